@@ -1,0 +1,38 @@
+# The two commands: `make test` and `make run`. Everything else is a step of them.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+SAMPLE ?= samples/welcome.pdf
+CCACHE := $(shell command -v ccache 2>/dev/null)
+
+.PHONY: setup configure build test run fuzz bench clean
+
+setup:
+	bash tools/setup.sh
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+
+configure: $(BUILD_DIR)/build.ninja
+
+build: setup configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/bin/folivane $(SAMPLE)
+
+# libFuzzer targets (clang); off in the normal build and never part of `make test`.
+fuzz: setup
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFV_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz
+	cd build-fuzz && ctest -L fuzz --output-on-failure
+
+bench: build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
+
+clean:
+	rm -rf $(BUILD_DIR) build-fuzz

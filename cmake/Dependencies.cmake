@@ -1,0 +1,33 @@
+# Outside libraries, found once for every target.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
+include(GoogleTest)
+
+# MuPDF: Debian ships static archives in /usr/lib with a stale pkg-config file,
+# so the archives and what they need are named here by hand.
+find_library(MUPDF_LIB NAMES libmupdf.a PATHS /usr/lib NO_DEFAULT_PATH REQUIRED)
+find_library(MUPDF_THIRD_LIB NAMES libmupdf-third.a PATHS /usr/lib NO_DEFAULT_PATH REQUIRED)
+pkg_check_modules(MUPDF_DEPS REQUIRED IMPORTED_TARGET
+  freetype2 harfbuzz libopenjp2 libjpeg zlib jbig2dec gumbo)
+find_library(MUJS_LIB NAMES mujs REQUIRED)
+add_library(fv_mupdf INTERFACE)
+target_link_libraries(fv_mupdf INTERFACE
+  ${MUPDF_LIB} ${MUPDF_THIRD_LIB} PkgConfig::MUPDF_DEPS ${MUJS_LIB} m Threads::Threads)
+
+pkg_check_modules(FV_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+pkg_check_modules(FV_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FV_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FV_PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(FV_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+find_package(OpenSSL REQUIRED)
+
+# V8 from Debian's libnode, unpacked into .deps/v8 by tools/setup.sh.
+set(FV_V8_ROOT ${CMAKE_SOURCE_DIR}/.deps/v8/usr)
+if(EXISTS ${FV_V8_ROOT}/include/node/v8.h)
+  add_library(fv_v8 INTERFACE)
+  target_include_directories(fv_v8 SYSTEM INTERFACE ${FV_V8_ROOT}/include/node)
+  target_link_libraries(fv_v8 INTERFACE ${FV_V8_ROOT}/lib/x86_64-linux-gnu/libnode.so.108)
+  target_link_options(fv_v8 INTERFACE "LINKER:-rpath,${FV_V8_ROOT}/lib/x86_64-linux-gnu")
+endif()

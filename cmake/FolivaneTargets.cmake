@@ -1,0 +1,53 @@
+# Helpers that give every folder the same shape: one library target named after
+# the folder, built from the folder's own sources, and one test binary built from
+# <folder>/tests/*_test.cpp and registered with CTest.
+
+include_directories(${CMAKE_SOURCE_DIR})
+
+# fv_library(<name> [STATIC|SHARED] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+function(fv_library name)
+  cmake_parse_arguments(arg "STATIC;SHARED" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${arg_PUBLIC_DEPS})
+    return()
+  endif()
+  set(kind STATIC)
+  if(arg_SHARED)
+    set(kind SHARED)
+  endif()
+  add_library(${name} ${kind} ${sources} ${headers})
+  target_link_libraries(${name} PUBLIC ${arg_PUBLIC_DEPS} PRIVATE ${arg_PRIVATE_DEPS})
+endfunction()
+
+# fv_tests(<target> [QT] [DEPS ...])
+# Each test case runs in its own process through testing/run-test.sh, which gives
+# it a fresh HOME, XDG folders, registry folder and TMPDIR, and pins TZ, locale
+# and the offscreen Qt platform.
+function(fv_tests target)
+  cmake_parse_arguments(arg "QT" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  file(GLOB helpers CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_support.cpp)
+  set(test_target ${target}_tests)
+  add_executable(${test_target} ${sources} ${helpers})
+  if(arg_QT)
+    set(main testing_qtmain)
+  else()
+    set(main testing_main)
+  endif()
+  target_link_libraries(${test_target} PRIVATE
+    ${target} ${arg_DEPS} testing ${main} GTest::gtest GTest::gmock)
+  set_target_properties(${test_target} PROPERTIES
+    CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/testing/run-test.sh)
+  gtest_discover_tests(${test_target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Runs one test process in a sandbox of its own: fresh HOME, XDG folders,
+# registry folder and TMPDIR, with time zone, locale, DPI and Qt platform pinned.
+# Nothing a test does reaches the user's files.
+box=$(mktemp -d "${TMPDIR:-/tmp}/fvtest.XXXXXXXX") || exit 1
+mkdir -p "$box/home" "$box/config" "$box/data" "$box/cache" "$box/runtime" \
+         "$box/registry" "$box/tmp"
+chmod 700 "$box/runtime"
+export HOME="$box/home"
+export XDG_CONFIG_HOME="$box/config"
+export XDG_DATA_HOME="$box/data"
+export XDG_CACHE_HOME="$box/cache"
+export XDG_RUNTIME_DIR="$box/runtime"
+export FOLIVANE_REGISTRY_DIR="$box/registry"
+export TMPDIR="$box/tmp"
+export TZ=UTC
+export LANG=C.UTF-8
+export LC_ALL=C.UTF-8
+export LANGUAGE=
+export QT_QPA_PLATFORM=offscreen
+export QT_FONT_DPI=96
+export QT_SCALE_FACTOR=1
+export QT_ENABLE_HIGHDPI_SCALING=0
+export FOLIVANE_DPI=96
+"$@"
+rc=$?
+rm -rf "$box"
+exit $rc

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fvtest {
+
+// Root of the source tree the tests were built from.
+std::string SourceDir();
+
+// Path of a small fixture file kept in testing/data.
+std::string TestDataPath(const std::string& name);
+
+// The shared test corpus: $FOLIVANE_CORPUS_DIR when set, otherwise the
+// repository's sibling folder ../shared/corpus. Empty when neither exists.
+std::string CorpusDir();
+
+// Full paths of the corpus PDFs (recursively, sorted by name).
+std::vector<std::string> ListCorpusPdfs();
+
+}  // namespace fvtest

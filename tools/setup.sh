@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests and the run need on Debian 12.
+# Idempotent and non-interactive: packages already present are skipped.
+set -euo pipefail
+
+export DEBIAN_FRONTEND=noninteractive
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(
+  cmake ninja-build ccache pkg-config g++ make file
+  qt6-base-dev libgl-dev
+  libmupdf-dev libfreetype-dev libharfbuzz-dev libjbig2dec0-dev libopenjp2-7-dev
+  libjpeg-dev zlib1g-dev libgumbo-dev libmujs-dev
+  libagg-dev libicu-dev libpugixml-dev libpng-dev libtiff-dev libgif-dev liblcms2-dev
+  libleptonica-dev libtesseract-dev tesseract-ocr-eng
+  libssl-dev libsqlite3-dev libcurl4-openssl-dev unixodbc-dev libsqliteodbc odbcinst
+  libfontconfig-dev libuv1-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
+  qpdf poppler-utils libxml2-utils openssl python3
+)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status="$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)"
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# V8 comes from Debian's libnode packages, unpacked into a project-local folder:
+# installing them would conflict with the machine's own Node.js.
+v8dir="$root/.deps/v8"
+v8note="V8 already unpacked"
+if [ ! -f "$v8dir/.complete" ]; then
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' EXIT
+  if [ "${#missing[@]}" -eq 0 ]; then "${sudo_cmd[@]}" apt-get update -qq; fi
+  (cd "$tmp" && apt-get download -qq libnode108 libnode-dev >/dev/null)
+  rm -rf "$v8dir"
+  mkdir -p "$v8dir"
+  for deb in "$tmp"/*.deb; do dpkg-deb -x "$deb" "$v8dir"; done
+  # The development package's library link points at the runtime package's file.
+  touch "$v8dir/.complete"
+  v8note="V8 unpacked into .deps/v8"
+fi
+
+echo "setup: ${#missing[@]} package(s) installed${missing:+ (${missing[*]})}; $v8note"
