@@ -1,0 +1,56 @@
+#pragma once
+
+// Where the Windows folders the system relies on live here. Every folder can be
+// moved by an environment variable so tests never touch the user's files:
+//
+//   application data (%APPDATA%)       $FOLIVANE_APPDATA_DIR,
+//                                      else ${XDG_DATA_HOME:-~/.local/share}
+//   local application data             $FOLIVANE_LOCALAPPDATA_DIR,
+//     (%LOCALAPPDATA%, not roaming)    else ${XDG_STATE_HOME:-~/.local/state}
+//                                      (kept data that belongs to this machine;
+//                                      the cache folder may be wiped at will)
+//   program folder                     $FOLIVANE_PROGRAM_DIR,
+//                                      else the folder of /proc/self/exe
+//   component folder                   $FOLIVANE_COMPONENT_DIR, else the folder
+//                                      of the module (program or shared library)
+//                                      that holds the given code address
+//   temporary folder                   $TMPDIR, else /tmp
+//
+// XDG values and $TMPDIR count only when they are absolute paths. Folders are
+// returned without a trailing separator; empty means the folder is unknown.
+
+#include <string>
+
+namespace platform {
+
+// %APPDATA%. With `create` the folder tree is made (0700) when missing.
+std::string GetAppDataDir(bool create = false);
+
+// %LOCALAPPDATA%. With `create` the folder tree is made (0700) when missing.
+std::string GetLocalAppDataDir(bool create = false);
+
+// The user's home folder: $HOME, else the password database entry.
+std::string GetHomeDir();
+
+// Full path of the running program (GetModuleFileName of the program).
+std::string GetProgramPath();
+
+// The running program's folder.
+std::string GetProgramDir();
+
+// Full path of the shared library or program that contains `address`
+// (GetModuleFileName with a module's own handle); empty when unknown.
+std::string GetModulePath(const void* address);
+
+// The folder where companion programs and add-on libraries are looked up:
+// the folder of the module holding `address` (the caller passes one of its own
+// functions); the program folder when `address` is null.
+std::string GetComponentDir(const void* address = nullptr);
+
+// The temporary folder, without trailing separator.
+std::string GetTempDir();
+
+// The temporary folder in the GetTempPathW form: UTF-16 with a trailing '/'.
+std::u16string GetTempPathW();
+
+}  // namespace platform
