@@ -39,9 +39,8 @@ constexpr DWORD FXFONT_BOLD = 0x40000;
 // The charsets a font can be asked for, in the order the tables list them.
 const std::vector<int>& FX_GetKnownCharsets();
 
-// The fontconfig language tag of a charset ("ja" for 128, "ar" for 178, ...);
-// null for ANSI-like requests that any Latin font serves (0, 1) and for the
-// symbol charset.
+// The fontconfig language tag of a charset ("en" for 0, "ja" for 128, "ar"
+// for 178, ...); null for the default and symbol charsets and unknown ones.
 const char* FX_GetCharsetLanguage(int charset);
 
 // Windows ANSI code page of a charset (1252 for 0, 932 for 128, ...); 0 when
