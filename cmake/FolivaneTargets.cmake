@@ -4,9 +4,9 @@
 
 include_directories(${CMAKE_SOURCE_DIR})
 
-# fv_library(<name> [STATIC|SHARED] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# fv_library(<name> [STATIC|SHARED|OBJECT] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 function(fv_library name)
-  cmake_parse_arguments(arg "STATIC;SHARED" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(arg "STATIC;SHARED;OBJECT" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -18,17 +18,21 @@ function(fv_library name)
   set(kind STATIC)
   if(arg_SHARED)
     set(kind SHARED)
+  elseif(arg_OBJECT)
+    set(kind OBJECT)
   endif()
   add_library(${name} ${kind} ${sources} ${headers})
   target_link_libraries(${name} PUBLIC ${arg_PUBLIC_DEPS} PRIVATE ${arg_PRIVATE_DEPS})
 endfunction()
 
-# fv_tests(<target> [QT] [DEPS ...])
+# fv_tests(<target> [QT] [LINK <library>] [DEPS ...])
+# LINK names the library the tests link in place of <target>: the engine's
+# folders are tested through the one shared engine library that holds them.
 # Each test case runs in its own process through testing/run-test.sh, which gives
 # it a fresh HOME, XDG folders, registry folder and TMPDIR, and pins TZ, locale
 # and the offscreen Qt platform.
 function(fv_tests target)
-  cmake_parse_arguments(arg "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(arg "QT" "LINK" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
   if(NOT sources)
     return()
@@ -42,8 +46,12 @@ function(fv_tests target)
   else()
     set(main testing_main)
   endif()
+  set(under_test ${target})
+  if(arg_LINK)
+    set(under_test ${arg_LINK})
+  endif()
   target_link_libraries(${test_target} PRIVATE
-    ${target} ${arg_DEPS} testing ${main} GTest::gtest GTest::gmock)
+    ${under_test} ${arg_DEPS} testing ${main} GTest::gtest GTest::gmock)
   set_target_properties(${test_target} PROPERTIES
     CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/testing/run-test.sh)
   gtest_discover_tests(${test_target}
