@@ -1,0 +1,157 @@
+#include "platform/process/ChildProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+std::vector<char*> MakeArgv(const std::vector<std::string>& argv) {
+  std::vector<char*> out;
+  out.reserve(argv.size() + 1);
+  for (const std::string& arg : argv) out.push_back(const_cast<char*>(arg.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+int DecodeStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+ChildProcess::~ChildProcess() {
+  Detach();
+}
+
+void ChildProcess::Detach() {
+  if (pid_ > 0 && !Reap(false)) {
+    // No zombie left behind: a small thread collects the child's status.
+    const pid_t pid = pid_;
+    std::thread([pid] {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  }
+  pid_ = -1;
+  ended_ = false;
+  exitCode_ = -1;
+}
+
+BOOL ChildProcess::Start(const std::vector<std::string>& argv, const std::string& workingDir) {
+  if (pid_ > 0 || argv.empty() || argv[0].empty()) return FALSE;
+  if (!workingDir.empty()) {
+    struct stat info{};
+    if (stat(workingDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return FALSE;
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+  // Own process group (so Kill reaches grandchildren) and default signal
+  // handling, whatever this process ignores.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGCHLD);
+  sigset_t noMask;
+  sigemptyset(&noMask);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &noMask);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
+                                            POSIX_SPAWN_SETSIGMASK);
+
+  std::vector<char*> args = MakeArgv(argv);
+  pid_t pid = -1;
+  const bool searchPath = argv[0].find('/') == std::string::npos;
+  const int rc = searchPath
+                     ? posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, args.data(),
+                                    environ)
+                     : posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, args.data(),
+                                   environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (rc != 0) return FALSE;
+  pid_ = pid;
+  ended_ = false;
+  exitCode_ = kStillActive;
+  return TRUE;
+}
+
+bool ChildProcess::Reap(bool block) {
+  if (pid_ <= 0) return false;
+  if (ended_) return true;
+  int status = 0;
+  pid_t rc;
+  do {
+    rc = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  } while (rc < 0 && errno == EINTR);
+  if (rc == pid_) {
+    ended_ = true;
+    exitCode_ = DecodeStatus(status);
+    return true;
+  }
+  if (rc < 0) {
+    // Somebody else reaped it (SIGCHLD ignored, or a stray waitpid).
+    ended_ = true;
+    exitCode_ = -1;
+    return true;
+  }
+  return false;
+}
+
+ChildProcess::WaitResult ChildProcess::Wait(DWORD timeoutMs, bool killOnTimeout) {
+  if (pid_ <= 0) return WaitResult::Failed;
+  if (timeoutMs == kInfinite) {
+    Reap(true);
+    return ended_ && exitCode_ >= 0 ? WaitResult::Exited : WaitResult::Failed;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (Reap(false)) return exitCode_ >= 0 ? WaitResult::Exited : WaitResult::Failed;
+    const auto now = Clock::now();
+    if (now >= deadline) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+    std::this_thread::sleep_for(std::min(pause, left + std::chrono::milliseconds(1)));
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+  if (killOnTimeout && Kill()) Reap(true);
+  return WaitResult::TimedOut;
+}
+
+BOOL ChildProcess::Kill() {
+  if (!IsRunning()) return FALSE;
+  kill(-pid_, SIGKILL);
+  kill(pid_, SIGKILL);
+  return TRUE;
+}
+
+int ChildProcess::GetExitCode() {
+  if (pid_ <= 0) return -1;
+  Reap(false);
+  return exitCode_;
+}
+
+bool ChildProcess::IsRunning() {
+  return pid_ > 0 && !Reap(false);
+}
+
+}  // namespace platform
