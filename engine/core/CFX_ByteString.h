@@ -135,5 +135,3 @@ CFX_ByteString operator+(const CFX_ByteString& a, const char* b);
 CFX_ByteString operator+(const char* a, const CFX_ByteString& b);
 CFX_ByteString operator+(const CFX_ByteString& a, char b);
 CFX_ByteString operator+(char a, const CFX_ByteString& b);
-inline bool operator==(const char* a, const CFX_ByteString& b) { return b == a; }
-inline bool operator!=(const char* a, const CFX_ByteString& b) { return b != a; }

@@ -149,5 +149,3 @@ CFX_WideString operator+(const CFX_WideString& a, const FX_WCHAR* b);
 CFX_WideString operator+(const FX_WCHAR* a, const CFX_WideString& b);
 CFX_WideString operator+(const CFX_WideString& a, FX_WCHAR b);
 CFX_WideString operator+(FX_WCHAR a, const CFX_WideString& b);
-inline bool operator==(const FX_WCHAR* a, const CFX_WideString& b) { return b == a; }
-inline bool operator!=(const FX_WCHAR* a, const CFX_WideString& b) { return b != a; }
