@@ -1,0 +1,841 @@
+#include "platform/registry/registry.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr size_t kMaxKeyNameUnits = 255;
+constexpr size_t kMaxValueNameUnits = 16383;
+constexpr int64_t kRootKeyId = 1;
+constexpr int kBusyTimeoutMs = 60000;
+constexpr int kHiveCount = 3;
+const char* const kHiveFileNames[kHiveCount] = {
+    "HKEY_CLASSES_ROOT.db", "HKEY_CURRENT_USER.db", "HKEY_LOCAL_MACHINE.db"};
+
+// Schema: keys form a tree by parent id; names are kept as UTF-16 bytes
+// exactly as created, next to their case-folded form that the lookups and the
+// uniqueness rules use. Ids are never reused (AUTOINCREMENT), so a handle to a
+// deleted key can tell that its key is gone.
+const char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " fold BLOB NOT NULL,"
+    " UNIQUE(parent, fold));"
+    "CREATE TABLE IF NOT EXISTS vals("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " key INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " fold BLOB NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " UNIQUE(key, fold));"
+    "INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES(1, 0, x'', x'');";
+
+struct Hive {
+  sqlite3* db = nullptr;
+  pid_t owner = 0;  // the process that opened `db`
+};
+
+struct KeyRef {
+  int hive = 0;
+  int64_t id = 0;
+};
+
+std::mutex g_mutex;  // guards everything below
+Hive g_hives[kHiveCount];
+std::unordered_map<uintptr_t, KeyRef> g_handles;
+uintptr_t g_nextHandle = 0x10000;
+
+// ---------------------------------------------------------------- names
+
+std::u16string FoldName(std::u16string_view name) {
+  std::u16string out;
+  out.reserve(name.size());
+  size_t i = 0;
+  while (i < name.size()) {
+    UChar32 c = name[i];
+    size_t n = 1;
+    if (U16_IS_LEAD(c) && i + 1 < name.size() && U16_IS_TRAIL(name[i + 1])) {
+      c = U16_GET_SUPPLEMENTARY(c, name[i + 1]);
+      n = 2;
+    }
+    UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+    if (f > 0xFFFF) {
+      out.push_back(static_cast<char16_t>(U16_LEAD(f)));
+      out.push_back(static_cast<char16_t>(U16_TRAIL(f)));
+    } else {
+      out.push_back(static_cast<char16_t>(f));
+    }
+    i += n;
+  }
+  return out;
+}
+
+std::u16string_view ToView(LPCWSTR text) {
+  if (!text) return {};
+  return std::u16string_view(text);
+}
+
+// Splits a backslash-separated path into its non-empty components; false when
+// a component is too long.
+bool SplitKeyPath(LPCWSTR path, std::vector<std::u16string>* parts) {
+  std::u16string_view rest = ToView(path);
+  std::u16string cur;
+  for (char16_t c : rest) {
+    if (c == u'\\') {
+      if (!cur.empty()) parts->push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (!cur.empty()) parts->push_back(std::move(cur));
+  for (const auto& p : *parts) {
+    if (p.size() > kMaxKeyNameUnits) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- storage
+
+std::string HomeFolder() {
+  const char* home = getenv("HOME");
+  if (home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid())) {
+    if (pw->pw_dir) return pw->pw_dir;
+  }
+  return "/tmp";
+}
+
+std::string StorageFolder() {
+  const char* dir = getenv("FOLIVANE_REGISTRY_DIR");
+  if (dir && *dir) return dir;
+  const char* config = getenv("XDG_CONFIG_HOME");
+  std::string base = (config && config[0] == '/') ? std::string(config)
+                                                  : HomeFolder() + "/.config";
+  return base + "/folivane-registry";
+}
+
+bool MakeFolders(const std::string& path) {
+  for (size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/') continue;
+    std::string part = path.substr(0, pos);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  // The folder holds every user setting: keep it private.
+  if ((st.st_mode & 0777) != 0700) chmod(path.c_str(), 0700);
+  return true;
+}
+
+// One attempt at opening a hive file: WAL mode, busy timeout, schema.
+sqlite3* TryOpenDatabase(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                          SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  bool ok = false;
+  {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL;", -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* mode = sqlite3_column_text(st, 0);
+      ok = mode && strcmp(reinterpret_cast<const char*>(mode), "wal") == 0;
+    }
+    sqlite3_finalize(st);
+  }
+  ok = ok &&
+       sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                    nullptr) == SQLITE_OK &&
+       sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
+  if (ok) {
+    ok = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = sqlite3_exec(db, ok ? "COMMIT;" : "ROLLBACK;", nullptr, nullptr,
+                      nullptr) == SQLITE_OK &&
+         ok;
+  }
+  if (!ok) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return db;
+}
+
+sqlite3* OpenHiveDatabase(int hive) {
+  std::string folder = StorageFolder();
+  if (!MakeFolders(folder)) return nullptr;
+  std::string path = folder + "/" + kHiveFileNames[hive];
+  // Create the file with private permissions first; SQLite gives its WAL and
+  // shared-memory files the same mode.
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  fchmod(fd, 0600);
+  close(fd);
+
+  // Another process may be creating or converting the same file at this
+  // moment; some of those steps answer "busy" without waiting, so the whole
+  // opening is tried again for a while.
+  for (int attempt = 0; attempt < 400; ++attempt) {
+    if (attempt) usleep(25 * 1000);
+    sqlite3* db = TryOpenDatabase(path);
+    if (db) return db;
+  }
+  return nullptr;
+}
+
+// The hive's connection, opened on first use. A connection inherited through
+// fork() is left alone (closing it could disturb the parent's locks) and a new
+// one is opened.
+sqlite3* HiveDb(int hive) {
+  Hive& h = g_hives[hive];
+  pid_t self = getpid();
+  if (h.db && h.owner != self) h.db = nullptr;
+  if (!h.db) {
+    h.db = OpenHiveDatabase(hive);
+    h.owner = self;
+  }
+  return h.db;
+}
+
+// A prepared statement that finalizes itself. Every statement is
+// parameterised; names and data are bound, never pasted into SQL.
+class Stmt {
+ public:
+  Stmt(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+    }
+  }
+  ~Stmt() { sqlite3_finalize(stmt_); }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+
+  bool ok() const { return stmt_ != nullptr; }
+  void Bind(int i, int64_t v) {
+    if (stmt_) sqlite3_bind_int64(stmt_, i, v);
+  }
+  void Bind(int i, const void* data, size_t size) {
+    // A null pointer would bind SQL NULL; an empty blob must stay a blob.
+    static const char kEmpty = 0;
+    if (stmt_) {
+      sqlite3_bind_blob64(stmt_, i, size ? data : &kEmpty, size,
+                          SQLITE_TRANSIENT);
+    }
+  }
+  void Bind(int i, const std::u16string& text) {
+    Bind(i, text.data(), text.size() * sizeof(char16_t));
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+  int64_t Int(int col) { return sqlite3_column_int64(stmt_, col); }
+  std::string Blob(int col) {
+    const void* p = sqlite3_column_blob(stmt_, col);
+    int n = sqlite3_column_bytes(stmt_, col);
+    return p && n > 0 ? std::string(static_cast<const char*>(p), n)
+                      : std::string();
+  }
+  std::u16string Text16(int col) {
+    std::string bytes = Blob(col);
+    std::u16string out(bytes.size() / sizeof(char16_t), u'\0');
+    if (!out.empty()) memcpy(out.data(), bytes.data(), out.size() * 2);
+    return out;
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A write transaction taken at once (BEGIN IMMEDIATE) so that two writers
+// wait for each other instead of failing on a lock upgrade.
+class WriteTxn {
+ public:
+  explicit WriteTxn(sqlite3* db) : db_(db) {
+    active_ = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr,
+                           nullptr) == SQLITE_OK;
+  }
+  ~WriteTxn() {
+    if (active_) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+  }
+  WriteTxn(const WriteTxn&) = delete;
+  WriteTxn& operator=(const WriteTxn&) = delete;
+
+  bool active() const { return active_; }
+  bool Commit() {
+    if (!active_) return false;
+    active_ = false;
+    if (sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK)
+      return true;
+    sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    return false;
+  }
+
+ private:
+  sqlite3* db_;
+  bool active_ = false;
+};
+
+// ---------------------------------------------------------------- handles
+
+int RootHive(HKEY key) {
+  if (key == HKEY_CLASSES_ROOT) return 0;
+  if (key == HKEY_CURRENT_USER) return 1;
+  if (key == HKEY_LOCAL_MACHINE) return 2;
+  return -1;
+}
+
+LSTATUS ResolveHandle(HKEY key, KeyRef* ref) {
+  int root = RootHive(key);
+  if (root >= 0) {
+    *ref = KeyRef{root, kRootKeyId};
+    return ERROR_SUCCESS;
+  }
+  auto it = g_handles.find(reinterpret_cast<uintptr_t>(key));
+  if (it == g_handles.end()) return ERROR_INVALID_HANDLE;
+  *ref = it->second;
+  return ERROR_SUCCESS;
+}
+
+HKEY NewHandle(const KeyRef& ref) {
+  uintptr_t h = g_nextHandle;
+  g_nextHandle += 8;
+  g_handles[h] = ref;
+  return reinterpret_cast<HKEY>(h);
+}
+
+// 1 when the key exists, 0 when not, -1 on a storage error.
+int KeyExists(sqlite3* db, int64_t id) {
+  Stmt st(db, "SELECT 1 FROM keys WHERE id=?1");
+  st.Bind(1, id);
+  int rc = st.Step();
+  if (rc == SQLITE_ROW) return 1;
+  return rc == SQLITE_DONE ? 0 : -1;
+}
+
+// Id of the child with that name, 0 when missing, -1 on a storage error.
+int64_t FindChild(sqlite3* db, int64_t parent, const std::u16string& name) {
+  Stmt st(db, "SELECT id FROM keys WHERE parent=?1 AND fold=?2");
+  st.Bind(1, parent);
+  st.Bind(2, FoldName(name));
+  int rc = st.Step();
+  if (rc == SQLITE_ROW) return st.Int(0);
+  return rc == SQLITE_DONE ? 0 : -1;
+}
+
+// Walks `parts` below `start`; the answer is ERROR_SUCCESS with the id, or the
+// error to report.
+LSTATUS WalkPath(sqlite3* db, int64_t start,
+                 const std::vector<std::u16string>& parts, int64_t* id) {
+  int64_t cur = start;
+  for (const auto& part : parts) {
+    int64_t child = FindChild(db, cur, part);
+    if (child < 0) return ERROR_READ_FAULT;
+    if (child == 0) return ERROR_FILE_NOT_FOUND;
+    cur = child;
+  }
+  *id = cur;
+  return ERROR_SUCCESS;
+}
+
+// Resolves the handle, opens its hive and checks that its key still exists.
+LSTATUS Prepare(HKEY key, KeyRef* ref, sqlite3** db) {
+  LSTATUS rc = ResolveHandle(key, ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  *db = HiveDb(ref->hive);
+  if (!*db) return ERROR_ACCESS_DENIED;
+  int exists = KeyExists(*db, ref->id);
+  if (exists < 0) return ERROR_READ_FAULT;
+  return exists ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+// Ids of every key below `top` (and `top` itself when asked).
+bool CollectSubtree(sqlite3* db, int64_t top, bool includeTop,
+                    std::vector<int64_t>* ids) {
+  if (includeTop) ids->push_back(top);
+  Stmt st(db,
+          "WITH RECURSIVE sub(id) AS ("
+          " SELECT id FROM keys WHERE parent=?1"
+          " UNION ALL SELECT k.id FROM keys k JOIN sub s ON k.parent=s.id)"
+          " SELECT id FROM sub");
+  st.Bind(1, top);
+  int rc;
+  while ((rc = st.Step()) == SQLITE_ROW) ids->push_back(st.Int(0));
+  return rc == SQLITE_DONE;
+}
+
+bool DeleteKeysAndValues(sqlite3* db, const std::vector<int64_t>& ids) {
+  for (int64_t id : ids) {
+    Stmt dv(db, "DELETE FROM vals WHERE key=?1");
+    dv.Bind(1, id);
+    if (dv.Step() != SQLITE_DONE) return false;
+    if (id == kRootKeyId) continue;
+    Stmt dk(db, "DELETE FROM keys WHERE id=?1");
+    dk.Bind(1, id);
+    if (dk.Step() != SQLITE_DONE) return false;
+  }
+  return true;
+}
+
+bool HasChildren(sqlite3* db, int64_t id, bool* has) {
+  Stmt st(db, "SELECT 1 FROM keys WHERE parent=?1 LIMIT 1");
+  st.Bind(1, id);
+  int rc = st.Step();
+  *has = rc == SQLITE_ROW;
+  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// Copies a name into a caller's buffer the way the enumeration calls do.
+LSTATUS CopyName(const std::u16string& name, LPWSTR buffer, DWORD* cch) {
+  if (!buffer || !cch) return ERROR_INVALID_PARAMETER;
+  if (name.size() + 1 > *cch) return ERROR_MORE_DATA;
+  if (!name.empty()) memcpy(buffer, name.data(), name.size() * 2);
+  buffer[name.size()] = u'\0';
+  *cch = static_cast<DWORD>(name.size());
+  return ERROR_SUCCESS;
+}
+
+// Hands stored data out the way RegQueryValueEx does.
+LSTATUS CopyData(DWORD type, const std::string& data, DWORD* lpType,
+                 BYTE* lpData, DWORD* lpcbData) {
+  if (lpType) *lpType = type;
+  DWORD size = static_cast<DWORD>(data.size());
+  if (lpData) {
+    if (*lpcbData < size) {
+      *lpcbData = size;
+      return ERROR_MORE_DATA;
+    }
+    if (size) memcpy(lpData, data.data(), size);
+  }
+  if (lpcbData) *lpcbData = size;
+  return ERROR_SUCCESS;
+}
+
+// Reads one value whole; ERROR_SUCCESS with its type and bytes.
+LSTATUS ReadWholeValue(HKEY key, LPCWSTR name, DWORD* type, std::string* data) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  KeyRef ref;
+  sqlite3* db = nullptr;
+  LSTATUS rc = Prepare(key, &ref, &db);
+  if (rc != ERROR_SUCCESS) return rc;
+  Stmt st(db, "SELECT type, data FROM vals WHERE key=?1 AND fold=?2");
+  st.Bind(1, ref.id);
+  st.Bind(2, FoldName(ToView(name)));
+  int step = st.Step();
+  if (step == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+  if (step != SQLITE_ROW) return ERROR_READ_FAULT;
+  *type = static_cast<DWORD>(st.Int(0));
+  *data = st.Blob(1);
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- keys
+
+LSTATUS RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD /*Reserved*/,
+                       LPWSTR /*lpClass*/, DWORD /*dwOptions*/,
+                       REGSAM /*samDesired*/,
+                       const void* /*lpSecurityAttributes*/, PHKEY phkResult,
+                       DWORD* lpdwDisposition) {
+  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  std::vector<std::u16string> parts;
+  if (!SplitKeyPath(lpSubKey, &parts)) return ERROR_INVALID_PARAMETER;
+
+  std::lock_guard<std::mutex> lock(g_mutex);
+  KeyRef ref;
+  LSTATUS rc = ResolveHandle(hKey, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  sqlite3* db = HiveDb(ref.hive);
+  if (!db) return ERROR_ACCESS_DENIED;
+  WriteTxn txn(db);
+  if (!txn.active()) return ERROR_WRITE_FAULT;
+  int exists = KeyExists(db, ref.id);
+  if (exists < 0) return ERROR_WRITE_FAULT;
+  if (!exists) return ERROR_KEY_DELETED;
+
+  int64_t cur = ref.id;
+  bool created = false;
+  for (const auto& part : parts) {
+    int64_t child = FindChild(db, cur, part);
+    if (child < 0) return ERROR_WRITE_FAULT;
+    created = child == 0;
+    if (created) {
+      Stmt ins(db, "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3)");
+      ins.Bind(1, cur);
+      ins.Bind(2, part);
+      ins.Bind(3, FoldName(part));
+      if (ins.Step() != SQLITE_DONE) return ERROR_WRITE_FAULT;
+      child = sqlite3_last_insert_rowid(db);
+    }
+    cur = child;
+  }
+  if (!txn.Commit()) return ERROR_WRITE_FAULT;
+  *phkResult = NewHandle(KeyRef{ref.hive, cur});
+  if (lpdwDisposition) {
+    *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  }
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegOpenKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD /*ulOptions*/,
+                     REGSAM /*samDesired*/, PHKEY phkResult) {
+  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  std::vector<std::u16string> parts;
+  if (!SplitKeyPath(lpSubKey, &parts)) return ERROR_INVALID_PARAMETER;
+
+  std::lock_guard<std::mutex> lock(g_mutex);
+  KeyRef ref;
+  sqlite3* db = nullptr;
+  LSTATUS rc = Prepare(hKey, &ref, &db);
+  if (rc != ERROR_SUCCESS) return rc;
+  int64_t id = 0;
+  rc = WalkPath(db, ref.id, parts, &id);
+  if (rc != ERROR_SUCCESS) return rc;
+  *phkResult = NewHandle(KeyRef{ref.hive, id});
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegCloseKey(HKEY hKey) {
+  if (RootHive(hKey) >= 0) return ERROR_SUCCESS;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_handles.erase(reinterpret_cast<uintptr_t>(hKey))
+             ? ERROR_SUCCESS
+             : ERROR_INVALID_HANDLE;
+}
+
+LSTATUS RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey) {
+  if (!lpSubKey) return ERROR_INVALID_PARAMETER;
+  std::vector<std::u16string> parts;
+  if (!SplitKeyPath(lpSubKey, &parts)) return ERROR_INVALID_PARAMETER;
+
+  std::lock_guard<std::mutex> lock(g_mutex);
+  KeyRef ref;
+  sqlite3* db = nullptr;
+  LSTATUS rc = Prepare(hKey, &ref, &db);
+  if (rc != ERROR_SUCCESS) return rc;
+  WriteTxn txn(db);
+  if (!txn.active()) return ERROR_WRITE_FAULT;
+  int64_t id = 0;
+  rc = WalkPath(db, ref.id, parts, &id);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (id == kRootKeyId) return ERROR_ACCESS_DENIED;
+  bool has = false;
+  if (!HasChildren(db, id, &has)) return ERROR_WRITE_FAULT;
+  if (has) return ERROR_ACCESS_DENIED;
+  if (!DeleteKeysAndValues(db, {id}) || !txn.Commit()) return ERROR_WRITE_FAULT;
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegDeleteTree(HKEY hKey, LPCWSTR lpSubKey) {
+  std::vector<std::u16string> parts;
+  if (!SplitKeyPath(lpSubKey, &parts)) return ERROR_INVALID_PARAMETER;
+
+  std::lock_guard<std::mutex> lock(g_mutex);
+  KeyRef ref;
+  sqlite3* db = nullptr;
+  LSTATUS rc = Prepare(hKey, &ref, &db);
+  if (rc != ERROR_SUCCESS) return rc;
+  WriteTxn txn(db);
+  if (!txn.active()) return ERROR_WRITE_FAULT;
+  int64_t id = 0;
+  rc = WalkPath(db, ref.id, parts, &id);
+  if (rc != ERROR_SUCCESS) return rc;
+  // Without a sub-key the key itself stays and only its content goes; the
+  // root of a hive is never removed either.
+  bool includeTop = !parts.empty();
+  std::vector<int64_t> ids;
+  if (!CollectSubtree(db, id, true, &ids)) return ERROR_WRITE_FAULT;
+  if (!includeTop) {
+    Stmt dv(db, "DELETE FROM vals WHERE key=?1");
+    dv.Bind(1, id);
+    if (dv.Step() != SQLITE_DONE) return ERROR_WRITE_FAULT;
+    ids.erase(ids.begin());
+  }
+  if (!DeleteKeysAndValues(db, ids) || !txn.Commit()) return ERROR_WRITE_FAULT;
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, DWORD* lpcchName,
+                     DWORD* /*lpReserved*/, LPWSTR lpClass, DWORD* lpcchClass,
+                     FILETIME* lpftLastWriteTime) {
+  if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  KeyRef ref;
+  sqlite3* db = nullptr;
+  LSTATUS rc = Prepare(hKey, &ref, &db);
+  if (rc != ERROR_SUCCESS) return rc;
+  Stmt st(db,
+          "SELECT name FROM keys WHERE parent=?1 ORDER BY id LIMIT 1 OFFSET ?2");
+  st.Bind(1, ref.id);
+  st.Bind(2, static_cast<int64_t>(dwIndex));
+  int step = st.Step();
+  if (step == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
+  if (step != SQLITE_ROW) return ERROR_READ_FAULT;
+  rc = CopyName(st.Text16(0), lpName, lpcchName);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (lpcchClass) {
+    if (lpClass && *lpcchClass > 0) lpClass[0] = u'\0';
+    *lpcchClass = 0;
+  }
+  if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegQueryInfoKey(HKEY hKey, LPWSTR lpClass, DWORD* lpcchClass,
+                        DWORD* /*lpReserved*/, DWORD* lpcSubKeys,
+                        DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
+                        DWORD* lpcValues, DWORD* lpcbMaxValueNameLen,
+                        DWORD* lpcbMaxValueLen, DWORD* lpcbSecurityDescriptor,
+                        FILETIME* lpftLastWriteTime) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  KeyRef ref;
+  sqlite3* db = nullptr;
+  LSTATUS rc = Prepare(hKey, &ref, &db);
+  if (rc != ERROR_SUCCESS) return rc;
+  Stmt ks(db,
+          "SELECT COUNT(*), COALESCE(MAX(length(name)), 0) FROM keys"
+          " WHERE parent=?1");
+  ks.Bind(1, ref.id);
+  if (ks.Step() != SQLITE_ROW) return ERROR_READ_FAULT;
+  Stmt vs(db,
+          "SELECT COUNT(*), COALESCE(MAX(length(name)), 0),"
+          " COALESCE(MAX(length(data)), 0) FROM vals WHERE key=?1");
+  vs.Bind(1, ref.id);
+  if (vs.Step() != SQLITE_ROW) return ERROR_READ_FAULT;
+  if (lpcchClass) {
+    if (lpClass && *lpcchClass > 0) lpClass[0] = u'\0';
+    *lpcchClass = 0;
+  }
+  if (lpcSubKeys) *lpcSubKeys = static_cast<DWORD>(ks.Int(0));
+  if (lpcbMaxSubKeyLen) *lpcbMaxSubKeyLen = static_cast<DWORD>(ks.Int(1) / 2);
+  if (lpcbMaxClassLen) *lpcbMaxClassLen = 0;
+  if (lpcValues) *lpcValues = static_cast<DWORD>(vs.Int(0));
+  if (lpcbMaxValueNameLen) {
+    *lpcbMaxValueNameLen = static_cast<DWORD>(vs.Int(1) / 2);
+  }
+  if (lpcbMaxValueLen) *lpcbMaxValueLen = static_cast<DWORD>(vs.Int(2));
+  if (lpcbSecurityDescriptor) *lpcbSecurityDescriptor = 0;
+  if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
+  return ERROR_SUCCESS;
+}
+
+// ---------------------------------------------------------------- values
+
+LSTATUS RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD* /*lpReserved*/,
+                        DWORD* lpType, BYTE* lpData, DWORD* lpcbData) {
+  if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
+  DWORD type = REG_NONE;
+  std::string data;
+  LSTATUS rc = ReadWholeValue(hKey, lpValueName, &type, &data);
+  if (rc != ERROR_SUCCESS) return rc;
+  return CopyData(type, data, lpType, lpData, lpcbData);
+}
+
+LSTATUS RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD /*Reserved*/,
+                      DWORD dwType, const BYTE* lpData, DWORD cbData) {
+  if (cbData && !lpData) return ERROR_INVALID_PARAMETER;
+  std::u16string name(ToView(lpValueName));
+  if (name.size() > kMaxValueNameUnits) return ERROR_INVALID_PARAMETER;
+
+  std::lock_guard<std::mutex> lock(g_mutex);
+  KeyRef ref;
+  LSTATUS rc = ResolveHandle(hKey, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  sqlite3* db = HiveDb(ref.hive);
+  if (!db) return ERROR_ACCESS_DENIED;
+  WriteTxn txn(db);
+  if (!txn.active()) return ERROR_WRITE_FAULT;
+  int exists = KeyExists(db, ref.id);
+  if (exists < 0) return ERROR_WRITE_FAULT;
+  if (!exists) return ERROR_KEY_DELETED;
+  // A value written again keeps its first spelling and its place in the
+  // enumeration order.
+  Stmt st(db,
+          "INSERT INTO vals(key, name, fold, type, data)"
+          " VALUES(?1, ?2, ?3, ?4, ?5)"
+          " ON CONFLICT(key, fold) DO UPDATE SET"
+          " type=excluded.type, data=excluded.data");
+  st.Bind(1, ref.id);
+  st.Bind(2, name);
+  st.Bind(3, FoldName(name));
+  st.Bind(4, static_cast<int64_t>(dwType));
+  st.Bind(5, lpData, cbData);
+  if (st.Step() != SQLITE_DONE || !txn.Commit()) return ERROR_WRITE_FAULT;
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegDeleteValue(HKEY hKey, LPCWSTR lpValueName) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  KeyRef ref;
+  LSTATUS rc = ResolveHandle(hKey, &ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  sqlite3* db = HiveDb(ref.hive);
+  if (!db) return ERROR_ACCESS_DENIED;
+  WriteTxn txn(db);
+  if (!txn.active()) return ERROR_WRITE_FAULT;
+  int exists = KeyExists(db, ref.id);
+  if (exists < 0) return ERROR_WRITE_FAULT;
+  if (!exists) return ERROR_KEY_DELETED;
+  Stmt st(db, "DELETE FROM vals WHERE key=?1 AND fold=?2");
+  st.Bind(1, ref.id);
+  st.Bind(2, FoldName(ToView(lpValueName)));
+  if (st.Step() != SQLITE_DONE) return ERROR_WRITE_FAULT;
+  bool removed = sqlite3_changes(db) > 0;
+  if (!txn.Commit()) return ERROR_WRITE_FAULT;
+  return removed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
+LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName,
+                     DWORD* lpcchValueName, DWORD* /*lpReserved*/,
+                     DWORD* lpType, BYTE* lpData, DWORD* lpcbData) {
+  if (!lpValueName || !lpcchValueName || (lpData && !lpcbData))
+    return ERROR_INVALID_PARAMETER;
+  std::u16string name;
+  DWORD type = REG_NONE;
+  std::string data;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    KeyRef ref;
+    sqlite3* db = nullptr;
+    LSTATUS rc = Prepare(hKey, &ref, &db);
+    if (rc != ERROR_SUCCESS) return rc;
+    Stmt st(db,
+            "SELECT name, type, data FROM vals WHERE key=?1"
+            " ORDER BY id LIMIT 1 OFFSET ?2");
+    st.Bind(1, ref.id);
+    st.Bind(2, static_cast<int64_t>(dwIndex));
+    int step = st.Step();
+    if (step == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
+    if (step != SQLITE_ROW) return ERROR_READ_FAULT;
+    name = st.Text16(0);
+    type = static_cast<DWORD>(st.Int(1));
+    data = st.Blob(2);
+  }
+  LSTATUS rc = CopyName(name, lpValueName, lpcchValueName);
+  if (rc != ERROR_SUCCESS) return rc;
+  return CopyData(type, data, lpType, lpData, lpcbData);
+}
+
+// ---------------------------------------------------------------- typed
+
+DWORD RegGetDword(HKEY hKey, LPCWSTR lpValueName, DWORD dwDefault) {
+  DWORD type = REG_NONE;
+  std::string data;
+  if (ReadWholeValue(hKey, lpValueName, &type, &data) != ERROR_SUCCESS ||
+      type != REG_DWORD || data.size() != sizeof(DWORD)) {
+    return dwDefault;
+  }
+  const auto* b = reinterpret_cast<const unsigned char*>(data.data());
+  return static_cast<DWORD>(b[0]) | static_cast<DWORD>(b[1]) << 8 |
+         static_cast<DWORD>(b[2]) << 16 | static_cast<DWORD>(b[3]) << 24;
+}
+
+UINT64 RegGetQword(HKEY hKey, LPCWSTR lpValueName, UINT64 qwDefault) {
+  DWORD type = REG_NONE;
+  std::string data;
+  if (ReadWholeValue(hKey, lpValueName, &type, &data) != ERROR_SUCCESS ||
+      type != REG_QWORD || data.size() != sizeof(UINT64)) {
+    return qwDefault;
+  }
+  UINT64 v = 0;
+  for (int i = 7; i >= 0; --i) {
+    v = (v << 8) | static_cast<unsigned char>(data[i]);
+  }
+  return v;
+}
+
+std::u16string RegGetString(HKEY hKey, LPCWSTR lpValueName, DWORD dwType,
+                            const std::u16string& strDefault) {
+  DWORD type = REG_NONE;
+  std::string data;
+  if (ReadWholeValue(hKey, lpValueName, &type, &data) != ERROR_SUCCESS ||
+      type != dwType ||
+      (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ)) {
+    return strDefault;
+  }
+  std::u16string text(data.size() / 2, u'\0');
+  if (!text.empty()) memcpy(text.data(), data.data(), text.size() * 2);
+  size_t end = text.find(u'\0');
+  if (end != std::u16string::npos) text.resize(end);
+  return text;
+}
+
+bool RegGetBinary(HKEY hKey, LPCWSTR lpValueName, std::string* out) {
+  DWORD type = REG_NONE;
+  std::string data;
+  if (!out ||
+      ReadWholeValue(hKey, lpValueName, &type, &data) != ERROR_SUCCESS ||
+      type != REG_BINARY) {
+    return false;
+  }
+  *out = std::move(data);
+  return true;
+}
+
+LSTATUS RegSetDword(HKEY hKey, LPCWSTR lpValueName, DWORD dwValue) {
+  BYTE b[4];
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<BYTE>(dwValue >> (8 * i));
+  return RegSetValueEx(hKey, lpValueName, 0, REG_DWORD, b, sizeof(b));
+}
+
+LSTATUS RegSetQword(HKEY hKey, LPCWSTR lpValueName, UINT64 qwValue) {
+  BYTE b[8];
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<BYTE>(qwValue >> (8 * i));
+  return RegSetValueEx(hKey, lpValueName, 0, REG_QWORD, b, sizeof(b));
+}
+
+LSTATUS RegSetString(HKEY hKey, LPCWSTR lpValueName, DWORD dwType,
+                     const std::u16string& text) {
+  if (dwType != REG_SZ && dwType != REG_EXPAND_SZ && dwType != REG_MULTI_SZ)
+    return ERROR_INVALID_PARAMETER;
+  return RegSetValueEx(hKey, lpValueName, 0, dwType,
+                       reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>((text.size() + 1) * 2));
+}
+
+LSTATUS RegSetBinary(HKEY hKey, LPCWSTR lpValueName, const std::string& bytes) {
+  return RegSetValueEx(hKey, lpValueName, 0, REG_BINARY,
+                       reinterpret_cast<const BYTE*>(bytes.data()),
+                       static_cast<DWORD>(bytes.size()));
+}
+
+// ---------------------------------------------------------------- storage
+
+void RegCloseHives() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  pid_t self = getpid();
+  for (Hive& h : g_hives) {
+    if (h.db && h.owner == self) sqlite3_close_v2(h.db);
+    h.db = nullptr;
+  }
+}
+
+std::string RegGetStorageFolder() { return StorageFolder(); }
+
+}  // namespace platform
