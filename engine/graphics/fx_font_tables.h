@@ -28,13 +28,25 @@ constexpr int FXFONT_EASTEUROPE_CHARSET = 238;
 // Any charset: used for embedded fonts whose charset is unknown.
 constexpr int FXFONT_ANY_CHARSET = 0x7FFFFFFF;
 
-// Style flags, PDF font-descriptor bits.
-constexpr DWORD FXFONT_FIXED_PITCH = 0x01;
-constexpr DWORD FXFONT_SERIF = 0x02;
-constexpr DWORD FXFONT_SYMBOLIC = 0x04;
-constexpr DWORD FXFONT_SCRIPT = 0x08;
-constexpr DWORD FXFONT_ITALIC = 0x40;
-constexpr DWORD FXFONT_BOLD = 0x40000;
+// Style flags, PDF font-descriptor bits (the same definitions as CFX_Font.h).
+#ifndef FXFONT_FIXED_PITCH
+#define FXFONT_FIXED_PITCH 0x01
+#endif
+#ifndef FXFONT_SERIF
+#define FXFONT_SERIF 0x02
+#endif
+#ifndef FXFONT_SYMBOLIC
+#define FXFONT_SYMBOLIC 0x04
+#endif
+#ifndef FXFONT_SCRIPT
+#define FXFONT_SCRIPT 0x08
+#endif
+#ifndef FXFONT_ITALIC
+#define FXFONT_ITALIC 0x40
+#endif
+#ifndef FXFONT_BOLD
+#define FXFONT_BOLD 0x40000
+#endif
 
 // The charsets a font can be asked for, in the order the tables list them.
 const std::vector<int>& FX_GetKnownCharsets();
