@@ -16,6 +16,8 @@ class IFX_FileStream : public IFX_FileRead, public IFX_FileWrite {
   BOOL ReadBlock(void* buffer, FX_FILESIZE offset, size_t size) override { return FALSE; }
   size_t ReadBlock(void* buffer, size_t size) override { return 0; }
   BOOL WriteBlock(const void* data, FX_FILESIZE offset, size_t size) override { return FALSE; }
-  BOOL WriteBlock(const void* data, size_t size) override { return WriteBlock(data, GetSize(), size); }
+  BOOL WriteBlock(const void* data, size_t size) override {
+    return WriteBlock(data, GetSize(), size);
+  }
   BOOL Flush() override { return FALSE; }
 };

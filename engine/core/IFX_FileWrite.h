@@ -9,5 +9,7 @@ class IFX_FileWrite : public IFX_StreamWrite {
   virtual FX_FILESIZE GetSize() { return 0; }
   virtual BOOL Flush() { return FALSE; }
   virtual BOOL WriteBlock(const void* data, FX_FILESIZE offset, size_t size) { return FALSE; }
-  BOOL WriteBlock(const void* data, size_t size) override { return WriteBlock(data, GetSize(), size); }
+  BOOL WriteBlock(const void* data, size_t size) override {
+    return WriteBlock(data, GetSize(), size);
+  }
 };
