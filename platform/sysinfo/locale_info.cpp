@@ -1,0 +1,138 @@
+#include "platform/sysinfo/locale_info.h"
+
+#include <unicode/ulocdata.h>
+#include <unicode/unum.h>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+const char* CategoryVariable(LocaleCategory category) {
+  switch (category) {
+    case LocaleCategory::Messages:
+      return "LC_MESSAGES";
+    case LocaleCategory::Numeric:
+      return "LC_NUMERIC";
+    case LocaleCategory::Measurement:
+      return "LC_MEASUREMENT";
+    case LocaleCategory::Paper:
+      return "LC_PAPER";
+  }
+  return "LC_MESSAGES";
+}
+
+// The ICU locale id for a parsed name ("de_DE"); English (US) for C/POSIX.
+std::string IcuLocaleId(const LocaleName& locale) {
+  if (locale.language.empty()) return "en_US";
+  if (locale.country.empty()) return locale.language;
+  return locale.language + "_" + locale.country;
+}
+
+bool IsAsciiLetters(std::string_view text) {
+  for (char c : text) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+  }
+  return !text.empty();
+}
+
+}  // namespace
+
+LocaleName ParseLocaleName(std::string_view value) {
+  LocaleName out;
+  const size_t at = value.find('@');
+  if (at != std::string_view::npos) {
+    out.modifier = std::string(value.substr(at + 1));
+    value = value.substr(0, at);
+  }
+  const size_t dot = value.find('.');
+  if (dot != std::string_view::npos) {
+    out.codeset = std::string(value.substr(dot + 1));
+    value = value.substr(0, dot);
+  }
+  if (value == "C" || value == "POSIX") return out;
+  const size_t underscore = value.find_first_of("_-");
+  std::string_view language = value.substr(0, underscore);
+  std::string_view country =
+      underscore == std::string_view::npos ? std::string_view() : value.substr(underscore + 1);
+  // Anything that is not plain letters is no locale name we know.
+  if (!IsAsciiLetters(language) || language.size() > 8) return LocaleName();
+  for (char c : language) out.language.push_back(static_cast<char>(std::tolower(c)));
+  if (IsAsciiLetters(country) || (country.size() == 3 && std::isdigit(country[0]))) {
+    for (char c : country) out.country.push_back(static_cast<char>(std::toupper(c)));
+  }
+  return out;
+}
+
+std::string GetLocaleSetting(LocaleCategory category) {
+  for (const char* name : {"LC_ALL", CategoryVariable(category), "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return {};
+}
+
+LocaleName GetUserLocale(LocaleCategory category) {
+  LocaleName locale = ParseLocaleName(GetLocaleSetting(category));
+  if (locale.language.empty()) {
+    locale.language = "en";
+    locale.country = "US";
+  }
+  return locale;
+}
+
+std::string GetUserLanguage() {
+  return GetUserLocale(LocaleCategory::Messages).language;
+}
+
+std::string GetUserCountry() {
+  return GetUserLocale(LocaleCategory::Messages).country;
+}
+
+char16_t GetDecimalSeparator(const LocaleName& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::string id = IcuLocaleId(locale);
+  UNumberFormat* format = unum_open(UNUM_DECIMAL, nullptr, 0, id.c_str(), nullptr, &status);
+  char16_t separator = u'.';
+  if (U_SUCCESS(status) && format) {
+    UChar symbol[8] = {};
+    const int32_t length =
+        unum_getSymbol(format, UNUM_DECIMAL_SEPARATOR_SYMBOL, symbol, 8, &status);
+    if (U_SUCCESS(status) && length == 1) separator = symbol[0];
+  }
+  if (format) unum_close(format);
+  return separator;
+}
+
+char16_t GetDecimalSeparator() {
+  return GetDecimalSeparator(GetUserLocale(LocaleCategory::Numeric));
+}
+
+bool IsMetric(const LocaleName& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UMeasurementSystem system =
+      ulocdata_getMeasurementSystem(IcuLocaleId(locale).c_str(), &status);
+  return U_FAILURE(status) || system != UMS_US;
+}
+
+bool IsMetric() {
+  return IsMetric(GetUserLocale(LocaleCategory::Measurement));
+}
+
+PaperSize GetDefaultPaperSize(const LocaleName& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t height = 0;
+  int32_t width = 0;
+  ulocdata_getPaperSize(IcuLocaleId(locale).c_str(), &height, &width, &status);
+  // ICU answers in millimetres: 279 x 216 is Letter.
+  if (U_SUCCESS(status) && height == 279 && width == 216) return PaperSize::Letter;
+  return PaperSize::A4;
+}
+
+PaperSize GetDefaultPaperSize() {
+  return GetDefaultPaperSize(GetUserLocale(LocaleCategory::Paper));
+}
+
+}  // namespace platform
