@@ -43,7 +43,7 @@ class CFX_DIBitmap {
   FXDIB_Format GetFormat() const { return m_Format; }
   BOOL IsAlphaMask() const { return FXDIB_IsMask(m_Format); }
   BOOL HasAlpha() const { return FXDIB_HasAlpha(m_Format); }
-  BOOL IsOwnBuffer() const { return m_bOwnBuffer; }
+  BOOL IsOwnBuffer() const { return m_pOwnedBuffer != nullptr; }
   uint8_t* GetBuffer() { return m_pBuffer; }
   const uint8_t* GetBuffer() const { return m_pBuffer; }
   // Null for a line outside the bitmap.
@@ -106,6 +106,6 @@ class CFX_DIBitmap {
   int m_Height = 0;
   int m_Pitch = 0;
   FXDIB_Format m_Format = FXDIB_Invalid;
-  uint8_t* m_pBuffer = nullptr;
-  BOOL m_bOwnBuffer = FALSE;
+  uint8_t* m_pBuffer = nullptr;  // the own buffer or the caller's
+  std::unique_ptr<uint8_t[]> m_pOwnedBuffer;
 };

@@ -7,6 +7,7 @@
 // Metrics and glyph outlines are unhinted and given in thousandths of the em
 // (1000 = one em), y upwards, whatever the units per em of the program.
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -114,4 +115,5 @@ class CFX_Font {
   BOOL m_bVertical = FALSE;
   // A face is not safe for use from two threads at once.
   mutable std::mutex m_FaceLock;
+  mutable std::map<DWORD, std::unique_ptr<CFX_PathData>> m_GlyphPathCache;
 };
