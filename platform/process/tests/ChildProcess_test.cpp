@@ -11,12 +11,15 @@
 #include "platform/paths/utf16_conversion.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/process/command_line.h"
+#include "platform/process/document_open.h"
 #include "platform/process/process_start.h"
+#include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 
 namespace platform {
 namespace {
 
+using fvtest::ScopedEnv;
 using fvtest::ScopedTempDir;
 using Result = ChildProcess::WaitResult;
 
@@ -175,6 +178,35 @@ TEST(ProcessStart, DetachedProgramRunsOnItsOwn) {
   const std::string marker = dir.Child("marker");
   ASSERT_TRUE(StartDetached({"sh", "-c", "echo done > \"$0\"", marker}));
   EXPECT_TRUE(WaitForFile(marker));
+}
+
+TEST(DocumentOpen, HandsTheAbsolutePathToXdgOpen) {
+  ScopedTempDir dir;
+  // A stand-in xdg-open first on PATH records what it is given.
+  mkdir(dir.Child("bin").c_str(), 0700);
+  const std::string log = dir.Child("opened");
+  std::ofstream(dir.Child("bin/xdg-open"))
+      << "#!/bin/sh\nprintf '%s\\0' \"$@\" > " << log << ".part && mv " << log << ".part " << log
+      << "\n";
+  chmod(dir.Child("bin/xdg-open").c_str(), 0700);
+  ScopedEnv path("PATH", dir.Child("bin") + ":/usr/bin:/bin");
+  std::ofstream(dir.Child("-rf my doc.pdf")) << "%PDF";
+  char* cwd = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  const BOOL started = OpenWithDefaultApplication("-rf my doc.pdf");
+  ASSERT_EQ(chdir(cwd), 0);
+  free(cwd);
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(WaitForFile(log));
+  char* real = realpath(dir.Child("-rf my doc.pdf").c_str(), nullptr);
+  EXPECT_EQ(SplitNul(ReadFile(log)), std::vector<std::string>{real});
+  free(real);
+}
+
+TEST(DocumentOpen, RefusesMissingFiles) {
+  ScopedTempDir dir;
+  EXPECT_FALSE(OpenWithDefaultApplication(""));
+  EXPECT_FALSE(OpenWithDefaultApplication(dir.Child("missing.pdf")));
 }
 
 }  // namespace
