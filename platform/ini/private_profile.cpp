@@ -19,6 +19,10 @@ namespace {
 
 std::mutex g_mutex;
 
+// Profile files are small; a larger one is refused rather than read whole,
+// since its path can come from outside (a device mode names the job file).
+constexpr size_t kMaxFileBytes = 16u << 20;
+
 enum class Encoding { kUtf16Le, kUtf8Bom, kUtf8, kAnsi };
 
 // Windows-1252 for 0x80-0x9F; 0 marks the five unassigned bytes, which map
@@ -214,6 +218,10 @@ bool ReadBytes(const std::string& path, std::string* bytes, bool* exists) {
     }
     if (n == 0) break;
     bytes->append(buf, static_cast<size_t>(n));
+    if (bytes->size() > kMaxFileBytes) {
+      close(fd);
+      return false;
+    }
   }
   close(fd);
   return true;

@@ -27,6 +27,7 @@
 //   names holding '=' or starting with '[' or ';' are refused (FALSE), since
 //   they would change the file's structure.
 //
+// Files larger than 16 MiB are not read: reads give the default, writes FALSE.
 // File names are UTF-16 paths; backslashes count as folder separators. Calls
 // are serialised within the process; nothing guards against another process
 // rewriting the same file at the same moment.

@@ -171,6 +171,9 @@ TEST_F(PrivateProfileTest, Lookup_IgnoresCaseTrimsAndFallsBackToDefault) {
         << std::string(c.key, c.key + std::char_traits<char16_t>::length(c.key));
   }
   EXPECT_EQ(u"d", Get(u"Main", u"Spaced", u"d", Wide(Path("absent.ini"))));
+  // A folder given with backslashes, as Windows-style callers build paths.
+  std::u16string backslashed = Wide(dir_.path() + "\\look.ini");
+  EXPECT_EQ(u"other", Get(u"Other", u"Spaced", u"d", backslashed));
 
   char16_t keys[64];
   DWORD n = GetPrivateProfileString(u"MAIN", nullptr, nullptr, keys, 64, file.c_str());
@@ -239,6 +242,17 @@ TEST_F(PrivateProfileTest, StructureBreakingNamesAndValues_AreRefused) {
     EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file.c_str()));
   }
   EXPECT_EQ("[A]\r\nx=1\r\n", ReadFile(path));
+}
+
+TEST_F(PrivateProfileTest, OversizedFile_IsNotReadOrRewritten) {
+  std::string path = Path("huge.ini");
+  WriteFile(path, "[A]\r\nx=1\r\n" + std::string(17u << 20, ';'));
+  std::u16string file = Wide(path);
+  EXPECT_EQ(u"d", Get(u"A", u"x", u"d", file));
+  EXPECT_FALSE(WritePrivateProfileString(u"A", u"y", u"2", file.c_str()));
+  struct stat st;
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(static_cast<off_t>(10 + (17u << 20)), st.st_size);
 }
 
 TEST_F(PrivateProfileTest, Struct_RoundTripsAndRefusesDamage) {

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "testing/ScopedEnv.h"
 
 namespace platform {
 namespace {
@@ -378,6 +381,27 @@ TEST(Registry, Storage_PersistsAcrossReopenWithPrivateFiles) {
   for (const char* file : {"/HKEY_CURRENT_USER.db", "/HKEY_LOCAL_MACHINE.db"}) {
     ASSERT_EQ(0, stat((folder + file).c_str(), &st)) << file;
     EXPECT_EQ(0600u, st.st_mode & 0777) << file;
+  }
+}
+
+TEST(Registry, StorageFolder_FollowsEnvironment) {
+  using fvtest::ScopedEnv;
+  ScopedEnv home("HOME", std::string("/home/someone"));
+  struct Case {
+    std::optional<std::string> registryDir;
+    std::optional<std::string> configHome;
+    std::string expected;
+  } cases[] = {
+      {std::string("/reg"), std::string("/cfg"), "/reg"},
+      {std::string(""), std::string("/cfg"), "/cfg/folivane-registry"},
+      {std::nullopt, std::string("/cfg"), "/cfg/folivane-registry"},
+      {std::nullopt, std::string("relative"), "/home/someone/.config/folivane-registry"},
+      {std::nullopt, std::nullopt, "/home/someone/.config/folivane-registry"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv reg("FOLIVANE_REGISTRY_DIR", c.registryDir);
+    ScopedEnv cfg("XDG_CONFIG_HOME", c.configHome);
+    EXPECT_EQ(c.expected, RegGetStorageFolder());
   }
 }
 
