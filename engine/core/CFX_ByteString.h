@@ -57,9 +57,11 @@ class CFX_ByteString {
   bool operator==(const CFX_ByteString& other) const;
   bool operator==(const char* str) const;
   bool operator==(std::string_view view) const;
+  bool operator==(const std::string& str) const { return *this == std::string_view(str); }
   bool operator!=(const CFX_ByteString& other) const { return !(*this == other); }
   bool operator!=(const char* str) const { return !(*this == str); }
   bool operator!=(std::string_view view) const { return !(*this == view); }
+  bool operator!=(const std::string& str) const { return !(*this == str); }
   bool operator<(const CFX_ByteString& other) const;
   bool Equal(std::string_view view) const { return *this == view; }
   // ASCII case-insensitive.

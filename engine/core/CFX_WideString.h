@@ -50,9 +50,11 @@ class CFX_WideString {
   bool operator==(const CFX_WideString& other) const;
   bool operator==(const FX_WCHAR* str) const;
   bool operator==(std::u16string_view view) const;
+  bool operator==(const std::u16string& str) const { return *this == std::u16string_view(str); }
   bool operator!=(const CFX_WideString& other) const { return !(*this == other); }
   bool operator!=(const FX_WCHAR* str) const { return !(*this == str); }
   bool operator!=(std::u16string_view view) const { return !(*this == view); }
+  bool operator!=(const std::u16string& str) const { return !(*this == str); }
   bool operator<(const CFX_WideString& other) const;
   bool Equal(std::u16string_view view) const { return *this == view; }
   // <0, 0, >0 by code unit.
