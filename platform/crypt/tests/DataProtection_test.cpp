@@ -9,15 +9,26 @@
 #include <iterator>
 #include <string>
 
+#include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
+
 namespace platform {
 namespace {
+
+// Every test starts without a key, in a data folder of its own.
+class DataProtection : public ::testing::Test {
+ protected:
+  fvtest::ScopedTempDir dir_;
+  fvtest::ScopedEnv appData_{"FOLIVANE_APPDATA_DIR", std::nullopt};
+  fvtest::ScopedEnv dataHome_{"XDG_DATA_HOME", dir_.Child("data")};
+};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(DataProtection, RoundTrip_WithAndWithoutEntropy) {
+TEST_F(DataProtection, RoundTrip_WithAndWithoutEntropy) {
   const std::string entropy = "salt";
   const std::string cases[] = {"", "p", std::string("pass\0word", 9),
                                std::string(100000, 'x')};
@@ -45,7 +56,7 @@ TEST(DataProtection, RoundTrip_WithAndWithoutEntropy) {
   EXPECT_EQ(std::string::npos, blob.find("secret"));
 }
 
-TEST(DataProtection, WrongEntropy_IsRefused) {
+TEST_F(DataProtection, WrongEntropy_IsRefused) {
   const std::string right = "right", wrong = "wrong";
   std::string blob, plain = "untouched";
   ASSERT_TRUE(Protect("secret", &blob, &right));
@@ -58,7 +69,7 @@ TEST(DataProtection, WrongEntropy_IsRefused) {
   EXPECT_EQ("untouched", plain);
 }
 
-TEST(DataProtection, AnyChangedOrMissingByte_IsRefused) {
+TEST_F(DataProtection, AnyChangedOrMissingByte_IsRefused) {
   std::string blob;
   ASSERT_TRUE(Protect("a secret of some length", &blob));
   // Magic, version, nonce, tag and ciphertext: every byte, every bit pattern
@@ -80,7 +91,7 @@ TEST(DataProtection, AnyChangedOrMissingByte_IsRefused) {
   EXPECT_FALSE(Unprotect(blob + "x", &plain));
 }
 
-TEST(DataProtection, KeyFile_IsPrivateAndBelongsToTheUser) {
+TEST_F(DataProtection, KeyFile_IsPrivateAndBelongsToTheUser) {
   std::string blob, plain;
   ASSERT_TRUE(Protect("secret", &blob));
   std::string path = GetProtectionKeyPath();
@@ -111,7 +122,7 @@ TEST(DataProtection, KeyFile_IsPrivateAndBelongsToTheUser) {
   EXPECT_EQ("short", ReadFile(path));
 }
 
-TEST(DataProtection, TwoProcessesOnFirstUse_ShareOneKey) {
+TEST_F(DataProtection, TwoProcessesOnFirstUse_ShareOneKey) {
   int fds[2][2];
   pid_t children[2];
   for (int p = 0; p < 2; ++p) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
 
 namespace platform {
 namespace {
@@ -75,7 +76,17 @@ std::vector<std::u16string> EnumValues(HKEY key) {
   return names;
 }
 
-TEST(Registry, SetValue_KeepsTypeAndExactBytes) {
+// Every test gets a registry folder of its own, also when the tests share a
+// process.
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override { RegCloseHives(); }
+  void TearDown() override { RegCloseHives(); }
+  fvtest::ScopedTempDir dir_;
+  fvtest::ScopedEnv env_{"FOLIVANE_REGISTRY_DIR", dir_.Child("registry")};
+};
+
+TEST_F(Registry, SetValue_KeepsTypeAndExactBytes) {
   HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Test");
   const char16_t sz[] = u"abc";
   const char16_t multi[] = u"one\0two\0";  // with the array's own NUL: ends in two NULs
@@ -115,7 +126,7 @@ TEST(Registry, SetValue_KeepsTypeAndExactBytes) {
   RegCloseKey(key);
 }
 
-TEST(Registry, TypedGetters_AnswerDefaultOnOtherType) {
+TEST_F(Registry, TypedGetters_AnswerDefaultOnOtherType) {
   HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Typed");
   ASSERT_EQ(ERROR_SUCCESS, RegSetDword(key, u"D", 7));
   ASSERT_EQ(ERROR_SUCCESS, RegSetQword(key, u"Q", 0x1122334455667788ull));
@@ -146,7 +157,7 @@ TEST(Registry, TypedGetters_AnswerDefaultOnOtherType) {
   RegCloseKey(key);
 }
 
-TEST(Registry, Names_MatchWithoutCaseAndKeepTheirCase) {
+TEST_F(Registry, Names_MatchWithoutCaseAndKeepTheirCase) {
   HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Corvalis\\Folivane");
   RegCloseKey(key);
   struct Case {
@@ -189,7 +200,7 @@ TEST(Registry, Names_MatchWithoutCaseAndKeepTheirCase) {
   RegCloseKey(again);
 }
 
-TEST(Registry, QueryValue_SizeQueryAndMoreData) {
+TEST_F(Registry, QueryValue_SizeQueryAndMoreData) {
   HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Sizes");
   ASSERT_EQ(ERROR_SUCCESS, RegSetString(key, u"Text", REG_SZ, u"hello"));
 
@@ -224,7 +235,7 @@ TEST(Registry, QueryValue_SizeQueryAndMoreData) {
   RegCloseKey(key);
 }
 
-TEST(Registry, Enumeration_FollowsCreationOrderAndEnds) {
+TEST_F(Registry, Enumeration_FollowsCreationOrderAndEnds) {
   HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Enum");
   for (const char16_t* name : {u"zeta", u"Alpha", u"mid"}) {
     HKEY child = CreateKey(key, name);
@@ -277,7 +288,7 @@ TEST(Registry, Enumeration_FollowsCreationOrderAndEnds) {
   RegCloseKey(key);
 }
 
-TEST(Registry, DeleteKey_RefusesKeyWithSubKeys_DeleteTreeRemovesAll) {
+TEST_F(Registry, DeleteKey_RefusesKeyWithSubKeys_DeleteTreeRemovesAll) {
   HKEY top = CreateKey(HKEY_CURRENT_USER, u"Software\\Tree\\A\\B\\C");
   ASSERT_EQ(ERROR_SUCCESS, RegSetDword(top, u"deep", 1));
   RegCloseKey(top);
@@ -305,7 +316,7 @@ TEST(Registry, DeleteKey_RefusesKeyWithSubKeys_DeleteTreeRemovesAll) {
   RegCloseKey(tree);
 }
 
-TEST(Registry, HandlesOfDeletedKey_FailWithKeyDeleted) {
+TEST_F(Registry, HandlesOfDeletedKey_FailWithKeyDeleted) {
   HKEY parent = CreateKey(HKEY_CURRENT_USER, u"Software\\Parent");
   HKEY child = CreateKey(parent, u"Child\\Grandchild");
   HKEY second = nullptr;
@@ -339,7 +350,7 @@ TEST(Registry, HandlesOfDeletedKey_FailWithKeyDeleted) {
   RegCloseKey(parent);
 }
 
-TEST(Registry, OpenOnly_DoesNotCreateAndRootsAreSeparate) {
+TEST_F(Registry, OpenOnly_DoesNotCreateAndRootsAreSeparate) {
   HKEY key = nullptr;
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, OpenKey(HKEY_CURRENT_USER, u"Software\\Never", &key));
   EXPECT_EQ(nullptr, key);
@@ -355,7 +366,7 @@ TEST(Registry, OpenOnly_DoesNotCreateAndRootsAreSeparate) {
   RegCloseKey(user);
 }
 
-TEST(Registry, Storage_PersistsAcrossReopenWithPrivateFiles) {
+TEST_F(Registry, Storage_PersistsAcrossReopenWithPrivateFiles) {
   HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Persist");
   ASSERT_EQ(ERROR_SUCCESS, RegSetString(key, u"Name", REG_SZ, u"kept"));
   RegCloseKey(key);
@@ -384,7 +395,7 @@ TEST(Registry, Storage_PersistsAcrossReopenWithPrivateFiles) {
   }
 }
 
-TEST(Registry, StorageFolder_FollowsEnvironment) {
+TEST_F(Registry, StorageFolder_FollowsEnvironment) {
   using fvtest::ScopedEnv;
   ScopedEnv home("HOME", std::string("/home/someone"));
   struct Case {
@@ -405,7 +416,7 @@ TEST(Registry, StorageFolder_FollowsEnvironment) {
   }
 }
 
-TEST(Registry, TwoProcesses_WritingOneKey_LoseNothing) {
+TEST_F(Registry, TwoProcesses_WritingOneKey_LoseNothing) {
   constexpr int kWrites = 200;
   RegCloseHives();
   pid_t children[2];
