@@ -137,3 +137,10 @@ CFX_ByteString operator+(const CFX_ByteString& a, const char* b);
 CFX_ByteString operator+(const char* a, const CFX_ByteString& b);
 CFX_ByteString operator+(const CFX_ByteString& a, char b);
 CFX_ByteString operator+(char a, const CFX_ByteString& b);
+
+template <>
+struct std::hash<CFX_ByteString> {
+  size_t operator()(const CFX_ByteString& str) const noexcept {
+    return std::hash<std::string_view>()(str.AsStringView());
+  }
+};

@@ -151,3 +151,10 @@ CFX_WideString operator+(const CFX_WideString& a, const FX_WCHAR* b);
 CFX_WideString operator+(const FX_WCHAR* a, const CFX_WideString& b);
 CFX_WideString operator+(const CFX_WideString& a, FX_WCHAR b);
 CFX_WideString operator+(FX_WCHAR a, const CFX_WideString& b);
+
+template <>
+struct std::hash<CFX_WideString> {
+  size_t operator()(const CFX_WideString& str) const noexcept {
+    return std::hash<std::u16string_view>()(str.AsStringView());
+  }
+};

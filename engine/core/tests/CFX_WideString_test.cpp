@@ -1,4 +1,5 @@
 #include <string>
+#include <unordered_set>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,7 @@ TEST(CFX_WideString, CodePages_RoundTrip) {
 
 TEST(CFX_WideString, CodePages_UnmappableAndUnknown) {
   EXPECT_EQ(CFX_WideString(u"a\u4E2Db").ToCodePage(1252), "a?b");
+  EXPECT_EQ(CFX_WideString(u"\u65E5\U0001F600").ToCodePage(932), "\x93\xFA?");
   EXPECT_EQ(CFX_WideString(u"x").ToCodePage(12345), "");
   EXPECT_EQ(CFX_WideString::FromCodePage("x", 12345), u"");
   EXPECT_EQ(CFX_WideString(u"x").ToLocal("no-such-charset"), "");
@@ -179,6 +181,8 @@ TEST(CFX_WideString, CaseMappingAndComparison) {
   EXPECT_EQ(CFX_WideString(u"b").Compare(u"a"), 1);
   EXPECT_TRUE(CFX_WideString(u"a") < CFX_WideString(u"\u4E2D"));
   EXPECT_EQ(u"a" + CFX_WideString(u"b") + u'c' + u"d", u"abcd");
+  std::unordered_set<CFX_WideString> set{CFX_WideString(u"k"), CFX_WideString(std::u16string(u"k"))};
+  EXPECT_EQ(set.size(), 1u);
 }
 
 }  // namespace
