@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -80,10 +81,20 @@ BOOL ChildProcess::Start(const std::vector<std::string>& argv, const std::string
   std::vector<char*> args = MakeArgv(argv);
   pid_t pid = -1;
   const bool searchPath = argv[0].find('/') == std::string::npos;
+  // A relative program path means the current folder of this process, not
+  // the child's working folder.
+  std::string program = argv[0];
+  if (!searchPath && program[0] != '/' && !workingDir.empty()) {
+    char* here = getcwd(nullptr, 0);
+    if (here) {
+      program = std::string(here) + "/" + program;
+      free(here);
+    }
+  }
   const int rc = searchPath
-                     ? posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, args.data(),
+                     ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, args.data(),
                                     environ)
-                     : posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, args.data(),
+                     : posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(),
                                    environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);

@@ -32,8 +32,9 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   // Starts argv[0] with the arguments argv (argv[0] is also the program's own
-  // name). A program name without '/' is looked up in PATH. An empty working
-  // folder keeps the current one. Returns FALSE when this object already holds
+  // name). A program name without '/' is looked up in PATH; a relative path
+  // counts from this process's current folder. An empty working folder keeps
+  // the current one. Returns FALSE when this object already holds
   // a child, argv is empty, the working folder does not exist or the program
   // cannot be run.
   BOOL Start(const std::vector<std::string>& argv, const std::string& workingDir = {});

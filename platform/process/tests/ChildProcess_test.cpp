@@ -147,6 +147,23 @@ TEST(ChildProcess, RunsInTheGivenWorkingFolder) {
   free(real);
 }
 
+TEST(ChildProcess, RelativeProgramPathCountsFromOurFolderNotTheChilds) {
+  ScopedTempDir dir;
+  mkdir(dir.Child("tools").c_str(), 0700);
+  mkdir(dir.Child("work").c_str(), 0700);
+  WriteArgDumper(dir.Child("tools/dump"));
+  char* cwd = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  ChildProcess child;
+  const BOOL started = child.Start({"tools/dump", "out", "x"}, dir.Child("work"));
+  ASSERT_EQ(chdir(cwd), 0);
+  free(cwd);
+  ASSERT_TRUE(started);
+  ASSERT_EQ(child.Wait(5000), Result::Exited);
+  // The output file name is relative too: the child wrote it in its own folder.
+  EXPECT_EQ(SplitNul(ReadFile(dir.Child("work/out"))), std::vector<std::string>{"x"});
+}
+
 TEST(ChildProcess, StartTwiceIsRefusedWhileHoldingAChild) {
   ChildProcess child;
   ASSERT_TRUE(child.Start({"true"}));
