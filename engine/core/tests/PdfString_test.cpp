@@ -37,6 +37,7 @@ TEST(PdfTextString, Encode_Utf16BeWithBomOtherwise) {
       {u"\U0001F600", std::string("\xFE\xFF\xD8\x3D\xDE\x00", 6)},
       // Codes that PDFDocEncoding leaves undefined force UTF-16.
       {u"\u00AD", std::string("\xFE\xFF\x00\xAD", 4)},
+      {u"\u00A0", std::string("\xFE\xFF\x00\xA0", 4)},  // 0xA0 is the euro sign there
       {u"\u0001", std::string("\xFE\xFF\x00\x01", 4)},
       {u"\u007F", std::string("\xFE\xFF\x00\x7F", 4)},
   };
