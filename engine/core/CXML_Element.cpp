@@ -15,10 +15,12 @@ namespace {
 // Files larger than this are not read into memory for parsing.
 constexpr FX_FILESIZE kMaxFileSize = FX_FILESIZE{1} << 30;
 
-// "prefix:name" split at the first colon.
+// "prefix:name" split at the first colon. A name that starts or ends with the
+// colon has no prefix, so that it is written back as it was read.
 std::pair<std::string_view, std::string_view> SplitQName(std::string_view qName) {
   size_t colon = qName.find(':');
-  if (colon == std::string_view::npos) return {std::string_view(), qName};
+  if (colon == std::string_view::npos || colon == 0 || colon + 1 == qName.size())
+    return {std::string_view(), qName};
   return {qName.substr(0, colon), qName.substr(colon + 1)};
 }
 

@@ -201,6 +201,19 @@ TEST(XmlElement, WrittenTextReadsBackUnchanged) {
   EXPECT_EQ(Out(*back), text);
 }
 
+TEST(XmlElement, NamesWithAnOuterColonAreWrittenAsRead) {
+  auto root = ParseText("<:a x:=\"1\" :y=\"2\" p:q=\"3\"/>");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->GetTagName(TRUE), ":a");
+  EXPECT_EQ(root->GetAttrValue(":y"), u"2");
+  CFX_WideString value;
+  EXPECT_TRUE(root->GetAttrValue("p", "q", value));
+  EXPECT_EQ(value, u"3");
+  const std::string written = Out(*root);
+  EXPECT_EQ(written, "<:a x:=\"1\" :y=\"2\" p:q=\"3\"/>");
+  EXPECT_TRUE(ParseText(written));
+}
+
 TEST(XmlElement, BuildingEditsAttributesAndChildren) {
   CXML_Element root("r");
   root.SetAttrValue("n", 42);
