@@ -1,0 +1,108 @@
+#include "engine/graphics/fx_codec.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+FXCODEC_IMAGE_TYPE FXCodec_DetectImageType(const uint8_t* pData, size_t size) {
+  if (!pData)
+    return FXCODEC_IMAGE_UNKNOWN;
+  auto starts = [&](const char* sig, size_t n) {
+    return size >= n && std::memcmp(pData, sig, n) == 0;
+  };
+  if (starts("\x89PNG\r\n\x1a\n", 8))
+    return FXCODEC_IMAGE_PNG;
+  if (starts("\xFF\xD8\xFF", 3))
+    return FXCODEC_IMAGE_JPG;
+  if (starts("GIF87a", 6) || starts("GIF89a", 6))
+    return FXCODEC_IMAGE_GIF;
+  if (starts("II*\0", 4) || starts("MM\0*", 4) || starts("II+\0", 4) ||
+      starts("MM\0+", 4))
+    return FXCODEC_IMAGE_TIF;
+  if (starts("BM", 2))
+    return FXCODEC_IMAGE_BMP;
+  if (starts("\0\0\0\x0CjP  \r\n\x87\n", 12) || starts("\xFF\x4F\xFF\x51", 4))
+    return FXCODEC_IMAGE_JPX;
+  return FXCODEC_IMAGE_UNKNOWN;
+}
+
+int FXCodec_ConvertResolution(int value, int fromUnit, int toUnit) {
+  // How many of the unit make one inch.
+  auto unitsPerInch = [](int unit) {
+    switch (unit) {
+      case FXCODEC_RESUNIT_INCH:
+        return 1.0;
+      case FXCODEC_RESUNIT_CENTIMETER:
+        return 2.54;
+      case FXCODEC_RESUNIT_METER:
+        return 0.0254;
+      default:
+        return 0.0;
+    }
+  };
+  double from = unitsPerInch(fromUnit);
+  double to = unitsPerInch(toUnit);
+  if (value <= 0 || from == 0 || to == 0)
+    return 0;
+  // Pixels per inch are value * from; per "to" unit that is divided by to.
+  return static_cast<int>(std::floor(value * from / to + 0.5));
+}
+
+BOOL FXCodec_ReadFile(const CFX_ByteString& path, std::vector<uint8_t>* pData) {
+  if (!pData || path.IsEmpty())
+    return FALSE;
+  pData->clear();
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+    return FALSE;
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    pData->insert(pData->end(), buffer, buffer + n);
+  bool ok = !std::ferror(file);
+  std::fclose(file);
+  return ok ? TRUE : FALSE;
+}
+
+BOOL FXCodec_WriteFile(const CFX_ByteString& path, const std::vector<uint8_t>& data) {
+  if (path.IsEmpty())
+    return FALSE;
+  std::string target = path.c_str();
+  std::string temp = target + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0)
+    return FALSE;
+  size_t done = 0;
+  bool ok = true;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  // mkstemp makes the file 0600; give it the permissions a new file gets.
+  mode_t mask = umask(0);
+  umask(mask);
+  if (ok && fchmod(fd, 0666 & ~mask) != 0)
+    ok = false;
+  if (ok && fsync(fd) != 0)
+    ok = false;
+  if (::close(fd) != 0)
+    ok = false;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0)
+    ok = false;
+  if (!ok)
+    ::unlink(temp.c_str());
+  return ok ? TRUE : FALSE;
+}
