@@ -219,6 +219,12 @@ BOOL CFX_RenderDevice::Attach(CFX_DIBitmap* pBitmap) {
   return TRUE;
 }
 
+void CFX_RenderDevice::Detach() {
+  m_pBitmap = nullptr;
+  m_StateStack.clear();
+  ResetClip();
+}
+
 int CFX_RenderDevice::GetWidth() const {
   return m_pBitmap ? m_pBitmap->GetWidth() : 0;
 }

@@ -54,6 +54,8 @@ class CFX_RenderDevice {
   // bitmap and saved states are dropped. FALSE for a null, empty or
   // unsupported bitmap.
   BOOL Attach(CFX_DIBitmap* pBitmap);
+  // Stops painting; later drawing calls fail.
+  void Detach();
   CFX_DIBitmap* GetBitmap() const { return m_pBitmap; }
   int GetWidth() const;
   int GetHeight() const;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/graphics/CFX_RenderDevice.h"
 
 namespace {
@@ -294,6 +295,21 @@ TEST(RenderDevice, DrawBitmap_MatrixClipAndMask) {
   EXPECT_EQ(f.At(2, 1), kWhite);
   ASSERT_TRUE(f.device.SetDIBits(&image, 2, 2));
   EXPECT_EQ(f.At(3, 3), kBlack);
+}
+
+TEST(FxgeDevice, CreateOwnsBitmapUntilTaken) {
+  CFX_FxgeDevice device;
+  ASSERT_TRUE(device.Create(8, 8, FXDIB_Argb));
+  EXPECT_EQ(device.GetWidth(), 8);
+  ASSERT_TRUE(device.FillRect(FX_RECT(0, 0, 4, 4), 0xFF00FF00));
+  std::unique_ptr<CFX_DIBitmap> bmp = device.TakeBitmap();
+  ASSERT_TRUE(bmp);
+  EXPECT_EQ(bmp->GetPixel(3, 3), 0xFF00FF00u);
+  EXPECT_EQ(bmp->GetPixel(4, 4), 0u);
+  // Detached: drawing fails instead of touching the handed-over bitmap.
+  EXPECT_FALSE(device.FillRect(FX_RECT(0, 0, 8, 8), 0xFFFF0000));
+  EXPECT_EQ(bmp->GetPixel(0, 0), 0xFF00FF00u);
+  EXPECT_FALSE(device.Create(0, 8, FXDIB_Argb));
 }
 
 }  // namespace
