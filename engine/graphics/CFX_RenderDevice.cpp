@@ -431,12 +431,50 @@ BOOL CFX_RenderDevice::FillRect(const FX_RECT* pRect, FX_ARGB color) {
 
 BOOL CFX_RenderDevice::DrawCosmeticLine(float x1, float y1, float x2, float y2, FX_ARGB color,
                                         int fill_mode) {
-  CFX_PathData path;
-  path.MoveTo(x1, y1);
-  path.LineTo(x2, y2);
-  CFX_GraphStateData gs;
-  gs.m_LineWidth = 1.0f;
-  return DrawPath(&path, nullptr, &gs, 0, color, fill_mode & FXFILL_NOPATHSMOOTH);
+  (void)fill_mode;
+  if (!m_pBitmap) return FALSE;
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+    return FALSE;
+  const FX_RECT& box = m_pClip->box;
+  if (box.IsEmpty() || !FXARGB_A(color)) return TRUE;
+  // Pixel positions as a pen line on a device context: from the first pixel
+  // up to, not including, the last one, without anti-aliasing.
+  auto to_pixel = [](float v) {
+    return static_cast<int64_t>(std::floor(std::clamp(static_cast<double>(v), -1e9, 1e9) + 0.5));
+  };
+  int64_t ax = to_pixel(x1), ay = to_pixel(y1), bx = to_pixel(x2), by = to_pixel(y2);
+  int64_t dx = bx - ax;
+  int64_t dy = by - ay;
+  int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+  if (steps == 0) return TRUE;
+  // Only the steps that can land inside the clip box are walked.
+  int64_t first = 0;
+  int64_t last = steps;  // exclusive
+  auto limit = [&](int64_t start, int64_t delta, int lo, int hi) {
+    if (delta == 0) {
+      if (start < lo || start >= hi) last = first;
+      return;
+    }
+    double t0 = (static_cast<double>(lo) - 1 - start) * steps / delta;
+    double t1 = (static_cast<double>(hi) + 1 - start) * steps / delta;
+    if (t0 > t1) std::swap(t0, t1);
+    first = std::max<int64_t>(first, static_cast<int64_t>(std::floor(std::max(t0, -1.0))));
+    last = std::min<int64_t>(last, static_cast<int64_t>(std::ceil(std::min(t1, static_cast<double>(steps)))) + 1);
+  };
+  limit(ax, dx, box.left, box.right);
+  limit(ay, dy, box.top, box.bottom);
+  FXDIB_Format format = m_pBitmap->GetFormat();
+  int width = m_pBitmap->GetWidth();
+  int alpha = FXARGB_A(color);
+  for (int64_t i = std::max<int64_t>(first, 0); i < last; ++i) {
+    int64_t x = ax + (dx * i + (dx >= 0 ? steps / 2 : -(steps / 2))) / steps;
+    int64_t y = ay + (dy * i + (dy >= 0 ? steps / 2 : -(steps / 2))) / steps;
+    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) continue;
+    int a = alpha;
+    if (!m_pClip->mask.empty()) a = Div255(a * m_pClip->mask[static_cast<size_t>(y) * width + x]);
+    if (a) BlendPixel(format, m_pBitmap->GetScanline(static_cast<int>(y)), static_cast<int>(x), color, a);
+  }
+  return TRUE;
 }
 
 namespace {

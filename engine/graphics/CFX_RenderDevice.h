@@ -89,7 +89,9 @@ class CFX_RenderDevice {
   // Fills a device rectangle (no anti-aliasing), clipped.
   BOOL FillRect(const FX_RECT& rect, FX_ARGB color);
   BOOL FillRect(const FX_RECT* pRect, FX_ARGB color);
-  // A one-pixel wide line in device coordinates.
+  // A crisp one-pixel line between device pixels, as a pen line on a device
+  // context: coordinates are rounded to pixels and the last pixel is not
+  // painted. fill_mode is not used.
   BOOL DrawCosmeticLine(float x1, float y1, float x2, float y2, FX_ARGB color,
                         int fill_mode = 0);
 

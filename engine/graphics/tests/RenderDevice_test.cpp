@@ -233,13 +233,32 @@ TEST(RenderDevice, DrawPath_EveryTargetFormat) {
   }
 }
 
-TEST(RenderDevice, DrawCosmeticLine_OnePixel) {
+TEST(RenderDevice, DrawCosmeticLine_CrispPixelsWithoutLastPoint) {
   Canvas c;
-  ASSERT_TRUE(c.device.DrawCosmeticLine(0, 3.5f, 40, 3.5f, kBlack));
-  EXPECT_EQ(c.At(10, 3), kBlack);
-  EXPECT_EQ(c.At(10, 2), kWhite);
-  EXPECT_EQ(c.At(10, 4), kWhite);
+  ASSERT_TRUE(c.device.DrawCosmeticLine(2, 3, 12, 3, kBlack));
+  EXPECT_EQ(c.At(1, 3), kWhite);
+  for (int x = 2; x < 12; ++x) EXPECT_EQ(c.At(x, 3), kBlack) << x;
+  EXPECT_EQ(c.At(12, 3), kWhite);  // the end pixel stays unpainted
+  EXPECT_EQ(c.At(5, 2), kWhite);
+  EXPECT_EQ(c.At(5, 4), kWhite);
 
+  // Diagonal, backwards, and through the clip.
+  c.device.DrawCosmeticLine(30, 30, 20, 20, kBlack);
+  EXPECT_EQ(c.At(30, 30), kBlack);
+  EXPECT_EQ(c.At(25, 25), kBlack);
+  EXPECT_EQ(c.At(21, 21), kBlack);
+  EXPECT_EQ(c.At(20, 20), kWhite);
+  EXPECT_EQ(c.At(25, 24), kWhite);
+  c.device.SetClip_Rect(FX_RECT(0, 10, 40, 12));
+  c.device.DrawCosmeticLine(5, -1000000, 5, 1000000, kBlack);
+  EXPECT_EQ(c.At(5, 10), kBlack);
+  EXPECT_EQ(c.At(5, 11), kBlack);
+  EXPECT_EQ(c.At(5, 9), kWhite);
+  EXPECT_EQ(c.At(5, 12), kWhite);
+}
+
+TEST(RenderDevice, DrawPath_ZeroWidthIsOneDevicePixel) {
+  Canvas c;
   // A zero line width strokes one device pixel whatever the matrix.
   CFX_PathData line;
   line.MoveTo(0, 2.375f);
