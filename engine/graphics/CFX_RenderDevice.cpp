@@ -150,11 +150,14 @@ void AddStrokedPath(Rasterizer& ras, const CFX_PathData& path, const CFX_Matrix*
   CFX_Matrix mtx = pMatrix ? *pMatrix : CFX_Matrix();
   double scale = MatrixScale(pMatrix);
   bool cosmetic = !(width > 0) || !std::isfinite(width) || !mtx.IsInvertible();
+  // Dash lengths are in object units.
+  double dash_scale = 1.0;
   // A cosmetic line is stroked in device space, one pixel wide.
   if (cosmetic) {
     if (!BuildAggPath(path, &mtx, ps)) return;
     mtx.SetIdentity();
     width = 1.0;
+    dash_scale = scale;
     scale = 1.0;
   } else if (!BuildAggPath(path, nullptr, ps)) {
     return;
@@ -162,7 +165,8 @@ void AddStrokedPath(Rasterizer& ras, const CFX_PathData& path, const CFX_Matrix*
   agg::conv_curve<agg::path_storage> curve(ps);
   curve.approximation_scale(scale);
   agg::trans_affine affine = ToAgg(mtx);
-  std::vector<double> dashes = UsableDashes(gs, scale);
+  std::vector<double> dashes = UsableDashes(gs, scale * dash_scale);
+  for (double& d : dashes) d *= dash_scale;
   if (dashes.empty()) {
     AddStroke(ras, curve, gs, width, scale, affine);
     return;
@@ -173,7 +177,7 @@ void AddStrokedPath(Rasterizer& ras, const CFX_PathData& path, const CFX_Matrix*
     dash.add_dash(dashes[i], dashes[i + 1]);
     total += dashes[i] + dashes[i + 1];
   }
-  double phase = std::fmod(static_cast<double>(gs.m_DashPhase), total);
+  double phase = std::fmod(gs.m_DashPhase * dash_scale, total);
   if (!std::isfinite(phase)) phase = 0;
   if (phase < 0) phase += total;
   dash.dash_start(phase);

@@ -145,6 +145,22 @@ TEST(RenderDevice, DrawPath_DashesLeaveGaps) {
   EXPECT_EQ(odd.At(4, 10), kWhite);
   EXPECT_EQ(odd.At(7, 10), kBlack);
 
+  // A hairline (width 0) still measures its dashes in object units.
+  Canvas hairline;
+  CFX_GraphStateData thin;
+  thin.m_LineWidth = 0;
+  thin.SetDashCount(2);
+  thin.m_DashArray[0] = 2;
+  thin.m_DashArray[1] = 2;
+  CFX_PathData short_line;
+  short_line.MoveTo(0, 2.625f);
+  short_line.LineTo(10, 2.625f);
+  CFX_Matrix by4(4, 0, 0, 4, 0, 0);  // row 10, dashes of 8 pixels
+  hairline.device.DrawPath(&short_line, &by4, &thin, 0, kBlack, 0);
+  EXPECT_EQ(hairline.At(4, 10), kBlack);
+  EXPECT_EQ(hairline.At(12, 10), kWhite);
+  EXPECT_EQ(hairline.At(20, 10), kBlack);
+
   // A pattern without length is drawn solid instead of looping.
   Canvas zero;
   gs.SetDashCount(2);
