@@ -17,6 +17,9 @@ export TZ=UTC
 export LANG=C.UTF-8
 export LC_ALL=C.UTF-8
 export LANGUAGE=
+# Extra locales for tests (de_DE.UTF-8 with a decimal comma), made by setup.
+here=$(cd "$(dirname "$0")/.." && pwd)
+[ -d "$here/.deps/locale" ] && export LOCPATH="$here/.deps/locale"
 export QT_QPA_PLATFORM=offscreen
 export QT_FONT_DPI=96
 export QT_SCALE_FACTOR=1

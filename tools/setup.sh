@@ -16,7 +16,7 @@ packages=(
   libssl-dev libsqlite3-dev libcurl4-openssl-dev unixodbc-dev libsqliteodbc odbcinst
   libfontconfig-dev libuv1-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
-  qpdf poppler-utils libxml2-utils openssl python3
+  qpdf poppler-utils libxml2-utils openssl python3 locales
 )
 
 sudo_cmd=()
@@ -48,6 +48,16 @@ if [ ! -f "$v8dir/.complete" ]; then
   # The development package's library link points at the runtime package's file.
   touch "$v8dir/.complete"
   v8note="V8 unpacked into .deps/v8"
+fi
+
+# A locale with a decimal comma, so tests can show that numbers written to
+# files never follow the user's locale. Kept in the project; tests reach it
+# through LOCPATH.
+localedir="$root/.deps/locale"
+if [ ! -d "$localedir/de_DE.UTF-8" ]; then
+  mkdir -p "$localedir"
+  localedef -i de_DE -f UTF-8 "$localedir/de_DE.UTF-8" >/dev/null 2>&1 ||
+    echo "setup: could not generate the de_DE.UTF-8 test locale" >&2
 fi
 
 echo "setup: ${#missing[@]} package(s) installed${missing:+ (${missing[*]})}; $v8note"
