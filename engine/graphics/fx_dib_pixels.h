@@ -88,6 +88,10 @@ inline void BlendPixel(FXDIB_Format format, uint8_t* scan, int x, FX_ARGB color,
   int r = FXARGB_R(color);
   int g = FXARGB_G(color);
   int b = FXARGB_B(color);
+  if (alpha == 255 && format != FXDIB_8bppMask) {
+    WritePixel(format, scan, x, color | 0xFF000000u);
+    return;
+  }
   switch (format) {
     case FXDIB_1bppMask:
       if (alpha >= 128) scan[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
