@@ -27,7 +27,8 @@ IFX_FileWrite* FX_CreateFileWrite(const FX_WCHAR* filename);
 IFX_FileStream* FX_CreateFileStream(const char* filename, DWORD modes);
 IFX_FileStream* FX_CreateFileStream(const FX_WCHAR* filename, DWORD modes);
 
-// A growable memory stream, empty at first.
+// A growable memory stream, empty at first. Its bytes always lie in one block
+// (`consecutive` is accepted for callers that ask for it).
 IFX_MemoryStream* FX_CreateMemoryStream(BOOL consecutive = FALSE);
 // A memory stream over the caller's `size` bytes. Without `takeOver` the
 // stream reads and writes those bytes in place and never grows past them;
