@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -152,6 +153,34 @@ TEST(Font, EmbeddingPermissions_FromFsType) {
     EXPECT_EQ(font.GetEmbeddingPermissions(), c.fs_type);
     EXPECT_EQ(static_cast<bool>(font.IsEmbeddable()), c.embeddable) << c.fs_type;
   }
+}
+
+TEST(Font, ConcurrentUse_SameResultsAsSingleThread) {
+  CFX_Font shared;
+  ASSERT_TRUE(shared.LoadFile(FontPath("LiberationSans-Regular.ttf")));
+  std::vector<int> widths;
+  for (DWORD ch = 0x21; ch < 0x7F; ++ch)
+    widths.push_back(shared.GetGlyphWidth(shared.GetGlyphIndexFromUnicode(ch)));
+
+  std::vector<int> failures(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      CFX_Font own;  // fonts are also created and released on other threads
+      if (!own.LoadFile(FontPath("LiberationSerif-Bold.ttf"))) ++failures[t];
+      for (int round = 0; round < 20; ++round) {
+        for (DWORD ch = 0x21; ch < 0x7F; ++ch) {
+          DWORD glyph = shared.GetGlyphIndexFromUnicode(ch);
+          if (shared.GetGlyphWidth(glyph) != widths[ch - 0x21]) ++failures[t];
+          std::unique_ptr<CFX_PathData> path = shared.LoadGlyphPath(glyph);
+          if (!path || path->GetPointCount() == 0) ++failures[t];
+          if (own.GetGlyphIndexFromCharCode(ch) == 0) ++failures[t];
+        }
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int f : failures) EXPECT_EQ(f, 0);
 }
 
 TEST(Font, SubstFontHolder) {
