@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -345,6 +346,39 @@ TEST(FxgeDevice, CreateOwnsBitmapUntilTaken) {
   EXPECT_FALSE(device.FillRect(FX_RECT(0, 0, 8, 8), 0xFFFF0000));
   EXPECT_EQ(bmp->GetPixel(0, 0), 0xFF00FF00u);
   EXPECT_FALSE(device.Create(0, 8, FXDIB_Argb));
+}
+
+TEST(RenderDevice, HostileCoordinates_NoCrashNoStrayPaint) {
+  Canvas c;
+  CFX_PathData huge;
+  huge.MoveTo(-1e30f, -1e30f);
+  huge.LineTo(1e30f, -1e30f);
+  huge.LineTo(1e30f, 1e30f);
+  huge.LineTo(-1e30f, 1e30f);
+  huge.ClosePath();
+  ASSERT_TRUE(c.device.DrawPath(&huge, nullptr, nullptr, kBlack, 0, FXFILL_WINDING));
+  EXPECT_EQ(c.At(0, 0), kBlack);
+  EXPECT_EQ(c.At(39, 39), kBlack);
+
+  Canvas nan;
+  CFX_PathData bad = Rect(1, 1, 10, 10);
+  bad.SetPoint(2, std::nanf(""), 5, FXPT_LINETO);
+  EXPECT_FALSE(nan.device.DrawPath(&bad, nullptr, nullptr, kBlack, 0, FXFILL_WINDING));
+  CFX_GraphStateData gs;
+  gs.m_LineWidth = 1e30f;
+  CFX_PathData line;
+  line.MoveTo(0, 0);
+  line.LineTo(1, 1);
+  EXPECT_TRUE(nan.device.DrawPath(&line, nullptr, &gs, 0, kBlack, 0));
+
+  // A huge image matrix only produces the part inside the device.
+  CFX_DIBitmap image;
+  ASSERT_TRUE(image.Create(2, 2, FXDIB_Rgb));
+  image.Clear(0xFF00FF00);
+  Canvas d(16, 16);
+  CFX_Matrix giant(1e8f, 0, 0, -1e8f, -5e7f, 5e7f);
+  ASSERT_TRUE(d.device.DrawBitmap(&image, &giant));
+  EXPECT_EQ(d.At(8, 8), 0xFF00FF00u);
 }
 
 }  // namespace
