@@ -1,0 +1,256 @@
+#pragma once
+
+// The host interface: the one way in which modules, documents, views and the
+// shell reach the application. Every operation has a default body that does
+// nothing and returns 0, null or an empty string, with the exceptions noted
+// at the operations. Reserved slots of the binary layout are left out.
+//
+// Names are byte strings compared exactly. Objects handed to the host are not
+// owned by it unless the operation says so. Where an index must be in range,
+// an index outside 0..count-1 is a caller error.
+
+#include "api/pde_types.h"
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
+
+class CFX_WideStringArray;
+struct PDE_Identity;
+struct PDE_FontDesc;
+struct PDE_DateTime;
+
+// Callback recorded by IPDE_App::RequestAddon.
+using PDE_AddonCallback = void (*)(void* pData);
+// Command callback of IPDE_App::TrackAppPopupMenu.
+using PDE_PopupMenuCallback = void (*)(int nCmd, void* pData);
+
+class IPDE_App {
+ public:
+  virtual ~IPDE_App() = default;
+
+  // Lifetime, log, text-format notifications, conversion.
+  // Appends one time-stamped line to the log file.
+  virtual void WriteLog(CFX_WideString text) { (void)text; }
+  virtual void SetHostStrings(const CFX_WideString& a, const CFX_WideString& b) { (void)a; (void)b; }
+  virtual CFX_DIBitmap* GetCachedImage(UINT nResId) { (void)nResId; return nullptr; }
+  virtual void NotifyTextFormatChanged() {}
+  virtual void RegisterTextFormatNotify(IPDE_TextFormatChangedNotify* pNotify) { (void)pNotify; }
+  virtual int CountTextFormatNotify() { return 0; }
+  virtual IPDE_TextFormatChangedNotify* GetTextFormatNotify(int index) { (void)index; return nullptr; }
+  // 0 converted, 1 library not loadable, 2 no creator; default -1.
+  virtual int ConvertToPDF(const CFX_WideString& source, const CFX_WideString& output, PDE_Value unused) { (void)source; (void)output; (void)unused; return -1; }
+  // Deletes the host through its virtual destructor.
+  virtual void Release() { delete this; }
+  virtual void RestartApp(int bOpenLastFile, int bPost) { (void)bOpenLastFile; (void)bPost; }
+
+  // Language.
+  virtual int GetLanguageId() { return 0; }
+  virtual int IsRTLLanguage() { return 0; }
+
+  // Registries.
+  virtual int RegisterTool(IPDE_Tool* pTool) { (void)pTool; return 0; }
+  virtual int AddUniqueListener(CReader_RibbonHandler* pListener) { (void)pListener; return 0; }
+  virtual int AddModuleListener(IReader_FocusHandler* pListener) { (void)pListener; return 0; }
+  virtual int RegisterPreferenceHandler(IReader_PreferenceHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterDocPropertyHandler(IReader_DocPropertyHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterPanelHandler(IPDE_PanelHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterAppEventHandler(IReader_AppEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int UnregisterAppEventHandler(IReader_AppEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterDocEventHandler(IReader_DocEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int UnregisterDocEventHandler(IReader_DocEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterPageEventHandler(IReader_PageEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int UnregisterPageEventHandler(IReader_PageEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterPOEventHandler(IReader_POEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int UnregisterPOEventHandler(IReader_POEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterDocViewEventHandler(IReader_DocViewEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int UnregisterDocViewEventHandler(IReader_DocViewEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterCaptureHandler(IReader_CaptureHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int UnregisterCaptureHandler(IReader_CaptureHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterSelectionHandler(IPDE_SelectionHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int UnregisterSelectionHandler(IPDE_SelectionHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterMousePtHandler(IReader_MousePtHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int UnregisterMousePtHandler(IReader_MousePtHandler* pHandler) { (void)pHandler; return 0; }
+  virtual IReader_MousePtHandler* GetMousePtHandler(CFX_ByteString name) { (void)name; return nullptr; }
+  virtual int AddExtensionHandler(IInner_ContentProvider* pHandler) { (void)pHandler; return 0; }
+  virtual int RemoveExtensionHandler(IInner_ContentProvider* pHandler) { (void)pHandler; return 0; }
+  virtual int RegisterFileTypeHandler(IOwnerFileTypeHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int RefreshFileTypeExtensions(IOwnerFileTypeHandler* pHandler) { (void)pHandler; return 0; }
+  // The host owns the provider from now on.
+  virtual int RegisterWndProvider(IReader_WndProvider* pProvider) { (void)pProvider; return 0; }
+  virtual int UnregisterWndProvider(IReader_WndProvider* pProvider) { (void)pProvider; return 0; }
+  virtual IPDE_PanelHandler* GetPanelHandler(CFX_ByteString name) { (void)name; return nullptr; }
+  virtual int CountTools() { return 0; }
+  virtual IPDE_Tool* GetTool(int index) { (void)index; return nullptr; }
+  virtual IPDE_Tool* GetToolByName(const char* name) { (void)name; return nullptr; }
+
+  // Active document, current tool, menus.
+  virtual IPDE_PEDocument* GetActiveDocument() { return nullptr; }
+  virtual IPDE_Tool* GetCurrentTool() { return nullptr; }
+  virtual int TrackAppPopupMenu(HMENU hMenu, int x, int y, int bReturnCmd, HWND hOwner, PDE_PopupMenuCallback callback, UINT nFlags) { (void)hMenu; (void)x; (void)y; (void)bReturnCmd; (void)hOwner; (void)callback; (void)nFlags; return 0; }
+  virtual int CloseActivePopupMenu() { return 0; }
+  virtual int IsRibbonMode() { return 0; }
+
+  // Localisation and locale.
+  virtual void TranslateMenu(int bNoReload, HINSTANCE hInstance, const char* section, HMENU hMenu, PDE_Value menuId) { (void)bNoReload; (void)hInstance; (void)section; (void)hMenu; (void)menuId; }
+  virtual void TranslateAppMenu(int bNoReload, HINSTANCE hInstance, const char* section, HMENU hMenu, PDE_Value menuId) { (void)bNoReload; (void)hInstance; (void)section; (void)hMenu; (void)menuId; }
+  virtual void TranslateDialogItems(HWND hDialog, const char* section, PDE_Value dialogId) { (void)hDialog; (void)section; (void)dialogId; }
+  virtual void TranslateDialog(HWND hDialog, const char* section, PDE_Value dialogId) { (void)hDialog; (void)section; (void)dialogId; }
+  virtual CFX_WideString LoadLangString(const char* section, UINT nId, const FX_WCHAR* fallback) { (void)section; (void)nId; (void)fallback; return CFX_WideString(); }
+  virtual CFX_WideString LoadAppLangString(const char* section, UINT nId, const FX_WCHAR* fallback) { (void)section; (void)nId; (void)fallback; return CFX_WideString(); }
+  virtual CFX_WideString LoadLangStringPart(const char* section, UINT nId, const FX_WCHAR* fallback, int nPart) { (void)section; (void)nId; (void)fallback; (void)nPart; return CFX_WideString(); }
+  virtual CFX_WideString LoadAppLangStringPart(const char* section, UINT nId, const FX_WCHAR* fallback, int nPart) { (void)section; (void)nId; (void)fallback; (void)nPart; return CFX_WideString(); }
+  virtual void GetLanguageIdTo(int& nId) { nId = 0; }
+  virtual int GetInstallLanguageId(int& nId) { nId = 0; return 0; }
+  virtual void ConvertDecimalSeparator(CFX_WideString& text, int nDirection) { (void)text; (void)nDirection; }
+  virtual void GetDefaultGUIFont(PDE_FontDesc& font) { (void)font; }
+  virtual CFX_WideString& GetDefaultFontName(CFX_WideString& name) { name.Empty(); return name; }
+  virtual CFX_WideString& FormatDateTime(CFX_WideString& out, const PDE_DateTime& time) { (void)time; out.Empty(); return out; }
+  virtual CFX_WideString& GetConfiguredLanguageCode(CFX_WideString& code) { code.Empty(); return code; }
+  virtual CFX_WideString& GetLanguageCode(CFX_WideString& code) { code.Empty(); return code; }
+
+  // Documents and the script runtime.
+  virtual IPDE_PEDocument* OpenNewDocument(float width, float height) { (void)width; (void)height; return nullptr; }
+  virtual IPDE_PEDocument* OpenFile(const CFX_WideString& path, int bOpenFlag, PDE_Value a, const CFX_WideString& password, PDE_Value reserved) { (void)path; (void)bOpenFlag; (void)a; (void)password; (void)reserved; return nullptr; }
+  virtual IPDE_PEDocument* OpenDocumentWithOptions(PDE_Value value, const CFX_WideString& path) { (void)value; (void)path; return nullptr; }
+  virtual IPDE_PEDocument* OpenDocumentFile(const CFX_WideString& path, const CFX_WideString& secondPath) { (void)path; (void)secondPath; return nullptr; }
+  virtual int CloseDocument(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b) { (void)pDoc; (void)a; (void)bPost; (void)b; return 0; }
+  virtual IPDE_PEDocument* GetDocumentByHandle(CPDF_Document* pPDFDoc) { (void)pPDFDoc; return nullptr; }
+  virtual int CountDocuments() { return 0; }
+  virtual IPDE_PEDocument* GetDocument(int index) { (void)index; return nullptr; }
+  virtual int IsDocumentOpen(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
+  virtual int IsAnyDocumentUsing(IPDE_PageView* pPageView) { (void)pPageView; return 0; }
+  virtual void SetServiceFactory(IJS_RuntimeFactory* pFactory) { (void)pFactory; }
+  virtual IJS_RuntimeFactory* GetServiceFactory() { return nullptr; }
+  // The application's script runtime when "EnableJS" is on, else null.
+  virtual IJS_Runtime* GetServiceIfEnabled() { return nullptr; }
+  // The application's script runtime, created on first use.
+  virtual IJS_Runtime* GetService() { return nullptr; }
+  virtual int ActivateDocument(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
+
+  // Product and application information.
+  virtual CFX_WideString& GetAppDisplayName(CFX_WideString& name) { name.Empty(); return name; }
+  virtual void SetAppTitle(const CFX_WideString& title, int bApply) { (void)title; (void)bApply; }
+  virtual CFX_ByteString& GetAppName(CFX_ByteString& name) { name.Empty(); return name; }
+  virtual CFX_WideString& GetAppFolder(CFX_WideString& folder) { folder.Empty(); return folder; }
+  virtual CFX_ByteString& GetEditionName(CFX_ByteString& name) { name.Empty(); return name; }
+
+  // View, add-ons, tools and stored services.
+  virtual int GetActiveViewMode() { return 0; }
+  virtual void RequestAddon(const CFX_ByteString& addonName, PDE_AddonCallback callback, void* pData) { (void)addonName; (void)callback; (void)pData; }
+  virtual void SetCurrentTool(IPDE_Tool* pTool, int nActivation, int bPost) { (void)pTool; (void)nActivation; (void)bPost; }
+  virtual void SetCurrentToolByName(const char* name, int nActivation) { (void)name; (void)nActivation; }
+  virtual IPDE_Tool* GetPreviousTool() { return nullptr; }
+  virtual void SetAnnotHandlerMgr(CReader_AnnotHandlerMgr* pMgr) { (void)pMgr; }
+  virtual CReader_AnnotHandlerMgr* GetAnnotHandlerMgr() { return nullptr; }
+  virtual void SetReservedObjectA(void* pObject) { (void)pObject; }
+  virtual void* GetReservedObjectA() { return nullptr; }
+  virtual void SetPageOrganizeMgr(IReader_PageOrganizeMgr* pMgr) { (void)pMgr; }
+  virtual int GetRecentFileCount() { return 0; }
+  virtual IReader_PageOrganizeMgr* GetPageOrganizeMgr() { return nullptr; }
+  virtual void SetReservedObjectB(void* pObject) { (void)pObject; }
+  virtual void* GetReservedObjectB() { return nullptr; }
+  virtual void SetTabletMgr(IReader_TablateMgr* pMgr) { (void)pMgr; }
+  virtual IReader_TablateMgr* GetTabletMgr() { return nullptr; }
+  virtual void SetPreviewTarget(void* pTarget) { (void)pTarget; }
+  virtual void* GetPreviewTarget() { return nullptr; }
+  virtual IReader_RegistryManager* GetRegistryManager() { return nullptr; }
+
+  // Frames and windows.
+  virtual HWND GetMainHWnd() { return nullptr; }
+  virtual HWND GetOwnerHWnd() { return nullptr; }
+  virtual int IsBrowserMode() { return 0; }
+  virtual int IsInPlaceActive() { return 0; }
+  virtual IPDE_PEDocument* GetDocumentByFrame(HWND hFrame) { (void)hFrame; return nullptr; }
+  virtual PDE_Value GetUIMgrObject(PDE_Value key) { (void)key; return 0; }
+  virtual void NotifyDocReserved16(PDE_Value value) { (void)value; }
+  virtual void StartStartupTimer(HWND hWnd) { (void)hWnd; }
+  virtual int GetUnitSetting() { return 0; }
+  virtual int GetUnitType() { return 1; }
+  virtual float ConvertUnits(float value, int fromUnit, int toUnit) { (void)value; (void)fromUnit; (void)toUnit; return 0.0f; }
+  virtual CFX_WideString GetStandardText(int nKind) { (void)nKind; return CFX_WideString(); }
+  virtual int IsHandToolActive() { return 0; }
+  virtual CFX_DIBitmap* LoadCachedImage(void* pSource, UINT nResId) { (void)pSource; (void)nResId; return nullptr; }
+  virtual CFX_DIBitmap* LoadImageAsBitmap(void* pSource, UINT nResId) { (void)pSource; (void)nResId; return nullptr; }
+  virtual CFX_WideString& GetAppDataFolder(CFX_WideString& folder) { folder.Empty(); return folder; }
+  virtual CFX_WideString& GetLastFilePath(CFX_WideString& path) { path.Empty(); return path; }
+  // The engine's default memory manager; this engine has none to hand out.
+  virtual void* GetMemoryMgr() { return nullptr; }
+  virtual int GetStartupFlag() { return 0; }
+  virtual IPDE_Module* GetModuleByName(CFX_ByteString name) { (void)name; return nullptr; }
+  virtual IReader_UIMgr* GetUIMgr() { return nullptr; }
+  virtual void RefreshActiveView() {}
+  virtual PDE_Value GetMainFrameState() { return 0; }
+  virtual PDE_Value GetMainFrameData() { return 0; }
+  virtual void SetMainFrameData(PDE_Value value) { (void)value; }
+  virtual void ExitReadMode() {}
+  virtual int IsReadMode() { return 0; }
+  virtual void SetActionHandler(CReader_ActionHandler* pHandler) { (void)pHandler; }
+  virtual CReader_ActionHandler* GetActionHandler() { return nullptr; }
+
+  // Web, mail and submission.
+  virtual int OpenURL(const CFX_WideString& url, const CFX_WideString& extra) { (void)url; (void)extra; return 0; }
+  virtual int SendDocumentByMail(void* pMessage) { (void)pMessage; return 0; }
+  virtual int SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) { (void)attachment; (void)nFlags; (void)value; return 0; }
+  virtual int EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, UINT nFlags) { (void)pDoc; (void)recipients; (void)cc; (void)bcc; (void)subject; (void)body; (void)nFlags; return 0; }
+  virtual int SubmitData(const CFX_WideString& url, const CFX_WideString& dataFile, int nKind, PDE_Value extra) { (void)url; (void)dataFile; (void)nKind; (void)extra; return 0; }
+
+  // Version, recent files, lookups, transitions, stored values.
+  virtual CFX_WideString& GetVersionString(CFX_WideString& version) { version.Empty(); return version; }
+  virtual void GetRecentFiles(CFX_WideStringArray& files) { (void)files; }
+  virtual int RemoveRecentFile(CFX_WideString path) { (void)path; return 0; }
+  virtual void ResetRecentFiles(int bKeep) { (void)bKeep; }
+  virtual void ExitFullScreenIfNoDocuments() {}
+  virtual int GetCurrentPrintScale() { return 1; }
+  virtual IPDE_SelectionHandler* GetSelectionHandler(CFX_ByteString name) { (void)name; return nullptr; }
+  virtual IReader_CaptureHandler* GetCaptureHandler(CFX_ByteString name) { (void)name; return nullptr; }
+  virtual int RegisterTransitionHandler(IReader_TransHandler* pHandler) { (void)pHandler; return 0; }
+  virtual IReader_TransHandler* GetTransitionByStyle(const CFX_ByteString& style) { (void)style; return nullptr; }
+  virtual int CountTransitionHandlers() { return 0; }
+  virtual IReader_TransHandler* GetTransitionHandler(int index) { (void)index; return nullptr; }
+  virtual IReader_TransHandler* GetTransitionByTitle(const CFX_WideString& title) { (void)title; return nullptr; }
+  virtual PDE_Value QueryFileScheme() { return 0; }
+  virtual PDE_Value GetReservedValueC() { return 0; }
+  virtual void SetReservedValueC(PDE_Value value) { (void)value; }
+  virtual void BeginBusy() {}
+  virtual void EndBusy() {}
+  virtual PDE_Value GetReservedValueD() { return 0; }
+  virtual void SetReservedValueD(PDE_Value value) { (void)value; }
+  virtual void* GetOCRConverter() { return nullptr; }
+  virtual void SetOCRConverter(void* pConverter) { (void)pConverter; }
+  virtual int CanOpenByFileType(CFX_WideString path) { (void)path; return 0; }
+  virtual int OpenByFileType(CFX_WideString path) { (void)path; return 0; }
+  virtual IReader_SecurityHandler* GetSecurityHandler() { return nullptr; }
+  virtual void SetSecurityHandler(IReader_SecurityHandler* pHandler) { (void)pHandler; }
+  virtual PDE_Value CallSecurityHandler(PDE_Value value) { (void)value; return 0; }
+  virtual int NotifyDropData(void* pDropData) { (void)pDropData; return 0; }
+  virtual void* GetSignatureService() { return nullptr; }
+  virtual void SetSignatureService(void* pService) { (void)pService; }
+  virtual IPDE_CommentsAnnot* GetCommentsAnnot() { return nullptr; }
+  virtual void SetCommentsAnnot(IPDE_CommentsAnnot* pService) { (void)pService; }
+
+  // Files, modules, state handlers, signatures, identity.
+  virtual int HasCollection(CPDF_Document* pPDFDoc) { (void)pPDFDoc; return 0; }
+  virtual FX_HMODULE LoadModuleLibrary(const CFX_WideString& fileName, int nWhere) { (void)fileName; (void)nWhere; return nullptr; }
+  virtual int FreeModuleLibrary(FX_HMODULE hModule) { (void)hModule; return 1; }
+  virtual void SetViewService(PDE_Value value) { (void)value; }
+  virtual PDE_Value GetViewService() { return 0; }
+  virtual int RegisterStateHandler(IReader_StartPageEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual int UnregisterStateHandler(IReader_StartPageEventHandler* pHandler) { (void)pHandler; return 0; }
+  virtual void NotifyStateHandlersFirst() {}
+  virtual void NotifyStateHandlersSecond() {}
+  virtual void NotifyDocReserved34() {}
+  virtual void NotifyDocReserved35() {}
+  virtual IReader_Signature3Handler* GetSignatureHandler() { return nullptr; }
+  virtual void SetSignatureHandler(IReader_Signature3Handler* pHandler) { (void)pHandler; }
+  virtual PDE_Value CallSignatureHandler() { return 0; }
+  virtual void SetSignatureCheck(void* pChecker) { (void)pChecker; }
+  virtual void* GetSignatureCheck() { return nullptr; }
+  virtual int GetSignatureOption() { return 0; }
+  virtual void SetSignatureOption(int nOption) { (void)nOption; }
+  virtual int GetDisplayPreference() { return 1; }
+  virtual void GetIdentity(PDE_Identity& identity) { (void)identity; }
+  virtual int HasXFAForm(CPDF_Document* pPDFDoc) { (void)pPDFDoc; return 0; }
+  virtual CPWL_FontMap* GetFontMap(CPDF_Document* pPDFDoc) { (void)pPDFDoc; return nullptr; }
+  virtual void NotifyDocumentDestroyed(IPDE_PEDocument* pDoc) { (void)pDoc; }
+  virtual void SetDocumentViewOption(IPDE_PEDocument* pDoc, PDE_Value value) { (void)pDoc; (void)value; }
+  virtual void SetDocumentViewOption2(IPDE_PEDocument* pDoc, PDE_Value value) { (void)pDoc; (void)value; }
+};

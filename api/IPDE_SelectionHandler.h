@@ -1,0 +1,36 @@
+#pragma once
+
+// Owns one kind of selection of a document (named by GetType) and carries out
+// the clipboard and selection commands for it.
+
+#include "api/pde_types.h"
+#include "engine/core/CFX_ByteString.h"
+
+class IPDE_SelectionHandler {
+ public:
+  virtual ~IPDE_SelectionHandler() = default;
+  virtual CFX_ByteString& GetType(CFX_ByteString& type) { type.Empty(); return type; }
+  virtual int CanCopy(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int DoCopy(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int CanDelete(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int DoDelete(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int CanCut(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int DoCut(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int CanPaste(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int DoPaste(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int IsReserved10(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
+  virtual int HasSelection(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int ClearSelection(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int CanSelectAll(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual int DoSelectAll(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
+  virtual void ReleaseSelection(IPDE_PEDocument* pDoc, void* pSelection, int nFlag) { (void)pDoc; (void)pSelection; (void)nFlag; }
+  virtual void IsReserved16(PDE_Value a, PDE_Value b) { (void)a; (void)b; }
+  virtual int IsReserved17(PDE_Value a, PDE_Value b, PDE_Value c) { (void)a; (void)b; (void)c; return 0; }
+  virtual int IsReserved18(PDE_Value a, PDE_Value b, PDE_Value c) { (void)a; (void)b; (void)c; return 0; }
+  virtual void ShowSelection(IPDE_DocView* pDocView, void* pItem) { (void)pDocView; (void)pItem; }
+  virtual int OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) { (void)pDoc; (void)pSelection; (void)nKey; (void)nFlags; return 0; }
+  virtual int OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) { (void)pDoc; (void)pSelection; (void)nKey; (void)nFlags; return 0; }
+  virtual int OnChar(IPDE_PEDocument* pDoc, void* pSelection, UINT nChar, UINT nFlags) { (void)pDoc; (void)pSelection; (void)nChar; (void)nFlags; return 0; }
+  // The mouse wheel over the page while this selection is current.
+  virtual int OnMouseWheel(IPDE_PageView* pPageView, void* pSelection, UINT nFlags, const PDE_Point& point) { (void)pPageView; (void)pSelection; (void)nFlags; (void)point; return 0; }
+};
