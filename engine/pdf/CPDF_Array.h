@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/CFX_FloatRect.h"
+#include "engine/graphics/CFX_Matrix.h"
+#include "engine/pdf/CPDF_Object.h"
+
+class CPDF_Array : public CPDF_Object {
+ public:
+  CPDF_Array() : CPDF_Object(PDFOBJ_ARRAY) {}
+
+  DWORD GetCount() const { return static_cast<DWORD>(m_Objects.size()); }
+  // The element as stored (a reference stays a reference); null out of range.
+  CPDF_Object* GetElement(DWORD index) const;
+  // The element with references followed.
+  CPDF_Object* GetElementValue(DWORD index) const;
+
+  CFX_ByteString GetString(DWORD index) const;
+  CFX_WideString GetUnicodeText(DWORD index) const;
+  int GetInteger(DWORD index) const;
+  float GetNumber(DWORD index) const;
+  float GetFloat(DWORD index) const { return GetNumber(index); }
+  CPDF_Dictionary* GetDict(DWORD index) const;
+  CPDF_Stream* GetStream(DWORD index) const;
+  CPDF_Array* GetArray(DWORD index) const;
+  // Four numbers as a rectangle (normalised); zeros when not four numbers.
+  CFX_FloatRect GetRect() const;
+  // Six numbers as a matrix; identity when not six numbers.
+  CFX_Matrix GetMatrix() const;
+
+  // Takes ownership of pObj. An indirect object is added as a reference.
+  void Add(CPDF_Object* pObj);
+  void InsertAt(DWORD index, CPDF_Object* pObj);
+  void SetAt(DWORD index, CPDF_Object* pObj);
+  void AddInteger(int value);
+  void AddNumber(float value);
+  void AddString(const CFX_ByteString& str);
+  void AddName(const CFX_ByteString& name);
+  void AddReference(CPDF_Document* pDoc, DWORD objnum);
+  void RemoveAt(DWORD index, DWORD count = 1);
+
+ private:
+  std::vector<std::unique_ptr<CPDF_Object>> m_Objects;
+};

@@ -1,0 +1,1 @@
+#include "engine/pdf/CPDF_Boolean.h"

@@ -1,0 +1,225 @@
+#include "engine/pdf/CPDF_Creator.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/fx_mupdf_document.h"
+
+using engine::detail::GetMuPDFContext;
+
+namespace {
+
+// Bytes handed to the output between pause checks.
+constexpr size_t kChunk = 256 * 1024;
+
+class FdWriter : public IFX_StreamWrite {
+ public:
+  explicit FdWriter(int fd) : m_fd(fd) {}
+  BOOL WriteBlock(const void* data, size_t size) override {
+    const char* p = static_cast<const char*>(data);
+    while (size) {
+      ssize_t n = ::write(m_fd, p, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return FALSE;
+      p += n;
+      size -= static_cast<size_t>(n);
+    }
+    return TRUE;
+  }
+
+ private:
+  int m_fd;
+};
+
+}  // namespace
+
+CPDF_Creator::CPDF_Creator(CPDF_Document* pDoc) : m_pDocument(pDoc) {}
+
+CPDF_Creator::~CPDF_Creator() = default;
+
+BOOL CPDF_Creator::SetStandardSecurity(int method, const CFX_ByteString& userPassword,
+                                       const CFX_ByteString& ownerPassword, DWORD permissions) {
+  if (method < FPDFCREATE_SECURITY_RC4_128 || method > FPDFCREATE_SECURITY_AES_256) return FALSE;
+  if (userPassword.GetLength() >= 128 || ownerPassword.GetLength() >= 128) return FALSE;
+  m_SecurityMethod = method;
+  m_UserPassword = userPassword;
+  m_OwnerPassword = ownerPassword;
+  // Bits 1-2 must be 0, bits 7-8 and 13-32 must be 1.
+  m_Permissions = (permissions & ~3u) | 0xFFFFF0C0u;
+  return TRUE;
+}
+
+void CPDF_Creator::RemoveSecurity() {
+  m_SecurityMethod = 0;
+  m_UserPassword.Empty();
+  m_OwnerPassword.Empty();
+}
+
+BOOL CPDF_Creator::Generate(DWORD flags) {
+  m_Bytes.clear();
+  m_Written = 0;
+  if (!m_pDocument) {
+    m_LastError = "no document";
+    return FALSE;
+  }
+  std::lock_guard<std::recursive_mutex> lock(m_pDocument->GetMutex());
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument);
+  if (!doc) {
+    m_LastError = "empty document";
+    return FALSE;
+  }
+  const bool incremental = (flags & FPDFCREATE_INCREMENTAL) != 0;
+  CPDF_Parser* parser = m_pDocument->GetParser();
+  if (incremental) {
+    if (!parser || parser->GetFileData().empty()) {
+      m_LastError = "incremental save needs the original file";
+      return FALSE;
+    }
+    if (m_SecurityMethod >= 0) {
+      m_LastError = "security cannot change in an incremental save";
+      return FALSE;
+    }
+  }
+  if (!m_pDocument->SyncToBackend()) {
+    m_LastError = "objects could not be written";
+    return FALSE;
+  }
+  fz_context* ctx = GetMuPDFContext();
+  pdf_write_options opts = pdf_default_write_options;
+  opts.do_incremental = incremental ? 1 : 0;
+  switch (m_SecurityMethod) {
+    case 0:
+      opts.do_encrypt = PDF_ENCRYPT_NONE;
+      break;
+    case FPDFCREATE_SECURITY_RC4_128:
+      opts.do_encrypt = PDF_ENCRYPT_RC4_128;
+      break;
+    case FPDFCREATE_SECURITY_AES_128:
+      opts.do_encrypt = PDF_ENCRYPT_AES_128;
+      break;
+    case FPDFCREATE_SECURITY_AES_256:
+      opts.do_encrypt = PDF_ENCRYPT_AES_256;
+      break;
+    default:
+      opts.do_encrypt = PDF_ENCRYPT_KEEP;
+      break;
+  }
+  if (m_SecurityMethod > 0) {
+    opts.permissions = static_cast<int>(m_Permissions);
+    std::snprintf(opts.upwd_utf8, sizeof opts.upwd_utf8, "%s", m_UserPassword.c_str());
+    std::snprintf(opts.opwd_utf8, sizeof opts.opwd_utf8, "%s", m_OwnerPassword.c_str());
+  }
+  fz_buffer* buf = nullptr;
+  fz_output* out = nullptr;
+  BOOL ok = FALSE;
+  fz_var(buf);
+  fz_var(out);
+  fz_try(ctx) {
+    buf = fz_new_buffer(ctx, 64 * 1024);
+    out = fz_new_output_with_buffer(ctx, buf);
+    pdf_write_document(ctx, doc, out, &opts);
+    fz_close_output(ctx, out);
+    unsigned char* data = nullptr;
+    size_t len = fz_buffer_storage(ctx, buf, &data);
+    if (incremental) {
+      const std::vector<BYTE>& original = parser->GetFileData();
+      m_Bytes.reserve(original.size() + len + 1);
+      m_Bytes.assign(original.begin(), original.end());
+      // The update must start on a line of its own.
+      if (!m_Bytes.empty() && m_Bytes.back() != '\n' && m_Bytes.back() != '\r' && (len == 0 || data[0] != '\n'))
+        m_Bytes.push_back('\n');
+    }
+    m_Bytes.insert(m_Bytes.end(), data, data + len);
+    ok = TRUE;
+  }
+  fz_always(ctx) {
+    fz_drop_output(ctx, out);
+    fz_drop_buffer(ctx, buf);
+  }
+  fz_catch(ctx) {
+    m_LastError = CFX_ByteString(fz_caught_message(ctx));
+    ok = FALSE;
+  }
+  return ok;
+}
+
+BOOL CPDF_Creator::Create(IFX_StreamWrite* pFile, DWORD flags) {
+  m_LastError.Empty();
+  m_Stage = 0;
+  if (!pFile) {
+    m_LastError = "no output";
+    return FALSE;
+  }
+  m_pOutput = pFile;
+  m_Flags = flags;
+  m_Stage = 1;
+  if (flags & FPDFCREATE_PROGRESSIVE) return TRUE;
+  return Continue(nullptr) == 0;
+}
+
+int CPDF_Creator::Continue(IFX_Pause* pPause) {
+  if (m_Stage == 0 || !m_pOutput) return -1;
+  if (m_Stage == 1) {
+    if (!Generate(m_Flags)) {
+      m_Stage = 0;
+      return -1;
+    }
+    m_Stage = 2;
+    if (pPause && pPause->NeedToPauseNow()) return 1;
+  }
+  while (m_Written < m_Bytes.size()) {
+    size_t n = std::min(kChunk, m_Bytes.size() - m_Written);
+    if (!m_pOutput->WriteBlock(m_Bytes.data() + m_Written, n)) {
+      m_LastError = "the output refused the data";
+      m_Stage = 0;
+      return -1;
+    }
+    m_Written += n;
+    if (m_Written < m_Bytes.size() && pPause && pPause->NeedToPauseNow()) return 1;
+  }
+  m_Stage = 0;
+  m_Bytes.clear();
+  m_Bytes.shrink_to_fit();
+  m_Written = 0;
+  return 0;
+}
+
+BOOL CPDF_Creator::Create(const char* filename, DWORD flags) {
+  m_LastError.Empty();
+  if (!filename || !*filename) {
+    m_LastError = "no file name";
+    return FALSE;
+  }
+  if (!Generate(flags & ~static_cast<DWORD>(FPDFCREATE_PROGRESSIVE))) return FALSE;
+  std::string target(filename);
+  std::string temp = target + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    m_LastError = CFX_ByteString(std::string("cannot create a temporary file: ") + std::strerror(errno));
+    return FALSE;
+  }
+  FdWriter writer(fd);
+  BOOL ok = writer.WriteBlock(m_Bytes.data(), m_Bytes.size());
+  ok = ok && ::fsync(fd) == 0;
+  // Files get the usual permissions rather than mkstemp's private ones.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  ok = ::close(fd) == 0 && ok;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = FALSE;
+  if (!ok) {
+    m_LastError = CFX_ByteString(std::string("cannot write the file: ") + std::strerror(errno));
+    std::remove(temp.c_str());
+  }
+  m_Bytes.clear();
+  m_Bytes.shrink_to_fit();
+  return ok;
+}

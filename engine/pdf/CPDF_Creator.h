@@ -1,0 +1,67 @@
+#pragma once
+
+// Writes a CPDF_Document: a full file, or an incremental update appended to
+// the bytes the document was read from; in one step or progressively.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/IFX_Pause.h"
+#include "engine/core/IFX_StreamWrite.h"
+#include "engine/core/fx_system.h"
+
+class CPDF_Document;
+
+// Creation flags.
+#define FPDFCREATE_INCREMENTAL 1
+#define FPDFCREATE_NO_ORIGINAL 2
+#define FPDFCREATE_PROGRESSIVE 4
+#define FPDFCREATE_OBJECTSTREAM 8
+
+// Standard security methods for SetStandardSecurity.
+#define FPDFCREATE_SECURITY_RC4_128 1   // V2 / R3
+#define FPDFCREATE_SECURITY_AES_128 2   // V4 / R4
+#define FPDFCREATE_SECURITY_AES_256 3   // V5 / R6
+
+class CPDF_Creator {
+ public:
+  explicit CPDF_Creator(CPDF_Document* pDoc);
+  ~CPDF_Creator();
+  CPDF_Creator(const CPDF_Creator&) = delete;
+  CPDF_Creator& operator=(const CPDF_Creator&) = delete;
+
+  // Writes to a path through a temporary file in the same folder that
+  // replaces the target only after a complete write.
+  BOOL Create(const char* filename, DWORD flags = 0);
+  // Writes to a stream. With FPDFCREATE_PROGRESSIVE only the start happens
+  // here; Continue does the rest. FALSE when the write cannot start.
+  BOOL Create(IFX_StreamWrite* pFile, DWORD flags = 0);
+  // Progressive writing: 0 when done, -1 on an error, 1 when paused.
+  int Continue(IFX_Pause* pPause = nullptr);
+
+  // Encrypts the output with the standard security handler. Permissions are
+  // the P bits (the reserved bits are set as the format requires).
+  BOOL SetStandardSecurity(int method, const CFX_ByteString& userPassword, const CFX_ByteString& ownerPassword,
+                           DWORD permissions);
+  // Writes the output without encryption.
+  void RemoveSecurity();
+
+  // What went wrong in the last write, for logs and probes.
+  const CFX_ByteString& GetLastError() const { return m_LastError; }
+
+ private:
+  BOOL Generate(DWORD flags);
+
+  CPDF_Document* m_pDocument;
+  IFX_StreamWrite* m_pOutput = nullptr;
+  DWORD m_Flags = 0;
+  int m_SecurityMethod = -1;  // -1 keep as read, 0 remove, else FPDFCREATE_SECURITY_*
+  CFX_ByteString m_UserPassword;
+  CFX_ByteString m_OwnerPassword;
+  DWORD m_Permissions = 0xFFFFFFFC;
+  std::vector<BYTE> m_Bytes;  // generated file bytes not yet written
+  size_t m_Written = 0;
+  int m_Stage = 0;  // 0 idle, 1 started, 2 writing
+  CFX_ByteString m_LastError;
+};

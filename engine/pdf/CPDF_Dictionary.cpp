@@ -1,0 +1,177 @@
+#include "engine/pdf/CPDF_Dictionary.h"
+
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Boolean.h"
+#include "engine/pdf/CPDF_Name.h"
+#include "engine/pdf/CPDF_Null.h"
+#include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_String.h"
+
+namespace {
+
+std::unique_ptr<CPDF_Object> Adopt(CPDF_Object* pObj) {
+  if (pObj->GetObjNum() != 0) return std::make_unique<CPDF_Reference>(pObj->GetDocument(), pObj->GetObjNum());
+  return std::unique_ptr<CPDF_Object>(pObj);
+}
+
+}  // namespace
+
+FX_POSITION CPDF_Dictionary::GetStartPos() const {
+  return m_Entries.empty() ? nullptr : reinterpret_cast<FX_POSITION>(static_cast<uintptr_t>(1));
+}
+
+CPDF_Object* CPDF_Dictionary::GetNextElement(FX_POSITION& pos, CFX_ByteString& key) const {
+  size_t index = reinterpret_cast<uintptr_t>(pos);
+  if (index == 0 || index > m_Entries.size()) {
+    pos = nullptr;
+    return nullptr;
+  }
+  const auto& entry = m_Entries[index - 1];
+  key = entry.first;
+  pos = index < m_Entries.size() ? reinterpret_cast<FX_POSITION>(static_cast<uintptr_t>(index + 1)) : nullptr;
+  return entry.second.get();
+}
+
+std::vector<CFX_ByteString> CPDF_Dictionary::GetKeys() const {
+  std::vector<CFX_ByteString> keys;
+  keys.reserve(m_Entries.size());
+  for (const auto& entry : m_Entries) keys.push_back(entry.first);
+  return keys;
+}
+
+int CPDF_Dictionary::Find(std::string_view key) const {
+  auto it = m_Index.find(std::string(key));
+  return it == m_Index.end() ? -1 : it->second;
+}
+
+void CPDF_Dictionary::Reindex() {
+  m_Index.clear();
+  for (size_t i = 0; i < m_Entries.size(); ++i) m_Index[m_Entries[i].first.ToStdString()] = static_cast<int>(i);
+}
+
+CPDF_Object* CPDF_Dictionary::GetElement(std::string_view key) const {
+  int i = Find(key);
+  return i < 0 ? nullptr : m_Entries[i].second.get();
+}
+
+CPDF_Object* CPDF_Dictionary::GetElementValue(std::string_view key) const {
+  CPDF_Object* p = GetElement(key);
+  return p ? p->GetDirect() : nullptr;
+}
+
+CFX_ByteString CPDF_Dictionary::GetString(std::string_view key, const CFX_ByteString& def) const {
+  CPDF_Object* p = GetElementValue(key);
+  return p ? p->GetString() : def;
+}
+
+CFX_WideString CPDF_Dictionary::GetUnicodeText(std::string_view key) const {
+  CPDF_Object* p = GetElementValue(key);
+  return p ? p->GetUnicodeText() : CFX_WideString();
+}
+
+int CPDF_Dictionary::GetInteger(std::string_view key, int def) const {
+  CPDF_Object* p = GetElementValue(key);
+  return p && p->IsNumber() ? p->GetInteger() : def;
+}
+
+float CPDF_Dictionary::GetNumber(std::string_view key, float def) const {
+  CPDF_Object* p = GetElementValue(key);
+  return p && p->IsNumber() ? p->GetNumber() : def;
+}
+
+BOOL CPDF_Dictionary::GetBoolean(std::string_view key, BOOL def) const {
+  CPDF_Object* p = GetElementValue(key);
+  return p && p->IsBoolean() ? static_cast<CPDF_Boolean*>(p)->GetValue() : def;
+}
+
+CPDF_Dictionary* CPDF_Dictionary::GetDict(std::string_view key) const {
+  CPDF_Object* p = GetElementValue(key);
+  return p ? p->GetDict() : nullptr;
+}
+
+CPDF_Array* CPDF_Dictionary::GetArray(std::string_view key) const {
+  CPDF_Object* p = GetElementValue(key);
+  return p ? p->AsArray() : nullptr;
+}
+
+CPDF_Stream* CPDF_Dictionary::GetStream(std::string_view key) const {
+  CPDF_Object* p = GetElementValue(key);
+  return p ? p->AsStream() : nullptr;
+}
+
+CFX_FloatRect CPDF_Dictionary::GetRect(std::string_view key) const {
+  CPDF_Array* a = GetArray(key);
+  return a ? a->GetRect() : CFX_FloatRect();
+}
+
+CFX_Matrix CPDF_Dictionary::GetMatrix(std::string_view key) const {
+  CPDF_Array* a = GetArray(key);
+  return a ? a->GetMatrix() : CFX_Matrix();
+}
+
+BOOL CPDF_Dictionary::KeyExist(std::string_view key) const { return Find(key) >= 0; }
+
+void CPDF_Dictionary::SetAt(std::string_view key, CPDF_Object* pObj) {
+  if (!pObj) {
+    RemoveAt(key);
+    return;
+  }
+  int i = Find(key);
+  if (i >= 0 && m_Entries[i].second.get() == pObj) return;
+  std::unique_ptr<CPDF_Object> value = Adopt(pObj);
+  if (i >= 0) {
+    m_Entries[i].second = std::move(value);
+    return;
+  }
+  m_Entries.emplace_back(CFX_ByteString(key), std::move(value));
+  m_Index[std::string(key)] = static_cast<int>(m_Entries.size() - 1);
+}
+
+void CPDF_Dictionary::SetAtName(std::string_view key, const CFX_ByteString& name) { SetAt(key, new CPDF_Name(name)); }
+void CPDF_Dictionary::SetAtString(std::string_view key, const CFX_ByteString& str) { SetAt(key, new CPDF_String(str)); }
+void CPDF_Dictionary::SetAtString(std::string_view key, const CFX_WideString& text) { SetAt(key, new CPDF_String(text)); }
+void CPDF_Dictionary::SetAtInteger(std::string_view key, int value) { SetAt(key, new CPDF_Number(value)); }
+void CPDF_Dictionary::SetAtNumber(std::string_view key, float value) { SetAt(key, new CPDF_Number(value)); }
+void CPDF_Dictionary::SetAtBoolean(std::string_view key, BOOL value) { SetAt(key, new CPDF_Boolean(value)); }
+
+void CPDF_Dictionary::SetAtRect(std::string_view key, const CFX_FloatRect& rect) {
+  auto* a = new CPDF_Array;
+  a->AddNumber(rect.left);
+  a->AddNumber(rect.bottom);
+  a->AddNumber(rect.right);
+  a->AddNumber(rect.top);
+  SetAt(key, a);
+}
+
+void CPDF_Dictionary::SetAtMatrix(std::string_view key, const CFX_Matrix& m) {
+  auto* a = new CPDF_Array;
+  a->AddNumber(m.a);
+  a->AddNumber(m.b);
+  a->AddNumber(m.c);
+  a->AddNumber(m.d);
+  a->AddNumber(m.e);
+  a->AddNumber(m.f);
+  SetAt(key, a);
+}
+
+void CPDF_Dictionary::SetAtReference(std::string_view key, CPDF_Document* pDoc, DWORD objnum) {
+  SetAt(key, new CPDF_Reference(pDoc, objnum));
+}
+
+void CPDF_Dictionary::RemoveAt(std::string_view key) {
+  int i = Find(key);
+  if (i < 0) return;
+  m_Entries.erase(m_Entries.begin() + i);
+  Reindex();
+}
+
+void CPDF_Dictionary::ReplaceKey(std::string_view oldkey, std::string_view newkey) {
+  int i = Find(oldkey);
+  if (i < 0 || oldkey == newkey) return;
+  int j = Find(newkey);
+  m_Entries[i].first = CFX_ByteString(newkey);
+  if (j >= 0) m_Entries.erase(m_Entries.begin() + j);
+  Reindex();
+}

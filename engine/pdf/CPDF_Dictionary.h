@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/graphics/CFX_FloatRect.h"
+#include "engine/graphics/CFX_Matrix.h"
+#include "engine/pdf/CPDF_Object.h"
+
+// A dictionary; keys keep the order in which they were first added.
+class CPDF_Dictionary : public CPDF_Object {
+ public:
+  CPDF_Dictionary() : CPDF_Object(PDFOBJ_DICTIONARY) {}
+
+  DWORD GetCount() const { return static_cast<DWORD>(m_Entries.size()); }
+  // Walk in key order: pos = GetStartPos(); while (pos) GetNextElement(pos, key).
+  FX_POSITION GetStartPos() const;
+  CPDF_Object* GetNextElement(FX_POSITION& pos, CFX_ByteString& key) const;
+  std::vector<CFX_ByteString> GetKeys() const;
+
+  // The value as stored (a reference stays a reference); null when missing.
+  CPDF_Object* GetElement(std::string_view key) const;
+  // The value with references followed.
+  CPDF_Object* GetElementValue(std::string_view key) const;
+
+  CFX_ByteString GetString(std::string_view key, const CFX_ByteString& def = CFX_ByteString()) const;
+  CFX_WideString GetUnicodeText(std::string_view key) const;
+  int GetInteger(std::string_view key, int def = 0) const;
+  float GetNumber(std::string_view key, float def = 0) const;
+  float GetFloat(std::string_view key, float def = 0) const { return GetNumber(key, def); }
+  BOOL GetBoolean(std::string_view key, BOOL def = FALSE) const;
+  CPDF_Dictionary* GetDict(std::string_view key) const;
+  CPDF_Array* GetArray(std::string_view key) const;
+  CPDF_Stream* GetStream(std::string_view key) const;
+  CFX_FloatRect GetRect(std::string_view key) const;   // zeros when missing
+  CFX_Matrix GetMatrix(std::string_view key) const;    // identity when missing
+  BOOL KeyExist(std::string_view key) const;
+
+  // Takes ownership of pObj (null removes the key). An indirect object is
+  // stored as a reference to it.
+  void SetAt(std::string_view key, CPDF_Object* pObj);
+  void SetAtName(std::string_view key, const CFX_ByteString& name);
+  void SetAtString(std::string_view key, const CFX_ByteString& str);
+  void SetAtString(std::string_view key, const CFX_WideString& text);
+  void SetAtInteger(std::string_view key, int value);
+  void SetAtNumber(std::string_view key, float value);
+  void SetAtBoolean(std::string_view key, BOOL value);
+  void SetAtRect(std::string_view key, const CFX_FloatRect& rect);
+  void SetAtMatrix(std::string_view key, const CFX_Matrix& matrix);
+  void SetAtReference(std::string_view key, CPDF_Document* pDoc, DWORD objnum);
+  void AddReference(std::string_view key, CPDF_Document* pDoc, DWORD objnum) {
+    SetAtReference(key, pDoc, objnum);
+  }
+  void RemoveAt(std::string_view key);
+  // Renames a key, keeping its value and position; an existing newkey is replaced.
+  void ReplaceKey(std::string_view oldkey, std::string_view newkey);
+
+ private:
+  int Find(std::string_view key) const;
+  void Reindex();
+
+  std::vector<std::pair<CFX_ByteString, std::unique_ptr<CPDF_Object>>> m_Entries;
+  std::unordered_map<std::string, int> m_Index;
+};

@@ -1,0 +1,486 @@
+#include "engine/pdf/CPDF_Document.h"
+
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Name.h"
+#include "engine/pdf/CPDF_Null.h"
+#include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_object_text.h"
+
+using engine::detail::GetMuPDFContext;
+
+namespace {
+
+// Page trees deeper than this are treated as damaged.
+constexpr int kMaxTreeDepth = 64;
+
+fz_buffer* NewBuffer(fz_context* ctx, const std::vector<BYTE>& data) {
+  return fz_new_buffer_from_copied_data(ctx, data.empty() ? reinterpret_cast<const BYTE*>("") : data.data(),
+                                        data.size());
+}
+
+}  // namespace
+
+namespace engine::detail {
+pdf_document* BackendOf(CPDF_Document* pDoc) {
+  return pDoc && pDoc->GetBackend() ? pDoc->GetBackend()->doc : nullptr;
+}
+}  // namespace engine::detail
+
+CPDF_Document::CPDF_Document() = default;
+
+CPDF_Document::~CPDF_Document() {
+  // Objects first: they may refer back to the document while being freed.
+  m_Objects.clear();
+  m_pTrailer.reset();
+  m_pBackend.reset();
+}
+
+void CPDF_Document::AttachBackend(std::unique_ptr<CPDF_DocumentBackend> backend, CPDF_Parser* pParser) {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  m_pBackend = std::move(backend);
+  m_pParser = pParser;
+  fz_context* ctx = GetMuPDFContext();
+  pdf_obj* trailer = nullptr;
+  fz_try(ctx) { trailer = pdf_trailer(ctx, m_pBackend->doc); }
+  fz_catch(ctx) { trailer = nullptr; }
+  CPDF_Object* t = trailer ? engine::detail::ObjectFromMuPDF(ctx, trailer, this) : nullptr;
+  if (t && t->IsDictionary()) {
+    m_pTrailer.reset(t->AsDictionary());
+  } else {
+    if (t) t->Release();
+    m_pTrailer = std::make_unique<CPDF_Dictionary>();
+  }
+  CPDF_Object* root = m_pTrailer->GetElement("Root");
+  m_RootObjNum = root && root->IsReference() ? root->AsReference()->GetRefObjNum() : 0;
+  CPDF_Object* info = m_pTrailer->GetElement("Info");
+  m_InfoObjNum = info && info->IsReference() ? info->AsReference()->GetRefObjNum() : 0;
+  m_SyncedRootObjNum = m_RootObjNum;
+  m_SyncedInfoObjNum = m_InfoObjNum;
+}
+
+BOOL CPDF_Document::CreateNewDoc() {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  if (m_pBackend) return FALSE;
+  fz_context* ctx = GetMuPDFContext();
+  if (!ctx) return FALSE;
+  auto backend = std::make_unique<CPDF_DocumentBackend>();
+  fz_try(ctx) { backend->doc = pdf_create_document(ctx); }
+  fz_catch(ctx) { return FALSE; }
+  AttachBackend(std::move(backend), nullptr);
+  CPDF_Dictionary* root = GetRoot();
+  if (!root) {
+    auto* pages = new CPDF_Dictionary;
+    pages->SetAtName("Type", "Pages");
+    pages->SetAt("Kids", new CPDF_Array);
+    pages->SetAtInteger("Count", 0);
+    DWORD pagesNum = AddIndirectObject(pages);
+    auto* catalog = new CPDF_Dictionary;
+    catalog->SetAtName("Type", "Catalog");
+    catalog->SetAtReference("Pages", this, pagesNum);
+    m_RootObjNum = AddIndirectObject(catalog);
+  }
+  if (!GetInfo()) m_InfoObjNum = AddIndirectObject(new CPDF_Dictionary);
+  ResetPageList();
+  return TRUE;
+}
+
+CPDF_Dictionary* CPDF_Document::GetRoot() {
+  CPDF_Object* p = m_RootObjNum ? GetIndirectObject(m_RootObjNum) : nullptr;
+  return p ? p->AsDictionary() : nullptr;
+}
+
+CPDF_Dictionary* CPDF_Document::GetInfo() {
+  CPDF_Object* p = m_InfoObjNum ? GetIndirectObject(m_InfoObjNum) : nullptr;
+  if (!p && m_pTrailer) p = m_pTrailer->GetElementValue("Info");
+  return p ? p->AsDictionary() : nullptr;
+}
+
+void CPDF_Document::AdoptObject(DWORD objnum, CPDF_Object* pObj) {
+  pObj->m_ObjNum = objnum;
+  pObj->m_GenNum = 0;
+  pObj->m_pDocument = this;
+}
+
+CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
+  if (!m_pBackend || !m_pBackend->doc) return nullptr;
+  fz_context* ctx = GetMuPDFContext();
+  pdf_document* doc = m_pBackend->doc;
+  pdf_obj* obj = nullptr;
+  bool isStream = false;
+  int gen = 0;
+  fz_var(obj);
+  fz_try(ctx) {
+    if (objnum < static_cast<DWORD>(pdf_xref_len(ctx, doc))) {
+      obj = pdf_load_object(ctx, doc, static_cast<int>(objnum));
+      isStream = pdf_obj_num_is_stream(ctx, doc, static_cast<int>(objnum));
+      pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, static_cast<int>(objnum));
+      if (entry && entry->type == 'n') gen = entry->gen;
+    }
+  }
+  fz_catch(ctx) {
+    pdf_drop_obj(ctx, obj);
+    obj = nullptr;
+  }
+  if (!obj) return nullptr;
+  CPDF_Object* result = nullptr;
+  if (pdf_is_null(ctx, obj)) {
+    result = nullptr;
+  } else if (isStream && pdf_is_dict(ctx, obj)) {
+    CPDF_Object* dict = engine::detail::ObjectFromMuPDF(ctx, obj, this);
+    auto* stream = new CPDF_Stream(dict->AsDictionary());
+    if (!dict->IsDictionary()) dict->Release();
+    stream->m_bMemoryData = false;
+    stream->m_pBackendDoc = this;
+    stream->m_BackendObjNum = objnum;
+    result = stream;
+  } else {
+    result = engine::detail::ObjectFromMuPDF(ctx, obj, this);
+  }
+  pdf_drop_obj(ctx, obj);
+  if (result) {
+    AdoptObject(objnum, result);
+    result->m_GenNum = static_cast<DWORD>(gen);
+  }
+  return result;
+}
+
+CPDF_Object* CPDF_Document::GetIndirectObject(DWORD objnum) {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  if (objnum == 0) return nullptr;
+  auto it = m_Objects.find(objnum);
+  if (it != m_Objects.end()) return it->second.object.get();
+  if (m_Deleted.count(objnum)) return nullptr;
+  CPDF_Object* obj = LoadObject(objnum);
+  if (!obj) return nullptr;
+  Entry& entry = m_Objects[objnum];
+  entry.object.reset(obj);
+  entry.hash = PDF_ObjectHash(obj);
+  return obj;
+}
+
+DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  if (!pObj) return 0;
+  if (pObj->GetObjNum() != 0) return pObj->GetObjNum();
+  fz_context* ctx = GetMuPDFContext();
+  if (!m_pBackend) {
+    auto backend = std::make_unique<CPDF_DocumentBackend>();
+    fz_try(ctx) { backend->doc = pdf_create_document(ctx); }
+    fz_catch(ctx) {}
+    if (!backend->doc) {
+      delete pObj;
+      return 0;
+    }
+    AttachBackend(std::move(backend), nullptr);
+  }
+  int num = 0;
+  fz_try(ctx) { num = pdf_create_object(ctx, m_pBackend->doc); }
+  fz_catch(ctx) { num = 0; }
+  if (num <= 0) {
+    delete pObj;
+    return 0;
+  }
+  AdoptObject(static_cast<DWORD>(num), pObj);
+  Entry& entry = m_Objects[static_cast<DWORD>(num)];
+  entry.object.reset(pObj);
+  entry.isNew = true;
+  m_Deleted.erase(static_cast<DWORD>(num));
+  return static_cast<DWORD>(num);
+}
+
+BOOL CPDF_Document::ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj) {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  if (!pObj || objnum == 0 || pObj->GetObjNum() != 0) return FALSE;
+  if (objnum >= GetLastObjNum()) {
+    delete pObj;
+    return FALSE;
+  }
+  GetIndirectObject(objnum);  // keep the hash of what the file had
+  AdoptObject(objnum, pObj);
+  Entry& entry = m_Objects[objnum];
+  entry.object.reset(pObj);
+  if (m_Deleted.erase(objnum)) entry.isNew = true;
+  ResetPageList();
+  return TRUE;
+}
+
+void CPDF_Document::DeleteIndirectObject(DWORD objnum) {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  if (objnum == 0 || objnum >= GetLastObjNum()) return;
+  m_Objects.erase(objnum);
+  m_Deleted.insert(objnum);
+  ResetPageList();
+}
+
+DWORD CPDF_Document::GetLastObjNum() {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  if (!m_pBackend || !m_pBackend->doc) return 1;
+  fz_context* ctx = GetMuPDFContext();
+  int len = 0;
+  fz_try(ctx) { len = pdf_xref_len(ctx, m_pBackend->doc); }
+  fz_catch(ctx) { len = 0; }
+  return len > 0 ? static_cast<DWORD>(len) : 1;
+}
+
+void CPDF_Document::ResetPageList() {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  m_bPageListValid = false;
+  m_PageList.clear();
+}
+
+void CPDF_Document::WalkPages(CPDF_Dictionary* pNode, int depth, std::set<DWORD>* visited) {
+  if (!pNode || depth > kMaxTreeDepth) return;
+  CPDF_Array* kids = pNode->GetArray("Kids");
+  if (!kids) return;
+  for (DWORD i = 0; i < kids->GetCount(); ++i) {
+    CPDF_Object* kid = kids->GetElement(i);
+    if (!kid || !kid->IsReference()) continue;
+    DWORD num = kid->AsReference()->GetRefObjNum();
+    if (!visited->insert(num).second) continue;  // a page or node met twice
+    CPDF_Dictionary* dict = kid->GetDict();
+    if (!dict) continue;
+    CFX_ByteString type = dict->GetString("Type");
+    if (type == "Pages" || (type != "Page" && dict->KeyExist("Kids")))
+      WalkPages(dict, depth + 1, visited);
+    else
+      m_PageList.push_back(num);
+  }
+}
+
+void CPDF_Document::BuildPageList() {
+  if (m_bPageListValid) return;
+  m_PageList.clear();
+  m_bPageListValid = true;
+  CPDF_Dictionary* root = GetRoot();
+  CPDF_Dictionary* pages = root ? root->GetDict("Pages") : nullptr;
+  if (!pages) return;
+  std::set<DWORD> visited;
+  CPDF_Object* pagesRef = root->GetElement("Pages");
+  if (pagesRef && pagesRef->IsReference()) visited.insert(pagesRef->AsReference()->GetRefObjNum());
+  WalkPages(pages, 0, &visited);
+}
+
+int CPDF_Document::GetPageCount() {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  BuildPageList();
+  return static_cast<int>(m_PageList.size());
+}
+
+CPDF_Dictionary* CPDF_Document::GetPage(int index) {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  BuildPageList();
+  if (index < 0 || index >= static_cast<int>(m_PageList.size())) return nullptr;
+  CPDF_Object* obj = GetIndirectObject(m_PageList[index]);
+  return obj ? obj->GetDict() : nullptr;
+}
+
+int CPDF_Document::GetPageIndex(DWORD objnum) {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  BuildPageList();
+  for (size_t i = 0; i < m_PageList.size(); ++i)
+    if (m_PageList[i] == objnum) return static_cast<int>(i);
+  return -1;
+}
+
+int CPDF_Document::GetPageIndex(const CPDF_Dictionary* pPage) {
+  if (!pPage) return -1;
+  if (pPage->GetObjNum()) return GetPageIndex(pPage->GetObjNum());
+  return -1;
+}
+
+CPDF_Object* CPDF_Document::GetPageAttr(const CPDF_Dictionary* pPage, std::string_view key) {
+  const CPDF_Dictionary* node = pPage;
+  std::set<const CPDF_Dictionary*> seen;
+  for (int depth = 0; node && depth <= kMaxTreeDepth; ++depth) {
+    if (!seen.insert(node).second) return nullptr;
+    if (CPDF_Object* value = node->GetElementValue(key)) return value;
+    node = node->GetDict("Parent");
+  }
+  return nullptr;
+}
+
+void CPDF_Document::AdjustCounts(CPDF_Dictionary* pNode, int delta) {
+  std::set<CPDF_Dictionary*> seen;
+  for (int depth = 0; pNode && depth <= kMaxTreeDepth; ++depth) {
+    if (!seen.insert(pNode).second) return;
+    pNode->SetAtInteger("Count", pNode->GetInteger("Count") + delta);
+    pNode = pNode->GetDict("Parent");
+  }
+}
+
+CPDF_Dictionary* CPDF_Document::CreateNewPage(int index) {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  CPDF_Dictionary* root = GetRoot();
+  if (!root) return nullptr;
+  CPDF_Dictionary* pagesRoot = root->GetDict("Pages");
+  if (!pagesRoot) {
+    auto* pages = new CPDF_Dictionary;
+    pages->SetAtName("Type", "Pages");
+    pages->SetAt("Kids", new CPDF_Array);
+    pages->SetAtInteger("Count", 0);
+    root->SetAtReference("Pages", this, AddIndirectObject(pages));
+    pagesRoot = pages;
+  }
+  int count = GetPageCount();
+  if (index < 0) index = 0;
+  CPDF_Dictionary* parent = pagesRoot;
+  DWORD position = 0;
+  if (index < count) {
+    CPDF_Dictionary* before = GetPage(index);
+    CPDF_Dictionary* p = before ? before->GetDict("Parent") : nullptr;
+    CPDF_Array* kids = p ? p->GetArray("Kids") : nullptr;
+    bool found = false;
+    if (kids) {
+      for (DWORD i = 0; i < kids->GetCount(); ++i) {
+        CPDF_Object* kid = kids->GetElement(i);
+        if (kid && kid->IsReference() && kid->AsReference()->GetRefObjNum() == m_PageList[index]) {
+          parent = p;
+          position = i;
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found) {
+      parent = pagesRoot;
+      position = 0;
+    }
+  } else {
+    CPDF_Array* kids = pagesRoot->GetArray("Kids");
+    position = kids ? kids->GetCount() : 0;
+  }
+  CPDF_Array* kids = parent->GetArray("Kids");
+  if (!kids) {
+    kids = new CPDF_Array;
+    parent->SetAt("Kids", kids);
+  }
+  auto* page = new CPDF_Dictionary;
+  page->SetAtName("Type", "Page");
+  page->SetAtReference("Parent", this, parent->GetObjNum());
+  DWORD num = AddIndirectObject(page);
+  if (!num) return nullptr;
+  kids->InsertAt(position, new CPDF_Reference(this, num));
+  AdjustCounts(parent, 1);
+  ResetPageList();
+  return page;
+}
+
+BOOL CPDF_Document::DeletePage(int index) {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  CPDF_Dictionary* page = GetPage(index);
+  if (!page) return FALSE;
+  DWORD num = m_PageList[index];
+  CPDF_Dictionary* parent = page->GetDict("Parent");
+  CPDF_Array* kids = parent ? parent->GetArray("Kids") : nullptr;
+  if (!kids) return FALSE;
+  for (DWORD i = 0; i < kids->GetCount(); ++i) {
+    CPDF_Object* kid = kids->GetElement(i);
+    if (kid && kid->IsReference() && kid->AsReference()->GetRefObjNum() == num) {
+      kids->RemoveAt(i);
+      AdjustCounts(parent, -1);
+      ResetPageList();
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+DWORD CPDF_Document::GetUserPermissions(BOOL) const {
+  return m_pParser ? m_pParser->GetPermissions() : 0xFFFFFFFF;
+}
+
+BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>* pOut) {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  if (!pOut || !m_pBackend || !m_pBackend->doc) return FALSE;
+  fz_context* ctx = GetMuPDFContext();
+  fz_buffer* buf = nullptr;
+  BOOL ok = FALSE;
+  fz_var(buf);
+  fz_try(ctx) {
+    buf = bDecode ? pdf_load_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum))
+                  : pdf_load_raw_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
+    unsigned char* data = nullptr;
+    size_t len = fz_buffer_storage(ctx, buf, &data);
+    pOut->assign(data, data + len);
+    ok = TRUE;
+  }
+  fz_always(ctx) { fz_drop_buffer(ctx, buf); }
+  fz_catch(ctx) { ok = FALSE; }
+  return ok;
+}
+
+BOOL CPDF_Document::IsModified() {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  if (!m_Deleted.empty() || m_RootObjNum != m_SyncedRootObjNum || m_InfoObjNum != m_SyncedInfoObjNum) return TRUE;
+  for (auto& [num, entry] : m_Objects)
+    if (entry.isNew || PDF_ObjectHash(entry.object.get()) != entry.hash) return TRUE;
+  return FALSE;
+}
+
+BOOL CPDF_Document::SyncToBackend() {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  if (!m_pBackend || !m_pBackend->doc) return m_Objects.empty();
+  fz_context* ctx = GetMuPDFContext();
+  pdf_document* doc = m_pBackend->doc;
+  BOOL ok = TRUE;
+  for (auto& [num, entry] : m_Objects) {
+    CPDF_Object* obj = entry.object.get();
+    uint64_t hash = PDF_ObjectHash(obj);
+    if (!entry.isNew && hash == entry.hash) continue;
+    pdf_obj* converted = nullptr;
+    pdf_obj* ref = nullptr;
+    fz_buffer* buf = nullptr;
+    fz_var(converted);
+    fz_var(ref);
+    fz_var(buf);
+    fz_try(ctx) {
+      if (obj->IsStream()) {
+        CPDF_Stream* stream = obj->AsStream();
+        // Read the current bytes before the dictionary (and its Length) changes.
+        std::vector<BYTE> raw;
+        if (!stream->GetRawData(&raw)) fz_throw(ctx, FZ_ERROR_GENERIC, "stream data unreadable");
+        buf = NewBuffer(ctx, raw);
+        converted = engine::detail::ObjectToMuPDF(ctx, doc, obj);
+        pdf_update_object(ctx, doc, static_cast<int>(num), converted);
+        ref = pdf_new_indirect(ctx, doc, static_cast<int>(num), 0);
+        pdf_update_stream(ctx, doc, ref, buf, 1);
+      } else {
+        converted = engine::detail::ObjectToMuPDF(ctx, doc, obj);
+        pdf_update_object(ctx, doc, static_cast<int>(num), converted);
+      }
+      entry.hash = hash;
+      entry.isNew = false;
+    }
+    fz_always(ctx) {
+      pdf_drop_obj(ctx, converted);
+      pdf_drop_obj(ctx, ref);
+      fz_drop_buffer(ctx, buf);
+    }
+    fz_catch(ctx) { ok = FALSE; }
+  }
+  for (DWORD num : m_Deleted) {
+    fz_try(ctx) { pdf_delete_object(ctx, doc, static_cast<int>(num)); }
+    fz_catch(ctx) { ok = FALSE; }
+  }
+  m_Deleted.clear();
+  if (m_RootObjNum != m_SyncedRootObjNum || m_InfoObjNum != m_SyncedInfoObjNum) {
+    fz_try(ctx) {
+      pdf_obj* trailer = pdf_trailer(ctx, doc);
+      if (m_RootObjNum)
+        pdf_dict_put_drop(ctx, trailer, PDF_NAME(Root), pdf_new_indirect(ctx, doc, static_cast<int>(m_RootObjNum), 0));
+      if (m_InfoObjNum)
+        pdf_dict_put_drop(ctx, trailer, PDF_NAME(Info), pdf_new_indirect(ctx, doc, static_cast<int>(m_InfoObjNum), 0));
+      else
+        pdf_dict_del(ctx, trailer, PDF_NAME(Info));
+      m_SyncedRootObjNum = m_RootObjNum;
+      m_SyncedInfoObjNum = m_InfoObjNum;
+    }
+    fz_catch(ctx) { ok = FALSE; }
+  }
+  return ok;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+// A PDF document: its indirect objects (read lazily from the file, converted
+// into the engine's object model), catalog, information dictionary and page
+// tree. Changed objects are written back into the file's document before
+// saving or drawing (SyncToBackend).
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "engine/core/fx_system.h"
+#include "engine/pdf/CPDF_Object.h"
+
+class CPDF_Array;
+class CPDF_Dictionary;
+class CPDF_Parser;
+struct CPDF_DocumentBackend;
+
+class CPDF_Document {
+ public:
+  // An empty document without objects; CreateNewDoc gives it a catalog.
+  CPDF_Document();
+  ~CPDF_Document();
+  CPDF_Document(const CPDF_Document&) = delete;
+  CPDF_Document& operator=(const CPDF_Document&) = delete;
+
+  // Makes a new document: catalog, empty page tree and information dictionary.
+  BOOL CreateNewDoc();
+
+  CPDF_Parser* GetParser() const { return m_pParser; }
+  CPDF_Dictionary* GetRoot();
+  CPDF_Dictionary* GetInfo();
+  DWORD GetRootObjNum() const { return m_RootObjNum; }
+  DWORD GetInfoObjNum() const { return m_InfoObjNum; }
+  // Makes pInfo (an indirect dictionary of this document) the information dictionary.
+  void SetInfoObjNum(DWORD objnum) { m_InfoObjNum = objnum; }
+  // The trailer dictionary as read (references into this document).
+  CPDF_Dictionary* GetTrailer() const { return m_pTrailer.get(); }
+
+  // Indirect objects. GetIndirectObject loads the object on first use; null
+  // when it does not exist. AddIndirectObject takes ownership and returns the
+  // new object number. ReplaceIndirectObject puts pObj (owned) at objnum.
+  CPDF_Object* GetIndirectObject(DWORD objnum);
+  DWORD AddIndirectObject(CPDF_Object* pObj);
+  BOOL ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj);
+  BOOL InsertIndirectObject(DWORD objnum, CPDF_Object* pObj) { return ReplaceIndirectObject(objnum, pObj); }
+  void DeleteIndirectObject(DWORD objnum);
+  // One past the highest object number in use.
+  DWORD GetLastObjNum();
+
+  // Pages, in page-tree order.
+  int GetPageCount();
+  CPDF_Dictionary* GetPage(int index);
+  // Index of the page with that dictionary or object number; -1 when none.
+  int GetPageIndex(DWORD objnum);
+  int GetPageIndex(const CPDF_Dictionary* pPage);
+  // Inserts a new page dictionary (/Type /Page) before index (at the end for
+  // an index past the last page) and returns it.
+  CPDF_Dictionary* CreateNewPage(int index);
+  BOOL DeletePage(int index);
+  // Forgets the cached page list (after the page tree was edited directly).
+  void ResetPageList();
+  // A page attribute, inherited from the page tree when the page lacks it
+  // (Resources, MediaBox, CropBox, Rotate); null when nowhere.
+  static CPDF_Object* GetPageAttr(const CPDF_Dictionary* pPage, std::string_view key);
+
+  // Permission bits (the Encrypt dictionary's P; all bits without security or
+  // when the owner password authenticated).
+  DWORD GetUserPermissions(BOOL bCheckRevision = FALSE) const;
+
+  // Guards page access, page count and object lookup across threads.
+  std::recursive_mutex& GetMutex() { return m_Mutex; }
+
+  // Writes every new, changed or deleted indirect object into the backend
+  // document. FALSE when an object could not be written.
+  BOOL SyncToBackend();
+  // Whether any object changed since loading or the last sync.
+  BOOL IsModified();
+
+  // Stream data of object objnum as held by the backend: decoded with
+  // bDecode, else raw (decrypted, still filtered).
+  BOOL ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>* pOut);
+
+  // Internal: the backend document.
+  CPDF_DocumentBackend* GetBackend() const { return m_pBackend.get(); }
+
+ private:
+  friend class CPDF_Parser;
+  struct Entry {
+    std::unique_ptr<CPDF_Object> object;
+    uint64_t hash = 0;
+    bool isNew = false;
+  };
+
+  // Takes the backend over and reads the trailer (used by the parser).
+  void AttachBackend(std::unique_ptr<CPDF_DocumentBackend> backend, CPDF_Parser* pParser);
+  CPDF_Object* LoadObject(DWORD objnum);
+  void BuildPageList();
+  void WalkPages(CPDF_Dictionary* pNode, int depth, std::set<DWORD>* visited);
+  void AdjustCounts(CPDF_Dictionary* pNode, int delta);
+  void AdoptObject(DWORD objnum, CPDF_Object* pObj);
+
+  std::recursive_mutex m_Mutex;
+  std::unique_ptr<CPDF_DocumentBackend> m_pBackend;
+  CPDF_Parser* m_pParser = nullptr;
+  std::unique_ptr<CPDF_Dictionary> m_pTrailer;
+  DWORD m_RootObjNum = 0;
+  DWORD m_InfoObjNum = 0;
+  DWORD m_SyncedInfoObjNum = 0;
+  DWORD m_SyncedRootObjNum = 0;
+  std::map<DWORD, Entry> m_Objects;
+  std::set<DWORD> m_Deleted;
+  std::vector<DWORD> m_PageList;
+  bool m_bPageListValid = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/pdf/CPDF_Object.h"
+
+// An integer or a real number.
+class CPDF_Number : public CPDF_Object {
+ public:
+  CPDF_Number() : CPDF_Object(PDFOBJ_NUMBER) {}
+  explicit CPDF_Number(int value) : CPDF_Object(PDFOBJ_NUMBER), m_bInteger(true), m_Integer(value) {}
+  explicit CPDF_Number(float value) : CPDF_Object(PDFOBJ_NUMBER), m_bInteger(false), m_Float(value) {}
+
+  BOOL IsInteger() const { return m_bInteger; }
+  int GetInteger() const;
+  float GetNumber() const { return m_bInteger ? static_cast<float>(m_Integer) : m_Float; }
+  void SetInteger(int value) { m_bInteger = true; m_Integer = value; }
+  void SetNumber(float value) { m_bInteger = false; m_Float = value; }
+  // The number as PDF text in the C locale ("12", "0.5").
+  CFX_ByteString GetText() const;
+
+ private:
+  bool m_bInteger = true;
+  int m_Integer = 0;
+  float m_Float = 0;
+};

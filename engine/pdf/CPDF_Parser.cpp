@@ -1,0 +1,312 @@
+#include "engine/pdf/CPDF_Parser.h"
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string_view>
+
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/fx_mupdf_document.h"
+
+using engine::detail::GetMuPDFContext;
+
+namespace {
+
+bool IsSpace(BYTE c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f' || c == 0; }
+
+// Position of needle in data[from, to), or npos.
+size_t FindBytes(const std::vector<BYTE>& data, std::string_view needle, size_t from, size_t to) {
+  if (to > data.size()) to = data.size();
+  if (from >= to || needle.size() > to - from) return std::string_view::npos;
+  std::string_view hay(reinterpret_cast<const char*>(data.data()) + from, to - from);
+  size_t pos = hay.find(needle);
+  return pos == std::string_view::npos ? pos : pos + from;
+}
+
+size_t ReverseFindBytes(const std::vector<BYTE>& data, std::string_view needle) {
+  std::string_view hay(reinterpret_cast<const char*>(data.data()), data.size());
+  return hay.rfind(needle);
+}
+
+// Reads a non-negative decimal number at pos (after white space); -1 when none.
+int64_t ReadNumber(const std::vector<BYTE>& data, size_t pos) {
+  while (pos < data.size() && IsSpace(data[pos])) ++pos;
+  int64_t value = -1;
+  while (pos < data.size() && data[pos] >= '0' && data[pos] <= '9') {
+    value = (value < 0 ? 0 : value) * 10 + (data[pos] - '0');
+    if (value > (int64_t(1) << 40)) return -1;
+    ++pos;
+  }
+  return value;
+}
+
+// The number after "/Key" within data[from, to); -1 when the key is missing.
+int64_t FindKeyNumber(const std::vector<BYTE>& data, std::string_view key, size_t from, size_t to) {
+  size_t at = from;
+  while (true) {
+    size_t pos = FindBytes(data, key, at, to);
+    if (pos == std::string_view::npos) return -1;
+    size_t after = pos + key.size();
+    // "/Prev" must not match "/PrevXYZ".
+    if (after < data.size() && (IsSpace(data[after]) || (data[after] >= '0' && data[after] <= '9')))
+      return ReadNumber(data, after);
+    at = after;
+  }
+}
+
+bool StartsWithAt(const std::vector<BYTE>& data, size_t pos, std::string_view text) {
+  return pos + text.size() <= data.size() && std::memcmp(data.data() + pos, text.data(), text.size()) == 0;
+}
+
+}  // namespace
+
+CPDF_Parser::CPDF_Parser() = default;
+
+CPDF_Parser::~CPDF_Parser() { CloseParser(); }
+
+void CPDF_Parser::CloseParser(BOOL) {
+  m_pDocument.reset();
+  m_bOwner = m_bUser = m_bXRefStream = m_bRepaired = false;
+  m_FileVersion = 0;
+  m_Revisions.clear();
+}
+
+DWORD CPDF_Parser::StartParse(const char* filename, BOOL) {
+  CloseParser();
+  m_FileData.clear();
+  m_FilePath = filename ? filename : "";
+  if (!filename || !*filename) return PDFPARSE_ERROR_FILE;
+  std::ifstream in(filename, std::ios::binary);
+  if (!in) return PDFPARSE_ERROR_FILE;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size < 0) return PDFPARSE_ERROR_FILE;
+  in.seekg(0, std::ios::beg);
+  m_FileData.resize(static_cast<size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(m_FileData.data()), size)) return PDFPARSE_ERROR_FILE;
+  return ParseData();
+}
+
+DWORD CPDF_Parser::StartParse(IFX_FileRead* pFileAccess, BOOL, BOOL bOwnFileRead) {
+  CloseParser();
+  m_FileData.clear();
+  m_FilePath.Empty();
+  if (!pFileAccess) return PDFPARSE_ERROR_FILE;
+  FX_FILESIZE size = pFileAccess->GetSize();
+  bool ok = size >= 0;
+  if (ok) {
+    m_FileData.resize(static_cast<size_t>(size));
+    ok = size == 0 || pFileAccess->ReadBlock(m_FileData.data(), 0, static_cast<size_t>(size));
+  }
+  if (bOwnFileRead) pFileAccess->Release();
+  if (!ok) return PDFPARSE_ERROR_FILE;
+  return ParseData();
+}
+
+DWORD CPDF_Parser::StartParse(const BYTE* pData, size_t size) {
+  CloseParser();
+  m_FilePath.Empty();
+  if (!pData && size) return PDFPARSE_ERROR_FILE;
+  m_FileData.assign(pData, pData + size);
+  return ParseData();
+}
+
+DWORD CPDF_Parser::ParseData() {
+  if (m_FileData.empty()) return PDFPARSE_ERROR_FORMAT;
+  fz_context* ctx = GetMuPDFContext();
+  if (!ctx) return PDFPARSE_ERROR_FILE;
+  auto backend = std::make_unique<CPDF_DocumentBackend>();
+  fz_buffer* buf = nullptr;
+  fz_stream* stm = nullptr;
+  DWORD code = PDFPARSE_ERROR_SUCCESS;
+  fz_var(buf);
+  fz_var(stm);
+  fz_try(ctx) {
+    buf = fz_new_buffer_from_shared_data(ctx, m_FileData.data(), m_FileData.size());
+    stm = fz_open_buffer(ctx, buf);
+    backend->doc = pdf_open_document_with_stream(ctx, stm);
+  }
+  fz_always(ctx) {
+    fz_drop_stream(ctx, stm);
+    fz_drop_buffer(ctx, buf);
+  }
+  fz_catch(ctx) {
+    std::string message = fz_caught_message(ctx);
+    if (message.find("PubSec") != std::string::npos || message.find("adbe.pkcs7") != std::string::npos)
+      code = PDFPARSE_ERROR_CERT;
+    else if (message.find("encryption handler") != std::string::npos ||
+             message.find("encryption version") != std::string::npos ||
+             message.find("encryption method") != std::string::npos)
+      code = PDFPARSE_ERROR_HANDLER;
+    else
+      code = PDFPARSE_ERROR_FORMAT;
+  }
+  if (code != PDFPARSE_ERROR_SUCCESS) return code;
+  pdf_document* doc = backend->doc;
+  if (doc->crypt) {
+    int auth = 0;
+    fz_try(ctx) { auth = pdf_authenticate_password(ctx, doc, m_Password.c_str()); }
+    fz_catch(ctx) { auth = 0; }
+    if (auth == 0) return PDFPARSE_ERROR_PASSWORD;
+    m_bUser = (auth & 2) != 0;
+    m_bOwner = (auth & 4) != 0;
+  } else {
+    m_bUser = m_bOwner = true;
+  }
+  m_FileVersion = doc->version;
+  fz_try(ctx) { pdf_count_pages(ctx, doc); }
+  fz_catch(ctx) {}
+  m_pDocument = std::make_unique<CPDF_Document>();
+  m_pDocument->AttachBackend(std::move(backend), this);
+  if (!m_pDocument->GetRoot()) {
+    m_pDocument.reset();
+    return PDFPARSE_ERROR_FORMAT;
+  }
+  m_bRepaired = pdf_was_repaired(ctx, doc) != 0;
+  ScanRevisions();
+  m_bXRefStream = !m_Revisions.empty() ? m_Revisions.front().bXRefStream != 0 : doc->has_xref_streams != 0;
+  return PDFPARSE_ERROR_SUCCESS;
+}
+
+void CPDF_Parser::ScanRevisions() {
+  m_Revisions.clear();
+  size_t pos = ReverseFindBytes(m_FileData, "startxref");
+  if (pos == std::string_view::npos) return;
+  int64_t offset = ReadNumber(m_FileData, pos + 9);
+  std::set<int64_t> seen;
+  while (offset > 0 && static_cast<size_t>(offset) < m_FileData.size() && seen.insert(offset).second &&
+         m_Revisions.size() < 10000) {
+    CPDF_Revision rev;
+    rev.xrefOffset = offset;
+    size_t at = static_cast<size_t>(offset);
+    while (at < m_FileData.size() && IsSpace(m_FileData[at])) ++at;
+    int64_t prev = -1;
+    size_t sectionEnd;
+    if (StartsWithAt(m_FileData, at, "xref")) {
+      size_t trailer = FindBytes(m_FileData, "trailer", at, m_FileData.size());
+      if (trailer == std::string_view::npos) break;
+      size_t end = FindBytes(m_FileData, "startxref", trailer, m_FileData.size());
+      if (end == std::string_view::npos) end = m_FileData.size();
+      prev = FindKeyNumber(m_FileData, "/Prev", trailer, end);
+      sectionEnd = end;
+    } else {
+      size_t stream = FindBytes(m_FileData, "stream", at, m_FileData.size());
+      if (stream == std::string_view::npos || !StartsWithAt(m_FileData, at, "") ||
+          FindBytes(m_FileData, "/XRef", at, stream) == std::string_view::npos)
+        break;
+      rev.bXRefStream = TRUE;
+      prev = FindKeyNumber(m_FileData, "/Prev", at, stream);
+      sectionEnd = stream;
+    }
+    size_t eof = FindBytes(m_FileData, "%%EOF", sectionEnd, m_FileData.size());
+    if (eof == std::string_view::npos) {
+      rev.endOffset = static_cast<FX_FILESIZE>(m_FileData.size());
+    } else {
+      size_t end = eof + 5;
+      if (end < m_FileData.size() && m_FileData[end] == '\r') ++end;
+      if (end < m_FileData.size() && m_FileData[end] == '\n') ++end;
+      rev.endOffset = static_cast<FX_FILESIZE>(end);
+    }
+    m_Revisions.push_back(rev);
+    offset = prev;
+  }
+}
+
+CPDF_Dictionary* CPDF_Parser::GetTrailer() const { return m_pDocument ? m_pDocument->GetTrailer() : nullptr; }
+
+CPDF_Dictionary* CPDF_Parser::GetEncryptDict() const {
+  CPDF_Dictionary* trailer = GetTrailer();
+  return trailer ? trailer->GetDict("Encrypt") : nullptr;
+}
+
+CPDF_Array* CPDF_Parser::GetIDArray() const {
+  CPDF_Dictionary* trailer = GetTrailer();
+  return trailer ? trailer->GetArray("ID") : nullptr;
+}
+
+CPDF_Dictionary* CPDF_Parser::GetWrapperDict() const {
+  CPDF_Dictionary* trailer = GetTrailer();
+  return trailer ? trailer->GetDict("Wrapper") : nullptr;
+}
+
+DWORD CPDF_Parser::GetRootObjNum() const { return m_pDocument ? m_pDocument->GetRootObjNum() : 0; }
+DWORD CPDF_Parser::GetInfoObjNum() const { return m_pDocument ? m_pDocument->GetInfoObjNum() : 0; }
+DWORD CPDF_Parser::GetLastObjNum() const { return m_pDocument ? m_pDocument->GetLastObjNum() : 0; }
+
+FX_FILESIZE CPDF_Parser::GetObjectOffset(DWORD objnum) const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  if (!doc) return 0;
+  fz_context* ctx = GetMuPDFContext();
+  FX_FILESIZE offset = 0;
+  std::lock_guard<std::recursive_mutex> lock(m_pDocument->GetMutex());
+  fz_try(ctx) {
+    if (objnum > 0 && static_cast<int>(objnum) < pdf_xref_len(ctx, doc)) {
+      pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, static_cast<int>(objnum));
+      if (entry && entry->type == 'n') offset = entry->ofs;
+    }
+  }
+  fz_catch(ctx) { offset = 0; }
+  return offset;
+}
+
+int CPDF_Parser::GetObjectType(DWORD objnum) const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  if (!doc) return -1;
+  fz_context* ctx = GetMuPDFContext();
+  int type = -1;
+  std::lock_guard<std::recursive_mutex> lock(m_pDocument->GetMutex());
+  fz_try(ctx) {
+    if (objnum > 0 && static_cast<int>(objnum) < pdf_xref_len(ctx, doc)) {
+      pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, static_cast<int>(objnum));
+      if (entry && entry->type == 'n') type = 0;
+      if (entry && entry->type == 'o') type = 1;
+    }
+  }
+  fz_catch(ctx) { type = -1; }
+  return type;
+}
+
+BOOL CPDF_Parser::IsEncrypted() const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  return doc && doc->crypt;
+}
+
+CFX_ByteString CPDF_Parser::GetSecurityFilter() const {
+  CPDF_Dictionary* encrypt = GetEncryptDict();
+  return encrypt ? encrypt->GetString("Filter") : CFX_ByteString();
+}
+
+int CPDF_Parser::GetSecurityVersion() const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  return doc && doc->crypt ? pdf_crypt_version(GetMuPDFContext(), doc->crypt) : 0;
+}
+
+int CPDF_Parser::GetSecurityRevision() const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  return doc && doc->crypt ? pdf_crypt_revision(GetMuPDFContext(), doc->crypt) : 0;
+}
+
+CFX_ByteString CPDF_Parser::GetCipherName() const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  if (!doc || !doc->crypt) return CFX_ByteString();
+  const char* method = pdf_crypt_method(GetMuPDFContext(), doc->crypt);
+  return method ? CFX_ByteString(method) : CFX_ByteString();
+}
+
+int CPDF_Parser::GetKeyLength() const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  return doc && doc->crypt ? pdf_crypt_length(GetMuPDFContext(), doc->crypt) : 0;
+}
+
+DWORD CPDF_Parser::GetPermissions(BOOL) const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  if (!doc || !doc->crypt || m_bOwner) return 0xFFFFFFFF;
+  return static_cast<DWORD>(pdf_crypt_permissions(GetMuPDFContext(), doc->crypt));
+}
+
+BOOL CPDF_Parser::IsMetadataEncrypted() const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  return doc && doc->crypt ? pdf_crypt_encrypt_metadata(GetMuPDFContext(), doc->crypt) : FALSE;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+// Opens a PDF file (from a path, a file reader or memory), repairs damaged
+// files, authenticates passwords and makes the CPDF_Document.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/IFX_FileRead.h"
+#include "engine/core/fx_system.h"
+
+class CPDF_Array;
+class CPDF_Dictionary;
+class CPDF_Document;
+
+// Result codes of StartParse.
+#define PDFPARSE_ERROR_SUCCESS 0
+#define PDFPARSE_ERROR_FILE 1
+#define PDFPARSE_ERROR_FORMAT 2
+#define PDFPARSE_ERROR_PASSWORD 3
+#define PDFPARSE_ERROR_HANDLER 4
+#define PDFPARSE_ERROR_CERT 5
+
+// One revision of the file: where its cross-reference section starts and
+// where the revision's bytes end (after its "%%EOF", or the file's end).
+struct CPDF_Revision {
+  FX_FILESIZE xrefOffset = 0;
+  FX_FILESIZE endOffset = 0;
+  BOOL bXRefStream = FALSE;
+};
+
+class CPDF_Parser {
+ public:
+  CPDF_Parser();
+  ~CPDF_Parser();
+  CPDF_Parser(const CPDF_Parser&) = delete;
+  CPDF_Parser& operator=(const CPDF_Parser&) = delete;
+
+  // Opens the file. Codes: 0 ok, 1 file error, 2 format error, 3 password
+  // needed (set another with SetPassword and call again), 4 unsupported
+  // security handler, 5 certificate security error. A reader is read at once
+  // and released when bOwnFileRead.
+  DWORD StartParse(const char* filename, BOOL bReParse = FALSE);
+  DWORD StartParse(IFX_FileRead* pFileAccess, BOOL bReParse = FALSE, BOOL bOwnFileRead = TRUE);
+  DWORD StartParse(const BYTE* pData, size_t size);
+  void CloseParser(BOOL bReParse = FALSE);
+
+  void SetPassword(const char* password) { m_Password = password ? password : ""; }
+  CFX_ByteString GetPassword() const { return m_Password; }
+
+  CPDF_Document* GetDocument() const { return m_pDocument.get(); }
+  CPDF_Dictionary* GetTrailer() const;
+  CPDF_Dictionary* GetEncryptDict() const;
+  CPDF_Array* GetIDArray() const;
+  CPDF_Dictionary* GetWrapperDict() const;
+  DWORD GetRootObjNum() const;
+  DWORD GetInfoObjNum() const;
+  DWORD GetLastObjNum() const;
+  // File offset of an object stored plainly; 0 for objects in object streams or missing.
+  FX_FILESIZE GetObjectOffset(DWORD objnum) const;
+  // 0 for a plain object, 1 when stored in an object stream, -1 when free or missing.
+  int GetObjectType(DWORD objnum) const;
+
+  // Security information.
+  BOOL IsEncrypted() const;
+  CFX_ByteString GetSecurityFilter() const;   // "Standard", ...
+  int GetSecurityVersion() const;             // V
+  int GetSecurityRevision() const;            // R
+  CFX_ByteString GetCipherName() const;       // "RC4", "AES", "None"
+  int GetKeyLength() const;                   // in bits
+  DWORD GetPermissions(BOOL bCheckRevision = FALSE) const;
+  BOOL IsOwner() const { return m_bOwner; }
+  BOOL IsUserAuthenticated() const { return m_bUser; }
+  BOOL IsMetadataEncrypted() const;
+
+  // File facts.
+  int GetFileVersion() const { return m_FileVersion; }  // 17 for 1.7
+  BOOL IsXRefStream() const { return m_bXRefStream; }
+  BOOL IsRepaired() const { return m_bRepaired; }
+  // Revisions, newest first, following the startxref / Prev chain.
+  const std::vector<CPDF_Revision>& GetRevisions() const { return m_Revisions; }
+  const std::vector<BYTE>& GetFileData() const { return m_FileData; }
+  FX_FILESIZE GetFileSize() const { return static_cast<FX_FILESIZE>(m_FileData.size()); }
+  // The path given to StartParse (empty for readers and memory).
+  const CFX_ByteString& GetFilePath() const { return m_FilePath; }
+
+ private:
+  DWORD ParseData();
+  void ScanRevisions();
+
+  std::vector<BYTE> m_FileData;
+  CFX_ByteString m_FilePath;
+  CFX_ByteString m_Password;
+  std::unique_ptr<CPDF_Document> m_pDocument;
+  bool m_bOwner = false;
+  bool m_bUser = false;
+  bool m_bXRefStream = false;
+  bool m_bRepaired = false;
+  int m_FileVersion = 0;
+  std::vector<CPDF_Revision> m_Revisions;
+};

@@ -1,0 +1,130 @@
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Boolean.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Name.h"
+#include "engine/pdf/CPDF_Null.h"
+#include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_String.h"
+#include "engine/pdf/fx_mupdf_document.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr int kMaxDepth = 256;
+
+CPDF_Object* FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int depth) {
+  if (!obj || depth > kMaxDepth) return new CPDF_Null;
+  if (pdf_is_indirect(ctx, obj)) return new CPDF_Reference(pDoc, static_cast<DWORD>(pdf_to_num(ctx, obj)));
+  if (pdf_is_bool(ctx, obj)) return new CPDF_Boolean(pdf_to_bool(ctx, obj));
+  if (pdf_is_int(ctx, obj)) {
+    int64_t v = pdf_to_int64(ctx, obj);
+    if (v > INT32_MAX || v < INT32_MIN) return new CPDF_Number(static_cast<float>(v));
+    return new CPDF_Number(static_cast<int>(v));
+  }
+  if (pdf_is_real(ctx, obj)) return new CPDF_Number(pdf_to_real(ctx, obj));
+  if (pdf_is_string(ctx, obj))
+    return new CPDF_String(CFX_ByteString(pdf_to_str_buf(ctx, obj), static_cast<FX_STRSIZE>(pdf_to_str_len(ctx, obj))));
+  if (pdf_is_name(ctx, obj)) return new CPDF_Name(CFX_ByteString(pdf_to_name(ctx, obj)));
+  if (pdf_is_array(ctx, obj)) {
+    auto* a = new CPDF_Array;
+    int n = pdf_array_len(ctx, obj);
+    for (int i = 0; i < n; ++i) a->Add(FromMuPDF(ctx, pdf_array_get(ctx, obj, i), pDoc, depth + 1));
+    return a;
+  }
+  if (pdf_is_dict(ctx, obj)) {
+    auto* d = new CPDF_Dictionary;
+    int n = pdf_dict_len(ctx, obj);
+    for (int i = 0; i < n; ++i) {
+      pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
+      if (!pdf_is_name(ctx, key)) continue;
+      d->SetAt(pdf_to_name(ctx, key), FromMuPDF(ctx, pdf_dict_get_val(ctx, obj, i), pDoc, depth + 1));
+    }
+    return d;
+  }
+  return new CPDF_Null;
+}
+
+int GenerationOf(fz_context* ctx, pdf_document* doc, int num) {
+  int gen = 0;
+  fz_try(ctx) {
+    if (num > 0 && num < pdf_xref_len(ctx, doc)) {
+      pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+      if (entry && entry->type == 'n') gen = entry->gen;
+    }
+  }
+  fz_catch(ctx) { gen = 0; }
+  return gen;
+}
+
+pdf_obj* ToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* obj, int depth) {
+  if (!obj || depth > kMaxDepth) return PDF_NULL;
+  switch (obj->GetType()) {
+    case PDFOBJ_BOOLEAN:
+      return static_cast<const CPDF_Boolean*>(obj)->GetValue() ? PDF_TRUE : PDF_FALSE;
+    case PDFOBJ_NUMBER: {
+      auto* n = static_cast<const CPDF_Number*>(obj);
+      return n->IsInteger() ? pdf_new_int(ctx, n->GetInteger()) : pdf_new_real(ctx, n->GetNumber());
+    }
+    case PDFOBJ_STRING: {
+      const CFX_ByteString& s = static_cast<const CPDF_String*>(obj)->GetString();
+      return pdf_new_string(ctx, s.c_str(), static_cast<size_t>(s.GetLength()));
+    }
+    case PDFOBJ_NAME:
+      return pdf_new_name(ctx, static_cast<const CPDF_Name*>(obj)->GetString().c_str());
+    case PDFOBJ_REFERENCE: {
+      int num = static_cast<int>(obj->AsReference()->GetRefObjNum());
+      return pdf_new_indirect(ctx, doc, num, GenerationOf(ctx, doc, num));
+    }
+    case PDFOBJ_ARRAY: {
+      const CPDF_Array* a = obj->AsArray();
+      pdf_obj* out = pdf_new_array(ctx, doc, static_cast<int>(a->GetCount()) + 1);
+      fz_try(ctx) {
+        for (DWORD i = 0; i < a->GetCount(); ++i)
+          pdf_array_push_drop(ctx, out, ToMuPDF(ctx, doc, a->GetElement(i), depth + 1));
+      }
+      fz_catch(ctx) {
+        pdf_drop_obj(ctx, out);
+        fz_rethrow(ctx);
+      }
+      return out;
+    }
+    case PDFOBJ_DICTIONARY:
+    case PDFOBJ_STREAM: {
+      const CPDF_Dictionary* d = obj->GetDict();
+      pdf_obj* out = pdf_new_dict(ctx, doc, static_cast<int>(d->GetCount()) + 1);
+      fz_try(ctx) {
+        FX_POSITION pos = d->GetStartPos();
+        CFX_ByteString key;
+        while (pos) {
+          CPDF_Object* v = d->GetNextElement(pos, key);
+          pdf_dict_put_drop(ctx, out, pdf_new_name(ctx, key.c_str()), ToMuPDF(ctx, doc, v, depth + 1));
+        }
+      }
+      fz_catch(ctx) {
+        pdf_drop_obj(ctx, out);
+        fz_rethrow(ctx);
+      }
+      return out;
+    }
+    default:
+      return PDF_NULL;
+  }
+}
+
+}  // namespace
+
+CPDF_Object* ObjectFromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc) {
+  CPDF_Object* result = nullptr;
+  fz_try(ctx) { result = FromMuPDF(ctx, obj, pDoc, 0); }
+  fz_catch(ctx) { result = nullptr; }
+  return result ? result : new CPDF_Null;
+}
+
+pdf_obj* ObjectToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* obj) {
+  return ToMuPDF(ctx, doc, obj, 0);
+}
+
+}  // namespace engine::detail

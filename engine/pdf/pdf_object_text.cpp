@@ -1,0 +1,118 @@
+#include "engine/pdf/pdf_object_text.h"
+
+#include <vector>
+
+#include "engine/core/fx_number_text.h"
+#include "engine/core/fx_pdf_string.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Boolean.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Name.h"
+#include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_String.h"
+
+namespace {
+
+constexpr int kMaxDepth = 512;
+
+void AppendName(const CFX_ByteString& name, std::string* out) {
+  out->push_back('/');
+  out->append(PDF_NameEncode(name.AsStringView()).AsStringView());
+}
+
+void Append(const CPDF_Object* obj, std::string* out, BOOL bData, int depth) {
+  if (!obj || depth > kMaxDepth) {
+    out->append("null");
+    return;
+  }
+  switch (obj->GetType()) {
+    case PDFOBJ_BOOLEAN:
+      out->append(static_cast<const CPDF_Boolean*>(obj)->GetValue() ? "true" : "false");
+      break;
+    case PDFOBJ_NUMBER: {
+      auto* n = static_cast<const CPDF_Number*>(obj);
+      // The change check needs every bit of a real; files get the short form.
+      if (!bData && !n->IsInteger())
+        out->append(FX_FormatG(n->GetNumber(), 9));
+      else
+        out->append(n->GetText().AsStringView());
+      break;
+    }
+    case PDFOBJ_STRING: {
+      auto* s = static_cast<const CPDF_String*>(obj);
+      out->append(PDF_EncodeString(s->GetString().AsStringView(), s->IsHex()).AsStringView());
+      break;
+    }
+    case PDFOBJ_NAME:
+      AppendName(obj->GetString(), out);
+      break;
+    case PDFOBJ_REFERENCE:
+      out->append(std::to_string(obj->AsReference()->GetRefObjNum()));
+      out->append(" 0 R");
+      break;
+    case PDFOBJ_ARRAY: {
+      const CPDF_Array* a = obj->AsArray();
+      out->push_back('[');
+      for (DWORD i = 0; i < a->GetCount(); ++i) {
+        if (i) out->push_back(' ');
+        Append(a->GetElement(i), out, bData, depth + 1);
+      }
+      out->push_back(']');
+      break;
+    }
+    case PDFOBJ_DICTIONARY:
+    case PDFOBJ_STREAM: {
+      const CPDF_Dictionary* d = obj->GetDict();
+      out->append("<<");
+      FX_POSITION pos = d->GetStartPos();
+      CFX_ByteString key;
+      while (pos) {
+        CPDF_Object* v = d->GetNextElement(pos, key);
+        AppendName(key, out);
+        out->push_back(' ');
+        Append(v, out, bData, depth + 1);
+      }
+      out->append(">>");
+      if (obj->IsStream()) {
+        const CPDF_Stream* s = obj->AsStream();
+        if (bData) {
+          std::vector<BYTE> raw;
+          s->GetRawData(&raw);
+          out->append("stream\r\n");
+          out->append(reinterpret_cast<const char*>(raw.data()), raw.size());
+          out->append("\r\nendstream");
+        } else if (s->HasMemoryData()) {
+          out->append("stream#");
+          out->append(std::to_string(s->GetDataVersion()));
+          out->push_back('#');
+          out->append(reinterpret_cast<const char*>(s->GetMemoryData().data()), s->GetMemoryData().size());
+        } else {
+          out->append("stream#file");
+        }
+      }
+      break;
+    }
+    default:
+      out->append("null");
+      break;
+  }
+}
+
+}  // namespace
+
+void PDF_AppendObjectText(const CPDF_Object* pObj, std::string* pOut, BOOL bStreamData) {
+  if (pOut) Append(pObj, pOut, bStreamData, 0);
+}
+
+uint64_t PDF_ObjectHash(const CPDF_Object* pObj) {
+  std::string text;
+  Append(pObj, &text, FALSE, 0);
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Boolean.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Name.h"
+#include "engine/pdf/CPDF_Null.h"
+#include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/CPDF_String.h"
+#include "engine/pdf/pdf_object_text.h"
+
+namespace {
+
+std::string Text(const CPDF_Object* obj) {
+  std::string out;
+  PDF_AppendObjectText(obj, &out);
+  return out;
+}
+
+}  // namespace
+
+TEST(PdfObjects, TypeCodesMatchTheEngine) {
+  std::unique_ptr<CPDF_Object> objs[] = {
+      std::make_unique<CPDF_Boolean>(TRUE), std::make_unique<CPDF_Number>(1),
+      std::make_unique<CPDF_String>(CFX_ByteString("x")), std::make_unique<CPDF_Name>("N"),
+      std::make_unique<CPDF_Array>(), std::make_unique<CPDF_Dictionary>(), std::make_unique<CPDF_Stream>(),
+      std::make_unique<CPDF_Null>(), std::make_unique<CPDF_Reference>(nullptr, 3)};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(objs[i]->GetType(), i + 1);
+}
+
+TEST(PdfObjects, Dictionary_KeepsInsertionOrderAcrossReplaceAndRemove) {
+  CPDF_Dictionary dict;
+  dict.SetAtName("Type", "Annot");
+  dict.SetAtInteger("F", 4);
+  dict.SetAtString("T", CFX_ByteString("x"));
+  dict.SetAtInteger("F", 8);  // replacing keeps the position
+  dict.RemoveAt("Type");
+  dict.SetAtBoolean("Open", TRUE);
+  dict.ReplaceKey("T", "Title");
+  EXPECT_EQ(Text(&dict), "<</F 8/Title (x)/Open true>>");
+  EXPECT_EQ(dict.GetInteger("F"), 8);
+  EXPECT_FALSE(dict.KeyExist("T"));
+  EXPECT_TRUE(dict.KeyExist("Title"));
+}
+
+TEST(PdfObjects, TypedGetters_GiveDefaultsForMissingOrWrongTypes) {
+  CPDF_Dictionary dict;
+  dict.SetAtName("Name", "Helv");
+  dict.SetAtNumber("Real", 2.5f);
+  auto* bad = new CPDF_Array;
+  bad->AddInteger(1);
+  dict.SetAt("BadRect", bad);
+  EXPECT_EQ(dict.GetInteger("Name", 7), 7);
+  EXPECT_EQ(dict.GetInteger("Real"), 2);
+  EXPECT_FLOAT_EQ(dict.GetNumber("Real"), 2.5f);
+  EXPECT_FLOAT_EQ(dict.GetNumber("Missing", 3.f), 3.f);
+  EXPECT_EQ(dict.GetString("Name"), "Helv");
+  EXPECT_EQ(dict.GetDict("Name"), nullptr);
+  EXPECT_EQ(dict.GetArray("Missing"), nullptr);
+  EXPECT_FALSE(dict.GetBoolean("Missing"));
+  EXPECT_TRUE(dict.GetBoolean("Missing", TRUE));
+
+  CFX_FloatRect rect = dict.GetRect("Missing");
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  rect = dict.GetRect("BadRect");
+  EXPECT_EQ(rect.right, 0);
+  CFX_Matrix m = dict.GetMatrix("Missing");
+  EXPECT_EQ(m.a, 1);
+  EXPECT_EQ(m.d, 1);
+  EXPECT_EQ(m.e, 0);
+
+  dict.SetAtRect("Rect", CFX_FloatRect(10, 20, 30, 40));
+  rect = dict.GetRect("Rect");
+  EXPECT_EQ(rect.left, 10);
+  EXPECT_EQ(rect.bottom, 20);
+  EXPECT_EQ(rect.right, 30);
+  EXPECT_EQ(rect.top, 40);
+  dict.SetAtMatrix("Matrix", CFX_Matrix(2, 0, 0, 3, 5, 6));
+  m = dict.GetMatrix("Matrix");
+  EXPECT_EQ(m.d, 3);
+  EXPECT_EQ(m.f, 6);
+}
+
+TEST(PdfObjects, String_UnicodeTextRoundTripsThroughPdfEncodings) {
+  CPDF_String plain(CFX_WideString(u"Caf\u00e9"));
+  EXPECT_EQ(plain.GetString(), CFX_ByteString("Caf\xe9"));
+  EXPECT_EQ(plain.GetUnicodeText(), u"Caf\u00e9");
+  CPDF_String wide(CFX_WideString(u"\u65e5\u672c"));
+  EXPECT_EQ(wide.GetString().GetLength(), 6);  // FE FF + two UTF-16BE units
+  EXPECT_EQ(wide.GetUnicodeText(), u"\u65e5\u672c");
+  CPDF_String hex(CFX_ByteString("\x01\xff", 2), TRUE);
+  EXPECT_EQ(Text(&hex), "<01FF>");
+}
+
+TEST(PdfObjects, GettersFollowReferencesThroughTheDocument) {
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  auto* target = new CPDF_Dictionary;
+  target->SetAtInteger("Value", 42);
+  DWORD num = doc.AddIndirectObject(target);
+  ASSERT_GT(num, 0u);
+  EXPECT_EQ(target->GetObjNum(), num);
+
+  CPDF_Dictionary holder;
+  holder.SetAtReference("Ref", &doc, num);
+  holder.SetAt("Direct", target);  // an indirect object goes in as a reference
+  EXPECT_EQ(holder.GetElement("Direct")->GetType(), PDFOBJ_REFERENCE);
+  EXPECT_EQ(holder.GetDict("Ref"), target);
+  EXPECT_EQ(holder.GetDict("Direct")->GetInteger("Value"), 42);
+  EXPECT_EQ(holder.GetElement("Ref")->GetDirect(), target);
+
+  CPDF_Reference dangling(&doc, 9999);
+  EXPECT_EQ(dangling.GetDirect(), nullptr);
+  EXPECT_EQ(dangling.GetInteger(), 0);
+}
+
+TEST(PdfObjects, Clone_IsDeepAndKeepsOrFollowsReferences) {
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  // Two objects referring to each other.
+  auto* a = new CPDF_Dictionary;
+  auto* b = new CPDF_Dictionary;
+  DWORD na = doc.AddIndirectObject(a);
+  DWORD nb = doc.AddIndirectObject(b);
+  a->SetAtReference("Next", &doc, nb);
+  b->SetAtReference("Next", &doc, na);
+  b->SetAtInteger("N", 2);
+
+  std::unique_ptr<CPDF_Object> shallow(a->Clone());
+  EXPECT_EQ(shallow->GetObjNum(), 0u);
+  EXPECT_EQ(shallow->GetDict()->GetElement("Next")->GetType(), PDFOBJ_REFERENCE);
+  b->SetAtInteger("N", 3);
+  EXPECT_EQ(shallow->GetDict()->GetDict("Next")->GetInteger("N"), 3);
+
+  std::unique_ptr<CPDF_Object> direct(a->Clone(TRUE));
+  CPDF_Dictionary* copyB = direct->GetDict()->GetDict("Next");
+  ASSERT_NE(copyB, nullptr);
+  EXPECT_NE(copyB, b);
+  EXPECT_EQ(copyB->GetInteger("N"), 3);
+  // The cycle back to a is cut.
+  EXPECT_EQ(copyB->GetElement("Next")->GetType(), PDFOBJ_NULL);
+}
+
+TEST(PdfObjects, CloneToDocument_CopiesReferencedObjectsOnceAndSurvivesCycles) {
+  CPDF_Document src;
+  ASSERT_TRUE(src.CreateNewDoc());
+  auto* shared = new CPDF_Dictionary;
+  DWORD ns = src.AddIndirectObject(shared);
+  shared->SetAtReference("Self", &src, ns);
+  auto* stream = new CPDF_Stream;
+  const BYTE data[] = "BT ET";
+  stream->SetData(data, 5);
+  DWORD nstream = src.AddIndirectObject(stream);
+  shared->SetAtReference("S", &src, nstream);
+
+  CPDF_Dictionary first;
+  first.SetAtReference("A", &src, ns);
+  first.SetAtReference("B", &src, ns);
+
+  CPDF_Document dest;
+  ASSERT_TRUE(dest.CreateNewDoc());
+  CPDF_ObjNumMap map;
+  std::unique_ptr<CPDF_Object> copy(first.CloneToDocument(&dest, &map));
+  std::unique_ptr<CPDF_Object> again(first.CloneToDocument(&dest, &map));
+  ASSERT_EQ(map.size(), 2u);
+  DWORD copied = map[ns];
+  EXPECT_EQ(copy->GetDict()->GetElement("A")->AsReference()->GetRefObjNum(), copied);
+  EXPECT_EQ(copy->GetDict()->GetElement("B")->AsReference()->GetRefObjNum(), copied);
+  EXPECT_EQ(again->GetDict()->GetElement("A")->AsReference()->GetRefObjNum(), copied);
+  CPDF_Dictionary* inDest = dest.GetIndirectObject(copied)->GetDict();
+  EXPECT_EQ(inDest->GetDict("Self"), inDest);
+  CPDF_Stream* copiedStream = inDest->GetStream("S");
+  ASSERT_NE(copiedStream, nullptr);
+  EXPECT_EQ(copiedStream->GetDocument(), &dest);
+  CPDF_StreamAcc acc;
+  ASSERT_TRUE(acc.LoadAllData(copiedStream));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()), "BT ET");
+}
+
+TEST(PdfObjects, IsIdentical_ComparesByValue) {
+  CPDF_Dictionary a, b;
+  for (CPDF_Dictionary* d : {&a, &b}) {
+    d->SetAtInteger("I", 1);
+    d->SetAtReference("R", nullptr, 5);
+    auto* arr = new CPDF_Array;
+    arr->AddName("X");
+    arr->AddNumber(0.5f);
+    d->SetAt("A", arr);
+  }
+  EXPECT_TRUE(a.IsIdentical(&b));
+  b.SetAtReference("R", nullptr, 6);
+  EXPECT_FALSE(a.IsIdentical(&b));
+  b.SetAtReference("R", nullptr, 5);
+  b.GetArray("A")->AddInteger(1);
+  EXPECT_FALSE(a.IsIdentical(&b));
+  CPDF_Name name("X");
+  CPDF_String str(CFX_ByteString("X"));
+  EXPECT_FALSE(name.IsIdentical(&str));
+}
+
+TEST(PdfObjects, StreamSetData_PlainDropsFiltersAndFixesLength) {
+  auto* dict = new CPDF_Dictionary;
+  dict->SetAtName("Filter", "FlateDecode");
+  dict->SetAtInteger("Length", 999);
+  dict->SetAt("DecodeParms", new CPDF_Dictionary);
+  CPDF_Stream stream(dict);
+  const BYTE plain[] = "hello";
+  stream.SetData(plain, 5, FALSE);
+  EXPECT_FALSE(dict->KeyExist("Filter"));
+  EXPECT_FALSE(dict->KeyExist("DecodeParms"));
+  EXPECT_EQ(dict->GetInteger("Length"), 5);
+
+  ASSERT_TRUE(stream.SetDataFlate(plain, 5));
+  EXPECT_EQ(dict->GetString("Filter"), "FlateDecode");
+  EXPECT_EQ(static_cast<DWORD>(dict->GetInteger("Length")), stream.GetRawSize());
+  CPDF_StreamAcc decoded, raw;
+  ASSERT_TRUE(decoded.LoadAllData(&stream));
+  ASSERT_TRUE(raw.LoadAllData(&stream, TRUE));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(decoded.GetData()), decoded.GetSize()), "hello");
+  EXPECT_NE(raw.GetSize(), 5u);
+}
+
+TEST(PdfObjects, Number_TextUsesCLocaleShortForm) {
+  EXPECT_EQ(CPDF_Number(12).GetText(), "12");
+  EXPECT_EQ(CPDF_Number(0.5f).GetText(), "0.5");
+  EXPECT_EQ(CPDF_Number(-3.25f).GetText(), "-3.25");
+  EXPECT_EQ(CPDF_Number(1e10f).GetInteger(), 2147483647);
+}
