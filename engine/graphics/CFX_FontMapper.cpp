@@ -95,6 +95,7 @@ int ScriptCharsetOf(uint32_t c) {
 
 struct CFX_FontMapper::Impl {
   bool loaded = false;
+  std::string configFile;
   std::vector<FX_SystemFontFace> faces;
   std::vector<CharSetPtr> coverage;  // parallel to faces
 
@@ -209,23 +210,45 @@ CFX_FontMapper* CFX_FontMapper::Get() {
   return mapper;
 }
 
+void CFX_FontMapper::SetConfigFile(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(m_Lock);
+  if (!m_pImpl->loaded)
+    m_pImpl->configFile = path;
+}
+
 void CFX_FontMapper::LoadInstalledFonts() {
   std::lock_guard<std::recursive_mutex> lock(m_Lock);
   if (m_pImpl->loaded)
     return;
   m_pImpl->loaded = true;
-  if (!FcInit())
+  FcConfig* config = nullptr;  // null: the system's configuration
+  if (!m_pImpl->configFile.empty()) {
+    config = FcConfigCreate();
+    if (!config)
+      return;
+    if (!FcConfigParseAndLoad(config,
+                              reinterpret_cast<const FcChar8*>(m_pImpl->configFile.c_str()),
+                              FcTrue) ||
+        !FcConfigBuildFonts(config)) {
+      FcConfigDestroy(config);
+      return;
+    }
+  } else if (!FcInit()) {
     return;
+  }
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcObjectSet* objects = FcObjectSetBuild(
       FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX,
       FC_WEIGHT, FC_SLANT, FC_SPACING, FC_WIDTH, FC_CHARSET, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  FcFontSet* set = FcFontList(config, pattern, objects);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
-  if (!set)
+  if (!set) {
+    if (config)
+      FcConfigDestroy(config);
     return;
+  }
 
   struct Loaded {
     FX_SystemFontFace face;
@@ -289,6 +312,8 @@ void CFX_FontMapper::LoadInstalledFonts() {
     loaded.push_back({std::move(face), std::move(coverage)});
   }
   FcFontSetDestroy(set);
+  if (config)
+    FcConfigDestroy(config);
 
   std::stable_sort(loaded.begin(), loaded.end(),
                    [](const Loaded& a, const Loaded& b) {

@@ -56,6 +56,10 @@ class CFX_FontMapper {
   // The process-wide mapper.
   static CFX_FontMapper* Get();
 
+  // Makes the mapper read the fonts of one fontconfig configuration file
+  // instead of the system's configuration. Only before the fonts are loaded.
+  void SetConfigFile(const std::string& path);
+
   // Reads the installed fonts through fontconfig; later calls do nothing.
   // Faces are kept in a stable order (family, then style, then file).
   void LoadInstalledFonts();
