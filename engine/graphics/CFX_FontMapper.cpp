@@ -366,19 +366,18 @@ std::vector<FX_SystemFontFamily> CFX_FontMapper::GetFamilies() {
     families[face.family].insert(face.charsets.begin(), face.charsets.end());
   std::vector<FX_SystemFontFamily> out;
   for (auto& [name, charsets] : families)
-    out.push_back({name, std::vector<int>(charsets.begin(), charsets.end())});
+    out.push_back({CFX_ByteString(name), std::vector<int>(charsets.begin(), charsets.end())});
   return out;
 }
 
-std::vector<std::string> CFX_FontMapper::GetInstalledFontList() {
+std::vector<CFX_ByteString> CFX_FontMapper::GetInstalledFontList() {
   std::vector<FX_SystemFontFamily> families = GetFamilies();
-  std::vector<std::string> out;
+  std::vector<CFX_ByteString> out;
   for (const FX_SystemFontFamily& family : families) {
-    int index = FindFamilyFace(family.family, 0, FXFONT_DEFAULT_CHARSET);
-    const FX_SystemFontFace* face = GetFace(index);
-    if (face && !face->postscriptName.empty() &&
-        face->postscriptName != family.family)
-      out.push_back(" " + face->postscriptName);
+    std::string name = family.family.c_str();
+    const FX_SystemFontFace* face = GetFace(FindFamilyFace(name, 0, FXFONT_DEFAULT_CHARSET));
+    if (face && !face->postscriptName.empty() && face->postscriptName != name)
+      out.push_back(CFX_ByteString(" " + face->postscriptName));
     out.push_back(family.family);
   }
   return out;

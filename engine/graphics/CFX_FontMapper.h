@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CFX_ByteString.h"
 #include "engine/core/fx_system.h"
 
 // One installed face.
@@ -31,7 +32,7 @@ struct FX_SystemFontFace {
 
 // A family as the fonts dialog lists it.
 struct FX_SystemFontFamily {
-  std::string family;
+  CFX_ByteString family;
   std::vector<int> charsets;  // ascending, each once
 };
 
@@ -74,7 +75,7 @@ class CFX_FontMapper {
   // The engine's installed-font list: one item per family, sorted and without
   // duplicates; a family whose PostScript name differs from the family name
   // is preceded by an item holding a blank and that PostScript name.
-  std::vector<std::string> GetInstalledFontList();
+  std::vector<CFX_ByteString> GetInstalledFontList();
 
   // Families with the charsets of their faces, sorted by name, each once.
   std::vector<FX_SystemFontFamily> GetFamilies();

@@ -11,6 +11,14 @@
 #include <cstring>
 #include <string>
 
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec_bmp.h"
+#include "engine/graphics/fx_codec_gif.h"
+#include "engine/graphics/fx_codec_jpeg.h"
+#include "engine/graphics/fx_codec_jpx.h"
+#include "engine/graphics/fx_codec_png.h"
+#include "engine/graphics/fx_codec_tiff.h"
+
 FXCODEC_IMAGE_TYPE FXCodec_DetectImageType(const uint8_t* pData, size_t size) {
   if (!pData)
     return FXCODEC_IMAGE_UNKNOWN;
@@ -31,6 +39,33 @@ FXCODEC_IMAGE_TYPE FXCodec_DetectImageType(const uint8_t* pData, size_t size) {
   if (starts("\0\0\0\x0CjP  \r\n\x87\n", 12) || starts("\xFF\x4F\xFF\x51", 4))
     return FXCODEC_IMAGE_JPX;
   return FXCODEC_IMAGE_UNKNOWN;
+}
+
+std::unique_ptr<CFX_DIBitmap> FXCodec_DecodeImage(const uint8_t* pData, size_t size,
+                                                  CFX_DIBAttribute* pAttr) {
+  switch (FXCodec_DetectImageType(pData, size)) {
+    case FXCODEC_IMAGE_PNG:
+      return FXCodec_PngDecode(pData, size, pAttr);
+    case FXCODEC_IMAGE_JPG:
+      return FXCodec_JpegDecode(pData, size, pAttr);
+    case FXCODEC_IMAGE_BMP:
+      return FXCodec_BmpDecode(pData, size, pAttr);
+    case FXCODEC_IMAGE_GIF:
+      return FXCodec_GifDecode(pData, size);
+    case FXCODEC_IMAGE_JPX:
+      return FXCodec_JpxDecode(pData, size);
+    case FXCODEC_IMAGE_TIF: {
+      std::vector<std::unique_ptr<CFX_DIBitmap>> pages;
+      std::vector<CFX_DIBAttribute> attrs;
+      if (!FXCodec_TiffDecode(pData, size, &pages, &attrs))
+        return nullptr;
+      if (pAttr)
+        *pAttr = attrs.front();
+      return std::move(pages.front());
+    }
+    default:
+      return nullptr;
+  }
 }
 
 int FXCodec_ConvertResolution(int value, int fromUnit, int toUnit) {

@@ -11,10 +11,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/fx_system.h"
+
+class CFX_DIBitmap;
 
 enum FXCODEC_IMAGE_TYPE {
   FXCODEC_IMAGE_UNKNOWN = 0,
@@ -43,6 +46,13 @@ struct CFX_DIBAttribute {
 
 // The format of image bytes, from their signature.
 FXCODEC_IMAGE_TYPE FXCodec_DetectImageType(const uint8_t* pData, size_t size);
+
+// Decodes image bytes of any supported format, told apart by signature: the
+// first page of a TIFF, the first frame of a GIF. pAttr, when given,
+// receives the resolution the file records. Null for unknown, bad or
+// truncated data.
+std::unique_ptr<CFX_DIBitmap> FXCodec_DecodeImage(const uint8_t* pData, size_t size,
+                                                  CFX_DIBAttribute* pAttr = nullptr);
 
 // A resolution value converted between units (rounded to the nearest
 // integer); 0 when either unit is FXCODEC_RESUNIT_NONE or the value is not

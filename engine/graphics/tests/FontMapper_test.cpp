@@ -193,11 +193,13 @@ TEST(FontMapper, Lists_SortedUniqueWithPostScriptNames) {
   CFX_FontMapper* mapper = CFX_FontMapper::Get();
   std::vector<FX_SystemFontFamily> families = mapper->GetFamilies();
   ASSERT_FALSE(families.empty());
-  for (size_t i = 1; i < families.size(); ++i)
-    EXPECT_LT(families[i - 1].family, families[i].family);
+  for (size_t i = 1; i < families.size(); ++i) {
+    EXPECT_LT(std::string(families[i - 1].family.c_str()),
+              std::string(families[i].family.c_str()));
+  }
   auto it = std::find_if(families.begin(), families.end(),
                          [](const FX_SystemFontFamily& f) {
-                           return f.family == "WenQuanYi Micro Hei";
+                           return f.family == CFX_ByteString("WenQuanYi Micro Hei");
                          });
   ASSERT_NE(it, families.end());
   EXPECT_NE(std::find(it->charsets.begin(), it->charsets.end(), 134),
@@ -205,12 +207,13 @@ TEST(FontMapper, Lists_SortedUniqueWithPostScriptNames) {
   EXPECT_NE(std::find(it->charsets.begin(), it->charsets.end(), 0),
             it->charsets.end());
 
-  std::vector<std::string> list = mapper->GetInstalledFontList();
-  auto sans = std::find(list.begin(), list.end(), "Liberation Sans");
+  std::vector<CFX_ByteString> list = mapper->GetInstalledFontList();
+  const CFX_ByteString sansName("Liberation Sans");
+  auto sans = std::find(list.begin(), list.end(), sansName);
   ASSERT_NE(sans, list.end());
   ASSERT_NE(sans, list.begin());
-  EXPECT_EQ(*(sans - 1), " LiberationSans");
-  EXPECT_EQ(std::count(list.begin(), list.end(), "Liberation Sans"), 1);
+  EXPECT_EQ(*(sans - 1), CFX_ByteString(" LiberationSans"));
+  EXPECT_EQ(std::count(list.begin(), list.end(), sansName), 1);
 }
 
 }  // namespace

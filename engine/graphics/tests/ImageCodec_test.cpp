@@ -429,6 +429,27 @@ TEST(ImageCodec, DetectImageType_BySignature) {
     EXPECT_EQ(FXCodec_DetectImageType(c.data.data(), c.data.size()), c.type);
 }
 
+TEST(ImageCodec, DecodeImage_DispatchesOnSignature) {
+  std::unique_ptr<CFX_DIBitmap> picture = MakePicture(FXDIB_Rgb, 9, 6);
+  CFX_DIBAttribute inch{200, 200, FXCODEC_RESUNIT_INCH};
+  const CFX_DIBAttribute* attrs[] = {&inch, &inch};
+  const CFX_DIBitmap* pages[] = {picture.get(), picture.get()};
+  Bytes png, tiff, gif;
+  ASSERT_TRUE(FXCodec_PngEncode(picture.get(), FALSE, nullptr, &png));
+  ASSERT_TRUE(FXCodec_TiffEncode(pages, 2, attrs, FXCODEC_TIFF_DEFLATE, &tiff));
+  ASSERT_TRUE(FXCodec_GifEncode(picture.get(), &gif));
+  for (const Bytes* data : {&png, &tiff, &gif}) {
+    CFX_DIBAttribute attr;
+    std::unique_ptr<CFX_DIBitmap> back = FXCodec_DecodeImage(data->data(), data->size(), &attr);
+    EXPECT_EQ(MaxDifference(picture.get(), back.get()), 0);
+    if (data == &tiff) {
+      EXPECT_EQ(attr.m_nXDPI, 200);
+    }
+  }
+  const uint8_t text[] = "not an image";
+  EXPECT_EQ(FXCodec_DecodeImage(text, sizeof(text)), nullptr);
+}
+
 TEST(ImageCodec, WriteFile_ReplacesTargetAndLeavesNoTemporary) {
   fvtest::ScopedTempDir dir;
   std::string path = dir.Child("out.bin");
