@@ -6,7 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
 #include <string>
 
 #include "engine/pdf/CPDF_Document.h"
@@ -38,6 +42,55 @@ class FdWriter : public IFX_StreamWrite {
  private:
   int m_fd;
 };
+
+// The backend appends an update to a file that it can read back, so the
+// original bytes go to a private temporary file first and the whole result
+// is read back from there.
+BOOL WriteIncremental(fz_context* ctx, pdf_document* doc, const pdf_write_options& opts,
+                      const std::vector<BYTE>& original, std::vector<BYTE>& m_Bytes, CFX_ByteString& m_LastError) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string temp = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/fvpdf-XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    m_LastError = "cannot create a temporary file";
+    return FALSE;
+  }
+  FdWriter writer(fd);
+  BOOL ok = writer.WriteBlock(original.data(), original.size());
+  // The update must start on a line of its own.
+  if (ok && !original.empty() && original.back() != '\n' && original.back() != '\r') ok = writer.WriteBlock("\n", 1);
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    m_LastError = "cannot write a temporary file";
+    std::remove(temp.c_str());
+    return FALSE;
+  }
+  fz_output* out = nullptr;
+  fz_var(out);
+  fz_try(ctx) {
+    out = fz_new_output_with_path(ctx, temp.c_str(), 1);
+    pdf_write_document(ctx, doc, out, &opts);
+    fz_close_output(ctx, out);
+  }
+  fz_always(ctx) { fz_drop_output(ctx, out); }
+  fz_catch(ctx) {
+    m_LastError = CFX_ByteString(fz_caught_message(ctx));
+    ok = FALSE;
+  }
+  if (ok) {
+    std::ifstream in(temp, std::ios::binary);
+    m_Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ok = in.good() || in.eof();
+    // Anything but the original followed by an update is a failure.
+    if (ok && (m_Bytes.size() < original.size() || !std::equal(original.begin(), original.end(), m_Bytes.begin()))) {
+      m_LastError = "the update changed earlier bytes";
+      ok = FALSE;
+    }
+  }
+  std::remove(temp.c_str());
+  if (!ok) m_Bytes.clear();
+  return ok;
+}
 
 }  // namespace
 
@@ -117,6 +170,7 @@ BOOL CPDF_Creator::Generate(DWORD flags) {
     std::snprintf(opts.upwd_utf8, sizeof opts.upwd_utf8, "%s", m_UserPassword.c_str());
     std::snprintf(opts.opwd_utf8, sizeof opts.opwd_utf8, "%s", m_OwnerPassword.c_str());
   }
+  if (incremental) return WriteIncremental(ctx, doc, opts, parser->GetFileData(), m_Bytes, m_LastError);
   fz_buffer* buf = nullptr;
   fz_output* out = nullptr;
   BOOL ok = FALSE;
@@ -129,15 +183,7 @@ BOOL CPDF_Creator::Generate(DWORD flags) {
     fz_close_output(ctx, out);
     unsigned char* data = nullptr;
     size_t len = fz_buffer_storage(ctx, buf, &data);
-    if (incremental) {
-      const std::vector<BYTE>& original = parser->GetFileData();
-      m_Bytes.reserve(original.size() + len + 1);
-      m_Bytes.assign(original.begin(), original.end());
-      // The update must start on a line of its own.
-      if (!m_Bytes.empty() && m_Bytes.back() != '\n' && m_Bytes.back() != '\r' && (len == 0 || data[0] != '\n'))
-        m_Bytes.push_back('\n');
-    }
-    m_Bytes.insert(m_Bytes.end(), data, data + len);
+    m_Bytes.assign(data, data + len);
     ok = TRUE;
   }
   fz_always(ctx) {

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/fx_stream.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/tests/PdfFixtures.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
+
+namespace {
+
+std::string Pages(CPDF_Document* doc) {
+  std::string out;
+  for (int i = 0; i < doc->GetPageCount(); ++i) {
+    if (i) out += ",";
+    out += doc->GetPage(i)->GetString("Label").ToStdString();
+  }
+  return out;
+}
+
+void ExpectQpdfClean(const std::string& path) {
+  if (!fvtest::IsToolAvailable("qpdf")) return;
+  fvtest::ToolResult r = fvtest::QpdfCheck(path);
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// Writes everything to memory.
+class MemoryWriter : public IFX_StreamWrite {
+ public:
+  BOOL WriteBlock(const void* data, size_t size) override {
+    bytes.append(static_cast<const char*>(data), size);
+    return TRUE;
+  }
+  std::string bytes;
+};
+
+class AlwaysPause : public IFX_Pause {
+ public:
+  BOOL NeedToPauseNow() override { return TRUE; }
+};
+
+}  // namespace
+
+TEST(PdfDocument, NewDocument_PagesInsertDeleteAndSaveReopen) {
+  fvtest::ScopedTempDir dir;
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  ASSERT_NE(doc.GetRoot(), nullptr);
+  ASSERT_NE(doc.GetInfo(), nullptr);
+  EXPECT_EQ(doc.GetPageCount(), 0);
+  for (const char* label : {"b", "d"}) {
+    CPDF_Dictionary* page = doc.CreateNewPage(99);
+    ASSERT_NE(page, nullptr);
+    page->SetAtString("Label", CFX_ByteString(label));
+    page->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 200, 300));
+  }
+  doc.CreateNewPage(0)->SetAtString("Label", CFX_ByteString("a"));
+  doc.CreateNewPage(2)->SetAtString("Label", CFX_ByteString("c"));
+  doc.CreateNewPage(1)->SetAtString("Label", CFX_ByteString("x"));
+  EXPECT_EQ(Pages(&doc), "a,x,b,c,d");
+  ASSERT_TRUE(doc.DeletePage(1));
+  EXPECT_FALSE(doc.DeletePage(7));
+  EXPECT_EQ(Pages(&doc), "a,b,c,d");
+  EXPECT_EQ(doc.GetRoot()->GetDict("Pages")->GetInteger("Count"), 4);
+  EXPECT_EQ(doc.GetPageIndex(doc.GetPage(2)), 2);
+  doc.GetInfo()->SetAtString("Title", CFX_WideString(u"Caf\u00e9 \u65e5"));
+
+  const std::string path = dir.Child("new.pdf");
+  CPDF_Creator creator(&doc);
+  ASSERT_TRUE(creator.Create(path.c_str())) << creator.GetLastError().c_str();
+  ExpectQpdfClean(path);
+
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  CPDF_Document* reread = parser.GetDocument();
+  EXPECT_EQ(Pages(reread), "a,b,c,d");
+  EXPECT_EQ(reread->GetInfo()->GetUnicodeText("Title"), u"Caf\u00e9 \u65e5");
+  EXPECT_FALSE(parser.IsEncrypted());
+  EXPECT_EQ(parser.GetPermissions(), 0xFFFFFFFFu);
+}
+
+TEST(PdfDocument, PageTree_InheritsAttributesAndSurvivesCycles) {
+  // Node 2 lists itself and page 4 twice; page 4 inherits from node 3.
+  CPDF_Parser parser;
+  std::string pdf = pdftest::BuildPdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [2 0 R 3 0 R 4 0 R] /Count 2 /Rotate 90 /MediaBox [0 0 100 100] >>",
+      "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /Resources << /Font << >> >> >>",
+      "<< /Type /Page /Parent 3 0 R >>",
+      "<< /Type /Page /Parent 3 0 R /Rotate 180 /MediaBox [0 0 50 60] >>",
+  });
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  ASSERT_EQ(doc->GetPageCount(), 2);
+  CPDF_Dictionary* first = doc->GetPage(0);
+  EXPECT_EQ(first->GetObjNum(), 4u);
+  EXPECT_EQ(CPDF_Document::GetPageAttr(first, "Rotate")->GetInteger(), 90);
+  EXPECT_NE(CPDF_Document::GetPageAttr(first, "Resources"), nullptr);
+  EXPECT_EQ(CPDF_Document::GetPageAttr(first, "CropBox"), nullptr);
+  EXPECT_EQ(CPDF_Document::GetPageAttr(doc->GetPage(1), "Rotate")->GetInteger(), 180);
+  EXPECT_EQ(doc->GetPageIndex(5), 1);
+  EXPECT_EQ(doc->GetPageIndex(3), -1);
+  EXPECT_EQ(doc->GetPage(2), nullptr);
+  EXPECT_EQ(doc->GetPage(-1), nullptr);
+}
+
+TEST(PdfDocument, ParserResultCodes) {
+  fvtest::ScopedTempDir dir;
+  CPDF_Parser parser;
+  EXPECT_EQ(parser.StartParse(dir.Child("missing.pdf").c_str()), static_cast<DWORD>(PDFPARSE_ERROR_FILE));
+  EXPECT_EQ(parser.StartParse(static_cast<IFX_FileRead*>(nullptr)), static_cast<DWORD>(PDFPARSE_ERROR_FILE));
+  const std::string text = "This is not a PDF file at all.\n";
+  EXPECT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(text.data()), text.size()),
+            static_cast<DWORD>(PDFPARSE_ERROR_FORMAT));
+  EXPECT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(""), 0), static_cast<DWORD>(PDFPARSE_ERROR_FORMAT));
+  EXPECT_EQ(parser.GetDocument(), nullptr);
+
+  // An encryption dictionary of a handler other than the standard one.
+  std::string foreign = pdftest::BuildPdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>",
+       "<< /Filter /FOPN_foweb /V 1 /R 2 /Length 40 /P -4 /O (x) /U (y) >>"},
+      "/Encrypt 3 0 R /ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>]");
+  EXPECT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(foreign.data()), foreign.size()),
+            static_cast<DWORD>(PDFPARSE_ERROR_HANDLER));
+}
+
+TEST(PdfDocument, Parser_RepairsDamagedCrossReference) {
+  std::string pdf = pdftest::OnePagePdf();
+  // Shift every object by inserting bytes after the header: offsets go stale.
+  pdf.insert(9, "% padding that moves every object\n");
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  EXPECT_EQ(parser.GetDocument()->GetPageCount(), 1);
+  CPDF_Stream* contents = parser.GetDocument()->GetPage(0)->GetStream("Contents");
+  ASSERT_NE(contents, nullptr);
+  CPDF_StreamAcc acc;
+  ASSERT_TRUE(acc.LoadAllData(contents));
+  EXPECT_EQ(acc.GetSize(), 36u);
+}
+
+TEST(PdfDocument, FileReader_OpensLikeAPath) {
+  const std::string pdf = pdftest::OnePagePdf();
+  IFX_FileRead* reader = FX_CreateMemoryFileRead(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size());
+  ASSERT_NE(reader, nullptr);
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reader), 0u);
+  EXPECT_EQ(parser.GetDocument()->GetPageCount(), 1);
+  EXPECT_EQ(parser.GetFileVersion(), 17);
+  EXPECT_FALSE(parser.IsXRefStream());
+  ASSERT_EQ(parser.GetRevisions().size(), 1u);
+  EXPECT_EQ(parser.GetRevisions()[0].endOffset, static_cast<FX_FILESIZE>(pdf.size()));
+  EXPECT_EQ(parser.GetObjectOffset(1), static_cast<FX_FILESIZE>(pdf.find("1 0 obj")));
+}
+
+TEST(PdfDocument, SaveIncremental_KeepsEarlierBytesAndWritesOnlyChanges) {
+  fvtest::ScopedTempDir dir;
+  const std::string original = pdftest::OnePagePdf();
+  const std::string path = dir.Child("in.pdf");
+  ASSERT_TRUE(pdftest::WriteFile(path, original));
+
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  EXPECT_FALSE(doc->IsModified());
+  doc->GetPage(0)->SetAtInteger("Rotate", 90);
+  EXPECT_TRUE(doc->IsModified());
+
+  const std::string out = dir.Child("out.pdf");
+  CPDF_Creator creator(doc);
+  ASSERT_TRUE(creator.Create(out.c_str(), FPDFCREATE_INCREMENTAL)) << creator.GetLastError().c_str();
+  const std::string saved = pdftest::ReadFile(out);
+  ASSERT_GT(saved.size(), original.size());
+  EXPECT_EQ(saved.compare(0, original.size(), original), 0);
+  const std::string update = saved.substr(original.size());
+  EXPECT_NE(update.find("/Rotate 90"), std::string::npos);
+  EXPECT_EQ(update.find("/Catalog"), std::string::npos);
+  EXPECT_EQ(update.find("BT /F1"), std::string::npos);
+  ExpectQpdfClean(out);
+
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+  EXPECT_EQ(reread.GetDocument()->GetPage(0)->GetInteger("Rotate"), 90);
+  ASSERT_EQ(reread.GetRevisions().size(), 2u);
+  EXPECT_EQ(reread.GetRevisions()[1].endOffset, static_cast<FX_FILESIZE>(original.size()));
+}
+
+TEST(PdfDocument, SaveIncremental_NeedsTheFileItWasReadFrom) {
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  MemoryWriter writer;
+  CPDF_Creator creator(&doc);
+  EXPECT_FALSE(creator.Create(&writer, FPDFCREATE_INCREMENTAL));
+  EXPECT_TRUE(writer.bytes.empty());
+}
+
+TEST(PdfDocument, ReplacedStreamData_IsSavedAndDeletedObjectsAreGone) {
+  fvtest::ScopedTempDir dir;
+  const std::string pdf = pdftest::OnePagePdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  CPDF_Stream* contents = doc->GetPage(0)->GetStream("Contents");
+  ASSERT_NE(contents, nullptr);
+  const std::string replaced = "q 1 0 0 RG 0 0 m 100 100 l S Q";
+  ASSERT_TRUE(contents->SetDataFlate(reinterpret_cast<const BYTE*>(replaced.data()),
+                                     static_cast<DWORD>(replaced.size())));
+  auto* extra = new CPDF_Dictionary;
+  extra->SetAtName("Type", "Scratch");
+  DWORD extraNum = doc->AddIndirectObject(extra);
+  doc->GetRoot()->SetAtReference("Scratch", doc, extraNum);
+  doc->GetRoot()->RemoveAt("Scratch");
+  doc->DeleteIndirectObject(extraNum);
+
+  const std::string out = dir.Child("out.pdf");
+  CPDF_Creator creator(doc);
+  ASSERT_TRUE(creator.Create(out.c_str()));
+  ExpectQpdfClean(out);
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+  CPDF_Stream* saved = reread.GetDocument()->GetPage(0)->GetStream("Contents");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->GetDict()->GetString("Filter"), "FlateDecode");
+  CPDF_StreamAcc acc;
+  ASSERT_TRUE(acc.LoadAllData(saved));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()), replaced);
+  EXPECT_EQ(reread.GetDocument()->GetIndirectObject(extraNum), nullptr);
+}
+
+TEST(PdfDocument, ProgressiveSave_PausesAndResumesToTheSameBytes) {
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_Dictionary* page = doc.CreateNewPage(0);
+  page->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 100, 100));
+  // Incompressible-looking data large enough for several output steps.
+  std::string big;
+  uint32_t x = 1;
+  for (int i = 0; i < 700000; ++i) {
+    x = x * 1103515245u + 12345u;
+    big.push_back(static_cast<char>(x >> 24));
+  }
+  auto* stream = new CPDF_Stream;
+  stream->SetData(reinterpret_cast<const BYTE*>(big.data()), static_cast<DWORD>(big.size()));
+  page->SetAtReference("PieceInfo", &doc, doc.AddIndirectObject(stream));
+
+  MemoryWriter oneStep;
+  CPDF_Creator first(&doc);
+  ASSERT_TRUE(first.Create(&oneStep));
+
+  MemoryWriter stepped;
+  CPDF_Creator creator(&doc);
+  ASSERT_TRUE(creator.Create(&stepped, FPDFCREATE_PROGRESSIVE));
+  EXPECT_TRUE(stepped.bytes.empty());
+  AlwaysPause pause;
+  int steps = 0;
+  int r;
+  while ((r = creator.Continue(&pause)) == 1) ++steps;
+  EXPECT_EQ(r, 0);
+  EXPECT_GT(steps, 1);
+  EXPECT_EQ(stepped.bytes, oneStep.bytes);
+  EXPECT_EQ(creator.Continue(&pause), -1);  // nothing started
+}
+
+TEST(PdfDocument, FailingOutput_IsReportedAsError) {
+  class Refusing : public IFX_StreamWrite {
+   public:
+    BOOL WriteBlock(const void*, size_t) override { return FALSE; }
+  } refusing;
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_Creator creator(&doc);
+  EXPECT_FALSE(creator.Create(&refusing));
+  ASSERT_TRUE(creator.Create(&refusing, FPDFCREATE_PROGRESSIVE));
+  EXPECT_EQ(creator.Continue(nullptr), -1);
+
+  fvtest::ScopedTempDir dir;
+  const std::string target = dir.Child("no/such/folder/out.pdf");
+  EXPECT_FALSE(creator.Create(target.c_str()));
+}
