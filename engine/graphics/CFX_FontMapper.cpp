@@ -383,6 +383,21 @@ std::vector<CFX_ByteString> CFX_FontMapper::GetInstalledFontList() {
   return out;
 }
 
+std::vector<int> CFX_FontMapper::EnumFaces(const std::string& family, int charset) {
+  LoadInstalledFonts();
+  std::lock_guard<std::recursive_mutex> lock(m_Lock);
+  std::string key = FX_NormalizeFamilyKey(family);
+  std::vector<int> out;
+  for (size_t i = 0; i < m_pImpl->faces.size(); ++i) {
+    const FX_SystemFontFace& face = m_pImpl->faces[i];
+    if (!key.empty() && !Impl::FamilyMatches(face, key))
+      continue;
+    if (Impl::Serves(face, charset))
+      out.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
 int CFX_FontMapper::FindFamilyFace(const std::string& family, DWORD flags,
                                    int charset) {
   LoadInstalledFonts();

@@ -80,6 +80,12 @@ class CFX_FontMapper {
   // Families with the charsets of their faces, sorted by name, each once.
   std::vector<FX_SystemFontFamily> GetFamilies();
 
+  // Indices of the faces of a family (any of its names, compared without
+  // case, blanks or dashes; empty: every family) that serve a charset (1 and
+  // 0x7FFFFFFF: any), in the mapper's order. What a font dialog lists as the
+  // styles of a family.
+  std::vector<int> EnumFaces(const std::string& family, int charset);
+
   // Best face of one installed family (any of its names, or a face's
   // PostScript name), comparing without case, blanks or dashes; charset 1 and
   // 0x7FFFFFFF accept any face. -1 when there is none.

@@ -189,6 +189,27 @@ TEST(FontMapper, MatchFace_ExcludedFamiliesAreSkipped) {
   }
 }
 
+TEST(FontMapper, EnumFaces_StylesOfAFamilyForACharset) {
+  CFX_FontMapper* mapper = CFX_FontMapper::Get();
+  std::vector<int> sans = mapper->EnumFaces("liberation-sans", 0);
+  ASSERT_EQ(sans.size(), 4u);  // regular, bold, italic, bold italic
+  int bold = 0, italic = 0;
+  for (int index : sans) {
+    const FX_SystemFontFace* face = mapper->GetFace(index);
+    EXPECT_EQ(face->family, "Liberation Sans");
+    bold += face->weight >= 600;
+    italic += face->italic;
+  }
+  EXPECT_EQ(bold, 2);
+  EXPECT_EQ(italic, 2);
+  // Liberation has no Japanese; every face listed for 128 has kana.
+  EXPECT_TRUE(mapper->EnumFaces("Liberation Sans", 128).empty());
+  std::vector<int> japanese = mapper->EnumFaces("", 128);
+  ASSERT_FALSE(japanese.empty());
+  for (int index : japanese)
+    EXPECT_TRUE(mapper->FaceHasChar(index, 0x3042));
+}
+
 TEST(FontMapper, Lists_SortedUniqueWithPostScriptNames) {
   CFX_FontMapper* mapper = CFX_FontMapper::Get();
   std::vector<FX_SystemFontFamily> families = mapper->GetFamilies();
