@@ -129,10 +129,10 @@ TEST(FontMatch, Context_ResolverAndExcludedFacesAreHonoured) {
   ASSERT_NE(context, nullptr);
 
   callbacks.resolveTo = "DejaVu Serif";
-  FontPtr resolved(matcher->MatchFont(context, "House Face", FXFONT_ITALIC, 0, 0, 0, FALSE));
+  FontPtr resolved(matcher->MatchFont(context, "House Face", FXFONT_BOLD, 0, 0, 0, FALSE));
   ASSERT_NE(resolved, nullptr);
   EXPECT_EQ(FamilyOf(resolved.get()), "DejaVu Serif");
-  EXPECT_TRUE(resolved->GetDeviceFont()->IsItalic());
+  EXPECT_TRUE(resolved->GetDeviceFont()->IsBold());
   EXPECT_GT(callbacks.resolverCalls, 0);
 
   callbacks.excluded = "Liberation Sans";
