@@ -310,3 +310,9 @@ BOOL CPDF_Parser::IsMetadataEncrypted() const {
   pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
   return doc && doc->crypt ? pdf_crypt_encrypt_metadata(GetMuPDFContext(), doc->crypt) : FALSE;
 }
+
+BOOL CPDF_Parser::IsRepaired() const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  if (!doc) return m_bRepaired;
+  return m_bRepaired || pdf_was_repaired(GetMuPDFContext(), doc) != 0;
+}

@@ -77,7 +77,8 @@ class CPDF_Parser {
   // File facts.
   int GetFileVersion() const { return m_FileVersion; }  // 17 for 1.7
   BOOL IsXRefStream() const { return m_bXRefStream; }
-  BOOL IsRepaired() const { return m_bRepaired; }
+  // Whether the file needed repair (also when damage showed up after opening).
+  BOOL IsRepaired() const;
   // Revisions, newest first, following the startxref / Prev chain.
   const std::vector<CPDF_Revision>& GetRevisions() const { return m_Revisions; }
   const std::vector<BYTE>& GetFileData() const { return m_FileData; }
