@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/CPDF_String.h"
+#include "engine/pdf/tests/PdfFixtures.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
+
+namespace {
+
+struct Method {
+  int method;
+  int v;
+  int r;
+  const char* cipher;
+  int keyBits;
+  const char* qpdfRevision;
+};
+
+const Method kMethods[] = {
+    {FPDFCREATE_SECURITY_RC4_128, 2, 3, "RC4", 128, "R = 3"},
+    {FPDFCREATE_SECURITY_AES_128, 4, 4, "AES", 128, "R = 4"},
+    {FPDFCREATE_SECURITY_AES_256, 5, 6, "AES", 256, "R = 6"},
+};
+
+// Print and copy refused: bits 3 and 5 cleared from -4.
+constexpr DWORD kPermissions = 0xFFFFFFE8u;
+
+std::string SaveEncrypted(const std::string& dir, const Method& m) {
+  const std::string pdf = pdftest::OnePagePdf();
+  CPDF_Parser parser;
+  if (parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()) != 0) return "";
+  parser.GetDocument()->GetRoot()->SetAtString("Secret", CFX_ByteString("hidden text"));
+  CPDF_Creator creator(parser.GetDocument());
+  if (!creator.SetStandardSecurity(m.method, "user", "owner", kPermissions)) return "";
+  const std::string path = dir + "/enc" + std::to_string(m.method) + ".pdf";
+  return creator.Create(path.c_str()) ? path : "";
+}
+
+std::string Contents(CPDF_Document* doc) {
+  CPDF_StreamAcc acc;
+  if (!acc.LoadAllData(doc->GetPage(0)->GetStream("Contents"))) return "";
+  return std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
+}
+
+}  // namespace
+
+TEST(PdfSecurity, StandardSecurity_WritesEachMethodAndAuthenticatesBothPasswords) {
+  fvtest::ScopedTempDir dir;
+  for (const Method& m : kMethods) {
+    SCOPED_TRACE(m.qpdfRevision);
+    const std::string path = SaveEncrypted(dir.path(), m);
+    ASSERT_FALSE(path.empty());
+    const std::string bytes = pdftest::ReadFile(path);
+    EXPECT_EQ(bytes.find("hidden text"), std::string::npos);
+    EXPECT_EQ(bytes.find("(Hello)"), std::string::npos);
+
+    CPDF_Parser parser;
+    EXPECT_EQ(parser.StartParse(path.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
+    parser.SetPassword("wrong");
+    EXPECT_EQ(parser.StartParse(path.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
+
+    parser.SetPassword("user");
+    ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+    EXPECT_TRUE(parser.IsEncrypted());
+    EXPECT_TRUE(parser.IsUserAuthenticated());
+    EXPECT_FALSE(parser.IsOwner());
+    EXPECT_EQ(parser.GetSecurityFilter(), "Standard");
+    EXPECT_EQ(parser.GetSecurityVersion(), m.v);
+    EXPECT_EQ(parser.GetSecurityRevision(), m.r);
+    EXPECT_EQ(parser.GetCipherName(), m.cipher);
+    EXPECT_EQ(parser.GetKeyLength(), m.keyBits);
+    EXPECT_EQ(parser.GetDocument()->GetUserPermissions(), kPermissions);
+    EXPECT_EQ(parser.GetDocument()->GetRoot()->GetString("Secret"), "hidden text");
+    EXPECT_EQ(Contents(parser.GetDocument()), "BT /F1 12 Tf 72 720 Td (Hello) Tj ET");
+
+    parser.SetPassword("owner");
+    ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+    EXPECT_TRUE(parser.IsOwner());
+    EXPECT_EQ(parser.GetDocument()->GetUserPermissions(), 0xFFFFFFFFu);
+
+    if (fvtest::IsToolAvailable("qpdf")) {
+      fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--show-encryption", "--password=user", path});
+      EXPECT_EQ(r.status, 0) << r.output;
+      EXPECT_NE(r.output.find(m.qpdfRevision), std::string::npos) << r.output;
+      EXPECT_NE(r.output.find("print high resolution: not allowed"), std::string::npos) << r.output;
+      r = fvtest::RunTool({"qpdf", "--check", "--password=owner", path});
+      EXPECT_EQ(r.status, 0) << r.output;
+    }
+    if (fvtest::IsToolAvailable("pdfinfo")) {
+      fvtest::ToolResult r = fvtest::RunTool({"pdfinfo", "-upw", "user", path});
+      EXPECT_EQ(r.status, 0) << r.output;
+      EXPECT_NE(r.output.find("yes (print:no copy:no"), std::string::npos) << r.output;
+    }
+  }
+}
+
+TEST(PdfSecurity, ResaveKeepsSecurityUnlessRemoved) {
+  fvtest::ScopedTempDir dir;
+  const std::string path = SaveEncrypted(dir.path(), kMethods[1]);
+  ASSERT_FALSE(path.empty());
+  CPDF_Parser parser;
+  parser.SetPassword("owner");
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+
+  const std::string kept = dir.Child("kept.pdf");
+  CPDF_Creator keep(parser.GetDocument());
+  ASSERT_TRUE(keep.Create(kept.c_str())) << keep.GetLastError().c_str();
+  CPDF_Parser again;
+  EXPECT_EQ(again.StartParse(kept.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
+  again.SetPassword("user");
+  ASSERT_EQ(again.StartParse(kept.c_str()), 0u);
+  EXPECT_EQ(Contents(again.GetDocument()), "BT /F1 12 Tf 72 720 Td (Hello) Tj ET");
+
+  const std::string plain = dir.Child("plain.pdf");
+  CPDF_Creator remove(parser.GetDocument());
+  remove.RemoveSecurity();
+  ASSERT_TRUE(remove.Create(plain.c_str())) << remove.GetLastError().c_str();
+  CPDF_Parser open;
+  ASSERT_EQ(open.StartParse(plain.c_str()), 0u);
+  EXPECT_FALSE(open.IsEncrypted());
+  EXPECT_EQ(open.GetDocument()->GetRoot()->GetString("Secret"), "hidden text");
+  EXPECT_NE(pdftest::ReadFile(plain).find("hidden text"), std::string::npos);
+}
+
+TEST(PdfSecurity, IncrementalUpdateOfEncryptedFileIsEncryptedToo) {
+  fvtest::ScopedTempDir dir;
+  const std::string path = SaveEncrypted(dir.path(), kMethods[2]);
+  ASSERT_FALSE(path.empty());
+  CPDF_Parser parser;
+  parser.SetPassword("user");
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  parser.GetDocument()->GetRoot()->SetAtString("Added", CFX_ByteString("appended secret"));
+
+  CPDF_Creator refuse(parser.GetDocument());
+  ASSERT_TRUE(refuse.SetStandardSecurity(FPDFCREATE_SECURITY_RC4_128, "a", "b", 0xFFFFFFFC));
+  EXPECT_FALSE(refuse.Create(dir.Child("refused.pdf").c_str(), FPDFCREATE_INCREMENTAL));
+
+  const std::string out = dir.Child("update.pdf");
+  CPDF_Creator creator(parser.GetDocument());
+  ASSERT_TRUE(creator.Create(out.c_str(), FPDFCREATE_INCREMENTAL)) << creator.GetLastError().c_str();
+  EXPECT_EQ(pdftest::ReadFile(out).find("appended secret"), std::string::npos);
+  CPDF_Parser reread;
+  reread.SetPassword("user");
+  ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+  EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("Added"), "appended secret");
+  if (fvtest::IsToolAvailable("qpdf")) {
+    fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
+    EXPECT_EQ(r.status, 0) << r.output;
+  }
+}
+
+TEST(PdfSecurity, SetStandardSecurity_RejectsBadArguments) {
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_Creator creator(&doc);
+  EXPECT_FALSE(creator.SetStandardSecurity(0, "u", "o", 0xFFFFFFFC));
+  EXPECT_FALSE(creator.SetStandardSecurity(9, "u", "o", 0xFFFFFFFC));
+  EXPECT_FALSE(creator.SetStandardSecurity(FPDFCREATE_SECURITY_AES_256, CFX_ByteString(std::string(200, 'x')), "o",
+                                           0xFFFFFFFC));
+}
