@@ -1,0 +1,137 @@
+#pragma once
+
+// A dialog built from a dialog template: controls created from their class
+// names and laid out from dialog units with the dialog font's base units,
+// found by control id. The platform dialog base of the system's dialogs.
+//
+// Life: construction keeps the template; Create (modeless) or DoModal builds
+// the controls, then OnInitDialog runs (which loads the member values with
+// UpdateData(FALSE)). Buttons report through OnCommand; IDOK and IDCANCEL
+// end in OnOK and OnCancel, which validate and close.
+
+#include <QDialog>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
+#include "platform/ui/DpiProvider.h"
+#include "platform/ui/IDialogTranslator.h"
+#include "platform/ui/MessageWindow.h"
+#include "platform/ui/ResourceModule.h"
+
+class QButtonGroup;
+
+namespace platform {
+
+class CDataExchange;
+
+constexpr UINT BST_UNCHECKED = 0;
+constexpr UINT BST_CHECKED = 1;
+constexpr UINT BST_INDETERMINATE = 2;
+constexpr UINT IDC_STATIC = 0xFFFF;
+
+// Notifications sent with WM_COMMAND by edits and combo boxes.
+constexpr UINT EN_CHANGE = 0x0300;
+constexpr UINT CBN_SELCHANGE = 1;
+constexpr UINT LBN_SELCHANGE = 1;
+
+class CDialog : public QDialog, public MessageWindow {
+ public:
+  // The template `templateId` of the resource section `section`.
+  CDialog(UINT templateId, const CFX_ByteString& section, QWidget* parent = nullptr);
+  // A copy of the given template.
+  explicit CDialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
+  ~CDialog() override;
+
+  // Builds the dialog and runs it modally. IDOK, IDCANCEL or the value given
+  // to EndDialog; -1 when the template does not exist.
+  int DoModal();
+  // Builds the dialog without running it (pages and modeless dialogs).
+  // FALSE when the template does not exist.
+  BOOL Create();
+  void EndDialog(int result);
+
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+  // A control notification (or a WM_COMMAND message). TRUE when handled.
+  virtual BOOL OnCommand(UINT id, UINT code);
+  virtual void DoDataExchange(CDataExchange* pDX) {}
+  // Exchanges all values; FALSE when saving failed validation.
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  UINT GetTemplateId() const { return template_.id; }
+  const DialogTemplate& GetTemplate() const { return template_; }
+  BOOL HasTemplate() const { return has_template_; }
+  BOOL IsCreated() const { return created_; }
+
+  // Controls.
+  QWidget* GetDlgItem(UINT id) const;
+  UINT GetDlgCtrlID(const QWidget* control) const;
+  // The ids of all controls in template order (IDC_STATIC may repeat).
+  std::vector<UINT> GetDlgItemIds() const;
+  // The template class name of a control ("Button", "Edit", ...).
+  CFX_WideString GetDlgItemClass(UINT id) const;
+  void SetDlgItemText(UINT id, const CFX_WideString& text);
+  CFX_WideString GetDlgItemText(UINT id) const;
+  void SetDlgItemInt(UINT id, int value);
+  void CheckDlgButton(UINT id, UINT check);
+  UINT IsDlgButtonChecked(UINT id) const;
+  void CheckRadioButton(UINT firstId, UINT lastId, UINT checkId);
+  BOOL EnableDlgItem(UINT id, BOOL enable);
+  BOOL IsDlgItemEnabled(UINT id) const;
+  void SetWindowText(const CFX_WideString& text);
+  CFX_WideString GetWindowText() const;
+  // Pixel rectangle of a control within the dialog, and moving it.
+  QRect GetDlgItemRect(UINT id) const;
+  void MoveDlgItem(UINT id, const QRect& pixels);
+  // The radio buttons of the group that holds `id`, in template order.
+  std::vector<UINT> GetRadioGroup(UINT id) const;
+
+  // Layout.
+  DialogBaseUnits GetBaseUnits() const { return base_units_; }
+  QRect MapDialogRect(const QRect& dialogUnits) const;
+
+  // Gives the dialog (id 0) and each control the translator's text and,
+  // when all four values are given, its position and size scaled from 96
+  // DPI (only the size when left and top are both 0).
+  void ApplyTranslation(IDialogTranslator* translator, const CFX_ByteString& section,
+                        const CFX_WideString& dialogKey);
+
+ protected:
+  void accept() override;
+  void reject() override;
+
+ private:
+  struct Control {
+    UINT id;
+    QWidget* widget;
+    CFX_WideString className;
+    DWORD style;
+    int radioGroup;  // -1 when not a radio button
+  };
+
+  void Init(QWidget* parent);
+  BOOL BuildControls();
+  QWidget* CreateControl(const DialogItemTemplate& item, int* radioGroup);
+  void ConnectNotifications(const Control& control);
+  const Control* FindControl(UINT id) const;
+  void ApplyItemTranslation(QWidget* widget, const DialogItemTranslation& entry);
+  void SetControlText(QWidget* widget, const QString& text);
+
+  DialogTemplate template_;
+  BOOL has_template_ = FALSE;
+  BOOL created_ = FALSE;
+  DialogBaseUnits base_units_;
+  std::vector<Control> controls_;
+  std::vector<std::unique_ptr<QButtonGroup>> radio_groups_;
+  std::vector<std::vector<UINT>> radio_ids_;
+  int init_result_ = 0;  // set when EndDialog runs during OnInitDialog
+};
+
+}  // namespace platform

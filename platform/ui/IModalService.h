@@ -1,0 +1,72 @@
+#pragma once
+
+// Everything that runs a modal loop for the user: message boxes, file and
+// folder pickers, the colour picker and popup menus. One service serves the
+// process so that offscreen tests can answer in place of the user.
+
+#include <vector>
+
+#include "engine/core/CFX_WideString.h"
+#include "platform/ui/ResourceModule.h"
+#include "platform/ui/win_ui_types.h"
+
+class QWidget;
+
+namespace platform {
+
+struct FileDialogOptions {
+  CFX_WideString title;
+  CFX_WideString filter;       // MFC form, "PDF Files(*.pdf)|*.pdf||"
+  int filterIndex = 1;         // 1-based, as in OPENFILENAME
+  CFX_WideString initialDir;
+  CFX_WideString initialName;
+  CFX_WideString defaultExt;   // without the dot; added to a typed name that has none
+  bool multiSelect = false;
+  bool overwritePrompt = true;
+};
+
+class IModalService {
+ public:
+  virtual ~IModalService() = default;
+  // MB_* type and icon bits; returns IDOK, IDCANCEL, IDYES, IDNO ... With a
+  // check text the box shows a check box whose state comes in and goes out
+  // through *checked.
+  virtual int MessageBox(QWidget* parent, const CFX_WideString& text,
+                         const CFX_WideString& caption, UINT type,
+                         const CFX_WideString& checkText = CFX_WideString(),
+                         BOOL* checked = nullptr) {
+    return 0;
+  }
+  // TRUE with the chosen files (and the 1-based filter index), FALSE on cancel.
+  virtual BOOL GetOpenFileName(QWidget* parent, const FileDialogOptions& options,
+                               std::vector<CFX_WideString>* files, int* filterIndex) {
+    return FALSE;
+  }
+  virtual BOOL GetSaveFileName(QWidget* parent, const FileDialogOptions& options,
+                               CFX_WideString* file, int* filterIndex) {
+    return FALSE;
+  }
+  virtual BOOL BrowseForFolder(QWidget* parent, const CFX_WideString& title,
+                               const CFX_WideString& initialDir, CFX_WideString* folder) {
+    return FALSE;
+  }
+  virtual BOOL ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen) { return FALSE; }
+  // Shows the menu at (x, y) in screen pixels and returns the chosen command
+  // id, 0 when nothing was chosen. Without TPM_RETURNCMD the command is also
+  // posted to `owner` as WM_COMMAND.
+  virtual UINT TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,
+                              QWidget* parent) {
+    return 0;
+  }
+};
+
+// The service in use: the Qt one until another is installed (not owned;
+// null restores the Qt one).
+IModalService* GetModalService();
+void SetModalService(IModalService* service);
+
+// Convenience for the common case.
+int ShowMessageBox(QWidget* parent, const CFX_WideString& text, const CFX_WideString& caption,
+                   UINT type);
+
+}  // namespace platform

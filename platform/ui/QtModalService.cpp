@@ -1,0 +1,189 @@
+#include "platform/ui/QtModalService.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <atomic>
+
+#include "platform/ui/MessageWindow.h"
+#include "platform/ui/file_filters.h"
+#include "platform/ui/qt_string.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<IModalService*> g_service{nullptr};
+
+struct ButtonSpec {
+  QMessageBox::StandardButton button;
+  int result;
+};
+
+std::vector<ButtonSpec> ButtonsOf(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+      return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY},
+              {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default: return {{QMessageBox::Ok, IDOK}};
+  }
+}
+
+QMessageBox::Icon IconOf(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+QString SelectedQtFilter(const QStringList& filters, int index) {
+  if (filters.isEmpty()) return QString();
+  return filters.value(index >= 1 && index <= filters.size() ? index - 1 : 0);
+}
+
+int FilterIndexOf(const QStringList& filters, const QString& selected) {
+  const qsizetype i = filters.indexOf(selected);
+  return i < 0 ? 1 : static_cast<int>(i) + 1;
+}
+
+}  // namespace
+
+IModalService* GetModalService() {
+  static QtModalService qt_service;
+  IModalService* service = g_service.load();
+  return service ? service : &qt_service;
+}
+
+void SetModalService(IModalService* service) { g_service = service; }
+
+int ShowMessageBox(QWidget* parent, const CFX_WideString& text, const CFX_WideString& caption,
+                   UINT type) {
+  return GetModalService()->MessageBox(parent, text, caption, type);
+}
+
+int QtModalService::MessageBox(QWidget* parent, const CFX_WideString& text,
+                               const CFX_WideString& caption, UINT type,
+                               const CFX_WideString& checkText, BOOL* checked) {
+  QMessageBox box(IconOf(type), ToQString(caption), ToQString(text), QMessageBox::NoButton, parent);
+  const std::vector<ButtonSpec> buttons = ButtonsOf(type);
+  std::vector<std::pair<QAbstractButton*, int>> results;
+  for (const ButtonSpec& spec : buttons) results.emplace_back(box.addButton(spec.button), spec.result);
+  const size_t default_index = ((type & MB_DEFMASK) >> 8);
+  if (default_index < results.size())
+    box.setDefaultButton(static_cast<QPushButton*>(results[default_index].first));
+  QCheckBox* check = nullptr;
+  if (!checkText.IsEmpty()) {
+    check = new QCheckBox(ToQString(checkText), &box);
+    check->setChecked(checked && *checked);
+    box.setCheckBox(check);
+  }
+  box.exec();
+  if (check && checked) *checked = check->isChecked() ? TRUE : FALSE;
+  QAbstractButton* clicked = box.clickedButton();
+  for (const auto& [button, result] : results)
+    if (button == clicked) return result;
+  // Closed without a button: Cancel when there is one, else the only answer.
+  for (const auto& [button, result] : results)
+    if (result == IDCANCEL) return IDCANCEL;
+  return buttons.size() == 1 ? buttons.front().result : IDCANCEL;
+}
+
+BOOL QtModalService::GetOpenFileName(QWidget* parent, const FileDialogOptions& options,
+                                     std::vector<CFX_WideString>* files, int* filterIndex) {
+  QFileDialog dialog(parent, ToQString(options.title), ToQString(options.initialDir));
+  const QStringList filters = MfcFilterToQtFilters(options.filter);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(SelectedQtFilter(filters, options.filterIndex));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(options.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  if (!options.initialName.IsEmpty()) dialog.selectFile(ToQString(options.initialName));
+  if (dialog.exec() != QDialog::Accepted) return FALSE;
+  if (files) {
+    files->clear();
+    for (const QString& file : dialog.selectedFiles()) files->push_back(FromQString(file));
+  }
+  if (filterIndex) *filterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());
+  return TRUE;
+}
+
+BOOL QtModalService::GetSaveFileName(QWidget* parent, const FileDialogOptions& options,
+                                     CFX_WideString* file, int* filterIndex) {
+  QFileDialog dialog(parent, ToQString(options.title), ToQString(options.initialDir));
+  const QStringList filters = MfcFilterToQtFilters(options.filter);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(SelectedQtFilter(filters, options.filterIndex));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(ToQString(options.defaultExt));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
+  if (!options.initialName.IsEmpty()) dialog.selectFile(ToQString(options.initialName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+  if (file) *file = FromQString(dialog.selectedFiles().first());
+  if (filterIndex) *filterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());
+  return TRUE;
+}
+
+BOOL QtModalService::BrowseForFolder(QWidget* parent, const CFX_WideString& title,
+                                     const CFX_WideString& initialDir, CFX_WideString* folder) {
+  const QString chosen =
+      QFileDialog::getExistingDirectory(parent, ToQString(title), ToQString(initialDir));
+  if (chosen.isEmpty()) return FALSE;
+  if (folder) *folder = FromQString(chosen);
+  return TRUE;
+}
+
+BOOL QtModalService::ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen) {
+  const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+  const QColor color = QColorDialog::getColor(start, parent);
+  if (!color.isValid()) return FALSE;
+  if (chosen)
+    *chosen = static_cast<COLORREF>(color.red()) | (static_cast<COLORREF>(color.green()) << 8) |
+              (static_cast<COLORREF>(color.blue()) << 16);
+  return TRUE;
+}
+
+void QtModalService::FillMenu(QMenu* menu, const std::vector<MenuItemTemplate>& items) {
+  for (const MenuItemTemplate& item : items) {
+    if (item.separator) {
+      menu->addSeparator();
+    } else if (item.popup) {
+      QMenu* sub = menu->addMenu(ToQString(item.text));
+      sub->setEnabled(!item.grayed);
+      FillMenu(sub, item.children);
+    } else {
+      // "\t" separates the accelerator text, which Qt shows after a tab too.
+      QAction* action = menu->addAction(ToQString(item.text));
+      action->setData(static_cast<uint>(item.id));
+      action->setEnabled(!item.grayed);
+      if (item.checked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+      }
+    }
+  }
+}
+
+UINT QtModalService::TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,
+                                    QWidget* parent) {
+  QMenu qmenu(parent);
+  FillMenu(&qmenu, menu.items);
+  QAction* chosen = qmenu.exec(QPoint(x, y));
+  const UINT id = chosen ? chosen->data().toUInt() : 0;
+  if (id && !(flags & TPM_RETURNCMD) && !(flags & TPM_NONOTIFY) && owner)
+    PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+  return id;
+}
+
+}  // namespace platform

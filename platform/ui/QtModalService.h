@@ -1,0 +1,30 @@
+#pragma once
+
+// The modal services shown with Qt's own dialogs.
+
+#include "platform/ui/IModalService.h"
+
+class QMenu;
+
+namespace platform {
+
+class QtModalService : public IModalService {
+ public:
+  int MessageBox(QWidget* parent, const CFX_WideString& text, const CFX_WideString& caption,
+                 UINT type, const CFX_WideString& checkText, BOOL* checked) override;
+  BOOL GetOpenFileName(QWidget* parent, const FileDialogOptions& options,
+                       std::vector<CFX_WideString>* files, int* filterIndex) override;
+  BOOL GetSaveFileName(QWidget* parent, const FileDialogOptions& options, CFX_WideString* file,
+                       int* filterIndex) override;
+  BOOL BrowseForFolder(QWidget* parent, const CFX_WideString& title,
+                       const CFX_WideString& initialDir, CFX_WideString* folder) override;
+  BOOL ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen) override;
+  UINT TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,
+                      QWidget* parent) override;
+
+  // Fills a Qt menu from a menu template; each command's action carries its
+  // id as data.
+  static void FillMenu(QMenu* menu, const std::vector<MenuItemTemplate>& items);
+};
+
+}  // namespace platform

@@ -1,0 +1,294 @@
+#include "platform/ui/ResourceModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QXmlStreamReader>
+
+#include <mutex>
+
+#include "platform/ui/qt_string.h"
+#include "platform/ui/window_styles.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxMenuDepth = 32;
+constexpr int kMaxNumber = 1 << 20;
+
+CFX_WideString Unescape(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\\' && i + 1 < text.size()) {
+      const QChar n = text[i + 1];
+      if (n == u't' || n == u'n' || n == u'\\') {
+        out += n == u't' ? QChar(u'\t') : n == u'n' ? QChar(u'\n') : QChar(u'\\');
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return FromQString(out);
+}
+
+std::mutex g_modules_mutex;
+std::map<CFX_ByteString, std::unique_ptr<ResourceModule>>& Modules() {
+  static auto* modules = new std::map<CFX_ByteString, std::unique_ptr<ResourceModule>>();
+  return *modules;
+}
+
+}  // namespace
+
+class ResourceParser {
+ public:
+  ResourceParser(const QByteArray& xml, ResourceModule* module) : reader_(xml), module_(module) {}
+
+  bool Run(QString* error) {
+    if (!reader_.readNextStartElement() || reader_.name() != u"resources") {
+      Fail("the root element must be <resources>");
+    } else {
+      module_->section_ = QStringToUtf8(Attr("section").toString());
+      while (ok_ && reader_.readNextStartElement()) ReadTopLevel();
+    }
+    if (ok_ && reader_.hasError()) Fail(reader_.errorString());
+    if (!ok_ && error) *error = error_;
+    return ok_;
+  }
+
+ private:
+  void Fail(const QString& why) {
+    if (!ok_) return;
+    ok_ = false;
+    error_ = QStringLiteral("line %1: %2").arg(reader_.lineNumber()).arg(why);
+  }
+
+  QStringView Attr(const char* name) { return reader_.attributes().value(QLatin1String(name)); }
+
+  // An attribute that must be a whole number within range.
+  int Number(const char* name, int fallback, bool required = false) {
+    const auto value = Attr(name);
+    if (value.isEmpty()) {
+      if (required) Fail(QStringLiteral("missing attribute %1").arg(QString::fromLatin1(name)));
+      return fallback;
+    }
+    bool parsed = false;
+    const int number = value.toInt(&parsed);
+    if (!parsed || number < -kMaxNumber || number > kMaxNumber) {
+      Fail(QStringLiteral("bad number in %1").arg(QString::fromLatin1(name)));
+      return fallback;
+    }
+    return number;
+  }
+
+  UINT Id(bool required = true) {
+    const int id = Number("id", 0, required);
+    if (id < 0 || id > 0xFFFF) Fail(QStringLiteral("id out of range"));
+    return static_cast<UINT>(id);
+  }
+
+  CFX_WideString Text(const char* name) {
+    return Unescape(Attr(name).toString());
+  }
+
+  DWORD Style() {
+    const QString text = Attr("style").toString();
+    bool known = true;
+    const DWORD style = ParseStyleText(text.toStdString(), &known);
+    if (!known) Fail(QStringLiteral("unknown style in \"%1\"").arg(text));
+    return style;
+  }
+
+  void ReadTopLevel() {
+    const auto name = reader_.name();
+    if (name == u"string") {
+      const UINT id = Id();
+      module_->strings_[id] = Text("text");
+      reader_.skipCurrentElement();
+    } else if (name == u"image") {
+      const UINT id = Id();
+      module_->images_[id] = Attr("file").toString();
+      reader_.skipCurrentElement();
+    } else if (name == u"cursor") {
+      ResourceModule::CursorEntry entry;
+      const UINT id = Id();
+      entry.file = Attr("file").toString();
+      entry.hotX = Number("hotx", 0);
+      entry.hotY = Number("hoty", 0);
+      module_->cursors_[id] = entry;
+      reader_.skipCurrentElement();
+    } else if (name == u"menu") {
+      MenuTemplate menu;
+      menu.id = Id();
+      ReadMenuItems(&menu.items, 1);
+      module_->menus_[menu.id] = std::move(menu);
+    } else if (name == u"dialog") {
+      ReadDialog();
+    } else {
+      Fail(QStringLiteral("unknown element <%1>").arg(name.toString()));
+    }
+  }
+
+  void ReadMenuItems(std::vector<MenuItemTemplate>* items, int depth) {
+    if (depth > kMaxMenuDepth) {
+      Fail(QStringLiteral("menus nest too deep"));
+      return;
+    }
+    while (ok_ && reader_.readNextStartElement()) {
+      MenuItemTemplate item;
+      const auto name = reader_.name();
+      if (name == u"separator") {
+        item.separator = true;
+        reader_.skipCurrentElement();
+      } else if (name == u"item" || name == u"popup") {
+        item.popup = name == u"popup";
+        item.id = Id(!item.popup);
+        item.text = Text("text");
+        item.grayed = Attr("grayed") == u"1";
+        item.checked = Attr("checked") == u"1";
+        if (item.popup)
+          ReadMenuItems(&item.children, depth + 1);
+        else
+          reader_.skipCurrentElement();
+      } else {
+        Fail(QStringLiteral("unknown menu element <%1>").arg(name.toString()));
+        return;
+      }
+      items->push_back(std::move(item));
+    }
+  }
+
+  void ReadDialog() {
+    DialogTemplate dialog;
+    dialog.id = Id();
+    dialog.caption = Text("caption");
+    dialog.x = Number("x", 0);
+    dialog.y = Number("y", 0);
+    dialog.cx = Number("cx", 0, true);
+    dialog.cy = Number("cy", 0, true);
+    dialog.style = Style();
+    dialog.fontName = Text("font");
+    dialog.pointSize = Number("size", 8);
+    if (dialog.pointSize <= 0 || dialog.pointSize > 72) Fail(QStringLiteral("bad font size"));
+    while (ok_ && reader_.readNextStartElement()) {
+      if (reader_.name() != u"control") {
+        Fail(QStringLiteral("unknown dialog element <%1>").arg(reader_.name().toString()));
+        return;
+      }
+      DialogItemTemplate item;
+      const int id = Number("id", 0);
+      // -1 (IDC_STATIC) is kept as 0xFFFF, its 16-bit form.
+      item.id = id == -1 ? 0xFFFFu : static_cast<UINT>(id);
+      if (id < -1 || id > 0xFFFF) Fail(QStringLiteral("id out of range"));
+      item.className = Text("class");
+      item.text = Text("text");
+      item.x = Number("x", 0, true);
+      item.y = Number("y", 0, true);
+      item.cx = Number("cx", 0, true);
+      item.cy = Number("cy", 0, true);
+      item.style = Style();
+      dialog.items.push_back(std::move(item));
+      reader_.skipCurrentElement();
+    }
+    module_->dialogs_[dialog.id] = std::move(dialog);
+  }
+
+  QXmlStreamReader reader_;
+  ResourceModule* module_;
+  bool ok_ = true;
+  QString error_;
+};
+
+std::unique_ptr<ResourceModule> ResourceModule::Parse(const QByteArray& xml, const QString& baseDir,
+                                                      QString* error) {
+  auto module = std::make_unique<ResourceModule>();
+  module->base_dir_ = baseDir;
+  ResourceParser parser(xml, module.get());
+  if (!parser.Run(error)) return nullptr;
+  return module;
+}
+
+std::unique_ptr<ResourceModule> ResourceModule::Load(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("cannot read %1").arg(path);
+    return nullptr;
+  }
+  return Parse(file.readAll(), QFileInfo(path).path(), error);
+}
+
+ResourceModule* ResourceModule::Find(const CFX_ByteString& section) {
+  std::lock_guard<std::mutex> lock(g_modules_mutex);
+  auto it = Modules().find(section);
+  if (it != Modules().end()) return it->second.get();
+  // Section names come from our own code, but keep them to plain names.
+  for (FX_STRSIZE i = 0; i < section.GetLength(); ++i) {
+    const char c = section.c_str()[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+      return nullptr;
+  }
+  std::unique_ptr<ResourceModule> module;
+  const QString path = QStringLiteral(":/folivane/%1.xml").arg(QString::fromLatin1(section.c_str()));
+  if (!section.IsEmpty() && QFile::exists(path)) module = Load(path);
+  ResourceModule* found = module.get();
+  // A section without a file is remembered as missing too.
+  Modules()[section] = std::move(module);
+  return found;
+}
+
+void ResourceModule::RegisterModule(const CFX_ByteString& section,
+                                    std::unique_ptr<ResourceModule> module) {
+  std::lock_guard<std::mutex> lock(g_modules_mutex);
+  if (module)
+    Modules()[section] = std::move(module);
+  else
+    Modules().erase(section);
+}
+
+BOOL ResourceModule::LoadString(UINT id, CFX_WideString* text) const {
+  auto it = strings_.find(id);
+  if (it == strings_.end()) return FALSE;
+  if (text) *text = it->second;
+  return TRUE;
+}
+
+CFX_WideString ResourceModule::GetString(UINT id) const {
+  CFX_WideString text;
+  LoadString(id, &text);
+  return text;
+}
+
+const DialogTemplate* ResourceModule::GetDialog(UINT id) const {
+  auto it = dialogs_.find(id);
+  return it == dialogs_.end() ? nullptr : &it->second;
+}
+
+const MenuTemplate* ResourceModule::GetMenu(UINT id) const {
+  auto it = menus_.find(id);
+  return it == menus_.end() ? nullptr : &it->second;
+}
+
+QImage ResourceModule::LoadImage(UINT id) const {
+  auto it = images_.find(id);
+  if (it == images_.end()) return QImage();
+  return QImage(QDir(base_dir_).filePath(it->second));
+}
+
+QCursor ResourceModule::LoadCursor(UINT id) const {
+  auto it = cursors_.find(id);
+  if (it == cursors_.end()) return QCursor();
+  const QPixmap pixmap(QDir(base_dir_).filePath(it->second.file));
+  if (pixmap.isNull()) return QCursor();
+  return QCursor(pixmap, it->second.hotX, it->second.hotY);
+}
+
+CFX_WideString LoadResString(const CFX_ByteString& section, UINT id) {
+  ResourceModule* module = ResourceModule::Find(section);
+  return module ? module->GetString(id) : CFX_WideString();
+}
+
+}  // namespace platform

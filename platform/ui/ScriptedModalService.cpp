@@ -1,0 +1,103 @@
+#include "platform/ui/ScriptedModalService.h"
+
+#include "platform/ui/MessageWindow.h"
+
+namespace platform {
+
+void ScriptedModalService::QueueMessageBoxAnswer(int result, BOOL checked) {
+  box_answers_.emplace_back(result, checked);
+}
+
+void ScriptedModalService::QueueOpenFiles(std::vector<CFX_WideString> files, int filterIndex) {
+  picker_answers_.push_back({TRUE, std::move(files), filterIndex, 0});
+}
+
+void ScriptedModalService::QueueSaveFile(const CFX_WideString& file, int filterIndex) {
+  picker_answers_.push_back({TRUE, {file}, filterIndex, 0});
+}
+
+void ScriptedModalService::QueueFolder(const CFX_WideString& folder) {
+  picker_answers_.push_back({TRUE, {folder}, 1, 0});
+}
+
+void ScriptedModalService::QueueColor(COLORREF color) {
+  picker_answers_.push_back({TRUE, {}, 1, color});
+}
+
+void ScriptedModalService::QueueMenuCommand(UINT id) { menu_answers_.push_back(id); }
+
+void ScriptedModalService::QueueCancel() { picker_answers_.push_back({}); }
+
+ScriptedModalService::PickerAnswer ScriptedModalService::NextPicker() {
+  if (picker_answers_.empty()) return {};
+  PickerAnswer answer = picker_answers_.front();
+  picker_answers_.pop_front();
+  return answer;
+}
+
+int ScriptedModalService::MessageBox(QWidget* parent, const CFX_WideString& text,
+                                     const CFX_WideString& caption, UINT type,
+                                     const CFX_WideString& checkText, BOOL* checked) {
+  message_boxes_.push_back({text, caption, type, checkText});
+  if (!box_answers_.empty()) {
+    auto [result, check] = box_answers_.front();
+    box_answers_.pop_front();
+    if (checked && !checkText.IsEmpty()) *checked = check;
+    return result;
+  }
+  switch (type & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    default: return IDCANCEL;
+  }
+}
+
+BOOL ScriptedModalService::GetOpenFileName(QWidget* parent, const FileDialogOptions& options,
+                                           std::vector<CFX_WideString>* files, int* filterIndex) {
+  file_dialogs_.push_back(options);
+  PickerAnswer answer = NextPicker();
+  if (!answer.ok || answer.texts.empty()) return FALSE;
+  if (!options.multiSelect) answer.texts.resize(1);
+  if (files) *files = answer.texts;
+  if (filterIndex) *filterIndex = answer.filterIndex;
+  return TRUE;
+}
+
+BOOL ScriptedModalService::GetSaveFileName(QWidget* parent, const FileDialogOptions& options,
+                                           CFX_WideString* file, int* filterIndex) {
+  file_dialogs_.push_back(options);
+  PickerAnswer answer = NextPicker();
+  if (!answer.ok || answer.texts.empty()) return FALSE;
+  if (file) *file = answer.texts.front();
+  if (filterIndex) *filterIndex = answer.filterIndex;
+  return TRUE;
+}
+
+BOOL ScriptedModalService::BrowseForFolder(QWidget* parent, const CFX_WideString& title,
+                                           const CFX_WideString& initialDir,
+                                           CFX_WideString* folder) {
+  PickerAnswer answer = NextPicker();
+  if (!answer.ok || answer.texts.empty()) return FALSE;
+  if (folder) *folder = answer.texts.front();
+  return TRUE;
+}
+
+BOOL ScriptedModalService::ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen) {
+  PickerAnswer answer = NextPicker();
+  if (!answer.ok) return FALSE;
+  if (chosen) *chosen = answer.color;
+  return TRUE;
+}
+
+UINT ScriptedModalService::TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y,
+                                          HWND owner, QWidget* parent) {
+  ++menu_calls_;
+  if (menu_answers_.empty()) return 0;
+  const UINT id = menu_answers_.front();
+  menu_answers_.pop_front();
+  if (id && !(flags & TPM_RETURNCMD) && !(flags & TPM_NONOTIFY) && owner)
+    PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+  return id;
+}
+
+}  // namespace platform

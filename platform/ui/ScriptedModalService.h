@@ -1,0 +1,71 @@
+#pragma once
+
+// Modal services answered from a script, for tests and quiet runs: each
+// kind of request takes the next queued answer, and every request is
+// recorded. With nothing queued a message box answers its Cancel (or its
+// only) button and the pickers answer "cancelled".
+
+#include <deque>
+#include <vector>
+
+#include "platform/ui/IModalService.h"
+
+namespace platform {
+
+class ScriptedModalService : public IModalService {
+ public:
+  struct MessageBoxCall {
+    CFX_WideString text;
+    CFX_WideString caption;
+    UINT type = 0;
+    CFX_WideString checkText;
+  };
+  struct FileAnswer {
+    BOOL ok = FALSE;
+    std::vector<CFX_WideString> files;
+    int filterIndex = 1;
+  };
+
+  void QueueMessageBoxAnswer(int result, BOOL checked = FALSE);
+  void QueueOpenFiles(std::vector<CFX_WideString> files, int filterIndex = 1);
+  void QueueSaveFile(const CFX_WideString& file, int filterIndex = 1);
+  void QueueFolder(const CFX_WideString& folder);
+  void QueueColor(COLORREF color);
+  void QueueMenuCommand(UINT id);
+  // Queues a cancel for the next picker of any kind.
+  void QueueCancel();
+
+  const std::vector<MessageBoxCall>& MessageBoxCalls() const { return message_boxes_; }
+  const std::vector<FileDialogOptions>& FileDialogCalls() const { return file_dialogs_; }
+  int MenuCalls() const { return menu_calls_; }
+
+  int MessageBox(QWidget* parent, const CFX_WideString& text, const CFX_WideString& caption,
+                 UINT type, const CFX_WideString& checkText, BOOL* checked) override;
+  BOOL GetOpenFileName(QWidget* parent, const FileDialogOptions& options,
+                       std::vector<CFX_WideString>* files, int* filterIndex) override;
+  BOOL GetSaveFileName(QWidget* parent, const FileDialogOptions& options, CFX_WideString* file,
+                       int* filterIndex) override;
+  BOOL BrowseForFolder(QWidget* parent, const CFX_WideString& title,
+                       const CFX_WideString& initialDir, CFX_WideString* folder) override;
+  BOOL ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen) override;
+  UINT TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,
+                      QWidget* parent) override;
+
+ private:
+  struct PickerAnswer {
+    BOOL ok = FALSE;
+    std::vector<CFX_WideString> texts;
+    int filterIndex = 1;
+    COLORREF color = 0;
+  };
+  PickerAnswer NextPicker();
+
+  std::deque<std::pair<int, BOOL>> box_answers_;
+  std::deque<PickerAnswer> picker_answers_;
+  std::deque<UINT> menu_answers_;
+  std::vector<MessageBoxCall> message_boxes_;
+  std::vector<FileDialogOptions> file_dialogs_;
+  int menu_calls_ = 0;
+};
+
+}  // namespace platform

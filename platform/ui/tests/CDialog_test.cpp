@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/ui/CDialog.h"
+#include "platform/ui/ScriptedModalService.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/window_styles.h"
+
+namespace platform {
+namespace {
+
+constexpr UINT kName = 1001;
+constexpr UINT kCount = 1002;
+constexpr UINT kCheck = 1003;
+constexpr UINT kRadioFirst = 1004;
+constexpr UINT kRadioLast = 1006;
+constexpr UINT kCombo = 1007;
+constexpr UINT kApply = 1008;
+
+// Pins the metrics the layout depends on: 96 DPI and base units 6 x 13 (the
+// shell dialog font's at 96 DPI).
+class PinnedDpi : public DpiProvider {
+ public:
+  int GetLogicalDpi() const override { return dpi; }
+  DialogBaseUnits GetDialogBaseUnits(const QFont&) const override { return {6, 13}; }
+  int dpi = 96;
+};
+
+DialogTemplate OptionsTemplate() {
+  DialogTemplate t;
+  t.id = 300;
+  t.caption = CFX_WideString(u"Options");
+  t.cx = 186;
+  t.cy = 120;
+  t.fontName = CFX_WideString(u"MS Shell Dlg");
+  auto add = [&t](UINT id, const char16_t* cls, const char16_t* text, int x, int y, int cx, int cy,
+                  DWORD style) {
+    t.items.push_back({id, CFX_WideString(cls), CFX_WideString(text), x, y, cx, cy, style});
+  };
+  add(IDC_STATIC, u"Static", u"&Name:", 7, 9, 40, 8, 0);
+  add(kName, u"Edit", u"", 50, 7, 70, 14, WS_TABSTOP);
+  add(kCount, u"Edit", u"", 50, 25, 30, 14, WS_TABSTOP);
+  add(kCheck, u"Button", u"&Bold", 7, 45, 60, 10, BS_AUTOCHECKBOX | WS_TABSTOP);
+  add(kRadioFirst, u"Button", u"One", 7, 60, 40, 10, BS_AUTORADIOBUTTON | WS_GROUP);
+  add(1005, u"Button", u"Two", 50, 60, 40, 10, BS_AUTORADIOBUTTON);
+  add(kRadioLast, u"Button", u"Three", 93, 60, 40, 10, BS_AUTORADIOBUTTON);
+  add(kCombo, u"ComboBox", u"", 7, 75, 80, 60, CBS_DROPDOWNLIST | WS_GROUP | WS_TABSTOP);
+  add(kApply, u"Button", u"&Apply", 7, 95, 50, 14, WS_DISABLED);
+  add(IDOK, u"Button", u"OK", 129, 7, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP);
+  add(IDCANCEL, u"Button", u"Cancel", 129, 24, 50, 14, WS_TABSTOP);
+  return t;
+}
+
+class OptionsDialog : public CDialog {
+ public:
+  OptionsDialog() : CDialog(OptionsTemplate()) {}
+
+  BOOL OnInitDialog() override {
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kCombo));
+    combo->addItems({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")});
+    return CDialog::OnInitDialog();
+  }
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, kName, name);
+    DDX_Text(pDX, kCount, count);
+    DDV_MinMaxInt(pDX, count, 1, 99);
+    DDX_Check(pDX, kCheck, bold);
+    DDX_Radio(pDX, kRadioFirst, radio);
+    DDX_CBIndex(pDX, kCombo, sizeIndex);
+  }
+  BOOL OnCommand(UINT id, UINT code) override {
+    commands.emplace_back(id, code);
+    return CDialog::OnCommand(id, code);
+  }
+
+  CFX_WideString name = CFX_WideString(u"start");
+  int count = 5;
+  int bold = 0;
+  int radio = 1;
+  int sizeIndex = 2;
+  std::vector<std::pair<UINT, UINT>> commands;
+};
+
+class CDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDpiProvider(&dpi_);
+    SetModalService(&script_);
+  }
+  void TearDown() override {
+    SetDpiProvider(nullptr);
+    SetModalService(nullptr);
+  }
+  PinnedDpi dpi_;
+  ScriptedModalService script_;
+};
+
+TEST_F(CDialogTest, ControlsAreLaidOutFromDialogUnits) {
+  OptionsDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_EQ(dialog.size(), QSize(279, 195));
+  EXPECT_EQ(dialog.GetDlgItemRect(kName), QRect(75, 11, 105, 23));
+  EXPECT_EQ(dialog.GetDlgItemRect(IDOK), QRect(194, 11, 75, 23));
+  EXPECT_EQ(dialog.GetDlgItemRect(IDCANCEL), QRect(194, 39, 75, 23));
+  EXPECT_EQ(dialog.GetDlgItemRect(kCheck), QRect(11, 73, 90, 16));
+  // A combo box takes its field height, not its drop-down list's.
+  EXPECT_LT(dialog.GetDlgItemRect(kCombo).height(), 60);
+  EXPECT_EQ(dialog.GetDlgItemRect(kCombo).topLeft(), QPoint(11, 122));
+
+  EXPECT_TRUE(qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->isDefault());
+  EXPECT_FALSE(dialog.IsDlgItemEnabled(kApply));
+  EXPECT_EQ(dialog.GetDlgItemClass(kCombo), u"ComboBox");
+  EXPECT_EQ(dialog.GetDlgItem(4242), nullptr);
+  EXPECT_EQ(dialog.GetDlgCtrlID(dialog.GetDlgItem(kCount)), kCount);
+  EXPECT_EQ(dialog.GetWindowText(), u"Options");
+}
+
+TEST_F(CDialogTest, InitLoadsValuesAndSaveReadsThemBack) {
+  OptionsDialog dialog;
+  dialog.bold = 1;
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_EQ(dialog.GetDlgItemText(kName), u"start");
+  EXPECT_EQ(dialog.GetDlgItemText(kCount), u"5");
+  EXPECT_EQ(dialog.IsDlgButtonChecked(kCheck), BST_CHECKED);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(1005), BST_CHECKED);
+  EXPECT_EQ(dialog.GetDlgItemText(kCombo), u"Large");
+
+  dialog.SetDlgItemText(kName, CFX_WideString(u"Sm\u00F8rrebr\u00F8d \U0001F600"));
+  dialog.CheckDlgButton(kCheck, BST_UNCHECKED);
+  dialog.CheckRadioButton(kRadioFirst, kRadioLast, kRadioLast);
+  ASSERT_TRUE(dialog.UpdateData(TRUE));
+  EXPECT_EQ(dialog.name, u"Sm\u00F8rrebr\u00F8d \U0001F600");
+  EXPECT_EQ(dialog.bold, 0);
+  EXPECT_EQ(dialog.radio, 2);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(1005), BST_UNCHECKED);
+
+  // Radio value -1 clears the whole group.
+  dialog.radio = -1;
+  dialog.UpdateData(FALSE);
+  for (UINT id = kRadioFirst; id <= kRadioLast; ++id) EXPECT_EQ(dialog.IsDlgButtonChecked(id), BST_UNCHECKED);
+  ASSERT_TRUE(dialog.UpdateData(TRUE));
+  EXPECT_EQ(dialog.radio, -1);
+}
+
+TEST_F(CDialogTest, RadioGroupsEndAtTheNextGroupStyle) {
+  OptionsDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_EQ(dialog.GetRadioGroup(1005), std::vector<UINT>({kRadioFirst, 1005, kRadioLast}));
+  // Clicking one radio button unchecks its neighbours.
+  QTest::mouseClick(dialog.GetDlgItem(kRadioFirst), Qt::LeftButton);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(kRadioFirst), BST_CHECKED);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(1005), BST_UNCHECKED);
+}
+
+TEST_F(CDialogTest, DoModalReturnsOkWithTheTypedText) {
+  OptionsDialog dialog;
+  QTimer::singleShot(0, [&dialog] {
+    auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(kName));
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("Quarterly report"));
+    QTest::mouseClick(dialog.GetDlgItem(kCheck), Qt::LeftButton);
+    QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.name, u"Quarterly report");
+  EXPECT_EQ(dialog.bold, 1);
+  EXPECT_TRUE(script_.MessageBoxCalls().empty());
+  // The clicks reached OnCommand as BN_CLICKED with their ids.
+  EXPECT_NE(std::find(dialog.commands.begin(), dialog.commands.end(),
+                      std::make_pair(kCheck, BN_CLICKED)),
+            dialog.commands.end());
+}
+
+TEST_F(CDialogTest, EnterInAnEditPressesTheDefaultButton) {
+  OptionsDialog dialog;
+  QTimer::singleShot(0, [&dialog] {
+    auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(kCount));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("42"));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.count, 42);
+}
+
+TEST_F(CDialogTest, EscapeCancelsAndLeavesTheValues) {
+  OptionsDialog dialog;
+  QTimer::singleShot(0, [&dialog] {
+    auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(kName));
+    QTest::keyClicks(edit, QStringLiteral("changed"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.name, u"start");
+}
+
+TEST_F(CDialogTest, BadNumberKeepsTheDialogOpenUntilCorrected) {
+  OptionsDialog dialog;
+  bool stayed_open = false;
+  bool focus_on_count = false;
+  size_t boxes_after_range = 0;
+  QTimer::singleShot(0, [&] {
+    auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(kCount));
+    edit->setText(QStringLiteral("12abc"));
+    QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+    stayed_open = dialog.isVisible();
+    focus_on_count = dialog.focusWidget() == edit;
+    edit->setText(QStringLiteral("150"));  // a number, but out of range
+    QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+    boxes_after_range = script_.MessageBoxCalls().size();
+    edit->setText(QStringLiteral(" 17 "));
+    QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(stayed_open);
+  EXPECT_TRUE(focus_on_count);
+  ASSERT_EQ(boxes_after_range, 2u);
+  EXPECT_EQ(script_.MessageBoxCalls()[0].text, u"Please enter an integer.");
+  EXPECT_EQ(script_.MessageBoxCalls()[1].text, u"Please enter an integer between 1 and 99.");
+  EXPECT_EQ(dialog.count, 17);
+}
+
+TEST_F(CDialogTest, FloatFieldsUseTheCLocaleAndRejectJunk) {
+  DialogTemplate t;
+  t.cx = 100;
+  t.cy = 40;
+  t.items.push_back({10, CFX_WideString(u"Edit"), CFX_WideString(), 0, 0, 50, 14, 0});
+  CDialog dialog(t);
+  ASSERT_TRUE(dialog.Create());
+  float value = 2.5f;
+  CDataExchange load(&dialog, FALSE);
+  DDX_Text(&load, 10, value);
+  EXPECT_EQ(dialog.GetDlgItemText(10), u"2.5");
+  struct Case {
+    const char16_t* text;
+    bool ok;
+    float value;
+  };
+  const Case cases[] = {{u"1.25", true, 1.25f}, {u"-3e2", true, -300.0f}, {u"1,5", false, 0},
+                        {u"nan", false, 0},     {u"1e99", false, 0},      {u"", false, 0}};
+  for (const Case& c : cases) {
+    dialog.SetDlgItemText(10, CFX_WideString(c.text));
+    float out = 7.0f;
+    CDataExchange save(&dialog, TRUE);
+    DDX_Text(&save, 10, out);
+    EXPECT_EQ(!save.HasFailed(), c.ok) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(out, c.ok ? c.value : 7.0f);
+  }
+}
+
+class TableTranslator : public IDialogTranslator {
+ public:
+  BOOL TranslateItem(const CFX_ByteString& section, const CFX_WideString& dialogKey, UINT itemId,
+                     DialogItemTranslation* out) override {
+    if (section != "Quillon" || dialogKey != u"300") return FALSE;
+    switch (itemId) {
+      case 0: *out = {CFX_WideString(u"Optionen"), -1, -1, -1, -1}; return TRUE;
+      case IDOK: *out = {CFX_WideString(u"OK"), 10, 20, 75, 23}; return TRUE;
+      case IDCANCEL: *out = {CFX_WideString(u"Abbrechen"), 0, 0, 80, 30}; return TRUE;
+      case kCheck: *out = {CFX_WideString(u"&Fett"), 5, 5, 40, -1}; return TRUE;
+      case IDC_STATIC: *out = {CFX_WideString(u"&Name (de):"), -1, -1, -1, -1}; return TRUE;
+      default: return FALSE;
+    }
+  }
+};
+
+TEST_F(CDialogTest, TranslatorReplacesTextsAndScalesPositions) {
+  dpi_.dpi = 144;
+  OptionsDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  const QRect cancel_before = dialog.GetDlgItemRect(IDCANCEL);
+  const QRect check_before = dialog.GetDlgItemRect(kCheck);
+  TableTranslator translator;
+  dialog.ApplyTranslation(&translator, "Quillon", CFX_WideString(u"300"));
+
+  EXPECT_EQ(dialog.GetWindowText(), u"Optionen");
+  EXPECT_EQ(dialog.GetDlgItemRect(IDOK), QRect(15, 30, 112, 34));
+  EXPECT_EQ(dialog.GetDlgItemText(IDOK), u"OK");
+  // Left and top 0: only sized.
+  EXPECT_EQ(dialog.GetDlgItemRect(IDCANCEL), QRect(cancel_before.topLeft(), QSize(120, 45)));
+  EXPECT_EQ(dialog.GetDlgItemText(IDCANCEL), u"Abbrechen");
+  // Without a height only the text changes.
+  EXPECT_EQ(dialog.GetDlgItemRect(kCheck), check_before);
+  EXPECT_EQ(dialog.GetDlgItemText(kCheck), u"&Fett");
+  EXPECT_EQ(dialog.GetDlgItemText(IDC_STATIC), u"&Name (de):");
+  // Untranslated controls keep their texts.
+  EXPECT_EQ(dialog.GetDlgItemText(kApply), u"&Apply");
+}
+
+TEST_F(CDialogTest, WmCommandMessagesReachOnCommand) {
+  OptionsDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
+  ASSERT_FALSE(dialog.commands.empty());
+  EXPECT_EQ(dialog.commands.back(), std::make_pair(kApply, BN_CLICKED));
+}
+
+TEST_F(CDialogTest, TemplatesComeFromTheResourceSection) {
+  CDialog dialog(130, "Sample");
+  ASSERT_TRUE(dialog.HasTemplate());
+  QTimer::singleShot(0, [&dialog] {
+    auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(1001));
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetWindowText(), u"Go To Page");
+  EXPECT_EQ(dialog.GetDlgItemText(1001), u"12");
+  // The label keeps its mnemonic in its text.
+  EXPECT_EQ(dialog.GetDlgItemText(IDC_STATIC), u"&Page:");
+
+  CDialog missing(131, "Sample");
+  EXPECT_FALSE(missing.HasTemplate());
+  EXPECT_EQ(missing.DoModal(), -1);
+}
+
+TEST_F(CDialogTest, EndDialogDuringInitSkipsTheModalLoop) {
+  class ClosingDialog : public CDialog {
+   public:
+    ClosingDialog() : CDialog(OptionsTemplate()) {}
+    BOOL OnInitDialog() override {
+      CDialog::OnInitDialog();
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
+  } dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/IModalService.h"
+#include "platform/ui/MessageWindow.h"
+#include "platform/ui/QtModalService.h"
+#include "platform/ui/ScriptedModalService.h"
+#include "platform/ui/file_filters.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace platform {
+namespace {
+
+TEST(FileFiltersTest, MfcFiltersParseIntoDescriptionsAndPatterns) {
+  const std::vector<FileFilter> filters =
+      ParseMfcFilter(CFX_WideString(u"PDF Files(*.pdf)|*.pdf|Images|*.png; *.jpg;;*.tif|All Files (*.*)|*.*||ignored|*.x|"));
+  ASSERT_EQ(filters.size(), 3u);
+  EXPECT_EQ(filters[0].description, u"PDF Files(*.pdf)");
+  ASSERT_EQ(filters[0].patterns.size(), 1u);
+  EXPECT_EQ(filters[0].patterns[0], u"*.pdf");
+  ASSERT_EQ(filters[1].patterns.size(), 3u);
+  EXPECT_EQ(filters[1].patterns[1], u"*.jpg");
+  EXPECT_EQ(filters[1].patterns[2], u"*.tif");
+  EXPECT_EQ(filters[2].patterns[0], u"*.*");
+}
+
+TEST(FileFiltersTest, QtFiltersCarryThePatternsOnce) {
+  const QStringList qt = MfcFilterToQtFilters(
+      CFX_WideString(u"PDF Files(*.pdf)|*.pdf|Rich Text Format (*.rtf)|*.rtf|Images|*.png;*.jpg||"));
+  EXPECT_EQ(qt, QStringList({QStringLiteral("PDF Files (*.pdf)"),
+                             QStringLiteral("Rich Text Format (*.rtf)"),
+                             QStringLiteral("Images (*.png *.jpg)")}));
+}
+
+TEST(FileFiltersTest, OddAndEmptyFiltersGiveNoEntries) {
+  EXPECT_TRUE(ParseMfcFilter(CFX_WideString()).empty());
+  EXPECT_TRUE(ParseMfcFilter(CFX_WideString(u"||")).empty());
+  EXPECT_TRUE(ParseMfcFilter(CFX_WideString(u"Only a description|")).empty());
+  // The last pair may lack its closing bar.
+  const auto filters = ParseMfcFilter(CFX_WideString(u"Text|*.txt"));
+  ASSERT_EQ(filters.size(), 1u);
+  EXPECT_EQ(filters[0].patterns[0], u"*.txt");
+}
+
+TEST(ScriptedModalServiceTest, AnswersInOrderAndRecordsRequests) {
+  ScriptedModalService script;
+  SetModalService(&script);
+  script.QueueMessageBoxAnswer(IDYES, TRUE);
+  BOOL checked = FALSE;
+  EXPECT_EQ(GetModalService()->MessageBox(nullptr, CFX_WideString(u"Save changes?"),
+                                          CFX_WideString(u"Folivane"), MB_YESNOCANCEL | MB_ICONQUESTION,
+                                          CFX_WideString(u"Do not show this message again"), &checked),
+            IDYES);
+  EXPECT_TRUE(checked);
+  // Nothing queued: the box answers Cancel, or OK when that is its only button.
+  EXPECT_EQ(ShowMessageBox(nullptr, CFX_WideString(u"a"), CFX_WideString(), MB_OKCANCEL), IDCANCEL);
+  EXPECT_EQ(ShowMessageBox(nullptr, CFX_WideString(u"b"), CFX_WideString(), MB_OK), IDOK);
+  ASSERT_EQ(script.MessageBoxCalls().size(), 3u);
+  EXPECT_EQ(script.MessageBoxCalls()[0].text, u"Save changes?");
+  EXPECT_EQ(script.MessageBoxCalls()[0].type, MB_YESNOCANCEL | MB_ICONQUESTION);
+
+  FileDialogOptions options;
+  options.filter = CFX_WideString(u"PDF Files(*.pdf)|*.pdf||");
+  script.QueueOpenFiles({CFX_WideString(u"/a.pdf"), CFX_WideString(u"/b.pdf")});
+  std::vector<CFX_WideString> files;
+  ASSERT_TRUE(GetModalService()->GetOpenFileName(nullptr, options, &files, nullptr));
+  ASSERT_EQ(files.size(), 1u);  // not a multi-select dialog
+  EXPECT_EQ(files[0], u"/a.pdf");
+  script.QueueCancel();
+  CFX_WideString saved;
+  EXPECT_FALSE(GetModalService()->GetSaveFileName(nullptr, options, &saved, nullptr));
+  EXPECT_EQ(script.FileDialogCalls().size(), 2u);
+
+  script.QueueColor(0x00336699);
+  COLORREF color = 0;
+  ASSERT_TRUE(GetModalService()->ChooseColor(nullptr, 0, &color));
+  EXPECT_EQ(color, 0x00336699u);
+  SetModalService(nullptr);
+}
+
+class CommandWindow : public MessageWindow {
+ public:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+    return 0;
+  }
+  std::vector<UINT> commands;
+};
+
+TEST(ScriptedModalServiceTest, PopupMenuReturnsOrPostsTheCommand) {
+  ScriptedModalService script;
+  MenuTemplate menu;
+  menu.items.push_back({57601, CFX_WideString(u"&Open"), false, false, false, {}, false});
+  CommandWindow owner;
+  script.QueueMenuCommand(57601);
+  EXPECT_EQ(script.TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, owner.GetSafeHwnd(), nullptr), 57601u);
+  script.QueueMenuCommand(57601);
+  script.TrackPopupMenu(menu, TPM_LEFTALIGN, 0, 0, owner.GetSafeHwnd(), nullptr);
+  QCoreApplication::processEvents();
+  // Only the call without TPM_RETURNCMD reaches the owner.
+  EXPECT_EQ(owner.commands, std::vector<UINT>({57601}));
+}
+
+TEST(QtModalServiceTest, MenuTemplateFillsAQtMenuWithCommandIds) {
+  MenuItemTemplate open{57601, CFX_WideString(u"&Open...\tCtrl+O"), false, false, false, {}, false};
+  MenuItemTemplate separator;
+  separator.separator = true;
+  MenuItemTemplate exit{57665, CFX_WideString(u"E&xit"), false, true, false, {}, false};
+  MenuItemTemplate file{0, CFX_WideString(u"&File"), false, false, false, {open, separator, exit}, true};
+  QMenu menu;
+  QtModalService::FillMenu(&menu, {file});
+  ASSERT_EQ(menu.actions().size(), 1);
+  QMenu* sub = menu.actions()[0]->menu();
+  ASSERT_NE(sub, nullptr);
+  ASSERT_EQ(sub->actions().size(), 3);
+  EXPECT_EQ(sub->actions()[0]->data().toUInt(), 57601u);
+  EXPECT_TRUE(sub->actions()[1]->isSeparator());
+  EXPECT_FALSE(sub->actions()[2]->isEnabled());
+}
+
+}  // namespace
+}  // namespace platform
