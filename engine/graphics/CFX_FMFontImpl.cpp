@@ -45,7 +45,7 @@ CFX_WideString WideFromCodePoint(DWORD cp) {
 
 // Glyph of a byte code through the program's own encoding (the built-in
 // Type 1 encoding, or a symbol cmap); 0 when none.
-DWORD GlyphFromByteCode(CFX_Font* pFont, int code) {
+DWORD LookupByteCode(CFX_Font* pFont, int code) {
   FXFT_Face face = pFont->GetFace();
   if (!face || code < 0 || code > 0xFF)
     return 0;
@@ -92,7 +92,7 @@ int CFX_FMFontImpl::CharCodeFromUnicode(FX_WCHAR unicode) {
       if (glyph == 0)
         return -1;
       for (int code = 0x20; code < 0x100; ++code) {
-        if (GlyphFromByteCode(m_pFont.get(), code) == glyph)
+        if (GlyphFromByteCode(code) == glyph)
           return code;
       }
       return -1;
@@ -119,7 +119,7 @@ int CFX_FMFontImpl::GlyphFromCharCode(int charCode) {
       break;
     }
     case CodeScheme::kBuiltin:
-      glyph = GlyphFromByteCode(m_pFont.get(), charCode);
+      glyph = GlyphFromByteCode(charCode);
       break;
     case CodeScheme::kUnicode:
       glyph = m_pFont->GetGlyphIndexFromUnicode(charCode);
@@ -130,20 +130,35 @@ int CFX_FMFontImpl::GlyphFromCharCode(int charCode) {
   return glyph ? static_cast<int>(glyph) : -1;
 }
 
-DWORD CFX_FMFontImpl::UnicodeFromGlyph(DWORD glyph) const {
-  FXFT_Face face = m_pFont->GetFace();
-  if (!face || glyph == 0)
+DWORD CFX_FMFontImpl::UnicodeFromGlyph(DWORD glyph) {
+  if (glyph == 0)
     return 0;
-  if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
-    return 0;
-  FT_UInt index = 0;
-  FT_ULong code = FT_Get_First_Char(face, &index);
-  while (index != 0) {
-    if (index == glyph)
-      return static_cast<DWORD>(code);
-    code = FT_Get_Next_Char(face, code, &index);
+  if (!m_pGlyphToUnicode) {
+    m_pGlyphToUnicode = std::make_unique<std::unordered_map<DWORD, DWORD>>();
+    FXFT_Face face = m_pFont->GetFace();
+    if (face && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+      FT_UInt index = 0;
+      FT_ULong code = FT_Get_First_Char(face, &index);
+      while (index != 0) {
+        // The first (lowest) code point of a glyph wins.
+        m_pGlyphToUnicode->emplace(index, static_cast<DWORD>(code));
+        code = FT_Get_Next_Char(face, code, &index);
+      }
+    }
   }
-  return 0;
+  auto it = m_pGlyphToUnicode->find(glyph);
+  return it == m_pGlyphToUnicode->end() ? 0 : it->second;
+}
+
+DWORD CFX_FMFontImpl::GlyphFromByteCode(int code) {
+  if (code < 0 || code > 0xFF)
+    return 0;
+  if (!m_pByteGlyphs) {
+    m_pByteGlyphs = std::make_unique<std::array<DWORD, 256>>();
+    for (int c = 0; c < 256; ++c)
+      (*m_pByteGlyphs)[c] = LookupByteCode(m_pFont.get(), c);
+  }
+  return (*m_pByteGlyphs)[code];
 }
 
 int CFX_FMFontImpl::CharCodeFromGlyph(int glyph) {
@@ -151,7 +166,7 @@ int CFX_FMFontImpl::CharCodeFromGlyph(int glyph) {
     return 0;
   if (m_Scheme == CodeScheme::kBuiltin) {
     for (int code = 0x20; code < 0x100; ++code) {
-      if (GlyphFromByteCode(m_pFont.get(), code) == static_cast<DWORD>(glyph))
+      if (GlyphFromByteCode(code) == static_cast<DWORD>(glyph))
         return code;
     }
     return 0;

@@ -3,7 +3,9 @@
 // The matcher's font: a shared device font plus the char-code scheme that
 // fits how it was found (see IFX_FMFont.h).
 
+#include <array>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/graphics/CFX_Font.h"
 #include "engine/graphics/IFX_FMFont.h"
@@ -38,8 +40,13 @@ class CFX_FMFontImpl final : public IFX_FMFont {
 
  private:
   // Unicode of a glyph through the font's Unicode charmap; 0 when none.
-  DWORD UnicodeFromGlyph(DWORD glyph) const;
+  DWORD UnicodeFromGlyph(DWORD glyph);
+  // Glyph of a byte code through the program's own encoding; 0 when none.
+  DWORD GlyphFromByteCode(int code);
 
   std::shared_ptr<CFX_Font> m_pFont;
   CodeScheme m_Scheme;
+  // Filled on first use: glyph to Unicode, byte code to glyph.
+  std::unique_ptr<std::unordered_map<DWORD, DWORD>> m_pGlyphToUnicode;
+  std::unique_ptr<std::array<DWORD, 256>> m_pByteGlyphs;
 };

@@ -78,6 +78,9 @@ TEST(FontMatch, MatchFont_CJKCharsetsGiveFacesWithTheirGlyphs) {
     FontPtr font(matcher->MatchFont(nullptr, c.family, 0, 0, 0, c.charset, FALSE));
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(Shows(font.get(), c.sample));
+    int code = font->CharCodeFromUnicode(c.sample);
+    EXPECT_EQ(font->CharCodeFromGlyph(font->GlyphFromCharCode(code)), code);
+    EXPECT_EQ(font->UnicodeFromCharCode(code), CFX_WideString(&c.sample, 1));
     EXPECT_EQ(font->GetDeviceFont()->GetSubstFont()->m_Charset, c.charset);
     EXPECT_EQ(font->IsVertical() != 0, c.family[0] == '@');
   }
@@ -200,6 +203,13 @@ TEST(FontMatch, StandardFonts_BuiltInWithoutAnyInstalledFont) {
   EXPECT_EQ(times->CharCodeFromUnicode(0x4E2D), -1);
   EXPECT_EQ(times->CharCodeFromGlyph(times->GlyphFromCharCode('x')), 'x');
   EXPECT_EQ(times->GetDeviceFont()->GetSubstFont()->m_Family, CFX_ByteString("Times New Roman"));
+  // Symbol codes are the font's own bytes, and map back to Unicode.
+  FontPtr symbol(matcher.MatchFont(nullptr, "Symbol", 0, 0, 0, 2, FALSE));
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(symbol->CharCodeFromUnicode(0x03B1), 'a');
+  EXPECT_EQ(symbol->CharCodeFromUnicode(0xF061), 'a');
+  EXPECT_EQ(symbol->UnicodeFromCharCode('a'), CFX_WideString(u"\u03B1"));
+  EXPECT_EQ(symbol->CharCodeFromGlyph(symbol->GlyphFromCharCode('a')), 'a');
   // CJK text cannot be served by anything here.
   EXPECT_EQ(matcher.MatchFont(nullptr, "SimSun", 0, 0, 0, 134, FALSE), nullptr);
 }
