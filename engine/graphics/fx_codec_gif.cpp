@@ -49,21 +49,16 @@ struct Color {
 
 uint32_t Key(const uint8_t* p) { return (p[0] << 16) | (p[1] << 8) | p[2]; }
 
-// Median cut over the distinct colours (weighted by use): boxes are split
-// at the median of their widest channel until there are enough.
-std::vector<Color> MedianCut(const std::map<uint32_t, uint32_t>& histogram,
-                             size_t maxColors) {
-  struct Entry {
-    uint8_t c[3];
-    uint32_t count;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(histogram.size());
-  for (const auto& [key, count] : histogram) {
-    entries.push_back({{static_cast<uint8_t>(key >> 16),
-                        static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key)},
-                       count});
-  }
+// A colour with the number of pixels that have it.
+struct WeightedColor {
+  uint8_t c[3];
+  uint32_t count;
+};
+
+// Median cut (weighted by use): boxes are split at the median of their
+// widest channel until there are enough.
+std::vector<Color> MedianCut(std::vector<WeightedColor> entries, size_t maxColors) {
+  using Entry = WeightedColor;
   struct Box {
     size_t begin, end;  // range in entries
   };
@@ -292,8 +287,17 @@ BOOL FXCodec_GifEncode(const CFX_DIBitmap* pBitmap, std::vector<uint8_t>* pOut) 
   for (int y = 0; y < height; ++y)
     ReadBitmapRow(pBitmap, y, 4, rgba.data() + static_cast<size_t>(y) * width * 4);
 
-  // Histogram of the opaque colours.
-  std::map<uint32_t, uint32_t> histogram;
+  // Distinct opaque colours (up to one more than a palette holds) and a
+  // histogram over 5 bits per channel, with the sums of the full colours of
+  // each bin.
+  constexpr size_t kBins = 1 << 15;
+  auto binOf = [](const uint8_t* p) {
+    return (static_cast<size_t>(p[0] >> 3) << 10) | (static_cast<size_t>(p[1] >> 3) << 5) |
+           static_cast<size_t>(p[2] >> 3);
+  };
+  std::vector<uint32_t> binCount(kBins, 0);
+  std::vector<uint64_t> binSum(kBins * 3, 0);
+  std::map<uint32_t, int> exact;
   bool anyTransparent = false;
   const size_t pixelCount = static_cast<size_t>(width) * height;
   for (size_t i = 0; i < pixelCount; ++i) {
@@ -302,20 +306,36 @@ BOOL FXCodec_GifEncode(const CFX_DIBitmap* pBitmap, std::vector<uint8_t>* pOut) 
       anyTransparent = true;
       continue;
     }
-    ++histogram[Key(p)];
+    if (exact.size() <= 256)
+      exact.emplace(Key(p), 0);
+    size_t bin = binOf(p);
+    ++binCount[bin];
+    for (int c = 0; c < 3; ++c)
+      binSum[bin * 3 + c] += p[c];
   }
   const size_t maxColors = anyTransparent ? 255 : 256;
   std::vector<Color> palette;
-  std::map<uint32_t, int> exact;
-  if (histogram.size() <= maxColors) {
-    for (const auto& entry : histogram) {
-      exact[entry.first] = static_cast<int>(palette.size());
+  if (exact.size() <= maxColors) {
+    for (auto& entry : exact) {
+      entry.second = static_cast<int>(palette.size());
       palette.push_back({static_cast<uint8_t>(entry.first >> 16),
                          static_cast<uint8_t>(entry.first >> 8),
                          static_cast<uint8_t>(entry.first)});
     }
   } else {
-    palette = MedianCut(histogram, maxColors);
+    exact.clear();
+    std::vector<WeightedColor> entries;
+    for (size_t bin = 0; bin < kBins; ++bin) {
+      uint32_t n = binCount[bin];
+      if (n == 0)
+        continue;
+      WeightedColor w;
+      for (int c = 0; c < 3; ++c)
+        w.c[c] = static_cast<uint8_t>((binSum[bin * 3 + c] + n / 2) / n);
+      w.count = n;
+      entries.push_back(w);
+    }
+    palette = MedianCut(std::move(entries), maxColors);
   }
   const int transparentIndex = anyTransparent ? static_cast<int>(palette.size()) : -1;
   if (anyTransparent)
@@ -326,37 +346,41 @@ BOOL FXCodec_GifEncode(const CFX_DIBitmap* pBitmap, std::vector<uint8_t>* pOut) 
   while ((1u << bits) < palette.size())
     ++bits;
 
-  // Map the pixels; nearest colour for a reduced palette (cached per colour).
+  // Map the pixels: exactly, or to the palette colour nearest to the
+  // average of the pixel's bin (worked out once per bin).
   std::vector<GifByteType> indices(pixelCount);
-  std::map<uint32_t, int> nearest;
+  std::vector<int16_t> nearest(exact.empty() ? kBins : 0, -1);
   for (size_t i = 0; i < pixelCount; ++i) {
     const uint8_t* p = rgba.data() + i * 4;
     if (alpha && p[3] < 128) {
       indices[i] = static_cast<GifByteType>(transparentIndex);
       continue;
     }
-    uint32_t key = Key(p);
     if (!exact.empty()) {
-      indices[i] = static_cast<GifByteType>(exact[key]);
+      indices[i] = static_cast<GifByteType>(exact[Key(p)]);
       continue;
     }
-    auto it = nearest.find(key);
-    if (it == nearest.end()) {
+    size_t bin = binOf(p);
+    if (nearest[bin] < 0) {
+      uint32_t n = binCount[bin];
+      int r = static_cast<int>((binSum[bin * 3] + n / 2) / n);
+      int g = static_cast<int>((binSum[bin * 3 + 1] + n / 2) / n);
+      int b = static_cast<int>((binSum[bin * 3 + 2] + n / 2) / n);
       int best = 0;
       int bestDistance = 1 << 30;
       for (int c = 0; c < static_cast<int>(palette.size()); ++c) {
         if (c == transparentIndex)
           continue;
-        int dr = p[0] - palette[c].r, dg = p[1] - palette[c].g, db = p[2] - palette[c].b;
+        int dr = r - palette[c].r, dg = g - palette[c].g, db = b - palette[c].b;
         int d = dr * dr + dg * dg + db * db;
         if (d < bestDistance) {
           bestDistance = d;
           best = c;
         }
       }
-      it = nearest.emplace(key, best).first;
+      nearest[bin] = static_cast<int16_t>(best);
     }
-    indices[i] = static_cast<GifByteType>(it->second);
+    indices[i] = static_cast<GifByteType>(nearest[bin]);
   }
 
   std::vector<GifColorType> colors(static_cast<size_t>(1) << bits, GifColorType{0, 0, 0});
