@@ -30,6 +30,7 @@ namespace platform {
 namespace {
 
 const char kTextProperty[] = "fvText";
+const char kNoPrefixProperty[] = "fvNoPrefix";
 
 bool IsClass(const CFX_WideString& name, const char16_t* expected) {
   return name.EqualNoCase(expected);
@@ -214,11 +215,26 @@ BOOL CDialog::BuildControls() {
   return TRUE;
 }
 
+void CDialog::SetControlFactory(UINT id, ControlFactory factory) {
+  factories_[id] = std::move(factory);
+}
+
 QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup) {
   const CFX_WideString& cls = item.className;
   const QString text = ToQString(item.text);
   const DWORD style = item.style;
   QWidget* widget = nullptr;
+  auto factory = factories_.find(item.id);
+  if (factory != factories_.end() && factory->second) {
+    widget = factory->second(this, item);
+    if (widget) {
+      widget->setParent(this);
+      SetControlText(widget, text);
+      *radioGroup = qobject_cast<QRadioButton*>(widget) ? 1 : -1;
+      if (auto* radio = qobject_cast<QRadioButton*>(widget)) radio->setAutoExclusive(false);
+      return widget;
+    }
+  }
   if (IsClass(cls, u"Button")) {
     const DWORD type = style & BS_TYPEMASK;
     if (type == BS_GROUPBOX) {
@@ -257,14 +273,21 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
   } else if (IsClass(cls, u"Static")) {
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
-    label->setProperty(kTextProperty, text);
-    label->setText(WithoutMnemonics(text));
-    const DWORD align = style & 0x3;
-    label->setAlignment((align == SS_CENTER  ? Qt::AlignHCenter
-                         : align == SS_RIGHT ? Qt::AlignRight
-                                             : Qt::AlignLeft) |
-                        Qt::AlignTop);
-    label->setWordWrap(true);
+    const DWORD type = style & SS_TYPEMASK;
+    if (type == SS_ICON || type == SS_BITMAP) {
+      // A picture that the dialog supplies; the template text names a resource.
+      label->setProperty(kTextProperty, text);
+    } else if (type == SS_ETCHEDHORZ) {
+      label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    } else {
+      label->setProperty(kNoPrefixProperty, (style & SS_NOPREFIX) != 0);
+      SetControlText(label, text);
+      label->setAlignment((type == SS_CENTER  ? Qt::AlignHCenter
+                           : type == SS_RIGHT ? Qt::AlignRight
+                                              : Qt::AlignLeft) |
+                          Qt::AlignTop);
+      label->setWordWrap(type != SS_LEFTNOWORDWRAP);
+    }
     widget = label;
   } else if (IsClass(cls, u"ComboBox")) {
     auto* combo = new QComboBox(this);
@@ -355,7 +378,7 @@ void CDialog::SetControlText(QWidget* widget, const QString& text) {
     button->setText(text);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setProperty(kTextProperty, text);
-    label->setText(WithoutMnemonics(text));
+    label->setText(label->property(kNoPrefixProperty).toBool() ? text : WithoutMnemonics(text));
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(text);
   } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {

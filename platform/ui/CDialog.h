@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,6 +46,13 @@ class CDialog : public QDialog, public MessageWindow {
   // A copy of the given template.
   explicit CDialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
   ~CDialog() override;
+
+  // Creates the control with this id in place of the one its class names
+  // (the way a dialog subclasses an item with its own control class). Give it
+  // before Create or DoModal; the factory makes the widget as a child of the
+  // dialog, which then places it, sets its text and wires its notifications.
+  using ControlFactory = std::function<QWidget*(QWidget* parent, const DialogItemTemplate& item)>;
+  void SetControlFactory(UINT id, ControlFactory factory);
 
   // Builds the dialog and runs it modally. IDOK, IDCANCEL or the value given
   // to EndDialog; -1 when the template does not exist.
@@ -131,6 +139,7 @@ class CDialog : public QDialog, public MessageWindow {
   std::vector<Control> controls_;
   std::vector<std::unique_ptr<QButtonGroup>> radio_groups_;
   std::vector<std::vector<UINT>> radio_ids_;
+  std::map<UINT, ControlFactory> factories_;
   int init_result_ = 0;  // set when EndDialog runs during OnInitDialog
 };
 

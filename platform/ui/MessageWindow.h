@@ -27,8 +27,9 @@ class MessageWindow {
 
   // Handles one message sent or posted to this window.
   virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) { return 0; }
-  // A timer of this window fired.
-  virtual void OnTimer(UINT_PTR id) {}
+  // A timer of this window fired. By default it arrives in OnMessage as
+  // WM_TIMER with the id in wParam, as a window procedure would see it.
+  virtual void OnTimer(UINT_PTR id) { OnMessage(WM_TIMER, id, 0); }
 
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

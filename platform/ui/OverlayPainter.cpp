@@ -8,38 +8,43 @@ namespace platform {
 
 OverlayPainter::OverlayPainter(QWidget* widget, Look look) : widget_(widget), look_(look) {}
 
-void OverlayPainter::SetLook(Look look) {
-  if (look == look_) return;
-  look_ = look;
-  Invalidate(GetDirtyRect());
-}
+void OverlayPainter::SetLook(Look look) { look_ = look; }
 
-void OverlayPainter::SetPenWidth(int width) {
-  const QRect before = GetDirtyRect();
-  pen_width_ = std::max(1, width);
-  Invalidate(before.united(GetDirtyRect()));
-}
-
-void OverlayPainter::SetShapes(std::vector<QPainterPath> shapes) {
+void OverlayPainter::SetShapes(std::vector<Shape> shapes) {
   const QRect before = GetDirtyRect();
   shapes_ = std::move(shapes);
   Invalidate(before.united(GetDirtyRect()));
 }
 
-void OverlayPainter::SetRect(const QRectF& rect) { SetShapes({RectShape(rect)}); }
-
-void OverlayPainter::SetLine(const QPointF& from, const QPointF& to) {
-  SetShapes({LineShape(from, to)});
+void OverlayPainter::SetShapes(const std::vector<QPainterPath>& paths) {
+  std::vector<Shape> shapes;
+  for (const QPainterPath& path : paths) {
+    Shape shape;
+    shape.path = path;
+    shape.look = look_;
+    shapes.push_back(std::move(shape));
+  }
+  SetShapes(std::move(shapes));
 }
 
-void OverlayPainter::Clear() { SetShapes({}); }
+void OverlayPainter::SetRect(const QRectF& rect) {
+  SetShapes(std::vector<QPainterPath>{RectShape(rect)});
+}
+
+void OverlayPainter::SetLine(const QPointF& from, const QPointF& to) {
+  SetShapes(std::vector<QPainterPath>{LineShape(from, to)});
+}
+
+void OverlayPainter::Clear() { SetShapes(std::vector<Shape>()); }
 
 QRect OverlayPainter::GetDirtyRect() const {
-  QRectF bounds;
-  for (const QPainterPath& shape : shapes_) bounds = bounds.united(shape.controlPointRect());
-  if (bounds.isNull() && shapes_.empty()) return QRect();
-  const int margin = pen_width_ + 2;
-  return bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin);
+  QRect dirty;
+  for (const Shape& shape : shapes_) {
+    const int margin = std::max(1, shape.penWidth) + 2;
+    dirty = dirty.united(
+        shape.path.controlPointRect().toAlignedRect().adjusted(-margin, -margin, margin, margin));
+  }
+  return dirty;
 }
 
 void OverlayPainter::Invalidate(const QRect& area) {
@@ -51,23 +56,37 @@ void OverlayPainter::Paint(QPainter& painter) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setBrush(Qt::NoBrush);
-  if (look_ == Look::kInverted) {
-    // XOR with white inverts whatever lies below, as the pen of a ROP2 XOR did.
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    QPen pen(QColor(255, 255, 255), pen_width_);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
-    for (const QPainterPath& shape : shapes_) painter.drawPath(shape);
-  } else {
-    QPen under(Qt::white, pen_width_);
-    under.setCosmetic(true);
-    QPen dashes(Qt::black, pen_width_, Qt::DashLine);
-    dashes.setCosmetic(true);
-    for (const QPainterPath& shape : shapes_) {
-      painter.setPen(under);
-      painter.drawPath(shape);
-      painter.setPen(dashes);
-      painter.drawPath(shape);
+  for (const Shape& shape : shapes_) {
+    const int width = std::max(1, shape.penWidth);
+    switch (shape.look) {
+      case Look::kInverted: {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        QPen pen(QColor(255, 255, 255), width);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.drawPath(shape.path);
+        break;
+      }
+      case Look::kNotXor: {
+        painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        QPen pen(shape.color, width);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.drawPath(shape.path);
+        break;
+      }
+      case Look::kDashed: {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        QPen under(Qt::white, width);
+        under.setCosmetic(true);
+        QPen dashes(Qt::black, width, Qt::DashLine);
+        dashes.setCosmetic(true);
+        painter.setPen(under);
+        painter.drawPath(shape.path);
+        painter.setPen(dashes);
+        painter.drawPath(shape.path);
+        break;
+      }
     }
   }
   painter.restore();
@@ -83,6 +102,10 @@ QPainterPath OverlayPainter::LineShape(const QPointF& from, const QPointF& to) {
   QPainterPath path(from);
   path.lineTo(to);
   return path;
+}
+
+QColor OverlayPainter::XorColor(const QColor& color) {
+  return QColor(color.red() ^ 0xAA, color.green() ^ 0xAA, color.blue() ^ 0xAA);
 }
 
 }  // namespace platform

@@ -1,12 +1,18 @@
 #pragma once
 
 // Feedback that is drawn over a window while the user drags (rubber bands,
-// shape outlines, guide lines). The tool keeps the shapes here; the painter
-// invalidates what changed and draws the shapes at the end of the widget's
-// paint event, inverted (XOR with white) or dashed black on white.
+// shape outlines, guide lines, drag frames). The tool keeps the shapes here;
+// the painter invalidates what changed and draws the shapes at the end of
+// the widget's paint event. Looks:
+//  - kInverted: XOR with white, the look of a focus or drag frame;
+//  - kNotXor: the raster operation NOT-XOR with the shape's colour
+//    (~(colour ^ below)), the look of a rubber band in a colour;
+//  - kDashed: black dashes over white, visible on any background.
+// Shapes are stroked, never filled.
 
 #include <vector>
 
+#include <QColor>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRect>
@@ -18,21 +24,29 @@ namespace platform {
 
 class OverlayPainter {
  public:
-  enum class Look { kInverted, kDashed };
+  enum class Look { kInverted, kNotXor, kDashed };
+
+  struct Shape {
+    QPainterPath path;
+    Look look = Look::kInverted;
+    QColor color = Qt::white;  // used by kNotXor
+    int penWidth = 1;
+  };
 
   explicit OverlayPainter(QWidget* widget, Look look = Look::kInverted);
 
+  // The look of shapes given as bare paths.
   void SetLook(Look look);
   Look GetLook() const { return look_; }
-  void SetPenWidth(int width);
   // Replaces the shapes and repaints the area the old and new ones cover.
-  void SetShapes(std::vector<QPainterPath> shapes);
+  void SetShapes(std::vector<Shape> shapes);
+  void SetShapes(const std::vector<QPainterPath>& paths);
   void SetRect(const QRectF& rect);
   void SetLine(const QPointF& from, const QPointF& to);
   void Clear();
   bool IsEmpty() const { return shapes_.empty(); }
-  const std::vector<QPainterPath>& GetShapes() const { return shapes_; }
-  // The area the shapes touch, pen included.
+  const std::vector<Shape>& GetShapes() const { return shapes_; }
+  // The area the shapes touch, pens included.
   QRect GetDirtyRect() const;
 
   // Draws the shapes; call it last in the widget's paintEvent.
@@ -40,14 +54,15 @@ class OverlayPainter {
 
   static QPainterPath RectShape(const QRectF& rect);
   static QPainterPath LineShape(const QPointF& from, const QPointF& to);
+  // The colour a rubber band of this colour is drawn with: colour ^ 0xAAAAAA.
+  static QColor XorColor(const QColor& color);
 
  private:
   void Invalidate(const QRect& area);
 
   QPointer<QWidget> widget_;
   Look look_;
-  int pen_width_ = 1;
-  std::vector<QPainterPath> shapes_;
+  std::vector<Shape> shapes_;
 };
 
 }  // namespace platform

@@ -320,6 +320,34 @@ TEST_F(CDialogTest, TemplatesComeFromTheResourceSection) {
   EXPECT_EQ(missing.DoModal(), -1);
 }
 
+// An edit of the dialog's own class standing in for the template's "Edit".
+class MaskedEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+};
+
+TEST_F(CDialogTest, ControlFactoryReplacesTheTemplateClassForItsId) {
+  OptionsDialog dialog;
+  const DialogItemTemplate* seen = nullptr;
+  dialog.SetControlFactory(kName, [&seen](QWidget* parent, const DialogItemTemplate& item) {
+    seen = &item;
+    return new MaskedEdit(parent);
+  });
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_NE(seen, nullptr);
+  auto* edit = dynamic_cast<MaskedEdit*>(dialog.GetDlgItem(kName));
+  ASSERT_NE(edit, nullptr);
+  // Placed, loaded and read like the control it replaces.
+  EXPECT_EQ(dialog.GetDlgItemRect(kName), QRect(75, 11, 105, 23));
+  EXPECT_EQ(edit->text(), QStringLiteral("start"));
+  edit->setText(QStringLiteral("typed"));
+  ASSERT_TRUE(dialog.UpdateData(TRUE));
+  EXPECT_EQ(dialog.name, u"typed");
+  EXPECT_NE(std::find(dialog.commands.begin(), dialog.commands.end(),
+                      std::make_pair(kName, EN_CHANGE)),
+            dialog.commands.end());
+}
+
 TEST_F(CDialogTest, EndDialogDuringInitSkipsTheModalLoop) {
   class ClosingDialog : public CDialog {
    public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/MessageWindow.h"
+#include "platform/ui/thread_timers.h"
 
 namespace platform {
 namespace {
@@ -146,6 +147,49 @@ TEST(MessageWindowTest, TimerStartedFromAWorkerFiresOnTheUiThread) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.timers.empty(); }, 2000));
   EXPECT_EQ(window.timers[0], 9u);
   EXPECT_TRUE(KillTimer(hwnd, 9));
+}
+
+TEST(MessageWindowTest, TimersReachAWindowProcedureAsWmTimer) {
+  class ProcedureWindow : public MessageWindow {
+   public:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM) override {
+      if (message == WM_TIMER) ids.push_back(wParam);
+      return 0;
+    }
+    std::vector<WPARAM> ids;
+  } window;
+  window.SetTimer(4, 10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.ids.empty(); }, 2000));
+  EXPECT_EQ(window.ids[0], 4u);
+}
+
+TEST(ThreadTimersTest, EachTimerGetsAFreshIdAndItsOwnTicks) {
+  std::vector<UINT_PTR> first_ticks, second_ticks;
+  const UINT_PTR first = SetThreadTimer(10, [&](UINT_PTR id, DWORD) { first_ticks.push_back(id); });
+  const UINT_PTR second = SetThreadTimer(10, [&](UINT_PTR id, DWORD) {
+    second_ticks.push_back(id);
+    KillThreadTimer(id);  // one tick, then stops itself
+  });
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  EXPECT_NE(first, second);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first_ticks.size() >= 3; }, 2000));
+  EXPECT_EQ(second_ticks, std::vector<UINT_PTR>({second}));
+  for (UINT_PTR id : first_ticks) EXPECT_EQ(id, first);
+  EXPECT_TRUE(KillThreadTimer(first));
+  EXPECT_FALSE(KillThreadTimer(first));
+  // A restarted timer has a new id; the old one stays dead.
+  const UINT_PTR again = SetThreadTimer(10, [](UINT_PTR, DWORD) {});
+  EXPECT_NE(again, first);
+  EXPECT_TRUE(KillThreadTimer(again));
+}
+
+TEST(ThreadTimersTest, WorkerThreadsAndEmptyCallbacksGetNoTimer) {
+  EXPECT_EQ(SetThreadTimer(10, nullptr), 0u);
+  UINT_PTR from_worker = 1;
+  std::thread worker([&] { from_worker = SetThreadTimer(10, [](UINT_PTR, DWORD) {}); });
+  worker.join();
+  EXPECT_EQ(from_worker, 0u);
 }
 
 }  // namespace

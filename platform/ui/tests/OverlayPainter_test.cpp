@@ -54,6 +54,29 @@ TEST(OverlayPainterTest, DashedLookAlternatesBlackAndWhite) {
   EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(10, 200, 60));
 }
 
+TEST(OverlayPainterTest, NotXorLookDrawsTheColourTwiceToErase) {
+  OverlayPainter overlay(nullptr);
+  OverlayPainter::Shape band;
+  band.path = OverlayPainter::RectShape(QRectF(5, 5, 20, 10));
+  band.look = OverlayPainter::Look::kNotXor;
+  band.color = OverlayPainter::XorColor(QColor(255, 0, 0));  // (0x55, 0xAA, 0xAA)
+  overlay.SetShapes(std::vector<OverlayPainter::Shape>{band});
+  QImage image = Background();
+  {
+    QPainter painter(&image);
+    overlay.Paint(painter);
+  }
+  // ~(pen ^ below) per channel.
+  EXPECT_EQ(QColor(image.pixel(25, 10)),
+            QColor(~(0x55 ^ 10) & 0xFF, ~(0xAA ^ 200) & 0xFF, ~(0xAA ^ 60) & 0xFF));
+  EXPECT_EQ(QColor(image.pixel(15, 10)), QColor(10, 200, 60));
+  {
+    QPainter painter(&image);
+    overlay.Paint(painter);
+  }
+  EXPECT_EQ(image, Background());
+}
+
 class CountingWidget : public QWidget {
  public:
   CountingWidget() : overlay(this) { resize(200, 200); }
