@@ -16,6 +16,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_objstm_writer.h"
 
 using engine::detail::GetMuPDFContext;
 
@@ -193,6 +194,14 @@ BOOL CPDF_Creator::Generate(DWORD flags) {
   fz_catch(ctx) {
     m_LastError = CFX_ByteString(fz_caught_message(ctx));
     ok = FALSE;
+  }
+  // Object streams for unencrypted output; encrypted files keep the classic
+  // layout (their strings would need encrypting inside the object streams).
+  const bool encrypted = m_SecurityMethod > 0 || (m_SecurityMethod < 0 && parser && parser->IsEncrypted());
+  if (ok && (flags & FPDFCREATE_OBJECTSTREAM) && !encrypted) {
+    std::vector<BYTE> packed;
+    if (!PDF_RewriteWithObjectStreams(m_Bytes, &packed, &m_LastError)) return FALSE;
+    m_Bytes.swap(packed);
   }
   return ok;
 }

@@ -48,10 +48,20 @@ void Append(const CPDF_Object* obj, std::string* out, BOOL bData, int depth) {
     case PDFOBJ_NAME:
       AppendName(obj->GetString(), out);
       break;
-    case PDFOBJ_REFERENCE:
-      out->append(std::to_string(obj->AsReference()->GetRefObjNum()));
-      out->append(" 0 R");
+    case PDFOBJ_REFERENCE: {
+      // Files need the target's generation; the change check must not load
+      // objects, and a change of target is seen by number alone.
+      const CPDF_Reference* ref = obj->AsReference();
+      DWORD gen = 0;
+      if (bData) {
+        if (CPDF_Object* target = ref->GetTarget()) gen = target->GetGenNum();
+      }
+      out->append(std::to_string(ref->GetRefObjNum()));
+      out->push_back(' ');
+      out->append(std::to_string(gen));
+      out->append(" R");
       break;
+    }
     case PDFOBJ_ARRAY: {
       const CPDF_Array* a = obj->AsArray();
       out->push_back('[');

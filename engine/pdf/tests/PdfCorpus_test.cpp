@@ -53,7 +53,7 @@ class PdfCorpus : public ::testing::TestWithParam<std::string> {};
 
 }  // namespace
 
-TEST_P(PdfCorpus, OpensOrFailsWithCode_SavesFullAndIncremental) {
+TEST_P(PdfCorpus, OpensOrFailsWithCode_SavesFullPackedAndIncremental) {
   const std::string path = GetParam();
   const std::string name = Name(path);
   fvtest::ScopedTempDir dir;
@@ -80,6 +80,22 @@ TEST_P(PdfCorpus, OpensOrFailsWithCode_SavesFullAndIncremental) {
     if (qpdf && !Tolerated(name, kFullCheck)) {
       fvtest::ToolResult r = fvtest::QpdfCheck(full);
       EXPECT_EQ(r.status, 0) << name << " (full save): " << r.output;
+    }
+  }
+
+  // The same with object streams and a cross-reference stream.
+  const std::string packed = dir.Child("packed.pdf");
+  CPDF_Creator packer(doc);
+  if (!packer.Create(packed.c_str(), FPDFCREATE_OBJECTSTREAM)) {
+    EXPECT_TRUE(Tolerated(name, kFullSave)) << name << ": object-stream save failed: " << packer.GetLastError().c_str();
+  } else {
+    CPDF_Parser reread;
+    ASSERT_EQ(reread.StartParse(packed.c_str()), 0u) << name;
+    EXPECT_EQ(reread.GetDocument()->GetPageCount(), pages) << name;
+    EXPECT_TRUE(reread.IsXRefStream() || parser.IsEncrypted()) << name;
+    if (qpdf && !Tolerated(name, kFullCheck)) {
+      fvtest::ToolResult r = fvtest::QpdfCheck(packed);
+      EXPECT_EQ(r.status, 0) << name << " (object streams): " << r.output;
     }
   }
 

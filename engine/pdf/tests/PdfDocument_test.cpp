@@ -8,8 +8,10 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/CPDF_String.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
@@ -282,4 +284,43 @@ TEST(PdfDocument, FailingOutput_IsReportedAsError) {
   fvtest::ScopedTempDir dir;
   const std::string target = dir.Child("no/such/folder/out.pdf");
   EXPECT_FALSE(creator.Create(target.c_str()));
+}
+
+TEST(PdfDocument, ObjectStreamSave_PacksPlainObjectsButNotSignaturesOrStreams) {
+  fvtest::ScopedTempDir dir;
+  const std::string pdf = pdftest::OnePagePdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  auto* sig = new CPDF_Dictionary;
+  sig->SetAtName("Type", "Sig");
+  sig->SetAtName("Filter", "Adobe.PPKLite");
+  auto* range = new CPDF_Array;
+  for (int v : {0, 10, 20, 30}) range->AddInteger(v);
+  sig->SetAt("ByteRange", range);
+  sig->SetAt("Contents", new CPDF_String(CFX_ByteString(std::string(8, '\0')), TRUE));
+  DWORD sigNum = doc->AddIndirectObject(sig);
+  doc->GetRoot()->SetAtReference("SigHolder", doc, sigNum);
+
+  const std::string out = dir.Child("packed.pdf");
+  CPDF_Creator creator(doc);
+  ASSERT_TRUE(creator.Create(out.c_str(), FPDFCREATE_OBJECTSTREAM)) << creator.GetLastError().c_str();
+  ExpectQpdfClean(out);
+  const std::string bytes = pdftest::ReadFile(out);
+  EXPECT_NE(bytes.find("/Contents <0000000000000000>"), std::string::npos);
+
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+  EXPECT_TRUE(reread.IsXRefStream());
+  EXPECT_GE(reread.GetFileVersion(), 15);
+  CPDF_Document* saved = reread.GetDocument();
+  EXPECT_EQ(saved->GetPageCount(), 1);
+  EXPECT_EQ(reread.GetObjectType(saved->GetRootObjNum()), 1);
+  EXPECT_EQ(reread.GetObjectType(saved->GetPage(0)->GetObjNum()), 1);
+  DWORD savedSig = saved->GetRoot()->GetElement("SigHolder")->AsReference()->GetRefObjNum();
+  EXPECT_EQ(reread.GetObjectType(savedSig), 0);
+  EXPECT_EQ(reread.GetObjectType(saved->GetPage(0)->GetStream("Contents")->GetObjNum()), 0);
+  CPDF_StreamAcc acc;
+  ASSERT_TRUE(acc.LoadAllData(saved->GetPage(0)->GetStream("Contents")));
+  EXPECT_EQ(acc.GetSize(), 36u);
 }
