@@ -202,12 +202,17 @@ void SingleInstance::OnReadyRead(QLocalSocket* socket) {
     DropConnection(socket);
     return;
   }
+  // Without its main window the running instance cannot take the request;
+  // unanswered, the sender goes on as an instance of its own.
+  if (!IsWindow(target_)) {
+    DropConnection(socket);
+    return;
+  }
   COPYDATASTRUCT data;
   data.dwData = 0;
   data.cbData = static_cast<DWORD>(count);
   data.lpData = payload;
-  const LRESULT result =
-      target_ ? SendMessage(target_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) : 0;
+  const LRESULT result = SendMessage(target_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   QByteArray reply;
   AppendLE(&reply, static_cast<uint64_t>(result), 8);
   socket->write(reply);

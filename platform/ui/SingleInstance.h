@@ -46,7 +46,8 @@ class SingleInstance {
   CFX_ByteString GetSocketPath() const { return socket_path_; }
 
   // Hands the text to the running instance and waits for its answer.
-  // FALSE when no instance answers in time.
+  // FALSE when no instance answers in time, or when the running one has no
+  // target window yet.
   BOOL SendToRunning(const CFX_WideString& text, LRESULT* reply = nullptr,
                      int timeoutMs = kReplyTimeoutMs) const;
 

@@ -1,7 +1,10 @@
 #include "platform/ui/key_codes.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
+
+#include <QPointer>
 
 #include <atomic>
 #include <mutex>
@@ -62,9 +65,31 @@ int CurrentModifiers() {
     std::lock_guard<std::mutex> lock(g_source_mutex);
     if (g_modifier_source) return g_modifier_source();
   }
-  if (!QGuiApplication::instance()) return 0;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
   return static_cast<int>(QGuiApplication::keyboardModifiers());
 }
+
+class KeyStateTracker : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // An unaccepted press travels up to the parents, passing the filter
+    // again each time; count it at its first receiver only.
+    const bool propagated = event == last_event_ && last_receiver_ &&
+                            widget->isAncestorOf(last_receiver_);
+    last_event_ = event;
+    last_receiver_ = widget;
+    if (propagated) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat() && key->key() == Qt::Key_Insert) NoteKeyPress(VK_INSERT);
+    return false;
+  }
+
+ private:
+  const QEvent* last_event_ = nullptr;
+  QPointer<QWidget> last_receiver_;
+};
 
 }  // namespace
 
@@ -150,7 +175,7 @@ SHORT GetKeyState(UINT vk) {
     case VK_LBUTTON:
     case VK_RBUTTON:
     case VK_MBUTTON: {
-      if (!QGuiApplication::instance()) return 0;
+      if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
       const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
       const Qt::MouseButton wanted = vk == VK_LBUTTON   ? Qt::LeftButton
                                      : vk == VK_RBUTTON ? Qt::RightButton
@@ -167,6 +192,35 @@ void NoteKeyPress(UINT vk) {
 
 BOOL IsInsertToggled() { return g_insert_toggled.load() ? TRUE : FALSE; }
 void SetInsertToggled(BOOL on) { g_insert_toggled = on != FALSE; }
+
+WORD KeyMessageFlags(const QKeyEvent& event) {
+  WORD flags = static_cast<WORD>(event.nativeScanCode() & 0xFF);
+  switch (event.key()) {
+    case Qt::Key_Insert: case Qt::Key_Delete: case Qt::Key_Home: case Qt::Key_End:
+    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_NumLock: case Qt::Key_Print:
+      flags |= 0x0100;
+      break;
+    case Qt::Key_Enter:
+    case Qt::Key_Slash:
+      if (event.modifiers().testFlag(Qt::KeypadModifier)) flags |= 0x0100;
+      break;
+    default: break;
+  }
+  if (event.modifiers().testFlag(Qt::AltModifier)) flags |= 0x2000;
+  if (event.isAutoRepeat() || event.type() == QEvent::KeyRelease) flags |= 0x4000;
+  if (event.type() == QEvent::KeyRelease) flags |= 0x8000;
+  return flags;
+}
+
+void InstallKeyStateTracker() {
+  static QPointer<QObject> tracker;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || tracker) return;
+  tracker = new KeyStateTracker();
+  tracker->setParent(app);
+  app->installEventFilter(tracker);
+}
 
 void SetModifierSource(std::function<int()> source) {
   std::lock_guard<std::mutex> lock(g_source_mutex);

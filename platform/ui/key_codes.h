@@ -78,6 +78,11 @@ UINT VirtualKeyOfEvent(const QKeyEvent& event);
 FX_WCHAR CharCodeOfEvent(const QKeyEvent& event);
 FX_WCHAR CharCodeOf(int qtKey, int qtModifiers, const char16_t* text);
 
+// The flags word of a key message (HIWORD of its lParam, the nFlags of
+// OnKeyDown): bits 0-7 the scan code, bit 8 extended key, bit 13 Alt held,
+// bit 14 the key was already down (auto-repeat), bit 15 released.
+WORD KeyMessageFlags(const QKeyEvent& event);
+
 // GetKeyState: bit 15 (the sign bit) set while the key is down, bit 0 the
 // toggle state. Shift, Ctrl and Alt come from the application's current
 // modifier state, the mouse buttons from its button state; Insert's toggle
@@ -85,6 +90,10 @@ FX_WCHAR CharCodeOf(int qtKey, int qtModifiers, const char16_t* text);
 SHORT GetKeyState(UINT vk);
 // Records a key press; Insert flips the overwrite toggle.
 void NoteKeyPress(UINT vk);
+// Watches the application's key presses so that the Insert toggle follows
+// every press of Insert (repeats excluded). Idempotent; needs a running
+// application.
+void InstallKeyStateTracker();
 BOOL IsInsertToggled();
 void SetInsertToggled(BOOL on);
 // Lets tests supply the modifier state (a Qt::KeyboardModifiers value);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
 
 #include "platform/ui/key_codes.h"
 
@@ -93,6 +96,33 @@ TEST(KeyCodesTest, InsertTogglesOnEachPress) {
   EXPECT_TRUE(IsInsertToggled());
   NoteKeyPress(VK_INSERT);
   EXPECT_FALSE(IsInsertToggled());
+}
+
+TEST(KeyCodesTest, TrackerFollowsInsertPressesOncePerPress) {
+  InstallKeyStateTracker();
+  InstallKeyStateTracker();  // a second install adds no second count
+  SetInsertToggled(FALSE);
+  QWidget window;
+  auto* child = new QWidget(&window);  // ignores keys: they travel up to the window
+  window.show();
+  QTest::keyClick(child, Qt::Key_Insert);
+  EXPECT_TRUE(IsInsertToggled());
+  QTest::keyClick(child, Qt::Key_Insert);
+  EXPECT_FALSE(IsInsertToggled());
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier, QString(), true);
+  QCoreApplication::sendEvent(child, &repeat);
+  EXPECT_FALSE(IsInsertToggled());
+  QTest::keyClick(&window, Qt::Key_A);
+  EXPECT_FALSE(IsInsertToggled());
+}
+
+TEST(KeyCodesTest, KeyMessageFlagsCarryExtendedRepeatAndRelease) {
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  EXPECT_EQ(KeyMessageFlags(left) & 0xFF00, 0x0100);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"), true);
+  EXPECT_EQ(KeyMessageFlags(repeat) & 0xFF00, 0x6000);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+  EXPECT_EQ(KeyMessageFlags(release) & 0xFF00, 0xC000);
 }
 
 }  // namespace

@@ -80,6 +80,20 @@ TEST(SingleInstanceTest, SecondStartHandsItsCommandLineToTheFirst) {
   EXPECT_EQ(frame.byte_counts[0], static_cast<DWORD>((text.GetLength() + 1) * 2));
 }
 
+TEST(SingleInstanceTest, RunningInstanceWithoutItsWindowLeavesTheSenderOnItsOwn) {
+  SingleInstance first("Early");
+  ASSERT_EQ(first.Acquire(), SingleInstance::Role::kFirst);
+  SingleInstance second("Early");
+  const BOOL sent =
+      RunClient([&] { return second.SendToRunning(CFX_WideString(u"prog|"), nullptr, 3000); });
+  EXPECT_FALSE(sent);
+  {
+    FrameWindow gone;
+    first.SetTarget(gone.GetSafeHwnd());
+  }
+  EXPECT_FALSE(RunClient([&] { return second.SendToRunning(CFX_WideString(u"prog|"), nullptr, 3000); }));
+}
+
 TEST(SingleInstanceTest, StaleSocketFromACrashedInstanceIsTakenOver) {
   std::string path;
   {
