@@ -17,6 +17,7 @@
 #include "engine/graphics/fx_codec_tiff.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -407,6 +408,41 @@ TEST(ImageCodec, Bmp_PaletteRleAndTopDownFiles) {
                    bmp.begin() + 54 + (row + 1) * stride);
   back = FXCodec_BmpDecode(topDown.data(), topDown.size());
   EXPECT_EQ(MaxDifference(picture.get(), back.get()), 0);
+}
+
+// Files written by other programs (CMYK and progressive JPEG, interlaced
+// GIF, RLE8 BMP, 16-bit and palette PNG with transparency, raw J2K, tiled and
+// Group 4 TIFF) decode to the same pixels as those programs' own PNG copies
+// (name.ref.png) of them.
+TEST(ImageCodec, OutsideFiles_DecodeLikeTheirReferenceCopies) {
+  struct Case {
+    const char* file;
+    int tolerance;
+    bool alpha;
+  } cases[] = {
+      {"cmyk.jpg", 2, false},         {"progressive.jpg", 2, false},
+      {"interlaced.gif", 0, false},   {"rle8.bmp", 0, false},
+      {"gray16.png", 0, false},       {"palette-trns.png", 0, true},
+      {"raw.j2k", 0, false},          {"tiled-lzw.tif", 0, false},
+      {"g4.tif", 0, false},
+  };
+  const std::string dir = fvtest::SourceDir() + "/engine/graphics/tests/data/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string name = c.file;
+    Bytes data, ref;
+    ASSERT_TRUE(FXCodec_ReadFile(CFX_ByteString(dir + name), &data));
+    ASSERT_TRUE(FXCodec_ReadFile(
+        CFX_ByteString(dir + name.substr(0, name.rfind('.')) + ".ref.png"), &ref));
+    std::unique_ptr<CFX_DIBitmap> decoded = FXCodec_DecodeImage(data.data(), data.size());
+    std::unique_ptr<CFX_DIBitmap> expected = FXCodec_PngDecode(ref.data(), ref.size());
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_NE(expected, nullptr);
+    int diff = MaxDifference(expected.get(), decoded.get());
+    EXPECT_GE(diff, 0);
+    EXPECT_LE(diff, c.tolerance);
+    EXPECT_EQ(decoded->HasAlpha() != 0, c.alpha);
+  }
 }
 
 TEST(ImageCodec, DetectImageType_BySignature) {
