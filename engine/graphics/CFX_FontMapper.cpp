@@ -98,6 +98,10 @@ struct CFX_FontMapper::Impl {
   std::string configFile;
   std::vector<FX_SystemFontFace> faces;
   std::vector<CharSetPtr> coverage;  // parallel to faces
+  // Comparison keys (FX_NormalizeFamilyKey) of the family names and the
+  // PostScript name of each face, parallel to faces.
+  std::vector<std::vector<std::string>> familyKeys;
+  std::vector<std::string> postscriptKeys;
 
   bool HasChar(size_t i, uint32_t c) const {
     return coverage[i] && FcCharSetHasChar(coverage[i].get(), c);
@@ -123,13 +127,9 @@ struct CFX_FontMapper::Impl {
     return score;
   }
 
-  static bool FamilyMatches(const FX_SystemFontFace& face,
-                            const std::string& key) {
-    for (const std::string& name : face.families) {
-      if (FX_NormalizeFamilyKey(name) == key)
-        return true;
-    }
-    return false;
+  bool FamilyMatches(size_t i, const std::string& key) const {
+    const std::vector<std::string>& keys = familyKeys[i];
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
   }
 
   // Best face of a family, or else the face whose PostScript name it is,
@@ -145,9 +145,8 @@ struct CFX_FontMapper::Impl {
     int byPostScript = -1;
     for (size_t i = 0; i < faces.size(); ++i) {
       const FX_SystemFontFace& face = faces[i];
-      bool familyMatch = FamilyMatches(face, key);
-      if (!familyMatch && (byPostScript >= 0 ||
-                           FX_NormalizeFamilyKey(face.postscriptName) != key))
+      bool familyMatch = FamilyMatches(i, key);
+      if (!familyMatch && (byPostScript >= 0 || postscriptKeys[i] != key))
         continue;
       if (exclude && exclude(face.family))
         continue;
@@ -193,8 +192,7 @@ struct CFX_FontMapper::Impl {
       return result;
     const FX_SystemFontFace& face = faces[index];
     std::string key = FX_NormalizeFamilyKey(asked);
-    result.substituted = !FamilyMatches(face, key) &&
-                         FX_NormalizeFamilyKey(face.postscriptName) != key;
+    result.substituted = !FamilyMatches(index, key) && postscriptKeys[index] != key;
     result.fakeBold = targetWeight >= 600 && face.weight < 600;
     result.fakeItalic = italic && !face.italic;
     return result;
@@ -326,6 +324,11 @@ void CFX_FontMapper::LoadInstalledFonts() {
                      return a.face.faceIndex < b.face.faceIndex;
                    });
   for (Loaded& item : loaded) {
+    std::vector<std::string> keys;
+    for (const std::string& name : item.face.families)
+      keys.push_back(FX_NormalizeFamilyKey(name));
+    m_pImpl->familyKeys.push_back(std::move(keys));
+    m_pImpl->postscriptKeys.push_back(FX_NormalizeFamilyKey(item.face.postscriptName));
     m_pImpl->faces.push_back(std::move(item.face));
     m_pImpl->coverage.push_back(std::move(item.coverage));
   }
@@ -390,7 +393,7 @@ std::vector<int> CFX_FontMapper::EnumFaces(const std::string& family, int charse
   std::vector<int> out;
   for (size_t i = 0; i < m_pImpl->faces.size(); ++i) {
     const FX_SystemFontFace& face = m_pImpl->faces[i];
-    if (!key.empty() && !Impl::FamilyMatches(face, key))
+    if (!key.empty() && !m_pImpl->FamilyMatches(i, key))
       continue;
     if (Impl::Serves(face, charset))
       out.push_back(static_cast<int>(i));
