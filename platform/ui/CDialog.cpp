@@ -165,6 +165,7 @@ BOOL CDialog::OnCommand(UINT id, UINT code) {
 
 LRESULT CDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) return OnCommand(LOWORD(wParam), HIWORD(wParam)) ? 0 : 1;
+  if (message == WM_CLOSE) OnCancel();
   return 0;
 }
 

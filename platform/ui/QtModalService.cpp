@@ -94,10 +94,13 @@ int QtModalService::MessageBox(QWidget* parent, const CFX_WideString& text,
   QAbstractButton* clicked = box.clickedButton();
   for (const auto& [button, result] : results)
     if (button == clicked) return result;
-  // Closed without a button: Cancel when there is one, else the only answer.
-  for (const auto& [button, result] : results)
-    if (result == IDCANCEL) return IDCANCEL;
-  return buttons.size() == 1 ? buttons.front().result : IDCANCEL;
+  // Closed without a button: Cancel when there is one, else No, else the
+  // first button's answer.
+  for (const int fallback : {IDCANCEL, IDNO}) {
+    for (const auto& [button, result] : results)
+      if (result == fallback) return fallback;
+  }
+  return buttons.front().result;
 }
 
 BOOL QtModalService::GetOpenFileName(QWidget* parent, const FileDialogOptions& options,

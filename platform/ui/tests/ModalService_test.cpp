@@ -7,7 +7,13 @@
 #include "platform/ui/file_filters.h"
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace platform {
 namespace {
@@ -100,6 +106,52 @@ TEST(ScriptedModalServiceTest, PopupMenuReturnsOrPostsTheCommand) {
   QCoreApplication::processEvents();
   // Only the call without TPM_RETURNCMD reaches the owner.
   EXPECT_EQ(owner.commands, std::vector<UINT>({57601}));
+}
+
+TEST(QtModalServiceTest, MessageBoxButtonsGiveTheirResults) {
+  struct Case {
+    UINT type;
+    QMessageBox::StandardButton click;  // NoButton: close with Esc
+    int expected;
+  };
+  const Case cases[] = {
+      {MB_OK, QMessageBox::Ok, IDOK},
+      {MB_OKCANCEL | MB_ICONEXCLAMATION, QMessageBox::Cancel, IDCANCEL},
+      {MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO},
+      {MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
+      {MB_YESNOCANCEL, QMessageBox::NoButton, IDCANCEL},
+      {MB_YESNO, QMessageBox::NoButton, IDNO},
+  };
+  QtModalService service;
+  for (const Case& c : cases) {
+    QTimer::singleShot(0, [c] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (c.click == QMessageBox::NoButton)
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        box->button(c.click)->click();
+    });
+    EXPECT_EQ(service.MessageBox(nullptr, CFX_WideString(u"Text"), CFX_WideString(u"Caption"), c.type,
+                                 CFX_WideString(), nullptr),
+              c.expected)
+        << "type " << c.type;
+  }
+}
+
+TEST(QtModalServiceTest, MessageBoxCheckBoxStateComesBack) {
+  QtModalService service;
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    box->checkBox()->setChecked(true);
+    box->button(QMessageBox::Ok)->click();
+  });
+  BOOL checked = FALSE;
+  EXPECT_EQ(service.MessageBox(nullptr, CFX_WideString(u"Done."), CFX_WideString(), MB_OK,
+                               CFX_WideString(u"Don't show this message again"), &checked),
+            IDOK);
+  EXPECT_TRUE(checked);
 }
 
 TEST(QtModalServiceTest, MenuTemplateFillsAQtMenuWithCommandIds) {
