@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/fx_mupdf_document.h"
@@ -171,7 +172,11 @@ BOOL CPDF_Creator::Generate(DWORD flags) {
     std::snprintf(opts.upwd_utf8, sizeof opts.upwd_utf8, "%s", m_UserPassword.c_str());
     std::snprintf(opts.opwd_utf8, sizeof opts.opwd_utf8, "%s", m_OwnerPassword.c_str());
   }
-  if (incremental) return WriteIncremental(ctx, doc, opts, parser->GetFileData(), m_Bytes, m_LastError);
+  if (incremental) {
+    if (!WriteIncremental(ctx, doc, opts, parser->GetFileData(), m_Bytes, m_LastError)) return FALSE;
+    if (parser->IsEncrypted()) RestoreSignatureContents(parser->GetFileData().size());
+    return TRUE;
+  }
   fz_buffer* buf = nullptr;
   fz_output* out = nullptr;
   BOOL ok = FALSE;
@@ -198,12 +203,54 @@ BOOL CPDF_Creator::Generate(DWORD flags) {
   // Object streams for unencrypted output; encrypted files keep the classic
   // layout (their strings would need encrypting inside the object streams).
   const bool encrypted = m_SecurityMethod > 0 || (m_SecurityMethod < 0 && parser && parser->IsEncrypted());
+  if (ok && encrypted) RestoreSignatureContents(0);
   if (ok && (flags & FPDFCREATE_OBJECTSTREAM) && !encrypted) {
     std::vector<BYTE> packed;
     if (!PDF_RewriteWithObjectStreams(m_Bytes, &packed, &m_LastError)) return FALSE;
     m_Bytes.swap(packed);
   }
   return ok;
+}
+
+// Signature values are never encrypted: the backend encrypts every string, so
+// the Contents of each signature dictionary is put back in clear. The clear
+// hexadecimal text is never longer than the encrypted one; the rest of the
+// token is filled with spaces (white space inside a hexadecimal string is
+// ignored), so no offset moves.
+void CPDF_Creator::RestoreSignatureContents(size_t from) {
+  const DWORD last = m_pDocument->GetLastObjNum();
+  for (DWORD num = 1; num < last; ++num) {
+    CPDF_Object* obj = m_pDocument->GetIndirectObject(num);
+    CPDF_Dictionary* dict = obj ? obj->AsDictionary() : nullptr;
+    if (!dict) continue;
+    CFX_ByteString type = dict->GetString("Type");
+    if (type != "Sig" && type != "DocTimeStamp" && !(dict->KeyExist("ByteRange") && dict->KeyExist("Contents")))
+      continue;
+    CPDF_Object* contents = dict->GetElement("Contents");
+    if (!contents || !contents->IsString()) continue;
+    const CFX_ByteString& clear = contents->GetString();
+    std::string_view bytes(reinterpret_cast<const char*>(m_Bytes.data()), m_Bytes.size());
+    const std::string header = "\n" + std::to_string(num) + " " + std::to_string(obj->GetGenNum()) + " obj";
+    size_t at = bytes.find(header, from);
+    if (at == std::string_view::npos) continue;
+    size_t end = bytes.find("endobj", at);
+    size_t key = bytes.find("/Contents", at);
+    if (key == std::string_view::npos || key > end) continue;
+    size_t open = key + 9;
+    while (open < end && (bytes[open] == ' ' || bytes[open] == '\r' || bytes[open] == '\n')) ++open;
+    if (open >= end || bytes[open] != '<') continue;
+    size_t close = bytes.find('>', open);
+    if (close == std::string_view::npos || close > end) continue;
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (FX_STRSIZE i = 0; i < clear.GetLength(); ++i) {
+      hex.push_back(kHex[clear[i] >> 4]);
+      hex.push_back(kHex[clear[i] & 15]);
+    }
+    if (hex.size() > close - open - 1) continue;
+    hex.resize(close - open - 1, ' ');
+    std::copy(hex.begin(), hex.end(), m_Bytes.begin() + static_cast<std::ptrdiff_t>(open + 1));
+  }
 }
 
 BOOL CPDF_Creator::Create(IFX_StreamWrite* pFile, DWORD flags) {

@@ -52,6 +52,8 @@ class CPDF_Creator {
 
  private:
   BOOL Generate(DWORD flags);
+  // Puts signature Contents back in clear in m_Bytes from offset `from` on.
+  void RestoreSignatureContents(size_t from);
 
   CPDF_Document* m_pDocument;
   IFX_StreamWrite* m_pOutput = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -165,4 +166,53 @@ TEST(PdfSecurity, SetStandardSecurity_RejectsBadArguments) {
   EXPECT_FALSE(creator.SetStandardSecurity(9, "u", "o", 0xFFFFFFFC));
   EXPECT_FALSE(creator.SetStandardSecurity(FPDFCREATE_SECURITY_AES_256, CFX_ByteString(std::string(200, 'x')), "o",
                                            0xFFFFFFFC));
+}
+
+TEST(PdfSecurity, SignatureContentsStayUnencrypted) {
+  fvtest::ScopedTempDir dir;
+  const std::string pdf = pdftest::OnePagePdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  auto* sig = new CPDF_Dictionary;
+  sig->SetAtName("Type", "Sig");
+  auto* range = new CPDF_Array;
+  for (int v : {0, 10, 20, 30}) range->AddInteger(v);
+  sig->SetAt("ByteRange", range);
+  sig->SetAt("Contents", new CPDF_String(CFX_ByteString("\x30\x82\x01\x02\x03\x04\x05\x06", 8), TRUE));
+  sig->SetAtString("Name", CFX_ByteString("Signer Name"));
+  doc->GetRoot()->SetAtReference("SigHolder", doc, doc->AddIndirectObject(sig));
+  CPDF_Creator creator(doc);
+  ASSERT_TRUE(creator.SetStandardSecurity(FPDFCREATE_SECURITY_AES_128, "", "owner", 0xFFFFFFFC));
+  const std::string out = dir.Child("signed.pdf");
+  ASSERT_TRUE(creator.Create(out.c_str()));
+  const std::string bytes = pdftest::ReadFile(out);
+  EXPECT_EQ(bytes.find("Signer Name"), std::string::npos);  // other strings are encrypted
+  EXPECT_NE(bytes.find("3082010203040506"), std::string::npos);
+
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+  CPDF_Dictionary* saved = reread.GetDocument()->GetRoot()->GetDict("SigHolder");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->GetString("Contents"), CFX_ByteString("\x30\x82\x01\x02\x03\x04\x05\x06", 8));
+  EXPECT_EQ(saved->GetString("Name"), "Signer Name");
+
+  // The same for a signature added by an incremental update.
+  auto* later = static_cast<CPDF_Dictionary*>(saved->Clone());
+  later->SetAt("Contents", new CPDF_String(CFX_ByteString("\xAA\xBB\xCC", 3), TRUE));
+  reread.GetDocument()->GetRoot()->SetAtReference("Later", reread.GetDocument(),
+                                                  reread.GetDocument()->AddIndirectObject(later));
+  const std::string updated = dir.Child("updated.pdf");
+  CPDF_Creator appender(reread.GetDocument());
+  ASSERT_TRUE(appender.Create(updated.c_str(), FPDFCREATE_INCREMENTAL));
+  EXPECT_NE(pdftest::ReadFile(updated).find("AABBCC", bytes.size()), std::string::npos);
+  CPDF_Parser third;
+  ASSERT_EQ(third.StartParse(updated.c_str()), 0u);
+  EXPECT_EQ(third.GetDocument()->GetRoot()->GetDict("Later")->GetString("Contents"), CFX_ByteString("\xAA\xBB\xCC", 3));
+  if (fvtest::IsToolAvailable("qpdf")) {
+    fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=owner", out});
+    EXPECT_EQ(r.status, 0) << r.output;
+    r = fvtest::RunTool({"qpdf", "--password=owner", "--show-object=" + std::to_string(saved->GetObjNum()), out});
+    EXPECT_NE(r.output.find("3082010203040506"), std::string::npos) << r.output;
+  }
 }
