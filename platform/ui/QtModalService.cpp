@@ -11,6 +11,7 @@
 
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/file_filters.h"
+#include "platform/ui/menu_functions.h"
 #include "platform/ui/qt_string.h"
 
 namespace platform {
@@ -157,31 +158,10 @@ BOOL QtModalService::ChooseColor(QWidget* parent, COLORREF initial, COLORREF* ch
   return TRUE;
 }
 
-void QtModalService::FillMenu(QMenu* menu, const std::vector<MenuItemTemplate>& items) {
-  for (const MenuItemTemplate& item : items) {
-    if (item.separator) {
-      menu->addSeparator();
-    } else if (item.popup) {
-      QMenu* sub = menu->addMenu(ToQString(item.text));
-      sub->setEnabled(!item.grayed);
-      FillMenu(sub, item.children);
-    } else {
-      // "\t" separates the accelerator text, which Qt shows after a tab too.
-      QAction* action = menu->addAction(ToQString(item.text));
-      action->setData(static_cast<uint>(item.id));
-      action->setEnabled(!item.grayed);
-      if (item.checked) {
-        action->setCheckable(true);
-        action->setChecked(true);
-      }
-    }
-  }
-}
-
 UINT QtModalService::TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,
                                     QWidget* parent) {
   QMenu qmenu(parent);
-  FillMenu(&qmenu, menu.items);
+  platform::FillMenu(&qmenu, menu.items);
   QAction* chosen = qmenu.exec(QPoint(x, y));
   const UINT id = chosen ? chosen->data().toUInt() : 0;
   if (id && !(flags & TPM_RETURNCMD) && !(flags & TPM_NONOTIFY) && owner)

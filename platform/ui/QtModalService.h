@@ -4,8 +4,6 @@
 
 #include "platform/ui/IModalService.h"
 
-class QMenu;
-
 namespace platform {
 
 class QtModalService : public IModalService {
@@ -21,10 +19,6 @@ class QtModalService : public IModalService {
   BOOL ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen) override;
   UINT TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,
                       QWidget* parent) override;
-
-  // Fills a Qt menu from a menu template; each command's action carries its
-  // id as data.
-  static void FillMenu(QMenu* menu, const std::vector<MenuItemTemplate>& items);
 };
 
 }  // namespace platform

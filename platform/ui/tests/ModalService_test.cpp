@@ -154,22 +154,5 @@ TEST(QtModalServiceTest, MessageBoxCheckBoxStateComesBack) {
   EXPECT_TRUE(checked);
 }
 
-TEST(QtModalServiceTest, MenuTemplateFillsAQtMenuWithCommandIds) {
-  MenuItemTemplate open{57601, CFX_WideString(u"&Open...\tCtrl+O"), false, false, false, {}, false};
-  MenuItemTemplate separator;
-  separator.separator = true;
-  MenuItemTemplate exit{57665, CFX_WideString(u"E&xit"), false, true, false, {}, false};
-  MenuItemTemplate file{0, CFX_WideString(u"&File"), false, false, false, {open, separator, exit}, true};
-  QMenu menu;
-  QtModalService::FillMenu(&menu, {file});
-  ASSERT_EQ(menu.actions().size(), 1);
-  QMenu* sub = menu.actions()[0]->menu();
-  ASSERT_NE(sub, nullptr);
-  ASSERT_EQ(sub->actions().size(), 3);
-  EXPECT_EQ(sub->actions()[0]->data().toUInt(), 57601u);
-  EXPECT_TRUE(sub->actions()[1]->isSeparator());
-  EXPECT_FALSE(sub->actions()[2]->isEnabled());
-}
-
 }  // namespace
 }  // namespace platform
