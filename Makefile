@@ -25,7 +25,8 @@ run: build
 	$(BUILD_DIR)/bin/folivane $(SAMPLE)
 
 # libFuzzer targets (clang); off in the normal build and never part of `make test`.
-fuzz: setup
+fuzz:
+	bash tools/setup.sh --fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFV_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz

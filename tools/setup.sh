@@ -19,6 +19,11 @@ packages=(
   qpdf poppler-utils libxml2-utils openssl python3 locales
 )
 
+# `setup.sh --fuzz` also installs clang and its fuzzing runtime for `make fuzz`.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
