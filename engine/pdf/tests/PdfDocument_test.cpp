@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/core/fx_stream.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -323,4 +327,38 @@ TEST(PdfDocument, ObjectStreamSave_PacksPlainObjectsButNotSignaturesOrStreams) {
   CPDF_StreamAcc acc;
   ASSERT_TRUE(acc.LoadAllData(saved->GetPage(0)->GetStream("Contents")));
   EXPECT_EQ(acc.GetSize(), 36u);
+}
+
+TEST(PdfDocument, PagesAndObjectsCanBeReadFromTwoThreads) {
+  // Forty pages, each with its own content stream, read lazily by two threads.
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  for (int i = 0; i < 40; ++i) {
+    int page = 3 + 2 * i;
+    kids += std::to_string(page) + " 0 R ";
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
+    std::string content = "% page " + std::to_string(i);
+    bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  }
+  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count 40 /MediaBox [0 0 10 10] >>";
+  const std::string pdf = pdftest::BuildPdf(bodies);
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  std::atomic<int> good{0};
+  auto reader = [&](bool backwards) {
+    for (int n = 0; n < 40; ++n) {
+      int i = backwards ? 39 - n : n;
+      CPDF_Dictionary* page = doc->GetPage(i);  // the document locks itself
+      CPDF_StreamAcc acc;
+      if (page && acc.LoadAllData(page->GetStream("Contents")) &&
+          std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()) == "% page " + std::to_string(i))
+        ++good;
+    }
+  };
+  std::thread a(reader, false), b(reader, true);
+  a.join();
+  b.join();
+  EXPECT_EQ(good.load(), 80);
+  EXPECT_EQ(doc->GetPageCount(), 40);
 }
