@@ -120,6 +120,14 @@ BOOL CDialog::Create() {
   return TRUE;
 }
 
+BOOL CDialog::CreateAsChild(QWidget* parent) {
+  if (!has_template_ || !parent) return FALSE;
+  setParent(parent, Qt::Widget);
+  if (!Create()) return FALSE;
+  show();
+  return TRUE;
+}
+
 int CDialog::DoModal() {
   if (!has_template_) return -1;
   if (!created_) {

@@ -60,6 +60,9 @@ class CDialog : public QDialog, public MessageWindow {
   // Builds the dialog without running it (pages and modeless dialogs).
   // FALSE when the template does not exist.
   BOOL Create();
+  // Builds the dialog as a child window of `parent` (a page embedded in
+  // another window) and shows it there.
+  BOOL CreateAsChild(QWidget* parent);
   void EndDialog(int result);
 
   virtual BOOL OnInitDialog();

@@ -348,6 +348,17 @@ TEST_F(CDialogTest, ControlFactoryReplacesTheTemplateClassForItsId) {
             dialog.commands.end());
 }
 
+TEST_F(CDialogTest, PageDialogLivesInsideItsParentWindow) {
+  QWidget host;
+  host.resize(400, 300);
+  OptionsDialog page;
+  ASSERT_TRUE(page.CreateAsChild(&host));
+  EXPECT_FALSE(page.isWindow());
+  EXPECT_EQ(page.parentWidget(), &host);
+  EXPECT_EQ(page.GetDlgItemText(kName), u"start");
+  EXPECT_EQ(page.size(), QSize(279, 195));
+}
+
 TEST_F(CDialogTest, EndDialogDuringInitSkipsTheModalLoop) {
   class ClosingDialog : public CDialog {
    public:
