@@ -102,7 +102,7 @@ CPDF_Creator::~CPDF_Creator() = default;
 
 BOOL CPDF_Creator::SetStandardSecurity(int method, const CFX_ByteString& userPassword,
                                        const CFX_ByteString& ownerPassword, DWORD permissions) {
-  if (method < FPDFCREATE_SECURITY_RC4_128 || method > FPDFCREATE_SECURITY_AES_256) return FALSE;
+  if (method < FPDFCREATE_SECURITY_RC4_128 || method > FPDFCREATE_SECURITY_RC4_40) return FALSE;
   if (userPassword.GetLength() >= 128 || ownerPassword.GetLength() >= 128) return FALSE;
   m_SecurityMethod = method;
   m_UserPassword = userPassword;
@@ -110,6 +110,17 @@ BOOL CPDF_Creator::SetStandardSecurity(int method, const CFX_ByteString& userPas
   // Bits 1-2 must be 0, bits 7-8 and 13-32 must be 1.
   m_Permissions = (permissions & ~3u) | 0xFFFFF0C0u;
   return TRUE;
+}
+
+BOOL CPDF_Creator::SetStandardSecurity(DWORD permissions, const CFX_ByteString& userPassword,
+                                       const CFX_ByteString& ownerPassword, int cipher, int keyBytes, BOOL) {
+  int method = 0;
+  if (cipher == 1 && keyBytes == 5) method = FPDFCREATE_SECURITY_RC4_40;
+  if (cipher == 1 && keyBytes == 16) method = FPDFCREATE_SECURITY_RC4_128;
+  if (cipher == 2 && keyBytes == 16) method = FPDFCREATE_SECURITY_AES_128;
+  if (cipher == 2 && keyBytes == 32) method = FPDFCREATE_SECURITY_AES_256;
+  if (!method) return FALSE;
+  return SetStandardSecurity(method, userPassword, ownerPassword, permissions);
 }
 
 void CPDF_Creator::RemoveSecurity() {
@@ -162,6 +173,9 @@ BOOL CPDF_Creator::Generate(DWORD flags) {
       break;
     case FPDFCREATE_SECURITY_AES_256:
       opts.do_encrypt = PDF_ENCRYPT_AES_256;
+      break;
+    case FPDFCREATE_SECURITY_RC4_40:
+      opts.do_encrypt = PDF_ENCRYPT_RC4_40;
       break;
     default:
       opts.do_encrypt = PDF_ENCRYPT_KEEP;

@@ -23,6 +23,7 @@ class CPDF_Document;
 #define FPDFCREATE_SECURITY_RC4_128 1   // V2 / R3
 #define FPDFCREATE_SECURITY_AES_128 2   // V4 / R4
 #define FPDFCREATE_SECURITY_AES_256 3   // V5 / R6
+#define FPDFCREATE_SECURITY_RC4_40 4    // V1 / R2
 
 class CPDF_Creator {
  public:
@@ -44,6 +45,11 @@ class CPDF_Creator {
   // the P bits (the reserved bits are set as the format requires).
   BOOL SetStandardSecurity(int method, const CFX_ByteString& userPassword, const CFX_ByteString& ownerPassword,
                            DWORD permissions);
+  // The engine's form: cipher 1 RC4 or 2 AES, key bytes 5 (RC4 only), 16 or
+  // 32 (AES only). Metadata is always encrypted by this writer, whatever
+  // bEncryptMetadata says. FALSE for combinations the writer cannot make.
+  BOOL SetStandardSecurity(DWORD permissions, const CFX_ByteString& userPassword,
+                           const CFX_ByteString& ownerPassword, int cipher, int keyBytes, BOOL bEncryptMetadata);
   // Writes the output without encryption.
   void RemoveSecurity();
 

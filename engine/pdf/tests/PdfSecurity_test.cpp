@@ -29,6 +29,7 @@ const Method kMethods[] = {
     {FPDFCREATE_SECURITY_RC4_128, 2, 3, "RC4", 128, "R = 3"},
     {FPDFCREATE_SECURITY_AES_128, 4, 4, "AES", 128, "R = 4"},
     {FPDFCREATE_SECURITY_AES_256, 5, 6, "AES", 256, "R = 6"},
+    {FPDFCREATE_SECURITY_RC4_40, 1, 2, "RC4", 40, "R = 2"},
 };
 
 // Print and copy refused: bits 3 and 5 cleared from -4.
@@ -163,6 +164,12 @@ TEST(PdfSecurity, SetStandardSecurity_RejectsBadArguments) {
   ASSERT_TRUE(doc.CreateNewDoc());
   CPDF_Creator creator(&doc);
   EXPECT_FALSE(creator.SetStandardSecurity(0, "u", "o", 0xFFFFFFFC));
+  // The engine's cipher / key-length form: only combinations the format has.
+  EXPECT_TRUE(creator.SetStandardSecurity(0xFFFFFFFC, "u", "o", 2, 32, TRUE));
+  EXPECT_TRUE(creator.SetStandardSecurity(0xFFFFFFFC, "u", "o", 1, 16, FALSE));
+  EXPECT_FALSE(creator.SetStandardSecurity(0xFFFFFFFC, "u", "o", 1, 32, TRUE));
+  EXPECT_FALSE(creator.SetStandardSecurity(0xFFFFFFFC, "u", "o", 2, 5, TRUE));
+  EXPECT_FALSE(creator.SetStandardSecurity(0xFFFFFFFC, "u", "o", 3, 16, TRUE));
   EXPECT_FALSE(creator.SetStandardSecurity(9, "u", "o", 0xFFFFFFFC));
   EXPECT_FALSE(creator.SetStandardSecurity(FPDFCREATE_SECURITY_AES_256, CFX_ByteString(std::string(200, 'x')), "o",
                                            0xFFFFFFFC));
