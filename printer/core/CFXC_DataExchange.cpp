@@ -259,25 +259,21 @@ BOOL CFXC_DataExchange::ReadStruct(const FX_WCHAR* section, const FX_WCHAR* key,
   return platform::GetPrivateProfileStruct(section, key, data, size, m_szPath);
 }
 
-BOOL CFXC_DataExchange::WriteSecret(const FX_WCHAR* section, const FX_WCHAR* key,
-                                    const CFX_WideString& secret) {
+BOOL CFXC_DataExchange::WriteProtectedData(const FX_WCHAR* section, const FX_WCHAR* key,
+                                           const std::string& data) {
   if (!FileExists()) return 0;
-  if (secret.IsEmpty()) return WriteString(section, key, u"");
-  CFX_ByteString units = secret.UTF16LE_Encode();
-  std::string plain(units.c_str(), static_cast<size_t>(units.GetLength()));
+  if (data.empty()) return WriteString(section, key, u"");
   std::string blob;
-  bool sealed = platform::Protect(plain, &blob);
-  std::fill(plain.begin(), plain.end(), '\0');
-  if (!sealed) return 0;
+  if (!platform::Protect(data, &blob)) return 0;
   std::u16string text = platform::Utf8ToUtf16(EncodeBase64(blob));
   return WriteString(section, key, text.c_str());
 }
 
-BOOL CFXC_DataExchange::ReadSecret(const FX_WCHAR* section, const FX_WCHAR* key,
-                                   CFX_WideString* secret) {
-  if (!secret) return 0;
-  secret->Empty();
-  // Protected blobs of any password a page accepts fit comfortably.
+BOOL CFXC_DataExchange::ReadProtectedData(const FX_WCHAR* section, const FX_WCHAR* key,
+                                          std::string* data) {
+  if (!data) return 0;
+  data->clear();
+  // Protected blobs of any secret the pages accept fit comfortably.
   constexpr int kCapacity = 4096;
   std::u16string text(kCapacity, u'\0');
   if (ReadString(section, key, text.data(), u"", kCapacity) == FXC_DATA_FILE_MISSING) return 0;
@@ -285,8 +281,24 @@ BOOL CFXC_DataExchange::ReadSecret(const FX_WCHAR* section, const FX_WCHAR* key,
   if (text.empty()) return 1;
   std::string blob;
   if (!DecodeBase64(platform::Utf16ToUtf8(text), &blob)) return 0;
+  return platform::Unprotect(blob, data) ? 1 : 0;
+}
+
+BOOL CFXC_DataExchange::WriteSecret(const FX_WCHAR* section, const FX_WCHAR* key,
+                                    const CFX_WideString& secret) {
+  CFX_ByteString units = secret.UTF16LE_Encode();
+  std::string plain(units.c_str(), static_cast<size_t>(units.GetLength()));
+  BOOL result = WriteProtectedData(section, key, plain);
+  std::fill(plain.begin(), plain.end(), '\0');
+  return result;
+}
+
+BOOL CFXC_DataExchange::ReadSecret(const FX_WCHAR* section, const FX_WCHAR* key,
+                                   CFX_WideString* secret) {
+  if (!secret) return 0;
+  secret->Empty();
   std::string plain;
-  if (!platform::Unprotect(blob, &plain)) return 0;
+  if (!ReadProtectedData(section, key, &plain)) return 0;
   *secret = CFX_WideString::FromUTF16LE(reinterpret_cast<const BYTE*>(plain.data()),
                                         static_cast<FX_STRSIZE>(plain.size()));
   std::fill(plain.begin(), plain.end(), '\0');

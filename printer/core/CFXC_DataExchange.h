@@ -30,6 +30,10 @@ class CFXC_DataExchange : public IFXC_DataExchange {
   BOOL WriteStruct(const FX_WCHAR* section, const FX_WCHAR* key, const void* data,
                    UINT size) override;
   BOOL ReadStruct(const FX_WCHAR* section, const FX_WCHAR* key, void* data, UINT size) override;
+  BOOL WriteProtectedData(const FX_WCHAR* section, const FX_WCHAR* key,
+                          const std::string& data) override;
+  BOOL ReadProtectedData(const FX_WCHAR* section, const FX_WCHAR* key,
+                         std::string* data) override;
   BOOL WriteSecret(const FX_WCHAR* section, const FX_WCHAR* key,
                    const CFX_WideString& secret) override;
   BOOL ReadSecret(const FX_WCHAR* section, const FX_WCHAR* key, CFX_WideString* secret) override;

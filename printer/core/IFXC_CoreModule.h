@@ -7,8 +7,8 @@
 
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_system.h"
-#include "printer/core/font_name_table.h"
 #include "platform/win_types.h"
+#include "printer/core/font_name_table.h"
 
 class IFXC_DataExchange;
 class IFXC_Language;

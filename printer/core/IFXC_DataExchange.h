@@ -66,15 +66,25 @@ class IFXC_DataExchange {
   virtual BOOL ReadStruct(const FX_WCHAR* section, const FX_WCHAR* key, void* data, UINT size) {
     return 0;
   }
-  // Secrets (passwords, keys): protected for the current user and stored as
-  // Base64 text of the protected blob; an empty secret is stored empty.
+  // Secret bytes (file keys): protected for the current user and stored as
+  // Base64 text of the protected blob; empty data is stored as an empty text.
+  virtual BOOL WriteProtectedData(const FX_WCHAR* section, const FX_WCHAR* key,
+                                  const std::string& data) {
+    return 0;
+  }
+  // FALSE when the file is missing or the value cannot be decoded or
+  // unprotected; `data` is then empty. A missing or empty value is empty data
+  // (TRUE).
+  virtual BOOL ReadProtectedData(const FX_WCHAR* section, const FX_WCHAR* key,
+                                 std::string* data) {
+    return 0;
+  }
+  // Passwords: their UTF-16 units, stored as protected data.
   virtual BOOL WriteSecret(const FX_WCHAR* section, const FX_WCHAR* key,
                            const CFX_WideString& secret) {
     return 0;
   }
-  // FALSE when the file is missing or the value cannot be decoded or
-  // unprotected; `secret` is then empty. A missing or empty value is an
-  // empty secret (TRUE).
+  // As ReadProtectedData.
   virtual BOOL ReadSecret(const FX_WCHAR* section, const FX_WCHAR* key, CFX_WideString* secret) {
     return 0;
   }

@@ -14,6 +14,7 @@
 #include "printer/core/IFXC_PropertyProcMap.h"
 #include "printer/core/IFXC_PropertySheet.h"
 #include "printer/core/settings_store.h"
+#include "printer/core/tests/private_folders.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ class FakePlugin : public IFXC_PluginModule {
 class CoreModuleTest : public ::testing::Test {
  protected:
   void SetUp() override { g_Calls.clear(); }
+  printer_test::PrivateFolders m_Folders;
   CFXC_CoreModule m_Core;
 };
 
@@ -86,6 +88,7 @@ TEST_F(CoreModuleTest, PrinterContext_IsCreatedZeroedAndKept) {
 }
 
 TEST(FontNameTable, LocalizedFamilyGivesOnePairWithItsPostScriptName) {
+  printer_test::PrivateFolders folders;
   CFXC_CoreModule core;
   core.BuildFontNames({" XPS", "X", "Arial", " TimesNewRomanPSMT", "Times New Roman", "X",
                        "DejaVu Sans Mono", " Trailing"});
@@ -124,6 +127,7 @@ TEST(FontNameTable, LocalizedFamilyGivesOnePairWithItsPostScriptName) {
 }
 
 TEST(FontNameTable, InstalledFontsComeFromTheEngine) {
+  printer_test::PrivateFolders folders;
   CFXC_CoreModule core;
   const FXC_FONT_NAME_TABLE* table = core.GetFontNames();
   ASSERT_NE(table, nullptr);
@@ -137,6 +141,7 @@ TEST(FontNameTable, InstalledFontsComeFromTheEngine) {
 }
 
 TEST(VirtualizedPath, DrivePathsMapAndOthersDoNot) {
+  printer_test::PrivateFolders folders;
   CFXC_CoreModule core;
   CFX_WideString out(u"unchanged");
   ASSERT_TRUE(core.GetVirtualizedPath(u"C:\\Users\\ann\\AppData\\FXCPrivate_1a.ini", &out));
@@ -160,6 +165,7 @@ class FakeSheet : public IFXC_PropertySheet {
 };
 
 TEST(CoreModuleLifetime, StartUpReleaseAndFrameworkHooks) {
+  printer_test::PrivateFolders folders;
   g_Calls.clear();
   EXPECT_EQ(GetCoreModule(), nullptr);
   FXC_FRAMEWORK_HOOKS hooks;
@@ -205,6 +211,7 @@ TEST(CoreModuleLifetime, StartUpReleaseAndFrameworkHooks) {
 }
 
 TEST(CoreModuleLifetime, WithoutFrameworkThereIsNoSheet) {
+  printer_test::PrivateFolders folders;
   CFXC_CoreModule core;
   EXPECT_EQ(core.GetPropertySheet(), nullptr);
   EXPECT_EQ(core.GetPropertyProcMap(), nullptr);

@@ -12,6 +12,7 @@
 #include "platform/ini/private_profile.h"
 #include "platform/paths/special_folders.h"
 #include "platform/paths/utf16_conversion.h"
+#include "printer/core/tests/private_folders.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ std::string FreshFileBytes() { return "\xFF\xFE" + Utf16Le(u"[StringTable]") + s
 class DataExchangeTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(m_Data.CreateFile()); }
+  printer_test::PrivateFolders m_Folders;
   std::u16string Path() { return m_Data.GetFilePath(); }
 
   CFXC_DataExchange m_Data;
@@ -178,7 +180,21 @@ TEST_F(DataExchangeTest, ReadSecret_RefusesTamperedOrClearValues) {
   EXPECT_TRUE(back.IsEmpty());
 }
 
+TEST_F(DataExchangeTest, FileKey_IsStoredProtectedAndReadBackExactly) {
+  std::string key;
+  for (int i = 0; i < 20; ++i) key.push_back(static_cast<char>(i * 37 % 256));  // has a NUL
+  ASSERT_TRUE(m_Data.WriteProtectedData(u"Security", u"PDFKey", key));
+  std::string bytes = ReadBytes(Path());
+  EXPECT_EQ(bytes.find(key.substr(1, 8)), std::string::npos);
+  std::string back;
+  EXPECT_TRUE(m_Data.ReadProtectedData(u"Security", u"PDFKey", &back));
+  EXPECT_EQ(back, key);
+  EXPECT_TRUE(m_Data.ReadProtectedData(u"Security", u"Missing", &back));
+  EXPECT_TRUE(back.empty());
+}
+
 TEST(DataExchange, CreateFile_InATightLoopGivesDistinctFiles) {
+  printer_test::PrivateFolders folders;
   std::set<std::u16string> paths;
   std::vector<std::unique_ptr<CFXC_DataExchange>> files;
   for (int i = 0; i < 200; ++i) {
@@ -191,6 +207,7 @@ TEST(DataExchange, CreateFile_InATightLoopGivesDistinctFiles) {
 }
 
 TEST(DataExchange, SecondCreateFile_LeavesTheFirstOnDisk) {
+  printer_test::PrivateFolders folders;
   CFXC_DataExchange data;
   ASSERT_TRUE(data.CreateFile());
   std::u16string first = data.GetFilePath();
@@ -207,6 +224,7 @@ TEST(DataExchange, SecondCreateFile_LeavesTheFirstOnDisk) {
 }
 
 TEST(DataExchange, MissingFile_IsReportedAndNeverRecreated) {
+  printer_test::PrivateFolders folders;
   CFXC_DataExchange data;
   ASSERT_TRUE(data.CreateFile());
   std::u16string path = data.GetFilePath();

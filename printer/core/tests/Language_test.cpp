@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testing/ScopedTempDir.h"
+#include "printer/core/tests/private_folders.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ TEST_F(LanguageTest, Controls_AreFoundAlongTheChainOfFirstChildren) {
 }
 
 TEST(LanguageText, Unescape_StopsAtTheFirstOtherEscape) {
+  printer_test::PrivateFolders folders;
   struct Case {
     const FX_WCHAR* in;
     const FX_WCHAR* out;

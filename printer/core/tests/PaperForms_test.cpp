@@ -9,6 +9,7 @@
 #include "printer/core/FXC_DEVMODE.h"
 #include "printer/core/printer_spooler.h"
 #include "testing/ScopedEnv.h"
+#include "printer/core/tests/private_folders.h"
 
 namespace {
 
@@ -26,10 +27,12 @@ class PaperFormsTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(platform::spooler::OpenPrinterW(u"Quillon Printer", &m_hPrinter)); }
   void TearDown() override { platform::spooler::ClosePrinter(m_hPrinter); }
+  printer_test::PrivateFolders m_Folders;
   HANDLE m_hPrinter = nullptr;
 };
 
 TEST(MetricLocale, PaperDefaultFollowsTheLocale) {
+  printer_test::PrivateFolders folders;
   struct Case {
     const char* locale;
     BOOL metric;
@@ -43,6 +46,7 @@ TEST(MetricLocale, PaperDefaultFollowsTheLocale) {
 }
 
 TEST(MetricLocale, CountrySettingWinsOverTheLocale) {
+  printer_test::PrivateFolders folders;
   fvtest::ScopedEnv all("LC_ALL", std::string("de_DE.UTF-8"));
   struct Case {
     const char16_t* country;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "platform/paths/utf16_conversion.h"
 #include "platform/registry/registry.h"
 #include "printer/core/printer_spooler.h"
+#include "printer/core/settings_names.h"
+#include "printer/core/user_defaults.h"
+#include "testing/ScopedEnv.h"
+#include "printer/core/tests/private_folders.h"
 
 namespace {
 
@@ -40,6 +45,7 @@ std::string Utf16LeZ(const std::u16string& text) {
 }
 
 TEST(SettingsStore, UserKey_IsNamedAfterTheAccount) {
+  printer_test::PrivateFolders folders;
   ASSERT_TRUE(CreateUserSettingsKey());
   EXPECT_EQ(GetUserSettingsKeyPath(),
             u"Software\\Tessal\\Docweaver\\" + platform::Utf8ToUtf16(platform::GetUserName()));
@@ -51,6 +57,7 @@ TEST(SettingsStore, UserKey_IsNamedAfterTheAccount) {
 }
 
 TEST(SettingsStore, Values_RoundTripUnderTheirExactNamesAndTypes) {
+  printer_test::PrivateFolders folders;
   ASSERT_TRUE(CreateUserSettingsKey());
   struct Number {
     const char16_t* name;
@@ -86,6 +93,7 @@ TEST(SettingsStore, Values_RoundTripUnderTheirExactNamesAndTypes) {
 }
 
 TEST(SettingsStore, Reads_WantTheExactNameAndType) {
+  printer_test::PrivateFolders folders;
   ASSERT_TRUE(CreateUserSettingsKey());
   ASSERT_TRUE(WriteUserString(u"DocTile", u"Report"));
   ASSERT_TRUE(WriteUserDword(u"Overwrite", 0));
@@ -113,6 +121,7 @@ TEST(SettingsStore, Reads_WantTheExactNameAndType) {
 }
 
 TEST(SettingsStore, ReadUserString_CutsToTheBuffer) {
+  printer_test::PrivateFolders folders;
   ASSERT_TRUE(CreateUserSettingsKey());
   ASSERT_TRUE(WriteUserString(u"HeadCenter", u"<<page 1>> of many"));
   FX_WCHAR buffer[8];
@@ -138,6 +147,7 @@ std::vector<BYTE> FaceList(const std::vector<std::u16string>& names) {
 }
 
 TEST(PrinterDriverData, FaceList_RoundTripsForAllUsersOfThePrinter) {
+  printer_test::PrivateFolders folders;
   HANDLE printer = nullptr;
   ASSERT_TRUE(platform::spooler::OpenPrinterW(u"Quillon Printer", &printer));
   std::vector<BYTE> faces = FaceList({u"Liberation Sans", u"DejaVu Serif"});
@@ -165,6 +175,7 @@ TEST(PrinterDriverData, FaceList_RoundTripsForAllUsersOfThePrinter) {
 }
 
 TEST(PrinterDriverData, MissingValuesAndBadRecordsFail) {
+  printer_test::PrivateFolders folders;
   HANDLE printer = nullptr;
   ASSERT_TRUE(platform::spooler::OpenPrinterW(u"Quillon Printer", &printer));
   std::vector<BYTE> buffer;
@@ -177,6 +188,80 @@ TEST(PrinterDriverData, MissingValuesAndBadRecordsFail) {
   EXPECT_EQ(buffer.size(), 4u);
   EXPECT_FALSE(GetPrinterDriverData(nullptr, u"FFaces", &buffer));
   platform::spooler::ClosePrinter(printer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserDefaults, FreshStoreGivesLocaleDefaults) {
+  printer_test::PrivateFolders folders;
+  ASSERT_TRUE(CreateUserSettingsKey());
+  struct Case {
+    const char* locale;
+    DWORD uom, paper, width, length;
+    const char16_t* form;
+  } cases[] = {{"de_DE.UTF-8", 1, 9, 2100, 2970, u"A4"},
+               {"en_US.UTF-8", 0, 1, 2159, 2794, u"Letter"}};
+  for (const Case& c : cases) {
+    fvtest::ScopedEnv all("LC_ALL", std::string(c.locale));
+    EXPECT_EQ(ReadUserSettingDword(FXC_USER_UOM), c.uom) << c.locale;
+    EXPECT_EQ(ReadUserSettingDword(FXC_USER_PAPER_SIZE), c.paper) << c.locale;
+    EXPECT_EQ(ReadUserSettingDword(FXC_USER_PAPER_WIDTH), c.width) << c.locale;
+    EXPECT_EQ(ReadUserSettingDword(FXC_USER_PAPER_LENGTH), c.length) << c.locale;
+    FX_WCHAR form[32] = {};
+    ReadUserSettingString(FXC_USER_FORM_NAME, form, 32);
+    EXPECT_EQ(std::u16string(form), c.form) << c.locale;
+  }
+  EXPECT_EQ(ReadUserSettingDword(FXC_USER_PDF_VERSION), 17u);
+  EXPECT_EQ(ReadUserSettingDword(FXC_USER_WM_TEXT_OPACITY), 100u);
+  EXPECT_EQ(ReadUserSettingDword(FXC_USER_FONT_EMBED), 2u);
+  EXPECT_EQ(ReadUserSettingDword(u"NotASetting"), 0u);
+}
+
+TEST(UserDefaults, EveryValueRoundTripsUnderItsStoredName) {
+  printer_test::PrivateFolders folders;
+  ASSERT_TRUE(CreateUserSettingsKey());
+  const auto& table = FXC_GetUserDefaults();
+  DWORD n = 1000;
+  for (const FXC_USER_DEFAULT& entry : table) {
+    if (entry.isText)
+      ASSERT_TRUE(WriteUserString(entry.name, (std::u16string(u"v-") + entry.name).c_str()));
+    else
+      ASSERT_TRUE(WriteUserDword(entry.name, n++));
+  }
+  n = 1000;
+  for (const FXC_USER_DEFAULT& entry : table) {
+    if (entry.isText) {
+      FX_WCHAR buffer[64] = {};
+      ReadUserSettingString(entry.name, buffer, 64);
+      EXPECT_EQ(std::u16string(buffer), std::u16string(u"v-") + entry.name);
+    } else {
+      EXPECT_EQ(ReadUserSettingDword(entry.name), n++);
+    }
+  }
+  // The names as the registry lists them, misspellings included.
+  std::vector<std::u16string> stored;
+  platform::HKEY key = nullptr;
+  ASSERT_EQ(platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, GetUserSettingsKeyPath().c_str(),
+                                   0, platform::KEY_READ, &key),
+            ERROR_SUCCESS);
+  for (DWORD i = 0;; ++i) {
+    char16_t name[256];
+    DWORD len = 256;
+    if (platform::RegEnumValue(key, i, name, &len, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
+      break;
+    stored.emplace_back(name, len);
+  }
+  platform::RegCloseKey(key);
+  ASSERT_EQ(stored.size(), table.size());
+  for (const char16_t* name : {u"DocTile", u"WatermarkFontItalia", u"UseDefFileName",
+                               u"IgnoreBackground", u"MergeImages", u"WMTextRotation",
+                               u"HeadfootFontsize", u"DocKeyWords"}) {
+    EXPECT_NE(std::find(stored.begin(), stored.end(), name), stored.end())
+        << std::string(name, name + std::char_traits<char16_t>::length(name));
+  }
 }
 
 }  // namespace
