@@ -186,6 +186,11 @@ class CPDF_Font {
 
   BOOL Load(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict);
   void LoadFromBackend();
+  // A font whose codes are glyph indices of a device font (made by
+  // CPDF_EmbeddedFont), put in the document's cache for its dictionary.
+  static CPDF_Font* AddGlyphFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict,
+                                 std::shared_ptr<GlyphCodeSource> pSource, BOOL bVertical,
+                                 BOOL bEmbedded);
 
   CPDF_Document* m_pDocument = nullptr;
   CPDF_Dictionary* m_pFontDict = nullptr;

@@ -1,0 +1,105 @@
+#pragma once
+
+// A device font added to a document as a Type 0 font (Identity-H or
+// Identity-V, CIDFontType2, char code = glyph index). The object collects
+// the characters written with it; WriteToDocument puts their widths, a
+// ToUnicode map and (when embedding) a subset of the font program into the
+// document. Call it after the last text was added and before saving;
+// FinishDocument does it for every such font of a document.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
+#include "engine/core/fx_system.h"
+#include "engine/pdf/CPDF_Font.h"
+
+class CFX_Font;
+class CPDF_Dictionary;
+class CPDF_Document;
+
+// Unicode and codes of a font whose codes are glyph indices.
+struct CPDF_Font::GlyphCodeSource {
+  std::shared_ptr<CFX_Font> font;
+  mutable std::mutex lock;
+  std::map<DWORD, CFX_WideString> glyphText;  // glyphs written, with their text
+
+  CFX_WideString UnicodeOf(DWORD glyph) const;
+  // Glyph of a character through the font's Unicode charmap;
+  // PDFFONT_NOCODE when the font has none.
+  DWORD CodeOf(FX_WCHAR unicode) const;
+};
+
+class CPDF_EmbeddedFont {
+ public:
+  // The document font for a device font: one per document, device font
+  // program (its bytes), embedding and writing direction; kept until
+  // CPDF_Font::ReleaseDocumentFonts. bEmbed is ignored (no embedding) when
+  // the font's licence forbids it or it is not a TrueType-outline font.
+  static CPDF_EmbeddedFont* GetForFont(CPDF_Document* pDoc, CFX_Font* pDeviceFont,
+                                       BOOL bEmbed, BOOL bVertical = FALSE);
+  // A system font by face description (face name as the font mapper knows
+  // it, Windows names included; weight 0 = normal, 700 = bold; Windows
+  // charset). Null when no face can be found.
+  static CPDF_EmbeddedFont* AddSystemFont(CPDF_Document* pDoc, const CFX_ByteString& faceName,
+                                          int weight, BOOL bItalic, int charset,
+                                          BOOL bVertical, BOOL bEmbed);
+  // WriteToDocument for every font of the document that changed. FALSE when
+  // one of them failed.
+  static BOOL FinishDocument(CPDF_Document* pDoc);
+  // Internal: forgets the fonts of a document (with CPDF_Font's cache).
+  static void ReleaseDocument(CPDF_Document* pDoc);
+
+  ~CPDF_EmbeddedFont();
+  CPDF_EmbeddedFont(const CPDF_EmbeddedFont&) = delete;
+  CPDF_EmbeddedFont& operator=(const CPDF_EmbeddedFont&) = delete;
+
+  // The document font (owned by the document's font cache).
+  CPDF_Font* GetPDFFont() const { return m_pFont; }
+  CFX_Font* GetDeviceFont() const;
+  CPDF_Dictionary* GetFontDict() const;
+
+  // Code of a character (its glyph index); PDFFONT_NOCODE when the font
+  // has no glyph for it. Does not mark it as used.
+  DWORD CharCodeFromUnicode(FX_WCHAR unicode) const;
+  int GlyphFromCharCode(DWORD charcode) const { return static_cast<int>(charcode); }
+  int GetCharWidth(DWORD charcode) const;
+  // Width of a text in thousandths of the em (characters without glyph
+  // count with the width of glyph 0).
+  int GetStringWidth(const CFX_WideString& text) const;
+  // Marks the characters of a text as used (they join the subset).
+  void AddChars(const CFX_WideString& text);
+  // The content-string bytes of a text, marking its characters as used.
+  // Characters without glyph are written as glyph 0.
+  CFX_ByteString EncodeText(const CFX_WideString& text);
+
+  // OS/2 fsType of the program.
+  DWORD GetEmbeddingPermission() const;
+  BOOL IsEmbedded() const { return m_bEmbed; }
+  BOOL IsVertical() const { return m_bVertical; }
+
+  // Writes widths, ToUnicode and the font program subset; FALSE on failure.
+  BOOL WriteToDocument();
+
+ private:
+  CPDF_EmbeddedFont() = default;
+  BOOL Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pFont, BOOL bEmbed, BOOL bVertical);
+  CFX_ByteString SubsetTag() const;
+
+  CPDF_Document* m_pDocument = nullptr;
+  std::shared_ptr<CPDF_Font::GlyphCodeSource> m_pSource;
+  CPDF_Font* m_pFont = nullptr;
+  BOOL m_bEmbed = FALSE;
+  BOOL m_bVertical = FALSE;
+  CFX_ByteString m_PsName;
+  DWORD m_FontObjNum = 0;
+  DWORD m_CIDFontObjNum = 0;
+  DWORD m_DescriptorObjNum = 0;
+  DWORD m_ToUnicodeObjNum = 0;
+  DWORD m_FontFileObjNum = 0;
+  size_t m_WrittenCount = static_cast<size_t>(-1);
+};

@@ -1,0 +1,611 @@
+#include "engine/pdf/CPDF_Font.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/graphics/CFX_Font.h"
+#include "engine/graphics/CFX_SubstFont.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_EmbeddedFont.h"
+#include "engine/pdf/CPDF_Name.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_mupdf_document.h"
+
+// What MuPDF made of the font dictionary; the reverse Unicode map is built on
+// first use.
+struct CPDF_Font::Backend {
+  pdf_font_desc* desc = nullptr;
+  std::unique_ptr<CFX_SubstFont> subst;
+  mutable std::once_flag reverseOnce;
+  mutable std::unordered_map<FX_WCHAR, DWORD> reverse;
+  // Type 3: glyph names of the codes (from /Encoding /Differences).
+  std::vector<CFX_ByteString> type3Names;
+  // Fonts made by CPDF_EmbeddedFont: the glyph codes and their text.
+  std::shared_ptr<CPDF_Font::GlyphCodeSource> glyphs;
+
+  ~Backend() {
+    if (desc) pdf_drop_font(engine::detail::GetMuPDFContext(), desc);
+  }
+};
+
+namespace {
+
+struct StdFamily {
+  const char* alias;
+  const char* family;  // "Helvetica", "Times", "Courier", "Symbol", "ZapfDingbats"
+};
+
+// Family names (blanks removed) that stand for a standard family.
+const StdFamily kStdFamilies[] = {
+    {"Helvetica", "Helvetica"},     {"Arial", "Helvetica"},
+    {"ArialMT", "Helvetica"},       {"Times", "Times"},
+    {"TimesNewRoman", "Times"},     {"TimesNewRomanPS", "Times"},
+    {"TimesNewRomanPSMT", "Times"}, {"Courier", "Courier"},
+    {"CourierNew", "Courier"},      {"CourierNewPS", "Courier"},
+    {"CourierNewPSMT", "Courier"},  {"Symbol", "Symbol"},
+    {"SymbolMT", "Symbol"},         {"ZapfDingbats", "ZapfDingbats"},
+    {"ITCZapfDingbats", "ZapfDingbats"},
+};
+
+const char* const kStandard14[] = {
+    "Courier",     "Courier-Bold",          "Courier-BoldOblique", "Courier-Oblique",
+    "Helvetica",   "Helvetica-Bold",        "Helvetica-BoldOblique", "Helvetica-Oblique",
+    "Times-Roman", "Times-Bold",            "Times-BoldItalic",    "Times-Italic",
+    "Symbol",      "ZapfDingbats",
+};
+
+bool ContainsNoCase(const std::string& s, const char* sub) {
+  std::string a = s, b = sub;
+  for (auto& c : a) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  for (auto& c : b) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return a.find(b) != std::string::npos;
+}
+
+std::string StripSubsetTag(const std::string& name) {
+  if (name.size() > 7 && name[6] == '+') {
+    bool tag = true;
+    for (int i = 0; i < 6; ++i) tag = tag && name[i] >= 'A' && name[i] <= 'Z';
+    if (tag) return name.substr(7);
+  }
+  return name;
+}
+
+// Per-document cache of loaded fonts and of the standard fonts added.
+struct DocFonts {
+  std::map<const CPDF_Dictionary*, std::unique_ptr<CPDF_Font>> fonts;
+  std::map<std::pair<std::string, int>, DWORD> added;
+};
+
+std::mutex& CacheLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::map<CPDF_Document*, DocFonts>& Cache() {
+  static auto* cache = new std::map<CPDF_Document*, DocFonts>();
+  return *cache;
+}
+
+// Device fonts over the same backend bytes (built-in substitutes) are shared.
+std::shared_ptr<CFX_Font> DeviceFontFor(const unsigned char* data, size_t size,
+                                        bool embedded) {
+  static std::mutex lock;
+  static std::map<const unsigned char*, std::weak_ptr<CFX_Font>> shared;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!embedded) {
+    auto it = shared.find(data);
+    if (it != shared.end()) {
+      if (auto font = it->second.lock()) return font;
+    }
+  }
+  auto font = std::make_shared<CFX_Font>();
+  BOOL ok = embedded ? font->LoadEmbedded(data, static_cast<DWORD>(size))
+                     : font->LoadMemory(data, static_cast<DWORD>(size));
+  if (!ok) return nullptr;
+  if (!embedded) shared[data] = font;
+  return font;
+}
+
+int ToInt(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
+
+}  // namespace
+
+CFX_ByteString CPDF_Font::GetStandardFontName(const CFX_ByteString& baseFont) {
+  std::string name = StripSubsetTag(baseFont.c_str());
+  if (name.empty()) return CFX_ByteString();
+  for (const char* std14 : kStandard14) {
+    if (name == std14) return CFX_ByteString(std14);
+  }
+  std::string family = name, style;
+  size_t cut = name.find_first_of(",-");
+  if (cut != std::string::npos) {
+    family = name.substr(0, cut);
+    style = name.substr(cut + 1);
+  }
+  family.erase(std::remove(family.begin(), family.end(), ' '), family.end());
+  const char* stdFamily = nullptr;
+  for (const auto& f : kStdFamilies) {
+    if (strcasecmp(family.c_str(), f.alias) == 0) stdFamily = f.family;
+  }
+  if (!stdFamily) return CFX_ByteString();
+  std::string fam = stdFamily;
+  if (fam == "Symbol" || fam == "ZapfDingbats") return CFX_ByteString(stdFamily);
+  bool bold = ContainsNoCase(style, "bold") || ContainsNoCase(style, "black") ||
+              ContainsNoCase(style, "heavy");
+  bool italic = ContainsNoCase(style, "italic") || ContainsNoCase(style, "oblique");
+  std::string result = fam;
+  if (fam == "Times") {
+    result += bold ? (italic ? "-BoldItalic" : "-Bold") : (italic ? "-Italic" : "-Roman");
+  } else if (bold || italic) {
+    result += bold ? (italic ? "-BoldOblique" : "-Bold") : "-Oblique";
+  }
+  return CFX_ByteString(result);
+}
+
+BOOL CPDF_Font::IsStandardFontName(const CFX_ByteString& baseFont) {
+  for (const char* std14 : kStandard14) {
+    if (baseFont == std14) return TRUE;
+  }
+  return FALSE;
+}
+
+CPDF_Font::CPDF_Font() = default;
+
+CPDF_Font::~CPDF_Font() = default;
+
+CPDF_Font* CPDF_Font::LoadFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict) {
+  if (!pDoc || !pFontDict) return nullptr;
+  {
+    std::lock_guard<std::mutex> guard(CacheLock());
+    auto& fonts = Cache()[pDoc].fonts;
+    auto it = fonts.find(pFontDict);
+    if (it != fonts.end()) return it->second.get();
+  }
+  std::unique_ptr<CPDF_Font> font = CreateFontF(pDoc, pFontDict);
+  if (!font) return nullptr;
+  std::lock_guard<std::mutex> guard(CacheLock());
+  auto& slot = Cache()[pDoc].fonts[pFontDict];
+  if (!slot) slot = std::move(font);  // another thread may have been first
+  return slot.get();
+}
+
+std::unique_ptr<CPDF_Font> CPDF_Font::CreateFontF(CPDF_Document* pDoc,
+                                                  CPDF_Dictionary* pFontDict) {
+  if (!pDoc || !pFontDict) return nullptr;
+  std::unique_ptr<CPDF_Font> font(new CPDF_Font());
+  if (!font->Load(pDoc, pFontDict)) return nullptr;
+  return font;
+}
+
+void CPDF_Font::ReleaseDocumentFonts(CPDF_Document* pDoc) {
+  CPDF_EmbeddedFont::ReleaseDocument(pDoc);
+  DocFonts gone;
+  {
+    std::lock_guard<std::mutex> guard(CacheLock());
+    auto it = Cache().find(pDoc);
+    if (it == Cache().end()) return;
+    gone = std::move(it->second);
+    Cache().erase(it);
+  }
+}
+
+CPDF_Font* CPDF_Font::AddStandardFont(CPDF_Document* pDoc, const CFX_ByteString& name,
+                                      int encoding) {
+  if (!pDoc) return nullptr;
+  CFX_ByteString stdName = GetStandardFontName(name);
+  if (stdName.IsEmpty()) return nullptr;
+  bool symbolic = stdName == "Symbol" || stdName == "ZapfDingbats";
+  if (symbolic) encoding = PDFFONT_ENCODING_BUILTIN;
+  auto key = std::make_pair(std::string(stdName.c_str()), encoding);
+  DWORD objnum = 0;
+  {
+    std::lock_guard<std::mutex> guard(CacheLock());
+    auto& added = Cache()[pDoc].added;
+    auto it = added.find(key);
+    if (it != added.end()) objnum = it->second;
+  }
+  CPDF_Dictionary* pDict = nullptr;
+  if (objnum) {
+    CPDF_Object* pObj = pDoc->GetIndirectObject(objnum);
+    pDict = pObj ? pObj->AsDictionary() : nullptr;
+  }
+  if (!pDict) {
+    pDict = new CPDF_Dictionary();
+    pDict->SetAtName("Type", "Font");
+    pDict->SetAtName("Subtype", "Type1");
+    pDict->SetAtName("BaseFont", stdName);
+    if (encoding == PDFFONT_ENCODING_WINANSI) pDict->SetAtName("Encoding", "WinAnsiEncoding");
+    objnum = pDoc->AddIndirectObject(pDict);
+    std::lock_guard<std::mutex> guard(CacheLock());
+    Cache()[pDoc].added[key] = objnum;
+  }
+  return LoadFont(pDoc, pDict);
+}
+
+CPDF_Font* CPDF_Font::AddGlyphFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict,
+                                   std::shared_ptr<GlyphCodeSource> pSource, BOOL bVertical,
+                                   BOOL bEmbedded) {
+  std::unique_ptr<CPDF_Font> font(new CPDF_Font());
+  font->m_pDocument = pDoc;
+  font->m_pFontDict = pFontDict;
+  font->m_FontType = PDFFONT_CIDFONT;
+  font->m_BaseFont = pFontDict->GetString("BaseFont");
+  font->m_FontMatrix = CFX_Matrix(0.001f, 0, 0, 0.001f, 0, 0);
+  font->m_bVertical = bVertical;
+  font->m_bEmbedded = bEmbedded;
+  font->m_bUnicodeCompatible = TRUE;
+  font->m_pDeviceFont = pSource->font;
+  CFX_Font* device = pSource->font.get();
+  font->m_Flags = PDFFONT_NONSYMBOLIC;
+  if (device->IsFixedWidth()) font->m_Flags |= PDFFONT_FIXEDPITCH;
+  if (device->IsItalic()) font->m_Flags |= PDFFONT_ITALIC;
+  if (device->IsBold()) font->m_Flags |= PDFFONT_FORCEBOLD;
+  font->m_Ascent = device->GetAscent();
+  font->m_Descent = device->GetDescent();
+  device->GetBBox(font->m_FontBBox);
+  font->m_pBackend = std::make_unique<Backend>();
+  font->m_pBackend->glyphs = pSource;
+  font->m_pGlyphSource = pSource.get();
+  std::lock_guard<std::mutex> guard(CacheLock());
+  auto& slot = Cache()[pDoc].fonts[pFontDict];
+  slot = std::move(font);
+  return slot.get();
+}
+
+BOOL CPDF_Font::Load(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict) {
+  m_pDocument = pDoc;
+  m_pFontDict = pFontDict;
+  CFX_ByteString subtype = pFontDict->GetString("Subtype");
+  if (subtype == "Type0") {
+    m_FontType = PDFFONT_CIDFONT;
+  } else if (subtype == "Type3") {
+    m_FontType = PDFFONT_TYPE3;
+  } else if (subtype == "TrueType") {
+    m_FontType = PDFFONT_TRUETYPE;
+  } else if (subtype == "Type1" || subtype == "MMType1" || subtype.IsEmpty()) {
+    m_FontType = PDFFONT_TYPE1;
+  } else {
+    return FALSE;
+  }
+  m_BaseFont = pFontDict->GetString("BaseFont");
+  m_FontMatrix = CFX_Matrix(0.001f, 0, 0, 0.001f, 0, 0);
+
+  std::lock_guard<std::recursive_mutex> docLock(pDoc->GetMutex());
+  // New or changed objects must be in the backend before it reads them.
+  if (pDoc->IsModified() && !pDoc->SyncToBackend()) return FALSE;
+  pdf_document* doc = engine::detail::BackendOf(pDoc);
+  if (!doc) return FALSE;
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_font_desc* desc = nullptr;
+  pdf_obj* obj = nullptr;
+  fz_var(obj);
+  fz_var(desc);
+  fz_try(ctx) {
+    if (pFontDict->GetObjNum())
+      obj = pdf_new_indirect(ctx, doc, static_cast<int>(pFontDict->GetObjNum()), 0);
+    else
+      obj = engine::detail::ObjectToMuPDF(ctx, doc, pFontDict);
+    desc = pdf_load_font(ctx, doc, nullptr, obj);
+  }
+  fz_always(ctx) { pdf_drop_obj(ctx, obj); }
+  fz_catch(ctx) { desc = nullptr; }
+  if (!desc) return FALSE;
+  m_pBackend = std::make_unique<Backend>();
+  m_pBackend->desc = desc;
+  LoadFromBackend();
+  return TRUE;
+}
+
+void CPDF_Font::LoadFromBackend() {
+  pdf_font_desc* desc = m_pBackend->desc;
+  fz_font* font = desc->font;
+  m_bEmbedded = desc->is_embedded || m_FontType == PDFFONT_TYPE3;
+  m_bVertical = m_FontType == PDFFONT_CIDFONT && desc->wmode == 1;
+  m_ItalicAngle = ToInt(desc->italic_angle);
+  m_Ascent = ToInt(desc->ascent);
+  m_Descent = ToInt(desc->descent);
+
+  CPDF_Dictionary* pDescriptor = m_pFontDict->GetDict("FontDescriptor");
+  if (m_FontType == PDFFONT_CIDFONT) {
+    CPDF_Array* pDescendants = m_pFontDict->GetArray("DescendantFonts");
+    CPDF_Object* pFirst = pDescendants && pDescendants->GetCount() ? pDescendants->GetElementValue(0) : nullptr;
+    CPDF_Dictionary* pCIDFont = pFirst ? pFirst->AsDictionary() : nullptr;
+    if (pCIDFont) pDescriptor = pCIDFont->GetDict("FontDescriptor");
+  }
+  if (pDescriptor && m_FontType != PDFFONT_TYPE3) {
+    // Embedded by the dictionary's word, also when the program is damaged and
+    // a substitute draws it.
+    m_bEmbedded = m_bEmbedded || pDescriptor->KeyExist("FontFile") ||
+                  pDescriptor->KeyExist("FontFile2") || pDescriptor->KeyExist("FontFile3");
+  }
+  if (pDescriptor) {
+    m_Flags = static_cast<DWORD>(pDescriptor->GetInteger("Flags"));
+    m_StemV = pDescriptor->GetInteger("StemV");
+    CFX_FloatRect bbox = pDescriptor->GetRect("FontBBox");
+    m_FontBBox = FX_RECT(ToInt(bbox.left), ToInt(bbox.top), ToInt(bbox.right), ToInt(bbox.bottom));
+  } else {
+    CFX_ByteString stdName = GetStandardFontName(m_BaseFont);
+    if (stdName == "Symbol" || stdName == "ZapfDingbats") {
+      m_Flags = PDFFONT_SYMBOLIC;
+    } else {
+      m_Flags = PDFFONT_NONSYMBOLIC;
+      if (stdName.Find("Courier") == 0) m_Flags |= PDFFONT_FIXEDPITCH;
+      if (stdName.Find("Times") == 0) m_Flags |= PDFFONT_SERIF;
+      if (stdName.Find("Italic") >= 0 || stdName.Find("Oblique") >= 0) m_Flags |= PDFFONT_ITALIC;
+      if (stdName.Find("Bold") >= 0) m_Flags |= PDFFONT_FORCEBOLD;
+    }
+  }
+
+  if (m_FontType == PDFFONT_TYPE3) {
+    CFX_Matrix fm = m_pFontDict->GetMatrix("FontMatrix");
+    if (m_pFontDict->KeyExist("FontMatrix")) m_FontMatrix = fm;
+    // Glyph names of the codes, to find the glyph procedures.
+    m_pBackend->type3Names.assign(256, CFX_ByteString());
+    CPDF_Dictionary* pEncoding = m_pFontDict->GetDict("Encoding");
+    CPDF_Array* pDiffs = pEncoding ? pEncoding->GetArray("Differences") : nullptr;
+    if (pDiffs) {
+      int code = 0;
+      for (DWORD i = 0; i < pDiffs->GetCount(); ++i) {
+        CPDF_Object* pItem = pDiffs->GetElementValue(i);
+        if (!pItem) continue;
+        if (pItem->IsNumber()) {
+          code = static_cast<int>(pItem->GetNumber());
+        } else if (pItem->IsName()) {
+          if (code >= 0 && code < 256) m_pBackend->type3Names[code] = pItem->GetString();
+          ++code;
+        }
+      }
+    }
+  } else if (font && font->buffer && font->buffer->len > 0) {
+    m_pDeviceFont = DeviceFontFor(font->buffer->data, font->buffer->len, desc->is_embedded != 0);
+    if (!desc->is_embedded) {
+      auto subst = std::make_unique<CFX_SubstFont>();
+      subst->m_Family = fz_font_name(engine::detail::GetMuPDFContext(), font);
+      subst->m_Weight = (m_Flags & PDFFONT_FORCEBOLD) || fz_font_flags(font)->is_bold ? 700 : 400;
+      subst->m_ItalicAngle = m_ItalicAngle;
+      if (!GetStandardFontName(m_BaseFont).IsEmpty()) subst->m_SubstFlags |= FXFONT_SUBST_STANDARD;
+      if (!(m_Flags & PDFFONT_SYMBOLIC)) subst->m_SubstFlags |= FXFONT_SUBST_NONSYMBOL;
+      subst->m_bSubstCJK = fz_font_flags(font)->cjk;
+      m_pBackend->subst = std::move(subst);
+    }
+  }
+  if (m_FontBBox.IsEmpty() && m_pDeviceFont) m_pDeviceFont->GetBBox(m_FontBBox);
+  if (m_FontBBox.top < m_FontBBox.bottom) std::swap(m_FontBBox.top, m_FontBBox.bottom);
+  if (m_Ascent == 0 && m_pDeviceFont) m_Ascent = m_pDeviceFont->GetAscent();
+  if (m_Descent == 0 && m_pDeviceFont) m_Descent = m_pDeviceFont->GetDescent();
+
+  bool hasToUnicode = desc->to_unicode != nullptr;
+  bool hasUcs = desc->cid_to_ucs != nullptr && desc->cid_to_ucs_len > 0;
+  if (hasToUnicode) {
+    m_bUnicodeCompatible = TRUE;
+  } else if (m_FontType == PDFFONT_CIDFONT) {
+    m_bUnicodeCompatible = hasUcs;
+  } else if (hasUcs) {
+    // A simple font maps to Unicode when most of its used codes are named.
+    int known = 0, total = 0;
+    for (size_t i = 32; i < desc->cid_to_ucs_len && i < 256; ++i) {
+      ++total;
+      unsigned short u = desc->cid_to_ucs[i];
+      if (u != 0 && u != 0xFFFD && u != '?') ++known;
+      else if (u == '?' && i == '?') ++known;
+    }
+    m_bUnicodeCompatible = total > 0 && known * 2 >= total;
+  }
+}
+
+CFX_ByteString CPDF_Font::GetFamilyName() const {
+  std::string name = StripSubsetTag(m_BaseFont.c_str());
+  size_t cut = name.find(',');
+  if (cut != std::string::npos && cut > 0) name = name.substr(0, cut);
+  cut = name.find('-');
+  if (cut != std::string::npos && cut > 0) name = name.substr(0, cut);
+  return CFX_ByteString(name);
+}
+
+BOOL CPDF_Font::IsStandardFont() const {
+  return m_FontType == PDFFONT_TYPE1 && !m_bEmbedded && IsStandardFontName(m_BaseFont);
+}
+
+CFX_SubstFont* CPDF_Font::GetSubstFont() const {
+  return m_pBackend ? m_pBackend->subst.get() : nullptr;
+}
+
+DWORD CPDF_Font::GetNextChar(const char* pString, int size, int& offset) const {
+  if (!pString || offset < 0 || offset >= size) {
+    offset = std::max(offset + 1, size);
+    return 0;
+  }
+  const auto* s = reinterpret_cast<const unsigned char*>(pString) + offset;
+  const auto* e = reinterpret_cast<const unsigned char*>(pString) + size;
+  if (m_pGlyphSource) {
+    if (e - s < 2) {
+      offset += 1;
+      return s[0];
+    }
+    offset += 2;
+    return (static_cast<DWORD>(s[0]) << 8) | s[1];
+  }
+  if (!m_pBackend || m_FontType != PDFFONT_CIDFONT || !m_pBackend->desc->encoding) {
+    offset += 1;
+    return s[0];
+  }
+  unsigned int cpt = 0;
+  int n = pdf_decode_cmap(m_pBackend->desc->encoding, const_cast<unsigned char*>(s),
+                          const_cast<unsigned char*>(e), &cpt);
+  if (n <= 0) n = 1;
+  offset += n;
+  return cpt;
+}
+
+int CPDF_Font::CountChar(const char* pString, int size) const {
+  int count = 0;
+  for (int offset = 0; offset < size;) {
+    GetNextChar(pString, size, offset);
+    ++count;
+  }
+  return count;
+}
+
+int CPDF_Font::GetCharSize(DWORD charcode) const {
+  if (m_pGlyphSource) return 2;
+  if (!m_pBackend || m_FontType != PDFFONT_CIDFONT || !m_pBackend->desc->encoding) return 1;
+  pdf_cmap* cmap = m_pBackend->desc->encoding;
+  // The shortest byte sequence that decodes back to the code.
+  for (int n = 1; n <= 4; ++n) {
+    if (n < 4 && charcode >> (8 * n)) continue;
+    unsigned char bytes[4];
+    for (int i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(charcode >> (8 * (n - 1 - i)));
+    unsigned int cpt = 0;
+    if (pdf_decode_cmap(cmap, bytes, bytes + n, &cpt) == n && cpt == charcode) return n;
+  }
+  return charcode > 0xFFFFFF ? 4 : charcode > 0xFFFF ? 3 : charcode > 0xFF ? 2 : 1;
+}
+
+void CPDF_Font::AppendChar(CFX_ByteString& str, DWORD charcode) const {
+  int n = GetCharSize(charcode);
+  for (int i = n - 1; i >= 0; --i) str += static_cast<char>((charcode >> (8 * i)) & 0xFF);
+}
+
+DWORD CPDF_Font::CIDFromCharCode(DWORD charcode) const {
+  if (m_pGlyphSource || !m_pBackend || m_FontType != PDFFONT_CIDFONT || !m_pBackend->desc->encoding)
+    return charcode;
+  int cid = pdf_lookup_cmap(m_pBackend->desc->encoding, charcode);
+  return cid < 0 ? 0 : static_cast<DWORD>(cid);
+}
+
+CFX_WideString CPDF_Font::UnicodeFromCharCode(DWORD charcode) const {
+  if (m_pGlyphSource) return m_pGlyphSource->UnicodeOf(charcode);
+  CFX_WideString text;
+  if (!m_pBackend) return text;
+  pdf_font_desc* desc = m_pBackend->desc;
+  DWORD cid = CIDFromCharCode(charcode);
+  if (desc->to_unicode) {
+    int out[8];
+    int n = pdf_lookup_cmap_full(desc->to_unicode, cid, out);
+    if (n > 0) {
+      for (int i = 0; i < n && i < 8; ++i) {
+        int u = out[i];
+        if (u < 0) continue;
+        if (u >= 0x10000 && u <= 0x10FFFF) {
+          u -= 0x10000;
+          text += static_cast<FX_WCHAR>(0xD800 + (u >> 10));
+          text += static_cast<FX_WCHAR>(0xDC00 + (u & 0x3FF));
+        } else if (u < 0x10000) {
+          text += static_cast<FX_WCHAR>(u);
+        }
+      }
+      return text;
+    }
+  }
+  if (desc->cid_to_ucs && cid < desc->cid_to_ucs_len) {
+    unsigned short u = desc->cid_to_ucs[cid];
+    // MuPDF marks unknown codes with U+FFFD (and '?' for unnamed glyphs of
+    // simple fonts other than the question mark itself).
+    if (u != 0 && u != 0xFFFD && !(u == '?' && charcode != '?' && m_FontType != PDFFONT_CIDFONT))
+      text += static_cast<FX_WCHAR>(u);
+  }
+  return text;
+}
+
+DWORD CPDF_Font::CharCodeFromUnicode(FX_WCHAR unicode) const {
+  if (m_pGlyphSource) return m_pGlyphSource->CodeOf(unicode);
+  if (!m_pBackend) return PDFFONT_NOCODE;
+  std::call_once(m_pBackend->reverseOnce, [this] {
+    auto& reverse = m_pBackend->reverse;
+    auto add = [&](DWORD code) {
+      CFX_WideString text = UnicodeFromCharCode(code);
+      if (text.GetLength() == 1) reverse.emplace(text.GetAt(0), code);
+    };
+    pdf_cmap* enc = m_pBackend->desc->encoding;
+    if (m_FontType != PDFFONT_CIDFONT || !enc) {
+      for (DWORD code = 0; code < 256; ++code) add(code);
+      return;
+    }
+    // Walk the code ranges of the encoding CMap (and the one it uses).
+    int budget = 1 << 18;
+    for (pdf_cmap* cm = enc; cm && budget > 0; cm = cm->usecmap) {
+      for (int i = 0; i < cm->rlen && budget > 0; ++i)
+        for (DWORD c = cm->ranges[i].low; c <= cm->ranges[i].high && budget > 0; ++c, --budget) add(c);
+      for (int i = 0; i < cm->xlen && budget > 0; ++i)
+        for (DWORD c = cm->xranges[i].low; c <= cm->xranges[i].high && budget > 0; ++c, --budget) add(c);
+      for (int i = 0; i < cm->mlen && budget > 0; ++i, --budget) add(cm->mranges[i].low);
+    }
+  });
+  auto it = m_pBackend->reverse.find(unicode);
+  return it == m_pBackend->reverse.end() ? PDFFONT_NOCODE : it->second;
+}
+
+int CPDF_Font::GetCharWidthF(DWORD charcode) const {
+  if (m_pGlyphSource) return m_pGlyphSource->font ? m_pGlyphSource->font->GetGlyphWidth(charcode) : 0;
+  if (!m_pBackend) return 0;
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_hmtx h = pdf_lookup_hmtx(ctx, m_pBackend->desc, static_cast<int>(CIDFromCharCode(charcode)));
+  return h.w;
+}
+
+int CPDF_Font::GetStringWidth(const char* pString, int size) const {
+  int width = 0;
+  for (int offset = 0; offset < size;) width += GetCharWidthF(GetNextChar(pString, size, offset));
+  return width;
+}
+
+short CPDF_Font::GetVertWidth(DWORD charcode) const {
+  if (!m_bVertical || !m_pBackend || !m_pBackend->desc) return -1000;
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_vmtx v = pdf_lookup_vmtx(ctx, m_pBackend->desc, static_cast<int>(CIDFromCharCode(charcode)));
+  return v.w;
+}
+
+void CPDF_Font::GetVertOrigin(DWORD charcode, short& vx, short& vy) const {
+  if (!m_bVertical || !m_pBackend || !m_pBackend->desc) {
+    vx = static_cast<short>(GetCharWidthF(charcode) / 2);
+    vy = 880;
+    return;
+  }
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_vmtx v = pdf_lookup_vmtx(ctx, m_pBackend->desc, static_cast<int>(CIDFromCharCode(charcode)));
+  vx = v.x;
+  vy = v.y;
+}
+
+int CPDF_Font::GlyphFromCharCode(DWORD charcode) const {
+  if (m_pGlyphSource) return static_cast<int>(charcode);
+  if (!m_pBackend || m_FontType == PDFFONT_TYPE3) return -1;
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  int gid = pdf_font_cid_to_gid(ctx, m_pBackend->desc, static_cast<int>(CIDFromCharCode(charcode)));
+  return gid < 0 ? -1 : gid;
+}
+
+void CPDF_Font::GetCharBBox(DWORD charcode, FX_RECT& rect) const {
+  rect = FX_RECT();
+  if (m_FontType == PDFFONT_TYPE3) {
+    // Type 3 glyphs carry no box of their own here: the advance and the font
+    // box height stand in.
+    rect = FX_RECT(0, m_FontBBox.top, GetCharWidthF(charcode), m_FontBBox.bottom);
+    return;
+  }
+  CFX_Font* font = GetFont();
+  int glyph = GlyphFromCharCode(charcode);
+  if (!font || glyph < 0) return;
+  font->GetGlyphBBox(static_cast<DWORD>(glyph), rect);
+}
+
+CPDF_Stream* CPDF_Font::GetCharProc(DWORD charcode) const {
+  if (m_FontType != PDFFONT_TYPE3 || !m_pBackend || charcode > 255) return nullptr;
+  const CFX_ByteString& name = m_pBackend->type3Names[charcode];
+  CPDF_Dictionary* pProcs = m_pFontDict->GetDict("CharProcs");
+  if (name.IsEmpty() || !pProcs) return nullptr;
+  return pProcs->GetStream(std::string_view(name.c_str(), name.GetLength()));
+}
+
+CPDF_Dictionary* CPDF_Font::GetType3Resources() const {
+  return m_FontType == PDFFONT_TYPE3 ? m_pFontDict->GetDict("Resources") : nullptr;
+}
