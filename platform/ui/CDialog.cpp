@@ -433,6 +433,22 @@ void CDialog::SetDlgItemInt(UINT id, int value) {
   SetDlgItemText(id, CFX_WideString::FormatInteger(value));
 }
 
+int CDialog::GetDlgItemInt(UINT id, BOOL* translated, BOOL isSigned) const {
+  if (translated) *translated = FALSE;
+  const QString text = ToQString(GetDlgItemText(id)).trimmed();
+  bool ok = false;
+  int value = 0;
+  if (isSigned) {
+    value = text.toInt(&ok, 10);
+  } else {
+    const uint unsigned_value = text.toUInt(&ok, 10);
+    value = static_cast<int>(unsigned_value);
+  }
+  if (!ok) return 0;
+  if (translated) *translated = TRUE;
+  return value;
+}
+
 void CDialog::CheckDlgButton(UINT id, UINT check) {
   const Control* control = FindControl(id);
   if (!control) return;

@@ -91,6 +91,9 @@ class CDialog : public QDialog, public MessageWindow {
   void SetDlgItemText(UINT id, const CFX_WideString& text);
   CFX_WideString GetDlgItemText(UINT id) const;
   void SetDlgItemInt(UINT id, int value);
+  // The control's text as a whole number (spaces around it allowed); 0 with
+  // *translated FALSE when it is none or does not fit.
+  int GetDlgItemInt(UINT id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
   void CheckDlgButton(UINT id, UINT check);
   UINT IsDlgButtonChecked(UINT id) const;
   void CheckRadioButton(UINT firstId, UINT lastId, UINT checkId);

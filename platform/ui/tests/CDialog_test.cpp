@@ -129,6 +129,11 @@ TEST_F(CDialogTest, InitLoadsValuesAndSaveReadsThemBack) {
   EXPECT_EQ(dialog.IsDlgButtonChecked(kCheck), BST_CHECKED);
   EXPECT_EQ(dialog.IsDlgButtonChecked(1005), BST_CHECKED);
   EXPECT_EQ(dialog.GetDlgItemText(kCombo), u"Large");
+  BOOL translated = FALSE;
+  EXPECT_EQ(dialog.GetDlgItemInt(kCount, &translated), 5);
+  EXPECT_TRUE(translated);
+  EXPECT_EQ(dialog.GetDlgItemInt(kName, &translated), 0);
+  EXPECT_FALSE(translated);
 
   dialog.SetDlgItemText(kName, CFX_WideString(u"Sm\u00F8rrebr\u00F8d \U0001F600"));
   dialog.CheckDlgButton(kCheck, BST_UNCHECKED);
