@@ -128,13 +128,19 @@ TEST(PdfDocument, ParserResultCodes) {
   EXPECT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(""), 0), static_cast<DWORD>(PDFPARSE_ERROR_FORMAT));
   EXPECT_EQ(parser.GetDocument(), nullptr);
 
-  // An encryption dictionary of a handler other than the standard one.
-  std::string foreign = pdftest::BuildPdf(
-      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>",
-       "<< /Filter /FOPN_foweb /V 1 /R 2 /Length 40 /P -4 /O (x) /U (y) >>"},
-      "/Encrypt 3 0 R /ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>]");
-  EXPECT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(foreign.data()), foreign.size()),
-            static_cast<DWORD>(PDFPARSE_ERROR_HANDLER));
+  // Encryption dictionaries of handlers other than the standard one.
+  const struct {
+    const char* filter;
+    DWORD code;
+  } handlers[] = {{"/FOPN_foweb", PDFPARSE_ERROR_HANDLER}, {"/Adobe.PubSec", PDFPARSE_ERROR_CERT}};
+  for (const auto& h : handlers) {
+    std::string foreign = pdftest::BuildPdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>",
+         std::string("<< /Filter ") + h.filter + " /V 1 /R 2 /Length 40 /P -4 /O (x) /U (y) >>"},
+        "/Encrypt 3 0 R /ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>]");
+    EXPECT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(foreign.data()), foreign.size()), h.code)
+        << h.filter;
+  }
 }
 
 TEST(PdfDocument, Parser_RepairsDamagedCrossReference) {
