@@ -94,10 +94,12 @@ class IPDE_App {
   virtual void TranslateAppMenu(int bNoReload, HINSTANCE hInstance, const char* section, HMENU hMenu, PDE_Value menuId) { (void)bNoReload; (void)hInstance; (void)section; (void)hMenu; (void)menuId; }
   virtual void TranslateDialogItems(HWND hDialog, const char* section, PDE_Value dialogId) { (void)hDialog; (void)section; (void)dialogId; }
   virtual void TranslateDialog(HWND hDialog, const char* section, PDE_Value dialogId) { (void)hDialog; (void)section; (void)dialogId; }
-  virtual CFX_WideString LoadLangString(const char* section, UINT nId, const FX_WCHAR* fallback) { (void)section; (void)nId; (void)fallback; return CFX_WideString(); }
-  virtual CFX_WideString LoadAppLangString(const char* section, UINT nId, const FX_WCHAR* fallback) { (void)section; (void)nId; (void)fallback; return CFX_WideString(); }
-  virtual CFX_WideString LoadLangStringPart(const char* section, UINT nId, const FX_WCHAR* fallback, int nPart) { (void)section; (void)nId; (void)fallback; (void)nPart; return CFX_WideString(); }
-  virtual CFX_WideString LoadAppLangStringPart(const char* section, UINT nId, const FX_WCHAR* fallback, int nPart) { (void)section; (void)nId; (void)fallback; (void)nPart; return CFX_WideString(); }
+  // A text by number: the language file first, then the built-in strings.
+  virtual CFX_WideString& LoadLangString(CFX_WideString& out, const char* section, UINT nId) { (void)section; (void)nId; out.Empty(); return out; }
+  virtual CFX_WideString& LoadAppLangString(CFX_WideString& out, const char* section, UINT nId) { (void)section; (void)nId; out.Empty(); return out; }
+  // Part 0 is the text before its first newline, part 1 the text after it.
+  virtual CFX_WideString& LoadLangStringPart(CFX_WideString& out, const char* section, UINT nId, int nPart) { (void)section; (void)nId; (void)nPart; out.Empty(); return out; }
+  virtual CFX_WideString& LoadAppLangStringPart(CFX_WideString& out, const char* section, UINT nId, int nPart) { (void)section; (void)nId; (void)nPart; out.Empty(); return out; }
   virtual void GetLanguageIdTo(int& nId) { nId = 0; }
   virtual int GetInstallLanguageId(int& nId) { nId = 0; return 0; }
   virtual void ConvertDecimalSeparator(CFX_WideString& text, int nDirection) { (void)text; (void)nDirection; }

@@ -1,0 +1,423 @@
+#pragma once
+
+// The host object: the one implementation of IPDE_App in the process. It owns
+// the settings store and the user-interface manager, creates the built-in
+// modules from the module table and keeps them by name, keeps every handler
+// that modules register, raises application, document, page and
+// page-organisation events, and routes page-view input to the current tool.
+// Everything runs on the user-interface thread.
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "api/IPDE_App.h"
+#include "api/IPDE_Module.h"
+#include "api/IReader_POEventHandler.h"
+#include "api/IReader_UIMgr.h"
+#include "app/core/CReader_RegistryManager.h"
+#include "app/core/HandlerList.h"
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
+
+class CReader_HandToolHandler;
+class CReader_ZoomToolHandler;
+class CTextLinkMousePtHandler;
+class CLinkAndAnnotMousePtHandler;
+class CGuidesLinkMousePtHandler;
+
+// An add-on download callback recorded by IPDE_App::RequestAddon.
+struct _AddonDownloadSucCallback {
+  CFX_ByteString addonName;
+  PDE_AddonCallback callback = nullptr;
+  void* pData = nullptr;
+};
+
+// A registered navigation panel with its command id.
+struct _PANELTOOLINFO {
+  IPDE_PanelHandler* pHandler = nullptr;
+  int nCmdId = 0;
+};
+
+class CPE_AppImpl : public IPDE_App {
+ public:
+  // Command id of the first navigation panel.
+  static constexpr int kFirstPanelCmdId = 45401;
+  // The main frame's tool-switch message.
+  static constexpr UINT kToolSwitchMessage = 1056;
+
+  // pUIMgr is the user-interface manager the host owns; null gives a stand-in
+  // whose operations do nothing.
+  explicit CPE_AppImpl(std::unique_ptr<IReader_UIMgr> pUIMgr = nullptr);
+  ~CPE_AppImpl() override;
+
+  CPE_AppImpl(const CPE_AppImpl&) = delete;
+  CPE_AppImpl& operator=(const CPE_AppImpl&) = delete;
+
+  // Life of the modules.
+  void LoadModules();
+  void LoadModuleUI();
+  void LoadModuleToolPaneButtons();
+  void ReleaseAll();
+  int IsModulesLoaded() const { return m_bModulesLoaded; }
+  // The names of the created modules in creation order.
+  const std::vector<CFX_ByteString>& GetModuleNames() const { return m_ModuleNames; }
+  void SetInstanceHandle(HINSTANCE hInstance) { m_hInstance = hInstance; }
+
+  void SetActiveDocument(IPDE_PEDocument* pDoc);
+  int IsBusy() const { return m_nBusy > 0; }
+  void SetBrowserMode(int bBrowserMode) { m_bBrowserMode = bBrowserMode; }
+  void SetMainHWnd(HWND hWnd) { m_hMainWnd = hWnd; }
+
+  // The posted tool switch: the poster delivers message 1056 to the main
+  // frame, whose handler calls OnToolSwitchMessage. Without a poster the
+  // switch waits until RunPostedToolSwitches.
+  void SetToolSwitchPoster(std::function<void(IPDE_Tool*, int)> poster);
+  void OnToolSwitchMessage(IPDE_Tool* pTool, int nActivation);
+  void RunPostedToolSwitches();
+
+  // Open documents (kept in opening order, not owned).
+  void AddDocument(IPDE_PEDocument* pDoc);
+  void RemoveDocument(IPDE_PEDocument* pDoc);
+
+  // Lookups of the registries.
+  IPDE_PanelHandler* GetPanelHandlerByName(const CFX_ByteString& name);
+  IPDE_PanelHandler* GetPanelHandlerById(int nCmdId);
+  IPDE_PanelHandler* GetPanelHandlerAt(int index);
+  int CountPanelHandlers() const { return static_cast<int>(m_Panels.size()); }
+  int CountSelectionHandlers() const { return m_SelectionHandlers.GetSize(); }
+  IPDE_SelectionHandler* GetSelectionHandlerAt(int index) { return m_SelectionHandlers.GetAt(index); }
+  IReader_WndProvider* FindWndProvider(const CFX_ByteString& name);
+  int CountShutdownHandlers() const { return static_cast<int>(m_PrintEventHandlers.size()); }
+  IReader_PrintEventHandler* GetShutdownHandler(int index);
+
+  // Application events.
+  void RaiseActivateApp(int bActive);
+  void RaiseActiveToolChanged(IPDE_Tool* pOldTool, IPDE_Tool* pNewTool);
+  void RaiseMainFrameCreated();
+  void RaiseRecentFileListChanged(void* pList);
+  void RaiseEnterFullScreen();
+  void RaiseExitFullScreen();
+  void RaiseResetToolbars();
+  void RaiseCommandLineHandled();
+  void RaiseToolbarModeChanged();
+  void RaiseEnterReadMode();
+  void RaiseExitReadMode();
+  int RaiseDropFiles(void* hDrop);
+  int RaiseDropFile(const CFX_WideString& path);
+  int RaiseOpenFile(const CFX_WideString& path);
+  void RaiseBeforeUIChange();
+  void RaiseAfterUIChange();
+  void RaiseUIChanged(PDE_Value value);
+
+  // Document events.
+  void RaiseDocWillOpen(IPDE_PEDocument* pDoc);
+  void RaiseDocDidOpen(IPDE_PEDocument* pDoc);
+  void RaiseDocWillClose(IPDE_PEDocument* pDoc);
+  void RaiseDocClosed(IPDE_PEDocument* pDoc);
+  void RaiseDocWillSave(IPDE_PEDocument* pDoc, DWORD dwSaveFlags);
+  int RaiseDocQueryClose(IPDE_PEDocument* pDoc, int* pCancel);
+  void RaiseDocDidSave(IPDE_PEDocument* pDoc);
+  void RaiseDocWillReload(IPDE_PEDocument* pDoc, PDE_Value value);
+  void RaiseDocDidReload(IPDE_DocView* pDocView, PDE_Value value);
+  void RaiseDocFrameStateChanged(IPDE_PEDocument* pDoc);
+  void RaiseDocActivate(IPDE_PEDocument* pDoc);
+  void RaiseDocFrameUpdated(IPDE_PEDocument* pDoc);
+  void RaiseDocDeactivate(IPDE_PEDocument* pDoc);
+  void RaiseDocWillPrint(IPDE_PEDocument* pDoc);
+  void RaiseDocDidPrint(IPDE_PEDocument* pDoc);
+  void RaiseDocModified(IPDE_PEDocument* pDoc);
+  void RaiseDocPermissionsChanged(IPDE_PEDocument* pDoc);
+  void RaiseDocViewerChanged(IPDE_PEDocument* pDoc, const CFX_ByteString& viewerName);
+  void RaiseDocViewWillDraw(IPDE_DocView* pDocView, HDC hDC);
+  void RaiseDocViewDidDraw(IPDE_DocView* pDocView, HDC hDC);
+  void RaiseDocViewFirstRender(IPDE_DocView* pDocView);
+  void RaiseDocViewCreated(IPDE_DocView* pDocView);
+  void RaiseDocViewDestroy(IPDE_DocView* pDocView);
+  void RaiseDocFrameCreated(IPDE_DocView* pDocView, HWND hFrame);
+  void RaiseDocFrameDestroy(IPDE_DocView* pDocView, HWND hFrame);
+  void RaiseSelectedAnnotsChanged();
+  void RaiseDocViewTimerStarted(IPDE_DocView* pDocView);
+  void RaiseDocViewTimerStopped(IPDE_DocView* pDocView);
+  void RaiseDocFrameLayout(IPDE_PEDocument* pDoc, HWND hFrame, int left, int top, int right,
+                           int bottom);
+  void RaiseDocNameListUpdated(void* pProvider);
+
+  // Page events.
+  void RaisePageOpened(IPDE_PageView* pPageView);
+  void RaisePageWillClose(IPDE_PageView* pPageView);
+  void RaisePageVisible(IPDE_PageView* pPageView);
+  void RaisePageInvisible(IPDE_PageView* pPageView);
+  void RaisePageContentChanged(IPDE_PEPage* pPage);
+  void RaisePageParsed(IPDE_PEPage* pPage, PDE_Value pageViewValue);
+
+  // Page-organisation events.
+  using PageList = IReader_POEventHandler::PageList;
+  void RaiseWillInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount);
+  void RaisePagesImported(CPDF_Document* pDoc, int nInsertAt, CPDF_Document* pSource,
+                          const PageList* pPages, int nFlag);
+  void RaiseDidInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount);
+  void RaiseWillDeletePages(IPDE_PEDocument* pDoc, int nFirst, int nCount);
+  void RaiseDidDeletePages(IPDE_PEDocument* pDoc, int nFirst, int nCount);
+  void RaiseWillReplacePages(IPDE_PEDocument* pDoc, int nTarget, int nCount, const PageList* pSource);
+  void RaiseDidReplacePages(IPDE_PEDocument* pDoc, int nTarget, int nCount, const PageList* pSource);
+  void RaiseWillSwapPages(IPDE_PEDocument* pDoc, int nPage, int nOther);
+  void RaiseDidSwapPages(IPDE_PEDocument* pDoc, int nPage, int nOther);
+  void RaiseWillRotatePage(IPDE_PEDocument* pDoc, int nPage, int nRotation);
+  void RaiseDidRotatePage(IPDE_PEDocument* pDoc, int nPage, int nRotation);
+  void RaiseWillChangePageBox(IPDE_PEDocument* pDoc, int nPage, const CFX_FloatRect* pMediaBox,
+                              const CFX_FloatRect* pCropBox);
+  void RaiseDidChangePageBox(IPDE_PEDocument* pDoc, int nPage, const CFX_FloatRect* pMediaBox,
+                             const CFX_FloatRect* pCropBox);
+  void RaiseWillExtractPages(IPDE_PEDocument* pDoc, const PageList* pPages, PDE_Value value);
+  void RaiseDidExtractPages(IPDE_PEDocument* pDoc, const PageList* pPages, PDE_Value value);
+  void RaiseWillModifyPages(IPDE_PEDocument* pDoc, int nFirst, int nCount);
+  void RaiseWillMovePages(IPDE_PEDocument* pDoc, int nTarget, const PageList* pPages);
+  void RaiseDidMovePages(IPDE_PEDocument* pDoc, int nTarget, const PageList* pPages);
+
+  // Document-property tabs.
+  void RaiseDocPropertyCreatePages(HWND hParent);
+  void RaiseDocPropertyDestroyPages();
+  void RaiseDocPropertyOK();
+
+  // Page-view input: document-view hooks (1 when a hook answered).
+  int RaiseDocViewKeyDown(IPDE_DocView* pDocView, UINT nKey, UINT nFlags);
+  int RaiseDocViewKeyUp(IPDE_DocView* pDocView, UINT nKey, UINT nFlags);
+  int RaiseDocViewChar(IPDE_DocView* pDocView, UINT nChar, UINT nFlags);
+  int RaiseDocViewLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point);
+  int RaiseDocViewLButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point);
+  int RaiseDocViewLButtonDblClk(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point);
+  int RaiseDocViewMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point);
+  int RaiseDocViewRButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point);
+  int RaiseDocViewRButtonUp(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point);
+  int RaiseDocViewRButtonDblClk(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point);
+  int RaiseDocViewMouseWheel(IPDE_PageView* pPageView, UINT nFlags, short zDelta,
+                             const PDE_Point& point);
+  // The current tool's combined mouse-point handler, null without a tool.
+  IReader_MousePtHandler* GetToolMousePtHandler();
+  int DispatchMousePoint(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point);
+  int DispatchMousePointLButtonUp(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point);
+  int DispatchMousePointLButtonDblClk(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point);
+  int DispatchMousePointMouseMove(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point);
+  int DispatchMousePointRButtonDown(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point);
+  int DispatchMousePointRButtonUp(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point);
+  int DispatchMousePointRButtonDblClk(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point);
+  int DispatchMousePointMouseWheel(IPDE_PageView* pPageView, void* pObject, UINT nFlags, short zDelta,
+                                   const PDE_Point& point);
+
+  // Operations the host adds to IPDE_App.
+  void NotifyAppStarted();
+  void NotifyAppReserved19(PDE_Value value);
+  void NotifyAppReserved20(PDE_Value value);
+  int AddShutdownHandler(IReader_PrintEventHandler* pHandler);
+  CFX_WideString& GetLocalizedValue(CFX_WideString& out, const CFX_ByteString& key);
+
+  // IPDE_App:
+  void WriteLog(CFX_WideString text) override;
+  void SetHostStrings(const CFX_WideString& a, const CFX_WideString& b) override;
+  void NotifyTextFormatChanged() override;
+  void RegisterTextFormatNotify(IPDE_TextFormatChangedNotify* pNotify) override;
+  int CountTextFormatNotify() override;
+  IPDE_TextFormatChangedNotify* GetTextFormatNotify(int index) override;
+  int GetLanguageId() override;
+  int RegisterTool(IPDE_Tool* pTool) override;
+  int AddUniqueListener(CReader_RibbonHandler* pListener) override;
+  int AddModuleListener(IReader_FocusHandler* pListener) override;
+  int RegisterPreferenceHandler(IReader_PreferenceHandler* pHandler) override;
+  int RegisterDocPropertyHandler(IReader_DocPropertyHandler* pHandler) override;
+  int RegisterPanelHandler(IPDE_PanelHandler* pHandler) override;
+  int RegisterAppEventHandler(IReader_AppEventHandler* pHandler) override;
+  int UnregisterAppEventHandler(IReader_AppEventHandler* pHandler) override;
+  int RegisterDocEventHandler(IReader_DocEventHandler* pHandler) override;
+  int UnregisterDocEventHandler(IReader_DocEventHandler* pHandler) override;
+  int RegisterPageEventHandler(IReader_PageEventHandler* pHandler) override;
+  int UnregisterPageEventHandler(IReader_PageEventHandler* pHandler) override;
+  int RegisterPOEventHandler(IReader_POEventHandler* pHandler) override;
+  int UnregisterPOEventHandler(IReader_POEventHandler* pHandler) override;
+  int RegisterDocViewEventHandler(IReader_DocViewEventHandler* pHandler) override;
+  int UnregisterDocViewEventHandler(IReader_DocViewEventHandler* pHandler) override;
+  int RegisterCaptureHandler(IReader_CaptureHandler* pHandler) override;
+  int UnregisterCaptureHandler(IReader_CaptureHandler* pHandler) override;
+  int RegisterSelectionHandler(IPDE_SelectionHandler* pHandler) override;
+  int UnregisterSelectionHandler(IPDE_SelectionHandler* pHandler) override;
+  int RegisterMousePtHandler(IReader_MousePtHandler* pHandler) override;
+  int UnregisterMousePtHandler(IReader_MousePtHandler* pHandler) override;
+  IReader_MousePtHandler* GetMousePtHandler(CFX_ByteString name) override;
+  int AddExtensionHandler(IInner_ContentProvider* pHandler) override;
+  int RemoveExtensionHandler(IInner_ContentProvider* pHandler) override;
+  int RegisterWndProvider(IReader_WndProvider* pProvider) override;
+  int UnregisterWndProvider(IReader_WndProvider* pProvider) override;
+  IPDE_PanelHandler* GetPanelHandler(CFX_ByteString name) override;
+  int CountTools() override;
+  IPDE_Tool* GetTool(int index) override;
+  IPDE_Tool* GetToolByName(const char* name) override;
+  IPDE_PEDocument* GetActiveDocument() override { return m_pActiveDoc; }
+  IPDE_Tool* GetCurrentTool() override;
+  int IsRibbonMode() override { return 0; }
+  CFX_WideString& LoadLangString(CFX_WideString& out, const char* section, UINT nId) override;
+  CFX_WideString& LoadAppLangString(CFX_WideString& out, const char* section, UINT nId) override;
+  CFX_WideString& LoadLangStringPart(CFX_WideString& out, const char* section, UINT nId, int nPart) override;
+  CFX_WideString& LoadAppLangStringPart(CFX_WideString& out, const char* section, UINT nId, int nPart) override;
+  void GetLanguageIdTo(int& nId) override;
+  IPDE_PEDocument* GetDocumentByHandle(CPDF_Document* pPDFDoc) override;
+  int CountDocuments() override;
+  IPDE_PEDocument* GetDocument(int index) override;
+  int IsDocumentOpen(IPDE_PEDocument* pDoc) override;
+  int IsAnyDocumentUsing(IPDE_PageView* pPageView) override;
+  void SetServiceFactory(IJS_RuntimeFactory* pFactory) override { m_pJSFactory = pFactory; }
+  IJS_RuntimeFactory* GetServiceFactory() override { return m_pJSFactory; }
+  IJS_Runtime* GetServiceIfEnabled() override;
+  IJS_Runtime* GetService() override;
+  int ActivateDocument(IPDE_PEDocument* pDoc) override;
+  CFX_ByteString& GetAppName(CFX_ByteString& name) override;
+  CFX_WideString& GetAppFolder(CFX_WideString& folder) override;
+  CFX_ByteString& GetEditionName(CFX_ByteString& name) override;
+  void RequestAddon(const CFX_ByteString& addonName, PDE_AddonCallback callback, void* pData) override;
+  void SetCurrentTool(IPDE_Tool* pTool, int nActivation, int bPost) override;
+  void SetCurrentToolByName(const char* name, int nActivation) override;
+  IPDE_Tool* GetPreviousTool() override;
+  void SetAnnotHandlerMgr(CReader_AnnotHandlerMgr* pMgr) override { m_pAnnotHandlerMgr = pMgr; }
+  CReader_AnnotHandlerMgr* GetAnnotHandlerMgr() override { return m_pAnnotHandlerMgr; }
+  void SetReservedObjectA(void* pObject) override { m_pReservedA = pObject; }
+  void* GetReservedObjectA() override { return m_pReservedA; }
+  void SetPageOrganizeMgr(IReader_PageOrganizeMgr* pMgr) override { m_pPageOrganizeMgr = pMgr; }
+  IReader_PageOrganizeMgr* GetPageOrganizeMgr() override { return m_pPageOrganizeMgr; }
+  void SetReservedObjectB(void* pObject) override { m_pReservedB = pObject; }
+  void* GetReservedObjectB() override { return m_pReservedB; }
+  void SetTabletMgr(IReader_TablateMgr* pMgr) override { m_pTabletMgr = pMgr; }
+  IReader_TablateMgr* GetTabletMgr() override { return m_pTabletMgr; }
+  void SetPreviewTarget(void* pTarget) override { m_pPreviewTarget = pTarget; }
+  void* GetPreviewTarget() override { return m_pPreviewTarget; }
+  IReader_RegistryManager* GetRegistryManager() override { return &m_RegistryManager; }
+  HWND GetMainHWnd() override { return m_hMainWnd; }
+  HWND GetOwnerHWnd() override { return m_hMainWnd; }
+  int IsBrowserMode() override { return m_bBrowserMode; }
+  PDE_Value GetUIMgrObject(PDE_Value key) override;
+  void NotifyDocReserved16(PDE_Value value) override;
+  int GetUnitSetting() override;
+  int GetUnitType() override;
+  float ConvertUnits(float value, int fromUnit, int toUnit) override;
+  int IsHandToolActive() override;
+  CFX_WideString& GetAppDataFolder(CFX_WideString& folder) override;
+  IPDE_Module* GetModuleByName(CFX_ByteString name) override;
+  IReader_UIMgr* GetUIMgr() override { return m_pUIMgr.get(); }
+  void SetActionHandler(CReader_ActionHandler* pHandler) override { m_pActionHandler = pHandler; }
+  CReader_ActionHandler* GetActionHandler() override { return m_pActionHandler; }
+  CFX_WideString& GetVersionString(CFX_WideString& version) override;
+  IPDE_SelectionHandler* GetSelectionHandler(CFX_ByteString name) override;
+  IReader_CaptureHandler* GetCaptureHandler(CFX_ByteString name) override;
+  int RegisterTransitionHandler(IReader_TransHandler* pHandler) override;
+  IReader_TransHandler* GetTransitionByStyle(const CFX_ByteString& style) override;
+  int CountTransitionHandlers() override;
+  IReader_TransHandler* GetTransitionHandler(int index) override;
+  IReader_TransHandler* GetTransitionByTitle(const CFX_WideString& title) override;
+  PDE_Value GetReservedValueC() override { return m_ReservedC; }
+  void SetReservedValueC(PDE_Value value) override { m_ReservedC = value; }
+  void BeginBusy() override { ++m_nBusy; }
+  void EndBusy() override { --m_nBusy; }
+  PDE_Value GetReservedValueD() override { return m_ReservedD; }
+  void SetReservedValueD(PDE_Value value) override { m_ReservedD = value; }
+  void* GetOCRConverter() override { return m_pOCRConverter; }
+  void SetOCRConverter(void* pConverter) override { m_pOCRConverter = pConverter; }
+  IReader_SecurityHandler* GetSecurityHandler() override { return m_pSecurityHandler; }
+  void SetSecurityHandler(IReader_SecurityHandler* pHandler) override { m_pSecurityHandler = pHandler; }
+  int NotifyDropData(void* pDropData) override;
+  void* GetSignatureService() override { return m_pSignatureService; }
+  void SetSignatureService(void* pService) override { m_pSignatureService = pService; }
+  IPDE_CommentsAnnot* GetCommentsAnnot() override { return m_pCommentsAnnot; }
+  void SetCommentsAnnot(IPDE_CommentsAnnot* pService) override { m_pCommentsAnnot = pService; }
+  void SetViewService(PDE_Value value) override { m_ViewService = value; }
+  PDE_Value GetViewService() override { return m_ViewService; }
+  int RegisterStateHandler(IReader_StartPageEventHandler* pHandler) override;
+  int UnregisterStateHandler(IReader_StartPageEventHandler* pHandler) override;
+  void NotifyStateHandlersFirst() override;
+  void NotifyStateHandlersSecond() override;
+  void NotifyDocReserved34() override;
+  void NotifyDocReserved35() override;
+  IReader_Signature3Handler* GetSignatureHandler() override { return m_pSignatureHandler; }
+  void SetSignatureHandler(IReader_Signature3Handler* pHandler) override { m_pSignatureHandler = pHandler; }
+  void SetSignatureCheck(void* pChecker) override { m_pSignatureCheck = pChecker; }
+  void* GetSignatureCheck() override { return m_pSignatureCheck; }
+  int GetSignatureOption() override { return m_nSignatureOption; }
+  void SetSignatureOption(int nOption) override { m_nSignatureOption = nOption; }
+  int HasXFAForm(CPDF_Document*) override { return 0; }
+  void NotifyDocumentDestroyed(IPDE_PEDocument*) override {}
+
+ private:
+  void SwitchCurrentTool(IPDE_Tool* pNewTool, int nActivation);
+  void DeleteBuiltInTools();
+
+  HINSTANCE m_hInstance = nullptr;
+
+  // Registries.
+  HandlerList<IInner_ContentProvider> m_ContentProviders;  // owned
+  std::vector<IReader_PrintEventHandler*> m_PrintEventHandlers;  // owned
+  HandlerList<IPDE_TextFormatChangedNotify> m_TextFormatNotify;
+  std::vector<IPDE_PEDocument*> m_Documents;
+  HandlerList<IReader_FocusHandler> m_ModuleListeners;
+  HandlerList<IReader_AppEventHandler> m_AppEventHandlers;
+  HandlerList<IReader_PageEventHandler> m_PageEventHandlers;
+  HandlerList<IReader_DocEventHandler> m_DocEventHandlers;
+  HandlerList<IReader_POEventHandler> m_POEventHandlers;
+  HandlerList<IReader_PreferenceHandler> m_PreferenceHandlers;
+  HandlerList<IReader_DocPropertyHandler> m_DocPropertyHandlers;
+  HandlerList<IPDE_SelectionHandler> m_SelectionHandlers;
+  HandlerList<IReader_CaptureHandler> m_CaptureHandlers;
+  HandlerList<IReader_DocViewEventHandler> m_DocViewEventHandlers;
+  HandlerList<IReader_MousePtHandler> m_MousePtHandlers;
+  std::vector<_AddonDownloadSucCallback> m_AddonCallbacks;
+  HandlerList<IReader_TransHandler> m_TransHandlers;
+  HandlerList<IReader_StartPageEventHandler> m_StateHandlers;
+  HandlerList<IPDE_Tool> m_Tools;
+  HandlerList<CReader_RibbonHandler> m_RibbonHandlers;
+  std::vector<_PANELTOOLINFO> m_Panels;
+  HandlerList<IReader_WndProvider> m_WndProviders;  // owned
+
+  // Modules.
+  std::unordered_map<CFX_ByteString, IPDE_Module*> m_ModuleMap;
+  std::vector<CFX_ByteString> m_ModuleNames;
+  int m_bModulesLoaded = 0;
+
+  // Built-in tools and pointer handlers.
+  std::unique_ptr<CReader_HandToolHandler> m_pHandTool;
+  std::unique_ptr<CReader_ZoomToolHandler> m_pZoomTool;
+  std::unique_ptr<CTextLinkMousePtHandler> m_pTextLinkHandler;
+  std::unique_ptr<CLinkAndAnnotMousePtHandler> m_pLinkAndAnnotHandler;
+  std::unique_ptr<CGuidesLinkMousePtHandler> m_pGuidesLinkHandler;
+
+  // Owned services.
+  CReader_RegistryManager m_RegistryManager;
+  std::unique_ptr<IReader_UIMgr> m_pUIMgr;
+
+  // Objects other parts hand to the host.
+  IJS_RuntimeFactory* m_pJSFactory = nullptr;
+  IJS_Runtime* m_pJSRuntime = nullptr;
+  CReader_AnnotHandlerMgr* m_pAnnotHandlerMgr = nullptr;
+  CReader_ActionHandler* m_pActionHandler = nullptr;
+  IReader_PageOrganizeMgr* m_pPageOrganizeMgr = nullptr;
+  IReader_TablateMgr* m_pTabletMgr = nullptr;
+  IReader_SecurityHandler* m_pSecurityHandler = nullptr;
+  IReader_Signature3Handler* m_pSignatureHandler = nullptr;
+  void* m_pSignatureService = nullptr;
+  void* m_pSignatureCheck = nullptr;
+  int m_nSignatureOption = 0;
+  IPDE_CommentsAnnot* m_pCommentsAnnot = nullptr;
+  void* m_pOCRConverter = nullptr;
+  PDE_Value m_ViewService = 0;
+  void* m_pPreviewTarget = nullptr;
+  void* m_pReservedA = nullptr;
+  void* m_pReservedB = nullptr;
+  PDE_Value m_ReservedC = 0;
+  PDE_Value m_ReservedD = 0;
+  HWND m_hMainWnd = nullptr;
+  IPDE_PEDocument* m_pActiveDoc = nullptr;
+
+  // Small state.
+  CFX_WideString m_wsHostString1;
+  CFX_WideString m_wsHostString2;
+  int m_nBusy = 0;
+  int m_bBrowserMode = 0;
+  std::function<void(IPDE_Tool*, int)> m_ToolSwitchPoster;
+  std::vector<std::pair<IPDE_Tool*, int>> m_PostedToolSwitches;
+};
