@@ -56,6 +56,9 @@ int64_t FindKeyNumber(const std::vector<BYTE>& data, std::string_view key, size_
   }
 }
 
+// Same length as "/Encrypt", so that no offset moves.
+constexpr char kLockedEncryptKey[] = "/FvCrypt";
+
 bool StartsWithAt(const std::vector<BYTE>& data, size_t pos, std::string_view text) {
   return pos + text.size() <= data.size() && std::memcmp(data.data() + pos, text.data(), text.size()) == 0;
 }
@@ -68,6 +71,7 @@ CPDF_Parser::~CPDF_Parser() { CloseParser(); }
 
 void CPDF_Parser::CloseParser(BOOL) {
   m_pDocument.reset();
+  m_pLockedProbe.reset();
   m_bOwner = m_bUser = m_bXRefStream = m_bRepaired = false;
   m_FileVersion = 0;
   m_Revisions.clear();
@@ -143,13 +147,19 @@ DWORD CPDF_Parser::ParseData() {
     else
       code = PDFPARSE_ERROR_FORMAT;
   }
-  if (code != PDFPARSE_ERROR_SUCCESS) return code;
+  if (code != PDFPARSE_ERROR_SUCCESS) {
+    if (code != PDFPARSE_ERROR_FORMAT) ReadSecurityOfLockedFile();
+    return code;
+  }
   pdf_document* doc = backend->doc;
   if (doc->crypt) {
     int auth = 0;
     fz_try(ctx) { auth = pdf_authenticate_password(ctx, doc, m_Password.c_str()); }
     fz_catch(ctx) { auth = 0; }
-    if (auth == 0) return PDFPARSE_ERROR_PASSWORD;
+    if (auth == 0) {
+      ReadSecurityOfLockedFile();
+      return PDFPARSE_ERROR_PASSWORD;
+    }
     m_bUser = (auth & 2) != 0;
     m_bOwner = (auth & 4) != 0;
   } else {
@@ -168,6 +178,23 @@ DWORD CPDF_Parser::ParseData() {
   ScanRevisions();
   m_bXRefStream = !m_Revisions.empty() ? m_Revisions.front().bXRefStream != 0 : doc->has_xref_streams != 0;
   return PDFPARSE_ERROR_SUCCESS;
+}
+
+// A file that cannot be opened for its security still tells which security
+// it has: a copy whose trailer key is renamed opens without decryption, and
+// its Encrypt dictionary is read from there.
+void CPDF_Parser::ReadSecurityOfLockedFile() {
+  m_pLockedProbe.reset();
+  std::vector<BYTE> copy = m_FileData;
+  const std::string_view key = "/Encrypt";
+  for (size_t pos = 0; (pos = FindBytes(copy, key, pos, copy.size())) != std::string_view::npos; pos += key.size()) {
+    size_t after = pos + key.size();
+    if (after < copy.size() && ((copy[after] >= 'A' && copy[after] <= 'Z') || (copy[after] >= 'a' && copy[after] <= 'z')))
+      continue;  // a longer name such as /EncryptMetadata
+    std::memcpy(copy.data() + pos, kLockedEncryptKey, key.size());
+  }
+  auto probe = std::make_unique<CPDF_Parser>();
+  if (probe->StartParse(copy.data(), copy.size()) == PDFPARSE_ERROR_SUCCESS) m_pLockedProbe = std::move(probe);
 }
 
 void CPDF_Parser::ScanRevisions() {
@@ -217,6 +244,10 @@ void CPDF_Parser::ScanRevisions() {
 CPDF_Dictionary* CPDF_Parser::GetTrailer() const { return m_pDocument ? m_pDocument->GetTrailer() : nullptr; }
 
 CPDF_Dictionary* CPDF_Parser::GetEncryptDict() const {
+  if (!m_pDocument && m_pLockedProbe) {
+    CPDF_Dictionary* trailer = m_pLockedProbe->GetTrailer();
+    return trailer ? trailer->GetDict(kLockedEncryptKey + 1) : nullptr;
+  }
   CPDF_Dictionary* trailer = GetTrailer();
   return trailer ? trailer->GetDict("Encrypt") : nullptr;
 }

@@ -51,6 +51,8 @@ class CPDF_Parser {
 
   CPDF_Document* GetDocument() const { return m_pDocument.get(); }
   CPDF_Dictionary* GetTrailer() const;
+  // The Encrypt dictionary; also after results 3, 4 and 5, when no document
+  // is available, so that callers can tell which security the file has.
   CPDF_Dictionary* GetEncryptDict() const;
   CPDF_Array* GetIDArray() const;
   CPDF_Dictionary* GetWrapperDict() const;
@@ -89,11 +91,13 @@ class CPDF_Parser {
  private:
   DWORD ParseData();
   void ScanRevisions();
+  void ReadSecurityOfLockedFile();
 
   std::vector<BYTE> m_FileData;
   CFX_ByteString m_FilePath;
   CFX_ByteString m_Password;
   std::unique_ptr<CPDF_Document> m_pDocument;
+  std::unique_ptr<CPDF_Parser> m_pLockedProbe;  // a file that could not be unlocked, read without security
   bool m_bOwner = false;
   bool m_bUser = false;
   bool m_bXRefStream = false;

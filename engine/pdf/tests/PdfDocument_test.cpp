@@ -127,6 +127,7 @@ TEST(PdfDocument, ParserResultCodes) {
             static_cast<DWORD>(PDFPARSE_ERROR_FORMAT));
   EXPECT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(""), 0), static_cast<DWORD>(PDFPARSE_ERROR_FORMAT));
   EXPECT_EQ(parser.GetDocument(), nullptr);
+  EXPECT_EQ(parser.GetEncryptDict(), nullptr);
 
   // Encryption dictionaries of handlers other than the standard one.
   const struct {
@@ -140,6 +141,9 @@ TEST(PdfDocument, ParserResultCodes) {
         "/Encrypt 3 0 R /ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>]");
     EXPECT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(foreign.data()), foreign.size()), h.code)
         << h.filter;
+    // The caller can still tell which handler the file wants.
+    EXPECT_EQ(parser.GetSecurityFilter(), h.filter + 1);
+    EXPECT_EQ(parser.GetDocument(), nullptr);
   }
 }
 

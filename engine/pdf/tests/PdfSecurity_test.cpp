@@ -66,6 +66,8 @@ TEST(PdfSecurity, StandardSecurity_WritesEachMethodAndAuthenticatesBothPasswords
 
     CPDF_Parser parser;
     EXPECT_EQ(parser.StartParse(path.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
+    ASSERT_NE(parser.GetEncryptDict(), nullptr);
+    EXPECT_EQ(parser.GetEncryptDict()->GetInteger("R"), m.r);
     parser.SetPassword("wrong");
     EXPECT_EQ(parser.StartParse(path.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
 
