@@ -1,0 +1,575 @@
+#include "engine/doc/CPDF_InterForm.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "engine/core/fx_pdf_string.h"
+#include "engine/doc/CPDF_FormControl.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_FormNotify.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Name.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_String.h"
+#include "engine/pdf/pdf_object_text.h"
+
+namespace {
+
+// Deepest Kids nesting, and most nodes, read from a field tree.
+constexpr int kMaxFieldDepth = 32;
+constexpr size_t kMaxFieldNodes = 200000;
+
+bool NameReaches(const CFX_WideString& full, const CFX_WideString& filter) {
+  if (filter.IsEmpty() || full == filter)
+    return true;
+  FX_STRSIZE len = filter.GetLength();
+  return full.GetLength() > len && full.Left(len) == filter && full.GetAt(len) == u'.';
+}
+
+// Splits a full name at its dots.
+std::vector<CFX_WideString> SplitName(const CFX_WideString& full) {
+  std::vector<CFX_WideString> parts;
+  CFX_WideString part;
+  for (FX_STRSIZE i = 0; i < full.GetLength(); ++i) {
+    if (full.GetAt(i) == u'.') {
+      parts.push_back(part);
+      part = CFX_WideString();
+    } else {
+      part += full.GetAt(i);
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+// Whether a field holds no value, as the required check sees it.
+bool IsEmptyValue(const CPDF_FormField* pField) {
+  switch (pField->GetType()) {
+    case CPDF_FormField::CheckBox:
+    case CPDF_FormField::RadioButton:
+      return pField->CountCheckedControls() == 0;
+    case CPDF_FormField::ListBox:
+      return pField->CountSelectedItems() == 0;
+    default:
+      return pField->GetValue().IsEmpty();
+  }
+}
+
+// One node of the FDF field hierarchy being built.
+struct FdfNode {
+  CFX_WideString name;
+  CPDF_Object* value = nullptr;  // owned when set
+  std::vector<std::unique_ptr<FdfNode>> kids;
+  ~FdfNode() {
+    if (value)
+      value->Release();
+  }
+  FdfNode* Child(const CFX_WideString& part) {
+    for (auto& kid : kids) {
+      if (kid->name == part)
+        return kid.get();
+    }
+    kids.push_back(std::make_unique<FdfNode>());
+    kids.back()->name = part;
+    return kids.back().get();
+  }
+};
+
+void AppendFdfNode(const FdfNode& node, std::string* out) {
+  *out += "<</T";
+  *out += PDF_EncodeString(PDF_EncodeText(node.name).AsStringView()).ToStdString();
+  if (!node.kids.empty()) {
+    *out += "/Kids[";
+    for (const auto& kid : node.kids)
+      AppendFdfNode(*kid, out);
+    *out += "]";
+  }
+  if (node.value) {
+    *out += "/V";
+    if (node.value->IsNumber() || node.value->IsBoolean())
+      *out += " ";
+    PDF_AppendObjectText(node.value, out);
+  }
+  *out += ">>";
+}
+
+// The value a field writes into FDF: a name for buttons, an array of strings
+// for several list selections, a text string otherwise.
+CPDF_Object* FdfValue(const CPDF_FormField* pField) {
+  switch (pField->GetType()) {
+    case CPDF_FormField::CheckBox:
+    case CPDF_FormField::RadioButton:
+      return new CPDF_Name(pField->GetValue().IsEmpty() ? CFX_ByteString("Off") : pField->GetValue().UTF8Encode());
+    case CPDF_FormField::ListBox: {
+      int count = pField->CountSelectedItems();
+      if (count > 1) {
+        auto* pArray = new CPDF_Array;
+        for (int i = 0; i < count; ++i)
+          pArray->Add(new CPDF_String(pField->GetOptionValue(pField->GetSelectedIndex(i))));
+        return pArray;
+      }
+      return new CPDF_String(pField->GetValue());
+    }
+    default:
+      return new CPDF_String(pField->GetValue());
+  }
+}
+
+// Reads the FDF Fields hierarchy into full names and value objects.
+void CollectFdfFields(const CPDF_Array* pFields, const CFX_WideString& prefix, int depth,
+                      std::set<const CPDF_Dictionary*>* visited,
+                      std::vector<std::pair<CFX_WideString, CPDF_Object*>>* out) {
+  if (!pFields || depth > kMaxFieldDepth)
+    return;
+  for (DWORD i = 0; i < pFields->GetCount(); ++i) {
+    CPDF_Dictionary* pField = pFields->GetDict(i);
+    if (!pField || !visited->insert(pField).second || visited->size() > kMaxFieldNodes)
+      continue;
+    CFX_WideString name = pField->GetUnicodeText("T");
+    CFX_WideString full = prefix.IsEmpty() ? name : (name.IsEmpty() ? prefix : prefix + u"." + name);
+    if (CPDF_Object* pValue = pField->GetElementValue("V"))
+      out->emplace_back(full, pValue);
+    CollectFdfFields(pField->GetArray("Kids"), full, depth + 1, visited, out);
+  }
+}
+
+}  // namespace
+
+CPDF_InterForm::CPDF_InterForm(CPDF_Document* pDocument, BOOL bGenerateAP)
+    : m_pDocument(pDocument), m_bGenerateAP(bGenerateAP) {
+  LoadFields();
+}
+
+CPDF_InterForm::~CPDF_InterForm() = default;
+
+CPDF_Dictionary* CPDF_InterForm::GetFormDict() const {
+  CPDF_Dictionary* pRoot = m_pDocument ? m_pDocument->GetRoot() : nullptr;
+  return pRoot ? pRoot->GetDict("AcroForm") : nullptr;
+}
+
+void CPDF_InterForm::ReloadForm() {
+  m_FieldMap.clear();
+  m_ControlMap.clear();
+  m_Fields.clear();
+  LoadFields();
+}
+
+void CPDF_InterForm::LoadFields() {
+  m_Visited.clear();
+  m_NodeCount = 0;
+  CPDF_Dictionary* pForm = GetFormDict();
+  CPDF_Array* pFields = pForm ? pForm->GetArray("Fields") : nullptr;
+  if (!pFields)
+    return;
+  for (DWORD i = 0; i < pFields->GetCount(); ++i)
+    LoadField(pFields->GetDict(i), 0);
+  m_Visited.clear();
+}
+
+void CPDF_InterForm::LoadField(CPDF_Dictionary* pDict, int depth) {
+  if (!pDict || depth > kMaxFieldDepth || ++m_NodeCount > kMaxFieldNodes)
+    return;
+  if (!m_Visited.emplace(pDict, depth).second)
+    return;  // a Kids cycle or a node shared between parents
+  CPDF_Array* pKids = pDict->GetArray("Kids");
+  if (!pKids) {
+    AddTerminalField(pDict);
+    return;
+  }
+  // Kids with a name (or with Kids of their own) are fields; the others are
+  // this field's widgets.
+  CPDF_FormField* pField = nullptr;
+  for (DWORD i = 0; i < pKids->GetCount(); ++i) {
+    CPDF_Dictionary* pKid = pKids->GetDict(i);
+    if (!pKid || pKid == pDict)
+      continue;
+    if (pKid->KeyExist("T") || pKid->KeyExist("Kids")) {
+      LoadField(pKid, depth + 1);
+      continue;
+    }
+    if (m_Visited.count(pKid) || ++m_NodeCount > kMaxFieldNodes)
+      continue;
+    m_Visited.emplace(pKid, depth + 1);
+    if (!pField)
+      pField = AddTerminalField(pDict);
+    if (!pField)
+      continue;
+    CPDF_FormControl* pControl = pField->AddControl(pKid);
+    m_ControlMap[pKid] = pControl;
+    m_FieldMap[pKid] = pField;
+  }
+  if (pKids->GetCount() == 0)
+    AddTerminalField(pDict);
+}
+
+CPDF_FormField* CPDF_InterForm::AddTerminalField(CPDF_Dictionary* pFieldDict) {
+  auto it = m_FieldMap.find(pFieldDict);
+  if (it != m_FieldMap.end())
+    return it->second;
+  // A second dictionary with the same full name joins the first field.
+  CPDF_FormField probe(this, pFieldDict);
+  CFX_WideString fullName = probe.GetFullName();
+  CPDF_FormField* pField = fullName.IsEmpty() ? nullptr : GetFieldByFullName(fullName);
+  if (!pField) {
+    m_Fields.push_back(std::make_unique<CPDF_FormField>(this, pFieldDict));
+    pField = m_Fields.back().get();
+  }
+  m_FieldMap[pFieldDict] = pField;
+  // A terminal dictionary without Kids is its own widget.
+  if (!pFieldDict->KeyExist("Kids") && (pFieldDict->GetString("Subtype") == "Widget" || pFieldDict->KeyExist("Rect"))) {
+    m_ControlMap[pFieldDict] = pField->AddControl(pFieldDict);
+  }
+  return pField;
+}
+
+BOOL CPDF_InterForm::NeedConstructAP() const {
+  CPDF_Dictionary* pForm = GetFormDict();
+  return pForm ? pForm->GetBoolean("NeedAppearances") : FALSE;
+}
+
+void CPDF_InterForm::NeedConstructAP(BOOL bNeedAP) {
+  CPDF_Dictionary* pForm = GetFormDict();
+  if (!pForm) {
+    CPDF_Dictionary* pRoot = m_pDocument ? m_pDocument->GetRoot() : nullptr;
+    if (!pRoot)
+      return;
+    pForm = new CPDF_Dictionary;
+    pForm->SetAt("Fields", new CPDF_Array);
+    m_pDocument->AddIndirectObject(pForm);
+    pRoot->SetAt("AcroForm", pForm);
+  }
+  pForm->SetAtBoolean("NeedAppearances", bNeedAP);
+}
+
+DWORD CPDF_InterForm::CountFields(const CFX_WideString& csFieldName) const {
+  if (csFieldName.IsEmpty())
+    return static_cast<DWORD>(m_Fields.size());
+  DWORD count = 0;
+  for (const auto& pField : m_Fields)
+    count += NameReaches(pField->GetFullName(), csFieldName) ? 1 : 0;
+  return count;
+}
+
+CPDF_FormField* CPDF_InterForm::GetField(DWORD index, const CFX_WideString& csFieldName) const {
+  for (const auto& pField : m_Fields) {
+    if (!NameReaches(pField->GetFullName(), csFieldName))
+      continue;
+    if (index == 0)
+      return pField.get();
+    --index;
+  }
+  return nullptr;
+}
+
+CPDF_FormField* CPDF_InterForm::GetFieldByFullName(const CFX_WideString& csFullName) const {
+  for (const auto& pField : m_Fields) {
+    if (pField->GetFullName() == csFullName)
+      return pField.get();
+  }
+  return nullptr;
+}
+
+CPDF_FormField* CPDF_InterForm::GetFieldByDict(CPDF_Dictionary* pFieldDict) const {
+  if (!pFieldDict)
+    return nullptr;
+  auto it = m_FieldMap.find(pFieldDict);
+  if (it != m_FieldMap.end())
+    return it->second;
+  // A non-terminal node: the first field whose dictionary lies below it.
+  for (const auto& pField : m_Fields) {
+    std::set<const CPDF_Dictionary*> seen;
+    const CPDF_Dictionary* pNode = pField->GetFieldDict();
+    for (int depth = 0; pNode && depth <= kMaxFieldDepth && seen.insert(pNode).second; ++depth) {
+      if (pNode == pFieldDict)
+        return pField.get();
+      pNode = pNode->GetDict("Parent");
+    }
+  }
+  return nullptr;
+}
+
+CPDF_FormControl* CPDF_InterForm::GetControlByDict(CPDF_Dictionary* pWidgetDict) const {
+  auto it = m_ControlMap.find(pWidgetDict);
+  return it != m_ControlMap.end() ? it->second : nullptr;
+}
+
+DWORD CPDF_InterForm::CountControls() const {
+  return static_cast<DWORD>(m_ControlMap.size());
+}
+
+int CPDF_InterForm::CountFieldsInCalculationOrder() const {
+  CPDF_Dictionary* pForm = GetFormDict();
+  CPDF_Array* pCO = pForm ? pForm->GetArray("CO") : nullptr;
+  return pCO ? static_cast<int>(pCO->GetCount()) : 0;
+}
+
+CPDF_FormField* CPDF_InterForm::GetFieldInCalculationOrder(int index) const {
+  CPDF_Dictionary* pForm = GetFormDict();
+  CPDF_Array* pCO = pForm ? pForm->GetArray("CO") : nullptr;
+  if (!pCO || index < 0 || index >= static_cast<int>(pCO->GetCount()))
+    return nullptr;
+  return GetFieldByDict(pCO->GetDict(static_cast<DWORD>(index)));
+}
+
+int CPDF_InterForm::FindFieldInCalculationOrder(const CPDF_FormField* pField) const {
+  CPDF_Dictionary* pForm = GetFormDict();
+  CPDF_Array* pCO = pForm ? pForm->GetArray("CO") : nullptr;
+  if (!pCO || !pField)
+    return -1;
+  for (DWORD i = 0; i < pCO->GetCount(); ++i) {
+    if (pCO->GetDict(i) == pField->GetFieldDict())
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+DWORD CPDF_InterForm::CountFormFonts() const {
+  CPDF_Dictionary* pForm = GetFormDict();
+  CPDF_Dictionary* pDR = pForm ? pForm->GetDict("DR") : nullptr;
+  CPDF_Dictionary* pFonts = pDR ? pDR->GetDict("Font") : nullptr;
+  if (!pFonts)
+    return 0;
+  DWORD count = 0;
+  for (const CFX_ByteString& key : pFonts->GetKeys())
+    count += pFonts->GetDict(key.AsStringView()) ? 1 : 0;
+  return count;
+}
+
+CPDF_Dictionary* CPDF_InterForm::GetFormFont(DWORD index, CFX_ByteString& csNameTag) const {
+  CPDF_Dictionary* pForm = GetFormDict();
+  CPDF_Dictionary* pDR = pForm ? pForm->GetDict("DR") : nullptr;
+  CPDF_Dictionary* pFonts = pDR ? pDR->GetDict("Font") : nullptr;
+  if (!pFonts)
+    return nullptr;
+  for (const CFX_ByteString& key : pFonts->GetKeys()) {
+    CPDF_Dictionary* pFont = pFonts->GetDict(key.AsStringView());
+    if (!pFont)
+      continue;
+    if (index-- == 0) {
+      csNameTag = key;
+      return pFont;
+    }
+  }
+  return nullptr;
+}
+
+CPDF_Dictionary* CPDF_InterForm::GetFormFont(const CFX_ByteString& csNameTag) const {
+  CPDF_Dictionary* pForm = GetFormDict();
+  CPDF_Dictionary* pDR = pForm ? pForm->GetDict("DR") : nullptr;
+  CPDF_Dictionary* pFonts = pDR ? pDR->GetDict("Font") : nullptr;
+  return pFonts ? pFonts->GetDict(csNameTag.AsStringView()) : nullptr;
+}
+
+BOOL CPDF_InterForm::AddFormFont(CPDF_Dictionary* pFont, CFX_ByteString& csNameTag) {
+  CPDF_Dictionary* pForm = GetFormDict();
+  if (!pForm || !pFont)
+    return FALSE;
+  CPDF_Dictionary* pDR = pForm->GetDict("DR");
+  if (!pDR) {
+    pDR = new CPDF_Dictionary;
+    pForm->SetAt("DR", pDR);
+  }
+  CPDF_Dictionary* pFonts = pDR->GetDict("Font");
+  if (!pFonts) {
+    pFonts = new CPDF_Dictionary;
+    pDR->SetAt("Font", pFonts);
+  }
+  for (const CFX_ByteString& key : pFonts->GetKeys()) {
+    if (pFonts->GetDict(key.AsStringView()) == pFont) {
+      csNameTag = key;
+      return TRUE;
+    }
+  }
+  CFX_ByteString base = csNameTag;
+  if (base.IsEmpty()) {
+    // Letters and digits of the base font name, as a resource name.
+    for (char ch : pFont->GetString("BaseFont").AsStringView()) {
+      if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'))
+        base += ch;
+    }
+    if (base.IsEmpty())
+      base = "F";
+  }
+  CFX_ByteString tag = base;
+  for (int n = 1; pFonts->KeyExist(tag.AsStringView()); ++n)
+    tag = base + CFX_ByteString::FormatInteger(n);
+  if (!pFont->GetObjNum() && m_pDocument)
+    m_pDocument->AddIndirectObject(pFont);
+  pFonts->SetAt(tag.AsStringView(), pFont);
+  csNameTag = tag;
+  return TRUE;
+}
+
+CPDF_DefaultAppearance CPDF_InterForm::GetDefaultAppearance() const {
+  CPDF_Dictionary* pForm = GetFormDict();
+  return CPDF_DefaultAppearance(pForm ? pForm->GetString("DA") : CFX_ByteString());
+}
+
+int CPDF_InterForm::GetFormAlignment() const {
+  CPDF_Dictionary* pForm = GetFormDict();
+  return pForm ? pForm->GetInteger("Q") : 0;
+}
+
+BOOL CPDF_InterForm::ValidateFieldName(const CPDF_FormField* pField, const CFX_WideString& csNewName) const {
+  if (!pField || csNewName.IsEmpty() || csNewName.Find(u'.') >= 0)
+    return FALSE;
+  CFX_WideString oldFull = pField->GetFullName();
+  CFX_WideString parent;
+  FX_STRSIZE dot = oldFull.ReverseFind(u'.');
+  // The parent part of the full name stays; only the last part changes.
+  if (pField->GetFieldDict()->KeyExist("T") && dot >= 0)
+    parent = oldFull.Left(dot + 1);
+  CFX_WideString newFull = parent + csNewName;
+  for (const auto& pOther : m_Fields) {
+    if (pOther.get() == pField)
+      continue;
+    CFX_WideString other = pOther->GetFullName();
+    // A clash: the same name, or one name standing above the other.
+    if (NameReaches(other, newFull) || NameReaches(newFull, other))
+      return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CPDF_InterForm::RenameField(CPDF_FormField* pField, const CFX_WideString& csNewName) {
+  if (!ValidateFieldName(pField, csNewName))
+    return FALSE;
+  pField->GetFieldDict()->SetAtString("T", csNewName);
+  return TRUE;
+}
+
+bool CPDF_InterForm::FieldTaken(const CPDF_FormField* pField, const std::vector<CPDF_FormField*>* fields,
+                                BOOL bIncludeOrExclude) const {
+  if (!fields || (fields->empty() && !bIncludeOrExclude))
+    return true;
+  bool bListed = std::find(fields->begin(), fields->end(), pField) != fields->end();
+  return bListed == (bIncludeOrExclude != FALSE);
+}
+
+CPDF_FormField* CPDF_InterForm::CheckRequiredFields(const std::vector<CPDF_FormField*>* fields,
+                                                    BOOL bIncludeOrExclude) const {
+  for (const auto& pField : m_Fields) {
+    if (!FieldTaken(pField.get(), fields, bIncludeOrExclude))
+      continue;
+    CPDF_FormField::Type type = pField->GetType();
+    if (type == CPDF_FormField::PushButton || type == CPDF_FormField::Sign)
+      continue;
+    DWORD flags = pField->GetFieldFlags();
+    if ((flags & FORMFIELD_REQUIRED) && !(flags & FORMFIELD_NOEXPORT) && IsEmptyValue(pField.get()))
+      return pField.get();
+  }
+  return nullptr;
+}
+
+BOOL CPDF_InterForm::ResetForm(BOOL bNotify) {
+  return ResetForm(std::vector<CPDF_FormField*>(), FALSE, bNotify);
+}
+
+BOOL CPDF_InterForm::ResetForm(const std::vector<CPDF_FormField*>& fields, BOOL bIncludeOrExclude, BOOL bNotify) {
+  if (bNotify && m_pFormNotify && m_pFormNotify->BeforeFormReset(this) < 0)
+    return FALSE;
+  for (const auto& pField : m_Fields) {
+    if (FieldTaken(pField.get(), &fields, bIncludeOrExclude))
+      pField->ResetField(bNotify);
+  }
+  if (bNotify && m_pFormNotify)
+    m_pFormNotify->AfterFormReset(this);
+  return TRUE;
+}
+
+BOOL CPDF_InterForm::ExportToFDF(const CFX_WideString& pdf_path, CFX_ByteString& fdfBytes,
+                                 BOOL bSimpleFileSpec) const {
+  return ExportToFDF(pdf_path, std::vector<CPDF_FormField*>(), FALSE, fdfBytes, bSimpleFileSpec);
+}
+
+BOOL CPDF_InterForm::ExportToFDF(const CFX_WideString& pdf_path, const std::vector<CPDF_FormField*>& fields,
+                                 BOOL bIncludeOrExclude, CFX_ByteString& fdfBytes, BOOL bSimpleFileSpec) const {
+  FdfNode root;
+  for (const auto& pField : m_Fields) {
+    if (!FieldTaken(pField.get(), &fields, bIncludeOrExclude))
+      continue;
+    CPDF_FormField::Type type = pField->GetType();
+    DWORD flags = pField->GetFieldFlags();
+    if (type == CPDF_FormField::PushButton || type == CPDF_FormField::Sign || type == CPDF_FormField::Unknown)
+      continue;
+    if ((flags & FORMFIELD_NOEXPORT) || ((flags & FORMFIELD_REQUIRED) && IsEmptyValue(pField.get())))
+      continue;
+    CFX_WideString full = pField->GetFullName();
+    if (full.IsEmpty())
+      continue;
+    FdfNode* pNode = &root;
+    for (const CFX_WideString& part : SplitName(full))
+      pNode = pNode->Child(part);
+    if (pNode->value)
+      pNode->value->Release();
+    pNode->value = FdfValue(pField.get());
+  }
+  std::string out = "%FDF-1.2\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<</FDF<<";
+  if (!pdf_path.IsEmpty()) {
+    CFX_ByteString path = PDF_EncodeString(PDF_EncodeText(pdf_path).AsStringView());
+    if (bSimpleFileSpec) {
+      out += "/F" + path.ToStdString();
+    } else {
+      out += "/F<</Type/Filespec/F" + path.ToStdString() + "/UF" + path.ToStdString() + ">>";
+    }
+  }
+  out += "/Fields[";
+  for (const auto& kid : root.kids)
+    AppendFdfNode(*kid, &out);
+  out += "]>>>>\nendobj\ntrailer\n<</Root 1 0 R>>\n%%EOF\n";
+  fdfBytes = CFX_ByteString(out);
+  return TRUE;
+}
+
+BOOL CPDF_InterForm::ImportFromFDF(const BYTE* pData, size_t size, BOOL bNotify) {
+  static const char kHeader[] = "%FDF-";
+  if (!pData || size < 8)
+    return FALSE;
+  // The header may follow some leading bytes, as in PDF files.
+  std::string_view text(reinterpret_cast<const char*>(pData), std::min<size_t>(size, 1024));
+  size_t at = text.find(kHeader);
+  if (at == std::string_view::npos)
+    return FALSE;
+  // The backend reads FDF like PDF: the same objects and trailer, another header.
+  std::vector<BYTE> bytes(pData + at, pData + size);
+  bytes[1] = 'P';
+  CPDF_Parser parser;
+  if (parser.StartParse(bytes.data(), bytes.size()) != PDFPARSE_ERROR_SUCCESS)
+    return FALSE;
+  CPDF_Document* pFdfDoc = parser.GetDocument();
+  CPDF_Dictionary* pRoot = pFdfDoc ? pFdfDoc->GetRoot() : nullptr;
+  CPDF_Dictionary* pFDF = pRoot ? pRoot->GetDict("FDF") : nullptr;
+  if (!pFDF)
+    return FALSE;
+  std::vector<std::pair<CFX_WideString, CPDF_Object*>> values;
+  std::set<const CPDF_Dictionary*> visited;
+  CollectFdfFields(pFDF->GetArray("Fields"), CFX_WideString(), 0, &visited, &values);
+
+  if (bNotify && m_pFormNotify && m_pFormNotify->BeforeFormImportData(this) < 0)
+    return FALSE;
+  for (const auto& [name, pValue] : values) {
+    CPDF_FormField* pField = GetFieldByFullName(name);
+    if (!pField)
+      continue;
+    if (pField->GetType() == CPDF_FormField::ListBox && pValue->IsArray()) {
+      std::vector<int> indices;
+      CPDF_Array* pArray = pValue->AsArray();
+      for (DWORD i = 0; i < pArray->GetCount(); ++i) {
+        int index = pField->FindOption(pArray->GetUnicodeText(i));
+        if (index >= 0)
+          indices.push_back(index);
+      }
+      pField->SetSelection(indices, bNotify);
+      continue;
+    }
+    CFX_WideString text = pValue->IsName() ? CFX_WideString::FromUTF8(pValue->GetString().AsStringView())
+                                           : pValue->GetUnicodeText();
+    pField->SetValue(text, bNotify);
+  }
+  if (bNotify && m_pFormNotify)
+    m_pFormNotify->AfterFormImportData(this);
+  return TRUE;
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The interactive form (AcroForm) of a document: its fields in tree order,
+// their controls, calculation order, fonts and appearance defaults, reset,
+// required-field checks and form data exchange (FDF).
+#include <map>
+#include <memory>
+#include <vector>
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
+#include "engine/core/fx_system.h"
+#include "engine/doc/CPDF_DefaultAppearance.h"
+
+class CPDF_Dictionary;
+class CPDF_Document;
+class CPDF_FormControl;
+class CPDF_FormField;
+class CPDF_FormNotify;
+
+class CPDF_InterForm {
+ public:
+  // bGenerateAP: whether appearance streams should be made for fields; this
+  // engine leaves appearances to the caller and only records the choice.
+  explicit CPDF_InterForm(CPDF_Document* pDocument, BOOL bGenerateAP = FALSE);
+  ~CPDF_InterForm();
+  CPDF_InterForm(const CPDF_InterForm&) = delete;
+  CPDF_InterForm& operator=(const CPDF_InterForm&) = delete;
+
+  CPDF_Document* GetDocument() const { return m_pDocument; }
+  CPDF_Dictionary* GetFormDict() const;
+  BOOL IsGenerateAP() const { return m_bGenerateAP; }
+
+  // NeedAppearances of the form dictionary.
+  BOOL NeedConstructAP() const;
+  void NeedConstructAP(BOOL bNeedAP);
+
+  void SetFormNotify(CPDF_FormNotify* pNotify) { m_pFormNotify = pNotify; }
+  CPDF_FormNotify* GetFormNotify() const { return m_pFormNotify; }
+
+  // Fields in tree order. A name filter reaches the field of that full name
+  // and the fields below it; an empty filter reaches every field.
+  DWORD CountFields(const CFX_WideString& csFieldName = CFX_WideString()) const;
+  CPDF_FormField* GetField(DWORD index, const CFX_WideString& csFieldName = CFX_WideString()) const;
+  CPDF_FormField* GetFieldByFullName(const CFX_WideString& csFullName) const;
+  // The field of a field dictionary, of a widget dictionary, or of a
+  // non-terminal dictionary's first terminal field below it; null when none.
+  CPDF_FormField* GetFieldByDict(CPDF_Dictionary* pFieldDict) const;
+  CPDF_FormControl* GetControlByDict(CPDF_Dictionary* pWidgetDict) const;
+  DWORD CountControls() const;
+
+  // Calculation order (CO).
+  int CountFieldsInCalculationOrder() const;
+  CPDF_FormField* GetFieldInCalculationOrder(int index) const;
+  int FindFieldInCalculationOrder(const CPDF_FormField* pField) const;
+
+  // Fonts of the form's default resources (DR Font).
+  DWORD CountFormFonts() const;
+  CPDF_Dictionary* GetFormFont(DWORD index, CFX_ByteString& csNameTag) const;
+  CPDF_Dictionary* GetFormFont(const CFX_ByteString& csNameTag) const;
+  // Adds a font dictionary under a new tag (made from its BaseFont when the
+  // tag is empty); FALSE without a form dictionary.
+  BOOL AddFormFont(CPDF_Dictionary* pFont, CFX_ByteString& csNameTag);
+
+  // DA and Q of the form.
+  CPDF_DefaultAppearance GetDefaultAppearance() const;
+  int GetFormAlignment() const;
+
+  // Gives a field a new partial name (T). Refused for an empty name, a name
+  // with ".", or a full name another field already has.
+  BOOL ValidateFieldName(const CPDF_FormField* pField, const CFX_WideString& csNewName) const;
+  BOOL RenameField(CPDF_FormField* pField, const CFX_WideString& csNewName);
+
+  // The first field (of the list with bIncludeOrExclude, of all others
+  // without it; all with no list) that is required and empty; null when none.
+  CPDF_FormField* CheckRequiredFields(const std::vector<CPDF_FormField*>* fields = nullptr,
+                                      BOOL bIncludeOrExclude = TRUE) const;
+
+  // Reset to default values: every field, or the fields of the list
+  // (bIncludeOrExclude) or all but those. With bNotify the reset is
+  // bracketed by BeforeFormReset (a negative answer refuses it) and
+  // AfterFormReset, and each field's change is notified.
+  BOOL ResetForm(BOOL bNotify = FALSE);
+  BOOL ResetForm(const std::vector<CPDF_FormField*>& fields, BOOL bIncludeOrExclude = TRUE, BOOL bNotify = FALSE);
+
+  // FDF export: a complete FDF file naming pdf_path as a file specification
+  // (a plain string with bSimpleFileSpec, else a dictionary), with the
+  // fields taken (the list with bIncludeOrExclude; every field with no list)
+  // as a hierarchy of Kids with T and V. Push buttons, fields with NoExport
+  // and required fields without a value are left out. FALSE when nothing
+  // can be written.
+  BOOL ExportToFDF(const CFX_WideString& pdf_path, CFX_ByteString& fdfBytes, BOOL bSimpleFileSpec = FALSE) const;
+  BOOL ExportToFDF(const CFX_WideString& pdf_path, const std::vector<CPDF_FormField*>& fields,
+                   BOOL bIncludeOrExclude, CFX_ByteString& fdfBytes, BOOL bSimpleFileSpec = FALSE) const;
+  // FDF import: the Fields of an FDF file set the values of fields with the
+  // same full names; with bNotify the import is bracketed by
+  // BeforeFormImportData (a negative answer refuses it) and
+  // AfterFormImportData, and each value change is notified. FALSE when the
+  // bytes are not an FDF file.
+  BOOL ImportFromFDF(const BYTE* pData, size_t size, BOOL bNotify = FALSE);
+
+  // Reads the field tree again (after outside changes to it).
+  void ReloadForm();
+
+ private:
+  void LoadFields();
+  void LoadField(CPDF_Dictionary* pDict, int depth);
+  CPDF_FormField* AddTerminalField(CPDF_Dictionary* pFieldDict);
+  bool FieldTaken(const CPDF_FormField* pField, const std::vector<CPDF_FormField*>* fields,
+                  BOOL bIncludeOrExclude) const;
+
+  CPDF_Document* m_pDocument;
+  BOOL m_bGenerateAP;
+  CPDF_FormNotify* m_pFormNotify = nullptr;
+  std::vector<std::unique_ptr<CPDF_FormField>> m_Fields;
+  std::map<const CPDF_Dictionary*, CPDF_FormField*> m_FieldMap;      // field and widget dictionaries
+  std::map<const CPDF_Dictionary*, CPDF_FormControl*> m_ControlMap;  // widget dictionaries
+  std::map<const CPDF_Dictionary*, int> m_Visited;
+  size_t m_NodeCount = 0;
+};
