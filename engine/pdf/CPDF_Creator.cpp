@@ -130,6 +130,16 @@ void CPDF_Creator::RemoveSecurity() {
 }
 
 BOOL CPDF_Creator::Generate(DWORD flags) {
+  try {
+    return GenerateImpl(flags);
+  } catch (const std::exception&) {  // out of memory: a failed write, never a crash
+    m_Bytes.clear();
+    m_LastError = "out of memory";
+    return FALSE;
+  }
+}
+
+BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   m_Bytes.clear();
   m_Written = 0;
   if (!m_pDocument) {

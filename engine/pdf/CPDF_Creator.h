@@ -58,6 +58,7 @@ class CPDF_Creator {
 
  private:
   BOOL Generate(DWORD flags);
+  BOOL GenerateImpl(DWORD flags);
   // Puts signature Contents back in clear in m_Bytes from offset `from` on.
   void RestoreSignatureContents(size_t from);
 

@@ -1,6 +1,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string_view>
@@ -82,13 +83,20 @@ DWORD CPDF_Parser::StartParse(const char* filename, BOOL) {
   m_FileData.clear();
   m_FilePath = filename ? filename : "";
   if (!filename || !*filename) return PDFPARSE_ERROR_FILE;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(filename, ec)) return PDFPARSE_ERROR_FILE;
   std::ifstream in(filename, std::ios::binary);
   if (!in) return PDFPARSE_ERROR_FILE;
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
   if (size < 0) return PDFPARSE_ERROR_FILE;
   in.seekg(0, std::ios::beg);
-  m_FileData.resize(static_cast<size_t>(size));
+  try {
+    m_FileData.resize(static_cast<size_t>(size));
+  } catch (const std::exception&) {
+    m_FileData.clear();
+    return PDFPARSE_ERROR_FILE;
+  }
   if (size > 0 && !in.read(reinterpret_cast<char*>(m_FileData.data()), size)) return PDFPARSE_ERROR_FILE;
   return ParseData();
 }
@@ -101,8 +109,13 @@ DWORD CPDF_Parser::StartParse(IFX_FileRead* pFileAccess, BOOL, BOOL bOwnFileRead
   FX_FILESIZE size = pFileAccess->GetSize();
   bool ok = size >= 0;
   if (ok) {
-    m_FileData.resize(static_cast<size_t>(size));
-    ok = size == 0 || pFileAccess->ReadBlock(m_FileData.data(), 0, static_cast<size_t>(size));
+    try {
+      m_FileData.resize(static_cast<size_t>(size));
+      ok = size == 0 || pFileAccess->ReadBlock(m_FileData.data(), 0, static_cast<size_t>(size));
+    } catch (const std::exception&) {
+      m_FileData.clear();
+      ok = false;
+    }
   }
   if (bOwnFileRead) pFileAccess->Release();
   if (!ok) return PDFPARSE_ERROR_FILE;
@@ -118,6 +131,15 @@ DWORD CPDF_Parser::StartParse(const BYTE* pData, size_t size) {
 }
 
 DWORD CPDF_Parser::ParseData() {
+  try {
+    return ParseDataImpl();
+  } catch (const std::exception&) {  // out of memory while converting objects
+    m_pDocument.reset();
+    return PDFPARSE_ERROR_FORMAT;
+  }
+}
+
+DWORD CPDF_Parser::ParseDataImpl() {
   if (m_FileData.empty()) return PDFPARSE_ERROR_FORMAT;
   fz_context* ctx = GetMuPDFContext();
   if (!ctx) return PDFPARSE_ERROR_FILE;

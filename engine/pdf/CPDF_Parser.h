@@ -90,6 +90,7 @@ class CPDF_Parser {
 
  private:
   DWORD ParseData();
+  DWORD ParseDataImpl();
   void ScanRevisions();
   void ReadSecurityOfLockedFile();
 

@@ -121,7 +121,14 @@ TEST(PdfDocument, ParserResultCodes) {
   fvtest::ScopedTempDir dir;
   CPDF_Parser parser;
   EXPECT_EQ(parser.StartParse(dir.Child("missing.pdf").c_str()), static_cast<DWORD>(PDFPARSE_ERROR_FILE));
+  EXPECT_EQ(parser.StartParse(dir.path().c_str()), static_cast<DWORD>(PDFPARSE_ERROR_FILE));  // a folder
   EXPECT_EQ(parser.StartParse(static_cast<IFX_FileRead*>(nullptr)), static_cast<DWORD>(PDFPARSE_ERROR_FILE));
+  // A reader that claims more bytes than it can give.
+  class Lying : public IFX_FileRead {
+   public:
+    FX_FILESIZE GetSize() override { return FX_FILESIZE(1) << 60; }
+  } lying;
+  EXPECT_EQ(parser.StartParse(&lying, FALSE, FALSE), static_cast<DWORD>(PDFPARSE_ERROR_FILE));
   const std::string text = "This is not a PDF file at all.\n";
   EXPECT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(text.data()), text.size()),
             static_cast<DWORD>(PDFPARSE_ERROR_FORMAT));
