@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include <vector>
+
 #include "app/core/app_routines.h"
+#include "app/core/image_resources.h"
 #include "app/core/registry_routines.h"
 #include "app/core/tests/core_test_env.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec_png.h"
 
 namespace {
 
@@ -54,6 +59,38 @@ TEST_F(AppRoutinesTest, RegistryRoutines_ReadWriteAndTreeDelete) {
   EXPECT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, u"Software\\T\\A\\B\\C", u"v").IsEmpty());
   EXPECT_EQ(DeleteRegistryTree(HKEY_CURRENT_USER, u"Software\\T"), 0);
   EXPECT_EQ(DeleteRegistryValue(HKEY_CURRENT_USER, u"Software\\T", u"name"), 0);
+}
+
+TEST_F(AppRoutinesTest, ImageResource_TransparencyIsPremultiplied) {
+  CFX_DIBitmap source;
+  ASSERT_TRUE(source.Create(4, 2, FXDIB_Argb));
+  for (int y = 0; y < 2; ++y) {
+    uint8_t* row = source.GetScanline(y);
+    for (int x = 0; x < 4; ++x) {
+      row[4 * x + 0] = 200;  // blue
+      row[4 * x + 1] = 100;  // green
+      row[4 * x + 2] = 50;   // red
+      row[4 * x + 3] = 128;  // alpha
+    }
+  }
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(FXCodec_PngEncode(&source, FALSE, nullptr, &png));
+  std::unique_ptr<CFX_DIBitmap> bitmap = DecodeImageResource(png.data(), png.size());
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->GetFormat(), FXDIB_Argb);
+  const uint8_t* pixel = bitmap->GetScanline(1) + 4 * 3;
+  EXPECT_EQ(pixel[0], 200 * 128 / 255);
+  EXPECT_EQ(pixel[1], 100 * 128 / 255);
+  EXPECT_EQ(pixel[2], 50 * 128 / 255);
+  EXPECT_EQ(pixel[3], 128);
+
+  std::unique_ptr<CFX_DIBitmap> icon = StretchBitmapTo16(bitmap.get());
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->GetWidth(), 16);
+  EXPECT_EQ(icon->GetHeight(), 16);
+  EXPECT_EQ(StretchBitmapTo24(nullptr), nullptr);
+  const uint8_t junk[] = {1, 2, 3};
+  EXPECT_EQ(DecodeImageResource(junk, sizeof(junk)), nullptr);
 }
 
 }  // namespace

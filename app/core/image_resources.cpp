@@ -1,0 +1,41 @@
+#include "app/core/image_resources.h"
+
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec.h"
+
+std::unique_ptr<CFX_DIBitmap> DecodeImageResource(const uint8_t* pData, size_t size) {
+  if (!pData || size == 0)
+    return nullptr;
+  std::unique_ptr<CFX_DIBitmap> pBitmap = FXCodec_DecodeImage(pData, size);
+  if (!pBitmap)
+    return nullptr;
+  switch (pBitmap->GetFormat()) {
+    case FXDIB_8bppRgb:
+    case FXDIB_Rgb:
+      return pBitmap;
+    case FXDIB_Rgb32:
+      return pBitmap->ConvertFormat(FXDIB_Rgb) ? std::move(pBitmap) : nullptr;
+    case FXDIB_Argb:
+      break;
+    default:
+      return nullptr;
+  }
+  for (int y = 0; y < pBitmap->GetHeight(); ++y) {
+    uint8_t* row = pBitmap->GetScanline(y);
+    for (int x = 0; x < pBitmap->GetWidth(); ++x) {
+      uint8_t* pixel = row + 4 * x;
+      const int alpha = pixel[3];
+      for (int c = 0; c < 3; ++c)
+        pixel[c] = static_cast<uint8_t>(pixel[c] * alpha / 255);
+    }
+  }
+  return pBitmap;
+}
+
+std::unique_ptr<CFX_DIBitmap> StretchBitmapTo16(const CFX_DIBitmap* pBitmap) {
+  return pBitmap ? pBitmap->StretchTo(16, 16) : nullptr;
+}
+
+std::unique_ptr<CFX_DIBitmap> StretchBitmapTo24(const CFX_DIBitmap* pBitmap) {
+  return pBitmap ? pBitmap->StretchTo(24, 24) : nullptr;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Image resources decoded into engine bitmaps for toolbars, menus and panes:
+// gray stays 8 bits per pixel, colour becomes 24-bit RGB and images with
+// transparency 32-bit ARGB with the colour channels premultiplied by alpha.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class CFX_DIBitmap;
+
+// Null for data no engine decoder understands.
+std::unique_ptr<CFX_DIBitmap> DecodeImageResource(const uint8_t* pData, size_t size);
+
+// Stretched copies of 16 x 16 (menu icons) and 24 x 24 (toolbar icons); null
+// for a null bitmap.
+std::unique_ptr<CFX_DIBitmap> StretchBitmapTo16(const CFX_DIBitmap* pBitmap);
+std::unique_ptr<CFX_DIBitmap> StretchBitmapTo24(const CFX_DIBitmap* pBitmap);
