@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocalSocket>
+#include <QProcess>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -78,6 +79,25 @@ TEST(SingleInstanceTest, SecondStartHandsItsCommandLineToTheFirst) {
   EXPECT_EQ(frame.received[0], u"/usr/bin/folivane|x\u00E9.pdf|");
   // The byte count includes the terminating zero.
   EXPECT_EQ(frame.byte_counts[0], static_cast<DWORD>((text.GetLength() + 1) * 2));
+}
+
+TEST(SingleInstanceTest, SecondProcessHandsOverAndEnds) {
+  FrameWindow frame;
+  SingleInstance first("Process");
+  ASSERT_EQ(first.Acquire(), SingleInstance::Role::kFirst);
+  first.SetTarget(frame.GetSafeHwnd());
+
+  QProcess second;
+  second.start(QStringLiteral(FV_INSTANCE_SENDER),
+               {QStringLiteral("Process"), QStringLiteral("/docs/r\u00E9sum\u00E9 1.pdf")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  ASSERT_EQ(frame.received.size(), 1u);
+  const std::vector<CFX_WideString> args = SingleInstance::SplitCommandLineText(frame.received[0]);
+  ASSERT_EQ(args.size(), 3u);
+  EXPECT_EQ(args[1], u"Process");
+  EXPECT_EQ(args[2], u"/docs/r\u00E9sum\u00E9 1.pdf");
 }
 
 TEST(SingleInstanceTest, RunningInstanceWithoutItsWindowLeavesTheSenderOnItsOwn) {
