@@ -17,6 +17,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_object_text.h"
 #include "engine/pdf/pdf_objstm_writer.h"
 
 using engine::detail::GetMuPDFContext;
@@ -265,15 +266,25 @@ void CPDF_Creator::RestoreSignatureContents(size_t from) {
     if (open >= end || bytes[open] != '<') continue;
     size_t close = bytes.find('>', open);
     if (close == std::string_view::npos || close > end) continue;
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string hex;
-    for (FX_STRSIZE i = 0; i < clear.GetLength(); ++i) {
-      hex.push_back(kHex[clear[i] >> 4]);
-      hex.push_back(kHex[clear[i] & 15]);
+    // Printable text (such as the "000..." placeholder that signers turn
+    // into a hexadecimal string in place) is written literally, with the
+    // spare room after the closing parenthesis; other bytes in hexadecimal.
+    std::string token;
+    if (PDF_IsPlainText(clear.AsStringView())) {
+      token = "(" + clear.ToStdString() + ")";
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      token = "<";
+      for (FX_STRSIZE i = 0; i < clear.GetLength(); ++i) {
+        token.push_back(kHex[clear[i] >> 4]);
+        token.push_back(kHex[clear[i] & 15]);
+      }
+      token.resize(close - open, ' ');
+      token += ">";
     }
-    if (hex.size() > close - open - 1) continue;
-    hex.resize(close - open - 1, ' ');
-    std::copy(hex.begin(), hex.end(), m_Bytes.begin() + static_cast<std::ptrdiff_t>(open + 1));
+    if (token.size() > close - open + 1) continue;
+    token.resize(close - open + 1, ' ');
+    std::copy(token.begin(), token.end(), m_Bytes.begin() + static_cast<std::ptrdiff_t>(open));
   }
 }
 

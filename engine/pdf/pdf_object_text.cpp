@@ -126,3 +126,10 @@ uint64_t PDF_ObjectHash(const CPDF_Object* pObj) {
   }
   return h;
 }
+
+BOOL PDF_IsPlainText(std::string_view bytes) {
+  for (unsigned char c : bytes) {
+    if (c < 0x20 || c > 0x7E || c == '(' || c == ')' || c == '\\') return FALSE;
+  }
+  return TRUE;
+}

@@ -4,6 +4,7 @@
 // whether an object changed.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/fx_system.h"
 
@@ -16,3 +17,7 @@ void PDF_AppendObjectText(const CPDF_Object* pObj, std::string* pOut, BOOL bStre
 
 // 64-bit FNV-1a hash of the object's text (stream data included by identity).
 uint64_t PDF_ObjectHash(const CPDF_Object* pObj);
+
+// Whether bytes can be written as a literal string without any escape:
+// printable ASCII other than parentheses and backslash.
+BOOL PDF_IsPlainText(std::string_view bytes);

@@ -67,9 +67,10 @@ BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, std::vector<BYT
         if (!stream->GetRawData(&raw)) return fail("stream data unreadable");
         stream->GetDict()->SetAtInteger("Length", static_cast<int>(raw.size()));
       } else if (IsSignatureDict(obj)) {
-        // Signers patch the hexadecimal placeholder in place.
+        // Signers patch the placeholder in place: printable text such as
+        // "000..." stays literal, anything else is written in hexadecimal.
         if (CPDF_Object* contents = obj->AsDictionary()->GetElement("Contents"))
-          if (CPDF_String* str = contents->AsString()) str->SetHex(TRUE);
+          if (CPDF_String* str = contents->AsString()) str->SetHex(!PDF_IsPlainText(str->GetString().AsStringView()));
       }
       entries[num] = {1, out.size(), obj->GetGenNum()};
       out += std::to_string(num) + " " + std::to_string(obj->GetGenNum()) + " obj\n";

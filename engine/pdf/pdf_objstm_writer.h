@@ -11,3 +11,4 @@
 #include "engine/core/fx_system.h"
 
 BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, std::vector<BYTE>* pOut, CFX_ByteString* pError);
+

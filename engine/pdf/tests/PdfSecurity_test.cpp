@@ -225,3 +225,44 @@ TEST(PdfSecurity, SignatureContentsStayUnencrypted) {
     EXPECT_NE(r.output.find("3082010203040506"), std::string::npos) << r.output;
   }
 }
+
+TEST(PdfSecurity, SignaturePlaceholdersStayPatchable) {
+  // What signing writes before it patches the saved bytes.
+  const std::string zeros(32, '0');
+  const char* byteRangeName = "A123456789012345678901234567890123B";
+  struct Save {
+    const char* what;
+    int security;
+    DWORD flags;
+  } saves[] = {{"plain", 0, 0}, {"object streams", 0, FPDFCREATE_OBJECTSTREAM},
+               {"RC4", FPDFCREATE_SECURITY_RC4_128, 0}, {"AES-256", FPDFCREATE_SECURITY_AES_256, 0}};
+  fvtest::ScopedTempDir dir;
+  for (const Save& save : saves) {
+    SCOPED_TRACE(save.what);
+    const std::string pdf = pdftest::OnePagePdf();
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+    CPDF_Document* doc = parser.GetDocument();
+    auto* sig = new CPDF_Dictionary;
+    sig->SetAtName("Type", "Sig");
+    sig->SetAtName("Filter", "Adobe.PPKLite");
+    sig->SetAtName("SubFilter", "adbe.pkcs7.detached");
+    sig->SetAtString("Contents", CFX_ByteString(zeros));
+    sig->SetAtName("ByteRange", byteRangeName);
+    doc->GetRoot()->SetAtReference("SigHolder", doc, doc->AddIndirectObject(sig));
+    CPDF_Creator creator(doc);
+    if (save.security) ASSERT_TRUE(creator.SetStandardSecurity(save.security, "", "owner", 0xFFFFFFFC));
+    const std::string out = dir.Child(std::string(save.what) + ".pdf");
+    ASSERT_TRUE(creator.Create(out.c_str(), save.flags)) << creator.GetLastError().c_str();
+    const std::string bytes = pdftest::ReadFile(out);
+    EXPECT_NE(bytes.find("(" + zeros + ")"), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("/") + byteRangeName), std::string::npos);
+    CPDF_Parser reread;
+    ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+    EXPECT_EQ(reread.GetDocument()->GetRoot()->GetDict("SigHolder")->GetString("Contents"), zeros.c_str());
+    if (fvtest::IsToolAvailable("qpdf")) {
+      fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=owner", out});
+      EXPECT_EQ(r.status, 0) << r.output;
+    }
+  }
+}
