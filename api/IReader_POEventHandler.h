@@ -4,6 +4,8 @@
 // after the change and the view refresh, with the same arguments. Page
 // numbers are 0-based.
 
+#include <stdexcept>
+
 #include "api/pde_types.h"
 #include "engine/core/CFX_ArrayTemplate.h"
 

@@ -10,6 +10,7 @@
 // walk are not visited by it. Each registration has its own identity, so a
 // handler registered twice is visited twice.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
