@@ -1,5 +1,6 @@
 #include "engine/pdf/pdf_object_text.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/fx_number_text.h"
@@ -16,6 +17,20 @@
 namespace {
 
 constexpr int kMaxDepth = 512;
+
+// The short form when it reads back as the same float, else as many
+// decimals as that takes (tiny factors such as 0.0000123 keep their digits).
+std::string RealText(float value) {
+  std::string text = FX_FloatToText(value);
+  if (static_cast<float>(FX_atof(text)) == value || !std::isfinite(value)) return text;
+  for (int decimals = 7; decimals <= 12; ++decimals) {
+    std::string longer = FX_FormatF(value, decimals);
+    while (!longer.empty() && longer.back() == '0') longer.pop_back();
+    if (!longer.empty() && longer.back() == '.') longer.pop_back();
+    if (static_cast<float>(FX_atof(longer)) == value) return longer;
+  }
+  return text;
+}
 
 void AppendName(const CFX_ByteString& name, std::string* out) {
   out->push_back('/');
@@ -34,10 +49,12 @@ void Append(const CPDF_Object* obj, std::string* out, BOOL bData, int depth) {
     case PDFOBJ_NUMBER: {
       auto* n = static_cast<const CPDF_Number*>(obj);
       // The change check needs every bit of a real; files get the short form.
-      if (!bData && !n->IsInteger())
+      if (n->IsInteger())
+        out->append(n->GetText().AsStringView());
+      else if (!bData)
         out->append(FX_FormatG(n->GetNumber(), 9));
       else
-        out->append(n->GetText().AsStringView());
+        out->append(RealText(n->GetNumber()));
       break;
     }
     case PDFOBJ_STRING: {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/pdf/CPDF_Array.h"
@@ -232,4 +233,14 @@ TEST(PdfObjects, Number_TextUsesCLocaleShortForm) {
   EXPECT_EQ(CPDF_Number(0.5f).GetText(), "0.5");
   EXPECT_EQ(CPDF_Number(-3.25f).GetText(), "-3.25");
   EXPECT_EQ(CPDF_Number(1e10f).GetInteger(), 2147483647);
+}
+
+TEST(PdfObjects, WrittenReals_ReadBackToTheSameValue) {
+  for (float v : {0.5f, 612.0f, 595.2756f, 0.0000123f, -0.001f, 1234.5677f}) {
+    CPDF_Number n(v);
+    std::string text;
+    PDF_AppendObjectText(&n, &text);
+    EXPECT_EQ(text.find('e'), std::string::npos) << text;
+    EXPECT_EQ(static_cast<float>(std::strtod(text.c_str(), nullptr)), v) << text;
+  }
 }
