@@ -1,0 +1,77 @@
+#pragma once
+
+// An annotation of a page, drawing side: its appearance streams (normal,
+// rollover, down; an appearance state picks among several) drawn onto a
+// device, and a plain border when it has no appearance.
+
+#include <map>
+#include <memory>
+
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/fx_system.h"
+#include "engine/graphics/CFX_FloatRect.h"
+#include "engine/graphics/CFX_Matrix.h"
+
+class CFX_RenderDevice;
+class CPDF_Dictionary;
+class CPDF_Document;
+class CPDF_Page;
+class CPDF_RenderOptions;
+class CPDF_Stream;
+
+namespace engine::detail {
+class RecordedContent;
+}
+
+// Annotation flags (F).
+#define ANNOTFLAG_INVISIBLE 0x01
+#define ANNOTFLAG_HIDDEN 0x02
+#define ANNOTFLAG_PRINT 0x04
+#define ANNOTFLAG_NOZOOM 0x08
+#define ANNOTFLAG_NOROTATE 0x10
+#define ANNOTFLAG_NOVIEW 0x20
+#define ANNOTFLAG_READONLY 0x40
+
+class CPDF_Annot {
+ public:
+  enum AppearanceMode { Normal = 0, Rollover = 1, Down = 2 };
+
+  // pDict is observed (held by the page's Annots).
+  CPDF_Annot(CPDF_Dictionary* pDict, CPDF_Document* pDoc);
+  ~CPDF_Annot();
+  CPDF_Annot(const CPDF_Annot&) = delete;
+  CPDF_Annot& operator=(const CPDF_Annot&) = delete;
+
+  CPDF_Dictionary* GetAnnotDict() const { return m_pAnnotDict; }
+  CPDF_Document* GetDocument() const { return m_pDocument; }
+  CFX_ByteString GetSubType() const;
+  DWORD GetFlags() const;
+  CFX_FloatRect GetRect() const;
+
+  // The appearance stream of the mode (rollover and down fall back to
+  // normal), choosing by "AS" among states; null when none.
+  CPDF_Stream* GetAPStream(AppearanceMode mode) const;
+  // Matrix from the appearance's form space to user space: the form's
+  // Matrix, then its box mapped onto the annotation rectangle.
+  CFX_Matrix GetAPMatrix(CPDF_Stream* pStream) const;
+
+  // Draws the appearance through pUser2Device; FALSE when there is none or
+  // it cannot be drawn.
+  BOOL DrawAppearance(const CPDF_Page* pPage, CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device,
+                      AppearanceMode mode, const CPDF_RenderOptions* pOptions);
+  // Draws the border from "BS" / "Border" and "C": nothing for width 0,
+  // hidden annotations or a missing colour.
+  void DrawBorder(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device, const CPDF_RenderOptions* pOptions);
+  // Forgets recorded appearances (after the appearance streams changed).
+  void ClearCachedAP();
+
+ private:
+  CPDF_Dictionary* m_pAnnotDict;
+  CPDF_Document* m_pDocument;
+  // Recorded appearance per stream, with the stream data version it had.
+  struct Cached {
+    DWORD version = 0;
+    std::unique_ptr<engine::detail::RecordedContent> content;
+  };
+  std::map<const CPDF_Stream*, Cached> m_APCache;
+};

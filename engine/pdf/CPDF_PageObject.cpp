@@ -1,0 +1,21 @@
+#include "engine/pdf/CPDF_PageObject.h"
+
+void CPDF_PageObject::CopyStates(const CPDF_PageObject& src) {
+  m_ClipPath = src.m_ClipPath;
+  m_GraphState = src.m_GraphState;
+  m_ColorState = src.m_ColorState;
+  m_TextState = src.m_TextState;
+  m_GeneralState = src.m_GeneralState;
+  m_ContentMark = src.m_ContentMark;
+}
+
+FX_RECT CPDF_PageObject::GetBBox(const CFX_Matrix* pMatrix) const {
+  CFX_FloatRect rect = GetRect();
+  if (pMatrix) pMatrix->TransformRect(rect);
+  return rect.GetOutterRect();
+}
+
+void CPDF_PageObject::TransformClipPath(const CFX_Matrix& matrix) {
+  if (m_ClipPath.IsNull()) return;
+  m_ClipPath.Transform(matrix);
+}

@@ -1,0 +1,131 @@
+#include "engine/pdf/CPDF_PageObjectHolder.h"
+
+#include "engine/pdf/CPDF_PageObject.h"
+#include "engine/pdf/CPDF_StreamContentParser.h"
+
+CPDF_PageObjectHolder::CPDF_PageObjectHolder() = default;
+
+CPDF_PageObjectHolder::~CPDF_PageObjectHolder() {
+  m_pParser.reset();
+  ClearObjects();
+}
+
+CPDF_PageObject* CPDF_PageObjectHolder::GetNextObject(FX_POSITION& pos) const {
+  return pos ? static_cast<CPDF_PageObject*>(m_ObjectList.GetNext(pos)) : nullptr;
+}
+
+CPDF_PageObject* CPDF_PageObjectHolder::GetPrevObject(FX_POSITION& pos) const {
+  return pos ? static_cast<CPDF_PageObject*>(m_ObjectList.GetPrev(pos)) : nullptr;
+}
+
+CPDF_PageObject* CPDF_PageObjectHolder::GetObjectAt(FX_POSITION pos) const {
+  return pos ? static_cast<CPDF_PageObject*>(m_ObjectList.GetAt(pos)) : nullptr;
+}
+
+int CPDF_PageObjectHolder::GetObjectIndex(const CPDF_PageObject* pObj) const {
+  int index = 0;
+  FX_POSITION pos = m_ObjectList.GetHeadPosition();
+  while (pos) {
+    if (m_ObjectList.GetNext(pos) == pObj) return index;
+    ++index;
+  }
+  return -1;
+}
+
+int CPDF_PageObjectHolder::GetObjectIndexByPos(FX_POSITION target) const {
+  if (!target) return -1;
+  int index = 0;
+  FX_POSITION pos = m_ObjectList.GetHeadPosition();
+  while (pos) {
+    if (pos == target) return index;
+    m_ObjectList.GetNext(pos);
+    ++index;
+  }
+  return -1;
+}
+
+FX_POSITION CPDF_PageObjectHolder::GetObjectPosByIndex(int index) const {
+  if (index < 0 || index >= CountObjects()) return nullptr;
+  return m_ObjectList.FindIndex(index);
+}
+
+CPDF_PageObject* CPDF_PageObjectHolder::GetObjectByIndex(int index) const {
+  return GetObjectAt(GetObjectPosByIndex(index));
+}
+
+FX_POSITION CPDF_PageObjectHolder::FindObject(const CPDF_PageObject* pObj) const {
+  return pObj ? m_ObjectList.Find(const_cast<CPDF_PageObject*>(pObj)) : nullptr;
+}
+
+FX_POSITION CPDF_PageObjectHolder::InsertObject(FX_POSITION posAfter, CPDF_PageObject* pObj) {
+  if (!pObj) return nullptr;
+  if (!posAfter) return m_ObjectList.AddHead(pObj);
+  return m_ObjectList.InsertAfter(posAfter, pObj);
+}
+
+FX_POSITION CPDF_PageObjectHolder::InsertObjectAtHead(CPDF_PageObject* pObj) {
+  return pObj ? m_ObjectList.AddHead(pObj) : nullptr;
+}
+
+FX_POSITION CPDF_PageObjectHolder::AppendObject(CPDF_PageObject* pObj) {
+  return pObj ? m_ObjectList.AddTail(pObj) : nullptr;
+}
+
+void CPDF_PageObjectHolder::RemoveObject(FX_POSITION pos) { delete DetachObject(pos); }
+
+CPDF_PageObject* CPDF_PageObjectHolder::DetachObject(FX_POSITION pos) {
+  if (!pos) return nullptr;
+  auto* pObj = static_cast<CPDF_PageObject*>(m_ObjectList.GetAt(pos));
+  m_ObjectList.RemoveAt(pos);
+  return pObj;
+}
+
+FX_POSITION CPDF_PageObjectHolder::MoveObjectAfter(FX_POSITION pos, FX_POSITION posAfter) {
+  if (!pos) return nullptr;
+  if (pos == posAfter) return pos;
+  CPDF_PageObject* pObj = DetachObject(pos);
+  return InsertObject(posAfter, pObj);
+}
+
+void CPDF_PageObjectHolder::ClearObjects() {
+  FX_POSITION pos = m_ObjectList.GetHeadPosition();
+  while (pos) delete static_cast<CPDF_PageObject*>(m_ObjectList.GetNext(pos));
+  m_ObjectList.RemoveAll();
+}
+
+CFX_FloatRect CPDF_PageObjectHolder::CalcBoundingBox() const {
+  CFX_FloatRect box;
+  bool any = false;
+  FX_POSITION pos = m_ObjectList.GetHeadPosition();
+  while (pos) {
+    auto* pObj = static_cast<CPDF_PageObject*>(m_ObjectList.GetNext(pos));
+    if (!any) box = pObj->GetRect(); else box.Union(pObj->GetRect());
+    any = true;
+  }
+  return box;
+}
+
+void CPDF_PageObjectHolder::StartParseData(std::vector<BYTE> data, const CFX_Matrix& initialCTM,
+                                           const CPDF_AllStates* pStates, int level,
+                                           std::set<const CPDF_Stream*>* pChain) {
+  ClearObjects();
+  m_pParser = std::make_unique<CPDF_StreamContentParser>(this, initialCTM, pStates, level, pChain);
+  m_pParser->SetData(std::move(data));
+  m_ParseState = CONTENT_PARSING;
+}
+
+int CPDF_PageObjectHolder::ContinueParse(IFX_Pause* pPause) {
+  if (m_ParseState != CONTENT_PARSING || !m_pParser) return m_ParseState;
+  if (m_pParser->Continue(pPause)) {
+    if (m_pParser->HasTransparency()) m_Transparency = TRUE;
+    m_pParser.reset();
+    m_ParseState = CONTENT_PARSED;
+  }
+  return m_ParseState;
+}
+
+int CPDF_PageObjectHolder::EstimateParseProgress() const {
+  if (m_ParseState == CONTENT_PARSED) return 100;
+  if (!m_pParser) return 0;
+  return m_pParser->EstimateProgress();
+}

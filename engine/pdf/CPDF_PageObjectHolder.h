@@ -1,0 +1,99 @@
+#pragma once
+
+// The ordered list of page objects of a page or a form XObject, with stable
+// positions (a position stays valid while other objects come and go), and
+// the content parsing that fills it.
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/core/CFX_PtrList.h"
+#include "engine/core/IFX_Pause.h"
+#include "engine/core/fx_system.h"
+#include "engine/graphics/CFX_FloatRect.h"
+#include "engine/graphics/CFX_Matrix.h"
+
+class CPDF_Dictionary;
+class CPDF_Document;
+class CPDF_PageObject;
+class CPDF_Stream;
+class CPDF_StreamContentParser;
+struct CPDF_AllStates;
+
+// Parse states.
+#define CONTENT_NOT_PARSED 0
+#define CONTENT_PARSING 1
+#define CONTENT_PARSED 2
+
+class CPDF_PageObjectHolder {
+ public:
+  CPDF_PageObjectHolder();
+  virtual ~CPDF_PageObjectHolder();
+  CPDF_PageObjectHolder(const CPDF_PageObjectHolder&) = delete;
+  CPDF_PageObjectHolder& operator=(const CPDF_PageObjectHolder&) = delete;
+
+  virtual BOOL IsForm() const { return FALSE; }
+  CPDF_Document* GetDocument() const { return m_pDocument; }
+  // The page dictionary, or the form stream's dictionary.
+  CPDF_Dictionary* GetFormDict() const { return m_pFormDict; }
+  CPDF_Dictionary* GetResources() const { return m_pResources; }
+  void SetResources(CPDF_Dictionary* pResources) { m_pResources = pResources; }
+
+  // Walking: pos = GetFirstObjectPosition(); while (pos) obj = GetNextObject(pos);
+  FX_POSITION GetFirstObjectPosition() const { return m_ObjectList.GetHeadPosition(); }
+  FX_POSITION GetLastObjectPosition() const { return m_ObjectList.GetTailPosition(); }
+  CPDF_PageObject* GetNextObject(FX_POSITION& pos) const;
+  CPDF_PageObject* GetPrevObject(FX_POSITION& pos) const;
+  CPDF_PageObject* GetObjectAt(FX_POSITION pos) const;
+  int CountObjects() const { return m_ObjectList.GetCount(); }
+  // -1 / null when not found or out of range.
+  int GetObjectIndex(const CPDF_PageObject* pObj) const;
+  int GetObjectIndexByPos(FX_POSITION pos) const;
+  FX_POSITION GetObjectPosByIndex(int index) const;
+  CPDF_PageObject* GetObjectByIndex(int index) const;
+  FX_POSITION FindObject(const CPDF_PageObject* pObj) const;
+
+  // Insertion takes ownership and returns the new object's position.
+  // InsertObject with a null position inserts at the head.
+  FX_POSITION InsertObject(FX_POSITION posAfter, CPDF_PageObject* pObj);
+  FX_POSITION InsertObjectAtHead(CPDF_PageObject* pObj);
+  FX_POSITION AppendObject(CPDF_PageObject* pObj);
+  // Removes and deletes the object at pos.
+  void RemoveObject(FX_POSITION pos);
+  // Removes the object at pos and hands it to the caller.
+  CPDF_PageObject* DetachObject(FX_POSITION pos);
+  // Moves the object at pos right after the object at posAfter (to the head
+  // when posAfter is null); returns its new position.
+  FX_POSITION MoveObjectAfter(FX_POSITION pos, FX_POSITION posAfter);
+  // Deletes every object.
+  void ClearObjects();
+  // Union of the objects' boxes (empty when there are none).
+  CFX_FloatRect CalcBoundingBox() const;
+
+  int GetParseState() const { return m_ParseState; }
+  BOOL IsParsed() const { return m_ParseState == CONTENT_PARSED; }
+  // Parses further; returns the parse state. pPause is asked between steps.
+  int ContinueParse(IFX_Pause* pPause);
+  // Percentage of the content bytes parsed so far.
+  int EstimateParseProgress() const;
+  // Background transparency found while parsing (soft masks, alpha, blend).
+  BOOL m_Transparency = FALSE;
+
+ protected:
+  // Starts a parse of the given content bytes; objects are cleared.
+  void StartParseData(std::vector<BYTE> data, const CFX_Matrix& initialCTM,
+                      const CPDF_AllStates* pStates, int level, std::set<const CPDF_Stream*>* pChain);
+
+  CPDF_Document* m_pDocument = nullptr;
+  CPDF_Dictionary* m_pFormDict = nullptr;
+  CPDF_Dictionary* m_pResources = nullptr;
+  CPDF_Dictionary* m_pPageResources = nullptr;
+  int m_ParseState = CONTENT_NOT_PARSED;
+  std::unique_ptr<CPDF_StreamContentParser> m_pParser;
+  // Form streams on the way from the page to this holder (cycle guard).
+  std::set<const CPDF_Stream*> m_ParseChain;
+
+ private:
+  CFX_PtrList m_ObjectList;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+// Draws a render context onto a device in steps: Start and Continue do
+// pieces of the work (a layer's recording, then bands of rows) and return
+// when the pause asks for it.
+
+#include "engine/core/IFX_Pause.h"
+#include "engine/pdf/CPDF_RenderContext.h"
+
+class CFX_RenderDevice;
+class CPDF_RenderOptions;
+
+class CPDF_ProgressiveRenderer {
+ public:
+  enum RenderStatus { Ready = 0, ToBeContinued = 1, Done = 2, Failed = 3 };
+
+  CPDF_ProgressiveRenderer(CPDF_RenderContext* pContext, CFX_RenderDevice* pDevice,
+                           const CPDF_RenderOptions* pOptions);
+  CPDF_ProgressiveRenderer() = default;
+
+  // The engine's older form: all in Start.
+  void Start(CPDF_RenderContext* pContext, CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions,
+             IFX_Pause* pPause, BOOL bDropObjects = FALSE);
+  void Start(IFX_Pause* pPause);
+  void Continue(IFX_Pause* pPause);
+  RenderStatus GetStatus() const { return m_Status; }
+  // Rough percentage of the work done.
+  int EstimateProgress() const;
+
+ private:
+  void Run(IFX_Pause* pPause);
+  RenderStatus m_Status = Ready;
+  CPDF_RenderContext* m_pContext = nullptr;
+  CFX_RenderDevice* m_pDevice = nullptr;
+  const CPDF_RenderOptions* m_pOptions = nullptr;
+  CPDF_RenderContext::StepState m_State;
+  BOOL m_bFailed = FALSE;
+};

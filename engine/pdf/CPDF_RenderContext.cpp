@@ -1,0 +1,129 @@
+#include "engine/pdf/CPDF_RenderContext.h"
+
+#include <algorithm>
+
+#include "engine/graphics/CFX_RenderDevice.h"
+#include "engine/pdf/CPDF_AnnotDisplayList.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Form.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_RenderOptions.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/fx_mupdf_render.h"
+
+CPDF_RenderContext::CPDF_RenderContext(CPDF_Page* pPage)
+    : m_pPage(pPage), m_pDocument(pPage ? pPage->GetDocument() : nullptr) {}
+
+CPDF_RenderContext::CPDF_RenderContext(CPDF_Document* pDoc) : m_pPage(nullptr), m_pDocument(pDoc) {}
+
+CPDF_RenderContext::~CPDF_RenderContext() = default;
+
+void CPDF_RenderContext::AppendObjectList(CPDF_PageObjectHolder* pHolder, const CFX_Matrix* pObject2Device) {
+  if (!pHolder) return;
+  auto layer = std::make_unique<Layer>();
+  layer->pHolder = pHolder;
+  if (pObject2Device) layer->matrix = *pObject2Device;
+  if (!m_pDocument) m_pDocument = pHolder->GetDocument();
+  m_Layers.push_back(std::move(layer));
+}
+
+void CPDF_RenderContext::AppendAnnotList(CPDF_AnnotDisplayList* pList, CPDF_Page* pPage, const CFX_Matrix* pUser2Device,
+                                         BOOL bPrinting, DWORD dwAnnotFlags) {
+  if (!pList) return;
+  AnnotLayer layer;
+  layer.pList = pList;
+  layer.pPage = pPage;
+  if (pUser2Device) layer.matrix = *pUser2Device;
+  layer.bPrinting = bPrinting;
+  layer.flags = dwAnnotFlags;
+  m_AnnotLayers.push_back(layer);
+}
+
+BOOL CPDF_RenderContext::RecordLayer(Layer* pLayer, const CPDF_RenderOptions* pOptions) {
+  if (pLayer->recorded) return TRUE;
+  const BOOL bPrinting = pOptions && pOptions->IsPrinting();
+  CPDF_PageObjectHolder* pHolder = pLayer->pHolder;
+  if (!pHolder->IsForm()) {
+    pLayer->recorded = engine::detail::RecordedContent::FromPage(pHolder->GetDocument(), pHolder->GetFormDict(),
+                                                                 bPrinting);
+  } else {
+    auto* pForm = static_cast<CPDF_Form*>(pHolder);
+    CPDF_StreamAcc acc;
+    if (!pForm->GetFormStream() || !acc.LoadAllData(pForm->GetFormStream())) return FALSE;
+    CFX_FloatRect bbox = pForm->GetBBox();
+    pLayer->recorded = engine::detail::RecordedContent::FromContent(
+        pHolder->GetDocument(), acc.GetData(), acc.GetSize(), pForm->GetResources(), pForm->GetFormMatrix(),
+        bbox.IsEmpty() ? nullptr : &bbox, bPrinting);
+  }
+  return pLayer->recorded != nullptr;
+}
+
+BOOL CPDF_RenderContext::DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer, int top, int bottom,
+                                       const CPDF_RenderOptions* pOptions) {
+  FX_RECT band = pDevice->GetClipBox();
+  band.top = std::max(band.top, top);
+  band.bottom = std::min(band.bottom, bottom);
+  if (!pLayer->pHolder->IsForm()) {
+    // A page is cut to its page box.
+    CFX_FloatRect box = static_cast<CPDF_Page*>(pLayer->pHolder)->GetPageBBox();
+    pLayer->matrix.TransformRect(box);
+    band.Intersect(box.GetOutterRect());
+  }
+  if (band.IsEmpty()) return TRUE;
+  return pLayer->recorded->Draw(pDevice, pLayer->matrix, band, pOptions);
+}
+
+BOOL CPDF_RenderContext::DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState,
+                                BOOL* pFailed) {
+  if (!pDevice || !pState) return FALSE;
+  const FX_RECT clip = pDevice->GetClipBox();
+  while (pState->layer < static_cast<int>(m_Layers.size())) {
+    Layer* pLayer = m_Layers[pState->layer].get();
+    if (pState->nextRow < 0) {
+      if (!RecordLayer(pLayer, pOptions)) {
+        if (pFailed) *pFailed = TRUE;
+        ++pState->layer;
+        continue;
+      }
+      pState->nextRow = clip.top;
+      return TRUE;
+    }
+    if (pState->nextRow >= clip.bottom) {
+      ++pState->layer;
+      pState->nextRow = -1;
+      continue;
+    }
+    int top = pState->nextRow;
+    pState->nextRow = top + kBandHeight;
+    if (!DrawLayerBand(pDevice, pLayer, top, pState->nextRow, pOptions) && pFailed) *pFailed = TRUE;
+    return TRUE;
+  }
+  if (!pState->annotsDone) {
+    pState->annotsDone = true;
+    for (const AnnotLayer& a : m_AnnotLayers)
+      a.pList->DisplayAnnots(a.pPage, pDevice, &a.matrix, a.bPrinting, a.flags, pOptions);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CPDF_RenderContext::Render(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions,
+                                const CFX_Matrix* pLastMatrix) {
+  if (!pDevice) return FALSE;
+  BOOL ok = TRUE;
+  for (auto& pLayer : m_Layers) {
+    CFX_Matrix saved = pLayer->matrix;
+    if (pLastMatrix) pLayer->matrix.Concat(*pLastMatrix);
+    if (!RecordLayer(pLayer.get(), pOptions) ||
+        !DrawLayerBand(pDevice, pLayer.get(), pDevice->GetClipBox().top, pDevice->GetClipBox().bottom, pOptions))
+      ok = FALSE;
+    pLayer->matrix = saved;
+  }
+  for (const AnnotLayer& a : m_AnnotLayers) {
+    CFX_Matrix m = a.matrix;
+    if (pLastMatrix) m.Concat(*pLastMatrix);
+    a.pList->DisplayAnnots(a.pPage, pDevice, &m, a.bPrinting, a.flags, pOptions);
+  }
+  return ok;
+}

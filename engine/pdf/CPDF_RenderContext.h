@@ -1,0 +1,82 @@
+#pragma once
+
+// What to draw: layers of page objects (a page's or a form's list) each
+// with its matrix to the device, and annotation lists drawn after them.
+// Drawing is done from the document's objects: pages and forms are drawn
+// as their content streams say (regenerate the content after changing
+// page objects).
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/fx_system.h"
+#include "engine/graphics/CFX_Matrix.h"
+
+class CFX_RenderDevice;
+class CPDF_AnnotDisplayList;
+class CPDF_Document;
+class CPDF_Page;
+class CPDF_PageObjectHolder;
+class CPDF_RenderOptions;
+
+namespace engine::detail {
+class RecordedContent;
+}
+
+class CPDF_RenderContext {
+ public:
+  explicit CPDF_RenderContext(CPDF_Page* pPage = nullptr);
+  explicit CPDF_RenderContext(CPDF_Document* pDoc);
+  ~CPDF_RenderContext();
+  CPDF_RenderContext(const CPDF_RenderContext&) = delete;
+  CPDF_RenderContext& operator=(const CPDF_RenderContext&) = delete;
+
+  // Adds a layer: the holder (observed) drawn through pObject2Device
+  // (identity when null). A page's layer is cut to its page box.
+  void AppendObjectList(CPDF_PageObjectHolder* pHolder, const CFX_Matrix* pObject2Device);
+  // Adds an annotation list (observed) drawn after the layers.
+  void AppendAnnotList(CPDF_AnnotDisplayList* pList, CPDF_Page* pPage, const CFX_Matrix* pUser2Device, BOOL bPrinting,
+                       DWORD dwAnnotFlags);
+  int CountLayers() const { return static_cast<int>(m_Layers.size()); }
+  CPDF_Document* GetDocument() const { return m_pDocument; }
+
+  // Draws everything at once. pLastMatrix, when given, is applied after each
+  // layer's matrix. FALSE when some part could not be drawn.
+  BOOL Render(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions = nullptr,
+              const CFX_Matrix* pLastMatrix = nullptr);
+
+  // Step interface used by the progressive renderer: the number of steps
+  // (recording a layer counts as one, then one per band of rows) is open;
+  // DoStep draws the next piece and returns FALSE when nothing is left.
+  struct StepState;
+  BOOL DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState, BOOL* pFailed);
+  // Rows drawn per step.
+  static constexpr int kBandHeight = 32;
+
+ private:
+  struct Layer {
+    CPDF_PageObjectHolder* pHolder = nullptr;
+    CFX_Matrix matrix;
+    std::unique_ptr<engine::detail::RecordedContent> recorded;
+  };
+  struct AnnotLayer {
+    CPDF_AnnotDisplayList* pList = nullptr;
+    CPDF_Page* pPage = nullptr;
+    CFX_Matrix matrix;
+    BOOL bPrinting = FALSE;
+    DWORD flags = 0;
+  };
+  BOOL RecordLayer(Layer* pLayer, const CPDF_RenderOptions* pOptions);
+  BOOL DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer, int top, int bottom, const CPDF_RenderOptions* pOptions);
+
+  CPDF_Page* m_pPage;
+  CPDF_Document* m_pDocument;
+  std::vector<std::unique_ptr<Layer>> m_Layers;
+  std::vector<AnnotLayer> m_AnnotLayers;
+};
+
+struct CPDF_RenderContext::StepState {
+  int layer = 0;
+  int nextRow = -1;  // -1: the layer is not recorded yet
+  bool annotsDone = false;
+};

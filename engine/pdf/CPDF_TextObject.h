@@ -1,0 +1,65 @@
+#pragma once
+
+// Text shown by one text-showing operator: character codes with kerning
+// items between them, placed at (m_PosX, m_PosY) in user space; the text
+// state gives font, size, spacing, scale, rise, render mode and the 2x2 text
+// matrix (text space to user space).
+
+#include <vector>
+
+#include "engine/pdf/CPDF_PageObject.h"
+
+// Code of a kerning item.
+#define PDF_TEXT_KERNING 0xFFFFFFFFu
+
+struct CPDF_TextObjectItem {
+  DWORD m_CharCode = 0;
+  float m_OriginX = 0;  // user space
+  float m_OriginY = 0;
+};
+
+class CPDF_TextObject : public CPDF_PageObject {
+ public:
+  CPDF_TextObject() : CPDF_PageObject(PDFPAGE_TEXT) {}
+
+  CPDF_PageObject* Clone() const override { return new CPDF_TextObject(*this); }
+  void Transform(const CFX_Matrix& matrix) override;
+  void CalcBoundingBox() override;
+
+  // Items: character codes and kerning items (PDF_TEXT_KERNING) whose
+  // amount, in thousandths of the text size as in "TJ", is in kernings at the
+  // same index. Character positions are recomputed.
+  void SetItems(const std::vector<DWORD>& codes, const std::vector<float>& kernings);
+  // Segments of string bytes with the kerning written after each segment
+  // (nsegs strings, nsegs - 1 kernings).
+  void SetSegments(const CFX_ByteString* pStrs, const float* pKerning, int nsegs);
+  int CountItems() const { return static_cast<int>(m_CharCodes.size()); }
+  int CountChars() const;
+  const std::vector<DWORD>& GetCharCodes() const { return m_CharCodes; }
+  // Per item: a character's origin x in text space, or a kerning amount.
+  const std::vector<float>& GetCharPositions() const { return m_CharPos; }
+  // Item (kerning items give their code and the object's origin).
+  void GetItemInfo(int index, CPDF_TextObjectItem* pInfo) const;
+  // The index-th character (kerning items skipped).
+  void GetCharInfo(int index, CPDF_TextObjectItem* pInfo) const;
+  // Whether any kerning item is present.
+  BOOL HasKerning() const;
+
+  float m_PosX = 0;
+  float m_PosY = 0;
+  void SetPosition(float x, float y);
+  // Text space to user space: the text state's 2x2 matrix and the position.
+  CFX_Matrix GetTextMatrix() const;
+  // Advance of the whole text in text space (after font size and scale).
+  float GetTextWidth() const { return m_TextWidth; }
+
+  // Recomputes character positions and the box after a change of the text
+  // state (font, size, spacing, scale).
+  void RecalcPositionData();
+
+ private:
+  CPDF_TextObject(const CPDF_TextObject&) = default;
+  std::vector<DWORD> m_CharCodes;
+  std::vector<float> m_CharPos;
+  float m_TextWidth = 0;
+};

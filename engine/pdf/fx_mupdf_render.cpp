@@ -1,0 +1,280 @@
+#include "engine/pdf/fx_mupdf_render.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/graphics/CFX_RenderDevice.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_RenderOptions.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/fx_mupdf_document.h"
+
+namespace engine::detail {
+
+namespace {
+fz_matrix ToFz(const CFX_Matrix& m) { return fz_make_matrix(m.a, m.b, m.c, m.d, m.e, m.f); }
+
+// Largest band drawn at once, in pixels, so hostile sizes cannot exhaust memory.
+constexpr int64_t kMaxBandPixels = 64LL * 1024 * 1024;
+}  // namespace
+
+struct RecordedContent::Impl {
+  fz_display_list* list = nullptr;
+  ~Impl() {
+    if (list) fz_drop_display_list(GetMuPDFContext(), list);
+  }
+};
+
+RecordedContent::~RecordedContent() = default;
+
+std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict,
+                                                           BOOL bPrinting) {
+  if (!pDoc || !pPageDict) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+  int index = pDoc->GetPageIndex(pPageDict);
+  if (index < 0 || !pDoc->SyncToBackend()) return nullptr;
+  pdf_document* doc = BackendOf(pDoc);
+  fz_context* ctx = GetMuPDFContext();
+  if (!doc || !ctx) return nullptr;
+  std::unique_ptr<RecordedContent> result(new RecordedContent);
+  result->m_pImpl = std::make_unique<Impl>();
+  pdf_page* page = nullptr;
+  fz_device* dev = nullptr;
+  bool ok = false;
+  fz_var(page);
+  fz_var(dev);
+  fz_var(ok);
+  fz_try(ctx) {
+    page = pdf_load_page(ctx, doc, index);
+    fz_rect mediabox;
+    fz_matrix pageCtm;
+    pdf_page_transform(ctx, page, &mediabox, &pageCtm);
+    result->m_pImpl->list = fz_new_display_list(ctx, fz_infinite_rect);
+    dev = fz_new_list_device(ctx, result->m_pImpl->list);
+    pdf_run_page_contents_with_usage(ctx, page, dev, fz_invert_matrix(pageCtm), bPrinting ? "Print" : "View",
+                                     nullptr);
+    fz_close_device(ctx, dev);
+    ok = true;
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, dev);
+    fz_drop_page(ctx, &page->super);
+  }
+  fz_catch(ctx) { ok = false; }
+  return ok ? std::move(result) : nullptr;
+}
+
+std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDoc, const BYTE* pData, DWORD size,
+                                                              CPDF_Dictionary* pResources, const CFX_Matrix& matrix,
+                                                              const CFX_FloatRect* pClip, BOOL bPrinting) {
+  if (!pDoc) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+  if (!pDoc->SyncToBackend()) return nullptr;
+  pdf_document* doc = BackendOf(pDoc);
+  fz_context* ctx = GetMuPDFContext();
+  if (!doc || !ctx) return nullptr;
+  std::unique_ptr<RecordedContent> result(new RecordedContent);
+  result->m_pImpl = std::make_unique<Impl>();
+  pdf_document* scratch = nullptr;
+  pdf_obj* res = nullptr;
+  pdf_obj* stm = nullptr;
+  fz_buffer* buf = nullptr;
+  fz_device* dev = nullptr;
+  pdf_processor* proc = nullptr;
+  fz_path* path = nullptr;
+  bool ok = false;
+  fz_var(scratch);
+  fz_var(res);
+  fz_var(stm);
+  fz_var(buf);
+  fz_var(dev);
+  fz_var(proc);
+  fz_var(path);
+  fz_var(ok);
+  fz_try(ctx) {
+    if (pResources) res = ObjectToMuPDF(ctx, doc, pResources);
+    scratch = pdf_create_document(ctx);
+    buf = fz_new_buffer_from_copied_data(ctx, pData ? pData : reinterpret_cast<const BYTE*>(""), size);
+    stm = pdf_add_stream(ctx, scratch, buf, nullptr, 0);
+    result->m_pImpl->list = fz_new_display_list(ctx, fz_infinite_rect);
+    dev = fz_new_list_device(ctx, result->m_pImpl->list);
+    fz_matrix ctm = ToFz(matrix);
+    if (pClip) {
+      path = fz_new_path(ctx);
+      fz_rectto(ctx, path, pClip->left, pClip->bottom, pClip->right, pClip->top);
+      fz_clip_path(ctx, dev, path, 0, ctm, fz_infinite_rect);
+    }
+    proc = pdf_new_run_processor(ctx, dev, ctm, bPrinting ? "Print" : "View", nullptr, nullptr, nullptr);
+    pdf_process_contents(ctx, proc, doc, res, stm, nullptr);
+    pdf_close_processor(ctx, proc);
+    if (pClip) fz_pop_clip(ctx, dev);
+    fz_close_device(ctx, dev);
+    ok = true;
+  }
+  fz_always(ctx) {
+    pdf_drop_processor(ctx, proc);
+    fz_drop_device(ctx, dev);
+    fz_drop_path(ctx, path);
+    pdf_drop_obj(ctx, stm);
+    fz_drop_buffer(ctx, buf);
+    pdf_drop_obj(ctx, res);
+    pdf_drop_document(ctx, scratch);
+  }
+  fz_catch(ctx) { ok = false; }
+  return ok ? std::move(result) : nullptr;
+}
+
+BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Device, const FX_RECT& bandIn,
+                           const CPDF_RenderOptions* pOptions) const {
+  if (!pDevice || !pDevice->GetBitmap() || !m_pImpl || !m_pImpl->list) return FALSE;
+  FX_RECT band = bandIn;
+  band.Intersect(pDevice->GetClipBox());
+  band.Intersect(FX_RECT(0, 0, pDevice->GetWidth(), pDevice->GetHeight()));
+  if (band.IsEmpty()) return TRUE;
+  if (static_cast<int64_t>(band.Width()) * band.Height() > kMaxBandPixels) return FALSE;
+  fz_context* ctx = GetMuPDFContext();
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  bool ok = false;
+  const bool thin = pOptions && (pOptions->m_Flags & RENDER_THINLINE);
+  const float oldMinWidth = fz_graphics_min_line_width(ctx);
+  fz_var(pix);
+  fz_var(dev);
+  fz_var(ok);
+  CFX_DIBitmap bitmap;
+  fz_try(ctx) {
+    fz_irect box = fz_make_irect(band.left, band.top, band.right, band.bottom);
+    pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
+    fz_clear_pixmap(ctx, pix);
+    if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
+    dev = fz_new_draw_device(ctx, fz_identity, pix);
+    fz_run_display_list(ctx, m_pImpl->list, dev, ToFz(user2Device),
+                        fz_make_rect(band.left, band.top, band.right, band.bottom), nullptr);
+    fz_close_device(ctx, dev);
+    ok = true;
+  }
+  fz_always(ctx) {
+    fz_set_graphics_min_line_width(ctx, oldMinWidth);
+    fz_drop_device(ctx, dev);
+  }
+  fz_catch(ctx) { ok = false; }
+  if (ok && bitmap.Create(band.Width(), band.Height(), FXDIB_Argb)) {
+    const unsigned char* src = fz_pixmap_samples(ctx, pix);
+    const int stride = fz_pixmap_stride(ctx, pix);
+    for (int y = 0; y < band.Height(); ++y) {
+      const unsigned char* s = src + static_cast<size_t>(y) * stride;
+      uint8_t* d = bitmap.GetScanline(y);
+      for (int x = 0; x < band.Width(); ++x, s += 4, d += 4) {
+        int a = s[3];
+        if (a == 0) {
+          d[0] = d[1] = d[2] = d[3] = 0;
+          continue;
+        }
+        // MuPDF's samples are premultiplied; the engine's bitmaps are not.
+        d[0] = static_cast<uint8_t>(std::min(255, s[0] * 255 / a));
+        d[1] = static_cast<uint8_t>(std::min(255, s[1] * 255 / a));
+        d[2] = static_cast<uint8_t>(std::min(255, s[2] * 255 / a));
+        d[3] = static_cast<uint8_t>(a);
+        if (pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL) {
+          FX_ARGB c = pOptions->TranslateColor((static_cast<FX_ARGB>(d[3]) << 24) | (d[2] << 16) | (d[1] << 8) | d[0]);
+          d[0] = c & 0xFF;
+          d[1] = (c >> 8) & 0xFF;
+          d[2] = (c >> 16) & 0xFF;
+        }
+      }
+    }
+    ok = pDevice->SetDIBits(&bitmap, band.left, band.top);
+  } else {
+    ok = false;
+  }
+  fz_drop_pixmap(ctx, pix);
+  return ok ? TRUE : FALSE;
+}
+
+std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_Stream* pStream) {
+  if (!pStream) return nullptr;
+  fz_context* ctx = GetMuPDFContext();
+  if (!ctx) return nullptr;
+  std::unique_ptr<std::lock_guard<std::recursive_mutex>> lock;
+  if (pDoc) lock = std::make_unique<std::lock_guard<std::recursive_mutex>>(pDoc->GetMutex());
+  pdf_document* doc = nullptr;
+  pdf_document* scratch = nullptr;
+  pdf_obj* obj = nullptr;
+  pdf_obj* dict = nullptr;
+  fz_buffer* buf = nullptr;
+  fz_image* image = nullptr;
+  fz_pixmap* pix = nullptr;
+  fz_pixmap* conv = nullptr;
+  std::unique_ptr<CFX_DIBitmap> result;
+  std::vector<BYTE> raw;
+  const bool indirect = pStream->GetObjNum() && pDoc && pStream->GetDocument() == pDoc;
+  if (indirect) {
+    if (!pDoc->SyncToBackend()) return nullptr;
+    doc = BackendOf(pDoc);
+    if (!doc) return nullptr;
+  } else if (!pStream->GetRawData(&raw)) {
+    return nullptr;
+  }
+  fz_var(scratch);
+  fz_var(obj);
+  fz_var(dict);
+  fz_var(buf);
+  fz_var(image);
+  fz_var(pix);
+  fz_var(conv);
+  fz_try(ctx) {
+    if (indirect) {
+      obj = pdf_new_indirect(ctx, doc, static_cast<int>(pStream->GetObjNum()), 0);
+      image = pdf_load_image(ctx, doc, obj);
+    } else {
+      scratch = pdf_create_document(ctx);
+      std::unique_ptr<CPDF_Object, CPDF_ObjectDeleter> direct(pStream->GetDict()->Clone(TRUE));
+      dict = ObjectToMuPDF(ctx, scratch, direct.get());
+      buf = fz_new_buffer_from_copied_data(ctx, raw.data(), raw.size());
+      obj = pdf_add_stream(ctx, scratch, buf, dict, 1);
+      image = pdf_load_image(ctx, scratch, obj);
+    }
+    pix = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+    const int w = fz_pixmap_width(ctx, pix), h = fz_pixmap_height(ctx, pix);
+    result = std::make_unique<CFX_DIBitmap>();
+    if (!fz_pixmap_colorspace(ctx, pix)) {
+      // A stencil mask: coverage only.
+      if (!result->Create(w, h, FXDIB_8bppMask)) fz_throw(ctx, FZ_ERROR_GENERIC, "no memory");
+      const int n = fz_pixmap_components(ctx, pix);
+      for (int y = 0; y < h; ++y) {
+        const unsigned char* s = fz_pixmap_samples(ctx, pix) + static_cast<size_t>(y) * fz_pixmap_stride(ctx, pix);
+        uint8_t* d = result->GetScanline(y);
+        for (int x = 0; x < w; ++x) d[x] = s[x * n + n - 1];
+      }
+    } else {
+      conv = fz_convert_pixmap(ctx, pix, fz_device_bgr(ctx), nullptr, nullptr, fz_default_color_params, 1);
+      const bool alpha = fz_pixmap_alpha(ctx, conv) != 0;
+      if (!result->Create(w, h, alpha ? FXDIB_Argb : FXDIB_Rgb32)) fz_throw(ctx, FZ_ERROR_GENERIC, "no memory");
+      const int n = fz_pixmap_components(ctx, conv);
+      for (int y = 0; y < h; ++y) {
+        const unsigned char* s = fz_pixmap_samples(ctx, conv) + static_cast<size_t>(y) * fz_pixmap_stride(ctx, conv);
+        uint8_t* d = result->GetScanline(y);
+        for (int x = 0; x < w; ++x, s += n, d += 4) {
+          int a = alpha ? s[3] : 255;
+          for (int c = 0; c < 3; ++c) d[c] = a ? static_cast<uint8_t>(std::min(255, s[c] * 255 / a)) : 0;
+          d[3] = static_cast<uint8_t>(a);
+        }
+      }
+    }
+  }
+  fz_always(ctx) {
+    fz_drop_pixmap(ctx, conv);
+    fz_drop_pixmap(ctx, pix);
+    fz_drop_image(ctx, image);
+    pdf_drop_obj(ctx, obj);
+    pdf_drop_obj(ctx, dict);
+    fz_drop_buffer(ctx, buf);
+    pdf_drop_document(ctx, scratch);
+  }
+  fz_catch(ctx) { result.reset(); }
+  return result;
+}
+
+}  // namespace engine::detail

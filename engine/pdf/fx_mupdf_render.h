@@ -1,0 +1,53 @@
+#pragma once
+
+// Private to engine/pdf: drawing PDF content with MuPDF into the engine's
+// bitmaps. Content is recorded once into a display list (in PDF user space)
+// and then drawn band by band into a device's bitmap.
+
+#include <memory>
+
+#include "engine/core/fx_system.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FloatRect.h"
+#include "engine/graphics/CFX_Matrix.h"
+
+class CFX_RenderDevice;
+class CPDF_Dictionary;
+class CPDF_Document;
+class CPDF_RenderOptions;
+class CPDF_Stream;
+
+namespace engine::detail {
+
+// Recorded content of a page, a form or a fragment, in user space.
+class RecordedContent {
+ public:
+  ~RecordedContent();
+  RecordedContent(const RecordedContent&) = delete;
+  RecordedContent& operator=(const RecordedContent&) = delete;
+
+  // A page's content (annotations excluded). pDoc is synchronised first.
+  static std::unique_ptr<RecordedContent> FromPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict,
+                                                   BOOL bPrinting);
+  // Content bytes with their resources (a form's stream, an appearance
+  // stream, a fragment): run under pMatrix (form space to user space).
+  static std::unique_ptr<RecordedContent> FromContent(CPDF_Document* pDoc, const BYTE* pData, DWORD size,
+                                                      CPDF_Dictionary* pResources, const CFX_Matrix& matrix,
+                                                      const CFX_FloatRect* pClip, BOOL bPrinting);
+
+  // Draws the part of the content that falls into the device rectangle
+  // `band` (device pixels, cut by the device's clip box), mapped by
+  // user2Device, with the colour mode of pOptions. FALSE on failure.
+  BOOL Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Device, const FX_RECT& band,
+            const CPDF_RenderOptions* pOptions) const;
+
+ private:
+  RecordedContent() = default;
+  struct Impl;
+  std::unique_ptr<Impl> m_pImpl;
+};
+
+// Decodes an image stream into a bitmap (see CPDF_ImageObject::LoadDIBitmap).
+std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_Stream* pStream);
+
+}  // namespace engine::detail
