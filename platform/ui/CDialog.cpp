@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -183,6 +184,28 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
   return dx.HasFailed() ? FALSE : TRUE;
 }
 
+void CDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter with no default push button still means OK, as in a dialog
+  // without a default button.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    bool has_default = false;
+    for (const Control& control : controls_) {
+      auto* button = qobject_cast<QPushButton*>(control.widget);
+      if (button && button->isVisible() && button->isEnabled() &&
+          (button->isDefault() || (button->autoDefault() && button->hasFocus()))) {
+        has_default = true;
+        break;
+      }
+    }
+    if (!has_default) {
+      OnCommand(static_cast<UINT>(IDOK), BN_CLICKED);
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
+
 // Esc and the window's close button.
 void CDialog::reject() { OnCancel(); }
 void CDialog::accept() { OnOK(); }
@@ -217,6 +240,9 @@ BOOL CDialog::BuildControls() {
     widget->setGeometry(rect);
     if (item.style & WS_DISABLED) widget->setEnabled(false);
     widget->setProperty("fvCtrlId", static_cast<uint>(item.id));
+    // Tab visits only the controls marked as tab stops; clicks still focus.
+    if (!(item.style & WS_TABSTOP) && (widget->focusPolicy() & Qt::TabFocus))
+      widget->setFocusPolicy(Qt::ClickFocus);
     widget->show();
     controls_.push_back(control);
     ConnectNotifications(controls_.back());
@@ -260,7 +286,8 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
       widget = radio;
     } else {
       auto* button = new QPushButton(text, this);
-      button->setAutoDefault(false);
+      // A focused push button takes Enter, as a dialog's focused button does.
+      button->setAutoDefault(true);
       button->setDefault(type == BS_DEFPUSHBUTTON);
       widget = button;
     }

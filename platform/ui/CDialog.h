@@ -120,6 +120,7 @@ class CDialog : public QDialog, public MessageWindow {
  protected:
   void accept() override;
   void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Control {

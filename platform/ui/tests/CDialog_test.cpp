@@ -194,6 +194,33 @@ TEST_F(CDialogTest, EnterInAnEditPressesTheDefaultButton) {
   EXPECT_EQ(dialog.count, 42);
 }
 
+TEST_F(CDialogTest, EnterWithoutADefaultButtonStillMeansOk) {
+  DialogTemplate t = OptionsTemplate();
+  for (DialogItemTemplate& item : t.items)
+    if (item.id == static_cast<UINT>(IDOK)) item.style = WS_TABSTOP;  // plain push button
+  class PlainDialog : public CDialog {
+   public:
+    explicit PlainDialog(const DialogTemplate& t) : CDialog(t) {}
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, kName, name); }
+    CFX_WideString name;
+  } dialog(t);
+  QTimer::singleShot(0, [&dialog] {
+    auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(kName));
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.name, u"abc");
+}
+
+TEST_F(CDialogTest, OnlyTabStopsTakeTheFocusByTab) {
+  OptionsDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_TRUE(dialog.GetDlgItem(kName)->focusPolicy() & Qt::TabFocus);
+  EXPECT_FALSE(dialog.GetDlgItem(1005)->focusPolicy() & Qt::TabFocus);  // radio without WS_TABSTOP
+  EXPECT_TRUE(dialog.GetDlgItem(1005)->focusPolicy() & Qt::ClickFocus);
+}
+
 TEST_F(CDialogTest, EscapeCancelsAndLeavesTheValues) {
   OptionsDialog dialog;
   QTimer::singleShot(0, [&dialog] {
