@@ -70,6 +70,24 @@ bool IsShellDialogFace(const QString& face) {
          face.compare(u"Segoe UI", Qt::CaseInsensitive) == 0;
 }
 
+// Check boxes and radio buttons without the AUTO styles leave their state to
+// the owner, who sets it in answer to BN_CLICKED.
+class ManualCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+class ManualRadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void nextCheckState() override {}
+};
+
 }  // namespace
 
 CDialog::CDialog(UINT templateId, const CFX_ByteString& section, QWidget* parent)
@@ -276,11 +294,14 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
       widget = new QGroupBox(text, this);
     } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
                type == BS_AUTO3STATE) {
-      auto* check = new QCheckBox(text, this);
+      const bool manual = type == BS_CHECKBOX || type == BS_3STATE;
+      QCheckBox* check = manual ? new ManualCheckBox(text, this) : new QCheckBox(text, this);
       check->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
       widget = check;
     } else if (IsRadioStyle(style)) {
-      auto* radio = new QRadioButton(text, this);
+      QRadioButton* radio = (style & BS_TYPEMASK) == BS_RADIOBUTTON
+                                ? new ManualRadioButton(text, this)
+                                : new QRadioButton(text, this);
       radio->setAutoExclusive(false);  // the dialog's button groups do this
       *radioGroup = 1;
       widget = radio;

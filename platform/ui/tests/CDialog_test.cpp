@@ -213,6 +213,35 @@ TEST_F(CDialogTest, EnterWithoutADefaultButtonStillMeansOk) {
   EXPECT_EQ(dialog.name, u"abc");
 }
 
+TEST_F(CDialogTest, ManualCheckBoxesChangeOnlyWhenTheOwnerSetsThem) {
+  DialogTemplate t;
+  t.cx = 100;
+  t.cy = 60;
+  t.items.push_back({20, CFX_WideString(u"Button"), CFX_WideString(u"Manual"), 5, 5, 60, 10, BS_CHECKBOX});
+  t.items.push_back({21, CFX_WideString(u"Button"), CFX_WideString(u"Auto"), 5, 20, 60, 10, BS_AUTOCHECKBOX});
+  t.items.push_back({22, CFX_WideString(u"Button"), CFX_WideString(u"Radio"), 5, 35, 60, 10,
+                     BS_RADIOBUTTON | WS_GROUP});
+  class OwnerDialog : public CDialog {
+   public:
+    explicit OwnerDialog(const DialogTemplate& t) : CDialog(t) {}
+    BOOL OnCommand(UINT id, UINT code) override {
+      // The owner toggles the manual box itself, as its window procedure would.
+      if (id == 20 && code == BN_CLICKED)
+        CheckDlgButton(20, IsDlgButtonChecked(20) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+      return CDialog::OnCommand(id, code);
+    }
+  } dialog(t);
+  ASSERT_TRUE(dialog.Create());
+  QTest::mouseClick(dialog.GetDlgItem(20), Qt::LeftButton);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(20), BST_CHECKED);  // once, by the owner
+  QTest::mouseClick(dialog.GetDlgItem(21), Qt::LeftButton);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(21), BST_CHECKED);
+  QTest::mouseClick(dialog.GetDlgItem(22), Qt::LeftButton);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(22), BST_UNCHECKED);  // nobody set it
+  dialog.CheckDlgButton(22, BST_CHECKED);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(22), BST_CHECKED);
+}
+
 TEST_F(CDialogTest, OnlyTabStopsTakeTheFocusByTab) {
   OptionsDialog dialog;
   ASSERT_TRUE(dialog.Create());
