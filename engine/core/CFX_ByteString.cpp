@@ -1,11 +1,13 @@
 #include "engine/core/CFX_ByteString.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_number_text.h"
+#include "engine/core/fx_string_template.h"
+
+using namespace engine::detail;
 
 namespace {
 
@@ -19,10 +21,6 @@ char UpperAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-FX_STRSIZE ClampLength(size_t len) {
-  return len > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<FX_STRSIZE>(len);
-}
-
 }  // namespace
 
 CFX_ByteString::CFX_ByteString(const char* str) {
@@ -34,7 +32,7 @@ CFX_ByteString::CFX_ByteString(const char* str, FX_STRSIZE len) {
   if (!str || len == 0)
     return;
   if (len < 0)
-    len = ClampLength(std::strlen(str));
+    len = ClampStrLength(std::strlen(str));
   if (len > 0)
     data_ = std::make_shared<std::string>(str, static_cast<size_t>(len));
 }
@@ -42,10 +40,7 @@ CFX_ByteString::CFX_ByteString(const char* str, FX_STRSIZE len) {
 CFX_ByteString::CFX_ByteString(const BYTE* data, FX_STRSIZE len)
     : CFX_ByteString(reinterpret_cast<const char*>(data), len < 0 ? 0 : len) {}
 
-CFX_ByteString::CFX_ByteString(std::string_view view) {
-  if (!view.empty())
-    data_ = std::make_shared<std::string>(view);
-}
+CFX_ByteString::CFX_ByteString(std::string_view view) : data_(MakeStrData(view)) {}
 
 CFX_ByteString::CFX_ByteString(const std::string& str)
     : CFX_ByteString(std::string_view(str)) {}
@@ -63,15 +58,15 @@ CFX_ByteString& CFX_ByteString::operator=(std::string_view view) {
 }
 
 FX_STRSIZE CFX_ByteString::GetLength() const {
-  return data_ ? ClampLength(data_->size()) : 0;
+  return LengthOf(data_);
 }
 
 const char* CFX_ByteString::c_str() const {
-  return data_ ? data_->c_str() : "";
+  return CStrOf(data_);
 }
 
 std::string_view CFX_ByteString::AsStringView() const {
-  return data_ ? std::string_view(*data_) : std::string_view();
+  return ViewOf(data_);
 }
 
 std::string CFX_ByteString::ToStdString() const {
@@ -85,9 +80,7 @@ BYTE CFX_ByteString::GetAt(FX_STRSIZE index) const {
 }
 
 void CFX_ByteString::SetAt(FX_STRSIZE index, char ch) {
-  if (index < 0 || index >= GetLength())
-    return;
-  Mutable()[index] = ch;
+  SetAtIn(data_, index, ch);
 }
 
 void CFX_ByteString::Empty() {
@@ -103,11 +96,7 @@ const void* CFX_ByteString::GetID() const {
 }
 
 std::string& CFX_ByteString::Mutable() {
-  if (!data_)
-    data_ = std::make_shared<std::string>();
-  else if (data_.use_count() > 1)
-    data_ = std::make_shared<std::string>(*data_);
-  return *data_;
+  return MutableOf(data_);
 }
 
 bool CFX_ByteString::operator==(const CFX_ByteString& other) const {
@@ -127,13 +116,12 @@ bool CFX_ByteString::operator<(const CFX_ByteString& other) const {
 }
 
 bool CFX_ByteString::EqualNoCase(std::string_view view) const {
-  return CompareNoCase(view) == 0 && GetLength() == ClampLength(view.size());
+  return CompareNoCase(view) == 0 && GetLength() == ClampStrLength(view.size());
 }
 
 int CFX_ByteString::Compare(std::string_view view) const {
   // std::string_view compares char_traits<char>, which orders as unsigned char.
-  int r = AsStringView().compare(view);
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+  return CompareViews(AsStringView(), view);
 }
 
 int CFX_ByteString::CompareNoCase(std::string_view view) const {
@@ -151,11 +139,8 @@ int CFX_ByteString::CompareNoCase(std::string_view view) const {
 }
 
 CFX_ByteString& CFX_ByteString::operator+=(const CFX_ByteString& str) {
-  if (IsEmpty()) {
-    data_ = str.data_;  // share instead of copying
-    return *this;
-  }
-  return *this += str.AsStringView();
+  AppendTo(data_, str.data_);
+  return *this;
 }
 
 CFX_ByteString& CFX_ByteString::operator+=(const char* str) {
@@ -163,8 +148,7 @@ CFX_ByteString& CFX_ByteString::operator+=(const char* str) {
 }
 
 CFX_ByteString& CFX_ByteString::operator+=(std::string_view view) {
-  if (!view.empty())
-    Mutable().append(view);
+  AppendTo(data_, view);
   return *this;
 }
 
@@ -200,10 +184,7 @@ CFX_ByteString CFX_ByteString::FormatFloat(float value, int precision) {
 }
 
 FX_STRSIZE CFX_ByteString::Find(std::string_view sub, FX_STRSIZE start) const {
-  if (start < 0 || start > GetLength())
-    return -1;
-  size_t pos = AsStringView().find(sub, static_cast<size_t>(start));
-  return pos == std::string_view::npos ? -1 : static_cast<FX_STRSIZE>(pos);
+  return FindIn(AsStringView(), sub, start);
 }
 
 FX_STRSIZE CFX_ByteString::Find(char ch, FX_STRSIZE start) const {
@@ -211,59 +192,23 @@ FX_STRSIZE CFX_ByteString::Find(char ch, FX_STRSIZE start) const {
 }
 
 FX_STRSIZE CFX_ByteString::ReverseFind(char ch) const {
-  size_t pos = AsStringView().rfind(ch);
-  return pos == std::string_view::npos ? -1 : static_cast<FX_STRSIZE>(pos);
+  return ReverseFindIn(AsStringView(), ch);
 }
 
 FX_STRSIZE CFX_ByteString::Replace(std::string_view old_sub, std::string_view new_sub) {
-  if (old_sub.empty() || Find(old_sub) < 0)
-    return 0;
-  std::string_view self = AsStringView();
-  std::string out;
-  FX_STRSIZE count = 0;
-  size_t pos = 0;
-  while (true) {
-    size_t hit = self.find(old_sub, pos);
-    if (hit == std::string_view::npos)
-      break;
-    out.append(self.substr(pos, hit - pos));
-    out.append(new_sub);
-    pos = hit + old_sub.size();
-    ++count;
-  }
-  out.append(self.substr(pos));
-  *this = CFX_ByteString(out);
-  return count;
+  return ReplaceIn(data_, old_sub, new_sub);
 }
 
 FX_STRSIZE CFX_ByteString::Remove(char ch) {
-  if (Find(ch) < 0)
-    return 0;
-  std::string& s = Mutable();
-  size_t before = s.size();
-  s.erase(std::remove(s.begin(), s.end(), ch), s.end());
-  FX_STRSIZE removed = static_cast<FX_STRSIZE>(before - s.size());
-  if (s.empty())
-    data_.reset();
-  return removed;
+  return RemoveIn(data_, ch);
 }
 
 FX_STRSIZE CFX_ByteString::Insert(FX_STRSIZE index, char ch) {
-  FX_STRSIZE len = GetLength();
-  index = std::clamp(index, 0, len);
-  Mutable().insert(static_cast<size_t>(index), 1, ch);
-  return GetLength();
+  return InsertIn(data_, index, ch);
 }
 
 FX_STRSIZE CFX_ByteString::Delete(FX_STRSIZE index, FX_STRSIZE count) {
-  FX_STRSIZE len = GetLength();
-  if (index < 0 || index >= len || count <= 0)
-    return len;
-  count = std::min(count, len - index);
-  Mutable().erase(static_cast<size_t>(index), static_cast<size_t>(count));
-  if (GetLength() == 0)
-    data_.reset();
-  return GetLength();
+  return DeleteIn(data_, index, count);
 }
 
 CFX_ByteString CFX_ByteString::Mid(FX_STRSIZE first) const {
@@ -271,14 +216,7 @@ CFX_ByteString CFX_ByteString::Mid(FX_STRSIZE first) const {
 }
 
 CFX_ByteString CFX_ByteString::Mid(FX_STRSIZE first, FX_STRSIZE count) const {
-  FX_STRSIZE len = GetLength();
-  first = std::max(first, 0);
-  if (first >= len || count <= 0)
-    return CFX_ByteString();
-  count = std::min(count, len - first);
-  if (first == 0 && count == len)
-    return *this;
-  return CFX_ByteString(AsStringView().substr(static_cast<size_t>(first), static_cast<size_t>(count)));
+  return MidOf(*this, first, count);
 }
 
 CFX_ByteString CFX_ByteString::Left(FX_STRSIZE count) const {
@@ -286,9 +224,7 @@ CFX_ByteString CFX_ByteString::Left(FX_STRSIZE count) const {
 }
 
 CFX_ByteString CFX_ByteString::Right(FX_STRSIZE count) const {
-  FX_STRSIZE len = GetLength();
-  count = std::clamp(count, 0, len);
-  return Mid(len - count, count);
+  return RightOf(*this, count);
 }
 
 void CFX_ByteString::TrimLeft() {
@@ -300,14 +236,7 @@ void CFX_ByteString::TrimLeft(char target) {
 }
 
 void CFX_ByteString::TrimLeft(std::string_view targets) {
-  std::string_view self = AsStringView();
-  size_t pos = self.find_first_not_of(targets);
-  if (pos == 0)
-    return;
-  if (pos == std::string_view::npos)
-    Empty();
-  else
-    *this = CFX_ByteString(self.substr(pos));
+  TrimLeftIn(data_, IsOneOf(targets));
 }
 
 void CFX_ByteString::TrimRight() {
@@ -319,15 +248,7 @@ void CFX_ByteString::TrimRight(char target) {
 }
 
 void CFX_ByteString::TrimRight(std::string_view targets) {
-  std::string_view self = AsStringView();
-  size_t pos = self.find_last_not_of(targets);
-  if (pos == std::string_view::npos) {
-    Empty();
-    return;
-  }
-  if (pos + 1 == self.size())
-    return;
-  Mutable().resize(pos + 1);
+  TrimRightIn(data_, IsOneOf(targets));
 }
 
 void CFX_ByteString::MakeLower() {
@@ -365,54 +286,33 @@ float CFX_ByteString::GetFloat() const {
 }
 
 char* CFX_ByteString::GetBuffer(FX_STRSIZE min_len) {
-  std::string& s = Mutable();
-  if (min_len > 0 && static_cast<size_t>(min_len) > s.size())
-    s.resize(static_cast<size_t>(min_len));
-  return s.data();
+  return GetBufferOf(data_, min_len);
 }
 
 void CFX_ByteString::ReleaseBuffer(FX_STRSIZE new_len) {
-  if (!data_)
-    return;
-  std::string& s = Mutable();
-  if (new_len < 0)
-    new_len = ClampLength(std::strlen(s.c_str()));
-  s.resize(std::min(static_cast<size_t>(new_len), s.size()));
-  if (s.empty())
-    data_.reset();
+  ReleaseBufferOf(data_, new_len);
 }
 
 void CFX_ByteString::Reserve(FX_STRSIZE len) {
-  if (len > 0)
-    Mutable().reserve(static_cast<size_t>(len));
+  ReserveIn(data_, len);
 }
 
 CFX_ByteString operator+(const CFX_ByteString& a, const CFX_ByteString& b) {
-  CFX_ByteString r(a);
-  r += b;
-  return r;
+  return Concat(a, b);
 }
 
 CFX_ByteString operator+(const CFX_ByteString& a, const char* b) {
-  CFX_ByteString r(a);
-  r += b;
-  return r;
+  return Concat(a, b);
 }
 
 CFX_ByteString operator+(const char* a, const CFX_ByteString& b) {
-  CFX_ByteString r(a);
-  r += b;
-  return r;
+  return Concat(CFX_ByteString(a), b);
 }
 
 CFX_ByteString operator+(const CFX_ByteString& a, char b) {
-  CFX_ByteString r(a);
-  r += b;
-  return r;
+  return Concat(a, b);
 }
 
 CFX_ByteString operator+(char a, const CFX_ByteString& b) {
-  CFX_ByteString r(a);
-  r += b;
-  return r;
+  return Concat(CFX_ByteString(a), b);
 }

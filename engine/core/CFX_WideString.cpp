@@ -12,19 +12,11 @@
 #include <string>
 
 #include "engine/core/fx_number_text.h"
+#include "engine/core/fx_string_template.h"
+
+using namespace engine::detail;
 
 namespace {
-
-FX_STRSIZE ClampLength(size_t len) {
-  return len > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<FX_STRSIZE>(len);
-}
-
-size_t U16Length(const FX_WCHAR* str) {
-  size_t n = 0;
-  while (str[n])
-    ++n;
-  return n;
-}
 
 bool IsWideSpace(FX_WCHAR c) {
   if (c == ' ' || (c >= 0x09 && c <= 0x0D))
@@ -160,15 +152,12 @@ CFX_WideString::CFX_WideString(const FX_WCHAR* str) {
 CFX_WideString::CFX_WideString(const FX_WCHAR* str, FX_STRSIZE len) {
   if (!str || len == 0)
     return;
-  size_t n = len < 0 ? U16Length(str) : static_cast<size_t>(len);
+  size_t n = len < 0 ? std::char_traits<FX_WCHAR>::length(str) : static_cast<size_t>(len);
   if (n > 0)
     data_ = std::make_shared<std::u16string>(str, n);
 }
 
-CFX_WideString::CFX_WideString(std::u16string_view view) {
-  if (!view.empty())
-    data_ = std::make_shared<std::u16string>(view);
-}
+CFX_WideString::CFX_WideString(std::u16string_view view) : data_(MakeStrData(view)) {}
 
 CFX_WideString::CFX_WideString(const std::u16string& str)
     : CFX_WideString(std::u16string_view(str)) {}
@@ -186,15 +175,15 @@ CFX_WideString& CFX_WideString::operator=(std::u16string_view view) {
 }
 
 FX_STRSIZE CFX_WideString::GetLength() const {
-  return data_ ? ClampLength(data_->size()) : 0;
+  return LengthOf(data_);
 }
 
 const FX_WCHAR* CFX_WideString::c_str() const {
-  return data_ ? data_->c_str() : u"";
+  return CStrOf(data_);
 }
 
 std::u16string_view CFX_WideString::AsStringView() const {
-  return data_ ? std::u16string_view(*data_) : std::u16string_view();
+  return ViewOf(data_);
 }
 
 std::u16string CFX_WideString::ToU16String() const {
@@ -208,9 +197,7 @@ FX_WCHAR CFX_WideString::GetAt(FX_STRSIZE index) const {
 }
 
 void CFX_WideString::SetAt(FX_STRSIZE index, FX_WCHAR ch) {
-  if (index < 0 || index >= GetLength())
-    return;
-  Mutable()[index] = ch;
+  SetAtIn(data_, index, ch);
 }
 
 void CFX_WideString::Empty() {
@@ -222,11 +209,7 @@ const void* CFX_WideString::GetID() const {
 }
 
 std::u16string& CFX_WideString::Mutable() {
-  if (!data_)
-    data_ = std::make_shared<std::u16string>();
-  else if (data_.use_count() > 1)
-    data_ = std::make_shared<std::u16string>(*data_);
-  return *data_;
+  return MutableOf(data_);
 }
 
 bool CFX_WideString::operator==(const CFX_WideString& other) const {
@@ -246,8 +229,7 @@ bool CFX_WideString::operator<(const CFX_WideString& other) const {
 }
 
 int CFX_WideString::Compare(std::u16string_view view) const {
-  int r = AsStringView().compare(view);
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+  return CompareViews(AsStringView(), view);
 }
 
 int CFX_WideString::CompareNoCase(std::u16string_view view) const {
@@ -261,11 +243,8 @@ int CFX_WideString::CompareNoCase(std::u16string_view view) const {
 }
 
 CFX_WideString& CFX_WideString::operator+=(const CFX_WideString& str) {
-  if (IsEmpty()) {
-    data_ = str.data_;
-    return *this;
-  }
-  return *this += str.AsStringView();
+  AppendTo(data_, str.data_);
+  return *this;
 }
 
 CFX_WideString& CFX_WideString::operator+=(const FX_WCHAR* str) {
@@ -273,8 +252,7 @@ CFX_WideString& CFX_WideString::operator+=(const FX_WCHAR* str) {
 }
 
 CFX_WideString& CFX_WideString::operator+=(std::u16string_view view) {
-  if (!view.empty())
-    Mutable().append(view);
+  AppendTo(data_, view);
   return *this;
 }
 
@@ -503,10 +481,7 @@ int CFX_WideString::GetInteger() const {
 }
 
 FX_STRSIZE CFX_WideString::Find(std::u16string_view sub, FX_STRSIZE start) const {
-  if (start < 0 || start > GetLength())
-    return -1;
-  size_t pos = AsStringView().find(sub, static_cast<size_t>(start));
-  return pos == std::u16string_view::npos ? -1 : static_cast<FX_STRSIZE>(pos);
+  return FindIn(AsStringView(), sub, start);
 }
 
 FX_STRSIZE CFX_WideString::Find(FX_WCHAR ch, FX_STRSIZE start) const {
@@ -514,59 +489,23 @@ FX_STRSIZE CFX_WideString::Find(FX_WCHAR ch, FX_STRSIZE start) const {
 }
 
 FX_STRSIZE CFX_WideString::ReverseFind(FX_WCHAR ch) const {
-  size_t pos = AsStringView().rfind(ch);
-  return pos == std::u16string_view::npos ? -1 : static_cast<FX_STRSIZE>(pos);
+  return ReverseFindIn(AsStringView(), ch);
 }
 
 FX_STRSIZE CFX_WideString::Replace(std::u16string_view old_sub, std::u16string_view new_sub) {
-  if (old_sub.empty() || Find(old_sub) < 0)
-    return 0;
-  std::u16string_view self = AsStringView();
-  std::u16string out;
-  FX_STRSIZE count = 0;
-  size_t pos = 0;
-  while (true) {
-    size_t hit = self.find(old_sub, pos);
-    if (hit == std::u16string_view::npos)
-      break;
-    out.append(self.substr(pos, hit - pos));
-    out.append(new_sub);
-    pos = hit + old_sub.size();
-    ++count;
-  }
-  out.append(self.substr(pos));
-  *this = CFX_WideString(out);
-  return count;
+  return ReplaceIn(data_, old_sub, new_sub);
 }
 
 FX_STRSIZE CFX_WideString::Remove(FX_WCHAR ch) {
-  if (Find(ch) < 0)
-    return 0;
-  std::u16string& s = Mutable();
-  size_t before = s.size();
-  s.erase(std::remove(s.begin(), s.end(), ch), s.end());
-  FX_STRSIZE removed = static_cast<FX_STRSIZE>(before - s.size());
-  if (s.empty())
-    data_.reset();
-  return removed;
+  return RemoveIn(data_, ch);
 }
 
 FX_STRSIZE CFX_WideString::Insert(FX_STRSIZE index, FX_WCHAR ch) {
-  FX_STRSIZE len = GetLength();
-  index = std::clamp(index, 0, len);
-  Mutable().insert(static_cast<size_t>(index), 1, ch);
-  return GetLength();
+  return InsertIn(data_, index, ch);
 }
 
 FX_STRSIZE CFX_WideString::Delete(FX_STRSIZE index, FX_STRSIZE count) {
-  FX_STRSIZE len = GetLength();
-  if (index < 0 || index >= len || count <= 0)
-    return len;
-  count = std::min(count, len - index);
-  Mutable().erase(static_cast<size_t>(index), static_cast<size_t>(count));
-  if (GetLength() == 0)
-    data_.reset();
-  return GetLength();
+  return DeleteIn(data_, index, count);
 }
 
 CFX_WideString CFX_WideString::Mid(FX_STRSIZE first) const {
@@ -574,15 +513,7 @@ CFX_WideString CFX_WideString::Mid(FX_STRSIZE first) const {
 }
 
 CFX_WideString CFX_WideString::Mid(FX_STRSIZE first, FX_STRSIZE count) const {
-  FX_STRSIZE len = GetLength();
-  first = std::max(first, 0);
-  if (first >= len || count <= 0)
-    return CFX_WideString();
-  count = std::min(count, len - first);
-  if (first == 0 && count == len)
-    return *this;
-  return CFX_WideString(
-      AsStringView().substr(static_cast<size_t>(first), static_cast<size_t>(count)));
+  return MidOf(*this, first, count);
 }
 
 CFX_WideString CFX_WideString::Left(FX_STRSIZE count) const {
@@ -590,18 +521,11 @@ CFX_WideString CFX_WideString::Left(FX_STRSIZE count) const {
 }
 
 CFX_WideString CFX_WideString::Right(FX_STRSIZE count) const {
-  FX_STRSIZE len = GetLength();
-  count = std::clamp(count, 0, len);
-  return Mid(len - count, count);
+  return RightOf(*this, count);
 }
 
 void CFX_WideString::TrimLeft() {
-  std::u16string_view self = AsStringView();
-  size_t pos = 0;
-  while (pos < self.size() && IsWideSpace(self[pos]))
-    ++pos;
-  if (pos)
-    *this = CFX_WideString(self.substr(pos));
+  TrimLeftIn(data_, IsWideSpace);
 }
 
 void CFX_WideString::TrimLeft(FX_WCHAR target) {
@@ -609,23 +533,11 @@ void CFX_WideString::TrimLeft(FX_WCHAR target) {
 }
 
 void CFX_WideString::TrimLeft(std::u16string_view targets) {
-  std::u16string_view self = AsStringView();
-  size_t pos = self.find_first_not_of(targets);
-  if (pos == 0)
-    return;
-  if (pos == std::u16string_view::npos)
-    Empty();
-  else
-    *this = CFX_WideString(self.substr(pos));
+  TrimLeftIn(data_, IsOneOf(targets));
 }
 
 void CFX_WideString::TrimRight() {
-  std::u16string_view self = AsStringView();
-  size_t end = self.size();
-  while (end > 0 && IsWideSpace(self[end - 1]))
-    --end;
-  if (end != self.size())
-    *this = CFX_WideString(self.substr(0, end));
+  TrimRightIn(data_, IsWideSpace);
 }
 
 void CFX_WideString::TrimRight(FX_WCHAR target) {
@@ -633,14 +545,7 @@ void CFX_WideString::TrimRight(FX_WCHAR target) {
 }
 
 void CFX_WideString::TrimRight(std::u16string_view targets) {
-  std::u16string_view self = AsStringView();
-  size_t pos = self.find_last_not_of(targets);
-  if (pos == std::u16string_view::npos) {
-    Empty();
-    return;
-  }
-  if (pos + 1 != self.size())
-    *this = CFX_WideString(self.substr(0, pos + 1));
+  TrimRightIn(data_, IsOneOf(targets));
 }
 
 namespace {
@@ -709,67 +614,66 @@ CFX_ByteString CFX_WideString::UTF8Encode() const {
   return CFX_ByteString(out);
 }
 
-CFX_WideString CFX_WideString::FromUTF16LE(const BYTE* data, FX_STRSIZE byte_len) {
+namespace {
+
+// UTF-16 code units from bytes in either order; an odd last byte is ignored.
+std::u16string DecodeUtf16(const BYTE* data, FX_STRSIZE byte_len, bool big_endian) {
   if (!data || byte_len < 2)
-    return CFX_WideString();
+    return std::u16string();
+  const int hi = big_endian ? 0 : 1;
   std::u16string out(static_cast<size_t>(byte_len / 2), u'\0');
   for (size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<FX_WCHAR>(data[2 * i] | (data[2 * i + 1] << 8));
-  return CFX_WideString(out);
+    out[i] = static_cast<FX_WCHAR>((data[2 * i + hi] << 8) | data[2 * i + 1 - hi]);
+  return out;
+}
+
+std::string EncodeUtf16(std::u16string_view text, bool big_endian) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (FX_WCHAR c : text) {
+    char high = static_cast<char>(c >> 8);
+    char low = static_cast<char>(c & 0xFF);
+    out.push_back(big_endian ? high : low);
+    out.push_back(big_endian ? low : high);
+  }
+  return out;
+}
+
+// The named charset, or the process's local one when none is named.
+std::string CharsetOrLocal(const char* charset) {
+  if (charset)
+    return charset;
+  std::lock_guard<std::mutex> lock(LocalCharsetMutex());
+  return LocalCharsetName();
+}
+
+}  // namespace
+
+CFX_WideString CFX_WideString::FromUTF16LE(const BYTE* data, FX_STRSIZE byte_len) {
+  return CFX_WideString(DecodeUtf16(data, byte_len, false));
 }
 
 CFX_WideString CFX_WideString::FromUTF16BE(const BYTE* data, FX_STRSIZE byte_len) {
-  if (!data || byte_len < 2)
-    return CFX_WideString();
-  std::u16string out(static_cast<size_t>(byte_len / 2), u'\0');
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<FX_WCHAR>((data[2 * i] << 8) | data[2 * i + 1]);
-  return CFX_WideString(out);
+  return CFX_WideString(DecodeUtf16(data, byte_len, true));
 }
 
 CFX_ByteString CFX_WideString::UTF16LE_Encode() const {
-  std::u16string_view self = AsStringView();
-  std::string out;
-  out.reserve(self.size() * 2);
-  for (FX_WCHAR c : self) {
-    out.push_back(static_cast<char>(c & 0xFF));
-    out.push_back(static_cast<char>(c >> 8));
-  }
-  return CFX_ByteString(out);
+  return CFX_ByteString(EncodeUtf16(AsStringView(), false));
 }
 
 CFX_ByteString CFX_WideString::UTF16BE_Encode() const {
-  std::u16string_view self = AsStringView();
-  std::string out;
-  out.reserve(self.size() * 2);
-  for (FX_WCHAR c : self) {
-    out.push_back(static_cast<char>(c >> 8));
-    out.push_back(static_cast<char>(c & 0xFF));
-  }
-  return CFX_ByteString(out);
+  return CFX_ByteString(EncodeUtf16(AsStringView(), true));
 }
 
 CFX_WideString CFX_WideString::FromLocal(std::string_view bytes, const char* charset) {
-  std::string name;
-  if (charset) {
-    name = charset;
-  } else {
-    std::lock_guard<std::mutex> lock(LocalCharsetMutex());
-    name = LocalCharsetName();
-  }
+  std::string name = CharsetOrLocal(charset);
   if (name == "UTF-8")
     return FromUTF8(bytes);
   return CFX_WideString(DecodeCharset(bytes, name.c_str()));
 }
 
 CFX_ByteString CFX_WideString::ToLocal(const char* charset) const {
-  std::string name;
-  if (charset) {
-    name = charset;
-  } else {
-    std::lock_guard<std::mutex> lock(LocalCharsetMutex());
-    name = LocalCharsetName();
-  }
+  std::string name = CharsetOrLocal(charset);
   if (name == "UTF-8")
     return UTF8Encode();
   return CFX_ByteString(EncodeCharset(AsStringView(), name.c_str()));
@@ -791,54 +695,33 @@ void CFX_WideString::SetLocalCharset(const char* charset) {
 }
 
 FX_WCHAR* CFX_WideString::GetBuffer(FX_STRSIZE min_len) {
-  std::u16string& s = Mutable();
-  if (min_len > 0 && static_cast<size_t>(min_len) > s.size())
-    s.resize(static_cast<size_t>(min_len));
-  return s.data();
+  return GetBufferOf(data_, min_len);
 }
 
 void CFX_WideString::ReleaseBuffer(FX_STRSIZE new_len) {
-  if (!data_)
-    return;
-  std::u16string& s = Mutable();
-  if (new_len < 0)
-    new_len = ClampLength(U16Length(s.c_str()));
-  s.resize(std::min(static_cast<size_t>(new_len), s.size()));
-  if (s.empty())
-    data_.reset();
+  ReleaseBufferOf(data_, new_len);
 }
 
 void CFX_WideString::Reserve(FX_STRSIZE len) {
-  if (len > 0)
-    Mutable().reserve(static_cast<size_t>(len));
+  ReserveIn(data_, len);
 }
 
 CFX_WideString operator+(const CFX_WideString& a, const CFX_WideString& b) {
-  CFX_WideString r(a);
-  r += b;
-  return r;
+  return Concat(a, b);
 }
 
 CFX_WideString operator+(const CFX_WideString& a, const FX_WCHAR* b) {
-  CFX_WideString r(a);
-  r += b;
-  return r;
+  return Concat(a, b);
 }
 
 CFX_WideString operator+(const FX_WCHAR* a, const CFX_WideString& b) {
-  CFX_WideString r(a);
-  r += b;
-  return r;
+  return Concat(CFX_WideString(a), b);
 }
 
 CFX_WideString operator+(const CFX_WideString& a, FX_WCHAR b) {
-  CFX_WideString r(a);
-  r += b;
-  return r;
+  return Concat(a, b);
 }
 
 CFX_WideString operator+(FX_WCHAR a, const CFX_WideString& b) {
-  CFX_WideString r(a);
-  r += b;
-  return r;
+  return Concat(CFX_WideString(a), b);
 }
