@@ -131,7 +131,10 @@ CFX_WideString CPDF_Action::GetFilePath() const {
   CPDF_FileSpec spec = GetFileSpec();
   if (!spec.GetObj())
     return CFX_WideString();
-  // A Win dictionary's F is a byte string in the system code page.
+  // A Win dictionary's F is a Windows path as it stands, not a PDF path.
+  if (GetType() == Launch && spec.GetObj() && spec.GetObj()->IsString() && m_pDict->GetDict("Win") &&
+      spec.GetObj() == m_pDict->GetDict("Win")->GetElementValue("F"))
+    return spec.GetObj()->GetUnicodeText();
   return spec.GetFileName();
 }
 

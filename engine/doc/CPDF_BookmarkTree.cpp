@@ -23,7 +23,10 @@ CPDF_Bookmark CPDF_BookmarkTree::GetFirstChild(const CPDF_Bookmark& parent) cons
   if (!pParent)
     return CPDF_Bookmark();
   CPDF_Dictionary* pFirst = pParent->GetDict("First");
-  return CPDF_Bookmark(pFirst == pParent ? nullptr : pFirst);
+  // An item is never its own child, nor is the outline root anyone's.
+  if (pFirst == pParent || (pFirst && pFirst == GetOutlines()))
+    return CPDF_Bookmark();
+  return CPDF_Bookmark(pFirst);
 }
 
 CPDF_Bookmark CPDF_BookmarkTree::GetNextSibling(const CPDF_Bookmark& bookmark) const {

@@ -18,13 +18,14 @@ BOOL CPDF_FileSpec::IsURL() const {
 
 CFX_WideString CPDF_FileSpec::DecodeFileName(const CFX_WideString& filepath) {
   // The local form here is the PDF form itself ("/" separators, absolute
-  // paths from the root); only the escapes of "\" are undone, and a drive
-  // form "/C/..." keeps its shape.
+  // paths from the root); only "\/" (a literal slash inside a name part) is
+  // undone. Other backslashes stay: files made on Windows often hold plain
+  // "C:\dir\file" paths, which must not lose their separators.
   CFX_WideString result;
   FX_STRSIZE len = filepath.GetLength();
   for (FX_STRSIZE i = 0; i < len; ++i) {
     FX_WCHAR ch = filepath.GetAt(i);
-    if (ch == u'\\' && i + 1 < len) {
+    if (ch == u'\\' && i + 1 < len && filepath.GetAt(i + 1) == u'/') {
       result += filepath.GetAt(++i);
       continue;
     }

@@ -221,6 +221,7 @@ BOOL CPDF_OCContext::IsPageUsingOCG(const CPDF_Dictionary* pPage, const CPDF_Dic
       return true;
     // The groups a VE expression names, one level of nesting per step.
     std::vector<const CPDF_Object*> pending{pOC->GetElementValue("VE")};
+    std::set<const CPDF_Array*> seen;
     for (int steps = 0; !pending.empty() && steps < 10000; ++steps) {
       const CPDF_Object* pExpr = pending.back();
       pending.pop_back();
@@ -229,7 +230,7 @@ BOOL CPDF_OCContext::IsPageUsingOCG(const CPDF_Dictionary* pPage, const CPDF_Dic
         continue;
       if (pDirect->AsDictionary() == pOCG)
         return true;
-      if (const CPDF_Array* pArray = pDirect->AsArray()) {
+      if (const CPDF_Array* pArray = pDirect->AsArray(); pArray && seen.insert(pArray).second) {
         for (DWORD i = 1; i < pArray->GetCount(); ++i)
           pending.push_back(pArray->GetElement(i));
       }
