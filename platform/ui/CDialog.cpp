@@ -569,6 +569,28 @@ std::vector<UINT> CDialog::GetRadioGroup(UINT id) const {
   return radio_ids_[static_cast<size_t>(control->radioGroup)];
 }
 
+void CDialog::ResetTextsFromTemplate() {
+  setWindowTitle(ToQString(template_.caption));
+  for (size_t i = 0; i < controls_.size() && i < template_.items.size(); ++i) {
+    const DialogItemTemplate& item = template_.items[i];
+    // Edits and lists hold the user's data, not template texts.
+    if (IsClass(item.className, u"Button") || IsClass(item.className, u"Static"))
+      SetControlText(controls_[i].widget, ToQString(item.text));
+  }
+}
+
+void CDialog::SetLayoutRtl(BOOL rtl) {
+  if ((rtl != FALSE) == (rtl_ != FALSE)) return;
+  rtl_ = rtl;
+  setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+  const int width = this->width();
+  for (const Control& control : controls_) {
+    QRect rect = control.widget->geometry();
+    rect.moveLeft(width - rect.x() - rect.width());
+    control.widget->setGeometry(rect);
+  }
+}
+
 void CDialog::ApplyItemTranslation(QWidget* widget, const DialogItemTranslation& entry) {
   if (entry.left >= 0 && entry.top >= 0 && entry.width > 0 && entry.height > 0) {
     const double scale = GetDpiProvider()->GetLogicalDpi() / 96.0;

@@ -111,6 +111,14 @@ class CDialog : public QDialog, public MessageWindow {
   DialogBaseUnits GetBaseUnits() const { return base_units_; }
   QRect MapDialogRect(const QRect& dialogUnits) const;
 
+  // Gives the caption and every control its template text back.
+  void ResetTextsFromTemplate();
+  // Right-to-left layout (WS_EX_LAYOUTRTL): controls mirrored within the
+  // dialog's client width and texts running from the right. Switching twice
+  // restores the layout.
+  void SetLayoutRtl(BOOL rtl);
+  BOOL IsLayoutRtl() const { return rtl_; }
+
   // Gives the dialog (id 0) and each control the translator's text and,
   // when all four values are given, its position and size scaled from 96
   // DPI (only the size when left and top are both 0).
@@ -147,7 +155,8 @@ class CDialog : public QDialog, public MessageWindow {
   std::vector<std::unique_ptr<QButtonGroup>> radio_groups_;
   std::vector<std::vector<UINT>> radio_ids_;
   std::map<UINT, ControlFactory> factories_;
-  int init_result_ = 0;  // set when EndDialog runs during OnInitDialog
+  int init_result_ = 0;
+  BOOL rtl_ = FALSE;  // set when EndDialog runs during OnInitDialog
 };
 
 }  // namespace platform

@@ -354,6 +354,33 @@ TEST_F(CDialogTest, TranslatorReplacesTextsAndScalesPositions) {
   EXPECT_EQ(dialog.GetDlgItemText(kApply), u"&Apply");
 }
 
+TEST_F(CDialogTest, TemplateTextsComeBackAfterATranslation) {
+  OptionsDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  TableTranslator translator;
+  dialog.ApplyTranslation(&translator, "Quillon", CFX_WideString(u"300"));
+  dialog.SetDlgItemText(kName, CFX_WideString(u"typed"));
+  dialog.ResetTextsFromTemplate();
+  EXPECT_EQ(dialog.GetWindowText(), u"Options");
+  EXPECT_EQ(dialog.GetDlgItemText(IDCANCEL), u"Cancel");
+  EXPECT_EQ(dialog.GetDlgItemText(kCheck), u"&Bold");
+  EXPECT_EQ(dialog.GetDlgItemText(IDC_STATIC), u"&Name:");
+  EXPECT_EQ(dialog.GetDlgItemText(kName), u"typed");  // the user's text stays
+}
+
+TEST_F(CDialogTest, RightToLeftLayoutMirrorsControls) {
+  OptionsDialog dialog;
+  ASSERT_TRUE(dialog.Create());
+  dialog.SetLayoutRtl(TRUE);
+  EXPECT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
+  // 279 pixels wide: OK at 194..268 moves to 10..84.
+  EXPECT_EQ(dialog.GetDlgItemRect(IDOK), QRect(10, 11, 75, 23));
+  dialog.SetLayoutRtl(TRUE);  // no second flip
+  EXPECT_EQ(dialog.GetDlgItemRect(IDOK), QRect(10, 11, 75, 23));
+  dialog.SetLayoutRtl(FALSE);
+  EXPECT_EQ(dialog.GetDlgItemRect(IDOK), QRect(194, 11, 75, 23));
+}
+
 TEST_F(CDialogTest, WmCommandMessagesReachOnCommand) {
   OptionsDialog dialog;
   ASSERT_TRUE(dialog.Create());
