@@ -8,6 +8,7 @@
 #include "api/IPDE_Tool.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_AppState.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
@@ -101,7 +102,7 @@ int ShowAppMessageBox(const CFX_WideString& text, UINT nStyle, const CFX_WideStr
 }
 
 CFX_WideString GetAppDataFolder() {
-  static CFX_WideString cached;
+  CFX_WideString& cached = CPE_AppState::Get().m_wsAppDataFolder;
   if (cached.IsEmpty()) {
     std::string base = platform::GetAppDataDir(true);
     if (base.empty())

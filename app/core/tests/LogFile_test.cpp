@@ -46,6 +46,14 @@ TEST_F(LogFileTest, Lines_HaveBlankPaddedStampAndCrLf) {
   EXPECT_EQ(text.find("-0"), std::string::npos);  // blanks, never zeros
 }
 
+TEST_F(LogFileTest, CharactersOutsideTheCodePage_BecomeReplacements) {
+  fvtest::ScopedEnv codePage("FOLIVANE_CODEPAGE", std::string("1252"));
+  CreateLogFolder();
+  WriteLogLine(u"caf\u00e9 \u65e5\u672c");
+  std::string text = ReadAll(LogPath());
+  EXPECT_NE(text.find("caf\xe9 ??\r\n"), std::string::npos) << text;
+}
+
 TEST_F(LogFileTest, SizeLimit_StartsAfreshAndKeepsTheFullFileReadable) {
   CreateLogFolder();
   {
