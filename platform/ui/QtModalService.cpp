@@ -20,12 +20,12 @@ namespace {
 
 std::atomic<IModalService*> g_service{nullptr};
 
-struct ButtonSpec {
+struct ButtonAnswer {
   QMessageBox::StandardButton button;
   int result;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type) {
+std::vector<ButtonAnswer> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_ABORTRETRYIGNORE:
@@ -78,9 +78,9 @@ int QtModalService::MessageBox(QWidget* parent, const CFX_WideString& text,
                                const CFX_WideString& caption, UINT type,
                                const CFX_WideString& checkText, BOOL* checked) {
   QMessageBox box(IconOf(type), ToQString(caption), ToQString(text), QMessageBox::NoButton, parent);
-  const std::vector<ButtonSpec> buttons = ButtonsOf(type);
+  const std::vector<ButtonAnswer> buttons = ButtonsOf(type);
   std::vector<std::pair<QAbstractButton*, int>> results;
-  for (const ButtonSpec& spec : buttons) results.emplace_back(box.addButton(spec.button), spec.result);
+  for (const ButtonAnswer& answer : buttons) results.emplace_back(box.addButton(answer.button), answer.result);
   const size_t default_index = ((type & MB_DEFMASK) >> 8);
   if (default_index < results.size())
     box.setDefaultButton(static_cast<QPushButton*>(results[default_index].first));

@@ -256,15 +256,15 @@ CFX_WideString SingleInstance::BuildCommandLineText(const std::vector<CFX_WideSt
 }
 
 std::vector<CFX_WideString> SingleInstance::SplitCommandLineText(const CFX_WideString& text) {
-  std::vector<CFX_WideString> pieces;
+  std::vector<CFX_WideString> parts;
   const std::u16string_view view = text.AsStringView();
   size_t start = 0;
   for (size_t bar = view.find(u'|'); bar != std::u16string_view::npos;
        bar = view.find(u'|', start)) {
-    pieces.emplace_back(view.substr(start, bar - start));
+    parts.emplace_back(view.substr(start, bar - start));
     start = bar + 1;
   }
-  return pieces;
+  return parts;
 }
 
 }  // namespace platform

@@ -53,7 +53,7 @@ class SingleInstance {
 
   // "argv0|argv1|...|": every argument followed by "|".
   static CFX_WideString BuildCommandLineText(const std::vector<CFX_WideString>& args);
-  // The pieces in front of each "|"; text after the last "|" is dropped.
+  // The texts in front of each "|"; text after the last "|" is dropped.
   static std::vector<CFX_WideString> SplitCommandLineText(const CFX_WideString& text);
   // $XDG_RUNTIME_DIR/folivane when $XDG_RUNTIME_DIR is an absolute folder
   // of this user closed to others, else /tmp/folivane-<uid>; created 0700

@@ -6,23 +6,23 @@ namespace platform {
 
 std::vector<FileFilter> ParseMfcFilter(const CFX_WideString& filter) {
   const std::u16string_view text = filter.AsStringView();
-  std::vector<std::u16string_view> pieces;
+  std::vector<std::u16string_view> parts;
   size_t start = 0;
   while (start < text.size()) {
     const size_t bar = text.find(u'|', start);
     if (bar == std::u16string_view::npos) {
-      pieces.push_back(text.substr(start));  // a last piece without "|"
+      parts.push_back(text.substr(start));  // a last part without "|"
       break;
     }
-    if (bar == start && pieces.size() % 2 == 0) break;  // "||": the end
-    pieces.push_back(text.substr(start, bar - start));
+    if (bar == start && parts.size() % 2 == 0) break;  // "||": the end
+    parts.push_back(text.substr(start, bar - start));
     start = bar + 1;
   }
   std::vector<FileFilter> out;
-  for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
     FileFilter entry;
-    entry.description = CFX_WideString(pieces[i]);
-    std::u16string_view patterns = pieces[i + 1];
+    entry.description = CFX_WideString(parts[i]);
+    std::u16string_view patterns = parts[i + 1];
     size_t pos = 0;
     while (pos <= patterns.size()) {
       size_t semi = patterns.find(u';', pos);
