@@ -10,6 +10,7 @@
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/core/tests/core_test_env.h"
+#include "engine/core/CXML_Element.h"
 
 namespace {
 
@@ -162,6 +163,28 @@ TEST_F(LocalisationTest, Unescape_StopsAtAnUnknownEscape) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(UnescapeLangText(c.first), c.second);
+}
+
+TEST_F(LocalisationTest, DialogEntries_AllAttribAndTheSelfFlag) {
+  const char xml[] =
+      "<L><Quillon><Dialogs>"
+      "<d id=\"IDD_ABOUT\" text=\"About\" left=\"0\" top=\"0\" width=\"300\" height=\"200\">"
+      "<g><c id=\"1\" text=\"OK\" left=\"10\" top=\"170\" width=\"60\" height=\"20\"/></g>"
+      "<c id=\"0\" text=\"Zero\"/>"
+      "</d></Dialogs></Quillon></L>";
+  std::unique_ptr<CXML_Element> root(CXML_Element::Parse(xml, sizeof(xml) - 1));
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(LookupLangEntry(root.get(), "Quillon", "Dialogs", u"idd_about", u"1", "All Attrib"),
+            u"OK|||10|||170|||60|||20|||");
+  EXPECT_EQ(LookupLangEntry(root.get(), "Quillon", "Dialogs", u"IDD_ABOUT", u"0", "text"), u"Zero");
+  SetLangSelfFlag(true);
+  EXPECT_EQ(LookupLangEntry(root.get(), "Quillon", "Dialogs", u"IDD_ABOUT", u"0", "All Attrib"),
+            u"About|||0|||0|||300|||200|||");
+  SetLangSelfFlag(false);
+  EXPECT_TRUE(
+      LookupLangEntry(root.get(), "Quillon", "", u"IDD_ABOUT", u"", "text").IsEmpty());
+  EXPECT_TRUE(
+      LookupLangEntry(root.get(), "quillon", "Dialogs", u"IDD_ABOUT", u"", "text").IsEmpty());
 }
 
 TEST_F(LocalisationTest, LanguageTable_CodesAndFiles) {
