@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
 #include <cerrno>
@@ -13,6 +12,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/paths/case_folding.h"
+#include "platform/paths/utf16_conversion.h"
 
 namespace platform {
 namespace {
@@ -59,63 +61,8 @@ std::u16string_view Trim(std::u16string_view s) {
   return s;
 }
 
-std::u16string Fold(std::u16string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    UChar32 c = s[i];
-    size_t n = 1;
-    if (U16_IS_LEAD(c) && i + 1 < s.size() && U16_IS_TRAIL(s[i + 1])) {
-      c = U16_GET_SUPPLEMENTARY(c, s[i + 1]);
-      n = 2;
-    }
-    UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
-    if (f > 0xFFFF) {
-      out.push_back(static_cast<char16_t>(U16_LEAD(f)));
-      out.push_back(static_cast<char16_t>(U16_TRAIL(f)));
-    } else {
-      out.push_back(static_cast<char16_t>(f));
-    }
-    i += n;
-  }
-  return out;
-}
-
 bool SameName(std::u16string_view a, std::u16string_view b) {
-  return a == b || Fold(a) == Fold(b);
-}
-
-void AppendUtf8(std::string* out, char32_t c) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-std::string ToUtf8(std::u16string_view s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (U16_IS_LEAD(c) && i + 1 < s.size() && U16_IS_TRAIL(s[i + 1])) {
-      c = U16_GET_SUPPLEMENTARY(c, s[i + 1]);
-      ++i;
-    } else if (U16_IS_SURROGATE(c)) {
-      c = 0xFFFD;
-    }
-    AppendUtf8(&out, c);
-  }
-  return out;
+  return a == b || FoldCase(a) == FoldCase(b);
 }
 
 // Strict UTF-8 decoding; nullopt when the bytes are not UTF-8.
@@ -194,7 +141,7 @@ bool EncodeCp1252(std::u16string_view s, std::string* out) {
 }
 
 std::string ToPosixFileName(LPCWSTR name) {
-  std::string path = ToUtf8(View(name));
+  std::string path = Utf16ToUtf8(View(name));
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
@@ -309,13 +256,13 @@ std::string EncodeIni(const IniFile& ini) {
       }
       break;
     case Encoding::kUtf8Bom:
-      out = "\xEF\xBB\xBF" + ToUtf8(text);
+      out = "\xEF\xBB\xBF" + Utf16ToUtf8(text);
       break;
     case Encoding::kUtf8:
-      out = ToUtf8(text);
+      out = Utf16ToUtf8(text);
       break;
     case Encoding::kAnsi:
-      if (!EncodeCp1252(text, &out)) out = ToUtf8(text);
+      if (!EncodeCp1252(text, &out)) out = Utf16ToUtf8(text);
       break;
   }
   return out;

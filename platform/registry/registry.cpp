@@ -5,8 +5,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +12,8 @@
 #include <mutex>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/paths/case_folding.h"
 
 namespace platform {
 namespace {
@@ -63,29 +63,6 @@ std::unordered_map<uintptr_t, KeyRef> g_handles;
 uintptr_t g_nextHandle = 0x10000;
 
 // ---------------------------------------------------------------- names
-
-std::u16string FoldName(std::u16string_view name) {
-  std::u16string out;
-  out.reserve(name.size());
-  size_t i = 0;
-  while (i < name.size()) {
-    UChar32 c = name[i];
-    size_t n = 1;
-    if (U16_IS_LEAD(c) && i + 1 < name.size() && U16_IS_TRAIL(name[i + 1])) {
-      c = U16_GET_SUPPLEMENTARY(c, name[i + 1]);
-      n = 2;
-    }
-    UChar32 f = u_foldCase(c, U_FOLD_CASE_DEFAULT);
-    if (f > 0xFFFF) {
-      out.push_back(static_cast<char16_t>(U16_LEAD(f)));
-      out.push_back(static_cast<char16_t>(U16_TRAIL(f)));
-    } else {
-      out.push_back(static_cast<char16_t>(f));
-    }
-    i += n;
-  }
-  return out;
-}
 
 std::u16string_view ToView(LPCWSTR text) {
   if (!text) return {};
@@ -340,7 +317,7 @@ int KeyExists(sqlite3* db, int64_t id) {
 int64_t FindChild(sqlite3* db, int64_t parent, const std::u16string& name) {
   Stmt st(db, "SELECT id FROM keys WHERE parent=?1 AND fold=?2");
   st.Bind(1, parent);
-  st.Bind(2, FoldName(name));
+  st.Bind(2, FoldCase(name));
   int rc = st.Step();
   if (rc == SQLITE_ROW) return st.Int(0);
   return rc == SQLITE_DONE ? 0 : -1;
@@ -443,7 +420,7 @@ LSTATUS ReadWholeValue(HKEY key, LPCWSTR name, DWORD* type, std::string* data) {
   if (rc != ERROR_SUCCESS) return rc;
   Stmt st(db, "SELECT type, data FROM vals WHERE key=?1 AND fold=?2");
   st.Bind(1, ref.id);
-  st.Bind(2, FoldName(ToView(name)));
+  st.Bind(2, FoldCase(ToView(name)));
   int step = st.Step();
   if (step == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   if (step != SQLITE_ROW) return ERROR_READ_FAULT;
@@ -488,7 +465,7 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD /*Reserved*/,
       Stmt ins(db, "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3)");
       ins.Bind(1, cur);
       ins.Bind(2, part);
-      ins.Bind(3, FoldName(part));
+      ins.Bind(3, FoldCase(part));
       if (ins.Step() != SQLITE_DONE) return ERROR_WRITE_FAULT;
       child = sqlite3_last_insert_rowid(db);
     }
@@ -683,7 +660,7 @@ LSTATUS RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD /*Reserved*/,
           " type=excluded.type, data=excluded.data");
   st.Bind(1, ref.id);
   st.Bind(2, name);
-  st.Bind(3, FoldName(name));
+  st.Bind(3, FoldCase(name));
   st.Bind(4, static_cast<int64_t>(dwType));
   st.Bind(5, lpData, cbData);
   if (st.Step() != SQLITE_DONE || !txn.Commit()) return ERROR_WRITE_FAULT;
@@ -704,7 +681,7 @@ LSTATUS RegDeleteValue(HKEY hKey, LPCWSTR lpValueName) {
   if (!exists) return ERROR_KEY_DELETED;
   Stmt st(db, "DELETE FROM vals WHERE key=?1 AND fold=?2");
   st.Bind(1, ref.id);
-  st.Bind(2, FoldName(ToView(lpValueName)));
+  st.Bind(2, FoldCase(ToView(lpValueName)));
   if (st.Step() != SQLITE_DONE) return ERROR_WRITE_FAULT;
   bool removed = sqlite3_changes(db) > 0;
   if (!txn.Commit()) return ERROR_WRITE_FAULT;
