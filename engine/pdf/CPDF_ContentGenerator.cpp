@@ -316,6 +316,7 @@ void CPDF_ContentGenerator::WriteStates(CFX_ByteTextBuf& buf, const CPDF_PageObj
     if (!gs.IsEmpty()) buf << "/" << PDF_NameEncode(gs.c_str()) << " gs\n";
   }
   if (const CFX_GraphStateData* l = pObj->m_GraphState.GetObject()) {
+    const FX_STRSIZE start = buf.GetSize();
     if (l->m_LineWidth != 1.0f) buf << l->m_LineWidth << " w ";
     if (l->m_LineCap) buf << static_cast<int>(l->m_LineCap) << " J ";
     if (l->m_LineJoin) buf << static_cast<int>(l->m_LineJoin) << " j ";
@@ -325,7 +326,7 @@ void CPDF_ContentGenerator::WriteStates(CFX_ByteTextBuf& buf, const CPDF_PageObj
       for (int i = 0; i < l->m_DashCount; ++i) buf << (i ? " " : "") << l->m_DashArray[i];
       buf << "] " << l->m_DashPhase << " d";
     }
-    buf << "\n";
+    if (buf.GetSize() != start) buf << "\n";
   }
   if (pObj->m_ColorState.NotNull()) {
     WriteColor(buf, pObj->m_ColorState.GetFillColor(), FALSE);

@@ -296,8 +296,9 @@ void CPDF_StreamContentParser::AddObject(CPDF_PageObject* pObj) {
   pObj->m_ClipPath = m_States.m_ClipPath;
   pObj->m_GeneralState = m_States.m_GeneralState;
   pObj->m_ContentMark = m_CurContentMark;
-  if (pObj->GetType() != PDFPAGE_IMAGE || true) pObj->m_ColorState = m_States.m_ColorState;
-  if (pObj->GetType() == PDFPAGE_PATH || pObj->GetType() == PDFPAGE_TEXT) pObj->m_GraphState = m_States.m_GraphState;
+  // Every kind keeps colours and line state: a form's content inherits them.
+  pObj->m_ColorState = m_States.m_ColorState;
+  pObj->m_GraphState = m_States.m_GraphState;
   pObj->CalcBoundingBox();
   m_pHolder->AppendObject(pObj);
 }
@@ -473,6 +474,8 @@ void CPDF_StreamContentParser::ShowText(const std::vector<CFX_ByteString>& strs,
     static_cast<CPDF_TextObject*>(clone.get())->m_ClipPath.SetNull();
     m_ClipTextList.emplace_back(static_cast<CPDF_TextObject*>(clone.release()));
   }
+  // Text that only clips paints nothing: it lives in the clip path alone.
+  if (mode == PDFTEXT_CLIP) return;
   pText->m_GraphState = m_States.m_GraphState;
   AddObject(pText.release());
 }
