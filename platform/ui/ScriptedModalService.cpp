@@ -48,6 +48,7 @@ int ScriptedModalService::MessageBox(QWidget* parent, const CFX_WideString& text
   switch (type & MB_TYPEMASK) {
     case MB_OK: return IDOK;
     case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
     default: return IDCANCEL;
   }
 }

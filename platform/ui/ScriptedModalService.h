@@ -2,8 +2,9 @@
 
 // Modal services answered from a script, for tests and quiet runs: each
 // kind of request takes the next queued answer, and every request is
-// recorded. With nothing queued a message box answers its Cancel (or its
-// only) button and the pickers answer "cancelled".
+// recorded. With nothing queued a message box answers Cancel (No for
+// MB_YESNO, OK for MB_OK, Abort for MB_ABORTRETRYIGNORE) and the pickers
+// answer "cancelled".
 
 #include <deque>
 #include <vector>

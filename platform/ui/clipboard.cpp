@@ -110,6 +110,12 @@ CFX_WideString GetClipboardText() {
   return clipboard ? FromQString(clipboard->text()) : CFX_WideString();
 }
 
+BOOL IsClipboardTextAvailable() {
+  QClipboard* clipboard = Clipboard();
+  const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+  return mime && mime->hasText() ? TRUE : FALSE;
+}
+
 BOOL SetClipboardItems(const std::vector<ClipboardItem>& items, const CFX_WideString* text) {
   QClipboard* clipboard = Clipboard();
   if (!clipboard) return FALSE;

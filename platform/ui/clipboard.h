@@ -26,6 +26,8 @@ struct ClipboardItem {
 // Empties the clipboard and puts the text (may be empty: then only empties).
 BOOL SetClipboardText(const CFX_WideString& text);
 CFX_WideString GetClipboardText();
+// TRUE when the clipboard holds text (what CF_TEXT or CF_UNICODETEXT gave).
+BOOL IsClipboardTextAvailable();
 // Empties the clipboard and puts every item on it. "HTML Format" data given
 // in the CF_HTML wrapper is stored as its HTML document, since that is what
 // text/html holds.

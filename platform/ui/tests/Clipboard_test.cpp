@@ -96,6 +96,7 @@ TEST(ClipboardTest, ItemsRoundTripAndReplaceEarlierContent) {
                                  {CFX_WideString(u"TESSALPDEDATA"), xml}},
                                 &text));
   EXPECT_EQ(GetClipboardText(), text);
+  EXPECT_TRUE(IsClipboardTextAvailable());
   EXPECT_EQ(Str(GetClipboardData(CFX_WideString(u"TESSALPDEDATA"))), Str(xml));
   EXPECT_EQ(Str(GetClipboardData(CFX_WideString(kRichTextFormatName))), "{\\rtf1 x}");
   // Read back in the wrapper, with the same fragment.
@@ -107,6 +108,7 @@ TEST(ClipboardTest, ItemsRoundTripAndReplaceEarlierContent) {
   ASSERT_TRUE(SetClipboardItems({{CFX_WideString(u"TESSALPDEDATA"), CFX_ByteString("<Quillon/>")}}));
   EXPECT_FALSE(IsClipboardFormatAvailable(CFX_WideString(kRichTextFormatName)));
   EXPECT_TRUE(GetClipboardText().IsEmpty());
+  EXPECT_FALSE(IsClipboardTextAvailable());
   EXPECT_TRUE(IsClipboardFormatAvailable(CFX_WideString(u"TESSALPDEDATA")));
 }
 
