@@ -69,6 +69,13 @@ std::u16string_view ToView(LPCWSTR text) {
   return std::u16string_view(text);
 }
 
+// UTF-16 units from stored bytes; an odd last byte is dropped.
+std::u16string U16FromBytes(const std::string& bytes) {
+  std::u16string out(bytes.size() / sizeof(char16_t), u'\0');
+  if (!out.empty()) memcpy(out.data(), bytes.data(), out.size() * sizeof(char16_t));
+  return out;
+}
+
 // Splits a backslash-separated path into its non-empty components; false when
 // a component is too long.
 bool SplitKeyPath(LPCWSTR path, std::vector<std::u16string>* parts) {
@@ -236,12 +243,7 @@ class Stmt {
     return p && n > 0 ? std::string(static_cast<const char*>(p), n)
                       : std::string();
   }
-  std::u16string Text16(int col) {
-    std::string bytes = Blob(col);
-    std::u16string out(bytes.size() / sizeof(char16_t), u'\0');
-    if (!out.empty()) memcpy(out.data(), bytes.data(), out.size() * 2);
-    return out;
-  }
+  std::u16string Text16(int col) { return U16FromBytes(Blob(col)); }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
@@ -251,17 +253,20 @@ class Stmt {
 // wait for each other instead of failing on a lock upgrade.
 class WriteTxn {
  public:
-  explicit WriteTxn(sqlite3* db) : db_(db) {
-    active_ = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr,
-                           nullptr) == SQLITE_OK;
-  }
+  WriteTxn() = default;
   ~WriteTxn() {
     if (active_) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
   }
   WriteTxn(const WriteTxn&) = delete;
   WriteTxn& operator=(const WriteTxn&) = delete;
 
-  bool active() const { return active_; }
+  // False when the transaction could not be started.
+  bool Begin(sqlite3* db) {
+    db_ = db;
+    active_ = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr,
+                           nullptr) == SQLITE_OK;
+    return active_;
+  }
   bool Commit() {
     if (!active_) return false;
     active_ = false;
@@ -272,7 +277,7 @@ class WriteTxn {
   }
 
  private:
-  sqlite3* db_;
+  sqlite3* db_ = nullptr;
   bool active_ = false;
 };
 
@@ -349,6 +354,36 @@ LSTATUS Prepare(HKEY key, KeyRef* ref, sqlite3** db) {
   return exists ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
+// Resolves the handle, opens its hive and starts a write transaction in which
+// the key is checked to still exist.
+LSTATUS PrepareWrite(HKEY key, KeyRef* ref, sqlite3** db, WriteTxn* txn) {
+  LSTATUS rc = ResolveHandle(key, ref);
+  if (rc != ERROR_SUCCESS) return rc;
+  *db = HiveDb(ref->hive);
+  if (!*db) return ERROR_ACCESS_DENIED;
+  if (!txn->Begin(*db)) return ERROR_WRITE_FAULT;
+  int exists = KeyExists(*db, ref->id);
+  if (exists < 0) return ERROR_WRITE_FAULT;
+  return exists ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+// For the deletions: finds the key that `parts` name below the handle's key
+// inside a write transaction.
+LSTATUS FindKeyForWrite(HKEY key, const std::vector<std::u16string>& parts,
+                        sqlite3** db, WriteTxn* txn, int64_t* id) {
+  KeyRef ref;
+  LSTATUS rc = Prepare(key, &ref, db);
+  if (rc != ERROR_SUCCESS) return rc;
+  if (!txn->Begin(*db)) return ERROR_WRITE_FAULT;
+  return WalkPath(*db, ref.id, parts, id);
+}
+
+bool DeleteValuesOf(sqlite3* db, int64_t id) {
+  Stmt dv(db, "DELETE FROM vals WHERE key=?1");
+  dv.Bind(1, id);
+  return dv.Step() == SQLITE_DONE;
+}
+
 // Ids of every key below `top` (and `top` itself when asked).
 bool CollectSubtree(sqlite3* db, int64_t top, bool includeTop,
                     std::vector<int64_t>* ids) {
@@ -366,9 +401,7 @@ bool CollectSubtree(sqlite3* db, int64_t top, bool includeTop,
 
 bool DeleteKeysAndValues(sqlite3* db, const std::vector<int64_t>& ids) {
   for (int64_t id : ids) {
-    Stmt dv(db, "DELETE FROM vals WHERE key=?1");
-    dv.Bind(1, id);
-    if (dv.Step() != SQLITE_DONE) return false;
+    if (!DeleteValuesOf(db, id)) return false;
     if (id == kRootKeyId) continue;
     Stmt dk(db, "DELETE FROM keys WHERE id=?1");
     dk.Bind(1, id);
@@ -383,6 +416,13 @@ bool HasChildren(sqlite3* db, int64_t id, bool* has) {
   int rc = st.Step();
   *has = rc == SQLITE_ROW;
   return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// Key classes are not kept: the class asked for is always empty.
+void ClearClass(LPWSTR lpClass, DWORD* lpcchClass) {
+  if (!lpcchClass) return;
+  if (lpClass && *lpcchClass > 0) lpClass[0] = u'\0';
+  *lpcchClass = 0;
 }
 
 // Copies a name into a caller's buffer the way the enumeration calls do.
@@ -409,6 +449,16 @@ LSTATUS CopyData(DWORD type, const std::string& data, DWORD* lpType,
   }
   if (lpcbData) *lpcbData = size;
   return ERROR_SUCCESS;
+}
+
+// Numbers are stored little-endian, as on Windows.
+template <typename T>
+T FromLittleEndian(const std::string& data) {
+  T v = 0;
+  for (size_t i = sizeof(T); i-- > 0;) {
+    v = static_cast<T>((v << 8) | static_cast<unsigned char>(data[i]));
+  }
+  return v;
 }
 
 // Reads one value whole; ERROR_SUCCESS with its type and bytes.
@@ -445,15 +495,10 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD /*Reserved*/,
 
   std::lock_guard<std::mutex> lock(g_mutex);
   KeyRef ref;
-  LSTATUS rc = ResolveHandle(hKey, &ref);
+  sqlite3* db = nullptr;
+  WriteTxn txn;
+  LSTATUS rc = PrepareWrite(hKey, &ref, &db, &txn);
   if (rc != ERROR_SUCCESS) return rc;
-  sqlite3* db = HiveDb(ref.hive);
-  if (!db) return ERROR_ACCESS_DENIED;
-  WriteTxn txn(db);
-  if (!txn.active()) return ERROR_WRITE_FAULT;
-  int exists = KeyExists(db, ref.id);
-  if (exists < 0) return ERROR_WRITE_FAULT;
-  if (!exists) return ERROR_KEY_DELETED;
 
   int64_t cur = ref.id;
   bool created = false;
@@ -512,14 +557,10 @@ LSTATUS RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey) {
   if (!SplitKeyPath(lpSubKey, &parts)) return ERROR_INVALID_PARAMETER;
 
   std::lock_guard<std::mutex> lock(g_mutex);
-  KeyRef ref;
   sqlite3* db = nullptr;
-  LSTATUS rc = Prepare(hKey, &ref, &db);
-  if (rc != ERROR_SUCCESS) return rc;
-  WriteTxn txn(db);
-  if (!txn.active()) return ERROR_WRITE_FAULT;
+  WriteTxn txn;
   int64_t id = 0;
-  rc = WalkPath(db, ref.id, parts, &id);
+  LSTATUS rc = FindKeyForWrite(hKey, parts, &db, &txn, &id);
   if (rc != ERROR_SUCCESS) return rc;
   if (id == kRootKeyId) return ERROR_ACCESS_DENIED;
   bool has = false;
@@ -534,14 +575,10 @@ LSTATUS RegDeleteTree(HKEY hKey, LPCWSTR lpSubKey) {
   if (!SplitKeyPath(lpSubKey, &parts)) return ERROR_INVALID_PARAMETER;
 
   std::lock_guard<std::mutex> lock(g_mutex);
-  KeyRef ref;
   sqlite3* db = nullptr;
-  LSTATUS rc = Prepare(hKey, &ref, &db);
-  if (rc != ERROR_SUCCESS) return rc;
-  WriteTxn txn(db);
-  if (!txn.active()) return ERROR_WRITE_FAULT;
+  WriteTxn txn;
   int64_t id = 0;
-  rc = WalkPath(db, ref.id, parts, &id);
+  LSTATUS rc = FindKeyForWrite(hKey, parts, &db, &txn, &id);
   if (rc != ERROR_SUCCESS) return rc;
   // Without a sub-key the key itself stays and only its content goes; the
   // root of a hive is never removed either.
@@ -549,9 +586,7 @@ LSTATUS RegDeleteTree(HKEY hKey, LPCWSTR lpSubKey) {
   std::vector<int64_t> ids;
   if (!CollectSubtree(db, id, true, &ids)) return ERROR_WRITE_FAULT;
   if (!includeTop) {
-    Stmt dv(db, "DELETE FROM vals WHERE key=?1");
-    dv.Bind(1, id);
-    if (dv.Step() != SQLITE_DONE) return ERROR_WRITE_FAULT;
+    if (!DeleteValuesOf(db, id)) return ERROR_WRITE_FAULT;
     ids.erase(ids.begin());
   }
   if (!DeleteKeysAndValues(db, ids) || !txn.Commit()) return ERROR_WRITE_FAULT;
@@ -576,10 +611,7 @@ LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, DWORD* lpcchName,
   if (step != SQLITE_ROW) return ERROR_READ_FAULT;
   rc = CopyName(st.Text16(0), lpName, lpcchName);
   if (rc != ERROR_SUCCESS) return rc;
-  if (lpcchClass) {
-    if (lpClass && *lpcchClass > 0) lpClass[0] = u'\0';
-    *lpcchClass = 0;
-  }
+  ClearClass(lpClass, lpcchClass);
   if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
   return ERROR_SUCCESS;
 }
@@ -605,10 +637,7 @@ LSTATUS RegQueryInfoKey(HKEY hKey, LPWSTR lpClass, DWORD* lpcchClass,
           " COALESCE(MAX(length(data)), 0) FROM vals WHERE key=?1");
   vs.Bind(1, ref.id);
   if (vs.Step() != SQLITE_ROW) return ERROR_READ_FAULT;
-  if (lpcchClass) {
-    if (lpClass && *lpcchClass > 0) lpClass[0] = u'\0';
-    *lpcchClass = 0;
-  }
+  ClearClass(lpClass, lpcchClass);
   if (lpcSubKeys) *lpcSubKeys = static_cast<DWORD>(ks.Int(0));
   if (lpcbMaxSubKeyLen) *lpcbMaxSubKeyLen = static_cast<DWORD>(ks.Int(1) / 2);
   if (lpcbMaxClassLen) *lpcbMaxClassLen = 0;
@@ -642,15 +671,10 @@ LSTATUS RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD /*Reserved*/,
 
   std::lock_guard<std::mutex> lock(g_mutex);
   KeyRef ref;
-  LSTATUS rc = ResolveHandle(hKey, &ref);
+  sqlite3* db = nullptr;
+  WriteTxn txn;
+  LSTATUS rc = PrepareWrite(hKey, &ref, &db, &txn);
   if (rc != ERROR_SUCCESS) return rc;
-  sqlite3* db = HiveDb(ref.hive);
-  if (!db) return ERROR_ACCESS_DENIED;
-  WriteTxn txn(db);
-  if (!txn.active()) return ERROR_WRITE_FAULT;
-  int exists = KeyExists(db, ref.id);
-  if (exists < 0) return ERROR_WRITE_FAULT;
-  if (!exists) return ERROR_KEY_DELETED;
   // A value written again keeps its first spelling and its place in the
   // enumeration order.
   Stmt st(db,
@@ -670,15 +694,10 @@ LSTATUS RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD /*Reserved*/,
 LSTATUS RegDeleteValue(HKEY hKey, LPCWSTR lpValueName) {
   std::lock_guard<std::mutex> lock(g_mutex);
   KeyRef ref;
-  LSTATUS rc = ResolveHandle(hKey, &ref);
+  sqlite3* db = nullptr;
+  WriteTxn txn;
+  LSTATUS rc = PrepareWrite(hKey, &ref, &db, &txn);
   if (rc != ERROR_SUCCESS) return rc;
-  sqlite3* db = HiveDb(ref.hive);
-  if (!db) return ERROR_ACCESS_DENIED;
-  WriteTxn txn(db);
-  if (!txn.active()) return ERROR_WRITE_FAULT;
-  int exists = KeyExists(db, ref.id);
-  if (exists < 0) return ERROR_WRITE_FAULT;
-  if (!exists) return ERROR_KEY_DELETED;
   Stmt st(db, "DELETE FROM vals WHERE key=?1 AND fold=?2");
   st.Bind(1, ref.id);
   st.Bind(2, FoldCase(ToView(lpValueName)));
@@ -721,30 +740,35 @@ LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName,
 
 // ---------------------------------------------------------------- typed
 
-DWORD RegGetDword(HKEY hKey, LPCWSTR lpValueName, DWORD dwDefault) {
+namespace {
+
+// A number value of exactly that type and size, or the default.
+template <typename T>
+T GetNumber(HKEY hKey, LPCWSTR lpValueName, DWORD wantedType, T fallback) {
   DWORD type = REG_NONE;
   std::string data;
   if (ReadWholeValue(hKey, lpValueName, &type, &data) != ERROR_SUCCESS ||
-      type != REG_DWORD || data.size() != sizeof(DWORD)) {
-    return dwDefault;
+      type != wantedType || data.size() != sizeof(T)) {
+    return fallback;
   }
-  const auto* b = reinterpret_cast<const unsigned char*>(data.data());
-  return static_cast<DWORD>(b[0]) | static_cast<DWORD>(b[1]) << 8 |
-         static_cast<DWORD>(b[2]) << 16 | static_cast<DWORD>(b[3]) << 24;
+  return FromLittleEndian<T>(data);
+}
+
+template <typename T>
+LSTATUS SetNumber(HKEY hKey, LPCWSTR lpValueName, DWORD type, T value) {
+  BYTE b[sizeof(T)];
+  for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<BYTE>(value >> (8 * i));
+  return RegSetValueEx(hKey, lpValueName, 0, type, b, sizeof(b));
+}
+
+}  // namespace
+
+DWORD RegGetDword(HKEY hKey, LPCWSTR lpValueName, DWORD dwDefault) {
+  return GetNumber<DWORD>(hKey, lpValueName, REG_DWORD, dwDefault);
 }
 
 UINT64 RegGetQword(HKEY hKey, LPCWSTR lpValueName, UINT64 qwDefault) {
-  DWORD type = REG_NONE;
-  std::string data;
-  if (ReadWholeValue(hKey, lpValueName, &type, &data) != ERROR_SUCCESS ||
-      type != REG_QWORD || data.size() != sizeof(UINT64)) {
-    return qwDefault;
-  }
-  UINT64 v = 0;
-  for (int i = 7; i >= 0; --i) {
-    v = (v << 8) | static_cast<unsigned char>(data[i]);
-  }
-  return v;
+  return GetNumber<UINT64>(hKey, lpValueName, REG_QWORD, qwDefault);
 }
 
 std::u16string RegGetString(HKEY hKey, LPCWSTR lpValueName, DWORD dwType,
@@ -756,8 +780,7 @@ std::u16string RegGetString(HKEY hKey, LPCWSTR lpValueName, DWORD dwType,
       (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ)) {
     return strDefault;
   }
-  std::u16string text(data.size() / 2, u'\0');
-  if (!text.empty()) memcpy(text.data(), data.data(), text.size() * 2);
+  std::u16string text = U16FromBytes(data);
   size_t end = text.find(u'\0');
   if (end != std::u16string::npos) text.resize(end);
   return text;
@@ -776,15 +799,11 @@ bool RegGetBinary(HKEY hKey, LPCWSTR lpValueName, std::string* out) {
 }
 
 LSTATUS RegSetDword(HKEY hKey, LPCWSTR lpValueName, DWORD dwValue) {
-  BYTE b[4];
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<BYTE>(dwValue >> (8 * i));
-  return RegSetValueEx(hKey, lpValueName, 0, REG_DWORD, b, sizeof(b));
+  return SetNumber(hKey, lpValueName, REG_DWORD, dwValue);
 }
 
 LSTATUS RegSetQword(HKEY hKey, LPCWSTR lpValueName, UINT64 qwValue) {
-  BYTE b[8];
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<BYTE>(qwValue >> (8 * i));
-  return RegSetValueEx(hKey, lpValueName, 0, REG_QWORD, b, sizeof(b));
+  return SetNumber(hKey, lpValueName, REG_QWORD, qwValue);
 }
 
 LSTATUS RegSetString(HKEY hKey, LPCWSTR lpValueName, DWORD dwType,
