@@ -12,9 +12,8 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Name.h"
-#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CFDF_Document.h"
 #include "engine/pdf/CPDF_String.h"
-#include "engine/pdf/pdf_object_text.h"
 
 namespace {
 
@@ -78,22 +77,21 @@ struct FdfNode {
   }
 };
 
-void AppendFdfNode(const FdfNode& node, std::string* out) {
-  *out += "<</T";
-  *out += PDF_EncodeString(PDF_EncodeText(node.name).AsStringView()).ToStdString();
+// Builds the FDF dictionary of a node and its kids.
+CPDF_Dictionary* MakeFdfField(FdfNode& node) {
+  auto* pDict = new CPDF_Dictionary;
+  pDict->SetAtString("T", node.name);
   if (!node.kids.empty()) {
-    *out += "/Kids[";
-    for (const auto& kid : node.kids)
-      AppendFdfNode(*kid, out);
-    *out += "]";
+    auto* pKids = new CPDF_Array;
+    for (auto& kid : node.kids)
+      pKids->Add(MakeFdfField(*kid));
+    pDict->SetAt("Kids", pKids);
   }
   if (node.value) {
-    *out += "/V";
-    if (node.value->IsNumber() || node.value->IsBoolean())
-      *out += " ";
-    PDF_AppendObjectText(node.value, out);
+    pDict->SetAt("V", node.value);
+    node.value = nullptr;
   }
-  *out += ">>";
+  return pDict;
 }
 
 // The value a field writes into FDF: a name for buttons, an array of strings
@@ -480,13 +478,29 @@ BOOL CPDF_InterForm::ResetForm(const std::vector<CPDF_FormField*>& fields, BOOL 
   return TRUE;
 }
 
-BOOL CPDF_InterForm::ExportToFDF(const CFX_WideString& pdf_path, CFX_ByteString& fdfBytes,
-                                 BOOL bSimpleFileSpec) const {
-  return ExportToFDF(pdf_path, std::vector<CPDF_FormField*>(), FALSE, fdfBytes, bSimpleFileSpec);
+std::unique_ptr<CFDF_Document> CPDF_InterForm::ExportToFDF(const CFX_WideString& pdf_path,
+                                                           BOOL bSimpleFileSpec) const {
+  return ExportToFDF(pdf_path, std::vector<CPDF_FormField*>(), FALSE, bSimpleFileSpec);
 }
 
-BOOL CPDF_InterForm::ExportToFDF(const CFX_WideString& pdf_path, const std::vector<CPDF_FormField*>& fields,
-                                 BOOL bIncludeOrExclude, CFX_ByteString& fdfBytes, BOOL bSimpleFileSpec) const {
+std::unique_ptr<CFDF_Document> CPDF_InterForm::ExportToFDF(const CFX_WideString& pdf_path,
+                                                           const std::vector<CPDF_FormField*>& fields,
+                                                           BOOL bIncludeOrExclude, BOOL bSimpleFileSpec) const {
+  std::unique_ptr<CFDF_Document> pFDF = CFDF_Document::CreateNewDoc();
+  CPDF_Dictionary* pFDFDict = pFDF ? pFDF->GetFDFDict() : nullptr;
+  if (!pFDFDict)
+    return nullptr;
+  if (!pdf_path.IsEmpty()) {
+    if (bSimpleFileSpec) {
+      pFDFDict->SetAtString("F", pdf_path);
+    } else {
+      auto* pSpec = new CPDF_Dictionary;
+      pSpec->SetAtName("Type", "Filespec");
+      pSpec->SetAtString("F", pdf_path);
+      pSpec->SetAtString("UF", pdf_path);
+      pFDFDict->SetAt("F", pSpec);
+    }
+  }
   FdfNode root;
   for (const auto& pField : m_Fields) {
     if (!FieldTaken(pField.get(), &fields, bIncludeOrExclude))
@@ -507,46 +521,20 @@ BOOL CPDF_InterForm::ExportToFDF(const CFX_WideString& pdf_path, const std::vect
       pNode->value->Release();
     pNode->value = FdfValue(pField.get());
   }
-  std::string out = "%FDF-1.2\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<</FDF<<";
-  if (!pdf_path.IsEmpty()) {
-    CFX_ByteString path = PDF_EncodeString(PDF_EncodeText(pdf_path).AsStringView());
-    if (bSimpleFileSpec) {
-      out += "/F" + path.ToStdString();
-    } else {
-      out += "/F<</Type/Filespec/F" + path.ToStdString() + "/UF" + path.ToStdString() + ">>";
-    }
-  }
-  out += "/Fields[";
-  for (const auto& kid : root.kids)
-    AppendFdfNode(*kid, &out);
-  out += "]>>>>\nendobj\ntrailer\n<</Root 1 0 R>>\n%%EOF\n";
-  fdfBytes = CFX_ByteString(out);
-  return TRUE;
+  auto* pFields = new CPDF_Array;
+  for (auto& kid : root.kids)
+    pFields->Add(MakeFdfField(*kid));
+  pFDFDict->SetAt("Fields", pFields);
+  return pFDF;
 }
 
-BOOL CPDF_InterForm::ImportFromFDF(const BYTE* pData, size_t size, BOOL bNotify) {
-  static const char kHeader[] = "%FDF-";
-  if (!pData || size < 8)
-    return FALSE;
-  // The header may follow some leading bytes, as in PDF files.
-  std::string_view text(reinterpret_cast<const char*>(pData), std::min<size_t>(size, 1024));
-  size_t at = text.find(kHeader);
-  if (at == std::string_view::npos)
-    return FALSE;
-  // The backend reads FDF like PDF: the same objects and trailer, another header.
-  std::vector<BYTE> bytes(pData + at, pData + size);
-  bytes[1] = 'P';
-  CPDF_Parser parser;
-  if (parser.StartParse(bytes.data(), bytes.size()) != PDFPARSE_ERROR_SUCCESS)
-    return FALSE;
-  CPDF_Document* pFdfDoc = parser.GetDocument();
-  CPDF_Dictionary* pRoot = pFdfDoc ? pFdfDoc->GetRoot() : nullptr;
-  CPDF_Dictionary* pFDF = pRoot ? pRoot->GetDict("FDF") : nullptr;
-  if (!pFDF)
+BOOL CPDF_InterForm::ImportFromFDF(const CFDF_Document* pFDF, BOOL bNotify) {
+  CPDF_Dictionary* pFDFDict = pFDF ? pFDF->GetFDFDict() : nullptr;
+  if (!pFDFDict)
     return FALSE;
   std::vector<std::pair<CFX_WideString, CPDF_Object*>> values;
   std::set<const CPDF_Dictionary*> visited;
-  CollectFdfFields(pFDF->GetArray("Fields"), CFX_WideString(), 0, &visited, &values);
+  CollectFdfFields(pFDFDict->GetArray("Fields"), CFX_WideString(), 0, &visited, &values);
 
   if (bNotify && m_pFormNotify && m_pFormNotify->BeforeFormImportData(this) < 0)
     return FALSE;

@@ -10,6 +10,7 @@
 #include "engine/core/fx_system.h"
 #include "engine/doc/CPDF_DefaultAppearance.h"
 
+class CFDF_Document;
 class CPDF_Dictionary;
 class CPDF_Document;
 class CPDF_FormControl;
@@ -81,21 +82,22 @@ class CPDF_InterForm {
   BOOL ResetForm(BOOL bNotify = FALSE);
   BOOL ResetForm(const std::vector<CPDF_FormField*>& fields, BOOL bIncludeOrExclude = TRUE, BOOL bNotify = FALSE);
 
-  // FDF export: a complete FDF file naming pdf_path as a file specification
-  // (a plain string with bSimpleFileSpec, else a dictionary), with the
-  // fields taken (the list with bIncludeOrExclude; every field with no list)
-  // as a hierarchy of Kids with T and V. Push buttons, fields with NoExport
-  // and required fields without a value are left out. FALSE when nothing
-  // can be written.
-  BOOL ExportToFDF(const CFX_WideString& pdf_path, CFX_ByteString& fdfBytes, BOOL bSimpleFileSpec = FALSE) const;
-  BOOL ExportToFDF(const CFX_WideString& pdf_path, const std::vector<CPDF_FormField*>& fields,
-                   BOOL bIncludeOrExclude, CFX_ByteString& fdfBytes, BOOL bSimpleFileSpec = FALSE) const;
-  // FDF import: the Fields of an FDF file set the values of fields with the
-  // same full names; with bNotify the import is bracketed by
+  // FDF export: a new FDF document naming pdf_path (F: a plain string with
+  // bSimpleFileSpec, else a file specification dictionary; left out when
+  // empty) with the fields taken (the list with bIncludeOrExclude; every
+  // field with no list) as a hierarchy of Kids with T and V: buttons write
+  // their state name, list boxes with several selections an array, others
+  // a text string. Push buttons, signatures, fields with NoExport and
+  // required fields without a value are left out.
+  std::unique_ptr<CFDF_Document> ExportToFDF(const CFX_WideString& pdf_path, BOOL bSimpleFileSpec = FALSE) const;
+  std::unique_ptr<CFDF_Document> ExportToFDF(const CFX_WideString& pdf_path, const std::vector<CPDF_FormField*>& fields,
+                                             BOOL bIncludeOrExclude = TRUE, BOOL bSimpleFileSpec = FALSE) const;
+  // FDF import: the Fields of the FDF set the values of the fields with the
+  // same full names. With bNotify the import is bracketed by
   // BeforeFormImportData (a negative answer refuses it) and
-  // AfterFormImportData, and each value change is notified. FALSE when the
-  // bytes are not an FDF file.
-  BOOL ImportFromFDF(const BYTE* pData, size_t size, BOOL bNotify = FALSE);
+  // AfterFormImportData, and each value change is notified. FALSE without an
+  // FDF dictionary or when refused.
+  BOOL ImportFromFDF(const CFDF_Document* pFDF, BOOL bNotify = FALSE);
 
   // Reads the field tree again (after outside changes to it).
   void ReloadForm();

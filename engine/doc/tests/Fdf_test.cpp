@@ -9,6 +9,7 @@
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/doc/tests/DocFixtures.h"
 #include "engine/doc/tests/FormFixtures.h"
+#include "engine/pdf/CFDF_Document.h"
 
 namespace {
 
@@ -20,22 +21,22 @@ std::string Utf8(const CFX_WideString& text) {
 // dotted names nest as Kids, buttons write names, several list selections
 // an array, text strings in PDFDocEncoding or UTF-16BE.
 const char kGoldenAll[] =
-    "%FDF-1.2\n%\xE2\xE3\xCF\xD3\n1 0 obj\n"
-    "<</FDF<</F<</Type/Filespec/F(/tmp/f.pdf)/UF(/tmp/f.pdf)>>/Fields["
-    "<</T(name)/V(Alice)>>"
-    "<</T(agree)/V/Yes>>"
-    "<</T(choice)/V/b>>"
-    "<</T(addr)/Kids[<</T(city)/V(Paris)>><</T(langs)/V[(fr) (de)]>>]>>"
-    "<</T(size)/V(M)>>"
-    "]>>>>\nendobj\ntrailer\n<</Root 1 0 R>>\n%%EOF\n";
+    "%FDF-1.2\r\n3 0 obj\r\n"
+    "<</FDF <</F <</Type /Filespec/F (/tmp/f.pdf)/UF (/tmp/f.pdf)>>/Fields ["
+    "<</T (name)/V (Alice)>> "
+    "<</T (agree)/V /Yes>> "
+    "<</T (choice)/V /b>> "
+    "<</T (addr)/Kids [<</T (city)/V (Paris)>> <</T (langs)/V [(fr) (de)]>>]>> "
+    "<</T (size)/V (M)>>"
+    "]>>>>\r\nendobj\r\ntrailer\r\n<</Root 3 0 R>>\r\n%%EOF\r\n";
 
 TEST(Fdf, ExportMatchesGoldenBytes) {
   auto opened = doctest::Open(doctest::FormBodies());
   ASSERT_TRUE(opened);
   CPDF_InterForm form(opened.doc);
-  CFX_ByteString fdf;
-  ASSERT_TRUE(form.ExportToFDF(u"/tmp/f.pdf", fdf));
-  EXPECT_EQ(fdf.ToStdString(), kGoldenAll);
+  std::unique_ptr<CFDF_Document> pFDF = form.ExportToFDF(u"/tmp/f.pdf");
+  ASSERT_NE(pFDF, nullptr);
+  EXPECT_EQ(pFDF->WriteToString(), kGoldenAll);
 
   // A field list, a simple file specification, a Unicode value, and a
   // required field without value (left out).
@@ -43,11 +44,12 @@ TEST(Fdf, ExportMatchesGoldenBytes) {
   pCity->SetValue(u"K\u00f6ln \u4e2d");
   form.GetFieldByFullName(u"name")->SetValue(u"");
   std::vector<CPDF_FormField*> fields{pCity, form.GetFieldByFullName(u"name")};
-  ASSERT_TRUE(form.ExportToFDF(u"f.pdf", fields, TRUE, fdf, TRUE));
-  EXPECT_EQ(fdf.ToStdString(),
-            "%FDF-1.2\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<</FDF<</F(f.pdf)/Fields["
-            "<</T(addr)/Kids[<</T(city)/V(\xFE\xFF\\000K\\000\xF6\\000l\\000n\\000 N-)>>]>>"
-            "]>>>>\nendobj\ntrailer\n<</Root 1 0 R>>\n%%EOF\n");
+  pFDF = form.ExportToFDF(u"f.pdf", fields, TRUE, TRUE);
+  ASSERT_NE(pFDF, nullptr);
+  EXPECT_EQ(pFDF->WriteToString(),
+            "%FDF-1.2\r\n3 0 obj\r\n<</FDF <</F (f.pdf)/Fields ["
+            "<</T (addr)/Kids [<</T (city)/V (\xFE\xFF\\000K\\000\xF6\\000l\\000n\\000 N-)>>]>>"
+            "]>>>>\r\nendobj\r\ntrailer\r\n<</Root 3 0 R>>\r\n%%EOF\r\n");
 }
 
 TEST(Fdf, ImportReadsBackTheSameValuesWithNotifyBrackets) {
@@ -59,8 +61,13 @@ TEST(Fdf, ImportReadsBackTheSameValuesWithNotifyBrackets) {
   sourceForm.GetFieldByFullName(u"choice")->SetValue(u"a");
   sourceForm.GetFieldByFullName(u"addr.langs")->SetItemSelection(0, TRUE);
   sourceForm.GetFieldByFullName(u"size")->SetValue(u"custom (size)");
-  CFX_ByteString fdf;
-  ASSERT_TRUE(sourceForm.ExportToFDF(u"x.pdf", fdf));
+  std::unique_ptr<CFDF_Document> pExported = sourceForm.ExportToFDF(u"x.pdf");
+  ASSERT_NE(pExported, nullptr);
+  // Through bytes, as a file would carry them.
+  const std::string fdf = pExported->WriteToString();
+  std::unique_ptr<CFDF_Document> pFDF =
+      CFDF_Document::ParseMemory(reinterpret_cast<const BYTE*>(fdf.data()), static_cast<DWORD>(fdf.size()));
+  ASSERT_NE(pFDF, nullptr);
 
   auto target = doctest::Open(doctest::FormBodies());
   ASSERT_TRUE(target);
@@ -81,7 +88,7 @@ TEST(Fdf, ImportReadsBackTheSameValuesWithNotifyBrackets) {
     }
   } notify;
   form.SetFormNotify(&notify);
-  ASSERT_TRUE(form.ImportFromFDF(fdf.GetPtr(), fdf.GetLength(), TRUE));
+  ASSERT_TRUE(form.ImportFromFDF(pFDF.get(), TRUE));
   EXPECT_EQ(notify.calls.front(), "before");
   EXPECT_EQ(notify.calls.back(), "after");
   EXPECT_EQ(std::count(notify.calls.begin(), notify.calls.end(), "value"), 3);  // name, city, size
@@ -103,21 +110,27 @@ TEST(Fdf, ImportReadsBackTheSameValuesWithNotifyBrackets) {
   auto third = doctest::Open(doctest::FormBodies());
   CPDF_InterForm thirdForm(third.doc);
   thirdForm.SetFormNotify(&refuse);
-  EXPECT_FALSE(thirdForm.ImportFromFDF(fdf.GetPtr(), fdf.GetLength(), TRUE));
+  EXPECT_FALSE(thirdForm.ImportFromFDF(pFDF.get(), TRUE));
   EXPECT_EQ(Utf8(thirdForm.GetFieldByFullName(u"name")->GetValue()), "Alice");
 }
 
-TEST(Fdf, ImportRefusesWhatIsNotFdf) {
+TEST(Fdf, ImportWithoutFdfDataChangesNothing) {
   auto opened = doctest::Open(doctest::FormBodies());
   ASSERT_TRUE(opened);
   CPDF_InterForm form(opened.doc);
-  const std::string notFdf = "hello world, this is not a form data file";
-  EXPECT_FALSE(form.ImportFromFDF(reinterpret_cast<const BYTE*>(notFdf.data()), notFdf.size()));
-  const std::string pdf = doctest::BuildPdf({"<< /Type /Catalog >>"});
-  EXPECT_FALSE(form.ImportFromFDF(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()));
-  const std::string noFields = "%FDF-1.2\n1 0 obj\n<< /FDF << >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n";
-  EXPECT_TRUE(form.ImportFromFDF(reinterpret_cast<const BYTE*>(noFields.data()), noFields.size()));
+  EXPECT_FALSE(form.ImportFromFDF(nullptr));
+  // Fields that name no field of the form, a value on a nameless level, and
+  // Kids that loop back are passed over.
+  const std::string odd =
+      "%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [<< /T (nobody) /V (x) >> 2 0 R] >> >>\nendobj\n"
+      "2 0 obj\n<< /T (addr) /Kids [2 0 R << /T (city) /V (Rome) >>] >>\nendobj\n"
+      "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+  std::unique_ptr<CFDF_Document> pFDF =
+      CFDF_Document::ParseMemory(reinterpret_cast<const BYTE*>(odd.data()), static_cast<DWORD>(odd.size()));
+  ASSERT_NE(pFDF, nullptr);
+  EXPECT_TRUE(form.ImportFromFDF(pFDF.get()));
   EXPECT_EQ(Utf8(form.GetFieldByFullName(u"name")->GetValue()), "Alice");
+  EXPECT_EQ(Utf8(form.GetFieldByFullName(u"addr.city")->GetValue()), "Rome");
 }
 
 }  // namespace
