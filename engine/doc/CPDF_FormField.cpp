@@ -194,6 +194,7 @@ BOOL CPDF_FormField::SetTextValue(const CFX_WideString& value, BOOL bNotify) {
   if (pNotify && pNotify->BeforeValueChange(this, csValue) < 0)
     return FALSE;
   m_pDict->SetAtString("V", csValue);
+  MarkModified();
   if (GetType() == ComboBox) {
     int index = FindOption(csValue);
     if (index >= 0) {
@@ -265,6 +266,7 @@ BOOL CPDF_FormField::ResetField(BOOL bNotify) {
           value = state;
       }
       m_pDict->SetAtName("V", value);
+      MarkModified();
       if (CPDF_FormNotify* pNotify = bNotify ? GetNotify() : nullptr)
         pNotify->AfterCheckedStatusChange(this, before);
       return TRUE;
@@ -285,6 +287,7 @@ BOOL CPDF_FormField::ResetField(BOOL bNotify) {
       else
         m_pDict->RemoveAt("V");
       m_pDict->RemoveAt("I");
+      MarkModified();
       if (GetType() == RichText)
         m_pDict->RemoveAt("RV");
       if (pNotify)
@@ -411,7 +414,13 @@ std::vector<int> CPDF_FormField::ReadSelection(BOOL bDefault) const {
   return selected;
 }
 
+void CPDF_FormField::MarkModified() {
+  if (m_pForm)
+    m_pForm->SetModified(TRUE);
+}
+
 void CPDF_FormField::WriteSelection(const std::vector<int>& indices) {
+  MarkModified();
   std::vector<int> sorted = indices;
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -557,6 +566,7 @@ BOOL CPDF_FormField::CheckControl(int iControlIndex, BOOL bChecked, BOOL bNotify
     }
   }
   m_pDict->SetAtName("V", value);
+  MarkModified();
   if (CPDF_FormNotify* pNotify = bNotify ? GetNotify() : nullptr)
     pNotify->AfterCheckedStatusChange(this, before);
   return TRUE;

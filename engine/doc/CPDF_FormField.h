@@ -129,6 +129,7 @@ class CPDF_FormField {
   friend class CPDF_InterForm;
   CPDF_FormControl* AddControl(CPDF_Dictionary* pWidgetDict);
   CPDF_FormNotify* GetNotify() const;
+  void MarkModified();
   BOOL SetTextValue(const CFX_WideString& value, BOOL bNotify);
   BOOL SetSelection(const std::vector<int>& indices, BOOL bNotify);
   void WriteSelection(const std::vector<int>& indices);

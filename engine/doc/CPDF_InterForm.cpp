@@ -223,6 +223,52 @@ CPDF_FormField* CPDF_InterForm::AddTerminalField(CPDF_Dictionary* pFieldDict) {
   return pField;
 }
 
+CPDF_FormControl* CPDF_InterForm::AddControl(CPDF_Dictionary* pFieldDict, CPDF_Dictionary* pWidgetDict) {
+  if (!pFieldDict || !pWidgetDict)
+    return nullptr;
+  if (CPDF_FormControl* pControl = GetControlByDict(pWidgetDict))
+    return pControl;
+  CPDF_FormField* pField = GetFieldByDict(pFieldDict);
+  if (!pField || pField->GetFieldDict() != pFieldDict) {
+    auto exact = m_FieldMap.find(pFieldDict);
+    pField = exact != m_FieldMap.end() ? exact->second : nullptr;
+  }
+  if (!pField) {
+    m_Fields.push_back(std::make_unique<CPDF_FormField>(this, pFieldDict));
+    pField = m_Fields.back().get();
+    m_FieldMap[pFieldDict] = pField;
+  }
+  CPDF_FormControl* pControl = pField->AddControl(pWidgetDict);
+  m_ControlMap[pWidgetDict] = pControl;
+  m_FieldMap[pWidgetDict] = pField;
+  return pControl;
+}
+
+void CPDF_InterForm::FixPageFields(CPDF_Dictionary* pPageDict) {
+  CPDF_Array* pAnnots = pPageDict ? pPageDict->GetArray("Annots") : nullptr;
+  for (DWORD i = 0; pAnnots && i < pAnnots->GetCount(); ++i) {
+    CPDF_Dictionary* pWidget = pAnnots->GetDict(i);
+    if (!pWidget || pWidget->GetString("Subtype") != "Widget" || GetControlByDict(pWidget))
+      continue;
+    CPDF_Dictionary* pParent = pWidget->GetDict("Parent");
+    CPDF_Dictionary* pFieldDict = (pWidget->KeyExist("T") || !pParent) ? pWidget : pParent;
+    AddControl(pFieldDict, pWidget);
+  }
+  if (GetFormDict() || !m_pDocument || !m_pDocument->GetRoot())
+    return;
+  auto* pForm = new CPDF_Dictionary;
+  auto* pFields = new CPDF_Array;
+  for (const auto& pField : m_Fields) {
+    CPDF_Dictionary* pDict = pField->GetFieldDict();
+    if (!pDict->GetObjNum())
+      continue;  // a direct dictionary cannot be listed by reference
+    pFields->AddReference(m_pDocument, pDict->GetObjNum());
+  }
+  pForm->SetAt("Fields", pFields);
+  m_pDocument->AddIndirectObject(pForm);
+  m_pDocument->GetRoot()->SetAt("AcroForm", pForm);
+}
+
 BOOL CPDF_InterForm::NeedConstructAP() const {
   CPDF_Dictionary* pForm = GetFormDict();
   return pForm ? pForm->GetBoolean("NeedAppearances") : FALSE;
@@ -436,7 +482,12 @@ BOOL CPDF_InterForm::RenameField(CPDF_FormField* pField, const CFX_WideString& c
   if (!ValidateFieldName(pField, csNewName))
     return FALSE;
   pField->GetFieldDict()->SetAtString("T", csNewName);
+  m_bModified = TRUE;
   return TRUE;
+}
+
+BOOL CPDF_InterForm::RenameControl(CPDF_FormControl*& pControl, const CFX_WideString& csNewName) {
+  return pControl ? RenameField(pControl->GetField(), csNewName) : FALSE;
 }
 
 bool CPDF_InterForm::FieldTaken(const CPDF_FormField* pField, const std::vector<CPDF_FormField*>* fields,

@@ -47,6 +47,15 @@ class CPDF_InterForm {
   CPDF_FormField* GetFieldByDict(CPDF_Dictionary* pFieldDict) const;
   CPDF_FormControl* GetControlByDict(CPDF_Dictionary* pWidgetDict) const;
   DWORD CountControls() const;
+  // Makes pWidgetDict a control of the field of pFieldDict (a new terminal
+  // field when the form has none for it) and returns the control; an
+  // existing control of the widget is returned as it is.
+  CPDF_FormControl* AddControl(CPDF_Dictionary* pFieldDict, CPDF_Dictionary* pWidgetDict);
+  // Adds every widget annotation of a page's Annots that the form does not
+  // hold yet (its field: the widget itself when it has T or no Parent, else
+  // its Parent). Without a form dictionary one is made, with Fields listing
+  // every field.
+  void FixPageFields(CPDF_Dictionary* pPageDict);
 
   // Calculation order (CO).
   int CountFieldsInCalculationOrder() const;
@@ -69,6 +78,13 @@ class CPDF_InterForm {
   // with ".", or a full name another field already has.
   BOOL ValidateFieldName(const CPDF_FormField* pField, const CFX_WideString& csNewName) const;
   BOOL RenameField(CPDF_FormField* pField, const CFX_WideString& csNewName);
+  // Renames the field of a control (the control stays the same object).
+  BOOL RenameControl(CPDF_FormControl*& pControl, const CFX_WideString& csNewName);
+
+  // Whether a value, selection, check state or name was changed through
+  // this form since it was made or the flag was last cleared.
+  BOOL IsModified() const { return m_bModified; }
+  void SetModified(BOOL bModified = TRUE) { m_bModified = bModified; }
 
   // The first field (of the list with bIncludeOrExclude, of all others
   // without it; all with no list) that is required and empty; null when none.
@@ -112,6 +128,7 @@ class CPDF_InterForm {
   CPDF_Document* m_pDocument;
   BOOL m_bGenerateAP;
   CPDF_FormNotify* m_pFormNotify = nullptr;
+  BOOL m_bModified = FALSE;
   std::vector<std::unique_ptr<CPDF_FormField>> m_Fields;
   std::map<const CPDF_Dictionary*, CPDF_FormField*> m_FieldMap;      // field and widget dictionaries
   std::map<const CPDF_Dictionary*, CPDF_FormControl*> m_ControlMap;  // widget dictionaries

@@ -386,3 +386,45 @@ TEST(InterForm, DocumentWithoutForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InterForm, PageWidgetsOutsideTheFieldTreeJoinTheForm) {
+  // No AcroForm: page widgets 4 (a field of its own) and 5 (a widget of
+  // field 6), plus a link annotation 7 that is not a widget.
+  auto opened = doctest::Open({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /Annots [4 0 R 5 0 R 7 0 R] >>",
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (solo) /V (1) /Rect [0 0 9 9] >>",
+      "<< /Type /Annot /Subtype /Widget /Parent 6 0 R /Rect [0 0 9 9] >>",
+      "<< /FT /Tx /T (group) /V (2) /Kids [5 0 R] >>",
+      "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] >>",
+  });
+  ASSERT_TRUE(opened);
+  CPDF_InterForm form(opened.doc);
+  EXPECT_EQ(form.CountFields(), 0u);
+  EXPECT_FALSE(form.IsModified());
+  form.FixPageFields(opened.doc->GetPage(0));
+  ASSERT_EQ(form.CountFields(), 2u);
+  EXPECT_EQ(Utf8(form.GetField(0)->GetValue()), "1");
+  EXPECT_EQ(Utf8(form.GetField(1)->GetFullName()), "group");
+  EXPECT_EQ(form.GetControlByDict(Obj(opened, 5))->GetField(), form.GetField(1));
+  CPDF_Array* pFields = opened.doc->GetRoot()->GetDict("AcroForm")->GetArray("Fields");
+  ASSERT_NE(pFields, nullptr);
+  EXPECT_EQ(pFields->GetCount(), 2u);
+  EXPECT_EQ(pFields->GetDict(1)->GetObjNum(), 6u);
+  form.FixPageFields(opened.doc->GetPage(0));  // a second pass adds nothing
+  EXPECT_EQ(form.CountFields(), 2u);
+  EXPECT_EQ(form.CountControls(), 2u);
+
+  CPDF_FormControl* pControl = form.GetControlByDict(Obj(opened, 5));
+  EXPECT_TRUE(form.RenameControl(pControl, u"renamed"));
+  EXPECT_EQ(Utf8(pControl->GetField()->GetFullName()), "renamed");
+  EXPECT_TRUE(form.IsModified());
+  form.SetModified(FALSE);
+  form.GetField(0)->SetValue(u"x");
+  EXPECT_TRUE(form.IsModified());
+}
+
+}  // namespace
