@@ -13,6 +13,12 @@ int ClampToInt(double v) {
   return static_cast<int>(v);
 }
 
+template <class Rect>
+Rect Normalized(Rect rect) {
+  rect.Normalize();
+  return rect;
+}
+
 }  // namespace
 
 void FX_RECT::Normalize() {
@@ -21,10 +27,8 @@ void FX_RECT::Normalize() {
 }
 
 void FX_RECT::Intersect(const FX_RECT& src) {
-  FX_RECT a = *this;
-  FX_RECT b = src;
-  a.Normalize();
-  b.Normalize();
+  const FX_RECT a = Normalized(*this);
+  const FX_RECT b = Normalized(src);
   left = std::max(a.left, b.left);
   right = std::min(a.right, b.right);
   top = std::max(a.top, b.top);
@@ -80,24 +84,19 @@ void CFX_FloatRect::Normalize() {
 }
 
 BOOL CFX_FloatRect::Contains(const CFX_FloatRect& other) const {
-  CFX_FloatRect a = *this;
-  CFX_FloatRect b = other;
-  a.Normalize();
-  b.Normalize();
+  const CFX_FloatRect a = Normalized(*this);
+  const CFX_FloatRect b = Normalized(other);
   return b.left >= a.left && b.right <= a.right && b.bottom >= a.bottom && b.top <= a.top;
 }
 
 BOOL CFX_FloatRect::Contains(float x, float y) const {
-  CFX_FloatRect a = *this;
-  a.Normalize();
+  const CFX_FloatRect a = Normalized(*this);
   return x >= a.left && x <= a.right && y >= a.bottom && y <= a.top;
 }
 
 void CFX_FloatRect::Intersect(const CFX_FloatRect& other) {
-  CFX_FloatRect a = *this;
-  CFX_FloatRect b = other;
-  a.Normalize();
-  b.Normalize();
+  const CFX_FloatRect a = Normalized(*this);
+  const CFX_FloatRect b = Normalized(other);
   left = std::max(a.left, b.left);
   right = std::min(a.right, b.right);
   bottom = std::max(a.bottom, b.bottom);
@@ -106,10 +105,8 @@ void CFX_FloatRect::Intersect(const CFX_FloatRect& other) {
 }
 
 void CFX_FloatRect::Union(const CFX_FloatRect& other) {
-  CFX_FloatRect a = *this;
-  CFX_FloatRect b = other;
-  a.Normalize();
-  b.Normalize();
+  const CFX_FloatRect a = Normalized(*this);
+  const CFX_FloatRect b = Normalized(other);
   left = std::min(a.left, b.left);
   right = std::max(a.right, b.right);
   bottom = std::min(a.bottom, b.bottom);
@@ -180,8 +177,7 @@ FX_RECT CFX_FloatRect::GetOutterRect() const {
 }
 
 FX_RECT CFX_FloatRect::GetInnerRect() const {
-  CFX_FloatRect n = *this;
-  n.Normalize();
+  const CFX_FloatRect n = Normalized(*this);
   FX_RECT rect(ClampToInt(std::ceil(n.left)), ClampToInt(std::ceil(n.bottom)),
                ClampToInt(std::floor(n.right)), ClampToInt(std::floor(n.top)));
   if (rect.right < rect.left) rect.right = rect.left;
@@ -190,8 +186,7 @@ FX_RECT CFX_FloatRect::GetInnerRect() const {
 }
 
 FX_RECT CFX_FloatRect::GetClosestRect() const {
-  CFX_FloatRect n = *this;
-  n.Normalize();
+  const CFX_FloatRect n = Normalized(*this);
   FX_RECT rect(ClampToInt(std::floor(n.left + 0.5)), ClampToInt(std::floor(n.bottom + 0.5)),
                ClampToInt(std::floor(n.right + 0.5)), ClampToInt(std::floor(n.top + 0.5)));
   return rect;
