@@ -198,6 +198,19 @@ void SweepCoverage(Rasterizer& ras, Fn fn) {
   }
 }
 
+// The rasterizer's coverage as a width x height mask, one byte a pixel.
+std::vector<uint8_t> CoverageMask(Rasterizer& ras, int width, int height) {
+  std::vector<uint8_t> mask(static_cast<size_t>(width) * height, 0);
+  SweepCoverage(ras, [&](int y, int x, int len, const uint8_t* covers) {
+    if (y < 0 || y >= height) return;
+    for (int i = 0; i < len; ++i) {
+      int px = x + i;
+      if (px >= 0 && px < width) mask[static_cast<size_t>(y) * width + px] = covers[i];
+    }
+  });
+  return mask;
+}
+
 void SetupRasterizer(Rasterizer& ras, const FX_RECT& box, int fill_mode) {
   ras.reset();
   ras.clip_box(box.left, box.top, box.right, box.bottom);
@@ -321,16 +334,7 @@ BOOL CFX_RenderDevice::SetClip_PathFill(const CFX_PathData* pPathData,
   if (!BuildAggPath(*pPathData, pObject2Device, ps)) return FALSE;
   agg::conv_curve<agg::path_storage> curve(ps);
   ras.add_path(curve);
-  std::vector<uint8_t> mask(static_cast<size_t>(GetWidth()) * GetHeight(), 0);
-  int width = GetWidth();
-  SweepCoverage(ras, [&](int y, int x, int len, const uint8_t* covers) {
-    if (y < 0 || y >= GetHeight()) return;
-    for (int i = 0; i < len; ++i) {
-      int px = x + i;
-      if (px >= 0 && px < width) mask[static_cast<size_t>(y) * width + px] = covers[i];
-    }
-  });
-  return IntersectClipMask(std::move(mask));
+  return IntersectClipMask(CoverageMask(ras, GetWidth(), GetHeight()));
 }
 
 BOOL CFX_RenderDevice::SetClip_PathStroke(const CFX_PathData* pPathData,
@@ -342,16 +346,7 @@ BOOL CFX_RenderDevice::SetClip_PathStroke(const CFX_PathData* pPathData,
   Rasterizer ras;
   SetupRasterizer(ras, FX_RECT(0, 0, GetWidth(), GetHeight()), FXFILL_WINDING);
   AddStrokedPath(ras, *pPathData, pObject2Device, gs);
-  std::vector<uint8_t> mask(static_cast<size_t>(GetWidth()) * GetHeight(), 0);
-  int width = GetWidth();
-  SweepCoverage(ras, [&](int y, int x, int len, const uint8_t* covers) {
-    if (y < 0 || y >= GetHeight()) return;
-    for (int i = 0; i < len; ++i) {
-      int px = x + i;
-      if (px >= 0 && px < width) mask[static_cast<size_t>(y) * width + px] = covers[i];
-    }
-  });
-  return IntersectClipMask(std::move(mask));
+  return IntersectClipMask(CoverageMask(ras, GetWidth(), GetHeight()));
 }
 
 FX_RECT CFX_RenderDevice::GetClipBox() const {

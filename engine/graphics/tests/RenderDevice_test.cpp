@@ -226,6 +226,23 @@ TEST(RenderDevice, SetClipPathFill_PaintsOnlyInsideShape) {
   EXPECT_EQ(c.At(18, 38), kWhite);     // outside the triangle
 }
 
+TEST(RenderDevice, SetClipPathStroke_PaintsOnlyUnderTheStroke) {
+  Canvas c;
+  CFX_PathData line;
+  line.MoveTo(5, 20);
+  line.LineTo(35, 20);
+  CFX_GraphStateData gs;
+  gs.m_LineWidth = 4;
+  ASSERT_TRUE(c.device.SetClip_PathStroke(&line, nullptr, &gs));
+  EXPECT_EQ(c.device.GetClipBox(), FX_RECT(5, 18, 35, 22));
+  c.device.FillRect(FX_RECT(0, 0, 40, 40), kBlack);
+  EXPECT_EQ(c.At(20, 18), kBlack);
+  EXPECT_EQ(c.At(20, 21), kBlack);
+  EXPECT_EQ(c.At(20, 17), kWhite);
+  EXPECT_EQ(c.At(20, 22), kWhite);
+  EXPECT_EQ(c.At(2, 20), kWhite);  // beyond the butt cap
+}
+
 TEST(RenderDevice, DrawPath_EveryTargetFormat) {
   struct Case {
     FXDIB_Format format;
