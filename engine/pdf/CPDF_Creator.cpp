@@ -19,6 +19,7 @@
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_object_text.h"
 #include "engine/pdf/pdf_objstm_writer.h"
+#include "engine/pdf/pdf_signature_dict.h"
 
 using engine::detail::GetMuPDFContext;
 
@@ -225,13 +226,19 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     m_LastError = CFX_ByteString(fz_caught_message(ctx));
     ok = FALSE;
   }
-  // Object streams for unencrypted output; encrypted files keep the classic
-  // layout (their strings would need encrypting inside the object streams).
   const bool encrypted = m_SecurityMethod > 0 || (m_SecurityMethod < 0 && parser && parser->IsEncrypted());
-  if (ok && encrypted) RestoreSignatureContents(0);
-  if (ok && (flags & FPDFCREATE_OBJECTSTREAM) && !encrypted) {
+  std::map<DWORD, CFX_ByteString> signatureContents;
+  if (ok && encrypted) RestoreSignatureContents(0, &signatureContents);
+  if (ok && (flags & FPDFCREATE_OBJECTSTREAM)) {
+    // The written file is reread to pack its objects; an encrypted one opens
+    // with the password that protects it now.
+    CFX_ByteString password;
+    if (m_SecurityMethod > 0)
+      password = m_OwnerPassword.IsEmpty() ? m_UserPassword : m_OwnerPassword;
+    else if (m_SecurityMethod < 0 && parser)
+      password = parser->GetPassword();
     std::vector<BYTE> packed;
-    if (!PDF_RewriteWithObjectStreams(m_Bytes, &packed, &m_LastError)) return FALSE;
+    if (!PDF_RewriteWithObjectStreams(m_Bytes, password, signatureContents, &packed, &m_LastError)) return FALSE;
     m_Bytes.swap(packed);
   }
   return ok;
@@ -242,18 +249,16 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
 // hexadecimal text is never longer than the encrypted one; the rest of the
 // token is filled with spaces (white space inside a hexadecimal string is
 // ignored), so no offset moves.
-void CPDF_Creator::RestoreSignatureContents(size_t from) {
+void CPDF_Creator::RestoreSignatureContents(size_t from, std::map<DWORD, CFX_ByteString>* pClear) {
   const DWORD last = m_pDocument->GetLastObjNum();
   for (DWORD num = 1; num < last; ++num) {
     CPDF_Object* obj = m_pDocument->GetIndirectObject(num);
-    CPDF_Dictionary* dict = obj ? obj->AsDictionary() : nullptr;
-    if (!dict) continue;
-    CFX_ByteString type = dict->GetString("Type");
-    if (type != "Sig" && type != "DocTimeStamp" && !(dict->KeyExist("ByteRange") && dict->KeyExist("Contents")))
-      continue;
+    if (!PDF_HasClearSignatureContents(obj)) continue;
+    CPDF_Dictionary* dict = obj->AsDictionary();
     CPDF_Object* contents = dict->GetElement("Contents");
     if (!contents || !contents->IsString()) continue;
     const CFX_ByteString& clear = contents->GetString();
+    if (pClear) (*pClear)[num] = clear;
     std::string_view bytes(reinterpret_cast<const char*>(m_Bytes.data()), m_Bytes.size());
     const std::string header = "\n" + std::to_string(num) + " " + std::to_string(obj->GetGenNum()) + " obj";
     size_t at = bytes.find(header, from);

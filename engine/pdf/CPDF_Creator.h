@@ -3,6 +3,7 @@
 // Writes a CPDF_Document: a full file, or an incremental update appended to
 // the bytes the document was read from; in one step or progressively.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -59,8 +60,9 @@ class CPDF_Creator {
  private:
   BOOL Generate(DWORD flags);
   BOOL GenerateImpl(DWORD flags);
-  // Puts signature Contents back in clear in m_Bytes from offset `from` on.
-  void RestoreSignatureContents(size_t from);
+  // Puts signature Contents back in clear in m_Bytes from offset `from` on;
+  // the clear values go to *pClear by object number when it is given.
+  void RestoreSignatureContents(size_t from, std::map<DWORD, CFX_ByteString>* pClear = nullptr);
 
   CPDF_Document* m_pDocument;
   IFX_StreamWrite* m_pOutput = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/pdf/pdf_objstm_writer.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/pdf/CPDF_Array.h"
@@ -9,23 +10,16 @@
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_String.h"
+#include "engine/core/fx_crypt.h"
+#include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_filters.h"
 #include "engine/pdf/pdf_object_text.h"
+#include "engine/pdf/pdf_signature_dict.h"
 
 namespace {
 
 // Objects per object stream.
 constexpr size_t kObjectsPerStream = 100;
-
-// Signature value dictionaries must stay plain objects so that their byte
-// ranges can be found and their Contents patched in place.
-bool IsSignatureDict(const CPDF_Object* obj) {
-  const CPDF_Dictionary* d = obj->AsDictionary();
-  if (!d) return false;
-  CFX_ByteString type = d->GetString("Type");
-  if (type == "Sig" || type == "DocTimeStamp") return true;
-  return d->KeyExist("ByteRange") && d->KeyExist("Contents");
-}
 
 struct XRefEntry {
   BYTE type = 0;       // 0 free, 1 plain, 2 in an object stream
@@ -37,17 +31,104 @@ void PutBE(std::vector<BYTE>* out, uint64_t value, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out->push_back(static_cast<BYTE>(value >> (8 * i)));
 }
 
+// Encrypts strings and streams of one file with the standard security
+// handler's per-object keys (the file key itself for AES-256).
+class ObjectCipher {
+ public:
+  // Reads the file key of an authenticated document; FALSE when it is not
+  // encrypted with a method this class knows.
+  BOOL Init(CPDF_Parser* parser) {
+    pdf_document* doc = engine::detail::BackendOf(parser->GetDocument());
+    if (!doc || !doc->crypt) return FALSE;
+    fz_context* ctx = engine::detail::GetMuPDFContext();
+    const char* method = pdf_crypt_method(ctx, doc->crypt);
+    m_bAES = method && std::strcmp(method, "AES") == 0;
+    if (!m_bAES && !(method && std::strcmp(method, "RC4") == 0)) return FALSE;
+    int bytes = pdf_crypt_length(ctx, doc->crypt) / 8;
+    const unsigned char* key = pdf_crypt_key(ctx, doc->crypt);
+    if (!key || bytes < 5 || bytes > 32) return FALSE;
+    m_Key.assign(key, key + bytes);
+    m_bV5 = pdf_crypt_revision(ctx, doc->crypt) >= 5;
+    return TRUE;
+  }
+
+  BOOL Encrypt(DWORD num, DWORD gen, const std::vector<BYTE>& plain, std::vector<BYTE>* out) const {
+    std::vector<BYTE> key = m_Key;
+    if (!m_bV5) {
+      std::vector<BYTE> seed = m_Key;
+      const BYTE tail[5] = {BYTE(num), BYTE(num >> 8), BYTE(num >> 16), BYTE(gen), BYTE(gen >> 8)};
+      seed.insert(seed.end(), tail, tail + 5);
+      if (m_bAES) seed.insert(seed.end(), {'s', 'A', 'l', 'T'});
+      BYTE digest[16];
+      CRYPT_MD5Generate(seed.data(), seed.size(), digest);
+      key.assign(digest, digest + std::min<size_t>(m_Key.size() + 5, 16));
+    }
+    if (!m_bAES) {
+      *out = plain;
+      if (!out->empty()) CRYPT_ArcFourCryptBlock(out->data(), out->size(), key.data(), key.size());
+      return TRUE;
+    }
+    BYTE iv[16];
+    if (!CRYPT_RandomBytes(iv, sizeof iv)) return FALSE;
+    std::vector<BYTE> body;
+    if (!CRYPT_AESCBCEncrypt(key.data(), key.size(), iv, plain.data(), plain.size(), TRUE, &body)) return FALSE;
+    out->assign(iv, iv + 16);
+    out->insert(out->end(), body.begin(), body.end());
+    return TRUE;
+  }
+
+  // Encrypts every string of a plain object in place (written in hex),
+  // except the Contents of a signature dictionary.
+  BOOL EncryptStrings(CPDF_Object* obj, DWORD num, DWORD gen, bool isSignature, int depth = 0) const {
+    if (!obj || depth > 256) return TRUE;
+    if (CPDF_String* str = obj->AsString()) {
+      const CFX_ByteString& bytes = str->GetString();
+      std::vector<BYTE> plain(bytes.raw_str(), bytes.raw_str() + bytes.GetLength()), enc;
+      if (!Encrypt(num, gen, plain, &enc)) return FALSE;
+      str->SetString(CFX_ByteString(enc.data(), static_cast<FX_STRSIZE>(enc.size())));
+      str->SetHex(TRUE);
+      return TRUE;
+    }
+    if (CPDF_Array* a = obj->AsArray()) {
+      for (DWORD i = 0; i < a->GetCount(); ++i)
+        if (!EncryptStrings(a->GetElement(i), num, gen, false, depth + 1)) return FALSE;
+      return TRUE;
+    }
+    if (obj->IsDictionary() || obj->IsStream()) {
+      CPDF_Dictionary* d = obj->GetDict();
+      FX_POSITION pos = d->GetStartPos();
+      CFX_ByteString key;
+      while (pos) {
+        CPDF_Object* v = d->GetNextElement(pos, key);
+        if (isSignature && depth == 0 && key == "Contents") continue;
+        if (!EncryptStrings(v, num, gen, false, depth + 1)) return FALSE;
+      }
+    }
+    return TRUE;
+  }
+
+ private:
+  std::vector<BYTE> m_Key;
+  bool m_bAES = false;
+  bool m_bV5 = false;
+};
+
 }  // namespace
 
-BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, std::vector<BYTE>* pOut, CFX_ByteString* pError) {
+BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, const CFX_ByteString& password,
+                                  const std::map<DWORD, CFX_ByteString>& signatureContents, std::vector<BYTE>* pOut,
+                                  CFX_ByteString* pError) {
   auto fail = [&](const char* why) {
     if (pError) *pError = why;
     return FALSE;
   };
   if (!pOut) return FALSE;
   CPDF_Parser parser;
+  parser.SetPassword(password.c_str());
   if (parser.StartParse(file.data(), file.size()) != PDFPARSE_ERROR_SUCCESS) return fail("cannot reread the file");
-  if (parser.IsEncrypted()) return fail("object streams are not written for encrypted files");
+  ObjectCipher cipher;
+  const bool encrypted = parser.IsEncrypted();
+  if (encrypted && !cipher.Init(&parser)) return fail("unknown encryption in the written file");
   CPDF_Document* doc = parser.GetDocument();
   const DWORD last = doc->GetLastObjNum();
   CPDF_Dictionary* trailer = doc->GetTrailer();
@@ -56,17 +137,32 @@ BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, std::vector<BYT
   int version = parser.GetFileVersion() < 15 ? 15 : parser.GetFileVersion();
   out += "%PDF-" + std::to_string(version / 10) + "." + std::to_string(version % 10) + "\n%\xE2\xE3\xCF\xD3\n";
 
+  // An indirect Encrypt dictionary is written plain and never encrypted.
+  DWORD encryptNum = 0;
+  if (CPDF_Object* ref = trailer ? trailer->GetElement("Encrypt") : nullptr)
+    if (ref->IsReference()) encryptNum = ref->AsReference()->GetRefObjNum();
+
   std::vector<XRefEntry> entries(last);
   std::vector<DWORD> packed;
   for (DWORD num = 1; num < last; ++num) {
     CPDF_Object* obj = doc->GetIndirectObject(num);
     if (!obj) continue;
-    if (obj->IsStream() || obj->GetGenNum() != 0 || IsSignatureDict(obj)) {
+    auto clear = signatureContents.find(num);
+    if (clear != signatureContents.end() && obj->IsDictionary())
+      obj->AsDictionary()->SetAt("Contents", new CPDF_String(clear->second));
+    if (obj->IsStream() || obj->GetGenNum() != 0 || PDF_IsSignatureDict(obj) || num == encryptNum) {
+      if (encrypted && num != encryptNum && !cipher.EncryptStrings(obj, num, obj->GetGenNum(), PDF_HasClearSignatureContents(obj)))
+        return fail("cannot encrypt a string");
       if (CPDF_Stream* stream = obj->AsStream()) {
         std::vector<BYTE> raw;
         if (!stream->GetRawData(&raw)) return fail("stream data unreadable");
-        stream->GetDict()->SetAtInteger("Length", static_cast<int>(raw.size()));
-      } else if (IsSignatureDict(obj)) {
+        if (encrypted) {
+          std::vector<BYTE> enc;
+          if (!cipher.Encrypt(num, obj->GetGenNum(), raw, &enc)) return fail("cannot encrypt a stream");
+          raw.swap(enc);
+        }
+        stream->SetData(raw.data(), static_cast<DWORD>(raw.size()), TRUE);
+      } else if (PDF_IsSignatureDict(obj)) {
         // Signers patch the placeholder in place: printable text such as
         // "000..." stays literal, anything else is written in hexadecimal.
         if (CPDF_Object* contents = obj->AsDictionary()->GetElement("Contents"))
@@ -96,6 +192,11 @@ BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, std::vector<BYT
     if (!PDF_FlateEncode(reinterpret_cast<const BYTE*>(plain.data()), plain.size(), &encoded))
       return fail("cannot compress an object stream");
     DWORD streamNum = next++;
+    if (encrypted) {
+      std::vector<BYTE> enc;
+      if (!cipher.Encrypt(streamNum, 0, encoded, &enc)) return fail("cannot encrypt an object stream");
+      encoded.swap(enc);
+    }
     entries.resize(next);
     for (size_t i = start; i < end; ++i) entries[packed[i]] = {2, streamNum, static_cast<uint32_t>(i - start)};
     entries[streamNum] = {1, out.size(), 0};
@@ -128,7 +229,7 @@ BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, std::vector<BYT
   widths->AddInteger(5);
   widths->AddInteger(2);
   xref.SetAt("W", widths);
-  for (const char* key : {"Root", "Info", "ID"}) {
+  for (const char* key : {"Root", "Info", "ID", "Encrypt"}) {
     if (CPDF_Object* value = trailer ? trailer->GetElement(key) : nullptr) xref.SetAt(key, value->Clone());
   }
   xref.SetAtName("Filter", "FlateDecode");

@@ -266,3 +266,49 @@ TEST(PdfSecurity, SignaturePlaceholdersStayPatchable) {
     }
   }
 }
+
+TEST(PdfSecurity, ObjectStreamSave_KeepsEverythingEncrypted) {
+  fvtest::ScopedTempDir dir;
+  for (const Method& m : kMethods) {
+    SCOPED_TRACE(m.qpdfRevision);
+    const std::string pdf = pdftest::OnePagePdf();
+    CPDF_Parser source;
+    ASSERT_EQ(source.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+    CPDF_Document* doc = source.GetDocument();
+    doc->GetRoot()->SetAtString("Secret", CFX_ByteString("hidden text"));
+    auto* sig = new CPDF_Dictionary;
+    sig->SetAtName("Type", "Sig");
+    sig->SetAtName("Filter", "Adobe.PPKLite");
+    sig->SetAtName("ByteRange", "A123456789012345678901234567890123B");
+    sig->SetAtString("Contents", CFX_ByteString(std::string(16, '0')));
+    sig->SetAtString("Reason", CFX_ByteString("private reason"));
+    doc->GetRoot()->SetAtReference("SigHolder", doc, doc->AddIndirectObject(sig));
+    CPDF_Creator creator(doc);
+    ASSERT_TRUE(creator.SetStandardSecurity(m.method, "user", "owner", kPermissions));
+    const std::string out = dir.Child("packed" + std::to_string(m.method) + ".pdf");
+    ASSERT_TRUE(creator.Create(out.c_str(), FPDFCREATE_OBJECTSTREAM)) << creator.GetLastError().c_str();
+
+    const std::string bytes = pdftest::ReadFile(out);
+    EXPECT_EQ(bytes.find("hidden text"), std::string::npos);
+    EXPECT_EQ(bytes.find("private reason"), std::string::npos);
+    EXPECT_EQ(bytes.find("(Hello)"), std::string::npos);
+    EXPECT_NE(bytes.find("(" + std::string(16, '0') + ")"), std::string::npos);
+
+    CPDF_Parser reread;
+    EXPECT_EQ(reread.StartParse(out.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
+    reread.SetPassword("user");
+    ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+    EXPECT_TRUE(reread.IsXRefStream());
+    EXPECT_EQ(reread.GetSecurityRevision(), m.r);
+    CPDF_Document* saved = reread.GetDocument();
+    EXPECT_EQ(reread.GetObjectType(saved->GetRootObjNum()), 1);
+    EXPECT_EQ(saved->GetRoot()->GetString("Secret"), "hidden text");
+    EXPECT_EQ(saved->GetRoot()->GetDict("SigHolder")->GetString("Reason"), "private reason");
+    EXPECT_EQ(saved->GetRoot()->GetDict("SigHolder")->GetString("Contents"), std::string(16, '0').c_str());
+    EXPECT_EQ(Contents(saved), "BT /F1 12 Tf 72 720 Td (Hello) Tj ET");
+    if (fvtest::IsToolAvailable("qpdf")) {
+      fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
+      EXPECT_EQ(r.status, 0) << r.output;
+    }
+  }
+}
