@@ -23,6 +23,9 @@
 // first use.
 struct CPDF_Font::Backend {
   pdf_font_desc* desc = nullptr;
+  // The font's ToUnicode map read by char code (MuPDF's own map is keyed by
+  // CID, which loses codes when the encoding CMap is unusual).
+  pdf_cmap* codeToUnicode = nullptr;
   std::unique_ptr<CFX_SubstFont> subst;
   mutable std::once_flag reverseOnce;
   mutable std::unordered_map<FX_WCHAR, DWORD> reverse;
@@ -32,7 +35,9 @@ struct CPDF_Font::Backend {
   std::shared_ptr<CPDF_Font::GlyphCodeSource> glyphs;
 
   ~Backend() {
-    if (desc) pdf_drop_font(engine::detail::GetMuPDFContext(), desc);
+    fz_context* ctx = engine::detail::GetMuPDFContext();
+    if (codeToUnicode) pdf_drop_cmap(ctx, codeToUnicode);
+    if (desc) pdf_drop_font(ctx, desc);
   }
 };
 
@@ -295,11 +300,21 @@ BOOL CPDF_Font::Load(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict) {
       obj = engine::detail::ObjectToMuPDF(ctx, doc, pFontDict);
     desc = pdf_load_font(ctx, doc, nullptr, obj);
   }
-  fz_always(ctx) { pdf_drop_obj(ctx, obj); }
   fz_catch(ctx) { desc = nullptr; }
+  pdf_cmap* codeToUnicode = nullptr;
+  fz_var(codeToUnicode);
+  if (desc && m_FontType == PDFFONT_CIDFONT) {
+    fz_try(ctx) {
+      pdf_obj* tu = pdf_dict_get(ctx, obj, PDF_NAME(ToUnicode));
+      if (pdf_is_stream(ctx, tu)) codeToUnicode = pdf_load_embedded_cmap(ctx, doc, tu);
+    }
+    fz_catch(ctx) { codeToUnicode = nullptr; }
+  }
+  pdf_drop_obj(ctx, obj);
   if (!desc) return FALSE;
   m_pBackend = std::make_unique<Backend>();
   m_pBackend->desc = desc;
+  m_pBackend->codeToUnicode = codeToUnicode;
   LoadFromBackend();
   return TRUE;
 }
@@ -486,6 +501,21 @@ CFX_WideString CPDF_Font::UnicodeFromCharCode(DWORD charcode) const {
   CFX_WideString text;
   if (!m_pBackend) return text;
   pdf_font_desc* desc = m_pBackend->desc;
+  if (m_pBackend->codeToUnicode) {
+    int out[8];
+    int n = pdf_lookup_cmap_full(m_pBackend->codeToUnicode, charcode, out);
+    for (int i = 0; i < n && i < 8; ++i) {
+      int u = out[i];
+      if (u >= 0x10000 && u <= 0x10FFFF) {
+        u -= 0x10000;
+        text += static_cast<FX_WCHAR>(0xD800 + (u >> 10));
+        text += static_cast<FX_WCHAR>(0xDC00 + (u & 0x3FF));
+      } else if (u > 0 && u < 0x10000) {
+        text += static_cast<FX_WCHAR>(u);
+      }
+    }
+    if (!text.IsEmpty()) return text;
+  }
   DWORD cid = CIDFromCharCode(charcode);
   if (desc->to_unicode) {
     int out[8];
