@@ -92,7 +92,7 @@ TEST_P(PdfCorpus, OpensOrFailsWithCode_SavesFullPackedAndIncremental) {
     CPDF_Parser reread;
     ASSERT_EQ(reread.StartParse(packed.c_str()), 0u) << name;
     EXPECT_EQ(reread.GetDocument()->GetPageCount(), pages) << name;
-    EXPECT_TRUE(reread.IsXRefStream() || parser.IsEncrypted()) << name;
+    EXPECT_TRUE(reread.IsXRefStream()) << name;
     if (qpdf && !Tolerated(name, kFullCheck)) {
       fvtest::ToolResult r = fvtest::QpdfCheck(packed);
       EXPECT_EQ(r.status, 0) << name << " (object streams): " << r.output;
