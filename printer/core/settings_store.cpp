@@ -56,14 +56,18 @@ bool ReadExactValue(const FX_WCHAR* name, DWORD wantedType, std::string* data) {
   return found;
 }
 
+// Opens the user's settings key, creating it when it is missing.
+bool CreateSettingsKey(platform::HKEY* key) {
+  return platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, GetUserSettingsKeyPath().c_str(),
+                                  0, nullptr, platform::REG_OPTION_NON_VOLATILE,
+                                  platform::KEY_ALL_ACCESS, nullptr, key,
+                                  nullptr) == ERROR_SUCCESS;
+}
+
 BOOL WriteValue(const FX_WCHAR* name, DWORD type, const BYTE* data, DWORD size) {
   if (!name) return FALSE;
   platform::HKEY key = nullptr;
-  if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, GetUserSettingsKeyPath().c_str(), 0,
-                               nullptr, platform::REG_OPTION_NON_VOLATILE,
-                               platform::KEY_ALL_ACCESS, nullptr, &key,
-                               nullptr) != ERROR_SUCCESS)
-    return FALSE;
+  if (!CreateSettingsKey(&key)) return FALSE;
   LONG rc = platform::RegSetValueEx(key, name, 0, type, data, size);
   platform::RegCloseKey(key);
   return rc == ERROR_SUCCESS;
@@ -94,11 +98,7 @@ std::u16string GetUserSettingsKeyPath() {
 BOOL CreateUserSettingsKey() {
   UserKeyPath().clear();
   platform::HKEY key = nullptr;
-  if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, GetUserSettingsKeyPath().c_str(), 0,
-                               nullptr, platform::REG_OPTION_NON_VOLATILE,
-                               platform::KEY_ALL_ACCESS, nullptr, &key,
-                               nullptr) != ERROR_SUCCESS)
-    return FALSE;
+  if (!CreateSettingsKey(&key)) return FALSE;
   platform::RegCloseKey(key);
   return TRUE;
 }
