@@ -128,6 +128,28 @@ const unsigned char* U(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.data());
 }
 
+// Starts AES-256-GCM in `ctx` (encrypt 1, decrypt 0) with the key, the nonce
+// and the additional data, and runs `size` bytes from `in` to `out`. The
+// caller finishes with the tag.
+bool RunGcm(EVP_CIPHER_CTX* ctx, int encrypt, const Key& key,
+            const unsigned char* nonce, const std::string& aad,
+            const unsigned char* in, size_t size, unsigned char* out) {
+  int len = 0;
+  bool ok = EVP_CipherInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr,
+                              nullptr, encrypt) == 1 &&
+            EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize,
+                                nullptr) == 1 &&
+            EVP_CipherInit_ex(ctx, nullptr, nullptr, key.bytes, nonce,
+                              encrypt) == 1 &&
+            EVP_CipherUpdate(ctx, nullptr, &len, U(aad),
+                             static_cast<int>(aad.size())) == 1;
+  if (ok && size) {
+    ok = EVP_CipherUpdate(ctx, out, &len, in, static_cast<int>(size)) == 1 &&
+         static_cast<size_t>(len) == size;
+  }
+  return ok;
+}
+
 }  // namespace
 
 bool Protect(const std::string& data, std::string* blob,
@@ -146,23 +168,10 @@ bool Protect(const std::string& data, std::string* blob,
   unsigned char* tag = o + kHeaderSize + kNonceSize;
   unsigned char* cipher = tag + kTagSize;
 
-  std::string aad = AdditionalData(entropy);
   CipherCtx ctx(EVP_CIPHER_CTX_new());
   int len = 0;
-  bool ok = ctx &&
-            EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr,
-                               nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize,
-                                nullptr) == 1 &&
-            EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.bytes, nonce) ==
-                1 &&
-            EVP_EncryptUpdate(ctx.get(), nullptr, &len, U(aad),
-                              static_cast<int>(aad.size())) == 1;
-  if (ok && !data.empty()) {
-    ok = EVP_EncryptUpdate(ctx.get(), cipher, &len, U(data),
-                           static_cast<int>(data.size())) == 1 &&
-         static_cast<size_t>(len) == data.size();
-  }
+  bool ok = ctx && RunGcm(ctx.get(), 1, key, nonce, AdditionalData(entropy),
+                          U(data), data.size(), cipher);
   ok = ok && EVP_EncryptFinal_ex(ctx.get(), cipher + data.size(), &len) == 1 &&
        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag) == 1;
   if (!ok) return false;
@@ -184,25 +193,12 @@ bool Unprotect(const std::string& blob, std::string* data,
 
   Key key;
   if (!GetKey(&key)) return false;
-  std::string aad = AdditionalData(entropy);
   std::string plain(size, '\0');
   auto* p = reinterpret_cast<unsigned char*>(plain.data());
   CipherCtx ctx(EVP_CIPHER_CTX_new());
   int len = 0;
-  bool ok = ctx &&
-            EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr,
-                               nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize,
-                                nullptr) == 1 &&
-            EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.bytes, nonce) ==
-                1 &&
-            EVP_DecryptUpdate(ctx.get(), nullptr, &len, U(aad),
-                              static_cast<int>(aad.size())) == 1;
-  if (ok && size) {
-    ok = EVP_DecryptUpdate(ctx.get(), p, &len, cipher, static_cast<int>(size)) ==
-             1 &&
-         static_cast<size_t>(len) == size;
-  }
+  bool ok = ctx && RunGcm(ctx.get(), 0, key, nonce, AdditionalData(entropy),
+                          cipher, size, p);
   ok = ok &&
        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1 &&
        EVP_DecryptFinal_ex(ctx.get(), p + size, &len) == 1;
