@@ -195,8 +195,7 @@ CFX_WideString CPDF_Action::GetJavaScript() const {
   return CFX_WideString();
 }
 
-void CPDF_Action::SetJavaScript(CPDF_Document* pDoc, const CFX_WideString& script) {
-  (void)pDoc;
+void CPDF_Action::SetJavaScript(const CFX_WideString& script) {
   if (m_pDict)
     m_pDict->SetAtString("JS", script);
 }

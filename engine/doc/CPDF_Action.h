@@ -75,7 +75,8 @@ class CPDF_Action {
 
   // JavaScript text, stored as a string or a stream.
   CFX_WideString GetJavaScript() const;
-  void SetJavaScript(CPDF_Document* pDoc, const CFX_WideString& script);
+  // Stores the script as a text string.
+  void SetJavaScript(const CFX_WideString& script);
 
   // Named action N.
   CFX_ByteString GetNamedAction() const;

@@ -48,7 +48,7 @@ TEST(Action, NextChainsFlattenOnceAndStopAtGaps) {
 }
 
 TEST(Action, JavaScriptAsStringOrStream) {
-  const std::string script = "app.alert(\"\xC3\xA9\");";  // not PDFDocEncoding-only in UTF-16 form below
+  const std::string script = "app.alert(\"\xC3\xA9 \xE2\x82\xAC\");";  // e-acute and the euro sign
   auto opened = doctest::Open(doctest::PagesPlus(
       1, "",
       {"<< /S /JavaScript /JS (var x = 1;) >>",
@@ -59,7 +59,7 @@ TEST(Action, JavaScriptAsStringOrStream) {
   EXPECT_EQ(Utf8(CPDF_Action(opened.doc->GetIndirectObject(5)->AsDictionary()).GetJavaScript()), "var y = [1,2];");
 
   CPDF_Action created = CPDF_Action::CreateAction(opened.doc, CPDF_Action::JavaScript);
-  created.SetJavaScript(opened.doc, CFX_WideString::FromUTF8(script));
+  created.SetJavaScript(CFX_WideString::FromUTF8(script));
   EXPECT_EQ(Utf8(created.GetJavaScript()), script);
   EXPECT_EQ(created.GetDict()->GetString("Type"), "Action");
   EXPECT_GT(created.GetDict()->GetObjNum(), 0u);
