@@ -121,6 +121,32 @@ std::shared_ptr<CFX_Font> DeviceFontFor(const unsigned char* data, size_t size,
 
 int ToInt(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
 
+// A copy of a Type 0 font dictionary whose descendant got a plain font
+// descriptor; null when the descendant has one or is missing.
+std::unique_ptr<CPDF_Dictionary> WithCIDDescriptor(const CPDF_Dictionary* pFontDict,
+                                                   const CFX_ByteString& baseFont) {
+  CPDF_Array* pDescendants = pFontDict->GetArray("DescendantFonts");
+  CPDF_Object* pFirst = pDescendants && pDescendants->GetCount() ? pDescendants->GetElementValue(0) : nullptr;
+  CPDF_Dictionary* pCIDFont = pFirst ? pFirst->AsDictionary() : nullptr;
+  if (!pCIDFont || pCIDFont->GetDict("FontDescriptor")) return nullptr;
+  std::unique_ptr<CPDF_Dictionary> font(pFontDict->Clone()->AsDictionary());
+  CPDF_Dictionary* cid = pCIDFont->Clone()->AsDictionary();
+  auto* descriptor = new CPDF_Dictionary();
+  descriptor->SetAtName("Type", "FontDescriptor");
+  descriptor->SetAtName("FontName", baseFont.IsEmpty() ? CFX_ByteString("Unnamed") : baseFont);
+  descriptor->SetAtInteger("Flags", PDFFONT_SYMBOLIC);
+  descriptor->SetAtRect("FontBBox", CFX_FloatRect(0, -200, 1000, 900));
+  descriptor->SetAtInteger("ItalicAngle", 0);
+  descriptor->SetAtInteger("Ascent", 880);
+  descriptor->SetAtInteger("Descent", -120);
+  descriptor->SetAtInteger("StemV", 80);
+  cid->SetAt("FontDescriptor", descriptor);
+  auto* array = new CPDF_Array();
+  array->Add(cid);
+  font->SetAt("DescendantFonts", array);
+  return font;
+}
+
 }  // namespace
 
 CFX_ByteString CPDF_Font::GetStandardFontName(const CFX_ByteString& baseFont) {
@@ -301,6 +327,20 @@ BOOL CPDF_Font::Load(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict) {
     desc = pdf_load_font(ctx, doc, nullptr, obj);
   }
   fz_catch(ctx) { desc = nullptr; }
+  if (!desc && m_FontType == PDFFONT_CIDFONT) {
+    // A CID font without descriptor: load it again with a plain one.
+    std::unique_ptr<CPDF_Dictionary> patched = WithCIDDescriptor(pFontDict, m_BaseFont);
+    pdf_obj* retry = nullptr;
+    fz_var(retry);
+    if (patched) {
+      fz_try(ctx) {
+        retry = engine::detail::ObjectToMuPDF(ctx, doc, patched.get());
+        desc = pdf_load_font(ctx, doc, nullptr, retry);
+      }
+      fz_always(ctx) { pdf_drop_obj(ctx, retry); }
+      fz_catch(ctx) { desc = nullptr; }
+    }
+  }
   pdf_cmap* codeToUnicode = nullptr;
   fz_var(codeToUnicode);
   if (desc && m_FontType == PDFFONT_CIDFONT) {

@@ -63,7 +63,12 @@ void ReadTextObject(CPDF_Document* pDoc, CPDF_TextObject* pText, const CFX_Matri
       pendingKern += i < pos.size() ? pos[i] : 0;
       continue;
     }
-    PDF_AppendCharCode(ts->m_pFontDict, items[i], &run);
+    // With the font's own code lengths the bytes come back as written, also
+    // when the codes were split two bytes at a time.
+    if (pFont)
+      pFont->AppendChar(run, items[i]);
+    else
+      PDF_AppendCharCode(ts->m_pFontDict, items[i], &run);
   }
   flush();
 
