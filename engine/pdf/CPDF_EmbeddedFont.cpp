@@ -12,6 +12,8 @@
 #include "engine/graphics/CFX_Font.h"
 #include "engine/graphics/CFX_FontCache.h"
 #include "engine/graphics/CFX_FontMapper.h"
+#include "engine/graphics/CFX_SubstFont.h"
+#include "engine/graphics/IFX_FMFont.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -122,6 +124,21 @@ CPDF_EmbeddedFont* CPDF_EmbeddedFont::AddSystemFont(CPDF_Document* pDoc,
       CFX_ByteString(face->filePath), face->faceIndex, nullptr, bVertical);
   if (!font) return nullptr;
   return GetForFont(pDoc, font.get(), bEmbed, bVertical);
+}
+
+CPDF_Font* CPDF_EmbeddedFont::GetPDFFontFor(CPDF_Document* pDoc, IFX_FMFont* pFont, BOOL bEmbed) {
+  CFX_Font* device = pFont ? pFont->GetDeviceFont() : nullptr;
+  if (!pDoc || !device) return nullptr;
+  const CFX_SubstFont* subst = device->GetSubstFont();
+  if (subst && (subst->m_SubstFlags & FXFONT_SUBST_STANDARD)) {
+    // The matcher names built-in standard faces by their Windows family.
+    CFX_ByteString name = subst->m_Family;
+    bool bold = subst->m_Weight >= 700, italic = subst->m_ItalicAngle != 0;
+    if (bold || italic) name += bold ? (italic ? ",BoldItalic" : ",Bold") : ",Italic";
+    if (CPDF_Font* std = CPDF_Font::AddStandardFont(pDoc, name)) return std;
+  }
+  CPDF_EmbeddedFont* embedded = GetForFont(pDoc, device, bEmbed, pFont->IsVertical());
+  return embedded ? embedded->GetPDFFont() : nullptr;
 }
 
 BOOL CPDF_EmbeddedFont::FinishDocument(CPDF_Document* pDoc) {

@@ -21,6 +21,7 @@
 class CFX_Font;
 class CPDF_Dictionary;
 class CPDF_Document;
+class IFX_FMFont;
 
 // Unicode and codes of a font whose codes are glyph indices.
 struct CPDF_Font::GlyphCodeSource {
@@ -48,6 +49,10 @@ class CPDF_EmbeddedFont {
   static CPDF_EmbeddedFont* AddSystemFont(CPDF_Document* pDoc, const CFX_ByteString& faceName,
                                           int weight, BOOL bItalic, int charset,
                                           BOOL bVertical, BOOL bEmbed);
+  // The document font to write text of a matcher font with: a built-in
+  // standard face gives the standard font (CPDF_Font::AddStandardFont), any
+  // other face the Type 0 font of GetForFont. Null without a device font.
+  static CPDF_Font* GetPDFFontFor(CPDF_Document* pDoc, IFX_FMFont* pFont, BOOL bEmbed);
   // WriteToDocument for every font of the document that changed. FALSE when
   // one of them failed.
   static BOOL FinishDocument(CPDF_Document* pDoc);

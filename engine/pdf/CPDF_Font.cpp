@@ -85,6 +85,9 @@ std::string StripSubsetTag(const std::string& name) {
 
 // Per-document cache of loaded fonts and of the standard fonts added.
 struct DocFonts {
+  // The backend document the fonts were read from: a document made later at
+  // the same address (its fonts never released) does not see them.
+  const void* backend = nullptr;
   std::map<const CPDF_Dictionary*, std::unique_ptr<CPDF_Font>> fonts;
   std::map<std::pair<std::string, int>, DWORD> added;
 };
@@ -97,6 +100,19 @@ std::mutex& CacheLock() {
 std::map<CPDF_Document*, DocFonts>& Cache() {
   static auto* cache = new std::map<CPDF_Document*, DocFonts>();
   return *cache;
+}
+
+// The cache entry of a document (under CacheLock).
+DocFonts& FontsOf(CPDF_Document* pDoc) {
+  DocFonts& entry = Cache()[pDoc];
+  const void* backend = pDoc->GetBackend();
+  if (entry.backend != backend) {
+    if (entry.backend) CPDF_EmbeddedFont::ReleaseDocument(pDoc);
+    entry.fonts.clear();
+    entry.added.clear();
+    entry.backend = backend;
+  }
+  return entry;
 }
 
 // Device fonts over the same backend bytes (built-in substitutes) are shared.
@@ -196,14 +212,14 @@ CPDF_Font* CPDF_Font::LoadFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict) 
   if (!pDoc || !pFontDict) return nullptr;
   {
     std::lock_guard<std::mutex> guard(CacheLock());
-    auto& fonts = Cache()[pDoc].fonts;
+    auto& fonts = FontsOf(pDoc).fonts;
     auto it = fonts.find(pFontDict);
     if (it != fonts.end()) return it->second.get();
   }
   std::unique_ptr<CPDF_Font> font = CreateFontF(pDoc, pFontDict);
   if (!font) return nullptr;
   std::lock_guard<std::mutex> guard(CacheLock());
-  auto& slot = Cache()[pDoc].fonts[pFontDict];
+  auto& slot = FontsOf(pDoc).fonts[pFontDict];
   if (!slot) slot = std::move(font);  // another thread may have been first
   return slot.get();
 }
@@ -239,7 +255,7 @@ CPDF_Font* CPDF_Font::AddStandardFont(CPDF_Document* pDoc, const CFX_ByteString&
   DWORD objnum = 0;
   {
     std::lock_guard<std::mutex> guard(CacheLock());
-    auto& added = Cache()[pDoc].added;
+    auto& added = FontsOf(pDoc).added;
     auto it = added.find(key);
     if (it != added.end()) objnum = it->second;
   }
@@ -256,7 +272,7 @@ CPDF_Font* CPDF_Font::AddStandardFont(CPDF_Document* pDoc, const CFX_ByteString&
     if (encoding == PDFFONT_ENCODING_WINANSI) pDict->SetAtName("Encoding", "WinAnsiEncoding");
     objnum = pDoc->AddIndirectObject(pDict);
     std::lock_guard<std::mutex> guard(CacheLock());
-    Cache()[pDoc].added[key] = objnum;
+    FontsOf(pDoc).added[key] = objnum;
   }
   return LoadFont(pDoc, pDict);
 }
@@ -286,7 +302,7 @@ CPDF_Font* CPDF_Font::AddGlyphFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDi
   font->m_pBackend->glyphs = pSource;
   font->m_pGlyphSource = pSource.get();
   std::lock_guard<std::mutex> guard(CacheLock());
-  auto& slot = Cache()[pDoc].fonts[pFontDict];
+  auto& slot = FontsOf(pDoc).fonts[pFontDict];
   slot = std::move(font);
   return slot.get();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/graphics/CFX_Font.h"
+#include "engine/graphics/IFX_FontMatch.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -474,6 +475,44 @@ TEST(PdfFont, CorpusFonts_KindAndEmbeddingAgreeWithPdffonts) {
   for (const auto& f : failures) report += f + "\n";
   EXPECT_TRUE(failures.empty()) << failures.size() << " of " << fonts << " fonts differ:\n"
                                 << report;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PdfFont, MatcherFonts_StandardFacesStayStandardOthersBecomeType0) {
+  std::unique_ptr<IFX_FontMatch> matcher = IFX_FontMatch::Create();
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  struct Case {
+    const char* family;
+    DWORD flags;
+    const char* base;  // expected /BaseFont; null: a Type 0 font
+  } cases[] = {
+      {"Helvetica", 0, "Helvetica"},
+      {"Arial", 0x40000, nullptr},  // an installed face, not the built-in one
+      {"Times-Roman", 0x40040, "Times-BoldItalic"},
+      {"Symbol", 0, "Symbol"},
+      {"Liberation Serif", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    IFX_FMFont* font = matcher->MatchFont(nullptr, c.family, c.flags, 0, 0, 1, FALSE);
+    ASSERT_NE(font, nullptr);
+    CPDF_Font* pdfFont = CPDF_EmbeddedFont::GetPDFFontFor(&doc, font, TRUE);
+    ASSERT_NE(pdfFont, nullptr);
+    if (c.base) {
+      EXPECT_STREQ(pdfFont->GetBaseFont().c_str(), c.base);
+      EXPECT_TRUE(pdfFont->IsStandardFont());
+    } else {
+      EXPECT_TRUE(pdfFont->IsCIDFont());
+      EXPECT_EQ(CPDF_EmbeddedFont::GetPDFFontFor(&doc, font, TRUE), pdfFont);
+    }
+    font->Release();
+  }
+  EXPECT_EQ(CPDF_EmbeddedFont::GetPDFFontFor(&doc, nullptr, TRUE), nullptr);
+  CPDF_Font::ReleaseDocumentFonts(&doc);
 }
 
 }  // namespace
