@@ -40,9 +40,19 @@ CFX_FontCache* CFX_FontCache::Get() {
   return cache;
 }
 
-std::shared_ptr<CFX_Font> CFX_FontCache::Lookup(const std::string& key) {
+std::shared_ptr<CFX_Font> CFX_FontCache::GetOrLoad(const std::string& key,
+                                                   const CFX_SubstFont* pSubst, BOOL bVertical,
+                                                   const std::function<bool(CFX_Font&)>& load) {
+  std::lock_guard<std::mutex> lock(m_Lock);
   auto it = m_Fonts.find(key);
-  return it == m_Fonts.end() ? nullptr : it->second;
+  if (it != m_Fonts.end())
+    return it->second;
+  auto font = std::make_shared<CFX_Font>();
+  if (!load(*font))
+    return nullptr;
+  Finish(font.get(), pSubst, bVertical);
+  m_Fonts[key] = font;
+  return font;
 }
 
 std::shared_ptr<CFX_Font> CFX_FontCache::GetFileFont(const CFX_ByteString& path,
@@ -54,15 +64,8 @@ std::shared_ptr<CFX_Font> CFX_FontCache::GetFileFont(const CFX_ByteString& path,
   std::string key = MakeKey("file:" + std::string(path.c_str()) + "#" +
                                 std::to_string(faceIndex),
                             pSubst, bVertical);
-  std::lock_guard<std::mutex> lock(m_Lock);
-  if (std::shared_ptr<CFX_Font> font = Lookup(key))
-    return font;
-  auto font = std::make_shared<CFX_Font>();
-  if (!font->LoadFile(path, faceIndex))
-    return nullptr;
-  Finish(font.get(), pSubst, bVertical);
-  m_Fonts[key] = font;
-  return font;
+  return GetOrLoad(key, pSubst, bVertical,
+                   [&](CFX_Font& font) { return font.LoadFile(path, faceIndex); });
 }
 
 std::shared_ptr<CFX_Font> CFX_FontCache::GetStandardFont(const CFX_ByteString& stdName,
@@ -73,15 +76,8 @@ std::shared_ptr<CFX_Font> CFX_FontCache::GetStandardFont(const CFX_ByteString& s
   if (!FX_GetStandardFontData(stdName, &data, &size))
     return nullptr;
   std::string key = MakeKey("std:" + std::string(stdName.c_str()), pSubst, bVertical);
-  std::lock_guard<std::mutex> lock(m_Lock);
-  if (std::shared_ptr<CFX_Font> font = Lookup(key))
-    return font;
-  auto font = std::make_shared<CFX_Font>();
-  if (!font->LoadMemory(data, size))
-    return nullptr;
-  Finish(font.get(), pSubst, bVertical);
-  m_Fonts[key] = font;
-  return font;
+  return GetOrLoad(key, pSubst, bVertical,
+                   [&](CFX_Font& font) { return font.LoadMemory(data, size); });
 }
 
 void CFX_FontCache::Purge() {

@@ -5,6 +5,7 @@
 // use rather than once per request.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,7 +41,12 @@ class CFX_FontCache {
   size_t GetCount();
 
  private:
-  std::shared_ptr<CFX_Font> Lookup(const std::string& key);
+  // The cached font under `key`, or a new one that `load` fills, finished
+  // with the substitution record and the vertical flag and then cached. Null
+  // when loading fails.
+  std::shared_ptr<CFX_Font> GetOrLoad(const std::string& key, const CFX_SubstFont* pSubst,
+                                      BOOL bVertical,
+                                      const std::function<bool(CFX_Font&)>& load);
 
   std::mutex m_Lock;
   std::map<std::string, std::shared_ptr<CFX_Font>> m_Fonts;
