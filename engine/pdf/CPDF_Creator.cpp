@@ -201,6 +201,9 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   if (incremental) {
     if (!WriteIncremental(ctx, doc, opts, parser->GetFileData(), m_Bytes, m_LastError)) return FALSE;
     if (parser->IsEncrypted()) RestoreSignatureContents(parser->GetFileData().size());
+    // A file with cross-reference streams gets its update described by one.
+    if ((flags & FPDFCREATE_OBJECTSTREAM) && parser->IsXRefStream() && m_Bytes.size() > parser->GetFileData().size())
+      return PDF_ConvertUpdateToXRefStream(&m_Bytes, parser->GetFileData().size(), &m_LastError);
     return TRUE;
   }
   fz_buffer* buf = nullptr;

@@ -1,8 +1,12 @@
 #include "engine/pdf/pdf_objstm_writer.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "engine/core/fx_crypt.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -10,7 +14,6 @@
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_String.h"
-#include "engine/core/fx_crypt.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_filters.h"
 #include "engine/pdf/pdf_object_text.h"
@@ -29,6 +32,89 @@ struct XRefEntry {
 
 void PutBE(std::vector<BYTE>* out, uint64_t value, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out->push_back(static_cast<BYTE>(value >> (8 * i)));
+}
+
+// Skips one value of PDF syntax starting at pos (after white space) and
+// returns the position after it: balanced dictionaries, arrays, strings.
+size_t SkipValue(const std::string& t, size_t pos) {
+  while (pos < t.size() && std::isspace(static_cast<unsigned char>(t[pos]))) ++pos;
+  if (pos >= t.size()) return pos;
+  if (t.compare(pos, 2, "<<") == 0 || t[pos] == '[') {
+    int depth = 0;
+    while (pos < t.size()) {
+      if (t.compare(pos, 2, "<<") == 0) {
+        ++depth;
+        pos += 2;
+      } else if (t.compare(pos, 2, ">>") == 0) {
+        pos += 2;
+        if (--depth == 0) return pos;
+      } else if (t[pos] == '[') {
+        ++depth;
+        ++pos;
+      } else if (t[pos] == ']') {
+        ++pos;
+        if (--depth == 0) return pos;
+      } else if (t[pos] == '(' || t[pos] == '<') {
+        pos = SkipValue(t, pos);
+      } else {
+        ++pos;
+      }
+    }
+    return pos;
+  }
+  if (t[pos] == '(') {
+    int depth = 0;
+    for (; pos < t.size(); ++pos) {
+      if (t[pos] == '\\') {
+        ++pos;
+      } else if (t[pos] == '(') {
+        ++depth;
+      } else if (t[pos] == ')' && --depth == 0) {
+        return pos + 1;
+      }
+    }
+    return pos;
+  }
+  if (t[pos] == '<') {
+    size_t close = t.find('>', pos);
+    return close == std::string::npos ? t.size() : close + 1;
+  }
+  if (t[pos] == '/') ++pos;
+  while (pos < t.size() && !std::isspace(static_cast<unsigned char>(t[pos])) &&
+         std::string_view("/[]<>()").find(t[pos]) == std::string_view::npos)
+    ++pos;
+  // "n g R" is one value.
+  size_t save = pos;
+  size_t q = pos;
+  while (q < t.size() && t[q] == ' ') ++q;
+  size_t digits = q;
+  while (q < t.size() && std::isdigit(static_cast<unsigned char>(t[q]))) ++q;
+  if (q > digits) {
+    while (q < t.size() && t[q] == ' ') ++q;
+    if (q < t.size() && t[q] == 'R') return q + 1;
+  }
+  return save;
+}
+
+// The top-level entries of a dictionary's text "<< ... >>" as key and value text.
+std::vector<std::pair<std::string, std::string>> TopLevelEntries(const std::string& t) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  size_t pos = t.find("<<");
+  if (pos == std::string::npos) return entries;
+  pos += 2;
+  while (pos < t.size()) {
+    while (pos < t.size() && std::isspace(static_cast<unsigned char>(t[pos]))) ++pos;
+    if (pos >= t.size() || t.compare(pos, 2, ">>") == 0 || t[pos] != '/') break;
+    size_t keyEnd = pos + 1;
+    while (keyEnd < t.size() && !std::isspace(static_cast<unsigned char>(t[keyEnd])) &&
+           std::string_view("/[]<>()").find(t[keyEnd]) == std::string_view::npos)
+      ++keyEnd;
+    size_t valueEnd = SkipValue(t, keyEnd);
+    if (valueEnd <= keyEnd) break;
+    entries.emplace_back(t.substr(pos + 1, keyEnd - pos - 1), t.substr(keyEnd, valueEnd - keyEnd));
+    pos = valueEnd;
+  }
+  return entries;
 }
 
 // Encrypts strings and streams of one file with the standard security
@@ -240,5 +326,94 @@ BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, const CFX_ByteS
   out.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
   out += "\r\nendstream\nendobj\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
   pOut->assign(out.begin(), out.end());
+  return TRUE;
+}
+
+BOOL PDF_ConvertUpdateToXRefStream(std::vector<BYTE>* pFile, size_t updateStart, CFX_ByteString* pError) {
+  auto fail = [&](const char* why) {
+    if (pError) *pError = why;
+    return FALSE;
+  };
+  if (!pFile || updateStart > pFile->size()) return fail("no update");
+  const std::string_view bytes(reinterpret_cast<const char*>(pFile->data()), pFile->size());
+  size_t startxref = bytes.rfind("startxref");
+  if (startxref == std::string_view::npos || startxref < updateStart) return fail("update without startxref");
+  const size_t xrefOffset = static_cast<size_t>(std::strtoull(std::string(bytes.substr(startxref + 9, 24)).c_str(), nullptr, 10));
+  if (xrefOffset < updateStart || xrefOffset >= startxref) return fail("update xref outside the update");
+  size_t pos = xrefOffset;
+  while (pos < startxref && std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
+  if (bytes.substr(pos, 4) != "xref") {
+    // The backend wrote a cross-reference stream itself.
+    size_t dictEnd = bytes.find("stream", pos);
+    if (dictEnd != std::string_view::npos && bytes.substr(pos, dictEnd - pos).find("/XRef") != std::string_view::npos)
+      return TRUE;
+    return fail("update ends in neither a table nor a stream");
+  }
+  const size_t trailer = bytes.find("trailer", pos);
+  if (trailer == std::string_view::npos || trailer > startxref) return fail("update without trailer");
+
+  // The table: subsections of "start count" followed by 20-byte entries.
+  std::string table(bytes.substr(pos + 4, trailer - pos - 4));
+  std::vector<std::pair<uint32_t, uint32_t>> sections;
+  std::vector<XRefEntry> entries;
+  const char* p = table.c_str();
+  char* end = nullptr;
+  while (true) {
+    unsigned long start = std::strtoul(p, &end, 10);
+    if (end == p) break;
+    p = end;
+    unsigned long count = std::strtoul(p, &end, 10);
+    if (end == p || count > 10000000) return fail("bad table");
+    p = end;
+    sections.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(count));
+    for (unsigned long i = 0; i < count; ++i) {
+      unsigned long long offset = std::strtoull(p, &end, 10);
+      if (end == p) return fail("bad table entry");
+      p = end;
+      unsigned long gen = std::strtoul(p, &end, 10);
+      if (end == p) return fail("bad table entry");
+      p = end;
+      while (*p == ' ') ++p;
+      if (*p != 'n' && *p != 'f') return fail("bad table entry");
+      entries.push_back({static_cast<BYTE>(*p == 'n' ? 1 : 0), offset, static_cast<uint32_t>(gen)});
+      ++p;
+    }
+  }
+
+  // The trailer's keys move into the stream dictionary with a larger Size;
+  // keys of an earlier cross-reference stream that came along are dropped.
+  std::string keys;
+  uint32_t streamNum = 0;
+  for (const auto& [key, value] : TopLevelEntries(std::string(bytes.substr(trailer + 7, startxref - trailer - 7)))) {
+    if (key == "Size") {
+      streamNum = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+      continue;
+    }
+    if (key == "Type" || key == "W" || key == "Index" || key == "Filter" || key == "DecodeParms" ||
+        key == "Length" || key == "XRefStm")
+      continue;
+    keys += "/" + key + value;
+  }
+  if (streamNum == 0) return fail("trailer without Size");
+  sections.emplace_back(streamNum, 1);
+  entries.push_back({1, xrefOffset, 0});
+  std::vector<BYTE> data;
+  for (const XRefEntry& e : entries) {
+    data.push_back(e.type);
+    PutBE(&data, e.field2, 5);
+    PutBE(&data, e.type == 0 && e.field3 == 65535 ? 65535 : e.field3, 2);
+  }
+  std::vector<BYTE> encoded;
+  if (!PDF_FlateEncode(data.data(), data.size(), &encoded)) return fail("cannot compress the cross-reference");
+  std::string index;
+  for (const auto& [start, count] : sections) index += std::to_string(start) + " " + std::to_string(count) + " ";
+  index.pop_back();
+  std::string out = std::to_string(streamNum) + " 0 obj\n<</Type/XRef/Size " + std::to_string(streamNum + 1) +
+                    "/W[1 5 2]/Index[" + index + "]/Filter/FlateDecode/Length " + std::to_string(encoded.size()) +
+                    keys + ">>stream\r\n";
+  out.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+  out += "\r\nendstream\nendobj\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
+  pFile->resize(xrefOffset);
+  pFile->insert(pFile->end(), out.begin(), out.end());
   return TRUE;
 }

@@ -20,3 +20,9 @@ BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, const CFX_ByteS
                                   const std::map<DWORD, CFX_ByteString>& signatureContents, std::vector<BYTE>* pOut,
                                   CFX_ByteString* pError);
 
+
+// Turns the classic cross-reference table and trailer that end an
+// incremental update (starting at updateStart) into a cross-reference
+// stream, as an update of a file that uses cross-reference streams needs.
+// Objects of the update keep their bytes and offsets.
+BOOL PDF_ConvertUpdateToXRefStream(std::vector<BYTE>* pFile, size_t updateStart, CFX_ByteString* pError);

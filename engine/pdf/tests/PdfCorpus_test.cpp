@@ -102,10 +102,12 @@ TEST_P(PdfCorpus, OpensOrFailsWithCode_SavesFullPackedAndIncremental) {
   // A small change to the catalog, appended as an update.
   CPDF_Dictionary* root = doc->GetRoot();
   ASSERT_NE(root, nullptr);
-  root->SetAtString("Lang", CFX_ByteString("en-US"));
+  root->SetAtString("Lang", CFX_ByteString("x-round-trip"));  // a private-use tag no file has
   const std::string incremental = dir.Child("incremental.pdf");
   CPDF_Creator appender(doc);
-  if (!appender.Create(incremental.c_str(), FPDFCREATE_INCREMENTAL)) {
+  // As the editor saves: object streams only for files that have them.
+  const DWORD flags = FPDFCREATE_INCREMENTAL | (parser.IsXRefStream() ? FPDFCREATE_OBJECTSTREAM : 0);
+  if (!appender.Create(incremental.c_str(), flags)) {
     EXPECT_TRUE(parser.IsRepaired() || Tolerated(name, kIncrementalSave))
         << name << ": incremental save failed: " << appender.GetLastError().c_str();
     return;
@@ -117,7 +119,10 @@ TEST_P(PdfCorpus, OpensOrFailsWithCode_SavesFullPackedAndIncremental) {
   CPDF_Parser reread;
   ASSERT_EQ(reread.StartParse(incremental.c_str()), 0u) << name;
   EXPECT_EQ(reread.GetDocument()->GetPageCount(), pages) << name;
-  EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("Lang"), "en-US") << name;
+  EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("Lang"), "x-round-trip") << name;
+  // An update keeps the kind of cross-reference section the file has.
+  EXPECT_EQ(reread.IsXRefStream(), parser.IsXRefStream()) << name;
+  EXPECT_EQ(reread.GetRevisions().size(), parser.GetRevisions().size() + 1) << name;
   if (qpdf) {
     fvtest::ToolResult r = fvtest::QpdfCheck(incremental);
     if (r.status != 0 && fvtest::QpdfCheck(path).status == 0)

@@ -379,3 +379,36 @@ TEST(PdfDocument, PagesAndObjectsCanBeReadFromTwoThreads) {
   EXPECT_EQ(good.load(), 80);
   EXPECT_EQ(doc->GetPageCount(), 40);
 }
+
+TEST(PdfDocument, SaveIncremental_OfCrossReferenceStreamFileUsesOneToo) {
+  fvtest::ScopedTempDir dir;
+  const std::string pdf = pdftest::OnePagePdf();
+  CPDF_Parser source;
+  ASSERT_EQ(source.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  const std::string packed = dir.Child("packed.pdf");
+  CPDF_Creator packer(source.GetDocument());
+  ASSERT_TRUE(packer.Create(packed.c_str(), FPDFCREATE_OBJECTSTREAM));
+
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(packed.c_str()), 0u);
+  ASSERT_TRUE(parser.IsXRefStream());
+  parser.GetDocument()->GetPage(0)->SetAtInteger("Rotate", 270);
+  const std::string out = dir.Child("updated.pdf");
+  CPDF_Creator creator(parser.GetDocument());
+  ASSERT_TRUE(creator.Create(out.c_str(), FPDFCREATE_INCREMENTAL | FPDFCREATE_OBJECTSTREAM))
+      << creator.GetLastError().c_str();
+  const std::string original = pdftest::ReadFile(packed);
+  const std::string saved = pdftest::ReadFile(out);
+  EXPECT_EQ(saved.compare(0, original.size(), original), 0);
+  EXPECT_EQ(saved.find("\ntrailer", original.size()), std::string::npos);
+  ExpectQpdfClean(out);
+
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+  EXPECT_TRUE(reread.IsXRefStream());
+  EXPECT_FALSE(reread.IsRepaired());
+  ASSERT_EQ(reread.GetRevisions().size(), 2u);
+  EXPECT_EQ(reread.GetRevisions()[1].endOffset, static_cast<FX_FILESIZE>(original.size()));
+  EXPECT_EQ(reread.GetDocument()->GetPage(0)->GetInteger("Rotate"), 270);
+  EXPECT_EQ(reread.GetDocument()->GetPageCount(), 1);
+}
