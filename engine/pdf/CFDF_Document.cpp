@@ -105,10 +105,10 @@ DWORD CFDF_Document::AddIndirectObject(CPDF_Object* pObj) { return m_pDoc ? m_pD
 
 CFX_WideString CFDF_Document::GetWin32Path() const {
   CPDF_Dictionary* fdf = GetFDFDict();
-  CPDF_Object* spec = fdf ? fdf->GetElementValue("F") : nullptr;
-  if (!spec) return CFX_WideString();
-  if (spec->IsString()) return spec->GetUnicodeText();
-  CPDF_Dictionary* dict = spec->GetDict();
+  CPDF_Object* fileSpec = fdf ? fdf->GetElementValue("F") : nullptr;
+  if (!fileSpec) return CFX_WideString();
+  if (fileSpec->IsString()) return fileSpec->GetUnicodeText();
+  CPDF_Dictionary* dict = fileSpec->GetDict();
   if (!dict) return CFX_WideString();
   if (dict->KeyExist("UF")) return dict->GetUnicodeText("UF");
   return dict->GetUnicodeText("F");
