@@ -413,6 +413,15 @@ TEST(PdfFont, TrueTypeSubset_KeepsUsedGlyphsAndIndices) {
   EXPECT_EQ(pathB->GetPointCount(), 0) << "unused glyphs are emptied";
   EXPECT_EQ(loaded.GetGlyphWidth(b), device->GetGlyphWidth(b)) << "metrics are kept";
 
+  // Damaged programs: cut anywhere, the subsetter refuses or copes, never
+  // reads outside the data.
+  for (DWORD cut : {12u, 100u, 400u, 2000u, device->GetFontDataSize() / 2}) {
+    std::vector<uint8_t> part(device->GetFontData(), device->GetFontData() + cut);
+    std::vector<uint8_t> out;
+    FX_SubsetTrueType(part.data(), part.size(), 0, {a, aring}, &out);
+  }
+  EXPECT_FALSE(FX_SubsetTrueType(device->GetFontData(), device->GetFontDataSize(), 3, {a}, &subset))
+      << "no such face";
   EXPECT_FALSE(FX_SubsetTrueType(nullptr, 0, 0, {a}, &subset));
   const uint8_t junk[] = "not a font at all, not at all";
   EXPECT_FALSE(FX_SubsetTrueType(junk, sizeof junk, 0, {a}, &subset));
