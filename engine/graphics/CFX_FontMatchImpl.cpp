@@ -39,6 +39,17 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+// The family name without surrounding spaces; a leading '@' asks for the
+// vertical form and is dropped.
+std::string FamilyName(const CFX_ByteString& family, BOOL* bVertical) {
+  std::string name = Trim(family.c_str());
+  if (!name.empty() && name[0] == '@') {
+    name = Trim(name.substr(1));
+    *bVertical = TRUE;
+  }
+  return name;
+}
+
 bool IsLatinCharset(int charset) {
   return charset == FXFONT_ANSI_CHARSET || charset == FXFONT_DEFAULT_CHARSET ||
          charset == FXFONT_ANY_CHARSET;
@@ -156,11 +167,7 @@ IFX_FMFont* CFX_FontMatchImpl::MatchFont(FXFM_HCONTEXT hContext, const CFX_ByteS
                                          DWORD flags, int weight, int italicAngle,
                                          int charset, BOOL bVertical) {
   FXFM_ContextRecord* record = RecordOf(hContext);
-  std::string name = Trim(family.c_str());
-  if (!name.empty() && name[0] == '@') {
-    name = Trim(name.substr(1));
-    bVertical = TRUE;
-  }
+  std::string name = FamilyName(family, &bVertical);
   if (weight >= 600)
     flags |= FXFONT_BOLD;
   else if (weight > 0)
@@ -230,11 +237,7 @@ IFX_FMFont* CFX_FontMatchImpl::MatchFontByChar(FXFM_HCONTEXT hContext, DWORD uni
                                                const CFX_ByteString& preferredFamily,
                                                DWORD flags, BOOL bVertical) {
   FXFM_ContextRecord* record = RecordOf(hContext);
-  std::string name = Trim(preferredFamily.c_str());
-  if (!name.empty() && name[0] == '@') {
-    name = Trim(name.substr(1));
-    bVertical = TRUE;
-  }
+  std::string name = FamilyName(preferredFamily, &bVertical);
   // A standard family keeps its built-in face for characters it has.
   std::string stdName = FX_GetStandardFontName(name, flags);
   if (!stdName.empty() && unicode <= 0xFFFF) {
