@@ -149,3 +149,44 @@ TEST_F(ContentPage, LinesForExport_SkipHiddenAndOutsideTextAndWrap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextPageVertical, ColumnsRunDownwards) {
+  std::string bytes = BuildPdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+      "/Font << /F1 5 0 R >> >> >>",
+      Stream("", "BT /F1 12 Tf 100 700 Td <30423044> Tj ET BT /F1 12 Tf 80 700 Td <3046> Tj ET"),
+      "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /UniJIS-UCS2-V "
+      "/DescendantFonts [6 0 R] >>",
+      "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << "
+      "/Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> /FontDescriptor 7 0 R >>",
+      "<< /Type /FontDescriptor /FontName /Ryumin-Light /Flags 4 /FontBBox [0 -200 1000 900] "
+      "/ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >>",
+  });
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  {
+    CPDF_Page page;
+    ASSERT_TRUE(page.Load(doc, doc->GetPage(0)));
+    page.ParseContent();
+    std::unique_ptr<IPDF_TextPage> textPage(IPDF_TextPage::CreateTextPage(&page));
+    textPage->ParseTextPage();
+    EXPECT_EQ(texttest::Str(textPage->GetPageText()), u"\u3042\u3044\r\n\u3046");
+    FPDF_CHAR_INFO second;
+    textPage->GetCharInfo(1, second);
+    EXPECT_NEAR(second.m_OriginX, 100, 0.01);
+    EXPECT_NEAR(second.m_OriginY, 688, 0.01) << "one em down";
+    FPDF_CHAR_INFO first;
+    textPage->GetCharInfo(0, first);
+    EXPECT_TRUE(first.m_CharBox.Contains(100, 695));
+    EXPECT_FALSE(first.m_CharBox.Contains(100, 685));
+    EXPECT_EQ(textPage->GetIndexAtPos(100, 684, 0, 0), 1);
+  }
+  CPDF_Font::ReleaseDocumentFonts(doc);
+}
+
+}  // namespace
