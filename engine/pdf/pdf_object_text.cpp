@@ -19,11 +19,12 @@ namespace {
 constexpr int kMaxDepth = 512;
 
 // The short form when it reads back as the same float, else as many
-// decimals as that takes (tiny factors such as 0.0000123 keep their digits).
+// decimals as that takes, fewest first (tiny factors such as 0.0000123 keep
+// their digits).
 std::string RealText(float value) {
   std::string text = FX_FloatToText(value);
   if (static_cast<float>(FX_atof(text)) == value || !std::isfinite(value)) return text;
-  for (int decimals = 7; decimals <= 12; ++decimals) {
+  for (int decimals = 1; decimals <= 12; ++decimals) {
     std::string longer = FX_FormatF(value, decimals);
     while (!longer.empty() && longer.back() == '0') longer.pop_back();
     if (!longer.empty() && longer.back() == '.') longer.pop_back();

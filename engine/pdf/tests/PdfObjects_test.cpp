@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <memory>
 
@@ -243,4 +244,18 @@ TEST(PdfObjects, WrittenReals_ReadBackToTheSameValue) {
     EXPECT_EQ(text.find('e'), std::string::npos) << text;
     EXPECT_EQ(static_cast<float>(std::strtod(text.c_str(), nullptr)), v) << text;
   }
+}
+
+TEST(PdfObjects, WrittenReals_UseAPointUnderADecimalCommaLocale) {
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = previous ? previous : "C";
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  CPDF_Array a;
+  a.AddNumber(0.5f);
+  a.AddNumber(595.2756f);
+  a.AddNumber(0.0000123f);
+  std::string text;
+  PDF_AppendObjectText(&a, &text);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(text, "[0.5 595.2756 0.0000123]");
 }
