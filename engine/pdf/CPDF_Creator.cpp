@@ -303,6 +303,10 @@ BOOL CPDF_Creator::Create(IFX_StreamWrite* pFile, DWORD flags) {
     m_LastError = "no output";
     return FALSE;
   }
+  if (!engine::detail::BackendOf(m_pDocument)) {
+    m_LastError = "no document to write";
+    return FALSE;
+  }
   m_pOutput = pFile;
   m_Flags = flags;
   m_Stage = 1;

@@ -305,6 +305,13 @@ TEST(PdfDocument, FailingOutput_IsReportedAsError) {
   fvtest::ScopedTempDir dir;
   const std::string target = dir.Child("no/such/folder/out.pdf");
   EXPECT_FALSE(creator.Create(target.c_str()));
+
+  // Nothing to write: the start already fails.
+  CPDF_Document empty;
+  CPDF_Creator none(&empty);
+  MemoryWriter writer;
+  EXPECT_FALSE(none.Create(&writer, FPDFCREATE_PROGRESSIVE));
+  EXPECT_FALSE(none.Create(dir.Child("empty.pdf").c_str()));
 }
 
 TEST(PdfDocument, ObjectStreamSave_PacksPlainObjectsButNotSignaturesOrStreams) {
