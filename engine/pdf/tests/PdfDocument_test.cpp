@@ -419,3 +419,21 @@ TEST(PdfDocument, SaveIncremental_OfCrossReferenceStreamFileUsesOneToo) {
   EXPECT_EQ(reread.GetDocument()->GetPage(0)->GetInteger("Rotate"), 270);
   EXPECT_EQ(reread.GetDocument()->GetPageCount(), 1);
 }
+
+TEST(PdfDocument, Creator_WritesThroughAnEngineFileWriter) {
+  fvtest::ScopedTempDir dir;
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  doc.CreateNewPage(0)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 300, 400));
+  const std::string path = dir.Child("engine-writer.pdf");
+  IFX_FileWrite* file = FX_CreateFileWrite(path.c_str());
+  ASSERT_NE(file, nullptr);
+  CPDF_Creator creator(&doc);
+  EXPECT_TRUE(creator.Create(file, FPDFCREATE_OBJECTSTREAM));
+  file->Release();
+  ExpectQpdfClean(path);
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  EXPECT_EQ(parser.GetDocument()->GetPageCount(), 1);
+  EXPECT_EQ(parser.GetDocument()->GetPage(0)->GetRect("MediaBox").top, 400);
+}
