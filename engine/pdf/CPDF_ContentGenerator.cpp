@@ -378,7 +378,7 @@ void CPDF_ContentGenerator::WriteText(CFX_ByteTextBuf& buf, const CPDF_TextObjec
       run = CFX_ByteString();
       continue;
     }
-    PDF_AppendCharCode(ts->m_pFontDict, codes[i], &run);
+    PDF_AppendCharCode(ts->m_pFont, ts->m_pFontDict, codes[i], &run);
   }
   if (!run.IsEmpty()) buf << PDF_EncodeString(std::string_view(run.c_str(), run.GetLength()));
   buf << "]TJ\n";

@@ -9,6 +9,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Boolean.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_FormObject.h"
 #include "engine/pdf/CPDF_ImageObject.h"
 #include "engine/pdf/CPDF_Name.h"
@@ -407,7 +408,7 @@ void CPDF_StreamContentParser::ApplyExtGState(CPDF_Dictionary* pGS) {
     else if (key == "Font" && v->IsArray()) {
       CPDF_TextStateData* t = m_States.m_TextState.GetModify();
       t->m_pFontDict = v->AsArray()->GetDict(0);
-      t->m_pFont = nullptr;
+      t->m_pFont = t->m_pFontDict ? CPDF_Font::LoadFont(m_pDocument, t->m_pFontDict) : nullptr;
       t->m_FontSize = Finite(v->AsArray()->GetNumber(1));
     }
   }
@@ -454,7 +455,7 @@ void CPDF_StreamContentParser::ShowText(const std::vector<CFX_ByteString>& strs,
   std::vector<DWORD> codes;
   std::vector<float> kernings;
   for (size_t i = 0; i < strs.size(); ++i) {
-    for (DWORD c : PDF_SplitCharCodes(ts->m_pFontDict, strs[i])) {
+    for (DWORD c : PDF_SplitCharCodes(ts->m_pFont, ts->m_pFontDict, strs[i])) {
       codes.push_back(c);
       kernings.push_back(0);
     }
@@ -598,7 +599,7 @@ void CPDF_StreamContentParser::OnOperator(const CFX_ByteString& op) {
   else if (is("Tf") && n >= 2) {
     CPDF_Object* pFont = FindResource("Font", GetName(1));
     text()->m_pFontDict = pFont ? pFont->AsDictionary() : nullptr;
-    text()->m_pFont = nullptr;
+    text()->m_pFont = text()->m_pFontDict ? CPDF_Font::LoadFont(m_pDocument, text()->m_pFontDict) : nullptr;
     text()->m_FontName = GetName(1);
     text()->m_FontSize = GetNumber(0);
   } else if ((is("Td") || is("TD")) && n >= 2) {

@@ -30,7 +30,7 @@ void CPDF_TextObject::SetSegments(const CFX_ByteString* pStrs, const float* pKer
   std::vector<float> kernings;
   CPDF_Dictionary* pFontDict = m_TextState.GetFontDict();
   for (int i = 0; i < nsegs; ++i) {
-    for (DWORD c : PDF_SplitCharCodes(pFontDict, pStrs[i])) {
+    for (DWORD c : PDF_SplitCharCodes(m_TextState.GetObject() ? m_TextState->m_pFont : nullptr, pFontDict, pStrs[i])) {
       codes.push_back(c);
       kernings.push_back(0);
     }
@@ -95,7 +95,6 @@ void CPDF_TextObject::RecalcPositionData() {
   const CPDF_TextStateData* ts = m_TextState.GetObject();
   CPDF_TextStateData defaults;
   if (!ts) ts = &defaults;
-  const bool twoByte = PDF_FontIsTwoByte(ts->m_pFontDict);
   float x = 0;
   for (size_t i = 0; i < m_CharCodes.size(); ++i) {
     DWORD code = m_CharCodes[i];
@@ -104,8 +103,8 @@ void CPDF_TextObject::RecalcPositionData() {
       continue;
     }
     m_CharPos[i] = x;
-    float w = PDF_GetCharWidth(ts->m_pFontDict, code) / 1000.0f * ts->m_FontSize + ts->m_CharSpace;
-    if (code == 32 && !twoByte) w += ts->m_WordSpace;
+    float w = PDF_GetCharWidth(ts->m_pFont, ts->m_pFontDict, code) / 1000.0f * ts->m_FontSize + ts->m_CharSpace;
+    if (code == 32 && PDF_IsSingleByteCode(ts->m_pFont, ts->m_pFontDict, code)) w += ts->m_WordSpace;
     x += w * ts->m_HorzScale;
   }
   m_TextWidth = x;
@@ -117,13 +116,13 @@ void CPDF_TextObject::CalcBoundingBox() {
   CPDF_TextStateData defaults;
   if (!ts) ts = &defaults;
   float ascent, descent;
-  PDF_GetFontAscentDescent(ts->m_pFontDict, &ascent, &descent);
+  PDF_GetFontAscentDescent(ts->m_pFont, ts->m_pFontDict, &ascent, &descent);
   float minX = 0, maxX = 0;
   bool any = false;
   for (size_t i = 0; i < m_CharCodes.size(); ++i) {
     if (m_CharCodes[i] == PDF_TEXT_KERNING) continue;
     float x0 = m_CharPos[i];
-    float x1 = x0 + PDF_GetCharWidth(ts->m_pFontDict, m_CharCodes[i]) / 1000.0f * ts->m_FontSize * ts->m_HorzScale;
+    float x1 = x0 + PDF_GetCharWidth(ts->m_pFont, ts->m_pFontDict, m_CharCodes[i]) / 1000.0f * ts->m_FontSize * ts->m_HorzScale;
     if (!any) {
       minX = std::min(x0, x1);
       maxX = std::max(x0, x1);

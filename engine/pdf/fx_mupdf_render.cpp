@@ -77,17 +77,13 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
   if (!doc || !ctx) return nullptr;
   std::unique_ptr<RecordedContent> result(new RecordedContent);
   result->m_pImpl = std::make_unique<Impl>();
-  pdf_document* scratch = nullptr;
   pdf_obj* res = nullptr;
-  pdf_obj* stm = nullptr;
   fz_buffer* buf = nullptr;
   fz_device* dev = nullptr;
   pdf_processor* proc = nullptr;
   fz_path* path = nullptr;
   bool ok = false;
-  fz_var(scratch);
   fz_var(res);
-  fz_var(stm);
   fz_var(buf);
   fz_var(dev);
   fz_var(proc);
@@ -95,9 +91,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
   fz_var(ok);
   fz_try(ctx) {
     if (pResources) res = ObjectToMuPDF(ctx, doc, pResources);
-    scratch = pdf_create_document(ctx);
     buf = fz_new_buffer_from_copied_data(ctx, pData ? pData : reinterpret_cast<const BYTE*>(""), size);
-    stm = pdf_add_stream(ctx, scratch, buf, nullptr, 0);
     result->m_pImpl->list = fz_new_display_list(ctx, fz_infinite_rect);
     dev = fz_new_list_device(ctx, result->m_pImpl->list);
     fz_matrix ctm = ToFz(matrix);
@@ -107,7 +101,8 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
       fz_clip_path(ctx, dev, path, 0, ctm, fz_infinite_rect);
     }
     proc = pdf_new_run_processor(ctx, dev, ctm, bPrinting ? "Print" : "View", nullptr, nullptr, nullptr);
-    pdf_process_contents(ctx, proc, doc, res, stm, nullptr);
+    // Content bytes of our own are run directly, with the resources of doc.
+    pdf_process_glyph(ctx, proc, doc, res, buf);
     pdf_close_processor(ctx, proc);
     if (pClip) fz_pop_clip(ctx, dev);
     fz_close_device(ctx, dev);
@@ -117,10 +112,8 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
     pdf_drop_processor(ctx, proc);
     fz_drop_device(ctx, dev);
     fz_drop_path(ctx, path);
-    pdf_drop_obj(ctx, stm);
     fz_drop_buffer(ctx, buf);
     pdf_drop_obj(ctx, res);
-    pdf_drop_document(ctx, scratch);
   }
   fz_catch(ctx) { ok = false; }
   return ok ? std::move(result) : nullptr;

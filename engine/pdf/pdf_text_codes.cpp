@@ -2,14 +2,30 @@
 
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Name.h"
 
 BOOL PDF_FontIsTwoByte(const CPDF_Dictionary* pFontDict) {
   return pFontDict && pFontDict->GetString("Subtype") == "Type0";
 }
 
-std::vector<DWORD> PDF_SplitCharCodes(const CPDF_Dictionary* pFontDict, const CFX_ByteString& str) {
+BOOL PDF_IsSingleByteCode(const CPDF_Font* pFont, const CPDF_Dictionary* pFontDict, DWORD code) {
+  if (pFont) return pFont->GetCharSize(code) == 1;
+  return !PDF_FontIsTwoByte(pFontDict);
+}
+
+std::vector<DWORD> PDF_SplitCharCodes(const CPDF_Font* pFont, const CPDF_Dictionary* pFontDict,
+                                      const CFX_ByteString& str) {
   std::vector<DWORD> codes;
+  if (pFont) {
+    int offset = 0;
+    while (offset < str.GetLength()) {
+      int before = offset;
+      codes.push_back(pFont->GetNextChar(str, offset));
+      if (offset <= before) offset = before + 1;  // never stall on a broken code
+    }
+    return codes;
+  }
   const BYTE* p = str.GetPtr();
   const FX_STRSIZE n = str.GetLength();
   if (PDF_FontIsTwoByte(pFontDict)) {
@@ -23,7 +39,30 @@ std::vector<DWORD> PDF_SplitCharCodes(const CPDF_Dictionary* pFontDict, const CF
   return codes;
 }
 
-void PDF_AppendCharCode(const CPDF_Dictionary* pFontDict, DWORD code, CFX_ByteString* str) {
+void PDF_AppendCharCode(const CPDF_Font* pFont, const CPDF_Dictionary* pFontDict, DWORD code, CFX_ByteString* str) {
+  if (pFont) {
+    // The bytes must read back as this code even with more text after them,
+    // so each length is tried with bytes following.
+    CFX_ByteString own;
+    pFont->AppendChar(own, code);
+    const int preferred = own.GetLength();
+    for (int attempt = 0; attempt <= 4; ++attempt) {
+      int n = attempt == 0 ? preferred : attempt;
+      if (n < 1 || n > 4 || (attempt && n == preferred)) continue;
+      if (n < 4 && (code >> (8 * n))) continue;
+      CFX_ByteString bytes;
+      for (int i = n - 1; i >= 0; --i) bytes += CFX_ByteString(static_cast<char>((code >> (8 * i)) & 0xFF));
+      CFX_ByteString probe = bytes;
+      probe += CFX_ByteString("\0\0\0", 3);
+      int offset = 0;
+      if (pFont->GetNextChar(probe, offset) == code && offset == n) {
+        *str += bytes;
+        return;
+      }
+    }
+    *str += own;
+    return;
+  }
   if (PDF_FontIsTwoByte(pFontDict) && code > 0xFF) {
     *str += CFX_ByteString(static_cast<char>((code >> 8) & 0xFF));
     *str += CFX_ByteString(static_cast<char>(code & 0xFF));
@@ -44,7 +83,8 @@ const CPDF_Dictionary* Descendant(const CPDF_Dictionary* pFontDict) {
 }
 }  // namespace
 
-float PDF_GetCharWidth(const CPDF_Dictionary* pFontDict, DWORD code) {
+float PDF_GetCharWidth(const CPDF_Font* pFont, const CPDF_Dictionary* pFontDict, DWORD code) {
+  if (pFont) return static_cast<float>(pFont->GetCharWidthF(code));
   if (!pFontDict) return 500;
   if (PDF_FontIsTwoByte(pFontDict)) {
     const CPDF_Dictionary* pCID = Descendant(pFontDict);
@@ -90,9 +130,15 @@ float PDF_GetCharWidth(const CPDF_Dictionary* pFontDict, DWORD code) {
   return code == 32 ? 250 : 500;
 }
 
-void PDF_GetFontAscentDescent(const CPDF_Dictionary* pFontDict, float* ascent, float* descent) {
+void PDF_GetFontAscentDescent(const CPDF_Font* pFont, const CPDF_Dictionary* pFontDict, float* ascent,
+                              float* descent) {
   *ascent = 800;
   *descent = -200;
+  if (pFont) {
+    if (pFont->GetTypeAscent() > 0) *ascent = static_cast<float>(pFont->GetTypeAscent());
+    if (pFont->GetTypeDescent() < 0) *descent = static_cast<float>(pFont->GetTypeDescent());
+    return;
+  }
   if (!pFontDict) return;
   const CPDF_Dictionary* pDescSrc = PDF_FontIsTwoByte(pFontDict) ? Descendant(pFontDict) : pFontDict;
   CPDF_Dictionary* desc = pDescSrc ? pDescSrc->GetDict("FontDescriptor") : nullptr;

@@ -193,3 +193,26 @@ TEST(ContentGenerator, ChangedObjectsDrawWhereTheyWereMoved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentGenerator, TwoByteCodesKeepTheirLengthIncludingZero) {
+  std::string resources =
+      "<< /Font << /F0 << /Type /Font /Subtype /Type0 /BaseFont /Arial /Encoding /Identity-H"
+      " /DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Arial"
+      " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+      " /FontDescriptor << /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [0 0 1000 1000]"
+      " /ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>"
+      " /DW 500 /W [0 [250] 65 [700]] >>] >> >> >>";
+  auto parser = pagetest::Open(pagetest::OnePage("BT /F0 10 Tf 10 10 Td <00000041000000200041> Tj ET", resources));
+  ASSERT_TRUE(parser);
+  auto page = pagetest::LoadPage(parser->GetDocument());
+  ASSERT_EQ(page->CountObjects(), 1);
+  auto* text = static_cast<CPDF_TextObject*>(page->GetObjectByIndex(0));
+  EXPECT_EQ(text->GetCharCodes(), (std::vector<DWORD>{0, 0x41, 0, 0x20, 0x41}));
+  CPDF_ContentGenerator(page.get()).GenerateContent();
+  auto again = pagetest::LoadPage(parser->GetDocument());
+  EXPECT_EQ(pagetest::CompareObjectLists(page.get(), again.get()), "");
+}
+
+}  // namespace

@@ -30,6 +30,13 @@ inline bool NearMatrix(const CFX_Matrix& a, const CFX_Matrix& b) {
   return Near(a.a, b.a) && Near(a.b, b.b) && Near(a.c, b.c) && Near(a.d, b.d) && Near(a.e, b.e) && Near(a.f, b.f);
 }
 
+inline bool NearValues(const std::vector<float>& a, const std::vector<float>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!Near(a[i], b[i])) return false;
+  return true;
+}
+
 inline std::string CompareObjectLists(const CPDF_PageObjectHolder* a, const CPDF_PageObjectHolder* b, int depth = 0) {
   std::ostringstream why;
   if (a->CountObjects() != b->CountObjects()) {
@@ -41,7 +48,19 @@ inline std::string CompareObjectLists(const CPDF_PageObjectHolder* a, const CPDF
     const CPDF_PageObject* q = b->GetObjectByIndex(i);
     why << "object " << i << " (depth " << depth << "): ";
     if (p->GetType() != q->GetType()) return why.str() + "type";
-    if (!NearRect(p->GetRect(), q->GetRect())) return why.str() + "box";
+    if (!NearRect(p->GetRect(), q->GetRect())) {
+      const CFX_FloatRect r = p->GetRect(), t = q->GetRect();
+      if (p->GetType() == PDFPAGE_TEXT) {
+        const CPDF_TextStateData* a1 = p->m_TextState.GetObject();
+        const CPDF_TextStateData* b1 = q->m_TextState.GetObject();
+        why << "text state Tc " << a1->m_CharSpace << "/" << b1->m_CharSpace << " Tw " << a1->m_WordSpace << "/"
+            << b1->m_WordSpace << " Tz " << a1->m_HorzScale << "/" << b1->m_HorzScale << " font "
+            << (a1->m_pFont != nullptr) << "/" << (b1->m_pFont != nullptr) << "; ";
+      }
+      why << "box of type " << p->GetType() << " " << r.left << " " << r.bottom << " " << r.right << " " << r.top
+          << " vs " << t.left << " " << t.bottom << " " << t.right << " " << t.top;
+      return why.str();
+    }
     if (p->m_ClipPath.GetPathCount() != q->m_ClipPath.GetPathCount()) return why.str() + "clip paths";
     if (p->m_ClipPath.GetTextCount() != q->m_ClipPath.GetTextCount()) return why.str() + "clip texts";
     if (p->m_ContentMark.CountItems() != q->m_ContentMark.CountItems()) return why.str() + "marks";
@@ -49,12 +68,16 @@ inline std::string CompareObjectLists(const CPDF_PageObjectHolder* a, const CPDF
     const CPDF_ColorStateData* pc = p->m_ColorState.GetObject();
     const CPDF_ColorStateData* qc = q->m_ColorState.GetObject();
     if ((pc == nullptr) != (qc == nullptr)) return why.str() + "colour state";
-    if (pc && (pc->m_FillColor.GetComps() != qc->m_FillColor.GetComps() ||
+    if (pc && (!NearValues(pc->m_FillColor.GetComps(), qc->m_FillColor.GetComps()) ||
                pc->m_FillColor.GetFamily() != qc->m_FillColor.GetFamily()))
-      return why.str() + "fill colour";
+    {
+      why << "fill colour " << pc->m_FillColor.GetFamily() << "/" << pc->m_FillColor.GetComps().size() << " vs "
+          << qc->m_FillColor.GetFamily() << "/" << qc->m_FillColor.GetComps().size();
+      return why.str();
+    }
     const CPDF_GeneralStateData* pg = p->m_GeneralState.GetObject();
     const CPDF_GeneralStateData* qg = q->m_GeneralState.GetObject();
-    if (pg && qg && (pg->m_FillAlpha != qg->m_FillAlpha || std::string(pg->m_BlendMode) != qg->m_BlendMode))
+    if (pg && qg && (!Near(pg->m_FillAlpha, qg->m_FillAlpha) || std::string(pg->m_BlendMode) != qg->m_BlendMode))
       return why.str() + "general state";
     switch (p->GetType()) {
       case PDFPAGE_PATH: {
@@ -62,7 +85,7 @@ inline std::string CompareObjectLists(const CPDF_PageObjectHolder* a, const CPDF
         auto* qp = static_cast<const CPDF_PathObject*>(q);
         if (pp->m_FillType != qp->m_FillType || pp->m_bStroke != qp->m_bStroke) return why.str() + "paint";
         if (!NearMatrix(pp->m_Matrix, qp->m_Matrix)) return why.str() + "path matrix";
-        if (pp->m_GraphState->m_LineWidth != qp->m_GraphState->m_LineWidth ||
+        if (!Near(pp->m_GraphState->m_LineWidth, qp->m_GraphState->m_LineWidth) ||
             pp->m_GraphState->m_DashCount != qp->m_GraphState->m_DashCount)
           return why.str() + "line state";
         break;
@@ -72,9 +95,12 @@ inline std::string CompareObjectLists(const CPDF_PageObjectHolder* a, const CPDF
         auto* qt = static_cast<const CPDF_TextObject*>(q);
         if (pt->GetCharCodes() != qt->GetCharCodes()) return why.str() + "codes";
         if (!NearMatrix(pt->GetTextMatrix(), qt->GetTextMatrix())) return why.str() + "text matrix";
-        if (pt->m_TextState->m_FontSize != qt->m_TextState->m_FontSize ||
+        if (!Near(pt->m_TextState->m_FontSize, qt->m_TextState->m_FontSize) ||
             pt->m_TextState->m_pFontDict != qt->m_TextState->m_pFontDict)
-          return why.str() + "font";
+        {
+      why << "font size " << pt->m_TextState->m_FontSize << " vs " << qt->m_TextState->m_FontSize;
+      return why.str();
+    }
         break;
       }
       case PDFPAGE_IMAGE: {

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/graphics/fx_codec_jpeg.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_AnnotDisplayList.h"
+#include "engine/pdf/CPDF_ContentGenerator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Form.h"
+#include "engine/pdf/CPDF_FormObject.h"
+#include "engine/pdf/CPDF_ImageObject.h"
+#include "engine/pdf/CPDF_ProgressiveRenderer.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/tests/PageTestSupport.h"
+
+namespace {
+
+using pagetest::LoadPage;
+using pagetest::OnePage;
+using pagetest::Open;
+
+FX_ARGB Rgb(const CFX_DIBitmap& b, int x, int y) { return b.GetPixel(x, y) & 0xFFFFFF; }
+
+// Red square at page (20, 20)-(80, 80), green at (120, 120)-(180, 180) on a
+// 200 x 200 page.
+const char kTwoSquares[] = "1 0 0 rg 20 20 60 60 re f 0 1 0 rg 120 120 60 60 re f";
+
+TEST(PageRender, DrawsContentWithDisplayMatrix) {
+  auto parser = Open(OnePage(kTwoSquares));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  auto bitmap = pagetest::Render(page.get());
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(Rgb(*bitmap, 50, 150), 0xFF0000u);  // device y down
+  EXPECT_EQ(Rgb(*bitmap, 150, 50), 0x00FF00u);
+  EXPECT_EQ(Rgb(*bitmap, 150, 150), 0xFFFFFFu);
+  // A quarter turn moves the red square from bottom-left to top-left.
+  auto turned = pagetest::Render(page.get(), nullptr, 1);
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(Rgb(*turned, 50, 50), 0xFF0000u);
+  EXPECT_EQ(Rgb(*turned, 150, 150), 0x00FF00u);
+}
+
+TEST(PageRender, HonoursDeviceClip) {
+  auto parser = Open(OnePage(kTwoSquares));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  CFX_FxgeDevice device;
+  ASSERT_TRUE(device.Create(200, 200, FXDIB_Rgb32));
+  device.GetBitmap()->Clear(0xFFFFFFFF);
+  device.SetClip_Rect(FX_RECT(0, 0, 100, 200));
+  CFX_Matrix m;
+  page->GetDisplayMatrix(m, 0, 0, 200, 200, 0);
+  CPDF_RenderContext context(page.get());
+  context.AppendObjectList(page.get(), &m);
+  ASSERT_TRUE(context.Render(&device));
+  EXPECT_EQ(Rgb(*device.GetBitmap(), 50, 150), 0xFF0000u);
+  EXPECT_EQ(Rgb(*device.GetBitmap(), 150, 50), 0xFFFFFFu);  // outside the clip
+}
+
+TEST(PageRender, GrayAndTwoColourModes) {
+  // White paper drawn by the page itself, so that the modes reach it too.
+  auto parser = Open(OnePage(std::string("1 g 0 0 200 200 re f ") + kTwoSquares));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  CPDF_RenderOptions gray;
+  gray.m_ColorMode = RENDER_COLOR_GRAY;
+  auto g = pagetest::Render(page.get(), &gray);
+  ASSERT_TRUE(g);
+  FX_ARGB red = Rgb(*g, 50, 150);
+  EXPECT_EQ(red, gray.TranslateColor(0xFFFF0000) & 0xFFFFFF);
+  EXPECT_EQ((red >> 16) & 0xFF, red & 0xFF);  // gray: equal channels
+  EXPECT_NE(red, 0xFF0000u);
+  EXPECT_EQ(Rgb(*g, 150, 150), 0xFFFFFFu);
+
+  CPDF_RenderOptions two;
+  two.m_ColorMode = RENDER_COLOR_TWOCOLOR;
+  two.m_BackColor = 0xFF0000FF;  // white paper becomes blue
+  two.m_ForeColor = 0xFFFFFF00;  // black ink becomes yellow
+  auto t = pagetest::Render(page.get(), &two);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Rgb(*t, 150, 150), 0x0000FFu);
+  EXPECT_EQ(two.TranslateColor(0xFF000000), 0xFFFFFF00u);
+  // A colour lies between the two.
+  EXPECT_EQ(Rgb(*t, 50, 150), two.TranslateColor(0xFFFF0000) & 0xFFFFFF);
+}
+
+// A pause that lets a fixed number of steps pass, then asks to stop.
+class BudgetPause : public IFX_Pause {
+ public:
+  explicit BudgetPause(int budget) : m_Budget(budget) {}
+  BOOL NeedToPauseNow() override { return ++m_Asked >= m_Budget; }
+  void Reset() { m_Asked = 0; }
+  int m_Budget;
+  int m_Asked = 0;
+};
+
+TEST(ProgressiveRenderer, StopsWhenPausedAndEndsLikeOneGo) {
+  auto parser = Open(OnePage(kTwoSquares));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  CFX_FxgeDevice device;
+  ASSERT_TRUE(device.Create(200, 200, FXDIB_Rgb32));
+  device.GetBitmap()->Clear(0xFFFFFFFF);
+  CFX_Matrix m;
+  page->GetDisplayMatrix(m, 0, 0, 200, 200, 0);
+  CPDF_RenderContext context(page.get());
+  context.AppendObjectList(page.get(), &m);
+  CPDF_ProgressiveRenderer renderer(&context, &device, nullptr);
+  EXPECT_EQ(renderer.GetStatus(), CPDF_ProgressiveRenderer::Ready);
+  BudgetPause pause(2);
+  renderer.Start(&pause);
+  int rounds = 1;
+  EXPECT_EQ(pause.m_Asked, 2);  // the budget is used up, then it returns
+  while (renderer.GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued) {
+    pause.Reset();
+    renderer.Continue(&pause);
+    ASSERT_LE(pause.m_Asked, 2);
+    ASSERT_LT(++rounds, 1000);
+  }
+  EXPECT_EQ(renderer.GetStatus(), CPDF_ProgressiveRenderer::Done);
+  EXPECT_GT(rounds, 2);
+  EXPECT_EQ(renderer.EstimateProgress(), 100);
+  auto whole = pagetest::Render(page.get());
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(pagetest::DiffRatio(*whole, *device.GetBitmap(), 0), 0.0);
+  // Nothing more happens once done.
+  renderer.Continue(&pause);
+  EXPECT_EQ(renderer.GetStatus(), CPDF_ProgressiveRenderer::Done);
+}
+
+TEST(ProgressiveRenderer, FailsWithoutBitmapOrForUnreadablePage) {
+  CPDF_RenderContext empty(static_cast<CPDF_Page*>(nullptr));
+  CFX_RenderDevice detached;
+  CPDF_ProgressiveRenderer noBitmap(&empty, &detached, nullptr);
+  noBitmap.Start(nullptr);
+  EXPECT_EQ(noBitmap.GetStatus(), CPDF_ProgressiveRenderer::Failed);
+
+  // A page object that is not in the document's page tree cannot be drawn.
+  auto parser = Open(OnePage(kTwoSquares));
+  ASSERT_TRUE(parser);
+  CPDF_Dictionary stray;
+  stray.SetAtName("Type", "Page");
+  CPDF_Page page;
+  ASSERT_TRUE(page.Load(parser->GetDocument(), &stray));
+  CFX_FxgeDevice device;
+  ASSERT_TRUE(device.Create(10, 10, FXDIB_Rgb32));
+  CPDF_RenderContext context(&page);
+  context.AppendObjectList(&page, nullptr);
+  CPDF_ProgressiveRenderer renderer(&context, &device, nullptr);
+  renderer.Start(nullptr);
+  EXPECT_EQ(renderer.GetStatus(), CPDF_ProgressiveRenderer::Failed);
+}
+
+TEST(PageRender, FormHolderAndContentFragment) {
+  auto parser = Open(OnePage("/Fm1 Do", "<< /XObject << /Fm1 5 0 R >> >>", "",
+                             {pagetest::StreamObject("/Subtype /Form /BBox [0 0 10 10] /Matrix [2 0 0 2 0 0]",
+                                                     "0 0 1 rg 0 0 100 100 re f")}));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  auto* formObj = static_cast<CPDF_FormObject*>(page->GetObjectByIndex(0));
+  CFX_FxgeDevice device;
+  ASSERT_TRUE(device.Create(40, 40, FXDIB_Rgb32));
+  device.GetBitmap()->Clear(0xFFFFFFFF);
+  CPDF_RenderContext context(parser->GetDocument());
+  CFX_Matrix flip(1, 0, 0, -1, 0, 40);
+  context.AppendObjectList(formObj->m_pForm.get(), &flip);
+  ASSERT_TRUE(context.Render(&device));
+  // The form's box (0..10, scaled by 2) cuts the fill.
+  EXPECT_EQ(Rgb(*device.GetBitmap(), 5, 35), 0x0000FFu);
+  EXPECT_EQ(Rgb(*device.GetBitmap(), 25, 15), 0xFFFFFFu);
+}
+
+std::string AnnotPage(const std::string& annotExtra) {
+  return OnePage("", "<< >>", "/Annots [5 0 R]",
+                 {"<< /Type /Annot /Subtype /Square /Rect [100 100 150 150] " + annotExtra + " >>",
+                  pagetest::StreamObject("/Subtype /Form /BBox [0 0 10 10]", "1 0 0 rg 0 0 10 10 re f"),
+                  pagetest::StreamObject("/Subtype /Form /BBox [0 0 10 10]", "0 0 1 rg 0 0 10 10 re f")});
+}
+
+TEST(AnnotDrawing, AppearanceModesScaleToRectAndStatesChoose) {
+  auto parser = Open(AnnotPage("/AP << /N 6 0 R /D << /On 7 0 R /Off 6 0 R >> >> /AS /On"));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  CPDF_AnnotDisplayList list(page.get());
+  ASSERT_EQ(list.Count(), 1);
+  CPDF_Annot* annot = list.GetAt(0);
+  CFX_Matrix m;
+  page->GetDisplayMatrix(m, 0, 0, 200, 200, 0);
+  struct {
+    CPDF_Annot::AppearanceMode mode;
+    FX_ARGB colour;
+  } cases[] = {{CPDF_Annot::Normal, 0xFF0000}, {CPDF_Annot::Down, 0x0000FF}, {CPDF_Annot::Rollover, 0xFF0000}};
+  for (const auto& c : cases) {
+    CFX_FxgeDevice device;
+    ASSERT_TRUE(device.Create(200, 200, FXDIB_Rgb32));
+    device.GetBitmap()->Clear(0xFFFFFFFF);
+    ASSERT_TRUE(annot->DrawAppearance(page.get(), &device, &m, c.mode, nullptr));
+    // The 10-unit box fills the 50-unit rectangle: page (125, 125) is pixel (125, 75).
+    EXPECT_EQ(Rgb(*device.GetBitmap(), 125, 75), c.colour);
+    EXPECT_EQ(Rgb(*device.GetBitmap(), 99, 75), 0xFFFFFFu);
+  }
+}
+
+TEST(AnnotDrawing, ChangedAppearanceShowsAfterCacheIsDropped) {
+  auto parser = Open(AnnotPage("/AP << /N 6 0 R >>"));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  CPDF_AnnotDisplayList list(page.get());
+  CPDF_Annot* annot = list.GetAt(0);
+  CFX_Matrix m;
+  page->GetDisplayMatrix(m, 0, 0, 200, 200, 0);
+  auto draw = [&]() {
+    CFX_FxgeDevice device;
+    device.Create(200, 200, FXDIB_Rgb32);
+    device.GetBitmap()->Clear(0xFFFFFFFF);
+    annot->DrawAppearance(page.get(), &device, &m, CPDF_Annot::Normal, nullptr);
+    return Rgb(*device.GetBitmap(), 125, 75);
+  };
+  EXPECT_EQ(draw(), 0xFF0000u);
+  CPDF_Stream* ap = annot->GetAPStream(CPDF_Annot::Normal);
+  const char green[] = "0 1 0 rg 0 0 10 10 re f";
+  ap->SetData(reinterpret_cast<const BYTE*>(green), sizeof(green) - 1);
+  annot->ClearCachedAP();
+  EXPECT_EQ(draw(), 0x00FF00u);
+}
+
+TEST(AnnotDrawing, ListHonoursDisplayFlagsAndDrawsBorders) {
+  struct Case {
+    const char* extra;
+    BOOL printing;
+    bool drawn;
+  } cases[] = {
+      {"/AP << /N 6 0 R >>", FALSE, true},
+      {"/AP << /N 6 0 R >> /F 2", FALSE, false},   // hidden
+      {"/AP << /N 6 0 R >> /F 32", FALSE, false},  // no view
+      {"/AP << /N 6 0 R >> /F 32", TRUE, false},   // no print flag
+      {"/AP << /N 6 0 R >> /F 36", TRUE, true},    // print flag
+      {"/AP << /N 6 0 R >>", TRUE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    auto parser = Open(AnnotPage(c.extra));
+    ASSERT_TRUE(parser);
+    auto page = LoadPage(parser->GetDocument());
+    CPDF_AnnotDisplayList list(page.get());
+    CFX_FxgeDevice device;
+    ASSERT_TRUE(device.Create(200, 200, FXDIB_Rgb32));
+    device.GetBitmap()->Clear(0xFFFFFFFF);
+    CFX_Matrix m;
+    page->GetDisplayMatrix(m, 0, 0, 200, 200, 0);
+    list.DisplayAnnots(page.get(), &device, &m, c.printing, ANNOTLIST_DRAW_ANNOTS, nullptr);
+    EXPECT_EQ(Rgb(*device.GetBitmap(), 125, 75) == 0xFF0000u, c.drawn);
+  }
+  // Without appearance: the border in the annotation's colour.
+  auto parser = Open(AnnotPage("/C [0 0 1] /BS << /W 4 >>"));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  CPDF_AnnotDisplayList list(page.get());
+  CFX_FxgeDevice device;
+  ASSERT_TRUE(device.Create(200, 200, FXDIB_Rgb32));
+  device.GetBitmap()->Clear(0xFFFFFFFF);
+  CFX_Matrix m;
+  page->GetDisplayMatrix(m, 0, 0, 200, 200, 0);
+  CPDF_RenderContext context(page.get());
+  context.AppendObjectList(page.get(), &m);
+  list.DisplayAnnots(page.get(), &context, FALSE, &m, ANNOTLIST_DRAW_ANNOTS, nullptr);
+  ASSERT_TRUE(context.Render(&device));
+  EXPECT_EQ(Rgb(*device.GetBitmap(), 102, 75), 0x0000FFu);   // on the border
+  EXPECT_EQ(Rgb(*device.GetBitmap(), 125, 75), 0xFFFFFFu);   // inside
+}
+
+TEST(ImageObject, ReplaceByBitmapAndByJpegDrawsTheNewImage) {
+  auto parser = Open(OnePage("q 100 0 0 100 50 50 cm /Im1 Do Q", "<< /XObject << /Im1 5 0 R >> >>", "",
+                             {pagetest::StreamObject("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                                                     "/BitsPerComponent 8",
+                                                     "\x80")}));
+  ASSERT_TRUE(parser);
+  CPDF_Document* doc = parser->GetDocument();
+  auto page = LoadPage(doc);
+  auto* image = static_cast<CPDF_ImageObject*>(page->GetObjectByIndex(0));
+  auto original = image->LoadDIBitmap(doc);
+  ASSERT_TRUE(original);
+  EXPECT_EQ(original->GetPixel(0, 0), 0xFF808080u);
+
+  CFX_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.Create(2, 2, FXDIB_Argb));
+  bitmap.Clear(0xFF00FF00);
+  bitmap.SetPixel(1, 1, 0x80FF0000);
+  ASSERT_TRUE(image->SetImage(&bitmap, doc));
+  auto decoded = image->LoadDIBitmap(doc);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->GetPixel(0, 0) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_TRUE(image->GetStream()->GetDict()->KeyExist("SMask"));
+  CPDF_ContentGenerator(page.get()).GenerateContent();
+  auto drawn = pagetest::Render(page.get());
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(Rgb(*drawn, 70, 130), 0x00FF00u);
+
+  // JPEG bytes are kept as they are.
+  CFX_DIBitmap blue;
+  ASSERT_TRUE(blue.Create(8, 8, FXDIB_Rgb32));
+  blue.Clear(0xFF0000FF);
+  std::vector<uint8_t> encoded;
+  ASSERT_TRUE(FXCodec_JpegEncode(&blue, 90, nullptr, &encoded));
+  std::string jpeg(encoded.begin(), encoded.end());
+  ASSERT_TRUE(image->SetJpegImage(reinterpret_cast<const BYTE*>(jpeg.data()), static_cast<DWORD>(jpeg.size()), doc));
+  std::vector<BYTE> raw;
+  ASSERT_TRUE(image->GetStream()->GetRawData(&raw));
+  EXPECT_EQ(std::string(raw.begin(), raw.end()), jpeg);
+  EXPECT_EQ(image->GetStream()->GetDict()->GetString("Filter"), "DCTDecode");
+  auto decodedJpeg = image->LoadDIBitmap(doc);
+  ASSERT_TRUE(decodedJpeg);
+  EXPECT_EQ(decodedJpeg->GetWidth(), 8);
+  EXPECT_LT(decodedJpeg->GetPixel(4, 4) & 0xFFFF00, 0x101000u);  // blue stays blue
+  const BYTE notJpeg[] = "GIF89a";
+  EXPECT_FALSE(image->SetJpegImage(notJpeg, sizeof(notJpeg), doc));
+}
+
+}  // namespace
