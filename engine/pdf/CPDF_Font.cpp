@@ -135,6 +135,43 @@ std::shared_ptr<CFX_Font> DeviceFontFor(const unsigned char* data, size_t size,
   return font;
 }
 
+// Unicode of a code of the ZapfDingbats font's own encoding; 0 when unused.
+FX_WCHAR DingbatsUnicode(DWORD code) {
+  if (code == 0x20) return 0x20;
+  if (code >= 0x21 && code <= 0x7E) {
+    switch (code) {
+      case 0x25: return 0x260E;
+      case 0x2A: return 0x261B;
+      case 0x2B: return 0x261E;
+      case 0x48: return 0x2605;
+      case 0x6C: return 0x25CF;
+      case 0x6E: return 0x25A0;
+      case 0x73: return 0x25B2;
+      case 0x74: return 0x25BC;
+      case 0x75: return 0x25C6;
+      case 0x77: return 0x25D7;
+      default: return static_cast<FX_WCHAR>(0x2700 + code - 0x20);
+    }
+  }
+  if (code >= 0x80 && code <= 0x8D) return static_cast<FX_WCHAR>(0x2768 + code - 0x80);
+  if (code >= 0xA1 && code <= 0xA7) return static_cast<FX_WCHAR>(0x2761 + code - 0xA1);
+  switch (code) {
+    case 0xA8: return 0x2663;
+    case 0xA9: return 0x2666;
+    case 0xAA: return 0x2665;
+    case 0xAB: return 0x2660;
+    case 0xD5: return 0x2192;
+    case 0xD6: return 0x2194;
+    case 0xD7: return 0x2195;
+    default: break;
+  }
+  if (code >= 0xAC && code <= 0xB5) return static_cast<FX_WCHAR>(0x2460 + code - 0xAC);
+  if (code >= 0xB6 && code <= 0xD4) return static_cast<FX_WCHAR>(0x2776 + code - 0xB6);
+  if (code >= 0xD8 && code <= 0xEF) return static_cast<FX_WCHAR>(0x2798 + code - 0xD8);
+  if (code >= 0xF1 && code <= 0xFE) return static_cast<FX_WCHAR>(0x27B1 + code - 0xF1);
+  return 0;
+}
+
 int ToInt(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
 
 // A copy of a Type 0 font dictionary whose descendant got a plain font
@@ -453,7 +490,15 @@ void CPDF_Font::LoadFromBackend() {
   if (m_Ascent == 0 && m_pDeviceFont) m_Ascent = m_pDeviceFont->GetAscent();
   if (m_Descent == 0 && m_pDeviceFont) m_Descent = m_pDeviceFont->GetDescent();
 
-  bool hasToUnicode = desc->to_unicode != nullptr;
+  // ZapfDingbats in its own encoding: glyph names a1 .. a191 that the glyph
+  // list does not know.
+  if (m_FontType != PDFFONT_CIDFONT && m_FontType != PDFFONT_TYPE3 && !desc->to_unicode &&
+      !m_pFontDict->KeyExist("Encoding") &&
+      (GetStandardFontName(m_BaseFont) == "ZapfDingbats" ||
+       m_BaseFont.Find("Dingbats") >= 0)) {
+    m_bDingbatsEncoding = TRUE;
+  }
+  bool hasToUnicode = desc->to_unicode != nullptr || m_bDingbatsEncoding;
   bool hasUcs = desc->cid_to_ucs != nullptr && desc->cid_to_ucs_len > 0;
   if (hasToUnicode) {
     m_bUnicodeCompatible = TRUE;
@@ -590,6 +635,11 @@ CFX_WideString CPDF_Font::UnicodeFromCharCode(DWORD charcode) const {
       }
       return text;
     }
+  }
+  if (m_bDingbatsEncoding) {
+    FX_WCHAR u = DingbatsUnicode(charcode);
+    if (u) text += u;
+    return text;
   }
   if (desc->cid_to_ucs && cid < desc->cid_to_ucs_len) {
     unsigned short u = desc->cid_to_ucs[cid];

@@ -205,6 +205,7 @@ class CPDF_Font {
   BOOL m_bEmbedded = FALSE;
   BOOL m_bVertical = FALSE;
   BOOL m_bUnicodeCompatible = FALSE;
+  BOOL m_bDingbatsEncoding = FALSE;
   CFX_Matrix m_FontMatrix;
   std::shared_ptr<CFX_Font> m_pDeviceFont;
   std::unique_ptr<Backend> m_pBackend;

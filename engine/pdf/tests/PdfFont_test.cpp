@@ -285,6 +285,17 @@ TEST(PdfFont, AddStandardFont_OneDictionaryPerNameAndEncoding) {
   EXPECT_TRUE(symbol->IsSymbolic());
   EXPECT_EQ(U(symbol->UnicodeFromCharCode('a')), u"\u03B1");
 
+  CPDF_Font* dingbats = CPDF_Font::AddStandardFont(&doc, "ZapfDingbats");
+  ASSERT_NE(dingbats, nullptr);
+  for (auto [code, unicode] : std::vector<std::pair<DWORD, char16_t>>{
+           {0x21, u'\u2701'}, {0x25, u'\u260E'}, {0x48, u'\u2605'}, {0x76, u'\u2756'},
+           {0x80, u'\u2768'}, {0xA8, u'\u2663'}, {0xAC, u'\u2460'}, {0xD5, u'\u2192'},
+           {0xFE, u'\u27BE'}}) {
+    EXPECT_EQ(U(dingbats->UnicodeFromCharCode(code)), std::u16string(1, unicode)) << code;
+    EXPECT_EQ(dingbats->CharCodeFromUnicode(unicode), code);
+  }
+  EXPECT_TRUE(dingbats->UnicodeFromCharCode(0xF0).IsEmpty());
+
   EXPECT_EQ(CPDF_Font::AddStandardFont(&doc, "Calibri"), nullptr);
   CPDF_Font::ReleaseDocumentFonts(&doc);
 }

@@ -98,8 +98,6 @@ TEST(TextPageCorpus, WordsAgreeWithPdftotext) {
       {"bug1529502.pdf", "math set with sub- and superscripts split into other words"},
       {"issue14497.pdf", "digits placed one by one; the two tools join other neighbours"},
       {"ThuluthFeatures.pdf", "damaged ToUnicode maps; neither tool gets real words"},
-      {"ZapfDingbats.pdf",
-       "dingbat glyph names without Unicode here; pdftotext also prints annotation text"},
   };
   struct Result {
     std::string name;
