@@ -456,6 +456,10 @@ void CPDF_ContentGenerator::WriteShading(CFX_ByteTextBuf& buf, const CPDF_Shadin
 
 void CPDF_ContentGenerator::WriteForm(CFX_ByteTextBuf& buf, const CPDF_FormObject* pForm) {
   if (!pForm->m_pForm || !pForm->m_pForm->GetFormStream()) return;
+  CPDF_Stream* pStream = pForm->m_pForm->GetFormStream();
+  // A new form's stream becomes the document's (a copy would part from the
+  // form object's own content).
+  if (!pStream->GetObjNum() && m_pDocument) m_pDocument->AddIndirectObject(pStream);
   WriteMatrix(buf, pForm->m_FormMatrix);
   buf << "/" << PDF_NameEncode(RealizeResource(pForm->m_pForm->GetFormStream(), "XObject").c_str()) << " Do\n";
 }

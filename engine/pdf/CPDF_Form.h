@@ -12,7 +12,10 @@ class CPDF_Stream;
 class CPDF_Form : public CPDF_PageObjectHolder {
  public:
   // pFormStream is observed (held by the document); pPageResources are the
-  // resources to fall back on when the form has none of its own.
+  // resources to fall back on when the form has none of its own. A stream
+  // that is not yet an indirect object is handed to the document when a
+  // form object painting it is written into content, so the caller gives it
+  // up then.
   CPDF_Form(CPDF_Document* pDoc, CPDF_Dictionary* pPageResources, CPDF_Stream* pFormStream,
             CPDF_Dictionary* pParentResources = nullptr);
   ~CPDF_Form() override;

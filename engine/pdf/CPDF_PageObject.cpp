@@ -19,3 +19,14 @@ void CPDF_PageObject::TransformClipPath(const CFX_Matrix& matrix) {
   if (m_ClipPath.IsNull()) return;
   m_ClipPath.Transform(matrix);
 }
+
+void CPDF_PageObject::DefaultStates() {
+  m_ClipPath.SetNull();
+  m_ContentMark.SetNull();
+  m_GraphState.New();
+  CPDF_ColorStateData* pColors = m_ColorState.New();
+  pColors->m_FillColor.SetDeviceColorSpace(PDFCS_DEVICEGRAY);
+  pColors->m_StrokeColor.SetDeviceColorSpace(PDFCS_DEVICEGRAY);
+  m_TextState.New();
+  m_GeneralState.New();
+}

@@ -35,6 +35,9 @@ class CPDF_PageObject {
 
   // Copies the states of another object (sharing them).
   void CopyStates(const CPDF_PageObject& src);
+  // Fresh default states: line state, black DeviceGray fill and stroke,
+  // text state and general state; no clip, no marks.
+  void DefaultStates();
   // The bounding box, optionally mapped by a matrix.
   FX_RECT GetBBox(const CFX_Matrix* pMatrix) const;
   CFX_FloatRect GetRect() const { return CFX_FloatRect(m_Left, m_Bottom, m_Right, m_Top); }

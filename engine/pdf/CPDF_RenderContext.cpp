@@ -115,9 +115,15 @@ BOOL CPDF_RenderContext::Render(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
   for (auto& pLayer : m_Layers) {
     CFX_Matrix saved = pLayer->matrix;
     if (pLastMatrix) pLayer->matrix.Concat(*pLastMatrix);
-    if (!RecordLayer(pLayer.get(), pOptions) ||
-        !DrawLayerBand(pDevice, pLayer.get(), pDevice->GetClipBox().top, pDevice->GetClipBox().bottom, pOptions))
+    if (!RecordLayer(pLayer.get(), pOptions)) {
       ok = FALSE;
+    } else {
+      // In bands, so that a large device needs no page-sized scratch bitmap.
+      const FX_RECT clip = pDevice->GetClipBox();
+      for (int top = clip.top; top < clip.bottom; top += kBandHeight * 8) {
+        if (!DrawLayerBand(pDevice, pLayer.get(), top, top + kBandHeight * 8, pOptions)) ok = FALSE;
+      }
+    }
     pLayer->matrix = saved;
   }
   for (const AnnotLayer& a : m_AnnotLayers) {
@@ -126,4 +132,14 @@ BOOL CPDF_RenderContext::Render(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
     a.pList->DisplayAnnots(a.pPage, pDevice, &m, a.bPrinting, a.flags, pOptions);
   }
   return ok;
+}
+
+BOOL CPDF_RenderContext::RenderContentFragment(CFX_RenderDevice* pDevice, CPDF_Document* pDoc, const BYTE* pData,
+                                               DWORD size, CPDF_Dictionary* pResources, const CFX_Matrix* pUser2Device,
+                                               const CPDF_RenderOptions* pOptions) {
+  if (!pDevice || !pDoc) return FALSE;
+  auto recorded = engine::detail::RecordedContent::FromContent(pDoc, pData, size, pResources, CFX_Matrix(), nullptr,
+                                                                pOptions && pOptions->IsPrinting());
+  if (!recorded) return FALSE;
+  return recorded->Draw(pDevice, pUser2Device ? *pUser2Device : CFX_Matrix(), pDevice->GetClipBox(), pOptions);
 }

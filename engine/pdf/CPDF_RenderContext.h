@@ -14,6 +14,7 @@
 
 class CFX_RenderDevice;
 class CPDF_AnnotDisplayList;
+class CPDF_Dictionary;
 class CPDF_Document;
 class CPDF_Page;
 class CPDF_PageObjectHolder;
@@ -44,6 +45,12 @@ class CPDF_RenderContext {
   // layer's matrix. FALSE when some part could not be drawn.
   BOOL Render(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions = nullptr,
               const CFX_Matrix* pLastMatrix = nullptr);
+
+  // Draws content bytes (a fragment of a content stream) that name pResources,
+  // mapped by pUser2Device (identity when null). FALSE when it cannot be drawn.
+  static BOOL RenderContentFragment(CFX_RenderDevice* pDevice, CPDF_Document* pDoc, const BYTE* pData, DWORD size,
+                                    CPDF_Dictionary* pResources, const CFX_Matrix* pUser2Device,
+                                    const CPDF_RenderOptions* pOptions = nullptr);
 
   // Step interface used by the progressive renderer: the number of steps
   // (recording a layer counts as one, then one per band of rows) is open;

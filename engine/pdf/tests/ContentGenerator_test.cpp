@@ -216,3 +216,49 @@ TEST(ContentGenerator, TwoByteCodesKeepTheirLengthIncludingZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stamping road: a new form on a new stream, filled with objects,
+// written, and put in front of the page's content.
+TEST(ContentGenerator, NewFormStampedOnPageOnce) {
+  auto parser = pagetest::Open(pagetest::OnePage("0 0 1 rg 0 0 200 200 re f"));
+  ASSERT_TRUE(parser);
+  CPDF_Document* doc = parser->GetDocument();
+  auto page = pagetest::LoadPage(doc);
+  auto* stream = new CPDF_Stream(new CPDF_Dictionary);
+  stream->GetDict()->SetAtName("Type", "XObject");
+  stream->GetDict()->SetAtName("Subtype", "Form");
+  stream->GetDict()->SetAtRect("BBox", CFX_FloatRect(0, 0, 200, 200));
+  auto* formObj = new CPDF_FormObject;
+  formObj->DefaultStates();
+  formObj->m_pForm = std::make_unique<CPDF_Form>(doc, page->GetResources(), stream);
+  auto* square = new CPDF_PathObject;
+  square->DefaultStates();
+  square->m_ColorState.GetModify()->m_FillColor.SetDeviceColorSpace(PDFCS_DEVICERGB);
+  const float red[3] = {1, 0, 0};
+  square->m_ColorState.GetModify()->m_FillColor.SetValue(red, 3);
+  square->m_Path.AppendRect(50, 50, 100, 100);
+  square->m_FillType = PDFFILL_WINDING;
+  square->CalcBoundingBox();
+  formObj->m_pForm->AppendObject(square);
+  CPDF_ContentGenerator(formObj->m_pForm.get()).GenerateContent();
+  formObj->CalcBoundingBox();
+  page->AppendObject(formObj);  // stamped over the page (last layer)
+  CPDF_ContentGenerator(page.get()).GenerateContent();
+  EXPECT_NE(stream->GetObjNum(), 0u);  // the document took the stream
+  CPDF_ContentGenerator(page.get()).GenerateContent();
+  CPDF_Dictionary* xobjects = page->GetResources()->GetDict("XObject");
+  ASSERT_TRUE(xobjects);
+  EXPECT_EQ(xobjects->GetCount(), 1u);  // written twice, named once
+
+  auto bitmap = pagetest::Render(page.get());
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->GetPixel(75, 125) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(bitmap->GetPixel(10, 10) & 0xFFFFFF, 0x0000FFu);
+  auto again = pagetest::LoadPage(doc);
+  ASSERT_EQ(again->CountObjects(), 2);
+  EXPECT_EQ(pagetest::CompareObjectLists(page.get(), again.get()), "");
+}
+
+}  // namespace

@@ -320,3 +320,25 @@ TEST(ImageObject, ReplaceByBitmapAndByJpegDrawsTheNewImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageRender, ContentFragmentWithResources) {
+  auto parser = pagetest::Open(pagetest::OnePage("", "<< /ExtGState << /Half << /ca 0.5 >> >> >>"));
+  ASSERT_TRUE(parser);
+  CPDF_Dictionary* resources = parser->GetDocument()->GetPage(0)->GetDict("Resources");
+  CFX_FxgeDevice device;
+  ASSERT_TRUE(device.Create(20, 20, FXDIB_Rgb32));
+  device.GetBitmap()->Clear(0xFFFFFFFF);
+  const char fragment[] = "/Half gs 0 0 1 rg 0 0 10 20 re f";
+  CFX_Matrix flip(1, 0, 0, -1, 0, 20);
+  ASSERT_TRUE(CPDF_RenderContext::RenderContentFragment(&device, parser->GetDocument(),
+                                                        reinterpret_cast<const BYTE*>(fragment), sizeof(fragment) - 1,
+                                                        resources, &flip));
+  FX_ARGB half = Rgb(*device.GetBitmap(), 5, 10);
+  EXPECT_NEAR(static_cast<int>(half & 0xFF), 255, 2);
+  EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 128, 3);  // half-transparent blue on white
+  EXPECT_EQ(Rgb(*device.GetBitmap(), 15, 10), 0xFFFFFFu);
+}
+
+}  // namespace
