@@ -10,6 +10,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamContentParser.h"
 #include "engine/pdf/CPDF_TextObject.h"
+#include "engine/pdf/tests/PageContentCompare.h"
 #include "engine/pdf/tests/PageTestSupport.h"
 
 namespace {
@@ -250,6 +251,41 @@ TEST(ContentParserHostile, TruncatedInlineImagesAndBrokenSyntax) {
     ASSERT_GE(page->CountObjects(), 1);
     EXPECT_EQ(page->GetObjectByIndex(0)->GetType(), PDFPAGE_PATH);
   }
+}
+
+// Every kind of object moves with Transform, its clip with it, and a clone
+// keeps the old place.
+TEST(PageObjects, TransformAndCloneForEveryKind) {
+  std::string resources = std::string(kFontRes, sizeof(kFontRes) - 4) +
+                          " /XObject << /Im1 5 0 R /Fm1 6 0 R >> /Shading << /Sh1 << /ShadingType 2 /ColorSpace"
+                          " /DeviceRGB /Coords [0 0 1 0] /BBox [0 0 10 10] /Function << /FunctionType 2 /Domain [0 1]"
+                          " /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>";
+  auto parser = Open(OnePage(
+      "q 0 0 100 100 re W n BT /F1 10 Tf 10 10 Td (AB) Tj ET q 10 0 0 10 0 0 cm /Im1 Do Q /Fm1 Do /Sh1 sh "
+      "0 0 10 10 re f Q",
+      resources, "",
+      {pagetest::StreamObject("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                              "\x80"),
+       pagetest::StreamObject("/Subtype /Form /BBox [0 0 10 10]", "0 0 5 5 re f")}));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  ASSERT_EQ(page->CountObjects(), 5);
+  const CFX_Matrix move(2, 0, 0, 2, 50, 20);
+  for (int i = 0; i < page->CountObjects(); ++i) {
+    CPDF_PageObject* obj = page->GetObjectByIndex(i);
+    SCOPED_TRACE(obj->GetType());
+    CFX_FloatRect expected = obj->GetRect();
+    move.TransformRect(expected);
+    std::unique_ptr<CPDF_PageObject> clone(obj->Clone());
+    obj->Transform(move);
+    EXPECT_TRUE(pagetest::NearRect(obj->GetRect(), expected));
+    EXPECT_EQ(obj->m_ClipPath.GetPath(0)->GetBoundingBox(), CFX_FloatRect(50, 20, 250, 220));
+    ASSERT_EQ(clone->GetType(), obj->GetType());
+    EXPECT_FALSE(pagetest::NearRect(clone->GetRect(), obj->GetRect()));
+    EXPECT_EQ(clone->m_ClipPath.GetPath(0)->GetBoundingBox(), CFX_FloatRect(0, 0, 100, 100));
+  }
+  auto* text = static_cast<CPDF_TextObject*>(page->GetObjectByIndex(0));
+  EXPECT_EQ(text->GetTextMatrix(), CFX_Matrix(2, 0, 0, 2, 70, 40));
 }
 
 }  // namespace
