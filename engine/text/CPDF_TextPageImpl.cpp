@@ -81,7 +81,7 @@ bool CPDF_TextPageImpl::IsRepeat(const PDFTEXT_SourceChar& src, float size) cons
   int looked = 0;
   for (int i = static_cast<int>(m_Chars.size()) - 1; i >= 0 && looked < 64; --i) {
     const Char& ch = m_Chars[i];
-    if (ch.info.m_Flag == FPDFTEXT_CHAR_GENERATED || ch.info.m_Flag == FPDFTEXT_CHAR_PIECE)
+    if (ch.info.m_Flag == FPDFTEXT_CHAR_GENERATED || ch.info.m_Flag == FPDFTEXT_CHAR_CONTINUED)
       continue;
     ++looked;
     if (ch.info.m_Unicode == src.m_Text.GetAt(0) &&
@@ -140,7 +140,7 @@ void CPDF_TextPageImpl::Build(const std::vector<PDFTEXT_SourceChar>& source) {
         AddGenerated(' ', &m_Chars[lastReal]);
       }
     }
-    // One character per UTF-16 unit; a ligature's pieces share its box out.
+    // One character per UTF-16 unit; a ligature's box is shared out among its letters.
     int units = std::max(1, src.m_Text.GetLength());
     bool surrogates = units == 2 && (src.m_Text.GetAt(0) & 0xFC00) == 0xD800;
     for (int u = 0; u < units; ++u) {
@@ -149,7 +149,7 @@ void CPDF_TextPageImpl::Build(const std::vector<PDFTEXT_SourceChar>& source) {
       info.m_Unicode = src.m_Text.IsEmpty() ? 0 : src.m_Text.GetAt(u);
       info.m_Charcode = src.m_Charcode;
       info.m_Flag = src.m_Text.IsEmpty() ? FPDFTEXT_CHAR_UNUNICODE
-                    : u > 0              ? FPDFTEXT_CHAR_PIECE
+                    : u > 0              ? FPDFTEXT_CHAR_CONTINUED
                                          : FPDFTEXT_CHAR_NORMAL;
       info.m_FontSize = src.m_FontSize;
       info.m_OriginX = src.m_Origin.x;

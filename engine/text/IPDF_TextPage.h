@@ -20,7 +20,7 @@ class CPDF_TextObject;
 #define FPDFTEXT_CHAR_GENERATED 1  // inserted space or line break (no text object)
 #define FPDFTEXT_CHAR_UNUNICODE 2  // the font gives no Unicode for the code
 #define FPDFTEXT_CHAR_HYPHEN 3     // hyphen at a line end, left out of the page text
-#define FPDFTEXT_CHAR_PIECE 4      // second or later unit of one shown character
+#define FPDFTEXT_CHAR_CONTINUED 4      // second or later unit of one shown character
 
 // Parse options of CreateTextPage.
 #define FPDFTEXT_NORMALIZE_SPACES 0x01

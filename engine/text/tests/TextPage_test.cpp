@@ -5,7 +5,7 @@
 #include "engine/text/CPDF_TextPageImpl.h"
 #include "engine/text/tests/TextFixtures.h"
 
-using texttest::LineSpec;
+using texttest::LineDesc;
 using texttest::MakePage;
 using texttest::Str;
 
@@ -35,7 +35,7 @@ TEST(TextPage, GapsBecomeSpacesAndBaselineMovesBecomeLineBreaks) {
 TEST(TextPage, SpacingDecisions) {
   struct Case {
     const char* name;
-    std::vector<LineSpec> lines;
+    std::vector<LineDesc> lines;
     std::u16string text;
   } cases[] = {
       {"touching glyphs of two objects", {{u"ab", 0, 0, 1}, {u"cd", 10, 0, 2}}, u"abcd"},
@@ -100,7 +100,7 @@ TEST(TextPage, MultiUnitTextSplitsIntoCharacters) {
   page.GetCharInfo(4, none);
   EXPECT_FLOAT_EQ(f.m_CharBox.right, 5);
   EXPECT_FLOAT_EQ(i.m_CharBox.left, 5);
-  EXPECT_EQ(i.m_Flag, FPDFTEXT_CHAR_PIECE);
+  EXPECT_EQ(i.m_Flag, FPDFTEXT_CHAR_CONTINUED);
   EXPECT_EQ(hi.m_CharBox.left, lo.m_CharBox.left) << "a surrogate pair shares its box";
   EXPECT_EQ(none.m_Flag, FPDFTEXT_CHAR_UNUNICODE);
 }
