@@ -16,9 +16,10 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_StandardCryptoHandler.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_object_text.h"
-#include "engine/pdf/pdf_objstm_writer.h"
+#include "engine/pdf/pdf_file_rewriter.h"
 #include "engine/pdf/pdf_signature_dict.h"
 
 using engine::detail::GetMuPDFContext;
@@ -125,10 +126,26 @@ BOOL CPDF_Creator::SetStandardSecurity(DWORD permissions, const CFX_ByteString& 
   return SetStandardSecurity(method, userPassword, ownerPassword, permissions);
 }
 
+BOOL CPDF_Creator::SetCustomSecurity(CPDF_Dictionary* pEncryptDict, const CPDF_StandardCryptoHandler* pHandler,
+                                     BOOL bEncryptMetadata) {
+  if (!pEncryptDict || pEncryptDict->GetObjNum() == 0 || pEncryptDict->GetDocument() != m_pDocument || !pHandler ||
+      pHandler->GetCipher() == FXCIPHER_NONE)
+    return FALSE;
+  RemoveSecurity();
+  m_SecurityMethod = kCustomSecurity;
+  m_CustomEncryptObjNum = pEncryptDict->GetObjNum();
+  m_pCryptoHandler = pHandler;
+  m_bEncryptMetadata = bEncryptMetadata != 0;
+  return TRUE;
+}
+
 void CPDF_Creator::RemoveSecurity() {
   m_SecurityMethod = 0;
   m_UserPassword.Empty();
   m_OwnerPassword.Empty();
+  m_CustomEncryptObjNum = 0;
+  m_pCryptoHandler = nullptr;
+  m_bEncryptMetadata = true;
 }
 
 BOOL CPDF_Creator::Generate(DWORD flags) {
@@ -175,6 +192,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   opts.do_incremental = incremental ? 1 : 0;
   switch (m_SecurityMethod) {
     case 0:
+    case kCustomSecurity:  // the backend writes plain; the rewrite encrypts
       opts.do_encrypt = PDF_ENCRYPT_NONE;
       break;
     case FPDFCREATE_SECURITY_RC4_128:
@@ -193,7 +211,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
       opts.do_encrypt = PDF_ENCRYPT_KEEP;
       break;
   }
-  if (m_SecurityMethod > 0) {
+  if (m_SecurityMethod > 0 && m_SecurityMethod != kCustomSecurity) {
     opts.permissions = static_cast<int>(m_Permissions);
     std::snprintf(opts.upwd_utf8, sizeof opts.upwd_utf8, "%s", m_UserPassword.c_str());
     std::snprintf(opts.opwd_utf8, sizeof opts.opwd_utf8, "%s", m_OwnerPassword.c_str());
@@ -229,22 +247,30 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     m_LastError = CFX_ByteString(fz_caught_message(ctx));
     ok = FALSE;
   }
-  const bool encrypted = m_SecurityMethod > 0 || (m_SecurityMethod < 0 && parser && parser->IsEncrypted());
-  std::map<DWORD, CFX_ByteString> signatureContents;
-  if (ok && encrypted) RestoreSignatureContents(0, &signatureContents);
-  if (ok && (flags & FPDFCREATE_OBJECTSTREAM)) {
-    // The written file is reread to pack its objects; an encrypted one opens
-    // with the password that protects it now.
-    CFX_ByteString password;
-    if (m_SecurityMethod > 0)
-      password = m_OwnerPassword.IsEmpty() ? m_UserPassword : m_OwnerPassword;
-    else if (m_SecurityMethod < 0 && parser)
-      password = parser->GetPassword();
-    std::vector<BYTE> packed;
-    if (!PDF_RewriteWithObjectStreams(m_Bytes, password, signatureContents, &packed, &m_LastError)) return FALSE;
-    m_Bytes.swap(packed);
+  if (!ok) return FALSE;
+  const bool custom = m_SecurityMethod == kCustomSecurity;
+  const bool backendEncrypted =
+      (m_SecurityMethod > 0 && !custom) || (m_SecurityMethod < 0 && parser && parser->IsEncrypted());
+  PDF_RewriteOptions rewrite;
+  if (backendEncrypted) RestoreSignatureContents(0, &rewrite.signatureContents);
+  if (!custom && !(flags & FPDFCREATE_OBJECTSTREAM)) return TRUE;
+  // The written file is reread to pack its objects or to encrypt it with the
+  // caller's handler; a file the backend encrypted opens with the password
+  // that protects it now.
+  rewrite.bObjectStreams = (flags & FPDFCREATE_OBJECTSTREAM) != 0;
+  if (m_SecurityMethod > 0 && !custom)
+    rewrite.password = m_OwnerPassword.IsEmpty() ? m_UserPassword : m_OwnerPassword;
+  else if (m_SecurityMethod < 0 && parser)
+    rewrite.password = parser->GetPassword();
+  if (custom) {
+    rewrite.pCryptoHandler = m_pCryptoHandler;
+    rewrite.encryptObjNum = m_CustomEncryptObjNum;
+    rewrite.bEncryptMetadata = m_bEncryptMetadata;
   }
-  return ok;
+  std::vector<BYTE> rewritten;
+  if (!PDF_RewriteFile(m_Bytes, rewrite, &rewritten, &m_LastError)) return FALSE;
+  m_Bytes.swap(rewritten);
+  return TRUE;
 }
 
 // Signature values are never encrypted: the backend encrypts every string, so

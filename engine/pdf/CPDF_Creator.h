@@ -12,7 +12,9 @@
 #include "engine/core/IFX_StreamWrite.h"
 #include "engine/core/fx_system.h"
 
+class CPDF_Dictionary;
 class CPDF_Document;
+class CPDF_StandardCryptoHandler;
 
 // Creation flags.
 #define FPDFCREATE_INCREMENTAL 1
@@ -51,6 +53,12 @@ class CPDF_Creator {
   // bEncryptMetadata says. FALSE for combinations the writer cannot make.
   BOOL SetStandardSecurity(DWORD permissions, const CFX_ByteString& userPassword,
                            const CFX_ByteString& ownerPassword, int cipher, int keyBytes, BOOL bEncryptMetadata);
+  // Encrypts the output with a handler of the caller's (certificate
+  // security): pEncryptDict is an indirect dictionary of the document that
+  // becomes the trailer's Encrypt entry; the handler must outlive the writes.
+  // With bEncryptMetadata FALSE, Metadata streams stay unencrypted.
+  BOOL SetCustomSecurity(CPDF_Dictionary* pEncryptDict, const CPDF_StandardCryptoHandler* pHandler,
+                         BOOL bEncryptMetadata);
   // Writes the output without encryption.
   void RemoveSecurity();
 
@@ -67,7 +75,11 @@ class CPDF_Creator {
   CPDF_Document* m_pDocument;
   IFX_StreamWrite* m_pOutput = nullptr;
   DWORD m_Flags = 0;
-  int m_SecurityMethod = -1;  // -1 keep as read, 0 remove, else FPDFCREATE_SECURITY_*
+  static constexpr int kCustomSecurity = 100;
+  int m_SecurityMethod = -1;  // -1 keep as read, 0 remove, kCustomSecurity, else FPDFCREATE_SECURITY_*
+  DWORD m_CustomEncryptObjNum = 0;
+  const CPDF_StandardCryptoHandler* m_pCryptoHandler = nullptr;
+  bool m_bEncryptMetadata = true;
   CFX_ByteString m_UserPassword;
   CFX_ByteString m_OwnerPassword;
   DWORD m_Permissions = 0xFFFFFFFC;

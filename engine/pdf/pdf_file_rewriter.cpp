@@ -1,16 +1,18 @@
-#include "engine/pdf/pdf_objstm_writer.h"
+#include "engine/pdf/pdf_file_rewriter.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "engine/core/fx_crypt.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Null.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_StandardCryptoHandler.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_String.h"
@@ -117,114 +119,123 @@ std::vector<std::pair<std::string, std::string>> TopLevelEntries(const std::stri
   return entries;
 }
 
-// Encrypts strings and streams of one file with the standard security
-// handler's per-object keys (the file key itself for AES-256).
-class ObjectCipher {
- public:
-  // Reads the file key of an authenticated document; FALSE when it is not
-  // encrypted with a method this class knows.
-  BOOL Init(CPDF_Parser* parser) {
-    pdf_document* doc = engine::detail::BackendOf(parser->GetDocument());
-    if (!doc || !doc->crypt) return FALSE;
-    fz_context* ctx = engine::detail::GetMuPDFContext();
-    const char* method = pdf_crypt_method(ctx, doc->crypt);
-    m_bAES = method && std::strcmp(method, "AES") == 0;
-    if (!m_bAES && !(method && std::strcmp(method, "RC4") == 0)) return FALSE;
-    int bytes = pdf_crypt_length(ctx, doc->crypt) / 8;
-    const unsigned char* key = pdf_crypt_key(ctx, doc->crypt);
-    if (!key || bytes < 5 || bytes > 32) return FALSE;
-    m_Key.assign(key, key + bytes);
-    m_bV5 = pdf_crypt_revision(ctx, doc->crypt) >= 5;
+// The file key of an authenticated document as a crypto handler; FALSE when
+// it is not encrypted with a method the handler knows.
+BOOL HandlerFromParser(CPDF_Parser* parser, CPDF_StandardCryptoHandler* handler) {
+  pdf_document* doc = engine::detail::BackendOf(parser->GetDocument());
+  if (!doc || !doc->crypt) return FALSE;
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  const char* method = pdf_crypt_method(ctx, doc->crypt);
+  int cipher = FXCIPHER_NONE;
+  if (method && std::strcmp(method, "AES") == 0) cipher = FXCIPHER_AES;
+  if (method && std::strcmp(method, "RC4") == 0) cipher = FXCIPHER_RC4;
+  const unsigned char* key = pdf_crypt_key(ctx, doc->crypt);
+  return key && handler->Init(cipher, key, pdf_crypt_length(ctx, doc->crypt) / 8);
+}
+
+BOOL EncryptBytes(const CPDF_StandardCryptoHandler& handler, DWORD num, DWORD gen, std::vector<BYTE>* data) {
+  std::vector<BYTE> out;
+  if (!handler.EncryptContent(num, gen, data->data(), static_cast<DWORD>(data->size()), &out)) return FALSE;
+  data->swap(out);
+  return TRUE;
+}
+
+// Puts the Identity crypt filter first in a stream's filter chain, so that
+// readers leave the stream's bytes as they are in an encrypted file.
+void MarkUnencrypted(CPDF_Dictionary* dict) {
+  auto* identity = new CPDF_Dictionary;
+  identity->SetAtName("Name", "Identity");
+  CPDF_Object* filter = dict->GetElementValue("Filter");
+  if (!filter) {
+    dict->SetAtName("Filter", "Crypt");
+    dict->SetAt("DecodeParms", identity);
+    return;
+  }
+  auto* filters = new CPDF_Array;
+  auto* parms = new CPDF_Array;
+  filters->AddName("Crypt");
+  parms->Add(identity);
+  CPDF_Object* oldParms = dict->GetElementValue("DecodeParms");
+  if (filter->IsName()) {
+    filters->AddName(filter->GetString());
+    parms->Add(oldParms ? oldParms->Clone() : new CPDF_Null);
+  } else if (const CPDF_Array* list = filter->AsArray()) {
+    const CPDF_Array* oldList = oldParms ? oldParms->AsArray() : nullptr;
+    for (DWORD i = 0; i < list->GetCount(); ++i) {
+      filters->AddName(list->GetString(i));
+      CPDF_Object* p = oldList ? oldList->GetElementValue(i) : nullptr;
+      parms->Add(p ? p->Clone() : new CPDF_Null);
+    }
+  }
+  dict->SetAt("Filter", filters);
+  dict->SetAt("DecodeParms", parms);
+}
+
+// Encrypts every string of a plain object in place (written in hex),
+// except the Contents of a signature dictionary.
+BOOL EncryptStrings(const CPDF_StandardCryptoHandler& handler, CPDF_Object* obj, DWORD num, DWORD gen,
+                    bool isSignature, int depth = 0) {
+  if (!obj || depth > 256) return TRUE;
+  if (CPDF_String* str = obj->AsString()) {
+    const CFX_ByteString& bytes = str->GetString();
+    std::vector<BYTE> data(bytes.raw_str(), bytes.raw_str() + bytes.GetLength());
+    if (!EncryptBytes(handler, num, gen, &data)) return FALSE;
+    str->SetString(CFX_ByteString(data.data(), static_cast<FX_STRSIZE>(data.size())));
+    str->SetHex(TRUE);
     return TRUE;
   }
-
-  BOOL Encrypt(DWORD num, DWORD gen, const std::vector<BYTE>& plain, std::vector<BYTE>* out) const {
-    std::vector<BYTE> key = m_Key;
-    if (!m_bV5) {
-      std::vector<BYTE> seed = m_Key;
-      const BYTE tail[5] = {BYTE(num), BYTE(num >> 8), BYTE(num >> 16), BYTE(gen), BYTE(gen >> 8)};
-      seed.insert(seed.end(), tail, tail + 5);
-      if (m_bAES) seed.insert(seed.end(), {'s', 'A', 'l', 'T'});
-      BYTE digest[16];
-      CRYPT_MD5Generate(seed.data(), seed.size(), digest);
-      key.assign(digest, digest + std::min<size_t>(m_Key.size() + 5, 16));
-    }
-    if (!m_bAES) {
-      *out = plain;
-      if (!out->empty()) CRYPT_ArcFourCryptBlock(out->data(), out->size(), key.data(), key.size());
-      return TRUE;
-    }
-    BYTE iv[16];
-    if (!CRYPT_RandomBytes(iv, sizeof iv)) return FALSE;
-    std::vector<BYTE> body;
-    if (!CRYPT_AESCBCEncrypt(key.data(), key.size(), iv, plain.data(), plain.size(), TRUE, &body)) return FALSE;
-    out->assign(iv, iv + 16);
-    out->insert(out->end(), body.begin(), body.end());
+  if (CPDF_Array* a = obj->AsArray()) {
+    for (DWORD i = 0; i < a->GetCount(); ++i)
+      if (!EncryptStrings(handler, a->GetElement(i), num, gen, false, depth + 1)) return FALSE;
     return TRUE;
   }
-
-  // Encrypts every string of a plain object in place (written in hex),
-  // except the Contents of a signature dictionary.
-  BOOL EncryptStrings(CPDF_Object* obj, DWORD num, DWORD gen, bool isSignature, int depth = 0) const {
-    if (!obj || depth > 256) return TRUE;
-    if (CPDF_String* str = obj->AsString()) {
-      const CFX_ByteString& bytes = str->GetString();
-      std::vector<BYTE> plain(bytes.raw_str(), bytes.raw_str() + bytes.GetLength()), enc;
-      if (!Encrypt(num, gen, plain, &enc)) return FALSE;
-      str->SetString(CFX_ByteString(enc.data(), static_cast<FX_STRSIZE>(enc.size())));
-      str->SetHex(TRUE);
-      return TRUE;
+  if (obj->IsDictionary() || obj->IsStream()) {
+    CPDF_Dictionary* d = obj->GetDict();
+    FX_POSITION pos = d->GetStartPos();
+    CFX_ByteString key;
+    while (pos) {
+      CPDF_Object* v = d->GetNextElement(pos, key);
+      if (isSignature && depth == 0 && key == "Contents") continue;
+      if (!EncryptStrings(handler, v, num, gen, false, depth + 1)) return FALSE;
     }
-    if (CPDF_Array* a = obj->AsArray()) {
-      for (DWORD i = 0; i < a->GetCount(); ++i)
-        if (!EncryptStrings(a->GetElement(i), num, gen, false, depth + 1)) return FALSE;
-      return TRUE;
-    }
-    if (obj->IsDictionary() || obj->IsStream()) {
-      CPDF_Dictionary* d = obj->GetDict();
-      FX_POSITION pos = d->GetStartPos();
-      CFX_ByteString key;
-      while (pos) {
-        CPDF_Object* v = d->GetNextElement(pos, key);
-        if (isSignature && depth == 0 && key == "Contents") continue;
-        if (!EncryptStrings(v, num, gen, false, depth + 1)) return FALSE;
-      }
-    }
-    return TRUE;
   }
-
- private:
-  std::vector<BYTE> m_Key;
-  bool m_bAES = false;
-  bool m_bV5 = false;
-};
+  return TRUE;
+}
 
 }  // namespace
 
-BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, const CFX_ByteString& password,
-                                  const std::map<DWORD, CFX_ByteString>& signatureContents, std::vector<BYTE>* pOut,
-                                  CFX_ByteString* pError) {
+BOOL PDF_RewriteFile(const std::vector<BYTE>& file, const PDF_RewriteOptions& options, std::vector<BYTE>* pOut,
+                     CFX_ByteString* pError) {
   auto fail = [&](const char* why) {
     if (pError) *pError = why;
     return FALSE;
   };
   if (!pOut) return FALSE;
   CPDF_Parser parser;
-  parser.SetPassword(password.c_str());
+  parser.SetPassword(options.password.c_str());
   if (parser.StartParse(file.data(), file.size()) != PDFPARSE_ERROR_SUCCESS) return fail("cannot reread the file");
-  ObjectCipher cipher;
-  const bool encrypted = parser.IsEncrypted();
-  if (encrypted && !cipher.Init(&parser)) return fail("unknown encryption in the written file");
+  CPDF_StandardCryptoHandler own;
+  const CPDF_StandardCryptoHandler* handler = nullptr;
+  if (parser.IsEncrypted()) {
+    if (options.pCryptoHandler) return fail("the file is encrypted already");
+    if (!HandlerFromParser(&parser, &own)) return fail("unknown encryption in the written file");
+    handler = &own;
+  } else if (options.pCryptoHandler) {
+    handler = options.pCryptoHandler;
+  }
+  const bool encrypted = handler != nullptr;
+  const bool packing = options.bObjectStreams != 0;
   CPDF_Document* doc = parser.GetDocument();
   const DWORD last = doc->GetLastObjNum();
   CPDF_Dictionary* trailer = doc->GetTrailer();
 
   std::string out;
-  int version = parser.GetFileVersion() < 15 ? 15 : parser.GetFileVersion();
+  int version = parser.GetFileVersion();
+  if (packing && version < 15) version = 15;
   out += "%PDF-" + std::to_string(version / 10) + "." + std::to_string(version % 10) + "\n%\xE2\xE3\xCF\xD3\n";
 
   // An indirect Encrypt dictionary is written plain and never encrypted.
-  DWORD encryptNum = 0;
+  DWORD encryptNum = options.encryptObjNum;
   if (CPDF_Object* ref = trailer ? trailer->GetElement("Encrypt") : nullptr)
     if (ref->IsReference()) encryptNum = ref->AsReference()->GetRefObjNum();
 
@@ -233,20 +244,21 @@ BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, const CFX_ByteS
   for (DWORD num = 1; num < last; ++num) {
     CPDF_Object* obj = doc->GetIndirectObject(num);
     if (!obj) continue;
-    auto clear = signatureContents.find(num);
-    if (clear != signatureContents.end() && obj->IsDictionary())
+    auto clear = options.signatureContents.find(num);
+    if (clear != options.signatureContents.end() && obj->IsDictionary())
       obj->AsDictionary()->SetAt("Contents", new CPDF_String(clear->second));
-    if (obj->IsStream() || obj->GetGenNum() != 0 || PDF_IsSignatureDict(obj) || num == encryptNum) {
-      if (encrypted && num != encryptNum && !cipher.EncryptStrings(obj, num, obj->GetGenNum(), PDF_HasClearSignatureContents(obj)))
+    if (!packing || obj->IsStream() || obj->GetGenNum() != 0 || PDF_IsSignatureDict(obj) || num == encryptNum) {
+      if (encrypted && num != encryptNum &&
+          !EncryptStrings(*handler, obj, num, obj->GetGenNum(), PDF_HasClearSignatureContents(obj)))
         return fail("cannot encrypt a string");
       if (CPDF_Stream* stream = obj->AsStream()) {
         std::vector<BYTE> raw;
         if (!stream->GetRawData(&raw)) return fail("stream data unreadable");
-        if (encrypted) {
-          std::vector<BYTE> enc;
-          if (!cipher.Encrypt(num, obj->GetGenNum(), raw, &enc)) return fail("cannot encrypt a stream");
-          raw.swap(enc);
-        }
+        // Metadata streams stay readable when the caller asks for it.
+        const bool clearMetadata = !options.bEncryptMetadata && stream->GetDict()->GetString("Type") == "Metadata";
+        if (encrypted && !clearMetadata && !EncryptBytes(*handler, num, obj->GetGenNum(), &raw))
+          return fail("cannot encrypt a stream");
+        if (encrypted && clearMetadata) MarkUnencrypted(stream->GetDict());
         stream->SetData(raw.data(), static_cast<DWORD>(raw.size()), TRUE);
       } else if (PDF_IsSignatureDict(obj)) {
         // Signers patch the placeholder in place: printable text such as
@@ -278,11 +290,7 @@ BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, const CFX_ByteS
     if (!PDF_FlateEncode(reinterpret_cast<const BYTE*>(plain.data()), plain.size(), &encoded))
       return fail("cannot compress an object stream");
     DWORD streamNum = next++;
-    if (encrypted) {
-      std::vector<BYTE> enc;
-      if (!cipher.Encrypt(streamNum, 0, encoded, &enc)) return fail("cannot encrypt an object stream");
-      encoded.swap(enc);
-    }
+    if (encrypted && !EncryptBytes(*handler, streamNum, 0, &encoded)) return fail("cannot encrypt an object stream");
     entries.resize(next);
     for (size_t i = start; i < end; ++i) entries[packed[i]] = {2, streamNum, static_cast<uint32_t>(i - start)};
     entries[streamNum] = {1, out.size(), 0};
@@ -291,6 +299,30 @@ BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, const CFX_ByteS
            ">>stream\r\n";
     out.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
     out += "\r\nendstream\nendobj\n";
+  }
+
+  if (!packing) {
+    // A classic table and trailer.
+    const size_t xrefOffset = out.size();
+    out += "xref\n0 " + std::to_string(entries.size()) + "\n";
+    char line[32];
+    for (DWORD num = 0; num < entries.size(); ++num) {
+      const XRefEntry& e = entries[num];
+      std::snprintf(line, sizeof line, "%010llu %05u %c \n", static_cast<unsigned long long>(e.type ? e.field2 : 0),
+                    num == 0 ? 65535u : static_cast<unsigned>(e.field3), e.type ? 'n' : 'f');
+      out += line;
+    }
+    CPDF_Dictionary trailerOut;
+    trailerOut.SetAtInteger("Size", static_cast<int>(entries.size()));
+    for (const char* key : {"Root", "Info", "ID", "Encrypt"}) {
+      if (CPDF_Object* value = trailer ? trailer->GetElement(key) : nullptr) trailerOut.SetAt(key, value->Clone());
+    }
+    if (options.encryptObjNum) trailerOut.SetAtReference("Encrypt", nullptr, options.encryptObjNum);
+    out += "trailer\n";
+    PDF_AppendObjectText(&trailerOut, &out, TRUE);
+    out += "\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
+    pOut->assign(out.begin(), out.end());
+    return TRUE;
   }
 
   // The cross-reference stream describes itself too.
@@ -318,6 +350,7 @@ BOOL PDF_RewriteWithObjectStreams(const std::vector<BYTE>& file, const CFX_ByteS
   for (const char* key : {"Root", "Info", "ID", "Encrypt"}) {
     if (CPDF_Object* value = trailer ? trailer->GetElement(key) : nullptr) xref.SetAt(key, value->Clone());
   }
+  if (options.encryptObjNum) xref.SetAtReference("Encrypt", nullptr, options.encryptObjNum);
   xref.SetAtName("Filter", "FlateDecode");
   xref.SetAtInteger("Length", static_cast<int>(encoded.size()));
   out += std::to_string(xrefNum) + " 0 obj\n";
