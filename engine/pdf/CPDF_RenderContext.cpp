@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/graphics/CFX_RenderDevice.h"
+#include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Form.h"
@@ -38,6 +39,25 @@ void CPDF_RenderContext::AppendAnnotList(CPDF_AnnotDisplayList* pList, CPDF_Page
   layer.bPrinting = bPrinting;
   layer.flags = dwAnnotFlags;
   m_AnnotLayers.push_back(layer);
+}
+
+void CPDF_RenderContext::AppendAnnot(CPDF_Annot* pAnnot, const CFX_Matrix* pUser2Device, int mode) {
+  if (!pAnnot) return;
+  AnnotLayer layer;
+  layer.pAnnot = pAnnot;
+  layer.mode = mode;
+  if (pUser2Device) layer.matrix = *pUser2Device;
+  m_AnnotLayers.push_back(layer);
+}
+
+void CPDF_RenderContext::DrawAnnotLayer(CFX_RenderDevice* pDevice, const AnnotLayer& a, const CFX_Matrix& matrix,
+                                        const CPDF_RenderOptions* pOptions) {
+  if (a.pList) {
+    a.pList->DisplayAnnots(a.pPage, pDevice, &matrix, a.bPrinting, a.flags, pOptions);
+    return;
+  }
+  if (!a.pAnnot->DrawAppearance(m_pPage, pDevice, &matrix, static_cast<CPDF_Annot::AppearanceMode>(a.mode), pOptions))
+    a.pAnnot->DrawBorder(pDevice, &matrix, pOptions);
 }
 
 BOOL CPDF_RenderContext::RecordLayer(Layer* pLayer, const CPDF_RenderOptions* pOptions) {
@@ -101,8 +121,7 @@ BOOL CPDF_RenderContext::DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
   }
   if (!pState->annotsDone) {
     pState->annotsDone = true;
-    for (const AnnotLayer& a : m_AnnotLayers)
-      a.pList->DisplayAnnots(a.pPage, pDevice, &a.matrix, a.bPrinting, a.flags, pOptions);
+    for (const AnnotLayer& a : m_AnnotLayers) DrawAnnotLayer(pDevice, a, a.matrix, pOptions);
     return TRUE;
   }
   return FALSE;
@@ -129,7 +148,7 @@ BOOL CPDF_RenderContext::Render(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
   for (const AnnotLayer& a : m_AnnotLayers) {
     CFX_Matrix m = a.matrix;
     if (pLastMatrix) m.Concat(*pLastMatrix);
-    a.pList->DisplayAnnots(a.pPage, pDevice, &m, a.bPrinting, a.flags, pOptions);
+    DrawAnnotLayer(pDevice, a, m, pOptions);
   }
   return ok;
 }

@@ -13,6 +13,7 @@
 #include "engine/graphics/CFX_Matrix.h"
 
 class CFX_RenderDevice;
+class CPDF_Annot;
 class CPDF_AnnotDisplayList;
 class CPDF_Dictionary;
 class CPDF_Document;
@@ -38,6 +39,9 @@ class CPDF_RenderContext {
   // Adds an annotation list (observed) drawn after the layers.
   void AppendAnnotList(CPDF_AnnotDisplayList* pList, CPDF_Page* pPage, const CFX_Matrix* pUser2Device, BOOL bPrinting,
                        DWORD dwAnnotFlags);
+  // Adds one annotation's appearance (observed), drawn after the layers in
+  // the order annotations and annotation lists were added.
+  void AppendAnnot(CPDF_Annot* pAnnot, const CFX_Matrix* pUser2Device, int mode = 0);
   int CountLayers() const { return static_cast<int>(m_Layers.size()); }
   CPDF_Document* GetDocument() const { return m_pDocument; }
 
@@ -68,12 +72,16 @@ class CPDF_RenderContext {
   };
   struct AnnotLayer {
     CPDF_AnnotDisplayList* pList = nullptr;
+    CPDF_Annot* pAnnot = nullptr;
+    int mode = 0;
     CPDF_Page* pPage = nullptr;
     CFX_Matrix matrix;
     BOOL bPrinting = FALSE;
     DWORD flags = 0;
   };
   BOOL RecordLayer(Layer* pLayer, const CPDF_RenderOptions* pOptions);
+  void DrawAnnotLayer(CFX_RenderDevice* pDevice, const AnnotLayer& a, const CFX_Matrix& matrix,
+                      const CPDF_RenderOptions* pOptions);
   BOOL DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer, int top, int bottom, const CPDF_RenderOptions* pOptions);
 
   CPDF_Page* m_pPage;

@@ -270,6 +270,20 @@ TEST(AnnotDrawing, ListHonoursDisplayFlagsAndDrawsBorders) {
   ASSERT_TRUE(context.Render(&device));
   EXPECT_EQ(Rgb(*device.GetBitmap(), 102, 75), 0x0000FFu);   // on the border
   EXPECT_EQ(Rgb(*device.GetBitmap(), 125, 75), 0xFFFFFFu);   // inside
+
+  // One annotation added by itself, in its down appearance.
+  auto parser2 = Open(AnnotPage("/AP << /N 6 0 R /D 7 0 R >>"));
+  ASSERT_TRUE(parser2);
+  auto page2 = LoadPage(parser2->GetDocument());
+  CPDF_AnnotDisplayList list2(page2.get());
+  CFX_FxgeDevice device2;
+  ASSERT_TRUE(device2.Create(200, 200, FXDIB_Rgb32));
+  device2.GetBitmap()->Clear(0xFFFFFFFF);
+  CPDF_RenderContext context2(page2.get());
+  context2.AppendObjectList(page2.get(), &m);
+  context2.AppendAnnot(list2.GetAt(0), &m, CPDF_Annot::Down);
+  ASSERT_TRUE(context2.Render(&device2));
+  EXPECT_EQ(Rgb(*device2.GetBitmap(), 125, 75), 0x0000FFu);
 }
 
 TEST(ImageObject, ReplaceByBitmapAndByJpegDrawsTheNewImage) {
