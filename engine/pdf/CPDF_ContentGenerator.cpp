@@ -8,6 +8,7 @@
 #include "engine/pdf/CPDF_Boolean.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Form.h"
 #include "engine/pdf/CPDF_FormObject.h"
 #include "engine/pdf/CPDF_ImageObject.h"
@@ -356,7 +357,9 @@ void CPDF_ContentGenerator::WriteText(CFX_ByteTextBuf& buf, const CPDF_TextObjec
   const CPDF_TextStateData* ts = pText->m_TextState.GetObject();
   if (!ts) return;
   CFX_ByteString fontName;
-  if (ts->m_pFontDict) fontName = RealizeResource(ts->m_pFontDict, "Font");
+  // A text object made by code may carry only the loaded font.
+  CPDF_Dictionary* pFontDict = ts->m_pFontDict ? ts->m_pFontDict : ts->m_pFont ? ts->m_pFont->GetFontDict() : nullptr;
+  if (pFontDict) fontName = RealizeResource(pFontDict, "Font");
   if (fontName.IsEmpty()) fontName = ts->m_FontName;
   if (!fontName.IsEmpty()) buf << "/" << PDF_NameEncode(fontName.c_str()) << " " << ts->m_FontSize << " Tf\n";
   if (ts->m_CharSpace != 0) buf << ts->m_CharSpace << " Tc ";
@@ -378,7 +381,7 @@ void CPDF_ContentGenerator::WriteText(CFX_ByteTextBuf& buf, const CPDF_TextObjec
       run = CFX_ByteString();
       continue;
     }
-    PDF_AppendCharCode(ts->m_pFont, ts->m_pFontDict, codes[i], &run);
+    PDF_AppendCharCode(ts->m_pFont, pFontDict, codes[i], &run);
   }
   if (!run.IsEmpty()) buf << PDF_EncodeString(std::string_view(run.c_str(), run.GetLength()));
   buf << "]TJ\n";

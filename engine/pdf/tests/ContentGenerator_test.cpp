@@ -6,6 +6,7 @@
 #include "engine/pdf/CPDF_ContentGenerator.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_FormObject.h"
 #include "engine/pdf/CPDF_ImageObject.h"
 #include "engine/pdf/CPDF_PathObject.h"
@@ -259,6 +260,49 @@ TEST(ContentGenerator, NewFormStampedOnPageOnce) {
   auto again = pagetest::LoadPage(doc);
   ASSERT_EQ(again->CountObjects(), 2);
   EXPECT_EQ(pagetest::CompareObjectLists(page.get(), again.get()), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Text made by code: a standard font added to the document, codes with
+// kerning, colours; written, read back and drawn.
+TEST(ContentGenerator, TextObjectMadeByCodeRoundTrips) {
+  auto parser = pagetest::Open(pagetest::OnePage(""));
+  ASSERT_TRUE(parser);
+  CPDF_Document* doc = parser->GetDocument();
+  auto page = pagetest::LoadPage(doc);
+  CPDF_Font* font = CPDF_Font::AddStandardFont(doc, "Helvetica");
+  ASSERT_TRUE(font);
+  auto* text = new CPDF_TextObject;
+  text->DefaultStates();
+  CPDF_TextStateData* ts = text->m_TextState.GetModify();
+  ts->m_pFont = font;
+  ts->m_FontSize = 40;
+  text->m_PosX = 20;
+  text->m_PosY = 100;
+  text->SetItems({'H', PDF_TEXT_KERNING, 'I'}, {0, -500, 0});
+  CPDF_TextObjectItem second;
+  text->GetCharInfo(1, &second);
+  // H is 722/1000 of the em in Helvetica; the kerning adds half an em.
+  EXPECT_NEAR(second.m_OriginX, 20 + 40 * 0.722f + 20, 0.01);
+  page->AppendObject(text);
+  CPDF_ContentGenerator(page.get()).GenerateContent();
+  auto again = pagetest::LoadPage(doc);
+  ASSERT_EQ(again->CountObjects(), 1);
+  auto* back = static_cast<CPDF_TextObject*>(again->GetObjectByIndex(0));
+  EXPECT_EQ(back->GetCharCodes(), text->GetCharCodes());
+  EXPECT_EQ(back->m_TextState->m_pFontDict, font->GetFontDict());
+  CPDF_TextObjectItem item;
+  back->GetCharInfo(1, &item);
+  EXPECT_NEAR(item.m_OriginX, second.m_OriginX, 0.01);
+  auto bitmap = pagetest::Render(again.get());
+  ASSERT_TRUE(bitmap);
+  int dark = 0;
+  for (int y = 60; y < 100; ++y)
+    for (int x = 20; x < 120; ++x) dark += (bitmap->GetPixel(x, y) & 0xFF) < 128;
+  EXPECT_GT(dark, 50);
 }
 
 }  // namespace
