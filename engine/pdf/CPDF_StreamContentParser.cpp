@@ -502,7 +502,7 @@ void CPDF_StreamContentParser::OnOperator(const CFX_ByteString& op) {
     m_PathData.LineTo(m_PathCurX, m_PathCurY);
   } else if ((is("c") && n >= 6) || ((is("v") || is("y")) && n >= 4)) {
     if (m_PathData.GetPointCount() == 0) m_PathData.MoveTo(m_PathCurX, m_PathCurY);
-    float x1, y1, x2, y2, x3, y3;
+    float x1, y1, x2 = 0, y2 = 0, x3, y3;
     if (is("c")) {
       x1 = GetNumber(5), y1 = GetNumber(4), x2 = GetNumber(3), y2 = GetNumber(2);
     } else if (is("v")) {

@@ -71,7 +71,9 @@ TEST_P(PageContentCorpus, RegeneratedPagesParseAndDrawLikeTheOriginal) {
     auto again = pagetest::LoadPage(doc, i);
     ASSERT_TRUE(again);
     std::string diff = pagetest::CompareObjectLists(page.get(), again.get());
-    if (!Tolerated(name, kSameObjects)) EXPECT_EQ(diff, "");
+    if (!Tolerated(name, kSameObjects)) {
+      EXPECT_EQ(diff, "");
+    }
     auto after = pagetest::Render(again.get());
     if (before && !Tolerated(name, kSamePixels)) {
       ASSERT_TRUE(after);
