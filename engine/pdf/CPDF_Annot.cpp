@@ -81,15 +81,17 @@ BOOL CPDF_Annot::DrawAppearance(const CPDF_Page*, CFX_RenderDevice* pDevice, con
     if (!acc.LoadAllData(pStream)) return FALSE;
     CFX_FloatRect bbox = pStream->GetDict()->GetRect("BBox");
     bbox.Normalize();
-    CFX_Matrix toUser = GetAPMatrix(pStream);
-    // The run applies the form's own Matrix inside toUser already.
+    // Recorded in form space, so that a moved or resized annotation needs
+    // no new recording: the placement is applied when drawing.
     cached.content = engine::detail::RecordedContent::FromContent(
-        m_pDocument, acc.GetData(), acc.GetSize(), pStream->GetDict()->GetDict("Resources"), toUser,
+        m_pDocument, acc.GetData(), acc.GetSize(), pStream->GetDict()->GetDict("Resources"), CFX_Matrix(),
         bbox.IsEmpty() ? nullptr : &bbox, pOptions && pOptions->IsPrinting());
     cached.version = pStream->GetDataVersion();
     if (!cached.content) return FALSE;
   }
-  CFX_Matrix m = pUser2Device ? *pUser2Device : CFX_Matrix();
+  // GetAPMatrix includes the form's own Matrix.
+  CFX_Matrix m = GetAPMatrix(pStream);
+  if (pUser2Device) m.Concat(*pUser2Device);
   return cached.content->Draw(pDevice, m, pDevice->GetClipBox(), pOptions);
 }
 

@@ -220,6 +220,11 @@ TEST(AnnotDrawing, ChangedAppearanceShowsAfterCacheIsDropped) {
     return Rgb(*device.GetBitmap(), 125, 75);
   };
   EXPECT_EQ(draw(), 0xFF0000u);
+  // Moving the annotation needs no new recording.
+  annot->GetAnnotDict()->SetAtRect("Rect", CFX_FloatRect(0, 100, 50, 150));
+  EXPECT_EQ(draw(), 0xFFFFFFu);
+  annot->GetAnnotDict()->SetAtRect("Rect", CFX_FloatRect(100, 100, 150, 150));
+  EXPECT_EQ(draw(), 0xFF0000u);
   CPDF_Stream* ap = annot->GetAPStream(CPDF_Annot::Normal);
   const char green[] = "0 1 0 rg 0 0 10 10 re f";
   ap->SetData(reinterpret_cast<const BYTE*>(green), sizeof(green) - 1);
