@@ -45,6 +45,10 @@ class CPDF_TextObject : public CPDF_PageObject {
   // Whether any kerning item is present.
   BOOL HasKerning() const;
 
+  // The loaded font (null when none could be loaded) and the text size.
+  CPDF_Font* GetFont() const { return m_TextState.GetObject() ? m_TextState->m_pFont : nullptr; }
+  float GetFontSize() const { return m_TextState.GetFontSize(); }
+
   float m_PosX = 0;
   float m_PosY = 0;
   void SetPosition(float x, float y);
