@@ -24,7 +24,7 @@ namespace {
 
 // Fonts are told apart by their program bytes (size, face and a hash), so a
 // caller's font and the document's copy of it find the same entry.
-using FontKey = std::tuple<DWORD, uint64_t, int, BOOL, BOOL>;
+using FontKey = std::tuple<DWORD, uint64_t, int, BOOL, BOOL, int>;
 
 uint64_t HashProgram(const uint8_t* data, DWORD size) {
   uint64_t h = 1469598103934665603ull;
@@ -59,6 +59,28 @@ CFX_ByteString PdfSafeName(const CFX_ByteString& name) {
   return CFX_ByteString(out);
 }
 
+// Unicode of the WinAnsi codes 0x80 to 0x9F (0: unused).
+const FX_WCHAR kWinAnsi80[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+
+FX_WCHAR WinAnsiUnicode(DWORD code) {
+  if ((code >= 0x20 && code <= 0x7E) || (code >= 0xA0 && code <= 0xFF))
+    return static_cast<FX_WCHAR>(code);
+  if (code >= 0x80 && code <= 0x9F) return kWinAnsi80[code - 0x80];
+  return 0;
+}
+
+DWORD WinAnsiCode(FX_WCHAR unicode) {
+  if ((unicode >= 0x20 && unicode <= 0x7E) || (unicode >= 0xA0 && unicode <= 0xFF)) return unicode;
+  for (DWORD i = 0; i < 32; ++i) {
+    if (kWinAnsi80[i] && kWinAnsi80[i] == unicode) return 0x80 + i;
+  }
+  return PDFFONT_NOCODE;
+}
+
 void AppendHex4(CFX_ByteTextBuf& buf, DWORD v) {
   char tmp[8];
   snprintf(tmp, sizeof tmp, "%04X", static_cast<unsigned>(v & 0xFFFF));
@@ -67,26 +89,40 @@ void AppendHex4(CFX_ByteTextBuf& buf, DWORD v) {
 
 }  // namespace
 
-CFX_WideString CPDF_Font::GlyphCodeSource::UnicodeOf(DWORD glyph) const {
+CFX_WideString CPDF_Font::GlyphCodeSource::UnicodeOf(DWORD code) const {
+  if (winAnsi) {
+    FX_WCHAR u = WinAnsiUnicode(code);
+    return u ? CFX_WideString(std::u16string(1, u)) : CFX_WideString();
+  }
   std::lock_guard<std::mutex> guard(lock);
-  auto it = glyphText.find(glyph);
+  auto it = glyphText.find(code);
   return it == glyphText.end() ? CFX_WideString() : it->second;
 }
 
 DWORD CPDF_Font::GlyphCodeSource::CodeOf(FX_WCHAR unicode) const {
   if (!font) return PDFFONT_NOCODE;
   DWORD glyph = font->GetGlyphIndexFromUnicode(unicode);
-  return glyph ? glyph : PDFFONT_NOCODE;
+  if (!glyph) return PDFFONT_NOCODE;
+  return winAnsi ? WinAnsiCode(unicode) : glyph;
+}
+
+DWORD CPDF_Font::GlyphCodeSource::GlyphOf(DWORD code) const {
+  if (!winAnsi) return code;
+  FX_WCHAR u = WinAnsiUnicode(code);
+  return u && font ? font->GetGlyphIndexFromUnicode(u) : 0;
 }
 
 CPDF_EmbeddedFont* CPDF_EmbeddedFont::GetForFont(CPDF_Document* pDoc, CFX_Font* pDeviceFont,
-                                                 BOOL bEmbed, BOOL bVertical) {
+                                                 BOOL bEmbed, BOOL bVertical, int charset) {
   if (!pDoc || !pDeviceFont || !pDeviceFont->GetFontData()) return nullptr;
   bEmbed = bEmbed ? TRUE : FALSE;
   bVertical = bVertical ? TRUE : FALSE;
+  // Only a plain ANSI font takes the WinAnsi form; other charsets share the
+  // Type 0 form.
+  if (charset != 0 || bEmbed || bVertical) charset = 1;
   FontKey key(pDeviceFont->GetFontDataSize(),
               HashProgram(pDeviceFont->GetFontData(), pDeviceFont->GetFontDataSize()),
-              FaceIndexOf(pDeviceFont), bEmbed, bVertical);
+              FaceIndexOf(pDeviceFont), bEmbed, bVertical, charset);
   Registry& registry = GetRegistry();
   {
     std::lock_guard<std::mutex> guard(registry.lock);
@@ -100,7 +136,7 @@ CPDF_EmbeddedFont* CPDF_EmbeddedFont::GetForFont(CPDF_Document* pDoc, CFX_Font* 
                         std::get<2>(key)))
     return nullptr;
   std::unique_ptr<CPDF_EmbeddedFont> font(new CPDF_EmbeddedFont());
-  if (!font->Create(pDoc, std::move(copy), bEmbed, bVertical)) return nullptr;
+  if (!font->Create(pDoc, std::move(copy), bEmbed, bVertical, charset)) return nullptr;
   std::lock_guard<std::mutex> guard(registry.lock);
   auto& slot = registry.fonts[pDoc][key];
   if (!slot) slot = std::move(font);
@@ -123,7 +159,7 @@ CPDF_EmbeddedFont* CPDF_EmbeddedFont::AddSystemFont(CPDF_Document* pDoc,
   std::shared_ptr<CFX_Font> font = CFX_FontCache::Get()->GetFileFont(
       CFX_ByteString(face->filePath), face->faceIndex, nullptr, bVertical);
   if (!font) return nullptr;
-  return GetForFont(pDoc, font.get(), bEmbed, bVertical);
+  return GetForFont(pDoc, font.get(), bEmbed, bVertical, charset);
 }
 
 CPDF_Font* CPDF_EmbeddedFont::GetPDFFontFor(CPDF_Document* pDoc, IFX_FMFont* pFont, BOOL bEmbed) {
@@ -137,7 +173,8 @@ CPDF_Font* CPDF_EmbeddedFont::GetPDFFontFor(CPDF_Document* pDoc, IFX_FMFont* pFo
     if (bold || italic) name += bold ? (italic ? ",BoldItalic" : ",Bold") : ",Italic";
     if (CPDF_Font* std = CPDF_Font::AddStandardFont(pDoc, name)) return std;
   }
-  CPDF_EmbeddedFont* embedded = GetForFont(pDoc, device, bEmbed, pFont->IsVertical());
+  CPDF_EmbeddedFont* embedded =
+      GetForFont(pDoc, device, bEmbed, pFont->IsVertical(), subst ? subst->m_Charset : 1);
   return embedded ? embedded->GetPDFFont() : nullptr;
 }
 
@@ -172,7 +209,7 @@ CFX_Font* CPDF_EmbeddedFont::GetDeviceFont() const { return m_pSource->font.get(
 CPDF_Dictionary* CPDF_EmbeddedFont::GetFontDict() const { return m_pFont->GetFontDict(); }
 
 BOOL CPDF_EmbeddedFont::Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pFont,
-                               BOOL bEmbed, BOOL bVertical) {
+                               BOOL bEmbed, BOOL bVertical, int charset) {
   m_pDocument = pDoc;
   m_bVertical = bVertical;
   m_bEmbed = bEmbed && pFont->IsEmbeddable() &&
@@ -185,6 +222,7 @@ BOOL CPDF_EmbeddedFont::Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pF
   m_pSource = std::make_shared<CPDF_Font::GlyphCodeSource>();
   m_pSource->font = std::move(pFont);
   CFX_Font* device = m_pSource->font.get();
+  if (!m_bEmbed && !bVertical && charset == 0) return CreateWinAnsi(pDoc);
 
   auto* pDescriptor = new CPDF_Dictionary();
   pDescriptor->SetAtName("Type", "FontDescriptor");
@@ -240,19 +278,64 @@ BOOL CPDF_EmbeddedFont::Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pF
   return m_pFont != nullptr;
 }
 
+BOOL CPDF_EmbeddedFont::CreateWinAnsi(CPDF_Document* pDoc) {
+  CFX_Font* device = m_pSource->font.get();
+  m_pSource->winAnsi = true;
+  auto* pDescriptor = new CPDF_Dictionary();
+  pDescriptor->SetAtName("Type", "FontDescriptor");
+  pDescriptor->SetAtName("FontName", m_PsName);
+  DWORD flags = PDFFONT_NONSYMBOLIC;
+  if (device->IsFixedWidth()) flags |= PDFFONT_FIXEDPITCH;
+  if (device->IsItalic()) flags |= PDFFONT_ITALIC;
+  if (device->IsBold()) flags |= PDFFONT_FORCEBOLD;
+  pDescriptor->SetAtInteger("Flags", static_cast<int>(flags));
+  FX_RECT bbox;
+  device->GetBBox(bbox);
+  pDescriptor->SetAtRect("FontBBox", CFX_FloatRect(static_cast<float>(bbox.left),
+                                                   static_cast<float>(bbox.bottom),
+                                                   static_cast<float>(bbox.right),
+                                                   static_cast<float>(bbox.top)));
+  pDescriptor->SetAtInteger("ItalicAngle", device->IsItalic() ? -12 : 0);
+  pDescriptor->SetAtInteger("Ascent", device->GetAscent());
+  pDescriptor->SetAtInteger("Descent", device->GetDescent());
+  pDescriptor->SetAtInteger("CapHeight", device->GetAscent());
+  pDescriptor->SetAtInteger("StemV", device->IsBold() ? 120 : 80);
+  m_DescriptorObjNum = pDoc->AddIndirectObject(pDescriptor);
+
+  auto* pFontDict = new CPDF_Dictionary();
+  pFontDict->SetAtName("Type", "Font");
+  pFontDict->SetAtName("Subtype", "TrueType");
+  pFontDict->SetAtName("BaseFont", m_PsName);
+  pFontDict->SetAtName("Encoding", "WinAnsiEncoding");
+  pFontDict->SetAtInteger("FirstChar", 32);
+  pFontDict->SetAtInteger("LastChar", 255);
+  auto* pWidths = new CPDF_Array();
+  for (DWORD code = 32; code <= 255; ++code)
+    pWidths->AddInteger(device->GetGlyphWidth(m_pSource->GlyphOf(code)));
+  pFontDict->SetAt("Widths", pWidths);
+  pFontDict->SetAtReference("FontDescriptor", pDoc, m_DescriptorObjNum);
+  m_FontObjNum = pDoc->AddIndirectObject(pFontDict);
+  m_pFont = CPDF_Font::AddGlyphFont(pDoc, pFontDict, m_pSource, FALSE, FALSE);
+  return m_pFont != nullptr;
+}
+
+int CPDF_EmbeddedFont::GlyphFromCharCode(DWORD charcode) const {
+  return static_cast<int>(m_pSource->GlyphOf(charcode));
+}
+
 DWORD CPDF_EmbeddedFont::CharCodeFromUnicode(FX_WCHAR unicode) const {
   return m_pSource->CodeOf(unicode);
 }
 
 int CPDF_EmbeddedFont::GetCharWidth(DWORD charcode) const {
-  return m_pSource->font->GetGlyphWidth(charcode);
+  return m_pSource->font->GetGlyphWidth(m_pSource->GlyphOf(charcode));
 }
 
 int CPDF_EmbeddedFont::GetStringWidth(const CFX_WideString& text) const {
   int width = 0;
   for (int i = 0; i < text.GetLength(); ++i) {
     DWORD code = CharCodeFromUnicode(text.GetAt(i));
-    width += GetCharWidth(code == PDFFONT_NOCODE ? 0 : code);
+    width += code == PDFFONT_NOCODE ? m_pSource->font->GetGlyphWidth(0) : GetCharWidth(code);
   }
   return width;
 }
@@ -265,6 +348,10 @@ CFX_ByteString CPDF_EmbeddedFont::EncodeText(const CFX_WideString& text) {
   for (int i = 0; i < text.GetLength(); ++i) {
     FX_WCHAR ch = text.GetAt(i);
     DWORD code = m_pSource->CodeOf(ch);
+    if (m_pSource->winAnsi) {
+      bytes += static_cast<char>(code == PDFFONT_NOCODE ? '?' : code);
+      continue;
+    }
     if (code == PDFFONT_NOCODE) {
       code = 0;
     } else {
@@ -299,6 +386,7 @@ CFX_ByteString CPDF_EmbeddedFont::SubsetTag() const {
 }
 
 BOOL CPDF_EmbeddedFont::WriteToDocument() {
+  if (m_pSource->winAnsi) return TRUE;  // complete from the start
   std::map<DWORD, CFX_WideString> glyphs;
   {
     std::lock_guard<std::mutex> guard(m_pSource->lock);

@@ -6,6 +6,10 @@
 // ToUnicode map and (when embedding) a subset of the font program into the
 // document. Call it after the last text was added and before saving;
 // FinishDocument does it for every such font of a document.
+//
+// A font that is not embedded and serves the ANSI charset (0) horizontally
+// becomes a simple TrueType font in WinAnsiEncoding instead: glyph indices
+// of a face the reader may not have would show the wrong glyphs.
 
 #include <map>
 #include <memory>
@@ -26,13 +30,18 @@ class IFX_FMFont;
 // Unicode and codes of a font whose codes are glyph indices.
 struct CPDF_Font::GlyphCodeSource {
   std::shared_ptr<CFX_Font> font;
+  // Codes are WinAnsi bytes (a simple TrueType font) instead of glyph
+  // indices.
+  bool winAnsi = false;
   mutable std::mutex lock;
   std::map<DWORD, CFX_WideString> glyphText;  // glyphs written, with their text
 
-  CFX_WideString UnicodeOf(DWORD glyph) const;
-  // Glyph of a character through the font's Unicode charmap;
-  // PDFFONT_NOCODE when the font has none.
+  CFX_WideString UnicodeOf(DWORD code) const;
+  // Code of a character: its glyph through the font's Unicode charmap, or
+  // its WinAnsi byte; PDFFONT_NOCODE when there is none.
   DWORD CodeOf(FX_WCHAR unicode) const;
+  // Glyph index of a code; 0 when none.
+  DWORD GlyphOf(DWORD code) const;
 };
 
 class CPDF_EmbeddedFont {
@@ -42,7 +51,7 @@ class CPDF_EmbeddedFont {
   // CPDF_Font::ReleaseDocumentFonts. bEmbed is ignored (no embedding) when
   // the font's licence forbids it or it is not a TrueType-outline font.
   static CPDF_EmbeddedFont* GetForFont(CPDF_Document* pDoc, CFX_Font* pDeviceFont,
-                                       BOOL bEmbed, BOOL bVertical = FALSE);
+                                       BOOL bEmbed, BOOL bVertical = FALSE, int charset = 1);
   // A system font by face description (face name as the font mapper knows
   // it, Windows names included; weight 0 = normal, 700 = bold; Windows
   // charset). Null when no face can be found.
@@ -68,10 +77,11 @@ class CPDF_EmbeddedFont {
   CFX_Font* GetDeviceFont() const;
   CPDF_Dictionary* GetFontDict() const;
 
-  // Code of a character (its glyph index); PDFFONT_NOCODE when the font
-  // has no glyph for it. Does not mark it as used.
+  // Code of a character (its glyph index, or WinAnsi byte);
+  // PDFFONT_NOCODE when the font cannot show it. Does not mark it as used.
   DWORD CharCodeFromUnicode(FX_WCHAR unicode) const;
-  int GlyphFromCharCode(DWORD charcode) const { return static_cast<int>(charcode); }
+  int GlyphFromCharCode(DWORD charcode) const;
+  BOOL IsWinAnsi() const { return m_pSource->winAnsi; }
   int GetCharWidth(DWORD charcode) const;
   // Width of a text in thousandths of the em (characters without glyph
   // count with the width of glyph 0).
@@ -79,7 +89,8 @@ class CPDF_EmbeddedFont {
   // Marks the characters of a text as used (they join the subset).
   void AddChars(const CFX_WideString& text);
   // The content-string bytes of a text, marking its characters as used.
-  // Characters without glyph are written as glyph 0.
+  // Characters the font cannot show are written as glyph 0 (as '?' in
+  // WinAnsi).
   CFX_ByteString EncodeText(const CFX_WideString& text);
 
   // OS/2 fsType of the program.
@@ -92,7 +103,9 @@ class CPDF_EmbeddedFont {
 
  private:
   CPDF_EmbeddedFont() = default;
-  BOOL Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pFont, BOOL bEmbed, BOOL bVertical);
+  BOOL Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pFont, BOOL bEmbed, BOOL bVertical,
+              int charset);
+  BOOL CreateWinAnsi(CPDF_Document* pDoc);
   CFX_ByteString SubsetTag() const;
 
   CPDF_Document* m_pDocument = nullptr;

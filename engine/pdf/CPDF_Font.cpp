@@ -320,7 +320,7 @@ CPDF_Font* CPDF_Font::AddGlyphFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDi
   std::unique_ptr<CPDF_Font> font(new CPDF_Font());
   font->m_pDocument = pDoc;
   font->m_pFontDict = pFontDict;
-  font->m_FontType = PDFFONT_CIDFONT;
+  font->m_FontType = pSource->winAnsi ? PDFFONT_TRUETYPE : PDFFONT_CIDFONT;
   font->m_BaseFont = pFontDict->GetString("BaseFont");
   font->m_FontMatrix = CFX_Matrix(0.001f, 0, 0, 0.001f, 0, 0);
   font->m_bVertical = bVertical;
@@ -542,7 +542,7 @@ DWORD CPDF_Font::GetNextChar(const char* pString, int size, int& offset) const {
   const auto* s = reinterpret_cast<const unsigned char*>(pString) + offset;
   const auto* e = reinterpret_cast<const unsigned char*>(pString) + size;
   if (m_pGlyphSource) {
-    if (e - s < 2) {
+    if (m_pGlyphSource->winAnsi || e - s < 2) {
       offset += 1;
       return s[0];
     }
@@ -571,7 +571,7 @@ int CPDF_Font::CountChar(const char* pString, int size) const {
 }
 
 int CPDF_Font::GetCharSize(DWORD charcode) const {
-  if (m_pGlyphSource) return 2;
+  if (m_pGlyphSource) return m_pGlyphSource->winAnsi ? 1 : 2;
   if (!m_pBackend || m_FontType != PDFFONT_CIDFONT || !m_pBackend->desc->encoding) return 1;
   pdf_cmap* cmap = m_pBackend->desc->encoding;
   // The shortest byte sequence that decodes back to the code.
@@ -680,7 +680,8 @@ DWORD CPDF_Font::CharCodeFromUnicode(FX_WCHAR unicode) const {
 }
 
 int CPDF_Font::GetCharWidthF(DWORD charcode) const {
-  if (m_pGlyphSource) return m_pGlyphSource->font ? m_pGlyphSource->font->GetGlyphWidth(charcode) : 0;
+  if (m_pGlyphSource)
+    return m_pGlyphSource->font ? m_pGlyphSource->font->GetGlyphWidth(m_pGlyphSource->GlyphOf(charcode)) : 0;
   if (!m_pBackend) return 0;
   fz_context* ctx = engine::detail::GetMuPDFContext();
   pdf_hmtx h = pdf_lookup_hmtx(ctx, m_pBackend->desc, static_cast<int>(CIDFromCharCode(charcode)));
@@ -713,7 +714,7 @@ void CPDF_Font::GetVertOrigin(DWORD charcode, short& vx, short& vy) const {
 }
 
 int CPDF_Font::GlyphFromCharCode(DWORD charcode) const {
-  if (m_pGlyphSource) return static_cast<int>(charcode);
+  if (m_pGlyphSource) return static_cast<int>(m_pGlyphSource->GlyphOf(charcode));
   if (!m_pBackend || m_FontType == PDFFONT_TYPE3) return -1;
   fz_context* ctx = engine::detail::GetMuPDFContext();
   int gid = pdf_font_cid_to_gid(ctx, m_pBackend->desc, static_cast<int>(CIDFromCharCode(charcode)));

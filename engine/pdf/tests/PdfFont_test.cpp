@@ -361,14 +361,44 @@ TEST(PdfFont, SystemFontEmbedded_ListedAsSubsetAndExtractable) {
   }
 }
 
-TEST(PdfFont, SystemFontNotEmbedded_HasWidthsAndUnicodeButNoProgram) {
+TEST(PdfFont, SystemFontNotEmbedded_IsSimpleWinAnsiFont) {
   if (!fvtest::IsToolAvailable("pdffonts")) GTEST_SKIP() << "poppler tools missing";
   fvtest::ScopedTempDir dir;
-  std::string path = WriteTextWithSystemFont(dir.path(), CFX_WideString(u"Plain"), FALSE);
+  std::string path = WriteTextWithSystemFont(dir.path(), CFX_WideString(u"Plain \u20AC1"), FALSE);
   fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", path});
-  EXPECT_NE(fonts.output.find("no  no  yes"), std::string::npos) << fonts.output;
+  EXPECT_NE(fonts.output.find("TrueType          WinAnsi          no  no  no"), std::string::npos)
+      << fonts.output;
   fvtest::ToolResult text = fvtest::PdfToText(path);
-  EXPECT_NE(text.output.find("Plain"), std::string::npos) << text.output;
+  EXPECT_NE(text.output.find("Plain \xE2\x82\xAC" "1"), std::string::npos) << text.output;
+}
+
+TEST(PdfFont, SystemFontNotEmbedded_CodesAreWinAnsiBytes) {
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_EmbeddedFont* ansi =
+      CPDF_EmbeddedFont::AddSystemFont(&doc, "Arial", 400, FALSE, 0, FALSE, FALSE);
+  ASSERT_NE(ansi, nullptr);
+  EXPECT_TRUE(ansi->IsWinAnsi());
+  EXPECT_FALSE(ansi->IsEmbedded());
+  EXPECT_EQ(ansi->CharCodeFromUnicode(u'A'), 0x41u);
+  EXPECT_EQ(ansi->CharCodeFromUnicode(u'\u20AC'), 0x80u);
+  EXPECT_EQ(ansi->CharCodeFromUnicode(u'\u0416'), PDFFONT_NOCODE) << "not in WinAnsi";
+  EXPECT_EQ(ansi->EncodeText(CFX_WideString(u"A\u0416\u201C")), CFX_ByteString("A?\x93"));
+  EXPECT_EQ(ansi->GetCharWidth(0x41), 667);
+  CPDF_Font* font = ansi->GetPDFFont();
+  EXPECT_TRUE(font->IsTrueTypeFont());
+  EXPECT_EQ(font->GetCharWidthF(0x41), 667);
+  EXPECT_EQ(U(font->UnicodeFromCharCode(0x93)), u"\u201C");
+  EXPECT_EQ(font->GlyphFromCharCode(0x41), ansi->GetDeviceFont()->GetGlyphIndexFromUnicode('A'));
+  EXPECT_EQ(font->CountChar("AB", 2), 2);
+  EXPECT_EQ(font->GetFontDict()->GetArray("Widths")->GetCount(), 224u);
+  // Other charsets, embedding or vertical writing keep the Type 0 form.
+  CPDF_EmbeddedFont* other =
+      CPDF_EmbeddedFont::AddSystemFont(&doc, "Arial", 400, FALSE, 1, FALSE, FALSE);
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(other->IsWinAnsi());
+  EXPECT_TRUE(other->GetPDFFont()->IsCIDFont());
+  CPDF_Font::ReleaseDocumentFonts(&doc);
 }
 
 TEST(PdfFont, EmbeddedFontObject_CodesWidthsAndCache) {
