@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/pdf/CPDF_Page.h"
 #include "engine/text/text_chars.h"
 
 namespace {
@@ -46,6 +47,7 @@ CPDF_TextPageImpl::~CPDF_TextPageImpl() = default;
 
 BOOL CPDF_TextPageImpl::ParseTextPage() {
   std::vector<PDFTEXT_SourceChar> source;
+  if (m_pPage && !m_pPage->IsParsed()) return FALSE;  // the page's content comes first
   if (m_pPage) {
     PDFText_ReadPageChars(m_pPage, &source);
     Build(source);

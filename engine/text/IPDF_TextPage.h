@@ -50,7 +50,7 @@ class IPDF_TextPage {
 
   virtual ~IPDF_TextPage() = default;
 
-  // Builds the characters anew; FALSE when there is no page to read.
+  // Builds the characters anew; FALSE when the page's content is not parsed.
   virtual BOOL ParseTextPage() { return FALSE; }
   virtual BOOL IsParsed() const { return FALSE; }
   // Changes with every parse (also across text pages), so holders notice a

@@ -99,6 +99,15 @@ TEST_F(ContentPage, TextInContentOrderWithFormsAndMultiByteCodes) {
             u"one two three four five six seven eight");
 }
 
+TEST_F(ContentPage, UnparsedPageGivesNoText) {
+  CPDF_Page unparsed;
+  ASSERT_TRUE(unparsed.Load(doc_, doc_->GetPage(0)));
+  std::unique_ptr<IPDF_TextPage> textPage(IPDF_TextPage::CreateTextPage(&unparsed));
+  EXPECT_FALSE(textPage->ParseTextPage());
+  EXPECT_FALSE(textPage->IsParsed());
+  EXPECT_EQ(textPage->CountChars(), 0);
+}
+
 TEST_F(ContentPage, CharactersKnowTheirObjectsAndPlaces) {
   FPDF_CHAR_INFO h;
   textPage_->GetCharInfo(Find(u"Hello"), h);
