@@ -1,5 +1,6 @@
 #include "engine/pdf/CPDF_ContentGenerator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -95,9 +96,13 @@ CFX_ByteString CPDF_ContentGenerator::RealizeResource(CPDF_Object* pObj, const C
   DWORD objnum = pObj->GetObjNum();
   if (!objnum) objnum = m_pDocument->AddIndirectObject(pObj->Clone());
   CFX_ByteString name;
-  for (int i = 1;; ++i) {
+  int& next = m_NextNameNumber[std::string(type.c_str(), type.GetLength())];
+  for (int i = std::max(next, 1);; ++i) {
     name.Format("FX%c%d", type[0], i);
-    if (!pSub->KeyExist(name.c_str())) break;
+    if (!pSub->KeyExist(name.c_str())) {
+      next = i + 1;
+      break;
+    }
   }
   pSub->SetAtReference(name.c_str(), m_pDocument, objnum);
   return name;

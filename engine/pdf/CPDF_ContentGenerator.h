@@ -7,6 +7,9 @@
 // resource dictionary under existing keys or new "FX%c%d" names. Subclasses
 // may replace the writing and use the remembered states and the buffer.
 
+#include <map>
+#include <string>
+
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_ByteTextBuf.h"
 #include "engine/graphics/CFX_Matrix.h"
@@ -86,4 +89,9 @@ class CPDF_ContentGenerator {
   CPDF_GeneralState m_CurGeneralState;
   CPDF_ContentMark m_CurContentMark;
   CFX_ByteTextBuf m_Buf;
+
+ private:
+  // Per resource type, the number the search for a free name starts at;
+  // names are only ever added while a generator runs, so no lower one frees up.
+  std::map<std::string, int> m_NextNameNumber;
 };
