@@ -17,6 +17,8 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_StandardCryptoHandler.h"
+#include "engine/pdf/CPDF_StandardSecurityHandler.h"
+#include "engine/core/fx_crypt.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_object_text.h"
 #include "engine/pdf/pdf_file_rewriter.h"
@@ -107,6 +109,7 @@ BOOL CPDF_Creator::SetStandardSecurity(int method, const CFX_ByteString& userPas
                                        const CFX_ByteString& ownerPassword, DWORD permissions) {
   if (method < FPDFCREATE_SECURITY_RC4_128 || method > FPDFCREATE_SECURITY_RC4_40) return FALSE;
   if (userPassword.GetLength() >= 128 || ownerPassword.GetLength() >= 128) return FALSE;
+  RemoveSecurity();
   m_SecurityMethod = method;
   m_UserPassword = userPassword;
   m_OwnerPassword = ownerPassword;
@@ -116,14 +119,64 @@ BOOL CPDF_Creator::SetStandardSecurity(int method, const CFX_ByteString& userPas
 }
 
 BOOL CPDF_Creator::SetStandardSecurity(DWORD permissions, const CFX_ByteString& userPassword,
-                                       const CFX_ByteString& ownerPassword, int cipher, int keyBytes, BOOL) {
-  int method = 0;
-  if (cipher == 1 && keyBytes == 5) method = FPDFCREATE_SECURITY_RC4_40;
-  if (cipher == 1 && keyBytes == 16) method = FPDFCREATE_SECURITY_RC4_128;
-  if (cipher == 2 && keyBytes == 16) method = FPDFCREATE_SECURITY_AES_128;
-  if (cipher == 2 && keyBytes == 32) method = FPDFCREATE_SECURITY_AES_256;
-  if (!method) return FALSE;
-  return SetStandardSecurity(method, userPassword, ownerPassword, permissions);
+                                       const CFX_ByteString& ownerPassword, int cipher, int keyBytes,
+                                       BOOL bEncryptMetadata) {
+  const bool valid = (cipher == FXCIPHER_RC4 && (keyBytes == 5 || keyBytes == 16)) ||
+                     (cipher == FXCIPHER_AES && (keyBytes == 16 || keyBytes == 32));
+  if (!valid || userPassword.GetLength() > 127 || ownerPassword.GetLength() > 127) return FALSE;
+  RemoveSecurity();
+  m_SecurityMethod = kBuiltStandardSecurity;
+  m_UserPassword = userPassword;
+  m_OwnerPassword = ownerPassword;
+  m_Permissions = (permissions & ~3u) | 0xFFFFF0C0u;
+  m_BuiltCipher = cipher;
+  m_BuiltKeyBytes = keyBytes;
+  m_bEncryptMetadata = bEncryptMetadata != 0;
+  return TRUE;
+}
+
+// Builds the Encrypt dictionary for the file about to be written: the first
+// ID string is fixed now (made when the document has none), the dictionary
+// becomes an object of the document and the file key a handler of our own.
+BOOL CPDF_Creator::PrepareBuiltSecurity() {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument);
+  fz_context* ctx = GetMuPDFContext();
+  CFX_ByteString id0;
+  BOOL ok = TRUE;
+  fz_try(ctx) {
+    pdf_obj* trailer = pdf_trailer(ctx, doc);
+    pdf_obj* id = pdf_dict_get(ctx, trailer, PDF_NAME(ID));
+    pdf_obj* first = pdf_array_get(ctx, id, 0);
+    if (pdf_is_string(ctx, first) && pdf_to_str_len(ctx, first) > 0) {
+      id0 = CFX_ByteString(pdf_to_str_buf(ctx, first), static_cast<FX_STRSIZE>(pdf_to_str_len(ctx, first)));
+    } else {
+      BYTE fresh[16];
+      if (!CRYPT_RandomBytes(fresh, sizeof fresh)) fz_throw(ctx, FZ_ERROR_GENERIC, "no random bytes");
+      id0 = CFX_ByteString(fresh, 16);
+      pdf_obj* array = pdf_dict_put_array(ctx, trailer, PDF_NAME(ID), 2);
+      pdf_array_push_string(ctx, array, id0.c_str(), 16);
+      pdf_array_push_string(ctx, array, id0.c_str(), 16);
+    }
+  }
+  fz_catch(ctx) { ok = FALSE; }
+  if (!ok) return FALSE;
+  std::vector<BYTE> key;
+  std::unique_ptr<CPDF_Dictionary> dict = CPDF_StandardSecurityHandler::BuildEncryptDict(
+      m_UserPassword, m_OwnerPassword, m_Permissions, m_BuiltCipher, m_BuiltKeyBytes, m_bEncryptMetadata, id0, &key);
+  if (!dict) return FALSE;
+  auto handler = std::make_unique<CPDF_StandardCryptoHandler>();
+  if (!handler->Init(m_BuiltCipher, key.data(), static_cast<int>(key.size()))) return FALSE;
+  std::fill(key.begin(), key.end(), 0);
+  if (m_BuiltEncryptObjNum && m_pDocument->GetIndirectObject(m_BuiltEncryptObjNum)) {
+    if (!m_pDocument->ReplaceIndirectObject(m_BuiltEncryptObjNum, dict.release())) return FALSE;
+  } else {
+    m_BuiltEncryptObjNum = m_pDocument->AddIndirectObject(dict.release());
+    if (!m_BuiltEncryptObjNum) return FALSE;
+  }
+  m_pOwnHandler = std::move(handler);
+  m_CustomEncryptObjNum = m_BuiltEncryptObjNum;
+  m_pCryptoHandler = m_pOwnHandler.get();
+  return TRUE;
 }
 
 BOOL CPDF_Creator::SetCustomSecurity(CPDF_Dictionary* pEncryptDict, const CPDF_StandardCryptoHandler* pHandler,
@@ -140,6 +193,10 @@ BOOL CPDF_Creator::SetCustomSecurity(CPDF_Dictionary* pEncryptDict, const CPDF_S
 }
 
 void CPDF_Creator::RemoveSecurity() {
+  // A dictionary built for an earlier write is no longer wanted.
+  if (m_BuiltEncryptObjNum && m_pDocument) m_pDocument->DeleteIndirectObject(m_BuiltEncryptObjNum);
+  m_BuiltEncryptObjNum = 0;
+  m_pOwnHandler.reset();
   m_SecurityMethod = 0;
   m_UserPassword.Empty();
   m_OwnerPassword.Empty();
@@ -183,6 +240,10 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
       return FALSE;
     }
   }
+  if (m_SecurityMethod == kBuiltStandardSecurity && !incremental && !PrepareBuiltSecurity()) {
+    m_LastError = "cannot build the encryption dictionary";
+    return FALSE;
+  }
   if (!m_pDocument->SyncToBackend()) {
     m_LastError = "objects could not be written";
     return FALSE;
@@ -193,6 +254,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   switch (m_SecurityMethod) {
     case 0:
     case kCustomSecurity:  // the backend writes plain; the rewrite encrypts
+    case kBuiltStandardSecurity:
       opts.do_encrypt = PDF_ENCRYPT_NONE;
       break;
     case FPDFCREATE_SECURITY_RC4_128:
@@ -211,7 +273,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
       opts.do_encrypt = PDF_ENCRYPT_KEEP;
       break;
   }
-  if (m_SecurityMethod > 0 && m_SecurityMethod != kCustomSecurity) {
+  if (m_SecurityMethod > 0 && m_SecurityMethod < kCustomSecurity) {
     opts.permissions = static_cast<int>(m_Permissions);
     std::snprintf(opts.upwd_utf8, sizeof opts.upwd_utf8, "%s", m_UserPassword.c_str());
     std::snprintf(opts.opwd_utf8, sizeof opts.opwd_utf8, "%s", m_OwnerPassword.c_str());
@@ -248,7 +310,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     ok = FALSE;
   }
   if (!ok) return FALSE;
-  const bool custom = m_SecurityMethod == kCustomSecurity;
+  const bool custom = m_SecurityMethod == kCustomSecurity || m_SecurityMethod == kBuiltStandardSecurity;
   const bool backendEncrypted =
       (m_SecurityMethod > 0 && !custom) || (m_SecurityMethod < 0 && parser && parser->IsEncrypted());
   PDF_RewriteOptions rewrite;

@@ -49,8 +49,11 @@ class CPDF_Creator {
   BOOL SetStandardSecurity(int method, const CFX_ByteString& userPassword, const CFX_ByteString& ownerPassword,
                            DWORD permissions);
   // The engine's form: cipher 1 RC4 or 2 AES, key bytes 5 (RC4 only), 16 or
-  // 32 (AES only). Metadata is always encrypted by this writer, whatever
-  // bEncryptMetadata says. FALSE for combinations the writer cannot make.
+  // 32 (AES only). The Encrypt dictionary is built when the file is written
+  // (an indirect object of the document): RC4 with 5 bytes V1/R2, RC4 with
+  // 16 bytes V2/R3 (V4/R4 with a V2 crypt filter when metadata stays clear),
+  // AES with 16 bytes V4/R4, AES with 32 bytes V5/R5. FALSE for combinations
+  // the format does not have.
   BOOL SetStandardSecurity(DWORD permissions, const CFX_ByteString& userPassword,
                            const CFX_ByteString& ownerPassword, int cipher, int keyBytes, BOOL bEncryptMetadata);
   // Encrypts the output with a handler of the caller's (certificate
@@ -76,6 +79,12 @@ class CPDF_Creator {
   IFX_StreamWrite* m_pOutput = nullptr;
   DWORD m_Flags = 0;
   static constexpr int kCustomSecurity = 100;
+  static constexpr int kBuiltStandardSecurity = 101;
+  BOOL PrepareBuiltSecurity();
+  int m_BuiltCipher = 0;
+  int m_BuiltKeyBytes = 0;
+  DWORD m_BuiltEncryptObjNum = 0;
+  std::unique_ptr<CPDF_StandardCryptoHandler> m_pOwnHandler;
   int m_SecurityMethod = -1;  // -1 keep as read, 0 remove, kCustomSecurity, else FPDFCREATE_SECURITY_*
   DWORD m_CustomEncryptObjNum = 0;
   const CPDF_StandardCryptoHandler* m_pCryptoHandler = nullptr;

@@ -312,3 +312,71 @@ TEST(PdfSecurity, ObjectStreamSave_KeepsEverythingEncrypted) {
     }
   }
 }
+
+TEST(PdfSecurity, EngineForm_WritesTheStandardDictionaries) {
+  struct Case {
+    int cipher, keyBytes;
+    BOOL metadata;
+    int v, r, lengthBits;
+    const char* cfm;  // null: no crypt filters
+    DWORD flags;
+  } cases[] = {
+      {1, 5, TRUE, 1, 2, 40, nullptr, 0},
+      {1, 16, TRUE, 2, 3, 128, nullptr, FPDFCREATE_OBJECTSTREAM},
+      {1, 16, FALSE, 4, 4, 128, "V2", 0},
+      {2, 16, TRUE, 4, 4, 128, "AESV2", FPDFCREATE_OBJECTSTREAM},
+      {2, 16, FALSE, 4, 4, 128, "AESV2", 0},
+      {2, 32, TRUE, 5, 5, 256, "AESV3", 0},
+      {2, 32, FALSE, 5, 5, 256, "AESV3", FPDFCREATE_OBJECTSTREAM},
+  };
+  fvtest::ScopedTempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cipher " + std::to_string(c.cipher) + ", " + std::to_string(c.keyBytes) + " bytes, metadata " +
+                 std::to_string(c.metadata));
+    CPDF_Document doc;  // a new document: it has no ID yet
+    ASSERT_TRUE(doc.CreateNewDoc());
+    CPDF_Dictionary* page = doc.CreateNewPage(0);
+    page->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 200, 200));
+    doc.GetInfo()->SetAtString("Title", CFX_ByteString("secret title"));
+    CPDF_Creator creator(&doc);
+    ASSERT_TRUE(creator.SetStandardSecurity(kPermissions, "user", "owner", c.cipher, c.keyBytes, c.metadata));
+    const std::string out = dir.Child("engine" + std::to_string(n++) + ".pdf");
+    ASSERT_TRUE(creator.Create(out.c_str(), c.flags)) << creator.GetLastError().c_str();
+    EXPECT_EQ(pdftest::ReadFile(out).find("secret title"), std::string::npos);
+
+    CPDF_Parser parser;
+    EXPECT_EQ(parser.StartParse(out.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
+    parser.SetPassword("user");
+    ASSERT_EQ(parser.StartParse(out.c_str()), 0u);
+    EXPECT_FALSE(parser.IsOwner());
+    EXPECT_EQ(parser.GetDocument()->GetUserPermissions(), kPermissions);
+    EXPECT_EQ(parser.GetDocument()->GetInfo()->GetString("Title"), "secret title");
+    CPDF_Dictionary* encrypt = parser.GetEncryptDict();
+    ASSERT_NE(encrypt, nullptr);
+    EXPECT_EQ(encrypt->GetInteger("V"), c.v);
+    EXPECT_EQ(encrypt->GetInteger("R"), c.r);
+    EXPECT_EQ(encrypt->GetInteger("Length"), c.lengthBits);
+    EXPECT_EQ(encrypt->KeyExist("EncryptMetadata"), !c.metadata);
+    EXPECT_EQ(encrypt->KeyExist("Perms"), c.r == 5);
+    if (c.cfm) {
+      CPDF_Dictionary* stdcf = encrypt->GetDict("CF") ? encrypt->GetDict("CF")->GetDict("StdCF") : nullptr;
+      ASSERT_NE(stdcf, nullptr);
+      EXPECT_EQ(stdcf->GetString("CFM"), c.cfm);
+      EXPECT_EQ(stdcf->GetInteger("Length"), c.keyBytes);
+    } else {
+      EXPECT_FALSE(encrypt->KeyExist("CF"));
+    }
+    parser.SetPassword("owner");
+    ASSERT_EQ(parser.StartParse(out.c_str()), 0u);
+    EXPECT_TRUE(parser.IsOwner());
+
+    if (fvtest::IsToolAvailable("qpdf")) {
+      fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
+      EXPECT_EQ(r.status, 0) << r.output;
+      r = fvtest::RunTool({"qpdf", "--show-encryption", "--password=owner", out});
+      EXPECT_NE(r.output.find("R = " + std::to_string(c.r)), std::string::npos) << r.output;
+      EXPECT_NE(r.output.find("Supplied password is owner password"), std::string::npos) << r.output;
+    }
+  }
+}

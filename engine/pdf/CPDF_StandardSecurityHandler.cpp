@@ -1,0 +1,174 @@
+#include "engine/pdf/CPDF_StandardSecurityHandler.h"
+
+#include <algorithm>
+
+#include "engine/core/fx_crypt.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_StandardCryptoHandler.h"
+#include "engine/pdf/CPDF_String.h"
+
+namespace {
+
+const BYTE kPadding[32] = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E,
+                           0x56, 0xFF, 0xFA, 0x01, 0x08, 0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68,
+                           0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
+
+using Bytes = std::vector<BYTE>;
+
+Bytes Padded(const CFX_ByteString& password) {
+  Bytes out(password.raw_str(), password.raw_str() + std::min<FX_STRSIZE>(password.GetLength(), 32));
+  out.insert(out.end(), kPadding, kPadding + (32 - out.size()));
+  return out;
+}
+
+Bytes Md5(const Bytes& data) {
+  BYTE digest[16];
+  CRYPT_MD5Generate(data.data(), data.size(), digest);
+  return Bytes(digest, digest + 16);
+}
+
+Bytes Sha256(const Bytes& data) {
+  BYTE digest[32];
+  CRYPT_SHA256Generate(data.data(), data.size(), digest);
+  return Bytes(digest, digest + 32);
+}
+
+Bytes Concat(std::initializer_list<const Bytes*> parts) {
+  Bytes out;
+  for (const Bytes* p : parts) out.insert(out.end(), p->begin(), p->end());
+  return out;
+}
+
+// RC4 with the key, then (revision 3 and up) nineteen more passes with the
+// key XORed with the pass number.
+void Rc4Passes(const Bytes& key, bool more, Bytes* data) {
+  CRYPT_ArcFourCryptBlock(data->data(), data->size(), key.data(), key.size());
+  for (int i = 1; more && i <= 19; ++i) {
+    Bytes k = key;
+    for (BYTE& b : k) b ^= static_cast<BYTE>(i);
+    CRYPT_ArcFourCryptBlock(data->data(), data->size(), k.data(), k.size());
+  }
+}
+
+Bytes Random(size_t n) {
+  Bytes out(n);
+  if (!CRYPT_RandomBytes(out.data(), n)) out.clear();
+  return out;
+}
+
+// One AES-256 block operation without chaining (a zero vector, no padding).
+bool Aes256NoChain(const Bytes& key, const Bytes& data, Bytes* out) {
+  const BYTE zero[16] = {0};
+  return CRYPT_AESCBCEncrypt(key.data(), key.size(), zero, data.data(), data.size(), FALSE, out);
+}
+
+CPDF_String* HexString(const Bytes& b) {
+  return new CPDF_String(CFX_ByteString(b.data(), static_cast<FX_STRSIZE>(b.size())), TRUE);
+}
+
+void AddCryptFilter(CPDF_Dictionary* dict, const char* method, int lengthBytes) {
+  auto* stdcf = new CPDF_Dictionary;
+  stdcf->SetAtName("CFM", method);
+  stdcf->SetAtInteger("Length", lengthBytes);
+  stdcf->SetAtName("AuthEvent", "DocOpen");
+  auto* cf = new CPDF_Dictionary;
+  cf->SetAt("StdCF", stdcf);
+  dict->SetAt("CF", cf);
+  dict->SetAtName("StmF", "StdCF");
+  dict->SetAtName("StrF", "StdCF");
+}
+
+}  // namespace
+
+std::unique_ptr<CPDF_Dictionary> CPDF_StandardSecurityHandler::BuildEncryptDict(
+    const CFX_ByteString& userPassword, const CFX_ByteString& ownerPassword, DWORD permissions, int cipher,
+    int keyBytes, BOOL bEncryptMetadata, const CFX_ByteString& id0, std::vector<BYTE>* pFileKey) {
+  if (!pFileKey) return nullptr;
+  const bool rc4 = cipher == FXCIPHER_RC4;
+  const bool aes = cipher == FXCIPHER_AES;
+  if (!(rc4 && (keyBytes == 5 || keyBytes == 16)) && !(aes && (keyBytes == 16 || keyBytes == 32))) return nullptr;
+  const CFX_ByteString& owner = ownerPassword.IsEmpty() ? userPassword : ownerPassword;
+  const int32_t p = static_cast<int32_t>(permissions);
+  auto dict = std::make_unique<CPDF_Dictionary>();
+  dict->SetAtName("Filter", "Standard");
+
+  if (aes && keyBytes == 32) {
+    // Revision 5: SHA-256 over password and salts; the file key is random.
+    const Bytes key = Random(32);
+    const Bytes user(userPassword.raw_str(), userPassword.raw_str() + std::min<FX_STRSIZE>(userPassword.GetLength(), 127));
+    const Bytes own(owner.raw_str(), owner.raw_str() + std::min<FX_STRSIZE>(owner.GetLength(), 127));
+    const Bytes uValidation = Random(8), uKeySalt = Random(8), oValidation = Random(8), oKeySalt = Random(8);
+    if (key.empty() || uValidation.empty() || uKeySalt.empty() || oValidation.empty() || oKeySalt.empty())
+      return nullptr;
+    const Bytes uHash = Sha256(Concat({&user, &uValidation}));
+    const Bytes u = Concat({&uHash, &uValidation, &uKeySalt});
+    Bytes ue, oe, perms;
+    if (!Aes256NoChain(Sha256(Concat({&user, &uKeySalt})), key, &ue)) return nullptr;
+    const Bytes oHash = Sha256(Concat({&own, &oValidation, &u}));
+    const Bytes o = Concat({&oHash, &oValidation, &oKeySalt});
+    if (!Aes256NoChain(Sha256(Concat({&own, &oKeySalt, &u})), key, &oe)) return nullptr;
+    Bytes block = {BYTE(p), BYTE(p >> 8), BYTE(p >> 16), BYTE(p >> 24), 0xFF, 0xFF, 0xFF, 0xFF,
+                   BYTE(bEncryptMetadata ? 'T' : 'F'), 'a', 'd', 'b'};
+    const Bytes tail = Random(4);
+    if (tail.empty()) return nullptr;
+    block.insert(block.end(), tail.begin(), tail.end());
+    if (!Aes256NoChain(key, block, &perms)) return nullptr;
+    dict->SetAtInteger("V", 5);
+    dict->SetAtInteger("R", 5);
+    dict->SetAtInteger("Length", 256);
+    AddCryptFilter(dict.get(), "AESV3", 32);
+    dict->SetAt("O", HexString(o));
+    dict->SetAt("U", HexString(u));
+    dict->SetAt("OE", HexString(oe));
+    dict->SetAt("UE", HexString(ue));
+    dict->SetAtInteger("P", p);
+    dict->SetAt("Perms", HexString(perms));
+    if (!bEncryptMetadata) dict->SetAtBoolean("EncryptMetadata", FALSE);
+    *pFileKey = key;
+    return dict;
+  }
+
+  // Revisions 2 to 4: MD5 and RC4 over the padded passwords.
+  const bool cryptFilters = aes || !bEncryptMetadata;
+  const int revision = cryptFilters ? 4 : (keyBytes == 5 ? 2 : 3);
+  const bool r3 = revision >= 3;
+  Bytes ownerKey = Md5(Padded(owner));
+  for (int i = 0; r3 && i < 50; ++i) ownerKey = Md5(ownerKey);
+  ownerKey.resize(keyBytes);
+  Bytes o = Padded(userPassword);
+  Rc4Passes(ownerKey, r3, &o);
+
+  Bytes seed = Padded(userPassword);
+  seed.insert(seed.end(), o.begin(), o.end());
+  for (int i = 0; i < 4; ++i) seed.push_back(static_cast<BYTE>(static_cast<uint32_t>(p) >> (8 * i)));
+  seed.insert(seed.end(), id0.raw_str(), id0.raw_str() + id0.GetLength());
+  if (revision >= 4 && !bEncryptMetadata) seed.insert(seed.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+  Bytes key = Md5(seed);
+  for (int i = 0; r3 && i < 50; ++i) key = Md5(Bytes(key.begin(), key.begin() + keyBytes));
+  key.resize(keyBytes);
+
+  Bytes u;
+  if (r3) {
+    Bytes check(kPadding, kPadding + 32);
+    check.insert(check.end(), id0.raw_str(), id0.raw_str() + id0.GetLength());
+    u = Md5(check);
+    Rc4Passes(key, true, &u);
+    const Bytes filler = Random(16);
+    if (filler.empty()) return nullptr;
+    u.insert(u.end(), filler.begin(), filler.end());
+  } else {
+    u.assign(kPadding, kPadding + 32);
+    Rc4Passes(key, false, &u);
+  }
+
+  dict->SetAtInteger("V", cryptFilters ? 4 : (revision == 2 ? 1 : 2));
+  dict->SetAtInteger("R", revision);
+  dict->SetAtInteger("Length", keyBytes * 8);
+  if (cryptFilters) AddCryptFilter(dict.get(), aes ? "AESV2" : "V2", keyBytes);
+  dict->SetAt("O", HexString(o));
+  dict->SetAt("U", HexString(u));
+  dict->SetAtInteger("P", p);
+  if (!bEncryptMetadata) dict->SetAtBoolean("EncryptMetadata", FALSE);
+  *pFileKey = key;
+  return dict;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Builds the Encrypt dictionary of the standard security handler and the
+// file key that goes with it, from passwords, permissions, cipher and key
+// length:
+//   RC4, 5 bytes                      -> V 1, R 2, Length 40
+//   RC4, 16 bytes, metadata encrypted -> V 2, R 3, Length 128, no crypt filters
+//   RC4, 16 bytes, metadata clear     -> V 4, R 4, StdCF with /CFM /V2
+//   AES, 16 bytes                     -> V 4, R 4, StdCF with /CFM /AESV2
+//   AES, 32 bytes                     -> V 5, R 5, StdCF with /CFM /AESV3 (OE, UE, Perms)
+// /EncryptMetadata false is written only when metadata stays clear.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/fx_system.h"
+
+class CPDF_Dictionary;
+
+class CPDF_StandardSecurityHandler {
+ public:
+  // cipher is 1 (RC4) or 2 (AES); id0 is the first string of the file's ID
+  // (used by revisions 2 to 4). An empty owner password takes the user
+  // password's place. Null for combinations the format does not have.
+  static std::unique_ptr<CPDF_Dictionary> BuildEncryptDict(const CFX_ByteString& userPassword,
+                                                           const CFX_ByteString& ownerPassword, DWORD permissions,
+                                                           int cipher, int keyBytes, BOOL bEncryptMetadata,
+                                                           const CFX_ByteString& id0, std::vector<BYTE>* pFileKey);
+};
