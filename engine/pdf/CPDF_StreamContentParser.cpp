@@ -749,15 +749,15 @@ void CPDF_StreamContentParser::OnBeginImage() {
       if (CPDF_Color::GetFamilyOf(pCS, &c) == PDFCS_INDEXED) c = 1;
       if (c > 0) comps = c;
     }
-    uint64_t rowBytes = (static_cast<uint64_t>(width) * comps * std::clamp(bpc, 1, 16) + 7) / 8;
-    uint64_t size = rowBytes * static_cast<uint64_t>(height);
-    if (size > m_Data.size() - start) {
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * comps * std::clamp(bpc, 1, 16) + 7) / 8;
+    const uint64_t available = m_Data.size() - start;
+    if (rowBytes > available || static_cast<uint64_t>(height) > available / rowBytes) {
       // Truncated: the image and the rest of the content are lost.
       m_bDone = true;
       m_Pos = m_Data.size();
       return;
     }
-    end = start + size;
+    end = start + static_cast<size_t>(rowBytes * static_cast<uint64_t>(height));
     resume = end;
     // Skip to just after the "EI" that should follow.
     size_t p = end;

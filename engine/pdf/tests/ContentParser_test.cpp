@@ -235,6 +235,7 @@ TEST(ContentParserHostile, DistinctFormsNestOnlyToTheLimit) {
 TEST(ContentParserHostile, TruncatedInlineImagesAndBrokenSyntax) {
   const char* const contents[] = {
       "0 0 1 1 re f BI /W 100 /H 100 /CS /RGB /BPC 8 ID \x01\x02\x03",
+      "0 0 1 1 re f BI /W 2147483647 /H 2147483647 /CS /CMYK /BPC 16 ID \x01\x02\x03 EI",
       "0 0 1 1 re f BI /W 1 /H 1 /F /AHx ID 00 ",
       "0 0 1 1 re f BI /W 1 /H 1 /CS",
       "0 0 1 1 re f [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[ Tj",
