@@ -192,6 +192,36 @@ BOOL CPDF_Creator::SetCustomSecurity(CPDF_Dictionary* pEncryptDict, const CPDF_S
   return TRUE;
 }
 
+BOOL CPDF_Creator::UpdateAES256Security(BOOL bUpdatePermissions, DWORD permissions, BOOL bEncryptMetadata,
+                                        BOOL bChangeUser, const CFX_ByteString& userPassword, BOOL bChangeOwner,
+                                        const CFX_ByteString& ownerPassword) {
+  CPDF_Parser* parser = m_pDocument ? m_pDocument->GetParser() : nullptr;
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument);
+  if (m_SecurityMethod != -1 || !parser || !doc || !doc->crypt) return FALSE;
+  CPDF_Dictionary* current = parser->GetEncryptDict();
+  if (!current || current->GetInteger("R") < 5) return FALSE;
+  fz_context* ctx = GetMuPDFContext();
+  const unsigned char* key = pdf_crypt_key(ctx, doc->crypt);
+  if (!key || pdf_crypt_length(ctx, doc->crypt) != 256) return FALSE;
+  std::vector<BYTE> fileKey(key, key + 32);
+  const DWORD p = bUpdatePermissions ? permissions : static_cast<DWORD>(current->GetInteger("P"));
+  std::unique_ptr<CPDF_Dictionary> dict = CPDF_StandardSecurityHandler::UpdateAES256Dict(
+      current, fileKey, p, bEncryptMetadata, bChangeUser, userPassword, bChangeOwner, ownerPassword);
+  auto handler = std::make_unique<CPDF_StandardCryptoHandler>();
+  const bool ok = dict && handler->Init(FXCIPHER_AES, fileKey.data(), 32);
+  std::fill(fileKey.begin(), fileKey.end(), 0);
+  if (!ok) return FALSE;
+  const DWORD num = m_pDocument->AddIndirectObject(dict.release());
+  if (!num) return FALSE;
+  m_BuiltEncryptObjNum = num;
+  m_pOwnHandler = std::move(handler);
+  m_SecurityMethod = kCustomSecurity;
+  m_CustomEncryptObjNum = num;
+  m_pCryptoHandler = m_pOwnHandler.get();
+  m_bEncryptMetadata = bEncryptMetadata != 0;
+  return TRUE;
+}
+
 void CPDF_Creator::RemoveSecurity() {
   // A dictionary built for an earlier write is no longer wanted.
   if (m_BuiltEncryptObjNum && m_pDocument) m_pDocument->DeleteIndirectObject(m_BuiltEncryptObjNum);

@@ -62,6 +62,73 @@ bool Aes256NoChain(const Bytes& key, const Bytes& data, Bytes* out) {
   return CRYPT_AESCBCEncrypt(key.data(), key.size(), zero, data.data(), data.size(), FALSE, out);
 }
 
+// The password hash of revision 6 (SHA-256, -384 and -512 rounds over
+// AES-128 encrypted repetitions); revision 5 is the plain SHA-256.
+Bytes PasswordHash(int revision, const Bytes& password, const Bytes& salt, const Bytes& udata) {
+  Bytes k = Sha256(Concat({&password, &salt, &udata}));
+  if (revision < 6) return k;
+  for (int round = 0;; ++round) {
+    Bytes block = Concat({&password, &k, &udata});
+    Bytes k1;
+    k1.reserve(block.size() * 64);
+    for (int i = 0; i < 64; ++i) k1.insert(k1.end(), block.begin(), block.end());
+    Bytes e;
+    if (!CRYPT_AESCBCEncrypt(k.data(), 16, k.data() + 16, k1.data(), k1.size(), FALSE, &e)) return Bytes();
+    unsigned sum = 0;
+    for (int i = 0; i < 16; ++i) sum += e[i];
+    if (sum % 3 == 0) {
+      k = Sha256(e);
+    } else if (sum % 3 == 1) {
+      BYTE d[48];
+      CRYPT_SHA384Generate(e.data(), e.size(), d);
+      k.assign(d, d + 48);
+    } else {
+      BYTE d[64];
+      CRYPT_SHA512Generate(e.data(), e.size(), d);
+      k.assign(d, d + 64);
+    }
+    if (round >= 63 && e.back() <= round - 31) break;
+  }
+  k.resize(32);
+  return k;
+}
+
+Bytes Truncated127(const CFX_ByteString& password) {
+  return Bytes(password.raw_str(), password.raw_str() + std::min<FX_STRSIZE>(password.GetLength(), 127));
+}
+
+// U and UE for a user password (fresh salts).
+bool MakeUserEntries(int revision, const CFX_ByteString& password, const Bytes& key, Bytes* u, Bytes* ue) {
+  const Bytes pw = Truncated127(password), none;
+  const Bytes validation = Random(8), keySalt = Random(8);
+  if (validation.empty() || keySalt.empty()) return false;
+  const Bytes hash = PasswordHash(revision, pw, validation, none);
+  *u = Concat({&hash, &validation, &keySalt});
+  const Bytes intermediate = PasswordHash(revision, pw, keySalt, none);
+  return hash.size() == 32 && intermediate.size() == 32 && Aes256NoChain(intermediate, key, ue);
+}
+
+// O and OE for an owner password, bound to U (fresh salts).
+bool MakeOwnerEntries(int revision, const CFX_ByteString& password, const Bytes& key, const Bytes& u, Bytes* o,
+                      Bytes* oe) {
+  const Bytes pw = Truncated127(password);
+  const Bytes validation = Random(8), keySalt = Random(8);
+  if (validation.empty() || keySalt.empty()) return false;
+  const Bytes hash = PasswordHash(revision, pw, validation, u);
+  *o = Concat({&hash, &validation, &keySalt});
+  const Bytes intermediate = PasswordHash(revision, pw, keySalt, u);
+  return hash.size() == 32 && intermediate.size() == 32 && Aes256NoChain(intermediate, key, oe);
+}
+
+bool MakePerms(const Bytes& key, int32_t p, bool encryptMetadata, Bytes* perms) {
+  Bytes block = {BYTE(p), BYTE(p >> 8), BYTE(p >> 16), BYTE(p >> 24), 0xFF, 0xFF, 0xFF, 0xFF,
+                 BYTE(encryptMetadata ? 'T' : 'F'), 'a', 'd', 'b'};
+  const Bytes tail = Random(4);
+  if (tail.empty()) return false;
+  block.insert(block.end(), tail.begin(), tail.end());
+  return Aes256NoChain(key, block, perms);
+}
+
 CPDF_String* HexString(const Bytes& b) {
   return new CPDF_String(CFX_ByteString(b.data(), static_cast<FX_STRSIZE>(b.size())), TRUE);
 }
@@ -95,24 +162,10 @@ std::unique_ptr<CPDF_Dictionary> CPDF_StandardSecurityHandler::BuildEncryptDict(
   if (aes && keyBytes == 32) {
     // Revision 5: SHA-256 over password and salts; the file key is random.
     const Bytes key = Random(32);
-    const Bytes user(userPassword.raw_str(), userPassword.raw_str() + std::min<FX_STRSIZE>(userPassword.GetLength(), 127));
-    const Bytes own(owner.raw_str(), owner.raw_str() + std::min<FX_STRSIZE>(owner.GetLength(), 127));
-    const Bytes uValidation = Random(8), uKeySalt = Random(8), oValidation = Random(8), oKeySalt = Random(8);
-    if (key.empty() || uValidation.empty() || uKeySalt.empty() || oValidation.empty() || oKeySalt.empty())
+    Bytes u, ue, o, oe, perms;
+    if (key.empty() || !MakeUserEntries(5, userPassword, key, &u, &ue) ||
+        !MakeOwnerEntries(5, owner, key, u, &o, &oe) || !MakePerms(key, p, bEncryptMetadata != 0, &perms))
       return nullptr;
-    const Bytes uHash = Sha256(Concat({&user, &uValidation}));
-    const Bytes u = Concat({&uHash, &uValidation, &uKeySalt});
-    Bytes ue, oe, perms;
-    if (!Aes256NoChain(Sha256(Concat({&user, &uKeySalt})), key, &ue)) return nullptr;
-    const Bytes oHash = Sha256(Concat({&own, &oValidation, &u}));
-    const Bytes o = Concat({&oHash, &oValidation, &oKeySalt});
-    if (!Aes256NoChain(Sha256(Concat({&own, &oKeySalt, &u})), key, &oe)) return nullptr;
-    Bytes block = {BYTE(p), BYTE(p >> 8), BYTE(p >> 16), BYTE(p >> 24), 0xFF, 0xFF, 0xFF, 0xFF,
-                   BYTE(bEncryptMetadata ? 'T' : 'F'), 'a', 'd', 'b'};
-    const Bytes tail = Random(4);
-    if (tail.empty()) return nullptr;
-    block.insert(block.end(), tail.begin(), tail.end());
-    if (!Aes256NoChain(key, block, &perms)) return nullptr;
     dict->SetAtInteger("V", 5);
     dict->SetAtInteger("R", 5);
     dict->SetAtInteger("Length", 256);
@@ -170,5 +223,43 @@ std::unique_ptr<CPDF_Dictionary> CPDF_StandardSecurityHandler::BuildEncryptDict(
   dict->SetAtInteger("P", p);
   if (!bEncryptMetadata) dict->SetAtBoolean("EncryptMetadata", FALSE);
   *pFileKey = key;
+  return dict;
+}
+
+std::unique_ptr<CPDF_Dictionary> CPDF_StandardSecurityHandler::UpdateAES256Dict(
+    const CPDF_Dictionary* pCurrent, const std::vector<BYTE>& fileKey, DWORD permissions, BOOL bEncryptMetadata,
+    BOOL bChangeUser, const CFX_ByteString& userPassword, BOOL bChangeOwner, const CFX_ByteString& ownerPassword) {
+  if (!pCurrent || fileKey.size() != 32) return nullptr;
+  const int revision = pCurrent->GetInteger("R");
+  if (revision != 5 && revision != 6) return nullptr;
+  std::unique_ptr<CPDF_Dictionary> dict(static_cast<CPDF_Dictionary*>(pCurrent->Clone(TRUE)));
+  const int32_t p = static_cast<int32_t>((permissions & ~3u) | 0xFFFFF0C0u);
+  dict->SetAtInteger("P", p);
+  if (bEncryptMetadata)
+    dict->RemoveAt("EncryptMetadata");
+  else
+    dict->SetAtBoolean("EncryptMetadata", FALSE);
+  Bytes perms;
+  if (!MakePerms(fileKey, p, bEncryptMetadata != 0, &perms)) return nullptr;
+  dict->SetAt("Perms", HexString(perms));
+  if (bChangeUser) {
+    Bytes u, ue, o, oe;
+    const CFX_ByteString& owner = ownerPassword.IsEmpty() ? userPassword : ownerPassword;
+    if (!MakeUserEntries(revision, userPassword, fileKey, &u, &ue) ||
+        !MakeOwnerEntries(revision, owner, fileKey, u, &o, &oe))
+      return nullptr;
+    dict->SetAt("U", HexString(u));
+    dict->SetAt("UE", HexString(ue));
+    dict->SetAt("O", HexString(o));
+    dict->SetAt("OE", HexString(oe));
+  } else if (bChangeOwner) {
+    CFX_ByteString current = dict->GetString("U");
+    Bytes u(current.raw_str(), current.raw_str() + std::min<FX_STRSIZE>(current.GetLength(), 48));
+    if (u.size() != 48) return nullptr;
+    Bytes o, oe;
+    if (!MakeOwnerEntries(revision, ownerPassword, fileKey, u, &o, &oe)) return nullptr;
+    dict->SetAt("O", HexString(o));
+    dict->SetAt("OE", HexString(oe));
+  }
   return dict;
 }

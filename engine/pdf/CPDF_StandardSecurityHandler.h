@@ -27,4 +27,15 @@ class CPDF_StandardSecurityHandler {
                                                            const CFX_ByteString& ownerPassword, DWORD permissions,
                                                            int cipher, int keyBytes, BOOL bEncryptMetadata,
                                                            const CFX_ByteString& id0, std::vector<BYTE>* pFileKey);
+
+  // A copy of an AES-256 dictionary (R 5 or 6) for the same 32-byte file key
+  // with new permissions and metadata flag and a new Perms; with
+  // bChangeUser, U/UE from the user password and O/OE from the owner
+  // password (the user password when that is empty); with bChangeOwner only
+  // O/OE. Null when the dictionary is not AES-256 or the key is not 32 bytes.
+  static std::unique_ptr<CPDF_Dictionary> UpdateAES256Dict(const CPDF_Dictionary* pCurrent,
+                                                           const std::vector<BYTE>& fileKey, DWORD permissions,
+                                                           BOOL bEncryptMetadata, BOOL bChangeUser,
+                                                           const CFX_ByteString& userPassword, BOOL bChangeOwner,
+                                                           const CFX_ByteString& ownerPassword);
 };

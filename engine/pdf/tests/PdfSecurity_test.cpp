@@ -380,3 +380,71 @@ TEST(PdfSecurity, EngineForm_WritesTheStandardDictionaries) {
     }
   }
 }
+
+TEST(PdfSecurity, UpdateAES256Security_KeepsTheKeyAndChangesWhatIsAsked) {
+  fvtest::ScopedTempDir dir;
+  // Revision 6 from the method form, revision 5 from the engine form.
+  for (int revision : {6, 5}) {
+    SCOPED_TRACE("R " + std::to_string(revision));
+    CPDF_Document doc;
+    ASSERT_TRUE(doc.CreateNewDoc());
+    doc.CreateNewPage(0)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 100, 100));
+    doc.GetInfo()->SetAtString("Title", CFX_ByteString("kept title"));
+    CPDF_Creator first(&doc);
+    if (revision == 6)
+      ASSERT_TRUE(first.SetStandardSecurity(FPDFCREATE_SECURITY_AES_256, "u", "o", 0xFFFFFFFC));
+    else
+      ASSERT_TRUE(first.SetStandardSecurity(0xFFFFFFFC, "u", "o", 2, 32, TRUE));
+    const std::string original = dir.Child("r" + std::to_string(revision) + ".pdf");
+    ASSERT_TRUE(first.Create(original.c_str()));
+
+    struct Step {
+      const char* what;
+      BOOL changeUser, changeOwner;
+      const char* user;
+      const char* owner;
+      const char* openAsUser;   // password that must open as user
+      const char* openAsOwner;  // password that must open as owner
+      const char* refused;      // password that must no longer open
+    } steps[] = {
+        {"permissions only", FALSE, FALSE, "", "", "u", "o", "x"},
+        {"new user and owner", TRUE, FALSE, "u2", "o2", "u2", "o2", "u"},
+        {"new owner only", FALSE, TRUE, "", "o3", "u", "o3", "o"},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      CPDF_Parser parser;
+      parser.SetPassword("o");
+      ASSERT_EQ(parser.StartParse(original.c_str()), 0u);
+      CPDF_Creator creator(parser.GetDocument());
+      ASSERT_TRUE(creator.UpdateAES256Security(TRUE, kPermissions, TRUE, step.changeUser, step.user,
+                                               step.changeOwner, step.owner));
+      const std::string out = dir.Child(std::string(step.what) + std::to_string(revision) + ".pdf");
+      ASSERT_TRUE(creator.Create(out.c_str())) << creator.GetLastError().c_str();
+
+      CPDF_Parser check;
+      check.SetPassword(step.openAsUser);
+      ASSERT_EQ(check.StartParse(out.c_str()), 0u);
+      EXPECT_FALSE(check.IsOwner());
+      EXPECT_EQ(check.GetSecurityRevision(), revision);
+      EXPECT_EQ(check.GetDocument()->GetUserPermissions(), kPermissions);
+      EXPECT_EQ(check.GetDocument()->GetInfo()->GetString("Title"), "kept title");
+      check.SetPassword(step.openAsOwner);
+      ASSERT_EQ(check.StartParse(out.c_str()), 0u);
+      EXPECT_TRUE(check.IsOwner());
+      check.SetPassword(step.refused);
+      EXPECT_TRUE(check.StartParse(out.c_str()) == PDFPARSE_ERROR_PASSWORD || !check.IsOwner());
+      if (fvtest::IsToolAvailable("qpdf")) {
+        fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", std::string("--password=") + step.openAsOwner, out});
+        EXPECT_EQ(r.status, 0) << r.output;
+      }
+    }
+  }
+
+  // Not for files of other revisions, nor when security is set otherwise.
+  const std::string pdf = pdftest::OnePagePdf();
+  CPDF_Parser plain;
+  ASSERT_EQ(plain.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Creator creator(plain.GetDocument());
+  EXPECT_FALSE(creator.UpdateAES256Security(TRUE, kPermissions, TRUE, FALSE, "", FALSE, ""));
+}
