@@ -465,7 +465,7 @@ void CPDF_StreamContentParser::ShowText(const std::vector<CFX_ByteString>& strs,
     }
   }
   pText->SetItems(codes, kernings);
-  CFX_Matrix advance(1, 0, 0, 1, pText->GetTextWidth(), 0);
+  CFX_Matrix advance(1, 0, 0, 1, pText->GetTextWidth(), pText->GetTextHeightAdvance());
   advance.Concat(m_States.m_TextMatrix);
   m_States.m_TextMatrix = advance;
   if (pText->CountChars() == 0) return;

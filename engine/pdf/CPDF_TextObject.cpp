@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/pdf_text_codes.h"
 
 int CPDF_TextObject::CountChars() const {
@@ -48,11 +49,21 @@ CFX_Matrix CPDF_TextObject::GetTextMatrix() const {
   return CFX_Matrix(m[0], m[1], m[2], m[3], m_PosX, m_PosY);
 }
 
+BOOL CPDF_TextObject::IsVertical() const {
+  CPDF_Font* pFont = GetFont();
+  return pFont && pFont->IsVertWriting();
+}
+
 void CPDF_TextObject::GetItemInfo(int index, CPDF_TextObjectItem* pInfo) const {
   if (index < 0 || index >= CountItems() || !pInfo) return;
   pInfo->m_CharCode = m_CharCodes[index];
-  float x = m_CharCodes[index] == PDF_TEXT_KERNING ? 0 : m_CharPos[index];
-  float y = m_TextState.GetObject() ? m_TextState->m_Rise : 0;
+  const float offset = m_CharCodes[index] == PDF_TEXT_KERNING ? 0 : m_CharPos[index];
+  const float rise = m_TextState.GetObject() ? m_TextState->m_Rise : 0;
+  float x = offset, y = rise;
+  if (IsVertical()) {
+    x = rise;
+    y = offset;
+  }
   GetTextMatrix().Transform(x, y, pInfo->m_OriginX, pInfo->m_OriginY);
 }
 
@@ -95,6 +106,25 @@ void CPDF_TextObject::RecalcPositionData() {
   const CPDF_TextStateData* ts = m_TextState.GetObject();
   CPDF_TextStateData defaults;
   if (!ts) ts = &defaults;
+  if (IsVertical()) {
+    // Downwards: ty = (w1 - kerning / 1000) * size + Tc + Tw.
+    float y = 0;
+    for (size_t i = 0; i < m_CharCodes.size(); ++i) {
+      DWORD code = m_CharCodes[i];
+      if (code == PDF_TEXT_KERNING) {
+        y -= m_CharPos[i] / 1000.0f * ts->m_FontSize;
+        continue;
+      }
+      m_CharPos[i] = y;
+      y += ts->m_pFont->GetVertWidth(code) / 1000.0f * ts->m_FontSize + ts->m_CharSpace;
+      if (code == 32 && PDF_IsSingleByteCode(ts->m_pFont, ts->m_pFontDict, code)) y += ts->m_WordSpace;
+    }
+    m_TextWidth = 0;
+    m_TextHeightAdvance = y;
+    CalcBoundingBox();
+    return;
+  }
+  m_TextHeightAdvance = 0;
   float x = 0;
   for (size_t i = 0; i < m_CharCodes.size(); ++i) {
     DWORD code = m_CharCodes[i];
@@ -115,6 +145,29 @@ void CPDF_TextObject::CalcBoundingBox() {
   const CPDF_TextStateData* ts = m_TextState.GetObject();
   CPDF_TextStateData defaults;
   if (!ts) ts = &defaults;
+  if (IsVertical()) {
+    // A column one em wide around the origin, from the first glyph's top to
+    // the last one's bottom.
+    float top = 0, bottom = 0;
+    bool any = false;
+    for (size_t i = 0; i < m_CharCodes.size(); ++i) {
+      if (m_CharCodes[i] == PDF_TEXT_KERNING) continue;
+      float y0 = m_CharPos[i];
+      float y1 = y0 + ts->m_pFont->GetVertWidth(m_CharCodes[i]) / 1000.0f * ts->m_FontSize;
+      top = any ? std::max(top, std::max(y0, y1)) : std::max(y0, y1);
+      bottom = any ? std::min(bottom, std::min(y0, y1)) : std::min(y0, y1);
+      any = true;
+    }
+    const float half = ts->m_FontSize / 2;
+    CFX_FloatRect rect(ts->m_Rise - half, bottom, ts->m_Rise + half, top);
+    rect.Normalize();
+    GetTextMatrix().TransformRect(rect);
+    m_Left = rect.left;
+    m_Right = rect.right;
+    m_Bottom = rect.bottom;
+    m_Top = rect.top;
+    return;
+  }
   float ascent, descent;
   PDF_GetFontAscentDescent(ts->m_pFont, ts->m_pFontDict, &ascent, &descent);
   float minX = 0, maxX = 0;

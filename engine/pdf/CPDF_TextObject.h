@@ -36,7 +36,8 @@ class CPDF_TextObject : public CPDF_PageObject {
   int CountItems() const { return static_cast<int>(m_CharCodes.size()); }
   int CountChars() const;
   const std::vector<DWORD>& GetCharCodes() const { return m_CharCodes; }
-  // Per item: a character's origin x in text space, or a kerning amount.
+  // Per item: a character's origin in text space (x, or y downwards for a
+  // font of vertical writing), or a kerning amount.
   const std::vector<float>& GetCharPositions() const { return m_CharPos; }
   // Item (kerning items give their code and the object's origin).
   void GetItemInfo(int index, CPDF_TextObjectItem* pInfo) const;
@@ -54,8 +55,11 @@ class CPDF_TextObject : public CPDF_PageObject {
   void SetPosition(float x, float y);
   // Text space to user space: the text state's 2x2 matrix and the position.
   CFX_Matrix GetTextMatrix() const;
-  // Advance of the whole text in text space (after font size and scale).
+  // Advance of the whole text in text space (after font size and scale):
+  // along x, or along y for a font of vertical writing.
   float GetTextWidth() const { return m_TextWidth; }
+  float GetTextHeightAdvance() const { return m_TextHeightAdvance; }
+  BOOL IsVertical() const;
 
   // Recomputes character positions and the box after a change of the text
   // state (font, size, spacing, scale).
@@ -66,4 +70,5 @@ class CPDF_TextObject : public CPDF_PageObject {
   std::vector<DWORD> m_CharCodes;
   std::vector<float> m_CharPos;
   float m_TextWidth = 0;
+  float m_TextHeightAdvance = 0;
 };

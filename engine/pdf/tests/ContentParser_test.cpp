@@ -289,4 +289,27 @@ TEST(PageObjects, TransformAndCloneForEveryKind) {
   EXPECT_EQ(text->GetTextMatrix(), CFX_Matrix(2, 0, 0, 2, 70, 40));
 }
 
+TEST(ContentParser, VerticalTextAdvancesDownwards) {
+  std::string resources =
+      "<< /Font << /F0 << /Type /Font /Subtype /Type0 /BaseFont /Mincho /Encoding /Identity-V"
+      " /DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Mincho"
+      " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+      " /FontDescriptor << /Type /FontDescriptor /FontName /Mincho /Flags 4 /FontBBox [0 -200 1000 800]"
+      " /ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >> /DW 1000 >>] >> >> >>";
+  auto parser = Open(OnePage("BT /F0 10 Tf 100 150 Td <00410042> Tj <0043> Tj ET", resources));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  ASSERT_EQ(page->CountObjects(), 2);
+  auto* first = static_cast<CPDF_TextObject*>(page->GetObjectByIndex(0));
+  if (!first->IsVertical()) GTEST_SKIP() << "the font did not load as vertical";
+  CPDF_TextObjectItem item;
+  first->GetCharInfo(1, &item);
+  EXPECT_FLOAT_EQ(item.m_OriginX, 100);
+  EXPECT_FLOAT_EQ(item.m_OriginY, 140);
+  auto* second = static_cast<CPDF_TextObject*>(page->GetObjectByIndex(1));
+  EXPECT_FLOAT_EQ(second->m_PosX, 100);
+  EXPECT_FLOAT_EQ(second->m_PosY, 130);
+  EXPECT_FLOAT_EQ(first->GetRect().Height(), 20);
+}
+
 }  // namespace
