@@ -31,6 +31,9 @@ struct CPDF_Font::Backend {
   mutable std::unordered_map<FX_WCHAR, DWORD> reverse;
   // Type 3: glyph names of the codes (from /Encoding /Differences).
   std::vector<CFX_ByteString> type3Names;
+  // Simple fonts: text of codes whose Differences name spells several
+  // characters ("f_f_i", "uni00660069") or carries a suffix ("a.sc").
+  std::vector<CFX_WideString> nameText;
   // Fonts made by CPDF_EmbeddedFont: the glyph codes and their text.
   std::shared_ptr<CPDF_Font::GlyphCodeSource> glyphs;
 
@@ -133,6 +136,48 @@ std::shared_ptr<CFX_Font> DeviceFontFor(const unsigned char* data, size_t size,
   if (!ok) return nullptr;
   if (!embedded) shared[data] = font;
   return font;
+}
+
+void AppendCodePoint(CFX_WideString& text, int u) {
+  if (u >= 0x10000 && u <= 0x10FFFF) {
+    u -= 0x10000;
+    text += static_cast<FX_WCHAR>(0xD800 + (u >> 10));
+    text += static_cast<FX_WCHAR>(0xDC00 + (u & 0x3FF));
+  } else if (u > 0 && u < 0x10000) {
+    text += static_cast<FX_WCHAR>(u);
+  }
+}
+
+// Text of a glyph name made of parts: ligatures joined by '_', "uni" with
+// several four-digit groups, and a suffix after '.' left out. Empty when a
+// part is unknown or the name is a plain one the glyph list knows anyway.
+CFX_WideString TextOfCompositeName(const std::string& name) {
+  std::string base = name.substr(0, name.find('.'));
+  if (base.empty() || (base == name && base.find('_') == std::string::npos &&
+                       !(base.size() > 7 && base.rfind("uni", 0) == 0)))
+    return CFX_WideString();
+  CFX_WideString text;
+  size_t start = 0;
+  while (start <= base.size()) {
+    size_t end = base.find('_', start);
+    if (end == std::string::npos) end = base.size();
+    std::string part = base.substr(start, end - start);
+    if (part.size() > 7 && part.rfind("uni", 0) == 0 && (part.size() - 3) % 4 == 0) {
+      for (size_t i = 3; i < part.size(); i += 4) {
+        char* stop = nullptr;
+        std::string digits = part.substr(i, 4);
+        long u = strtol(digits.c_str(), &stop, 16);
+        if (!stop || *stop) return CFX_WideString();
+        AppendCodePoint(text, static_cast<int>(u));
+      }
+    } else {
+      int u = fz_unicode_from_glyph_name(part.c_str());
+      if (u <= 0) return CFX_WideString();
+      AppendCodePoint(text, u);
+    }
+    start = end + 1;
+  }
+  return text;
 }
 
 // Unicode of a code of the ZapfDingbats font's own encoding; 0 when unused.
@@ -490,6 +535,28 @@ void CPDF_Font::LoadFromBackend() {
   if (m_Ascent == 0 && m_pDeviceFont) m_Ascent = m_pDeviceFont->GetAscent();
   if (m_Descent == 0 && m_pDeviceFont) m_Descent = m_pDeviceFont->GetDescent();
 
+  if (m_FontType != PDFFONT_CIDFONT && m_FontType != PDFFONT_TYPE3) {
+    CPDF_Dictionary* pEncoding = m_pFontDict->GetDict("Encoding");
+    CPDF_Array* pDiffs = pEncoding ? pEncoding->GetArray("Differences") : nullptr;
+    int code = 0;
+    for (DWORD i = 0; pDiffs && i < pDiffs->GetCount(); ++i) {
+      CPDF_Object* pItem = pDiffs->GetElementValue(i);
+      if (!pItem) continue;
+      if (pItem->IsNumber()) {
+        code = static_cast<int>(pItem->GetNumber());
+        continue;
+      }
+      if (!pItem->IsName()) continue;
+      if (code >= 0 && code < 256) {
+        CFX_WideString text = TextOfCompositeName(pItem->GetString().c_str());
+        if (!text.IsEmpty()) {
+          if (m_pBackend->nameText.empty()) m_pBackend->nameText.resize(256);
+          m_pBackend->nameText[code] = text;
+        }
+      }
+      ++code;
+    }
+  }
   // ZapfDingbats in its own encoding: glyph names a1 .. a191 that the glyph
   // list does not know.
   if (m_FontType != PDFFONT_CIDFONT && m_FontType != PDFFONT_TYPE3 && !desc->to_unicode &&
@@ -636,6 +703,8 @@ CFX_WideString CPDF_Font::UnicodeFromCharCode(DWORD charcode) const {
       return text;
     }
   }
+  if (charcode < m_pBackend->nameText.size() && !m_pBackend->nameText[charcode].IsEmpty())
+    return m_pBackend->nameText[charcode];
   if (m_bDingbatsEncoding) {
     FX_WCHAR u = DingbatsUnicode(charcode);
     if (u) text += u;

@@ -136,7 +136,7 @@ void CPDF_TextPageImpl::Build(const std::vector<PDFTEXT_SourceChar>& source) {
           AddGenerated('\n', &m_Chars[lastReal]);
         }
         ++line;
-      } else if (along > 0.2f * size && !FXText_IsSpace(first) &&
+      } else if (along > 0.15f * size && !FXText_IsSpace(first) &&
                  !FXText_IsSpace(m_Chars[lastReal].info.m_Unicode) &&
                  !(m_Chars.back().info.m_Flag == FPDFTEXT_CHAR_GENERATED)) {
         AddGenerated(' ', &m_Chars[lastReal]);

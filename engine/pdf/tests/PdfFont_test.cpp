@@ -52,7 +52,8 @@ std::string FontsPdf() {
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
       // 5: glyph names through Differences
       "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding << /Type /Encoding "
-      "/BaseEncoding /WinAnsiEncoding /Differences [65 /Euro /uni0416 /odieresis /ff] >> >>",
+      "/BaseEncoding /WinAnsiEncoding /Differences [65 /Euro /uni0416 /odieresis /ff /f_f_i "
+      "/uni00660069 /a.sc /T_h /f_bogus] >> >>",
       // 6: ToUnicode map wins over the encoding; ligature and a supplementary character
       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /ToUnicode 7 0 R >>",
       Stream("", kToUnicode),
@@ -155,6 +156,8 @@ TEST(PdfFont, UnicodeAndWidthsOfCodes) {
       {4, 'A', u"A", 667},      {4, ' ', u" ", 278},        {4, 0x80, u"\u20AC", 556},
       {4, 0x93, u"\u201C", 333}, {5, 'A', u"\u20AC", 500},  {5, 'B', u"\u0416", -1},
       {5, 'C', u"\u00F6", 500},  {5, 'D', u"\uFB00", -1},   {5, 'a', u"a", 444},
+      {5, 'E', u"ffi", -1},        {5, 'F', u"fi", -1},        {5, 'G', u"a", -1},
+      {5, 'H', u"Th", -1},
       {6, 'A', u"fi", 600},      {6, 'B', u"\U0001D400", 600}, {6, 'c', u"c", 600},
       {8, 3, u"A", 500},         {8, 4, u"B", 600},         {8, 5, u"C", 1000},
       {12, 'a', u"a", 700},      {14, 0x82A0, u"\u3042", -1}, {14, 'A', u"A", -1},

@@ -98,6 +98,13 @@ TEST(TextPageCorpus, WordsAgreeWithPdftotext) {
       {"bug1529502.pdf", "math set with sub- and superscripts split into other words"},
       {"issue14497.pdf", "digits placed one by one; the two tools join other neighbours"},
       {"ThuluthFeatures.pdf", "damaged ToUnicode maps; neither tool gets real words"},
+      {"issue13916.pdf", "codes without a usable Unicode map; neither tool gets real words"},
+      {"resetform.pdf", "pdftotext also prints the text of form-field appearances"},
+      {"issue16553.pdf", "pdftotext also prints the text of signature appearances"},
+      {"Type3WordSpacing.pdf",
+       "Type 3 glyphs named /square and /triangle: we give those shapes, pdftotext the codes"},
+      {"issue18823.pdf", "labels in hidden optional content, which pdftotext leaves out"},
+      {"issue3205r.pdf", "a formula whose symbols the two tools group differently"},
   };
   struct Result {
     std::string name;
@@ -119,7 +126,7 @@ TEST(TextPageCorpus, WordsAgreeWithPdftotext) {
     }
     CFX_WideString theirsText = CFX_WideString::FromUTF8(r.output);
     auto theirs = Words(std::u16string(theirsText.c_str(), theirsText.GetLength()));
-    if (Count(theirs) < 20) {
+    if (Count(theirs) < 5) {
       CPDF_Font::ReleaseDocumentFonts(doc);
       continue;
     }
@@ -127,7 +134,7 @@ TEST(TextPageCorpus, WordsAgreeWithPdftotext) {
     CPDF_Font::ReleaseDocumentFonts(doc);
     results.push_back({name, F1(ours, theirs), Count(theirs)});
   }
-  ASSERT_GT(results.size(), 20u);
+  ASSERT_GT(results.size(), 30u);
   std::sort(results.begin(), results.end(),
             [](const Result& a, const Result& b) { return a.f1 < b.f1; });
   std::string report;
