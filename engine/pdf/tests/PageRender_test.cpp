@@ -6,6 +6,7 @@
 #include "engine/graphics/fx_codec_jpeg.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
+#include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_ContentGenerator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Form.h"
@@ -358,6 +359,54 @@ TEST(PageRender, ContentFragmentWithResources) {
   EXPECT_NEAR(static_cast<int>(half & 0xFF), 255, 2);
   EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 128, 3);  // half-transparent blue on white
   EXPECT_EQ(Rgb(*device.GetBitmap(), 15, 10), 0xFFFFFFu);
+}
+
+TEST(PageRender, ThinLinesFlagWidensHairlinesAndPrintingHidesViewOnlyContent) {
+  // A line of 0.05 units and a box shown only when viewing.
+  auto parser = Open(OnePage(
+      "0.05 w 10 10.5 m 190 10.5 l S /OC /View BDC 0 0 1 rg 100 100 20 20 re f EMC",
+      "<< /Properties << /View 5 0 R >> >>", "",
+      {"<< /Type /OCG /Name (v) /Usage << /Print << /PrintState /OFF >> /View << /ViewState /ON >> >> >>"}));
+  ASSERT_TRUE(parser);
+  CPDF_Dictionary* root = parser->GetDocument()->GetRoot();
+  auto* ocProps = new CPDF_Dictionary;
+  auto* ocgs = new CPDF_Array;
+  ocgs->AddReference(parser->GetDocument(), 5);
+  ocProps->SetAt("OCGs", ocgs);
+  auto* d = new CPDF_Dictionary;
+  auto* as = new CPDF_Array;
+  auto* asPrint = new CPDF_Dictionary;
+  asPrint->SetAtName("Event", "Print");
+  auto* cats = new CPDF_Array;
+  cats->AddName("Print");
+  asPrint->SetAt("Category", cats);
+  auto* asOcgs = new CPDF_Array;
+  asOcgs->AddReference(parser->GetDocument(), 5);
+  asPrint->SetAt("OCGs", asOcgs);
+  as->Add(asPrint);
+  d->SetAt("AS", as);
+  ocProps->SetAt("D", d);
+  root->SetAt("OCProperties", ocProps);
+  auto page = LoadPage(parser->GetDocument());
+
+  auto plain = pagetest::Render(page.get());
+  CPDF_RenderOptions thin;
+  thin.m_Flags = RENDER_THINLINE;
+  auto widened = pagetest::Render(page.get(), &thin);
+  ASSERT_TRUE(plain && widened);
+  auto darkness = [](const CFX_DIBitmap& b) {
+    int sum = 0;
+    for (int y = 185; y < 195; ++y) sum += 255 - static_cast<int>(b.GetPixel(100, y) & 0xFF);
+    return sum;
+  };
+  EXPECT_GT(darkness(*widened), darkness(*plain) + 100);
+
+  EXPECT_EQ(Rgb(*plain, 110, 90), 0x0000FFu);
+  CPDF_RenderOptions print;
+  print.m_Flags = RENDER_PRINTING;
+  auto printed = pagetest::Render(page.get(), &print);
+  ASSERT_TRUE(printed);
+  EXPECT_EQ(Rgb(*printed, 110, 90), 0xFFFFFFu);
 }
 
 }  // namespace
