@@ -1,7 +1,7 @@
 #pragma once
 
 // Draws a render context onto a device in steps: Start and Continue do
-// pieces of the work (a layer's recording, then bands of rows) and return
+// parts of the work (a layer's recording, then bands of rows) and return
 // when the pause asks for it.
 
 #include "engine/core/IFX_Pause.h"

@@ -58,7 +58,7 @@ class CPDF_RenderContext {
 
   // Step interface used by the progressive renderer: the number of steps
   // (recording a layer counts as one, then one per band of rows) is open;
-  // DoStep draws the next piece and returns FALSE when nothing is left.
+  // DoStep does the next step and returns FALSE when nothing is left.
   struct StepState;
   BOOL DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState, BOOL* pFailed);
   // Rows drawn per step.
