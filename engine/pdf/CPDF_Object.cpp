@@ -175,10 +175,12 @@ BOOL IdenticalImpl(const CPDF_Object* a, const CPDF_Object* b, int depth) {
     }
     case PDFOBJ_STREAM: {
       if (!IdenticalImpl(a->GetDict(), b->GetDict(), depth + 1)) return FALSE;
+      // Decoded up to any image filter; data that cannot be decoded compare raw.
       CPDF_StreamAcc x, y;
-      x.LoadAllData(a->AsStream());
-      y.LoadAllData(b->AsStream());
-      return x.GetDataVector() == y.GetDataVector();
+      if (x.LoadAllData(a->AsStream(), FALSE, 0, TRUE) && y.LoadAllData(b->AsStream(), FALSE, 0, TRUE))
+        return x.GetDataVector() == y.GetDataVector();
+      std::vector<BYTE> rawA, rawB;
+      return a->AsStream()->GetRawData(&rawA) && b->AsStream()->GetRawData(&rawB) && rawA == rawB;
     }
     default:
       return FALSE;

@@ -47,7 +47,8 @@ BOOL PDF_IsEquivalentObject(const CPDF_Object* pSigned, const CPDF_Object* pCurr
     if (!pCurrent->IsStream()) return FALSE;
     if (!pSigned->GetDict()->IsIdentical(pCurrent->GetDict())) return FALSE;
     CPDF_StreamAcc a, b;
-    if (!a.LoadAllData(pSigned->AsStream()) || !b.LoadAllData(pCurrent->AsStream())) return FALSE;
+    if (!a.LoadAllData(pSigned->AsStream(), FALSE, 0, TRUE) || !b.LoadAllData(pCurrent->AsStream(), FALSE, 0, TRUE))
+      return FALSE;
     return a.GetDataVector() == b.GetDataVector();
   }
   return pSigned->IsIdentical(pCurrent);

@@ -259,3 +259,18 @@ TEST(PdfObjects, WrittenReals_UseAPointUnderADecimalCommaLocale) {
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(text, "[0.5 595.2756 0.0000123]");
 }
+
+TEST(PdfObjects, IsIdentical_ImageStreamsCompareTheirBytes) {
+  auto make = [](const std::string& data) {
+    auto* dict = new CPDF_Dictionary;
+    dict->SetAtName("Filter", "DCTDecode");
+    auto stream = std::make_unique<CPDF_Stream>(dict);
+    stream->SetData(reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()), TRUE);
+    return stream;
+  };
+  auto a = make("\xFF\xD8 first picture");
+  auto b = make("\xFF\xD8 other picture");
+  auto c = make("\xFF\xD8 first picture");
+  EXPECT_FALSE(a->IsIdentical(b.get()));
+  EXPECT_TRUE(a->IsIdentical(c.get()));
+}
