@@ -11,7 +11,7 @@ CPDF_ImageObject::~CPDF_ImageObject() = default;
 
 CPDF_ImageObject::CPDF_ImageObject(const CPDF_ImageObject& src)
     : CPDF_PageObject(src), m_Matrix(src.m_Matrix), m_pStream(src.m_pStream), m_bInline(src.m_bInline),
-      m_ImageName(src.m_ImageName) {
+      m_ImageName(src.m_ImageName), m_pInlineColorSpace(src.m_pInlineColorSpace) {
   if (src.m_pOwnedStream) {
     m_pOwnedStream.reset(static_cast<CPDF_Stream*>(src.m_pOwnedStream->Clone(TRUE)));
     m_pStream = m_pOwnedStream.get();
@@ -63,7 +63,7 @@ int CPDF_ImageObject::GetPixelHeight() const {
 
 std::unique_ptr<CFX_DIBitmap> CPDF_ImageObject::LoadDIBitmap(CPDF_Document* pDoc) const {
   if (!m_pStream) return nullptr;
-  return engine::detail::DecodeImageStream(pDoc, m_pStream);
+  return engine::detail::DecodeImageStream(pDoc, m_pStream, m_bInline ? m_pInlineColorSpace : nullptr);
 }
 
 BOOL CPDF_ImageObject::SetImage(const CFX_DIBitmap* pBitmap, CPDF_Document* pDoc) {

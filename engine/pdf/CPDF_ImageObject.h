@@ -29,6 +29,9 @@ class CPDF_ImageObject : public CPDF_PageObject {
   void SetStream(CPDF_Stream* pStream, const CFX_ByteString& name = CFX_ByteString());
   // An inline image; takes ownership.
   void SetInlineStream(CPDF_Stream* pStream);
+  // For an inline image whose colour space is a resource name: the colour
+  // space that name stands for (observed), used when decoding.
+  void SetInlineColorSpace(CPDF_Object* pColorSpace) { m_pInlineColorSpace = pColorSpace; }
   // The resource name the content used for it (empty for inline images).
   const CFX_ByteString& GetResourceName() const { return m_ImageName; }
   int GetPixelWidth() const;
@@ -53,4 +56,5 @@ class CPDF_ImageObject : public CPDF_PageObject {
   std::unique_ptr<CPDF_Stream> m_pOwnedStream;
   BOOL m_bInline = FALSE;
   CFX_ByteString m_ImageName;
+  CPDF_Object* m_pInlineColorSpace = nullptr;
 };

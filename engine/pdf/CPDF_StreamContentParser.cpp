@@ -786,6 +786,9 @@ void CPDF_StreamContentParser::OnBeginImage() {
   auto* pStream = new CPDF_Stream(m_Data.data() + start, static_cast<DWORD>(end - start), pDict);
   auto* pObj = new CPDF_ImageObject;
   pObj->SetInlineStream(pStream);
+  CPDF_Object* pCSName = pDict->GetElementValue("ColorSpace");
+  if (pCSName && pCSName->IsName() && !CPDF_Color::GetFamilyOf(pCSName, nullptr))
+    pObj->SetInlineColorSpace(FindResource("ColorSpace", pCSName->GetString()));
   pObj->m_Matrix = m_States.m_CTM;
   AddObject(pObj);
 }

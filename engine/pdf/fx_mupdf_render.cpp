@@ -186,7 +186,8 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
   return ok ? TRUE : FALSE;
 }
 
-std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_Stream* pStream) {
+std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_Stream* pStream,
+                                                const CPDF_Object* pColorSpace) {
   if (!pStream) return nullptr;
   fz_context* ctx = GetMuPDFContext();
   if (!ctx) return nullptr;
@@ -224,6 +225,7 @@ std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_
     } else {
       scratch = pdf_create_document(ctx);
       std::unique_ptr<CPDF_Object, CPDF_ObjectDeleter> direct(pStream->GetDict()->Clone(TRUE));
+      if (pColorSpace) direct->AsDictionary()->SetAt("ColorSpace", pColorSpace->Clone(TRUE));
       dict = ObjectToMuPDF(ctx, scratch, direct.get());
       buf = fz_new_buffer_from_copied_data(ctx, raw.data(), raw.size());
       obj = pdf_add_stream(ctx, scratch, buf, dict, 1);

@@ -14,6 +14,7 @@
 class CFX_RenderDevice;
 class CPDF_Dictionary;
 class CPDF_Document;
+class CPDF_Object;
 class CPDF_RenderOptions;
 class CPDF_Stream;
 
@@ -48,6 +49,8 @@ class RecordedContent {
 };
 
 // Decodes an image stream into a bitmap (see CPDF_ImageObject::LoadDIBitmap).
-std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_Stream* pStream);
+// pColorSpace, when given, replaces a colour space given by resource name.
+std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_Stream* pStream,
+                                                const CPDF_Object* pColorSpace = nullptr);
 
 }  // namespace engine::detail

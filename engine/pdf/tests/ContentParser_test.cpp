@@ -312,4 +312,18 @@ TEST(ContentParser, VerticalTextAdvancesDownwards) {
   EXPECT_FLOAT_EQ(first->GetRect().Height(), 20);
 }
 
+TEST(ContentParser, InlineImageWithNamedColourSpaceDecodes) {
+  auto parser = Open(OnePage(std::string("q 2 0 0 1 0 0 cm BI /W 2 /H 1 /CS /Idx /BPC 8 ID ") +
+                                 std::string("\x00\x01", 2) + " EI Q",
+                             "<< /ColorSpace << /Idx [/Indexed /DeviceRGB 1 <FF000000FF00>] >> >>"));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  ASSERT_EQ(page->CountObjects(), 1);
+  auto* image = static_cast<CPDF_ImageObject*>(page->GetObjectByIndex(0));
+  auto bitmap = image->LoadDIBitmap(parser->GetDocument());
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->GetPixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(bitmap->GetPixel(1, 0) & 0xFFFFFF, 0x00FF00u);
+}
+
 }  // namespace
