@@ -72,8 +72,17 @@ TEST(ContentGenerator, RegeneratedContentParsesToSameObjects) {
   auto again = LoadPage(doc);
   std::string diff = pagetest::CompareObjectLists(page.get(), again.get());
   EXPECT_EQ(diff, "") << ContentOf(doc->GetPage(0));
-  // And once more: the output is stable.
+  // Saves and restores, marked-content starts and ends pair up.
   std::string first = ContentOf(doc->GetPage(0));
+  auto count = [&first](const std::string& token) {
+    size_t n = 0;
+    for (size_t pos = first.find(token); pos != std::string::npos; pos = first.find(token, pos + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("q\n"), count("Q\n"));
+  EXPECT_EQ(count("BDC\n") + count("BMC\n"), count("EMC\n"));
+  EXPECT_GT(count("EMC\n"), 0u);
+  // And once more: the output is stable.
   CPDF_ContentGenerator(again.get()).GenerateContent();
   EXPECT_EQ(ContentOf(doc->GetPage(0)), first);
 }
