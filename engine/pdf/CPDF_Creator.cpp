@@ -16,6 +16,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_StandardCryptoHandler.h"
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
 #include "engine/core/fx_crypt.h"
@@ -107,14 +108,25 @@ CPDF_Creator::~CPDF_Creator() = default;
 
 BOOL CPDF_Creator::SetStandardSecurity(int method, const CFX_ByteString& userPassword,
                                        const CFX_ByteString& ownerPassword, DWORD permissions) {
-  if (method < FPDFCREATE_SECURITY_RC4_128 || method > FPDFCREATE_SECURITY_RC4_40) return FALSE;
-  if (userPassword.GetLength() >= 128 || ownerPassword.GetLength() >= 128) return FALSE;
-  RemoveSecurity();
-  m_SecurityMethod = method;
-  m_UserPassword = userPassword;
-  m_OwnerPassword = ownerPassword;
-  // Bits 1-2 must be 0, bits 7-8 and 13-32 must be 1.
-  m_Permissions = (permissions & ~3u) | 0xFFFFF0C0u;
+  int cipher = FXCIPHER_RC4, keyBytes = 16;
+  switch (method) {
+    case FPDFCREATE_SECURITY_RC4_128:
+      break;
+    case FPDFCREATE_SECURITY_AES_128:
+      cipher = FXCIPHER_AES;
+      break;
+    case FPDFCREATE_SECURITY_AES_256:
+      cipher = FXCIPHER_AES;
+      keyBytes = 32;
+      break;
+    case FPDFCREATE_SECURITY_RC4_40:
+      keyBytes = 5;
+      break;
+    default:
+      return FALSE;
+  }
+  if (!SetStandardSecurity(permissions, userPassword, ownerPassword, cipher, keyBytes, TRUE)) return FALSE;
+  m_bBuiltRevision6 = method == FPDFCREATE_SECURITY_AES_256;
   return TRUE;
 }
 
@@ -128,6 +140,7 @@ BOOL CPDF_Creator::SetStandardSecurity(DWORD permissions, const CFX_ByteString& 
   m_SecurityMethod = kBuiltStandardSecurity;
   m_UserPassword = userPassword;
   m_OwnerPassword = ownerPassword;
+  // Bits 1-2 must be 0, bits 7-8 and 13-32 must be 1.
   m_Permissions = (permissions & ~3u) | 0xFFFFF0C0u;
   m_BuiltCipher = cipher;
   m_BuiltKeyBytes = keyBytes;
@@ -162,7 +175,8 @@ BOOL CPDF_Creator::PrepareBuiltSecurity() {
   if (!ok) return FALSE;
   std::vector<BYTE> key;
   std::unique_ptr<CPDF_Dictionary> dict = CPDF_StandardSecurityHandler::BuildEncryptDict(
-      m_UserPassword, m_OwnerPassword, m_Permissions, m_BuiltCipher, m_BuiltKeyBytes, m_bEncryptMetadata, id0, &key);
+      m_UserPassword, m_OwnerPassword, m_Permissions, m_BuiltCipher, m_BuiltKeyBytes, m_bEncryptMetadata, id0, &key,
+      m_bBuiltRevision6);
   if (!dict) return FALSE;
   auto handler = std::make_unique<CPDF_StandardCryptoHandler>();
   if (!handler->Init(m_BuiltCipher, key.data(), static_cast<int>(key.size()))) return FALSE;
@@ -227,6 +241,7 @@ void CPDF_Creator::RemoveSecurity() {
   if (m_BuiltEncryptObjNum && m_pDocument) m_pDocument->DeleteIndirectObject(m_BuiltEncryptObjNum);
   m_BuiltEncryptObjNum = 0;
   m_pOwnHandler.reset();
+  m_bBuiltRevision6 = false;
   m_SecurityMethod = 0;
   m_UserPassword.Empty();
   m_OwnerPassword.Empty();
@@ -267,6 +282,10 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     }
     if (m_SecurityMethod >= 0) {
       m_LastError = "security cannot change in an incremental save";
+      return FALSE;
+    }
+    if (m_pDocument->IsIncrementalSaveBlocked()) {
+      m_LastError = "an earlier failed write left the document unfit for an update; save it in full";
       return FALSE;
     }
   }
@@ -319,9 +338,14 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   fz_buffer* buf = nullptr;
   fz_output* out = nullptr;
   BOOL ok = FALSE;
+  // The backend's full write replaces the trailer's Encrypt entry with what
+  // it wrote; the document itself keeps the security it was read with.
+  pdf_obj* savedEncrypt = nullptr;
   fz_var(buf);
   fz_var(out);
+  fz_var(savedEncrypt);
   fz_try(ctx) {
+    savedEncrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)));
     buf = fz_new_buffer(ctx, 64 * 1024);
     out = fz_new_output_with_buffer(ctx, buf);
     pdf_write_document(ctx, doc, out, &opts);
@@ -334,15 +358,26 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   fz_always(ctx) {
     fz_drop_output(ctx, out);
     fz_drop_buffer(ctx, buf);
+    fz_try(ctx) {
+      pdf_obj* trailer = pdf_trailer(ctx, doc);
+      if (savedEncrypt)
+        pdf_dict_put(ctx, trailer, PDF_NAME(Encrypt), savedEncrypt);
+      else
+        pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
+    }
+    fz_catch(ctx) {}
+    pdf_drop_obj(ctx, savedEncrypt);
   }
   fz_catch(ctx) {
     m_LastError = CFX_ByteString(fz_caught_message(ctx));
     ok = FALSE;
   }
+  // A plain write of an encrypted document that stops halfway leaves the
+  // backend unable to encrypt an update correctly.
+  if (!ok && opts.do_encrypt == PDF_ENCRYPT_NONE && doc->crypt) m_pDocument->BlockIncrementalSaves();
   if (!ok) return FALSE;
   const bool custom = m_SecurityMethod == kCustomSecurity || m_SecurityMethod == kBuiltStandardSecurity;
-  const bool backendEncrypted =
-      (m_SecurityMethod > 0 && !custom) || (m_SecurityMethod < 0 && parser && parser->IsEncrypted());
+  const bool backendEncrypted = !custom && m_SecurityMethod < 0 && parser && parser->IsEncrypted();
   PDF_RewriteOptions rewrite;
   if (backendEncrypted) RestoreSignatureContents(0, &rewrite.signatureContents);
   if (!custom && !(flags & FPDFCREATE_OBJECTSTREAM)) return TRUE;
@@ -350,10 +385,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   // caller's handler; a file the backend encrypted opens with the password
   // that protects it now.
   rewrite.bObjectStreams = (flags & FPDFCREATE_OBJECTSTREAM) != 0;
-  if (m_SecurityMethod > 0 && !custom)
-    rewrite.password = m_OwnerPassword.IsEmpty() ? m_UserPassword : m_OwnerPassword;
-  else if (m_SecurityMethod < 0 && parser)
-    rewrite.password = parser->GetPassword();
+  if (backendEncrypted) rewrite.password = parser->GetPassword();
   if (custom) {
     rewrite.pCryptoHandler = m_pCryptoHandler;
     rewrite.encryptObjNum = m_CustomEncryptObjNum;

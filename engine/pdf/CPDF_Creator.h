@@ -89,6 +89,7 @@ class CPDF_Creator {
   static constexpr int kCustomSecurity = 100;
   static constexpr int kBuiltStandardSecurity = 101;
   BOOL PrepareBuiltSecurity();
+  bool m_bBuiltRevision6 = false;
   int m_BuiltCipher = 0;
   int m_BuiltKeyBytes = 0;
   DWORD m_BuiltEncryptObjNum = 0;

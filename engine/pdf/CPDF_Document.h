@@ -80,6 +80,11 @@ class CPDF_Document {
   // Whether any object changed since loading or the last sync.
   BOOL IsModified();
 
+  // Set by the writer when a failed write left the backend unfit for
+  // incremental updates; such updates are refused from then on.
+  void BlockIncrementalSaves() { m_bIncrementalBlocked = true; }
+  BOOL IsIncrementalSaveBlocked() const { return m_bIncrementalBlocked; }
+
   // Stream data of object objnum as held by the backend: decoded with
   // bDecode, else raw (decrypted, still filtered).
   BOOL ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>* pOut);
@@ -115,4 +120,5 @@ class CPDF_Document {
   std::set<DWORD> m_Deleted;
   std::vector<DWORD> m_PageList;
   bool m_bPageListValid = false;
+  bool m_bIncrementalBlocked = false;
 };

@@ -149,7 +149,7 @@ void AddCryptFilter(CPDF_Dictionary* dict, const char* method, int lengthBytes) 
 
 std::unique_ptr<CPDF_Dictionary> CPDF_StandardSecurityHandler::BuildEncryptDict(
     const CFX_ByteString& userPassword, const CFX_ByteString& ownerPassword, DWORD permissions, int cipher,
-    int keyBytes, BOOL bEncryptMetadata, const CFX_ByteString& id0, std::vector<BYTE>* pFileKey) {
+    int keyBytes, BOOL bEncryptMetadata, const CFX_ByteString& id0, std::vector<BYTE>* pFileKey, BOOL bRevision6) {
   if (!pFileKey) return nullptr;
   const bool rc4 = cipher == FXCIPHER_RC4;
   const bool aes = cipher == FXCIPHER_AES;
@@ -160,14 +160,15 @@ std::unique_ptr<CPDF_Dictionary> CPDF_StandardSecurityHandler::BuildEncryptDict(
   dict->SetAtName("Filter", "Standard");
 
   if (aes && keyBytes == 32) {
-    // Revision 5: SHA-256 over password and salts; the file key is random.
+    // Revisions 5 and 6: hashes over password and salts; the file key is random.
+    const int revision = bRevision6 ? 6 : 5;
     const Bytes key = Random(32);
     Bytes u, ue, o, oe, perms;
-    if (key.empty() || !MakeUserEntries(5, userPassword, key, &u, &ue) ||
-        !MakeOwnerEntries(5, owner, key, u, &o, &oe) || !MakePerms(key, p, bEncryptMetadata != 0, &perms))
+    if (key.empty() || !MakeUserEntries(revision, userPassword, key, &u, &ue) ||
+        !MakeOwnerEntries(revision, owner, key, u, &o, &oe) || !MakePerms(key, p, bEncryptMetadata != 0, &perms))
       return nullptr;
     dict->SetAtInteger("V", 5);
-    dict->SetAtInteger("R", 5);
+    dict->SetAtInteger("R", revision);
     dict->SetAtInteger("Length", 256);
     AddCryptFilter(dict.get(), "AESV3", 32);
     dict->SetAt("O", HexString(o));

@@ -7,7 +7,8 @@
 //   RC4, 16 bytes, metadata encrypted -> V 2, R 3, Length 128, no crypt filters
 //   RC4, 16 bytes, metadata clear     -> V 4, R 4, StdCF with /CFM /V2
 //   AES, 16 bytes                     -> V 4, R 4, StdCF with /CFM /AESV2
-//   AES, 32 bytes                     -> V 5, R 5, StdCF with /CFM /AESV3 (OE, UE, Perms)
+//   AES, 32 bytes                     -> V 5, R 5 (R 6 on request), StdCF with /CFM /AESV3
+//                                        (OE, UE, Perms)
 // /EncryptMetadata false is written only when metadata stays clear.
 
 #include <memory>
@@ -26,7 +27,8 @@ class CPDF_StandardSecurityHandler {
   static std::unique_ptr<CPDF_Dictionary> BuildEncryptDict(const CFX_ByteString& userPassword,
                                                            const CFX_ByteString& ownerPassword, DWORD permissions,
                                                            int cipher, int keyBytes, BOOL bEncryptMetadata,
-                                                           const CFX_ByteString& id0, std::vector<BYTE>* pFileKey);
+                                                           const CFX_ByteString& id0, std::vector<BYTE>* pFileKey,
+                                                           BOOL bRevision6 = FALSE);
 
   // A copy of an AES-256 dictionary (R 5 or 6) for the same 32-byte file key
   // with new permissions and metadata flag and a new Perms; with

@@ -448,3 +448,31 @@ TEST(PdfSecurity, UpdateAES256Security_KeepsTheKeyAndChangesWhatIsAsked) {
   CPDF_Creator creator(plain.GetDocument());
   EXPECT_FALSE(creator.UpdateAES256Security(TRUE, kPermissions, TRUE, FALSE, "", FALSE, ""));
 }
+
+TEST(PdfSecurity, EmptyStreamsStayWellFormedWhenEncrypted) {
+  fvtest::ScopedTempDir dir;
+  for (const Method& m : kMethods) {
+    SCOPED_TRACE(m.qpdfRevision);
+    CPDF_Document doc;
+    ASSERT_TRUE(doc.CreateNewDoc());
+    CPDF_Dictionary* page = doc.CreateNewPage(0);
+    page->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 100, 100));
+    auto* empty = new CPDF_Stream;
+    empty->SetData(nullptr, 0);
+    page->SetAtReference("Contents", &doc, doc.AddIndirectObject(empty));
+    CPDF_Creator creator(&doc);
+    ASSERT_TRUE(creator.SetStandardSecurity(m.method, "user", "owner", kPermissions));
+    const std::string out = dir.Child("empty" + std::to_string(m.method) + ".pdf");
+    ASSERT_TRUE(creator.Create(out.c_str()));
+    CPDF_Parser parser;
+    parser.SetPassword("user");
+    ASSERT_EQ(parser.StartParse(out.c_str()), 0u);
+    CPDF_StreamAcc acc;
+    ASSERT_TRUE(acc.LoadAllData(parser.GetDocument()->GetPage(0)->GetStream("Contents")));
+    EXPECT_EQ(acc.GetSize(), 0u);
+    if (fvtest::IsToolAvailable("qpdf")) {
+      fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
+      EXPECT_EQ(r.status, 0) << r.output;
+    }
+  }
+}
