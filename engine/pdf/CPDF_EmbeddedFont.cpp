@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/fx_font_subset.h"
+#include "engine/pdf/fx_mupdf_document.h"
 
 namespace {
 
@@ -81,6 +82,27 @@ DWORD WinAnsiCode(FX_WCHAR unicode) {
   return PDFFONT_NOCODE;
 }
 
+// The predefined UCS-2 CMap and character collection of a CJK charset.
+struct CJKCollection {
+  int charset;
+  const char* cmap;  // horizontal; "-V" replaces "-H" for vertical writing
+  const char* ordering;
+  int supplement;
+};
+const CJKCollection kCJKCollections[] = {
+    {128, "UniJIS-UCS2-H", "Japan1", 2},
+    {129, "UniKS-UCS2-H", "Korea1", 1},
+    {134, "UniGB-UCS2-H", "GB1", 2},
+    {136, "UniCNS-UCS2-H", "CNS1", 0},
+};
+
+const CJKCollection* CollectionOf(int charset) {
+  for (const auto& c : kCJKCollections) {
+    if (c.charset == charset) return &c;
+  }
+  return nullptr;
+}
+
 void AppendHex4(CFX_ByteTextBuf& buf, DWORD v) {
   char tmp[8];
   snprintf(tmp, sizeof tmp, "%04X", static_cast<unsigned>(v & 0xFFFF));
@@ -90,6 +112,11 @@ void AppendHex4(CFX_ByteTextBuf& buf, DWORD v) {
 }  // namespace
 
 CFX_WideString CPDF_Font::GlyphCodeSource::UnicodeOf(DWORD code) const {
+  if (ucs2) {
+    return code && code < 0x10000 && (code & 0xF800) != 0xD800
+               ? CFX_WideString(std::u16string(1, static_cast<char16_t>(code)))
+               : CFX_WideString();
+  }
   if (winAnsi) {
     FX_WCHAR u = WinAnsiUnicode(code);
     return u ? CFX_WideString(std::u16string(1, u)) : CFX_WideString();
@@ -103,10 +130,12 @@ DWORD CPDF_Font::GlyphCodeSource::CodeOf(FX_WCHAR unicode) const {
   if (!font) return PDFFONT_NOCODE;
   DWORD glyph = font->GetGlyphIndexFromUnicode(unicode);
   if (!glyph) return PDFFONT_NOCODE;
+  if (ucs2) return (unicode & 0xF800) == 0xD800 ? PDFFONT_NOCODE : unicode;
   return winAnsi ? WinAnsiCode(unicode) : glyph;
 }
 
 DWORD CPDF_Font::GlyphCodeSource::GlyphOf(DWORD code) const {
+  if (ucs2) return font && code < 0x10000 ? font->GetGlyphIndexFromUnicode(code) : 0;
   if (!winAnsi) return code;
   FX_WCHAR u = WinAnsiUnicode(code);
   return u && font ? font->GetGlyphIndexFromUnicode(u) : 0;
@@ -117,9 +146,10 @@ CPDF_EmbeddedFont* CPDF_EmbeddedFont::GetForFont(CPDF_Document* pDoc, CFX_Font* 
   if (!pDoc || !pDeviceFont || !pDeviceFont->GetFontData()) return nullptr;
   bEmbed = bEmbed ? TRUE : FALSE;
   bVertical = bVertical ? TRUE : FALSE;
-  // Only a plain ANSI font takes the WinAnsi form; other charsets share the
-  // Type 0 form.
-  if (charset != 0 || bEmbed || bVertical) charset = 1;
+  // Only a plain ANSI font takes the WinAnsi form and only a plain CJK font
+  // the UCS-2 form; everything else shares the glyph-index form.
+  if (bEmbed || (charset == 0 && bVertical) || (charset != 0 && !CollectionOf(charset)))
+    charset = 1;
   FontKey key(pDeviceFont->GetFontDataSize(),
               HashProgram(pDeviceFont->GetFontData(), pDeviceFont->GetFontDataSize()),
               FaceIndexOf(pDeviceFont), bEmbed, bVertical, charset);
@@ -223,6 +253,13 @@ BOOL CPDF_EmbeddedFont::Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pF
   m_pSource->font = std::move(pFont);
   CFX_Font* device = m_pSource->font.get();
   if (!m_bEmbed && !bVertical && charset == 0) return CreateWinAnsi(pDoc);
+  const CJKCollection* collection = m_bEmbed ? nullptr : CollectionOf(charset);
+  if (collection) {
+    m_pSource->ucs2 = true;
+    std::string cmap = collection->cmap;
+    if (bVertical) cmap.back() = 'V';
+    m_CMapName = CFX_ByteString(cmap);
+  }
 
   auto* pDescriptor = new CPDF_Dictionary();
   pDescriptor->SetAtName("Type", "FontDescriptor");
@@ -253,25 +290,28 @@ BOOL CPDF_EmbeddedFont::Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pF
   pCIDFont->SetAtName("BaseFont", m_PsName);
   auto* pInfo = new CPDF_Dictionary();
   pInfo->SetAtString("Registry", CFX_ByteString("Adobe"));
-  pInfo->SetAtString("Ordering", CFX_ByteString("Identity"));
-  pInfo->SetAtInteger("Supplement", 0);
+  pInfo->SetAtString("Ordering", CFX_ByteString(collection ? collection->ordering : "Identity"));
+  pInfo->SetAtInteger("Supplement", collection ? collection->supplement : 0);
   pCIDFont->SetAt("CIDSystemInfo", pInfo);
   pCIDFont->SetAtReference("FontDescriptor", pDoc, m_DescriptorObjNum);
   pCIDFont->SetAtInteger("DW", device->GetGlyphWidth(0));
-  pCIDFont->SetAtName("CIDToGIDMap", "Identity");
+  if (!collection) pCIDFont->SetAtName("CIDToGIDMap", "Identity");
   m_CIDFontObjNum = pDoc->AddIndirectObject(pCIDFont);
 
-  m_ToUnicodeObjNum = pDoc->AddIndirectObject(new CPDF_Stream(new CPDF_Dictionary()));
+  if (!collection) m_ToUnicodeObjNum = pDoc->AddIndirectObject(new CPDF_Stream(new CPDF_Dictionary()));
 
   auto* pFontDict = new CPDF_Dictionary();
   pFontDict->SetAtName("Type", "Font");
   pFontDict->SetAtName("Subtype", "Type0");
   pFontDict->SetAtName("BaseFont", m_PsName);
-  pFontDict->SetAtName("Encoding", bVertical ? "Identity-V" : "Identity-H");
+  if (collection)
+    pFontDict->SetAtName("Encoding", m_CMapName);
+  else
+    pFontDict->SetAtName("Encoding", bVertical ? "Identity-V" : "Identity-H");
   auto* pDescendants = new CPDF_Array();
   pDescendants->AddReference(pDoc, m_CIDFontObjNum);
   pFontDict->SetAt("DescendantFonts", pDescendants);
-  pFontDict->SetAtReference("ToUnicode", pDoc, m_ToUnicodeObjNum);
+  if (m_ToUnicodeObjNum) pFontDict->SetAtReference("ToUnicode", pDoc, m_ToUnicodeObjNum);
   m_FontObjNum = pDoc->AddIndirectObject(pFontDict);
 
   m_pFont = CPDF_Font::AddGlyphFont(pDoc, pFontDict, m_pSource, bVertical, m_bEmbed);
@@ -368,6 +408,34 @@ DWORD CPDF_EmbeddedFont::GetEmbeddingPermission() const {
   return m_pSource->font->GetEmbeddingPermissions();
 }
 
+BOOL CPDF_EmbeddedFont::WriteUCS2Widths(const std::map<DWORD, CFX_WideString>& used) {
+  CPDF_Object* pObj = m_pDocument->GetIndirectObject(m_CIDFontObjNum);
+  CPDF_Dictionary* pCIDFont = pObj ? pObj->AsDictionary() : nullptr;
+  if (!pCIDFont) return FALSE;
+  // Widths are given per CID: the codes go through the CMap.
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  pdf_cmap* cmap = nullptr;
+  fz_var(cmap);
+  fz_try(ctx) { cmap = pdf_load_system_cmap(ctx, m_CMapName.c_str()); }
+  fz_catch(ctx) { cmap = nullptr; }
+  if (!cmap) return FALSE;
+  std::map<int, int> widths;
+  for (const auto& entry : used) {
+    int cid = pdf_lookup_cmap(cmap, entry.first);
+    if (cid > 0) widths[cid] = GetCharWidth(entry.first);
+  }
+  pdf_drop_cmap(ctx, cmap);
+  auto* pW = new CPDF_Array();
+  for (const auto& [cid, width] : widths) {
+    pW->AddInteger(cid);
+    auto* pOne = new CPDF_Array();
+    pOne->AddInteger(width);
+    pW->Add(pOne);
+  }
+  pCIDFont->SetAt("W", pW);
+  return TRUE;
+}
+
 CFX_ByteString CPDF_EmbeddedFont::SubsetTag() const {
   // Six capitals derived from the glyph set, so a different subset gets a
   // different name.
@@ -393,6 +461,11 @@ BOOL CPDF_EmbeddedFont::WriteToDocument() {
     glyphs = m_pSource->glyphText;
   }
   if (glyphs.size() == m_WrittenCount) return TRUE;
+  if (m_pSource->ucs2) {
+    if (!WriteUCS2Widths(glyphs)) return FALSE;
+    m_WrittenCount = glyphs.size();
+    return TRUE;
+  }
   CPDF_Document* pDoc = m_pDocument;
   CFX_Font* device = m_pSource->font.get();
   auto* pFontDict = pDoc->GetIndirectObject(m_FontObjNum) ? pDoc->GetIndirectObject(m_FontObjNum)->AsDictionary() : nullptr;

@@ -8,8 +8,10 @@
 // FinishDocument does it for every such font of a document.
 //
 // A font that is not embedded and serves the ANSI charset (0) horizontally
-// becomes a simple TrueType font in WinAnsiEncoding instead: glyph indices
-// of a face the reader may not have would show the wrong glyphs.
+// becomes a simple TrueType font in WinAnsiEncoding instead, and one that
+// serves a CJK charset (128, 129, 134, 136) a Type 0 font over the
+// collection's UCS-2 CMap: glyph indices of a face the reader may not have
+// would show the wrong glyphs.
 
 #include <map>
 #include <memory>
@@ -33,6 +35,9 @@ struct CPDF_Font::GlyphCodeSource {
   // Codes are WinAnsi bytes (a simple TrueType font) instead of glyph
   // indices.
   bool winAnsi = false;
+  // Codes are UTF-16 units read through a predefined UCS-2 CMap of a CJK
+  // character collection.
+  bool ucs2 = false;
   mutable std::mutex lock;
   std::map<DWORD, CFX_WideString> glyphText;  // glyphs written, with their text
 
@@ -106,6 +111,7 @@ class CPDF_EmbeddedFont {
   BOOL Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pFont, BOOL bEmbed, BOOL bVertical,
               int charset);
   BOOL CreateWinAnsi(CPDF_Document* pDoc);
+  BOOL WriteUCS2Widths(const std::map<DWORD, CFX_WideString>& used);
   CFX_ByteString SubsetTag() const;
 
   CPDF_Document* m_pDocument = nullptr;
@@ -120,4 +126,5 @@ class CPDF_EmbeddedFont {
   DWORD m_ToUnicodeObjNum = 0;
   DWORD m_FontFileObjNum = 0;
   size_t m_WrittenCount = static_cast<size_t>(-1);
+  CFX_ByteString m_CMapName;  // UCS-2 form: the CMap of the codes
 };

@@ -306,14 +306,13 @@ TEST(PdfFont, AddStandardFont_OneDictionaryPerNameAndEncoding) {
 // A one-page document that shows text in a font added from the installed
 // fonts.
 std::string WriteTextWithSystemFont(const std::string& dir, const CFX_WideString& text,
-                                    BOOL bEmbed, CPDF_EmbeddedFont** ppFont = nullptr) {
+                                    BOOL bEmbed, const char* face = "Arial", int charset = 0) {
   CPDF_Document doc;
   EXPECT_TRUE(doc.CreateNewDoc());
   CPDF_EmbeddedFont* font =
-      CPDF_EmbeddedFont::AddSystemFont(&doc, "Arial", 400, FALSE, 0, FALSE, bEmbed);
+      CPDF_EmbeddedFont::AddSystemFont(&doc, face, 400, FALSE, charset, FALSE, bEmbed);
   EXPECT_NE(font, nullptr);
   if (!font) return "";
-  if (ppFont) *ppFont = font;
   CFX_ByteString bytes = font->EncodeText(text);
   std::string hex;
   for (int i = 0; i < bytes.GetLength(); ++i) {
@@ -373,6 +372,35 @@ TEST(PdfFont, SystemFontNotEmbedded_IsSimpleWinAnsiFont) {
       << fonts.output;
   fvtest::ToolResult text = fvtest::PdfToText(path);
   EXPECT_NE(text.output.find("Plain \xE2\x82\xAC" "1"), std::string::npos) << text.output;
+}
+
+TEST(PdfFont, CJKFontNotEmbedded_UsesTheCollectionsUnicodeCMap) {
+  if (!fvtest::IsToolAvailable("pdffonts")) GTEST_SKIP() << "poppler tools missing";
+  fvtest::ScopedTempDir dir;
+  std::string path =
+      WriteTextWithSystemFont(dir.path(), CFX_WideString(u"\u4E2D\u6587 ABC"), FALSE, "SimSun", 134);
+  ASSERT_FALSE(path.empty());
+  fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", path});
+  EXPECT_NE(fonts.output.find("UniGB-UCS2-H     no  no  no"), std::string::npos) << fonts.output;
+  fvtest::ToolResult text = fvtest::PdfToText(path);
+  EXPECT_NE(text.output.find("\xE4\xB8\xAD\xE6\x96\x87 ABC"), std::string::npos) << text.output;
+
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_EmbeddedFont* font =
+      CPDF_EmbeddedFont::AddSystemFont(&doc, "SimSun", 400, FALSE, 134, FALSE, FALSE);
+  ASSERT_NE(font, nullptr);
+  CPDF_Font* pdfFont = font->GetPDFFont();
+  EXPECT_EQ(pdfFont->CharCodeFromUnicode(u'\u4E2D'), 0x4E2Du);
+  EXPECT_EQ(U(pdfFont->UnicodeFromCharCode(0x6587)), u"\u6587");
+  EXPECT_EQ(pdfFont->GlyphFromCharCode(0x4E2D),
+            static_cast<int>(font->GetDeviceFont()->GetGlyphIndexFromUnicode(0x4E2D)));
+  EXPECT_EQ(font->EncodeText(CFX_WideString(u"\u4E2D")), CFX_ByteString("\x4E\x2D", 2));
+  ASSERT_TRUE(CPDF_EmbeddedFont::FinishDocument(&doc));
+  CPDF_Array* widths = pdfFont->GetFontDict()->GetArray("DescendantFonts")->GetDict(0)->GetArray("W");
+  ASSERT_NE(widths, nullptr);
+  EXPECT_EQ(widths->GetCount(), 2u) << "one CID with its width";
+  CPDF_Font::ReleaseDocumentFonts(&doc);
 }
 
 TEST(PdfFont, SystemFontNotEmbedded_CodesAreWinAnsiBytes) {
