@@ -476,3 +476,37 @@ TEST(PdfSecurity, EmptyStreamsStayWellFormedWhenEncrypted) {
     }
   }
 }
+
+TEST(PdfSecurity, UpdateAfterAFullSaveWithOtherSecurityKeepsTheFilesOwn) {
+  fvtest::ScopedTempDir dir;
+  const std::string path = SaveEncrypted(dir.path(), kMethods[1]);
+  ASSERT_FALSE(path.empty());
+  CPDF_Parser parser;
+  parser.SetPassword("user");
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  {
+    CPDF_Creator plain(doc);
+    plain.RemoveSecurity();
+    ASSERT_TRUE(plain.Create(dir.Child("plain.pdf").c_str()));
+    CPDF_Creator other(doc);
+    ASSERT_TRUE(other.SetStandardSecurity(FPDFCREATE_SECURITY_RC4_128, "a", "b", 0xFFFFFFFC));
+    ASSERT_TRUE(other.Create(dir.Child("other.pdf").c_str()));
+  }
+  doc->GetRoot()->SetAtString("Later", CFX_ByteString("added later"));
+  const std::string out = dir.Child("update.pdf");
+  CPDF_Creator appender(doc);
+  ASSERT_TRUE(appender.Create(out.c_str(), FPDFCREATE_INCREMENTAL)) << appender.GetLastError().c_str();
+  EXPECT_EQ(pdftest::ReadFile(out).find("added later"), std::string::npos);
+  CPDF_Parser reread;
+  reread.SetPassword("user");
+  ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+  EXPECT_TRUE(reread.IsEncrypted());
+  EXPECT_EQ(reread.GetSecurityRevision(), kMethods[1].r);
+  EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("Later"), "added later");
+  EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("Secret"), "hidden text");
+  if (fvtest::IsToolAvailable("qpdf")) {
+    fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
+    EXPECT_EQ(r.status, 0) << r.output;
+  }
+}
