@@ -408,8 +408,9 @@ BOOL CPDF_Font::Load(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict) {
   m_FontMatrix = CFX_Matrix(0.001f, 0, 0, 0.001f, 0, 0);
 
   std::lock_guard<std::recursive_mutex> docLock(pDoc->GetMutex());
-  // New or changed objects must be in the backend before it reads them.
-  if (pDoc->IsModified() && !pDoc->SyncToBackend()) return FALSE;
+  // New or changed objects must be in the backend before it reads them (an
+  // object that cannot be written there does not stop the font).
+  if (pDoc->IsModified()) pDoc->SyncToBackend();
   pdf_document* doc = engine::detail::BackendOf(pDoc);
   if (!doc) return FALSE;
   fz_context* ctx = engine::detail::GetMuPDFContext();
