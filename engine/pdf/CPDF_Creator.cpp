@@ -338,6 +338,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   fz_buffer* buf = nullptr;
   fz_output* out = nullptr;
   BOOL ok = FALSE;
+  fz_var(ok);
   // The backend's full write replaces the trailer's Encrypt entry with what
   // it wrote; the document itself keeps the security it was read with.
   pdf_obj* savedEncrypt = nullptr;

@@ -46,6 +46,7 @@ void CPDF_Document::AttachBackend(std::unique_ptr<CPDF_DocumentBackend> backend,
   m_pParser = pParser;
   fz_context* ctx = GetMuPDFContext();
   pdf_obj* trailer = nullptr;
+  fz_var(trailer);
   fz_try(ctx) { trailer = pdf_trailer(ctx, m_pBackend->doc); }
   fz_catch(ctx) { trailer = nullptr; }
   CPDF_Object* t = trailer ? engine::detail::ObjectFromMuPDF(ctx, trailer, this) : nullptr;
@@ -179,6 +180,7 @@ DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
     AttachBackend(std::move(backend), nullptr);
   }
   int num = 0;
+  fz_var(num);
   fz_try(ctx) { num = pdf_create_object(ctx, m_pBackend->doc); }
   fz_catch(ctx) { num = 0; }
   if (num <= 0) {
@@ -222,6 +224,7 @@ DWORD CPDF_Document::GetLastObjNum() {
   if (!m_pBackend || !m_pBackend->doc) return 1;
   fz_context* ctx = GetMuPDFContext();
   int len = 0;
+  fz_var(len);
   fz_try(ctx) { len = pdf_xref_len(ctx, m_pBackend->doc); }
   fz_catch(ctx) { len = 0; }
   return len > 0 ? static_cast<DWORD>(len) : 1;
@@ -401,6 +404,7 @@ BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>
   fz_buffer* buf = nullptr;
   BOOL ok = FALSE;
   fz_var(buf);
+  fz_var(ok);
   fz_try(ctx) {
     buf = bDecode ? pdf_load_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum))
                   : pdf_load_raw_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
@@ -428,6 +432,7 @@ BOOL CPDF_Document::SyncToBackend() {
   fz_context* ctx = GetMuPDFContext();
   pdf_document* doc = m_pBackend->doc;
   BOOL ok = TRUE;
+  fz_var(ok);
   for (auto& [num, entry] : m_Objects) {
     CPDF_Object* obj = entry.object.get();
     uint64_t hash = PDF_ObjectHash(obj);

@@ -176,6 +176,7 @@ DWORD CPDF_Parser::ParseDataImpl() {
   pdf_document* doc = backend->doc;
   if (doc->crypt) {
     int auth = 0;
+    fz_var(auth);
     fz_try(ctx) { auth = pdf_authenticate_password(ctx, doc, m_Password.c_str()); }
     fz_catch(ctx) { auth = 0; }
     if (auth == 0) {

@@ -49,6 +49,7 @@ CPDF_Object* FromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc, int d
 
 int GenerationOf(fz_context* ctx, pdf_document* doc, int num) {
   int gen = 0;
+  fz_var(gen);
   fz_try(ctx) {
     if (num > 0 && num < pdf_xref_len(ctx, doc)) {
       pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
@@ -118,6 +119,7 @@ pdf_obj* ToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* obj, int
 
 CPDF_Object* ObjectFromMuPDF(fz_context* ctx, pdf_obj* obj, CPDF_Document* pDoc) {
   CPDF_Object* result = nullptr;
+  fz_var(result);
   fz_try(ctx) { result = FromMuPDF(ctx, obj, pDoc, 0); }
   fz_catch(ctx) { result = nullptr; }
   return result ? result : new CPDF_Null;

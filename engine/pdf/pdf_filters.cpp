@@ -40,6 +40,7 @@ BOOL PDF_DecodeFilter(const CFX_ByteString& rawName, const CPDF_Dictionary* pPar
   fz_buffer* result = nullptr;
   fz_stream* stm = nullptr;
   BOOL ok = FALSE;
+  fz_var(ok);
   fz_var(in);
   fz_var(result);
   fz_var(stm);
