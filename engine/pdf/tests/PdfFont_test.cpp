@@ -500,6 +500,45 @@ TEST(PdfFont, TrueTypeSubset_KeepsUsedGlyphsAndIndices) {
   CPDF_Font::ReleaseDocumentFonts(&doc);
 }
 
+// Fonts of each kind from corpus files: Unicode and widths of known codes
+// (widths as the files' Widths and W arrays give them).
+TEST(PdfFont, CorpusFonts_UnicodeAndWidthsOfKnownCodes) {
+  if (fvtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+  struct Row {
+    const char* file;
+    DWORD objnum;
+    int type;
+    DWORD code;
+    std::u16string text;
+    int width;
+  } rows[] = {
+      {"160F-2019.pdf", 482, PDFFONT_TRUETYPE, 'A', u"A", 667},
+      {"160F-2019.pdf", 482, PDFFONT_TRUETYPE, '0', u"0", 556},
+      {"annotation-choice-widget.pdf", 65, PDFFONT_TYPE1, 'A', u"A", 612},
+      {"annotation-choice-widget.pdf", 65, PDFFONT_TYPE1, 'a', u"a", 482},
+      {"ZapfDingbats.pdf", 50, PDFFONT_TYPE1, 'A', u"A", 667},
+      {"Type3WordSpacing.pdf", 5, PDFFONT_TYPE3, 97, u"\u25A1", 1000},
+      {"bigboundingbox.pdf", 17, PDFFONT_CIDFONT, 1, u"P", 516},
+      {"bigboundingbox.pdf", 17, PDFFONT_CIDFONT, 2, u"A", 578},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.file << " obj " << r.objnum << " code " << r.code);
+    CPDF_Parser parser;
+    std::string path = fvtest::CorpusDir() + "/pdfjs/" + r.file;
+    ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+    CPDF_Document* doc = parser.GetDocument();
+    CPDF_Object* obj = doc->GetIndirectObject(r.objnum);
+    ASSERT_TRUE(obj && obj->AsDictionary());
+    CPDF_Font* font = CPDF_Font::LoadFont(doc, obj->AsDictionary());
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetFontType(), r.type);
+    EXPECT_EQ(U(font->UnicodeFromCharCode(r.code)), r.text);
+    EXPECT_EQ(font->GetCharWidthF(r.code), r.width);
+    EXPECT_EQ(font->CharCodeFromUnicode(r.text[0]), r.code);
+    CPDF_Font::ReleaseDocumentFonts(doc);
+  }
+}
+
 // Every font pdffonts lists on the first pages of a corpus file loads, with
 // the same kind and embedding.
 TEST(PdfFont, CorpusFonts_KindAndEmbeddingAgreeWithPdffonts) {
