@@ -178,6 +178,7 @@ BOOL CPDF_Creator::PrepareBuiltSecurity() {
       m_UserPassword, m_OwnerPassword, m_Permissions, m_BuiltCipher, m_BuiltKeyBytes, m_bEncryptMetadata, id0, &key,
       m_bBuiltRevision6);
   if (!dict) return FALSE;
+  m_BuiltFileId = id0;
   auto handler = std::make_unique<CPDF_StandardCryptoHandler>();
   if (!handler->Init(m_BuiltCipher, key.data(), static_cast<int>(key.size()))) return FALSE;
   std::fill(key.begin(), key.end(), 0);
@@ -391,6 +392,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     rewrite.pCryptoHandler = m_pCryptoHandler;
     rewrite.encryptObjNum = m_CustomEncryptObjNum;
     rewrite.bEncryptMetadata = m_bEncryptMetadata;
+    if (m_SecurityMethod == kBuiltStandardSecurity) rewrite.fileId = m_BuiltFileId;
   }
   std::vector<BYTE> rewritten;
   if (!PDF_RewriteFile(m_Bytes, rewrite, &rewritten, &m_LastError)) return FALSE;

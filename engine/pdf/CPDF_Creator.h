@@ -90,6 +90,7 @@ class CPDF_Creator {
   static constexpr int kBuiltStandardSecurity = 101;
   BOOL PrepareBuiltSecurity();
   bool m_bBuiltRevision6 = false;
+  CFX_ByteString m_BuiltFileId;
   int m_BuiltCipher = 0;
   int m_BuiltKeyBytes = 0;
   DWORD m_BuiltEncryptObjNum = 0;

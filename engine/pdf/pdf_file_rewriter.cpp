@@ -140,6 +140,17 @@ BOOL EncryptBytes(const CPDF_StandardCryptoHandler& handler, DWORD num, DWORD ge
   return TRUE;
 }
 
+// Makes the trailer's ID start with id0 (kept when it already does).
+void SetFileId(CPDF_Dictionary* trailer, const CFX_ByteString& id0) {
+  if (id0.IsEmpty()) return;
+  CPDF_Array* id = trailer->GetArray("ID");
+  if (id && id->GetCount() == 2 && id->GetString(0) == id0) return;
+  auto* fresh = new CPDF_Array;
+  fresh->Add(new CPDF_String(id0, TRUE));
+  fresh->Add(new CPDF_String(id0, TRUE));
+  trailer->SetAt("ID", fresh);
+}
+
 // Puts the Identity crypt filter first in a stream's filter chain, so that
 // readers leave the stream's bytes as they are in an encrypted file.
 void MarkUnencrypted(CPDF_Dictionary* dict) {
@@ -318,6 +329,7 @@ BOOL PDF_RewriteFile(const std::vector<BYTE>& file, const PDF_RewriteOptions& op
       if (CPDF_Object* value = trailer ? trailer->GetElement(key) : nullptr) trailerOut.SetAt(key, value->Clone());
     }
     if (options.encryptObjNum) trailerOut.SetAtReference("Encrypt", nullptr, options.encryptObjNum);
+    SetFileId(&trailerOut, options.fileId);
     out += "trailer\n";
     PDF_AppendObjectText(&trailerOut, &out, TRUE);
     out += "\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
@@ -351,6 +363,7 @@ BOOL PDF_RewriteFile(const std::vector<BYTE>& file, const PDF_RewriteOptions& op
     if (CPDF_Object* value = trailer ? trailer->GetElement(key) : nullptr) xref.SetAt(key, value->Clone());
   }
   if (options.encryptObjNum) xref.SetAtReference("Encrypt", nullptr, options.encryptObjNum);
+  SetFileId(&xref, options.fileId);
   xref.SetAtName("Filter", "FlateDecode");
   xref.SetAtInteger("Length", static_cast<int>(encoded.size()));
   out += std::to_string(xrefNum) + " 0 obj\n";

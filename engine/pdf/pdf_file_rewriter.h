@@ -23,6 +23,9 @@ struct PDF_RewriteOptions {
   // is the input's object encryptObjNum (written plain, named in the trailer).
   const CPDF_StandardCryptoHandler* pCryptoHandler = nullptr;
   DWORD encryptObjNum = 0;
+  // The first string of the file's ID that the encryption was made for;
+  // written into the trailer when it is not there.
+  CFX_ByteString fileId;
   // FALSE leaves Metadata streams unencrypted.
   BOOL bEncryptMetadata = TRUE;
   // The clear Contents of signature dictionaries by object number (a reader

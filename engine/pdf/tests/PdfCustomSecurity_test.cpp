@@ -199,8 +199,9 @@ TEST(PdfCustomSecurity, HandlerRoundTripsAndRejectsBadKeysAndData) {
     ASSERT_TRUE(handler.DecryptContent(12, 0, enc.data(), static_cast<DWORD>(enc.size()), &dec));
     EXPECT_EQ(std::string(dec.begin(), dec.end()), text);
     // Another object's key gives other bytes (except with a 32-byte AES key).
-    if (handler.DecryptContent(13, 0, enc.data(), static_cast<DWORD>(enc.size()), &other) && len != 32)
+    if (handler.DecryptContent(13, 0, enc.data(), static_cast<DWORD>(enc.size()), &other) && len != 32) {
       EXPECT_NE(std::string(other.begin(), other.end()), text);
+    }
   }
   ASSERT_TRUE(handler.Init(FXCIPHER_AES, key16, 16));
   std::vector<BYTE> out;

@@ -251,7 +251,9 @@ TEST(PdfSecurity, SignaturePlaceholdersStayPatchable) {
     sig->SetAtName("ByteRange", byteRangeName);
     doc->GetRoot()->SetAtReference("SigHolder", doc, doc->AddIndirectObject(sig));
     CPDF_Creator creator(doc);
-    if (save.security) ASSERT_TRUE(creator.SetStandardSecurity(save.security, "", "owner", 0xFFFFFFFC));
+    if (save.security) {
+      ASSERT_TRUE(creator.SetStandardSecurity(save.security, "", "owner", 0xFFFFFFFC));
+    }
     const std::string out = dir.Child(std::string(save.what) + ".pdf");
     ASSERT_TRUE(creator.Create(out.c_str(), save.flags)) << creator.GetLastError().c_str();
     const std::string bytes = pdftest::ReadFile(out);
@@ -508,5 +510,28 @@ TEST(PdfSecurity, UpdateAfterAFullSaveWithOtherSecurityKeepsTheFilesOwn) {
   if (fvtest::IsToolAvailable("qpdf")) {
     fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
     EXPECT_EQ(r.status, 0) << r.output;
+  }
+}
+
+TEST(PdfSecurity, FileWithoutIdGetsTheOneItsKeyWasMadeFor) {
+  fvtest::ScopedTempDir dir;
+  const std::string pdf = pdftest::OnePagePdf();  // its trailer has no ID
+  for (const Method& m : kMethods) {
+    SCOPED_TRACE(m.qpdfRevision);
+    CPDF_Parser source;
+    ASSERT_EQ(source.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+    CPDF_Creator creator(source.GetDocument());
+    ASSERT_TRUE(creator.SetStandardSecurity(m.method, "user", "owner", kPermissions));
+    const std::string out = dir.Child("noid" + std::to_string(m.method) + ".pdf");
+    ASSERT_TRUE(creator.Create(out.c_str()));
+    CPDF_Parser parser;
+    parser.SetPassword("user");
+    ASSERT_EQ(parser.StartParse(out.c_str()), 0u);
+    ASSERT_NE(parser.GetIDArray(), nullptr);
+    EXPECT_EQ(Contents(parser.GetDocument()), "BT /F1 12 Tf 72 720 Td (Hello) Tj ET");
+    if (fvtest::IsToolAvailable("qpdf")) {
+      fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
+      EXPECT_EQ(r.status, 0) << r.output;
+    }
   }
 }
