@@ -346,6 +346,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   fz_var(buf);
   fz_var(out);
   fz_var(savedEncrypt);
+  const bool repairedBefore = pdf_was_repaired(ctx, doc) != 0;
   fz_try(ctx) {
     savedEncrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)));
     buf = fz_new_buffer(ctx, 64 * 1024);
@@ -374,6 +375,12 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     m_LastError = CFX_ByteString(fz_caught_message(ctx));
     ok = FALSE;
   }
+  // A repair during the write rebuilt the objects from the file: changes
+  // may be missing from what was written, so it is no success.
+  if (ok && !repairedBefore && pdf_was_repaired(ctx, doc)) {
+    m_LastError = "the file needed repair while it was written; changes may be missing";
+    ok = FALSE;
+  }
   // A plain write of an encrypted document that stops halfway leaves the
   // backend unable to encrypt an update correctly.
   if (!ok && opts.do_encrypt == PDF_ENCRYPT_NONE && doc->crypt) m_pDocument->BlockIncrementalSaves();
@@ -391,6 +398,14 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   if (custom) {
     rewrite.pCryptoHandler = m_pCryptoHandler;
     rewrite.encryptObjNum = m_CustomEncryptObjNum;
+    // The dictionary goes in from the document itself: the backend may have
+    // rebuilt its cross-reference (repairing the file) without new objects.
+    CPDF_Object* encryptObj = m_pDocument->GetIndirectObject(m_CustomEncryptObjNum);
+    rewrite.pEncryptDict = encryptObj ? encryptObj->AsDictionary() : nullptr;
+    if (!rewrite.pEncryptDict) {
+      m_LastError = "the encryption dictionary is missing";
+      return FALSE;
+    }
     rewrite.bEncryptMetadata = m_bEncryptMetadata;
     if (m_SecurityMethod == kBuiltStandardSecurity) rewrite.fileId = m_BuiltFileId;
   }

@@ -64,6 +64,19 @@ bool StartsWithAt(const std::vector<BYTE>& data, size_t pos, std::string_view te
   return pos + text.size() <= data.size() && std::memcmp(data.data() + pos, text.data(), text.size()) == 0;
 }
 
+// Reads object num (errors are the repair's business) and returns the
+// current number of objects.
+int PreloadObject(fz_context* ctx, pdf_document* doc, int num) {
+  int len = 0;
+  fz_var(len);
+  fz_try(ctx) {
+    len = pdf_xref_len(ctx, doc);
+    if (num < len) pdf_drop_obj(ctx, pdf_load_object(ctx, doc, num));
+  }
+  fz_catch(ctx) {}
+  return len;
+}
+
 }  // namespace
 
 CPDF_Parser::CPDF_Parser() = default;
@@ -191,6 +204,12 @@ DWORD CPDF_Parser::ParseDataImpl() {
   m_FileVersion = doc->version;
   fz_try(ctx) { pdf_count_pages(ctx, doc); }
   fz_catch(ctx) {}
+  // Every object is read once now, so that a file needing repair is repaired
+  // before anything is changed: a repair rebuilds the backend's objects from
+  // the file and would drop changes made before it.
+  for (int num = 1; !pdf_was_repaired(ctx, doc); ++num) {
+    if (num >= PreloadObject(ctx, doc, num)) break;
+  }
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   if (!m_pDocument->GetRoot()) {

@@ -253,6 +253,8 @@ BOOL PDF_RewriteFile(const std::vector<BYTE>& file, const PDF_RewriteOptions& op
   std::vector<XRefEntry> entries(last);
   std::vector<DWORD> packed;
   for (DWORD num = 1; num < last; ++num) {
+    // The caller's Encrypt dictionary is written below under a number of its own.
+    if (options.pEncryptDict && num == options.encryptObjNum) continue;
     CPDF_Object* obj = doc->GetIndirectObject(num);
     if (!obj) continue;
     auto clear = options.signatureContents.find(num);
@@ -286,8 +288,17 @@ BOOL PDF_RewriteFile(const std::vector<BYTE>& file, const PDF_RewriteOptions& op
     }
   }
 
-  // Object streams take the numbers after the last object.
+  // The Encrypt dictionary, then object streams, take the numbers after the last object.
   DWORD next = last;
+  DWORD trailerEncryptNum = options.pEncryptDict ? 0 : options.encryptObjNum;
+  if (options.pEncryptDict) {
+    trailerEncryptNum = next++;
+    entries.resize(next);
+    entries[trailerEncryptNum] = {1, out.size(), 0};
+    out += std::to_string(trailerEncryptNum) + " 0 obj\n";
+    PDF_AppendObjectText(options.pEncryptDict, &out, TRUE);
+    out += "\nendobj\n";
+  }
   for (size_t start = 0; start < packed.size(); start += kObjectsPerStream) {
     size_t end = std::min(packed.size(), start + kObjectsPerStream);
     std::string header, body;
@@ -328,7 +339,7 @@ BOOL PDF_RewriteFile(const std::vector<BYTE>& file, const PDF_RewriteOptions& op
     for (const char* key : {"Root", "Info", "ID", "Encrypt"}) {
       if (CPDF_Object* value = trailer ? trailer->GetElement(key) : nullptr) trailerOut.SetAt(key, value->Clone());
     }
-    if (options.encryptObjNum) trailerOut.SetAtReference("Encrypt", nullptr, options.encryptObjNum);
+    if (trailerEncryptNum) trailerOut.SetAtReference("Encrypt", nullptr, trailerEncryptNum);
     SetFileId(&trailerOut, options.fileId);
     out += "trailer\n";
     PDF_AppendObjectText(&trailerOut, &out, TRUE);
@@ -362,7 +373,7 @@ BOOL PDF_RewriteFile(const std::vector<BYTE>& file, const PDF_RewriteOptions& op
   for (const char* key : {"Root", "Info", "ID", "Encrypt"}) {
     if (CPDF_Object* value = trailer ? trailer->GetElement(key) : nullptr) xref.SetAt(key, value->Clone());
   }
-  if (options.encryptObjNum) xref.SetAtReference("Encrypt", nullptr, options.encryptObjNum);
+  if (trailerEncryptNum) xref.SetAtReference("Encrypt", nullptr, trailerEncryptNum);
   SetFileId(&xref, options.fileId);
   xref.SetAtName("Filter", "FlateDecode");
   xref.SetAtInteger("Length", static_cast<int>(encoded.size()));

@@ -10,6 +10,7 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/fx_system.h"
 
+class CPDF_Dictionary;
 class CPDF_StandardCryptoHandler;
 
 // How PDF_RewriteFile lays out and encrypts a file.
@@ -19,9 +20,12 @@ struct PDF_RewriteOptions {
   BOOL bObjectStreams = TRUE;
   // Opens an encrypted input, which stays encrypted with its own file key.
   CFX_ByteString password;
-  // Encrypts an unencrypted input with this handler; the Encrypt dictionary
-  // is the input's object encryptObjNum (written plain, named in the trailer).
+  // Encrypts an unencrypted input with this handler. pEncryptDict is written
+  // plain under a new number and named in the trailer; the input's copy of
+  // it, object encryptObjNum, is left out. Without pEncryptDict the input's
+  // object encryptObjNum is the Encrypt dictionary.
   const CPDF_StandardCryptoHandler* pCryptoHandler = nullptr;
+  const CPDF_Dictionary* pEncryptDict = nullptr;
   DWORD encryptObjNum = 0;
   // The first string of the file's ID that the encryption was made for;
   // written into the trailer when it is not there.

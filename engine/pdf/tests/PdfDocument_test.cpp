@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -436,4 +438,36 @@ TEST(PdfDocument, Creator_WritesThroughAnEngineFileWriter) {
   ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
   EXPECT_EQ(parser.GetDocument()->GetPageCount(), 1);
   EXPECT_EQ(parser.GetDocument()->GetPage(0)->GetRect("MediaBox").top, 400);
+}
+
+TEST(PdfDocument, FileNeedingRepairIsRepairedAtOpenSoChangesAreSaved) {
+  // The table points into the middle of the content stream object: the file
+  // opens, and reading that object makes the backend rebuild its objects.
+  std::string pdf = pdftest::OnePagePdf();
+  const size_t at = pdf.find("4 0 obj");
+  char wrong[32];
+  char right[32];
+  std::snprintf(right, sizeof right, "%010zu 00000 n", at);
+  std::snprintf(wrong, sizeof wrong, "%010zu 00000 n", at + 9);
+  const size_t entry = pdf.find(right);
+  ASSERT_NE(entry, std::string::npos);
+  pdf.replace(entry, std::strlen(right), wrong);
+
+  fvtest::ScopedTempDir dir;
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  EXPECT_TRUE(parser.IsRepaired());
+  CPDF_Document* doc = parser.GetDocument();
+  ASSERT_EQ(doc->GetPageCount(), 1);
+  doc->CreateNewPage(1)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 50, 50));
+  const std::string out = dir.Child("out.pdf");
+  CPDF_Creator creator(doc);
+  ASSERT_TRUE(creator.Create(out.c_str())) << creator.GetLastError().c_str();
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+  EXPECT_EQ(reread.GetDocument()->GetPageCount(), 2);
+  CPDF_StreamAcc acc;
+  ASSERT_TRUE(acc.LoadAllData(reread.GetDocument()->GetPage(0)->GetStream("Contents")));
+  EXPECT_EQ(acc.GetSize(), 36u);
+  ExpectQpdfClean(out);
 }
