@@ -63,11 +63,16 @@ BOOL PDF_DecodeFilter(const CFX_ByteString& rawName, const CPDF_Dictionary* pPar
       filtered = fz_open_rld(ctx, stm);
     }
     if (!filtered) fz_throw(ctx, FZ_ERROR_GENERIC, "unsupported filter");
+    // Each filter keeps its own reference to the stream it reads from, so the
+    // reference held here is dropped as soon as the stream is wrapped.
+    fz_drop_stream(ctx, stm);
     stm = filtered;
     int predictor = Param(pParams, "Predictor", 1);
     if (predicted && predictor > 1) {
-      stm = fz_open_predict(ctx, stm, predictor, Param(pParams, "Columns", 1), Param(pParams, "Colors", 1),
-                            Param(pParams, "BitsPerComponent", 8));
+      fz_stream* predict = fz_open_predict(ctx, stm, predictor, Param(pParams, "Columns", 1),
+                                           Param(pParams, "Colors", 1), Param(pParams, "BitsPerComponent", 8));
+      fz_drop_stream(ctx, stm);
+      stm = predict;
     }
     result = fz_read_all(ctx, stm, size * 2 + 64);
     unsigned char* data = nullptr;
