@@ -101,7 +101,8 @@ pdf_obj* ToMuPDF(fz_context* ctx, pdf_document* doc, const CPDF_Object* obj, int
         CFX_ByteString key;
         while (pos) {
           CPDF_Object* v = d->GetNextElement(pos, key);
-          pdf_dict_put_drop(ctx, out, pdf_new_name(ctx, key.c_str()), ToMuPDF(ctx, doc, v, depth + 1));
+          // The key is made and released inside the call; only the value is handed over.
+          pdf_dict_puts_drop(ctx, out, key.c_str(), ToMuPDF(ctx, doc, v, depth + 1));
         }
       }
       fz_catch(ctx) {
