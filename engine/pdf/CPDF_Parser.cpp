@@ -1,5 +1,6 @@
 #include "engine/pdf/CPDF_Parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,12 +123,27 @@ DWORD CPDF_Parser::StartParse(IFX_FileRead* pFileAccess, BOOL, BOOL bOwnFileRead
   FX_FILESIZE size = pFileAccess->GetSize();
   bool ok = size >= 0;
   if (ok) {
+    // The size is only the reader's claim: read in growing pieces so memory
+    // follows the bytes actually delivered, and fail at the first piece the
+    // reader cannot give.
+    constexpr FX_FILESIZE kFirstPiece = 64 * 1024;
+    constexpr FX_FILESIZE kMaxPiece = 16 * 1024 * 1024;
+    FX_FILESIZE piece = kFirstPiece;
     try {
-      m_FileData.resize(static_cast<size_t>(size));
-      ok = size == 0 || pFileAccess->ReadBlock(m_FileData.data(), 0, static_cast<size_t>(size));
+      for (FX_FILESIZE offset = 0; ok && offset < size;) {
+        FX_FILESIZE n = std::min(piece, size - offset);
+        size_t have = m_FileData.size();
+        m_FileData.resize(have + static_cast<size_t>(n));
+        ok = pFileAccess->ReadBlock(m_FileData.data() + have, offset, static_cast<size_t>(n));
+        offset += n;
+        piece = std::min(piece * 2, kMaxPiece);
+      }
     } catch (const std::exception&) {
-      m_FileData.clear();
       ok = false;
+    }
+    if (!ok) {
+      m_FileData.clear();
+      m_FileData.shrink_to_fit();
     }
   }
   if (bOwnFileRead) pFileAccess->Release();

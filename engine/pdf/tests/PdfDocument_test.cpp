@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -168,6 +169,57 @@ TEST(PdfDocument, Parser_RepairsDamagedCrossReference) {
   CPDF_StreamAcc acc;
   ASSERT_TRUE(acc.LoadAllData(contents));
   EXPECT_EQ(acc.GetSize(), 36u);
+}
+
+// Serves `data` but may claim a larger size; records the largest piece asked for.
+class PieceReader : public IFX_FileRead {
+ public:
+  PieceReader(std::string data, FX_FILESIZE claimed) : m_data(std::move(data)), m_claimed(claimed) {}
+  FX_FILESIZE GetSize() override { return m_claimed; }
+  BOOL ReadBlock(void* buffer, FX_FILESIZE offset, size_t size) override {
+    m_largest = std::max(m_largest, size);
+    ++m_reads;
+    if (offset < 0 || static_cast<size_t>(offset) > m_data.size() || size > m_data.size() - offset) return FALSE;
+    memcpy(buffer, m_data.data() + offset, size);
+    return TRUE;
+  }
+  std::string m_data;
+  FX_FILESIZE m_claimed;
+  size_t m_largest = 0;
+  int m_reads = 0;
+};
+
+TEST(PdfDocument, FileReader_ClaimedSizeBeyondDataFailsWithoutHugeRequest) {
+  PieceReader reader(pdftest::OnePagePdf(), FX_FILESIZE(1) << 60);
+  CPDF_Parser parser;
+  EXPECT_EQ(parser.StartParse(&reader, FALSE, FALSE), static_cast<DWORD>(PDFPARSE_ERROR_FILE));
+  EXPECT_GT(reader.m_reads, 0);
+  EXPECT_LE(reader.m_largest, size_t(16) << 20);  // never asked for (or allocated) the claimed size at once
+  EXPECT_EQ(parser.GetDocument(), nullptr);
+}
+
+TEST(PdfDocument, FileReader_LargeFileReadInPiecesIsWhole) {
+  // A content stream of ~300 KB makes the file span several pieces; the page
+  // must come back with its last byte intact.
+  std::string content(300 * 1024, ' ');
+  const std::string tail = "BT /F1 12 Tf 72 720 Td (End) Tj ET";
+  content += tail;
+  const std::string pdf = pdftest::BuildPdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>",
+       "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << >> >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"});
+  PieceReader reader(pdf, static_cast<FX_FILESIZE>(pdf.size()));
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(&reader, FALSE, FALSE), 0u);
+  EXPECT_GT(reader.m_reads, 1);
+  CPDF_Document* doc = parser.GetDocument();
+  ASSERT_NE(doc, nullptr);
+  CPDF_Stream* stream = doc->GetPage(0)->GetStream("Contents");
+  ASSERT_NE(stream, nullptr);
+  CPDF_StreamAcc acc;
+  acc.LoadAllData(stream);
+  ASSERT_EQ(acc.GetSize(), content.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(acc.GetData()) + content.size() - tail.size(), tail.size()), tail);
 }
 
 TEST(PdfDocument, FileReader_OpensLikeAPath) {
