@@ -15,6 +15,7 @@
 
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_EmbeddedFont.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_StandardCryptoHandler.h"
@@ -292,6 +293,12 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   }
   if (m_SecurityMethod == kBuiltStandardSecurity && !incremental && !PrepareBuiltSecurity()) {
     m_LastError = "cannot build the encryption dictionary";
+    return FALSE;
+  }
+  // Fonts added from the system get their widths, ToUnicode and subset now,
+  // so no caller has to remember it; fonts already complete are left alone.
+  if (!CPDF_EmbeddedFont::FinishDocument(m_pDocument)) {
+    m_LastError = "embedded fonts could not be completed";
     return FALSE;
   }
   if (!m_pDocument->SyncToBackend()) {

@@ -2,6 +2,7 @@
 
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Name.h"
 #include "engine/pdf/CPDF_Null.h"
 #include "engine/pdf/CPDF_Number.h"
@@ -34,7 +35,10 @@ pdf_document* BackendOf(CPDF_Document* pDoc) {
 CPDF_Document::CPDF_Document() = default;
 
 CPDF_Document::~CPDF_Document() {
-  // Objects first: they may refer back to the document while being freed.
+  // Fonts first: they point into the document's objects. A document made
+  // later at the same address must not find them in the font cache.
+  CPDF_Font::ReleaseDocumentFonts(this);
+  // Objects next: they may refer back to the document while being freed.
   m_Objects.clear();
   m_pTrailer.reset();
   m_pBackend.reset();

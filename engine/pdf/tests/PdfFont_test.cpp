@@ -305,8 +305,10 @@ TEST(PdfFont, AddStandardFont_OneDictionaryPerNameAndEncoding) {
 
 // A one-page document that shows text in a font added from the installed
 // fonts.
+// finish=false leaves completing the fonts to the writer.
 std::string WriteTextWithSystemFont(const std::string& dir, const CFX_WideString& text,
-                                    BOOL bEmbed, const char* face = "Arial", int charset = 0) {
+                                    BOOL bEmbed, const char* face = "Arial", int charset = 0,
+                                    bool finish = true) {
   CPDF_Document doc;
   EXPECT_TRUE(doc.CreateNewDoc());
   CPDF_EmbeddedFont* font =
@@ -332,7 +334,9 @@ std::string WriteTextWithSystemFont(const std::string& dir, const CFX_WideString
   contents->SetData(reinterpret_cast<const BYTE*>(content.data()),
                     static_cast<DWORD>(content.size()));
   page->SetAtReference("Contents", &doc, doc.AddIndirectObject(contents));
-  EXPECT_TRUE(CPDF_EmbeddedFont::FinishDocument(&doc));
+  if (finish) {
+    EXPECT_TRUE(CPDF_EmbeddedFont::FinishDocument(&doc));
+  }
   std::string path = dir + "/text.pdf";
   CPDF_Creator creator(&doc);
   EXPECT_TRUE(creator.Create(path.c_str()));
@@ -361,6 +365,44 @@ TEST(PdfFont, SystemFontEmbedded_ListedAsSubsetAndExtractable) {
     fvtest::ToolResult check = fvtest::QpdfCheck(path);
     EXPECT_EQ(check.status, 0) << check.output;
   }
+}
+
+TEST(PdfFont, SystemFontEmbedded_WriterCompletesFontsItself) {
+  if (!fvtest::IsToolAvailable("pdffonts") || !fvtest::IsToolAvailable("pdftotext"))
+    GTEST_SKIP() << "poppler tools missing";
+  fvtest::ScopedTempDir dir;
+  std::string path =
+      WriteTextWithSystemFont(dir.path(), CFX_WideString(u"Unfinished \u00E9t\u00E9"), TRUE, "Arial", 0, false);
+  ASSERT_FALSE(path.empty());
+  fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", path});
+  EXPECT_NE(fonts.output.find("yes yes yes"), std::string::npos) << fonts.output;
+  fvtest::ToolResult text = fvtest::PdfToText(path);
+  EXPECT_NE(text.output.find("Unfinished \xC3\xA9t\xC3\xA9"), std::string::npos) << text.output;
+}
+
+TEST(PdfFont, FinishingTwiceThenWritingChangesNothing) {
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_EmbeddedFont* font = CPDF_EmbeddedFont::AddSystemFont(&doc, "Arial", 400, FALSE, 0, FALSE, TRUE);
+  ASSERT_NE(font, nullptr);
+  font->EncodeText(CFX_WideString(u"abc"));
+  ASSERT_TRUE(CPDF_EmbeddedFont::FinishDocument(&doc));
+  const DWORD lastObj = doc.GetLastObjNum();
+  CPDF_Array* widths = font->GetFontDict()->GetArray("DescendantFonts")->GetDict(0)->GetArray("W");
+  ASSERT_NE(widths, nullptr);
+  const size_t count = widths->GetCount();
+  EXPECT_TRUE(CPDF_EmbeddedFont::FinishDocument(&doc));
+  std::vector<BYTE> first, second;
+  fvtest::ScopedTempDir dir;
+  for (std::vector<BYTE>* out : {&first, &second}) {
+    CPDF_Creator creator(&doc);
+    ASSERT_TRUE(creator.Create(dir.Child("f.pdf").c_str()));
+    std::string bytes = pdftest::ReadFile(dir.Child("f.pdf"));
+    out->assign(bytes.begin(), bytes.end());
+  }
+  EXPECT_EQ(doc.GetLastObjNum(), lastObj);
+  EXPECT_EQ(font->GetFontDict()->GetArray("DescendantFonts")->GetDict(0)->GetArray("W")->GetCount(), count);
+  EXPECT_EQ(first, second);
 }
 
 TEST(PdfFont, SystemFontNotEmbedded_IsSimpleWinAnsiFont) {
