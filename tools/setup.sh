@@ -16,7 +16,7 @@ packages=(
   libssl-dev libsqlite3-dev libcurl4-openssl-dev unixodbc-dev libsqliteodbc odbcinst
   libfontconfig-dev libuv1-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
-  qpdf poppler-utils libxml2-utils openssl python3 locales
+  qpdf poppler-utils mupdf-tools libxml2-utils openssl python3 locales
 )
 
 # `setup.sh --fuzz` also installs clang and its fuzzing runtime for `make fuzz`.

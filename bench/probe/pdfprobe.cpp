@@ -3,17 +3,48 @@
 //   pdfprobe info FILE [--password P]
 //   pdfprobe save FILE OUT [--password P] [--incremental] [--objstm]
 //                 [--encrypt rc4-128|aes-128|aes-256 --user U --owner O --perm P]
+//   pdfprobe render FILE PAGE DPI OUT.png [--annots] [--gray] [--password P]
+//   pdfprobe roundtrip FILE OUT [--password P]
+//   pdfprobe text FILE PAGE [--password P]
+//   pdfprobe find FILE WORD [--case] [--word] [--password P]
+//   pdfprobe fonts FILE [--password P]
+//   pdfprobe forms FILE [--password P]
+//
+// PAGE is 1-based. Numbers are printed in the C locale.
 //
 // Exits 0 on success; otherwise prints one line with the reason and exits 1.
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/IFX_Pause.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/graphics/fx_codec.h"
+#include "engine/graphics/fx_codec_png.h"
+#include "engine/pdf/CPDF_AnnotDisplayList.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_ContentGenerator.h"
 #include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Font.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_ProgressiveRenderer.h"
+#include "engine/pdf/CPDF_RenderContext.h"
+#include "engine/pdf/CPDF_RenderOptions.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/text/IPDF_TextPage.h"
+#include "engine/text/IPDF_TextPageFind.h"
 
 namespace {
 
@@ -44,6 +75,10 @@ struct Options {
   std::string owner;
   std::string perm;
   bool havePerm = false;
+  bool annots = false;
+  bool gray = false;
+  bool matchCase = false;
+  bool wholeWord = false;
 };
 
 bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
@@ -61,6 +96,14 @@ bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
       if (!value(&o->password)) return false;
     } else if (a == "--incremental") {
       o->incremental = true;
+    } else if (a == "--annots") {
+      o->annots = true;
+    } else if (a == "--gray") {
+      o->gray = true;
+    } else if (a == "--case") {
+      o->matchCase = true;
+    } else if (a == "--word") {
+      o->wholeWord = true;
     } else if (a == "--objstm") {
       o->objstm = true;
     } else if (a == "--encrypt") {
@@ -146,15 +189,331 @@ int Save(const Options& o) {
   return 0;
 }
 
+
+// An opened document; the document's fonts are released before the parser
+// takes the document away.
+class OpenedFile {
+ public:
+  ~OpenedFile() {
+    if (m_pDoc) CPDF_Font::ReleaseDocumentFonts(m_pDoc);
+  }
+  // Empty on success, else the reason.
+  std::string Open(const Options& o) {
+    int code = ::Open(&m_Parser, o);
+    if (code != PDFPARSE_ERROR_SUCCESS)
+      return "cannot open " + o.positional[0] + ": " + ParseCodeText(static_cast<DWORD>(code));
+    m_pDoc = m_Parser.GetDocument();
+    if (!m_pDoc) return "cannot open " + o.positional[0] + ": no document";
+    return std::string();
+  }
+  CPDF_Document* doc() const { return m_pDoc; }
+
+ private:
+  CPDF_Parser m_Parser;
+  CPDF_Document* m_pDoc = nullptr;
+};
+
+// A whole positive number; FALSE for anything else.
+bool ParsePositive(const std::string& text, long max, long* out) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  long v = std::strtol(text.c_str(), nullptr, 10);
+  if (v < 1 || v > max) return false;
+  *out = v;
+  return true;
+}
+
+// Loads page PAGE (1-based text) of the document and parses its content.
+std::string LoadPage(CPDF_Document* doc, const std::string& pageText, CPDF_Page* page) {
+  long number = 0;
+  int count = doc->GetPageCount();
+  if (!ParsePositive(pageText, 1L << 30, &number) || number > count)
+    return "bad page number " + pageText + " (the document has " + std::to_string(count) + " pages)";
+  CPDF_Dictionary* dict = doc->GetPage(static_cast<int>(number - 1));
+  if (!dict || !page->Load(doc, dict)) return "cannot load page " + pageText;
+  page->ParseContent();
+  return std::string();
+}
+
+std::string Utf8(const CFX_WideString& text) {
+  CFX_ByteString bytes = text.UTF8Encode();
+  return std::string(bytes.c_str(), bytes.GetLength());
+}
+
+// Asks to pause at every check, so each renderer step returns to the caller.
+class EveryStepPause : public IFX_Pause {
+ public:
+  BOOL NeedToPauseNow() override { return TRUE; }
+};
+
+int Render(const Options& o) {
+  if (o.positional.size() != 4)
+    return Fail("usage: pdfprobe render FILE PAGE DPI OUT.png [--annots] [--gray] [--password P]");
+  long dpi = 0;
+  if (!ParsePositive(o.positional[2], 2400, &dpi)) return Fail("bad resolution " + o.positional[2] + " (1 to 2400)");
+  OpenedFile file;
+  std::string error = file.Open(o);
+  if (!error.empty()) return Fail(error);
+  CPDF_Page page;
+  error = LoadPage(file.doc(), o.positional[1], &page);
+  if (!error.empty()) return Fail(error);
+
+  const double scale = static_cast<double>(dpi) / 72.0;
+  const double w = page.GetPageWidth() * scale;
+  const double h = page.GetPageHeight() * scale;
+  // Whole pixels covering the page; a hair of tolerance keeps exact sizes exact.
+  const int width = static_cast<int>(std::ceil(w - 0.01));
+  const int height = static_cast<int>(std::ceil(h - 0.01));
+  if (width < 1 || height < 1 || static_cast<double>(width) * height > 400.0e6)
+    return Fail("page size " + std::to_string(width) + "x" + std::to_string(height) + " cannot be drawn");
+
+  CFX_DIBitmap bitmap;
+  if (!bitmap.Create(width, height, FXDIB_Argb)) return Fail("out of memory for the page bitmap");
+  bitmap.Clear(0xFFFFFFFF);
+  CFX_FxgeDevice device;
+  if (!device.Attach(&bitmap)) return Fail("cannot draw on the page bitmap");
+
+  CFX_Matrix matrix;
+  page.GetDisplayMatrix(matrix, 0, 0, width, height, 0);
+  CPDF_RenderOptions options;
+  if (o.gray) options.m_ColorMode = RENDER_COLOR_GRAY;
+  options.m_bDrawAnnots = o.annots ? TRUE : FALSE;
+  CPDF_RenderContext context(&page);
+  context.AppendObjectList(&page, &matrix);
+  std::unique_ptr<CPDF_AnnotDisplayList> annots;
+  if (o.annots) {
+    annots = std::make_unique<CPDF_AnnotDisplayList>(&page);
+    context.AppendAnnotList(annots.get(), &page, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS);
+  }
+  CPDF_ProgressiveRenderer renderer(&context, &device, &options);
+  EveryStepPause pause;
+  renderer.Start(&pause);
+  while (renderer.GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued) renderer.Continue(&pause);
+  if (renderer.GetStatus() != CPDF_ProgressiveRenderer::Done) return Fail("page " + o.positional[1] + " could not be drawn");
+
+  std::vector<uint8_t> png;
+  CFX_DIBAttribute attr;
+  attr.m_nXDPI = attr.m_nYDPI = static_cast<int>(dpi);
+  attr.m_wDPIUnit = FXCODEC_RESUNIT_INCH;
+  if (!FXCodec_PngEncode(&bitmap, FALSE, &attr, &png)) return Fail("cannot encode the page as PNG");
+  if (!FXCodec_WriteFile(CFX_ByteString(o.positional[3].c_str()), png)) return Fail("cannot write " + o.positional[3]);
+  return 0;
+}
+
+int Roundtrip(const Options& o) {
+  if (o.positional.size() != 2) return Fail("usage: pdfprobe roundtrip FILE OUT [--password P]");
+  OpenedFile file;
+  std::string error = file.Open(o);
+  if (!error.empty()) return Fail(error);
+  CPDF_Document* doc = file.doc();
+  const int count = doc->GetPageCount();
+  for (int i = 0; i < count; ++i) {
+    CPDF_Dictionary* dict = doc->GetPage(i);
+    CPDF_Page page;
+    if (!dict || !page.Load(doc, dict)) return Fail("cannot load page " + std::to_string(i + 1));
+    page.ParseContent();
+    CPDF_ContentGenerator generator(&page);
+    generator.GenerateContent();
+  }
+  CPDF_Creator creator(doc);
+  if (!creator.Create(o.positional[1].c_str(), 0))
+    return Fail("cannot save " + o.positional[1] + ": " + creator.GetLastError().ToStdString());
+  return 0;
+}
+
+int Text(const Options& o) {
+  if (o.positional.size() != 2) return Fail("usage: pdfprobe text FILE PAGE [--password P]");
+  OpenedFile file;
+  std::string error = file.Open(o);
+  if (!error.empty()) return Fail(error);
+  CPDF_Page page;
+  error = LoadPage(file.doc(), o.positional[1], &page);
+  if (!error.empty()) return Fail(error);
+  std::unique_ptr<IPDF_TextPage> textPage(IPDF_TextPage::CreateTextPage(&page));
+  if (!textPage || !textPage->ParseTextPage()) return Fail("cannot read the text of page " + o.positional[1]);
+  std::string text = Utf8(textPage->GetPageText());
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+  return 0;
+}
+
+int Find(const Options& o) {
+  if (o.positional.size() != 2) return Fail("usage: pdfprobe find FILE WORD [--case] [--word] [--password P]");
+  CFX_WideString word = CFX_WideString::FromUTF8(o.positional[1]);
+  if (word.IsEmpty()) return Fail("nothing to find");
+  OpenedFile file;
+  std::string error = file.Open(o);
+  if (!error.empty()) return Fail(error);
+  int flags = 0;
+  if (o.matchCase) flags |= FPDFTEXT_MATCHCASE;
+  if (o.wholeWord) flags |= FPDFTEXT_MATCHWHOLEWORD;
+  const int count = file.doc()->GetPageCount();
+  for (int i = 0; i < count; ++i) {
+    CPDF_Page page;
+    error = LoadPage(file.doc(), std::to_string(i + 1), &page);
+    if (!error.empty()) return Fail(error);
+    std::unique_ptr<IPDF_TextPage> textPage(IPDF_TextPage::CreateTextPage(&page));
+    if (!textPage || !textPage->ParseTextPage()) return Fail("cannot read the text of page " + std::to_string(i + 1));
+    std::unique_ptr<IPDF_TextPageFind> finder(IPDF_TextPageFind::CreatePageFind(textPage.get()));
+    if (!finder) return Fail("cannot search page " + std::to_string(i + 1));
+    for (BOOL found = finder->FindFirst(word, flags); found; found = finder->FindNext()) {
+      CFX_RectArray rects;
+      finder->GetRectArray(rects);
+      if (rects.GetSize() == 0) continue;
+      // One line per hit: the box around all of its pieces.
+      CFX_FloatRect box = rects[0];
+      for (int r = 1; r < rects.GetSize(); ++r) box.Union(rects[r]);
+      // %.2f follows the C locale: this program never sets another.
+      std::printf("page %d: %.2f %.2f %.2f %.2f\n", i + 1, box.left, box.bottom, box.right, box.top);
+    }
+  }
+  return 0;
+}
+
+// Fonts named by a resource dictionary, and by the forms, patterns and
+// Type 3 glyphs it reaches; each dictionary once.
+void CollectFonts(CPDF_Dictionary* resources, std::set<const void*>* seen, std::vector<CPDF_Dictionary*>* fonts,
+                  int depth) {
+  if (!resources || depth > 32 || !seen->insert(resources).second) return;
+  if (CPDF_Dictionary* fontDict = resources->GetDict("Font")) {
+    for (const CFX_ByteString& key : fontDict->GetKeys()) {
+      CPDF_Dictionary* font = fontDict->GetDict(std::string_view(key.c_str(), key.GetLength()));
+      if (!font || !seen->insert(font).second) continue;
+      fonts->push_back(font);
+      // A Type 3 font's glyphs name resources of their own.
+      CollectFonts(font->GetDict("Resources"), seen, fonts, depth + 1);
+    }
+  }
+  for (const char* kind : {"XObject", "Pattern"}) {
+    CPDF_Dictionary* group = resources->GetDict(kind);
+    if (!group) continue;
+    for (const CFX_ByteString& key : group->GetKeys()) {
+      CPDF_Object* obj = group->GetElementValue(std::string_view(key.c_str(), key.GetLength()));
+      CPDF_Dictionary* dict = nullptr;
+      if (obj && obj->IsStream()) dict = static_cast<CPDF_Stream*>(obj)->GetDict();
+      else if (obj && obj->IsDictionary()) dict = static_cast<CPDF_Dictionary*>(obj);
+      if (dict) CollectFonts(dict->GetDict("Resources"), seen, fonts, depth + 1);
+    }
+  }
+}
+
+void CollectAppearanceFonts(CPDF_Object* appearance, std::set<const void*>* seen,
+                            std::vector<CPDF_Dictionary*>* fonts) {
+  if (appearance && appearance->IsStream())
+    CollectFonts(static_cast<CPDF_Stream*>(appearance)->GetDict()->GetDict("Resources"), seen, fonts, 1);
+}
+
+const char* FontTypeText(const CPDF_Font* font, CPDF_Dictionary* dict) {
+  switch (font->GetFontType()) {
+    case PDFFONT_TYPE1: return dict->GetString("Subtype") == "MMType1" ? "MMType1" : "Type1";
+    case PDFFONT_TRUETYPE: return "TrueType";
+    case PDFFONT_TYPE3: return "Type3";
+    case PDFFONT_CIDFONT: return "Type0";
+    default: return "unknown";
+  }
+}
+
+int Fonts(const Options& o) {
+  if (o.positional.size() != 1) return Fail("usage: pdfprobe fonts FILE [--password P]");
+  OpenedFile file;
+  std::string error = file.Open(o);
+  if (!error.empty()) return Fail(error);
+  CPDF_Document* doc = file.doc();
+  std::set<const void*> seen;
+  std::vector<CPDF_Dictionary*> fonts;
+  const int count = doc->GetPageCount();
+  for (int i = 0; i < count; ++i) {
+    CPDF_Dictionary* dict = doc->GetPage(i);
+    CPDF_Page page;
+    if (!dict || !page.Load(doc, dict)) return Fail("cannot load page " + std::to_string(i + 1));
+    CPDF_Object* resources = page.GetPageAttr("Resources");
+    if (resources && resources->GetDirect() && resources->GetDirect()->IsDictionary())
+      CollectFonts(static_cast<CPDF_Dictionary*>(resources->GetDirect()), &seen, &fonts, 0);
+    // Normal annotation appearances draw text of their own.
+    CPDF_Array* annots = dict->GetArray("Annots");
+    for (DWORD a = 0; annots && a < annots->GetCount(); ++a) {
+      CPDF_Dictionary* annot = annots->GetDict(a);
+      CPDF_Dictionary* ap = annot ? annot->GetDict("AP") : nullptr;
+      CPDF_Object* appearance = ap ? ap->GetElementValue("N") : nullptr;
+      CollectAppearanceFonts(appearance, &seen, &fonts);
+      if (appearance && appearance->IsDictionary()) {
+        // Appearance states (On, Off, ...) each have a stream.
+        CPDF_Dictionary* states = static_cast<CPDF_Dictionary*>(appearance);
+        for (const CFX_ByteString& key : states->GetKeys())
+          CollectAppearanceFonts(states->GetElementValue(std::string_view(key.c_str(), key.GetLength())), &seen,
+                                 &fonts);
+      }
+    }
+  }
+  for (CPDF_Dictionary* dict : fonts) {
+    CPDF_Font* font = CPDF_Font::LoadFont(doc, dict);
+    CFX_ByteString base = dict->GetString("BaseFont");
+    if (base.IsEmpty()) base = "[none]";
+    if (!font) {
+      std::printf("%u unknown %s no no\n", static_cast<unsigned>(dict->GetObjNum()), base.c_str());
+      continue;
+    }
+    std::printf("%u %s %s %s %s\n", static_cast<unsigned>(dict->GetObjNum()), FontTypeText(font, dict), base.c_str(),
+                font->IsEmbedded() ? "yes" : "no", font->IsUnicodeCompatible() ? "yes" : "no");
+  }
+  return 0;
+}
+
+const char* FieldTypeText(CPDF_FormField::Type type) {
+  switch (type) {
+    case CPDF_FormField::PushButton: return "pushbutton";
+    case CPDF_FormField::RadioButton: return "radiobutton";
+    case CPDF_FormField::CheckBox: return "checkbox";
+    case CPDF_FormField::Text: return "text";
+    case CPDF_FormField::RichText: return "richtext";
+    case CPDF_FormField::File: return "file";
+    case CPDF_FormField::ListBox: return "listbox";
+    case CPDF_FormField::ComboBox: return "combobox";
+    case CPDF_FormField::Sign: return "signature";
+    default: return "unknown";
+  }
+}
+
+// Line breaks and tabs of a value would break the one-line-per-field output.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  return text;
+}
+
+int Forms(const Options& o) {
+  if (o.positional.size() != 1) return Fail("usage: pdfprobe forms FILE [--password P]");
+  OpenedFile file;
+  std::string error = file.Open(o);
+  if (!error.empty()) return Fail(error);
+  CPDF_InterForm form(file.doc());
+  const DWORD count = form.CountFields();
+  for (DWORD i = 0; i < count; ++i) {
+    CPDF_FormField* field = form.GetField(i);
+    if (!field) continue;
+    // Tab-separated: names and values may hold spaces.
+    std::printf("%s\t%s\t%s\n", OneLine(Utf8(field->GetFullName())).c_str(), FieldTypeText(field->GetType()),
+                OneLine(Utf8(field->GetValue())).c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Fail("usage: pdfprobe info|save ...");
+  if (argc < 2) return Fail("usage: pdfprobe info|save|render|roundtrip|text|find|fonts|forms ...");
   Options o;
   std::string error;
   if (!ParseArgs(argc, argv, &o, &error)) return Fail(error);
   std::string command = argv[1];
   if (command == "info") return Info(o);
   if (command == "save") return Save(o);
+  if (command == "render") return Render(o);
+  if (command == "roundtrip") return Roundtrip(o);
+  if (command == "text") return Text(o);
+  if (command == "find") return Find(o);
+  if (command == "fonts") return Fonts(o);
+  if (command == "forms") return Forms(o);
   return Fail("unknown command " + command);
 }

@@ -3,9 +3,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
@@ -31,6 +35,49 @@ class PdfProbe : public ::testing::Test {
   }
   fvtest::ScopedTempDir dir_;
   std::string input_;
+};
+
+// A 200 x 100 page: a red square at (10,10)-(40,40), "Hello World" in
+// Helvetica, a blue square annotation at the top right drawn only from its
+// appearance, and a form with a text field below a parent and a check box.
+std::string SamplePagePdf() {
+  const std::string content = "1 0 0 rg 10 10 30 30 re f BT /F1 12 Tf 60 40 Td (Hello World) Tj ET";
+  const std::string appearance = "0 0 1 rg 0 0 40 30 re f";
+  return pdftest::BuildPdf(
+      {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [9 0 R 7 0 R] >> >>",
+       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+       "/Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R 8 0 R] >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+       "<< /Type /Annot /Subtype /Widget /Parent 9 0 R /T (name) /FT /Tx /V (Ada Lovelace) /Rect [0 0 0 0] >>",
+       "<< /Type /Annot /Subtype /Widget /T (agree) /FT /Btn /V /Yes /AS /Yes /Rect [0 0 0 0] >>",
+       "<< /Type /Annot /Subtype /Square /Rect [150 60 190 90] /AP << /N 10 0 R >> >>",
+       "<< /T (person) /Kids [6 0 R] >>",
+       "<< /Type /XObject /Subtype /Form /BBox [0 0 40 30] /Length " + std::to_string(appearance.size()) +
+           " >>\nstream\n" + appearance + "\nendstream"});
+}
+
+std::unique_ptr<CFX_DIBitmap> LoadPng(const std::string& path) {
+  const std::string bytes = pdftest::ReadFile(path);
+  return FXCodec_DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class ProbeSample : public PdfProbe {
+ protected:
+  void SetUp() override {
+    PdfProbe::SetUp();
+    sample_ = dir_.Child("sample.pdf");
+    ASSERT_TRUE(pdftest::WriteFile(sample_, SamplePagePdf()));
+  }
+  std::string sample_;
 };
 
 }  // namespace
@@ -85,4 +132,182 @@ TEST_F(PdfProbe, Save_EncryptsAndAppends) {
   ASSERT_EQ(r.status, 0) << r.output;
   r = Probe({"info", packed});
   EXPECT_NE(r.output.find("xref stream: yes"), std::string::npos) << r.output;
+}
+
+TEST_F(ProbeSample, Render_SizeFollowsResolutionAndDrawsPage) {
+  for (int dpi : {72, 144}) {
+    const std::string png = dir_.Child("page" + std::to_string(dpi) + ".png");
+    fvtest::ToolResult r = Probe({"render", sample_, "1", std::to_string(dpi), png});
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto bitmap = LoadPng(png);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->GetWidth(), 200 * dpi / 72);
+    EXPECT_EQ(bitmap->GetHeight(), 100 * dpi / 72);
+    const int s = dpi / 72;
+    // The red square, 25 units from the bottom left; paper elsewhere.
+    EXPECT_EQ(bitmap->GetPixel(25 * s, (100 - 25) * s) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(bitmap->GetPixel(5 * s, 5 * s) & 0xFFFFFF, 0xFFFFFFu);
+    // The annotation is left out without --annots.
+    EXPECT_EQ(bitmap->GetPixel(170 * s, 25 * s) & 0xFFFFFF, 0xFFFFFFu);
+  }
+}
+
+TEST_F(ProbeSample, Render_AnnotsAndGrayOptions) {
+  const std::string png = dir_.Child("annots.png");
+  fvtest::ToolResult r = Probe({"render", sample_, "1", "72", png, "--annots"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto bitmap = LoadPng(png);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->GetPixel(170, 25) & 0xFFFFFF, 0x0000FFu);
+
+  const std::string gray = dir_.Child("gray.png");
+  r = Probe({"render", sample_, "1", "72", gray, "--gray", "--annots"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  bitmap = LoadPng(gray);
+  ASSERT_TRUE(bitmap);
+  for (FX_ARGB pixel : {bitmap->GetPixel(25, 75), bitmap->GetPixel(170, 25)}) {
+    const int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+    EXPECT_EQ(red, green);
+    EXPECT_EQ(green, blue);
+    EXPECT_LT(red, 255);  // still ink, not paper
+  }
+}
+
+TEST_F(ProbeSample, Roundtrip_RegeneratedContentKeepsPageAndText) {
+  const std::string out = dir_.Child("rt.pdf");
+  fvtest::ToolResult r = Probe({"roundtrip", sample_, out});
+  ASSERT_EQ(r.status, 0) << r.output;
+  if (fvtest::IsToolAvailable("qpdf")) {
+    fvtest::ToolResult check = fvtest::QpdfCheck(out);
+    EXPECT_EQ(check.status, 0) << check.output;
+  }
+  r = Probe({"info", out});
+  EXPECT_NE(r.output.find("pages: 1"), std::string::npos) << r.output;
+  r = Probe({"text", out, "1"});
+  EXPECT_NE(r.output.find("Hello World"), std::string::npos) << r.output;
+  const std::string png = dir_.Child("rt.png");
+  ASSERT_EQ(Probe({"render", out, "1", "72", png}).status, 0);
+  auto bitmap = LoadPng(png);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->GetPixel(25, 75) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(ProbeSample, Text_PrintsPageTextAsUtf8) {
+  fvtest::ToolResult r = Probe({"text", sample_, "1"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Hello World"), std::string::npos) << r.output;
+}
+
+TEST_F(ProbeSample, Find_HitsFollowCaseAndWholeWordOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    int hits;
+  };
+  const std::vector<Case> cases = {
+      {{"world"}, 1},
+      {{"world", "--case"}, 0},
+      {{"World", "--case"}, 1},
+      {{"Wor"}, 1},
+      {{"Wor", "--word"}, 0},
+      {{"World", "--word"}, 1},
+      {{"o"}, 2},
+      {{"absent"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"find", sample_};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    fvtest::ToolResult r = Probe(args);
+    ASSERT_EQ(r.status, 0) << c.args[0] << ": " << r.output;
+    std::vector<std::string> lines = Lines(r.output);
+    EXPECT_EQ(static_cast<int>(lines.size()), c.hits) << c.args[0] << ": " << r.output;
+    for (const std::string& line : lines) {
+      float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      int page = 0;
+      ASSERT_EQ(std::sscanf(line.c_str(), "page %d: %f %f %f %f", &page, &x0, &y0, &x1, &y1), 5) << line;
+      EXPECT_EQ(page, 1);
+      // On the text line at y 40, right of x 60, and inside the page.
+      EXPECT_LT(x0, x1);
+      EXPECT_LT(y0, y1);
+      EXPECT_GE(x0, 60.f) << line;
+      EXPECT_LE(x1, 200.f) << line;
+      EXPECT_GE(y0, 30.f) << line;
+      EXPECT_LE(y1, 60.f) << line;
+      // Two decimals, whatever the locale.
+      EXPECT_NE(line.find('.'), std::string::npos) << line;
+      EXPECT_EQ(line.find(','), std::string::npos) << line;
+    }
+  }
+}
+
+TEST_F(ProbeSample, FontsAndForms_OneLinePerItem) {
+  fvtest::ToolResult r = Probe({"fonts", sample_});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Lines(r.output), std::vector<std::string>({"5 Type1 Helvetica no yes"})) << r.output;
+
+  r = Probe({"forms", sample_});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Lines(r.output), std::vector<std::string>({"person.name\ttext\tAda Lovelace", "agree\tcheckbox\tYes"}))
+      << r.output;
+}
+
+TEST_F(ProbeSample, ReadingCommands_FailWithOneLineReason) {
+  const std::string png = dir_.Child("x.png");
+  const std::string missing = dir_.Child("missing.pdf");
+  const std::vector<std::vector<std::string>> cases = {
+      {"render", sample_, "0", "72", png},
+      {"render", sample_, "2", "72", png},
+      {"render", sample_, "-1", "72", png},
+      {"render", sample_, "x", "72", png},
+      {"render", sample_, "1", "0", png},
+      {"render", sample_, "1", "abc", png},
+      {"render", sample_, "1", "72"},
+      {"render", sample_, "1", "72", dir_.Child("no/such/folder/x.png")},
+      {"render", missing, "1", "72", png},
+      {"text", sample_, "2"},
+      {"text", missing, "1"},
+      {"find", sample_, ""},
+      {"find", missing, "a"},
+      {"roundtrip", missing, dir_.Child("o.pdf")},
+      {"roundtrip", sample_, dir_.Child("no/such/folder/o.pdf")},
+      {"fonts", missing},
+      {"forms", missing},
+      {"fonts"},
+  };
+  for (const auto& args : cases) {
+    fvtest::ToolResult r = Probe(args);
+    std::string joined;
+    for (const auto& a : args) joined += a + " ";
+    EXPECT_NE(r.status, 0) << joined;
+    EXPECT_EQ(r.output.rfind("pdfprobe: ", 0), 0u) << joined << ": " << r.output;
+    EXPECT_EQ(Lines(r.output).size(), 1u) << joined << ": " << r.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+TEST_F(ProbeSample, EncryptedFile_NeedsTheRightPassword) {
+  const std::string encrypted = dir_.Child("enc.pdf");
+  ASSERT_EQ(Probe({"save", sample_, encrypted, "--encrypt", "aes-128", "--user", "u", "--owner", "o"}).status, 0);
+  const std::string png = dir_.Child("enc.png");
+  for (const std::string& password : {std::string(), std::string("wrong")}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"render", encrypted, "1", "72", png},
+                                                                   {"text", encrypted, "1"},
+                                                                   {"roundtrip", encrypted, dir_.Child("o.pdf")},
+                                                                   {"forms", encrypted}}) {
+      std::vector<std::string> full = args;
+      if (!password.empty()) full.insert(full.end(), {"--password", password});
+      fvtest::ToolResult r = Probe(full);
+      EXPECT_NE(r.status, 0) << args[0];
+      EXPECT_NE(r.output.find("password needed"), std::string::npos) << args[0] << ": " << r.output;
+    }
+  }
+  fvtest::ToolResult r = Probe({"text", encrypted, "1", "--password", "u"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Hello World"), std::string::npos) << r.output;
+  r = Probe({"forms", encrypted, "--password", "o"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Ada Lovelace"), std::string::npos) << r.output;
+  ASSERT_EQ(Probe({"render", encrypted, "1", "72", png, "--password", "u"}).status, 0);
+  auto bitmap = LoadPng(png);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->GetPixel(25, 75) & 0xFFFFFF, 0xFF0000u);
 }
