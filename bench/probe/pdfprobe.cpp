@@ -332,7 +332,11 @@ int Text(const Options& o) {
   if (!error.empty()) return Fail(error);
   std::unique_ptr<IPDF_TextPage> textPage(IPDF_TextPage::CreateTextPage(&page));
   if (!textPage || !textPage->ParseTextPage()) return Fail("cannot read the text of page " + o.positional[1]);
-  std::string text = Utf8(textPage->GetPageText());
+  // The engine ends lines with CR LF; this tool prints Unix lines.
+  const std::string raw = Utf8(textPage->GetPageText());
+  std::string text;
+  for (size_t i = 0; i < raw.size(); ++i)
+    if (raw[i] != '\r' || i + 1 >= raw.size() || raw[i + 1] != '\n') text += raw[i];
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
   return 0;

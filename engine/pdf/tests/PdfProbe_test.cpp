@@ -195,7 +195,7 @@ TEST_F(ProbeSample, Roundtrip_RegeneratedContentKeepsPageAndText) {
 TEST_F(ProbeSample, Text_PrintsPageTextAsUtf8) {
   fvtest::ToolResult r = Probe({"text", sample_, "1"});
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("Hello World"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output, "Hello World\n");
 }
 
 TEST_F(ProbeSample, Find_HitsFollowCaseAndWholeWordOptions) {
