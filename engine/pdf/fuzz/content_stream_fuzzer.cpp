@@ -2,7 +2,8 @@
 // in a fixture document whose resources reach every kind of page object:
 // simple, composite and Type 3 fonts, forms (one drawing itself), an image,
 // graphics states, colour spaces, patterns, a shading and marked-content
-// properties.
+// properties. What the parser understood is written back by the content
+// generator and parsed once more.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CFX_ByteTextBuf.h"
+#include "engine/pdf/CPDF_ContentGenerator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
@@ -121,5 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < page.CountObjects(); ++i) {
     if (!page.GetObjectByIndex(i)) __builtin_trap();
   }
+  // What was understood is written back and must parse again.
+  CFX_ByteTextBuf regenerated;
+  {
+    CPDF_ContentGenerator generator(&page);
+    generator.WritePageObjects(regenerated);
+  }
+  f->content->SetData(regenerated.GetBuffer(), static_cast<DWORD>(regenerated.GetSize()));
+  CPDF_Page again;
+  if (again.Load(f->doc, f->page)) again.ParseContent();
   return 0;
 }
