@@ -60,7 +60,8 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   }
   fz_always(ctx) {
     fz_drop_device(ctx, dev);
-    fz_drop_page(ctx, &page->super);
+    // The page is null when loading it failed: no member access then.
+    if (page) fz_drop_page(ctx, &page->super);
   }
   fz_catch(ctx) { ok = false; }
   return ok ? std::move(result) : nullptr;
