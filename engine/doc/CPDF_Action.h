@@ -88,7 +88,7 @@ class CPDF_Action {
   // Flags of SubmitForm and ResetForm.
   DWORD GetFlags() const;
 
-  // GoToE: the target dictionary T, and the file specification of the
+  // GoToE: the target dictionary T, and the file spec of the
   // embedded file a child target names in pDoc (through EmbeddedFiles N, or
   // a file attachment annotation given by P and A). Null when none.
   CPDF_Dictionary* GetTarget() const;

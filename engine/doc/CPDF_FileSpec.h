@@ -1,5 +1,5 @@
 #pragma once
-// A file specification: a string, or a dictionary with UF/F/Unix/DOS/Mac, the
+// A file spec: a string, or a dictionary with UF/F/Unix/DOS/Mac, the
 // URL file system (FS /URL) and embedded file streams (EF).
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_system.h"
@@ -18,25 +18,25 @@ class CPDF_FileSpec {
   // The dictionary form (null for a plain string).
   CPDF_Dictionary* GetDict() const;
 
-  // Whether the specification names a URL (FS /URL).
+  // Whether the file spec names a URL (FS /URL).
   BOOL IsURL() const;
   // The path: UF, else F, Unix, DOS, Mac of a dictionary, else the string;
   // the PDF path form is turned into the local form (see DecodeFileName).
   // FALSE when there is none.
   BOOL GetFileName(CFX_WideString& csFileName) const;
   CFX_WideString GetFileName() const;
-  // Writes the path (in PDF path form unless bURL) into the specification: a
-  // string specification gets the new string, a dictionary gets F and UF and,
+  // Writes the path (in PDF path form unless bURL) into the file spec: a
+  // string file spec gets the new string, a dictionary gets F and UF and,
   // for a URL, FS /URL.
   void SetFileName(const CFX_WideString& wsFileName, BOOL bURL = FALSE);
 
   // The embedded file stream (EF with UF or F); null when there is none.
   CPDF_Stream* GetFileStream() const;
   // Embeds data: a new stream (Type EmbeddedFile, Flate, Params Size) under EF F
-  // and EF UF. Only a dictionary specification can hold one.
+  // and EF UF. Only a dictionary file spec can hold one.
   BOOL SetEmbeddedFile(CPDF_Document* pDoc, const BYTE* pData, DWORD size);
 
-  // Makes a new dictionary specification (Type Filespec) for a path, as an
+  // Makes a new dictionary file spec (Type Filespec) for a path, as an
   // indirect object of pDoc.
   static CPDF_Dictionary* CreateFileSpec(CPDF_Document* pDoc, const CFX_WideString& wsFileName, BOOL bURL = FALSE);
 

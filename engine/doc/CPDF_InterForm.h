@@ -99,7 +99,7 @@ class CPDF_InterForm {
   BOOL ResetForm(const std::vector<CPDF_FormField*>& fields, BOOL bIncludeOrExclude = TRUE, BOOL bNotify = FALSE);
 
   // FDF export: a new FDF document naming pdf_path (F: a plain string with
-  // bSimpleFileSpec, else a file specification dictionary; left out when
+  // bSimpleFileSpec, else a file spec dictionary; left out when
   // empty) with the fields taken (the list with bIncludeOrExclude; every
   // field with no list) as a hierarchy of Kids with T and V: buttons write
   // their state name, list boxes with several selections an array, others

@@ -37,7 +37,7 @@ class CFDF_Document {
   DWORD AddIndirectObject(CPDF_Object* pObj);
 
   // The document the data belong to: the "FDF" dictionary's "F" entry, a
-  // string or a file specification ("UF" preferred over "F").
+  // string or a file spec ("UF" preferred over "F").
   CFX_WideString GetWin32Path() const;
 
   // The file's bytes: "%FDF-1.2", every indirect object the root reaches

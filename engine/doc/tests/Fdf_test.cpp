@@ -38,7 +38,7 @@ TEST(Fdf, ExportMatchesGoldenBytes) {
   ASSERT_NE(pFDF, nullptr);
   EXPECT_EQ(pFDF->WriteToString(), kGoldenAll);
 
-  // A field list, a simple file specification, a Unicode value, and a
+  // A field list, a simple file spec, a Unicode value, and a
   // required field without value (left out).
   CPDF_FormField* pCity = form.GetFieldByFullName(u"addr.city");
   pCity->SetValue(u"K\u00f6ln \u4e2d");
