@@ -25,6 +25,10 @@ export QT_FONT_DPI=96
 export QT_SCALE_FACTOR=1
 export QT_ENABLE_HIGHDPI_SCALING=0
 export FOLIVANE_DPI=96
+# Only read by sanitizer builds: stop on undefined behaviour, and skip the
+# one-time allocations of outside libraries listed in lsan.supp.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$here/testing/lsan.supp"
 "$@"
 rc=$?
 rm -rf "$box"
