@@ -1,7 +1,6 @@
 #include "engine/doc/CPDF_NameTree.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "engine/doc/doc_tree.h"
@@ -9,37 +8,10 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Name.h"
-#include "engine/pdf/CPDF_Null.h"
-#include "engine/pdf/CPDF_Reference.h"
-#include "engine/pdf/CPDF_String.h"
 
 using engine::detail::kMaxTreeDepth;
 
 namespace {
-
-// Walks the tree in order, calling visit(name, value) for every pair until
-// it returns false. Returns false when the walk was stopped.
-template <typename Visit>
-bool Walk(const CPDF_Dictionary* pNode, int depth, std::set<const CPDF_Dictionary*>* visited, Visit& visit) {
-  if (!pNode || depth > kMaxTreeDepth || !visited->insert(pNode).second)
-    return true;
-  if (CPDF_Array* pNames = pNode->GetArray("Names")) {
-    for (DWORD i = 0; i + 1 < pNames->GetCount(); i += 2) {
-      CPDF_Object* pKey = pNames->GetElementValue(i);
-      if (!pKey || !pKey->IsString())
-        continue;
-      if (!visit(pKey->GetString(), pNames->GetElementValue(i + 1)))
-        return false;
-    }
-  }
-  if (CPDF_Array* pKids = pNode->GetArray("Kids")) {
-    for (DWORD i = 0; i < pKids->GetCount(); ++i) {
-      if (!Walk(pKids->GetDict(i), depth + 1, visited, visit))
-        return false;
-    }
-  }
-  return true;
-}
 
 // Whether name lies outside a node's Limits (so the node can be skipped).
 bool OutsideLimits(const CPDF_Dictionary* pNode, const CFX_ByteString& name) {
@@ -105,8 +77,7 @@ CPDF_Object* CPDF_NameTree::LookupValue(int nIndex, CFX_ByteString& csName) cons
     }
     return true;
   };
-  std::set<const CPDF_Dictionary*> visited;
-  Walk(m_pRoot, 0, &visited, visit);
+  engine::detail::WalkTree<CFX_ByteString>(m_pRoot, visit);
   return pResult;
 }
 
@@ -121,8 +92,7 @@ int CPDF_NameTree::GetIndex(const CFX_ByteString& csName) const {
     ++pos;
     return true;
   };
-  std::set<const CPDF_Dictionary*> visited;
-  Walk(m_pRoot, 0, &visited, visit);
+  engine::detail::WalkTree<CFX_ByteString>(m_pRoot, visit);
   return found;
 }
 
@@ -132,8 +102,7 @@ int CPDF_NameTree::GetCount() const {
     ++count;
     return true;
   };
-  std::set<const CPDF_Dictionary*> visited;
-  Walk(m_pRoot, 0, &visited, visit);
+  engine::detail::WalkTree<CFX_ByteString>(m_pRoot, visit);
   return count;
 }
 
@@ -143,8 +112,7 @@ std::vector<std::pair<CFX_ByteString, CPDF_Object*>> CPDF_NameTree::GetAll() con
     all.emplace_back(name, pValue);
     return true;
   };
-  std::set<const CPDF_Dictionary*> visited;
-  Walk(m_pRoot, 0, &visited, visit);
+  engine::detail::WalkTree<CFX_ByteString>(m_pRoot, visit);
   return all;
 }
 
@@ -169,33 +137,7 @@ CPDF_Array* CPDF_NameTree::LookupNamedDest(CPDF_Document* pDoc, const CFX_ByteSt
 
 void CPDF_NameTree::WriteTree(CPDF_Document* pDoc, CPDF_Dictionary* pRoot,
                               const std::vector<std::pair<CFX_ByteString, CPDF_Object*>>& pairs) {
-  if (!pRoot)
-    return;
-  // Copy first: the values may live in the tree being replaced.
-  std::map<CFX_ByteString, CPDF_Object*> sorted;
-  for (const auto& [name, pValue] : pairs) {
-    CPDF_Object* pCopy = nullptr;
-    if (pValue && pValue->GetObjNum() && pValue->GetDocument())
-      pCopy = new CPDF_Reference(pValue->GetDocument(), pValue->GetObjNum());
-    else
-      pCopy = pValue ? pValue->Clone() : new CPDF_Null;
-    auto it = sorted.find(name);
-    if (it != sorted.end()) {
-      it->second->Release();
-      it->second = pCopy;
-    } else {
-      sorted.emplace(name, pCopy);
-    }
-  }
-  std::vector<engine::detail::TreePair> list;
-  for (auto& [name, pValue] : sorted)
-    list.push_back({new CPDF_String(name), pValue});
-  std::unique_ptr<CPDF_Dictionary, CPDF_ObjectDeleter> pNew(engine::detail::BuildTree(pDoc, std::move(list), "Names"));
-  pRoot->RemoveAt("Names");
-  pRoot->RemoveAt("Kids");
-  pRoot->RemoveAt("Limits");
-  for (const CFX_ByteString& key : pNew->GetKeys())
-    pRoot->SetAt(key.AsStringView(), pNew->GetElement(key.AsStringView())->Clone());
+  engine::detail::WriteTree(pDoc, pRoot, pairs);
 }
 
 BOOL CPDF_NameTree::SetValue(CPDF_Document* pDoc, const CFX_ByteString& csName, CPDF_Object* pValue) {

@@ -1,9 +1,18 @@
 #include "engine/doc/doc_tree.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/core/CFX_ByteString.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Null.h"
+#include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_Object.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_String.h"
 
 namespace engine::detail {
 namespace {
@@ -29,7 +38,104 @@ CPDF_Dictionary* Register(CPDF_Document* pDoc, CPDF_Dictionary* pDict) {
   return pDict;
 }
 
+// What tells the two tree kinds apart: the array that holds the pairs, how a
+// key is read (false when the key is not of the kind), and how one is written.
+template <typename Key>
+struct TreeKind;
+
+template <>
+struct TreeKind<CFX_ByteString> {
+  static constexpr const char* kLeafKey = "Names";
+  static bool Read(const CPDF_Object* pKey, CFX_ByteString* key) {
+    if (!pKey || !pKey->IsString())
+      return false;
+    *key = pKey->GetString();
+    return true;
+  }
+  static CPDF_Object* Make(const CFX_ByteString& key) { return new CPDF_String(key); }
+};
+
+template <>
+struct TreeKind<int> {
+  static constexpr const char* kLeafKey = "Nums";
+  static bool Read(const CPDF_Object* pKey, int* key) {
+    if (!pKey || !pKey->IsNumber())
+      return false;
+    *key = pKey->GetInteger();
+    return true;
+  }
+  static CPDF_Object* Make(int key) { return new CPDF_Number(key); }
+};
+
+template <typename Key>
+bool Walk(const CPDF_Dictionary* pNode, int depth, std::set<const CPDF_Dictionary*>* visited,
+          const std::function<bool(const Key&, CPDF_Object*)>& visit) {
+  if (!pNode || depth > kMaxTreeDepth || !visited->insert(pNode).second)
+    return true;
+  if (CPDF_Array* pPairs = pNode->GetArray(TreeKind<Key>::kLeafKey)) {
+    for (DWORD i = 0; i + 1 < pPairs->GetCount(); i += 2) {
+      Key key{};
+      if (!TreeKind<Key>::Read(pPairs->GetElementValue(i), &key))
+        continue;
+      if (!visit(key, pPairs->GetElementValue(i + 1)))
+        return false;
+    }
+  }
+  if (CPDF_Array* pKids = pNode->GetArray("Kids")) {
+    for (DWORD i = 0; i < pKids->GetCount(); ++i) {
+      if (!Walk(pKids->GetDict(i), depth + 1, visited, visit))
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+template <typename Key>
+void WalkTree(const CPDF_Dictionary* pRoot, const std::function<bool(const Key&, CPDF_Object*)>& visit) {
+  std::set<const CPDF_Dictionary*> visited;
+  Walk<Key>(pRoot, 0, &visited, visit);
+}
+
+template <typename Key>
+void WriteTree(CPDF_Document* pDoc, CPDF_Dictionary* pRoot, const std::vector<std::pair<Key, CPDF_Object*>>& pairs) {
+  if (!pRoot)
+    return;
+  // Copy first: the values may live in the tree being replaced.
+  std::map<Key, CPDF_Object*> sorted;
+  for (const auto& [key, pValue] : pairs) {
+    CPDF_Object* pCopy = nullptr;
+    if (pValue && pValue->GetObjNum() && pValue->GetDocument())
+      pCopy = new CPDF_Reference(pValue->GetDocument(), pValue->GetObjNum());
+    else
+      pCopy = pValue ? pValue->Clone() : new CPDF_Null;
+    auto it = sorted.find(key);
+    if (it != sorted.end()) {
+      it->second->Release();
+      it->second = pCopy;
+    } else {
+      sorted.emplace(key, pCopy);
+    }
+  }
+  std::vector<TreePair> list;
+  for (auto& [key, pValue] : sorted)
+    list.push_back({TreeKind<Key>::Make(key), pValue});
+  const char* leafKey = TreeKind<Key>::kLeafKey;
+  std::unique_ptr<CPDF_Dictionary, CPDF_ObjectDeleter> pNew(BuildTree(pDoc, std::move(list), leafKey));
+  pRoot->RemoveAt(leafKey);
+  pRoot->RemoveAt("Kids");
+  pRoot->RemoveAt("Limits");
+  for (const CFX_ByteString& name : pNew->GetKeys())
+    pRoot->SetAt(name.AsStringView(), pNew->GetElement(name.AsStringView())->Clone());
+}
+
+template void WalkTree<CFX_ByteString>(const CPDF_Dictionary*,
+                                       const std::function<bool(const CFX_ByteString&, CPDF_Object*)>&);
+template void WalkTree<int>(const CPDF_Dictionary*, const std::function<bool(const int&, CPDF_Object*)>&);
+template void WriteTree<CFX_ByteString>(CPDF_Document*, CPDF_Dictionary*,
+                                        const std::vector<std::pair<CFX_ByteString, CPDF_Object*>>&);
+template void WriteTree<int>(CPDF_Document*, CPDF_Dictionary*, const std::vector<std::pair<int, CPDF_Object*>>&);
 
 CPDF_Dictionary* BuildTree(CPDF_Document* pDoc, std::vector<TreePair> pairs, const char* leafKey) {
   auto* pRoot = new CPDF_Dictionary;
