@@ -378,6 +378,25 @@ LSTATUS FindKeyForWrite(HKEY key, const std::vector<std::u16string>& parts,
   return WalkPath(*db, ref.id, parts, id);
 }
 
+// One call's hold on one key: the registry lock for the call's whole length,
+// the key's hive opened and the key checked to still exist; for a writer, in
+// a write transaction that rolls back unless committed. `rc` says whether all
+// of that succeeded (otherwise it is the error to report).
+struct OpenedKey {
+  enum Mode { kRead, kWrite };
+  OpenedKey(HKEY key, Mode mode)
+      : rc(mode == kWrite ? PrepareWrite(key, &ref, &db, &txn)
+                          : Prepare(key, &ref, &db)) {}
+  OpenedKey(const OpenedKey&) = delete;
+  OpenedKey& operator=(const OpenedKey&) = delete;
+
+  std::lock_guard<std::mutex> lock{g_mutex};  // first in, last out
+  KeyRef ref;
+  sqlite3* db = nullptr;
+  WriteTxn txn;
+  LSTATUS rc;
+};
+
 bool DeleteValuesOf(sqlite3* db, int64_t id) {
   Stmt dv(db, "DELETE FROM vals WHERE key=?1");
   dv.Bind(1, id);
@@ -463,13 +482,10 @@ T FromLittleEndian(const std::string& data) {
 
 // Reads one value whole; ERROR_SUCCESS with its type and bytes.
 LSTATUS ReadWholeValue(HKEY key, LPCWSTR name, DWORD* type, std::string* data) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  KeyRef ref;
-  sqlite3* db = nullptr;
-  LSTATUS rc = Prepare(key, &ref, &db);
-  if (rc != ERROR_SUCCESS) return rc;
-  Stmt st(db, "SELECT type, data FROM vals WHERE key=?1 AND fold=?2");
-  st.Bind(1, ref.id);
+  OpenedKey k(key, OpenedKey::kRead);
+  if (k.rc != ERROR_SUCCESS) return k.rc;
+  Stmt st(k.db, "SELECT type, data FROM vals WHERE key=?1 AND fold=?2");
+  st.Bind(1, k.ref.id);
   st.Bind(2, FoldCase(ToView(name)));
   int step = st.Step();
   if (step == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
@@ -493,14 +509,11 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD /*Reserved*/,
   std::vector<std::u16string> parts;
   if (!SplitKeyPath(lpSubKey, &parts)) return ERROR_INVALID_PARAMETER;
 
-  std::lock_guard<std::mutex> lock(g_mutex);
-  KeyRef ref;
-  sqlite3* db = nullptr;
-  WriteTxn txn;
-  LSTATUS rc = PrepareWrite(hKey, &ref, &db, &txn);
-  if (rc != ERROR_SUCCESS) return rc;
+  OpenedKey k(hKey, OpenedKey::kWrite);
+  if (k.rc != ERROR_SUCCESS) return k.rc;
 
-  int64_t cur = ref.id;
+  sqlite3* db = k.db;
+  int64_t cur = k.ref.id;
   bool created = false;
   for (const auto& part : parts) {
     int64_t child = FindChild(db, cur, part);
@@ -516,8 +529,8 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD /*Reserved*/,
     }
     cur = child;
   }
-  if (!txn.Commit()) return ERROR_WRITE_FAULT;
-  *phkResult = NewHandle(KeyRef{ref.hive, cur});
+  if (!k.txn.Commit()) return ERROR_WRITE_FAULT;
+  *phkResult = NewHandle(KeyRef{k.ref.hive, cur});
   if (lpdwDisposition) {
     *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   }
@@ -531,15 +544,12 @@ LSTATUS RegOpenKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD /*ulOptions*/,
   std::vector<std::u16string> parts;
   if (!SplitKeyPath(lpSubKey, &parts)) return ERROR_INVALID_PARAMETER;
 
-  std::lock_guard<std::mutex> lock(g_mutex);
-  KeyRef ref;
-  sqlite3* db = nullptr;
-  LSTATUS rc = Prepare(hKey, &ref, &db);
-  if (rc != ERROR_SUCCESS) return rc;
+  OpenedKey k(hKey, OpenedKey::kRead);
+  if (k.rc != ERROR_SUCCESS) return k.rc;
   int64_t id = 0;
-  rc = WalkPath(db, ref.id, parts, &id);
+  LSTATUS rc = WalkPath(k.db, k.ref.id, parts, &id);
   if (rc != ERROR_SUCCESS) return rc;
-  *phkResult = NewHandle(KeyRef{ref.hive, id});
+  *phkResult = NewHandle(KeyRef{k.ref.hive, id});
   return ERROR_SUCCESS;
 }
 
@@ -551,8 +561,12 @@ LSTATUS RegCloseKey(HKEY hKey) {
              : ERROR_INVALID_HANDLE;
 }
 
-LSTATUS RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey) {
-  if (!lpSubKey) return ERROR_INVALID_PARAMETER;
+namespace {
+
+// Removes the key lpSubKey names below hKey. A single key must have no
+// sub-keys and never be a hive's root; a whole tree takes every key below
+// with it, and without a sub-key named only the content of hKey goes.
+LSTATUS DeleteKeyAt(HKEY hKey, LPCWSTR lpSubKey, bool wholeTree) {
   std::vector<std::u16string> parts;
   if (!SplitKeyPath(lpSubKey, &parts)) return ERROR_INVALID_PARAMETER;
 
@@ -562,54 +576,52 @@ LSTATUS RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey) {
   int64_t id = 0;
   LSTATUS rc = FindKeyForWrite(hKey, parts, &db, &txn, &id);
   if (rc != ERROR_SUCCESS) return rc;
-  if (id == kRootKeyId) return ERROR_ACCESS_DENIED;
-  bool has = false;
-  if (!HasChildren(db, id, &has)) return ERROR_WRITE_FAULT;
-  if (has) return ERROR_ACCESS_DENIED;
-  if (!DeleteKeysAndValues(db, {id}) || !txn.Commit()) return ERROR_WRITE_FAULT;
-  return ERROR_SUCCESS;
-}
-
-LSTATUS RegDeleteTree(HKEY hKey, LPCWSTR lpSubKey) {
-  std::vector<std::u16string> parts;
-  if (!SplitKeyPath(lpSubKey, &parts)) return ERROR_INVALID_PARAMETER;
-
-  std::lock_guard<std::mutex> lock(g_mutex);
-  sqlite3* db = nullptr;
-  WriteTxn txn;
-  int64_t id = 0;
-  LSTATUS rc = FindKeyForWrite(hKey, parts, &db, &txn, &id);
-  if (rc != ERROR_SUCCESS) return rc;
-  // Without a sub-key the key itself stays and only its content goes; the
-  // root of a hive is never removed either.
-  bool includeTop = !parts.empty();
   std::vector<int64_t> ids;
-  if (!CollectSubtree(db, id, true, &ids)) return ERROR_WRITE_FAULT;
-  if (!includeTop) {
-    if (!DeleteValuesOf(db, id)) return ERROR_WRITE_FAULT;
-    ids.erase(ids.begin());
+  if (wholeTree) {
+    // Without a sub-key the key itself stays and only its content goes; the
+    // root of a hive is never removed either.
+    bool includeTop = !parts.empty();
+    if (!CollectSubtree(db, id, true, &ids)) return ERROR_WRITE_FAULT;
+    if (!includeTop) {
+      if (!DeleteValuesOf(db, id)) return ERROR_WRITE_FAULT;
+      ids.erase(ids.begin());
+    }
+  } else {
+    if (id == kRootKeyId) return ERROR_ACCESS_DENIED;
+    bool has = false;
+    if (!HasChildren(db, id, &has)) return ERROR_WRITE_FAULT;
+    if (has) return ERROR_ACCESS_DENIED;
+    ids.push_back(id);
   }
   if (!DeleteKeysAndValues(db, ids) || !txn.Commit()) return ERROR_WRITE_FAULT;
   return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LSTATUS RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey) {
+  if (!lpSubKey) return ERROR_INVALID_PARAMETER;
+  return DeleteKeyAt(hKey, lpSubKey, false);
+}
+
+LSTATUS RegDeleteTree(HKEY hKey, LPCWSTR lpSubKey) {
+  return DeleteKeyAt(hKey, lpSubKey, true);
 }
 
 LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, DWORD* lpcchName,
                      DWORD* /*lpReserved*/, LPWSTR lpClass, DWORD* lpcchClass,
                      FILETIME* lpftLastWriteTime) {
   if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  KeyRef ref;
-  sqlite3* db = nullptr;
-  LSTATUS rc = Prepare(hKey, &ref, &db);
-  if (rc != ERROR_SUCCESS) return rc;
-  Stmt st(db,
+  OpenedKey k(hKey, OpenedKey::kRead);
+  if (k.rc != ERROR_SUCCESS) return k.rc;
+  Stmt st(k.db,
           "SELECT name FROM keys WHERE parent=?1 ORDER BY id LIMIT 1 OFFSET ?2");
-  st.Bind(1, ref.id);
+  st.Bind(1, k.ref.id);
   st.Bind(2, static_cast<int64_t>(dwIndex));
   int step = st.Step();
   if (step == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (step != SQLITE_ROW) return ERROR_READ_FAULT;
-  rc = CopyName(st.Text16(0), lpName, lpcchName);
+  LSTATUS rc = CopyName(st.Text16(0), lpName, lpcchName);
   if (rc != ERROR_SUCCESS) return rc;
   ClearClass(lpClass, lpcchClass);
   if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
@@ -622,20 +634,17 @@ LSTATUS RegQueryInfoKey(HKEY hKey, LPWSTR lpClass, DWORD* lpcchClass,
                         DWORD* lpcValues, DWORD* lpcbMaxValueNameLen,
                         DWORD* lpcbMaxValueLen, DWORD* lpcbSecurityDescriptor,
                         FILETIME* lpftLastWriteTime) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  KeyRef ref;
-  sqlite3* db = nullptr;
-  LSTATUS rc = Prepare(hKey, &ref, &db);
-  if (rc != ERROR_SUCCESS) return rc;
-  Stmt ks(db,
+  OpenedKey k(hKey, OpenedKey::kRead);
+  if (k.rc != ERROR_SUCCESS) return k.rc;
+  Stmt ks(k.db,
           "SELECT COUNT(*), COALESCE(MAX(length(name)), 0) FROM keys"
           " WHERE parent=?1");
-  ks.Bind(1, ref.id);
+  ks.Bind(1, k.ref.id);
   if (ks.Step() != SQLITE_ROW) return ERROR_READ_FAULT;
-  Stmt vs(db,
+  Stmt vs(k.db,
           "SELECT COUNT(*), COALESCE(MAX(length(name)), 0),"
           " COALESCE(MAX(length(data)), 0) FROM vals WHERE key=?1");
-  vs.Bind(1, ref.id);
+  vs.Bind(1, k.ref.id);
   if (vs.Step() != SQLITE_ROW) return ERROR_READ_FAULT;
   ClearClass(lpClass, lpcchClass);
   if (lpcSubKeys) *lpcSubKeys = static_cast<DWORD>(ks.Int(0));
@@ -669,41 +678,33 @@ LSTATUS RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD /*Reserved*/,
   std::u16string name(ToView(lpValueName));
   if (name.size() > kMaxValueNameUnits) return ERROR_INVALID_PARAMETER;
 
-  std::lock_guard<std::mutex> lock(g_mutex);
-  KeyRef ref;
-  sqlite3* db = nullptr;
-  WriteTxn txn;
-  LSTATUS rc = PrepareWrite(hKey, &ref, &db, &txn);
-  if (rc != ERROR_SUCCESS) return rc;
+  OpenedKey k(hKey, OpenedKey::kWrite);
+  if (k.rc != ERROR_SUCCESS) return k.rc;
   // A value written again keeps its first spelling and its place in the
   // enumeration order.
-  Stmt st(db,
+  Stmt st(k.db,
           "INSERT INTO vals(key, name, fold, type, data)"
           " VALUES(?1, ?2, ?3, ?4, ?5)"
           " ON CONFLICT(key, fold) DO UPDATE SET"
           " type=excluded.type, data=excluded.data");
-  st.Bind(1, ref.id);
+  st.Bind(1, k.ref.id);
   st.Bind(2, name);
   st.Bind(3, FoldCase(name));
   st.Bind(4, static_cast<int64_t>(dwType));
   st.Bind(5, lpData, cbData);
-  if (st.Step() != SQLITE_DONE || !txn.Commit()) return ERROR_WRITE_FAULT;
+  if (st.Step() != SQLITE_DONE || !k.txn.Commit()) return ERROR_WRITE_FAULT;
   return ERROR_SUCCESS;
 }
 
 LSTATUS RegDeleteValue(HKEY hKey, LPCWSTR lpValueName) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  KeyRef ref;
-  sqlite3* db = nullptr;
-  WriteTxn txn;
-  LSTATUS rc = PrepareWrite(hKey, &ref, &db, &txn);
-  if (rc != ERROR_SUCCESS) return rc;
-  Stmt st(db, "DELETE FROM vals WHERE key=?1 AND fold=?2");
-  st.Bind(1, ref.id);
+  OpenedKey k(hKey, OpenedKey::kWrite);
+  if (k.rc != ERROR_SUCCESS) return k.rc;
+  Stmt st(k.db, "DELETE FROM vals WHERE key=?1 AND fold=?2");
+  st.Bind(1, k.ref.id);
   st.Bind(2, FoldCase(ToView(lpValueName)));
   if (st.Step() != SQLITE_DONE) return ERROR_WRITE_FAULT;
-  bool removed = sqlite3_changes(db) > 0;
-  if (!txn.Commit()) return ERROR_WRITE_FAULT;
+  bool removed = sqlite3_changes(k.db) > 0;
+  if (!k.txn.Commit()) return ERROR_WRITE_FAULT;
   return removed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
@@ -716,15 +717,12 @@ LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName,
   DWORD type = REG_NONE;
   std::string data;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    KeyRef ref;
-    sqlite3* db = nullptr;
-    LSTATUS rc = Prepare(hKey, &ref, &db);
-    if (rc != ERROR_SUCCESS) return rc;
-    Stmt st(db,
+    OpenedKey k(hKey, OpenedKey::kRead);
+    if (k.rc != ERROR_SUCCESS) return k.rc;
+    Stmt st(k.db,
             "SELECT name, type, data FROM vals WHERE key=?1"
             " ORDER BY id LIMIT 1 OFFSET ?2");
-    st.Bind(1, ref.id);
+    st.Bind(1, k.ref.id);
     st.Bind(2, static_cast<int64_t>(dwIndex));
     int step = st.Step();
     if (step == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
