@@ -109,6 +109,31 @@ void AppendHex4(CFX_ByteTextBuf& buf, DWORD v) {
   buf << tmp;
 }
 
+// The font descriptor both kinds of font point to, drawn from the face's own
+// metrics: style flags, box, ascent and descent, and a stem width by weight.
+CPDF_Dictionary* NewFontDescriptor(CFX_Font* device, const CFX_ByteString& psName) {
+  auto* pDescriptor = new CPDF_Dictionary();
+  pDescriptor->SetAtName("Type", "FontDescriptor");
+  pDescriptor->SetAtName("FontName", psName);
+  DWORD flags = PDFFONT_NONSYMBOLIC;
+  if (device->IsFixedWidth()) flags |= PDFFONT_FIXEDPITCH;
+  if (device->IsItalic()) flags |= PDFFONT_ITALIC;
+  if (device->IsBold()) flags |= PDFFONT_FORCEBOLD;
+  pDescriptor->SetAtInteger("Flags", static_cast<int>(flags));
+  FX_RECT bbox;
+  device->GetBBox(bbox);
+  pDescriptor->SetAtRect("FontBBox", CFX_FloatRect(static_cast<float>(bbox.left),
+                                                   static_cast<float>(bbox.bottom),
+                                                   static_cast<float>(bbox.right),
+                                                   static_cast<float>(bbox.top)));
+  pDescriptor->SetAtInteger("ItalicAngle", device->IsItalic() ? -12 : 0);
+  pDescriptor->SetAtInteger("Ascent", device->GetAscent());
+  pDescriptor->SetAtInteger("Descent", device->GetDescent());
+  pDescriptor->SetAtInteger("CapHeight", device->GetAscent());
+  pDescriptor->SetAtInteger("StemV", device->IsBold() ? 120 : 80);
+  return pDescriptor;
+}
+
 }  // namespace
 
 CFX_WideString CPDF_Font::GlyphCodeSource::UnicodeOf(DWORD code) const {
@@ -261,28 +286,7 @@ BOOL CPDF_EmbeddedFont::Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pF
     m_CMapName = CFX_ByteString(cmap);
   }
 
-  auto* pDescriptor = new CPDF_Dictionary();
-  pDescriptor->SetAtName("Type", "FontDescriptor");
-  pDescriptor->SetAtName("FontName", m_PsName);
-  DWORD flags = PDFFONT_NONSYMBOLIC;
-  if (device->IsFixedWidth()) flags |= PDFFONT_FIXEDPITCH;
-  if (device->IsItalic()) flags |= PDFFONT_ITALIC;
-  if (device->IsBold()) flags |= PDFFONT_FORCEBOLD;
-  pDescriptor->SetAtInteger("Flags", static_cast<int>(flags));
-  FX_RECT bbox;
-  device->GetBBox(bbox);
-  CFX_FloatRect box;
-  box.left = static_cast<float>(bbox.left);
-  box.bottom = static_cast<float>(bbox.bottom);
-  box.right = static_cast<float>(bbox.right);
-  box.top = static_cast<float>(bbox.top);
-  pDescriptor->SetAtRect("FontBBox", box);
-  pDescriptor->SetAtInteger("ItalicAngle", device->IsItalic() ? -12 : 0);
-  pDescriptor->SetAtInteger("Ascent", device->GetAscent());
-  pDescriptor->SetAtInteger("Descent", device->GetDescent());
-  pDescriptor->SetAtInteger("CapHeight", device->GetAscent());
-  pDescriptor->SetAtInteger("StemV", device->IsBold() ? 120 : 80);
-  m_DescriptorObjNum = pDoc->AddIndirectObject(pDescriptor);
+  m_DescriptorObjNum = pDoc->AddIndirectObject(NewFontDescriptor(device, m_PsName));
 
   auto* pCIDFont = new CPDF_Dictionary();
   pCIDFont->SetAtName("Type", "Font");
@@ -321,26 +325,7 @@ BOOL CPDF_EmbeddedFont::Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pF
 BOOL CPDF_EmbeddedFont::CreateWinAnsi(CPDF_Document* pDoc) {
   CFX_Font* device = m_pSource->font.get();
   m_pSource->winAnsi = true;
-  auto* pDescriptor = new CPDF_Dictionary();
-  pDescriptor->SetAtName("Type", "FontDescriptor");
-  pDescriptor->SetAtName("FontName", m_PsName);
-  DWORD flags = PDFFONT_NONSYMBOLIC;
-  if (device->IsFixedWidth()) flags |= PDFFONT_FIXEDPITCH;
-  if (device->IsItalic()) flags |= PDFFONT_ITALIC;
-  if (device->IsBold()) flags |= PDFFONT_FORCEBOLD;
-  pDescriptor->SetAtInteger("Flags", static_cast<int>(flags));
-  FX_RECT bbox;
-  device->GetBBox(bbox);
-  pDescriptor->SetAtRect("FontBBox", CFX_FloatRect(static_cast<float>(bbox.left),
-                                                   static_cast<float>(bbox.bottom),
-                                                   static_cast<float>(bbox.right),
-                                                   static_cast<float>(bbox.top)));
-  pDescriptor->SetAtInteger("ItalicAngle", device->IsItalic() ? -12 : 0);
-  pDescriptor->SetAtInteger("Ascent", device->GetAscent());
-  pDescriptor->SetAtInteger("Descent", device->GetDescent());
-  pDescriptor->SetAtInteger("CapHeight", device->GetAscent());
-  pDescriptor->SetAtInteger("StemV", device->IsBold() ? 120 : 80);
-  m_DescriptorObjNum = pDoc->AddIndirectObject(pDescriptor);
+  m_DescriptorObjNum = pDoc->AddIndirectObject(NewFontDescriptor(device, m_PsName));
 
   auto* pFontDict = new CPDF_Dictionary();
   pFontDict->SetAtName("Type", "Font");
