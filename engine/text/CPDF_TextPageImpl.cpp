@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/CFX_BidiChar.h"
+#include "engine/core/fx_unicode.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/text/text_chars.h"
 
@@ -35,10 +37,20 @@ CFX_PointF CentreOf(const CFX_FloatRect& r) {
   return CFX_PointF((r.left + r.right) / 2, (r.bottom + r.top) / 2);
 }
 
+bool IsStrongRTL(FX_WCHAR ch) {
+  FX_BIDICLASS cls = FX_GetBidiClass(ch);
+  return cls == FX_BIDICLASS_R || cls == FX_BIDICLASS_AL;
+}
+
+bool IsStrongLTR(FX_WCHAR ch) {
+  return FX_GetBidiClass(ch) == FX_BIDICLASS_L && (ch & 0xF800) != 0xD800;
+}
+
 }  // namespace
 
-CPDF_TextPageImpl::CPDF_TextPageImpl(const CPDF_Page* pPage, int flags)
-    : m_pPage(pPage), m_Flags(flags) {}
+CPDF_TextPageImpl::CPDF_TextPageImpl(const CPDF_Page* pPage, int flags,
+                                     const CPDF_OCContext* pOCContext)
+    : m_pPage(pPage), m_pOCContext(pOCContext), m_Flags(flags) {}
 
 CPDF_TextPageImpl::CPDF_TextPageImpl(std::vector<PDFTEXT_SourceChar> chars, int flags)
     : m_Given(std::move(chars)), m_Flags(flags) {}
@@ -49,7 +61,7 @@ BOOL CPDF_TextPageImpl::ParseTextPage() {
   std::vector<PDFTEXT_SourceChar> source;
   if (m_pPage && !m_pPage->IsParsed()) return FALSE;  // the page's content comes first
   if (m_pPage) {
-    PDFText_ReadPageChars(m_pPage, &source);
+    PDFText_ReadPageChars(m_pPage, &source, m_pOCContext);
     Build(source);
   } else {
     Build(m_Given);
@@ -175,6 +187,87 @@ void CPDF_TextPageImpl::Build(const std::vector<PDFTEXT_SourceChar>& source) {
     prev = &src;
   }
   m_TextStart.push_back(static_cast<int>(m_Text.size()));
+  ReorderRightToLeft();
+}
+
+// Right-to-left text is mostly drawn in visual order: its letters placed left
+// to right, so content order reads the words backwards. Per line, when the
+// right-to-left letters advance forwards along the text direction, the line
+// is put into reading order with the bidi algorithm (reordering visual text
+// once more gives the logical order). Lines whose right-to-left letters
+// already go backwards are in reading order and stay as they are. Boxes stay
+// with their characters; a shown character's units stay together.
+void CPDF_TextPageImpl::ReorderRightToLeft() {
+  const int total = static_cast<int>(m_Chars.size());
+  bool anyRTL = false;
+  for (const Char& ch : m_Chars) anyRTL = anyRTL || IsStrongRTL(ch.info.m_Unicode);
+  if (!anyRTL) return;
+
+  std::vector<Char> chars;
+  std::u16string text;
+  std::vector<int> starts;
+  chars.reserve(total);
+  text.reserve(m_Text.size());
+  starts.reserve(total + 1);
+  auto copyChar = [&](int i) {
+    starts.push_back(static_cast<int>(text.size()));
+    text.append(m_Text, m_TextStart[i], m_TextStart[i + 1] - m_TextStart[i]);
+    chars.push_back(m_Chars[i]);
+  };
+
+  int a = 0;
+  while (a < total) {
+    int b = a;
+    while (b < total && m_Chars[b].line == m_Chars[a].line) ++b;
+    // The line's own characters: the break after it and a joined hyphen keep their place.
+    int end = b;
+    while (end > a && ((m_Chars[end - 1].info.m_Flag == FPDFTEXT_CHAR_GENERATED &&
+                        (m_Chars[end - 1].info.m_Unicode == '\r' ||
+                         m_Chars[end - 1].info.m_Unicode == '\n')) ||
+                       m_Chars[end - 1].info.m_Flag == FPDFTEXT_CHAR_HYPHEN)) {
+      --end;
+    }
+    // Groups: a shown character with its continued units.
+    std::vector<int> groupStart;
+    std::u16string probe;
+    int rtl = 0, ltr = 0, forwards = 0, backwards = 0;
+    const Char* prevRTL = nullptr;
+    for (int i = a; i < end; ++i) {
+      const Char& ch = m_Chars[i];
+      if (ch.info.m_Flag == FPDFTEXT_CHAR_CONTINUED && !groupStart.empty()) continue;
+      groupStart.push_back(i);
+      FX_WCHAR u = ch.info.m_Unicode ? ch.info.m_Unicode : 0xFFFD;
+      probe.push_back(u);
+      if (IsStrongLTR(u)) ++ltr;
+      if (!IsStrongRTL(u) || ch.info.m_Flag == FPDFTEXT_CHAR_GENERATED) continue;
+      ++rtl;
+      if (prevRTL) {
+        float dx = ch.info.m_OriginX - prevRTL->info.m_OriginX;
+        float dy = ch.info.m_OriginY - prevRTL->info.m_OriginY;
+        float along = dx * ch.info.m_Matrix.a + dy * ch.info.m_Matrix.b;
+        if (along > 0) ++forwards;
+        else if (along < 0) ++backwards;
+      }
+      prevRTL = &ch;
+    }
+    CFX_BidiChar bidi;
+    bool visual = rtl > 0 && forwards > backwards;
+    if (visual && bidi.Reorder(probe.data(), static_cast<int>(probe.size()), rtl > ltr ? 1 : 0) &&
+        bidi.IsReordered()) {
+      groupStart.push_back(end);
+      for (int g : bidi.GetVisualOrder()) {
+        for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) copyChar(i);
+      }
+    } else {
+      for (int i = a; i < end; ++i) copyChar(i);
+    }
+    for (int i = end; i < b; ++i) copyChar(i);
+    a = b;
+  }
+  starts.push_back(static_cast<int>(text.size()));
+  m_Chars = std::move(chars);
+  m_Text = std::move(text);
+  m_TextStart = std::move(starts);
 }
 
 int CPDF_TextPageImpl::TextOffsetOf(int index) const {

@@ -5,7 +5,8 @@
 // where the baseline moves or the direction turns, a space where a gap wider
 // than a fraction of the font size separates two characters, repeated glyphs
 // drawn over each other (fake bold) only once, and a hyphen that ends a line
-// inside a word joined to the word's rest.
+// inside a word joined to the word's rest. Right-to-left runs drawn in
+// visual order (left to right) come out in reading order.
 
 #include <memory>
 #include <string>
@@ -29,8 +30,10 @@ struct PDFTEXT_SourceChar {
 
 class CPDF_TextPageImpl final : public IPDF_TextPage {
  public:
-  // Over a page: ParseTextPage reads its text objects.
-  CPDF_TextPageImpl(const CPDF_Page* pPage, int flags);
+  // Over a page: ParseTextPage reads its text objects (those the
+  // optional-content context hides left out, when one is given).
+  CPDF_TextPageImpl(const CPDF_Page* pPage, int flags,
+                    const CPDF_OCContext* pOCContext = nullptr);
   // Over characters given directly (in content order).
   explicit CPDF_TextPageImpl(std::vector<PDFTEXT_SourceChar> chars, int flags = 0);
   ~CPDF_TextPageImpl() override;
@@ -69,7 +72,10 @@ class CPDF_TextPageImpl final : public IPDF_TextPage {
   bool IsRepeat(const PDFTEXT_SourceChar& src, float size) const;
   bool InRect(const Char& ch, const CFX_FloatRect& rect, bool bContains) const;
 
+  void ReorderRightToLeft();
+
   const CPDF_Page* m_pPage = nullptr;
+  const CPDF_OCContext* m_pOCContext = nullptr;
   std::vector<PDFTEXT_SourceChar> m_Given;
   int m_Flags = 0;
   BOOL m_bParsed = FALSE;
@@ -82,4 +88,5 @@ class CPDF_TextPageImpl final : public IPDF_TextPage {
 
 // The shown characters of a parsed page in content order (form objects
 // included). Defined with the page-object reader.
-void PDFText_ReadPageChars(const CPDF_Page* pPage, std::vector<PDFTEXT_SourceChar>* pChars);
+void PDFText_ReadPageChars(const CPDF_Page* pPage, std::vector<PDFTEXT_SourceChar>* pChars,
+                           const CPDF_OCContext* pOCContext = nullptr);

@@ -12,6 +12,7 @@
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/graphics/CFX_Matrix.h"
 
+class CPDF_OCContext;
 class CPDF_Page;
 class CPDF_TextObject;
 
@@ -45,8 +46,11 @@ using CFX_RectArray = CFX_ArrayTemplate<CFX_FloatRect>;
 class IPDF_TextPage {
  public:
   // A text page over a loaded and parsed page (not owned; it must outlive
-  // the text page). ParseTextPage builds the text.
-  static IPDF_TextPage* CreateTextPage(const CPDF_Page* pPage, int flags = 0);
+  // the text page). ParseTextPage builds the text. With an optional-content
+  // context (not owned, it must outlive the text page) text in content the
+  // context hides is left out; without one all text counts.
+  static IPDF_TextPage* CreateTextPage(const CPDF_Page* pPage, int flags = 0,
+                                       const CPDF_OCContext* pOCContext = nullptr);
 
   virtual ~IPDF_TextPage() = default;
 

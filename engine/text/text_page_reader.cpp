@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/doc/CPDF_OCContext.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Form.h"
@@ -18,6 +19,19 @@
 namespace {
 
 constexpr int kMaxFormDepth = 32;
+
+// False when an optional-content mark around the object hides it in the context.
+bool IsMarkVisible(const CPDF_PageObject* pObj, const CPDF_OCContext* pOC) {
+  if (!pOC) return true;
+  const CPDF_ContentMark& mark = pObj->m_ContentMark;
+  for (int i = 0; i < mark.CountItems(); ++i) {
+    const CPDF_ContentMarkItem& item = mark.GetItem(i);
+    if (item.GetName() != "OC") continue;
+    const CPDF_Dictionary* pDict = item.GetParam();
+    if (pDict && !pOC->CheckOCGVisible(pDict)) return false;
+  }
+  return true;
+}
 
 void ReadTextObject(CPDF_Document* pDoc, CPDF_TextObject* pText, const CFX_Matrix& toPage,
                     DWORD options, std::vector<PDFTEXT_SourceChar>* pChars) {
@@ -117,35 +131,43 @@ void ReadTextObject(CPDF_Document* pDoc, CPDF_TextObject* pText, const CFX_Matri
 }
 
 void ReadHolder(CPDF_Document* pDoc, const CPDF_PageObjectHolder* pHolder, const CFX_Matrix& toPage,
-                int depth, DWORD options, std::vector<PDFTEXT_SourceChar>* pChars) {
+                int depth, DWORD options, const CPDF_OCContext* pOC,
+                std::vector<PDFTEXT_SourceChar>* pChars) {
   if (depth > kMaxFormDepth) return;
   FX_POSITION pos = pHolder->GetFirstObjectPosition();
   while (pos) {
     CPDF_PageObject* pObj = pHolder->GetNextObject(pos);
     if (!pObj) continue;
+    if (!IsMarkVisible(pObj, pOC)) continue;
     if (pObj->GetType() == PDFPAGE_TEXT) {
       ReadTextObject(pDoc, static_cast<CPDF_TextObject*>(pObj), toPage, options, pChars);
     } else if (pObj->GetType() == PDFPAGE_FORM) {
       auto* pForm = static_cast<CPDF_FormObject*>(pObj);
       if (!pForm->m_pForm) continue;
+      // A form XObject may belong to optional content itself.
+      const CPDF_Dictionary* pFormDict = pForm->m_pForm->GetFormDict();
+      const CPDF_Dictionary* pFormOC = pFormDict ? pFormDict->GetDict("OC") : nullptr;
+      if (pOC && pFormOC && !pOC->CheckOCGVisible(pFormOC)) continue;
       CFX_Matrix m = pForm->m_FormMatrix;
       m.Concat(toPage);
-      ReadHolder(pDoc, pForm->m_pForm.get(), m, depth + 1, options, pChars);
+      ReadHolder(pDoc, pForm->m_pForm.get(), m, depth + 1, options, pOC, pChars);
     }
   }
 }
 
 }  // namespace
 
-void PDFText_ReadPageChars(const CPDF_Page* pPage, std::vector<PDFTEXT_SourceChar>* pChars) {
-  PDFText_ReadPageCharsEx(pPage, 0, pChars);
+void PDFText_ReadPageChars(const CPDF_Page* pPage, std::vector<PDFTEXT_SourceChar>* pChars,
+                           const CPDF_OCContext* pOCContext) {
+  PDFText_ReadPageCharsEx(pPage, 0, pChars, pOCContext);
 }
 
 void PDFText_ReadPageCharsEx(const CPDF_Page* pPage, DWORD options,
-                             std::vector<PDFTEXT_SourceChar>* pChars) {
+                             std::vector<PDFTEXT_SourceChar>* pChars,
+                             const CPDF_OCContext* pOCContext) {
   pChars->clear();
   if (!pPage) return;
-  ReadHolder(pPage->GetDocument(), pPage, CFX_Matrix(), 0, options, pChars);
+  ReadHolder(pPage->GetDocument(), pPage, CFX_Matrix(), 0, options, pOCContext, pChars);
   if (options & PDFTEXT_READ_INSIDE_PAGE) {
     CFX_FloatRect box = pPage->GetPageBBox();
     pChars->erase(std::remove_if(pChars->begin(), pChars->end(),
@@ -156,6 +178,7 @@ void PDFText_ReadPageCharsEx(const CPDF_Page* pPage, DWORD options,
   }
 }
 
-IPDF_TextPage* IPDF_TextPage::CreateTextPage(const CPDF_Page* pPage, int flags) {
-  return new CPDF_TextPageImpl(pPage, flags);
+IPDF_TextPage* IPDF_TextPage::CreateTextPage(const CPDF_Page* pPage, int flags,
+                                             const CPDF_OCContext* pOCContext) {
+  return new CPDF_TextPageImpl(pPage, flags, pOCContext);
 }
