@@ -267,10 +267,17 @@ BOOL CPDF_EmbeddedFont::Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pF
                                BOOL bEmbed, BOOL bVertical, int charset) {
   m_pDocument = pDoc;
   m_bVertical = bVertical;
+  const BOOL trueType = FX_IsTrueTypeOutlineFont(pFont->GetFontData(), pFont->GetFontDataSize(),
+                                                 FaceIndexOf(pFont.get()));
+  // A name-keyed CFF program goes in as its whole OpenType file, so only a
+  // file of one face qualifies; a CID-keyed one would need codes that are
+  // CIDs, not glyph indices, and stays unembedded.
+  const BOOL cff = !trueType && FaceIndexOf(pFont.get()) == 0 &&
+                   FX_GetOpenTypeCFFKind(pFont->GetFontData(), pFont->GetFontDataSize()) ==
+                       FX_CFF_NAME_KEYED;
   m_bEmbed = bEmbed && pFont->IsEmbeddable() &&
-             !(pFont->GetEmbeddingPermissions() & FXFONT_FSTYPE_BITMAP_ONLY) &&
-             FX_IsTrueTypeOutlineFont(pFont->GetFontData(), pFont->GetFontDataSize(),
-                                      FaceIndexOf(pFont.get()));
+             !(pFont->GetEmbeddingPermissions() & FXFONT_FSTYPE_BITMAP_ONLY) && (trueType || cff);
+  m_bCFF = m_bEmbed && cff;
   m_PsName = pFont->GetPsName();
   if (m_PsName.IsEmpty()) m_PsName = pFont->GetFaceName();
   m_PsName = PdfSafeName(m_PsName);
@@ -290,7 +297,7 @@ BOOL CPDF_EmbeddedFont::Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pF
 
   auto* pCIDFont = new CPDF_Dictionary();
   pCIDFont->SetAtName("Type", "Font");
-  pCIDFont->SetAtName("Subtype", "CIDFontType2");
+  pCIDFont->SetAtName("Subtype", m_bCFF ? "CIDFontType0" : "CIDFontType2");
   pCIDFont->SetAtName("BaseFont", m_PsName);
   auto* pInfo = new CPDF_Dictionary();
   pInfo->SetAtString("Registry", CFX_ByteString("Adobe"));
@@ -299,7 +306,7 @@ BOOL CPDF_EmbeddedFont::Create(CPDF_Document* pDoc, std::shared_ptr<CFX_Font> pF
   pCIDFont->SetAt("CIDSystemInfo", pInfo);
   pCIDFont->SetAtReference("FontDescriptor", pDoc, m_DescriptorObjNum);
   pCIDFont->SetAtInteger("DW", device->GetGlyphWidth(0));
-  if (!collection) pCIDFont->SetAtName("CIDToGIDMap", "Identity");
+  if (!collection && !m_bCFF) pCIDFont->SetAtName("CIDToGIDMap", "Identity");
   m_CIDFontObjNum = pDoc->AddIndirectObject(pCIDFont);
 
   if (!collection) m_ToUnicodeObjNum = pDoc->AddIndirectObject(new CPDF_Stream(new CPDF_Dictionary()));
@@ -497,7 +504,16 @@ BOOL CPDF_EmbeddedFont::WriteToDocument() {
   pToUnicode->SetDataFlate(cmap.GetBuffer(), static_cast<DWORD>(cmap.GetSize()));
 
   CFX_ByteString baseName = m_PsName;
-  if (m_bEmbed) {
+  if (m_bCFF) {
+    // The whole program, written once: it does not depend on the glyphs used.
+    if (!m_FontFileObjNum) {
+      auto* pFile = new CPDF_Stream(new CPDF_Dictionary());
+      pFile->GetDict()->SetAtName("Subtype", "OpenType");
+      pFile->SetDataFlate(device->GetFontData(), device->GetFontDataSize());
+      m_FontFileObjNum = pDoc->AddIndirectObject(pFile);
+      pDescriptor->SetAtReference("FontFile3", pDoc, m_FontFileObjNum);
+    }
+  } else if (m_bEmbed) {
     std::set<DWORD> used;
     for (const auto& entry : glyphs) used.insert(entry.first);
     std::vector<uint8_t> subset;

@@ -1,7 +1,9 @@
 #pragma once
 
 // A device font added to a document as a Type 0 font (Identity-H or
-// Identity-V, CIDFontType2, char code = glyph index). The object collects
+// Identity-V, char code = glyph index): CIDFontType2 for TrueType outlines,
+// CIDFontType0 for an embedded name-keyed CFF program in an OpenType file,
+// which goes in whole (FontFile3 /OpenType; CIDs are its glyph indices). The object collects
 // the characters written with it; WriteToDocument puts their widths, a
 // ToUnicode map and (when embedding) a subset of the font program into the
 // document. Call it after the last text was added and before saving;
@@ -54,7 +56,8 @@ class CPDF_EmbeddedFont {
   // The document font for a device font: one per document, device font
   // program (its bytes), embedding and writing direction; kept until
   // CPDF_Font::ReleaseDocumentFonts. bEmbed is ignored (no embedding) when
-  // the font's licence forbids it or it is not a TrueType-outline font.
+  // the font's licence forbids it or it is neither a TrueType-outline font
+  // nor a single-face OpenType font with a name-keyed CFF program.
   static CPDF_EmbeddedFont* GetForFont(CPDF_Document* pDoc, CFX_Font* pDeviceFont,
                                        BOOL bEmbed, BOOL bVertical = FALSE, int charset = 1);
   // A system font by face description (face name as the font mapper knows
@@ -119,6 +122,7 @@ class CPDF_EmbeddedFont {
   CPDF_Font* m_pFont = nullptr;
   BOOL m_bEmbed = FALSE;
   BOOL m_bVertical = FALSE;
+  BOOL m_bCFF = FALSE;  // embedded program is an OpenType/CFF file
   CFX_ByteString m_PsName;
   DWORD m_FontObjNum = 0;
   DWORD m_CIDFontObjNum = 0;

@@ -75,6 +75,89 @@ BOOL FX_IsTrueTypeOutlineFont(const uint8_t* pData, size_t size, int faceIndex) 
          tables.count("maxp");
 }
 
+namespace {
+
+// One entry of a CFF INDEX starting at *pos; moves *pos past the INDEX.
+// FALSE when damaged. An empty INDEX gives an empty entry.
+bool ReadCFFIndex(const uint8_t* p, size_t size, size_t* pos, size_t* entryStart,
+                  size_t* entryEnd) {
+  if (*pos + 2 > size) return false;
+  uint32_t count = U16(p + *pos);
+  if (count == 0) {
+    *entryStart = *entryEnd = *pos + 2;
+    *pos += 2;
+    return true;
+  }
+  if (*pos + 3 > size) return false;
+  uint8_t offSize = p[*pos + 2];
+  if (offSize < 1 || offSize > 4) return false;
+  size_t offsets = *pos + 3;
+  size_t dataBase = offsets + (static_cast<size_t>(count) + 1) * offSize - 1;
+  if (dataBase >= size) return false;
+  auto offsetAt = [&](uint32_t i) {
+    uint32_t v = 0;
+    for (uint8_t k = 0; k < offSize; ++k) v = (v << 8) | p[offsets + i * offSize + k];
+    return v;
+  };
+  uint32_t first = offsetAt(0), second = offsetAt(1), last = offsetAt(count);
+  if (first < 1 || second < first || last < second || dataBase + last > size) return false;
+  *entryStart = dataBase + first;
+  *entryEnd = dataBase + second;
+  *pos = dataBase + last;
+  return true;
+}
+
+// Whether a CFF DICT holds operator op (escaped operators as 0x0C00 | b1).
+bool CFFDictHasOperator(const uint8_t* p, size_t start, size_t end, uint32_t op) {
+  size_t i = start;
+  while (i < end) {
+    uint8_t b0 = p[i];
+    if (b0 <= 21) {
+      uint32_t found = b0;
+      if (b0 == 12) {
+        if (i + 1 >= end) return false;
+        found = 0x0C00 | p[i + 1];
+        ++i;
+      }
+      if (found == op) return true;
+      ++i;
+    } else if (b0 == 28) {
+      i += 3;
+    } else if (b0 == 29) {
+      i += 5;
+    } else if (b0 == 30) {
+      // Real number: nibbles up to the one that is 0xF.
+      ++i;
+      while (i < end && (p[i] & 0x0F) != 0x0F && (p[i] >> 4) != 0x0F) ++i;
+      ++i;
+    } else if (b0 >= 32 && b0 <= 246) {
+      i += 1;
+    } else if (b0 >= 247 && b0 <= 254) {
+      i += 2;
+    } else {
+      return false;  // reserved byte: damaged
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+FX_CFFKind FX_GetOpenTypeCFFKind(const uint8_t* pData, size_t size) {
+  if (!pData || size < 12 || memcmp(pData, "OTTO", 4) != 0) return FX_CFF_NONE;
+  auto tables = ReadTables(pData, size, 0);
+  auto it = tables.find("CFF ");
+  if (it == tables.end() || it->second.length < 4) return FX_CFF_NONE;
+  const uint8_t* cff = it->second.data;
+  size_t cffSize = it->second.length;
+  if (cff[0] != 1) return FX_CFF_NONE;  // only CFF version 1 (CFF2 differs)
+  size_t pos = cff[2], start = 0, end = 0;
+  if (!ReadCFFIndex(cff, cffSize, &pos, &start, &end)) return FX_CFF_NONE;  // names
+  if (!ReadCFFIndex(cff, cffSize, &pos, &start, &end) || start == end)
+    return FX_CFF_NONE;  // top dictionaries
+  return CFFDictHasOperator(cff, start, end, 0x0C1E) ? FX_CFF_CID_KEYED : FX_CFF_NAME_KEYED;
+}
+
 BOOL FX_SubsetTrueType(const uint8_t* pData, size_t size, int faceIndex,
                        const std::set<DWORD>& glyphs, std::vector<uint8_t>* pOut) {
   if (!pOut) return FALSE;

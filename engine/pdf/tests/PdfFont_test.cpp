@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <regex>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "engine/graphics/CFX_Font.h"
+#include "engine/graphics/CFX_FontCache.h"
+#include "engine/graphics/CFX_FontMapper.h"
 #include "engine/graphics/IFX_FontMatch.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -678,3 +681,166 @@ TEST(PdfFont, MatcherFonts_StandardFacesStayStandardOthersBecomeType0) {
 }
 
 }  // namespace
+
+// The program of the first installed face that is an OpenType file with a
+// name-keyed CFF program; null when there is none.
+std::shared_ptr<CFX_Font> FindInstalledCFFFont() {
+  CFX_FontMapper* mapper = CFX_FontMapper::Get();
+  mapper->LoadInstalledFonts();
+  for (int i = 0; i < mapper->GetFaceCount(); ++i) {
+    const FX_SystemFontFace* face = mapper->GetFace(i);
+    if (!face || face->faceIndex != 0) continue;
+    std::string bytes = pdftest::ReadFile(face->filePath);
+    if (FX_GetOpenTypeCFFKind(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) !=
+        FX_CFF_NAME_KEYED)
+      continue;
+    auto font = CFX_FontCache::Get()->GetFileFont(CFX_ByteString(face->filePath), 0, nullptr, FALSE);
+    if (font && font->IsEmbeddable()) return font;
+  }
+  return nullptr;
+}
+
+// A one-page document showing text in a device font; empty on failure.
+std::string WriteTextWithFont(const std::string& path, CFX_Font* device, const CFX_WideString& text,
+                              BOOL* pEmbedded) {
+  CPDF_Document doc;
+  if (!doc.CreateNewDoc()) return "";
+  CPDF_EmbeddedFont* font = CPDF_EmbeddedFont::GetForFont(&doc, device, TRUE);
+  if (!font) return "";
+  *pEmbedded = font->IsEmbedded();
+  CFX_ByteString bytes = font->EncodeText(text);
+  std::string hex;
+  for (int i = 0; i < bytes.GetLength(); ++i) {
+    char tmp[3];
+    snprintf(tmp, sizeof tmp, "%02X", static_cast<unsigned char>(bytes.c_str()[i]));
+    hex += tmp;
+  }
+  std::string content = "BT /F1 40 Tf 10 30 Td <" + hex + "> Tj ET";
+  CPDF_Dictionary* page = doc.CreateNewPage(0);
+  page->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 300, 100));
+  auto* resources = new CPDF_Dictionary();
+  auto* fonts = new CPDF_Dictionary();
+  fonts->SetAtReference("F1", &doc, font->GetFontDict()->GetObjNum());
+  resources->SetAt("Font", fonts);
+  page->SetAt("Resources", resources);
+  auto* contents = new CPDF_Stream(new CPDF_Dictionary());
+  contents->SetData(reinterpret_cast<const BYTE*>(content.data()),
+                    static_cast<DWORD>(content.size()));
+  page->SetAtReference("Contents", &doc, doc.AddIndirectObject(contents));
+  bool ok = CPDF_EmbeddedFont::FinishDocument(&doc);
+  CPDF_Creator creator(&doc);
+  ok = creator.Create(path.c_str()) && ok;
+  CPDF_Font::ReleaseDocumentFonts(&doc);
+  return ok ? path : "";
+}
+
+// Dark pixels of page 1 rendered in grey; -1 when rendering failed.
+long InkOfRenderedPage(const std::string& pdf, const std::string& outBase) {
+  fvtest::ToolResult r =
+      fvtest::RunTool({"pdftoppm", "-gray", "-r", "72", "-singlefile", pdf, outBase});
+  if (r.status != 0) return -1;
+  std::string pgm = pdftest::ReadFile(outBase + ".pgm");
+  std::istringstream in(pgm);
+  std::string magic;
+  int w = 0, h = 0, maxval = 0;
+  in >> magic >> w >> h >> maxval;
+  if (magic != "P5" || w <= 0 || h <= 0) return -1;
+  size_t start = static_cast<size_t>(in.tellg()) + 1;
+  if (pgm.size() < start + static_cast<size_t>(w) * h) return -1;
+  long ink = 0;
+  for (size_t i = start; i < start + static_cast<size_t>(w) * h; ++i)
+    if (static_cast<unsigned char>(pgm[i]) < 128) ++ink;
+  return ink;
+}
+
+TEST(PdfFont, OpenTypeCFFFont_EmbeddedWholeAndDrawn) {
+  for (const char* tool : {"pdffonts", "pdftotext", "pdftoppm", "qpdf"})
+    if (!fvtest::IsToolAvailable(tool)) GTEST_SKIP() << tool << " missing";
+  std::shared_ptr<CFX_Font> cff = FindInstalledCFFFont();
+  if (!cff) GTEST_SKIP() << "no OpenType CFF font installed";
+  fvtest::ScopedTempDir dir;
+  BOOL embedded = FALSE;
+  std::string path =
+      WriteTextWithFont(dir.Child("cff.pdf"), cff.get(), CFX_WideString(u"Hello, w\u00F6rld"), &embedded);
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(embedded);
+
+  fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", path});
+  ASSERT_EQ(fonts.status, 0) << fonts.output;
+  std::istringstream lines(fonts.output);
+  std::string line, fontLine;
+  while (std::getline(lines, line))
+    if (line.find("CID Type 0C") != std::string::npos) fontLine = line;
+  ASSERT_FALSE(fontLine.empty()) << fonts.output;
+  // The whole program goes in: embedded, no subset tag, with ToUnicode.
+  EXPECT_NE(fontLine.find("yes no  yes"), std::string::npos) << "emb sub uni: " << fontLine;
+  EXPECT_EQ(fontLine.find("+"), std::string::npos) << fontLine;
+
+  fvtest::ToolResult text = fvtest::PdfToText(path);
+  EXPECT_NE(text.output.find("Hello, w\xC3\xB6rld"), std::string::npos) << text.output;
+  fvtest::ToolResult check = fvtest::QpdfCheck(path);
+  EXPECT_EQ(check.status, 0) << check.output;
+
+  // Real glyphs, not boxes: a thin letter and a wide one leave different ink,
+  // and both leave some.
+  std::string thin = WriteTextWithFont(dir.Child("thin.pdf"), cff.get(), CFX_WideString(u"llll"), &embedded);
+  std::string wide = WriteTextWithFont(dir.Child("wide.pdf"), cff.get(), CFX_WideString(u"WWWW"), &embedded);
+  ASSERT_FALSE(thin.empty());
+  ASSERT_FALSE(wide.empty());
+  long thinInk = InkOfRenderedPage(thin, dir.Child("thin"));
+  long wideInk = InkOfRenderedPage(wide, dir.Child("wide"));
+  EXPECT_GT(thinInk, 50);
+  EXPECT_GT(wideInk, thinInk * 3 / 2) << "thin " << thinInk << ", wide " << wideInk;
+}
+
+// An OpenType file of one 'CFF ' table whose top dictionary is topDict.
+std::vector<uint8_t> MakeOpenTypeCFF(const std::vector<uint8_t>& topDict) {
+  std::vector<uint8_t> cff = {1, 0, 4, 1,            // header
+                              0, 1, 1, 1, 2, 'A',    // name INDEX
+                              0, 1, 1, 1, static_cast<uint8_t>(1 + topDict.size())};
+  cff.insert(cff.end(), topDict.begin(), topDict.end());
+  std::vector<uint8_t> out = {'O', 'T', 'T', 'O', 0, 1, 0, 16, 0, 0, 0, 0,
+                              'C', 'F', 'F', ' ', 0, 0, 0, 0, 0, 0, 0, 28,
+                              0, 0, 0, static_cast<uint8_t>(cff.size())};
+  out.insert(out.end(), cff.begin(), cff.end());
+  return out;
+}
+
+TEST(PdfFont, OpenTypeCFFKind_ReadFromTopDictionary) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> data;
+    FX_CFFKind kind;
+  };
+  std::vector<uint8_t> ros = MakeOpenTypeCFF({139, 139, 139, 12, 30});
+  std::vector<uint8_t> truncated(ros.begin(), ros.end() - 3);
+  std::vector<uint8_t> cff2 = ros;
+  cff2[28] = 2;
+  std::vector<uint8_t> ttf = ros;
+  memcpy(ttf.data(), "\0\1\0\0", 4);
+  const Case cases[] = {
+      {"charset operator only", MakeOpenTypeCFF({139, 15}), FX_CFF_NAME_KEYED},
+      {"real and wide operands before ROS",
+       MakeOpenTypeCFF({30, 0x1A, 0x2F, 28, 1, 2, 29, 0, 0, 0, 1, 247, 0, 139, 12, 30}),
+       FX_CFF_CID_KEYED},
+      {"ROS", ros, FX_CFF_CID_KEYED},
+      {"other escaped operator", MakeOpenTypeCFF({139, 12, 31}), FX_CFF_NAME_KEYED},
+      {"top dictionary cut short", truncated, FX_CFF_NONE},
+      {"CFF2 table", cff2, FX_CFF_NONE},
+      {"TrueType signature", ttf, FX_CFF_NONE},
+      {"no data", {}, FX_CFF_NONE},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FX_GetOpenTypeCFFKind(c.data.data(), c.data.size()), c.kind) << c.name;
+
+  std::shared_ptr<CFX_Font> cff = FindInstalledCFFFont();
+  if (!cff) return;
+  // Cut anywhere: never read past the end (a cut behind the CFF table still
+  // leaves a readable program).
+  std::vector<uint8_t> bytes(cff->GetFontData(), cff->GetFontData() + cff->GetFontDataSize());
+  EXPECT_EQ(FX_GetOpenTypeCFFKind(bytes.data(), 20), FX_CFF_NONE);
+  for (size_t cut : {bytes.size() / 3, bytes.size() / 2, bytes.size() - 1}) {
+    std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
+    FX_GetOpenTypeCFFKind(part.data(), part.size());
+  }
+}
