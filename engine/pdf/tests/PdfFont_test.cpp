@@ -844,3 +844,39 @@ TEST(PdfFont, OpenTypeCFFKind_ReadFromTopDictionary) {
     FX_GetOpenTypeCFFKind(part.data(), part.size());
   }
 }
+
+// Restricted-licence CFF fonts stay unembedded, like TrueType ones.
+TEST(PdfFont, OpenTypeCFFFont_RestrictedLicenceNotEmbedded) {
+  std::shared_ptr<CFX_Font> cff = FindInstalledCFFFont();
+  if (!cff) GTEST_SKIP() << "no OpenType CFF font installed";
+  std::vector<uint8_t> bytes(cff->GetFontData(), cff->GetFontData() + cff->GetFontDataSize());
+  size_t fsType = 0;
+  const size_t numTables = (bytes[4] << 8) | bytes[5];
+  for (size_t i = 0; i < numTables && 12 + 16 * i + 16 <= bytes.size(); ++i) {
+    const uint8_t* rec = bytes.data() + 12 + 16 * i;
+    if (memcmp(rec, "OS/2", 4) == 0)
+      fsType = ((size_t{rec[8]} << 24) | (rec[9] << 16) | (rec[10] << 8) | rec[11]) + 8;
+  }
+  ASSERT_NE(fsType, 0u) << "no OS/2 table";
+  ASSERT_LT(fsType + 1, bytes.size());
+  bytes[fsType] = 0;
+  bytes[fsType + 1] = 2;  // restricted licence embedding
+  CFX_Font restricted;
+  ASSERT_TRUE(restricted.LoadMemory(bytes.data(), static_cast<DWORD>(bytes.size()), 0));
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_EmbeddedFont* font = CPDF_EmbeddedFont::GetForFont(&doc, &restricted, TRUE);
+  ASSERT_NE(font, nullptr);
+  EXPECT_FALSE(font->IsEmbedded());
+  font->EncodeText(CFX_WideString(u"abc"));
+  ASSERT_TRUE(CPDF_EmbeddedFont::FinishDocument(&doc));
+  CPDF_Dictionary* cidFont = font->GetFontDict()->GetArray("DescendantFonts")
+                                 ? font->GetFontDict()->GetArray("DescendantFonts")->GetDict(0)
+                                 : nullptr;
+  CPDF_Dictionary* descriptor =
+      cidFont ? cidFont->GetDict("FontDescriptor") : font->GetFontDict()->GetDict("FontDescriptor");
+  ASSERT_NE(descriptor, nullptr);
+  EXPECT_FALSE(descriptor->KeyExist("FontFile3"));
+  EXPECT_FALSE(descriptor->KeyExist("FontFile2"));
+  CPDF_Font::ReleaseDocumentFonts(&doc);
+}
