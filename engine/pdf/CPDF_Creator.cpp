@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <algorithm>
 #include <string>
 
@@ -99,6 +100,104 @@ BOOL WriteIncremental(fz_context* ctx, pdf_document* doc, const pdf_write_option
   std::remove(temp.c_str());
   if (!ok) m_Bytes.clear();
   return ok;
+}
+
+// A trailer ID that is not an array of two strings is replaced, for the
+// length of a full write, by one made from what the file says about itself
+// (its size, the Info dictionary, the object count), so the same document
+// always gets the same ID. The document keeps what it was read with, so an
+// update still carries the original's entry.
+class ScopedWellFormedId {
+ public:
+  ScopedWellFormedId(fz_context* ctx, pdf_document* doc, CPDF_Document* pDoc) : m_ctx(ctx), m_doc(doc) {
+    fz_try(ctx) {
+      pdf_obj* id = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(ID));
+      const bool wellFormed = pdf_is_array(ctx, id) && pdf_array_len(ctx, id) == 2 &&
+                              pdf_is_string(ctx, pdf_array_get(ctx, id, 0)) &&
+                              pdf_is_string(ctx, pdf_array_get(ctx, id, 1));
+      if (id && !wellFormed) m_saved = pdf_keep_obj(ctx, id);
+    }
+    fz_catch(ctx) { m_saved = nullptr; }
+    if (!m_saved) return;
+    std::string seed;
+    CPDF_Parser* parser = pDoc->GetParser();
+    seed += std::to_string(parser ? parser->GetFileData().size() : 0) + "\n";
+    if (CPDF_Dictionary* info = pDoc->GetInfo()) PDF_AppendObjectText(info, &seed, FALSE);
+    seed += "\n" + std::to_string(pDoc->GetLastObjNum());
+    BYTE digest[16];
+    CRYPT_MD5Generate(reinterpret_cast<const BYTE*>(seed.data()), seed.size(), digest);
+    fz_try(ctx) {
+      pdf_obj* array = pdf_dict_put_array(ctx, pdf_trailer(ctx, doc), PDF_NAME(ID), 2);
+      pdf_array_push_string(ctx, array, reinterpret_cast<const char*>(digest), 16);
+      pdf_array_push_string(ctx, array, reinterpret_cast<const char*>(digest), 16);
+    }
+    fz_catch(ctx) {}
+  }
+  ~ScopedWellFormedId() {
+    if (!m_saved) return;
+    fz_try(m_ctx) { pdf_dict_put(m_ctx, pdf_trailer(m_ctx, m_doc), PDF_NAME(ID), m_saved); }
+    fz_catch(m_ctx) {}
+    pdf_drop_obj(m_ctx, m_saved);
+  }
+  ScopedWellFormedId(const ScopedWellFormedId&) = delete;
+  ScopedWellFormedId& operator=(const ScopedWellFormedId&) = delete;
+
+ private:
+  fz_context* m_ctx;
+  pdf_document* m_doc;
+  pdf_obj* m_saved = nullptr;
+};
+
+// Objects the backend cannot read (a damaged object stream, a syntax error,
+// stream data that cannot be reached) become null for the length of a full
+// write, as readers treat them, rather than stopping the whole write;
+// readable objects stay as they are. Returns the objects made null.
+std::vector<int> NullUnreadableObjects(fz_context* ctx, pdf_document* doc) {
+  std::vector<int> nulled;
+  for (int num = 1;; ++num) {
+    int len = 0;
+    fz_try(ctx) { len = pdf_xref_len(ctx, doc); }
+    fz_catch(ctx) { len = 0; }
+    if (num >= len) break;
+    bool bad = false;
+    pdf_obj* obj = nullptr;
+    fz_buffer* raw = nullptr;
+    fz_var(obj);
+    fz_var(raw);
+    fz_try(ctx) {
+      obj = pdf_load_object(ctx, doc, num);
+      if (pdf_is_stream(ctx, obj)) raw = pdf_load_raw_stream_number(ctx, doc, num);
+    }
+    fz_always(ctx) {
+      fz_drop_buffer(ctx, raw);
+      pdf_drop_obj(ctx, obj);
+    }
+    fz_catch(ctx) { bad = true; }
+    if (!bad) continue;
+    fz_try(ctx) {
+      pdf_update_object(ctx, doc, num, PDF_NULL);
+      nulled.push_back(num);
+    }
+    fz_catch(ctx) {}
+  }
+  return nulled;
+}
+
+// Takes the nulls back out of the document once written, so a later update
+// leaves those objects as the file has them.
+void RestoreUnreadableObjects(fz_context* ctx, pdf_document* doc, const std::vector<int>& nulled) {
+  for (int num : nulled) {
+    fz_try(ctx) {
+      pdf_xref_entry* entry = pdf_get_incremental_xref_entry(ctx, doc, num);
+      if (entry && entry->obj == PDF_NULL && !entry->stm_buf) {
+        entry->obj = nullptr;
+        entry->type = 0;
+        entry->ofs = 0;
+        entry->gen = 0;
+      }
+    }
+    fz_catch(ctx) {}
+  }
 }
 
 }  // namespace
@@ -291,6 +390,8 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
       return FALSE;
     }
   }
+  std::optional<ScopedWellFormedId> wellFormedId;
+  if (!incremental) wellFormedId.emplace(GetMuPDFContext(), doc, m_pDocument);
   if (m_SecurityMethod == kBuiltStandardSecurity && !incremental && !PrepareBuiltSecurity()) {
     m_LastError = "cannot build the encryption dictionary";
     return FALSE;
@@ -354,6 +455,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   fz_var(out);
   fz_var(savedEncrypt);
   const bool repairedBefore = pdf_was_repaired(ctx, doc) != 0;
+  const std::vector<int> nulled = NullUnreadableObjects(ctx, doc);
   fz_try(ctx) {
     savedEncrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)));
     buf = fz_new_buffer(ctx, 64 * 1024);
@@ -377,6 +479,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     }
     fz_catch(ctx) {}
     pdf_drop_obj(ctx, savedEncrypt);
+    RestoreUnreadableObjects(ctx, doc, nulled);
   }
   fz_catch(ctx) {
     m_LastError = CFX_ByteString(fz_caught_message(ctx));

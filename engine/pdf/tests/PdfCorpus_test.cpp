@@ -33,11 +33,8 @@ struct KnownFailure {
 // that qpdf already complains about keeps those complaints.
 const std::map<std::string, KnownFailure>& KnownFailures() {
   static const std::map<std::string, KnownFailure> known = {
-      {"bug1011159.pdf", {kFullSave | kIncrementalSave, "object 721 is unparsable; the writer stops at it"}},
-      {"issue18823.pdf", {kFullSave | kIncrementalSave, "object 20 is missing from its object stream"}},
-      {"issue19484_1.pdf", {kFullSave | kIncrementalSave, "corrupt object stream"}},
+      {"issue19484_1.pdf", {kFullCheck | kIncrementalSave, "qpdf refuses the file's password, here as in the original"}},
       {"issue18042.pdf", {kFullCheck, "image stream is not the JPEG its filter claims"}},
-      {"issue5599.pdf", {kFullCheck, "trailer ID is an integer, not an array"}},
   };
   return known;
 }
