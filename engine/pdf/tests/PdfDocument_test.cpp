@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -522,4 +524,103 @@ TEST(PdfDocument, FileNeedingRepairIsRepairedAtOpenSoChangesAreSaved) {
   ASSERT_TRUE(acc.LoadAllData(reread.GetDocument()->GetPage(0)->GetStream("Contents")));
   EXPECT_EQ(acc.GetSize(), 36u);
   ExpectQpdfClean(out);
+}
+
+namespace {
+
+// The trailer ID of a full save of `pdf`, as two byte strings.
+std::vector<std::string> FullSaveId(const std::string& pdf, const std::string& path) {
+  CPDF_Parser parser;
+  if (parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()) != 0) return {};
+  CPDF_Creator creator(parser.GetDocument());
+  if (!creator.Create(path.c_str())) return {};
+  CPDF_Parser reread;
+  if (reread.StartParse(path.c_str()) != 0) return {};
+  std::vector<std::string> id;
+  CPDF_Array* array = reread.GetIDArray();
+  for (DWORD i = 0; array && i < array->GetCount(); ++i) {
+    CPDF_Object* item = array->GetElementValue(i);
+    id.push_back(item && item->IsString() ? item->GetString().ToStdString() : std::string("<not a string>"));
+  }
+  return id;
+}
+
+}  // namespace
+
+TEST(PdfDocument, FullSave_ReplacesMalformedIdWithSameFreshOneEachTime) {
+  fvtest::ScopedTempDir dir;
+  for (const char* id : {"/ID 77777777777777777", "/ID [<0102030405060708>]", "/ID [(a) (b) (c)]", "/ID [1 2]"}) {
+    const std::string pdf = pdftest::BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"}, id);
+    const std::vector<std::string> first = FullSaveId(pdf, dir.Child("a.pdf"));
+    ASSERT_EQ(first.size(), 2u) << id;
+    EXPECT_EQ(first[0].size(), 16u) << id;
+    EXPECT_NE(first[1], "<not a string>") << id;
+    const std::vector<std::string> second = FullSaveId(pdf, dir.Child("b.pdf"));
+    ASSERT_EQ(second.size(), 2u) << id;
+    EXPECT_EQ(first[0], second[0]) << id << ": the same document gets the same ID";
+    if (fvtest::IsToolAvailable("qpdf")) {
+      fvtest::ToolResult r = fvtest::QpdfCheck(dir.Child("a.pdf"));
+      EXPECT_EQ(r.status, 0) << id << ": " << r.output;
+    }
+  }
+  // A well-formed ID keeps its first entry.
+  const std::string pdf = pdftest::BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"},
+                                            "/ID [<00112233445566778899AABBCCDDEEFF> <00112233445566778899AABBCCDDEEFF>]");
+  const std::vector<std::string> kept = FullSaveId(pdf, dir.Child("c.pdf"));
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0], std::string("\x00\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\xFF", 16));
+}
+
+TEST(PdfDocument, MalformedId_UpdateStillCarriesTheOriginalEntry) {
+  fvtest::ScopedTempDir dir;
+  const std::string pdf = pdftest::BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"},
+                                            "/ID 77777777777777777");
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Creator full(parser.GetDocument());
+  ASSERT_TRUE(full.Create(dir.Child("full.pdf").c_str()));
+  // The full save mended only its own output: the document keeps what it read.
+  CPDF_Object* id = parser.GetTrailer()->GetElementValue("ID");
+  ASSERT_NE(id, nullptr);
+  EXPECT_TRUE(id->IsNumber());
+}
+
+// A damaged file that opens saves in full: the object missing from its
+// object stream is left out (read as null), everything readable is kept, and
+// a later update does not carry the null.
+TEST(PdfDocument, FullSave_OfDamagedFileKeepsReadableObjectsOnly) {
+  const std::string path = fvtest::CorpusDir() + "/pdfjs/issue18823.pdf";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file missing";
+  fvtest::ScopedTempDir dir;
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  const DWORD last = doc->GetLastObjNum();
+  std::vector<DWORD> readable;
+  for (DWORD n = 1; n < last; ++n) {
+    CPDF_Object* obj = doc->GetIndirectObject(n);
+    CPDF_Dictionary* dict = obj ? obj->GetDict() : nullptr;
+    // Object and cross-reference streams are structure the writer rebuilds.
+    if (obj && !(dict && (dict->GetString("Type") == "ObjStm" || dict->GetString("Type") == "XRef"))) readable.push_back(n);
+  }
+  EXPECT_EQ(doc->GetIndirectObject(20), nullptr);
+  CPDF_Creator creator(doc);
+  ASSERT_TRUE(creator.Create(dir.Child("full.pdf").c_str())) << creator.GetLastError().c_str();
+  CPDF_Parser reread;
+  ASSERT_EQ(reread.StartParse(dir.Child("full.pdf").c_str()), 0u);
+  for (DWORD n : readable) EXPECT_NE(reread.GetDocument()->GetIndirectObject(n), nullptr) << n;
+  EXPECT_EQ(reread.GetDocument()->GetPageCount(), doc->GetPageCount());
+
+  doc->GetRoot()->SetAtString("Lang", CFX_ByteString("x-update"));
+  CPDF_Creator appender(doc);
+  ASSERT_TRUE(appender.Create(dir.Child("update.pdf").c_str(), FPDFCREATE_INCREMENTAL | FPDFCREATE_OBJECTSTREAM));
+  const std::string original = pdftest::ReadFile(path);
+  const std::string update = pdftest::ReadFile(dir.Child("update.pdf")).substr(original.size());
+  EXPECT_EQ(update.find("\n20 0 obj"), std::string::npos);
+  if (fvtest::IsToolAvailable("qpdf")) {
+    for (const char* name : {"full.pdf", "update.pdf"}) {
+      fvtest::ToolResult r = fvtest::QpdfCheck(dir.Child(name));
+      EXPECT_EQ(r.status, 0) << name << ": " << r.output;
+    }
+  }
 }
