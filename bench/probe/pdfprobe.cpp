@@ -225,14 +225,15 @@ bool ParsePositive(const std::string& text, long max, long* out) {
 }
 
 // Loads page PAGE (1-based text) of the document and parses its content.
-std::string LoadPage(CPDF_Document* doc, const std::string& pageText, CPDF_Page* page) {
+// bParse: also parse the page objects (drawing does not need them).
+std::string LoadPage(CPDF_Document* doc, const std::string& pageText, CPDF_Page* page, bool bParse = true) {
   long number = 0;
   int count = doc->GetPageCount();
   if (!ParsePositive(pageText, 1L << 30, &number) || number > count)
     return "bad page number " + pageText + " (the document has " + std::to_string(count) + " pages)";
   CPDF_Dictionary* dict = doc->GetPage(static_cast<int>(number - 1));
   if (!dict || !page->Load(doc, dict)) return "cannot load page " + pageText;
-  page->ParseContent();
+  if (bParse) page->ParseContent();
   return std::string();
 }
 
@@ -256,7 +257,7 @@ int Render(const Options& o) {
   std::string error = file.Open(o);
   if (!error.empty()) return Fail(error);
   CPDF_Page page;
-  error = LoadPage(file.doc(), o.positional[1], &page);
+  error = LoadPage(file.doc(), o.positional[1], &page, false);
   if (!error.empty()) return Fail(error);
 
   const double scale = static_cast<double>(dpi) / 72.0;

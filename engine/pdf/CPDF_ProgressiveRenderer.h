@@ -24,6 +24,9 @@ class CPDF_ProgressiveRenderer {
   void Start(IFX_Pause* pPause);
   void Continue(IFX_Pause* pPause);
   RenderStatus GetStatus() const { return m_Status; }
+  // TRUE when some content failed part-way: the page is Done with what came
+  // before the fault drawn, the rest is missing.
+  BOOL HadErrors() const { return m_State.hadErrors ? TRUE : FALSE; }
   // Rough percentage of the work done.
   int EstimateProgress() const;
 

@@ -13,6 +13,17 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "engine/pdf/fx_mupdf_render.h"
 
+namespace {
+// Pixels of one scratch bitmap a band is drawn into.
+constexpr int64_t kScratchPixels = 16LL * 1024 * 1024;
+}  // namespace
+
+int CPDF_RenderContext::BandHeightFor(const FX_RECT& clip) {
+  const int rows = (std::max(0, clip.Height()) + kBandsPerLayer - 1) / kBandsPerLayer;
+  const int64_t budget = kScratchPixels / std::max(1, clip.Width());
+  return static_cast<int>(std::max<int64_t>(kBandHeight, std::min<int64_t>(rows, budget)));
+}
+
 CPDF_RenderContext::CPDF_RenderContext(CPDF_Page* pPage)
     : m_pPage(pPage), m_pDocument(pPage ? pPage->GetDocument() : nullptr) {}
 
@@ -80,7 +91,7 @@ BOOL CPDF_RenderContext::RecordLayer(Layer* pLayer, const CPDF_RenderOptions* pO
 }
 
 BOOL CPDF_RenderContext::DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer, int top, int bottom,
-                                       const CPDF_RenderOptions* pOptions) {
+                                       const CPDF_RenderOptions* pOptions, BOOL* pHadErrors) {
   FX_RECT band = pDevice->GetClipBox();
   band.top = std::max(band.top, top);
   band.bottom = std::min(band.bottom, bottom);
@@ -91,7 +102,7 @@ BOOL CPDF_RenderContext::DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer,
     band.Intersect(box.GetOutterRect());
   }
   if (band.IsEmpty()) return TRUE;
-  return pLayer->recorded->Draw(pDevice, pLayer->matrix, band, pOptions);
+  return pLayer->recorded->Draw(pDevice, pLayer->matrix, band, pOptions, pHadErrors);
 }
 
 BOOL CPDF_RenderContext::DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState,
@@ -106,6 +117,7 @@ BOOL CPDF_RenderContext::DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
         ++pState->layer;
         continue;
       }
+      if (pLayer->recorded->HadErrors()) pState->hadErrors = true;
       pState->nextRow = clip.top;
       return TRUE;
     }
@@ -115,8 +127,10 @@ BOOL CPDF_RenderContext::DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
       continue;
     }
     int top = pState->nextRow;
-    pState->nextRow = top + kBandHeight;
-    if (!DrawLayerBand(pDevice, pLayer, top, pState->nextRow, pOptions) && pFailed) *pFailed = TRUE;
+    pState->nextRow = top + BandHeightFor(clip);
+    BOOL hadErrors = FALSE;
+    if (!DrawLayerBand(pDevice, pLayer, top, pState->nextRow, pOptions, &hadErrors) && pFailed) *pFailed = TRUE;
+    if (hadErrors) pState->hadErrors = true;
     return TRUE;
   }
   if (!pState->annotsDone) {
@@ -137,10 +151,16 @@ BOOL CPDF_RenderContext::Render(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
     if (!RecordLayer(pLayer.get(), pOptions)) {
       ok = FALSE;
     } else {
-      // In bands, so that a large device needs no page-sized scratch bitmap.
+      if (pLayer->recorded->HadErrors()) ok = FALSE;
+      // Bands of at most one scratch bitmap's budget, so that a large device
+      // needs no page-sized scratch bitmap.
       const FX_RECT clip = pDevice->GetClipBox();
-      for (int top = clip.top; top < clip.bottom; top += kBandHeight * 8) {
-        if (!DrawLayerBand(pDevice, pLayer.get(), top, top + kBandHeight * 8, pOptions)) ok = FALSE;
+      const int rows = std::max(BandHeightFor(clip), clip.Height());
+      const int64_t budget = kScratchPixels / std::max(1, clip.Width());
+      const int step = static_cast<int>(std::max<int64_t>(kBandHeight, std::min<int64_t>(rows, budget)));
+      for (int top = clip.top; top < clip.bottom; top += step) {
+        BOOL hadErrors = FALSE;
+        if (!DrawLayerBand(pDevice, pLayer.get(), top, top + step, pOptions, &hadErrors) || hadErrors) ok = FALSE;
       }
     }
     pLayer->matrix = saved;

@@ -46,7 +46,8 @@ class CPDF_RenderContext {
   CPDF_Document* GetDocument() const { return m_pDocument; }
 
   // Draws everything at once. pLastMatrix, when given, is applied after each
-  // layer's matrix. FALSE when some part could not be drawn.
+  // layer's matrix. FALSE when some part could not be drawn (content that
+  // fails part-way still has its earlier part drawn).
   BOOL Render(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions = nullptr,
               const CFX_Matrix* pLastMatrix = nullptr);
 
@@ -59,10 +60,18 @@ class CPDF_RenderContext {
   // Step interface used by the progressive renderer: the number of steps
   // (recording a layer counts as one, then one per band of rows) is open;
   // DoStep does the next step and returns FALSE when nothing is left.
+  // pState->hadErrors is set when a layer's content failed part-way and only
+  // its earlier part is drawn.
   struct StepState;
   BOOL DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState, BOOL* pFailed);
-  // Rows drawn per step.
+  // Fewest rows drawn per step.
   static constexpr int kBandHeight = 32;
+  // A layer is drawn in about this many steps: each band runs the whole
+  // recorded content again, so bands are few and tall.
+  static constexpr int kBandsPerLayer = 4;
+  // Rows per step for a clip box: tall bands, but no band above the pixel
+  // budget of one scratch bitmap.
+  static int BandHeightFor(const FX_RECT& clip);
 
  private:
   struct Layer {
@@ -82,7 +91,8 @@ class CPDF_RenderContext {
   BOOL RecordLayer(Layer* pLayer, const CPDF_RenderOptions* pOptions);
   void DrawAnnotLayer(CFX_RenderDevice* pDevice, const AnnotLayer& a, const CFX_Matrix& matrix,
                       const CPDF_RenderOptions* pOptions);
-  BOOL DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer, int top, int bottom, const CPDF_RenderOptions* pOptions);
+  BOOL DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer, int top, int bottom, const CPDF_RenderOptions* pOptions,
+                     BOOL* pHadErrors);
 
   CPDF_Page* m_pPage;
   CPDF_Document* m_pDocument;
@@ -94,4 +104,5 @@ struct CPDF_RenderContext::StepState {
   int layer = 0;
   int nextRow = -1;  // -1: the layer is not recorded yet
   bool annotsDone = false;
+  bool hadErrors = false;
 };

@@ -22,12 +22,15 @@ constexpr int64_t kMaxBandPixels = 64LL * 1024 * 1024;
 
 struct RecordedContent::Impl {
   fz_display_list* list = nullptr;
+  bool hadErrors = false;
   ~Impl() {
     if (list) fz_drop_display_list(GetMuPDFContext(), list);
   }
 };
 
 RecordedContent::~RecordedContent() = default;
+
+BOOL RecordedContent::HadErrors() const { return m_pImpl && m_pImpl->hadErrors ? TRUE : FALSE; }
 
 std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict,
                                                            BOOL bPrinting) {
@@ -63,7 +66,12 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
     // The page is null when loading it failed: no member access then.
     if (page) fz_drop_page(ctx, &page->super);
   }
-  fz_catch(ctx) { ok = false; }
+  fz_catch(ctx) {
+    // Content that fails part-way keeps what was recorded before the fault,
+    // so the page still shows; the fault is noted on the result.
+    ok = result->m_pImpl->list != nullptr;
+    result->m_pImpl->hadErrors = true;
+  }
   return ok ? std::move(result) : nullptr;
 }
 
@@ -121,7 +129,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
 }
 
 BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Device, const FX_RECT& bandIn,
-                           const CPDF_RenderOptions* pOptions) const {
+                           const CPDF_RenderOptions* pOptions, BOOL* pHadErrors) const {
   if (!pDevice || !pDevice->GetBitmap() || !m_pImpl || !m_pImpl->list) return FALSE;
   FX_RECT band = bandIn;
   band.Intersect(pDevice->GetClipBox());
@@ -138,6 +146,7 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
   fz_var(dev);
   fz_var(ok);
   CFX_DIBitmap bitmap;
+  const bool recolour = pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL;
   fz_try(ctx) {
     fz_irect box = fz_make_irect(band.left, band.top, band.right, band.bottom);
     pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
@@ -153,7 +162,12 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
     fz_set_graphics_min_line_width(ctx, oldMinWidth);
     fz_drop_device(ctx, dev);
   }
-  fz_catch(ctx) { ok = false; }
+  fz_catch(ctx) {
+    // A fault part-way (a glyph that draws itself, a broken image) keeps
+    // what was drawn before it.
+    ok = pix != nullptr;
+    if (pHadErrors) *pHadErrors = TRUE;
+  }
   if (ok && bitmap.Create(band.Width(), band.Height(), FXDIB_Argb)) {
     const unsigned char* src = fz_pixmap_samples(ctx, pix);
     const int stride = fz_pixmap_stride(ctx, pix);
@@ -166,12 +180,16 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
           d[0] = d[1] = d[2] = d[3] = 0;
           continue;
         }
-        // MuPDF's samples are premultiplied; the engine's bitmaps are not.
-        d[0] = static_cast<uint8_t>(std::min(255, s[0] * 255 / a));
-        d[1] = static_cast<uint8_t>(std::min(255, s[1] * 255 / a));
-        d[2] = static_cast<uint8_t>(std::min(255, s[2] * 255 / a));
-        d[3] = static_cast<uint8_t>(a);
-        if (pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL) {
+        if (a == 255) {
+          std::memcpy(d, s, 4);
+        } else {
+          // MuPDF's samples are premultiplied; the engine's bitmaps are not.
+          d[0] = static_cast<uint8_t>(std::min(255, s[0] * 255 / a));
+          d[1] = static_cast<uint8_t>(std::min(255, s[1] * 255 / a));
+          d[2] = static_cast<uint8_t>(std::min(255, s[2] * 255 / a));
+          d[3] = static_cast<uint8_t>(a);
+        }
+        if (recolour) {
           FX_ARGB c = pOptions->TranslateColor((static_cast<FX_ARGB>(d[3]) << 24) | (d[2] << 16) | (d[1] << 8) | d[0]);
           d[0] = c & 0xFF;
           d[1] = (c >> 8) & 0xFF;

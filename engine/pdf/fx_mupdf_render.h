@@ -28,6 +28,7 @@ class RecordedContent {
   RecordedContent& operator=(const RecordedContent&) = delete;
 
   // A page's content (annotations excluded). pDoc is synchronised first.
+  // Content that fails part-way gives the part recorded before the fault.
   static std::unique_ptr<RecordedContent> FromPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict,
                                                    BOOL bPrinting);
   // Content bytes with their resources (a form's stream, an appearance
@@ -39,8 +40,12 @@ class RecordedContent {
   // Draws the part of the content that falls into the device rectangle
   // `band` (device pixels, cut by the device's clip box), mapped by
   // user2Device, with the colour mode of pOptions. FALSE on failure.
+  // A fault part-way keeps what was drawn before it and sets *pHadErrors.
   BOOL Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Device, const FX_RECT& band,
-            const CPDF_RenderOptions* pOptions) const;
+            const CPDF_RenderOptions* pOptions, BOOL* pHadErrors = nullptr) const;
+  // TRUE when the content failed part-way: what came before the fault was
+  // recorded and is drawn, the rest is missing.
+  BOOL HadErrors() const;
 
  private:
   RecordedContent() = default;

@@ -15,6 +15,8 @@
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/tests/PageTestSupport.h"
+#include "engine/pdf/tests/PdfFixtures.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -410,3 +412,52 @@ TEST(PageRender, ThinLinesFlagWidensHairlinesAndPrintingHidesViewOnlyContent) {
 }
 
 }  // namespace
+
+
+TEST(ProgressiveRenderer, ContentFailingPartWayEndsDoneWithWhatWasDrawn) {
+  // Type 3 glyphs that draw each other through a tiling pattern: drawing
+  // fails part-way, after some of the text has been drawn.
+  const std::string cyclePath = fvtest::CorpusDir() + "/pdfjs/ContentStreamCycleType3insideType3.pdf";
+  const std::string cycle = pdftest::ReadFile(cyclePath);
+  if (cycle.empty()) GTEST_SKIP() << "corpus file missing: " << cyclePath;
+  struct Case {
+    const char* name;
+    std::string pdf;
+    BOOL hadErrors;
+  } cases[] = {{"clean", OnePage(kTwoSquares), FALSE}, {"glyphs drawing each other", cycle, TRUE}};
+  auto inked = [](const CFX_DIBitmap& b) {
+    int n = 0;
+    for (int y = 0; y < b.GetHeight(); ++y)
+      for (int x = 0; x < b.GetWidth(); ++x) n += Rgb(b, x, y) != 0xFFFFFFu;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parser = Open(c.pdf);
+    ASSERT_TRUE(parser);
+    auto page = LoadPage(parser->GetDocument());
+    ASSERT_TRUE(page);
+    CFX_FxgeDevice device;
+    ASSERT_TRUE(device.Create(200, 200, FXDIB_Rgb32));
+    device.GetBitmap()->Clear(0xFFFFFFFF);
+    CFX_Matrix m;
+    page->GetDisplayMatrix(m, 0, 0, 200, 200, 0);
+    CPDF_RenderContext context(page.get());
+    context.AppendObjectList(page.get(), &m);
+    CPDF_ProgressiveRenderer renderer(&context, &device, nullptr);
+    renderer.Start(nullptr);
+    EXPECT_EQ(renderer.GetStatus(), CPDF_ProgressiveRenderer::Done);
+    EXPECT_EQ(renderer.HadErrors(), c.hadErrors);
+    const int drawn = inked(*device.GetBitmap());
+    EXPECT_GT(drawn, 0);
+
+    // Drawing at once draws the same but reports that a part is missing.
+    CFX_FxgeDevice once;
+    ASSERT_TRUE(once.Create(200, 200, FXDIB_Rgb32));
+    once.GetBitmap()->Clear(0xFFFFFFFF);
+    CPDF_RenderContext again(page.get());
+    again.AppendObjectList(page.get(), &m);
+    EXPECT_EQ(again.Render(&once), !c.hadErrors);
+    EXPECT_EQ(inked(*once.GetBitmap()), drawn);
+  }
+}
