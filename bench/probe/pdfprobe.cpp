@@ -269,8 +269,9 @@ int Render(const Options& o) {
   if (width < 1 || height < 1 || static_cast<double>(width) * height > 400.0e6)
     return Fail("page size " + std::to_string(width) + "x" + std::to_string(height) + " cannot be drawn");
 
+  // Opaque: the page is drawn on white, and the PNG needs no alpha channel.
   CFX_DIBitmap bitmap;
-  if (!bitmap.Create(width, height, FXDIB_Argb)) return Fail("out of memory for the page bitmap");
+  if (!bitmap.Create(width, height, FXDIB_Rgb32)) return Fail("out of memory for the page bitmap");
   bitmap.Clear(0xFFFFFFFF);
   CFX_FxgeDevice device;
   if (!device.Attach(&bitmap)) return Fail("cannot draw on the page bitmap");
