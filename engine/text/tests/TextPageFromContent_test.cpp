@@ -11,33 +11,12 @@
 #include "engine/text/IPDF_TextPage.h"
 #include "engine/text/text_lines.h"
 #include "engine/text/tests/TextFixtures.h"
+#include "engine/text/tests/TextPdfBuilder.h"
 
 namespace {
 
-// A PDF file from object bodies 1..n with a correct cross-reference table.
-std::string BuildPdf(const std::vector<std::string>& bodies) {
-  std::string out = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-  }
-  size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t off : offsets) {
-    char line[24];
-    snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-    out += line;
-  }
-  out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return out;
-}
-
-std::string Stream(const std::string& dict, const std::string& data) {
-  return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-         "\nendstream";
-}
+using texttest::BuildPdfFile;
+using texttest::StreamObject;
 
 const char kContent[] =
     "BT /F1 12 Tf 72 700 Td [(Hello) -600 (World)] TJ ET\n"
@@ -51,18 +30,18 @@ const char kContent[] =
 class ContentPage : public testing::Test {
  protected:
   void SetUp() override {
-    bytes_ = BuildPdf({
+    bytes_ = BuildPdfFile({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
         "/Font << /F1 5 0 R /F2 6 0 R >> /XObject << /X1 8 0 R >> >> >>",
-        Stream("", kContent),
+        StreamObject("", kContent),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
         "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /90ms-RKSJ-H "
         "/DescendantFonts [7 0 R] >>",
         "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << "
         "/Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> /DW 1000 >>",
-        Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 50] /Resources << /Font << /F1 5 0 "
+        StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 50] /Resources << /Font << /F1 5 0 "
                "R >> >>",
                "BT /F1 10 Tf 5 20 Td (in form) Tj ET"),
     });
@@ -162,12 +141,12 @@ TEST_F(ContentPage, LinesForExport_SkipHiddenAndOutsideTextAndWrap) {
 namespace {
 
 TEST(TextPageVertical, ColumnsRunDownwards) {
-  std::string bytes = BuildPdf({
+  std::string bytes = BuildPdfFile({
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
       "/Font << /F1 5 0 R >> >> >>",
-      Stream("", "BT /F1 12 Tf 100 700 Td <30423044> Tj ET BT /F1 12 Tf 80 700 Td <3046> Tj ET"),
+      StreamObject("", "BT /F1 12 Tf 100 700 Td <30423044> Tj ET BT /F1 12 Tf 80 700 Td <3046> Tj ET"),
       "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /UniJIS-UCS2-V "
       "/DescendantFonts [6 0 R] >>",
       "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << "
