@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <string>
 
 #include "api/IPDE_StringProvider.h"
 #include "api/IReader_UIMgr.h"
@@ -42,25 +43,17 @@ constexpr const FX_WCHAR* kFiles[38] = {
     u"lang_th_th.xml", u"lang_va_es.xml", u"lang_ga_ie.xml", u"lang_hk_cn.xml",
     u"lang_sr_rs.xml", u"lang_es_la.xml"};
 
-constexpr const FX_WCHAR* kMtsFiles[38] = {
-    u"mts_lang_ar_ae.xml", u"mts_lang_bg_bg.xml", u"mts_lang_hu_hu.xml", u"mts_lang_ca_es.xml",
-    u"mts_lang_cz_cz.xml", u"mts_lang_zh_cn.xml", u"mts_lang_tw_cn.xml", u"mts_lang_da_dk.xml",
-    u"mts_lang_nl_nl.xml", u"mts_lang_en_us.xml", u"mts_lang_et_ee.xml", u"mts_lang_fi_fi.xml",
-    u"mts_lang_fr_fr.xml", u"mts_lang_gl_es.xml", u"mts_lang_de_de.xml", u"mts_lang_el_gr.xml",
-    u"mts_lang_it_it.xml", u"mts_lang_ko_kr.xml", u"mts_lang_lv_lv.xml", u"mts_lang_lt_lt.xml",
-    u"mts_lang_nb_no.xml", u"mts_lang_pl_pl.xml", u"mts_lang_pt_pt.xml", u"mts_lang_pt_br.xml",
-    u"mts_lang_ro_ro.xml", u"mts_lang_ru_ru.xml", u"mts_lang_sl_si.xml", u"mts_lang_es_es.xml",
-    u"mts_lang_sv_se.xml", u"mts_lang_tr_tr.xml", u"mts_lang_he_il.xml", u"mts_lang_jp_jp.xml",
-    u"mts_lang_th_th.xml", u"mts_lang_va_es.xml", u"mts_lang_ga_ie.xml", u"mts_lang_hk_cn.xml",
-    u"mts_lang_sr_rs.xml", u"mts_lang_es_la.xml"};
-
 const std::vector<PDE_LanguageEntry>& LanguageTable() {
   static const std::vector<PDE_LanguageEntry> table = [] {
+    // The second half of the table names the same files with the "mts_" prefix.
+    static std::u16string mts_files[38];
     std::vector<PDE_LanguageEntry> t;
     for (int i = 0; i < 38; ++i)
       t.push_back({static_cast<WORD>(1 + i), kNames[i], kFiles[i]});
-    for (int i = 0; i < 38; ++i)
-      t.push_back({static_cast<WORD>(49102 + i), kNames[i], kMtsFiles[i]});
+    for (int i = 0; i < 38; ++i) {
+      mts_files[i] = std::u16string(u"mts_") + kFiles[i];
+      t.push_back({static_cast<WORD>(49102 + i), kNames[i], mts_files[i].c_str()});
+    }
     return t;
   }();
   return table;
