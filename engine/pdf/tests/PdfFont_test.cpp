@@ -28,6 +28,32 @@
 
 namespace {
 
+// Adds a page of the given size showing text in the created font (as /F1,
+// drawn at size and position) to the document.
+void AddTextPage(CPDF_Document* doc, CPDF_EmbeddedFont* font, const CFX_WideString& text,
+                 int size, int x, int y, int width, int height) {
+  CFX_ByteString bytes = font->EncodeText(text);
+  std::string hex;
+  for (int i = 0; i < bytes.GetLength(); ++i) {
+    char tmp[3];
+    snprintf(tmp, sizeof tmp, "%02X", static_cast<unsigned char>(bytes.c_str()[i]));
+    hex += tmp;
+  }
+  std::string content = "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(x) + " " +
+                        std::to_string(y) + " Td <" + hex + "> Tj ET";
+  CPDF_Dictionary* page = doc->CreateNewPage(0);
+  page->SetAtRect("MediaBox", CFX_FloatRect(0, 0, width, height));
+  auto* resources = new CPDF_Dictionary();
+  auto* fonts = new CPDF_Dictionary();
+  fonts->SetAtReference("F1", doc, font->GetFontDict()->GetObjNum());
+  resources->SetAt("Font", fonts);
+  page->SetAt("Resources", resources);
+  auto* contents = new CPDF_Stream(new CPDF_Dictionary());
+  contents->SetData(reinterpret_cast<const BYTE*>(content.data()),
+                    static_cast<DWORD>(content.size()));
+  page->SetAtReference("Contents", doc, doc->AddIndirectObject(contents));
+}
+
 std::string Stream(const std::string& dict, const std::string& data) {
   return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
          "\nendstream";
@@ -318,25 +344,7 @@ std::string WriteTextWithSystemFont(const std::string& dir, const CFX_WideString
       CPDF_EmbeddedFont::AddSystemFont(&doc, face, 400, FALSE, charset, FALSE, bEmbed);
   EXPECT_NE(font, nullptr);
   if (!font) return "";
-  CFX_ByteString bytes = font->EncodeText(text);
-  std::string hex;
-  for (int i = 0; i < bytes.GetLength(); ++i) {
-    char tmp[3];
-    snprintf(tmp, sizeof tmp, "%02X", static_cast<unsigned char>(bytes.c_str()[i]));
-    hex += tmp;
-  }
-  std::string content = "BT /F1 12 Tf 20 100 Td <" + hex + "> Tj ET";
-  CPDF_Dictionary* page = doc.CreateNewPage(0);
-  page->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 400, 200));
-  auto* resources = new CPDF_Dictionary();
-  auto* fonts = new CPDF_Dictionary();
-  fonts->SetAtReference("F1", &doc, font->GetFontDict()->GetObjNum());
-  resources->SetAt("Font", fonts);
-  page->SetAt("Resources", resources);
-  auto* contents = new CPDF_Stream(new CPDF_Dictionary());
-  contents->SetData(reinterpret_cast<const BYTE*>(content.data()),
-                    static_cast<DWORD>(content.size()));
-  page->SetAtReference("Contents", &doc, doc.AddIndirectObject(contents));
+  AddTextPage(&doc, font, text, 12, 20, 100, 400, 200);
   if (finish) {
     EXPECT_TRUE(CPDF_EmbeddedFont::FinishDocument(&doc));
   }
@@ -708,25 +716,7 @@ std::string WriteTextWithFont(const std::string& path, CFX_Font* device, const C
   CPDF_EmbeddedFont* font = CPDF_EmbeddedFont::GetForFont(&doc, device, TRUE);
   if (!font) return "";
   *pEmbedded = font->IsEmbedded();
-  CFX_ByteString bytes = font->EncodeText(text);
-  std::string hex;
-  for (int i = 0; i < bytes.GetLength(); ++i) {
-    char tmp[3];
-    snprintf(tmp, sizeof tmp, "%02X", static_cast<unsigned char>(bytes.c_str()[i]));
-    hex += tmp;
-  }
-  std::string content = "BT /F1 40 Tf 10 30 Td <" + hex + "> Tj ET";
-  CPDF_Dictionary* page = doc.CreateNewPage(0);
-  page->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 300, 100));
-  auto* resources = new CPDF_Dictionary();
-  auto* fonts = new CPDF_Dictionary();
-  fonts->SetAtReference("F1", &doc, font->GetFontDict()->GetObjNum());
-  resources->SetAt("Font", fonts);
-  page->SetAt("Resources", resources);
-  auto* contents = new CPDF_Stream(new CPDF_Dictionary());
-  contents->SetData(reinterpret_cast<const BYTE*>(content.data()),
-                    static_cast<DWORD>(content.size()));
-  page->SetAtReference("Contents", &doc, doc.AddIndirectObject(contents));
+  AddTextPage(&doc, font, text, 40, 10, 30, 300, 100);
   bool ok = CPDF_EmbeddedFont::FinishDocument(&doc);
   CPDF_Creator creator(&doc);
   ok = creator.Create(path.c_str()) && ok;
