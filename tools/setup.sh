@@ -17,6 +17,11 @@ packages=(
   libfontconfig-dev libuv1-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   qpdf poppler-utils mupdf-tools libxml2-utils openssl python3 locales
+  # Data and checkers the tests and the run use beyond the above: the
+  # language packs (CMaps) poppler's tools need for CJK text, time zones, an
+  # OpenType (CFF) face, ImageMagick's identify, and xdg-open for documents
+  # the user opens from the editor.
+  poppler-data tzdata fontconfig fonts-freefont-otf imagemagick xdg-utils
 )
 
 # `setup.sh --fuzz` also installs clang and its fuzzing runtime for `make fuzz`.
