@@ -6,6 +6,7 @@
 
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
 
@@ -67,8 +68,39 @@ TEST(Corpus, IsFoundAndListsPdfs) {
 }
 
 TEST(OutsideTools, QpdfCheckFlagsABrokenFile) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   fvtest::ScopedTempDir dir;
   std::ofstream(dir.Child("bad.pdf")) << "%PDF-1.4\nnot really a pdf\n";
   auto r = fvtest::QpdfCheck(dir.Child("bad.pdf"));
   EXPECT_NE(r.status, 0);
+}
+
+TEST(Needs, MissingToolOrDataFailsNamingThePackage) {
+  fvtest::ScopedTempDir empty;
+  {
+    fvtest::ScopedEnv path("PATH", empty.path());
+    ::testing::AssertionResult tool = fvtest::NeedTool("pdftotext");
+    EXPECT_FALSE(tool);
+    EXPECT_NE(std::string(tool.message()).find("package poppler-utils"), std::string::npos) << tool.message();
+    EXPECT_NE(std::string(tool.message()).find("tools/setup.sh"), std::string::npos) << tool.message();
+    ::testing::AssertionResult unknown = fvtest::NeedTool("no-such-program-xyz");
+    EXPECT_FALSE(unknown);
+    EXPECT_NE(std::string(unknown.message()).find("no-such-program-xyz"), std::string::npos);
+  }
+  ::testing::AssertionResult package = fvtest::NeedPackage("no-such-package");
+  EXPECT_FALSE(package);
+  EXPECT_NE(std::string(package.message()).find("no-such-package"), std::string::npos);
+  EXPECT_FALSE(fvtest::NeedTestLocale("xx_NOWHERE.UTF-8"));
+}
+
+// Everything the suite needs is installed by tools/setup.sh; this lists it in
+// one place so that a machine where setup has not run says what is missing.
+TEST(Needs, SetupInstalledWhatTheTestsUse) {
+  for (const char* tool : {"qpdf", "pdftotext", "pdfinfo", "pdffonts", "pdftoppm", "mutool", "xmllint",
+                           "openssl", "file", "identify", "python3", "xdg-open"})
+    EXPECT_TRUE(fvtest::NeedTool(tool));
+  for (const char* package : {"poppler-data", "tzdata", "tesseract-ocr-eng", "fonts-liberation2",
+                              "fonts-dejavu-core", "fonts-wqy-microhei", "fonts-freefont-otf"})
+    EXPECT_TRUE(fvtest::NeedPackage(package));
+  EXPECT_TRUE(fvtest::NeedTestLocale());
 }

@@ -8,6 +8,7 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_number_text.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ TEST(NumberText, Format_UnderCommaLocale_WritesPoint) {
       break;
     }
   }
-  if (!chosen)
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ASSERT_TRUE(chosen) << fvtest::NeedTestLocale().message();
   CFX_ByteString b;
   b.Format("%.2f %g", 1.5, 0.25);
   CFX_WideString w;

@@ -13,6 +13,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ std::map<std::string, std::string> QpdfFields(const std::string& json) {
 
 TEST(CorpusForms, EveryFieldMatchesQpdf) {
   std::vector<std::string> pdfs = fvtest::ListCorpusPdfs();
-  if (pdfs.empty() || !fvtest::IsToolAvailable("qpdf"))
-    GTEST_SKIP() << "no corpus or no qpdf";
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  if (pdfs.empty()) GTEST_SKIP() << "no corpus";
   int forms = 0;
   std::vector<std::string> failures;
   for (const std::string& path : pdfs) {

@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(SaveReload, WrittenStructuresSurviveAFullSave) {
     CPDF_Creator creator(pDoc);
     ASSERT_TRUE(creator.Create(path.c_str())) << creator.GetLastError().ToStdString();
   }
-  if (fvtest::IsToolAvailable("qpdf")) {
+  if (fvtest::HasTool("qpdf")) {
     fvtest::ToolResult check = fvtest::QpdfCheck(path);
     EXPECT_EQ(check.status, 0) << check.output;
   }

@@ -18,6 +18,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -314,11 +315,11 @@ TEST(ImageCodec, Resolution_ReadableByOutsideTools) {
   std::string jpegPath = dir.Child("a.jpg"), pngPath = dir.Child("a.png");
   ASSERT_TRUE(FXCodec_WriteFile(CFX_ByteString(jpegPath), jpeg));
   ASSERT_TRUE(FXCodec_WriteFile(CFX_ByteString(pngPath), png));
-  if (fvtest::IsToolAvailable("file")) {
+  if (fvtest::HasTool("file")) {
     fvtest::ToolResult r = fvtest::RunTool({"file", jpegPath});
     EXPECT_NE(r.output.find("density 300x300"), std::string::npos) << r.output;
   }
-  if (fvtest::IsToolAvailable("identify")) {
+  if (fvtest::HasTool("identify")) {
     fvtest::ToolResult r =
         fvtest::RunTool({"identify", "-format", "%[interlace] %x %U", pngPath});
     EXPECT_EQ(r.status, 0) << r.output;

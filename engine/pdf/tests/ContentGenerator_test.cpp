@@ -17,6 +17,7 @@
 #include "engine/pdf/tests/PageContentCompare.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST(ContentGenerator, RegeneratedPageDrawsLikeTheOriginalAndPassesQpdf) {
   std::string out = dir.Child("regenerated.pdf");
   CPDF_Creator creator(doc);
   ASSERT_TRUE(creator.Create(out.c_str()));
-  if (fvtest::IsToolAvailable("qpdf")) {
+  if (fvtest::HasTool("qpdf")) {
     fvtest::ToolResult check = fvtest::QpdfCheck(out);
     EXPECT_EQ(check.status, 0) << check.output;
   }

@@ -12,6 +12,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_P(PageContentCorpus, RegeneratedPagesParseAndDrawLikeTheOriginal) {
       EXPECT_LE(pagetest::DiffRatio(*before, *after), kMaxDiff);
     }
   }
-  if (!regenerated || !fvtest::IsToolAvailable("qpdf") || Tolerated(name, kQpdfCheck)) return;
+  if (!regenerated || Tolerated(name, kQpdfCheck) || !fvtest::HasTool("qpdf")) return;
   // The original's own complaints are not ours.
   if (fvtest::QpdfCheck(path).status != 0) return;
   fvtest::ScopedTempDir dir;

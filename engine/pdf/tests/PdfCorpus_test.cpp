@@ -12,6 +12,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_P(PdfCorpus, OpensOrFailsWithCode_SavesFullPackedAndIncremental) {
   }
   CPDF_Document* doc = parser.GetDocument();
   const int pages = doc->GetPageCount();
-  const bool qpdf = fvtest::IsToolAvailable("qpdf");
+  const bool qpdf = fvtest::HasTool("qpdf");
 
   const std::string full = dir.Child("full.pdf");
   CPDF_Creator creator(doc);

@@ -16,6 +16,7 @@
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST(PdfCustomSecurity, CallersHandlerEncryptsWhatReadersDecryptWithTheMatchingD
     EXPECT_EQ(reread.IsXRefStream(), c.flags != 0);
     EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("Secret"), "hidden text");
     EXPECT_EQ(Contents(reread.GetDocument()), "BT /F1 12 Tf 72 720 Td (Hello) Tj ET");
-    if (fvtest::IsToolAvailable("qpdf")) {
+    if (fvtest::HasTool("qpdf")) {
       fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=owner", out});
       EXPECT_EQ(r.status, 0) << r.output;
     }
@@ -244,7 +245,7 @@ TEST(PdfCustomSecurity, MetadataCanStayReadable) {
   CPDF_StreamAcc acc;
   ASSERT_TRUE(acc.LoadAllData(reread.GetDocument()->GetRoot()->GetStream("Metadata")));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()), xmp);
-  if (fvtest::IsToolAvailable("qpdf")) {
+  if (fvtest::HasTool("qpdf")) {
     fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", out});
     EXPECT_EQ(r.status, 0) << r.output;
   }

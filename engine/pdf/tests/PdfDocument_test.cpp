@@ -24,6 +24,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::string Pages(CPDF_Document* doc) {
 }
 
 void ExpectQpdfClean(const std::string& path) {
-  if (!fvtest::IsToolAvailable("qpdf")) return;
+  if (!fvtest::HasTool("qpdf")) return;
   fvtest::ToolResult r = fvtest::QpdfCheck(path);
   EXPECT_EQ(r.status, 0) << r.output;
 }
@@ -558,7 +559,7 @@ TEST(PdfDocument, FullSave_ReplacesMalformedIdWithSameFreshOneEachTime) {
     const std::vector<std::string> second = FullSaveId(pdf, dir.Child("b.pdf"));
     ASSERT_EQ(second.size(), 2u) << id;
     EXPECT_EQ(first[0], second[0]) << id << ": the same document gets the same ID";
-    if (fvtest::IsToolAvailable("qpdf")) {
+    if (fvtest::HasTool("qpdf")) {
       fvtest::ToolResult r = fvtest::QpdfCheck(dir.Child("a.pdf"));
       EXPECT_EQ(r.status, 0) << id << ": " << r.output;
     }
@@ -617,7 +618,7 @@ TEST(PdfDocument, FullSave_OfDamagedFileKeepsReadableObjectsOnly) {
   const std::string original = pdftest::ReadFile(path);
   const std::string update = pdftest::ReadFile(dir.Child("update.pdf")).substr(original.size());
   EXPECT_EQ(update.find("\n20 0 obj"), std::string::npos);
-  if (fvtest::IsToolAvailable("qpdf")) {
+  if (fvtest::HasTool("qpdf")) {
     for (const char* name : {"full.pdf", "update.pdf"}) {
       fvtest::ToolResult r = fvtest::QpdfCheck(dir.Child(name));
       EXPECT_EQ(r.status, 0) << name << ": " << r.output;

@@ -25,6 +25,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -356,8 +357,8 @@ std::string WriteTextWithSystemFont(const std::string& dir, const CFX_WideString
 }
 
 TEST(PdfFont, SystemFontEmbedded_ListedAsSubsetAndExtractable) {
-  if (!fvtest::IsToolAvailable("pdffonts") || !fvtest::IsToolAvailable("pdftotext"))
-    GTEST_SKIP() << "poppler tools missing";
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
   fvtest::ScopedTempDir dir;
   std::string path = WriteTextWithSystemFont(dir.path(), CFX_WideString(u"Hello, w\u00F6rld \u20AC5"), TRUE);
   ASSERT_FALSE(path.empty());
@@ -372,15 +373,15 @@ TEST(PdfFont, SystemFontEmbedded_ListedAsSubsetAndExtractable) {
   EXPECT_NE(fontLine.find("yes yes yes"), std::string::npos) << "emb sub uni: " << fontLine;
   fvtest::ToolResult text = fvtest::PdfToText(path);
   EXPECT_NE(text.output.find("Hello, w\xC3\xB6rld \xE2\x82\xAC" "5"), std::string::npos) << text.output;
-  if (fvtest::IsToolAvailable("qpdf")) {
+  if (fvtest::HasTool("qpdf")) {
     fvtest::ToolResult check = fvtest::QpdfCheck(path);
     EXPECT_EQ(check.status, 0) << check.output;
   }
 }
 
 TEST(PdfFont, SystemFontEmbedded_WriterCompletesFontsItself) {
-  if (!fvtest::IsToolAvailable("pdffonts") || !fvtest::IsToolAvailable("pdftotext"))
-    GTEST_SKIP() << "poppler tools missing";
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
   fvtest::ScopedTempDir dir;
   std::string path =
       WriteTextWithSystemFont(dir.path(), CFX_WideString(u"Unfinished \u00E9t\u00E9"), TRUE, "Arial", 0, false);
@@ -417,7 +418,7 @@ TEST(PdfFont, FinishingTwiceThenWritingChangesNothing) {
 }
 
 TEST(PdfFont, SystemFontNotEmbedded_IsSimpleWinAnsiFont) {
-  if (!fvtest::IsToolAvailable("pdffonts")) GTEST_SKIP() << "poppler tools missing";
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
   fvtest::ScopedTempDir dir;
   std::string path = WriteTextWithSystemFont(dir.path(), CFX_WideString(u"Plain \u20AC1"), FALSE);
   fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", path});
@@ -428,7 +429,8 @@ TEST(PdfFont, SystemFontNotEmbedded_IsSimpleWinAnsiFont) {
 }
 
 TEST(PdfFont, CJKFontNotEmbedded_UsesTheCollectionsUnicodeCMap) {
-  if (!fvtest::IsToolAvailable("pdffonts")) GTEST_SKIP() << "poppler tools missing";
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-wqy-microhei"));
   fvtest::ScopedTempDir dir;
   std::string path =
       WriteTextWithSystemFont(dir.path(), CFX_WideString(u"\u4E2D\u6587 ABC"), FALSE, "SimSun", 134);
@@ -595,7 +597,7 @@ TEST(PdfFont, CorpusFonts_UnicodeAndWidthsOfKnownCodes) {
 // Every font pdffonts lists on the first pages of a corpus file loads, with
 // the same kind and embedding.
 TEST(PdfFont, CorpusFonts_KindAndEmbeddingAgreeWithPdffonts) {
-  if (!fvtest::IsToolAvailable("pdffonts")) GTEST_SKIP() << "pdffonts missing";
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
   std::vector<std::string> files = fvtest::ListCorpusPdfs();
   if (files.empty()) GTEST_SKIP() << "no corpus";
   // Files whose fonts we read differently on purpose.
@@ -745,9 +747,10 @@ long InkOfRenderedPage(const std::string& pdf, const std::string& outBase) {
 
 TEST(PdfFont, OpenTypeCFFFont_EmbeddedWholeAndDrawn) {
   for (const char* tool : {"pdffonts", "pdftotext", "pdftoppm", "qpdf"})
-    if (!fvtest::IsToolAvailable(tool)) GTEST_SKIP() << tool << " missing";
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-freefont-otf"));
   std::shared_ptr<CFX_Font> cff = FindInstalledCFFFont();
-  if (!cff) GTEST_SKIP() << "no OpenType CFF font installed";
+  ASSERT_TRUE(cff) << "no embeddable OpenType CFF face found";
   fvtest::ScopedTempDir dir;
   BOOL embedded = FALSE;
   std::string path =
@@ -837,8 +840,9 @@ TEST(PdfFont, OpenTypeCFFKind_ReadFromTopDictionary) {
 
 // Restricted-licence CFF fonts stay unembedded, like TrueType ones.
 TEST(PdfFont, OpenTypeCFFFont_RestrictedLicenceNotEmbedded) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-freefont-otf"));
   std::shared_ptr<CFX_Font> cff = FindInstalledCFFFont();
-  if (!cff) GTEST_SKIP() << "no OpenType CFF font installed";
+  ASSERT_TRUE(cff) << "no embeddable OpenType CFF face found";
   std::vector<uint8_t> bytes(cff->GetFontData(), cff->GetFontData() + cff->GetFontDataSize());
   size_t fsType = 0;
   const size_t numTables = (bytes[4] << 8) | bytes[5];

@@ -16,6 +16,7 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "engine/pdf/CPDF_String.h"
 #include "engine/pdf/pdf_object_text.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ TEST(PdfObjects, WrittenReals_ReadBackToTheSameValue) {
 TEST(PdfObjects, WrittenReals_UseAPointUnderADecimalCommaLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = previous ? previous : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << fvtest::NeedTestLocale().message();
   CPDF_Array a;
   a.AddNumber(0.5f);
   a.AddNumber(595.2756f);

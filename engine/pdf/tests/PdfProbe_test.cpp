@@ -13,6 +13,7 @@
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST_F(ProbeSample, Roundtrip_RegeneratedContentKeepsPageAndText) {
   const std::string out = dir_.Child("rt.pdf");
   fvtest::ToolResult r = Probe({"roundtrip", sample_, out});
   ASSERT_EQ(r.status, 0) << r.output;
-  if (fvtest::IsToolAvailable("qpdf")) {
+  if (fvtest::HasTool("qpdf")) {
     fvtest::ToolResult check = fvtest::QpdfCheck(out);
     EXPECT_EQ(check.status, 0) << check.output;
   }

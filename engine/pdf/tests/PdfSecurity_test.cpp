@@ -13,6 +13,7 @@
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(PdfSecurity, StandardSecurity_WritesEachMethodAndAuthenticatesBothPasswords
     EXPECT_TRUE(parser.IsOwner());
     EXPECT_EQ(parser.GetDocument()->GetUserPermissions(), 0xFFFFFFFFu);
 
-    if (fvtest::IsToolAvailable("qpdf")) {
+    if (fvtest::HasTool("qpdf")) {
       fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--show-encryption", "--password=user", path});
       EXPECT_EQ(r.status, 0) << r.output;
       EXPECT_NE(r.output.find(m.qpdfRevision), std::string::npos) << r.output;
@@ -98,7 +99,7 @@ TEST(PdfSecurity, StandardSecurity_WritesEachMethodAndAuthenticatesBothPasswords
       r = fvtest::RunTool({"qpdf", "--check", "--password=owner", path});
       EXPECT_EQ(r.status, 0) << r.output;
     }
-    if (fvtest::IsToolAvailable("pdfinfo")) {
+    if (fvtest::HasTool("pdfinfo")) {
       fvtest::ToolResult r = fvtest::RunTool({"pdfinfo", "-upw", "user", path});
       EXPECT_EQ(r.status, 0) << r.output;
       EXPECT_NE(r.output.find("yes (print:no copy:no"), std::string::npos) << r.output;
@@ -155,7 +156,7 @@ TEST(PdfSecurity, IncrementalUpdateOfEncryptedFileIsEncryptedToo) {
   reread.SetPassword("user");
   ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
   EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("Added"), "appended secret");
-  if (fvtest::IsToolAvailable("qpdf")) {
+  if (fvtest::HasTool("qpdf")) {
     fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
     EXPECT_EQ(r.status, 0) << r.output;
   }
@@ -218,7 +219,7 @@ TEST(PdfSecurity, SignatureContentsStayUnencrypted) {
   CPDF_Parser third;
   ASSERT_EQ(third.StartParse(updated.c_str()), 0u);
   EXPECT_EQ(third.GetDocument()->GetRoot()->GetDict("Later")->GetString("Contents"), CFX_ByteString("\xAA\xBB\xCC", 3));
-  if (fvtest::IsToolAvailable("qpdf")) {
+  if (fvtest::HasTool("qpdf")) {
     fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=owner", out});
     EXPECT_EQ(r.status, 0) << r.output;
     r = fvtest::RunTool({"qpdf", "--password=owner", "--show-object=" + std::to_string(saved->GetObjNum()), out});
@@ -262,7 +263,7 @@ TEST(PdfSecurity, SignaturePlaceholdersStayPatchable) {
     CPDF_Parser reread;
     ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
     EXPECT_EQ(reread.GetDocument()->GetRoot()->GetDict("SigHolder")->GetString("Contents"), zeros.c_str());
-    if (fvtest::IsToolAvailable("qpdf")) {
+    if (fvtest::HasTool("qpdf")) {
       fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=owner", out});
       EXPECT_EQ(r.status, 0) << r.output;
     }
@@ -308,7 +309,7 @@ TEST(PdfSecurity, ObjectStreamSave_KeepsEverythingEncrypted) {
     EXPECT_EQ(saved->GetRoot()->GetDict("SigHolder")->GetString("Reason"), "private reason");
     EXPECT_EQ(saved->GetRoot()->GetDict("SigHolder")->GetString("Contents"), std::string(16, '0').c_str());
     EXPECT_EQ(Contents(saved), "BT /F1 12 Tf 72 720 Td (Hello) Tj ET");
-    if (fvtest::IsToolAvailable("qpdf")) {
+    if (fvtest::HasTool("qpdf")) {
       fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
       EXPECT_EQ(r.status, 0) << r.output;
     }
@@ -373,7 +374,7 @@ TEST(PdfSecurity, EngineForm_WritesTheStandardDictionaries) {
     ASSERT_EQ(parser.StartParse(out.c_str()), 0u);
     EXPECT_TRUE(parser.IsOwner());
 
-    if (fvtest::IsToolAvailable("qpdf")) {
+    if (fvtest::HasTool("qpdf")) {
       fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
       EXPECT_EQ(r.status, 0) << r.output;
       r = fvtest::RunTool({"qpdf", "--show-encryption", "--password=owner", out});
@@ -436,7 +437,7 @@ TEST(PdfSecurity, UpdateAES256Security_KeepsTheKeyAndChangesWhatIsAsked) {
       EXPECT_TRUE(check.IsOwner());
       check.SetPassword(step.refused);
       EXPECT_TRUE(check.StartParse(out.c_str()) == PDFPARSE_ERROR_PASSWORD || !check.IsOwner());
-      if (fvtest::IsToolAvailable("qpdf")) {
+      if (fvtest::HasTool("qpdf")) {
         fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", std::string("--password=") + step.openAsOwner, out});
         EXPECT_EQ(r.status, 0) << r.output;
       }
@@ -472,7 +473,7 @@ TEST(PdfSecurity, EmptyStreamsStayWellFormedWhenEncrypted) {
     CPDF_StreamAcc acc;
     ASSERT_TRUE(acc.LoadAllData(parser.GetDocument()->GetPage(0)->GetStream("Contents")));
     EXPECT_EQ(acc.GetSize(), 0u);
-    if (fvtest::IsToolAvailable("qpdf")) {
+    if (fvtest::HasTool("qpdf")) {
       fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
       EXPECT_EQ(r.status, 0) << r.output;
     }
@@ -507,7 +508,7 @@ TEST(PdfSecurity, UpdateAfterAFullSaveWithOtherSecurityKeepsTheFilesOwn) {
   EXPECT_EQ(reread.GetSecurityRevision(), kMethods[1].r);
   EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("Later"), "added later");
   EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("Secret"), "hidden text");
-  if (fvtest::IsToolAvailable("qpdf")) {
+  if (fvtest::HasTool("qpdf")) {
     fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
     EXPECT_EQ(r.status, 0) << r.output;
   }
@@ -529,7 +530,7 @@ TEST(PdfSecurity, FileWithoutIdGetsTheOneItsKeyWasMadeFor) {
     ASSERT_EQ(parser.StartParse(out.c_str()), 0u);
     ASSERT_NE(parser.GetIDArray(), nullptr);
     EXPECT_EQ(Contents(parser.GetDocument()), "BT /F1 12 Tf 72 720 Td (Hello) Tj ET");
-    if (fvtest::IsToolAvailable("qpdf")) {
+    if (fvtest::HasTool("qpdf")) {
       fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
       EXPECT_EQ(r.status, 0) << r.output;
     }

@@ -22,6 +22,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class ProbeCorpus : public ::testing::Test {
 // First pages drawn by pdfprobe and by `mutool draw` at the same resolution
 // agree up to anti-aliasing.
 TEST_F(ProbeCorpus, Render_AgreesWithMutoolDraw) {
-  if (!fvtest::IsToolAvailable("mutool")) GTEST_SKIP() << "mutool missing";
+  ASSERT_TRUE(fvtest::NeedTool("mutool"));
   if (fvtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
   struct Case {
     const char* file;
@@ -130,7 +131,7 @@ TEST_F(ProbeCorpus, Render_AgreesWithMutoolDraw) {
 }
 
 TEST_F(ProbeCorpus, Roundtrip_PassesQpdfCheckWithSamePageCount) {
-  if (!fvtest::IsToolAvailable("qpdf")) GTEST_SKIP() << "qpdf missing";
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   if (fvtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
   for (const char* name : {"firefox_logo.pdf", "cid_cff.pdf", "textfields.pdf", "annotation-stamp.pdf",
                            "160F-2019.pdf", "two_pages.pdf", "prefilled_f1040.pdf", "sizes.pdf"}) {
@@ -147,7 +148,7 @@ TEST_F(ProbeCorpus, Roundtrip_PassesQpdfCheckWithSamePageCount) {
 }
 
 TEST_F(ProbeCorpus, Text_SameWordsAsPdftotext) {
-  if (!fvtest::IsToolAvailable("pdftotext")) GTEST_SKIP() << "pdftotext missing";
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
   for (int page = 1; page <= 3; ++page) {
     SCOPED_TRACE(page);
     fvtest::ToolResult ours = Probe({"text", Welcome(), std::to_string(page)});
@@ -183,7 +184,7 @@ TEST_F(ProbeCorpus, Find_HitsLieOnThePageAndMatchTextOccurrences) {
     EXPECT_GT(x1 - x0, y1 - y0) << "a word is wider than high: " << line;
   }
   EXPECT_GE(pages.size(), 2u);
-  if (!fvtest::IsToolAvailable("pdftotext")) return;
+  if (!fvtest::HasTool("pdftotext")) return;
   fvtest::ToolResult text = fvtest::RunTool({"pdftotext", "-q", Welcome(), "-"});
   int count = 0;
   std::string lower = text.output;
@@ -193,7 +194,7 @@ TEST_F(ProbeCorpus, Find_HitsLieOnThePageAndMatchTextOccurrences) {
 }
 
 TEST_F(ProbeCorpus, Fonts_MatchPdffontsNamesAndObjects) {
-  if (!fvtest::IsToolAvailable("pdffonts")) GTEST_SKIP() << "pdffonts missing";
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
   if (fvtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
   for (const char* name : {"160F-2019.pdf", "prefilled_f1040.pdf", "arial_unicode_ab_cidfont.pdf"}) {
     SCOPED_TRACE(name);
@@ -224,7 +225,7 @@ TEST_F(ProbeCorpus, Fonts_MatchPdffontsNamesAndObjects) {
 }
 
 TEST_F(ProbeCorpus, Forms_FieldNamesMatchQpdf) {
-  if (!fvtest::IsToolAvailable("qpdf")) GTEST_SKIP() << "qpdf missing";
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   if (fvtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
   for (const char* name : {"prefilled_f1040.pdf", "textfields.pdf", "resetform.pdf"}) {
     SCOPED_TRACE(name);

@@ -14,6 +14,7 @@
 #include "engine/text/tests/TextPdfBuilder.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(HebrewPage, VisualOrderIsReadBackInReadingOrder) {
 }
 
 TEST_F(HebrewPage, AgreesWithPdftotext) {
-  if (!fvtest::IsToolAvailable("pdftotext")) GTEST_SKIP() << "pdftotext not installed";
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
   fvtest::ScopedTempDir dir;
   std::string path = dir.Child("hebrew.pdf");
   std::ofstream(path, std::ios::binary) << bytes_;

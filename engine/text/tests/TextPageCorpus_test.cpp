@@ -14,6 +14,7 @@
 #include "engine/text/text_chars.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ std::u16string OurText(CPDF_Document* doc, int pages) {
 // Our page text agrees word by word with poppler's on every corpus file it
 // extracts text from.
 TEST(TextPageCorpus, WordsAgreeWithPdftotext) {
-  if (!fvtest::IsToolAvailable("pdftotext")) GTEST_SKIP() << "pdftotext missing";
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
   std::vector<std::string> files = fvtest::ListCorpusPdfs();
   if (files.empty()) GTEST_SKIP() << "no corpus";
   // Files where the two extractors differ for a known reason.

@@ -5,6 +5,7 @@
 
 #include "platform/sysinfo/local_time.h"
 #include "testing/ScopedEnv.h"
+#include "testing/needs.h"
 
 namespace platform {
 namespace {
@@ -23,11 +24,8 @@ time_t Utc(int year, int month, int day, int hour, int minute = 0, int second = 
   return timegm(&t);
 }
 
-bool HaveZone(const char* zone) {
-  return access((std::string("/usr/share/zoneinfo/") + zone).c_str(), R_OK) == 0;
-}
-
 TEST(LocalTime, BiasIsUtcMinusLocalWithDaylightSaving) {
+  ASSERT_TRUE(fvtest::NeedPackage("tzdata"));
   struct Case {
     const char* zone;
     time_t moment;
@@ -46,14 +44,13 @@ TEST(LocalTime, BiasIsUtcMinusLocalWithDaylightSaving) {
       {"UTC", Utc(2024, 7, 15, 12), 0},
   };
   for (const Case& c : cases) {
-    if (!HaveZone(c.zone)) continue;
     ScopedEnv tz("TZ", std::string(c.zone));
     EXPECT_EQ(GetTimeZoneBias(c.moment), c.bias) << c.zone << " at " << c.moment;
   }
 }
 
 TEST(LocalTime, LocalSystemTimeFollowsTheZone) {
-  if (!HaveZone("Europe/Berlin")) GTEST_SKIP() << "no zone data";
+  ASSERT_TRUE(fvtest::NeedPackage("tzdata"));
   const int64_t ms = static_cast<int64_t>(Utc(2024, 7, 15, 23, 34, 56)) * 1000 + 789;
   {
     ScopedEnv tz("TZ", "Europe/Berlin");
@@ -86,6 +83,7 @@ TEST(LocalTime, MomentsBefore1970SplitMillisecondsDownward) {
 }
 
 TEST(LocalTime, TimeZoneInformationSeparatesStandardAndDaylight) {
+  ASSERT_TRUE(fvtest::NeedPackage("tzdata"));
   struct Case {
     const char* zone;
     time_t moment;
@@ -103,7 +101,6 @@ TEST(LocalTime, TimeZoneInformationSeparatesStandardAndDaylight) {
       {"UTC", Utc(2024, 7, 15, 12), kTimeZoneIdUnknown, 0, 0, "UTC"},
   };
   for (const Case& c : cases) {
-    if (!HaveZone(c.zone)) continue;
     ScopedEnv tz("TZ", std::string(c.zone));
     TimeZoneInfo info;
     EXPECT_EQ(GetTimeZoneInformation(&info, c.moment), c.id) << c.zone;
