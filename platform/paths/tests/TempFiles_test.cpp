@@ -30,9 +30,9 @@ TEST(TempFiles, CreateTempFile_MakesUniquePrivateEmptyFiles) {
   const mode_t old = umask(0);  // the 0600 must not depend on the umask
   std::set<std::string> names;
   for (int i = 0; i < 20; ++i) {
-    const std::string path = CreateTempFile(dir.path(), "FOX");
+    const std::string path = CreateTempFile(dir.path(), "FVT");
     ASSERT_FALSE(path.empty());
-    EXPECT_EQ(path.rfind(dir.path() + "/FOX", 0), 0u) << path;
+    EXPECT_EQ(path.rfind(dir.path() + "/FVT", 0), 0u) << path;
     EXPECT_EQ(path.substr(path.size() - 4), ".tmp");
     const mode_t mode = ModeOf(path);
     EXPECT_TRUE(S_ISREG(mode));
@@ -49,8 +49,8 @@ TEST(TempFiles, CreateTempFile_MakesUniquePrivateEmptyFiles) {
 TEST(TempFiles, CreateTempFile_DefaultsToTempFolderAndWideFormAgrees) {
   ScopedTempDir dir;
   ScopedEnv tmp("TMPDIR", dir.path());
-  const std::string path = CreateTempFile("", "fox");
-  EXPECT_EQ(path.rfind(dir.path() + "/fox", 0), 0u) << path;
+  const std::string path = CreateTempFile("", "fvt");
+  EXPECT_EQ(path.rfind(dir.path() + "/fvt", 0), 0u) << path;
   const std::u16string wide = CreateTempFileW(GetTempPathW(), u"marlowenPDFEditor");
   ASSERT_FALSE(wide.empty());
   EXPECT_EQ(access(Utf16ToUtf8(wide).c_str(), F_OK), 0);
