@@ -209,7 +209,11 @@ CPDF_Object* CPDF_StreamContentParser::ReadObject(TokenType type, const CFX_Byte
         TokenType tt = NextToken(&t);
         if (tt == kArrayEnd || tt == kEof) break;
         if (tt == kKeyword && !(t == "true" || t == "false" || t == "null")) {
-          // An operator inside an array: the array is broken; give it back up to here.
+          // An operator or stray word inside an array ("[(a) -20 (b) Tf (c)] TJ"
+          // from some writers): skipped when the array closes soon after, as
+          // other readers do. Otherwise the array is unterminated: it ends
+          // here and the word is read again as an operator.
+          if (m_Pos <= m_ArrayCloseAt || ArrayClosesSoon()) continue;
           m_Pos -= t.GetLength();
           break;
         }
@@ -237,6 +241,41 @@ CPDF_Object* CPDF_StreamContentParser::ReadObject(TokenType type, const CFX_Byte
     default:
       return nullptr;
   }
+}
+
+bool CPDF_StreamContentParser::ArrayClosesSoon() {
+  constexpr size_t kLookahead = 4096;
+  const size_t end = std::min(m_Data.size(), m_Pos + kLookahead);
+  size_t p = m_Pos;
+  while (p < end) {
+    const BYTE c = m_Data[p];
+    if (c == ']') {
+      m_ArrayCloseAt = p;
+      return true;
+    }
+    if (c == '[' || c == '{' || (c == '<' && p + 1 < end && m_Data[p + 1] == '<') || c == '>') return false;
+    if (c == '(') {
+      // A literal string: balanced parentheses, backslash escapes.
+      int depth = 1;
+      for (++p; p < end && depth > 0; ++p) {
+        if (m_Data[p] == '\\') ++p;
+        else if (m_Data[p] == '(') ++depth;
+        else if (m_Data[p] == ')') --depth;
+      }
+      continue;
+    }
+    if (c == '<') {
+      while (p < end && m_Data[p] != '>') ++p;
+      ++p;
+      continue;
+    }
+    if (c == '%') {
+      while (p < end && m_Data[p] != '\r' && m_Data[p] != '\n') ++p;
+      continue;
+    }
+    ++p;
+  }
+  return false;
 }
 
 BOOL CPDF_StreamContentParser::Continue(IFX_Pause* pPause) {

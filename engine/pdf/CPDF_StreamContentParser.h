@@ -62,6 +62,9 @@ class CPDF_StreamContentParser {
   TokenType NextToken(CFX_ByteString* pText);
   void SkipWhite();
   CPDF_Object* ReadObject(TokenType type, const CFX_ByteString& text, int depth);
+  // Whether the array being read closes ("]") a little further on, with no
+  // nested array or dictionary before; scans at most a few kilobytes.
+  bool ArrayClosesSoon();
   void OnOperator(const CFX_ByteString& op);
   void ClearOperands();
   float GetNumber(int fromEnd) const;  // 0 is the last operand
@@ -92,6 +95,8 @@ class CPDF_StreamContentParser {
   std::set<const CPDF_Stream*>* m_pChain;
   std::vector<BYTE> m_Data;
   size_t m_Pos = 0;
+  // Where the array being read is known to close (ArrayClosesSoon found it).
+  size_t m_ArrayCloseAt = 0;
   std::vector<std::unique_ptr<CPDF_Object, CPDF_ObjectDeleter>> m_Operands;
   CPDF_AllStates m_States;
   std::vector<CPDF_AllStates> m_StateStack;

@@ -232,6 +232,33 @@ TEST(ContentParserHostile, DistinctFormsNestOnlyToTheLimit) {
   EXPECT_GT(depth, 5);
 }
 
+// A word inside an array that closes is skipped, as other readers do; an
+// array that does not close ends at the first word, which runs as an
+// operator.
+TEST(ContentParser, StrayWordsInsideArrays) {
+  struct Case {
+    const char* content;
+    std::vector<int> types;  // of the page objects
+    int chars;               // of the last object, a text object
+  } cases[] = {
+      {"BT /F1 10 Tf [(AB) -100 (C) Tf (D)] TJ ET", {PDFPAGE_TEXT}, 4},
+      {"BT /F1 10 Tf [(AB) bogus 12 Tw (CD)] TJ ET", {PDFPAGE_TEXT}, 4},
+      {"[3 2 d 0 0 10 10 re f BT /F1 10 Tf (AB) Tj ET", {PDFPAGE_PATH, PDFPAGE_TEXT}, 2},
+      {"BT /F1 10 Tf [(AB) (C) ET 0 0 10 10 re f BT /F1 10 Tf (D) Tj ET", {PDFPAGE_PATH, PDFPAGE_TEXT}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    auto parser = Open(OnePage(c.content, kFontRes));
+    ASSERT_TRUE(parser);
+    auto page = LoadPage(parser->GetDocument());
+    std::vector<int> types;
+    for (int i = 0; i < page->CountObjects(); ++i) types.push_back(page->GetObjectByIndex(i)->GetType());
+    ASSERT_EQ(types, c.types);
+    auto* last = static_cast<CPDF_TextObject*>(page->GetObjectByIndex(page->CountObjects() - 1));
+    EXPECT_EQ(last->CountChars(), c.chars);
+  }
+}
+
 TEST(ContentParserHostile, TruncatedInlineImagesAndBrokenSyntax) {
   const char* const contents[] = {
       "0 0 1 1 re f BI /W 100 /H 100 /CS /RGB /BPC 8 ID \x01\x02\x03",
