@@ -33,6 +33,23 @@ float SizeOf(const PDFTEXT_SourceChar& ch) {
   return size > 0 ? size : 1.0f;
 }
 
+// What a character covers across the writing direction dir (the axis turned
+// a quarter left from it): from the descent to the ascent of a horizontal
+// glyph, centred on the origin for a vertical one.
+struct Extent {
+  float low = 0, high = 0;
+};
+
+Extent ExtentAcross(const PDFTEXT_SourceChar& ch, const Vec& dir) {
+  const float at = -ch.m_Origin.x * dir.y + ch.m_Origin.y * dir.x;
+  const float h = SizeOf(ch);
+  if (ch.m_bVertical) return Extent{at - 0.5f * h, at + 0.5f * h};
+  // A mirrored text matrix puts the ascent below the baseline.
+  const CFX_Matrix& m = ch.m_Matrix;
+  const bool mirrored = m.a * m.d - m.b * m.c < 0;
+  return mirrored ? Extent{at - 0.8f * h, at + 0.2f * h} : Extent{at - 0.2f * h, at + 0.8f * h};
+}
+
 CFX_PointF CentreOf(const CFX_FloatRect& r) {
   return CFX_PointF((r.left + r.right) / 2, (r.bottom + r.top) / 2);
 }
@@ -114,13 +131,19 @@ void CPDF_TextPageImpl::Build(const std::vector<PDFTEXT_SourceChar>& source) {
   const PDFTEXT_SourceChar* prev = nullptr;  // last character placed
   int lastReal = -1;                         // its index in m_Chars
   int line = 0;
+  // The current line's writing direction and what its characters cover
+  // across it.
+  Vec lineDir;
+  Extent lineExtent;
   for (const PDFTEXT_SourceChar& src : source) {
     FX_WCHAR first = src.m_Text.IsEmpty() ? 0 : src.m_Text.GetAt(0);
-    if (prev) {
+    if (!prev) {
+      lineDir = DirectionOf(src);
+      lineExtent = ExtentAcross(src, lineDir);
+    } else {
       Vec dir = DirectionOf(*prev);
       Vec dirNow = DirectionOf(src);
       float size = std::max(SizeOf(*prev), SizeOf(src));
-      float smaller = std::min(SizeOf(*prev), SizeOf(src));
       float dx = src.m_Origin.x - prev->m_Origin.x;
       float dy = src.m_Origin.y - prev->m_Origin.y;
       float along = dx * dir.x + dy * dir.y - prev->m_Width;
@@ -129,8 +152,21 @@ void CPDF_TextPageImpl::Build(const std::vector<PDFTEXT_SourceChar>& source) {
       // The same glyph drawn again at (almost) the same place as one of the
       // last characters: fake bold.
       if (sameDir && IsRepeat(src, size)) continue;
-      bool newLine = !sameDir || std::fabs(across) > 0.5f * smaller || along < -1.5f * size;
+      // A run joins the line when what it covers across the line overlaps the
+      // line by at least half the smaller height: raised and lowered runs
+      // (exponents, notes, subscripts) stay on their line.
+      const Extent extent = ExtentAcross(src, lineDir);
+      const float overlap = std::min(extent.high, lineExtent.high) - std::max(extent.low, lineExtent.low);
+      const float smallerExtent =
+          std::min(extent.high - extent.low, lineExtent.high - lineExtent.low);
+      bool newLine = !sameDir || overlap < 0.5f * smallerExtent || along < -1.5f * size;
+      if (!newLine) {
+        lineExtent.low = std::min(lineExtent.low, extent.low);
+        lineExtent.high = std::max(lineExtent.high, extent.high);
+      }
       if (newLine) {
+        lineDir = dirNow;
+        lineExtent = ExtentAcross(src, lineDir);
         Char& last = m_Chars[lastReal];
         FX_WCHAR before = 0;
         for (int k = lastReal - 1; k >= 0 && !before; --k) {

@@ -138,4 +138,24 @@ TEST_F(PeerText, OperatorInsideTJArray_KeepsEveryString) {
   EXPECT_EQ(ours, PeerLines());
 }
 
+// Exponents, footnote marks and subscripts: a run raised or lowered by Ts
+// or drawn as a text object of its own a little off the baseline stays on
+// its line, in reading order; the line below stays a line of its own.
+TEST_F(PeerText, RaisedAndLoweredRuns_StayOnTheirLine) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  const std::string content =
+      // "Distance 10" is 63.36 wide at 12 points; "-7" 7.11 at 8 points.
+      "BT /F1 12 Tf 72 700 Td (Distance 10) Tj ET\n"
+      "BT /F1 8 Tf 135.36 705 Td (-7) Tj ET\n"
+      "BT /F1 12 Tf 142.47 700 Td ( m away) Tj ET\n"
+      "BT /F1 12 Tf 72 686 Td (next line) Tj ET\n"
+      "BT /F1 12 Tf 72 640 Td (E = mc) Tj 5 Ts /F1 8 Tf (2) Tj 0 Ts /F1 12 Tf ( exactly) Tj ET\n"
+      "BT /F1 12 Tf 72 600 Td (Water is H) Tj -3 Ts /F1 8 Tf (2) Tj 0 Ts /F1 12 Tf (O) Tj ET\n"
+      "BT /F1 12 Tf 72 560 Td (See note) Tj ET BT /F1 7 Tf 118.7 566 Td (12) Tj ET\n";
+  std::vector<std::string> ours = OurLines("raised.pdf", OnePage(content, {kHelvetica}));
+  EXPECT_EQ(ours, (std::vector<std::string>{"Distance 10-7 m away", "next line", "E = mc2 exactly",
+                                            "Water is H2O", "See note12"}));
+  EXPECT_EQ(ours, PeerLines());
+}
+
 }  // namespace

@@ -42,6 +42,14 @@ TEST(TextPage, SpacingDecisions) {
       {"small kerning gap", {{u"ab", 0, 0, 1}, {u"cd", 11, 0, 2}}, u"abcd"},
       {"shown space gets no second space", {{u"ab ", 0, 0, 1}, {u"cd", 25, 0, 2}}, u"ab cd"},
       {"superscript stays on the line", {{u"x", 0, 0, 1}, {u"2", 5, 3, 2, 3, 6}}, u"x2"},
+      // Size 10 covers -2..8, size 6 raised by r covers r-1.2..r+4.8: they
+      // overlap by half the smaller height (3) up to r = 6.2.
+      {"exponent overlapping by half joins", {{u"10", 0, 0, 1}, {u"-7", 10, 6, 2, 3, 6}}, u"10-7"},
+      {"raised further starts a line", {{u"10", 0, 0, 1}, {u"-7", 10, 6.6f, 2, 3, 6}}, u"10\r\n-7"},
+      {"subscript and the run after it join", {{u"H", 0, 0, 1}, {u"2", 5, -3, 2, 3, 6}, {u"O", 8, 0, 3}},
+       u"H2O"},
+      {"the line after a raised run", {{u"x", 0, 0, 1}, {u"2", 5, 5.5f, 2, 3, 6}, {u"y", 0, -11, 3}},
+       u"x2\r\ny"},
       {"jump back far on the baseline", {{u"abcdef", 100, 0, 1}, {u"gh", 0, 0, 2}}, u"abcdef\r\ngh"},
       {"line above", {{u"ab", 0, 0, 1}, {u"cd", 0, 20, 2}}, u"ab\r\ncd"},
   };
