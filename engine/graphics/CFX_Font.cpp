@@ -303,6 +303,48 @@ std::unique_ptr<CFX_PathData> CFX_Font::LoadGlyphPath(DWORD glyph_index) const {
   return pPath;
 }
 
+std::vector<DWORD> CFX_Font::GetGlyphUnicodes() const {
+  std::lock_guard<std::mutex> guard(m_FaceLock);
+  std::vector<DWORD> unicodes;
+  if (!m_Face || m_Face->num_glyphs <= 0) return unicodes;
+  FT_CharMap chosen = nullptr;
+  int rank = 0;
+  for (int i = 0; i < m_Face->num_charmaps; ++i) {
+    FT_CharMap cmap = m_Face->charmaps[i];
+    int r = cmap->platform_id == 3 && cmap->encoding_id == 10  ? 3
+            : cmap->platform_id == 3 && cmap->encoding_id == 1 ? 2
+            : cmap->platform_id == 0                           ? 1
+                                                               : 0;
+    if (r > rank) {
+      rank = r;
+      chosen = cmap;
+    }
+  }
+  if (!chosen || FT_Set_Charmap(m_Face, chosen) != 0) return unicodes;
+  unicodes.assign(static_cast<size_t>(m_Face->num_glyphs), 0);
+  auto isPrivate = [](FT_ULong u) {
+    return (u >= 0xE000 && u <= 0xF8FF) || u >= 0xF0000;
+  };
+  FT_UInt glyph = 0;
+  // Codes come in increasing order: the first one kept is the lowest.
+  for (FT_ULong code = FT_Get_First_Char(m_Face, &glyph); glyph != 0;
+       code = FT_Get_Next_Char(m_Face, code, &glyph)) {
+    if (glyph >= unicodes.size() || code > 0x10FFFF) continue;
+    DWORD& u = unicodes[glyph];
+    if (u == 0 || (isPrivate(u) && !isPrivate(code))) u = static_cast<DWORD>(code);
+  }
+  return unicodes;
+}
+
+CFX_ByteString CFX_Font::GetGlyphName(DWORD glyph_index) const {
+  std::lock_guard<std::mutex> guard(m_FaceLock);
+  if (!m_Face || !FT_HAS_GLYPH_NAMES(m_Face) || glyph_index >= static_cast<DWORD>(m_Face->num_glyphs))
+    return CFX_ByteString();
+  char name[128] = {};
+  if (FT_Get_Glyph_Name(m_Face, glyph_index, name, sizeof name) != 0) return CFX_ByteString();
+  return CFX_ByteString(name);
+}
+
 WORD CFX_Font::GetEmbeddingPermissions() const {
   if (!m_Face) return 0;
   return FT_Get_FSType_Flags(m_Face);

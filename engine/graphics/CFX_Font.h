@@ -89,6 +89,13 @@ class CFX_Font {
   // Glyph index of a one-byte char code through the face's first charmap
   // (symbol charmaps at 0xF000 + code as well), 0 when none.
   DWORD GetGlyphIndexFromCharCode(DWORD charcode) const;
+  // Unicode of every glyph through the face's Unicode charmap ((3,10), else
+  // (3,1), else a platform-0 one), indexed by glyph; 0 for glyphs it does not
+  // reach. A glyph reached from several code points gets the lowest one
+  // outside the private use area. Empty when the face has no Unicode charmap.
+  std::vector<DWORD> GetGlyphUnicodes() const;
+  // PostScript name of a glyph; empty when the face carries no names.
+  CFX_ByteString GetGlyphName(DWORD glyph_index) const;
   // Advance width of a glyph, thousandths of the em; 0 for a bad glyph.
   int GetGlyphWidth(DWORD glyph_index) const;
   BOOL GetGlyphBBox(DWORD glyph_index, FX_RECT& bbox) const;

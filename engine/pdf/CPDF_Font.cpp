@@ -34,6 +34,10 @@ struct CPDF_Font::Backend {
   // Simple fonts: text of codes whose Differences name spells several
   // characters ("f_f_i", "uni00660069") or carries a suffix ("a.sc").
   std::vector<CFX_WideString> nameText;
+  // Embedded CID fonts: the Unicode of each glyph through the program's own
+  // charmap, for codes no map gives text for.
+  mutable std::once_flag glyphUnicodesOnce;
+  mutable std::vector<DWORD> glyphUnicodes;
   // Fonts made by CPDF_EmbeddedFont: the glyph codes and their text.
   std::shared_ptr<CPDF_Font::GlyphCodeSource> glyphs;
 
@@ -178,6 +182,28 @@ CFX_WideString TextOfCompositeName(const std::string& name) {
     start = end + 1;
   }
   return text;
+}
+
+// Text of a glyph name of a font program: ligature and "uniXXXX" forms
+// with any suffix dropped, then the glyph list. Empty when unknown.
+CFX_WideString TextOfGlyphName(const std::string& name) {
+  CFX_WideString text = TextOfCompositeName(name);
+  if (!text.IsEmpty()) return text;
+  const std::string base = name.substr(0, name.find('.'));
+  int u = fz_unicode_from_glyph_name_strict(base.c_str());
+  // The lenient lookup also reads "uniXXXX" and "uXXXX[XX]", but makes up
+  // values for other unknown names.
+  if (u <= 0 && base.rfind("u", 0) == 0) u = fz_unicode_from_glyph_name(base.c_str());
+  if (u > 0 && u != 0xFFFD) AppendCodePoint(text, u);
+  return text;
+}
+
+// Whether a map's answer is text: U+FFFD (or nothing) says the writer did
+// not know the character either.
+bool IsKnownText(const CFX_WideString& text) {
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text.GetAt(i) != 0xFFFD && text.GetAt(i) != 0) return true;
+  return false;
 }
 
 // Unicode of a code of the ZapfDingbats font's own encoding; 0 when unused.
@@ -670,39 +696,21 @@ CFX_WideString CPDF_Font::UnicodeFromCharCode(DWORD charcode) const {
   CFX_WideString text;
   if (!m_pBackend) return text;
   pdf_font_desc* desc = m_pBackend->desc;
+  // The ToUnicode map, by char code and then by CID.
   if (m_pBackend->codeToUnicode) {
     int out[8];
     int n = pdf_lookup_cmap_full(m_pBackend->codeToUnicode, charcode, out);
-    for (int i = 0; i < n && i < 8; ++i) {
-      int u = out[i];
-      if (u >= 0x10000 && u <= 0x10FFFF) {
-        u -= 0x10000;
-        text += static_cast<FX_WCHAR>(0xD800 + (u >> 10));
-        text += static_cast<FX_WCHAR>(0xDC00 + (u & 0x3FF));
-      } else if (u > 0 && u < 0x10000) {
-        text += static_cast<FX_WCHAR>(u);
-      }
-    }
-    if (!text.IsEmpty()) return text;
+    for (int i = 0; i < n && i < 8; ++i) AppendCodePoint(text, out[i]);
+    if (IsKnownText(text)) return text;
+    text = CFX_WideString();
   }
   DWORD cid = CIDFromCharCode(charcode);
   if (desc->to_unicode) {
     int out[8];
     int n = pdf_lookup_cmap_full(desc->to_unicode, cid, out);
-    if (n > 0) {
-      for (int i = 0; i < n && i < 8; ++i) {
-        int u = out[i];
-        if (u < 0) continue;
-        if (u >= 0x10000 && u <= 0x10FFFF) {
-          u -= 0x10000;
-          text += static_cast<FX_WCHAR>(0xD800 + (u >> 10));
-          text += static_cast<FX_WCHAR>(0xDC00 + (u & 0x3FF));
-        } else if (u < 0x10000) {
-          text += static_cast<FX_WCHAR>(u);
-        }
-      }
-      return text;
-    }
+    for (int i = 0; i < n && i < 8; ++i) AppendCodePoint(text, out[i]);
+    if (IsKnownText(text)) return text;
+    text = CFX_WideString();
   }
   if (charcode < m_pBackend->nameText.size() && !m_pBackend->nameText[charcode].IsEmpty())
     return m_pBackend->nameText[charcode];
@@ -715,10 +723,31 @@ CFX_WideString CPDF_Font::UnicodeFromCharCode(DWORD charcode) const {
     unsigned short u = desc->cid_to_ucs[cid];
     // MuPDF marks unknown codes with U+FFFD (and '?' for unnamed glyphs of
     // simple fonts other than the question mark itself).
-    if (u != 0 && u != 0xFFFD && !(u == '?' && charcode != '?' && m_FontType != PDFFONT_CIDFONT))
+    if (u != 0 && u != 0xFFFD && !(u == '?' && charcode != '?' && m_FontType != PDFFONT_CIDFONT)) {
       text += static_cast<FX_WCHAR>(u);
+      return text;
+    }
   }
-  return text;
+  return GlyphText(charcode);
+}
+
+CFX_WideString CPDF_Font::GlyphText(DWORD charcode) const {
+  // An embedded CID font's program knows its glyphs: through its Unicode
+  // charmap, else through the glyph's name.
+  CFX_WideString text;
+  if (m_FontType != PDFFONT_CIDFONT || !m_bEmbedded || !m_pDeviceFont) return text;
+  const int glyph = GlyphFromCharCode(charcode);
+  if (glyph <= 0) return text;
+  std::call_once(m_pBackend->glyphUnicodesOnce,
+                 [this] { m_pBackend->glyphUnicodes = m_pDeviceFont->GetGlyphUnicodes(); });
+  const std::vector<DWORD>& unicodes = m_pBackend->glyphUnicodes;
+  if (static_cast<size_t>(glyph) < unicodes.size() && unicodes[glyph] != 0) {
+    AppendCodePoint(text, static_cast<int>(unicodes[glyph]));
+    return text;
+  }
+  CFX_ByteString name = m_pDeviceFont->GetGlyphName(static_cast<DWORD>(glyph));
+  if (name.IsEmpty()) return text;
+  return TextOfGlyphName(std::string(name.c_str(), name.GetLength()));
 }
 
 DWORD CPDF_Font::CharCodeFromUnicode(FX_WCHAR unicode) const {

@@ -136,6 +136,9 @@ class CPDF_Font {
 
   // --- Unicode ---
   // Unicode text of a code (several units for ligatures); empty when unknown.
+  // Tried in turn: the ToUnicode map, the encoding or character collection,
+  // and for an embedded CID font its program's Unicode charmap and glyph
+  // names; a map that answers U+FFFD does not count.
   CFX_WideString UnicodeFromCharCode(DWORD charcode) const;
   // A code whose text is the character; PDFFONT_NOCODE when none.
   DWORD CharCodeFromUnicode(FX_WCHAR unicode) const;
@@ -185,6 +188,9 @@ class CPDF_Font {
   struct Backend;
 
   BOOL Load(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict);
+  // Text of a code from the embedded program of a CID font (its Unicode
+  // charmap, then glyph names); empty when it has none.
+  CFX_WideString GlyphText(DWORD charcode) const;
   void LoadFromBackend();
   // A font whose codes are glyph indices of a device font (made by
   // CPDF_EmbeddedFont), put in the document's cache for its dictionary.

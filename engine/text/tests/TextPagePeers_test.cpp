@@ -158,4 +158,102 @@ TEST_F(PeerText, RaisedAndLoweredRuns_StayOnTheirLine) {
   EXPECT_EQ(ours, PeerLines());
 }
 
+// Urdu in a CID-keyed TrueType font (glyph ids as CIDs, shaped forms drawn
+// in visual order) without a usable ToUnicode map.
+class UrduPage : public PeerText {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fvtest::NeedPackage("fonts-dejavu-core"));
+    std::ifstream in(kDejaVuSans, std::ios::binary);
+    program_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(face_.LoadFile(kDejaVuSans));
+  }
+
+  // Glyphs of shaped letters, in reading order.
+  std::vector<DWORD> Glyphs(const std::u16string& shaped) const {
+    std::vector<DWORD> glyphs;
+    for (char16_t c : shaped) glyphs.push_back(face_.GetGlyphIndexFromUnicode(c));
+    return glyphs;
+  }
+  // The glyph of a name; 0 when the program has none of that name.
+  DWORD GlyphNamed(const char* name) const {
+    for (int g = 0; g < face_.GetGlyphCount(); ++g)
+      if (face_.GetGlyphName(g) == name) return static_cast<DWORD>(g);
+    return 0;
+  }
+  // Glyphs drawn left to right (the reverse of reading order) as an
+  // Identity-H string; their widths go to the CID fonts.
+  std::string Shown(const std::vector<DWORD>& readingOrder) {
+    std::string hex;
+    for (auto it = readingOrder.rbegin(); it != readingOrder.rend(); ++it) {
+      EXPECT_NE(*it, 0u);
+      char buf[8];
+      snprintf(buf, sizeof buf, "%04X", *it);
+      hex += buf;
+      widths_ += std::to_string(*it) + " [" + std::to_string(face_.GetGlyphWidth(*it)) + "] ";
+    }
+    return "<" + hex + ">";
+  }
+
+  std::string Type0(int descendant, const std::string& extra = "") const {
+    return "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [" +
+           std::to_string(descendant) + " 0 R] " + extra + ">>";
+  }
+  std::string CIDFont(int descriptor) const {
+    return "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
+           "/Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+           std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 1000 /W [" + widths_ + "] >>";
+  }
+  static std::string Descriptor(int file) {
+    return "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] "
+           "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 " +
+           std::to_string(file) + " 0 R >>";
+  }
+  static std::string FontFile(const std::string& program) {
+    return StreamObject("/Length1 " + std::to_string(program.size()), program);
+  }
+
+  std::string program_;
+  CFX_Font face_;
+  std::string widths_;
+};
+
+// Isolated, initial, medial and final forms of "اردو پاکستان" (Urdu
+// Pakistan), in reading order.
+const std::u16string kUrduPakistan =
+    u"\uFE8D\uFEAD\uFEA9\uFEED \uFB58\uFE8E\uFB90\uFEB4\uFE98\uFE8E\uFEE5";
+
+// Codes without text in the ToUnicode map, or with no map at all, take the
+// Unicode of their glyph from the program's charmap, or from the glyph's
+// name when the charmap does not reach it (the initial form of noon ghunna
+// has no code point); never U+FFFD. The peers installed here (pdftotext
+// 22.12, mutool 1.21) still give glyph ids as characters or U+FFFD for such
+// fonts, so the expected text is written out.
+// The partial map gives the alef forms their base letter and reh U+FFFD,
+// which counts as no answer.
+TEST_F(UrduPage, MissingOrPartialToUnicode_FallsBackToCmapThenGlyphNames) {
+  std::vector<DWORD> glyphs = Glyphs(kUrduPakistan + u" ");
+  glyphs.push_back(GlyphNamed("uni06BA.init"));
+  glyphs.push_back(face_.GetGlyphIndexFromUnicode(0xFE8E));
+  const std::string line = Shown(glyphs);
+  char partialMap[600];
+  snprintf(partialMap, sizeof partialMap,
+           "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Partial def "
+           "1 begincodespacerange <0000> <FFFF> endcodespacerange 3 beginbfchar <%04X> <0627> "
+           "<%04X> <0627> <%04X> <FFFD> endbfchar endcmap CMapName currentdict /CMap defineresource pop "
+           "end end",
+           face_.GetGlyphIndexFromUnicode(0xFE8D), face_.GetGlyphIndexFromUnicode(0xFE8E),
+           face_.GetGlyphIndexFromUnicode(0xFEAD));
+  const std::string content =
+      "BT /F1 14 Tf 72 700 Td " + line + " Tj ET\n" + "BT /F2 14 Tf 72 660 Td " + line + " Tj ET\n";
+  std::vector<std::string> ours =
+      OurLines("urdu.pdf", OnePage(content, {Type0(7), Type0(7, "/ToUnicode 9 0 R ")},
+                                   {CIDFont(8), Descriptor(10), StreamObject("", partialMap), FontFile(program_)}));
+  const std::u16string noMap = kUrduPakistan + u" \u06BA\uFE8E";
+  std::u16string partial = noMap;
+  for (char16_t& c : partial)
+    if (c == 0xFE8D || c == 0xFE8E) c = 0x0627;
+  EXPECT_EQ(ours, (std::vector<std::string>{Utf8(noMap), Utf8(partial)}));
+}
+
 }  // namespace
