@@ -1,6 +1,6 @@
 // Pages whose text other PDF readers agree on and that once came out wrong
-// here: each fixture is written to a file, read by the text page and by
-// pdftotext, and the two must give the same lines.
+// here. Each fixture is written to a file and read by the text page; where
+// the installed pdftotext reads it right too, both must give the same lines.
 
 #include <gtest/gtest.h>
 
@@ -156,6 +156,24 @@ TEST_F(PeerText, RaisedAndLoweredRuns_StayOnTheirLine) {
   EXPECT_EQ(ours, (std::vector<std::string>{"Distance 10-7 m away", "next line", "E = mc2 exactly",
                                             "Water is H2O", "See note12"}));
   EXPECT_EQ(ours, PeerLines());
+}
+
+// Text drawn by annotation appearances (fields, free text, signatures) is
+// not the page's text, although pdftotext prints it.
+TEST_F(PeerText, AnnotationAppearances_StayOutOfThePageText) {
+  std::string bytes = BuildPdfFile({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+      ">> >> /Annots [6 0 R] >>",
+      StreamObject("", "BT /F1 12 Tf 72 700 Td (Page text) Tj ET"),
+      kHelvetica,
+      "<< /Type /Annot /Subtype /FreeText /Rect [72 600 300 630] /DA (/F1 12 Tf) /Contents (Note) "
+      "/AP << /N 7 0 R >> >>",
+      StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 228 30] /Resources << /Font << /F1 5 0 R >> >>",
+                   "BT /F1 12 Tf 4 10 Td (Annotation text) Tj ET"),
+  });
+  EXPECT_EQ(OurLines("annot.pdf", bytes), (std::vector<std::string>{"Page text"}));
 }
 
 // Urdu in a CID-keyed TrueType font (glyph ids as CIDs, shaped forms drawn
