@@ -162,7 +162,9 @@ class IPDE_App {
   virtual int IsBrowserMode() { return 0; }
   virtual int IsInPlaceActive() { return 0; }
   virtual IPDE_PEDocument* GetDocumentByFrame(HWND hFrame) { (void)hFrame; return nullptr; }
-  virtual PDE_Value GetUIMgrObject(PDE_Value key) { (void)key; return 0; }
+  // Runs the main menu-bar command of that name (the execute-menu-item
+  // operation): 1 when a command was sent or posted, 0 otherwise.
+  virtual int GetUIMgrObject(const CFX_ByteString& cmdName) { (void)cmdName; return 0; }
   virtual void NotifyDocReserved16(PDE_Value value) { (void)value; }
   virtual void StartStartupTimer(HWND hWnd) { (void)hWnd; }
   virtual int GetUnitSetting() { return 0; }

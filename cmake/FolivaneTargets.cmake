@@ -4,12 +4,23 @@
 
 include_directories(${CMAKE_SOURCE_DIR})
 
-# fv_library(<name> [STATIC|SHARED|OBJECT] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# fv_library(<name> [STATIC|SHARED|OBJECT] [RECURSE] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# RECURSE also takes the sources of the folder's subfolders (a subsystem whose
+# parts live in uimgr/, skin/, ...), leaving out every tests/ and fuzz/ folder.
 function(fv_library name)
-  cmake_parse_arguments(arg "STATIC;SHARED;OBJECT" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(arg "STATIC;SHARED;OBJECT;RECURSE" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  if(arg_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER sources EXCLUDE REGEX "(^|/)(tests|fuzz)/")
+    list(FILTER headers EXCLUDE REGEX "(^|/)(tests|fuzz)/")
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${arg_PUBLIC_DEPS})

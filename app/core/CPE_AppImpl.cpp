@@ -635,13 +635,15 @@ IJS_Runtime* CPE_AppImpl::GetService() {
   return m_pJSRuntime;
 }
 
-PDE_Value CPE_AppImpl::GetUIMgrObject(PDE_Value key) {
-  return m_pUIMgr ? m_pUIMgr->GetObject(key) : 0;
+int CPE_AppImpl::GetUIMgrObject(const CFX_ByteString& cmdName) {
+  return m_pUIMgr ? m_pUIMgr->PostFrameCommand(cmdName) : 0;
 }
 
 void CPE_AppImpl::WriteLog(CFX_WideString text) { WriteLogLine(text); }
 
 int CPE_AppImpl::GetLanguageId() { return ::GetLanguageId(); }
+
+int CPE_AppImpl::IsRTLLanguage() { return GetCurrentLanguageId() == 1 ? 1 : 0; }
 
 void CPE_AppImpl::GetLanguageIdTo(int& nId) { nId = ::GetLanguageId(); }
 

@@ -221,6 +221,8 @@ class CPE_AppImpl : public IPDE_App {
   int CountTextFormatNotify() override;
   IPDE_TextFormatChangedNotify* GetTextFormatNotify(int index) override;
   int GetLanguageId() override;
+  // 1 when the user-interface language is Arabic (language id 1).
+  int IsRTLLanguage() override;
   int RegisterTool(IPDE_Tool* pTool) override;
   int AddUniqueListener(CReader_RibbonHandler* pListener) override;
   int AddModuleListener(IReader_FocusHandler* pListener) override;
@@ -293,7 +295,7 @@ class CPE_AppImpl : public IPDE_App {
   HWND GetMainHWnd() override { return m_hMainWnd; }
   HWND GetOwnerHWnd() override { return m_hMainWnd; }
   int IsBrowserMode() override { return m_bBrowserMode; }
-  PDE_Value GetUIMgrObject(PDE_Value key) override;
+  int GetUIMgrObject(const CFX_ByteString& cmdName) override;
   void NotifyDocReserved16(PDE_Value value) override;
   int GetUnitSetting() override;
   int GetUnitType() override;

@@ -232,8 +232,24 @@ ResourceModule* ResourceModule::Find(const CFX_ByteString& section) {
       return nullptr;
   }
   std::unique_ptr<ResourceModule> module;
-  const QString path = QStringLiteral(":/folivane/%1.xml").arg(QString::fromLatin1(section.c_str()));
+  const QString name = QString::fromLatin1(section.c_str());
+  const QString path = QStringLiteral(":/folivane/%1.xml").arg(name);
   if (!section.IsEmpty() && QFile::exists(path)) module = Load(path);
+  if (!section.IsEmpty()) {
+    const QDir dir(QStringLiteral(":/folivane"));
+    const QStringList parts =
+        dir.entryList({QStringLiteral("%1.*.xml").arg(name)}, QDir::Files, QDir::Name);
+    for (const QString& part : parts) {
+      std::unique_ptr<ResourceModule> extra = Load(dir.filePath(part));
+      if (!extra) continue;
+      if (!module) {
+        module = std::move(extra);
+        module->section_ = section;
+      } else {
+        module->MergeFrom(*extra);
+      }
+    }
+  }
   ResourceModule* found = module.get();
   // A section without a file is remembered as missing too.
   Modules()[section] = std::move(module);
@@ -276,6 +292,30 @@ QImage ResourceModule::LoadImage(UINT id) const {
   auto it = images_.find(id);
   if (it == images_.end()) return QImage();
   return QImage(QDir(base_dir_).filePath(it->second));
+}
+
+QImage ResourceModule::LoadImage2x(UINT id) const {
+  auto it = images_.find(id);
+  if (it == images_.end() || !it->second.endsWith(QStringLiteral(".png"))) return QImage();
+  const QString path = QDir(base_dir_).filePath(it->second);
+  const QString twice = path.left(path.size() - 4) + QStringLiteral("@2x.png");
+  if (!QFile::exists(twice)) return QImage();
+  QImage image(twice);
+  image.setDevicePixelRatio(2.0);
+  return image;
+}
+
+void ResourceModule::MergeFrom(const ResourceModule& other) {
+  const QDir otherDir(other.base_dir_);
+  for (const auto& [id, text] : other.strings_) strings_.emplace(id, text);
+  for (const auto& [id, file] : other.images_) images_.emplace(id, otherDir.filePath(file));
+  for (const auto& [id, entry] : other.cursors_) {
+    CursorEntry copy = entry;
+    copy.file = otherDir.filePath(entry.file);
+    cursors_.emplace(id, copy);
+  }
+  for (const auto& [id, menu] : other.menus_) menus_.emplace(id, menu);
+  for (const auto& [id, dialog] : other.dialogs_) dialogs_.emplace(id, dialog);
 }
 
 QCursor ResourceModule::LoadCursor(UINT id) const {

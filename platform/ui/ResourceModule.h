@@ -75,8 +75,9 @@ class ResourceModule {
   static std::unique_ptr<ResourceModule> Load(const QString& path, QString* error = nullptr);
 
   // The module of a section: one registered by RegisterModule, else the
-  // compiled-in ":/folivane/<section>.xml", loaded once. Null when neither
-  // exists.
+  // compiled-in ":/folivane/<section>.xml" together with every
+  // ":/folivane/<section>.<part>.xml" (parts add what the main file lacks),
+  // loaded once. Null when none exists.
   static ResourceModule* Find(const CFX_ByteString& section);
   // Replaces the module of a section (null removes it).
   static void RegisterModule(const CFX_ByteString& section, std::unique_ptr<ResourceModule> module);
@@ -89,10 +90,16 @@ class ResourceModule {
   const MenuTemplate* GetMenu(UINT id) const;
   // Null image / default cursor when missing or unreadable.
   QImage LoadImage(UINT id) const;
+  // The image's double-resolution copy ("<file>@2x.png" beside the file),
+  // with device pixel ratio 2; null when there is none.
+  QImage LoadImage2x(UINT id) const;
   QCursor LoadCursor(UINT id) const;
   BOOL HasCursor(UINT id) const { return cursors_.count(id) != 0; }
 
  private:
+  // Adds the other module's entries that this one lacks.
+  void MergeFrom(const ResourceModule& other);
+
   struct CursorEntry {
     QString file;
     int hotX = 0;

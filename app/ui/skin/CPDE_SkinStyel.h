@@ -1,0 +1,104 @@
+#pragma once
+
+// The program's visual style: a QProxyStyle over Fusion that gives bars,
+// toolbar and menu buttons, popup menus, tabs, tooltips, splitters and dock
+// panes the program's light, nearly flat look, drawing highlights from the
+// program's PNG images (548-585) with nine-slice renderers. It also answers
+// the colour queries of the program's own windows. Construction loads
+// everything; drawing starts only after it.
+
+#include <QCursor>
+#include <QFont>
+#include <QProxyStyle>
+
+#include <map>
+#include <memory>
+
+#include "app/ui/skin/CFX_ControlRenderer.h"
+#include "app/ui/skin/skin_colors.h"
+
+class QPainter;
+
+struct SkinProgressColors {
+  COLORREF barFrom;
+  COLORREF barTo;
+  COLORREF background;
+  COLORREF text;
+  COLORREF messageBackground;
+  COLORREF messageText;
+};
+
+// The text colour of the shared colour table (the UI manager's GetUIColor).
+COLORREF SkinDefaultTextColor();
+
+class CPDE_SkinStyel : public QProxyStyle {
+ public:
+  // Property a tab widget or tab bar carries when the tab-control theme
+  // skins it (tabs from image 553 on the tab-control background).
+  static const char kSkinnedTabsProperty[];
+  // Property of a tab widget inside a property sheet (black tab labels).
+  static const char kPropertySheetProperty[];
+
+  CPDE_SkinStyel();
+  ~CPDE_SkinStyel() override;
+
+  // The style installed on the application, null when another style is.
+  static CPDE_SkinStyel* GetInstance();
+  // The four colours of the progress bar and the progress window's own.
+  static SkinProgressColors GetProgressColors();
+  static COLORREF GetDocumentBackground() { return skin::kDocumentBackground; }
+  // The document message strip: rounded grey strip, centred white text.
+  static void DrawDocMessage(QPainter* pPainter, const QRect& rect, const QString& text);
+
+  // The two colour passes of construction.
+  void SetDefaultColors();
+  void SetThemeColors();
+  // A tab from image 552 in the state rule of images 551 and 553.
+  void DrawTabVariant(QPainter* pPainter, const QRect& rect, bool bActive, bool bHot) const;
+  int GetFrameRegion() const { return 0; }  // frames stay rectangular
+
+  const QFont& GetRegularFont() const { return m_RegularFont; }
+  const QFont& GetBoldFont() const { return m_BoldFont; }
+  const QPalette& GetSkinPalette() const { return m_Palette; }
+  const QCursor& GetStretchCursor() const { return m_StretchCursor; }
+  const QCursor& GetStretchVertCursor() const { return m_StretchVertCursor; }
+  int IsLoadFailed() const { return m_bLoadFailed; }
+  // The renderer of an image (the vertically flipped one of a pair with
+  // bFlipped); null for an image the style does not load.
+  const CFX_ControlRenderer* GetRenderer(UINT nImageId, bool bFlipped = false) const;
+  // The stylesheet app/main sets with the style.
+  static QString StyleSheet();
+
+  // QStyle:
+  void polish(QPalette& palette) override;
+  void polish(QWidget* pWidget) override;
+  void polish(QApplication* pApp) override;
+  using QProxyStyle::polish;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* pOption, QPainter* pPainter,
+                     const QWidget* pWidget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption* pOption, QPainter* pPainter,
+                   const QWidget* pWidget = nullptr) const override;
+  int pixelMetric(PixelMetric metric, const QStyleOption* pOption = nullptr,
+                  const QWidget* pWidget = nullptr) const override;
+
+ private:
+  void LoadImages(bool bRightToLeft);
+  void AddRenderer(UINT nImageId, QSize state, QMargins corners, QMargins sides = QMargins(),
+                   COLORREF transparent = kNoTransparentColor, bool bPair = false,
+                   bool bRightToLeft = false);
+  void DrawToolButtonInterior(const QStyleOption* pOption, QPainter* pPainter) const;
+  void DrawGripper(const QStyleOption* pOption, QPainter* pPainter) const;
+  void DrawSeparator(const QStyleOption* pOption, QPainter* pPainter, const QWidget* pWidget) const;
+  void DrawMenuItem(const QStyleOption* pOption, QPainter* pPainter, const QWidget* pWidget) const;
+  void DrawMenuBarItem(const QStyleOption* pOption, QPainter* pPainter, const QWidget* pWidget) const;
+  void DrawTabShape(const QStyleOption* pOption, QPainter* pPainter, const QWidget* pWidget) const;
+
+  std::map<UINT, CFX_ControlRenderer> m_Renderers;
+  std::map<UINT, CFX_ControlRenderer> m_FlippedRenderers;
+  int m_bLoadFailed = 0;
+  QFont m_RegularFont;
+  QFont m_BoldFont;
+  QPalette m_Palette;
+  QCursor m_StretchCursor;
+  QCursor m_StretchVertCursor;
+};

@@ -1,0 +1,22 @@
+#include "app/ui/skin/CReader_TabCtrlTheme.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "app/ui/skin/CPDE_SkinStyel.h"
+
+void CReader_TabCtrlTheme::Attach(QWidget* pWidget) {
+  SubclassWindow(pWidget);
+  if (!pWidget) return;
+  pWidget->setProperty(CPDE_SkinStyel::kSkinnedTabsProperty, true);
+  QPalette palette = pWidget->palette();
+  palette.setColor(QPalette::Window, QColor(FxGetR(skin::kTabControlBackground),
+                                            FxGetG(skin::kTabControlBackground),
+                                            FxGetB(skin::kTabControlBackground)));
+  pWidget->setPalette(palette);
+  if (auto* pTabs = qobject_cast<QTabWidget*>(pWidget)) {
+    pTabs->tabBar()->setProperty(CPDE_SkinStyel::kSkinnedTabsProperty, true);
+    pTabs->tabBar()->update();
+  }
+  pWidget->update();
+}

@@ -1,0 +1,20 @@
+#include "app/ui/uimgr/CPE_StatusBarBtnImpl.h"
+
+#include "app/ui/uimgr/command_pool.h"
+
+CPE_StatusBarBtnImpl::CPE_StatusBarBtnImpl(const PDE_StatusBarBtnInfo& info)
+    : m_nCmdId(info.nCmdId),
+      m_Name(info.name),
+      m_Title(info.title),
+      m_nValueA(info.nValueA),
+      m_nValueB(info.nValueB) {}
+
+CPE_StatusBarBtnImpl::~CPE_StatusBarBtnImpl() {
+  FreePoolCommandId(m_nCmdId);
+  if (m_Release) m_Release(m_UserData);
+}
+
+void CPE_StatusBarBtnImpl::SetUserData(PDE_Value userData, PDE_ReleaseProc release) {
+  m_UserData = userData;
+  m_Release = release;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Menu handles (HMENU) for Qt menus: a handle stands for a live QMenu, so the
+// menu functions (GetMenuItemCount, GetSubMenu, ...) work on the menu behind
+// it. Handles are never reused: a handle of a deleted menu finds nothing.
+
+#include "engine/core/CFX_ByteString.h"
+#include "platform/ui/win_ui_types.h"
+
+struct HMENU__;
+using HMENU = HMENU__*;
+
+class QMenu;
+
+namespace platform {
+
+// The menu's handle, made on first use; null for a null menu.
+HMENU HMenuFromQMenu(QMenu* menu);
+// The menu behind a handle, null when it is gone or was never one.
+QMenu* QMenuFromHMenu(HMENU hMenu);
+// A new, empty popup menu (CreatePopupMenu).
+HMENU CreatePopupMenuHandle();
+// A new menu filled from the template `id` of the resource section
+// (LoadMenu); its entries are popups for a menu-bar template. Null when the
+// section has no such menu.
+HMENU LoadMenuHandle(const CFX_ByteString& section, UINT id);
+// Deletes the menu behind the handle (DestroyMenu); FALSE for a stale handle.
+BOOL DestroyMenuHandle(HMENU hMenu);
+
+}  // namespace platform
