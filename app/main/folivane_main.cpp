@@ -1,12 +1,18 @@
 // The editor program.
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/app_host.h"
 #include "app/shell/PreviewWindow.h"
+#include "app/ui/ui_setup.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "platform/ui/qt_string.h"
 
 namespace {
 
@@ -37,6 +43,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Folivane"));
   QApplication::setApplicationVersion(QStringLiteral(FV_VERSION));
+  InstallUserInterface(app);
+  CPE_AppImpl host(std::make_unique<CPE_UIMgrImpl>());
+  SetHostApp(&host);
 
   PreviewWindow window;
   const QStringList args = QApplication::arguments();
@@ -44,7 +53,9 @@ int main(int argc, char** argv) {
     QString message;
     if (!window.OpenFile(args.at(1), &message)) {
       std::fprintf(stderr, "folivane: %s\n", message.toLocal8Bit().constData());
-      if (HasScreen()) QMessageBox::critical(nullptr, QStringLiteral("Folivane"), message);
+      if (HasScreen())
+        host.GetUIMgr()->ShowMessageBox(platform::FromQString(message).c_str(), MB_OK | MB_ICONHAND,
+                                        CFX_WideString(), nullptr, 0, nullptr);
       return 1;
     }
   }

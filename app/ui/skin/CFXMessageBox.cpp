@@ -14,6 +14,7 @@
 
 #include "api/IPDE_App.h"
 #include "app/core/localisation.h"
+#include "app/ui/skin/CPDE_SkinTemeImpl.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/DpiProvider.h"
@@ -170,6 +171,8 @@ CFXMessageBox::CFXMessageBox(const FXMSGBOXPARAMS* pParams, QWidget* pParent) : 
   if (style & MB_SYSTEMMODAL) setWindowModality(Qt::ApplicationModal);
   if (!m_bCancelAllowed) setWindowFlag(Qt::WindowCloseButtonHint, false);
   BuildLayout();
+  // The program's look, unless the record asks for the plain one.
+  if (!m_Params.bPlainLook && !m_Params.bPlainFrame) CPDE_SkinTemeImpl().ApplyThemeToWidget(this);
   if (m_nDefaultIndex >= 0 && m_nDefaultIndex < static_cast<int>(m_Buttons.size())) {
     m_Buttons[static_cast<size_t>(m_nDefaultIndex)]->setDefault(true);
     m_Buttons[static_cast<size_t>(m_nDefaultIndex)]->setFocus();
