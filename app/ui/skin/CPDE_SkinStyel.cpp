@@ -75,6 +75,8 @@ bool InPropertySheet(const QWidget* pWidget) {
   return false;
 }
 
+CPDE_SkinStyel* g_pSkinStyle = nullptr;
+
 // The arrow of a submenu item being drawn (set around the base drawing).
 thread_local int t_MenuArrowState = -1;
 
@@ -102,13 +104,14 @@ CPDE_SkinStyel::CPDE_SkinStyel() : QProxyStyle(QStyleFactory::create(QStringLite
   m_BoldFont.setWeight(QFont::Bold);
   SetThemeColors();
   LoadImages(IsRightToLeftLanguage());
+  g_pSkinStyle = this;
 }
 
-CPDE_SkinStyel::~CPDE_SkinStyel() = default;
-
-CPDE_SkinStyel* CPDE_SkinStyel::GetInstance() {
-  return dynamic_cast<CPDE_SkinStyel*>(QApplication::style());
+CPDE_SkinStyel::~CPDE_SkinStyel() {
+  if (g_pSkinStyle == this) g_pSkinStyle = nullptr;
 }
+
+CPDE_SkinStyel* CPDE_SkinStyel::GetInstance() { return g_pSkinStyle; }
 
 SkinProgressColors CPDE_SkinStyel::GetProgressColors() {
   return {skin::kProgressBarFrom, skin::kProgressBarTo,        skin::kProgressBackground,

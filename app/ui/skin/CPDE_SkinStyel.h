@@ -42,7 +42,8 @@ class CPDE_SkinStyel : public QProxyStyle {
   CPDE_SkinStyel();
   ~CPDE_SkinStyel() override;
 
-  // The style installed on the application, null when another style is.
+  // The program's style (the one made last), null when there is none. The
+  // application may show it wrapped by its stylesheet.
   static CPDE_SkinStyel* GetInstance();
   // The four colours of the progress bar and the progress window's own.
   static SkinProgressColors GetProgressColors();

@@ -70,7 +70,8 @@ BOOL CPE_MenuBar::LoadMenu(HMENU hMenu) {
 }
 
 void CPE_MenuBar::OnTriggered(QAction* pAction) {
-  if (!pAction || pAction->menu() || !pAction->data().isValid()) return;
+  // Commands of the menus send themselves; here only the bar's own entries.
+  if (!pAction || pAction->menu() || !actions().contains(pAction) || !pAction->data().isValid()) return;
   const UINT nCmdId = pAction->data().toUInt();
   if (nCmdId == 0) return;
   IReader_FrameWnd* pFrame = FrameOfWidget(this);

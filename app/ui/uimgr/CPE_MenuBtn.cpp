@@ -3,9 +3,13 @@
 #include <QAction>
 
 #include "app/ui/uimgr/CPE_ActionCmdUI.h"
+#include "app/ui/uimgr/CPE_MenuBar.h"
+#include "app/ui/uimgr/CPE_MenuBarImpl.h"
+#include "app/ui/uimgr/CPE_MenuImpl.h"
 #include "app/ui/uimgr/CPE_MenuItemImpl.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "app/ui/uimgr/ui_windows.h"
+#include "platform/ui/MessageWindow.h"
 
 const char kMenuItemProperty[] = "fvMenuItem";
 
@@ -55,6 +59,30 @@ QMenu* CopyMenu(const QMenu* pSource) { return pSource ? CopyMenuAt(pSource, 0) 
 CPE_MenuBtn::CPE_MenuBtn(CPE_MenuItemImpl* pItem, QWidget* pParent)
     : QMenu(pParent), m_pItem(pItem) {
   connect(this, &QMenu::aboutToShow, this, [this]() { UpdateActions(); });
+  // A chosen command goes to the frame as WM_COMMAND (submenus send their own).
+  connect(this, &QMenu::triggered, this, [this](QAction* pAction) {
+    if (!pAction || pAction->menu() || !actions().contains(pAction) || !pAction->data().isValid()) return;
+    const UINT nCmdId = pAction->data().toUInt();
+    IReader_FrameWnd* pFrame = GetFrame();
+    if (nCmdId && pFrame)
+      platform::SendMessage(pFrame->GetFrameHWnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nCmdId), 0), 0);
+  });
+}
+
+IReader_FrameWnd* CPE_MenuBtn::GetFrame() const {
+  if (IReader_FrameWnd* pFrame = FrameOfWidget(parentWidget())) return pFrame;
+  // Up the model: the menu of each owner item, to the menu bar.
+  const CPE_MenuItemImpl* pItem = m_pItem;
+  for (int depth = 0; pItem && depth < 64; ++depth) {
+    if (CPE_MenuBarImpl* pBar = pItem->GetOwningMenuBar()) {
+      if (IReader_FrameWnd* pFrame = FrameOfWidget(pBar->GetBar())) return pFrame;
+      break;
+    }
+    CPE_MenuImpl* pMenu = pItem->GetOwningMenu();
+    pItem = pMenu ? pMenu->GetOwnerItemImpl() : nullptr;
+  }
+  CPE_UIMgrImpl* pUIMgr = CPE_UIMgrImpl::GetInstance();
+  return pUIMgr ? pUIMgr->GetMainFrame() : nullptr;
 }
 
 CPE_MenuBtn::~CPE_MenuBtn() {
@@ -65,8 +93,7 @@ CPE_MenuBtn::~CPE_MenuBtn() {
 
 void CPE_MenuBtn::UpdateActions() {
   CPE_UIMgrImpl* pUIMgr = CPE_UIMgrImpl::GetInstance();
-  IReader_FrameWnd* pFrame = FrameOfWidget(this);
-  if (!pFrame && pUIMgr) pFrame = pUIMgr->GetMainFrame();
+  IReader_FrameWnd* pFrame = GetFrame();
   for (QAction* action : actions()) {
     if (action->isSeparator() || action->menu() || !action->data().isValid()) continue;
     CPE_ActionCmdUI cmdUI(action);

@@ -9,6 +9,7 @@
 #include <QMenu>
 
 class CPE_MenuItemImpl;
+class IReader_FrameWnd;
 
 // The property of a menu QAction that points to its CPE_MenuItemImpl.
 extern const char kMenuItemProperty[];
@@ -23,6 +24,8 @@ class CPE_MenuBtn : public QMenu {
 
   // Asks the frame (or the UI manager) for the state of every command.
   void UpdateActions();
+  // The frame whose menu bar holds this menu, else the main frame.
+  IReader_FrameWnd* GetFrame() const;
 
  private:
   CPE_MenuItemImpl* m_pItem;

@@ -41,3 +41,5 @@ bool IsPoolCommandIdTaken(int nCmdId) {
   const int bit = nCmdId - kFirstPoolCommandId;
   return bit >= 0 && bit < kPoolSize && Pool().GetBit(bit);
 }
+
+void ResetPoolCommandIds() { Pool() = CBitArray(); }

@@ -8,3 +8,5 @@ int TakePoolCommandId();
 // Frees an id of the pool; ids outside 46000-48000 are ignored.
 void FreePoolCommandId(int nCmdId);
 bool IsPoolCommandIdTaken(int nCmdId);
+// Frees every id (a fresh process starts so; tests that share a process use it).
+void ResetPoolCommandIds();

@@ -1,0 +1,240 @@
+#include <QAction>
+#include <QMenu>
+
+#include "app/ui/tests/ui_test_support.h"
+#include "app/ui/uimgr/CPE_MenuBar.h"
+#include "app/ui/uimgr/CPE_MenuBarImpl.h"
+#include "app/ui/uimgr/CPE_MenuImpl.h"
+#include "app/ui/uimgr/CPE_MenuItemImpl.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "platform/ui/menu_handles.h"
+
+namespace fvtest {
+namespace {
+
+class MenuModelTest : public UITestBase {
+ protected:
+  CReader_MenuItem* NewItem(const char* name, const char16_t* title, CReader_Menu* pSub = nullptr) {
+    PDE_MenuItemInfo info;
+    info.name = name;
+    info.title = CFX_WideString(title);
+    return UIMgr()->CreateMenuItem(&info, pSub, 1);
+  }
+};
+
+TEST_F(MenuModelTest, TheMenuBarIsNamedAfterTheReferenceMenu) {
+  CReader_MenuBar* bar = UIMgr()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetItemCount(), 2);
+  EXPECT_EQ(bar->GetItem(0)->GetName(), "File");
+  EXPECT_EQ(bar->GetItem(0)->GetTitle(), u"&File");
+  EXPECT_EQ(bar->GetItem(0)->GetCommandId(), -1);
+  CReader_Menu* file = bar->GetItem(0)->GetSubMenu();
+  ASSERT_NE(file, nullptr);
+  // Separators make no item; positions still count them.
+  ASSERT_EQ(file->GetItemCount(), 3);
+  EXPECT_EQ(file->GetItem(0)->GetName(), "Open");
+  EXPECT_EQ(file->GetItem(0)->GetCommandId(), 57601);
+  // An empty name in the reference menu: the entry's own text names it.
+  EXPECT_EQ(file->GetItem(2)->GetName(), "E&xit");
+  EXPECT_EQ(bar->GetItemIndexByName("View"), 1);
+}
+
+TEST_F(MenuModelTest, FindItemByNameSearchesSubmenusOnlyWhenAsked) {
+  CReader_MenuBar* bar = UIMgr()->GetMenuBar();
+  EXPECT_EQ(bar->FindItemByName("Open", 0), nullptr);
+  CReader_MenuItem* open = bar->FindItemByName("Open", 1);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->GetCommandId(), 57601);
+  CReader_MenuItem* fitWidth = bar->FindItemByName("FitWidth", 1);
+  ASSERT_NE(fitWidth, nullptr);
+  EXPECT_EQ(fitWidth->GetCommandId(), 3231);
+  EXPECT_EQ(bar->FindItemByName("fitwidth", 1), nullptr);
+}
+
+TEST_F(MenuModelTest, CommandNamesSkipTheFirstRecentFile) {
+  CPE_MenuBarImpl* bar = frame_->GetMenuBarModel();
+  struct Case {
+    int id;
+    const char* name;
+  };
+  const Case cases[] = {{3230, "FitPage"}, {57601, "Open"}, {57616, "unchanged"}, {0, "unchanged"},
+                        {-1, "unchanged"}, {12345, "unchanged"}};
+  for (const Case& c : cases) {
+    CFX_ByteString name("unchanged");
+    bar->GetItemNameByCommand(c.id, name);
+    EXPECT_EQ(name, c.name) << c.id;
+  }
+  EXPECT_EQ(bar->FindCommandIdByName("FullScreen", 1), 3382);
+  EXPECT_EQ(bar->FindCommandIdByName("FullScreen", 0), 0);
+}
+
+TEST_F(MenuModelTest, ItemsTakePoolIdsWhenInsertedIntoAMenuNotIntoTheBar) {
+  CReader_MenuItem* barItem = NewItem("Tools", u"&Tools");
+  EXPECT_EQ(barItem->GetCommandId(), 1);
+  UIMgr()->GetMenuBar()->InsertItem(barItem, -1, 1);
+  EXPECT_EQ(barItem->GetCommandId(), 1);
+
+  CReader_Menu* menu = UIMgr()->CreateMenu();
+  CReader_MenuItem* first = NewItem("A", u"A");
+  CReader_MenuItem* second = NewItem("B", u"B");
+  EXPECT_EQ(menu->InsertItem(first, 0, 1), 1);
+  EXPECT_EQ(menu->InsertItem(second, 99, 1), 1);  // beyond the end appends
+  EXPECT_EQ(first->GetCommandId(), 46000);
+  EXPECT_EQ(second->GetCommandId(), 46001);
+  EXPECT_EQ(menu->GetItem(1), second);
+  // The same item again is refused; another item of that name is kept, and
+  // lookups find the earlier one.
+  EXPECT_EQ(menu->InsertItem(first, 0, 1), 0);
+  CReader_MenuItem* twin = NewItem("A", u"A again");
+  EXPECT_EQ(menu->InsertItem(twin, -1, 1), 1);
+  EXPECT_EQ(menu->FindItemByName("A", 0), first);
+  EXPECT_EQ(menu->GetItemCount(), 3);
+  UIMgr()->DestroyMenu(menu);
+  EXPECT_FALSE(IsPoolCommandIdTaken(46000));
+  EXPECT_FALSE(IsPoolCommandIdTaken(46001));
+}
+
+TEST_F(MenuModelTest, RemovingAnItemInsertedWithFlagZeroLeavesItAlive) {
+  CReader_Menu* menu = UIMgr()->CreateMenu();
+  static int released = 0;
+  CReader_MenuItem* kept = NewItem("Kept", u"Kept");
+  kept->SetUserData(5, [](PDE_Value value) { released += static_cast<int>(value); });
+  ASSERT_EQ(menu->InsertItem(kept, -1, 0), 1);
+  const int id = kept->GetCommandId();
+  menu->RemoveItem(kept);
+  EXPECT_EQ(menu->GetItemCount(), 0);
+  EXPECT_EQ(released, 0);
+  EXPECT_EQ(kept->GetName(), "Kept");
+  // Its id stays taken until the item goes, then it is free again.
+  EXPECT_TRUE(IsPoolCommandIdTaken(id));
+  UIMgr()->DestroyMenuItem(kept);
+  EXPECT_EQ(released, 5);
+  EXPECT_FALSE(IsPoolCommandIdTaken(id));
+
+  CReader_MenuItem* owned = NewItem("Owned", u"Owned");
+  owned->SetUserData(7, [](PDE_Value value) { released += static_cast<int>(value); });
+  menu->InsertItem(owned, -1, 1);
+  menu->RemoveItem(owned);  // insert flag 1: deleted with its removal
+  EXPECT_EQ(released, 12);
+  UIMgr()->DestroyMenu(menu);
+}
+
+TEST_F(MenuModelTest, HidingAnItemDropsItsAcceleratorForGood) {
+  frame_->m_Accelerators.push_back({FVIRTKEY, 0x77, 3204});  // F8
+  CReader_Menu* menu = UIMgr()->CreateMenu();
+  CReader_MenuItem* item = NewItem("HideToolbars", u"Hide Toolbars");
+  menu->InsertItem(item, -1, 1);
+  static_cast<CPE_MenuItemImpl*>(item)->SetCommandId(3204);
+  item->SetVisible(0, 1);
+  EXPECT_EQ(item->IsVisible(), 0);
+  EXPECT_FALSE(frame_->FindAccelerator(3204, nullptr));
+  item->SetVisible(1, 0);
+  EXPECT_FALSE(frame_->FindAccelerator(3204, nullptr));
+  EXPECT_TRUE(static_cast<CPE_MenuItemImpl*>(item)->GetBarButton()->isVisible());
+  UIMgr()->DestroyMenu(menu);
+}
+
+TEST_F(MenuModelTest, ShortcutsGoToTheFrameAndShowBesideTheTitle) {
+  CReader_Menu* menu = UIMgr()->CreateMenu();
+  CReader_MenuItem* item = NewItem("Rotate", u"&Rotate");
+  item->SetShortcut(1, 1, 0, 'R');
+  menu->InsertItem(item, -1, 1);
+  PDE_Accel accel;
+  ASSERT_TRUE(frame_->FindAccelerator(item->GetCommandId(), &accel));
+  EXPECT_EQ(accel.fVirt, FVIRTKEY | FCONTROL | FSHIFT);
+  EXPECT_EQ(accel.key, 'R');
+  EXPECT_EQ(item->GetTitleWithShortcut(), u"&Rotate\tCtrl+Shift+R");
+  CReader_MenuItem* plain = NewItem("Plain", u"Plain");
+  menu->InsertItem(plain, -1, 1);
+  EXPECT_EQ(plain->GetTitleWithShortcut(), u"Plain");
+  QAction* action = static_cast<CPE_MenuItemImpl*>(item)->GetBarButton();
+  EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+  UIMgr()->DestroyMenu(menu);
+}
+
+TEST_F(MenuModelTest, OnlySixteenPixelBitmapsAreTaken) {
+  CReader_Menu* menu = UIMgr()->CreateMenu();
+  CReader_MenuItem* item = NewItem("Icon", u"Icon");
+  menu->InsertItem(item, -1, 1);
+  CFX_DIBitmap big;
+  big.Create(24, 24, FXDIB_Argb);
+  EXPECT_EQ(item->SetBitmap(&big), 0);
+  EXPECT_EQ(item->SetBitmap(nullptr), 0);
+  EXPECT_TRUE(static_cast<CPE_MenuItemImpl*>(item)->GetBarButton()->icon().isNull());
+  CFX_DIBitmap small;
+  small.Create(16, 16, FXDIB_Argb);
+  EXPECT_EQ(item->SetBitmap(&small), 1);
+  const QIcon icon = static_cast<CPE_MenuItemImpl*>(item)->GetBarButton()->icon();
+  EXPECT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(24, 24)));
+  UIMgr()->DestroyMenu(menu);
+}
+
+TEST_F(MenuModelTest, TrackPopupReturnsTheChosenItemFromSubmenusToo) {
+  CReader_Menu* menu = UIMgr()->CreateMenu();
+  CReader_Menu* sub = menu->AddSubMenu("More", CFX_WideString(u"More"), -1);
+  ASSERT_NE(sub, nullptr);
+  CReader_MenuItem* deep = NewItem("Deep", u"Deep");
+  sub->InsertItem(deep, -1, 1);
+  CReader_MenuItem* top = NewItem("Top", u"Top");
+  menu->InsertItem(top, 0, 1);
+  int offered = 0;
+  host_->m_ChoosePopupCommand = [&](QMenu* pMenu) {
+    offered = pMenu->actions().size();
+    return static_cast<int>(deep->GetCommandId());
+  };
+  EXPECT_EQ(menu->TrackPopup(nullptr, 10, 10), deep);
+  EXPECT_EQ(offered, 2);
+  host_->m_ChoosePopupCommand = [](QMenu*) { return 0; };
+  EXPECT_EQ(menu->TrackPopup(nullptr, 10, 10), nullptr);
+  EXPECT_EQ(host_->m_nPopupCalls, 2);
+  // A menu without entries shows nothing.
+  CReader_Menu* empty = UIMgr()->CreateMenu();
+  EXPECT_EQ(empty->TrackPopup(nullptr, 0, 0), nullptr);
+  EXPECT_EQ(host_->m_nPopupCalls, 2);
+  UIMgr()->DestroyMenu(empty);
+  UIMgr()->DestroyMenu(menu);
+}
+
+TEST_F(MenuModelTest, MenusLoadFromMenuHandlesWithNames) {
+  QMenu source;
+  source.addAction(QStringLiteral("&Copy"))->setData(57634u);
+  source.addSeparator();
+  QMenu* more = source.addMenu(QStringLiteral("&More"));
+  more->addAction(QStringLiteral("&Paste"))->setData(57637u);
+  QMenu names;
+  names.addAction(QStringLiteral("Copy"));
+  names.addSeparator();
+  QMenu* moreNames = names.addMenu(QStringLiteral("More"));
+  moreNames->addAction(QString());
+  CReader_Menu* menu = UIMgr()->CreateMenu();
+  menu->LoadFromWindowsMenuWithNames(platform::HMenuFromQMenu(&source), platform::HMenuFromQMenu(&names));
+  ASSERT_EQ(menu->GetItemCount(), 2);
+  EXPECT_EQ(menu->GetItem(0)->GetName(), "Copy");
+  EXPECT_EQ(menu->GetItem(1)->GetName(), "More");
+  CReader_MenuItem* paste = menu->FindItemByName("&Paste", 1);
+  ASSERT_NE(paste, nullptr);
+  EXPECT_EQ(paste->GetCommandId(), 57637);
+  EXPECT_EQ(menu->FindItemByCommand(57634), menu->GetItem(0));
+  // The built menu mirrors the entries; the caller destroys it.
+  HMENU built = menu->BuildWindowsMenu();
+  QMenu* copy = platform::QMenuFromHMenu(built);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->actions().size(), 3);
+  EXPECT_TRUE(platform::DestroyMenuHandle(built));
+  EXPECT_EQ(platform::QMenuFromHMenu(built), nullptr);
+  UIMgr()->DestroyMenu(menu);
+}
+
+TEST_F(MenuModelTest, ChoosingAMenuBarCommandSendsItToTheFrame) {
+  QMenu* file = frame_->GetMenuBarWindow()->actions().at(0)->menu();
+  ASSERT_NE(file, nullptr);
+  QAction* open = file->actions().at(0);
+  open->trigger();
+  ASSERT_EQ(frame_->ReceivedCommands().size(), 1u);
+  EXPECT_EQ(frame_->ReceivedCommands()[0], 57601);
+}
+
+}  // namespace
+}  // namespace fvtest

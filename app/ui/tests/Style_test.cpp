@@ -1,0 +1,222 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "app/ui/skin/CFX_ControlRenderer.h"
+#include "app/ui/skin/CPDE_SkinStyel.h"
+#include "app/ui/skin/CPDE_SkinTemeImpl.h"
+#include "app/ui/skin/CReader_DialogScrollBar.h"
+#include "app/ui/skin/CReader_DialogTheme.h"
+#include "app/ui/skin/CReader_SubDialogScrollBarEx.h"
+#include "app/ui/skin/CReader_TabCtrlTheme.h"
+#include "app/ui/skin/CReader_WndTheme.h"
+#include "app/ui/tests/ui_test_support.h"
+#include "app/ui/ui_setup.h"
+
+namespace fvtest {
+namespace {
+
+QColor Rgb(COLORREF c) { return QColor(FxGetR(c), FxGetG(c), FxGetB(c)); }
+
+// The style installed on the application for the test.
+class StyleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallResourceStrings();
+    style_ = new CPDE_SkinStyel();
+    QApplication::setStyle(style_);
+  }
+  CPDE_SkinStyel* style_ = nullptr;
+};
+
+TEST_F(StyleTest, TheImagesLoadWithTheirStates) {
+  EXPECT_EQ(style_->IsLoadFailed(), 0);
+  struct Case {
+    UINT id;
+    int states;
+  };
+  for (const Case& c : {Case{550, 4}, Case{553, 5}, Case{577, 5}, Case{574, 1}, Case{578, 2}, Case{559, 4}}) {
+    const CFX_ControlRenderer* renderer = style_->GetRenderer(c.id);
+    ASSERT_NE(renderer, nullptr) << c.id;
+    EXPECT_EQ(renderer->GetStateCount(), c.states) << c.id;
+  }
+  // 575 and 581 are not shipped: the renderer is empty and draws nothing.
+  ASSERT_NE(style_->GetRenderer(575), nullptr);
+  EXPECT_FALSE(style_->GetRenderer(575)->IsValid());
+  // The pairs have a flipped copy: the bottom row of the stored first state is
+  // the top row of the flipped one.
+  const QImage stored = style_->GetRenderer(550)->GetImage();
+  const QImage flipped = style_->GetRenderer(550, true)->GetImage();
+  const int h = stored.height() / 4;
+  EXPECT_EQ(stored.pixel(stored.width() / 2, h - 1), flipped.pixel(flipped.width() / 2, 0));
+  // The magenta key colour became transparent.
+  EXPECT_EQ(qAlpha(stored.pixel(0, 0)), 0);
+}
+
+TEST_F(StyleTest, BarsAndMenusShowTheSchemeColours) {
+  QMainWindow window;
+  auto* toolbar = new QToolBar(&window);
+  window.addToolBar(toolbar);
+  toolbar->addAction(QStringLiteral("A"));
+  window.resize(300, 200);
+  window.show();
+  const QImage bar = toolbar->grab().toImage();
+  EXPECT_EQ(bar.pixelColor(bar.width() - 2, bar.height() / 2), Rgb(skin::kBarBackground));
+
+  QMenu menu;
+  menu.addAction(QStringLiteral("First"));
+  QAction* second = menu.addAction(QStringLiteral("Second"));
+  menu.setActiveAction(second);
+  menu.show();
+  const QImage popup = menu.grab().toImage();
+  const QRect secondRect = menu.actionGeometry(second);
+  // The highlight of image 574 behind the active item; the frame from 573.
+  EXPECT_EQ(popup.pixelColor(secondRect.center().x(), secondRect.top() + 4), QColor(229, 239, 249));
+  const QRect firstRect = menu.actionGeometry(menu.actions().at(0));
+  EXPECT_EQ(popup.pixelColor(firstRect.center().x(), firstRect.top() + 4), Rgb(skin::kBarBackground));
+}
+
+TEST_F(StyleTest, ToolButtonInteriorsFollowTheStateRule) {
+  const CFX_ControlRenderer* renderer = style_->GetRenderer(577);
+  ASSERT_TRUE(renderer && renderer->IsValid());
+  auto centreOfState = [&](int state) {
+    const QImage image = renderer->GetImage();
+    const int stateHeight = image.height() / renderer->GetStateCount();
+    return image.pixelColor(image.width() / 2, state * stateHeight + stateHeight / 2);
+  };
+  QToolBar toolbar;
+  struct Case {
+    QStyle::State state;
+    int imageState;  // -1: nothing drawn
+  };
+  const Case cases[] = {
+      {QStyle::State_Enabled | QStyle::State_MouseOver, 1},
+      {QStyle::State_Enabled | QStyle::State_Sunken, 2},
+      {QStyle::State_Enabled | QStyle::State_On | QStyle::State_MouseOver, 4},
+      {QStyle::State_Enabled | QStyle::State_On | QStyle::State_Sunken, 3},
+      {QStyle::State_Enabled | QStyle::State_On, -1},  // checked, normal: no background
+      {QStyle::State_MouseOver, -1},                   // disabled, not checked
+  };
+  auto* button = new QWidget(&toolbar);
+  for (const Case& c : cases) {
+    QImage image(44, 44, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOption option;
+    option.rect = QRect(0, 0, 44, 44);
+    option.state = c.state;
+    style_->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, button);
+    painter.end();
+    if (c.imageState < 0)
+      EXPECT_EQ(image.pixelColor(22, 22).alpha(), 0) << int(c.state);
+    else
+      EXPECT_EQ(image.pixelColor(22, 22), centreOfState(c.imageState)) << int(c.state);
+  }
+}
+
+TEST_F(StyleTest, TheProgramSetsTheStyleAndItsStylesheet) {
+  InstallProgramStyle(*qApp);
+  EXPECT_NE(CPDE_SkinStyel::GetInstance(), nullptr);
+  EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QToolTip")));
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), Rgb(skin::kBarBackground));
+  qApp->setStyleSheet(QString());
+}
+
+TEST(ThemeTest, TheThemeOfAWindowFollowsItsKind) {
+  CPDE_SkinTemeImpl theme;
+  QDialog dialog;
+  QWidget floating(nullptr, Qt::Tool);  // a captioned window that is no dialog
+  QWidget frame;
+  auto* plain = new QWidget(&frame);
+  QTabWidget tabs(&frame);
+  struct Case {
+    QWidget* widget;
+    COLORREF background;
+  };
+  EXPECT_EQ(theme.ApplyThemeToWidget(nullptr), 0);
+  for (const Case& c : {Case{&dialog, skin::kDialogBackground}, Case{&floating, skin::kDialogBackground},
+                        Case{plain, skin::kWindowBackground}, Case{&tabs, 0}}) {
+    EXPECT_EQ(theme.ApplyThemeToWidget(c.widget), 1);
+    EXPECT_EQ(theme.GetWidgetBackground(c.widget), c.background);
+  }
+  EXPECT_NE(dynamic_cast<CReader_TabCtrlTheme*>(CFX_SubClassWnd::GetFirst(&tabs)), nullptr);
+  EXPECT_TRUE(tabs.tabBar()->property(CPDE_SkinStyel::kSkinnedTabsProperty).toBool());
+  EXPECT_EQ(theme.GetWidgetBackground(&frame), 0);  // no theme
+  dialog.resize(100, 100);
+  EXPECT_EQ(dialog.grab().toImage().pixelColor(50, 50), Rgb(skin::kDialogBackground));
+}
+
+TEST(ThemeTest, TheNewestThemeAnswersFirst) {
+  QWidget window;
+  auto* older = new CReader_WndTheme(false);
+  older->Attach(&window);
+  auto* newer = new CReader_DialogTheme();
+  newer->Attach(&window);
+  const auto chain = CFX_SubClassWnd::GetChain(&window);
+  ASSERT_EQ(chain.size(), 2u);
+  EXPECT_EQ(chain[0], newer);
+  CPDE_SkinTemeImpl theme;
+  EXPECT_EQ(theme.GetWidgetBackground(&window), skin::kDialogBackground);
+  delete newer;
+  EXPECT_EQ(theme.GetWidgetBackground(&window), skin::kWindowBackground);
+}
+
+TEST(ThemeTest, ControlsOfAThemedDialogGetBlackTextOnTheDialogBrush) {
+  QDialog dialog;
+  auto* check = new QCheckBox(QStringLiteral("Check"), &dialog);
+  auto* push = new QPushButton(QStringLiteral("Push"), &dialog);
+  CPDE_SkinTemeImpl().ApplyThemeToWidget(&dialog);
+  auto* label = new QLabel(QStringLiteral("Added later"), &dialog);
+  label->ensurePolished();
+  QCoreApplication::sendPostedEvents();
+  for (QWidget* control : {static_cast<QWidget*>(check), static_cast<QWidget*>(label)}) {
+    EXPECT_EQ(control->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_FALSE(control->autoFillBackground());
+  }
+  EXPECT_FALSE(push->autoFillBackground());
+}
+
+TEST(ThemeTest, ADialogTallerThanTheWorkAreaScrolls) {
+  CReader_DialogScrollBar service;
+  QWidget notADialog;
+  EXPECT_EQ(service.AttachToWidget(&notADialog, 300), 0);
+  QDialog shortDialog;
+  shortDialog.resize(200, 250);
+  EXPECT_EQ(service.AttachToWidget(&shortDialog, 300), 1);
+  EXPECT_EQ(shortDialog.findChild<QScrollBar*>(), nullptr);
+
+  QDialog tall;
+  tall.resize(200, 500);
+  auto* control = new QLabel(QStringLiteral("x"), &tall);
+  control->move(10, 100);
+  auto* scroll = new CReader_SubDialogScrollBarEx();
+  scroll->Attach(&tall, 300);
+  ASSERT_TRUE(scroll->HasScrollBar());
+  EXPECT_EQ(scroll->GetScrollMax(), 500);
+  EXPECT_EQ(scroll->GetScrollPage(), 301);
+  struct Step {
+    int code;
+    int pos;
+  };
+  const Step steps[] = {{SB_LINEDOWN, 1}, {SB_PAGEDOWN, 200}, {SB_LINEDOWN, 200}, {SB_LINEUP, 199},
+                        {SB_TOP, 0},      {SB_BOTTOM, 200},   {SB_PAGEUP, 0}};
+  for (const Step& s : steps) {
+    scroll->OnVScroll(s.code);
+    EXPECT_EQ(scroll->GetScrollPos(), s.pos) << s.code;
+    EXPECT_EQ(control->y(), 100 - s.pos) << s.code;
+  }
+  scroll->OnVScroll(SB_THUMBTRACK, 57);
+  EXPECT_EQ(scroll->GetScrollPos(), 57);
+}
+
+}  // namespace
+}  // namespace fvtest
