@@ -214,6 +214,16 @@ TEST(CFXMessageBoxTest, CtrlCCopiesCaptionTextCheckBoxAndButtons) {
   EXPECT_EQ(platform::FromQString(QApplication::clipboard()->text()), expected);
 }
 
+TEST(CFXMessageBoxTest, F1GoesToTheHelpCallbackWithTheContextId) {
+  static PDE_Value contextId = 0;
+  FXMSGBOXPARAMS params = Params(u"Text", MB_OK | MB_HELP);
+  params.dwContextHelpId = 4711;
+  params.lpfnMsgBoxCallback = [](PDE_HelpInfo* pInfo) { contextId = pInfo->dwContextId; };
+  CFXMessageBox box(&params);
+  QTest::keyClick(&box, Qt::Key_F1);
+  EXPECT_EQ(contextId, 4711u);
+}
+
 TEST(CFXMessageBoxTest, LongTextsWrapAndLongCaptionsWidenTheirButton) {
   std::u16string longText;
   for (int i = 0; i < 200; ++i) longText += u"word ";

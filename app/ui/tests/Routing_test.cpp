@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 
 #include "api/CCmdUI.h"
 #include "api/IReader_CmdMsgEventHandler.h"
@@ -170,6 +172,26 @@ TEST_F(RoutingTest, HookedMenuItemsDecideBeforeHandlersAndStatusButtonsOnlyWitho
   RecordingCmdUI byItem(item->GetCommandId());
   UIMgr()->OnFrameUpdateCommand(frame_.get(), &byItem);
   EXPECT_EQ(byItem.enabled, TRUE);
+}
+
+TEST_F(RoutingTest, AMenuAboutToShowTakesTheStatesOfItsCommands) {
+  CPE_MenuItemImpl* item = AddModuleItem("ModuleCommand");
+  counters_.enabled = 0;
+  counters_.checked = 1;
+  QAction* action = item->GetBarButton();
+  ASSERT_NE(action, nullptr);
+  QMenu* file = action->menu() ? nullptr : qobject_cast<QMenu*>(action->parent());
+  ASSERT_NE(file, nullptr);
+  emit file->aboutToShow();
+  EXPECT_FALSE(action->isEnabled());
+  EXPECT_TRUE(action->isChecked());
+  counters_.enabled = 1;
+  emit file->aboutToShow();
+  EXPECT_TRUE(action->isEnabled());
+  // Choosing it runs the module's command through the frame.
+  action->trigger();
+  EXPECT_EQ(counters_.executed, 1);
+  EXPECT_EQ(frame_->ReceivedCommands().back(), item->GetCommandId());
 }
 
 TEST_F(RoutingTest, PostFrameCommandRunsOnlyTheActionCommands) {
