@@ -16,6 +16,7 @@
 #include "app/ui/skin/CFXGradientProgressCtrl.h"
 #include "app/ui/skin/CPDE_SkinStyel.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "app/ui/uimgr/ui_layout_direction.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 
@@ -65,7 +66,8 @@ CPE_ProgressCtrl::CPE_ProgressCtrl(QWidget* pParent, const CFX_WideString& baseT
   font.setPixelSize(16);
   font.setWeight(QFont::Normal);
   setFont(font);
-  if (pParent && IsRightToLeftUI()) setLayoutDirection(Qt::RightToLeft);
+  // Mirrored when the owner's top-level window is.
+  if (pParent && IsLayoutMirrored(pParent->window())) setLayoutDirection(Qt::RightToLeft);
 
   m_pMessage = new CMyStatic(this);
   m_pMessage->setObjectName(QStringLiteral("11"));
