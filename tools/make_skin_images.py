@@ -230,8 +230,8 @@ for image_id in (554, 555, 556, 557, 558, 560, 561, 562, 564, 565, 569, 570, 582
     IMAGES[image_id] = (22, 22, 1, CLEAR, neutral)
 
 
-def draw_image(spec, scale):
-    w, h, states, background, paint = spec
+def draw_image(entry, scale):
+    w, h, states, background, paint = entry
     # Shapes are drawn on a clear canvas so that their smoothed edges never
     # mix with a key colour; the key colour then fills what stayed clear.
     canvas = Canvas(w, h * states, scale, CLEAR if background == MAGENTA else background)
@@ -272,10 +272,10 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
     os.makedirs(os.path.join(out, "skin"), exist_ok=True)
     os.makedirs(os.path.join(out, "cursors"), exist_ok=True)
-    for image_id, spec in sorted(IMAGES.items()):
+    for image_id, entry in sorted(IMAGES.items()):
         for scale, suffix in ((1, ""), (2, "@2x")):
             with open(os.path.join(out, "skin", "%d%s.png" % (image_id, suffix)), "wb") as f:
-                f.write(draw_image(spec, scale))
+                f.write(draw_image(entry, scale))
     for cursor_id, horizontal in ((6662, True), (6664, False)):
         with open(os.path.join(out, "cursors", "%d.png" % cursor_id), "wb") as f:
             f.write(stretch_cursor(horizontal))

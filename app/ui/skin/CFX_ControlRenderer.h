@@ -13,7 +13,7 @@
 
 class QPainter;
 
-// The toolkit's "no transparent colour" marker.
+// The value that means "no transparent colour".
 constexpr COLORREF kNoTransparentColor = 0xFF000000;
 
 struct FX_RendererParams {
