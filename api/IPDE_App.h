@@ -254,6 +254,9 @@ class IPDE_App {
   virtual void GetIdentity(PDE_Identity& identity) { (void)identity; }
   virtual int HasXFAForm(CPDF_Document* pPDFDoc) { (void)pPDFDoc; return 0; }
   virtual CPWL_FontMap* GetFontMap(CPDF_Document* pPDFDoc) { (void)pPDFDoc; return nullptr; }
+  // Frees the document's font map (when it has one); the next GetFontMap
+  // makes a new one. Called when the engine document goes away.
+  virtual void ReleaseFontMap(CPDF_Document* pPDFDoc) { (void)pPDFDoc; }
   virtual void NotifyDocumentDestroyed(IPDE_PEDocument* pDoc) { (void)pDoc; }
   virtual void SetDocumentViewOption(IPDE_PEDocument* pDoc, PDE_Value value) { (void)pDoc; (void)value; }
   virtual void SetDocumentViewOption2(IPDE_PEDocument* pDoc, PDE_Value value) { (void)pDoc; (void)value; }

@@ -33,6 +33,10 @@
 #include "app/core/module_table.h"
 #include "platform/paths/special_folders.h"
 #include "app/core/app_host.h"
+#include "app/core/font_map_host.h"
+#include "platform/ui/IModalService.h"
+#include "platform/ui/menu_handles.h"
+#include "platform/ui/window_handles.h"
 
 namespace {
 
@@ -64,6 +68,7 @@ CPE_AppImpl::CPE_AppImpl(std::unique_ptr<IReader_UIMgr> pUIMgr) : m_pUIMgr(std::
 }
 
 CPE_AppImpl::~CPE_AppImpl() {
+  ReleaseFontMaps();
   m_Tools.RemoveAll();
   m_pActiveDoc = nullptr;
   m_hMainWnd = nullptr;
@@ -140,6 +145,8 @@ void CPE_AppImpl::LoadModuleToolPaneButtons() {
 }
 
 void CPE_AppImpl::ReleaseAll() {
+  // Font maps hold the platform handler of a module: they go first.
+  ReleaseFontMaps();
   if (!m_bModulesLoaded)
     return;
   if (m_pJSRuntime && m_pJSFactory) {
@@ -569,6 +576,8 @@ void CPE_AppImpl::RemoveDocument(IPDE_PEDocument* pDoc) {
   for (auto it = m_Documents.begin(); it != m_Documents.end(); ++it) {
     if (*it == pDoc) {
       m_Documents.erase(it);
+      if (pDoc)
+        ReleaseFontMap(pDoc->GetPDFDocument());
       return;
     }
   }
@@ -939,3 +948,54 @@ int CPE_AppImpl::DispatchMousePointRButtonDblClk(IPDE_PageView* v, void* pObject
 int CPE_AppImpl::DispatchMousePointMouseWheel(IPDE_PageView* v, void* pObject, UINT f, short zDelta, const PDE_Point& pt) { FV_DISPATCH(OnMouseWheel(v, pObject, f, zDelta, pt)); }
 
 #undef FV_DISPATCH
+
+// ---------------------------------------------------------------------------
+// Font maps and popup menus
+
+CPWL_FontMap* CPE_AppImpl::GetFontMap(CPDF_Document* pPDFDoc) {
+  if (!pPDFDoc)
+    return nullptr;
+  auto it = m_FontMaps.find(pPDFDoc);
+  if (it != m_FontMaps.end())
+    return it->second;
+  CPWL_FontMap* pFontMap = CreateFontMapFor(this, pPDFDoc);
+  if (pFontMap)
+    m_FontMaps[pPDFDoc] = pFontMap;
+  return pFontMap;
+}
+
+void CPE_AppImpl::ReleaseFontMap(CPDF_Document* pPDFDoc) {
+  auto it = m_FontMaps.find(pPDFDoc);
+  if (it == m_FontMaps.end())
+    return;
+  CPWL_FontMap* pFontMap = it->second;
+  m_FontMaps.erase(it);
+  DestroyFontMap(pFontMap);
+}
+
+void CPE_AppImpl::ReleaseFontMaps() {
+  while (!m_FontMaps.empty())
+    ReleaseFontMap(m_FontMaps.begin()->first);
+}
+
+int CPE_AppImpl::TrackAppPopupMenu(HMENU hMenu, int x, int y, int bReturnCmd, HWND hOwner,
+                                   PDE_PopupMenuCallback callback, UINT nFlags) {
+  platform::MenuTemplate menu;
+  if (!platform::GetMenuHandleTemplate(hMenu, &menu))
+    return 0;
+  // The menu is shown two pixels higher than asked, as the UI library does.
+  const HWND hTarget = hOwner ? hOwner : m_hMainWnd;
+  UINT flags = nFlags;
+  if (bReturnCmd)
+    flags |= TPM_RETURNCMD;
+  m_pPopupMenuCallback = callback;
+  const UINT nCmd = platform::GetModalService()->TrackPopupMenu(
+      menu, flags, x, y - 2, hTarget, platform::GetHandleWidget(hTarget));
+  PDE_PopupMenuCallback pCallback = m_pPopupMenuCallback;
+  m_pPopupMenuCallback = nullptr;
+  if (bReturnCmd)
+    return static_cast<int>(nCmd);
+  if (nCmd && pCallback)
+    pCallback(static_cast<int>(nCmd), nullptr);
+  return 0;
+}

@@ -345,9 +345,14 @@ class CPE_AppImpl : public IPDE_App {
   void SetSignatureOption(int nOption) override { m_nSignatureOption = nOption; }
   int HasXFAForm(CPDF_Document*) override { return 0; }
   void NotifyDocumentDestroyed(IPDE_PEDocument*) override {}
+  int TrackAppPopupMenu(HMENU hMenu, int x, int y, int bReturnCmd, HWND hOwner,
+                        PDE_PopupMenuCallback callback, UINT nFlags) override;
+  CPWL_FontMap* GetFontMap(CPDF_Document* pPDFDoc) override;
+  void ReleaseFontMap(CPDF_Document* pPDFDoc) override;
 
  private:
   void SwitchCurrentTool(IPDE_Tool* pNewTool, int nActivation);
+  void ReleaseFontMaps();
   void DeleteBuiltInTools();
 
   HINSTANCE m_hInstance = nullptr;
@@ -421,5 +426,9 @@ class CPE_AppImpl : public IPDE_App {
   int m_nBusy = 0;
   int m_bBrowserMode = 0;
   std::function<void(IPDE_Tool*, int)> m_ToolSwitchPoster;
+  // One font map per engine document (made by the installed factory).
+  std::unordered_map<CPDF_Document*, CPWL_FontMap*> m_FontMaps;
+  // Set only while a popup menu of TrackAppPopupMenu is up.
+  PDE_PopupMenuCallback m_pPopupMenuCallback = nullptr;
   std::vector<std::pair<IPDE_Tool*, int>> m_PostedToolSwitches;
 };

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/core/CPDE_SysHandleModule.h"
+
 namespace {
 
 constexpr PDE_ModuleTableEntry kEntries[kModuleTableSize] = {
@@ -32,8 +34,9 @@ constexpr PDE_ModuleTableEntry kEntries[kModuleTableSize] = {
     {"CFXExport_Module", "ConvertPDF"},
 };
 
-// 25 factories followed by the terminating null entry.
-PDE_ModuleFactory g_Factories[kModuleTableSize + 1] = {};
+// 25 factories followed by the terminating null entry. The core's own
+// module is there from the start; the others are installed by the program.
+PDE_ModuleFactory g_Factories[kModuleTableSize + 1] = {&CPDE_SysHandleModule::Create};
 
 }  // namespace
 

@@ -9,10 +9,12 @@
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
+#include "app/core/font_map_host.h"
 #include "app/shell/PreviewWindow.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "platform/ui/qt_string.h"
+#include "text/engine/font_map_factory.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Folivane"));
   QApplication::setApplicationVersion(QStringLiteral(FV_VERSION));
   InstallUserInterface(app);
+  // The host makes each document's font map with the text engine's factory.
+  SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
   CPE_AppImpl host(std::make_unique<CPE_UIMgrImpl>());
   SetHostApp(&host);
 

@@ -8,6 +8,7 @@
 
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/menu_functions.h"
+#include "platform/ui/qt_string.h"
 
 namespace platform {
 
@@ -23,6 +24,38 @@ std::map<uintptr_t, QPointer<QMenu>>& Handles() {
 uintptr_t& NextHandle() {
   static uintptr_t next = 0x10000;
   return next;
+}
+
+QAction* FindCommand(const QMenu* menu, UINT id) {
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    if (QMenu* sub = action->menu()) {
+      if (QAction* found = FindCommand(sub, id)) return found;
+    } else if (action->data().toUInt() == id) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+void CollectItems(const QMenu* menu, std::vector<MenuItemTemplate>* items) {
+  for (const QAction* action : menu->actions()) {
+    MenuItemTemplate item;
+    if (action->isSeparator()) {
+      item.separator = true;
+    } else {
+      item.text = FromQString(action->text());
+      item.grayed = !action->isEnabled();
+      item.checked = action->isChecked();
+      if (const QMenu* sub = action->menu()) {
+        item.popup = true;
+        CollectItems(sub, &item.children);
+      } else {
+        item.id = action->data().toUInt();
+      }
+    }
+    items->push_back(std::move(item));
+  }
 }
 
 }  // namespace
@@ -59,6 +92,35 @@ BOOL DestroyMenuHandle(HMENU hMenu) {
   if (!menu) return FALSE;
   delete menu;
   return TRUE;
+}
+
+BOOL AppendMenuHandleItem(HMENU hMenu, UINT id, const CFX_WideString& text) {
+  QMenu* menu = QMenuFromHMenu(hMenu);
+  if (!menu) return FALSE;
+  if (id == 0) {
+    menu->addSeparator();
+  } else {
+    QAction* action = menu->addAction(ToQString(text));
+    action->setData(static_cast<uint>(id));
+  }
+  return TRUE;
+}
+
+int EnableMenuHandleItem(HMENU hMenu, UINT id, BOOL enable) {
+  QMenu* menu = QMenuFromHMenu(hMenu);
+  QAction* action = menu ? FindCommand(menu, id) : nullptr;
+  if (!action) return -1;
+  const int previous = action->isEnabled() ? kMenuItemEnabled : kMenuItemGrayed;
+  action->setEnabled(enable != FALSE);
+  return previous;
+}
+
+bool GetMenuHandleTemplate(HMENU hMenu, MenuTemplate* out) {
+  const QMenu* menu = QMenuFromHMenu(hMenu);
+  if (!menu || !out) return false;
+  *out = MenuTemplate();
+  CollectItems(menu, &out->items);
+  return true;
 }
 
 }  // namespace platform

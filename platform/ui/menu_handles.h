@@ -5,12 +5,17 @@
 // it. Handles are never reused: a handle of a deleted menu finds nothing.
 
 #include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
 #include "platform/ui/win_ui_types.h"
 
 struct HMENU__;
 using HMENU = HMENU__*;
 
 class QMenu;
+
+namespace platform {
+struct MenuTemplate;
+}
 
 namespace platform {
 
@@ -26,5 +31,18 @@ HMENU CreatePopupMenuHandle();
 HMENU LoadMenuHandle(const CFX_ByteString& section, UINT id);
 // Deletes the menu behind the handle (DestroyMenu); FALSE for a stale handle.
 BOOL DestroyMenuHandle(HMENU hMenu);
+
+// EnableMenuItem's answers: the previous state, or -1 without the item.
+constexpr int kMenuItemEnabled = 0;
+constexpr int kMenuItemGrayed = 3;  // MF_GRAYED | MF_DISABLED
+
+// Appends a command (AppendMenu); id 0 appends a separator and ignores the text.
+BOOL AppendMenuHandleItem(HMENU hMenu, UINT id, const CFX_WideString& text);
+// Enables the command with that id anywhere in the menu, or grays it
+// (EnableMenuItem by command); the previous state.
+int EnableMenuHandleItem(HMENU hMenu, UINT id, BOOL enable);
+// The menu's items as a template (what the modal service shows when the menu
+// is tracked); false for a stale handle.
+bool GetMenuHandleTemplate(HMENU hMenu, MenuTemplate* out);
 
 }  // namespace platform

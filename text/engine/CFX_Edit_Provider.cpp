@@ -1,0 +1,60 @@
+#include "text/engine/CFX_Edit_Provider.h"
+
+#include "engine/graphics/CFX_Font.h"
+#include "text/engine/IFX_Edit_FontMap.h"
+
+namespace {
+
+constexpr uint16_t kLineBreakMarker = 0xFFFE;
+
+}  // namespace
+
+CFX_Edit_Provider::CFX_Edit_Provider(IFX_Edit_FontMap* pFontMap) : m_pFontMap(pFontMap) {}
+
+CFX_Edit_Provider::~CFX_Edit_Provider() = default;
+
+int32_t CFX_Edit_Provider::GetCharWidth(int32_t nFontIndex, uint16_t word, int32_t nWordStyle,
+                                        const int32_t* pCharCode) {
+  if (!m_pFontMap)
+    return 0;
+  if (pCharCode && *pCharCode != -1)
+    return m_pFontMap->GetCharWidth(nFontIndex, *pCharCode, 0);
+  return m_pFontMap->GetCharWidth(nFontIndex, m_pFontMap->CharCodeFromUnicode(nFontIndex, word), 0);
+}
+
+int32_t CFX_Edit_Provider::GetCharExtraWidth(int32_t nFontIndex, uint16_t word) { return 0; }
+
+int32_t CFX_Edit_Provider::GetTypeAscent(int32_t nFontIndex) {
+  CFX_Font* pFont = m_pFontMap ? m_pFontMap->GetFXFont(nFontIndex) : nullptr;
+  return pFont ? pFont->GetAscent() : 0;
+}
+
+int32_t CFX_Edit_Provider::GetTypeDescent(int32_t nFontIndex) {
+  CFX_Font* pFont = m_pFontMap ? m_pFontMap->GetFXFont(nFontIndex) : nullptr;
+  return pFont ? pFont->GetDescent() : 0;
+}
+
+int32_t CFX_Edit_Provider::GetWordFontIndex(uint16_t word, int32_t nFontIndex, int32_t nWordStyle,
+                                            int32_t bEmbed, int32_t charset, int32_t bVertical) {
+  if (word == kLineBreakMarker)
+    return m_nDefaultFontIndex;
+  if (!m_pFontMap)
+    return -1;
+  return m_pFontMap->GetWordFontIndex(word, m_pFontMap->GetFontName(nFontIndex), nWordStyle,
+                                      charset, bEmbed, bVertical);
+}
+
+int32_t CFX_Edit_Provider::IsLatinWord(uint16_t word) {
+  return word == 0x27 || word == 0x2D || (word >= 'A' && word <= 'Z') ||
+         (word >= 'a' && word <= 'z') || (word >= 0x00C0 && word <= 0x02AF);
+}
+
+int32_t CFX_Edit_Provider::IsVerticalFont(int32_t nFontIndex) {
+  return m_pFontMap ? m_pFontMap->IsVerticalFont(nFontIndex) : 0;
+}
+
+int32_t CFX_Edit_Provider::GetDefaultFontIndex() { return m_nDefaultFontIndex; }
+
+void CFX_Edit_Provider::SetDefaultFontIndex(int32_t nFontIndex) { m_nDefaultFontIndex = nFontIndex; }
+
+IFX_Edit_FontMap* CFX_Edit_Provider::GetFontMap() { return m_pFontMap; }
