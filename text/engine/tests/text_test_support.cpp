@@ -96,9 +96,10 @@ TestText::TestText(TextTestHost& host, CFX_FloatRect plate, bool bRich) {
 
 TestText::~TestText() { IFX_VariableText::DelVariableText(vt); }
 
-void TestText::Set(const CFX_WideString& text) {
+void TestText::Set(const CFX_WideString& text, const CFVT_SecProps* pSecProps,
+                   const CFVT_WordProps* pWordProps) {
   vt->Initialize();
-  vt->SetText(text);
+  vt->SetText(text, 1, pSecProps, pWordProps);
   vt->RearrangeAll();
 }
 
@@ -113,8 +114,10 @@ std::string TestText::Lines() {
         out += "|";
       const CFVT_LineInfo& line = section->m_LineArray.GetAt(l)->m_LineInfo;
       CFX_WideString chars;
-      for (int32_t w = line.nBeginWordIndex; w >= 0 && w <= line.nEndWordIndex; ++w)
-        chars += static_cast<FX_WCHAR>(section->m_WordArray.GetAt(w)->Word);
+      for (int32_t w = line.nBeginWordIndex; w >= 0 && w <= line.nEndWordIndex; ++w) {
+        const FX_WCHAR ch = section->m_WordArray.GetAt(w)->Word;
+        chars += ch == 0xFFFE ? u'~' : ch;
+      }
       out += chars.UTF8Encode().ToStdString();
     }
   }

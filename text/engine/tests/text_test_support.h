@@ -45,9 +45,11 @@ struct TestText {
                     bool bRich = false);
   ~TestText();
 
-  // Sets the text and lays it all out.
-  void Set(const CFX_WideString& text);
-  // The characters of each line, in logical order ("|" between lines).
+  // Sets the text (with section props in rich text) and lays it all out.
+  void Set(const CFX_WideString& text, const CFVT_SecProps* pSecProps = nullptr,
+           const CFVT_WordProps* pWordProps = nullptr);
+  // The characters of each line in logical order, "|" between lines and
+  // "||" between sections; U+FFFE shows as "~".
   std::string Lines();
   // Width of a character in font 0 at the text's font size.
   float Advance(FX_WCHAR ch);
