@@ -93,6 +93,9 @@ BOOL ScriptedModalService::ChooseColor(QWidget* parent, COLORREF initial, COLORR
 UINT ScriptedModalService::TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y,
                                           HWND owner, QWidget* parent) {
   ++menu_calls_;
+  last_menu_ = menu;
+  last_menu_x_ = x;
+  last_menu_y_ = y;
   if (menu_answers_.empty()) return 0;
   const UINT id = menu_answers_.front();
   menu_answers_.pop_front();

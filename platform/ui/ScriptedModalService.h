@@ -39,6 +39,10 @@ class ScriptedModalService : public IModalService {
   const std::vector<MessageBoxCall>& MessageBoxCalls() const { return message_boxes_; }
   const std::vector<FileDialogOptions>& FileDialogCalls() const { return file_dialogs_; }
   int MenuCalls() const { return menu_calls_; }
+  // The last popup menu shown, with its screen position.
+  const MenuTemplate& LastMenu() const { return last_menu_; }
+  int LastMenuX() const { return last_menu_x_; }
+  int LastMenuY() const { return last_menu_y_; }
 
   int MessageBox(QWidget* parent, const CFX_WideString& text, const CFX_WideString& caption,
                  UINT type, const CFX_WideString& checkText, BOOL* checked) override;
@@ -67,6 +71,9 @@ class ScriptedModalService : public IModalService {
   std::vector<MessageBoxCall> message_boxes_;
   std::vector<FileDialogOptions> file_dialogs_;
   int menu_calls_ = 0;
+  MenuTemplate last_menu_;
+  int last_menu_x_ = 0;
+  int last_menu_y_ = 0;
 };
 
 }  // namespace platform

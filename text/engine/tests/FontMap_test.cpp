@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/core/font_map_host.h"
 #include "engine/graphics/CFX_Font.h"
 #include "engine/graphics/CFX_FontMapper.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -14,6 +15,7 @@
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/test_paths.h"
+#include "text/engine/font_map_factory.h"
 #include "text/engine/tests/text_test_support.h"
 
 namespace {
@@ -323,6 +325,19 @@ TEST_F(FontMapTest, AddFontFromAnnotDict_HostileStringsEndCleanly) {
   ASSERT_GE(index, 0);
   EXPECT_EQ(map->GetFontName(index), "Courier-Bold");
   EXPECT_EQ(map->GetPDFFont(index, u"x", 0)->GetFontDict(), fontDict);
+}
+
+TEST_F(FontMapTest, HostMakesOneMapPerDocument) {
+  SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
+  CPWL_FontMap* map = host_.app().GetFontMap(host_.doc());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(host_.app().GetFontMap(host_.doc()), map);
+  // Prepared at once: fonts can be had, and the platform handler is there.
+  EXPECT_GE(map->FindOrAddFont("Helvetica", 0, 0, 1, 0, 0), 0);
+  EXPECT_NE(map->GetSystemHandler(), nullptr);
+  EXPECT_EQ(map->GetDocument(), host_.doc());
+  host_.app().ReleaseFontMap(host_.doc());
+  SetFontMapFactory(nullptr, nullptr);
 }
 
 }  // namespace
