@@ -104,6 +104,11 @@ void CFVT_WordArray::RemoveAll() {
 }
 
 int32_t CFVT_WordArray::VisualToLogical(int32_t v) const {
+  // Without reordering every word shows where it stands.
+  if (!m_bReordered && v >= 0 && v < GetSize() &&
+      m_Bidi[static_cast<size_t>(v)].nVisualIndex == v) {
+    return v;
+  }
   for (size_t i = 0; i < m_Bidi.size(); ++i) {
     if (m_Bidi[i].nVisualIndex == v)
       return static_cast<int32_t>(i);

@@ -93,8 +93,9 @@ float CharAdvance(const CFX_VariableText& vt, int32_t nFontIndex, uint16_t word,
                   float fWordSpace, float fHorzScale, float fFontSize, float fExtraWidth,
                   int32_t nWordStyle, int32_t nCharCode) {
   IFX_VariableText_Provider* pProvider = vt.GetProvider();
+  // Word space applies to the space character only, as PDF's does.
   float ws = 0;
-  if (IsSpaceChar(word)) {
+  if (word == 0x20) {
     IFX_Edit_FontMap* pFontMap = vt.GetFontMap();
     if (!pFontMap || !pFontMap->IsEmbeddedFont(nFontIndex))
       ws = fWordSpace;
