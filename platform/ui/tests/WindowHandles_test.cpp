@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/ui/MessageWindow.h"
+#include "platform/ui/ResourceModule.h"
 #include "platform/ui/menu_handles.h"
 #include "platform/ui/window_handles.h"
 
@@ -77,20 +78,22 @@ TEST(MenuHandles, BuildEnableAndDestroy) {
   EXPECT_TRUE(platform::AppendMenuHandleItem(menu, 32751, u"Cu&t"));
   EXPECT_TRUE(platform::AppendMenuHandleItem(menu, 0, u"ignored"));
   EXPECT_TRUE(platform::AppendMenuHandleItem(menu, 32752, u"&Copy"));
-  const platform::MenuTemplate* tmpl = platform::GetMenuHandleTemplate(menu);
-  ASSERT_NE(tmpl, nullptr);
-  ASSERT_EQ(tmpl->items.size(), 3u);
-  EXPECT_TRUE(tmpl->items[1].separator);
-  EXPECT_TRUE(tmpl->items[1].text.IsEmpty());
-  EXPECT_EQ(tmpl->items[2].text, u"&Copy");
+  platform::MenuTemplate tmpl;
+  ASSERT_TRUE(platform::GetMenuHandleTemplate(menu, &tmpl));
+  ASSERT_EQ(tmpl.items.size(), 3u);
+  EXPECT_TRUE(tmpl.items[1].separator);
+  EXPECT_TRUE(tmpl.items[1].text.IsEmpty());
+  EXPECT_EQ(tmpl.items[2].text, u"&Copy");
+  EXPECT_EQ(tmpl.items[2].id, 32752u);
 
   EXPECT_EQ(platform::EnableMenuHandleItem(menu, 32752, FALSE), platform::kMenuItemEnabled);
-  EXPECT_TRUE(tmpl->items[2].grayed);
+  ASSERT_TRUE(platform::GetMenuHandleTemplate(menu, &tmpl));
+  EXPECT_TRUE(tmpl.items[2].grayed);
   EXPECT_EQ(platform::EnableMenuHandleItem(menu, 32752, TRUE), platform::kMenuItemGrayed);
   EXPECT_EQ(platform::EnableMenuHandleItem(menu, 99, TRUE), -1);
 
   EXPECT_TRUE(platform::DestroyMenuHandle(menu));
-  EXPECT_EQ(platform::GetMenuHandleTemplate(menu), nullptr);
+  EXPECT_FALSE(platform::GetMenuHandleTemplate(menu, &tmpl));
   EXPECT_FALSE(platform::AppendMenuHandleItem(menu, 1, u"x"));
   EXPECT_FALSE(platform::DestroyMenuHandle(menu));
 }
