@@ -21,6 +21,7 @@ pkg_check_modules(FV_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FV_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FV_PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(FV_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(FV_CURL REQUIRED IMPORTED_TARGET libcurl)
 find_package(OpenSSL REQUIRED)
 
 # V8 from Debian's libnode, unpacked into .deps/v8 by tools/setup.sh.

@@ -24,6 +24,7 @@
 #include "app/core/CGuidesLinkMousePtHandler.h"
 #include "app/core/CLinkAndAnnotMousePtHandler.h"
 #include "app/core/CPE_Preferences.h"
+#include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/CReader_HandToolHandler.h"
 #include "app/core/CReader_ZoomToolHandler.h"
 #include "app/core/CTextLinkMousePtHandler.h"
@@ -74,6 +75,7 @@ CPE_AppImpl::~CPE_AppImpl() {
   m_hMainWnd = nullptr;
   m_pUIMgr.reset();
   m_AddonCallbacks.clear();
+  WipeSecret(m_wsPendingPassword);
   // Owned objects are deleted once each, also when one was added twice.
   m_ContentProviders.ReleaseAll([](IInner_ContentProvider* p) { delete p; });
   std::vector<IReader_PrintEventHandler*> printHandlers;
@@ -998,4 +1000,37 @@ int CPE_AppImpl::TrackAppPopupMenu(HMENU hMenu, int x, int y, int bReturnCmd, HW
   if (nCmd && pCallback)
     pCallback(static_cast<int>(nCmd), nullptr);
   return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Shell services
+
+void CPE_AppImpl::StartStartupTimer(HWND hWnd) {
+  if (m_StartupTimerHook)
+    m_StartupTimerHook(hWnd);
+}
+
+void CPE_AppImpl::SetPendingOpenPassword(const CFX_WideString& password) {
+  WipeSecret(m_wsPendingPassword);
+  // A copy of its own, so that wiping it later reaches no caller's string.
+  m_wsPendingPassword = CFX_WideString(password.c_str(), password.GetLength());
+}
+
+CFX_WideString CPE_AppImpl::TakePendingOpenPassword() {
+  CFX_WideString password(m_wsPendingPassword.c_str(), m_wsPendingPassword.GetLength());
+  WipeSecret(m_wsPendingPassword);
+  return password;
+}
+
+int CPE_AppImpl::RegisterUpdateHandler(const CFX_ByteString& name, std::function<void()> callback) {
+  m_UpdateHandlers.emplace_back(name, std::move(callback));
+  return 1;
+}
+
+const std::function<void()>* CPE_AppImpl::GetUpdateHandler(const CFX_ByteString& name) const {
+  for (const auto& entry : m_UpdateHandlers) {
+    if (entry.first == name)
+      return &entry.second;
+  }
+  return nullptr;
 }

@@ -21,6 +21,9 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 
+class CMainFrame;
+class CPE_MultiDocTemplate;
+class IReader_CommandLineMgr;
 class CReader_HandToolHandler;
 class CReader_ZoomToolHandler;
 class CTextLinkMousePtHandler;
@@ -349,6 +352,38 @@ class CPE_AppImpl : public IPDE_App {
                         PDE_PopupMenuCallback callback, UINT nFlags) override;
   CPWL_FontMap* GetFontMap(CPDF_Document* pPDFDoc) override;
   void ReleaseFontMap(CPDF_Document* pPDFDoc) override;
+  void StartStartupTimer(HWND hWnd) override;
+
+  // What the application shell hands to the host.
+  // The main frame and the PDF document template (not owned; null until
+  // made).
+  void SetMainFrame(CMainFrame* pFrame) { m_pMainFrame = pFrame; }
+  CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+  void SetDocTemplate(CPE_MultiDocTemplate* pTemplate) { m_pDocTemplate = pTemplate; }
+  CPE_MultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+  // The application's parsed command line (not owned).
+  void SetCommandLineMgr(IReader_CommandLineMgr* pCmdLine) { m_pCommandLine = pCmdLine; }
+  IReader_CommandLineMgr* GetCommandLineMgr() const { return m_pCommandLine; }
+  // StartStartupTimer runs the shell's idle-delay timer through this hook.
+  void SetStartupTimerHook(std::function<void(HWND)> hook) { m_StartupTimerHook = std::move(hook); }
+  // 1 unless the user cancelled the password prompt of the last open.
+  void SetOpenNotCancelled(int bValue) { m_bOpenNotCancelled = bValue; }
+  int IsOpenNotCancelled() const { return m_bOpenNotCancelled; }
+  // The path the document view reopens through a temporary copy.
+  void SetOpenThroughCopyPath(const CFX_WideString& path) { m_wsOpenThroughCopyPath = path; }
+  CFX_WideString GetOpenThroughCopyPath() const { return m_wsOpenThroughCopyPath; }
+  // The password the next document open tries. It lives only in memory:
+  // the open takes it (the host's copy is wiped) and wipes it when done.
+  void SetPendingOpenPassword(const CFX_WideString& password);
+  CFX_WideString TakePendingOpenPassword();
+  int HasPendingOpenPassword() const { return !m_wsPendingPassword.IsEmpty(); }
+  // The content providers of the modules, in the order they were added.
+  int CountContentProviders() const { return m_ContentProviders.GetSize(); }
+  IInner_ContentProvider* GetContentProvider(int index) const { return m_ContentProviders.GetAt(index); }
+  // Updater notices: named callbacks invoked without arguments.
+  int RegisterUpdateHandler(const CFX_ByteString& name, std::function<void()> callback);
+  // The callback registered under the name, null when there is none.
+  const std::function<void()>* GetUpdateHandler(const CFX_ByteString& name) const;
 
  private:
   void SwitchCurrentTool(IPDE_Tool* pNewTool, int nActivation);
@@ -430,5 +465,13 @@ class CPE_AppImpl : public IPDE_App {
   std::unordered_map<CPDF_Document*, CPWL_FontMap*> m_FontMaps;
   // Set only while a popup menu of TrackAppPopupMenu is up.
   PDE_PopupMenuCallback m_pPopupMenuCallback = nullptr;
+  CMainFrame* m_pMainFrame = nullptr;
+  CPE_MultiDocTemplate* m_pDocTemplate = nullptr;
+  IReader_CommandLineMgr* m_pCommandLine = nullptr;
+  std::function<void(HWND)> m_StartupTimerHook;
+  int m_bOpenNotCancelled = 1;
+  CFX_WideString m_wsOpenThroughCopyPath;
+  CFX_WideString m_wsPendingPassword;
+  std::vector<std::pair<CFX_ByteString, std::function<void()>>> m_UpdateHandlers;
   std::vector<std::pair<IPDE_Tool*, int>> m_PostedToolSwitches;
 };

@@ -1,0 +1,124 @@
+#include "app/core/CPE_DocSource.h"
+
+#include "api/IInner_ContentProvider.h"
+#include "api/IReader_CommandLineMgr.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/IReader_ContentProviderEx.h"
+#include "app/core/app_host.h"
+#include "app/core/app_routines.h"
+#include "app/core/localisation.h"
+#include "engine/core/fx_stream.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "platform/ui/win_ui_types.h"
+
+CPE_DocSource::CPE_DocSource() = default;
+
+CPE_DocSource::~CPE_DocSource() = default;
+
+int CPE_DocSource::CheckHasPages() {
+  if (m_nPageCount >= 1 || (m_pPDFDoc && m_pPDFDoc->GetPage(0)))
+    return 1;
+  ShowAppMessageBox(LoadLangString("Quillon", 5128), MB_ICONINFORMATION, CFX_WideString());
+  return 0;
+}
+
+int CPE_DocSource::FinishLoad() {
+  m_pPDFDoc = m_pContentProvider ? m_pContentProvider->GetDocument() : nullptr;
+  if (!m_pPDFDoc)
+    return 0;
+  const int nCount = m_pPDFDoc->GetPageCount();
+  if (m_pDocument)
+    m_pDocument->SetPageCount(nCount);
+  SetPageCount(nCount);
+  if (!CheckHasPages())
+    return 0;
+  CreateWriter();
+  return 1;
+}
+
+int CPE_DocSource::OpenEngineDocument(CPDF_Document* pDoc) {
+  if (!pDoc)
+    return 0;
+  SetOwnedEngineDocument(std::unique_ptr<CPDF_Document>(pDoc));
+  auto pProvider = std::make_unique<IReader_ContentProviderEx>();
+  pProvider->SetDocument(pDoc);
+  pProvider->SetPEDocument(m_pDocument.get());
+  SetContentProvider(std::move(pProvider));
+  m_bOpenedModified = 1;
+  m_bCreatedInMemory = 1;
+  m_bNeedsNewName = 1;
+  return FinishLoad();
+}
+
+void CPE_DocSource::SetContentSource(IInner_ContentProvider* pSource) {
+  m_pContentSource = pSource;
+}
+
+int CPE_DocSource::Open(const CFX_WideString* pPath, int bOpenedModified) {
+  auto pProvider = std::make_unique<IReader_ContentProviderEx>();
+  pProvider->SetPEDocument(m_pDocument.get());
+  int ok = 0;
+  if (pPath || m_Data.empty()) {
+    const CFX_WideString path = pPath ? *pPath : m_wsPath;
+    IFX_FileRead* pFile = FX_CreateFileRead(path.c_str());
+    if (!pFile)
+      return 0;
+    SetFile(pFile);
+    pProvider->SetPath(path);
+    pProvider->SetFileName(path);
+    ok = pProvider->OpenFile(pFile, m_wsPassword, 0);
+  } else {
+    ok = pProvider->OpenMemory(m_Data.data(), m_Data.size(), m_wsPassword, 0);
+  }
+  WipeSecret(m_wsPassword);
+  SetContentProvider(std::move(pProvider));
+  if (!ok)
+    return 0;
+  if (bOpenedModified) {
+    m_bOpenedModified = 1;
+    if (m_pDocument)
+      m_pDocument->SetModified();
+  }
+  return FinishLoad();
+}
+
+CFX_WideString& CPE_DocSource::QueryPath(CFX_WideString& path, int bNoTitle, int bLoadedFile) {
+  (void)bNoTitle;
+  (void)bLoadedFile;
+  path = m_wsPath;
+  return path;
+}
+
+int CPE_DocSource::DetectXFA() {
+  CPDF_Dictionary* pRoot = m_pPDFDoc ? m_pPDFDoc->GetRoot() : nullptr;
+  CPDF_Dictionary* pForm = pRoot ? pRoot->GetDict("AcroForm") : nullptr;
+  if (!pForm || !pForm->KeyExist("XFA"))
+    return 0;
+  m_nDocKind = pRoot->GetBoolean("NeedsRendering") ? 1 : 2;
+  m_nDocKindAtOpen = m_nDocKind;
+  return 1;
+}
+
+int CPE_DocSource::IsNoLockRequested() {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (!pApp || !pApp->GetMainHWnd())
+    return 0;
+  IReader_CommandLineMgr* pCmdLine = pApp->GetCommandLineMgr();
+  if (!pCmdLine)
+    return 0;
+  const int nCount = pCmdLine->GetSwitchValueCount(u"A");
+  for (int i = 0; i < nCount; ++i) {
+    CFX_WideString value;
+    pCmdLine->GetSwitchValueOr(value, u"A", i, CFX_WideString());
+    const FX_STRSIZE eq = value.Find(u'=');
+    if (eq <= 0 || eq == value.GetLength() - 1)
+      return 0;
+    if (!value.Left(eq).EqualNoCase(u"nolock"))
+      continue;
+    if (value.Mid(eq + 1) == u"1")
+      return 1;
+  }
+  return 0;
+}

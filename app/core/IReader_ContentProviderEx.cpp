@@ -1,0 +1,150 @@
+#include "app/core/IReader_ContentProviderEx.h"
+
+#include <string.h>
+
+#include "api/IPDE_App.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/app_host.h"
+#include "app/core/app_routines.h"
+#include "app/core/localisation.h"
+#include "engine/core/IFX_FileRead.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "platform/ui/win_ui_types.h"
+
+namespace {
+
+IReader_ContentProviderEx::PasswordPrompt& Prompt() {
+  static IReader_ContentProviderEx::PasswordPrompt prompt;
+  return prompt;
+}
+
+void ShowOpenMessage(UINT nTextId, UINT nStyle) {
+  ShowAppMessageBox(LoadLangString("Quillon", nTextId), nStyle, CFX_WideString());
+}
+
+}  // namespace
+
+void WipeSecret(CFX_WideString& secret) {
+  if (!secret.IsEmpty())
+    explicit_bzero(const_cast<FX_WCHAR*>(secret.c_str()),
+                   static_cast<size_t>(secret.GetLength()) * sizeof(FX_WCHAR));
+  secret.Empty();
+}
+
+void WipeSecret(CFX_ByteString& secret) {
+  if (!secret.IsEmpty())
+    explicit_bzero(const_cast<char*>(secret.c_str()), static_cast<size_t>(secret.GetLength()));
+  secret.Empty();
+}
+
+void IReader_ContentProviderEx::SetPasswordPrompt(PasswordPrompt prompt) {
+  Prompt() = std::move(prompt);
+}
+
+IReader_ContentProviderEx::IReader_ContentProviderEx()
+    : m_pParser(std::make_unique<CPDF_Parser>()) {}
+
+IReader_ContentProviderEx::~IReader_ContentProviderEx() {
+  if (m_pParser && m_pParser->GetDocument())
+    m_pParser->CloseParser();
+  m_pParser.reset();
+}
+
+void IReader_ContentProviderEx::SetDocument(CPDF_Document* pDoc) {
+  m_pPDFDoc = pDoc;
+  m_dwPermissions = pDoc ? pDoc->GetUserPermissions() : 0xFFFFFFFF;
+}
+
+void IReader_ContentProviderEx::SetParserPassword(const CFX_WideString& password) {
+  CFX_ByteString bytes = password.UTF8Encode();
+  m_pParser->SetPassword(bytes.c_str());
+  WipeSecret(bytes);
+}
+
+int IReader_ContentProviderEx::OpenLoop(const std::function<DWORD()>& parse,
+                                        const CFX_WideString& password) {
+  int bUntriedPassword = 1;
+  for (;;) {
+    const DWORD code = parse();
+    if (code == PDFPARSE_ERROR_SUCCESS) {
+      m_pPDFDoc = m_pParser->GetDocument();
+      if (!m_pPDFDoc)
+        return 0;
+      m_dwPermissions = m_pPDFDoc->GetUserPermissions();
+      return 1;
+    }
+    if (!HandleOpenError(password, code, bUntriedPassword))
+      return 0;
+  }
+}
+
+int IReader_ContentProviderEx::OpenFile(IFX_FileRead* pFile, const CFX_WideString& password,
+                                        int nParserOption) {
+  (void)nParserOption;
+  if (!pFile)
+    return 0;
+  return OpenLoop([&] { return m_pParser->StartParse(pFile, FALSE, FALSE); }, password);
+}
+
+int IReader_ContentProviderEx::OpenMemory(const BYTE* pData, size_t size,
+                                          const CFX_WideString& password, int nParserOption) {
+  (void)nParserOption;
+  if (!pData || size == 0)
+    return 0;
+  return OpenLoop([&] { return m_pParser->StartParse(pData, size); }, password);
+}
+
+int IReader_ContentProviderEx::IsFileOpenSecurity() const {
+  CPDF_Dictionary* pEncrypt = m_pParser ? m_pParser->GetEncryptDict() : nullptr;
+  return pEncrypt && pEncrypt->GetString("Filter") == "FOPN_foweb" ? 1 : 0;
+}
+
+int IReader_ContentProviderEx::HandleOpenError(const CFX_WideString& password, DWORD nError,
+                                               int& bUntriedPassword) {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (pApp)
+    pApp->SetOpenNotCancelled(1);
+  switch (nError) {
+    case PDFPARSE_ERROR_FILE:
+      ShowOpenMessage(5405, MB_ICONERROR);
+      return 0;
+    case PDFPARSE_ERROR_FORMAT:
+      ShowOpenMessage(5390, MB_ICONERROR);
+      return 0;
+    case PDFPARSE_ERROR_PASSWORD:
+      break;
+    case PDFPARSE_ERROR_HANDLER:
+      if (IsFileOpenSecurity()) {
+        if (pApp)
+          pApp->RequestAddon("FileOpen", nullptr, nullptr);
+      } else {
+        ShowOpenMessage(5392, MB_ICONERROR);
+      }
+      return 0;
+    default:
+      return 0;
+  }
+  if (!password.IsEmpty() && bUntriedPassword) {
+    SetParserPassword(password);
+    bUntriedPassword = 0;
+    return 1;
+  }
+  if (!m_bPromptAllowed)
+    return 0;
+  if (!bUntriedPassword)
+    ShowOpenMessage(5391, MB_ICONINFORMATION);
+  CFX_WideString typed;
+  const BOOL ok = Prompt() ? Prompt()(m_wsPath, &typed) : FALSE;
+  if (!ok) {
+    WipeSecret(typed);
+    if (pApp)
+      pApp->SetOpenNotCancelled(0);
+    return 0;
+  }
+  SetParserPassword(typed);
+  WipeSecret(typed);
+  bUntriedPassword = 0;
+  return 1;
+}
