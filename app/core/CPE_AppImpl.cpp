@@ -1010,6 +1010,15 @@ void CPE_AppImpl::StartStartupTimer(HWND hWnd) {
     m_StartupTimerHook(hWnd);
 }
 
+void CPE_AppImpl::SetAppTitle(const CFX_WideString& title, int bApply) {
+  (void)bApply;
+  m_wsAppTitle = title;
+}
+
+CFX_WideString CPE_AppImpl::GetAppTitle() const {
+  return m_wsAppTitle.IsEmpty() ? CFX_WideString(u"Folivane") : m_wsAppTitle;
+}
+
 void CPE_AppImpl::SetPendingOpenPassword(const CFX_WideString& password) {
   WipeSecret(m_wsPendingPassword);
   // A copy of its own, so that wiping it later reaches no caller's string.

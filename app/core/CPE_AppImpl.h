@@ -353,6 +353,9 @@ class CPE_AppImpl : public IPDE_App {
   CPWL_FontMap* GetFontMap(CPDF_Document* pPDFDoc) override;
   void ReleaseFontMap(CPDF_Document* pPDFDoc) override;
   void StartStartupTimer(HWND hWnd) override;
+  // The configured product title; "Folivane" when none is set.
+  void SetAppTitle(const CFX_WideString& title, int bApply) override;
+  CFX_WideString GetAppTitle() const;
 
   // What the application shell hands to the host.
   // The main frame and the PDF document template (not owned; null until
@@ -472,6 +475,7 @@ class CPE_AppImpl : public IPDE_App {
   int m_bOpenNotCancelled = 1;
   CFX_WideString m_wsOpenThroughCopyPath;
   CFX_WideString m_wsPendingPassword;
+  CFX_WideString m_wsAppTitle;
   std::vector<std::pair<CFX_ByteString, std::function<void()>>> m_UpdateHandlers;
   std::vector<std::pair<IPDE_Tool*, int>> m_PostedToolSwitches;
 };

@@ -38,6 +38,9 @@ class CPE_DocSource : public CPE_DocRoot {
   virtual int IsEmbeddedDocument() const { return 0; }
   virtual int IsCreatedInMemory() const { return m_bCreatedInMemory; }
   virtual int NeedsNewName() const { return m_bNeedsNewName; }
+  // Set when the document closes because its last outside reference went;
+  // its will-close document action is then not run.
+  int IsCloseActionSuppressed() const { return m_bSuppressCloseAction; }
 
   // 1 with the kind recorded when the catalog's AcroForm has an "XFA" entry
   // (1 when "NeedsRendering" is true, else 2); 0 otherwise.
@@ -63,4 +66,5 @@ class CPE_DocSource : public CPE_DocRoot {
   int m_bModifiedFlag = 0;
   int m_bCreatedInMemory = 0;
   int m_bNeedsNewName = 0;
+  int m_bSuppressCloseAction = 0;
 };

@@ -1,23 +1,32 @@
 #include "app/core/file_kind_probes.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
 namespace {
 
-// The first bytes of the file up to the first zero byte (at most 20).
+// The first bytes of the file up to the first zero byte (at most 20). Only
+// regular files are read, so a pipe or a device never blocks the caller.
 bool ReadHead(const CFX_WideString& path, std::string* head) {
   if (path.IsEmpty())
     return false;
   const CFX_ByteString name = path.UTF8Encode();
-  FILE* file = std::fopen(name.c_str(), "rb");
-  if (!file)
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
     return false;
+  struct stat info;
   char buffer[20];
-  const size_t count = std::fread(buffer, 1, sizeof(buffer), file);
-  std::fclose(file);
-  head->assign(buffer, strnlen(buffer, count));
+  ssize_t count = -1;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    count = ::read(fd, buffer, sizeof(buffer));
+  ::close(fd);
+  if (count < 0)
+    return false;
+  head->assign(buffer, strnlen(buffer, static_cast<size_t>(count)));
   return true;
 }
 

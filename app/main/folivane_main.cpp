@@ -1,31 +1,57 @@
 // The editor program.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
-#include "api/IReader_UIMgr.h"
-#include "app/core/CPE_AppImpl.h"
-#include "app/core/app_host.h"
+#include "app/core/IReader_ContentProviderEx.h"
+#include "app/shell/CPE_App.h"
 #include "app/core/font_map_host.h"
-#include "app/shell/PreviewWindow.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
 #include "text/engine/font_map_factory.h"
 
 namespace {
 
 void PrintUsage() {
-  std::fprintf(stdout, "Usage: folivane [--version] [FILE.pdf]\n");
+  std::fprintf(stdout, "Usage: folivane [--version] [FILE.pdf ...]\n");
 }
 
-// Message boxes need a screen; headless platforms only get the text on stderr.
+// Modal windows need a screen and a user.
 bool HasScreen() {
   const QString platform = QGuiApplication::platformName();
   return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// Without a screen nobody can answer: messages go to standard error and
+// every question is answered as if cancelled (No, Cancel).
+class HeadlessModalService : public platform::ScriptedModalService {
+ public:
+  int MessageBox(QWidget* parent, const CFX_WideString& text, const CFX_WideString& caption,
+                 UINT type, const CFX_WideString& checkText, BOOL* checked) override {
+    const CFX_ByteString line = text.UTF8Encode();
+    std::fprintf(stderr, "folivane: %s\n", line.c_str());
+    return ScriptedModalService::MessageBox(parent, text, caption, type, checkText, checked);
+  }
+};
+
+BOOL AskPassword(const CFX_WideString& path, CFX_WideString* password) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(
+      QApplication::activeWindow(), QStringLiteral("Folivane"),
+      QStringLiteral("Password for \"%1\":").arg(platform::ToQString(path)), QLineEdit::Password,
+      QString(), &ok);
+  if (!ok)
+    return FALSE;
+  *password = platform::FromQString(text);
+  return TRUE;
 }
 
 }  // namespace
@@ -36,33 +62,38 @@ int main(int argc, char** argv) {
       std::fprintf(stdout, "folivane %s\n", FV_VERSION);
       return 0;
     }
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    if (std::strcmp(argv[i], "--help") == 0) {
       PrintUsage();
       return 0;
     }
   }
 
-  QApplication app(argc, argv);
+  QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Folivane"));
   QApplication::setApplicationVersion(QStringLiteral(FV_VERSION));
-  InstallUserInterface(app);
+  InstallUserInterface(qapp);
   // The host makes each document's font map with the text engine's factory.
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
-  CPE_AppImpl host(std::make_unique<CPE_UIMgrImpl>());
-  SetHostApp(&host);
 
-  PreviewWindow window;
-  const QStringList args = QApplication::arguments();
-  if (args.size() > 1) {
-    QString message;
-    if (!window.OpenFile(args.at(1), &message)) {
-      std::fprintf(stderr, "folivane: %s\n", message.toLocal8Bit().constData());
-      if (HasScreen())
-        host.GetUIMgr()->ShowMessageBox(platform::FromQString(message).c_str(), MB_OK | MB_ICONHAND,
-                                        CFX_WideString(), nullptr, 0, nullptr);
-      return 1;
-    }
+  HeadlessModalService headless;
+  if (HasScreen())
+    IReader_ContentProviderEx::SetPasswordPrompt(&AskPassword);
+  else
+    platform::SetModalService(&headless);
+
+  std::vector<CFX_WideString> args;
+  for (const QString& arg : QApplication::arguments())
+    args.push_back(platform::FromQString(arg));
+
+  int code = 0;
+  {
+    CPE_App app(std::make_unique<CPE_UIMgrImpl>());
+    if (app.InitInstance(args))
+      code = QApplication::exec();
+    const int exitCode = app.ExitInstance();
+    if (code == 0)
+      code = exitCode;
   }
-  window.show();
-  return app.exec();
+  platform::SetModalService(nullptr);
+  return code;
 }

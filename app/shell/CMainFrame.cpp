@@ -1,0 +1,874 @@
+#include "app/shell/CMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QUrl>
+
+#include <unistd.h>
+
+#include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_Preferences.h"
+#include "app/core/IReader_ContentProviderEx.h"
+#include "app/core/app_host.h"
+#include "app/core/app_routines.h"
+#include "app/core/file_kind_probes.h"
+#include "app/core/localisation.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/shell_routines.h"
+#include "engine/core/CFX_WideStringArray.h"
+#include "engine/pdf/CFDF_Document.h"
+#include "platform/paths/special_folders.h"
+#include "platform/ui/ResourceModule.h"
+#include "platform/ui/SingleInstance.h"
+#include "platform/ui/menu_functions.h"
+#include "platform/ui/qt_string.h"
+
+namespace {
+
+// The records of the last save of the open-document states, kept for the
+// process's life, and the path of the document that was active then.
+std::vector<OpenDocumentState>& States() {
+  static std::vector<OpenDocumentState> states;
+  return states;
+}
+
+CFX_WideString& ActiveStatePath() {
+  static CFX_WideString path;
+  return path;
+}
+
+// The largest window handle the services program may announce.
+constexpr unsigned long long kMaxServicesHandle = 0xFFFFFFFFull;
+
+int ShowBox(const CFX_WideString& text, UINT nStyle, const CFX_WideString& caption = {}) {
+  CPE_AppImpl* pApp = GetHostApp();
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  return pUIMgr ? pUIMgr->ShowMessageBox(text.c_str(), nStyle, caption, nullptr, 0, nullptr) : 0;
+}
+
+bool StartsWithNoCase(const CFX_WideString& text, std::u16string_view prefix) {
+  return text.GetLength() >= static_cast<FX_STRSIZE>(prefix.size()) &&
+         text.Left(static_cast<FX_STRSIZE>(prefix.size())).EqualNoCase(prefix);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CPE_App* pApp) : m_pApp(pApp) {}
+
+CMainFrame::~CMainFrame() {
+  KillTimer(kPendingRequestTimer);
+  if (CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr)
+    pTemplate->CloseAllDocuments();
+  if (CPE_AppImpl* pHost = GetHostApp()) {
+    if (pHost->IsModulesLoaded())
+      pHost->ReleaseAll();
+    if (pHost->GetMainFrame() == this) {
+      pHost->SetMainFrame(nullptr);
+      pHost->SetMainHWnd(nullptr);
+    }
+  }
+}
+
+BOOL CMainFrame::LoadFrame(UINT nIDResource) {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!pHost)
+    return FALSE;
+  // Window class and title.
+  setObjectName(pHost->IsBrowserMode() ? QStringLiteral("classQuillonIE")
+                                       : QStringLiteral("classQuillon"));
+  setWindowTitle(platform::ToQString(pHost->GetAppTitle()));
+  pHost->SetMainFrame(this);
+  pHost->SetMainHWnd(GetSafeHwnd());
+
+  // Document tabs: at the top, closable and movable.
+  m_pTabArea = new QMdiArea(this);
+  m_pTabArea->setViewMode(QMdiArea::TabbedView);
+  m_pTabArea->setTabPosition(QTabWidget::North);
+  m_pTabArea->setTabsClosable(true);
+  m_pTabArea->setTabsMovable(true);
+  m_pTabArea->setDocumentMode(true);
+  setCentralWidget(m_pTabArea);
+  connect(m_pTabArea, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow* pWindow) { OnSubWindowActivated(pWindow); });
+
+  pHost->LoadModules();
+  CreateMenuBar();
+  (void)nIDResource;
+  pHost->LoadModuleUI();
+  statusBar();
+  setAcceptDrops(true);
+  resize(1100, 800);
+  OnUpdateFrameTitle(TRUE);
+  LaunchServicesProgram();
+  return TRUE;
+}
+
+void CMainFrame::CreateMenuBar() {
+  QMenuBar* pBar = menuBar();
+  pBar->setWindowTitle(platform::ToQString(LoadLangString("Quillon", 5215)));
+  const platform::ResourceModule* pResources = platform::ResourceModule::Find("Quillon");
+  const platform::MenuTemplate* pMenu = pResources ? pResources->GetMenu(IDR_MAINFRAME) : nullptr;
+  if (!pMenu)
+    return;
+  for (const platform::MenuItemTemplate& item : pMenu->items) {
+    if (!item.popup)
+      continue;
+    QMenu* pPopup = pBar->addMenu(platform::ToQString(item.text));
+    platform::FillMenu(pPopup, item.children);
+    pPopup->setToolTipsVisible(true);
+    for (QAction* pAction : pPopup->actions()) {
+      if (pAction->isSeparator() || pAction->menu() || !pAction->data().isValid())
+        continue;
+      const UINT nID = pAction->data().toUInt();
+      // The key shown after a tab works as the item's shortcut.
+      const qsizetype tab = pAction->text().indexOf(QLatin1Char('\t'));
+      if (tab >= 0)
+        pAction->setShortcut(QKeySequence::fromString(pAction->text().mid(tab + 1)));
+      CFX_WideString prompt, tip;
+      if (GetMessageString(nID, prompt))
+        pAction->setStatusTip(platform::ToQString(prompt));
+      if (GetToolTipText(nID, tip))
+        pAction->setToolTip(platform::ToQString(tip));
+    }
+  }
+  connect(pBar, &QMenuBar::triggered, this, [this](QAction* pAction) {
+    if (pAction && pAction->data().isValid())
+      OnCommand(pAction->data().toUInt());
+  });
+}
+
+void CMainFrame::InitAfterLoad() {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!pHost)
+    return;
+  CFX_WideString tool;
+  pHost->GetRegistryManager()->GetString(tool, u"CmnSettings\\General", u"CurrentTool", u"Hand");
+  pHost->SetCurrentToolByName(tool.UTF8Encode().c_str(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Document tabs
+
+void CMainFrame::AddChildFrame(CPE_ChildFrame* pFrame) {
+  if (!m_pTabArea || !pFrame)
+    return;
+  m_pTabArea->addSubWindow(pFrame);
+  pFrame->showMaximized();
+  m_pTabArea->setActiveSubWindow(pFrame);
+}
+
+void CMainFrame::OnChildFrameDestroyed(CPE_ChildFrame* pFrame) {
+  if (m_pActiveChild == pFrame)
+    m_pActiveChild = nullptr;
+  OnUpdateFrameTitle(TRUE);
+}
+
+void CMainFrame::OnSubWindowActivated(QMdiSubWindow* pWindow) {
+  CPE_ChildFrame* pFrame = dynamic_cast<CPE_ChildFrame*>(pWindow);
+  if (pFrame == m_pActiveChild)
+    return;
+  if (m_pActiveChild)
+    m_pActiveChild->OnMDIActivate(FALSE);
+  m_pActiveChild = pFrame;
+  if (pFrame)
+    pFrame->OnMDIActivate(TRUE);
+  OnUpdateFrameTitle(TRUE);
+}
+
+CPE_ChildFrame* CMainFrame::GetActiveChildFrame() const { return m_pActiveChild; }
+
+CPE_View* CMainFrame::GetActiveView() const {
+  return m_pActiveChild ? m_pActiveChild->GetView() : nullptr;
+}
+
+std::vector<CPE_ChildFrame*> CMainFrame::GetChildFrames() const {
+  std::vector<CPE_ChildFrame*> frames;
+  if (!m_pTabArea)
+    return frames;
+  for (QMdiSubWindow* pWindow : m_pTabArea->subWindowList(QMdiArea::CreationOrder)) {
+    auto* pFrame = dynamic_cast<CPE_ChildFrame*>(pWindow);
+    if (pFrame && pFrame->CanShowOnMDITabs() && pFrame->isVisible())
+      frames.push_back(pFrame);
+  }
+  return frames;
+}
+
+int CMainFrame::CountDocumentTabs() const { return static_cast<int>(GetChildFrames().size()); }
+
+void CMainFrame::ActivateFrame(CPE_ChildFrame* pFrame) {
+  if (!pFrame || !m_pTabArea)
+    return;
+  if (!pFrame->isVisible())
+    pFrame->showMaximized();
+  m_pTabArea->setActiveSubWindow(pFrame);
+}
+
+int CMainFrame::BringDocumentForward(CPE_Document* pDoc) {
+  if (!pDoc || pDoc->GetFrames().empty())
+    return 0;
+  ActivateFrame(pDoc->GetFrames().front());
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Opening files
+
+int CMainFrame::OpenFileByExtension(const CFX_WideString& pathIn, CPE_Document** ppDoc,
+                                    int bQuiet, int bActivate, int nOption, int bAddToRecent) {
+  if (ppDoc)
+    *ppDoc = nullptr;
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!pHost)
+    return 0;
+  if (pHost->OpenByFileType(pathIn) == 1 || pHost->RaiseOpenFile(pathIn) == 1)
+    return 1;
+  if (pathIn.IsEmpty())
+    return 0;
+  CFX_WideString path = pathIn;
+  const CFX_WideString ext = GetPathExtension(path);
+  const CFX_WideString bare = ext.IsEmpty() ? ext : ext.Mid(1);
+  CPE_Document* pDoc = nullptr;
+  if (ext.EqualNoCase(u".pdf") || pHost->CanOpenByFileType(path) || IsPdfFile(path) ||
+      ext.EqualNoCase(u".lnk") || bare.EqualNoCase(u"xdp")) {
+    if (ext.EqualNoCase(u".lnk")) {
+      const CFX_WideString target = ResolveShortcut(path);
+      if (!target.IsEmpty())
+        path = target;
+    }
+    CPE_MultiDocTemplate* pTemplate = m_pApp->GetPDFTemplate();
+    if (!pTemplate)
+      return 0;
+    CPE_Document* pOpen = nullptr;
+    if (pTemplate->MatchDocType(path, &pOpen) == CPE_MultiDocTemplate::yesAlreadyOpen) {
+      BringDocumentForward(pOpen);
+      if (ppDoc)
+        *ppDoc = pOpen;
+      return 2;
+    }
+    CPE_OpenDocOptions options;
+    options.path = path;
+    options.bMakeVisible = bActivate ? TRUE : FALSE;
+    options.openValue = static_cast<PDE_Value>(nOption);
+    options.bAddToRecent = bAddToRecent;
+    pDoc = pTemplate->OpenDocumentFileEx(options);
+  } else if (bare.EqualNoCase(u"xfdf") || ext.EqualNoCase(u".fdf")) {
+    OpenFormDataFile(path, bare.EqualNoCase(u"xfdf"), &pDoc, bActivate, nOption, bAddToRecent);
+  } else {
+    if (!bQuiet) {
+      CFX_WideString text = LoadLangString("Quillon", 5328);
+      text += u"\"";
+      text += path;
+      text += u"\".";
+      ShowBox(text, MB_ICONINFORMATION);
+    }
+    return 0;
+  }
+  if (!pDoc)
+    return 0;
+  if (ppDoc)
+    *ppDoc = pDoc;
+  if (CPE_View* pView = GetActiveView()) {
+    pView->viewport()->update();
+    if (bActivate)
+      pView->setFocus();
+  }
+  return 1;
+}
+
+CPE_Document* CMainFrame::OpenWithFormData(const CFX_WideString& dataPath,
+                                           const CFX_WideString& pdfPath, BOOL bXfdf,
+                                           int bActivate, int nOption, int bAddToRecent) {
+  CPE_MultiDocTemplate* pTemplate = m_pApp->GetPDFTemplate();
+  if (!pTemplate || pdfPath.IsEmpty())
+    return nullptr;
+  CPE_Document* pDoc = nullptr;
+  if (pTemplate->MatchDocType(pdfPath, &pDoc) == CPE_MultiDocTemplate::yesAlreadyOpen) {
+    BringDocumentForward(pDoc);
+  } else {
+    CPE_OpenDocOptions options;
+    options.path = pdfPath;
+    options.bMakeVisible = bActivate ? TRUE : FALSE;
+    options.openValue = static_cast<PDE_Value>(nOption);
+    options.bAddToRecent = bAddToRecent;
+    pDoc = pTemplate->OpenDocumentFileEx(options);
+  }
+  if (!pDoc)
+    return nullptr;
+  pDoc->SetDataFilePath(dataPath);
+  if (bXfdf)
+    pDoc->ImportXfdfIntoViews();
+  else
+    pDoc->ImportFdfIntoViews();
+  return pDoc;
+}
+
+int CMainFrame::OpenFormDataFile(const CFX_WideString& dataPath, BOOL bXfdf, CPE_Document** ppDoc,
+                                 int bActivate, int nOption, int bAddToRecent) {
+  CFX_WideString target;
+  if (bXfdf) {
+    target = GetXfdfHref(dataPath);
+  } else if (std::unique_ptr<CFDF_Document> pFdf =
+                 CFDF_Document::ParseFile(dataPath.UTF8Encode().c_str())) {
+    target = pFdf->GetWin32Path();
+  }
+  CPE_Document* pDoc = nullptr;
+  if (!target.IsEmpty()) {
+    if (IsUrlPath(target)) {
+      // A data file that names its document by address: ask before going
+      // there, and open only web addresses in the browser.
+      CFX_WideString url = target;
+      url.Replace(u"\\", u"/");
+      CFX_WideString question;
+      question.Format(LoadLangString("Quillon", 5395).c_str(), url.c_str());
+      if (ShowBox(question, MB_YESNO | MB_ICONEXCLAMATION, LoadLangString("Quillon", 5396)) ==
+          IDYES)
+        OpenWebAddress(url);
+      return 0;
+    }
+    CFX_WideString pdfPath = ToLocalPath(PdfPathToWindowsPath(target));
+    if (!IsAbsolutePathName(pdfPath))
+      pdfPath = ToLocalPath(GetPathFolder(dataPath)) + pdfPath;
+    pDoc = OpenWithFormData(dataPath, pdfPath, bXfdf, bActivate, nOption, bAddToRecent);
+  }
+  if (!pDoc) {
+    const CFX_WideString& named = target.IsEmpty() ? dataPath : target;
+    std::vector<CFX_WideString> files;
+    if (!RunOpenFileDialog(this, GetPathFileTitle(ToLocalPath(named)) + u".pdf", FALSE, &files))
+      return 0;
+    m_wsLastFolder = GetPathFolder(files.front());
+    pDoc = OpenWithFormData(dataPath, files.front(), bXfdf, bActivate, nOption, bAddToRecent);
+  }
+  if (ppDoc)
+    *ppDoc = pDoc;
+  return pDoc ? 1 : 0;
+}
+
+void CMainFrame::UpdateRecentFileList(int nMode, const CFX_WideString& path) {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!pHost)
+    return;
+  CFX_WideStringArray list;
+  pHost->GetRecentFiles(list);
+  bool found = false;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    if (list[i] == path) {
+      found = true;
+      if (nMode == 0)
+        list.RemoveAt(i);
+      break;
+    }
+  }
+  if (!found)
+    list.Add(path);
+  pHost->RaiseRecentFileListChanged(&list);
+}
+
+void CMainFrame::AddToRecentFileList(const CFX_WideString& path) {
+  if (m_pApp)
+    m_pApp->AddToRecentFileList(path);
+}
+
+int CMainFrame::IsTabbedToolbarDisabled() {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!pHost)
+    return 1;
+  return pHost->GetRegistryManager()->GetInt(u"Windows\\Toolbars", u"TabbedToolbar", 0) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Open-document states
+
+const std::vector<OpenDocumentState>& CMainFrame::GetOpenDocumentStates() { return States(); }
+
+const CFX_WideString& CMainFrame::GetActiveStatePath() { return ActiveStatePath(); }
+
+void CMainFrame::SaveOpenDocumentStates() {
+  const std::vector<CPE_ChildFrame*> frames = GetChildFrames();
+  if (frames.empty())
+    return;
+  if (CPE_ChildFrame* pActive = GetActiveChildFrame()) {
+    if (CPE_Document* pDoc = pActive->GetActiveDocument())
+      ActiveStatePath() = pDoc->GetOwnPath();
+  }
+  std::vector<OpenDocumentState>& states = States();
+  states.clear();
+  for (size_t i = 0; i < frames.size(); ++i) {
+    CPE_Document* pDoc = frames[i]->GetActiveDocument();
+    CPE_DocumentImpl* pDocImpl = pDoc ? pDoc->GetDocumentImpl() : nullptr;
+    if (!pDocImpl || pDocImpl->GetPageCount() < 1 || !pDocImpl->IsRestorable())
+      continue;
+    OpenDocumentState state;
+    state.nTabNumber = static_cast<int>(i) + 1;
+    state.wsPath = pDoc->GetOwnPath();
+    if (CPE_View* pView = frames[i]->GetView(); pView && pView->HasPageView()) {
+      state.nPage = pView->GetCurrentPage();
+      pView->GetVisiblePagePoint(&state.fViewX, &state.fViewY);
+      state.nLayout = pView->GetPageLayoutMode();
+      state.bFacing = state.nLayout == 2 || state.nLayout == 3;
+      state.fZoom = pView->GetZoom();
+      state.nZoomMode = pView->GetZoomMode();
+    }
+    states.push_back(state);
+  }
+  m_bStatesSaved = 1;
+}
+
+void CMainFrame::RenameOpenDocumentState(const CFX_WideString& oldPath,
+                                         const CFX_WideString& newPath) {
+  for (OpenDocumentState& state : States()) {
+    if (!state.wsPath.IsEmpty() && state.wsPath == oldPath) {
+      state.wsPath = newPath;
+      break;
+    }
+  }
+  if (!ActiveStatePath().IsEmpty() && ActiveStatePath() == oldPath)
+    ActiveStatePath() = newPath;
+}
+
+int CMainFrame::EnterFullScreen() {
+  m_bFullScreen = 1;
+  const CPE_Preferences& prefs = CPE_Preferences::Get();
+  menuBar()->setVisible(prefs.m_bFullScreenShowMenuBar != 0);
+  if (m_pTabArea) {
+    if (QTabBar* pTabs = m_pTabArea->findChild<QTabBar*>())
+      pTabs->setVisible(prefs.m_bFullScreenDisplayTabBar != 0);
+  }
+  if (CPE_AppImpl* pHost = GetHostApp())
+    pHost->RaiseEnterFullScreen();
+  showFullScreen();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Requests of other processes
+
+bool CMainFrame::IsFrameEnabled() const {
+  return isEnabled() && QApplication::activeModalWidget() == nullptr;
+}
+
+void CMainFrame::QueuePendingFile(const CFX_WideString& path) {
+  if (path.IsEmpty())
+    return;
+  m_PendingFiles.push_back(path);
+  if (!m_bTimer2Armed)
+    SetTimer(kPendingRequestTimer, kPendingRequestDelayMs);
+  m_bTimer2Armed = 1;
+}
+
+void CMainFrame::QueuePendingCommandLine(const CPE_CommandLine& commandLine) {
+  m_PendingCommandLines.push_back(std::make_unique<CPE_CommandLine>(commandLine));
+  if (!m_bTimer2Armed)
+    SetTimer(kPendingRequestTimer, kPendingRequestDelayMs);
+  m_bTimer2Armed = 1;
+}
+
+void CMainFrame::OnPendingRequestTimer() {
+  // A modal dialog keeps the requests waiting; the timer fires again.
+  if (!IsFrameEnabled())
+    return;
+  KillTimer(kPendingRequestTimer);
+  m_bTimer2Armed = 0;
+  // Opening may show messages and run the event loop, which may queue new
+  // requests: they wait for the next tick.
+  std::vector<CFX_WideString> files;
+  files.swap(m_PendingFiles);
+  std::vector<std::unique_ptr<CPE_CommandLine>> commandLines;
+  commandLines.swap(m_PendingCommandLines);
+  for (const CFX_WideString& path : files) {
+    CPE_Document* pDoc = nullptr;
+    OpenFileByExtension(path, &pDoc, 0, 1, 0, 1);
+  }
+  for (auto& pCommandLine : commandLines)
+    m_pApp->ExecuteCommandLine(*pCommandLine);
+  if ((!m_PendingFiles.empty() || !m_PendingCommandLines.empty()) && !m_bTimer2Armed) {
+    SetTimer(kPendingRequestTimer, kPendingRequestDelayMs);
+    m_bTimer2Armed = 1;
+  }
+}
+
+LRESULT CMainFrame::OnCopyData(const COPYDATASTRUCT* pData) {
+  if (!pData || !pData->lpData || pData->cbData == 0)
+    return 0;
+  const char* bytes = static_cast<const char*>(pData->lpData);
+  const std::string narrow(bytes, strnlen(bytes, pData->cbData));
+  if (narrow.empty())
+    return 0;
+  // The services program: "folvane:handle:<decimal>".
+  const size_t colon = narrow.find(':');
+  if (colon != std::string::npos && colon > 0 && narrow.compare(0, colon, "folvane") == 0) {
+    const std::string rest = narrow.substr(colon + 1);
+    const size_t second = rest.find(':');
+    if (second != std::string::npos && second > 0 && rest.compare(0, second, "handle") == 0) {
+      // The handle stays an opaque number: only decimal digits in range.
+      const std::string value = rest.substr(second + 1);
+      bool digits = !value.empty() && value.size() <= 10;
+      unsigned long long number = 0;
+      for (char c : value) {
+        digits = digits && c >= '0' && c <= '9';
+        if (digits)
+          number = number * 10 + static_cast<unsigned>(c - '0');
+      }
+      if (digits && number <= kMaxServicesHandle)
+        m_ServicesWnd = static_cast<PDE_Value>(number);
+    }
+    return 0;
+  }
+
+  const size_t units = pData->cbData / 2;
+  const FX_WCHAR* wide = static_cast<const FX_WCHAR*>(pData->lpData);
+  size_t length = 0;
+  while (length < units && wide[length] != 0)
+    ++length;
+  CFX_WideString text(wide, static_cast<FX_STRSIZE>(length));
+  CPE_AppImpl* pHost = GetHostApp();
+
+  if (StartsWithNoCase(text, u"TessalUpdaterData:")) {
+    const bool bAllNamed = StartsWithNoCase(text, u"TessalUpdaterData:mts_lang");
+    CFX_WideString names = text.Mid(18);
+    for (FX_STRSIZE end = names.Find(u':'); end >= 0; end = names.Find(u':')) {
+      const CFX_ByteString name = names.Left(end).UTF8Encode();
+      names = names.Mid(end + 1);
+      const std::function<void()>* pCallback = pHost ? pHost->GetUpdateHandler(name) : nullptr;
+      if (!pCallback || !*pCallback)
+        continue;
+      if (bAllNamed || name == "Eastern Asian Language Support" || GetActiveView())
+        (*pCallback)();
+    }
+    return 0;
+  }
+
+  // The command line of a second start.
+  CPE_CommandLine* pCommandLine = m_pApp->GetCommandLine();
+  const std::vector<CFX_WideString> args = platform::SingleInstance::SplitCommandLineText(text);
+  WipeSecret(text);
+  pCommandLine->Parse(args);
+  if (pCommandLine->HasSwitch(u"pwd")) {
+    CFX_WideString password;
+    pCommandLine->GetSwitchValueOr(password, u"pwd", 0, CFX_WideString());
+    if (pHost)
+      pHost->SetPendingOpenPassword(password);
+    WipeSecret(password);
+    pCommandLine->WipeSwitchValues(u"pwd");
+  }
+  if (isMinimized())
+    showNormal();
+  show();
+  raise();
+  activateWindow();
+  const int nFiles = pCommandLine->GetSwitchValueCount(u"file");
+  if (nFiles > 0) {
+    if (IsFrameEnabled()) {
+      for (int i = 0; i < nFiles; ++i) {
+        CFX_WideString path;
+        pCommandLine->GetSwitchValueOr(path, u"file", i, CFX_WideString());
+        if (!path.IsEmpty()) {
+          QueuePendingFile(path);
+          break;
+        }
+      }
+      return 0;
+    }
+  } else if (pCommandLine->HasSwitch(u"p") || pCommandLine->HasSwitch(u"t")) {
+    if (!IsFrameEnabled()) {
+      QueuePendingCommandLine(*pCommandLine);
+      return 0;
+    }
+    m_pApp->ExecuteCommandLine(*pCommandLine);
+  }
+  if (pHost)
+    pHost->RaiseCommandLineHandled();
+  return 0;
+}
+
+void CMainFrame::LaunchServicesProgram() {
+  const std::string folder = platform::GetProgramDir();
+  if (folder.empty())
+    return;
+  const std::string program = folder + "/FolivaneCoreServices.exe";
+  if (::access(program.c_str(), X_OK) != 0)
+    return;
+  CPE_AppImpl* pHost = GetHostApp();
+  const int nLanguage = pHost ? (pHost->GetLanguageId() & 0xFFFF) : 0;
+  char parameters[128];
+  std::snprintf(parameters, sizeof(parameters), "PDFArgs=pptr=%lld&pid=%d&plang=%d",
+                static_cast<long long>(reinterpret_cast<intptr_t>(GetSafeHwnd())),
+                static_cast<int>(::getpid()), nLanguage);
+  GetProgramStarter()({program, parameters});
+}
+
+// ---------------------------------------------------------------------------
+// Prompts, tooltips and title
+
+BOOL CMainFrame::GetMessageString(UINT nID, CFX_WideString& text) {
+  text = LoadLangString("Quillon", nID);
+  const FX_STRSIZE lineFeed = text.Find(u'\n');
+  if (lineFeed >= 0)
+    text = text.Left(lineFeed);
+  return !text.IsEmpty();
+}
+
+BOOL CMainFrame::GetToolTipText(UINT nID, CFX_WideString& tip) {
+  tip.Empty();
+  if (nID == 0)
+    return FALSE;
+  const CFX_WideString text = LoadLangString("Quillon", nID);
+  const FX_STRSIZE lineFeed = text.Find(u'\n');
+  if (lineFeed >= 0)
+    tip = text.Mid(lineFeed + 1);
+  return !tip.IsEmpty();
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  (void)bAddToTitle;
+  if (!m_pTabArea)
+    return;
+  CPE_AppImpl* pHost = GetHostApp();
+  CFX_WideString appTitle = pHost ? pHost->GetAppTitle() : CFX_WideString(u"Folivane");
+  CFX_WideString title = appTitle;
+  CPE_ChildFrame* pActive = GetActiveChildFrame();
+  if (pActive && CountDocumentTabs() > 0) {
+    CFX_WideString part = pActive->GetFrameText();
+    CFX_WideString trimmed = appTitle;
+    trimmed.Trim();
+    title = trimmed.IsEmpty() ? part : part + u" - " + appTitle;
+  }
+  const QString qTitle = platform::ToQString(title);
+  if (windowTitle() != qTitle)
+    setWindowTitle(qTitle);
+}
+
+// ---------------------------------------------------------------------------
+// Drops
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (m_bDropEnabled && isEnabled() && (event->mimeData()->hasUrls() || event->mimeData()->hasText()))
+    event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QMimeData* pData = event->mimeData();
+  if (!m_bDropEnabled || !isEnabled())
+    return;
+  if (pData->hasUrls()) {
+    std::vector<CFX_WideString> paths;
+    for (const QUrl& url : pData->urls()) {
+      if (url.isLocalFile())
+        paths.push_back(platform::FromQString(url.toLocalFile()));
+    }
+    if (!paths.empty()) {
+      event->acceptProposedAction();
+      OnDropFiles(paths);
+      return;
+    }
+  }
+  if (pData->hasText() && OnDropText(platform::FromQString(pData->text().trimmed())))
+    event->acceptProposedAction();
+}
+
+void CMainFrame::OnDropFiles(const std::vector<CFX_WideString>& paths) {
+  activateWindow();
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!pHost)
+    return;
+  for (CFX_WideString path : paths) {
+    if (path.Find(u".lnk") >= 0) {
+      const CFX_WideString target = ResolveShortcut(path);
+      if (!target.IsEmpty())
+        path = target;
+    }
+    if (pHost->RaiseDropFile(path))
+      continue;
+    CPE_Document* pDoc = nullptr;
+    OpenFileByExtension(path, &pDoc, 1, 1, 0, 1);
+  }
+}
+
+BOOL CMainFrame::OnDropText(const CFX_WideString& text) {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!pHost || text.IsEmpty())
+    return FALSE;
+  if (pHost->OpenByFileType(text) == 1)
+    return TRUE;
+  const CFX_WideString ext = GetPathExtension(text);
+  if (ext.EqualNoCase(u".pdf") || ext.EqualNoCase(u".fdf") || pHost->CanOpenByFileType(text)) {
+    CPE_MultiDocTemplate* pTemplate = m_pApp->GetPDFTemplate();
+    CPE_Document* pOpen = nullptr;
+    if (pTemplate && pTemplate->MatchDocType(text, &pOpen) == CPE_MultiDocTemplate::yesAlreadyOpen)
+      BringDocumentForward(pOpen);
+    else if (pTemplate)
+      pTemplate->OpenDocumentFile(&text, TRUE);
+  }
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Commands, messages and timers
+
+BOOL CMainFrame::OnCommand(UINT nID) {
+  switch (nID) {
+    case ID_FILE_OPEN:
+    case ID_OPEN_FROM_START:
+      OnFileOpen();
+      return TRUE;
+    case ID_OPEN_AND_EDIT:
+      OnFileOpen();
+      if (CPE_AppImpl* pHost = GetHostApp())
+        pHost->SetCurrentToolByName("EditTextAndImages", 1);
+      return TRUE;
+    case ID_FILE_CLOSE:
+      if (CPE_ChildFrame* pFrame = GetActiveChildFrame())
+        pFrame->CloseFrame();
+      return TRUE;
+    case ID_APP_EXIT:
+      close();
+      return TRUE;
+    case ID_LANGUAGE_ENGLISH:
+      SetLanguageId(0);
+      if (ShowBox(LoadLangString("Quillon", 2870), MB_OKCANCEL | MB_ICONINFORMATION) == IDOK)
+        SendMessage(kRestartMessage, 1, 0);
+      return TRUE;
+    default:
+      return m_pApp ? m_pApp->OnCommand(nID) : FALSE;
+  }
+}
+
+void CMainFrame::OnFileOpen() {
+  std::vector<CFX_WideString> files;
+  if (!RunOpenFileDialog(this, CFX_WideString(), TRUE, &files))
+    return;
+  m_wsLastFolder = GetPathFolder(files.front());
+  for (const CFX_WideString& path : files) {
+    CPE_Document* pDoc = nullptr;
+    const int result = OpenFileByExtension(path, &pDoc, 1, 1, 0, 1);
+    if (result)
+      UpdateRecentFileList(result, path);
+  }
+}
+
+void CMainFrame::OnStartupChecks(WPARAM wParam, LPARAM lParam) {
+  (void)wParam;
+  (void)lParam;
+  // The first-run marker goes; the default-reader offer belongs to the
+  // default-reader commands.
+  if (CPE_AppImpl* pHost = GetHostApp()) {
+    IReader_RegistryManager* pStore = pHost->GetRegistryManager();
+    pStore->GetInt(u"SetUp", u"bFirst", 0);
+    pStore->DeleteSection(u"SetUp");
+  }
+}
+
+void CMainFrame::OnRestart(WPARAM bReopenLastFiles) {
+  CPE_App::SetRestartPending(1);
+  SendMessage(WM_CLOSE, 0, 0);
+  if (isVisible())
+    return;  // the close was refused: nothing is restarted
+  // The new process gets an argument vector: no shell reads the path.
+  std::vector<std::string> argv = {platform::GetProgramPath(), "/restart"};
+  if (bReopenLastFiles)
+    argv.push_back("/openlastfile");
+  GetProgramStarter()(argv);
+}
+
+LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      return OnCommand(LOWORD(wParam)) ? 0 : 1;
+    case WM_COPYDATA:
+      return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_CLOSE:
+      close();
+      return 0;
+    case kStartupChecksMessage:
+      OnStartupChecks(wParam, lParam);
+      return 0;
+    case kRestartMessage:
+      OnRestart(wParam);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  switch (nIDEvent) {
+    case kPointerWatchTimer:
+    case kPointerWatchTimer2:
+      if (!frameGeometry().contains(QCursor::pos()))
+        KillTimer(kPointerWatchTimer2);
+      break;
+    case kPendingRequestTimer:
+      OnPendingRequestTimer();
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+int CMainFrame::CloseCheck() {
+  CPE_AppImpl* pHost = GetHostApp();
+  CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr;
+  if (!pHost || !pTemplate)
+    return 1;
+  for (CPE_Document* pDoc : std::vector<CPE_Document*>(pTemplate->GetDocuments())) {
+    CPE_DocumentImpl* pDocImpl = pDoc->GetDocumentImpl();
+    int bCancel = 0;
+    if (pDocImpl && pHost->RaiseDocQueryClose(pDocImpl, &bCancel) && bCancel)
+      return 0;
+  }
+  return 1;
+}
+
+BOOL CMainFrame::OnClose() {
+  m_bClosing = 1;
+  if (m_bFullScreen) {
+    m_bFullScreen = 0;
+    showNormal();
+  }
+  CPE_AppImpl* pHost = GetHostApp();
+  if (CPE_App::IsRestartPending() || CPE_Preferences::Get().m_bLastSession)
+    SaveOpenDocumentStates();
+  if (!CloseCheck()) {
+    m_bClosing = 0;
+    return FALSE;
+  }
+  // Only now that the close was agreed: the sections are written afresh by
+  // the preference save that follows.
+  if (pHost) {
+    IReader_RegistryManager* pStore = pHost->GetRegistryManager();
+    pStore->DeleteSection(u"Settings");
+    pStore->DeleteSection(u"Windows\\ControlBars-Summary");
+    CPE_Preferences::Get().SaveAll();
+  }
+  if (CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr)
+    pTemplate->CloseAllDocuments();
+  if (m_pApp)
+    m_pApp->OnMainFrameClosed();
+  return TRUE;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (OnClose())
+    event->accept();
+  else
+    event->ignore();
+}

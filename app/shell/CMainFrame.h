@@ -1,0 +1,162 @@
+#pragma once
+
+// The program's top-level window: the menu bar, the document tabs (an MDI
+// area in tabbed mode) with one child frame per open document, and the one
+// file-opening road that every open command, drop and second-instance
+// request goes through. It receives the requests of second starts and of the
+// outside services program, queues them and carries them out from timer 2
+// once no modal dialog is open, and it saves its state when it closes.
+
+#include <QMainWindow>
+
+#include <memory>
+#include <vector>
+
+#include "api/pde_types.h"
+#include "app/shell/CPE_CommandLine.h"
+#include "engine/core/CFX_WideString.h"
+#include "platform/ui/MessageWindow.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class CPE_App;
+class CPE_ChildFrame;
+class CPE_Document;
+class CPE_View;
+
+// One open document kept for reopening the last files.
+struct OpenDocumentState {
+  int nTabNumber = 0;  // 1-based position of the document's tab
+  int nPage = 0;
+  float fViewX = 0;
+  float fViewY = 0;
+  int bFacing = 0;
+  int nLayout = 0;
+  float fZoom = 0;
+  int nZoomMode = 0;
+  PDE_Value ownerData = 0;
+  CFX_WideString wsPath;
+};
+
+class CMainFrame : public QMainWindow, public platform::MessageWindow {
+  Q_OBJECT
+
+ public:
+  // Messages and timers.
+  static constexpr UINT kStartupChecksMessage = WM_USER + 21;  // 1045
+  static constexpr UINT kRestartMessage = 1062;
+  static constexpr UINT_PTR kPointerWatchTimer = 1;
+  static constexpr UINT_PTR kPendingRequestTimer = 2;
+  static constexpr UINT_PTR kPointerWatchTimer2 = 3;
+  static constexpr UINT kPendingRequestDelayMs = 200;
+  // Commands.
+  static constexpr UINT ID_FILE_OPEN = 57601;
+  static constexpr UINT ID_FILE_CLOSE = 57602;
+  static constexpr UINT ID_APP_EXIT = 57665;
+  static constexpr UINT ID_APP_ABOUT = 57664;
+  static constexpr UINT ID_OPEN_FROM_START = 6713;
+  static constexpr UINT ID_OPEN_AND_EDIT = 6714;
+  static constexpr UINT ID_LANGUAGE_ENGLISH = 21583;
+  // The frame's resource: menu, title and icon.
+  static constexpr UINT IDR_MAINFRAME = 3249;
+
+  explicit CMainFrame(CPE_App* pApp);
+  ~CMainFrame() override;
+
+  // Creates the window (class, menu bar, document tabs, modules); FALSE when
+  // the window cannot be made.
+  BOOL LoadFrame(UINT nIDResource);
+  // The delayed start-up step: the current tool from the settings.
+  void InitAfterLoad();
+  // Reopens the documents of the last session (nothing until the session
+  // list is kept).
+  void ReopenLastSession() {}
+
+  // The file-opening road: 0 not opened, 1 opened or taken by a handler, 2
+  // the file was already open and its tab was brought forward. bQuiet
+  // suppresses the message for unsupported types.
+  int OpenFileByExtension(const CFX_WideString& path, CPE_Document** ppDoc, int bQuiet,
+                          int bActivate, int nOption, int bAddToRecent);
+  // Tells the application-event handlers about a change of the recent files.
+  void UpdateRecentFileList(int nMode, const CFX_WideString& path);
+  void AddToRecentFileList(const CFX_WideString& path);
+  int IsTabbedToolbarDisabled();
+  void SaveOpenDocumentStates();
+  void RenameOpenDocumentState(const CFX_WideString& oldPath, const CFX_WideString& newPath);
+  // The records of the last SaveOpenDocumentStates, and the path of the
+  // document that was active then.
+  static const std::vector<OpenDocumentState>& GetOpenDocumentStates();
+  static const CFX_WideString& GetActiveStatePath();
+  int EnterFullScreen();
+  int IsFullScreen() const { return m_bFullScreen; }
+
+  // Second-instance and outside-program requests.
+  LRESULT OnCopyData(const COPYDATASTRUCT* pData);
+  void LaunchServicesProgram();
+  void QueuePendingFile(const CFX_WideString& path);
+  void QueuePendingCommandLine(const CPE_CommandLine& commandLine);
+  PDE_Value GetServicesWindow() const { return m_ServicesWnd; }
+  // Not while a modal dialog is open or the frame is disabled.
+  bool IsFrameEnabled() const;
+
+  // Status prompts and tooltips of commands.
+  BOOL GetMessageString(UINT nID, CFX_WideString& text);
+  BOOL GetToolTipText(UINT nID, CFX_WideString& tip);
+  void OnUpdateFrameTitle(BOOL bAddToTitle);
+
+  // Drops: files (file URLs) and text.
+  void OnDropFiles(const std::vector<CFX_WideString>& paths);
+  BOOL OnDropText(const CFX_WideString& text);
+
+  // Commands and messages.
+  BOOL OnCommand(UINT nID);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  // The close path; FALSE when the close was refused and the window stays.
+  BOOL OnClose();
+  // Asks whether the frame may close (each document's close question).
+  int CloseCheck();
+
+  // Document tabs.
+  QMdiArea* GetTabArea() const { return m_pTabArea; }
+  void AddChildFrame(CPE_ChildFrame* pFrame);
+  void OnChildFrameDestroyed(CPE_ChildFrame* pFrame);
+  CPE_ChildFrame* GetActiveChildFrame() const;
+  CPE_View* GetActiveView() const;
+  // The child frames in tab order.
+  std::vector<CPE_ChildFrame*> GetChildFrames() const;
+  int CountDocumentTabs() const;
+  void ActivateFrame(CPE_ChildFrame* pFrame);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateMenuBar();
+  void OnFileOpen();
+  void OnStartupChecks(WPARAM wParam, LPARAM lParam);
+  void OnRestart(WPARAM bReopenLastFiles);
+  void OnPendingRequestTimer();
+  void OnSubWindowActivated(QMdiSubWindow* pWindow);
+  // The form-data road for XFDF (bXfdf) and FDF files.
+  int OpenFormDataFile(const CFX_WideString& dataPath, BOOL bXfdf, CPE_Document** ppDoc,
+                       int bActivate, int nOption, int bAddToRecent);
+  CPE_Document* OpenWithFormData(const CFX_WideString& dataPath, const CFX_WideString& pdfPath,
+                                 BOOL bXfdf, int bActivate, int nOption, int bAddToRecent);
+  int BringDocumentForward(CPE_Document* pDoc);
+
+  CPE_App* m_pApp;
+  QMdiArea* m_pTabArea = nullptr;
+  CPE_ChildFrame* m_pActiveChild = nullptr;
+  std::vector<CFX_WideString> m_PendingFiles;
+  std::vector<std::unique_ptr<CPE_CommandLine>> m_PendingCommandLines;
+  int m_bTimer2Armed = 0;
+  int m_bClosing = 0;
+  int m_bDropEnabled = 1;
+  int m_bFullScreen = 0;
+  int m_bStatesSaved = 0;
+  PDE_Value m_ServicesWnd = 0;
+  CFX_WideString m_wsLastFolder;
+};

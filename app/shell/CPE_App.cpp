@@ -1,0 +1,496 @@
+#include "app/shell/CPE_App.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QPrinterInfo>
+#include <QThread>
+#include <QTimer>
+
+#include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_Preferences.h"
+#include "app/core/IReader_ContentProviderEx.h"
+#include "app/core/app_host.h"
+#include "app/core/app_routines.h"
+#include "app/core/file_kind_probes.h"
+#include "app/core/localisation.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_OleTemplateServer.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/shell_routines.h"
+#include "platform/ui/ResourceModule.h"
+#include "platform/ui/SingleInstance.h"
+#include "platform/ui/qt_string.h"
+
+namespace {
+
+CPE_App* g_pApp = nullptr;
+int g_bIdleAllowed = 1;
+int g_bRestartPending = 0;
+
+// Document strings of the templates.
+const FX_WCHAR kPDFDocString[] =
+    u"\nPDF\nPDF\nPDF Files(*.pdf)\n.pdf\nFolivane.Document\nCorvalis PDF Document";
+const FX_WCHAR kFDFDocString[] =
+    u"\nFDF\nFDF\nFDF Files(*.fdf)\n.fdf\nFolivane.FDFDoc\nCorvalis FDF Document";
+const FX_WCHAR kClassIdPDF[] = u"{24CC04C7-7C85-40DA-BC9F-E685FE5192AE}";
+const FX_WCHAR kClassIdFDF[] = u"{A4804220-2EFC-4A0A-AE1A-1C98811726DC}";
+const FX_WCHAR kClassIdA[] = u"{B801CA65-A1FC-11D0-85AD-444553540000}";
+const FX_WCHAR kClassIdB[] = u"{E04C14D2-AD94-48CD-8283-0A1CD5028BCA}";
+
+// Whether this program is the registered local server of a browser-control
+// class, and whether another maker's reader is installed: no such
+// registrations exist here.
+int IsOwnServerForBrowserControlA() { return 0; }
+int IsOwnServerForBrowserControlB() { return 0; }
+int IsAdobeReaderInstalled() { return 0; }
+
+BOOL LoadResourceString(const CFX_ByteString& section, UINT id, CFX_WideString* text) {
+  const platform::ResourceModule* pModule = platform::ResourceModule::Find(section);
+  return pModule && pModule->LoadString(id, text) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+int IsIdleAllowedFlag() { return g_bIdleAllowed; }
+
+CPE_App* CPE_App::Get() { return g_pApp; }
+
+void CPE_App::SetRestartPending(int bPending) { g_bRestartPending = bPending; }
+
+int CPE_App::IsRestartPending() { return g_bRestartPending; }
+
+CPE_App::CPE_App(std::unique_ptr<IReader_UIMgr> pUIMgr) {
+  g_pApp = this;
+  g_bIdleAllowed = 1;
+  g_bRestartPending = 0;
+  SetResourceStringLoader(&LoadResourceString);
+  for (int i = 0; i < 6; ++i)
+    m_OleServers.push_back(std::make_unique<CPE_OleTemplateServer>());
+  m_pCommandLine = std::make_unique<CPE_CommandLine>();
+  if (!pUIMgr)
+    pUIMgr = std::make_unique<CPE_UIMgrImpl>();
+  m_pHost = new CPE_AppImpl(std::move(pUIMgr));
+  SetHostApp(m_pHost);
+  m_pHost->SetCommandLineMgr(m_pCommandLine.get());
+  m_pHost->SetStartupTimerHook([this](HWND hWnd) { StartIdleDelayTimer(hWnd); });
+}
+
+CPE_App::~CPE_App() {
+  ExitInstance();
+  m_pTemplateA.reset();
+  m_pTemplateB.reset();
+  m_OleServers.clear();
+  if (g_pApp == this)
+    g_pApp = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
+  // The settings root HKEY_CURRENT_USER\Software\Corvalis\Folivane.
+  SetAppRegistryNames(u"Corvalis", u"Folivane");
+  InitLanguage();
+  LoadCustomProfile();
+  QCoreApplication::setApplicationName(QStringLiteral("Folivane"));
+  CPE_Preferences::Get().LoadAll();
+  RegisterDocTemplates();
+
+  m_CmdInfo = CPE_CommandLineInfo();
+  ApplyCommandLineSwitches(m_CmdInfo, args);
+  m_pCommandLine->GetRawArgument(m_wsRawArgument);
+  m_bEmbedded = m_CmdInfo.m_bRunEmbedded;
+  if (m_bRestart && !CPE_Preferences::Get().m_bLastSession) {
+    CPE_Preferences::Get().m_bReopenOnce = 1;
+    CPE_Preferences::Get().LoadHistoryPreferences(m_pHost->GetRegistryManager());
+  }
+  if (HandOffToRunningInstance(args))
+    return 0;
+
+  m_pMainFrame = std::make_unique<CMainFrame>(this);
+  if (!m_pMainFrame->LoadFrame(CMainFrame::IDR_MAINFRAME)) {
+    m_pMainFrame.reset();
+    return 0;
+  }
+  if (m_CmdInfo.m_bRunEmbedded || m_CmdInfo.m_bRunAutomated) {
+    // Other programs cannot embed documents here: there is no object
+    // server to register, so the start ends at once.
+    m_pHost->WriteLog(u"Started as an object server: serving embedded documents does not "
+                      u"exist in this program; ending.");
+    return 0;
+  }
+  m_pMainFrame->InitAfterLoad();
+  m_pHost->RaiseMainFrameCreated();
+  m_pMainFrame->setAcceptDrops(true);
+  m_pHost->NotifyAppStarted();
+  m_pMainFrame->show();
+  CPE_Preferences& prefs = CPE_Preferences::Get();
+  if (prefs.m_bLastSession || m_bRestart) {
+    if (m_bReopen || prefs.m_bLastSession)
+      m_pMainFrame->ReopenLastSession();
+    prefs.m_bReopenOnce = 0;
+  }
+  OpenCommandLineFiles(m_CmdInfo);
+  // The running program takes requests of later starts only from now on.
+  if (m_pInstance)
+    m_pInstance->SetTarget(m_pMainFrame->GetSafeHwnd());
+  if (CPE_View* pView = m_pMainFrame->GetActiveView())
+    pView->setFocus();
+  m_pMainFrame->SendMessage(CMainFrame::kStartupChecksMessage, 0, 0);
+  m_pHost->RaiseCommandLineHandled();
+  InstallIdleHook();
+  return 1;
+}
+
+void CPE_App::RegisterDocTemplates() {
+  if (m_pPDFTemplate)
+    return;
+  m_pPDFTemplate = std::make_unique<CPE_MultiDocTemplate>(6670, kPDFDocString);
+  m_pFDFTemplate = std::make_unique<CPE_MultiDocTemplate>(6671, kFDFDocString);
+  m_pHost->SetDocTemplate(m_pPDFTemplate.get());
+  m_OleServers[2]->ConnectTemplate(kClassIdPDF, m_pPDFTemplate.get(), TRUE);
+  m_OleServers[3]->ConnectTemplate(kClassIdFDF, m_pFDFTemplate.get(), TRUE);
+  // The browser-control classes: only when this program is not already
+  // their server (and, for the first, no other maker's reader is there).
+  if (!IsOwnServerForBrowserControlA() && !IsAdobeReaderInstalled()) {
+    m_pTemplateA = std::make_unique<CPE_MultiDocTemplate>(6670, kPDFDocString);
+    m_OleServers[0]->ConnectTemplate(kClassIdA, m_pTemplateA.get(), TRUE);
+  }
+  if (!IsOwnServerForBrowserControlB()) {
+    m_pTemplateB = std::make_unique<CPE_MultiDocTemplate>(6670, kPDFDocString);
+    m_OleServers[1]->ConnectTemplate(kClassIdB, m_pTemplateB.get(), TRUE);
+  }
+}
+
+int CPE_App::ApplyCommandLineSwitches(CPE_CommandLineInfo& info,
+                                      const std::vector<CFX_WideString>& args) {
+  m_pCommandLine->Parse(args);
+  m_wsRawCommandLine.Empty();
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (i > 1)
+      m_wsRawCommandLine += u' ';
+    m_wsRawCommandLine += args[i];
+  }
+  CPE_CommandLine& cmd = *m_pCommandLine;
+  if (cmd.HasSwitch(u"pwd")) {
+    CFX_WideString password;
+    cmd.GetSwitchValueOr(password, u"pwd", 0, CFX_WideString());
+    m_pHost->SetPendingOpenPassword(password);
+    WipeSecret(password);
+    cmd.WipeSwitchValues(u"pwd");
+    // The text the raw command line was joined from holds it as well.
+    WipeSecret(m_wsRawCommandLine);
+  }
+  if (cmd.HasSwitch(u"p"))
+    info.m_nShellCommand = CPE_CommandLineInfo::FilePrint;
+  if (cmd.HasSwitch(u"t"))
+    info.m_nShellCommand = CPE_CommandLineInfo::FilePrintTo;
+  if (cmd.HasSwitch(u"unregister") || cmd.HasSwitch(u"unregserver")) {
+    cmd.SetUnregisterFlag(1);
+    info.m_nShellCommand = CPE_CommandLineInfo::AppUnregister;
+  }
+  if (cmd.HasSwitch(u"dde")) {
+    info.m_bUserCtrl = 0;
+    info.m_nShellCommand = CPE_CommandLineInfo::FileDDE;
+  }
+  if (cmd.HasSwitch(u"Embedding")) {
+    info.m_bUserCtrl = 0;
+    info.m_bRunEmbedded = 1;
+    info.m_bShowSplash = 0;
+  }
+  if (cmd.HasSwitch(u"Automation")) {
+    info.m_bUserCtrl = 0;
+    info.m_bRunAutomated = 1;
+    info.m_bShowSplash = 0;
+  }
+  if (cmd.HasSwitch(u"restart"))
+    m_bRestart = 1;
+  if (cmd.HasSwitch(u"openlastfile"))
+    m_bReopen = 1;
+  info.m_bShowSplash = (info.m_bRunEmbedded || info.m_bRunAutomated) ? 0 : 1;
+  return 1;
+}
+
+int CPE_App::HandOffToRunningInstance(const std::vector<CFX_WideString>& args) {
+  m_pInstance = std::make_unique<platform::SingleInstance>("Folivane");
+  const CFX_WideString text = platform::SingleInstance::BuildCommandLineText(args);
+  for (;;) {
+    const platform::SingleInstance::Role role = m_pInstance->Acquire();
+    if (role != platform::SingleInstance::Role::kOtherRunning)
+      return 0;  // this process is the running one (or runs on its own)
+    m_bSecondInstance = 1;
+    // The running program listens before its main window takes requests;
+    // the request is repeated until it is taken or nobody listens.
+    if (m_pInstance->SendToRunning(text))
+      return 1;
+    QThread::msleep(100);
+  }
+}
+
+int CPE_App::OpenCommandLineFiles(CPE_CommandLineInfo& info) {
+  if (info.m_nShellCommand == CPE_CommandLineInfo::FilePrint ||
+      info.m_nShellCommand == CPE_CommandLineInfo::FilePrintTo) {
+    PrintFromCommandLine(m_pCommandLine.get());
+    return 1;
+  }
+  info.m_nShellCommand = m_pCommandLine->HasSwitch(u"file") ? CPE_CommandLineInfo::FileOpen
+                                                            : CPE_CommandLineInfo::FileNothing;
+  const int count = m_pCommandLine->GetSwitchValueCount(u"file");
+  for (int i = 0; i < count; ++i) {
+    CFX_WideString path;
+    m_pCommandLine->GetSwitchValueOr(path, u"file", i, CFX_WideString());
+    if (!FileExists(path)) {
+      // A path with blanks given unquoted arrives in pieces: the whole text
+      // after the program name names the file then.
+      if (!m_wsRawCommandLine.IsEmpty() && FileExists(m_wsRawCommandLine) &&
+          m_wsRawCommandLine.Find(path.AsStringView()) >= 0) {
+        path = m_wsRawCommandLine;
+      } else {
+        CFX_WideString text = path + LoadLangString("Quillon", 5430);
+        m_pHost->GetUIMgr()->ShowMessageBox(text.c_str(), MB_ICONINFORMATION, CFX_WideString(),
+                                            nullptr, 0, nullptr);
+        continue;
+      }
+    }
+    int bPdf = 0;
+    int bXmlData = 0;
+    if (m_pMainFrame) {
+      bPdf = IsPdfFile(path);
+      bXmlData = GetXmlDataKind(path, nullptr);
+    }
+    if (m_pHost->OpenByFileType(path) == 1 || m_pHost->RaiseOpenFile(path) == 1)
+      continue;
+    CFX_WideString ext = GetPathExtension(path);
+    if (ext.EqualNoCase(u".lnk")) {
+      const CFX_WideString target = ResolveShortcut(path);
+      if (!target.IsEmpty())
+        path = target;
+      ext = GetPathExtension(path);
+    }
+    if (!m_pMainFrame)
+      continue;
+    CPE_Document* pDoc = nullptr;
+    if (ext.IsEmpty() || ext.EqualNoCase(u".pdf") || bPdf || bXmlData) {
+      CPE_Document* pOpen = nullptr;
+      if (m_pPDFTemplate->MatchDocType(path, &pOpen) == CPE_MultiDocTemplate::yesAlreadyOpen) {
+        m_pMainFrame->ActivateFrame(pOpen->GetFrames().empty() ? nullptr
+                                                               : pOpen->GetFrames().front());
+        continue;
+      }
+      OpenDocumentFile(path);
+    } else {
+      // FDF data files take the form-data road; other files end in the
+      // frame's message for types it cannot open.
+      m_pMainFrame->OpenFileByExtension(path, &pDoc, 0, 1, 0, 1);
+    }
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Documents
+
+CPE_Document* CPE_App::OpenDocumentFile(const CFX_WideString& path) {
+  if (!m_pPDFTemplate)
+    return nullptr;
+  m_pHost->SetOpenNotCancelled(1);
+  CPE_Document* pDoc = nullptr;
+  if (m_pPDFTemplate->MatchDocType(path, &pDoc) == CPE_MultiDocTemplate::yesAlreadyOpen) {
+    if (m_pMainFrame && !pDoc->GetFrames().empty())
+      m_pMainFrame->ActivateFrame(pDoc->GetFrames().front());
+  } else {
+    pDoc = m_pPDFTemplate->OpenDocumentFile(&path, TRUE);
+  }
+  if (m_pMainFrame) {
+    if (m_pHost->IsOpenNotCancelled())
+      m_pMainFrame->UpdateRecentFileList(pDoc ? 1 : 0, path);
+    else
+      m_pHost->SetOpenNotCancelled(1);
+    if (CPE_View* pView = m_pMainFrame->GetActiveView())
+      pView->setFocus();
+  }
+  return pDoc;
+}
+
+void CPE_App::AddToRecentFileList(const CFX_WideString& path) {
+  // The recent-file list joins with its own subsystem part.
+  (void)path;
+}
+
+void CPE_App::ExecuteCommandLine(CPE_CommandLine& commandLine) {
+  if (commandLine.HasSwitch(u"p") || commandLine.HasSwitch(u"t")) {
+    PrintFromCommandLine(&commandLine);
+    return;
+  }
+  const int count = commandLine.GetSwitchValueCount(u"file");
+  for (int i = 0; i < count && m_pMainFrame; ++i) {
+    CFX_WideString path;
+    commandLine.GetSwitchValueOr(path, u"file", i, CFX_WideString());
+    CPE_Document* pDoc = nullptr;
+    m_pMainFrame->OpenFileByExtension(path, &pDoc, 0, 1, 0, 1);
+  }
+}
+
+int CPE_App::PrintFromCommandLine(CPE_CommandLine* pCommandLine) {
+  if (!pCommandLine || !m_pMainFrame)
+    return 0;
+  // Printing is not built yet: the named files are opened so that the user
+  // can see them, and the request is logged.
+  m_pHost->WriteLog(u"Printing from the command line is not available yet; opening the files.");
+  const CFX_WideString name = pCommandLine->HasSwitch(u"t") ? u"t" : u"p";
+  const int count = pCommandLine->GetSwitchValueCount(name);
+  for (int i = 0; i < count; ++i) {
+    CFX_WideString path;
+    pCommandLine->GetSwitchValueOr(path, name, i, CFX_WideString());
+    if (!FileExists(path))
+      continue;
+    CPE_Document* pDoc = nullptr;
+    m_pMainFrame->OpenFileByExtension(path, &pDoc, 1, 1, 0, 1);
+    if (name == u"t")
+      break;  // the other values name the printer
+  }
+  return 1;
+}
+
+void CPE_App::CloseAllForEndSession(int bEndSession) {
+  (void)bEndSession;
+  if (m_pMainFrame) {
+    if (CPE_Preferences::Get().m_bLastSession || CPE_Preferences::Get().m_bReopenOnce)
+      m_pMainFrame->SaveOpenDocumentStates();
+    CPE_Preferences::Get().SaveAll();
+  }
+  if (m_pPDFTemplate)
+    m_pPDFTemplate->CloseAllDocuments();
+}
+
+void CPE_App::OnMainFrameClosed() {
+  // Later starts no longer hand their command lines to this process.
+  m_pInstance.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Shutdown
+
+int CPE_App::ExitInstance() {
+  if (m_bExited)
+    return 0;
+  m_bExited = 1;
+  m_pIdleHookOwner.reset();
+  m_IdleTimers.clear();
+  m_pMainFrame.reset();
+  if (m_pPDFTemplate)
+    m_pPDFTemplate->CloseAllDocuments();
+  m_pInstance.reset();
+  m_pFDFTemplate.reset();
+  if (m_pHost) {
+    m_pHost->SetCommandLineMgr(nullptr);
+    m_pHost->SetDocTemplate(nullptr);
+  }
+  m_pPDFTemplate.reset();
+  m_pCommandLine.reset();
+  delete m_pHost;
+  m_pHost = nullptr;
+  SetResourceStringLoader(nullptr);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Idle
+
+void CPE_App::InstallIdleHook() {
+  QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance();
+  if (!pDispatcher || m_pIdleHookOwner)
+    return;
+  m_pIdleHookOwner = std::make_unique<QObject>();
+  QObject::connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock, m_pIdleHookOwner.get(),
+                   [this] {
+                     for (long n = 0; n < 4 && OnIdle(n); ++n) {
+                     }
+                   });
+}
+
+int CPE_App::OnIdle(long nCount) {
+  if (!g_bIdleAllowed)
+    return 0;
+  if (nCount == 0 && m_IdleTask)
+    m_IdleTask();
+  return nCount < 1 ? 1 : 0;
+}
+
+int CPE_App::IsIdleAllowed() const { return g_bIdleAllowed; }
+
+void CPE_App::StartIdleDelayTimer(HWND hWnd) {
+  g_bIdleAllowed = 0;
+  std::unique_ptr<QTimer>& pTimer = m_IdleTimers[hWnd];
+  if (!pTimer) {
+    pTimer = std::make_unique<QTimer>();
+    pTimer->setSingleShot(true);
+    QObject::connect(pTimer.get(), &QTimer::timeout, [] { g_bIdleAllowed = 1; });
+  }
+  pTimer->start(kIdleDelayMs);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+BOOL CPE_App::OnCommand(UINT nID) {
+  switch (nID) {
+    case ID_APP_ABOUT:
+      OnAppAbout();
+      return TRUE;
+    case ID_HOME_PAGE:
+      OnHomePage();
+      return TRUE;
+    case ID_SUPPORT:
+      OnSupport();
+      return TRUE;
+    case ID_TICKET_SUPPORT:
+    case ID_SET_DEFAULT_READER:
+    case ID_FILE_PRINT_SETUP:
+    case ID_FILE_NEW:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CPE_App::OnAppAbout() {
+  CFX_WideString text = GetProductName();
+  text += u" ";
+  text += ::GetVersionString(FALSE);
+  m_pHost->GetUIMgr()->ShowMessageBox(text.c_str(), MB_ICONINFORMATION, CFX_WideString(), nullptr,
+                                      0, nullptr);
+}
+
+CFX_WideString CPE_App::ReadLinkSetting(const CFX_WideString& name) {
+  CFX_WideString value;
+  m_pHost->GetRegistryManager()->GetString(value, u"CmnSettings\\Links", name.c_str(), u"");
+  value.Replace(u" ", u"%20");
+  return value;
+}
+
+void CPE_App::OnHomePage() { OpenWebAddress(ReadLinkSetting(u"HomePage")); }
+
+void CPE_App::OnSupport() {
+  const int id = m_pHost->GetLanguageId();
+  CFX_WideString address;
+  for (int known : {6, 7, 9, 13, 15, 17, 23, 28, 32}) {
+    if (id == known) {
+      CFX_WideString name;
+      name.Format(u"Support%d", id);
+      address = ReadLinkSetting(name);
+    }
+  }
+  if (address.IsEmpty())
+    address = ReadLinkSetting(u"Support");
+  OpenWebAddress(address);
+}
+
+CFX_WideString& CPE_App::GetDefaultPrinterName(CFX_WideString& name) {
+  name = platform::FromQString(QPrinterInfo::defaultPrinterName());
+  return name;
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+// The program's one application object: the start-up sequence (single
+// instance, command line, document templates, main frame, the files named on
+// the command line), the idle gate and the shutdown sequence. It creates the
+// host (CPE_AppImpl) and publishes it as the process's host.
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "api/IReader_UIMgr.h"
+#include "app/shell/CPE_CommandLine.h"
+#include "engine/core/CFX_WideString.h"
+#include "platform/ui/win_ui_types.h"
+
+class QTimer;
+class CMainFrame;
+class CPE_AppImpl;
+class CPE_Document;
+class CPE_MultiDocTemplate;
+class CPE_OleTemplateServer;
+namespace platform {
+class SingleInstance;
+}
+
+// The platform's command-line record that the switches are mapped onto.
+struct CPE_CommandLineInfo {
+  enum ShellCommand {
+    FileNew = 0,
+    FileOpen = 1,
+    FilePrint = 2,
+    FilePrintTo = 3,
+    FileDDE = 4,
+    AppUnregister = 7,
+    FileNothing = -1
+  };
+  int m_nShellCommand = FileNew;
+  int m_bRunEmbedded = 0;
+  int m_bRunAutomated = 0;
+  int m_bShowSplash = 1;
+  int m_bUserCtrl = 1;
+};
+
+class CPE_App {
+ public:
+  // Commands the application handles.
+  static constexpr UINT ID_APP_ABOUT = 57664;
+  static constexpr UINT ID_SET_DEFAULT_READER = 3241;
+  static constexpr UINT ID_FILE_PRINT_SETUP = 57606;
+  static constexpr UINT ID_FILE_NEW = 57600;
+  static constexpr UINT ID_HOME_PAGE = 3245;
+  static constexpr UINT ID_SUPPORT = 33374;
+  static constexpr UINT ID_TICKET_SUPPORT = 3244;
+  static constexpr UINT_PTR kIdleDelayTimer = 1000;
+  static constexpr int kIdleDelayMs = 100;
+
+  // pUIMgr: the user-interface manager the host owns (a stand-in when null).
+  explicit CPE_App(std::unique_ptr<IReader_UIMgr> pUIMgr = nullptr);
+  ~CPE_App();
+  CPE_App(const CPE_App&) = delete;
+  CPE_App& operator=(const CPE_App&) = delete;
+
+  // The application object of the process, null when none exists.
+  static CPE_App* Get();
+
+  // args: the process's argument vector, the program first. 1 enters the
+  // event loop; 0 ends the process (ExitInstance still runs).
+  int InitInstance(const std::vector<CFX_WideString>& args);
+  int ExitInstance();
+  // 0 while the idle-allowed flag is 0; otherwise runs the idle pass and
+  // answers whether more idle time is wanted.
+  int OnIdle(long nCount);
+  CPE_Document* OpenDocumentFile(const CFX_WideString& path);
+  void AddToRecentFileList(const CFX_WideString& path);
+  BOOL OnCommand(UINT nID);
+
+  // Start-up pieces.
+  int ApplyCommandLineSwitches(CPE_CommandLineInfo& info, const std::vector<CFX_WideString>& args);
+  int OpenCommandLineFiles(CPE_CommandLineInfo& info);
+  // 1 when the command line was handed to the running program.
+  int HandOffToRunningInstance(const std::vector<CFX_WideString>& args);
+  void RegisterDocTemplates();
+  // Carries out a handed-over command line (print switches).
+  void ExecuteCommandLine(CPE_CommandLine& commandLine);
+  // Prints the files of the print switches; until printing exists it opens
+  // them instead.
+  int PrintFromCommandLine(CPE_CommandLine* pCommandLine);
+  void CloseAllForEndSession(int bEndSession);
+  // The main frame closed: later starts no longer hand over to this process.
+  void OnMainFrameClosed();
+  // The pointer of the idle pass: the frame's command-state updates.
+  void SetIdleTask(std::function<void()> task) { m_IdleTask = std::move(task); }
+
+  // Idle gate.
+  void StartIdleDelayTimer(HWND hWnd);
+  int IsIdleAllowed() const;
+
+  // Printer selection.
+  CFX_WideString& GetDefaultPrinterName(CFX_WideString& name);
+  void* LockDevMode() { return nullptr; }
+
+  CPE_AppImpl* GetHost() const { return m_pHost; }
+  CPE_CommandLine* GetCommandLine() const { return m_pCommandLine.get(); }
+  CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+  CPE_MultiDocTemplate* GetPDFTemplate() const { return m_pPDFTemplate.get(); }
+  int IsSecondInstance() const { return m_bSecondInstance; }
+  int IsRestartRequested() const { return m_bRestart; }
+  int IsReopenRequested() const { return m_bReopen; }
+  int IsEmbedded() const { return m_bEmbedded; }
+  const CFX_WideString& GetRawArgument() const { return m_wsRawArgument; }
+  // The process-wide restart-pending flag (set by the frame's restart).
+  static void SetRestartPending(int bPending);
+  static int IsRestartPending();
+  // The text after the program name, arguments joined by blanks.
+  const CFX_WideString& GetRawCommandLineText() const { return m_wsRawCommandLine; }
+
+ private:
+  void OnAppAbout();
+  void OnHomePage();
+  void OnSupport();
+  void InstallIdleHook();
+  CFX_WideString ReadLinkSetting(const CFX_WideString& name);
+
+  CPE_AppImpl* m_pHost = nullptr;  // owned; deleted in ExitInstance
+  std::unique_ptr<CPE_CommandLine> m_pCommandLine;
+  std::unique_ptr<CPE_MultiDocTemplate> m_pPDFTemplate;
+  std::unique_ptr<CPE_MultiDocTemplate> m_pFDFTemplate;
+  std::unique_ptr<CPE_MultiDocTemplate> m_pTemplateA;
+  std::unique_ptr<CPE_MultiDocTemplate> m_pTemplateB;
+  std::vector<std::unique_ptr<CPE_OleTemplateServer>> m_OleServers;
+  std::unique_ptr<CMainFrame> m_pMainFrame;
+  std::unique_ptr<platform::SingleInstance> m_pInstance;
+  CPE_CommandLineInfo m_CmdInfo;
+  int m_bSecondInstance = 0;
+  int m_bRestart = 0;
+  int m_bReopen = 0;
+  int m_bEmbedded = 0;
+  int m_bExited = 0;
+  CFX_WideString m_wsRawArgument;
+  CFX_WideString m_wsRawCommandLine;
+  std::map<HWND, std::unique_ptr<QTimer>> m_IdleTimers;
+  std::unique_ptr<QObject> m_pIdleHookOwner;
+  std::function<void()> m_IdleTask;
+  long m_nIdleCount = 0;
+};
+
+// The idle-allowed flag: 0 from StartIdleDelayTimer until its timer fired.
+int IsIdleAllowedFlag();

@@ -1,0 +1,66 @@
+#pragma once
+
+// The MDI child frame of one document window: a tab of the main frame's
+// document area holding the document's view. It builds the tab label, asks
+// the document event handlers whether the document may close, and tells the
+// host when its document becomes active or inactive.
+// First form: one view, no splitter and no navigation panels yet.
+
+#include <QMdiSubWindow>
+
+#include "engine/core/CFX_WideString.h"
+#include "platform/ui/MessageWindow.h"
+
+class CPE_Document;
+class CPE_View;
+
+class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow {
+  Q_OBJECT
+
+ public:
+  // The close request: wParam the ask-to-save flag, lParam the allow-cancel
+  // flag of the save prompt.
+  static constexpr UINT kCloseRequestMessage = WM_USER + 31;
+
+  explicit CPE_ChildFrame(CPE_Document* pDoc);
+  ~CPE_ChildFrame() override;
+
+  CPE_View* GetView() const { return m_pView; }
+  CPE_Document* GetActiveDocument() const { return m_pDocument; }
+
+  // Adds the frame to the main frame's document area and shows it when
+  // bMakeVisible (only then is it listed on the tabs).
+  void InitialUpdateFrame(CPE_Document* pDoc, BOOL bMakeVisible);
+  int CanShowOnMDITabs() const { return m_bShownOnTabs; }
+  // The tab label: the document title, " (SECURED)" for a secured file and
+  // " *" for a modified document.
+  CFX_WideString GetFrameText();
+  void OnUpdateFrameTitle(BOOL bAddToTitle);
+  // 1 when the frame closed, 0 when the user or a handler cancelled or a
+  // close was already running.
+  int CloseFrame();
+  // Takes the frame away at once (the document closes or failed to open).
+  void DestroyFrame();
+  // The document is being deleted.
+  void OnDocumentClosed();
+  // The frame became the active tab (or stopped being it).
+  void OnMDIActivate(BOOL bActivate);
+  void SetAskToSave(int bAsk, int bAllowCancel) {
+    m_bAskToSave = bAsk;
+    m_bAllowCancel = bAllowCancel;
+  }
+
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  CPE_Document* m_pDocument;
+  CPE_View* m_pView = nullptr;
+  int m_bAskToSave = 1;
+  int m_bAllowCancel = 1;
+  int m_nCloseCount = 0;
+  int m_bShownOnTabs = 1;
+  bool m_bDestroying = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+// The program's command line parsed into switch names with their values,
+// kept by the application object. The same parser reads the argument lists
+// that later starts hand over to the running program.
+//
+// Argument classes: a raw argument starts with "arg=" or "UmlimitedArgs=";
+// a switch has at least two characters, starts with "-" or "/" and its
+// second character is no decimal digit; everything else is a value.
+
+#include <map>
+#include <vector>
+
+#include "api/IReader_CommandLineMgr.h"
+
+class CPE_CommandLine : public IReader_CommandLineMgr {
+ public:
+  CPE_CommandLine() = default;
+  CPE_CommandLine(const CPE_CommandLine& other) = default;
+  CPE_CommandLine& operator=(const CPE_CommandLine& other) = default;
+  ~CPE_CommandLine() override;
+
+  int HasSwitch(const CFX_WideString& name) override;
+  CFX_WideString& GetSwitchValueOr(CFX_WideString& out, const CFX_WideString& name, int index,
+                                   const CFX_WideString& defValue) override;
+  CFX_WideString& GetSwitchValue(CFX_WideString& out, const CFX_WideString& name,
+                                 int index) override;
+  int GetSwitchValueCount(const CFX_WideString& name) override;
+
+  // Parses the argument vector (index 0, the program, is skipped) into the
+  // emptied map. The number of names, or -1 when a switch name came out
+  // empty ("--"); what was parsed before stays.
+  int Parse(int argc, const CFX_WideString* argv);
+  int Parse(const std::vector<CFX_WideString>& args);
+  CFX_WideString& GetRawArgument(CFX_WideString& out) const;
+  void Clear();
+  // Overwrites the values of a switch that carry a secret ("pwd") and
+  // forgets them; the switch stays given.
+  void WipeSwitchValues(const CFX_WideString& name);
+
+  int GetUnregisterFlag() const { return m_bUnregister; }
+  void SetUnregisterFlag(int bValue) { m_bUnregister = bValue; }
+
+  static bool IsSwitch(const CFX_WideString& arg);
+
+ private:
+  // Switch names compared by code unit, with their values in order.
+  std::map<CFX_WideString, std::vector<CFX_WideString>> m_Switches;
+  CFX_WideString m_wsRawArgument;
+  int m_bUnregister = 0;
+};

@@ -1,0 +1,121 @@
+#pragma once
+
+// The framework document of one open PDF window: where a file becomes a
+// document of the program. Opening creates the host's document object, lets
+// the modules' content sources claim the file, recognises FDF, XFDF and XDP
+// data files by their content, loads the bytes (from the file, a private
+// temporary copy of it, or a content source), attaches them to the document
+// object, registers it with the host and raises the open events. Closing
+// raises the close events and deletes the document with its frames.
+
+#include <vector>
+
+#include "app/core/CPE_DocSource.h"
+#include "platform/ui/win_ui_types.h"
+
+class CPE_ChildFrame;
+class CPE_MultiDocTemplate;
+class CPE_View;
+
+class CPE_Document : public CPE_DocSource {
+ public:
+  explicit CPE_Document(CPE_MultiDocTemplate* pTemplate);
+  ~CPE_Document() override;
+
+  // Framework operations.
+  BOOL OnNewDocument();
+  // TRUE when the document is open. pPath is null only for embedded data.
+  BOOL OnOpenDocument(const CFX_WideString* pPath);
+  // Raises the close events, then deletes the document and its frames.
+  void OnCloseDocument();
+  // The last outside reference went: close without the will-close action.
+  void OnFinalRelease();
+  // The title becomes the file name of the user's path (an embedded
+  // document keeps the title it is given).
+  void SetTitle(const CFX_WideString& title);
+  const CFX_WideString& GetTitle() const { return m_wsTitle; }
+  void SetPathName(const CFX_WideString& path, BOOL bAddToMRU);
+  const CFX_WideString& GetPathName() const { return m_wsPathName; }
+  CPE_MultiDocTemplate* GetDocTemplate() const { return m_pTemplate; }
+
+  // Frames and views showing the document (not owned).
+  void AddFrame(CPE_ChildFrame* pFrame);
+  void RemoveFrame(CPE_ChildFrame* pFrame);
+  const std::vector<CPE_ChildFrame*>& GetFrames() const { return m_Frames; }
+  void AddView(CPE_View* pView);
+  void RemoveView(CPE_View* pView);
+  const std::vector<CPE_View*>& GetViews() const { return m_Views; }
+  CPE_View* GetFirstView() const { return m_Views.empty() ? nullptr : m_Views.front(); }
+
+  // Blank and in-memory documents.
+  int NewBlankDocument(float left, float right, float bottom, float top);
+  int AttachNewDocument(CPDF_Document* pDoc, const CFX_WideString& name);
+  // "Untitled.pdf", then "Untitled1.pdf", ... the first no open document has.
+  CFX_WideString MakeUntitledName();
+  int AttachPDFDocument(CPDF_Document* pDoc);
+  int OpenEngineDocument(CPDF_Document* pDoc) override { return AttachPDFDocument(pDoc); }
+
+  // Loading.
+  void SetContentSource(IInner_ContentProvider* pSource) override;
+  int LoadFile(const CFX_WideString* pPath, int bMarkModified);
+  int Open(const CFX_WideString* pPath, int bOpenedModified) override {
+    return LoadFile(pPath, bOpenedModified);
+  }
+  void OnSourceLost() override;
+  // Data files: kind 3 FDF, 4 XDP, 5 XFDF. May replace path by the PDF the
+  // data file names. 1 when the road goes on, 0 when it failed (reported),
+  // -1 when the user declined a download.
+  int OpenDataFile(int nKind, HWND hOwner, CFX_WideString& path);
+  CFX_WideString ResolveFdfTarget(const CFX_WideString& dataPath);
+  CFX_WideString ResolveXfdfTarget(const CFX_WideString& dataPath);
+
+  // Hooks the document object calls.
+  CFX_WideString& QueryPath(CFX_WideString& path, int bNoTitle, int bLoadedFile) override;
+  void RefreshTitles(int bAddToTitle) override;
+  int IsEmbeddedDocument() const override { return m_bEmbedded; }
+  void SetModifiedFlag(int bModified) override;
+
+  // Path questions.
+  int IsOwnPath(const CFX_WideString& path) const;
+  static int IsPathOpen(const CFX_WideString& path);
+  static int IsReadOnlyOrUnnamed(const CFX_WideString& path);
+  // The user's path when the bytes come from a temporary copy, else the path.
+  CFX_WideString GetOwnPath() const;
+
+  const CFX_WideString& GetDataFilePath() const { return m_wsDataFilePath; }
+  void SetDataFilePath(const CFX_WideString& path) { m_wsDataFilePath = path; }
+  const CFX_WideString& GetDocTitle() const { return m_wsDocTitle; }
+  void SetDocTitle(const CFX_WideString& title) { m_wsDocTitle = title; }
+  void SetOpenOption(PDE_Value value) { m_OpenOption = value; }
+  void SetOpenFlag(int nFlag) { m_nOpenFlag = nFlag; }
+  void SetOpenAsNew(int bValue) { m_bOpenAsNew = bValue; }
+  void SetEmbedded(int bValue) { m_bEmbedded = bValue; }
+  const CFX_WideString& GetUserPath() const { return m_wsUserPath; }
+  int IsTemporaryCopy() const { return m_bNoLockCopy; }
+  // Runs the forms import of every view (nothing until forms exist).
+  void ImportFdfIntoViews();
+  void ImportXfdfIntoViews();
+
+ private:
+  HWND OwnerWindow() const;
+  BOOL CheckFileReadable(const CFX_WideString& path, HWND hOwner);
+  void ShowFileNotFound(const CFX_WideString& path, HWND hOwner);
+  CFX_WideString MakeTargetAbsolute(const CFX_WideString& name, const CFX_WideString& dataPath);
+  CFX_WideString AskForTarget(const CFX_WideString& dataPath);
+
+  CPE_MultiDocTemplate* m_pTemplate;
+  std::vector<CPE_ChildFrame*> m_Frames;
+  std::vector<CPE_View*> m_Views;
+  CFX_WideString m_wsTitle;
+  CFX_WideString m_wsPathName;
+  CFX_WideString m_wsUserPath;   // the user's file when reading a temporary copy
+  CFX_WideString m_wsDataFilePath;
+  CFX_WideString m_wsDocTitle;   // a name given by a container
+  CFX_WideString m_wsDownloadPath;  // a downloaded target, deleted at close
+  PDE_Value m_OpenOption = 0;
+  int m_nOpenFlag = 0;
+  int m_bOpenAsNew = 0;
+  int m_bEmbedded = 0;
+  int m_bSourceLost = 0;
+  int m_bClosing = 0;
+};

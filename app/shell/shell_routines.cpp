@@ -1,0 +1,201 @@
+#include "app/shell/shell_routines.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "app/core/file_kind_probes.h"
+#include "engine/core/CXML_Element.h"
+#include "platform/process/process_start.h"
+#include "platform/ui/IModalService.h"
+
+namespace {
+
+// Data files larger than this are not parsed to find their kind or target.
+constexpr std::streamsize kMaxXmlDataFile = 64 * 1024 * 1024;
+
+bool IsSeparator(FX_WCHAR c) { return c == u'/' || c == u'\\'; }
+
+FX_STRSIZE LastSeparator(const CFX_WideString& path) {
+  for (FX_STRSIZE i = path.GetLength(); i-- > 0;) {
+    if (IsSeparator(path.GetAt(i)))
+      return i;
+  }
+  return -1;
+}
+
+bool IsAsciiLetter(FX_WCHAR c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+std::unique_ptr<CXML_Element> ParseXmlFile(const CFX_WideString& path) {
+  struct stat info;
+  const CFX_ByteString name = path.UTF8Encode();
+  if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return nullptr;
+  std::ifstream in(name.c_str(), std::ios::binary | std::ios::ate);
+  if (!in)
+    return nullptr;
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || size > kMaxXmlDataFile)
+    return nullptr;
+  in.seekg(0);
+  std::string data(static_cast<size_t>(size), '\0');
+  if (!in.read(data.data(), size))
+    return nullptr;
+  return std::unique_ptr<CXML_Element>(CXML_Element::Parse(data.data(), data.size()));
+}
+
+}  // namespace
+
+CFX_WideString GetPathExtension(const CFX_WideString& path) {
+  const FX_STRSIZE dot = path.ReverseFind(u'.');
+  if (dot < 0 || dot < LastSeparator(path))
+    return CFX_WideString();
+  return path.Mid(dot);
+}
+
+CFX_WideString GetPathFileName(const CFX_WideString& path) {
+  return path.Mid(LastSeparator(path) + 1);
+}
+
+CFX_WideString GetPathFileTitle(const CFX_WideString& path) {
+  CFX_WideString name = GetPathFileName(path);
+  const FX_STRSIZE dot = name.ReverseFind(u'.');
+  return dot < 0 ? name : name.Left(dot);
+}
+
+CFX_WideString GetPathFolder(const CFX_WideString& path) {
+  return path.Left(LastSeparator(path) + 1);
+}
+
+int FileExists(const CFX_WideString& path) {
+  if (path.IsEmpty())
+    return 0;
+  struct stat info;
+  return ::stat(path.UTF8Encode().c_str(), &info) == 0 ? 1 : 0;
+}
+
+int IsAbsolutePathName(const CFX_WideString& path) {
+  if (path.IsEmpty())
+    return 0;
+  if (IsSeparator(path.GetAt(0)))
+    return 1;
+  return path.GetLength() >= 2 && IsAsciiLetter(path.GetAt(0)) && path.GetAt(1) == u':';
+}
+
+CFX_WideString ToLocalPath(const CFX_WideString& path) {
+  CFX_WideString local = path;
+  local.Replace(u"\\", u"/");
+  return local;
+}
+
+int IsUrlPath(const CFX_WideString& text) {
+  const FX_STRSIZE colon = text.Find(u':');
+  if (colon < 2 || !IsAsciiLetter(text.GetAt(0)))
+    return 0;
+  for (FX_STRSIZE i = 1; i < colon; ++i) {
+    const FX_WCHAR c = text.GetAt(i);
+    if (!IsAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.')
+      return 0;
+  }
+  return 1;
+}
+
+int GetXmlDataKind(const CFX_WideString& path, CFX_WideString* pKind) {
+  if (!FileExists(path) || IsPdfFile(path))
+    return 0;
+  std::unique_ptr<CXML_Element> root = ParseXmlFile(path);
+  if (!root)
+    return 0;
+  const CFX_ByteString tag = root->GetTagName();
+  if (!tag.EqualNoCase("xdp") && !tag.EqualNoCase("xfdf"))
+    return 0;
+  if (pKind)
+    *pKind = CFX_WideString::FromUTF8(tag.c_str(), tag.GetLength());
+  return 1;
+}
+
+CFX_WideString GetXfdfHref(const CFX_WideString& path) {
+  std::unique_ptr<CXML_Element> root = ParseXmlFile(path);
+  if (!root)
+    return CFX_WideString();
+  CXML_Element* pFile = root->GetElement("", "f");
+  return pFile ? pFile->GetAttrValue("href") : CFX_WideString();
+}
+
+CFX_WideString PdfPathToWindowsPath(const CFX_WideString& path) {
+  if (path.IsEmpty())
+    return CFX_WideString();
+  CFX_WideString result;
+  CFX_WideString rest;
+  if (path.GetAt(0) == u'/' && path.GetLength() >= 3 && path.GetAt(2) == u'/') {
+    result += path.GetAt(1);
+    result += u':';
+    rest = path.Mid(2);
+  } else if (path.GetAt(0) == u'/') {
+    result += u'\\';
+    rest = path.Mid(1);
+  } else {
+    rest = path;
+  }
+  rest.Replace(u"/", u"\\");
+  result += rest;
+  return result;
+}
+
+CFX_WideString ResolveShortcut(const CFX_WideString& path) {
+  const CFX_ByteString link = path.UTF8Encode();
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(link.c_str(), target, sizeof(target) - 1);
+  if (n <= 0)
+    return CFX_WideString();
+  CFX_WideString result = CFX_WideString::FromUTF8(target, static_cast<FX_STRSIZE>(n));
+  if (result.GetAt(0) != u'/')
+    result = GetPathFolder(path) + result;
+  return result;
+}
+
+BOOL RunOpenFileDialog(QWidget* pParent, const CFX_WideString& initialName, BOOL bMultiSelect,
+                       std::vector<CFX_WideString>* pFiles) {
+  platform::FileDialogOptions options;
+  options.filter =
+      u"All Supported Files (*.pdf;*.fdf;*.xfdf;*.xdp)|*.pdf;*.fdf;*.xfdf;*.xdp|"
+      u"PDF Files (*.pdf)|*.pdf|FDF Files (*.fdf)|*.fdf|XFDF Files (*.xfdf)|*.xfdf|"
+      u"XDP Files (*.xdp)|*.xdp|All Files (*.*)|*.*||";
+  options.initialName = initialName;
+  options.multiSelect = bMultiSelect != FALSE;
+  options.overwritePrompt = false;
+  int filterIndex = 1;
+  std::vector<CFX_WideString> files;
+  if (!platform::GetModalService()->GetOpenFileName(pParent, options, &files, &filterIndex) ||
+      files.empty())
+    return FALSE;
+  if (pFiles)
+    *pFiles = std::move(files);
+  return TRUE;
+}
+
+ProgramStarter& GetProgramStarter() {
+  static ProgramStarter starter = [](const std::vector<std::string>& argv) {
+    return platform::StartDetached(argv);
+  };
+  return starter;
+}
+
+BOOL OpenWebAddress(const CFX_WideString& url) {
+  const FX_STRSIZE colon = url.Find(u':');
+  if (colon < 0)
+    return FALSE;
+  const CFX_WideString scheme = url.Left(colon);
+  if (!scheme.EqualNoCase(u"http") && !scheme.EqualNoCase(u"https"))
+    return FALSE;
+  const CFX_ByteString text = url.UTF8Encode();
+  return GetProgramStarter()({"xdg-open", std::string(text.c_str(), text.GetLength())});
+}
+
+int IsWindows8() { return 0; }
+
+int IsWow64() { return 0; }

@@ -1,0 +1,60 @@
+#pragma once
+
+// Path, file and data-file helpers of the application shell, as the main
+// frame and the documents use them. Paths are wide strings; files are
+// reached through their UTF-8 form.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/CFX_WideString.h"
+
+class QWidget;
+
+// The extension of the last path component with its dot ("" when none).
+CFX_WideString GetPathExtension(const CFX_WideString& path);
+// The last path component (name and extension).
+CFX_WideString GetPathFileName(const CFX_WideString& path);
+// The last path component without its extension.
+CFX_WideString GetPathFileTitle(const CFX_WideString& path);
+// The path up to and including its last separator ("" when none).
+CFX_WideString GetPathFolder(const CFX_WideString& path);
+// 1 when the path names an existing file or folder.
+int FileExists(const CFX_WideString& path);
+// 1 when the path starts at the root, or with a drive letter and a colon.
+int IsAbsolutePathName(const CFX_WideString& path);
+// A Windows-form path made usable here: backslashes become slashes.
+CFX_WideString ToLocalPath(const CFX_WideString& path);
+// 1 when the text starts with a URL scheme of two or more characters and a
+// colon ("http:", "file:", ...); a drive letter is no scheme.
+int IsUrlPath(const CFX_WideString& text);
+
+// For an existing file that is not a PDF, parses it as XML and gives "xdp"
+// or "xfdf" when the root element has that name; 1 then, else 0.
+int GetXmlDataKind(const CFX_WideString& path, CFX_WideString* pKind);
+// The "href" of the XFDF file's "f" element, empty when there is none.
+CFX_WideString GetXfdfHref(const CFX_WideString& path);
+// "/C/dir/f.pdf" gives "C:\dir\f.pdf"; another leading slash gives a
+// backslash and the rest converted; otherwise slashes become backslashes.
+CFX_WideString PdfPathToWindowsPath(const CFX_WideString& path);
+// The target of a symbolic link (a shortcut here), relative targets taken
+// from the link's folder; empty when the path is no link.
+CFX_WideString ResolveShortcut(const CFX_WideString& path);
+
+// The open-file dialog with the program's filter for PDF, FDF, XFDF and XDP
+// files. TRUE with the chosen files.
+BOOL RunOpenFileDialog(QWidget* pParent, const CFX_WideString& initialName, BOOL bMultiSelect,
+                       std::vector<CFX_WideString>* pFiles);
+
+// Starts a program from an argument vector, never through a shell. Tests
+// replace it to see what would be started.
+using ProgramStarter = std::function<BOOL(const std::vector<std::string>& argv)>;
+ProgramStarter& GetProgramStarter();
+// Opens an http or https address in the user's browser; FALSE for other
+// schemes.
+BOOL OpenWebAddress(const CFX_WideString& url);
+
+// Windows version questions; neither holds here.
+int IsWindows8();
+int IsWow64();
