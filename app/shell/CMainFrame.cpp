@@ -663,9 +663,13 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-  const QMimeData* pData = event->mimeData();
-  if (!m_bDropEnabled || !isEnabled())
-    return;
+  if (OnDropData(event->mimeData()))
+    event->acceptProposedAction();
+}
+
+BOOL CMainFrame::OnDropData(const QMimeData* pData) {
+  if (!pData || !m_bDropEnabled || !isEnabled())
+    return FALSE;
   if (pData->hasUrls()) {
     std::vector<CFX_WideString> paths;
     for (const QUrl& url : pData->urls()) {
@@ -673,13 +677,11 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         paths.push_back(platform::FromQString(url.toLocalFile()));
     }
     if (!paths.empty()) {
-      event->acceptProposedAction();
       OnDropFiles(paths);
-      return;
+      return TRUE;
     }
   }
-  if (pData->hasText() && OnDropText(platform::FromQString(pData->text().trimmed())))
-    event->acceptProposedAction();
+  return pData->hasText() && OnDropText(platform::FromQString(pData->text().trimmed()));
 }
 
 void CMainFrame::OnDropFiles(const std::vector<CFX_WideString>& paths) {
@@ -780,7 +782,9 @@ void CMainFrame::OnRestart(WPARAM bReopenLastFiles) {
   if (isVisible())
     return;  // the close was refused: nothing is restarted
   // The new process gets an argument vector: no shell reads the path.
-  std::vector<std::string> argv = {platform::GetProgramPath(), "/restart"};
+  const std::string self = platform::GetProgramPath();
+  const std::string program = platform::GetProgramDir() + self.substr(self.rfind('/'));
+  std::vector<std::string> argv = {program, "/restart"};
   if (bReopenLastFiles)
     argv.push_back("/openlastfile");
   GetProgramStarter()(argv);

@@ -18,6 +18,7 @@
 #include "platform/ui/MessageWindow.h"
 
 class QMdiArea;
+class QMimeData;
 class QMdiSubWindow;
 class CPE_App;
 class CPE_ChildFrame;
@@ -104,7 +105,9 @@ class CMainFrame : public QMainWindow, public platform::MessageWindow {
   BOOL GetToolTipText(UINT nID, CFX_WideString& tip);
   void OnUpdateFrameTitle(BOOL bAddToTitle);
 
-  // Drops: files (file URLs) and text.
+  // Drops: file addresses are a file drop, plain text a text drop. TRUE
+  // when handled.
+  BOOL OnDropData(const QMimeData* pData);
   void OnDropFiles(const std::vector<CFX_WideString>& paths);
   BOOL OnDropText(const CFX_WideString& text);
 

@@ -1,6 +1,7 @@
 #include "app/shell/CPE_CommandLine.h"
 
 #include "app/core/IReader_ContentProviderEx.h"
+#include "app/shell/shell_routines.h"
 
 namespace {
 
@@ -18,7 +19,13 @@ bool CPE_CommandLine::IsSwitch(const CFX_WideString& arg) {
     return false;
   const FX_WCHAR first = arg.GetAt(0);
   const FX_WCHAR second = arg.GetAt(1);
-  return (first == u'-' || first == u'/') && !(second >= u'0' && second <= u'9');
+  if ((first != u'-' && first != u'/') || (second >= u'0' && second <= u'9'))
+    return false;
+  // Absolute paths start with "/" here: a "/" switch is one word without a
+  // further "/" that names no existing file or folder ("/restart").
+  if (first == u'/' && (arg.Find(u'/', 1) >= 0 || FileExists(arg)))
+    return false;
+  return true;
 }
 
 int CPE_CommandLine::Parse(const std::vector<CFX_WideString>& args) {

@@ -6,7 +6,9 @@
 //
 // Argument classes: a raw argument starts with "arg=" or "UmlimitedArgs=";
 // a switch has at least two characters, starts with "-" or "/" and its
-// second character is no decimal digit; everything else is a value.
+// second character is no decimal digit; everything else is a value. Since
+// absolute paths start with "/" here, a "/" switch must be one word without a
+// further "/" that names no existing file or folder.
 
 #include <map>
 #include <vector>

@@ -1,0 +1,147 @@
+// The main frame's one file-opening road, its drops and its open command.
+
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <QUrl>
+
+#include <unistd.h>
+
+#include "api/IReader_AppEventHandler.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/tests/shell_test_env.h"
+
+using fvtest::U8;
+using fvtest::W;
+
+namespace {
+
+class FileRoad : public fvtest::ShellTest {
+ protected:
+  int Open(const std::string& path, int bQuiet = 0) {
+    CPE_Document* pDoc = nullptr;
+    return Frame()->OpenFileByExtension(W(path), &pDoc, bQuiet, 1, 0, 1);
+  }
+};
+
+// Takes every dropped file, so that nothing else opens it.
+class TakeDrops : public IReader_AppEventHandler {
+ public:
+  int OnDropFile(const CFX_WideString& path) override {
+    taken.push_back(U8(path));
+    return 1;
+  }
+  std::vector<std::string> taken;
+};
+
+}  // namespace
+
+TEST_F(FileRoad, OpensByExtensionAndBringsOpenFilesForward) {
+  Start();
+  const std::string upper = CopySample("UPPER.PDF");
+  const std::string other = CopySample("other.pdf");
+  const std::string noExtension = CopySample("plain");
+  const std::string target = CopySample("target.pdf");
+  const std::string link = dir_.Child("shortcut.lnk");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  const std::string doc = WriteFile("letter.doc", "words");
+  struct Case {
+    std::string path;
+    int quiet;
+    int result;
+    std::vector<std::string> tabs;
+    size_t messages;
+  } cases[] = {
+      {upper, 0, 1, {"UPPER.PDF"}, 0},
+      {other, 0, 1, {"UPPER.PDF", "other.pdf"}, 0},
+      {upper, 0, 2, {"UPPER.PDF", "other.pdf"}, 0},  // already open
+      {noExtension, 0, 1, {"UPPER.PDF", "other.pdf", "plain"}, 0},  // PDF by content
+      {link, 0, 1, {"UPPER.PDF", "other.pdf", "plain", "target.pdf"}, 0},
+      {doc, 1, 0, {"UPPER.PDF", "other.pdf", "plain", "target.pdf"}, 0},  // quiet
+      {doc, 0, 0, {"UPPER.PDF", "other.pdf", "plain", "target.pdf"}, 1},
+      {"", 0, 0, {"UPPER.PDF", "other.pdf", "plain", "target.pdf"}, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Open(c.path, c.quiet), c.result) << c.path;
+    EXPECT_EQ(TabTitles(), c.tabs) << c.path;
+    EXPECT_EQ(Messages().size(), c.messages) << c.path;
+  }
+  EXPECT_EQ(Messages().front(), "Cannot open file:\"" + doc + "\".");
+  // The active tab is the one brought forward last.
+  Open(upper);
+  EXPECT_EQ(U8(Frame()->GetActiveChildFrame()->GetFrameText()), "UPPER.PDF");
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "UPPER.PDF - Folivane");
+}
+
+TEST_F(FileRoad, DropsOpenFilesQuietlyAndOfferThemToHandlersFirst) {
+  Start();
+  const std::string a = CopySample("a.pdf");
+  const std::string doc = WriteFile("letter.doc", "words");
+  const std::string target = CopySample("target.pdf");
+  const std::string link = dir_.Child("shortcut.lnk");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+
+  // A drop of file addresses onto the frame.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)),
+                QUrl::fromLocalFile(QString::fromStdString(doc)),
+                QUrl::fromLocalFile(QString::fromStdString(link))});
+  EXPECT_TRUE(Frame()->OnDropData(&data));
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf", "target.pdf"}));
+  EXPECT_TRUE(Messages().empty()) << "drops are quiet";
+
+  // Dropped text is taken as a path.
+  const std::string b = CopySample("b.pdf");
+  EXPECT_TRUE(Frame()->OnDropText(W(b)));
+  EXPECT_EQ(TabTitles().back(), "b.pdf");
+
+  // A handler that takes drops gets them before the road.
+  TakeDrops handler;
+  app_->GetHost()->RegisterAppEventHandler(&handler);
+  const std::string c = CopySample("c.pdf");
+  Frame()->OnDropFiles({W(c)});
+  EXPECT_EQ(handler.taken, std::vector<std::string>({c}));
+  EXPECT_EQ(TabTitles().size(), 3u);
+  app_->GetHost()->UnregisterAppEventHandler(&handler);
+}
+
+TEST_F(FileRoad, OpenCommandOpensEveryChosenFile) {
+  Start();
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  modal_.QueueOpenFiles({W(a), W(b)});
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_FILE_OPEN));
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf", "b.pdf"}));
+  ASSERT_EQ(modal_.FileDialogCalls().size(), 1u);
+  EXPECT_TRUE(modal_.FileDialogCalls().front().multiSelect);
+  EXPECT_NE(U8(modal_.FileDialogCalls().front().filter).find("*.xfdf"), std::string::npos);
+  // Close takes the active tab away.
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_FILE_CLOSE));
+  fvtest::RunEvents(1);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf"}));
+}
+
+TEST_F(FileRoad, CommandLineFilesOpenAndMissingOnesAreReported) {
+  const std::string a = CopySample("a.pdf");
+  const std::string spaced = CopySample("my file.pdf");
+  Start({a, dir_.Child("missing.pdf"), dir_.Child("my"), "file.pdf"});
+  // The path split at its blank is found through the whole command text
+  // only when that text names one file; here it does not, so both pieces
+  // are reported.
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf"}));
+  ASSERT_EQ(Messages().size(), 3u);
+  EXPECT_EQ(Messages()[0], dir_.Child("missing.pdf") +
+                               "\nFile not found.\nCheck if the file was moved, renamed, or deleted.");
+  (void)spaced;
+}
+
+TEST_F(FileRoad, PathSplitAtABlankIsFoundThroughTheWholeCommandText) {
+  const std::string spaced = CopySample("my file.pdf");
+  Start({dir_.Child("my"), "file.pdf"});
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"my file.pdf"}));
+  EXPECT_TRUE(Messages().empty());
+}

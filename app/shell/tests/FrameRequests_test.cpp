@@ -1,0 +1,145 @@
+// Requests that reach the main frame from other processes: second starts,
+// the services program and the updater.
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include "app/core/CPE_AppImpl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/tests/shell_test_env.h"
+
+using fvtest::U8;
+using fvtest::W;
+
+namespace {
+
+LRESULT SendText(CMainFrame* pFrame, const CFX_WideString& text) {
+  std::u16string data = text.ToU16String();
+  data.push_back(0);
+  COPYDATASTRUCT copy;
+  copy.cbData = static_cast<DWORD>(data.size() * 2);
+  copy.lpData = data.data();
+  return pFrame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+}
+
+LRESULT SendBytes(CMainFrame* pFrame, const std::string& text) {
+  std::string data = text;
+  data.push_back(0);
+  COPYDATASTRUCT copy;
+  copy.cbData = static_cast<DWORD>(data.size());
+  copy.lpData = data.data();
+  return pFrame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+}
+
+// The text a second start sends: its arguments, each followed by "|".
+CFX_WideString Request(const std::vector<std::string>& args) {
+  CFX_WideString text = u"/usr/bin/folivane|";
+  for (const std::string& arg : args)
+    text += W(arg + "|");
+  return text;
+}
+
+class FrameRequests : public fvtest::ShellTest {};
+
+}  // namespace
+
+TEST_F(FrameRequests, SecondStartOpensItsFirstFileFromTheTimer) {
+  Start();
+  const std::string b = CopySample("b.pdf");
+  const std::string c = CopySample("c.pdf");
+  EXPECT_EQ(SendText(Frame(), Request({b, c})), 0);
+  // Nothing opens inside the sender's call; the timer opens the first file.
+  EXPECT_TRUE(TabTitles().empty());
+  ASSERT_TRUE(fvtest::WaitFor([&] { return !TabTitles().empty(); }));
+  fvtest::RunEvents(400);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"b.pdf"}));
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FrameRequests, UnsupportedFileFromASecondStartIsReported) {
+  Start();
+  const std::string doc = WriteFile("letter.doc", "not a document we open");
+  SendText(Frame(), Request({doc}));
+  ASSERT_TRUE(fvtest::WaitFor([&] { return !Messages().empty(); }));
+  EXPECT_EQ(Messages(), std::vector<std::string>({"Cannot open file:\"" + doc + "\"."}));
+  EXPECT_TRUE(TabTitles().empty());
+}
+
+TEST_F(FrameRequests, ModalDialogDropsFileRequestsAndHoldsQueuedOnes) {
+  Start();
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  const std::string c = CopySample("c.pdf");
+  SendText(Frame(), Request({a}));
+  QDialog dialog(Frame());
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  ASSERT_FALSE(Frame()->IsFrameEnabled());
+  // While the dialog is open: a file request is dropped, a print request
+  // is queued, and the queued file waits however often the timer fires.
+  SendText(Frame(), Request({b}));
+  SendText(Frame(), Request({"-p", c}));
+  fvtest::RunEvents(700);
+  EXPECT_TRUE(TabTitles().empty());
+  dialog.close();
+  ASSERT_TRUE(fvtest::WaitFor([&] { return TabTitles().size() == 2; }));
+  fvtest::RunEvents(300);
+  // The queued file, then the print request (which opens its file until
+  // printing exists); the dropped request never comes.
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf", "c.pdf"}));
+}
+
+TEST_F(FrameRequests, ServicesProgramAnnouncesItsWindowAsADecimalNumber) {
+  Start();
+  struct Case {
+    std::string text;
+    PDE_Value expected;
+  } cases[] = {
+      {"folvane:handle:65794", 65794},
+      {"folvane:handle", 65794},            // no second colon: no change
+      {"folvane:size:12", 65794},           // another key: no change
+      {"folvane:handle:12ab", 65794},       // not all digits
+      {"folvane:handle:-5", 65794},
+      {"folvane:handle:4294967296", 65794}, // out of range
+      {"folvane:handle:", 65794},
+      {"folvane:handle:4294967295", 4294967295u},
+      {"Folvane:handle:7", 4294967295u},    // the prefix is exact
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendBytes(Frame(), c.text), 0);
+    EXPECT_EQ(Frame()->GetServicesWindow(), c.expected) << c.text;
+  }
+  EXPECT_TRUE(TabTitles().empty());
+}
+
+TEST_F(FrameRequests, UpdaterNoticesCallTheNamedHandlers) {
+  Start();
+  std::vector<std::string> called;
+  CPE_AppImpl* pHost = app_->GetHost();
+  pHost->RegisterUpdateHandler("Eastern Asian Language Support", [&] { called.push_back("east"); });
+  pHost->RegisterUpdateHandler("Spell", [&] { called.push_back("spell"); });
+  pHost->RegisterUpdateHandler("Empty", nullptr);
+  // Without an active view only the language support hears the notice.
+  SendText(Frame(), u"TessalUpdaterData:Spell:Eastern Asian Language Support:Unknown:Empty:tail");
+  EXPECT_EQ(called, std::vector<std::string>({"east"}));
+  called.clear();
+  // With "mts_lang" every named handler that is registered is called.
+  SendText(Frame(), u"tessalupdaterdata:mts_lang:Spell:Empty:Unknown:");
+  EXPECT_EQ(called, std::vector<std::string>({"spell"}));
+  called.clear();
+  app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  SendText(Frame(), u"TessalUpdaterData:Spell:");
+  EXPECT_EQ(called, std::vector<std::string>({"spell"}));
+}
+
+TEST_F(FrameRequests, PasswordOfASecondStartIsKeptForTheNextOpenOnly) {
+  Start();
+  const std::string a = CopySample("a.pdf");
+  SendText(Frame(), Request({a, "-pwd", "s3cret"}));
+  EXPECT_EQ(app_->GetHost()->HasPendingOpenPassword(), 1);
+  EXPECT_EQ(app_->GetCommandLine()->GetSwitchValueCount(u"pwd"), 0);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return !TabTitles().empty(); }));
+  EXPECT_EQ(app_->GetHost()->HasPendingOpenPassword(), 0);
+}

@@ -1,0 +1,100 @@
+#include "app/shell/tests/shell_test_env.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "platform/ui/qt_string.h"
+#include "testing/test_paths.h"
+
+namespace fvtest {
+
+CFX_WideString W(const std::string& utf8) { return CFX_WideString::FromUTF8(utf8); }
+
+std::string U8(const CFX_WideString& text) {
+  const CFX_ByteString bytes = text.UTF8Encode();
+  return std::string(bytes.c_str(), bytes.GetLength());
+}
+
+void RunEvents(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+}
+
+bool WaitFor(const std::function<bool()>& pred, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!pred()) {
+    if (timer.elapsed() > ms)
+      return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+void ShellTest::SetUp() { platform::SetModalService(&modal_); }
+
+void ShellTest::TearDown() {
+  app_.reset();
+  RunEvents(1);  // deferred deletions
+  platform::SetModalService(nullptr);
+}
+
+void ShellTest::Start(const std::vector<std::string>& args) {
+  app_ = std::make_unique<CPE_App>();
+  std::vector<CFX_WideString> argv = {u"folivane"};
+  for (const std::string& arg : args)
+    argv.push_back(W(arg));
+  ASSERT_EQ(app_->InitInstance(argv), 1);
+}
+
+CMainFrame* ShellTest::Frame() const { return app_ ? app_->GetMainFrame() : nullptr; }
+
+CPE_MultiDocTemplate* ShellTest::Template() const {
+  return app_ ? app_->GetPDFTemplate() : nullptr;
+}
+
+std::string ShellTest::CopySample(const std::string& name) {
+  const std::string path = dir_.Child(name);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::copy_file(SourceDir() + "/samples/welcome.pdf", path,
+                             std::filesystem::copy_options::overwrite_existing);
+  return path;
+}
+
+std::string ShellTest::WriteFile(const std::string& name, const std::string& content) {
+  const std::string path = dir_.Child(name);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+std::vector<std::string> ShellTest::Messages() const {
+  std::vector<std::string> texts;
+  for (const auto& call : modal_.MessageBoxCalls())
+    texts.push_back(U8(call.text));
+  return texts;
+}
+
+std::vector<std::string> ShellTest::TabTitles() const {
+  std::vector<std::string> titles;
+  if (!Frame())
+    return titles;
+  for (CPE_ChildFrame* pFrame : Frame()->GetChildFrames())
+    titles.push_back(U8(pFrame->GetFrameText()));
+  return titles;
+}
+
+}  // namespace fvtest
