@@ -186,6 +186,7 @@ BOOL CPE_Document::OnOpenDocument(const CFX_WideString* pPath) {
   if (pApp) {
     pApp->AddDocument(pDoc);
     pApp->RaiseDocDidOpen(pDoc);
+    pApp->WriteLog(u"Opened \"" + GetOwnPath() + u"\"");
   }
   for (CPE_View* pView : m_Views)
     pView->OnDocumentLoaded();

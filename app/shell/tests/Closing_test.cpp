@@ -1,0 +1,145 @@
+// Closing the main frame: the open-document states, the settings it
+// rewrites, and the restart.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "api/IReader_DocEventHandler.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CReader_RegistryManager.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/shell_routines.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "testing/ScopedEnv.h"
+
+using fvtest::U8;
+using fvtest::W;
+
+namespace {
+
+class Closing : public fvtest::ShellTest {};
+
+// Refuses every close while `refuse` is set.
+class CloseGuard : public IReader_DocEventHandler {
+ public:
+  int OnDocQueryClose(IPDE_PEDocument*, int* pCancel) override {
+    ++queries;
+    if (!refuse)
+      return 0;
+    *pCancel = 1;
+    return 1;
+  }
+  bool refuse = true;
+  int queries = 0;
+};
+
+}  // namespace
+
+TEST_F(Closing, OpenDocumentStatesKeepOnlyRestorableDocumentsInTabOrder) {
+  Start();
+  app_->OpenDocumentFile(W(CopySample("first.pdf")));
+  Template()->OpenNewDocument(0, 0, 0, 0);  // made in memory: not restorable
+  app_->OpenDocumentFile(W(CopySample("third.pdf")));
+  ASSERT_EQ(TabTitles().size(), 3u);
+  Frame()->SaveOpenDocumentStates();
+  const std::vector<OpenDocumentState>& states = CMainFrame::GetOpenDocumentStates();
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0].nTabNumber, 1);
+  EXPECT_EQ(U8(states[0].wsPath), dir_.Child("first.pdf"));
+  EXPECT_EQ(states[1].nTabNumber, 3);
+  EXPECT_EQ(U8(states[1].wsPath), dir_.Child("third.pdf"));
+  EXPECT_FLOAT_EQ(states[1].fZoom, 1.0f);
+  EXPECT_EQ(U8(CMainFrame::GetActiveStatePath()), dir_.Child("third.pdf"));
+  // A document saved under a new name is followed.
+  Frame()->RenameOpenDocumentState(W(dir_.Child("third.pdf")), u"/elsewhere/renamed.pdf");
+  EXPECT_EQ(U8(CMainFrame::GetOpenDocumentStates()[1].wsPath), "/elsewhere/renamed.pdf");
+  EXPECT_EQ(U8(CMainFrame::GetActiveStatePath()), "/elsewhere/renamed.pdf");
+}
+
+TEST_F(Closing, RefusedCloseLosesNothingAndAnAgreedOneRewritesTheSettings) {
+  Start();
+  app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
+  pStore->WriteString(u"Settings\\Scratch", u"Kept", u"yes");
+  pStore->WriteString(u"Windows\\ControlBars-Summary", u"Bars", u"1");
+  CloseGuard guard;
+  app_->GetHost()->RegisterDocEventHandler(&guard);
+
+  EXPECT_FALSE(Frame()->OnClose());
+  CFX_WideString value;
+  EXPECT_EQ(U8(pStore->GetString(value, u"Settings\\Scratch", u"Kept", u"")), "yes");
+  EXPECT_EQ(U8(pStore->GetString(value, u"Windows\\ControlBars-Summary", u"Bars", u"")), "1");
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf"}));
+
+  guard.refuse = false;
+  EXPECT_TRUE(Frame()->OnClose());
+  EXPECT_EQ(U8(pStore->GetString(value, u"Settings\\Scratch", u"Kept", u"")), "");
+  EXPECT_EQ(U8(pStore->GetString(value, u"Windows\\ControlBars-Summary", u"Bars", u"")), "");
+  // The preference save wrote the settings afresh.
+  EXPECT_GT(pStore->CountSubKeys(u"Settings"), 0);
+  EXPECT_TRUE(Template()->GetDocuments().empty());
+  app_->GetHost()->UnregisterDocEventHandler(&guard);
+}
+
+TEST_F(Closing, TabCloseAsksTheHandlersAndMessage1055CanSkipThem) {
+  Start();
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  ASSERT_NE(pDoc, nullptr);
+  CloseGuard guard;
+  app_->GetHost()->RegisterDocEventHandler(&guard);
+  CPE_ChildFrame* pFrame = pDoc->GetFrames().front();
+  EXPECT_EQ(pFrame->CloseFrame(), 0);
+  EXPECT_EQ(guard.queries, 1);
+  // The close request without asking closes at once.
+  pFrame->SendMessage(CPE_ChildFrame::kCloseRequestMessage, 0, 0);
+  fvtest::RunEvents(1);
+  EXPECT_EQ(guard.queries, 1);
+  EXPECT_TRUE(TabTitles().empty());
+  app_->GetHost()->UnregisterDocEventHandler(&guard);
+}
+
+TEST_F(Closing, RestartStartsTheProgramFromAnArgumentVector) {
+  // A program folder with blanks: no shell ever splits it.
+  const std::string folder = dir_.Child("my programs");
+  std::filesystem::create_directories(folder);
+  fvtest::ScopedEnv programDir("FOLIVANE_PROGRAM_DIR", folder);
+  std::vector<std::vector<std::string>> started;
+  GetProgramStarter() = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return TRUE;
+  };
+  Start();
+  app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  // English as language: "Restart Now" restarts and reopens the files.
+  modal_.QueueMessageBoxAnswer(IDOK);
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_LANGUAGE_ENGLISH));
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], std::vector<std::string>({folder + "/" + self, "/restart", "/openlastfile"}));
+  EXPECT_TRUE(CPE_App::IsRestartPending());
+  EXPECT_FALSE(Frame()->isVisible());
+  // The states were saved for the new process.
+  ASSERT_EQ(CMainFrame::GetOpenDocumentStates().size(), 1u);
+  EXPECT_EQ(U8(CMainFrame::GetOpenDocumentStates()[0].wsPath), dir_.Child("a.pdf"));
+}
+
+TEST_F(Closing, RefusedCloseStartsNoRestart) {
+  std::vector<std::vector<std::string>> started;
+  GetProgramStarter() = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return TRUE;
+  };
+  Start();
+  app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  CloseGuard guard;
+  app_->GetHost()->RegisterDocEventHandler(&guard);
+  Frame()->SendMessage(CMainFrame::kRestartMessage, 0, 0);
+  EXPECT_TRUE(started.empty());
+  EXPECT_TRUE(Frame()->isVisible());
+  app_->GetHost()->UnregisterDocEventHandler(&guard);
+}

@@ -1,0 +1,203 @@
+// Opening documents: names of new documents, temporary copies, passwords,
+// damaged files and content sources of modules.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "api/IInner_ContentProvider.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "testing/outside_tools.h"
+#include "testing/test_paths.h"
+
+using fvtest::U8;
+using fvtest::W;
+
+namespace {
+
+class Documents : public fvtest::ShellTest {};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A module's content source: documents whose path ends in ".mem" come
+// from its bytes.
+class MemorySource : public IInner_ContentProvider {
+ public:
+  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+  int Claim(IPDE_PEDocument*, const CFX_WideString& path, PDE_Value) override {
+    return path.Right(4) == u".mem";
+  }
+  int GetSize(IPDE_PEDocument*, FX_FILESIZE* pSize) override {
+    *pSize = static_cast<FX_FILESIZE>(bytes_.size());
+    return 1;
+  }
+  int ReadBlock(IPDE_PEDocument*, void* buffer, FX_FILESIZE offset, size_t size) override {
+    if (offset < 0 || static_cast<size_t>(offset) + size > bytes_.size())
+      return 0;
+    std::memcpy(buffer, bytes_.data() + offset, size);
+    return 1;
+  }
+  void OnDocumentClosing(IPDE_PEDocument*) override { ++closings; }
+  int closings = 0;
+
+ private:
+  std::string bytes_;
+};
+
+}  // namespace
+
+TEST_F(Documents, NewDocumentsTakeTheFirstFreeUntitledName) {
+  Start();
+  std::vector<CPE_Document*> docs;
+  for (int i = 0; i < 3; ++i)
+    docs.push_back(Template()->OpenNewDocument(0, 0, 0, 0));
+  EXPECT_EQ(TabTitles(),
+            std::vector<std::string>({"Untitled.pdf *", "Untitled1.pdf *", "Untitled2.pdf *"}));
+  docs[1]->OnCloseDocument();
+  CPE_Document* pNew = Template()->OpenNewDocument(0, 595, 0, 842);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(U8(pNew->GetTitle()), "Untitled1.pdf");
+  EXPECT_EQ(pNew->GetDocumentImpl()->GetDocumentOption(), 1) << "needs a name when saved";
+  EXPECT_NEAR(pNew->GetPageWidth(0), 595, 0.01);
+}
+
+TEST_F(Documents, NoLockOpensAPrivateCopyAndShowsTheUsersFile) {
+  const std::string a = CopySample("a.pdf");
+  Start({"-A", "nolock=1", a});
+  ASSERT_EQ(Template()->GetDocuments().size(), 1u);
+  CPE_Document* pDoc = Template()->GetDocuments().front();
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf"}));
+  CFX_WideString path;
+  EXPECT_EQ(U8(pDoc->QueryPath(path, 1, 0)), a);
+  const std::string copy = U8(pDoc->QueryPath(path, 1, 1));
+  EXPECT_NE(copy, a);
+  EXPECT_EQ(std::filesystem::path(copy).filename().string().rfind("fvt", 0), 0u) << copy;
+  struct stat info{};
+  ASSERT_EQ(::stat(copy.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadAll(copy), ReadAll(a));
+  // A second open of the user's file finds the document.
+  EXPECT_TRUE(CPE_Document::IsPathOpen(W(a)));
+  pDoc->OnCloseDocument();
+  EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+TEST_F(Documents, NoLockIsReadFromTheOpenParameters) {
+  Start();
+  CPE_Document doc(nullptr);
+  struct Case {
+    std::vector<std::string> values;
+    int expected;
+  } cases[] = {
+      {{"nolock=0", "nolock=1"}, 1},
+      {{"other=1", "NoLock=1"}, 1},
+      {{"other=1"}, 0},
+      {{"nolock=1"}, 1},
+      {{"=1", "nolock=1"}, 0},       // an empty name ends the walk
+      {{"nolock=", "nolock=1"}, 0},  // so does an empty value
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-A"};
+    args.insert(args.end(), c.values.begin(), c.values.end());
+    std::vector<CFX_WideString> argv = {u"folivane"};
+    for (const std::string& arg : args)
+      argv.push_back(W(arg));
+    app_->GetCommandLine()->Parse(argv);
+    EXPECT_EQ(doc.IsNoLockRequested(), c.expected) << c.values.back();
+  }
+}
+
+TEST_F(Documents, PasswordsAreTriedOnceAndWipedWhateverTheOutcome) {
+  if (!fvtest::IsToolAvailable("qpdf"))
+    GTEST_SKIP() << "needs qpdf (package qpdf)";
+  Start();
+  const std::string plain = CopySample("plain.pdf");
+  const std::string locked = dir_.Child("locked.pdf");
+  ASSERT_EQ(fvtest::RunTool({"qpdf", "--encrypt", "user-pw", "owner-pw", "256", "--", plain, locked})
+                .status,
+            0);
+  // A failed open (the file is missing) must not leave the password for
+  // the next file.
+  app_->GetHost()->SetPendingOpenPassword(u"user-pw");
+  EXPECT_EQ(app_->OpenDocumentFile(W(dir_.Child("missing.pdf"))), nullptr);
+  EXPECT_EQ(app_->GetHost()->HasPendingOpenPassword(), 0);
+  // Without a password and without a prompt the open is given up silently.
+  EXPECT_EQ(app_->OpenDocumentFile(W(locked)), nullptr);
+  // A wrong password: tried once, then the warning (and the prompt, which
+  // here answers nothing).
+  app_->GetHost()->SetPendingOpenPassword(u"wrong");
+  EXPECT_EQ(app_->OpenDocumentFile(W(locked)), nullptr);
+  // The right one opens the file.
+  app_->GetHost()->SetPendingOpenPassword(u"user-pw");
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(locked));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(pDoc->GetDocumentImpl()->GetPageCount(), 3);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"locked.pdf (SECURED)"}));
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>(
+                {dir_.Child("missing.pdf") +
+                     "\nFile not found.\nCheck if the file was moved, renamed, or deleted.",
+                 "Invalid password. Enter password again."}));
+}
+
+TEST_F(Documents, DamagedAndEmptyFilesFailWithOneMessage) {
+  Start();
+  const std::string notes = WriteFile("notes.pdf", "just some text, not a PDF at all\n");
+  const std::string empty = WriteFile("empty.pdf", "");
+  EXPECT_EQ(app_->OpenDocumentFile(W(notes)), nullptr);
+  EXPECT_EQ(app_->OpenDocumentFile(W(empty)), nullptr);
+  EXPECT_EQ(Messages(), std::vector<std::string>({"Format Error: Not a PDF or corrupted.",
+                                                  "Format Error: Not a PDF or corrupted."}));
+  EXPECT_TRUE(Template()->GetDocuments().empty());
+  EXPECT_EQ(app_->GetHost()->CountDocuments(), 0);
+}
+
+TEST_F(Documents, ContentSourceOfAModuleSuppliesTheBytes) {
+  Start();
+  auto* pSource = new MemorySource(ReadAll(fvtest::SourceDir() + "/samples/welcome.pdf"));
+  app_->GetHost()->AddExtensionHandler(pSource);
+  // The path names no file of its own: the content source claims it. (The
+  // file-existence check still runs on the path, so a placeholder exists.)
+  const std::string placeholder = WriteFile("virtual.mem", "");
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(placeholder));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(pDoc->GetDocumentImpl()->GetPageCount(), 3);
+  EXPECT_EQ(app_->GetHost()->CountDocuments(), 1);
+  pDoc->OnCloseDocument();
+  EXPECT_EQ(pSource->closings, 1);
+  EXPECT_EQ(app_->GetHost()->CountDocuments(), 0);
+}
+
+TEST_F(Documents, ViewDrawsThePagesOfTheEngineDocument) {
+  Start();
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  ASSERT_NE(pDoc, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_NE(pView, nullptr);
+  EXPECT_EQ(pView->GetPageCount(), 3);
+  // US Letter at 96 dots per inch.
+  EXPECT_EQ(pView->GetPageRect(0).size(), QSize(816, 1056));
+  const QImage page = pView->RenderPage(0);
+  ASSERT_FALSE(page.isNull());
+  int ink = 0;
+  for (int y = 0; y < page.height(); y += 4)
+    for (int x = 0; x < page.width(); x += 4)
+      ink += qRed(page.pixel(x, y)) < 200;
+  EXPECT_GT(ink, 200) << "the page is blank";
+}

@@ -1,0 +1,92 @@
+// The program itself: one running instance per user, and what a second
+// start hands over.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/process/ChildProcess.h"
+#include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
+#include "testing/test_paths.h"
+
+namespace {
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir_.Child("appdata/Corvalis/Folivane/log"));
+    appData_ = std::make_unique<fvtest::ScopedEnv>("FOLIVANE_APPDATA_DIR", dir_.Child("appdata"));
+  }
+  void TearDown() override {
+    if (first_.IsRunning()) {
+      first_.Kill();
+      first_.Wait(5000);
+    }
+  }
+  std::string Sample(const std::string& name) {
+    const std::string path = dir_.Child(name);
+    std::filesystem::copy_file(fvtest::SourceDir() + "/samples/welcome.pdf", path);
+    return path;
+  }
+  std::string Log() const {
+    std::ifstream in(dir_.Child("appdata/Corvalis/Folivane/log/Folivane_LogFile.log"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool LogShows(const std::string& text, int ms = 20000) const {
+    QElapsedTimer timer;
+    timer.start();
+    while (Log().find(text) == std::string::npos) {
+      if (timer.elapsed() > ms)
+        return false;
+      QThread::msleep(20);
+    }
+    return true;
+  }
+
+  fvtest::ScopedTempDir dir_;
+  std::unique_ptr<fvtest::ScopedEnv> appData_;
+  platform::ChildProcess first_;
+};
+
+}  // namespace
+
+TEST_F(Program, PrintsItsVersion) {
+  const fvtest::ToolResult version = fvtest::RunTool({FOLIVANE_PROGRAM, "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("folivane ", 0), 0u) << version.output;
+}
+
+TEST_F(Program, SecondStartHandsItsFirstFileToTheRunningOneAndEnds) {
+  const std::string a = Sample("a.pdf");
+  const std::string b = Sample("b.pdf");
+  const std::string c = Sample("c.pdf");
+  ASSERT_TRUE(first_.Start({FOLIVANE_PROGRAM, a}));
+  ASSERT_TRUE(LogShows("Opened \"" + a + "\""));
+  const fvtest::ToolResult second = fvtest::RunTool({FOLIVANE_PROGRAM, b, c});
+  EXPECT_EQ(second.status, 0) << second.output;
+  ASSERT_TRUE(LogShows("Opened \"" + b + "\""));
+  QThread::msleep(500);
+  EXPECT_EQ(Log().find(c), std::string::npos) << "only the first file is handed over";
+  EXPECT_TRUE(first_.IsRunning());
+}
+
+TEST_F(Program, MissingFileIsReportedAndTheProgramRuns) {
+  const std::string missing = dir_.Child("no such file.pdf");
+  ASSERT_TRUE(first_.Start({FOLIVANE_PROGRAM, missing}));
+  QThread::msleep(1500);
+  EXPECT_TRUE(first_.IsRunning());
+  // Headless, the message goes to standard error; the running program then
+  // takes the next start's file.
+  const std::string a = Sample("a.pdf");
+  EXPECT_EQ(fvtest::RunTool({FOLIVANE_PROGRAM, a}).status, 0);
+  EXPECT_TRUE(LogShows("Opened \"" + a + "\""));
+}
