@@ -84,6 +84,11 @@ CMainFrame::~CMainFrame() {
       pHost->SetMainHWnd(nullptr);
     }
   }
+  // The window's children go after this body: their signals must no longer
+  // reach the frame.
+  if (m_pTabArea)
+    m_pTabArea->disconnect(this);
+  m_pActiveChild = nullptr;
 }
 
 BOOL CMainFrame::LoadFrame(UINT nIDResource) {

@@ -16,6 +16,8 @@
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
 
+#define FV_VERSION_TEXT "0."
+
 namespace {
 
 class Program : public ::testing::Test {
@@ -62,7 +64,7 @@ class Program : public ::testing::Test {
 TEST_F(Program, PrintsItsVersion) {
   const fvtest::ToolResult version = fvtest::RunTool({FOLIVANE_PROGRAM, "--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output.rfind("folivane ", 0), 0u) << version.output;
+  EXPECT_NE(version.output.find("folivane " FV_VERSION_TEXT), std::string::npos) << version.output;
 }
 
 TEST_F(Program, SecondStartHandsItsFirstFileToTheRunningOneAndEnds) {
