@@ -16,8 +16,6 @@
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
 
-#define FV_VERSION_TEXT "0."
-
 namespace {
 
 class Program : public ::testing::Test {
@@ -64,7 +62,7 @@ class Program : public ::testing::Test {
 TEST_F(Program, PrintsItsVersion) {
   const fvtest::ToolResult version = fvtest::RunTool({FOLIVANE_PROGRAM, "--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_NE(version.output.find("folivane " FV_VERSION_TEXT), std::string::npos) << version.output;
+  EXPECT_NE(version.output.find("folivane 0."), std::string::npos) << version.output;
 }
 
 TEST_F(Program, SecondStartHandsItsFirstFileToTheRunningOneAndEnds) {
