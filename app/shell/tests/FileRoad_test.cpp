@@ -9,6 +9,7 @@
 
 #include "api/IReader_AppEventHandler.h"
 #include "app/core/CPE_AppImpl.h"
+#include "engine/core/CFX_WideStringArray.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -36,6 +37,19 @@ class TakeDrops : public IReader_AppEventHandler {
     return 1;
   }
   std::vector<std::string> taken;
+};
+
+// Records the lists of recent-file notices.
+class RecentNotices : public IReader_AppEventHandler {
+ public:
+  void OnRecentFileListChanged(void* pList) override {
+    auto* pFiles = static_cast<CFX_WideStringArray*>(pList);
+    std::vector<std::string> files;
+    for (int i = 0; i < pFiles->GetSize(); ++i)
+      files.push_back(U8((*pFiles)[i]));
+    lists.push_back(files);
+  }
+  std::vector<std::vector<std::string>> lists;
 };
 
 }  // namespace
@@ -111,6 +125,8 @@ TEST_F(FileRoad, DropsOpenFilesQuietlyAndOfferThemToHandlersFirst) {
 
 TEST_F(FileRoad, OpenCommandOpensEveryChosenFile) {
   Start();
+  RecentNotices notices;
+  app_->GetHost()->RegisterAppEventHandler(&notices);
   const std::string a = CopySample("a.pdf");
   const std::string b = CopySample("b.pdf");
   modal_.QueueOpenFiles({W(a), W(b)});
@@ -119,6 +135,9 @@ TEST_F(FileRoad, OpenCommandOpensEveryChosenFile) {
   ASSERT_EQ(modal_.FileDialogCalls().size(), 1u);
   EXPECT_TRUE(modal_.FileDialogCalls().front().multiSelect);
   EXPECT_NE(U8(modal_.FileDialogCalls().front().filter).find("*.xfdf"), std::string::npos);
+  // Each opened file is announced as a change of the recent files.
+  EXPECT_EQ(notices.lists, std::vector<std::vector<std::string>>({{a}, {b}}));
+  app_->GetHost()->UnregisterAppEventHandler(&notices);
   // Close takes the active tab away.
   EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_FILE_CLOSE));
   fvtest::RunEvents(1);
