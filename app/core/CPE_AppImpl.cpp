@@ -1025,6 +1025,8 @@ void CPE_AppImpl::SetPendingOpenPassword(const CFX_WideString& password) {
   m_wsPendingPassword = CFX_WideString(password.c_str(), password.GetLength());
 }
 
+void CPE_AppImpl::WipePendingOpenPassword() { WipeSecret(m_wsPendingPassword); }
+
 CFX_WideString CPE_AppImpl::TakePendingOpenPassword() {
   CFX_WideString password(m_wsPendingPassword.c_str(), m_wsPendingPassword.GetLength());
   WipeSecret(m_wsPendingPassword);

@@ -380,6 +380,9 @@ class CPE_AppImpl : public IPDE_App {
   void SetPendingOpenPassword(const CFX_WideString& password);
   CFX_WideString TakePendingOpenPassword();
   int HasPendingOpenPassword() const { return !m_wsPendingPassword.IsEmpty(); }
+  // Ends an open request that never reached a document (already open,
+  // handled elsewhere, refused): the password goes with it.
+  void WipePendingOpenPassword();
   // The content providers of the modules, in the order they were added.
   int CountContentProviders() const { return m_ContentProviders.GetSize(); }
   IInner_ContentProvider* GetContentProvider(int index) const { return m_ContentProviders.GetAt(index); }

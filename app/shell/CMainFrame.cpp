@@ -242,6 +242,12 @@ int CMainFrame::OpenFileByExtension(const CFX_WideString& pathIn, CPE_Document**
   CPE_AppImpl* pHost = GetHostApp();
   if (!pHost)
     return 0;
+  // A password handed over for this open is gone when it ends, whatever
+  // road it took.
+  struct PasswordEnd {
+    CPE_AppImpl* pHost;
+    ~PasswordEnd() { pHost->WipePendingOpenPassword(); }
+  } passwordEnd{pHost};
   if (pHost->OpenByFileType(pathIn) == 1 || pHost->RaiseOpenFile(pathIn) == 1)
     return 1;
   if (pathIn.IsEmpty())

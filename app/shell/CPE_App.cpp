@@ -288,6 +288,8 @@ int CPE_App::OpenCommandLineFiles(CPE_CommandLineInfo& info) {
       m_pMainFrame->OpenFileByExtension(path, &pDoc, 0, 1, 0, 1);
     }
   }
+  // A password given for files that all failed before opening is not kept.
+  m_pHost->WipePendingOpenPassword();
   return 1;
 }
 
@@ -305,6 +307,7 @@ CPE_Document* CPE_App::OpenDocumentFile(const CFX_WideString& path) {
   } else {
     pDoc = m_pPDFTemplate->OpenDocumentFile(&path, TRUE);
   }
+  m_pHost->WipePendingOpenPassword();
   if (m_pMainFrame) {
     if (m_pHost->IsOpenNotCancelled())
       m_pMainFrame->UpdateRecentFileList(pDoc ? 1 : 0, path);

@@ -149,6 +149,12 @@ TEST_F(Documents, PasswordsAreTriedOnceAndWipedWhateverTheOutcome) {
   ASSERT_NE(pDoc, nullptr);
   EXPECT_EQ(pDoc->GetDocumentImpl()->GetPageCount(), 3);
   EXPECT_EQ(TabTitles(), std::vector<std::string>({"locked.pdf (SECURED)"}));
+  // A request that ends without opening (the file is open already) takes its
+  // password with it.
+  app_->GetHost()->SetPendingOpenPassword(u"user-pw");
+  CPE_Document* pOpen = nullptr;
+  EXPECT_EQ(Frame()->OpenFileByExtension(W(locked), &pOpen, 0, 1, 0, 1), 2);
+  EXPECT_EQ(app_->GetHost()->HasPendingOpenPassword(), 0);
   EXPECT_EQ(Messages(),
             std::vector<std::string>(
                 {dir_.Child("missing.pdf") +
