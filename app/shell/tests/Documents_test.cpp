@@ -20,6 +20,7 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
 
@@ -124,8 +125,7 @@ TEST_F(Documents, NoLockIsReadFromTheOpenParameters) {
 }
 
 TEST_F(Documents, PasswordsAreTriedOnceAndWipedWhateverTheOutcome) {
-  if (!fvtest::IsToolAvailable("qpdf"))
-    GTEST_SKIP() << "needs qpdf (package qpdf)";
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   Start();
   const std::string plain = CopySample("plain.pdf");
   const std::string locked = dir_.Child("locked.pdf");
