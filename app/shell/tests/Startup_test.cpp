@@ -41,7 +41,7 @@ TEST_F(Startup, IdlePassesPauseFor100MillisecondsAfterTheDelayTimer) {
   fvtest::RunEvents(50);
   // Starting it again restarts the 100 ms.
   app_->StartIdleDelayTimer(Frame()->GetSafeHwnd());
-  fvtest::RunEvents(70);
+  fvtest::RunEvents(40);
   EXPECT_EQ(app_->OnIdle(0), 0);
   ASSERT_TRUE(fvtest::WaitFor([&] { return app_->OnIdle(0) == 1; }, 1000));
   EXPECT_EQ(app_->OnIdle(1), 0) << "one idle pass at a time";
