@@ -13,11 +13,42 @@ using LRESULT = intptr_t;
 using UINT_PTR = uintptr_t;
 using SHORT = int16_t;
 using COLORREF = uint32_t;  // 0x00BBGGRR
+using LONG_PTR = intptr_t;
 
 // Opaque window handle. Handles are never reused within a process, so a stale
 // handle finds nothing instead of a newer window.
 struct HWND__;
 using HWND = HWND__*;
+// Device context and brush handles of the colour and paint messages. A
+// device context is only passed through; a brush carries a colour.
+struct HDC__;
+using HDC = HDC__*;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+
+// A window procedure, and a dialog procedure (TRUE when it handled the
+// message).
+using WNDPROC = LRESULT (*)(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+using DLGPROC = intptr_t (*)(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct POINT {
+  LONG x = 0;
+  LONG y = 0;
+};
+
+struct RECT {
+  LONG left = 0;
+  LONG top = 0;
+  LONG right = 0;
+  LONG bottom = 0;
+};
+
+// Header of every WM_NOTIFY notification.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  UINT_PTR idFrom = 0;
+  UINT code = 0;
+};
 
 struct COPYDATASTRUCT {
   UINT_PTR dwData = 0;
@@ -27,15 +58,107 @@ struct COPYDATASTRUCT {
 
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_KILLFOCUS = 0x0008;
+constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_GETTEXT = 0x000D;
+constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_ERASEBKGND = 0x0014;
+constexpr UINT WM_DRAWITEM = 0x002B;
+constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_COPYDATA = 0x004A;
+constexpr UINT WM_NOTIFY = 0x004E;
+constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT WM_VSCROLL = 0x0115;
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_USER = 0x0400;
+
+// Mouse-message key flags (wParam).
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+
+// Scroll codes (low word of wParam of WM_HSCROLL and WM_VSCROLL).
+constexpr UINT SB_LINEUP = 0;
+constexpr UINT SB_LINEDOWN = 1;
+constexpr UINT SB_PAGEUP = 2;
+constexpr UINT SB_PAGEDOWN = 3;
+constexpr UINT SB_THUMBPOSITION = 4;
+constexpr UINT SB_THUMBTRACK = 5;
+constexpr UINT SB_ENDSCROLL = 8;
+
+// Window values reached with GetWindowLongPtr / SetWindowLongPtr.
+constexpr int GWLP_WNDPROC = -4;
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+constexpr int GWLP_USERDATA = -21;
+constexpr int DWLP_MSGRESULT = 0;  // a dialog's result of the message it handled
+
+// WM_COMMAND notification codes of edits, list boxes and combo boxes.
+constexpr UINT EN_SETFOCUS = 0x0100;
+constexpr UINT EN_KILLFOCUS = 0x0200;
+constexpr UINT EN_UPDATE = 0x0400;
+constexpr UINT LBN_DBLCLK = 2;
+constexpr UINT CBN_SELENDOK = 9;
+
+// WM_NOTIFY codes.
+constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+constexpr UINT PSN_APPLY = static_cast<UINT>(-202);
+constexpr UINT PSN_RESET = static_cast<UINT>(-203);
+constexpr UINT UDN_DELTAPOS = static_cast<UINT>(-722);
+
+// Results a property page leaves in DWLP_MSGRESULT for PSN_APPLY.
+constexpr LONG_PTR PSNRET_NOERROR = 0;
+constexpr LONG_PTR PSNRET_INVALID = 1;
+constexpr LONG_PTR PSNRET_INVALID_NOCHANGEPAGE = 2;
+
+// Property-sheet notification (PSN_APPLY: lParam 1 when the sheet closes).
+struct PSHNOTIFY {
+  NMHDR hdr;
+  LPARAM lParam = 0;
+};
+
+// List-view item change (LVN_ITEMCHANGED).
+constexpr UINT LVIF_STATE = 0x0008;
+constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+struct NMLISTVIEW {
+  NMHDR hdr;
+  int iItem = -1;
+  int iSubItem = 0;
+  UINT uNewState = 0;
+  UINT uOldState = 0;
+  UINT uChanged = 0;
+  POINT ptAction;
+  LPARAM lParam = 0;
+};
+
+// Up-down control step (UDN_DELTAPOS).
+struct NMUPDOWN {
+  NMHDR hdr;
+  int iPos = 0;
+  int iDelta = 0;
+};
 
 // Dialog and message-box results.
 constexpr int IDOK = 1;
@@ -81,4 +204,7 @@ inline WORD LOWORD(uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 inline WORD HIWORD(uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 inline WPARAM MAKEWPARAM(WORD lo, WORD hi) {
   return static_cast<WPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
+}
+inline LPARAM MAKELPARAM(WORD lo, WORD hi) {
+  return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }

@@ -11,7 +11,7 @@
 #include "printer/core/IFXC_PluginModule.h"
 #include "printer/core/IFXC_PropertyProcMap.h"
 #include "printer/core/IFXC_PropertySheet.h"
-#include "printer/core/printer_spooler.h"
+#include "platform/ddi/printer_spooler.h"
 #include "printer/core/settings_store.h"
 #include "printer/core/virtual_store.h"
 

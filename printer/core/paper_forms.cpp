@@ -10,7 +10,7 @@
 #include "platform/registry/registry.h"
 #include "platform/sysinfo/locale_info.h"
 #include "printer/core/FXC_DEVMODE.h"
-#include "printer/core/printer_spooler.h"
+#include "platform/ddi/printer_spooler.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/paths/user_names.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/registry/registry.h"
-#include "printer/core/printer_spooler.h"
+#include "platform/ddi/printer_spooler.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/registry/registry.h"
 #include "printer/core/FXC_DEVMODE.h"
-#include "printer/core/printer_spooler.h"
+#include "platform/ddi/printer_spooler.h"
 #include "testing/ScopedEnv.h"
 #include "printer/core/tests/private_folders.h"
 

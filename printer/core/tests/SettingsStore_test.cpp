@@ -9,7 +9,7 @@
 #include "platform/paths/user_names.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/registry/registry.h"
-#include "printer/core/printer_spooler.h"
+#include "platform/ddi/printer_spooler.h"
 #include "printer/core/settings_names.h"
 #include "printer/core/user_defaults.h"
 #include "testing/ScopedEnv.h"

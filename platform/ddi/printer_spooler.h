@@ -1,16 +1,17 @@
 #pragma once
 
-// The few spooler services the print core uses, in their Win32 shapes: printer
-// handles, the printer's own data store (GetPrinterDataEx / SetPrinterDataEx)
-// and the forms database (EnumForms, AddForm, DeleteForm).
+// The spooler services the printer libraries use, in their Win32 shapes:
+// printer handles, the printer's own data store (GetPrinterDataEx /
+// SetPrinterDataEx) and the forms database (EnumForms, AddForm, DeleteForm).
+// Failures also set the thread's last error (platform/ddi/last_error.h).
 //
 // Printer data lives in our registry under HKEY_LOCAL_MACHINE
 // "System\CurrentControlSet\Control\Print\Printers\<printer>\<key>", so every
 // user of the machine sees the same values, as on Windows. The forms database
 // holds the built-in forms with the Windows paper numbering (form n is paper
-// number n: Letter 1, A4 9, ...), followed by the user forms kept under
-// HKEY_LOCAL_MACHINE "System\CurrentControlSet\Control\Print\Forms" in the
-// order they were added.
+// number n: Letter 1, A4 9, ...), followed by the user and printer forms kept
+// under HKEY_LOCAL_MACHINE "System\CurrentControlSet\Control\Print\Forms"
+// in the order they were added.
 
 #include <string>
 #include <vector>
@@ -59,10 +60,11 @@ LONG SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName,
 // handle gives FALSE and no forms.
 BOOL EnumFormsW(HANDLE hPrinter, std::vector<FORM_INFO_1>* forms);
 
-// Adds a user form; FALSE when a form of that name (any case) exists, the
-// name is empty or longer than 63 units, or a size is not positive.
+// Adds a user form (or, with FORM_PRINTER in Flags, a form that the printer
+// offers); FALSE when a form of that name (any case) exists, the name is
+// empty or longer than 63 units, or a size is not positive.
 BOOL AddFormW(HANDLE hPrinter, const FORM_INFO_1& form);
-// Removes a user form; built-in forms cannot be removed.
+// Removes a user or printer form; built-in forms cannot be removed.
 BOOL DeleteFormW(HANDLE hPrinter, LPCWSTR pFormName);
 
 // Number of built-in forms.

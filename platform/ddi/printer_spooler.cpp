@@ -1,8 +1,9 @@
-#include "printer/core/printer_spooler.h"
+#include "platform/ddi/printer_spooler.h"
 
 #include <cstring>
 #include <memory>
 
+#include "platform/ddi/last_error.h"
 #include "platform/registry/registry.h"
 
 namespace platform::spooler {
@@ -161,10 +162,12 @@ std::u16string DataKeyPath(HANDLE hPrinter, LPCWSTR pKeyName) {
   return path;
 }
 
-// User form records: six little-endian 32-bit numbers (cx, cy and the
-// imageable rectangle left, top, right, bottom).
+// Form records: six little-endian 32-bit numbers (cx, cy and the imageable
+// rectangle left, top, right, bottom); printer forms add a seventh, their
+// flags. Records of user forms written before printer forms existed have six.
 std::string PackForm(const FORM_INFO_1& form) {
-  LONG values[6] = {form.cx, form.cy, form.left, form.top, form.right, form.bottom};
+  std::vector<LONG> values = {form.cx, form.cy, form.left, form.top, form.right, form.bottom};
+  if (form.Flags == FORM_PRINTER) values.push_back(static_cast<LONG>(FORM_PRINTER));
   std::string bytes;
   for (LONG v : values) {
     uint32_t u = static_cast<uint32_t>(v);
@@ -174,9 +177,9 @@ std::string PackForm(const FORM_INFO_1& form) {
 }
 
 bool UnpackForm(const BYTE* data, DWORD size, FORM_INFO_1* form) {
-  if (size != 24) return false;
-  LONG values[6];
-  for (int k = 0; k < 6; ++k) {
+  if (size != 24 && size != 28) return false;
+  LONG values[7] = {0, 0, 0, 0, 0, 0, static_cast<LONG>(FORM_USER)};
+  for (DWORD k = 0; k < size / 4; ++k) {
     uint32_t u = 0;
     for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(data[4 * k + i]) << (8 * i);
     values[k] = static_cast<LONG>(u);
@@ -187,6 +190,7 @@ bool UnpackForm(const BYTE* data, DWORD size, FORM_INFO_1* form) {
   form->top = values[3];
   form->right = values[4];
   form->bottom = values[5];
+  form->Flags = values[6] == static_cast<LONG>(FORM_PRINTER) ? FORM_PRINTER : FORM_USER;
   return form->cx > 0 && form->cy > 0;
 }
 
@@ -204,7 +208,6 @@ void AppendUserForms(std::vector<FORM_INFO_1>* forms) {
     if (rc == ERROR_NO_MORE_ITEMS) break;
     if (rc != ERROR_SUCCESS || type != REG_BINARY) continue;
     FORM_INFO_1 form;
-    form.Flags = FORM_USER;
     form.Name.assign(name, nameLen);
     if (UnpackForm(data, dataLen, &form)) forms->push_back(std::move(form));
   }
@@ -225,18 +228,25 @@ bool EqualNoCaseAscii(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 BOOL OpenPrinterW(LPCWSTR pPrinterName, HANDLE* phPrinter) {
-  if (!phPrinter) return FALSE;
-  *phPrinter = nullptr;
-  if (!pPrinterName) return FALSE;
-  std::u16string name(pPrinterName);
-  if (name.empty() || name.size() > 255 || name.find(u'\\') != std::u16string::npos)
+  if (!phPrinter) {
+    SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
+  }
+  *phPrinter = nullptr;
+  std::u16string name(pPrinterName ? pPrinterName : u"");
+  if (name.empty() || name.size() > 255 || name.find(u'\\') != std::u16string::npos) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return FALSE;
+  }
   *phPrinter = new PrinterHandle{std::move(name)};
   return TRUE;
 }
 
 BOOL ClosePrinter(HANDLE hPrinter) {
-  if (!hPrinter) return FALSE;
+  if (!hPrinter) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
   delete FromHandle(hPrinter);
   return TRUE;
 }
@@ -286,7 +296,10 @@ LONG SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName,
 }
 
 BOOL EnumFormsW(HANDLE hPrinter, std::vector<FORM_INFO_1>* forms) {
-  if (!hPrinter || !forms) return FALSE;
+  if (!hPrinter || !forms) {
+    SetLastError(hPrinter ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
   forms->clear();
   for (const BuiltinForm& f : kBuiltinForms) {
     FORM_INFO_1 form;
@@ -303,29 +316,45 @@ BOOL EnumFormsW(HANDLE hPrinter, std::vector<FORM_INFO_1>* forms) {
 }
 
 BOOL AddFormW(HANDLE hPrinter, const FORM_INFO_1& form) {
-  if (!hPrinter || form.Name.empty() || form.Name.size() > 63 || form.cx <= 0 || form.cy <= 0)
+  if (!hPrinter) {
+    SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
+  }
+  if (form.Name.empty() || form.Name.size() > 63 || form.cx <= 0 || form.cy <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   std::vector<FORM_INFO_1> existing;
   EnumFormsW(hPrinter, &existing);
   for (const FORM_INFO_1& f : existing) {
-    if (EqualNoCaseAscii(f.Name, form.Name)) return FALSE;
+    if (EqualNoCaseAscii(f.Name, form.Name)) {
+      SetLastError(ERROR_FILE_EXISTS);
+      return FALSE;
+    }
   }
   HKEY key = nullptr;
-  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, kFormsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                     KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-    return FALSE;
-  LONG rc = RegSetBinary(key, form.Name.c_str(), PackForm(form));
-  RegCloseKey(key);
+  LONG rc = RegCreateKeyEx(HKEY_LOCAL_MACHINE, kFormsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                           KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  if (rc == ERROR_SUCCESS) {
+    rc = RegSetBinary(key, form.Name.c_str(), PackForm(form));
+    RegCloseKey(key);
+  }
+  if (rc != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(rc));
   return rc == ERROR_SUCCESS;
 }
 
 BOOL DeleteFormW(HANDLE hPrinter, LPCWSTR pFormName) {
-  if (!hPrinter || !pFormName) return FALSE;
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kFormsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+  if (!hPrinter || !pFormName) {
+    SetLastError(hPrinter ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     return FALSE;
-  LONG rc = RegDeleteValue(key, pFormName);
-  RegCloseKey(key);
+  }
+  HKEY key = nullptr;
+  LONG rc = RegOpenKeyEx(HKEY_LOCAL_MACHINE, kFormsKey, 0, KEY_ALL_ACCESS, &key);
+  if (rc == ERROR_SUCCESS) {
+    rc = RegDeleteValue(key, pFormName);
+    RegCloseKey(key);
+  }
+  if (rc != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(rc));
   return rc == ERROR_SUCCESS;
 }
 
