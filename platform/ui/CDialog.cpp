@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -91,7 +92,7 @@ class ManualRadioButton : public QRadioButton {
 }  // namespace
 
 CDialog::CDialog(UINT templateId, const CFX_ByteString& section, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), section_(section) {
   if (ResourceModule* module = ResourceModule::Find(section)) {
     if (const DialogTemplate* found = module->GetDialog(templateId)) {
       template_ = *found;
@@ -102,18 +103,33 @@ CDialog::CDialog(UINT templateId, const CFX_ByteString& section, QWidget* parent
   Init(parent);
 }
 
-CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
-    : QDialog(parent), template_(dialogTemplate), has_template_(TRUE) {
+CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent,
+                 const CFX_ByteString& section)
+    : QDialog(parent), template_(dialogTemplate), section_(section), has_template_(TRUE) {
   Init(parent);
 }
 
 CDialog::~CDialog() = default;
 
-void CDialog::Init(QWidget* parent) {
-  const QString face = ToQString(template_.fontName);
+namespace {
+
+QFont TemplateFont(const DialogTemplate& dialogTemplate) {
+  const QString face = ToQString(dialogTemplate.fontName);
   QFont font = QApplication::font();
   if (!IsShellDialogFace(face)) font.setFamily(face);
-  font.setPointSize(template_.pointSize > 0 ? template_.pointSize : 8);
+  font.setPointSize(dialogTemplate.pointSize > 0 ? dialogTemplate.pointSize : 8);
+  return font;
+}
+
+}  // namespace
+
+QSize DialogTemplateSize(const DialogTemplate& dialogTemplate) {
+  const DialogBaseUnits units = GetDpiProvider()->GetDialogBaseUnits(TemplateFont(dialogTemplate));
+  return platform::MapDialogRect(QRect(0, 0, dialogTemplate.cx, dialogTemplate.cy), units).size();
+}
+
+void CDialog::Init(QWidget* parent) {
+  QFont font = TemplateFont(template_);
   DpiProvider* provider = GetDpiProvider();
   base_units_ = provider->GetDialogBaseUnits(font);
   // Fix the font in pixels at the provider's DPI, as the units were measured.
@@ -332,8 +348,15 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
     label->setTextFormat(Qt::PlainText);
     const DWORD type = style & SS_TYPEMASK;
     if (type == SS_ICON || type == SS_BITMAP) {
-      // A picture that the dialog supplies; the template text names a resource.
+      // A picture; the template text names an image of the dialog's resource
+      // section by number ("2505" or "#2505"). Otherwise the dialog supplies it.
       label->setProperty(kTextProperty, text);
+      bool numeric = false;
+      const UINT imageId = QString(text).remove(u'#').toUInt(&numeric);
+      ResourceModule* module = numeric && !section_.IsEmpty() ? ResourceModule::Find(section_)
+                                                              : nullptr;
+      const QImage image = module ? module->LoadImage(imageId) : QImage();
+      if (!image.isNull()) label->setPixmap(QPixmap::fromImage(image));
     } else if (type == SS_ETCHEDHORZ) {
       label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     } else {
@@ -457,7 +480,10 @@ void CDialog::SetDlgItemText(UINT id, const CFX_WideString& text) {
 }
 
 CFX_WideString CDialog::GetDlgItemText(UINT id) const {
-  QWidget* widget = GetDlgItem(id);
+  return FromQString(GetControlText(GetDlgItem(id)));
+}
+
+QString CDialog::GetControlText(QWidget* widget) const {
   QString text;
   if (auto* group = qobject_cast<QGroupBox*>(widget)) {
     text = group->title();
@@ -474,7 +500,7 @@ CFX_WideString CDialog::GetDlgItemText(UINT id) const {
   } else if (widget) {
     text = widget->property(kTextProperty).toString();
   }
-  return FromQString(text);
+  return text;
 }
 
 void CDialog::SetDlgItemInt(UINT id, int value) {

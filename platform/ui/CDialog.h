@@ -43,8 +43,10 @@ class CDialog : public QDialog, public MessageWindow {
  public:
   // The template `templateId` of the resource section `section`.
   CDialog(UINT templateId, const CFX_ByteString& section, QWidget* parent = nullptr);
-  // A copy of the given template.
-  explicit CDialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
+  // A copy of the given template; pictures that its statics name come from
+  // `section` when one is given.
+  explicit CDialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr,
+                   const CFX_ByteString& section = CFX_ByteString());
   ~CDialog() override;
 
   // Creates the control with this id in place of the one its class names
@@ -90,6 +92,10 @@ class CDialog : public QDialog, public MessageWindow {
   CFX_WideString GetDlgItemClass(UINT id) const;
   void SetDlgItemText(UINT id, const CFX_WideString& text);
   CFX_WideString GetDlgItemText(UINT id) const;
+  // The text of one control, as SetDlgItemText and GetDlgItemText treat it
+  // (labels hide their mnemonics, multi-line edits use CR LF).
+  void SetControlText(QWidget* widget, const QString& text);
+  QString GetControlText(QWidget* widget) const;
   void SetDlgItemInt(UINT id, int value);
   // The control's text as a whole number (spaces around it allowed); 0 with
   // *translated FALSE when it is none or does not fit.
@@ -145,9 +151,9 @@ class CDialog : public QDialog, public MessageWindow {
   void ConnectNotifications(const Control& control);
   const Control* FindControl(UINT id) const;
   void ApplyItemTranslation(QWidget* widget, const DialogItemTranslation& entry);
-  void SetControlText(QWidget* widget, const QString& text);
 
   DialogTemplate template_;
+  CFX_ByteString section_;
   BOOL has_template_ = FALSE;
   BOOL created_ = FALSE;
   DialogBaseUnits base_units_;
@@ -158,5 +164,8 @@ class CDialog : public QDialog, public MessageWindow {
   int init_result_ = 0;
   BOOL rtl_ = FALSE;  // set when EndDialog runs during OnInitDialog
 };
+
+// The pixel size of a template's dialog, as CDialog lays it out.
+QSize DialogTemplateSize(const DialogTemplate& dialogTemplate);
 
 }  // namespace platform

@@ -48,7 +48,7 @@ class MessageDispatcher : public QObject {
     auto* posted = static_cast<PostedMessageEvent*>(e);
     // A window destroyed after the post simply misses its message.
     if (MessageWindow* window = LookUp(posted->hwnd_))
-      window->OnMessage(posted->message_, posted->wparam_, posted->lparam_);
+      window->CallWindowProcedure(posted->message_, posted->wparam_, posted->lparam_);
     return true;
   }
 };
@@ -85,10 +85,7 @@ MessageWindow::MessageWindow() {
 }
 
 MessageWindow::~MessageWindow() {
-  {
-    std::lock_guard<std::mutex> lock(g_registry_mutex);
-    Registry().erase(reinterpret_cast<uintptr_t>(handle_));
-  }
+  ReleaseHandle();
   for (auto& [id, timer] : timers_) {
     timer->stop();
     QObject::disconnect(timer, nullptr, nullptr, nullptr);
@@ -97,6 +94,43 @@ MessageWindow::~MessageWindow() {
 }
 
 MessageWindow* MessageWindow::FromHandle(HWND hwnd) { return LookUp(hwnd); }
+
+void MessageWindow::ReleaseHandle() {
+  std::lock_guard<std::mutex> lock(g_registry_mutex);
+  auto it = Registry().find(reinterpret_cast<uintptr_t>(handle_));
+  if (it != Registry().end() && it->second == this) Registry().erase(it);
+}
+
+LRESULT MessageWindow::CallWindowProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (wndproc_) return wndproc_(handle_, message, wParam, lParam);
+  return OnMessage(message, wParam, lParam);
+}
+
+LONG_PTR MessageWindow::GetWindowLongPtr(int index) const {
+  if (index == GWLP_WNDPROC)
+    return reinterpret_cast<LONG_PTR>(wndproc_ ? wndproc_ : &BaseWindowProc);
+  auto it = longs_.find(index);
+  return it == longs_.end() ? 0 : it->second;
+}
+
+LONG_PTR MessageWindow::SetWindowLongPtr(int index, LONG_PTR value) {
+  const LONG_PTR previous = GetWindowLongPtr(index);
+  if (index == GWLP_WNDPROC) {
+    if (!value) return 0;  // a window always has a procedure
+    auto proc = reinterpret_cast<WNDPROC>(value);
+    const bool first = !wndproc_;
+    wndproc_ = proc == &BaseWindowProc ? nullptr : proc;
+    if (first && wndproc_) OnWindowProcReplaced();
+    return previous;
+  }
+  longs_[index] = value;
+  return previous;
+}
+
+LRESULT BaseWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  MessageWindow* window = LookUp(hwnd);
+  return window ? window->OnMessage(message, wParam, lParam) : 0;
+}
 
 BOOL MessageWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return platform::PostMessage(handle_, message, wParam, lParam);
@@ -173,7 +207,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsUiThread()) {
     MessageWindow* window = LookUp(hwnd);
-    return window ? window->OnMessage(message, wParam, lParam) : 0;
+    return window ? window->CallWindowProcedure(message, wParam, lParam) : 0;
   }
   QObject* dispatcher = Dispatcher();
   if (!dispatcher || !LookUp(hwnd)) return 0;
@@ -182,7 +216,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       dispatcher,
       [hwnd, message, wParam, lParam, &result] {
         if (MessageWindow* window = LookUp(hwnd))
-          result = window->OnMessage(message, wParam, lParam);
+          result = window->CallWindowProcedure(message, wParam, lParam);
       },
       Qt::BlockingQueuedConnection);
   return result;
