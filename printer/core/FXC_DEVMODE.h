@@ -4,7 +4,10 @@
 // by a private part of 520 bytes that holds the path of the job settings file
 // as a NUL-terminated UTF-16 string. Multi-byte fields are little-endian.
 
+#include <cstddef>
+
 #include "engine/core/fx_system.h"
+#include "platform/ddi/printer_interface.h"
 
 // dmFields bits the printer uses.
 constexpr DWORD FXC_DM_ORIENTATION = 0x00000001;
@@ -76,3 +79,12 @@ static_assert(offsetof(FXC_DEVMODE, dmNup) == 180);
 static_assert(offsetof(FXC_DEVMODE, dmDitherType) == 200);
 static_assert(offsetof(FXC_DEVMODE, dmSettingsFilePath) == FXC_DEVMODE_PUBLIC_SIZE);
 static_assert(sizeof(FXC_DEVMODE) == 740);
+
+// The public part is a DEVMODEW.
+static_assert(offsetof(FXC_DEVMODE, dmPanningHeight) == offsetof(DEVMODEW, dmPanningHeight));
+inline DEVMODEW* FXC_PublicPart(FXC_DEVMODE* devMode) {
+  return reinterpret_cast<DEVMODEW*>(devMode);
+}
+inline FXC_DEVMODE* FXC_FromPublicPart(DEVMODEW* devMode) {
+  return reinterpret_cast<FXC_DEVMODE*>(devMode);
+}
