@@ -18,10 +18,13 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTreeWidget>
 
 #include <cmath>
+#include <type_traits>
 
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/qt_string.h"
@@ -87,6 +90,45 @@ class ManualRadioButton : public QRadioButton {
 
  protected:
   void nextCheckState() override {}
+};
+
+// Check boxes and radio buttons with BS_MULTILINE: the text wraps over the
+// control's width below the first line, the indicator stands at the top,
+// and the whole control takes clicks.
+template <typename Base>
+class WrappingButton : public Base {
+ public:
+  WrappingButton(const QString& text, QWidget* parent, bool manual)
+      : Base(text, parent), manual_(manual) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    const QString text = option.text;
+    option.text.clear();
+    option.rect = QRect(0, 0, this->width(), this->fontMetrics().height());
+    constexpr bool radio = std::is_base_of_v<QRadioButton, Base>;
+    const QRect indicator = this->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, this);
+    QStyleOptionButton box = option;
+    box.rect = indicator;
+    painter.drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox,
+                          box);
+    const QRect textRect = this->rect().adjusted(indicator.right() + 5, 0, 0, 0);
+    this->style()->drawItemText(&painter, textRect,
+                                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap |
+                                    Qt::TextShowMnemonic,
+                                option.palette, this->isEnabled(), text, QPalette::WindowText);
+  }
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+  void nextCheckState() override {
+    if (!manual_) Base::nextCheckState();
+  }
+
+ private:
+  bool manual_;
 };
 
 }  // namespace
@@ -277,7 +319,7 @@ BOOL CDialog::BuildControls() {
     // Tab visits only the controls marked as tab stops; clicks still focus.
     if (!(item.style & WS_TABSTOP) && (widget->focusPolicy() & Qt::TabFocus))
       widget->setFocusPolicy(Qt::ClickFocus);
-    widget->show();
+    widget->setVisible(item.visible);
     controls_.push_back(control);
     ConnectNotifications(controls_.back());
   }
@@ -311,13 +353,17 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
     } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
                type == BS_AUTO3STATE) {
       const bool manual = type == BS_CHECKBOX || type == BS_3STATE;
-      QCheckBox* check = manual ? new ManualCheckBox(text, this) : new QCheckBox(text, this);
+      QCheckBox* check = (style & BS_MULTILINE) ? new WrappingButton<QCheckBox>(text, this, manual)
+                         : manual               ? new ManualCheckBox(text, this)
+                                                : new QCheckBox(text, this);
       check->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
       widget = check;
     } else if (IsRadioStyle(style)) {
-      QRadioButton* radio = (style & BS_TYPEMASK) == BS_RADIOBUTTON
-                                ? new ManualRadioButton(text, this)
-                                : new QRadioButton(text, this);
+      const bool manual = (style & BS_TYPEMASK) == BS_RADIOBUTTON;
+      QRadioButton* radio = (style & BS_MULTILINE)
+                                ? new WrappingButton<QRadioButton>(text, this, manual)
+                            : manual ? new ManualRadioButton(text, this)
+                                     : new QRadioButton(text, this);
       radio->setAutoExclusive(false);  // the dialog's button groups do this
       *radioGroup = 1;
       widget = radio;
@@ -359,6 +405,16 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
       if (!image.isNull()) label->setPixmap(QPixmap::fromImage(image));
     } else if (type == SS_ETCHEDHORZ) {
       label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    } else if (type == SS_ETCHEDFRAME) {
+      label->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    } else if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
+      // A filled rectangle in the frame colours: dark, shadow grey or window white.
+      QPalette palette = label->palette();
+      palette.setColor(QPalette::Window, type == SS_BLACKRECT  ? palette.color(QPalette::WindowText)
+                                         : type == SS_GRAYRECT ? palette.color(QPalette::Mid)
+                                                               : QColor(Qt::white));
+      label->setPalette(palette);
+      label->setAutoFillBackground(true);
     } else {
       label->setProperty(kNoPrefixProperty, (style & SS_NOPREFIX) != 0);
       SetControlText(label, text);

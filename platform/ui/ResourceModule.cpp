@@ -191,6 +191,7 @@ class ResourceParser {
       item.cx = Number("cx", 0, true);
       item.cy = Number("cy", 0, true);
       item.style = Style();
+      item.visible = Number("visible", 1) != 0;
       dialog.items.push_back(std::move(item));
       reader_.skipCurrentElement();
     }

@@ -16,6 +16,7 @@
 //             size="8" style="...">
 //       <control id="1" class="Button" text="OK" x="7" y="41" cx="50" cy="14"
 //                style="BS_DEFPUSHBUTTON | WS_TABSTOP"/>
+//       (a control with visible="0" starts hidden)
 //     </dialog>
 //   </resources>
 // Texts may use the escapes \t, \n and \\.
@@ -39,6 +40,7 @@ struct DialogItemTemplate {
   CFX_WideString text;
   int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
   DWORD style = 0;
+  bool visible = true;  // visible="0": the control starts hidden
 };
 
 struct DialogTemplate {

@@ -43,6 +43,19 @@ struct RECT {
   LONG bottom = 0;
 };
 
+// What WM_DRAWITEM carries (64 bytes).
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = nullptr;
+  HDC hDC = nullptr;
+  RECT rcItem;
+  uintptr_t itemData = 0;
+};
+
 // Header of every WM_NOTIFY notification.
 struct NMHDR {
   HWND hwndFrom = nullptr;

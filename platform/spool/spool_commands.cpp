@@ -1,0 +1,227 @@
+#include "platform/spool/spool_commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/ddi/last_error.h"
+#include "platform/ddi/printer_spooler.h"
+#include "platform/ddi/property_sheet_ui.h"
+#include "platform/paths/utf16_conversion.h"
+#include "platform/ui/ComPropSheetHost.h"
+
+namespace platform {
+namespace {
+
+// The job settings file path kept after the public part of a device mode.
+constexpr size_t kPublicSize = sizeof(DEVMODEW);
+
+std::string Hex(DWORD value) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%08X", value);
+  return text;
+}
+
+std::string Utf8(const WCHAR* text, size_t maxUnits) {
+  std::u16string value;
+  for (size_t i = 0; i < maxUnits && text[i]; ++i) value.push_back(text[i]);
+  return Utf16ToUtf8(value);
+}
+
+class OpenedPrinter {
+ public:
+  explicit OpenedPrinter(const std::u16string& name) {
+    spooler::OpenPrinterW(name.c_str(), &handle_);
+  }
+  ~OpenedPrinter() {
+    if (handle_) spooler::ClosePrinter(handle_);
+  }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+void PrintDevMode(const std::vector<BYTE>& bytes, std::ostream& out) {
+  if (bytes.size() < kPublicSize) return;
+  const auto* dm = reinterpret_cast<const DEVMODEW*>(bytes.data());
+  out << "Device name: " << Utf8(dm->dmDeviceName, 32) << "\n";
+  out << "Fields: " << Hex(dm->dmFields) << "\n";
+  out << "Orientation: " << (dm->dmOrientation == 2 ? "landscape" : "portrait") << " ("
+      << dm->dmOrientation << ")\n";
+  out << "Paper: " << dm->dmPaperSize << " \"" << Utf8(dm->dmFormName, 32) << "\", "
+      << dm->dmPaperWidth << " x " << dm->dmPaperLength << " (tenths of a millimetre)\n";
+  out << "Resolution: " << dm->dmPrintQuality << " dpi\n";
+  if (dm->dmDriverExtra > 0 && bytes.size() >= kPublicSize + dm->dmDriverExtra) {
+    const auto* path = reinterpret_cast<const WCHAR*>(bytes.data() + kPublicSize);
+    out << "Job settings file: " << Utf8(path, dm->dmDriverExtra / 2) << "\n";
+  }
+}
+
+std::string JobFileOf(const std::vector<BYTE>& bytes) {
+  if (bytes.size() < kPublicSize) return {};
+  const auto* dm = reinterpret_cast<const DEVMODEW*>(bytes.data());
+  if (dm->dmDriverExtra == 0 || bytes.size() < kPublicSize + dm->dmDriverExtra) return {};
+  return Utf8(reinterpret_cast<const WCHAR*>(bytes.data() + kPublicSize), dm->dmDriverExtra / 2);
+}
+
+// Copies through a temporary file beside the target, renamed into place.
+bool CopyFileSafely(const std::string& from, const std::string& to, std::string* error) {
+  std::error_code ec;
+  const std::string temporary = to + ".tmp";
+  std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing,
+                             ec);
+  if (!ec) std::filesystem::rename(temporary, to, ec);
+  if (ec) {
+    std::filesystem::remove(temporary);
+    *error = ec.message();
+    return false;
+  }
+  return true;
+}
+
+int RunSheet(ComPropSheetHost& host, const SheetRunner& run) {
+  return run ? run(host) : host.Run();
+}
+
+}  // namespace
+
+int PrintCapabilities(PrinterInterfaceLibrary& library, const SpoolOptions& options,
+                      std::ostream& out, std::ostream& err) {
+  OpenedPrinter printer(options.printer);
+  if (!printer.get()) {
+    err << "Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
+    return 2;
+  }
+  std::vector<WCHAR> name(options.printer.begin(), options.printer.end());
+  name.push_back(0);
+  for (WORD capability = DC_FIELDS; capability <= DC_NUP; ++capability) {
+    const DWORD answer =
+        library.DrvDeviceCapabilities(printer.get(), name.data(), capability, nullptr, nullptr);
+    out << GetDeviceCapabilityName(capability) << " (" << capability << "): " << answer;
+    if (answer > 0xFFFF) out << " (" << Hex(answer) << ")";
+    if (capability == DC_BINNAMES && answer == 1) {
+      WCHAR bin[24] = {};
+      library.DrvDeviceCapabilities(printer.get(), name.data(), capability, bin, nullptr);
+      out << " \"" << Utf8(bin, 24) << "\"";
+    } else if (capability == DC_ENUMRESOLUTIONS && answer == 1) {
+      LONG resolution[2] = {};
+      library.DrvDeviceCapabilities(printer.get(), name.data(), capability, resolution, nullptr);
+      out << " " << resolution[0] << " x " << resolution[1] << " dpi";
+    }
+    out << "\n";
+  }
+
+  const DWORD count =
+      library.DrvDeviceCapabilities(printer.get(), name.data(), DC_PAPERS, nullptr, nullptr);
+  if (count == 0xFFFFFFFF || count == 0) return 0;
+  std::vector<WORD> papers(count);
+  std::vector<LONG> sizes(2 * count);
+  std::vector<WCHAR> names(static_cast<size_t>(count) * CCHPAPERNAME);
+  library.DrvDeviceCapabilities(printer.get(), name.data(), DC_PAPERS, papers.data(), nullptr);
+  library.DrvDeviceCapabilities(printer.get(), name.data(), DC_PAPERSIZE, sizes.data(), nullptr);
+  library.DrvDeviceCapabilities(printer.get(), name.data(), DC_PAPERNAMES, names.data(), nullptr);
+  out << "Forms (paper number, name, width x height in tenths of a millimetre):\n";
+  for (DWORD i = 0; i < count; ++i) {
+    out << "  " << papers[i] << "  " << Utf8(&names[i * CCHPAPERNAME], CCHPAPERNAME) << "  "
+        << sizes[2 * i] << " x " << sizes[2 * i + 1] << "\n";
+  }
+  return 0;
+}
+
+int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,
+                           std::ostream& out, std::ostream& err, const SheetRunner& run) {
+  OpenedPrinter printer(options.printer);
+  if (!printer.get()) {
+    err << "Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
+    return 2;
+  }
+  std::vector<WCHAR> name(options.printer.begin(), options.printer.end());
+  name.push_back(0);
+
+  // First the size of the printer's device mode, then the sheet over a
+  // buffer of that size.
+  DOCUMENTPROPERTYHEADER header = {};
+  header.cbSize = sizeof(header);
+  header.hPrinter = printer.get();
+  header.pszPrinterName = name.data();
+  const LONG size = library.DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header));
+  if (size < static_cast<LONG>(kPublicSize)) {
+    err << "The printer did not report the size of its device mode.\n";
+    return 2;
+  }
+  std::vector<BYTE> devMode(static_cast<size_t>(size), 0);
+  header.pdmOut = reinterpret_cast<DEVMODEW*>(devMode.data());
+  header.cbOut = static_cast<DWORD>(size);
+  header.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
+
+  ComPropSheetHost host(CFX_WideString(std::u16string_view(options.printer + u" Printing Preferences")));
+  PROPSHEETUI_INFO info = {};
+  info.cbSize = sizeof(info);
+  info.Version = 0x0100;
+  info.Reason = PROPSHEETUI_REASON_INIT;
+  info.hComPropSheet = host.GetComPropSheet();
+  info.pfnComPropSheet = &ComPropSheetHost::ComPropSheetCallback;
+  info.lParamInit = reinterpret_cast<LPARAM>(&header);
+  if (library.DrvDocumentPropertySheets(&info, 0) <= 0 || host.GetPageCount() == 0) {
+    err << "The printer added no property pages.\n";
+    return 2;
+  }
+  const int outcome = RunSheet(host, run);
+  host.DestroyPages();
+  info.Reason = PROPSHEETUI_REASON_DESTROY;
+  library.DrvDocumentPropertySheets(&info, 0);
+  if (outcome != IDOK) {
+    out << "Cancelled: nothing was changed.\n";
+    return 1;
+  }
+  out << "OK\n";
+  PrintDevMode(devMode, out);
+  if (!options.saveJobSettings.empty()) {
+    const std::string jobFile = JobFileOf(devMode);
+    std::string error;
+    if (jobFile.empty() || !CopyFileSafely(jobFile, options.saveJobSettings, &error)) {
+      err << "Cannot write \"" << options.saveJobSettings << "\": "
+          << (error.empty() ? "the device mode names no job settings file" : error) << "\n";
+      return 2;
+    }
+    out << "Job settings saved to " << options.saveJobSettings << "\n";
+  }
+  return 0;
+}
+
+int ShowDeviceProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,
+                         std::ostream& out, std::ostream& err, const SheetRunner& run) {
+  OpenedPrinter printer(options.printer);
+  if (!printer.get()) {
+    err << "Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
+    return 2;
+  }
+  std::vector<WCHAR> name(options.printer.begin(), options.printer.end());
+  name.push_back(0);
+  DEVICEPROPERTYHEADER header = {};
+  header.cbSize = sizeof(header);
+  header.hPrinter = printer.get();
+  header.pszPrinterName = name.data();
+  ComPropSheetHost host(CFX_WideString(std::u16string_view(options.printer + u" Properties")));
+  PROPSHEETUI_INFO info = {};
+  info.cbSize = sizeof(info);
+  info.Version = 0x0100;
+  info.Reason = PROPSHEETUI_REASON_INIT;
+  info.hComPropSheet = host.GetComPropSheet();
+  info.pfnComPropSheet = &ComPropSheetHost::ComPropSheetCallback;
+  info.lParamInit = reinterpret_cast<LPARAM>(&header);
+  if (library.DrvDevicePropertySheets(&info, 0) <= 0 || host.GetPageCount() == 0) {
+    err << "The printer added no property pages.\n";
+    return 2;
+  }
+  const int outcome = RunSheet(host, run);
+  host.DestroyPages();
+  info.Reason = PROPSHEETUI_REASON_DESTROY;
+  library.DrvDevicePropertySheets(&info, 0);
+  out << (outcome == IDOK ? "OK\n" : "Cancelled\n");
+  return outcome == IDOK ? 0 : 1;
+}
+
+}  // namespace platform
