@@ -1,0 +1,119 @@
+#include "platform/spool/spool_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "platform/ui/ComPropSheetHost.h"
+#include "platform/ui/qt_string.h"
+#include "testing/ScopedTempDir.h"
+
+namespace platform {
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Utf16Le(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
+class SpoolCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(library_.Load(FV_SPOOLIX_UI_LIBRARY, &error)) << error;
+  }
+  PrinterInterfaceLibrary library_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(SpoolCommandsTest, CapabilitiesListEveryAnswerAndTheForms) {
+  EXPECT_EQ(PrintCapabilities(library_, SpoolOptions(), out_, err_), 0);
+  const std::string text = out_.str();
+  EXPECT_NE(text.find("DC_FIELDS (1): 125960031 (0x0781FF5F)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("DC_EXTRA (9): 520\n"), std::string::npos);
+  EXPECT_NE(text.find("DC_BINNAMES (12): 1 \"Virtual Bin\"\n"), std::string::npos);
+  EXPECT_NE(text.find("DC_NUP (33): 0\n"), std::string::npos);
+  EXPECT_NE(text.find("  9  A4  2100 x 2970\n"), std::string::npos);
+
+  SpoolOptions nameless;
+  nameless.printer.clear();
+  EXPECT_EQ(PrintCapabilities(library_, nameless, out_, err_), 2);
+  EXPECT_NE(err_.str().find("Cannot open the printer"), std::string::npos);
+}
+
+TEST_F(SpoolCommandsTest, PropertiesOkPrintsTheDevModeAndSavesTheJobSettings) {
+  fvtest::ScopedTempDir dir;
+  SpoolOptions options;
+  options.saveJobSettings = dir.Child("job.ini");
+  int pages = 0;
+  const int result = ShowDocumentProperties(library_, options, out_, err_,
+                                            [&pages](ComPropSheetHost& host) {
+                                              pages = host.GetPageCount();
+                                              host.Start();
+                                              host.PressOk();
+                                              return host.GetOutcome();
+                                            });
+  EXPECT_EQ(result, 0) << err_.str();
+  EXPECT_EQ(pages, 5);
+  const std::string text = out_.str();
+  EXPECT_NE(text.find("Paper: 1 \"Letter\", 2159 x 2794"), std::string::npos) << text;
+  EXPECT_NE(text.find("Resolution: 300 dpi"), std::string::npos);
+  EXPECT_NE(text.find("Job settings file: "), std::string::npos);
+  const std::string saved = ReadBytes(options.saveJobSettings);
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(saved.substr(0, 2), "\xFF\xFE");
+  EXPECT_NE(saved.find(Utf16Le("[General]")), std::string::npos);
+  EXPECT_NE(saved.find(Utf16Le("UseDefaultFile=1")), std::string::npos);
+}
+
+TEST_F(SpoolCommandsTest, PropertiesCancelWritesNothing) {
+  fvtest::ScopedTempDir dir;
+  SpoolOptions options;
+  options.saveJobSettings = dir.Child("job.ini");
+  const int result =
+      ShowDocumentProperties(library_, options, out_, err_, [](ComPropSheetHost& host) {
+        host.Start();
+        host.PressCancel();
+        return host.GetOutcome();
+      });
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(ReadBytes(options.saveJobSettings).empty());
+  EXPECT_NE(out_.str().find("Cancelled"), std::string::npos);
+}
+
+TEST_F(SpoolCommandsTest, DevicePropertiesShowTheAboutPage) {
+  QString title;
+  const int result = ShowDeviceProperties(library_, SpoolOptions(), out_, err_,
+                                          [&title](ComPropSheetHost& host) {
+                                            title = ToQString(host.GetPageTitle(0));
+                                            host.Start();
+                                            host.PressOk();
+                                            return host.GetOutcome();
+                                          });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(title, QStringLiteral("About"));
+}
+
+TEST(PrinterInterfaceLibrary, ReportsWhatCannotBeLoaded) {
+  PrinterInterfaceLibrary library;
+  std::string error;
+  EXPECT_FALSE(library.Load("/nonexistent/libspoolix_ui.so", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(library.IsLoaded());
+}
+
+}  // namespace
+}  // namespace platform
