@@ -26,6 +26,7 @@ namespace {
 
 CFXC_GeneralPage* s_pInstance = nullptr;
 WNDPROC s_pfnPreviousSheetProc = nullptr;
+HWND s_hHookedSheet = nullptr;
 WNDPROC s_pfnPreviousEditProc = nullptr;
 
 constexpr UINT kVersionTexts[] = {2240, 2239, 2227, 2228, 2229};
@@ -50,6 +51,15 @@ CFXC_GeneralPage::CFXC_GeneralPage(HANDLE hInstance, CFXC_GeneralSettings* setti
     : CFXC_PropertyPage(hInstance, nullptr, FXC_IDD_GENERAL), m_pSettings(settings) {}
 
 CFXC_GeneralPage::~CFXC_GeneralPage() {
+  // A sheet that outlives the page (and this library) gets its own procedure
+  // back.
+  if (s_hHookedSheet && s_pfnPreviousSheetProc &&
+      platform::GetWindowLongPtrW(s_hHookedSheet, GWLP_WNDPROC) ==
+          reinterpret_cast<LONG_PTR>(&SheetHook)) {
+    platform::SetWindowLongPtrW(s_hHookedSheet, GWLP_WNDPROC,
+                                reinterpret_cast<LONG_PTR>(s_pfnPreviousSheetProc));
+  }
+  s_hHookedSheet = nullptr;
   s_pfnPreviousSheetProc = nullptr;
   if (s_pInstance == this) s_pInstance = nullptr;
 }
@@ -101,6 +111,7 @@ BOOL CFXC_GeneralPage::OnInitDialog() {
   if (m_hParent && platform::GetWindowLongPtrW(m_hParent, GWLP_WNDPROC) != hook) {
     s_pfnPreviousSheetProc =
         reinterpret_cast<WNDPROC>(platform::SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, hook));
+    s_hHookedSheet = m_hParent;
   }
 
   if (!FolderExists(s.m_Folder)) s.m_Folder = CFX_WideString();

@@ -92,13 +92,16 @@ void FXC_ListViewInsertColumn(HWND hList, int column, const CFX_WideString& text
                               int width, int subItem) {
   QTreeWidget* view = ListView(hList);
   if (!view || column < 0) return;
+  // A new list view has Qt's one unnamed column; the first inserted column
+  // takes its place.
+  const int existing = view->property("fvColumnCount").toInt();
   QStringList labels;
-  for (int i = 0; i < view->columnCount(); ++i)
-    labels << (view->headerItem() ? view->headerItem()->text(i) : QString());
+  for (int i = 0; i < existing; ++i) labels << view->headerItem()->text(i);
   if (column > labels.size()) column = static_cast<int>(labels.size());
   labels.insert(column, platform::ToQString(text));
   view->setColumnCount(static_cast<int>(labels.size()));
   view->setHeaderLabels(labels);
+  view->setProperty("fvColumnCount", static_cast<int>(labels.size()));
   view->headerItem()->setTextAlignment(column, format == 1   ? Qt::AlignRight
                                                : format == 2 ? Qt::AlignHCenter
                                                              : Qt::AlignLeft);
