@@ -9,8 +9,10 @@
 
 #include "platform/ui/DlgProcDialog.h"
 #include "platform/ui/ResourceModule.h"
+#include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/window_functions.h"
 #include "printer/ui/CFXC_PropertyPage.h"
+#include "printer/ui/framework_wrappers.h"
 #include "printer/ui/CFXC_PropertyProcMap.h"
 #include "printer/ui/CFXC_PropertySheet.h"
 #include "printer/ui/window_framework.h"
@@ -238,6 +240,35 @@ TEST(PropertySheetParts, PagesProcsAndPositions) {
   EXPECT_EQ(position, 0);
   EXPECT_EQ(sheet.GetPageWindow(5), nullptr);  // not made yet
   EXPECT_EQ(sheet.GetPageWindow(9), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameworkChoosers, GoThroughTheModalService) {
+  platform::ScriptedModalService modal;
+  platform::SetModalService(&modal);
+  FX_WCHAR file[520] = {};
+  modal.QueueOpenFiles({CFX_WideString(u"/tmp/mark.png")});
+  EXPECT_TRUE(ChooseFile(TRUE, CFX_WideString(u"Images(*.png)|*.png||"), file,
+                         CFX_WideString(), CFX_WideString(u"png")));
+  EXPECT_EQ(std::u16string(file), u"/tmp/mark.png");
+  modal.QueueSaveFile(CFX_WideString(u"/tmp/out.cer"));
+  EXPECT_TRUE(ChooseFile(FALSE, CFX_WideString(u"Certificates(*.cer)|*.cer||"), file,
+                         CFX_WideString(u"me.cer"), CFX_WideString(u"cer")));
+  EXPECT_EQ(std::u16string(file), u"/tmp/out.cer");
+  ASSERT_EQ(modal.FileDialogCalls().size(), 2u);
+  EXPECT_EQ(modal.FileDialogCalls()[1].initialName, u"me.cer");
+  EXPECT_EQ(modal.FileDialogCalls()[1].filterIndex, 1);
+  modal.QueueCancel();
+  FX_WCHAR folder[16] = u"unchanged";
+  EXPECT_FALSE(BrowseForFolder(nullptr, folder, 16));
+  EXPECT_EQ(std::u16string(folder), u"unchanged");
+  modal.QueueFolder(CFX_WideString(u"/a/rather/long/folder/name"));
+  EXPECT_TRUE(BrowseForFolder(nullptr, folder, 16));
+  EXPECT_EQ(std::u16string(folder), u"/a/rather/long/");  // cut to the buffer
+  platform::SetModalService(nullptr);
 }
 
 }  // namespace

@@ -426,3 +426,22 @@ TEST_F(TranslatedSheetTest, PagesTakeTheirTextsFromTheLanguageFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// An output buffer too small for the printer's device mode counts as none:
+// nothing is written into it and the pages change nothing.
+TEST_F(PropertySheetTest, TooSmallOutputDevModeIsLeftAlone) {
+  Close();
+  m_DevMode.assign(740, 0xEE);
+  m_Header.cbOut = 220;
+  Open();
+  EXPECT_EQ(m_DevMode[0], 0xEE);
+  Click(kGeneral, 1706);
+  m_pHost->PressOk();
+  EXPECT_EQ(m_pHost->GetOutcome(), IDOK);
+  EXPECT_EQ(m_DevMode[90], 0xEE);
+  EXPECT_EQ(JobInt(u"General", u"OpenFile"), 1);
+}
+
+}  // namespace
