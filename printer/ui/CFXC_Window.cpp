@@ -59,7 +59,8 @@ BOOL CFXC_Window::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_HSCROLL:
     case WM_VSCROLL: {
       const UINT code = LOWORD(wParam);
-      const UINT position = code == SB_THUMBPOSITION || code == SB_THUMBTRACK ? HIWORD(wParam) : 0;
+      const UINT position =
+          code == UINT(SB_THUMBPOSITION) || code == UINT(SB_THUMBTRACK) ? HIWORD(wParam) : 0;
       HWND bar = reinterpret_cast<HWND>(lParam);
       return message == WM_HSCROLL ? OnHScroll(code, position, bar)
                                    : OnVScroll(code, position, bar);

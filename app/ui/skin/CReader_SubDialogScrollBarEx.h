@@ -10,16 +10,7 @@
 #include <QScrollBar>
 
 #include "app/ui/skin/CFX_SubClassWnd.h"
-
-constexpr int SB_LINEUP = 0;
-constexpr int SB_LINEDOWN = 1;
-constexpr int SB_PAGEUP = 2;
-constexpr int SB_PAGEDOWN = 3;
-constexpr int SB_THUMBPOSITION = 4;
-constexpr int SB_THUMBTRACK = 5;
-constexpr int SB_TOP = 6;
-constexpr int SB_BOTTOM = 7;
-constexpr int SB_ENDSCROLL = 8;
+#include "platform/ui/win_ui_types.h"
 
 class CReader_SubDialogScrollBarEx : public CFX_SubClassWnd {
  public:
