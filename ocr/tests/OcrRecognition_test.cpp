@@ -125,6 +125,48 @@ TEST(OcrRecognition, SkewOfAPageTurnedTwoDegrees) {
   DeinitOCREngine(nullptr);
 }
 
+TEST(OcrRecognition, SidewaysAndUpsideDownPagesAreTurnedUpright) {
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> page = ocrtest::TextPageBitmap(dir.path());
+  const std::vector<std::string> expected = ocrtest::ExpectedWords(ocrtest::PageParagraphs());
+  struct Row {
+    int quarterTurns;
+    double skew;
+  } rows[] = {{1, 90.0}, {2, 180.0}};
+  for (const Row& r : rows) {
+    ScopedBitmapHandle turned(ocrtest::TurnBitmap(*page, r.quarterTurns));
+    FXImage image{turned.get(), 300, 300};
+    void* list = nullptr;
+    ASSERT_EQ(RecognizeOCRLayout(nullptr, &image, &list, 0), 0) << r.quarterTurns;
+    EXPECT_NEAR(GetOCRPageSkewAngle(nullptr, list, 0), r.skew, 0.5) << r.quarterTurns;
+    std::vector<std::string> words;
+    for (int32_t i = 0; i < GetOCRWordCount(nullptr, list, 0); ++i)
+      words.push_back(ocrtest::Utf8(GetOCRWordText(nullptr, list, 0, i)));
+    EXPECT_GE(ocrtest::WordAccuracy(expected, words), 0.9) << r.quarterTurns;
+    FreeOCRLayout(nullptr, list);
+  }
+  DeinitOCREngine(nullptr);
+}
+
+TEST(OcrRecognition, WrongResolutionIsReplacedByTheTextsOwn) {
+  fvtest::ScopedTempDir dir;
+  ScopedBitmapHandle bitmap(ocrtest::TextPageBitmap(dir.path()));
+  // Drawn at 300 dpi but handed over as 72 dpi.
+  FXImage image{bitmap.get(), 72, 72};
+  ASSERT_EQ(RecognizeBitmap(nullptr, &image, 0), 0);
+  platform::ComPtr<IFRPages> pages;
+  platform::ComPtr<IFRPage> page;
+  platform::ComPtr<IImageDocument> picture;
+  g_pContext->frDocument->get_Pages(pages.GetBuffer());
+  pages->Item(0, page.GetBuffer());
+  page->get_ImageDocument(picture.GetBuffer());
+  int32_t resolution = 0;
+  picture->get_XResolution(&resolution);
+  EXPECT_GT(resolution, 200);
+  EXPECT_LT(resolution, 450);
+  DeinitOCREngine(nullptr);
+}
+
 TEST(OcrRecognition, SkewDegreesFromSlopeAndRotation) {
   const double pi = 3.141592653589793;
   struct Row {

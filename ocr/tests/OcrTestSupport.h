@@ -54,6 +54,8 @@ std::unique_ptr<CFX_DIBitmap> SnippetBitmap(const std::string& folder, int dpi =
 
 // The bitmap turned by `degrees` (clockwise) by Leptonica, white brought in.
 std::unique_ptr<CFX_DIBitmap> RotateBitmap(const CFX_DIBitmap& bitmap, double degrees);
+// The bitmap turned by quarter turns clockwise.
+std::unique_ptr<CFX_DIBitmap> TurnBitmap(const CFX_DIBitmap& bitmap, int quarterTurns);
 // The bitmap scaled by the factors.
 std::unique_ptr<CFX_DIBitmap> ScaleBitmap(const CFX_DIBitmap& bitmap, double sx, double sy);
 

@@ -208,6 +208,15 @@ std::unique_ptr<CFX_DIBitmap> RotateBitmap(const CFX_DIBitmap& bitmap, double de
   return out;
 }
 
+std::unique_ptr<CFX_DIBitmap> TurnBitmap(const CFX_DIBitmap& bitmap, int quarterTurns) {
+  Pix* pix = ToPix(bitmap);
+  Pix* turned = pixRotateOrth(pix, quarterTurns);
+  auto out = FromPix(turned);
+  pixDestroy(&pix);
+  pixDestroy(&turned);
+  return out;
+}
+
 std::unique_ptr<CFX_DIBitmap> ScaleBitmap(const CFX_DIBitmap& bitmap, double sx, double sy) {
   Pix* pix = ToPix(bitmap);
   Pix* scaled = pixScale(pix, static_cast<float>(sx), static_cast<float>(sy));
