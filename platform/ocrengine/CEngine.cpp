@@ -18,7 +18,12 @@ namespace {
 CEngine* g_pEngine = nullptr;
 }
 
-CEngine::CEngine() : m_pRecognizer(std::make_shared<CTesseractRecognizer>()) { g_pEngine = this; }
+CEngine::CEngine() : m_pRecognizer(std::make_shared<CTesseractRecognizer>()) {
+  g_pEngine = this;
+  // Leptonica reports problems on stderr; the engine reports them through
+  // its results instead.
+  setMsgSeverity(L_SEVERITY_NONE);
+}
 
 CEngine::~CEngine() {
   if (g_pEngine == this) g_pEngine = nullptr;
