@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -122,6 +123,10 @@ class OcrExportFormat : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(OcrExportFormat, WritesAFileOtherToolsRead) {
   const FormatCase& c = GetParam();
+  // The checkers come with tools/setup.sh.
+  for (auto [tool, package] : {std::pair{"xmllint", "libxml2-utils"}, std::pair{"unzip", "unzip"},
+                               std::pair{"qpdf", "qpdf"}, std::pair{"pdftotext", "poppler-utils"}})
+    ASSERT_TRUE(fvtest::IsToolAvailable(tool)) << tool << " is missing (package " << package << ")";
   fvtest::ScopedTempDir dir;
   std::unique_ptr<CFX_DIBitmap> snippet = ocrtest::SnippetBitmap(dir.path());
   ASSERT_NE(snippet, nullptr);

@@ -154,7 +154,7 @@ TEST(EngineObjects, ConnectionPointHoldsSinksUntilUnadvise) {
 }
 
 TEST(EngineObjects, ZipArchivesPassUnzip) {
-  if (!fvtest::IsToolAvailable("unzip")) GTEST_SKIP() << "unzip missing (tools/setup.sh installs it)";
+  ASSERT_TRUE(fvtest::IsToolAvailable("unzip")) << "unzip is missing (package unzip, tools/setup.sh)";
   fvtest::ScopedTempDir dir;
   ocrengine::CZipWriter zip;
   ASSERT_TRUE(zip.AddFile("mimetype", "application/epub+zip", false));
