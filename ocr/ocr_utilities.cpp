@@ -2,9 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
-
+#include "platform/ddi/last_error.h"
+#include "platform/ocrengine/com/com_types.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/process/process_start.h"
 
@@ -24,8 +23,5 @@ bool FileExists(std::u16string_view path) {
 }
 
 std::u16string GetLastErrorText() {
-  const int code = errno;
-  const char* text = strerrordesc_np(code);
-  if (!text) return std::u16string();
-  return platform::Utf8ToUtf16(text) + u"\r\n";
+  return platform::SystemMessageText(HResultFromWin32(platform::GetLastError()));
 }

@@ -14,6 +14,6 @@ int RunHiddenProcess(std::u16string_view commandLine);
 // Whether the file system reports anything (a file or a folder) at the path.
 bool FileExists(std::u16string_view path);
 
-// The system's text for the calling thread's last error (errno), with its
-// line break; empty when the system has no text for it.
+// The system's text for the calling thread's last error (the platform
+// layer's Win32 code), with its line break; empty when there is none.
 std::u16string GetLastErrorText();

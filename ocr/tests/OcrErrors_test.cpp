@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <regex>
 #include <string>
 
 #include "ocr/ocr_errors.h"
+#include "platform/ddi/last_error.h"
 #include "ocr/ocr_utilities.h"
 #include "ocr/tests/OcrTestSupport.h"
 #include "testing/ScopedTempDir.h"
@@ -113,11 +113,11 @@ TEST(OcrUtilities, FileExistsRunHiddenProcessAndLastErrorText) {
   EXPECT_EQ(RunHiddenProcess(u"/nonexistent/program"), 0);
   EXPECT_EQ(RunHiddenProcess(std::u16string(300, u'a')), 0);
 
-  errno = 0;
-  EXPECT_EQ(GetLastErrorText(), u"Success\r\n");
-  errno = ENOENT;
-  EXPECT_EQ(GetLastErrorText(), u"No such file or directory\r\n");
-  errno = 99999;
+  platform::SetLastError(0);
+  EXPECT_EQ(GetLastErrorText(), u"The operation completed successfully.\r\n");
+  platform::SetLastError(2);
+  EXPECT_EQ(GetLastErrorText(), u"The system cannot find the file specified.\r\n");
+  platform::SetLastError(9999);
   EXPECT_EQ(GetLastErrorText(), u"");
 }
 

@@ -25,12 +25,17 @@ const MessageText kMessages[] = {
     {0x80070003u, u"The system cannot find the path specified.\r\n"},
     {0x80070005u, u"Access is denied.\r\n"},
     {0x80070006u, u"The handle is invalid.\r\n"},
+    {0x80070008u, u"Not enough memory resources are available to process this command.\r\n"},
     {0x8007000Du, u"The data is invalid.\r\n"},
     {0x8007000Eu, u"Not enough memory resources are available to complete this operation.\r\n"},
     {0x8007001Du, u"The system cannot write to the specified device.\r\n"},
     {0x8007001Eu, u"The system cannot read from the specified device.\r\n"},
     {0x80070056u, u"The specified network password is not correct.\r\n"},
     {0x80070057u, u"The parameter is incorrect.\r\n"},
+    {0x800700B7u, u"Cannot create a file when that file already exists.\r\n"},
+    {0x800700EAu, u"More data is available.\r\n"},
+    {0x80070103u, u"No more data is available.\r\n"},
+    {0x800703FAu, u"Illegal operation attempted on a registry key that has been marked for deletion.\r\n"},
     {0x80040200u, u"Cannot connect: the connection does not exist.\r\n"},
 };
 
