@@ -13,6 +13,7 @@ packages=(
   libjpeg-dev zlib1g-dev libgumbo-dev libmujs-dev
   libagg-dev libicu-dev libpugixml-dev libpng-dev libtiff-dev libgif-dev liblcms2-dev
   libleptonica-dev libtesseract-dev tesseract-ocr-eng
+  tesseract-ocr tesseract-ocr-osd unzip
   libssl-dev libsqlite3-dev libcurl4-openssl-dev unixodbc-dev libsqliteodbc odbcinst
   libfontconfig-dev libuv1-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "ocr/OCRContext.h"
+#include "ocr/ocr_functions.h"
+#include "ocr/tests/OcrTestSupport.h"
+#include "platform/paths/utf16_conversion.h"
+#include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
+
+namespace {
+
+std::u16string W(const std::string& text) { return platform::Utf8ToUtf16(text); }
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+int32_t Export(uint32_t format, const std::string& input, const std::string& output, int32_t rtfMode = 0,
+               const int32_t* indexes = nullptr, int32_t count = 0, const char16_t* password = nullptr,
+               int32_t keep = 0) {
+  return ExportOCRDocument(nullptr, format, indexes, count, W(input).c_str(), W(output).c_str(), password, keep, 0,
+                           rtfMode);
+}
+
+void ExpectWellFormedXml(const std::string& path) {
+  fvtest::ToolResult lint = fvtest::RunTool({"xmllint", "--noout", path});
+  EXPECT_EQ(lint.status, 0) << path << ": " << lint.output;
+}
+
+// Every XML part of a ZIP container, checked by xmllint; returns the text of
+// all parts.
+std::string CheckZipParts(const std::string& zip, const std::string& folder) {
+  fvtest::ToolResult test = fvtest::RunTool({"unzip", "-t", zip});
+  EXPECT_EQ(test.status, 0) << test.output;
+  fvtest::ToolResult list = fvtest::RunTool({"unzip", "-Z1", zip});
+  EXPECT_EQ(list.status, 0) << list.output;
+  std::string all;
+  int parts = 0;
+  for (const std::string& name : ocrtest::Words(list.output)) {
+    const bool xml = name.size() > 4 && (name.rfind(".xml") == name.size() - 4 || name.rfind(".rels") == name.size() - 5 ||
+                                         name.rfind(".opf") == name.size() - 4 || name.rfind(".xhtml") == name.size() - 6);
+    if (!xml) continue;
+    // unzip reads names as patterns: '[' stands for itself only as "[[]".
+    std::string pattern;
+    for (char c : name) pattern += c == '[' ? std::string("[[]") : std::string(1, c);
+    fvtest::ToolResult part = fvtest::RunTool({"unzip", "-p", zip, pattern});
+    const std::string path = folder + "/part" + std::to_string(parts++) + ".xml";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(part.output.data(), 1, part.output.size(), f);
+    std::fclose(f);
+    ExpectWellFormedXml(path);
+    all += part.output;
+  }
+  EXPECT_GT(parts, 1);
+  return all;
+}
+
+// The UTF-16 strings of a BIFF8 workbook's shared string table, read back
+// from the compound file.
+std::vector<std::u16string> XlsStrings(const std::string& bytes) {
+  std::vector<std::u16string> strings;
+  if (bytes.size() < 1024 || std::memcmp(bytes.data(), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) != 0) return strings;
+  auto u32 = [](const std::string& data, size_t at) {
+    uint32_t v;
+    std::memcpy(&v, data.data() + at, 4);
+    return v;
+  };
+  const size_t directory = 512 + static_cast<size_t>(u32(bytes, 48)) * 512;
+  // Entry 1 is the workbook stream, stored from sector 0 on.
+  const std::string name(bytes.data() + directory + 128, 16);
+  if (name != std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16)) return strings;
+  const size_t size = u32(bytes, directory + 128 + 120);
+  const std::string stream = bytes.substr(512, size);
+  auto u16 = [&stream](size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(stream[at]) | (static_cast<uint8_t>(stream[at + 1]) << 8));
+  };
+  for (size_t at = 0; at + 4 <= stream.size();) {
+    const uint16_t type = u16(at), length = u16(at + 2);
+    if (type == 0x00FC) {
+      size_t p = at + 12;
+      const uint32_t unique = u32(stream, at + 8);
+      for (uint32_t i = 0; i < unique && p + 3 <= at + 4 + length; ++i) {
+        const uint16_t chars = u16(p);
+        p += 3;
+        std::u16string s;
+        for (uint16_t c = 0; c < chars; ++c, p += 2) s += static_cast<char16_t>(u16(p));
+        strings.push_back(s);
+      }
+    }
+    at += 4 + length;
+  }
+  return strings;
+}
+
+// Opens a file in LibreOffice (converting it to text) when it is installed.
+void ExpectLibreOfficeOpens(const std::string& path, const std::string& folder, const char* filter) {
+  if (!fvtest::IsToolAvailable("soffice")) return;
+  fvtest::ToolResult convert = fvtest::RunTool(
+      {"soffice", "--headless", "-env:UserInstallation=file://" + folder + "/lo", "--convert-to", filter, "--outdir",
+       folder + "/lo-out", path});
+  EXPECT_EQ(convert.status, 0) << convert.output;
+}
+
+struct FormatCase {
+  uint32_t format;
+  const char* name;
+  const char* extension;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class OcrExportFormat : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(OcrExportFormat, WritesAFileOtherToolsRead) {
+  const FormatCase& c = GetParam();
+  // The checkers come with tools/setup.sh.
+  for (auto [tool, package] : {std::pair{"xmllint", "libxml2-utils"}, std::pair{"unzip", "unzip"},
+                               std::pair{"qpdf", "qpdf"}, std::pair{"pdftotext", "poppler-utils"}})
+    ASSERT_TRUE(fvtest::IsToolAvailable(tool)) << tool << " is missing (package " << package << ")";
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> snippet = ocrtest::SnippetBitmap(dir.path());
+  ASSERT_NE(snippet, nullptr);
+  const std::string input = dir.Child("snippet.png");
+  ocrtest::WritePng(*snippet, 300, input);
+  const std::string output = dir.Child(std::string("out.") + c.extension);
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  ASSERT_EQ(Export(c.format, input, output, 2), 0) << ocrtest::ReadExceptionLog();
+  ASSERT_TRUE(Exists(output));
+  const std::string bytes = ocrtest::ReadFile(output);
+  const std::vector<std::string> expected = ocrtest::ExpectedWords(ocrtest::SnippetParagraphs());
+  std::string text;  // where the words should be found
+
+  switch (c.format) {
+    case 0:  // RTF
+      EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
+      EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '{'), std::count(bytes.begin(), bytes.end(), '}'));
+      text = bytes;
+      ExpectLibreOfficeOpens(output, dir.path(), "txt");
+      break;
+    case 2:  // XLS
+      for (const std::u16string& s : XlsStrings(bytes)) text += ocrtest::Utf8(s) + " ";
+      ExpectLibreOfficeOpens(output, dir.path(), "csv");
+      break;
+    case 3: {  // PDF
+      fvtest::ToolResult check = fvtest::QpdfCheck(output);
+      EXPECT_EQ(check.status, 0) << check.output;
+      text = fvtest::PdfToText(output).output;
+      break;
+    }
+    case 1:   // HTML
+    case 5:   // XML
+    case 10:  // ALTO
+    case 12:  // FB2
+      ExpectWellFormedXml(output);
+      text = bytes;
+      break;
+    case 7:   // DOCX
+    case 8:   // XLSX
+    case 9:   // PPTX
+    case 11:  // EPUB
+      text = CheckZipParts(output, dir.path());
+      if (c.format == 11) {
+        fvtest::ToolResult first = fvtest::RunTool({"unzip", "-Z1", output});
+        EXPECT_EQ(first.output.rfind("mimetype\n", 0), 0u) << "the mimetype entry comes first";
+      }
+      break;
+    default:
+      text = bytes;
+  }
+  // The words stand in the file (in XML and RTF as parts of the markup).
+  int found = 0;
+  for (const std::string& word : expected)
+    if (text.find(word.substr(0, word.find_first_of(".,"))) != std::string::npos) ++found;
+  EXPECT_GE(found, static_cast<int>(expected.size()) - 1) << text;
+  DeinitOCREngine(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OcrExportFormat,
+                         testing::Values(FormatCase{0, "Rtf", "rtf"}, FormatCase{1, "Html", "html"},
+                                         FormatCase{2, "Xls", "xls"}, FormatCase{3, "Pdf", "pdf"},
+                                         FormatCase{4, "Text", "txt"}, FormatCase{5, "Xml", "xml"},
+                                         FormatCase{7, "Docx", "docx"}, FormatCase{8, "Xlsx", "xlsx"},
+                                         FormatCase{9, "Pptx", "pptx"}, FormatCase{10, "Alto", "xml"},
+                                         FormatCase{11, "Epub", "epub"}, FormatCase{12, "Fb2", "fb2"}),
+                         [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST(OcrExport, PagesOfTiffAndProtectedPdfInputs) {
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> snippet = ocrtest::SnippetBitmap(dir.path());
+  // Page 0 white, page 1 the snippet.
+  CFX_DIBitmap blank;
+  blank.Create(snippet->GetWidth(), snippet->GetHeight(), FXDIB_Rgb);
+  blank.Clear(0xFFFFFFFF);
+  const std::string tiff = dir.Child("two.tif");
+  ocrtest::WriteTiff({&blank, snippet.get()}, 300, tiff);
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+
+  const int32_t second[] = {1};
+  ASSERT_EQ(Export(4, tiff, dir.Child("second.txt"), 0, second, 1), 0) << ocrtest::ReadExceptionLog();
+  const std::string text = ocrtest::ReadFile(dir.Child("second.txt"));
+  EXPECT_NE(text.find("Quillon"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\f'), std::string::npos) << "one page only";
+  ASSERT_EQ(Export(4, tiff, dir.Child("all.txt")), 0);
+  EXPECT_NE(ocrtest::ReadFile(dir.Child("all.txt")).find('\f'), std::string::npos) << "both pages";
+  // A negative count hands over an empty choice: the engine takes nothing.
+  EXPECT_EQ(Export(4, tiff, dir.Child("none.txt"), 0, second, -1), -9);
+  EXPECT_FALSE(Exists(dir.Child("none.txt")));
+  // A page the file does not have.
+  const int32_t missing[] = {5};
+  EXPECT_EQ(Export(4, tiff, dir.Child("missing.txt"), 0, missing, 1), -8);
+
+  // A PDF drawn at 300 dpi, opened with its password.
+  const std::string pdf = ocrtest::WriteTextPdf(dir.Child("locked.pdf"), ocrtest::SnippetParagraphs(), 300, 60, "s3cret");
+  ASSERT_FALSE(pdf.empty());
+  ASSERT_EQ(Export(4, pdf, dir.Child("pdf.txt"), 0, nullptr, 0, u"s3cret"), 0) << ocrtest::ReadExceptionLog();
+  EXPECT_NE(ocrtest::ReadFile(dir.Child("pdf.txt")).find("Quillon"), std::string::npos);
+  EXPECT_EQ(Export(4, pdf, dir.Child("wrong.txt"), 0, nullptr, 0, u"guess"), -8);
+  EXPECT_EQ(Export(4, pdf, dir.Child("none.txt"), 0, nullptr, 0, nullptr), -8);
+  const std::string log = ocrtest::ReadExceptionLog();
+  EXPECT_EQ(log.find("s3cret"), std::string::npos) << "no password in the log";
+  EXPECT_EQ(log.find("guess"), std::string::npos) << "no password in the log";
+  DeinitOCREngine(nullptr);
+}
+
+TEST(OcrExport, FormatsWithoutWriterKeptPagesAndFailures) {
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> snippet = ocrtest::SnippetBitmap(dir.path());
+  const std::string input = dir.Child("snippet.png");
+  ocrtest::WritePng(*snippet, 300, input);
+
+  EXPECT_EQ(Export(4, input, dir.Child("x.txt")), -3) << "the export never starts the engine";
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  for (uint32_t format : {6u, 13u, 0xFFFFFFFFu}) {
+    EXPECT_EQ(Export(format, input, dir.Child("nothing")), 0) << format;
+    EXPECT_FALSE(Exists(dir.Child("nothing"))) << format;
+  }
+  // keepDocument 1 after a text recognition: both pages are exported.
+  ocrtest::ScopedBitmapHandle handle(snippet->Clone());
+  FXImage image{handle.get(), 300, 300};
+  IPlainText* plain = nullptr;
+  ASSERT_EQ(RecognizeOCRText(nullptr, &image, &plain, 0), 0);
+  plain->Release();
+  ASSERT_EQ(Export(4, input, dir.Child("kept.txt"), 0, nullptr, 0, nullptr, 1), 0);
+  const std::string kept = ocrtest::ReadFile(dir.Child("kept.txt"));
+  EXPECT_NE(kept.find('\f'), std::string::npos) << kept;
+
+  // A failed flush or export is a failure, and leaves no file.
+  for (const char* operation : {"Flush", "Export"}) {
+    fvtest::ScopedEnv fail("FOLIVANE_OCRENGINE_FAIL", operation);
+    SetOCRProgressCallback([](void*, double) -> int32_t { return 1; }, nullptr);
+    EXPECT_EQ(Export(4, input, dir.Child("failed.txt")), -8) << operation;
+    EXPECT_FALSE(Exists(dir.Child("failed.txt"))) << operation;
+    EXPECT_NE(g_pContext->progressParam, nullptr) << "an export step failure keeps the registration";
+  }
+  {
+    // A failure while recognising drops the registration.
+    fvtest::ScopedEnv fail("FOLIVANE_OCRENGINE_FAIL", "Process");
+    EXPECT_EQ(Export(4, input, dir.Child("failed.txt")), -8);
+    EXPECT_EQ(g_pContext->progressParam, nullptr);
+  }
+  // An input file that cannot be read.
+  EXPECT_EQ(Export(4, dir.Child("missing.png"), dir.Child("failed.txt")), -8);
+  EXPECT_EQ(ocrtest::CountLogEntries(ocrtest::ReadExceptionLog()), 4);
+  DeinitOCREngine(nullptr);
+}
+
+}  // namespace

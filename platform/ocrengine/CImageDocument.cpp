@@ -1,0 +1,88 @@
+#include "platform/ocrengine/CImageDocument.h"
+
+#include <leptonica/allheaders.h>
+#include <unistd.h>
+
+#include "platform/ocrengine/ocr_failure_switch.h"
+#include "platform/ocrengine/fr_params.h"
+#include "platform/paths/temp_files.h"
+
+namespace ocrengine {
+
+CImageDocument::CImageDocument(PixPtr pix, int resolution) : m_Pix(std::move(pix)), m_Resolution(resolution) {
+  if (m_Pix) {
+    m_Width = pixGetWidth(m_Pix.get());
+    m_Height = pixGetHeight(m_Pix.get());
+  }
+}
+
+CImageDocument::~CImageDocument() {
+  if (!m_CacheFile.empty()) ::unlink(m_CacheFile.c_str());
+}
+
+HRESULT CImageDocument::get_SkewAngle(double* slope) {
+  if (!slope) return E_POINTER;
+  FR_FAILURE_SWITCH("get_SkewAngle");
+  if (!m_bSkewKnown) MeasureSkewNow();
+  *slope = m_SkewSlope;
+  return S_OK;
+}
+
+HRESULT CImageDocument::get_ImageRotation(RotationTypeEnum* rotation) {
+  if (!rotation) return E_POINTER;
+  FR_FAILURE_SWITCH("get_ImageRotation");
+  *rotation = m_Rotation;
+  return S_OK;
+}
+
+HRESULT CImageDocument::ChangeResolution(int32_t resolution) {
+  if (resolution < 10 || resolution > 4800)
+    return platform::ReportError(E_INVALIDARG, u"The resolution must lie between 10 and 4800 dpi.");
+  m_Resolution = resolution;
+  return S_OK;
+}
+
+HRESULT CImageDocument::get_Width(int32_t* pixels) { return ReadValue(m_Width, pixels); }
+HRESULT CImageDocument::get_Height(int32_t* pixels) { return ReadValue(m_Height, pixels); }
+HRESULT CImageDocument::get_XResolution(int32_t* dpi) { return ReadValue(m_Resolution, dpi); }
+HRESULT CImageDocument::get_YResolution(int32_t* dpi) { return ReadValue(m_Resolution, dpi); }
+
+Pix* CImageDocument::GetPix() {
+  if (!m_Pix && !m_CacheFile.empty()) m_Pix.reset(pixRead(m_CacheFile.c_str()));
+  return m_Pix.get();
+}
+
+PixPtr CImageDocument::LoadCopy() {
+  if (m_Pix) return PixPtr(pixClone(m_Pix.get()));
+  if (m_CacheFile.empty()) return nullptr;
+  return PixPtr(pixRead(m_CacheFile.c_str()));
+}
+
+HRESULT CImageDocument::FlushTo(const std::string& folder) {
+  if (!m_Pix) return S_FALSE;
+  if (m_CacheFile.empty()) {
+    // LZW-compressed TIFF: as fast to write as the raw pixels, and a hundred
+    // times smaller for a scanned page.
+    std::string file = platform::CreateTempFile(folder, "page", ".tif");
+    if (file.empty() || pixWrite(file.c_str(), m_Pix.get(), IFF_TIFF_LZW) != 0) {
+      if (!file.empty()) ::unlink(file.c_str());
+      return platform::ReportError(HResultFromWin32(29), u"The page image cannot be written to the cache folder.");
+    }
+    m_CacheFile = file;
+  }
+  m_Pix.reset();
+  return S_OK;
+}
+
+void CImageDocument::SetProcessed(RotationTypeEnum rotation, double skewSlope) {
+  m_Rotation = rotation;
+  m_SkewSlope = skewSlope;
+  m_bSkewKnown = true;
+}
+
+void CImageDocument::MeasureSkewNow() {
+  if (Pix* pix = GetPix()) m_SkewSlope = MeasureSkewSlope(pix);
+  m_bSkewKnown = true;
+}
+
+}  // namespace ocrengine

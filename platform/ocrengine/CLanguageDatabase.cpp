@@ -1,0 +1,66 @@
+#include "platform/ocrengine/CLanguageDatabase.h"
+
+#include <algorithm>
+
+#include "platform/ocrengine/ocr_failure_switch.h"
+#include "platform/ocrengine/ocr_languages.h"
+#include "platform/paths/utf16_conversion.h"
+
+namespace ocrengine {
+
+CTextLanguage::CTextLanguage(std::u16string names, std::vector<std::string> codes)
+    : m_Names(std::move(names)), m_Codes(std::move(codes)) {}
+
+HRESULT CTextLanguage::get_Name(BSTR* names) {
+  if (!names) return E_POINTER;
+  *names = SysAllocStringLen(m_Names.data(), static_cast<UINT>(m_Names.size()));
+  return S_OK;
+}
+
+std::string CTextLanguage::CodeList() const {
+  std::string list;
+  for (const std::string& code : m_Codes) {
+    if (!list.empty()) list += '+';
+    list += code;
+  }
+  return list;
+}
+
+HRESULT CTextLanguage::get_RecognitionLanguages(BSTR* codes) {
+  if (!codes) return E_POINTER;
+  std::u16string text = platform::Utf8ToUtf16(CodeList());
+  *codes = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return S_OK;
+}
+
+HRESULT CLanguageDatabase::CreateCompoundTextLanguage(BSTR languageNames, ITextLanguage** language) {
+  if (!language) return E_POINTER;
+  *language = nullptr;
+  FR_FAILURE_SWITCH("CreateCompoundTextLanguage");
+  const std::u16string_view names = platform::BStrView(languageNames);
+  std::vector<std::string> codes;
+  size_t start = 0;
+  while (start <= names.size()) {
+    size_t comma = names.find(u',', start);
+    if (comma == std::u16string_view::npos) comma = names.size();
+    std::u16string_view name = names.substr(start, comma - start);
+    while (!name.empty() && name.front() == u' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == u' ') name.remove_suffix(1);
+    // Names the engine does not know, and languages whose recognition data
+    // is not installed, are left out.
+    if (const EngineLanguage* known = FindLanguageByName(name)) {
+      if (IsLanguageInstalled(known->code) &&
+          std::find(codes.begin(), codes.end(), known->code) == codes.end())
+        codes.push_back(known->code);
+    }
+    start = comma + 1;
+  }
+  if (codes.empty())
+    return platform::ReportError(E_INVALIDARG, u"None of the languages \"" + std::u16string(names) +
+                                                   u"\" can be recognised: no recognition data is installed "
+                                                   u"for them.");
+  *language = new CTextLanguage(std::u16string(names), std::move(codes));
+  return S_OK;
+}
+
+}  // namespace ocrengine

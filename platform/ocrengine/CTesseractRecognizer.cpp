@@ -1,0 +1,346 @@
+#include "platform/ocrengine/CTesseractRecognizer.h"
+
+#include <leptonica/allheaders.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/ocrengine/ocr_languages.h"
+#include "platform/paths/utf16_conversion.h"
+
+namespace ocrengine {
+namespace {
+
+// Tesseract's own messages go nowhere: library code prints nothing.
+int InitQuietly(tesseract::TessBaseAPI* api, const std::string& languages, tesseract::OcrEngineMode mode) {
+  std::vector<std::string> names = {"debug_file"};
+  std::vector<std::string> values = {"/dev/null"};
+  return api->Init(RecognitionDataDir().c_str(), languages.c_str(), mode, nullptr, 0, &names, &values,
+                   false);
+}
+
+// The progress monitor Tesseract reports to while it recognises words.
+struct Monitor : public tesseract::ETEXT_DESC {
+  const CTesseractRecognizer::ProgressFunc* report = nullptr;
+  int last = -1;
+  bool cancelled = false;
+
+  // Page progress 0..100: 0 and 100 are the start and end of the whole page,
+  // recognition fills 5..95.
+  bool Report(int percent) {
+    if (cancelled || percent <= last) return !cancelled;
+    last = percent;
+    if (*report && !(*report)(percent)) cancelled = true;
+    return !cancelled;
+  }
+  static bool OnProgress(tesseract::ETEXT_DESC* self, int, int, int, int) {
+    auto* monitor = static_cast<Monitor*>(self);
+    monitor->Report(5 + std::clamp<int>(self->progress, 0, 100) * 90 / 100);
+    return true;
+  }
+  static bool OnCancel(void* self, int) { return static_cast<Monitor*>(self)->cancelled; }
+};
+
+RotationTypeEnum RotationFromQuarterTurns(int quarterTurns) {
+  switch (quarterTurns) {
+    case 1: return RT_Clockwise;
+    case 2: return RT_Upsidedown;
+    case 3: return RT_Counterclockwise;
+    default: return RT_NoRotation;
+  }
+}
+
+RotationTypeEnum RotationFromOrientation(tesseract::Orientation orientation) {
+  switch (orientation) {
+    case tesseract::ORIENTATION_PAGE_RIGHT: return RT_Clockwise;
+    case tesseract::ORIENTATION_PAGE_DOWN: return RT_Upsidedown;
+    case tesseract::ORIENTATION_PAGE_LEFT: return RT_Counterclockwise;
+    default: return RT_NoRotation;
+  }
+}
+
+Box IteratorBox(const tesseract::ResultIterator& it, tesseract::PageIteratorLevel level) {
+  Box box;
+  if (!it.BoundingBox(level, &box.left, &box.top, &box.right, &box.bottom)) return Box();
+  return box;
+}
+
+std::u16string TakeText(char* utf8) {
+  if (!utf8) return std::u16string();
+  std::u16string text = platform::Utf8ToUtf16(utf8);
+  delete[] utf8;
+  return text;
+}
+
+int FontIndex(PageResult* page, const char* name) {
+  if (!name || !*name) return 0;
+  std::u16string wide = platform::Utf8ToUtf16(name);
+  for (size_t i = 0; i < page->fontNames.size(); ++i)
+    if (page->fontNames[i] == wide) return static_cast<int>(i);
+  page->fontNames.push_back(wide);
+  return static_cast<int>(page->fontNames.size() - 1);
+}
+
+// The paragraphs of the text block the iterator stands at the start of.
+void CollectText(const tesseract::ResultIterator& start, int resolution, PageResult* page,
+                 std::vector<ParagraphInfo>* paragraphs) {
+  using tesseract::RIL_BLOCK;
+  using tesseract::RIL_PARA;
+  using tesseract::RIL_SYMBOL;
+  using tesseract::RIL_TEXTLINE;
+  using tesseract::RIL_WORD;
+  if (start.Empty(RIL_SYMBOL)) return;
+  tesseract::ResultIterator it(start);
+  ParagraphInfo* para = nullptr;
+  WordInfo* word = nullptr;
+  int wordFontSize = 0, wordFont = 0, wordLanguage = 0;
+  do {
+    if (!para || it.IsAtBeginningOf(RIL_PARA)) {
+      paragraphs->emplace_back();
+      para = &paragraphs->back();
+      para->box = IteratorBox(it, RIL_PARA);
+      word = nullptr;
+    }
+    if (para->lines.empty() || it.IsAtBeginningOf(RIL_TEXTLINE)) {
+      if (!para->text.empty()) {
+        para->text += u'\n';
+        para->chars.emplace_back();
+      }
+      LineInfo line;
+      line.box = IteratorBox(it, RIL_TEXTLINE);
+      line.firstWord = static_cast<int>(para->words.size());
+      para->lines.push_back(line);
+      word = nullptr;
+    }
+    if (!word || it.IsAtBeginningOf(RIL_WORD)) {
+      LineInfo& line = para->lines.back();
+      if (line.wordCount > 0) {
+        para->text += u' ';
+        para->chars.emplace_back();
+      }
+      para->words.emplace_back();
+      word = &para->words.back();
+      ++line.wordCount;
+      word->firstPosition = static_cast<int>(para->text.size());
+      word->confidence = static_cast<int>(std::lround(std::max(0.0f, it.Confidence(RIL_WORD))));
+      bool bold, italic, underlined, monospace, serif, smallcaps;
+      int pointSize = 0, fontId = 0;
+      const char* fontName = it.WordFontAttributes(&bold, &italic, &underlined, &monospace, &serif,
+                                                   &smallcaps, &pointSize, &fontId);
+      // Without a size from the row, the line's height gives it.
+      if (pointSize <= 0 && resolution > 0)
+        pointSize = static_cast<int>(std::lround(IteratorBox(it, RIL_TEXTLINE).Height() * 72.0 / resolution));
+      wordFontSize = std::max(0, pointSize) * 20;
+      wordFont = FontIndex(page, fontName);
+      const char* language = it.WordRecognitionLanguage();
+      const EngineLanguage* known = language ? FindLanguageByCode(language) : nullptr;
+      wordLanguage = known ? known->id : 0;
+      word->fontSize = wordFontSize;
+      word->fontIndex = wordFont;
+    }
+    std::u16string symbol = TakeText(it.GetUTF8Text(RIL_SYMBOL));
+    CharInfo info;
+    info.box = IteratorBox(it, RIL_SYMBOL);
+    const float confidence = it.Confidence(RIL_SYMBOL);
+    info.confidence = confidence < 0 ? -1 : std::min(100, static_cast<int>(std::lround(confidence)));
+    info.fontSize = wordFontSize;
+    info.fontIndex = wordFont;
+    info.languageId = wordLanguage;
+    for (char16_t unit : symbol) {
+      para->text += unit;
+      para->chars.push_back(info);
+    }
+    word->text += symbol;
+    word->box.Unite(info.box);
+    para->lines.back().box.Unite(info.box);
+    if (it.IsAtFinalElement(RIL_BLOCK, RIL_SYMBOL)) break;
+  } while (it.Next(RIL_SYMBOL));
+  // Paragraphs whose every word came out empty carry nothing.
+  paragraphs->erase(std::remove_if(paragraphs->begin(), paragraphs->end(),
+                                   [](const ParagraphInfo& p) { return p.words.empty(); }),
+                    paragraphs->end());
+}
+
+void CollectPage(tesseract::TessBaseAPI* api, int resolution, PageResult* page) {
+  std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
+  if (!it) return;
+  do {
+    BlockInfo block;
+    block.box = IteratorBox(*it, tesseract::RIL_BLOCK);
+    bool text = false;
+    switch (it->BlockType()) {
+      case tesseract::PT_FLOWING_TEXT:
+      case tesseract::PT_HEADING_TEXT:
+      case tesseract::PT_PULLOUT_TEXT:
+      case tesseract::PT_VERTICAL_TEXT:
+      case tesseract::PT_CAPTION_TEXT:
+      case tesseract::PT_EQUATION:
+      case tesseract::PT_INLINE_EQUATION:
+      case tesseract::PT_UNKNOWN:
+        block.type = BT_Text;
+        text = true;
+        break;
+      case tesseract::PT_TABLE:
+        block.type = BT_Table;
+        text = true;
+        break;
+      case tesseract::PT_FLOWING_IMAGE:
+      case tesseract::PT_HEADING_IMAGE:
+      case tesseract::PT_PULLOUT_IMAGE:
+        block.type = BT_Picture;
+        break;
+      case tesseract::PT_HORZ_LINE:
+      case tesseract::PT_VERT_LINE:
+        block.type = BT_Separator;
+        break;
+      default:
+        continue;  // noise
+    }
+    tesseract::Orientation orientation = tesseract::ORIENTATION_PAGE_UP;
+    tesseract::WritingDirection direction;
+    tesseract::TextlineOrder order;
+    float deskew = 0;
+    if (text) {
+      it->Orientation(&orientation, &direction, &order, &deskew);
+      block.rotation = RotationFromOrientation(orientation);
+      std::vector<ParagraphInfo> paragraphs;
+      CollectText(*it, resolution, page, &paragraphs);
+      if (paragraphs.empty()) continue;
+      if (block.type == BT_Table) {
+        // Tesseract finds the table's area, not its cells: the whole table
+        // becomes one cell.
+        BlockInfo cell;
+        cell.box = block.box;
+        cell.rotation = block.rotation;
+        cell.paragraphs = std::move(paragraphs);
+        block.cells.push_back(std::move(cell));
+      } else {
+        block.paragraphs = std::move(paragraphs);
+      }
+    }
+    page->blocks.push_back(std::move(block));
+  } while (it->Next(tesseract::RIL_BLOCK));
+}
+
+}  // namespace
+
+CTesseractRecognizer::CTesseractRecognizer() = default;
+CTesseractRecognizer::~CTesseractRecognizer() {
+  if (m_pApi) m_pApi->End();
+  if (m_pOsd) m_pOsd->End();
+}
+
+HRESULT CTesseractRecognizer::EnsureRecognizer(const std::string& languages) {
+  if (m_pApi && languages == m_Languages) return S_OK;
+  if (m_pApi) m_pApi->End();
+  m_pApi = std::make_unique<tesseract::TessBaseAPI>();
+  m_Languages.clear();
+  if (InitQuietly(m_pApi.get(), languages, tesseract::OEM_LSTM_ONLY) != 0) {
+    m_pApi.reset();
+    return platform::ReportError(E_FAIL, u"The recognition data for \"" + platform::Utf8ToUtf16(languages) +
+                                             u"\" cannot be loaded.");
+  }
+  m_pApi->SetPageSegMode(tesseract::PSM_AUTO);
+  m_Languages = languages;
+  return S_OK;
+}
+
+int CTesseractRecognizer::DetectOrientationWithOsd(Pix* pix, int resolution) {
+  if (!m_bOsdTried) {
+    m_bOsdTried = true;
+    if (IsLanguageInstalled("osd")) {
+      m_pOsd = std::make_unique<tesseract::TessBaseAPI>();
+      if (InitQuietly(m_pOsd.get(), "osd", tesseract::OEM_TESSERACT_ONLY) != 0) m_pOsd.reset();
+      else m_pOsd->SetPageSegMode(tesseract::PSM_OSD_ONLY);
+    }
+  }
+  if (!m_pOsd) return -1;
+  // Half of a 300 dpi page is plenty for telling the direction of text.
+  PixPtr scaled;
+  Pix* input = pix;
+  int inputResolution = resolution;
+  if (resolution > 200) {
+    const float factor = 150.0f / resolution;
+    scaled.reset(pixScale(pix, factor, factor));
+    if (scaled) {
+      input = scaled.get();
+      inputResolution = 150;
+    }
+  }
+  m_pOsd->SetImage(input);
+  m_pOsd->SetSourceResolution(std::max(70, inputResolution));
+  int degrees = 0;
+  float confidence = 0, scriptConfidence = 0;
+  const char* script = nullptr;
+  const bool found = m_pOsd->DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence);
+  m_pOsd->Clear();
+  if (!found || confidence < 1.5f) return -1;
+  return ((degrees / 90) % 4 + 4) % 4;
+}
+
+int CTesseractRecognizer::DetectOrientation(Pix* pix, Pix* binary, int resolution) {
+  const int byShape = DetectOrientationByTextShape(binary, resolution);
+  if (byShape == 0) return 0;
+  const int byOsd = DetectOrientationWithOsd(pix, resolution);
+  if (byOsd >= 0) return byOsd;
+  return byShape > 0 ? byShape : 0;
+}
+
+HRESULT CTesseractRecognizer::Recognize(Pix* pix, int resolution, const Options& options, int pageNumber,
+                                        const ProgressFunc& progress, PageResult* page) {
+  Monitor monitor;
+  monitor.report = &progress;
+  monitor.progress_callback2 = &Monitor::OnProgress;
+  monitor.cancel = &Monitor::OnCancel;
+  monitor.cancel_this = &monitor;
+  auto cancelled = [] { return platform::ReportError(E_ABORT, u"Recognition was cancelled."); };
+  if (!monitor.Report(0)) return cancelled();
+
+  HRESULT hr = EnsureRecognizer(options.languages);
+  if (FAILED(hr)) return hr;
+
+  *page = PageResult();
+  // One black-and-white copy serves the orientation and skew measures.
+  int measureResolution = resolution;
+  PixPtr binary = BinarizeForMeasures(pix, &measureResolution);
+  PixPtr upright;
+  int quarterTurns =
+      options.correctOrientation && binary ? DetectOrientation(pix, binary.get(), measureResolution) : 0;
+  if (quarterTurns != 0) {
+    upright = RotateQuarterTurns(pix, 4 - quarterTurns);
+    binary = RotateQuarterTurns(binary.get(), 4 - quarterTurns);
+  }
+  Pix* image = upright ? upright.get() : pix;
+  page->rotation = RotationFromQuarterTurns(quarterTurns);
+  page->skewSlope = binary ? MeasureSkewSlope(binary.get()) : 0.0;
+  page->width = pixGetWidth(image);
+  page->height = pixGetHeight(image);
+  page->resolution = resolution;
+  if (!monitor.Report(5)) return cancelled();
+
+  m_pApi->SetImage(image);
+  m_pApi->SetSourceResolution(resolution);
+  const int status = m_pApi->Recognize(&monitor);
+  if (monitor.cancelled) {
+    m_pApi->Clear();
+    return cancelled();
+  }
+  if (status < 0) {
+    m_pApi->Clear();
+    return platform::ReportError(E_FAIL, u"The page could not be recognised.");
+  }
+  CollectPage(m_pApi.get(), resolution, page);
+  if (char* alto = m_pApi->GetAltoText(pageNumber)) {
+    page->altoPage = alto;
+    delete[] alto;
+  }
+  m_pApi->Clear();
+  if (!monitor.Report(100)) return cancelled();
+  return S_OK;
+}
+
+}  // namespace ocrengine

@@ -1,0 +1,76 @@
+#pragma once
+
+// Page images inside the engine: Leptonica images made from bitmaps and
+// image or PDF files, and the measurements taken on them (skew, orientation
+// by text shape, resolution by text size).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ocrengine/com/com_types.h"
+
+struct Pix;
+class CFX_DIBitmap;
+
+namespace ocrengine {
+
+struct PixDeleter {
+  void operator()(Pix* pix) const;
+};
+using PixPtr = std::unique_ptr<Pix, PixDeleter>;
+
+// A copy of a bitmap: gray stays 8-bit gray, colour becomes 32-bit RGB with
+// transparency flattened onto white. Null for an empty bitmap.
+PixPtr PixFromBitmap(const CFX_DIBitmap& bitmap);
+// The reverse: 8-bit gray or 24-bit colour (1-bit images become gray).
+std::unique_ptr<CFX_DIBitmap> BitmapFromPix(Pix* pix);
+
+// Pixels made square at the larger of the two resolutions (so text keeps its
+// shape); the image itself when they are equal. `resolution` receives the
+// resolution of the result.
+PixPtr ScaleToSquarePixels(PixPtr pix, int xResolution, int yResolution, int* resolution);
+
+// One page of an image or PDF file.
+struct LoadedPage {
+  PixPtr pix;
+  int xResolution = 0;  // 0 when the file gives none
+  int yResolution = 0;
+};
+
+// The pages of a PNG, JPEG, TIFF (every page), BMP, GIF or PDF file (drawn at
+// 300 dpi; `password` opens a protected one). `indexes`, when given, chooses
+// the pages (0-based) in that order. Failures leave error information.
+HRESULT LoadImageFilePages(const std::u16string& path, const std::u16string* password,
+                           const std::vector<int>* indexes, std::vector<LoadedPage>* pages);
+
+// The resolution PDF pages are drawn at.
+constexpr int kPdfRenderResolution = 300;
+
+// A black-and-white copy (1 bit per pixel) for the measurements below.
+PixPtr Binarize(Pix* pix);
+// The same at about half the resolution for pages finer than 200 dpi (the
+// measures need no more, and it is four times less work); `resolution`
+// becomes the resolution of the result.
+PixPtr BinarizeForMeasures(Pix* pix, int* resolution);
+
+// The slope of the text lines (tan of the angle that rotates them level,
+// Leptonica's convention: positive when they need a clockwise turn); 0 when
+// nothing can be measured. Any depth; 1-bit images are measured as they are.
+double MeasureSkewSlope(Pix* pix);
+
+// Orientation by the shape of Latin text (ascenders and descenders) on a
+// 1-bit image at `resolution` dpi: the quarter turns (0..3, clockwise) that
+// were applied to an upright page, or -1 when the shape gives no clear
+// answer.
+int DetectOrientationByTextShape(Pix* binary, int resolution);
+
+// A resolution suggested by the size of the text: the median height of the
+// marks that look like characters, taken as the height of 11 pt body text.
+// 0 when there is too little to measure.
+int EstimateResolutionFromText(Pix* pix);
+
+// An image rotated by quarter turns clockwise.
+PixPtr RotateQuarterTurns(Pix* pix, int quarterTurns);
+
+}  // namespace ocrengine
