@@ -142,6 +142,11 @@ class IReader_FrameWnd {
   virtual HWND GetActiveViewHWnd() { return nullptr; }
   // A container frame: the in-place frame whose bars it hosts.
   virtual HWND GetInPlaceFrame() { return nullptr; }
+  // An in-place frame: the container frame that hosts its bars.
+  virtual HWND GetContainerFrame() { return nullptr; }
+  // Places a caption bar's strip at the top of the frame's client area,
+  // above the frame's other content; 0 when the frame has no place for one.
+  virtual int DockCaptionBar(QWidget* pBar) { (void)pBar; return 0; }
 
   // A child frame: its document, an extra band of tool panes in a rebar
   // at its top, and the view's scroll bars.

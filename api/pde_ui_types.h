@@ -23,11 +23,19 @@ using PDE_ReleaseProc = void (*)(PDE_Value userData);
 // Called while a context menu of that name is built.
 using PDE_ContextMenuProc = void (*)(PDE_Value userData, CReader_Menu* pMenu);
 
+// A drop-down part was pressed: the button's rectangle in screen pixels.
+using PDE_DropDownProc = void (*)(PDE_Value userData, int left, int top, int right, int bottom);
+// The text of a toolbar combo box or its edit changed.
+using PDE_TextChangedProc = void (*)(PDE_Value userData, const CFX_WideString& text);
+
 // First and last command ids that the UI manager hands out to module menu
 // items (the command-id pool), and where run-time toolbar buttons start.
 constexpr int kFirstPoolCommandId = 46000;
 constexpr int kLastPoolCommandId = 48000;
 constexpr int kFirstRuntimeButtonId = 48001;
+constexpr int kLastRuntimeButtonId = 49000;
+constexpr int kFirstCaptionButtonId = 50001;
+constexpr int kFirstToolbarMenuId = 45051;
 constexpr int kFirstTaskPaneToolId = 45701;
 
 // The check box of IReader_UIMgr::ShowMessageBox: three words. In: show it

@@ -126,6 +126,8 @@ class ResourceParser {
       menu.id = Id();
       ReadMenuItems(&menu.items, 1);
       module_->menus_[menu.id] = std::move(menu);
+    } else if (name == u"toolbar") {
+      ReadToolbar();
     } else if (name == u"dialog") {
       ReadDialog();
     } else {
@@ -160,6 +162,31 @@ class ResourceParser {
       }
       items->push_back(std::move(item));
     }
+  }
+
+  void ReadToolbar() {
+    ToolbarTemplate toolbar;
+    toolbar.id = Id();
+    toolbar.imageWidth = Number("width", 16);
+    toolbar.imageHeight = Number("height", 15);
+    if (toolbar.imageWidth <= 0 || toolbar.imageWidth > 256 || toolbar.imageHeight <= 0 ||
+        toolbar.imageHeight > 256)
+      Fail(QStringLiteral("bad toolbar image size"));
+    while (ok_ && reader_.readNextStartElement()) {
+      const auto name = reader_.name();
+      if (name == u"separator") {
+        toolbar.commands.push_back(0);
+      } else if (name == u"button") {
+        const UINT id = Id();
+        if (ok_ && id == 0) Fail(QStringLiteral("a toolbar button needs a command id"));
+        toolbar.commands.push_back(id);
+      } else {
+        Fail(QStringLiteral("unknown toolbar element <%1>").arg(name.toString()));
+        return;
+      }
+      reader_.skipCurrentElement();
+    }
+    module_->toolbars_[toolbar.id] = std::move(toolbar);
   }
 
   void ReadDialog() {
@@ -289,6 +316,25 @@ const MenuTemplate* ResourceModule::GetMenu(UINT id) const {
   return it == menus_.end() ? nullptr : &it->second;
 }
 
+const ToolbarTemplate* ResourceModule::GetToolbar(UINT id) const {
+  auto it = toolbars_.find(id);
+  return it == toolbars_.end() ? nullptr : &it->second;
+}
+
+std::vector<uint8_t> ToolbarResourceBytes(const ToolbarTemplate& toolbar) {
+  std::vector<uint8_t> bytes;
+  auto word = [&bytes](unsigned value) {
+    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+  };
+  word(1);
+  word(static_cast<unsigned>(toolbar.imageWidth));
+  word(static_cast<unsigned>(toolbar.imageHeight));
+  word(static_cast<unsigned>(toolbar.commands.size()));
+  for (UINT id : toolbar.commands) word(id);
+  return bytes;
+}
+
 QImage ResourceModule::LoadImage(UINT id) const {
   auto it = images_.find(id);
   if (it == images_.end()) return QImage();
@@ -316,6 +362,7 @@ void ResourceModule::MergeFrom(const ResourceModule& other) {
     cursors_.emplace(id, copy);
   }
   for (const auto& [id, menu] : other.menus_) menus_.emplace(id, menu);
+  for (const auto& [id, toolbar] : other.toolbars_) toolbars_.emplace(id, toolbar);
   for (const auto& [id, dialog] : other.dialogs_) dialogs_.emplace(id, dialog);
 }
 

@@ -12,6 +12,7 @@
 //     <cursor id="3" file="cursors/hand.png" hotx="5" hoty="1"/>
 //     <menu id="128"><popup text="&amp;File"><item id="57601" text="&amp;Open\tCtrl+O"/>
 //       <separator/></popup></menu>
+//     <toolbar id="599" width="24" height="24"><button id="57601"/><separator/></toolbar>
 //     <dialog id="130" caption="..." x="0" y="0" cx="186" cy="62" font="MS Shell Dlg"
 //             size="8" style="...">
 //       <control id="1" class="Button" text="OK" x="7" y="41" cx="50" cy="14"
@@ -21,6 +22,7 @@
 //   </resources>
 // Texts may use the escapes \t, \n and \\.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -68,6 +70,19 @@ struct MenuTemplate {
   std::vector<MenuItemTemplate> items;
 };
 
+// A toolbar resource: the button image size and the command ids of its
+// positions in order, 0 for a separator.
+struct ToolbarTemplate {
+  UINT id = 0;
+  int imageWidth = 16;
+  int imageHeight = 15;
+  std::vector<UINT> commands;
+};
+
+// The toolbar resource as its binary form: little-endian 16-bit words
+// version (1), image width, image height, item count, then the ids.
+std::vector<uint8_t> ToolbarResourceBytes(const ToolbarTemplate& toolbar);
+
 class ResourceModule {
  public:
   // Parses a resource file. `baseDir` is where image and cursor paths start.
@@ -90,6 +105,7 @@ class ResourceModule {
   CFX_WideString GetString(UINT id) const;
   const DialogTemplate* GetDialog(UINT id) const;
   const MenuTemplate* GetMenu(UINT id) const;
+  const ToolbarTemplate* GetToolbar(UINT id) const;
   // Null image / default cursor when missing or unreadable.
   QImage LoadImage(UINT id) const;
   // The image's double-resolution copy ("<file>@2x.png" beside the file),
@@ -114,6 +130,7 @@ class ResourceModule {
   std::map<UINT, QString> images_;
   std::map<UINT, CursorEntry> cursors_;
   std::map<UINT, MenuTemplate> menus_;
+  std::map<UINT, ToolbarTemplate> toolbars_;
   std::map<UINT, DialogTemplate> dialogs_;
 
   friend class ResourceParser;

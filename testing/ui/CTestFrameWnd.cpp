@@ -1,9 +1,12 @@
 #include "testing/ui/CTestFrameWnd.h"
 
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "app/ui/toolbars/CPE_CaptionBarImpl.h"
+#include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/ui/uimgr/CPE_MenuBar.h"
 #include "app/ui/uimgr/CPE_MenuBarImpl.h"
@@ -55,8 +58,18 @@ void TestNavPanelMgr::RemoveHiddenTabName(CFX_ByteString name) {
 
 CTestFrameWnd::CTestFrameWnd(CPE_UIMgrImpl* pUIMgr, int nKind) : m_pUIMgr(pUIMgr), m_nKind(nKind) {
   resize(800, 600);
-  auto* pTabs = new QWidget(this);
-  setCentralWidget(pTabs);
+  auto* pClient = new QWidget(this);
+  auto* pLayout = new QVBoxLayout(pClient);
+  pLayout->setContentsMargins(0, 0, 0, 0);
+  pLayout->setSpacing(0);
+  m_pCaptionArea = new QWidget(pClient);
+  auto* pCaptions = new QVBoxLayout(m_pCaptionArea);
+  pCaptions->setContentsMargins(0, 0, 0, 0);
+  pCaptions->setSpacing(0);
+  pLayout->addWidget(m_pCaptionArea);
+  auto* pTabs = new QWidget(pClient);
+  pLayout->addWidget(pTabs, 1);
+  setCentralWidget(pClient);
   m_pTabArea = std::make_unique<TestTabArea>(pTabs);
   m_pNoticeStrip = std::make_unique<TestNoticeStrip>(new QWidget(pTabs));
   m_pNoticeStrip->GetWidget()->hide();
@@ -112,6 +125,18 @@ int CTestFrameWnd::AddAccelerator(const PDE_Accel& accel) {
   return 1;
 }
 
+int CTestFrameWnd::DockCaptionBar(QWidget* pBar) {
+  if (!pBar) return 0;
+  pBar->setParent(m_pCaptionArea);
+  m_pCaptionArea->layout()->addWidget(pBar);
+  pBar->show();
+  return 1;
+}
+
+void CTestFrameWnd::PlaceFloatingToolbar(CReader_Toolbar* pToolbar) {
+  if (m_pToolsUIMgr) m_pToolsUIMgr->PlaceFloatingToolbar(this, dynamic_cast<CPE_ToolBarImpl*>(pToolbar));
+}
+
 int CTestFrameWnd::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   return m_pUIMgr ? m_pUIMgr->OnFrameUpdateCommand(this, pCmdUI) : 0;
 }
@@ -124,6 +149,8 @@ LRESULT CTestFrameWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   m_OtherMessages.emplace_back(message, lParam);
+  if (message == CPE_CaptionBarImpl::kHideBarMessage && m_pUIMgr)
+    return m_pUIMgr->OnHideCaptionBarMessage(wParam, lParam);
   return 0;
 }
 

@@ -154,6 +154,11 @@ class CTestFrameWnd : public QMainWindow, public platform::MessageWindow, public
   IPDE_PEDocument* GetDocument() override { return m_pDocument; }
   void AddToolPane(HWND hPane, int nBandStyle) override { m_ToolPanes.emplace_back(hPane, nBandStyle); }
   void ShowViewScrollBars(int bShow) override { m_nScrollBarsShown = bShow; }
+  // Caption bars stack above the document area; toolbars float at the
+  // frame's placement for new floating bars.
+  int DockCaptionBar(QWidget* pBar) override;
+  void PlaceFloatingToolbar(CReader_Toolbar* pToolbar) override;
+  QWidget* GetCaptionArea() const { return m_pCaptionArea; }
 
   // platform::MessageWindow:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -162,6 +167,7 @@ class CTestFrameWnd : public QMainWindow, public platform::MessageWindow, public
   CPE_UIMgrImpl* m_pUIMgr;
   int m_nKind;
   CPE_ToolsUIMgr* m_pToolsUIMgr = nullptr;
+  QWidget* m_pCaptionArea = nullptr;
   CPE_MenuBar* m_pMenuBarWnd = nullptr;
   std::unique_ptr<CPE_MenuBarImpl> m_pMenuBarModel;
   std::vector<int> m_Received;

@@ -76,7 +76,9 @@ TEST(CommandPoolTest, AnExhaustedPoolGivesNoId) {
   EXPECT_EQ(TakePoolCommandId(), 47000);
 }
 
-TEST(CommandPoolTest, AStatusBarButtonFreesItsIdEvenWhenItDidNotTakeIt) {
+// A status-bar button never takes a pool id; freeing 46005 when it goes
+// would let a live menu item's id be handed out again.
+TEST(CommandPoolTest, AStatusBarButtonLeavesPoolIdsItDidNotTakeAlone) {
   ResetPoolCommandIds();
   for (int i = 0; i < 6; ++i) TakePoolCommandId();
   static int released = 0;
@@ -86,7 +88,8 @@ TEST(CommandPoolTest, AStatusBarButtonFreesItsIdEvenWhenItDidNotTakeIt) {
     CPE_StatusBarBtnImpl button(info);
     button.SetUserData(7, [](PDE_Value value) { released = static_cast<int>(value); });
   }
-  EXPECT_FALSE(IsPoolCommandIdTaken(46005));
+  EXPECT_TRUE(IsPoolCommandIdTaken(46005));
+  EXPECT_EQ(TakePoolCommandId(), 46006);
   EXPECT_EQ(released, 7);
 }
 

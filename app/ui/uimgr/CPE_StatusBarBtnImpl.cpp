@@ -10,7 +10,10 @@ CPE_StatusBarBtnImpl::CPE_StatusBarBtnImpl(const PDE_StatusBarBtnInfo& info)
       m_nValueB(info.nValueB) {}
 
 CPE_StatusBarBtnImpl::~CPE_StatusBarBtnImpl() {
-  FreePoolCommandId(m_nCmdId);
+  // The button never takes its id from the command-id pool, so it frees
+  // none: freeing an id it did not take would hand a live menu item's id
+  // out a second time.
+  if (m_bHoldsPoolId) FreePoolCommandId(m_nCmdId);
   if (m_Release) m_Release(m_UserData);
 }
 

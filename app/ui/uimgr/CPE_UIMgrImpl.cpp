@@ -27,6 +27,10 @@
 #include "app/ui/skin/CFXMessageBox.h"
 #include "app/ui/skin/CPDE_SkinTemeImpl.h"
 #include "app/ui/skin/CReader_DialogScrollBar.h"
+#include "app/ui/toolbars/CPE_CaptionBarImpl.h"
+#include "app/ui/toolbars/CPE_ToolBar.h"
+#include "app/ui/toolbars/CPE_ToolBarBtnImpl.h"
+#include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/ui/uimgr/CPE_MenuBarImpl.h"
 #include "app/ui/uimgr/CPE_MenuImpl.h"
@@ -47,6 +51,8 @@ CFX_ByteString g_RequestedPropertiesPage;
 constexpr int kViewDocPropertiesCmd = 3185;
 constexpr int kFirstModuleCommand = 46000;
 constexpr int kLastModuleCommand = 49000;
+// Caption-bar buttons the frames route to the bars.
+constexpr int kCaptionButtonRange = 10000;
 
 bool IsModuleCommand(int nCmdId) {
   return (nCmdId >= kFirstModuleCommand && nCmdId <= kLastModuleCommand) || nCmdId == 60001 ||
@@ -74,12 +80,17 @@ CPE_UIMgrImpl::~CPE_UIMgrImpl() {
     delete m_ContextMenuAdditions.back();
     m_ContextMenuAdditions.pop_back();
   }
+  while (!m_CaptionBars.empty()) {
+    delete m_CaptionBars.back();
+    m_CaptionBars.pop_back();
+  }
   while (!m_ToolSets.empty()) {
     CPE_ToolsUIMgr* pSet = m_ToolSets.back();
     m_ToolSets.pop_back();
     delete pSet;
   }
   m_HookedMenuItems.clear();
+  m_HookedToolbarButtons.clear();
   for (TaskPanelPageGroupButtonInfo* pInfo : m_GroupButtons) delete pInfo;
   m_GroupButtons.clear();
   // The registering modules own the user data of these copies.
@@ -156,14 +167,58 @@ void CPE_UIMgrImpl::DestroyToolsUIMgr(CPE_ToolsUIMgr* pSet) {
 }
 
 // ---------------------------------------------------------------------------
-// Caption bars: they arrive with the toolbar objects; until then no frame
-// has any.
+// Caption bars
 
-CReader_CaptionBar* CPE_UIMgrImpl::CreateCaptionBar(HWND, int, int) { return nullptr; }
+CReader_CaptionBar* CPE_UIMgrImpl::CreateCaptionBar(HWND hParent, int nKind, int nFlag) {
+  auto* pBar = new CPE_CaptionBarImpl();
+  pBar->Create(hParent, nKind, nFlag);
+  // In a container frame the buttons talk to the active in-place frame.
+  IReader_FrameWnd* pFrame = FrameFromHWnd(hParent);
+  if (pFrame && pFrame->GetFrameKind() == PDE_FRAME_CONTAINER && pFrame->GetInPlaceFrame())
+    pBar->SetOwnerWindow(pFrame->GetInPlaceFrame());
+  m_CaptionBars.push_back(pBar);
+  return pBar;
+}
 
-void CPE_UIMgrImpl::DestroyCaptionBar(CReader_CaptionBar*) {}
+void CPE_UIMgrImpl::DestroyCaptionBar(CReader_CaptionBar* pBar) {
+  auto it = std::find(m_CaptionBars.begin(), m_CaptionBars.end(), pBar);
+  if (it == m_CaptionBars.end()) return;
+  m_CaptionBars.erase(it);
+  auto* pImpl = static_cast<CPE_CaptionBarImpl*>(pBar);
+  IReader_FrameWnd* pFrame = FrameFromHWnd(pImpl->GetFrame());
+  if (pFrame && pFrame->GetFrameKind() == PDE_FRAME_CHILD) pImpl->DetachFromFrame();
+  delete pImpl;
+}
 
-void CPE_UIMgrImpl::GetCaptionBars(CFX_ArrayTemplate<CReader_CaptionBar*>&) {}
+void CPE_UIMgrImpl::GetCaptionBars(CFX_ArrayTemplate<CReader_CaptionBar*>& bars) {
+  for (CPE_CaptionBarImpl* pBar : m_CaptionBars) {
+    if (pBar->IsVisible()) bars.Add(pBar);
+  }
+}
+
+CPE_CaptionBarImpl* CPE_UIMgrImpl::FindCaptionBar(const void* pBar) const {
+  for (CPE_CaptionBarImpl* pListed : m_CaptionBars) {
+    if (pListed == pBar) return pListed;
+  }
+  return nullptr;
+}
+
+int CPE_UIMgrImpl::OnCaptionBarCommand(int nCmdId) {
+  const std::vector<CPE_CaptionBarImpl*> bars = m_CaptionBars;
+  for (CPE_CaptionBarImpl* pBar : bars) {
+    if (FindCaptionBar(pBar) && pBar->OnButtonCommand(nCmdId)) return 1;
+  }
+  return 0;
+}
+
+int CPE_UIMgrImpl::OnHideCaptionBarMessage(WPARAM wParam, LPARAM lParam) {
+  // The bar comes from a posted message: only a bar that still exists is
+  // touched.
+  CPE_CaptionBarImpl* pBar = FindCaptionBar(reinterpret_cast<const void*>(wParam));
+  if (!pBar) return 0;
+  pBar->HideAfter(static_cast<int>(lParam));
+  return 1;
+}
 
 // ---------------------------------------------------------------------------
 // Menus
@@ -524,10 +579,47 @@ void CPE_UIMgrImpl::ToggleToolbars() {
 }
 
 void CPE_UIMgrImpl::ShowToolbar(CReader_Toolbar* pToolbar, int bShow) {
-  if (!pToolbar) return;
-  IReader_FrameWnd* pMain = GetMainFrame();
-  CPE_ToolsUIMgr* pSet = pMain ? pMain->GetToolsUIMgr() : nullptr;
-  if (pSet) pSet->ShowToolbar(pToolbar, bShow);
+  auto* pImpl = dynamic_cast<CPE_ToolBarImpl*>(pToolbar);
+  if (pImpl && pImpl->GetSet()) pImpl->GetSet()->ShowToolbar(pToolbar, bShow);
+}
+
+CPE_ToolsUIMgr* CPE_UIMgrImpl::ToolsUIMgrOfWindow(CPE_ToolBar* pWindow) const {
+  if (!pWindow) return nullptr;
+  for (CPE_ToolsUIMgr* pSet : m_ToolSets) {
+    for (int i = 0; i < pSet->GetToolbarCount(); ++i) {
+      if (pSet->GetToolbarImpl(i)->GetToolBarWnd() == pWindow) return pSet;
+    }
+  }
+  // Drop-down toolbars: the set of the frame that holds the window.
+  IReader_FrameWnd* pFrame = FrameOfWidget(pWindow->parentWidget());
+  if (pFrame && pFrame->GetFrameKind() == PDE_FRAME_CONTAINER && pFrame->GetInPlaceFrame())
+    pFrame = FrameFromHWnd(pFrame->GetInPlaceFrame());
+  return pFrame ? pFrame->GetToolsUIMgr() : nullptr;
+}
+
+CPE_ToolBarBtnImpl* CPE_UIMgrImpl::FindToolbarButtonByCommand(int nCmdId, CPE_ToolBar* pWindow) const {
+  CPE_ToolsUIMgr* pSet = ToolsUIMgrOfWindow(pWindow);
+  return pSet ? static_cast<CPE_ToolBarBtnImpl*>(pSet->FindButtonByCommand(nCmdId)) : nullptr;
+}
+
+CPE_ToolBarImpl* CPE_UIMgrImpl::FindToolbarOfButton(CPE_ToolBar* pWindow, int nCmdId) const {
+  CPE_ToolsUIMgr* pSet = ToolsUIMgrOfWindow(pWindow);
+  return pSet ? static_cast<CPE_ToolBarImpl*>(pSet->FindToolbarOfButton(pWindow, nCmdId)) : nullptr;
+}
+
+void CPE_UIMgrImpl::SetToolbarButtonUpdateHook(CPE_ToolBarBtnImpl* pButton, bool bHasCallback) {
+  if (!pButton || !pButton->IsBuiltIn()) return;
+  if (bHasCallback) {
+    m_HookedToolbarButtons.push_back(pButton);
+    return;
+  }
+  auto it = std::find(m_HookedToolbarButtons.begin(), m_HookedToolbarButtons.end(), pButton);
+  if (it != m_HookedToolbarButtons.end()) m_HookedToolbarButtons.erase(it);
+}
+
+void CPE_UIMgrImpl::RemoveToolbarButtonUpdateHook(CPE_ToolBarBtnImpl* pButton) {
+  m_HookedToolbarButtons.erase(std::remove(m_HookedToolbarButtons.begin(), m_HookedToolbarButtons.end(), pButton),
+                               m_HookedToolbarButtons.end());
 }
 
 CReader_StatusBarBtn* CPE_UIMgrImpl::AddStatusBarButton(HWND hFrame,
@@ -855,6 +947,9 @@ int CPE_UIMgrImpl::OnFrameCommand(IReader_FrameWnd* pFrame, int nCmdId) {
     const CFX_ByteString name = CommandNameOf(pFrame, nCmdId);
     if (!name.IsEmpty() && RouteCmdMsg(name, 0, nullptr, nullptr)) return 1;
   }
+  if (nCmdId >= kFirstCaptionButtonId && nCmdId < kFirstCaptionButtonId + kCaptionButtonRange &&
+      OnCaptionBarCommand(nCmdId))
+    return 1;
   if (!IsModuleCommand(nCmdId)) return 0;
   if (CPE_MenuItemImpl* pItem = FindPoolMenuItem(nCmdId, true)) {
     pItem->Execute();
@@ -868,6 +963,12 @@ int CPE_UIMgrImpl::OnFrameUpdateCommand(IReader_FrameWnd* pFrame, CCmdUI* pCmdUI
   if (!pCmdUI) return 0;
   const int nCmdId = static_cast<int>(pCmdUI->m_nID);
   const bool bBlocking = pFrame && pFrame->IsBlocking();
+  for (CPE_ToolBarBtnImpl* pButton : m_HookedToolbarButtons) {
+    if (pButton->GetLookupId() == nCmdId && pButton->GetEnableProc()) {
+      pCmdUI->Enable(pButton->IsEnabled() ? TRUE : FALSE);
+      return 1;
+    }
+  }
   for (CPE_MenuItemImpl* pItem : m_HookedMenuItems) {
     if (pItem->GetCommandId() == nCmdId && pItem->GetEnableProc()) {
       pCmdUI->Enable(pItem->IsEnabled() ? TRUE : FALSE);

@@ -16,7 +16,11 @@
 
 class IPDE_App;
 class IReader_RecentFileList;
+class CPE_CaptionBarImpl;
 class CPE_MenuItemImpl;
+class CPE_ToolBar;
+class CPE_ToolBarBtnImpl;
+class CPE_ToolBarImpl;
 class CPE_ToolsUIMgr;
 
 // A task-pane group button: the two names and an owned copy of the button
@@ -57,6 +61,7 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   // The application's recent-file list, which the recent-file operations
   // forward to (not owned; null: those operations return 0).
   void SetRecentFileList(IReader_RecentFileList* pList) { m_pRecentFileList = pList; }
+  IReader_RecentFileList* GetRecentFileList() const { return m_pRecentFileList; }
 
   // IReader_UIMgr:
   CFX_ByteString GetCurrentActionName() override { return CFX_ByteString(); }
@@ -151,6 +156,25 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   void SetMenuItemUpdateHook(CPE_MenuItemImpl* pItem, bool bHasCallback);
   void RemoveMenuItemUpdateHook(CPE_MenuItemImpl* pItem);
 
+  // Built-in toolbar buttons with an enable callback: their state updates
+  // come first (a callback adds the button, none takes it off).
+  void SetToolbarButtonUpdateHook(CPE_ToolBarBtnImpl* pButton, bool bHasCallback);
+  // A button that goes leaves the list.
+  void RemoveToolbarButtonUpdateHook(CPE_ToolBarBtnImpl* pButton);
+  // The module button with the command, and the toolbar showing a window
+  // with such a button, in the toolbar set of the window's frame.
+  CPE_ToolBarBtnImpl* FindToolbarButtonByCommand(int nCmdId, CPE_ToolBar* pWindow) const;
+  CPE_ToolBarImpl* FindToolbarOfButton(CPE_ToolBar* pWindow, int nCmdId) const;
+  CPE_ToolsUIMgr* ToolsUIMgrOfWindow(CPE_ToolBar* pWindow) const;
+
+  // Caption bars: the listed bar at that address (null when it is gone),
+  // the button command of a bar (1 when a bar ran it), and a frame's
+  // delayed hide (message 1066: WPARAM the bar, LPARAM milliseconds).
+  CPE_CaptionBarImpl* FindCaptionBar(const void* pBar) const;
+  int OnCaptionBarCommand(int nCmdId);
+  int OnHideCaptionBarMessage(WPARAM wParam, LPARAM lParam);
+  int CountCaptionBars() const { return static_cast<int>(m_CaptionBars.size()); }
+
   // Task-pane tools.
   IReader_TaskPaneToolHandler* FindTaskPaneTool(int nCmdId) const;
   int GetTaskPaneToolId(int index) const;
@@ -206,6 +230,8 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   std::vector<_TASKPANETOOLINFO*> m_TaskPaneTools;                         // owned with handlers
   std::vector<CFX_ByteString> m_FavoriteNames;
   std::vector<IReader_CmdMsgEventHandler*> m_CmdMsgHandlers;               // not owned
+  std::vector<CPE_ToolBarBtnImpl*> m_HookedToolbarButtons;                 // not owned
   std::vector<CPE_ToolsUIMgr*> m_ToolSets;                                 // owned
+  std::vector<CPE_CaptionBarImpl*> m_CaptionBars;                          // owned
   int m_bTaskPaneToolsReleased = 0;
 };

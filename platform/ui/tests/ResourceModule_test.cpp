@@ -68,12 +68,30 @@ TEST(ResourceModuleTest, RejectsMalformedFiles) {
       "x=\"0\" y=\"0\" cx=\"1\" cy=\"1\" style=\"WS_BOGUS\"/></dialog></resources>",
       "<resources><dialog id=\"1\" cx=\"1\"/></resources>",             // no cy
       "<resources><widget id=\"1\"/></resources>",                     // unknown element
+      "<resources><toolbar id=\"1\"><button/></toolbar></resources>",      // button without id
+      "<resources><toolbar id=\"1\" width=\"0\"/></resources>",           // no image size
+      "<resources><toolbar id=\"1\"><item id=\"2\"/></toolbar></resources>",  // unknown item
   };
   for (const char* xml : bad) {
     QString error;
     EXPECT_EQ(ResourceModule::Parse(QByteArray(xml), QString(), &error), nullptr) << xml;
     EXPECT_FALSE(error.isEmpty()) << xml;
   }
+}
+
+TEST(ResourceModuleTest, ToolbarResourcesKeepTheirOrderAndBinaryForm) {
+  auto module = ResourceModule::Parse(
+      "<resources><toolbar id=\"599\" width=\"24\" height=\"24\"><button id=\"57601\"/>"
+      "<separator/><button id=\"3253\"/></toolbar></resources>",
+      QString());
+  ASSERT_NE(module, nullptr);
+  const ToolbarTemplate* toolbar = module->GetToolbar(599);
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_EQ(toolbar->commands, (std::vector<UINT>{57601, 0, 3253}));
+  EXPECT_EQ(module->GetToolbar(600), nullptr);
+  // Words: version 1, 24, 24, count 3, then 57601 (0xE101), 0, 3253 (0x0CB5).
+  EXPECT_EQ(ToolbarResourceBytes(*toolbar),
+            (std::vector<uint8_t>{1, 0, 24, 0, 24, 0, 3, 0, 0x01, 0xE1, 0, 0, 0xB5, 0x0C}));
 }
 
 TEST(ResourceModuleTest, RefusesMenusNestedBeyondTheLimit) {

@@ -1,0 +1,163 @@
+#include "app/ui/toolbars/CPE_ToolBar.h"
+
+#include <QContextMenuEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "app/ui/toolbars/CPE_ToolBarBtnImpl.h"
+#include "app/ui/toolbars/CPE_ToolBarImpl.h"
+#include "app/ui/toolbars/toolbar_images.h"
+#include "platform/ui/MessageWindow.h"
+#include "platform/ui/qt_string.h"
+
+namespace {
+
+constexpr char kCustomizeName[] = "fvCustomize";
+
+}  // namespace
+
+CPE_ToolBar::CPE_ToolBar(CPE_ToolBarImpl* pOwner) : m_pOwner(pOwner) {
+  setToolButtonStyle(Qt::ToolButtonIconOnly);
+  setIconSize(QSize(ToolbarImageList::kLargeSize, ToolbarImageList::kLargeSize));
+  setMovable(false);
+  connect(this, &QToolBar::actionTriggered, this, [this](QAction* pAction) { OnActionTriggered(pAction); });
+}
+
+CPE_ToolBar::~CPE_ToolBar() = default;
+
+void CPE_ToolBar::SetBarStyle(DWORD dwStyle) {
+  m_dwBarStyle = dwStyle;
+  setMovable((dwStyle & CBRS_GRIPPER) != 0);
+}
+
+ToolbarImageList& CPE_ToolBar::Images() {
+  if (!m_bLocked) return SharedToolbarImages();
+  if (!m_pOwnImages) m_pOwnImages = std::make_unique<ToolbarImageList>();
+  return *m_pOwnImages;
+}
+
+LRESULT CPE_ToolBar::SendCommand(int nCmdId) {
+  if (nCmdId <= 0 || !m_hCommandTarget) return 0;
+  return platform::SendMessage(m_hCommandTarget, WM_COMMAND, static_cast<WPARAM>(nCmdId), 0);
+}
+
+void CPE_ToolBar::OnActionTriggered(QAction* pAction) {
+  if (!pAction || pAction == m_pCustomizeAction || !pAction->data().isValid()) return;
+  SendCommand(pAction->data().toInt());
+}
+
+void CPE_ToolBar::EnableCustomizeButton(const QString& text) {
+  if (!m_pCustomizeAction) {
+    auto* pButton = new QToolButton(this);
+    pButton->setObjectName(QLatin1String(kCustomizeName));
+    pButton->setAutoRaise(true);
+    pButton->setArrowType(Qt::DownArrow);
+    pButton->setPopupMode(QToolButton::InstantPopup);
+    auto* pMenu = new QMenu(pButton);
+    connect(pMenu, &QMenu::aboutToShow, this, [this]() { FillCustomizeMenu(); });
+    pButton->setMenu(pMenu);
+    m_pCustomizeAction = addWidget(pButton);
+  }
+  if (auto* pWidgetAction = qobject_cast<QWidgetAction*>(m_pCustomizeAction.data())) {
+    if (QWidget* pButton = pWidgetAction->defaultWidget()) pButton->setToolTip(text.trimmed());
+  }
+}
+
+void CPE_ToolBar::FillCustomizeMenu() {
+  auto* pWidgetAction = qobject_cast<QWidgetAction*>(m_pCustomizeAction.data());
+  auto* pButton = pWidgetAction ? qobject_cast<QToolButton*>(pWidgetAction->defaultWidget()) : nullptr;
+  QMenu* pMenu = pButton ? pButton->menu() : nullptr;
+  if (!pMenu) return;
+  pMenu->clear();
+  if (!m_pOwner) return;
+  for (int i = 0; i < m_pOwner->GetButtonCount(); ++i) {
+    auto* pObject = static_cast<CPE_ToolBarBtnImpl*>(m_pOwner->GetButton(i));
+    const int nCmdId = pObject->GetCommandId();
+    if (!nCmdId || pObject->GetName().IsEmpty()) continue;
+    CFX_WideString title = pObject->GetTitle();
+    if (title.IsEmpty()) title = CFX_WideString::FromUTF8(pObject->GetName().c_str());
+    QAction* pEntry = pMenu->addAction(platform::ToQString(title).remove(QLatin1Char('&')));
+    pEntry->setCheckable(true);
+    pEntry->setChecked(pObject->IsShown());
+    connect(pEntry, &QAction::toggled, this, [this, nCmdId](bool bChecked) {
+      if (!m_pOwner) return;
+      m_pOwner->SetButtonHiddenByCommand(nCmdId, bChecked ? 0 : 1);
+      m_pOwner->UpdateSeparators();
+    });
+  }
+}
+
+void CPE_ToolBar::FloatAt(const QPoint& topLeft) {
+  const bool bHidden = isHidden();
+  if (!isWindow()) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    if (QWidget* pParent = parentWidget()) {
+      if (pParent->layout()) pParent->layout()->invalidate();
+    }
+  }
+  adjustSize();
+  move(topLeft);
+  if (!bHidden) show();
+}
+
+void CPE_ToolBar::Dock() {
+  if (!isWindow()) return;
+  const bool bHidden = isHidden();
+  setWindowFlags(Qt::Widget);
+  if (!bHidden) show();
+  if (QWidget* pParent = parentWidget()) {
+    if (pParent->layout()) pParent->layout()->invalidate();
+  }
+}
+
+void CPE_ToolBar::PlaceAt(const QRect& rect) {
+  if (!isWindow()) return;
+  setGeometry(rect);
+}
+
+QList<QAction*> CPE_ToolBar::ButtonActions() const {
+  QList<QAction*> list = actions();
+  list.removeAll(m_pCustomizeAction.data());
+  return list;
+}
+
+QAction* CPE_ToolBar::BeforeForPosition(int nPos) const {
+  const QList<QAction*> list = ButtonActions();
+  if (nPos >= 0 && nPos < list.size()) return list[nPos];
+  return m_pCustomizeAction.data();
+}
+
+void CPE_ToolBar::InsertButtonAction(QAction* pAction, int nPos) {
+  if (!pAction) return;
+  insertAction(BeforeForPosition(nPos), pAction);
+}
+
+void CPE_ToolBar::ReplaceButtonAction(QAction* pOld, QAction* pNew) {
+  if (!pOld || !pNew || pOld == pNew) return;
+  insertAction(pOld, pNew);
+  delete pOld;
+}
+
+QAction* CPE_ToolBar::ReplaceButtonWithWidget(QAction* pOld, QWidget* pWidget) {
+  if (!pOld || !pWidget) return nullptr;
+  QAction* pNew = insertWidget(pOld, pWidget);
+  delete pOld;
+  return pNew;
+}
+
+QToolButton* CPE_ToolBar::ButtonOf(QAction* pAction) const {
+  return qobject_cast<QToolButton*>(widgetForAction(pAction));
+}
+
+void CPE_ToolBar::AdjustLayout() {
+  if (layout()) layout()->invalidate();
+  if (isWindow()) adjustSize();
+  updateGeometry();
+}
+
+void CPE_ToolBar::contextMenuEvent(QContextMenuEvent* pEvent) {
+  // The frame's main window shows its bar menu for the toolbar area.
+  pEvent->ignore();
+}

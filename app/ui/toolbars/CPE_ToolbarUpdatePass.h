@@ -1,0 +1,45 @@
+#pragma once
+
+// The state update of a frame's toolbar buttons: after input events a
+// single-shot timer (at most one pass every 100 ms, only while the frame's
+// window is active) asks the frame for the state of every button's command
+// through a command-update object over the button's action. A command
+// nobody decides is disabled, as the frames have no handler for it.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+
+class QMainWindow;
+class QTimer;
+class IReader_FrameWnd;
+
+class CPE_ToolbarUpdatePass : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMinIntervalMs = 100;
+
+  // Lives as long as the window.
+  CPE_ToolbarUpdatePass(IReader_FrameWnd* pFrame, QMainWindow* pWindow);
+  ~CPE_ToolbarUpdatePass() override;
+
+  // Updates every button now; returns the number of buttons updated.
+  int RunNow();
+  // Asks for a pass soon (coalesced).
+  void Schedule();
+  bool IsScheduled() const;
+  int CountPasses() const { return m_nPasses; }
+
+ protected:
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+ private:
+  void OnTimer();
+
+  IReader_FrameWnd* m_pFrame;
+  QPointer<QMainWindow> m_pWindow;
+  QTimer* m_pTimer;
+  QElapsedTimer m_SinceLastPass;
+  int m_nPasses = 0;
+};
