@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "api/CCmdUI.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -32,6 +33,13 @@
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/shell_routines.h"
+#include "app/ui/panes/CPE_RibnToolTipCtrl.h"
+#include "app/ui/toolbars/CPE_FullScreenBar.h"
+#include "app/ui/toolbars/CPE_ToolBarImpl.h"
+#include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
+#include "app/ui/toolbars/CPE_ToolsUIMgr.h"
+#include "app/ui/uimgr/CBCGUIInfo.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "engine/core/CFX_WideStringArray.h"
 #include "engine/pdf/CFDF_Document.h"
 #include "platform/paths/special_folders.h"
@@ -74,6 +82,7 @@ CMainFrame::CMainFrame(CPE_App* pApp) : m_pApp(pApp) {}
 
 CMainFrame::~CMainFrame() {
   KillTimer(kPendingRequestTimer);
+  DestroyToolbars();
   if (CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr)
     pTemplate->CloseAllDocuments();
   if (CPE_AppImpl* pHost = GetHostApp()) {
@@ -116,7 +125,9 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
   pHost->LoadModules();
   CreateMenuBar();
   (void)nIDResource;
+  CreateToolbars();
   pHost->LoadModuleUI();
+  SetUpToolbars();
   statusBar();
   setAcceptDrops(true);
   resize(1100, 800);
@@ -157,6 +168,104 @@ void CMainFrame::CreateMenuBar() {
     if (pAction && pAction->data().isValid())
       OnCommand(pAction->data().toUInt());
   });
+}
+
+// ---------------------------------------------------------------------------
+// Toolbars
+
+void CMainFrame::CreateToolbars() {
+  CPE_AppImpl* pHost = GetHostApp();
+  auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
+  if (!pUIMgr)
+    return;
+  CBCGUIInfo::Create();
+  CPE_RibnToolTipCtrl::Install();
+  m_pToolsUIMgr = pUIMgr->CreateToolsUIMgr(this);
+}
+
+void CMainFrame::SetUpToolbars() {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!m_pToolsUIMgr || !pHost)
+    return;
+  // The frame's own toolbars until modules bring them: "Basic" and "View".
+  if (!m_pToolsUIMgr->FindToolbarByName("Basic"))
+    m_pToolsUIMgr->CreateDefaultToolbars(this);
+  m_pToolsUIMgr->SetUpDefaultToolbars(this);
+  if (!m_pToolsUIMgr->LoadToolbarLayout(this))
+    m_pToolsUIMgr->ResetToolbarLayout(this, 1);
+  if (pHost->GetRegistryManager()->GetInt(u"Windows", u"TBL", 0))
+    m_pToolsUIMgr->LockToolbars(1, 1);
+  m_pToolbarUpdate = new CPE_ToolbarUpdatePass(this, this);
+  m_pToolbarUpdate->RunNow();
+}
+
+void CMainFrame::DestroyToolbars() {
+  delete m_pToolbarUpdate;
+  m_pToolbarUpdate = nullptr;
+  CPE_AppImpl* pHost = GetHostApp();
+  auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
+  if (pUIMgr && m_pToolsUIMgr)
+    pUIMgr->DestroyToolsUIMgr(m_pToolsUIMgr);
+  m_pToolsUIMgr = nullptr;
+}
+
+QMenuBar* CMainFrame::GetMenuBarWnd() { return menuBar(); }
+
+void CMainFrame::PlaceFloatingToolbar(CReader_Toolbar* pToolbar) {
+  if (m_pToolsUIMgr)
+    m_pToolsUIMgr->PlaceFloatingToolbar(this, dynamic_cast<CPE_ToolBarImpl*>(pToolbar));
+}
+
+int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
+  if (!pCmdUI)
+    return 0;
+  CPE_AppImpl* pHost = GetHostApp();
+  auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
+  if (pUIMgr && pUIMgr->OnFrameUpdateCommand(this, pCmdUI))
+    return 1;
+  switch (pCmdUI->m_nID) {
+    // The commands the frame carries out itself.
+    case ID_FILE_OPEN:
+    case ID_OPEN_FROM_START:
+    case ID_APP_EXIT:
+    case ID_APP_ABOUT:
+      pCmdUI->Enable(TRUE);
+      return 1;
+    case ID_FILE_CLOSE:
+      pCmdUI->Enable(GetActiveChildFrame() != nullptr);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+CPE_FullScreenBar* CMainFrame::ShowFullScreenBar() {
+  if (!m_pFullScreenBar) {
+    m_pFullScreenBar = new CPE_FullScreenBar();
+    m_pFullScreenBar->Create(this, CPE_FullScreenBar::kBarStyle, CPE_FullScreenBar::kStandardToolbarId);
+    m_pFullScreenBar->AddExitButton(GetSafeHwnd());
+  }
+  QTabBar* pTabs = m_pTabArea ? m_pTabArea->findChild<QTabBar*>() : nullptr;
+  m_pFullScreenBar->FloatAt(
+      CPE_FullScreenBar::PlacementIn(geometry(), pTabs && pTabs->isVisible()));
+  m_pFullScreenBar->ShowBar(true);
+  return m_pFullScreenBar;
+}
+
+void CMainFrame::LeaveFullScreen() {
+  if (!m_bFullScreen)
+    return;
+  m_bFullScreen = 0;
+  if (m_pFullScreenBar)
+    m_pFullScreenBar->ShowBar(false);
+  menuBar()->setVisible(true);
+  if (m_pTabArea) {
+    if (QTabBar* pTabs = m_pTabArea->findChild<QTabBar*>())
+      pTabs->setVisible(true);
+  }
+  if (m_pToolsUIMgr)
+    m_pToolsUIMgr->ShowHiddenToolbars();
+  showNormal();
 }
 
 void CMainFrame::InitAfterLoad() {
@@ -463,7 +572,13 @@ int CMainFrame::EnterFullScreen() {
   }
   if (CPE_AppImpl* pHost = GetHostApp())
     pHost->RaiseEnterFullScreen();
+  if (m_pToolsUIMgr && m_pToolsUIMgr->AnyToolbarVisible()) {
+    m_pToolsUIMgr->RememberVisibleToolbars();
+    m_pToolsUIMgr->ShowAllToolbars(0);
+  }
   showFullScreen();
+  if (prefs.m_bFullScreenShowExitBtn)
+    ShowFullScreenBar();
   return 1;
 }
 
@@ -735,7 +850,18 @@ BOOL CMainFrame::OnDropText(const CFX_WideString& text) {
 // Commands, messages and timers
 
 BOOL CMainFrame::OnCommand(UINT nID) {
+  // Module commands (menu items, toolbar buttons, caption bars) first.
+  CPE_AppImpl* pHost = GetHostApp();
+  auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
+  if (pUIMgr && pUIMgr->OnFrameCommand(this, static_cast<int>(nID)))
+    return TRUE;
   switch (nID) {
+    case CPE_FullScreenBar::kExitCommand:
+      if (m_bFullScreen)
+        LeaveFullScreen();
+      else
+        EnterFullScreen();
+      return TRUE;
     case ID_FILE_OPEN:
     case ID_OPEN_FROM_START:
       OnFileOpen();
@@ -855,13 +981,14 @@ int CMainFrame::CloseCheck() {
 
 BOOL CMainFrame::OnClose() {
   m_bClosing = 1;
-  if (m_bFullScreen) {
-    m_bFullScreen = 0;
-    showNormal();
-  }
+  LeaveFullScreen();
   CPE_AppImpl* pHost = GetHostApp();
   if (CPE_App::IsRestartPending() || CPE_Preferences::Get().m_bLastSession)
     SaveOpenDocumentStates();
+  if (m_pToolsUIMgr) {
+    m_pToolsUIMgr->SaveToolbarButtons();
+    m_pToolsUIMgr->SaveToolbarLayout(this);
+  }
   if (!CloseCheck()) {
     m_bClosing = 0;
     return FALSE;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/IReader_FrameWnd.h"
 #include "api/pde_types.h"
 #include "app/shell/CPE_CommandLine.h"
 #include "engine/core/CFX_WideString.h"
@@ -24,6 +25,8 @@ class CPE_App;
 class CPE_ChildFrame;
 class CPE_Document;
 class CPE_View;
+class CPE_FullScreenBar;
+class CPE_ToolbarUpdatePass;
 
 // One open document kept for reopening the last files.
 struct OpenDocumentState {
@@ -39,7 +42,7 @@ struct OpenDocumentState {
   CFX_WideString wsPath;
 };
 
-class CMainFrame : public QMainWindow, public platform::MessageWindow {
+class CMainFrame : public QMainWindow, public platform::MessageWindow, public IReader_FrameWnd {
   Q_OBJECT
 
  public:
@@ -89,7 +92,21 @@ class CMainFrame : public QMainWindow, public platform::MessageWindow {
   static const std::vector<OpenDocumentState>& GetOpenDocumentStates();
   static const CFX_WideString& GetActiveStatePath();
   int EnterFullScreen();
-  int IsFullScreen() const { return m_bFullScreen; }
+  // Leaves full screen: the window, its bars and toolbars come back.
+  void LeaveFullScreen();
+  // The full-screen bar, made on first use.
+  CPE_FullScreenBar* ShowFullScreenBar();
+
+  // What the user-interface objects ask of the frame.
+  int GetFrameKind() override { return PDE_FRAME_MAIN; }
+  HWND GetFrameHWnd() override { return GetSafeHwnd(); }
+  QMainWindow* GetMainWindow() override { return this; }
+  CPE_ToolsUIMgr* GetToolsUIMgr() override { return m_pToolsUIMgr; }
+  QMenuBar* GetMenuBarWnd() override;
+  void PlaceFloatingToolbar(CReader_Toolbar* pToolbar) override;
+  int IsFullScreen() override { return m_bFullScreen; }
+  int OnUpdateCommandUI(CCmdUI* pCmdUI) override;
+  CPE_ToolbarUpdatePass* GetToolbarUpdatePass() const { return m_pToolbarUpdate; }
 
   // Second-instance and outside-program requests.
   LRESULT OnCopyData(const COPYDATASTRUCT* pData);
@@ -138,6 +155,12 @@ class CMainFrame : public QMainWindow, public platform::MessageWindow {
 
  private:
   void CreateMenuBar();
+  // The toolbar set: the built-in "Basic" and "View" toolbars (until
+  // modules bring the frame's own), hidden buttons, the saved layout and the
+  // lock; and the state updates of the toolbar buttons.
+  void CreateToolbars();
+  void SetUpToolbars();
+  void DestroyToolbars();
   void OnFileOpen();
   void OnStartupChecks(WPARAM wParam, LPARAM lParam);
   void OnRestart(WPARAM bReopenLastFiles);
@@ -159,6 +182,9 @@ class CMainFrame : public QMainWindow, public platform::MessageWindow {
   int m_bClosing = 0;
   int m_bDropEnabled = 1;
   int m_bFullScreen = 0;
+  CPE_ToolsUIMgr* m_pToolsUIMgr = nullptr;
+  CPE_ToolbarUpdatePass* m_pToolbarUpdate = nullptr;
+  CPE_FullScreenBar* m_pFullScreenBar = nullptr;
   int m_bStatesSaved = 0;
   PDE_Value m_ServicesWnd = 0;
   CFX_WideString m_wsLastFolder;

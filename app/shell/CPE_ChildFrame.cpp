@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QVBoxLayout>
 
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -10,12 +11,25 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_View.h"
+#include "app/ui/toolbars/CPE_CaptionBarImpl.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "platform/ui/qt_string.h"
 
 CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc) : m_pDocument(pDoc) {
   setAttribute(Qt::WA_DeleteOnClose, false);
-  m_pView = new CPE_View(pDoc, this);
-  setWidget(m_pView);
+  // The view under the strip of caption bars.
+  auto* pClient = new QWidget(this);
+  auto* pLayout = new QVBoxLayout(pClient);
+  pLayout->setContentsMargins(0, 0, 0, 0);
+  pLayout->setSpacing(0);
+  m_pCaptionArea = new QWidget(pClient);
+  auto* pCaptions = new QVBoxLayout(m_pCaptionArea);
+  pCaptions->setContentsMargins(0, 0, 0, 0);
+  pCaptions->setSpacing(0);
+  pLayout->addWidget(m_pCaptionArea);
+  m_pView = new CPE_View(pDoc, pClient);
+  pLayout->addWidget(m_pView, 1);
+  setWidget(pClient);
   if (m_pDocument)
     m_pDocument->AddFrame(this);
 }
@@ -124,8 +138,24 @@ void CPE_ChildFrame::OnMDIActivate(BOOL bActivate) {
   }
 }
 
+int CPE_ChildFrame::DockCaptionBar(QWidget* pBar) {
+  if (!pBar || !m_pCaptionArea)
+    return 0;
+  pBar->setParent(m_pCaptionArea);
+  m_pCaptionArea->layout()->addWidget(pBar);
+  pBar->show();
+  return 1;
+}
+
 LRESULT CPE_ChildFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  CPE_AppImpl* pHost = GetHostApp();
+  auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
   switch (message) {
+    case CPE_CaptionBarImpl::kHideBarMessage:
+      return pUIMgr ? pUIMgr->OnHideCaptionBarMessage(wParam, lParam) : 0;
+    case WM_COMMAND:
+      // Caption-bar buttons of the document's bars.
+      return pUIMgr && pUIMgr->OnCaptionBarCommand(LOWORD(wParam)) ? 0 : 1;
     case kCloseRequestMessage:
       m_bAskToSave = static_cast<int>(wParam);
       m_bAllowCancel = static_cast<int>(lParam);

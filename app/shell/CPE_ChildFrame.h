@@ -8,13 +8,14 @@
 
 #include <QMdiSubWindow>
 
+#include "api/IReader_FrameWnd.h"
 #include "engine/core/CFX_WideString.h"
 #include "platform/ui/MessageWindow.h"
 
 class CPE_Document;
 class CPE_View;
 
-class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow {
+class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, public IReader_FrameWnd {
   Q_OBJECT
 
  public:
@@ -52,12 +53,20 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow {
 
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // What the user-interface objects ask of a document frame: its caption
+  // bars stack above the view.
+  int GetFrameKind() override { return PDE_FRAME_CHILD; }
+  HWND GetFrameHWnd() override { return GetSafeHwnd(); }
+  int DockCaptionBar(QWidget* pBar) override;
+  QWidget* GetCaptionArea() const { return m_pCaptionArea; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   CPE_Document* m_pDocument;
   CPE_View* m_pView = nullptr;
+  QWidget* m_pCaptionArea = nullptr;
   int m_bAskToSave = 1;
   int m_bAllowCancel = 1;
   int m_nCloseCount = 0;

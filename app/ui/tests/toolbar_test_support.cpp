@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "app/core/app_host.h"
+
 namespace fvtest {
 
 std::unique_ptr<CFX_DIBitmap> SolidBitmap(int size, uint32_t argb) {
@@ -47,7 +49,11 @@ std::string ButtonObjects(CPE_ToolBarImpl* toolbar) {
   return out.str();
 }
 
-void ToolbarTestBase::SetUp() { UITestBase::SetUp(); }
+void ToolbarTestBase::SetUp() {
+  // The settings root the application object sets at start-up.
+  SetAppRegistryNames(u"Corvalis", u"Folivane");
+  UITestBase::SetUp();
+}
 
 CPE_ToolBarImpl* ToolbarTestBase::MakeToolbar(const char* name) {
   auto* toolbar = static_cast<CPE_ToolBarImpl*>(
