@@ -401,12 +401,27 @@ void CPDE_SkinStyel::drawPrimitive(PrimitiveElement element, const QStyleOption*
                                    QPainter* pPainter, const QWidget* pWidget) const {
   switch (element) {
     case PE_PanelButtonTool:
+      // Caption-bar buttons: the message-bar button image, one state each
+      // for normal, hot, pressed and checked.
+      if (pWidget && pWidget->property("fvMessageBarButton").toBool()) {
+        int state = 0;
+        if (pOption->state & State_On)
+          state = 3;
+        else if (pOption->state & State_Sunken)
+          state = 2;
+        else if (pOption->state & State_MouseOver)
+          state = 1;
+        if (const CFX_ControlRenderer* pRenderer = GetRenderer(kMessageBarButtonImage))
+          pRenderer->Draw(pPainter, pOption->rect, state);
+        return;
+      }
       if (qobject_cast<const QToolBar*>(pWidget ? pWidget->parentWidget() : nullptr)) {
         DrawToolButtonInterior(pOption, pPainter);
         return;
       }
       break;
     case PE_FrameButtonTool:
+      if (pWidget && pWidget->property("fvMessageBarButton").toBool()) return;
       if (qobject_cast<const QToolBar*>(pWidget ? pWidget->parentWidget() : nullptr)) return;
       break;
     case PE_PanelMenu:

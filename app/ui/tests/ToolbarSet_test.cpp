@@ -6,6 +6,7 @@
 
 #include "api/CReader_ToolbarHandler.h"
 #include "app/ui/tests/toolbar_test_support.h"
+#include "app/ui/toolbars/CPE_CaptionBarImpl.h"
 #include "app/ui/uimgr/CPE_MenuImpl.h"
 #include "app/ui/uimgr/CPE_MenuItemImpl.h"
 
@@ -70,8 +71,9 @@ TEST_F(ToolbarSetTest, CommandIdsFollowTheCountsOfTheFrame) {
   EXPECT_EQ(first->GetMenuCommandId(), 45051);
   EXPECT_EQ(second->GetMenuCommandId(), 45052);
   EXPECT_EQ(Set()->FindToolbarByCommand(45052), second);
-  // The first toolbar window is made after the toolbar is counted.
-  EXPECT_EQ(first->GetControlId(), 60696);
+  // The first toolbar window is made after the toolbar is counted: 60696
+  // before any caption-bar button was made.
+  EXPECT_EQ(first->GetControlId(), 60696 - CPE_CaptionBarImpl::GetButtonCounter());
   for (int i = 0; i < 10; ++i) AddNamed(first, ("B" + std::to_string(i)).c_str());
   EXPECT_EQ(first->GetButton(0)->GetCommandId(), 48001);
   EXPECT_EQ(first->GetButton(9)->GetCommandId(), 48010);

@@ -55,8 +55,15 @@ TEST_F(UIInfoTest, SettingsStateAndResourcesAreTheHosts) {
   CFX_WideString text;
   EXPECT_EQ(info->LoadString(text, 5218), u"Exit Full Screen");
   EXPECT_EQ(info->GetLayoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(MakeToolbar("Left")->GetToolBarWnd()->layoutDirection(), Qt::LeftToRight);
+  // A right-to-left language mirrors the toolbars the library makes, and the
+  // frame's own mirroring leaves them so.
   host_->m_bRightToLeft = 1;
   EXPECT_EQ(info->GetLayoutDirection(), Qt::RightToLeft);
+  CPE_ToolBar* right = MakeToolbar("Right")->GetToolBarWnd();
+  EXPECT_EQ(right->layoutDirection(), Qt::RightToLeft);
+  UIMgr()->ApplyLayoutDirection(frame_->GetSafeHwnd(), 0);
+  EXPECT_EQ(right->layoutDirection(), Qt::RightToLeft);
   EXPECT_EQ(info->GetRecentFileListInRibbon(0), nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "app/ui/toolbars/CPE_CaptionBarWnd.h"
 #include "app/ui/toolbars/toolbar_host.h"
 #include "app/ui/toolbars/toolbar_images.h"
+#include "app/ui/uimgr/CBCGUIInfo.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/MessageWindow.h"
@@ -60,6 +61,7 @@ int CPE_CaptionBarImpl::Create(HWND hParent, int nKind, int bMessageBar) {
   const int nControlId = kFirstDefaultControlId - g_nCaptionButtonCounter - (pUIMgr ? pUIMgr->GetToolbarCount() : 0);
   const DWORD dwStyle = 0x2000 | (bMessageBar ? CPE_CaptionBarWnd::kHideInPlace : 0);
   m_pControl = new CPE_CaptionBarWnd(pParent, dwStyle, nControlId);
+  m_pControl->setLayoutDirection(CBCGUIInfo::Get()->GetLayoutDirection());
   m_hParentFrame = hParent;
   m_pControl->SetOwnerWindow(hParent);
   PlaceInFrame(hParent);

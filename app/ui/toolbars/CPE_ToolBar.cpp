@@ -55,6 +55,8 @@ void CPE_ToolBar::EnableCustomizeButton(const QString& text) {
     pButton->setAutoRaise(true);
     pButton->setArrowType(Qt::DownArrow);
     pButton->setPopupMode(QToolButton::InstantPopup);
+    // The arrow is the button; no second menu arrow beside it.
+    pButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     auto* pMenu = new QMenu(pButton);
     connect(pMenu, &QMenu::aboutToShow, this, [this]() { FillCustomizeMenu(); });
     pButton->setMenu(pMenu);

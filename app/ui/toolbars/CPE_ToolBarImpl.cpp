@@ -21,6 +21,7 @@
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/ui/toolbars/toolbar_host.h"
 #include "app/ui/toolbars/toolbar_images.h"
+#include "app/ui/uimgr/CBCGUIInfo.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/qt_string.h"
@@ -130,6 +131,7 @@ int CPE_ToolBarImpl::CreateWindowIn(IReader_FrameWnd* pFrame, bool bVisible) {
                             (pUIMgr ? pUIMgr->GetToolbarCount() : 0));
   }
   pBar->setObjectName(QString::fromUtf8(m_Name.c_str()));
+  pBar->setLayoutDirection(CBCGUIInfo::Get()->GetLayoutDirection());
   pBar->SetCommandTarget(pFrame->GetFrameHWnd());
   pBar->SetBarStyle((bVisible ? kToolbarWindowStyleVisible : kToolbarWindowStyle) & 0xFFFFFF);
   if (m_pHolder->GetKind() == CPE_InnerToolBar::kDropDown) {

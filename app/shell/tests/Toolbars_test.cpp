@@ -1,0 +1,126 @@
+// The main frame's toolbars: the built-in Basic and View toolbars, their
+// commands, what survives a restart, full screen's exit bar and the caption
+// bars of document frames.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QToolButton>
+
+#include "api/CReader_CaptionBar.h"
+#include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "app/ui/toolbars/CPE_CaptionBarImpl.h"
+#include "app/ui/toolbars/CPE_CaptionBarWnd.h"
+#include "app/ui/toolbars/CPE_FullScreenBar.h"
+#include "app/ui/toolbars/CPE_ToolBar.h"
+#include "app/ui/toolbars/CPE_ToolBarBtnImpl.h"
+#include "app/ui/toolbars/CPE_ToolBarImpl.h"
+#include "app/ui/toolbars/CPE_ToolsUIMgr.h"
+#include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+
+using fvtest::W;
+
+namespace {
+
+class MainFrameToolbars : public fvtest::ShellTest {
+ protected:
+  CPE_ToolsUIMgr* Set() { return Frame()->GetToolsUIMgr(); }
+  CPE_ToolBarImpl* Toolbar(const char* name) { return Set()->FindToolbarByName(name); }
+  CPE_ToolBarBtnImpl* Button(const char* toolbar, const char* name) {
+    return static_cast<CPE_ToolBarBtnImpl*>(Toolbar(toolbar)->FindButton(name));
+  }
+  IReader_UIMgr* UIMgr() { return app_->GetHost()->GetUIMgr(); }
+};
+
+TEST_F(MainFrameToolbars, BasicAndViewStandInOneRowAndOpenIsTheFramesCommand) {
+  Start();
+  ASSERT_NE(Set(), nullptr);
+  for (const char* name : {"Basic", "View"}) {
+    ASSERT_NE(Toolbar(name), nullptr) << name;
+    EXPECT_TRUE(Toolbar(name)->IsVisible()) << name;
+    EXPECT_EQ(Frame()->toolBarArea(Toolbar(name)->GetToolBarWnd()), Qt::TopToolBarArea) << name;
+  }
+  // The first update pass ran: the frame carries out Open, nobody Prev Page.
+  EXPECT_TRUE(Button("Basic", "Open")->GetBarButton()->isEnabled());
+  EXPECT_FALSE(Button("Basic", "PrevPage")->GetBarButton()->isEnabled());
+  modal_.QueueOpenFiles({});
+  Toolbar("Basic")->GetToolBarWnd()->ButtonOf(Button("Basic", "Open")->GetBarButton())->click();
+  EXPECT_EQ(modal_.FileDialogCalls().size(), 1u);
+}
+
+TEST_F(MainFrameToolbars, AModuleButtonRunsThroughTheMainFrame) {
+  Start();
+  static int runs = 0;
+  auto* toolbar = static_cast<CPE_ToolBarImpl*>(
+      UIMgr()->CreateToolbar("Tools", W("Tools"), nullptr, nullptr, 1));
+  ASSERT_NE(toolbar, nullptr);
+  toolbar->Create(nullptr, 1);
+  auto image = std::make_unique<CFX_DIBitmap>();
+  image->Create(24, 24, FXDIB_Argb);
+  PDE_ToolbarButtonInfo info;
+  info.name = "Run";
+  info.pImage24 = image.get();
+  auto* button = static_cast<CPE_ToolBarBtnImpl*>(toolbar->AddButton(&info, -1));
+  ASSERT_NE(button, nullptr);
+  button->SetExecuteProc([](PDE_Value) { ++runs; });
+  button->SetEnableProc([](PDE_Value) { return 1; });
+  Frame()->GetToolbarUpdatePass()->RunNow();
+  EXPECT_TRUE(button->GetBarButton()->isEnabled());
+  toolbar->GetToolBarWnd()->ButtonOf(button->GetBarButton())->click();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainFrameToolbars, HiddenButtonsAndHiddenToolbarsSurviveARestart) {
+  Start();
+  Toolbar("Basic")->SetButtonHidden("Print", 1);
+  Toolbar("View")->GetToolBarWnd()->hide();
+  ASSERT_TRUE(Frame()->OnClose());
+  app_.reset();
+  fvtest::RunEvents(1);
+  Start();
+  EXPECT_FALSE(Button("Basic", "Print")->IsShown());
+  EXPECT_TRUE(Button("Basic", "Save")->IsShown());
+  EXPECT_FALSE(Toolbar("View")->IsVisible());
+  EXPECT_TRUE(Toolbar("Basic")->IsVisible());
+}
+
+TEST_F(MainFrameToolbars, FullScreenHidesTheToolbarsAndItsBarLeavesIt) {
+  Start();
+  EXPECT_EQ(Frame()->EnterFullScreen(), 1);
+  EXPECT_EQ(Set()->AnyToolbarVisible(), 0);
+  CPE_FullScreenBar* bar = Frame()->ShowFullScreenBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 1);
+  bar->actions().front()->trigger();
+  EXPECT_EQ(Frame()->IsFullScreen(), 0);
+  EXPECT_TRUE(Toolbar("Basic")->IsVisible());
+  EXPECT_TRUE(Toolbar("View")->IsVisible());
+}
+
+TEST_F(MainFrameToolbars, ADocumentFrameCarriesCaptionBarsAndHidesThemAfterTheirTime) {
+  Start();
+  app_->OpenDocumentFile(W(CopySample("a.pdf")));
+  CPE_ChildFrame* child = Frame()->GetActiveChildFrame();
+  ASSERT_NE(child, nullptr);
+  static PDE_Value clicked = 0;
+  auto* bar = static_cast<CPE_CaptionBarImpl*>(UIMgr()->CreateCaptionBar(child->GetSafeHwnd(), 2, 1));
+  bar->SetText(W("This document has fields to fill in."), 0, 0);
+  bar->AddButton("Highlight", W("Highlight Fields"), nullptr, 0, 1);
+  bar->SetButtonCallback("Highlight", [](PDE_Value data) { clicked = data; });
+  bar->SetButtonData("Highlight", 3);
+  EXPECT_EQ(bar->GetWindow()->parentWidget(), child->GetCaptionArea());
+  bar->GetWindow()->FindButton("Highlight")->click();
+  EXPECT_EQ(clicked, 3u);
+  bar->Show(1, 0, 1);
+  EXPECT_TRUE(bar->IsVisible());
+  EXPECT_TRUE(fvtest::WaitFor([bar]() { return !bar->IsVisible(); }, 5000));
+  UIMgr()->DestroyCaptionBar(bar);
+}
+
+}  // namespace
