@@ -816,7 +816,8 @@ void CPE_ToolsUIMgr::UpdateToolbarMenus(IReader_FrameWnd* pFrame, QMenu* pPopup,
       }
       auto* pItem = new CPE_MenuItemImpl(pToolbar->GetName(), pToolbar->GetMenuText(), tooltip,
                                          pToolbar->GetMenuCommandId(), nullptr);
-      pMenuImpl->InsertItem(pItem, nPos++, 0);
+      // Inserted with the insert flag: the menu owns the item.
+      pMenuImpl->InsertItem(pItem, nPos++, 1);
     }
   }
   if (QWidget* pBar = pFrame ? pFrame->GetMenuBarWnd() : nullptr) pBar->update();
