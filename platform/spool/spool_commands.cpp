@@ -9,6 +9,10 @@
 #include "platform/ddi/printer_spooler.h"
 #include "platform/ddi/property_sheet_ui.h"
 #include "platform/paths/utf16_conversion.h"
+#include "platform/paths/path_names.h"
+#include "platform/registry/registry.h"
+#include "platform/spool/PrinterDriverLibrary.h"
+#include "platform/spool/job_replay.h"
 #include "platform/ui/ComPropSheetHost.h"
 
 namespace platform {
@@ -130,32 +134,40 @@ int PrintCapabilities(PrinterInterfaceLibrary& library, const SpoolOptions& opti
   return 0;
 }
 
-int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,
-                           std::ostream& out, std::ostream& err, const SheetRunner& run) {
-  OpenedPrinter printer(options.printer);
-  if (!printer.get()) {
-    err << "Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
-    return 2;
-  }
+namespace {
+
+// The printer's device mode: sized first, then filled from `input` (when
+// given) either directly or through the document property sheet. 0 when
+// `devMode` holds it, 1 when the sheet was cancelled, 2 on failure.
+int ObtainDevMode(PrinterInterfaceLibrary& library, const SpoolOptions& options, HANDLE printer,
+                  const DEVMODEW* input, bool sheet, const SheetRunner& run,
+                  std::vector<BYTE>* devMode, std::ostream& out, std::ostream& err) {
   std::vector<WCHAR> name(options.printer.begin(), options.printer.end());
   name.push_back(0);
-
-  // First the size of the printer's device mode, then the sheet over a
-  // buffer of that size.
   DOCUMENTPROPERTYHEADER header = {};
   header.cbSize = sizeof(header);
-  header.hPrinter = printer.get();
+  header.hPrinter = printer;
   header.pszPrinterName = name.data();
   const LONG size = library.DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header));
   if (size < static_cast<LONG>(kPublicSize)) {
     err << "The printer did not report the size of its device mode.\n";
     return 2;
   }
-  std::vector<BYTE> devMode(static_cast<size_t>(size), 0);
-  header.pdmOut = reinterpret_cast<DEVMODEW*>(devMode.data());
+  devMode->assign(static_cast<size_t>(size), 0);
+  DEVMODEW in = {};
+  if (input) in = *input;
+  header.pdmIn = input ? &in : nullptr;
+  header.pdmOut = reinterpret_cast<DEVMODEW*>(devMode->data());
   header.cbOut = static_cast<DWORD>(size);
-  header.fMode = DM_OUT_BUFFER | DM_IN_PROMPT;
-
+  header.fMode = DM_OUT_BUFFER | (input ? DM_IN_BUFFER : 0);
+  if (!sheet) {
+    if (library.DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header)) <= 0) {
+      err << "The printer could not make its device mode.\n";
+      return 2;
+    }
+    return 0;
+  }
+  header.fMode |= DM_IN_PROMPT;
   ComPropSheetHost host(CFX_WideString(std::u16string_view(options.printer + u" Printing Preferences")));
   PROPSHEETUI_INFO info = {};
   info.cbSize = sizeof(info);
@@ -176,6 +188,54 @@ int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions&
     out << "Cancelled: nothing was changed.\n";
     return 1;
   }
+  return 0;
+}
+
+// Writes the hand-off value "FileName" as a creator does before it prints.
+bool WriteOutputPath(const std::string& path, std::string* error) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) {
+    *error = ec.message();
+    return false;
+  }
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0, nullptr,
+                     REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                     nullptr) != ERROR_SUCCESS) {
+    *error = "the registry key cannot be opened";
+    return false;
+  }
+  const LONG result =
+      RegSetString(key, u"FileName", REG_SZ, Utf8ToUtf16(absolute.lexically_normal().string()));
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS) *error = "the registry value cannot be written";
+  return result == ERROR_SUCCESS;
+}
+
+std::u16string ReadOutputPath() {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0, KEY_QUERY_VALUE, &key) !=
+      ERROR_SUCCESS)
+    return {};
+  std::u16string path = RegGetString(key, u"FileName", REG_SZ, std::u16string());
+  RegCloseKey(key);
+  return path;
+}
+
+}  // namespace
+
+int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,
+                           std::ostream& out, std::ostream& err, const SheetRunner& run) {
+  OpenedPrinter printer(options.printer);
+  if (!printer.get()) {
+    err << "Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
+    return 2;
+  }
+  std::vector<BYTE> devMode;
+  const int result =
+      ObtainDevMode(library, options, printer.get(), nullptr, true, run, &devMode, out, err);
+  if (result != 0) return result;
   out << "OK\n";
   PrintDevMode(devMode, out);
   if (!options.saveJobSettings.empty()) {
@@ -189,6 +249,89 @@ int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions&
     out << "Job settings saved to " << options.saveJobSettings << "\n";
   }
   return 0;
+}
+
+PreparedJob::~PreparedJob() {
+  if (printer) spooler::ClosePrinter(printer);
+}
+
+int PrepareRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPath,
+                       const SpoolOptions& options, PreparedJob* prepared, std::ostream& out,
+                       std::ostream& err, const SheetRunner& run) {
+  std::string error;
+  if (!ReadRecordedJob(jobPath, &prepared->job, &error)) {
+    err << "ERROR: " << error << "\n";
+    return 2;
+  }
+  // The application's wishes from the job's "devmode" line.
+  DEVMODEW input = {};
+  input.dmSize = sizeof(DEVMODEW);
+  input.dmSpecVersion = DM_SPECVERSION;
+  bool hasInput = false;
+  for (const RecordedCall& call : prepared->job.calls) {
+    if (call.name != "devmode") continue;
+    if (!ApplyDevModeFields(call, &input, &error)) {
+      err << "ERROR: " << jobPath << ": " << error << "\n";
+      return 2;
+    }
+    hasInput = true;
+  }
+  if (!spooler::OpenPrinterW(options.printer.c_str(), &prepared->printer)) {
+    err << "ERROR: Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
+    return 2;
+  }
+  const int result = ObtainDevMode(library, options, prepared->printer, hasInput ? &input : nullptr,
+                                   options.properties, run, &prepared->devMode, out, err);
+  if (result != 0) return result;
+  if (!options.jobSettings.empty()) {
+    const std::string jobFile = JobFileOf(prepared->devMode);
+    if (jobFile.empty() || !CopyFileSafely(options.jobSettings, jobFile, &error)) {
+      err << "ERROR: Cannot use the job settings \"" << options.jobSettings << "\": "
+          << (error.empty() ? "the device mode names no job settings file" : error) << "\n";
+      return 2;
+    }
+  }
+  if (!options.outputPath.empty() && !WriteOutputPath(options.outputPath, &error)) {
+    err << "ERROR: Cannot hand over the output path: " << error << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+int RunPreparedJob(PreparedJob& prepared, const SpoolOptions& options, std::ostream& out,
+                   std::ostream& err, const std::string& driverPath) {
+  PrinterDriverLibrary driver;
+  std::string error;
+  if (!driver.Load(driverPath.empty() ? GetPrinterDriverLibraryPath() : driverPath, &error)) {
+    err << "ERROR: Cannot load the printer driver: " << error << "\n";
+    return 2;
+  }
+  const ReplayOutcome outcome = ReplayRecordedJob(driver, prepared.job, prepared.devMode,
+                                                  prepared.printer, options.printer, err);
+  driver.Unload();
+  if (outcome.failed || outcome.documents == 0 || outcome.finishedDocuments != outcome.documents) {
+    if (outcome.documents == 0 && !outcome.failed)
+      err << "ERROR: the job holds no document (StartDoc ... EndDoc)\n";
+    return 1;
+  }
+  const std::u16string written = ReadOutputPath();
+  std::error_code ec;
+  if (written.empty() ||
+      !std::filesystem::is_regular_file(ToPosixPath(Utf16ToUtf8(written)), ec)) {
+    err << "ERROR: the driver reported no PDF file\n";
+    return 1;
+  }
+  if (!options.quiet) out << "Written: " << Utf16ToUtf8(written) << "\n";
+  return 0;
+}
+
+int PrintRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPath,
+                     const SpoolOptions& options, std::ostream& out, std::ostream& err,
+                     const SheetRunner& run, const std::string& driverPath) {
+  PreparedJob prepared;
+  const int result = PrepareRecordedJob(library, jobPath, options, &prepared, out, err, run);
+  if (result != 0) return result == 1 ? 1 : 2;
+  return RunPreparedJob(prepared, options, out, err, driverPath);
 }
 
 int ShowDeviceProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,

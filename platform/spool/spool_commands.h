@@ -8,7 +8,10 @@
 #include <ostream>
 #include <string>
 
+#include <vector>
+
 #include "platform/spool/PrinterInterfaceLibrary.h"
+#include "platform/spool/recorded_job.h"
 
 namespace platform {
 
@@ -18,6 +21,13 @@ struct SpoolOptions {
   std::u16string printer = u"Quillon Printer";
   // Where to copy the job settings file after OK; empty: nowhere.
   std::string saveJobSettings;
+  // Printing a recorded job: the PDF to write (empty: what the registry
+  // says), a saved job settings file to use, the property sheet first, and
+  // no progress lines.
+  std::string outputPath;
+  std::string jobSettings;
+  bool properties = false;
+  bool quiet = false;
 };
 
 // Runs a property sheet and answers IDOK or IDCANCEL; the default shows it
@@ -36,6 +46,34 @@ int PrintCapabilities(PrinterInterfaceLibrary& library, const SpoolOptions& opti
 int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,
                            std::ostream& out, std::ostream& err,
                            const SheetRunner& run = SheetRunner());
+
+// A recorded job made ready on the calling thread: the job read, the device
+// mode obtained from the interface library (its property sheet first when
+// asked), the saved job settings copied into this job's settings file and
+// the output path handed over in the registry, as the creators do.
+struct PreparedJob {
+  RecordedJob job;
+  std::vector<BYTE> devMode;
+  HANDLE printer = nullptr;  // closed by ~PreparedJob
+  ~PreparedJob();
+};
+
+// 0 when ready, 1 when the property sheet was cancelled, 2 on failure.
+int PrepareRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPath,
+                       const SpoolOptions& options, PreparedJob* prepared, std::ostream& out,
+                       std::ostream& err, const SheetRunner& run = SheetRunner());
+
+// Loads the driver (from `driverPath`, else the program's folder) and
+// replays the job. 0 when the PDF was written (its path goes to `out` unless
+// quiet), 1 when the job failed, 2 when the driver cannot be loaded.
+int RunPreparedJob(PreparedJob& prepared, const SpoolOptions& options, std::ostream& out,
+                   std::ostream& err, const std::string& driverPath = std::string());
+
+// Both of the above on the calling thread.
+int PrintRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPath,
+                     const SpoolOptions& options, std::ostream& out, std::ostream& err,
+                     const SheetRunner& run = SheetRunner(),
+                     const std::string& driverPath = std::string());
 
 // The printer's own property sheet. 0 after OK, 1 after Cancel, 2 on failure.
 int ShowDeviceProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,

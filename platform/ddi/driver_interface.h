@@ -1,0 +1,882 @@
+#pragma once
+
+// What a printer graphics driver and the graphics engine exchange: the
+// driver's entry points and hook table, the device capabilities it reports,
+// and the objects every drawing call carries (surfaces, brushes, clips, paths,
+// transforms, colour translations, strings and fonts). Written from what the
+// driver and the spooler stand-in need; names, numbers and field meanings are
+// the Windows ones, the memory layout is our own (both sides are built here).
+//
+// Coordinates are device pixels (POINTL, RECTL: right and bottom exclusive)
+// or 28.4 fixed point (FIX: one sixteenth of a pixel). Colours handed to an
+// RGB surface are 0x00BBGGRR.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/fx_system.h"
+#include "platform/ddi/printer_interface.h"
+#include "platform/win_types.h"
+
+using FLONG = ULONG;
+using FLOATL = float;
+using FIX = LONG;
+using PTRDIFF = ptrdiff_t;
+using ULONG_PTR = uintptr_t;
+using USHORT = uint16_t;
+using FWORD = int16_t;
+using UFWORD = uint16_t;
+using COLOR16 = uint16_t;
+using MIX = ULONG;
+using ROP4 = ULONG;
+using HGLYPH = ULONG;
+using PVOID = void*;
+using LDECI4 = LONG;
+
+// Opaque engine handles.
+struct HSURF__;
+using HSURF = HSURF__*;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+struct HPALETTE__;
+using HPALETTE = HPALETTE__*;
+struct HDEV__;
+using HDEV = HDEV__*;
+// The driver's own records, handed back to it unchanged.
+struct DHPDEV__;
+using DHPDEV = DHPDEV__*;
+struct DHSURF__;
+using DHSURF = DHSURF__*;
+
+constexpr HGLYPH HGLYPH_INVALID = 0xFFFFFFFF;
+
+struct POINTL {
+  LONG x;
+  LONG y;
+};
+
+struct POINTFIX {
+  FIX x;
+  FIX y;
+};
+
+struct RECTL {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+
+struct RECTFX {
+  FIX xLeft;
+  FIX yTop;
+  FIX xRight;
+  FIX yBottom;
+};
+
+struct SIZEL {
+  LONG cx;
+  LONG cy;
+};
+
+// ---------------------------------------------------------------------------
+// Driver entry and hook table.
+
+// Driver interface version reported in DRVENABLEDATA and passed to
+// DrvEnableDriver.
+constexpr ULONG DDI_DRIVER_VERSION_NT5 = 0x00030000;
+
+using PFN = LONG_PTR (*)();
+
+struct DRVFN {
+  ULONG iFunc;
+  PFN pfn;
+};
+
+struct DRVENABLEDATA {
+  ULONG iDriverVersion;
+  ULONG c;
+  DRVFN* pdrvfn;
+};
+
+// Hook numbers of the DRVFN table.
+constexpr ULONG INDEX_DrvEnablePDEV = 0;
+constexpr ULONG INDEX_DrvCompletePDEV = 1;
+constexpr ULONG INDEX_DrvDisablePDEV = 2;
+constexpr ULONG INDEX_DrvEnableSurface = 3;
+constexpr ULONG INDEX_DrvDisableSurface = 4;
+constexpr ULONG INDEX_DrvAssertMode = 5;
+constexpr ULONG INDEX_DrvOffset = 6;
+constexpr ULONG INDEX_DrvResetPDEV = 7;
+constexpr ULONG INDEX_DrvDisableDriver = 8;
+constexpr ULONG INDEX_DrvCreateDeviceBitmap = 10;
+constexpr ULONG INDEX_DrvDeleteDeviceBitmap = 11;
+constexpr ULONG INDEX_DrvRealizeBrush = 12;
+constexpr ULONG INDEX_DrvDitherColor = 13;
+constexpr ULONG INDEX_DrvStrokePath = 14;
+constexpr ULONG INDEX_DrvFillPath = 15;
+constexpr ULONG INDEX_DrvStrokeAndFillPath = 16;
+constexpr ULONG INDEX_DrvPaint = 17;
+constexpr ULONG INDEX_DrvBitBlt = 18;
+constexpr ULONG INDEX_DrvCopyBits = 19;
+constexpr ULONG INDEX_DrvStretchBlt = 20;
+constexpr ULONG INDEX_DrvSetPalette = 22;
+constexpr ULONG INDEX_DrvTextOut = 23;
+constexpr ULONG INDEX_DrvEscape = 24;
+constexpr ULONG INDEX_DrvDrawEscape = 25;
+constexpr ULONG INDEX_DrvLineTo = 31;
+constexpr ULONG INDEX_DrvSendPage = 32;
+constexpr ULONG INDEX_DrvStartPage = 33;
+constexpr ULONG INDEX_DrvEndDoc = 34;
+constexpr ULONG INDEX_DrvStartDoc = 35;
+constexpr ULONG INDEX_DrvGetGlyphMode = 37;
+constexpr ULONG INDEX_DrvGradientFill = 68;
+constexpr ULONG INDEX_DrvStretchBltROP = 69;
+constexpr ULONG INDEX_DrvPlgBlt = 70;
+constexpr ULONG INDEX_DrvAlphaBlend = 71;
+constexpr ULONG INDEX_DrvTransparentBlt = 74;
+constexpr ULONG INDEX_DrvQueryDeviceSupport = 76;
+constexpr ULONG INDEX_LAST = 89;
+
+// DrvQueryDriverInfo modes.
+constexpr DWORD DRVQUERY_USERMODE = 1;
+
+// Surface hook flags (EngAssociateSurface).
+constexpr FLONG HOOK_BITBLT = 0x00000001;
+constexpr FLONG HOOK_STRETCHBLT = 0x00000002;
+constexpr FLONG HOOK_PLGBLT = 0x00000004;
+constexpr FLONG HOOK_TEXTOUT = 0x00000008;
+constexpr FLONG HOOK_PAINT = 0x00000010;
+constexpr FLONG HOOK_STROKEPATH = 0x00000020;
+constexpr FLONG HOOK_FILLPATH = 0x00000040;
+constexpr FLONG HOOK_STROKEANDFILLPATH = 0x00000080;
+constexpr FLONG HOOK_LINETO = 0x00000100;
+constexpr FLONG HOOK_COPYBITS = 0x00000400;
+constexpr FLONG HOOK_MOVEPANNING = 0x00000800;
+constexpr FLONG HOOK_SYNCHRONIZE = 0x00001000;
+constexpr FLONG HOOK_STRETCHBLTROP = 0x00002000;
+constexpr FLONG HOOK_SYNCHRONIZEACCESS = 0x00004000;
+constexpr FLONG HOOK_TRANSPARENTBLT = 0x00008000;
+constexpr FLONG HOOK_ALPHABLEND = 0x00010000;
+constexpr FLONG HOOK_GRADIENTFILL = 0x00020000;
+
+// ---------------------------------------------------------------------------
+// Device capabilities.
+
+// Colour description of the device (GDIINFO::ciDevice).
+struct CIECHROMA {
+  LDECI4 x;
+  LDECI4 y;
+  LDECI4 Y;
+};
+
+struct COLORINFO {
+  CIECHROMA Red;
+  CIECHROMA Green;
+  CIECHROMA Blue;
+  CIECHROMA Cyan;
+  CIECHROMA Magenta;
+  CIECHROMA Yellow;
+  CIECHROMA AlignmentWhite;
+  LDECI4 RedGamma;
+  LDECI4 GreenGamma;
+  LDECI4 BlueGamma;
+  LDECI4 MagentaInCyanDye;
+  LDECI4 YellowInCyanDye;
+  LDECI4 CyanInMagentaDye;
+  LDECI4 YellowInMagentaDye;
+  LDECI4 CyanInYellowDye;
+  LDECI4 MagentaInYellowDye;
+};
+
+struct GDIINFO {
+  ULONG ulVersion;
+  ULONG ulTechnology;
+  ULONG ulHorzSize;  // hundredths of a millimetre when positive
+  ULONG ulVertSize;
+  ULONG ulHorzRes;   // pixels
+  ULONG ulVertRes;
+  ULONG cBitsPixel;
+  ULONG cPlanes;
+  ULONG ulNumColors;
+  ULONG flRaster;
+  ULONG ulLogPixelsX;
+  ULONG ulLogPixelsY;
+  ULONG flTextCaps;
+  ULONG ulDACRed;
+  ULONG ulDACGreen;
+  ULONG ulDACBlue;
+  ULONG ulAspectX;
+  ULONG ulAspectY;
+  ULONG ulAspectXY;
+  LONG xStyleStep;
+  LONG yStyleStep;
+  LONG denStyleStep;
+  POINTL ptlPhysOffset;
+  SIZEL szlPhysSize;
+  ULONG ulNumPalReg;
+  COLORINFO ciDevice;
+  ULONG ulDevicePelsDPI;
+  ULONG ulPrimaryOrder;
+  ULONG ulHTPatternSize;
+  ULONG ulHTOutputFormat;
+  ULONG flHTFlags;
+  ULONG ulVRefresh;
+  ULONG ulBltAlignment;
+  ULONG ulPanningHorzRes;
+  ULONG ulPanningVertRes;
+  ULONG xPanningAlignment;
+  ULONG yPanningAlignment;
+  ULONG cxHTPat;
+  ULONG cyHTPat;
+  BYTE* pHTPatA;
+  BYTE* pHTPatB;
+  BYTE* pHTPatC;
+  ULONG flShadeBlend;
+  ULONG ulPhysicalPixelCharacteristics;
+  ULONG ulPhysicalPixelGamma;
+};
+
+constexpr ULONG GDI_DRIVER_VERSION = 0x5001;
+// ulTechnology values.
+constexpr ULONG DT_PLOTTER = 0;
+constexpr ULONG DT_RASDISPLAY = 1;
+constexpr ULONG DT_RASPRINTER = 2;
+
+struct LOGFONTW {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  WCHAR lfFaceName[32];
+};
+
+struct DEVINFO {
+  FLONG flGraphicsCaps;
+  LOGFONTW lfDefaultFont;
+  LOGFONTW lfAnsiVarFont;
+  LOGFONTW lfAnsiFixFont;
+  ULONG cFonts;
+  ULONG iDitherFormat;
+  USHORT cxDither;
+  USHORT cyDither;
+  HPALETTE hpalDefault;
+  FLONG flGraphicsCaps2;
+};
+
+// flGraphicsCaps bits.
+constexpr FLONG GCAPS_BEZIERS = 0x00000001;
+constexpr FLONG GCAPS_GEOMETRICWIDE = 0x00000002;
+constexpr FLONG GCAPS_ALTERNATEFILL = 0x00000004;
+constexpr FLONG GCAPS_WINDINGFILL = 0x00000008;
+constexpr FLONG GCAPS_HALFTONE = 0x00000010;
+constexpr FLONG GCAPS_COLOR_DITHER = 0x00000020;
+constexpr FLONG GCAPS_HORIZSTRIKE = 0x00000040;
+constexpr FLONG GCAPS_VERTSTRIKE = 0x00000080;
+constexpr FLONG GCAPS_OPAQUERECT = 0x00000100;
+constexpr FLONG GCAPS_VECTORFONT = 0x00000200;
+constexpr FLONG GCAPS_MONO_DITHER = 0x00000400;
+constexpr FLONG GCAPS_DONTJOURNAL = 0x00002000;
+constexpr FLONG GCAPS_ARBRUSHOPAQUE = 0x00008000;
+constexpr FLONG GCAPS_DITHERONREALIZE = 0x00200000;
+constexpr FLONG GCAPS_GRAY16 = 0x01000000;
+constexpr FLONG GCAPS_ARBRUSHTEXT = 0x10000000;
+constexpr FLONG GCAPS_FONT_RASTERIZER = 0x40000000;
+// flGraphicsCaps2 bits.
+constexpr FLONG GCAPS2_JPEGSRC = 0x00000001;
+constexpr FLONG GCAPS2_PNGSRC = 0x00000008;
+
+// Number of standard hatch patterns (DrvEnablePDEV's pattern count).
+constexpr ULONG HS_DDI_MAX = 6;
+
+// ---------------------------------------------------------------------------
+// Surfaces and palettes.
+
+// Bitmap formats (SURFOBJ::iBitmapFormat).
+constexpr ULONG BMF_1BPP = 1;
+constexpr ULONG BMF_4BPP = 2;
+constexpr ULONG BMF_8BPP = 3;
+constexpr ULONG BMF_16BPP = 4;
+constexpr ULONG BMF_24BPP = 5;
+constexpr ULONG BMF_32BPP = 6;
+constexpr ULONG BMF_4RLE = 7;
+constexpr ULONG BMF_8RLE = 8;
+constexpr ULONG BMF_JPEG = 9;
+constexpr ULONG BMF_PNG = 10;
+
+// EngCreateBitmap flags.
+constexpr FLONG BMF_TOPDOWN = 0x0001;
+constexpr FLONG BMF_NOZEROINIT = 0x0002;
+constexpr FLONG BMF_DONTCACHE = 0x0004;
+constexpr FLONG BMF_USERMEM = 0x0008;
+
+// Surface kinds (SURFOBJ::iType).
+constexpr USHORT STYPE_BITMAP = 0;
+constexpr USHORT STYPE_DEVICE = 1;
+constexpr USHORT STYPE_DEVBITMAP = 3;
+
+struct SURFOBJ {
+  DHSURF dhsurf;
+  HSURF hsurf;
+  DHPDEV dhpdev;
+  HDEV hdev;
+  SIZEL sizlBitmap;
+  ULONG cjBits;
+  PVOID pvBits;
+  PVOID pvScan0;   // first row
+  LONG lDelta;     // bytes from one row to the next (negative bottom-up)
+  ULONG iUniq;
+  ULONG iBitmapFormat;
+  USHORT iType;
+  USHORT fjBitmap;
+};
+
+// Palette modes (EngCreatePalette).
+constexpr ULONG PAL_INDEXED = 0x00000001;
+constexpr ULONG PAL_BITFIELDS = 0x00000002;
+constexpr ULONG PAL_RGB = 0x00000004;
+constexpr ULONG PAL_BGR = 0x00000008;
+
+// ---------------------------------------------------------------------------
+// Brushes.
+
+struct BRUSHOBJ {
+  ULONG iSolidColor;  // 0xFFFFFFFF for a brush that is not one colour
+  PVOID pvRbrush;
+  FLONG flColorType;
+};
+
+// ---------------------------------------------------------------------------
+// Clipping.
+
+struct CLIPOBJ {
+  ULONG iUniq;
+  RECTL rclBounds;
+  BYTE iDComplexity;
+  BYTE iFComplexity;
+  BYTE iMode;
+  BYTE fjOptions;
+};
+
+// iDComplexity.
+constexpr BYTE DC_TRIVIAL = 0;
+constexpr BYTE DC_RECT = 1;
+constexpr BYTE DC_COMPLEX = 3;
+// iFComplexity.
+constexpr BYTE FC_RECT = 1;
+constexpr BYTE FC_RECT4 = 2;
+constexpr BYTE FC_COMPLEX = 3;
+// iMode.
+constexpr BYTE TC_RECTANGLES = 0;
+constexpr BYTE TC_PATHOBJ = 2;
+// fjOptions.
+constexpr BYTE OC_BANK_CLIP = 1;
+// CLIPOBJ_cEnumStart.
+constexpr ULONG CT_RECTANGLES = 0;
+constexpr ULONG CD_RIGHTDOWN = 0;
+constexpr ULONG CD_LEFTDOWN = 1;
+constexpr ULONG CD_RIGHTUP = 2;
+constexpr ULONG CD_LEFTUP = 3;
+constexpr ULONG CD_ANY = 4;
+
+// What CLIPOBJ_bEnum fills: a count and that many rectangles.
+struct ENUMRECTS {
+  ULONG c;
+  RECTL arcl[1];
+};
+
+// ---------------------------------------------------------------------------
+// Paths.
+
+struct PATHOBJ {
+  FLONG fl;
+  ULONG cCurves;
+};
+
+// PATHOBJ::fl.
+constexpr FLONG PO_BEZIERS = 0x00000001;
+constexpr FLONG PO_ELLIPSE = 0x00000002;
+constexpr FLONG PO_ALL_INTEGERS = 0x00000004;
+constexpr FLONG PO_ENUM_AS_INTEGERS = 0x00000008;
+
+// One record of a path enumeration.
+struct PATHDATA {
+  FLONG flags;
+  ULONG count;
+  POINTFIX* pptfx;
+};
+
+// PATHDATA::flags.
+constexpr FLONG PD_BEGINSUBPATH = 0x00000001;
+constexpr FLONG PD_ENDSUBPATH = 0x00000002;
+constexpr FLONG PD_RESETSTYLE = 0x00000004;
+constexpr FLONG PD_CLOSEFIGURE = 0x00000008;
+constexpr FLONG PD_BEZIERS = 0x00000010;
+constexpr FLONG PD_ALL = 0x0000001F;
+
+// Fill options.
+constexpr FLONG FP_ALTERNATEMODE = 1;
+constexpr FLONG FP_WINDINGMODE = 2;
+
+// Line attributes.
+union FLOAT_LONG {
+  FLOATL e;
+  LONG l;
+};
+
+struct LINEATTRS {
+  FLONG fl;
+  ULONG iJoin;
+  ULONG iEndCap;
+  FLOAT_LONG elWidth;
+  FLOATL eMiterLimit;
+  ULONG cstyle;
+  FLOAT_LONG* pstyle;
+  FLOAT_LONG elStyleState;
+};
+
+constexpr FLONG LA_GEOMETRIC = 0x00000001;
+constexpr FLONG LA_ALTERNATE = 0x00000002;
+constexpr FLONG LA_STARTGAP = 0x00000004;
+constexpr FLONG LA_STYLED = 0x00000008;
+constexpr ULONG JOIN_ROUND = 0;
+constexpr ULONG JOIN_BEVEL = 1;
+constexpr ULONG JOIN_MITER = 2;
+constexpr ULONG ENDCAP_ROUND = 0;
+constexpr ULONG ENDCAP_SQUARE = 1;
+constexpr ULONG ENDCAP_BUTT = 2;
+
+// Binary raster operations (mix codes, low byte foreground, second byte
+// background).
+constexpr ULONG R2_BLACK = 1;
+constexpr ULONG R2_NOTMERGEPEN = 2;
+constexpr ULONG R2_MASKNOTPEN = 3;
+constexpr ULONG R2_NOTCOPYPEN = 4;
+constexpr ULONG R2_MASKPENNOT = 5;
+constexpr ULONG R2_NOT = 6;
+constexpr ULONG R2_XORPEN = 7;
+constexpr ULONG R2_NOTMASKPEN = 8;
+constexpr ULONG R2_MASKPEN = 9;
+constexpr ULONG R2_NOTXORPEN = 10;
+constexpr ULONG R2_NOP = 11;
+constexpr ULONG R2_MERGENOTPEN = 12;
+constexpr ULONG R2_COPYPEN = 13;
+constexpr ULONG R2_MERGEPENNOT = 14;
+constexpr ULONG R2_MERGEPEN = 15;
+constexpr ULONG R2_WHITE = 16;
+
+// Some ternary raster operations (low byte of a ROP4).
+constexpr ULONG ROP3_BLACKNESS = 0x00;
+constexpr ULONG ROP3_NOTSRCCOPY = 0x33;
+constexpr ULONG ROP3_SRCINVERT = 0x66;
+constexpr ULONG ROP3_SRCAND = 0x88;
+constexpr ULONG ROP3_SRCCOPY = 0xCC;
+constexpr ULONG ROP3_SRCPAINT = 0xEE;
+constexpr ULONG ROP3_PATCOPY = 0xF0;
+constexpr ULONG ROP3_PATINVERT = 0x5A;
+constexpr ULONG ROP3_DSTINVERT = 0x55;
+constexpr ULONG ROP3_WHITENESS = 0xFF;
+
+// ---------------------------------------------------------------------------
+// Transforms and colour translation.
+
+struct XFORMOBJ {
+  ULONG ulReserved;
+};
+
+struct XFORML {
+  FLOATL eM11;
+  FLOATL eM12;
+  FLOATL eM21;
+  FLOATL eM22;
+  FLOATL eDx;
+  FLOATL eDy;
+};
+
+// XFORMOBJ_iGetXform answers.
+constexpr ULONG GX_IDENTITY = 0;
+constexpr ULONG GX_OFFSET = 1;
+constexpr ULONG GX_SCALE = 2;
+constexpr ULONG GX_GENERAL = 3;
+constexpr ULONG DDI_ERROR = 0xFFFFFFFF;
+
+struct XLATEOBJ {
+  ULONG iUniq;
+  FLONG flXlate;
+  USHORT iSrcType;
+  USHORT iDstType;
+  ULONG cEntries;
+  ULONG* pulXlate;
+};
+
+// XLATEOBJ::flXlate.
+constexpr FLONG XO_TRIVIAL = 0x00000001;
+constexpr FLONG XO_TABLE = 0x00000002;
+constexpr FLONG XO_TO_MONO = 0x00000004;
+// XLATEOBJ_cGetPalette.
+constexpr ULONG XO_SRCPALETTE = 1;
+constexpr ULONG XO_DESTPALETTE = 2;
+
+// Stretching modes.
+constexpr ULONG BLACKONWHITE = 1;
+constexpr ULONG WHITEONBLACK = 2;
+constexpr ULONG COLORONCOLOR = 3;
+constexpr ULONG HALFTONE = 4;
+
+struct COLORADJUSTMENT {
+  WORD caSize;
+  WORD caFlags;
+  WORD caIlluminantIndex;
+  WORD caRedGamma;
+  WORD caGreenGamma;
+  WORD caBlueGamma;
+  WORD caReferenceBlack;
+  WORD caReferenceWhite;
+  SHORT caContrast;
+  SHORT caBrightness;
+  SHORT caColorfulness;
+  SHORT caRedGreenTint;
+};
+
+// Alpha blending.
+struct BLENDFUNCTION {
+  BYTE BlendOp;
+  BYTE BlendFlags;
+  BYTE SourceConstantAlpha;
+  BYTE AlphaFormat;
+};
+
+struct BLENDOBJ {
+  BLENDFUNCTION BlendFunction;
+};
+
+constexpr BYTE AC_SRC_OVER = 0x00;
+constexpr BYTE AC_SRC_ALPHA = 0x01;
+
+// Gradients.
+struct TRIVERTEX {
+  LONG x;
+  LONG y;
+  COLOR16 Red;  // 0x0000 .. 0xFF00
+  COLOR16 Green;
+  COLOR16 Blue;
+  COLOR16 Alpha;
+};
+
+struct GRADIENT_RECT {
+  ULONG UpperLeft;
+  ULONG LowerRight;
+};
+
+struct GRADIENT_TRIANGLE {
+  ULONG Vertex1;
+  ULONG Vertex2;
+  ULONG Vertex3;
+};
+
+constexpr ULONG GRADIENT_FILL_RECT_H = 0x00000000;
+constexpr ULONG GRADIENT_FILL_RECT_V = 0x00000001;
+constexpr ULONG GRADIENT_FILL_TRIANGLE = 0x00000002;
+
+// ---------------------------------------------------------------------------
+// Strings and fonts.
+
+struct GLYPHBITS {
+  POINTL ptlOrigin;
+  SIZEL sizlBitmap;
+  BYTE aj[1];
+};
+
+union GLYPHDEF {
+  GLYPHBITS* pgb;
+  PATHOBJ* ppo;
+};
+
+struct GLYPHPOS {
+  HGLYPH hg;
+  GLYPHDEF* pgdf;
+  POINTL ptl;  // device position of the glyph's origin
+};
+
+struct STROBJ {
+  ULONG cGlyphs;
+  FLONG flAccel;
+  ULONG ulCharInc;
+  RECTL rclBkGround;
+  GLYPHPOS* pgp;
+  LPWSTR pwszOrg;  // the string's text, one unit per glyph, or null
+};
+
+// STROBJ::flAccel.
+constexpr FLONG SO_FLAG_DEFAULT_PLACEMENT = 0x00000001;
+constexpr FLONG SO_HORIZONTAL = 0x00000002;
+constexpr FLONG SO_VERTICAL = 0x00000004;
+constexpr FLONG SO_REVERSED = 0x00000008;
+constexpr FLONG SO_ZERO_BEARINGS = 0x00000010;
+constexpr FLONG SO_CHAR_INC_EQUAL_BM_BASE = 0x00000020;
+constexpr FLONG SO_MAXEXT_EQUAL_BM_SIDE = 0x00000040;
+constexpr FLONG SO_DO_NOT_SUBSTITUTE_DEVICE_FONT = 0x00000080;
+constexpr FLONG SO_GLYPHINDEX_TEXTOUT = 0x00000100;
+constexpr FLONG SO_ESC_NOT_ORIENT = 0x00000200;
+constexpr FLONG SO_DXDY = 0x00000400;
+constexpr FLONG SO_CHARACTER_EXTRA = 0x00000800;
+constexpr FLONG SO_BREAK_EXTRA = 0x00001000;
+
+struct SIZE {
+  LONG cx;
+  LONG cy;
+};
+
+struct FONTOBJ {
+  ULONG iUniq;
+  ULONG iFace;
+  ULONG cxMax;
+  FLONG flFontType;
+  ULONG_PTR iTTUniq;
+  ULONG_PTR iFile;
+  SIZE sizLogResPpi;
+  ULONG ulStyleSize;
+  PVOID pvConsumer;
+  PVOID pvProducer;
+};
+
+// FONTOBJ::flFontType.
+constexpr FLONG FO_TYPE_RASTER = 0x00000001;
+constexpr FLONG FO_TYPE_DEVICE = 0x00000002;
+constexpr FLONG FO_TYPE_TRUETYPE = 0x00000004;
+constexpr FLONG FO_TYPE_OPENTYPE = 0x00000008;
+constexpr FLONG FO_SIM_BOLD = 0x00002000;
+constexpr FLONG FO_SIM_ITALIC = 0x00004000;
+constexpr FLONG FO_EM_HEIGHT = 0x00008000;
+constexpr FLONG FO_GRAY16 = 0x00010000;
+constexpr FLONG FO_NOGRAY16 = 0x00020000;
+constexpr FLONG FO_NOHINTS = 0x00040000;
+constexpr FLONG FO_NO_CHOICE = 0x00080000;
+constexpr FLONG FO_CFF = 0x00100000;
+constexpr FLONG FO_POSTSCRIPT = 0x00200000;
+constexpr FLONG FO_MULTIPLEMASTER = 0x00400000;
+constexpr FLONG FO_VERT_FACE = 0x00800000;
+constexpr FLONG FO_DBCS_FONT = 0x01000000;
+
+// DrvGetGlyphMode answers.
+constexpr ULONG FO_HGLYPHS = 0;
+constexpr ULONG FO_GLYPHBITS = 1;
+constexpr ULONG FO_PATHOBJ = 2;
+
+struct PANOSE {
+  BYTE bFamilyType;
+  BYTE bSerifStyle;
+  BYTE bWeight;
+  BYTE bProportion;
+  BYTE bContrast;
+  BYTE bStrokeVariation;
+  BYTE bArmStyle;
+  BYTE bLetterform;
+  BYTE bMidline;
+  BYTE bXHeight;
+};
+
+// Font metrics. The dp* fields are byte offsets from the start of the record
+// to NUL-terminated UTF-16 names (dpCharSets: to a byte list of character
+// sets ended by DEFAULT_CHARSET); the texts follow the record in the same
+// block of cjThis bytes.
+struct IFIMETRICS {
+  ULONG cjThis;
+  ULONG cjIfiExtra;
+  PTRDIFF dpwszFamilyName;
+  PTRDIFF dpwszStyleName;
+  PTRDIFF dpwszFaceName;
+  PTRDIFF dpwszUniqueName;
+  PTRDIFF dpFontSim;
+  LONG lEmbedId;
+  LONG lItalicAngle;
+  LONG lCharBias;
+  PTRDIFF dpCharSets;
+  BYTE jWinCharSet;
+  BYTE jWinPitchAndFamily;
+  USHORT usWinWeight;
+  ULONG flInfo;
+  USHORT fsSelection;
+  USHORT fsType;  // embedding licence bits of the font file
+  FWORD fwdUnitsPerEm;
+  FWORD fwdLowestPPEm;
+  FWORD fwdWinAscender;
+  FWORD fwdWinDescender;
+  FWORD fwdMacAscender;
+  FWORD fwdMacDescender;
+  FWORD fwdMacLineGap;
+  FWORD fwdTypoAscender;
+  FWORD fwdTypoDescender;
+  FWORD fwdTypoLineGap;
+  FWORD fwdAveCharWidth;
+  FWORD fwdMaxCharInc;
+  FWORD fwdCapHeight;
+  FWORD fwdXHeight;
+  FWORD fwdSubscriptXSize;
+  FWORD fwdSubscriptYSize;
+  FWORD fwdSubscriptXOffset;
+  FWORD fwdSubscriptYOffset;
+  FWORD fwdSuperscriptXSize;
+  FWORD fwdSuperscriptYSize;
+  FWORD fwdSuperscriptXOffset;
+  FWORD fwdSuperscriptYOffset;
+  FWORD fwdUnderscoreSize;
+  FWORD fwdUnderscorePosition;
+  FWORD fwdStrikeoutSize;
+  FWORD fwdStrikeoutPosition;
+  BYTE chFirstChar;
+  BYTE chLastChar;
+  BYTE chDefaultChar;
+  BYTE chBreakChar;
+  WCHAR wcFirstChar;
+  WCHAR wcLastChar;
+  WCHAR wcDefaultChar;
+  WCHAR wcBreakChar;
+  POINTL ptlBaseline;
+  POINTL ptlAspect;
+  POINTL ptlCaret;
+  RECTL rclFontBox;
+  BYTE achVendId[4];
+  ULONG cKerningPairs;
+  ULONG ulPanoseCulture;
+  PANOSE panose;
+};
+
+// fsType licence bits.
+constexpr USHORT FM_TYPE_LICENSED = 0x0002;  // restricted licence
+constexpr USHORT FM_READONLY_EMBED = 0x0004;
+constexpr USHORT FM_EDITABLE_EMBED = 0x0008;
+// fsSelection bits.
+constexpr USHORT FM_SEL_ITALIC = 0x0001;
+constexpr USHORT FM_SEL_BOLD = 0x0020;
+constexpr USHORT FM_SEL_REGULAR = 0x0040;
+
+// Character sets (IFIMETRICS::jWinCharSet, the dpCharSets list).
+constexpr BYTE ANSI_CHARSET = 0;
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE SYMBOL_CHARSET = 2;
+constexpr BYTE SHIFTJIS_CHARSET = 128;
+constexpr BYTE HANGEUL_CHARSET = 129;
+constexpr BYTE JOHAB_CHARSET = 130;
+constexpr BYTE GB2312_CHARSET = 134;
+constexpr BYTE CHINESEBIG5_CHARSET = 136;
+constexpr BYTE GREEK_CHARSET = 161;
+constexpr BYTE TURKISH_CHARSET = 162;
+constexpr BYTE VIETNAMESE_CHARSET = 163;
+constexpr BYTE HEBREW_CHARSET = 177;
+constexpr BYTE ARABIC_CHARSET = 178;
+constexpr BYTE BALTIC_CHARSET = 186;
+constexpr BYTE RUSSIAN_CHARSET = 204;
+constexpr BYTE THAI_CHARSET = 222;
+constexpr BYTE EASTEUROPE_CHARSET = 238;
+// Pitch and family bits.
+constexpr BYTE DEFAULT_PITCH = 0x00;
+constexpr BYTE FIXED_PITCH = 0x01;
+constexpr BYTE VARIABLE_PITCH = 0x02;
+constexpr BYTE FF_DONTCARE = 0x00;
+constexpr BYTE FF_ROMAN = 0x10;
+constexpr BYTE FF_SWISS = 0x20;
+constexpr BYTE FF_MODERN = 0x30;
+constexpr BYTE FF_SCRIPT = 0x40;
+constexpr BYTE FF_DECORATIVE = 0x50;
+
+// A run of consecutive characters and their glyph handles (phg null: the
+// handle of a character is the character itself).
+struct WCRUN {
+  WCHAR wcLow;
+  USHORT cGlyphs;
+  HGLYPH* phg;
+};
+
+// The characters a font supports; the runs' handle arrays follow the record
+// in the same block of cjThis bytes.
+struct FD_GLYPHSET {
+  ULONG cjThis;
+  FLONG flAccel;
+  ULONG cGlyphsSupported;
+  ULONG cRuns;
+  WCRUN awcrun[1];
+};
+
+// ---------------------------------------------------------------------------
+// Escapes.
+
+constexpr ULONG QUERYESCSUPPORT = 8;
+
+// ---------------------------------------------------------------------------
+// The driver's entry points and hooks.
+
+using PFN_DrvEnableDriver = BOOL (*)(ULONG iEngineVersion, ULONG cj, DRVENABLEDATA* pded);
+using PFN_DrvQueryDriverInfo = BOOL (*)(DWORD dwMode, PVOID pBuffer, DWORD cbBuf,
+                                        DWORD* pcbNeeded);
+
+using PFN_DrvEnablePDEV = DHPDEV (*)(DEVMODEW* pdm, LPWSTR pwszLogAddress, ULONG cPat,
+                                     HSURF* phsurfPatterns, ULONG cjCaps, ULONG* pdevcaps,
+                                     ULONG cjDevInfo, DEVINFO* pdi, HDEV hdev,
+                                     LPWSTR pwszDeviceName, HANDLE hDriver);
+using PFN_DrvCompletePDEV = void (*)(DHPDEV dhpdev, HDEV hdev);
+using PFN_DrvResetPDEV = BOOL (*)(DHPDEV dhpdevOld, DHPDEV dhpdevNew);
+using PFN_DrvDisablePDEV = void (*)(DHPDEV dhpdev);
+using PFN_DrvEnableSurface = HSURF (*)(DHPDEV dhpdev);
+using PFN_DrvDisableSurface = void (*)(DHPDEV dhpdev);
+using PFN_DrvDisableDriver = void (*)();
+using PFN_DrvStartDoc = BOOL (*)(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId);
+using PFN_DrvEndDoc = BOOL (*)(SURFOBJ* pso, FLONG fl);
+using PFN_DrvStartPage = BOOL (*)(SURFOBJ* pso);
+using PFN_DrvSendPage = BOOL (*)(SURFOBJ* pso);
+using PFN_DrvEscape = ULONG (*)(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut,
+                                PVOID pvOut);
+using PFN_DrvRealizeBrush = BOOL (*)(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern,
+                                     SURFOBJ* psoMask, XLATEOBJ* pxlo, ULONG iHatch);
+using PFN_DrvGetGlyphMode = ULONG (*)(DHPDEV dhpdev, FONTOBJ* pfo);
+using PFN_DrvQueryDeviceSupport = BOOL (*)(SURFOBJ* pso, XLATEOBJ* pxlo, XFORMOBJ* pxo,
+                                           ULONG iType, ULONG cjIn, PVOID pvIn, ULONG cjOut,
+                                           PVOID pvOut);
+using PFN_DrvBitBlt = BOOL (*)(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
+                               XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc,
+                               POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4);
+using PFN_DrvCopyBits = BOOL (*)(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                                 RECTL* prclDest, POINTL* pptlSrc);
+using PFN_DrvStretchBlt = BOOL (*)(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask,
+                                   CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT* pca,
+                                   POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,
+                                   POINTL* pptlMask, ULONG iMode);
+using PFN_DrvStretchBltROP = BOOL (*)(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask,
+                                      CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT* pca,
+                                      POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,
+                                      POINTL* pptlMask, ULONG iMode, BRUSHOBJ* pbo, DWORD rop4);
+using PFN_DrvAlphaBlend = BOOL (*)(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco,
+                                   XLATEOBJ* pxlo, RECTL* prclDest, RECTL* prclSrc,
+                                   BLENDOBJ* pBlendObj);
+using PFN_DrvTransparentBlt = BOOL (*)(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco,
+                                       XLATEOBJ* pxlo, RECTL* prclDst, RECTL* prclSrc,
+                                       ULONG iTransColor, ULONG ulReserved);
+using PFN_DrvPlgBlt = BOOL (*)(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco,
+                               XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlBrushOrg,
+                               POINTFIX* pptfx, RECTL* prcl, POINTL* pptl, ULONG iMode);
+using PFN_DrvGradientFill = BOOL (*)(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                                     TRIVERTEX* pVertex, ULONG nVertex, PVOID pMesh, ULONG nMesh,
+                                     RECTL* prclExtents, POINTL* pptlDitherOrg, ULONG ulMode);
+using PFN_DrvLineTo = BOOL (*)(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1,
+                               LONG x2, LONG y2, RECTL* prclBounds, MIX mix);
+using PFN_DrvStrokePath = BOOL (*)(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
+                                   BRUSHOBJ* pbo, POINTL* pptlBrushOrg, LINEATTRS* plineattrs,
+                                   MIX mix);
+using PFN_DrvFillPath = BOOL (*)(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                                 POINTL* pptlBrushOrg, MIX mix, FLONG flOptions);
+using PFN_DrvStrokeAndFillPath = BOOL (*)(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
+                                          XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
+                                          LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
+                                          POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions);
+using PFN_DrvTextOut = BOOL (*)(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
+                                RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore,
+                                BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix);

@@ -1,0 +1,128 @@
+#include "platform/spool/bmp_files.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24); }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+bool Fail(std::string* error, const char* text) {
+  if (error) *error = text;
+  return false;
+}
+
+}  // namespace
+
+bool ParseBmp(const std::vector<uint8_t>& bytes, BmpImage* image, std::string* error) {
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+    return Fail(error, "not a bitmap file");
+  const uint32_t dataOffset = U32(&bytes[10]);
+  const uint32_t headerSize = U32(&bytes[14]);
+  if (headerSize < 40 || 14 + static_cast<size_t>(headerSize) > bytes.size())
+    return Fail(error, "the bitmap header is not supported");
+  const int32_t width = static_cast<int32_t>(U32(&bytes[18]));
+  const int32_t rawHeight = static_cast<int32_t>(U32(&bytes[22]));
+  const int bits = U16(&bytes[28]);
+  const uint32_t compression = U32(&bytes[30]);
+  uint32_t colors = U32(&bytes[46]);
+  if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || width > 65535 ||
+      std::abs(rawHeight) > 65535)
+    return Fail(error, "the bitmap size is not supported");
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return Fail(error, "the bitmap's bits per pixel are not supported");
+  const bool bitfields = compression == 3;
+  if (compression != 0 && !bitfields) return Fail(error, "compressed bitmaps are not supported");
+  const int height = std::abs(rawHeight);
+  const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+  if (dataOffset > bytes.size() || (bytes.size() - dataOffset) / stride < static_cast<size_t>(height))
+    return Fail(error, "the bitmap's pixels are cut off");
+  image->width = width;
+  image->height = height;
+  image->bitsPerPixel = bits;
+  image->stride = static_cast<int>(stride);
+  image->palette.clear();
+  image->rgb565 = false;
+  if (bits <= 8) {
+    if (colors == 0 || colors > (1u << bits)) colors = 1u << bits;
+    const size_t table = 14 + headerSize;
+    if (table + colors * 4 > dataOffset) return Fail(error, "the colour table is cut off");
+    for (uint32_t i = 0; i < colors; ++i) {
+      const uint8_t* q = &bytes[table + i * 4];  // B, G, R, 0
+      image->palette.push_back(q[2] | (q[1] << 8) | (uint32_t{q[0]} << 16));
+    }
+  } else if (bitfields && bits == 16 && bytes.size() >= 62) {
+    // The green mask follows the red one right after the 40-byte header.
+    image->rgb565 = U32(&bytes[58]) == 0x07E0;
+  }
+  image->rows.assign(stride * height, 0);
+  for (int y = 0; y < height; ++y) {
+    const int fileRow = rawHeight > 0 ? height - 1 - y : y;
+    std::memcpy(&image->rows[y * stride], &bytes[dataOffset + fileRow * stride], stride);
+  }
+  return true;
+}
+
+bool ReadBmpFile(const std::string& path, BmpImage* image, std::string* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Fail(error, "the file cannot be opened");
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return ParseBmp(bytes, image, error);
+}
+
+bool WriteBmpFile(const std::string& path, int width, int height, int bitsPerPixel,
+                  const std::vector<uint8_t>& rows, int stride,
+                  const std::vector<uint32_t>& palette, std::string* error) {
+  const size_t fileStride = ((static_cast<size_t>(width) * bitsPerPixel + 31) / 32) * 4;
+  const size_t rowBytes = (static_cast<size_t>(width) * bitsPerPixel + 7) / 8;
+  const uint32_t colors = bitsPerPixel <= 8 ? static_cast<uint32_t>(palette.size()) : 0;
+  const uint32_t dataOffset = 54 + colors * 4;
+  std::vector<uint8_t> out;
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, static_cast<uint32_t>(dataOffset + fileStride * height));
+  Put32(out, 0);
+  Put32(out, dataOffset);
+  Put32(out, 40);
+  Put32(out, static_cast<uint32_t>(width));
+  Put32(out, static_cast<uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, static_cast<uint16_t>(bitsPerPixel));
+  Put32(out, 0);
+  Put32(out, static_cast<uint32_t>(fileStride * height));
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, colors);
+  Put32(out, 0);
+  for (uint32_t i = 0; i < colors; ++i) {
+    const uint32_t c = palette[i];
+    out.push_back(static_cast<uint8_t>(c >> 16));
+    out.push_back(static_cast<uint8_t>(c >> 8));
+    out.push_back(static_cast<uint8_t>(c));
+    out.push_back(0);
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    const size_t at = out.size();
+    out.resize(at + fileStride, 0);
+    std::memcpy(&out[at], &rows[static_cast<size_t>(y) * stride], rowBytes);
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file || !file.write(reinterpret_cast<const char*>(out.data()),
+                           static_cast<std::streamsize>(out.size())))
+    return Fail(error, "the file cannot be written");
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+// Device-independent bitmap files (.bmp) as a printed bitmap arrives at a
+// driver: the pixel rows in their own format (palette indices below 16 bits
+// per pixel) and the colour table, not converted.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct BmpImage {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;        // 1, 4, 8, 16, 24 or 32
+  int stride = 0;              // bytes per row
+  std::vector<uint8_t> rows;   // top row first
+  // Colour table entries as 0x00BBGGRR; empty above 8 bits per pixel.
+  std::vector<uint32_t> palette;
+  // 16-bit pixels are 5-6-5 rather than 5-5-5.
+  bool rgb565 = false;
+};
+
+// Reads an uncompressed (or bit-field) bitmap file. False with a reason for
+// anything else.
+bool ReadBmpFile(const std::string& path, BmpImage* image, std::string* error);
+bool ParseBmp(const std::vector<uint8_t>& bytes, BmpImage* image, std::string* error);
+
+// Writes a bitmap (rows top first, each `stride` bytes) as a bottom-up file;
+// `palette` (0x00BBGGRR entries) for 1, 4 and 8 bits per pixel.
+bool WriteBmpFile(const std::string& path, int width, int height, int bitsPerPixel,
+                  const std::vector<uint8_t>& rows, int stride,
+                  const std::vector<uint32_t>& palette, std::string* error);
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+// Where spoolix-spool sends the driver's windows.
+// - ConsoleDriverSink: the form a CUPS backend uses on the standard error
+//   stream: "INFO: Printing page 3", "WARNING: ...", "ERROR: ...". Message
+//   boxes answer IDOK at once. With `quiet` only warnings and errors appear.
+// - QtDriverSink: message boxes and the progress dialog 3000 (resource
+//   section "spoolix_drv") on the application's main thread, for a job that
+//   runs on another thread while a person watches.
+
+#include <memory>
+#include <mutex>
+#include <ostream>
+
+#include "platform/ddi/driver_ui.h"
+
+namespace platform {
+
+class ConsoleDriverSink : public ddi::IDriverUiSink {
+ public:
+  ConsoleDriverSink(std::ostream& err, bool quiet) : err_(err), quiet_(quiet) {}
+
+  int ShowMessage(const std::u16string& text, const std::u16string& caption, UINT flags) override;
+  HWND OpenProgressDialog() override;
+  LRESULT SendProgressMessage(HWND dialog, int control, UINT message, WPARAM wParam,
+                              LPARAM lParam) override;
+  void PostProgressMessage(HWND dialog, int control, UINT message, WPARAM wParam,
+                           LPARAM lParam) override;
+  void ReportStatus(const std::u16string& text) override;
+  bool IsInteractive() override { return false; }
+
+ private:
+  std::ostream& err_;
+  bool quiet_;
+  std::mutex lock_;
+};
+
+class QtDriverSink : public ddi::IDriverUiSink {
+ public:
+  QtDriverSink();
+  ~QtDriverSink() override;
+
+  int ShowMessage(const std::u16string& text, const std::u16string& caption, UINT flags) override;
+  HWND OpenProgressDialog() override;
+  LRESULT SendProgressMessage(HWND dialog, int control, UINT message, WPARAM wParam,
+                              LPARAM lParam) override;
+  void PostProgressMessage(HWND dialog, int control, UINT message, WPARAM wParam,
+                           LPARAM lParam) override;
+  void ReportStatus(const std::u16string& text) override;
+  bool IsInteractive() override { return true; }
+};
+
+}  // namespace platform

@@ -1,0 +1,870 @@
+#include "platform/spool/job_replay.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec.h"
+#include "platform/ddi/engine_objects.h"
+#include "platform/ddi/engine_services.h"
+#include "platform/paths/utf16_conversion.h"
+#include "platform/spool/bmp_files.h"
+
+namespace platform {
+namespace {
+
+using ddi::BrushObject;
+using ddi::ClipObject;
+using ddi::FontFace;
+using ddi::FontObject;
+using ddi::PathObject;
+using ddi::StringObject;
+using ddi::XformObject;
+using ddi::XlateObject;
+
+// A malformed line: the replay stops with its message.
+struct LineError {
+  std::string message;
+};
+
+[[noreturn]] void Bad(const RecordedCall& call, const std::string& what) {
+  throw LineError{"line " + std::to_string(call.line) + " (" + call.name + "): " + what};
+}
+
+long long Integer(const RecordedCall& call, const std::string& key, long long fallback) {
+  const std::string* value = call.Find(key);
+  if (!value) return fallback;
+  long long v = 0;
+  if (!ParseInteger(*value, &v)) Bad(call, "\"" + key + "\" is not a number");
+  return v;
+}
+
+std::vector<long long> Integers(const RecordedCall& call, const std::string& key, size_t count) {
+  std::vector<long long> values;
+  const std::string* value = call.Find(key);
+  if (!value || !ParseIntegerList(*value, &values) || values.size() != count)
+    Bad(call, "\"" + key + "\" needs " + std::to_string(count) + " numbers");
+  return values;
+}
+
+bool HasRect(const RecordedCall& call, const std::string& key) { return call.Has(key); }
+
+RECTL Rect(const RecordedCall& call, const std::string& key) {
+  const auto v = Integers(call, key, 4);
+  return RECTL{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[2]),
+               static_cast<LONG>(v[3])};
+}
+
+POINTL Point(const RecordedCall& call, const std::string& key, POINTL fallback) {
+  if (!call.Has(key)) return fallback;
+  const auto v = Integers(call, key, 2);
+  return POINTL{static_cast<LONG>(v[0]), static_cast<LONG>(v[1])};
+}
+
+std::vector<double> Numbers(const RecordedCall& call, const std::string& key, size_t count) {
+  std::vector<double> values;
+  const std::string* value = call.Find(key);
+  if (!value || !ParseNumberList(*value, &values) || values.size() != count)
+    Bad(call, "\"" + key + "\" needs " + std::to_string(count) + " numbers");
+  return values;
+}
+
+std::string SideFile(const RecordedCall& call, const RecordedJob& job, const std::string& name) {
+  std::string path;
+  if (!ResolveSideFile(job.folder, name, &path))
+    Bad(call, "\"" + name + "\" must be a file inside the job's folder");
+  return path;
+}
+
+std::vector<uint8_t> ReadBytes(const RecordedCall& call, const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) Bad(call, "cannot read \"" + path + "\"");
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  std::string tail = text.substr(text.size() - suffix.size());
+  std::transform(tail.begin(), tail.end(), tail.begin(), ::tolower);
+  return tail == suffix;
+}
+
+// A source bitmap: its surface, locked, and its colour translation.
+class Bitmap {
+ public:
+  ~Bitmap() {
+    if (so_) EngUnlockSurface(so_);
+    if (hsurf_) EngDeleteSurface(hsurf_);
+  }
+  SURFOBJ* get() const { return so_; }
+  XLATEOBJ* xlate() const { return xlate_.get(); }
+
+  static std::unique_ptr<Bitmap> Load(const RecordedCall& call, const RecordedJob& job,
+                                      const std::string& name) {
+    auto bitmap = std::make_unique<Bitmap>();
+    const std::string path = SideFile(call, job, name);
+    if (EndsWith(name, ".jpg") || EndsWith(name, ".jpeg") || EndsWith(name, ".png")) {
+      const std::vector<uint8_t> bytes = ReadBytes(call, path);
+      const bool png = EndsWith(name, ".png");
+      std::unique_ptr<CFX_DIBitmap> probe = FXCodec_DecodeImage(bytes.data(), bytes.size());
+      if (!probe) Bad(call, "\"" + name + "\" is not a readable image");
+      bitmap->hsurf_ = ddi::CreateCompressedSurface(
+          png ? BMF_PNG : BMF_JPEG, bytes.data(), static_cast<ULONG>(bytes.size()),
+          probe->GetWidth(), probe->GetHeight());
+      bitmap->xlate_ = std::make_unique<XlateObject>(XlateObject::Kind::SwapRB);
+    } else {
+      BmpImage image;
+      std::string why;
+      if (!ReadBmpFile(path, &image, &why)) Bad(call, "\"" + name + "\": " + why);
+      static const std::map<int, ULONG> kFormats = {{1, BMF_1BPP},   {4, BMF_4BPP},
+                                                    {8, BMF_8BPP},   {16, BMF_16BPP},
+                                                    {24, BMF_24BPP}, {32, BMF_32BPP}};
+      bitmap->hsurf_ = ddi::CreateSurfaceFromRows(image.width, image.height,
+                                                  kFormats.at(image.bitsPerPixel),
+                                                  image.rows.data(), image.stride);
+      if (image.bitsPerPixel <= 8) {
+        std::vector<ULONG> table(image.palette.begin(), image.palette.end());
+        bitmap->xlate_ = XlateObject::MakeTable(std::move(table));
+      } else if (image.bitsPerPixel == 16) {
+        bitmap->xlate_ = std::make_unique<XlateObject>(image.rgb565 ? XlateObject::Kind::Rgb565
+                                                                    : XlateObject::Kind::Rgb555);
+      } else {
+        bitmap->xlate_ = std::make_unique<XlateObject>(XlateObject::Kind::SwapRB);
+      }
+    }
+    if (!bitmap->hsurf_) Bad(call, "\"" + name + "\" cannot be made into a surface");
+    bitmap->so_ = EngLockSurface(bitmap->hsurf_);
+    return bitmap;
+  }
+
+ private:
+  HSURF hsurf_ = nullptr;
+  SURFOBJ* so_ = nullptr;
+  std::unique_ptr<XlateObject> xlate_;
+};
+
+std::unique_ptr<Bitmap> OptionalBitmap(const RecordedCall& call, const RecordedJob& job,
+                                       const std::string& key) {
+  const std::string* name = call.Find(key);
+  return name ? Bitmap::Load(call, job, *name) : nullptr;
+}
+
+std::unique_ptr<BrushObject> Brush(const RecordedCall& call, const RecordedJob& job,
+                                   const std::string& key) {
+  const std::string* value = call.Find(key);
+  if (!value) return nullptr;
+  if (value->rfind("pattern:", 0) == 0) {
+    const std::string name = value->substr(8);
+    BmpImage image;
+    std::string why;
+    if (!ReadBmpFile(SideFile(call, job, name), &image, &why)) Bad(call, "\"" + name + "\": " + why);
+    if (image.bitsPerPixel != 24)
+      Bad(call, "a pattern brush needs a bitmap of 24 bits per pixel");
+    HSURF pattern = ddi::CreateSurfaceFromRows(image.width, image.height, BMF_24BPP,
+                                               image.rows.data(), image.stride);
+    if (!pattern) Bad(call, "the pattern cannot be made into a surface");
+    static XlateObject swap(XlateObject::Kind::SwapRB);
+    return BrushObject::MakePattern(pattern, &swap);
+  }
+  long long color = 0;
+  if (!ParseInteger(*value, &color)) Bad(call, "\"" + key + "\" is not a colour");
+  return std::make_unique<BrushObject>(static_cast<ULONG>(color));
+}
+
+std::unique_ptr<ClipObject> Clip(const RecordedCall& call) {
+  const std::string* value = call.Find("clip");
+  const ULONG uniq = static_cast<ULONG>(Integer(call, "clip-uniq", 0));
+  if (!value || *value == "trivial") return std::make_unique<ClipObject>();
+  std::vector<std::vector<long long>> groups;
+  std::string kind = value->substr(0, value->find(':'));
+  if ((kind != "rect" && kind != "region") || value->find(':') == std::string::npos ||
+      !ParseIntegerGroups(value->substr(value->find(':') + 1), &groups))
+    Bad(call, "\"clip\" must be trivial, rect:L,T,R,B or region:L,T,R,B;...");
+  std::vector<RECTL> rects;
+  for (const auto& g : groups) {
+    if (g.size() != 4) Bad(call, "a clip rectangle needs four numbers");
+    rects.push_back(RECTL{static_cast<LONG>(g[0]), static_cast<LONG>(g[1]),
+                          static_cast<LONG>(g[2]), static_cast<LONG>(g[3])});
+  }
+  if (kind == "rect") {
+    if (rects.size() != 1) Bad(call, "a rect clip has one rectangle");
+    return ClipObject::MakeRect(rects[0], uniq);
+  }
+  return ClipObject::MakeRegion(std::move(rects), uniq);
+}
+
+std::unique_ptr<PathObject> Path(const RecordedCall& call) {
+  const std::string* value = call.Find("path");
+  if (!value) Bad(call, "a path is needed");
+  auto path = std::make_unique<PathObject>();
+  size_t start = 0;
+  while (start <= value->size()) {
+    size_t end = value->find('|', start);
+    if (end == std::string::npos) end = value->size();
+    const std::string record = value->substr(start, end - start);
+    const size_t colon = record.find(':');
+    long long flags = 0;
+    std::vector<std::vector<long long>> points;
+    if (colon == std::string::npos || !ParseInteger(record.substr(0, colon), &flags) ||
+        !ParseIntegerGroups(record.substr(colon + 1), &points))
+      Bad(call, "a path record must be FLAGS:X,Y;X,Y;...");
+    std::vector<POINTFIX> fixes;
+    for (const auto& p : points) {
+      if (p.size() != 2) Bad(call, "a path point needs two numbers");
+      fixes.push_back(POINTFIX{static_cast<FIX>(p[0]), static_cast<FIX>(p[1])});
+    }
+    if ((flags & PD_BEZIERS) && fixes.size() % 3 != ((flags & PD_BEGINSUBPATH) ? 1u : 0u))
+      Bad(call, "a curve record needs three points per curve");
+    path->AddRecord(static_cast<FLONG>(flags), std::move(fixes));
+    start = end + 1;
+  }
+  return path;
+}
+
+std::unique_ptr<XformObject> Xform(const RecordedCall& call, const std::string& key) {
+  if (!call.Has(key)) return nullptr;
+  const auto m = Numbers(call, key, 6);
+  return std::make_unique<XformObject>(XFORML{static_cast<FLOATL>(m[0]), static_cast<FLOATL>(m[1]),
+                                              static_cast<FLOATL>(m[2]), static_cast<FLOATL>(m[3]),
+                                              static_cast<FLOATL>(m[4]), static_cast<FLOATL>(m[5])});
+}
+
+// Line attributes and the style array they point at.
+struct LineAttributes {
+  LINEATTRS attrs = {};
+  std::vector<FLOAT_LONG> style;
+};
+
+std::unique_ptr<LineAttributes> Line(const RecordedCall& call) {
+  const std::string* kind = call.Find("line");
+  if (!kind) return nullptr;
+  auto line = std::make_unique<LineAttributes>();
+  LINEATTRS& a = line->attrs;
+  const bool geometric = *kind == "geometric";
+  if (!geometric && *kind != "cosmetic") Bad(call, "\"line\" must be geometric or cosmetic");
+  a.fl = geometric ? LA_GEOMETRIC : 0;
+  const double width = call.Has("width") ? Numbers(call, "width", 1)[0] : 1.0;
+  if (geometric)
+    a.elWidth.e = static_cast<FLOATL>(width);
+  else
+    a.elWidth.l = static_cast<LONG>(width);
+  static const std::map<std::string, ULONG> kJoins = {
+      {"round", JOIN_ROUND}, {"bevel", JOIN_BEVEL}, {"miter", JOIN_MITER}};
+  static const std::map<std::string, ULONG> kCaps = {
+      {"round", ENDCAP_ROUND}, {"square", ENDCAP_SQUARE}, {"butt", ENDCAP_BUTT}};
+  a.iJoin = JOIN_ROUND;
+  a.iEndCap = ENDCAP_ROUND;
+  if (const std::string* join = call.Find("join")) {
+    if (!kJoins.count(*join)) Bad(call, "\"join\" must be round, bevel or miter");
+    a.iJoin = kJoins.at(*join);
+  }
+  if (const std::string* cap = call.Find("cap")) {
+    if (!kCaps.count(*cap)) Bad(call, "\"cap\" must be round, square or butt");
+    a.iEndCap = kCaps.at(*cap);
+  }
+  a.eMiterLimit = call.Has("miter") ? static_cast<FLOATL>(Numbers(call, "miter", 1)[0]) : 10.0f;
+  if (const std::string* style = call.Find("style")) {
+    std::vector<double> values;
+    if (!ParseNumberList(*style, &values)) Bad(call, "\"style\" is a list of numbers");
+    for (double v : values) {
+      FLOAT_LONG item;
+      if (geometric)
+        item.e = static_cast<FLOATL>(v);
+      else
+        item.l = static_cast<LONG>(v);
+      line->style.push_back(item);
+    }
+    a.fl |= LA_STYLED;
+    a.cstyle = static_cast<ULONG>(line->style.size());
+    a.pstyle = line->style.data();
+  }
+  return line;
+}
+
+RECTL BoundsOf(const std::vector<POINTL>& points) {
+  RECTL r{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const POINTL& p : points) {
+    r.left = std::min(r.left, p.x);
+    r.top = std::min(r.top, p.y);
+    r.right = std::max(r.right, p.x);
+    r.bottom = std::max(r.bottom, p.y);
+  }
+  return r;
+}
+
+class Replayer {
+ public:
+  Replayer(PrinterDriverLibrary& driver, const RecordedJob& job, std::ostream& err)
+      : driver_(driver), job_(job), err_(err) {}
+
+  ReplayOutcome Run(std::vector<BYTE> devMode, HANDLE printer, const std::u16string& deviceName);
+
+ private:
+  bool EnableDevice(std::vector<BYTE>& devMode);
+  void DisableDevice();
+  void Dispatch(const RecordedCall& call);
+  void DefineFont(const RecordedCall& call);
+  void Draw(const RecordedCall& call);
+  bool Hooked(FLONG hook) const { return (ddi::GetSurfaceHooks(hsurf_) & hook) != 0; }
+  template <typename T>
+  T DriverHook(ULONG index) const {
+    return driver_.Hook<T>(index);
+  }
+  void Warn(const RecordedCall& call, const std::string& what) {
+    err_ << "WARNING: line " << call.line << " (" << call.name << "): " << what << "\n";
+  }
+
+  PrinterDriverLibrary& driver_;
+  const RecordedJob& job_;
+  std::ostream& err_;
+  HANDLE printer_ = nullptr;
+  std::u16string deviceName_;
+  std::vector<BYTE> devMode_;
+  HDEV hdev_ = nullptr;
+  DHPDEV dhpdev_ = nullptr;
+  HSURF hsurf_ = nullptr;
+  SURFOBJ* so_ = nullptr;
+  bool inDocument_ = false;
+  ReplayOutcome outcome_;
+  std::map<long long, std::shared_ptr<FontFace>> fonts_;
+};
+
+bool Replayer::EnableDevice(std::vector<BYTE>& devMode) {
+  auto enable = DriverHook<PFN_DrvEnablePDEV>(INDEX_DrvEnablePDEV);
+  auto complete = DriverHook<PFN_DrvCompletePDEV>(INDEX_DrvCompletePDEV);
+  auto surface = DriverHook<PFN_DrvEnableSurface>(INDEX_DrvEnableSurface);
+  if (!enable || !complete || !surface) {
+    err_ << "ERROR: the driver lacks the device hooks\n";
+    return false;
+  }
+  GDIINFO gdi = {};
+  DEVINFO info = {};
+  HSURF patterns[HS_DDI_MAX] = {};
+  std::vector<WCHAR> name(deviceName_.begin(), deviceName_.end());
+  name.push_back(0);
+  hdev_ = ddi::CreateDevice();
+  dhpdev_ = enable(reinterpret_cast<DEVMODEW*>(devMode.data()), nullptr, HS_DDI_MAX, patterns,
+                   sizeof(gdi), reinterpret_cast<ULONG*>(&gdi), sizeof(info), &info, hdev_,
+                   name.data(), printer_);
+  if (!dhpdev_) {
+    err_ << "ERROR: the driver could not make its device\n";
+    ddi::DeleteDevice(hdev_);
+    hdev_ = nullptr;
+    return false;
+  }
+  ddi::BindDevice(hdev_, dhpdev_, info.hpalDefault);
+  complete(dhpdev_, hdev_);
+  hsurf_ = surface(dhpdev_);
+  so_ = hsurf_ ? EngLockSurface(hsurf_) : nullptr;
+  if (!so_) {
+    err_ << "ERROR: the driver could not make its surface\n";
+    return false;
+  }
+  return true;
+}
+
+void Replayer::DisableDevice() {
+  if (so_) EngUnlockSurface(so_);
+  so_ = nullptr;
+  if (dhpdev_) {
+    if (hsurf_) {
+      if (auto disable = DriverHook<PFN_DrvDisableSurface>(INDEX_DrvDisableSurface))
+        disable(dhpdev_);
+    }
+    if (auto disable = DriverHook<PFN_DrvDisablePDEV>(INDEX_DrvDisablePDEV)) disable(dhpdev_);
+  }
+  hsurf_ = nullptr;
+  dhpdev_ = nullptr;
+  if (hdev_) ddi::DeleteDevice(hdev_);
+  hdev_ = nullptr;
+}
+
+ReplayOutcome Replayer::Run(std::vector<BYTE> devMode, HANDLE printer,
+                            const std::u16string& deviceName) {
+  printer_ = printer;
+  deviceName_ = deviceName;
+  devMode_ = std::move(devMode);
+  try {
+    // Font definitions and the device mode line come before the device.
+    for (const RecordedCall& call : job_.calls) {
+      if (call.name == "font") DefineFont(call);
+    }
+    if (!EnableDevice(devMode_)) {
+      outcome_.failed = true;
+      DisableDevice();
+      return outcome_;
+    }
+    for (const RecordedCall& call : job_.calls) {
+      Dispatch(call);
+      if (outcome_.failed) break;
+    }
+    if (inDocument_ && !outcome_.failed) {
+      err_ << "ERROR: the job ends inside a document (no EndDoc)\n";
+      outcome_.failed = true;
+    }
+  } catch (const LineError& e) {
+    err_ << "ERROR: " << e.message << "\n";
+    outcome_.failed = true;
+  }
+  DisableDevice();
+  return outcome_;
+}
+
+void Replayer::DefineFont(const RecordedCall& call) {
+  const long long id = Integer(call, "id", -1);
+  if (id < 0) Bad(call, "a font needs an id");
+  FontFace::Names names;
+  auto text = [&](const char* key) {
+    const std::string* v = call.Find(key);
+    return v ? Utf8ToUtf16(*v) : std::u16string();
+  };
+  names.family = text("family");
+  names.style = text("style");
+  names.face = text("face");
+  names.unique = text("unique");
+  std::shared_ptr<FontFace> face;
+  if (const std::string* file = call.Find("file")) {
+    std::vector<uint8_t> bytes = ReadBytes(call, SideFile(call, job_, *file));
+    face = FontFace::FromFile(std::move(bytes), static_cast<int>(Integer(call, "index", 0)), names);
+    if (!face) Bad(call, "\"" + *file + "\" is not a font file");
+  } else {
+    IFIMETRICS m = {};
+    m.fwdUnitsPerEm = static_cast<FWORD>(Integer(call, "units", 1000));
+    m.fwdTypoAscender = static_cast<FWORD>(Integer(call, "ascender", 800));
+    m.fwdTypoDescender = static_cast<FWORD>(Integer(call, "descender", -200));
+    m.fwdWinAscender = m.fwdTypoAscender;
+    m.fwdWinDescender = static_cast<FWORD>(-m.fwdTypoDescender);
+    m.fwdMaxCharInc = static_cast<FWORD>(Integer(call, "max-advance", m.fwdUnitsPerEm));
+    m.fwdAveCharWidth = static_cast<FWORD>(m.fwdMaxCharInc / 2);
+    m.jWinCharSet = static_cast<BYTE>(Integer(call, "charset", ANSI_CHARSET));
+    m.usWinWeight = 400;
+    if (names.face.empty()) names.face = names.family;
+    face = FontFace::FromMetrics(names, m, {}, text("chars"));
+  }
+  FontFace::Overrides overrides;
+  overrides.fsType = static_cast<int>(Integer(call, "fstype", -1));
+  overrides.winCharSet = call.Has("file") ? static_cast<int>(Integer(call, "charset", -1)) : -1;
+  overrides.pitchAndFamily = static_cast<int>(Integer(call, "pitch", -1));
+  face->Override(overrides);
+  fonts_[id] = std::move(face);
+}
+
+void Replayer::Dispatch(const RecordedCall& call) {
+  const std::string& name = call.name;
+  if (name == "font" || name == "devmode") return;
+  if (name == "StartDoc") {
+    const std::string* title = call.Find("name");
+    std::u16string docName = title ? Utf8ToUtf16(*title) : u"";
+    docName.push_back(0);
+    const DWORD jobId = static_cast<DWORD>(Integer(call, "job", 1));
+    auto start = DriverHook<PFN_DrvStartDoc>(INDEX_DrvStartDoc);
+    ++outcome_.documents;
+    inDocument_ = true;
+    if (!start || !start(so_, docName.data(), jobId)) {
+      err_ << "ERROR: line " << call.line << ": the driver refused to start the document\n";
+      outcome_.failed = true;
+      inDocument_ = false;
+    }
+    return;
+  }
+  if (!inDocument_ && name != "Escape" && name != "ResetPDEV")
+    Bad(call, "the call comes outside a document (StartDoc first)");
+  if (name == "StartPage") {
+    if (auto hook = DriverHook<PFN_DrvStartPage>(INDEX_DrvStartPage); !hook || !hook(so_))
+      Warn(call, "the driver could not start the page");
+    return;
+  }
+  if (name == "SendPage") {
+    if (auto hook = DriverHook<PFN_DrvSendPage>(INDEX_DrvSendPage); !hook || !hook(so_))
+      Warn(call, "the driver could not finish the page");
+    return;
+  }
+  if (name == "EndDoc") {
+    inDocument_ = false;
+    auto hook = DriverHook<PFN_DrvEndDoc>(INDEX_DrvEndDoc);
+    if (hook && hook(so_, static_cast<FLONG>(Integer(call, "flags", 0)))) {
+      ++outcome_.finishedDocuments;
+    } else {
+      err_ << "ERROR: line " << call.line << ": the driver could not finish the document\n";
+      outcome_.failed = true;
+    }
+    return;
+  }
+  if (name == "Escape") {
+    auto hook = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape);
+    ULONG input = static_cast<ULONG>(Integer(call, "in", 0));
+    if (hook)
+      hook(so_, static_cast<ULONG>(Integer(call, "code", 0)), call.Has("in") ? sizeof(input) : 0,
+           call.Has("in") ? &input : nullptr, 0, nullptr);
+    return;
+  }
+  if (name == "ResetPDEV") {
+    std::vector<BYTE> newMode = devMode_;
+    std::string why;
+    if (!ApplyDevModeFields(call, reinterpret_cast<DEVMODEW*>(newMode.data()), &why))
+      Bad(call, why);
+    auto enable = DriverHook<PFN_DrvEnablePDEV>(INDEX_DrvEnablePDEV);
+    auto complete = DriverHook<PFN_DrvCompletePDEV>(INDEX_DrvCompletePDEV);
+    auto reset = DriverHook<PFN_DrvResetPDEV>(INDEX_DrvResetPDEV);
+    auto surface = DriverHook<PFN_DrvEnableSurface>(INDEX_DrvEnableSurface);
+    if (!enable || !complete || !reset || !surface) Bad(call, "the driver cannot reset its device");
+    GDIINFO gdi = {};
+    DEVINFO info = {};
+    HSURF patterns[HS_DDI_MAX] = {};
+    std::vector<WCHAR> deviceName(deviceName_.begin(), deviceName_.end());
+    deviceName.push_back(0);
+    HDEV hdev = ddi::CreateDevice();
+    DHPDEV dhpdev = enable(reinterpret_cast<DEVMODEW*>(newMode.data()), nullptr, HS_DDI_MAX,
+                           patterns, sizeof(gdi), reinterpret_cast<ULONG*>(&gdi), sizeof(info),
+                           &info, hdev, deviceName.data(), printer_);
+    if (!dhpdev) {
+      ddi::DeleteDevice(hdev);
+      Warn(call, "the driver could not make the new device; the old one stays");
+      return;
+    }
+    ddi::BindDevice(hdev, dhpdev, info.hpalDefault);
+    complete(dhpdev, hdev);
+    reset(dhpdev_, dhpdev);
+    DisableDevice();
+    hdev_ = hdev;
+    dhpdev_ = dhpdev;
+    devMode_ = std::move(newMode);
+    hsurf_ = surface(dhpdev_);
+    so_ = hsurf_ ? EngLockSurface(hsurf_) : nullptr;
+    if (!so_) {
+      err_ << "ERROR: line " << call.line << ": the driver could not make its new surface\n";
+      outcome_.failed = true;
+    }
+    return;
+  }
+  Draw(call);
+}
+
+void Replayer::Draw(const RecordedCall& call) {
+  const std::string& name = call.name;
+  std::unique_ptr<ClipObject> clip = Clip(call);
+  bool ok = true;
+  if (name == "BitBlt") {
+    RECTL dest = Rect(call, "dest");
+    auto src = OptionalBitmap(call, job_, "src");
+    auto mask = OptionalBitmap(call, job_, "mask");
+    auto brush = Brush(call, job_, "brush");
+    POINTL srcPoint = Point(call, "src-point", POINTL{0, 0});
+    POINTL maskPoint = Point(call, "mask-point", POINTL{0, 0});
+    POINTL brushOrigin = Point(call, "brush-origin", POINTL{0, 0});
+    const ROP4 rop = static_cast<ROP4>(Integer(call, "rop", src ? 0xCCCC : 0xF0F0));
+    SURFOBJ* s = src ? src->get() : nullptr;
+    SURFOBJ* m = mask ? mask->get() : nullptr;
+    XLATEOBJ* x = src ? src->xlate() : nullptr;
+    if (Hooked(HOOK_BITBLT))
+      ok = DriverHook<PFN_DrvBitBlt>(INDEX_DrvBitBlt)(so_, s, m, clip.get(), x, &dest,
+                                                     s ? &srcPoint : nullptr,
+                                                     m ? &maskPoint : nullptr, brush.get(),
+                                                     &brushOrigin, rop);
+    else
+      ok = EngBitBlt(so_, s, m, clip.get(), x, &dest, s ? &srcPoint : nullptr,
+                     m ? &maskPoint : nullptr, brush.get(), &brushOrigin, rop);
+  } else if (name == "CopyBits") {
+    RECTL dest = Rect(call, "dest");
+    if (!call.Has("src")) Bad(call, "a source bitmap is needed");
+    auto src = Bitmap::Load(call, job_, *call.Find("src"));
+    POINTL srcPoint = Point(call, "src-point", POINTL{0, 0});
+    if (Hooked(HOOK_COPYBITS))
+      ok = DriverHook<PFN_DrvCopyBits>(INDEX_DrvCopyBits)(so_, src->get(), clip.get(),
+                                                         src->xlate(), &dest, &srcPoint);
+    else
+      ok = EngCopyBits(so_, src->get(), clip.get(), src->xlate(), &dest, &srcPoint);
+  } else if (name == "StretchBlt" || name == "StretchBltROP" || name == "AlphaBlend" ||
+             name == "TransparentBlt") {
+    RECTL dest = Rect(call, "dest");
+    if (!call.Has("src")) Bad(call, "a source bitmap is needed");
+    auto src = Bitmap::Load(call, job_, *call.Find("src"));
+    RECTL srcRect = HasRect(call, "src-rect")
+                        ? Rect(call, "src-rect")
+                        : RECTL{0, 0, src->get()->sizlBitmap.cx, src->get()->sizlBitmap.cy};
+    if (name == "AlphaBlend") {
+      BLENDOBJ blend = {};
+      blend.BlendFunction.BlendOp = AC_SRC_OVER;
+      blend.BlendFunction.SourceConstantAlpha = static_cast<BYTE>(Integer(call, "alpha", 255));
+      blend.BlendFunction.AlphaFormat = static_cast<BYTE>(Integer(call, "alpha-format", 0));
+      if (Hooked(HOOK_ALPHABLEND))
+        ok = DriverHook<PFN_DrvAlphaBlend>(INDEX_DrvAlphaBlend)(so_, src->get(), clip.get(),
+                                                               src->xlate(), &dest, &srcRect,
+                                                               &blend);
+      else
+        ok = EngAlphaBlend(so_, src->get(), clip.get(), src->xlate(), &dest, &srcRect, &blend);
+    } else if (name == "TransparentBlt") {
+      const ULONG trans = static_cast<ULONG>(Integer(call, "trans-color", 0));
+      if (Hooked(HOOK_TRANSPARENTBLT))
+        ok = DriverHook<PFN_DrvTransparentBlt>(INDEX_DrvTransparentBlt)(
+            so_, src->get(), clip.get(), src->xlate(), &dest, &srcRect, trans, 0);
+      else
+        ok = EngTransparentBlt(so_, src->get(), clip.get(), src->xlate(), &dest, &srcRect, trans,
+                               0);
+    } else {
+      auto mask = OptionalBitmap(call, job_, "mask");
+      POINTL maskPoint = Point(call, "mask-point", POINTL{0, 0});
+      POINTL origin = Point(call, "brush-origin", POINTL{0, 0});
+      const ULONG mode = static_cast<ULONG>(Integer(call, "mode", COLORONCOLOR));
+      SURFOBJ* m = mask ? mask->get() : nullptr;
+      if (name == "StretchBlt") {
+        if (Hooked(HOOK_STRETCHBLT))
+          ok = DriverHook<PFN_DrvStretchBlt>(INDEX_DrvStretchBlt)(
+              so_, src->get(), m, clip.get(), src->xlate(), nullptr, &origin, &dest, &srcRect,
+              m ? &maskPoint : nullptr, mode);
+        else
+          ok = EngStretchBlt(so_, src->get(), m, clip.get(), src->xlate(), nullptr, &origin, &dest,
+                             &srcRect, m ? &maskPoint : nullptr, mode);
+      } else {
+        auto brush = Brush(call, job_, "brush");
+        const DWORD rop = static_cast<DWORD>(Integer(call, "rop", 0xCCCC));
+        if (Hooked(HOOK_STRETCHBLTROP))
+          ok = DriverHook<PFN_DrvStretchBltROP>(INDEX_DrvStretchBltROP)(
+              so_, src->get(), m, clip.get(), src->xlate(), nullptr, &origin, &dest, &srcRect,
+              m ? &maskPoint : nullptr, mode, brush.get(), rop);
+        else
+          ok = EngStretchBltROP(so_, src->get(), m, clip.get(), src->xlate(), nullptr, &origin,
+                                &dest, &srcRect, m ? &maskPoint : nullptr, mode, brush.get(), rop);
+      }
+    }
+  } else if (name == "PlgBlt") {
+    std::vector<std::vector<long long>> corners;
+    const std::string* points = call.Find("points");
+    if (!points || !ParseIntegerGroups(*points, &corners) || corners.size() != 3)
+      Bad(call, "\"points\" needs three corners X,Y;X,Y;X,Y");
+    POINTFIX fix[3];
+    for (int i = 0; i < 3; ++i) {
+      if (corners[i].size() != 2) Bad(call, "a corner needs two numbers");
+      fix[i] = POINTFIX{static_cast<FIX>(corners[i][0]), static_cast<FIX>(corners[i][1])};
+    }
+    if (!call.Has("src")) Bad(call, "a source bitmap is needed");
+    auto src = Bitmap::Load(call, job_, *call.Find("src"));
+    auto mask = OptionalBitmap(call, job_, "mask");
+    RECTL srcRect = HasRect(call, "src-rect")
+                        ? Rect(call, "src-rect")
+                        : RECTL{0, 0, src->get()->sizlBitmap.cx, src->get()->sizlBitmap.cy};
+    POINTL maskPoint = Point(call, "mask-point", POINTL{0, 0});
+    POINTL origin = Point(call, "brush-origin", POINTL{0, 0});
+    const ULONG mode = static_cast<ULONG>(Integer(call, "mode", COLORONCOLOR));
+    SURFOBJ* m = mask ? mask->get() : nullptr;
+    if (Hooked(HOOK_PLGBLT))
+      ok = DriverHook<PFN_DrvPlgBlt>(INDEX_DrvPlgBlt)(so_, src->get(), m, clip.get(),
+                                                     src->xlate(), nullptr, &origin, fix,
+                                                     &srcRect, m ? &maskPoint : nullptr, mode);
+    else
+      ok = EngPlgBlt(so_, src->get(), m, clip.get(), src->xlate(), nullptr, &origin, fix, &srcRect,
+                     m ? &maskPoint : nullptr, mode);
+  } else if (name == "GradientFill") {
+    std::vector<std::vector<long long>> vertices, mesh;
+    const std::string* v = call.Find("vertices");
+    const std::string* m = call.Find("mesh");
+    if (!v || !ParseIntegerGroups(*v, &vertices) || vertices.empty())
+      Bad(call, "\"vertices\" needs X,Y,R,G,B,A;...");
+    if (!m || !ParseIntegerGroups(*m, &mesh) || mesh.empty()) Bad(call, "\"mesh\" is needed");
+    std::vector<TRIVERTEX> tri;
+    std::vector<POINTL> corners;
+    for (const auto& g : vertices) {
+      if (g.size() != 6) Bad(call, "a vertex needs X,Y,R,G,B,A");
+      tri.push_back(TRIVERTEX{static_cast<LONG>(g[0]), static_cast<LONG>(g[1]),
+                              static_cast<COLOR16>(g[2]), static_cast<COLOR16>(g[3]),
+                              static_cast<COLOR16>(g[4]), static_cast<COLOR16>(g[5])});
+      corners.push_back(POINTL{static_cast<LONG>(g[0]), static_cast<LONG>(g[1])});
+    }
+    const std::string* kind = call.Find("gradient");
+    const std::string mode = kind ? *kind : "triangle";
+    ULONG ulMode = GRADIENT_FILL_TRIANGLE;
+    std::vector<GRADIENT_RECT> rects;
+    std::vector<GRADIENT_TRIANGLE> triangles;
+    if (mode == "rect-h" || mode == "rect-v") {
+      ulMode = mode == "rect-h" ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V;
+      for (const auto& g : mesh) {
+        if (g.size() != 2) Bad(call, "a rectangle of the mesh needs two vertex numbers");
+        rects.push_back(GRADIENT_RECT{static_cast<ULONG>(g[0]), static_cast<ULONG>(g[1])});
+      }
+    } else if (mode == "triangle") {
+      for (const auto& g : mesh) {
+        if (g.size() != 3) Bad(call, "a triangle of the mesh needs three vertex numbers");
+        triangles.push_back(GRADIENT_TRIANGLE{static_cast<ULONG>(g[0]), static_cast<ULONG>(g[1]),
+                                              static_cast<ULONG>(g[2])});
+      }
+    } else {
+      Bad(call, "\"gradient\" must be rect-h, rect-v or triangle");
+    }
+    for (const auto& g : mesh) {
+      for (long long index : g) {
+        if (index < 0 || static_cast<size_t>(index) >= tri.size())
+          Bad(call, "the mesh names a vertex that does not exist");
+      }
+    }
+    RECTL extents = HasRect(call, "extents") ? Rect(call, "extents") : BoundsOf(corners);
+    POINTL dither{0, 0};
+    void* meshData = rects.empty() ? static_cast<void*>(triangles.data()) : rects.data();
+    const ULONG meshCount = static_cast<ULONG>(rects.empty() ? triangles.size() : rects.size());
+    XlateObject trivial;
+    if (Hooked(HOOK_GRADIENTFILL))
+      ok = DriverHook<PFN_DrvGradientFill>(INDEX_DrvGradientFill)(
+          so_, clip.get(), &trivial, tri.data(), static_cast<ULONG>(tri.size()), meshData,
+          meshCount, &extents, &dither, ulMode);
+    else
+      ok = EngGradientFill(so_, clip.get(), &trivial, tri.data(), static_cast<ULONG>(tri.size()),
+                           meshData, meshCount, &extents, &dither, ulMode);
+  } else if (name == "LineTo") {
+    const POINTL from = Point(call, "from", POINTL{0, 0});
+    const POINTL to = Point(call, "to", POINTL{0, 0});
+    auto brush = Brush(call, job_, "brush");
+    if (!brush) brush = std::make_unique<BrushObject>(0);
+    const MIX mix = static_cast<MIX>(Integer(call, "mix", 0x0D0D));
+    RECTL bounds = HasRect(call, "bounds")
+                       ? Rect(call, "bounds")
+                       : RECTL{std::min(from.x, to.x), std::min(from.y, to.y),
+                               std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1};
+    if (Hooked(HOOK_LINETO))
+      ok = DriverHook<PFN_DrvLineTo>(INDEX_DrvLineTo)(so_, clip.get(), brush.get(), from.x, from.y,
+                                                     to.x, to.y, &bounds, mix);
+    else
+      ok = EngLineTo(so_, clip.get(), brush.get(), from.x, from.y, to.x, to.y, &bounds, mix);
+  } else if (name == "StrokePath" || name == "FillPath" || name == "StrokeAndFillPath") {
+    auto path = Path(call);
+    auto xform = Xform(call, "xform");
+    auto line = Line(call);
+    POINTL origin = Point(call, "brush-origin", POINTL{0, 0});
+    const MIX mix = static_cast<MIX>(Integer(call, "mix", 0x0D0D));
+    const FLONG options = static_cast<FLONG>(Integer(call, "options", FP_ALTERNATEMODE));
+    LINEATTRS* attrs = line ? &line->attrs : nullptr;
+    if (name == "StrokePath") {
+      auto brush = Brush(call, job_, "brush");
+      if (!brush) brush = std::make_unique<BrushObject>(0);
+      if (Hooked(HOOK_STROKEPATH))
+        ok = DriverHook<PFN_DrvStrokePath>(INDEX_DrvStrokePath)(
+            so_, path.get(), clip.get(), xform.get(), brush.get(), &origin, attrs, mix);
+      else
+        ok = EngStrokePath(so_, path.get(), clip.get(), xform.get(), brush.get(), &origin, attrs,
+                           mix);
+    } else if (name == "FillPath") {
+      auto brush = Brush(call, job_, "brush");
+      if (!brush) brush = std::make_unique<BrushObject>(0);
+      if (Hooked(HOOK_FILLPATH))
+        ok = DriverHook<PFN_DrvFillPath>(INDEX_DrvFillPath)(so_, path.get(), clip.get(),
+                                                           brush.get(), &origin, mix, options);
+      else
+        ok = EngFillPath(so_, path.get(), clip.get(), brush.get(), &origin, mix, options);
+    } else {
+      auto stroke = Brush(call, job_, "stroke");
+      auto fill = Brush(call, job_, "fill");
+      if (!stroke) stroke = std::make_unique<BrushObject>(0);
+      if (!fill) fill = std::make_unique<BrushObject>(0xFFFFFF);
+      if (Hooked(HOOK_STROKEANDFILLPATH))
+        ok = DriverHook<PFN_DrvStrokeAndFillPath>(INDEX_DrvStrokeAndFillPath)(
+            so_, path.get(), clip.get(), xform.get(), stroke.get(), attrs, fill.get(), &origin,
+            mix, options);
+      else
+        ok = EngStrokeAndFillPath(so_, path.get(), clip.get(), xform.get(), stroke.get(), attrs,
+                                  fill.get(), &origin, mix, options);
+    }
+  } else if (name == "TextOut") {
+    const long long fontId = Integer(call, "font", -1);
+    auto it = fonts_.find(fontId);
+    if (it == fonts_.end()) Bad(call, "\"font\" names no font defined earlier");
+    FontObject font(it->second);
+    font.iUniq = static_cast<ULONG>(Integer(call, "uniq", fontId + 1));
+    font.iFace = static_cast<ULONG>(fontId);
+    const bool hasFile = it->second->GetFileData() != nullptr;
+    font.flFontType = static_cast<FLONG>(
+        Integer(call, "type", hasFile ? FO_TYPE_TRUETYPE : FO_TYPE_DEVICE));
+    font.ulStyleSize = static_cast<ULONG>(Integer(call, "style-size", 0));
+    font.cxMax = static_cast<ULONG>(Integer(call, "cx-max", 0));
+    font.sizLogResPpi = SIZE{300, 300};
+    if (call.Has("font-xform")) {
+      const auto m = Numbers(call, "font-xform", 4);
+      font.SetXform(XFORML{static_cast<FLOATL>(m[0]), static_cast<FLOATL>(m[1]),
+                           static_cast<FLOATL>(m[2]), static_cast<FLOATL>(m[3]), 0, 0});
+    }
+    std::vector<std::vector<long long>> glyphs;
+    const std::string* g = call.Find("glyphs");
+    if (!g || !ParseIntegerGroups(*g, &glyphs)) Bad(call, "\"glyphs\" needs H,X,Y;...");
+    std::vector<GLYPHPOS> positions;
+    for (const auto& item : glyphs) {
+      if (item.size() != 3) Bad(call, "a glyph needs its handle and position H,X,Y");
+      positions.push_back(GLYPHPOS{static_cast<HGLYPH>(item[0]), nullptr,
+                                   POINTL{static_cast<LONG>(item[1]), static_cast<LONG>(item[2])}});
+    }
+    std::u16string text;
+    if (const std::string* t = call.Find("text")) text = Utf8ToUtf16(*t);
+    if (!text.empty() && text.size() != positions.size())
+      Bad(call, "\"text\" needs one character per glyph");
+    RECTL background =
+        HasRect(call, "background") ? Rect(call, "background") : RECTL{0, 0, 0, 0};
+    StringObject str(std::move(positions), std::move(text),
+                     static_cast<FLONG>(Integer(call, "accel", SO_HORIZONTAL)), background);
+    auto fore = Brush(call, job_, "fore");
+    if (!fore) fore = std::make_unique<BrushObject>(0);
+    auto opaqueBrush = Brush(call, job_, "opaque-brush");
+    RECTL opaque = HasRect(call, "opaque") ? Rect(call, "opaque") : RECTL{0, 0, 0, 0};
+    RECTL* pOpaque = HasRect(call, "opaque") ? &opaque : nullptr;
+    POINTL origin = Point(call, "origin", POINTL{0, 0});
+    const MIX mix = static_cast<MIX>(Integer(call, "mix", 0x0D0D));
+    if (Hooked(HOOK_TEXTOUT))
+      ok = DriverHook<PFN_DrvTextOut>(INDEX_DrvTextOut)(so_, &str, &font, clip.get(), nullptr,
+                                                       pOpaque, fore.get(), opaqueBrush.get(),
+                                                       &origin, mix);
+    else
+      ok = EngTextOut(so_, &str, &font, clip.get(), nullptr, pOpaque, fore.get(),
+                      opaqueBrush.get(), &origin, mix);
+  } else {
+    Bad(call, "unknown call");
+  }
+  if (!ok) Warn(call, "the call failed");
+}
+
+}  // namespace
+
+bool ApplyDevModeFields(const RecordedCall& call, DEVMODEW* dm, std::string* error) {
+  try {
+    struct Field {
+      const char* key;
+      short DEVMODEW::*member;
+      DWORD flag;
+    };
+    static const Field kFields[] = {
+        {"orientation", &DEVMODEW::dmOrientation, DM_ORIENTATION},
+        {"paper", &DEVMODEW::dmPaperSize, DM_PAPERSIZE},
+        {"length", &DEVMODEW::dmPaperLength, DM_PAPERLENGTH},
+        {"width", &DEVMODEW::dmPaperWidth, DM_PAPERWIDTH},
+        {"scale", &DEVMODEW::dmScale, DM_SCALE},
+        {"quality", &DEVMODEW::dmPrintQuality, DM_PRINTQUALITY},
+        {"yresolution", &DEVMODEW::dmYResolution, DM_YRESOLUTION},
+    };
+    for (const Field& f : kFields) {
+      if (!call.Has(f.key)) continue;
+      const long long v = Integer(call, f.key, 0);
+      if (v < -32768 || v > 32767) Bad(call, std::string("\"") + f.key + "\" is out of range");
+      dm->*(f.member) = static_cast<short>(v);
+      dm->dmFields |= f.flag;
+    }
+    if (const std::string* form = call.Find("form")) {
+      const std::u16string name = Utf8ToUtf16(*form);
+      if (name.size() > 31) Bad(call, "\"form\" is longer than 31 characters");
+      std::fill(std::begin(dm->dmFormName), std::end(dm->dmFormName), WCHAR(0));
+      std::copy(name.begin(), name.end(), dm->dmFormName);
+      dm->dmFields |= DM_FORMNAME;
+    }
+    return true;
+  } catch (const LineError& e) {
+    if (error) *error = e.message;
+    return false;
+  }
+}
+
+ReplayOutcome ReplayRecordedJob(PrinterDriverLibrary& driver, const RecordedJob& job,
+                                std::vector<BYTE> devMode, HANDLE printer,
+                                const std::u16string& deviceName, std::ostream& err) {
+  Replayer replayer(driver, job, err);
+  return replayer.Run(std::move(devMode), printer, deviceName);
+}
+
+}  // namespace platform

@@ -1,0 +1,344 @@
+#include "platform/spool/recorded_job.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/paths/path_names.h"
+#include "platform/paths/utf16_conversion.h"
+
+namespace platform {
+namespace {
+
+constexpr char kHeader[] = "spoolix-job";
+// Job files and their lines are bounded; a recorded page of many calls is
+// still far below these.
+constexpr size_t kMaxJobBytes = size_t{256} << 20;
+constexpr size_t kMaxLineBytes = size_t{64} << 20;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Reads a quoted string starting at text[pos] == '"'; pos ends after the
+// closing quote.
+bool ReadQuoted(const std::string& text, size_t& pos, std::string* out, std::string* error) {
+  ++pos;
+  std::u16string wide;
+  std::string bytes;
+  auto flushBytes = [&]() {
+    wide += Utf8ToUtf16(bytes);
+    bytes.clear();
+  };
+  while (pos < text.size()) {
+    const char c = text[pos++];
+    if (c == '"') {
+      flushBytes();
+      *out = Utf16ToUtf8(wide);
+      return true;
+    }
+    if (c != '\\') {
+      bytes.push_back(c);
+      continue;
+    }
+    if (pos >= text.size()) break;
+    const char e = text[pos++];
+    switch (e) {
+      case '\\': bytes.push_back('\\'); break;
+      case '"': bytes.push_back('"'); break;
+      case 'n': bytes.push_back('\n'); break;
+      case 't': bytes.push_back('\t'); break;
+      case 'u': {
+        if (pos + 4 > text.size()) {
+          *error = "a \\u escape needs four hexadecimal digits";
+          return false;
+        }
+        char* end = nullptr;
+        const std::string digits = text.substr(pos, 4);
+        const long unit = std::strtol(digits.c_str(), &end, 16);
+        if (end != digits.c_str() + 4) {
+          *error = "a \\u escape needs four hexadecimal digits";
+          return false;
+        }
+        flushBytes();
+        wide.push_back(static_cast<char16_t>(unit));
+        pos += 4;
+        break;
+      }
+      default:
+        *error = std::string("unknown escape \\") + e;
+        return false;
+    }
+  }
+  *error = "a string has no closing quote";
+  return false;
+}
+
+bool ParseLine(const std::string& line, RecordedCall* call, std::string* error) {
+  size_t pos = 0;
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  const size_t wordStart = pos;
+  while (pos < line.size() && !IsBlank(line[pos])) ++pos;
+  call->name = line.substr(wordStart, pos - wordStart);
+  while (true) {
+    while (pos < line.size() && IsBlank(line[pos])) ++pos;
+    if (pos >= line.size()) return true;
+    const size_t keyStart = pos;
+    while (pos < line.size() && line[pos] != '=' && !IsBlank(line[pos])) ++pos;
+    if (pos >= line.size() || line[pos] != '=' || pos == keyStart) {
+      *error = "expected key=value, found \"" + line.substr(keyStart, pos - keyStart) + "\"";
+      return false;
+    }
+    const std::string key = line.substr(keyStart, pos - keyStart);
+    ++pos;
+    std::string value;
+    if (pos < line.size() && line[pos] == '"') {
+      if (!ReadQuoted(line, pos, &value, error)) return false;
+    } else {
+      const size_t valueStart = pos;
+      while (pos < line.size() && !IsBlank(line[pos])) ++pos;
+      value = line.substr(valueStart, pos - valueStart);
+    }
+    call->fields.emplace_back(key, value);
+  }
+}
+
+std::string Quote(const std::string& value) {
+  std::string out = "\"";
+  for (char c : value) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof(escape), "\\u%04X", static_cast<unsigned char>(c));
+          out += escape;
+        } else {
+          out.push_back(c);
+        }
+        break;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+const std::string* RecordedCall::Find(const std::string& key) const {
+  const std::string* found = nullptr;
+  for (const auto& field : fields) {
+    if (field.first == key) found = &field.second;
+  }
+  return found;
+}
+
+bool ParseRecordedJob(const std::string& text, const std::string& folder, RecordedJob* job,
+                      std::string* error) {
+  *job = RecordedJob();
+  job->folder = folder;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  bool header = false;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.size() > kMaxLineBytes) {
+      *error = "line " + std::to_string(number) + ": the line is too long";
+      return false;
+    }
+    size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    if (start >= line.size() || line[start] == '#') continue;
+    if (!header) {
+      std::istringstream words(line);
+      std::string word, version_text, extra;
+      words >> word >> version_text >> extra;
+      if (word != kHeader || !extra.empty()) {
+        *error = "line " + std::to_string(number) +
+                 ": not a recorded print job (it must start with \"spoolix-job 1\")";
+        return false;
+      }
+      const std::string& word2 = version_text;
+      long long version = 0;
+      word = word2;
+      if (!ParseInteger(word, &version) || version != kRecordedJobVersion) {
+        *error = "line " + std::to_string(number) + ": version \"" + word +
+                 "\" of the recorded job format is not supported (this program reads version " +
+                 std::to_string(kRecordedJobVersion) + ")";
+        return false;
+      }
+      job->version = static_cast<int>(version);
+      header = true;
+      continue;
+    }
+    RecordedCall call;
+    call.line = number;
+    std::string why;
+    if (!ParseLine(line, &call, &why)) {
+      *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    job->calls.push_back(std::move(call));
+  }
+  if (!header) {
+    *error = "the file is empty: a recorded print job starts with \"spoolix-job 1\"";
+    return false;
+  }
+  return true;
+}
+
+bool ReadRecordedJob(const std::string& path, RecordedJob* job, std::string* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    *error = "cannot open \"" + path + "\"";
+    return false;
+  }
+  std::string text;
+  char chunk[65536];
+  while (file.read(chunk, sizeof(chunk)) || file.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(file.gcount()));
+    if (text.size() > kMaxJobBytes) {
+      *error = "\"" + path + "\" is too large for a recorded job";
+      return false;
+    }
+  }
+  std::string folder = GetFolderPart(path);
+  if (folder.empty()) folder = ".";
+  if (!ParseRecordedJob(text, folder, job, error)) {
+    *error = path + ": " + *error;
+    return false;
+  }
+  return true;
+}
+
+RecordedJobWriter::RecordedJobWriter() { text_ = std::string(kHeader) + " 1\n"; }
+
+RecordedJobWriter& RecordedJobWriter::Call(const std::string& name) {
+  if (!text_.empty() && text_.back() != '\n') text_ += '\n';
+  text_ += name;
+  return *this;
+}
+
+RecordedJobWriter& RecordedJobWriter::Field(const std::string& key, const std::string& value) {
+  text_ += ' ' + key + '=' + value;
+  return *this;
+}
+
+RecordedJobWriter& RecordedJobWriter::Field(const std::string& key, long long value) {
+  return Field(key, std::to_string(value));
+}
+
+RecordedJobWriter& RecordedJobWriter::Text(const std::string& key, const std::string& value) {
+  return Field(key, Quote(value));
+}
+
+RecordedJobWriter& RecordedJobWriter::Comment(const std::string& text) {
+  if (!text_.empty() && text_.back() != '\n') text_ += '\n';
+  text_ += "# " + text + "\n";
+  return *this;
+}
+
+bool RecordedJobWriter::WriteTo(const std::string& path, std::string* error) const {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  std::string text = text_;
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  if (!file || !file.write(text.data(), static_cast<std::streamsize>(text.size()))) {
+    if (error) *error = "cannot write \"" + path + "\"";
+    return false;
+  }
+  return true;
+}
+
+std::string RecordedJobWriter::Rect(long left, long top, long right, long bottom) {
+  return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
+         std::to_string(bottom);
+}
+
+std::string RecordedJobWriter::Point(long x, long y) {
+  return std::to_string(x) + "," + std::to_string(y);
+}
+
+std::string RecordedJobWriter::Hex(unsigned long value) {
+  char text[24];
+  std::snprintf(text, sizeof(text), "0x%lX", value);
+  return text;
+}
+
+bool ParseInteger(const std::string& text, long long* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const bool negative = text[0] == '-';
+  const std::string digits = negative ? text.substr(1) : text;
+  long long v = 0;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    const unsigned long long u = std::strtoull(digits.c_str() + 2, &end, 16);
+    if (end != digits.c_str() + digits.size() || errno || u > 0xFFFFFFFFull) return false;
+    v = static_cast<long long>(u);
+  } else {
+    v = std::strtoll(digits.c_str(), &end, 10);
+    if (digits.empty() || end != digits.c_str() + digits.size() || errno) return false;
+  }
+  *value = negative ? -v : v;
+  return true;
+}
+
+bool ParseNumberList(const std::string& text, std::vector<double>* values) {
+  values->clear();
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    char* end = nullptr;
+    long long integer = 0;
+    if (ParseInteger(item, &integer)) {
+      values->push_back(static_cast<double>(integer));
+      continue;
+    }
+    const double v = std::strtod(item.c_str(), &end);
+    if (item.empty() || end != item.c_str() + item.size()) return false;
+    values->push_back(v);
+  }
+  return !values->empty();
+}
+
+bool ParseIntegerList(const std::string& text, std::vector<long long>* values) {
+  values->clear();
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    long long v = 0;
+    if (!ParseInteger(item, &v)) return false;
+    values->push_back(v);
+  }
+  return !values->empty();
+}
+
+bool ParseIntegerGroups(const std::string& text, std::vector<std::vector<long long>>* groups) {
+  groups->clear();
+  if (text.empty()) return true;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ';')) {
+    std::vector<long long> group;
+    if (!ParseIntegerList(item, &group)) return false;
+    groups->push_back(std::move(group));
+  }
+  return true;
+}
+
+bool ResolveSideFile(const std::string& folder, const std::string& name, std::string* path) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+  const std::string posix = ToPosixPath(name);
+  std::stringstream parts(posix);
+  std::string part;
+  while (std::getline(parts, part, '/')) {
+    if (part == "..") return false;
+  }
+  *path = JoinPath(folder, posix);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+
+// Recorded print jobs (.spxj): what an application asked the printer to draw,
+// one driver call per line, replayed by spoolix-spool. The format is ours:
+// UTF-8 text, a versioned first line, then one line per call or definition:
+//
+//   spoolix-job 1
+//   # a comment
+//   devmode paper=9 orientation=1 quality=300
+//   font id=1 file=fonts/sans.ttf
+//   StartDoc name="Report" job=7
+//   StartPage
+//   FillPath path=0x3:1600,3200;3200,3200;3200,4800 brush=0x0000FF mix=0x0D0D options=1
+//   SendPage
+//   EndDoc
+//
+// A line is a word (the call) followed by key=value fields separated by
+// blanks. Values are numbers (decimal, or hexadecimal with 0x), lists of
+// numbers separated by commas, lists of those separated by semicolons, or
+// quoted strings ("..." with \\, \", \n, \t and \uXXXX escapes). Side files
+// (bitmaps, fonts) are named relative to the job file's folder and must stay
+// inside it.
+//
+// Fields by kind of object (all coordinates in device pixels, paths and
+// parallelogram corners in 28.4 fixed point):
+//   rectangles        dest=, src-rect=, extents=, bounds=, opaque=, background= as L,T,R,B
+//   points            src-point=, mask-point=, brush-origin=, from=, to=, origin= as X,Y
+//   path              path=FLAGS:X,Y;X,Y;...|FLAGS:... (PD_* flags per record)
+//   clip              clip=trivial | rect:L,T,R,B | region:L,T,R,B;L,T,R,B;...  clip-uniq=N
+//   brushes           brush=, stroke=, fill=, fore=, opaque-brush= as a colour 0x00BBGGRR
+//                     or pattern:FILE.bmp
+//   mix and rop       mix=0x0D0D, rop=0xCCCC
+//   line attributes   line=geometric|cosmetic width=W join=round|bevel|miter
+//                     cap=round|square|butt miter=M style=A,B,...
+//   transform         xform=M11,M12,M21,M22,DX,DY
+//   bitmaps           src=FILE (.bmp of 1, 4, 8, 16, 24 or 32 bits, .jpg, .png), mask=FILE.bmp
+//   blits             mode=N (stretching), alpha=N alpha-format=N, trans-color=N,
+//                     points=X,Y;X,Y;X,Y (parallelogram corners)
+//   gradients         vertices=X,Y,R,G,B,A;... mesh=I,J;... or I,J,K;... gradient=rect-h|rect-v|triangle
+//   text              font=ID glyphs=H,X,Y;... text="..." accel=N type=N (FONTOBJ flags)
+//                     style-size=N cx-max=N font-xform=M11,M12,M21,M22 uniq=N
+//   escapes           code=N in=N
+//   device mode       paper=N orientation=N quality=N yresolution=N scale=N length=N width=N
+//                     form="NAME" (on "devmode" and "ResetPDEV" lines)
+//   fonts             id=N file=FILE index=N family="" style="" face="" unique="" fstype=N
+//                     charset=N pitch=N; without a file: units=N ascender=N descender=N
+//                     chars="..." (each character its own glyph handle)
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr int kRecordedJobVersion = 1;
+
+// One line after the header: its word and its fields in order.
+struct RecordedCall {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> fields;
+  int line = 0;
+
+  // The value of a field (the last one of that key); null when absent.
+  const std::string* Find(const std::string& key) const;
+  bool Has(const std::string& key) const { return Find(key) != nullptr; }
+};
+
+struct RecordedJob {
+  int version = kRecordedJobVersion;
+  std::string folder;  // side files are looked up here
+  std::vector<RecordedCall> calls;
+};
+
+// Reads a job file. FALSE with a message ("line N: ...") in *error for a
+// file that cannot be read, a missing or unknown header, or a malformed line.
+bool ReadRecordedJob(const std::string& path, RecordedJob* job, std::string* error);
+// The same from text (side files then resolve against `folder`).
+bool ParseRecordedJob(const std::string& text, const std::string& folder, RecordedJob* job,
+                      std::string* error);
+
+// Builds job text line by line.
+class RecordedJobWriter {
+ public:
+  RecordedJobWriter();
+  // Starts a line with the call's word.
+  RecordedJobWriter& Call(const std::string& name);
+  // Adds a field with its value as given (numbers, lists).
+  RecordedJobWriter& Field(const std::string& key, const std::string& value);
+  RecordedJobWriter& Field(const std::string& key, long long value);
+  // Adds a field whose value is a quoted string (UTF-8).
+  RecordedJobWriter& Text(const std::string& key, const std::string& value);
+  RecordedJobWriter& Comment(const std::string& text);
+  const std::string& GetText() const { return text_; }
+  bool WriteTo(const std::string& path, std::string* error) const;
+
+  static std::string Rect(long left, long top, long right, long bottom);
+  static std::string Point(long x, long y);
+  static std::string Hex(unsigned long value);
+
+ private:
+  std::string text_;
+};
+
+// Value parsers; each answers false for a malformed value.
+bool ParseInteger(const std::string& text, long long* value);
+bool ParseNumberList(const std::string& text, std::vector<double>* values);
+bool ParseIntegerList(const std::string& text, std::vector<long long>* values);
+// "A,B;C,D;..." as groups of integers.
+bool ParseIntegerGroups(const std::string& text, std::vector<std::vector<long long>>* groups);
+// A side file's path inside `folder`; false for an absolute path or one
+// that climbs out with "..".
+bool ResolveSideFile(const std::string& folder, const std::string& name, std::string* path);
+
+}  // namespace platform

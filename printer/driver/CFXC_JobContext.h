@@ -1,0 +1,162 @@
+#pragma once
+
+// One print job of the driver: created at the first DrvStartDoc of a PDEV,
+// kept across its documents, destroyed with it. It owns the output file, the
+// object writer's state (object numbers, byte offsets, deferred objects,
+// pages) and the page being drawn, and runs the job's end in its fixed
+// order: finish the file, hand the path over, post-process, start the
+// companion program, open the result.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
+#include "platform/ddi/driver_interface.h"
+#include "platform/ui/win_ui_types.h"
+#include "printer/driver/CFXC_OutputFile.h"
+
+class CFXC_Object;
+class CFXC_JobContext;
+struct PDEV;
+
+// An object that writes itself at the end of the document (the fonts).
+class IFXC_DeferredObject {
+ public:
+  virtual ~IFXC_DeferredObject() = default;
+  virtual void WriteDeferred(CFXC_JobContext* job) = 0;
+};
+
+// The producer the document information and the XMP packet name.
+inline constexpr char FXC_PRODUCER[] = "Quillon Creator Version 1.0.0.0725";
+// The output path when the registry gives none.
+inline constexpr FX_WCHAR FXC_DEFAULT_OUTPUT_PATH[] = u"D:\\xxxxx.pdf";
+// The registry key of the output hand-off (HKEY_CURRENT_USER).
+inline constexpr FX_WCHAR FXC_HANDOFF_KEY[] = u"Software\\Tessal\\Docweaver";
+// The companion program beside the driver.
+inline constexpr char FXC_COMPANION_PROGRAM[] = "TessalPrinter_Proxy";
+// Offsets in the cross-reference table are 32-bit: a file must stay below
+// this many bytes.
+constexpr uint64_t FXC_MAX_FILE_SIZE = 0x7FFFFFFF;
+
+class CFXC_JobContext {
+ public:
+  explicit CFXC_JobContext(PDEV* pdev);
+  ~CFXC_JobContext();
+  CFXC_JobContext(const CFXC_JobContext&) = delete;
+  CFXC_JobContext& operator=(const CFXC_JobContext&) = delete;
+
+  // ---- Job (print job and output file) ------------------------------------
+  // Copies the PDEV's values and reads the selected-font list.
+  void LoadSettings(PDEV* pdev);
+  // Output selection, then the document head. 0 when the print core is
+  // missing or the output cannot be had (the reason was shown).
+  BOOL StartDocument(PDEV* pdev);
+  // The end sequence. 0 when the print core or its job settings object is
+  // missing, or when the file could not be written (nothing is left at the
+  // path then, and nothing is handed over).
+  BOOL EndDocument(SURFOBJ* pso);
+  // Forgets the document: deferred objects, pages, offsets, map data,
+  // progress window, selected fonts.
+  void ResetJob();
+  // Progress text of control 3001 (when given) and position of 3002 (1..100).
+  void UpdateProgress(const FX_WCHAR* text, int percent);
+
+  // ---- Writer (PDF object model and file writer) --------------------------
+  int NextObjectNumber() { return ++m_nObjectCount; }
+  // Writes "n 0 obj\n", the object and "endobj\n" in one piece; the caller
+  // keeps the object.
+  void WriteObject(int objnum, CFXC_Object* object);
+  // Writes bytes that are not an object (header, cross-reference table).
+  void WriteBytes(const std::string& bytes);
+  // Records that object `objnum` starts at the current offset.
+  void RecordOffset(int objnum);
+  void AddDeferredObject(std::unique_ptr<IFXC_DeferredObject> object) {
+    m_Deferred.push_back(std::move(object));
+  }
+  // The cross-reference table and the trailer; the identifier only with
+  // PDF/A-1b.
+  void WriteCrossReference(int catalogNum, int infoNum, BOOL bPDFA1B);
+
+  // ---- Document structure (pages, resources, catalog, metadata) -----------
+  void WriteDocumentHead();
+  void StartPage();
+  void EndPage(SURFOBJ* pso);
+  // 0 when the print core or its job settings object is missing (nothing
+  // after the catalog is written then).
+  BOOL WriteDocumentStructure(SURFOBJ* pso);
+  // The XMP packet of a PDF/A-1b document.
+  static std::string BuildXmpPacket(const CFX_WideString& title, const CFX_WideString& subject,
+                                    const CFX_WideString& author, const CFX_WideString& keywords,
+                                    const CFX_WideString& creator, time_t moment);
+
+  // The output path as handed over (UTF-16).
+  const CFX_WideString& GetOutputPath() const { return m_OutputPath; }
+  int GetPageCount() const { return static_cast<int>(m_Pages.size()); }
+  std::string& GetPageContent() { return m_PageContent; }
+  BOOL HasOutputFailed() const { return m_File.HasFailed(); }
+
+  // ---- Fields ---------------------------------------------------------------
+  HANDLE m_hPrinter = nullptr;
+  CFXC_OutputFile m_File;
+  CFX_WideString m_OutputPath;
+
+  // Writer state.
+  int m_nObjectCount = 0;
+  uint64_t m_nOffset = 0;
+  std::vector<uint32_t> m_Offsets;  // entry n - 1 for object n; 0: never written
+  std::vector<std::unique_ptr<IFXC_DeferredObject>> m_Deferred;
+  std::vector<int> m_Pages;
+
+  // Page state.
+  int m_nPagesObjNum = 0;
+  int m_nColorSpaceObjNum = 0;
+  std::string m_PageContent;
+  BOOL m_bPageOpen = FALSE;
+  std::vector<int> m_PageFonts;
+  std::vector<int> m_PageShadings;
+  std::vector<int> m_PageImages;
+  int m_nClipId = 0;
+  CFX_ByteString m_ClipText;
+  // Areas the engine drew in GDI punt mode, waiting to be captured.
+  std::vector<RECTL> m_DirtyRects;
+
+  // Settings.
+  BOOL m_bShowProgress = TRUE;
+  BOOL m_bOpenFile = TRUE;
+  LONG m_nPageWidth = 0;   // pixels
+  LONG m_nPageHeight = 0;  // pixels
+  double m_dFactor = 0.24; // points per pixel (72 / resolution)
+  BOOL m_bImageCompress = TRUE;
+  int m_nFontEmbed = 2;
+  BOOL m_bFontWarnMsg = TRUE;
+  BOOL m_bGDIPunt = TRUE;
+  BYTE m_bMergeImages = 1;
+  BYTE m_bPDFA1B = 0;
+  int m_nPDFVersion = 14;
+  int m_nPageWidthPt = 0;   // points, from the paper size
+  int m_nPageHeightPt = 0;
+  std::vector<CFX_WideString> m_SelectedFonts;
+
+  // Map data of a converter (links, outlines, named destinations).
+  BOOL m_bMapMode = FALSE;
+  int m_nTotalPages = 0;
+
+  HWND m_hProgress = nullptr;
+
+ private:
+  // Output selection of the document start; FALSE when the job must stop.
+  BOOL SelectOutput();
+  // Shows a failure of the job to the user.
+  void ReportFailure(const CFX_WideString& text);
+  // Post-processing of the finished file, then the companion program.
+  void RunPostProcessing();
+  void RunCompanionProgram();
+};
+
+// The companion program's command line for an output path (the path quoted
+// so that it stays one argument).
+std::u16string FXC_BuildCompanionCommandLine(const std::u16string& program,
+                                             const std::u16string& outputPath);

@@ -1,0 +1,47 @@
+#pragma once
+
+// The driver's device record: one per DrvEnablePDEV, handed to the engine as
+// the DHPDEV and freed by DrvDisablePDEV.
+
+#include <vector>
+
+#include "engine/core/CFX_WideString.h"
+#include "platform/ddi/driver_interface.h"
+#include "printer/core/FXC_DEVMODE.h"
+
+class CFXC_JobContext;
+
+struct PDEV {
+  // The device mode's public part as given (paper length and width written
+  // by the driver, resolution possibly lowered) and, in its private part, the
+  // job settings file path (at most 259 units and a NUL; empty when the
+  // device mode carried none that could be accepted).
+  FXC_DEVMODE m_DevMode = {};
+  // Settings read at creation (per-user store).
+  int m_nGDIPunt = 1;
+  int m_nIgnoreBackground = 0;
+  int m_nImageCompress = 1;
+  int m_nMergeImages = 1;
+  int m_nPDFA1B = 0;
+  int m_nPDFVersion = 14;
+  int m_nFontEmbed = 2;
+  int m_nFontWarnMsg = 1;
+  int m_nOpenFile = 1;
+  int m_nShowDialog = 1;
+  // Whether the job settings file named by the device mode may be used (a
+  // regular file of this user, in the job-file folder, of the right name).
+  BOOL m_bJobFileAccepted = FALSE;
+  // "FFaces" of the printer, read at creation for glyph-mode answers before
+  // the first document.
+  std::vector<CFX_WideString> m_Faces;
+  HDEV m_hDev = nullptr;
+  HANDLE m_hPrinter = nullptr;
+  HSURF m_hSurface = nullptr;
+  CFXC_JobContext* m_pJob = nullptr;
+  LONG m_nPageWidth = 0;   // pixels
+  LONG m_nPageHeight = 0;  // pixels
+  HPALETTE m_hPalette = nullptr;
+};
+
+inline PDEV* PdevOf(DHPDEV dhpdev) { return reinterpret_cast<PDEV*>(dhpdev); }
+inline PDEV* PdevOf(SURFOBJ* pso) { return pso ? PdevOf(pso->dhpdev) : nullptr; }

@@ -1,0 +1,324 @@
+// The PDEV, the surface, the document hooks and the hooks that answer
+// questions (escapes, brush realization, glyph mode, device support).
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "platform/ddi/engine_objects.h"
+#include "platform/ddi/engine_services.h"
+#include "printer/core/CFXC_FontSettings.h"
+#include "printer/core/IFXC_CoreModule.h"
+#include "printer/core/IFXC_DataExchange.h"
+#include "printer/core/core_access.h"
+#include "printer/core/paper_forms.h"
+#include "printer/core/settings_names.h"
+#include "printer/core/settings_store.h"
+#include "printer/driver/CFXC_JobContext.h"
+#include "printer/driver/PDEV.h"
+#include "printer/driver/driver_messages.h"
+#include "printer/driver/job_settings_check.h"
+#include "printer/driver/spoolix_drv_entry.h"
+
+namespace {
+
+constexpr ULONG kPrivateEscapes[] = {6001, 6002, 6003};
+
+// Copies the caller's device mode: the public part within dmSize, the
+// private part (the job settings file path) only within dmDriverExtra bytes
+// after it and only when it ends with a NUL within 260 units.
+void CopyDevMode(PDEV* pdev, const DEVMODEW* pdm) {
+  FXC_DEVMODE& dm = pdev->m_DevMode;
+  std::memset(&dm, 0, sizeof(dm));
+  if (!pdm) return;
+  const size_t publicSize = std::min<size_t>(pdm->dmSize ? pdm->dmSize : sizeof(DEVMODEW),
+                                             sizeof(DEVMODEW));
+  std::memcpy(&dm, pdm, publicSize);
+  dm.dmSize = static_cast<WORD>(sizeof(DEVMODEW));
+  const size_t extra = std::min<size_t>(pdm->dmDriverExtra, FXC_DEVMODE_PRIVATE_SIZE);
+  dm.dmDriverExtra = static_cast<WORD>(FXC_DEVMODE_PRIVATE_SIZE);
+  if (pdm->dmSize == 0) return;
+  const auto* privatePart = reinterpret_cast<const BYTE*>(pdm) + pdm->dmSize;
+  const size_t units = extra / sizeof(FX_WCHAR);
+  for (size_t i = 0; i < units; ++i) {
+    FX_WCHAR c;
+    std::memcpy(&c, privatePart + i * sizeof(FX_WCHAR), sizeof(c));
+    if (c == 0) {
+      std::memcpy(dm.dmSettingsFilePath, privatePart, i * sizeof(FX_WCHAR));
+      dm.dmSettingsFilePath[i] = 0;
+      return;
+    }
+  }
+  dm.dmSettingsFilePath[0] = 0;  // no terminator within the part: no path
+}
+
+void ReadSettings(PDEV* pdev) {
+  pdev->m_nGDIPunt = static_cast<int>(ReadUserDword(FXC_USER_GDI_PUNT, 1));
+  pdev->m_nIgnoreBackground = static_cast<int>(ReadUserDword(FXC_USER_IGNORE_BACKGROUND, 0));
+  pdev->m_nImageCompress = static_cast<int>(ReadUserDword(FXC_USER_IMAGE_COMPRESS, 1));
+  pdev->m_nMergeImages = static_cast<int>(ReadUserDword(FXC_USER_MERGE_IMAGES, 1));
+  pdev->m_nPDFA1B = static_cast<int>(ReadUserDword(FXC_USER_PDFA1B, 0));
+  pdev->m_nPDFVersion = static_cast<int>(ReadUserDword(FXC_USER_PDF_VERSION, 14));
+  pdev->m_nShowDialog = static_cast<int>(ReadUserDword(FXC_USER_SHOW_DIALOG, 1));
+  pdev->m_nFontEmbed = static_cast<int>(ReadUserDword(FXC_USER_FONT_EMBED, 2));
+  pdev->m_nFontWarnMsg = static_cast<int>(ReadUserDword(FXC_USER_FONT_WARN_MSG, 1));
+  pdev->m_nOpenFile = static_cast<int>(ReadUserDword(FXC_USER_OPEN_FILE, 1));
+}
+
+void FillDevInfo(PDEV* pdev, ULONG cjDevInfo, DEVINFO* pdi) {
+  pdev->m_hPalette = EngCreatePalette(PAL_RGB, 0, nullptr, 0, 0, 0);
+  if (!pdi || cjDevInfo < sizeof(DEVINFO)) return;
+  std::memset(pdi, 0, sizeof(DEVINFO));
+  pdi->flGraphicsCaps = FXC_GRAPHICS_CAPS;
+  pdi->iDitherFormat = BMF_24BPP;
+  pdi->flGraphicsCaps2 = FXC_GRAPHICS_CAPS2;
+  pdi->hpalDefault = pdev->m_hPalette;
+}
+
+void FillGdiInfo(PDEV* pdev, ULONG cjCaps, ULONG* pdevcaps) {
+  if (!pdevcaps || cjCaps < sizeof(GDIINFO)) return;
+  GDIINFO* info = reinterpret_cast<GDIINFO*>(pdevcaps);
+  std::memset(info, 0, sizeof(GDIINFO));
+  const FXC_DEVMODE& dm = pdev->m_DevMode;
+  const double quality = dm.dmPrintQuality;
+  // A device mode without a scale counts as 100 %.
+  const double scale = dm.dmScale > 0 ? dm.dmScale : 100;
+  info->ulVersion = GDI_DRIVER_VERSION;
+  info->ulTechnology = DT_RASPRINTER;
+  info->ulHorzSize = static_cast<ULONG>(pdev->m_nPageWidth / quality * 25.4 * 100 / scale);
+  info->ulVertSize = static_cast<ULONG>(pdev->m_nPageHeight / quality * 25.4 * 100 / scale);
+  info->ulHorzRes = static_cast<ULONG>(pdev->m_nPageWidth);
+  info->ulVertRes = static_cast<ULONG>(pdev->m_nPageHeight);
+  info->cBitsPixel = 24;
+  info->cPlanes = 1;
+  info->ulNumColors = 512;
+  info->flRaster = 0;
+  info->ulLogPixelsX = static_cast<ULONG>(scale * dm.dmPrintQuality / 100);
+  info->ulLogPixelsY = info->ulLogPixelsX;
+  info->ulAspectX = static_cast<ULONG>(dm.dmPrintQuality);
+  info->ulAspectY = static_cast<ULONG>(dm.dmPrintQuality);
+  info->ulAspectXY = static_cast<ULONG>(std::lround(std::sqrt(2.0 * quality * quality)));
+  info->xStyleStep = 1;
+  info->yStyleStep = 1;
+  info->denStyleStep = dm.dmPrintQuality / 12;
+  info->ptlPhysOffset = POINTL{0, 0};
+  info->szlPhysSize = SIZEL{pdev->m_nPageWidth, pdev->m_nPageHeight};
+  info->ulDevicePelsDPI = static_cast<ULONG>(dm.dmPrintQuality);
+}
+
+void ComputePageSize(PDEV* pdev) {
+  FXC_DEVMODE& dm = pdev->m_DevMode;
+  short length = 0, width = 0;
+  ResolvePaperDimensions(pdev->m_hPrinter, &dm, &length, &width);
+  dm.dmPaperLength = length;
+  dm.dmPaperWidth = width;
+  LONG w = static_cast<LONG>(width / 10.0 / 25.4 * dm.dmPrintQuality);
+  LONG h = static_cast<LONG>(length / 10.0 / 25.4 * dm.dmPrintQuality);
+  if (h < w) std::swap(w, h);
+  if (dm.dmOrientation == 2) std::swap(w, h);
+  pdev->m_nPageWidth = w;
+  pdev->m_nPageHeight = h;
+}
+
+short ClampResolution(short value, int gdiPunt) {
+  if (value < 72) return 300;
+  if (gdiPunt && value > 300) return 300;
+  return value;
+}
+
+// The glyph mode of a restricted TrueType font, by the job's settings.
+bool ListedFace(const std::vector<CFX_WideString>& faces, const IFIMETRICS* ifi) {
+  if (!ifi || !ifi->dpwszFamilyName) return false;
+  const auto* family = reinterpret_cast<const FX_WCHAR*>(
+      reinterpret_cast<const BYTE*>(ifi) + ifi->dpwszFamilyName);
+  CFX_WideString name(family);
+  return std::find(faces.begin(), faces.end(), name) != faces.end();
+}
+
+}  // namespace
+
+DHPDEV DrvEnablePDEV(DEVMODEW* pdm, LPWSTR pwszLogAddress, ULONG cPat, HSURF* phsurfPatterns,
+                     ULONG cjCaps, ULONG* pdevcaps, ULONG cjDevInfo, DEVINFO* pdi, HDEV hdev,
+                     LPWSTR pwszDeviceName, HANDLE hDriver) {
+  return FXC_GuardHook<DHPDEV>(nullptr, [&]() -> DHPDEV {
+    auto pdev = std::make_unique<PDEV>();
+    ReadSettings(pdev.get());
+    CopyDevMode(pdev.get(), pdm);
+    // The job settings file is handed to the core only when it may be used.
+    pdev->m_bJobFileAccepted =
+        FXC_IsAcceptableJobSettingsFile(pdev->m_DevMode.dmSettingsFilePath, nullptr);
+    if (IFXC_CoreModule* core = GetCoreModule()) {
+      if (IFXC_DataExchange* job = core->GetDataExchange())
+        job->SetFilePath(pdev->m_bJobFileAccepted ? pdev->m_DevMode.dmSettingsFilePath : u"");
+    }
+    FXC_DEVMODE& dm = pdev->m_DevMode;
+    dm.dmPrintQuality = ClampResolution(dm.dmPrintQuality, pdev->m_nGDIPunt);
+    dm.dmYResolution = ClampResolution(dm.dmYResolution, pdev->m_nGDIPunt);
+    pdev->m_hDev = hdev;
+    pdev->m_hPrinter = hDriver;
+    ComputePageSize(pdev.get());
+    pdev->m_Faces = CFXC_FontSettings::ReadFaces(hDriver);
+    FillDevInfo(pdev.get(), cjDevInfo, pdi);
+    FillGdiInfo(pdev.get(), cjCaps, pdevcaps);
+    return reinterpret_cast<DHPDEV>(pdev.release());
+  });
+}
+
+void DrvCompletePDEV(DHPDEV dhpdev, HDEV hdev) {
+  if (PDEV* pdev = PdevOf(dhpdev)) pdev->m_hDev = hdev;
+}
+
+BOOL DrvResetPDEV(DHPDEV dhpdevOld, DHPDEV dhpdevNew) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* oldPdev = PdevOf(dhpdevOld);
+    PDEV* newPdev = PdevOf(dhpdevNew);
+    if (!oldPdev || !newPdev || !oldPdev->m_pJob) return TRUE;
+    delete newPdev->m_pJob;
+    newPdev->m_pJob = oldPdev->m_pJob;
+    newPdev->m_hSurface = oldPdev->m_hSurface;
+    newPdev->m_pJob->LoadSettings(newPdev);
+    oldPdev->m_pJob = nullptr;
+    return TRUE;
+  });
+}
+
+void DrvDisablePDEV(DHPDEV dhpdev) {
+  FXC_GuardHook<int>(0, [&]() {
+    PDEV* pdev = PdevOf(dhpdev);
+    if (!pdev) return 0;
+    delete pdev->m_pJob;
+    pdev->m_pJob = nullptr;
+    if (pdev->m_hPalette) EngDeletePalette(pdev->m_hPalette);
+    delete pdev;
+    return 0;
+  });
+}
+
+HSURF DrvEnableSurface(DHPDEV dhpdev) {
+  return FXC_GuardHook<HSURF>(nullptr, [&]() -> HSURF {
+    PDEV* pdev = PdevOf(dhpdev);
+    if (!pdev) return nullptr;
+    const SIZEL size{pdev->m_nPageWidth, pdev->m_nPageHeight};
+    HSURF hsurf = nullptr;
+    if (pdev->m_nGDIPunt) {
+      const LONG stride = (pdev->m_nPageWidth * 3 + 3) & ~3;
+      HBITMAP bitmap = EngCreateBitmap(size, stride, BMF_24BPP, BMF_TOPDOWN, nullptr);
+      if (bitmap) {
+        hsurf = reinterpret_cast<HSURF>(bitmap);
+        SURFOBJ* so = EngLockSurface(hsurf);
+        if (so) {
+          std::memset(so->pvBits, 0xFF, static_cast<size_t>(stride) * pdev->m_nPageHeight);
+          EngUnlockSurface(so);
+        }
+      } else {
+        // Too large for a bitmap: no punting to the engine for this device.
+        ShowDriverMessage(nullptr, FXC_LoadText(3210).c_str(), 0x10000);
+        pdev->m_nGDIPunt = 0;
+      }
+    }
+    if (!hsurf) hsurf = EngCreateDeviceSurface(reinterpret_cast<DHSURF>(pdev), size, BMF_24BPP);
+    if (!hsurf) return nullptr;
+    EngAssociateSurface(hsurf, pdev->m_hDev, FXC_SURFACE_HOOKS);
+    pdev->m_hSurface = hsurf;
+    return hsurf;
+  });
+}
+
+void DrvDisableSurface(DHPDEV dhpdev) {
+  PDEV* pdev = PdevOf(dhpdev);
+  if (!pdev || !pdev->m_hSurface) return;
+  EngDeleteSurface(pdev->m_hSurface);
+  pdev->m_hSurface = nullptr;
+}
+
+void DrvDisableDriver() {}
+
+BOOL DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev) return TRUE;
+    if (!pdev->m_pJob) {
+      pdev->m_pJob = new CFXC_JobContext(pdev);
+    } else {
+      if (dwJobId == 0) return TRUE;
+      pdev->m_pJob->ResetJob();
+    }
+    pdev->m_pJob->LoadSettings(pdev);
+    return pdev->m_pJob->StartDocument(pdev);
+  });
+}
+
+BOOL DrvEndDoc(SURFOBJ* pso, FLONG fl) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pdev->m_pJob) return TRUE;
+    return pdev->m_pJob->EndDocument(pso);
+  });
+}
+
+BOOL DrvStartPage(SURFOBJ* pso) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pdev->m_pJob) return TRUE;
+    if (pdev->m_pJob->m_bGDIPunt && pso->iType == STYPE_BITMAP && pso->pvBits)
+      std::memset(pso->pvBits, 0xFF, pso->cjBits);
+    pdev->m_pJob->StartPage();
+    return TRUE;
+  });
+}
+
+BOOL DrvSendPage(SURFOBJ* pso) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pdev->m_pJob) return TRUE;
+    pdev->m_pJob->EndPage(pso);
+    return TRUE;
+  });
+}
+
+ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, PVOID pvOut) {
+  if (iEsc == QUERYESCSUPPORT) {
+    if (!pvIn || cjIn < sizeof(ULONG)) return 0;
+    ULONG asked;
+    std::memcpy(&asked, pvIn, sizeof(asked));
+    return asked == 6001 || asked == 6002 ? 1 : 0;
+  }
+  for (ULONG code : kPrivateEscapes) {
+    if (iEsc == code) return 1;
+  }
+  return 0;
+}
+
+BOOL DrvRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SURFOBJ* psoMask,
+                     XLATEOBJ* pxlo, ULONG iHatch) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    if (psoPattern) BRUSHOBJ_pvAllocRbrush(pbo, 4);
+    return TRUE;
+  });
+}
+
+ULONG DrvGetGlyphMode(DHPDEV dhpdev, FONTOBJ* pfo) {
+  return FXC_GuardHook<ULONG>(FO_HGLYPHS, [&]() -> ULONG {
+    if (!pfo) return FO_HGLYPHS;
+    if (pfo->flFontType == 0) return FO_PATHOBJ;
+    const IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
+    if (!(pfo->flFontType & FO_TYPE_TRUETYPE) || !ifi || ifi->fsType != 2) return FO_HGLYPHS;
+    PDEV* pdev = PdevOf(dhpdev);
+    if (!pdev) return FO_HGLYPHS;
+    if (pdev->m_nPDFA1B || pdev->m_nFontEmbed == 2) return FO_PATHOBJ;
+    if (pdev->m_nFontEmbed == 1) {
+      // Before the first document the list read with the PDEV stands in for
+      // the job's.
+      const std::vector<CFX_WideString>& faces =
+          pdev->m_pJob ? pdev->m_pJob->m_SelectedFonts : pdev->m_Faces;
+      return ListedFace(faces, ifi) ? FO_PATHOBJ : FO_HGLYPHS;
+    }
+    return FO_HGLYPHS;
+  });
+}
+
+BOOL DrvQueryDeviceSupport(SURFOBJ* pso, XLATEOBJ* pxlo, XFORMOBJ* pxo, ULONG iType, ULONG cjIn,
+                           PVOID pvIn, ULONG cjOut, PVOID pvOut) {
+  return FALSE;
+}

@@ -1,0 +1,308 @@
+// The drawing hooks: each call is either dropped (IgnoreBackground), handed
+// to the engine first and its area recorded for capture (GDI punt mode), or
+// written by the page writers.
+
+#include <algorithm>
+
+#include "platform/ddi/engine_services.h"
+#include "printer/driver/CFXC_JobContext.h"
+#include "printer/driver/PDEV.h"
+#include "printer/driver/image_writer.h"
+#include "printer/driver/path_writer.h"
+#include "printer/driver/shading_writer.h"
+#include "printer/driver/spoolix_drv_entry.h"
+#include "printer/driver/text_writer.h"
+
+namespace {
+
+RECTL Ordered(const RECTL& r) {
+  return RECTL{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+               std::max(r.top, r.bottom)};
+}
+
+// The source rectangle of a call that gives only a source point: the
+// destination's size from that point.
+RECTL SourceRect(const POINTL* src, const RECTL& dest) {
+  const POINTL origin = src ? *src : POINTL{0, 0};
+  const RECTL d = Ordered(dest);
+  return RECTL{origin.x, origin.y, origin.x + (d.right - d.left), origin.y + (d.bottom - d.top)};
+}
+
+// The bounds of a path in pixels: left and top truncated, right and bottom
+// rounded up.
+RECTL PathBounds(PATHOBJ* ppo) {
+  RECTFX box = {0, 0, 0, 0};
+  PATHOBJ_vGetBounds(ppo, &box);
+  return RECTL{box.xLeft / 16, box.yTop / 16, (box.xRight + 15) / 16, (box.yBottom + 15) / 16};
+}
+
+bool IsPng(SURFOBJ* pso) { return pso && pso->iBitmapFormat == BMF_PNG; }
+
+// The job of a hook's surface, or null when the call has nowhere to go.
+CFXC_JobContext* JobOf(SURFOBJ* pso, PDEV** pdevOut) {
+  PDEV* pdev = PdevOf(pso);
+  if (pdevOut) *pdevOut = pdev;
+  return pdev ? pdev->m_pJob : nullptr;
+}
+
+bool Punting(PDEV* pdev) { return pdev->m_nGDIPunt != 0; }
+
+}  // namespace
+
+BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+               RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo,
+               POINTL* pptlBrush, ROP4 rop4) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(psoTrg, &pdev);
+    if (!pdev || !job || !prclTrg) return TRUE;
+    if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentRop(rop4)) return TRUE;
+    const RECTL dest = Ordered(*prclTrg);
+    UpdateClip(job, psoTrg, pco, &dest);
+    if (psoSrc && (!Punting(pdev) || IsPng(psoSrc))) {
+      DrawImage(job, psoSrc, pxlo, dest, SourceRect(pptlSrc, dest));
+      return TRUE;
+    }
+    if (!Punting(pdev)) {
+      if (!psoSrc && !psoMask) FillRect(job, psoTrg, dest, pbo, rop4);
+      return TRUE;
+    }
+    EngBitBlt(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo, pptlBrush, rop4);
+    if (!psoSrc && !psoMask && FillRect(job, psoTrg, dest, pbo, rop4)) return TRUE;
+    AddDirtyRect(job, dest);
+    return TRUE;
+  });
+}
+
+BOOL DrvCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                 RECTL* prclDest, POINTL* pptlSrc) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(psoDest, &pdev);
+    if (!pdev || !job || !prclDest) return TRUE;
+    const RECTL dest = Ordered(*prclDest);
+    UpdateClip(job, psoDest, pco, &dest);
+    if (!Punting(pdev)) {
+      if (psoSrc) DrawImage(job, psoSrc, pxlo, dest, SourceRect(pptlSrc, dest));
+      return TRUE;
+    }
+    EngCopyBits(psoDest, psoSrc, pco, pxlo, prclDest, pptlSrc);
+    AddDirtyRect(job, dest);
+    return TRUE;
+  });
+}
+
+BOOL DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
+                   XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest,
+                   RECTL* prclSrc, POINTL* pptlMask, ULONG iMode) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(psoDest, &pdev);
+    if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
+    const RECTL dest = Ordered(*prclDest);
+    UpdateClip(job, psoDest, pco, &dest);
+    if (!Punting(pdev) || IsPng(psoSrc)) {
+      if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc);
+      return TRUE;
+    }
+    EngStretchBlt(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc,
+                  pptlMask, iMode);
+    AddDirtyRect(job, dest);
+    return TRUE;
+  });
+}
+
+BOOL DrvStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
+                      XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlHTOrg,
+                      RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask, ULONG iMode,
+                      BRUSHOBJ* pbo, DWORD rop4) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(psoDest, &pdev);
+    if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
+    if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentRop(rop4)) return TRUE;
+    const RECTL dest = Ordered(*prclDest);
+    UpdateClip(job, psoDest, pco, &dest);
+    if (!Punting(pdev)) {
+      // A plain source copy is an image; the other operations whose source
+      // bits are copied or inverted (bits 2-4 giving 3 or 4) have no image
+      // form.
+      const ULONG rop3 = rop4 & 0xFF;
+      const ULONG kind = (rop3 >> 2) & 7;
+      if (psoSrc && (rop3 == 0xCC || (kind != 3 && kind != 4)))
+        DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc);
+      return TRUE;
+    }
+    EngStretchBltROP(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc,
+                     pptlMask, iMode, pbo, rop4);
+    AddDirtyRect(job, dest);
+    return TRUE;
+  });
+}
+
+BOOL DrvAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                   RECTL* prclDest, RECTL* prclSrc, BLENDOBJ* pBlendObj) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(psoDest, &pdev);
+    if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
+    if (pdev->m_nIgnoreBackground) return TRUE;
+    const RECTL dest = Ordered(*prclDest);
+    UpdateClip(job, psoDest, pco, &dest);
+    if (!Punting(pdev)) {
+      if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc);
+      return TRUE;
+    }
+    EngAlphaBlend(psoDest, psoSrc, pco, pxlo, prclDest, prclSrc, pBlendObj);
+    AddDirtyRect(job, dest);
+    return TRUE;
+  });
+}
+
+BOOL DrvTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                       RECTL* prclDst, RECTL* prclSrc, ULONG iTransColor, ULONG ulReserved) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(psoDst, &pdev);
+    if (!pdev || !job || !prclDst || !prclSrc) return TRUE;
+    if (pdev->m_nIgnoreBackground) return TRUE;
+    const RECTL dest = Ordered(*prclDst);
+    UpdateClip(job, psoDst, pco, &dest);
+    if (!Punting(pdev)) {
+      if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDst, *prclSrc);
+      return TRUE;
+    }
+    EngTransparentBlt(psoDst, psoSrc, pco, pxlo, prclDst, prclSrc, iTransColor, ulReserved);
+    AddDirtyRect(job, dest);
+    return TRUE;
+  });
+}
+
+BOOL DrvGradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* pVertex,
+                     ULONG nVertex, PVOID pMesh, ULONG nMesh, RECTL* prclExtents,
+                     POINTL* pptlDitherOrg, ULONG ulMode) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(psoDest, &pdev);
+    if (!pdev || !job || !prclExtents) return TRUE;
+    if (pdev->m_nIgnoreBackground) return TRUE;
+    const RECTL extents = Ordered(*prclExtents);
+    UpdateClip(job, psoDest, pco, &extents);
+    if (!Punting(pdev)) {
+      DrawGradient(job, psoDest, pVertex, nVertex, pMesh, nMesh, extents, ulMode);
+      return TRUE;
+    }
+    EngGradientFill(psoDest, pco, pxlo, pVertex, nVertex, pMesh, nMesh, prclExtents,
+                    pptlDitherOrg, ulMode);
+    AddDirtyRect(job, extents);
+    return TRUE;
+  });
+}
+
+BOOL DrvPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco,
+               XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlBrushOrg, POINTFIX* pptfx,
+               RECTL* prcl, POINTL* pptl, ULONG iMode) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(psoTrg, &pdev);
+    if (!pdev || !job || !pptfx || !prcl) return TRUE;
+    // The corners A (upper left), B (upper right), C (lower left) in pixels
+    // and the fourth, B + C - A.
+    const POINTL points[3] = {{pptfx[0].x / 16, pptfx[0].y / 16},
+                              {pptfx[1].x / 16, pptfx[1].y / 16},
+                              {pptfx[2].x / 16, pptfx[2].y / 16}};
+    const POINTL fourth{points[1].x + points[2].x - points[0].x,
+                        points[1].y + points[2].y - points[0].y};
+    const RECTL box{std::min({points[0].x, points[1].x, points[2].x, fourth.x}),
+                    std::min({points[0].y, points[1].y, points[2].y, fourth.y}),
+                    std::max({points[0].x, points[1].x, points[2].x, fourth.x}),
+                    std::max({points[0].y, points[1].y, points[2].y, fourth.y})};
+    UpdateClip(job, psoTrg, pco, &box);
+    if (!Punting(pdev)) {
+      if (psoSrc) DrawParallelogramImage(job, psoSrc, pxlo, points, *prcl);
+      return TRUE;
+    }
+    EngPlgBlt(psoTrg, psoSrc, psoMsk, pco, pxlo, pca, pptlBrushOrg, pptfx, prcl, pptl, iMode);
+    AddDirtyRect(job, box);
+    return TRUE;
+  });
+}
+
+BOOL DrvLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2, LONG y2,
+               RECTL* prclBounds, MIX mix) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(pso, &pdev);
+    if (!pdev || !job) return TRUE;
+    if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentMix(mix)) return TRUE;
+    if (Punting(pdev)) EngLineTo(pso, pco, pbo, x1, y1, x2, y2, prclBounds, mix);
+    UpdateClip(job, pso, pco, prclBounds);
+    DrawLine(job, pso, x1, y1, x2, y2, pbo, mix);
+    return TRUE;
+  });
+}
+
+BOOL DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
+                   POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(pso, &pdev);
+    if (!pdev || !job || !ppo) return TRUE;
+    if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentMix(mix)) return TRUE;
+    const RECTL bounds = PathBounds(ppo);
+    UpdateClip(job, pso, pco, &bounds);
+    DrawPath(job, pso, ppo, pxo, pbo, nullptr, pptlBrushOrg, plineattrs, mix, 0);
+    if (Punting(pdev)) EngStrokePath(pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
+    return TRUE;
+  });
+}
+
+BOOL DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                 POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(pso, &pdev);
+    if (!pdev || !job || !ppo) return TRUE;
+    if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentMix(mix)) return TRUE;
+    const RECTL bounds = PathBounds(ppo);
+    UpdateClip(job, pso, pco, &bounds);
+    DrawPath(job, pso, ppo, nullptr, nullptr, pbo, pptlBrushOrg, nullptr, mix, flOptions);
+    if (Punting(pdev)) EngFillPath(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+    return TRUE;
+  });
+}
+
+BOOL DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
+                          BRUSHOBJ* pboStroke, LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
+                          POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(pso, &pdev);
+    if (!pdev || !job || !ppo) return TRUE;
+    if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentMix(mixFill)) return TRUE;
+    const RECTL bounds = PathBounds(ppo);
+    UpdateClip(job, pso, pco, &bounds);
+    DrawPath(job, pso, ppo, pxo, pboStroke, pboFill, pptlBrushOrg, plineattrs, mixFill,
+             flOptions);
+    if (Punting(pdev))
+      EngStrokeAndFillPath(pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill, pptlBrushOrg,
+                           mixFill, flOptions);
+    return TRUE;
+  });
+}
+
+BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
+                RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg,
+                MIX mix) {
+  return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
+    PDEV* pdev = nullptr;
+    CFXC_JobContext* job = JobOf(pso, &pdev);
+    if (!pdev || !job) return TRUE;
+    const int version = FXC_GetWindowsVersionNumber();
+    if (Punting(pdev) && version >= 501 && version <= 600)
+      EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix);
+    UpdateClip(job, pso, pco, nullptr);
+    DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque);
+    return TRUE;
+  });
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// Paths, clipping and colours of the page content: device-to-page
+// conversion, the graphics-state cache, the clip bracket, and the path, line
+// and rectangle operators the drawing hooks hand over.
+
+#include "platform/ddi/driver_interface.h"
+
+class CFXC_JobContext;
+
+// x becomes x * s, y becomes (H - y) * s (s points per pixel, H the page
+// height in pixels).
+void DeviceToPage(CFXC_JobContext* job, double& x, double& y);
+double DeviceLengthToPage(CFXC_JobContext* job, double v);
+
+// Forgets the colours, line width and dash written since the last reset.
+void ResetGraphicsCache(CFXC_JobContext* job);
+// The clip of a drawing call, before it writes anything (`bounds` null for
+// text).
+void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* bounds);
+void DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
+              BRUSHOBJ* pboStroke, BRUSHOBJ* pboFill, POINTL* pptlBrushOrg,
+              LINEATTRS* plineattrs, MIX mix, FLONG flOptions);
+void DrawLine(CFXC_JobContext* job, SURFOBJ* pso, LONG x1, LONG y1, LONG x2, LONG y2,
+              BRUSHOBJ* pbo, MIX mix);
+// A bit-block transfer without source and mask written as a filled
+// rectangle; FALSE when it has no vector form.
+BOOL FillRect(CFXC_JobContext* job, SURFOBJ* pso, const RECTL& rect, BRUSHOBJ* pbo, ROP4 rop4);
+// Brings what earlier image calls hold back into the content (with GDI punt
+// mode: the areas the engine drew, captured from the surface).
+void FlushPendingGraphics(CFXC_JobContext* job, SURFOBJ* pso);

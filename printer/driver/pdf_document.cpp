@@ -1,0 +1,266 @@
+// The document's structure: file header and colour space, each page with its
+// content stream and resources, then the page tree, catalog, document
+// information and (for PDF/A-1b) the XMP metadata.
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/core/fx_number_text.h"
+#include "platform/ddi/driver_ui.h"
+#include "printer/core/IFXC_CoreModule.h"
+#include "printer/core/IFXC_DataExchange.h"
+#include "printer/core/core_access.h"
+#include "printer/core/settings_names.h"
+#include "printer/driver/CFXC_JobContext.h"
+#include "printer/driver/CFXC_Object.h"
+#include "printer/driver/map_data.h"
+#include "printer/driver/path_writer.h"
+#include "printer/driver/pdf_encoders.h"
+#include "printer/driver/srgb_profile.h"
+#include "printer/driver/text_writer.h"
+
+namespace {
+
+constexpr int kTextCapacity = 260;
+
+struct DocumentInfo {
+  CFX_WideString title;
+  CFX_WideString subject;
+  CFX_WideString author;
+  CFX_WideString keywords;
+  CFX_WideString creator;
+};
+
+DocumentInfo ReadDocumentInfo(IFXC_DataExchange* data) {
+  DocumentInfo info;
+  int add = 0;
+  data->ReadInt(FXC_JOB_DOCUMENT_INFO, FXC_JOB_IS_ADD_DOC_INFO, &add, 0);
+  if (!add) return info;
+  auto read = [&](const FX_WCHAR* key) {
+    FX_WCHAR buffer[kTextCapacity] = {};
+    data->ReadString(FXC_JOB_DOCUMENT_INFO, key, buffer, u"", kTextCapacity);
+    return CFX_WideString(buffer);
+  };
+  info.title = read(FXC_JOB_TITLE);
+  info.subject = read(FXC_JOB_SUBJECT);
+  info.author = read(FXC_JOB_AUTHOR);
+  info.keywords = read(FXC_JOB_KEYWORDS);
+  info.creator = read(FXC_JOB_CREATOR);
+  return info;
+}
+
+// A text for the XMP packet: the whole text as UTF-8 with "&", "<" and ">"
+// as entities; characters XML does not allow are left out.
+std::string XmlText(const CFX_WideString& text) {
+  const CFX_ByteString utf8 = text.UTF8Encode();
+  std::string out;
+  for (unsigned char c : utf8.AsStringView()) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default:
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
+        out.push_back(static_cast<char>(c));
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void CFXC_JobContext::WriteDocumentHead() {
+  if (m_nPDFVersion >= 13 && m_nPDFVersion <= 17) {
+    std::string header = "%PDF-1.";
+    header.push_back(static_cast<char>('0' + m_nPDFVersion - 10));
+    header += "\n";
+    if (m_bPDFA1B) header += "%\x81\x82\x83\x84\n";
+    header += "\x8E\x9D\xA3\xB4\xC5\xD6\xE7\xF8\n";
+    WriteBytes(header);
+  }
+  m_nPagesObjNum = NextObjectNumber();
+  m_nColorSpaceObjNum = NextObjectNumber();
+  const int profileNum = m_nColorSpaceObjNum + 1;
+  RecordOffset(m_nColorSpaceObjNum);
+  WriteBytes(std::to_string(m_nColorSpaceObjNum) + " 0 obj\n[/ICCBased " +
+             std::to_string(profileNum) + " 0 R]\nendobj\n");
+  const int objnum = NextObjectNumber();
+  CFXC_Stream profile;
+  SetNumber(&profile.m_Dict, "/N", 3);
+  SetLiteral(&profile.m_Dict, "/Filter", "/FlateDecode");
+  profile.m_Data = DeflateBytes(GetSRGBProfile());
+  WriteObject(objnum, &profile);
+}
+
+void CFXC_JobContext::StartPage() {
+  // Progress: "Printing page n" and the position.
+  const int finished = GetPageCount();
+  CFX_WideString text = FXC_LoadText(3219);
+  std::u16string line = text.ToU16String();
+  const size_t mark = line.find(u"%d");
+  if (mark != std::u16string::npos) {
+    const std::string number = std::to_string(finished + 1);
+    line.replace(mark, 2, std::u16string(number.begin(), number.end()));
+  }
+  int position = 0;
+  if (m_bMapMode)
+    position = m_nTotalPages > 0 ? static_cast<int>(static_cast<unsigned>(finished) * 30 /
+                                                         static_cast<unsigned>(m_nTotalPages) +
+                                                     70)
+                                 : 0;
+  else
+    position = (finished * 5) % 110;
+  UpdateProgress(line.c_str(), position);
+
+  m_PageContent.clear();
+  m_bPageOpen = TRUE;
+  m_ClipText = CFX_ByteString();
+  m_nClipId = 0;
+  m_PageFonts.clear();
+  ResetGraphicsCache(this);
+  m_PageContent += "/CS1 cs /CS1 CS ";
+}
+
+void CFXC_JobContext::EndPage(SURFOBJ* pso) {
+  FlushPendingGraphics(this, pso);
+  FlushText(this);
+  if (m_nClipId != 0) m_PageContent += "Q ";
+
+  CFXC_Stream content;
+  SetLiteral(&content.m_Dict, "/Filter", "/FlateDecode");
+  content.m_Data = DeflateBytes(m_PageContent);
+  const int contentNum = NextObjectNumber();
+  WriteObject(contentNum, &content);
+
+  std::string resources = "<</Font <<";
+  for (int n : m_PageFonts) resources += "/F" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+  resources += ">> /Shading <<";
+  for (int n : m_PageShadings)
+    resources += "/Sh" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+  resources += ">> /XObject <<";
+  for (int n : m_PageImages)
+    resources += "/Im" + std::to_string(n) + " " + std::to_string(n) + " 0 R ";
+  resources += ">> /ColorSpace <</CS1 " + std::to_string(m_nColorSpaceObjNum) + " 0 R>> >>";
+  m_PageFonts.clear();
+  m_PageShadings.clear();
+  m_PageImages.clear();
+
+  CFXC_Dictionary page;
+  WriteLinkAnnotations(this, &page);
+  SetLiteral(&page, "/Type", "/Page");
+  SetReference(&page, "/Parent", m_nPagesObjNum);
+  SetReference(&page, "/Contents", contentNum);
+  SetLiteral(&page, "/Resources", CFX_ByteString(resources));
+  SetNumber(&page, "/PageIndex", GetPageCount() + 1);
+  SetLiteral(&page, "/MediaBox",
+             CFX_ByteString("[0 0 " + FX_FormatG(m_nPageWidth * m_dFactor) + " " +
+                            FX_FormatG(m_nPageHeight * m_dFactor) + "]"));
+  const int pageNum = NextObjectNumber();
+  WriteObject(pageNum, &page);
+  m_Pages.push_back(pageNum);
+  m_PageContent.clear();
+  m_PageContent.shrink_to_fit();
+  m_bPageOpen = FALSE;
+}
+
+BOOL CFXC_JobContext::WriteDocumentStructure(SURFOBJ* pso) {
+  int namesNum = 0, outlinesNum = 0;
+  WriteNamesAndOutlines(this, &namesNum, &outlinesNum);
+  if (m_Pages.empty()) {
+    StartPage();
+    EndPage(pso);
+  }
+
+  CFXC_Dictionary dict;
+  std::string kids = "[";
+  for (int n : m_Pages) kids += std::to_string(n) + " 0 R ";
+  kids += "]";
+  SetLiteral(&dict, "/Type", "/Pages");
+  SetLiteral(&dict, "/Kids", CFX_ByteString(kids));
+  SetNumber(&dict, "/Count", GetPageCount());
+  WriteObject(m_nPagesObjNum, &dict);
+
+  for (const auto& object : m_Deferred) object->WriteDeferred(this);
+
+  ClearDictionary(&dict);
+  if (namesNum) SetReference(&dict, "/Names", namesNum);
+  if (outlinesNum) SetReference(&dict, "/Outlines", outlinesNum);
+  int metadataNum = 0;
+  if (m_bPDFA1B) {
+    metadataNum = NextObjectNumber();
+    SetReference(&dict, "/Metadata", metadataNum);
+  }
+  SetLiteral(&dict, "/Type", "/Catalog");
+  SetReference(&dict, "/Pages", m_nPagesObjNum);
+  const int catalogNum = NextObjectNumber();
+  WriteObject(catalogNum, &dict);
+
+  IFXC_CoreModule* core = GetCoreModule();
+  IFXC_DataExchange* data = core ? core->GetDataExchange() : nullptr;
+  if (!data) return 0;
+  const DocumentInfo info = ReadDocumentInfo(data);
+  const time_t now = time(nullptr);
+  ClearDictionary(&dict);
+  SetLiteral(&dict, "/Producer", CFX_ByteString(std::string("(") + FXC_PRODUCER + ")"));
+  SetText(&dict, "/Title", info.title);
+  SetText(&dict, "/Subject", info.subject);
+  SetText(&dict, "/Keywords", info.keywords);
+  SetText(&dict, "/Author", info.author);
+  SetText(&dict, "/Creator", info.creator);
+  SetLiteral(&dict, "/CreationDate", PdfDateString(now));
+  const int infoNum = NextObjectNumber();
+  WriteObject(infoNum, &dict);
+
+  if (m_bPDFA1B) {
+    CFXC_Stream metadata;
+    SetLiteral(&metadata.m_Dict, "/Type", "/Metadata");
+    SetLiteral(&metadata.m_Dict, "/Subtype", "/XML");
+    metadata.m_Data = BuildXmpPacket(info.title, info.subject, info.author, info.keywords,
+                                     info.creator, now);
+    WriteObject(metadataNum, &metadata);
+  }
+  WriteCrossReference(catalogNum, infoNum, m_bPDFA1B);
+  return 1;
+}
+
+std::string CFXC_JobContext::BuildXmpPacket(const CFX_WideString& title,
+                                            const CFX_WideString& subject,
+                                            const CFX_WideString& author,
+                                            const CFX_WideString& keywords,
+                                            const CFX_WideString& creator, time_t moment) {
+  std::string x;
+  x += "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n";
+  x += "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n";
+  x += "   <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n";
+  x += "      <rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n";
+  x += "         <pdfaid:part>1</pdfaid:part>\n";
+  x += "         <pdfaid:conformance>B</pdfaid:conformance>\n";
+  x += "      </rdf:Description>\n";
+  x += "      <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n";
+  x += "         <dc:creator>\n            <rdf:Seq>\n               <rdf:li>";
+  x += XmlText(author);
+  x += "</rdf:li>\n            </rdf:Seq>\n         </dc:creator>\n         <dc:title>\n"
+       "            <rdf:Alt>\n               <rdf:li xml:lang=\"x-default\">";
+  x += XmlText(title);
+  x += "</rdf:li>\n            </rdf:Alt>\n         </dc:title>\n";
+  x += "<dc:description>\n               <rdf:Alt>\n                  <rdf:li xml:lang=\"x-default\">";
+  x += XmlText(subject);
+  x += "</rdf:li>\n          </rdf:Alt>        </dc:description>";
+  x += "<dc:subject>\n                <rdf:Bag>\n                    <rdf:li>";
+  x += XmlText(keywords);
+  x += "</rdf:li>\n                </rdf:Bag>\n             </dc:subject>      </rdf:Description>\n";
+  x += "      <rdf:Description rdf:about=\"\" xmlns:xap=\"http://ns.adobe.com/xap/1.0/\">\n";
+  x += "         <xap:CreatorTool>";
+  x += XmlText(creator);
+  x += "</xap:CreatorTool>\n         <xap:CreateDate>";
+  x += XmpDateString(moment).AsStringView();
+  x += "</xap:CreateDate>\n      </rdf:Description>\n";
+  x += "      <rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n";
+  x += "         <pdf:Producer>";
+  x += FXC_PRODUCER;
+  x += "</pdf:Producer>\n            <pdf:Keywords>";
+  x += XmlText(keywords);
+  x += "</pdf:Keywords>\n      </rdf:Description>\n   </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+  return x;
+}

@@ -1,0 +1,125 @@
+#include "printer/driver/pdf_encoders.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/fx_number_text.h"
+#include "platform/sysinfo/code_page.h"
+
+CFX_ByteString FormatNumber(double value) {
+  std::string text = FX_FormatF(value, 3);
+  if (text.find('.') != std::string::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  return CFX_ByteString(text);
+}
+
+CFX_ByteString FormatInteger(int value) { return CFX_ByteString::FormatInteger(value); }
+
+CFX_ByteString EscapeName(const CFX_ByteString& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : name.AsStringView()) {
+    if (c <= 0x20 || c == '#' || c >= 0x7F) {
+      out.push_back('#');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return CFX_ByteString(out);
+}
+
+std::string DeflateBytes(const void* data, size_t length) {
+  uLongf capacity = static_cast<uLongf>(compressBound(static_cast<uLong>(length)));
+  std::string out(capacity, '\0');
+  if (compress(reinterpret_cast<Bytef*>(out.data()), &capacity,
+               static_cast<const Bytef*>(data), static_cast<uLong>(length)) != Z_OK)
+    return std::string();
+  out.resize(capacity);
+  return out;
+}
+
+CFX_ByteString ToAnsi(const CFX_WideString& text) {
+  return CFX_ByteString(platform::WideToCodePage(text.AsStringView()));
+}
+
+CFX_ByteString ToPdfString(const CFX_WideString& text) {
+  std::string ansi = platform::WideToCodePage(text.AsStringView());
+  if (ansi.size() > 255) ansi.resize(255);
+  return CFX_ByteString("(" + ansi + ")");
+}
+
+namespace {
+
+void PutStringByte(std::string& out, unsigned char b) {
+  switch (b) {
+    case 0x0A: out += "\\012"; break;
+    case 0x0D: out += "\\015"; break;
+    case '(':
+    case ')':
+    case '\\':
+      out.push_back('\\');
+      out.push_back(static_cast<char>(b));
+      break;
+    default: out.push_back(static_cast<char>(b)); break;
+  }
+}
+
+// Local calendar fields and the offset in minutes of local from universal
+// time at the moment.
+struct LocalMoment {
+  struct tm local;
+  int offset;
+};
+
+LocalMoment Localize(time_t moment) {
+  LocalMoment m = {};
+  struct tm utc = {};
+  localtime_r(&moment, &m.local);
+  gmtime_r(&moment, &utc);
+  int offset = (m.local.tm_hour - utc.tm_hour) * 60 + (m.local.tm_min - utc.tm_min);
+  const int localDate = (m.local.tm_year * 100 + m.local.tm_mon) * 100 + m.local.tm_mday;
+  const int utcDate = (utc.tm_year * 100 + utc.tm_mon) * 100 + utc.tm_mday;
+  if (localDate > utcDate) offset += 1440;
+  if (localDate < utcDate) offset -= 1440;
+  m.offset = offset;
+  return m;
+}
+
+char SignOf(int offset) { return offset < 0 ? '-' : offset > 0 ? '+' : 'Z'; }
+
+}  // namespace
+
+void WriteStringLiteral(std::string& out, const CFX_WideString& text) {
+  out += "(\xFE\xFF";
+  for (char16_t unit : text.AsStringView()) {
+    PutStringByte(out, static_cast<unsigned char>(unit >> 8));
+    PutStringByte(out, static_cast<unsigned char>(unit & 0xFF));
+  }
+  out += ") ";
+}
+
+CFX_ByteString PdfDateString(time_t moment) {
+  const LocalMoment m = Localize(moment);
+  const int offset = std::abs(m.offset);
+  char text[64];
+  std::snprintf(text, sizeof(text), "(D:%04d%02d%02d%02d%02d%02d%c%02d'%02d')",
+                m.local.tm_year + 1900, m.local.tm_mon + 1, m.local.tm_mday, m.local.tm_hour,
+                m.local.tm_min, m.local.tm_sec, SignOf(m.offset), offset / 60, offset % 60);
+  return CFX_ByteString(text);
+}
+
+CFX_ByteString XmpDateString(time_t moment) {
+  const LocalMoment m = Localize(moment);
+  const int offset = std::abs(m.offset);
+  char text[64];
+  std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d",
+                m.local.tm_year + 1900, m.local.tm_mon + 1, m.local.tm_mday, m.local.tm_hour,
+                m.local.tm_min, m.local.tm_sec, SignOf(m.offset), offset / 60, offset % 60);
+  return CFX_ByteString(text);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// The text forms every writer of the driver uses: numbers, names, strings,
+// dates and Flate compression of PDF objects.
+
+#include <ctime>
+#include <string>
+
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
+#include "engine/core/fx_system.h"
+
+// "%.3f" with trailing zeros and then a trailing point removed (2.500 -> 2.5,
+// 3.000 -> 3, -0.0004 -> -0); always the C locale's point.
+CFX_ByteString FormatNumber(double value);
+// "%d".
+CFX_ByteString FormatInteger(int value);
+
+// A PDF name's text: control bytes, blank, '#', 0x7F and bytes from 0x80 up
+// become "#XX"; delimiters stay.
+CFX_ByteString EscapeName(const CFX_ByteString& name);
+
+// zlib compression at the default level (a zlib stream, as /FlateDecode
+// reads it). Empty when compression fails.
+std::string DeflateBytes(const void* data, size_t length);
+inline std::string DeflateBytes(const std::string& data) {
+  return DeflateBytes(data.data(), data.size());
+}
+
+// The text in the system's ANSI code page.
+CFX_ByteString ToAnsi(const CFX_WideString& text);
+// "(" + the text in the ANSI code page (at most 255 bytes) + ")", not
+// escaped.
+CFX_ByteString ToPdfString(const CFX_WideString& text);
+
+// The string form of a UTF-16 text: "(", FE FF, each unit high byte first
+// with line feed and carriage return as "\012" and "\015" and "(", ")", "\"
+// escaped, then ") ".
+void WriteStringLiteral(std::string& out, const CFX_WideString& text);
+
+// "(D:YYYYMMDDHHmmSS+HH'mm')" and "YYYY-MM-DDTHH:mm:SS+HH:mm" of a moment in
+// the local time zone, with the offset between local and universal time at
+// that moment ("Z00'00'" / "Z00:00" in universal time).
+CFX_ByteString PdfDateString(time_t moment);
+CFX_ByteString XmpDateString(time_t moment);
