@@ -1,0 +1,149 @@
+// The recorded-job format and the bitmap side files.
+
+#include "platform/spool/recorded_job.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/spool/bmp_files.h"
+#include "testing/ScopedTempDir.h"
+
+namespace platform {
+namespace {
+
+TEST(RecordedJobFormat, ReadsCallsFieldsAndStrings) {
+  const std::string text =
+      "# made by hand\n"
+      "spoolix-job 1\n"
+      "\n"
+      "devmode paper=9 orientation=2\n"
+      "StartDoc name=\"Q3 \\\"draft\\\"\\n\\u00E9t\\u00E9 caf\xC3\xA9\" job=0x10\n"
+      "  FillPath path=0x3:1,2;3,4|0x8:5,6 brush=0x0000FF   clip=region:0,0,1,1;2,2,3,3\n"
+      "EndDoc\n";
+  RecordedJob job;
+  std::string error;
+  ASSERT_TRUE(ParseRecordedJob(text, "/jobs", &job, &error)) << error;
+  ASSERT_EQ(job.calls.size(), 4u);
+  EXPECT_EQ(job.calls[0].name, "devmode");
+  EXPECT_EQ(job.calls[0].line, 4);
+  EXPECT_EQ(*job.calls[1].Find("name"), "Q3 \"draft\"\n\xC3\xA9t\xC3\xA9 caf\xC3\xA9");
+  long long id = 0;
+  ASSERT_TRUE(ParseInteger(*job.calls[1].Find("job"), &id));
+  EXPECT_EQ(id, 16);
+  EXPECT_EQ(*job.calls[2].Find("path"), "0x3:1,2;3,4|0x8:5,6");
+  EXPECT_FALSE(job.calls[2].Has("mix"));
+  std::vector<std::vector<long long>> groups;
+  ASSERT_TRUE(ParseIntegerGroups("0,0,1,1;2,2,3,3", &groups));
+  EXPECT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[1][2], 3);
+}
+
+TEST(RecordedJobFormat, RefusesMalformedFiles) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"", "the file is empty"},
+           {"StartDoc\n", "line 1: not a recorded print job"},
+           {"spoolix-job 2\n", "line 1: version \"2\" of the recorded job format is not supported"},
+           {"spoolix-job 1\nStartDoc name\n", "line 2: expected key=value"},
+           {"spoolix-job 1\nStartDoc name=\"open\n", "line 2: a string has no closing quote"},
+           {"spoolix-job 1\n\nStartDoc name=\"\\q\"\n", "line 3: unknown escape"},
+           {"spoolix-job 1\nTextOut text=\"\\u12\"\n", "line 2: a \\u escape needs four"},
+       }) {
+    RecordedJob job;
+    std::string error;
+    EXPECT_FALSE(ParseRecordedJob(c.text, ".", &job, &error)) << c.text;
+    EXPECT_EQ(error.find(c.message), 0u) << error;
+  }
+}
+
+TEST(RecordedJobFormat, WriterRoundTrip) {
+  RecordedJobWriter writer;
+  writer.Comment("two pages");
+  writer.Call("StartDoc").Text("name", "Line one\nsecond \"quoted\" \\ end\x01").Field("job", 3);
+  writer.Call("BitBlt")
+      .Field("dest", RecordedJobWriter::Rect(1, 2, -3, 4))
+      .Field("rop", RecordedJobWriter::Hex(0xCCCC))
+      .Field("src-point", RecordedJobWriter::Point(-5, 6));
+  writer.Call("EndDoc");
+  RecordedJob job;
+  std::string error;
+  ASSERT_TRUE(ParseRecordedJob(writer.GetText(), ".", &job, &error)) << error;
+  ASSERT_EQ(job.calls.size(), 3u);
+  EXPECT_EQ(*job.calls[0].Find("name"), "Line one\nsecond \"quoted\" \\ end\x01");
+  EXPECT_EQ(*job.calls[1].Find("dest"), "1,2,-3,4");
+  EXPECT_EQ(*job.calls[1].Find("rop"), "0xCCCC");
+  std::vector<long long> values;
+  ASSERT_TRUE(ParseIntegerList(*job.calls[1].Find("src-point"), &values));
+  EXPECT_EQ(values, (std::vector<long long>{-5, 6}));
+
+  long long v = 0;
+  EXPECT_FALSE(ParseInteger("12a", &v));
+  EXPECT_FALSE(ParseInteger("0x", &v));
+  EXPECT_FALSE(ParseInteger("", &v));
+  EXPECT_TRUE(ParseInteger("-0x10", &v));
+  EXPECT_EQ(v, -16);
+}
+
+TEST(RecordedJobFormat, SideFilesStayInTheJobFolder) {
+  std::string path;
+  EXPECT_TRUE(ResolveSideFile("/jobs/a", "img/x.bmp", &path));
+  EXPECT_EQ(path, "/jobs/a/img/x.bmp");
+  EXPECT_TRUE(ResolveSideFile("/jobs/a", "img\\x.bmp", &path));
+  EXPECT_EQ(path, "/jobs/a/img/x.bmp");
+  for (const char* bad : {"/etc/passwd", "../x.bmp", "img/../../x.bmp", "\\\\server\\x", ""})
+    EXPECT_FALSE(ResolveSideFile("/jobs/a", bad, &path)) << bad;
+}
+
+TEST(BitmapFiles, RoundTripKeepsRowsAndPalette) {
+  fvtest::ScopedTempDir dir;
+  struct Case {
+    int bits;
+    std::vector<uint32_t> palette;
+  };
+  for (const Case& c : std::vector<Case>{{1, {0x000000, 0xFFFFFF}},
+                                         {4, std::vector<uint32_t>(16, 0x123456)},
+                                         {8, {0x0000FF, 0x00FF00, 0xFF0000}},
+                                         {24, {}},
+                                         {32, {}}}) {
+    const int width = 5, height = 3;
+    const int stride = (width * c.bits + 7) / 8 + 1;
+    std::vector<uint8_t> rows(stride * height);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i * 37 + 11);
+    const std::string path = dir.Child("image.bmp");
+    std::string error;
+    ASSERT_TRUE(WriteBmpFile(path, width, height, c.bits, rows, stride, c.palette, &error));
+    BmpImage image;
+    ASSERT_TRUE(ReadBmpFile(path, &image, &error)) << error;
+    EXPECT_EQ(image.width, width);
+    EXPECT_EQ(image.height, height);
+    EXPECT_EQ(image.bitsPerPixel, c.bits);
+    EXPECT_EQ(image.palette, c.palette);
+    const size_t rowBytes = (width * c.bits + 7) / 8;
+    for (int y = 0; y < height; ++y) {
+      for (size_t x = 0; x < rowBytes; ++x) {
+        // Bits past the last pixel do not count.
+        const int unused = (c.bits < 8 && x == rowBytes - 1) ? (8 - (width * c.bits) % 8) % 8 : 0;
+        const uint8_t mask = static_cast<uint8_t>(0xFF << unused);
+        EXPECT_EQ(image.rows[y * image.stride + x] & mask, rows[y * stride + x] & mask)
+            << c.bits << " " << y << " " << x;
+      }
+    }
+  }
+  BmpImage image;
+  std::string error;
+  EXPECT_FALSE(ParseBmp(std::vector<uint8_t>(60, 0), &image, &error));
+  std::vector<uint8_t> cut = {'B', 'M'};
+  cut.resize(54, 0);
+  cut[10] = 54;
+  cut[14] = 40;
+  cut[18] = 100;  // 100 x 100, 24 bits, no pixels
+  cut[22] = 100;
+  cut[28] = 24;
+  EXPECT_FALSE(ParseBmp(cut, &image, &error));
+  EXPECT_EQ(error, "the bitmap's pixels are cut off");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,276 @@
+// Printing recorded jobs through both printer libraries, as spoolix-spool
+// does.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec_jpeg.h"
+#include "engine/graphics/fx_codec_png.h"
+#include "platform/ddi/driver_ui.h"
+#include "platform/ddi/engine_objects.h"
+#include "platform/spool/bmp_files.h"
+#include "platform/spool/driver_sinks.h"
+#include "platform/spool/recorded_job.h"
+#include "platform/spool/spool_commands.h"
+#include "platform/ui/ComPropSheetHost.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using W = RecordedJobWriter;
+
+constexpr char kFont[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+class SpoolJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(library_.Load(FV_SPOOLIX_UI_LIBRARY, &error)) << error;
+    ddi::SetDriverUiSink(&sink_);
+  }
+  void TearDown() override { ddi::SetDriverUiSink(nullptr); }
+
+  int Print(const std::string& job, SpoolOptions options = SpoolOptions(),
+            const SheetRunner& run = SheetRunner()) {
+    return PrintRecordedJob(library_, job, options, out_, err_, run, FV_SPOOLIX_DRV_LIBRARY);
+  }
+  std::string Job(const W& writer, const std::string& name = "job.spxj") {
+    const std::string path = dir_.Child(name);
+    std::string error;
+    EXPECT_TRUE(writer.WriteTo(path, &error)) << error;
+    return path;
+  }
+  static std::string Info(const std::string& pdf) {
+    EXPECT_TRUE(fvtest::NeedTool("pdfinfo"));
+    return fvtest::PdfInfo(pdf).output;
+  }
+  static void ExpectValid(const std::string& pdf) {
+    ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+    const fvtest::ToolResult check = fvtest::QpdfCheck(pdf);
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
+        << check.output;
+  }
+
+  PrinterInterfaceLibrary library_;
+  fvtest::ScopedTempDir dir_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+  ConsoleDriverSink sink_{err_, false};
+};
+
+W OnePage() {
+  W w;
+  w.Call("StartDoc").Text("name", "One page").Field("job", 1);
+  w.Call("StartPage");
+  w.Call("FillPath").Field("path", "0x3:1600,1600;16000,1600;16000,16000;1600,16000")
+      .Field("brush", "0x0000FF");
+  w.Call("SendPage");
+  w.Call("EndDoc");
+  return w;
+}
+
+TEST_F(SpoolJobTest, PrintsAJobWithEveryKindOfCall) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  // Side files: bitmaps of several depths, a JPEG, a PNG and a font.
+  std::string error;
+  std::vector<uint8_t> rgb(8 * 24);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 13);
+  ASSERT_TRUE(WriteBmpFile(dir_.Child("rgb.bmp"), 8, 8, 24, rgb, 24, {}, &error));
+  std::vector<uint8_t> indexed(8 * 8, 1);
+  ASSERT_TRUE(WriteBmpFile(dir_.Child("indexed.bmp"), 8, 8, 8, indexed, 8,
+                           {0x000000, 0x00FF00}, &error));
+  std::vector<uint8_t> argb(4 * 16, 0x80);
+  ASSERT_TRUE(WriteBmpFile(dir_.Child("alpha.bmp"), 4, 4, 32, argb, 16, {}, &error));
+  std::vector<uint8_t> mono(8 * 4, 0xAA);
+  ASSERT_TRUE(WriteBmpFile(dir_.Child("mask.bmp"), 8, 8, 1, mono, 4, {0, 0xFFFFFF}, &error));
+  CFX_DIBitmap picture;
+  ASSERT_TRUE(picture.Create(16, 16, FXDIB_Rgb));
+  picture.Clear(0xFF336699);
+  std::vector<uint8_t> jpeg, png;
+  ASSERT_TRUE(FXCodec_JpegEncode(&picture, 80, nullptr, &jpeg));
+  ASSERT_TRUE(FXCodec_PngEncode(&picture, FALSE, nullptr, &png));
+  std::ofstream(dir_.Child("photo.jpg"), std::ios::binary).write(
+      reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  std::ofstream(dir_.Child("photo.png"), std::ios::binary).write(
+      reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  fs::copy_file(kFont, dir_.Child("sans.ttf"));
+  std::ifstream fontFile(kFont, std::ios::binary);
+  auto face = ddi::FontFace::FromFile(
+      std::vector<uint8_t>((std::istreambuf_iterator<char>(fontFile)), {}), 0, {});
+  ASSERT_NE(face, nullptr);
+  auto glyph = [&](char16_t c) -> long long {
+    FD_GLYPHSET* set = face->GetGlyphSet();
+    for (ULONG r = 0; r < set->cRuns; ++r) {
+      const WCRUN& run = set->awcrun[r];
+      if (c >= run.wcLow && c < run.wcLow + run.cGlyphs) return run.phg[c - run.wcLow];
+    }
+    return 0;
+  };
+
+  W w;
+  w.Call("devmode").Field("paper", 9).Field("quality", 300);
+  w.Call("font").Field("id", 1).Field("file", "sans.ttf");
+  w.Call("font").Field("id", 2).Text("family", "Printer Sans").Text("chars", "Hi");
+  w.Call("Escape").Field("code", 8).Field("in", 6001);
+  w.Call("StartDoc").Text("name", "All calls").Field("job", 7);
+  w.Call("StartPage");
+  w.Call("BitBlt").Field("dest", W::Rect(100, 100, 108, 108)).Field("src", "rgb.bmp")
+      .Field("clip", "rect:0,0,2480,3507");
+  w.Call("BitBlt").Field("dest", W::Rect(120, 100, 128, 108)).Field("src", "indexed.bmp")
+      .Field("mask", "mask.bmp").Field("rop", "0xAACC");
+  w.Call("BitBlt").Field("dest", W::Rect(140, 100, 200, 160)).Field("brush", "pattern:rgb.bmp")
+      .Field("rop", "0xF0F0");
+  w.Call("BitBlt").Field("dest", W::Rect(200, 100, 260, 160)).Field("src", "photo.png");
+  w.Call("CopyBits").Field("dest", W::Rect(300, 100, 308, 108)).Field("src", "rgb.bmp")
+      .Field("clip", "region:300,100,304,104;305,105,308,108").Field("clip-uniq", 4);
+  w.Call("StretchBlt").Field("dest", W::Rect(400, 100, 480, 180)).Field("src", "photo.jpg");
+  w.Call("StretchBltROP").Field("dest", W::Rect(500, 100, 540, 140)).Field("src", "rgb.bmp")
+      .Field("rop", "0x6666");
+  w.Call("AlphaBlend").Field("dest", W::Rect(600, 100, 640, 140)).Field("src", "alpha.bmp")
+      .Field("alpha", 200).Field("alpha-format", 1);
+  w.Call("TransparentBlt").Field("dest", W::Rect(700, 100, 716, 116)).Field("src", "indexed.bmp")
+      .Field("trans-color", 0);
+  w.Call("PlgBlt").Field("points", "12800,3200;12800,1600;14400,3200").Field("src", "rgb.bmp");
+  w.Call("GradientFill").Field("vertices", "100,300,65280,0,0,0;300,400,0,0,65280,0")
+      .Field("mesh", "0,1").Field("gradient", "rect-h");
+  w.Call("GradientFill")
+      .Field("vertices", "400,300,65280,0,0,0;600,300,0,65280,0,0;500,450,0,0,65280,0")
+      .Field("mesh", "0,1,2");
+  w.Call("SendPage");
+  w.Call("StartPage");
+  w.Call("LineTo").Field("from", W::Point(100, 500)).Field("to", W::Point(900, 520))
+      .Field("brush", "0xFF0000");
+  w.Call("StrokePath").Field("path", "0x1:1600,9600;16000,9600|0x1A:17600,11200;19200,12800;20800,9600")
+      .Field("line", "geometric").Field("width", 3).Field("join", "miter").Field("cap", "square")
+      .Field("xform", "1,0,0,1,0,0").Field("brush", "0x00FF00");
+  w.Call("StrokePath").Field("path", "0x3:1600,11200;8000,11200").Field("line", "cosmetic")
+      .Field("style", "3,1").Field("brush", "0x0000FF").Field("mix", "0x0707");
+  w.Call("FillPath").Field("path", "0x3:1600,16000;16000,16000;16000,32000;1600,32000")
+      .Field("brush", "0xFF00FF").Field("options", 2).Field("clip", "region:0,0,600,1200;700,0,900,1200");
+  w.Call("StrokeAndFillPath").Field("path", "0x3:20000,16000;32000,16000;26000,32000")
+      .Field("stroke", "0x000000").Field("fill", "0x00FFFF").Field("line", "geometric")
+      .Field("width", 2);
+  w.Call("TextOut").Field("font", 1).Field("font-xform", "0.02,0,0,0.02")
+      .Field("glyphs", std::to_string(glyph(u'H')) + ",200,2000;" + std::to_string(glyph(u'i')) +
+                           ",230,2000")
+      .Text("text", "Hi").Field("fore", "0x000000").Field("opaque", W::Rect(190, 1950, 260, 2010))
+      .Field("opaque-brush", "0xEEEEEE");
+  w.Call("TextOut").Field("font", 2).Field("glyphs", "72,300,2100;105,330,2100")
+      .Field("type", "0x2").Field("style-size", 12).Field("cx-max", 40);
+  w.Call("SendPage");
+  w.Call("EndDoc");
+
+  const std::string job = Job(w);
+  SpoolOptions options;
+  options.outputPath = dir_.Child("all.pdf");
+  ASSERT_EQ(Print(job, options), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "Written: " + options.outputPath + "\n");
+  EXPECT_NE(err_.str().find("INFO: Printing page 1\nINFO: Printing page 2\n"), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(err_.str().find("WARNING"), std::string::npos) << err_.str();
+  EXPECT_EQ(err_.str().find("ERROR"), std::string::npos) << err_.str();
+  ExpectValid(options.outputPath);
+  const std::string info = Info(options.outputPath);
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page size:       595.2 x 841.68 pts (A4)"), std::string::npos) << info;
+  EXPECT_EQ(ddi::CountSurfaces(), 0);
+}
+
+TEST_F(SpoolJobTest, DeviceModeAndJobSettingsOfTheJob) {
+  // A saved job settings file with document information.
+  const std::string settings = dir_.Child("saved.ini");
+  {
+    std::ofstream file(settings, std::ios::binary);
+    const std::u16string text =
+        u"[StringTable]\r\n[DocumentInfo]\r\nIsAddDocInfo=1\r\nTitle=[Quarterly r\u00E9sum\u00E9]\r\n"
+        u"Author=[Ann]\r\n";
+    file << "\xFF\xFE";
+    for (char16_t c : text) file.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
+  }
+  const std::string job = dir_.Child("landscape.spxj");
+  std::ofstream(job, std::ios::binary)
+      << "spoolix-job 1\ndevmode paper=1 orientation=2\n" << OnePage().GetText().substr(14);
+  SpoolOptions options;
+  options.outputPath = dir_.Child("landscape.pdf");
+  options.jobSettings = settings;
+  ASSERT_EQ(Print(job, options), 0) << err_.str();
+  const std::string info = Info(options.outputPath);
+  EXPECT_NE(info.find("Page size:       792 x 612 pts (letter)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title:           Quarterly r\xC3\xA9sum\xC3\xA9"), std::string::npos) << info;
+  EXPECT_NE(info.find("Author:          Ann"), std::string::npos) << info;
+}
+
+TEST_F(SpoolJobTest, FailedJobsWriteNothing) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string output;
+    int status;
+    std::string message;
+  };
+  const std::string good = OnePage().GetText();
+  const std::string head = "spoolix-job 1\nStartDoc name=\"x\" job=1\nStartPage\n";
+  const std::vector<Case> cases = {
+      {"missing folder", good, dir_.Child("no/folder/x.pdf"), 1, "cannot be created"},
+      {"no end", head + "SendPage\n", dir_.Child("a.pdf"), 1, "no EndDoc"},
+      {"malformed line", head + "FillPath path=1:2\nSendPage\nEndDoc\n", dir_.Child("b.pdf"), 1,
+       "line 4 (FillPath): a path point needs two numbers"},
+      {"side file outside", head + "BitBlt dest=0,0,1,1 src=../x.bmp\nEndDoc\n",
+       dir_.Child("c.pdf"), 1, "must be a file inside the job's folder"},
+      {"unknown call", head + "Frobnicate\nEndDoc\n", dir_.Child("d.pdf"), 1, "unknown call"},
+      {"outside a document", "spoolix-job 1\nStartPage\n", dir_.Child("e.pdf"), 1,
+       "outside a document"},
+      {"no document", "spoolix-job 1\n", dir_.Child("f.pdf"), 1, "holds no document"},
+      {"bad device mode", "spoolix-job 1\ndevmode paper=x\n" + good.substr(14),
+       dir_.Child("g.pdf"), 2, "\"paper\" is not a number"},
+      {"not a job", "hello\n", dir_.Child("h.pdf"), 2, "not a recorded print job"},
+  };
+  for (const Case& c : cases) {
+    err_.str("");
+    const std::string job = dir_.Child("failing.spxj");
+    std::ofstream(job, std::ios::binary | std::ios::trunc) << c.text;
+    SpoolOptions options;
+    options.outputPath = c.output;
+    EXPECT_EQ(Print(job, options), c.status) << c.what << "\n" << err_.str();
+    EXPECT_FALSE(fs::exists(c.output)) << c.what;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.what << "\n" << err_.str();
+  }
+  EXPECT_EQ(ddi::CountSurfaces(), 0);
+}
+
+TEST_F(SpoolJobTest, QuietPrintsNoProgress) {
+  ConsoleDriverSink quiet(err_, true);
+  ddi::SetDriverUiSink(&quiet);
+  SpoolOptions options;
+  options.quiet = true;
+  options.outputPath = dir_.Child("quiet.pdf");
+  ASSERT_EQ(Print(Job(OnePage()), options), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_TRUE(fs::is_regular_file(options.outputPath));
+  ddi::SetDriverUiSink(&sink_);
+}
+
+TEST_F(SpoolJobTest, PropertySheetBeforeTheJob) {
+  SpoolOptions options;
+  options.properties = true;
+  options.outputPath = dir_.Child("sheet.pdf");
+  const std::string job = Job(OnePage());
+  EXPECT_EQ(Print(job, options, [](ComPropSheetHost&) { return IDCANCEL; }), 1);
+  EXPECT_FALSE(fs::exists(options.outputPath));
+  EXPECT_EQ(Print(job, options, [](ComPropSheetHost&) { return IDOK; }), 0) << err_.str();
+  EXPECT_TRUE(fs::is_regular_file(options.outputPath));
+}
+
+}  // namespace
+}  // namespace platform
