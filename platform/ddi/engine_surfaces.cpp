@@ -140,7 +140,7 @@ HSURF CreateSurfaceFromRows(LONG width, LONG height, ULONG iFormat, const void* 
   if (bits == 0 || width <= 0 || height <= 0 || !rows) return nullptr;
   const size_t rowBytes = (static_cast<size_t>(width) * bits + 7) / 8;
   if (stride < 0 || static_cast<size_t>(stride) < rowBytes) return nullptr;
-  HBITMAP bitmap = EngCreateBitmap(SIZEL{width, height}, 0, iFormat, BMF_TOPDOWN, nullptr);
+  ::HBITMAP bitmap = EngCreateBitmap(SIZEL{width, height}, 0, iFormat, BMF_TOPDOWN, nullptr);
   if (!bitmap) return nullptr;
   HSURF hsurf = reinterpret_cast<HSURF>(bitmap);
   SURFOBJ* so = EngLockSurface(hsurf);

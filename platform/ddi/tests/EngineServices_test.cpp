@@ -22,7 +22,7 @@ using namespace platform::ddi;
 class Canvas {
  public:
   Canvas(LONG width, LONG height, ULONG fill = 0xFFFFFF) {
-    HBITMAP bitmap = EngCreateBitmap(SIZEL{width, height}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr);
+    ::HBITMAP bitmap = EngCreateBitmap(SIZEL{width, height}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr);
     hsurf_ = reinterpret_cast<HSURF>(bitmap);
     so_ = EngLockSurface(hsurf_);
     for (LONG y = 0; y < height; ++y)
@@ -71,7 +71,7 @@ struct Source {
 
 TEST(EngineSurfaces, BitmapsDevicesAndHandles) {
   const int before = CountSurfaces();
-  HBITMAP bottomUp = EngCreateBitmap(SIZEL{10, 4}, 0, BMF_24BPP, 0, nullptr);
+  ::HBITMAP bottomUp = EngCreateBitmap(SIZEL{10, 4}, 0, BMF_24BPP, 0, nullptr);
   ASSERT_NE(bottomUp, nullptr);
   SURFOBJ* so = EngLockSurface(reinterpret_cast<HSURF>(bottomUp));
   EXPECT_EQ(so->lDelta, -32);  // rows padded to 4 bytes, last row first in memory
