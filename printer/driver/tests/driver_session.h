@@ -79,7 +79,9 @@ class DriverSession {
   fvtest::ScopedTempDir dir;
 
  private:
-  std::unique_ptr<fvtest::ScopedEnv> componentDir_;
+  // Private registry, application-data, home and component folders, so
+  // sessions do not see each other even within one process.
+  std::vector<std::unique_ptr<fvtest::ScopedEnv>> env_;
   std::u16string jobFile_;
   HANDLE printer_ = nullptr;
   HDEV hdev_ = nullptr;

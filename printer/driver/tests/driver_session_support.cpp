@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -57,9 +58,16 @@ std::vector<int> RecordingSink::Positions() const {
 }
 
 DriverSession::DriverSession() {
-  // The companion program is looked up here; tests put one there when they
-  // need it.
-  componentDir_ = std::make_unique<fvtest::ScopedEnv>("FOLIVANE_COMPONENT_DIR", dir.path());
+  // The companion program is looked up in the component folder; tests put
+  // one there when they need it.
+  for (const char* name : {"FOLIVANE_REGISTRY_DIR", "FOLIVANE_APPDATA_DIR",
+                           "FOLIVANE_LOCALAPPDATA_DIR", "HOME"}) {
+    const std::string folder = dir.Child(std::string("env-") + name);
+    std::filesystem::create_directories(folder);
+    env_.push_back(std::make_unique<fvtest::ScopedEnv>(name, folder));
+  }
+  env_.push_back(std::make_unique<fvtest::ScopedEnv>("FOLIVANE_COMPONENT_DIR", dir.path()));
+  platform::RegCloseHives();
   platform::ddi::SetDriverUiSink(&sink);
   FXC_DllMain(&g_instanceMarker, DLL_PROCESS_ATTACH, nullptr);
   CFXC_DataExchange job;
@@ -73,6 +81,7 @@ DriverSession::~DriverSession() {
   FXC_DllMain(&g_instanceMarker, DLL_PROCESS_DETACH, nullptr);
   if (printer_) platform::spooler::ClosePrinter(printer_);
   platform::ddi::SetDriverUiSink(nullptr);
+  platform::RegCloseHives();
 }
 
 FXC_DEVMODE DriverSession::MakeDevMode() const {
