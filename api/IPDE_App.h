@@ -17,6 +17,7 @@ class CFX_WideStringArray;
 struct PDE_Identity;
 struct PDE_FontDesc;
 struct PDE_DateTime;
+class CFX_ResourceMgr;
 
 // Callback recorded by IPDE_App::RequestAddon.
 using PDE_AddonCallback = void (*)(void* pData);
@@ -92,7 +93,9 @@ class IPDE_App {
   // Localisation and locale.
   virtual void TranslateMenu(int bNoReload, HINSTANCE hInstance, const char* section, HMENU hMenu, PDE_Value menuId) { (void)bNoReload; (void)hInstance; (void)section; (void)hMenu; (void)menuId; }
   virtual void TranslateAppMenu(int bNoReload, HINSTANCE hInstance, const char* section, HMENU hMenu, PDE_Value menuId) { (void)bNoReload; (void)hInstance; (void)section; (void)hMenu; (void)menuId; }
-  virtual void TranslateDialogItems(HWND hDialog, const char* section, PDE_Value dialogId) { (void)hDialog; (void)section; (void)dialogId; }
+  // The dialog's caption and control texts in the current language; with a
+  // resource manager (a resource pack) the template is read through it.
+  virtual void TranslateDialogItems(HWND hDialog, const char* section, PDE_Value dialogId, CFX_ResourceMgr* pResourceMgr = nullptr) { (void)hDialog; (void)section; (void)dialogId; (void)pResourceMgr; }
   virtual void TranslateDialog(HWND hDialog, const char* section, PDE_Value dialogId) { (void)hDialog; (void)section; (void)dialogId; }
   // A text by number: the language file first, then the built-in strings.
   virtual CFX_WideString& LoadLangString(CFX_WideString& out, const char* section, UINT nId) { (void)section; (void)nId; out.Empty(); return out; }

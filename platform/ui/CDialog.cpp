@@ -153,6 +153,13 @@ CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent,
 
 CDialog::~CDialog() = default;
 
+void CDialog::ReplaceTemplate(const DialogTemplate& dialogTemplate) {
+  if (created_) return;
+  template_ = dialogTemplate;
+  has_template_ = TRUE;
+  Init(parentWidget());
+}
+
 namespace {
 
 QFont TemplateFont(const DialogTemplate& dialogTemplate) {

@@ -117,6 +117,10 @@ class CDialog : public QDialog, public MessageWindow {
   DialogBaseUnits GetBaseUnits() const { return base_units_; }
   QRect MapDialogRect(const QRect& dialogUnits) const;
 
+  // Takes another template before the dialog is built (a template loaded
+  // from elsewhere than the resource sections). Ignored once built.
+  void ReplaceTemplate(const DialogTemplate& dialogTemplate);
+
   // Gives the caption and every control its template text back.
   void ResetTextsFromTemplate();
   // Right-to-left layout (WS_EX_LAYOUTRTL): controls mirrored within the

@@ -50,6 +50,7 @@ struct DialogTemplate {
   CFX_WideString caption;
   int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
   DWORD style = 0;
+  DWORD exStyle = 0;  // WS_EX_*; binary templates carry it
   CFX_WideString fontName;  // empty: the application font
   int pointSize = 8;
   std::vector<DialogItemTemplate> items;
