@@ -5,6 +5,8 @@
 
 #include "api/pde_types.h"
 
+class CReader_InterForm;
+
 class IPDE_PEDocument {
  public:
   virtual ~IPDE_PEDocument() = default;
@@ -34,4 +36,8 @@ class IPDE_PEDocument {
   // The needs-new-name flag of the framework document.
   virtual int GetDocumentOption() { return 0; }
   virtual int IsReloadPending() { return 0; }
+  // The form handler the forms module installed, null when none.
+  virtual CReader_InterForm* GetFormHandler() { return nullptr; }
+  // Nonzero when the document defines page labels.
+  virtual int HasPageLabels() { return 0; }
 };

@@ -658,6 +658,23 @@ int CPE_AppImpl::IsRTLLanguage() { return GetCurrentLanguageId() == 1 ? 1 : 0; }
 
 void CPE_AppImpl::GetLanguageIdTo(int& nId) { nId = ::GetLanguageId(); }
 
+void CPE_AppImpl::ConvertDecimalSeparator(CFX_WideString& text, int nDirection) {
+  // French, German, Spanish and Latin-American Spanish write decimals with a
+  // comma: 0 swaps comma and point for display, 1 turns commas into points
+  // for reading.
+  int nId = 0;
+  GetLanguageIdTo(nId);
+  if (nId != 13 && nId != 15 && nId != 28 && nId != 38) return;
+  std::u16string chars(text.c_str(), static_cast<size_t>(text.GetLength()));
+  for (char16_t& c : chars) {
+    if (c == u',')
+      c = u'.';
+    else if (c == u'.' && nDirection == 0)
+      c = u',';
+  }
+  text = CFX_WideString(chars);
+}
+
 CFX_WideString& CPE_AppImpl::LoadLangString(CFX_WideString& out, const char* section, UINT nId) {
   out = ::LoadLangString(CFX_ByteString(section ? section : ""), nId);
   return out;

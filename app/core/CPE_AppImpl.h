@@ -265,6 +265,7 @@ class CPE_AppImpl : public IPDE_App {
   CFX_WideString& LoadLangStringPart(CFX_WideString& out, const char* section, UINT nId, int nPart) override;
   CFX_WideString& LoadAppLangStringPart(CFX_WideString& out, const char* section, UINT nId, int nPart) override;
   void GetLanguageIdTo(int& nId) override;
+  void ConvertDecimalSeparator(CFX_WideString& text, int nDirection) override;
   IPDE_PEDocument* GetDocumentByHandle(CPDF_Document* pPDFDoc) override;
   int CountDocuments() override;
   IPDE_PEDocument* GetDocument(int index) override;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/core/IReader_ContentProviderEx.h"
+#include "app/core/module_table.h"
+#include "app/dialogs/common/CPDE_CMDlg_Module.h"
 #include "app/shell/CPE_App.h"
 #include "app/core/font_map_host.h"
 #include "app/ui/ui_setup.h"
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
   InstallUserInterface(qapp);
   // The host makes each document's font map with the text engine's factory.
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
+  // The shared dialogs the other modules open.
+  SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
 
   HeadlessModalService headless;
   if (HasScreen())

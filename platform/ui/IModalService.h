@@ -4,6 +4,7 @@
 // folder pickers, the colour picker and popup menus. One service serves the
 // process so that offscreen tests can answer in place of the user.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/CFX_WideString.h"
@@ -23,6 +24,9 @@ struct FileDialogOptions {
   CFX_WideString defaultExt;   // without the dot; added to a typed name that has none
   bool multiSelect = false;
   bool overwritePrompt = true;
+  // Called when the user picks another file type (1-based index) with the
+  // name the file box holds; a non-empty answer becomes the box's text.
+  std::function<CFX_WideString(int filterIndex, const CFX_WideString& fileName)> typeChanged;
 };
 
 class IModalService {

@@ -59,6 +59,21 @@ int FilterIndexOf(const QStringList& filters, const QString& selected) {
   return i < 0 ? 1 : static_cast<int>(i) + 1;
 }
 
+// The file box follows the chosen type when the caller asks for it; only
+// Qt's own dialog tells which type was chosen.
+void FollowTypeChanges(QFileDialog* dialog, const QStringList& filters,
+                       const FileDialogOptions& options) {
+  if (!options.typeChanged) return;
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  auto hook = options.typeChanged;
+  QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, filters, hook](const QString& filter) {
+    const QStringList selected = dialog->selectedFiles();
+    const QString current = selected.isEmpty() ? QString() : selected.first();
+    const CFX_WideString name = hook(FilterIndexOf(filters, filter), FromQString(current));
+    if (!name.IsEmpty()) dialog->selectFile(ToQString(name));
+  });
+}
+
 }  // namespace
 
 IModalService* GetModalService() {
@@ -113,6 +128,7 @@ BOOL QtModalService::GetOpenFileName(QWidget* parent, const FileDialogOptions& o
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(options.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   if (!options.initialName.IsEmpty()) dialog.selectFile(ToQString(options.initialName));
+  FollowTypeChanges(&dialog, filters, options);
   if (dialog.exec() != QDialog::Accepted) return FALSE;
   if (files) {
     files->clear();
@@ -133,6 +149,7 @@ BOOL QtModalService::GetSaveFileName(QWidget* parent, const FileDialogOptions& o
   dialog.setDefaultSuffix(ToQString(options.defaultExt));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
   if (!options.initialName.IsEmpty()) dialog.selectFile(ToQString(options.initialName));
+  FollowTypeChanges(&dialog, filters, options);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
   if (file) *file = FromQString(dialog.selectedFiles().first());
   if (filterIndex) *filterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());

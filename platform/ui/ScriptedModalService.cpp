@@ -16,6 +16,18 @@ void ScriptedModalService::QueueSaveFile(const CFX_WideString& file, int filterI
   picker_answers_.push_back({TRUE, {file}, filterIndex, 0});
 }
 
+void ScriptedModalService::QueueTypeChangeThenCancel(int filterIndex) {
+  PickerAnswer answer;
+  answer.typeChange = filterIndex;
+  picker_answers_.push_back(answer);
+}
+
+void ScriptedModalService::RunTypeChange(const FileDialogOptions& options,
+                                         const PickerAnswer& answer) {
+  if (answer.typeChange > 0 && options.typeChanged)
+    last_type_change_name_ = options.typeChanged(answer.typeChange, options.initialName);
+}
+
 void ScriptedModalService::QueueFolder(const CFX_WideString& folder) {
   picker_answers_.push_back({TRUE, {folder}, 1, 0});
 }
@@ -57,6 +69,7 @@ BOOL ScriptedModalService::GetOpenFileName(QWidget* parent, const FileDialogOpti
                                            std::vector<CFX_WideString>* files, int* filterIndex) {
   file_dialogs_.push_back(options);
   PickerAnswer answer = NextPicker();
+  RunTypeChange(options, answer);
   if (!answer.ok || answer.texts.empty()) return FALSE;
   if (!options.multiSelect) answer.texts.resize(1);
   if (files) *files = answer.texts;
@@ -68,6 +81,7 @@ BOOL ScriptedModalService::GetSaveFileName(QWidget* parent, const FileDialogOpti
                                            CFX_WideString* file, int* filterIndex) {
   file_dialogs_.push_back(options);
   PickerAnswer answer = NextPicker();
+  RunTypeChange(options, answer);
   if (!answer.ok || answer.texts.empty()) return FALSE;
   if (file) *file = answer.texts.front();
   if (filterIndex) *filterIndex = answer.filterIndex;

@@ -30,6 +30,11 @@ class ScriptedModalService : public IModalService {
   void QueueMessageBoxAnswer(int result, BOOL checked = FALSE);
   void QueueOpenFiles(std::vector<CFX_WideString> files, int filterIndex = 1);
   void QueueSaveFile(const CFX_WideString& file, int filterIndex = 1);
+  // The user picks the file type `filterIndex` (the dialog's type-change
+  // hook runs with the initial name), then cancels.
+  void QueueTypeChangeThenCancel(int filterIndex);
+  // What the last type-change hook put into the file box.
+  const CFX_WideString& LastTypeChangeName() const { return last_type_change_name_; }
   void QueueFolder(const CFX_WideString& folder);
   void QueueColor(COLORREF color);
   void QueueMenuCommand(UINT id);
@@ -62,7 +67,11 @@ class ScriptedModalService : public IModalService {
     std::vector<CFX_WideString> texts;
     int filterIndex = 1;
     COLORREF color = 0;
+    int typeChange = 0;  // a file type picked before answering
   };
+  // Runs the type-change hook when the answer picks a type.
+  void RunTypeChange(const FileDialogOptions& options, const PickerAnswer& answer);
+  CFX_WideString last_type_change_name_;
   PickerAnswer NextPicker();
 
   std::deque<std::pair<int, BOOL>> box_answers_;
