@@ -1,6 +1,10 @@
 #include "app/dialogs/tests/dialogs_test_support.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/pdf/pdf_filters.h"
 
@@ -88,6 +92,75 @@ Bytes MakeStringBlock(const std::vector<std::u16string>& strings) {
     for (char16_t c : text) w.U16(static_cast<uint16_t>(c));
   }
   return w.bytes;
+}
+
+std::unique_ptr<OpenedPdf> OpenPdf(int pages, const std::string& catalogExtra,
+                                   const std::vector<std::string>& extra) {
+  std::vector<std::string> bodies;
+  bodies.push_back("<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>");
+  std::string kids;
+  for (int i = 0; i < pages; ++i) kids += std::to_string(i + 3) + " 0 R ";
+  bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) +
+                   " /MediaBox [0 0 612 792] >>");
+  for (int i = 0; i < pages; ++i) bodies.push_back("<< /Type /Page /Parent 2 0 R /Resources << >> >>");
+  bodies.insert(bodies.end(), extra.begin(), extra.end());
+
+  auto pdf = std::make_unique<OpenedPdf>();
+  std::string& out = pdf->bytes;
+  out = "%PDF-1.7\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+  }
+  const size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    out += line;
+  }
+  out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  pdf->parser = std::make_unique<CPDF_Parser>();
+  if (pdf->parser->StartParse(reinterpret_cast<const BYTE*>(out.data()), out.size()) == PDFPARSE_ERROR_SUCCESS)
+    pdf->doc = pdf->parser->GetDocument();
+  return pdf;
+}
+
+FormDocument::FormDocument(std::unique_ptr<OpenedPdf> pdf) : pdf_(std::move(pdf)) {
+  if (pdf_->doc) form_ = std::make_unique<CPDF_InterForm>(pdf_->doc);
+}
+
+std::unique_ptr<FormDocument> MakeFormDocument() {
+  // One page (object 3); the fields are objects 4 to 9.
+  const char* names[] = {"b", "A", "c", "btn", "secret", "B"};
+  std::vector<std::string> extra;
+  std::string refs;
+  for (int i = 0; i < 6; ++i) {
+    std::string field = "<< /T (" + std::string(names[i]) + ") /Rect [0 0 10 10] /Subtype /Widget /P 3 0 R ";
+    if (i == 3)
+      field += "/FT /Btn /Ff 65536 >>";
+    else if (i == 4)
+      field += "/FT /Tx /Ff 4 >>";
+    else
+      field += "/FT /Tx >>";
+    extra.push_back(field);
+    refs += std::to_string(i + 4) + " 0 R ";
+  }
+  return std::make_unique<FormDocument>(OpenPdf(1, "/AcroForm << /Fields [" + refs + "] >>", extra));
+}
+
+OnNextModal::OnNextModal(std::function<void(QWidget*)> action) : action_(std::move(action)) {
+  timer_.setInterval(5);
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    timer_.stop();
+    ran_ = true;
+    action_(modal);
+  });
+  timer_.start();
 }
 
 }  // namespace fvtest

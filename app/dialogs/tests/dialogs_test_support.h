@@ -6,9 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "api/CReader_InterForm.h"
+#include "api/IPDE_PEDocument.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
 
 #include "api/IPDE_App.h"
 #include "api/IPDE_ResourceSource.h"
@@ -104,6 +115,26 @@ class RecordingHost : public IPDE_App, public IReader_UIMgr {
   Recorder recorder{&steps};
   HWND mainWnd = nullptr;
   IPDE_Module* module = nullptr;  // what GetModuleByName answers for every name
+  CReader_MenuBar* menuBar = nullptr;
+  // Documents: the active one, the open ones, the page views in use.
+  IPDE_PEDocument* activeDoc = nullptr;
+  std::vector<IPDE_PEDocument*> openDocs;
+  std::vector<IPDE_PageView*> usedPageViews;
+  int activations = 0;
+
+  CReader_MenuBar* GetMenuBar() override { return menuBar; }
+  IPDE_PEDocument* GetActiveDocument() override { return activeDoc; }
+  int IsDocumentOpen(IPDE_PEDocument* doc) override {
+    return std::find(openDocs.begin(), openDocs.end(), doc) != openDocs.end();
+  }
+  int IsAnyDocumentUsing(IPDE_PageView* view) override {
+    return std::find(usedPageViews.begin(), usedPageViews.end(), view) != usedPageViews.end();
+  }
+  int ActivateDocument(IPDE_PEDocument* doc) override {
+    ++activations;
+    activeDoc = doc;
+    return 1;
+  }
 
   IReader_UIMgr* GetUIMgr() override { return this; }
   IReader_Theme* GetTheme() override { return &recorder; }
@@ -117,6 +148,48 @@ class RecordingHost : public IPDE_App, public IReader_UIMgr {
     steps.push_back(std::string("translate items ") + section + " " + std::to_string(id) +
                     (mgr ? " with pack" : ""));
   }
+};
+
+// A PDF built in code and opened: a catalog (object 1) with extra entries, a
+// page tree (object 2) with `pages` pages (objects 3 ..), then the extra
+// objects numbered from pages + 3.
+struct OpenedPdf {
+  std::string bytes;
+  std::unique_ptr<CPDF_Parser> parser;
+  CPDF_Document* doc = nullptr;
+};
+std::unique_ptr<OpenedPdf> OpenPdf(int pages, const std::string& catalogExtra = std::string(),
+                                   const std::vector<std::string>& extra = {});
+
+// A document with a form handler over the engine form of an opened PDF.
+class FormDocument : public IPDE_PEDocument, public CReader_InterForm {
+ public:
+  explicit FormDocument(std::unique_ptr<OpenedPdf> pdf);
+  CPDF_Document* GetPDFDocument() override { return pdf_->doc; }
+  int GetPageCount() override { return pdf_->doc ? pdf_->doc->GetPageCount() : 0; }
+  CReader_InterForm* GetFormHandler() override { return withHandler ? this : nullptr; }
+  CPDF_InterForm* GetInterForm() override { return form_.get(); }
+  bool withHandler = true;
+
+ private:
+  std::unique_ptr<OpenedPdf> pdf_;
+  std::unique_ptr<CPDF_InterForm> form_;
+};
+// Text fields "b", "A", "c", a push button "btn", a text field "secret" with
+// NoExport, and "B" (equal to "b" without case) last.
+std::unique_ptr<FormDocument> MakeFormDocument();
+
+// Runs the action on the next modal dialog once it is shown; waits for it
+// while the event loop runs (during a DoModal).
+class OnNextModal {
+ public:
+  explicit OnNextModal(std::function<void(QWidget*)> action);
+  bool Ran() const { return ran_; }
+
+ private:
+  std::function<void(QWidget*)> action_;
+  QTimer timer_;
+  bool ran_ = false;
 };
 
 }  // namespace fvtest
