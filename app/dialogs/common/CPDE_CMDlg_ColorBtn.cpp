@@ -27,7 +27,8 @@ void CPDE_CMDlg_ColorBtn::paintEvent(QPaintEvent*) {
 }
 
 void CPDE_CMDlg_ColorBtn::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && hasFocus()) {
+  // Key events reach the button while it has the focus.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     click();
     event->accept();
     return;

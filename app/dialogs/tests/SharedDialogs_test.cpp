@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/dialogs/common/CPDE_CMDlg_BrowseImagDlg.h"
+#include "app/dialogs/common/CPDE_CMDlg_ColorBtn.h"
 #include "app/dialogs/common/CPDE_CMDlg_ColorPanel.h"
 #include "app/dialogs/common/CPDE_CMDlg_FileFormatDlg.h"
 #include "app/dialogs/common/CPDE_CMDlg_FormCtrlOrderDlg.h"
@@ -126,6 +127,22 @@ TEST_F(DialogTest, ColorPanelChoices) {
     });
     EXPECT_EQ(panel.DoModal(), IDCANCEL);
   }
+}
+
+TEST(ColorButton, ShowsItsColourAndClicksOnEnter) {
+  CPDE_CMDlg_ColorBtn button;
+  button.resize(40, 20);
+  button.SetColor(0x0000FF);
+  EXPECT_EQ(QColor(button.grab().toImage().pixel(20, 10)), QColor(255, 0, 0));
+  button.setEnabled(false);
+  EXPECT_EQ(QColor(button.grab().toImage().pixel(20, 10)), QColor(0x7D, 0x7D, 0x7D));
+  button.setEnabled(true);
+  int clicks = 0;
+  QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+  button.show();
+  button.setFocus();
+  QTest::keyClick(&button, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(DialogTest, JavaScriptEditorGutterAndLayout) {
