@@ -47,6 +47,8 @@ TEST_F(ServiceTest, ServiceIsFoundOnlyWhenTheModuleIsLoaded) {
   ASSERT_NE(service, nullptr);
   EXPECT_EQ(withModule.GetModuleByName("CommnCtrls")->GetName(), "CommnCtrls");
   SetModuleFactory("CommnCtrls", nullptr);
+  host.ReleaseAll();
+  withModule.ReleaseAll();
 }
 
 TEST_F(ServiceTest, LargeFileLimits) {
