@@ -5,6 +5,8 @@
 #include "api/IReader_DialogScrollBar.h"
 #include "api/IReader_Theme.h"
 #include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/app_host.h"
 #include "app/dialogs/controls/CPDE_ResourceMgrEx.h"
 #include "app/ui/uimgr/ui_windows.h"
 
@@ -13,6 +15,9 @@ namespace dialog_base {
 namespace {
 
 constexpr DWORD WS_EX_LAYOUTRTL = 0x00400000;
+
+// Pages are built without a host; they reach the program's one host.
+IPDE_App* HostOr(IPDE_App* host) { return host ? host : GetHostApp(); }
 
 }  // namespace
 
@@ -42,12 +47,14 @@ void ReleaseResourceMgr(CPDE_ResourceMgrEx* manager) {
 }
 
 void AttachScrollBars(IPDE_App* host, platform::CDialog* dialog) {
+  host = HostOr(host);
   IReader_UIMgr* uiMgr = host ? host->GetUIMgr() : nullptr;
   IReader_DialogScrollBar* scrollBar = uiMgr ? uiMgr->GetDialogScrollBar() : nullptr;
   if (scrollBar) scrollBar->Attach(dialog->GetSafeHwnd());
 }
 
 void ApplyTheme(IPDE_App* host, platform::CDialog* dialog) {
+  host = HostOr(host);
   IReader_UIMgr* uiMgr = host ? host->GetUIMgr() : nullptr;
   IReader_Theme* theme = uiMgr ? uiMgr->GetTheme() : nullptr;
   if (theme) theme->ApplyTheme(dialog->GetSafeHwnd());
@@ -55,6 +62,7 @@ void ApplyTheme(IPDE_App* host, platform::CDialog* dialog) {
 
 void ApplyLanguage(IPDE_App* host, platform::CDialog* dialog, CPDE_ResourceMgrEx* manager,
                    const CFX_ByteString& section, PDE_ResName templateName) {
+  host = HostOr(host);
   if (!host) return;
   const auto name = reinterpret_cast<PDE_Value>(templateName);
   if (manager)
@@ -71,6 +79,7 @@ void ApplyMirroring(IPDE_App* host, platform::CDialog* dialog) {
   }
   QWidget* top = nullptr;
   if (QWidget* owner = dialog->parentWidget()) top = owner->window();
+  host = HostOr(host);
   if (!top && host) top = WidgetFromHWnd(host->GetMainHWnd());
   if (top && top != dialog && top->layoutDirection() == Qt::RightToLeft) dialog->SetLayoutRtl(TRUE);
 }

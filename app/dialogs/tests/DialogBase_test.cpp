@@ -6,7 +6,10 @@
 #include "app/dialogs/controls/CPDE_DialogEx.h"
 #include "app/dialogs/controls/CPDE_PageDialog.h"
 #include "app/dialogs/tests/dialogs_test_support.h"
+#include "api/IReader_Theme.h"
+#include "app/ui/skin/skin_colors.h"
 #include "platform/ui/MessageWindow.h"
+#include "testing/ui/CTestHost.h"
 
 namespace {
 
@@ -48,6 +51,14 @@ TEST(DialogBase, PagesReapplyTheirTextsOnDemand) {
   EXPECT_EQ(host.steps, (Steps{"theme"}));
   page.ApplyLanguage();
   EXPECT_EQ(host.steps, (Steps{"theme", "translate  2193"}));
+}
+
+TEST(DialogBase, PagesWithoutAHostUseTheProgramsHost) {
+  fvtest::CTestHost host;
+  QWidget sheet;
+  CPDE_PageDialog page(kTemplate, &sheet, nullptr, nullptr, "", TRUE, FALSE, FALSE);
+  ASSERT_TRUE(page.CreateAsChild(&sheet));
+  EXPECT_EQ(host.GetUIMgr()->GetTheme()->GetBackground(page.GetSafeHwnd()), skin::kDialogBackground);
 }
 
 TEST(DialogBase, NameConstructorTakesIntegerNamesAsIds) {
