@@ -24,10 +24,12 @@ class IPDE_SelectionHandler {
   virtual int CanSelectAll(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
   virtual int DoSelectAll(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; return 0; }
   virtual void ReleaseSelection(IPDE_PEDocument* pDoc, void* pSelection, int nFlag) { (void)pDoc; (void)pSelection; (void)nFlag; }
-  virtual void IsReserved16(PDE_Value a, PDE_Value b) { (void)a; (void)b; }
-  virtual int IsReserved17(PDE_Value a, PDE_Value b, PDE_Value c) { (void)a; (void)b; (void)c; return 0; }
-  virtual int IsReserved18(PDE_Value a, PDE_Value b, PDE_Value c) { (void)a; (void)b; (void)c; return 0; }
-  virtual void ShowSelection(IPDE_DocView* pDocView, void* pItem) { (void)pDocView; (void)pItem; }
+  // The object becomes the document's selection of this type.
+  virtual void IsReserved16(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; }
+  // The object before (17) or after (18) the selection; null for none.
+  virtual void* IsReserved17(IPDE_PEDocument* pDoc, void* pSelection, PDE_Value value) { (void)pDoc; (void)pSelection; (void)value; return nullptr; }
+  virtual void* IsReserved18(IPDE_PEDocument* pDoc, void* pSelection, PDE_Value value) { (void)pDoc; (void)pSelection; (void)value; return nullptr; }
+  virtual void ShowSelection(IPDE_PEDocument* pDoc, void* pSelection) { (void)pDoc; (void)pSelection; }
   virtual int OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) { (void)pDoc; (void)pSelection; (void)nKey; (void)nFlags; return 0; }
   virtual int OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) { (void)pDoc; (void)pSelection; (void)nKey; (void)nFlags; return 0; }
   virtual int OnChar(IPDE_PEDocument* pDoc, void* pSelection, UINT nChar, UINT nFlags) { (void)pDoc; (void)pSelection; (void)nChar; (void)nFlags; return 0; }

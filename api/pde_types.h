@@ -47,6 +47,8 @@ class IPDE_DocView;
 class IPDE_PageView;
 class IPDE_SelectionHandler;
 class IPDE_PanelHandler;
+class IPDE_ViewerContentProvider;
+class CReader_Annot;
 class IPDE_TextFormatChangedNotify;
 class IPDE_CommentsAnnot;
 class IReader_AppEventHandler;

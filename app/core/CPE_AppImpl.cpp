@@ -1,8 +1,15 @@
 #include "app/core/CPE_AppImpl.h"
 
+#include "app/core/CPE_DocSource.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/IPE_ViewWindow.h"
+
 #include "api/IInner_ContentProvider.h"
 #include "api/IJS_RuntimeFactory.h"
+#include "api/CReader_ActionHandler.h"
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
 #include "api/IPDE_PanelHandler.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_TextFormatChangedNotify.h"
@@ -73,6 +80,10 @@ CPE_AppImpl::~CPE_AppImpl() {
   m_Tools.RemoveAll();
   m_pActiveDoc = nullptr;
   m_hMainWnd = nullptr;
+  if (CReader_ActionHandler* pHandler = m_pActionHandler) {
+    m_pActionHandler = nullptr;
+    pHandler->Release();
+  }
   m_pUIMgr.reset();
   m_AddonCallbacks.clear();
   WipeSecret(m_wsPendingPassword);
@@ -184,6 +195,13 @@ void CPE_AppImpl::ReleaseAll() {
     }
     m_pJSFactory->Release();
     m_pJSFactory = nullptr;
+  }
+
+  // The action handler belongs to a module: it is released while that
+  // module still exists.
+  if (CReader_ActionHandler* pHandler = m_pActionHandler) {
+    m_pActionHandler = nullptr;
+    pHandler->Release();
   }
 
   std::unordered_map<CFX_ByteString, IPDE_Module*> modules;
@@ -832,9 +850,21 @@ void CPE_AppImpl::RaiseUIChanged(PDE_Value value) {
 
 void CPE_AppImpl::RaiseDocWillOpen(IPDE_PEDocument* pDoc) { FV_RAISE_DOC_IF(pDoc, OnDocWillOpen(pDoc)); }
 void CPE_AppImpl::RaiseDocDidOpen(IPDE_PEDocument* pDoc) { FV_RAISE_DOC_IF(pDoc, OnDocDidOpen(pDoc)); }
-void CPE_AppImpl::RaiseDocWillClose(IPDE_PEDocument* pDoc) { FV_RAISE_DOC(OnDocWillClose(pDoc)); }
+void CPE_AppImpl::RaiseDocWillClose(IPDE_PEDocument* pDoc) {
+  // The document's will-close action runs first, unless the document closes
+  // because its last outside reference went.
+  auto* pImpl = dynamic_cast<CPE_DocumentImpl*>(pDoc);
+  if (CPE_DocSource* pSource = pImpl ? pImpl->GetDocSourceObject() : nullptr) {
+    if (!pSource->IsCloseActionSuppressed())
+      pSource->RunDocumentAction(CPE_DocRoot::kActionWillClose);
+  }
+  FV_RAISE_DOC(OnDocWillClose(pDoc));
+}
 void CPE_AppImpl::RaiseDocClosed(IPDE_PEDocument* pDoc) { FV_RAISE_DOC_IF(pDoc, OnDocClosed(pDoc)); }
 void CPE_AppImpl::RaiseDocWillSave(IPDE_PEDocument* pDoc, DWORD dwSaveFlags) {
+  auto* pImpl = dynamic_cast<CPE_DocumentImpl*>(pDoc);
+  if (CPE_DocSource* pSource = pImpl ? pImpl->GetDocSourceObject() : nullptr)
+    pSource->RunDocumentAction(CPE_DocRoot::kActionWillSave);
   m_DocEventHandlers.Walk([&](IReader_DocEventHandler* p) {
     if (!p->OnDocWillSaveEx(pDoc, dwSaveFlags))
       p->OnDocWillSave(pDoc);
@@ -891,6 +921,33 @@ void CPE_AppImpl::RaisePageVisible(IPDE_PageView* pPageView) { FV_RAISE_PAGE(OnP
 void CPE_AppImpl::RaisePageInvisible(IPDE_PageView* pPageView) { FV_RAISE_PAGE(OnPageInvisible(pPageView)); }
 void CPE_AppImpl::RaisePageContentChanged(IPDE_PEPage* pPage) { FV_RAISE_PAGE(OnPageContentChanged(pPage)); }
 void CPE_AppImpl::RaisePageParsed(IPDE_PEPage* pPage, PDE_Value value) { FV_RAISE_PAGE(OnPageParsed(pPage, value)); }
+
+// The page-parse notices go out only for a page of the active document
+// whose active view shows its page display; the value is the display's
+// entry for the page.
+bool CPE_AppImpl::PageParseNoticeValue(IPDE_PEPage* pPage, PDE_Value* pValue) {
+  IPDE_PEDocument* pDoc = GetActiveDocument();
+  if (!pDoc || !pPage || pPage->GetDocument() != pDoc)
+    return false;
+  IPDE_DocView* pDocView = pDoc->GetActiveDocView();
+  IPE_ViewWindow* pWindow = pDocView ? FindViewWindow(pDocView->GetViewHWnd()) : nullptr;
+  if (!pWindow || !pWindow->HasPageDisplay())
+    return false;
+  *pValue = pWindow->GetPageDisplayValue(pPage->GetPageIndex());
+  return true;
+}
+
+void CPE_AppImpl::NotifyPageWillParse(IPDE_PEPage* pPage) {
+  PDE_Value value = 0;
+  if (PageParseNoticeValue(pPage, &value))
+    FV_RAISE_PAGE(OnPageWillParse(pPage, value));
+}
+
+void CPE_AppImpl::NotifyPageParsed(IPDE_PEPage* pPage) {
+  PDE_Value value = 0;
+  if (PageParseNoticeValue(pPage, &value))
+    FV_RAISE_PAGE(OnPageParsed(pPage, value));
+}
 
 void CPE_AppImpl::RaiseWillInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount) { FV_RAISE_PO(OnWillInsertPages(pDoc, nInsertAt, nCount)); }
 void CPE_AppImpl::RaisePagesImported(CPDF_Document* pDoc, int nInsertAt, CPDF_Document* pSource, const PageList* pPages, int nFlag) { FV_RAISE_PO(OnPagesImported(pDoc, nInsertAt, pSource, pPages, nFlag)); }

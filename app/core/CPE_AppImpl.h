@@ -154,6 +154,9 @@ class CPE_AppImpl : public IPDE_App {
   void RaisePageInvisible(IPDE_PageView* pPageView);
   void RaisePageContentChanged(IPDE_PEPage* pPage);
   void RaisePageParsed(IPDE_PEPage* pPage, PDE_Value pageViewValue);
+  // Before and after a page object parses its content.
+  void NotifyPageWillParse(IPDE_PEPage* pPage);
+  void NotifyPageParsed(IPDE_PEPage* pPage);
 
   // Page-organisation events.
   using PageList = IReader_POEventHandler::PageList;
@@ -393,6 +396,7 @@ class CPE_AppImpl : public IPDE_App {
   const std::function<void()>* GetUpdateHandler(const CFX_ByteString& name) const;
 
  private:
+  bool PageParseNoticeValue(IPDE_PEPage* pPage, PDE_Value* pValue);
   void SwitchCurrentTool(IPDE_Tool* pNewTool, int nActivation);
   void ReleaseFontMaps();
   void DeleteBuiltInTools();

@@ -1,14 +1,17 @@
 #include "app/core/CPE_DocSource.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "api/IInner_ContentProvider.h"
 #include "api/IReader_CommandLineMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_FileStream.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
 #include "app/core/app_routines.h"
 #include "app/core/localisation.h"
-#include "engine/core/fx_stream.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/win_ui_types.h"
@@ -62,20 +65,26 @@ int CPE_DocSource::Open(const CFX_WideString* pPath, int bOpenedModified) {
   int ok = 0;
   if (pPath || m_Data.empty()) {
     const CFX_WideString path = pPath ? *pPath : m_wsPath;
-    IFX_FileRead* pFile = FX_CreateFileRead(path.c_str());
-    if (!pFile)
+    auto pFile = std::make_unique<CPE_FileStream>(0, path, CPE_FileStream::kDocumentOpenFlags);
+    if (!pFile->IsOpened()) {
+      WipeSecret(m_wsPassword);
       return 0;
-    SetFile(pFile);
+    }
+    if (pPath)
+      m_wsPath = path;
     pProvider->SetPath(path);
     pProvider->SetFileName(path);
-    ok = pProvider->OpenFile(pFile, m_wsPassword, 0);
+    ok = pProvider->OpenFile(pFile.get(), m_wsPassword, 0);
+    SetFile(pFile.release());
   } else {
     ok = pProvider->OpenMemory(m_Data.data(), m_Data.size(), m_wsPassword, 0);
   }
   WipeSecret(m_wsPassword);
   SetContentProvider(std::move(pProvider));
-  if (!ok)
+  if (!ok) {
+    SetFile(nullptr);
     return 0;
+  }
   if (bOpenedModified) {
     m_bOpenedModified = 1;
     if (m_pDocument)
@@ -120,5 +129,52 @@ int CPE_DocSource::IsNoLockRequested() {
     if (value.Mid(eq + 1) == u"1")
       return 1;
   }
+  return 0;
+}
+
+void CPE_DocSource::SetChangeFlag(int nKind, int bValue) {
+  if (nKind >= 0 && nKind < kChangeKindCount)
+    m_ChangeFlags[nKind] = bValue;
+}
+
+int CPE_DocSource::GetChangeFlag(int nKind) const {
+  return nKind >= 0 && nKind < kChangeKindCount ? m_ChangeFlags[nKind] : 0;
+}
+
+void CPE_DocSource::SetRenderOwner(IPDE_RenderOwner* pOwner) {
+  m_pRenderOwner = pOwner;
+  if (m_pDocument && pOwner) {
+    m_pDocument->CreatePageAttrProvider(pOwner);
+    m_pDocument->CreateOwnerRender(pOwner);
+  }
+}
+
+int CPE_DocSource::DoSave(const CFX_WideString& path, int bReplace, PDE_Value a, PDE_Value b,
+                          PDE_Value c, PDE_Value d, PDE_Value e) {
+  (void)path; (void)bReplace; (void)a; (void)b; (void)c; (void)d; (void)e;
+  return 0;
+}
+
+int CPE_DocSource::SaveCopyAs(const CFX_WideString& path, PDE_Value a, PDE_Value b) {
+  (void)path; (void)a; (void)b;
+  return 0;
+}
+
+int CPE_DocSource::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void* pObject,
+                                    PDE_Value b) {
+  (void)callback; (void)a; (void)pObject; (void)b;
+  return 0;
+}
+
+int CPE_DocSource::CheckSave() {
+  CPE_FileStream* pFile = GetFileStream();
+  if (!pFile)
+    return 1;
+  const int fd = ::open(pFile->GetPath().UTF8Encode().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return 1;
+  }
+  ShowAppMessageBox(LoadLangString("Quillon", 61698), MB_ICONINFORMATION, CFX_WideString());
   return 0;
 }

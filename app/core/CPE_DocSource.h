@@ -2,15 +2,36 @@
 
 // The PDF side of a framework document, second base: opening a file or an
 // engine document through a content provider, the XFA and no-lock tests,
-// and the hooks through which the document object reaches the framework
-// document (path, modified state, titles), which CPE_Document overrides.
+// and what the document object reads and writes of the framework document:
+// kind, page-count copy, change-kind and feature flags, embedded and
+// in-place states, the path query, the save routines, the title refresh and
+// the render owner. The framework document (CPE_Document) overrides the
+// hooks; the defaults serve a document without windows.
 
+#include "api/IPDE_PEDocument.h"
 #include "app/core/CPE_DocRoot.h"
 
 class IInner_ContentProvider;
+class IPDE_RenderOwner;
 
 class CPE_DocSource : public CPE_DocRoot {
  public:
+  // Change-kind flags (set by tools and features, read by the framework
+  // document's save and close).
+  enum ChangeKind {
+    kChangeTextBox = 0,   // typewriter, text box and call-out
+    kChangeMarkup,        // text markup and notes
+    kChangeContent,       // content editing
+    kChangeOtherTool,     // other annotation tools
+    kChangeFormDesign,
+    kChangeOCR,
+    kChangePageDesign,
+    kChangePageOrganize,
+    kChangeSecurity,
+    kChangeCreate,
+    kChangeKindCount
+  };
+
   CPE_DocSource();
   ~CPE_DocSource() override;
 
@@ -23,8 +44,10 @@ class CPE_DocSource : public CPE_DocRoot {
   virtual void SetContentSource(IInner_ContentProvider* pSource);
   // Opens the file at path (or the in-memory data when path is null and
   // data is held) through a new content provider with the open password.
-  // With bOpenedModified the document counts as changed from the start.
+  // The file stays open, denying writes, until the document closes. With
+  // bOpenedModified the document counts as changed from the start.
   virtual int Open(const CFX_WideString* pPath, int bOpenedModified);
+  virtual void OnReserved5() {}
   // The document's source is no longer available.
   virtual void OnSourceLost() {}
 
@@ -34,13 +57,37 @@ class CPE_DocSource : public CPE_DocRoot {
   virtual CFX_WideString& QueryPath(CFX_WideString& path, int bNoTitle, int bLoadedFile);
   virtual void SetModifiedFlag(int bModified) { m_bModifiedFlag = bModified; }
   virtual int IsModifiedFlag() const { return m_bModifiedFlag; }
+  // Sets an empty title and lets the windows update their captions.
   virtual void RefreshTitles(int bAddToTitle) { (void)bAddToTitle; }
   virtual int IsEmbeddedDocument() const { return 0; }
+  virtual int IsInPlaceActive() const { return 0; }
+  // Tells the container of an embedded document that its content changed.
+  virtual void NotifyContainerChanged() {}
   virtual int IsCreatedInMemory() const { return m_bCreatedInMemory; }
   virtual int NeedsNewName() const { return m_bNeedsNewName; }
+  // The save routines (File > Save, save a copy, save through a callback);
+  // nonzero on success. A document without windows cannot save.
+  virtual int DoSave(const CFX_WideString& path, int bReplace, PDE_Value a, PDE_Value b,
+                     PDE_Value c, PDE_Value d, PDE_Value e);
+  virtual int SaveCopyAs(const CFX_WideString& path, PDE_Value a, PDE_Value b);
+  virtual int SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void* pObject, PDE_Value b);
+  // 1 when there is no file object or its file still exists and can be
+  // opened; otherwise message 61698 and 0.
+  virtual int CheckSave();
+  // A pointer the framework document keeps for modules.
+  virtual void* GetDocumentObject() { return nullptr; }
   // Set when the document closes because its last outside reference went;
   // its will-close document action is then not run.
   int IsCloseActionSuppressed() const { return m_bSuppressCloseAction; }
+
+  void SetChangeFlag(int nKind, int bValue);
+  int GetChangeFlag(int nKind) const;
+  // The module object that sizes and draws pages without engine pages; the
+  // document object makes its two adaptors for it.
+  void SetRenderOwner(IPDE_RenderOwner* pOwner);
+  IPDE_RenderOwner* GetRenderOwner() const { return m_pRenderOwner; }
+  int IsDisplayDocTitle() const { return m_bDisplayDocTitle; }
+  void SetDisplayDocTitle(int bValue) { m_bDisplayDocTitle = bValue; }
 
   // 1 with the kind recorded when the catalog's AcroForm has an "XFA" entry
   // (1 when "NeedsRendering" is true, else 2); 0 otherwise.
@@ -61,10 +108,12 @@ class CPE_DocSource : public CPE_DocRoot {
   int FinishLoad();
 
   IInner_ContentProvider* m_pContentSource = nullptr;
+  IPDE_RenderOwner* m_pRenderOwner = nullptr;
   int m_nPageCount = 0;
   int m_bDisplayDocTitle = 0;
   int m_bModifiedFlag = 0;
   int m_bCreatedInMemory = 0;
   int m_bNeedsNewName = 0;
   int m_bSuppressCloseAction = 0;
+  int m_ChangeFlags[kChangeKindCount] = {};
 };

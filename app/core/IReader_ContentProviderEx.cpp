@@ -4,6 +4,7 @@
 
 #include "api/IPDE_App.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "app/core/app_host.h"
 #include "app/core/app_routines.h"
 #include "app/core/localisation.h"
@@ -11,14 +12,11 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "platform/ui/IModalService.h"
+#include "platform/ui/window_handles.h"
 #include "platform/ui/win_ui_types.h"
 
 namespace {
-
-IReader_ContentProviderEx::PasswordPrompt& Prompt() {
-  static IReader_ContentProviderEx::PasswordPrompt prompt;
-  return prompt;
-}
 
 void ShowOpenMessage(UINT nTextId, UINT nStyle) {
   ShowAppMessageBox(LoadLangString("Quillon", nTextId), nStyle, CFX_WideString());
@@ -39,10 +37,6 @@ void WipeSecret(CFX_ByteString& secret) {
   secret.Empty();
 }
 
-void IReader_ContentProviderEx::SetPasswordPrompt(PasswordPrompt prompt) {
-  Prompt() = std::move(prompt);
-}
-
 IReader_ContentProviderEx::IReader_ContentProviderEx()
     : m_pParser(std::make_unique<CPDF_Parser>()) {}
 
@@ -59,13 +53,18 @@ void IReader_ContentProviderEx::SetDocument(CPDF_Document* pDoc) {
 
 void IReader_ContentProviderEx::SetParserPassword(const CFX_WideString& password) {
   CFX_ByteString bytes = password.UTF8Encode();
-  m_pParser->SetPassword(bytes.c_str());
-  WipeSecret(bytes);
+  SetParserPassword(bytes);
+}
+
+void IReader_ContentProviderEx::SetParserPassword(CFX_ByteString& password) {
+  m_pParser->SetPassword(password.c_str());
+  WipeSecret(password);
 }
 
 int IReader_ContentProviderEx::OpenLoop(const std::function<DWORD()>& parse,
                                         const CFX_WideString& password) {
   int bUntriedPassword = 1;
+  m_bCallbackTried = 0;
   for (;;) {
     const DWORD code = parse();
     if (code == PDFPARSE_ERROR_SUCCESS) {
@@ -133,10 +132,29 @@ int IReader_ContentProviderEx::HandleOpenError(const CFX_WideString& password, D
   }
   if (!m_bPromptAllowed)
     return 0;
+  // The callback supplies one password per open: one that keeps answering
+  // with a wrong password would otherwise hold the open in a loop.
+  auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(m_pPEDoc);
+  PDE_PasswordCallback callback = pDoc ? pDoc->GetPasswordProc() : nullptr;
+  if (callback && !m_bCallbackTried) {
+    m_bCallbackTried = 1;
+    CFX_ByteString fromCallback;
+    const int bGiven = callback(m_pPEDoc, fromCallback, m_bPromptAllowed);
+    if (bGiven) {
+      SetParserPassword(fromCallback);
+      bUntriedPassword = 0;
+      return 1;
+    }
+    WipeSecret(fromCallback);
+  }
   if (!bUntriedPassword)
     ShowOpenMessage(5391, MB_ICONINFORMATION);
   CFX_WideString typed;
-  const BOOL ok = Prompt() ? Prompt()(m_wsPath, &typed) : FALSE;
+  const HWND hOwner = pApp && pApp->IsBrowserMode() && pApp->GetOwnerHWnd() ? pApp->GetOwnerHWnd()
+                      : pApp ? pApp->GetMainHWnd()
+                             : nullptr;
+  const BOOL ok = platform::GetModalService()->GetPassword(platform::GetHandleWidget(hOwner),
+                                                           m_wsPath, &typed);
   if (!ok) {
     WipeSecret(typed);
     if (pApp)

@@ -5,7 +5,9 @@
 // and the back pointer to the document object. Opening is a loop: every
 // parser error goes through HandleOpenError, which either supplies a password
 // and asks for another attempt, or tells the user why the file cannot be
-// opened and gives up.
+// opened and gives up. The password comes from the caller (tried once), the
+// document's password callback, or the password prompt of the modal service;
+// it never reaches the log and is wiped from every copy the open made.
 
 #include <functional>
 #include <memory>
@@ -42,6 +44,7 @@ class IReader_ContentProviderEx {
   CPDF_Document* GetDocument() const { return m_pPDFDoc; }
   DWORD GetPermissions() const { return m_dwPermissions; }
   DWORD GetExtraPermissions() const { return m_dwExtraPermissions; }
+  void SetPermissions(DWORD dwPermissions) { m_dwPermissions = dwPermissions; }
   void SetExtraPermissions(DWORD dwMask) { m_dwExtraPermissions = dwMask; }
 
   // The document object the content belongs to.
@@ -59,15 +62,10 @@ class IReader_ContentProviderEx {
   int IsPromptAllowed() const { return m_bPromptAllowed; }
   void SetPromptAllowed(int bAllowed) { m_bPromptAllowed = bAllowed; }
 
-  // The password prompt: shown with the file's path, TRUE with the typed
-  // password, FALSE when the user cancelled. Installed by the user-interface
-  // layer; without one a protected file is given up as if cancelled.
-  using PasswordPrompt = std::function<BOOL(const CFX_WideString& path, CFX_WideString* pwd)>;
-  static void SetPasswordPrompt(PasswordPrompt prompt);
-
  private:
   int OpenLoop(const std::function<DWORD()>& parse, const CFX_WideString& password);
   void SetParserPassword(const CFX_WideString& password);
+  void SetParserPassword(CFX_ByteString& password);
 
   CFX_WideString m_wsPath;
   CFX_WideString m_wsFileName;
@@ -78,6 +76,7 @@ class IReader_ContentProviderEx {
   IPDE_PEDocument* m_pPEDoc = nullptr;
   IInner_ContentProvider* m_pContentSource = nullptr;
   int m_bPromptAllowed = 1;
+  int m_bCallbackTried = 0;
 };
 
 // Overwrites the characters of a string that holds a secret, then empties

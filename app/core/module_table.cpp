@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/core/CPDE_SysHandleModule.h"
+#include "app/core/CPDE_UndoModule.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ constexpr PDE_ModuleTableEntry kEntries[kModuleTableSize] = {
 };
 
 // 25 factories followed by the terminating null entry. The core's own
-// module is there from the start; the others are installed by the program.
-PDE_ModuleFactory g_Factories[kModuleTableSize + 1] = {&CPDE_SysHandleModule::Create};
+// modules are there from the start; the others are installed by the program.
+PDE_ModuleFactory g_Factories[kModuleTableSize + 1] = {&CPDE_SysHandleModule::Create, nullptr,
+                                                      &CPDE_UndoModule::Create};
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 // The table of the 25 built-in modules in creation order. Creation order is
 // also the order of handler registration and of every pass over the modules.
-// A slot whose factory is null leaves its module out. The core's own module
-// ("SystemHandle") is installed from the start; modules of the other
+// A slot whose factory is null leaves its module out. The core's own modules
+// ("SystemHandle", "Undo") are installed from the start; modules of the other
 // libraries install their factory with SetModuleFactory before the host
 // loads them.
 

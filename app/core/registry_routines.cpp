@@ -1,5 +1,9 @@
 #include "app/core/registry_routines.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 using platform::HKEY;
 
 DWORD ReadRegistryDword(HKEY hRoot, const CFX_WideString& subKey, const CFX_WideString& name) {
@@ -94,4 +98,56 @@ int DeleteRegistryTree(HKEY hRoot, const CFX_WideString& subKey) {
   }
   platform::RegCloseKey(hKey);
   return platform::RegDeleteKey(hRoot, subKey.c_str()) == ERROR_SUCCESS;
+}
+
+int ReadRegistryValue(void* pBuffer, DWORD nBufferSize, const CFX_WideString& subKey, HKEY hRoot,
+                      const CFX_WideString& defaultText, const CFX_WideString& name) {
+  if (!pBuffer)
+    return 0;
+  HKEY hKey = nullptr;
+  if (platform::RegCreateKeyEx(hRoot, subKey.c_str(), 0, nullptr, platform::REG_OPTION_NON_VOLATILE,
+                               platform::KEY_QUERY_VALUE, nullptr, &hKey, nullptr) == ERROR_SUCCESS) {
+    DWORD type = 0;
+    DWORD size = 0;
+    LSTATUS status = platform::RegQueryValueEx(hKey, name.c_str(), nullptr, &type, nullptr, &size);
+    const bool readable = type == platform::REG_SZ || type == platform::REG_EXPAND_SZ ||
+                          type == platform::REG_DWORD;
+    if (status == ERROR_SUCCESS && readable && size <= nBufferSize) {
+      size = nBufferSize;
+      status = platform::RegQueryValueEx(hKey, name.c_str(), nullptr, &type,
+                                         static_cast<BYTE*>(pBuffer), &size);
+      platform::RegCloseKey(hKey);
+      if (status == ERROR_SUCCESS)
+        return 1;
+    } else {
+      platform::RegCloseKey(hKey);
+    }
+  }
+  // The default text with its terminator, as much as fits.
+  std::u16string text = defaultText.ToU16String();
+  text.push_back(u'\0');
+  const size_t bytes = std::min<size_t>(nBufferSize, text.size() * sizeof(char16_t));
+  std::memset(pBuffer, 0, nBufferSize);
+  std::memcpy(pBuffer, text.data(), bytes);
+  return 0;
+}
+
+void WriteRegistryDword(const CFX_WideString& name, DWORD value, DWORD type, HKEY hKey,
+                        const CFX_WideString& subKey) {
+  HKEY hOpen = hKey;
+  bool opened = false;
+  if (!subKey.IsEmpty()) {
+    if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr,
+                                 platform::REG_OPTION_NON_VOLATILE, platform::KEY_SET_VALUE, nullptr,
+                                 &hOpen, nullptr) != ERROR_SUCCESS)
+      return;
+    opened = true;
+  }
+  if (!hOpen)
+    return;
+  const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
+                         static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
+  platform::RegSetValueEx(hOpen, name.c_str(), 0, type, bytes, sizeof(bytes));
+  if (opened)
+    platform::RegCloseKey(hOpen);
 }

@@ -23,3 +23,16 @@ int DeleteRegistryValue(platform::HKEY hRoot, const CFX_WideString& subKey,
 void DeleteRegistryKey(platform::HKEY hRoot, const CFX_WideString& subKey);
 // 1 when the key and everything below it were deleted.
 int DeleteRegistryTree(platform::HKEY hRoot, const CFX_WideString& subKey);
+
+// Reads the value into the buffer when it exists with type REG_SZ,
+// REG_EXPAND_SZ or REG_DWORD and fits; 1 then. Otherwise the default text
+// (UTF-16 with its terminator, cut to the buffer) is copied in and the
+// result is 0. The sub-key is created when missing.
+int ReadRegistryValue(void* pBuffer, DWORD nBufferSize, const CFX_WideString& subKey,
+                      platform::HKEY hRoot, const CFX_WideString& defaultText,
+                      const CFX_WideString& name);
+// Writes the value's 4 bytes with the given type into the sub-key of
+// HKEY_CURRENT_USER (created when missing), or into hKey itself when the
+// sub-key is empty. Nothing happens when the key cannot be opened.
+void WriteRegistryDword(const CFX_WideString& name, DWORD value, DWORD type, platform::HKEY hKey,
+                        const CFX_WideString& subKey);

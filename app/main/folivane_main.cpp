@@ -1,15 +1,12 @@
 // The editor program.
 #include <QApplication>
 #include <QGuiApplication>
-#include <QInputDialog>
-#include <QLineEdit>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/module_table.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
 #include "app/shell/CPE_App.h"
@@ -44,18 +41,6 @@ class HeadlessModalService : public platform::ScriptedModalService {
   }
 };
 
-BOOL AskPassword(const CFX_WideString& path, CFX_WideString* password) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(
-      QApplication::activeWindow(), QStringLiteral("Folivane"),
-      QStringLiteral("Password for \"%1\":").arg(platform::ToQString(path)), QLineEdit::Password,
-      QString(), &ok);
-  if (!ok)
-    return FALSE;
-  *password = platform::FromQString(text);
-  return TRUE;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,10 +64,10 @@ int main(int argc, char** argv) {
   // The shared dialogs the other modules open.
   SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
 
+  // With a screen the Qt modal service asks for passwords (hidden echo);
+  // without one every question, the password prompt included, is cancelled.
   HeadlessModalService headless;
-  if (HasScreen())
-    IReader_ContentProviderEx::SetPasswordPrompt(&AskPassword);
-  else
+  if (!HasScreen())
     platform::SetModalService(&headless);
 
   std::vector<CFX_WideString> args;

@@ -1,5 +1,8 @@
 #include "app/shell/CMainFrame.h"
 
+#include <QScreen>
+#include <QToolBar>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -1013,4 +1016,22 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
   else
     event->ignore();
+}
+
+void CMainFrame::HideToolbarsForViewer() {
+  for (QToolBar* pBar : findChildren<QToolBar*>())
+    pBar->hide();
+}
+
+void CMainFrame::HideMenuBar(int nReason) {
+  m_nMenuBarHiddenReason = nReason;
+  menuBar()->hide();
+}
+
+void CMainFrame::CenterWindow() {
+  if (QScreen* pScreen = screen()) {
+    QRect area = frameGeometry();
+    area.moveCenter(pScreen->availableGeometry().center());
+    move(area.topLeft());
+  }
 }

@@ -14,6 +14,7 @@
 
 #include "api/IReader_FrameWnd.h"
 #include "api/pde_types.h"
+#include "app/core/IPE_MainFrameWindow.h"
 #include "app/shell/CPE_CommandLine.h"
 #include "engine/core/CFX_WideString.h"
 #include "platform/ui/MessageWindow.h"
@@ -42,10 +43,19 @@ struct OpenDocumentState {
   CFX_WideString wsPath;
 };
 
-class CMainFrame : public QMainWindow, public platform::MessageWindow, public IReader_FrameWnd {
+class CMainFrame : public QMainWindow,
+                   public platform::MessageWindow,
+                   public IReader_FrameWnd,
+                   public IPE_MainFrameWindow {
   Q_OBJECT
 
  public:
+  // A document's viewer preferences (IPE_MainFrameWindow).
+  void HideToolbarsForViewer() override;
+  void HideMenuBar(int nReason) override;
+  void CenterWindow() override;
+  int GetMenuBarHiddenReason() const { return m_nMenuBarHiddenReason; }
+
   // Messages and timers.
   static constexpr UINT kStartupChecksMessage = WM_USER + 21;  // 1045
   static constexpr UINT kRestartMessage = 1062;
@@ -188,4 +198,6 @@ class CMainFrame : public QMainWindow, public platform::MessageWindow, public IR
   int m_bStatesSaved = 0;
   PDE_Value m_ServicesWnd = 0;
   CFX_WideString m_wsLastFolder;
+ private:
+  int m_nMenuBarHiddenReason = 0;
 };

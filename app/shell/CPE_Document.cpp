@@ -11,6 +11,7 @@
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_FileStream.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
 #include "app/core/file_kind_probes.h"
@@ -21,7 +22,6 @@
 #include "app/shell/CPE_SelfContentFileRead.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/shell_routines.h"
-#include "engine/core/fx_stream.h"
 #include "engine/pdf/CFDF_Document.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/net/url_download.h"
@@ -232,10 +232,11 @@ int CPE_Document::LoadFile(const CFX_WideString* pPath, int bMarkModified) {
       m_wsPath = CFX_WideString::FromUTF8(copy);
       path = m_wsPath;
     }
-    IFX_FileRead* pFile = FX_CreateFileRead(path.c_str());
-    if (!pFile)
-      return 0;
+    // The document keeps its file open, denying writes, until it closes.
+    auto* pFile = new CPE_FileStream(0, path, CPE_FileStream::kDocumentOpenFlags);
     SetFile(pFile);
+    if (!pFile->IsOpened())
+      return 0;
     pProvider->SetPath(m_bNoLockCopy ? m_wsUserPath : path);
     pProvider->SetFileName(pApp && pApp->IsBrowserMode() && !m_wsDocTitle.IsEmpty()
                                ? m_wsDocTitle

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "api/IPDE_ViewerContentProvider.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "app/shell/CPE_Document.h"
 #include "engine/core/IFX_Pause.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -44,7 +46,31 @@ CPE_View::~CPE_View() {
     m_pDocument->RemoveView(this);
 }
 
-void CPE_View::OnInitialUpdate() { Relayout(); }
+void CPE_View::OnInitialUpdate() {
+  Relayout();
+  if (!m_pDocument || !m_pDocument->GetEngineDocument())
+    return;
+  m_pDocument->ApplyViewerPreferences(this, 0);
+  PostMessage(kPageReadyMessage);
+}
+
+LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  (void)lParam;
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (message == CPE_DocumentImpl::kFocusAnnotMessage && pDoc)
+    return pDoc->OnPostedFocusChange(reinterpret_cast<CReader_Annot*>(wParam));
+  if (message == kPageReadyMessage && m_pDocument && m_pDocument->GetDocumentKind() != 1) {
+    m_pDocument->RunDocumentJavaScripts();
+    m_pDocument->ExecuteOpenAction(0);
+  }
+  return 0;
+}
+
+void CPE_View::GotoPage(int nPage) {
+  const QRect rect = GetPageRect(nPage);
+  if (!rect.isEmpty())
+    verticalScrollBar()->setValue(rect.top() - kPageGap);
+}
 
 void CPE_View::OnDocumentLoaded() { Relayout(); }
 
@@ -125,10 +151,14 @@ QImage CPE_View::RenderPage(int index) {
   const QRect rect = GetPageRect(index);
   if (!pDoc || rect.isEmpty() || double(rect.width()) * rect.height() > kMaxPagePixels)
     return QImage();
-  CPDF_Page page;
-  CPDF_Dictionary* pDict = pDoc->GetPage(index);
-  if (!pDict || !page.Load(pDoc, pDict, FALSE))
+  // The page comes from the document's page object, made on first use.
+  CPE_DocumentImpl* pDocument = m_pDocument->GetDocumentImpl();
+  IPDE_ViewerContentProvider* pProvider =
+      pDocument ? pDocument->GetRenderContentProvider() : nullptr;
+  CPDF_Page* pPage = pProvider ? pProvider->GetPDFPage(index) : nullptr;
+  if (!pPage)
     return QImage();
+  CPDF_Page& page = *pPage;
   CFX_DIBitmap bitmap;
   if (!bitmap.Create(rect.width(), rect.height(), FXDIB_Rgb32))
     return QImage();

@@ -12,19 +12,25 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/IPE_ViewWindow.h"
 #include "platform/ui/MessageWindow.h"
 
 class CPE_Document;
 
-class CPE_View : public QAbstractScrollArea, public platform::MessageWindow {
+class CPE_View : public QAbstractScrollArea, public platform::MessageWindow, public IPE_ViewWindow {
   Q_OBJECT
 
  public:
+  // Posted after the first view is set up: the document's scripts and open
+  // action run then.
+  static constexpr UINT kPageReadyMessage = 1065;
+
   CPE_View(CPE_Document* pDoc, QWidget* pParent);
   ~CPE_View() override;
 
   CPE_Document* GetDocument() const { return m_pDocument; }
-  // Lays the pages out for the document's content.
+  // Lays the pages out for the document's content and applies the
+  // document's viewer preferences.
   void OnInitialUpdate();
   void OnDocumentLoaded();
   // The document is going away; the view shows nothing from now on.
@@ -44,6 +50,12 @@ class CPE_View : public QAbstractScrollArea, public platform::MessageWindow {
   QRect GetPageRect(int index) const;
   // The drawing of a page (null when the page cannot be drawn).
   QImage RenderPage(int index);
+
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // IPE_ViewWindow (the first form has one continuous layout at 100 %).
+  int GetCurrentPageIndex() override { return GetCurrentPage(); }
+  void GotoPage(int nPage) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstddef>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/fx_system.h"

@@ -62,6 +62,12 @@ class IModalService {
                               QWidget* parent) {
     return 0;
   }
+  // Asks for the open password of the named file; the typed text is never
+  // shown. TRUE with the password, FALSE when the user cancelled.
+  virtual BOOL GetPassword(QWidget* parent, const CFX_WideString& fileName,
+                           CFX_WideString* password) {
+    return FALSE;
+  }
 };
 
 // The service in use: the Qt one until another is installed (not owned;

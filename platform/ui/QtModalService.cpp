@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -184,6 +187,23 @@ UINT QtModalService::TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x,
   if (id && !(flags & TPM_RETURNCMD) && !(flags & TPM_NONOTIFY) && owner)
     PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
   return id;
+}
+
+BOOL QtModalService::GetPassword(QWidget* parent, const CFX_WideString& fileName,
+                                 CFX_WideString* password) {
+  QInputDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("passwordPrompt"));
+  dialog.setWindowTitle(QGuiApplication::applicationDisplayName());
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextEchoMode(QLineEdit::Password);
+  dialog.setLabelText(fileName.IsEmpty()
+                          ? QStringLiteral("Password:")
+                          : QStringLiteral("Password for \"%1\":").arg(ToQString(fileName)));
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  if (ok && password) *password = FromQString(dialog.textValue());
+  // The typed text does not stay in the dialog's editor.
+  dialog.setTextValue(QString());
+  return ok ? TRUE : FALSE;
 }
 
 }  // namespace platform

@@ -19,6 +19,8 @@ class QtModalService : public IModalService {
   BOOL ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen) override;
   UINT TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,
                       QWidget* parent) override;
+  BOOL GetPassword(QWidget* parent, const CFX_WideString& fileName,
+                   CFX_WideString* password) override;
 };
 
 }  // namespace platform

@@ -40,6 +40,24 @@ void ScriptedModalService::QueueMenuCommand(UINT id) { menu_answers_.push_back(i
 
 void ScriptedModalService::QueueCancel() { picker_answers_.push_back({}); }
 
+void ScriptedModalService::QueuePassword(const CFX_WideString& password) {
+  password_answers_.emplace_back(TRUE, password);
+}
+
+void ScriptedModalService::QueuePasswordCancel() {
+  password_answers_.emplace_back(FALSE, CFX_WideString());
+}
+
+BOOL ScriptedModalService::GetPassword(QWidget* parent, const CFX_WideString& fileName,
+                                       CFX_WideString* password) {
+  password_calls_.push_back(fileName);
+  if (password_answers_.empty()) return FALSE;
+  auto [ok, text] = password_answers_.front();
+  password_answers_.pop_front();
+  if (ok && password) *password = text;
+  return ok;
+}
+
 ScriptedModalService::PickerAnswer ScriptedModalService::NextPicker() {
   if (picker_answers_.empty()) return {};
   PickerAnswer answer = picker_answers_.front();

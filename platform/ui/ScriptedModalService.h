@@ -40,10 +40,16 @@ class ScriptedModalService : public IModalService {
   void QueueMenuCommand(UINT id);
   // Queues a cancel for the next picker of any kind.
   void QueueCancel();
+  // Password prompts take these answers in order; with none left a prompt
+  // is cancelled.
+  void QueuePassword(const CFX_WideString& password);
+  void QueuePasswordCancel();
 
   const std::vector<MessageBoxCall>& MessageBoxCalls() const { return message_boxes_; }
   const std::vector<FileDialogOptions>& FileDialogCalls() const { return file_dialogs_; }
   int MenuCalls() const { return menu_calls_; }
+  // The file names the password prompts were shown for, in order.
+  const std::vector<CFX_WideString>& PasswordCalls() const { return password_calls_; }
   // The last popup menu shown, with its screen position.
   const MenuTemplate& LastMenu() const { return last_menu_; }
   int LastMenuX() const { return last_menu_x_; }
@@ -60,6 +66,8 @@ class ScriptedModalService : public IModalService {
   BOOL ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen) override;
   UINT TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,
                       QWidget* parent) override;
+  BOOL GetPassword(QWidget* parent, const CFX_WideString& fileName,
+                   CFX_WideString* password) override;
 
  private:
   struct PickerAnswer {
@@ -77,6 +85,8 @@ class ScriptedModalService : public IModalService {
   std::deque<std::pair<int, BOOL>> box_answers_;
   std::deque<PickerAnswer> picker_answers_;
   std::deque<UINT> menu_answers_;
+  std::deque<std::pair<BOOL, CFX_WideString>> password_answers_;
+  std::vector<CFX_WideString> password_calls_;
   std::vector<MessageBoxCall> message_boxes_;
   std::vector<FileDialogOptions> file_dialogs_;
   int menu_calls_ = 0;

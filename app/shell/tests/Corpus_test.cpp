@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/IReader_ContentProviderEx.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
@@ -21,27 +20,22 @@ TEST_F(Corpus, EveryFileOpensOrFailsWithAMessage) {
   const std::vector<std::string> files = fvtest::ListCorpusPdfs();
   if (files.empty())
     GTEST_SKIP() << "no corpus";
-  int prompts = 0;
-  IReader_ContentProviderEx::SetPasswordPrompt([&](const CFX_WideString&, CFX_WideString*) {
-    ++prompts;
-    return FALSE;
-  });
+  // The scripted modal service cancels every password prompt.
   Start();
   int opened = 0;
   for (const std::string& file : files) {
     const size_t messagesBefore = Messages().size();
-    const int promptsBefore = prompts;
+    const size_t promptsBefore = modal_.PasswordCalls().size();
     CPE_Document* pDoc = app_->OpenDocumentFile(W(file));
     if (pDoc) {
       ++opened;
       EXPECT_GT(pDoc->GetPageCount(), 0) << file;
       pDoc->OnCloseDocument();
     } else {
-      EXPECT_TRUE(Messages().size() == messagesBefore + 1 || prompts == promptsBefore + 1)
+      EXPECT_TRUE(Messages().size() == messagesBefore + 1 || modal_.PasswordCalls().size() == promptsBefore + 1)
           << file << ": failed without telling the user";
     }
   }
-  IReader_ContentProviderEx::SetPasswordPrompt(nullptr);
   EXPECT_TRUE(Template()->GetDocuments().empty());
   // Nearly every file opens; the exceptions are protected or broken files.
   EXPECT_GT(opened, static_cast<int>(files.size()) * 9 / 10);

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -152,6 +154,48 @@ TEST(QtModalServiceTest, MessageBoxCheckBoxStateComesBack) {
                                CFX_WideString(u"Don't show this message again"), &checked),
             IDOK);
   EXPECT_TRUE(checked);
+}
+
+TEST(ScriptedModalServiceTest, PasswordPromptsTakeQueuedAnswersThenCancel) {
+  ScriptedModalService script;
+  script.QueuePassword(CFX_WideString(u"wrong"));
+  script.QueuePasswordCancel();
+  CFX_WideString password(u"untouched");
+  EXPECT_TRUE(script.GetPassword(nullptr, CFX_WideString(u"/a/b.pdf"), &password));
+  EXPECT_EQ(password, CFX_WideString(u"wrong"));
+  password = CFX_WideString(u"untouched");
+  EXPECT_FALSE(script.GetPassword(nullptr, CFX_WideString(u"/a/b.pdf"), &password));
+  EXPECT_FALSE(script.GetPassword(nullptr, CFX_WideString(), &password));  // nothing queued
+  EXPECT_EQ(password, CFX_WideString(u"untouched"));
+  ASSERT_EQ(script.PasswordCalls().size(), 3u);
+  EXPECT_EQ(script.PasswordCalls()[0], CFX_WideString(u"/a/b.pdf"));
+}
+
+TEST(QtModalServiceTest, PasswordPromptHidesWhatIsTypedAndReturnsIt) {
+  QtModalService service;
+  bool hidden = false;
+  QString label;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    hidden = dialog->textEchoMode() == QLineEdit::Password;
+    label = dialog->labelText();
+    dialog->setTextValue(QStringLiteral("s3cr\u00e9t"));
+    dialog->accept();
+  });
+  CFX_WideString password;
+  EXPECT_TRUE(service.GetPassword(nullptr, CFX_WideString(u"/tmp/locked.pdf"), &password));
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(label.contains(QStringLiteral("/tmp/locked.pdf")));
+  EXPECT_EQ(password, CFX_WideString(u"s3cr\u00e9t"));
+
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+      dialog->reject();
+  });
+  password = CFX_WideString(u"kept");
+  EXPECT_FALSE(service.GetPassword(nullptr, CFX_WideString(u"/tmp/locked.pdf"), &password));
+  EXPECT_EQ(password, CFX_WideString(u"kept"));
 }
 
 }  // namespace

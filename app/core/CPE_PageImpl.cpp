@@ -1,0 +1,667 @@
+#include "app/core/CPE_PageImpl.h"
+
+#include <algorithm>
+
+#include "api/CReader_Annot.h"
+#include "api/CReader_AnnotHandlerMgr.h"
+#include "api/CReader_InterForm.h"
+#include "api/IPDE_DocView.h"
+#include "api/IReader_TextPage.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_PageAnnotList.h"
+#include "app/core/CReader_AnnotIteratorEx.h"
+#include "app/core/app_host.h"
+#include "app/core/text_services_host.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "platform/ui/window_handles.h"
+
+CPE_PageImpl::CPE_PageImpl(CPE_DocumentImpl* pDoc, int nPageIndex)
+    : m_pDoc(pDoc), m_nPageIndex(nPageIndex) {}
+
+CPE_PageImpl::~CPE_PageImpl() {
+  ReleaseAnnots();
+  m_pTextPage.reset();
+  m_pPage.reset();
+  m_pAnnotListPage.reset();
+  m_HighlightRects.RemoveAll();
+}
+
+IPDE_PEDocument* CPE_PageImpl::GetDocument() { return m_pDoc; }
+
+CReader_AnnotHandlerMgr* CPE_PageImpl::GetAnnotHandlerMgr() {
+  CPE_AppImpl* pApp = GetHostApp();
+  return pApp ? pApp->GetAnnotHandlerMgr() : nullptr;
+}
+
+bool CPE_PageImpl::IsWidget(CReader_Annot* pAnnot) { return SubtypeOf(pAnnot) == "Widget"; }
+
+CFX_ByteString CPE_PageImpl::SubtypeOf(CReader_Annot* pAnnot) {
+  CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
+  CPDF_Dictionary* pDict = pPDFAnnot ? pPDFAnnot->GetAnnotDict() : nullptr;
+  return pDict ? pDict->GetString("Subtype") : CFX_ByteString();
+}
+
+void CPE_PageImpl::MarkModifiedFor(CReader_Annot* pAnnot) {
+  if (IsWidget(pAnnot))
+    m_bWidgetsModified = 1;
+  else
+    m_bAnnotsModified = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Engine page, parsing, text page
+
+CPDF_Page* CPE_PageImpl::GetPDFPage() {
+  if (m_pDoc->GetDocumentKind() == 1)
+    return nullptr;
+  return m_pPage ? m_pPage.get() : LoadPDFPage();
+}
+
+CPDF_Page* CPE_PageImpl::LoadPDFPage() {
+  m_pPage.reset();
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
+  if (!pPageDict)
+    return nullptr;
+  auto pPage = std::make_unique<CPDF_Page>();
+  if (!pPage->Load(pPDFDoc, pPageDict, TRUE))
+    return nullptr;
+  m_pPage = std::move(pPage);
+  if (CReader_InterForm* pForm = m_pDoc->GetFormHandler())
+    pForm->LoadPageWidgets(pPageDict);
+  if (!m_pAnnotList)
+    m_pAnnotList = std::make_unique<CPE_PageAnnotList>(m_pPage.get());
+  LoadAnnots();
+  return m_pPage.get();
+}
+
+int CPE_PageImpl::ParsePage() {
+  if (m_bParsed)
+    return 0;
+  CPDF_Page* pPage = GetPDFPage();
+  if (!pPage)
+    return 0;
+  // Set first: a notice that asks for the parse again gets 0.
+  m_bParsed = 1;
+  CPE_AppImpl* pApp = GetHostApp();
+  if (pApp)
+    pApp->NotifyPageWillParse(this);
+  pPage->ParseContent(nullptr, FALSE);
+  if (pApp)
+    pApp->NotifyPageParsed(this);
+  return 1;
+}
+
+IReader_TextPage* CPE_PageImpl::GetTextPage() {
+  CPDF_Page* pPage = GetPDFPage();
+  if (!pPage)
+    return nullptr;
+  ParsePage();
+  if (!m_pTextPage)
+    m_pTextPage.reset(CreateTextPage(pPage, m_nPageIndex));
+  return m_pTextPage.get();
+}
+
+void CPE_PageImpl::RebuildTextPage() {
+  CPDF_Page* pPage = GetPDFPage();
+  if (!pPage)
+    return;
+  ParsePage();
+  m_pTextPage.reset(CreateTextPage(pPage, m_nPageIndex));
+}
+
+void CPE_PageImpl::ReleasePageData() {
+  if (!m_bKeep && m_pPage)
+    m_pPage->ClearRenderCache();
+}
+
+void* CPE_PageImpl::GetXFAPage() {
+  if (m_pDoc->GetDocumentKind() != 1)
+    return nullptr;
+  if (!m_pXFAPage)
+    m_pXFAPage = CreateXFAPage();
+  return m_pXFAPage;
+}
+
+int CPE_PageImpl::IsXFAPage() { return m_pDoc->GetDocumentKind() == 1 ? 1 : 0; }
+
+// ---------------------------------------------------------------------------
+// Annotation objects
+
+int CPE_PageImpl::LoadAnnots() {
+  if (!m_pAnnotList)
+    return 0;
+  // Entries that already have an object (a load before this one, or an
+  // annotation added before the page was first loaded) keep it: the page
+  // never holds two objects for one annotation.
+  std::vector<CReader_Annot*> made;
+  for (int i = 0; i < m_pAnnotList->Count(); ++i) {
+    CPDF_Annot* pPDFAnnot = m_pAnnotList->GetAt(i);
+    bool bHasObject = false;
+    for (int j = 0; j < m_Annots.GetSize() && !bHasObject; ++j)
+      bHasObject = m_Annots.GetAt(j)->GetPDFAnnot() == pPDFAnnot;
+    if (bHasObject)
+      continue;
+    if (CReader_Annot* pAnnot = CreateAnnotObject(pPDFAnnot, i))
+      made.push_back(pAnnot);
+  }
+  if (CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr()) {
+    CReader_AnnotIteratorEx it(this, 0, 0, 0);
+    int pos = -1;
+    while (CReader_Annot* pAnnot = it.Next(pos)) {
+      if (std::find(made.begin(), made.end(), pAnnot) != made.end())
+        pMgr->OnAnnotLoaded(pAnnot);
+    }
+  }
+  return 1;
+}
+
+CReader_Annot* CPE_PageImpl::CreateAnnotObject(CPDF_Annot* pPDFAnnot, int nPos) {
+  CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr();
+  CReader_Annot* pAnnot = pMgr ? pMgr->NewAnnot(pPDFAnnot, this) : nullptr;
+  if (!pAnnot)
+    return nullptr;
+  if (nPos < 0 || nPos > m_Annots.GetSize())
+    m_Annots.Add(pAnnot);
+  else
+    m_Annots.InsertAt(nPos, pAnnot);
+  if (IsWidget(pAnnot))
+    SetAnnotZOrder(pAnnot, static_cast<int>(m_WidgetOrder.size()) + 1);
+  return pAnnot;
+}
+
+bool CPE_PageImpl::EnsureAnnotListForAdding() {
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  if (!m_pAnnotListPage) {
+    CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
+    if (!pPageDict)
+      return false;
+    auto pPage = std::make_unique<CPDF_Page>();
+    if (!pPage->Load(pPDFDoc, pPageDict, TRUE))
+      return false;
+    m_pAnnotListPage = std::move(pPage);
+  }
+  if (!m_pAnnotList)
+    m_pAnnotList = std::make_unique<CPE_PageAnnotList>(m_pAnnotListPage.get());
+  return true;
+}
+
+CReader_Annot* CPE_PageImpl::AddDictAt(CPDF_Dictionary* pAnnotDict, int nPos) {
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  int index = m_pAnnotList->IndexOfDict(pAnnotDict);
+  if (index >= 0) {
+    // Already listed: its existing object serves, or one is made for it.
+    CPDF_Annot* pPDFAnnot = m_pAnnotList->GetAt(index);
+    for (int j = 0; j < m_Annots.GetSize(); ++j) {
+      if (m_Annots.GetAt(j)->GetPDFAnnot() == pPDFAnnot)
+        return m_Annots.GetAt(j);
+    }
+    nPos = index;
+  } else {
+    index = m_pAnnotList->Insert(nPos, std::make_unique<CPDF_Annot>(pAnnotDict, pPDFDoc));
+    if (index < 0)
+      return nullptr;
+  }
+  CReader_Annot* pAnnot = CreateAnnotObject(m_pAnnotList->GetAt(index), index);
+  if (!pAnnot)
+    return nullptr;
+  MarkModifiedFor(pAnnot);
+  if (CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr())
+    pMgr->OnAnnotCreated(pAnnot);
+  return pAnnot;
+}
+
+CReader_Annot* CPE_PageImpl::AddAnnotDict(CPDF_Dictionary* pAnnotDict) {
+  if (!pAnnotDict || !EnsureAnnotListForAdding())
+    return nullptr;
+  return AddDictAt(pAnnotDict, m_pAnnotList->Count());
+}
+
+CReader_Annot* CPE_PageImpl::InsertAnnot(const CFX_ByteString& subtype, CPDF_Dictionary* pAnnotDict,
+                                         int nPos) {
+  (void)subtype;
+  if (!pAnnotDict || !GetPDFPage() || !m_pAnnotList)
+    return nullptr;
+  if (nPos < 0 || nPos > m_pAnnotList->Count())
+    nPos = m_pAnnotList->Count();
+  return AddDictAt(pAnnotDict, nPos);
+}
+
+CReader_Annot* CPE_PageImpl::AddAnnotFromDict(CPDF_Dictionary* pAnnotDict, int nPos) {
+  if (!pAnnotDict)
+    return nullptr;
+  return InsertAnnot(pAnnotDict->GetString("Subtype"), pAnnotDict, nPos);
+}
+
+CReader_Annot* CPE_PageImpl::CreateAnnot(const CFX_ByteString& subtype, const CFX_FloatRect& rect) {
+  auto* pDict = new CPDF_Dictionary;
+  pDict->SetAtRect("Rect", rect);
+  pDict->SetAtName("Subtype", subtype);
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(m_nPageIndex) : nullptr;
+  if (pPageDict && pPageDict->GetObjNum())
+    pDict->SetAtReference("P", pPDFDoc, pPageDict->GetObjNum());
+  CReader_Annot* pAnnot = InsertAnnot(subtype, pDict, -1);
+  // The document took the dictionary when it entered the list; one that
+  // never got there is still ours.
+  if (!pDict->GetObjNum())
+    delete pDict;
+  return pAnnot;
+}
+
+int CPE_PageImpl::HasAnnot(CReader_Annot* pAnnot) {
+  return pAnnot && m_Annots.Find(pAnnot) >= 0 ? 1 : 0;
+}
+
+CReader_Annot* CPE_PageImpl::GetAnnot(int index) {
+  // An index outside the list is a caller error; it gets null.
+  return m_Annots.GetAt(index);
+}
+
+int CPE_PageImpl::DeleteAnnot(CReader_Annot* pAnnot) {
+  if (!pAnnot || !HasAnnot(pAnnot))
+    return 0;
+  CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
+  if (pPDFAnnot)
+    MarkModifiedFor(pAnnot);
+  if (m_pDoc->GetCurrentAnnot() == pAnnot)
+    m_pDoc->SetCurrentAnnot(nullptr);
+  if (GetFocusAnnot() == pAnnot)
+    SetFocusAnnot(nullptr);
+  if (m_pDoc->GetFocusAnnot() == pAnnot)
+    m_pDoc->SetFocusAnnot(nullptr, 0);
+  if (pAnnot->IsSelected())
+    m_pDoc->RemoveSelectedAnnot(pAnnot);
+  if (m_pDoc->GetHoverObject() == pAnnot)
+    m_pDoc->ClearHoverObject();
+  if (m_pDoc->GetEditingObject() == pAnnot)
+    m_pDoc->EndEditing();
+  RemoveFromWidgetOrder(pAnnot);
+  if (m_pFocusAnnot == pAnnot)
+    m_pFocusAnnot = nullptr;
+  m_Annots.RemoveAt(m_Annots.Find(pAnnot));
+  if (CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr())
+    pMgr->ReleaseAnnot(pAnnot);
+  else
+    delete pAnnot;
+  if (pPDFAnnot && m_pAnnotList)
+    m_pAnnotList->RemoveAt(m_pAnnotList->IndexOf(pPDFAnnot));
+  return 1;
+}
+
+int CPE_PageImpl::MoveAnnotToPage(IPDE_PEPage* pTarget, CReader_Annot* pAnnot) {
+  auto* pTargetPage = dynamic_cast<CPE_PageImpl*>(pTarget);
+  if (!pTargetPage || !pAnnot || pTargetPage == this || !HasAnnot(pAnnot))
+    return 0;
+  MarkModifiedFor(pAnnot);
+  m_Annots.RemoveAt(m_Annots.Find(pAnnot));
+  CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
+  std::unique_ptr<CPDF_Annot> pTaken =
+      pPDFAnnot && m_pAnnotList ? m_pAnnotList->RemoveAnnot(pPDFAnnot) : nullptr;
+  RemoveFromWidgetOrder(pAnnot);
+  if (m_pFocusAnnot == pAnnot)
+    m_pFocusAnnot = nullptr;
+  pTargetPage->AttachWith(pAnnot, std::move(pTaken));
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  CPDF_Dictionary* pTargetDict = pPDFDoc ? pPDFDoc->GetPage(pTargetPage->GetPageIndex()) : nullptr;
+  if (pPDFAnnot && pTargetDict && pTargetDict->GetObjNum())
+    pPDFAnnot->GetAnnotDict()->SetAtReference("P", pPDFDoc, pTargetDict->GetObjNum());
+  return pAnnot->SetPage(pTarget);
+}
+
+void CPE_PageImpl::AttachAnnot(CReader_Annot* pAnnot) {
+  if (!pAnnot || HasAnnot(pAnnot))
+    return;
+  // The engine annotation comes out of the page that holds it now.
+  std::unique_ptr<CPDF_Annot> pTaken;
+  auto* pSource = dynamic_cast<CPE_PageImpl*>(pAnnot->GetPage());
+  if (pAnnot->GetPDFAnnot() && pSource && pSource != this && pSource->m_pAnnotList)
+    pTaken = pSource->m_pAnnotList->RemoveAnnot(pAnnot->GetPDFAnnot());
+  AttachWith(pAnnot, std::move(pTaken));
+}
+
+void CPE_PageImpl::AttachWith(CReader_Annot* pAnnot, std::unique_ptr<CPDF_Annot> pPDFAnnot) {
+  if (!pAnnot->GetPDFAnnot()) {
+    m_Annots.Add(pAnnot);
+    return;
+  }
+  if (pPDFAnnot) {
+    GetPDFPage();
+    if (m_pAnnotList || EnsureAnnotListForAdding())
+      m_pAnnotList->Insert(-1, std::move(pPDFAnnot));
+  }
+  m_Annots.Add(pAnnot);
+  if (IsWidget(pAnnot)) {
+    m_bWidgetsModified = 1;
+    SetAnnotZOrder(pAnnot, static_cast<int>(m_WidgetOrder.size()) + 1);
+  } else {
+    m_bAnnotsModified = 1;
+  }
+}
+
+CReader_Annot* CPE_PageImpl::LoadAnnotByXFAWidget(void* pWidget) {
+  CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr();
+  CReader_Annot* pAnnot = pMgr ? pMgr->QueryXFA(pWidget, this) : nullptr;
+  if (pAnnot)
+    m_Annots.Add(pAnnot);
+  return pAnnot;
+}
+
+int CPE_PageImpl::LoadXFAWidgets() {
+  // No XFA page is ever made here, so there are no XFA widgets to load.
+  return GetXFAPage() ? 0 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Lookups in iterator order
+
+CReader_Annot* CPE_PageImpl::GetAnnotByDict(const CPDF_Dictionary* pAnnotDict) {
+  CReader_AnnotIteratorEx it(this, 0, 0, 0);
+  int pos = -1;
+  while (CReader_Annot* pAnnot = it.Next(pos)) {
+    CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
+    if (pPDFAnnot && pPDFAnnot->GetAnnotDict() == pAnnotDict)
+      return pAnnot;
+  }
+  return nullptr;
+}
+
+CReader_Annot* CPE_PageImpl::GetAnnotById(int nId) {
+  CReader_AnnotIteratorEx it(this, 0, 0, 0);
+  int pos = -1;
+  while (CReader_Annot* pAnnot = it.Next(pos)) {
+    if (pAnnot->IsReserved3() == nId)
+      return pAnnot;
+  }
+  return nullptr;
+}
+
+CReader_Annot* CPE_PageImpl::FindOfType(int bReverse, CReader_Annot* pFrom, bool bFromGiven,
+                                        const char* subtype) {
+  CReader_AnnotIteratorEx it(this, bReverse, 1, 0);
+  int pos = -1;
+  if (bFromGiven) {
+    // Find the current annotation first; nothing when it is not there.
+    bool found = false;
+    while (CReader_Annot* pAnnot = it.Next(pos)) {
+      if (pAnnot == pFrom) {
+        found = true;
+        break;
+      }
+    }
+    if (!found)
+      return nullptr;
+  }
+  while (CReader_Annot* pAnnot = it.Next(pos)) {
+    if (!subtype || SubtypeOf(pAnnot) == subtype)
+      return pAnnot;
+  }
+  return nullptr;
+}
+
+CReader_Annot* CPE_PageImpl::GetLastAnnotOfType(const char* subtype) {
+  return FindOfType(1, nullptr, false, subtype);
+}
+
+CReader_Annot* CPE_PageImpl::GetFirstAnnotOfType(const char* subtype) {
+  return FindOfType(0, nullptr, false, subtype);
+}
+
+CReader_Annot* CPE_PageImpl::GetNextAnnotOfType(CReader_Annot* pCurrent, const char* subtype) {
+  return FindOfType(0, pCurrent, true, subtype);
+}
+
+CReader_Annot* CPE_PageImpl::GetPrevAnnotOfType(CReader_Annot* pCurrent, const char* subtype) {
+  return FindOfType(1, pCurrent, true, subtype);
+}
+
+CReader_Annot* CPE_PageImpl::GetCurrentAnnot() {
+  CReader_Annot* pAnnot = m_pDoc->GetCurrentAnnot();
+  return HasAnnot(pAnnot) ? pAnnot : nullptr;
+}
+
+CReader_Annot* CPE_PageImpl::GetFocusAnnot() {
+  return m_pFocusAnnot && m_pDoc->GetFocusAnnot() == m_pFocusAnnot ? m_pFocusAnnot : nullptr;
+}
+
+void CPE_PageImpl::SetFocusAnnot(CReader_Annot* pAnnot) {
+  m_pDoc->SetFocusAnnot(pAnnot, 0);
+  m_pFocusAnnot = pAnnot;
+}
+
+// ---------------------------------------------------------------------------
+// Widget order
+
+int CPE_PageImpl::GetAnnotZOrder(CReader_Annot* pAnnot) { return pAnnot ? pAnnot->GetIndex() : 0; }
+
+void CPE_PageImpl::RecomputeWidgetBounds() {
+  m_nLowestPos = 0;
+  m_nHighestPos = 0;
+  for (CReader_Annot* pWidget : m_WidgetOrder) {
+    const int pos = pWidget->GetIndex();
+    if (m_nLowestPos == 0 || pos < m_nLowestPos)
+      m_nLowestPos = pos;
+    if (m_nHighestPos == 0 || pos > m_nHighestPos)
+      m_nHighestPos = pos;
+  }
+}
+
+void CPE_PageImpl::InsertIntoWidgetOrder(CReader_Annot* pAnnot, int nPos) {
+  if (m_WidgetOrder.empty() || nPos > m_nHighestPos) {
+    m_WidgetOrder.push_back(pAnnot);
+    return;
+  }
+  if (nPos < m_nLowestPos) {
+    m_WidgetOrder.insert(m_WidgetOrder.begin(), pAnnot);
+    return;
+  }
+  auto it = std::find_if(m_WidgetOrder.begin(), m_WidgetOrder.end(),
+                         [nPos](CReader_Annot* p) { return p->GetIndex() > nPos; });
+  m_WidgetOrder.insert(it, pAnnot);
+}
+
+int CPE_PageImpl::SetAnnotZOrder(CReader_Annot* pAnnot, int nPos) {
+  if (!pAnnot)
+    return 0;
+  const int count = static_cast<int>(m_WidgetOrder.size());
+  if (nPos > count)
+    nPos = count + 1;
+  auto self = std::find(m_WidgetOrder.begin(), m_WidgetOrder.end(), pAnnot);
+  const bool bInOrder = self != m_WidgetOrder.end();
+  const int oldPos = pAnnot->GetIndex();
+  if (bInOrder && oldPos == nPos)
+    return nPos;
+  auto holder = std::find_if(m_WidgetOrder.begin(), m_WidgetOrder.end(), [&](CReader_Annot* p) {
+    return p != pAnnot && p->GetIndex() == nPos;
+  });
+  CReader_Annot* pHolder = holder != m_WidgetOrder.end() ? *holder : nullptr;
+  if (pHolder)
+    pHolder->SetIndex(bInOrder ? oldPos : count + 1);
+  pAnnot->SetIndex(nPos);
+  if (bInOrder && pHolder) {
+    std::iter_swap(self, holder);
+  } else if (bInOrder) {
+    m_WidgetOrder.erase(self);
+    RecomputeWidgetBounds();
+    InsertIntoWidgetOrder(pAnnot, nPos);
+  } else if (pHolder) {
+    *holder = pAnnot;
+    m_WidgetOrder.push_back(pHolder);
+  } else {
+    InsertIntoWidgetOrder(pAnnot, nPos);
+  }
+  if (m_nLowestPos == 0 || nPos < m_nLowestPos)
+    m_nLowestPos = nPos;
+  if (m_nHighestPos == 0 || nPos > m_nHighestPos)
+    m_nHighestPos = nPos;
+  return nPos;
+}
+
+void CPE_PageImpl::RemoveFromWidgetOrder(CReader_Annot* pAnnot) {
+  auto it = std::find(m_WidgetOrder.begin(), m_WidgetOrder.end(), pAnnot);
+  if (it == m_WidgetOrder.end())
+    return;
+  const int pos = pAnnot->GetIndex();
+  for (CReader_Annot* pWidget : m_WidgetOrder) {
+    if (pWidget != pAnnot && pWidget->GetIndex() > pos)
+      pWidget->SetIndex(pWidget->GetIndex() - 1);
+  }
+  m_WidgetOrder.erase(it);
+  RecomputeWidgetBounds();
+}
+
+void CPE_PageImpl::NormalizeAnnotOrder() {
+  if (!m_pAnnotList)
+    return;
+  CReader_AnnotIteratorEx it(this, 0, 1, 0);
+  int pos = -1;
+  while (CReader_Annot* pAnnot = it.Next(pos)) {
+    CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
+    if (!pPDFAnnot)
+      break;
+    m_pAnnotList->MoveToFront(m_pAnnotList->IndexOf(pPDFAnnot));
+  }
+}
+
+void CPE_PageImpl::ReleaseAnnotAppearances() {
+  if (!m_pAnnotList)
+    return;
+  for (int i = 0; i < m_pAnnotList->Count(); ++i)
+    m_pAnnotList->GetAt(i)->ClearCachedAP();
+}
+
+void CPE_PageImpl::ReleaseAnnots() {
+  if (m_pAnnotList || m_pXFAPage) {
+    CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr();
+    // The walk runs over a copy: releasing must not disturb it.
+    std::vector<CReader_Annot*> order;
+    CReader_AnnotIteratorEx it(this, 0, 0, 0);
+    int pos = -1;
+    while (CReader_Annot* pAnnot = it.Next(pos))
+      order.push_back(pAnnot);
+    for (CReader_Annot* pAnnot : order) {
+      if (m_pDoc->GetFocusAnnot() == pAnnot)
+        m_pDoc->ClearFocusDirect();
+      else if (m_pDoc->GetDocTag() == reinterpret_cast<PDE_Value>(pAnnot))
+        m_pDoc->ClearDocTag();
+      else if (m_pDoc->GetCurrentAnnot() == pAnnot)
+        m_pDoc->SetCurrentAnnot(nullptr);
+      else if (m_pDoc->GetEditingObject() == pAnnot)
+        m_pDoc->EndEditing();
+      m_pDoc->ForgetAnnot(pAnnot);
+      if (pMgr)
+        pMgr->ReleaseAnnot(pAnnot);
+      else
+        delete pAnnot;
+    }
+  }
+  m_Annots.RemoveAll();
+  m_WidgetOrder.clear();
+  m_nLowestPos = m_nHighestPos = 0;
+  m_pFocusAnnot = nullptr;
+  m_pAnnotList.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Page views and highlight rectangles
+
+void CPE_PageImpl::AddPageView(IPDE_PageView* pPageView) {
+  if (pPageView)
+    m_PageViews.push_back(pPageView);
+}
+
+void CPE_PageImpl::RemovePageView(IPDE_PageView* pPageView) {
+  auto it = std::find(m_PageViews.begin(), m_PageViews.end(), pPageView);
+  if (it != m_PageViews.end())
+    m_PageViews.erase(it);
+}
+
+IPDE_PageView* CPE_PageImpl::GetPageViewAt(int index) {
+  if (index < 0 || index >= CountPageViews())
+    return nullptr;
+  return m_PageViews[static_cast<size_t>(index)];
+}
+
+int CPE_PageImpl::HasPageView(IPDE_PageView* pPageView) {
+  return pPageView &&
+                 std::find(m_PageViews.begin(), m_PageViews.end(), pPageView) != m_PageViews.end()
+             ? 1
+             : 0;
+}
+
+IPDE_PageView* CPE_PageImpl::FindPageViewByViewer(HWND hViewer) {
+  if (!hViewer)
+    return nullptr;
+  for (IPDE_PageView* pPageView : m_PageViews) {
+    if (pPageView->GetWindowHandle() == hViewer)
+      return pPageView;
+  }
+  return nullptr;
+}
+
+IPDE_PageView* CPE_PageImpl::GetPageView(IPDE_DocView* pDocView) {
+  return pDocView ? FindPageViewByViewer(pDocView->GetViewerWindow()) : nullptr;
+}
+
+namespace {
+
+void InvalidateDeviceRect(HWND hWnd, const FX_RECT& rect) {
+  platform::WinRect area;
+  area.left = rect.left;
+  area.top = rect.top;
+  area.right = rect.right;
+  area.bottom = rect.bottom;
+  platform::InvalidateRect(hWnd, &area);
+}
+
+}  // namespace
+
+void CPE_PageImpl::UpdateAnnotInOtherViews(IPDE_PageView* pSource, CReader_Annot* pAnnot) {
+  CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr();
+  if (!pMgr)
+    return;
+  for (IPDE_PageView* pPageView : m_PageViews) {
+    if (pPageView == pSource)
+      continue;
+    FX_RECT rect;
+    pMgr->GetViewBBox(rect, pPageView, pAnnot);
+    InvalidateDeviceRect(pPageView->GetWindowHandle(), rect);
+  }
+}
+
+void CPE_PageImpl::NotifyOtherViews(IPDE_PageView* pSource, const PDE_FloatRectArray& rects) {
+  for (IPDE_PageView* pPageView : m_PageViews) {
+    if (pPageView == pSource)
+      continue;
+    for (int i = 0; i < rects.GetSize(); ++i) {
+      const CFX_FloatRect& r = rects.GetAt(i);
+      FX_RECT rect;
+      pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, rect);
+      InvalidateDeviceRect(pPageView->GetWindowHandle(), rect);
+    }
+  }
+}
+
+void CPE_PageImpl::AddHighlightRects(const PDE_FloatRectArray& rects, int bDraw) {
+  m_HighlightRects.Append(rects);
+  if (!bDraw)
+    return;
+  for (IPDE_PageView* pPageView : m_PageViews)
+    pPageView->DrawHighlightRects(nullptr, rects, 1, 0);
+}
+
+int CPE_PageImpl::ClearHighlightRects() {
+  for (IPDE_PageView* pPageView : m_PageViews)
+    pPageView->DrawHighlightRects(nullptr, m_HighlightRects, 0, 0);
+  m_HighlightRects.RemoveAll();
+  return 1;
+}
+
+int CPE_PageImpl::GetHighlightRects(PDE_FloatRectArray& rects) {
+  rects.Copy(m_HighlightRects);
+  return rects.GetSize();
+}

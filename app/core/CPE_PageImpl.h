@@ -1,0 +1,145 @@
+#pragma once
+
+// The page object of one page of an open document (IPDE_PEPage). Made by the
+// document on the first request for its index and owned by it; nothing is
+// loaded at construction. The engine page is loaded on first use and parsed
+// once on request; the annotation objects are made by the application's
+// annotation handler manager (none without one) and kept in step with the
+// page's annotation list and its "Annots" array.
+
+#include <memory>
+#include <vector>
+
+#include "api/IPDE_PEPage.h"
+
+class CPDF_Annot;
+class CPE_DocumentImpl;
+class CPE_PageAnnotList;
+class CReader_AnnotHandlerMgr;
+
+class CPE_PageImpl : public IPDE_PEPage {
+ public:
+  CPE_PageImpl(CPE_DocumentImpl* pDoc, int nPageIndex);
+  ~CPE_PageImpl() override;
+  CPE_PageImpl(const CPE_PageImpl&) = delete;
+  CPE_PageImpl& operator=(const CPE_PageImpl&) = delete;
+
+  void SetPageIndex(int nIndex) { m_nPageIndex = nIndex; }
+  // Loads and parses the page and makes its text page afresh.
+  void RebuildTextPage();
+  // Moves the engine annotations to the front of the list and of "Annots"
+  // in iterator order, so that "Annots" ends in the reverse of that order.
+  void NormalizeAnnotOrder();
+  // Forgets the recorded appearances of the page's engine annotations.
+  void ReleaseAnnotAppearances();
+  // The page viewer adds and removes the page views it makes for the page.
+  void AddPageView(IPDE_PageView* pPageView);
+  void RemovePageView(IPDE_PageView* pPageView);
+  // Releases every annotation object and the annotation list.
+  void ReleaseAnnots();
+  // Leaves the widget order; the widgets behind it move up by one.
+  void RemoveFromWidgetOrder(CReader_Annot* pAnnot);
+  // The widgets in the order, lowest position first as kept.
+  const std::vector<CReader_Annot*>& GetWidgetOrder() const { return m_WidgetOrder; }
+
+  // IPDE_PEPage
+  IPDE_PEDocument* GetDocument() override;
+  CPDF_Page* GetPDFPage() override;
+  int ParsePage() override;
+  CPDF_Page* GetAnnotListPage() override { return m_pAnnotListPage.get(); }
+  int GetPageIndex() override { return m_nPageIndex; }
+  CReader_Annot* AddAnnotFromDict(CPDF_Dictionary* pAnnotDict, int nPos) override;
+  CReader_Annot* CreateAnnot(const CFX_ByteString& subtype, const CFX_FloatRect& rect) override;
+  CReader_Annot* AddAnnotDict(CPDF_Dictionary* pAnnotDict) override;
+  int DeleteAnnot(CReader_Annot* pAnnot) override;
+  int MoveAnnotToPage(IPDE_PEPage* pTarget, CReader_Annot* pAnnot) override;
+  int CountAnnots() override { return m_Annots.GetSize(); }
+  CReader_Annot* GetAnnot(int index) override;
+  CReader_Annot* GetAnnotByDict(const CPDF_Dictionary* pAnnotDict) override;
+  CReader_Annot* GetAnnotById(int nId) override;
+  int HasAnnot(CReader_Annot* pAnnot) override;
+  CPE_PageAnnotList* GetAnnotDictList() override { return m_pAnnotList.get(); }
+  CReader_Annot* GetFocusAnnot() override;
+  void SetFocusAnnot(CReader_Annot* pAnnot) override;
+  CReader_Annot* GetLastAnnotOfType(const char* subtype) override;
+  CReader_Annot* GetFirstAnnotOfType(const char* subtype) override;
+  CReader_Annot* GetNextAnnotOfType(CReader_Annot* pCurrent, const char* subtype) override;
+  CReader_Annot* GetPrevAnnotOfType(CReader_Annot* pCurrent, const char* subtype) override;
+  int CountPageViews() override { return static_cast<int>(m_PageViews.size()); }
+  IPDE_PageView* GetPageView(IPDE_DocView* pDocView) override;
+  IPDE_PageView* GetPageViewAt(int index) override;
+  int HasPageView(IPDE_PageView* pPageView) override;
+  void UpdateAnnotInOtherViews(IPDE_PageView* pSource, CReader_Annot* pAnnot) override;
+  void NotifyOtherViews(IPDE_PageView* pSource, const PDE_FloatRectArray& rects) override;
+  void LockPage() override { m_bKeep = 1; }
+  void UnlockPage() override { m_bKeep = 0; }
+  int IsLocked() override { return m_bKeep; }
+  int IsParsed() override { return m_bParsed; }
+  void* GetXFAPage() override;
+  int IsXFAPage() override;
+  void* CreateXFAPage() override { return nullptr; }
+  CReader_Annot* LoadAnnotByXFAWidget(void* pWidget) override;
+  int GetAnnotZOrder(CReader_Annot* pAnnot) override;
+  int SetAnnotZOrder(CReader_Annot* pAnnot, int nPos) override;
+  void AttachAnnot(CReader_Annot* pAnnot) override;
+  CReader_Annot* InsertAnnot(const CFX_ByteString& subtype, CPDF_Dictionary* pAnnotDict, int nPos) override;
+  CReader_Annot* CreateAnnotObject(CPDF_Annot* pPDFAnnot, int nPos) override;
+  int LoadAnnots() override;
+  int LoadXFAWidgets() override;
+  CPDF_Page* LoadPDFPage() override;
+  void ReleasePageData() override;
+  void OnReserved45() override {}
+  int OnReserved46() override { return 0; }
+  PDE_AnnotArray* GetAnnotArray() override { return &m_Annots; }
+  int IsAnnotsModified() override { return m_bAnnotsModified; }
+  int IsWidgetsModified() override { return m_bWidgetsModified; }
+  void AddHighlightRects(const PDE_FloatRectArray& rects, int bDraw) override;
+  int ClearHighlightRects() override;
+  int GetHighlightRects(PDE_FloatRectArray& rects) override;
+  IReader_TextPage* GetTextPage() override;
+  CReader_Annot* GetCurrentAnnot() override;
+  IPDE_PageView* FindPageViewByViewer(HWND hViewer) override;
+
+  // The document's modified state reads and clears these.
+  void ClearModifiedFlags() {
+    m_bAnnotsModified = 0;
+    m_bWidgetsModified = 0;
+  }
+
+ private:
+  CReader_AnnotHandlerMgr* GetAnnotHandlerMgr();
+  // Builds the list over the annotation-list page when there is none yet.
+  bool EnsureAnnotListForAdding();
+  // Adds the dictionary to the list at the position and makes its object
+  // (steps shared by AddAnnotDict and InsertAnnot).
+  CReader_Annot* AddDictAt(CPDF_Dictionary* pAnnotDict, int nPos);
+  void MarkModifiedFor(CReader_Annot* pAnnot);
+  static bool IsWidget(CReader_Annot* pAnnot);
+  static CFX_ByteString SubtypeOf(CReader_Annot* pAnnot);
+  // The first object of the iterator order matching the type, starting
+  // after pFrom (null: from the start). No wrap-around.
+  CReader_Annot* FindOfType(int bReverse, CReader_Annot* pFrom, bool bFromGiven, const char* subtype);
+  void RecomputeWidgetBounds();
+  // Appends the object and, when given, its engine annotation.
+  void AttachWith(CReader_Annot* pAnnot, std::unique_ptr<CPDF_Annot> pPDFAnnot);
+  void InsertIntoWidgetOrder(CReader_Annot* pAnnot, int nPos);
+
+  CPE_DocumentImpl* m_pDoc;
+  int m_nPageIndex;
+  std::vector<IPDE_PageView*> m_PageViews;
+  PDE_AnnotArray m_Annots;
+  std::vector<CReader_Annot*> m_WidgetOrder;
+  int m_nLowestPos = 0;
+  int m_nHighestPos = 0;
+  CReader_Annot* m_pFocusAnnot = nullptr;
+  std::unique_ptr<CPDF_Page> m_pPage;
+  std::unique_ptr<CPDF_Page> m_pAnnotListPage;
+  std::unique_ptr<CPE_PageAnnotList> m_pAnnotList;
+  void* m_pXFAPage = nullptr;
+  std::unique_ptr<IReader_TextPage> m_pTextPage;
+  int m_bParsed = 0;
+  int m_bKeep = 0;
+  int m_bAnnotsModified = 0;
+  int m_bWidgetsModified = 0;
+  PDE_FloatRectArray m_HighlightRects;
+};

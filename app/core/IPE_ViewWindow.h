@@ -1,0 +1,71 @@
+#pragma once
+
+// What the document object and the document source ask of a document
+// window's view window (the window behind IPDE_DocView::GetViewHWnd): its
+// frames, its page viewer, its show view (the page viewer's host), custom
+// viewers, and the first-view settings of the document. The shell's view
+// window implements it; every operation has a harmless default.
+
+#include "api/pde_types.h"
+#include "engine/core/CFX_ByteString.h"
+
+class CPDF_Array;
+class IReader_PrintMgr;
+
+class IPE_ViewWindow {
+ public:
+  virtual ~IPE_ViewWindow() = default;
+
+  // Frames.
+  // The state value of the MDI child frame holding the view; 0 without one.
+  virtual int GetChildFrameState() { return 0; }
+  virtual HWND GetChildFrameHandle() { return nullptr; }
+  // The in-place frame while the view is in-place active; null otherwise.
+  virtual HWND GetInPlaceFrame() { return nullptr; }
+  // The document's display name changed: a view inside an MDI child frame
+  // lets that frame (and, when it is visible, the main window) update its
+  // caption; other views do nothing.
+  virtual void OnDisplayNameChanged() {}
+
+  // Page viewer.
+  virtual int GetViewerDisplayState() { return 0; }
+  virtual int IsViewerSetUp() { return 0; }
+  virtual int IsFacingLayout() { return 0; }
+  virtual void SetViewerStatusText(const CFX_ByteString& text) { (void)text; }
+  // Makes the viewer hold a display object for every page index.
+  virtual void RefreshAllPages() {}
+  // 1 when the page viewer shows its page display.
+  virtual int HasPageDisplay() { return 0; }
+  // The value kept in the page display's entry for the page; 0 without one.
+  virtual PDE_Value GetPageDisplayValue(int nPage) { (void)nPage; return 0; }
+  virtual int GetCurrentPageIndex() { return 0; }
+  virtual void GotoPage(int nPage) { (void)nPage; }
+  virtual void GotoDestination(CPDF_Array* pDest) { (void)pDest; }
+  // 0 single page, 1 continuous, 2 facing, 3 continuous facing (the cover
+  // setting is kept).
+  virtual void SetPageLayoutMode(int nMode) { (void)nMode; }
+  virtual void SetCoverPage(int bCover) { (void)bCover; }
+  virtual void SetZoomMode(int nZoomMode) { (void)nZoomMode; }
+
+  // The show view (host of the page viewer and its rulers).
+  virtual int HasShowView() { return 0; }
+  virtual int GetShowViewValue() { return 0; }
+  // Stores the value and lets the view window's parent lay its children out.
+  virtual void SetShowViewValue(int nValue) { (void)nValue; }
+  virtual void GetClientSize(int& width, int& height) { width = height = 0; }
+  // Hides the show view for a custom viewer, or shows it again sized to the
+  // client area with the page viewer's page information and scroll bars
+  // brought up to date.
+  virtual void ShowShowView(int bShow) { (void)bShow; }
+  virtual HWND GetScrollBar(int bVertical) { (void)bVertical; return nullptr; }
+
+  // Navigation panels of the view's frame.
+  virtual void ShowNavPanel(const CFX_ByteString& name) { (void)name; }
+  virtual void RestoreNavPanels() {}
+
+  // A new print job for the view's print provider; null without one.
+  virtual IReader_PrintMgr* CreatePrinterMgr() { return nullptr; }
+};
+
+// The view window behind a handle; null when the handle is not one.
+IPE_ViewWindow* FindViewWindow(HWND hWnd);

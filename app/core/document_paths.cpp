@@ -1,0 +1,29 @@
+#include "app/core/document_paths.h"
+
+#include "api/IPDE_PEDocument.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/app_host.h"
+
+IPDE_PEDocument* FindOpenDocumentByPath(const CFX_WideString& path) {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (!pApp)
+    return nullptr;
+  for (int i = pApp->CountDocuments(); i-- > 0;) {
+    IPDE_PEDocument* pDoc = pApp->GetDocument(i);
+    CFX_WideString docPath;
+    if (pDoc && pDoc->GetFilePath(docPath, 1, 1).EqualNoCase(path.AsStringView()))
+      return pDoc;
+  }
+  return nullptr;
+}
+
+CFX_WideString SwapPathSeparators(const CFX_WideString& text) {
+  CFX_WideString result = text;
+  for (FX_STRSIZE i = 0; i < result.GetLength(); ++i) {
+    if (result[i] == u'\\')
+      result.SetAt(i, u'/');
+    else if (result[i] == u'/')
+      result.SetAt(i, u'\\');
+  }
+  return result;
+}
