@@ -196,6 +196,13 @@ CPE_PageImpl* CPE_DocumentImpl::GetPageImpl(int nPage) {
   return pPage.get();
 }
 
+int CPE_DocumentImpl::CountPageObjects() const {
+  int count = 0;
+  for (const auto& p : m_Pages)
+    count += p ? 1 : 0;
+  return count;
+}
+
 int CPE_DocumentImpl::HasPage(IPDE_PEPage* pPage) {
   if (!pPage)
     return 0;

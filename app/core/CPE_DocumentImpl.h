@@ -61,6 +61,8 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   // The cached page count (also given to the framework document).
   void SetPageCount(int nCount);
   CPE_PageImpl* GetPageImpl(int nPage);
+  // How many page objects were made so far.
+  int CountPageObjects() const;
   void AddDocView(IPDE_DocView* pDocView);
   void RemoveDocView(IPDE_DocView* pDocView);
   void SetActiveDocView(IPDE_DocView* pDocView);
