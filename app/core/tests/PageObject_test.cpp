@@ -1,0 +1,504 @@
+// Page objects: the annotation list and "Annots" kept in step, the objects
+// made by the annotation handler manager, iteration order, widget order,
+// parse notices, text pages, page data and highlight rectangles.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IReader_PageEventHandler.h"
+#include "api/IReader_TextPage.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_PageAnnotList.h"
+#include "app/core/CPE_PageImpl.h"
+#include "app/core/CReader_AnnotIteratorEx.h"
+#include "app/core/IPE_ViewWindow.h"
+#include "app/core/tests/document_test_env.h"
+#include "app/core/text_services_host.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "platform/ui/MessageWindow.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+namespace fvtest {
+namespace {
+
+std::string NameOf(CReader_Annot* pAnnot) {
+  CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
+  return pPDFAnnot ? std::string(pPDFAnnot->GetAnnotDict()->GetString("NM").c_str()) : "-";
+}
+
+std::vector<std::string> Names(IPDE_PEPage* pPage) {
+  std::vector<std::string> names;
+  for (int i = 0; i < pPage->CountAnnots(); ++i)
+    names.push_back(NameOf(pPage->GetAnnot(i)));
+  return names;
+}
+
+// The "NM" of every dictionary in the page's Annots, "?" for entries without.
+std::vector<std::string> AnnotsArray(CPDF_Dictionary* pPageDict) {
+  std::vector<std::string> names;
+  CPDF_Array* pAnnots = pPageDict->GetArray("Annots");
+  for (DWORD i = 0; pAnnots && i < pAnnots->GetCount(); ++i) {
+    CPDF_Dictionary* pDict = pAnnots->GetDict(i);
+    names.push_back(pDict && pDict->KeyExist("NM") ? pDict->GetString("NM").c_str() : "?");
+  }
+  return names;
+}
+
+std::vector<std::string> IteratorOrder(CReader_AnnotIteratorEx& it) {
+  std::vector<std::string> names;
+  int pos = -1;
+  while (CReader_Annot* pAnnot = it.Next(pos))
+    names.push_back(NameOf(pAnnot));
+  return names;
+}
+
+std::string Annot(const char* subtype, const char* name, const char* extra = "") {
+  return std::string("<< /Type /Annot /Subtype /") + subtype + " /NM (" + name +
+         ") /Rect [10 10 50 50] " + extra + " >>";
+}
+
+// ---------------------------------------------------------------------------
+// Iteration order
+
+// A page that only answers its annotation list and current annotation.
+class ListPage : public IPDE_PEPage {
+ public:
+  PDE_AnnotArray* GetAnnotArray() override { return &annots; }
+  CReader_Annot* GetCurrentAnnot() override { return current; }
+  PDE_AnnotArray annots;
+  CReader_Annot* current = nullptr;
+};
+
+TEST(AnnotIterator, KindsThenWidgetsByPositionWithTheCurrentOneFirst) {
+  // Storage order A (link), B (widget 2), C (note), D (widget 5).
+  CPDF_Dictionary dA, dB, dC, dD;
+  dA.SetAtString("NM", CFX_ByteString("A"));
+  dB.SetAtString("NM", CFX_ByteString("B"));
+  dC.SetAtString("NM", CFX_ByteString("C"));
+  dD.SetAtString("NM", CFX_ByteString("D"));
+  CPDF_Annot pA(&dA, nullptr), pB(&dB, nullptr), pC(&dC, nullptr), pD(&dD, nullptr);
+  TestAnnot a(&pA, nullptr), b(&pB, nullptr), c(&pC, nullptr), d(&pD, nullptr);
+  a.kind = 2;
+  b.kind = 3;
+  c.kind = 5;
+  d.kind = 3;
+  b.SetIndex(2);
+  d.SetIndex(5);
+  ListPage page;
+  for (CReader_Annot* p : {static_cast<CReader_Annot*>(&a), static_cast<CReader_Annot*>(&b),
+                           static_cast<CReader_Annot*>(&c), static_cast<CReader_Annot*>(&d)})
+    page.annots.Add(p);
+
+  struct Case {
+    const char* name;
+    CReader_Annot* current;
+    int reverse, noFront;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"no current annotation", nullptr, 0, 0, {"A", "D", "B", "C"}},
+      {"B current", &b, 0, 0, {"B", "A", "D", "C"}},
+      {"B current, left in place", &b, 0, 1, {"A", "D", "B", "C"}},
+      {"reversed", nullptr, 1, 0, {"C", "B", "D", "A"}},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    page.current = cs.current;
+    CReader_AnnotIteratorEx it(&page, cs.reverse, cs.noFront, 0);
+    EXPECT_EQ(it.GetCount(), 4);
+    EXPECT_EQ(IteratorOrder(it), cs.order);
+  }
+
+  page.current = nullptr;
+  CReader_AnnotIteratorEx wrap(&page, 0, 0, 1);
+  int pos = 3;
+  EXPECT_EQ(wrap.Next(pos), &a);  // past the end: the first again
+  pos = 0;
+  EXPECT_EQ(wrap.Prev(pos), &c);
+  CReader_AnnotIteratorEx noWrap(&page, 0, 0, 0);
+  pos = 3;
+  EXPECT_EQ(noWrap.Next(pos), nullptr);
+  EXPECT_EQ(pos, -1);
+  EXPECT_EQ(noWrap.Next(pos), &a);
+  EXPECT_EQ(noWrap.NextAfter(nullptr), &a);
+  EXPECT_EQ(noWrap.NextAfter(&d), &b);
+  EXPECT_EQ(noWrap.PrevBefore(&d), &a);
+  CReader_AnnotIteratorEx reverse(&page, 1, 0, 0);
+  EXPECT_EQ(reverse.NextAfter(nullptr), &c);  // the last entry of the list
+
+  ListPage empty;
+  CReader_AnnotIteratorEx none(&empty, 0, 0, 1);
+  pos = 2;
+  EXPECT_EQ(none.Next(pos), nullptr);
+  EXPECT_EQ(pos, -1);
+  EXPECT_EQ(none.Prev(pos), nullptr);
+  EXPECT_EQ(none.GetCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Page objects over a real document
+
+class PageEvents : public IReader_PageEventHandler {
+ public:
+  void OnPageWillParse(IPDE_PEPage* pPage, PDE_Value value) override {
+    log.push_back("will parse " + std::to_string(pPage->GetPageIndex()) + " " + std::to_string(value));
+  }
+  void OnPageParsed(IPDE_PEPage* pPage, PDE_Value value) override {
+    log.push_back("parsed " + std::to_string(pPage->GetPageIndex()) + " " + std::to_string(value));
+  }
+  std::vector<std::string> log;
+};
+
+class DisplayView : public platform::MessageWindow, public IPE_ViewWindow {
+ public:
+  int HasPageDisplay() override { return shown; }
+  PDE_Value GetPageDisplayValue(int nPage) override { return 100 + nPage; }
+  int shown = 1;
+};
+
+class ViewOf : public IPDE_DocView {
+ public:
+  explicit ViewOf(HWND hWnd) : m_hWnd(hWnd) {}
+  HWND GetViewHWnd() override { return m_hWnd; }
+
+ private:
+  HWND m_hWnd;
+};
+
+class PageObjectTest : public DocumentTest {
+ protected:
+  void Open(const std::vector<std::string>& annots, int pages = 2) {
+    path_ = WritePdf(Path("page.pdf"), pages, annots);
+    app_->SetAnnotHandlerMgr(&mgr_);
+    ASSERT_EQ(source_.OpenFile(path_), 1);
+    doc_ = source_.GetDocumentImpl();
+    page_ = doc_->GetPageImpl(0);
+  }
+  void TearDown() override { app_->SetAnnotHandlerMgr(nullptr); }
+  CPDF_Dictionary* PageDict(int n = 0) { return doc_->GetPDFDocument()->GetPage(n); }
+  CPDF_Dictionary* NewDict(const char* subtype, const char* name) {
+    auto* pDict = new CPDF_Dictionary;
+    pDict->SetAtName("Subtype", subtype);
+    pDict->SetAtString("NM", CFX_ByteString(name));
+    pDict->SetAtRect("Rect", CFX_FloatRect(0, 0, 10, 10));
+    return pDict;
+  }
+
+  std::string path_;
+  TestAnnotMgr mgr_;
+  TestDocSource source_;
+  CPE_DocumentImpl* doc_ = nullptr;
+  CPE_PageImpl* page_ = nullptr;
+};
+
+TEST_F(PageObjectTest, LoadingListsOnlyRealAnnotationsInAnnotsOrder) {
+  Open({Annot("Link", "L1"), "<< /Type /XObject /Subtype /Form /NM (X) >>",
+        "<< /Subtype /Text /NM (T1) /Rect [0 0 5 5] >>", "<< /Type /Annot /NM (NoSubtype) >>",
+        Annot("Widget", "W1", "/FT /Tx"), Annot("Square", "S1")});
+  EXPECT_EQ(page_->CountAnnots(), 0);  // nothing before the page is loaded
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  EXPECT_EQ(page_->GetAnnotDictList()->Count(), 4);
+  EXPECT_EQ(Names(page_), std::vector<std::string>({"L1", "T1", "W1", "S1"}));
+  // "Annots" itself is untouched by the filter.
+  EXPECT_EQ(AnnotsArray(PageDict()).size(), 6u);
+  // Load notices in iterator order: link, widget, then the others from last to first.
+  EXPECT_EQ(mgr_.calls, std::vector<std::string>({"new Link", "new Text", "new Widget",
+                                                  "new Square", "loaded Link", "loaded Widget",
+                                                  "loaded Square", "loaded Text"}));
+  EXPECT_EQ(page_->GetAnnot(2)->GetIndex(), 1);  // the widget's position
+  EXPECT_EQ(page_->GetAnnot(4), nullptr);
+  EXPECT_EQ(page_->GetAnnot(-1), nullptr);
+
+  // Loading again (or after annotations were added) makes no second set.
+  mgr_.calls.clear();
+  const int live = mgr_.live;
+  page_->LoadPDFPage();
+  EXPECT_EQ(mgr_.live, live);
+  EXPECT_EQ(Names(page_), std::vector<std::string>({"L1", "T1", "W1", "S1"}));
+  EXPECT_TRUE(mgr_.calls.empty());
+}
+
+TEST_F(PageObjectTest, AnnotationsAddedBeforeTheFirstLoadAreNotMadeTwice) {
+  Open({Annot("Square", "S1")});
+  CPE_PageImpl* pPage = doc_->GetPageImpl(1);
+  CReader_Annot* pAdded = pPage->AddAnnotDict(NewDict("Circle", "C1"));
+  ASSERT_NE(pAdded, nullptr);
+  EXPECT_EQ(pPage->GetPDFPage(), pPage->GetPDFPage());
+  EXPECT_NE(pPage->GetAnnotListPage(), nullptr);
+  EXPECT_EQ(pPage->CountAnnots(), 1);
+  EXPECT_EQ(pPage->GetAnnot(0), pAdded);
+  EXPECT_EQ(mgr_.calls, std::vector<std::string>({"new Circle", "created Circle"}));
+  EXPECT_TRUE(pPage->IsAnnotsModified());
+  // The same dictionary again: the object it has already.
+  EXPECT_EQ(pPage->AddAnnotDict(pAdded->GetPDFAnnot()->GetAnnotDict()), pAdded);
+  EXPECT_EQ(AnnotsArray(PageDict(1)), std::vector<std::string>({"C1"}));
+}
+
+TEST_F(PageObjectTest, InsertionPositionsKeepObjectsAndAnnotsInStep) {
+  Open({Annot("Square", "S1"), Annot("Square", "S2")});
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  struct Case {
+    const char* name;
+    int pos;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"F", 0, {"F", "S1", "S2"}},
+      {"E", -1, {"F", "S1", "S2", "E"}},
+      {"B", 99, {"F", "S1", "S2", "E", "B"}},
+      {"M", 2, {"F", "S1", "M", "S2", "E", "B"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CReader_Annot* pAnnot = page_->AddAnnotFromDict(NewDict("Circle", c.name), c.pos);
+    ASSERT_NE(pAnnot, nullptr);
+    EXPECT_EQ(Names(page_), c.order);
+    EXPECT_EQ(AnnotsArray(PageDict()), c.order);
+    EXPECT_EQ(pAnnot->GetPDFAnnot()->GetAnnotDict()->GetDict("P"), PageDict());
+  }
+  CReader_Annot* pNew = page_->CreateAnnot("Ink", CFX_FloatRect(1, 2, 3, 4));
+  ASSERT_NE(pNew, nullptr);
+  CPDF_Dictionary* pDict = pNew->GetPDFAnnot()->GetAnnotDict();
+  EXPECT_EQ(pDict->GetString("Subtype"), "Ink");
+  EXPECT_EQ(pDict->GetDict("P"), PageDict());
+  EXPECT_EQ(page_->GetAnnot(page_->CountAnnots() - 1), pNew);
+  EXPECT_TRUE(page_->IsAnnotsModified());
+  EXPECT_FALSE(page_->IsWidgetsModified());
+}
+
+TEST_F(PageObjectTest, WithoutAManagerTheListStillFollowsAnnots) {
+  Open({Annot("Square", "S1")});
+  app_->SetAnnotHandlerMgr(nullptr);
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  EXPECT_EQ(page_->CountAnnots(), 0);
+  EXPECT_EQ(page_->AddAnnotFromDict(NewDict("Circle", "C"), -1), nullptr);
+  EXPECT_EQ(AnnotsArray(PageDict()), std::vector<std::string>({"S1", "C"}));
+  EXPECT_FALSE(page_->IsAnnotsModified());
+}
+
+TEST_F(PageObjectTest, DeletingLetsGoOfEveryReferenceToTheAnnotation) {
+  Open({Annot("Square", "S1"), Annot("Circle", "C1"), Annot("Widget", "W1", "/FT /Tx")});
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  CReader_Annot* pCircle = page_->GetAnnot(1);
+  doc_->SetCurrentAnnot(pCircle);
+  EXPECT_EQ(page_->GetCurrentAnnot(), pCircle);
+  page_->SetFocusAnnot(pCircle);
+  doc_->AddSelectedAnnot(pCircle);
+  mgr_.calls.clear();
+  EXPECT_EQ(page_->DeleteAnnot(pCircle), 1);
+  EXPECT_EQ(doc_->GetCurrentAnnot(), nullptr);
+  EXPECT_EQ(doc_->GetFocusAnnot(), nullptr);
+  EXPECT_EQ(doc_->CountSelectedAnnots(), 0);
+  EXPECT_EQ(Names(page_), std::vector<std::string>({"S1", "W1"}));
+  EXPECT_EQ(AnnotsArray(PageDict()), std::vector<std::string>({"S1", "W1"}));
+  EXPECT_EQ(mgr_.calls, std::vector<std::string>({"kill Circle", "focus?  from Circle",
+                                                  "deselected Circle", "release Circle"}));
+  EXPECT_EQ(page_->DeleteAnnot(nullptr), 0);
+  TestAnnot stranger(nullptr, nullptr);
+  EXPECT_EQ(page_->DeleteAnnot(&stranger), 0);
+  EXPECT_TRUE(page_->IsAnnotsModified());
+  EXPECT_FALSE(page_->IsWidgetsModified());
+}
+
+TEST_F(PageObjectTest, WidgetOrderSwapsFillsAndRenumbers) {
+  Open({Annot("Widget", "W1", "/FT /Tx"), Annot("Widget", "W2", "/FT /Tx"),
+        Annot("Widget", "W3", "/FT /Tx"), Annot("Widget", "W4", "/FT /Tx"),
+        Annot("Widget", "W5", "/FT /Tx"), Annot("Square", "S1")});
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  auto positions = [&] {
+    std::vector<int> result;
+    for (int i = 0; i < page_->CountAnnots(); ++i)
+      result.push_back(page_->GetAnnot(i)->GetIndex());
+    return result;
+  };
+  auto orderNames = [&] {
+    std::vector<std::string> result;
+    for (CReader_Annot* p : page_->GetWidgetOrder())
+      result.push_back(NameOf(p));
+    return result;
+  };
+  EXPECT_EQ(positions(), std::vector<int>({1, 2, 3, 4, 5, -1}));
+  CReader_Annot* w2 = page_->GetAnnot(1);
+  CReader_Annot* w5 = page_->GetAnnot(4);
+  CReader_Annot* square = page_->GetAnnot(5);
+  EXPECT_EQ(page_->SetAnnotZOrder(w2, 2), 2);  // its own position: nothing changes
+  EXPECT_EQ(page_->SetAnnotZOrder(w5, 2), 2);  // the two exchange places and positions
+  EXPECT_EQ(positions(), std::vector<int>({1, 5, 3, 4, 2, -1}));
+  EXPECT_EQ(orderNames(), std::vector<std::string>({"W1", "W5", "W3", "W4", "W2"}));
+  EXPECT_EQ(page_->SetAnnotZOrder(w5, 40), 6);  // beyond the end: count + 1
+  EXPECT_EQ(page_->SetAnnotZOrder(w5, 2), 2);
+  // A non-widget joins the order when it is given a position.
+  EXPECT_EQ(page_->SetAnnotZOrder(square, 3), 3);
+  EXPECT_EQ(positions(), std::vector<int>({1, 5, 6, 4, 2, 3}));
+  EXPECT_EQ(page_->GetAnnotZOrder(square), 3);
+  // Deleting the widget at position 2 of six renumbers those behind it.
+  page_->DeleteAnnot(w5);
+  EXPECT_EQ(positions(), std::vector<int>({1, 4, 5, 3, 2}));
+  EXPECT_TRUE(page_->IsWidgetsModified());
+}
+
+TEST_F(PageObjectTest, MovingToAnotherPageRewritesBothPagesAndP) {
+  Open({Annot("Widget", "W1", "/FT /Tx"), Annot("Square", "S1")});
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  CPE_PageImpl* second = doc_->GetPageImpl(1);
+  ASSERT_EQ(second->AddAnnotFromDict(NewDict("Widget", "W2"), -1)->GetIndex(), 1);
+  second->ClearModifiedFlags();
+  CReader_Annot* w1 = page_->GetAnnot(0);
+  CReader_Annot* s1 = page_->GetAnnot(1);
+  EXPECT_EQ(page_->MoveAnnotToPage(second, w1), 1);
+  EXPECT_EQ(page_->MoveAnnotToPage(second, s1), 1);
+  EXPECT_EQ(page_->CountAnnots(), 0);
+  EXPECT_EQ(AnnotsArray(PageDict(0)), std::vector<std::string>());
+  EXPECT_EQ(Names(second), std::vector<std::string>({"W2", "W1", "S1"}));
+  EXPECT_EQ(AnnotsArray(PageDict(1)), std::vector<std::string>({"W2", "W1", "S1"}));
+  EXPECT_EQ(w1->GetIndex(), 2);  // the last position on the target
+  EXPECT_EQ(w1->GetPage(), second);
+  EXPECT_EQ(w1->GetPDFAnnot()->GetAnnotDict()->GetDict("P"), PageDict(1));
+  EXPECT_TRUE(page_->IsWidgetsModified() && page_->IsAnnotsModified());
+  EXPECT_TRUE(second->IsWidgetsModified() && second->IsAnnotsModified());
+  EXPECT_TRUE(page_->GetWidgetOrder().empty());
+}
+
+TEST_F(PageObjectTest, SavedAnnotsOrderAndPReadBackAndPassQpdf) {
+  ASSERT_TRUE(NeedTool("qpdf"));
+  Open({Annot("Square", "S1"), Annot("Link", "L1"), Annot("Widget", "W1", "/FT /Tx")});
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  page_->AddAnnotFromDict(NewDict("Circle", "C1"), 0);
+  page_->DeleteAnnot(page_->GetAnnot(2));  // L1
+  page_->MoveAnnotToPage(doc_->GetPageImpl(1), page_->GetAnnot(1));  // S1
+  const std::string out = Path("saved.pdf");
+  ASSERT_TRUE(SaveDocument(doc_->GetPDFDocument(), out));
+  const ToolResult check = QpdfCheck(out);
+  EXPECT_EQ(check.status, 0) << check.output;
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(out.c_str()), 0u);
+  CPDF_Document* pSaved = parser.GetDocument();
+  EXPECT_EQ(AnnotsArray(pSaved->GetPage(0)), std::vector<std::string>({"C1", "W1"}));
+  EXPECT_EQ(AnnotsArray(pSaved->GetPage(1)), std::vector<std::string>({"S1"}));
+  // The inserted and the moved annotation name their page; the file's own
+  // widget had no "P" and still has none.
+  CPDF_Array* pFirst = pSaved->GetPage(0)->GetArray("Annots");
+  EXPECT_EQ(pFirst->GetDict(0)->GetDict("P"), pSaved->GetPage(0));
+  EXPECT_FALSE(pFirst->GetDict(1)->KeyExist("P"));
+  EXPECT_EQ(pSaved->GetPage(1)->GetArray("Annots")->GetDict(0)->GetDict("P"), pSaved->GetPage(1));
+}
+
+TEST_F(PageObjectTest, NormalisingPutsAnnotsInTheReverseOfIteratorOrder) {
+  Open({Annot("Square", "S1"), Annot("Widget", "W1", "/FT /Tx"), Annot("Link", "L1"),
+        Annot("Widget", "W2", "/FT /Tx"), Annot("Circle", "C1")});
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  CReader_AnnotIteratorEx it(page_, 0, 1, 0);
+  EXPECT_EQ(IteratorOrder(it), std::vector<std::string>({"L1", "W2", "W1", "C1", "S1"}));
+  EXPECT_EQ(doc_->ReleasePageResources(), 1);
+  EXPECT_EQ(AnnotsArray(PageDict()), std::vector<std::string>({"S1", "C1", "W1", "W2", "L1"}));
+  doc_->SetKeepPages(1);
+  page_->AddAnnotFromDict(NewDict("Circle", "C2"), -1);
+  doc_->ReleasePageResources();  // kept: nothing moves
+  EXPECT_EQ(AnnotsArray(PageDict()).back(), "C2");
+}
+
+TEST_F(PageObjectTest, TypeLookupsFollowIteratorOrderWithoutWrapping) {
+  Open({Annot("Square", "S1"), Annot("Circle", "C1"), Annot("Square", "S2")});
+  ASSERT_NE(page_->GetPDFPage(), nullptr);
+  // Forward order: S2, C1, S1 (others from last to first).
+  EXPECT_EQ(NameOf(page_->GetFirstAnnotOfType(nullptr)), "S2");
+  EXPECT_EQ(NameOf(page_->GetLastAnnotOfType(nullptr)), "S1");
+  EXPECT_EQ(NameOf(page_->GetFirstAnnotOfType("Square")), "S2");
+  CReader_Annot* s2 = page_->GetFirstAnnotOfType("Square");
+  EXPECT_EQ(NameOf(page_->GetNextAnnotOfType(s2, "Square")), "S1");
+  EXPECT_EQ(page_->GetNextAnnotOfType(page_->GetAnnot(0), "Square"), nullptr);  // no wrap
+  EXPECT_EQ(NameOf(page_->GetPrevAnnotOfType(page_->GetAnnot(0), nullptr)), "C1");
+  TestAnnot stranger(nullptr, nullptr);
+  EXPECT_EQ(page_->GetNextAnnotOfType(&stranger, nullptr), nullptr);
+  EXPECT_EQ(page_->GetAnnotByDict(page_->GetAnnot(1)->GetPDFAnnot()->GetAnnotDict()),
+            page_->GetAnnot(1));
+  // Id 0: the first in forward order with the current one first.
+  doc_->SetCurrentAnnot(page_->GetAnnot(1));
+  EXPECT_EQ(NameOf(page_->GetAnnotById(0)), "C1");
+  EXPECT_EQ(doc_->GetPageImpl(1)->GetFirstAnnotOfType(nullptr), nullptr);
+}
+
+TEST_F(PageObjectTest, ParsingOnceWithNoticesForTheShownActiveDocument) {
+  Open({});
+  PageEvents events;
+  app_->RegisterPageEventHandler(&events);
+  DisplayView window;
+  ViewOf view(window.GetSafeHwnd());
+  doc_->AddDocView(&view);
+  doc_->SetActiveDocView(&view);
+  // Not the active document: parsed without notices.
+  EXPECT_EQ(doc_->GetPage(1)->ParsePage(), 1);
+  EXPECT_TRUE(events.log.empty());
+  app_->SetActiveDocument(doc_);
+  EXPECT_EQ(page_->ParsePage(), 1);
+  EXPECT_EQ(page_->ParsePage(), 0);
+  EXPECT_TRUE(page_->IsParsed());
+  EXPECT_EQ(events.log, std::vector<std::string>({"will parse 0 100", "parsed 0 100"}));
+  app_->SetActiveDocument(nullptr);
+  doc_->RemoveDocView(&view);
+  app_->UnregisterPageEventHandler(&events);
+}
+
+int g_textPages = 0;
+class CountedTextPage : public IReader_TextPage {
+ public:
+  CountedTextPage() { ++g_textPages; }
+  ~CountedTextPage() override { --g_textPages; }
+};
+IReader_TextPage* MakeTextPage(CPDF_Page* pPage, int) {
+  return pPage->IsParsed() ? new CountedTextPage : nullptr;
+}
+
+TEST_F(PageObjectTest, TextPagesComeFromTheInstalledFactoryAfterParsing) {
+  Open({});
+  EXPECT_EQ(doc_->GetTextPage(0), nullptr);  // no factory: nothing to do
+  SetTextServiceFactories(&MakeTextPage, nullptr, nullptr);
+  IReader_TextPage* pText = doc_->GetTextPage(0);
+  ASSERT_NE(pText, nullptr);
+  EXPECT_EQ(doc_->GetTextPage(0), pText);
+  EXPECT_EQ(doc_->GetTextPage(5), nullptr);
+  page_->RebuildTextPage();
+  EXPECT_EQ(g_textPages, 1);
+  EXPECT_EQ(doc_->GetTextSelectTool(), nullptr);
+  EXPECT_EQ(doc_->GetBookmarkTitleFinder(), nullptr);
+  SetTextServiceFactories(nullptr, nullptr, nullptr);
+}
+
+TEST_F(PageObjectTest, PageDataAndHighlightRectangles) {
+  Open({});
+  CPDF_Page* pPage = page_->GetPDFPage();
+  ASSERT_TRUE(page_->ParsePage());
+  const DWORD generation = pPage->GetRenderCacheGeneration();
+  page_->LockPage();
+  page_->ReleasePageData();
+  EXPECT_EQ(pPage->GetRenderCacheGeneration(), generation);
+  page_->UnlockPage();
+  page_->ReleasePageData();
+  EXPECT_NE(pPage->GetRenderCacheGeneration(), generation);
+  EXPECT_TRUE(page_->IsParsed());
+  EXPECT_EQ(page_->ParsePage(), 0);
+
+  PDE_FloatRectArray rects;
+  rects.Add(CFX_FloatRect(1, 2, 3, 4));
+  rects.Add(CFX_FloatRect(5, 6, 7, 8));
+  doc_->AddPageHighlightRects(0, rects, 0);
+  PDE_FloatRectArray got;
+  EXPECT_EQ(doc_->GetPageHighlightRects(0, got), 2);
+  EXPECT_EQ(got.GetAt(1).right, 7);
+  doc_->ClearAllHighlightRects();
+  EXPECT_EQ(page_->GetHighlightRects(got), 0);
+}
+
+}  // namespace
+}  // namespace fvtest
