@@ -413,14 +413,14 @@ DWORD CPE_DocumentImpl::IsAllowed(DWORD dwMask) {
 
 void CPE_DocumentImpl::SetPermissions(DWORD dwPermissions) {
   if (m_pContentProvider)
-    m_pContentProvider->SetPermissions(dwPermissions);
+    m_pContentProvider->SetPermissionBits(dwPermissions);
   if (CPE_AppImpl* pApp = Host())
     pApp->RaiseDocPermissionsChanged(this);
 }
 
 void CPE_DocumentImpl::SetExtraPermissions(DWORD dwMask) {
   if (m_pContentProvider)
-    m_pContentProvider->SetExtraPermissions(dwMask);
+    m_pContentProvider->SetExtraPermissionMask(dwMask);
   if (CPE_AppImpl* pApp = Host())
     pApp->RaiseDocPermissionsChanged(this);
 }

@@ -44,8 +44,10 @@ class IReader_ContentProviderEx {
   CPDF_Document* GetDocument() const { return m_pPDFDoc; }
   DWORD GetPermissions() const { return m_dwPermissions; }
   DWORD GetExtraPermissions() const { return m_dwExtraPermissions; }
-  void SetPermissions(DWORD dwPermissions) { m_dwPermissions = dwPermissions; }
-  void SetExtraPermissions(DWORD dwMask) { m_dwExtraPermissions = dwMask; }
+  // The permission record's two setters: they only store (the document
+  // object announces the change).
+  void SetPermissionBits(DWORD dwPermissions) { m_dwPermissions = dwPermissions; }
+  void SetExtraPermissionMask(DWORD dwMask) { m_dwExtraPermissions = dwMask; }
 
   // The document object the content belongs to.
   void SetPEDocument(IPDE_PEDocument* pDoc) { m_pPEDoc = pDoc; }

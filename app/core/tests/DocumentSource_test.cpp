@@ -420,6 +420,28 @@ TEST_F(DocumentSourceTest, ScriptsOpenActionAndDocumentActionsGoToTheActionHandl
   app_->SetActionHandler(nullptr);
 }
 
+TEST_F(DocumentSourceTest, TheHostReleasesTheActionHandlerOnceBeforeTheModulesGo) {
+  struct Handler : CReader_ActionHandler {
+    void Release() override { ++released; }
+    int released = 0;
+  };
+  Handler handler;
+  {
+    CPE_AppImpl app;
+    app.LoadModules();
+    app.SetActionHandler(&handler);
+    app.ReleaseAll();
+    EXPECT_EQ(handler.released, 1);
+    EXPECT_EQ(app.GetActionHandler(), nullptr);
+  }
+  EXPECT_EQ(handler.released, 1);  // not again when the host goes
+  {
+    CPE_AppImpl app;
+    app.SetActionHandler(&handler);
+  }
+  EXPECT_EQ(handler.released, 2);  // a host that never loaded modules releases it at the end
+}
+
 // ---------------------------------------------------------------------------
 // Committing a save that had to go to a temporary file
 
