@@ -113,6 +113,8 @@ class CFX_VariableText : public IFX_VariableText, public CFX_EditContainer {
   IFX_VariableText_Provider* GetProvider() const { return m_pVTProvider; }
   IFX_Edit_FontMap* GetFontMap() const;
   int32_t GetDirection() const { return m_nDirection; }
+  // The default direction alone, sections untouched (undo of a direction change).
+  void SetDefaultDirection(int32_t bRTL) { m_nDirection = bRTL; }
 
   // Values in effect for a character: its own formatting in rich text, else
   // the text's defaults.
