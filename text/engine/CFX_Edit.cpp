@@ -1335,7 +1335,9 @@ int32_t CFX_Edit::DeleteEx(int32_t bAddUndo, int32_t bPaint) {
   if (bAddUndo) {
     IFX_VariableText_Iterator* pIt = m_pVT->GetIterator();
     IteratorPlaceSaver saver(pIt);
-    pIt->SetAt(m_pVT->GetNextWordPlace(m_wpCaret));
+    // At a soft line end the next place is the next line's head, which holds
+    // no character: the character about to go is the one after it.
+    pIt->SetAt(m_pVT->AdjustLineHeader(m_pVT->GetNextWordPlace(m_wpCaret), 0));
     pIt->GetSection(section);
     pIt->GetWord(word);
   }
@@ -2198,7 +2200,11 @@ int32_t CFX_Edit::ApplyWordProp(int32_t nProp, const CFVT_WordPlace& place,
   if (!pIt)
     return 0;
   IteratorPlaceSaver saver(pIt);
-  pIt->SetAt(place);
+  // A recorded place may name a line of an older layout: its line comes
+  // from its word again.
+  CFVT_WordPlace wp = place;
+  m_pVT->UpdateWordPlace(wp);
+  pIt->SetAt(wp);
   CFVT_Word word;
   if (!pIt->GetWord(word))
     return 0;

@@ -140,4 +140,35 @@ std::string TextOf(CFX_VariableText* vt) {
   return text.UTF8Encode().ToStdString();
 }
 
+TestEdit::TestEdit(TextTestHost& host, const Options& options) {
+  map = host.MakeFontMap();
+  EXPECT_EQ(map->AddFontByFXFont(LiberationSans(), "Liberation Sans", 0, 0), 0);
+  edit = IFX_Edit::NewEdit();
+  edit->SetFontMap(map.get(), 0);
+  edit->SetFontSize(options.fontSize, 0);
+  edit->SetRichText(options.rich, 0);
+  edit->SetMultiLine(options.multiLine, 0);
+  edit->SetAutoReturn(options.autoReturn, 0);
+  edit->SetAutoScroll(options.autoScroll, 0);
+  edit->SetPlateRect(options.plate, 0);
+  edit->Initialize();
+  edit->Paint();
+}
+
+TestEdit::~TestEdit() { IFX_Edit::DelEdit(edit); }
+
+void TestEdit::Type(const CFX_WideString& text) {
+  for (FX_STRSIZE i = 0; i < text.GetLength(); ++i) {
+    const FX_WCHAR ch = text.GetAt(i);
+    if (ch == u'\r' || ch == u'\n')
+      edit->InsertReturn();
+    else
+      edit->InsertWord(ch);
+  }
+}
+
+std::string TestEdit::Text() { return U8(edit->GetText()); }
+
+std::string U8(const CFX_WideString& s) { return s.UTF8Encode().ToStdString(); }
+
 }  // namespace fvtest

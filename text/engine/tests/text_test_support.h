@@ -14,6 +14,7 @@
 #include "text/engine/CFX_Edit_Provider.h"
 #include "text/engine/CFX_VariableText.h"
 #include "text/engine/CPWL_FontMap.h"
+#include "text/engine/IFX_Edit.h"
 #include "text/engine/IFX_VariableText_Iterator.h"
 
 namespace fvtest {
@@ -58,6 +59,34 @@ struct TestText {
   std::unique_ptr<CFX_Edit_Provider> provider;
   CFX_VariableText* vt = nullptr;
 };
+
+// An edit over a font map whose font 0 is Liberation Sans (10 points),
+// initialised and laid out.
+struct TestEdit {
+  struct Options {
+    CFX_FloatRect plate = CFX_FloatRect(0, 0, 200, 100);
+    bool rich = false;
+    bool multiLine = true;
+    bool autoReturn = true;
+    bool autoScroll = false;
+    float fontSize = 10;
+  };
+  explicit TestEdit(TextTestHost& host) : TestEdit(host, Options()) {}
+  TestEdit(TextTestHost& host, const Options& options);
+  ~TestEdit();
+
+  IFX_Edit* operator->() { return edit; }
+  // Types the characters one by one (CR or LF as a section break).
+  void Type(const CFX_WideString& text);
+  // The text as UTF-8, sections joined by "\r\n".
+  std::string Text();
+
+  std::unique_ptr<CPWL_FontMap> map;
+  IFX_Edit* edit = nullptr;
+};
+
+// UTF-8 of a wide string.
+std::string U8(const CFX_WideString& s);
 
 // UTF-8 text of the words of a text in logical order.
 std::string TextOf(CFX_VariableText* vt);
