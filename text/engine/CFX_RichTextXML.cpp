@@ -227,8 +227,17 @@ void CFX_RichTextXML::LoadElement(CXML_Element* pElement, const CFX_RichTextStyl
         break;
     }
   }
-  if (bParagraph)
+  if (bParagraph) {
+    // A paragraph holding only one xfa-spacerun space is how an empty
+    // paragraph is written: it reads back empty.
+    const size_t n = m_Runs.size();
+    if (n >= 2 && m_Runs[n - 2]->m_nMark == FXRTR_PARAGRAPH_START &&
+        m_Runs[n - 1]->m_nMark == FXRTR_TEXT && m_Runs[n - 1]->m_sText == u" " &&
+        m_Runs[n - 1]->m_Style.m_bSpaceRun) {
+      m_Runs.pop_back();
+    }
     AddRun(u"\n", style, FXRTR_PARAGRAPH_END);
+  }
   if (pElement == m_pBody)
     TidyRuns();
 }
@@ -285,6 +294,12 @@ void CFX_RichTextXML::ParseStyle(const CFX_WideString& sStyle, CFX_RichTextStyle
     start = end + 1;
     if (decl.IsEmpty())
       continue;
+    if (StartsWithNoCase(decl, "xfa-spacerun")) {
+      const FX_STRSIZE at = decl.Find(u':');
+      if (at >= 0 && TrimBy(decl.Mid(at + 1), IsValueTrim).EqualNoCase(u"yes"))
+        style.m_bSpaceRun = 1;
+      continue;
+    }
     const char* property = nullptr;
     for (const char* name : kProperties) {
       if (StartsWithNoCase(decl, name)) {
@@ -294,10 +309,13 @@ void CFX_RichTextXML::ParseStyle(const CFX_WideString& sStyle, CFX_RichTextStyle
     }
     if (!property)
       continue;
-    const FX_STRSIZE colon = decl.Find(u':');
-    const CFX_WideString value =
-        colon < 0 ? CFX_WideString() : TrimBy(decl.Mid(colon + 1), IsValueTrim);
     const std::string prop = property;
+    const FX_STRSIZE colon = decl.Find(u':');
+    // The font shorthand keeps its quotes: they delimit a name with spaces.
+    const CFX_WideString value =
+        colon < 0 ? CFX_WideString()
+                  : TrimBy(decl.Mid(colon + 1), prop == "font" ? IsStyleSpace : IsValueTrim);
+
     if (prop == "text-align") {
       if (!value.IsEmpty())
         style.m_sTextAlign = value;
@@ -613,7 +631,8 @@ CFX_ByteString CFX_RichTextXML::ExportFromEdit(IFX_Edit* pEdit,
       const CFX_WideString span = BuildSpanStyle(prev, pFontMap, reference);
       if (bCompatible && nSection != nPrevSection)
         text += u'\n';
-      flush(para + span);
+      // The pending text keeps the paragraph style of its own paragraph.
+      flush(BuildParagraphStyle(section.SecProps, pFontMap, prev) + span);
       pParagraph = new CXML_Element("p");
       setDirection(pParagraph, empty);
       body.AddChildElement(pParagraph);

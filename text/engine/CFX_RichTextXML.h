@@ -60,6 +60,7 @@ struct CFX_RichTextStyle {
   int32_t m_nScript = 0;  // 0 normal, 1 superscript, 2 subscript
   uint32_t m_dwFlags = 0;
   int32_t m_bRTL = 0;
+  int32_t m_bSpaceRun = 0;  // "xfa-spacerun:yes": spaces are text
 };
 
 // Marks of CFX_RichTextRun.
