@@ -124,8 +124,11 @@ class AppearanceWriter {
     m_Pending.Empty();
     if (bytes.IsEmpty())
       return;
-    m_Buf << (m_pFontMap->IsEmbeddedFont(nFontIndex) ? HexString(bytes) : LiteralString(bytes))
-          << " Tj\n";
+    // Embedded and composite fonts get hexadecimal strings (their codes are
+    // glyph numbers, often two bytes), simple unembedded fonts literal ones.
+    const bool bHex = m_pFontMap->IsEmbeddedFont(nFontIndex) ||
+                      (pFont && (pFont->IsEmbedded() || pFont->IsCIDFont()));
+    m_Buf << (bHex ? HexString(bytes) : LiteralString(bytes)) << " Tj\n";
   }
 
  private:

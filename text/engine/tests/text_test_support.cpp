@@ -142,7 +142,7 @@ std::string TextOf(CFX_VariableText* vt) {
 
 TestEdit::TestEdit(TextTestHost& host, const Options& options) {
   map = host.MakeFontMap();
-  EXPECT_EQ(map->AddFontByFXFont(LiberationSans(), "Liberation Sans", 0, 0), 0);
+  EXPECT_EQ(map->AddFontByFXFont(LiberationSans(), "Liberation Sans", 0, options.embed), 0);
   edit = IFX_Edit::NewEdit();
   edit->SetFontMap(map.get(), 0);
   edit->SetFontSize(options.fontSize, 0);

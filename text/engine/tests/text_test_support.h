@@ -70,6 +70,8 @@ struct TestEdit {
     bool autoReturn = true;
     bool autoScroll = false;
     float fontSize = 10;
+    // Font 0 is embedded (as a subset) when written into a document.
+    bool embed = false;
   };
   explicit TestEdit(TextTestHost& host) : TestEdit(host, Options()) {}
   TestEdit(TextTestHost& host, const Options& options);
