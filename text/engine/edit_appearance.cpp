@@ -103,11 +103,16 @@ class AppearanceWriter {
       return;
     CPDF_Font* pFont = m_pFontMap->GetPDFFont(nFontIndex, m_Pending, 0);
     if (pFont && m_pFontArray) {
+      // Two font indices may share one document font: each alias the text
+      // names is listed, so the resources hold every name used.
+      const CFX_ByteString alias = m_pFontMap->GetPDFFontAlias(nFontIndex);
       bool bListed = false;
-      for (int i = 0; i < m_pFontArray->GetSize(); ++i)
-        bListed = bListed || m_pFontArray->GetAt(i).pFont == pFont;
+      for (int i = 0; i < m_pFontArray->GetSize(); ++i) {
+        const CFX_Edit_FontResource& entry = m_pFontArray->GetAt(i);
+        bListed = bListed || (entry.pFont == pFont && entry.sAlias == alias);
+      }
       if (!bListed)
-        m_pFontArray->Add({pFont, m_pFontMap->GetPDFFontAlias(nFontIndex)});
+        m_pFontArray->Add({pFont, alias});
     }
     CFX_ByteString bytes;
     const bool bLookUp = fxedit::TakesLookedUpCodes(pFont);

@@ -20,6 +20,7 @@
 #include "engine/graphics/fx_codec.h"
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/image_compare.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
 #include "testing/needs.h"
@@ -54,11 +55,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::unique_ptr<CFX_DIBitmap> LoadPng(const std::string& path) {
-  const std::string bytes = pdftest::ReadFile(path);
-  return FXCodec_DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 // Number of pages as qpdf counts them; -1 when it cannot tell.
@@ -100,33 +96,10 @@ TEST_F(ProbeCorpus, Render_AgreesWithMutoolDraw) {
     ASSERT_EQ(r.status, 0) << r.output;
     r = fvtest::RunTool({"mutool", "draw", "-q", "-r", dpi, "-o", theirs, pdf, "1"});
     ASSERT_EQ(r.status, 0) << r.output;
-    auto a = LoadPng(ours);
-    auto b = LoadPng(theirs);
+    auto a = fvtest::LoadImageFile(ours);
+    auto b = fvtest::LoadImageFile(theirs);
     ASSERT_TRUE(a && b);
-    EXPECT_NEAR(a->GetWidth(), b->GetWidth(), 1);
-    EXPECT_NEAR(a->GetHeight(), b->GetHeight(), 1);
-    const int width = std::min(a->GetWidth(), b->GetWidth());
-    const int height = std::min(a->GetHeight(), b->GetHeight());
-    double total = 0;
-    long far = 0;
-    long ink = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const FX_ARGB p = a->GetPixel(x, y), q = b->GetPixel(x, y);
-        int worst = 0;
-        for (int shift : {0, 8, 16}) {
-          const int d = std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
-          total += d;
-          worst = std::max(worst, d);
-        }
-        if (worst > 64) ++far;
-        if ((p & 0xFFFFFF) != 0xFFFFFF) ++ink;
-      }
-    }
-    const double pixels = static_cast<double>(width) * height;
-    EXPECT_GT(ink, 0) << "blank page";
-    EXPECT_LT(total / (pixels * 3), 3.0);
-    EXPECT_LT(far / pixels, 0.02);
+    EXPECT_TRUE(fvtest::ImagesAgree(*a, *b));
   }
 }
 
