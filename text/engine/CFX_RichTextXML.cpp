@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/core/CXML_Element.h"
 #include "engine/core/fx_number_text.h"
@@ -26,6 +28,16 @@ bool IsValueTrim(FX_WCHAR c) {
   return c == u'\'' || c == u'"' || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+std::u16string_view TrimView(std::u16string_view s, bool (*pred)(FX_WCHAR)) {
+  size_t first = 0;
+  size_t last = s.size();
+  while (first < last && pred(s[first]))
+    ++first;
+  while (last > first && pred(s[last - 1]))
+    --last;
+  return s.substr(first, last - first);
+}
+
 CFX_WideString TrimBy(const CFX_WideString& s, bool (*pred)(FX_WCHAR)) {
   FX_STRSIZE first = 0;
   FX_STRSIZE last = s.GetLength();
@@ -38,18 +50,24 @@ CFX_WideString TrimBy(const CFX_WideString& s, bool (*pred)(FX_WCHAR)) {
 
 // The leading number of a value (units after it ignored); 0 when there is
 // none or it is not finite.
-float ReadNumber(const CFX_WideString& value) {
-  const std::string utf8 = value.UTF8Encode().ToStdString();
-  const float f = static_cast<float>(FX_atof(utf8));
+float ReadNumber(std::u16string_view value) {
+  // Only ASCII can belong to a number: anything else ends it.
+  std::string ascii;
+  ascii.reserve(std::min<size_t>(value.size(), 64));
+  for (size_t i = 0; i < value.size() && i < 64; ++i) {
+    const FX_WCHAR c = value[i];
+    ascii += c < 0x80 ? static_cast<char>(c) : '\x7F';
+  }
+  const float f = static_cast<float>(FX_atof(ascii));
   return std::isfinite(f) ? f : 0.0f;
 }
 
-bool StartsWithNoCase(const CFX_WideString& s, const char* prefix) {
-  const FX_STRSIZE n = static_cast<FX_STRSIZE>(std::strlen(prefix));
-  if (s.GetLength() < n)
+bool StartsWithNoCase(std::u16string_view s, const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  if (s.size() < n)
     return false;
-  for (FX_STRSIZE i = 0; i < n; ++i) {
-    FX_WCHAR c = s.GetAt(i);
+  for (size_t i = 0; i < n; ++i) {
+    FX_WCHAR c = s[i];
     if (c >= u'A' && c <= u'Z')
       c = static_cast<FX_WCHAR>(c - u'A' + u'a');
     if (c != static_cast<FX_WCHAR>(prefix[i]))
@@ -60,11 +78,11 @@ bool StartsWithNoCase(const CFX_WideString& s, const char* prefix) {
 
 // "#RRGGBB" (the first character is dropped whatever it is) with red moved
 // to the lowest byte; 0 when unreadable.
-uint32_t ReadColor(const CFX_WideString& value) {
+uint32_t ReadColor(std::u16string_view value) {
   uint64_t v = 0;
   bool bOverflow = false;
-  for (FX_STRSIZE i = 1; i < value.GetLength(); ++i) {
-    const FX_WCHAR c = value.GetAt(i);
+  for (size_t i = 1; i < value.size(); ++i) {
+    const FX_WCHAR c = value[i];
     int digit;
     if (c >= u'0' && c <= u'9')
       digit = c - u'0';
@@ -94,7 +112,8 @@ void ParseFontShorthand(const CFX_WideString& value, CFX_RichTextStyle& style) {
                          value.GetAt(start - 1) == u'.')) {
       --start;
     }
-    style.m_fFontSize = start < nPt ? ReadNumber(value.Mid(start, nPt - start)) : 0.0f;
+    style.m_fFontSize =
+        start < nPt ? ReadNumber(value.Mid(start, nPt - start).AsStringView()) : 0.0f;
     style.m_dwFlags |= FXRTS_FONTSIZE;
   }
   const FX_STRSIZE nLength = value.GetLength();
@@ -284,20 +303,24 @@ void CFX_RichTextXML::ParseStyle(const CFX_WideString& sStyle, CFX_RichTextStyle
       "font-weight",  "font-family",    "font-stretch",   "font",
       "color",        "text-decoration", "line-height",   "letter-spacing",
       "xfa-font-horizontal-scale"};
-  FX_STRSIZE start = 0;
-  const FX_STRSIZE nLength = sStyle.GetLength();
-  while (start <= nLength) {
-    FX_STRSIZE end = sStyle.Find(u';', start);
-    if (end < 0)
-      end = nLength;
-    const CFX_WideString decl = TrimBy(sStyle.Mid(start, end - start), IsStyleSpace);
+  // Works on views of the string: a style attribute is read once per
+  // element of possibly long rich text.
+  const std::u16string_view all = sStyle.AsStringView();
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(u';', start);
+    if (end == std::u16string_view::npos)
+      end = all.size();
+    const std::u16string_view decl = TrimView(all.substr(start, end - start), IsStyleSpace);
     start = end + 1;
-    if (decl.IsEmpty())
+    if (decl.empty())
       continue;
     if (StartsWithNoCase(decl, "xfa-spacerun")) {
-      const FX_STRSIZE at = decl.Find(u':');
-      if (at >= 0 && TrimBy(decl.Mid(at + 1), IsValueTrim).EqualNoCase(u"yes"))
+      const size_t at = decl.find(u':');
+      if (at != std::u16string_view::npos &&
+          CFX_WideString(TrimView(decl.substr(at + 1), IsValueTrim)).EqualNoCase(u"yes")) {
         style.m_bSpaceRun = 1;
+      }
       continue;
     }
     const char* property = nullptr;
@@ -310,61 +333,62 @@ void CFX_RichTextXML::ParseStyle(const CFX_WideString& sStyle, CFX_RichTextStyle
     if (!property)
       continue;
     const std::string prop = property;
-    const FX_STRSIZE colon = decl.Find(u':');
+    const size_t colon = decl.find(u':');
     // The font shorthand keeps its quotes: they delimit a name with spaces.
-    const CFX_WideString value =
-        colon < 0 ? CFX_WideString()
-                  : TrimBy(decl.Mid(colon + 1), prop == "font" ? IsStyleSpace : IsValueTrim);
-
+    const std::u16string_view value =
+        colon == std::u16string_view::npos
+            ? std::u16string_view()
+            : TrimView(decl.substr(colon + 1), prop == "font" ? IsStyleSpace : IsValueTrim);
     if (prop == "text-align") {
-      if (!value.IsEmpty())
-        style.m_sTextAlign = value;
+      if (!value.empty())
+        style.m_sTextAlign = CFX_WideString(value);
       style.m_dwFlags |= FXRTS_TEXTALIGN;
     } else if (prop == "vertical-align") {
+      const CFX_WideString v(value);
       if (m_sSpec.EqualNoCase(u"2.0.2")) {
         style.m_fVerticalAlign = 0;
-        style.m_nScript = value.Find(u'+') >= 0 ? 1 : value.Find(u'-') >= 0 ? 2 : 0;
+        style.m_nScript = v.Find(u'+') >= 0 ? 1 : v.Find(u'-') >= 0 ? 2 : 0;
       } else {
         style.m_fVerticalAlign = ReadNumber(value);
-        style.m_nScript = value.EqualNoCase(u"+0.0pt") ? 1 : value.EqualNoCase(u"-0.0pt") ? 2 : 0;
+        style.m_nScript = v.EqualNoCase(u"+0.0pt") ? 1 : v.EqualNoCase(u"-0.0pt") ? 2 : 0;
       }
       style.m_dwFlags |= FXRTS_VERTICALALIGN | FXRTS_SCRIPT;
     } else if (prop == "font-size") {
       style.m_fFontSize = ReadNumber(value);
       style.m_dwFlags |= FXRTS_FONTSIZE;
     } else if (prop == "font-style") {
-      if (!value.IsEmpty())
-        style.m_sFontStyle = value;
+      if (!value.empty())
+        style.m_sFontStyle = CFX_WideString(value);
       style.m_dwFlags |= FXRTS_FONTSTYLE;
     } else if (prop == "font-weight") {
-      if (!value.IsEmpty())
-        style.m_sFontWeight = value;
+      if (!value.empty())
+        style.m_sFontWeight = CFX_WideString(value);
       style.m_dwFlags |= FXRTS_FONTWEIGHT;
     } else if (prop == "font-family") {
       std::vector<CFX_WideString> families;
-      FX_STRSIZE from = 0;
-      while (from < value.GetLength()) {
-        FX_STRSIZE comma = value.Find(u',', from);
-        if (comma < 0)
-          comma = value.GetLength();
-        families.push_back(value.Mid(from, comma - from));
+      size_t from = 0;
+      while (from < value.size()) {
+        size_t comma = value.find(u',', from);
+        if (comma == std::u16string_view::npos)
+          comma = value.size();
+        families.emplace_back(value.substr(from, comma - from));
         from = comma + 1;
       }
       if (!families.empty())
         style.m_FontFamilies = std::move(families);
       style.m_dwFlags |= FXRTS_FONTFAMILY;
     } else if (prop == "font-stretch") {
-      if (!value.IsEmpty())
-        style.m_sFontStretch = value;
+      if (!value.empty())
+        style.m_sFontStretch = CFX_WideString(value);
       style.m_dwFlags |= FXRTS_FONTSTRETCH;
     } else if (prop == "font") {
-      ParseFontShorthand(value, style);
+      ParseFontShorthand(CFX_WideString(value), style);
     } else if (prop == "color") {
       style.m_dwColor = ReadColor(value);
       style.m_dwFlags |= FXRTS_COLOR;
     } else if (prop == "text-decoration") {
-      if (!value.IsEmpty())
-        style.m_sTextDecoration = value;
+      if (!value.empty())
+        style.m_sTextDecoration = CFX_WideString(value);
       style.m_dwFlags |= FXRTS_TEXTDECORATION;
     } else if (prop == "line-height") {
       style.m_fLineHeight = ReadNumber(value);
