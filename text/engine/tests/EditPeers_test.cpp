@@ -372,11 +372,17 @@ TEST_F(EditPeersTest, RichPageObjects_RegeneratedContentReadsAndDrawsAlike) {
     const std::string mu = dir_.Child("o" + n + ".png");
     r = fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", mu, pdf, n});
     ASSERT_EQ(r.status, 0) << r.output;
-    auto mupdf = fvtest::LoadImageFile(mu);
-    ASSERT_TRUE(mupdf);
+    const std::string base = dir_.Child("q" + n);
+    r = fvtest::RunTool({"pdftoppm", "-r", "72", "-f", n, "-l", n, "-singlefile", "-png", pdf,
+                         base});
+    ASSERT_EQ(r.status, 0) << r.output;
     const auto own = DrawOwn(edits[pageNo - 1]->edit);
-    EXPECT_TRUE(fvtest::ImagesAgree(*own, *mupdf));
-    EXPECT_TRUE(fvtest::InkAgrees(*own, *mupdf));
+    for (const std::string& png : {mu, base + ".png"}) {
+      auto theirs = fvtest::LoadImageFile(png);
+      ASSERT_TRUE(theirs);
+      EXPECT_TRUE(fvtest::ImagesAgree(*own, *theirs)) << png;
+      EXPECT_TRUE(fvtest::InkAgrees(*own, *theirs)) << png;
+    }
   }
 }
 
