@@ -302,7 +302,15 @@ CFVT_WordRange CFX_Edit::GetWholeWordRange() const {
 }
 
 CFVT_WordRange CFX_Edit::GetSelectWordRange() const {
-  return CFVT_WordRange(m_SelBegin, m_SelEnd);
+  if (m_SelBegin == m_SelEnd || !IsValid())
+    return CFVT_WordRange(m_SelBegin, m_SelEnd);
+  // Places name their line too, which an edit since may have moved: both
+  // ends take the line of their character again before they are ordered.
+  CFVT_WordPlace begin = m_SelBegin;
+  CFVT_WordPlace end = m_SelEnd;
+  m_pVT->UpdateWordPlace(begin);
+  m_pVT->UpdateWordPlace(end);
+  return CFVT_WordRange(begin, end);
 }
 
 CFVT_WordRange CFX_Edit::GetLastWordRange() const { return m_pVT->GetLastWordRange(); }
@@ -1225,7 +1233,9 @@ int32_t CFX_Edit::InsertTextEx(const CFX_WideString& sText, int32_t charset,
                                const CFVT_SecProps* pSecProps, const CFVT_WordProps* pWordProps,
                                int32_t bAddUndo, int32_t bPaint, int32_t bShapeNow,
                                int32_t bEmbed) {
-  if (!IsValid() || IsOverfull())
+  // Only a new insertion is refused or cut to fit a full plate: undo and
+  // redo put back exactly what was there, or a deletion could not be undone.
+  if (!IsValid() || (bAddUndo && IsOverfull()))
     return 0;
   m_pVT->UpdateWordPlace(m_wpCaret);
   SetCaretPlace(
@@ -1237,7 +1247,7 @@ int32_t CFX_Edit::InsertTextEx(const CFX_WideString& sText, int32_t charset,
   CFX_WideString sInserted = sText;
   if (bPaint) {
     RepaintInsertion(wpBegin, m_wpCaret);
-    if (IsOverfull()) {
+    if (bAddUndo && IsOverfull()) {
       // Too long for the plate: keep the longest prefix that fits.
       CFXEU_InsertText(this, wpBegin, m_wpCaret, sText, charset, pSecProps, pWordProps).Undo();
       const int32_t nLength = sText.GetLength();
@@ -1246,8 +1256,19 @@ int32_t CFX_Edit::InsertTextEx(const CFX_WideString& sText, int32_t charset,
       int32_t lo = 0;
       int32_t hi = nLength - 1;
       wpBegin = m_wpCaret;
+      auto isPair = [&](int32_t at) {
+        const FX_WCHAR a = sText.GetAt(at - 1);
+        const FX_WCHAR b = sText.GetAt(at);
+        return (a == u'\r' && b == u'\n') || (a == u'\n' && b == u'\r');
+      };
       do {
-        const int32_t mid = (lo + hi) / 2;
+        int32_t mid = (lo + hi) / 2;
+        // A chunk never ends between CR and LF: apart they would make two
+        // paragraphs where the kept text, inserted whole on redo, has one.
+        if (isPair(mid))
+          mid = mid + 1 < hi ? mid + 1 : mid - 1;
+        if (mid <= lo)
+          break;
         const CFVT_WordPlace wpChunk = m_wpCaret;
         const CFX_WideString sChunk = sText.Mid(lo, mid - lo);
         SetCaretPlace(InsertString(m_wpCaret, sChunk, charset, pSecProps, pWordProps, bShapeNow,
@@ -1300,7 +1321,10 @@ int32_t CFX_Edit::BackspaceEx(int32_t bAddUndo, int32_t bPaint) {
   const CFVT_WordPlace wpOld = m_wpOldCaret;
   if (bAddUndo && m_bEnableUndo) {
     const bool bJoined = m_wpCaret.nSecIndex != wpOld.nSecIndex;
-    AddUndoItem(new CFXEU_Backspace(this, wpOld, m_wpCaret, word.Word, word.nCharset,
+    // The head of a wrapped line names a gap only in this layout; the
+    // record keeps the same gap by its character, which relayout keeps.
+    const CFVT_WordPlace wpNew = m_pVT->AdjustLineHeader(m_wpCaret, 1);
+    AddUndoItem(new CFXEU_Backspace(this, wpOld, wpNew, word.Word, word.nCharset,
                                     section.SecProps,
                                     bJoined ? section.WordProps : word.WordProps));
   }
@@ -2200,8 +2224,10 @@ int32_t CFX_Edit::ApplyWordProp(int32_t nProp, const CFVT_WordPlace& place,
   if (!pIt)
     return 0;
   IteratorPlaceSaver saver(pIt);
-  // A recorded place may name a line of an older layout: its line comes
-  // from its word again.
+  // A line head holds no character. A recorded place may name a line of an
+  // older layout: its line comes from its character again.
+  if (place.nWordIndex < 0)
+    return 0;
   CFVT_WordPlace wp = place;
   m_pVT->UpdateWordPlace(wp);
   pIt->SetAt(wp);

@@ -156,20 +156,43 @@ class Session {
   CFVT_WordProps props_;
 };
 
-class EditRandomTest : public ::testing::TestWithParam<bool> {
+// Shapes of edit the sessions run in.
+enum class Shape {
+  Scrolling,   // a large plate that scrolls: nothing is ever refused
+  Full,        // a small plate that does not scroll: insertions are refused or cut
+  SingleLine,  // one line, no breaks
+  Limited,     // at most 40 characters
+  Password,
+};
+
+struct RandomCase {
+  bool rich;
+  Shape shape;
+};
+
+class EditRandomTest : public ::testing::TestWithParam<RandomCase> {
  protected:
   TextTestHost host_;
 };
 
 TEST_P(EditRandomTest, UndoAllGivesTheLastSetTextAndRedoAllTheEnd) {
-  const bool rich = GetParam();
+  const bool rich = GetParam().rich;
+  const Shape shape = GetParam().shape;
   TestEdit::Options options;
   options.rich = rich;
-  options.plate = CFX_FloatRect(0, 0, 240, 120);
-  options.autoScroll = true;
-  for (uint32_t seed = 1; seed <= 8; ++seed) {
+  options.plate = shape == Shape::Scrolling ? CFX_FloatRect(0, 0, 240, 120)
+                                            : CFX_FloatRect(0, 0, 120, 40);
+  options.autoScroll = shape == Shape::Scrolling;
+  options.multiLine = shape != Shape::SingleLine;
+  options.autoReturn = shape != Shape::SingleLine;
+  // The last seeds once found faults here; they stay.
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 32u, 50u, 91u, 101u}) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     TestEdit e(host_, options);
+    if (shape == Shape::Limited)
+      e->SetLimitChar(40);
+    if (shape == Shape::Password)
+      e->SetPasswordChar(u'*');
     Session session(e.edit, seed, rich);
     e->SetText(session.RandomText(10, 80, true), 1, nullptr, session.Props());
     Snapshot start = Take(e.edit);
@@ -192,8 +215,21 @@ TEST_P(EditRandomTest, UndoAllGivesTheLastSetTextAndRedoAllTheEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAndRich, EditRandomTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Rich" : "Plain"; });
+std::string CaseName(const ::testing::TestParamInfo<RandomCase>& info) {
+  static const char* const kShapes[] = {"Scrolling", "Full", "SingleLine", "Limited",
+                                        "Password"};
+  return std::string(info.param.rich ? "Rich" : "Plain") +
+         kShapes[static_cast<int>(info.param.shape)];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, EditRandomTest,
+    ::testing::Values(RandomCase{false, Shape::Scrolling}, RandomCase{true, Shape::Scrolling},
+                      RandomCase{false, Shape::Full}, RandomCase{true, Shape::Full},
+                      RandomCase{false, Shape::SingleLine}, RandomCase{true, Shape::SingleLine},
+                      RandomCase{false, Shape::Limited}, RandomCase{true, Shape::Limited},
+                      RandomCase{false, Shape::Password}, RandomCase{true, Shape::Password}),
+    CaseName);
 
 // Past the capacity the oldest steps go: undoing all that remain leaves the
 // first one done, and the edit counts as modified for good.
@@ -218,6 +254,60 @@ TEST(EditUndoCapacity, OldestStepsDropAndTheEditStaysModified) {
   EXPECT_TRUE(e->IsModified());
   e->ResetUndo();
   EXPECT_TRUE(e->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+// Insertions at every place of wrapped text, cut to what fits a full plate:
+// one undo takes back exactly the insertion, one redo puts it back.
+TEST(EditUndoReplay, InsertionsAnywhereInWrappedTextUndoAndRedoExactly) {
+  TextTestHost host;
+  TestEdit::Options options;
+  options.plate = CFX_FloatRect(0, 0, 90, 36);
+  for (const char16_t* inserted :
+       {u"xy\r\nz", u"one two\r\nthree\r\nfour five six", u"\r\n\r\nab cd\r\nef"}) {
+    TestEdit e(host, options);
+    e->SetText(u"alpha beta gamma delta epsilon");
+    const int32_t total = e->GetTotalWords();
+    for (int32_t caret = 0; caret <= total; ++caret) {
+      SCOPED_TRACE(testing::Message() << fvtest::U8(inserted) << " at " << caret);
+      e->SetText(u"alpha beta gamma delta epsilon");
+      e->SetCaret(caret);
+      const std::string before = e.Text();
+      if (!e->InsertText(inserted))
+        continue;
+      const std::string after = e.Text();
+      ASSERT_TRUE(e->Undo());
+      EXPECT_EQ(e.Text(), before);
+      ASSERT_TRUE(e->Redo());
+      EXPECT_EQ(e.Text(), after);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Text set beyond what the plate shows stays whole through delete and undo.
+TEST(EditUndoReplay, UndoingADeletionInAnOverfullEditPutsEverythingBack) {
+  TextTestHost host;
+  TestEdit::Options options;
+  options.plate = CFX_FloatRect(0, 0, 60, 24);
+  TestEdit e(host, options);
+  const CFX_WideString text(u"a long text that overflows the small plate by far\r\nand more");
+  e->SetText(text);
+  const std::string full = e.Text();
+  e->SetSelByIndex(2, 30);
+  ASSERT_TRUE(e->Clear());
+  ASSERT_TRUE(e->Undo());
+  EXPECT_EQ(e.Text(), full);
+  e->SetCaret(10);
+  ASSERT_TRUE(e->Backspace());
+  ASSERT_TRUE(e->Undo());
+  EXPECT_EQ(e.Text(), full);
 }
 
 }  // namespace
