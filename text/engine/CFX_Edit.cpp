@@ -1674,7 +1674,7 @@ void CFX_Edit::CaretBackward(int32_t bShift, int32_t bCtrl) {
       KeepCaretVisible();
       UpdateCaretAnchor();
     } else {
-      SetCaretPlace(CFVT_WordRange(m_SelBegin, m_SelEnd).BeginPos);
+      SetCaretPlace(GetSelectWordRange().BeginPos);
       SelectNone();
       KeepCaretVisible();
     }
@@ -1716,7 +1716,7 @@ void CFX_Edit::CaretForward(int32_t bShift, int32_t bCtrl) {
       KeepCaretVisible();
       UpdateCaretAnchor();
     } else {
-      SetCaretPlace(CFVT_WordRange(m_SelBegin, m_SelEnd).EndPos);
+      SetCaretPlace(GetSelectWordRange().EndPos);
       SelectNone();
       KeepCaretVisible();
     }
@@ -1839,7 +1839,7 @@ void CFX_Edit::OnVK_HOME(int32_t bShift, int32_t bCtrl) {
     KeepCaretVisible();
     UpdateCaretAnchor();
   } else {
-    SetCaretPlace(CFVT_WordRange(m_SelBegin, m_SelEnd).BeginPos);
+    SetCaretPlace(GetSelectWordRange().BeginPos);
     SelectNone();
     KeepCaretVisible();
   }
@@ -1867,7 +1867,7 @@ void CFX_Edit::OnVK_END(int32_t bShift, int32_t bCtrl) {
     KeepCaretVisible();
     UpdateCaretAnchor();
   } else {
-    SetCaretPlace(CFVT_WordRange(m_SelBegin, m_SelEnd).EndPos);
+    SetCaretPlace(GetSelectWordRange().EndPos);
     SelectNone();
     KeepCaretVisible();
   }
@@ -1883,7 +1883,7 @@ void CFX_Edit::SetSel(const CFVT_WordPlace& begin, const CFVT_WordPlace& end) {
   SetCaretPlace(end);
   KeepCaretVisible();
   if (m_SelBegin != m_SelEnd) {
-    const CFVT_WordRange range(m_SelBegin, m_SelEnd);
+    const CFVT_WordRange range = GetSelectWordRange();
     RepaintChanges(FXEDIT_REPAINT_RANGES, &range);
   }
   NotifyCaret();
@@ -1907,7 +1907,7 @@ void CFX_Edit::GetSel(int32_t& nStartChar, int32_t& nEndChar) const {
   if (!IsValid())
     return;
   if (m_SelBegin != m_SelEnd) {
-    const CFVT_WordRange range(m_SelBegin, m_SelEnd);
+    const CFVT_WordRange range = GetSelectWordRange();
     nStartChar = m_pVT->WordPlaceToWordIndex(range.BeginPos);
     nEndChar = m_pVT->WordPlaceToWordIndex(range.EndPos);
   } else {
@@ -1930,7 +1930,7 @@ void CFX_Edit::SelectAll() {
 void CFX_Edit::SelectNone() {
   if (!IsValid() || m_SelBegin == m_SelEnd)
     return;
-  const CFVT_WordRange range(m_SelBegin, m_SelEnd);
+  const CFVT_WordRange range = GetSelectWordRange();
   m_SelBegin.Default();
   m_SelEnd.Default();
   RepaintChanges(FXEDIT_REPAINT_RANGES, &range);
