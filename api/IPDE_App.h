@@ -263,4 +263,11 @@ class IPDE_App {
   virtual void NotifyDocumentDestroyed(IPDE_PEDocument* pDoc) { (void)pDoc; }
   virtual void SetDocumentViewOption(IPDE_PEDocument* pDoc, PDE_Value value) { (void)pDoc; (void)value; }
   virtual void SetDocumentViewOption2(IPDE_PEDocument* pDoc, PDE_Value value) { (void)pDoc; (void)value; }
+
+  // Save As export types: the items of the registered file-type item
+  // providers, counted from type index 2 on in registration order.
+  // QueryProviderItem shows the settings of that item's export format
+  // (window: the Save As dialog); both answer 0 when there is no such item.
+  virtual int QueryProviderItem(int nTypeIndex, HWND hWnd) { (void)nTypeIndex; (void)hWnd; return 0; }
+  virtual int ProviderItemHasSettings(int nTypeIndex) { (void)nTypeIndex; return 0; }
 };

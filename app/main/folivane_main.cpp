@@ -9,8 +9,11 @@
 
 #include "app/core/module_table.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
+#include "app/dialogs/shell/CPDF_DlgPassword.h"
+#include "app/dialogs/shell/CRP_Module.h"
 #include "app/shell/CPE_App.h"
 #include "app/core/font_map_host.h"
+#include "app/ui/skin/CFXMessageBox.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "platform/ui/ScriptedModalService.h"
@@ -41,6 +44,15 @@ class HeadlessModalService : public platform::ScriptedModalService {
   }
 };
 
+// With a screen: the program's message boxes and its open-password dialog.
+class ProgramModalService : public CFXMessageBoxService {
+ public:
+  BOOL GetPassword(QWidget* parent, const CFX_WideString& fileName,
+                   CFX_WideString* password) override {
+    return AskOpenPassword(parent, fileName, password);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,12 +75,14 @@ int main(int argc, char** argv) {
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
   // The shared dialogs the other modules open.
   SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
+  // The floating Properties box.
+  SetModuleFactory("PropertyBox", &CRP_Module::Create);
 
-  // With a screen the Qt modal service asks for passwords (hidden echo);
-  // without one every question, the password prompt included, is cancelled.
+  // With a screen the open-password dialog asks for passwords; without one
+  // every question, the password prompt included, is cancelled.
   HeadlessModalService headless;
-  if (!HasScreen())
-    platform::SetModalService(&headless);
+  ProgramModalService program;
+  platform::SetModalService(HasScreen() ? static_cast<platform::IModalService*>(&program) : &headless);
 
   std::vector<CFX_WideString> args;
   for (const QString& arg : QApplication::arguments())

@@ -235,6 +235,7 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
       pCmdUI->Enable(TRUE);
       return 1;
     case ID_FILE_CLOSE:
+    case ID_VIEW_DOC_PROPERTIES:
       pCmdUI->Enable(GetActiveChildFrame() != nullptr);
       return 1;
     default:
@@ -313,6 +314,11 @@ CPE_ChildFrame* CMainFrame::GetActiveChildFrame() const { return m_pActiveChild;
 
 CPE_View* CMainFrame::GetActiveView() const {
   return m_pActiveChild ? m_pActiveChild->GetView() : nullptr;
+}
+
+HWND CMainFrame::GetActiveViewHWnd() {
+  CPE_View* pView = GetActiveView();
+  return pView ? pView->GetSafeHwnd() : nullptr;
 }
 
 std::vector<CPE_ChildFrame*> CMainFrame::GetChildFrames() const {
@@ -880,6 +886,10 @@ BOOL CMainFrame::OnCommand(UINT nID) {
       return TRUE;
     case ID_APP_EXIT:
       close();
+      return TRUE;
+    case ID_VIEW_DOC_PROPERTIES:
+      if (CPE_View* pView = GetActiveView())
+        pView->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
       return TRUE;
     case ID_LANGUAGE_ENGLISH:
       SetLanguageId(0);

@@ -71,6 +71,8 @@ class CMainFrame : public QMainWindow,
   static constexpr UINT ID_OPEN_FROM_START = 6713;
   static constexpr UINT ID_OPEN_AND_EDIT = 6714;
   static constexpr UINT ID_LANGUAGE_ENGLISH = 21583;
+  // Handled by the active document view.
+  static constexpr UINT ID_VIEW_DOC_PROPERTIES = 3185;
   // The frame's resource: menu, title and icon.
   static constexpr UINT IDR_MAINFRAME = 3249;
 
@@ -110,6 +112,7 @@ class CMainFrame : public QMainWindow,
   // What the user-interface objects ask of the frame.
   int GetFrameKind() override { return PDE_FRAME_MAIN; }
   HWND GetFrameHWnd() override { return GetSafeHwnd(); }
+  HWND GetActiveViewHWnd() override;
   QMainWindow* GetMainWindow() override { return this; }
   CPE_ToolsUIMgr* GetToolsUIMgr() override { return m_pToolsUIMgr; }
   QMenuBar* GetMenuBarWnd() override;

@@ -9,6 +9,7 @@
 
 #include "api/IPDE_ViewerContentProvider.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/dialogs/shell/CReader_DlgDocumentProperties.h"
 #include "app/shell/CPE_Document.h"
 #include "engine/core/IFX_Pause.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -62,6 +63,11 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kPageReadyMessage && m_pDocument && m_pDocument->GetDocumentKind() != 1) {
     m_pDocument->RunDocumentJavaScripts();
     m_pDocument->ExecuteOpenAction(0);
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == 3185 && m_pDocument) {
+    // Document Properties, at the page the UI manager's request names, if any.
+    ShowDocumentPropertiesDialog(m_pDocument, GetCurrentPage(), window());
+    return 0;
   }
   return 0;
 }

@@ -51,6 +51,7 @@ class CPE_View : public QAbstractScrollArea, public platform::MessageWindow, pub
   // The drawing of a page (null when the page cannot be drawn).
   QImage RenderPage(int index);
 
+  // Messages and commands sent to the view (WM_COMMAND 3185: Document Properties).
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // IPE_ViewWindow (the first form has one continuous layout at 100 %).

@@ -20,14 +20,6 @@ constexpr std::streamsize kMaxXmlDataFile = 64 * 1024 * 1024;
 
 bool IsSeparator(FX_WCHAR c) { return c == u'/' || c == u'\\'; }
 
-FX_STRSIZE LastSeparator(const CFX_WideString& path) {
-  for (FX_STRSIZE i = path.GetLength(); i-- > 0;) {
-    if (IsSeparator(path.GetAt(i)))
-      return i;
-  }
-  return -1;
-}
-
 bool IsAsciiLetter(FX_WCHAR c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 std::unique_ptr<CXML_Element> ParseXmlFile(const CFX_WideString& path) {
@@ -49,27 +41,6 @@ std::unique_ptr<CXML_Element> ParseXmlFile(const CFX_WideString& path) {
 }
 
 }  // namespace
-
-CFX_WideString GetPathExtension(const CFX_WideString& path) {
-  const FX_STRSIZE dot = path.ReverseFind(u'.');
-  if (dot < 0 || dot < LastSeparator(path))
-    return CFX_WideString();
-  return path.Mid(dot);
-}
-
-CFX_WideString GetPathFileName(const CFX_WideString& path) {
-  return path.Mid(LastSeparator(path) + 1);
-}
-
-CFX_WideString GetPathFileTitle(const CFX_WideString& path) {
-  CFX_WideString name = GetPathFileName(path);
-  const FX_STRSIZE dot = name.ReverseFind(u'.');
-  return dot < 0 ? name : name.Left(dot);
-}
-
-CFX_WideString GetPathFolder(const CFX_WideString& path) {
-  return path.Left(LastSeparator(path) + 1);
-}
 
 int FileExists(const CFX_WideString& path) {
   if (path.IsEmpty())

@@ -8,18 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/controls/shell_functions.h"  // the path parts
 #include "engine/core/CFX_WideString.h"
 
 class QWidget;
 
-// The extension of the last path component with its dot ("" when none).
-CFX_WideString GetPathExtension(const CFX_WideString& path);
-// The last path component (name and extension).
-CFX_WideString GetPathFileName(const CFX_WideString& path);
-// The last path component without its extension.
-CFX_WideString GetPathFileTitle(const CFX_WideString& path);
-// The path up to and including its last separator ("" when none).
-CFX_WideString GetPathFolder(const CFX_WideString& path);
 // 1 when the path names an existing file or folder.
 int FileExists(const CFX_WideString& path);
 // 1 when the path starts at the root, or with a drive letter and a colon.

@@ -27,6 +27,13 @@ struct FileDialogOptions {
   // Called when the user picks another file type (1-based index) with the
   // name the file box holds; a non-empty answer becomes the box's text.
   std::function<CFX_WideString(int filterIndex, const CFX_WideString& fileName)> typeChanged;
+  // A button of the caller's below Cancel (the Qt dialog then uses its own
+  // dialog): its text, whether it is enabled (asked after every type
+  // change, with the 1-based type) and what a click does (with the type
+  // and the dialog window).
+  CFX_WideString extraButtonText;
+  std::function<BOOL(int filterIndex)> extraButtonEnabled;
+  std::function<void(int filterIndex, QWidget* dialog)> extraButtonClicked;
 };
 
 class IModalService {

@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,6 +76,37 @@ void FollowTypeChanges(QFileDialog* dialog, const QStringList& filters,
     const QString current = selected.isEmpty() ? QString() : selected.first();
     const CFX_WideString name = hook(FilterIndexOf(filters, filter), FromQString(current));
     if (!name.IsEmpty()) dialog->selectFile(ToQString(name));
+  });
+}
+
+// The caller's button below the button box (Cancel ends it), enabled as the
+// caller says for the chosen type.
+void AddExtraButton(QFileDialog* dialog, const QStringList& filters,
+                    const FileDialogOptions& options) {
+  if (options.extraButtonText.IsEmpty()) return;
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
+  auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  auto* button = new QPushButton(ToQString(options.extraButtonText), dialog);
+  button->setObjectName(QStringLiteral("extraButton"));
+  button->setAutoDefault(false);
+  const int index = grid && buttons ? grid->indexOf(buttons) : -1;
+  if (index >= 0) {
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    grid->addWidget(button, row + rowSpan, column, Qt::AlignTop);
+  } else if (dialog->layout()) {
+    dialog->layout()->addWidget(button);
+  }
+  auto enabled = options.extraButtonEnabled;
+  auto clicked = options.extraButtonClicked;
+  auto currentType = [dialog, filters] { return FilterIndexOf(filters, dialog->selectedNameFilter()); };
+  button->setEnabled(enabled ? enabled(currentType()) != FALSE : true);
+  QObject::connect(dialog, &QFileDialog::filterSelected, button, [button, enabled, currentType] {
+    if (enabled) button->setEnabled(enabled(currentType()) != FALSE);
+  });
+  QObject::connect(button, &QPushButton::clicked, dialog, [dialog, clicked, currentType] {
+    if (clicked) clicked(currentType(), dialog);
   });
 }
 
@@ -153,6 +186,7 @@ BOOL QtModalService::GetSaveFileName(QWidget* parent, const FileDialogOptions& o
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
   if (!options.initialName.IsEmpty()) dialog.selectFile(ToQString(options.initialName));
   FollowTypeChanges(&dialog, filters, options);
+  AddExtraButton(&dialog, filters, options);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
   if (file) *file = FromQString(dialog.selectedFiles().first());
   if (filterIndex) *filterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());

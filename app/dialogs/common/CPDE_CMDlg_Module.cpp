@@ -6,6 +6,7 @@
 
 #include "api/IPDE_DigitalIdProvider.h"
 #include "api/IReader_UIMgr.h"
+#include "app/dialogs/common/CGW_PassWord.h"
 #include "app/dialogs/common/CGW_ResetForm.h"
 #include "app/dialogs/common/CGW_SelectMenuTree.h"
 #include "app/dialogs/common/CGW_ShowHideField.h"
@@ -237,9 +238,11 @@ int CPDE_CMDlg_Module::BrowseFormDataFile(HWND hParent, int bOpen, CFX_WideStrin
 
 int CPDE_CMDlg_Module::AskDocumentPassword(const CFX_WideString& fileName, int nKind,
                                            CFX_WideString& password, const CFX_WideString& prompt) {
-  // The document password dialog comes with its own module work; until then
-  // nothing is asked and the caller treats the file as not opened.
-  return 0;
+  CGW_PassWord dialog(m_pApp, fileName, nKind, prompt,
+                      cmdlg::WidgetOf(m_pApp ? m_pApp->GetMainHWnd() : nullptr));
+  if (dialog.DoModal() != IDOK) return 0;
+  password = dialog.m_Password;
+  return 1;
 }
 
 int CPDE_CMDlg_Module::Reserved20(void* pObject, CFX_WideString text, PDE_Value value) { return 0; }

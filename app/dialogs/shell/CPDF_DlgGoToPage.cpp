@@ -1,0 +1,100 @@
+#include "app/dialogs/shell/CPDF_DlgGoToPage.h"
+
+#include <QLineEdit>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "api/IPDE_PEDocument.h"
+#include "app/core/CReader_Format.h"
+#include "app/dialogs/shell/shell_dialog_routines.h"
+#include "engine/doc/CPDF_PageLabel.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_string.h"
+
+namespace {
+
+constexpr UINT kTemplate = 1888;
+constexpr UINT kPageEdit = 1890;
+constexpr UINT kCountText = 1892;
+
+CFX_WideString Number(int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d", value);
+  return CFX_WideString::FromUTF8(buffer);
+}
+
+}  // namespace
+
+CPDF_DlgGoToPage::CPDF_DlgGoToPage(int currentIndex, int pageCount, QWidget* parent, IPDE_App* host)
+    : CPDE_Dialog(kTemplate, parent, shelldlg::HostOr(host), nullptr, "Quillon", TRUE, TRUE, TRUE),
+      m_nPageCount(pageCount),
+      m_nPage(currentIndex + 1) {
+  IPDE_App* pApp = GetApp();
+  m_pViewDoc = pApp ? pApp->GetActiveDocument() : nullptr;
+  m_nViewPage = currentIndex;
+}
+
+void CPDF_DlgGoToPage::SetActiveView(IPDE_PEDocument* pDoc, int currentIndex) {
+  m_pViewDoc = pDoc;
+  m_nViewPage = currentIndex;
+}
+
+BOOL CPDF_DlgGoToPage::ViewHasLabels() const { return m_pViewDoc && m_pViewDoc->HasPageLabels(); }
+
+int CPDF_DlgGoToPage::FindPageByLabelText(IPDE_PEDocument* pDoc, const CFX_WideString& text) {
+  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+  if (!pPDFDoc) return 0;
+  CFX_WideString label = text;
+  const FX_STRSIZE open = label.Find(u'(');
+  if (open > 0) label = label.Left(open);
+  label.Trim();
+  if (label.IsEmpty()) return 0;
+  return CPDF_PageLabel(pPDFDoc).GetPageByLabel(label) + 1;
+}
+
+BOOL CPDF_DlgGoToPage::OnInitDialog() {
+  CPDE_Dialog::OnInitDialog();
+  if (m_pViewDoc) {
+    if (ViewHasLabels()) {
+      // Labels are text: the edit takes any character.
+      if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kPageEdit))) edit->setValidator(nullptr);
+      CPDF_PageLabel labels(m_pViewDoc->GetPDFDocument());
+      // "(%s ) %d": the last page's label and the page count.
+      m_CountText = CFX_WideString(u"(") + labels.GetLabel(m_nPageCount - 1) + u" ) " +
+                    Number(m_nPageCount);
+      m_PageText = labels.GetLabel(m_nViewPage);
+    } else {
+      m_CountText = Number(m_nPageCount);
+      m_PageText = Number(m_nViewPage + 1);
+    }
+  }
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CPDF_DlgGoToPage::DoDataExchange(platform::CDataExchange* pDX) {
+  platform::DDX_Text(pDX, kCountText, m_CountText);
+  platform::DDX_Text(pDX, kPageEdit, m_PageText);
+}
+
+void CPDF_DlgGoToPage::OnOK() {
+  const CFX_WideString typed = GetDlgItemText(kPageEdit);
+  int page = 0;
+  if (m_pViewDoc && ViewHasLabels()) {
+    page = FindPageByLabelText(m_pViewDoc, typed);
+  } else {
+    const CFX_WideString digits = ValidateZoomText(typed, 1);
+    // More digits than any page count holds are out of range.
+    page = digits.IsEmpty() || digits.GetLength() > 9 ? 0 : std::atoi(digits.UTF8Encode().c_str());
+  }
+  if (!typed.IsEmpty() && page >= 1 && page <= m_nPageCount) {
+    UpdateData(TRUE);
+    m_nPage = page;
+    EndDialog(IDOK);
+    return;
+  }
+  shelldlg::ShowBox(GetApp(), shelldlg::FormatText(shelldlg::LoadText(GetApp(), 5132), typed),
+                    MB_ICONWARNING, this);
+}

@@ -1,0 +1,228 @@
+#include "app/dialogs/shell/document_fonts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <unordered_set>
+
+#include "app/dialogs/common/cmdlg_routines.h"
+#include "engine/graphics/CFX_Font.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Font.h"
+#include "engine/pdf/CPDF_Object.h"
+#include "platform/sysinfo/code_page.h"
+
+namespace {
+
+// Page trees deeper than this are damaged files.
+constexpr int kMaxTreeDepth = 64;
+
+bool Stopped(const std::atomic<bool>* pStop) {
+  return pStop && pStop->load(std::memory_order_relaxed);
+}
+
+bool IsValidUtf8(const CFX_ByteString& bytes) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.c_str());
+  const FX_STRSIZE n = bytes.GetLength();
+  for (FX_STRSIZE i = 0; i < n;) {
+    const unsigned char c = s[i];
+    int more = 0;
+    if (c < 0x80) more = 0;
+    else if ((c & 0xE0) == 0xC0 && c >= 0xC2) more = 1;
+    else if ((c & 0xF0) == 0xE0) more = 2;
+    else if ((c & 0xF8) == 0xF0 && c <= 0xF4) more = 3;
+    else return false;
+    for (int k = 1; k <= more; ++k)
+      if (i + k >= n || (s[i + k] & 0xC0) != 0x80) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+CFX_WideString DecodeName(const CFX_ByteString& bytes) {
+  if (IsValidUtf8(bytes)) return CFX_WideString::FromUTF8(bytes.AsStringView());
+  const std::u16string wide = platform::CodePageToWide(bytes.AsStringView(), platform::kCodePageAnsi);
+  return CFX_WideString(std::u16string_view(wide));
+}
+
+CFX_WideString Latin(const CFX_ByteString& bytes) {
+  return CFX_WideString::FromUTF8(bytes.AsStringView());
+}
+
+// Walks the page tree, adding every font dictionary of the nodes' resources
+// and of their XObjects' resources.
+class FontCollector {
+ public:
+  FontCollector(CPDF_Document* pDoc, const std::atomic<bool>* pStop) : doc_(pDoc), stop_(pStop) {}
+
+  std::vector<CPDF_Dictionary*> Run() {
+    CPDF_Dictionary* pPages = nullptr;
+    {
+      std::lock_guard<std::recursive_mutex> lock(doc_->GetMutex());
+      CPDF_Dictionary* pRoot = doc_->GetRoot();
+      pPages = pRoot ? pRoot->GetDict("Pages") : nullptr;
+    }
+    if (pPages) Visit(pPages, 0);
+    return std::move(fonts_);
+  }
+
+ private:
+  void Visit(CPDF_Dictionary* pNode, int depth) {
+    if (Stopped(stop_) || depth > kMaxTreeDepth || !nodes_.insert(pNode).second) return;
+    std::vector<CPDF_Dictionary*> kids;
+    {
+      std::lock_guard<std::recursive_mutex> lock(doc_->GetMutex());
+      CPDF_Dictionary* pResources = pNode->GetDict("Resources");
+      AddFonts(pResources);
+      if (CPDF_Dictionary* pXObjects = pResources ? pResources->GetDict("XObject") : nullptr) {
+        for (FX_POSITION pos = pXObjects->GetStartPos(); pos;) {
+          CFX_ByteString key;
+          CPDF_Object* pObj = pXObjects->GetNextElement(pos, key);
+          CPDF_Object* pDirect = pObj ? pObj->GetDirect() : nullptr;
+          CPDF_Dictionary* pXDict = pDirect ? pDirect->GetDict() : nullptr;
+          if (pXDict && xobjects_.insert(pXDict).second) AddFonts(pXDict->GetDict("Resources"));
+        }
+      }
+      if (CPDF_Array* pKids = pNode->GetArray("Kids")) {
+        for (DWORD i = 0; i < pKids->GetCount(); ++i)
+          if (CPDF_Dictionary* pKid = pKids->GetDict(i)) kids.push_back(pKid);
+      }
+    }
+    for (CPDF_Dictionary* pKid : kids) Visit(pKid, depth + 1);
+  }
+
+  void AddFonts(CPDF_Dictionary* pResources) {
+    CPDF_Dictionary* pFonts = pResources ? pResources->GetDict("Font") : nullptr;
+    if (!pFonts) return;
+    for (FX_POSITION pos = pFonts->GetStartPos(); pos;) {
+      CFX_ByteString key;
+      CPDF_Object* pObj = pFonts->GetNextElement(pos, key);
+      CPDF_Object* pDirect = pObj ? pObj->GetDirect() : nullptr;
+      CPDF_Dictionary* pFont = pDirect ? pDirect->AsDictionary() : nullptr;
+      if (pFont && seen_.insert(pFont).second) fonts_.push_back(pFont);
+    }
+  }
+
+  CPDF_Document* doc_;
+  const std::atomic<bool>* stop_;
+  std::unordered_set<CPDF_Dictionary*> nodes_;
+  std::unordered_set<CPDF_Dictionary*> xobjects_;
+  std::unordered_set<CPDF_Dictionary*> seen_;
+  std::vector<CPDF_Dictionary*> fonts_;
+};
+
+CFX_WideString PercentText(int i, int count) {
+  const int percent = count > 0 ? static_cast<int>(static_cast<double>(i) / count * 100.0) : 0;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d%s", percent, "%");
+  return CFX_WideString::FromUTF8(buffer);
+}
+
+}  // namespace
+
+std::vector<CPDF_Dictionary*> CollectDocumentFontObjects(CPDF_Document* pDoc,
+                                                         const std::atomic<bool>* pStop) {
+  if (!pDoc) return {};
+  return FontCollector(pDoc, pStop).Run();
+}
+
+CFX_WideString FontTypeText(CPDF_Dictionary* pFontDict) {
+  if (!pFontDict) return CFX_WideString();
+  CFX_ByteString subtype = pFontDict->GetString("Subtype");
+  if (subtype == "Type0") {
+    CPDF_Array* pDescendants = pFontDict->GetArray("DescendantFonts");
+    CPDF_Dictionary* pDescendant = pDescendants ? pDescendants->GetDict(0) : nullptr;
+    if (!pDescendant) return CFX_WideString();
+    subtype = pDescendant->GetString("Subtype");
+  }
+  if (subtype == "CIDFontType0") return u"Type1 (CID)";
+  if (subtype == "CIDFontType2") return u"TrueType (CID)";
+  return Latin(subtype);
+}
+
+CFX_WideString FontEncodingText(CPDF_Dictionary* pFontDict) {
+  if (!pFontDict) return CFX_WideString();
+  CPDF_Object* pEncoding = pFontDict->GetElementValue("Encoding");
+  CFX_ByteString name;
+  if (pEncoding && pEncoding->IsName()) {
+    name = pEncoding->GetString();
+  } else if (pEncoding && pEncoding->IsDictionary()) {
+    name = pEncoding->AsDictionary()->GetString("BaseEncoding");
+  }
+  if (name == "MacRomanEncoding") return u"Roman";
+  if (name == "MacExpertEncoding") return u"Expert";
+  if (name == "WinAnsiEncoding") return u"Ansi";
+  return Latin(name);
+}
+
+BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, DocumentFontInfo* pInfo) {
+  if (!pDoc || !pFontDict || !pInfo) return FALSE;
+  std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+  CPDF_Font* pFont = CPDF_Font::LoadFont(pDoc, pFontDict);
+  if (!pFont) return FALSE;
+  pInfo->name = DecodeName(pFontDict->GetString("BaseFont"));
+  pInfo->type = FontTypeText(pFontDict);
+  pInfo->encoding = FontEncodingText(pFontDict);
+  pInfo->embedded = pFont->IsType3Font() || pFont->IsEmbedded();
+  pInfo->actualFont.Empty();
+  pInfo->actualFontType.Empty();
+  if (!pInfo->embedded) {
+    if (CFX_Font* pDevice = pFont->GetFont()) {
+      const CFX_SubstFont* pSubst = pDevice->GetSubstFont();
+      const BOOL italic = pSubst ? pSubst->m_ItalicAngle != 0 : pDevice->IsItalic();
+      const BOOL bold = pSubst ? pSubst->m_Weight > 400 : pDevice->IsBold();
+      CFX_WideString face = Latin(pDevice->GetFamilyName());
+      if (italic) face += u"-Italic";
+      if (bold) face += u"-Bold";
+      pInfo->actualFont = face;
+      pInfo->actualFontType = pDevice->IsTTFont() ? u"TrueType" : u"Type1";
+    }
+  }
+  return TRUE;
+}
+
+void GatherDocumentFonts(CPDF_Document* pDoc, const DocumentFontTexts& texts,
+                         const std::atomic<bool>& stop,
+                         const std::function<void(DocumentFontRecord&&)>& sink) {
+  std::vector<CPDF_Dictionary*> fonts = CollectDocumentFontObjects(pDoc, &stop);
+  std::vector<DocumentFontInfo> described;  // the fonts kept so far, in list order
+  size_t i = 0;
+  while (i < fonts.size()) {
+    if (stop.load(std::memory_order_relaxed)) return;
+    DocumentFontInfo info;
+    if (!DescribeDocumentFont(pDoc, fonts[i], &info)) {
+      fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    bool duplicate = false;
+    for (const DocumentFontInfo& earlier : described) {
+      if (stop.load(std::memory_order_relaxed)) return;
+      if (earlier.name == info.name && earlier.type == info.type &&
+          earlier.encoding == info.encoding) {
+        duplicate = true;
+        break;
+      }
+    }
+    if (duplicate) {
+      fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    DocumentFontRecord record;
+    record.name = info.name;
+    if (info.embedded) record.name += texts.embeddedSuffix;
+    record.typeLine = texts.type + info.type;
+    record.encodingLine = texts.encoding + info.encoding;
+    record.bNoActualFont = info.embedded ? 1 : 0;
+    if (!info.embedded) {
+      record.actualFontLine = texts.actualFont + u" " + info.actualFont;
+      record.actualFontTypeLine = texts.actualFontType + u" " + info.actualFontType;
+    }
+    record.progress = cmdlg::ReplaceFirst(texts.progress, u"%s",
+                                          PercentText(static_cast<int>(i), static_cast<int>(fonts.size())));
+    described.push_back(std::move(info));
+    ++i;
+    sink(std::move(record));
+  }
+}
