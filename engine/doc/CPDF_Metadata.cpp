@@ -80,7 +80,9 @@ CFX_WideString ElementValue(const CXML_Element* prop) {
           CFX_ByteString space, name;
           CFX_WideString value;
           li->GetAttrByIndex(static_cast<int>(a), space, name, value);
-          if (name == "lang" && li->GetNamespaceURI(space.c_str()) == CFX_ByteString(kXml))
+          // The "xml" prefix is bound without a declaration.
+          if (name == "lang" &&
+              (space == "xml" || li->GetNamespaceURI(space.c_str()) == CFX_ByteString(kXml)))
             lang = value;
         }
         if (!haveDefault && (lang == u"x-default" || items.empty())) {

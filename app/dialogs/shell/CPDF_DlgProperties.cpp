@@ -9,7 +9,6 @@
 #include "api/IPDE_PEDocument.h"
 #include "app/core/CPE_DocSource.h"
 #include "app/core/CPE_DocumentImpl.h"
-#include "app/core/app_routines.h"
 #include "app/dialogs/controls/CPDE_DateTime.h"
 #include "app/dialogs/shell/shell_dialog_routines.h"
 #include "engine/doc/CPDF_Metadata.h"
@@ -123,7 +122,11 @@ CFX_WideString CPDF_DlgProperties::FormatPageSize(IPDE_App* pApp, float widthPoi
   const float height = pApp ? pApp->ConvertUnits(heightPoints, 0, unit) : heightPoints;
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "%.2f * %.2f ", width, height);
-  return CFX_WideString::FromUTF8(buffer) + GetUnitName(unit);
+  // "points", "inch", "cm", "pc" and the millimetre name.
+  static const UINT kUnitNames[] = {5533, 5189, 5532, 5267, 5256};
+  const CFX_WideString name =
+      unit >= 0 && unit <= 4 ? shelldlg::LoadText(pApp, kUnitNames[unit]) : CFX_WideString();
+  return CFX_WideString::FromUTF8(buffer) + name;
 }
 
 BOOL CPDF_DlgProperties::OnInitDialog() {

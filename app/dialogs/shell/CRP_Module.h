@@ -3,7 +3,10 @@
 // The built-in module "PropertyBox": it owns the floating Properties box,
 // which other modules reach with GetPropertyBox(host), and keeps the box in
 // step with the frame (texts after a language change, hidden while the
-// frame's interface changes).
+// frame's interface changes) through an application-event handler of its
+// own. The handler is a separate object: the host releases its handlers
+// (IReader_AppEventHandler::Release) apart from its modules
+// (IPDE_Module::Release), and one Release must not end the other.
 
 #include <memory>
 
@@ -14,7 +17,7 @@
 class CRP_PageNone;
 class CRP_PropertySheet;
 
-class CRP_Module : public IPDE_Module, public IReader_AppEventHandler, public IRP_PropertyBoxOwner {
+class CRP_Module : public IPDE_Module, public IRP_PropertyBoxOwner {
  public:
   CRP_Module();
   ~CRP_Module() override;
@@ -30,11 +33,11 @@ class CRP_Module : public IPDE_Module, public IReader_AppEventHandler, public IR
   void LoadToolPaneButtons() override {}
   void OnReserved6() override {}
 
-  // IReader_AppEventHandler
-  void OnCreateUI() override;
-  void OnMainFrameCreated() override;
-  void OnBeforeUIChange() override;
-  void OnAfterUIChange() override;
+  // Application events.
+  void OnCreateUI();
+  void OnMainFrameCreated();
+  void OnBeforeUIChange();
+  void OnAfterUIChange();
 
   // IRP_PropertyBoxOwner
   IPropertyBox* GetBox() override;
@@ -43,8 +46,11 @@ class CRP_Module : public IPDE_Module, public IReader_AppEventHandler, public IR
   CRP_PageNone* GetPlaceholderPage() const { return m_pPageNone.get(); }
 
  private:
+  class AppEvents;
+
   HINSTANCE m_hInstance = nullptr;
   IPDE_App* m_pApp = nullptr;
   std::unique_ptr<CRP_PropertySheet> m_pBox;
   std::unique_ptr<CRP_PageNone> m_pPageNone;
+  std::unique_ptr<AppEvents> m_pAppEvents;
 };
