@@ -9,6 +9,7 @@
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/dialogs/controls/shell_functions.h"
+#include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
 
@@ -27,6 +28,13 @@ void ShowBox(const CFX_WideString& text, UINT style) {
   CPE_AppImpl* pApp = GetHostApp();
   IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
   if (pUIMgr) pUIMgr->ShowMessageBox(text.c_str(), style, CFX_WideString(), nullptr, 0, nullptr);
+}
+
+// A text of the program: the language file, else the built-in text.
+CFX_WideString LoadText(UINT nId) {
+  CFX_WideString text = LoadLangString("Quillon", nId);
+  if (text.IsEmpty()) text = platform::LoadResString("Quillon", nId);
+  return text;
 }
 
 }  // namespace
@@ -169,7 +177,7 @@ void CFXHyperLink::OnClicked() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int result = OpenWithShell(nullptr, address, 5, FALSE);
   QApplication::restoreOverrideCursor();
-  if (result <= 32) ShowBox(LoadLangString("Quillon", 61842), MB_ICONINFORMATION);
+  if (result <= 32) ShowBox(LoadText(61842), MB_ICONINFORMATION);
 }
 
 void CFXHyperLink::mouseReleaseEvent(QMouseEvent* event) {

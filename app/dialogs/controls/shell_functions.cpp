@@ -135,7 +135,9 @@ int OpenWithShell(HWND hOwner, const CFX_WideString& target, int nShowCmd, BOOL 
   CFX_WideString local = address;
   if (scheme == u"file") {
     const QUrl url(platform::ToQString(address));
-    if (!url.isLocalFile()) return kShellAccessDenied;
+    // A file on another host is no local file.
+    if (!url.isLocalFile() || (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
+      return kShellAccessDenied;
     local = platform::FromQString(url.toLocalFile());
   } else if (!scheme.IsEmpty()) {
     return kShellAccessDenied;
