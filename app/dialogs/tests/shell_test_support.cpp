@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/IReader_ContentProviderEx.h"
 
 namespace fvtest {
 
@@ -45,7 +46,10 @@ TestDocSource::~TestDocSource() = default;
 int TestDocSource::OpenPath(const std::string& path) {
   const CFX_WideString wide = CFX_WideString::FromUTF8(path);
   SetPathString(wide);
-  return Open(&wide, 0);
+  if (!Open(&wide, 0)) return 0;
+  // As the framework document does after a load.
+  GetDocumentImpl()->AttachContent(GetContentProvider());
+  return 1;
 }
 
 }  // namespace fvtest
