@@ -36,6 +36,7 @@
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/shell_routines.h"
+#include "app/ui/panes/CPE_RestartDlg.h"
 #include "app/ui/panes/CPE_RibnToolTipCtrl.h"
 #include "app/ui/toolbars/CPE_FullScreenBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
@@ -893,8 +894,7 @@ BOOL CMainFrame::OnCommand(UINT nID) {
       return TRUE;
     case ID_LANGUAGE_ENGLISH:
       SetLanguageId(0);
-      if (ShowBox(LoadLangString("Quillon", 2870), MB_OKCANCEL | MB_ICONINFORMATION) == IDOK)
-        SendMessage(kRestartMessage, 1, 0);
+      CPE_RestartDlg::AskRestart(this, GetSafeHwnd());
       return TRUE;
     default:
       return m_pApp ? m_pApp->OnCommand(nID) : FALSE;

@@ -445,23 +445,30 @@ TEST(DocumentFonts, NamesTypesAndEncodingsOfFontDictionaries) {
        "<< /Type /Font /Subtype /Type1 /BaseFont /X /Encoding << /Differences [32 /space] >> >>",
        "<< /Type /Font /Subtype /Type1 /BaseFont /X /Encoding << /BaseEncoding /MacRomanEncoding >> >>",
        "<< /Type /Font /Subtype /Type0 /BaseFont /Y >>",
-       "<< /Type /Font /Subtype /Type0 /DescendantFonts [<< /Subtype /CIDFontType0 >>] >>"});
+       "<< /Type /Font /Subtype /Type0 /DescendantFonts [<< /Subtype /CIDFontType0 >>] >>",
+       "<< /Type /Font /Subtype /TrueType /BaseFont /Caf#E9 >>"});
   ASSERT_TRUE(pdf->doc);
   struct Case {
     DWORD objnum;
     const char16_t* type;
     const char16_t* encoding;
-  } cases[] = {{4, u"Type0" /*unused*/, u"Identity-H"},
+  } cases[] = {{4, u"TrueType (CID)", u"Identity-H"},
                {6, u"Type1", u""},
                {7, u"Type1", u"Roman"},
                {8, u"", u""},
                {9, u"Type1 (CID)", u""}};
   for (const Case& c : cases) {
     CPDF_Dictionary* font = pdf->doc->GetIndirectObject(c.objnum)->GetDict();
-    if (c.objnum != 4) EXPECT_EQ(FontTypeText(font), CFX_WideString(c.type)) << c.objnum;
+    EXPECT_EQ(FontTypeText(font), CFX_WideString(c.type)) << c.objnum;
     EXPECT_EQ(FontEncodingText(font), CFX_WideString(c.encoding)) << c.objnum;
   }
-  EXPECT_EQ(FontTypeText(pdf->doc->GetIndirectObject(4)->GetDict()), u"TrueType (CID)");
+  // A name that is not UTF-8 is read in the ANSI code page.
+  DocumentFontInfo info;
+  ASSERT_TRUE(DescribeDocumentFont(pdf->doc, pdf->doc->GetIndirectObject(10)->GetDict(), &info));
+  EXPECT_EQ(info.name, u"Caf\u00e9");
+  EXPECT_FALSE(info.embedded);
+  EXPECT_FALSE(info.actualFont.IsEmpty());
+  EXPECT_TRUE(info.actualFontType == u"TrueType" || info.actualFontType == u"Type1");
 }
 
 TEST(DocumentFonts, TheCollectionSurvivesALoopInThePageTree) {

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <filesystem>
+#include <functional>
 
 #include "api/IReader_DocEventHandler.h"
 #include "app/core/CPE_AppImpl.h"
@@ -15,6 +19,7 @@
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "app/ui/panes/CPE_RestartDlg.h"
 #include "testing/ScopedEnv.h"
 
 using fvtest::U8;
@@ -116,7 +121,14 @@ TEST_F(Closing, RestartStartsTheProgramFromAnArgumentVector) {
   Start();
   app_->OpenDocumentFile(W(CopySample("a.pdf")));
   // English as language: "Restart Now" restarts and reopens the files.
-  modal_.QueueMessageBoxAnswer(IDOK);
+  std::function<void()> answer = [&answer] {
+    auto* prompt = dynamic_cast<CPE_RestartDlg*>(QApplication::activeModalWidget());
+    if (prompt && prompt->isVisible())
+      prompt->EndDialog(IDOK);
+    else
+      QTimer::singleShot(5, answer);
+  };
+  QTimer::singleShot(0, answer);
   EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_LANGUAGE_ENGLISH));
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename().string();
   ASSERT_EQ(started.size(), 1u);

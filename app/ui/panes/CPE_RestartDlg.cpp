@@ -5,6 +5,7 @@
 
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
+#include "platform/ui/MessageWindow.h"
 
 namespace {
 
@@ -39,5 +40,12 @@ BOOL CPE_RestartDlg::OnInitDialog() {
     const QIcon icon = windowIcon();
     if (!icon.isNull()) picture->setPixmap(icon.pixmap(picture->size()));
   }
+  return TRUE;
+}
+
+BOOL CPE_RestartDlg::AskRestart(QWidget* parent, HWND hMainFrame) {
+  CPE_RestartDlg dialog(parent);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  platform::SendMessage(hMainFrame, kRestartMessage, 1, 0);
   return TRUE;
 }

@@ -13,6 +13,11 @@ class CPE_RestartDlg : public platform::CDialogEx {
 
   BOOL OnInitDialog() override;
 
+  // Shows the prompt over `parent`; on "Restart Now" sends the main frame
+  // `hMainFrame` its restart request (message 1062, wParam 1). TRUE then.
+  static BOOL AskRestart(QWidget* parent, HWND hMainFrame);
+
   static constexpr UINT kTemplate = 6734;
   static constexpr COLORREF kBackground = 0x00FEFEFE;  // RGB(254, 254, 254)
+  static constexpr UINT kRestartMessage = 1062;
 };
