@@ -420,6 +420,10 @@ DWORD GetCryptoLastError() { return t_lastError; }
 
 void SetCryptoLastError(DWORD error) { t_lastError = error; }
 
+void SecureZeroMemory(void* data, size_t size) {
+  if (data && size) OPENSSL_cleanse(data, size);
+}
+
 // ---- Certificates and stores ----------------------------------------------------
 
 HCERTSTORE CertOpenStore(LPCSTR lpszStoreProvider, DWORD, HCRYPTPROV, DWORD, const void*) {

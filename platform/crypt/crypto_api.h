@@ -126,6 +126,8 @@ constexpr DWORD CRYPT_E_STREAM_MSG_NOT_READY = 0x80091010;
 constexpr DWORD E_INVALIDARG = 0x80070057;
 
 DWORD GetCryptoLastError();
+// Clears memory that held a secret in a way the compiler keeps.
+void SecureZeroMemory(void* data, size_t size);
 void SetCryptoLastError(DWORD error);
 
 // ---- Certificates and stores ("crypt32.dll") --------------------------------
