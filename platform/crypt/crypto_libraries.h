@@ -5,7 +5,7 @@
 // and "advapi32.dll" are this layer's own (crypto_api.h); "cryptui.dll", the
 // certificate dialogs, needs the UI layer, which makes it known with
 // RegisterCryptoLibrary. A library nobody provides cannot be loaded, and a
-// function it does not have cannot be found.
+// function it does not have cannot be found. One lookup per process.
 
 #include <cstddef>
 
