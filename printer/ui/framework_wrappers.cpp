@@ -267,7 +267,8 @@ void FXC_ListViewFullRowSelect(HWND hList) {
 
 int FXC_ListViewClientWidth(HWND hList) {
   QTreeWidget* view = ListView(hList);
-  return view ? view->viewport()->width() : 0;
+  // The frame's inside: the viewport is laid out only once the view shows.
+  return view ? view->width() - 2 * view->frameWidth() : 0;
 }
 
 int FindSortedInsertPosition(HWND hListBox, const CFX_WideString& text) {
