@@ -141,6 +141,9 @@ BOOL CFXC_JobContext::StartDocument(PDEV* pdev) {
   }
   m_nObjectCount = 0;
   m_nOffset = 0;
+  // Kept from the start, so that a settings file gone by the job's end
+  // cannot turn asked-for encryption into none.
+  m_nEncryptType = FXC_GetRequestedEncryption();
   if (!SelectOutput()) return 0;
   WriteDocumentHead();
   return 1;

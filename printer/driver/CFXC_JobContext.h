@@ -141,6 +141,10 @@ class CFXC_JobContext {
   int m_nPageHeightPt = 0;
   std::vector<CFX_WideString> m_SelectedFonts;
 
+  // The encryption the job settings asked for at the document's start (1
+  // passwords, 2 certificates, else 0).
+  int m_nEncryptType = 0;
+
   // Map data of a converter (links, outlines, named destinations).
   BOOL m_bMapMode = FALSE;
   int m_nTotalPages = 0;

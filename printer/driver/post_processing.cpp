@@ -34,19 +34,17 @@ class OutputFileStream : public IFX_StreamWrite {
   CFXC_OutputFile* m_pFile;
 };
 
-// Whether the job asks for password or certificate security.
-BOOL SecurityRequested() {
-  CFXC_SecurityModule* security = FXC_FindSecurityModule();
-  if (!security) return FALSE;
-  const int type = security->IsEnabled();
-  return type == FXC_ENCRYPT_PASSWORD || type == FXC_ENCRYPT_CERTIFICATE;
-}
-
 CFX_WideString Widen(const std::string& text) {
   return CFX_WideString(std::u16string_view(platform::Utf8ToUtf16(text)));
 }
 
 }  // namespace
+
+int FXC_GetRequestedEncryption() {
+  CFXC_SecurityModule* security = FXC_FindSecurityModule();
+  const int type = security ? security->IsEnabled() : 0;
+  return type == FXC_ENCRYPT_PASSWORD || type == FXC_ENCRYPT_CERTIFICATE ? type : 0;
+}
 
 FXC_POST_OUTCOME FXC_RunPluginSteps(CFXC_JobContext* job) {
   FXC_POST_OUTCOME outcome;
@@ -60,11 +58,11 @@ FXC_POST_OUTCOME FXC_RunPluginSteps(CFXC_JobContext* job) {
     IFXC_PluginModule* plugin = core->GetNextPlugin(position);
     if (plugin && plugin->IsEnabled()) anyEnabled = TRUE;
   }
-  if (!anyEnabled) return outcome;
-
   // Asked-for encryption that cannot be applied fails the job; a pass of
   // other steps that cannot run leaves the file as it is.
-  const BOOL secure = SecurityRequested();
+  const BOOL secure = job->m_nEncryptType != 0 || FXC_GetRequestedEncryption() != 0;
+  if (!anyEnabled && !secure) return outcome;
+
   IFXC_DataExchange* settings = core->GetDataExchange();
   const std::string path =
       platform::ToPosixPath(platform::Utf16ToUtf8(job->GetOutputPath().AsStringView()));

@@ -27,3 +27,7 @@ struct FXC_POST_OUTCOME {
 };
 
 FXC_POST_OUTCOME FXC_RunPluginSteps(CFXC_JobContext* job);
+
+// The encryption the job settings ask for now: 1 passwords, 2 certificates,
+// else 0.
+int FXC_GetRequestedEncryption();

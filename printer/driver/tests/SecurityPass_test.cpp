@@ -22,6 +22,7 @@
 #include "printer/core/CFXC_CryptLib.h"
 #include "printer/core/CFXC_DataExchange.h"
 #include "printer/core/security_settings.h"
+#include "printer/driver/spoolix_drv_entry.h"
 #include "printer/driver/tests/driver_session.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -337,6 +338,22 @@ TEST_F(SecuredJob, EncryptionThatCannotBeAppliedFailsTheJob) {
   EXPECT_EQ(pdf.find("/Encrypt"), std::string::npos);
   EXPECT_NE(pdf.find("2 0 obj\n[/ICCBased 3 0 R]"), std::string::npos);
   EXPECT_TRUE(fs::exists(companionRecord));
+}
+
+// Settings removed while the job ran cannot say the job needs no
+// encryption.
+TEST_F(SecuredJob, SettingsGoneByTheEndFailTheJob) {
+  Passwords(1, u"user", u"owner");
+  ASSERT_TRUE(m_Session.Enable());
+  WCHAR name[] = u"Test";
+  ASSERT_TRUE(DrvStartDoc(m_Session.Surface(), name, 1));
+  DrvStartPage(m_Session.Surface());
+  DrvSendPage(m_Session.Surface());
+  ASSERT_TRUE(fs::remove(platform::Utf16ToUtf8(m_Session.JobFile())));
+  EXPECT_FALSE(DrvEndDoc(m_Session.Surface(), 0));
+  EXPECT_FALSE(fs::exists(m_Out));
+  ASSERT_EQ(m_Session.sink.messages.size(), 1u);
+  EXPECT_NE(m_Session.sink.messages[0].find(u"job settings file is missing"), std::u16string::npos);
 }
 
 }  // namespace
