@@ -124,6 +124,20 @@ BOOL FXC_PasswordBytes(const CFX_WideString& password, CFX_ByteString* bytes) {
   return 1;
 }
 
+void FXC_WipeSecret(CFX_WideString* text) {
+  if (text->IsEmpty()) return;
+  FX_WCHAR* units = text->GetBuffer(text->GetLength());
+  platform::SecureZeroMemory(units, sizeof(FX_WCHAR) * static_cast<size_t>(text->GetLength()));
+  text->ReleaseBuffer(0);
+}
+
+void FXC_WipeSecret(CFX_ByteString* bytes) {
+  if (bytes->IsEmpty()) return;
+  char* data = bytes->GetBuffer(bytes->GetLength());
+  platform::SecureZeroMemory(data, static_cast<size_t>(bytes->GetLength()));
+  bytes->ReleaseBuffer(0);
+}
+
 DWORD FXC_RecipientPermissions(const FXC_RECIPIENT_PERMISSIONS& r) {
   DWORD value = 0;
   if (r.printing == 1) value |= 0x4;

@@ -108,6 +108,11 @@ DWORD FXC_PasswordPermissions(int printAllow, int changeAllow, int copyContext, 
 // 3 or 4: one Latin-1 byte per unit. FALSE for a unit above U+00FF.
 BOOL FXC_PasswordBytes(const CFX_WideString& password, CFX_ByteString* bytes);
 
+// Clears the text's own buffer and empties it (a shared buffer is copied
+// first, so other holders keep theirs).
+void FXC_WipeSecret(CFX_WideString* text);
+void FXC_WipeSecret(CFX_ByteString* bytes);
+
 // ---- Certificate security -----------------------------------------------------
 
 // What a recipient may do (list positions and boxes of the certificate

@@ -26,12 +26,6 @@ int ReadNumber(IFXC_DataExchange* job, const FX_WCHAR* key, int defaultValue) {
   return value;
 }
 
-void Wipe(CFX_ByteString* bytes) {
-  if (bytes->IsEmpty()) return;
-  char* data = bytes->GetBuffer(bytes->GetLength());
-  platform::SecureZeroMemory(data, static_cast<size_t>(bytes->GetLength()));
-  bytes->ReleaseBuffer(0);
-}
 
 BOOL Refuse(std::string* reason, const char* text) {
   if (reason) *reason = text;
@@ -53,13 +47,8 @@ BOOL ReadPasswords(IFXC_DataExchange* job, FXC_SECURITY_REQUEST* r, std::string*
   const BOOL empty = user.IsEmpty() && owner.IsEmpty();
   r->permissions = owner.IsEmpty() ? 0xFFFFFFFC : FXC_PasswordPermissions(print, change, copy,
                                                                           textAccess);
-  for (CFX_WideString* text : {&user, &owner}) {
-    if (!text->IsEmpty()) {
-      FX_WCHAR* units = text->GetBuffer(text->GetLength());
-      platform::SecureZeroMemory(units, sizeof(FX_WCHAR) * static_cast<size_t>(text->GetLength()));
-      text->ReleaseBuffer(0);
-    }
-  }
+  FXC_WipeSecret(&user);
+  FXC_WipeSecret(&owner);
   if (!read) return Refuse(reason, "the passwords of the job settings cannot be read");
   if (!bytes) return Refuse(reason, "a password holds characters that PDF passwords cannot");
   if (empty) return Refuse(reason, "the job settings hold no password");
@@ -109,8 +98,8 @@ BOOL ReadEnvelopes(IFXC_DataExchange* job, FXC_SECURITY_REQUEST* r, std::string*
 }  // namespace
 
 FXC_SECURITY_REQUEST::~FXC_SECURITY_REQUEST() {
-  Wipe(&userPassword);
-  Wipe(&ownerPassword);
+  FXC_WipeSecret(&userPassword);
+  FXC_WipeSecret(&ownerPassword);
   platform::SecureZeroMemory(fileKey.data(), fileKey.size());
 }
 

@@ -1,6 +1,5 @@
 #include "printer/ui/CFXC_PSWDlg.h"
 
-#include "platform/crypt/crypto_api.h"
 #include "printer/core/IFXC_CoreModule.h"
 #include "printer/core/core_access.h"
 #include "printer/core/page_messages.h"
@@ -14,22 +13,14 @@ constexpr UINT kChangeTexts[] = {2209, 2212, 2213, 2214, 2215};
 // Passwords are read up to this many characters.
 constexpr int kPasswordUnits = 255;
 
-void WipeText(CFX_WideString* text) {
-  if (text->IsEmpty()) return;
-  // The string may be shared; only a buffer of its own is cleared.
-  FX_WCHAR* units = text->GetBuffer(text->GetLength());
-  platform::SecureZeroMemory(units, sizeof(FX_WCHAR) * static_cast<size_t>(text->GetLength()));
-  text->ReleaseBuffer(0);
-}
-
 }  // namespace
 
 CFXC_PSWDlg::CFXC_PSWDlg(HANDLE hInstance, HWND hParent)
     : CFXC_Dialog(hInstance, hParent, FXC_IDD_PASSWORD) {}
 
 CFXC_PSWDlg::~CFXC_PSWDlg() {
-  WipeText(&m_Settings.userPassword);
-  WipeText(&m_Settings.ownerPassword);
+  FXC_WipeSecret(&m_Settings.userPassword);
+  FXC_WipeSecret(&m_Settings.ownerPassword);
 }
 
 void CFXC_PSWDlg::ApplyVersionToCipher() {
@@ -163,23 +154,23 @@ BOOL CFXC_PSWDlg::Apply() {
       FXC_GetItemText(m_hWnd, IDC_PSW_OWNER_REPEAT).Left(kPasswordUnits);
   const FXC_PASSWORD_CHECK check = FXC_CheckPasswords(openRequired, permissionRequired, open,
                                                       openRepeat, owner, ownerRepeat);
-  WipeText(&openRepeat);
-  WipeText(&ownerRepeat);
+  FXC_WipeSecret(&openRepeat);
+  FXC_WipeSecret(&ownerRepeat);
   if (check.message) {
-    WipeText(&open);
-    WipeText(&owner);
+    FXC_WipeSecret(&open);
+    FXC_WipeSecret(&owner);
     FXC_MessageBox(m_hWnd, FXC_LoadText(check.message), FXC_LoadText(FXC_MSG_CAPTION),
                    MB_ICONWARNING);
     for (int id : check.emptied) FXC_SetItemText(m_hWnd, id, CFX_WideString());
     if (check.focus) FXC_SetFocus(m_hWnd, check.focus);
     return 0;
   }
-  WipeText(&m_Settings.userPassword);
-  WipeText(&m_Settings.ownerPassword);
+  FXC_WipeSecret(&m_Settings.userPassword);
+  FXC_WipeSecret(&m_Settings.ownerPassword);
   m_Settings.userPassword = openRequired ? open : CFX_WideString();
   m_Settings.ownerPassword = permissionRequired ? owner : CFX_WideString();
-  WipeText(&open);
-  WipeText(&owner);
+  FXC_WipeSecret(&open);
+  FXC_WipeSecret(&owner);
   m_Settings.bEncryptMetadata = FXC_IsChecked(m_hWnd, IDC_PSW_METADATA_CLEAR);
   m_Settings.bTextAccess = FXC_IsChecked(m_hWnd, IDC_PSW_TEXT_ACCESS);
   m_Settings.bCopyContext = FXC_IsChecked(m_hWnd, IDC_PSW_COPY);
