@@ -447,6 +447,8 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
   } else if (IsClass(cls, u"SysListView32")) {
     auto* view = new QTreeWidget(this);
     view->setRootIsDecorated(false);
+    // A list view selects several rows unless it is made for one.
+    if (!(style & LVS_SINGLESEL)) view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     widget = view;
   } else if (IsClass(cls, u"SysTreeView32")) {
     auto* tree = new QTreeWidget(this);

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QItemSelectionModel>
 #include <QTreeWidget>
 
 #include <map>
@@ -130,6 +131,26 @@ void DlgProcDialog::ConnectListViews() {
       change.uOldState = change.uNewState == (2u << 12) ? (1u << 12) : (2u << 12);
       CallWindowProcedure(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&change));
     });
+    // A row selected or unselected, one notice per row.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, id, view](const QItemSelection& selected, const QItemSelection& deselected) {
+              auto notify = [&](const QItemSelection& rows, bool nowSelected) {
+                for (const QModelIndex& index : rows.indexes()) {
+                  if (index.column() != 0) continue;
+                  NMLISTVIEW change;
+                  change.hdr.hwndFrom = WindowFromWidget(view);
+                  change.hdr.idFrom = id;
+                  change.hdr.code = LVN_ITEMCHANGED;
+                  change.iItem = index.row();
+                  change.uChanged = LVIF_STATE;
+                  change.uNewState = nowSelected ? LVIS_SELECTED : 0;
+                  change.uOldState = nowSelected ? 0 : LVIS_SELECTED;
+                  CallWindowProcedure(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&change));
+                }
+              };
+              notify(deselected, false);
+              notify(selected, true);
+            });
   }
 }
 

@@ -157,6 +157,7 @@ struct PSHNOTIFY {
 // List-view item change (LVN_ITEMCHANGED).
 constexpr UINT LVIF_STATE = 0x0008;
 constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT LVIS_SELECTED = 0x0002;
 struct NMLISTVIEW {
   NMHDR hdr;
   int iItem = -1;

@@ -195,6 +195,17 @@ BOOL IsWindowEnabled(HWND hwnd) {
   return widget && widget->isEnabled() ? TRUE : FALSE;
 }
 
+HWND SetFocus(HWND hwnd) {
+  const HWND previous = GetFocus();
+  if (QWidget* widget = WidgetFromWindow(hwnd)) widget->setFocus(Qt::OtherFocusReason);
+  return previous;
+}
+
+HWND GetFocus() {
+  QWidget* widget = QApplication::focusWidget();
+  return widget ? WindowFromWidget(widget) : nullptr;
+}
+
 BOOL ShowWindow(HWND hwnd, int command) {
   QWidget* widget = WidgetFromWindow(hwnd);
   if (!widget) return FALSE;

@@ -58,6 +58,10 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 // TRUE when the window was disabled before.
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
+// Gives the window the keyboard focus (it gets it when its top-level window
+// is active); answers the window that had it.
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
 // TRUE when the window was visible before.

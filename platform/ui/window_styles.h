@@ -80,6 +80,7 @@ constexpr DWORD TBS_VERT = 0x0002;
 // List views.
 constexpr DWORD LVS_REPORT = 0x0001;
 constexpr DWORD LVS_SINGLESEL = 0x0004;
+constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
 constexpr DWORD LVS_SORTASCENDING = 0x0010;
 
 // Tree views.

@@ -48,6 +48,9 @@ const BuiltinString kStrings[] = {
     {2238, u"Font"},
     {2239, u"1.6"},
     {2240, u"1.7"},
+    {2241,
+     u"The document cannot be encrypted for the chosen certificates: the encryption data "
+     u"could not be made. Please try again."},
     {3207,
      u"%s font can't be embedded. The results depend on the availability of fonts in the "
      u"environment."},

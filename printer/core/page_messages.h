@@ -22,6 +22,10 @@ constexpr UINT FXC_IDD_DOCINFO = 1500;
 constexpr UINT FXC_IDD_FONTS = 1600;
 constexpr UINT FXC_IDD_GENERAL = 1700;
 constexpr UINT FXC_IDD_LAYOUT = 1800;
+// The security plug-in's page and the two dialogs shown inside it.
+constexpr UINT FXC_IDD_SECURITY = 1300;
+constexpr UINT FXC_IDD_PASSWORD = 1200;
+constexpr UINT FXC_IDD_CERTIFICATE = 1100;
 
 // Page messages, sent to a page window found by its kind.
 // PDF/A-1b was ticked on the General page: the Fonts page embeds all fonts.

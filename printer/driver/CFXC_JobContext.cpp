@@ -141,6 +141,9 @@ BOOL CFXC_JobContext::StartDocument(PDEV* pdev) {
   }
   m_nObjectCount = 0;
   m_nOffset = 0;
+  // Kept from the start, so that a settings file gone by the job's end
+  // cannot turn asked-for encryption into none.
+  m_nEncryptType = FXC_GetRequestedEncryption();
   if (!SelectOutput()) return 0;
   WriteDocumentHead();
   return 1;
@@ -224,7 +227,7 @@ BOOL CFXC_JobContext::EndDocument(SURFOBJ* pso) {
   if (m_hProgress)
     sink->SendProgressMessage(m_hProgress, 0, platform::ddi::kProgressCloseMessage, 0, 0);
   ResetJob();
-  RunPostProcessing();
+  if (!RunPostProcessing()) return 0;
   if (m_bOpenFile && sink->IsInteractive())
     platform::OpenWithDefaultApplication(
         platform::ToPosixPath(platform::Utf16ToUtf8(m_OutputPath.AsStringView())));
@@ -240,8 +243,16 @@ void CFXC_JobContext::ResetJob() {
   m_SelectedFonts.clear();
 }
 
-void CFXC_JobContext::RunPostProcessing() {
-  if (FXC_RunPluginSteps(this)) RunCompanionProgram();
+BOOL CFXC_JobContext::RunPostProcessing() {
+  const FXC_POST_OUTCOME outcome = FXC_RunPluginSteps(this);
+  if (outcome.result == FXC_POST_FAILED) {
+    // What was asked to be encrypted must not stay readable at the path.
+    unlink(platform::ToPosixPath(platform::Utf16ToUtf8(m_OutputPath.AsStringView())).c_str());
+    ReportFailure(outcome.reason);
+    return 0;
+  }
+  if (outcome.result == FXC_POST_DONE) RunCompanionProgram();
+  return 1;
 }
 
 void CFXC_JobContext::RunCompanionProgram() {

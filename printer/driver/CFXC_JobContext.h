@@ -55,8 +55,9 @@ class CFXC_JobContext {
   // missing or the output cannot be had (the reason was shown).
   BOOL StartDocument(PDEV* pdev);
   // The end sequence. 0 when the print core or its job settings object is
-  // missing, or when the file could not be written (nothing is left at the
-  // path then, and nothing is handed over).
+  // missing, when the file could not be written (nothing is left at the
+  // path then, and nothing is handed over), or when it could not be
+  // encrypted as asked (nothing is left at the path).
   BOOL EndDocument(SURFOBJ* pso);
   // Forgets the document: deferred objects, pages, offsets, map data,
   // progress window, selected fonts.
@@ -140,6 +141,10 @@ class CFXC_JobContext {
   int m_nPageHeightPt = 0;
   std::vector<CFX_WideString> m_SelectedFonts;
 
+  // The encryption the job settings asked for at the document's start (1
+  // passwords, 2 certificates, else 0).
+  int m_nEncryptType = 0;
+
   // Map data of a converter (links, outlines, named destinations).
   BOOL m_bMapMode = FALSE;
   int m_nTotalPages = 0;
@@ -151,8 +156,10 @@ class CFXC_JobContext {
   BOOL SelectOutput();
   // Shows a failure of the job to the user.
   void ReportFailure(const CFX_WideString& text);
-  // Post-processing of the finished file, then the companion program.
-  void RunPostProcessing();
+  // Post-processing of the finished file, then the companion program. 0
+  // when the job asked for encryption that could not be applied (the file
+  // is removed and the reason shown).
+  BOOL RunPostProcessing();
   void RunCompanionProgram();
 };
 

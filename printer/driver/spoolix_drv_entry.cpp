@@ -2,6 +2,7 @@
 
 #include "platform/ddi/driver_system.h"
 #include "platform/ddi/last_error.h"
+#include "printer/core/CFXC_SecurityModule.h"
 #include "printer/core/CFXC_UIBaseModule.h"
 #include "printer/core/IFXC_CoreModule.h"
 #include "printer/core/IFXC_Language.h"
@@ -67,9 +68,9 @@ BOOL Attach(HANDLE hModule) {
     if (IFXC_Language* language = core->GetLanguage()) language->SetInstance(hModule);
     core->GetFontNames();
     // The plug-ins in the order of the post-processing pass: header and
-    // footer, watermark, general, security. Only the general module exists
-    // so far.
+    // footer, watermark, general, security.
     FXC_RegisterUIBaseModule(hModule);
+    FXC_RegisterSecurityModule(hModule);
   }
   return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "printer/ui/CFXC_PrintModule.h"
 
 #include "platform/ui/DlgProcDialog.h"
+#include "printer/core/CFXC_SecurityModule.h"
 #include "printer/core/CFXC_UIBaseModule.h"
 #include "printer/core/IFXC_CoreModule.h"
 #include "printer/core/IFXC_DataExchange.h"
@@ -26,7 +27,9 @@ BOOL CFXC_PrintModule::Start() {
   if (!core) return 0;
   if (IFXC_DataExchange* job = core->GetDataExchange()) job->CreateFile();
   if (IFXC_Language* language = core->GetLanguage()) language->SetInstance(m_hInstance);
+  // General, watermark, header and footer, security.
   FXC_RegisterUIBaseModule(m_hInstance);
+  FXC_RegisterSecurityModule(m_hInstance);
   for (int position = core->GetFirstPluginPosition(); position;) {
     IFXC_PluginModule* plugin = core->GetNextPlugin(position);
     plugin->CreatePage();

@@ -1,8 +1,12 @@
 #include "printer/ui/framework_wrappers.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QListWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -87,6 +91,57 @@ void FXC_EnableItem(HWND hDialog, int id, BOOL enable) {
 }
 
 LONG_PTR FXC_GetExStyle(HWND hWnd) { return platform::GetWindowLongPtrW(hWnd, GWL_EXSTYLE); }
+
+void FXC_SetFocus(HWND hDialog, int id) { platform::SetFocus(platform::GetDlgItem(hDialog, id)); }
+
+int FXC_MessageBox(HWND hOwner, const CFX_WideString& text, const CFX_WideString& caption,
+                   UINT type) {
+  return platform::GetModalService()->MessageBox(platform::WidgetFromWindow(hOwner), text,
+                                                 caption, type);
+}
+
+namespace {
+
+QComboBox* Combo(HWND hDialog, int id) {
+  return qobject_cast<QComboBox*>(platform::WidgetFromWindow(platform::GetDlgItem(hDialog, id)));
+}
+
+}  // namespace
+
+void FXC_ComboBoxReset(HWND hDialog, int id) {
+  if (QComboBox* combo = Combo(hDialog, id)) {
+    QSignalBlocker quiet(combo);
+    combo->clear();
+  }
+}
+
+void FXC_ComboBoxAddString(HWND hDialog, int id, const CFX_WideString& text) {
+  if (QComboBox* combo = Combo(hDialog, id)) {
+    QSignalBlocker quiet(combo);
+    combo->addItem(platform::ToQString(text));
+    // A list without a selection stays without one.
+    if (combo->count() == 1) combo->setCurrentIndex(-1);
+  }
+}
+
+int FXC_ComboBoxGetCurSel(HWND hDialog, int id) {
+  QComboBox* combo = Combo(hDialog, id);
+  return combo ? combo->currentIndex() : -1;
+}
+
+void FXC_ComboBoxSetCurSel(HWND hDialog, int id, int index) {
+  if (QComboBox* combo = Combo(hDialog, id)) {
+    QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+  }
+}
+
+void FXC_ComboBoxGrowDropDown(HWND hDialog, int id, int pixels) {
+  if (QComboBox* combo = Combo(hDialog, id)) {
+    const int rowHeight = std::max(1, combo->fontMetrics().height());
+    combo->setMaxVisibleItems(combo->maxVisibleItems() + pixels / rowHeight);
+  }
+}
 
 void FXC_ListViewInsertColumn(HWND hList, int column, const CFX_WideString& text, int format,
                               int width, int subItem) {
@@ -187,6 +242,33 @@ void FXC_ListViewSetCheck(HWND hList, int index, BOOL check) {
   if (!row) return;
   row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
   row->setCheckState(0, check ? Qt::Checked : Qt::Unchecked);
+}
+
+BOOL FXC_ListViewIsSelected(HWND hList, int index) {
+  QTreeWidgetItem* row = Row(hList, index);
+  return row && row->isSelected() ? TRUE : FALSE;
+}
+
+void FXC_ListViewSetSelected(HWND hList, int index, BOOL selected) {
+  if (QTreeWidgetItem* row = Row(hList, index)) row->setSelected(selected != FALSE);
+}
+
+void FXC_ListViewSelectAndFocus(HWND hList, int index) {
+  QTreeWidget* view = ListView(hList);
+  QTreeWidgetItem* row = Row(hList, index);
+  if (!view || !row) return;
+  row->setSelected(true);
+  view->setCurrentItem(row, 0, QItemSelectionModel::Current);
+}
+
+void FXC_ListViewFullRowSelect(HWND hList) {
+  if (QTreeWidget* view = ListView(hList)) view->setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+int FXC_ListViewClientWidth(HWND hList) {
+  QTreeWidget* view = ListView(hList);
+  // The frame's inside: the viewport is laid out only once the view shows.
+  return view ? view->width() - 2 * view->frameWidth() : 0;
 }
 
 int FindSortedInsertPosition(HWND hListBox, const CFX_WideString& text) {

@@ -24,6 +24,20 @@ BOOL FXC_IsChecked(HWND hDialog, int id);
 void FXC_Check(HWND hDialog, int id, BOOL check);
 void FXC_EnableItem(HWND hDialog, int id, BOOL enable);
 LONG_PTR FXC_GetExStyle(HWND hWnd);
+void FXC_SetFocus(HWND hDialog, int id);
+
+// Message boxes (MessageBoxW), through the modal service.
+int FXC_MessageBox(HWND hOwner, const CFX_WideString& text, const CFX_WideString& caption,
+                   UINT type);
+
+// Drop-down lists. Selecting from code sends no notification.
+void FXC_ComboBoxReset(HWND hDialog, int id);
+void FXC_ComboBoxAddString(HWND hDialog, int id, const CFX_WideString& text);
+// -1 when nothing is selected.
+int FXC_ComboBoxGetCurSel(HWND hDialog, int id);
+void FXC_ComboBoxSetCurSel(HWND hDialog, int id, int index);
+// Makes the list that drops down this many pixels taller.
+void FXC_ComboBoxGrowDropDown(HWND hDialog, int id, int pixels);
 
 // List views (report view). A width of -1 is four fifths of the control's.
 void FXC_ListViewInsertColumn(HWND hList, int column, const CFX_WideString& text, int format,
@@ -44,6 +58,13 @@ void FXC_ListViewSetParam(HWND hList, int index, LPARAM param);
 // The row's check box: 1 ticked, 0 not.
 int FXC_ListViewGetCheck(HWND hList, int index);
 void FXC_ListViewSetCheck(HWND hList, int index, BOOL check);
+BOOL FXC_ListViewIsSelected(HWND hList, int index);
+void FXC_ListViewSetSelected(HWND hList, int index, BOOL selected);
+// Selects the row and makes it the focused one.
+void FXC_ListViewSelectAndFocus(HWND hList, int index);
+// Rows fill the whole width when selected.
+void FXC_ListViewFullRowSelect(HWND hList);
+int FXC_ListViewClientWidth(HWND hList);
 
 // The index of the first list-box item that sorts after `text` ignoring
 // case; -1 when none does.

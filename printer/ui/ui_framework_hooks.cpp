@@ -1,5 +1,7 @@
 #include "printer/ui/ui_framework_hooks.h"
 
+#include "platform/crypt/crypto_libraries.h"
+#include "platform/ui/certificate_dialogs.h"
 #include "platform/ui/window_functions.h"
 #include "printer/core/CFXC_CoreModule.h"
 #include "printer/core/CFXC_Language.h"
@@ -12,6 +14,7 @@
 #include "printer/ui/CFXC_LayoutPage.h"
 #include "printer/ui/CFXC_PropertyProcMap.h"
 #include "printer/ui/CFXC_PropertySheet.h"
+#include "printer/ui/CFXC_SecurityPage.h"
 #include "printer/ui/window_framework.h"
 
 namespace {
@@ -28,6 +31,8 @@ CFXC_PropertyPage* CreatePage(int kind, HANDLE hInstance, CFXC_PageSettings* set
       return new CFXC_DocInfoPage(hInstance, static_cast<CFXC_DocInfoSettings*>(settings));
     case FXC_PAGE_ABOUT:
       return new CFXC_AboutPage(hInstance);
+    case FXC_PAGE_SECURITY:
+      return new CFXC_SecurityPage(hInstance);
     default:
       return nullptr;
   }
@@ -62,10 +67,18 @@ void FXC_InstallUIFramework() {
   factory.CreatePage = &CreatePage;
   factory.DestroyPage = &DestroyPage;
   FXC_SetPageFactory(factory);
+
+  // The certificate dialogs the security page opens.
+  const platform::CRYPTO_LIBRARY_EXPORT cryptui[] = {
+      {"CryptUIDlgViewContext", reinterpret_cast<void*>(&platform::CryptUIDlgViewContext)},
+      {"CryptUIDlgSelectCertificateFromStore",
+       reinterpret_cast<void*>(&platform::CryptUIDlgSelectCertificateFromStore)}};
+  platform::RegisterCryptoLibrary(u"cryptui.dll", cryptui, 2);
 }
 
 void FXC_RemoveUIFramework() {
   CFXC_CoreModule::SetFrameworkHooks(FXC_FRAMEWORK_HOOKS());
   CFXC_Language::SetRelabelServices(FXC_RELABEL_SERVICES());
   FXC_SetPageFactory(FXC_PAGE_FACTORY());
+  platform::RegisterCryptoLibrary(u"cryptui.dll", nullptr, 0);
 }
