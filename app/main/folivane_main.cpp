@@ -9,6 +9,8 @@
 
 #include "app/core/module_table.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
+#include "app/dialogs/format/CPDE_FormatToolModule.h"
+#include "app/dialogs/format/CPDE_TextSelModule.h"
 #include "app/shell/CPE_App.h"
 #include "app/core/font_map_host.h"
 #include "app/ui/ui_setup.h"
@@ -63,6 +65,10 @@ int main(int argc, char** argv) {
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
   // The shared dialogs the other modules open.
   SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
+  // The format toolbar with the shared text-format state, and the text
+  // selection tool.
+  SetModuleFactory("Toolbar", &CPDE_FormatToolModule::Create);
+  SetModuleFactory("Select Text", &CPDE_TextSelModule::Create);
 
   // With a screen the Qt modal service asks for passwords (hidden echo);
   // without one every question, the password prompt included, is cancelled.
