@@ -77,13 +77,11 @@ void CPDE_TextSelSelectionHandler::ReleaseSelection(IPDE_PEDocument* pDoc, void*
   if (auto* pTool = static_cast<IReader_TextSelectTool*>(pSelection)) pTool->ClearSelection();
 }
 
-void CPDE_TextSelSelectionHandler::ShowSelection(IPDE_DocView* pDocView, void* pSelection) {
+void CPDE_TextSelSelectionHandler::ShowSelection(IPDE_PEDocument* pDoc, void* pSelection) {
   auto* pTool = static_cast<IReader_TextSelectTool*>(pSelection);
   if (!pTool) return;
-  if (!pDocView) {
-    IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-    pDocView = pDoc ? pDoc->GetActiveDocView() : nullptr;
-  }
+  if (!pDoc && m_pApp) pDoc = m_pApp->GetActiveDocument();
+  IPDE_DocView* pDocView = pDoc ? pDoc->GetActiveDocView() : nullptr;
   IPDE_PageView* pCurrent = pDocView ? pDocView->GetCurrentPageView() : nullptr;
   if (!pCurrent) return;
   CFX_FloatRect visible;

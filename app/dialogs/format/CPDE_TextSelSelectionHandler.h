@@ -31,10 +31,10 @@ class CPDE_TextSelSelectionHandler : public IPDE_SelectionHandler {
   int CanSelectAll(IPDE_PEDocument* pDoc, void* pSelection) override;
   int DoSelectAll(IPDE_PEDocument* pDoc, void* pSelection) override;
   void ReleaseSelection(IPDE_PEDocument* pDoc, void* pSelection, int nFlag) override;
-  // Scrolls the view (the given one, else the active document's) to the
-  // centre of the first selection rectangle when that rectangle is not in
-  // the visible part of the current page.
-  void ShowSelection(IPDE_DocView* pDocView, void* pSelection) override;
+  // Scrolls the document's active view (of the active document without
+  // one) to the centre of the first selection rectangle when that rectangle
+  // is not in the visible part of the current page.
+  void ShowSelection(IPDE_PEDocument* pDoc, void* pSelection) override;
   int OnKeyDown(IPDE_PEDocument*, void*, UINT, UINT) override { return 0; }
   int OnKeyUp(IPDE_PEDocument*, void*, UINT, UINT) override { return 0; }
   int OnChar(IPDE_PEDocument*, void*, UINT, UINT) override { return 0; }

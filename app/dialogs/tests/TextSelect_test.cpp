@@ -353,14 +353,14 @@ TEST_F(TextSelect, ShowSelectionScrollsOnlyWhenTheSelectionIsOutOfSight) {
   view_->visible = CFX_FloatRect(0, 500, 600, 800);  // left, bottom, right, top
   doc_.tool.firstPage = 0;
   doc_.tool.firstRect = CFX_FloatRect(100, 600, 300, 640);
-  Selection()->ShowSelection(&doc_.view, &doc_.tool);
+  Selection()->ShowSelection(&doc_, &doc_.tool);
   EXPECT_EQ(doc_.view.scrolls, Calls());
   doc_.tool.firstRect = CFX_FloatRect(100, 100, 300, 140);
-  Selection()->ShowSelection(&doc_.view, &doc_.tool);
+  Selection()->ShowSelection(&doc_, &doc_.tool);
   EXPECT_EQ(doc_.view.scrolls, Calls({"0 200,120"}));
-  // Without a selection nothing moves; without a view the active document's.
+  // Without a selection nothing moves; without a document the active one's.
   doc_.tool.firstPage = -1;
-  Selection()->ShowSelection(&doc_.view, &doc_.tool);
+  Selection()->ShowSelection(&doc_, &doc_.tool);
   host_->SetActiveDocument(&doc_);
   doc_.tool.firstPage = 0;
   Selection()->ShowSelection(nullptr, &doc_.tool);
