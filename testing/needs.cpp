@@ -51,6 +51,7 @@ const ToolPackage kToolPackages[] = {
     {"tesseract", "tesseract-ocr", "tesseract-ocr-eng"},
     {"python3", "python3", nullptr},
     {"xdg-open", "xdg-utils", nullptr},
+    {"fc-list", "fontconfig", nullptr},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PanelHandler.h"
+#include "api/IPDE_ResourceSource.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_TextFormatChangedNotify.h"
 #include "api/IPDE_Tool.h"
@@ -42,6 +43,8 @@
 #include "platform/paths/special_folders.h"
 #include "app/core/app_host.h"
 #include "app/core/font_map_host.h"
+#include "app/core/image_resources.h"
+#include "engine/graphics/CFX_DIBitmap.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/menu_handles.h"
 #include "platform/ui/window_handles.h"
@@ -1074,6 +1077,21 @@ int CPE_AppImpl::TrackAppPopupMenu(HMENU hMenu, int x, int y, int bReturnCmd, HW
   if (nCmd && pCallback)
     pCallback(static_cast<int>(nCmd), nullptr);
   return 0;
+}
+
+CFX_DIBitmap* CPE_AppImpl::LoadCachedImage(void* pSource, UINT nResId) {
+  const auto key = std::make_pair(pSource, nResId);
+  auto it = m_ImageCache.find(key);
+  if (it != m_ImageCache.end())
+    return it->second.get();
+  std::unique_ptr<CFX_DIBitmap> pBitmap =
+      pSource ? std::unique_ptr<CFX_DIBitmap>(static_cast<IPDE_ResourceSource*>(pSource)->LoadImage(nResId))
+              : LoadProgramImage(nResId);
+  if (!pBitmap)
+    return nullptr;
+  CFX_DIBitmap* pResult = pBitmap.get();
+  m_ImageCache[key] = std::move(pBitmap);
+  return pResult;
 }
 
 // ---------------------------------------------------------------------------

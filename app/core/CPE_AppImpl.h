@@ -8,6 +8,7 @@
 // Everything runs on the user-interface thread.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -354,6 +355,10 @@ class CPE_AppImpl : public IPDE_App {
   void NotifyDocumentDestroyed(IPDE_PEDocument*) override {}
   int TrackAppPopupMenu(HMENU hMenu, int x, int y, int bReturnCmd, HWND hOwner,
                         PDE_PopupMenuCallback callback, UINT nFlags) override;
+  // Decoded once per source and id and kept until the host goes; callers
+  // must not change or delete it. A null source is the program's resources,
+  // else an IPDE_ResourceSource.
+  CFX_DIBitmap* LoadCachedImage(void* pSource, UINT nResId) override;
   CPWL_FontMap* GetFontMap(CPDF_Document* pPDFDoc) override;
   void ReleaseFontMap(CPDF_Document* pPDFDoc) override;
   void StartStartupTimer(HWND hWnd) override;
@@ -476,6 +481,8 @@ class CPE_AppImpl : public IPDE_App {
   std::unordered_map<CPDF_Document*, CPWL_FontMap*> m_FontMaps;
   // Set only while a popup menu of TrackAppPopupMenu is up.
   PDE_PopupMenuCallback m_pPopupMenuCallback = nullptr;
+  // Images of LoadCachedImage by source and id.
+  std::map<std::pair<void*, UINT>, std::unique_ptr<CFX_DIBitmap>> m_ImageCache;
   CMainFrame* m_pMainFrame = nullptr;
   CPE_MultiDocTemplate* m_pDocTemplate = nullptr;
   IReader_CommandLineMgr* m_pCommandLine = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
+#include "platform/ui/ResourceModule.h"
 
 std::unique_ptr<CFX_DIBitmap> DecodeImageResource(const uint8_t* pData, size_t size) {
   if (!pData || size == 0)
@@ -38,4 +39,21 @@ std::unique_ptr<CFX_DIBitmap> StretchBitmapTo16(const CFX_DIBitmap* pBitmap) {
 
 std::unique_ptr<CFX_DIBitmap> StretchBitmapTo24(const CFX_DIBitmap* pBitmap) {
   return pBitmap ? pBitmap->StretchTo(24, 24) : nullptr;
+}
+
+std::unique_ptr<CFX_DIBitmap> LoadProgramImage(unsigned int nResId) {
+  const platform::ResourceModule* pModule = platform::ResourceModule::Find("Quillon");
+  const QImage image = pModule ? pModule->LoadImage(nResId) : QImage();
+  if (image.isNull())
+    return nullptr;
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  auto pBitmap = std::make_unique<CFX_DIBitmap>();
+  if (!pBitmap->Create(argb.width(), argb.height(), FXDIB_Argb))
+    return nullptr;
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x)
+      pBitmap->SetPixel(x, y, line[x]);
+  }
+  return pBitmap;
 }

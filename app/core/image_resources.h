@@ -17,3 +17,8 @@ std::unique_ptr<CFX_DIBitmap> DecodeImageResource(const uint8_t* pData, size_t s
 // for a null bitmap.
 std::unique_ptr<CFX_DIBitmap> StretchBitmapTo16(const CFX_DIBitmap* pBitmap);
 std::unique_ptr<CFX_DIBitmap> StretchBitmapTo24(const CFX_DIBitmap* pBitmap);
+
+// An image of the program's resources (section "Quillon") as 32-bit ARGB
+// with straight alpha, as the toolbar and menu images are kept; null when
+// missing or unreadable.
+std::unique_ptr<CFX_DIBitmap> LoadProgramImage(unsigned int nResId);

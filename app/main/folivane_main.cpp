@@ -11,6 +11,8 @@
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
 #include "app/dialogs/shell/CPDF_DlgPassword.h"
 #include "app/dialogs/shell/CRP_Module.h"
+#include "app/dialogs/format/CPDE_FormatToolModule.h"
+#include "app/dialogs/format/CPDE_TextSelModule.h"
 #include "app/shell/CPE_App.h"
 #include "app/core/font_map_host.h"
 #include "app/ui/skin/CFXMessageBox.h"
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
   SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
   // The floating Properties box.
   SetModuleFactory("PropertyBox", &CRP_Module::Create);
+  // The format toolbar with the shared text-format state, and the text
+  // selection tool.
+  SetModuleFactory("Toolbar", &CPDE_FormatToolModule::Create);
+  SetModuleFactory("Select Text", &CPDE_TextSelModule::Create);
 
   // With a screen the open-password dialog asks for passwords; without one
   // every question, the password prompt included, is cancelled.

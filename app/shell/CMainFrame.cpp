@@ -195,6 +195,9 @@ void CMainFrame::SetUpToolbars() {
   if (!m_pToolsUIMgr->FindToolbarByName("Basic"))
     m_pToolsUIMgr->CreateDefaultToolbars(this);
   m_pToolsUIMgr->SetUpDefaultToolbars(this);
+  // The modules' toolbars ("Format" among them) before the saved layout
+  // places them.
+  pHost->LoadModuleToolPaneButtons();
   if (!m_pToolsUIMgr->LoadToolbarLayout(this))
     m_pToolsUIMgr->ResetToolbarLayout(this, 1);
   if (pHost->GetRegistryManager()->GetInt(u"Windows", u"TBL", 0))
@@ -999,6 +1002,9 @@ BOOL CMainFrame::OnClose() {
   if (CPE_App::IsRestartPending() || CPE_Preferences::Get().m_bLastSession)
     SaveOpenDocumentStates();
   if (m_pToolsUIMgr) {
+    // The "Format" toolbar is never restored visible: editors show it.
+    if (CPE_ToolBarImpl* pFormat = m_pToolsUIMgr->FindToolbarByName("Format"); pFormat && pFormat->IsVisible())
+      pFormat->Show(0, 0);
     m_pToolsUIMgr->SaveToolbarButtons();
     m_pToolsUIMgr->SaveToolbarLayout(this);
   }

@@ -10,6 +10,7 @@
 #include "api/IPDE_ViewerContentProvider.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/dialogs/shell/CReader_DlgDocumentProperties.h"
+#include "app/dialogs/controls/CPDE_InputMethod.h"
 #include "app/shell/CPE_Document.h"
 #include "engine/core/IFX_Pause.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -40,12 +41,17 @@ CPE_View::CPE_View(CPE_Document* pDoc, QWidget* pParent)
   viewport()->setAutoFillBackground(false);
   if (m_pDocument)
     m_pDocument->AddView(this);
+  // The view's input-method events and queries go to it.
+  m_pInputMethod = std::make_unique<CPDE_InputMethod>(this, nullptr);
 }
 
 CPE_View::~CPE_View() {
+  m_pInputMethod.reset();
   if (m_pDocument)
     m_pDocument->RemoveView(this);
 }
+
+IPDE_InputMethod* CPE_View::GetInputMethod() const { return m_pInputMethod.get(); }
 
 void CPE_View::OnInitialUpdate() {
   Relayout();
@@ -56,7 +62,9 @@ void CPE_View::OnInitialUpdate() {
 }
 
 LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  (void)lParam;
+  // The input method sees every message first (input-language changes).
+  if (m_pInputMethod && m_pInputMethod->HandleMessage(message, wParam, lParam))
+    return 1;
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (message == CPE_DocumentImpl::kFocusAnnotMessage && pDoc)
     return pDoc->OnPostedFocusChange(reinterpret_cast<CReader_Annot*>(wParam));

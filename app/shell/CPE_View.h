@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "platform/ui/MessageWindow.h"
 
 class CPE_Document;
+class CPDE_InputMethod;
+class IPDE_InputMethod;
 
 class CPE_View : public QAbstractScrollArea, public platform::MessageWindow, public IPE_ViewWindow {
   Q_OBJECT
@@ -50,6 +53,9 @@ class CPE_View : public QAbstractScrollArea, public platform::MessageWindow, pub
   QRect GetPageRect(int index) const;
   // The drawing of a page (null when the page cannot be drawn).
   QImage RenderPage(int index);
+  // The view's input-method forwarding: an editor drawn in the view sets
+  // itself as its handler while it edits.
+  IPDE_InputMethod* GetInputMethod() const;
 
   // Messages and commands sent to the view (WM_COMMAND 3185: Document Properties).
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -74,4 +80,5 @@ class CPE_View : public QAbstractScrollArea, public platform::MessageWindow, pub
   int m_nContentHeight = 0;
   // Recently drawn pages, most recent first.
   std::list<std::pair<int, QImage>> m_Cache;
+  std::unique_ptr<CPDE_InputMethod> m_pInputMethod;
 };
