@@ -52,6 +52,7 @@ const ToolPackage kToolPackages[] = {
     {"python3", "python3", nullptr},
     {"xdg-open", "xdg-utils", nullptr},
     {"fc-list", "fontconfig", nullptr},
+    {"gs", "ghostscript", nullptr},
 };
 
 }  // namespace

@@ -23,6 +23,8 @@ packages=(
   # OpenType (CFF) face, ImageMagick's identify, and xdg-open for documents
   # the user opens from the editor.
   poppler-data tzdata fontconfig fonts-freefont-otf imagemagick xdg-utils
+  # spoolix-spool turns PostScript jobs into PDF with Ghostscript.
+  ghostscript
 )
 
 # `setup.sh --fuzz` also installs clang and its fuzzing runtime for `make fuzz`.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "platform/ddi/gdi_dc.h"
 
 namespace platform {
 namespace {
@@ -95,6 +96,7 @@ int GetObject(HGDIOBJ handle, int size, void* buffer) {
 }
 
 BOOL DeleteObject(HGDIOBJ handle) {
+  if ((handle & 0xFF000000u) != kBitmapKind) return DeleteDrawingObject(handle);
   std::shared_ptr<CFX_DIBitmap> gone;  // released outside the lock
   HandleTable& table = Table();
   std::lock_guard<std::mutex> hold(table.lock);

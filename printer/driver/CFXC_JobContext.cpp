@@ -21,6 +21,7 @@
 #include "printer/core/core_access.h"
 #include "printer/driver/PDEV.h"
 #include "printer/driver/driver_messages.h"
+#include "printer/driver/image_writer.h"
 #include "printer/driver/job_settings_check.h"
 #include "printer/driver/map_data.h"
 #include "printer/driver/post_processing.h"

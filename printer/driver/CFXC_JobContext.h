@@ -20,6 +20,7 @@
 
 class CFXC_Object;
 class CFXC_JobContext;
+struct ImageRecord;
 struct PDEV;
 
 // An object that writes itself at the end of the document (the fonts).
@@ -123,6 +124,22 @@ class CFXC_JobContext {
   CFX_ByteString m_ClipText;
   // Areas the engine drew in GDI punt mode, waiting to be captured.
   std::vector<RECTL> m_DirtyRects;
+
+  // Graphics-state cache of the page content: what was written since the
+  // last reset (page start, or a "Q" that restored an earlier state).
+  BOOL m_bStrokeColorKnown = FALSE;
+  uint32_t m_nStrokeColor = 0;
+  BOOL m_bFillColorKnown = FALSE;
+  uint32_t m_nFillColor = 0;
+  BOOL m_bLineWidthKnown = FALSE;
+  double m_dLineWidth = 0;
+  CFX_ByteString m_LastDash;
+
+  // RGB images waiting to be written (GDI punt mode off), with their source
+  // and destination rectangles.
+  std::vector<std::unique_ptr<ImageRecord>> m_ImageQueue;
+  std::vector<RECTL> m_QueueSrcRects;
+  std::vector<RECTL> m_QueueDestRects;
 
   // Settings.
   BOOL m_bShowProgress = TRUE;

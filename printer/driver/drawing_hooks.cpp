@@ -124,13 +124,13 @@ BOOL DrvStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
     const RECTL dest = Ordered(*prclDest);
     UpdateClip(job, psoDest, pco, &dest);
     if (!Punting(pdev)) {
-      // A plain source copy is an image; the other operations whose source
-      // bits are copied or inverted (bits 2-4 giving 3 or 4) have no image
-      // form.
+      // Source copy and inverted source copy are images (the latter with
+      // its colours inverted); the other operations whose source bits are
+      // copied or inverted (bits 2-4 giving 3 or 4) have no image form.
       const ULONG rop3 = rop4 & 0xFF;
       const ULONG kind = (rop3 >> 2) & 7;
-      if (psoSrc && (rop3 == 0xCC || (kind != 3 && kind != 4)))
-        DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc);
+      if (psoSrc && (rop3 == 0xCC || rop3 == 0x33 || (kind != 3 && kind != 4)))
+        DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc, rop3 == 0x33);
       return TRUE;
     }
     EngStretchBltROP(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc,

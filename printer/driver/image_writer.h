@@ -4,17 +4,65 @@
 // and (with GDI punt mode) the areas the engine drew, captured from the
 // surface.
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/ddi/driver_interface.h"
 
 class CFXC_JobContext;
+
+// One image on its way into the file. RGB rows hold width x 3 bytes R, G, B;
+// palette rows hold (bits x width + 7) / 8 bytes, most significant bits
+// first.
+struct ImageRecord {
+  int m_nObjNum = 0;
+  std::vector<uint8_t> m_Pixels;  // rows top to bottom, no padding
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+  int m_nBits = 24;               // 1, 4 or 8 with a palette; 24 for RGB
+  std::vector<uint32_t> m_Palette;  // entries 0x00BBGGRR; empty for RGB
+};
+
+// The pixels of the source rectangle (cut to the source bitmap) in the
+// record's form; null when nothing of it lies on the bitmap or the format
+// has no pixels to read.
+std::unique_ptr<ImageRecord> CreateImageRecord(SURFOBJ* psoSrc, XLATEOBJ* pxlo,
+                                               const RECTL& src);
+// Writes the image's stream object under its object number.
+void WriteImageXObject(CFXC_JobContext* job, ImageRecord* image);
+// Takes the next object number, places the image on the destination
+// rectangle and writes it.
+void PlaceImage(CFXC_JobContext* job, ImageRecord* image, const RECTL& dest, std::string& stream);
+
+// The entry of the blit hooks: JPEG sources pass through, RGB images are
+// queued, palette images written at once. With bInvert the colours are
+// inverted first (an inverted source copy).
+void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& dest,
+               const RECTL& src, BOOL bInvert = FALSE);
+// JPEG bytes as a /DCTDecode image, unchanged; dropped (with a log line)
+// when their header cannot be read.
+void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const RECTL& dest);
+// P0, P1, P2: the device points of the source's upper-left, upper-right and
+// lower-left corners.
+void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo,
+                            const POINTL points[3], const RECTL& src);
+
+// Writes the queued RGB images (merged into one picture when 500 or more
+// wait and MergeImages is on) and empties the queue.
+void FlushImageQueue(CFXC_JobContext* job);
+void MergeQueuedImages(CFXC_JobContext* job, const RECTL& bounds);
 
 // Records a device rectangle the engine drew, clamped to the page; empty
 // rectangles are dropped.
 void AddDirtyRect(CFXC_JobContext* job, const RECTL& rect);
 void AddDirtyLine(CFXC_JobContext* job, LONG x1, LONG y1, LONG x2, LONG y2);
-void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& dest,
-               const RECTL& src);
-// P0, P1, P2: the device points of the source's upper-left, upper-right and
-// lower-left corners.
-void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo,
-                            const POINTL points[3], const RECTL& src);
+// Replaces overlapping rectangles by the bands of their union when that
+// needs no more rectangles; above 500 rectangles by their bounding box.
+void NormalizeRectList(std::vector<RECTL>& rects);
+// Writes the rectangle of the surface (24 bits, bytes R, G, B) as an image.
+void CaptureSurfaceRect(CFXC_JobContext* job, SURFOBJ* pso, const RECTL& rect);
+
+// JPEG (quality 75) of an RGB image; empty when it cannot be encoded.
+std::string EncodeJpeg(const ImageRecord& image);

@@ -4,6 +4,10 @@
 // conversion, the graphics-state cache, the clip bracket, and the path, line
 // and rectangle operators the drawing hooks hand over.
 
+#include <cstdint>
+#include <string>
+
+#include "engine/core/CFX_ByteString.h"
 #include "platform/ddi/driver_interface.h"
 
 class CFXC_JobContext;
@@ -13,8 +17,20 @@ class CFXC_JobContext;
 void DeviceToPage(CFXC_JobContext* job, double& x, double& y);
 double DeviceLengthToPage(CFXC_JobContext* job, double v);
 
+// Colour, width and dash operators, each written only when it differs from
+// what the cache says was written last. Colours are 0x00BBGGRR.
+void SetStrokeColor(CFXC_JobContext* job, std::string& stream, uint32_t color);
+void SetFillColor(CFXC_JobContext* job, std::string& stream, uint32_t color);
+// Writes |width|, remembers width with its sign.
+void SetLineWidth(CFXC_JobContext* job, std::string& stream, double width);
+void SetDash(CFXC_JobContext* job, std::string& stream, const CFX_ByteString& dash);
 // Forgets the colours, line width and dash written since the last reset.
 void ResetGraphicsCache(CFXC_JobContext* job);
+
+// The path operators of a path object; with bConvert the points are mapped
+// to page space, otherwise written in device pixels.
+CFX_ByteString BuildPathString(CFXC_JobContext* job, PATHOBJ* ppo, BOOL bConvert);
+
 // The clip of a drawing call, before it writes anything (`bounds` null for
 // text).
 void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* bounds);

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +19,23 @@ CFX_ByteString FormatNumber(double value) {
 }
 
 CFX_ByteString FormatInteger(int value) { return CFX_ByteString::FormatInteger(value); }
+
+std::string FormatStreamNumber(double value) {
+  if (!std::isfinite(value)) return "0";
+  std::string text = FX_FormatG(value, 6);
+  const size_t e = text.find_first_of("eE");
+  if (e == std::string::npos) return text;
+  // The rounded value, written with as many decimals as its six significant
+  // digits need (none for large values).
+  const double rounded = FX_atof(text);
+  const int exponent = FX_atoi(std::string_view(text).substr(e + 1));
+  text = FX_FormatF(rounded, exponent < 0 ? 5 - exponent : 0);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
 
 CFX_ByteString EscapeName(const CFX_ByteString& name) {
   static const char kHex[] = "0123456789ABCDEF";

@@ -15,6 +15,10 @@
 CFX_ByteString FormatNumber(double value);
 // "%d".
 CFX_ByteString FormatInteger(int value);
+// Six significant digits as "%g" writes them, but never with an exponent:
+// 0.000015 and 1234570 instead of 1.5e-05 and 1.23457e+06. The form of
+// coordinates, matrices and placements in page content.
+std::string FormatStreamNumber(double value);
 
 // A PDF name's text: control bytes, blank, '#', 0x7F and bytes from 0x80 up
 // become "#XX"; delimiters stay.

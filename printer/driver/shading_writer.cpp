@@ -1,6 +1,103 @@
-// Shadings are not written yet.
-
 #include "printer/driver/shading_writer.h"
 
+#include <algorithm>
+#include <string>
+
+#include "printer/driver/CFXC_JobContext.h"
+#include "printer/driver/CFXC_Object.h"
+#include "printer/driver/image_writer.h"
+#include "printer/driver/path_writer.h"
+#include "printer/driver/pdf_encoders.h"
+#include "printer/driver/text_writer.h"
+
+namespace {
+
+// A coordinate of the extents as a byte: 0 on the near edge, 255 on the far
+// one. Points outside are clamped rather than wrapped round.
+uint8_t Quantise(LONG v, LONG from, LONG to) {
+  const long long span = static_cast<long long>(to) - from;
+  long long q = (static_cast<long long>(v) - from) * 255 / span;
+  return static_cast<uint8_t>(std::clamp<long long>(q, 0, 255));
+}
+
+}  // namespace
+
+void AppendShadingVertex(ShadingVertexBuffer& buffer, const TRIVERTEX& vertex,
+                         const RECTL& extents, BYTE flag) {
+  if (buffer.m_Data.size() - buffer.m_nUsed < 6) buffer.m_Data.resize(buffer.m_Data.size() + 1024, 0);
+  uint8_t* p = buffer.m_Data.data() + buffer.m_nUsed;
+  p[0] = flag;
+  p[1] = Quantise(vertex.x, extents.left, extents.right);
+  p[2] = Quantise(vertex.y, extents.top, extents.bottom);
+  p[3] = static_cast<uint8_t>(vertex.Red >> 8);
+  p[4] = static_cast<uint8_t>(vertex.Green >> 8);
+  p[5] = static_cast<uint8_t>(vertex.Blue >> 8);
+  buffer.m_nUsed += 6;
+}
+
 void DrawGradient(CFXC_JobContext* job, SURFOBJ* pso, TRIVERTEX* pVertex, ULONG nVertex,
-                  PVOID pMesh, ULONG nMesh, const RECTL& extents, ULONG ulMode) {}
+                  PVOID pMesh, ULONG nMesh, const RECTL& extents, ULONG ulMode) {
+  if (ulMode != GRADIENT_FILL_RECT_H && ulMode != GRADIENT_FILL_RECT_V &&
+      ulMode != GRADIENT_FILL_TRIANGLE)
+    return;
+  // Extents without width or height have no coordinate space for the mesh.
+  if (extents.right == extents.left || extents.bottom == extents.top) return;
+  if (nMesh && (!pMesh || !pVertex)) return;
+  // Queued images were drawn before this gradient: they go first.
+  FlushImageQueue(job);
+
+  ShadingVertexBuffer buffer;
+  auto vertex = [&](ULONG i) -> const TRIVERTEX* { return i < nVertex ? &pVertex[i] : nullptr; };
+  for (ULONG m = 0; m < nMesh; ++m) {
+    if (ulMode == GRADIENT_FILL_TRIANGLE) {
+      const GRADIENT_TRIANGLE& t = static_cast<GRADIENT_TRIANGLE*>(pMesh)[m];
+      const TRIVERTEX* a = vertex(t.Vertex1);
+      const TRIVERTEX* b = vertex(t.Vertex2);
+      const TRIVERTEX* c = vertex(t.Vertex3);
+      if (!a || !b || !c) continue;
+      AppendShadingVertex(buffer, *a, extents, 0);
+      AppendShadingVertex(buffer, *b, extents, 0);
+      AppendShadingVertex(buffer, *c, extents, 0);
+      continue;
+    }
+    const GRADIENT_RECT& r = static_cast<GRADIENT_RECT*>(pMesh)[m];
+    const TRIVERTEX* ul = vertex(r.UpperLeft);
+    const TRIVERTEX* lr = vertex(r.LowerRight);
+    if (!ul || !lr) continue;
+    const bool horizontal = ulMode == GRADIENT_FILL_RECT_H;
+    auto corner = [&](LONG x, LONG y, const TRIVERTEX& color) {
+      TRIVERTEX v = color;
+      v.x = x;
+      v.y = y;
+      return v;
+    };
+    AppendShadingVertex(buffer, corner(ul->x, ul->y, *ul), extents, 0);
+    AppendShadingVertex(buffer, corner(ul->x, lr->y, horizontal ? *ul : *lr), extents, 0);
+    AppendShadingVertex(buffer, corner(lr->x, ul->y, horizontal ? *lr : *ul), extents, 0);
+    AppendShadingVertex(buffer, corner(lr->x, lr->y, *lr), extents, 1);
+  }
+
+  CFXC_Stream stream;
+  CFXC_Dictionary& dict = stream.m_Dict;
+  SetNumber(&dict, "/ShadingType", 4);
+  SetNumber(&dict, "/BitsPerCoordinate", 8);
+  SetNumber(&dict, "/BitsPerComponent", 8);
+  SetNumber(&dict, "/BitsPerFlag", 8);
+  SetReference(&dict, "/ColorSpace", job->m_nColorSpaceObjNum);
+  SetLiteral(&dict, "/Decode",
+             CFX_ByteString("[0 " + std::to_string(extents.right - extents.left) + " 0 " +
+                            std::to_string(extents.bottom - extents.top) + " 0 1 0 1 0 1]"));
+  SetLiteral(&dict, "/Filter", "/FlateDecode");
+  stream.m_Data = DeflateBytes(buffer.m_Data.data(), buffer.m_nUsed);
+  const int objnum = job->NextObjectNumber();
+  job->WriteObject(objnum, &stream);
+  job->m_PageShadings.push_back(objnum);
+
+  FlushText(job);
+  const double s = job->m_dFactor;
+  double x = extents.left, y = extents.top;
+  DeviceToPage(job, x, y);
+  job->GetPageContent() += "q " + FormatStreamNumber(s) + " 0 0 -" + FormatStreamNumber(s) + " " +
+                           FormatStreamNumber(x) + " " + FormatStreamNumber(y) + " cm  BX /Sh" +
+                           std::to_string(objnum) + " sh EX Q \n";
+}
