@@ -82,9 +82,9 @@ bool ReadBmpFile(const std::string& path, BmpImage* image, std::string* error) {
   return ParseBmp(bytes, image, error);
 }
 
-bool WriteBmpFile(const std::string& path, int width, int height, int bitsPerPixel,
-                  const std::vector<uint8_t>& rows, int stride,
-                  const std::vector<uint32_t>& palette, std::string* error) {
+std::vector<uint8_t> EncodeBmp(int width, int height, int bitsPerPixel,
+                               const std::vector<uint8_t>& rows, int stride,
+                               const std::vector<uint32_t>& palette) {
   const size_t fileStride = ((static_cast<size_t>(width) * bitsPerPixel + 31) / 32) * 4;
   const size_t rowBytes = (static_cast<size_t>(width) * bitsPerPixel + 7) / 8;
   const uint32_t colors = bitsPerPixel <= 8 ? static_cast<uint32_t>(palette.size()) : 0;
@@ -118,6 +118,13 @@ bool WriteBmpFile(const std::string& path, int width, int height, int bitsPerPix
     out.resize(at + fileStride, 0);
     std::memcpy(&out[at], &rows[static_cast<size_t>(y) * stride], rowBytes);
   }
+  return out;
+}
+
+bool WriteBmpFile(const std::string& path, int width, int height, int bitsPerPixel,
+                  const std::vector<uint8_t>& rows, int stride,
+                  const std::vector<uint32_t>& palette, std::string* error) {
+  const std::vector<uint8_t> out = EncodeBmp(width, height, bitsPerPixel, rows, stride, palette);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file || !file.write(reinterpret_cast<const char*>(out.data()),
                            static_cast<std::streamsize>(out.size())))

@@ -27,8 +27,12 @@ struct BmpImage {
 bool ReadBmpFile(const std::string& path, BmpImage* image, std::string* error);
 bool ParseBmp(const std::vector<uint8_t>& bytes, BmpImage* image, std::string* error);
 
-// Writes a bitmap (rows top first, each `stride` bytes) as a bottom-up file;
-// `palette` (0x00BBGGRR entries) for 1, 4 and 8 bits per pixel.
+// A bitmap (rows top first, each `stride` bytes) as the bytes of a
+// bottom-up file, and that file written; `palette` (0x00BBGGRR entries) for
+// 1, 4 and 8 bits per pixel.
+std::vector<uint8_t> EncodeBmp(int width, int height, int bitsPerPixel,
+                               const std::vector<uint8_t>& rows, int stride,
+                               const std::vector<uint32_t>& palette);
 bool WriteBmpFile(const std::string& path, int width, int height, int bitsPerPixel,
                   const std::vector<uint8_t>& rows, int stride,
                   const std::vector<uint32_t>& palette, std::string* error);

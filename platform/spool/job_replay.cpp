@@ -87,6 +87,15 @@ std::vector<uint8_t> ReadBytes(const RecordedCall& call, const std::string& path
                               std::istreambuf_iterator<char>());
 }
 
+// A side file's bytes: the job's own copy when it carries one, else the file
+// in the job's folder.
+std::vector<uint8_t> SideBytes(const RecordedCall& call, const RecordedJob& job,
+                               const std::string& name) {
+  auto it = job.files.find(name);
+  if (it != job.files.end()) return it->second;
+  return ReadBytes(call, SideFile(call, job, name));
+}
+
 bool EndsWith(const std::string& text, const std::string& suffix) {
   if (text.size() < suffix.size()) return false;
   std::string tail = text.substr(text.size() - suffix.size());
@@ -107,9 +116,8 @@ class Bitmap {
   static std::unique_ptr<Bitmap> Load(const RecordedCall& call, const RecordedJob& job,
                                       const std::string& name) {
     auto bitmap = std::make_unique<Bitmap>();
-    const std::string path = SideFile(call, job, name);
+    const std::vector<uint8_t> bytes = SideBytes(call, job, name);
     if (EndsWith(name, ".jpg") || EndsWith(name, ".jpeg") || EndsWith(name, ".png")) {
-      const std::vector<uint8_t> bytes = ReadBytes(call, path);
       const bool png = EndsWith(name, ".png");
       std::unique_ptr<CFX_DIBitmap> probe = FXCodec_DecodeImage(bytes.data(), bytes.size());
       if (!probe) Bad(call, "\"" + name + "\" is not a readable image");
@@ -120,7 +128,7 @@ class Bitmap {
     } else {
       BmpImage image;
       std::string why;
-      if (!ReadBmpFile(path, &image, &why)) Bad(call, "\"" + name + "\": " + why);
+      if (!ParseBmp(bytes, &image, &why)) Bad(call, "\"" + name + "\": " + why);
       static const std::map<int, ULONG> kFormats = {{1, BMF_1BPP},   {4, BMF_4BPP},
                                                     {8, BMF_8BPP},   {16, BMF_16BPP},
                                                     {24, BMF_24BPP}, {32, BMF_32BPP}};
@@ -162,7 +170,7 @@ std::unique_ptr<BrushObject> Brush(const RecordedCall& call, const RecordedJob& 
     const std::string name = value->substr(8);
     BmpImage image;
     std::string why;
-    if (!ReadBmpFile(SideFile(call, job, name), &image, &why)) Bad(call, "\"" + name + "\": " + why);
+    if (!ParseBmp(SideBytes(call, job, name), &image, &why)) Bad(call, "\"" + name + "\": " + why);
     if (image.bitsPerPixel != 24)
       Bad(call, "a pattern brush needs a bitmap of 24 bits per pixel");
     HSURF pattern = ddi::CreateSurfaceFromRows(image.width, image.height, BMF_24BPP,
@@ -303,6 +311,10 @@ class Replayer {
       : driver_(driver), job_(job), err_(err) {}
 
   ReplayOutcome Run(std::vector<BYTE> devMode, HANDLE printer, const std::u16string& deviceName);
+  bool Start(std::vector<BYTE> devMode, HANDLE printer, const std::u16string& deviceName);
+  bool Play(const RecordedCall& call);
+  ReplayOutcome Finish();
+  const GDIINFO& GetGdiInfo() const { return gdi_; }
 
  private:
   bool EnableDevice(std::vector<BYTE>& devMode);
@@ -330,6 +342,8 @@ class Replayer {
   HSURF hsurf_ = nullptr;
   SURFOBJ* so_ = nullptr;
   bool inDocument_ = false;
+  bool started_ = false;
+  GDIINFO gdi_ = {};
   ReplayOutcome outcome_;
   std::map<long long, std::shared_ptr<FontFace>> fonts_;
 };
@@ -351,6 +365,7 @@ bool Replayer::EnableDevice(std::vector<BYTE>& devMode) {
   dhpdev_ = enable(reinterpret_cast<DEVMODEW*>(devMode.data()), nullptr, HS_DDI_MAX, patterns,
                    sizeof(gdi), reinterpret_cast<ULONG*>(&gdi), sizeof(info), &info, hdev_,
                    name.data(), printer_);
+  gdi_ = gdi;
   if (!dhpdev_) {
     err_ << "ERROR: the driver could not make its device\n";
     ddi::DeleteDevice(hdev_);
@@ -384,8 +399,7 @@ void Replayer::DisableDevice() {
   hdev_ = nullptr;
 }
 
-ReplayOutcome Replayer::Run(std::vector<BYTE> devMode, HANDLE printer,
-                            const std::u16string& deviceName) {
+bool Replayer::Start(std::vector<BYTE> devMode, HANDLE printer, const std::u16string& deviceName) {
   printer_ = printer;
   deviceName_ = deviceName;
   devMode_ = std::move(devMode);
@@ -397,22 +411,46 @@ ReplayOutcome Replayer::Run(std::vector<BYTE> devMode, HANDLE printer,
     if (!EnableDevice(devMode_)) {
       outcome_.failed = true;
       DisableDevice();
-      return outcome_;
-    }
-    for (const RecordedCall& call : job_.calls) {
-      Dispatch(call);
-      if (outcome_.failed) break;
-    }
-    if (inDocument_ && !outcome_.failed) {
-      err_ << "ERROR: the job ends inside a document (no EndDoc)\n";
-      outcome_.failed = true;
+      return false;
     }
   } catch (const LineError& e) {
     err_ << "ERROR: " << e.message << "\n";
     outcome_.failed = true;
+    DisableDevice();
+    return false;
   }
-  DisableDevice();
+  started_ = true;
+  return true;
+}
+
+bool Replayer::Play(const RecordedCall& call) {
+  if (!started_ || outcome_.failed) return false;
+  try {
+    Dispatch(call);
+  } catch (const LineError& e) {
+    err_ << "ERROR: " << e.message << "\n";
+    outcome_.failed = true;
+  }
+  return !outcome_.failed;
+}
+
+ReplayOutcome Replayer::Finish() {
+  if (started_ && inDocument_ && !outcome_.failed) {
+    err_ << "ERROR: the job ends inside a document (no EndDoc)\n";
+    outcome_.failed = true;
+  }
+  if (started_) DisableDevice();
+  started_ = false;
   return outcome_;
+}
+
+ReplayOutcome Replayer::Run(std::vector<BYTE> devMode, HANDLE printer,
+                            const std::u16string& deviceName) {
+  if (!Start(std::move(devMode), printer, deviceName)) return outcome_;
+  for (const RecordedCall& call : job_.calls) {
+    if (!Play(call)) break;
+  }
+  return Finish();
 }
 
 void Replayer::DefineFont(const RecordedCall& call) {
@@ -429,7 +467,7 @@ void Replayer::DefineFont(const RecordedCall& call) {
   names.unique = text("unique");
   std::shared_ptr<FontFace> face;
   if (const std::string* file = call.Find("file")) {
-    std::vector<uint8_t> bytes = ReadBytes(call, SideFile(call, job_, *file));
+    std::vector<uint8_t> bytes = SideBytes(call, job_, *file);
     face = FontFace::FromFile(std::move(bytes), static_cast<int>(Integer(call, "index", 0)), names);
     if (!face) Bad(call, "\"" + *file + "\" is not a font file");
   } else {
@@ -530,6 +568,7 @@ void Replayer::Dispatch(const RecordedCall& call) {
     ddi::BindDevice(hdev, dhpdev, info.hpalDefault);
     complete(dhpdev, hdev);
     reset(dhpdev_, dhpdev);
+    gdi_ = gdi;
     DisableDevice();
     hdev_ = hdev;
     dhpdev_ = dhpdev;
@@ -859,6 +898,23 @@ bool ApplyDevModeFields(const RecordedCall& call, DEVMODEW* dm, std::string* err
     return false;
   }
 }
+
+struct JobReplayer::Impl {
+  Impl(PrinterDriverLibrary& driver, const RecordedJob& job, std::ostream& err)
+      : replayer(driver, job, err) {}
+  Replayer replayer;
+};
+
+JobReplayer::JobReplayer(PrinterDriverLibrary& driver, const RecordedJob& job, std::ostream& err)
+    : impl_(std::make_unique<Impl>(driver, job, err)) {}
+JobReplayer::~JobReplayer() { impl_->replayer.Finish(); }
+bool JobReplayer::Start(std::vector<BYTE> devMode, HANDLE printer,
+                        const std::u16string& deviceName) {
+  return impl_->replayer.Start(std::move(devMode), printer, deviceName);
+}
+bool JobReplayer::Play(const RecordedCall& call) { return impl_->replayer.Play(call); }
+ReplayOutcome JobReplayer::Finish() { return impl_->replayer.Finish(); }
+const GDIINFO& JobReplayer::GetGdiInfo() const { return impl_->replayer.GetGdiInfo(); }
 
 ReplayOutcome ReplayRecordedJob(PrinterDriverLibrary& driver, const RecordedJob& job,
                                 std::vector<BYTE> devMode, HANDLE printer,

@@ -6,6 +6,7 @@
 // Every call's objects are built as the graphics engine builds them; a
 // drawing call the surface does not hook is rendered by the engine itself.
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +26,30 @@ struct ReplayOutcome {
   int documents = 0;         // documents started
   int finishedDocuments = 0; // documents the driver ended successfully
   bool failed = false;       // the device could not be made or a document failed
+};
+
+// Replays calls one at a time, for a job made while it prints (a document
+// turned into drawing calls page by page). The job supplies the fonts and
+// side files the calls name; it must outlive the replayer and may gain side
+// files between calls.
+class JobReplayer {
+ public:
+  JobReplayer(PrinterDriverLibrary& driver, const RecordedJob& job, std::ostream& err);
+  ~JobReplayer();
+  // Defines the job's fonts and makes the device and its surface; false when
+  // they cannot be made.
+  bool Start(std::vector<BYTE> devMode, HANDLE printer, const std::u16string& deviceName);
+  // One call; false once the job has failed (a malformed call, a refused
+  // document), and then for every later call.
+  bool Play(const RecordedCall& call);
+  // Ends the device and answers what happened.
+  ReplayOutcome Finish();
+  // What the driver reported for the current device (resolution, page size).
+  const GDIINFO& GetGdiInfo() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // Runs the job. `devMode` is the whole device mode (public and private

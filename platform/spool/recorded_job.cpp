@@ -1,5 +1,7 @@
 #include "platform/spool/recorded_job.h"
 
+#include <charconv>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -291,14 +293,15 @@ bool ParseNumberList(const std::string& text, std::vector<double>* values) {
   std::stringstream in(text);
   std::string item;
   while (std::getline(in, item, ',')) {
-    char* end = nullptr;
     long long integer = 0;
     if (ParseInteger(item, &integer)) {
       values->push_back(static_cast<double>(integer));
       continue;
     }
-    const double v = std::strtod(item.c_str(), &end);
-    if (item.empty() || end != item.c_str() + item.size()) return false;
+    // Always a decimal point, whatever the process's locale says.
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (item.empty() || ec != std::errc() || ptr != item.data() + item.size()) return false;
     values->push_back(v);
   }
   return !values->empty();

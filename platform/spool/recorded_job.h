@@ -46,6 +46,7 @@
 //                     charset=N pitch=N; without a file: units=N ascender=N descender=N
 //                     chars="..." (each character its own glyph handle)
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ struct RecordedJob {
   int version = kRecordedJobVersion;
   std::string folder;  // side files are looked up here
   std::vector<RecordedCall> calls;
+  // Side files the job carries in memory (a job made while printing a
+  // document), by name; names not found here are files in `folder`.
+  std::map<std::string, std::vector<uint8_t>> files;
 };
 
 // Reads a job file. FALSE with a message ("line N: ...") in *error for a

@@ -255,6 +255,32 @@ PreparedJob::~PreparedJob() {
   if (printer) spooler::ClosePrinter(printer);
 }
 
+int PrepareJobDevice(PrinterInterfaceLibrary& library, const DEVMODEW* input,
+                     const SpoolOptions& options, PreparedJob* prepared, std::ostream& out,
+                     std::ostream& err, const SheetRunner& run) {
+  std::string error;
+  if (!spooler::OpenPrinterW(options.printer.c_str(), &prepared->printer)) {
+    err << "ERROR: Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
+    return 2;
+  }
+  const int result = ObtainDevMode(library, options, prepared->printer, input, options.properties,
+                                   run, &prepared->devMode, out, err);
+  if (result != 0) return result;
+  if (!options.jobSettings.empty()) {
+    const std::string jobFile = JobFileOf(prepared->devMode);
+    if (jobFile.empty() || !CopyFileSafely(options.jobSettings, jobFile, &error)) {
+      err << "ERROR: Cannot use the job settings \"" << options.jobSettings << "\": "
+          << (error.empty() ? "the device mode names no job settings file" : error) << "\n";
+      return 2;
+    }
+  }
+  if (!options.outputPath.empty() && !WriteOutputPath(options.outputPath, &error)) {
+    err << "ERROR: Cannot hand over the output path: " << error << "\n";
+    return 2;
+  }
+  return 0;
+}
+
 int PrepareRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPath,
                        const SpoolOptions& options, PreparedJob* prepared, std::ostream& out,
                        std::ostream& err, const SheetRunner& run) {
@@ -276,26 +302,7 @@ int PrepareRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobP
     }
     hasInput = true;
   }
-  if (!spooler::OpenPrinterW(options.printer.c_str(), &prepared->printer)) {
-    err << "ERROR: Cannot open the printer \"" << Utf16ToUtf8(options.printer) << "\".\n";
-    return 2;
-  }
-  const int result = ObtainDevMode(library, options, prepared->printer, hasInput ? &input : nullptr,
-                                   options.properties, run, &prepared->devMode, out, err);
-  if (result != 0) return result;
-  if (!options.jobSettings.empty()) {
-    const std::string jobFile = JobFileOf(prepared->devMode);
-    if (jobFile.empty() || !CopyFileSafely(options.jobSettings, jobFile, &error)) {
-      err << "ERROR: Cannot use the job settings \"" << options.jobSettings << "\": "
-          << (error.empty() ? "the device mode names no job settings file" : error) << "\n";
-      return 2;
-    }
-  }
-  if (!options.outputPath.empty() && !WriteOutputPath(options.outputPath, &error)) {
-    err << "ERROR: Cannot hand over the output path: " << error << "\n";
-    return 2;
-  }
-  return 0;
+  return PrepareJobDevice(library, hasInput ? &input : nullptr, options, prepared, out, err, run);
 }
 
 int RunPreparedJob(PreparedJob& prepared, const SpoolOptions& options, std::ostream& out,
@@ -309,6 +316,11 @@ int RunPreparedJob(PreparedJob& prepared, const SpoolOptions& options, std::ostr
   const ReplayOutcome outcome = ReplayRecordedJob(driver, prepared.job, prepared.devMode,
                                                   prepared.printer, options.printer, err);
   driver.Unload();
+  return FinishedJobStatus(outcome, options, out, err);
+}
+
+int FinishedJobStatus(const ReplayOutcome& outcome, const SpoolOptions& options,
+                      std::ostream& out, std::ostream& err) {
   if (outcome.failed || outcome.documents == 0 || outcome.finishedDocuments != outcome.documents) {
     if (outcome.documents == 0 && !outcome.failed)
       err << "ERROR: the job holds no document (StartDoc ... EndDoc)\n";

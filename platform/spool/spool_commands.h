@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/spool/PrinterInterfaceLibrary.h"
+#include "platform/spool/job_replay.h"
 #include "platform/spool/recorded_job.h"
 
 namespace platform {
@@ -26,6 +27,8 @@ struct SpoolOptions {
   // no progress lines.
   std::string outputPath;
   std::string jobSettings;
+  // Where to keep the job's calls as a recorded job (.spxj); empty: nowhere.
+  std::string recordPath;
   bool properties = false;
   bool quiet = false;
 };
@@ -58,6 +61,15 @@ struct PreparedJob {
   ~PreparedJob();
 };
 
+// The device side of any job: the printer opened, the device mode obtained
+// from the interface library with `input` merged in (its property sheet
+// first when asked), the saved job settings copied into this job's settings
+// file and the output path handed over. 0 when ready, 1 when the property
+// sheet was cancelled, 2 on failure.
+int PrepareJobDevice(PrinterInterfaceLibrary& library, const DEVMODEW* input,
+                     const SpoolOptions& options, PreparedJob* prepared, std::ostream& out,
+                     std::ostream& err, const SheetRunner& run = SheetRunner());
+
 // 0 when ready, 1 when the property sheet was cancelled, 2 on failure.
 int PrepareRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPath,
                        const SpoolOptions& options, PreparedJob* prepared, std::ostream& out,
@@ -68,6 +80,11 @@ int PrepareRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobP
 // quiet), 1 when the job failed, 2 when the driver cannot be loaded.
 int RunPreparedJob(PreparedJob& prepared, const SpoolOptions& options, std::ostream& out,
                    std::ostream& err, const std::string& driverPath = std::string());
+
+// What a replayed job answers: 0 when every document ended and the driver
+// reported the PDF it wrote (its path goes to `out` unless quiet), else 1.
+int FinishedJobStatus(const ReplayOutcome& outcome, const SpoolOptions& options,
+                      std::ostream& out, std::ostream& err);
 
 // Both of the above on the calling thread.
 int PrintRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPath,

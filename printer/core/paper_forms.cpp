@@ -106,7 +106,9 @@ void ResolvePaperDimensions(HANDLE printer, const FXC_DEVMODE* devMode, short* l
     std::copy_n(devMode->dmFormName, 32, formName);
     short position = 0;
     FindFormByName(printer, formName, length, width, &position);
-    return;
+    // A name no form has (the custom size's own label) falls through to the
+    // device mode's length and width.
+    if (position != 0) return;
   }
   if ((fields & FXC_DM_PAPERLENGTH) && (fields & FXC_DM_PAPERWIDTH)) {
     *length = devMode->dmPaperLength;

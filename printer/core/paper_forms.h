@@ -28,7 +28,8 @@ void FindFormByName(HANDLE printer, const FX_WCHAR* name, short* length, short* 
                     short* position);
 
 // Paper size of a device mode, the first rule that applies: paper number
-// 1-255 from the forms list, the form name, the explicit size, then the
+// 1-255 from the forms list, the form name (when a form has it), the explicit
+// size, then the
 // locale's default (2970 by 2100 metric, 2794 by 2159 letter).
 void ResolvePaperDimensions(HANDLE printer, const FXC_DEVMODE* devMode, short* length,
                             short* width);

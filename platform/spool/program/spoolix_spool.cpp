@@ -1,10 +1,12 @@
 // spoolix-spool: drives the virtual printer's libraries the way the print
 // spooler does.
 //
-//   spoolix-spool [-o OUT.pdf] [--job-settings FILE] [--properties] [--quiet] JOB.spxj
+//   spoolix-spool [-o OUT.pdf] [--job-settings FILE] [--properties] [--quiet]
+//                 [--record FILE.spxj] JOB
 //   spoolix-spool --capabilities [--printer NAME]
 //   spoolix-spool --properties [--printer NAME] [--save-job-settings FILE]
 //   spoolix-spool --device-properties [--printer NAME]
+//   spoolix-spool --output-folder
 
 #include <QApplication>
 
@@ -12,14 +14,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/ddi/driver_ui.h"
+#include "platform/paths/user_names.h"
 #include "platform/paths/utf16_conversion.h"
+#include "platform/registry/registry.h"
 #include "platform/spool/PrinterInterfaceLibrary.h"
+#include "platform/spool/document_job.h"
 #include "platform/spool/driver_sinks.h"
 #include "platform/spool/spool_commands.h"
 
@@ -27,15 +33,20 @@ namespace {
 
 const char kUsage[] =
     "Usage:\n"
-    "  spoolix-spool [-o OUT.pdf] [--job-settings FILE] [--properties] [--quiet] JOB.spxj\n"
+    "  spoolix-spool [-o OUT.pdf] [--job-settings FILE] [--properties] [--quiet]\n"
+    "                [--record FILE.spxj] JOB\n"
     "  spoolix-spool --capabilities [--printer NAME]\n"
     "  spoolix-spool --properties [--printer NAME] [--save-job-settings FILE]\n"
     "  spoolix-spool --device-properties [--printer NAME]\n"
+    "  spoolix-spool --output-folder\n"
     "\n"
-    "  JOB.spxj             print a recorded job through the printer's libraries;\n"
-    "                       the exit status is 0 only when the PDF was written\n"
+    "  JOB                  print a PDF file, a PostScript file (through Ghostscript)\n"
+    "                       or a recorded job (.spxj); \"-\" reads the job from\n"
+    "                       standard input. The exit status is 0 only when the PDF\n"
+    "                       was written\n"
     "  -o PATH              the PDF to write (as a creator hands it to the printer)\n"
     "  --job-settings FILE  use a saved job settings file for this job\n"
+    "  --record FILE.spxj   also keep the job's drawing calls as a recorded job\n"
     "  --quiet              no progress lines\n"
     "  --capabilities       print what the printer answers for each capability\n"
     "  --properties         show the printer's document properties (before the job,\n"
@@ -43,6 +54,7 @@ const char kUsage[] =
     "                       after OK and, with --save-job-settings, copy the job\n"
     "                       settings file to FILE\n"
     "  --device-properties  show the printer's own property sheet\n"
+    "  --output-folder      print the output folder chosen on the General page\n"
     "  --printer NAME       the printer (default \"Quillon Printer\")\n";
 
 // A person watches: a terminal on the error stream and a display.
@@ -53,17 +65,14 @@ bool IsInteractive(bool quiet) {
   return (x && *x) || (wayland && *wayland);
 }
 
-int PrintJob(QApplication* app, bool interactive, platform::PrinterInterfaceLibrary& library,
-             const std::string& jobPath, const platform::SpoolOptions& options) {
-  platform::PreparedJob prepared;
-  const int ready =
-      platform::PrepareRecordedJob(library, jobPath, options, &prepared, std::cout, std::cerr);
-  if (ready != 0) return ready;
-
+// Runs `work` with the driver's windows where they belong: on this thread
+// with the console sink, or on a worker while this thread shows the Qt sink's
+// dialogs.
+int RunWithSink(QApplication* app, bool interactive, bool quiet, const std::function<int()>& work) {
   if (!interactive) {
-    platform::ConsoleDriverSink sink(std::cerr, options.quiet);
+    platform::ConsoleDriverSink sink(std::cerr, quiet);
     platform::ddi::SetDriverUiSink(&sink);
-    const int result = platform::RunPreparedJob(prepared, options, std::cout, std::cerr);
+    const int result = work();
     platform::ddi::SetDriverUiSink(nullptr);
     return result;
   }
@@ -72,7 +81,7 @@ int PrintJob(QApplication* app, bool interactive, platform::PrinterInterfaceLibr
   platform::ddi::SetDriverUiSink(&sink);
   int result = 2;
   std::thread worker([&] {
-    result = platform::RunPreparedJob(prepared, options, std::cout, std::cerr);
+    result = work();
     QMetaObject::invokeMethod(app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
   });
   app->setQuitOnLastWindowClosed(false);
@@ -82,10 +91,99 @@ int PrintJob(QApplication* app, bool interactive, platform::PrinterInterfaceLibr
   return result;
 }
 
+int PrintRecorded(QApplication* app, bool interactive, platform::PrinterInterfaceLibrary& library,
+                  const std::string& jobPath, const platform::SpoolOptions& options) {
+  platform::PreparedJob prepared;
+  const int ready =
+      platform::PrepareRecordedJob(library, jobPath, options, &prepared, std::cout, std::cerr);
+  if (ready != 0) return ready;
+  if (!options.recordPath.empty()) {
+    std::string error;
+    if (!platform::CopyRecordedJob(prepared.job, jobPath, options.recordPath, &error)) {
+      std::cerr << "ERROR: " << error << "\n";
+      return 2;
+    }
+  }
+  return RunWithSink(app, interactive, options.quiet, [&] {
+    return platform::RunPreparedJob(prepared, options, std::cout, std::cerr);
+  });
+}
+
+int PrintDocument(QApplication* app, bool interactive, platform::PrinterInterfaceLibrary& library,
+                  const std::string& pdfPath, const platform::SpoolOptions& options) {
+  platform::PreparedDocument prepared;
+  const int ready =
+      platform::PrepareDocumentJob(library, pdfPath, options, &prepared, std::cout, std::cerr);
+  if (ready != 0) return ready;
+  return RunWithSink(app, interactive, options.quiet, [&] {
+    return platform::RunDocumentJob(prepared, options, std::cout, std::cerr);
+  });
+}
+
+// A job of any kind: standard input is copied first, PostScript turned into
+// PDF; both in a private folder that goes with the job.
+int PrintJob(QApplication* app, bool interactive, platform::PrinterInterfaceLibrary& library,
+             const std::string& jobPath, const platform::SpoolOptions& options) {
+  platform::JobFolder folder;
+  std::string path = jobPath;
+  std::string error;
+  if (jobPath == "-") {
+    if (!folder.Create() || !platform::CopyStandardInput(folder, &path, &error)) {
+      std::cerr << "ERROR: Cannot read the job: "
+                << (error.empty() ? "no temporary folder can be made" : error) << ".\n";
+      return 2;
+    }
+  }
+  switch (platform::SniffJobKind(path)) {
+    case platform::JobKind::Recorded:
+      if (jobPath == "-") {
+        std::cerr << "ERROR: A recorded job must be given as a file (its side files are named "
+                     "relative to it).\n";
+        return 2;
+      }
+      return PrintRecorded(app, interactive, library, path, options);
+    case platform::JobKind::Pdf:
+      return PrintDocument(app, interactive, library, path, options);
+    case platform::JobKind::PostScript: {
+      if (folder.Path().empty() && !folder.Create()) {
+        std::cerr << "ERROR: Cannot convert the PostScript job: no temporary folder can be made.\n";
+        return 2;
+      }
+      const std::string pdf = folder.Path() + "/job.pdf";
+      if (!platform::ConvertPostScriptToPdf(path, pdf, &error)) {
+        std::cerr << "ERROR: Cannot convert the PostScript job: " << error << ".\n";
+        return 2;
+      }
+      return PrintDocument(app, interactive, library, pdf, options);
+    }
+    case platform::JobKind::Unknown:
+      break;
+  }
+  std::cerr << "ERROR: \"" << jobPath
+            << "\" is not a PDF file, a PostScript file or a recorded job.\n";
+  return 2;
+}
+
+// The folder of the General page ("Folder" of the user's printer settings).
+int PrintOutputFolder() {
+  platform::HKEY key = nullptr;
+  const std::u16string path =
+      u"Software\\Tessal\\Docweaver\\" + platform::Utf8ToUtf16(platform::GetUserName());
+  if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, path.c_str(), 0, platform::KEY_READ,
+                             &key) != ERROR_SUCCESS)
+    return 0;
+  std::u16string folder = platform::RegGetString(key, u"Folder", platform::REG_MULTI_SZ, u"");
+  if (folder.empty()) folder = platform::RegGetString(key, u"Folder", platform::REG_SZ, u"");
+  platform::RegCloseKey(key);
+  if (!folder.empty()) std::cout << platform::Utf16ToUtf8(folder) << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum class Command { None, Capabilities, Properties, DeviceProperties } command = Command::None;
+  enum class Command { None, Capabilities, Properties, DeviceProperties, OutputFolder } command =
+      Command::None;
   platform::SpoolOptions options;
   std::string jobPath;
   for (int i = 1; i < argc; ++i) {
@@ -97,6 +195,10 @@ int main(int argc, char** argv) {
       options.properties = true;
     } else if (arg == "--device-properties") {
       command = Command::DeviceProperties;
+    } else if (arg == "--output-folder") {
+      command = Command::OutputFolder;
+    } else if (arg == "--record" && i + 1 < argc) {
+      options.recordPath = argv[++i];
     } else if (arg == "--printer" && i + 1 < argc) {
       options.printer = platform::Utf8ToUtf16(argv[++i]);
     } else if (arg == "--save-job-settings" && i + 1 < argc) {
@@ -110,7 +212,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
-    } else if (!arg.empty() && arg[0] != '-' && jobPath.empty()) {
+    } else if (((!arg.empty() && arg[0] != '-') || arg == "-") && jobPath.empty()) {
       jobPath = arg;
     } else {
       std::cerr << "Unknown argument \"" << arg << "\".\n" << kUsage;
@@ -121,6 +223,7 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  if (command == Command::OutputFolder) return PrintOutputFolder();
   if (!jobPath.empty() && command != Command::None && command != Command::Properties) {
     std::cerr << "A job cannot be printed together with \"" << argv[1] << "\".\n" << kUsage;
     return 2;
@@ -156,6 +259,7 @@ int main(int argc, char** argv) {
       result = platform::ShowDeviceProperties(library, options, std::cout, std::cerr);
       break;
     case Command::None:
+    case Command::OutputFolder:
       break;
   }
   library.Unload();

@@ -1,0 +1,1500 @@
+#include "platform/spool/page_calls.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/fx_number_text.h"
+#include "engine/doc/CPDF_OCContext.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_Font.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/graphics/CFX_PathData.h"
+#include "engine/graphics/CFX_RenderDevice.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Boolean.h"
+#include "engine/pdf/CPDF_ContentGenerator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Font.h"
+#include "engine/pdf/CPDF_Form.h"
+#include "engine/pdf/CPDF_FormObject.h"
+#include "engine/pdf/CPDF_ImageObject.h"
+#include "engine/pdf/CPDF_Name.h"
+#include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_PathObject.h"
+#include "engine/pdf/CPDF_RenderContext.h"
+#include "engine/pdf/CPDF_RenderOptions.h"
+#include "engine/pdf/CPDF_ShadingObject.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/CPDF_TextObject.h"
+#include "platform/ddi/driver_interface.h"
+#include "platform/spool/bmp_files.h"
+#include "platform/spool/recorded_job.h"
+
+namespace platform {
+namespace {
+
+using ObjectPtr = std::unique_ptr<CPDF_Object, CPDF_ObjectDeleter>;
+
+// Coordinates beyond this many pixels are held at it (28.4 fixed point
+// must not overflow); anything that far out is clipped anyway.
+constexpr double kMaxCoordinate = 1 << 26;
+// A clip region of more rectangles than this is taken as its bounding box.
+constexpr size_t kMaxRegionRects = 40000;
+// Samples of a shading's colour function.
+constexpr int kShadingSamples = 256;
+// Engine-drawn bitmaps are made at no more than this resolution.
+constexpr int kMaxRenderDpi = 300;
+
+struct DevicePoint {
+  double x = 0, y = 0;
+};
+
+DevicePoint Map(const CFX_Matrix& m, double x, double y) {
+  return DevicePoint{m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f};
+}
+
+long long ToFix(double v) {
+  v = std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+  return std::llround(v * 16);
+}
+
+long Round(double v) {
+  v = std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+  return static_cast<long>(std::floor(v + 0.5));
+}
+
+std::string Hex(uint32_t v) { return RecordedJobWriter::Hex(v); }
+
+// A number for job text and content: the C locale's point, no exponent.
+std::string Num(double v) { return FX_FloatToText(static_cast<float>(v)); }
+
+std::string RectText(const RECTL& r) { return RecordedJobWriter::Rect(r.left, r.top, r.right, r.bottom); }
+
+bool Intersect(RECTL* a, const RECTL& b) {
+  a->left = std::max(a->left, b.left);
+  a->top = std::max(a->top, b.top);
+  a->right = std::min(a->right, b.right);
+  a->bottom = std::min(a->bottom, b.bottom);
+  return a->left < a->right && a->top < a->bottom;
+}
+
+RECTL Union(const RECTL& a, const RECTL& b) {
+  return RECTL{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom)};
+}
+
+// The pixels a device-space box covers (pixel centres inside).
+RECTL PixelsOf(double l, double t, double r, double b) {
+  return RECTL{Round(std::min(l, r)), Round(std::min(t, b)), Round(std::max(l, r)),
+               Round(std::max(t, b))};
+}
+
+// The device bounding box of a rectangle in some space.
+RECTL BoundsOf(const CFX_Matrix& m, const CFX_FloatRect& rect) {
+  const DevicePoint p[4] = {Map(m, rect.left, rect.bottom), Map(m, rect.right, rect.bottom),
+                            Map(m, rect.left, rect.top), Map(m, rect.right, rect.top)};
+  double l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
+  for (const DevicePoint& q : p) {
+    l = std::min(l, q.x);
+    r = std::max(r, q.x);
+    t = std::min(t, q.y);
+    b = std::max(b, q.y);
+  }
+  return RECTL{static_cast<LONG>(std::floor(std::clamp(l, -kMaxCoordinate, kMaxCoordinate))),
+               static_cast<LONG>(std::floor(std::clamp(t, -kMaxCoordinate, kMaxCoordinate))),
+               static_cast<LONG>(std::ceil(std::clamp(r, -kMaxCoordinate, kMaxCoordinate))),
+               static_cast<LONG>(std::ceil(std::clamp(b, -kMaxCoordinate, kMaxCoordinate)))};
+}
+
+// Scale of lengths under a matrix (the square root of its area factor).
+double LengthScale(const CFX_Matrix& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+// A path's records in the recorded form: one record per run of lines or of
+// curves, the first of each figure beginning it and the last closing it
+// when the figure is closed. Empty for a path without segments.
+std::string PathRecords(const CFX_PathData& path, const CFX_Matrix& toDevice) {
+  struct Record {
+    FLONG flags = 0;
+    std::vector<DevicePoint> points;
+  };
+  std::vector<Record> records;
+  const int n = path.GetPointCount();
+  const FX_PATHPOINT* pts = path.GetPoints();
+  bool figureOpen = false;
+  auto closeFigure = [&](bool closed) {
+    if (!figureOpen || records.empty()) return;
+    records.back().flags |= PD_ENDSUBPATH | (closed ? PD_CLOSEFIGURE : 0);
+    figureOpen = false;
+  };
+  for (int i = 0; i < n; ++i) {
+    const int type = pts[i].m_Flag & FXPT_TYPE;
+    const DevicePoint p = Map(toDevice, pts[i].m_PointX, pts[i].m_PointY);
+    if (type == FXPT_MOVETO) {
+      closeFigure(false);
+      Record r;
+      r.flags = PD_BEGINSUBPATH;
+      r.points.push_back(p);
+      records.push_back(std::move(r));
+      figureOpen = true;
+    } else if (type == FXPT_BEZIERTO && i + 2 < n) {
+      if (!figureOpen) continue;
+      const DevicePoint p2 = Map(toDevice, pts[i + 1].m_PointX, pts[i + 1].m_PointY);
+      const DevicePoint p3 = Map(toDevice, pts[i + 2].m_PointX, pts[i + 2].m_PointY);
+      Record* r = &records.back();
+      if (!(r->flags & PD_BEZIERS) && !(r->points.size() == 1 && (r->flags & PD_BEGINSUBPATH))) {
+        records.push_back(Record());
+        r = &records.back();
+      }
+      r->flags |= PD_BEZIERS;
+      r->points.push_back(p);
+      r->points.push_back(p2);
+      r->points.push_back(p3);
+      i += 2;
+      if (pts[i].m_Flag & FXPT_CLOSEFIGURE) closeFigure(true);
+      continue;
+    } else {
+      if (!figureOpen) continue;
+      Record* r = &records.back();
+      if (r->flags & PD_BEZIERS) {
+        records.push_back(Record());
+        r = &records.back();
+      }
+      r->points.push_back(p);
+    }
+    if (pts[i].m_Flag & FXPT_CLOSEFIGURE) closeFigure(true);
+  }
+  closeFigure(false);
+  std::string out;
+  bool any = false;
+  for (const Record& r : records) {
+    if (r.points.size() < 2 && (r.flags & PD_BEGINSUBPATH) && !(r.flags & PD_CLOSEFIGURE)) {
+      // A lone move-to draws nothing.
+      continue;
+    }
+    if (!out.empty()) out += '|';
+    out += std::to_string(r.flags) + ":";
+    for (size_t k = 0; k < r.points.size(); ++k) {
+      if (k) out += ';';
+      out += std::to_string(ToFix(r.points[k].x)) + "," + std::to_string(ToFix(r.points[k].y));
+    }
+    if (r.points.size() > 1) any = true;
+  }
+  return any ? out : std::string();
+}
+
+// The colour of a PDF colour as the destination's 0x00BBGGRR. Device gray
+// and RGB are converted here; every other space (CMYK, ICC, Lab, indexed,
+// separations) is drawn by the engine once per colour and read back, so it
+// converts as the engine draws it.
+class ColorResolver {
+ public:
+  explicit ColorResolver(CPDF_Document* doc) : doc_(doc) {}
+
+  uint32_t ToBgr(const CPDF_Color* color) {
+    if (!color || color->IsNull()) return 0;
+    const std::vector<float>& v = color->GetComps();
+    auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f); };
+    const int family = color->GetFamily();
+    if ((family == PDFCS_DEVICEGRAY || family == PDFCS_CALGRAY) && v.size() >= 1) {
+      const uint32_t g = byte(v[0]);
+      return g | (g << 8) | (g << 16);
+    }
+    if ((family == PDFCS_DEVICERGB || family == PDFCS_CALRGB) && v.size() >= 3)
+      return byte(v[0]) | (byte(v[1]) << 8) | (byte(v[2]) << 16);
+    if (family == PDFCS_ICCBASED && v.size() == 1) {
+      const uint32_t g = byte(v[0]);
+      return g | (g << 8) | (g << 16);
+    }
+    if (family == PDFCS_ICCBASED && v.size() == 3)
+      return byte(v[0]) | (byte(v[1]) << 8) | (byte(v[2]) << 16);
+    std::string key = std::to_string(family) + ":" +
+                      std::to_string(reinterpret_cast<uintptr_t>(color->GetColorSpaceObject()));
+    for (float f : v) key += ":" + Num(f);
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    const uint32_t bgr = Swatch(color);
+    cache_.emplace(key, bgr);
+    return bgr;
+  }
+
+ private:
+  uint32_t Swatch(const CPDF_Color* color) {
+    const FX_ARGB fallback = color->GetARGB();
+    const uint32_t approx = ((fallback >> 16) & 0xFF) | (fallback & 0xFF00) | ((fallback & 0xFF) << 16);
+    std::string content = "q ";
+    ObjectPtr resources(new CPDF_Dictionary);
+    const std::vector<float>& v = color->GetComps();
+    std::string comps;
+    for (float f : v) comps += Num(f) + " ";
+    if (color->GetFamily() == PDFCS_DEVICECMYK && v.size() == 4) {
+      content += comps + "k ";
+    } else if (CPDF_Object* cs = color->GetColorSpaceObject()) {
+      auto* spaces = new CPDF_Dictionary;
+      spaces->SetAt("CS0", cs->Clone());
+      static_cast<CPDF_Dictionary*>(resources.get())->SetAt("ColorSpace", spaces);
+      content += "/CS0 cs " + comps + "sc ";
+    } else {
+      return approx;
+    }
+    content += "-1 -1 4 4 re f Q";
+    CFX_DIBitmap bitmap;
+    if (!bitmap.Create(2, 2, FXDIB_Rgb32)) return approx;
+    bitmap.Clear(0xFFFFFFFF);
+    CFX_FxgeDevice device;
+    device.Attach(&bitmap);
+    CFX_Matrix identity;
+    if (!CPDF_RenderContext::RenderContentFragment(
+            &device, doc_, reinterpret_cast<const BYTE*>(content.data()),
+            static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
+            &identity))
+      return approx;
+    const FX_ARGB c = bitmap.GetPixel(0, 0);
+    return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+  }
+
+  CPDF_Document* doc_;
+  std::unordered_map<std::string, uint32_t> cache_;
+};
+
+// A clip in device space: the paths whose filled areas intersect.
+struct ClipItem {
+  CFX_PathData path;  // device coordinates
+  int fill = PDFFILL_WINDING;
+};
+
+// A clip as the driver receives it.
+struct DeviceClip {
+  bool visible = false;
+  std::string field;  // "trivial", "rect:..." or "region:..."
+  RECTL bounds = {0, 0, 0, 0};
+  ULONG uniq = 0;
+};
+
+// One level of nesting: the page, a form XObject or an annotation's
+// appearance, with the matrix from its object space to the device.
+struct Level {
+  CPDF_PageObjectHolder* holder = nullptr;
+  CFX_Matrix toDevice;
+  // How this level's space maps into its parent's, and what clips it there
+  // (the painting form object's clip, in the parent's space) and in its own
+  // space (the form's box); for the drawing of what lies below a fallback.
+  CFX_Matrix toParent;
+  const CPDF_ClipPath* parentClip = nullptr;
+  bool hasBox = false;
+  CFX_FloatRect box;
+  // The form object that opened the level (null for the page, an
+  // annotation); identifies the level in clip keys.
+  const CPDF_FormObject* opener = nullptr;
+  // Clips inherited from the levels above, in device space.
+  std::vector<ClipItem> clips;
+  // The object being written at this level.
+  int index = 0;
+};
+
+// The objects of a content fragment written as content again: a prefix of a
+// page's or form's objects with their clips and states, and in place of the
+// form object that leads further in, a form whose content is the prefix of
+// that form (so resources and pattern spaces stay the form's own).
+class FragmentWriter : public CPDF_ContentGenerator {
+ public:
+  explicit FragmentWriter(CPDF_PageObjectHolder* holder) : CPDF_ContentGenerator(holder) {}
+
+  // Objects [0, count) of the holder; then, when `inner` is given, `inner`
+  // painted as the form object `form` paints its own stream (or, for an
+  // annotation's appearance, through `annotMatrix`).
+  std::string Write(int count, const CPDF_FormObject* form, const CFX_Matrix* annotMatrix,
+                    CPDF_Stream* inner, CFX_ByteString* innerName) {
+    CFX_ByteTextBuf buf;
+    m_CurClipPath.SetNull();
+    FX_POSITION pos = m_pObjectHolder->GetFirstObjectPosition();
+    for (int i = 0; pos && i < count; ++i) {
+      const CPDF_PageObject* obj = m_pObjectHolder->GetNextObject(pos);
+      if (obj) WriteOne(buf, obj);
+    }
+    if (inner) {
+      *innerName = RealizeResource(inner, "XObject", FALSE);
+      if (form) {
+        WriteClipPath(buf, form->m_ClipPath);
+        buf << "q\n";
+        WriteStates(buf, form);
+        WriteMatrix(buf, form->m_FormMatrix);
+      } else {
+        WriteClipPath(buf, CPDF_ClipPath());
+        buf << "q\n";
+        if (annotMatrix) WriteMatrix(buf, *annotMatrix);
+      }
+      buf << "/" << innerName->c_str() << " Do\nQ\n";
+    }
+    WriteClipPath(buf, CPDF_ClipPath());
+    return std::string(buf.GetByteString().AsStringView());
+  }
+
+ private:
+  // A soft mask lies in the space in force when it was set, which the
+  // generator's order (states before the object's matrix) would lose: such an
+  // object is written inside that space, its own matrix made relative to it.
+  void WriteOne(CFX_ByteTextBuf& buf, const CPDF_PageObject* obj) {
+    const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
+    if (!g || !g->m_pSoftMask || g->m_SMaskMatrix.IsIdentity() ||
+        !g->m_SMaskMatrix.IsInvertible()) {
+      WriteClipPath(buf, obj->m_ClipPath);
+      WriteObject(buf, obj);
+      return;
+    }
+    std::unique_ptr<CPDF_PageObject> copy(obj->Clone());
+    copy->Transform(g->m_SMaskMatrix.GetInverse());
+    WriteClipPath(buf, CPDF_ClipPath());
+    buf << "q\n";
+    WriteMatrix(buf, g->m_SMaskMatrix);
+    WriteClipPath(buf, copy->m_ClipPath);
+    WriteObject(buf, copy.get());
+    WriteClipPath(buf, CPDF_ClipPath());
+    buf << "Q\n";
+  }
+};
+
+class PageWalker {
+ public:
+  PageWalker(CPDF_Document* doc, CPDF_Page* page, const PageDevice& device,
+             const std::string& prefix, RecordedJobWriter* out,
+             std::map<std::string, std::vector<uint8_t>>* files)
+      : doc_(doc),
+        page_(page),
+        device_(device),
+        prefix_(prefix),
+        out_(out),
+        files_(files),
+        colors_(doc),
+        oc_(doc, CPDF_OCContext::Print) {}
+
+  PageCallCounts Run();
+
+ private:
+  CFX_Matrix PageMatrix() const {
+    CFX_Matrix m;
+    if (device_.pageWidth > 0 && device_.pageHeight > 0)
+      page_->GetDisplayMatrix(m, device_.pageLeft, device_.pageTop, device_.pageWidth,
+                              device_.pageHeight, 0);
+    else
+      page_->GetDisplayMatrix(m, 0, 0, device_.width, device_.height, 0);
+    return m;
+  }
+
+  // Walking.
+  void WalkLevel();
+  void WalkObject(CPDF_PageObject* obj);
+  void WalkForm(CPDF_FormObject* form);
+  void WalkAnnotations();
+  bool IsHidden(const CPDF_PageObject* obj) const;
+  bool NeedsEngine(const CPDF_PageObject* obj) const;
+
+  // Clips.
+  std::vector<ClipItem> ObjectClips(const CPDF_PageObject* obj) const;
+  DeviceClip ComputeClip(const std::vector<ClipItem>& items, const std::string& key);
+  DeviceClip ClipOf(const CPDF_PageObject* obj);
+  // Rasterises clip items (and an optional mask drawn through a matrix)
+  // over a box into a region; empty when nothing is left.
+  std::vector<RECTL> RegionOf(const std::vector<ClipItem>& items, const RECTL& box,
+                              const CFX_DIBitmap* mask = nullptr,
+                              const CFX_Matrix* maskToDevice = nullptr) const;
+  std::string RegionField(const std::vector<RECTL>& rects, RECTL* bounds) const;
+
+  // Writers of calls.
+  void Call(const std::string& name);
+  void ClipFields(const DeviceClip& clip);
+  void WritePath(CPDF_PathObject* obj);
+  void WriteText(CPDF_TextObject* obj);
+  void WriteImage(CPDF_ImageObject* obj);
+  void WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask, const CFX_Matrix& toDevice);
+  bool WriteShading(const CPDF_Object* shading, const CFX_Matrix& shadingToDevice,
+                    std::vector<ClipItem> clips);
+  std::string AddBitmap(const CFX_DIBitmap& bitmap);
+  void LineFields(const CFX_GraphStateData* state, double scale);
+
+  // Shadings.
+  std::vector<uint32_t> SampleColors(const CPDF_Object* shading, float t0, float t1);
+
+  // Engine drawing of what has no GDI form.
+  void DrawAsPage(const std::string& content, CPDF_Dictionary* resources,
+                  const CFX_Matrix& matrix, CFX_RenderDevice* device,
+                  const CPDF_RenderOptions* options);
+  void AddFallback(const CPDF_PageObject* obj);
+  void FlushFallback();
+
+  CPDF_Document* doc_;
+  CPDF_Page* page_;
+  PageDevice device_;
+  std::string prefix_;
+  RecordedJobWriter* out_;
+  std::map<std::string, std::vector<uint8_t>>* files_;
+  ColorResolver colors_;
+  CPDF_OCContext oc_;
+  PageCallCounts counts_;
+  std::vector<Level> levels_;
+  std::map<std::string, DeviceClip> clipCache_;
+  ULONG nextUniq_ = 1;
+  int nextFile_ = 1;
+
+  struct Fallback {
+    bool pending = false;
+    RECTL region = {0, 0, 0, 0};
+    std::vector<Level> path;
+  } fallback_;
+  // Annotation appearances parsed for the walk; they live for the page.
+  std::vector<std::unique_ptr<CPDF_Form>> annotForms_;
+};
+
+PageCallCounts PageWalker::Run() {
+  Level page;
+  page.holder = page_;
+  page.toDevice = PageMatrix();
+  levels_.push_back(page);
+  WalkLevel();
+  levels_.pop_back();
+  WalkAnnotations();
+  FlushFallback();
+  return counts_;
+}
+
+void PageWalker::WalkLevel() {
+  CPDF_PageObjectHolder* holder = levels_.back().holder;
+  FX_POSITION pos = holder->GetFirstObjectPosition();
+  int index = 0;
+  while (pos) {
+    CPDF_PageObject* obj = holder->GetNextObject(pos);
+    levels_.back().index = index++;
+    if (obj) WalkObject(obj);
+  }
+}
+
+bool PageWalker::IsHidden(const CPDF_PageObject* obj) const {
+  const CPDF_ContentMark& marks = obj->m_ContentMark;
+  for (int i = 0; i < marks.CountItems(); ++i) {
+    const CPDF_ContentMarkItem& item = marks.GetItem(i);
+    if (item.GetName() != "OC") continue;
+    if (CPDF_Dictionary* dict = item.GetParam(); dict && !oc_.CheckOCGVisible(dict)) return true;
+  }
+  if (obj->GetType() == PDFPAGE_FORM) {
+    const auto* form = static_cast<const CPDF_FormObject*>(obj);
+    CPDF_Dictionary* dict = form->m_pForm ? form->m_pForm->GetFormDict() : nullptr;
+    if (dict && dict->GetDict("OC") && !oc_.CheckOCGVisible(dict->GetDict("OC"))) return true;
+  }
+  if (obj->GetType() == PDFPAGE_IMAGE) {
+    const CPDF_Stream* stream = static_cast<const CPDF_ImageObject*>(obj)->GetStream();
+    CPDF_Dictionary* dict = stream ? stream->GetDict() : nullptr;
+    if (dict && dict->GetDict("OC") && !oc_.CheckOCGVisible(dict->GetDict("OC"))) return true;
+  }
+  return false;
+}
+
+// Transparency, blend modes and soft masks have no GDI form.
+bool PageWalker::NeedsEngine(const CPDF_PageObject* obj) const {
+  const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
+  if (!g) return false;
+  if (g->m_pSoftMask) return true;
+  if (std::strcmp(g->m_BlendMode, "Normal") != 0 && std::strcmp(g->m_BlendMode, "Compatible") != 0)
+    return true;
+  const bool fills = obj->GetType() != PDFPAGE_PATH ||
+                     static_cast<const CPDF_PathObject*>(obj)->m_FillType != PDFFILL_NONE;
+  const bool strokes = obj->GetType() == PDFPAGE_PATH
+                           ? static_cast<const CPDF_PathObject*>(obj)->m_bStroke != FALSE
+                           : obj->GetType() == PDFPAGE_TEXT;
+  if (fills && g->m_FillAlpha < 0.999f) return true;
+  if (strokes && g->m_StrokeAlpha < 0.999f) return true;
+  return false;
+}
+
+void PageWalker::WalkObject(CPDF_PageObject* obj) {
+  if (IsHidden(obj)) return;
+  if (obj->GetType() == PDFPAGE_FORM) {
+    WalkForm(static_cast<CPDF_FormObject*>(obj));
+    return;
+  }
+  if (NeedsEngine(obj)) {
+    AddFallback(obj);
+    return;
+  }
+  switch (obj->GetType()) {
+    case PDFPAGE_PATH: WritePath(static_cast<CPDF_PathObject*>(obj)); break;
+    case PDFPAGE_TEXT: WriteText(static_cast<CPDF_TextObject*>(obj)); break;
+    case PDFPAGE_IMAGE: WriteImage(static_cast<CPDF_ImageObject*>(obj)); break;
+    case PDFPAGE_SHADING: {
+      const auto* sh = static_cast<const CPDF_ShadingObject*>(obj);
+      CFX_Matrix toDevice = sh->m_Matrix;
+      toDevice.Concat(levels_.back().toDevice);
+      if (!WriteShading(sh->m_pShading, toDevice, ObjectClips(obj))) AddFallback(obj);
+      break;
+    }
+    default: break;
+  }
+}
+
+void PageWalker::WalkForm(CPDF_FormObject* form) {
+  if (!form->m_pForm || levels_.size() > 32) return;
+  const CPDF_GeneralStateData* g = form->m_GeneralState.GetObject();
+  // A form painted with transparency (or a blend mode, or a soft mask) is
+  // drawn by the engine as a whole: its group composes before it is blended.
+  if (g && (g->m_pSoftMask || g->m_FillAlpha < 0.999f ||
+            (std::strcmp(g->m_BlendMode, "Normal") != 0 &&
+             std::strcmp(g->m_BlendMode, "Compatible") != 0))) {
+    AddFallback(form);
+    return;
+  }
+  Level level;
+  level.holder = form->m_pForm.get();
+  level.toParent = form->m_FormMatrix;
+  level.toDevice = form->m_FormMatrix;
+  level.toDevice.Concat(levels_.back().toDevice);
+  level.parentClip = &form->m_ClipPath;
+  level.opener = form;
+  level.clips = ObjectClips(form);
+  CFX_FloatRect box = form->m_pForm->GetBBox();
+  box.Normalize();
+  if (box.Width() > 0 && box.Height() > 0) {
+    CFX_Matrix formMatrix = form->m_pForm->GetFormMatrix();
+    CFX_PathData boxPath;
+    boxPath.AppendRect(box.left, box.bottom, box.right, box.top);
+    boxPath.Transform(&formMatrix);
+    level.hasBox = true;
+    level.box = boxPath.GetBoundingBox();
+    CFX_PathData device = boxPath;
+    device.Transform(&level.toDevice);
+    level.clips.push_back(ClipItem{std::move(device), PDFFILL_WINDING});
+  }
+  levels_.push_back(std::move(level));
+  WalkLevel();
+  levels_.pop_back();
+}
+
+void PageWalker::WalkAnnotations() {
+  CPDF_Dictionary* pageDict = page_->GetFormDict();
+  CPDF_Array* annots = pageDict ? pageDict->GetArray("Annots") : nullptr;
+  if (!annots) return;
+  Level page;
+  page.holder = page_;
+  page.toDevice = PageMatrix();
+  page.index = page_->CountObjects();
+  for (DWORD i = 0; i < annots->GetCount(); ++i) {
+    CPDF_Dictionary* dict = annots->GetDict(i);
+    if (!dict) continue;
+    CPDF_Annot annot(dict, doc_);
+    const DWORD flags = annot.GetFlags();
+    // Printed: the Print flag set, Hidden clear; pop-ups never print.
+    if (!(flags & 4) || (flags & 2) || annot.GetSubType() == "Popup") continue;
+    if (dict->GetDict("OC") && !oc_.CheckOCGVisible(dict->GetDict("OC"))) continue;
+    CPDF_Stream* ap = annot.GetAPStream(CPDF_Annot::Normal);
+    if (!ap) continue;
+    auto form = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), ap);
+    form->ParseContent();
+    // The appearance's objects carry its Matrix already; what is left of
+    // the appearance matrix fits its box onto the annotation rectangle.
+    CFX_Matrix fit = form->GetFormMatrix().GetInverse();
+    fit.Concat(annot.GetAPMatrix(ap));
+    Level level;
+    level.holder = form.get();
+    level.toParent = fit;
+    level.toDevice = fit;
+    level.toDevice.Concat(page.toDevice);
+    CFX_FloatRect box = form->GetBBox();
+    box.Normalize();
+    if (box.Width() > 0 && box.Height() > 0) {
+      CFX_Matrix formMatrix = form->GetFormMatrix();
+      CFX_PathData boxPath;
+      boxPath.AppendRect(box.left, box.bottom, box.right, box.top);
+      boxPath.Transform(&formMatrix);
+      level.hasBox = true;
+      level.box = boxPath.GetBoundingBox();
+      CFX_PathData device = boxPath;
+      device.Transform(&level.toDevice);
+      level.clips.push_back(ClipItem{std::move(device), PDFFILL_WINDING});
+    }
+    annotForms_.push_back(std::move(form));
+    levels_.push_back(page);
+    levels_.push_back(std::move(level));
+    WalkLevel();
+    levels_.clear();
+  }
+}
+
+std::vector<ClipItem> PageWalker::ObjectClips(const CPDF_PageObject* obj) const {
+  const Level& level = levels_.back();
+  std::vector<ClipItem> items = level.clips;
+  const CPDF_ClipPath& clip = obj->m_ClipPath;
+  if (clip.IsNull()) return items;
+  for (int i = 0; i < clip.GetPathCount(); ++i) {
+    const CFX_PathData* path = clip.GetPath(i);
+    if (!path) continue;
+    CFX_PathData device = *path;
+    device.Transform(&level.toDevice);
+    items.push_back(ClipItem{std::move(device), clip.GetClipType(i) == PDFFILL_WINDING
+                                                    ? PDFFILL_WINDING
+                                                    : PDFFILL_ALTERNATE});
+  }
+  // Clipping texts: each group (ended by a null entry) clips with the union
+  // of its glyph outlines.
+  CFX_PathData group;
+  bool inGroup = false;
+  for (int i = 0; i < clip.GetTextCount(); ++i) {
+    CPDF_TextObject* text = clip.GetText(i);
+    if (!text) {
+      if (inGroup) items.push_back(ClipItem{group, PDFFILL_WINDING});
+      group.Clear();
+      inGroup = false;
+      continue;
+    }
+    inGroup = true;
+    CPDF_Font* font = text->GetFont();
+    CFX_Font* face = font ? font->GetFont() : nullptr;
+    if (!face) continue;
+    const CPDF_TextStateData* ts = text->m_TextState.GetObject();
+    const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
+    std::vector<FXTEXT_CHARPOS> chars;
+    const std::vector<DWORD>& codes = text->GetCharCodes();
+    const std::vector<float>& positions = text->GetCharPositions();
+    for (size_t k = 0; k < codes.size(); ++k) {
+      if (codes[k] == PDF_TEXT_KERNING) continue;
+      FXTEXT_CHARPOS cp;
+      cp.m_GlyphIndex = static_cast<DWORD>(font->GlyphFromCharCode(codes[k]));
+      cp.m_OriginX = positions[k] / hs;
+      cp.m_OriginY = ts ? ts->m_Rise : 0;
+      chars.push_back(cp);
+    }
+    CFX_Matrix textToDevice(hs, 0, 0, 1, 0, 0);
+    textToDevice.Concat(text->GetTextMatrix());
+    textToDevice.Concat(level.toDevice);
+    CFX_RenderDevice::GetTextPath(static_cast<int>(chars.size()), chars.data(), face,
+                                  text->GetFontSize(), &textToDevice, &group);
+  }
+  if (inGroup) items.push_back(ClipItem{group, PDFFILL_WINDING});
+  return items;
+}
+
+std::vector<RECTL> PageWalker::RegionOf(const std::vector<ClipItem>& items, const RECTL& box,
+                                        const CFX_DIBitmap* mask,
+                                        const CFX_Matrix* maskToDevice) const {
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  std::vector<RECTL> rects;
+  if (width <= 0 || height <= 0) return rects;
+  CFX_DIBitmap coverage;
+  if (!coverage.Create(width, height, FXDIB_8bppMask)) return {box};
+  CFX_FxgeDevice device;
+  device.Attach(&coverage);
+  const CFX_Matrix shift(1, 0, 0, 1, -static_cast<float>(box.left), -static_cast<float>(box.top));
+  for (const ClipItem& item : items) {
+    if (item.path.GetPointCount() == 0) return rects;
+    device.SetClip_PathFill(&item.path, &shift,
+                            item.fill == PDFFILL_WINDING ? FXFILL_WINDING : FXFILL_ALTERNATE);
+  }
+  if (mask) {
+    CFX_Matrix m = *maskToDevice;
+    m.Concat(shift);
+    device.DrawBitmap(mask, &m, 255, 0xFF000000);
+  } else {
+    device.FillRect(FX_RECT(0, 0, width, height), 0xFF000000);
+  }
+  // Runs of covered pixels row by row; equal rows in a row make one band.
+  std::vector<std::pair<int, int>> previous, runs;
+  std::vector<size_t> open;  // rects of the previous row's runs
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = coverage.GetScanline(y);
+    runs.clear();
+    for (int x = 0; x < width;) {
+      if (row[x] < 128) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < width && row[end] >= 128) ++end;
+      runs.emplace_back(x, end);
+      x = end;
+    }
+    if (runs == previous && !open.empty()) {
+      for (size_t k : open) rects[k].bottom = box.top + y + 1;
+      continue;
+    }
+    open.clear();
+    for (const auto& run : runs) {
+      open.push_back(rects.size());
+      rects.push_back(RECTL{box.left + run.first, box.top + y, box.left + run.second, box.top + y + 1});
+    }
+    previous = runs;
+    if (rects.size() > kMaxRegionRects) return {box};
+  }
+  return rects;
+}
+
+std::string PageWalker::RegionField(const std::vector<RECTL>& rects, RECTL* bounds) const {
+  std::string field = "region:";
+  *bounds = rects.front();
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (i) field += ';';
+    field += RectText(rects[i]);
+    *bounds = Union(*bounds, rects[i]);
+  }
+  return field;
+}
+
+DeviceClip PageWalker::ComputeClip(const std::vector<ClipItem>& items, const std::string& key) {
+  if (!key.empty()) {
+    auto it = clipCache_.find(key);
+    if (it != clipCache_.end()) return it->second;
+  }
+  DeviceClip clip;
+  const RECTL page{0, 0, device_.width, device_.height};
+  RECTL box = page;
+  bool complex = false;
+  for (const ClipItem& item : items) {
+    CFX_FloatRect rect;
+    if (item.path.GetPointCount() == 0) {
+      box = RECTL{0, 0, 0, 0};
+      break;
+    }
+    if (item.path.IsRect(nullptr, &rect)) {
+      RECTL pixels = PixelsOf(rect.left, rect.top, rect.right, rect.bottom);
+      if (!Intersect(&box, pixels)) break;
+    } else {
+      complex = true;
+      if (!Intersect(&box, BoundsOf(CFX_Matrix(), item.path.GetBoundingBox()))) break;
+    }
+  }
+  if (box.left < box.right && box.top < box.bottom) {
+    if (!complex) {
+      clip.visible = true;
+      clip.bounds = box;
+      const bool whole = box.left == 0 && box.top == 0 && box.right == page.right &&
+                         box.bottom == page.bottom;
+      clip.field = whole ? "trivial" : "rect:" + RectText(box);
+    } else {
+      std::vector<RECTL> rects = RegionOf(items, box);
+      if (!rects.empty()) {
+        clip.visible = true;
+        clip.field = rects.size() == 1 ? "rect:" + RectText(rects[0])
+                                       : RegionField(rects, &clip.bounds);
+        if (rects.size() == 1) clip.bounds = rects[0];
+      }
+    }
+  }
+  if (clip.visible && clip.field != "trivial") clip.uniq = nextUniq_++;
+  if (!key.empty()) clipCache_.emplace(key, clip);
+  return clip;
+}
+
+DeviceClip PageWalker::ClipOf(const CPDF_PageObject* obj) {
+  std::string key;
+  for (const Level& level : levels_)
+    key += std::to_string(reinterpret_cast<uintptr_t>(level.opener)) + "/";
+  key += std::to_string(reinterpret_cast<uintptr_t>(obj->m_ClipPath.GetObject()));
+  if (levels_.size() > 1 && !levels_.back().opener) key.clear();  // annotation levels
+  return ComputeClip(ObjectClips(obj), key);
+}
+
+void PageWalker::Call(const std::string& name) {
+  FlushFallback();
+  out_->Call(name);
+}
+
+void PageWalker::ClipFields(const DeviceClip& clip) {
+  out_->Field("clip", clip.field);
+  if (clip.uniq) out_->Field("clip-uniq", static_cast<long long>(clip.uniq));
+}
+
+void PageWalker::LineFields(const CFX_GraphStateData* state, double scale) {
+  CFX_GraphStateData defaults;
+  if (!state) state = &defaults;
+  static const char* kCaps[] = {"butt", "round", "square"};
+  static const char* kJoins[] = {"miter", "round", "bevel"};
+  const int cap = std::clamp(static_cast<int>(state->m_LineCap), 0, 2);
+  const int join = std::clamp(static_cast<int>(state->m_LineJoin), 0, 2);
+  out_->Field("line", "geometric")
+      .Field("width", Num(state->m_LineWidth * scale))
+      .Field("cap", kCaps[cap])
+      .Field("join", kJoins[join])
+      .Field("miter", Num(state->m_MiterLimit));
+}
+
+void PageWalker::WritePath(CPDF_PathObject* obj) {
+  const bool fill = obj->m_FillType != PDFFILL_NONE;
+  const bool stroke = obj->m_bStroke != FALSE;
+  if (!fill && !stroke) return;
+  const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
+  const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
+  CFX_Matrix toDevice = obj->m_Matrix;
+  toDevice.Concat(levels_.back().toDevice);
+  // A fill with a shading pattern is that shading clipped to the path; a
+  // tiling pattern has no GDI form.
+  if ((fill && fillColor && fillColor->IsPattern()) ||
+      (stroke && strokeColor && strokeColor->IsPattern())) {
+    const CPDF_Object* pattern = fill && fillColor && fillColor->IsPattern()
+                                     ? fillColor->GetPattern()
+                                     : nullptr;
+    const CPDF_Dictionary* dict = pattern ? pattern->GetDict() : nullptr;
+    if (stroke && strokeColor && strokeColor->IsPattern()) dict = nullptr;
+    if (dict && dict->GetInteger("PatternType") == 2) {
+      std::vector<ClipItem> clips = ObjectClips(obj);
+      CFX_PathData device = obj->m_Path;
+      device.Transform(&toDevice);
+      clips.push_back(ClipItem{std::move(device), obj->m_FillType == PDFFILL_WINDING
+                                                      ? PDFFILL_WINDING
+                                                      : PDFFILL_ALTERNATE});
+      // Pattern space maps into the default space of the content that uses
+      // it: the form's space (its Matrix applied) or the page's.
+      CFX_Matrix patternToDevice = dict->GetMatrix("Matrix");
+      const Level& level = levels_.back();
+      if (level.holder->IsForm())
+        patternToDevice.Concat(static_cast<CPDF_Form*>(level.holder)->GetFormMatrix());
+      patternToDevice.Concat(level.toDevice);
+      const CPDF_Object* shading = dict->GetElementValue("Shading");
+      if (shading && WriteShading(shading, patternToDevice, std::move(clips))) return;
+    }
+    AddFallback(obj);
+    return;
+  }
+  const DeviceClip clip = ClipOf(obj);
+  if (!clip.visible) return;
+  const std::string records = PathRecords(obj->m_Path, toDevice);
+  if (records.empty()) return;
+  const std::string options = obj->m_FillType == PDFFILL_WINDING ? "2" : "1";
+  const double scale = LengthScale(toDevice);
+  if (fill && stroke) {
+    Call("StrokeAndFillPath");
+    out_->Field("path", records)
+        .Field("stroke", Hex(colors_.ToBgr(strokeColor)))
+        .Field("fill", Hex(colors_.ToBgr(fillColor)));
+  } else if (stroke) {
+    Call("StrokePath");
+    out_->Field("path", records).Field("brush", Hex(colors_.ToBgr(strokeColor)));
+  } else {
+    Call("FillPath");
+    out_->Field("path", records).Field("brush", Hex(colors_.ToBgr(fillColor)));
+  }
+  out_->Field("mix", "0x0D0D").Field("options", options);
+  ClipFields(clip);
+  if (stroke) LineFields(obj->m_GraphState.GetObject(), scale);
+  ++counts_.paths;
+}
+
+void PageWalker::WriteText(CPDF_TextObject* obj) {
+  const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
+  const int mode = ts ? ts->m_TextMode : PDFTEXT_FILL;
+  if (mode == PDFTEXT_INVISIBLE || mode == PDFTEXT_CLIP) return;
+  CPDF_Font* font = obj->GetFont();
+  if (!font) return;
+  if (font->IsType3Font()) {
+    AddFallback(obj);
+    return;
+  }
+  CFX_Font* face = font->GetFont();
+  if (!face || obj->CountChars() == 0) return;
+  const bool fill = mode == PDFTEXT_FILL || mode == PDFTEXT_FILL_STROKE ||
+                    mode == PDFTEXT_FILL_CLIP || mode == PDFTEXT_FILL_STROKE_CLIP;
+  const bool stroke = mode == PDFTEXT_STROKE || mode == PDFTEXT_FILL_STROKE ||
+                      mode == PDFTEXT_STROKE_CLIP || mode == PDFTEXT_FILL_STROKE_CLIP;
+  const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
+  const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
+  if ((fill && fillColor && fillColor->IsPattern()) ||
+      (stroke && strokeColor && strokeColor->IsPattern())) {
+    AddFallback(obj);
+    return;
+  }
+  const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
+  const bool vertical = obj->IsVertical();
+  std::vector<FXTEXT_CHARPOS> chars;
+  const std::vector<DWORD>& codes = obj->GetCharCodes();
+  const std::vector<float>& positions = obj->GetCharPositions();
+  const float size = obj->GetFontSize();
+  for (size_t k = 0; k < codes.size(); ++k) {
+    if (codes[k] == PDF_TEXT_KERNING) continue;
+    FXTEXT_CHARPOS cp;
+    cp.m_GlyphIndex = static_cast<DWORD>(font->GlyphFromCharCode(codes[k]));
+    const float rise = ts ? ts->m_Rise : 0;
+    if (vertical) {
+      short vx = 0, vy = 0;
+      font->GetVertOrigin(codes[k], vx, vy);
+      cp.m_OriginX = (rise - vx * size / 1000.0f) / hs;
+      cp.m_OriginY = positions[k] - vy * size / 1000.0f;
+    } else {
+      cp.m_OriginX = positions[k] / hs;
+      cp.m_OriginY = rise;
+    }
+    chars.push_back(cp);
+  }
+  CFX_Matrix textToDevice(hs, 0, 0, 1, 0, 0);
+  textToDevice.Concat(obj->GetTextMatrix());
+  textToDevice.Concat(levels_.back().toDevice);
+  CFX_PathData outline;
+  CFX_RenderDevice::GetTextPath(static_cast<int>(chars.size()), chars.data(), face, size,
+                                &textToDevice, &outline);
+  const std::string records = PathRecords(outline, CFX_Matrix());
+  if (records.empty()) return;
+  const DeviceClip clip = ClipOf(obj);
+  if (!clip.visible) return;
+  if (fill && stroke) {
+    Call("StrokeAndFillPath");
+    out_->Field("path", records)
+        .Field("stroke", Hex(colors_.ToBgr(strokeColor)))
+        .Field("fill", Hex(colors_.ToBgr(fillColor)));
+  } else if (stroke) {
+    Call("StrokePath");
+    out_->Field("path", records).Field("brush", Hex(colors_.ToBgr(strokeColor)));
+  } else {
+    Call("FillPath");
+    out_->Field("path", records).Field("brush", Hex(colors_.ToBgr(fillColor)));
+  }
+  out_->Field("mix", "0x0D0D").Field("options", "2");
+  ClipFields(clip);
+  if (stroke) {
+    CFX_Matrix ctm = ts ? CFX_Matrix(ts->m_CTM[0], ts->m_CTM[1], ts->m_CTM[2], ts->m_CTM[3], 0, 0)
+                        : CFX_Matrix();
+    ctm.Concat(levels_.back().toDevice);
+    LineFields(obj->m_GraphState.GetObject(), LengthScale(ctm));
+  }
+  ++counts_.texts;
+}
+
+std::string PageWalker::AddBitmap(const CFX_DIBitmap& bitmap) {
+  const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
+  // Few colours make a palette bitmap (1, 4 or 8 bits); more an RGB one.
+  std::vector<uint32_t> palette;
+  std::unordered_map<uint32_t, uint8_t> index;
+  bool fits = true;
+  for (int y = 0; y < height && fits; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const FX_ARGB c = bitmap.GetPixel(x, y);
+      const uint32_t bgr = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+      if (index.count(bgr)) continue;
+      if (palette.size() == 256) {
+        fits = false;
+        break;
+      }
+      index.emplace(bgr, static_cast<uint8_t>(palette.size()));
+      palette.push_back(bgr);
+    }
+  }
+  int bits = 24;
+  if (fits) bits = palette.size() <= 2 ? 1 : palette.size() <= 16 ? 4 : 8;
+  const int stride = static_cast<int>((static_cast<size_t>(width) * bits + 7) / 8);
+  std::vector<uint8_t> rows(static_cast<size_t>(stride) * height, 0);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = rows.data() + static_cast<size_t>(stride) * y;
+    for (int x = 0; x < width; ++x) {
+      const FX_ARGB c = bitmap.GetPixel(x, y);
+      if (bits == 24) {
+        // Bytes B, G, R as in a bitmap file.
+        row[x * 3] = static_cast<uint8_t>(c);
+        row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
+        row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
+        continue;
+      }
+      const uint32_t bgr = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+      const int value = index[bgr];
+      const int perByte = 8 / bits;
+      row[x / perByte] |= static_cast<uint8_t>(value << ((perByte - 1 - x % perByte) * bits));
+    }
+  }
+  if (!fits) palette.clear();
+  const std::string name = prefix_ + std::to_string(nextFile_++) + ".bmp";
+  (*files_)[name] = EncodeBmp(width, height, bits, rows, stride, palette);
+  return name;
+}
+
+void PageWalker::WriteImage(CPDF_ImageObject* obj) {
+  CFX_Matrix toDevice = obj->m_Matrix;
+  toDevice.Concat(levels_.back().toDevice);
+  const CPDF_Stream* stream = obj->GetStream();
+  if (!stream) return;
+  const CPDF_Dictionary* dict = stream->GetDict();
+  // Unit square corners: upper left (0, 1), upper right (1, 1), lower left
+  // (0, 0); the image's first row is at the top.
+  const DevicePoint ul = Map(toDevice, 0, 1), ur = Map(toDevice, 1, 1), ll = Map(toDevice, 0, 0);
+  const bool upright = std::fabs(ur.y - ul.y) < 0.01 && std::fabs(ll.x - ul.x) < 0.01 &&
+                       ur.x > ul.x && ll.y > ul.y;
+  const bool stencil = dict && (dict->GetBoolean("ImageMask") || dict->GetBoolean("IM"));
+  if (stencil) {
+    const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
+    if (fillColor && fillColor->IsPattern()) {
+      AddFallback(obj);
+      return;
+    }
+    std::unique_ptr<CFX_DIBitmap> mask = obj->LoadDIBitmap(doc_);
+    if (mask) WriteStencil(obj, *mask, toDevice);
+    return;
+  }
+  if (dict && (dict->KeyExist("SMask") || dict->KeyExist("Mask") || dict->KeyExist("SMaskInData"))) {
+    AddFallback(obj);
+    return;
+  }
+  const DeviceClip clip = ClipOf(obj);
+  if (!clip.visible) return;
+  RECTL dest = PixelsOf(ul.x, ul.y, ur.x, ll.y);
+  if (dest.right == dest.left) dest.right = dest.left + 1;
+  if (dest.bottom == dest.top) dest.bottom = dest.top + 1;
+
+  // JPEG data whose pixels the printer can take as they are passes through.
+  if (upright) {
+    CPDF_StreamAcc acc;
+    int comps = 0;
+    const int family = dict ? CPDF_Color::GetFamilyOf(dict->GetElementValue("ColorSpace"), &comps) : 0;
+    const bool plainSpace = family == PDFCS_DEVICEGRAY || family == PDFCS_DEVICERGB ||
+                            family == PDFCS_CALGRAY || family == PDFCS_CALRGB ||
+                            (family == PDFCS_ICCBASED && (comps == 1 || comps == 3));
+    if (plainSpace && !dict->KeyExist("Decode") && dict->GetInteger("BitsPerComponent", 8) == 8 &&
+        acc.LoadAllData(stream) && acc.GetImageDecoder() == "DCTDecode" && acc.GetSize() > 0) {
+      const std::string name = prefix_ + std::to_string(nextFile_++) + ".jpg";
+      (*files_)[name] = acc.GetDataVector();
+      Call("StretchBlt");
+      out_->Field("dest", RectText(dest)).Field("src", name);
+      ClipFields(clip);
+      ++counts_.images;
+      ++counts_.jpegImages;
+      return;
+    }
+  }
+  std::unique_ptr<CFX_DIBitmap> bitmap = obj->LoadDIBitmap(doc_);
+  if (!bitmap) return;
+  if (bitmap->HasAlpha()) {
+    AddFallback(obj);
+    return;
+  }
+  // An image of far more pixels than the device gives it is brought down to
+  // the device's resolution first, as a printing application does.
+  const double across = std::hypot(ur.x - ul.x, ur.y - ul.y);
+  const double down = std::hypot(ll.x - ul.x, ll.y - ul.y);
+  if (bitmap->GetWidth() > 2 * across && bitmap->GetHeight() > 2 * down && across >= 1 &&
+      down >= 1) {
+    CFX_FxgeDevice smaller;
+    if (smaller.Create(static_cast<int>(std::ceil(across)), static_cast<int>(std::ceil(down)),
+                       FXDIB_Rgb32)) {
+      smaller.GetBitmap()->Clear(0xFFFFFFFF);
+      smaller.StretchDIBits(bitmap.get(), 0, 0, smaller.GetWidth(), smaller.GetHeight());
+      bitmap = smaller.TakeBitmap();
+    }
+  }
+  const std::string name = AddBitmap(*bitmap);
+  if (upright) {
+    Call("StretchBlt");
+    out_->Field("dest", RectText(dest)).Field("src", name);
+  } else {
+    Call("PlgBlt");
+    out_->Field("points", std::to_string(ToFix(ul.x)) + "," + std::to_string(ToFix(ul.y)) + ";" +
+                              std::to_string(ToFix(ur.x)) + "," + std::to_string(ToFix(ur.y)) +
+                              ";" + std::to_string(ToFix(ll.x)) + "," + std::to_string(ToFix(ll.y)))
+        .Field("src", name);
+  }
+  ClipFields(clip);
+  ++counts_.images;
+}
+
+// A stencil mask paints the fill colour where the mask is set: a solid fill
+// through the region of the mask and the object's clip.
+void PageWalker::WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask,
+                              const CFX_Matrix& toDevice) {
+  std::vector<ClipItem> items = ObjectClips(obj);
+  RECTL box = BoundsOf(toDevice, CFX_FloatRect(0, 0, 1, 1));
+  if (!Intersect(&box, RECTL{0, 0, device_.width, device_.height})) return;
+  for (const ClipItem& item : items) {
+    if (item.path.GetPointCount() == 0) return;
+    if (!Intersect(&box, BoundsOf(CFX_Matrix(), item.path.GetBoundingBox()))) return;
+  }
+  std::vector<RECTL> rects = RegionOf(items, box, &mask, &toDevice);
+  if (rects.empty()) return;
+  DeviceClip clip;
+  clip.visible = true;
+  if (rects.size() == 1) {
+    clip.field = "rect:" + RectText(rects[0]);
+    clip.bounds = rects[0];
+  } else {
+    clip.field = RegionField(rects, &clip.bounds);
+  }
+  clip.uniq = nextUniq_++;
+  Call("BitBlt");
+  out_->Field("dest", RectText(clip.bounds))
+      .Field("brush", Hex(colors_.ToBgr(obj->m_ColorState.GetFillColor())))
+      .Field("rop", "0xF0F0");
+  ClipFields(clip);
+  ++counts_.stencils;
+}
+
+std::vector<uint32_t> PageWalker::SampleColors(const CPDF_Object* shading, float t0, float t1) {
+  // The shading's colour function drawn by the engine along a line: an
+  // axial shading with the same colour space and function, one pixel per
+  // sample.
+  std::vector<uint32_t> colors;
+  const CPDF_Dictionary* dict = shading->GetDict();
+  if (!dict) return colors;
+  auto* axial = new CPDF_Dictionary;
+  ObjectPtr resources(new CPDF_Dictionary);
+  auto* shadings = new CPDF_Dictionary;
+  shadings->SetAt("Sh0", axial);
+  static_cast<CPDF_Dictionary*>(resources.get())->SetAt("Shading", shadings);
+  axial->SetAtInteger("ShadingType", 2);
+  if (CPDF_Object* cs = dict->GetElement("ColorSpace")) axial->SetAt("ColorSpace", cs->Clone());
+  if (CPDF_Object* fn = dict->GetElement("Function")) axial->SetAt("Function", fn->Clone());
+  auto* domain = new CPDF_Array;
+  domain->AddNumber(t0);
+  domain->AddNumber(t1);
+  axial->SetAt("Domain", domain);
+  auto* coords = new CPDF_Array;
+  for (float v : {0.0f, 0.0f, static_cast<float>(kShadingSamples), 0.0f}) coords->AddNumber(v);
+  axial->SetAt("Coords", coords);
+  auto* extend = new CPDF_Array;
+  extend->Add(new CPDF_Boolean(TRUE));
+  extend->Add(new CPDF_Boolean(TRUE));
+  axial->SetAt("Extend", extend);
+  CFX_DIBitmap bitmap;
+  if (!bitmap.Create(kShadingSamples, 1, FXDIB_Rgb32)) return colors;
+  bitmap.Clear(0xFFFFFFFF);
+  CFX_FxgeDevice device;
+  device.Attach(&bitmap);
+  const std::string content = "/Sh0 sh";
+  CFX_Matrix identity;
+  if (!CPDF_RenderContext::RenderContentFragment(
+          &device, doc_, reinterpret_cast<const BYTE*>(content.data()),
+          static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
+          &identity))
+    return colors;
+  for (int i = 0; i < kShadingSamples; ++i) {
+    const FX_ARGB c = bitmap.GetPixel(i, 0);
+    colors.push_back(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
+  }
+  return colors;
+}
+
+// Axial and radial shadings as Gouraud triangle meshes covering the clip;
+// false for the other kinds (the engine draws those).
+bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDevice,
+                              std::vector<ClipItem> clips) {
+  const CPDF_Dictionary* dict = shading ? shading->GetDict() : nullptr;
+  if (!dict) return false;
+  const int type = dict->GetInteger("ShadingType");
+  if (type != 2 && type != 3) return false;
+  const CPDF_Array* coords = dict->GetArray("Coords");
+  if (!coords || coords->GetCount() < (type == 2 ? 4u : 6u)) return false;
+  if (!toDevice.IsInvertible()) return true;
+  if (dict->KeyExist("BBox")) {
+    CFX_FloatRect bbox = dict->GetRect("BBox");
+    bbox.Normalize();
+    CFX_PathData box;
+    box.AppendRect(bbox.left, bbox.bottom, bbox.right, bbox.top);
+    box.Transform(&toDevice);
+    clips.push_back(ClipItem{std::move(box), PDFFILL_WINDING});
+  }
+  std::string key;  // no cache: the shape of the fill is part of the clip
+  const DeviceClip clip = ComputeClip(clips, key);
+  if (!clip.visible) return true;
+  float t0 = 0, t1 = 1;
+  if (const CPDF_Array* domain = dict->GetArray("Domain"); domain && domain->GetCount() >= 2) {
+    t0 = domain->GetNumber(0);
+    t1 = domain->GetNumber(1);
+  }
+  bool extend0 = false, extend1 = false;
+  if (const CPDF_Array* extend = dict->GetArray("Extend"); extend && extend->GetCount() >= 2) {
+    extend0 = extend->GetElementValue(0) && extend->GetElementValue(0)->GetInteger() != 0;
+    extend1 = extend->GetElementValue(1) && extend->GetElementValue(1)->GetInteger() != 0;
+    if (const CPDF_Object* e = extend->GetElementValue(0); e && e->IsBoolean())
+      extend0 = e->GetString() == "true";
+    if (const CPDF_Object* e = extend->GetElementValue(1); e && e->IsBoolean())
+      extend1 = e->GetString() == "true";
+  }
+  const std::vector<uint32_t> samples = SampleColors(shading, t0, t1);
+  if (samples.empty()) return false;
+  auto colorAt = [&](double s) {
+    const int i = std::clamp(static_cast<int>(s * kShadingSamples), 0, kShadingSamples - 1);
+    return samples[i];
+  };
+  // The area to cover, a little beyond the clip so the mesh's quantised
+  // corners leave no gap at its edges.
+  RECTL area = clip.bounds;
+  const LONG margin = std::max<LONG>(4, std::max(area.right - area.left, area.bottom - area.top) / 64);
+  area = RECTL{area.left - margin, area.top - margin, area.right + margin, area.bottom + margin};
+  const CFX_Matrix toShading = toDevice.GetInverse();
+  const DevicePoint corners[4] = {Map(toShading, area.left, area.top), Map(toShading, area.right, area.top),
+                                  Map(toShading, area.left, area.bottom),
+                                  Map(toShading, area.right, area.bottom)};
+
+  struct Vertex {
+    DevicePoint p;
+    uint32_t color;
+  };
+  std::vector<Vertex> vertices;
+  std::vector<std::array<size_t, 3>> triangles;
+  auto quad = [&](DevicePoint a, DevicePoint b, DevicePoint c, DevicePoint d, uint32_t ca,
+                  uint32_t cb) {
+    // a-c on the first edge (colour ca), b-d on the second (colour cb).
+    const size_t base = vertices.size();
+    vertices.push_back({Map(toDevice, a.x, a.y), ca});
+    vertices.push_back({Map(toDevice, b.x, b.y), cb});
+    vertices.push_back({Map(toDevice, c.x, c.y), ca});
+    vertices.push_back({Map(toDevice, d.x, d.y), cb});
+    triangles.push_back({base, base + 1, base + 2});
+    triangles.push_back({base + 1, base + 3, base + 2});
+  };
+
+  if (type == 2) {
+    const double x0 = coords->GetNumber(0), y0 = coords->GetNumber(1);
+    const double x1 = coords->GetNumber(2), y1 = coords->GetNumber(3);
+    const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    if (len2 <= 0) return true;
+    const double len = std::sqrt(len2);
+    double smin = 1e300, smax = -1e300, nmin = 1e300, nmax = -1e300;
+    for (const DevicePoint& c : corners) {
+      const double s = ((c.x - x0) * dx + (c.y - y0) * dy) / len2;
+      const double n = ((c.x - x0) * -dy + (c.y - y0) * dx) / len;
+      smin = std::min(smin, s);
+      smax = std::max(smax, s);
+      nmin = std::min(nmin, n);
+      nmax = std::max(nmax, n);
+    }
+    const double lo = extend0 ? smin : std::max(smin, 0.0);
+    const double hi = extend1 ? smax : std::min(smax, 1.0);
+    if (lo >= hi) return true;
+    auto at = [&](double s, double n) {
+      return DevicePoint{x0 + s * dx - n * dy / len, y0 + s * dy + n * dx / len};
+    };
+    std::vector<double> stops = {lo};
+    for (int k = 1; k < kShadingSamples; ++k) {
+      const double s = static_cast<double>(k) / kShadingSamples;
+      if (s > lo && s < hi) stops.push_back(s);
+    }
+    if (lo < 0 && hi > 0) stops.push_back(0);
+    if (lo < 1 && hi > 1) stops.push_back(1);
+    stops.push_back(hi);
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    for (size_t k = 0; k + 1 < stops.size(); ++k) {
+      const double sa = stops[k], sb = stops[k + 1];
+      // Outside the axis the colour of its end holds.
+      const uint32_t ca = colorAt(std::clamp(sa, 0.0, 1.0) - (sa >= 1 ? 1e-9 : 0));
+      const uint32_t cb = sb <= 0 ? ca : colorAt(std::clamp(sb, 0.0, 1.0) - 1e-9);
+      quad(at(sa, nmin), at(sb, nmin), at(sa, nmax), at(sb, nmax), sb <= 0 ? cb : ca,
+           sa >= 1 ? ca : cb);
+    }
+  } else {
+    const double x0 = coords->GetNumber(0), y0 = coords->GetNumber(1), r0 = coords->GetNumber(2);
+    const double x1 = coords->GetNumber(3), y1 = coords->GetNumber(4), r1 = coords->GetNumber(5);
+    if (r0 < 0 || r1 < 0) return true;
+    auto centre = [&](double s) { return DevicePoint{x0 + s * (x1 - x0), y0 + s * (y1 - y0)}; };
+    auto radius = [&](double s) { return r0 + s * (r1 - r0); };
+    // How far a circle must reach to cover the area from its centre.
+    auto covers = [&](double s) {
+      const DevicePoint c = centre(s);
+      double far = 0;
+      for (const DevicePoint& p : corners) far = std::max(far, std::hypot(p.x - c.x, p.y - c.y));
+      return radius(s) >= far;
+    };
+    double lo = 0, hi = 1;
+    if (extend0) {
+      if (r0 < r1) {
+        lo = -r0 / (r1 - r0);
+      } else {
+        double step = 1;
+        lo = -1;
+        for (int i = 0; i < 60 && !covers(lo); ++i) lo -= (step *= 2);
+      }
+    }
+    if (extend1) {
+      if (r1 < r0) {
+        hi = 1 + r1 / (r0 - r1);
+      } else {
+        double step = 1;
+        hi = 2;
+        for (int i = 0; i < 60 && !covers(hi); ++i) hi += (step *= 2);
+      }
+    }
+    constexpr int kSegments = 72;
+    std::vector<double> stops;
+    const int rings = 96;
+    if (lo < 0) {
+      for (int k = 0; k < 24; ++k) stops.push_back(lo + (0 - lo) * k / 24.0);
+    }
+    for (int k = 0; k <= rings; ++k) stops.push_back(static_cast<double>(k) / rings);
+    if (hi > 1) {
+      for (int k = 1; k <= 24; ++k) stops.push_back(1 + (hi - 1) * k / 24.0);
+    }
+    for (size_t k = 0; k + 1 < stops.size(); ++k) {
+      const double sa = stops[k], sb = stops[k + 1];
+      const uint32_t ca = colorAt(std::clamp(sa, 0.0, 1.0) - (sa >= 1 ? 1e-9 : 0));
+      const uint32_t cb = colorAt(std::clamp(sb, 0.0, 1.0) - (sb >= 1 ? 1e-9 : 0));
+      const DevicePoint c0 = centre(sa), c1 = centre(sb);
+      const double ra = std::max(0.0, radius(sa)), rb = std::max(0.0, radius(sb));
+      for (int j = 0; j < kSegments; ++j) {
+        const double a0 = 2 * M_PI * j / kSegments, a1 = 2 * M_PI * (j + 1) / kSegments;
+        quad(DevicePoint{c0.x + ra * std::cos(a0), c0.y + ra * std::sin(a0)},
+             DevicePoint{c1.x + rb * std::cos(a0), c1.y + rb * std::sin(a0)},
+             DevicePoint{c0.x + ra * std::cos(a1), c0.y + ra * std::sin(a1)},
+             DevicePoint{c1.x + rb * std::cos(a1), c1.y + rb * std::sin(a1)}, ca, cb);
+      }
+    }
+  }
+  if (triangles.empty()) return true;
+  RECTL extents{Round(vertices[0].p.x), Round(vertices[0].p.y), Round(vertices[0].p.x),
+                Round(vertices[0].p.y)};
+  std::string vertexText;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const long x = Round(vertices[i].p.x), y = Round(vertices[i].p.y);
+    extents = Union(extents, RECTL{x, y, x, y});
+    const uint32_t c = vertices[i].color;
+    if (i) vertexText += ';';
+    vertexText += std::to_string(x) + "," + std::to_string(y) + "," +
+                  std::to_string((c & 0xFF) << 8) + "," + std::to_string(((c >> 8) & 0xFF) << 8) +
+                  "," + std::to_string(((c >> 16) & 0xFF) << 8) + ",0";
+  }
+  if (extents.right == extents.left || extents.bottom == extents.top) return true;
+  std::string meshText;
+  for (size_t i = 0; i < triangles.size(); ++i) {
+    if (i) meshText += ';';
+    meshText += std::to_string(triangles[i][0]) + "," + std::to_string(triangles[i][1]) + "," +
+                std::to_string(triangles[i][2]);
+  }
+  Call("GradientFill");
+  out_->Field("gradient", "triangle")
+      .Field("vertices", vertexText)
+      .Field("mesh", meshText)
+      .Field("extents", RectText(extents));
+  ClipFields(clip);
+  ++counts_.gradients;
+  return true;
+}
+
+void PageWalker::AddFallback(const CPDF_PageObject* obj) {
+  const Level& level = levels_.back();
+  RECTL region = BoundsOf(level.toDevice, obj->GetRect());
+  // Strokes reach beyond the path's box by half their width.
+  const double grow = 2 + (obj->m_GraphState.GetObject()
+                               ? obj->m_GraphState.GetObject()->m_LineWidth * LengthScale(level.toDevice)
+                               : 0);
+  region = RECTL{region.left - static_cast<LONG>(grow), region.top - static_cast<LONG>(grow),
+                 region.right + static_cast<LONG>(grow), region.bottom + static_cast<LONG>(grow)};
+  const DeviceClip clip = ClipOf(obj);
+  if (!clip.visible || !Intersect(&region, clip.bounds)) return;
+  if (!Intersect(&region, RECTL{0, 0, device_.width, device_.height})) return;
+  fallback_.region = fallback_.pending ? Union(fallback_.region, region) : region;
+  fallback_.path = levels_;
+  fallback_.pending = true;
+}
+
+// Content drawn the way a page is drawn (a page of its own, added to the
+// document for the drawing and taken out again): soft masks and groups need
+// the page's drawing.
+void PageWalker::DrawAsPage(const std::string& content, CPDF_Dictionary* resources,
+                            const CFX_Matrix& matrix, CFX_RenderDevice* device,
+                            const CPDF_RenderOptions* options) {
+  const int index = doc_->GetPageCount();
+  CPDF_Dictionary* dict = doc_->CreateNewPage(index);
+  if (!dict) return;
+  auto* stream = new CPDF_Stream(reinterpret_cast<const BYTE*>(content.data()),
+                                 static_cast<DWORD>(content.size()), new CPDF_Dictionary);
+  const DWORD contentNum = doc_->AddIndirectObject(stream);
+  dict->SetAtReference("Contents", doc_, contentNum);
+  if (resources) {
+    if (resources->GetObjNum())
+      dict->SetAtReference("Resources", doc_, resources->GetObjNum());
+    else
+      dict->SetAt("Resources", resources->Clone());
+  }
+  dict->SetAtRect("MediaBox", page_->GetPageBBox());
+  {
+    CPDF_Page page;
+    if (page.Load(doc_, dict)) {
+      CPDF_RenderContext context(&page);
+      context.AppendObjectList(&page, &matrix);
+      context.Render(device, options);
+    }
+  }
+  const DWORD pageNum = dict->GetObjNum();
+  doc_->DeletePage(index);
+  if (pageNum) doc_->DeleteIndirectObject(pageNum);
+  doc_->DeleteIndirectObject(contentNum);
+}
+
+void PageWalker::FlushFallback() {
+  if (!fallback_.pending) return;
+  fallback_.pending = false;
+  const RECTL r = fallback_.region;
+  // Drawn at the device's resolution up to 300 dpi, stretched above it.
+  const double f = device_.dpi > kMaxRenderDpi ? static_cast<double>(kMaxRenderDpi) / device_.dpi : 1.0;
+  const int width = std::max(1, static_cast<int>(std::ceil((r.right - r.left) * f)));
+  const int height = std::max(1, static_cast<int>(std::ceil((r.bottom - r.top) * f)));
+  CFX_DIBitmap bitmap;
+  if (!bitmap.Create(width, height, FXDIB_Rgb32)) return;
+  bitmap.Clear(0xFFFFFFFF);
+  CFX_FxgeDevice device;
+  device.Attach(&bitmap);
+  CFX_Matrix base = fallback_.path.front().toDevice;
+  base.Concat(CFX_Matrix(1, 0, 0, 1, -static_cast<float>(r.left), -static_cast<float>(r.top)));
+  base.Concat(CFX_Matrix(static_cast<float>(f), 0, 0, static_cast<float>(f), 0, 0));
+  CPDF_RenderOptions options;
+  options.m_Flags |= RENDER_PRINTING;
+  // What lies below and the object itself, in one piece of content so that
+  // blending and soft masks see their backdrop: at each level the objects
+  // before the one that leads further in (at the innermost level that one
+  // too), the way in being a form that holds the next level's part.
+  struct Made {
+    CPDF_Dictionary* resources;
+    CFX_ByteString name;
+    DWORD objnum;
+  };
+  std::vector<Made> made;
+  CPDF_Stream* inner = nullptr;
+  std::string content;
+  for (size_t i = fallback_.path.size(); i-- > 0;) {
+    const Level& level = fallback_.path[i];
+    const bool last = i + 1 == fallback_.path.size();
+    const Level* next = last ? nullptr : &fallback_.path[i + 1];
+    FragmentWriter writer(level.holder);
+    CFX_ByteString name;
+    content = writer.Write(last ? level.index + 1 : level.index, next ? next->opener : nullptr,
+                           next && !next->opener ? &next->toParent : nullptr, inner, &name);
+    if (inner) made.push_back(Made{level.holder->GetResources(), name, inner->GetObjNum()});
+    inner = nullptr;
+    if (i == 0) break;
+    // This level's part as a form like the level's own: box, matrix,
+    // resources and group.
+    const CPDF_Dictionary* original = level.holder->GetFormDict();
+    auto* dict = new CPDF_Dictionary;
+    for (const char* key : {"Type", "Subtype", "BBox", "Matrix", "Resources", "Group"}) {
+      if (CPDF_Object* value = original ? original->GetElement(key) : nullptr)
+        dict->SetAt(key, value->Clone());
+    }
+    dict->SetAtName("Type", "XObject");
+    dict->SetAtName("Subtype", "Form");
+    auto* stream = new CPDF_Stream(reinterpret_cast<const BYTE*>(content.data()),
+                                   static_cast<DWORD>(content.size()), dict);
+    doc_->AddIndirectObject(stream);
+    inner = stream;
+  }
+  DrawAsPage(content, fallback_.path.front().holder->GetResources(), base, &device, &options);
+  // The forms made for this drawing go again.
+  for (const Made& m : made) {
+    if (CPDF_Dictionary* xobjects = m.resources ? m.resources->GetDict("XObject") : nullptr)
+      xobjects->RemoveAt(std::string_view(m.name.c_str()));
+    if (m.objnum) doc_->DeleteIndirectObject(m.objnum);
+  }
+  const std::string file = AddBitmap(bitmap);
+  out_->Call(f == 1.0 ? "BitBlt" : "StretchBlt");
+  out_->Field("dest", RectText(r)).Field("src", file).Field("clip", "trivial");
+  if (f == 1.0) out_->Field("rop", "0xCCCC");
+  ++counts_.rendered;
+}
+
+}  // namespace
+
+PageCallCounts WritePageCalls(CPDF_Document* doc, CPDF_Page* page, const PageDevice& device,
+                              const std::string& filePrefix, RecordedJobWriter* out,
+                              std::map<std::string, std::vector<uint8_t>>* files) {
+  if (!doc || !page || !out || !files || device.width <= 0 || device.height <= 0) return {};
+  if (!page->IsParsed()) page->ParseContent();
+  PageWalker walker(doc, page, device, filePrefix, out, files);
+  return walker.Run();
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+// Turns one PDF page into the drawing calls a printing application would
+// make through GDI, as lines of a recorded job (recorded_job.h): paths
+// become StrokePath / FillPath / StrokeAndFillPath with the object's clip as
+// a clip region, text becomes filled glyph outlines, images StretchBlt (JPEG
+// data passing through unchanged) or PlgBlt, axial and radial shadings
+// GradientFill meshes, stencil masks solid fills through a clip region, and
+// what GDI has no form for (soft masks, transparency, blend modes, tiling
+// patterns, Type 3 glyphs, other shadings) is drawn by the engine, together
+// with what lies below it, into a bitmap that BitBlt places.
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CPDF_Document;
+class CPDF_Page;
+
+namespace platform {
+
+class RecordedJobWriter;
+
+// The device a page is drawn on: its size in pixels, its resolution, and
+// the rectangle the page box maps onto (the whole device when empty).
+struct PageDevice {
+  int width = 0;
+  int height = 0;
+  int dpi = 300;
+  int pageLeft = 0;
+  int pageTop = 0;
+  int pageWidth = 0;
+  int pageHeight = 0;
+};
+
+// What was drawn how (for the tests and the progress of a job).
+struct PageCallCounts {
+  int paths = 0;
+  int texts = 0;
+  int images = 0;
+  int jpegImages = 0;
+  int gradients = 0;
+  int stencils = 0;
+  int rendered = 0;  // bitmaps drawn by the engine
+};
+
+// Writes the calls of the page (without StartPage / SendPage) into `out`;
+// the bitmaps they name go into `files` under names that start with
+// `filePrefix`. The document must stay open while the calls are used.
+PageCallCounts WritePageCalls(CPDF_Document* doc, CPDF_Page* page, const PageDevice& device,
+                              const std::string& filePrefix, RecordedJobWriter* out,
+                              std::map<std::string, std::vector<uint8_t>>* files);
+
+}  // namespace platform
