@@ -408,17 +408,25 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
   DeviceToPage(job, X2, Y2);
   DeviceToPage(job, X0, Y0);
   DeviceToPage(job, X3, Y3);
-  // A parallelogram without area has nothing to show (and its shear would
-  // divide by zero).
-  if (Y0 == Y2 || X3 == X2) return;
+  // A parallelogram without area has nothing to show. One turned by a
+  // quarter (Y0 = Y2 or X3 = X2 with an area) has no shear form, whose
+  // division would be by zero: its single matrix maps the unit square.
+  const double area = (X3 - X2) * (Y0 - Y2) - (Y3 - Y2) * (X0 - X2);
+  if (area == 0) return;
   FlushImageQueue(job);
   image->m_nObjNum = job->NextObjectNumber();
   job->m_PageImages.push_back(image->m_nObjNum);
   FlushText(job);
-  job->GetPageContent() += "q " + Stream(X3 - X2) + " 0 0 " + Stream(Y0 - Y2) + " " + Stream(X2) +
-                           " " + Stream(Y2) + " cm 1 " + Stream((Y3 - Y2) / (Y0 - Y2)) + " " +
-                           Stream((X0 - X2) / (X3 - X2)) + " 1 0 0 cm /Im" +
-                           std::to_string(image->m_nObjNum) + " Do Q\n";
+  std::string& stream = job->GetPageContent();
+  if (Y0 != Y2 && X3 != X2) {
+    stream += "q " + Stream(X3 - X2) + " 0 0 " + Stream(Y0 - Y2) + " " + Stream(X2) + " " +
+              Stream(Y2) + " cm 1 " + Stream((Y3 - Y2) / (Y0 - Y2)) + " " +
+              Stream((X0 - X2) / (X3 - X2)) + " 1 0 0 cm ";
+  } else {
+    stream += "q " + Stream(X3 - X2) + " " + Stream(Y3 - Y2) + " " + Stream(X0 - X2) + " " +
+              Stream(Y0 - Y2) + " " + Stream(X2) + " " + Stream(Y2) + " cm ";
+  }
+  stream += "/Im" + std::to_string(image->m_nObjNum) + " Do Q\n";
   WriteImageXObject(job, image.get());
 }
 

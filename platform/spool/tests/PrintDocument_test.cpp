@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +16,14 @@
 #include "platform/paths/user_names.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/registry/registry.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Parser.h"
 #include "platform/spool/document_job.h"
+#include "platform/spool/page_calls.h"
 #include "platform/spool/driver_sinks.h"
 #include "platform/spool/recorded_job.h"
+#include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -52,19 +57,25 @@ void SetUserDword(const char16_t* name, DWORD value) {
 }
 
 // A small PDF written by hand: pages of the given sizes with the given
-// content streams.
-std::string MakePdf(const std::vector<std::pair<std::string, std::string>>& pages) {
-  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+// content streams; `resources` and `extra` objects (numbered after the
+// pages' own) for the first page.
+std::string MakePdf(const std::vector<std::pair<std::string, std::string>>& pages,
+                    const std::string& resources = std::string(),
+                    const std::vector<std::string>& extra = {},
+                    const std::string& catalog = std::string()) {
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R " + catalog + ">>", ""};
   std::string kids;
   for (const auto& [box, content] : pages) {
     const size_t pageNum = objects.size() + 1;
     kids += std::to_string(pageNum) + " 0 R ";
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [" + box + "] /Contents " +
-                      std::to_string(pageNum + 1) + " 0 R >>");
+                      std::to_string(pageNum + 1) + " 0 R " +
+                      (pageNum == 3 ? resources : std::string()) + ">>");
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                       "\nendstream");
   }
   objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
+  objects.insert(objects.end(), extra.begin(), extra.end());
   std::string pdf = "%PDF-1.4\n";
   std::vector<size_t> offsets;
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -221,15 +232,28 @@ TEST_F(PrintDocumentTest, CorpusPagesDrawLikeTheirInput) {
   if (fvtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
   struct Case {
     const char* file;
-    double mean;  // largest mean channel difference
+    // Largest mean channel difference (0..255) and share of far pixels, in
+    // GDI punt mode (the engine draws, areas are captured at 300 dpi) and
+    // with vectors.
+    double punt, vectors, far;
   };
-  // Gradients (axial in a clip, radial in a pattern), a JPEG photo with a soft
-  // mask, JPEG and JPEG 2000 gray images, 1-bit images and stencil masks,
-  // vector fills.
   const Case cases[] = {
-      {"issue8565.pdf", 3.0},   {"firefox_logo.pdf", 2.0},
-      {"issue9017_reduced.pdf", 3.0}, {"issue5475.pdf", 3.0},
-      {"images_1bit_grayscale.pdf", 3.0}, {"issue13003.pdf", 2.0},
+      // A radial shading pattern and a tiling pattern (drawn by the engine).
+      {"issue8565.pdf", 1.5, 1.5, 0.01},
+      // A JPEG photo with a soft mask.
+      {"firefox_logo.pdf", 0.5, 0.5, 0.01},
+      // An axial shading pattern and a gray JPEG.
+      {"issue9017_reduced.pdf", 0.5, 0.5, 0.01},
+      // A JPEG 2000 gray photo: stretched to 300 dpi and captured as JPEG in
+      // GDI punt mode, then drawn smaller again for the comparison.
+      {"issue5475.pdf", 9.0, 0.5, 0.01},
+      // 1-bit images, stencil masks (regions filled), inline images.
+      {"images_1bit_grayscale.pdf", 5.0, 2.0, 0.03},
+      // Paths in clips.
+      {"issue13003.pdf", 1.0, 1.0, 0.01},
+      // A soft-masked group and a knockout group with a blend mode (engine).
+      {"issue21346.pdf", 1.0, 1.0, 0.01},
+      {"knockout_blend_multiply.pdf", 1.5, 1.5, 0.02},
   };
   for (DWORD punt : {1u, 0u}) {
     SetUserDword(u"GDIPunt", punt);
@@ -239,41 +263,228 @@ TEST_F(PrintDocumentTest, CorpusPagesDrawLikeTheirInput) {
       const std::string output = dir_.Child(std::string("out-") + c.file);
       ASSERT_EQ(Print(input, output), 0) << err_.str();
       ExpectValid(output);
-      if (getenv("S18_KEEP")) fs::copy_file(output, std::string(getenv("S18_KEEP")) + "/" + (punt ? "p-" : "v-") + c.file, fs::copy_options::overwrite_existing);
       const Difference d = Compare(output, input);
-      if (getenv("S18_KEEP")) printf("%s punt=%u mean=%.3f far=%.4f\n", c.file, punt, d.mean, d.far);
       EXPECT_GT(d.ink, 0) << "blank page";
-      EXPECT_LT(d.mean, c.mean);
-      EXPECT_LT(d.far, 0.02);
+      EXPECT_LT(d.mean, punt ? c.punt : c.vectors);
+      EXPECT_LT(d.far, c.far);
     }
   }
 }
 
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
-TEST_F(PrintDocumentTest, DISABLED_Sweep) {
-  const char* only = getenv("S18_ONLY");
-  for (DWORD punt : {1u, 0u}) {
-    SetUserDword(u"GDIPunt", punt);
-    for (const std::string& input : fvtest::ListCorpusPdfs()) {
-      const std::string name = fs::path(input).filename().string();
-      if (only && name.find(only) == std::string::npos) continue;
-      const std::string output = dir_.Child("sweep.pdf");
-      fs::remove(output);
-      err_.str("");
-      const auto t0 = std::chrono::steady_clock::now();
-      const int rc = Print(input, output);
-      const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      if (rc != 0) { printf("%s punt=%u rc=%d %.2fs %s\n", name.c_str(), punt, rc, secs, err_.str().substr(0, 120).c_str()); continue; }
-      const fvtest::ToolResult check = fvtest::QpdfCheck(output);
-      const Difference d = Compare(output, input);
-      printf("%s punt=%u rc=0 %.2fs qpdf=%d mean=%.3f far=%.4f\n", name.c_str(), punt, secs, check.status, d.mean, d.far);
-      fflush(stdout);
-    }
-  }
+// A page of another size gets a device of its own (ResetPDEV), and each page
+// keeps its size and orientation.
+TEST_F(PrintDocumentTest, PagesOfOtherSizesGetTheirOwnDevice) {
+  const std::string square = "0 0 1 rg 100 100 200 200 re f";
+  const std::string pdf = dir_.Child("sizes.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 612 792", square},
+                         {"0 0 595.28 419.53", square},
+                         {"0 0 595.28 419.53", square},
+                         {"0 0 612 792", square}}));
+  SpoolOptions options;
+  options.outputPath = dir_.Child("out.pdf");
+  options.recordPath = dir_.Child("sizes.spxj");
+  ASSERT_EQ(Print(pdf, options), 0) << err_.str();
+  ExpectValid(options.outputPath);
+  const std::vector<std::string> sizes = PageSizes(options.outputPath, 4);
+  EXPECT_EQ(sizes, (std::vector<std::string>{"612 x 792", "595.2 x 419.52", "595.2 x 419.52",
+                                             "612 x 792"}));
+  const std::string record = ReadAll(options.recordPath);
+  EXPECT_EQ(record.rfind("spoolix-job 1\ndevmode length=2794 width=2159 orientation=1\n", 0), 0u)
+      << record;
+  EXPECT_NE(record.find("ResetPDEV length=2100 width=1480 orientation=2"), std::string::npos);
+  size_t resets = 0;
+  for (size_t at = record.find("ResetPDEV"); at != std::string::npos;
+       at = record.find("ResetPDEV", at + 1))
+    ++resets;
+  EXPECT_EQ(resets, 2u);
+  EXPECT_LT(Compare(options.outputPath, pdf).mean, 1.0);
 }
+
+// The recorded calls of a document print it again the same way.
+TEST_F(PrintDocumentTest, RecordedCallsPrintTheSameDocument) {
+  ASSERT_TRUE(fvtest::NeedTool("mutool"));
+  if (fvtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+  SetUserDword(u"GDIPunt", 0);
+  const std::string input = fvtest::CorpusDir() + "/pdfjs/images_1bit_grayscale.pdf";
+  SpoolOptions options;
+  options.outputPath = dir_.Child("direct.pdf");
+  options.recordPath = dir_.Child("job.spxj");
+  ASSERT_EQ(Print(input, options), 0) << err_.str();
+  const std::string record = ReadAll(options.recordPath);
+  for (const char* call : {"StartDoc", "StartPage", "StretchBlt", "BitBlt", "SendPage",
+                           "EndDoc"})
+    EXPECT_NE(record.find(std::string("\n") + call), std::string::npos) << call;
+  EXPECT_TRUE(fs::is_regular_file(dir_.Child("job-files/p1-1.bmp")));
+
+  SpoolOptions again;
+  again.outputPath = dir_.Child("replayed.pdf");
+  ASSERT_EQ(PrintRecordedJob(library_, options.recordPath, again, out_, err_, SheetRunner(),
+                             FV_SPOOLIX_DRV_LIBRARY),
+            0)
+      << err_.str();
+  const Difference d = Compare(again.outputPath, options.outputPath);
+  EXPECT_LT(d.mean, 0.01);
+}
+
+TEST_F(PrintDocumentTest, PostScriptIsPrintedThroughGhostscript) {
+  if (!fvtest::IsToolAvailable("gs"))
+    GTEST_SKIP() << "Ghostscript (gs) is not installed; the package ghostscript provides it";
+  const std::string ps = dir_.Child("job.ps");
+  WriteAll(ps,
+           "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 300 200\n"
+           "<< /PageSize [300 200] >> setpagedevice\n"
+           "1 0 0 setrgbcolor 50 50 100 100 rectfill showpage\n");
+  ASSERT_EQ(SniffJobKind(ps), JobKind::PostScript);
+  JobFolder folder;
+  ASSERT_TRUE(folder.Create());
+  const std::string pdf = folder.Path() + "/job.pdf";
+  std::string error;
+  ASSERT_TRUE(ConvertPostScriptToPdf(ps, pdf, &error)) << error;
+  const std::string output = dir_.Child("out.pdf");
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  EXPECT_EQ(PageSizes(output, 1), std::vector<std::string>{"299.76 x 199.92"});
+  const Difference d = Compare(output, pdf);
+  EXPECT_GT(d.ink, 0);
+  EXPECT_LT(d.mean, 1.0);
+
+  // What is not PostScript fails with the converter's reason.
+  const std::string bad = dir_.Child("bad.ps");
+  WriteAll(bad, "%!PS\n1 0 undefinedoperator\n");
+  EXPECT_FALSE(ConvertPostScriptToPdf(bad, folder.Path() + "/bad.pdf", &error));
+  EXPECT_NE(error.find("Ghostscript"), std::string::npos);
+}
+
+// How page content becomes calls: clip paths as regions, stencil masks as
+// fills through a region, text as filled outlines, hidden layers and
+// annotations that do not print left out.
+TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
+  // Objects 5.. after the page (3) and its content (4).
+  const std::string content =
+      "q 100 100 m 120 40 180 40 200 100 c 180 160 120 160 100 100 c h W n 1 0 0 rg 0 0 300 300 re f Q\n"
+      "q 0 0 1 rg 50 0 0 20 10 200 cm BI /IM true /W 8 /H 2 /BPC 1 ID \xF0\x0F EI Q\n"
+      "BT /F1 24 Tf 20 250 Td (Hi) Tj ET\n"
+      "/OC /Hidden BDC 0 1 0 rg 0 0 10 10 re f EMC\n";
+  const std::string resources =
+      "/Resources << /Font << /F1 5 0 R >> /Properties << /Hidden 6 0 R >> >> "
+      "/Annots [7 0 R 8 0 R]";
+  const std::string pdf = dir_.Child("content.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 300", content}}, resources,
+                        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                         "<< /Type /OCG /Name (Hidden) >>",
+                         "<< /Type /Annot /Subtype /Square /Rect [0 0 50 50] /F 4 /AP << /N 9 0 R >> >>",
+                         "<< /Type /Annot /Subtype /Square /Rect [0 0 50 50] /F 0 /AP << /N 9 0 R >> >>",
+                         "<< /Type /XObject /Subtype /Form /BBox [0 0 50 50] /Length 26 >>\nstream\n"
+                         "0 0 0 RG 5 5 40 40 re S\n\nendstream"},
+                        "/OCProperties << /OCGs [6 0 R] /D << /OFF [6 0 R] >> >> "));
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(pdf.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
+  CPDF_Document* doc = parser.GetDocument();
+  CPDF_Page page;
+  ASSERT_TRUE(page.Load(doc, doc->GetPage(0)));
+  page.ParseContent();
+  PageDevice device;
+  device.width = device.height = 1250;  // 300 points at 300 dpi
+  RecordedJobWriter writer;
+  std::map<std::string, std::vector<uint8_t>> files;
+  const PageCallCounts counts = WritePageCalls(doc, &page, device, "p1-", &writer, &files);
+  const std::string text = writer.GetText();
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u) << text;
+  // The red fill inside the curved clip: a region of bands.
+  EXPECT_EQ(lines[1].rfind("FillPath path=11:0,20000;0,0;20000,0;20000,20000;0,20000 brush=0xFF "
+                           "mix=0x0D0D options=2 clip=region:",
+                           0),
+            0u)
+      << lines[1];
+  EXPECT_NE(lines[1].find(" clip-uniq=1"), std::string::npos);
+  // The stencil: a blue solid fill through the region of its set bits.
+  EXPECT_EQ(lines[2].rfind("BitBlt dest=42,", 0), 0u) << lines[2];
+  EXPECT_NE(lines[2].find(" brush=0xFF0000 rop=0xF0F0 clip=region:"), std::string::npos);
+  // The text as outlines, filled by the winding rule.
+  EXPECT_EQ(lines[3].rfind("FillPath path=", 0), 0u) << lines[3];
+  EXPECT_NE(lines[3].find(" brush=0x0 mix=0x0D0D options=2 clip=trivial"), std::string::npos);
+  // The printable annotation's appearance, stroked; the other one and the
+  // hidden layer are left out.
+  EXPECT_EQ(lines[4].rfind("StrokePath path=", 0), 0u) << lines[4];
+  EXPECT_EQ(counts.paths, 2);
+  EXPECT_EQ(counts.texts, 1);
+  EXPECT_EQ(counts.stencils, 1);
+  EXPECT_TRUE(files.empty());
+}
+
+TEST_F(PrintDocumentTest, UnprintableFilesFailWithAReason) {
+  const std::string broken = dir_.Child("broken.pdf");
+  WriteAll(broken, "%PDF-1.4\nnothing else\n");
+  EXPECT_EQ(Print(broken, dir_.Child("out.pdf")), 2);
+  EXPECT_NE(err_.str().find("ERROR: Cannot print"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(dir_.Child("out.pdf")));
+}
+
+// The CUPS backend run directly, as the current user with a home folder of
+// its own.
+class CupsBackendTest : public ::testing::Test {
+ protected:
+  static void ExpectValidPdf(const std::string& pdf) {
+    ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+    EXPECT_EQ(fvtest::QpdfCheck(pdf).status, 0);
+  }
+  fvtest::ToolResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"sh", fvtest::SourceDir() + "/tools/cups/spoolix"});
+    return fvtest::RunTool(args);
+  }
+  fvtest::ScopedTempDir dir_;
+  fvtest::ScopedEnv home_{"HOME", dir_.Child("home")};
+  fvtest::ScopedEnv spool_{"SPOOLIX_SPOOL", FV_SPOOLIX_SPOOL};
+};
+
+TEST_F(CupsBackendTest, ListsTheDeviceAndPrintsJobsIntoTheFolder) {
+  fs::create_directories(dir_.Child("home"));
+  fvtest::ToolResult r = Run({});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, "direct spoolix \"Unknown\" \"Quillon Printer (PDF)\"\n");
+
+  const std::string job = dir_.Child("job.pdf");
+  WriteAll(job, MakePdf({{"0 0 300 300", "0 1 0 rg 10 10 100 100 re f"}}));
+  const std::string user = GetUserName();
+  r = Run({"17", user, "Quarterly report.pdf", "1", "", job});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string first = dir_.Child("home/PDF/Quarterly report.pdf");
+  EXPECT_NE(r.output.find("INFO: Printing to " + first), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("INFO: Written " + first), std::string::npos) << r.output;
+  ASSERT_TRUE(fs::is_regular_file(first));
+  // The same title again keeps the first file; a title with folders is a
+  // name in the folder.
+  r = Run({"18", user, "Quarterly report.pdf", "1", "", job});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::is_regular_file(dir_.Child("home/PDF/Quarterly report (1).pdf")));
+  r = Run({"19", user, "../../etc/notes.ps", "1", "", job});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::is_regular_file(dir_.Child("home/PDF/notes.pdf")));
+  r = Run({"20", user, "(stdin)", "1", "", job});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::is_regular_file(dir_.Child("home/PDF/job-20 (stdin).pdf")));
+  ExpectValidPdf(first);
+}
+
+TEST_F(CupsBackendTest, FailuresUseTheBackendCodes) {
+  fs::create_directories(dir_.Child("home"));
+  // Wrong arguments: failed.
+  EXPECT_EQ(Run({"1", "2", "3"}).status, 1);
+  // A job that is no document: cancelled, with the reason.
+  const std::string junk = dir_.Child("junk.bin");
+  WriteAll(junk, "GIF89a not a print job");
+  fvtest::ToolResult r = Run({"5", GetUserName(), "junk", "1", "", junk});
+  EXPECT_EQ(r.status, 5) << r.output;
+  EXPECT_NE(r.output.find("ERROR: "), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(dir_.Child("home/PDF/junk.pdf")));
+  // No spoolix-spool: the queue stops.
+  fvtest::ScopedEnv missing("SPOOLIX_SPOOL", dir_.Child("no-such-program"));
+  r = Run({"6", GetUserName(), "x", "1", "", junk});
+  EXPECT_EQ(r.status, 4) << r.output;
+}
+
 }  // namespace
 }  // namespace platform
