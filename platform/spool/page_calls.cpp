@@ -68,9 +68,9 @@ long long ToFix(double v) {
   return std::llround(v * 16);
 }
 
-long Round(double v) {
+LONG Round(double v) {
   v = std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
-  return static_cast<long>(std::floor(v + 0.5));
+  return static_cast<LONG>(std::floor(v + 0.5));
 }
 
 std::string Hex(uint32_t v) { return RecordedJobWriter::Hex(v); }
@@ -1340,7 +1340,7 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
                 Round(vertices[0].p.y)};
   std::string vertexText;
   for (size_t i = 0; i < vertices.size(); ++i) {
-    const long x = Round(vertices[i].p.x), y = Round(vertices[i].p.y);
+    const LONG x = Round(vertices[i].p.x), y = Round(vertices[i].p.y);
     extents = Union(extents, RECTL{x, y, x, y});
     const uint32_t c = vertices[i].color;
     if (i) vertexText += ';';
