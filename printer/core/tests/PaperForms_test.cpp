@@ -143,8 +143,10 @@ TEST_F(PaperFormsTest, ResolvePaperDimensions_TakesTheFirstRuleThatApplies) {
   } cases[] = {
       {mode(all, 9, u"Legal", 1000, 1000), 2970, 2100},                  // paper number
       {mode(all, 256, u"Legal", 1000, 1000), 3556, 2159},                // user size: form name
+      // A name no form has (a custom size's label) falls through to the size.
       {mode(FXC_DM_FORMNAME | FXC_DM_PAPERLENGTH | FXC_DM_PAPERWIDTH, 9, u"Nope", 1000, 1200),
-       -1, -1},                                                          // unknown name
+       1000, 1200},
+      {mode(FXC_DM_FORMNAME, 9, u"Nope", 1000, 1200), 2794, 2159},
       {mode(FXC_DM_PAPERLENGTH | FXC_DM_PAPERWIDTH, 9, u"A4", 1000, 1200), 1000, 1200},
       {mode(FXC_DM_PAPERLENGTH, 9, u"A4", 1000, 1200), 2794, 2159},      // locale default
   };
