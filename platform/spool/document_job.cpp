@@ -249,6 +249,11 @@ int PrepareDocumentJob(PrinterInterfaceLibrary& library, const std::string& pdfP
     return 2;
   }
   CPDF_Document* doc = prepared->parser->GetDocument();
+  // Like any application, the printer prints what the document allows.
+  if ((doc->GetUserPermissions() & 4) == 0) {
+    err << "ERROR: Cannot print \"" << pdfPath << "\": the document does not allow printing.\n";
+    return 2;
+  }
   if (doc->GetPageCount() <= 0) {
     err << "ERROR: Cannot print \"" << pdfPath << "\": it has no pages.\n";
     return 2;

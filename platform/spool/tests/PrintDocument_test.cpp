@@ -421,6 +421,18 @@ TEST_F(PrintDocumentTest, UnprintableFilesFailWithAReason) {
   EXPECT_EQ(Print(broken, dir_.Child("out.pdf")), 2);
   EXPECT_NE(err_.str().find("ERROR: Cannot print"), std::string::npos) << err_.str();
   EXPECT_FALSE(fs::exists(dir_.Child("out.pdf")));
+  // A document that does not allow printing is not printed.
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string plain = dir_.Child("plain.pdf"), locked = dir_.Child("locked.pdf");
+  WriteAll(plain, MakePdf({{"0 0 100 100", "0 0 50 50 re f"}}));
+  ASSERT_EQ(fvtest::RunTool({"qpdf", "--encrypt", "", "owner", "256", "--print=none", "--", plain,
+                             locked})
+                .status,
+            0);
+  err_.str("");
+  EXPECT_EQ(Print(locked, dir_.Child("out.pdf")), 2);
+  EXPECT_NE(err_.str().find("does not allow printing"), std::string::npos) << err_.str();
+  EXPECT_EQ(Print(plain, dir_.Child("out.pdf")), 0) << err_.str();
 }
 
 // The CUPS backend run directly, as the current user with a home folder of
