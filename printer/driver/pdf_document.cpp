@@ -76,7 +76,9 @@ void CFXC_JobContext::WriteDocumentHead() {
     header.push_back(static_cast<char>('0' + m_nPDFVersion - 10));
     header += "\n";
     if (m_bPDFA1B) header += "%\x81\x82\x83\x84\n";
-    header += "\x8E\x9D\xA3\xB4\xC5\xD6\xE7\xF8\n";
+    // The binary marker line is a comment, so readers parsing from the top
+    // meet only PDF syntax.
+    header += "%\x8E\x9D\xA3\xB4\xC5\xD6\xE7\xF8\n";
     WriteBytes(header);
   }
   m_nPagesObjNum = NextObjectNumber();

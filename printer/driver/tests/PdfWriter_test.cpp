@@ -43,6 +43,11 @@ void ExpectReadable(const std::string& path) {
       << check.output;
   const fvtest::ToolResult info = fvtest::PdfInfo(path);
   EXPECT_EQ(info.status, 0) << info.output;
+  // A reader that parses from the top meets nothing but PDF syntax.
+  ASSERT_TRUE(fvtest::NeedTool("mutool"));
+  const fvtest::ToolResult show = fvtest::RunTool({"mutool", "show", path, "trailer"});
+  EXPECT_EQ(show.status, 0) << show.output;
+  EXPECT_EQ(show.output.find("error"), std::string::npos) << show.output;
 }
 
 // A moment given as universal calendar fields.
@@ -177,7 +182,7 @@ TEST(PdfDocument, MinimalDocumentGoldenBytes) {
   const std::string pdf = ReadFile(out);
   ExpectReadable(out);
 
-  const std::string header = "%PDF-1.4\n\x8E\x9D\xA3\xB4\xC5\xD6\xE7\xF8\n";
+  const std::string header = "%PDF-1.4\n%\x8E\x9D\xA3\xB4\xC5\xD6\xE7\xF8\n";
   ASSERT_EQ(pdf.substr(0, header.size()), header);
   EXPECT_EQ(pdf.substr(header.size(), 33), "2 0 obj\n[/ICCBased 3 0 R]\nendobj\n");
   EXPECT_NE(pdf.find("3 0 obj\n<<\n/Filter /FlateDecode \n/Length "), std::string::npos);
@@ -218,8 +223,8 @@ TEST(PdfDocument, HeaderVariants) {
     std::string start;
   };
   const std::vector<HeaderCase> cases = {
-      {15, 0, "%PDF-1.5\n\x8E\x9D\xA3\xB4\xC5\xD6\xE7\xF8\n2 0 obj"},
-      {17, 1, "%PDF-1.7\n%\x81\x82\x83\x84\n\x8E\x9D\xA3\xB4\xC5\xD6\xE7\xF8\n2 0 obj"},
+      {15, 0, "%PDF-1.5\n%\x8E\x9D\xA3\xB4\xC5\xD6\xE7\xF8\n2 0 obj"},
+      {17, 1, "%PDF-1.7\n%\x81\x82\x83\x84\n%\x8E\x9D\xA3\xB4\xC5\xD6\xE7\xF8\n2 0 obj"},
       {12, 0, "2 0 obj"},
   };
   for (const HeaderCase& c : cases) {
