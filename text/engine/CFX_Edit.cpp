@@ -1406,8 +1406,10 @@ int32_t CFX_Edit::ClearEx(int32_t bAddUndo, int32_t bPaint) {
   m_pVT->UpdateWordPlace(range.EndPos);
   if (bAddUndo && m_bEnableUndo) {
     if (IsRichText()) {
-      // One item per removed character or break, recorded from the end.
-      BeginGroupUndo(CFX_WideString());
+      // One item per removed character or break, recorded from the end, in
+      // a group of their own: the last one redoes the whole clear, also
+      // when a caller's group holds other items after them.
+      auto* pClearGroup = new CFX_Edit_GroupUndoItem(CFX_WideString());
       IFX_VariableText_Iterator* pIt = m_pVT->GetIterator();
       IteratorPlaceSaver saver(pIt);
       pIt->SetAt(range.EndPos);
@@ -1418,18 +1420,20 @@ int32_t CFX_Edit::ClearEx(int32_t bAddUndo, int32_t bPaint) {
         const CFVT_WordPlace prev = m_pVT->GetPrevWordPlace(place);
         if (prev.nSecIndex != place.nSecIndex) {
           pIt->GetSection(section);
-          AddUndoItem(new CFXEU_ClearRich(this, prev, place, range, word.Word, word.nCharset,
-                                          section.SecProps, section.WordProps));
+          pClearGroup->AddUndoItem(new CFXEU_ClearRich(this, prev, place, range, word.Word,
+                                                       word.nCharset, section.SecProps,
+                                                       section.WordProps));
         } else if (pIt->GetWord(word)) {
           // A soft line head holds no character and records nothing.
-          AddUndoItem(new CFXEU_ClearRich(this, m_pVT->AdjustLineHeader(prev, 1),
-                                          m_pVT->AdjustLineHeader(place, 1), range, word.Word,
-                                          word.nCharset, section.SecProps, word.WordProps));
+          pClearGroup->AddUndoItem(new CFXEU_ClearRich(
+              this, m_pVT->AdjustLineHeader(prev, 1), m_pVT->AdjustLineHeader(place, 1), range,
+              word.Word, word.nCharset, section.SecProps, word.WordProps));
         }
         if (!pIt->PrevWord())
           break;
       }
-      EndGroupUndo();
+      pClearGroup->UpdateItems();
+      AddUndoItem(pClearGroup);
     } else {
       AddUndoItem(new CFXEU_Clear(this, range, GetRangeText(range)));
     }

@@ -512,13 +512,20 @@ void CFX_VariableText::LinkLatterSection(const CFVT_WordPlace& place) {
 
 CFVT_WordPlace CFX_VariableText::DeleteWords(const CFVT_WordRange& range) {
   bool bLastSecPos = false;
-  if (CFX_Section* pSection = GetSection(range.EndPos.nSecIndex))
+  int32_t nEndBreak = 13;
+  if (CFX_Section* pSection = GetSection(range.EndPos.nSecIndex)) {
     bLastSecPos = range.EndPos == pSection->GetEndWordPlace();
+    nEndBreak = pSection->m_WordArray.GetBreakChar();
+  }
   ClearWords(range);
   if (range.BeginPos.nSecIndex != range.EndPos.nSecIndex) {
     ClearEmptySections(range);
-    if (!bLastSecPos)
+    if (!bLastSecPos) {
       LinkLatterSection(range.BeginPos);
+    } else if (CFX_Section* pBegin = GetSection(range.BeginPos.nSecIndex)) {
+      // The paragraph now ends where the last removed one did.
+      pBegin->m_WordArray.SetBreakChar(nEndBreak);
+    }
   }
   return range.BeginPos;
 }
@@ -540,10 +547,14 @@ CFVT_WordPlace CFX_VariableText::BackSpaceWord(const CFVT_WordPlace& place) {
   const CFVT_WordPlace prev = GetPrevWordPlace(wp);
   if (prev.nSecIndex != wp.nSecIndex) {
     CFX_Section* pSection = GetSection(wp.nSecIndex);
-    if (pSection && pSection->m_WordArray.GetSize() > 0)
+    if (pSection && pSection->m_WordArray.GetSize() > 0) {
       LinkLatterSection(prev);
-    else
+    } else if (pSection && CountSections() > 1) {
+      // The paragraph before now ends where the removed one did.
+      if (CFX_Section* pPrev = GetSection(prev.nSecIndex))
+        pPrev->m_WordArray.SetBreakChar(pSection->m_WordArray.GetBreakChar());
       ClearEmptySection(wp);
+    }
   } else if (CFX_Section* pSection = GetSection(wp.nSecIndex)) {
     pSection->ClearWord(wp);
   }
