@@ -106,6 +106,27 @@ BOOL AppendMenuHandleItem(HMENU hMenu, UINT id, const CFX_WideString& text) {
   return TRUE;
 }
 
+BOOL AppendMenuHandlePopup(HMENU hMenu, HMENU hSubMenu, const CFX_WideString& text) {
+  QMenu* menu = QMenuFromHMenu(hMenu);
+  QMenu* sub = QMenuFromHMenu(hSubMenu);
+  if (!menu || !sub || menu == sub) return FALSE;
+  sub->setTitle(ToQString(text));
+  // Destroying the menu destroys its submenus, as on Windows.
+  sub->setParent(menu, sub->windowFlags());
+  menu->addMenu(sub);
+  return TRUE;
+}
+
+int CheckMenuHandleItem(HMENU hMenu, UINT id, BOOL check) {
+  QMenu* menu = QMenuFromHMenu(hMenu);
+  QAction* action = menu ? FindCommand(menu, id) : nullptr;
+  if (!action) return -1;
+  const int previous = action->isChecked() ? 8 : 0;  // MF_CHECKED
+  action->setCheckable(true);
+  action->setChecked(check != FALSE);
+  return previous;
+}
+
 int EnableMenuHandleItem(HMENU hMenu, UINT id, BOOL enable) {
   QMenu* menu = QMenuFromHMenu(hMenu);
   QAction* action = menu ? FindCommand(menu, id) : nullptr;

@@ -38,6 +38,14 @@ constexpr int kMenuItemGrayed = 3;  // MF_GRAYED | MF_DISABLED
 
 // Appends a command (AppendMenu); id 0 appends a separator and ignores the text.
 BOOL AppendMenuHandleItem(HMENU hMenu, UINT id, const CFX_WideString& text);
+// Appends a popup item with the text whose submenu is hSubMenu (AppendMenu
+// with MF_POPUP); the menu owns the submenu from then on. FALSE for a stale
+// handle or a menu appended to itself.
+BOOL AppendMenuHandlePopup(HMENU hMenu, HMENU hSubMenu, const CFX_WideString& text);
+// Checks or unchecks the command with that id anywhere in the menu
+// (CheckMenuItem by command); the previous state (0 unchecked, 8 checked),
+// -1 without the item.
+int CheckMenuHandleItem(HMENU hMenu, UINT id, BOOL check);
 // Enables the command with that id anywhere in the menu, or grays it
 // (EnableMenuItem by command); the previous state.
 int EnableMenuHandleItem(HMENU hMenu, UINT id, BOOL enable);

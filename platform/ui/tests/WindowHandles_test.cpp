@@ -98,4 +98,25 @@ TEST(MenuHandles, BuildEnableAndDestroy) {
   EXPECT_FALSE(platform::DestroyMenuHandle(menu));
 }
 
+TEST(MenuHandles, PopupItemsAndChecks) {
+  const HMENU menu = platform::CreatePopupMenuHandle();
+  const HMENU sub = platform::CreatePopupMenuHandle();
+  EXPECT_TRUE(platform::AppendMenuHandleItem(sub, 32759, u"Left to right"));
+  EXPECT_FALSE(platform::AppendMenuHandlePopup(menu, menu, u"self"));
+  EXPECT_TRUE(platform::AppendMenuHandlePopup(menu, sub, u"Direction"));
+  EXPECT_EQ(platform::CheckMenuHandleItem(menu, 32759, TRUE), 0);
+  EXPECT_EQ(platform::CheckMenuHandleItem(menu, 32759, FALSE), 8);
+  EXPECT_EQ(platform::CheckMenuHandleItem(menu, 1, TRUE), -1);
+  platform::MenuTemplate tmpl;
+  ASSERT_TRUE(platform::GetMenuHandleTemplate(menu, &tmpl));
+  ASSERT_EQ(tmpl.items.size(), 1u);
+  EXPECT_TRUE(tmpl.items[0].popup);
+  EXPECT_EQ(tmpl.items[0].text, u"Direction");
+  ASSERT_EQ(tmpl.items[0].children.size(), 1u);
+  EXPECT_FALSE(tmpl.items[0].children[0].checked);
+  // The submenu goes with its menu.
+  EXPECT_TRUE(platform::DestroyMenuHandle(menu));
+  EXPECT_FALSE(platform::GetMenuHandleTemplate(sub, &tmpl));
+}
+
 }  // namespace

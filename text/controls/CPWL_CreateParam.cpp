@@ -1,0 +1,26 @@
+#include "text/controls/CPWL_CreateParam.h"
+
+CPWL_CreateParam::CPWL_CreateParam()
+    : rect(0, 0, 0, 0),
+      systemHandler(nullptr),
+      fontMap(nullptr),
+      provider(nullptr),
+      focusHandler(nullptr),
+      flags(0),
+      backgroundColor(),
+      attachedHWnd(nullptr),
+      spellCheck(nullptr),
+      borderStyle(PBS_SOLID),
+      borderWidth(1),
+      fontIndex(0),
+      borderColor(),
+      textColor(),
+      textStrokeColor(),
+      transparency(255),
+      fontSize(9.0f),
+      dash(3, 0, 0),
+      attachedData(nullptr),
+      parent(nullptr),
+      inputRouter(nullptr),
+      cursorType(0),
+      childMatrix(1, 0, 0, 1, 0, 0) {}
