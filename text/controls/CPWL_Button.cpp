@@ -11,9 +11,13 @@ CPWL_Button::CPWL_Button() = default;
 
 CPWL_Button::~CPWL_Button() = default;
 
-CFX_ByteString CPWL_Button::GetClassName() const { return "CPWL_Button"; }
+CFX_ByteString CPWL_Button::GetClassName() const {
+  return "CPWL_Button";
+}
 
-void CPWL_Button::OnCreate(CPWL_CreateParam& cp) { cp.cursorType = kHandCursor; }
+void CPWL_Button::OnCreate(CPWL_CreateParam& cp) {
+  cp.cursorType = kHandCursor;
+}
 
 int32_t CPWL_Button::OnLButtonDown(const CFX_PointF& point) {
   CPWL_Wnd::OnLButtonDown(point);

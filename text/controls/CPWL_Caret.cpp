@@ -16,7 +16,9 @@ CPWL_Caret::CPWL_Caret() = default;
 
 CPWL_Caret::~CPWL_Caret() = default;
 
-CFX_ByteString CPWL_Caret::GetClassName() const { return "CPWL_Caret"; }
+CFX_ByteString CPWL_Caret::GetClassName() const {
+  return "CPWL_Caret";
+}
 
 CFX_FloatRect CPWL_Caret::GetCaretRect() const {
   CFX_FloatRect rcCaret(m_ptFoot.x, m_ptFoot.y, m_ptHead.x + m_fWidth, m_ptHead.y);
@@ -76,8 +78,7 @@ void CPWL_Caret::InvalidateRect(const CFX_FloatRect* pRect) {
 }
 
 void CPWL_Caret::DrawThisAppearance(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device) {
-  if (!IsVisible() || !m_bFlash || !pDevice)
-    return;
+  if (!IsVisible() || !m_bFlash || !pDevice) return;
   CFX_FloatRect rcRect = GetCaretRect();
   const float fCaretX = rcRect.left + m_fWidth * 0.5f;
   float fCaretTop = rcRect.top;
@@ -85,8 +86,7 @@ void CPWL_Caret::DrawThisAppearance(CFX_RenderDevice* pDevice, const CFX_Matrix*
   const CFX_FloatRect& rcClip = GetClipRect();
   if (!rcClip.IsEmpty()) {
     rcRect.Intersect(rcClip);
-    if (rcRect.IsEmpty())
-      return;
+    if (rcRect.IsEmpty()) return;
     fCaretTop = rcRect.top;
     fCaretBottom = rcRect.bottom;
   }
@@ -102,17 +102,15 @@ void CPWL_Caret::GetThisAppearanceStream(CFX_ByteTextBuf& sAppStream) {
   GetCaretAppearanceStream(sAppStream, CFX_PointF(0, 0));
 }
 
-void CPWL_Caret::GetCaretAppearanceStream(CFX_ByteTextBuf& sAppStream,
-                                          const CFX_PointF& ptOffset) {
-  if (!IsVisible() || !m_bFlash)
-    return;
+void CPWL_Caret::GetCaretAppearanceStream(CFX_ByteTextBuf& sAppStream, const CFX_PointF& ptOffset) {
+  if (!IsVisible() || !m_bFlash) return;
   const CFX_FloatRect rcCaret = PWL_OffsetRect(GetCaretRect(), ptOffset.x, ptOffset.y);
   const CFX_FloatRect rcClip = PWL_OffsetRect(GetClipRect(), ptOffset.x, ptOffset.y);
   CFX_ByteTextBuf sCaret;
   sCaret << "q\n";
   if (!rcClip.IsEmpty()) {
-    sCaret << rcClip.left << " " << rcClip.bottom + 2.5f << " " << rcClip.right - rcClip.left
-           << " " << rcClip.top - rcClip.bottom - 4.5f << " re W n\n";
+    sCaret << rcClip.left << " " << rcClip.bottom + 2.5f << " " << rcClip.right - rcClip.left << " "
+           << rcClip.top - rcClip.bottom - 4.5f << " re W n\n";
   }
   sCaret << m_fWidth << " w\n0 G\n";
   sCaret << rcCaret.left + m_fWidth * 0.5f << " " << rcCaret.bottom << " m\n";

@@ -4,11 +4,12 @@ CPWL_CheckBox::CPWL_CheckBox() = default;
 
 CPWL_CheckBox::~CPWL_CheckBox() = default;
 
-CFX_ByteString CPWL_CheckBox::GetClassName() const { return "CPWL_CheckBox"; }
+CFX_ByteString CPWL_CheckBox::GetClassName() const {
+  return "CPWL_CheckBox";
+}
 
 int32_t CPWL_CheckBox::OnChar(uint16_t /*nChar*/) {
-  if (IsReadOnly())
-    return 0;
+  if (IsReadOnly()) return 0;
   SetCheck(!IsChecked());
   return 1;
 }
@@ -16,8 +17,7 @@ int32_t CPWL_CheckBox::OnChar(uint16_t /*nChar*/) {
 int32_t CPWL_CheckBox::OnLButtonUp(const CFX_PointF& point) {
   // The release ends the press whatever happens to the state.
   CPWL_Button::OnLButtonUp(point);
-  if (IsReadOnly())
-    return 0;
+  if (IsReadOnly()) return 0;
   SetCheck(!IsChecked());
   return 1;
 }

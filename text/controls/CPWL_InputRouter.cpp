@@ -8,8 +8,7 @@ namespace {
 
 std::vector<CPWL_Wnd*> PathToRoot(CPWL_Wnd* pWnd) {
   std::vector<CPWL_Wnd*> path;
-  for (CPWL_Wnd* p = pWnd; p; p = p->GetParent())
-    path.push_back(p);
+  for (CPWL_Wnd* p = pWnd; p; p = p->GetParent()) path.push_back(p);
   return path;
 }
 

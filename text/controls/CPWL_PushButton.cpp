@@ -6,7 +6,9 @@ CPWL_PushButton::CPWL_PushButton() = default;
 
 CPWL_PushButton::~CPWL_PushButton() = default;
 
-CFX_ByteString CPWL_PushButton::GetClassName() const { return "CPWL_PushButton"; }
+CFX_ByteString CPWL_PushButton::GetClassName() const {
+  return "CPWL_PushButton";
+}
 
 CFX_FloatRect CPWL_PushButton::GetFocusRect() const {
   return PWL_DeflateRect(GetWindowRect(), static_cast<float>(GetBorderWidth()));

@@ -4,11 +4,12 @@ CPWL_RadioButton::CPWL_RadioButton() = default;
 
 CPWL_RadioButton::~CPWL_RadioButton() = default;
 
-CFX_ByteString CPWL_RadioButton::GetClassName() const { return "CPWL_RadioButton"; }
+CFX_ByteString CPWL_RadioButton::GetClassName() const {
+  return "CPWL_RadioButton";
+}
 
 int32_t CPWL_RadioButton::OnChar(uint16_t /*nChar*/) {
-  if (IsReadOnly())
-    return 0;
+  if (IsReadOnly()) return 0;
   SetCheck(true);
   return 1;
 }
@@ -16,8 +17,7 @@ int32_t CPWL_RadioButton::OnChar(uint16_t /*nChar*/) {
 int32_t CPWL_RadioButton::OnLButtonUp(const CFX_PointF& point) {
   // The release ends the press whatever happens to the state.
   CPWL_Button::OnLButtonUp(point);
-  if (IsReadOnly())
-    return 0;
+  if (IsReadOnly()) return 0;
   SetCheck(true);
   return 1;
 }

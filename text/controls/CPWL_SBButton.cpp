@@ -19,9 +19,13 @@ CPWL_SBButton::CPWL_SBButton(int32_t eScrollBarType, int32_t eButtonType)
 
 CPWL_SBButton::~CPWL_SBButton() = default;
 
-CFX_ByteString CPWL_SBButton::GetClassName() const { return "CPWL_SBButton"; }
+CFX_ByteString CPWL_SBButton::GetClassName() const {
+  return "CPWL_SBButton";
+}
 
-void CPWL_SBButton::OnCreate(CPWL_CreateParam& cp) { cp.cursorType = 0; }
+void CPWL_SBButton::OnCreate(CPWL_CreateParam& cp) {
+  cp.cursorType = 0;
+}
 
 int32_t CPWL_SBButton::OnLButtonDown(const CFX_PointF& point) {
   CPWL_Wnd::OnLButtonDown(point);
@@ -79,11 +83,9 @@ void CPWL_SBButton::GetArrowPoints(CFX_PointF points[3]) const {
 
 void CPWL_SBButton::GetThisAppearanceStream(CFX_ByteTextBuf& sAppStream) {
   CPWL_Wnd::GetThisAppearanceStream(sAppStream);
-  if (!IsVisible())
-    return;
+  if (!IsVisible()) return;
   const CFX_FloatRect w = GetWindowRect();
-  if (w.IsEmpty())
-    return;
+  if (w.IsEmpty()) return;
   CFX_ByteTextBuf sButton;
   sButton << "q\n";
   if (m_eSBButtonType != PSBT_POS && w.Width() > 4 && w.Height() > 2) {
@@ -99,13 +101,10 @@ void CPWL_SBButton::GetThisAppearanceStream(CFX_ByteTextBuf& sAppStream) {
   sAppStream << sButton;
 }
 
-void CPWL_SBButton::DrawThisAppearance(CFX_RenderDevice* pDevice,
-                                       const CFX_Matrix* pUser2Device) {
-  if (!IsVisible())
-    return;
+void CPWL_SBButton::DrawThisAppearance(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device) {
+  if (!IsVisible()) return;
   const CFX_FloatRect w = GetWindowRect();
-  if (w.IsEmpty())
-    return;
+  if (w.IsEmpty()) return;
   const int32_t nAlpha = GetTransparency();
   const FX_ARGB kDisabledGray = PWL_ColorToARGB(PWL_Color(COLORTYPE_GRAY, 0.5f), 255);
   const bool bArrow = m_eSBButtonType != PSBT_POS;

@@ -13,29 +13,29 @@ CFX_MapPtrToPtr& TimerMap() {
   return *map;
 }
 
-void* KeyOf(uintptr_t id) { return reinterpret_cast<void*>(id); }
+void* KeyOf(uintptr_t id) {
+  return reinterpret_cast<void*>(id);
+}
 
 }  // namespace
 
 CPWL_Timer::CPWL_Timer(CPWL_TimerHandler* pAttached, IPDE_PlatformHandler* /*pSystemHandler*/)
     : m_pAttached(pAttached) {}
 
-CPWL_Timer::~CPWL_Timer() { KillTimer(); }
+CPWL_Timer::~CPWL_Timer() {
+  KillTimer();
+}
 
 uintptr_t CPWL_Timer::SetTimer(uint32_t nElapse) {
-  if (m_nTimerID != 0)
-    KillTimer();
-  m_nTimerID = platform::SetThreadTimer(nElapse, [](UINT_PTR id, DWORD dwTime) {
-    TimerCallback(nullptr, WM_TIMER, id, dwTime);
-  });
-  if (m_nTimerID != 0)
-    TimerMap().SetAt(KeyOf(m_nTimerID), this);
+  if (m_nTimerID != 0) KillTimer();
+  m_nTimerID = platform::SetThreadTimer(
+      nElapse, [](UINT_PTR id, DWORD dwTime) { TimerCallback(nullptr, WM_TIMER, id, dwTime); });
+  if (m_nTimerID != 0) TimerMap().SetAt(KeyOf(m_nTimerID), this);
   return m_nTimerID;
 }
 
 void CPWL_Timer::KillTimer() {
-  if (m_nTimerID == 0)
-    return;
+  if (m_nTimerID == 0) return;
   platform::KillThreadTimer(m_nTimerID);
   TimerMap().RemoveKey(KeyOf(m_nTimerID));
   m_nTimerID = 0;
@@ -44,11 +44,11 @@ void CPWL_Timer::KillTimer() {
 void CPWL_Timer::TimerCallback(HWND /*hwnd*/, uint32_t /*uMsg*/, uintptr_t idEvent,
                                uint32_t /*dwTime*/) {
   void* pValue = nullptr;
-  if (!TimerMap().Lookup(KeyOf(idEvent), pValue) || !pValue)
-    return;
+  if (!TimerMap().Lookup(KeyOf(idEvent), pValue) || !pValue) return;
   CPWL_Timer* pTimer = static_cast<CPWL_Timer*>(pValue);
-  if (pTimer->m_pAttached)
-    pTimer->m_pAttached->TimerProc();
+  if (pTimer->m_pAttached) pTimer->m_pAttached->TimerProc();
 }
 
-int32_t CPWL_Timer::CountRunningTimers() { return TimerMap().GetCount(); }
+int32_t CPWL_Timer::CountRunningTimers() {
+  return TimerMap().GetCount();
+}

@@ -20,8 +20,8 @@ class IPWL_Filler_Notify {
   // is still nonzero and bExit 0; with bExit set it stops at once.
   virtual void OnBeforeKeyStroke(int32_t bEditOrList, void* pPrivateData, int32_t nKeyCode,
                                  CFX_WideString& strChange, const CFX_WideString& strChangeEx,
-                                 int32_t nSelStart, int32_t nSelEnd, int32_t bKeyDown,
-                                 int32_t& bRC, int32_t& bExit) {}
+                                 int32_t nSelStart, int32_t nSelEnd, int32_t bKeyDown, int32_t& bRC,
+                                 int32_t& bExit) {}
   virtual void OnAfterKeyStroke(int32_t bEditOrList, void* pPrivateData, int32_t& bExit) {}
   virtual void OnPopupPreOpen(void* pPrivateData, int32_t& bExit) {}
   virtual void OnPopupPostOpen(void* pPrivateData, int32_t& bExit) {}

@@ -22,7 +22,9 @@ class CountingHandler : public CPWL_TimerHandler {
   int ticks = 0;
 };
 
-void Tick(uintptr_t id) { CPWL_Timer::TimerCallback(nullptr, 0x0113, id, 0); }
+void Tick(uintptr_t id) {
+  CPWL_Timer::TimerCallback(nullptr, 0x0113, id, 0);
+}
 
 TEST(ControlTimers, RestartDeleteAndSeparateHandlers) {
   const int32_t nBefore = CPWL_Timer::CountRunningTimers();

@@ -128,8 +128,8 @@ TEST_F(WindowBaseTest, Keys_FollowTheFocusPathAndFocusChangesKillBeforeSet) {
   a->SetFocus();
   b->SetFocus();
   b->SetFocus();
-  EXPECT_EQ(log_, (std::vector<std::string>{"a:setfocus", "a:killfocus", "b:setfocus",
-                                            "b:setfocus"}));
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"a:setfocus", "a:killfocus", "b:setfocus", "b:setfocus"}));
   EXPECT_EQ(root->GetFocused(), b);
   EXPECT_TRUE(root->IsOnFocusPath(root));
   EXPECT_FALSE(root->IsOnFocusPath(a));
@@ -196,7 +196,8 @@ TEST_F(WindowBaseTest, InvalidateRect_BorderTwoIsClippedThenGrownByTwoDevicePixe
   // clipped to the window grown by 1 = (9, 9)..(51, 31) unless NOCLIP.
   const Case cases[] = {
       {"clipped", PWL_STYLE_VISIBLE | PWL_STYLE_BORDER, {18 - 2, 138 - 2, 102 + 2, 182 + 2}},
-      {"no clip", PWL_STYLE_VISIBLE | PWL_STYLE_BORDER | PWL_STYLE_NOCLIP,
+      {"no clip",
+       PWL_STYLE_VISIBLE | PWL_STYLE_BORDER | PWL_STYLE_NOCLIP,
        {12 - 2, 132 - 2, 108 + 2, 188 + 2}},
       {"no border", PWL_STYLE_VISIBLE, {20 - 2, 140 - 2, 100 + 2, 180 + 2}},
   };
@@ -256,8 +257,8 @@ TEST_F(WindowBaseTest, Destroy_ChildrenLastToFirstEachLeavingTheListFirst) {
   CPWL_InputRouter* router = root->GetInputRouter();
   log_.clear();
   root->Destroy();
-  EXPECT_EQ(log_, (std::vector<std::string>{"b:killfocus", "root:destroy", "b:destroy",
-                                            "b:deleted", "a:destroy", "a:deleted"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"b:killfocus", "root:destroy", "b:destroy", "b:deleted",
+                                            "a:destroy", "a:deleted"}));
   EXPECT_FALSE(root->IsCreated());
   EXPECT_EQ(root->CountChildren(), 0);
   EXPECT_EQ(root->GetInputRouter(), nullptr);
@@ -290,8 +291,8 @@ TEST_F(WindowBaseTest, ClientRect_LosesTheBarOnlyWhileItIsShown) {
     SCOPED_TRACE(bRTL ? "right to left" : "left to right");
     CPWL_CreateParam cp;
     cp.rect = CFX_FloatRect(0, 0, 100, 60);
-    cp.flags = PWL_STYLE_VISIBLE | PWL_STYLE_VSCROLL | PWL_STYLE_BORDER |
-               (bRTL ? PWL_STYLE_RTL : 0);
+    cp.flags =
+        PWL_STYLE_VISIBLE | PWL_STYLE_VSCROLL | PWL_STYLE_BORDER | (bRTL ? PWL_STYLE_RTL : 0);
     cp.borderWidth = 2;
     cp.systemHandler = &handler_;
     CPWL_Wnd wnd;

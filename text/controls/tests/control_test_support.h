@@ -32,8 +32,7 @@ struct ImageInk {
   explicit ImageInk(const CFX_DIBitmap& bitmap) {
     for (int y = 0; y < bitmap.GetHeight(); ++y) {
       for (int x = 0; x < bitmap.GetWidth(); ++x) {
-        if ((bitmap.GetPixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
-          continue;
+        if ((bitmap.GetPixel(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
         ++count;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
@@ -84,8 +83,7 @@ class ProbeWnd : public CPWL_Wnd {
  public:
   ProbeWnd(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
   ~ProbeWnd() override {
-    if (log_)
-      log_->push_back(name_ + ":deleted");
+    if (log_) log_->push_back(name_ + ":deleted");
   }
 
   // A mouse event is this control's own when no child took it and the
@@ -100,18 +98,14 @@ class ProbeWnd : public CPWL_Wnd {
     return CPWL_Wnd::OnMouseMove(point) || Own(point, "move");
   }
   int32_t OnKeyDown(uint16_t nKeyCode) override {
-    if (CPWL_Wnd::OnKeyDown(nKeyCode))
-      return 1;
-    if (!IsFocused())
-      return 0;
+    if (CPWL_Wnd::OnKeyDown(nKeyCode)) return 1;
+    if (!IsFocused()) return 0;
     Log("key");
     return 1;
   }
   int32_t OnChar(uint16_t nChar) override {
-    if (CPWL_Wnd::OnChar(nChar))
-      return 1;
-    if (!IsFocused())
-      return 0;
+    if (CPWL_Wnd::OnChar(nChar)) return 1;
+    if (!IsFocused()) return 0;
     Log("char");
     return 1;
   }
@@ -121,15 +115,13 @@ class ProbeWnd : public CPWL_Wnd {
   }
 
   int32_t Own(const CFX_PointF& point, const char* event) {
-    if (!IsValid() || (!IsCapturing() && !WndHitTest(point)))
-      return 0;
+    if (!IsValid() || (!IsCapturing() && !WndHitTest(point))) return 0;
     Log(event);
     return 1;
   }
 
   void Log(const std::string& event) {
-    if (log_)
-      log_->push_back(name_ + ":" + event);
+    if (log_) log_->push_back(name_ + ":" + event);
   }
 
  protected:

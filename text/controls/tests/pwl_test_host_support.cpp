@@ -69,11 +69,13 @@ CFX_WideString PWLTestHost::LoadPopupMenuString(CPWL_Wnd* /*pWnd*/, int32_t nInd
 
 std::unique_ptr<CFX_DIBitmap> PWLTestHost::DrawRoot() const {
   CFX_FxgeDevice device;
-  if (!device.Create(std::max(1, width()), std::max(1, height()), FXDIB_Rgb32))
-    return nullptr;
+  if (!device.Create(std::max(1, width()), std::max(1, height()), FXDIB_Rgb32)) return nullptr;
   device.GetBitmap()->Clear(0xFFFFFFFF);
-  if (m_pRoot)
+  if (m_pRoot) {
+    // The window's right-to-left layout, as a device context reports it.
+    m_pRoot->SetLayout(layoutDirection() == Qt::RightToLeft ? 1 : 0);
     m_pRoot->DrawAppearance(&device, &m_PageMatrix);
+  }
   return device.TakeBitmap();
 }
 
@@ -88,15 +90,13 @@ QImage PWLTestHost::ToImage(const CFX_DIBitmap& bitmap) {
 
 void PWLTestHost::paintEvent(QPaintEvent* /*event*/) {
   std::unique_ptr<CFX_DIBitmap> bitmap = DrawRoot();
-  if (!bitmap)
-    return;
+  if (!bitmap) return;
   QPainter painter(this);
   painter.drawImage(0, 0, ToImage(*bitmap));
 }
 
 void PWLTestHost::mousePressEvent(QMouseEvent* event) {
-  if (!m_pRoot)
-    return;
+  if (!m_pRoot) return;
   const CFX_PointF point = WidgetToPage(event->position());
   switch (event->button()) {
     case Qt::LeftButton:
@@ -114,8 +114,7 @@ void PWLTestHost::mousePressEvent(QMouseEvent* event) {
 }
 
 void PWLTestHost::mouseReleaseEvent(QMouseEvent* event) {
-  if (!m_pRoot)
-    return;
+  if (!m_pRoot) return;
   const CFX_PointF point = WidgetToPage(event->position());
   switch (event->button()) {
     case Qt::LeftButton:
@@ -133,8 +132,7 @@ void PWLTestHost::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PWLTestHost::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (!m_pRoot)
-    return;
+  if (!m_pRoot) return;
   const CFX_PointF point = WidgetToPage(event->position());
   switch (event->button()) {
     case Qt::LeftButton:
@@ -152,8 +150,7 @@ void PWLTestHost::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PWLTestHost::mouseMoveEvent(QMouseEvent* event) {
-  if (m_pRoot)
-    m_pRoot->OnMouseMove(WidgetToPage(event->position()));
+  if (m_pRoot) m_pRoot->OnMouseMove(WidgetToPage(event->position()));
 }
 
 void PWLTestHost::wheelEvent(QWheelEvent* event) {
@@ -164,17 +161,14 @@ void PWLTestHost::wheelEvent(QWheelEvent* event) {
 }
 
 void PWLTestHost::keyPressEvent(QKeyEvent* event) {
-  if (!m_pRoot)
-    return;
+  if (!m_pRoot) return;
   if (const UINT vk = platform::VirtualKeyOfEvent(*event))
     m_pRoot->OnKeyDown(static_cast<uint16_t>(vk));
-  if (const FX_WCHAR ch = platform::CharCodeOfEvent(*event))
-    m_pRoot->OnChar(ch);
+  if (const FX_WCHAR ch = platform::CharCodeOfEvent(*event)) m_pRoot->OnChar(ch);
 }
 
 void PWLTestHost::keyReleaseEvent(QKeyEvent* event) {
-  if (!m_pRoot)
-    return;
+  if (!m_pRoot) return;
   if (const UINT vk = platform::VirtualKeyOfEvent(*event))
     m_pRoot->OnKeyUp(static_cast<uint16_t>(vk));
 }
