@@ -22,6 +22,7 @@ std::map<UINT_PTR, ThreadTimer>& Timers() {
   return *timers;
 }
 UINT_PTR g_next_id = 0x7F00;
+DWORD (*g_tick_source)() = nullptr;
 
 void Fire(UINT_PTR id) {
   auto it = Timers().find(id);
@@ -55,7 +56,10 @@ BOOL KillThreadTimer(UINT_PTR id) {
   return TRUE;
 }
 
+void SetTickCountSource(DWORD (*source)()) { g_tick_source = source; }
+
 DWORD GetTickCount() {
+  if (g_tick_source) return g_tick_source();
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;

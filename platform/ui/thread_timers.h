@@ -21,5 +21,8 @@ UINT_PTR SetThreadTimer(UINT elapseMs, ThreadTimerCallback callback);
 BOOL KillThreadTimer(UINT_PTR id);
 // Milliseconds since an arbitrary start, wrapping at 2^32 (GetTickCount).
 DWORD GetTickCount();
+// Replaces the clock behind GetTickCount (tests step it by hand); null
+// restores the monotonic clock.
+void SetTickCountSource(DWORD (*source)());
 
 }  // namespace platform

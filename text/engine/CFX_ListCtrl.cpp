@@ -1,6 +1,8 @@
 #include "text/engine/CFX_ListCtrl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "text/engine/IFX_List_Notify.h"
 
@@ -334,4 +336,41 @@ int32_t CFX_ListCtrl::OnChar(uint16_t nChar, int32_t bShift, int32_t bCtrl) {
   if (nFound == nStart) return 0;
   OnVK(nFound, bShift, bCtrl);
   return 1;
+}
+
+FX_ListSelection CFX_ListCtrl::GetSelection() const {
+  FX_ListSelection selection;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    if (IsItemSelected(i)) selection.items.push_back(i);
+  }
+  selection.nCaret = m_nCaretIndex;
+  selection.nAnchor = m_nFootIndex;
+  return selection;
+}
+
+void CFX_ListCtrl::SetSelection(const FX_ListSelection& selection) {
+  std::vector<bool> wanted(static_cast<size_t>(std::max<int32_t>(GetCount(), 0)), false);
+  for (int32_t nItem : selection.items) {
+    if (IsValid(nItem)) wanted[static_cast<size_t>(nItem)] = true;
+  }
+  m_aSelItems = CPLST_Select();
+  m_nSelItem = -1;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    SetItemSelected(i, wanted[static_cast<size_t>(i)] ? 1 : 0);
+    if (!wanted[static_cast<size_t>(i)]) continue;
+    if (IsMultipleSel())
+      m_aSelItems.Add(i);
+    else if (m_nSelItem < 0)
+      m_nSelItem = i;
+  }
+  m_aSelItems.Done();
+  m_nFootIndex = IsValid(selection.nAnchor) ? selection.nAnchor : -1;
+  if (IsMultipleSel() && selection.nCaret != m_nCaretIndex) {
+    const int32_t nOld = m_nCaretIndex;
+    m_nCaretIndex = IsValid(selection.nCaret) ? selection.nCaret : -1;
+    SetItemCaret(nOld, 0);
+    SetItemCaret(m_nCaretIndex, 1);
+    if (IsValid(nOld)) RepaintItem(nOld);
+    if (IsValid(m_nCaretIndex)) RepaintItem(m_nCaretIndex);
+  }
 }

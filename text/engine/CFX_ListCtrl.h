@@ -49,6 +49,8 @@ class CFX_ListCtrl : public CFX_List {
   void OnVK_END(int32_t bShift, int32_t bCtrl) override;
   void OnVK(int32_t nItemIndex, int32_t bShift, int32_t bCtrl) override;
   int32_t OnChar(uint16_t nChar, int32_t bShift, int32_t bCtrl) override;
+  FX_ListSelection GetSelection() const override;
+  void SetSelection(const FX_ListSelection& selection) override;
 
   float GetScrollPosY() const { return m_ptScrollPos.y; }
 

@@ -11,6 +11,7 @@
 // SetAlignment, SetDirectionRTL, SetPlateRect, then AddString.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/CFX_WideString.h"
 #include "engine/graphics/CFX_FloatRect.h"
@@ -18,6 +19,14 @@
 class IFX_Edit;
 class IFX_Edit_FontMap;
 class IFX_List_Notify;
+
+// The whole selection of a list: the selected items in increasing order,
+// the caret (multiple selection) and the anchor of shift ranges.
+struct FX_ListSelection {
+  std::vector<int32_t> items;
+  int32_t nCaret = -1;
+  int32_t nAnchor = -1;
+};
 
 class IFX_List {
  public:
@@ -70,6 +79,11 @@ class IFX_List {
   virtual void OnVK(int32_t nItemIndex, int32_t bShift, int32_t bCtrl) = 0;
   // Type-ahead; false when nothing changed.
   virtual int32_t OnChar(uint16_t nChar, int32_t bShift, int32_t bCtrl) = 0;
+  // The selection as a whole, and putting one back (what a control does when
+  // its host refuses a change the user made); items that no longer exist
+  // are ignored.
+  virtual FX_ListSelection GetSelection() const = 0;
+  virtual void SetSelection(const FX_ListSelection& selection) = 0;
 
   virtual ~IFX_List() = default;
 };
