@@ -105,8 +105,9 @@ CFX_FloatRect CPWL_Edit::GetClientRect() const {
 }
 
 void CPWL_Edit::ShowVScrollBar(bool bShow) {
-  CPWL_ScrollBar* pBar = GetVScrollBar();
-  if (!pBar || pBar->IsVisible() == bShow) return;
+  // Before creation ends there is no plate yet, and so no overflow.
+  CPWL_ScrollBar* pBar = IsValid() ? GetVScrollBar() : nullptr;
+  if (!pBar || pBar->IsVisible() == bShow || (bShow && m_bHidingBar)) return;
   if (bShow) {
     pBar->SetVisible(true);
     m_rcOldWindow = GetWindowRect();
@@ -165,6 +166,13 @@ void CPWL_Edit::SetText(const CFX_WideString& sText) {
   if (HasFlag(PWL_EDIT_RICH) && IsRichTextXML(sText)) {
     const CFX_WideString sStyle = GetDefaultRichStyle();
     m_pEdit->SetRichTextXML(sText, &sStyle, 1, 0);
+    return;
+  }
+  if (HasFlag(PWL_EDIT_RICH)) {
+    // Plain text in a rich edit takes the control's font, size and colour;
+    // without them its characters would have no size.
+    const CFVT_WordProps props = GetDefaultProps();
+    m_pEdit->SetText(sText, 1, nullptr, &props, 0);
     return;
   }
   m_pEdit->SetText(sText, 1, nullptr, nullptr, 0);
@@ -470,7 +478,10 @@ void CPWL_Edit::OnSetFocus() {
 }
 
 void CPWL_Edit::OnKillFocus() {
+  // The relayout of the narrower window must not show the bar again.
+  m_bHidingBar = true;
   ShowVScrollBar(false);
+  m_bHidingBar = false;
   if (m_pEdit) {
     // The undo history ends with the focus.
     m_pEdit->ResetUndo();

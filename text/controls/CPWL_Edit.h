@@ -146,6 +146,7 @@ class CPWL_Edit : public CPWL_EditCtrl, public IFX_Edit_OprNotify {
   IPWL_Filler_Notify* m_pFillerNotify = nullptr;
   IPWL_SpellCheck* m_pSpellCheck = nullptr;
   int32_t m_bFocus = 0;
+  bool m_bHidingBar = false;
   CFX_FloatRect m_rcOldWindow;
   uint32_t m_nLastDblClkTime = 0;
   uint32_t m_nLastClickTime = 0;

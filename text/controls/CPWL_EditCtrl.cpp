@@ -173,11 +173,14 @@ CFVT_WordProps CPWL_EditCtrl::GetTypingProps() const {
       bFromWord = true;
     }
   }
-  if (!bFromWord) {
-    props.fFontSize = m_pEdit->GetFontSize();
-    props.nFontIndex = GetCreateParam().fontIndex;
-    props.dwWordColor = PackRGB(GetTextColor());
-  }
+  return bFromWord ? props : GetDefaultProps();
+}
+
+CFVT_WordProps CPWL_EditCtrl::GetDefaultProps() const {
+  CFVT_WordProps props;
+  props.fFontSize = m_pEdit ? m_pEdit->GetFontSize() : GetCreateParam().fontSize;
+  props.nFontIndex = GetCreateParam().fontIndex;
+  props.dwWordColor = PackRGB(GetTextColor());
   return props;
 }
 

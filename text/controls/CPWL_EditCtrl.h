@@ -96,6 +96,8 @@ class CPWL_EditCtrl : public CPWL_Wnd, public IFX_Edit_Notify {
   // The word props of typed rich text: the caret word's with the font left
   // to the engine, else the control's defaults.
   CFVT_WordProps GetTypingProps() const;
+  // The control's font index, font size and text colour as word props.
+  CFVT_WordProps GetDefaultProps() const;
   void ShowCaret(const PWL_CaretInfo& info);
 
   IFX_Edit* m_pEdit = nullptr;
