@@ -9,12 +9,16 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/fx_system.h"
 
+// The engine's default-appearance header names the same values as macros;
+// whichever comes first, both mean the same numbers.
+#ifndef COLORTYPE_TRANSPARENT
 enum PWL_ColorType : int32_t {
   COLORTYPE_TRANSPARENT = 0,
   COLORTYPE_GRAY = 1,
   COLORTYPE_RGB = 2,
   COLORTYPE_CMYK = 3,
 };
+#endif
 
 struct PWL_Color {
   PWL_Color() = default;
