@@ -785,7 +785,11 @@ CFX_ByteString CPWL_Edit::GetTextAppearanceStream(const CFX_PointF& ptOffset,
 void CPWL_Edit::AppendCombDividers(CFX_ByteTextBuf& sAppStream) const {
   const int32_t nCharArray = m_pEdit ? m_pEdit->GetCharArray() : 0;
   const int32_t nStyle = GetBorderStyle();
-  if (nCharArray <= 0 || (nStyle != PBS_SOLID && nStyle != PBS_DASH)) return;
+  // Without a border colour there is nothing to stroke with: a stream would
+  // leave the colour to the reader (black) where the control draws nothing.
+  if (nCharArray <= 0 || (nStyle != PBS_SOLID && nStyle != PBS_DASH) ||
+      GetBorderColor().nColorType == COLORTYPE_TRANSPARENT)
+    return;
   const CFX_FloatRect rcClient = GetClientRect();
   const float fStep = (rcClient.right - rcClient.left) / static_cast<float>(nCharArray);
   sAppStream << "q\n" << GetBorderWidth() << " w\n"
@@ -850,7 +854,9 @@ void CPWL_Edit::DrawCombDividers(CFX_RenderDevice* pDevice,
                                  const CFX_Matrix* pUser2Device) const {
   const int32_t nCharArray = m_pEdit ? m_pEdit->GetCharArray() : 0;
   const int32_t nStyle = GetBorderStyle();
-  if (nCharArray <= 0 || (nStyle != PBS_SOLID && nStyle != PBS_DASH)) return;
+  if (nCharArray <= 0 || (nStyle != PBS_SOLID && nStyle != PBS_DASH) ||
+      GetBorderColor().nColorType == COLORTYPE_TRANSPARENT)
+    return;
   const CFX_FloatRect rcClient = GetClientRect();
   const float fStep = (rcClient.right - rcClient.left) / static_cast<float>(nCharArray);
   CFX_PathData path;

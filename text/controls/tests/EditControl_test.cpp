@@ -617,11 +617,11 @@ TEST(EditControlComb, CellsDividersAndTheAutomaticSize) {
   EXPECT_EQ(box.top, box.bottom);
   EXPECT_FLOAT_EQ(CPWL_Edit::GetCharArrayAutoFontSize(flat.get(), kRect, 10), 0);
 
-  auto dividers = [&](int32_t style) {
+  auto dividers = [&](int32_t style, const PWL_Color& color = PWL_Color(COLORTYPE_GRAY, 0)) {
     EditUnderTest edit(host, PWL_EDIT_COMB | PWL_STYLE_BORDER | PWL_STYLE_AUTOFONTSIZE, kRect,
                        [&](CPWL_CreateParam& cp) {
                          cp.borderStyle = style;
-                         cp.borderColor = PWL_Color(COLORTYPE_GRAY, 0);
+                         cp.borderColor = color;
                        });
     edit->SetCharArray(10);
     edit->SetText(u"12345");
@@ -640,6 +640,8 @@ TEST(EditControlComb, CellsDividersAndTheAutomaticSize) {
   EXPECT_EQ(dividers(PBS_SOLID), 9u);
   EXPECT_EQ(dividers(PBS_DASH), 9u);
   EXPECT_EQ(dividers(PBS_BEVELED), 0u);
+  // No border colour: nothing a reader would stroke black.
+  EXPECT_EQ(dividers(PBS_SOLID, PWL_Color()), 0u);
 }
 
 }  // namespace
