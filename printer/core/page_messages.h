@@ -22,6 +22,9 @@ constexpr UINT FXC_IDD_DOCINFO = 1500;
 constexpr UINT FXC_IDD_FONTS = 1600;
 constexpr UINT FXC_IDD_GENERAL = 1700;
 constexpr UINT FXC_IDD_LAYOUT = 1800;
+// The watermark and header/footer plug-ins' pages.
+constexpr UINT FXC_IDD_WATERMARK = 2100;
+constexpr UINT FXC_IDD_HEADFOOT = 2000;
 // The security plug-in's page and the two dialogs shown inside it.
 constexpr UINT FXC_IDD_SECURITY = 1300;
 constexpr UINT FXC_IDD_PASSWORD = 1200;

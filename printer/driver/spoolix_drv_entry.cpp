@@ -2,8 +2,10 @@
 
 #include "platform/ddi/driver_system.h"
 #include "platform/ddi/last_error.h"
+#include "printer/core/CFXC_HeadFootModule.h"
 #include "printer/core/CFXC_SecurityModule.h"
 #include "printer/core/CFXC_UIBaseModule.h"
+#include "printer/core/CFXC_WaterMarkModule.h"
 #include "printer/core/IFXC_CoreModule.h"
 #include "printer/core/IFXC_Language.h"
 
@@ -69,6 +71,8 @@ BOOL Attach(HANDLE hModule) {
     core->GetFontNames();
     // The plug-ins in the order of the post-processing pass: header and
     // footer, watermark, general, security.
+    FXC_RegisterHeadFootModule(hModule);
+    FXC_RegisterWaterMarkModule(hModule);
     FXC_RegisterUIBaseModule(hModule);
     FXC_RegisterSecurityModule(hModule);
   }

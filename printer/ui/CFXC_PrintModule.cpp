@@ -1,8 +1,10 @@
 #include "printer/ui/CFXC_PrintModule.h"
 
 #include "platform/ui/DlgProcDialog.h"
+#include "printer/core/CFXC_HeadFootModule.h"
 #include "printer/core/CFXC_SecurityModule.h"
 #include "printer/core/CFXC_UIBaseModule.h"
+#include "printer/core/CFXC_WaterMarkModule.h"
 #include "printer/core/IFXC_CoreModule.h"
 #include "printer/core/IFXC_DataExchange.h"
 #include "printer/core/IFXC_Language.h"
@@ -29,6 +31,8 @@ BOOL CFXC_PrintModule::Start() {
   if (IFXC_Language* language = core->GetLanguage()) language->SetInstance(m_hInstance);
   // General, watermark, header and footer, security.
   FXC_RegisterUIBaseModule(m_hInstance);
+  FXC_RegisterWaterMarkModule(m_hInstance);
+  FXC_RegisterHeadFootModule(m_hInstance);
   FXC_RegisterSecurityModule(m_hInstance);
   for (int position = core->GetFirstPluginPosition(); position;) {
     IFXC_PluginModule* plugin = core->GetNextPlugin(position);

@@ -72,6 +72,9 @@ DriverSession::DriverSession() {
   FXC_DllMain(&g_instanceMarker, DLL_PROCESS_ATTACH, nullptr);
   CFXC_DataExchange job;
   job.CreateFile();
+  // The header/footer page writes its switch with the user's default (off);
+  // a file without it would ask for headers and footers.
+  job.WriteInt(u"HeadAndFoot", u"AddHeadfoot", 0);
   jobFile_ = job.GetFilePath();
   platform::spooler::OpenPrinterW(u"Quillon Printer", &printer_);
 }
