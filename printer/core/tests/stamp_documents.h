@@ -9,6 +9,7 @@
 
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Parser.h"
 
 class CPDF_Dictionary;
 class CPDF_Form;

@@ -1,0 +1,52 @@
+#pragma once
+
+// The common parts of the settings documents: parsing with the engine's XML
+// parser, number reading as the readers need it, text escaping, and the
+// fragments every kind writes and reads (colour, scale, rotation, opacity,
+// location, page range, alignment).
+
+#include <memory>
+
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
+#include "engine/core/CXML_Element.h"
+#include "engine/core/fx_system.h"
+#include "pagedesign/format/_tagPDE_PD_SETTINGS.h"
+
+// "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>".
+extern const char kPDE_XmlDeclaration[];
+
+// The root of a settings document (UTF-8, a byte-order mark allowed); null
+// when it does not parse. With `keepSpaces` every run of text is kept, white
+// space between elements included; otherwise runs lose trailing white space
+// and empty runs go.
+std::unique_ptr<CXML_Element> PDE_ParseSettingsDocument(const BYTE* data, size_t size,
+                                                        BOOL keepSpaces);
+
+// A number at the start of the text as wcstod reads it (0 when none), and
+// an integer as wtoi does.
+double PDE_ParseDecimal(const CFX_WideString& text);
+int PDE_ParseInteger(const CFX_WideString& text);
+
+// Text content in UTF-8: '"', '&', '\'', '<', '>' as entities, characters
+// below U+0020 as "&#xHH;", a space at either end of the piece as "&#x20;".
+CFX_ByteString PDE_XmlEscapeText(const CFX_WideString& piece);
+// A font name in UTF-8 with the five entities.
+CFX_ByteString PDE_XmlEscapeName(const CFX_WideString& name);
+
+// Fragments as written.
+CFX_ByteString PDE_ColorToXml(DWORD color);
+CFX_ByteString PDE_ValueToXml(const char* element, float value);  // "<E value=\"%.2f\"/>"
+CFX_ByteString PDE_LocationToXml(int onTop);
+CFX_ByteString PDE_PageRangeToXml(const _tagPDE_PD_PAGERANGE& range);
+CFX_ByteString PDE_AlignmentToXml(const _tagPDE_PD_ALIGNMENT& alignment);
+
+// Fragment readers; absent attributes keep the value unless said otherwise.
+// Colour: r, g and b (absent ones 0) into 0x00BBGGRR.
+void PDE_ReadColor(const CXML_Element* element, DWORD* color);
+// The "value" attribute as a decimal.
+void PDE_ReadValue(const CXML_Element* element, float* value);
+void PDE_ReadLocation(const CXML_Element* element, int* onTop);
+void PDE_ReadPageRange(const CXML_Element* element, _tagPDE_PD_PAGERANGE* range);
+// Names compared without case; offsets are turned back into inward ones.
+void PDE_ReadAlignment(const CXML_Element* element, _tagPDE_PD_ALIGNMENT* alignment);
