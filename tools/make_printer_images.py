@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the printer library's icon (2505) and hand cursor (2506) as PNG files.
+"""Draws the printer library's icon (2505), hand cursor (2506) and the italic and
+bold buttons of the watermark and header/footer pages (2500-2503) as PNG files.
 
     python3 tools/make_printer_images.py [resources/images]
 
@@ -110,11 +111,40 @@ def hand_cursor():
     return img
 
 
+def style_button(letter, on):
+    """A 16 x 16 button face with an italic "I" or a bold "B"; pressed when on."""
+    img = canvas(16)
+    face = (176, 196, 222, 255) if on else (236, 236, 236, 255)
+    fill(img, 0, 0, 16, 16, face)
+    frame(img, 0, 0, 16, 16, (70, 70, 70, 255) if on else (160, 160, 160, 255))
+    ink = (0, 0, 0, 255)
+    if letter == "I":
+        # A slanted stroke with serifs.
+        fill(img, 7, 3, 11, 4, ink)
+        fill(img, 5, 12, 9, 13, ink)
+        for i, y in enumerate(range(4, 12)):
+            x = 9 - i // 3
+            fill(img, x - 1, y, x + 1, y + 1, ink)
+    else:
+        # A heavy B: stem and two bowls.
+        fill(img, 4, 3, 7, 13, ink)
+        fill(img, 7, 3, 10, 5, ink)
+        fill(img, 7, 7, 10, 9, ink)
+        fill(img, 7, 11, 11, 13, ink)
+        fill(img, 10, 4, 12, 8, ink)
+        fill(img, 11, 8, 13, 12, ink)
+    return img
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(__file__), "..", "resources", "images")
     write_png(os.path.join(folder, "spoolix_printer.png"), 32, 32, printer_icon())
     write_png(os.path.join(folder, "spoolix_hand.png"), 32, 32, hand_cursor())
+    write_png(os.path.join(folder, "spoolix_italic_off.png"), 16, 16, style_button("I", False))
+    write_png(os.path.join(folder, "spoolix_italic_on.png"), 16, 16, style_button("I", True))
+    write_png(os.path.join(folder, "spoolix_bold_on.png"), 16, 16, style_button("B", True))
+    write_png(os.path.join(folder, "spoolix_bold_off.png"), 16, 16, style_button("B", False))
 
 
 if __name__ == "__main__":

@@ -27,6 +27,7 @@
 #include <type_traits>
 
 #include "platform/ui/CDataExchange.h"
+#include "platform/ui/owner_drawn_controls.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_styles.h"
 
@@ -374,6 +375,8 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
       radio->setAutoExclusive(false);  // the dialog's button groups do this
       *radioGroup = 1;
       widget = radio;
+    } else if (type == BS_OWNERDRAW) {
+      widget = new OwnerDrawButton(text, item.id, this);
     } else {
       auto* button = new QPushButton(text, this);
       // A focused push button takes Enter, as a dialog's focused button does.
@@ -396,6 +399,8 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
       widget = edit;
     }
+  } else if (IsClass(cls, u"Static") && (style & SS_TYPEMASK) == SS_OWNERDRAW) {
+    widget = new OwnerDrawStatic(item.id, this);
   } else if (IsClass(cls, u"Static")) {
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
@@ -456,6 +461,8 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
     widget = tree;
   } else if (IsClass(cls, u"msctls_trackbar32")) {
     widget = new QSlider((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, this);
+  } else if (IsClass(cls, u"msctls_updown32")) {
+    widget = new UpDownControl(item.id, this);
   } else if (IsClass(cls, u"msctls_progress32")) {
     auto* bar = new QProgressBar(this);
     bar->setTextVisible(false);

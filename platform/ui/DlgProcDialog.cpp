@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QItemSelectionModel>
 #include <QTreeWidget>
@@ -44,10 +45,16 @@ DlgProcDialog::DlgProcDialog(const DialogTemplate& dialogTemplate, const CFX_Byt
   setMouseTracking(true);
 }
 
-DlgProcDialog::~DlgProcDialog() = default;
+DlgProcDialog::~DlgProcDialog() {
+  // The edits outlive this part of the dialog while they are destroyed.
+  for (UINT id : GetDlgItemIds()) {
+    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) edit->removeEventFilter(this);
+  }
+}
 
 BOOL DlgProcDialog::OnInitDialog() {
   ConnectListViews();
+  ConnectEdits();
   // The first control that takes the focus, as the dialog manager offers it.
   HWND focus = nullptr;
   for (UINT id : GetDlgItemIds()) {
@@ -62,6 +69,11 @@ BOOL DlgProcDialog::OnInitDialog() {
 }
 
 BOOL DlgProcDialog::OnCommand(UINT id, UINT code) {
+  // An edit announces a change before it is shown, then the change.
+  if (code == EN_CHANGE && qobject_cast<QLineEdit*>(GetDlgItem(id))) {
+    CallWindowProcedure(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(EN_UPDATE)),
+                        reinterpret_cast<LPARAM>(WindowFromWidget(GetDlgItem(id))));
+  }
   CallWindowProcedure(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)),
                       reinterpret_cast<LPARAM>(WindowFromWidget(GetDlgItem(id))));
   return TRUE;
@@ -114,6 +126,25 @@ void DlgProcDialog::mousePressEvent(QMouseEvent* event) {
 void DlgProcDialog::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) SendMouseMessage(WM_LBUTTONUP, event);
   if (event->button() == Qt::RightButton) SendMouseMessage(WM_RBUTTONUP, event);
+}
+
+void DlgProcDialog::ConnectEdits() {
+  for (UINT id : GetDlgItemIds()) {
+    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) edit->installEventFilter(this);
+  }
+}
+
+bool DlgProcDialog::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+    if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+      const UINT id = GetDlgCtrlID(edit);
+      const UINT code = type == QEvent::FocusIn ? EN_SETFOCUS : EN_KILLFOCUS;
+      CallWindowProcedure(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)),
+                          reinterpret_cast<LPARAM>(WindowFromWidget(edit)));
+    }
+  }
+  return CDialog::eventFilter(watched, event);
 }
 
 void DlgProcDialog::ConnectListViews() {

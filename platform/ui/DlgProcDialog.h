@@ -4,7 +4,9 @@
 // procedure, the way CreateDialogParam makes one: WM_INITDIALOG with the
 // creation parameter once the controls exist, WM_COMMAND for control
 // notifications (the control's id and notification code in wParam, its
-// handle in lParam), WM_NOTIFY for list-view changes, and the mouse
+// handle in lParam; an edit's change comes as EN_UPDATE then EN_CHANGE, its
+// focus as EN_SETFOCUS and EN_KILLFOCUS), WM_NOTIFY for list-view changes
+// and up-down arrows, WM_DRAWITEM for owner-drawn controls, and the mouse
 // messages of the dialog's own area. The procedure's answer is the
 // message's result; what it leaves unhandled gets the dialog's defaults
 // (WM_CLOSE becomes IDCANCEL). A module's templates are found through the
@@ -33,9 +35,11 @@ class DlgProcDialog : public CDialog {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ConnectListViews();
+  void ConnectEdits();
   void SendMouseMessage(UINT message, QMouseEvent* event);
 
   DLGPROC proc_;

@@ -62,6 +62,12 @@ class IModalService {
     return FALSE;
   }
   virtual BOOL ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen) { return FALSE; }
+  // The same with the dialog's 16 custom colours, which come in and go out
+  // through `customColors` (null: none).
+  virtual BOOL ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen,
+                           COLORREF* customColors) {
+    return ChooseColor(parent, initial, chosen);
+  }
   // Shows the menu at (x, y) in screen pixels and returns the chosen command
   // id, 0 when nothing was chosen. Without TPM_RETURNCMD the command is also
   // posted to `owner` as WM_COMMAND.

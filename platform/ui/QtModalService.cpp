@@ -1,5 +1,7 @@
 #include "platform/ui/QtModalService.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -210,6 +212,21 @@ BOOL QtModalService::ChooseColor(QWidget* parent, COLORREF initial, COLORREF* ch
     *chosen = static_cast<COLORREF>(color.red()) | (static_cast<COLORREF>(color.green()) << 8) |
               (static_cast<COLORREF>(color.blue()) << 16);
   return TRUE;
+}
+
+BOOL QtModalService::ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen,
+                                 COLORREF* customColors) {
+  auto toQColor = [](COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+  const int count = std::min(QColorDialog::customCount(), 16);
+  for (int i = 0; customColors && i < count; ++i)
+    QColorDialog::setCustomColor(i, toQColor(customColors[i]));
+  const BOOL chose = ChooseColor(parent, initial, chosen);
+  for (int i = 0; customColors && i < count; ++i) {
+    const QColor c = QColorDialog::customColor(i);
+    customColors[i] = static_cast<COLORREF>(c.red()) | (static_cast<COLORREF>(c.green()) << 8) |
+                      (static_cast<COLORREF>(c.blue()) << 16);
+  }
+  return chose;
 }
 
 UINT QtModalService::TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,

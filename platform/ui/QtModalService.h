@@ -17,6 +17,8 @@ class QtModalService : public IModalService {
   BOOL BrowseForFolder(QWidget* parent, const CFX_WideString& title,
                        const CFX_WideString& initialDir, CFX_WideString* folder) override;
   BOOL ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen) override;
+  BOOL ChooseColor(QWidget* parent, COLORREF initial, COLORREF* chosen,
+                   COLORREF* customColors) override;
   UINT TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,
                       QWidget* parent) override;
   BOOL GetPassword(QWidget* parent, const CFX_WideString& fileName,

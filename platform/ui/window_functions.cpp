@@ -1,5 +1,7 @@
 #include "platform/ui/window_functions.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -268,6 +270,38 @@ BOOL PtInRect(const RECT* rect, POINT point) {
 COLORREF GetWindowColor() {
   const QColor color = QApplication::palette().color(QPalette::Window);
   return static_cast<COLORREF>(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+DWORD Edit_GetSel(HWND edit) {
+  auto* line = qobject_cast<QLineEdit*>(WidgetFromWindow(edit));
+  if (!line) return 0;
+  int start = line->cursorPosition();
+  int end = start;
+  if (line->hasSelectedText()) {
+    start = line->selectionStart();
+    end = start + line->selectedText().size();
+  }
+  return static_cast<DWORD>(start & 0xFFFF) | (static_cast<DWORD>(end & 0xFFFF) << 16);
+}
+
+void Edit_SetSel(HWND edit, int start, int end) {
+  auto* line = qobject_cast<QLineEdit*>(WidgetFromWindow(edit));
+  if (!line) return;
+  const int length = line->text().size();
+  if (end < 0 || end > length) end = length;
+  start = std::clamp(start, 0, end);
+  line->setSelection(start, end - start);
+  if (start == end) line->setCursorPosition(start);
+}
+
+void Edit_ReplaceSel(HWND edit, const FX_WCHAR* text) {
+  if (auto* line = qobject_cast<QLineEdit*>(WidgetFromWindow(edit)))
+    line->insert(ToQString(CFX_WideString(text ? text : u"")));
+}
+
+void Edit_LimitText(HWND edit, int limit) {
+  if (auto* line = qobject_cast<QLineEdit*>(WidgetFromWindow(edit)))
+    line->setMaxLength(limit > 0 ? limit : 32767);
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) { return reinterpret_cast<HBRUSH>(new Brush{color}); }

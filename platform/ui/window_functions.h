@@ -79,6 +79,15 @@ BOOL PtInRect(const RECT* rect, POINT point);
 
 // The colour a dialog's background has.
 COLORREF GetWindowColor();
+// Single-line edits (the windowsx.h helpers): the selection as start in the
+// low and end in the high word; setting it (-1 as end: to the end); the
+// selection replaced by text, as one step the user can undo; the most
+// characters the user may type.
+DWORD Edit_GetSel(HWND edit);
+void Edit_SetSel(HWND edit, int start, int end);
+void Edit_ReplaceSel(HWND edit, const FX_WCHAR* text);
+void Edit_LimitText(HWND edit, int limit);
+
 // Brushes of the control-colour messages: a colour in a handle.
 HBRUSH CreateSolidBrush(COLORREF color);
 // A brush that paints nothing (transparent backgrounds); never deleted.

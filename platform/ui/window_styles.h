@@ -57,6 +57,7 @@ constexpr DWORD SS_GRAYRECT = 0x5;
 constexpr DWORD SS_WHITERECT = 0x6;
 constexpr DWORD SS_BLACKFRAME = 0x7;
 constexpr DWORD SS_LEFTNOWORDWRAP = 0xC;
+constexpr DWORD SS_OWNERDRAW = 0xD;
 constexpr DWORD SS_BITMAP = 0xE;
 constexpr DWORD SS_ETCHEDHORZ = 0x10;
 constexpr DWORD SS_ETCHEDFRAME = 0x12;

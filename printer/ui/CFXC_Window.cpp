@@ -52,7 +52,10 @@ BOOL CFXC_Window::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DRAWITEM: {
       DRAWITEMSTRUCT item;
       if (lParam) item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      return OnDrawItem(static_cast<UINT>(wParam), item);
+      // A drawn item is answered TRUE, so the control does not paint itself.
+      if (!OnDrawItem(static_cast<UINT>(wParam), item)) return 0;
+      if (result) *result = TRUE;
+      return 1;
     }
     case WM_WINDOWPOSCHANGING:
       return OnWindowPosChanging(result);

@@ -11,10 +11,12 @@
 #include "printer/ui/CFXC_DocInfoPage.h"
 #include "printer/ui/CFXC_FontPage.h"
 #include "printer/ui/CFXC_GeneralPage.h"
+#include "printer/ui/CFXC_HeadFootPage.h"
 #include "printer/ui/CFXC_LayoutPage.h"
 #include "printer/ui/CFXC_PropertyProcMap.h"
 #include "printer/ui/CFXC_PropertySheet.h"
 #include "printer/ui/CFXC_SecurityPage.h"
+#include "printer/ui/CFXC_WaterMarkPage.h"
 #include "printer/ui/window_framework.h"
 
 namespace {
@@ -33,6 +35,10 @@ CFXC_PropertyPage* CreatePage(int kind, HANDLE hInstance, CFXC_PageSettings* set
       return new CFXC_AboutPage(hInstance);
     case FXC_PAGE_SECURITY:
       return new CFXC_SecurityPage(hInstance);
+    case FXC_PAGE_WATERMARK:
+      return new CFXC_WaterMarkPage(hInstance, static_cast<CFXC_WaterMarkSettings*>(settings));
+    case FXC_PAGE_HEADFOOT:
+      return new CFXC_HeadFootPage(hInstance, static_cast<CFXC_HeadFootSettings*>(settings));
     default:
       return nullptr;
   }

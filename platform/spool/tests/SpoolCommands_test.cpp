@@ -67,7 +67,8 @@ TEST_F(SpoolCommandsTest, PropertiesOkPrintsTheDevModeAndSavesTheJobSettings) {
                                               return host.GetOutcome();
                                             });
   EXPECT_EQ(result, 0) << err_.str();
-  EXPECT_EQ(pages, 6);  // General, Layout, Fonts, DocumentInfo, Security, About
+  // General, Layout, Fonts, DocumentInfo, Watermarks, Headers/Footers, Security, About.
+  EXPECT_EQ(pages, 8);
   const std::string text = out_.str();
   EXPECT_NE(text.find("Paper: 1 \"Letter\", 2159 x 2794"), std::string::npos) << text;
   EXPECT_NE(text.find("Resolution: 300 dpi"), std::string::npos);

@@ -74,9 +74,9 @@ TEST_F(SpoolSecurityTest, PasswordChosenInThePropertySheetEncryptsThePdf) {
   options.outputPath = dir_.Child("secured.pdf");
   const int result = Print(options, [](ComPropSheetHost& host) {
     host.Start();
-    host.SetActivePage(4);
-    EXPECT_EQ(host.GetPageTitle(4), u"Security");
-    HWND page = host.GetPageWindow(4);
+    host.SetActivePage(6);
+    EXPECT_EQ(host.GetPageTitle(6), u"Security");
+    HWND page = host.GetPageWindow(6);
     QComboBox* types = Control<QComboBox>(page, 1302);
     types->setCurrentIndex(1);
     emit types->activated(1);

@@ -40,10 +40,10 @@ namespace {
 using namespace printer_ui_test;
 
 TEST_F(PropertySheetTest, PagesComeInOrderWithAboutLast) {
-  ASSERT_EQ(m_pHost->GetPageCount(), 6);
-  const char16_t* titles[] = {u"General", u"Layout",   u"Fonts",
-                              u"DocumentInfo", u"Security", u"About"};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(m_pHost->GetPageTitle(i), titles[i]) << i;
+  ASSERT_EQ(m_pHost->GetPageCount(), 8);
+  const char16_t* titles[] = {u"General",    u"Layout",          u"Fonts",    u"DocumentInfo",
+                              u"Watermarks", u"Headers/Footers", u"Security", u"About"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(m_pHost->GetPageTitle(i), titles[i]) << i;
   // Opening the sheet resets the output device mode to the defaults.
   EXPECT_EQ(DevMode().dmSize, 220);
   EXPECT_EQ(DevMode().dmFields, 0x0781FF5Fu);

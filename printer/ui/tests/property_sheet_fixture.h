@@ -32,7 +32,7 @@ namespace printer_ui_test {
 
 inline HANDLE Instance() { return reinterpret_cast<HANDLE>(0x9191); }
 
-enum PageIndex { kGeneral, kLayout, kFonts, kDocInfo, kSecurity, kAbout };
+enum PageIndex { kGeneral, kLayout, kFonts, kDocInfo, kWatermark, kHeadFoot, kSecurity, kAbout };
 
 // The document property sheet of the printer, hosted as a printing
 // application's Properties button hosts it.
