@@ -56,7 +56,10 @@ HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
 // A bitmap of the screen's depth (24 bits), zero-filled; 0 for a bad size.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
-HBRUSH CreateSolidBrush(COLORREF color);
+// Tagged so its exported name differs from the window layer's brush of the
+// same name and signature: a process loading both libraries must not bind
+// one's calls to the other's handles.
+[[gnu::abi_tag("gdi")]] HBRUSH CreateSolidBrush(COLORREF color);
 HPEN CreatePen(int style, int width, COLORREF color);
 // Selects a bitmap, brush or pen into a memory context and answers the one
 // it replaces (0 on failure).

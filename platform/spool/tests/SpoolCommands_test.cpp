@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/ui/ComPropSheetHost.h"
 #include "platform/ui/qt_string.h"
@@ -93,6 +94,27 @@ TEST_F(SpoolCommandsTest, PropertiesCancelWritesNothing) {
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(ReadBytes(options.saveJobSettings).empty());
   EXPECT_NE(out_.str().find("Cancelled"), std::string::npos);
+}
+
+// Every page of the library's sheet is shown and painted, owner-drawn
+// controls included: what the library draws with must be its own platform's
+// objects, whichever other platform library the process loaded first.
+TEST_F(SpoolCommandsTest, EveryPageOfTheSheetPaints) {
+  std::vector<QString> painted;
+  const int result =
+      ShowDocumentProperties(library_, SpoolOptions(), out_, err_, [&painted](ComPropSheetHost& host) {
+        host.Start();
+        for (int i = 0; i < host.GetPageCount(); ++i) {
+          host.SetActivePage(i);
+          if (host.grab().isNull()) continue;
+          painted.push_back(ToQString(host.GetPageTitle(i)));
+        }
+        host.PressCancel();
+        return host.GetOutcome();
+      });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(painted, (std::vector<QString>{"General", "Layout", "Fonts", "DocumentInfo",
+                                           "Watermarks", "Headers/Footers", "Security", "About"}));
 }
 
 TEST_F(SpoolCommandsTest, DevicePropertiesShowTheAboutPage) {
