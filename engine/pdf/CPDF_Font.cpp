@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -750,29 +751,33 @@ CFX_WideString CPDF_Font::GlyphText(DWORD charcode) const {
   return TextOfGlyphName(std::string(name.c_str(), name.GetLength()));
 }
 
+void CPDF_Font::EnumCharCodes(const std::function<void(DWORD)>& visit) const {
+  if (m_pGlyphSource || !m_pBackend) return;
+  pdf_cmap* enc = m_pBackend->desc ? m_pBackend->desc->encoding : nullptr;
+  if (m_FontType != PDFFONT_CIDFONT || !enc) {
+    for (DWORD code = 0; code < 256; ++code) visit(code);
+    return;
+  }
+  // Walk the code ranges of the encoding CMap (and the one it uses).
+  int budget = 1 << 18;
+  for (pdf_cmap* cm = enc; cm && budget > 0; cm = cm->usecmap) {
+    for (int i = 0; i < cm->rlen && budget > 0; ++i)
+      for (DWORD c = cm->ranges[i].low; c <= cm->ranges[i].high && budget > 0; ++c, --budget) visit(c);
+    for (int i = 0; i < cm->xlen && budget > 0; ++i)
+      for (DWORD c = cm->xranges[i].low; c <= cm->xranges[i].high && budget > 0; ++c, --budget) visit(c);
+    for (int i = 0; i < cm->mlen && budget > 0; ++i, --budget) visit(cm->mranges[i].low);
+  }
+}
+
 DWORD CPDF_Font::CharCodeFromUnicode(FX_WCHAR unicode) const {
   if (m_pGlyphSource) return m_pGlyphSource->CodeOf(unicode);
   if (!m_pBackend) return PDFFONT_NOCODE;
   std::call_once(m_pBackend->reverseOnce, [this] {
     auto& reverse = m_pBackend->reverse;
-    auto add = [&](DWORD code) {
+    EnumCharCodes([&](DWORD code) {
       CFX_WideString text = UnicodeFromCharCode(code);
       if (text.GetLength() == 1) reverse.emplace(text.GetAt(0), code);
-    };
-    pdf_cmap* enc = m_pBackend->desc->encoding;
-    if (m_FontType != PDFFONT_CIDFONT || !enc) {
-      for (DWORD code = 0; code < 256; ++code) add(code);
-      return;
-    }
-    // Walk the code ranges of the encoding CMap (and the one it uses).
-    int budget = 1 << 18;
-    for (pdf_cmap* cm = enc; cm && budget > 0; cm = cm->usecmap) {
-      for (int i = 0; i < cm->rlen && budget > 0; ++i)
-        for (DWORD c = cm->ranges[i].low; c <= cm->ranges[i].high && budget > 0; ++c, --budget) add(c);
-      for (int i = 0; i < cm->xlen && budget > 0; ++i)
-        for (DWORD c = cm->xranges[i].low; c <= cm->xranges[i].high && budget > 0; ++c, --budget) add(c);
-      for (int i = 0; i < cm->mlen && budget > 0; ++i, --budget) add(cm->mranges[i].low);
-    }
+    });
   });
   auto it = m_pBackend->reverse.find(unicode);
   return it == m_pBackend->reverse.end() ? PDFFONT_NOCODE : it->second;

@@ -12,6 +12,7 @@
 // Document fonts are cached: LoadFont gives one font per font dictionary of a
 // document, owned by the document's font cache.
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/CFX_ByteString.h"
@@ -142,6 +143,9 @@ class CPDF_Font {
   CFX_WideString UnicodeFromCharCode(DWORD charcode) const;
   // A code whose text is the character; PDFFONT_NOCODE when none.
   DWORD CharCodeFromUnicode(FX_WCHAR unicode) const;
+  // Calls `visit` with every code the font's encoding defines: 0..255 for
+  // simple fonts, the code ranges of a Type 0 font's CMap (at most 2^18).
+  void EnumCharCodes(const std::function<void(DWORD)>& visit) const;
 
   // --- metrics and glyphs ---
   // Advance width of a code, thousandths of the em.

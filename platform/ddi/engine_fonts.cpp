@@ -118,7 +118,8 @@ FWORD ClampWord(long value) {
 }  // namespace
 
 std::shared_ptr<FontFace> FontFace::FromFile(std::vector<uint8_t> file, int faceIndex,
-                                             const Names& givenNames) {
+                                             const Names& givenNames,
+                                             const std::vector<std::pair<WCHAR, HGLYPH>>* glyphMap) {
   FreeTypeFace ft(file, faceIndex);
   FT_Face face = ft.get();
   if (!face || !FT_IS_SCALABLE(face)) return nullptr;
@@ -134,7 +135,13 @@ std::shared_ptr<FontFace> FontFace::FromFile(std::vector<uint8_t> file, int face
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
     if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) symbolOnly = true;
   }
-  if (face->charmap) {
+  if (glyphMap) {
+    map = *glyphMap;
+    std::sort(map.begin(), map.end());
+    map.erase(std::unique(map.begin(), map.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+              map.end());
+  } else if (face->charmap) {
     FT_UInt glyph = 0;
     FT_ULong code = FT_Get_First_Char(face, &glyph);
     while (glyph != 0) {

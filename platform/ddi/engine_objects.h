@@ -193,8 +193,11 @@ class FontFace {
   // metrics come from its tables, the glyph set from its Unicode (or symbol)
   // character map with glyph indices as handles. Names left empty in
   // `names` are taken from the file. Null when the bytes are not a font.
-  static std::shared_ptr<FontFace> FromFile(std::vector<uint8_t> file, int faceIndex,
-                                            const Names& names);
+  // `glyphMap`, when given, is the glyph set (character, glyph index) in
+  // place of the file's character map: what a document's font shows.
+  static std::shared_ptr<FontFace> FromFile(
+      std::vector<uint8_t> file, int faceIndex, const Names& names,
+      const std::vector<std::pair<WCHAR, HGLYPH>>* glyphMap = nullptr);
   // A font without a file (a device font): given names and metrics, and the
   // characters of `text` (each its own handle) as glyph set.
   static std::shared_ptr<FontFace> FromMetrics(const Names& names, const IFIMETRICS& metrics,

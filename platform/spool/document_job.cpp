@@ -313,6 +313,8 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
   };
 
   const int pageCount = doc->GetPageCount();
+  // Fonts are defined once, on the page that first uses them.
+  DocumentFonts fonts;
   ReplayOutcome outcome;
   {
     JobReplayer replayer(driver, live, err);
@@ -355,7 +357,8 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
       writer.Call("StartPage");
       if (dict) {
         page.ParseContent();
-        WritePageCalls(doc, &page, device, recorder.FilePrefix(index + 1), &writer, &live.files);
+        WritePageCalls(doc, &page, device, recorder.FilePrefix(index + 1), &writer, &live.files,
+                       &fonts);
       }
       writer.Call("SendPage");
       if (!recorder.AddFiles(live.files, &error)) {

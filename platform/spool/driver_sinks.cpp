@@ -20,6 +20,10 @@
 namespace platform {
 namespace {
 
+// The icon of a message box is a field of its flags (0x10 error, 0x30
+// warning, ...), not a set of bits.
+bool IsErrorBox(UINT flags) { return (flags & 0xF0) == ddi::MB_ICONERROR; }
+
 // A dummy handle for the progress lines of the console sink.
 HWND ConsoleProgressHandle() {
   static int marker;
@@ -84,7 +88,7 @@ intptr_t ProgressDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 int ConsoleDriverSink::ShowMessage(const std::u16string& text, const std::u16string& caption,
                                    UINT flags) {
   std::lock_guard<std::mutex> guard(lock_);
-  err_ << ((flags & ddi::MB_ICONERROR) == ddi::MB_ICONERROR ? "ERROR: " : "WARNING: ")
+  err_ << (IsErrorBox(flags) ? "ERROR: " : "WARNING: ")
        << Utf16ToUtf8(text) << "\n";
   err_.flush();
   return IDOK;
@@ -118,7 +122,7 @@ int QtDriverSink::ShowMessage(const std::u16string& text, const std::u16string& 
                               UINT flags) {
   int result = IDOK;
   OnMainThread([&] {
-    const bool error = (flags & ddi::MB_ICONERROR) == ddi::MB_ICONERROR;
+    const bool error = IsErrorBox(flags);
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning, ToQString(std::u16string_view(caption)),
                     ToQString(std::u16string_view(text)), QMessageBox::Ok);
     box.exec();

@@ -468,7 +468,18 @@ void Replayer::DefineFont(const RecordedCall& call) {
   std::shared_ptr<FontFace> face;
   if (const std::string* file = call.Find("file")) {
     std::vector<uint8_t> bytes = SideBytes(call, job_, *file);
-    face = FontFace::FromFile(std::move(bytes), static_cast<int>(Integer(call, "index", 0)), names);
+    std::vector<std::pair<WCHAR, HGLYPH>> glyphMap;
+    if (const std::string* cmap = call.Find("cmap")) {
+      std::vector<std::vector<long long>> pairs;
+      if (!ParseIntegerGroups(*cmap, &pairs)) Bad(call, "\"cmap\" needs U,H;...");
+      for (const auto& pair : pairs) {
+        if (pair.size() != 2 || pair[0] < 0 || pair[0] > 0xFFFF || pair[1] < 0 || pair[1] > 0xFFFF)
+          Bad(call, "a \"cmap\" item is a character and a glyph index");
+        glyphMap.emplace_back(static_cast<WCHAR>(pair[0]), static_cast<HGLYPH>(pair[1]));
+      }
+    }
+    face = FontFace::FromFile(std::move(bytes), static_cast<int>(Integer(call, "index", 0)), names,
+                              call.Has("cmap") ? &glyphMap : nullptr);
     if (!face) Bad(call, "\"" + *file + "\" is not a font file");
   } else {
     IFIMETRICS m = {};
@@ -494,7 +505,13 @@ void Replayer::DefineFont(const RecordedCall& call) {
 
 void Replayer::Dispatch(const RecordedCall& call) {
   const std::string& name = call.name;
-  if (name == "font" || name == "devmode") return;
+  // A font line defines (or defines again) its font where it stands, so
+  // jobs made while printing can bring fonts in before their first use.
+  if (name == "font") {
+    DefineFont(call);
+    return;
+  }
+  if (name == "devmode") return;
   if (name == "StartDoc") {
     const std::string* title = call.Find("name");
     std::u16string docName = title ? Utf8ToUtf16(*title) : u"";

@@ -13,6 +13,7 @@
 #include "engine/doc/CPDF_OCContext.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_Font.h"
+#include "engine/graphics/CFX_FontMapper.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/graphics/CFX_PathData.h"
 #include "engine/graphics/CFX_RenderDevice.h"
@@ -37,10 +38,35 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "engine/pdf/CPDF_TextObject.h"
 #include "platform/ddi/driver_interface.h"
+#include "platform/paths/utf16_conversion.h"
 #include "platform/spool/bmp_files.h"
 #include "platform/spool/recorded_job.h"
 
 namespace platform {
+
+// A PDF font as a font definition of the job: its id, the face its glyph
+// handles index (the font's own program, or a system face), and the glyph
+// and character of each code, found once.
+struct DocumentFonts::Impl {
+  struct Font {
+    long long id = 0;
+    bool usable = false;  // false: its text is drawn as outlines
+    CFX_Font* face = nullptr;
+    bool systemFace = false;
+    double unitsPerEm = 1000;
+    std::unordered_map<DWORD, std::pair<ULONG, char16_t>> codes;
+  };
+  std::map<const CPDF_Font*, Font> fonts;
+  // System faces by file and index, and the definitions made for them (by
+  // face name, so that PDF fonts that map to one face share it).
+  std::map<std::string, std::unique_ptr<CFX_Font>> systemFaces;
+  std::map<std::string, long long> systemDefinitions;
+  long long nextId = 1;
+};
+
+DocumentFonts::DocumentFonts() : impl_(std::make_unique<Impl>()) {}
+DocumentFonts::~DocumentFonts() = default;
+
 namespace {
 
 using ObjectPtr = std::unique_ptr<CPDF_Object, CPDF_ObjectDeleter>;
@@ -266,6 +292,84 @@ class ColorResolver {
   std::unordered_map<std::string, uint32_t> cache_;
 };
 
+// ---------------------------------------------------------------------------
+// Fonts.
+
+// The one UTF-16 unit a glyph's text is given as: its character, the
+// ligature character for the letters of a ligature, or 0 (unknown, or a
+// character beyond the basic plane).
+char16_t TextUnitOf(const CFX_WideString& text) {
+  const std::u16string t = text.ToU16String();
+  if (t.size() == 1 && (t[0] < 0xD800 || t[0] > 0xDFFF)) return t[0];
+  static const std::pair<std::u16string_view, char16_t> kLigatures[] = {
+      {u"ff", 0xFB00}, {u"fi", 0xFB01}, {u"fl", 0xFB02},
+      {u"ffi", 0xFB03}, {u"ffl", 0xFB04}, {u"st", 0xFB06}};
+  for (const auto& ligature : kLigatures) {
+    if (t == ligature.first) return ligature.second;
+  }
+  return 0;
+}
+
+// A PDF name's bytes as UTF-8 (bytes read as Latin-1).
+std::string NameText(std::string_view bytes) {
+  std::u16string wide;
+  for (unsigned char c : bytes) wide.push_back(c);
+  return Utf16ToUtf8(wide);
+}
+
+// The base font name without a subset tag ("ABCDEF+").
+std::string WithoutSubsetTag(const CFX_ByteString& base) {
+  std::string name(base.AsStringView());
+  if (name.size() > 7 && name[6] == '+' &&
+      std::all_of(name.begin(), name.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; }))
+    name.erase(0, 7);
+  return name;
+}
+
+// The Windows CJK charset of a composite font's character collection; -1
+// for others.
+int CollectionCharset(CPDF_Font* font) {
+  if (!font->IsCIDFont()) return -1;
+  CPDF_Dictionary* dict = font->GetFontDict();
+  CPDF_Array* descendants = dict ? dict->GetArray("DescendantFonts") : nullptr;
+  CPDF_Object* first = descendants && descendants->GetCount() > 0 ? descendants->GetElementValue(0) : nullptr;
+  CPDF_Dictionary* cid = first ? first->GetDict() : nullptr;
+  CPDF_Dictionary* info = cid ? cid->GetDict("CIDSystemInfo") : nullptr;
+  const CFX_ByteString ordering = info ? info->GetString("Ordering") : CFX_ByteString();
+  if (ordering == "Japan1") return 128;
+  if (ordering == "GB1") return 134;
+  if (ordering == "CNS1") return 136;
+  if (ordering == "Korea1" || ordering == "KR") return 129;
+  return -1;
+}
+
+// Pitch and family bits of the PDF font flags.
+int PitchOf(DWORD flags) {
+  if (flags & PDFFONT_FIXEDPITCH) return FIXED_PITCH | FF_MODERN;
+  if (flags & PDFFONT_SCRIPT) return VARIABLE_PITCH | FF_SCRIPT;
+  if (flags & PDFFONT_SERIF) return VARIABLE_PITCH | FF_ROMAN;
+  return VARIABLE_PITCH | FF_SWISS;
+}
+
+// The Windows face a standard font stands for, as the font mapper pairs
+// them ("Helvetica-Bold" is "Arial" in style "Bold"); false for the other
+// standard fonts and other names.
+bool WindowsFaceOf(const CFX_ByteString& standard, std::string* family, std::string* style) {
+  const std::string name(standard.AsStringView());
+  if (name.rfind("Helvetica", 0) == 0)
+    *family = "Arial";
+  else if (name.rfind("Times", 0) == 0)
+    *family = "Times New Roman";
+  else if (name.rfind("Courier", 0) == 0)
+    *family = "Courier New";
+  else
+    return false;
+  const bool bold = name.find("Bold") != std::string::npos;
+  const bool italic = name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
+  *style = bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "Regular";
+  return true;
+}
+
 // A clip in device space: the paths whose filled areas intersect.
 struct ClipItem {
   CFX_PathData path;  // device coordinates
@@ -367,7 +471,7 @@ class PageWalker {
  public:
   PageWalker(CPDF_Document* doc, CPDF_Page* page, const PageDevice& device,
              const std::string& prefix, RecordedJobWriter* out,
-             std::map<std::string, std::vector<uint8_t>>* files)
+             std::map<std::string, std::vector<uint8_t>>* files, DocumentFonts* fonts)
       : doc_(doc),
         page_(page),
         device_(device),
@@ -375,7 +479,8 @@ class PageWalker {
         out_(out),
         files_(files),
         colors_(doc),
-        oc_(doc, CPDF_OCContext::Print) {}
+        oc_(doc, CPDF_OCContext::Print),
+        fonts_(fonts ? fonts->GetImpl() : ownFonts_.GetImpl()) {}
 
   PageCallCounts Run();
 
@@ -414,6 +519,12 @@ class PageWalker {
   void ClipFields(const DeviceClip& clip);
   void WritePath(CPDF_PathObject* obj);
   void WriteText(CPDF_TextObject* obj);
+  // The text object as a TextOut call; false when its font cannot be given
+  // to the driver (the text is then drawn as outlines).
+  bool WriteTextOut(CPDF_TextObject* obj, const CPDF_Color* color);
+  DocumentFonts::Impl::Font& FontOf(CPDF_Font* font);
+  // The glyph handle and text unit of a code.
+  std::pair<ULONG, char16_t> GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code);
   void WriteImage(CPDF_ImageObject* obj);
   void WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask, const CFX_Matrix& toDevice);
   bool WriteShading(const CPDF_Object* shading, const CFX_Matrix& shadingToDevice,
@@ -439,6 +550,8 @@ class PageWalker {
   std::map<std::string, std::vector<uint8_t>>* files_;
   ColorResolver colors_;
   CPDF_OCContext oc_;
+  DocumentFonts ownFonts_;
+  DocumentFonts::Impl* fonts_;
   PageCallCounts counts_;
   std::vector<Level> levels_;
   std::map<std::string, DeviceClip> clipCache_;
@@ -906,6 +1019,7 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
     AddFallback(obj);
     return;
   }
+  if (fill && !stroke && WriteTextOut(obj, fillColor)) return;
   const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
   const bool vertical = obj->IsVertical();
   std::vector<FXTEXT_CHARPOS> chars;
@@ -959,6 +1073,162 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
     LineFields(obj->m_GraphState.GetObject(), LengthScale(ctm));
   }
   ++counts_.texts;
+}
+
+DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
+  auto found = fonts_->fonts.find(font);
+  if (found != fonts_->fonts.end()) return found->second;
+  DocumentFonts::Impl::Font& entry = fonts_->fonts[font];
+  if (font->IsType3Font() || font->IsVertWriting()) return entry;
+  const DWORD flags = font->GetFlags();
+  const int cjk = CollectionCharset(font);
+  CFX_Font* device = font->GetFont();
+  std::string family, style, face, unique;
+  std::vector<uint8_t> program;
+  int index = 0;
+  std::string cmap;
+  const long long id = fonts_->nextId;
+  if (font->IsEmbedded() && !font->IsFontSubstituted() && device && device->GetFontData() &&
+      device->GetFontDataSize() > 0) {
+    // The document's own program: glyph handles are its glyph indices.
+    entry.face = device;
+    program.assign(device->GetFontData(), device->GetFontData() + device->GetFontDataSize());
+    face = NameText(WithoutSubsetTag(font->GetBaseFont()));
+    if (face.empty()) face = "Font" + std::to_string(id);
+    family = NameText(font->GetFamilyName().AsStringView());
+    if (family.empty()) family = face;
+    const bool bold = (flags & PDFFONT_FORCEBOLD) || device->IsBold();
+    const bool italic = (flags & PDFFONT_ITALIC) != 0;
+    style = bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "Regular";
+    // Each program is a font of its own, whatever it is called.
+    unique = face + " #" + std::to_string(id);
+    std::set<char16_t> seen;
+    font->EnumCharCodes([&](DWORD code) {
+      const auto [glyph, unit] = GlyphOf(font, entry, code);
+      if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
+      if (!cmap.empty()) cmap += ';';
+      cmap += std::to_string(unit) + "," + std::to_string(glyph);
+    });
+  } else {
+    // A system face in its place, as the font mapper picks it; the standard
+    // fonts go by the Windows faces the mapper pairs with them.
+    CFX_FontMapper* mapper = CFX_FontMapper::Get();
+    mapper->LoadInstalledFonts();
+    const CFX_ByteString standard = CPDF_Font::GetStandardFontName(font->GetBaseFont());
+    std::string query = std::string(font->GetFamilyName().AsStringView());
+    DWORD matchFlags = flags;
+    if (WindowsFaceOf(standard, &family, &style)) {
+      query = family;
+      face = style == "Regular" ? family : family + " " + style;
+      matchFlags = (style.find("Bold") != std::string::npos ? FXFONT_BOLD : 0) |
+                   (style.find("Italic") != std::string::npos ? FXFONT_ITALIC : 0);
+    } else if (!standard.IsEmpty()) {
+      query = std::string(standard.AsStringView());
+    }
+    // Symbols and dingbats need a face that has them.
+    const FX_FontMatchResult match =
+        standard == "Symbol"         ? mapper->MatchFaceForChar(0x2211, query, matchFlags, 0)
+        : standard == "ZapfDingbats" ? mapper->MatchFaceForChar(0x2701, query, matchFlags, 0)
+                                     : mapper->MatchFace(query, matchFlags, 0, cjk >= 0 ? cjk : 0);
+    const FX_SystemFontFace* system = mapper->GetFace(match.faceIndex);
+    if (!system) return entry;
+    const std::string key = system->filePath + ":" + std::to_string(system->faceIndex);
+    std::unique_ptr<CFX_Font>& loaded = fonts_->systemFaces[key];
+    if (!loaded) {
+      loaded = std::make_unique<CFX_Font>();
+      if (!loaded->LoadFile(CFX_ByteString(system->filePath), system->faceIndex)) loaded.reset();
+    }
+    if (!loaded || !loaded->GetFontData()) return entry;
+    entry.face = loaded.get();
+    entry.systemFace = true;
+    entry.unitsPerEm = loaded->GetUnitsPerEm() > 0 ? loaded->GetUnitsPerEm() : 1000;
+    const std::string definition = key + "|" + face;
+    auto shared = fonts_->systemDefinitions.find(definition);
+    if (shared != fonts_->systemDefinitions.end()) {
+      entry.id = shared->second;
+      entry.usable = true;
+      return entry;
+    }
+    fonts_->systemDefinitions[definition] = id;
+    program.assign(loaded->GetFontData(), loaded->GetFontData() + loaded->GetFontDataSize());
+    index = system->faceIndex;
+    // Names left out are the face's own (a face of a collection is found
+    // by its full name).
+  }
+  entry.id = id;
+  fonts_->nextId++;
+  if (!entry.systemFace) entry.unitsPerEm = device->GetUnitsPerEm() > 0 ? device->GetUnitsPerEm() : 1000;
+  const std::string file = prefix_ + "font" + std::to_string(id) + ".bin";
+  (*files_)[file] = std::move(program);
+  Call("font");
+  out_->Field("id", id).Field("file", file).Field("index", index);
+  if (!family.empty()) out_->Text("family", family);
+  if (!style.empty()) out_->Text("style", style);
+  if (!face.empty()) out_->Text("face", face);
+  if (!unique.empty()) out_->Text("unique", unique);
+  if (cjk >= 0) out_->Field("charset", cjk);
+  out_->Field("pitch", PitchOf(flags));
+  if (!cmap.empty()) out_->Field("cmap", cmap);
+  entry.usable = true;
+  return entry;
+}
+
+std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry,
+                                               DWORD code) {
+  auto found = entry.codes.find(code);
+  if (found != entry.codes.end()) return found->second;
+  const char16_t unit = TextUnitOf(font->UnicodeFromCharCode(code));
+  ULONG glyph = 0;
+  if (entry.systemFace) {
+    glyph = unit ? entry.face->GetGlyphIndexFromUnicode(unit) : 0;
+  } else {
+    const int g = font->GlyphFromCharCode(code);
+    glyph = g > 0 ? static_cast<ULONG>(g) : 0;
+  }
+  return entry.codes[code] = {glyph, unit};
+}
+
+bool PageWalker::WriteTextOut(CPDF_TextObject* obj, const CPDF_Color* color) {
+  CPDF_Font* font = obj->GetFont();
+  DocumentFonts::Impl::Font& entry = FontOf(font);
+  if (!entry.usable) return false;
+  const DeviceClip clip = ClipOf(obj);
+  if (!clip.visible) return true;
+  const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
+  const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
+  const float rise = ts ? ts->m_Rise : 0;
+  const double size = obj->GetFontSize();
+  CFX_Matrix originToDevice = obj->GetTextMatrix();
+  originToDevice.Concat(levels_.back().toDevice);
+  // Font units (y up) to device pixels; the driver's transform takes
+  // notional units with y down.
+  CFX_Matrix glyphToDevice(static_cast<float>(size * hs / entry.unitsPerEm), 0, 0,
+                           static_cast<float>(size / entry.unitsPerEm), 0, 0);
+  glyphToDevice.Concat(originToDevice);
+  const std::vector<DWORD>& codes = obj->GetCharCodes();
+  const std::vector<float>& positions = obj->GetCharPositions();
+  std::string glyphs;
+  std::u16string text;
+  for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
+    if (codes[k] == PDF_TEXT_KERNING) continue;
+    const auto [glyph, unit] = GlyphOf(font, entry, codes[k]);
+    const DevicePoint at = Map(originToDevice, positions[k], rise);
+    if (!glyphs.empty()) glyphs += ';';
+    glyphs += std::to_string(glyph) + "," + std::to_string(Round(at.x)) + "," + std::to_string(Round(at.y));
+    text.push_back(unit);
+  }
+  if (text.empty()) return true;
+  Call("TextOut");
+  out_->Field("font", entry.id)
+      .Field("font-xform", Num(glyphToDevice.a) + "," + Num(glyphToDevice.b) + "," +
+                               Num(-glyphToDevice.c) + "," + Num(-glyphToDevice.d))
+      .Field("glyphs", glyphs)
+      .Text("text", Utf16ToUtf8(text))
+      .Field("fore", Hex(colors_.ToBgr(color)));
+  ClipFields(clip);
+  ++counts_.texts;
+  ++counts_.textOuts;
+  return true;
 }
 
 std::string PageWalker::AddBitmap(const CFX_DIBitmap& bitmap) {
@@ -1490,10 +1760,11 @@ void PageWalker::FlushFallback() {
 
 PageCallCounts WritePageCalls(CPDF_Document* doc, CPDF_Page* page, const PageDevice& device,
                               const std::string& filePrefix, RecordedJobWriter* out,
-                              std::map<std::string, std::vector<uint8_t>>* files) {
+                              std::map<std::string, std::vector<uint8_t>>* files,
+                              DocumentFonts* fonts) {
   if (!doc || !page || !out || !files || device.width <= 0 || device.height <= 0) return {};
   if (!page->IsParsed()) page->ParseContent();
-  PageWalker walker(doc, page, device, filePrefix, out, files);
+  PageWalker walker(doc, page, device, filePrefix, out, files, fonts);
   return walker.Run();
 }
 

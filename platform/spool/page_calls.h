@@ -3,7 +3,9 @@
 // Turns one PDF page into the drawing calls a printing application would
 // make through GDI, as lines of a recorded job (recorded_job.h): paths
 // become StrokePath / FillPath / StrokeAndFillPath with the object's clip as
-// a clip region, text becomes filled glyph outlines, images StretchBlt (JPEG
+// a clip region, filled text becomes TextOut calls over font definitions
+// (stroked text, vertical text and Type 3 glyphs filled glyph outlines),
+// images StretchBlt (JPEG
 // data passing through unchanged) or PlgBlt, axial and radial shadings
 // GradientFill meshes, stencil masks solid fills through a clip region, and
 // what GDI has no form for (soft masks, transparency, blend modes, tiling
@@ -12,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,7 +41,8 @@ struct PageDevice {
 // What was drawn how (for the tests and the progress of a job).
 struct PageCallCounts {
   int paths = 0;
-  int texts = 0;
+  int texts = 0;     // text objects, as TextOut calls or as outlines
+  int textOuts = 0;  // of them, TextOut calls
   int images = 0;
   int jpegImages = 0;
   int gradients = 0;
@@ -46,11 +50,32 @@ struct PageCallCounts {
   int rendered = 0;  // bitmaps drawn by the engine
 };
 
+// The fonts of one printed document: each PDF font becomes one font
+// definition of the job (its program, or the system face the font mapper
+// picks when none is embedded), written before its first use and known on
+// the pages after it.
+class DocumentFonts {
+ public:
+  DocumentFonts();
+  ~DocumentFonts();
+  DocumentFonts(const DocumentFonts&) = delete;
+  DocumentFonts& operator=(const DocumentFonts&) = delete;
+
+  struct Impl;
+  Impl* GetImpl() const { return impl_.get(); }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
 // Writes the calls of the page (without StartPage / SendPage) into `out`;
-// the bitmaps they name go into `files` under names that start with
-// `filePrefix`. The document must stay open while the calls are used.
+// the bitmaps and font files they name go into `files` under names that
+// start with `filePrefix`. `fonts` carries the font definitions from page to
+// page (null: the page's own). The document must stay open while the calls
+// are used.
 PageCallCounts WritePageCalls(CPDF_Document* doc, CPDF_Page* page, const PageDevice& device,
                               const std::string& filePrefix, RecordedJobWriter* out,
-                              std::map<std::string, std::vector<uint8_t>>* files);
+                              std::map<std::string, std::vector<uint8_t>>* files,
+                              DocumentFonts* fonts = nullptr);
 
 }  // namespace platform

@@ -43,8 +43,11 @@
 //   device mode       paper=N orientation=N quality=N yresolution=N scale=N length=N width=N
 //                     form="NAME" (on "devmode" and "ResetPDEV" lines)
 //   fonts             id=N file=FILE index=N family="" style="" face="" unique="" fstype=N
-//                     charset=N pitch=N; without a file: units=N ascender=N descender=N
-//                     chars="..." (each character its own glyph handle)
+//                     charset=N pitch=N cmap=U,H;U,H;... (the glyph set: characters and
+//                     their glyph indices, in place of the file's own map); without a
+//                     file: units=N ascender=N descender=N chars="..." (each character
+//                     its own glyph handle). A font line may also stand between the
+//                     calls, before the first call that uses it.
 
 #include <cstdint>
 #include <map>

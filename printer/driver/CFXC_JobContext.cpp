@@ -236,7 +236,9 @@ BOOL CFXC_JobContext::EndDocument(SURFOBJ* pso) {
 }
 
 void CFXC_JobContext::ResetJob() {
+  m_Fonts.clear();
   m_Deferred.clear();
+  m_TextState = TextState();
   m_Pages.clear();
   m_Offsets.clear();
   ReleaseMapData(this);

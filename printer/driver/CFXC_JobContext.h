@@ -17,8 +17,10 @@
 #include "platform/ddi/driver_interface.h"
 #include "platform/ui/win_ui_types.h"
 #include "printer/driver/CFXC_OutputFile.h"
+#include "printer/driver/text_writer.h"
 
 class CFXC_Object;
+class CFXC_Font;
 class CFXC_JobContext;
 struct ImageRecord;
 struct PDEV;
@@ -134,6 +136,11 @@ class CFXC_JobContext {
   BOOL m_bLineWidthKnown = FALSE;
   double m_dLineWidth = 0;
   CFX_ByteString m_LastDash;
+
+  // Text: the pending text object and the document's fonts in creation
+  // order (owned as deferred objects, written at the document's end).
+  TextState m_TextState;
+  std::vector<CFXC_Font*> m_Fonts;
 
   // RGB images waiting to be written (GDI punt mode off), with their source
   // and destination rectangles.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/fx_number_text.h"
 #include "platform/sysinfo/code_page.h"
@@ -41,7 +42,8 @@ CFX_ByteString EscapeName(const CFX_ByteString& name) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : name.AsStringView()) {
-    if (c <= 0x20 || c == '#' || c >= 0x7F) {
+    // Delimiters end a name, so they are escaped too.
+    if (c <= 0x20 || c == '#' || c >= 0x7F || std::strchr("()<>[]{}/%", c)) {
       out.push_back('#');
       out.push_back(kHex[c >> 4]);
       out.push_back(kHex[c & 15]);

@@ -20,8 +20,8 @@ CFX_ByteString FormatInteger(int value);
 // coordinates, matrices and placements in page content.
 std::string FormatStreamNumber(double value);
 
-// A PDF name's text: control bytes, blank, '#', 0x7F and bytes from 0x80 up
-// become "#XX"; delimiters stay.
+// A PDF name's text: control bytes, blank, '#', 0x7F, bytes from 0x80 up and
+// the delimiters ()<>[]{}/% become "#XX".
 CFX_ByteString EscapeName(const CFX_ByteString& name);
 
 // zlib compression at the default level (a zlib stream, as /FlateDecode

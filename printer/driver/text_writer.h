@@ -1,12 +1,48 @@
 #pragma once
 
-// Text of the page: the strings of the text hook and the pending text object.
+// Text of the page: each string of the text hook becomes PDF text operators
+// (Tm, Tf, colours, Tr, TD and TJ) in a per-page buffer, written wrapped in
+// BT ... ET when another drawing operation or the page end needs the
+// content stream.
+
+#include <cstdint>
+#include <string>
 
 #include "platform/ddi/driver_interface.h"
 
+class CFXC_Font;
 class CFXC_JobContext;
+
+// The text state of a job: what was written since the last flush.
+struct TextState {
+  double a = 1, b = 0, c = 0, d = 1;  // the matrix last written with Tm
+  double pointFactor = 0;             // device units to points
+  double pageHeight = 0;              // device units
+  double x = 0, y = 0;                // where the next glyph would start (text space)
+  double lineX = 0, lineY = 0;        // the position of the last TD
+  int font = 0;                       // object number last selected with Tf
+  // 0: nothing written since the flush; 1: operators written, no string
+  // open; 2: inside a string of an open TJ array.
+  int state = 0;
+  uint32_t colour = 0;  // 0x00BBGGRR
+  std::string buffer;
+  int lineCount = 0;        // buffer size / 100 at the last line break
+  double renderValue = 0;   // the bold width that chose the render mode
+
+  // Back to identity and empty; font, colour and render value stay.
+  void Reset();
+};
 
 void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
               RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque);
+// Writes one glyph; the object number of its PDF font, 0 when nothing was
+// written (the font cannot encode the character).
+int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, uint32_t colour, double a,
+              double b, double c, double d, CFXC_Font* font, double size, double x, double y,
+              double boldWidth, BOOL vertical);
 // Writes the pending text object into the page content.
 void FlushText(CFXC_JobContext* job);
+// The document font of a GDI font, created on first use.
+CFXC_Font* FindOrCreateFont(CFXC_JobContext* job, FONTOBJ* pfo);
+// The character of a glyph handle through the font's glyph set; 0 when none.
+FX_WCHAR GlyphToUnicode(CFXC_Font* font, HGLYPH glyph);

@@ -177,9 +177,16 @@ TEST_F(SpoolJobTest, PrintsAJobWithEveryKindOfCall) {
   EXPECT_EQ(out_.str(), "Written: " + options.outputPath + "\n");
   EXPECT_NE(err_.str().find("INFO: Printing page 1\nINFO: Printing page 2\n"), std::string::npos)
       << err_.str();
-  EXPECT_EQ(err_.str().find("WARNING"), std::string::npos) << err_.str();
+  // The device font has no font file to embed: warned about, never waited for.
+  const std::string warning =
+      "WARNING: Printer Sans font can't be embedded. The results depend on the availability of "
+      "fonts in the environment.\n";
+  const size_t warned = err_.str().find(warning);
+  EXPECT_NE(warned, std::string::npos) << err_.str();
+  EXPECT_EQ(err_.str().find("WARNING", warned + 1), std::string::npos) << err_.str();
   EXPECT_EQ(err_.str().find("ERROR"), std::string::npos) << err_.str();
   ExpectValid(options.outputPath);
+  EXPECT_NE(fvtest::PdfToText(options.outputPath).output.find("Hi"), std::string::npos);
   const std::string info = Info(options.outputPath);
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
   EXPECT_NE(info.find("Page size:       595.2 x 841.68 pts (A4)"), std::string::npos) << info;

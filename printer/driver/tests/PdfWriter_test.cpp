@@ -80,7 +80,7 @@ TEST(PdfEncoders, NumbersNamesAndStrings) {
 
   EXPECT_EQ(EscapeName("Times New Roman"), "Times#20New#20Roman");
   EXPECT_EQ(EscapeName("A#B"), "A#23B");
-  EXPECT_EQ(EscapeName(CFX_ByteString("a/b(c)\x01\x7F\xE9")), "a/b(c)#01#7F#E9");
+  EXPECT_EQ(EscapeName(CFX_ByteString("a/b(c)\x01\x7F\xE9")), "a#2Fb#28c#29#01#7F#E9");
 
   std::string out;
   WriteStringLiteral(out, CFX_WideString(u"A("));

@@ -1,0 +1,180 @@
+#include "printer/driver/CFXC_CIDEmbedFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cstring>
+
+#include "printer/driver/CFXC_CIDEmbedSubFont.h"
+#include "printer/driver/font_charsets.h"
+
+namespace {
+
+constexpr struct {
+  const char* face;
+  const char* standard;
+} kStandardFaces[] = {
+    {"Arial", "Helvetica"},
+    {"Arial Bold", "Helvetica-Bold"},
+    {"Arial Italic", "Helvetica-Oblique"},
+    {"Arial Bold Italic", "Helvetica-BoldOblique"},
+    {"Times New Roman", "Times-Roman"},
+    {"Times New Roman Bold", "Times-Bold"},
+    {"Times New Roman Italic", "Times-Italic"},
+    {"Times New Roman Bold Italic", "Times-BoldItalic"},
+    {"Courier New", "Courier"},
+    {"Courier New Bold", "Courier-Bold"},
+    {"Courier New Italic", "Courier-Oblique"},
+    {"Courier New Bold Italic", "Courier-BoldOblique"},
+};
+
+uint32_t Get32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) out[at + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
+}
+
+// One face of a font collection as a font file of its own: its table
+// directory and tables, with the offsets moved. Empty when the directory
+// or a table lies outside the file.
+std::vector<uint8_t> ExtractFace(const std::vector<uint8_t>& file, int faceIndex) {
+  if (file.size() < 16 || std::memcmp(file.data(), "ttcf", 4) != 0) return file;
+  const uint64_t at = 12 + 4 * static_cast<uint64_t>(faceIndex);
+  if (faceIndex < 0 || static_cast<uint32_t>(faceIndex) >= Get32(&file[8]) || at + 4 > file.size())
+    return {};
+  const uint64_t face = Get32(&file[at]);
+  if (face + 12 > file.size()) return {};
+  const uint32_t tables = (uint32_t{file[face + 4]} << 8) | file[face + 5];
+  const uint64_t directory = 12 + 16 * uint64_t{tables};
+  if (face + directory > file.size()) return {};
+  std::vector<uint8_t> out(file.begin() + static_cast<ptrdiff_t>(face),
+                           file.begin() + static_cast<ptrdiff_t>(face + directory));
+  for (uint32_t i = 0; i < tables; ++i) {
+    const size_t record = 12 + 16 * size_t{i};
+    const uint64_t offset = Get32(&out[record + 8]), length = Get32(&out[record + 12]);
+    if (offset + length > file.size()) return {};
+    while (out.size() % 4) out.push_back(0);
+    Put32(out, record + 8, static_cast<uint32_t>(out.size()));
+    out.insert(out.end(), file.begin() + static_cast<ptrdiff_t>(offset),
+               file.begin() + static_cast<ptrdiff_t>(offset + length));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool FXC_IsStandardFace(const CFX_ByteString& faceName, CFX_ByteString* standardName) {
+  for (const auto& item : kStandardFaces) {
+    if (faceName.EqualNoCase(item.face)) {
+      if (standardName) *standardName = item.standard;
+      return true;
+    }
+  }
+  return false;
+}
+
+CFXC_CIDEmbedFont::CFXC_CIDEmbedFont(CFXC_JobContext* job, int embedMode)
+    : CFXC_Font(job), m_nEmbedMode(embedMode) {}
+
+CFXC_CIDEmbedFont::~CFXC_CIDEmbedFont() {
+  // The subfont uses the parsers.
+  m_pSubFont.reset();
+}
+
+BOOL CFXC_CIDEmbedFont::Init(IFIMETRICS* metrics) {
+  m_nOwnCharset = metrics->jWinCharSet;
+  m_nCurrentCharset = m_nOwnCharset;
+  return TRUE;
+}
+
+CFX_ByteString CFXC_CIDEmbedFont::GetTaggedName() const {
+  return (m_Tag.IsEmpty() ? CFX_ByteString("AAAAAA") : m_Tag) + "+" + m_FaceName;
+}
+
+BOOL CFXC_CIDEmbedFont::ChooseEmbedding() {
+  const std::vector<uint8_t>& file = GetFontFile();
+  const FXC_FontFileReader reader(file.data(), file.size());
+  m_pTrueType = std::make_unique<TrueTypeSubsetter>();
+  if (GetFaceIndex() >= 0 && m_pTrueType->Open(GetFaceIndex(), reader) == 0) {
+    const uint16_t fsType = m_pTrueType->GetEmbeddingFlags();
+    if ((fsType & 0x000E) == 0 || (fsType & 0x0008) || (fsType & 0x0004)) {
+      m_pTrueType->SetTableFlags(TrueTypeSubsetter::kHorizontalMetrics |
+                                 TrueTypeSubsetter::kVerticalMetrics);
+      CFX_ByteString standard;
+      if (m_nEmbedMode == 3 && FXC_IsStandardFace(m_FaceName, &standard))
+        m_pSubFont = std::make_unique<CFXC_CIDEmbedStandardFont>(this, m_pJob, m_pTrueType.get(),
+                                                                 standard);
+      else
+        m_pSubFont = std::make_unique<CFXC_CIDEmbedTTFont>(this, m_pJob, m_pTrueType.get());
+      return TRUE;
+    }
+  }
+  m_pTrueType.reset();
+  m_pType1 = std::make_unique<Type1Subsetter>();
+  if (m_pType1->Open(reader) == 0) {
+    m_pType1->SetOutputForm(Type1Subsetter::kTextForm);
+    m_pSubFont = std::make_unique<CFXC_CIDEmbedT1Font>(this, m_pJob, m_pType1.get());
+    return TRUE;
+  }
+  m_pType1.reset();
+  // A restricted licence (no preview or editing rights) forbids embedding.
+  if ((m_nFsType & 0x000E) == 0x0002) return FALSE;
+  // The whole OpenType file of a CFF font, which PDF takes from 1.6 on.
+  FT_Face face = GetFace();
+  FT_ULong length = 0;
+  if (!face || m_pJob->m_nPDFVersion < 16 ||
+      FT_Load_Sfnt_Table(face, FT_MAKE_TAG('C', 'F', 'F', ' '), 0, nullptr, &length) != 0 ||
+      length == 0)
+    return FALSE;
+  std::vector<uint8_t> program = ExtractFace(file, GetFaceIndex());
+  if (program.empty()) return FALSE;
+  m_pSubFont = std::make_unique<CFXC_CIDEmbedOTFont>(this, m_pJob, std::move(program));
+  return TRUE;
+}
+
+void CFXC_CIDEmbedFont::EncodeChar(FX_WCHAR unicode, HGLYPH glyph, int* code, int* byteCount,
+                                   int* objnum, int* width, BOOL vertical) {
+  *byteCount = 0;
+  *objnum = 0;
+  *width = 0;
+  if (!m_pSubFont) return;
+  if (m_nCurrentCharset != SYMBOL_CHARSET) {
+    // The charset only decides the form of the width array.
+    int c = 0, n = 0;
+    bool found = false;
+    auto tryCharset = [&](int charset) {
+      if (found || !EncodeForCharset(unicode, charset, &c, &n)) return;
+      m_nCurrentCharset = charset;
+      found = true;
+    };
+    tryCharset(m_nCurrentCharset);
+    if (m_nOwnCharset != m_nCurrentCharset) tryCharset(m_nOwnCharset);
+    for (int charset : m_CharSets) tryCharset(charset);
+    for (int charset : FXC_GetFallbackCharsets()) tryCharset(charset);
+    if (!found) m_nCurrentCharset = 255;
+  }
+  int n = 0;
+  const int result = m_pSubFont->AddGlyph(unicode, glyph, &n, width);
+  if (result < 0) return;
+  *code = result;
+  *byteCount = n;
+  *objnum = m_pSubFont->GetObjectNumber(vertical);
+}
+
+void CFXC_CIDEmbedFont::WriteFont() {
+  if (m_pSubFont) m_pSubFont->WriteFont();
+}
+
+void CFXC_CIDEmbedFont::AddDescriptorEntries(CFXC_Dictionary* descriptor) {
+  if (!m_pSubFont) return;
+  const int objnum = m_pSubFont->GetFontFileObjectNumber();
+  if (objnum == 0) return;
+  switch (m_pSubFont->GetFontFileKind()) {
+    case FXC_FONTFILE2: SetReference(descriptor, "/FontFile2", objnum); break;
+    case FXC_FONTFILE: SetReference(descriptor, "/FontFile", objnum); break;
+    case FXC_FONTFILE3: SetReference(descriptor, "/FontFile3", objnum); break;
+    default: break;
+  }
+}

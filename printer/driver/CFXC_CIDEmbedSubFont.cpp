@@ -1,0 +1,352 @@
+#include "printer/driver/CFXC_CIDEmbedSubFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "printer/driver/CFXC_CIDEmbedFont.h"
+#include "printer/driver/CFXC_JobContext.h"
+#include "printer/driver/CFXC_Object.h"
+#include "printer/driver/TrueTypeSubsetter.h"
+#include "printer/driver/Type1Subsetter.h"
+#include "printer/driver/font_charsets.h"
+#include "printer/driver/pdf_encoders.h"
+
+namespace {
+
+bool IsNegative(HGLYPH glyph) { return static_cast<int32_t>(glyph) < 0; }
+
+std::string Hex4(int value) {
+  char text[8];
+  std::snprintf(text, sizeof(text), "%04X", static_cast<unsigned>(value) & 0xFFFF);
+  return text;
+}
+
+}  // namespace
+
+CFXC_CIDEmbedSubFont::CFXC_CIDEmbedSubFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
+                                           const char* subtype)
+    : m_pOwner(owner), m_pJob(job), m_Subtype(subtype) {
+  m_nHorzObjNum = job->NextObjectNumber();
+  m_nVertObjNum = job->NextObjectNumber();
+  m_nFontFileObjNum = job->NextObjectNumber();
+  m_Entries.push_back(Entry{0, 0, 0, owner->GetGlyphWidth(0)});
+  m_ByUnicode[0] = 0;
+}
+
+int CFXC_CIDEmbedSubFont::PrepareGlyph(HGLYPH glyph) {
+  if (FXC_IsCJKCharset(m_pOwner->GetCurrentCharset())) m_bRangeWidths = true;
+  return m_pOwner->GetGlyphWidth(glyph);
+}
+
+void CFXC_CIDEmbedSubFont::AddEntry(const Entry& entry) {
+  m_Entries.push_back(entry);
+  m_ByUnicode[static_cast<FX_WCHAR>(entry.unicode)] = m_Entries.size() - 1;
+}
+
+int CFXC_CIDEmbedSubFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) {
+  *byteCount = 2;
+  if (unicode != 0) {
+    auto it = m_ByUnicode.find(unicode);
+    if (it != m_ByUnicode.end()) {
+      *width = m_Entries[it->second].width;
+      return m_Entries[it->second].cid;
+    }
+  }
+  if (IsNegative(glyph)) return -1;
+  *width = PrepareGlyph(glyph);
+  const int cid = SubsetGlyph(glyph);
+  if (cid == 0) return 0;
+  AddEntry(Entry{static_cast<int32_t>(glyph), cid, unicode, *width});
+  return cid;
+}
+
+int CFXC_CIDEmbedSubFont::GetObjectNumber(BOOL vertical) {
+  if (vertical) {
+    m_bVerticalUsed = true;
+    return m_nVertObjNum;
+  }
+  m_bHorizontalUsed = true;
+  return m_nHorzObjNum;
+}
+
+CFX_ByteString CFXC_CIDEmbedSubFont::ComputeTag() const {
+  // FNV-1a over the face name and the glyphs with their CIDs.
+  uint64_t hash = 0xCBF29CE484222325ull;
+  auto mix = [&](uint8_t byte) {
+    hash ^= byte;
+    hash *= 0x100000001B3ull;
+  };
+  for (char c : m_pOwner->GetFaceName().AsStringView()) mix(static_cast<uint8_t>(c));
+  for (const Entry& e : m_Entries) {
+    for (int32_t v : {e.glyph, e.cid}) {
+      for (int k = 0; k < 4; ++k) mix(static_cast<uint8_t>(v >> (8 * k)));
+    }
+  }
+  std::string tag;
+  for (int i = 0; i < 6; ++i) {
+    tag.push_back(static_cast<char>('A' + hash % 26));
+    hash /= 26;
+  }
+  return CFX_ByteString(tag);
+}
+
+std::string CFXC_CIDEmbedSubFont::BuildWidths() const {
+  std::string w;
+  if (m_bRangeWidths) {
+    w = "[";
+    for (size_t i = 0; i < m_Entries.size();) {
+      size_t j = i;
+      while (j + 1 < m_Entries.size() && m_Entries[j + 1].width == m_Entries[i].width) ++j;
+      w += std::to_string(m_Entries[i].cid) + " " + std::to_string(m_Entries[j].cid) + " " +
+           std::to_string(m_Entries[i].width) + " ";
+      i = j + 1;
+    }
+    return w + "]";
+  }
+  w = "[0[" + std::to_string(m_Entries[0].width) + " ";
+  for (size_t i = 1; i < m_Entries.size(); ++i) {
+    if (m_Entries[i].cid != m_Entries[i - 1].cid + 1)
+      w += "] " + std::to_string(m_Entries[i].cid) + "[";
+    w += std::to_string(m_Entries[i].width) + " ";
+  }
+  return w + "]]";
+}
+
+std::string CFXC_CIDEmbedSubFont::BuildToUnicode() const {
+  // Runs of entries whose CIDs and characters both go up by one; a lone
+  // entry is a pair, a longer run a range. Entries without a character
+  // map to nothing.
+  std::vector<std::pair<int, int>> pairs;
+  std::vector<std::array<int, 3>> ranges;
+  size_t i = 1;
+  while (i < m_Entries.size()) {
+    if (m_Entries[i].unicode == 0) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j + 1 < m_Entries.size() && m_Entries[j + 1].unicode != 0 &&
+           m_Entries[j + 1].cid == m_Entries[j].cid + 1 &&
+           m_Entries[j + 1].unicode == m_Entries[j].unicode + 1)
+      ++j;
+    if (j == i)
+      pairs.emplace_back(m_Entries[i].cid, m_Entries[i].unicode);
+    else
+      ranges.push_back({m_Entries[i].cid, m_Entries[j].cid, m_Entries[i].unicode});
+    i = j + 1;
+  }
+  std::string t;
+  for (const char* line : {"/CIDInit /ProcSet findresource begin", "12 dict begin", "begincmap",
+                           "/CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>> def",
+                           "/CMapName /Adobe-Identity-UCS def", "/CMapType 2 def",
+                           "1 begincodespacerange", "<0000> <FFFF>", "endcodespacerange"}) {
+    t += line;
+    t += " \n";
+  }
+  for (size_t at = 0; at < pairs.size(); at += 100) {
+    const size_t count = std::min<size_t>(100, pairs.size() - at);
+    t += std::to_string(count) + " beginbfchar \n";
+    for (size_t k = at; k < at + count; ++k)
+      t += "<" + Hex4(pairs[k].first) + "><" + Hex4(pairs[k].second) + "> \n";
+    t += "endbfchar \n";
+  }
+  for (size_t at = 0; at < ranges.size(); at += 100) {
+    const size_t count = std::min<size_t>(100, ranges.size() - at);
+    t += std::to_string(count) + " beginbfrange \n";
+    for (size_t k = at; k < at + count; ++k)
+      t += "<" + Hex4(ranges[k][0]) + "><" + Hex4(ranges[k][1]) + "><" + Hex4(ranges[k][2]) + "> \n";
+    t += "endbfrange \n";
+  }
+  t += "endcmap \nCMapName currentdict /CMap difineresource pop \nend \nend \n";
+  return t;
+}
+
+void CFXC_CIDEmbedSubFont::WriteToUnicode(int objnum) {
+  CFXC_Stream stream;
+  const std::string text = BuildToUnicode();
+  stream.m_Data = DeflateBytes(text);
+  if (stream.m_Data.empty())
+    stream.m_Data = text;
+  else
+    SetLiteral(&stream.m_Dict, "/Filter", "/FlateDecode");
+  m_pJob->WriteObject(objnum, &stream);
+}
+
+void CFXC_CIDEmbedSubFont::WriteProgram(
+    const std::vector<uint8_t>& program,
+    const std::vector<std::pair<const char*, std::string>>& entries) {
+  CFXC_Stream stream;
+  stream.m_Data = DeflateBytes(program.data(), program.size());
+  if (stream.m_Data.empty())
+    stream.m_Data.assign(program.begin(), program.end());
+  else
+    SetLiteral(&stream.m_Dict, "/Filter", "/FlateDecode");
+  for (const auto& entry : entries) SetLiteral(&stream.m_Dict, entry.first, CFX_ByteString(entry.second));
+  m_pJob->WriteObject(m_nFontFileObjNum, &stream);
+}
+
+void CFXC_CIDEmbedSubFont::WriteFont() {
+  const int descriptor = m_pJob->NextObjectNumber();
+  const int toUnicode = m_pJob->NextObjectNumber();
+  const int descendant = m_pJob->NextObjectNumber();
+  m_pOwner->SetTag(ComputeTag());
+  m_pOwner->WriteDescriptor(descriptor, 0);
+  const CFX_ByteString baseFont = "/" + EscapeName(m_pOwner->GetTaggedName());
+  auto writeType0 = [&](int objnum, const char* encoding) {
+    CFXC_Dictionary font;
+    SetLiteral(&font, "/Type", "/Font");
+    SetLiteral(&font, "/BaseFont", baseFont);
+    SetLiteral(&font, "/Subtype", "/Type0");
+    SetLiteral(&font, "/DescendantFonts", "[" + FormatInteger(descendant) + " 0 R]");
+    SetLiteral(&font, "/Encoding", encoding);
+    SetReference(&font, "/ToUnicode", toUnicode);
+    m_pJob->WriteObject(objnum, &font);
+  };
+  if (m_bHorizontalUsed) writeType0(m_nHorzObjNum, "/Identity-H");
+  if (m_bVerticalUsed) writeType0(m_nVertObjNum, "/Identity-V");
+  CFXC_Dictionary cid;
+  SetLiteral(&cid, "/CIDSystemInfo", "<</Registry (Adobe) /Ordering (Identity) /Supplement 0>>");
+  SetLiteral(&cid, "/Type", "/Font");
+  SetLiteral(&cid, "/Subtype", CFX_ByteString(m_Subtype));
+  SetLiteral(&cid, "/BaseFont", baseFont);
+  SetReference(&cid, "/FontDescriptor", descriptor);
+  SetLiteral(&cid, "/CIDToGIDMap", "/Identity");
+  SetLiteral(&cid, "/W", CFX_ByteString(BuildWidths()));
+  m_pJob->WriteObject(descendant, &cid);
+  WriteToUnicode(toUnicode);
+  WriteFontFile();
+}
+
+// ---- TrueType ----------------------------------------------------------------
+
+CFXC_CIDEmbedTTFont::CFXC_CIDEmbedTTFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
+                                         TrueTypeSubsetter* parser)
+    : CFXC_CIDEmbedSubFont(owner, job, "/CIDFontType2"), m_pParser(parser) {}
+
+int CFXC_CIDEmbedTTFont::SubsetGlyph(HGLYPH glyph) { return m_pParser->AddGlyph(glyph); }
+
+void CFXC_CIDEmbedTTFont::WriteFontFile() {
+  if (m_pParser->Build() != 0) return;
+  const std::vector<uint8_t>& program = m_pParser->GetOutput();
+  WriteProgram(program, {{"/Length1", std::to_string(program.size())}});
+}
+
+// ---- Type 1 ------------------------------------------------------------------
+
+CFXC_CIDEmbedT1Font::CFXC_CIDEmbedT1Font(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
+                                         Type1Subsetter* parser)
+    : CFXC_CIDEmbedSubFont(owner, job, "/CIDFontType0"), m_pParser(parser) {}
+
+int CFXC_CIDEmbedT1Font::SubsetGlyph(HGLYPH glyph) {
+  return static_cast<int>(m_pParser->AddGlyph(glyph));
+}
+
+void CFXC_CIDEmbedT1Font::WriteFontFile() {
+  if (m_pParser->Build() != 0) return;
+  WriteProgram(m_pParser->GetOutput(), {{"/Length1", std::to_string(m_pParser->GetLength1())},
+                                        {"/Length2", std::to_string(m_pParser->GetLength2())},
+                                        {"/Length3", std::to_string(m_pParser->GetLength3())}});
+}
+
+// ---- OpenType (CFF) ----------------------------------------------------------
+
+CFXC_CIDEmbedOTFont::CFXC_CIDEmbedOTFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
+                                         std::vector<uint8_t> program)
+    : CFXC_CIDEmbedSubFont(owner, job, "/CIDFontType0"), m_Program(std::move(program)) {}
+
+int CFXC_CIDEmbedOTFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) {
+  *byteCount = 2;
+  if (IsNegative(glyph)) return -1;
+  *width = PrepareGlyph(glyph);
+  if (unicode != 0) m_Drawn[glyph] = unicode;
+  return static_cast<int>(glyph);
+}
+
+void CFXC_CIDEmbedOTFont::WriteFont() {
+  FT_Face face = m_pOwner->GetFace();
+  if (face) {
+    for (FT_Long g = 1; g < face->num_glyphs; ++g) {
+      if (FT_Load_Glyph(face, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE) != 0) break;
+      const int width = m_pOwner->Scale(static_cast<int>(face->glyph->metrics.horiAdvance));
+      m_Entries.push_back(Entry{static_cast<int32_t>(g), static_cast<int32_t>(g), 0, width});
+    }
+    FT_UInt glyph = 0;
+    FT_ULong c = FT_Get_First_Char(face, &glyph);
+    while (glyph != 0) {
+      if (c <= 0xFFFF && glyph < m_Entries.size()) {
+        m_Entries[glyph].unicode = static_cast<int32_t>(c);
+        m_ByUnicode[static_cast<FX_WCHAR>(c)] = glyph;
+      }
+      c = FT_Get_Next_Char(face, c, &glyph);
+    }
+  }
+  // What a glyph was drawn for names it, over what the character map says.
+  for (const auto& drawn : m_Drawn) {
+    if (drawn.first < m_Entries.size()) m_Entries[drawn.first].unicode = drawn.second;
+  }
+  CFXC_CIDEmbedSubFont::WriteFont();
+}
+
+void CFXC_CIDEmbedOTFont::WriteFontFile() { WriteProgram(m_Program, {{"/Subtype", "/OpenType"}}); }
+
+// ---- Standard faces ----------------------------------------------------------
+
+CFXC_CIDEmbedStandardFont::CFXC_CIDEmbedStandardFont(CFXC_CIDEmbedFont* owner,
+                                                     CFXC_JobContext* job,
+                                                     TrueTypeSubsetter* parser,
+                                                     const CFX_ByteString& standardName)
+    : CFXC_CIDEmbedSubFont(owner, job, "/CIDFontType2"),
+      m_StandardName(standardName),
+      m_nType1ObjNum(job->NextObjectNumber()),
+      m_pParser(parser) {}
+
+CFXC_CIDEmbedStandardFont::~CFXC_CIDEmbedStandardFont() = default;
+
+int CFXC_CIDEmbedStandardFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount,
+                                        int* width) {
+  *byteCount = 1;
+  auto it = m_Codes.find(unicode);
+  if (it != m_Codes.end()) {
+    *width = it->second.width;
+    m_nLastObjNum = it->second.objnum;
+    return it->second.code;
+  }
+  if (IsNegative(glyph)) return -1;
+  *width = m_pOwner->GetGlyphWidth(glyph);
+  const int code = unicode >= 1 && unicode <= 127 ? unicode
+                   : unicode >= 128               ? FXC_WinAnsiCode(unicode)
+                                                  : -1;
+  if (code > 0) {
+    m_bType1Used = true;
+    m_nLastObjNum = m_nType1ObjNum;
+    m_Codes[unicode] = Code{code, *width, m_nType1ObjNum};
+    return code;
+  }
+  if (!m_pInner) m_pInner = std::make_unique<CFXC_CIDEmbedTTFont>(m_pOwner, m_pJob, m_pParser);
+  m_nLastObjNum = m_pInner->GetObjectNumber(FALSE);
+  return m_pInner->AddGlyph(unicode, glyph, byteCount, width);
+}
+
+void CFXC_CIDEmbedStandardFont::WriteFont() {
+  if (m_bType1Used) {
+    CFXC_Dictionary font;
+    SetLiteral(&font, "/Type", "/Font");
+    SetLiteral(&font, "/Subtype", "/Type1");
+    SetLiteral(&font, "/BaseFont", "/" + EscapeName(m_StandardName));
+    SetLiteral(&font, "/Encoding", "/WinAnsiEncoding");
+    m_pJob->WriteObject(m_nType1ObjNum, &font);
+  }
+  if (m_pInner) m_pInner->WriteFont();
+}
+
+int CFXC_CIDEmbedStandardFont::GetFontFileObjectNumber() {
+  return m_pInner ? m_pInner->GetFontFileObjectNumber() : 0;
+}
+
+int CFXC_CIDEmbedStandardFont::GetFontFileKind() {
+  return m_pInner ? m_pInner->GetFontFileKind() : 0;
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+// The embedded part of a CFXC_CIDEmbedFont: glyph entries in the order of
+// first use (CIDs are the glyph indices of the embedded program, codes the
+// CIDs high byte first), and the Type 0 font(s), CID font with its /W
+// array, descriptor, ToUnicode CMap and font file written at the end of the
+// document. Four kinds differ in the program they embed.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/CFX_ByteString.h"
+#include "platform/ddi/driver_interface.h"
+
+class CFXC_CIDEmbedFont;
+class CFXC_JobContext;
+class TrueTypeSubsetter;
+class Type1Subsetter;
+
+// /FontFile, /FontFile2 and /FontFile3 kinds of GetFontFileKind.
+constexpr int FXC_FONTFILE = 1;
+constexpr int FXC_FONTFILE2 = 2;
+constexpr int FXC_FONTFILE3 = 3;
+
+class CFXC_CIDEmbedSubFont {
+ public:
+  struct Entry {
+    int32_t glyph = 0;
+    int32_t cid = 0;
+    int32_t unicode = 0;
+    int32_t width = 0;
+  };
+
+  // Takes the horizontal Type 0, vertical Type 0 and font file object
+  // numbers, in that order.
+  CFXC_CIDEmbedSubFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job, const char* subtype);
+  virtual ~CFXC_CIDEmbedSubFont() = default;
+  CFXC_CIDEmbedSubFont(const CFXC_CIDEmbedSubFont&) = delete;
+  CFXC_CIDEmbedSubFont& operator=(const CFXC_CIDEmbedSubFont&) = delete;
+
+  // The code of a character's glyph (2 bytes), -1 when it has no glyph.
+  virtual int AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width);
+  virtual int GetObjectNumber(BOOL vertical);
+  virtual void WriteFont();
+  virtual int GetFontFileObjectNumber() { return m_nFontFileObjNum; }
+  virtual int GetFontFileKind() = 0;
+  // The CID of a glyph in the embedded program; 0 when it has none.
+  virtual int SubsetGlyph(HGLYPH glyph) = 0;
+  virtual void WriteFontFile() = 0;
+  virtual void WriteToUnicode(int objnum);
+
+  const std::vector<Entry>& GetEntries() const { return m_Entries; }
+  // The /W value of the entries.
+  std::string BuildWidths() const;
+  // The ToUnicode CMap text of the entries.
+  std::string BuildToUnicode() const;
+  // Six upper-case letters derived from the face and the glyphs used.
+  CFX_ByteString ComputeTag() const;
+
+ protected:
+  // Width-array form and the glyph's width, as AddGlyph begins.
+  int PrepareGlyph(HGLYPH glyph);
+  void AddEntry(const Entry& entry);
+  // Writes a font program as stream object `objnum`, Flate-compressed, with
+  // the extra dictionary entries (lengths, subtype).
+  void WriteProgram(const std::vector<uint8_t>& program,
+                    const std::vector<std::pair<const char*, std::string>>& entries);
+
+  CFXC_CIDEmbedFont* m_pOwner;
+  CFXC_JobContext* m_pJob;
+  int m_nHorzObjNum;
+  int m_nVertObjNum;
+  int m_nFontFileObjNum;
+  bool m_bHorizontalUsed = false;
+  bool m_bVerticalUsed = false;
+  std::vector<Entry> m_Entries;
+  std::unordered_map<FX_WCHAR, size_t> m_ByUnicode;
+  bool m_bRangeWidths = false;
+  std::string m_Subtype;
+};
+
+// A TrueType subset as /FontFile2 of a CIDFontType2.
+class CFXC_CIDEmbedTTFont : public CFXC_CIDEmbedSubFont {
+ public:
+  CFXC_CIDEmbedTTFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job, TrueTypeSubsetter* parser);
+  int GetFontFileKind() override { return FXC_FONTFILE2; }
+  int SubsetGlyph(HGLYPH glyph) override;
+  void WriteFontFile() override;
+
+ private:
+  TrueTypeSubsetter* m_pParser;
+};
+
+// A Type 1 subset as /FontFile of a CIDFontType0.
+class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
+ public:
+  CFXC_CIDEmbedT1Font(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job, Type1Subsetter* parser);
+  int GetFontFileKind() override { return FXC_FONTFILE; }
+  int SubsetGlyph(HGLYPH glyph) override;
+  void WriteFontFile() override;
+
+ private:
+  Type1Subsetter* m_pParser;
+};
+
+// A CFF-based OpenType font, embedded whole as /FontFile3 /OpenType of a
+// CIDFontType0; codes are the glyph indices, and every glyph is listed.
+class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
+ public:
+  CFXC_CIDEmbedOTFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
+                      std::vector<uint8_t> program);
+  int AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) override;
+  void WriteFont() override;
+  int GetFontFileKind() override { return FXC_FONTFILE3; }
+  int SubsetGlyph(HGLYPH glyph) override { return static_cast<int>(glyph); }
+  void WriteFontFile() override;
+
+ private:
+  std::vector<uint8_t> m_Program;
+  // Characters drawn with each glyph (they name it in ToUnicode).
+  std::unordered_map<HGLYPH, FX_WCHAR> m_Drawn;
+};
+
+// A standard face in mode 3: WinAnsi characters through the standard Type 1
+// font (not embedded), the others through an inner TrueType subset.
+class CFXC_CIDEmbedStandardFont : public CFXC_CIDEmbedSubFont {
+ public:
+  CFXC_CIDEmbedStandardFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
+                            TrueTypeSubsetter* parser, const CFX_ByteString& standardName);
+  ~CFXC_CIDEmbedStandardFont() override;
+  int AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) override;
+  int GetObjectNumber(BOOL vertical) override { return m_nLastObjNum; }
+  void WriteFont() override;
+  int GetFontFileObjectNumber() override;
+  int GetFontFileKind() override;
+  int SubsetGlyph(HGLYPH glyph) override { return 0; }
+  void WriteFontFile() override {}
+
+ private:
+  struct Code {
+    int code;
+    int width;
+    int objnum;
+  };
+  CFX_ByteString m_StandardName;
+  int m_nType1ObjNum;
+  int m_nLastObjNum = 0;
+  bool m_bType1Used = false;
+  std::unique_ptr<CFXC_CIDEmbedTTFont> m_pInner;
+  std::unordered_map<FX_WCHAR, Code> m_Codes;
+  TrueTypeSubsetter* m_pParser;
+};

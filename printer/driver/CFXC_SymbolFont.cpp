@@ -1,0 +1,55 @@
+#include "printer/driver/CFXC_SymbolFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <string>
+
+#include "printer/driver/pdf_encoders.h"
+
+CFXC_SymbolFont::CFXC_SymbolFont(CFXC_JobContext* job)
+    : CFXC_Font(job), m_nObjNum(job->NextObjectNumber()) {}
+
+BOOL CFXC_SymbolFont::Init(IFIMETRICS* metrics) {
+  FT_Face face = GetFace();
+  if (!face || FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) != 0) return TRUE;
+  for (int code = 0; code < 256; ++code) {
+    const FT_UInt glyph = FT_Get_Char_Index(face, 0xF000 + code);
+    m_Widths[code] = glyph ? static_cast<uint16_t>(std::max(0, GetGlyphWidth(glyph))) : 0;
+  }
+  return TRUE;
+}
+
+void CFXC_SymbolFont::EncodeChar(FX_WCHAR unicode, HGLYPH glyph, int* code, int* byteCount,
+                                 int* objnum, int* width, BOOL vertical) {
+  *code = unicode & 0xFF;
+  *byteCount = 1;
+  *objnum = m_nObjNum;
+  *width = m_Widths[*code];
+}
+
+void CFXC_SymbolFont::WriteFont() {
+  const int descriptor = m_pJob->NextObjectNumber();
+  int first = 255, last = 0;
+  for (int code = 0; code < 256; ++code) {
+    if (m_Widths[code] != 0) {
+      first = std::min(first, code);
+      last = code;
+    }
+  }
+  if (last < first) last = first;
+  std::string widths = "[";
+  for (int code = first; code <= last; ++code) widths += std::to_string(m_Widths[code]) + " ";
+  widths += "]";
+  CFXC_Dictionary font;
+  SetLiteral(&font, "/Type", "/Font");
+  SetLiteral(&font, "/BaseFont", "/" + EscapeName(m_FaceName));
+  SetLiteral(&font, "/Subtype", "/TrueType");
+  SetReference(&font, "/FontDescriptor", descriptor);
+  SetNumber(&font, "/FirstChar", first);
+  SetNumber(&font, "/LastChar", last);
+  SetLiteral(&font, "/Widths", CFX_ByteString(widths));
+  m_pJob->WriteObject(m_nObjNum, &font);
+  WriteDescriptor(descriptor, 0);
+}

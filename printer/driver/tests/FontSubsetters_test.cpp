@@ -1,0 +1,408 @@
+// The TrueType and Type 1 subsetters: which glyphs and tables a subset
+// holds, how it is laid out, that FreeType reads it back with the source's
+// outlines, and that damaged fonts fail without reading outside them.
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <string>
+#include <vector>
+
+#include "printer/driver/TrueTypeSubsetter.h"
+#include "printer/driver/Type1Subsetter.h"
+#include "printer/driver/tests/test_fonts.h"
+#include "testing/needs.h"
+
+namespace {
+
+using font_test::Read16;
+using font_test::Read32;
+
+constexpr char kSans[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+constexpr char kSerif[] = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+constexpr char kMono[] = "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
+
+std::vector<uint8_t> Subset(const std::vector<uint8_t>& font, const std::vector<uint32_t>& glyphs,
+                            int face = 0, uint32_t flags = 3) {
+  TrueTypeSubsetter subsetter;
+  const FXC_FontFileReader reader(font.data(), font.size());
+  EXPECT_EQ(subsetter.Open(face, reader), 0);
+  subsetter.SetTableFlags(flags);
+  for (uint32_t g : glyphs) subsetter.AddGlyph(g);
+  EXPECT_EQ(subsetter.Build(), 0);
+  return subsetter.GetOutput();
+}
+
+// The table records of a font in their order.
+std::vector<std::string> Tags(const std::vector<uint8_t>& font) {
+  std::vector<std::string> tags;
+  for (uint16_t i = 0; i < Read16(font, 4); ++i)
+    tags.emplace_back(reinterpret_cast<const char*>(&font[12 + 16 * i]), 4);
+  return tags;
+}
+
+class FreeTypeFace {
+ public:
+  explicit FreeTypeFace(const std::vector<uint8_t>& bytes, int index = 0) : bytes_(bytes) {
+    FT_Init_FreeType(&library_);
+    if (FT_New_Memory_Face(library_, bytes_.data(), static_cast<FT_Long>(bytes_.size()), index,
+                           &face_) != 0)
+      face_ = nullptr;
+  }
+  ~FreeTypeFace() {
+    if (face_) FT_Done_Face(face_);
+    FT_Done_FreeType(library_);
+  }
+  FT_Face get() const { return face_; }
+  // The unscaled outline of a glyph as its points and contour ends.
+  std::vector<long> Outline(FT_UInt glyph) const {
+    std::vector<long> out;
+    if (!face_ || FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE) != 0) return {-1};
+    const FT_Outline& o = face_->glyph->outline;
+    for (int i = 0; i < o.n_points; ++i) {
+      out.push_back(o.points[i].x);
+      out.push_back(o.points[i].y);
+    }
+    for (int i = 0; i < o.n_contours; ++i) out.push_back(o.contours[i]);
+    out.push_back(face_->glyph->metrics.horiAdvance);
+    return out;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
+
+TEST(TrueTypeSubsetter, KeepsTheGlyphsUsedAndTheirMetrics) {
+  font_test::TrueTypeSpec spec;
+  spec.glyphs = 1000;
+  spec.longMetrics = 50;
+  const std::vector<uint8_t> font = font_test::MakeTrueType(spec);
+  TrueTypeSubsetter subsetter;
+  const FXC_FontFileReader reader(font.data(), font.size());
+  ASSERT_EQ(subsetter.Open(0, reader), 0);
+  EXPECT_EQ(subsetter.AddGlyph(36), 1);
+  EXPECT_EQ(subsetter.AddGlyph(68), 2);
+  EXPECT_EQ(subsetter.AddGlyph(36), 1);
+  EXPECT_EQ(subsetter.AddGlyph(0), 0);
+  EXPECT_EQ(subsetter.AddGlyph(1000), 0) << "past the glyphs";
+  ASSERT_EQ(subsetter.Build(), 0);
+  const std::vector<uint8_t>& out = subsetter.GetOutput();
+  EXPECT_EQ(Read16(font_test::FindTable(out, "maxp"), 4), 3);
+  EXPECT_EQ(Read16(font_test::FindTable(out, "hhea"), 34), 3);
+  EXPECT_EQ(font_test::FindTable(out, "loca").size(), 4u * 4);
+  // Glyph 68 lies past the long metrics: the last advance and its own bearing.
+  const std::vector<uint8_t> hmtx = font_test::FindTable(out, "hmtx");
+  ASSERT_EQ(hmtx.size(), 12u);
+  EXPECT_EQ(Read16(hmtx, 4), 100 + 10 * 36);
+  EXPECT_EQ(Read16(hmtx, 6), 36);
+  EXPECT_EQ(Read16(hmtx, 8), 100 + 10 * 49);
+  EXPECT_EQ(Read16(hmtx, 10), 68);
+  // Only the tables a renderer needs, glyf first, no cmap.
+  EXPECT_EQ(Tags(out), (std::vector<std::string>{"glyf", "head", "hhea", "hmtx", "loca", "maxp", "name"}));
+}
+
+TEST(TrueTypeSubsetter, CompositesPullTheirComponentsIn) {
+  font_test::TrueTypeSpec spec;
+  spec.glyphs = 300;
+  spec.composites = {{100, 36, 220}};
+  const std::vector<uint8_t> font = font_test::MakeTrueType(spec);
+  const std::vector<uint8_t> out = Subset(font, {100});
+  EXPECT_EQ(Read16(font_test::FindTable(out, "maxp"), 4), 4);
+  // New glyph 1 is the composite; its components now read 2 and 3.
+  const std::vector<uint8_t> loca = font_test::FindTable(out, "loca");
+  const std::vector<uint8_t> glyf = font_test::FindTable(out, "glyf");
+  const uint32_t at = Read32(loca, 4);
+  EXPECT_EQ(static_cast<int16_t>(Read16(glyf, at)), -1);
+  EXPECT_EQ(Read16(glyf, at + 12), 2);
+  EXPECT_EQ(Read16(glyf, at + 20), 3);
+  // FreeType draws the same outlines from the subset as from the source.
+  FreeTypeFace source(font), subset(out);
+  ASSERT_TRUE(subset.get());
+  EXPECT_EQ(subset.Outline(1), source.Outline(100));
+  EXPECT_EQ(subset.Outline(2), source.Outline(36));
+  EXPECT_EQ(subset.Outline(3), source.Outline(220));
+}
+
+TEST(TrueTypeSubsetter, LayoutTableDirectoryAndChecksum) {
+  struct Case {
+    const char* what;
+    font_test::TrueTypeSpec spec;
+    uint32_t flags;
+    int tables, searchRange, entrySelector, rangeShift;
+  };
+  font_test::TrueTypeSpec bare;
+  bare.metrics = false;
+  bare.name = false;
+  font_test::TrueTypeSpec full;
+  font_test::TrueTypeSpec shortLoca;
+  shortLoca.shortLoca = true;
+  const Case cases[] = {
+      {"four tables", bare, 3, 4, 64, 2, 0},
+      {"seven tables", full, 3, 7, 64, 2, 48},
+      {"metrics left out by the flags", full, 0, 5, 64, 2, 16},
+      {"short loca", shortLoca, 3, 7, 64, 2, 48},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> font = font_test::MakeTrueType(c.spec);
+    const std::vector<uint8_t> out = Subset(font, {3, 7}, 0, c.flags);
+    EXPECT_EQ(Read16(out, 4), c.tables) << c.what;
+    EXPECT_EQ(Read16(out, 6), c.searchRange) << c.what;
+    EXPECT_EQ(Read16(out, 8), c.entrySelector) << c.what;
+    EXPECT_EQ(Read16(out, 10), c.rangeShift) << c.what;
+    EXPECT_EQ(out.size() % 4, 0u) << c.what;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < out.size(); i += 4) sum += Read32(out, i);
+    EXPECT_EQ(sum, 0xB1B0AFBAu) << c.what;
+    // Each record's checksum is its table's.
+    for (uint16_t i = 0; i < Read16(out, 4); ++i) {
+      const uint32_t offset = Read32(out, 12 + 16 * i + 8), length = Read32(out, 12 + 16 * i + 12);
+      if (std::string(reinterpret_cast<const char*>(&out[12 + 16 * i]), 4) == "head") continue;
+      uint32_t table = 0;
+      for (uint32_t k = 0; k < length; k += 4) {
+        uint32_t w = 0;
+        for (uint32_t b = 0; b < 4; ++b) w = (w << 8) | (k + b < length ? out[offset + k + b] : 0);
+        table += w;
+      }
+      EXPECT_EQ(Read32(out, 12 + 16 * i + 4), table) << c.what;
+    }
+    if (c.spec.metrics && c.flags) {
+      FreeTypeFace source(font), subset(out);
+      ASSERT_TRUE(subset.get()) << c.what;
+      EXPECT_EQ(subset.Outline(2), source.Outline(7)) << c.what;
+    }
+  }
+  // The short format keeps half the offsets in 16 bits.
+  const std::vector<uint8_t> out = Subset(font_test::MakeTrueType(shortLoca), {3, 7});
+  const std::vector<uint8_t> loca = font_test::FindTable(out, "loca");
+  ASSERT_EQ(loca.size(), 4u * 2);
+  const std::vector<uint8_t> glyf = font_test::FindTable(out, "glyf");
+  EXPECT_EQ(Read16(loca, 6) * 2u, glyf.size());
+}
+
+TEST(TrueTypeSubsetter, ReadsTheRequestedFaceOfACollection) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  const std::vector<uint8_t> mono = font_test::ReadBytes(kMono);
+  const std::vector<uint8_t> collection = font_test::MakeCollection(
+      {font_test::ReadBytes(kSans), font_test::ReadBytes(kSerif), mono});
+  const std::vector<uint32_t> glyphs = {36, 68, 69};
+  const std::vector<uint8_t> fromCollection = Subset(collection, glyphs, 2);
+  EXPECT_EQ(fromCollection, Subset(mono, glyphs, 0));
+  TrueTypeSubsetter subsetter;
+  const FXC_FontFileReader reader(collection.data(), collection.size());
+  EXPECT_NE(subsetter.Open(3, reader), 0) << "no fourth face";
+}
+
+TEST(TrueTypeSubsetter, RealFontOutlinesSurviveSubsetting) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  const std::vector<uint8_t> font = font_test::ReadBytes(kSerif);
+  FreeTypeFace source(font);
+  ASSERT_TRUE(source.get());
+  std::vector<uint32_t> glyphs;
+  for (FT_ULong c : {u'Q', u'g', u'\u00E9', u'\u0416', u'\u03A9', u'&', u'\u01FA'})
+    glyphs.push_back(FT_Get_Char_Index(source.get(), c));
+  TrueTypeSubsetter subsetter;
+  const FXC_FontFileReader reader(font.data(), font.size());
+  ASSERT_EQ(subsetter.Open(0, reader), 0);
+  std::vector<uint16_t> indices;
+  for (uint32_t g : glyphs) indices.push_back(subsetter.AddGlyph(g));
+  ASSERT_EQ(subsetter.Build(), 0);
+  FreeTypeFace subset(subsetter.GetOutput());
+  ASSERT_TRUE(subset.get());
+  EXPECT_EQ(subset.get()->num_glyphs, static_cast<FT_Long>(subsetter.GetGlyphCount()));
+  for (size_t i = 0; i < glyphs.size(); ++i)
+    EXPECT_EQ(subset.Outline(indices[i]), source.Outline(glyphs[i])) << i;
+  EXPECT_LT(subsetter.GetOutput().size(), font.size() / 10);
+}
+
+TEST(TrueTypeSubsetter, DamagedFontsFailInsideTheirBytes) {
+  font_test::TrueTypeSpec spec;
+  spec.composites = {{5, 1, 2}};
+  const std::vector<uint8_t> font = font_test::MakeTrueType(spec);
+  // Every cut of the font opens and builds or fails; nothing reads past it.
+  for (size_t cut = 0; cut < font.size(); cut += 7) {
+    std::vector<uint8_t> part(font.begin(), font.begin() + static_cast<ptrdiff_t>(cut));
+    TrueTypeSubsetter subsetter;
+    const FXC_FontFileReader reader(part.data(), part.size());
+    if (subsetter.Open(0, reader) != 0) continue;
+    subsetter.AddGlyph(5);
+    subsetter.Build();
+  }
+  // A loca that points past the glyph table gives an empty glyph.
+  std::vector<uint8_t> broken = font;
+  const uint16_t n = Read16(broken, 4);
+  for (uint16_t i = 0; i < n; ++i) {
+    if (std::string(reinterpret_cast<const char*>(&broken[12 + 16 * i]), 4) != "loca") continue;
+    const uint32_t at = Read32(broken, 12 + 16 * i + 8);
+    for (int k = 0; k < 4; ++k) broken[at + 4 * 4 + k] = 0x7F;
+  }
+  const std::vector<uint8_t> out = Subset(broken, {3});
+  EXPECT_FALSE(out.empty());
+  // fsType is read from OS/2; a font without it has none.
+  for (int fsType : {-1, 0x0002, 0x0006}) {
+    spec.fsType = fsType;
+    const std::vector<uint8_t> f = font_test::MakeTrueType(spec);
+    TrueTypeSubsetter subsetter;
+    const FXC_FontFileReader reader(f.data(), f.size());
+    ASSERT_EQ(subsetter.Open(0, reader), 0);
+    EXPECT_EQ(subsetter.GetEmbeddingFlags(), fsType < 0 ? 0 : fsType);
+  }
+}
+
+// ---- Type 1 ------------------------------------------------------------------
+
+Type1Subsetter OpenType1(const std::vector<uint8_t>& font) {
+  Type1Subsetter subsetter;
+  const FXC_FontFileReader reader(font.data(), font.size());
+  EXPECT_EQ(subsetter.Open(reader), 0);
+  return subsetter;
+}
+
+uint32_t RecordOf(const Type1Subsetter& s, const std::string& name) {
+  for (uint32_t i = 0; i < s.GetRecordCount(); ++i) {
+    if (s.GetRecordName(i) == name) return i;
+  }
+  return 0;
+}
+
+std::vector<std::string> GlyphNames(const std::vector<uint8_t>& font) {
+  FreeTypeFace face(font);
+  std::vector<std::string> names;
+  if (!face.get()) return names;
+  for (FT_Long g = 0; g < face.get()->num_glyphs; ++g) {
+    char name[64] = {};
+    FT_Get_Glyph_Name(face.get(), static_cast<FT_UInt>(g), name, sizeof(name));
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(Type1Subsetter, AccentsBringTheirPartsAndNotdefComesFirst) {
+  font_test::Type1Spec spec;
+  spec.glyphs = font_test::StandardTestGlyphs(4);  // .notdef the fifth entry
+  const std::vector<uint8_t> font = font_test::MakeType1(spec);
+  Type1Subsetter subsetter;
+  const FXC_FontFileReader reader(font.data(), font.size());
+  ASSERT_EQ(subsetter.Open(reader), 0);
+  EXPECT_EQ(subsetter.GetRecordName(0), ".notdef");
+  EXPECT_EQ(subsetter.GetRecordName(4), "A") << "the former first entry takes its place";
+  // Record numbers follow FreeType's glyph indices.
+  const std::vector<std::string> names = GlyphNames(font);
+  for (uint32_t i = 0; i < subsetter.GetRecordCount(); ++i)
+    EXPECT_EQ(subsetter.GetRecordName(i), names[i]) << i;
+
+  EXPECT_EQ(subsetter.AddGlyph(RecordOf(subsetter, "eacute")), 3u);
+  EXPECT_EQ(subsetter.AddGlyph(0), 0u);
+  EXPECT_EQ(subsetter.AddGlyph(99), 0u);
+  subsetter.SetOutputForm(Type1Subsetter::kTextForm);
+  ASSERT_EQ(subsetter.Build(), 0);
+  const std::vector<uint8_t>& out = subsetter.GetOutput();
+  const std::string text(out.begin(), out.end());
+  EXPECT_NE(text.find("dup 0 /.notdef put\ndup 1 /e put\ndup 2 /acute put\ndup 3 /eacute put\n"
+                      "readonly def"),
+            std::string::npos);
+  EXPECT_EQ(GlyphNames(out), (std::vector<std::string>{".notdef", "e", "acute", "eacute"}));
+  FreeTypeFace sourceFace(font), subsetFace(out);
+  ASSERT_TRUE(subsetFace.get());
+  EXPECT_EQ(subsetFace.Outline(3), sourceFace.Outline(RecordOf(subsetter, "eacute")));
+}
+
+TEST(Type1Subsetter, TextFormLayoutAndLengths) {
+  font_test::Type1Spec spec;
+  spec.glyphs = font_test::StandardTestGlyphs(0);
+  const std::vector<uint8_t> font = font_test::MakeType1(spec);
+  Type1Subsetter subsetter = OpenType1(font);
+  subsetter.AddGlyph(RecordOf(subsetter, "A"));
+  subsetter.AddGlyph(RecordOf(subsetter, "B"));
+  subsetter.SetOutputForm(Type1Subsetter::kTextForm);
+  ASSERT_EQ(subsetter.Build(), 0);
+  const std::vector<uint8_t>& out = subsetter.GetOutput();
+  const std::string text(out.begin(), out.end());
+  const uint32_t l1 = subsetter.GetLength1(), l2 = subsetter.GetLength2(), l3 = subsetter.GetLength3();
+  EXPECT_EQ(l1 + l2 + l3, out.size());
+  EXPECT_EQ(text.substr(l1 - 18, 18), "currentfile eexec\n");
+  // A line feed, then lower-case hexadecimal, then the trailer's line feed.
+  EXPECT_EQ(text[l1], '\n');
+  for (uint32_t i = l1 + 1; i < l1 + l2; ++i)
+    ASSERT_TRUE((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'a' && text[i] <= 'f')) << i;
+  std::string trailer = "\n";
+  for (int i = 0; i < 8; ++i) trailer += std::string(64, '0') + "\n";
+  EXPECT_EQ(text.substr(l1 + l2), trailer + "cleartomark\n");
+  // The private part declares the three glyphs and .notdef.
+  std::vector<uint8_t> hex;
+  for (uint32_t i = l1 + 1; i + 1 < l1 + l2; i += 2)
+    hex.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+  std::string plain;
+  uint16_t r = 55665;
+  for (uint8_t c : hex) {
+    plain.push_back(static_cast<char>(c ^ (r >> 8)));
+    r = static_cast<uint16_t>((c + r) * 52845 + 22719);
+  }
+  EXPECT_NE(plain.find("/CharStrings 3 dict"), std::string::npos) << plain.substr(0, 400);
+  EXPECT_EQ(GlyphNames(out), (std::vector<std::string>{".notdef", "A", "B"}));
+}
+
+TEST(Type1Subsetter, SourcesOfEveryKindOpen) {
+  struct Case {
+    const char* what;
+    font_test::Type1Spec spec;
+    uint32_t records;
+  };
+  font_test::Type1Spec hex, binary, segments, noTrailer, overfull, noNotdef;
+  hex.glyphs = binary.glyphs = segments.glyphs = noTrailer.glyphs = overfull.glyphs =
+      font_test::StandardTestGlyphs(2);
+  binary.hexEexec = false;
+  segments.binarySegments = true;
+  noTrailer.hexEexec = false;
+  noTrailer.trailer = false;
+  // More entries than the font declares: only the declared ones are kept.
+  overfull.declaredCount = 4;
+  noNotdef.glyphs = font_test::StandardTestGlyphs(0);
+  noNotdef.glyphs.erase(noNotdef.glyphs.begin());
+  const Case cases[] = {
+      {"hexadecimal text form", hex, 7},
+      {"binary private part (as PDF files hold it)", binary, 7},
+      {"binary segments", segments, 7},
+      {"no trailer", noTrailer, 7},
+      {"more entries than declared", overfull, 4},
+      {"no .notdef: one is added", noNotdef, 7},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> font = font_test::MakeType1(c.spec);
+    Type1Subsetter subsetter;
+    const FXC_FontFileReader reader(font.data(), font.size());
+    ASSERT_EQ(subsetter.Open(reader), 0) << c.what;
+    EXPECT_EQ(subsetter.GetRecordCount(), c.records) << c.what;
+    EXPECT_EQ(subsetter.GetRecordName(0), ".notdef") << c.what;
+    subsetter.AddGlyph(RecordOf(subsetter, "C") ? RecordOf(subsetter, "C") : 1);
+    subsetter.SetOutputForm(Type1Subsetter::kTextForm);
+    ASSERT_EQ(subsetter.Build(), 0) << c.what;
+    EXPECT_EQ(GlyphNames(subsetter.GetOutput()).size(), 2u) << c.what << "\n"
+        << std::string(subsetter.GetOutput().begin(), subsetter.GetOutput().end());
+  }
+}
+
+TEST(Type1Subsetter, DamagedFontsFailInsideTheirBytes) {
+  font_test::Type1Spec spec;
+  spec.glyphs = font_test::StandardTestGlyphs(1);
+  spec.hexEexec = false;
+  const std::vector<uint8_t> font = font_test::MakeType1(spec);
+  for (size_t cut = 0; cut < font.size(); cut += 5) {
+    std::vector<uint8_t> part(font.begin(), font.begin() + static_cast<ptrdiff_t>(cut));
+    Type1Subsetter subsetter;
+    const FXC_FontFileReader reader(part.data(), part.size());
+    if (subsetter.Open(reader) != 0) continue;
+    subsetter.AddGlyph(3);
+    subsetter.Build();
+  }
+  const std::string notType1 = "%!PS-Adobe-3.0\nnot a font\n";
+  Type1Subsetter subsetter;
+  const FXC_FontFileReader reader(reinterpret_cast<const uint8_t*>(notType1.data()), notType1.size());
+  EXPECT_NE(subsetter.Open(reader), 0);
+}
+
+}  // namespace
