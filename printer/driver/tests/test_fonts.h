@@ -33,6 +33,8 @@ struct TrueTypeSpec {
 std::vector<uint8_t> MakeTrueType(const TrueTypeSpec& spec);
 // A "ttcf" collection of the fonts.
 std::vector<uint8_t> MakeCollection(const std::vector<std::vector<uint8_t>>& fonts);
+// One face of a collection as a font of its own.
+std::vector<uint8_t> ExtractFace(const std::vector<uint8_t>& collection, int face);
 // The bytes of a table; empty when the font has none.
 std::vector<uint8_t> FindTable(const std::vector<uint8_t>& font, const char* tag, int faceOffset = 0);
 uint32_t Read32(const std::vector<uint8_t>& b, size_t at);

@@ -259,6 +259,19 @@ std::vector<uint8_t> MakeCollection(const std::vector<std::vector<uint8_t>>& fon
   return out;
 }
 
+std::vector<uint8_t> ExtractFace(const std::vector<uint8_t>& collection, int face) {
+  const uint32_t at = Read32(collection, 12 + 4 * face);
+  const uint16_t n = Read16(collection, at + 4);
+  std::map<std::string, std::vector<uint8_t>> tables;
+  for (uint16_t i = 0; i < n; ++i) {
+    const size_t r = at + 12 + 16 * i;
+    const std::string tag(reinterpret_cast<const char*>(&collection[r]), 4);
+    const uint32_t offset = Read32(collection, r + 8), length = Read32(collection, r + 12);
+    tables[tag].assign(collection.begin() + offset, collection.begin() + offset + length);
+  }
+  return Assemble(tables);
+}
+
 std::vector<Type1Glyph> StandardTestGlyphs(int notdefPosition) {
   std::vector<Type1Glyph> glyphs = {
       {"A", {0, 600, kHsbw, 100, 0, kRMoveTo, 400, 0, kRLineTo, -200, 600, kRLineTo, kClosePath, kEndChar}},

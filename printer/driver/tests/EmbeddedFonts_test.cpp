@@ -1,0 +1,270 @@
+// Embedded fonts: the Type 0 font with its CID font, /W array, ToUnicode
+// map and font program for each kind (TrueType subset, standard faces in
+// mode 3, Type 1 subset, whole OpenType CFF font), subset tags, and whole
+// documents read back by other tools.
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <regex>
+
+#include "printer/driver/CFXC_CIDEmbedFont.h"
+#include "printer/driver/CFXC_CIDEmbedSubFont.h"
+#include "printer/driver/CFXC_UnicodeFont.h"
+#include "printer/driver/tests/test_fonts.h"
+#include "printer/driver/tests/text_job.h"
+#include "printer/driver/text_writer.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+namespace {
+
+using namespace text_test;
+
+std::string Value(const std::string& dict, const std::string& key) {
+  const std::regex pattern("(^|\n)" + key + " ([^\n]*) \n");
+  std::smatch m;
+  return std::regex_search(dict, m, pattern) ? m[2].str() : std::string();
+}
+int Ref(const std::string& value) { return value.empty() ? 0 : std::stoi(value); }
+
+TestFont TimesNewRoman(double points = 12) {
+  return MakeFont(font_test::ReadBytes(kSerif),
+                  {u"Times New Roman", u"Regular", u"Times New Roman", u"TNR"}, points);
+}
+
+// The embedded font's objects after the fonts were written.
+struct Embedded {
+  std::string type0, cid, descriptor, toUnicode;
+  WrittenObject program;
+};
+Embedded FindEmbedded(const std::string& file) {
+  Embedded e;
+  const std::vector<int> type0 = ObjectsWith(file, "/Subtype /Type0");
+  if (type0.empty()) return e;
+  e.type0 = FindObject(file, type0[0]).dict;
+  e.cid = FindObject(file, std::stoi(Value(e.type0, "/DescendantFonts").substr(1))).dict;
+  e.descriptor = FindObject(file, Ref(Value(e.cid, "/FontDescriptor"))).dict;
+  e.toUnicode = Inflate(FindObject(file, Ref(Value(e.type0, "/ToUnicode"))).data);
+  for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
+    if (const int n = Ref(Value(e.descriptor, key))) e.program = FindObject(file, n);
+  }
+  return e;
+}
+
+TEST(EmbeddedFonts, ToUnicodeMapsPairsAndRanges) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  struct Case {
+    std::u16string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {u"ABCDE", "1 beginbfrange \n<0001><0005><0041> \nendbfrange \n"},
+      {u"ACE", "3 beginbfchar \n<0001><0041> \n<0002><0043> \n<0003><0045> \nendbfchar \n"},
+  };
+  for (const Case& c : cases) {
+    TextJob job(2);
+    job.DrawRun(TimesNewRoman(), c.text, 100, 500);
+    const Embedded e = FindEmbedded(job.FinishFonts());
+    EXPECT_EQ(e.toUnicode,
+              "/CIDInit /ProcSet findresource begin \n12 dict begin \nbegincmap \n"
+              "/CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>> def \n"
+              "/CMapName /Adobe-Identity-UCS def \n/CMapType 2 def \n1 begincodespacerange \n"
+              "<0000> <FFFF> \nendcodespacerange \n" +
+                  c.expected +
+                  "endcmap \nCMapName currentdict /CMap difineresource pop \nend \nend \n");
+  }
+  // 250 characters whose CIDs follow each other but whose Unicode values
+  // do not: blocks of 100, 100 and 50 pairs.
+  const TestFont times = TimesNewRoman();
+  std::u16string text;
+  for (char16_t c = 0x21; text.size() < 250; c += 2) {
+    if (times.Glyph(c) && times.Glyph(c) != times.Glyph(c - 2)) text.push_back(c);
+  }
+  TextJob job(2);
+  job.DrawRun(times, text, 100, 500);
+  const std::string map = FindEmbedded(job.FinishFonts()).toUnicode;
+  EXPECT_EQ(Count(map, "100 beginbfchar \n"), 2) << map;
+  EXPECT_EQ(Count(map, "\n50 beginbfchar \n"), 1) << map;
+  EXPECT_EQ(Count(map, "endbfchar \n"), 3);
+  EXPECT_EQ(Count(map, "beginbfrange"), 0);
+}
+
+TEST(EmbeddedFonts, WidthArraysInListAndRangeForm) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-wqy-microhei"));
+  {
+    TextJob job(2);
+    job.DrawRun(TimesNewRoman(), u"Wit", 100, 500);
+    const Embedded e = FindEmbedded(job.FinishFonts());
+    EXPECT_TRUE(std::regex_match(Value(e.cid, "/W"), std::regex(R"(\[0\[\d+ \d+ \d+ \d+ \]\])")))
+        << e.cid;
+    EXPECT_EQ(Value(e.cid, "/Subtype"), "/CIDFontType2");
+    EXPECT_EQ(Value(e.cid, "/CIDToGIDMap"), "/Identity");
+    EXPECT_EQ(Value(e.type0, "/Encoding"), "/Identity-H");
+  }
+  {
+    TextJob job(2);
+    const TestFont hei = MakeFont(font_test::ReadBytes(kWenQuanYi), {}, 12);
+    job.DrawRun(hei, u"\u4E2D\u6587\u5B57", 100, 500);
+    const Embedded e = FindEmbedded(job.FinishFonts());
+    EXPECT_TRUE(std::regex_match(Value(e.cid, "/W"), std::regex(R"(\[(\d+ \d+ \d+ )+\])"))) << e.cid;
+    EXPECT_NE(e.toUnicode.find("<4E2D>"), std::string::npos);
+  }
+}
+
+TEST(EmbeddedFonts, StandardFacesInModeThree) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-wqy-microhei"));
+  // A face named "Arial" that also has Chinese glyphs.
+  const std::vector<uint8_t> file = font_test::ExtractFace(font_test::ReadBytes(kWenQuanYi), 0);
+  for (int mode : {3, 2}) {
+    TextJob job(mode);
+    const TestFont arial = MakeFont(file, {u"Arial", u"Regular", u"Arial", u"Arial CJK"}, 12);
+    job.DrawRun(arial, u"AB\u00E9\u4E2D", 100, 500);
+    const std::string content = job.Content();
+    const std::string fonts = job.FinishFonts();
+    const std::vector<int> type1 = ObjectsWith(fonts, "/Subtype /Type1");
+    if (mode == 3) {
+      ASSERT_EQ(type1.size(), 1u) << fonts;
+      const std::string helvetica = FindObject(fonts, type1[0]).dict;
+      EXPECT_EQ(Value(helvetica, "/BaseFont"), "/Helvetica");
+      EXPECT_EQ(Value(helvetica, "/Encoding"), "/WinAnsiEncoding");
+      // WinAnsi bytes in the standard font, then the inner subset's two bytes.
+      EXPECT_TRUE(std::regex_search(content, std::regex(R"(\(AB\xE9\)\]TJ /F\d+ 1 Tf [\s\S]*\(\\000\\001\)\]TJ)")))
+          << content;
+    } else {
+      EXPECT_TRUE(type1.empty());
+      EXPECT_TRUE(std::regex_search(content, std::regex(R"(\(\\000\\001\\000\\002\\000\\003\\000\\004\)\]TJ)")))
+          << content;
+    }
+    const Embedded e = FindEmbedded(fonts);
+    EXPECT_TRUE(std::regex_match(Value(e.type0, "/BaseFont"), std::regex("/[A-Z]{6}\\+Arial"))) << e.type0;
+    EXPECT_FALSE(e.program.data.empty());
+  }
+}
+
+TEST(EmbeddedFonts, VerticalFacesWriteOnlyWhatWasUsed) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-wqy-microhei"));
+  TextJob job(2);
+  const TestFont at = MakeFont(font_test::ReadBytes(kWenQuanYi), {u"@WenQuanYi Micro Hei", u"Regular",
+                                                                   u"@WenQuanYi Micro Hei", u"@WQY"},
+                               12, FO_TYPE_TRUETYPE | FO_VERT_FACE);
+  job.Draw(at, u"\u4E2D\u6587", {100, 100}, 500);
+  const std::string fonts = job.FinishFonts();
+  EXPECT_TRUE(ObjectsWith(fonts, "/Encoding /Identity-H").empty());
+  EXPECT_EQ(ObjectsWith(fonts, "/Encoding /Identity-V").size(), 1u);
+}
+
+TEST(EmbeddedFonts, SubsetTagsFollowTheGlyphs) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  auto baseFont = [](const std::u16string& text) {
+    TextJob job(2);
+    job.DrawRun(TimesNewRoman(), text, 100, 500);
+    const Embedded e = FindEmbedded(job.FinishFonts());
+    EXPECT_EQ(Value(e.descriptor, "/FontName"), Value(e.type0, "/BaseFont"));
+    EXPECT_EQ(Value(e.cid, "/BaseFont"), Value(e.type0, "/BaseFont"));
+    return Value(e.type0, "/BaseFont");
+  };
+  const std::string first = baseFont(u"Same text");
+  EXPECT_TRUE(std::regex_match(first, std::regex("/[A-Z]{6}\\+Times#20New#20Roman"))) << first;
+  EXPECT_EQ(baseFont(u"Same text"), first);
+  EXPECT_NE(baseFont(u"Other text"), first);
+}
+
+TEST(EmbeddedFonts, OpenTypeCffFontsGoInWholeFromPdf16) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-freefont-otf"));
+  const std::vector<uint8_t> otf = font_test::ReadBytes(kFreeSerif);
+  {
+    TextJob job(2, 16);
+    const TestFont serif = MakeFont(otf, {}, 12, FO_TYPE_OPENTYPE | FO_CFF);
+    job.DrawRun(serif, u"Ligne", 100, 500);
+    const Embedded e = FindEmbedded(job.FinishFonts());
+    EXPECT_EQ(Value(e.cid, "/Subtype"), "/CIDFontType0");
+    EXPECT_NE(Value(e.descriptor, "/FontFile3"), "");
+    EXPECT_EQ(Value(e.program.dict, "/Subtype"), "/OpenType");
+    EXPECT_EQ(Inflate(e.program.data), std::string(otf.begin(), otf.end()));
+    // Every glyph of the font is named (most of them in ranges).
+    EXPECT_GT(Count(e.toUnicode, "beginbfrange"), 0);
+    EXPECT_TRUE(job.session.sink.messages.empty());
+  }
+  {
+    // Below PDF 1.6 the font is referenced, with the warning.
+    TextJob job(2, 14);
+    const TestFont serif = MakeFont(otf, {}, 12, FO_TYPE_OPENTYPE | FO_CFF);
+    CFXC_Font* font = FindOrCreateFont(job.get(), serif.get());
+    EXPECT_NE(dynamic_cast<CFXC_UnicodeFont*>(font), nullptr);
+    EXPECT_EQ(job.session.sink.messages.size(), 1u);
+  }
+}
+
+TEST(EmbeddedFonts, Type1FontsAreSubset) {
+  font_test::Type1Spec spec;
+  spec.glyphs = font_test::StandardTestGlyphs(3);
+  spec.hexEexec = false;
+  const std::vector<uint8_t> t1 = font_test::MakeType1(spec);
+  TextJob job(2);
+  const TestFont font = MakeFont(t1, {u"Test Type1", u"Regular", u"Test Type1", u"T1"}, 12, 0);
+  ASSERT_TRUE(font.face);
+  job.DrawRun(font, u"A\u00E9", 100, 500);
+  const Embedded e = FindEmbedded(job.FinishFonts());
+  EXPECT_EQ(Value(e.cid, "/Subtype"), "/CIDFontType0");
+  const std::string program = Inflate(e.program.data);
+  ASSERT_FALSE(program.empty()) << e.descriptor;
+  EXPECT_EQ(std::to_string(program.size()),
+            std::to_string(std::stoi(Value(e.program.dict, "/Length1")) +
+                           std::stoi(Value(e.program.dict, "/Length2")) +
+                           std::stoi(Value(e.program.dict, "/Length3"))));
+  // FreeType reads the subset: .notdef, A, and é with its parts.
+  FT_Library library;
+  FT_Init_FreeType(&library);
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()),
+                               static_cast<FT_Long>(program.size()), 0, &face),
+            0);
+  EXPECT_EQ(face->num_glyphs, 5);
+  char name[32];
+  FT_Get_Glyph_Name(face, 4, name, sizeof(name));
+  EXPECT_STREQ(name, "eacute");
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  EXPECT_NE(e.toUnicode.find("<0001><0041>"), std::string::npos) << e.toUnicode;
+}
+
+// A whole document with text in four kinds of fonts, read back by other
+// PDF tools.
+TEST(EmbeddedFonts, DocumentsReadBackByOtherTools) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-wqy-microhei"));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-freefont-otf"));
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  TextJob job(2, 16);
+  const TestFont times = TimesNewRoman(14);
+  const TestFont serif = MakeFont(font_test::ReadBytes(kFreeSerif), {}, 12, FO_TYPE_OPENTYPE | FO_CFF);
+  const TestFont hei = MakeFont(font_test::ReadBytes(kWenQuanYi), {}, 12);
+  font_test::Type1Spec spec;
+  spec.glyphs = font_test::StandardTestGlyphs(0);
+  const TestFont t1 = MakeFont(font_test::MakeType1(spec), {u"Test Type1", u"Regular", u"Test Type1", u"T1"}, 12, 0);
+  job.DrawRun(times, u"Printed r\u00E9sum\u00E9 (draft) \u20AC 12", 200, 400);
+  job.DrawRun(serif, u"OpenType outlines", 200, 600);
+  job.DrawRun(hei, u"\u4E2D\u6587\u5B57", 200, 800);
+  job.DrawRun(t1, u"ABC", 200, 1000);
+  ASSERT_TRUE(job.WriteDocument());
+  const fvtest::ToolResult check = fvtest::QpdfCheck(job.Path());
+  EXPECT_EQ(check.status, 0) << check.output;
+  const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", job.Path()});
+  EXPECT_EQ(Count(fonts.output, " yes yes yes "), 4) << fonts.output;
+  EXPECT_EQ(Count(fonts.output, "CID TrueType"), 2) << fonts.output;
+  EXPECT_EQ(Count(fonts.output, "CID Type 0C (OT)"), 1) << fonts.output;
+  // A Type 1 program in a CID font: poppler lists it by its program's kind.
+  EXPECT_EQ(Count(fonts.output, "+Test Type1"), 1) << fonts.output;
+  const std::string text = fvtest::PdfToText(job.Path()).output;
+  for (const char* words : {"Printed r\xC3\xA9sum\xC3\xA9 (draft) \xE2\x82\xAC 12", "OpenType outlines",
+                            "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", "ABC"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+}
+
+}  // namespace
