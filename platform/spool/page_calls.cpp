@@ -1,5 +1,8 @@
 #include "platform/spool/page_calls.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -341,6 +344,24 @@ int CollectionCharset(CPDF_Font* font) {
   if (ordering == "CNS1") return 136;
   if (ordering == "Korea1" || ordering == "KR") return 129;
   return -1;
+}
+
+// The decoded OpenType program of a font's descriptor (FontFile3 of
+// subtype OpenType); empty when it has none.
+std::vector<uint8_t> OpenTypeProgramOf(CPDF_Font* font) {
+  CPDF_Dictionary* dict = font->GetFontDict();
+  if (!dict) return {};
+  CPDF_Dictionary* descriptor = dict->GetDict("FontDescriptor");
+  if (!descriptor && font->IsCIDFont()) {
+    CPDF_Array* descendants = dict->GetArray("DescendantFonts");
+    CPDF_Object* first = descendants && descendants->GetCount() > 0 ? descendants->GetElementValue(0) : nullptr;
+    if (CPDF_Dictionary* cid = first ? first->GetDict() : nullptr) descriptor = cid->GetDict("FontDescriptor");
+  }
+  CPDF_Stream* file = descriptor ? descriptor->GetStream("FontFile3") : nullptr;
+  if (!file || file->GetDict()->GetString("Subtype") != "OpenType") return {};
+  CPDF_StreamAcc acc;
+  if (!acc.LoadAllData(file)) return {};
+  return std::vector<uint8_t>(acc.GetData(), acc.GetData() + acc.GetSize());
 }
 
 // Pitch and family bits of the PDF font flags.
@@ -1093,6 +1114,12 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     // The document's own program: glyph handles are its glyph indices.
     entry.face = device;
     program.assign(device->GetFontData(), device->GetFontData() + device->GetFontDataSize());
+    // The engine draws an OpenType font's CFF program; the driver gets the
+    // OpenType file the document carries when its glyph indices are the
+    // same (name-keyed: CID-keyed programs are indexed by CIDs).
+    if (FT_Face ft = device->GetFace(); ft && !FT_IS_SFNT(ft) && !FT_IS_CID_KEYED(ft)) {
+      if (std::vector<uint8_t> otf = OpenTypeProgramOf(font); !otf.empty()) program = std::move(otf);
+    }
     face = NameText(WithoutSubsetTag(font->GetBaseFont()));
     if (face.empty()) face = "Font" + std::to_string(id);
     family = NameText(font->GetFamilyName().AsStringView());

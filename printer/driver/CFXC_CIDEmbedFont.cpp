@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_FONT_FORMATS_H
 
 #include <cstring>
 
@@ -121,8 +122,14 @@ BOOL CFXC_CIDEmbedFont::ChooseEmbedding() {
   m_pType1.reset();
   // A restricted licence (no preview or editing rights) forbids embedding.
   if ((m_nFsType & 0x000E) == 0x0002) return FALSE;
-  // The whole OpenType file of a CFF font, which PDF takes from 1.6 on.
   FT_Face face = GetFace();
+  // A bare CFF program (as PDF files embed them) goes in whole, as its kind.
+  if (face && !FT_IS_SFNT(face) && std::strcmp(FT_Get_Font_Format(face), "CFF") == 0) {
+    m_pSubFont = std::make_unique<CFXC_CIDEmbedOTFont>(
+        this, m_pJob, file, FT_IS_CID_KEYED(face) ? "/CIDFontType0C" : "/Type1C");
+    return TRUE;
+  }
+  // The whole OpenType file of a CFF font, which PDF takes from 1.6 on.
   FT_ULong length = 0;
   if (!face || m_pJob->m_nPDFVersion < 16 ||
       FT_Load_Sfnt_Table(face, FT_MAKE_TAG('C', 'F', 'F', ' '), 0, nullptr, &length) != 0 ||

@@ -255,8 +255,10 @@ void CFXC_CIDEmbedT1Font::WriteFontFile() {
 // ---- OpenType (CFF) ----------------------------------------------------------
 
 CFXC_CIDEmbedOTFont::CFXC_CIDEmbedOTFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
-                                         std::vector<uint8_t> program)
-    : CFXC_CIDEmbedSubFont(owner, job, "/CIDFontType0"), m_Program(std::move(program)) {}
+                                         std::vector<uint8_t> program, const char* programSubtype)
+    : CFXC_CIDEmbedSubFont(owner, job, "/CIDFontType0"),
+      m_Program(std::move(program)),
+      m_ProgramSubtype(programSubtype) {}
 
 int CFXC_CIDEmbedOTFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) {
   *byteCount = 2;
@@ -268,30 +270,45 @@ int CFXC_CIDEmbedOTFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount
 
 void CFXC_CIDEmbedOTFont::WriteFont() {
   FT_Face face = m_pOwner->GetFace();
+  std::unordered_map<HGLYPH, size_t> entryOf;
   if (face) {
-    for (FT_Long g = 1; g < face->num_glyphs; ++g) {
-      if (FT_Load_Glyph(face, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE) != 0) break;
+    // Every glyph that loads, in index order. A CID-keyed program is indexed
+    // by CIDs, which may leave gaps: glyphs drawn past the font's count are
+    // tried too.
+    HGLYPH last = face->num_glyphs > 0 ? static_cast<HGLYPH>(face->num_glyphs - 1) : 0;
+    for (const auto& drawn : m_Drawn) last = std::max(last, drawn.first);
+    const bool gaps = FT_IS_CID_KEYED(face);
+    for (HGLYPH g = 1; g <= last && g < 0x10000; ++g) {
+      if (FT_Load_Glyph(face, g, FT_LOAD_NO_SCALE) != 0) {
+        if (gaps) continue;
+        break;
+      }
       const int width = m_pOwner->Scale(static_cast<int>(face->glyph->metrics.horiAdvance));
+      entryOf[g] = m_Entries.size();
       m_Entries.push_back(Entry{static_cast<int32_t>(g), static_cast<int32_t>(g), 0, width});
     }
     FT_UInt glyph = 0;
     FT_ULong c = FT_Get_First_Char(face, &glyph);
     while (glyph != 0) {
-      if (c <= 0xFFFF && glyph < m_Entries.size()) {
-        m_Entries[glyph].unicode = static_cast<int32_t>(c);
-        m_ByUnicode[static_cast<FX_WCHAR>(c)] = glyph;
+      auto it = entryOf.find(glyph);
+      if (c <= 0xFFFF && it != entryOf.end()) {
+        m_Entries[it->second].unicode = static_cast<int32_t>(c);
+        m_ByUnicode[static_cast<FX_WCHAR>(c)] = it->second;
       }
       c = FT_Get_Next_Char(face, c, &glyph);
     }
   }
   // What a glyph was drawn for names it, over what the character map says.
   for (const auto& drawn : m_Drawn) {
-    if (drawn.first < m_Entries.size()) m_Entries[drawn.first].unicode = drawn.second;
+    auto it = entryOf.find(drawn.first);
+    if (it != entryOf.end()) m_Entries[it->second].unicode = drawn.second;
   }
   CFXC_CIDEmbedSubFont::WriteFont();
 }
 
-void CFXC_CIDEmbedOTFont::WriteFontFile() { WriteProgram(m_Program, {{"/Subtype", "/OpenType"}}); }
+void CFXC_CIDEmbedOTFont::WriteFontFile() {
+  WriteProgram(m_Program, {{"/Subtype", m_ProgramSubtype}});
+}
 
 // ---- Standard faces ----------------------------------------------------------
 

@@ -106,12 +106,13 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
   Type1Subsetter* m_pParser;
 };
 
-// A CFF-based OpenType font, embedded whole as /FontFile3 /OpenType of a
-// CIDFontType0; codes are the glyph indices, and every glyph is listed.
+// A CFF font embedded whole as /FontFile3 of a CIDFontType0: an OpenType
+// file (/OpenType), or a bare CFF program as PDF files carry them (/Type1C,
+// /CIDFontType0C); codes are the glyph indices, and every glyph is listed.
 class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
  public:
   CFXC_CIDEmbedOTFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
-                      std::vector<uint8_t> program);
+                      std::vector<uint8_t> program, const char* programSubtype = "/OpenType");
   int AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) override;
   void WriteFont() override;
   int GetFontFileKind() override { return FXC_FONTFILE3; }
@@ -120,6 +121,7 @@ class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
 
  private:
   std::vector<uint8_t> m_Program;
+  std::string m_ProgramSubtype;
   // Characters drawn with each glyph (they name it in ToUnicode).
   std::unordered_map<HGLYPH, FX_WCHAR> m_Drawn;
 };

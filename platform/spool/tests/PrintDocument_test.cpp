@@ -8,6 +8,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -16,9 +18,16 @@
 #include "platform/paths/user_names.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/registry/registry.h"
+#include "engine/graphics/CFX_Font.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_EmbeddedFont.h"
+#include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Stream.h"
 #include "platform/spool/document_job.h"
 #include "platform/spool/page_calls.h"
 #include "platform/spool/driver_sinks.h"
@@ -92,6 +101,144 @@ std::string MakePdf(const std::vector<std::pair<std::string, std::string>>& page
   pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
          " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return pdf;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string Hex(const CFX_ByteString& bytes) {
+  std::string hex;
+  for (unsigned char c : bytes.AsStringView()) {
+    char two[3];
+    std::snprintf(two, sizeof(two), "%02X", c);
+    hex += two;
+  }
+  return hex;
+}
+
+// A page of text in the kinds of fonts documents carry: a simple TrueType
+// font with its whole program, an embedded TrueType subset and an embedded
+// OpenType (CFF) font in Type 0 fonts, a Chinese font that is not embedded
+// (UniGB-UCS2-H), and two standard fonts.
+void MakeFontShowcase(const std::string& path) {
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_EmbeddedFont* serif =
+      CPDF_EmbeddedFont::AddSystemFont(&doc, "Liberation Serif", 400, FALSE, 0, FALSE, TRUE);
+  CPDF_EmbeddedFont* cff = CPDF_EmbeddedFont::AddSystemFont(&doc, "FreeSerif", 400, FALSE, 0, FALSE, TRUE);
+  CPDF_EmbeddedFont* chinese = CPDF_EmbeddedFont::AddSystemFont(&doc, "SimSun", 400, FALSE, 134, FALSE, FALSE);
+  ASSERT_TRUE(serif && cff && chinese);
+  CPDF_Font* helvetica = CPDF_Font::AddStandardFont(&doc, "Helvetica");
+  CPDF_Font* timesBold = CPDF_Font::AddStandardFont(&doc, "Times-Bold");
+  // The simple TrueType font, WinAnsi, with the whole program.
+  CFX_Font sans;
+  ASSERT_TRUE(sans.LoadFile("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"));
+  auto* program = new CPDF_Stream(new CPDF_Dictionary());
+  program->SetData(sans.GetFontData(), sans.GetFontDataSize());
+  program->GetDict()->SetAtInteger("Length1", static_cast<int>(sans.GetFontDataSize()));
+  auto* descriptor = new CPDF_Dictionary();
+  descriptor->SetAtName("Type", "FontDescriptor");
+  descriptor->SetAtName("FontName", "LiberationSans");
+  descriptor->SetAtInteger("Flags", 32);
+  descriptor->SetAtRect("FontBBox", CFX_FloatRect(-200, -300, 1200, 1000));
+  descriptor->SetAtInteger("ItalicAngle", 0);
+  descriptor->SetAtInteger("Ascent", 905);
+  descriptor->SetAtInteger("Descent", -212);
+  descriptor->SetAtInteger("CapHeight", 729);
+  descriptor->SetAtInteger("StemV", 80);
+  descriptor->SetAtReference("FontFile2", &doc, doc.AddIndirectObject(program));
+  auto* simple = new CPDF_Dictionary();
+  simple->SetAtName("Type", "Font");
+  simple->SetAtName("Subtype", "TrueType");
+  simple->SetAtName("BaseFont", "LiberationSans");
+  simple->SetAtName("Encoding", "WinAnsiEncoding");
+  simple->SetAtInteger("FirstChar", 32);
+  simple->SetAtInteger("LastChar", 126);
+  auto* widths = new CPDF_Array();
+  for (int c = 32; c <= 126; ++c) widths->AddInteger(sans.GetGlyphWidth(sans.GetGlyphIndexFromUnicode(c)));
+  simple->SetAt("Widths", widths);
+  simple->SetAtReference("FontDescriptor", &doc, doc.AddIndirectObject(descriptor));
+  const DWORD simpleNum = doc.AddIndirectObject(simple);
+
+  struct Line {
+    const char* font;
+    std::u16string text;
+  };
+  const Line lines[] = {
+      {"F1", u"Quarterly report of the northern district office"},
+      {"F1", u"Revenue grew by twelve percent compared with the last quarter"},
+      {"F2", u"Embedded serif text keeps its accents: r\u00E9sum\u00E9, na\u00EFve, fa\u00E7ade"},
+      {"F2", u"Numbers and signs survive as well (2024) \u2013 \u20AC 1,250.75"},
+      {"F3", u"OpenType outlines drawn from compact font format programs"},
+      {"F3", u"Figures, ligatures and kerning stay readable in every viewer"},
+      {"F4", u"\u4E2D\u6587\u6587\u672C \u7EDF\u8BA1\u62A5\u544A"},
+      {"F5", u"Standard fonts are printed through the faces that stand in for them"},
+      {"F6", u"Bold headings from the standard Times family close the page"},
+  };
+  std::string content;
+  float y = 760;
+  for (const Line& line : lines) {
+    const std::string font = line.font;
+    std::string hex;
+    if (font == "F1") {
+      for (char16_t c : line.text) hex += Hex(CFX_ByteString(static_cast<char>(c)));
+    } else if (font == "F2" || font == "F3" || font == "F4") {
+      CPDF_EmbeddedFont* f = font == "F2" ? serif : font == "F3" ? cff : chinese;
+      hex = Hex(f->EncodeText(CFX_WideString(line.text)));
+    } else {
+      CPDF_Font* f = font == "F5" ? helvetica : timesBold;
+      for (char16_t c : line.text) hex += Hex(CFX_ByteString(static_cast<char>(f->CharCodeFromUnicode(c))));
+    }
+    content += "BT /" + font + " 11 Tf 50 " + std::to_string(static_cast<int>(y)) + " Td <" + hex + "> Tj ET\n";
+    y -= 28;
+  }
+  ASSERT_TRUE(CPDF_EmbeddedFont::FinishDocument(&doc));
+  CPDF_Dictionary* page = doc.CreateNewPage(0);
+  page->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 612, 792));
+  auto* resources = new CPDF_Dictionary();
+  auto* fonts = new CPDF_Dictionary();
+  fonts->SetAtReference("F1", &doc, simpleNum);
+  fonts->SetAtReference("F2", &doc, serif->GetFontDict()->GetObjNum());
+  fonts->SetAtReference("F3", &doc, cff->GetFontDict()->GetObjNum());
+  fonts->SetAtReference("F4", &doc, chinese->GetFontDict()->GetObjNum());
+  fonts->SetAtReference("F5", &doc, helvetica->GetFontDict()->GetObjNum());
+  fonts->SetAtReference("F6", &doc, timesBold->GetFontDict()->GetObjNum());
+  resources->SetAt("Font", fonts);
+  page->SetAt("Resources", resources);
+  auto* contents = new CPDF_Stream(new CPDF_Dictionary());
+  contents->SetData(reinterpret_cast<const BYTE*>(content.data()), static_cast<DWORD>(content.size()));
+  page->SetAtReference("Contents", &doc, doc.AddIndirectObject(contents));
+  CPDF_Creator creator(&doc);
+  ASSERT_TRUE(creator.Create(path.c_str()));
+  CPDF_Font::ReleaseDocumentFonts(&doc);
+}
+
+// Words of a file's text as pdftotext gives it, with their counts.
+std::map<std::string, int> Words(const std::string& pdf) {
+  std::map<std::string, int> words;
+  const std::string text = fvtest::RunTool({"pdftotext", "-q", pdf, "-"}).output;
+  static const std::regex word(R"([^\s.,:;()]+)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
+    ++words[it->str()];
+  return words;
+}
+
+// The F1 score of the words of `output` against those of `input`.
+double WordScore(const std::string& input, const std::string& output) {
+  const std::map<std::string, int> a = Words(input), b = Words(output);
+  int common = 0, na = 0, nb = 0;
+  for (const auto& [w, n] : a) {
+    na += n;
+    auto it = b.find(w);
+    if (it != b.end()) common += std::min(n, it->second);
+  }
+  for (const auto& entry : b) nb += entry.second;
+  if (na == 0 || nb == 0 || common == 0) return 0;
+  const double precision = static_cast<double>(common) / nb, recall = static_cast<double>(common) / na;
+  return 2 * precision * recall / (precision + recall);
 }
 
 class PrintDocumentTest : public ::testing::Test {
@@ -356,14 +503,16 @@ TEST_F(PrintDocumentTest, PostScriptIsPrintedThroughGhostscript) {
 }
 
 // How page content becomes calls: clip paths as regions, stencil masks as
-// fills through a region, text as filled outlines, hidden layers and
-// annotations that do not print left out.
+// fills through a region, text as TextOut calls over font definitions
+// (stroked text as outlines), hidden layers and annotations that do not
+// print left out.
 TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   // Objects 5.. after the page (3) and its content (4).
   const std::string content =
       "q 100 100 m 120 40 180 40 200 100 c 180 160 120 160 100 100 c h W n 1 0 0 rg 0 0 300 300 re f Q\n"
       "q 0 0 1 rg 50 0 0 20 10 200 cm BI /IM true /W 8 /H 2 /BPC 1 ID \xF0\x0F EI Q\n"
       "BT /F1 24 Tf 20 250 Td (Hi) Tj ET\n"
+      "BT /F1 24 Tf 1 Tr 20 150 Td (O) Tj ET\n"
       "/OC /Hidden BDC 0 1 0 rg 0 0 10 10 re f EMC\n";
   const std::string resources =
       "/Resources << /Font << /F1 5 0 R >> /Properties << /Hidden 6 0 R >> >> "
@@ -392,7 +541,7 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 5u) << text;
+  ASSERT_EQ(lines.size(), 7u) << text;
   // The red fill inside the curved clip: a region of bands.
   EXPECT_EQ(lines[1].rfind("FillPath path=11:0,20000;0,0;20000,0;20000,20000;0,20000 brush=0xFF "
                            "mix=0x0D0D options=2 clip=region:",
@@ -403,16 +552,74 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   // The stencil: a blue solid fill through the region of its set bits.
   EXPECT_EQ(lines[2].rfind("BitBlt dest=42,", 0), 0u) << lines[2];
   EXPECT_NE(lines[2].find(" brush=0xFF0000 rop=0xF0F0 clip=region:"), std::string::npos);
-  // The text as outlines, filled by the winding rule.
-  EXPECT_EQ(lines[3].rfind("FillPath path=", 0), 0u) << lines[3];
-  EXPECT_NE(lines[3].find(" brush=0x0 mix=0x0D0D options=2 clip=trivial"), std::string::npos);
+  // Filled text: its font defined before its first use (Helvetica as the
+  // Windows face the font mapper pairs it with, the system face's program
+  // as the file), then the string with its glyphs at their device places.
+  EXPECT_EQ(lines[3], "font id=1 file=p1-font1.bin index=0 family=\"Arial\" style=\"Regular\" "
+                      "face=\"Arial\" pitch=34");
+  EXPECT_EQ(lines[4].rfind("TextOut font=1 font-xform=0.048828,0,0,0.048828 glyphs=", 0), 0u) << lines[4];
+  EXPECT_NE(lines[4].find(",83,208;"), std::string::npos) << lines[4];
+  EXPECT_NE(lines[4].find(" text=\"Hi\" fore=0x0 clip=trivial"), std::string::npos) << lines[4];
+  ASSERT_EQ(files.count("p1-font1.bin"), 1u);
+  EXPECT_EQ(std::string(files["p1-font1.bin"].begin(), files["p1-font1.bin"].begin() + 4),
+            std::string("\0\1\0\0", 4));
+  // Stroked text stays outlines.
+  EXPECT_EQ(lines[5].rfind("StrokePath path=", 0), 0u) << lines[5];
   // The printable annotation's appearance, stroked; the other one and the
   // hidden layer are left out.
-  EXPECT_EQ(lines[4].rfind("StrokePath path=", 0), 0u) << lines[4];
+  EXPECT_EQ(lines[6].rfind("StrokePath path=", 0), 0u) << lines[6];
   EXPECT_EQ(counts.paths, 2);
-  EXPECT_EQ(counts.texts, 1);
+  EXPECT_EQ(counts.texts, 2);
+  EXPECT_EQ(counts.textOuts, 1);
   EXPECT_EQ(counts.stencils, 1);
-  EXPECT_TRUE(files.empty());
+  EXPECT_EQ(files.size(), 1u);
+}
+
+// Text in every kind of font comes out as PDF text: embedded subsets with
+// ToUnicode maps that other tools list and read back, drawn like the input.
+TEST_F(PrintDocumentTest, TextComesOutAsSearchablePdfText) {
+  for (const char* package : {"fonts-liberation2", "fonts-freefont-otf", "fonts-wqy-microhei", "poppler-data"})
+    ASSERT_TRUE(fvtest::NeedPackage(package));
+  for (const char* tool : {"pdffonts", "pdftotext", "mutool"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string input = dir_.Child("fonts.pdf");
+  MakeFontShowcase(input);
+  SetUserDword(u"PDFVersion", 16);
+  SpoolOptions options;
+  options.outputPath = dir_.Child("fonts-out.pdf");
+  options.recordPath = dir_.Child("fonts.spxj");
+  const std::string output = options.outputPath;
+  ASSERT_EQ(Print(input, options), 0) << err_.str();
+  EXPECT_EQ(err_.str(), "");
+  ExpectValid(output);
+  const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", output});
+  std::istringstream lines(fonts.output);
+  std::string line;
+  int listed = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line.rfind("name", 0) == 0 || line.rfind("---", 0) == 0) continue;
+    ++listed;
+    EXPECT_TRUE(std::regex_search(line, std::regex(R"(^[A-Z]{6}\+.* yes yes yes +\d+ +0$)"))) << line;
+  }
+  EXPECT_EQ(listed, 6) << fonts.output;
+  EXPECT_NE(fonts.output.find("CID Type 0C (OT)"), std::string::npos) << fonts.output;
+  EXPECT_GE(WordScore(input, output), 0.98) << fvtest::PdfToText(output).output;
+  const Difference d = Compare(output, input);
+  EXPECT_GT(d.ink, 0);
+  EXPECT_LT(d.mean, 2.0);
+
+  // The recorded job defines its fonts with their files and glyph sets and
+  // prints the same text again.
+  const std::string record = ReadAll(options.recordPath);
+  EXPECT_EQ(Count(record, "\nfont id="), 6) << record.substr(0, 2000);
+  EXPECT_NE(record.find(" cmap="), std::string::npos);
+  SpoolOptions again;
+  again.outputPath = dir_.Child("replayed.pdf");
+  ASSERT_EQ(PrintRecordedJob(library_, options.recordPath, again, out_, err_, SheetRunner(),
+                             FV_SPOOLIX_DRV_LIBRARY),
+            0)
+      << err_.str();
+  EXPECT_EQ(fvtest::PdfToText(again.outputPath).output, fvtest::PdfToText(output).output);
+  EXPECT_EQ(fvtest::RunTool({"pdffonts", again.outputPath}).output, fonts.output);
 }
 
 TEST_F(PrintDocumentTest, UnprintableFilesFailWithAReason) {

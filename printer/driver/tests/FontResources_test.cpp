@@ -69,6 +69,22 @@ TEST(FontResources, LatinGreekAndCyrillicShareOneDescriptor) {
   EXPECT_EQ(Value(descriptor, "/FontName"), "/Arial");
 }
 
+TEST(FontResources, ItalicAngleInDegrees) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  // The metrics give the angle in tenths of a degree.
+  TextJob italicJob(0);
+  const TestFont italic = MakeFont(
+      font_test::ReadBytes("/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf"),
+      {u"Times New Roman", u"Italic", u"Times New Roman Italic", u"TNR I"}, 12);
+  italicJob.DrawRun(italic, u"Slanted", 100, 500);
+  const std::string italicFile = italicJob.FinishFonts();
+  const std::vector<int> italicDescriptors = ObjectsWith(italicFile, "/Type /FontDescriptor");
+  ASSERT_EQ(italicDescriptors.size(), 1u);
+  const std::string italicDescriptor = FindObject(italicFile, italicDescriptors[0]).dict;
+  EXPECT_EQ(Value(italicDescriptor, "/ItalicAngle"), "-16.3") << italicDescriptor;
+  EXPECT_EQ(Value(italicDescriptor, "/Flags"), "98");
+}
+
 TEST(FontResources, CharsetsOfCharacters) {
   ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
   TextJob job(0);
