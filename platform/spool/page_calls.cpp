@@ -1345,7 +1345,7 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj) {
                             family == PDFCS_CALGRAY || family == PDFCS_CALRGB ||
                             (family == PDFCS_ICCBASED && (comps == 1 || comps == 3));
     if (plainSpace && !dict->KeyExist("Decode") && dict->GetInteger("BitsPerComponent", 8) == 8 &&
-        acc.LoadAllData(stream) && acc.GetImageDecoder() == "DCTDecode" && acc.GetSize() > 0) {
+        acc.LoadAllData(stream, FALSE, 0, TRUE) && acc.GetImageDecoder() == "DCTDecode" && acc.GetSize() > 0) {
       const std::string name = prefix_ + std::to_string(nextFile_++) + ".jpg";
       (*files_)[name] = acc.GetDataVector();
       Call("StretchBlt");

@@ -575,6 +575,46 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   EXPECT_EQ(files.size(), 1u);
 }
 
+// An upright JPEG image reaches the printer as its own bytes (the printer
+// passes them through), not decoded and scaled to the device; a turned one
+// is decoded.
+TEST_F(PrintDocumentTest, JpegImagesPassThroughUnchanged) {
+  static const char kJpeg[] =
+      "\xFF\xD8\xFF\xE0\x00\x10\x4A\x46\x49\x46\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xDB\x00\x43"
+      "\x00\x10\x0B\x0C\x0E\x0C\x0A\x10\x0E\x0D\x0E\x12\x11\x10\x13\x18\x28\x1A\x18\x16\x16\x18\x31\x23"
+      "\x25\x1D\x28\x3A\x33\x3D\x3C\x39\x33\x38\x37\x40\x48\x5C\x4E\x40\x44\x57\x45\x37\x38\x50\x6D\x51"
+      "\x57\x5F\x62\x67\x68\x67\x3E\x4D\x71\x79\x70\x64\x78\x5C\x65\x67\x63\xFF\xC0\x00\x0B\x08\x00\x08"
+      "\x00\x08\x01\x01\x11\x00\xFF\xC4\x00\x14\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\x00\x01\xFF\xC4\x00\x14\x10\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x1F\xFF\xD9";
+  const std::string jpeg(kJpeg, sizeof(kJpeg) - 1);
+  const std::string pdf = dir_.Child("jpeg.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 300", "q 200 0 0 100 50 50 cm /Im1 Do Q\n"
+                                         "q 0 100 -100 0 150 150 cm /Im1 Do Q\n"}},
+                        "/Resources << /XObject << /Im1 5 0 R >> >>",
+                        {"<< /Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray "
+                         "/BitsPerComponent 8 /Filter /DCTDecode /Length " +
+                         std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg + "\nendstream"}));
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(pdf.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
+  CPDF_Document* doc = parser.GetDocument();
+  CPDF_Page page;
+  ASSERT_TRUE(page.Load(doc, doc->GetPage(0)));
+  page.ParseContent();
+  PageDevice device;
+  device.width = device.height = 1250;
+  RecordedJobWriter writer;
+  std::map<std::string, std::vector<uint8_t>> files;
+  const PageCallCounts counts = WritePageCalls(doc, &page, device, "p1-", &writer, &files);
+  const std::string text = writer.GetText();
+  EXPECT_NE(text.find("StretchBlt dest=208,625,1042,1042 src=p1-1.jpg"), std::string::npos) << text;
+  EXPECT_NE(text.find("PlgBlt points="), std::string::npos) << text;
+  EXPECT_EQ(counts.images, 2);
+  EXPECT_EQ(counts.jpegImages, 1);
+  ASSERT_EQ(files.count("p1-1.jpg"), 1u);
+  EXPECT_EQ(std::string(files["p1-1.jpg"].begin(), files["p1-1.jpg"].end()), jpeg);
+}
+
 // Text in every kind of font comes out as PDF text: embedded subsets with
 // ToUnicode maps that other tools list and read back, drawn like the input.
 TEST_F(PrintDocumentTest, TextComesOutAsSearchablePdfText) {
