@@ -241,6 +241,7 @@ void CFXC_JobContext::ResetJob() {
   m_TextState = TextState();
   m_Pages.clear();
   m_Offsets.clear();
+  m_WrittenImages.clear();
   ReleaseMapData(this);
   m_hProgress = nullptr;
   m_SelectedFonts.clear();

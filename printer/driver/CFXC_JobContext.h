@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/CFX_ByteString.h"
@@ -122,6 +123,9 @@ class CFXC_JobContext {
   std::vector<int> m_PageFonts;
   std::vector<int> m_PageShadings;
   std::vector<int> m_PageImages;
+  // Image XObjects written in this job, by their dictionary and a digest of
+  // their data: a picture drawn again (on every page, say) is stored once.
+  std::unordered_map<std::string, int> m_WrittenImages;
   int m_nClipId = 0;
   CFX_ByteString m_ClipText;
   // Areas the engine drew in GDI punt mode, waiting to be captured.

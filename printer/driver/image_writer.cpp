@@ -5,11 +5,13 @@
 #include "printer/driver/image_writer.h"
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
@@ -228,7 +230,30 @@ std::string EncodeJpeg(const ImageRecord& image) {
   return result;
 }
 
-void WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
+// Writes an image XObject once per job: the same dictionary and data drawn
+// again (a logo or picture on many pages) reuses the object written first.
+// Answers the object number and lists the image on the page.
+static int StoreImageStream(CFXC_JobContext* job, CFXC_Stream* stream) {
+  std::string key;
+  SerializeObject(key, &stream->m_Dict);
+  const std::string& data = stream->m_Data;
+  const unsigned long crc =
+      crc32(crc32(0L, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  char digest[64];
+  std::snprintf(digest, sizeof(digest), "|%zu|%016zx|%08lx", data.size(),
+                std::hash<std::string>()(data), crc);
+  key += digest;
+  int& objnum = job->m_WrittenImages[key];
+  if (objnum == 0) {
+    objnum = job->NextObjectNumber();
+    job->WriteObject(objnum, stream);
+  }
+  if (std::find(job->m_PageImages.begin(), job->m_PageImages.end(), objnum) == job->m_PageImages.end())
+    job->m_PageImages.push_back(objnum);
+  return objnum;
+}
+
+int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
   CFXC_Stream stream;
   CFXC_Dictionary& dict = stream.m_Dict;
   SetLiteral(&dict, "/Type", "/XObject");
@@ -271,15 +296,13 @@ void WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
       stream.m_Data.assign(image->m_Pixels.begin(), image->m_Pixels.end());
     }
   }
-  job->WriteObject(image->m_nObjNum, &stream);
+  image->m_nObjNum = StoreImageStream(job, &stream);
+  return image->m_nObjNum;
 }
 
 void PlaceImage(CFXC_JobContext* job, ImageRecord* image, const RECTL& dest, std::string& stream) {
   FlushText(job);
-  image->m_nObjNum = job->NextObjectNumber();
-  job->m_PageImages.push_back(image->m_nObjNum);
-  stream += Placement(job, dest, image->m_nObjNum);
-  WriteImageXObject(job, image);
+  stream += Placement(job, dest, WriteImageXObject(job, image));
 }
 
 void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& destRect,
@@ -361,10 +384,8 @@ void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const
     SetReference(&dict, "/ColorSpace", job->m_nColorSpaceObjNum);
   }
   stream.m_Data.assign(reinterpret_cast<const char*>(data), size);
-  const int objnum = job->NextObjectNumber();
-  job->WriteObject(objnum, &stream);
+  const int objnum = StoreImageStream(job, &stream);
   FlushText(job);
-  job->m_PageImages.push_back(objnum);
   job->GetPageContent() += Placement(job, dest, objnum);
 }
 
@@ -414,9 +435,8 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
   const double area = (X3 - X2) * (Y0 - Y2) - (Y3 - Y2) * (X0 - X2);
   if (area == 0) return;
   FlushImageQueue(job);
-  image->m_nObjNum = job->NextObjectNumber();
-  job->m_PageImages.push_back(image->m_nObjNum);
   FlushText(job);
+  WriteImageXObject(job, image.get());
   std::string& stream = job->GetPageContent();
   if (Y0 != Y2 && X3 != X2) {
     stream += "q " + Stream(X3 - X2) + " 0 0 " + Stream(Y0 - Y2) + " " + Stream(X2) + " " +
@@ -427,7 +447,6 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
               Stream(Y0 - Y2) + " " + Stream(X2) + " " + Stream(Y2) + " cm ";
   }
   stream += "/Im" + std::to_string(image->m_nObjNum) + " Do Q\n";
-  WriteImageXObject(job, image.get());
 }
 
 void FlushImageQueue(CFXC_JobContext* job) {
@@ -519,14 +538,12 @@ void MergeQueuedImages(CFXC_JobContext* job, const RECTL& box) {
     stream += Stream(x) + " " + Stream(y) + " " + Stream(rr - x) + " " + Stream(t - y) + " re\n";
   }
   stream += "W n\n";
-  merged.m_nObjNum = job->NextObjectNumber();
-  job->m_PageImages.push_back(merged.m_nObjNum);
+  WriteImageXObject(job, &merged);
   double x = box.left, y = box.bottom, r = box.right, t = box.top;
   DeviceToPage(job, x, y);
   DeviceToPage(job, r, t);
   stream += Stream(r - x) + " 0 0 " + Stream(t - y) + " " + Stream(x) + " " + Stream(y) +
             " cm\n/Im" + std::to_string(merged.m_nObjNum) + " Do Q\n";
-  WriteImageXObject(job, &merged);
 }
 
 void AddDirtyRect(CFXC_JobContext* job, const RECTL& rect) {
@@ -602,9 +619,6 @@ void CaptureSurfaceRect(CFXC_JobContext* job, SURFOBJ* pso, const RECTL& rect) {
   for (int i = 0; i < image.m_nHeight; ++i)
     std::memcpy(image.m_Pixels.data() + rowBytes * i,
                 scan0 + static_cast<ptrdiff_t>(r.top + i) * pso->lDelta + r.left * 3, rowBytes);
-  image.m_nObjNum = job->NextObjectNumber();
-  job->m_PageImages.push_back(image.m_nObjNum);
   FlushText(job);
-  job->GetPageContent() += Placement(job, r, image.m_nObjNum);
-  WriteImageXObject(job, &image);
+  job->GetPageContent() += Placement(job, r, WriteImageXObject(job, &image));
 }

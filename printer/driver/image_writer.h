@@ -30,10 +30,10 @@ struct ImageRecord {
 // has no pixels to read.
 std::unique_ptr<ImageRecord> CreateImageRecord(SURFOBJ* psoSrc, XLATEOBJ* pxlo,
                                                const RECTL& src);
-// Writes the image's stream object under its object number.
-void WriteImageXObject(CFXC_JobContext* job, ImageRecord* image);
-// Takes the next object number, places the image on the destination
-// rectangle and writes it.
+// Writes the image's stream object (or finds the same one written earlier in
+// the job), sets its object number, lists it on the page and answers it.
+int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image);
+// Writes the image and places it on the destination rectangle.
 void PlaceImage(CFXC_JobContext* job, ImageRecord* image, const RECTL& dest, std::string& stream);
 
 // The entry of the blit hooks: JPEG sources pass through, RGB images are

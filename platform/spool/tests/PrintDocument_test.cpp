@@ -66,12 +66,12 @@ void SetUserDword(const char16_t* name, DWORD value) {
 }
 
 // A small PDF written by hand: pages of the given sizes with the given
-// content streams; `resources` and `extra` objects (numbered after the
-// pages' own) for the first page.
+// content streams; `resources` for the first page (every page with
+// `everyPage`) and `extra` objects numbered after the pages' own.
 std::string MakePdf(const std::vector<std::pair<std::string, std::string>>& pages,
                     const std::string& resources = std::string(),
                     const std::vector<std::string>& extra = {},
-                    const std::string& catalog = std::string()) {
+                    const std::string& catalog = std::string(), bool everyPage = false) {
   std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R " + catalog + ">>", ""};
   std::string kids;
   for (const auto& [box, content] : pages) {
@@ -79,7 +79,7 @@ std::string MakePdf(const std::vector<std::pair<std::string, std::string>>& page
     kids += std::to_string(pageNum) + " 0 R ";
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [" + box + "] /Contents " +
                       std::to_string(pageNum + 1) + " 0 R " +
-                      (pageNum == 3 ? resources : std::string()) + ">>");
+                      (pageNum == 3 || everyPage ? resources : std::string()) + ">>");
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                       "\nendstream");
   }
@@ -579,6 +579,7 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
 // passes them through), not decoded and scaled to the device; a turned one
 // is decoded.
 TEST_F(PrintDocumentTest, JpegImagesPassThroughUnchanged) {
+  ASSERT_TRUE(fvtest::NeedTool("mutool"));
   static const char kJpeg[] =
       "\xFF\xD8\xFF\xE0\x00\x10\x4A\x46\x49\x46\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xDB\x00\x43"
       "\x00\x10\x0B\x0C\x0E\x0C\x0A\x10\x0E\x0D\x0E\x12\x11\x10\x13\x18\x28\x1A\x18\x16\x16\x18\x31\x23"
@@ -613,6 +614,28 @@ TEST_F(PrintDocumentTest, JpegImagesPassThroughUnchanged) {
   EXPECT_EQ(counts.jpegImages, 1);
   ASSERT_EQ(files.count("p1-1.jpg"), 1u);
   EXPECT_EQ(std::string(files["p1-1.jpg"].begin(), files["p1-1.jpg"].end()), jpeg);
+
+  // The same picture on two pages is stored once in the printed file, in
+  // both modes of the driver.
+  const std::string twice = dir_.Child("twice.pdf");
+  const std::string place = "q 200 0 0 100 50 50 cm /Im1 Do Q\n";
+  // Objects: catalog, pages, two pages with their contents, then the image.
+  WriteAll(twice, MakePdf({{"0 0 300 300", place}, {"0 0 300 300", place}},
+                          "/Resources << /XObject << /Im1 7 0 R >> >>",
+                          {"<< /Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray "
+                           "/BitsPerComponent 8 /Filter /DCTDecode /Length " +
+                           std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg + "\nendstream"},
+                          std::string(), true));
+  for (DWORD punt : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "GDIPunt " << punt);
+    SetUserDword(u"GDIPunt", punt);
+    const std::string out = dir_.Child("twice-out.pdf");
+    ASSERT_EQ(Print(twice, out), 0) << err_.str();
+    ExpectValid(out);
+    const std::string printed = ReadAll(out);
+    EXPECT_EQ(Count(printed, "/Subtype /Image"), 1);
+    EXPECT_LT(Compare(out, twice).mean, 1.0);
+  }
 }
 
 // Text in every kind of font comes out as PDF text: embedded subsets with

@@ -57,8 +57,9 @@ TEST(FontResources, LatinGreekAndCyrillicShareOneDescriptor) {
   for (const std::string& e : encodings) {
     if (e.find("/alpha /beta /gamma") != std::string::npos) ++greek;
     if (e.find("/afii10024") != std::string::npos) ++cyrillic;
-    if (e != "/WinAnsiEncoding")
+    if (e != "/WinAnsiEncoding") {
       EXPECT_EQ(e.rfind("<</BaseEncoding /WinAnsiEncoding /Differences [ 1", 0), 0u) << e;
+    }
   }
   EXPECT_EQ(greek, 1);
   EXPECT_EQ(cyrillic, 1);

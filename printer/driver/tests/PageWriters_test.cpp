@@ -374,7 +374,9 @@ TEST(ImageWriter, QueueMergesFiveHundredImages) {
     BrushObject black(0);
     DrawPath(job.get(), nullptr, &line, nullptr, &black, nullptr, nullptr, nullptr, 0x0D0D, 0);
     EXPECT_EQ(Count(job.Content(), " Do Q\n"), c.placements);
-    EXPECT_EQ(static_cast<int>(job->m_PageImages.size()), c.placements);
+    // The squares are one picture: stored once however often it is placed.
+    EXPECT_EQ(job->m_PageImages.size(), 1u);
+    EXPECT_EQ(Count(job.Objects(), "/Subtype /Image"), 1);
     EXPECT_LT(job.Content().find(" Do Q\n"), job.Content().find(" S \n"));
     if (c.placements == 1) {
       // One box 244 x 194 pixels at (0, 0), clipped to the 500 squares.
@@ -460,12 +462,14 @@ TEST(ImageWriter, SourceRectanglesAndParallelogramsStayInBounds) {
   job.Content().clear();
   DrawParallelogramImage(job.get(), bits.so, &swap, sheared, RECTL{0, 0, 4, 4});
   DrawParallelogramImage(job.get(), bits.so, &swap, turned, RECTL{0, 0, 4, 4});
+  // Both show the whole bitmap: one image object placed twice.
   EXPECT_EQ(job.Content(),
             "q 24 0 0 24 0 768 cm 1 0 0.1 1 0 0 cm /Im5 Do Q\n"
-            "q 0 -24 24 0 0 792 cm /Im6 Do Q\n");
+            "q 0 -24 24 0 0 792 cm /Im5 Do Q\n");
   const std::string file = job.Objects();
   EXPECT_NE(FindObject(file, 4).dict.find("/Width 2"), std::string::npos);
   EXPECT_NE(FindObject(file, 5).dict.find("/Width 4"), std::string::npos);
+  EXPECT_EQ(job->m_nObjectCount, 5);
 }
 
 TEST(CaptureAreas, RectanglesAreClampedAndReducedToBands) {

@@ -25,18 +25,6 @@ TestFont Arial(double points = 12, FLONG type = FO_TYPE_TRUETYPE) {
                   {u"Arial", u"Regular", u"Arial", u"Arial Regular Test"}, points, type);
 }
 
-// x of each character after the first laid out by the advances, the last
-// one moved by `shift` device pixels.
-std::vector<LONG> Layout(const TestFont& font, const std::u16string& text, double x0, double shift) {
-  std::vector<LONG> xs;
-  double x = x0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    xs.push_back(static_cast<LONG>(std::lround(i + 1 == text.size() ? x + shift : x)));
-    x += font.Advance(text[i]);
-  }
-  return xs;
-}
-
 bool Has(const std::string& text, const std::string& pattern) {
   return std::regex_search(text, std::regex(pattern));
 }
@@ -58,7 +46,7 @@ TEST(TextOutput, OperatorsOfPrintedStrings) {
          job.DrawRun(f, u"CD", 900, 1000);
        },
        {R"(12 0 0 12 0 0 Tm /F\d+ 1 Tf 0 0 0 sc 0 0 0 SC 0 Tr [0-9.]+ [0-9.]+ TD \[\(AB\)-[0-9.]+\(CD\)\]TJ ET)"},
-       {"TD[\s\S]*TD"},
+       {R"(TD[\s\S]*TD)"},
        1},
       {"a glyph 1.4 pixels off its place: an adjustment",
        [](TextJob& job) {
