@@ -94,7 +94,11 @@ class Source {
       if (!decoded_ || !decoded_->ConvertFormat(FXDIB_Argb)) return false;
       width_ = decoded_->GetWidth();
       height_ = decoded_->GetHeight();
-      return true;
+      // 0xAARRGGBB pixels, read straight from the rows.
+      bits_ = 32;
+      scan0_ = decoded_->GetBuffer();
+      delta_ = decoded_->GetPitch();
+      return scan0_ != nullptr;
     }
     bits_ = BitsPerPixel(so->iBitmapFormat);
     if (bits_ == 0 || !so->pvScan0) return false;
@@ -106,7 +110,6 @@ class Source {
   LONG Height() const { return height_; }
   bool Contains(LONG x, LONG y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   ULONG Raw(LONG x, LONG y) const {
-    if (decoded_) return decoded_->GetPixel(x, y);
     const uint8_t* row = scan0_ + static_cast<ptrdiff_t>(y) * delta_;
     switch (bits_) {
       case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
@@ -128,7 +131,6 @@ class Source {
     return XLATEOBJ_iXlate(xlate_, raw);
   }
   int Alpha(LONG x, LONG y) const {
-    if (decoded_) return FXARGB_A(decoded_->GetPixel(x, y));
     return bits_ == 32 ? static_cast<int>(Raw(x, y) >> 24) : 255;
   }
 
@@ -159,6 +161,7 @@ class Pattern {
   ~Pattern() {
     if (surface_) EngUnlockSurface(surface_);
   }
+  bool Solid() const { return surface_ == nullptr; }
   ULONG At(LONG x, LONG y) const {
     if (!surface_) return color_;
     LONG tx = (x - origin_.x) % tile_.Width();
@@ -275,15 +278,21 @@ BOOL StretchPixels(SURFOBJ* psoDest, SURFOBJ* psoSrc, XLATEOBJ* pxlo, CLIPOBJ* p
   const LONG dw = dest.right - dest.left, dh = dest.bottom - dest.top;
   const LONG sw = src.right - src.left, sh = src.bottom - src.top;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return TRUE;
+  std::vector<LONG> columns;
   for (const RECTL& part : ClipRects(pco, Intersect(dest, target.Bounds()))) {
+    // The source column of each destination column, mapped once per part.
+    columns.resize(part.right - part.left);
+    for (LONG x = part.left; x < part.right; ++x) {
+      LONG ix = x - dest.left;
+      if (flipX) ix = dw - 1 - ix;
+      columns[x - part.left] = MapCoordinate(ix, dw, src.left, sw);
+    }
     for (LONG y = part.top; y < part.bottom; ++y) {
       LONG iy = y - dest.top;
       if (flipY) iy = dh - 1 - iy;
       const LONG sy = MapCoordinate(iy, dh, src.top, sh);
       for (LONG x = part.left; x < part.right; ++x) {
-        LONG ix = x - dest.left;
-        if (flipX) ix = dw - 1 - ix;
-        const LONG sx = MapCoordinate(ix, dw, src.left, sw);
+        const LONG sx = columns[x - part.left];
         if (!source.Contains(sx, sy)) continue;
         combine(target, x, y, source, sx, sy);
       }
@@ -389,6 +398,12 @@ BOOL PaintPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* 
   CFX_PathData path;
   if (!BuildPath(ppo, &path)) return FALSE;
   const ULONG colorMask = target.ColorMask();
+  if (pattern.Solid() && (mix & 0xFF) == R2_COPYPEN && colorMask == 0x00FFFFFF) {
+    // The common case: one colour copied over what is there.
+    const ULONG color = pattern.At(0, 0);
+    CoverPath(target, pco, path, stroke, fillMode, [&](LONG x, LONG y) { target.Set(x, y, color); });
+    return TRUE;
+  }
   CoverPath(target, pco, path, stroke, fillMode, [&](LONG x, LONG y) {
     const ULONG d = target.Get(x, y);
     target.Set(x, y, (Mix2(mix, pattern.At(x, y), d) & colorMask) | (d & ~colorMask));
@@ -462,6 +477,19 @@ BOOL EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
   const POINTL maskOrigin = pptlMask ? *pptlMask : POINTL{0, 0};
   const LONG srcLeft = prclSrc ? std::min(prclSrc->left, prclSrc->right) : 0;
   const LONG srcTop = prclSrc ? std::min(prclSrc->top, prclSrc->bottom) : 0;
+  if (fore == 0xCC && back == 0xCC) {
+    // A plain copy of the source (the usual picture): no pattern, mask or
+    // destination to combine.
+    return StretchPixels(psoDest, psoSrc, pxlo, pco, prclDest, prclSrc,
+                         [](Target& t, LONG x, LONG y, const Source& s, LONG sx, LONG sy) {
+                           if (t.ColorMask() == 0x00FFFFFF) {
+                             t.Set(x, y, s.Color(sx, sy));
+                           } else {
+                             const ULONG d = t.Get(x, y);
+                             t.Set(x, y, (s.Color(sx, sy) & t.ColorMask()) | (d & ~t.ColorMask()));
+                           }
+                         });
+  }
   return StretchPixels(
       psoDest, psoSrc, pxlo, pco, prclDest, prclSrc,
       [&](Target& t, LONG x, LONG y, const Source& s, LONG sx, LONG sy) {
