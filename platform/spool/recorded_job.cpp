@@ -307,29 +307,44 @@ bool ParseNumberList(const std::string& text, std::vector<double>* values) {
   return !values->empty();
 }
 
+namespace {
+
+// Calls `each` with the items of `text` between `delimiter`s, as reading it
+// with std::getline does (a delimiter at the very end opens no empty item);
+// stops and answers false as soon as `each` does.
+template <typename Each>
+bool ForEachItem(const std::string& text, char delimiter, Each each) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(delimiter, start);
+    if (end == std::string::npos) end = text.size();
+    if (!each(text.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ParseIntegerList(const std::string& text, std::vector<long long>* values) {
   values->clear();
-  std::stringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ',')) {
+  const bool ok = ForEachItem(text, ',', [values](const std::string& item) {
     long long v = 0;
     if (!ParseInteger(item, &v)) return false;
     values->push_back(v);
-  }
-  return !values->empty();
+    return true;
+  });
+  return ok && !values->empty();
 }
 
 bool ParseIntegerGroups(const std::string& text, std::vector<std::vector<long long>>* groups) {
   groups->clear();
-  if (text.empty()) return true;
-  std::stringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ';')) {
+  return ForEachItem(text, ';', [groups](const std::string& item) {
     std::vector<long long> group;
     if (!ParseIntegerList(item, &group)) return false;
     groups->push_back(std::move(group));
-  }
-  return true;
+    return true;
+  });
 }
 
 bool ResolveSideFile(const std::string& folder, const std::string& name, std::string* path) {
