@@ -6,7 +6,7 @@ times, output sizes and the ratios against Ghostscript.
 
 Without --input the document is made by tools/make_print_bench_pdf.py (40 pages of text in
 three fonts, vector drawings and photographs). Each tool prints it --runs times; the median
-time counts. The printer runs with its default settings in a registry of its own (a temporary
+time counts (wall and CPU). The printer runs with its default settings in a registry of its own (a temporary
 folder), so the user's printer settings neither change the figures nor are changed.
 
   spoolix-spool -o OUT IN
@@ -18,6 +18,7 @@ A tool that is missing is listed as such; a run that fails is reported and left 
 
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -37,8 +38,15 @@ def find_spool():
     return None
 
 
+def cpu_of_children():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed(argv, env):
-    """Seconds the command took, or None when it failed (its error output is shown)."""
+    """(wall seconds, CPU seconds) the command took, or None when it failed (its error output
+    is shown). CPU time varies less than wall time on a busy machine."""
+    cpu = cpu_of_children()
     start = time.perf_counter()
     done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
     elapsed = time.perf_counter() - start
@@ -46,7 +54,7 @@ def timed(argv, env):
         print(f"  {argv[0]} failed ({done.returncode}): {done.stderr.decode(errors='replace')[-300:]}",
               file=sys.stderr)
         return None
-    return elapsed
+    return elapsed, cpu_of_children() - cpu
 
 
 def pages_of(pdf):
@@ -89,20 +97,23 @@ def main():
                 results[name] = None
                 continue
             out = os.path.join(out_dir, name.split()[0].replace("-", "_") + ".pdf")
-            times = []
+            times, cpus = [], []
             for _ in range(args.runs):
                 if os.path.exists(out):
                     os.remove(out)
-                seconds = timed(make(out), env)
-                if seconds is not None:
-                    times.append(seconds)
+                measured = timed(make(out), env)
+                if measured is not None:
+                    times.append(measured[0])
+                    cpus.append(measured[1])
             if times and os.path.exists(out):
-                results[name] = (statistics.median(times), os.path.getsize(out), pages_of(out))
+                results[name] = (statistics.median(times), statistics.median(cpus), os.path.getsize(out),
+                                 pages_of(out))
             else:
                 results[name] = "failed"
 
         print(f"{source}: {os.path.getsize(source)} bytes, {pages_of(source)} pages; median of {args.runs} runs")
-        header = f"{'tool':<16} {'seconds':>8} {'bytes':>10} {'pages':>6} {'time/gs':>8} {'size/gs':>8}"
+        header = (f"{'tool':<16} {'seconds':>8} {'cpu s':>8} {'bytes':>10} {'pages':>6} {'time/gs':>8} "
+                  f"{'cpu/gs':>8} {'size/gs':>8}")
         print(header)
         print("-" * len(header))
         gs = results.get("gs pdfwrite")
@@ -111,12 +122,14 @@ def main():
             if r is None or r == "failed":
                 print(f"{name:<16} {'(missing)' if r is None else '(failed)':>8}")
                 continue
-            seconds, size, pages = r
-            ratio_t = ratio_s = ""
+            seconds, cpu, size, pages = r
+            ratio_t = ratio_c = ratio_s = ""
             if isinstance(gs, tuple):
                 ratio_t = f"{seconds / gs[0]:.2f}"
-                ratio_s = f"{size / gs[1]:.2f}"
-            print(f"{name:<16} {seconds:>8.3f} {size:>10} {pages:>6} {ratio_t:>8} {ratio_s:>8}")
+                ratio_c = f"{cpu / gs[1]:.2f}" if gs[1] > 0 else ""
+                ratio_s = f"{size / gs[2]:.2f}"
+            print(f"{name:<16} {seconds:>8.3f} {cpu:>8.3f} {size:>10} {pages:>6} {ratio_t:>8} {ratio_c:>8} "
+                  f"{ratio_s:>8}")
 
 
 if __name__ == "__main__":

@@ -67,6 +67,8 @@ class Target {
     if (bytes_ == 4) p[3] = (v >> 24) & 0xFF;
   }
   ULONG ColorMask() const { return bytes_ == 3 ? 0x00FFFFFF : 0xFFFFFFFF; }
+  int Bytes() const { return bytes_; }
+  uint8_t* Row(LONG y) { return scan0_ + static_cast<ptrdiff_t>(y) * delta_; }
 
  private:
   const uint8_t* Pixel(LONG x, LONG y) const {
@@ -91,11 +93,12 @@ class Source {
     height_ = so->sizlBitmap.cy;
     if (so->iBitmapFormat == BMF_JPEG || so->iBitmapFormat == BMF_PNG) {
       decoded_ = FXCodec_DecodeImage(static_cast<const uint8_t*>(so->pvBits), so->cjBits);
-      if (!decoded_ || !decoded_->ConvertFormat(FXDIB_Argb)) return false;
+      if (!decoded_) return false;
+      // 0xRRGGBB or 0xAARRGGBB pixels, read straight from the rows.
+      if (decoded_->GetFormat() != FXDIB_Rgb && !decoded_->ConvertFormat(FXDIB_Argb)) return false;
       width_ = decoded_->GetWidth();
       height_ = decoded_->GetHeight();
-      // 0xAARRGGBB pixels, read straight from the rows.
-      bits_ = 32;
+      bits_ = decoded_->GetFormat() == FXDIB_Rgb ? 24 : 32;
       scan0_ = decoded_->GetBuffer();
       delta_ = decoded_->GetPitch();
       return scan0_ != nullptr;
@@ -108,6 +111,10 @@ class Source {
   }
   LONG Width() const { return width_; }
   LONG Height() const { return height_; }
+  // Decoded pictures: rows of 3 (B, G, R) or 4 (B, G, R, A) bytes per pixel.
+  bool Decoded() const { return decoded_ != nullptr; }
+  int Bits() const { return bits_; }
+  const uint8_t* Row(LONG y) const { return scan0_ + static_cast<ptrdiff_t>(y) * delta_; }
   bool Contains(LONG x, LONG y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   ULONG Raw(LONG x, LONG y) const {
     const uint8_t* row = scan0_ + static_cast<ptrdiff_t>(y) * delta_;
@@ -263,8 +270,10 @@ LONG MapCoordinate(LONG i, LONG dest, LONG start, LONG src) {
   return start + static_cast<LONG>(std::floor(t));
 }
 
-// A stretching blit with a per-pixel combiner.
-template <typename Combine>
+// A stretching blit with a per-pixel combiner; kCopy marks a combiner that
+// only copies the source colour, which rows of decoded pictures take
+// straight into a 24-bit target.
+template <bool kCopy = false, typename Combine>
 BOOL StretchPixels(SURFOBJ* psoDest, SURFOBJ* psoSrc, XLATEOBJ* pxlo, CLIPOBJ* pco,
                    const RECTL* prclDest, const RECTL* prclSrc, Combine combine) {
   Target target;
@@ -291,6 +300,24 @@ BOOL StretchPixels(SURFOBJ* psoDest, SURFOBJ* psoSrc, XLATEOBJ* pxlo, CLIPOBJ* p
       LONG iy = y - dest.top;
       if (flipY) iy = dh - 1 - iy;
       const LONG sy = MapCoordinate(iy, dh, src.top, sh);
+      if constexpr (kCopy) {
+        if (source.Decoded() && target.Bytes() == 3) {
+          if (sy < 0 || sy >= source.Height()) continue;
+          const uint8_t* from = source.Row(sy);
+          uint8_t* to = target.Row(y);
+          const int step = source.Bits() / 8;
+          for (LONG x = part.left; x < part.right; ++x) {
+            const LONG sx = columns[x - part.left];
+            if (sx < 0 || sx >= source.Width()) continue;
+            const uint8_t* p = from + static_cast<ptrdiff_t>(sx) * step;
+            uint8_t* d = to + static_cast<ptrdiff_t>(x) * 3;
+            d[0] = p[2];
+            d[1] = p[1];
+            d[2] = p[0];
+          }
+          continue;
+        }
+      }
       for (LONG x = part.left; x < part.right; ++x) {
         const LONG sx = columns[x - part.left];
         if (!source.Contains(sx, sy)) continue;
@@ -480,7 +507,7 @@ BOOL EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
   if (fore == 0xCC && back == 0xCC) {
     // A plain copy of the source (the usual picture): no pattern, mask or
     // destination to combine.
-    return StretchPixels(psoDest, psoSrc, pxlo, pco, prclDest, prclSrc,
+    return StretchPixels<true>(psoDest, psoSrc, pxlo, pco, prclDest, prclSrc,
                          [](Target& t, LONG x, LONG y, const Source& s, LONG sx, LONG sy) {
                            if (t.ColorMask() == 0x00FFFFFF) {
                              t.Set(x, y, s.Color(sx, sy));
