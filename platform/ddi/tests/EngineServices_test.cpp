@@ -309,6 +309,35 @@ TEST(EngineRendering, StretchAlphaTransparentAndParallelogram) {
     EXPECT_EQ(canvas.At(0, 0), 0xFF0000u);
   }
   {
+    // The same picture as a PNG file: decoded, then copied row by row, and
+    // through the raster operations for anything but a plain copy.
+    static const char kPng[] =
+        "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01"
+        "\x08\x02\x00\x00\x00\x7B\x40\xE8\xDD\x00\x00\x00\x0D\x49\x44\x41\x54\x78\x9C\x63\xF8\xCF\x00\x04"
+        "\xFF\x01\x07\x00\x01\xFF\xE2\x23\x9E\x59\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82";
+    HSURF png = CreateCompressedSurface(BMF_PNG, kPng, sizeof(kPng) - 1, 2, 1);
+    SURFOBJ* so = EngLockSurface(png);
+    Canvas canvas(8, 2);
+    RECTL dest{0, 0, 8, 2};
+    EXPECT_TRUE(EngStretchBlt(canvas.so(), so, nullptr, nullptr, nullptr, nullptr, nullptr, &dest,
+                              &whole, nullptr, COLORONCOLOR));
+    EXPECT_EQ(canvas.Count(0x0000FF), 8);
+    EXPECT_EQ(canvas.At(3, 1), 0x0000FFu);
+    EXPECT_EQ(canvas.At(4, 0), 0xFF0000u);
+    RECTL mirrored{8, 0, 0, 2};
+    EXPECT_TRUE(EngStretchBlt(canvas.so(), so, nullptr, nullptr, nullptr, nullptr, nullptr, &mirrored,
+                              &whole, nullptr, COLORONCOLOR));
+    EXPECT_EQ(canvas.At(0, 0), 0xFF0000u);
+    EXPECT_EQ(canvas.At(7, 1), 0x0000FFu);
+    // NOTSRCCOPY inverts what it copies.
+    EXPECT_TRUE(EngStretchBltROP(canvas.so(), so, nullptr, nullptr, nullptr, nullptr, nullptr, &dest,
+                                 &whole, nullptr, COLORONCOLOR, nullptr, 0x3333));
+    EXPECT_EQ(canvas.At(0, 0), 0xFFFF00u);
+    EXPECT_EQ(canvas.At(7, 0), 0x00FFFFu);
+    EngUnlockSurface(so);
+    EngDeleteSurface(png);
+  }
+  {
     Canvas canvas(2, 1, 0x000000);
     RECTL dest{0, 0, 2, 1};
     BLENDOBJ blend = {{AC_SRC_OVER, 0, 128, 0}};
