@@ -35,10 +35,13 @@ float RectHeight(const CFX_FloatRect& rc) {
 }
 
 // Moves a child and shows it exactly when it lies wholly inside the box.
-void PlaceInside(CPWL_Wnd* pWnd, const CFX_FloatRect& rc, const CFX_FloatRect& rcClient) {
+// Showing a control shows all its descendants, so only a change is applied.
+void PlaceInside(CPWL_Wnd* pWnd, CFX_FloatRect rc, const CFX_FloatRect& rcClient) {
   if (!pWnd) return;
+  rc.Normalize();
   pWnd->Move(rc, true, false);
-  pWnd->SetVisible(PWL_ContainsRect(rcClient, rc) != 0);
+  const bool bInside = PWL_ContainsRect(rcClient, rc) != 0;
+  if (pWnd->IsVisible() != bInside) pWnd->SetVisible(bInside);
 }
 
 // Replaces the three name tokens in one pass, so that names that contain a
@@ -513,7 +516,7 @@ void CPWL_NoteItem::RePosChildWnd() {
         const CFX_FloatRect rcState(L, T - 14, L + 14, T);
         PlaceInside(m_pPrivateState, rcState, rcClient);
         fStateRight = rcState.right;
-      } else {
+      } else if (m_pPrivateState->IsVisible()) {
         m_pPrivateState->SetVisible(false);
       }
     }
