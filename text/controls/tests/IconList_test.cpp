@@ -143,6 +143,18 @@ TEST(IconList, RowsScrollIntoViewAndTheWheelMovesOnlyLongLists) {
   for (int i = 0; i < 20; ++i) t.list.OnMouseWheel(-120, CFX_PointF(50, 50));
   EXPECT_FLOAT_EQ(t.Row(14).bottom, rcClient.bottom);
 
+  // Scroll positions stay inside the content.
+  t.content()->SetScrollPos(CFX_PointF(5, 50));
+  EXPECT_FLOAT_EQ(t.content()->GetScrollPos().y, 0);
+  EXPECT_FLOAT_EQ(t.content()->GetScrollPos().x, 5);
+  t.content()->SetScrollPos(CFX_PointF(-5, -1000));
+  EXPECT_FLOAT_EQ(t.content()->GetScrollPos().x, 0);
+  EXPECT_FLOAT_EQ(t.content()->GetScrollPos().y, -(15 * 20 + 14 * 4));
+  CPWL_ListCtrl empty;
+  empty.SetScrollPos(CFX_PointF(7, -9));
+  EXPECT_FLOAT_EQ(empty.GetScrollPos().x, 0);
+  EXPECT_FLOAT_EQ(empty.GetScrollPos().y, 0);
+
   // A host with its own bar sets the offset; the content keeps it inside.
   t.list.SetScrollOffset(100);
   EXPECT_FLOAT_EQ(t.list.GetScrollOffset(), 100);
