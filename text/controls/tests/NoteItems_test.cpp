@@ -36,6 +36,7 @@ TEST(NoteItems, ReplyNumberFormatsTakeOnlyTheirFirstIntegerConversion) {
       {u"%.500d", "%.500d"},
       {u"%ld %x", "7 %x"},
       {u"trailing %", "trailing %"},
+      {u"%*d %1$d %d", "%*d %1$d 7"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(U8(PWL_FormatReplyNumber(c.format, 7)), c.expected) << U8(c.format);
