@@ -17,10 +17,6 @@ using fvtest::FieldHost;
 using fvtest::NoteUnderTest;
 using fvtest::U8;
 
-CPWL_NoteItem* Reply(IPWL_NoteItem* pItem, int32_t nIndex) {
-  return dynamic_cast<CPWL_NoteItem*>(pItem->GetSubItem(nIndex));
-}
-
 TEST(NoteItems, ReplyNumberFormatsTakeOnlyTheirFirstIntegerConversion) {
   const struct {
     const char16_t* format;
