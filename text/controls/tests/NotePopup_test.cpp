@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -325,7 +326,14 @@ TEST(NotePopup, HostedNoteAndIconListTakeRealEvents) {
   QTest::mouseClick(noteHost, Qt::LeftButton, Qt::NoModifier,
                     noteHost->PageToWidget(note.GetOptions()->GetWindowRect().Center()));
   EXPECT_EQ(notify.calls, (std::vector<std::string>{"contents", "context"}));
-  note.GetEdit()->KillFocus();
+  // A click on the second reply's text puts the caret there.
+  CPWL_Edit* pSecondEdit = pSecond->GetEdit();
+  CFX_PointF ptText = pSecondEdit->GetWindowRect().Center();
+  for (CPWL_Wnd* pWnd = pSecondEdit; pWnd != &note; pWnd = pWnd->GetParent())
+    ptText = pWnd->ChildToParentPoint(ptText);
+  QTest::mouseClick(noteHost, Qt::LeftButton, Qt::NoModifier, noteHost->PageToWidget(ptText));
+  EXPECT_TRUE(pSecondEdit->IsFocused());
+  EXPECT_EQ(note.GetFocusedNoteItem(), pSecond);
   note.SetNoteFocus(true);
 
   if (const char* dir = std::getenv("FOLIVANE_SCREENSHOT_DIR")) {
