@@ -25,6 +25,9 @@ packages=(
   poppler-data tzdata fontconfig fonts-freefont-otf imagemagick xdg-utils
   # spoolix-spool turns PostScript jobs into PDF with Ghostscript.
   ghostscript
+  # libdocforge.so converts Office documents with LibreOffice headless and
+  # sends other printers' jobs to CUPS with lp.
+  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui cups-client
 )
 
 # `setup.sh --fuzz` also installs clang and its fuzzing runtime for `make fuzz`.

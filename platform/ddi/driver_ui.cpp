@@ -47,4 +47,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
                                         type);
 }
 
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+  return GetDriverUiSink()->FindWindow(className ? std::u16string(className) : std::u16string(),
+                                       windowName ? std::u16string(windowName) : std::u16string());
+}
+
 }  // namespace platform::ddi

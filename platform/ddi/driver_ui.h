@@ -55,6 +55,12 @@ class IDriverUiSink {
   virtual void ReportStatus(const std::u16string& text);
   // Whether a person watches the run: only then is the result opened.
   virtual bool IsInteractive() { return false; }
+  // A top-level window of the process that prints (FindWindowW): the
+  // converter that handed over map data shows its progress there. Null
+  // when there is none.
+  virtual HWND FindWindow(const std::u16string& className, const std::u16string& title) {
+    return nullptr;
+  }
 };
 
 // The installed sink, the default one when none is installed.
@@ -66,5 +72,7 @@ void SetDriverUiSink(IDriverUiSink* sink);
 // system code page).
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// FindWindowW through the sink.
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 
 }  // namespace platform::ddi

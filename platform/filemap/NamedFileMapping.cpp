@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 #include "platform/paths/utf16_conversion.h"
 #include "platform/win_types.h"
@@ -47,7 +48,11 @@ std::string NamedFileMapping::MakeObjectName(std::u16string_view name, uid_t uid
   if (name.empty()) return {};
   static const char kHex[] = "0123456789ABCDEF";
   std::string out = "/fvmap-" + std::to_string(uid) + "-";
-  for (unsigned char c : Utf16ToUtf8(name)) {
+  // A separate space of names inside the user's (tests running side by side).
+  std::string text = Utf16ToUtf8(name);
+  if (const char* space = std::getenv("FOLIVANE_FILEMAP_NAMESPACE"); space && *space)
+    text = std::string(space) + "/" + text;
+  for (unsigned char c : text) {
     if (IsSafeByte(c)) {
       out.push_back(static_cast<char>(c));
     } else {

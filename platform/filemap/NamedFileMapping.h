@@ -4,8 +4,10 @@
 // memory. Names live in a per-user namespace: the object behind a name is
 // "/fvmap-<uid>-<name>", where every byte of the UTF-8 name outside
 // [A-Za-z0-9.-] is written as "_" and two hex digits, so no two names meet and
-// no name escapes into another user's space. Objects are created 0600, and
-// Open refuses an object owned by another user or writable by others, so a
+// no name escapes into another user's space. $FOLIVANE_FILEMAP_NAMESPACE,
+// when set, opens a separate space of names inside the user's (for tests).
+// Objects are created 0600, and Open refuses an object owned by another user
+// or writable by others, so a
 // name squatted by someone else is never read.
 //
 // Lifetime: the creator's object removes the name when it is closed or

@@ -19,6 +19,8 @@
 #include "platform/paths/utf16_conversion.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/spool/PrinterDriverLibrary.h"
+#include "platform/spool/document_links.h"
+#include "platform/spool/driver_sinks.h"
 #include "platform/spool/job_replay.h"
 #include "platform/spool/page_calls.h"
 #include "platform/spool/recorded_job.h"
@@ -313,6 +315,18 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
   };
 
   const int pageCount = doc->GetPageCount();
+  // Like a converter, the job hands the document's links, bookmarks and
+  // named destinations to the printer beside the drawing calls; it needs
+  // the absolute output path for that (the driver's default path is used
+  // without them).
+  PublishedMapData mapData;
+  const std::u16string outputPath = ReadOutputPath();
+  if (!outputPath.empty() && outputPath[0] == u'/') {
+    if (mapData.Publish(CollectDocumentLinks(doc, outputPath), &error))
+      SetConverterWindowShown(true);
+    else
+      err << "WARNING: links and bookmarks are left out: " << error << "\n";
+  }
   // Fonts are defined once, on the page that first uses them.
   DocumentFonts fonts;
   ReplayOutcome outcome;
@@ -376,6 +390,7 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
     }
     outcome = replayer.Finish();
   }
+  SetConverterWindowShown(false);
   driver.Unload();
   if (!recorder.Close(&error)) {
     err << "ERROR: " << error << "\n";

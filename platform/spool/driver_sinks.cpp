@@ -1,5 +1,7 @@
 #include "platform/spool/driver_sinks.h"
 
+#include <atomic>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -92,6 +94,27 @@ int ConsoleDriverSink::ShowMessage(const std::u16string& text, const std::u16str
        << Utf16ToUtf8(text) << "\n";
   err_.flush();
   return IDOK;
+}
+
+namespace {
+
+std::atomic<bool> g_converterWindowShown{false};
+
+bool IsConverterWindow(const std::u16string& className, const std::u16string& title) {
+  return g_converterWindowShown && className == u"#32770" &&
+         title == u"Quillon Creator - converting status.";
+}
+
+}  // namespace
+
+void SetConverterWindowShown(bool shown) { g_converterWindowShown = shown; }
+
+HWND ConsoleDriverSink::FindWindow(const std::u16string& className, const std::u16string& title) {
+  return IsConverterWindow(className, title) ? ConsoleProgressHandle() : nullptr;
+}
+
+HWND QtDriverSink::FindWindow(const std::u16string& className, const std::u16string& title) {
+  return IsConverterWindow(className, title) ? OpenProgressDialog() : nullptr;
 }
 
 HWND ConsoleDriverSink::OpenProgressDialog() { return ConsoleProgressHandle(); }

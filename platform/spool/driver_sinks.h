@@ -16,6 +16,11 @@
 
 namespace platform {
 
+// While a converter of this process has handed map data to the printer, its
+// progress window is what the driver finds under the converter's class and
+// title: the sink's progress display, opened once.
+void SetConverterWindowShown(bool shown);
+
 class ConsoleDriverSink : public ddi::IDriverUiSink {
  public:
   ConsoleDriverSink(std::ostream& err, bool quiet) : err_(err), quiet_(quiet) {}
@@ -28,6 +33,7 @@ class ConsoleDriverSink : public ddi::IDriverUiSink {
                            LPARAM lParam) override;
   void ReportStatus(const std::u16string& text) override;
   bool IsInteractive() override { return false; }
+  HWND FindWindow(const std::u16string& className, const std::u16string& title) override;
 
  private:
   std::ostream& err_;
@@ -48,6 +54,7 @@ class QtDriverSink : public ddi::IDriverUiSink {
                            LPARAM lParam) override;
   void ReportStatus(const std::u16string& text) override;
   bool IsInteractive() override { return true; }
+  HWND FindWindow(const std::u16string& className, const std::u16string& title) override;
 };
 
 }  // namespace platform

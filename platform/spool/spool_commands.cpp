@@ -213,6 +213,8 @@ bool WriteOutputPath(const std::string& path, std::string* error) {
   return result == ERROR_SUCCESS;
 }
 
+}  // namespace
+
 std::u16string ReadOutputPath() {
   HKEY key = nullptr;
   if (RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0, KEY_QUERY_VALUE, &key) !=
@@ -222,8 +224,6 @@ std::u16string ReadOutputPath() {
   RegCloseKey(key);
   return path;
 }
-
-}  // namespace
 
 int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions& options,
                            std::ostream& out, std::ostream& err, const SheetRunner& run) {

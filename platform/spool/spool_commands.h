@@ -83,6 +83,9 @@ int RunPreparedJob(PreparedJob& prepared, const SpoolOptions& options, std::ostr
 
 // What a replayed job answers: 0 when every document ended and the driver
 // reported the PDF it wrote (its path goes to `out` unless quiet), else 1.
+// The output path handed over in the registry ("FileName"); empty when none.
+std::u16string ReadOutputPath();
+
 int FinishedJobStatus(const ReplayOutcome& outcome, const SpoolOptions& options,
                       std::ostream& out, std::ostream& err);
 

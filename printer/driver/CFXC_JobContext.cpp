@@ -24,6 +24,7 @@
 #include "printer/driver/image_writer.h"
 #include "printer/driver/job_settings_check.h"
 #include "printer/driver/map_data.h"
+#include "platform/filemap/NamedFileMapping.h"
 #include "printer/driver/post_processing.h"
 
 namespace {
@@ -195,7 +196,8 @@ BOOL CFXC_JobContext::SelectOutput() {
 }
 
 void CFXC_JobContext::UpdateProgress(const FX_WCHAR* text, int percent) {
-  if (!m_hProgress || !m_bShowProgress) return;
+  // In map mode the window is the converter's, shown whatever the setting.
+  if (!m_hProgress || (!m_bShowProgress && !m_bMapMode)) return;
   platform::ddi::IDriverUiSink* sink = platform::ddi::GetDriverUiSink();
   if (text)
     sink->SendProgressMessage(m_hProgress, platform::ddi::kProgressTextId, WM_SETTEXT, 0,

@@ -25,6 +25,10 @@ class CFXC_Font;
 class CFXC_JobContext;
 struct ImageRecord;
 struct PDEV;
+namespace platform {
+struct MapData;
+class NamedFileMapping;
+}  // namespace platform
 
 // An object that writes itself at the end of the document (the fonts).
 class IFXC_DeferredObject {
@@ -173,9 +177,15 @@ class CFXC_JobContext {
   // passwords, 2 certificates, else 0).
   int m_nEncryptType = 0;
 
-  // Map data of a converter (links, outlines, named destinations).
+  // Map data of a converter (links, outlines, named destinations), the
+  // mapping it came from (open until the document reset), and the height in
+  // points of every page written, which turns the converter's top-down
+  // coordinates into PDF's.
   BOOL m_bMapMode = FALSE;
   int m_nTotalPages = 0;
+  std::shared_ptr<platform::MapData> m_pMapData;
+  std::shared_ptr<platform::NamedFileMapping> m_pMapping;
+  std::vector<int> m_PageHeightsPt;
 
   HWND m_hProgress = nullptr;
 

@@ -161,6 +161,7 @@ void CFXC_JobContext::EndPage(SURFOBJ* pso) {
   const int pageNum = NextObjectNumber();
   WriteObject(pageNum, &page);
   m_Pages.push_back(pageNum);
+  m_PageHeightsPt.push_back(m_nPageHeightPt);
   m_PageContent.clear();
   m_PageContent.shrink_to_fit();
   m_bPageOpen = FALSE;

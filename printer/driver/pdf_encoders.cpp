@@ -68,10 +68,28 @@ CFX_ByteString ToAnsi(const CFX_WideString& text) {
   return CFX_ByteString(platform::WideToCodePage(text.AsStringView()));
 }
 
+namespace {
+
+void PutStringByte(std::string& out, unsigned char b);
+
+}  // namespace
+
 CFX_ByteString ToPdfString(const CFX_WideString& text) {
-  std::string ansi = platform::WideToCodePage(text.AsStringView());
-  if (ansi.size() > 255) ansi.resize(255);
-  return CFX_ByteString("(" + ansi + ")");
+  bool lossy = false;
+  const std::string ansi = platform::WideToCodePage(text.AsStringView(), platform::kCodePageAnsi,
+                                                    &lossy);
+  std::string out = "(";
+  if (!lossy) {
+    for (unsigned char b : ansi) PutStringByte(out, b);
+  } else {
+    out += "\376\377";
+    for (char16_t unit : text.AsStringView()) {
+      PutStringByte(out, static_cast<unsigned char>(unit >> 8));
+      PutStringByte(out, static_cast<unsigned char>(unit & 0xFF));
+    }
+  }
+  out += ")";
+  return CFX_ByteString(out);
 }
 
 namespace {

@@ -33,8 +33,10 @@ inline std::string DeflateBytes(const std::string& data) {
 
 // The text in the system's ANSI code page.
 CFX_ByteString ToAnsi(const CFX_WideString& text);
-// "(" + the text in the ANSI code page (at most 255 bytes) + ")", not
-// escaped.
+// A PDF string of the text: "(" + the text in the ANSI code page + ")" when
+// the code page has every character, else "(" + FE FF + UTF-16BE + ")";
+// "(", ")", "\\" and line ends escaped either way, so no text can end the
+// string early.
 CFX_ByteString ToPdfString(const CFX_WideString& text);
 
 // The string form of a UTF-16 text: "(", FE FF, each unit high byte first

@@ -90,7 +90,11 @@ TEST(PdfEncoders, NumbersNamesAndStrings) {
   EXPECT_EQ(out, BYTES("(\xFE\xFF\\012\\015\0\\\\) "));
 
   EXPECT_EQ(ToPdfString(CFX_WideString(u"caf\u00E9")), "(caf\xE9)");
-  EXPECT_EQ(ToPdfString(CFX_WideString(std::u16string(300, u'x'))).GetLength(), 257);
+  // Long texts stay whole; delimiters are escaped; what the code page lacks
+  // becomes a UTF-16 string instead of "?".
+  EXPECT_EQ(ToPdfString(CFX_WideString(std::u16string(300, u'x'))).GetLength(), 302);
+  EXPECT_EQ(ToPdfString(CFX_WideString(u"a) /S (b\\")), "(a\\) /S \\(b\\\\)");
+  EXPECT_EQ(std::string(ToPdfString(CFX_WideString(u"\u03A9(")).AsStringView()), BYTES("(\\376\\377\3\xA9\0\\()"));
 }
 
 TEST(PdfEncoders, DatesInPinnedZones) {

@@ -1,0 +1,35 @@
+#pragma once
+
+// A named lock of the current user across processes (flock on a 0600 file
+// of the user in $XDG_RUNTIME_DIR, else the temporary folder). Two holders
+// of one name never run at the same time; the lock goes when the object is
+// destroyed or the process ends. A lock file of another user, or a link in
+// its place, is never used.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class UserLock {
+ public:
+  UserLock() = default;
+  ~UserLock();
+  UserLock(const UserLock&) = delete;
+  UserLock& operator=(const UserLock&) = delete;
+
+  // Waits until the lock is had (or only tries, when `wait` is false).
+  // False when the lock file cannot be used or, without waiting, another
+  // holder has it.
+  bool Acquire(std::u16string_view name, bool wait = true);
+  void Release();
+  bool IsHeld() const { return fd_ >= 0; }
+
+  // The lock file's path for a name (for tests).
+  static std::string PathFor(std::u16string_view name);
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform
