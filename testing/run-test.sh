@@ -12,6 +12,8 @@ export XDG_DATA_HOME="$box/data"
 export XDG_CACHE_HOME="$box/cache"
 export XDG_RUNTIME_DIR="$box/runtime"
 export FOLIVANE_REGISTRY_DIR="$box/registry"
+# Shared-memory names (the printer's map data) in a space of this test only.
+export FOLIVANE_FILEMAP_NAMESPACE="$(basename "$box")"
 export TMPDIR="$box/tmp"
 export TZ=UTC
 export LANG=C.UTF-8

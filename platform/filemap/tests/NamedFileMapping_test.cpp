@@ -11,6 +11,7 @@
 #include "platform/filemap/NamedFileMapping.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/win_types.h"
+#include "testing/ScopedEnv.h"
 
 namespace platform {
 namespace {
@@ -172,6 +173,12 @@ TEST(NamedFileMapping, CreateAndOpenReportWindowsErrors) {
 
 TEST(NamedFileMapping, ObjectNamesStayInTheUsersOwnSpace) {
   const uid_t uid = 1000;
+  {
+    // A test's own space of names is one more escaped part of the name.
+    fvtest::ScopedEnv space("FOLIVANE_FILEMAP_NAMESPACE", "t 1");
+    EXPECT_EQ(NamedFileMapping::MakeObjectName(u"x", uid), "/fvmap-1000-t_201_2Fx");
+  }
+  fvtest::ScopedEnv noSpace("FOLIVANE_FILEMAP_NAMESPACE", std::nullopt);
   EXPECT_EQ(NamedFileMapping::MakeObjectName(u"Quillon Printer map data", uid),
             "/fvmap-1000-Quillon_20Printer_20map_20data");
   // Every unsafe character is escaped, '/' included, so the name is one

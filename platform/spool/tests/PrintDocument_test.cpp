@@ -29,6 +29,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "platform/spool/document_job.h"
+#include "platform/spool/document_links.h"
 #include "platform/spool/page_calls.h"
 #include "platform/spool/driver_sinks.h"
 #include "platform/spool/recorded_job.h"
@@ -414,6 +415,62 @@ TEST_F(PrintDocumentTest, CorpusPagesDrawLikeTheirInput) {
       EXPECT_GT(d.ink, 0) << "blank page";
       EXPECT_LT(d.mean, punt ? c.punt : c.vectors);
       EXPECT_LT(d.far, c.far);
+    }
+  }
+}
+
+// The map data of a file as the converter reads it.
+MapData LinksOf(const std::string& pdf) {
+  CPDF_Parser parser;
+  if (parser.StartParse(pdf.c_str()) != PDFPARSE_ERROR_SUCCESS) {
+    ADD_FAILURE() << "cannot open " << pdf;
+    return {};
+  }
+  return CollectDocumentLinks(parser.GetDocument(), u"");
+}
+
+// Printing hands the document's outline, links and destinations to the
+// printer: the PDF it writes has the same outline titles, link targets and
+// rectangles (within 2 points), and goes to the same pages and heights.
+TEST_F(PrintDocumentTest, CorpusLinksAndOutlinesSurvivePrinting) {
+  if (fvtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+  // GoTo links and outline items; URI and mailto links; outline items of
+  // named actions only (titles kept, no destination).
+  for (const char* file : {"extract_link.pdf", "bug1669099.pdf", "issue2074.pdf", "issue15367.pdf"}) {
+    SCOPED_TRACE(file);
+    const std::string input = fvtest::CorpusDir() + "/pdfjs/" + file;
+    const std::string output = dir_.Child(std::string("links-") + file);
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    const MapData in = LinksOf(input), out = LinksOf(output);
+    ASSERT_EQ(in.outlines.size(), out.outlines.size());
+    for (size_t i = 0; i < in.outlines.size(); ++i) {
+      EXPECT_EQ(in.outlines[i].title, out.outlines[i].title);
+      EXPECT_EQ(in.outlines[i].first, out.outlines[i].first);
+      EXPECT_EQ(in.outlines[i].next, out.outlines[i].next);
+      EXPECT_EQ(in.outlines[i].dest.empty(), out.outlines[i].dest.empty());
+      if (!in.outlines[i].dest.empty() && !out.outlines[i].dest.empty()) {
+        const MapDest a = in.dests.at(in.outlines[i].dest), b = out.dests.at(out.outlines[i].dest);
+        EXPECT_EQ(a.page, b.page);
+        EXPECT_NEAR(a.y, b.y, 2);
+      }
+    }
+    ASSERT_EQ(in.links.size(), out.links.size());
+    EXPECT_GT(in.links.size() + in.outlines.size(), 0u);
+    for (auto a = in.links.begin(), b = out.links.begin(); a != in.links.end(); ++a, ++b) {
+      EXPECT_EQ(a->first, b->first);
+      EXPECT_EQ(a->second.kind, b->second.kind);
+      if (a->second.kind == 0) {
+        const MapDest x = in.dests.at(a->second.target), y = out.dests.at(b->second.target);
+        EXPECT_EQ(x.page, y.page);
+        EXPECT_NEAR(x.y, y.y, 2);
+      } else {
+        EXPECT_EQ(a->second.target, b->second.target);
+      }
+      EXPECT_NEAR(a->second.left, b->second.left, 2);
+      EXPECT_NEAR(a->second.top, b->second.top, 2);
+      EXPECT_NEAR(a->second.right, b->second.right, 2);
+      EXPECT_NEAR(a->second.bottom, b->second.bottom, 2);
     }
   }
 }

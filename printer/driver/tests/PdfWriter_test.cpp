@@ -94,7 +94,7 @@ TEST(PdfEncoders, NumbersNamesAndStrings) {
   // becomes a UTF-16 string instead of "?".
   EXPECT_EQ(ToPdfString(CFX_WideString(std::u16string(300, u'x'))).GetLength(), 302);
   EXPECT_EQ(ToPdfString(CFX_WideString(u"a) /S (b\\")), "(a\\) /S \\(b\\\\)");
-  EXPECT_EQ(std::string(ToPdfString(CFX_WideString(u"\u03A9(")).AsStringView()), BYTES("(\\376\\377\3\xA9\0\\()"));
+  EXPECT_EQ(std::string(ToPdfString(CFX_WideString(u"\u03A9(")).AsStringView()), BYTES("(\xFE\xFF\3\xA9\0\\()"));
 }
 
 TEST(PdfEncoders, DatesInPinnedZones) {
