@@ -1,0 +1,66 @@
+#pragma once
+
+// Text and rich text (RTF) files printed to the virtual printer: read into
+// styled paragraphs, laid out on the printer's paper, and written as a
+// recorded print job (TextOut calls over embedded font files) that
+// spoolix-spool prints.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TextStyle {
+  int family = 0;  // 0 monospaced, 1 serif, 2 sans serif
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  double size = 10;     // points
+  uint32_t color = 0;   // 0x00BBGGRR
+  bool operator==(const TextStyle& o) const {
+    return family == o.family && bold == o.bold && italic == o.italic &&
+           underline == o.underline && size == o.size && color == o.color;
+  }
+};
+
+// A run of text in one style; "\n" in it breaks the line, "\t" is a tab.
+struct TextRun {
+  std::u16string text;
+  TextStyle style;
+};
+
+struct TextParagraph {
+  std::vector<TextRun> runs;
+  int align = 0;  // 0 left, 1 centre, 2 right, 3 justified
+  double leftIndent = 0, rightIndent = 0, firstIndent = 0;  // points
+  double spaceBefore = 0, spaceAfter = 0;                    // points
+  bool pageBreakBefore = false;
+};
+
+using TextDocument = std::vector<TextParagraph>;
+
+// A text file: byte-order mark, else UTF-8 when the bytes are valid UTF-8,
+// else code page 1252; Liberation Mono 10 pt, tabs every 8 columns, a form
+// feed starts a page.
+TextDocument ReadPlainText(const std::string& bytes);
+
+// An RTF file: font and colour tables, \b \i \ul \fs \f \cf, \par \line \tab
+// \page, \uN with \uc, \'hh in the \ansicpg code page, \ql \qc \qr \qj, \li
+// \ri \fi \sb \sa; {\*...} destinations and pictures are skipped. False for
+// a file that is not RTF.
+bool ReadRichText(const std::string& bytes, TextDocument* document);
+
+struct PaperSizePt {
+  double width = 595.3;
+  double height = 841.9;
+  int dmPaper = 9;  // the device mode's paper number
+};
+
+// The printer's default paper (A4, or Letter where that is the custom).
+PaperSizePt DefaultPaper();
+
+// Lays the document out with 25 mm margins and writes the recorded job
+// "job.spxj" (and the font files it names) into `folder`. False with a
+// reason (no fonts installed, nothing written).
+bool WriteTextJob(const TextDocument& document, const PaperSizePt& paper,
+                  const std::string& title, const std::string& folder, std::string* jobPath,
+                  std::string* error);

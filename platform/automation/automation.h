@@ -1,0 +1,111 @@
+#pragma once
+
+// Late-bound automation objects (IDispatch by dispatch identifier) for the
+// Office applications a converter drives: "Word.Application",
+// "Excel.Application" and "Powerpoint.Application". They answer the members
+// a converter uses, by the applications' own dispatch identifiers, and do
+// the work with LibreOffice headless:
+//
+// - opening a document converts it to PDF (`soffice --headless
+//   --convert-to pdf` with a private profile in a 0700 temporary folder,
+//   started by argument vector, killed when it overruns its time);
+// - PrintOut prints that PDF to the printer the application was given:
+//   the virtual printer through `spoolix-spool --quiet`, which writes the
+//   PDF to the path handed over in "FileName", any other printer as a CUPS
+//   queue through `lp -d NAME`;
+// - a presentation's slide count is the converted PDF's page count.
+//
+// Creating an object fails with REGDB_E_CLASSNOTREG when soffice cannot be
+// found (on PATH, or $FOLIVANE_SOFFICE). No default printer is changed:
+// every print job names its printer.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ocrengine/com/com_types.h"
+
+namespace platform::automation {
+
+using DISPID = int32_t;
+
+constexpr uint16_t DISPATCH_METHOD = 1;
+constexpr uint16_t DISPATCH_PROPERTYGET = 2;
+constexpr uint16_t DISPATCH_PROPERTYPUT = 4;
+
+constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003u);
+constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
+constexpr HRESULT DISP_E_EXCEPTION = static_cast<HRESULT>(0x80020009u);
+constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000Eu);
+constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
+constexpr HRESULT CO_E_CLASSSTRING = static_cast<HRESULT>(0x800401F3u);
+
+// PowerPoint's printer: where its presentations print (the printer is
+// named per job instead of swapping the default printer).
+constexpr DISPID kPowerPointActivePrinter = 2025;
+
+// The virtual printer's name: its jobs go through spoolix-spool.
+inline constexpr char16_t kVirtualPrinterName[] = u"Quillon Printer";
+
+class DispatchObject;
+
+// An argument or a result: nothing, an omitted optional argument, a
+// boolean, an integer, a text or an object.
+struct Variant {
+  enum class Kind { Empty, Missing, Bool, Int, String, Object };
+  Kind kind = Kind::Empty;
+  bool boolValue = false;
+  int32_t intValue = 0;
+  std::u16string text;
+  std::shared_ptr<DispatchObject> object;
+
+  static Variant Empty() { return Variant(); }
+  static Variant Missing() { Variant v; v.kind = Kind::Missing; return v; }
+  static Variant Bool(bool b) { Variant v; v.kind = Kind::Bool; v.boolValue = b; return v; }
+  static Variant Int(int32_t i) { Variant v; v.kind = Kind::Int; v.intValue = i; return v; }
+  static Variant String(std::u16string s) { Variant v; v.kind = Kind::String; v.text = std::move(s); return v; }
+  static Variant Object(std::shared_ptr<DispatchObject> o) { Variant v; v.kind = Kind::Object; v.object = std::move(o); return v; }
+  bool IsMissing() const { return kind == Kind::Missing || kind == Kind::Empty; }
+};
+
+class DispatchObject {
+ public:
+  virtual ~DispatchObject() = default;
+  // Calls a member: arguments in their declared order (not reversed as in
+  // DISPPARAMS). DISP_E_MEMBERNOTFOUND for a member the object lacks;
+  // DISP_E_EXCEPTION (with `ErrorText`) when the work failed.
+  virtual HRESULT Invoke(DISPID member, uint16_t flags, const std::vector<Variant>& args,
+                         Variant* result) = 0;
+  const std::u16string& ErrorText() const { return error_; }
+
+ protected:
+  HRESULT Fail(const std::u16string& text) {
+    error_ = text;
+    return DISP_E_EXCEPTION;
+  }
+  std::u16string error_;
+};
+
+// CoCreateInstance by program identifier. CO_E_CLASSSTRING for an unknown
+// one, REGDB_E_CLASSNOTREG when LibreOffice is not installed.
+HRESULT CreateObject(const std::u16string& progId, std::shared_ptr<DispatchObject>* object);
+
+// The soffice program found (empty when none).
+std::string FindOffice();
+
+// Longest time a conversion may take, in milliseconds ($FOLIVANE_OFFICE_TIMEOUT
+// in seconds overrides the default of 180 s).
+uint32_t OfficeTimeoutMs();
+
+// Converts a document to PDF with LibreOffice into `folder` (the PDF is
+// named after the document). False with a reason.
+bool ConvertToPdf(const std::string& source, const std::string& folder, std::string* pdf,
+                  std::string* error);
+
+// Prints a PDF to a printer (see above). False with a reason.
+bool PrintPdf(const std::string& pdf, const std::u16string& printer, std::string* error);
+
+// Pages of a PDF file; 0 when it cannot be read.
+int CountPdfPages(const std::string& pdf);
+
+}  // namespace platform::automation
