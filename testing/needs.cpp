@@ -53,6 +53,8 @@ const ToolPackage kToolPackages[] = {
     {"xdg-open", "xdg-utils", nullptr},
     {"fc-list", "fontconfig", nullptr},
     {"gs", "ghostscript", nullptr},
+    {"soffice", "libreoffice-writer-nogui", nullptr},
+    {"lp", "cups-client", nullptr},
 };
 
 }  // namespace

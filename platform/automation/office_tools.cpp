@@ -102,6 +102,7 @@ bool ConvertToPdf(const std::string& source, const std::string& folder, std::str
   }
   const std::string absolute = fs::absolute(source, ec).string();
   ChildProcess child;
+  child.SetDiscardOutput(true);
   const std::vector<std::string> argv = {
       office, "-env:UserInstallation=file://" + profile.path, "--headless", "--invisible",
       "--nologo", "--norestore", "--nolockcheck", "--convert-to", "pdf", "--outdir", folder,

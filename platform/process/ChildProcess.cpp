@@ -1,5 +1,7 @@
 #include "platform/process/ChildProcess.h"
 
+#include <fcntl.h>
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -64,6 +66,10 @@ BOOL ChildProcess::Start(const std::vector<std::string>& argv, const std::string
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attributes);
   if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+  if (discardOutput_) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   // Own process group (so Kill reaches grandchildren) and default signal
   // handling, whatever this process ignores.
   sigset_t defaults;

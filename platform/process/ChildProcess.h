@@ -59,6 +59,9 @@ class ChildProcess {
   // reaped in the background when it ends. The object is empty afterwards.
   void Detach();
   pid_t GetPid() const { return pid_; }
+  // The next Start sends the child's standard output and error to
+  // /dev/null (for programs that chatter).
+  void SetDiscardOutput(bool discard) { discardOutput_ = discard; }
 
  private:
   // Collects the child's status without blocking; true once it has ended.
@@ -67,6 +70,7 @@ class ChildProcess {
   pid_t pid_ = -1;
   bool ended_ = false;
   int exitCode_ = -1;
+  bool discardOutput_ = false;
 };
 
 }  // namespace platform

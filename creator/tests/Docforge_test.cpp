@@ -1,0 +1,290 @@
+// libdocforge.so through its own entry points: the extension table, the
+// registry hand-off, image pages, text and RTF printed through the virtual
+// printer, Office documents through LibreOffice, and failures that leave no
+// file behind.
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec_jpeg.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "platform/automation/automation.h"
+#include "platform/filemap/user_lock.h"
+#include "platform/paths/utf16_conversion.h"
+#include "platform/registry/registry.h"
+#include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "testing/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The library as its host loads it.
+class Docforge {
+ public:
+  Docforge() {
+    handle_ = dlopen(FV_DOCFORGE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) return;
+    createCreator = reinterpret_cast<void* (*)()>(dlsym(handle_, "CreateCreator"));
+    setFileInfo = reinterpret_cast<void (*)(void*, const char16_t*, const char16_t*, int, int, int)>(
+        dlsym(handle_, "SetFileInfo"));
+    setPrinterName = reinterpret_cast<void (*)(void*, const char16_t*)>(dlsym(handle_, "SetPrinterName"));
+    create = reinterpret_cast<int (*)(void*)>(dlsym(handle_, "Create"));
+    destroyCreator = reinterpret_cast<void (*)(void*)>(dlsym(handle_, "DestroyCreator"));
+  }
+  ~Docforge() {
+    if (handle_) dlclose(handle_);
+  }
+  bool Loaded() const { return handle_ && createCreator && setFileInfo && setPrinterName && create && destroyCreator; }
+  void* Symbol(const char* name) const { return dlsym(handle_, name); }
+
+  // One whole conversion as the editor runs it.
+  int Convert(const std::string& source, const std::string& output,
+              const std::u16string& printer = u"Quillon Printer") {
+    void* creator = createCreator();
+    setFileInfo(creator, platform::Utf8ToUtf16(source).c_str(), platform::Utf8ToUtf16(output).c_str(), 1, 1, 1);
+    setPrinterName(creator, printer.c_str());
+    const int result = create(creator);
+    destroyCreator(creator);
+    return result;
+  }
+
+  void* (*createCreator)() = nullptr;
+  void (*setFileInfo)(void*, const char16_t*, const char16_t*, int, int, int) = nullptr;
+  void (*setPrinterName)(void*, const char16_t*) = nullptr;
+  int (*create)(void*) = nullptr;
+  void (*destroyCreator)(void*) = nullptr;
+
+ private:
+  void* handle_ = nullptr;
+};
+
+std::u16string HandedOverPath() {
+  platform::HKEY key = nullptr;
+  if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0,
+                             platform::KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return {};
+  DWORD type = 0, size = 0;
+  platform::RegQueryValueEx(key, u"FileName", nullptr, &type, nullptr, &size);
+  std::vector<BYTE> bytes(size);
+  platform::RegQueryValueEx(key, u"FileName", nullptr, &type, bytes.data(), &size);
+  platform::RegCloseKey(key);
+  return std::u16string(reinterpret_cast<const char16_t*>(bytes.data()), size / 2);
+}
+
+// Pages of a PDF and the first page's MediaBox as "W x H".
+struct PdfFacts {
+  int pages = 0;
+  std::string size;
+};
+PdfFacts FactsOf(const std::string& path) {
+  PdfFacts facts;
+  CPDF_Parser parser;
+  if (parser.StartParse(path.c_str()) != PDFPARSE_ERROR_SUCCESS) return facts;
+  CPDF_Document* doc = parser.GetDocument();
+  facts.pages = doc->GetPageCount();
+  if (facts.pages > 0) {
+    const CFX_FloatRect box = doc->GetPage(0)->GetRect("MediaBox");
+    facts.size = std::to_string(static_cast<int>(box.right - box.left)) + " x " +
+                 std::to_string(static_cast<int>(box.top - box.bottom));
+  }
+  return facts;
+}
+
+void WriteJpeg(const std::string& path, int width, int height) {
+  CFX_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.Create(width, height, FXDIB_Rgb));
+  bitmap.Clear(0xFF3366CC);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(FXCodec_JpegEncode(&bitmap, 80, nullptr, &bytes));
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+class DocforgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(lib_.Loaded()) << dlerror(); }
+  std::string Out(const std::string& name) const { return dir_.Child(name); }
+
+  // A PDF that passes qpdf --check.
+  static void ExpectValid(const std::string& pdf) {
+    ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+    const fvtest::ToolResult check = fvtest::QpdfCheck(pdf);
+    EXPECT_EQ(check.status, 0) << check.output;
+  }
+  static void ExpectWords(const std::string& pdf, const std::vector<std::string>& words) {
+    ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+    const std::string text = fvtest::PdfToText(pdf).output;
+    for (const std::string& word : words) EXPECT_NE(text.find(word), std::string::npos) << word << " in\n" << text;
+  }
+
+  Docforge lib_;
+  fvtest::ScopedTempDir dir_;
+};
+
+TEST_F(DocforgeTest, ExportsAndTheirNullCreator) {
+  for (const char* name : {"CreateCreator", "SetFileInfo", "SetPrinterName", "Create", "DestroyCreator",
+                           "DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"})
+    EXPECT_NE(lib_.Symbol(name), nullptr) << name;
+  // Nothing of the library's own code is exported besides.
+  EXPECT_EQ(lib_.Symbol("RunCreate"), nullptr);
+  auto getClass = reinterpret_cast<int32_t (*)(const void*, const void*, void**)>(lib_.Symbol("DllGetClassObject"));
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(static_cast<uint32_t>(getClass(nullptr, nullptr, &object)), 0x80040111u);
+  EXPECT_EQ(object, nullptr);
+  for (const char* name : {"DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"})
+    EXPECT_EQ(reinterpret_cast<int32_t (*)()>(lib_.Symbol(name))(), 0) << name;
+  // A null creator: nothing happens.
+  lib_.setFileInfo(nullptr, u"a.txt", u"/tmp/a.pdf", 1, 1, 1);
+  lib_.setPrinterName(nullptr, u"x");
+  lib_.destroyCreator(nullptr);
+  EXPECT_EQ(lib_.create(nullptr), -1);
+}
+
+TEST_F(DocforgeTest, ExtensionsChooseTheConverter) {
+  // A PATH without LibreOffice: the Office converters cannot start.
+  fvtest::ScopedEnv path("PATH", dir_.Child("empty-bin"));
+  fvtest::ScopedEnv office("FOLIVANE_SOFFICE", std::nullopt);
+  fs::create_directories(dir_.Child("empty-bin"));
+  fs::create_directories(dir_.Child("dir.d"));
+  struct Case {
+    std::string source;
+    int result;
+  };
+  const Case cases[] = {
+      {"", -1},
+      {dir_.Child("Report.DOCX"), -4},
+      {dir_.Child("report.doc"), -4},
+      {dir_.Child("ledger.XLSX"), -5},
+      {dir_.Child("slides.pptx"), -6},
+      {dir_.Child("slides.ppt"), -6},
+      {dir_.Child("archive.tar.gz"), -1},
+      {dir_.Child("README"), -1},
+      {"/tmp/noextension", -2},
+      {dir_.Child("dir.d") + "/file", -1},
+      {dir_.Child("picture.tiff"), -1},
+  };
+  for (const Case& c : cases) {
+    const std::string output = Out("out.pdf");
+    EXPECT_EQ(lib_.Convert(c.source, output), c.result) << c.source;
+    EXPECT_FALSE(fs::exists(output)) << c.source;
+  }
+}
+
+TEST_F(DocforgeTest, FileNameIsHandedOverBySetFileInfo) {
+  void* creator = lib_.createCreator();
+  const std::string output = Out("handed over.pdf");
+  lib_.setFileInfo(creator, u"/tmp/a.txt", platform::Utf8ToUtf16(output).c_str(), 0x101, 1, 1);
+  EXPECT_EQ(HandedOverPath(), platform::Utf8ToUtf16(output));
+  // While this conversion holds the hand-off, another one leaves it alone
+  // and writes its own when it runs.
+  void* other = lib_.createCreator();
+  const std::string jpeg = dir_.Child("p.jpg"), second = Out("second.pdf");
+  WriteJpeg(jpeg, 40, 30);
+  lib_.setFileInfo(other, platform::Utf8ToUtf16(jpeg).c_str(), platform::Utf8ToUtf16(second).c_str(), 1, 1, 1);
+  EXPECT_EQ(HandedOverPath(), platform::Utf8ToUtf16(output));
+  lib_.destroyCreator(creator);
+  EXPECT_EQ(lib_.create(other), 0);
+  EXPECT_EQ(HandedOverPath(), platform::Utf8ToUtf16(second));
+  lib_.destroyCreator(other);
+}
+
+TEST_F(DocforgeTest, ImagesBecomeOnePagePdfs) {
+  const std::string jpg = dir_.Child("photo.JPG"), jpeg = dir_.Child("photo.jpeg");
+  WriteJpeg(jpg, 800, 600);
+  WriteJpeg(jpeg, 800, 600);
+  struct Case {
+    std::string source;
+    const char* size;
+  };
+  const Case cases[] = {
+      {jpg, "800 x 600"},    // ".jpg": one point per pixel, the JPEG as it is
+      {jpeg, "612 x 792"},   // any other image: stretched over a Letter page
+  };
+  for (const Case& c : cases) {
+    const std::string output = Out(fs::path(c.source).filename().string() + ".pdf");
+    ASSERT_EQ(lib_.Convert(c.source, output), 0) << c.source;
+    ExpectValid(output);
+    const PdfFacts facts = FactsOf(output);
+    EXPECT_EQ(facts.pages, 1);
+    EXPECT_EQ(facts.size, c.size) << c.source;
+  }
+  const fvtest::ToolResult info = fvtest::PdfInfo(Out("photo.JPG.pdf"));
+  EXPECT_TRUE(std::regex_search(info.output, std::regex("Producer: +Quillon\n"))) << info.output;
+  ASSERT_TRUE(fvtest::NeedTool("pdfimages"));
+  EXPECT_NE(fvtest::RunTool({"pdfimages", "-list", Out("photo.JPG.pdf")}).output.find("jpeg"), std::string::npos);
+
+  // An unreadable image leaves nothing at the path; a file that was there
+  // before stays as it was.
+  const std::string broken = dir_.Child("broken.jpg");
+  std::ofstream(broken) << "not a jpeg";
+  const std::string output = Out("broken.pdf");
+  EXPECT_EQ(lib_.Convert(broken, output), -7);
+  EXPECT_FALSE(fs::exists(output));
+  std::ofstream(output) << "earlier";
+  EXPECT_EQ(lib_.Convert(broken, output), -7);
+  std::ifstream kept(output);
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "earlier");
+  EXPECT_EQ(lib_.Convert(dir_.Child("missing.png"), Out("missing.pdf")), -7);
+}
+
+TEST_F(DocforgeTest, TextAndRichTextArePrinted) {
+  const std::string txt = Out("notes.pdf"), rtf = Out("styled.pdf");
+  ASSERT_EQ(lib_.Convert(fvtest::TestDataPath("docforge/notes.txt"), txt), 0);
+  ExpectValid(txt);
+  ExpectWords(txt, {"Kestrel", "Indented heron line", "word30", "Cormorant"});
+  EXPECT_EQ(FactsOf(txt).pages, 2);
+
+  ASSERT_EQ(lib_.Convert(fvtest::TestDataPath("docforge/styled.rtf"), rtf), 0);
+  ExpectValid(rtf);
+  ExpectWords(rtf, {"Albatross Almanac", "bolded puffin", "slanted gannet", "caf\xC3\xA9", "\xE2\x82\xAC", "Petrel"});
+  const std::string text = fvtest::PdfToText(rtf).output;
+  EXPECT_EQ(text.find("Hidden"), std::string::npos);
+  EXPECT_EQ(FactsOf(rtf).pages, 2);
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  const std::string fonts = fvtest::RunTool({"pdffonts", rtf}).output;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+LiberationSans-Bold ")));
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+LiberationSans-Italic ")));
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+LiberationSerif ")));
+}
+
+TEST_F(DocforgeTest, OfficeDocumentsGoThroughLibreOffice) {
+  if (platform::automation::FindOffice().empty())
+    GTEST_SKIP() << "LibreOffice (soffice) not installed: Office conversion not tested";
+  struct Case {
+    const char* file;
+    std::vector<std::string> words;
+    int pages;
+  };
+  const Case cases[] = {
+      {"report.docx", {"Quarterly walrus report", "zebra"}, 1},
+      {"ledger.xlsx", {"Pelican", "4217", "Flamingo"}, 1},
+      {"slides.pptx", {"Octopus agenda", "Narwhal summary"}, 2},
+  };
+  for (const Case& c : cases) {
+    const std::string output = Out(std::string(c.file) + ".pdf");
+    ASSERT_EQ(lib_.Convert(fvtest::TestDataPath(std::string("docforge/") + c.file), output), 0) << c.file;
+    ExpectValid(output);
+    ExpectWords(output, c.words);
+    EXPECT_EQ(FactsOf(output).pages, c.pages) << c.file;
+  }
+  // A document that cannot be opened is a failure, with nothing left.
+  const std::string bad = dir_.Child("missing.docx");
+  EXPECT_EQ(lib_.Convert(bad, Out("bad.pdf")), -7);
+  EXPECT_FALSE(fs::exists(Out("bad.pdf")));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The Office automation objects: creation, members by dispatch identifier,
+// and how their failures come back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/automation/automation.h"
+#include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
+
+namespace {
+
+using namespace platform::automation;
+
+TEST(Automation, ObjectsExistOnlyWithLibreOffice) {
+  std::shared_ptr<DispatchObject> object;
+  EXPECT_EQ(CreateObject(u"Visio.Application", &object), CO_E_CLASSSTRING);
+  fvtest::ScopedTempDir dir;
+  std::filesystem::create_directories(dir.Child("bin"));
+  {
+    fvtest::ScopedEnv path("PATH", dir.Child("bin"));
+    fvtest::ScopedEnv office("FOLIVANE_SOFFICE", std::nullopt);
+    for (const char16_t* id : {u"Word.Application", u"Excel.Application", u"Powerpoint.Application"})
+      EXPECT_EQ(CreateObject(id, &object), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(object, nullptr);
+    // Another printer is a CUPS queue: without lp there is no way to it.
+    std::string error;
+    EXPECT_FALSE(PrintPdf(dir.Child("x.pdf"), u"Office Laser", &error));
+    EXPECT_NE(error.find("lp"), std::string::npos) << error;
+  }
+  if (FindOffice().empty())
+    GTEST_SKIP() << "LibreOffice (soffice) not installed: Office conversion not tested";
+  ASSERT_EQ(CreateObject(u"word.application", &object), S_OK);
+  Variant documents;
+  ASSERT_EQ(object->Invoke(6, DISPATCH_PROPERTYGET, {}, &documents), S_OK);
+  ASSERT_EQ(documents.kind, Variant::Kind::Object);
+  Variant result;
+  EXPECT_EQ(object->Invoke(9999, DISPATCH_METHOD, {}, &result), DISP_E_MEMBERNOTFOUND);
+  // No document is active before one is opened.
+  EXPECT_EQ(object->Invoke(3, DISPATCH_PROPERTYGET, {}, &result), DISP_E_EXCEPTION);
+  // A document that is not there fails the call with a reason.
+  EXPECT_EQ(documents.object->Invoke(19, DISPATCH_METHOD, {Variant::String(u"/nonexistent/a.docx")}, &result),
+            DISP_E_EXCEPTION);
+  EXPECT_FALSE(documents.object->ErrorText().empty());
+  // An empty document has nothing to print.
+  ASSERT_EQ(documents.object->Invoke(14, DISPATCH_METHOD, {}, &result), S_OK);
+  EXPECT_EQ(result.object->Invoke(446, DISPATCH_METHOD, {}, nullptr), DISP_E_EXCEPTION);
+}
+
+}  // namespace
