@@ -52,7 +52,7 @@ bool InitImageDocument(CPDF_Document* doc) {
   const time_t now = time(nullptr);
   struct tm local;
   localtime_r(&now, &local);
-  char date[32];
+  char date[80];
   std::snprintf(date, sizeof(date), "D:%04d%02d%02d%02d%02d%02d", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   info->SetAtString("CreationDate", CFX_ByteString(date));

@@ -317,6 +317,26 @@ TEST_F(MapDataTest, PrintedDocumentKeepsLinksNamesAndOutline) {
   EXPECT_TRUE(std::filesystem::exists(ordinary));
 }
 
+// The converter's window shows the job's progress: 70 % at the first page
+// up to 100 % at the end; a page total of 0 posts no page positions.
+TEST_F(MapDataTest, ProgressGoesToTheConvertersWindow) {
+  for (int total : {2, 0}) {
+    DriverSession session;
+    session.sink.converterWindow = true;
+    DriverSession::SetUserDword(u"ShowDialog", 0);
+    RawMap m;
+    m.Int(total);
+    m.Str(platform::Utf8ToUtf16(session.dir.Child("p.pdf")));
+    Publish(m.bytes);
+    ASSERT_TRUE(session.Enable());
+    ASSERT_TRUE(session.PrintPages(2));
+    EXPECT_EQ(session.sink.dialogsOpened, 0);
+    const std::vector<int> expected = total ? std::vector<int>{70, 85, 100} : std::vector<int>{100};
+    EXPECT_EQ(session.sink.Positions(), expected) << total;
+    mapping_.Close();
+  }
+}
+
 TEST_F(MapDataTest, UnusableDataLeavesTheOrdinaryJob) {
   struct Case {
     const char* what;

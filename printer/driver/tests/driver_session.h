@@ -33,6 +33,8 @@ class RecordingSink : public platform::ddi::IDriverUiSink {
   void PostProgressMessage(HWND dialog, int control, UINT message, WPARAM wParam,
                            LPARAM lParam) override;
   void ReportStatus(const std::u16string& text) override { statuses.push_back(text); }
+  // The converter's progress window, when `converterWindow` is set.
+  HWND FindWindow(const std::u16string& className, const std::u16string& title) override;
 
   // Positions posted to the progress bar.
   std::vector<int> Positions() const;
@@ -40,6 +42,7 @@ class RecordingSink : public platform::ddi::IDriverUiSink {
   std::vector<std::u16string> statuses;
   std::vector<Sent> sent;
   int dialogsOpened = 0;
+  bool converterWindow = false;
 };
 
 class DriverSession {

@@ -30,6 +30,13 @@ int RecordingSink::ShowMessage(const std::u16string& text, const std::u16string&
   return IDOK;
 }
 
+HWND RecordingSink::FindWindow(const std::u16string& className, const std::u16string& title) {
+  static int converter;
+  return converterWindow && className == u"#32770" && title == u"Quillon Creator - converting status."
+             ? reinterpret_cast<HWND>(&converter)
+             : nullptr;
+}
+
 HWND RecordingSink::OpenProgressDialog() {
   ++dialogsOpened;
   static int marker;
