@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/ddi/last_error.h"
+#include "platform/filemap/map_data_format.h"
+#include "platform/filemap/user_lock.h"
 #include "platform/ddi/printer_spooler.h"
 #include "platform/ddi/property_sheet_ui.h"
 #include "platform/paths/utf16_conversion.h"
@@ -313,6 +315,10 @@ int RunPreparedJob(PreparedJob& prepared, const SpoolOptions& options, std::ostr
     err << "ERROR: Cannot load the printer driver: " << error << "\n";
     return 2;
   }
+  // A job of the user that hands over map data holds this lock while the
+  // data waits for its own job: this job must not take it instead.
+  UserLock converters;
+  converters.Acquire(kMapDataName);
   const ReplayOutcome outcome = ReplayRecordedJob(driver, prepared.job, prepared.devMode,
                                                   prepared.printer, options.printer, err);
   driver.Unload();
