@@ -14,13 +14,12 @@ namespace platform {
 
 namespace {
 
+// Beside the shared-memory objects, so that every process of the user finds
+// the same lock whatever its environment (a CUPS backend runs with a clean
+// one); the temporary folder where there is no /dev/shm.
 std::string LockFolder() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
-    struct stat st;
-    if (stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-        (st.st_mode & 077) == 0)
-      return runtime;
-  }
+  struct stat st;
+  if (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) return "/dev/shm";
   const char* tmp = std::getenv("TMPDIR");
   return (tmp && tmp[0] == '/') ? tmp : "/tmp";
 }
@@ -40,30 +39,41 @@ bool UserLock::Acquire(std::u16string_view name, bool wait) {
   Release();
   const std::string path = PathFor(name);
   if (path.empty()) return false;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+  // The holder removes the file when it lets go, so a waiter may end up
+  // holding a file that is no longer there: it then tries again.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+      close(fd);
+      return false;
+    }
+    int rc;
+    do {
+      rc = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      close(fd);
+      return false;
+    }
+    struct stat now;
+    if (lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+      fd_ = fd;
+      path_ = path;
+      return true;
+    }
     close(fd);
-    return false;
   }
-  int rc;
-  do {
-    rc = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    close(fd);
-    return false;
-  }
-  fd_ = fd;
-  return true;
+  return false;
 }
 
 void UserLock::Release() {
   if (fd_ < 0) return;
-  flock(fd_, LOCK_UN);
+  unlink(path_.c_str());
   close(fd_);
   fd_ = -1;
+  path_.clear();
 }
 
 }  // namespace platform

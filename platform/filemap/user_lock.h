@@ -1,7 +1,8 @@
 #pragma once
 
 // A named lock of the current user across processes (flock on a 0600 file
-// of the user in $XDG_RUNTIME_DIR, else the temporary folder). Two holders
+// of the user in /dev/shm, named like the user's shared-memory objects,
+// removed by the holder when it lets go). Two holders
 // of one name never run at the same time; the lock goes when the object is
 // destroyed or the process ends. A lock file of another user, or a link in
 // its place, is never used.
@@ -30,6 +31,7 @@ class UserLock {
 
  private:
   int fd_ = -1;
+  std::string path_;
 };
 
 }  // namespace platform
