@@ -186,11 +186,13 @@ void WriteLinkAnnotations(CFXC_JobContext* job, CFXC_Dictionary* page) {
       job->WriteObject(actionNum, &action);
       SetReference(&annot, "/A", actionNum);
     }
+    // Worked out in 64 bits: no value of the data can overflow.
+    const long long h = height;
     SetLiteral(&annot, "/Rect",
                CFX_ByteString("[" + std::to_string(link.left) + " " +
-                              std::to_string(height - link.bottom) + " " +
+                              std::to_string(h - link.bottom) + " " +
                               std::to_string(link.right) + " " +
-                              std::to_string(height - link.top) + "]"));
+                              std::to_string(h - link.top) + "]"));
     SetLiteral(&annot, "/Border", "[0 0 0]");
     const int annotNum = job->NextObjectNumber();
     job->WriteObject(annotNum, &annot);
@@ -223,7 +225,7 @@ void WriteNamesAndOutlines(CFXC_JobContext* job, int* namesNum, int* outlinesNum
       continue;
     }
     const int height = PageHeight(job, dest.page);
-    const int top = (dest.y >= 0 && dest.y <= height) ? height - dest.y : 0;
+    const int top = (dest.y >= 0 && dest.y <= height) ? height - dest.y : 0;  // both in range
     const CFX_ByteString text = ToPdfString(CFX_WideString(std::u16string_view(name)));
     names += std::string(text.AsStringView()) + " [" +
              std::to_string(job->m_Pages[dest.page - 1]) + " 0 R /XYZ 0 " +
