@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -316,7 +317,14 @@ TEST_F(FormatToolbarModule, TextColourComesFromThePanelAndRecoloursTheIcon) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetHotItem(), 60);  // the first text colour, blue: column 8, row 3
     const QPoint point = panel->GetItemRect(22).center();
-    QTest::mouseMove(panel, point);
+    // The click chooses the hot item. The move goes straight to the panel: a
+    // move through the window system is dropped while the window is not yet
+    // exposed.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(panel->mapToGlobal(point)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &move);
+    EXPECT_EQ(panel->GetHotItem(), 22);
     QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, point);
   });
   EXPECT_EQ(Handler()->OnCommand(format::kTextColor), 1);

@@ -1,6 +1,10 @@
 #include "app/dialogs/tests/dialogs_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -159,6 +163,15 @@ OnNextModal::OnNextModal(std::function<void(QWidget*)> action) : action_(std::mo
     timer_.stop();
     ran_ = true;
     action_(modal);
+    // A modal the action failed to close fails the test instead of hanging it.
+    QPointer<QDialog> dialog = qobject_cast<QDialog*>(modal);
+    if (dialog) {
+      QTimer::singleShot(15000, dialog, [dialog] {
+        if (!dialog || !dialog->isVisible()) return;
+        ADD_FAILURE() << "the modal window was still open 15 s after the test acted on it";
+        dialog->reject();
+      });
+    }
   });
   timer_.start();
 }
