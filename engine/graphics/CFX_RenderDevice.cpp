@@ -353,6 +353,8 @@ FX_RECT CFX_RenderDevice::GetClipBox() const {
   return m_pClip ? m_pClip->box : FX_RECT();
 }
 
+BOOL CFX_RenderDevice::HasClipMask() const { return m_pClip && !m_pClip->mask.empty(); }
+
 namespace {
 
 // Paints color with per-pixel coverage through the clip.
