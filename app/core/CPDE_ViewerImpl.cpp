@@ -380,7 +380,8 @@ void CPDE_ViewerImpl::NotifyRelayout() {
 
 void CPDE_ViewerImpl::Invalidate() {
   m_bDirty = true;
-  m_pSavedFrame.reset();
+  m_bSavedValid = false;
+  m_bSavedIsView = false;
   m_nSavedX = m_nSavedY = 0;
 }
 
@@ -423,6 +424,13 @@ void CPDE_ViewerImpl::BeginFrame() {
     return;
   // Tiles draw into the view bitmap: none may outlive it.
   DropAllTiles();
+  const bool reuse = m_bScrolled && m_bSavedValid && !m_bDiscardSaved;
+  if (reuse && m_bSavedIsView) {
+    // The last complete frame is still in the view bitmap: it becomes the
+    // saved frame, and the spare buffer the new view.
+    std::swap(m_pViewBitmap, m_pSavedFrame);
+    m_bSavedIsView = false;
+  }
   const int width = m_Viewport.Width();
   const int height = m_Viewport.Height();
   if (!m_pViewBitmap || m_pViewBitmap->GetWidth() != width || m_pViewBitmap->GetHeight() != height) {
@@ -436,8 +444,9 @@ void CPDE_ViewerImpl::BeginFrame() {
   m_pViewDevice->Attach(m_pViewBitmap.get());
   if (m_pHandler)
     m_pHandler->OnEraseBackground(m_pViewBitmap.get());
-  if (!(m_bScrolled && m_pSavedFrame && !m_bDiscardSaved)) {
-    m_pSavedFrame.reset();
+  if (!reuse) {
+    m_bSavedValid = false;
+    m_bSavedIsView = false;
     m_nSavedX = m_nSavedY = 0;
   }
   m_bScrolled = false;
@@ -461,7 +470,7 @@ void CPDE_ViewerImpl::BeginFrame() {
     m_pViewDevice->FillRect(rect, color);
   }
   // What the last frame showed, moved by the scroll since.
-  if (m_pSavedFrame) {
+  if (m_bSavedValid) {
     FX_RECT part(m_nSavedX, m_nSavedY, m_nSavedX + m_pSavedFrame->GetWidth(),
                  m_nSavedY + m_pSavedFrame->GetHeight());
     part.Intersect(m_Viewport);
@@ -516,7 +525,7 @@ void CPDE_ViewerImpl::PlanTiles(CPDE_ToRenderPageImpl* pSlot) {
   FX_RECT visible = pSlot->m_Rect;
   visible.Intersect(m_Viewport);
   std::vector<FX_RECT> parts;
-  if (!m_pSavedFrame) {
+  if (!m_bSavedValid) {
     if (!visible.IsEmpty())
       parts.push_back(visible);
   } else {
@@ -572,13 +581,11 @@ int CPDE_ViewerImpl::ContinueRender() {
 
 void CPDE_ViewerImpl::FinishFrame() {
   m_bFrameActive = false;
-  if (m_pViewBitmap) {
-    if (!m_pSavedFrame)
-      m_pSavedFrame = std::make_unique<CFX_DIBitmap>();
-    if (!m_pSavedFrame->Copy(m_pViewBitmap.get()))
-      m_pSavedFrame.reset();
-    m_nSavedX = m_nSavedY = 0;
-  }
+  // The complete frame is the saved frame: it stays in the view bitmap
+  // until the next frame starts (no copy unless that frame reuses it).
+  m_bSavedValid = m_pViewBitmap != nullptr;
+  m_bSavedIsView = m_bSavedValid;
+  m_nSavedX = m_nSavedY = 0;
   if (m_pHandler)
     m_pHandler->OnRenderFinished();
 }
@@ -637,10 +644,10 @@ void CPDE_ViewerImpl::RenderPagePass(CPDE_ToRenderPageImpl* pSlot) {
 
 void CPDE_ViewerImpl::FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile) {
   CFX_DIBitmap* pBitmap = pTile->bitmap.get();
-  if (!m_Settings.showTransparencyGrid) {
-    pBitmap->Clear(PageColor());
+  // Without the grid the frame start cleared the page area to its colour
+  // already, and the tile is that part of the view bitmap.
+  if (!m_Settings.showTransparencyGrid)
     return;
-  }
   if (!m_pGridTile) {
     m_pGridTile = std::make_unique<CFX_DIBitmap>();
     m_pGridTile->Create(10, 10, FXDIB_Rgb32);

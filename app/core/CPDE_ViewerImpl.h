@@ -164,7 +164,12 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // Render state.
   std::unique_ptr<CFX_DIBitmap> m_pViewBitmap;
   std::unique_ptr<CFX_FxgeDevice> m_pViewDevice;
+  // The last complete frame: while m_bSavedIsView it is the view bitmap
+  // itself; a frame that reuses it swaps the two buffers. m_bSavedValid
+  // says whether it may be reused; its offset follows the scrolls.
   std::unique_ptr<CFX_DIBitmap> m_pSavedFrame;
+  bool m_bSavedValid = false;
+  bool m_bSavedIsView = false;
   int m_nSavedX = 0;
   int m_nSavedY = 0;
   std::unique_ptr<CPDF_RenderOptions> m_pOptions;

@@ -37,7 +37,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   if (!pDoc || !pPageDict) return nullptr;
   std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
   int index = pDoc->GetPageIndex(pPageDict);
-  if (index < 0 || !pDoc->SyncToBackend()) return nullptr;
+  if (index < 0 || !pDoc->SyncToBackendForDrawing()) return nullptr;
   pdf_document* doc = BackendOf(pDoc);
   fz_context* ctx = GetMuPDFContext();
   if (!doc || !ctx) return nullptr;
@@ -80,7 +80,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
                                                               const CFX_FloatRect* pClip, BOOL bPrinting) {
   if (!pDoc) return nullptr;
   std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
-  if (!pDoc->SyncToBackend()) return nullptr;
+  if (!pDoc->SyncToBackendForDrawing()) return nullptr;
   pdf_document* doc = BackendOf(pDoc);
   fz_context* ctx = GetMuPDFContext();
   if (!doc || !ctx) return nullptr;
@@ -333,7 +333,7 @@ std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_
   std::vector<BYTE> raw;
   const bool indirect = pStream->GetObjNum() && pDoc && pStream->GetDocument() == pDoc;
   if (indirect) {
-    if (!pDoc->SyncToBackend()) return nullptr;
+    if (!pDoc->SyncToBackendForDrawing()) return nullptr;
     doc = BackendOf(pDoc);
     if (!doc) return nullptr;
   } else if (!pStream->GetRawData(&raw)) {
