@@ -14,6 +14,7 @@
 
 #include "api/IPDE_ToRenderPage.h"
 #include "api/IPDE_ViewerContentProvider.h"
+#include "api/IPDE_ViewerOwnerDrawer.h"
 #include "app/core/CPDE_ViewerImpl.h"
 #include "app/core/tests/viewer_test_env.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -44,10 +45,27 @@ class SwappingProvider : public IPDE_ViewerContentProvider {
   }
   void ParsePage(int nPage) override { m_pInner->ParsePage(nPage); }
   int IsPageLocked(int nPage) override { return m_pInner->IsPageLocked(nPage); }
+  IPDE_ViewerOwnerDrawer* GetOwnerDrawer() override { return drawer; }
   std::map<int, CPDF_Page*> pages;
+  IPDE_ViewerOwnerDrawer* drawer = nullptr;
 
  private:
   IPDE_ViewerContentProvider* m_pInner;
+};
+
+// Draws page 1 (only) red over its rectangle in the view bitmap.
+class RedDrawer : public IPDE_ViewerOwnerDrawer {
+ public:
+  int OnOwnerDraw(int nPage, CFX_DIBitmap* pBitmap, int x, int y, int width, int height) override {
+    ++calls;
+    if (nPage != 1)
+      return 0;
+    for (int row = y; row < y + height; ++row)
+      for (int col = x; col < x + width; ++col)
+        pBitmap->SetPixel(col, row, 0xFFFF0000);
+    return 1;
+  }
+  int calls = 0;
 };
 
 std::vector<PageSpec> SquarePages(int count, float size) {
@@ -212,6 +230,17 @@ TEST_F(ViewerRenderTest, PagesWithoutEnginePagesAreWhiteAndFinish) {
     const FX_RECT rect = Rect(viewer.get(), page);
     EXPECT_EQ(Rgb(pBitmap, rect.left + rect.Width() / 2, rect.top + rect.Height() / 2), 0xFFFFFFu) << page;
   }
+  // An owner drawer draws them; one that declines leaves them white.
+  RedDrawer drawer;
+  provider.drawer = &drawer;
+  viewer->Invalidate();
+  pBitmap = viewer->Render(0);
+  EXPECT_EQ(drawer.calls, 3);
+  EXPECT_EQ(events.Count("finished"), 2);
+  const FX_RECT drawn = Rect(viewer.get(), 1);
+  const FX_RECT declined = Rect(viewer.get(), 0);
+  EXPECT_EQ(Rgb(pBitmap, drawn.left + 5, drawn.top + 5), 0xFF0000u);
+  EXPECT_EQ(Rgb(pBitmap, declined.left + 5, declined.top + 5), 0xFFFFFFu);
 }
 
 TEST_F(ViewerRenderTest, TheTransparencyGridStartsAtThePageCorner) {
