@@ -33,17 +33,17 @@ CPE_View::~CPE_View() {
 
 IPDE_InputMethod* CPE_View::GetInputMethod() const { return m_pInputMethod.get(); }
 
-void CPE_View::ShowDocument() {
+void CPE_View::ShowDocument(bool bReload) {
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   IPDE_ViewerContentProvider* pProvider = pDoc ? pDoc->GetRenderContentProvider() : nullptr;
-  if (pProvider && pProvider->GetPDFDocument())
-    m_pHost->Attach(pProvider);
-  else
+  if (!pProvider || !pProvider->GetPDFDocument())
     m_pHost->Detach();
+  else if (bReload || m_pHost->GetProvider() != pProvider)
+    m_pHost->Attach(pProvider);
 }
 
 void CPE_View::OnInitialUpdate() {
-  ShowDocument();
+  ShowDocument(false);
   if (!m_pDocument || !m_pDocument->GetEngineDocument())
     return;
   m_pDocument->ApplyViewerPreferences(this, 0);
@@ -76,7 +76,7 @@ void CPE_View::GotoPage(int nPage) {
     m_pHost->GoToPage(nPage);
 }
 
-void CPE_View::OnDocumentLoaded() { ShowDocument(); }
+void CPE_View::OnDocumentLoaded() { ShowDocument(true); }
 
 void CPE_View::OnDocumentClosed() {
   m_pHost->Detach();

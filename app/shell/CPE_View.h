@@ -67,7 +67,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void GotoPage(int nPage) override;
 
  private:
-  void ShowDocument();
+  // Attaches the viewer to the document's content; bReload makes a new
+  // viewer even when it shows the same provider (the file was loaded again).
+  void ShowDocument(bool bReload);
 
   CPE_Document* m_pDocument;
   ViewerHostWidget* m_pHost = nullptr;

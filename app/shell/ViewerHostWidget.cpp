@@ -63,6 +63,10 @@ bool ViewerHostWidget::Attach(IPDE_ViewerContentProvider* pProvider) {
   return true;
 }
 
+IPDE_ViewerContentProvider* ViewerHostWidget::GetProvider() const {
+  return m_pViewer ? static_cast<CPDE_ViewerImpl*>(m_pViewer)->GetProvider() : nullptr;
+}
+
 void ViewerHostWidget::Detach() {
   m_RenderTimer.stop();
   m_bReadyToPaint = false;

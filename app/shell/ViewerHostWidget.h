@@ -61,6 +61,8 @@ class ViewerHostWidget : public QAbstractScrollArea, private IPDE_ViewerEventHan
   // Releases the viewer (the document goes away); nothing is shown after.
   void Detach();
   IPDE_PDViewer* GetViewer() const { return m_pViewer; }
+  // The provider the viewer reads its pages from (null without viewer).
+  IPDE_ViewerContentProvider* GetProvider() const;
 
   // The owner's share of the viewer's events: every event is passed on
   // after the host's own handling; with a sink, the background and the page
