@@ -91,7 +91,8 @@ TEST_F(ViewerTextsTest, TypedZoomsPerMode) {
   // Mode 3 tells about the range when nothing usable was typed.
   EXPECT_EQ(U8(ValidateZoomText(u"zoom", 3)), "");
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].find("8.33% and 6400%"), std::string::npos) << Messages()[0];
+  EXPECT_NE(Messages()[0].find("8.33%"), std::string::npos) << Messages()[0];
+  EXPECT_NE(Messages()[0].find("6400%"), std::string::npos) << Messages()[0];
 }
 
 TEST_F(ViewerTextsTest, ZoomLadderStepsThroughTheFitZooms) {
