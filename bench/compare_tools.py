@@ -119,7 +119,7 @@ def run_all(commands, timeout):
 
 def page_count(probe, pdf):
     try:
-        out = subprocess.run([probe, "info", pdf], capture_output=True, text=True, timeout=60).stdout
+        out = subprocess.run([probe, "info", pdf], capture_output=True, text=True, errors="replace", timeout=60).stdout
     except (subprocess.TimeoutExpired, OSError):
         return 0
     for line in out.splitlines():
@@ -145,7 +145,7 @@ def build_document(files, pages, path, timeout, peer_draws):
                     continue
             except subprocess.TimeoutExpired:
                 continue
-        count = subprocess.run(["qpdf", "--show-npages", pdf], capture_output=True, text=True)
+        count = subprocess.run(["qpdf", "--show-npages", pdf], capture_output=True, text=True, errors="replace")
         if count.returncode in (0, 3) and count.stdout.strip().isdigit() and int(count.stdout) > 0:
             sources.append(pdf)
     if not sources:
@@ -157,7 +157,7 @@ def build_document(files, pages, path, timeout, peer_draws):
     argv += ["--", all_pages]
     if subprocess.run(argv, capture_output=True, timeout=timeout).returncode != 0:
         return None
-    have = int(subprocess.run(["qpdf", "--show-npages", all_pages], capture_output=True, text=True).stdout)
+    have = int(subprocess.run(["qpdf", "--show-npages", all_pages], capture_output=True, text=True, errors="replace").stdout)
     # Doubled until there are enough pages, then cut to the count.
     many = all_pages
     while have < pages:
