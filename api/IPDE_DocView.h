@@ -13,6 +13,8 @@ class CPDF_Action;
 class CPDF_Dictionary;
 class CPDF_OCContext;
 class CReader_Annot;
+class IReader_DispViewer;
+class IReader_DispViewerHandler;
 
 class IPDE_DocView {
  public:
@@ -58,7 +60,9 @@ class IPDE_DocView {
   virtual void GoNextView() {}
   // The page viewer's window; null when the view has no page viewer.
   virtual HWND GetViewerWindow() { return nullptr; }
-  virtual void* CreateDispViewer(void* pEventHandler) { (void)pEventHandler; return nullptr; }
+  // An off-screen viewer of this view's document (NewRenderViewer); the
+  // module owns it and releases it before the view closes.
+  virtual IReader_DispViewer* CreateDispViewer(IReader_DispViewerHandler* pHandler) { (void)pHandler; return nullptr; }
   virtual int OnPagesChanged(void* pObject, int nChangeType) { (void)pObject; (void)nChangeType; return 0; }
   virtual int GetDocumentKind(PDE_Value a, PDE_Value b, PDE_Value c, PDE_Value d) { (void)a; (void)b; (void)c; (void)d; return 0; }
   virtual void InvalidatePageRect(int nPage, const CFX_FloatRect& rect, PDE_Value value) { (void)nPage; (void)rect; (void)value; }

@@ -5,11 +5,22 @@
                          [--timeout SECONDS] [--limit N]
 
 Tasks, each run over every file:
-  render first page   pdfprobe render     vs  mutool draw
-  render all pages    pdfprobe render     vs  mutool draw (one call per page for both,
-                                              so both pay the same start-up cost)
-  open + full save    pdfprobe save       vs  mutool clean, qpdf
-  text of all pages   pdfprobe text       vs  pdftotext
+  render first page   pdfprobe render      vs  mutool draw
+  render all pages    pdfprobe render      vs  mutool draw (one call per page for both,
+                                               so both pay the same start-up cost)
+  viewer first page   pdfprobe viewer-page vs  mutool draw, both writing PPM; besides
+                                               the wall time each tool's own time for
+                                               the page is summed ("render:" of the
+                                               probe, "-s t" of mutool)
+  open + full save    pdfprobe save        vs  mutool clean, qpdf
+  text of all pages   pdfprobe text        vs  pdftotext
+
+Then, on documents of 500 and 1,000 pages made from the corpus pages with
+`qpdf --pages` in a temporary folder, with time and peak resident memory:
+  thumbnails (500)    pdfprobe viewer-thumbs   vs  mutool draw of every page at the
+                                                   thumbnails' 0.2 zoom (19.2 dpi)
+  scroll (1,000)      pdfprobe viewer-scroll   vs  mutool draw of every page 984 pixels
+                                                   wide (the viewer's fit-width zoom)
 
 A run that fails or times out counts as a failure and its time is left out of
 the total. Tools that are not installed are listed as missing. This is a bench:
@@ -18,6 +29,7 @@ it measures, it never judges.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -62,6 +74,38 @@ def run(argv, timeout):
     return elapsed if done.returncode == 0 else None
 
 
+GNU_TIME = "/usr/bin/time"
+
+
+def run_measured(argv, timeout):
+    """(seconds, peak resident KiB, output) of one command; None when it failed.
+    The peak comes from GNU time (package time), which starts the command from its
+    own small process: a child forked from this script would report at least this
+    script's memory."""
+    wrapped = [GNU_TIME, "-f", "peak-kib %M"] + argv if os.access(GNU_TIME, os.X_OK) else argv
+    start = time.perf_counter()
+    try:
+        done = subprocess.run(wrapped, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
+    except (subprocess.TimeoutExpired, OSError):
+        return None
+    elapsed = time.perf_counter() - start
+    if done.returncode != 0:
+        return None
+    output = done.stdout.decode("utf-8", "replace")
+    peak = re.findall(r"^peak-kib ([0-9]+)$", output, re.M)
+    return elapsed, int(peak[-1]) if peak else 0, output
+
+
+def page_ms(output, pattern):
+    """The milliseconds a tool printed for its page(s), summed."""
+    return sum(float(v) for v in re.findall(pattern, output, re.M))
+
+
+# The probe prints "render: 12.3 ms"; mutool draw -s t prints "page FILE 1 12ms".
+PROBE_RENDER = r"^render: ([0-9.]+) ms"
+MUTOOL_PAGE = r"^page .* ([0-9]+)ms$"
+
+
 def run_all(commands, timeout):
     """Total seconds of a list of commands, None when any of them failed."""
     total = 0.0
@@ -75,13 +119,90 @@ def run_all(commands, timeout):
 
 def page_count(probe, pdf):
     try:
-        out = subprocess.run([probe, "info", pdf], capture_output=True, text=True, timeout=60).stdout
+        out = subprocess.run([probe, "info", pdf], capture_output=True, text=True, errors="replace", timeout=60).stdout
     except (subprocess.TimeoutExpired, OSError):
         return 0
     for line in out.splitlines():
         if line.startswith("pages: "):
             return int(line[7:])
     return 0
+
+
+def build_document(files, pages, path, timeout, peer_draws):
+    """A document of exactly `pages` pages made from the unencrypted corpus files' pages,
+    repeated as often as needed; None when qpdf cannot make it. With peer_draws only
+    files that mutool draws without error take part, so both tools draw the same pages
+    (mutool gives up on a whole document at one failing page)."""
+    sources = []
+    for pdf in files:
+        # 2: not encrypted (qpdf --is-encrypted answers 0 for encrypted files).
+        if subprocess.run(["qpdf", "--is-encrypted", pdf], capture_output=True).returncode != 2:
+            continue
+        if peer_draws:
+            draw = ["mutool", "draw", "-q", "-r", "10", "-F", "ppm", "-o", "/dev/null", pdf]
+            try:
+                if subprocess.run(draw, capture_output=True, timeout=timeout).returncode != 0:
+                    continue
+            except subprocess.TimeoutExpired:
+                continue
+        count = subprocess.run(["qpdf", "--show-npages", pdf], capture_output=True, text=True, errors="replace")
+        if count.returncode in (0, 3) and count.stdout.strip().isdigit() and int(count.stdout) > 0:
+            sources.append(pdf)
+    if not sources:
+        return None
+    all_pages = path + ".all.pdf"
+    argv = ["qpdf", "--empty", "--warning-exit-0", "--pages"]
+    for pdf in sources:
+        argv += [pdf, "1-z"]
+    argv += ["--", all_pages]
+    if subprocess.run(argv, capture_output=True, timeout=timeout).returncode != 0:
+        return None
+    have = int(subprocess.run(["qpdf", "--show-npages", all_pages], capture_output=True, text=True, errors="replace").stdout)
+    # Doubled until there are enough pages, then cut to the count.
+    many = all_pages
+    while have < pages:
+        doubled = f"{path}.{have * 2}.pdf"
+        argv = ["qpdf", "--empty", "--warning-exit-0", "--pages", many, "1-z", many, "1-z", "--", doubled]
+        if subprocess.run(argv, capture_output=True, timeout=timeout).returncode != 0:
+            return None
+        many, have = doubled, have * 2
+    argv = ["qpdf", "--empty", "--warning-exit-0", "--pages", many, f"1-{pages}", "--", path]
+    if subprocess.run(argv, capture_output=True, timeout=timeout).returncode != 0:
+        return None
+    return path
+
+
+def large_documents(args, files, scratch, tools):
+    """Lines reporting the thumbnail and scroll runs on the 500- and 1,000-page documents."""
+    lines = []
+    if not tools["qpdf"]:
+        return ["large documents: qpdf (missing) makes them"]
+    timeout = max(args.timeout, 600)
+    runs = [
+        ("thumbnails (500 pages)", 500,
+         lambda f: [args.probe, "viewer-thumbs", f],
+         lambda f: ["mutool", "draw", "-q", "-r", "19.2", "-F", "ppm", "-o", "/dev/null", f]),
+        ("scroll (1,000 pages)", 1000,
+         lambda f: [args.probe, "viewer-scroll", f],
+         lambda f: ["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null", f]),
+    ]
+    header = f"{'large document':<24} {'tool':<14} {'seconds':>9} {'peak MB':>9}"
+    lines += [header, "-" * len(header)]
+    for title, pages, ours, theirs in runs:
+        path = build_document(files, pages, f"{scratch}/doc{pages}.pdf", timeout, tools["mutool"])
+        if not path:
+            lines.append(f"{title:<24} (qpdf could not make the document)")
+            continue
+        for tool, make, needs in (("pdfprobe", ours, None), ("mutool draw", theirs, "mutool")):
+            if needs and not tools[needs]:
+                lines.append(f"{title:<24} {tool:<14} (missing)")
+                continue
+            result = run_measured(make(path), timeout)
+            if result is None:
+                lines.append(f"{title:<24} {tool:<14} failed")
+            else:
+                lines.append(f"{title:<24} {tool:<14} {result[0]:>9.2f} {result[1] / 1024:>9.1f}")
+    return lines
 
 
 def main():
@@ -122,6 +243,9 @@ def main():
          lambda f, n, d: [["pdftotext", "-q", "-l", str(n), f, d + "/t.txt"]]),
     ]
     tallies = {(task, tool): Tally() for task, tool, _, _ in tasks}
+    # Viewer first page: wall time and the tools' own page times.
+    viewer = {"pdfprobe": Tally(), "mutool draw": Tally()}
+    viewer_own = {"pdfprobe": 0.0, "mutool draw": 0.0}
 
     with tempfile.TemporaryDirectory(prefix="compare_tools.") as scratch:
         for index, pdf in enumerate(files, 1):
@@ -140,7 +264,20 @@ def main():
                 else:
                     tally.ok += 1
                     tally.seconds += seconds
+            if pages >= 1 and tools["mutool"]:
+                # Only files both can draw count, so the sums compare the same pages.
+                ours = run_measured([args.probe, "viewer-page", pdf, "1", dpi, scratch + "/v.ppm"], args.timeout)
+                theirs = run_measured(["mutool", "draw", "-q", "-s", "t", "-r", dpi, "-o", scratch + "/m.ppm", pdf, "1"],
+                                      args.timeout)
+                for name, result, pattern in (("pdfprobe", ours, PROBE_RENDER), ("mutool draw", theirs, MUTOOL_PAGE)):
+                    if result is None or ours is None or theirs is None:
+                        viewer[name].failed += 1
+                        continue
+                    viewer[name].ok += 1
+                    viewer[name].seconds += result[0]
+                    viewer_own[name] += page_ms(result[2], pattern)
         print(file=sys.stderr)
+        large = large_documents(args, files, scratch, tools)
 
     print(f"{len(files)} files from {args.corpus}, {args.dpi} dpi, at most {args.max_pages} pages per file")
     header = f"{'task':<20} {'tool':<14} {'ok':>5} {'failed':>7} {'seconds':>9} {'ms/file':>9}"
@@ -153,6 +290,17 @@ def main():
         t = tallies[(task, tool)]
         per_file = 1000 * t.seconds / t.ok if t.ok else 0
         print(f"{task:<20} {tool:<14} {t.ok:>5} {t.failed:>7} {t.seconds:>9.2f} {per_file:>9.1f}")
+    for tool in ("pdfprobe", "mutool draw"):
+        t = viewer[tool]
+        per_file = 1000 * t.seconds / t.ok if t.ok else 0
+        print(f"{'viewer first page':<20} {tool:<14} {t.ok:>5} {t.failed:>7} {t.seconds:>9.2f} {per_file:>9.1f}"
+              f"   own page time {viewer_own[tool] / 1000:.2f} s")
+    if viewer["mutool draw"].seconds and viewer_own["mutool draw"]:
+        print(f"viewer first page, pdfprobe / mutool draw: wall {viewer['pdfprobe'].seconds / viewer['mutool draw'].seconds:.2f}x,"
+              f" own page time {viewer_own['pdfprobe'] / viewer_own['mutool draw']:.2f}x")
+    print()
+    for line in large:
+        print(line)
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ packages=(
   libssl-dev libsqlite3-dev libcurl4-openssl-dev unixodbc-dev libsqliteodbc odbcinst
   libfontconfig-dev libuv1-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
-  qpdf poppler-utils mupdf-tools libxml2-utils openssl python3 locales
+  qpdf poppler-utils mupdf-tools libxml2-utils openssl python3 locales time
   # Data and checkers the tests and the run use beyond the above: the
   # language packs (CMaps) poppler's tools need for CJK text, time zones, an
   # OpenType (CFF) face, ImageMagick's identify, and xdg-open for documents

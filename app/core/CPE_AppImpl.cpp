@@ -1,5 +1,6 @@
 #include "app/core/CPE_AppImpl.h"
 
+#include "app/core/CPE_DataCollectorImpl.h"
 #include "app/core/CPE_DocSource.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/IPE_ViewWindow.h"
@@ -76,6 +77,7 @@ CPE_AppImpl::CPE_AppImpl(std::unique_ptr<IReader_UIMgr> pUIMgr) : m_pUIMgr(std::
   g_pCurrentTool = nullptr;
   if (!m_pUIMgr)
     m_pUIMgr = std::make_unique<IReader_UIMgr>();
+  m_pDataCollector = std::make_unique<CPE_DataCollectorImpl>();
 }
 
 CPE_AppImpl::~CPE_AppImpl() {
@@ -102,6 +104,7 @@ CPE_AppImpl::~CPE_AppImpl() {
       delete printHandlers[i];
   }
   m_WndProviders.ReleaseAll([](IReader_WndProvider* p) { delete p; });
+  m_pDataCollector.reset();
   if (m_bModulesLoaded)
     DeleteBuiltInTools();
   if (GetHostApp() == this)

@@ -15,6 +15,7 @@
 
 #include "api/IPDE_App.h"
 #include "api/IPDE_Module.h"
+#include "api/IReader_DataCollector.h"
 #include "api/IReader_POEventHandler.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CReader_RegistryManager.h"
@@ -312,6 +313,8 @@ class CPE_AppImpl : public IPDE_App {
   CFX_WideString& GetAppDataFolder(CFX_WideString& folder) override;
   IPDE_Module* GetModuleByName(CFX_ByteString name) override;
   IReader_UIMgr* GetUIMgr() override { return m_pUIMgr.get(); }
+  // The data collector the host made with the user-interface manager.
+  IReader_DataCollector* GetDataCollector() const { return m_pDataCollector.get(); }
   void SetActionHandler(CReader_ActionHandler* pHandler) override { m_pActionHandler = pHandler; }
   CReader_ActionHandler* GetActionHandler() override { return m_pActionHandler; }
   CFX_WideString& GetVersionString(CFX_WideString& version) override;
@@ -447,6 +450,7 @@ class CPE_AppImpl : public IPDE_App {
   // Owned services.
   CReader_RegistryManager m_RegistryManager;
   std::unique_ptr<IReader_UIMgr> m_pUIMgr;
+  std::unique_ptr<IReader_DataCollector> m_pDataCollector;
 
   // Objects other parts hand to the host.
   IJS_RuntimeFactory* m_pJSFactory = nullptr;

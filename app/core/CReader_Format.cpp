@@ -54,19 +54,26 @@ CFX_WideString CReader_Format::FormatPagePosition(const CFX_WideString& total, i
   return FromAscii(buffer) + total;
 }
 
-void CReader_Format::FillZoomList(QComboBox* combo, BOOL withNames) {
-  if (!combo) return;
-  combo->clear();
+void CReader_Format::FillZoomList(std::vector<CFX_WideString>* list, BOOL withNames) {
+  if (!list) return;
+  list->clear();
   if (withNames) {
-    for (UINT id : {5352u, 5353u, 5356u, 5494u})
-      combo->addItem(platform::ToQString(LoadLangString("Quillon", id)));
+    for (UINT id : {5352u, 5353u, 5356u, 5494u}) list->push_back(LoadLangString("Quillon", id));
   }
   CPE_AppImpl* pApp = GetHostApp();
   for (double factor : kZoomFactors) {
     CFX_WideString text = FormatZoomPercent(factor);
     if (pApp) pApp->ConvertDecimalSeparator(text, 0);
-    combo->addItem(platform::ToQString(text));
+    list->push_back(text);
   }
+}
+
+void CReader_Format::FillZoomList(QComboBox* combo, BOOL withNames) {
+  if (!combo) return;
+  std::vector<CFX_WideString> texts;
+  FillZoomList(&texts, withNames);
+  combo->clear();
+  for (const CFX_WideString& text : texts) combo->addItem(platform::ToQString(text));
 }
 
 CFX_WideString FormatPageNumber(int total, int index) {

@@ -5,6 +5,8 @@
 // entry. Numbers are written in the C locale; the user-interface language's
 // decimal separator is applied where a text is shown.
 
+#include <vector>
+
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_system.h"
 
@@ -29,6 +31,9 @@ class CReader_Format {
   // "Actual Size", 5353 "Fit Page", 5356 "Fit Width" and 5494 "Fit Visible",
   // then the standard zoom factors as percentages with the interface
   // language's decimal separator.
+  // The same texts as a list (emptied first), for boxes that are not Qt
+  // combo boxes and for the core's own users.
+  static void FillZoomList(std::vector<CFX_WideString>* list, BOOL withNames);
   static void FillZoomList(QComboBox* combo, BOOL withNames);
 };
 

@@ -43,6 +43,7 @@
 #include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/ui/uimgr/CBCGUIInfo.h"
+#include "app/ui/uimgr/CPE_ActionCmdUI.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "engine/core/CFX_WideStringArray.h"
 #include "engine/pdf/CFDF_Document.h"
@@ -152,26 +153,45 @@ void CMainFrame::CreateMenuBar() {
       continue;
     QMenu* pPopup = pBar->addMenu(platform::ToQString(item.text));
     platform::FillMenu(pPopup, item.children);
-    pPopup->setToolTipsVisible(true);
-    for (QAction* pAction : pPopup->actions()) {
-      if (pAction->isSeparator() || pAction->menu() || !pAction->data().isValid())
-        continue;
-      const UINT nID = pAction->data().toUInt();
-      // The key shown after a tab works as the item's shortcut.
-      const qsizetype tab = pAction->text().indexOf(QLatin1Char('\t'));
-      if (tab >= 0)
-        pAction->setShortcut(QKeySequence::fromString(pAction->text().mid(tab + 1)));
-      CFX_WideString prompt, tip;
-      if (GetMessageString(nID, prompt))
-        pAction->setStatusTip(platform::ToQString(prompt));
-      if (GetToolTipText(nID, tip))
-        pAction->setToolTip(platform::ToQString(tip));
-    }
+    SetUpMenuItems(pPopup);
   }
   connect(pBar, &QMenuBar::triggered, this, [this](QAction* pAction) {
     if (pAction && pAction->data().isValid())
       OnCommand(pAction->data().toUInt());
   });
+}
+
+void CMainFrame::SetUpMenuItems(QMenu* pMenu) {
+  pMenu->setToolTipsVisible(true);
+  // Each time the menu opens its items show the state of their commands.
+  connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu]() { UpdateMenuItems(pMenu); });
+  for (QAction* pAction : pMenu->actions()) {
+    if (pAction->menu()) {
+      SetUpMenuItems(pAction->menu());
+      continue;
+    }
+    if (pAction->isSeparator() || !pAction->data().isValid())
+      continue;
+    const UINT nID = pAction->data().toUInt();
+    // The key shown after a tab works as the item's shortcut.
+    const qsizetype tab = pAction->text().indexOf(QLatin1Char('\t'));
+    if (tab >= 0)
+      pAction->setShortcut(QKeySequence::fromString(pAction->text().mid(tab + 1)));
+    CFX_WideString prompt, tip;
+    if (GetMessageString(nID, prompt))
+      pAction->setStatusTip(platform::ToQString(prompt));
+    if (GetToolTipText(nID, tip))
+      pAction->setToolTip(platform::ToQString(tip));
+  }
+}
+
+void CMainFrame::UpdateMenuItems(QMenu* pMenu) {
+  for (QAction* pAction : pMenu->actions()) {
+    if (pAction->menu() || pAction->isSeparator() || !pAction->data().isValid())
+      continue;
+    CPE_ActionCmdUI cmdUI(pAction);
+    OnUpdateCommandUI(&cmdUI);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -229,6 +249,9 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   CPE_AppImpl* pHost = GetHostApp();
   auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
   if (pUIMgr && pUIMgr->OnFrameUpdateCommand(this, pCmdUI))
+    return 1;
+  // The active document view decides its own commands.
+  if (CPE_View* pView = GetActiveView(); pView && pView->OnUpdateCommandUI(pCmdUI))
     return 1;
   switch (pCmdUI->m_nID) {
     // The commands the frame carries out itself.
@@ -418,7 +441,7 @@ int CMainFrame::OpenFileByExtension(const CFX_WideString& pathIn, CPE_Document**
   if (ppDoc)
     *ppDoc = pDoc;
   if (CPE_View* pView = GetActiveView()) {
-    pView->viewport()->update();
+    pView->update();
     if (bActivate)
       pView->setFocus();
   }
@@ -867,6 +890,9 @@ BOOL CMainFrame::OnCommand(UINT nID) {
   CPE_AppImpl* pHost = GetHostApp();
   auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
   if (pUIMgr && pUIMgr->OnFrameCommand(this, static_cast<int>(nID)))
+    return TRUE;
+  // Then the active document view, as the framework routes commands.
+  if (CPE_View* pView = GetActiveView(); pView && pView->OnCommand(nID))
     return TRUE;
   switch (nID) {
     case CPE_FullScreenBar::kExitCommand:

@@ -20,6 +20,7 @@
 #include "platform/ui/MessageWindow.h"
 
 class QMdiArea;
+class QMenu;
 class QMimeData;
 class QMdiSubWindow;
 class CPE_App;
@@ -168,6 +169,9 @@ class CMainFrame : public QMainWindow,
 
  private:
   void CreateMenuBar();
+  // Shortcuts, prompts and state updates of a menu's items (and submenus).
+  void SetUpMenuItems(QMenu* pMenu);
+  void UpdateMenuItems(QMenu* pMenu);
   // The toolbar set: the built-in "Basic" and "View" toolbars (until
   // modules bring the frame's own), hidden buttons, the saved layout and the
   // lock; and the state updates of the toolbar buttons.

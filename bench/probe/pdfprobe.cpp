@@ -9,6 +9,13 @@
 //   pdfprobe find FILE WORD [--case] [--word] [--password P]
 //   pdfprobe fonts FILE [--password P]
 //   pdfprobe forms FILE [--password P]
+//   pdfprobe viewer-page FILE PAGE DPI OUT.ppm|OUT.png [--annots] [--password P]
+//   pdfprobe viewer-thumbs FILE [--password P]
+//   pdfprobe viewer-scroll FILE [--annots] [--password P]
+//
+// The viewer commands open the document as the program does (document
+// object, render content provider, embedded page viewer) and print their
+// times and the process's peak resident memory.
 //
 // PAGE is 1-based. Numbers are printed in the C locale.
 //
@@ -45,6 +52,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/text/IPDF_TextPage.h"
 #include "engine/text/IPDF_TextPageFind.h"
+#include "bench/probe/probe_viewer.h"
 
 namespace {
 
@@ -508,7 +516,16 @@ int Forms(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Fail("usage: pdfprobe info|save|render|roundtrip|text|find|fonts|forms ...");
+  if (argc < 2)
+    return Fail("usage: pdfprobe info|save|render|roundtrip|text|find|fonts|forms|viewer-page|viewer-thumbs|"
+                "viewer-scroll ...");
+  const std::string name = argv[1];
+  if (name.rfind("viewer-", 0) == 0) {
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (name == "viewer-page") return probe::ViewerPage(args);
+    if (name == "viewer-thumbs") return probe::ViewerThumbs(args);
+    if (name == "viewer-scroll") return probe::ViewerScroll(args);
+  }
   Options o;
   std::string error;
   if (!ParseArgs(argc, argv, &o, &error)) return Fail(error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -88,6 +89,8 @@ void CFX_DIBitmap::Reset() {
   m_Format = FXDIB_Invalid;
 }
 
+void CFX_DIBitmap::FreeBuffer::operator()(uint8_t* p) const { std::free(p); }
+
 BOOL CFX_DIBitmap::Create(int width, int height, FXDIB_Format format, uint8_t* pBuffer,
                           int pitch) {
   Reset();
@@ -99,9 +102,8 @@ BOOL CFX_DIBitmap::Create(int width, int height, FXDIB_Format format, uint8_t* p
   int64_t bytes = static_cast<int64_t>(pitch) * height;
   if (bytes > kMaxBitmapBytes) return FALSE;
   if (!pBuffer) {
-    m_pOwnedBuffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
+    m_pOwnedBuffer.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1)));
     if (!m_pOwnedBuffer) return FALSE;
-    std::memset(m_pOwnedBuffer.get(), 0, static_cast<size_t>(bytes));
     pBuffer = m_pOwnedBuffer.get();
   }
   m_pBuffer = pBuffer;

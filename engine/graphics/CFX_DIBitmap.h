@@ -107,5 +107,10 @@ class CFX_DIBitmap {
   int m_Pitch = 0;
   FXDIB_Format m_Format = FXDIB_Invalid;
   uint8_t* m_pBuffer = nullptr;  // the own buffer or the caller's
-  std::unique_ptr<uint8_t[]> m_pOwnedBuffer;
+  // Own buffers come from calloc: large ones arrive as zero pages without
+  // being cleared byte by byte.
+  struct FreeBuffer {
+    void operator()(uint8_t* p) const;
+  };
+  std::unique_ptr<uint8_t[], FreeBuffer> m_pOwnedBuffer;
 };

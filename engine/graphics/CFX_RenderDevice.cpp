@@ -353,6 +353,8 @@ FX_RECT CFX_RenderDevice::GetClipBox() const {
   return m_pClip ? m_pClip->box : FX_RECT();
 }
 
+BOOL CFX_RenderDevice::HasClipMask() const { return m_pClip && !m_pClip->mask.empty(); }
+
 namespace {
 
 // Paints color with per-pixel coverage through the clip.
@@ -418,6 +420,14 @@ BOOL CFX_RenderDevice::FillRect(const FX_RECT& rect, FX_ARGB color) {
   r.Normalize();
   r.Intersect(m_pClip->box);
   if (r.IsEmpty() || !FXARGB_A(color)) return TRUE;
+  const FXDIB_Format format = m_pBitmap->GetFormat();
+  if (FXARGB_A(color) == 255 && m_pClip->mask.empty() && (format == FXDIB_Rgb32 || format == FXDIB_Argb)) {
+    // Opaque colour through a rectangular clip: the pixels are written.
+    const uint32_t pixel = color | 0xFF000000;
+    for (int y = r.top; y < r.bottom; ++y)
+      std::fill_n(reinterpret_cast<uint32_t*>(m_pBitmap->GetScanline(y)) + r.left, r.Width(), pixel);
+    return TRUE;
+  }
   std::vector<uint8_t> full(static_cast<size_t>(r.Width()), 255);
   CoveragePainter paint(m_pBitmap, m_pClip->box, m_pClip->mask, color);
   for (int y = r.top; y < r.bottom; ++y) paint(y, r.left, r.Width(), full.data());

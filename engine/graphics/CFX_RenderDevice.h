@@ -78,6 +78,8 @@ class CFX_RenderDevice {
                           const CFX_GraphStateData* pGraphState);
   // Bounding box of the clip in device pixels.
   FX_RECT GetClipBox() const;
+  // TRUE when the clip is more than its box (a path was clipped to).
+  BOOL HasClipMask() const;
 
   // Fills (fill_color not 0, fill mode 1 even-odd or 2 winding; a fill mode of
   // 0 fills nothing) and then strokes (stroke_color not 0, with pGraphState or

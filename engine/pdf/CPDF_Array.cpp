@@ -77,14 +77,20 @@ CFX_Matrix CPDF_Array::GetMatrix() const {
   return CFX_Matrix(GetNumber(0), GetNumber(1), GetNumber(2), GetNumber(3), GetNumber(4), GetNumber(5));
 }
 
-void CPDF_Array::Add(CPDF_Object* pObj) { m_Objects.push_back(Adopt(pObj)); }
+void CPDF_Array::Add(CPDF_Object* pObj) {
+  m_Objects.push_back(Adopt(pObj));
+  m_Objects.back()->m_pParent = this;
+  NoteEdit();
+}
 
 void CPDF_Array::InsertAt(DWORD index, CPDF_Object* pObj) {
   if (index >= m_Objects.size()) {
     Add(pObj);
     return;
   }
-  m_Objects.insert(m_Objects.begin() + index, Adopt(pObj));
+  auto it = m_Objects.insert(m_Objects.begin() + index, Adopt(pObj));
+  (*it)->m_pParent = this;
+  NoteEdit();
 }
 
 void CPDF_Array::SetAt(DWORD index, CPDF_Object* pObj) {
@@ -93,6 +99,8 @@ void CPDF_Array::SetAt(DWORD index, CPDF_Object* pObj) {
     return;
   }
   m_Objects[index] = Adopt(pObj);
+  m_Objects[index]->m_pParent = this;
+  NoteEdit();
 }
 
 void CPDF_Array::AddInteger(int value) { Add(new CPDF_Number(value)); }
@@ -105,4 +113,5 @@ void CPDF_Array::RemoveAt(DWORD index, DWORD count) {
   if (index >= m_Objects.size() || count == 0) return;
   DWORD end = index + count > m_Objects.size() ? static_cast<DWORD>(m_Objects.size()) : index + count;
   m_Objects.erase(m_Objects.begin() + index, m_Objects.begin() + end);
+  NoteEdit();
 }

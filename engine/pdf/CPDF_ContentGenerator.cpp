@@ -15,6 +15,7 @@
 #include "engine/pdf/CPDF_ImageObject.h"
 #include "engine/pdf/CPDF_Name.h"
 #include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_PageObjectHolder.h"
 #include "engine/pdf/CPDF_PathObject.h"
 #include "engine/pdf/CPDF_Reference.h"
@@ -165,6 +166,8 @@ void CPDF_ContentGenerator::GenerateContent() {
   CPDF_Stream* pStream = m_bIsForm ? static_cast<CPDF_Form*>(m_pObjectHolder)->GetFormStream()
                                    : GetContentStreamForWrite();
   if (pStream) pStream->SetData(m_Buf.GetBuffer(), static_cast<DWORD>(m_Buf.GetSize()), FALSE);
+  // The page's recorded content no longer matches it.
+  if (!m_bIsForm) static_cast<CPDF_Page*>(m_pObjectHolder)->ClearRenderCache();
 }
 
 void CPDF_ContentGenerator::WritePageObjects(CFX_ByteTextBuf& buf) {

@@ -121,12 +121,14 @@ void CPDF_Dictionary::SetAt(std::string_view key, CPDF_Object* pObj) {
   int i = Find(key);
   if (i >= 0 && m_Entries[i].second.get() == pObj) return;
   std::unique_ptr<CPDF_Object> value = Adopt(pObj);
+  value->m_pParent = this;
   if (i >= 0) {
     m_Entries[i].second = std::move(value);
-    return;
+  } else {
+    m_Entries.emplace_back(CFX_ByteString(key), std::move(value));
+    m_Index[std::string(key)] = static_cast<int>(m_Entries.size() - 1);
   }
-  m_Entries.emplace_back(CFX_ByteString(key), std::move(value));
-  m_Index[std::string(key)] = static_cast<int>(m_Entries.size() - 1);
+  NoteEdit();
 }
 
 void CPDF_Dictionary::SetAtName(std::string_view key, const CFX_ByteString& name) { SetAt(key, new CPDF_Name(name)); }
@@ -165,6 +167,7 @@ void CPDF_Dictionary::RemoveAt(std::string_view key) {
   if (i < 0) return;
   m_Entries.erase(m_Entries.begin() + i);
   Reindex();
+  NoteEdit();
 }
 
 void CPDF_Dictionary::ReplaceKey(std::string_view oldkey, std::string_view newkey) {
@@ -174,4 +177,5 @@ void CPDF_Dictionary::ReplaceKey(std::string_view oldkey, std::string_view newke
   m_Entries[i].first = CFX_ByteString(newkey);
   if (j >= 0) m_Entries.erase(m_Entries.begin() + j);
   Reindex();
+  NoteEdit();
 }

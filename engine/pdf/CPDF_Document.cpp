@@ -191,6 +191,7 @@ DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
     delete pObj;
     return 0;
   }
+  NoteObjectEdit();
   AdoptObject(static_cast<DWORD>(num), pObj);
   Entry& entry = m_Objects[static_cast<DWORD>(num)];
   entry.object.reset(pObj);
@@ -207,6 +208,7 @@ BOOL CPDF_Document::ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj) {
     return FALSE;
   }
   GetIndirectObject(objnum);  // keep the hash of what the file had
+  NoteObjectEdit();
   AdoptObject(objnum, pObj);
   Entry& entry = m_Objects[objnum];
   entry.object.reset(pObj);
@@ -218,6 +220,7 @@ BOOL CPDF_Document::ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj) {
 void CPDF_Document::DeleteIndirectObject(DWORD objnum) {
   std::lock_guard<std::recursive_mutex> lock(m_Mutex);
   if (objnum == 0 || objnum >= GetLastObjNum()) return;
+  NoteObjectEdit();
   m_Objects.erase(objnum);
   m_Deleted.insert(objnum);
   ResetPageList();
@@ -430,8 +433,15 @@ BOOL CPDF_Document::IsModified() {
   return FALSE;
 }
 
+BOOL CPDF_Document::SyncToBackendForDrawing() {
+  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  if (m_Edits.load(std::memory_order_relaxed) == m_DrawSyncEdits && m_Deleted.empty()) return TRUE;
+  return SyncToBackend();
+}
+
 BOOL CPDF_Document::SyncToBackend() {
   std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  const uint64_t edits = m_Edits.load(std::memory_order_relaxed);
   if (!m_pBackend || !m_pBackend->doc) return m_Objects.empty();
   fz_context* ctx = GetMuPDFContext();
   pdf_document* doc = m_pBackend->doc;
@@ -491,5 +501,6 @@ BOOL CPDF_Document::SyncToBackend() {
     }
     fz_catch(ctx) { ok = FALSE; }
   }
+  if (ok) m_DrawSyncEdits = edits;
   return ok;
 }

@@ -5,6 +5,7 @@
 // tree. Changed objects are written back into the file's document before
 // saving or drawing (SyncToBackend).
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,7 +37,10 @@ class CPDF_Document {
   DWORD GetRootObjNum() const { return m_RootObjNum; }
   DWORD GetInfoObjNum() const { return m_InfoObjNum; }
   // Makes pInfo (an indirect dictionary of this document) the information dictionary.
-  void SetInfoObjNum(DWORD objnum) { m_InfoObjNum = objnum; }
+  void SetInfoObjNum(DWORD objnum) {
+    m_InfoObjNum = objnum;
+    NoteObjectEdit();
+  }
   // The trailer dictionary as read (references into this document).
   CPDF_Dictionary* GetTrailer() const { return m_pTrailer.get(); }
 
@@ -77,6 +81,13 @@ class CPDF_Document {
   // Writes every new, changed or deleted indirect object into the backend
   // document. FALSE when an object could not be written.
   BOOL SyncToBackend();
+  // The same before drawing: nothing is compared when none of the
+  // document's objects was edited since its last sync (saving uses
+  // SyncToBackend, which always compares every loaded object).
+  BOOL SyncToBackendForDrawing();
+  // Counts an edit of one of the document's objects (the object setters
+  // call it through their indirect object).
+  void NoteObjectEdit() { m_Edits.fetch_add(1, std::memory_order_relaxed); }
   // Whether any object changed since loading or the last sync.
   BOOL IsModified();
 
@@ -114,6 +125,9 @@ class CPDF_Document {
   std::unique_ptr<CPDF_Dictionary> m_pTrailer;
   DWORD m_RootObjNum = 0;
   DWORD m_InfoObjNum = 0;
+  // Edits of the document's objects, and their count at the last sync.
+  std::atomic<uint64_t> m_Edits{1};
+  uint64_t m_DrawSyncEdits = 0;
   DWORD m_SyncedInfoObjNum = 0;
   DWORD m_SyncedRootObjNum = 0;
   std::map<DWORD, Entry> m_Objects;

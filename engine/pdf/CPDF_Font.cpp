@@ -437,7 +437,7 @@ BOOL CPDF_Font::Load(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict) {
   std::lock_guard<std::recursive_mutex> docLock(pDoc->GetMutex());
   // New or changed objects must be in the backend before it reads them (an
   // object that cannot be written there does not stop the font).
-  if (pDoc->IsModified()) pDoc->SyncToBackend();
+  pDoc->SyncToBackendForDrawing();
   pdf_document* doc = engine::detail::BackendOf(pDoc);
   if (!doc) return FALSE;
   fz_context* ctx = engine::detail::GetMuPDFContext();

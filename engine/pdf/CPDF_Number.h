@@ -12,8 +12,16 @@ class CPDF_Number : public CPDF_Object {
   BOOL IsInteger() const { return m_bInteger; }
   int GetInteger() const;
   float GetNumber() const { return m_bInteger ? static_cast<float>(m_Integer) : m_Float; }
-  void SetInteger(int value) { m_bInteger = true; m_Integer = value; }
-  void SetNumber(float value) { m_bInteger = false; m_Float = value; }
+  void SetInteger(int value) {
+    m_bInteger = true;
+    m_Integer = value;
+    NoteEdit();
+  }
+  void SetNumber(float value) {
+    m_bInteger = false;
+    m_Float = value;
+    NoteEdit();
+  }
   // The number as PDF text in the C locale ("12", "0.5").
   CFX_ByteString GetText() const;
 

@@ -16,6 +16,12 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "engine/pdf/CPDF_String.h"
 
+void CPDF_Object::NoteEdit() const {
+  const CPDF_Object* p = this;
+  while (p->m_pParent) p = p->m_pParent;
+  if (p->m_pDocument && p->m_ObjNum) p->m_pDocument->NoteObjectEdit();
+}
+
 namespace {
 
 // Deeper nesting than this is treated as damaged input.

@@ -107,12 +107,22 @@ class CPDF_Object {
 
  protected:
   explicit CPDF_Object(int type) : m_Type(type) {}
+  // Tells the document of the indirect object this one belongs to (through
+  // its containers) that it changed; objects outside any document tell
+  // nobody. Every setter calls it.
+  void NoteEdit() const;
 
   friend class CPDF_Document;
+  friend class CPDF_Dictionary;
+  friend class CPDF_Array;
+  friend class CPDF_Stream;
   int m_Type;
   DWORD m_ObjNum = 0;
   DWORD m_GenNum = 0;
   CPDF_Document* m_pDocument = nullptr;
+  // The dictionary, array or stream that owns this object (null for
+  // indirect and standalone objects).
+  CPDF_Object* m_pParent = nullptr;
 };
 
 // Deleter for std::unique_ptr<CPDF_Object> holders of standalone objects.

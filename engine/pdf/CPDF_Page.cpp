@@ -7,6 +7,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/fx_mupdf_render.h"
 
 CPDF_Page::CPDF_Page() = default;
 CPDF_Page::~CPDF_Page() = default;
@@ -29,8 +30,26 @@ bool ReadBox(CPDF_Object* pObj, CFX_FloatRect* pRect) {
 }
 }  // namespace
 
+void CPDF_Page::ClearRenderCache() {
+  ++m_RenderCacheGeneration;
+  for (int i = 0; i < 2; ++i) {
+    m_pRecorded[i].reset();
+    m_bRecordFailed[i] = false;
+  }
+}
+
+std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::GetRecordedContent(BOOL bPrinting) {
+  const int slot = bPrinting ? 1 : 0;
+  if (!m_pRecorded[slot] && !m_bRecordFailed[slot] && m_pDocument && m_pFormDict) {
+    m_pRecorded[slot] = engine::detail::RecordedContent::FromPage(m_pDocument, m_pFormDict, bPrinting);
+    m_bRecordFailed[slot] = !m_pRecorded[slot];
+  }
+  return m_pRecorded[slot];
+}
+
 BOOL CPDF_Page::Load(CPDF_Document* pDocument, CPDF_Dictionary* pPageDict, BOOL) {
   if (!pDocument || !pPageDict) return FALSE;
+  ClearRenderCache();
   m_pDocument = pDocument;
   m_pFormDict = pPageDict;
   CPDF_Object* pRes = GetPageAttr("Resources");

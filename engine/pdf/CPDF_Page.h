@@ -3,12 +3,18 @@
 // A page: loaded from its dictionary without parsing; its content is parsed
 // into page objects on request (at once or in steps with a pause).
 
+#include <memory>
+
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/graphics/CFX_Matrix.h"
 #include "engine/pdf/CPDF_PageObjectHolder.h"
 
 class CPDF_Object;
 class CPDF_ParseOptions;
+
+namespace engine::detail {
+class RecordedContent;
+}
 
 class CPDF_Page : public CPDF_PageObjectHolder {
  public:
@@ -41,9 +47,16 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   void GetDisplayMatrix(CFX_Matrix& matrix, int xPos, int yPos, int xSize, int ySize, int iRotate) const;
   CFX_Matrix GetPageMatrix() const { return m_PageMatrix; }
 
-  // Engine-side render cache: dropped by ClearRenderCache.
-  void ClearRenderCache() { ++m_RenderCacheGeneration; }
+  // Engine-side render cache: the page's recorded content, shared by every
+  // render context, tile and viewer that draws this page, so the content is
+  // run once and then only replayed. ClearRenderCache drops it (the page
+  // left the view, or its content changed outside the content generator).
+  void ClearRenderCache();
   DWORD GetRenderCacheGeneration() const { return m_RenderCacheGeneration; }
+  // The recorded content for viewing or printing, made on first request and
+  // kept until the render cache is cleared; null when the page cannot be
+  // recorded (also remembered until then).
+  std::shared_ptr<engine::detail::RecordedContent> GetRecordedContent(BOOL bPrinting);
 
  private:
   CFX_FloatRect m_BBox;
@@ -54,4 +67,6 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   float m_UserUnit = 1.0f;
   CFX_Matrix m_PageMatrix;
   DWORD m_RenderCacheGeneration = 0;
+  std::shared_ptr<engine::detail::RecordedContent> m_pRecorded[2];
+  bool m_bRecordFailed[2] = {false, false};
 };

@@ -22,6 +22,8 @@ void CPDF_ProgressiveRenderer::Start(IFX_Pause* pPause) {
     return;
   }
   m_State = CPDF_RenderContext::StepState();
+  // Without a pause nothing is gained by bands: each layer in one step.
+  m_State.wholeLayers = pPause == nullptr;
   m_bFailed = FALSE;
   m_Status = ToBeContinued;
   Run(pPause);

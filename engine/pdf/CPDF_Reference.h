@@ -14,6 +14,7 @@ class CPDF_Reference : public CPDF_Object {
   void SetRef(CPDF_Document* pDoc, DWORD objnum) {
     m_pDoc = pDoc;
     m_RefObjNum = objnum;
+    NoteEdit();
   }
   // The referenced object (not following further references); null when missing.
   CPDF_Object* GetTarget() const;

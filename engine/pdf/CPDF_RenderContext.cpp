@@ -11,17 +11,19 @@
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_render.h"
 
 namespace {
-// Pixels of one scratch bitmap a band is drawn into.
-constexpr int64_t kScratchPixels = 16LL * 1024 * 1024;
+void LimitImageCache(const CPDF_RenderOptions* pOptions) {
+  if (pOptions && (pOptions->m_Flags & RENDER_LIMITEDIMAGECACHE))
+    engine::detail::TrimImageCache(pOptions->m_dwLimitCacheSize);
+}
 }  // namespace
 
 int CPDF_RenderContext::BandHeightFor(const FX_RECT& clip) {
   const int rows = (std::max(0, clip.Height()) + kBandsPerLayer - 1) / kBandsPerLayer;
-  const int64_t budget = kScratchPixels / std::max(1, clip.Width());
-  return static_cast<int>(std::max<int64_t>(kBandHeight, std::min<int64_t>(rows, budget)));
+  return std::max(kBandHeight, rows);
 }
 
 CPDF_RenderContext::CPDF_RenderContext(CPDF_Page* pPage)
@@ -76,8 +78,7 @@ BOOL CPDF_RenderContext::RecordLayer(Layer* pLayer, const CPDF_RenderOptions* pO
   const BOOL bPrinting = pOptions && pOptions->IsPrinting();
   CPDF_PageObjectHolder* pHolder = pLayer->pHolder;
   if (!pHolder->IsForm()) {
-    pLayer->recorded = engine::detail::RecordedContent::FromPage(pHolder->GetDocument(), pHolder->GetFormDict(),
-                                                                 bPrinting);
+    pLayer->recorded = static_cast<CPDF_Page*>(pHolder)->GetRecordedContent(bPrinting);
   } else {
     auto* pForm = static_cast<CPDF_Form*>(pHolder);
     CPDF_StreamAcc acc;
@@ -127,10 +128,11 @@ BOOL CPDF_RenderContext::DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
       continue;
     }
     int top = pState->nextRow;
-    pState->nextRow = top + BandHeightFor(clip);
+    pState->nextRow = pState->wholeLayers ? clip.bottom : top + BandHeightFor(clip);
     BOOL hadErrors = FALSE;
     if (!DrawLayerBand(pDevice, pLayer, top, pState->nextRow, pOptions, &hadErrors) && pFailed) *pFailed = TRUE;
     if (hadErrors) pState->hadErrors = true;
+    LimitImageCache(pOptions);
     return TRUE;
   }
   if (!pState->annotsDone) {
@@ -152,16 +154,10 @@ BOOL CPDF_RenderContext::Render(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
       ok = FALSE;
     } else {
       if (pLayer->recorded->HadErrors()) ok = FALSE;
-      // Bands of at most one scratch bitmap's budget, so that a large device
-      // needs no page-sized scratch bitmap.
+      // One pass over the clip box; the drawing splits very large areas itself.
       const FX_RECT clip = pDevice->GetClipBox();
-      const int rows = std::max(BandHeightFor(clip), clip.Height());
-      const int64_t budget = kScratchPixels / std::max(1, clip.Width());
-      const int step = static_cast<int>(std::max<int64_t>(kBandHeight, std::min<int64_t>(rows, budget)));
-      for (int top = clip.top; top < clip.bottom; top += step) {
-        BOOL hadErrors = FALSE;
-        if (!DrawLayerBand(pDevice, pLayer.get(), top, top + step, pOptions, &hadErrors) || hadErrors) ok = FALSE;
-      }
+      BOOL hadErrors = FALSE;
+      if (!DrawLayerBand(pDevice, pLayer.get(), clip.top, clip.bottom, pOptions, &hadErrors) || hadErrors) ok = FALSE;
     }
     pLayer->matrix = saved;
   }
@@ -170,6 +166,7 @@ BOOL CPDF_RenderContext::Render(CFX_RenderDevice* pDevice, const CPDF_RenderOpti
     if (pLastMatrix) m.Concat(*pLastMatrix);
     DrawAnnotLayer(pDevice, a, m, pOptions);
   }
+  LimitImageCache(pOptions);
   return ok;
 }
 

@@ -61,23 +61,25 @@ class CPDF_RenderContext {
   // (recording a layer counts as one, then one per band of rows) is open;
   // DoStep does the next step and returns FALSE when nothing is left.
   // pState->hadErrors is set when a layer's content failed part-way and only
-  // its earlier part is drawn.
+  // its earlier part is drawn. With pState->wholeLayers a layer is drawn in
+  // one step after its recording (a render that never pauses).
   struct StepState;
   BOOL DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState, BOOL* pFailed);
   // Fewest rows drawn per step.
   static constexpr int kBandHeight = 32;
-  // A layer is drawn in about this many steps: each band runs the whole
-  // recorded content again, so bands are few and tall.
+  // A layer is drawn in about this many steps: each band replays the
+  // recorded content (cut to the band), so bands are few and tall.
   static constexpr int kBandsPerLayer = 4;
-  // Rows per step for a clip box: tall bands, but no band above the pixel
-  // budget of one scratch bitmap.
+  // Rows per step for a clip box.
   static int BandHeightFor(const FX_RECT& clip);
 
  private:
   struct Layer {
     CPDF_PageObjectHolder* pHolder = nullptr;
     CFX_Matrix matrix;
-    std::unique_ptr<engine::detail::RecordedContent> recorded;
+    // A page's recording is the page's own (shared through its render
+    // cache); a form's belongs to the layer.
+    std::shared_ptr<engine::detail::RecordedContent> recorded;
   };
   struct AnnotLayer {
     CPDF_AnnotDisplayList* pList = nullptr;
@@ -105,4 +107,5 @@ struct CPDF_RenderContext::StepState {
   int nextRow = -1;  // -1: the layer is not recorded yet
   bool annotsDone = false;
   bool hadErrors = false;
+  bool wholeLayers = false;
 };

@@ -17,9 +17,10 @@
 #define RENDER_PRINTPREVIEW 0x08
 #define RENDER_BGR_STRIPE 0x10
 #define RENDER_THINLINE 0x20
-#define RENDER_NO_NATIVETEXT 0x40
+#define RENDER_FORCE_HALFTONE 0x40
 #define RENDER_PRINTING 0x80
-#define RENDER_LIMITEDIMAGECACHE 0x100
+// The image cache holds at most m_dwLimitCacheSize bytes.
+#define RENDER_LIMITEDIMAGECACHE 0x80000000
 #define RENDER_NOTEXTSMOOTH 0x200
 #define RENDER_NOPATHSMOOTH 0x400
 
@@ -37,7 +38,9 @@ class CPDF_RenderOptions {
   FX_ARGB m_BackColor = 0xFFFFFFFF;
   FX_ARGB m_ForeColor = 0xFF000000;
   DWORD m_Flags = 0;
-  // Bytes the image cache may hold.
+  // Bytes the image cache may hold with RENDER_LIMITEDIMAGECACHE: decoded
+  // images and other cached drawing data beyond it are dropped after each
+  // drawing step.
   DWORD m_dwLimitCacheSize = 100 * 1024 * 1024;
   // Optional-content context of the caller; not looked into here.
   void* m_pOCContext = nullptr;

@@ -4,7 +4,9 @@
 #include "engine/pdf/pdf_filters.h"
 
 CPDF_Stream::CPDF_Stream(CPDF_Dictionary* pDict)
-    : CPDF_Object(PDFOBJ_STREAM), m_pDict(pDict ? pDict : new CPDF_Dictionary) {}
+    : CPDF_Object(PDFOBJ_STREAM), m_pDict(pDict ? pDict : new CPDF_Dictionary) {
+  m_pDict->m_pParent = this;
+}
 
 CPDF_Stream::CPDF_Stream(const BYTE* pData, DWORD size, CPDF_Dictionary* pDict)
     : CPDF_Stream(pDict) {
@@ -22,6 +24,7 @@ void CPDF_Stream::SetData(const BYTE* pData, DWORD size, BOOL bCompressed, BOOL)
     m_pDict->RemoveAt("DecodeParms");
   }
   m_pDict->SetAtInteger("Length", static_cast<int>(m_Data.size()));
+  NoteEdit();
 }
 
 BOOL CPDF_Stream::SetDataFlate(const BYTE* pData, DWORD size) {

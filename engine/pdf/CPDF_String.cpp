@@ -7,4 +7,7 @@ CPDF_String::CPDF_String(const CFX_WideString& text)
 
 CFX_WideString CPDF_String::GetUnicodeText() const { return PDF_DecodeText(m_String.AsStringView()); }
 
-void CPDF_String::SetUnicodeText(const CFX_WideString& text) { m_String = PDF_EncodeText(text); }
+void CPDF_String::SetUnicodeText(const CFX_WideString& text) {
+  m_String = PDF_EncodeText(text);
+  NoteEdit();
+}

@@ -12,11 +12,17 @@ class CPDF_String : public CPDF_Object {
   explicit CPDF_String(const CFX_WideString& text);
 
   const CFX_ByteString& GetString() const { return m_String; }
-  void SetString(const CFX_ByteString& bytes) { m_String = bytes; }
+  void SetString(const CFX_ByteString& bytes) {
+    m_String = bytes;
+    NoteEdit();
+  }
   CFX_WideString GetUnicodeText() const;
   void SetUnicodeText(const CFX_WideString& text);
   BOOL IsHex() const { return m_bHex; }
-  void SetHex(BOOL bHex) { m_bHex = bHex != 0; }
+  void SetHex(BOOL bHex) {
+    m_bHex = bHex != 0;
+    NoteEdit();
+  }
 
  private:
   CFX_ByteString m_String;

@@ -1,6 +1,10 @@
 #include "engine/pdf/fx_mupdf_context.h"
 
+#include <malloc.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace engine::detail {
@@ -21,10 +25,42 @@ void KeepMessage(void*, const char* message) {
   std::snprintf(t_last_message, sizeof t_last_message, "%s", message ? message : "");
 }
 
+// MuPDF's allocations go through these, so the engine knows how much its
+// caches hold and can bound them (TrimImageCache).
+std::atomic<size_t> g_heapBytes{0};
+
+void* CountedMalloc(void*, size_t size) {
+  void* p = std::malloc(size);
+  if (p) g_heapBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+  return p;
+}
+
+void CountedFree(void*, void* p);
+
+void* CountedRealloc(void* opaque, void* old, size_t size) {
+  if (size == 0) {
+    CountedFree(opaque, old);
+    return nullptr;
+  }
+  const size_t before = old ? malloc_usable_size(old) : 0;
+  void* p = std::realloc(old, size);
+  if (!p) return nullptr;  // a failed realloc keeps the old block
+  g_heapBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+  g_heapBytes.fetch_sub(before, std::memory_order_relaxed);
+  return p;
+}
+
+void CountedFree(void*, void* p) {
+  if (!p) return;
+  g_heapBytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+  std::free(p);
+}
+
 fz_context* BaseContext() {
   static fz_locks_context locks = {nullptr, LockCallback, UnlockCallback};
+  static fz_alloc_context alloc = {nullptr, CountedMalloc, CountedRealloc, CountedFree};
   static fz_context* base = [] {
-    fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+    fz_context* ctx = fz_new_context(&alloc, &locks, FZ_STORE_DEFAULT);
     if (ctx) {
       fz_set_warning_callback(ctx, KeepMessage, nullptr);
       fz_set_error_callback(ctx, KeepMessage, nullptr);
@@ -60,5 +96,20 @@ fz_context* GetMuPDFContext() {
 }
 
 std::string GetLastMuPDFMessage() { return t_last_message; }
+
+size_t GetMuPDFHeapBytes() { return g_heapBytes.load(std::memory_order_relaxed); }
+
+void TrimImageCache(size_t limit) {
+  fz_context* ctx = GetMuPDFContext();
+  if (!ctx) return;
+  int phase = 0;
+  // Each round evicts at least what is over the limit if the store can; it
+  // answers 0 once nothing more can go.
+  for (int round = 0; round < 16; ++round) {
+    const size_t held = GetMuPDFHeapBytes();
+    if (held <= limit) return;
+    if (!fz_store_scavenge_external(ctx, held - limit, &phase)) return;
+  }
+}
 
 }  // namespace engine::detail

@@ -8,6 +8,7 @@
 
 #include <mupdf/fitz.h>
 
+#include <cstddef>
 #include <string>
 
 namespace engine::detail {
@@ -17,5 +18,14 @@ fz_context* GetMuPDFContext();
 
 // The last error or warning text MuPDF reported on this thread.
 std::string GetLastMuPDFMessage();
+
+// Bytes MuPDF holds on the heap now (documents, recordings, fonts and its
+// store of decoded images), counted by the engine's allocator.
+size_t GetMuPDFHeapBytes();
+
+// Evicts decoded images and other cached items from MuPDF's store until
+// MuPDF's heap is at most `limit` bytes or the store has nothing left to
+// give. What is in use (open documents, recordings) is never evicted.
+void TrimImageCache(size_t limit);
 
 }  // namespace engine::detail

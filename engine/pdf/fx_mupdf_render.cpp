@@ -37,7 +37,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   if (!pDoc || !pPageDict) return nullptr;
   std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
   int index = pDoc->GetPageIndex(pPageDict);
-  if (index < 0 || !pDoc->SyncToBackend()) return nullptr;
+  if (index < 0 || !pDoc->SyncToBackendForDrawing()) return nullptr;
   pdf_document* doc = BackendOf(pDoc);
   fz_context* ctx = GetMuPDFContext();
   if (!doc || !ctx) return nullptr;
@@ -80,7 +80,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
                                                               const CFX_FloatRect* pClip, BOOL bPrinting) {
   if (!pDoc) return nullptr;
   std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
-  if (!pDoc->SyncToBackend()) return nullptr;
+  if (!pDoc->SyncToBackendForDrawing()) return nullptr;
   pdf_document* doc = BackendOf(pDoc);
   fz_context* ctx = GetMuPDFContext();
   if (!doc || !ctx) return nullptr;
@@ -128,33 +128,109 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
   return ok ? std::move(result) : nullptr;
 }
 
-BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Device, const FX_RECT& bandIn,
-                           const CPDF_RenderOptions* pOptions, BOOL* pHadErrors) const {
-  if (!pDevice || !pDevice->GetBitmap() || !m_pImpl || !m_pImpl->list) return FALSE;
-  FX_RECT band = bandIn;
-  band.Intersect(pDevice->GetClipBox());
-  band.Intersect(FX_RECT(0, 0, pDevice->GetWidth(), pDevice->GetHeight()));
-  if (band.IsEmpty()) return TRUE;
-  if (static_cast<int64_t>(band.Width()) * band.Height() > kMaxBandPixels) return FALSE;
-  fz_context* ctx = GetMuPDFContext();
+namespace {
+
+// Pixels of one scratch bitmap (the recolouring path draws into one and
+// composites it); the direct path takes bands of up to kMaxBandPixels.
+constexpr int64_t kScratchPixels = 16LL * 1024 * 1024;
+
+// Sets the unused byte of 32-bit RGB pixels to 0xFF: MuPDF reads the pixels
+// as premultiplied BGRA, so they must be opaque.
+void MakeOpaque(CFX_DIBitmap* pBitmap, const FX_RECT& band) {
+  for (int y = band.top; y < band.bottom; ++y) {
+    uint8_t* p = pBitmap->GetScanline(y) + band.left * 4 + 3;
+    for (int x = band.left; x < band.right; ++x, p += 4) *p = 0xFF;
+  }
+}
+
+void Premultiply(CFX_DIBitmap* pBitmap, const FX_RECT& band) {
+  for (int y = band.top; y < band.bottom; ++y) {
+    uint8_t* p = pBitmap->GetScanline(y) + band.left * 4;
+    for (int x = band.left; x < band.right; ++x, p += 4) {
+      const int a = p[3];
+      if (a == 255) continue;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
+    }
+  }
+}
+
+void Unpremultiply(CFX_DIBitmap* pBitmap, const FX_RECT& band) {
+  for (int y = band.top; y < band.bottom; ++y) {
+    uint8_t* p = pBitmap->GetScanline(y) + band.left * 4;
+    for (int x = band.left; x < band.right; ++x, p += 4) {
+      const int a = p[3];
+      if (a == 255) continue;
+      if (a == 0) {
+        p[0] = p[1] = p[2] = 0;
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, (p[c] * 255 + a / 2) / a));
+    }
+  }
+}
+
+// Draws the list into the device bitmap's own memory over the band: no
+// scratch bitmap, no copy. For 32-bit RGB, 24-bit RGB and ARGB targets whose
+// clip is a rectangle. A fault part-way keeps what was drawn before it.
+bool DrawDirect(fz_context* ctx, fz_display_list* list, CFX_DIBitmap* pTarget, const fz_matrix& ctm,
+                const FX_RECT& band, bool thin, BOOL* pHadErrors) {
+  const FXDIB_Format format = pTarget->GetFormat();
+  if (format == FXDIB_Rgb32) MakeOpaque(pTarget, band);
+  if (format == FXDIB_Argb) Premultiply(pTarget, band);
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
   bool ok = false;
-  const bool thin = pOptions && (pOptions->m_Flags & RENDER_THINLINE);
   const float oldMinWidth = fz_graphics_min_line_width(ctx);
   fz_var(pix);
   fz_var(dev);
   fz_var(ok);
-  CFX_DIBitmap bitmap;
-  const bool recolour = pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL;
+  fz_try(ctx) {
+    // 24-bit targets have no alpha byte; the others are drawn as BGRA.
+    const bool rgb24 = pTarget->GetFormat() == FXDIB_Rgb;
+    unsigned char* samples = pTarget->GetScanline(band.top) + band.left * (rgb24 ? 3 : 4);
+    pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), band.Width(), band.Height(), nullptr, rgb24 ? 0 : 1,
+                                  pTarget->GetPitch(), samples);
+    pix->x = band.left;
+    pix->y = band.top;
+    if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
+    dev = fz_new_draw_device(ctx, fz_identity, pix);
+    fz_run_display_list(ctx, list, dev, ctm, fz_make_rect(band.left, band.top, band.right, band.bottom), nullptr);
+    fz_close_device(ctx, dev);
+    ok = true;
+  }
+  fz_always(ctx) {
+    fz_set_graphics_min_line_width(ctx, oldMinWidth);
+    fz_drop_device(ctx, dev);
+    fz_drop_pixmap(ctx, pix);
+  }
+  fz_catch(ctx) {
+    // What was drawn before the fault stays; without a pixmap nothing was.
+    ok = pix != nullptr;
+    if (pHadErrors) *pHadErrors = TRUE;
+  }
+  if (format == FXDIB_Argb) Unpremultiply(pTarget, band);
+  return ok;
+}
+
+// Draws the list into a scratch bitmap over the band, recolours what was
+// drawn for the gray and two-colour modes, and composites it onto the
+// device through its clip.
+bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, CFX_RenderDevice* pDevice, const fz_matrix& ctm,
+                        const FX_RECT& band, bool thin, const CPDF_RenderOptions* pOptions, BOOL* pHadErrors) {
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  bool ok = false;
+  const float oldMinWidth = fz_graphics_min_line_width(ctx);
+  fz_var(pix);
+  fz_var(dev);
+  fz_var(ok);
   fz_try(ctx) {
     fz_irect box = fz_make_irect(band.left, band.top, band.right, band.bottom);
     pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
     fz_clear_pixmap(ctx, pix);
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
     dev = fz_new_draw_device(ctx, fz_identity, pix);
-    fz_run_display_list(ctx, m_pImpl->list, dev, ToFz(user2Device),
-                        fz_make_rect(band.left, band.top, band.right, band.bottom), nullptr);
+    fz_run_display_list(ctx, list, dev, ctm, fz_make_rect(band.left, band.top, band.right, band.bottom), nullptr);
     fz_close_device(ctx, dev);
     ok = true;
   }
@@ -168,6 +244,8 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
     ok = pix != nullptr;
     if (pHadErrors) *pHadErrors = TRUE;
   }
+  const bool recolour = pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL;
+  CFX_DIBitmap bitmap;
   if (ok && bitmap.Create(band.Width(), band.Height(), FXDIB_Argb)) {
     const unsigned char* src = fz_pixmap_samples(ctx, pix);
     const int stride = fz_pixmap_stride(ctx, pix);
@@ -202,6 +280,37 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
     ok = false;
   }
   fz_drop_pixmap(ctx, pix);
+  return ok;
+}
+
+}  // namespace
+
+BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Device, const FX_RECT& bandIn,
+                           const CPDF_RenderOptions* pOptions, BOOL* pHadErrors) const {
+  if (!pDevice || !pDevice->GetBitmap() || !m_pImpl || !m_pImpl->list) return FALSE;
+  FX_RECT band = bandIn;
+  band.Intersect(pDevice->GetClipBox());
+  band.Intersect(FX_RECT(0, 0, pDevice->GetWidth(), pDevice->GetHeight()));
+  if (band.IsEmpty()) return TRUE;
+  fz_context* ctx = GetMuPDFContext();
+  if (!ctx) return FALSE;
+  CFX_DIBitmap* pTarget = pDevice->GetBitmap();
+  const FXDIB_Format format = pTarget->GetFormat();
+  const bool recolour = pOptions && pOptions->m_ColorMode != RENDER_COLOR_NORMAL;
+  const bool direct = !recolour && !pDevice->HasClipMask() &&
+                      (format == FXDIB_Rgb32 || format == FXDIB_Rgb || format == FXDIB_Argb);
+  const bool thin = pOptions && (pOptions->m_Flags & RENDER_THINLINE);
+  const fz_matrix ctm = ToFz(user2Device);
+  // Rows per pass, so that neither MuPDF's own buffers nor the scratch
+  // bitmap grow beyond their budget however large the band is.
+  const int64_t budget = direct ? kMaxBandPixels : kScratchPixels;
+  const int rows = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(band.Height(), budget / band.Width())));
+  bool ok = true;
+  for (int top = band.top; top < band.bottom && ok; top += rows) {
+    FX_RECT part(band.left, top, band.right, std::min(band.bottom, top + rows));
+    ok = direct ? DrawDirect(ctx, m_pImpl->list, pTarget, ctm, part, thin, pHadErrors)
+                : DrawThroughScratch(ctx, m_pImpl->list, pDevice, ctm, part, thin, pOptions, pHadErrors);
+  }
   return ok ? TRUE : FALSE;
 }
 
@@ -224,7 +333,7 @@ std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_
   std::vector<BYTE> raw;
   const bool indirect = pStream->GetObjNum() && pDoc && pStream->GetDocument() == pDoc;
   if (indirect) {
-    if (!pDoc->SyncToBackend()) return nullptr;
+    if (!pDoc->SyncToBackendForDrawing()) return nullptr;
     doc = BackendOf(pDoc);
     if (!doc) return nullptr;
   } else if (!pStream->GetRawData(&raw)) {

@@ -13,6 +13,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CReader_RegistryManager.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_View.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
@@ -58,7 +59,9 @@ TEST_F(Closing, OpenDocumentStatesKeepOnlyRestorableDocumentsInTabOrder) {
   EXPECT_EQ(U8(states[0].wsPath), dir_.Child("first.pdf"));
   EXPECT_EQ(states[1].nTabNumber, 3);
   EXPECT_EQ(U8(states[1].wsPath), dir_.Child("third.pdf"));
-  EXPECT_FLOAT_EQ(states[1].fZoom, 1.0f);
+  // The view's own zoom: fit width, the default zoom mode.
+  EXPECT_EQ(states[1].nZoomMode, 4);
+  EXPECT_FLOAT_EQ(states[1].fZoom, Frame()->GetActiveView()->GetZoom());
   EXPECT_EQ(U8(CMainFrame::GetActiveStatePath()), dir_.Child("third.pdf"));
   // A document saved under a new name is followed.
   Frame()->RenameOpenDocumentState(W(dir_.Child("third.pdf")), u"/elsewhere/renamed.pdf");

@@ -18,6 +18,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_View.h"
+#include "app/shell/ViewerHostWidget.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "testing/needs.h"
@@ -197,13 +198,18 @@ TEST_F(Documents, ViewDrawsThePagesOfTheEngineDocument) {
   CPE_View* pView = Frame()->GetActiveView();
   ASSERT_NE(pView, nullptr);
   EXPECT_EQ(pView->GetPageCount(), 3);
+  ViewerHostWidget* pHost = pView->GetViewerHost();
+  pHost->ApplyZoom(2, 1.0);
+  pHost->FinishRendering();
   // US Letter at 96 dots per inch.
-  EXPECT_EQ(pView->GetPageRect(0).size(), QSize(816, 1056));
-  const QImage page = pView->RenderPage(0);
-  ASSERT_FALSE(page.isNull());
+  const QRect rect = pView->GetPageRect(0);
+  EXPECT_EQ(rect.size(), QSize(816, 1056));
+  const QImage shown = pHost->viewport()->grab().toImage();
+  const QRect page = rect.intersected(shown.rect());
+  ASSERT_FALSE(page.isEmpty());
   int ink = 0;
-  for (int y = 0; y < page.height(); y += 4)
-    for (int x = 0; x < page.width(); x += 4)
-      ink += qRed(page.pixel(x, y)) < 200;
+  for (int y = page.top(); y <= page.bottom(); y += 4)
+    for (int x = page.left(); x <= page.right(); x += 4)
+      ink += qRed(shown.pixel(x, y)) < 200;
   EXPECT_GT(ink, 200) << "the page is blank";
 }

@@ -76,7 +76,9 @@ TEST_F(FormatAndTextTools, TheDocumentViewHandsCommittedTextToTheEditingEditor) 
   ime->Activate();
   QInputMethodEvent event;
   event.setCommitString(QString::fromUtf8("äöü"));
-  QCoreApplication::sendEvent(view, &event);
+  // Typed text reaches the widget that holds the focus: the viewer host.
+  QWidget* focus = view->focusProxy() ? view->focusProxy() : view;
+  QCoreApplication::sendEvent(focus, &event);
   EXPECT_EQ(editor.typed, u"äöü");
   ime->Deactivate();
   ime->ClearHandler();

@@ -1,0 +1,810 @@
+#include "app/core/CPDE_ViewerImpl.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "api/IPDE_ToRenderPageAttrsProvider.h"
+#include "api/IPDE_ViewerContentProvider.h"
+#include "api/IPDE_ViewerEventHandler.h"
+#include "api/IPDE_ViewerOwnerDrawer.h"
+#include "app/core/CPDE_ViewerPageLayout.h"
+#include "app/core/CPDE_ViewerPagePanelLayout.h"
+#include "engine/doc/CPDF_Dest.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/pdf/CPDF_AnnotDisplayList.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_ProgressiveRenderer.h"
+#include "engine/pdf/CPDF_RenderContext.h"
+#include "engine/pdf/CPDF_RenderOptions.h"
+
+namespace {
+
+// Annotation flags of the drawn annotation lists: annotations and widgets.
+constexpr DWORD kAnnotFlags = ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS;
+// The two colours of the transparency grid's 5-pixel squares.
+constexpr FX_ARGB kGridLight = 0xFFFCFCFC;
+constexpr FX_ARGB kGridDark = 0xFFCCCCCC;
+// Pages larger than this (pixels at zoom 1) get no content box.
+constexpr int64_t kMaxContentBoxPixels = 64LL * 1024 * 1024;
+
+bool Meets(const FX_RECT& a, const FX_RECT& b) {
+  FX_RECT common = a;
+  common.Intersect(b);
+  return !common.IsEmpty();
+}
+
+}  // namespace
+
+IPDE_PDViewer* CreatePDViewer(IPDE_ViewerContentProvider* pContentProvider, int nLayoutKind, int bUniformPageSize,
+                              int nUniformThreshold) {
+  return new (std::nothrow) CPDE_ViewerImpl(pContentProvider, nLayoutKind, bUniformPageSize, nUniformThreshold);
+}
+
+CPDE_ViewerImpl::CPDE_ViewerImpl(IPDE_ViewerContentProvider* pProvider, int nLayoutKind, int bUniformPageSize,
+                                 int nUniformThreshold)
+    : m_pProvider(pProvider),
+      m_bUniformPageSize(bUniformPageSize),
+      m_nUniformThreshold(nUniformThreshold),
+      m_pViewDevice(std::make_unique<CFX_FxgeDevice>()),
+      m_pOptions(std::make_unique<CPDF_RenderOptions>()) {
+  m_nPageCount = ReadPageCount();
+  m_pOptions->m_ColorMode = RENDER_COLOR_NORMAL;
+  m_pOptions->m_BackColor = 0xFFFFFFFF;
+  m_pOptions->m_ForeColor = 0xFF000000;
+  m_pOptions->m_Flags |= kRenderFlags;
+  m_pOptions->m_dwLimitCacheSize = kImageCacheLimit;
+  SetViewSettings(PDE_ViewerSettings());
+  CPDF_Document* pDoc = GetPDFDocument();
+  if (nLayoutKind == 0)
+    m_pLayout = std::make_unique<CPDE_ViewerPageLayout>(pDoc, &m_Settings, this);
+  else if (nLayoutKind == 1)
+    m_pLayout = std::make_unique<CPDE_ViewerPagePanelLayout>(pDoc, &m_Settings, this);
+  m_Pages.resize(static_cast<size_t>(m_nPageCount));
+  const bool uniform = m_bUniformPageSize && m_nPageCount >= m_nUniformThreshold && m_nPageCount > 0;
+  for (int i = 0; i < m_nPageCount; ++i) {
+    auto pSlot = std::make_unique<CPDE_ToRenderPageImpl>(this, i);
+    if (m_Ticks)
+      pSlot->m_Pause.SetTickSource(m_Ticks);
+    if (uniform && i > 0) {
+      pSlot->m_fWidth = m_Pages[0]->m_fWidth;
+      pSlot->m_fHeight = m_Pages[0]->m_fHeight;
+      pSlot->UpdatePixelSize(m_nDpiX, m_nDpiY, m_Settings.rotation);
+    } else {
+      MeasurePage(pSlot.get());
+    }
+    m_Pages[static_cast<size_t>(i)] = std::move(pSlot);
+  }
+}
+
+CPDE_ViewerImpl::~CPDE_ViewerImpl() {
+  // Tiles draw into the view bitmap: they go first.
+  DropAllTiles();
+  m_pViewDevice.reset();
+  m_pViewBitmap.reset();
+  m_pSavedFrame.reset();
+  m_pGridTile.reset();
+  m_pOptions.reset();
+  m_pLayout.reset();
+  m_Pages.clear();
+}
+
+CPDF_Document* CPDE_ViewerImpl::GetPDFDocument() const {
+  return m_pProvider ? m_pProvider->GetPDFDocument() : nullptr;
+}
+
+int CPDE_ViewerImpl::ReadPageCount() {
+  // The program has no XFA document object to count dynamic XFA pages: its
+  // engine document's pages are counted then as well.
+  CPDF_Document* pDoc = GetPDFDocument();
+  return pDoc ? std::max(0, pDoc->GetPageCount()) : 0;
+}
+
+void CPDE_ViewerImpl::SetTickSource(CPDE_ViewerPause::TickSource source) {
+  m_Ticks = std::move(source);
+  for (auto& pSlot : m_Pages) {
+    if (pSlot)
+      pSlot->m_Pause.SetTickSource(m_Ticks);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Page slots and sizes
+
+CPDE_ToRenderPageImpl* CPDE_ViewerImpl::GetPageSlot(int nPage) {
+  if (nPage < 0 || nPage >= m_nPageCount)
+    return nullptr;
+  if (m_Pages.size() < static_cast<size_t>(m_nPageCount))
+    m_Pages.resize(static_cast<size_t>(m_nPageCount));
+  std::unique_ptr<CPDE_ToRenderPageImpl>& pSlot = m_Pages[static_cast<size_t>(nPage)];
+  if (!pSlot) {
+    pSlot = std::make_unique<CPDE_ToRenderPageImpl>(this, nPage);
+    if (m_Ticks)
+      pSlot->m_Pause.SetTickSource(m_Ticks);
+    MeasurePage(pSlot.get());
+  }
+  return pSlot.get();
+}
+
+void CPDE_ViewerImpl::MeasurePage(CPDE_ToRenderPageImpl* pSlot) {
+  const int index = pSlot->m_nIndex;
+  if (!m_pProvider || !m_pProvider->IsDynamicXFA()) {
+    float width = 0;
+    float height = 0;
+    IPDE_ToRenderPageAttrsProvider* pAttrs = m_pProvider ? m_pProvider->GetPageAttrsProvider() : nullptr;
+    if (pAttrs && pAttrs->GetPageAttrs(index, width, height)) {
+      pSlot->m_fWidth = width;
+      pSlot->m_fHeight = height;
+    } else {
+      CPDF_Document* pDoc = GetPDFDocument();
+      CPDF_Dictionary* pDict = pDoc ? pDoc->GetPage(index) : nullptr;
+      CPDF_Page page;
+      if (pDict && page.Load(pDoc, pDict)) {
+        const float unit = page.GetUserUnit();
+        pSlot->m_fWidth = std::max(0.0f, std::max(0.0f, page.GetPageWidth()) * unit);
+        pSlot->m_fHeight = std::max(0.0f, std::max(0.0f, page.GetPageHeight()) * unit);
+      } else {
+        pSlot->m_fWidth = pSlot->m_fHeight = 0;
+      }
+    }
+  }
+  pSlot->UpdatePixelSize(m_nDpiX, m_nDpiY, m_Settings.rotation);
+  pSlot->m_bContentBoxKnown = 0;
+}
+
+void CPDE_ViewerImpl::RecalcPageSizes() {
+  for (int i = 0; i < m_nPageCount; ++i) {
+    if (m_bStop)
+      break;
+    if (CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i))
+      MeasurePage(pSlot);
+  }
+  if (m_pLayout)
+    m_pLayout->SetDirty();
+}
+
+void CPDE_ViewerImpl::SetViewSettings(PDE_ViewerSettings settings) {
+  settings.facing = settings.layoutMode == 2 || settings.layoutMode == 3 ? 1 : 0;
+  m_Settings = settings;
+  for (auto& pSlot : m_Pages) {
+    if (pSlot)
+      pSlot->UpdatePixelSize(m_nDpiX, m_nDpiY, m_Settings.rotation);
+  }
+  if (m_pLayout)
+    m_pLayout->SetDirty();
+}
+
+void CPDE_ViewerImpl::SetViewportSize(int width, int height) {
+  if (width <= 0 || height <= 0)
+    return;
+  if (width == m_Viewport.Width() && height == m_Viewport.Height())
+    return;
+  m_Viewport = FX_RECT(0, 0, width, height);
+  // A saved frame of the old size cannot be reused.
+  NotifyRelayout();
+  if (m_pLayout)
+    m_pLayout->OnViewportSizeChanged(width, height);
+}
+
+void CPDE_ViewerImpl::SetResolution(int dpiX, int dpiY) {
+  m_nDpiX = dpiX;
+  m_nDpiY = dpiY;
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Forwarders to the layout
+
+int CPDE_ViewerImpl::GetContentWidth() { return m_pLayout ? m_pLayout->GetContentWidth() : 0; }
+int CPDE_ViewerImpl::GetContentHeight() { return m_pLayout ? m_pLayout->GetContentHeight() : 0; }
+int CPDE_ViewerImpl::GetScrollX() { return m_pLayout ? m_pLayout->GetScrollX() : 0; }
+int CPDE_ViewerImpl::GetScrollY() { return m_pLayout ? m_pLayout->GetScrollY() : 0; }
+
+void CPDE_ViewerImpl::SetScrollX(int x) {
+  if (m_pLayout)
+    m_pLayout->SetScrollX(x);
+}
+
+void CPDE_ViewerImpl::SetScrollY(int y, int bPageFlip, int bStayInRow) {
+  if (m_pLayout)
+    m_pLayout->SetScrollY(y, bPageFlip, bStayInRow);
+}
+
+void CPDE_ViewerImpl::ScrollBy(int dx, int dy, int bStayInRow) {
+  if (m_pLayout)
+    m_pLayout->ScrollBy(dx, dy, bStayInRow);
+}
+
+void CPDE_ViewerImpl::ScrollToPagePoint(int nPage, float x, float y) {
+  if (m_pLayout)
+    m_pLayout->ScrollToPagePoint(nPage, x, y);
+}
+
+void CPDE_ViewerImpl::GoToDestination(CPDF_Array* pDest) {
+  if (!m_pLayout)
+    return;
+  if (!m_pProvider || !m_pProvider->IsDynamicXFA()) {
+    m_pLayout->GoToDestination(pDest);
+    return;
+  }
+  int page = pDest ? CPDF_Dest(pDest).GetPageIndex(GetPDFDocument()) : 0;
+  if (page < 0 || page >= m_nPageCount)
+    page = 0;
+  m_pLayout->GoToPageEx(page, 1);
+}
+
+void CPDE_ViewerImpl::GoToPageEx(int nPage, int bAdjust) {
+  if (m_pLayout)
+    m_pLayout->GoToPageEx(nPage, bAdjust);
+}
+
+void CPDE_ViewerImpl::SetZoom(int nZoomMode, double zoom, int nFitHeight, int nFitWidth, int bComputeVisible) {
+  if (m_pLayout)
+    m_pLayout->SetZoom(nZoomMode, zoom, nFitHeight, nFitWidth, bComputeVisible);
+}
+
+void CPDE_ViewerImpl::SetZoomMode(int nZoomMode) {
+  if (m_pLayout)
+    m_pLayout->SetZoomMode(nZoomMode);
+}
+
+void CPDE_ViewerImpl::SetRotation(int nRotation) {
+  if (m_pLayout)
+    m_pLayout->SetRotation(nRotation);
+  else
+    m_Settings.rotation = nRotation;
+  RecalcPageSizes();
+}
+
+void CPDE_ViewerImpl::SetPageLayoutMode(int nMode, int nFacingCount) {
+  if (m_pLayout)
+    m_pLayout->SetPageLayoutMode(nMode, nFacingCount);
+}
+
+void CPDE_ViewerImpl::AdjustFitVisible(int nPage) {
+  if (m_pLayout)
+    m_pLayout->AdjustFitVisible(nPage);
+}
+
+int CPDE_ViewerImpl::GetPageAtY(int y) { return m_pLayout ? m_pLayout->GetPageAtY(y) : 0; }
+double CPDE_ViewerImpl::GetFitZoom(int nZoomMode) { return m_pLayout ? m_pLayout->GetFitZoom(nZoomMode) : 0.0; }
+
+void CPDE_ViewerImpl::ClearViewHistory() {
+  if (m_pLayout)
+    m_pLayout->ClearViewHistory();
+}
+
+void CPDE_ViewerImpl::PushViewState() {
+  if (m_pLayout)
+    m_pLayout->PushViewState();
+}
+
+void CPDE_ViewerImpl::GoBack() {
+  if (m_pLayout)
+    m_pLayout->GoBack();
+}
+
+void CPDE_ViewerImpl::GoForward() {
+  if (m_pLayout)
+    m_pLayout->GoForward();
+}
+
+int CPDE_ViewerImpl::CanGoBack() { return m_pLayout ? m_pLayout->CanGoBack() : 0; }
+int CPDE_ViewerImpl::CanGoForward() { return m_pLayout ? m_pLayout->CanGoForward() : 0; }
+
+PDE_ViewState* CPDE_ViewerImpl::SaveViewState() {
+  if (m_pLayout)
+    return m_pLayout->SaveViewState();
+  auto* pState = new PDE_ViewState;
+  pState->settings = m_Settings;
+  return pState;
+}
+
+void CPDE_ViewerImpl::FreeViewState(PDE_ViewState* pState) {
+  if (m_pLayout)
+    m_pLayout->FreeViewState(pState);
+  else
+    delete pState;
+}
+
+int CPDE_ViewerImpl::IsSameViewState(const PDE_ViewState* pA, const PDE_ViewState* pB) {
+  return m_pLayout ? m_pLayout->IsSameViewState(pA, pB) : 0;
+}
+
+void CPDE_ViewerImpl::RestoreViewState(const PDE_ViewState* pState) {
+  if (m_pLayout)
+    m_pLayout->RestoreViewState(pState);
+}
+
+void CPDE_ViewerImpl::SetPageGap(int horizontal, int vertical) {
+  m_Settings.hGap = horizontal;
+  m_Settings.vGap = vertical;
+}
+
+void CPDE_ViewerImpl::SetMargins(int horizontal, int vertical) {
+  m_Settings.hMargin = horizontal;
+  m_Settings.vMargin = vertical;
+}
+
+void CPDE_ViewerImpl::SetCoverPage(int bCover) {
+  m_Settings.coverPage = bCover;
+  if (m_pLayout)
+    m_pLayout->SetDirty();
+}
+
+void CPDE_ViewerImpl::SetReverseView(int bReverse) {
+  if (m_pLayout)
+    m_pLayout->SetReverseView(bReverse);
+  else
+    m_Settings.reverseView = bReverse;
+}
+
+void CPDE_ViewerImpl::Reload(int bFull) {
+  DropAllTiles();
+  if (bFull)
+    m_Pages.clear();
+  m_nPageCount = ReadPageCount();
+  m_Pages.resize(static_cast<size_t>(m_nPageCount));
+  if (m_pLayout)
+    m_pLayout->OnPageCountChanged();
+  if (bFull)
+    RecalcPageSizes();
+  Invalidate();
+}
+
+void CPDE_ViewerImpl::InvalidatePage(int nPage) {
+  if (nPage >= 0 && nPage < static_cast<int>(m_Pages.size()) && m_Pages[static_cast<size_t>(nPage)])
+    m_Pages[static_cast<size_t>(nPage)]->m_bContentBoxKnown = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Notices and frames
+
+void CPDE_ViewerImpl::NotifyScrolled(int dx, int dy) {
+  if (!dx && !dy)
+    return;
+  m_nSavedX -= dx;
+  m_nSavedY -= dy;
+  m_bScrolled = true;
+  m_bDirty = true;
+}
+
+void CPDE_ViewerImpl::NotifyRelayout() {
+  m_bDirty = true;
+  m_bDiscardSaved = true;
+}
+
+void CPDE_ViewerImpl::Invalidate() {
+  m_bDirty = true;
+  m_bSavedValid = false;
+  m_bSavedIsView = false;
+  m_nSavedX = m_nSavedY = 0;
+}
+
+void CPDE_ViewerImpl::DropAllTiles() {
+  for (auto& pSlot : m_Pages) {
+    if (pSlot && !pSlot->m_Tiles.empty())
+      pSlot->DropTiles();
+  }
+}
+
+FX_ARGB CPDE_ViewerImpl::PageColor() const {
+  return m_Settings.usePageColor ? (m_pOptions->m_BackColor | 0xFF000000) : 0xFFFFFFFF;
+}
+
+CFX_DIBitmap* CPDE_ViewerImpl::Render(int bProgressive) {
+  if (!m_bDirty)
+    return m_pViewBitmap.get();
+  m_bDirty = false;
+  BeginFrame();
+  if (!bProgressive) {
+    while (ContinueRender()) {
+    }
+  }
+  return m_Viewport.IsEmpty() ? nullptr : m_pViewBitmap.get();
+}
+
+void CPDE_ViewerImpl::RefreshPageStates() {
+  for (int i = 0; i < m_nPageCount; ++i) {
+    CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
+    pSlot->m_Rect = m_pLayout ? m_pLayout->GetVisiblePageRect(i) : FX_RECT();
+    pSlot->m_bInView = Meets(pSlot->m_Rect, m_Viewport) ? 1 : 0;
+    if (m_pHandler)
+      m_pHandler->OnPageStateChanged(pSlot, pSlot->m_bInView);
+  }
+}
+
+void CPDE_ViewerImpl::BeginFrame() {
+  m_bFrameActive = false;
+  if (m_Viewport.IsEmpty())
+    return;
+  // Tiles draw into the view bitmap: none may outlive it.
+  DropAllTiles();
+  const bool reuse = m_bScrolled && m_bSavedValid && !m_bDiscardSaved;
+  if (reuse && m_bSavedIsView) {
+    // The last complete frame is still in the view bitmap: it becomes the
+    // saved frame, and the spare buffer the new view.
+    std::swap(m_pViewBitmap, m_pSavedFrame);
+    m_bSavedIsView = false;
+  }
+  const int width = m_Viewport.Width();
+  const int height = m_Viewport.Height();
+  if (!m_pViewBitmap || m_pViewBitmap->GetWidth() != width || m_pViewBitmap->GetHeight() != height) {
+    m_pViewBitmap = std::make_unique<CFX_DIBitmap>();
+    if (!m_pViewBitmap->Create(width, height, FXDIB_Rgb32)) {
+      m_pViewBitmap.reset();
+      return;
+    }
+  }
+  m_pViewBitmap->Clear(0xFFFFFFFF);
+  m_pViewDevice->Attach(m_pViewBitmap.get());
+  if (m_pHandler)
+    m_pHandler->OnEraseBackground(m_pViewBitmap.get());
+  if (!reuse) {
+    m_bSavedValid = false;
+    m_bSavedIsView = false;
+    m_nSavedX = m_nSavedY = 0;
+  }
+  m_bScrolled = false;
+  m_bDiscardSaved = false;
+
+  m_nPagesInProgress = 0;
+  PlanPages();
+  if (m_pHandler)
+    m_pHandler->OnRenderStart();
+
+  // Page decorations and page areas.
+  const FX_ARGB color = PageColor();
+  for (int i = 0; i < m_nPageCount; ++i) {
+    CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
+    const FX_RECT rect = pSlot->m_Rect;
+    const FX_RECT grown(rect.left - 1, rect.top - 1, rect.right + 3, rect.bottom + 3);
+    if (rect.IsEmpty() || !Meets(grown, m_Viewport))
+      continue;
+    if (m_pHandler)
+      m_pHandler->OnDrawPageDecoration(m_pViewBitmap.get(), pSlot);
+    m_pViewDevice->FillRect(rect, color);
+  }
+  // What the last frame showed, moved by the scroll since.
+  if (m_bSavedValid) {
+    FX_RECT part(m_nSavedX, m_nSavedY, m_nSavedX + m_pSavedFrame->GetWidth(),
+                 m_nSavedY + m_pSavedFrame->GetHeight());
+    part.Intersect(m_Viewport);
+    for (int y = part.top; y < part.bottom; ++y) {
+      std::memcpy(m_pViewBitmap->GetScanline(y) + part.left * 4,
+                  m_pSavedFrame->GetScanline(y - m_nSavedY) + (part.left - m_nSavedX) * 4,
+                  static_cast<size_t>(part.Width()) * 4);
+    }
+  }
+  m_bFrameActive = true;
+  ContinueRender();
+}
+
+void CPDE_ViewerImpl::PlanPages() {
+  RefreshPageStates();
+  bool firstInView = false;
+  bool currentChosen = false;
+  for (int i = 0; i < m_nPageCount; ++i) {
+    CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
+    if (!pSlot->m_bInView) {
+      pSlot->DropTiles();
+      pSlot->m_nStatus = CPDE_ToRenderPageImpl::kNotFinished;
+      // Pages that left the view give back their recorded content, unless
+      // their page object keeps them.
+      if (CPDF_Page* pPage = pSlot->PeekPDFPage()) {
+        if (!m_pProvider || !m_pProvider->IsPageLocked(i))
+          pPage->ClearRenderCache();
+      }
+      continue;
+    }
+    if (!firstInView) {
+      firstInView = true;
+      if (m_pLayout)
+        m_pLayout->SetFirstVisiblePage(i);
+    }
+    if (!currentChosen && m_pLayout && m_pLayout->IsPageVisible(i)) {
+      currentChosen = true;
+      m_pLayout->SetCurrentPage(i);
+      m_nCurrentPage = i;
+      if (m_pHandler)
+        m_pHandler->OnCurrentPageChanged(pSlot);
+    }
+    ++m_nPagesInProgress;
+    PlanTiles(pSlot);
+  }
+}
+
+void CPDE_ViewerImpl::PlanTiles(CPDE_ToRenderPageImpl* pSlot) {
+  pSlot->m_nStatus = CPDE_ToRenderPageImpl::kNotFinished;
+  pSlot->DropTiles();
+  pSlot->m_pAnnots.reset();
+  FX_RECT visible = pSlot->m_Rect;
+  visible.Intersect(m_Viewport);
+  std::vector<FX_RECT> parts;
+  if (!m_bSavedValid) {
+    if (!visible.IsEmpty())
+      parts.push_back(visible);
+  } else {
+    const FX_RECT saved(m_nSavedX, m_nSavedY, m_nSavedX + m_pSavedFrame->GetWidth(),
+                        m_nSavedY + m_pSavedFrame->GetHeight());
+    // The parts of the page the saved frame does not cover: above, left,
+    // right and below it.
+    const FX_RECT bands[] = {
+        FX_RECT(visible.left, visible.top, visible.right, saved.top),
+        FX_RECT(visible.left, saved.top, saved.left, saved.bottom),
+        FX_RECT(saved.right, saved.top, visible.right, saved.bottom),
+        FX_RECT(visible.left, saved.bottom, visible.right, visible.bottom),
+    };
+    for (FX_RECT band : bands) {
+      band.Intersect(visible);
+      if (!band.IsEmpty())
+        parts.push_back(band);
+    }
+    if (parts.empty()) {
+      // The page is whole in the saved frame.
+      pSlot->m_nStatus = CPDE_ToRenderPageImpl::kFinished;
+      --m_nPagesInProgress;
+      return;
+    }
+  }
+  for (const FX_RECT& rect : parts) {
+    auto pTile = std::make_unique<CPDE_ToRenderPageImpl::Tile>();
+    pTile->rect = rect;
+    pSlot->m_Tiles.push_back(std::move(pTile));
+  }
+}
+
+int CPDE_ViewerImpl::ContinueRender() {
+  if (!m_bFrameActive)
+    return 0;
+  if (m_pHandler)
+    m_pHandler->OnBeforeDraw(m_pViewBitmap.get());
+  for (int i = 0; i < m_nPageCount && m_bFrameActive; ++i) {
+    CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
+    if (!pSlot->m_bInView)
+      continue;
+    if (m_pProvider)
+      m_pProvider->ParsePage(i);
+    RenderPagePass(pSlot);
+  }
+  if (m_pHandler)
+    m_pHandler->OnAfterDraw(m_pViewBitmap.get());
+  if (m_nPagesInProgress > 0)
+    return 1;
+  FinishFrame();
+  return 0;
+}
+
+void CPDE_ViewerImpl::FinishFrame() {
+  m_bFrameActive = false;
+  // The complete frame is the saved frame: it stays in the view bitmap
+  // until the next frame starts (no copy unless that frame reuses it).
+  m_bSavedValid = m_pViewBitmap != nullptr;
+  m_bSavedIsView = m_bSavedValid;
+  m_nSavedX = m_nSavedY = 0;
+  if (m_pHandler)
+    m_pHandler->OnRenderFinished();
+}
+
+void CPDE_ViewerImpl::RenderPagePass(CPDE_ToRenderPageImpl* pSlot) {
+  if (pSlot->m_nStatus == CPDE_ToRenderPageImpl::kFinished || pSlot->m_nStatus == CPDE_ToRenderPageImpl::kFailed)
+    return;
+  pSlot->m_Pause.Start(kPageBudgetMs);
+  const FX_RECT& rect = pSlot->m_Rect;
+  IPDE_ViewerOwnerDrawer* pDrawer = m_pProvider ? m_pProvider->GetOwnerDrawer() : nullptr;
+  if (pDrawer && !pSlot->GetPDFPage() && !m_pProvider->GetXFAPage(pSlot->m_nIndex) &&
+      pDrawer->OnOwnerDraw(pSlot->m_nIndex, m_pViewBitmap.get(), rect.left, rect.top, rect.Width(),
+                           rect.Height())) {
+    pSlot->DropTiles();
+    pSlot->m_nStatus = CPDE_ToRenderPageImpl::kFinished;
+    --m_nPagesInProgress;
+    return;
+  }
+  for (size_t t = 0; t < pSlot->m_Tiles.size(); ++t) {
+    CPDE_ToRenderPageImpl::Tile* pTile = pSlot->m_Tiles[t].get();
+    if (!pTile->renderer) {
+      if (!StartTile(pSlot, pTile)) {
+        // No engine page: the page stays blank and counts as finished.
+        pSlot->m_nStatus = CPDE_ToRenderPageImpl::kFinished;
+        --m_nPagesInProgress;
+        return;
+      }
+      continue;
+    }
+    const auto status = pTile->renderer->GetStatus();
+    if (status != CPDF_ProgressiveRenderer::ToBeContinued)
+      continue;
+    // Later tiles wait until the one before them is through.
+    if (t > 0) {
+      const CPDF_ProgressiveRenderer* pPrev = pSlot->m_Tiles[t - 1]->renderer.get();
+      if (!pPrev || (pPrev->GetStatus() != CPDF_ProgressiveRenderer::Done &&
+                     pPrev->GetStatus() != CPDF_ProgressiveRenderer::Failed))
+        continue;
+    }
+    pTile->renderer->Continue(&pSlot->m_Pause);
+  }
+  // The page is through when no tile is waiting or drawing; a tile whose
+  // drawing failed ends too (what it drew stays), so the frame completes.
+  bool pending = false;
+  bool failed = false;
+  for (const auto& pTile : pSlot->m_Tiles) {
+    const auto status = pTile->renderer ? pTile->renderer->GetStatus() : CPDF_ProgressiveRenderer::Ready;
+    pending = pending || status == CPDF_ProgressiveRenderer::Ready || status == CPDF_ProgressiveRenderer::ToBeContinued;
+    failed = failed || status == CPDF_ProgressiveRenderer::Failed;
+  }
+  if (pending)
+    return;
+  pSlot->m_nStatus = failed ? CPDE_ToRenderPageImpl::kFailed : CPDE_ToRenderPageImpl::kFinished;
+  --m_nPagesInProgress;
+}
+
+void CPDE_ViewerImpl::FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile) {
+  CFX_DIBitmap* pBitmap = pTile->bitmap.get();
+  // Without the grid the frame start cleared the page area to its colour
+  // already, and the tile is that part of the view bitmap.
+  if (!m_Settings.showTransparencyGrid)
+    return;
+  if (!m_pGridTile) {
+    m_pGridTile = std::make_unique<CFX_DIBitmap>();
+    m_pGridTile->Create(10, 10, FXDIB_Rgb32);
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 10; ++x)
+        m_pGridTile->SetPixel(x, y, (x < 5) == (y < 5) ? kGridLight : kGridDark);
+    }
+  }
+  // The squares start at the page's top-left corner.
+  const int dx = pTile->rect.left - pSlot->m_Rect.left;
+  const int dy = pTile->rect.top - pSlot->m_Rect.top;
+  for (int y = 0; y < pBitmap->GetHeight(); ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(pBitmap->GetScanline(y));
+    const uint32_t* grid = reinterpret_cast<const uint32_t*>(m_pGridTile->GetScanline((y + dy) % 10));
+    for (int x = 0; x < pBitmap->GetWidth(); ++x)
+      row[x] = grid[(x + dx) % 10];
+  }
+}
+
+bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile) {
+  const FX_RECT& tile = pTile->rect;
+  // The tile is the part of the view bitmap it covers: the page draws
+  // straight into the view, and the composite onto it is a no-op.
+  pTile->bitmap = std::make_unique<CFX_DIBitmap>();
+  uint8_t* pBuffer = m_pViewBitmap->GetScanline(tile.top) + tile.left * 4;
+  if (!pTile->bitmap->Create(tile.Width(), tile.Height(), FXDIB_Rgb32, pBuffer, m_pViewBitmap->GetPitch()))
+    return false;
+  pTile->device = std::make_unique<CFX_FxgeDevice>();
+  pTile->device->Attach(pTile->bitmap.get());
+  FillTileBackground(pSlot, pTile);
+  CPDF_Page* pPage = pSlot->GetPDFPage();
+  if (!pPage)
+    return false;
+  if (m_TileObserver)
+    m_TileObserver(pSlot->m_nIndex, tile);
+  const FX_RECT& page = pSlot->m_Rect;
+  CFX_Matrix matrix;
+  pPage->GetDisplayMatrix(matrix, page.left - tile.left, page.top - tile.top, page.Width(), page.Height(),
+                          m_Settings.rotation);
+  pTile->context = std::make_unique<CPDF_RenderContext>(pPage);
+  pTile->context->AppendObjectList(pPage, &matrix);
+  if (m_Settings.drawAnnotations) {
+    if (!pSlot->m_pAnnots)
+      pSlot->m_pAnnots = std::make_unique<CPDF_AnnotDisplayList>(pPage);
+    pTile->context->AppendAnnotList(pSlot->m_pAnnots.get(), pPage, &matrix, FALSE, kAnnotFlags);
+  }
+  pTile->renderer = std::make_unique<CPDF_ProgressiveRenderer>(pTile->context.get(), pTile->device.get(),
+                                                               m_pOptions.get());
+  pTile->renderer->Start(&pSlot->m_Pause);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Content boxes
+
+bool CPDE_ViewerImpl::GetContentBox(int nPage, FX_RECT* pBox, float* pLeft, float* pTop) {
+  CPDE_ToRenderPageImpl* pSlot = GetPageSlot(nPage);
+  if (!pSlot)
+    return false;
+  if (!pSlot->m_bContentBoxKnown)
+    MeasureContentBox(pSlot);
+  if (!pSlot->m_bHasContent)
+    return false;
+  if (pBox)
+    *pBox = pSlot->m_ContentBox;
+  if (pLeft)
+    *pLeft = pSlot->m_fContentLeft;
+  if (pTop)
+    *pTop = pSlot->m_fContentTop;
+  return true;
+}
+
+void CPDE_ViewerImpl::MeasureContentBox(CPDE_ToRenderPageImpl* pSlot) {
+  pSlot->m_bContentBoxKnown = 1;
+  pSlot->m_bHasContent = 0;
+  const int pw = pSlot->m_nPixelWidth;
+  const int ph = pSlot->m_nPixelHeight;
+  if (pw <= 0 || ph <= 0 || static_cast<int64_t>(pw) * ph > kMaxContentBoxPixels)
+    return;
+  if (m_pProvider && m_pProvider->IsDynamicXFA())
+    return;
+  CPDF_Page* pPage = pSlot->GetPDFPage();
+  if (!pPage)
+    return;
+  if (m_pProvider)
+    m_pProvider->ParsePage(pSlot->m_nIndex);
+  CFX_FxgeDevice device;
+  if (!device.Create(pw, ph, FXDIB_Rgb32))
+    return;
+  CFX_DIBitmap* pBitmap = device.GetBitmap();
+  pBitmap->Clear(0xFFFFFFFF);
+  CFX_Matrix matrix;
+  pPage->GetDisplayMatrix(matrix, 0, 0, pw, ph, m_Settings.rotation);
+  CPDF_RenderContext context(pPage);
+  context.AppendObjectList(pPage, &matrix);
+  CPDF_AnnotDisplayList annots(pPage);
+  context.AppendAnnotList(&annots, pPage, &matrix, FALSE, kAnnotFlags);
+  CPDF_ProgressiveRenderer renderer(&context, &device, nullptr);
+  renderer.Start(nullptr);
+
+  auto ink = [pBitmap](int x, int y) {
+    const uint8_t* p = pBitmap->GetScanline(y) + x * 4;
+    return p[0] != 0xFF || p[1] != 0xFF || p[2] != 0xFF;
+  };
+  // The first content row from the top and its first content pixel.
+  int top = -1;
+  int firstX = -1;
+  for (int y = 0; y < ph && top < 0; ++y) {
+    for (int x = 0; x < pw; ++x) {
+      if (ink(x, y)) {
+        top = y;
+        firstX = x;
+        break;
+      }
+    }
+  }
+  if (top < 0)
+    return;
+  // The leftmost content column at or left of that pixel.
+  int left = firstX;
+  for (int x = 0; x < firstX && left == firstX; ++x) {
+    for (int y = top; y < ph; ++y) {
+      if (ink(x, y)) {
+        left = x;
+        break;
+      }
+    }
+  }
+  // The last content row from the bottom, at or right of that column.
+  int bottom = top;
+  for (int y = ph - 1; y > top && bottom == top; --y) {
+    for (int x = left; x < pw; ++x) {
+      if (ink(x, y)) {
+        bottom = y;
+        break;
+      }
+    }
+  }
+  // The rightmost content column right of the first pixel, below the first
+  // row: a page whose only ink is in its first content row has no box.
+  int right = -1;
+  for (int x = pw - 1; x > firstX && right < 0; --x) {
+    for (int y = top + 1; y <= bottom; ++y) {
+      if (ink(x, y)) {
+        right = x;
+        break;
+      }
+    }
+  }
+  if (right < 0)
+    return;
+  pSlot->m_ContentBox = FX_RECT(left - 2, top - 2, right + 2, bottom + 3);
+  pSlot->m_bHasContent = 1;
+  float cx = static_cast<float>(pSlot->m_ContentBox.left);
+  float cy = static_cast<float>(pSlot->m_ContentBox.top);
+  if (matrix.IsInvertible())
+    matrix.GetInverse().TransformPoint(cx, cy);
+  pSlot->m_fContentLeft = cx;
+  pSlot->m_fContentTop = cy;
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+// The embedded page viewer (IPDE_PDViewer): page slots and their sizes, the
+// settings record shared with the page layout, and progressive rendering of
+// the visible part into one view bitmap. Scrolling reuses the last complete
+// frame: only newly exposed bands of each page are drawn. Made by
+// CreatePDViewer; single-threaded (the owner's UI thread).
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "api/IPDE_PDViewer.h"
+#include "app/core/CPDE_ToRenderPageImpl.h"
+#include "app/core/CPDE_ViewerPause.h"
+#include "engine/graphics/CFX_FloatRect.h"
+
+class CFX_DIBitmap;
+class CFX_FxgeDevice;
+class CPDF_Document;
+class CPDF_RenderOptions;
+class IPDE_ViewerContentProvider;
+class IPDE_ViewerEventHandler;
+class IPDE_ViewerPageLayout;
+
+class CPDE_ViewerImpl : public IPDE_PDViewer {
+ public:
+  // Milliseconds one page may draw in one pass.
+  static constexpr uint32_t kPageBudgetMs = 100;
+  // Render options of a new viewer: ClearType text, forced halftone, limited
+  // image cache of 300,000,000 bytes.
+  static constexpr DWORD kRenderFlags = 0x80000041;
+  static constexpr DWORD kImageCacheLimit = 300000000;
+
+  // Makes a viewer; layoutKind 0 document layout, 1 thumbnail grid, other:
+  // no layout. With bUniformPageSize and at least nUniformThreshold pages
+  // every page takes page 0's size.
+  CPDE_ViewerImpl(IPDE_ViewerContentProvider* pProvider, int nLayoutKind, int bUniformPageSize,
+                  int nUniformThreshold);
+  ~CPDE_ViewerImpl() override;
+  CPDE_ViewerImpl(const CPDE_ViewerImpl&) = delete;
+  CPDE_ViewerImpl& operator=(const CPDE_ViewerImpl&) = delete;
+
+  // IPDE_PDViewer
+  void Release() override { delete this; }
+  void SetViewportSize(int width, int height) override;
+  void SetResolution(int dpiX, int dpiY) override;
+  void SetViewSettings(PDE_ViewerSettings settings) override;
+  CFX_DIBitmap* Render(int bProgressive) override;
+  int ContinueRender() override;
+  int GetPageCount() override { return m_nPageCount; }
+  IPDE_ToRenderPage* GetPage(int nPage) override { return GetPageSlot(nPage); }
+  int GetContentWidth() override;
+  int GetContentHeight() override;
+  int GetScrollX() override;
+  int GetScrollY() override;
+  void SetScrollX(int x) override;
+  void SetScrollY(int y, int bPageFlip, int bStayInRow) override;
+  void ScrollBy(int dx, int dy, int bStayInRow) override;
+  void ScrollToPagePoint(int nPage, float x, float y) override;
+  void GoToDestination(CPDF_Array* pDest) override;
+  void GoToPageEx(int nPage, int bAdjust) override;
+  void SetZoom(int nZoomMode, double zoom, int nFitHeight, int nFitWidth, int bComputeVisible) override;
+  int GetZoomMode() override { return m_Settings.zoomMode; }
+  void SetZoomMode(int nZoomMode) override;
+  double GetZoom() override { return m_Settings.zoom; }
+  void SetRotation(int nRotation) override;
+  int GetRotation() override { return m_Settings.rotation; }
+  void SetPageLayoutMode(int nMode, int nFacingCount) override;
+  int GetPageLayoutMode() override { return m_Settings.layoutMode; }
+  int GetFacingCount() override { return m_Settings.facingCount; }
+  void SetShowTransparencyGrid(int bShow) override { m_Settings.showTransparencyGrid = bShow; }
+  int GetShowTransparencyGrid() override { return m_Settings.showTransparencyGrid; }
+  void SetDrawAnnotations(int bDraw) override { m_Settings.drawAnnotations = bDraw; }
+  int GetCurrentPage() override { return m_nCurrentPage; }
+  void AdjustFitVisible(int nPage) override;
+  int GetPageAtY(int y) override;
+  double GetFitZoom(int nZoomMode) override;
+  CPDF_RenderOptions* GetRenderOptions() override { return m_pOptions.get(); }
+  void SetUsePageColor(int bUse) override { m_Settings.usePageColor = bUse; }
+  void ClearViewHistory() override;
+  void PushViewState() override;
+  void GoBack() override;
+  void GoForward() override;
+  int CanGoBack() override;
+  int CanGoForward() override;
+  PDE_ViewState* SaveViewState() override;
+  void FreeViewState(PDE_ViewState* pState) override;
+  int IsSameViewState(const PDE_ViewState* pA, const PDE_ViewState* pB) override;
+  void RestoreViewState(const PDE_ViewState* pState) override;
+  void SetPageGap(int horizontal, int vertical) override;
+  void SetMargins(int horizontal, int vertical) override;
+  void SetFitMargin(int value) override { m_Settings.fitGap = value; }
+  void SetCoverPage(int bCover) override;
+  int GetCoverPage() override { return m_Settings.coverPage; }
+  void SetReverseView(int bReverse) override;
+  int GetReverseView() override { return m_Settings.reverseView; }
+  void SetEventHandler(IPDE_ViewerEventHandler* pHandler) override { m_pHandler = pHandler; }
+  void Invalidate() override;
+  void Reload(int bFull) override;
+  void InvalidatePage(int nPage) override;
+  void RecalcPageSizes() override;
+  void SetStopFlag(int bStop) override { m_bStop = bStop; }
+
+  // What the page layouts use of their viewer.
+  PDE_ViewerSettings* GetSettings() { return &m_Settings; }
+  IPDE_ViewerContentProvider* GetProvider() const { return m_pProvider; }
+  IPDE_ViewerEventHandler* GetEventHandler() const { return m_pHandler; }
+  IPDE_ViewerPageLayout* GetLayout() const { return m_pLayout.get(); }
+  CPDF_Document* GetPDFDocument() const;
+  int GetViewportWidth() const { return m_Viewport.Width(); }
+  int GetViewportHeight() const { return m_Viewport.Height(); }
+  int GetDpiX() const { return m_nDpiX; }
+  int GetDpiY() const { return m_nDpiY; }
+  // The slot of the index, made on first request; null out of range.
+  CPDE_ToRenderPageImpl* GetPageSlot(int nPage);
+  // The view moved by (dx, dy), the old minus the new layout origin.
+  void NotifyScrolled(int dx, int dy);
+  // The layout changed: the next frame draws everything.
+  void NotifyRelayout();
+  // Page rectangles and in-view flags from the layout (the planning's first
+  // step), with the page-state notices.
+  void RefreshPageStates();
+  // The page's content box (page pixels at zoom 1), measured once until
+  // InvalidatePage; false when the page has none.
+  bool GetContentBox(int nPage, FX_RECT* pBox, float* pLeft = nullptr, float* pTop = nullptr);
+  // Whether a frame is being rendered (between its start and its end).
+  bool IsRendering() const { return m_bFrameActive; }
+
+  // Seams for tests: the clock of the pauses, and a look at every tile a
+  // page starts to draw (page index, viewport rectangle).
+  void SetTickSource(CPDE_ViewerPause::TickSource source);
+  void SetTileObserver(std::function<void(int, const FX_RECT&)> observer) { m_TileObserver = std::move(observer); }
+
+ private:
+  int ReadPageCount();
+  void MeasurePage(CPDE_ToRenderPageImpl* pSlot);
+  void BeginFrame();
+  void PlanPages();
+  void PlanTiles(CPDE_ToRenderPageImpl* pSlot);
+  // One page's share of a rendering pass.
+  void RenderPagePass(CPDE_ToRenderPageImpl* pSlot);
+  bool StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile);
+  void FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile);
+  void FinishFrame();
+  void DropAllTiles();
+  void MeasureContentBox(CPDE_ToRenderPageImpl* pSlot);
+  FX_ARGB PageColor() const;
+
+  IPDE_ViewerContentProvider* m_pProvider;
+  IPDE_ViewerEventHandler* m_pHandler = nullptr;
+  PDE_ViewerSettings m_Settings;
+  std::unique_ptr<IPDE_ViewerPageLayout> m_pLayout;
+  std::vector<std::unique_ptr<CPDE_ToRenderPageImpl>> m_Pages;
+  int m_nPageCount = 0;
+  FX_RECT m_Viewport;
+  int m_nDpiX = 96;
+  int m_nDpiY = 96;
+  int m_nCurrentPage = 0;
+  int m_bUniformPageSize = 0;
+  int m_nUniformThreshold = 0;
+  int m_bStop = 0;
+
+  // Render state.
+  std::unique_ptr<CFX_DIBitmap> m_pViewBitmap;
+  std::unique_ptr<CFX_FxgeDevice> m_pViewDevice;
+  // The last complete frame: while m_bSavedIsView it is the view bitmap
+  // itself; a frame that reuses it swaps the two buffers. m_bSavedValid
+  // says whether it may be reused; its offset follows the scrolls.
+  std::unique_ptr<CFX_DIBitmap> m_pSavedFrame;
+  bool m_bSavedValid = false;
+  bool m_bSavedIsView = false;
+  int m_nSavedX = 0;
+  int m_nSavedY = 0;
+  std::unique_ptr<CPDF_RenderOptions> m_pOptions;
+  std::unique_ptr<CFX_DIBitmap> m_pGridTile;
+  bool m_bDirty = true;
+  bool m_bScrolled = false;
+  bool m_bDiscardSaved = false;
+  bool m_bFrameActive = false;
+  int m_nPagesInProgress = 0;
+  CPDE_ViewerPause::TickSource m_Ticks;
+  std::function<void(int, const FX_RECT&)> m_TileObserver;
+};
+
+// A new page viewer over the provider, or null when memory runs out.
+// layoutKind 0: document layout; 1: thumbnail grid.
+IPDE_PDViewer* CreatePDViewer(IPDE_ViewerContentProvider* pContentProvider, int nLayoutKind, int bUniformPageSize,
+                              int nUniformThreshold);

@@ -1,0 +1,363 @@
+// Progressive rendering of the page viewer: what a frame draws after a
+// scroll, the pauses, failing pages, page backgrounds, content boxes, and
+// complete frames of corpus pages against MuPDF's own renderer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "api/IPDE_ToRenderPage.h"
+#include "api/IPDE_ViewerContentProvider.h"
+#include "api/IPDE_ViewerOwnerDrawer.h"
+#include "app/core/CPDE_ViewerImpl.h"
+#include "app/core/tests/viewer_test_env.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "testing/test_paths.h"
+
+using fvtest::BlankPages;
+using fvtest::EventRecorder;
+using fvtest::FakeClock;
+using fvtest::PageSpec;
+using fvtest::ViewerPtr;
+
+namespace {
+
+// A provider that hands out other engine pages than the document's for
+// some indexes (null for none).
+class SwappingProvider : public IPDE_ViewerContentProvider {
+ public:
+  explicit SwappingProvider(IPDE_ViewerContentProvider* pInner) : m_pInner(pInner) {}
+  CPDF_Document* GetPDFDocument() override { return m_pInner->GetPDFDocument(); }
+  CPDF_Page* GetPDFPage(int nPage) override {
+    auto it = pages.find(nPage);
+    return it != pages.end() ? it->second : m_pInner->GetPDFPage(nPage);
+  }
+  void ParsePage(int nPage) override { m_pInner->ParsePage(nPage); }
+  int IsPageLocked(int nPage) override { return m_pInner->IsPageLocked(nPage); }
+  IPDE_ViewerOwnerDrawer* GetOwnerDrawer() override { return drawer; }
+  std::map<int, CPDF_Page*> pages;
+  IPDE_ViewerOwnerDrawer* drawer = nullptr;
+
+ private:
+  IPDE_ViewerContentProvider* m_pInner;
+};
+
+// Draws page 1 (only) red over its rectangle in the view bitmap.
+class RedDrawer : public IPDE_ViewerOwnerDrawer {
+ public:
+  int OnOwnerDraw(int nPage, CFX_DIBitmap* pBitmap, int x, int y, int width, int height) override {
+    ++calls;
+    if (nPage != 1)
+      return 0;
+    for (int row = y; row < y + height; ++row)
+      for (int col = x; col < x + width; ++col)
+        pBitmap->SetPixel(col, row, 0xFFFF0000);
+    return 1;
+  }
+  int calls = 0;
+};
+
+std::vector<PageSpec> SquarePages(int count, float size) {
+  PageSpec page;
+  page.width = page.height = size;
+  page.content = "0 0 1 rg 20 20 " + std::to_string(size - 40) + " " + std::to_string(size - 40) + " re f";
+  return std::vector<PageSpec>(static_cast<size_t>(count), page);
+}
+
+class ViewerRenderTest : public fvtest::ViewerTest {
+ protected:
+  ViewerPtr Make(IPDE_ViewerContentProvider* pProvider, int width, int height,
+                 const std::function<void(PDE_ViewerSettings&)>& edit = nullptr) {
+    ViewerPtr viewer(CreatePDViewer(pProvider, 0, 0, 0));
+    PDE_ViewerSettings settings = *Impl(viewer.get())->GetSettings();
+    settings.zoomMode = 2;
+    if (edit)
+      edit(settings);
+    viewer->SetViewSettings(settings);
+    viewer->SetViewportSize(width, height);
+    Impl(viewer.get())->SetTileObserver([this](int page, const FX_RECT& rect) { tiles.push_back({page, rect}); });
+    return viewer;
+  }
+  static FX_RECT Rect(IPDE_PDViewer* pViewer, int page) {
+    FX_RECT rect;
+    pViewer->GetPage(page)->GetPageRect(rect, 0);
+    return rect;
+  }
+  std::map<int, int> TilesPerPage() const {
+    std::map<int, int> count;
+    for (const auto& tile : tiles)
+      ++count[tile.first];
+    return count;
+  }
+
+  std::vector<std::pair<int, FX_RECT>> tiles;
+};
+
+uint32_t Rgb(CFX_DIBitmap* pBitmap, int x, int y) { return pBitmap->GetPixel(x, y) & 0xFFFFFF; }
+
+}  // namespace
+
+TEST_F(ViewerRenderTest, AScrollDrawsOnlyTheNewlyExposedBand) {
+  ViewerPtr viewer = Make(OpenPages(SquarePages(5, 200)), 600, 400);
+  viewer->GoToPageEx(0, 0);
+  viewer->Render(0);
+  ASSERT_EQ(TilesPerPage().size(), 2u);
+  tiles.clear();
+  viewer->ScrollBy(0, 40, 0);
+  CFX_DIBitmap* pScrolled = viewer->Render(0);
+  // Page 0 lies wholly in the last frame; page 1 reaches the bottom edge
+  // and gets the 40 new rows only.
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles[0].first, 1);
+  const FX_RECT page1 = Rect(viewer.get(), 1);
+  EXPECT_EQ(tiles[0].second, FX_RECT(page1.left, 360, page1.right, 400));
+  // The frame equals one drawn from scratch.
+  std::unique_ptr<CFX_DIBitmap> reused = pScrolled->Clone();
+  viewer->Invalidate();
+  CFX_DIBitmap* pFresh = viewer->Render(0);
+  long differ = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x)
+      differ += reused->GetPixel(x, y) != pFresh->GetPixel(x, y);
+  EXPECT_EQ(differ, 0);
+  // After Invalidate every page in view is drawn whole.
+  std::map<int, FX_RECT> whole;
+  for (const auto& tile : tiles)
+    whole[tile.first] = tile.second;
+  ASSERT_EQ(whole.size(), 2u);
+  for (const auto& [page, rect] : whole) {
+    FX_RECT visible = Rect(viewer.get(), page);
+    visible.Intersect(FX_RECT(0, 0, 600, 400));
+    EXPECT_EQ(rect, visible) << page;
+  }
+}
+
+TEST_F(ViewerRenderTest, ADiagonalScrollGivesEachPageAtMostTwoTiles) {
+  ViewerPtr viewer = Make(OpenPages(SquarePages(4, 400)), 600, 400, [](PDE_ViewerSettings& s) {
+    s.zoomMode = 1;
+    s.zoom = 1.5;
+  });
+  viewer->GoToPageEx(0, 0);
+  viewer->SetScrollX(100);
+  viewer->SetScrollY(300, 1, 0);
+  viewer->Render(0);
+  tiles.clear();
+  viewer->ScrollBy(30, 30, 0);
+  viewer->Render(0);
+  ASSERT_FALSE(tiles.empty());
+  int most = 0;
+  for (const auto& [page, count] : TilesPerPage())
+    most = std::max(most, count);
+  EXPECT_EQ(most, 2);
+  for (const auto& tile : tiles)
+    EXPECT_TRUE(tile.second.Width() == 30 || tile.second.Height() == 30) << tile.first;
+}
+
+TEST_F(ViewerRenderTest, EachPassStopsWhenThePageBudgetIsSpent) {
+  PageSpec page;
+  for (int i = 0; i < 40; ++i)
+    page.content += "BT /F1 12 Tf 72 " + std::to_string(700 - i * 15) + " Td (Line of text) Tj ET\n";
+  ViewerPtr viewer = Make(OpenPages({page}), 900, 1200);
+  // Each reading of the clock is 60 ms later: a page pass stops at the
+  // second question, after about two drawing steps.
+  FakeClock clock;
+  clock.step = 60;
+  Impl(viewer.get())->SetTickSource([&clock] { return clock.Read(); });
+  EventRecorder events;
+  viewer->SetEventHandler(&events);
+  viewer->GoToPageEx(0, 0);
+  viewer->Render(1);
+  // The frame's start ran the first pass.
+  int passes = 1;
+  for (int more = 1; more; ++passes) {
+    more = viewer->ContinueRender();
+    ASSERT_LT(passes, 100);
+  }
+  EXPECT_GE(passes, 3);
+  EXPECT_EQ(events.Count("finished"), 1);
+  EXPECT_EQ(events.Count("before"), passes);
+  // Without the fake clock the same page takes a single pass.
+  ViewerPtr quick = Make(OpenPages({page}), 900, 1200);
+  quick->GoToPageEx(0, 0);
+  quick->Render(1);
+  EXPECT_EQ(quick->ContinueRender(), 0);
+}
+
+TEST_F(ViewerRenderTest, AFailingPageStillEndsTheFrame) {
+  SwappingProvider provider(OpenPages(SquarePages(2, 200)));
+  // A page that is not in the document's page tree cannot be drawn.
+  CPDF_Dictionary stray;
+  stray.SetAtName("Type", "Page");
+  CPDF_Page strayPage;
+  ASSERT_TRUE(strayPage.Load(provider.GetPDFDocument(), &stray));
+  provider.pages[1] = &strayPage;
+  ViewerPtr viewer = Make(&provider, 600, 800);
+  EventRecorder events;
+  viewer->SetEventHandler(&events);
+  viewer->GoToPageEx(0, 0);
+  CFX_DIBitmap* pBitmap = viewer->Render(0);
+  EXPECT_EQ(events.Count("finished"), 1);
+  EXPECT_EQ(static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(1))->m_nStatus, CPDE_ToRenderPageImpl::kFailed);
+  // The good page is drawn; the failed one keeps its white page area.
+  const FX_RECT good = Rect(viewer.get(), 0);
+  const FX_RECT bad = Rect(viewer.get(), 1);
+  EXPECT_EQ(Rgb(pBitmap, good.left + good.Width() / 2, good.top + good.Height() / 2), 0x0000FFu);
+  EXPECT_EQ(Rgb(pBitmap, bad.left + bad.Width() / 2, bad.top + bad.Height() / 2), 0xFFFFFFu);
+}
+
+TEST_F(ViewerRenderTest, PagesWithoutEnginePagesAreWhiteAndFinish) {
+  SwappingProvider provider(OpenPages(SquarePages(3, 200)));
+  for (int i = 0; i < 3; ++i)
+    provider.pages[i] = nullptr;
+  ViewerPtr viewer = Make(&provider, 600, 800);
+  EventRecorder events;
+  viewer->SetEventHandler(&events);
+  viewer->GoToPageEx(0, 0);
+  CFX_DIBitmap* pBitmap = viewer->Render(0);
+  EXPECT_EQ(events.Count("finished"), 1);
+  for (int page = 0; page < 3; ++page) {
+    const FX_RECT rect = Rect(viewer.get(), page);
+    EXPECT_EQ(Rgb(pBitmap, rect.left + rect.Width() / 2, rect.top + rect.Height() / 2), 0xFFFFFFu) << page;
+  }
+  // An owner drawer draws them; one that declines leaves them white.
+  RedDrawer drawer;
+  provider.drawer = &drawer;
+  viewer->Invalidate();
+  pBitmap = viewer->Render(0);
+  EXPECT_EQ(drawer.calls, 3);
+  EXPECT_EQ(events.Count("finished"), 2);
+  const FX_RECT drawn = Rect(viewer.get(), 1);
+  const FX_RECT declined = Rect(viewer.get(), 0);
+  EXPECT_EQ(Rgb(pBitmap, drawn.left + 5, drawn.top + 5), 0xFF0000u);
+  EXPECT_EQ(Rgb(pBitmap, declined.left + 5, declined.top + 5), 0xFFFFFFu);
+}
+
+TEST_F(ViewerRenderTest, TheTransparencyGridStartsAtThePageCorner) {
+  ViewerPtr viewer = Make(OpenPages(BlankPages(2)), 600, 400, [](PDE_ViewerSettings& s) { s.showTransparencyGrid = 1; });
+  viewer->GoToPageEx(0, 0);
+  for (int scroll : {0, 3}) {
+    SCOPED_TRACE(scroll);
+    viewer->SetScrollY(scroll, 1, 0);
+    viewer->Invalidate();
+    CFX_DIBitmap* pBitmap = viewer->Render(0);
+    const FX_RECT page = Rect(viewer.get(), 0);
+    // Page row r is at viewport row page.top + r.
+    auto at = [&](int dx, int dy) { return Rgb(pBitmap, page.left + dx, page.top + dy); };
+    const int r = std::max(0, -page.top);
+    const int first = r / 5 % 2;  // which band of squares row r lies in
+    const uint32_t light = 0xFCFCFC, dark = 0xCCCCCC;
+    EXPECT_EQ(at(0, r), first ? dark : light);
+    EXPECT_EQ(at(4, r), first ? dark : light);
+    EXPECT_EQ(at(5, r), first ? light : dark);
+    EXPECT_EQ(at(10, r), first ? dark : light);
+    // Rows 5 apart alternate.
+    const int next = r + (5 - r % 5);
+    EXPECT_EQ(at(0, next), first ? light : dark);
+  }
+}
+
+TEST_F(ViewerRenderTest, ContentBoxesFramePageInkAndNeedMoreThanOneRow) {
+  PageSpec square;
+  // The square 100..200 x 292..392 points.
+  square.content = "0 g 100 292 100 100 re f";
+  PageSpec line;
+  // One pixel row exactly: y 600 .. 600.75 points is row 255.
+  line.content = "0 g 100 600 150 0.75 re f";
+  ViewerPtr viewer = Make(OpenPages({square, line, PageSpec()}), 600, 400);
+  CPDE_ViewerImpl* pImpl = Impl(viewer.get());
+  FX_RECT box;
+  float left = 0, top = 0;
+  ASSERT_TRUE(pImpl->GetContentBox(0, &box, &left, &top));
+  // The ink spans columns 133..266 and rows 533..666; the box adds 2 (3 below).
+  EXPECT_NEAR(box.left, 133 - 2, 1);
+  EXPECT_NEAR(box.top, 533 - 2, 1);
+  EXPECT_NEAR(box.right, 266 + 2, 1);
+  EXPECT_NEAR(box.bottom, 666 + 3, 1);
+  EXPECT_NEAR(left, 100 - 1.5, 1);
+  EXPECT_NEAR(top, 392 + 1.5, 1);
+  EXPECT_FALSE(pImpl->GetContentBox(1, &box));
+  EXPECT_FALSE(pImpl->GetContentBox(2, &box));
+  // Fit visible in single page mode fits the box's width.
+  PDE_ViewerSettings settings = *pImpl->GetSettings();
+  settings.layoutMode = 0;
+  viewer->SetViewSettings(settings);
+  viewer->GoToPageEx(0, 0);
+  viewer->SetZoom(7, 1.0, -1, -1, 1);
+  pImpl->GetContentBox(0, &box);
+  EXPECT_NEAR(viewer->GetZoom(), 600.0 / (box.Width() + 1), 1e-9);
+}
+
+// Complete frames of corpus pages, with and without annotations, agree with
+// `mutool draw` at the same resolution up to anti-aliasing.
+TEST_F(ViewerRenderTest, CorpusFramesAgreeWithMutoolDraw) {
+  ASSERT_TRUE(fvtest::NeedTool("mutool"));
+  if (fvtest::CorpusDir().empty())
+    GTEST_SKIP() << "no corpus";
+  struct Case {
+    const char* file;
+    int annots;
+  } cases[] = {{"cid_cff.pdf", 0},          {"tiling_patterns_variations.pdf", 0}, {"ZapfDingbats.pdf", 0},
+               {"arial_unicode_ab_cidfont.pdf", 0}, {"firefox_logo.pdf", 1}, {"annotation-stamp.pdf", 1},
+               {"textfields.pdf", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string pdf = fvtest::CorpusDir() + "/pdfjs/" + c.file;
+    IPDE_ViewerContentProvider* pProvider = OpenProvider(pdf);
+    ASSERT_NE(pProvider, nullptr);
+    ViewerPtr viewer(CreatePDViewer(pProvider, 0, 0, 0));
+    viewer->SetResolution(72, 72);
+    PDE_ViewerSettings settings;
+    settings.zoomMode = 2;
+    settings.layoutMode = 0;
+    settings.hGap = settings.vGap = settings.fitGap = 0;
+    settings.drawAnnotations = c.annots;
+    viewer->SetViewSettings(settings);
+    auto* pSlot = static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(0));
+    viewer->SetViewportSize(pSlot->m_nPixelWidth, pSlot->m_nPixelHeight);
+    viewer->GoToPageEx(0, 0);
+    CFX_DIBitmap* ours = viewer->Render(0);
+    ASSERT_NE(ours, nullptr);
+    const std::string png = Path("theirs.png");
+    fvtest::ToolResult r = fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", png, pdf, "1"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    auto theirs = FXCodec_DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(theirs);
+    const int width = std::min(ours->GetWidth(), theirs->GetWidth());
+    const int height = std::min(ours->GetHeight(), theirs->GetHeight());
+    EXPECT_NEAR(ours->GetWidth(), theirs->GetWidth(), 1);
+    EXPECT_NEAR(ours->GetHeight(), theirs->GetHeight(), 1);
+    double total = 0;
+    long far = 0;
+    long ink = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const FX_ARGB p = ours->GetPixel(x, y), q = theirs->GetPixel(x, y);
+        int worst = 0;
+        for (int shift : {0, 8, 16}) {
+          const int d = std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+          total += d;
+          worst = std::max(worst, d);
+        }
+        far += worst > 64;
+        ink += (p & 0xFFFFFF) != 0xFFFFFF;
+      }
+    }
+    const double pixels = static_cast<double>(width) * height;
+    EXPECT_GT(ink, 0) << "blank page";
+    EXPECT_LT(total / (pixels * 3), 3.0);
+    EXPECT_LT(far / pixels, 0.02);
+  }
+}

@@ -1,0 +1,302 @@
+#include "bench/probe/probe_viewer.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/IPDE_PDViewer.h"
+#include "api/IPDE_ToRenderPage.h"
+#include "api/IPDE_ViewerContentProvider.h"
+#include "app/core/CPDE_ViewerImpl.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocSource.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/IReader_ContentProviderEx.h"
+#include "app/core/app_host.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec.h"
+#include "engine/graphics/fx_codec_png.h"
+
+namespace probe {
+namespace {
+
+int Fail(const std::string& reason) {
+  std::fprintf(stderr, "pdfprobe: %s\n", reason.c_str());
+  return 1;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+long PeakResidentKiB() {
+  struct rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A whole number in [1, max]; false for anything else.
+bool ParseNumber(const std::string& text, long max, long* out) {
+  if (text.empty() || text.size() > 9)
+    return false;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return false;
+  }
+  const long v = std::strtol(text.c_str(), nullptr, 10);
+  if (v < 1 || v > max)
+    return false;
+  *out = v;
+  return true;
+}
+
+// Positional arguments and the options of the viewer commands.
+struct Args {
+  std::vector<std::string> positional;
+  std::string password;
+  bool annots = false;
+};
+
+bool ParseArgs(const std::vector<std::string>& in, Args* out, std::string* error) {
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == "--password") {
+      if (i + 1 >= in.size()) {
+        *error = "missing value after --password";
+        return false;
+      }
+      out->password = in[++i];
+    } else if (in[i] == "--annots") {
+      out->annots = true;
+    } else if (in[i].rfind("--", 0) == 0) {
+      *error = "unknown option " + in[i];
+      return false;
+    } else {
+      out->positional.push_back(in[i]);
+    }
+  }
+  return true;
+}
+
+// A document opened as the program opens it: a host, a document source
+// without windows, the document object and its render content provider.
+class OpenedDocument {
+ public:
+  OpenedDocument() : m_App(std::make_unique<CPE_AppImpl>()) { SetHostApp(m_App.get()); }
+  ~OpenedDocument() {
+    m_Source.reset();
+    SetHostApp(nullptr);
+  }
+
+  std::string Open(const std::string& path, const std::string& password) {
+    m_Source = std::make_unique<CPE_DocSource>();
+    CPE_DocumentImpl* pDoc = m_Source->CreateDocumentObject();
+    m_Source->SetPassword(CFX_WideString::FromUTF8(password));
+    const CFX_WideString wpath = CFX_WideString::FromUTF8(path);
+    if (!pDoc || !m_Source->Open(&wpath, 0))
+      return "cannot open " + path;
+    pDoc->AttachContent(m_Source->GetContentProvider());
+    m_pProvider = pDoc->GetRenderContentProvider();
+    if (!m_pProvider || !m_pProvider->GetPDFDocument())
+      return "cannot open " + path + ": no document";
+    return std::string();
+  }
+
+  IPDE_ViewerContentProvider* provider() const { return m_pProvider; }
+
+ private:
+  std::unique_ptr<CPE_AppImpl> m_App;
+  std::unique_ptr<CPE_DocSource> m_Source;
+  IPDE_ViewerContentProvider* m_pProvider = nullptr;
+};
+
+struct ViewerDeleter {
+  void operator()(IPDE_PDViewer* p) const {
+    if (p)
+      p->Release();
+  }
+};
+using ViewerPtr = std::unique_ptr<IPDE_PDViewer, ViewerDeleter>;
+
+// Writes the part of the bitmap as binary PPM (P6) or PNG (by extension).
+bool WriteImage(const CFX_DIBitmap& bitmap, const FX_RECT& part, int dpi, const std::string& path) {
+  CFX_DIBitmap out;
+  if (!out.Create(part.Width(), part.Height(), FXDIB_Rgb32))
+    return false;
+  for (int y = 0; y < part.Height(); ++y) {
+    const uint8_t* s = bitmap.GetScanline(part.top + y) + part.left * 4;
+    std::copy(s, s + part.Width() * 4, out.GetScanline(y));
+  }
+  const bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+  if (png) {
+    std::vector<uint8_t> bytes;
+    CFX_DIBAttribute attr;
+    attr.m_nXDPI = attr.m_nYDPI = dpi;
+    attr.m_wDPIUnit = FXCODEC_RESUNIT_INCH;
+    return FXCodec_PngEncode(&out, FALSE, &attr, &bytes) && FXCodec_WriteFile(CFX_ByteString(path.c_str()), bytes);
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f)
+    return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", part.Width(), part.Height());
+  std::vector<uint8_t> row(static_cast<size_t>(part.Width()) * 3);
+  for (int y = 0; y < part.Height(); ++y) {
+    const uint8_t* s = out.GetScanline(y);
+    for (int x = 0; x < part.Width(); ++x) {
+      row[x * 3] = s[x * 4 + 2];
+      row[x * 3 + 1] = s[x * 4 + 1];
+      row[x * 3 + 2] = s[x * 4];
+    }
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  return std::fclose(f) == 0;
+}
+
+void PrintFigures(const char* what, double ms, int frames) {
+  std::printf("%s: %.1f ms\n", what, ms);
+  if (frames >= 0)
+    std::printf("frames: %d\n", frames);
+  std::printf("peak resident: %ld KiB\n", PeakResidentKiB());
+}
+
+}  // namespace
+
+// viewer-page FILE PAGE DPI OUT.ppm|OUT.png: the page alone in a viewer of
+// its size at the resolution, rendered whole.
+int ViewerPage(const std::vector<std::string>& in) {
+  Args a;
+  std::string error;
+  if (!ParseArgs(in, &a, &error))
+    return Fail(error);
+  if (a.positional.size() != 4)
+    return Fail("usage: pdfprobe viewer-page FILE PAGE DPI OUT.ppm|OUT.png [--annots] [--password P]");
+  long dpi = 0;
+  if (!ParseNumber(a.positional[2], 2400, &dpi))
+    return Fail("bad resolution " + a.positional[2] + " (1 to 2400)");
+  const auto start = Clock::now();
+  OpenedDocument doc;
+  error = doc.Open(a.positional[0], a.password);
+  if (!error.empty())
+    return Fail(error);
+  ViewerPtr viewer(CreatePDViewer(doc.provider(), 0, 0, 0));
+  long page = 0;
+  if (!viewer || !ParseNumber(a.positional[1], viewer->GetPageCount(), &page))
+    return Fail("bad page number " + a.positional[1]);
+  viewer->SetResolution(static_cast<int>(dpi), static_cast<int>(dpi));
+  viewer->RecalcPageSizes();
+  PDE_ViewerSettings settings;
+  settings.zoomMode = 2;
+  settings.layoutMode = 0;
+  settings.hGap = settings.vGap = 0;
+  settings.fitGap = 0;
+  settings.drawAnnotations = a.annots ? 1 : 0;
+  viewer->SetViewSettings(settings);
+  // The viewport is the page.
+  auto* pSlot = static_cast<CPDE_ToRenderPageImpl*>(viewer->GetPage(static_cast<int>(page - 1)));
+  const int width = pSlot->m_nPixelWidth;
+  const int height = pSlot->m_nPixelHeight;
+  if (width < 1 || height < 1 || static_cast<double>(width) * height > 400.0e6)
+    return Fail("page size " + std::to_string(width) + "x" + std::to_string(height) + " cannot be drawn");
+  viewer->SetViewportSize(width, height);
+  viewer->GoToPageEx(static_cast<int>(page - 1), 0);
+  const auto renderStart = Clock::now();
+  CFX_DIBitmap* pBitmap = viewer->Render(0);
+  const double renderMs = Milliseconds(renderStart);
+  if (!pBitmap)
+    return Fail("page " + a.positional[1] + " could not be drawn");
+  FX_RECT rect;
+  pSlot->GetPageRect(rect, 0);
+  rect.Intersect(FX_RECT(0, 0, width, height));
+  if (rect.IsEmpty() || !WriteImage(*pBitmap, rect, static_cast<int>(dpi), a.positional[3]))
+    return Fail("cannot write " + a.positional[3]);
+  std::printf("render: %.1f ms\n", renderMs);
+  PrintFigures("total", Milliseconds(start), -1);
+  return 0;
+}
+
+// viewer-thumbs FILE: the pages panel's grid (zoom 0.2, 400 x 800) scrolled
+// through, each view rendered to completion, so every thumbnail is drawn.
+int ViewerThumbs(const std::vector<std::string>& in) {
+  Args a;
+  std::string error;
+  if (!ParseArgs(in, &a, &error))
+    return Fail(error);
+  if (a.positional.size() != 1)
+    return Fail("usage: pdfprobe viewer-thumbs FILE [--password P]");
+  const auto start = Clock::now();
+  OpenedDocument doc;
+  error = doc.Open(a.positional[0], a.password);
+  if (!error.empty())
+    return Fail(error);
+  ViewerPtr viewer(CreatePDViewer(doc.provider(), 1, 0, 0));
+  if (!viewer)
+    return Fail("no viewer");
+  constexpr int kWidth = 400;
+  constexpr int kHeight = 800;
+  viewer->SetViewportSize(kWidth, kHeight);
+  viewer->SetZoom(1, 0.2, -1, -1, 0);
+  viewer->GoToPageEx(0, 0);
+  int frames = 0;
+  int y = 0;
+  for (;;) {
+    viewer->Render(0);
+    ++frames;
+    const int bottom = viewer->GetContentHeight() - kHeight;
+    if (y >= bottom)
+      break;
+    y = std::min(bottom, y + kHeight);
+    viewer->SetScrollY(y, 0, 0);
+  }
+  std::printf("pages: %d\n", viewer->GetPageCount());
+  PrintFigures("total", Milliseconds(start), frames);
+  return 0;
+}
+
+// viewer-scroll FILE: continuous layout in a 1000 x 800 viewport at the
+// viewer's default zoom (fit width), one complete frame per viewport height
+// from the first page to the last.
+int ViewerScroll(const std::vector<std::string>& in) {
+  Args a;
+  std::string error;
+  if (!ParseArgs(in, &a, &error))
+    return Fail(error);
+  if (a.positional.size() != 1)
+    return Fail("usage: pdfprobe viewer-scroll FILE [--annots] [--password P]");
+  const auto start = Clock::now();
+  OpenedDocument doc;
+  error = doc.Open(a.positional[0], a.password);
+  if (!error.empty())
+    return Fail(error);
+  ViewerPtr viewer(CreatePDViewer(doc.provider(), 0, 1, 400));
+  if (!viewer)
+    return Fail("no viewer");
+  constexpr int kWidth = 1000;
+  constexpr int kHeight = 800;
+  viewer->SetViewportSize(kWidth, kHeight);
+  viewer->SetDrawAnnotations(a.annots ? 1 : 0);
+  viewer->GoToPageEx(0, 0);
+  const double openMs = Milliseconds(start);
+  int frames = 0;
+  for (;;) {
+    viewer->Render(0);
+    ++frames;
+    const int y = viewer->GetScrollY();
+    if (y + kHeight >= viewer->GetContentHeight())
+      break;
+    viewer->ScrollBy(0, kHeight, 0);
+    if (viewer->GetScrollY() == y)
+      break;
+  }
+  std::printf("pages: %d\n", viewer->GetPageCount());
+  std::printf("open: %.1f ms\n", openMs);
+  PrintFigures("total", Milliseconds(start), frames);
+  return 0;
+}
+
+}  // namespace probe

@@ -1,0 +1,125 @@
+// What drawing keeps between calls: a page's recorded content, reused until
+// it is released or the page changes, and the document synced before drawing
+// only after one of its objects changed; drawing straight into the target
+// bitmap gives the same pixels for every bitmap format; the image cache is
+// trimmed to a limit.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_ContentGenerator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_mupdf_context.h"
+#include "engine/pdf/fx_mupdf_render.h"
+#include "engine/pdf/tests/PageTestSupport.h"
+
+namespace {
+
+using pagetest::LoadPage;
+using pagetest::OnePage;
+using pagetest::Open;
+
+FX_ARGB Rgb(const CFX_DIBitmap& b, int x, int y) { return b.GetPixel(x, y) & 0xFFFFFF; }
+
+// A blue square drawn through a form XObject whose matrix places it.
+std::string FormPage() {
+  return OnePage("/Fm1 Do", "<< /XObject << /Fm1 5 0 R >> >>", "",
+                 {pagetest::StreamObject("/Subtype /Form /BBox [0 0 200 200] /Matrix [1 0 0 1 0 0]",
+                                         "0 0 1 rg 20 20 40 40 re f")});
+}
+
+}  // namespace
+
+TEST(RenderCache, APageKeepsItsRecordingUntilReleasedOrRegenerated) {
+  auto parser = Open(FormPage());
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  auto first = page->GetRecordedContent(FALSE);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(page->GetRecordedContent(FALSE), first);
+  EXPECT_NE(page->GetRecordedContent(TRUE), first);
+  page->ClearRenderCache();
+  auto second = page->GetRecordedContent(FALSE);
+  EXPECT_NE(second, first);
+  // Content written by the generator makes the next drawing record anew.
+  CPDF_ContentGenerator generator(page.get());
+  generator.GenerateContent();
+  EXPECT_NE(page->GetRecordedContent(FALSE), second);
+}
+
+TEST(RenderCache, DrawingSeesEditsDeepInsideIndirectObjects) {
+  auto parser = Open(FormPage());
+  ASSERT_TRUE(parser);
+  CPDF_Document* pDoc = parser->GetDocument();
+  auto page = LoadPage(pDoc);
+  auto before = pagetest::Render(page.get());
+  ASSERT_TRUE(before);
+  EXPECT_EQ(Rgb(*before, 40, 160), 0x0000FFu);
+  // The form's matrix is a direct array in the stream's dictionary: moving
+  // the square there changes what the next recording draws.
+  CPDF_Stream* pForm = pDoc->GetIndirectObject(5)->AsStream();
+  ASSERT_NE(pForm, nullptr);
+  pForm->GetDict()->GetArray("Matrix")->SetAt(4, new CPDF_Number(100));
+  page->ClearRenderCache();
+  auto after = pagetest::Render(page.get());
+  ASSERT_TRUE(after);
+  EXPECT_EQ(Rgb(*after, 40, 160), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(*after, 140, 160), 0x0000FFu);
+  // An edit of an object outside any document touches no document.
+  CPDF_Dictionary loose;
+  loose.SetAtInteger("N", 1);
+  EXPECT_TRUE(pDoc->SyncToBackendForDrawing());
+}
+
+TEST(RenderCache, EveryBitmapFormatGetsTheSamePixels) {
+  auto parser = Open(OnePage("1 0 0 rg 20 20 60 60 re f 0 0 1 RG 4 w 100 20 m 180 180 l S"));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  auto recorded = page->GetRecordedContent(FALSE);
+  ASSERT_TRUE(recorded);
+  CFX_Matrix matrix;
+  page->GetDisplayMatrix(matrix, 0, 0, 200, 200, 0);
+  std::unique_ptr<CFX_DIBitmap> reference;
+  for (FXDIB_Format format : {FXDIB_Rgb32, FXDIB_Rgb, FXDIB_Argb}) {
+    SCOPED_TRACE(format);
+    CFX_FxgeDevice device;
+    ASSERT_TRUE(device.Create(200, 200, format));
+    device.GetBitmap()->Clear(0xFFFFFFFF);
+    ASSERT_TRUE(recorded->Draw(&device, matrix, FX_RECT(0, 0, 200, 200), nullptr));
+    auto opaque = device.GetBitmap()->CloneConvert(FXDIB_Rgb32);
+    if (!reference) {
+      reference = std::move(opaque);
+      EXPECT_EQ(Rgb(*reference, 50, 150), 0xFF0000u);
+      continue;
+    }
+    EXPECT_EQ(pagetest::DiffRatio(*reference, *opaque, 2), 0.0);
+  }
+  // A transparent ARGB target keeps what is not drawn transparent.
+  CFX_FxgeDevice device;
+  ASSERT_TRUE(device.Create(200, 200, FXDIB_Argb));
+  ASSERT_TRUE(recorded->Draw(&device, matrix, FX_RECT(0, 0, 200, 200), nullptr));
+  EXPECT_EQ(device.GetBitmap()->GetPixel(10, 10) >> 24, 0u);
+  EXPECT_EQ(device.GetBitmap()->GetPixel(50, 150), 0xFFFF0000u);
+}
+
+TEST(RenderCache, TheImageCacheIsTrimmedToTheLimit) {
+  // A large image makes the store hold its decoded pixels.
+  std::string data(800 * 800 * 3, '\x80');
+  auto parser = Open(OnePage("q 200 0 0 200 0 0 cm /Im1 Do Q", "<< /XObject << /Im1 5 0 R >> >>", "",
+                             {pagetest::StreamObject("/Subtype /Image /Width 800 /Height 800 /ColorSpace "
+                                                     "/DeviceRGB /BitsPerComponent 8",
+                                                     data)}));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  ASSERT_TRUE(pagetest::Render(page.get()));
+  page->ClearRenderCache();
+  const size_t held = engine::detail::GetMuPDFHeapBytes();
+  engine::detail::TrimImageCache(held - 1024 * 1024);
+  EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), held - 1024 * 1024);
+}
