@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <set>
 
+#include "api/PDE_LocalDateTime.h"
 #include "engine/graphics/CFX_FontMapper.h"
 #include "engine/graphics/fx_font_tables.h"
-#include "platform/sysinfo/local_time.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/menu_handles.h"
@@ -129,17 +129,7 @@ int32_t CPDE_SystemHandler::IsInsertKeyOn() {
 }
 
 PDE_DateTime CPDE_SystemHandler::GetLocalTime() {
-  const platform::SystemTime now = platform::GetLocalTime();
-  PDE_DateTime time;
-  time.wYear = now.wYear;
-  time.wMonth = now.wMonth;
-  time.wDayOfWeek = now.wDayOfWeek;
-  time.wDay = now.wDay;
-  time.wHour = now.wHour;
-  time.wMinute = now.wMinute;
-  time.wSecond = now.wSecond;
-  time.wMilliseconds = now.wMilliseconds;
-  return time;
+  return PDE_LocalDateTime();
 }
 
 int32_t CPDE_SystemHandler::IsStandardFont(const CFX_ByteString& name) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "api/IPDE_PlatformHandler.h"
-#include "platform/sysinfo/local_time.h"
+#include "api/PDE_LocalDateTime.h"
 #include "text/appearance/pwl_appearance_stream.h"
 #include "text/appearance/pwl_marks_and_icons.h"
 #include "text/controls/CPWL_Label.h"
@@ -82,17 +82,7 @@ CFX_WideString FormatDate(const PDE_DateTime& time) {
 
 PDE_DateTime LocalNow(IPDE_PlatformHandler* pSystemHandler) {
   if (pSystemHandler) return pSystemHandler->GetLocalTime();
-  const platform::SystemTime now = platform::GetLocalTime();
-  PDE_DateTime time;
-  time.wYear = now.wYear;
-  time.wMonth = now.wMonth;
-  time.wDayOfWeek = now.wDayOfWeek;
-  time.wDay = now.wDay;
-  time.wHour = now.wHour;
-  time.wMinute = now.wMinute;
-  time.wSecond = now.wSecond;
-  time.wMilliseconds = now.wMilliseconds;
-  return time;
+  return PDE_LocalDateTime();
 }
 
 void RelayCaret(CPWL_Wnd* pFrom, intptr_t lParam) {
