@@ -15,28 +15,6 @@ namespace {
 constexpr float kArrowZone = 15.0f;
 constexpr float kWheelStep = 30.0f;
 
-PWL_Color ContentsBackground() {
-  return PWL_Color(COLORTYPE_RGB, 240 / 255.0f, 240 / 255.0f, 240 / 255.0f);
-}
-
-float RectWidth(const CFX_FloatRect& rc) {
-  return rc.right - rc.left;
-}
-
-float RectHeight(const CFX_FloatRect& rc) {
-  return rc.top - rc.bottom;
-}
-
-// Moves a caption part and shows it exactly when it lies wholly inside the
-// client rectangle.
-void PlaceInside(CPWL_Wnd* pWnd, CFX_FloatRect rc, const CFX_FloatRect& rcClient) {
-  if (!pWnd) return;
-  rc.Normalize();
-  pWnd->Move(rc, true, false);
-  const bool bInside = PWL_ContainsRect(rcClient, rc) != 0;
-  if (pWnd->IsVisible() != bInside) pWnd->SetVisible(bInside);
-}
-
 bool Hits(const CPWL_Wnd* pWnd, const CFX_PointF& point) {
   return pWnd && pWnd->WndHitTest(pWnd->ParentToChildPoint(point));
 }
@@ -78,7 +56,7 @@ CFX_FloatRect CPWL_Note_Options::GetContentRect() const {
 void CPWL_Note_Options::RePosChildWnd() {
   if (!IsValid() || !m_pText) return;
   CFX_FloatRect rcClient = GetClientRect();
-  if (RectWidth(rcClient) > kArrowZone) {
+  if (rcClient.Width() > kArrowZone) {
     rcClient.right -= kArrowZone;
     m_pText->Move(rcClient, true, false);
     m_pText->SetVisible(true);
@@ -131,8 +109,8 @@ void CPWL_Note_LBBox::DrawThisAppearance(CFX_RenderDevice* pDevice,
   const FX_ARGB color = PWL_ColorToARGB(GetTextColor(), GetTransparency());
   PWL_DrawStrokeLine(pDevice, pUser2Device, CFX_PointF(rc.left, rc.top),
                      CFX_PointF(rc.right, rc.bottom), color, 1.0f);
-  PWL_DrawStrokeLine(pDevice, pUser2Device, CFX_PointF(rc.left, rc.bottom + RectHeight(rc) / 2),
-                     CFX_PointF(rc.left + RectWidth(rc) / 2, rc.bottom), color, 1.0f);
+  PWL_DrawStrokeLine(pDevice, pUser2Device, CFX_PointF(rc.left, rc.bottom + rc.Height() / 2),
+                     CFX_PointF(rc.left + rc.Width() / 2, rc.bottom), color, 1.0f);
 }
 
 void CPWL_Note_RBBox::DrawThisAppearance(CFX_RenderDevice* pDevice,
@@ -142,8 +120,8 @@ void CPWL_Note_RBBox::DrawThisAppearance(CFX_RenderDevice* pDevice,
   PWL_DrawStrokeLine(pDevice, pUser2Device, CFX_PointF(rc.right, rc.top),
                      CFX_PointF(rc.left, rc.bottom), color, 1.0f);
   PWL_DrawStrokeLine(pDevice, pUser2Device,
-                     CFX_PointF(rc.right, rc.bottom + RectHeight(rc) / 2),
-                     CFX_PointF(rc.left + RectWidth(rc) / 2, rc.bottom), color, 1.0f);
+                     CFX_PointF(rc.right, rc.bottom + rc.Height() / 2),
+                     CFX_PointF(rc.left + rc.Width() / 2, rc.bottom), color, 1.0f);
 }
 
 // The note ----------------------------------------------------------------------------------
@@ -227,24 +205,24 @@ void CPWL_Note::RePosNoteChildren() {
     CFX_FloatRect rcDate(rcClose.left - 2, T - 2, rcClose.left - 2, T - 2);
     if (m_pDateTime) {
       const CFX_FloatRect rcText = m_pDateTime->GetContentRect();
-      rcDate.left = std::max(rcDate.right - RectWidth(rcText) - 1, rcIcon.right + 1);
-      rcDate.bottom = rcDate.top - RectHeight(rcText);
+      rcDate.left = std::max(rcDate.right - rcText.Width() - 1, rcIcon.right + 1);
+      rcDate.bottom = rcDate.top - rcText.Height();
       PlaceInside(m_pDateTime, rcDate, rcClient);
     }
 
     CFX_FloatRect rcSubject(rcIcon.right + 2, T - 2, rcIcon.right + 2, T - 2);
     if (m_pSubject) {
       const CFX_FloatRect rcText = m_pSubject->GetContentRect();
-      rcSubject.right = std::min(rcSubject.left + RectWidth(rcText) + 1, rcDate.left - 1);
-      rcSubject.bottom = rcSubject.top - RectHeight(rcText);
+      rcSubject.right = std::min(rcSubject.left + rcText.Width() + 1, rcDate.left - 1);
+      rcSubject.bottom = rcSubject.top - rcText.Height();
       PlaceInside(m_pSubject, rcSubject, rcClient);
     }
 
     CFX_FloatRect rcOptions(R, rcSubject.bottom - 4, R, rcSubject.bottom - 4);
     if (m_pOptions) {
       const CFX_FloatRect rcText = m_pOptions->GetContentRect();
-      rcOptions.left = std::max(R - RectWidth(rcText), rcIcon.right + 1);
-      rcOptions.bottom = rcOptions.top - RectHeight(rcText);
+      rcOptions.left = std::max(R - rcText.Width(), rcIcon.right + 1);
+      rcOptions.bottom = rcOptions.top - rcText.Height();
       PlaceInside(m_pOptions, rcOptions, rcClient);
     }
 
@@ -261,8 +239,8 @@ void CPWL_Note::RePosNoteChildren() {
                            rcSubject.bottom - 4);
     if (m_pAuthor) {
       const CFX_FloatRect rcText = m_pAuthor->GetContentRect();
-      rcAuthor.right = std::min(rcAuthor.left + RectWidth(rcText) + 1, rcOptions.left - 1);
-      rcAuthor.bottom = rcAuthor.top - RectHeight(rcText);
+      rcAuthor.right = std::min(rcAuthor.left + rcText.Width() + 1, rcOptions.left - 1);
+      rcAuthor.bottom = rcAuthor.top - rcText.Height();
       PlaceInside(m_pAuthor, rcAuthor, rcClient);
     }
 
@@ -302,7 +280,7 @@ void CPWL_Note::RePosChildWnd() {
 bool CPWL_Note::IsContentsOverflow() const {
   if (!m_pContents) return false;
   const CFX_FloatRect rcContent = m_pContents->GetContentRect();
-  return RectHeight(rcContent) > RectHeight(m_pContents->GetClientRect());
+  return rcContent.Height() > m_pContents->GetClientRect().Height();
 }
 
 bool CPWL_Note::ResetScrollBar() {
@@ -337,7 +315,7 @@ void CPWL_Note::OnContentsChanged(intptr_t nLevel) {
   PWL_ScrollInfo info;
   info.fContentMin = rcContent.bottom;
   info.fContentMax = rcContent.top;
-  info.fPlateWidth = RectHeight(rcClient);
+  info.fPlateWidth = rcClient.Height();
   info.fBigStep = info.fPlateWidth;
   info.fSmallStep = 13.0f;
   if (std::memcmp(&info, &m_OldScrollInfo, sizeof(info)) != 0) {
@@ -383,7 +361,7 @@ void CPWL_Note::OnNotify(CPWL_Wnd* pWnd, uint32_t msg, intptr_t wParam, intptr_t
         if (pInfo->ptHead.y > rcClient.top) {
           ScrollContentsTo(m_pContents->ClientToContent(pInfo->ptHead).y);
         } else if (pInfo->ptFoot.y < rcClient.bottom) {
-          ScrollContentsTo(m_pContents->ClientToContent(pInfo->ptFoot).y + RectHeight(rcClient));
+          ScrollContentsTo(m_pContents->ClientToContent(pInfo->ptFoot).y + rcClient.Height());
         }
         return;
       }
@@ -418,8 +396,8 @@ int32_t CPWL_Note::OnRButtonUp(const CFX_PointF& point) {
 int32_t CPWL_Note::OnMouseWheel(int16_t zDelta, const CFX_PointF& /*point*/) {
   if (!m_pContents) return 0;
   const CFX_FloatRect rcContent = m_pContents->GetContentRect();
-  const float fClientHeight = RectHeight(m_pContents->GetClientRect());
-  if (RectHeight(rcContent) <= fClientHeight) return 0;
+  const float fClientHeight = m_pContents->GetClientRect().Height();
+  if (rcContent.Height() <= fClientHeight) return 0;
   const float fOld = m_pContents->GetScrollPos().y;
   float fy = fOld + (zDelta > 0 ? kWheelStep : -kWheelStep);
   fy = std::min(fy, rcContent.top);

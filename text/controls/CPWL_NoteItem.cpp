@@ -18,30 +18,8 @@ namespace {
 
 constexpr float kTolerance = 0.0001f;
 
-PWL_Color ContentsBackground() {
-  return PWL_Color(COLORTYPE_RGB, 240 / 255.0f, 240 / 255.0f, 240 / 255.0f);
-}
-
 CFX_WideString Widen(const std::string& s) {
   return CFX_WideString::FromUTF8(s);
-}
-
-float RectWidth(const CFX_FloatRect& rc) {
-  return rc.right - rc.left;
-}
-
-float RectHeight(const CFX_FloatRect& rc) {
-  return rc.top - rc.bottom;
-}
-
-// Moves a child and shows it exactly when it lies wholly inside the box.
-// Showing a control shows all its descendants, so only a change is applied.
-void PlaceInside(CPWL_Wnd* pWnd, CFX_FloatRect rc, const CFX_FloatRect& rcClient) {
-  if (!pWnd) return;
-  rc.Normalize();
-  pWnd->Move(rc, true, false);
-  const bool bInside = PWL_ContainsRect(rcClient, rc) != 0;
-  if (pWnd->IsVisible() != bInside) pWnd->SetVisible(bInside);
 }
 
 // Replaces the three name tokens in one pass, so that names that contain a
@@ -199,14 +177,14 @@ void CPWL_Note_Edit::RePosChildWnd() {
   m_bEnableNotify = false;
   CPWL_Edit::RePosChildWnd();
   m_bEnableNotify = true;
-  m_fOldItemHeight = RectHeight(GetContentRect());
+  m_fOldItemHeight = GetContentRect().Height();
 }
 
 void CPWL_Note_Edit::SetText(const CFX_WideString& sText) {
   m_bEnableNotify = false;
   CPWL_Edit::SetText(sText);
   m_bEnableNotify = true;
-  m_fOldItemHeight = RectHeight(GetContentRect());
+  m_fOldItemHeight = GetContentRect().Height();
 }
 
 void CPWL_Note_Edit::OnNotify(CPWL_Wnd* pWnd, uint32_t msg, intptr_t wParam, intptr_t lParam) {
@@ -237,7 +215,7 @@ float CPWL_Note_Edit::GetItemHeight(float fLimitWidth) {
   }
   // Laid out at the width with no height: the content gives the height.
   Move(CFX_FloatRect(0, 0, fLimitWidth, 0), true, false);
-  const float fHeight = RectHeight(GetContentRect());
+  const float fHeight = GetContentRect().Height();
   if (pEdit) pEdit->EnableNotify(1);
   m_bEnableNotify = true;
   if (pEdit) pEdit->EnableRefresh(1);
@@ -453,6 +431,18 @@ CFX_ByteString CPWL_NoteItem::GetClassName() const {
   return "CPWL_NoteItem";
 }
 
+PWL_Color CPWL_NoteItem::ContentsBackground() {
+  return PWL_Color(COLORTYPE_RGB, 240 / 255.0f, 240 / 255.0f, 240 / 255.0f);
+}
+
+void CPWL_NoteItem::PlaceInside(CPWL_Wnd* pWnd, CFX_FloatRect rc, const CFX_FloatRect& rcClient) {
+  if (!pWnd) return;
+  rc.Normalize();
+  pWnd->Move(rc, true, false);
+  const bool bInside = PWL_ContainsRect(rcClient, rc) != 0;
+  if (pWnd->IsVisible() != bInside) pWnd->SetVisible(bInside);
+}
+
 PWL_Color CPWL_NoteItem::GetContrastColor() const {
   return PWL_IsDarkColor(GetBackgroundColor()) ? PWL_Color(COLORTYPE_GRAY, 1)
                                                : PWL_Color(COLORTYPE_GRAY, 0);
@@ -514,16 +504,16 @@ void CPWL_NoteItem::RePosChildWnd() {
     CFX_FloatRect rcSubject(fStateRight + 2, T, fStateRight + 2, T);
     if (m_pSubject) {
       const CFX_FloatRect rcText = m_pSubject->GetContentRect();
-      rcSubject.right = std::min(rcSubject.left + RectWidth(rcText) + 1, R);
-      rcSubject.bottom = T - RectHeight(rcText);
+      rcSubject.right = std::min(rcSubject.left + rcText.Width() + 1, R);
+      rcSubject.bottom = T - rcText.Height();
       PlaceInside(m_pSubject, rcSubject, rcClient);
     }
 
     CFX_FloatRect rcDate(R - 2, T, R - 2, T);
     if (m_pDateTime) {
       const CFX_FloatRect rcText = m_pDateTime->GetContentRect();
-      rcDate.left = std::max(rcDate.right - RectWidth(rcText) - 1, rcSubject.right);
-      rcDate.bottom = T - RectHeight(rcText);
+      rcDate.left = std::max(rcDate.right - rcText.Width() - 1, rcSubject.right);
+      rcDate.bottom = T - rcText.Height();
       PlaceInside(m_pDateTime, rcDate, rcClient);
     }
 
@@ -541,7 +531,7 @@ float CPWL_NoteItem::GetItemHeight(float fLimitWidth) {
   m_bSizeChanged = false;
   ++m_nMeasureCount;
   const float fBorderWidth = static_cast<float>(GetBorderWidth()) * 2;
-  float fHeight = m_pDateTime ? RectHeight(m_pDateTime->GetContentRect()) : 0;
+  float fHeight = m_pDateTime ? m_pDateTime->GetContentRect().Height() : 0;
   if (m_pContents && fLimitWidth > fBorderWidth)
     fHeight += m_pContents->GetContentsHeight(fLimitWidth - fBorderWidth);
   fHeight += fBorderWidth + 4.5f;
@@ -674,9 +664,9 @@ void CPWL_NoteItem::SetDateTime(const PDE_DateTime& time, const CFX_WideString& 
   m_dtNote = time;
   const CFX_WideString sDate = sText.IsEmpty() ? FormatDate(time) : sText;
   if (m_pDateTime) {
-    const float fOldWidth = RectWidth(m_pDateTime->GetContentRect());
+    const float fOldWidth = m_pDateTime->GetContentRect().Width();
     m_pDateTime->SetText(sDate);
-    if (RectWidth(m_pDateTime->GetContentRect()) != fOldWidth) RePosChildWnd();
+    if (m_pDateTime->GetContentRect().Width() != fOldWidth) RePosChildWnd();
   }
   if (IPWL_NoteNotify* pNotify = GetNoteNotify()) pNotify->OnSetDateTime(this);
 }

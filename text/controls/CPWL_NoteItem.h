@@ -180,6 +180,12 @@ class CPWL_NoteItem : public CPWL_Wnd, public IPWL_NoteItem {
   void RePosChildWnd() override;
   // Gray 1 on a dark background, gray 0 otherwise.
   PWL_Color GetContrastColor() const;
+  // The light gray behind the contents of a note and of its replies.
+  static PWL_Color ContentsBackground();
+  // Moves a child and shows it exactly when it lies wholly inside the client
+  // rectangle. Showing a control shows all its descendants, so only a change
+  // is applied.
+  static void PlaceInside(CPWL_Wnd* pWnd, CFX_FloatRect rc, const CFX_FloatRect& rcClient);
 
   CPWL_Note_ReviewState* m_pPrivateState = nullptr;
   CPWL_Label* m_pSubject = nullptr;
