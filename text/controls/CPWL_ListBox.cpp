@@ -150,33 +150,41 @@ void CPWL_ListBox::NotifySelectionChanged(bool bKeyDown, int32_t& bExit) {
 
 // Input -------------------------------------------------------------------------
 
-int32_t CPWL_ListBox::OnKeyDown(uint16_t nKeyCode) {
-  CPWL_Wnd::OnKeyDown(nKeyCode);
-  if (!m_pList) return 0;
+bool CPWL_ListBox::MoveSelectionByKey(uint16_t nKeyCode) {
+  if (!m_pList) return false;
   const int32_t bShift = IsShiftPressed() ? 1 : 0;
   const int32_t bCtrl = IsCtrlPressed() ? 1 : 0;
   switch (nKeyCode) {
     case platform::VK_UP:
       m_pList->OnVK_UP(bShift, bCtrl);
-      break;
+      return true;
     case platform::VK_DOWN:
       m_pList->OnVK_DOWN(bShift, bCtrl);
-      break;
+      return true;
     case platform::VK_LEFT:
       m_pList->OnVK_LEFT(bShift, bCtrl);
-      break;
+      return true;
     case platform::VK_RIGHT:
       m_pList->OnVK_RIGHT(bShift, bCtrl);
-      break;
+      return true;
     case platform::VK_HOME:
       m_pList->OnVK_HOME(bShift, bCtrl);
-      break;
+      return true;
     case platform::VK_END:
       m_pList->OnVK_END(bShift, bCtrl);
-      break;
+      return true;
     default:
-      return 0;
+      return false;
   }
+}
+
+bool CPWL_ListBox::MoveSelectionByChar(uint16_t nChar) {
+  return m_pList && m_pList->OnChar(nChar, IsShiftPressed() ? 1 : 0, IsCtrlPressed() ? 1 : 0);
+}
+
+int32_t CPWL_ListBox::OnKeyDown(uint16_t nKeyCode) {
+  CPWL_Wnd::OnKeyDown(nKeyCode);
+  if (!MoveSelectionByKey(nKeyCode)) return 0;
   int32_t bExit = 0;
   NotifySelectionChanged(true, bExit);
   return 1;
@@ -184,8 +192,7 @@ int32_t CPWL_ListBox::OnKeyDown(uint16_t nKeyCode) {
 
 int32_t CPWL_ListBox::OnChar(uint16_t nChar) {
   CPWL_Wnd::OnChar(nChar);
-  if (!m_pList) return 0;
-  if (!m_pList->OnChar(nChar, IsShiftPressed() ? 1 : 0, IsCtrlPressed() ? 1 : 0)) return 0;
+  if (!MoveSelectionByChar(nChar)) return 0;
   int32_t bExit = 0;
   NotifySelectionChanged(true, bExit);
   return 1;

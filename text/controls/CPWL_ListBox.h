@@ -79,6 +79,10 @@ class CPWL_ListBox : public CPWL_Wnd {
   // The host accepted (true) or refused the user's change; refused, the list
   // goes back to the selection it last accepted.
   virtual void OnSelectionVerdict(bool bAccepted);
+  // Moves the list's selection for an arrow, Home or End key, and for a
+  // character that picks an item; false when the list has nothing to do.
+  bool MoveSelectionByKey(uint16_t nKeyCode);
+  bool MoveSelectionByChar(uint16_t nChar);
 
   IFX_List* m_pList;
   CPWL_List_Notify* m_pListNotify = nullptr;
