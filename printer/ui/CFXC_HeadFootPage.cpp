@@ -1,7 +1,5 @@
 #include "printer/ui/CFXC_HeadFootPage.h"
 
-#include <QWidget>
-
 #include <string>
 
 #include "engine/core/fx_number_text.h"
@@ -73,20 +71,10 @@ BOOL CFXC_HeadFootPage::OnInitDialog() {
   if (!m_pSettings) return 1;
   FXC_HEADFOOT_VALUES& v = m_pSettings->m_Current;
   v = m_pSettings->m_Saved;
-  FXC_ShowWindow(FXC_GetDlgItem(m_hWnd, IDC_HF_ITALIC), FALSE);
-  FXC_ShowWindow(FXC_GetDlgItem(m_hWnd, IDC_HF_BOLD), FALSE);
+  HideStyleButtons();
   m_nFontWeight = v.bold ? 700 : 400;
   m_bItalicFont = v.italic;
-  if (!GetCoreModule() || !FXC_GetPrinterContext()) return 1;
-
-  ReadPaper();
-  if (GeneralPageForbidsStamps()) {
-    v.add = 0;
-    FXC_EnableItem(m_hWnd, IDC_HF_ADD, FALSE);
-  }
-  FillFontLists(&v.fontName, &v.fontSize, false);
-  FillUnitList();
-  ShowUnitLabels();
+  if (!PrepareSharedControls(&v.fontName, &v.fontSize, false)) return 1;
   for (int id : kLengthEdits) platform::Edit_LimitText(FXC_GetDlgItem(m_hWnd, id), 10);
   for (int id : kTextEdits) platform::Edit_LimitText(FXC_GetDlgItem(m_hWnd, id), 256);
 
@@ -182,15 +170,7 @@ BOOL CFXC_HeadFootPage::OnSelChange(HWND hControl, UINT id) {
   switch (id) {
     case IDC_HF_FACE: v.fontName = SelectedText(IDC_HF_FACE); break;
     case IDC_HF_SIZE: v.fontSize = IntegerOf(SelectedText(IDC_HF_SIZE)); break;
-    case IDC_HF_UNITS: {
-      const int unit = SelectedIndex(IDC_HF_UNITS);
-      if (unit < 0) return 1;
-      v.unit = unit;
-      ShowUnitLabels();
-      ShowPaperAndFrame();
-      ShowLengths();
-      return 1;
-    }
+    case IDC_HF_UNITS: OnUnitPicked(); return 1;
     default:
       return 0;
   }
@@ -202,12 +182,7 @@ BOOL CFXC_HeadFootPage::OnCommand(HWND hControl, UINT id) {
   if (!m_pSettings) return 0;
   switch (id) {
     case IDC_HF_ADD: OnAddClicked(); return 1;
-    case IDC_HF_COLOR:
-      if (ChooseTextColor()) {
-        if (QWidget* button = platform::WidgetFromWindow(hControl)) button->update();
-        RebuildPreview();
-      }
-      return 1;
+    case IDC_HF_COLOR: OnColorClicked(hControl); return 1;
     case IDC_HF_ITALIC:
     case IDC_HF_BOLD:
       ToggleStyle(static_cast<int>(id));

@@ -268,6 +268,39 @@ void CFXC_StampPage::EnableAllControls(BOOL enable) {
   }
 }
 
+void CFXC_StampPage::HideStyleButtons() {
+  FXC_ShowWindow(FXC_GetDlgItem(m_hWnd, m_Controls.italic), FALSE);
+  FXC_ShowWindow(FXC_GetDlgItem(m_hWnd, m_Controls.bold), FALSE);
+}
+
+bool CFXC_StampPage::PrepareSharedControls(CFX_WideString* face, int* size, bool takeFirstSize) {
+  if (!GetCoreModule() || !FXC_GetPrinterContext()) return false;
+  ReadPaper();
+  if (GeneralPageForbidsStamps()) {
+    CurrentAdd() = 0;
+    FXC_EnableItem(m_hWnd, m_Controls.add, FALSE);
+  }
+  FillFontLists(face, size, takeFirstSize);
+  FillUnitList();
+  ShowUnitLabels();
+  return true;
+}
+
+void CFXC_StampPage::OnUnitPicked() {
+  const int unit = SelectedIndex(m_Controls.unitList);
+  if (unit < 0) return;
+  CurrentUnit() = unit;
+  ShowUnitLabels();
+  ShowPaperAndFrame();
+  ShowLengths();
+}
+
+void CFXC_StampPage::OnColorClicked(HWND hButton) {
+  if (!ChooseTextColor()) return;
+  if (QWidget* button = platform::WidgetFromWindow(hButton)) button->update();
+  RebuildPreview();
+}
+
 BOOL CFXC_StampPage::ChooseTextColor() {
   COLORREF chosen = CurrentColor();
   if (!platform::GetModalService()->ChooseColor(platform::WidgetFromWindow(m_hWnd), CurrentColor(),

@@ -85,6 +85,18 @@ class CFXC_StampPage : public CFXC_PropertyPage {
   // face by prefix; the size list. The face becomes the chosen entry's text.
   // With `takeFirstSize` a size the list lacks becomes its first entry.
   void FillFontLists(CFX_WideString* face, int* size, bool takeFirstSize);
+  // The italic and bold buttons are hidden on both pages.
+  void HideStyleButtons();
+  // Paper, the font and unit lists and the unit labels, with the add box
+  // cleared and disabled when the General page forbids stamps. False, with
+  // nothing done, without the core module or a printer context.
+  bool PrepareSharedControls(CFX_WideString* face, int* size, bool takeFirstSize);
+  // A unit picked in the unit list: labels, paper frame and lengths shown in
+  // it. A pick of nothing changes nothing.
+  void OnUnitPicked();
+  // The colour button: the colour dialog, then the button and the preview
+  // drawn again when a colour was chosen.
+  void OnColorClicked(HWND hButton);
   void FillUnitList();
   void ShowUnitLabels();
   void ShowPaperAndFrame();

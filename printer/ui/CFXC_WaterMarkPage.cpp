@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QWidget>
-
 #include <algorithm>
 #include <string>
 
@@ -104,24 +102,14 @@ BOOL CFXC_WaterMarkPage::OnInitDialog() {
   if (!m_pSettings) return 1;
   FXC_WATERMARK_VALUES& v = m_pSettings->m_Current;
   v = m_pSettings->m_Saved;
-  FXC_ShowWindow(FXC_GetDlgItem(m_hWnd, IDC_WM_ITALIC), FALSE);
-  FXC_ShowWindow(FXC_GetDlgItem(m_hWnd, IDC_WM_BOLD), FALSE);
+  HideStyleButtons();
   HWND rotation = FXC_GetDlgItem(m_hWnd, IDC_WM_ROTATION);
   const auto filter = reinterpret_cast<LONG_PTR>(&RotationFilter);
   if (rotation && platform::GetWindowLongPtrW(rotation, GWLP_WNDPROC) != filter) {
     s_pfnPreviousRotationProc =
         reinterpret_cast<WNDPROC>(platform::SetWindowLongPtrW(rotation, GWLP_WNDPROC, filter));
   }
-  if (!GetCoreModule() || !FXC_GetPrinterContext()) return 1;
-
-  ReadPaper();
-  if (GeneralPageForbidsStamps()) {
-    v.add = 0;
-    FXC_EnableItem(m_hWnd, IDC_WM_ADD, FALSE);
-  }
-  FillFontLists(&v.fontName, &v.fontSize, true);
-  FillUnitList();
-  ShowUnitLabels();
+  if (!PrepareSharedControls(&v.fontName, &v.fontSize, true)) return 1;
   for (int id : {IDC_WM_LEFT, IDC_WM_TOP, IDC_WM_SCALE})
     platform::Edit_LimitText(FXC_GetDlgItem(m_hWnd, id), 10);
   for (int id : {IDC_WM_OPACITY, IDC_WM_ROTATION})
@@ -332,15 +320,7 @@ BOOL CFXC_WaterMarkPage::OnSelChange(HWND hControl, UINT id) {
   switch (id) {
     case IDC_WM_FACE: v.fontName = SelectedText(IDC_WM_FACE); break;
     case IDC_WM_SIZE: v.fontSize = IntegerOf(SelectedText(IDC_WM_SIZE)); break;
-    case IDC_WM_UNITS: {
-      const int unit = SelectedIndex(IDC_WM_UNITS);
-      if (unit < 0) return 1;
-      v.unit = unit;
-      ShowUnitLabels();
-      ShowPaperAndFrame();
-      ShowLengths();
-      return 1;
-    }
+    case IDC_WM_UNITS: OnUnitPicked(); return 1;
     default:
       return 0;
   }
@@ -354,12 +334,7 @@ BOOL CFXC_WaterMarkPage::OnCommand(HWND hControl, UINT id) {
     case IDC_WM_ADD: OnAddClicked(); return 1;
     case IDC_WM_IMAGE: OnTypeClicked(1); return 1;
     case IDC_WM_TEXT: OnTypeClicked(0); return 1;
-    case IDC_WM_COLOR:
-      if (ChooseTextColor()) {
-        if (QWidget* button = platform::WidgetFromWindow(hControl)) button->update();
-        RebuildPreview();
-      }
-      return 1;
+    case IDC_WM_COLOR: OnColorClicked(hControl); return 1;
     case IDC_WM_ITALIC:
     case IDC_WM_BOLD:
       ToggleStyle(static_cast<int>(id));
