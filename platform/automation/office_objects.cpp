@@ -72,23 +72,46 @@ class OpenedDocument : public DispatchObject {
   int printerArg_;
 };
 
-// Opens (converts) a document given as the first argument.
-HRESULT OpenSource(Session& session, const std::vector<Variant>& args, std::string* pdf,
-                   std::u16string* error) {
-  const Variant* name = Arg(args, 0);
-  if (!name || name->kind != Variant::Kind::String || name->text.empty()) {
-    *error = u"No document was named.";
-    return DISP_E_TYPEMISMATCH;
+// An application's collection of documents (Documents, Workbooks,
+// Presentations): it opens documents by converting them.
+class DocumentCollection : public DispatchObject {
+ public:
+  explicit DocumentCollection(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+ protected:
+  // Opens (converts) the document given as the first argument; a failure
+  // leaves its reason as this object's error text.
+  HRESULT OpenSource(const std::vector<Variant>& args, std::string* pdf) {
+    const Variant* name = Arg(args, 0);
+    if (!name || name->kind != Variant::Kind::String || name->text.empty()) {
+      error_ = u"No document was named.";
+      return DISP_E_TYPEMISMATCH;
+    }
+    if (!session_->EnsureFolder()) {
+      error_ = u"No temporary folder for the converted document.";
+      return DISP_E_EXCEPTION;
+    }
+    std::string why;
+    if (!ConvertToPdf(Utf16ToUtf8(name->text), session_->folder, pdf, &why)) {
+      error_ = Utf8ToUtf16(why);
+      return DISP_E_EXCEPTION;
+    }
+    return S_OK;
   }
-  if (!session.EnsureFolder()) {
-    *error = u"No temporary folder for the converted document.";
-    return DISP_E_EXCEPTION;
+
+  std::shared_ptr<Session> session_;
+};
+
+// The ActivePrinter property of Word and PowerPoint: set to a text, read back.
+HRESULT PrinterProperty(Session& session, uint16_t flags, const std::vector<Variant>& args,
+                        Variant* result) {
+  if (IsPut(flags)) {
+    const Variant* p = Arg(args, 0);
+    if (!p || p->kind != Variant::Kind::String) return DISP_E_TYPEMISMATCH;
+    session.printer = p->text;
+    return S_OK;
   }
-  std::string why;
-  if (!ConvertToPdf(Utf16ToUtf8(name->text), session.folder, pdf, &why)) {
-    *error = Utf8ToUtf16(why);
-    return DISP_E_EXCEPTION;
-  }
+  if (IsGet(flags) && result) *result = Variant::String(session.printer);
   return S_OK;
 }
 
@@ -96,10 +119,10 @@ HRESULT OpenSource(Session& session, const std::vector<Variant>& args, std::stri
 
 class WordApplication;
 
-class WordDocuments : public DispatchObject {
+class WordDocuments : public DocumentCollection {
  public:
   WordDocuments(std::shared_ptr<Session> session, std::shared_ptr<DispatchObject>* active)
-      : session_(std::move(session)), active_(active) {}
+      : DocumentCollection(std::move(session)), active_(active) {}
   HRESULT Invoke(DISPID member, uint16_t flags, const std::vector<Variant>& args,
                  Variant* result) override {
     if (!IsCall(flags)) return DISP_E_MEMBERNOTFOUND;
@@ -108,12 +131,8 @@ class WordDocuments : public DispatchObject {
       document = std::make_shared<OpenedDocument>(session_, std::string(), 446, 1105);
     } else if (member == 19) {  // Open
       std::string pdf;
-      std::u16string error;
-      const HRESULT hr = OpenSource(*session_, args, &pdf, &error);
-      if (hr != S_OK) {
-        error_ = error;
-        return hr;
-      }
+      const HRESULT hr = OpenSource(args, &pdf);
+      if (hr != S_OK) return hr;
       document = std::make_shared<OpenedDocument>(session_, pdf, 446, 1105);
     } else {
       return DISP_E_MEMBERNOTFOUND;
@@ -124,7 +143,6 @@ class WordDocuments : public DispatchObject {
   }
 
  private:
-  std::shared_ptr<Session> session_;
   std::shared_ptr<DispatchObject>* active_;
 };
 
@@ -139,14 +157,7 @@ class WordApplication : public DispatchObject {
       case 23:  // Visible
         return IsPut(flags) || IsGet(flags) ? Property(flags, args, result) : DISP_E_MEMBERNOTFOUND;
       case 66:  // ActivePrinter
-        if (IsPut(flags)) {
-          const Variant* p = Arg(args, 0);
-          if (!p || p->kind != Variant::Kind::String) return DISP_E_TYPEMISMATCH;
-          session_->printer = p->text;
-          return S_OK;
-        }
-        if (IsGet(flags) && result) *result = Variant::String(session_->printer);
-        return S_OK;
+        return PrinterProperty(*session_, flags, args, result);
       case 6:  // Documents
         if (result) *result = Variant::Object(documents_);
         return S_OK;
@@ -190,27 +201,21 @@ class ExcelWorkbook : public OpenedDocument {
   }
 };
 
-class ExcelWorkbooks : public DispatchObject {
+class ExcelWorkbooks : public DocumentCollection {
  public:
-  explicit ExcelWorkbooks(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+  explicit ExcelWorkbooks(std::shared_ptr<Session> session)
+      : DocumentCollection(std::move(session)) {}
   HRESULT Invoke(DISPID member, uint16_t flags, const std::vector<Variant>& args,
                  Variant* result) override {
     if (member == 277 && IsCall(flags)) return S_OK;  // Close
     if (member != 181 || !IsCall(flags)) return DISP_E_MEMBERNOTFOUND;
     // Add with the document as its template.
     std::string pdf;
-    std::u16string error;
-    const HRESULT hr = OpenSource(*session_, args, &pdf, &error);
-    if (hr != S_OK) {
-      error_ = error;
-      return hr;
-    }
+    const HRESULT hr = OpenSource(args, &pdf);
+    if (hr != S_OK) return hr;
     if (result) *result = Variant::Object(std::make_shared<ExcelWorkbook>(session_, pdf));
     return S_OK;
   }
-
- private:
-  std::shared_ptr<Session> session_;
 };
 
 class ExcelApplication : public DispatchObject {
@@ -272,26 +277,19 @@ class PowerPointPresentation : public OpenedDocument {
   }
 };
 
-class PowerPointPresentations : public DispatchObject {
+class PowerPointPresentations : public DocumentCollection {
  public:
   explicit PowerPointPresentations(std::shared_ptr<Session> session)
-      : session_(std::move(session)) {}
+      : DocumentCollection(std::move(session)) {}
   HRESULT Invoke(DISPID member, uint16_t flags, const std::vector<Variant>& args,
                  Variant* result) override {
     if (member != 2005 || !IsCall(flags)) return DISP_E_MEMBERNOTFOUND;  // Open
     std::string pdf;
-    std::u16string error;
-    const HRESULT hr = OpenSource(*session_, args, &pdf, &error);
-    if (hr != S_OK) {
-      error_ = error;
-      return hr;
-    }
+    const HRESULT hr = OpenSource(args, &pdf);
+    if (hr != S_OK) return hr;
     if (result) *result = Variant::Object(std::make_shared<PowerPointPresentation>(session_, pdf));
     return S_OK;
   }
-
- private:
-  std::shared_ptr<Session> session_;
 };
 
 class PowerPointApplication : public DispatchObject {
@@ -306,14 +304,7 @@ class PowerPointApplication : public DispatchObject {
         if (result) *result = Variant::Object(presentations_);
         return S_OK;
       case kPowerPointActivePrinter:
-        if (IsPut(flags)) {
-          const Variant* p = Arg(args, 0);
-          if (!p || p->kind != Variant::Kind::String) return DISP_E_TYPEMISMATCH;
-          session_->printer = p->text;
-          return S_OK;
-        }
-        if (IsGet(flags) && result) *result = Variant::String(session_->printer);
-        return S_OK;
+        return PrinterProperty(*session_, flags, args, result);
       case 2021:  // Quit
         return S_OK;
       default:

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/automation/automation.h"
+#include "platform/paths/utf16_conversion.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 
@@ -46,6 +47,49 @@ TEST(Automation, ObjectsExistOnlyWithLibreOffice) {
   // An empty document has nothing to print.
   ASSERT_EQ(documents.object->Invoke(14, DISPATCH_METHOD, {}, &result), S_OK);
   EXPECT_EQ(result.object->Invoke(446, DISPATCH_METHOD, {}, nullptr), DISP_E_EXCEPTION);
+}
+
+// Word and PowerPoint keep the printer a converter names; Excel and
+// PowerPoint refuse an unnamed document with a reason, as Word does.
+TEST(Automation, ActivePrinterAndUnnamedDocuments) {
+  if (FindOffice().empty())
+    GTEST_SKIP() << "LibreOffice (soffice) not installed: Office conversion not tested";
+  const struct {
+    const char16_t* id;
+    DISPID printer;
+  } printers[] = {{u"Word.Application", 66}, {u"PowerPoint.Application", kPowerPointActivePrinter}};
+  for (const auto& app : printers) {
+    SCOPED_TRACE(platform::Utf16ToUtf8(app.id));
+    std::shared_ptr<DispatchObject> object;
+    ASSERT_EQ(CreateObject(app.id, &object), S_OK);
+    Variant printer;
+    ASSERT_EQ(object->Invoke(app.printer, DISPATCH_PROPERTYGET, {}, &printer), S_OK);
+    EXPECT_EQ(printer.text, kVirtualPrinterName);
+    EXPECT_EQ(object->Invoke(app.printer, DISPATCH_PROPERTYPUT, {Variant::Int(3)}, nullptr),
+              DISP_E_TYPEMISMATCH);
+    ASSERT_EQ(object->Invoke(app.printer, DISPATCH_PROPERTYPUT, {Variant::String(u"Office Laser")},
+                             nullptr),
+              S_OK);
+    ASSERT_EQ(object->Invoke(app.printer, DISPATCH_PROPERTYGET, {}, &printer), S_OK);
+    EXPECT_EQ(printer.text, u"Office Laser");
+  }
+  const struct {
+    const char16_t* id;
+    DISPID collection;
+    DISPID open;
+  } collections[] = {{u"Excel.Application", 572, 181}, {u"PowerPoint.Application", 2001, 2005}};
+  for (const auto& app : collections) {
+    SCOPED_TRACE(platform::Utf16ToUtf8(app.id));
+    std::shared_ptr<DispatchObject> object;
+    ASSERT_EQ(CreateObject(app.id, &object), S_OK);
+    Variant documents;
+    ASSERT_EQ(object->Invoke(app.collection, DISPATCH_PROPERTYGET, {}, &documents), S_OK);
+    ASSERT_EQ(documents.kind, Variant::Kind::Object);
+    Variant result;
+    EXPECT_EQ(documents.object->Invoke(app.open, DISPATCH_METHOD, {}, &result),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(documents.object->ErrorText(), u"No document was named.");
+  }
 }
 
 }  // namespace
