@@ -3,7 +3,6 @@
 // capture areas of GDI punt mode, and gradient shadings.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <functional>
@@ -23,6 +22,7 @@
 #include "printer/driver/shading_writer.h"
 #include "printer/driver/spoolix_drv_entry.h"
 #include "printer/driver/tests/driver_session.h"
+#include "printer/driver/tests/text_job.h"
 #include "testing/ScopedTempDir.h"
 
 namespace {
@@ -68,48 +68,10 @@ class PageJob {
   std::string path_;
 };
 
-// The dictionary and data of object `num` in a file of the writer.
-struct WrittenObject {
-  std::string dict;
-  std::string data;
-};
-WrittenObject FindObject(const std::string& file, int num) {
-  WrittenObject o;
-  const std::string head = std::to_string(num) + " 0 obj\n";
-  size_t start = 0;
-  if (file.rfind(head, 0) == 0) {
-    start = head.size();
-  } else {
-    const size_t at = file.find("\n" + head);
-    if (at == std::string::npos) return o;
-    start = at + 1 + head.size();
-  }
-  const size_t end = file.find("endobj", start);
-  const std::string body = file.substr(start, end - start);
-  const size_t stream = body.find("stream\n");
-  o.dict = body.substr(0, stream);
-  if (stream != std::string::npos) {
-    const size_t dataEnd = body.rfind("\nendstream");
-    o.data = body.substr(stream + 7, dataEnd - stream - 7);
-  }
-  return o;
-}
-
-std::string Inflate(const std::string& data) {
-  std::string out(1 << 22, '\0');
-  uLongf size = static_cast<uLongf>(out.size());
-  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                 reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size())) != Z_OK)
-    return std::string();
-  out.resize(size);
-  return out;
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using text_test::Count;
+using text_test::FindObject;
+using text_test::Inflate;
+using text_test::WrittenObject;
 
 // A bitmap surface of the format from rows (top first), locked.
 struct Surface {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "printer/core/security_settings.h"
 #include "printer/driver/spoolix_drv_entry.h"
 #include "printer/driver/tests/driver_session.h"
+#include "printer/driver/tests/text_job.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/test_certificates.h"
@@ -218,15 +218,7 @@ std::string RawStream(const std::string& pdf, int objnum) {
   return pdf.substr(start, length);
 }
 
-std::string Inflate(const std::string& data) {
-  std::string out(1 << 20, '\0');
-  uLongf size = out.size();
-  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                 reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK)
-    return {};
-  out.resize(size);
-  return out;
-}
+using text_test::Inflate;
 
 TEST_F(CertificateJob, RecipientsOpenTheEnvelopesAndTheKeyOpensThePages) {
   for (BOOL aes : {FALSE, TRUE}) {
