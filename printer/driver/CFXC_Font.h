@@ -6,8 +6,11 @@
 // turns characters into codes of its PDF fonts and writes its objects at
 // the end of the document.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +19,27 @@
 #include "platform/ddi/driver_interface.h"
 #include "printer/driver/CFXC_JobContext.h"
 #include "printer/driver/CFXC_Object.h"
+
+// Sets /FirstChar, /LastChar and /Widths of a simple font from the widths of
+// its 256 codes: the codes from the first to the last one with a width (code
+// 255 alone when none has one).
+template <typename Width>
+void SetSimpleFontWidths(CFXC_Dictionary* dict, const std::array<Width, 256>& widths) {
+  int first = 255, last = 0;
+  for (int code = 0; code < 256; ++code) {
+    if (widths[code] != 0) {
+      first = std::min(first, code);
+      last = code;
+    }
+  }
+  if (last < first) last = first;
+  std::string array = "[";
+  for (int code = first; code <= last; ++code) array += std::to_string(widths[code]) + " ";
+  array += "]";
+  SetNumber(dict, "/FirstChar", first);
+  SetNumber(dict, "/LastChar", last);
+  SetLiteral(dict, "/Widths", CFX_ByteString(array));
+}
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;

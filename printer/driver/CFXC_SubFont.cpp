@@ -75,26 +75,13 @@ void CFXC_CIDSubFont::WriteFont(int descriptorNum) {
 }
 
 void CFXC_SingleByteSubFont::WriteSingleByteFont(int descriptorNum) {
-  int first = 255, last = 0;
-  for (int code = 0; code < 256; ++code) {
-    if (m_Widths[code] != 0) {
-      first = std::min(first, code);
-      last = code;
-    }
-  }
-  if (last < first) last = first;
-  std::string widths = "[";
-  for (int code = first; code <= last; ++code) widths += std::to_string(m_Widths[code]) + " ";
-  widths += "]";
   CFXC_Dictionary font;
   SetLiteral(&font, "/Type", "/Font");
   SetLiteral(&font, "/BaseFont", BaseFontName(m_pOwner));
   SetLiteral(&font, "/Subtype", "/TrueType");
   SetLiteral(&font, "/Encoding", GetEncoding());
   SetReference(&font, "/FontDescriptor", descriptorNum);
-  SetNumber(&font, "/FirstChar", first);
-  SetNumber(&font, "/LastChar", last);
-  SetLiteral(&font, "/Widths", CFX_ByteString(widths));
+  SetSimpleFontWidths(&font, m_Widths);
   m_pOwner->GetJob()->WriteObject(m_nObjNum, &font);
 }
 

@@ -31,25 +31,12 @@ void CFXC_SymbolFont::EncodeChar(FX_WCHAR unicode, HGLYPH glyph, int* code, int*
 
 void CFXC_SymbolFont::WriteFont() {
   const int descriptor = m_pJob->NextObjectNumber();
-  int first = 255, last = 0;
-  for (int code = 0; code < 256; ++code) {
-    if (m_Widths[code] != 0) {
-      first = std::min(first, code);
-      last = code;
-    }
-  }
-  if (last < first) last = first;
-  std::string widths = "[";
-  for (int code = first; code <= last; ++code) widths += std::to_string(m_Widths[code]) + " ";
-  widths += "]";
   CFXC_Dictionary font;
   SetLiteral(&font, "/Type", "/Font");
   SetLiteral(&font, "/BaseFont", "/" + EscapeName(m_FaceName));
   SetLiteral(&font, "/Subtype", "/TrueType");
   SetReference(&font, "/FontDescriptor", descriptor);
-  SetNumber(&font, "/FirstChar", first);
-  SetNumber(&font, "/LastChar", last);
-  SetLiteral(&font, "/Widths", CFX_ByteString(widths));
+  SetSimpleFontWidths(&font, m_Widths);
   m_pJob->WriteObject(m_nObjNum, &font);
   WriteDescriptor(descriptor, 0);
 }
