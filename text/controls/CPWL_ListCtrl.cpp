@@ -103,13 +103,7 @@ void CPWL_ListCtrl::DrawChildAppearance(CFX_RenderDevice* pDevice,
     // Rows wholly above or below the visible area cost nothing.
     const CFX_FloatRect rcChild = pChild->ChildToParentRect(pChild->GetWindowRect());
     if (rcChild.top < rcClient.bottom || rcChild.bottom > rcClient.top) continue;
-    CFX_Matrix mt = pChild->GetChildMatrix();
-    if (mt.IsIdentity()) {
-      pChild->DrawAppearance(pDevice, pUser2Device);
-    } else {
-      if (pUser2Device) mt.Concat(*pUser2Device);
-      pChild->DrawAppearance(pDevice, &mt);
-    }
+    DrawChildWithMatrix(pChild, pDevice, pUser2Device);
   }
   pDevice->RestoreState();
 }

@@ -371,13 +371,18 @@ void CPWL_Wnd::DrawChildAppearance(CFX_RenderDevice* pDevice, const CFX_Matrix* 
   for (CPWL_Wnd* pChild : m_Children) {
     if (!pChild) continue;
     pChild->m_nLayout = m_nLayout;
-    CFX_Matrix mt = pChild->GetChildMatrix();
-    if (mt.IsIdentity()) {
-      pChild->DrawAppearance(pDevice, pUser2Device);
-    } else {
-      if (pUser2Device) mt.Concat(*pUser2Device);
-      pChild->DrawAppearance(pDevice, &mt);
-    }
+    DrawChildWithMatrix(pChild, pDevice, pUser2Device);
+  }
+}
+
+void CPWL_Wnd::DrawChildWithMatrix(CPWL_Wnd* pChild, CFX_RenderDevice* pDevice,
+                                   const CFX_Matrix* pUser2Device) {
+  CFX_Matrix mt = pChild->GetChildMatrix();
+  if (mt.IsIdentity()) {
+    pChild->DrawAppearance(pDevice, pUser2Device);
+  } else {
+    if (pUser2Device) mt.Concat(*pUser2Device);
+    pChild->DrawAppearance(pDevice, &mt);
   }
 }
 

@@ -87,6 +87,9 @@ class CPWL_Wnd : public CPWL_TimerHandler {
   virtual void GetChildAppearanceStream(CFX_ByteTextBuf& sAppStream);
   virtual void DrawThisAppearance(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device);
   virtual void DrawChildAppearance(CFX_RenderDevice* pDevice, const CFX_Matrix* pUser2Device);
+  // Draws one child with its child matrix applied after the user-to-device one.
+  static void DrawChildWithMatrix(CPWL_Wnd* pChild, CFX_RenderDevice* pDevice,
+                                  const CFX_Matrix* pUser2Device);
   // Controls adjust their parameters here.
   virtual void OnCreate(CPWL_CreateParam& cp);
   virtual void OnCreated();
