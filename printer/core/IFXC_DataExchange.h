@@ -89,3 +89,20 @@ class IFXC_DataExchange {
     return 0;
   }
 };
+
+// An integer key's value; the default when the key or the file is missing.
+inline int FXC_ReadJobInt(IFXC_DataExchange* job, const FX_WCHAR* section, const FX_WCHAR* key,
+                          int defaultValue) {
+  int value = defaultValue;
+  job->ReadInt(section, key, &value, defaultValue);
+  return value;
+}
+
+// A text key's value read into `capacity` units; empty when the key or the
+// file is missing.
+inline CFX_WideString FXC_ReadJobText(IFXC_DataExchange* job, const FX_WCHAR* section,
+                                      const FX_WCHAR* key, int capacity) {
+  std::u16string text(static_cast<size_t>(capacity), u'\0');
+  job->ReadString(section, key, text.data(), u"", capacity);
+  return CFX_WideString(text.c_str());
+}

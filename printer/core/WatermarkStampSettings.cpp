@@ -8,15 +8,11 @@ namespace {
 constexpr int kTextCapacity = 261;
 
 int ReadJobInt(IFXC_DataExchange* job, const FX_WCHAR* key, int defaultValue) {
-  int value = defaultValue;
-  job->ReadInt(FXC_JOB_WATERMARK, key, &value, defaultValue);
-  return value;
+  return FXC_ReadJobInt(job, FXC_JOB_WATERMARK, key, defaultValue);
 }
 
 CFX_WideString ReadJobText(IFXC_DataExchange* job, const FX_WCHAR* key) {
-  FX_WCHAR text[kTextCapacity] = {};
-  job->ReadString(FXC_JOB_WATERMARK, key, text, u"", kTextCapacity);
-  return CFX_WideString(text);
+  return FXC_ReadJobText(job, FXC_JOB_WATERMARK, key, kTextCapacity);
 }
 
 }  // namespace

@@ -37,9 +37,7 @@ DocumentInfo ReadDocumentInfo(IFXC_DataExchange* data) {
   data->ReadInt(FXC_JOB_DOCUMENT_INFO, FXC_JOB_IS_ADD_DOC_INFO, &add, 0);
   if (!add) return info;
   auto read = [&](const FX_WCHAR* key) {
-    FX_WCHAR buffer[kTextCapacity] = {};
-    data->ReadString(FXC_JOB_DOCUMENT_INFO, key, buffer, u"", kTextCapacity);
-    return CFX_WideString(buffer);
+    return FXC_ReadJobText(data, FXC_JOB_DOCUMENT_INFO, key, kTextCapacity);
   };
   info.title = read(FXC_JOB_TITLE);
   info.subject = read(FXC_JOB_SUBJECT);

@@ -21,9 +21,7 @@ constexpr uint64_t kMaxEnvelopeBytes = 16u << 20;
 constexpr size_t kFileKeyBytes = 16;
 
 int ReadNumber(IFXC_DataExchange* job, const FX_WCHAR* key, int defaultValue) {
-  int value = defaultValue;
-  job->ReadInt(FXC_SECURITY_SECTION, key, &value, defaultValue);
-  return value;
+  return FXC_ReadJobInt(job, FXC_SECURITY_SECTION, key, defaultValue);
 }
 
 
