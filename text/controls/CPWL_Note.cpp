@@ -135,12 +135,7 @@ void CPWL_Note::CreateChildWnd(const CPWL_CreateParam& cp) {
   CPWL_NoteItem::CreateChildWnd(cp);
   const PWL_Color crText = GetContrastColor();
 
-  CPWL_CreateParam acp = cp;
-  acp.parent = this;
-  acp.flags = PWL_STYLE_CHILDMATRIX | PWL_STYLE_VISIBLE | PWL_EDIT_LEFT | PWL_EDIT_TOP;
-  acp.textColor = crText;
-  m_pAuthor = new CPWL_Label();
-  m_pAuthor->Create(acp);
+  CreateCaptionLabel(m_pAuthor, cp, PWL_EDIT_LEFT | PWL_EDIT_TOP, crText);
 
   CPWL_CreateParam ccp = cp;
   ccp.parent = this;

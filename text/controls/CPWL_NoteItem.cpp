@@ -467,19 +467,18 @@ void CPWL_NoteItem::CreateChildWnd(const CPWL_CreateParam& cp) {
   m_pPrivateState = new CPWL_Note_ReviewState();
   m_pPrivateState->Create(rcp);
 
-  CPWL_CreateParam scp = cp;
-  scp.parent = this;
-  scp.flags = PWL_STYLE_CHILDMATRIX | PWL_STYLE_VISIBLE | PWL_EDIT_LEFT | PWL_EDIT_TOP;
-  scp.textColor = crText;
-  m_pSubject = new CPWL_Label();
-  m_pSubject->Create(scp);
+  CreateCaptionLabel(m_pSubject, cp, PWL_EDIT_LEFT | PWL_EDIT_TOP, crText);
+  CreateCaptionLabel(m_pDateTime, cp, PWL_EDIT_RIGHT | PWL_EDIT_TOP, crText);
+}
 
-  CPWL_CreateParam dcp = cp;
-  dcp.parent = this;
-  dcp.flags = PWL_STYLE_CHILDMATRIX | PWL_STYLE_VISIBLE | PWL_EDIT_RIGHT | PWL_EDIT_TOP;
-  dcp.textColor = crText;
-  m_pDateTime = new CPWL_Label();
-  m_pDateTime->Create(dcp);
+void CPWL_NoteItem::CreateCaptionLabel(CPWL_Label*& pLabel, const CPWL_CreateParam& cp,
+                                       uint32_t nAlign, const PWL_Color& crText) {
+  CPWL_CreateParam lcp = cp;
+  lcp.parent = this;
+  lcp.flags = PWL_STYLE_CHILDMATRIX | PWL_STYLE_VISIBLE | nAlign;
+  lcp.textColor = crText;
+  pLabel = new CPWL_Label();
+  pLabel->Create(lcp);
 }
 
 void CPWL_NoteItem::RePosChildWnd() {

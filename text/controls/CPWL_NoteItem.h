@@ -186,6 +186,11 @@ class CPWL_NoteItem : public CPWL_Wnd, public IPWL_NoteItem {
   // rectangle. Showing a control shows all its descendants, so only a change
   // is applied.
   static void PlaceInside(CPWL_Wnd* pWnd, CFX_FloatRect rc, const CFX_FloatRect& rcClient);
+  // Makes a caption label child (subject, date, author) in the text colour,
+  // placed by the item's matrix and aligned by `nAlign` (PWL_EDIT_* flags).
+  // `pLabel` holds it already while it is created.
+  void CreateCaptionLabel(CPWL_Label*& pLabel, const CPWL_CreateParam& cp, uint32_t nAlign,
+                          const PWL_Color& crText);
 
   CPWL_Note_ReviewState* m_pPrivateState = nullptr;
   CPWL_Label* m_pSubject = nullptr;
