@@ -8,6 +8,10 @@
 // answers 0. Operations that change what is shown only mark the frame
 // dirty; the owner then calls Render. Made by CreatePDViewer (app/core).
 
+#include <atomic>
+#include <utility>
+#include <vector>
+
 #include "api/PDE_ViewState.h"
 #include "api/PDE_ViewerSettings.h"
 
@@ -92,4 +96,14 @@ class IPDE_PDViewer {
   virtual void RecalcPageSizes() {}
   // Nonzero ends a running RecalcPageSizes early.
   virtual void SetStopFlag(int bStop) { (void)bStop; }
+  // Measures every page (width and height in points, user unit applied)
+  // into sizes without touching what the viewer shows, reading the engine
+  // document under its lock, so another thread may run it. Stops early when
+  // *pStop becomes nonzero. 1 when every page was measured.
+  virtual int MeasurePageSizes(std::vector<std::pair<float, float>>& sizes, const std::atomic<int>* pStop) {
+    (void)sizes; (void)pStop; return 0;
+  }
+  // Gives the pages the measured sizes (one per page; a list of another
+  // length is ignored) and lays them out again. UI thread only.
+  virtual void InstallPageSizes(const std::vector<std::pair<float, float>>& sizes) { (void)sizes; }
 };

@@ -167,6 +167,49 @@ void CPDE_ViewerImpl::RecalcPageSizes() {
     m_pLayout->SetDirty();
 }
 
+int CPDE_ViewerImpl::MeasurePageSizes(std::vector<std::pair<float, float>>& sizes, const std::atomic<int>* pStop) {
+  sizes.clear();
+  CPDF_Document* pDoc = GetPDFDocument();
+  if (!pDoc)
+    return 0;
+  const int count = m_nPageCount;
+  sizes.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    if ((pStop && pStop->load()) || m_bStop.load())
+      return 0;
+    float width = 0;
+    float height = 0;
+    {
+      std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+      CPDF_Dictionary* pDict = pDoc->GetPage(i);
+      CPDF_Page page;
+      if (pDict && page.Load(pDoc, pDict, FALSE)) {
+        const float unit = page.GetUserUnit();
+        width = std::max(0.0f, page.GetPageWidth()) * unit;
+        height = std::max(0.0f, page.GetPageHeight()) * unit;
+      }
+    }
+    sizes.emplace_back(width, height);
+  }
+  return 1;
+}
+
+void CPDE_ViewerImpl::InstallPageSizes(const std::vector<std::pair<float, float>>& sizes) {
+  if (static_cast<int>(sizes.size()) != m_nPageCount)
+    return;
+  for (int i = 0; i < m_nPageCount; ++i) {
+    CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
+    if (!pSlot)
+      continue;
+    pSlot->m_fWidth = sizes[static_cast<size_t>(i)].first;
+    pSlot->m_fHeight = sizes[static_cast<size_t>(i)].second;
+    pSlot->UpdatePixelSize(m_nDpiX, m_nDpiY, m_Settings.rotation);
+    pSlot->m_bContentBoxKnown = 0;
+  }
+  if (m_pLayout)
+    m_pLayout->SetDirty();
+}
+
 void CPDE_ViewerImpl::SetViewSettings(PDE_ViewerSettings settings) {
   settings.facing = settings.layoutMode == 2 || settings.layoutMode == 3 ? 1 : 0;
   m_Settings = settings;

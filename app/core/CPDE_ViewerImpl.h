@@ -6,6 +6,7 @@
 // frame: only newly exposed bands of each page are drawn. Made by
 // CreatePDViewer; single-threaded (the owner's UI thread).
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -101,6 +102,8 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   void InvalidatePage(int nPage) override;
   void RecalcPageSizes() override;
   void SetStopFlag(int bStop) override { m_bStop = bStop; }
+  int MeasurePageSizes(std::vector<std::pair<float, float>>& sizes, const std::atomic<int>* pStop) override;
+  void InstallPageSizes(const std::vector<std::pair<float, float>>& sizes) override;
 
   // What the page layouts use of their viewer.
   PDE_ViewerSettings* GetSettings() { return &m_Settings; }
@@ -159,7 +162,7 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   int m_nCurrentPage = 0;
   int m_bUniformPageSize = 0;
   int m_nUniformThreshold = 0;
-  int m_bStop = 0;
+  std::atomic<int> m_bStop{0};
 
   // Render state.
   std::unique_ptr<CFX_DIBitmap> m_pViewBitmap;

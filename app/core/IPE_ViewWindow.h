@@ -63,6 +63,27 @@ class IPE_ViewWindow {
   virtual void ShowNavPanel(const CFX_ByteString& name) { (void)name; }
   virtual void RestoreNavPanels() {}
 
+  // What the document view given to modules asks of its window.
+  // The page view window (the viewer's window); null before it exists.
+  virtual HWND GetViewerWindowHandle() { return nullptr; }
+  // The page view of a page in this window (made on first request); null for
+  // a page outside the document.
+  virtual IPDE_PageView* GetPageViewOf(int nPage) { (void)nPage; return nullptr; }
+  // The page view under a client point of the viewer window; null when none.
+  virtual IPDE_PageView* GetPageViewAtPoint(int x, int y) { (void)x; (void)y; return nullptr; }
+  virtual int GetViewPageCount() { return 0; }
+  virtual void SetViewZoom(int nZoomMode, double zoom) { (void)nZoomMode; (void)zoom; }
+  virtual int GetViewZoomMode() { return 0; }
+  virtual double GetViewZoom() { return 0.0; }
+  virtual int GetViewRotation() { return 0; }
+  virtual int GetViewLayoutMode() { return 0; }
+  virtual void GoPreviousView() {}
+  virtual void GoNextView() {}
+  // Scrolls the viewer; the offsets actually scrolled come back.
+  virtual void ScrollViewBy(int dx, int dy, int& scrolledX, int& scrolledY) { (void)dx; (void)dy; scrolledX = scrolledY = 0; }
+  virtual void ScrollToPagePoint(int nPage, float x, float y) { (void)nPage; (void)x; (void)y; }
+  virtual int ProcessShortcutKey(UINT nVirtKey) { (void)nVirtKey; return 0; }
+
   // A new print job for the view's print provider; null without one.
   virtual IReader_PrintMgr* CreatePrinterMgr() { return nullptr; }
 };

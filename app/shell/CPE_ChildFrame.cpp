@@ -2,10 +2,17 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "app/core/CPE_AppImpl.h"
+#include "api/CReader_Toolbar.h"
+#include "api/CReader_ToolbarButton.h"
+#include "api/IReader_UIMgr.h"
+#include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
@@ -17,19 +24,33 @@
 
 CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc) : m_pDocument(pDoc) {
   setAttribute(Qt::WA_DeleteOnClose, false);
-  // The view under the strip of caption bars.
+  // The inner container: the panels' dock area at the left, the view under
+  // the strip of caption bars at the right.
   auto* pClient = new QWidget(this);
-  auto* pLayout = new QVBoxLayout(pClient);
+  auto* pRow = new QHBoxLayout(pClient);
+  pRow->setContentsMargins(0, 0, 0, 0);
+  pRow->setSpacing(0);
+  m_pDockArea = new QWidget(pClient);
+  m_pDockArea->setObjectName("NavPanelDock");
+  auto* pDock = new QVBoxLayout(m_pDockArea);
+  pDock->setContentsMargins(0, 0, 0, 0);
+  m_pDockArea->hide();
+  pRow->addWidget(m_pDockArea);
+  auto* pPane = new QWidget(pClient);
+  auto* pLayout = new QVBoxLayout(pPane);
   pLayout->setContentsMargins(0, 0, 0, 0);
   pLayout->setSpacing(0);
-  m_pCaptionArea = new QWidget(pClient);
+  m_pCaptionArea = new QWidget(pPane);
   auto* pCaptions = new QVBoxLayout(m_pCaptionArea);
   pCaptions->setContentsMargins(0, 0, 0, 0);
   pCaptions->setSpacing(0);
   pLayout->addWidget(m_pCaptionArea);
-  m_pView = new CPE_View(pDoc, pClient);
+  m_pView = new CPE_View(pDoc, pPane);
   pLayout->addWidget(m_pView, 1);
+  pRow->addWidget(pPane, 1);
   setWidget(pClient);
+  m_NavPanelMgr.SetOwnerFrame(this);
+  m_NavPanelMgr.SetDockArea(m_pDockArea);
   if (m_pDocument)
     m_pDocument->AddFrame(this);
 }
@@ -75,6 +96,7 @@ void CPE_ChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle) {
 }
 
 int CPE_ChildFrame::CloseFrame() {
+  m_NavPanelMgr.SaveState(1);
   if (m_nCloseCount > 0)
     return 0;
   ++m_nCloseCount;
@@ -127,14 +149,108 @@ void CPE_ChildFrame::OnMDIActivate(BOOL bActivate) {
   if (!pApp || !pDocImpl)
     return;
   if (bActivate) {
+    if (!m_pView || !m_pView->GetShowView())
+      return;
     pApp->SetActiveDocument(pDocImpl);
+    pDocImpl->SetActiveDocView(m_pView->GetDocViewImpl());
+    m_pView->UpdatePageNumberBox(m_pView->GetCurrentPage());
     pApp->RaiseDocActivate(pDocImpl);
-    if (m_pView)
-      m_pView->setFocus();
+    m_pView->setFocus();
   } else {
     if (pApp->GetActiveDocument() == pDocImpl)
       pApp->SetActiveDocument(nullptr);
     pApp->RaiseDocDeactivate(pDocImpl);
+    // The page-number box of the toolbar shows nothing without a document.
+    IReader_UIMgr* pUIMgr = pApp->GetUIMgr();
+    CMainFrame* pMain = pApp->GetMainFrame();
+    CReader_Toolbar* pBar = pUIMgr && pMain ? pUIMgr->GetToolbarByName("Basic", pMain->GetSafeHwnd(), 0) : nullptr;
+    CReader_ToolbarButton* pButton = pBar ? pBar->FindButton("GoToPage") : nullptr;
+    if (QWidget* pEdit = pButton ? pButton->GetControlWnd() : nullptr) {
+      if (auto* pLine = qobject_cast<QLineEdit*>(pEdit))
+        pLine->clear();
+      else if (auto* pInner = pEdit->findChild<QLineEdit*>())
+        pInner->clear();
+    }
+  }
+}
+
+int CPE_ChildFrame::RaiseFrameCreatedOnce() {
+  if (m_bFrameCreatedRaised)
+    return 0;
+  CPE_AppImpl* pApp = GetHostApp();
+  if (pApp && m_pView && m_pView->GetDocViewImpl())
+    pApp->RaiseDocFrameCreated(m_pView->GetDocViewImpl(), GetSafeHwnd());
+  m_bFrameCreatedRaised = 1;
+  return 1;
+}
+
+int CPE_ChildFrame::CreateNavPanels(CPE_Document* pDoc, int bRestoreLayout) {
+  if (m_bPanelsCreated)
+    return 0;
+  (void)pDoc;
+  CPE_AppImpl* pApp = GetHostApp();
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  if (CPE_ChildFrame* pActive = pMain ? pMain->GetActiveChildFrame() : nullptr; pActive && pActive != this)
+    pActive->GetNavPanelMgrImpl()->SaveState(0);
+  // One bar per registered panel handler: none are registered yet.
+  int restored = 0;
+  if (bRestoreLayout && m_pDocument && !(pApp && pApp->IsBrowserMode()))
+    restored = m_NavPanelMgr.RestoreFileLayout(m_pDocument->GetPathName());
+  m_NavPanelMgr.Attach(restored);
+  m_bLayoutRestored = restored;
+  m_bPanelsCreated = 1;
+  return 1;
+}
+
+void CPE_ChildFrame::ApplyDisplayState() {
+  CPE_AppImpl* pApp = GetHostApp();
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  const CPE_Preferences& prefs = CPE_Preferences::Get();
+  const int fullScreen = pMain && pMain->IsFullScreen();
+  const int keepPanels = prefs.m_bFullScreenDisplayBookmark ? 1 : 0;
+  if (fullScreen) {
+    if (m_nDisplayState != 1) {
+      if (m_pView && !m_pView->IsFullScreen())
+        m_pView->ApplyFullScreenLayout();
+      m_nDisplayState = 1;
+      m_bSavedFullScreenPanels = keepPanels;
+      m_NavPanelMgr.ShowPanels(keepPanels, 1);
+    } else {
+      if (m_bSavedFullScreenPanels == keepPanels)
+        return;
+      m_NavPanelMgr.ShowPanels(keepPanels, 1);
+      m_bSavedFullScreenPanels = keepPanels;
+      return;
+    }
+  } else if (m_nDisplayState == 1) {
+    m_nDisplayState = 0;
+    if (m_pView)
+      m_pView->LeaveFullScreenLayout();
+    m_NavPanelMgr.ShowPanels(1, 0);
+  } else {
+    return;
+  }
+  if (m_pDocument && m_pDocument->GetDocumentImpl() && pApp)
+    pApp->RaiseDocFrameStateChanged(m_pDocument->GetDocumentImpl());
+}
+
+void CPE_ChildFrame::NotifyFrameUpdated() {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (pApp && m_pDocument && m_pDocument->GetDocumentImpl())
+    pApp->RaiseDocFrameUpdated(m_pDocument->GetDocumentImpl());
+}
+
+BOOL CPE_ChildFrame::OnCommand(UINT nID) {
+  switch (nID) {
+    case ID_WINDOW_SPLIT:
+    case ID_WINDOW_SPREADSHEET_SPLIT:
+      // The view splitter comes with the page-number box and split panes;
+      // the selection is cleared as the split would.
+      if (m_pDocument && m_pDocument->GetDocumentImpl())
+        m_pDocument->GetDocumentImpl()->ClearSelection(1);
+      return TRUE;
+    default:
+      return m_pView ? m_pView->OnCommand(nID) : FALSE;
   }
 }
 
@@ -154,8 +270,11 @@ LRESULT CPE_ChildFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case CPE_CaptionBarImpl::kHideBarMessage:
       return pUIMgr ? pUIMgr->OnHideCaptionBarMessage(wParam, lParam) : 0;
     case WM_COMMAND:
-      // Caption-bar buttons of the document's bars.
-      return pUIMgr && pUIMgr->OnCaptionBarCommand(LOWORD(wParam)) ? 0 : 1;
+      // Caption-bar buttons of the document's bars, then the frame's and
+      // the view's commands.
+      if (pUIMgr && pUIMgr->OnCaptionBarCommand(LOWORD(wParam)))
+        return 0;
+      return OnCommand(LOWORD(wParam)) ? 0 : 1;
     case kCloseRequestMessage:
       m_bAskToSave = static_cast<int>(wParam);
       m_bAllowCancel = static_cast<int>(lParam);

@@ -4,9 +4,13 @@
 // document area holding the document's view. It builds the tab label, asks
 // the document event handlers whether the document may close, and tells the
 // host when its document becomes active or inactive.
-// First form: one view, no splitter and no navigation panels yet.
+// The client is an inner container: its left dock area holds the
+// navigation panels (none until panel handlers exist), the caption-bar strip
+// and the view fill the rest.
 
 #include <QMdiSubWindow>
+
+#include "app/ui/panes/CPE_NavPanelMgr.h"
 
 #include "api/IReader_FrameWnd.h"
 #include "engine/core/CFX_WideString.h"
@@ -26,8 +30,27 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   explicit CPE_ChildFrame(CPE_Document* pDoc);
   ~CPE_ChildFrame() override;
 
+  // Split (two rows) and spreadsheet split (four panes): the view splitter.
+  static constexpr UINT ID_WINDOW_SPLIT = 3175;
+  static constexpr UINT ID_WINDOW_SPREADSHEET_SPLIT = 3176;
+
   CPE_View* GetView() const { return m_pView; }
   CPE_Document* GetActiveDocument() const { return m_pDocument; }
+  CPE_NavPanelMgr* GetNavPanelMgrImpl() { return &m_NavPanelMgr; }
+  QWidget* GetDockArea() const { return m_pDockArea; }
+  // Raises the frame-created event of the document once: 1 when it did now.
+  int RaiseFrameCreatedOnce();
+  // Builds the navigation panels of the registered panel handlers once: 1
+  // when built now.
+  int CreateNavPanels(CPE_Document* pDoc, int bRestoreLayout);
+  int ArePanelsCreated() const { return m_bPanelsCreated; }
+  // Aligns panels and view with full screen and read mode: 0 normal, 1 full
+  // screen applied, 2 read mode applied.
+  void ApplyDisplayState();
+  int GetDisplayState() const { return m_nDisplayState; }
+  void SetDisplayState(int nState) { m_nDisplayState = nState; }
+  void NotifyFrameUpdated();
+  BOOL OnCommand(UINT nID);
 
   // Adds the frame to the main frame's document area and shows it when
   // bMakeVisible (only then is it listed on the tabs).
@@ -56,6 +79,7 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   // What the user-interface objects ask of a document frame: its caption
   // bars stack above the view.
   int GetFrameKind() override { return PDE_FRAME_CHILD; }
+  IReader_NavPanelMgr* GetNavPanelMgr() override { return &m_NavPanelMgr; }
   HWND GetFrameHWnd() override { return GetSafeHwnd(); }
   int DockCaptionBar(QWidget* pBar) override;
   QWidget* GetCaptionArea() const { return m_pCaptionArea; }
@@ -67,6 +91,13 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   CPE_Document* m_pDocument;
   CPE_View* m_pView = nullptr;
   QWidget* m_pCaptionArea = nullptr;
+  QWidget* m_pDockArea = nullptr;
+  CPE_NavPanelMgr m_NavPanelMgr;
+  int m_bFrameCreatedRaised = 0;
+  int m_bPanelsCreated = 0;
+  int m_bLayoutRestored = 0;
+  int m_nDisplayState = 0;
+  int m_bSavedFullScreenPanels = 0;
   int m_bAskToSave = 1;
   int m_bAllowCancel = 1;
   int m_nCloseCount = 0;

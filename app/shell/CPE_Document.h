@@ -90,6 +90,9 @@ class CPE_Document : public CPE_DocSource {
   void SetOpenFlag(int nFlag) { m_nOpenFlag = nFlag; }
   void SetOpenAsNew(int bValue) { m_bOpenAsNew = bValue; }
   void SetEmbedded(int bValue) { m_bEmbedded = bValue; }
+  // The first complete render of a view was announced (once per document).
+  int IsFirstRenderRaised() const { return m_bFirstRenderRaised; }
+  void SetFirstRenderRaised() { m_bFirstRenderRaised = 1; }
   const CFX_WideString& GetUserPath() const { return m_wsUserPath; }
   int IsTemporaryCopy() const { return m_bNoLockCopy; }
   // Runs the forms import of every view (nothing until forms exist).
@@ -118,4 +121,5 @@ class CPE_Document : public CPE_DocSource {
   int m_bEmbedded = 0;
   int m_bSourceLost = 0;
   int m_bClosing = 0;
+  int m_bFirstRenderRaised = 0;
 };

@@ -1,121 +1,465 @@
 #include "app/shell/CPE_View.h"
 
-#include <QVBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 
+#include "api/CCmdUI.h"
+#include "api/CReader_InterForm.h"
+#include "api/CReader_Toolbar.h"
+#include "api/CReader_ToolbarButton.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_ToRenderPage.h"
-#include "api/IPDE_ViewerContentProvider.h"
+#include "api/IReader_CustomViewer.h"
+#include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
-#include "app/dialogs/shell/CReader_DlgDocumentProperties.h"
+#include "app/core/CPE_Preferences.h"
+#include "app/core/CPE_PageViewImpl.h"
+#include "app/core/CReader_Format.h"
+#include "app/core/app_host.h"
 #include "app/dialogs/controls/CPDE_InputMethod.h"
+#include "app/dialogs/shell/CReader_DlgDocumentProperties.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
-#include "app/shell/ViewerHostWidget.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_ShowView.h"
+#include "app/shell/CPE_ViewPage.h"
+#include "engine/doc/CPDF_Dest.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/qt_string.h"
+#include "platform/ui/window_functions.h"
+
+using namespace platform;
+
+namespace {
+
+// Shortcut-key lookup flags.
+constexpr UINT kFVirtKey = 1;
+constexpr UINT kFShift = 4;
+constexpr UINT kFControl = 8;
+constexpr UINT kFAlt = 0x10;
+constexpr UINT ID_EDIT_COPY = 57634;
+constexpr UINT ID_EDIT_PASTE = 57637;
+
+bool KeyDown(UINT vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
 
 CPE_View::CPE_View(CPE_Document* pDoc, QWidget* pParent) : QWidget(pParent), m_pDocument(pDoc) {
-  auto* pLayout = new QVBoxLayout(this);
+  auto* pLayout = new QGridLayout(this);
   pLayout->setContentsMargins(0, 0, 0, 0);
-  m_pHost = new ViewerHostWidget(this);
-  pLayout->addWidget(m_pHost);
-  setFocusProxy(m_pHost);
+  pLayout->setSpacing(0);
+  // The bars the page view drives (shared by the panes of a split window).
+  m_pVBar = new QScrollBar(Qt::Vertical, this);
+  m_pHBar = new QScrollBar(Qt::Horizontal, this);
+  m_pVBar->setRange(0, 0);
+  m_pHBar->setRange(0, 0);
+  pLayout->addWidget(m_pVBar, 0, 1);
+  pLayout->addWidget(m_pHBar, 1, 0);
+  connect(m_pVBar, &QScrollBar::valueChanged, this, [this](int value) { OnBarMoved(SB_VERT, value); });
+  connect(m_pHBar, &QScrollBar::valueChanged, this, [this](int value) { OnBarMoved(SB_HORZ, value); });
+  connect(m_pVBar, &QScrollBar::sliderReleased, this, [this] { OnBarMoved(SB_VERT, -1); });
+  setFocusPolicy(Qt::StrongFocus);
   if (m_pDocument)
     m_pDocument->AddView(this);
-  // Input-method events and queries go to the focused viewer host.
-  m_pInputMethod = std::make_unique<CPDE_InputMethod>(m_pHost, nullptr);
 }
 
 CPE_View::~CPE_View() {
-  if (m_pHost)
-    m_pHost->Detach();
   m_pInputMethod.reset();
+  DestroyViews();
   if (m_pDocument)
     m_pDocument->RemoveView(this);
+  ReleaseHandle();
 }
 
 IPDE_InputMethod* CPE_View::GetInputMethod() const { return m_pInputMethod.get(); }
 
-void CPE_View::ShowDocument(bool bReload) {
+void CPE_View::DestroyViews() {
+  m_pInputMethod.reset();
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
-  IPDE_ViewerContentProvider* pProvider = pDoc ? pDoc->GetRenderContentProvider() : nullptr;
-  if (!pProvider || !pProvider->GetPDFDocument())
-    m_pHost->Detach();
-  else if (bReload || m_pHost->GetProvider() != pProvider)
-    m_pHost->Attach(pProvider);
+  if (pDoc && pDoc->GetActiveDocView() == m_pDocView.get())
+    pDoc->SetActiveDocView(nullptr);
+  CPE_AppImpl* pApp = GetHostApp();
+  if (m_pDocView && pApp)
+    pApp->RaiseDocViewDestroy(m_pDocView.get());
+  // The show view takes the page view and the rulers with it; the page
+  // objects leave the document view's list on the way.
+  delete m_pShowView;
+  m_pShowView = nullptr;
+  if (m_pDocView) {
+    if (pDoc)
+      pDoc->RemoveDocView(m_pDocView.get());
+    m_pDocView.reset();
+  }
 }
+
+CPDF_Document* CPE_View::GetPDFDocument() const { return m_pDocument ? m_pDocument->GetEngineDocument() : nullptr; }
+
+CPE_Preview* CPE_View::GetPreview() const { return m_pShowView ? m_pShowView->GetPreview() : nullptr; }
+
+CPE_ChildFrame* CPE_View::FindChildFrame() const {
+  for (QWidget* p = parentWidget(); p; p = p->parentWidget()) {
+    if (auto* pFrame = qobject_cast<CPE_ChildFrame*>(p))
+      return pFrame;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
 
 void CPE_View::OnInitialUpdate() {
-  ShowDocument(false);
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (!pDoc)
+    return;
+  CPE_AppImpl* pApp = GetHostApp();
+  if (pApp)
+    pApp->SetActiveDocument(pDoc);
+  if (!m_pDocView) {
+    m_pDocView = std::make_unique<CPE_DocViewImpl>(GetSafeHwnd());
+    pDoc->AddDocView(m_pDocView.get());
+    pDoc->SetActiveDocView(m_pDocView.get());
+  }
+  if (!m_pShowView) {
+    m_pShowView = new CPE_ShowView(this);
+    static_cast<QGridLayout*>(layout())->addWidget(m_pShowView, 0, 0);
+    m_pShowView->GetPreview()->SetScrollBarCtrls(m_pHBar, m_pVBar);
+    m_pShowView->SetOwnerView(this);
+    setFocusProxy(m_pShowView);
+    m_pShowView->show();
+    // Input-method events and queries go to the focused page view.
+    m_pInputMethod = std::make_unique<CPDE_InputMethod>(m_pShowView->GetPreview(), nullptr);
+  }
+  InitialiseView(FindChildFrame());
+}
+
+void CPE_View::InitialiseView(CPE_ChildFrame* pFrame) {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (pFrame)
+    pFrame->RaiseFrameCreatedOnce();
+  if (pApp && m_pDocView)
+    pApp->RaiseDocViewCreated(m_pDocView.get());
+  // Remembered view states come with the per-file history.
+  const int restored = 0;
+  if (pFrame && pFrame->CanShowOnMDITabs())
+    pFrame->CreateNavPanels(m_pDocument, 1);
   if (!m_pDocument || !m_pDocument->GetEngineDocument())
     return;
-  m_pDocument->ApplyViewerPreferences(this, 0);
-  PostMessage(kPageReadyMessage);
+  if (!m_bSplitPane)
+    m_pDocument->ApplyViewerPreferences(this, restored);
+  PostMessage(kPageReadyMessage, restored);
+  if (!restored)
+    GotoPage(m_nCurrentPage, nullptr);
 }
 
-LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The input method sees every message first (input-language changes).
-  if (m_pInputMethod && m_pInputMethod->HandleMessage(message, wParam, lParam))
-    return 1;
+void CPE_View::ShowDocument(bool bReload) {
+  CPE_Preview* pPreview = GetPreview();
+  if (!pPreview)
+    return;
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
-  if (message == CPE_DocumentImpl::kFocusAnnotMessage && pDoc)
-    return pDoc->OnPostedFocusChange(reinterpret_cast<CReader_Annot*>(wParam));
-  if (message == kPageReadyMessage && m_pDocument && m_pDocument->GetDocumentKind() != 1) {
-    m_pDocument->RunDocumentJavaScripts();
-    m_pDocument->ExecuteOpenAction(0);
+  IPDE_ViewerContentProvider* pProvider = pDoc ? pDoc->GetRenderContentProvider() : nullptr;
+  if (!pProvider) {
+    pPreview->Detach();
+  } else if (bReload || pPreview->GetProvider() != pProvider) {
+    pPreview->Detach();
+    pPreview->CreateViewer(pProvider);
+    GotoPage(std::min(m_nCurrentPage, std::max(0, GetPageCount() - 1)), nullptr);
   }
-  if (message == WM_COMMAND && LOWORD(wParam) == 3185 && m_pDocument) {
-    // Document Properties, at the page the UI manager's request names, if any.
-    ShowDocumentPropertiesDialog(m_pDocument, GetCurrentPage(), window());
-    return 0;
-  }
-  return 0;
 }
 
-void CPE_View::GotoPage(int nPage) {
-  IPDE_PDViewer* pViewer = m_pHost->GetViewer();
-  // Pages outside the document are ignored.
-  if (pViewer && nPage >= 0 && nPage < pViewer->GetPageCount())
-    m_pHost->GoToPage(nPage);
+void CPE_View::OnDocumentLoaded() {
+  if (!m_pShowView)
+    OnInitialUpdate();
+  else
+    ShowDocument(true);
 }
-
-void CPE_View::OnDocumentLoaded() { ShowDocument(true); }
 
 void CPE_View::OnDocumentClosed() {
-  m_pHost->Detach();
+  DestroyViews();
   if (m_pDocument)
     m_pDocument->RemoveView(this);
   m_pDocument = nullptr;
 }
 
-int CPE_View::GetCurrentPage() const { return m_pHost->GetCurrentPage(); }
+// ---------------------------------------------------------------------------
+// Pages and zoom
+
+int CPE_View::GotoPage(int nPage, CPDF_Array* pDest) {
+  const int index = nPage < 0 ? 0 : nPage;
+  CPDF_Document* pDoc = GetPDFDocument();
+  const int count = pDoc ? pDoc->GetPageCount() : 0;
+  const int target = pDest && pDoc ? CPDF_Dest(pDest).GetPageIndex(pDoc) : index;
+  if (target < 0 || target >= count || !m_pShowView)
+    return target;
+  m_pShowView->GoTo(index, pDest);
+  CPE_DocumentImpl* pDocImpl = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  IReader_CustomViewer* pCustom = pDocImpl ? pDocImpl->GetCustomViewer() : nullptr;
+  if (pCustom) {
+    m_pShowView->hide();
+    pCustom->GotoPage(pDocImpl, index);
+    m_nCurrentPage = index;
+    return index;
+  }
+  m_pShowView->show();
+  m_nCurrentPage = pDest ? target : index;
+  return m_nCurrentPage;
+}
+
+void CPE_View::SetZoom(int nZoomMode, double zoom) {
+  if (m_pShowView)
+    m_pShowView->SetZoom(nZoomMode, zoom);
+}
+
+void CPE_View::ZoomIn() {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->ZoomIn(0, 1);
+}
+
+void CPE_View::ZoomOut() {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->ZoomOut(0, 1);
+}
+
+int CPE_View::IsEmbeddedDocument() const {
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  return pDoc && pDoc->IsEmbedded() ? 1 : 0;
+}
+
+void CPE_View::UpdatePageNumberBox(int nPage) {
+  CPE_AppImpl* pApp = GetHostApp();
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  if (!pMain || pMain->GetActiveView() != this || !m_pDocument)
+    return;
+  IReader_UIMgr* pUIMgr = pApp->GetUIMgr();
+  CReader_Toolbar* pBar = pUIMgr ? pUIMgr->GetToolbarByName("Basic", pMain->GetSafeHwnd(), 0) : nullptr;
+  CReader_ToolbarButton* pButton = pBar ? pBar->FindButton("GoToPage") : nullptr;
+  QWidget* pEdit = pButton ? pButton->GetControlWnd() : nullptr;
+  if (!pEdit)
+    return;
+  const QString text = platform::ToQString(FormatPageNumber(GetPageCount(), nPage));
+  if (auto* pLine = qobject_cast<QLineEdit*>(pEdit))
+    pLine->setText(text);
+  else if (auto* pCombo = qobject_cast<QComboBox*>(pEdit); pCombo && pCombo->lineEdit())
+    pCombo->lineEdit()->setText(text);
+  else if (auto* pInner = pEdit->findChild<QLineEdit*>())
+    pInner->setText(text);
+}
+
+int CPE_View::ParsePageNumber(const CFX_WideString& text) {
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (pDoc && pDoc->HasPageLabels()) {
+    CFX_WideString wanted = text;
+    const int paren = wanted.Find(u'(');
+    if (paren > 1)
+      wanted = wanted.Left(paren);
+    wanted.TrimLeft();
+    wanted.TrimRight();
+    const int count = pDoc->GetPageCount();
+    for (int i = 0; i < count; ++i) {
+      CFX_WideString label;
+      if (pDoc->GetPageLabel(label, i) == wanted)
+        return i + 1;
+    }
+    return 0;
+  }
+  const CFX_WideString digits = ValidateZoomText(text, 1);
+  if (digits.IsEmpty())
+    return -1;
+  return platform::ToQString(digits).toInt();
+}
+
+int CPE_View::ProcessShortcutKey(UINT nVirtKey) {
+  const bool ctrl = KeyDown(VK_CONTROL);
+  const bool shift = KeyDown(VK_SHIFT);
+  const bool alt = KeyDown(VK_MENU);
+  UINT key = nVirtKey;
+  if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9)
+    key = '0' + (key - VK_NUMPAD0);
+  else if (key == VK_CLEAR)
+    key = '5';
+  else if (key == VK_ADD)
+    key = VK_OEM_PLUS;
+  else if (key == VK_SUBTRACT)
+    key = VK_OEM_MINUS;
+  (void)kFVirtKey;
+  (void)kFShift;
+  (void)kFControl;
+  (void)kFAlt;
+  // The accelerator tables come with the main frame's keyboard set-up; until
+  // then no key names a command here.
+  CPE_AppImpl* pApp = GetHostApp();
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  auto post = [pMain](UINT nID) {
+    if (pMain)
+      pMain->PostMessage(WM_COMMAND, nID);
+  };
+  if (key == VK_LEFT || key == VK_RIGHT) {
+    if (ctrl || shift || alt)
+      return 0;
+    post(key == VK_LEFT ? CPE_Preview::ID_VIEW_PREVIOUS_PAGE : CPE_Preview::ID_VIEW_NEXT_PAGE);
+    return 1;
+  }
+  if (key == VK_INSERT && ctrl) {
+    PostMessage(WM_COMMAND, ID_EDIT_COPY);
+    return 0;
+  }
+  if (key == VK_INSERT && shift) {
+    PostMessage(WM_COMMAND, ID_EDIT_PASTE);
+    return 0;
+  }
+  return 0;
+}
+
+void CPE_View::UpdateRulers(CPE_Preview* pPreview) {
+  if (!m_pShowView || !pPreview || !m_pShowView->GetRulersShown())
+    return;
+  const FX_RECT rect = pPreview->GetPageDeviceRect(pPreview->GetCurrentPage());
+  m_pShowView->SetRulerOrigins(rect.left, rect.top);
+  if (IPDE_PDViewer* pViewer = pPreview->GetViewer())
+    m_pShowView->SetRulerZoom(pViewer->GetZoom());
+  m_pShowView->update();
+  m_pShowView->ResetCrossHair();
+}
+
+// ---------------------------------------------------------------------------
+// Full screen
+
+int CPE_View::EnterFullScreen() {
+  m_bFullScreen = 1;
+  CPE_AppImpl* pApp = GetHostApp();
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  const int result = pMain ? pMain->EnterFullScreen() : 0;
+  if (result)
+    ApplyFullScreenLayout();
+  return result;
+}
+
+void CPE_View::ApplyFullScreenLayout() {
+  m_bFullScreen = 1;
+  if (m_bFullScreenLayout)
+    return;
+  m_bFullScreenLayout = 1;
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
+  if (pViewer && CPE_Preferences::Get().m_nFullScreenDisplayMode == 1) {
+    m_nSavedZoomMode = pViewer->GetZoomMode();
+    m_SavedZoom = pViewer->GetZoom();
+    m_nSavedLayout = pViewer->GetPageLayoutMode();
+    pPreview->SetPageLayoutMode(0);
+    SetZoom(3, 1.0);
+  }
+  GotoPage(m_nCurrentPage, nullptr);
+}
+
+void CPE_View::LeaveFullScreenLayout() {
+  m_bFullScreen = 0;
+  CPE_Preview* pPreview = GetPreview();
+  if (pPreview && m_bFullScreenLayout && CPE_Preferences::Get().m_nFullScreenDisplayMode == 1) {
+    pPreview->SetPageLayoutMode(m_nSavedLayout);
+    SetZoom(m_nSavedZoomMode, m_SavedZoom);
+  }
+  GotoPage(m_nCurrentPage, nullptr);
+  m_bFullScreenLayout = 0;
+}
+
+void CPE_View::LeaveFullScreen() {
+  m_bFullScreen = 0;
+  CPE_AppImpl* pApp = GetHostApp();
+  if (CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr)
+    pMain->LeaveFullScreen();
+  LeaveFullScreenLayout();
+}
+
+// ---------------------------------------------------------------------------
+// Form data
+
+int CPE_View::ImportFDFData() {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (!m_pDocument || m_pDocument->GetDataFilePath().IsEmpty() || !pApp)
+    return 0;
+  IPDE_PEDocument* pActive = pApp->GetActiveDocument();
+  CReader_InterForm* pForm = pActive ? pActive->GetFormHandler() : nullptr;
+  if (!pForm)
+    return 0;
+  pForm->ImportFromFDFFile(m_pDocument->GetDataFilePath());
+  pForm->ImportAnnotsFromFDFFile(m_pDocument->GetDataFilePath());
+  return 1;
+}
+
+int CPE_View::ImportXFDFData() {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (!m_pDocument || m_pDocument->GetDataFilePath().IsEmpty() || !pApp)
+    return 0;
+  IPDE_PEDocument* pActive = pApp->GetActiveDocument();
+  CReader_InterForm* pForm = pActive ? pActive->GetFormHandler() : nullptr;
+  if (!pForm)
+    return 0;
+  return pForm->ImportFromXFDFFile(m_pDocument->GetDataFilePath());
+}
+
+void CPE_View::OnContainerGone() {
+  if (!m_pDocument)
+    return;
+  CPE_AppImpl* pApp = GetHostApp();
+  if (pApp)
+    pApp->WriteLog(u"The container of \"" + m_pDocument->GetTitle() + u"\" went away; the document is closed.");
+  // After the current message: the close takes this view with it.
+  PostMessage(kCloseDocumentMessage);
+}
+
+// ---------------------------------------------------------------------------
+// State for the records
+
+int CPE_View::GetCurrentPage() const {
+  CPE_Preview* pPreview = GetPreview();
+  return pPreview && pPreview->GetViewer() ? pPreview->GetCurrentPage() : m_nCurrentPage;
+}
 
 void CPE_View::GetVisiblePagePoint(float* x, float* y) const {
   int page = 0;
-  m_pHost->GetTopLeftPagePoint(&page, x, y);
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->GetTopLeftPagePoint(&page, x, y);
 }
 
 float CPE_View::GetZoom() const {
-  IPDE_PDViewer* pViewer = m_pHost->GetViewer();
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
   return pViewer ? static_cast<float>(pViewer->GetZoom()) : 1.0f;
 }
 
 int CPE_View::GetZoomMode() const {
-  IPDE_PDViewer* pViewer = m_pHost->GetViewer();
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
   return pViewer ? pViewer->GetZoomMode() : 1;
 }
 
 int CPE_View::GetPageLayoutMode() const {
-  IPDE_PDViewer* pViewer = m_pHost->GetViewer();
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
   return pViewer ? pViewer->GetPageLayoutMode() : 1;
 }
 
-int CPE_View::HasPageView() const { return m_pHost->GetViewer() ? 1 : 0; }
+int CPE_View::HasPageView() const {
+  CPE_Preview* pPreview = GetPreview();
+  return pPreview && pPreview->GetViewer() ? 1 : 0;
+}
 
 int CPE_View::GetPageCount() const {
-  IPDE_PDViewer* pViewer = m_pHost->GetViewer();
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
   return pViewer ? pViewer->GetPageCount() : 0;
 }
 
 QRect CPE_View::GetPageRect(int index) const {
-  IPDE_PDViewer* pViewer = m_pHost->GetViewer();
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
   IPDE_ToRenderPage* pPage = pViewer ? pViewer->GetPage(index) : nullptr;
   if (!pPage)
     return QRect();
@@ -124,6 +468,218 @@ QRect CPE_View::GetPageRect(int index) const {
   return QRect(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
-BOOL CPE_View::OnCommand(UINT nID) { return m_pHost->OnCommand(nID); }
+// ---------------------------------------------------------------------------
+// Commands and messages
 
-int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) { return m_pHost->OnUpdateCommand(pCmdUI); }
+BOOL CPE_View::OnCommand(UINT nID) {
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (IReader_CustomViewer* pCustom = pDoc ? pDoc->GetCustomViewer() : nullptr) {
+    if (pCustom->OnCmdMsg(pDoc, nID, 0))
+      return TRUE;
+  }
+  if (nID == ID_VIEW_RULERS && m_pShowView) {
+    m_pShowView->SetRulersShown(m_pShowView->GetRulersShown() ? 0 : 1);
+    if (CPE_Preview* pPreview = GetPreview()) {
+      UpdateRulers(pPreview);
+      pPreview->update();
+    }
+    return TRUE;
+  }
+  if (m_pShowView && m_pShowView->OnCommand(nID))
+    return TRUE;
+  CPE_Preview* pPreview = GetPreview();
+  return pPreview ? pPreview->OnCommand(nID) : FALSE;
+}
+
+int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
+  if (!pCmdUI)
+    return 0;
+  if (pCmdUI->m_nID == ID_VIEW_RULERS) {
+    pCmdUI->Enable(m_pShowView != nullptr);
+    pCmdUI->SetCheck(m_pShowView && m_pShowView->GetRulersShown());
+    return 1;
+  }
+  CPE_Preview* pPreview = GetPreview();
+  return pPreview ? pPreview->OnUpdateCommand(pCmdUI) : 0;
+}
+
+LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The input method sees every message first (input-language changes).
+  if (m_pInputMethod && m_pInputMethod->HandleMessage(message, wParam, lParam))
+    return 1;
+  if (message == WM_COMMAND && LOWORD(wParam) == 3185 && m_pDocument) {
+    // Document Properties, at the current page.
+    ShowDocumentPropertiesDialog(m_pDocument, GetCurrentPage(), window());
+    return 0;
+  }
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  switch (message) {
+    case CPE_DocumentImpl::kFocusAnnotMessage:
+      return pDoc ? pDoc->OnPostedFocusChange(reinterpret_cast<CReader_Annot*>(wParam)) : 0;
+    case kPageReadyMessage:
+      if (m_pDocument && m_pDocument->GetDocumentKind() != 1) {
+        m_pDocument->RunDocumentJavaScripts();
+        m_pDocument->ExecuteOpenAction(0);
+      }
+      return 0;
+    case kPageChangedMessage:
+      m_nCurrentPage = static_cast<int>(wParam);
+      UpdatePageNumberBox(m_nCurrentPage);
+      return 1;
+    case kCloseDocumentMessage:
+      if (m_pDocument)
+        m_pDocument->OnCloseDocument();
+      return 0;
+    case WM_COMMAND:
+      return OnCommand(LOWORD(wParam)) ? 0 : 1;
+    default:
+      return 0;
+  }
+}
+
+void CPE_View::OnBarMoved(int nBar, int value) {
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  QScrollBar* pBar = nBar == SB_VERT ? m_pVBar : m_pHBar;
+  const int position = value < 0 ? pBar->value() : value;
+  const int code = value < 0 ? SB_THUMBPOSITION : pBar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION;
+  if (IReader_CustomViewer* pCustom = pDoc ? pDoc->GetCustomViewer() : nullptr) {
+    if (nBar == SB_VERT)
+      pCustom->OnVScroll(pDoc, static_cast<UINT>(code), static_cast<UINT>(position));
+    else
+      pCustom->OnHScroll(pDoc, static_cast<UINT>(code), static_cast<UINT>(position));
+    return;
+  }
+  CPE_Preview* pPreview = GetPreview();
+  if (!pPreview)
+    return;
+  if (nBar == SB_VERT)
+    pPreview->OnVScroll(code, position);
+  else
+    pPreview->OnHScroll(code, position);
+}
+
+void CPE_View::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (IReader_CustomViewer* pCustom = pDoc ? pDoc->GetCustomViewer() : nullptr)
+    pCustom->OnSize(pDoc, 0, 0, width(), height(), 1);
+}
+
+void CPE_View::wheelEvent(QWheelEvent* event) {
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (IReader_CustomViewer* pCustom = pDoc ? pDoc->GetCustomViewer() : nullptr) {
+    const QPoint at = event->position().toPoint();
+    PDE_Point point;
+    point.x = at.x();
+    point.y = at.y();
+    pCustom->OnMouseWheel(pDoc, 0, static_cast<short>(event->angleDelta().y()), point);
+    event->accept();
+    return;
+  }
+  QWidget::wheelEvent(event);
+}
+
+void CPE_View::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (IReader_CustomViewer* pCustom = pDoc ? pDoc->GetCustomViewer() : nullptr)
+    pCustom->OnSetFocus(pDoc, GetSafeHwnd());
+  else if (m_pShowView)
+    m_pShowView->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// What the document and modules ask of the view window
+
+HWND CPE_View::GetChildFrameHandle() {
+  CPE_ChildFrame* pFrame = FindChildFrame();
+  return pFrame ? pFrame->GetSafeHwnd() : nullptr;
+}
+
+int CPE_View::IsFacingLayout() {
+  CPE_Preview* pPreview = GetPreview();
+  return pPreview ? pPreview->IsFacingLayout() : 0;
+}
+
+void CPE_View::SetPageLayoutMode(int nMode) {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->SetPageLayoutMode(nMode);
+}
+
+void CPE_View::SetCoverPage(int bCover) {
+  CPE_Preview* pPreview = GetPreview();
+  if (IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr)
+    pViewer->SetCoverPage(bCover);
+}
+
+void CPE_View::SetZoomMode(int nZoomMode) {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->SetZoomModeOnly(nZoomMode);
+}
+
+void CPE_View::GetClientSize(int& w, int& h) {
+  w = width();
+  h = height();
+}
+
+void CPE_View::ShowShowView(int bShow) {
+  if (!m_pShowView)
+    return;
+  m_pShowView->setVisible(bShow != 0);
+  if (bShow) {
+    if (CPE_Preview* pPreview = GetPreview())
+      pPreview->UpdateScrollBars();
+  }
+}
+
+HWND CPE_View::GetScrollBar(int bVertical) {
+  (void)bVertical;
+  // The bars are this window's children, not windows of their own.
+  return nullptr;
+}
+
+HWND CPE_View::GetViewerWindowHandle() {
+  CPE_Preview* pPreview = GetPreview();
+  return pPreview ? pPreview->GetSafeHwnd() : nullptr;
+}
+
+IPDE_PageView* CPE_View::GetPageViewOf(int nPage) {
+  CPE_Preview* pPreview = GetPreview();
+  return pPreview ? pPreview->GetPageView(nPage) : nullptr;
+}
+
+IPDE_PageView* CPE_View::GetPageViewAtPoint(int x, int y) {
+  CPE_Preview* pPreview = GetPreview();
+  CPE_ViewPage* pPage = pPreview ? pPreview->ViewPageAtPoint(x, y) : nullptr;
+  return pPage ? pPage->GetPageView() : nullptr;
+}
+
+int CPE_View::GetViewRotation() {
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
+  return pViewer ? pViewer->GetRotation() : 0;
+}
+
+void CPE_View::GoPreviousView() {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->GoBack();
+}
+
+void CPE_View::GoNextView() {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->GoForward();
+}
+
+void CPE_View::ScrollViewBy(int dx, int dy, int& scrolledX, int& scrolledY) {
+  scrolledX = scrolledY = 0;
+  if (CPE_Preview* pPreview = GetPreview()) {
+    const auto moved = pPreview->ScrollBy(dx, dy, 0);
+    scrolledX = moved.first;
+    scrolledY = moved.second;
+  }
+}
+
+void CPE_View::ScrollToPagePoint(int nPage, float x, float y) {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->CentreOnPagePoint(nPage, x, y);
+}

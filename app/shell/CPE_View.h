@@ -1,8 +1,12 @@
 #pragma once
 
-// The document view of a document window: the document's pages in an
-// embedded page viewer (ViewerHostWidget) over the document's render content
-// provider, with its scrolling, zoom, page layouts and view commands.
+// The document view of a document window: it creates the document view
+// given to modules (CPE_DocViewImpl) and the ruler host (CPE_ShowView) with
+// the page view window (CPE_Preview) and the two rulers, holds the scroll
+// bars the page view drives, goes to pages, keeps the page-number box, turns
+// keys into commands, enters and leaves full screen, and routes scrolling,
+// wheel, sizing, cursor and commands to a module's custom viewer when one
+// is installed in the document.
 
 #include <QRect>
 #include <QWidget>
@@ -13,29 +17,81 @@
 #include "platform/ui/MessageWindow.h"
 
 class CCmdUI;
-class CPE_Document;
+class CPDF_Array;
+class CPDF_Document;
+class CPE_ChildFrame;
 class CPDE_InputMethod;
+class CPE_DocViewImpl;
+class CPE_Document;
+class CPE_Preview;
+class CPE_ShowView;
 class IPDE_InputMethod;
-class ViewerHostWidget;
+class QScrollBar;
 
 class CPE_View : public QWidget, public platform::MessageWindow, public IPE_ViewWindow {
   Q_OBJECT
 
  public:
+  // The page view went to another page (wParam the page index).
+  static constexpr UINT kPageChangedMessage = WM_USER + 1;  // 1025
   // Posted after the first view is set up: the document's scripts and open
   // action run then.
   static constexpr UINT kPageReadyMessage = 1065;
+  // The document asks its view to close it.
+  static constexpr UINT kCloseDocumentMessage = 2025;
+  static constexpr UINT ID_VIEW_RULERS = 3177;
+  static constexpr UINT ID_VIEW_FULL_SCREEN = 3236;
 
   CPE_View(CPE_Document* pDoc, QWidget* pParent);
   ~CPE_View() override;
 
   CPE_Document* GetDocument() const { return m_pDocument; }
-  ViewerHostWidget* GetViewerHost() const { return m_pHost; }
-  // Shows the document's pages and applies its viewer preferences.
+  CPDF_Document* GetPDFDocument() const;
+  CPE_ShowView* GetShowView() const { return m_pShowView; }
+  CPE_Preview* GetPreview() const;
+  CPE_DocViewImpl* GetDocViewImpl() const { return m_pDocView.get(); }
+  QScrollBar* GetHorizontalBar() const { return m_pHBar; }
+  QScrollBar* GetVerticalBar() const { return m_pVBar; }
+  CPE_ChildFrame* FindChildFrame() const;
+  // The input method of the page view window (null before the first view).
+  IPDE_InputMethod* GetInputMethod() const;
+
+  // Creates the document view and the ruler host with the page view, and
+  // shows the document's first view.
   void OnInitialUpdate();
+  void InitialiseView(CPE_ChildFrame* pFrame);
   void OnDocumentLoaded();
   // The document is going away; the view shows nothing from now on.
   void OnDocumentClosed();
+
+  // Goes to a page, or to the destination's page; returns the target page,
+  // unchanged view for a target outside the document.
+  int GotoPage(int nPage, CPDF_Array* pDest);
+  void SetZoom(int nZoomMode, double zoom);
+  void ZoomIn();
+  void ZoomOut();
+  int IsEmbeddedDocument() const;
+  // The toolbar's page-number box of the active view: "3 / 10".
+  void UpdatePageNumberBox(int nPage);
+  // The one-based page a typed text names (a page label when the document
+  // has labels, else the digits), -1 for none.
+  int ParsePageNumber(const CFX_WideString& text);
+  // Keys the page view does not handle: 1 when a command was posted.
+  int ProcessShortcutKey(UINT nVirtKey) override;
+  // Brings the rulers up to date with the page view's current page and zoom.
+  void UpdateRulers(CPE_Preview* pPreview);
+
+  int EnterFullScreen();
+  void ApplyFullScreenLayout();
+  void LeaveFullScreenLayout();
+  void LeaveFullScreen();
+  int IsFullScreen() const { return m_bFullScreen; }
+  void SetFullScreenRequest(int bRequest) { m_bFullScreenRequest = bRequest; }
+  int ImportFDFData();
+  int ImportXFDFData();
+  // The document's container went away while the document is shown in it:
+  // the document closes the normal way (and the program keeps running).
+  void OnContainerGone();
 
   // View state for the open-document records: the current page, the
   // page-space point at the window's top left, the zoom (1.0 is 100 %),
@@ -47,15 +103,10 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   int GetPageLayoutMode() const;
   int HasPageView() const;
   int GetPageCount() const;
-  // The page rectangle in the view's client pixels as of the last frame
-  // (empty for a bad index or a page out of view).
   QRect GetPageRect(int index) const;
-  // The view's input-method forwarding: an editor drawn in the view sets
-  // itself as its handler while it edits.
-  IPDE_InputMethod* GetInputMethod() const;
 
-  // The view commands (layouts, zooms, rotation, view history) of the menus
-  // and toolbars, and their states.
+  // Commands (custom viewer first, then the ruler host and the page view)
+  // and their states.
   BOOL OnCommand(UINT nID);
   int OnUpdateCommandUI(CCmdUI* pCmdUI);
 
@@ -63,15 +114,58 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // IPE_ViewWindow
+  HWND GetChildFrameHandle() override;
+  int IsViewerSetUp() override { return GetPreview() ? 1 : 0; }
+  int IsFacingLayout() override;
   int GetCurrentPageIndex() override { return GetCurrentPage(); }
-  void GotoPage(int nPage) override;
+  void GotoPage(int nPage) override { GotoPage(nPage, nullptr); }
+  void GotoDestination(CPDF_Array* pDest) override { GotoPage(0, pDest); }
+  void SetPageLayoutMode(int nMode) override;
+  void SetCoverPage(int bCover) override;
+  void SetZoomMode(int nZoomMode) override;
+  int HasShowView() override { return m_pShowView ? 1 : 0; }
+  void GetClientSize(int& width, int& height) override;
+  void ShowShowView(int bShow) override;
+  HWND GetScrollBar(int bVertical) override;
+  HWND GetViewerWindowHandle() override;
+  IPDE_PageView* GetPageViewOf(int nPage) override;
+  IPDE_PageView* GetPageViewAtPoint(int x, int y) override;
+  int GetViewPageCount() override { return GetPageCount(); }
+  void SetViewZoom(int nZoomMode, double zoom) override { SetZoom(nZoomMode, zoom); }
+  int GetViewZoomMode() override { return GetZoomMode(); }
+  double GetViewZoom() override { return GetZoom(); }
+  int GetViewRotation() override;
+  int GetViewLayoutMode() override { return GetPageLayoutMode(); }
+  void GoPreviousView() override;
+  void GoNextView() override;
+  void ScrollViewBy(int dx, int dy, int& scrolledX, int& scrolledY) override;
+  void ScrollToPagePoint(int nPage, float x, float y) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
-  // Attaches the viewer to the document's content; bReload makes a new
-  // viewer even when it shows the same provider (the file was loaded again).
+  // Attaches the page view to the document's content; bReload makes a new
+  // viewer (the file was loaded again).
   void ShowDocument(bool bReload);
+  void DestroyViews();
+  void OnBarMoved(int nBar, int value);
 
   CPE_Document* m_pDocument;
-  ViewerHostWidget* m_pHost = nullptr;
+  CPE_ShowView* m_pShowView = nullptr;
+  QScrollBar* m_pHBar = nullptr;
+  QScrollBar* m_pVBar = nullptr;
+  std::unique_ptr<CPE_DocViewImpl> m_pDocView;
   std::unique_ptr<CPDE_InputMethod> m_pInputMethod;
+  int m_nCurrentPage = 0;
+  int m_bFullScreen = 0;
+  int m_bFullScreenLayout = 0;
+  int m_bFullScreenRequest = 0;
+  int m_bSplitPane = 0;
+  int m_bPanelsShown = 1;
+  double m_SavedZoom = 1.0;
+  int m_nSavedZoomMode = 3;
+  int m_nSavedLayout = 0;
 };

@@ -18,7 +18,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_View.h"
-#include "app/shell/ViewerHostWidget.h"
+#include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "testing/needs.h"
@@ -198,13 +198,13 @@ TEST_F(Documents, ViewDrawsThePagesOfTheEngineDocument) {
   CPE_View* pView = Frame()->GetActiveView();
   ASSERT_NE(pView, nullptr);
   EXPECT_EQ(pView->GetPageCount(), 3);
-  ViewerHostWidget* pHost = pView->GetViewerHost();
+  CPE_Preview* pHost = pView->GetPreview();
   pHost->ApplyZoom(2, 1.0);
   pHost->FinishRendering();
   // US Letter at 96 dots per inch.
   const QRect rect = pView->GetPageRect(0);
   EXPECT_EQ(rect.size(), QSize(816, 1056));
-  const QImage shown = pHost->viewport()->grab().toImage();
+  const QImage shown = pHost->grab().toImage();
   const QRect page = rect.intersected(shown.rect());
   ASSERT_FALSE(page.isEmpty());
   int ink = 0;

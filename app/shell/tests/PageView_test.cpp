@@ -17,7 +17,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_View.h"
-#include "app/shell/ViewerHostWidget.h"
+#include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "app/ui/uimgr/CPE_ActionCmdUI.h"
 
@@ -25,23 +25,23 @@ using fvtest::W;
 
 namespace {
 
-class ViewerHost : public fvtest::ShellTest {
+class PageView : public fvtest::ShellTest {
  protected:
-  ViewerHostWidget* Open() {
+  CPE_Preview* Open() {
     Start();
     if (!app_->OpenDocumentFile(W(CopySample("a.pdf"))))
       return nullptr;
     CPE_View* pView = Frame()->GetActiveView();
-    ViewerHostWidget* pHost = pView ? pView->GetViewerHost() : nullptr;
+    CPE_Preview* pHost = pView ? pView->GetPreview() : nullptr;
     if (pHost)
       pHost->FinishRendering();
     return pHost;
   }
-  static void Wheel(ViewerHostWidget* pHost, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  static void Wheel(CPE_Preview* pHost, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPointF at(100, 100);
-    QWheelEvent event(at, pHost->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+    QWheelEvent event(at, pHost->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(pHost->viewport(), &event);
+    QApplication::sendEvent(pHost, &event);
   }
   static FX_RECT Rect(IPDE_PDViewer* pViewer, int page) {
     FX_RECT rect;
@@ -73,19 +73,23 @@ class ViewerHost : public fvtest::ShellTest {
 
 }  // namespace
 
-TEST_F(ViewerHost, WheelScrollsAndCtrlWheelStepsTheZoom) {
-  ViewerHostWidget* pHost = Open();
+TEST_F(PageView, WheelScrollsAndCtrlWheelStepsTheZoom) {
+  CPE_Preview* pHost = Open();
   ASSERT_NE(pHost, nullptr);
   IPDE_PDViewer* pViewer = pHost->GetViewer();
+  // The sample asks for single pages; scrolling is shown continuous.
+  EXPECT_EQ(pViewer->GetPageLayoutMode(), 0);
+  EXPECT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_CONTINUOUS));
+  pHost->FinishRendering();
   ASSERT_EQ(pViewer->GetPageLayoutMode(), 1);
   const int top = pViewer->GetScrollY();
   Wheel(pHost, -120);
   EXPECT_EQ(pViewer->GetScrollY(), top + 120);
-  EXPECT_EQ(pHost->verticalScrollBar()->value(), top + 120);
+  EXPECT_EQ(pHost->GetScrollBarCtrl(SB_VERT)->value(), top + 120);
   Wheel(pHost, 120);
   EXPECT_EQ(pViewer->GetScrollY(), top);
   // The scroll bar moves the view.
-  pHost->verticalScrollBar()->setValue(500);
+  pHost->GetScrollBarCtrl(SB_VERT)->setValue(500);
   EXPECT_EQ(pViewer->GetScrollY(), 500);
 
   const double before = pViewer->GetZoom();
@@ -101,46 +105,46 @@ TEST_F(ViewerHost, WheelScrollsAndCtrlWheelStepsTheZoom) {
   EXPECT_TRUE(fvtest::WaitFor([pHost] { return !pHost->IsRendering(); }));
 }
 
-TEST_F(ViewerHost, LayoutCommandsOfTheViewMenuChangeTheFrame) {
-  ViewerHostWidget* pHost = Open();
+TEST_F(PageView, LayoutCommandsOfTheViewMenuChangeTheFrame) {
+  CPE_Preview* pHost = Open();
   ASSERT_NE(pHost, nullptr);
   IPDE_PDViewer* pViewer = pHost->GetViewer();
-  QAction* pFacing = ViewMenuItem(ViewerHostWidget::ID_VIEW_CONTINUOUS_FACING);
+  QAction* pFacing = ViewMenuItem(CPE_Preview::ID_VIEW_CONTINUOUS_FACING);
   ASSERT_NE(pFacing, nullptr);
   EXPECT_TRUE(pFacing->isEnabled());
   EXPECT_FALSE(pFacing->isChecked());
   pFacing->trigger();
   EXPECT_EQ(pViewer->GetPageLayoutMode(), 3);
-  EXPECT_TRUE(ViewMenuItem(ViewerHostWidget::ID_VIEW_CONTINUOUS_FACING)->isChecked());
-  EXPECT_FALSE(ViewMenuItem(ViewerHostWidget::ID_VIEW_CONTINUOUS)->isChecked());
+  EXPECT_TRUE(ViewMenuItem(CPE_Preview::ID_VIEW_CONTINUOUS_FACING)->isChecked());
+  EXPECT_FALSE(ViewMenuItem(CPE_Preview::ID_VIEW_CONTINUOUS)->isChecked());
   // Fit visible is for the single-column layouts.
-  EXPECT_FALSE(ViewMenuItem(ViewerHostWidget::ID_VIEW_FIT_VISIBLE)->isEnabled());
+  EXPECT_FALSE(ViewMenuItem(CPE_Preview::ID_VIEW_FIT_VISIBLE)->isEnabled());
   // Pages 0 and 1 side by side; with the cover page, 0 alone above 1 and 2.
   pHost->FinishRendering();
   EXPECT_EQ(Rect(pViewer, 0).top, Rect(pViewer, 1).top);
-  EXPECT_TRUE(Frame()->OnCommand(ViewerHostWidget::ID_VIEW_COVER_PAGE));
-  EXPECT_TRUE(ViewMenuItem(ViewerHostWidget::ID_VIEW_COVER_PAGE)->isChecked());
+  EXPECT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_COVER_PAGE));
+  EXPECT_TRUE(ViewMenuItem(CPE_Preview::ID_VIEW_COVER_PAGE)->isChecked());
   pHost->FinishRendering();
   EXPECT_LT(Rect(pViewer, 0).bottom, Rect(pViewer, 1).top);
   EXPECT_EQ(Rect(pViewer, 1).top, Rect(pViewer, 2).top);
   EXPECT_EQ(Rect(pViewer, 0).left, Rect(pViewer, 2).left);
   // Rotation turns the pages; the previous view comes back.
   const FX_RECT upright = Rect(pViewer, 0);
-  EXPECT_TRUE(Frame()->OnCommand(ViewerHostWidget::ID_VIEW_ROTATE_RIGHT));
+  EXPECT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_ROTATE_RIGHT));
   EXPECT_EQ(pViewer->GetRotation(), 1);
   EXPECT_GT(Rect(pViewer, 0).Width(), Rect(pViewer, 0).Height());
-  EXPECT_TRUE(ViewMenuItem(ViewerHostWidget::ID_VIEW_PREVIOUS)->isEnabled());
-  EXPECT_TRUE(Frame()->OnCommand(ViewerHostWidget::ID_VIEW_PREVIOUS));
+  EXPECT_TRUE(ViewMenuItem(CPE_Preview::ID_VIEW_PREVIOUS)->isEnabled());
+  EXPECT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_PREVIOUS));
   EXPECT_EQ(pViewer->GetRotation(), 0);
   EXPECT_EQ(Rect(pViewer, 0).Width(), upright.Width());
   // Zoom commands of the toolbar's View buttons.
-  EXPECT_TRUE(Frame()->OnCommand(ViewerHostWidget::ID_VIEW_ACTUAL_SIZE));
+  EXPECT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_ACTUAL_SIZE));
   EXPECT_EQ(pViewer->GetZoom(), 1.0);
-  EXPECT_TRUE(ViewMenuItem(ViewerHostWidget::ID_VIEW_ACTUAL_SIZE)->isChecked());
+  EXPECT_TRUE(ViewMenuItem(CPE_Preview::ID_VIEW_ACTUAL_SIZE)->isChecked());
 }
 
-TEST_F(ViewerHost, KeysScrollAndPageDownTurnsPagesInFitPage) {
-  ViewerHostWidget* pHost = Open();
+TEST_F(PageView, KeysScrollAndPageDownTurnsPagesInFitPage) {
+  CPE_Preview* pHost = Open();
   ASSERT_NE(pHost, nullptr);
   IPDE_PDViewer* pViewer = pHost->GetViewer();
   const int top = pViewer->GetScrollY();
@@ -150,7 +154,7 @@ TEST_F(ViewerHost, KeysScrollAndPageDownTurnsPagesInFitPage) {
   pHost->FinishRendering();
   EXPECT_EQ(pViewer->GetCurrentPage(), 2);
   QTest::keyClick(pHost, Qt::Key_Home);
-  EXPECT_TRUE(Frame()->OnCommand(ViewerHostWidget::ID_VIEW_FIT_PAGE));
+  EXPECT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_FIT_PAGE));
   pHost->FinishRendering();
   ASSERT_EQ(pViewer->GetCurrentPage(), 0);
   QTest::keyClick(pHost, Qt::Key_PageDown);

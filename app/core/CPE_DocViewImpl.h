@@ -1,0 +1,56 @@
+#pragma once
+
+// The document view given to modules: one view window on a document. It
+// lists the page views of the pages its window shows and passes navigation,
+// zoom and display requests to that window (IPE_ViewWindow, found from the
+// window's handle, so a view whose window is gone does nothing).
+
+#include <vector>
+
+#include "api/IPDE_DocView.h"
+
+class IPE_ViewWindow;
+
+class CPE_DocViewImpl : public IPDE_DocView {
+ public:
+  explicit CPE_DocViewImpl(HWND hViewWnd);
+  ~CPE_DocViewImpl() override;
+
+  // The page views register themselves while they live.
+  void AddPageView(IPDE_PageView* pPageView);
+  void RemovePageView(IPDE_PageView* pPageView);
+
+  IPDE_PEDocument* GetDocument() override { return m_pDocument; }
+  void SetDocument(IPDE_PEDocument* pDoc) override { m_pDocument = pDoc; }
+  HWND GetViewHWnd() override { return m_hViewWnd; }
+  HWND GetViewerWindow() override;
+
+  int IsPageViewOf(IPDE_PageView* pPageView) override;
+  IPDE_PageView* GetPageViewIfShown(int nPage) override;
+  IPDE_PageView* GetPageView(int nPage) override;
+  IPDE_PageView* GetPageViewAtPoint(int x, int y) override;
+  int CountPageViews() override { return static_cast<int>(m_PageViews.size()); }
+  int GetRotation() override;
+  IPDE_PageView* GetCurrentPageView() override;
+  int CountVisiblePageViews() override;
+  IPDE_PageView* GetVisiblePageView(int n) override;
+  int GotoPagePoint(int nPage, float x, float y) override;
+  int GotoPage(int nPage) override;
+  PDE_Point& ScrollBy(PDE_Point& scrolled, int dx, int dy) override;
+  void ScrollToPagePoint(int nPage, float x, float y) override;
+  void SetDisplayMode(int nMode) override;
+  int GetDisplayMode() override;
+  void SetZoom(int nZoomMode, float zoom, int x, int y) override;
+  int GetZoomMode() override;
+  float GetZoomScale() override;
+  void GoPreviousView() override;
+  void GoNextView() override;
+  int ProcessShortcutKey(UINT nVirtKey) override;
+
+ private:
+  IPE_ViewWindow* Window() const;
+
+  HWND m_hViewWnd;
+  IPDE_PEDocument* m_pDocument = nullptr;
+  std::vector<IPDE_PageView*> m_PageViews;
+};

@@ -1,0 +1,132 @@
+#include "app/core/CPE_PageViewImpl.h"
+
+#include "app/core/IPE_ViewPageSite.h"
+#include "engine/graphics/CFX_Matrix.h"
+
+CPE_PageViewImpl::CPE_PageViewImpl(IPDE_PEPage* pPage, IPE_ViewPageSite* pSite) : m_pPage(pPage), m_pSite(pSite) {}
+
+CPE_PageViewImpl::~CPE_PageViewImpl() = default;
+
+int CPE_PageViewImpl::GetDisplayMatrix(CFX_Matrix& matrix) { return m_pSite ? m_pSite->GetDisplayMatrix(matrix) : 0; }
+
+void CPE_PageViewImpl::ClientToScreen(int x, int y, int& outX, int& outY) {
+  if (m_pSite)
+    m_pSite->ClientToScreen(x, y, outX, outY);
+}
+
+void CPE_PageViewImpl::ScreenToClient(int x, int y, int& outX, int& outY) {
+  if (m_pSite)
+    m_pSite->ScreenToClient(x, y, outX, outY);
+}
+
+void CPE_PageViewImpl::DevicePointToPage(int x, int y, float& outX, float& outY) {
+  CFX_Matrix matrix;
+  if (!GetDisplayMatrix(matrix) || !matrix.IsInvertible())
+    return;
+  float px = static_cast<float>(x);
+  float py = static_cast<float>(y);
+  matrix.GetInverse().TransformPoint(px, py);
+  outX = px;
+  outY = py;
+}
+
+void CPE_PageViewImpl::DeviceRectToPage(int left, int top, int right, int bottom, CFX_FloatRect& rect) {
+  CFX_Matrix matrix;
+  if (!GetDisplayMatrix(matrix) || !matrix.IsInvertible())
+    return;
+  CFX_FloatRect device(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                       static_cast<float>(bottom));
+  device.Normalize();
+  matrix.GetInverse().TransformRect(device);
+  device.Normalize();
+  rect = device;
+}
+
+void CPE_PageViewImpl::PagePointToDevice(float x, float y, int& outX, int& outY) {
+  CFX_Matrix matrix;
+  if (!GetDisplayMatrix(matrix))
+    return;
+  matrix.TransformPoint(x, y);
+  outX = static_cast<int>(x + 0.5f);
+  outY = static_cast<int>(y + 0.5f);
+}
+
+void CPE_PageViewImpl::PageRectToDevice(float left, float right, float bottom, float top, FX_RECT& rect) {
+  CFX_Matrix matrix;
+  if (!GetDisplayMatrix(matrix))
+    return;
+  CFX_FloatRect page(left, bottom, right, top);
+  matrix.TransformRect(page);
+  // Device space runs downwards: the rectangle's top is its smaller y.
+  rect.left = static_cast<int>(page.left + 0.5f);
+  rect.right = static_cast<int>(page.right + 0.5f);
+  rect.top = static_cast<int>(page.bottom + 0.5f);
+  rect.bottom = static_cast<int>(page.top + 0.5f);
+}
+
+int CPE_PageViewImpl::IsVisible() { return m_pSite ? m_pSite->IsVisible() : 0; }
+
+FX_RECT& CPE_PageViewImpl::GetPageRect(FX_RECT& rect) {
+  rect = FX_RECT();
+  if (m_pSite)
+    m_pSite->GetPageRect(rect, 0);
+  return rect;
+}
+
+int CPE_PageViewImpl::GetPageHeight() {
+  FX_RECT rect;
+  return GetPageRect(rect).Height();
+}
+
+int CPE_PageViewImpl::GetPageWidth() {
+  FX_RECT rect;
+  return GetPageRect(rect).Width();
+}
+
+CFX_FloatRect& CPE_PageViewImpl::GetVisiblePageRect(CFX_FloatRect& rect) {
+  rect = CFX_FloatRect();
+  if (m_pSite)
+    m_pSite->GetVisiblePageRect(rect);
+  return rect;
+}
+
+float CPE_PageViewImpl::GetZoomScale() { return m_pSite ? m_pSite->GetZoomScale() : 0.0f; }
+
+int CPE_PageViewImpl::GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) {
+  return m_pSite ? m_pSite->GetCharRectAtPoint(x, y, rect) : 0;
+}
+
+HWND CPE_PageViewImpl::GetWindowHandle() { return m_pSite ? m_pSite->GetViewerWindow() : nullptr; }
+
+int CPE_PageViewImpl::GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) {
+  return m_pSite ? m_pSite->GotoDest(nFitType, pParams) : 0;
+}
+
+void CPE_PageViewImpl::GetCurrentDest(PDE_DestInfo& dest) {
+  if (m_pSite)
+    m_pSite->GetCurrentDest(dest);
+}
+
+void CPE_PageViewImpl::DrawRegion(HDC hDC, void* pRegion, int bDraw, int bReplace) {
+  if (m_pSite)
+    m_pSite->DrawRegion(hDC, pRegion, bDraw, bReplace);
+}
+
+void CPE_PageViewImpl::DrawHighlightRects(HDC hDC, const PDE_FloatRectArray& rects, int bDraw, int bReplace) {
+  if (m_pSite)
+    m_pSite->DrawHighlightRects(hDC, rects, bDraw, bReplace);
+}
+
+void CPE_PageViewImpl::AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) {
+  if (m_pSite)
+    m_pSite->AddRectsToRegion(rects, pRegion);
+}
+
+FX_RECT& CPE_PageViewImpl::GetPageDeviceRect(FX_RECT& rect) {
+  rect = FX_RECT();
+  if (m_pSite)
+    m_pSite->GetPageRect(rect, 0);
+  return rect;
+}
+
+IPDE_DocView* CPE_PageViewImpl::GetDocView() { return m_pSite ? m_pSite->GetDocView() : nullptr; }

@@ -1,0 +1,46 @@
+#pragma once
+
+// The page view given to modules: one page as one document view shows it.
+// Coordinates go through the page's display matrix; the window, visibility
+// and overlays are the page object's of the view window (IPE_ViewPageSite).
+// The page lists it while it lives; the document view lists it too.
+
+#include "api/IPDE_PageView.h"
+
+class IPE_ViewPageSite;
+
+class CPE_PageViewImpl : public IPDE_PageView {
+ public:
+  CPE_PageViewImpl(IPDE_PEPage* pPage, IPE_ViewPageSite* pSite);
+  ~CPE_PageViewImpl() override;
+
+  IPE_ViewPageSite* GetSite() const { return m_pSite; }
+
+  IPDE_PEPage* GetPage() override { return m_pPage; }
+  int GetDisplayMatrix(CFX_Matrix& matrix) override;
+  void ClientToScreen(int x, int y, int& outX, int& outY) override;
+  void ScreenToClient(int x, int y, int& outX, int& outY) override;
+  void DeviceRectToPage(int left, int top, int right, int bottom, CFX_FloatRect& rect) override;
+  void DevicePointToPage(int x, int y, float& outX, float& outY) override;
+  void PageRectToDevice(float left, float right, float bottom, float top, FX_RECT& rect) override;
+  void PagePointToDevice(float x, float y, int& outX, int& outY) override;
+  int IsVisible() override;
+  FX_RECT& GetPageRect(FX_RECT& rect) override;
+  int GetPageHeight() override;
+  int GetPageWidth() override;
+  CFX_FloatRect& GetVisiblePageRect(CFX_FloatRect& rect) override;
+  float GetZoomScale() override;
+  int GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) override;
+  HWND GetWindowHandle() override;
+  int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) override;
+  void GetCurrentDest(PDE_DestInfo& dest) override;
+  void DrawRegion(HDC hDC, void* pRegion, int bDraw, int bReplace) override;
+  void DrawHighlightRects(HDC hDC, const PDE_FloatRectArray& rects, int bDraw, int bReplace) override;
+  void AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) override;
+  FX_RECT& GetPageDeviceRect(FX_RECT& rect) override;
+  IPDE_DocView* GetDocView() override;
+
+ private:
+  IPDE_PEPage* m_pPage;
+  IPE_ViewPageSite* m_pSite;
+};

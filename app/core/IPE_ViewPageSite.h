@@ -1,0 +1,36 @@
+#pragma once
+
+// What a page view (CPE_PageViewImpl) asks of the page object of the view
+// window that shows its page: the page's place in the window, its display
+// matrix, visibility, the window and document view, and the highlight
+// overlays. The shell's page objects implement it.
+
+#include "api/IPDE_PageView.h"
+#include "api/pde_types.h"
+#include "engine/graphics/CFX_FloatRect.h"
+
+class CFX_Matrix;
+
+class IPE_ViewPageSite {
+ public:
+  virtual ~IPE_ViewPageSite() = default;
+  virtual int GetPageIndex() const = 0;
+  // The page rectangle in the window's client pixels (update 1 lays the
+  // viewer out first).
+  virtual void GetPageRect(FX_RECT& rect, int bUpdate) = 0;
+  // 0 (matrix untouched) without engine page or page item.
+  virtual int GetDisplayMatrix(CFX_Matrix& matrix) = 0;
+  virtual int IsVisible() const = 0;
+  virtual HWND GetViewerWindow() = 0;
+  virtual IPDE_DocView* GetDocView() = 0;
+  virtual float GetZoomScale() = 0;
+  virtual void GetVisiblePageRect(CFX_FloatRect& rect) = 0;
+  virtual void GetCurrentDest(PDE_DestInfo& dest) = 0;
+  virtual int GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) = 0;
+  virtual void ClientToScreen(int x, int y, int& outX, int& outY) = 0;
+  virtual void ScreenToClient(int x, int y, int& outX, int& outY) = 0;
+  virtual void DrawRegion(HDC hDC, void* pRegion, int bDraw, int bReplace) = 0;
+  virtual void DrawHighlightRects(HDC hDC, const PDE_FloatRectArray& rects, int bDraw, int bReplace) = 0;
+  virtual void AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) = 0;
+  virtual int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) = 0;
+};

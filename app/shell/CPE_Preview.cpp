@@ -1,0 +1,1259 @@
+#include "app/shell/CPE_Preview.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <chrono>
+
+#include "api/CCmdUI.h"
+#include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_Tool.h"
+#include "api/IPDE_ToRenderPage.h"
+#include "api/IPDE_ViewerContentProvider.h"
+#include "app/core/CPDE_ViewerImpl.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocViewImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_PageImpl.h"
+#include "app/core/CPE_PageViewImpl.h"
+#include "app/core/CPE_Preferences.h"
+#include "app/core/app_host.h"
+#include "app/core/zoom_steps.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_RenderEventHandler.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/CPE_ViewPage.h"
+#include "engine/doc/CPDF_Dest.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/graphics/CFX_Matrix.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_RenderOptions.h"
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/DpiProvider.h"
+#include "platform/ui/key_codes.h"
+
+namespace {
+
+// The zoom limits of the page views: the first and last steps of the ladder.
+constexpr double kMinZoom = 0.0833;
+constexpr double kMaxZoom = 64.0;
+// Page Down and Page Up leave this much of the old view in sight.
+constexpr int kPageOverlap = 40;
+// The page gap without a user margin.
+constexpr int kDefaultGap = 8;
+
+std::atomic<int> g_JobDelayMs{0};
+
+FX_ARGB ArgbOf(long colorref) {
+  const auto c = static_cast<uint32_t>(colorref);
+  return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+CMainFrame* MainFrame() {
+  CPE_AppImpl* pApp = GetHostApp();
+  return pApp ? pApp->GetMainFrame() : nullptr;
+}
+
+bool IsProgramFullScreen() {
+  CMainFrame* pMain = MainFrame();
+  return pMain && pMain->IsFullScreen();
+}
+
+}  // namespace
+
+CPE_Preview::CPE_Preview(QWidget* pParent) : CPE_ViewWnd(pParent) {
+  setObjectName("TESSALPDEditor");
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoFillBackground(false);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // Render slices: a zero timer, so input keeps its turn between slices.
+  m_RenderTimer.setInterval(0);
+  m_RenderTimer.setSingleShot(false);
+  connect(&m_RenderTimer, &QTimer::timeout, this, [this] { ContinueRendering(); });
+}
+
+CPE_Preview::~CPE_Preview() {
+  // The current page closes before the page objects go.
+  if (GetPageCount() > 0) {
+    if (CPE_ViewPage* pPage = FindViewPage(m_nCurrentPage))
+      pPage->RunCloseAction();
+  }
+  Detach();
+  ReleaseHandle();
+}
+
+void CPE_Preview::SetPageSizeJobDelayForTesting(int nMilliseconds) { g_JobDelayMs = nMilliseconds; }
+
+// ---------------------------------------------------------------------------
+// Creation and the viewer
+
+void CPE_Preview::AttachView(CPE_View* pView) {
+  m_pView = pView;
+  m_pDocument = pView ? pView->GetDocument() : nullptr;
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (pDoc)
+    CreateViewer(pDoc->GetRenderContentProvider());
+}
+
+bool CPE_Preview::CreateViewer(IPDE_ViewerContentProvider* pProvider) {
+  if (m_pViewer)
+    return true;
+  if (!pProvider || !pProvider->GetPDFDocument())
+    return false;
+  m_pViewer = CreatePDViewer(pProvider, 0, 1, kLargeDocumentPages);
+  if (!m_pViewer)
+    return false;
+  ConfigureViewer();
+  m_pHandler = std::make_unique<CPE_RenderEventHandler>(this);
+  m_pViewer->SetEventHandler(m_pHandler.get());
+  m_pViewer->SetViewportSize(width(), height());
+  m_ViewPages.resize(static_cast<size_t>(std::max(0, m_pViewer->GetPageCount())));
+  return true;
+}
+
+IPDE_ViewerContentProvider* CPE_Preview::GetProvider() const {
+  return m_pViewer ? static_cast<CPDE_ViewerImpl*>(m_pViewer)->GetProvider() : nullptr;
+}
+
+IPDE_PEDocument* CPE_Preview::GetDocument() const {
+  return m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+}
+
+int CPE_Preview::GetPageCount() const {
+  IPDE_PEDocument* pDoc = GetDocument();
+  return pDoc ? pDoc->GetPageCount() : 0;
+}
+
+void CPE_Preview::Detach() {
+  m_RenderTimer.stop();
+  KillTimer(kViewStateTimer);
+  KillTimer(kPageSizeJobTimer);
+  StopPageSizeJob();
+  m_bReadyToPaint = false;
+  ReleaseViewPages();
+  if (m_pViewer) {
+    m_pViewer->SetEventHandler(nullptr);
+    m_pViewer->Release();
+    m_pViewer = nullptr;
+  }
+  m_pHandler.reset();
+  m_bJobStarted = false;
+  m_bFirstLayoutDone = 0;
+  m_nCurrentPage = 0;
+  m_nPrevCurrentPage = -1;
+  update();
+}
+
+void CPE_Preview::ReleaseViewPages() {
+  for (auto& pPage : m_ViewPages) {
+    if (pPage)
+      pPage->Release();
+  }
+  m_ViewPages.clear();
+}
+
+void CPE_Preview::ConfigureViewer() {
+  const CPE_Preferences& prefs = CPE_Preferences::Get();
+  const int dpi = platform::GetDpiProvider()->GetLogicalDpi();
+  // The settings below turn the page sizes into pixels at this resolution.
+  m_pViewer->SetResolution(dpi, dpi);
+  PDE_ViewerSettings settings;
+  settings.rotation = 0;
+  settings.zoomMode = prefs.m_nZoomMode >= 1 && prefs.m_nZoomMode <= 7 ? prefs.m_nZoomMode : 4;
+  settings.layoutMode = prefs.m_nDisplayMode >= 0 && prefs.m_nDisplayMode <= 3 ? prefs.m_nDisplayMode : 1;
+  settings.facingCount = 2;
+  settings.hGap = settings.vGap = settings.fitGap = kDefaultGap;
+  settings.hMargin = settings.vMargin = 0;
+  settings.zoom = prefs.m_dDefaultZoom > 0 ? prefs.m_dDefaultZoom : 1.0;
+  settings.maxZoom = kMaxZoom;
+  settings.minZoom = kMinZoom;
+  // Annotations are painted over the pages by the page objects.
+  settings.drawAnnotations = 0;
+  m_pViewer->SetViewSettings(settings);
+  if (CPDF_RenderOptions* pOptions = m_pViewer->GetRenderOptions()) {
+    pOptions->m_BackColor = 0xFFFFFFFF;
+    pOptions->m_ForeColor = 0xFF000000;
+    pOptions->m_ColorMode = RENDER_COLOR_NORMAL;
+  }
+}
+
+void CPE_Preview::ApplyPreferences() {
+  if (!m_pViewer)
+    return;
+  const CPE_Preferences& prefs = CPE_Preferences::Get();
+  if (GetDocument())
+    m_bViewStateDirty = 1;
+  if (GetPageCount() <= 1) {
+    SetPageLayoutMode(0);
+    SetColumns(0);
+  }
+  m_pViewer->SetShowTransparencyGrid(prefs.m_bGridVisible ? 1 : 0);
+  SetPageColors(prefs.m_bReplacePageClr, prefs.m_bCustomizeClr, prefs.m_bUseTwoClr, ArgbOf(prefs.m_nPageForeClr),
+                ArgbOf(prefs.m_nPageBackClr));
+  if (IsProgramFullScreen()) {
+    m_pViewer->SetPageGap(1, 1);
+    m_pViewer->SetFitMargin(1);
+  } else {
+    const int gap = prefs.m_bUserMargin ? prefs.m_nMarginSize : kDefaultGap;
+    m_pViewer->SetPageGap(gap, gap);
+    m_pViewer->SetFitMargin(gap);
+  }
+  m_pViewer->SetPageLayoutMode(m_pViewer->GetPageLayoutMode(), prefs.m_nFacingNumber > 0 ? prefs.m_nFacingNumber : 2);
+  if (CPDF_RenderOptions* pOptions = m_pViewer->GetRenderOptions()) {
+    if (m_bShowLineWeights)
+      pOptions->m_Flags &= ~RENDER_THINLINE;
+    else
+      pOptions->m_Flags |= RENDER_THINLINE;
+  }
+}
+
+void CPE_Preview::SetPageLayoutMode(int nMode) {
+  if (m_pViewer)
+    m_pViewer->SetPageLayoutMode(nMode, m_pViewer->GetFacingCount());
+}
+
+void CPE_Preview::SetColumns(int nColumns) {
+  // The viewer lays out a fixed two pages per row; no column counts yet.
+  (void)nColumns;
+}
+
+void CPE_Preview::SetShowLineWeights(int bShow) {
+  m_bShowLineWeights = bShow ? 1 : 0;
+  if (!m_pViewer)
+    return;
+  if (CPDF_RenderOptions* pOptions = m_pViewer->GetRenderOptions()) {
+    if (m_bShowLineWeights)
+      pOptions->m_Flags &= ~RENDER_THINLINE;
+    else
+      pOptions->m_Flags |= RENDER_THINLINE;
+  }
+  m_pViewer->Invalidate();
+  update();
+}
+
+void CPE_Preview::SetPageColors(int bReplace, int bCustomize, int bTwoColors, FX_ARGB foreground,
+                                FX_ARGB background) {
+  if (!m_pViewer)
+    return;
+  CPDF_RenderOptions* pOptions = m_pViewer->GetRenderOptions();
+  if (!pOptions)
+    return;
+  const int mode = !bReplace ? RENDER_COLOR_NORMAL : bTwoColors ? RENDER_COLOR_TWOCOLOR : RENDER_COLOR_GRAY;
+  const FX_ARGB back = bCustomize ? background : 0xFFFFFFFF;
+  const FX_ARGB fore = bCustomize ? foreground : 0xFF000000;
+  // Only a change renders the pages again.
+  if (pOptions->m_ColorMode == mode && pOptions->m_BackColor == back && pOptions->m_ForeColor == fore)
+    return;
+  m_pViewer->SetUsePageColor(bReplace ? 1 : 0);
+  pOptions->m_ColorMode = mode;
+  pOptions->m_BackColor = back;
+  pOptions->m_ForeColor = fore;
+  m_pViewer->Invalidate();
+}
+
+void CPE_Preview::ReloadPages() {
+  if (!m_pViewer)
+    return;
+  m_pViewer->Reload(1);
+  m_ViewPages.resize(static_cast<size_t>(std::max(0, m_pViewer->GetPageCount())));
+}
+
+void CPE_Preview::InvalidateViewer() {
+  if (m_pViewer)
+    m_pViewer->Invalidate();
+}
+
+void CPE_Preview::UpdatePageDisplay() {
+  if (m_pView)
+    m_pView->UpdatePageNumberBox(m_nCurrentPage);
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+void CPE_Preview::ViewChanged() {
+  if (!m_pViewer)
+    return;
+  m_pViewer->PushViewState();
+  UpdateScrollBars();
+  update();
+  emit viewChanged();
+}
+
+void CPE_Preview::GoToPage(int nPage, int bScroll) {
+  if (!m_pViewer)
+    return;
+  if (nPage < 0 || nPage >= m_pViewer->GetPageCount())
+    nPage = 0;
+  m_bReadyToPaint = true;
+  ApplyPreferences();
+  m_pViewer->GoToPageEx(nPage, bScroll);
+  ViewChanged();
+  IPDE_PEDocument* pDoc = GetDocument();
+  if (m_pView && pDoc && pDoc->GetCustomViewer())
+    m_pView->SendMessage(CPE_View::kPageChangedMessage, static_cast<WPARAM>(nPage));
+}
+
+void CPE_Preview::GoToPagePoint(int nPage, float x, float y) {
+  if (!m_pViewer)
+    return;
+  if (nPage < 0 || nPage >= m_pViewer->GetPageCount())
+    nPage = 0;
+  m_bReadyToPaint = true;
+  ApplyPreferences();
+  m_pViewer->ScrollToPagePoint(nPage, x, y);
+  ViewChanged();
+  IPDE_PEDocument* pDoc = GetDocument();
+  if (m_pView && pDoc && pDoc->GetCustomViewer())
+    m_pView->PostMessage(CPE_View::kPageChangedMessage, static_cast<WPARAM>(nPage));
+}
+
+void CPE_Preview::GoToDest(CPDF_Array* pDest) {
+  if (!m_pViewer || !pDest)
+    return;
+  m_bReadyToPaint = true;
+  ApplyPreferences();
+  m_pViewer->GoToDestination(pDest);
+  ViewChanged();
+}
+
+void CPE_Preview::CentreOnPagePoint(int nPage, float x, float y) {
+  if (!m_pViewer)
+    return;
+  nPage = std::min(nPage, m_pViewer->GetPageCount() - 1);
+  if (nPage != GetCurrentPage())
+    GoToPage(nPage, 0);
+  CPE_ViewPage* pPage = GetViewPage(nPage);
+  if (!pPage)
+    return;
+  int dx = 0;
+  int dy = 0;
+  pPage->PagePointToDevice(x, y, &dx, &dy);
+  ScrollPointToPoint(width() / 2, height() / 2, dx, dy);
+}
+
+void CPE_Preview::SetCurrentPage(int nPage) {
+  const bool changed = nPage != m_nPrevCurrentPage;
+  if (changed) {
+    if (m_bInPageSwitch)
+      return;
+    m_bInPageSwitch = 1;
+    if (CPE_ViewPage* pOld = FindViewPage(m_nPrevCurrentPage))
+      pOld->RunCloseAction();
+  }
+  const int old = m_nCurrentPage;
+  m_nCurrentPage = nPage;
+  if (changed) {
+    if (CPE_ViewPage* pNew = FindViewPage(nPage))
+      pNew->RunOpenAction();
+    m_nPrevCurrentPage = nPage;
+    m_bInPageSwitch = 0;
+  }
+  IPDE_PEDocument* pDoc = GetDocument();
+  IPDE_DocView* pActive = pDoc ? pDoc->GetActiveDocView() : nullptr;
+  if (m_pView && pActive && pActive == m_pView->GetDocViewImpl() && old != nPage) {
+    m_pView->PostMessage(CPE_View::kPageChangedMessage, static_cast<WPARAM>(nPage));
+  }
+  if (old != nPage)
+    emit currentPageChanged(nPage);
+}
+
+int CPE_Preview::GetCurrentPage() const { return m_pViewer ? m_pViewer->GetCurrentPage() : 0; }
+
+void CPE_Preview::GetTopLeftPagePoint(int* pPage, float* pX, float* pY) {
+  const int page = GetCurrentPage();
+  float x = 0;
+  float y = 0;
+  if (CPE_ViewPage* pView = m_pViewer ? GetViewPage(page) : nullptr) {
+    FX_RECT rect;
+    pView->GetPageRect(rect, 1);
+    if (!rect.IsEmpty()) {
+      // The window's corner, limited to the page.
+      const int cx = std::clamp(0, rect.left, rect.right);
+      const int cy = std::clamp(0, rect.top, rect.bottom);
+      pView->DevicePointToPage(cx, cy, &x, &y);
+    }
+  }
+  if (pPage)
+    *pPage = page;
+  if (pX)
+    *pX = x;
+  if (pY)
+    *pY = y;
+}
+
+void CPE_Preview::GetPageInfo(int* pPage, float* pX, float* pY, int* pZoomMode, double* pZoom, int* pFacing,
+                              int* pLayout, int* pCover) {
+  if (!m_pViewer)
+    return;
+  GetTopLeftPagePoint(pPage, pX, pY);
+  const int layout = m_pViewer->GetPageLayoutMode();
+  if (pZoomMode)
+    *pZoomMode = m_pViewer->GetZoomMode();
+  if (pZoom)
+    *pZoom = m_pViewer->GetZoom();
+  if (pFacing)
+    *pFacing = layout == 2 || layout == 3 ? 1 : 0;
+  if (pLayout)
+    *pLayout = layout;
+  if (pCover)
+    *pCover = m_pViewer->GetCoverPage();
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+
+void CPE_Preview::AfterHorizontalScroll(int oldX) {
+  if (!m_pViewer || m_pViewer->GetScrollX() == oldX)
+    return;
+  m_bViewStateDirty = 1;
+  SCROLLINFO info;
+  info.fMask = SIF_POS;
+  info.nPos = m_pViewer->GetScrollX();
+  SetScrollInfo(SB_HORZ, info);
+  update();
+  emit viewChanged();
+}
+
+void CPE_Preview::AfterVerticalScroll(int oldY) {
+  if (!m_pViewer || m_pViewer->GetScrollY() == oldY)
+    return;
+  m_bViewStateDirty = 1;
+  // A page flip may have changed the content size as well.
+  UpdateScrollBars();
+  update();
+  emit viewChanged();
+}
+
+std::pair<int, int> CPE_Preview::ScrollBy(int dx, int dy, int bStayInRow) {
+  if (!m_pViewer)
+    return {0, 0};
+  const int oldX = m_pViewer->GetScrollX();
+  const int oldY = m_pViewer->GetScrollY();
+  m_pViewer->ScrollBy(dx, dy, bStayInRow);
+  AfterHorizontalScroll(oldX);
+  AfterVerticalScroll(oldY);
+  return {m_pViewer->GetScrollX() - oldX, m_pViewer->GetScrollY() - oldY};
+}
+
+void CPE_Preview::ScrollPointToPoint(int x0, int y0, int x1, int y1) {
+  if (!m_pViewer)
+    return;
+  if (height() >= m_pViewer->GetContentHeight() && width() >= m_pViewer->GetContentWidth())
+    return;
+  ScrollBy(x1 - x0, y1 - y0, 1);
+}
+
+void CPE_Preview::SetScrollX(int x) {
+  if (!m_pViewer)
+    return;
+  const int oldX = m_pViewer->GetScrollX();
+  m_pViewer->SetScrollX(x);
+  AfterHorizontalScroll(oldX);
+}
+
+void CPE_Preview::SetScrollY(int y, int bStayInRow) {
+  if (!m_pViewer)
+    return;
+  const int oldY = m_pViewer->GetScrollY();
+  m_pViewer->SetScrollY(y, 1, bStayInRow);
+  AfterVerticalScroll(oldY);
+}
+
+void CPE_Preview::ScrollByWheel(int delta) {
+  if (!m_pViewer)
+    return;
+  const int oldY = m_pViewer->GetScrollY();
+  m_pViewer->ScrollBy(0, -static_cast<int16_t>(delta), 0);
+  AfterVerticalScroll(oldY);
+}
+
+void CPE_Preview::PageDown() {
+  if (!m_pViewer)
+    return;
+  // Fit page shows whole pages: the next page instead of a scroll.
+  if (m_pViewer->GetZoomMode() == 3) {
+    if (GetCurrentPage() + 1 < m_pViewer->GetPageCount())
+      GoToPage(GetCurrentPage() + 1, 1);
+    return;
+  }
+  ScrollBy(0, std::max(1, height() - kPageOverlap), 0);
+}
+
+void CPE_Preview::PageUp() {
+  if (!m_pViewer)
+    return;
+  if (m_pViewer->GetZoomMode() == 3) {
+    if (GetCurrentPage() > 0)
+      GoToPage(GetCurrentPage() - 1, 1);
+    return;
+  }
+  ScrollBy(0, -std::max(1, height() - kPageOverlap), 0);
+}
+
+void CPE_Preview::OnHScroll(int nCode, int nPos) {
+  if (!m_pViewer)
+    return;
+  const int oldX = m_pViewer->GetScrollX();
+  switch (nCode) {
+    case SB_LINEUP: m_pViewer->ScrollBy(-m_nLineStepX, 0, 0); break;
+    case SB_LINEDOWN: m_pViewer->ScrollBy(m_nLineStepX, 0, 0); break;
+    case SB_PAGEUP: m_pViewer->ScrollBy(-width(), 0, 0); break;
+    case SB_PAGEDOWN: m_pViewer->ScrollBy(width(), 0, 0); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: m_pViewer->SetScrollX(nPos); break;
+    case SB_LEFT: m_pViewer->SetScrollX(0); break;
+    case SB_RIGHT: m_pViewer->SetScrollX(m_pViewer->GetContentWidth() - width()); break;
+    default: break;
+  }
+  AfterHorizontalScroll(oldX);
+}
+
+void CPE_Preview::OnVScroll(int nCode, int nPos) {
+  if (!m_pViewer)
+    return;
+  const int oldY = m_pViewer->GetScrollY();
+  const int layout = m_pViewer->GetPageLayoutMode();
+  switch (nCode) {
+    case SB_LINEUP: m_pViewer->ScrollBy(0, -m_nLineStepY, 0); break;
+    case SB_LINEDOWN: m_pViewer->ScrollBy(0, m_nLineStepY, 0); break;
+    case SB_PAGEUP: PageUp(); return;
+    case SB_PAGEDOWN: PageDown(); return;
+    case SB_THUMBPOSITION: m_pViewer->SetScrollY(nPos, 1, 0); break;
+    case SB_THUMBTRACK:
+      // The page layouts that flip pages move on release only.
+      if (layout == 1 || layout == 3)
+        m_pViewer->SetScrollY(nPos, 1, 0);
+      break;
+    case SB_TOP: m_pViewer->SetScrollY(0, 1, 0); break;
+    case SB_BOTTOM: m_pViewer->SetScrollY(m_pViewer->GetContentHeight() - height(), 1, 0); break;
+    default: break;
+  }
+  AfterVerticalScroll(oldY);
+}
+
+// ---------------------------------------------------------------------------
+// History, rotation, layout, zoom
+
+void CPE_Preview::GoBack() {
+  if (!m_pViewer || !m_pViewer->CanGoBack())
+    return;
+  m_pViewer->GoBack();
+  UpdateScrollBars();
+  update();
+  emit viewChanged();
+}
+
+void CPE_Preview::GoForward() {
+  if (!m_pViewer || !m_pViewer->CanGoForward())
+    return;
+  m_pViewer->GoForward();
+  UpdateScrollBars();
+  update();
+  emit viewChanged();
+}
+
+int CPE_Preview::GetNextRotation(int nTurn) {
+  return RotateQuarterTurns(m_pViewer ? m_pViewer->GetRotation() : 0, nTurn);
+}
+
+void CPE_Preview::RotateClockwise() {
+  if (!m_pViewer)
+    return;
+  const int page = GetCurrentPage();
+  m_pViewer->SetRotation(GetNextRotation(1));
+  GoToPage(page, 1);
+}
+
+void CPE_Preview::RotateCounterClockwise() {
+  if (!m_pViewer)
+    return;
+  const int page = GetCurrentPage();
+  m_pViewer->SetRotation(GetNextRotation(2));
+  GoToPage(page, 1);
+}
+
+void CPE_Preview::ChangeLayoutMode(int nMode) {
+  if (!m_pViewer || nMode == m_pViewer->GetPageLayoutMode())
+    return;
+  int page = 0;
+  float x = 0;
+  float y = 0;
+  GetTopLeftPagePoint(&page, &x, &y);
+  SetPageLayoutMode(nMode);
+  GoToPagePoint(page, x, y);
+}
+
+void CPE_Preview::ToggleCoverPage() {
+  if (!m_pViewer)
+    return;
+  m_pViewer->SetCoverPage(m_pViewer->GetCoverPage() ? 0 : 1);
+  const int layout = m_pViewer->GetPageLayoutMode();
+  if (layout == 2 || layout == 3)
+    GoToPage(GetCurrentPage(), 1);
+}
+
+void CPE_Preview::ToggleReverseView() {
+  if (!m_pViewer)
+    return;
+  m_pViewer->SetReverseView(m_pViewer->GetReverseView() ? 0 : 1);
+  GoToPage(GetCurrentPage(), 1);
+}
+
+void CPE_Preview::ApplyZoom(int nZoomMode, double zoom, int anchorX, int anchorY) {
+  if (!m_pViewer || !nZoomMode)
+    return;
+  m_bViewStateDirty = 1;
+  // Before a page is shown the zoom is not applied.
+  if (!m_bReadyToPaint)
+    return;
+  m_pViewer->SetZoom(nZoomMode, zoom, anchorX, anchorY, 1);
+  ViewChanged();
+}
+
+int CPE_Preview::SetZoom(int nZoomMode, double zoom, int bCentreSelection) {
+  (void)bCentreSelection;
+  if (!nZoomMode)
+    return 0;
+  ApplyZoom(nZoomMode, zoom, -1, -1);
+  return 1;
+}
+
+void CPE_Preview::SetZoomModeOnly(int nZoomMode) {
+  if (m_pViewer)
+    m_pViewer->SetZoomMode(nZoomMode);
+}
+
+void CPE_Preview::ZoomIn(int bForceCustom, int bCentreSelection) {
+  if (!m_pViewer)
+    return;
+  const std::vector<double> steps = BuildZoomSteps(m_pViewer);
+  if (m_pViewer->GetZoom() >= steps.back())
+    return;
+  int mode = 1;
+  const double step = FindZoomStep(steps, 1, m_pViewer->GetZoom(), m_pViewer, &mode);
+  SetZoom(bForceCustom ? 1 : mode, step, bCentreSelection);
+}
+
+void CPE_Preview::ZoomOut(int bForceCustom, int bCentreSelection) {
+  if (!m_pViewer)
+    return;
+  const std::vector<double> steps = BuildZoomSteps(m_pViewer);
+  if (m_pViewer->GetZoom() <= steps.front())
+    return;
+  int mode = 1;
+  const double step = FindZoomStep(steps, 2, m_pViewer->GetZoom(), m_pViewer, &mode);
+  SetZoom(bForceCustom ? 1 : mode, step, bCentreSelection);
+}
+
+int CPE_Preview::IsFitWidth() const { return m_pViewer && m_pViewer->GetZoomMode() == 4 ? 1 : 0; }
+
+int CPE_Preview::IsFitPage() const { return m_pViewer && m_pViewer->GetZoomMode() == 3 ? 1 : 0; }
+
+int CPE_Preview::IsFacingLayout() const {
+  const int layout = m_pViewer ? m_pViewer->GetPageLayoutMode() : 0;
+  return layout == 2 || layout == 3 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Scroll bars
+
+void CPE_Preview::UpdateScrollBars() {
+  SCROLLINFO h;
+  SCROLLINFO v;
+  h.fMask = v.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  if (!m_pViewer || !m_bReadyToPaint || !m_bScrollBarsEnabled) {
+    SetScrollInfo(SB_HORZ, h);
+    SetScrollInfo(SB_VERT, v);
+    EnableScrollBar(SB_HORZ, ESB_DISABLE_BOTH);
+    EnableScrollBar(SB_VERT, ESB_DISABLE_BOTH);
+    return;
+  }
+  const int clientWidth = width();
+  const int clientHeight = height();
+  const int contentWidth = m_pViewer->GetContentWidth();
+  const int contentHeight = m_pViewer->GetContentHeight();
+  EnableScrollBar(SB_HORZ, clientWidth < contentWidth ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  h.nMax = contentWidth;
+  h.nPos = m_pViewer->GetScrollX();
+  h.nPage = static_cast<UINT>(clientWidth + 1);
+  SetScrollInfo(SB_HORZ, h);
+  EnableScrollBar(SB_VERT, clientHeight < contentHeight ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+  v.nMax = contentHeight;
+  v.nPos = m_pViewer->GetScrollY();
+  v.nPage = static_cast<UINT>(clientHeight + 1);
+  SetScrollInfo(SB_VERT, v);
+  const double zoom = m_pViewer->GetZoom();
+  m_nLineStepY = std::max(1, static_cast<int>(zoom * (clientHeight / 20)));
+  m_nLineStepX = std::max(1, static_cast<int>(zoom * (clientWidth / 20)));
+  if (QScrollBar* pBar = GetScrollBarCtrl(SB_VERT))
+    pBar->setSingleStep(m_nLineStepY);
+  if (QScrollBar* pBar = GetScrollBarCtrl(SB_HORZ))
+    pBar->setSingleStep(m_nLineStepX);
+}
+
+// ---------------------------------------------------------------------------
+// Rendering and painting
+
+void CPE_Preview::ContinueRendering() {
+  if (!m_pViewer || !m_pViewer->ContinueRender())
+    m_RenderTimer.stop();
+  update();
+}
+
+void CPE_Preview::FinishRendering() {
+  if (!m_pViewer || !m_bReadyToPaint)
+    return;
+  m_pViewer->Render(1);
+  while (m_pViewer->ContinueRender()) {
+  }
+  m_RenderTimer.stop();
+  update();
+}
+
+void CPE_Preview::DrawOverlays(HDC hDC) {
+  const int count = static_cast<int>(m_ViewPages.size());
+  for (int i = 0; i < count; ++i) {
+    CPE_ViewPage* pPage = m_ViewPages[static_cast<size_t>(i)].get();
+    if (!pPage || !pPage->IsVisible())
+      continue;
+    if (IPDE_PEPage* pPEPage = pPage->GetPage())
+      pPEPage->ParsePage();
+    pPage->DrawPageHighlights(hDC);
+    pPage->DrawAnnotLayer(hDC);
+  }
+  if (m_pView)
+    m_pView->UpdateRulers(this);
+}
+
+void CPE_Preview::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  CPE_AppImpl* pApp = GetHostApp();
+  IPDE_PEDocument* pDoc = GetDocument();
+  const bool open = pDoc && pApp && pApp->IsDocumentOpen(pDoc);
+  CFX_DIBitmap* pBitmap = open && m_pViewer && m_bReadyToPaint && width() > 0 && height() > 0
+                              ? m_pViewer->Render(1)
+                              : nullptr;
+  const QRect clip = event->rect();
+  if (!pBitmap || clip.isEmpty()) {
+    painter.fillRect(clip, QColor::fromRgb(kWorkspaceColor));
+    return;
+  }
+  // Drawn into a back buffer of the window's size, then copied at once.
+  CFX_DIBitmap back;
+  if (!back.Create(pBitmap->GetWidth(), pBitmap->GetHeight(), FXDIB_Rgb32)) {
+    painter.fillRect(clip, QColor::fromRgb(kWorkspaceColor));
+    return;
+  }
+  {
+    platform::DeviceContext dc(&back);
+    dc.SetClipRect(FX_RECT(clip.left(), clip.top(), clip.left() + clip.width(), clip.top() + clip.height()));
+    IPDE_DocView* pDocView = m_pView ? m_pView->GetDocViewImpl() : nullptr;
+    if (pApp)
+      pApp->RaiseDocViewWillDraw(pDocView, dc.GetHandle());
+    // The bytes are B, G, R, x: Qt's RGB32 on this machine.
+    const QImage image(pBitmap->GetBuffer(), pBitmap->GetWidth(), pBitmap->GetHeight(), pBitmap->GetPitch(),
+                       QImage::Format_RGB32);
+    dc.GetPainter()->drawImage(clip.topLeft(), image, clip);
+    DrawOverlays(dc.GetHandle());
+    if (IPDE_Tool* pTool = pApp ? pApp->GetCurrentTool() : nullptr) {
+      if (CFX_RenderDevice* pDevice = dc.GetRenderDevice())
+        pTool->OnDraw(GetPageView(m_nCurrentPage), pDevice, nullptr);
+    }
+    if (m_OverlayPainter)
+      m_OverlayPainter(*dc.GetPainter());
+    if (pApp)
+      pApp->RaiseDocViewDidDraw(pDocView, dc.GetHandle());
+  }
+  const QImage shown(back.GetBuffer(), back.GetWidth(), back.GetHeight(), back.GetPitch(), QImage::Format_RGB32);
+  painter.drawImage(clip.topLeft(), shown, clip);
+  if (!m_bToolPaneMade)
+    PostMessage(kToolPaneMessage);
+}
+
+void CPE_Preview::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!m_pViewer)
+    return;
+  m_pViewer->SetViewportSize(width(), height());
+  if (m_bReadyToPaint)
+    UpdateScrollBars();
+}
+
+void CPE_Preview::wheelEvent(QWheelEvent* event) {
+  if (!m_pViewer || !m_bReadyToPaint) {
+    event->ignore();
+    return;
+  }
+  const QPoint angle = event->angleDelta();
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (angle.y() > 0)
+      ZoomIn();
+    else if (angle.y() < 0)
+      ZoomOut();
+    event->accept();
+    return;
+  }
+  // One notch (120) scrolls 120 pixels, as the wheel delta of the platform.
+  const QPoint pixels = event->pixelDelta().isNull() ? angle : event->pixelDelta();
+  int dx = -pixels.x();
+  int dy = -pixels.y();
+  if (event->modifiers() & Qt::ShiftModifier)
+    std::swap(dx, dy);
+  ScrollBy(dx, dy, 0);
+  event->accept();
+}
+
+void CPE_Preview::keyPressEvent(QKeyEvent* event) {
+  if (!m_pViewer || !m_bReadyToPaint) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_Down: OnVScroll(SB_LINEDOWN, 0); return;
+    case Qt::Key_Up: OnVScroll(SB_LINEUP, 0); return;
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+      // Without a horizontal scroll the arrows turn pages.
+      if (m_pViewer->GetContentWidth() <= width() && m_pView &&
+          m_pView->ProcessShortcutKey(event->key() == Qt::Key_Right ? platform::VK_RIGHT : platform::VK_LEFT))
+        return;
+      OnHScroll(event->key() == Qt::Key_Right ? SB_LINEDOWN : SB_LINEUP, 0);
+      return;
+    case Qt::Key_PageDown: PageDown(); return;
+    case Qt::Key_PageUp: PageUp(); return;
+    case Qt::Key_Home: GoToPage(0, 1); return;
+    case Qt::Key_End: GoToPage(m_pViewer->GetPageCount() - 1, 1); return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      if (!ctrl)
+        break;
+      ZoomIn();
+      return;
+    case Qt::Key_Minus:
+      if (!ctrl)
+        break;
+      ZoomOut();
+      return;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+BOOL CPE_Preview::OnCommand(UINT nID) {
+  if (!m_pViewer)
+    return FALSE;
+  switch (nID) {
+    case ID_VIEW_SINGLE_PAGE: ChangeLayoutMode(0); return TRUE;
+    case ID_VIEW_CONTINUOUS: ChangeLayoutMode(1); return TRUE;
+    case ID_VIEW_FACING: ChangeLayoutMode(2); return TRUE;
+    case ID_VIEW_CONTINUOUS_FACING: ChangeLayoutMode(3); return TRUE;
+    case ID_VIEW_COVER_PAGE: ToggleCoverPage(); return TRUE;
+    case ID_VIEW_REVERSE: ToggleReverseView(); return TRUE;
+    case ID_VIEW_ACTUAL_SIZE: SetZoom(2, 1.0, 1); return TRUE;
+    case ID_VIEW_FIT_PAGE: SetZoom(3, 1.0, 1); return TRUE;
+    case ID_VIEW_FIT_WIDTH: SetZoom(4, 1.0, 1); return TRUE;
+    case ID_VIEW_FIT_VISIBLE:
+      SetZoom(7, 1.0, 1);
+      GoToPage(GetCurrentPage(), 1);
+      return TRUE;
+    case ID_VIEW_ZOOM_IN: ZoomIn(0, 1); return TRUE;
+    case ID_VIEW_ZOOM_OUT: ZoomOut(0, 1); return TRUE;
+    case ID_VIEW_ROTATE_RIGHT: RotateClockwise(); return TRUE;
+    case ID_VIEW_ROTATE_LEFT: RotateCounterClockwise(); return TRUE;
+    case ID_VIEW_NEXT_PAGE:
+      if (GetCurrentPage() + 1 < m_pViewer->GetPageCount())
+        GoToPage(GetCurrentPage() + 1, 1);
+      return TRUE;
+    case ID_VIEW_PREVIOUS_PAGE:
+      if (GetCurrentPage() > 0)
+        GoToPage(GetCurrentPage() - 1, 1);
+      return TRUE;
+    case ID_VIEW_PREVIOUS: GoBack(); return TRUE;
+    case ID_VIEW_NEXT: GoForward(); return TRUE;
+    default: return FALSE;
+  }
+}
+
+int CPE_Preview::OnUpdateCommand(CCmdUI* pCmdUI) {
+  if (!pCmdUI || !m_pViewer)
+    return 0;
+  const int pages = m_pViewer->GetPageCount();
+  const int layout = m_pViewer->GetPageLayoutMode();
+  const int zoomMode = m_pViewer->GetZoomMode();
+  const double zoom = m_pViewer->GetZoom();
+  switch (pCmdUI->m_nID) {
+    case ID_VIEW_SINGLE_PAGE:
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(pages <= 1 || layout == 0);
+      return 1;
+    case ID_VIEW_CONTINUOUS:
+    case ID_VIEW_FACING:
+    case ID_VIEW_CONTINUOUS_FACING:
+      pCmdUI->Enable(pages > 1);
+      pCmdUI->SetCheck(pages > 1 && layout == static_cast<int>(pCmdUI->m_nID - ID_VIEW_SINGLE_PAGE));
+      return 1;
+    case ID_VIEW_COVER_PAGE:
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(m_pViewer->GetCoverPage() ? 1 : 0);
+      return 1;
+    case ID_VIEW_REVERSE:
+      pCmdUI->Enable(pages > 1);
+      pCmdUI->SetCheck(m_pViewer->GetReverseView() ? 1 : 0);
+      return 1;
+    case ID_VIEW_ACTUAL_SIZE:
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(zoomMode == 2);
+      return 1;
+    case ID_VIEW_FIT_PAGE:
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(zoomMode == 3);
+      return 1;
+    case ID_VIEW_FIT_WIDTH:
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(zoomMode == 4);
+      return 1;
+    case ID_VIEW_FIT_VISIBLE:
+      pCmdUI->Enable(layout != 2 && layout != 3);
+      pCmdUI->SetCheck(layout != 2 && layout != 3 && zoomMode == 7);
+      return 1;
+    case ID_VIEW_ZOOM_IN:
+      pCmdUI->Enable(zoom < kMaxZoom);
+      return 1;
+    case ID_VIEW_ZOOM_OUT:
+      pCmdUI->Enable(zoom > kMinZoom);
+      return 1;
+    case ID_VIEW_ROTATE_RIGHT:
+    case ID_VIEW_ROTATE_LEFT:
+      pCmdUI->Enable(TRUE);
+      return 1;
+    case ID_VIEW_NEXT_PAGE:
+      pCmdUI->Enable(GetCurrentPage() + 1 < pages);
+      return 1;
+    case ID_VIEW_PREVIOUS_PAGE:
+      pCmdUI->Enable(GetCurrentPage() > 0);
+      return 1;
+    case ID_VIEW_PREVIOUS:
+      pCmdUI->Enable(m_pViewer->CanGoBack());
+      return 1;
+    case ID_VIEW_NEXT:
+      pCmdUI->Enable(m_pViewer->CanGoForward());
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Render events
+
+void CPE_Preview::OnEraseBackground(CFX_DIBitmap* pBitmap) {
+  if (!pBitmap)
+    return;
+  const bool fullScreen = IsProgramFullScreen();
+  IPDE_PEDocument* pDoc = GetDocument();
+  if (fullScreen && !(pDoc && pDoc->IsEmbedded()))
+    pBitmap->Clear(ArgbOf(CPE_Preferences::Get().m_nFullScreenBgClr));
+  else
+    pBitmap->Clear(kWorkspaceColor);
+}
+
+void CPE_Preview::OnDrawPageDecoration(CFX_DIBitmap* pBitmap, int nPage) {
+  IPDE_ToRenderPage* pItem = m_pViewer ? m_pViewer->GetPage(nPage) : nullptr;
+  CFX_FxgeDevice device;
+  if (!pBitmap || !pItem || !device.Attach(pBitmap))
+    return;
+  FX_RECT rect;
+  pItem->GetPageRect(rect, 0);
+  const FX_RECT client(0, 0, pBitmap->GetWidth(), pBitmap->GetHeight());
+  for (int side = 1; side <= 4; ++side)
+    DrawEdgeLine(nullptr, &device, rect, client, side);
+  DrawPageShadow(nullptr, &device, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void CPE_Preview::OnPageStateChanged(int nPage, int bInView) {
+  // Pages out of view get no page object just for being laid out.
+  CPE_ViewPage* pPage = bInView ? GetViewPage(nPage) : FindViewPage(nPage);
+  if (pPage)
+    pPage->SetVisible(bInView);
+}
+
+void CPE_Preview::OnRenderStart() {
+  m_RenderTimer.start();
+  if (!m_bFirstLayoutDone)
+    SetTimer(kViewStateTimer, 500);
+  m_bRendering = 1;
+  if (IPDE_PEDocument* pDoc = GetDocument())
+    pDoc->SetPageFlag(0, 1);
+}
+
+void CPE_Preview::OnRenderFinished() {
+  m_RenderTimer.stop();
+  update();
+  PostMessage(kPageVisibilityMessage);
+  PostMessage(kFirstRenderMessage);
+  if (m_pViewer && m_pViewer->GetPageCount() >= kLargeDocumentPages && !m_bJobStarted)
+    SetTimer(kPageSizeJobTimer, 0);
+  SetTimer(kRenderDoneTimer, 0);
+  m_bRendering = 0;
+  if (IPDE_PEDocument* pDoc = GetDocument())
+    pDoc->SetPageFlag(0, pDoc->AnyViewInState1());
+}
+
+void CPE_Preview::OnLayoutChanged(int nPage) {
+  (void)nPage;
+  UpdateScrollBars();
+  update();
+}
+
+void CPE_Preview::OnPageShown(int nPage) {
+  (void)nPage;
+  UpdateScrollBars();
+  update();
+}
+
+// ---------------------------------------------------------------------------
+// Timers and own messages
+
+void CPE_Preview::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case kViewStateTimer:
+      if (m_bViewStateDirty && m_pViewer) {
+        m_pViewer->PushViewState();
+        m_bViewStateDirty = 0;
+      }
+      m_bFirstLayoutDone = 1;
+      KillTimer(kViewStateTimer);
+      break;
+    case kAutoAdvanceTimer:
+      KillTimer(kAutoAdvanceTimer);
+      if (m_pView)
+        m_pView->PostMessage(WM_COMMAND, ID_VIEW_NEXT_PAGE);
+      break;
+    case kFullScreenNextTimer:
+    case kFullScreenPreviousTimer:
+      KillTimer(id);
+      if (CMainFrame* pMain = MainFrame())
+        pMain->SendMessage(WM_COMMAND, id == kFullScreenNextTimer ? ID_VIEW_NEXT_PAGE : ID_VIEW_PREVIOUS_PAGE);
+      break;
+    case kRenderDoneTimer:
+      KillTimer(kRenderDoneTimer);
+      break;
+    case kPageSizeJobTimer:
+      KillTimer(kPageSizeJobTimer);
+      StartPageSizeJob();
+      break;
+    default:
+      KillTimer(id);
+      break;
+  }
+}
+
+void CPE_Preview::PageVisibilityPass() {
+  const int count = std::min(GetPageCount(), static_cast<int>(m_ViewPages.size()));
+  const int current = m_pViewer ? m_pViewer->GetCurrentPage() : 0;
+  for (int i = 0; i < count; ++i) {
+    CPE_ViewPage* pPage = m_ViewPages[static_cast<size_t>(i)].get();
+    if (!pPage)
+      continue;
+    pPage->ApplyVisibility();
+    if (pPage->IsVisible() && i == current)
+      SetCurrentPage(i);
+  }
+}
+
+LRESULT CPE_Preview::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  (void)lParam;
+  switch (message) {
+    case kPageVisibilityMessage:
+      PageVisibilityPass();
+      return 1;
+    case kFirstRenderMessage:
+      if (m_pDocument && m_pView && m_pView->GetDocViewImpl() && !m_pDocument->IsFirstRenderRaised()) {
+        m_pDocument->SetFirstRenderRaised();
+        if (CPE_AppImpl* pApp = GetHostApp())
+          pApp->RaiseDocViewFirstRender(m_pView->GetDocViewImpl());
+      }
+      return 1;
+    case kPageSizesReadyMessage:
+      OnPageSizesReady();
+      return 1;
+    case kPageParsedMessage: {
+      auto* pPage = reinterpret_cast<IPDE_PEPage*>(wParam);
+      CPE_ViewPage* pViewPage = nullptr;
+      for (auto& p : m_ViewPages) {
+        if (p && p->GetPage() == pPage)
+          pViewPage = p.get();
+      }
+      if (CPE_AppImpl* pApp = GetHostApp())
+        pApp->RaisePageParsed(pPage, pViewPage ? pViewPage->IsVisible() : 0);
+      return 1;
+    }
+    case kToolPaneMessage:
+      // The floating tool pane comes with the tool-pane classes.
+      m_bToolPaneMade = true;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The page-size job
+
+void CPE_Preview::StartPageSizeJob() {
+  if (m_bJobStarted || !m_pViewer)
+    return;
+  m_bJobStarted = true;
+  m_bJobStop = 0;
+  m_bJobDone = false;
+  IPDE_PDViewer* pViewer = m_pViewer;
+  const HWND hWnd = GetSafeHwnd();
+  m_Job = std::thread([this, pViewer, hWnd] {
+    std::vector<std::pair<float, float>> sizes;
+    if (const int delay = g_JobDelayMs.load(); delay > 0) {
+      for (int waited = 0; waited < delay && !m_bJobStop.load(); waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const int complete = m_bJobStop.load() ? 0 : pViewer->MeasurePageSizes(sizes, &m_bJobStop);
+    if (complete) {
+      m_JobSizes = std::move(sizes);
+      m_bJobDone = true;
+      platform::PostMessage(hWnd, kPageSizesReadyMessage, 0, 0);
+    } else {
+      m_bJobDone = true;
+    }
+  });
+}
+
+void CPE_Preview::StopPageSizeJob() {
+  if (!m_Job.joinable())
+    return;
+  m_bJobStop = 1;
+  if (m_pViewer)
+    m_pViewer->SetStopFlag(1);
+  m_Job.join();
+  if (m_pViewer)
+    m_pViewer->SetStopFlag(0);
+}
+
+void CPE_Preview::OnPageSizesReady() {
+  if (m_Job.joinable())
+    m_Job.join();
+  if (!m_pViewer || m_JobSizes.empty())
+    return;
+  int page = 0;
+  float x = 0;
+  float y = 0;
+  GetTopLeftPagePoint(&page, &x, &y);
+  m_pViewer->InstallPageSizes(m_JobSizes);
+  m_JobSizes.clear();
+  m_pViewer->Reload(0);
+  GoToPagePoint(page, x, y);
+}
+
+// ---------------------------------------------------------------------------
+// Page objects
+
+CPE_ViewPage* CPE_Preview::FindViewPage(int nPage) const {
+  if (nPage < 0 || nPage >= static_cast<int>(m_ViewPages.size()))
+    return nullptr;
+  return m_ViewPages[static_cast<size_t>(nPage)].get();
+}
+
+CPE_ViewPage* CPE_Preview::GetViewPage(int nPage) {
+  const int count = static_cast<int>(m_ViewPages.size());
+  if (count < 1 || nPage < 0 || nPage >= count)
+    return nullptr;
+  std::unique_ptr<CPE_ViewPage>& pSlot = m_ViewPages[static_cast<size_t>(nPage)];
+  if (pSlot)
+    return pSlot.get();
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  CPE_PageImpl* pPage = pDoc ? pDoc->GetPageImpl(nPage) : nullptr;
+  if (!pPage)
+    return nullptr;
+  pSlot = std::make_unique<CPE_ViewPage>(this, pPage);
+  return pSlot.get();
+}
+
+IPDE_PageView* CPE_Preview::GetPageView(int nPage) {
+  CPE_ViewPage* pPage = GetViewPage(nPage);
+  return pPage ? pPage->GetPageView() : nullptr;
+}
+
+int CPE_Preview::PageIndexAtPoint(int x, int y) {
+  const int count = GetPageCount();
+  for (int i = 0; i < count; ++i) {
+    // Only pages in view can hold the point.
+    IPDE_ToRenderPage* pItem = m_pViewer ? m_pViewer->GetPage(i) : nullptr;
+    if (!pItem)
+      continue;
+    FX_RECT box;
+    pItem->GetPageBox(box);
+    if (x < box.left || x > box.right || y < box.top || y > box.bottom)
+      continue;
+    CPE_ViewPage* pPage = GetViewPage(i);
+    if (pPage && pPage->HitTest(x, y, 1))
+      return i;
+  }
+  return -1;
+}
+
+CPE_ViewPage* CPE_Preview::ViewPageAtPoint(int x, int y) { return GetViewPage(PageIndexAtPoint(x, y)); }
+
+FX_RECT CPE_Preview::GetPageDeviceRect(int nPage) {
+  FX_RECT rect;
+  if (CPE_ViewPage* pPage = FindViewPage(nPage))
+    pPage->GetPageRect(rect, 0);
+  return rect;
+}
+
+void CPE_Preview::OnViewPagesDeleted(int nFirst, int nCount, int bReload) {
+  const int old = static_cast<int>(m_ViewPages.size());
+  if (nFirst < 0 || nCount <= 0 || nFirst >= old)
+    return;
+  nCount = std::min(nCount, old - nFirst);
+  for (int i = nFirst + nCount; i < old; ++i) {
+    if (CPE_ViewPage* pPage = m_ViewPages[static_cast<size_t>(i)].get())
+      pPage->SetPageIndex(i - nCount);
+  }
+  for (int i = nFirst + nCount - 1; i >= nFirst; --i) {
+    if (m_ViewPages[static_cast<size_t>(i)])
+      m_ViewPages[static_cast<size_t>(i)]->Release();
+    m_ViewPages.erase(m_ViewPages.begin() + i);
+  }
+  if (bReload)
+    ReloadPages();
+}
+
+void CPE_Preview::SwapViewPages(int i, int j) {
+  const int count = static_cast<int>(m_ViewPages.size());
+  if (i < 0 || j < 0 || i >= count || j >= count)
+    return;
+  std::swap(m_ViewPages[static_cast<size_t>(i)], m_ViewPages[static_cast<size_t>(j)]);
+  if (m_ViewPages[static_cast<size_t>(i)])
+    m_ViewPages[static_cast<size_t>(i)]->SetPageIndex(i);
+  if (m_ViewPages[static_cast<size_t>(j)])
+    m_ViewPages[static_cast<size_t>(j)]->SetPageIndex(j);
+  ReloadPages();
+}
+
+void CPE_Preview::RepaintAnnots(const char* subtype) {
+  (void)subtype;
+  update();
+}

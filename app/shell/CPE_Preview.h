@@ -1,0 +1,256 @@
+#pragma once
+
+// The page view window of a document view: it owns the embedded page viewer
+// over the document's render content provider, configures it from the
+// display preferences, paints its bitmap double-buffered with the overlays
+// (highlights, annotations, the current tool, will/did-draw events), keeps
+// the document view's scroll bars in step, runs progressive rendering from a
+// zero timer, and keeps one page object (CPE_ViewPage) per shown page through
+// which the modules' page views reach coordinates and drawing. Navigation,
+// scrolling and zoom (the zoom ladder, history, rotation, layouts, cover
+// page) are here too, as are the page-size job of large documents and the
+// window's own timers and messages.
+
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/shell/CPE_ViewWnd.h"
+#include "engine/core/fx_system.h"
+#include "platform/ui/MessageWindow.h"
+
+class CCmdUI;
+class CFX_DIBitmap;
+class CPDF_Array;
+class CPE_Document;
+class CPE_RenderEventHandler;
+class CPE_View;
+class CPE_ViewPage;
+class IPDE_PDViewer;
+class IPDE_PEDocument;
+class IPDE_PageView;
+class IPDE_ViewerContentProvider;
+class QPainter;
+
+class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
+  Q_OBJECT
+
+ public:
+  // The view commands the page view carries out.
+  static constexpr UINT ID_VIEW_SINGLE_PAGE = 3169;
+  static constexpr UINT ID_VIEW_CONTINUOUS = 3170;
+  static constexpr UINT ID_VIEW_FACING = 3171;
+  static constexpr UINT ID_VIEW_CONTINUOUS_FACING = 3172;
+  static constexpr UINT ID_VIEW_COVER_PAGE = 3173;
+  static constexpr UINT ID_VIEW_REVERSE = 3174;
+  static constexpr UINT ID_VIEW_ACTUAL_SIZE = 3229;
+  static constexpr UINT ID_VIEW_FIT_PAGE = 3230;
+  static constexpr UINT ID_VIEW_FIT_WIDTH = 3231;
+  static constexpr UINT ID_VIEW_FIT_VISIBLE = 3232;
+  static constexpr UINT ID_VIEW_ZOOM_IN = 3237;
+  static constexpr UINT ID_VIEW_ZOOM_OUT = 3238;
+  static constexpr UINT ID_VIEW_ROTATE_RIGHT = 3239;
+  static constexpr UINT ID_VIEW_ROTATE_LEFT = 3251;
+  static constexpr UINT ID_VIEW_PREVIOUS_PAGE = 3253;
+  static constexpr UINT ID_VIEW_NEXT_PAGE = 3254;
+  static constexpr UINT ID_VIEW_PREVIOUS = 3257;
+  static constexpr UINT ID_VIEW_NEXT = 3258;
+  // The workspace colour around the pages.
+  static constexpr FX_ARGB kWorkspaceColor = 0xFFABABAB;
+  // Page count from which every page takes page 0's size until the page-size
+  // job has measured them all.
+  static constexpr int kLargeDocumentPages = 400;
+
+  // Timers of the window.
+  static constexpr UINT_PTR kViewStateTimer = 2;
+  static constexpr UINT_PTR kRenderTimer = 9;
+  static constexpr UINT_PTR kAutoAdvanceTimer = 10;
+  static constexpr UINT_PTR kFullScreenNextTimer = 11;
+  static constexpr UINT_PTR kFullScreenPreviousTimer = 12;
+  static constexpr UINT_PTR kRenderDoneTimer = 13;
+  static constexpr UINT_PTR kPageSizeJobTimer = 14;
+  static constexpr UINT_PTR kHoverTimer = 15;
+  static constexpr UINT_PTR kToolPaneTimer = 16;
+  static constexpr UINT_PTR kPageNumberBoxTimer = 17;
+  // Own messages.
+  static constexpr UINT kPageVisibilityMessage = WM_USER + 24;   // 1048
+  static constexpr UINT kFirstRenderMessage = WM_USER + 30;      // 1054
+  static constexpr UINT kPageSizesReadyMessage = WM_USER + 35;   // 1059
+  static constexpr UINT kPageParsedMessage = WM_USER + 48;       // 1072
+  static constexpr UINT kToolPaneMessage = WM_USER + 49;         // 1073
+
+  explicit CPE_Preview(QWidget* pParent = nullptr);
+  ~CPE_Preview() override;
+
+  // Records the owning view and its document and makes the viewer over the
+  // document's render content provider.
+  void AttachView(CPE_View* pView);
+  // Makes the viewer over the provider (once; nothing when it exists). False
+  // without provider or when the viewer cannot be made.
+  bool CreateViewer(IPDE_ViewerContentProvider* pProvider);
+  // Releases the page objects and the viewer (the document goes away or was
+  // loaded again); nothing is shown after.
+  void Detach();
+  IPDE_PDViewer* GetViewer() const { return m_pViewer; }
+  IPDE_ViewerContentProvider* GetProvider() const;
+  CPE_View* GetOwnerView() const { return m_pView; }
+  IPDE_PEDocument* GetDocument() const;
+  int GetPageCount() const;
+
+  void ConfigureViewer();
+  // Runs before every go-to-page: one-page documents in single-page layout,
+  // page colours, gap, cover mode and line weights from the preferences.
+  void ApplyPreferences();
+  void SetPageLayoutMode(int nMode);
+  void SetColumns(int nColumns);
+  void SetShowLineWeights(int bShow);
+  void SetPageColors(int bReplace, int bCustomize, int bTwoColors, FX_ARGB foreground, FX_ARGB background);
+  void ReloadPages();
+  void InvalidateViewer();
+  void UpdatePageDisplay();
+
+  // Navigation.
+  void GoToPage(int nPage, int bScroll = 1);
+  void GoToPagePoint(int nPage, float x, float y);
+  void GoToDest(CPDF_Array* pDest);
+  void CentreOnPagePoint(int nPage, float x, float y);
+  // The page the viewer shows as current; page open and close actions run
+  // when it changes (a change from inside those actions is ignored).
+  void SetCurrentPage(int nPage);
+  int GetCurrentPage() const;
+  // The current page view's page, the page-space top-left point of its
+  // visible part, zoom mode, zoom, facing flag, layout mode and cover flag.
+  void GetPageInfo(int* pPage, float* pX, float* pY, int* pZoomMode, double* pZoom, int* pFacing, int* pLayout,
+                   int* pCover);
+  // Kept for the open-document records: the page under the top-left corner
+  // and that point in page space.
+  void GetTopLeftPagePoint(int* pPage, float* pX, float* pY);
+
+  // Scrolling; ScrollBy returns the distance actually scrolled.
+  std::pair<int, int> ScrollBy(int dx, int dy, int bStayInRow);
+  void ScrollPointToPoint(int x0, int y0, int x1, int y1);
+  void SetScrollX(int x);
+  void SetScrollY(int y, int bStayInRow);
+  void ScrollByWheel(int delta);
+  virtual void PageDown();
+  virtual void PageUp();
+  void OnHScroll(int nCode, int nPos);
+  void OnVScroll(int nCode, int nPos);
+
+  // History, rotation, layout and zoom.
+  void GoBack();
+  void GoForward();
+  int GetNextRotation(int nTurn);
+  void RotateClockwise();
+  void RotateCounterClockwise();
+  void ChangeLayoutMode(int nMode);
+  void ToggleCoverPage();
+  void ToggleReverseView();
+  void ApplyZoom(int nZoomMode, double zoom, int anchorX = -1, int anchorY = -1);
+  int SetZoom(int nZoomMode, double zoom, int bCentreSelection);
+  void SetZoomModeOnly(int nZoomMode);
+  void ZoomIn(int bForceCustom = 0, int bCentreSelection = 0);
+  void ZoomOut(int bForceCustom = 0, int bCentreSelection = 0);
+  int IsFitWidth() const;
+  int IsFitPage() const;
+  int IsFacingLayout() const;
+
+  // Scroll bars from the viewer's content size and position.
+  void UpdateScrollBars();
+  void SetScrollBarsEnabled(int bEnabled) { m_bScrollBarsEnabled = bEnabled; }
+  // Renders the pending frame to its end at once (off-screen pictures, tests).
+  void FinishRendering();
+  bool IsRendering() const { return m_RenderTimer.isActive(); }
+  bool IsReadyToPaint() const { return m_bReadyToPaint; }
+
+  // Page objects.
+  CPE_ViewPage* GetViewPage(int nPage);
+  CPE_ViewPage* FindViewPage(int nPage) const;
+  IPDE_PageView* GetPageView(int nPage);
+  int PageIndexAtPoint(int x, int y);
+  CPE_ViewPage* ViewPageAtPoint(int x, int y);
+  FX_RECT GetPageDeviceRect(int nPage);
+  void OnViewPagesDeleted(int nFirst, int nCount, int bReload);
+  void SwapViewPages(int i, int j);
+  void RepaintAnnots(const char* subtype);
+
+  // Drawn over the pages at every paint, after the page overlays.
+  void SetOverlayPainter(std::function<void(QPainter&)> painter) { m_OverlayPainter = std::move(painter); }
+
+  // The background page-size job of large documents.
+  bool IsPageSizeJobStarted() const { return m_bJobStarted; }
+  bool IsPageSizeJobRunning() const { return m_Job.joinable() && !m_bJobDone.load(); }
+  // Tests slow the job down to close a window while it runs.
+  static void SetPageSizeJobDelayForTesting(int nMilliseconds);
+
+  // The view commands: TRUE when handled; their enable and check states.
+  BOOL OnCommand(UINT nID);
+  int OnUpdateCommand(CCmdUI* pCmdUI);
+
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnTimer(UINT_PTR id) override;
+
+  // The render events (CPE_RenderEventHandler passes them on).
+  void OnEraseBackground(CFX_DIBitmap* pBitmap);
+  void OnDrawPageDecoration(CFX_DIBitmap* pBitmap, int nPage);
+  void OnPageStateChanged(int nPage, int bInView);
+  void OnRenderStart();
+  void OnRenderFinished();
+  void OnLayoutChanged(int nPage);
+  void OnPageShown(int nPage);
+
+ signals:
+  void currentPageChanged(int nPage);
+  void viewChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void DrawOverlays(HDC hDC);
+  void ContinueRendering();
+  // After a scroll: the bars, the view-state flag and a repaint.
+  void AfterHorizontalScroll(int oldX);
+  void AfterVerticalScroll(int oldY);
+  void ViewChanged();
+  void PageVisibilityPass();
+  void StartPageSizeJob();
+  void StopPageSizeJob();
+  void OnPageSizesReady();
+  void ReleaseViewPages();
+
+  CPE_View* m_pView = nullptr;
+  CPE_Document* m_pDocument = nullptr;
+  IPDE_PDViewer* m_pViewer = nullptr;
+  std::unique_ptr<CPE_RenderEventHandler> m_pHandler;
+  std::vector<std::unique_ptr<CPE_ViewPage>> m_ViewPages;
+  std::function<void(QPainter&)> m_OverlayPainter;
+  QTimer m_RenderTimer;
+  int m_nCurrentPage = 0;
+  int m_nPrevCurrentPage = -1;
+  int m_bInPageSwitch = 0;
+  int m_bScrollBarsEnabled = 1;
+  bool m_bReadyToPaint = false;
+  int m_bViewStateDirty = 0;
+  int m_bFirstLayoutDone = 0;
+  int m_bRendering = 0;
+  int m_bShowLineWeights = 1;
+  int m_nLineStepX = 1;
+  int m_nLineStepY = 1;
+  bool m_bToolPaneMade = false;
+  // The page-size job: the worker measures into its own list, message 1059
+  // installs it on the UI thread.
+  std::thread m_Job;
+  std::atomic<int> m_bJobStop{0};
+  std::atomic<bool> m_bJobDone{false};
+  bool m_bJobStarted = false;
+  std::vector<std::pair<float, float>> m_JobSizes;
+};

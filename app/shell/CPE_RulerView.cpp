@@ -1,0 +1,120 @@
+#include "app/shell/CPE_RulerView.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/core/app_host.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/shell/CPE_ShowView.h"
+#include "app/shell/ruler_ticks.h"
+
+namespace {
+
+// The cross-hair marks are XOR-drawn in this colour (NOT-XOR with its
+// complement).
+constexpr QRgb kCrossHairXor = 0x969696;
+
+}  // namespace
+
+CPE_RulerView::CPE_RulerView(QWidget* pParent)
+    : CPE_ViewWnd(pParent), m_nUnit(kRulerInches), m_CrossHair(this, platform::OverlayPainter::Look::kNotXor) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CPE_RulerView::SetScale(double scale) {
+  if (scale > 0)
+    m_Scale = scale;
+}
+
+int CPE_RulerView::SetUnit(int nUnit) {
+  const int old = m_nUnit;
+  m_nUnit = nUnit;
+  return old;
+}
+
+int CPE_RulerView::GetDefaultUnit() const {
+  CPE_AppImpl* pApp = GetHostApp();
+  switch (pApp ? pApp->GetUnitSetting() : 1) {
+    case 0: return kRulerPoints;
+    case 1: return kRulerInches;
+    case 2: return kRulerCentimeters;
+    case 3: return kRulerPicas;
+    case 4: return kRulerMillimeters;
+    default: return m_nUnit;
+  }
+}
+
+void CPE_RulerView::SetCrossHair(int nPosition) {
+  if (nPosition < 0) {
+    m_CrossHair.Clear();
+    return;
+  }
+  platform::OverlayPainter::Shape shape;
+  shape.look = platform::OverlayPainter::Look::kNotXor;
+  shape.color = QColor::fromRgb(~kCrossHairXor & 0xFFFFFF);
+  if (m_nOrientation == 1)
+    shape.path = platform::OverlayPainter::LineShape(QPointF(nPosition, height() - 2), QPointF(nPosition, 0));
+  else
+    shape.path = platform::OverlayPainter::LineShape(QPointF(0, nPosition), QPointF(width() - 2, nPosition));
+  m_CrossHair.SetShapes({shape});
+}
+
+void CPE_RulerView::paintEvent(QPaintEvent* event) {
+  (void)event;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(rect(), Qt::white);
+  painter.setPen(QPen(Qt::black, 0));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  QFont font("Tahoma");
+  font.setPixelSize(std::max(8, (m_nOrientation == 1 ? height() : width()) / 2));
+  painter.setFont(font);
+  RulerTicks ticks;
+  if (ComputeRulerTicks(m_nUnit, m_Scale, ticks) == 0 && ticks.tickPoints > 0) {
+    const double d = ticks.tickPoints * 96.0 / 72.0;
+    double position = 0;
+    int number = 0;
+    FindFirstTick(m_nOrigin, d, &position, &number);
+    const bool horizontal = m_nOrientation == 1;
+    const int length = horizontal ? width() : height();
+    const int thickness = horizontal ? height() : width();
+    const int interval = 2 * ticks.halfTicks;
+    for (double at = position; at < length; at += d, ++number) {
+      const int x = static_cast<int>(at);
+      const int place = ((number % interval) + interval) % interval;
+      const int from = place == 0 ? 0 : place == ticks.halfTicks ? static_cast<int>(0.6 * thickness)
+                                                                   : static_cast<int>(0.85 * thickness);
+      if (horizontal)
+        painter.drawLine(x, from, x, thickness);
+      else
+        painter.drawLine(from, x, thickness, x);
+      if (place != 0)
+        continue;
+      const QString label = QString::number(std::fabs(number * ticks.unitsPerTick), 'g', 6);
+      if (horizontal) {
+        painter.drawText(QPointF(x + 2, 0.85 * thickness), label);
+      } else {
+        painter.save();
+        painter.translate(0.85 * thickness, x - 1);
+        painter.rotate(-90);
+        painter.drawText(QPointF(-2 - painter.fontMetrics().horizontalAdvance(label), 0), label);
+        painter.restore();
+      }
+    }
+  }
+  m_CrossHair.Paint(painter);
+}
+
+void CPE_RulerView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    if (auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget()))
+      pShow->ShowRulerMenu(event->globalPosition().toPoint());
+    event->accept();
+    return;
+  }
+  CPE_ViewWnd::mouseReleaseEvent(event);
+}
