@@ -19,11 +19,87 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "api/CReader_ActionHandler.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_PageViewImpl.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_ShowView.h"
+#include "app/shell/CPE_ViewPage.h"
 #include "app/ui/uimgr/CPE_ActionCmdUI.h"
+#include "engine/doc/CPDF_Action.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "platform/ui/DeviceContext.h"
+#include "testing/needs.h"
+#include "testing/test_paths.h"
+#include "testing/outside_tools.h"
+
+#include <QImage>
+#include <QProcess>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
 
 using fvtest::W;
 
 namespace {
+
+// A PDF of US Letter pages with a line of text each; page rotatePage turned
+// by 90 degrees; with actions, every page has open and close actions whose
+// scripts name the page ("open 1", "close 1").
+std::string MakePdf(int pages, int rotatePage = -1, bool actions = false) {
+  std::vector<std::string> objects;
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (int i = 0; i < pages; ++i)
+    kids += std::to_string(4 + 2 * i) + " 0 R ";
+  objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int i = 0; i < pages; ++i) {
+    std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+                       "/Contents " + std::to_string(5 + 2 * i) + " 0 R";
+    if (i == rotatePage)
+      page += " /Rotate 90";
+    if (actions)
+      page += " /AA << /O << /S /JavaScript /JS (open " + std::to_string(i) + ") >> /C << /S /JavaScript /JS (close " +
+              std::to_string(i) + ") >> >>";
+    objects.push_back(page + " >>");
+    const std::string content = "BT /F1 48 Tf 72 600 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  }
+  std::ostringstream out;
+  out << "%PDF-1.7\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(static_cast<size_t>(out.tellp()));
+    out << (i + 1) << " 0 obj\n" << objects[i] << "\nendobj\n";
+  }
+  const size_t xref = static_cast<size_t>(out.tellp());
+  out << "xref\n0 " << objects.size() + 1 << "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[32];
+    snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
+    out << line;
+  }
+  out << "trailer\n<< /Size " << objects.size() + 1 << " /Root 1 0 R >>\nstartxref\n" << xref << "\n%%EOF\n";
+  return out.str();
+}
+
+// Records the page actions the view runs; may ask for another page change
+// from inside an action.
+class RecordingActions : public CReader_ActionHandler {
+ public:
+  int DoActionWithTrigger(PDE_Value trigger, const CPDF_Action& action, int nKind, IPDE_PEDocument* pDoc) override {
+    (void)trigger;
+    (void)nKind;
+    (void)pDoc;
+    scripts.push_back(action.GetJavaScript().UTF8Encode().c_str());
+    if (onAction)
+      onAction();
+    return 1;
+  }
+  std::vector<std::string> scripts;
+  std::function<void()> onAction;
+};
 
 class PageView : public fvtest::ShellTest {
  protected:
@@ -164,4 +240,309 @@ TEST_F(PageView, KeysScrollAndPageDownTurnsPagesInFitPage) {
   pHost->ApplyZoom(1, 64.0);
   QTest::keyClick(pHost, Qt::Key_Plus, Qt::ControlModifier);
   EXPECT_EQ(pViewer->GetZoom(), 64.0);
+}
+
+namespace {
+
+class PageViewFiles : public fvtest::ShellTest {
+ protected:
+  // Opens a generated file; the page view with its first frame rendered.
+  CPE_Preview* OpenPdf(const std::string& name, const std::string& bytes) {
+    if (!app_)
+      Start();
+    if (!app_->OpenDocumentFile(W(WriteFile(name, bytes))))
+      return nullptr;
+    CPE_View* pView = Frame()->GetActiveView();
+    CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
+    if (pPreview)
+      pPreview->FinishRendering();
+    return pPreview;
+  }
+  static std::vector<std::string> Recorded(RecordingActions& actions) {
+    std::vector<std::string> pageActions;
+    for (const std::string& s : actions.scripts) {
+      if (s.rfind("open", 0) == 0 || s.rfind("close", 0) == 0)
+        pageActions.push_back(s);
+    }
+    return pageActions;
+  }
+};
+
+}  // namespace
+
+TEST_F(PageViewFiles, OutOfRangePagesShowTheFirstAndOnePageIsAlwaysSinglePage) {
+  CPE_Preview* pPreview = OpenPdf("three.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  for (int bad : {-1, 3}) {
+    pPreview->GoToPage(2, 1);
+    pPreview->FinishRendering();
+    ASSERT_EQ(pPreview->GetCurrentPage(), 2);
+    pPreview->GoToPage(bad, 1);
+    pPreview->FinishRendering();
+    EXPECT_EQ(pPreview->GetCurrentPage(), 0) << bad;
+  }
+  // The view's own go-to-page leaves the view alone for a page outside.
+  CPE_View* pView = Frame()->GetActiveView();
+  pPreview->GoToPage(1, 1);
+  EXPECT_EQ(pView->GotoPage(3, nullptr), 3);
+  pPreview->FinishRendering();
+  EXPECT_EQ(pPreview->GetCurrentPage(), 1);
+
+  CPE_Preview* pSingle = OpenPdf("one.pdf", MakePdf(1));
+  ASSERT_NE(pSingle, nullptr);
+  EXPECT_EQ(pSingle->GetViewer()->GetPageLayoutMode(), 0);
+  pSingle->ChangeLayoutMode(3);
+  pSingle->GoToPage(0, 1);
+  EXPECT_EQ(pSingle->GetViewer()->GetPageLayoutMode(), 0);
+}
+
+TEST_F(PageViewFiles, ScrollBarsFollowTheContentAndMoveTheView) {
+  CPE_Preview* pPreview = OpenPdf("three.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->ApplyZoom(2, 1.0);
+  pPreview->FinishRendering();
+  IPDE_PDViewer* pViewer = pPreview->GetViewer();
+  QScrollBar* pV = pPreview->GetScrollBarCtrl(SB_VERT);
+  QScrollBar* pH = pPreview->GetScrollBarCtrl(SB_HORZ);
+  ASSERT_NE(pV, nullptr);
+  ASSERT_NE(pH, nullptr);
+  EXPECT_EQ(pV->maximum(), pViewer->GetContentHeight() - pPreview->height());
+  EXPECT_EQ(pV->pageStep(), pPreview->height() + 1);
+  EXPECT_TRUE(pV->isEnabled());
+  // Content narrower than the window: the horizontal bar cannot scroll.
+  pPreview->ApplyZoom(3, 1.0);
+  pPreview->FinishRendering();
+  EXPECT_FALSE(pH->isEnabled());
+  pPreview->ApplyZoom(2, 1.0);
+  pV->setValue(1500);
+  EXPECT_EQ(pViewer->GetScrollY(), 1500);
+  pPreview->FinishRendering();
+  EXPECT_EQ(pPreview->GetCurrentPage(), 1);
+}
+
+TEST_F(PageViewFiles, ALayoutChangeKeepsThePagePointAtTheTopLeft) {
+  CPE_Preview* pPreview = OpenPdf("three.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->ApplyZoom(2, 1.0);
+  pPreview->GoToPagePoint(1, 100, 500);
+  pPreview->FinishRendering();
+  int page = -1;
+  float x = 0;
+  float y = 0;
+  pPreview->GetTopLeftPagePoint(&page, &x, &y);
+  ASSERT_EQ(page, 1);
+  pPreview->ChangeLayoutMode(0);
+  pPreview->FinishRendering();
+  int page2 = -1;
+  float x2 = 0;
+  float y2 = 0;
+  pPreview->GetTopLeftPagePoint(&page2, &x2, &y2);
+  EXPECT_EQ(page2, page);
+  EXPECT_NEAR(x2, x, 1.5);
+  EXPECT_NEAR(y2, y, 1.5);
+}
+
+TEST_F(PageViewFiles, ACurrentPageChangeClosesBeforeItOpensAndIgnoresChangesFromInside) {
+  Start();
+  RecordingActions actions;
+  app_->GetHost()->SetActionHandler(&actions);
+  CPE_Preview* pPreview = OpenPdf("actions.pdf", MakePdf(3, -1, true));
+  ASSERT_NE(pPreview, nullptr);
+  fvtest::RunEvents(50);
+  EXPECT_EQ(Recorded(actions), (std::vector<std::string>{"open 0"}));
+  actions.scripts.clear();
+  pPreview->ChangeLayoutMode(0);
+  pPreview->GoToPage(2, 1);
+  pPreview->FinishRendering();
+  fvtest::RunEvents(50);
+  EXPECT_EQ(Recorded(actions), (std::vector<std::string>{"close 0", "open 2"}));
+  // A change asked for from inside an action does not run.
+  actions.scripts.clear();
+  actions.onAction = [pPreview] { pPreview->SetCurrentPage(1); };
+  pPreview->SetCurrentPage(0);
+  actions.onAction = nullptr;
+  EXPECT_EQ(Recorded(actions), (std::vector<std::string>{"close 2", "open 0"}));
+  app_->GetHost()->SetActionHandler(nullptr);
+}
+
+TEST_F(PageViewFiles, HighlightsPaintedTwiceDoNotDarkenAndEraseExactly) {
+  CPE_Preview* pPreview = OpenPdf("three.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_ViewPage* pPage = pPreview->GetViewPage(0);
+  ASSERT_NE(pPage, nullptr);
+  FX_RECT rect;
+  pPage->GetPageRect(rect, 1);
+  CFX_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.Create(pPreview->width(), pPreview->height(), FXDIB_Rgb32));
+  bitmap.Clear(0xFFFFFFFF);
+  platform::DeviceContext dc(&bitmap);
+  PDE_FloatRectArray rects;
+  rects.Add(CFX_FloatRect(72, 600, 300, 700));
+  pPage->DrawHighlightRects(dc.GetHandle(), rects, 1, 0);
+  const QRect area = pPage->GetPaintedRegion().boundingRect();
+  ASSERT_FALSE(area.isEmpty());
+  const FX_ARGB once = bitmap.GetPixel(area.center().x(), area.center().y());
+  EXPECT_NE(once, 0xFFFFFFFFu);
+  pPage->DrawHighlightRects(dc.GetHandle(), rects, 1, 0);
+  EXPECT_EQ(bitmap.GetPixel(area.center().x(), area.center().y()), once);
+  // A wider rectangle paints only what was not painted yet.
+  PDE_FloatRectArray wider;
+  wider.Add(CFX_FloatRect(72, 600, 400, 700));
+  pPage->DrawHighlightRects(dc.GetHandle(), wider, 1, 0);
+  EXPECT_EQ(bitmap.GetPixel(area.center().x(), area.center().y()), once);
+  const QRect grown = pPage->GetPaintedRegion().boundingRect();
+  EXPECT_GT(grown.width(), area.width());
+  EXPECT_EQ(bitmap.GetPixel(grown.right() - 2, grown.center().y()), once);
+  pPage->DrawHighlightRects(dc.GetHandle(), wider, 0, 0);
+  EXPECT_TRUE(pPage->GetPaintedRegion().isEmpty());
+}
+
+TEST_F(PageViewFiles, TheCurrentDestinationOfATurnedPageExchangesItsAxes) {
+  CPE_Preview* pPreview = OpenPdf("turned.pdf", MakePdf(2, 1));
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->ChangeLayoutMode(0);
+  pPreview->ApplyZoom(4, 1.0);
+  for (int page : {0, 1}) {
+    pPreview->GoToPage(page, 1);
+    pPreview->FinishRendering();
+    CPE_ViewPage* pPage = pPreview->GetViewPage(page);
+    ASSERT_NE(pPage, nullptr);
+    PDE_DestInfo dest;
+    pPage->GetCurrentDest(dest);
+    ASSERT_EQ(dest.nFitType, 3) << page;
+    ASSERT_EQ(dest.params.GetSize(), 1) << page;
+    float x = 0;
+    float y = 0;
+    FX_RECT rect;
+    pPage->GetPageRect(rect, 0);
+    pPage->DevicePointToPage(std::max(0, rect.left), std::max(0, rect.top), &x, &y);
+    // Upright: the top edge's y; turned a quarter: the page's x there.
+    EXPECT_NEAR(dest.params.GetAt(0), page == 0 ? y : x, 0.5) << page;
+  }
+}
+
+TEST_F(PageViewFiles, LargeDocumentsMeasureTheirPagesOnAWorkerOnce) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string one = WriteFile("one.pdf", MakePdf(1));
+  auto many = [&](int count) {
+    std::string pages = "1";
+    for (int i = 1; i < count; ++i)
+      pages += ",1";
+    const std::string out = dir_.Child("pages" + std::to_string(count) + ".pdf");
+    EXPECT_EQ(fvtest::RunTool({"qpdf", "--empty", "--pages", one, pages, "--", out}).status, 0);
+    return out;
+  };
+  Start();
+  for (int count : {399, 400}) {
+    ASSERT_NE(app_->OpenDocumentFile(W(many(count))), nullptr);
+    CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+    pPreview->FinishRendering();
+    fvtest::RunEvents(100);
+    if (count == 399) {
+      EXPECT_FALSE(pPreview->IsPageSizeJobStarted());
+      continue;
+    }
+    ASSERT_TRUE(fvtest::WaitFor([pPreview] { return pPreview->IsPageSizeJobStarted(); }));
+    ASSERT_TRUE(fvtest::WaitFor([pPreview] { return !pPreview->IsPageSizeJobRunning(); }));
+    fvtest::RunEvents(50);
+    EXPECT_EQ(pPreview->GetViewer()->GetPageCount(), 400);
+  }
+}
+
+TEST_F(PageViewFiles, ClosingDuringTheSlowedPageSizeJobWaitsForIt) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string one = WriteFile("one.pdf", MakePdf(1));
+  std::string pages = "1";
+  for (int i = 1; i < 400; ++i)
+    pages += ",1";
+  const std::string out = dir_.Child("pages400.pdf");
+  ASSERT_EQ(fvtest::RunTool({"qpdf", "--empty", "--pages", one, pages, "--", out}).status, 0);
+  Start();
+  CPE_Preview::SetPageSizeJobDelayForTesting(30000);
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(out));
+  ASSERT_NE(pDoc, nullptr);
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->FinishRendering();
+  ASSERT_TRUE(fvtest::WaitFor([pPreview] { return pPreview->IsPageSizeJobRunning(); }));
+  const auto start = std::chrono::steady_clock::now();
+  pDoc->OnCloseDocument();
+  // The stop flag ends the job at once; the close returned after it.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  CPE_Preview::SetPageSizeJobDelayForTesting(0);
+  fvtest::RunEvents(50);
+}
+
+// The pages a document window shows match what the engine draws alone
+// (pdfprobe render at the same resolution, annotations drawn).
+TEST_F(PageViewFiles, CorpusFirstPagesMatchTheEngineDrawing) {
+  if (fvtest::CorpusDir().empty())
+    GTEST_SKIP() << "no corpus";
+  const std::vector<std::string> wanted = {"annotation-text-widget.pdf", "two_pages.pdf", "issue9458.pdf",
+                                           "bug1001080.pdf", "issue17808.pdf", "annotation-fileattachment.pdf"};
+  std::vector<std::string> files;
+  for (const std::string& path : fvtest::ListCorpusPdfs()) {
+    if (std::find(wanted.begin(), wanted.end(), std::filesystem::path(path).filename().string()) != wanted.end())
+      files.push_back(path);
+  }
+  ASSERT_FALSE(files.empty());
+  const std::string probe =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pdfprobe").string();
+  ASSERT_TRUE(std::filesystem::exists(probe)) << probe;
+  Start();
+  Frame()->resize(1200, 1000);
+  for (const std::string& path : files) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+    ASSERT_NE(pDoc, nullptr) << name;
+    CPE_View* pView = Frame()->GetActiveView();
+    CPE_Preview* pPreview = pView->GetPreview();
+    pPreview->ChangeLayoutMode(0);
+    pPreview->ApplyZoom(2, 1.0);
+    pPreview->GoToPage(0, 1);
+    pPreview->FinishRendering();
+    const QImage shown = pPreview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::string png = dir_.Child(name + ".png");
+    const fvtest::ToolResult r = fvtest::RunTool({probe, "render", path, "1", "96", png, "--annots"});
+    ASSERT_EQ(r.status, 0) << name << ": " << r.output;
+    const QImage engine = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(engine.isNull()) << name;
+    const QRect page = pView->GetPageRect(0);
+    // The page's frame lines lie on its edge: compare inside them. A pixel
+    // matches when the engine's drawing has its colour within one pixel.
+    const QRect area = page.adjusted(2, 2, -2, -2).intersected(shown.rect());
+    ASSERT_FALSE(area.isEmpty()) << name;
+    long differing = 0;
+    long total = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const int ex = x - page.left();
+        const int ey = y - page.top();
+        if (ex >= engine.width() || ey >= engine.height())
+          continue;
+        const QRgb a = shown.pixel(x, y);
+        ++total;
+        bool matched = false;
+        for (int dy = -1; dy <= 1 && !matched; ++dy) {
+          for (int dx = -1; dx <= 1 && !matched; ++dx) {
+            const int bx = std::clamp(ex + dx, 0, engine.width() - 1);
+            const int by = std::clamp(ey + dy, 0, engine.height() - 1);
+            const QRgb b = engine.pixel(bx, by);
+            matched = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= 48;
+          }
+        }
+        if (!matched)
+          ++differing;
+      }
+    }
+    ASSERT_GT(total, 0) << name;
+    if (getenv("FV_DUMP")) {
+      shown.copy(page).save(QString::fromStdString("/tmp/s05/shown_" + name + ".png"));
+      engine.save(QString::fromStdString("/tmp/s05/engine_" + name + ".png"));
+    }
+    EXPECT_LT(static_cast<double>(differing) / total, 0.02) << name << ": " << differing << " of " << total;
+    pDoc->OnCloseDocument();
+    fvtest::RunEvents(10);
+  }
 }
