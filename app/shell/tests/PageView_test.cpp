@@ -20,6 +20,11 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "api/CReader_ActionHandler.h"
+#include "api/CReader_Toolbar.h"
+#include "api/CReader_ToolbarButton.h"
+#include "api/IReader_UIMgr.h"
+#include "platform/ui/key_codes.h"
+#include <QLineEdit>
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_PageViewImpl.h"
 #include "app/shell/CPE_Document.h"
@@ -545,4 +550,62 @@ TEST_F(PageViewFiles, CorpusFirstPagesMatchTheEngineDrawing) {
     pDoc->OnCloseDocument();
     fvtest::RunEvents(10);
   }
+}
+
+TEST_F(PageViewFiles, ThePageNumberBoxShowsTheActiveViewsPage) {
+  CPE_Preview* pPreview = OpenPdf("ten.pdf", MakePdf(10));
+  ASSERT_NE(pPreview, nullptr);
+  fvtest::RunEvents(50);
+  CPE_View* pView = Frame()->GetActiveView();
+  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
+  CReader_Toolbar* pBar = pUIMgr->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
+  ASSERT_NE(pBar, nullptr);
+  CReader_ToolbarButton* pButton = pBar->FindButton("GoToPage");
+  ASSERT_NE(pButton, nullptr);
+  QWidget* pControl = pButton->GetControlWnd();
+  auto* pEdit = qobject_cast<QLineEdit*>(pControl);
+  if (!pEdit && pControl)
+    pEdit = pControl->findChild<QLineEdit*>();
+  ASSERT_NE(pEdit, nullptr);
+  EXPECT_EQ(pEdit->text().toStdString(), "1 / 10");
+  pPreview->ChangeLayoutMode(0);
+  pPreview->GoToPage(6, 1);
+  pPreview->FinishRendering();
+  fvtest::RunEvents(50);
+  EXPECT_EQ(pView->GetCurrentPage(), 6);
+  EXPECT_EQ(pEdit->text().toStdString(), "7 / 10");
+}
+
+TEST_F(PageViewFiles, TypedPageNumbersAndArrowKeys) {
+  CPE_Preview* pPreview = OpenPdf("ten.pdf", MakePdf(10));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  struct Case {
+    const char* text;
+    int page;
+  } cases[] = {{"7", 7}, {"3 / 10", 3}, {" 3", -1}, {"", -1}, {"abc", -1}, {"12x", 12}};
+  for (const Case& c : cases)
+    EXPECT_EQ(pView->ParsePageNumber(W(c.text)), c.page) << c.text;
+  // Right arrow without modifiers asks the main window for the next page.
+  int modifiers = 0;
+  platform::SetModifierSource([&modifiers] { return modifiers; });
+  pPreview->ChangeLayoutMode(0);
+  pPreview->FinishRendering();
+  EXPECT_EQ(pView->ProcessShortcutKey(platform::VK_RIGHT), 1);
+  fvtest::RunEvents(50);
+  pPreview->FinishRendering();
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pPreview->GetCurrentPage(), 1);
+  modifiers = Qt::ShiftModifier;
+  EXPECT_EQ(pView->ProcessShortcutKey(platform::VK_RIGHT), 0);
+  platform::SetModifierSource(nullptr);
+}
+
+TEST_F(PageViewFiles, AContainerThatWentAwayClosesTheDocumentAndTheProgramGoesOn) {
+  CPE_Preview* pPreview = OpenPdf("three.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  EXPECT_EQ(app_->GetHost()->CountDocuments(), 1);
+  Frame()->GetActiveView()->OnContainerGone();
+  EXPECT_TRUE(fvtest::WaitFor([this] { return app_->GetHost()->CountDocuments() == 0; }));
+  EXPECT_TRUE(Frame()->isVisible() || Frame()->isHidden());
 }
