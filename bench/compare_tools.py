@@ -21,6 +21,10 @@ Then, on documents of 500 and 1,000 pages made from the corpus pages with
                                                    thumbnails' 0.2 zoom (19.2 dpi)
   scroll (1,000)      pdfprobe viewer-scroll   vs  mutool draw of every page 984 pixels
                                                    wide (the viewer's fit-width zoom)
+  document window     docwindow-probe: open to   vs  mutool draw of every page 984 pixels
+  (500)               the first complete render,     wide
+                      then Page Down through every
+                      page, each screen rendered
 
 A run that fails or times out counts as a failure and its time is left out of
 the total. Tools that are not installed are listed as missing. This is a bench:
@@ -186,6 +190,13 @@ def large_documents(args, files, scratch, tools):
          lambda f: [args.probe, "viewer-scroll", f],
          lambda f: ["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null", f]),
     ]
+    window_probe = Path(args.probe).with_name("docwindow-probe")
+    if window_probe.is_file() and os.access(window_probe, os.X_OK):
+        runs.append(("document window (500)", 500,
+                     lambda f: [str(window_probe), f, "1000", "800"],
+                     lambda f: ["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null", f]))
+    else:
+        lines.append("document window (500): docwindow-probe (missing) measures it")
     header = f"{'large document':<24} {'tool':<14} {'seconds':>9} {'peak MB':>9}"
     lines += [header, "-" * len(header)]
     for title, pages, ours, theirs in runs:
@@ -202,6 +213,9 @@ def large_documents(args, files, scratch, tools):
                 lines.append(f"{title:<24} {tool:<14} failed")
             else:
                 lines.append(f"{title:<24} {tool:<14} {result[0]:>9.2f} {result[1] / 1024:>9.1f}")
+                # The window probe reports its first render and its scroll.
+                for phase in re.findall(r"^(first render|scroll): ([0-9.]+) ms", result[2], re.M):
+                    lines.append(f"{'':<24} {'  ' + phase[0]:<14} {float(phase[1]) / 1000:>9.2f}")
     return lines
 
 

@@ -1,0 +1,100 @@
+// docwindow-probe FILE [WIDTH HEIGHT]: opens FILE in a document window of the
+// editor (off-screen), and prints the time from the open request to the
+// first complete render of the first page and the time to page through the
+// whole document with Page Down, each screen rendered to its end:
+//   open: 12.3 ms
+//   first render: 45.6 ms
+//   scroll: 7890.1 ms (500 pages, 1234 screens)
+// Settings go to a private temporary folder.
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "api/IPDE_PDViewer.h"
+#include "app/core/font_map_host.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "app/ui/ui_setup.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "platform/ui/ScriptedModalService.h"
+#include "platform/ui/qt_string.h"
+#include "text/engine/font_map_factory.h"
+
+namespace {
+
+double Ms(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: docwindow-probe FILE [WIDTH HEIGHT]\n");
+    return 2;
+  }
+  QTemporaryDir home;
+  if (!home.isValid())
+    return 1;
+  const QByteArray dir = home.path().toUtf8();
+  setenv("HOME", dir.constData(), 1);
+  setenv("XDG_CONFIG_HOME", (dir + "/config").constData(), 1);
+  setenv("XDG_DATA_HOME", (dir + "/data").constData(), 1);
+  setenv("XDG_STATE_HOME", (dir + "/state").constData(), 1);
+  setenv("FOLIVANE_REGISTRY_DIR", (dir + "/registry").constData(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication qapp(argc, argv);
+  InstallUserInterface(qapp);
+  SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
+  platform::ScriptedModalService modal;
+  platform::SetModalService(&modal);
+  const int width = argc >= 4 ? std::atoi(argv[2]) : 1000;
+  const int height = argc >= 4 ? std::atoi(argv[3]) : 800;
+  int code = 0;
+  {
+    CPE_App app(std::make_unique<CPE_UIMgrImpl>());
+    if (!app.InitInstance({u"docwindow-probe"})) {
+      std::fprintf(stderr, "docwindow-probe: the program did not start\n");
+      return 1;
+    }
+    app.GetMainFrame()->resize(width, height);
+    const auto start = std::chrono::steady_clock::now();
+    if (!app.OpenDocumentFile(platform::FromQString(QString::fromLocal8Bit(argv[1])))) {
+      std::fprintf(stderr, "docwindow-probe: cannot open %s\n", argv[1]);
+      code = 1;
+    } else {
+      const double opened = Ms(start);
+      CPE_View* pView = app.GetMainFrame()->GetActiveView();
+      CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
+      IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
+      if (!pViewer) {
+        std::fprintf(stderr, "docwindow-probe: no page view\n");
+        code = 1;
+      } else {
+        QCoreApplication::processEvents();
+        pPreview->FinishRendering();
+        std::printf("open: %.1f ms\nfirst render: %.1f ms\n", opened, Ms(start));
+        pPreview->ChangeLayoutMode(1);
+        pPreview->FinishRendering();
+        const auto scrollStart = std::chrono::steady_clock::now();
+        int screens = 0;
+        for (int last = -1; pViewer->GetScrollY() != last; ++screens) {
+          last = pViewer->GetScrollY();
+          pPreview->PageDown();
+          pPreview->FinishRendering();
+          QCoreApplication::processEvents();
+        }
+        std::printf("scroll: %.1f ms (%d pages, %d screens)\n", Ms(scrollStart), pViewer->GetPageCount(), screens);
+      }
+    }
+    app.ExitInstance();
+  }
+  platform::SetModalService(nullptr);
+  return code;
+}
