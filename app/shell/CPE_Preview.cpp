@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -29,6 +30,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_RenderEventHandler.h"
+#include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "engine/doc/CPDF_Dest.h"
@@ -852,6 +854,13 @@ void CPE_Preview::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+void CPE_Preview::mouseMoveEvent(QMouseEvent* event) {
+  // The rulers mark where the pointer is.
+  if (auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget()); pShow && pShow->GetRulersShown())
+    pShow->TrackCrossHair(0, event->position().toPoint().x(), event->position().toPoint().y());
+  CPE_ViewWnd::mouseMoveEvent(event);
+}
+
 // ---------------------------------------------------------------------------
 // Commands
 
@@ -1239,6 +1248,56 @@ void CPE_Preview::OnViewPagesDeleted(int nFirst, int nCount, int bReload) {
   }
   if (bReload)
     ReloadPages();
+}
+
+void CPE_Preview::OnViewPagesInserted(int nAt, std::vector<std::unique_ptr<CPE_ViewPage>> pages) {
+  const int old = static_cast<int>(m_ViewPages.size());
+  if (nAt < 0 || nAt > old)
+    return;
+  const int count = static_cast<int>(pages.size());
+  for (int i = nAt; i < old; ++i) {
+    if (CPE_ViewPage* pPage = m_ViewPages[static_cast<size_t>(i)].get())
+      pPage->SetPageIndex(i + count);
+  }
+  for (int i = 0; i < count; ++i) {
+    if (pages[static_cast<size_t>(i)])
+      pages[static_cast<size_t>(i)]->SetPageIndex(nAt + i);
+  }
+  m_ViewPages.insert(m_ViewPages.begin() + nAt, std::make_move_iterator(pages.begin()),
+                     std::make_move_iterator(pages.end()));
+  ReloadPages();
+}
+
+void CPE_Preview::RemoveViewPages(int nAt, const std::vector<int>& indices) {
+  const int old = static_cast<int>(m_ViewPages.size());
+  if (nAt < 0 || nAt > old)
+    return;
+  // Taken out from the last list entry to the first, put back in that order.
+  std::vector<std::unique_ptr<CPE_ViewPage>> collected;
+  std::vector<bool> removed(static_cast<size_t>(old), false);
+  for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
+    const int index = *it & 0xFFFF;
+    if (index >= old || removed[static_cast<size_t>(index)])
+      continue;
+    removed[static_cast<size_t>(index)] = true;
+    collected.push_back(std::move(m_ViewPages[static_cast<size_t>(index)]));
+    if (index < nAt)
+      --nAt;
+  }
+  std::vector<std::unique_ptr<CPE_ViewPage>> rest;
+  for (int i = 0; i < old; ++i) {
+    if (!removed[static_cast<size_t>(i)])
+      rest.push_back(std::move(m_ViewPages[static_cast<size_t>(i)]));
+  }
+  nAt = std::clamp(nAt, 0, static_cast<int>(rest.size()));
+  rest.insert(rest.begin() + nAt, std::make_move_iterator(collected.begin()),
+              std::make_move_iterator(collected.end()));
+  m_ViewPages = std::move(rest);
+  for (int i = 0; i < static_cast<int>(m_ViewPages.size()); ++i) {
+    if (m_ViewPages[static_cast<size_t>(i)])
+      m_ViewPages[static_cast<size_t>(i)]->SetPageIndex(i);
+  }
+  ReloadPages();
 }
 
 void CPE_Preview::SwapViewPages(int i, int j) {

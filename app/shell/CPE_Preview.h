@@ -175,7 +175,12 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   int PageIndexAtPoint(int x, int y);
   CPE_ViewPage* ViewPageAtPoint(int x, int y);
   FX_RECT GetPageDeviceRect(int nPage);
+  // Page objects made by the caller for pages inserted at nAt.
+  void OnViewPagesInserted(int nAt, std::vector<std::unique_ptr<CPE_ViewPage>> pages);
   void OnViewPagesDeleted(int nFirst, int nCount, int bReload);
+  // Moves the page objects of the listed pages to nAt (in the order listed,
+  // last entry taken out first); every object is renumbered after.
+  void RemoveViewPages(int nAt, const std::vector<int>& indices);
   void SwapViewPages(int i, int j);
   void RepaintAnnots(const char* subtype);
 
@@ -213,6 +218,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   void DrawOverlays(HDC hDC);

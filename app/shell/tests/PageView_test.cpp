@@ -609,3 +609,30 @@ TEST_F(PageViewFiles, AContainerThatWentAwayClosesTheDocumentAndTheProgramGoesOn
   EXPECT_TRUE(fvtest::WaitFor([this] { return app_->GetHost()->CountDocuments() == 0; }));
   EXPECT_TRUE(Frame()->isVisible() || Frame()->isHidden());
 }
+
+TEST_F(PageViewFiles, PageObjectsAreRenumberedWhenPagesMove) {
+  CPE_Preview* pPreview = OpenPdf("five.pdf", MakePdf(5));
+  ASSERT_NE(pPreview, nullptr);
+  std::vector<CPE_ViewPage*> objects;
+  for (int i = 0; i < 5; ++i) {
+    objects.push_back(pPreview->GetViewPage(i));
+    ASSERT_NE(objects.back(), nullptr);
+  }
+  // Pages 1 and 3 move to the front: taken from the last entry first.
+  pPreview->RemoveViewPages(0, {1, 3});
+  const std::vector<CPE_ViewPage*> expected = {objects[3], objects[1], objects[0], objects[2], objects[4]};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(pPreview->FindViewPage(i), expected[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(pPreview->FindViewPage(i)->GetPageIndex(), i);
+  }
+  pPreview->SwapViewPages(0, 4);
+  EXPECT_EQ(pPreview->FindViewPage(0), objects[4]);
+  EXPECT_EQ(pPreview->FindViewPage(0)->GetPageIndex(), 0);
+  EXPECT_EQ(pPreview->FindViewPage(4)->GetPageIndex(), 4);
+  // Deleting pages 1 and 2 moves the later objects down.
+  pPreview->OnViewPagesDeleted(1, 2, 0);
+  EXPECT_EQ(pPreview->FindViewPage(1), objects[2]);
+  EXPECT_EQ(pPreview->FindViewPage(1)->GetPageIndex(), 1);
+  EXPECT_EQ(pPreview->FindViewPage(2)->GetPageIndex(), 2);
+  EXPECT_EQ(pPreview->FindViewPage(3), nullptr);
+}
