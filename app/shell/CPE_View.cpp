@@ -132,7 +132,7 @@ void CPE_View::OnInitialUpdate() {
     static_cast<QGridLayout*>(layout())->addWidget(m_pShowView, 0, 0);
     m_pShowView->GetPreview()->SetScrollBarCtrls(m_pHBar, m_pVBar);
     m_pShowView->SetOwnerView(this);
-    setFocusProxy(m_pShowView);
+    setFocusProxy(m_pShowView->GetPreview());
     m_pShowView->show();
     // Input-method events and queries go to the focused page view.
     m_pInputMethod = std::make_unique<CPDE_InputMethod>(m_pShowView->GetPreview(), nullptr);
