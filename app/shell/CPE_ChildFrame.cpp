@@ -16,6 +16,8 @@
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_View.h"
 #include "app/ui/toolbars/CPE_CaptionBarImpl.h"
@@ -79,13 +81,25 @@ CFX_WideString CPE_ChildFrame::GetFrameText() {
   CPE_AppImpl* pApp = GetHostApp();
   if (!m_pDocument || !pApp || !pApp->GetMainFrame())
     return platform::FromQString(windowTitle());
+  CPE_DocumentImpl* pDocImpl = m_pDocument->GetDocumentImpl();
+  // A name given to the document stands as it is.
+  if (pDocImpl && !pDocImpl->GetDisplayName().IsEmpty())
+    return pDocImpl->GetDisplayName();
   CFX_WideString label = m_pDocument->GetTitle();
+  // The document asked to be named by its title.
+  CPDF_Document* pPDFDoc = m_pDocument->GetEngineDocument();
+  CPDF_Dictionary* pInfo = pPDFDoc && m_pDocument->IsDisplayDocTitle() ? pPDFDoc->GetInfo() : nullptr;
+  if (pInfo) {
+    CFX_WideString title = pInfo->GetUnicodeText("Title");
+    if (!title.IsEmpty())
+      label = title.GetLength() > kMaxTitleLength ? title.Left(kMaxTitleLength) : title;
+  }
   if (m_pDocument->IsSecured()) {
     label += u" (";
     label += LoadLangString("Quillon", 6068);
     label += u")";
   }
-  if (m_pDocument->GetDocumentImpl() && m_pDocument->GetDocumentImpl()->IsModified())
+  if (pDocImpl && pDocImpl->IsModified())
     label += u" *";
   return label;
 }

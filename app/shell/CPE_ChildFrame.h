@@ -33,6 +33,8 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   // Split (two rows) and spreadsheet split (four panes): the view splitter.
   static constexpr UINT ID_WINDOW_SPLIT = 3175;
   static constexpr UINT ID_WINDOW_SPREADSHEET_SPLIT = 3176;
+  // Document titles longer than this are cut on the tab.
+  static constexpr int kMaxTitleLength = 1024;
 
   CPE_View* GetView() const { return m_pView; }
   CPE_Document* GetActiveDocument() const { return m_pDocument; }

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_PageViewImpl.h"
+#include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_ViewPage.h"
@@ -51,9 +52,10 @@ namespace {
 // A PDF of US Letter pages with a line of text each; page rotatePage turned
 // by 90 degrees; with actions, every page has open and close actions whose
 // scripts name the page ("open 1", "close 1").
-std::string MakePdf(int pages, int rotatePage = -1, bool actions = false) {
+std::string MakePdf(int pages, int rotatePage = -1, bool actions = false, const std::string& catalogExtra = "",
+                    const std::string& info = "") {
   std::vector<std::string> objects;
-  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R " + catalogExtra + ">>");
   std::string kids;
   for (int i = 0; i < pages; ++i)
     kids += std::to_string(4 + 2 * i) + " 0 R ";
@@ -71,6 +73,8 @@ std::string MakePdf(int pages, int rotatePage = -1, bool actions = false) {
     const std::string content = "BT /F1 48 Tf 72 600 Td (Page " + std::to_string(i + 1) + ") Tj ET";
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
   }
+  if (!info.empty())
+    objects.push_back(info);
   std::ostringstream out;
   out << "%PDF-1.7\n";
   std::vector<size_t> offsets;
@@ -85,7 +89,10 @@ std::string MakePdf(int pages, int rotatePage = -1, bool actions = false) {
     snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
     out << line;
   }
-  out << "trailer\n<< /Size " << objects.size() + 1 << " /Root 1 0 R >>\nstartxref\n" << xref << "\n%%EOF\n";
+  out << "trailer\n<< /Size " << objects.size() + 1 << " /Root 1 0 R ";
+  if (!info.empty())
+    out << "/Info " << objects.size() << " 0 R ";
+  out << ">>\nstartxref\n" << xref << "\n%%EOF\n";
   return out.str();
 }
 
@@ -635,4 +642,15 @@ TEST_F(PageViewFiles, PageObjectsAreRenumberedWhenPagesMove) {
   EXPECT_EQ(pPreview->FindViewPage(1)->GetPageIndex(), 1);
   EXPECT_EQ(pPreview->FindViewPage(2)->GetPageIndex(), 2);
   EXPECT_EQ(pPreview->FindViewPage(3), nullptr);
+}
+
+TEST_F(PageViewFiles, TheTabShowsTheDocumentTitleWhenTheDocumentAsksCutAt1024) {
+  const std::string title(1500, 'T');
+  const std::string catalog = "/ViewerPreferences << /DisplayDocTitle true >> ";
+  ASSERT_NE(OpenPdf("titled.pdf", MakePdf(1, -1, false, catalog, "<< /Title (" + title + ") >>")), nullptr);
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_EQ(fvtest::U8(pFrame->GetFrameText()), std::string(1024, 'T'));
+  ASSERT_NE(OpenPdf("untitled.pdf", MakePdf(1, -1, false, "", "<< /Title (Ignored) >>")), nullptr);
+  EXPECT_EQ(fvtest::U8(Frame()->GetActiveChildFrame()->GetFrameText()), "untitled.pdf");
 }
