@@ -16,6 +16,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_Tool.h"
+#include "api/IReader_TransHandler.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "api/IPDE_ViewerContentProvider.h"
 #include "app/core/CPDE_ViewerImpl.h"
@@ -38,6 +39,8 @@
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/graphics/CFX_Matrix.h"
 #include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "platform/ui/DeviceContext.h"
@@ -144,6 +147,9 @@ void CPE_Preview::Detach() {
   m_bReadyToPaint = false;
   ReleaseViewPages();
   if (m_pViewer) {
+    if (m_pSavedViewState)
+      m_pViewer->FreeViewState(m_pSavedViewState);
+    m_pSavedViewState = nullptr;
     m_pViewer->SetEventHandler(nullptr);
     m_pViewer->Release();
     m_pViewer = nullptr;
@@ -301,6 +307,7 @@ void CPE_Preview::GoToPage(int nPage, int bScroll) {
   ApplyPreferences();
   m_pViewer->GoToPageEx(nPage, bScroll);
   ViewChanged();
+  RunPageTransition(nPage);
   IPDE_PEDocument* pDoc = GetDocument();
   if (m_pView && pDoc && pDoc->GetCustomViewer())
     m_pView->SendMessage(CPE_View::kPageChangedMessage, static_cast<WPARAM>(nPage));
@@ -743,7 +750,8 @@ void CPE_Preview::paintEvent(QPaintEvent* event) {
   CPE_AppImpl* pApp = GetHostApp();
   IPDE_PEDocument* pDoc = GetDocument();
   const bool open = pDoc && pApp && pApp->IsDocumentOpen(pDoc);
-  CFX_DIBitmap* pBitmap = open && m_pViewer && m_bReadyToPaint && width() > 0 && height() > 0
+  CFX_DIBitmap* pBitmap = open && m_pViewer && m_bReadyToPaint && width() > 0 && height() > 0 &&
+                                  m_nTransitionState != 2
                               ? m_pViewer->Render(1)
                               : nullptr;
   const QRect clip = event->rect();
@@ -1031,10 +1039,103 @@ void CPE_Preview::OnLayoutChanged(int nPage) {
 }
 
 void CPE_Preview::OnPageShown(int nPage) {
-  (void)nPage;
+  RunPageTransition(nPage);
   UpdateScrollBars();
   update();
 }
+
+// ---------------------------------------------------------------------------
+// Page transitions
+
+int CPE_Preview::RunPageTransition(int nPage) {
+  if (!m_pViewer)
+    return 0;
+  PDE_ViewState* pState = m_pViewer->SaveViewState();
+  if (m_pSavedViewState && m_pViewer->IsSameViewState(pState, m_pSavedViewState)) {
+    m_pViewer->FreeViewState(pState);
+    return 0;
+  }
+  if (m_pSavedViewState)
+    m_pViewer->FreeViewState(m_pSavedViewState);
+  m_pSavedViewState = pState;
+  if (m_bAutoAdvance) {
+    KillTimer(kAutoAdvanceTimer);
+    m_bAutoAdvance = 0;
+  }
+  CPE_AppImpl* pApp = GetHostApp();
+  if (!m_pView || !m_pView->IsFullScreen() || !pApp || pApp->CountTransitionHandlers() <= 0)
+    return 0;
+  const int previous = m_nTransitionState == 1 ? -1 : m_pView->GetCurrentPage();
+  if (nPage < 0 || nPage >= GetPageCount() || nPage == previous)
+    return 0;
+  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  CPDF_Dictionary* pPageDict = pPDFDoc ? pPDFDoc->GetPage(nPage) : nullptr;
+  CPDF_Dictionary* pTrans = pPageDict ? pPageDict->GetDict("Trans") : nullptr;
+  const CPE_Preferences& prefs = CPE_Preferences::Get();
+  if (!pTrans && prefs.m_wsFullScreenTransType.IsEmpty()) {
+    m_nTransitionState = 3;
+    return 1;
+  }
+  IReader_TransHandler* pHandler = nullptr;
+  CPDF_Dictionary* pOwned = nullptr;
+  if (pTrans) {
+    const CFX_ByteString style = pTrans->GetString("S");
+    if (style == "R")
+      return 0;
+    pHandler = pApp->GetTransitionByStyle(style);
+  } else {
+    pOwned = new CPDF_Dictionary;
+    pTrans = pOwned;
+    pHandler = pApp->GetTransitionByTitle(prefs.m_wsFullScreenTransType);
+    if (pHandler) {
+      pHandler->InitParams(pTrans);
+      // Going back may use its own direction (never for blinds).
+      const bool back = previous >= 0 && nPage < previous;
+      const bool useBack = prefs.m_nFullScreenTransNav && back && pHandler->GetStyleName() != "Blinds";
+      pHandler->SetDirection(pTrans, useBack ? prefs.m_wsFullScreenTransDOP : prefs.m_wsFullScreenTransDI);
+      const CFX_ByteString style = pTrans->GetString("S");
+      if (style == "R") {
+        pOwned->Release();
+        return 0;
+      }
+      if (style == "Fly")
+        pTrans->SetAtNumber("SS", 20.0f);
+    }
+  }
+  if (!pHandler) {
+    if (pOwned)
+      pOwned->Release();
+    return 0;
+  }
+  const int duration = pPageDict ? pPageDict->GetInteger("Dur") : 0;
+  CFX_DIBitmap target;
+  if (target.Create(std::max(1, width()), std::max(1, height()), FXDIB_Rgb32)) {
+    if (m_nTransitionState == 1) {
+      target.Clear(0xFFFFFFFF);
+      m_nTransitionState = 2;
+    }
+    if (CFX_DIBitmap* pFrame = m_pViewer->Render(0)) {
+      platform::DeviceContext dc(&target);
+      const QImage image(pFrame->GetBuffer(), pFrame->GetWidth(), pFrame->GetHeight(), pFrame->GetPitch(),
+                         QImage::Format_RGB32);
+      dc.GetPainter()->drawImage(0, 0, image);
+      DrawOverlays(dc.GetHandle());
+    }
+    m_nTransitionState = 2;
+    platform::DeviceContext screen(&target);
+    pHandler->Run(pTrans, screen.GetHandle(), 0, 0, width(), height(), &target, duration);
+  }
+  if (duration > 0) {
+    SetTimer(kAutoAdvanceTimer, static_cast<UINT>(duration) * 1000);
+    m_bAutoAdvance = 1;
+  }
+  if (pOwned)
+    pOwned->Release();
+  m_nTransitionState = 3;
+  return 1;
+}
+
+bool CPE_Preview::IsAutoAdvancePending() const { return m_bAutoAdvance != 0; }
 
 // ---------------------------------------------------------------------------
 // Timers and own messages
@@ -1051,6 +1152,7 @@ void CPE_Preview::OnTimer(UINT_PTR id) {
       break;
     case kAutoAdvanceTimer:
       KillTimer(kAutoAdvanceTimer);
+      m_bAutoAdvance = 0;
       if (m_pView)
         m_pView->PostMessage(WM_COMMAND, ID_VIEW_NEXT_PAGE);
       break;

@@ -193,6 +193,14 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   // Tests slow the job down to close a window while it runs.
   static void SetPageSizeJobDelayForTesting(int nMilliseconds);
 
+  // The page transition of full-screen presentation for a page: 1 when the
+  // transition state was settled, 0 when nothing was done.
+  int RunPageTransition(int nPage);
+  // 1 before the first transition, 2 while one draws, 3 after.
+  int GetTransitionState() const { return m_nTransitionState; }
+  void SetTransitionState(int nState) { m_nTransitionState = nState; }
+  bool IsAutoAdvancePending() const;
+
   // The view commands: TRUE when handled; their enable and check states.
   BOOL OnCommand(UINT nID);
   int OnUpdateCommand(CCmdUI* pCmdUI);
@@ -252,6 +260,9 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   int m_nLineStepX = 1;
   int m_nLineStepY = 1;
   bool m_bToolPaneMade = false;
+  int m_nTransitionState = 1;
+  struct PDE_ViewState* m_pSavedViewState = nullptr;
+  int m_bAutoAdvance = 0;
   // The page-size job: the worker measures into its own list, message 1059
   // installs it on the UI thread.
   std::thread m_Job;

@@ -347,6 +347,9 @@ void CPE_View::ApplyFullScreenLayout() {
     return;
   m_bFullScreenLayout = 1;
   CPE_Preview* pPreview = GetPreview();
+  // The first page change of the presentation starts from a white screen.
+  if (pPreview)
+    pPreview->SetTransitionState(1);
   IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
   if (pViewer && CPE_Preferences::Get().m_nFullScreenDisplayMode == 1) {
     m_nSavedZoomMode = pViewer->GetZoomMode();
@@ -371,6 +374,8 @@ void CPE_View::LeaveFullScreenLayout() {
 
 void CPE_View::LeaveFullScreen() {
   m_bFullScreen = 0;
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->SetTransitionState(3);
   CPE_AppImpl* pApp = GetHostApp();
   if (CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr)
     pMain->LeaveFullScreen();

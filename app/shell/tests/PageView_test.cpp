@@ -20,6 +20,8 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "api/CReader_ActionHandler.h"
+#include "api/IReader_TransHandler.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "api/CReader_Toolbar.h"
 #include "api/CReader_ToolbarButton.h"
 #include "api/IReader_UIMgr.h"
@@ -53,7 +55,7 @@ namespace {
 // by 90 degrees; with actions, every page has open and close actions whose
 // scripts name the page ("open 1", "close 1").
 std::string MakePdf(int pages, int rotatePage = -1, bool actions = false, const std::string& catalogExtra = "",
-                    const std::string& info = "") {
+                    const std::string& info = "", const std::vector<std::string>& pageExtra = {}) {
   std::vector<std::string> objects;
   objects.push_back("<< /Type /Catalog /Pages 2 0 R " + catalogExtra + ">>");
   std::string kids;
@@ -66,6 +68,8 @@ std::string MakePdf(int pages, int rotatePage = -1, bool actions = false, const 
                        "/Contents " + std::to_string(5 + 2 * i) + " 0 R";
     if (i == rotatePage)
       page += " /Rotate 90";
+    if (static_cast<size_t>(i) < pageExtra.size())
+      page += " " + pageExtra[static_cast<size_t>(i)];
     if (actions)
       page += " /AA << /O << /S /JavaScript /JS (open " + std::to_string(i) + ") >> /C << /S /JavaScript /JS (close " +
               std::to_string(i) + ") >> >>";
@@ -653,4 +657,56 @@ TEST_F(PageViewFiles, TheTabShowsTheDocumentTitleWhenTheDocumentAsksCutAt1024) {
   EXPECT_EQ(fvtest::U8(pFrame->GetFrameText()), std::string(1024, 'T'));
   ASSERT_NE(OpenPdf("untitled.pdf", MakePdf(1, -1, false, "", "<< /Title (Ignored) >>")), nullptr);
   EXPECT_EQ(fvtest::U8(Frame()->GetActiveChildFrame()->GetFrameText()), "untitled.pdf");
+}
+
+namespace {
+
+class RecordingTransition : public IReader_TransHandler {
+ public:
+  CFX_ByteString GetStyleName() override { return "Blinds"; }
+  CFX_WideString GetTitle() override { return u"Blinds"; }
+  void Run(CPDF_Dictionary* pTrans, HDC hDC, int left, int top, int right, int bottom, CFX_DIBitmap* pTarget,
+           int nDuration) override {
+    (void)hDC;
+    (void)left;
+    (void)top;
+    (void)pTarget;
+    runs.push_back(std::string(pTrans->GetString("S").c_str()) + " " + std::to_string(nDuration));
+    EXPECT_GT(right, 0);
+    EXPECT_GT(bottom, 0);
+  }
+  std::vector<std::string> runs;
+};
+
+}  // namespace
+
+TEST_F(PageViewFiles, FullScreenPageChangesRunTheirTransitionsAndAdvanceAfterTheirDuration) {
+  Start();
+  static RecordingTransition transition;
+  transition.runs.clear();
+  app_->GetHost()->RegisterTransitionHandler(&transition);
+  CPE_Preview* pPreview = OpenPdf("show.pdf", MakePdf(3, -1, false, "", "", {"", "/Trans << /S /Blinds >> /Dur 5",
+                                                                            "/Trans << /S /R >>"}));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  // Outside full screen page changes show no transition.
+  pPreview->GoToPage(1, 1);
+  EXPECT_TRUE(transition.runs.empty());
+  pPreview->GoToPage(0, 1);
+  pPreview->FinishRendering();
+  fvtest::RunEvents(20);
+  pView->ApplyFullScreenLayout();
+  pPreview->FinishRendering();
+  fvtest::RunEvents(20);
+  pPreview->GoToPage(1, 1);
+  EXPECT_EQ(transition.runs, (std::vector<std::string>{"Blinds 5"}));
+  EXPECT_TRUE(pPreview->IsAutoAdvancePending());
+  EXPECT_EQ(pPreview->GetTransitionState(), 3);
+  // A replace transition shows nothing and a new page change cancels the advance.
+  pPreview->FinishRendering();
+  fvtest::RunEvents(20);
+  pPreview->GoToPage(2, 1);
+  EXPECT_EQ(transition.runs.size(), 1u);
+  EXPECT_FALSE(pPreview->IsAutoAdvancePending());
+  pView->LeaveFullScreenLayout();
 }
