@@ -297,6 +297,9 @@ void CMainFrame::LeaveFullScreen() {
   if (m_pToolsUIMgr)
     m_pToolsUIMgr->ShowHiddenToolbars();
   showNormal();
+  // The document frames take back their normal display.
+  for (CPE_ChildFrame* pChild : GetChildFrames())
+    pChild->ApplyDisplayState();
 }
 
 void CMainFrame::InitAfterLoad() {
@@ -615,6 +618,9 @@ int CMainFrame::EnterFullScreen() {
   showFullScreen();
   if (prefs.m_bFullScreenShowExitBtn)
     ShowFullScreenBar();
+  // The active document frame takes the full-screen display.
+  if (m_pActiveChild)
+    m_pActiveChild->ApplyDisplayState();
   return 1;
 }
 

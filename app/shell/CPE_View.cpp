@@ -482,6 +482,14 @@ BOOL CPE_View::OnCommand(UINT nID) {
     if (pCustom->OnCmdMsg(pDoc, nID, 0))
       return TRUE;
   }
+  if (nID == ID_VIEW_FULL_SCREEN) {
+    m_bFullScreenRequest = 0;
+    if (m_bFullScreen)
+      LeaveFullScreen();
+    else
+      EnterFullScreen();
+    return TRUE;
+  }
   if (nID == ID_VIEW_RULERS && m_pShowView) {
     m_pShowView->SetRulersShown(m_pShowView->GetRulersShown() ? 0 : 1);
     if (CPE_Preview* pPreview = GetPreview()) {
