@@ -293,8 +293,11 @@ int CPE_DocRoot::ApplyViewerPreferences(IPE_ViewWindow* pView, int bRestored) {
     }
     IPDE_DocView* pDocView = ActiveDocView(m_pDocument.get());
     HWND hView = pDocView ? pDocView->GetViewHWnd() : nullptr;
-    if (!IsRunEmbedded() && hView)
+    if (!IsRunEmbedded() && hView) {
+      if (IPE_ViewWindow* pWindow = FindViewWindow(hView))
+        pWindow->SetFullScreenRequest(1);
       platform::PostMessage(hView, WM_COMMAND, kCmdFullScreen, 0);
+    }
   } else if (const char* panel = PanelOfPageMode(pageMode)) {
     ShowNavPanel(pView, panel);
   }

@@ -83,6 +83,9 @@ class IPE_ViewWindow {
   virtual void ScrollViewBy(int dx, int dy, int& scrolledX, int& scrolledY) { (void)dx; (void)dy; scrolledX = scrolledY = 0; }
   virtual void ScrollToPagePoint(int nPage, float x, float y) { (void)nPage; (void)x; (void)y; }
   virtual int ProcessShortcutKey(UINT nVirtKey) { (void)nVirtKey; return 0; }
+  // The document asks for full screen: the view's Full Screen command asks
+  // the user first.
+  virtual void SetFullScreenRequest(int bRequest) { (void)bRequest; }
 
   // A new print job for the view's print provider; null without one.
   virtual IReader_PrintMgr* CreatePrinterMgr() { return nullptr; }

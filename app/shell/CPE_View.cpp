@@ -21,6 +21,7 @@
 #include "app/core/CPE_PageViewImpl.h"
 #include "app/core/CReader_Format.h"
 #include "app/core/app_host.h"
+#include "app/core/localisation.h"
 #include "app/dialogs/controls/CPDE_InputMethod.h"
 #include "app/dialogs/shell/CReader_DlgDocumentProperties.h"
 #include "app/shell/CMainFrame.h"
@@ -117,8 +118,10 @@ CPE_ChildFrame* CPE_View::FindChildFrame() const {
 
 void CPE_View::OnInitialUpdate() {
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
-  if (!pDoc)
+  // Once per view: the first view's settings and open actions run once.
+  if (!pDoc || m_bInitialUpdateDone)
     return;
+  m_bInitialUpdateDone = 1;
   CPE_AppImpl* pApp = GetHostApp();
   if (pApp)
     pApp->SetActiveDocument(pDoc);
@@ -409,6 +412,36 @@ int CPE_View::ImportXFDFData() {
   return pForm->ImportFromXFDFFile(m_pDocument->GetDataFilePath());
 }
 
+void CPE_View::OnFullScreenCommand() {
+  CPE_AppImpl* pApp = GetHostApp();
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  const bool programFullScreen = pMain && pMain->IsFullScreen();
+  if (!m_bFullScreenRequest) {
+    if (programFullScreen)
+      LeaveFullScreen();
+    else
+      EnterFullScreen();
+    return;
+  }
+  m_bFullScreenRequest = 0;
+  if (programFullScreen || !pApp)
+    return;
+  bool yes = true;
+  if (CPE_Preferences::Get().m_bShowFullScreenPrompt) {
+    CFX_WideString name;
+    pApp->GetAppDisplayName(name);
+    const QString text = platform::ToQString(LoadLangString("Quillon", IDS_FULL_SCREEN_QUESTION))
+                             .replace(QStringLiteral("%s"), platform::ToQString(name));
+    IReader_UIMgr* pUIMgr = pApp->GetUIMgr();
+    const CFX_WideString wide = platform::FromQString(text);
+    yes = pUIMgr && pUIMgr->ShowMessageBox(wide.c_str(), MB_YESNO | MB_ICONINFORMATION,
+                                           LoadLangString("Quillon", IDS_FULL_SCREEN_CAPTION), nullptr, 0,
+                                           pMain ? pMain->GetSafeHwnd() : nullptr) == IDYES;
+  }
+  if (yes)
+    EnterFullScreen();
+}
+
 void CPE_View::OnContainerGone() {
   if (!m_pDocument)
     return;
@@ -483,11 +516,7 @@ BOOL CPE_View::OnCommand(UINT nID) {
       return TRUE;
   }
   if (nID == ID_VIEW_FULL_SCREEN) {
-    m_bFullScreenRequest = 0;
-    if (m_bFullScreen)
-      LeaveFullScreen();
-    else
-      EnterFullScreen();
+    OnFullScreenCommand();
     return TRUE;
   }
   if (nID == ID_VIEW_RULERS && m_pShowView) {

@@ -41,6 +41,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   static constexpr UINT kCloseDocumentMessage = 2025;
   static constexpr UINT ID_VIEW_RULERS = 3177;
   static constexpr UINT ID_VIEW_FULL_SCREEN = 3236;
+  // The question before a document's own full-screen request, and its caption.
+  static constexpr UINT IDS_FULL_SCREEN_QUESTION = 5507;
+  static constexpr UINT IDS_FULL_SCREEN_CAPTION = 6063;
 
   CPE_View(CPE_Document* pDoc, QWidget* pParent);
   ~CPE_View() override;
@@ -86,7 +89,10 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void LeaveFullScreenLayout();
   void LeaveFullScreen();
   int IsFullScreen() const { return m_bFullScreen; }
-  void SetFullScreenRequest(int bRequest) { m_bFullScreenRequest = bRequest; }
+  void SetFullScreenRequest(int bRequest) override { m_bFullScreenRequest = bRequest; }
+  // The Full Screen command: leaves or enters full screen; a document's own
+  // request asks the user first (when the preference says so).
+  void OnFullScreenCommand();
   int ImportFDFData();
   int ImportXFDFData();
   // The document's container went away while the document is shown in it:
@@ -160,6 +166,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   std::unique_ptr<CPE_DocViewImpl> m_pDocView;
   std::unique_ptr<CPDE_InputMethod> m_pInputMethod;
   int m_nCurrentPage = 0;
+  int m_bInitialUpdateDone = 0;
   int m_bFullScreen = 0;
   int m_bFullScreenLayout = 0;
   int m_bFullScreenRequest = 0;

@@ -710,3 +710,25 @@ TEST_F(PageViewFiles, FullScreenPageChangesRunTheirTransitionsAndAdvanceAfterThe
   EXPECT_FALSE(pPreview->IsAutoAdvancePending());
   pView->LeaveFullScreenLayout();
 }
+
+TEST_F(PageViewFiles, ADocumentThatAsksForFullScreenAsksTheUserFirst) {
+  Start();
+  const std::string catalog = "/PageMode /FullScreen ";
+  modal_.QueueMessageBoxAnswer(IDNO);
+  ASSERT_NE(OpenPdf("show1.pdf", MakePdf(2, -1, false, catalog)), nullptr);
+  fvtest::RunEvents(50);
+  ASSERT_FALSE(modal_.MessageBoxCalls().empty());
+  EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().caption), "Full Screen");
+  EXPECT_FALSE(Frame()->IsFullScreen());
+  modal_.QueueMessageBoxAnswer(IDYES);
+  ASSERT_NE(OpenPdf("show2.pdf", MakePdf(2, -1, false, catalog)), nullptr);
+  fvtest::RunEvents(50);
+  EXPECT_TRUE(Frame()->IsFullScreen());
+  EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 1);
+  // The command itself switches back without a question.
+  const size_t asked = modal_.MessageBoxCalls().size();
+  EXPECT_TRUE(Frame()->GetActiveView()->OnCommand(CPE_View::ID_VIEW_FULL_SCREEN));
+  EXPECT_FALSE(Frame()->IsFullScreen());
+  EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 0);
+  EXPECT_EQ(modal_.MessageBoxCalls().size(), asked);
+}
