@@ -126,6 +126,10 @@ int CPE_ChildFrame::CloseFrame() {
     pDocImpl->SetClosing(1);
   }
   m_bAskToSave = 1;
+  // Closing the last document in full screen leaves full screen first.
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  if (pMain && pMain->IsFullScreen() && pMain->GetChildFrames().size() == 1 && isVisible() && m_pView)
+    m_pView->LeaveFullScreen();
   --m_nCloseCount;
   if (m_pDocument && m_pDocument->GetFrames().size() <= 1)
     m_pDocument->OnCloseDocument();  // destroys this frame with the document
@@ -300,6 +304,17 @@ LRESULT CPE_ChildFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return 0;
   }
+}
+
+void CPE_ChildFrame::resizeEvent(QResizeEvent* event) {
+  CPE_AppImpl* pApp = GetHostApp();
+  CPE_DocumentImpl* pDocImpl = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (pApp && pDocImpl && widget()) {
+    const QRect client = contentsRect();
+    pApp->RaiseDocFrameLayout(pDocImpl, GetSafeHwnd(), client.left(), client.top(), client.right() + 1,
+                              client.bottom() + 1);
+  }
+  QMdiSubWindow::resizeEvent(event);
 }
 
 void CPE_ChildFrame::closeEvent(QCloseEvent* event) {

@@ -88,6 +88,8 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The client is laid out again: the document's handlers hear of it.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   CPE_Document* m_pDocument;

@@ -21,6 +21,8 @@
 #include "app/shell/tests/shell_test_env.h"
 #include "api/CReader_ActionHandler.h"
 #include "api/IReader_TransHandler.h"
+#include "api/IReader_CustomViewer.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "api/CReader_Toolbar.h"
 #include "api/CReader_ToolbarButton.h"
@@ -731,4 +733,62 @@ TEST_F(PageViewFiles, ADocumentThatAsksForFullScreenAsksTheUserFirst) {
   EXPECT_FALSE(Frame()->IsFullScreen());
   EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 0);
   EXPECT_EQ(modal_.MessageBoxCalls().size(), asked);
+}
+
+namespace {
+
+// A module's viewer in place of the page view: records what the view hands it.
+class RecordingCustomViewer : public IReader_CustomViewer {
+ public:
+  void GotoPage(IPDE_PEDocument* pDoc, int nPage) override {
+    (void)pDoc;
+    calls.push_back("goto " + std::to_string(nPage));
+  }
+  int OnMouseWheel(IPDE_PEDocument* pDoc, UINT nFlags, short zDelta, const PDE_Point& point) override {
+    (void)pDoc;
+    (void)nFlags;
+    (void)point;
+    calls.push_back("wheel " + std::to_string(zDelta));
+    return 1;
+  }
+  void OnVScroll(IPDE_PEDocument* pDoc, UINT nCode, UINT nPos) override {
+    (void)pDoc;
+    calls.push_back("vscroll " + std::to_string(nCode) + " " + std::to_string(nPos));
+  }
+  int OnCmdMsg(IPDE_PEDocument* pDoc, UINT nId, int nCode) override {
+    (void)pDoc;
+    (void)nCode;
+    calls.push_back("command " + std::to_string(nId));
+    return nId == CPE_Preview::ID_VIEW_ZOOM_IN;
+  }
+  std::vector<std::string> calls;
+};
+
+}  // namespace
+
+TEST_F(PageViewFiles, ACustomViewerTakesThePagesScrollingWheelAndCommands) {
+  CPE_Preview* pPreview = OpenPdf("three.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  RecordingCustomViewer custom;
+  CPE_Document* pDoc = pView->GetDocument();
+  pDoc->GetDocumentImpl()->SetCustomViewer(&custom);
+  EXPECT_EQ(pView->GotoPage(2, nullptr), 2);
+  EXPECT_FALSE(pView->GetShowView()->isVisible());
+  QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(pView, &wheel);
+  {
+    const QSignalBlocker quiet(pView->GetVerticalBar());
+    pView->GetVerticalBar()->setRange(0, 1000);
+    pView->GetVerticalBar()->setValue(0);
+  }
+  pView->GetVerticalBar()->setValue(300);
+  const double zoom = pPreview->GetViewer()->GetZoom();
+  EXPECT_TRUE(pView->OnCommand(CPE_Preview::ID_VIEW_ZOOM_IN));
+  EXPECT_EQ(pPreview->GetViewer()->GetZoom(), zoom);
+  EXPECT_EQ(custom.calls, (std::vector<std::string>{"goto 2", "wheel -120", "vscroll 4 300", "command 3237"}));
+  pDoc->GetDocumentImpl()->SetCustomViewer(nullptr);
+  EXPECT_EQ(pView->GotoPage(1, nullptr), 1);
+  EXPECT_TRUE(pView->GetShowView()->isVisible());
 }
