@@ -185,8 +185,13 @@ void CPE_Preview::ConfigureViewer() {
   settings.zoom = prefs.m_dDefaultZoom > 0 ? prefs.m_dDefaultZoom : 1.0;
   settings.maxZoom = kMaxZoom;
   settings.minZoom = kMinZoom;
-  // Annotations are painted over the pages by the page objects.
-  settings.drawAnnotations = 0;
+  // Without annotation handlers the viewer draws the annotations' own
+  // appearances with the pages (kept with the rendered frames, so scrolling
+  // does not draw them again); with handlers the page objects paint them
+  // over the pages through the handlers at every paint.
+  CPE_AppImpl* pApp = GetHostApp();
+  m_bViewerDrawsAnnots = !(pApp && pApp->GetAnnotHandlerMgr());
+  settings.drawAnnotations = m_bViewerDrawsAnnots ? 1 : 0;
   m_pViewer->SetViewSettings(settings);
   if (CPDF_RenderOptions* pOptions = m_pViewer->GetRenderOptions()) {
     pOptions->m_BackColor = 0xFFFFFFFF;
@@ -760,11 +765,16 @@ void CPE_Preview::paintEvent(QPaintEvent* event) {
     return;
   }
   // Drawn into a back buffer of the window's size, then copied at once.
-  CFX_DIBitmap back;
-  if (!back.Create(pBitmap->GetWidth(), pBitmap->GetHeight(), FXDIB_Rgb32)) {
-    painter.fillRect(clip, QColor::fromRgb(kWorkspaceColor));
-    return;
+  if (!m_pBackBuffer || m_pBackBuffer->GetWidth() != pBitmap->GetWidth() ||
+      m_pBackBuffer->GetHeight() != pBitmap->GetHeight()) {
+    m_pBackBuffer = std::make_unique<CFX_DIBitmap>();
+    if (!m_pBackBuffer->Create(pBitmap->GetWidth(), pBitmap->GetHeight(), FXDIB_Rgb32)) {
+      m_pBackBuffer.reset();
+      painter.fillRect(clip, QColor::fromRgb(kWorkspaceColor));
+      return;
+    }
   }
+  CFX_DIBitmap& back = *m_pBackBuffer;
   {
     platform::DeviceContext dc(&back);
     dc.SetClipRect(FX_RECT(clip.left(), clip.top(), clip.left() + clip.width(), clip.top() + clip.height()));

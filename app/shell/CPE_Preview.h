@@ -101,6 +101,9 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   CPE_View* GetOwnerView() const { return m_pView; }
   IPDE_PEDocument* GetDocument() const;
   int GetPageCount() const;
+  // Whether the viewer draws the annotations with the pages (no annotation
+  // handlers installed) or the page objects paint them over the pages.
+  bool ViewerDrawsAnnots() const { return m_bViewerDrawsAnnots; }
 
   void ConfigureViewer();
   // Runs before every go-to-page: one-page documents in single-page layout,
@@ -260,6 +263,8 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   int m_nLineStepX = 1;
   int m_nLineStepY = 1;
   bool m_bToolPaneMade = false;
+  bool m_bViewerDrawsAnnots = true;
+  std::unique_ptr<CFX_DIBitmap> m_pBackBuffer;
   int m_nTransitionState = 1;
   struct PDE_ViewState* m_pSavedViewState = nullptr;
   int m_bAutoAdvance = 0;

@@ -412,7 +412,7 @@ void CPE_ViewPage::DrawPageAnnots(HDC hDC, const CFX_Matrix& matrix, const FX_RE
       if (hit.left < hit.right && hit.top < hit.bottom)
         pMgr->DrawAnnot(m_pPageView.get(), hDC, pAnnot, pDevice, &matrix, 0, 0);
     }
-  } else if (CPE_PageAnnotList* pList = m_pPage->GetAnnotDictList()) {
+  } else if (CPE_PageAnnotList* pList = m_pPreview->ViewerDrawsAnnots() ? nullptr : m_pPage->GetAnnotDictList()) {
     // Without annotation handlers the annotations' own appearances are
     // drawn: printable, not hidden; the border when there is no appearance.
     for (int i = 0; i < pList->Count(); ++i) {
