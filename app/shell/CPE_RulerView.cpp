@@ -101,7 +101,8 @@ void CPE_RulerView::paintEvent(QPaintEvent* event) {
         painter.save();
         painter.translate(0.85 * thickness, x - 1);
         painter.rotate(-90);
-        painter.drawText(QPointF(-2 - painter.fontMetrics().horizontalAdvance(label), 0), label);
+        // Turned a quarter to the left: the label reads upwards from the tick.
+        painter.drawText(QPointF(2, 0), label);
         painter.restore();
       }
     }
