@@ -496,9 +496,15 @@ void CPE_Document::AddView(CPE_View* pView) { m_Views.push_back(pView); }
 
 void CPE_Document::RemoveView(CPE_View* pView) { std::erase(m_Views, pView); }
 
-void CPE_Document::ImportFdfIntoViews() {}
+void CPE_Document::ImportFdfIntoViews() {
+  for (CPE_View* pView : std::vector<CPE_View*>(m_Views))
+    pView->ImportFDFData();
+}
 
-void CPE_Document::ImportXfdfIntoViews() {}
+void CPE_Document::ImportXfdfIntoViews() {
+  for (CPE_View* pView : std::vector<CPE_View*>(m_Views))
+    pView->ImportXFDFData();
+}
 
 void CPE_Document::OnCloseDocument() {
   if (m_bClosing)

@@ -28,6 +28,7 @@
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
 #include "app/core/zoom_steps.h"
+#include "app/dialogs/controls/CPDE_InputMethod.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_RenderEventHandler.h"
@@ -88,6 +89,7 @@ CPE_Preview::CPE_Preview(QWidget* pParent) : CPE_ViewWnd(pParent) {
 }
 
 CPE_Preview::~CPE_Preview() {
+  m_pInputMethod.reset();
   // The current page closes before the page objects go.
   if (GetPageCount() > 0) {
     if (CPE_ViewPage* pPage = FindViewPage(m_nCurrentPage))
@@ -96,6 +98,13 @@ CPE_Preview::~CPE_Preview() {
   Detach();
   ReleaseHandle();
 }
+
+void CPE_Preview::CreateInputMethod() {
+  if (!m_pInputMethod)
+    m_pInputMethod = std::make_unique<CPDE_InputMethod>(this, nullptr);
+}
+
+IPDE_InputMethod* CPE_Preview::GetInputMethod() const { return m_pInputMethod.get(); }
 
 void CPE_Preview::SetPageSizeJobDelayForTesting(int nMilliseconds) { g_JobDelayMs = nMilliseconds; }
 
@@ -1199,7 +1208,8 @@ void CPE_Preview::PageVisibilityPass() {
 }
 
 LRESULT CPE_Preview::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  (void)lParam;
+  if (m_pInputMethod && m_pInputMethod->HandleMessage(message, wParam, lParam))
+    return 1;
   switch (message) {
     case kPageVisibilityMessage:
       PageVisibilityPass();

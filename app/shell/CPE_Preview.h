@@ -25,6 +25,8 @@
 #include "platform/ui/MessageWindow.h"
 
 class CCmdUI;
+class CPDE_InputMethod;
+class IPDE_InputMethod;
 class CFX_DIBitmap;
 class CPDF_Array;
 class CPE_Document;
@@ -90,6 +92,10 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   // Records the owning view and its document and makes the viewer over the
   // document's render content provider.
   void AttachView(CPE_View* pView);
+  // The input method of this window (the ruler host calls it right after it
+  // made the window); it sees every message of the window first.
+  void CreateInputMethod();
+  IPDE_InputMethod* GetInputMethod() const;
   // Makes the viewer over the provider (once; nothing when it exists). False
   // without provider or when the viewer cannot be made.
   bool CreateViewer(IPDE_ViewerContentProvider* pProvider);
@@ -265,6 +271,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   bool m_bToolPaneMade = false;
   bool m_bViewerDrawsAnnots = true;
   std::unique_ptr<CFX_DIBitmap> m_pBackBuffer;
+  std::unique_ptr<CPDE_InputMethod> m_pInputMethod;
   int m_nTransitionState = 1;
   struct PDE_ViewState* m_pSavedViewState = nullptr;
   int m_bAutoAdvance = 0;

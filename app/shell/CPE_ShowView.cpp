@@ -30,6 +30,7 @@ CPE_ShowView::CPE_ShowView(QWidget* pParent) : CPE_ViewWnd(pParent) {
   m_pVRuler->SetOrientation(2);
   m_pVRuler->SetUnit(m_pVRuler->GetDefaultUnit());
   m_pPreview = new CPE_Preview(this);
+  m_pPreview->CreateInputMethod();
   m_pHRuler->SetPreview(m_pPreview);
   m_pVRuler->SetPreview(m_pPreview);
   setFocusProxy(m_pPreview);

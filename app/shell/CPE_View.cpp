@@ -10,6 +10,7 @@
 #include "api/CReader_InterForm.h"
 #include "api/CReader_Toolbar.h"
 #include "api/CReader_ToolbarButton.h"
+#include "api/IPDE_InputMethod.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "api/IReader_CustomViewer.h"
@@ -22,7 +23,6 @@
 #include "app/core/CReader_Format.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
-#include "app/dialogs/controls/CPDE_InputMethod.h"
 #include "app/dialogs/shell/CReader_DlgDocumentProperties.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -73,17 +73,18 @@ CPE_View::CPE_View(CPE_Document* pDoc, QWidget* pParent) : QWidget(pParent), m_p
 }
 
 CPE_View::~CPE_View() {
-  m_pInputMethod.reset();
   DestroyViews();
   if (m_pDocument)
     m_pDocument->RemoveView(this);
   ReleaseHandle();
 }
 
-IPDE_InputMethod* CPE_View::GetInputMethod() const { return m_pInputMethod.get(); }
+IPDE_InputMethod* CPE_View::GetInputMethod() const {
+  CPE_Preview* pPreview = GetPreview();
+  return pPreview ? pPreview->GetInputMethod() : nullptr;
+}
 
 void CPE_View::DestroyViews() {
-  m_pInputMethod.reset();
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (pDoc && pDoc->GetActiveDocView() == m_pDocView.get())
     pDoc->SetActiveDocView(nullptr);
@@ -137,8 +138,6 @@ void CPE_View::OnInitialUpdate() {
     m_pShowView->SetOwnerView(this);
     setFocusProxy(m_pShowView->GetPreview());
     m_pShowView->show();
-    // Input-method events and queries go to the focused page view.
-    m_pInputMethod = std::make_unique<CPDE_InputMethod>(m_pShowView->GetPreview(), nullptr);
   }
   InitialiseView(FindChildFrame());
 }
@@ -546,8 +545,10 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
 }
 
 LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The input method sees every message first (input-language changes).
-  if (m_pInputMethod && m_pInputMethod->HandleMessage(message, wParam, lParam))
+  // The page view's input method sees every message first (input-language
+  // changes reach the view).
+  if (CPE_Preview* pPreview = GetPreview(); pPreview && pPreview->GetInputMethod() &&
+                                            pPreview->GetInputMethod()->HandleMessage(message, wParam, lParam))
     return 1;
   if (message == WM_COMMAND && LOWORD(wParam) == 3185 && m_pDocument) {
     // Document Properties, at the current page.

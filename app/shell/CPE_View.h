@@ -20,7 +20,6 @@ class CCmdUI;
 class CPDF_Array;
 class CPDF_Document;
 class CPE_ChildFrame;
-class CPDE_InputMethod;
 class CPE_DocViewImpl;
 class CPE_Document;
 class CPE_Preview;
@@ -164,7 +163,6 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   QScrollBar* m_pHBar = nullptr;
   QScrollBar* m_pVBar = nullptr;
   std::unique_ptr<CPE_DocViewImpl> m_pDocView;
-  std::unique_ptr<CPDE_InputMethod> m_pInputMethod;
   int m_nCurrentPage = 0;
   int m_bInitialUpdateDone = 0;
   int m_bFullScreen = 0;
