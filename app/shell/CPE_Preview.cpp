@@ -153,6 +153,8 @@ void CPE_Preview::Detach() {
   KillTimer(kViewStateTimer);
   KillTimer(kPageSizeJobTimer);
   StopPageSizeJob();
+  // Sizes measured for this viewer are no use to the next one.
+  m_JobSizes.clear();
   m_bReadyToPaint = false;
   ReleaseViewPages();
   if (m_pViewer) {
