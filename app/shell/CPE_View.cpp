@@ -639,6 +639,13 @@ HWND CPE_View::GetChildFrameHandle() {
   return pFrame ? pFrame->GetSafeHwnd() : nullptr;
 }
 
+PDE_Value CPE_View::GetPageDisplayValue(int nPage) {
+  CPE_Preview* pPreview = GetPreview();
+  CPE_ViewPage* pPage = pPreview ? pPreview->FindViewPage(nPage) : nullptr;
+  IPDE_PageView* pPageView = pPage ? pPage->GetPageView() : nullptr;
+  return reinterpret_cast<PDE_Value>(pPageView);
+}
+
 int CPE_View::IsFacingLayout() {
   CPE_Preview* pPreview = GetPreview();
   return pPreview ? pPreview->IsFacingLayout() : 0;

@@ -122,6 +122,10 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   HWND GetChildFrameHandle() override;
   int IsViewerSetUp() override { return GetPreview() ? 1 : 0; }
   int IsFacingLayout() override;
+  // The page view window's page objects: the value of a page is its page
+  // view (null while the page was never shown).
+  int HasPageDisplay() override { return GetPreview() ? 1 : 0; }
+  PDE_Value GetPageDisplayValue(int nPage) override;
   int GetCurrentPageIndex() override { return GetCurrentPage(); }
   void GotoPage(int nPage) override { GotoPage(nPage, nullptr); }
   void GotoDestination(CPDF_Array* pDest) override { GotoPage(0, pDest); }

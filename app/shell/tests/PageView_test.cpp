@@ -587,6 +587,10 @@ TEST_F(PageViewFiles, ThePageNumberBoxShowsTheActiveViewsPage) {
   fvtest::RunEvents(50);
   EXPECT_EQ(pView->GetCurrentPage(), 6);
   EXPECT_EQ(pEdit->text().toStdString(), "7 / 10");
+  // Page-parse notices carry the page view of a page that was shown.
+  EXPECT_EQ(pView->HasPageDisplay(), 1);
+  EXPECT_EQ(pView->GetPageDisplayValue(6), reinterpret_cast<PDE_Value>(pPreview->GetPageView(6)));
+  EXPECT_EQ(pView->GetPageDisplayValue(9), 0u);
 }
 
 TEST_F(PageViewFiles, TypedPageNumbersAndArrowKeys) {
