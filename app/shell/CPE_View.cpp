@@ -41,11 +41,6 @@ using namespace platform;
 
 namespace {
 
-// Shortcut-key lookup flags.
-constexpr UINT kFVirtKey = 1;
-constexpr UINT kFShift = 4;
-constexpr UINT kFControl = 8;
-constexpr UINT kFAlt = 0x10;
 constexpr UINT ID_EDIT_COPY = 57634;
 constexpr UINT ID_EDIT_PASTE = 57637;
 
@@ -290,12 +285,8 @@ int CPE_View::ProcessShortcutKey(UINT nVirtKey) {
     key = VK_OEM_PLUS;
   else if (key == VK_SUBTRACT)
     key = VK_OEM_MINUS;
-  (void)kFVirtKey;
-  (void)kFShift;
-  (void)kFControl;
-  (void)kFAlt;
   // The accelerator tables come with the main frame's keyboard set-up; until
-  // then no key names a command here.
+  // then no key names a command here, and only the fixed keys below act.
   CPE_AppImpl* pApp = GetHostApp();
   CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
   auto post = [pMain](UINT nID) {
