@@ -1,4 +1,5 @@
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_PageLabel.h"
 
 #include <sys/stat.h>
 

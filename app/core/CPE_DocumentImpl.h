@@ -44,6 +44,8 @@ struct CPE_MailInfo {
   CFX_WideString body;
 };
 
+class CPE_PageLabel;
+
 class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
  public:
   // The view-window message that carries a posted focus change.
@@ -63,6 +65,33 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   CPE_PageImpl* GetPageImpl(int nPage);
   // How many page objects were made so far.
   int CountPageObjects() const;
+
+  // Page operations: the page tree changes through a page organizer; page
+  // objects, views, selections and events follow here.
+  int ReloadPage(int nPage, int bKeepView) override;
+  int MovePages(int nInsertBefore, const PDE_PageIndexList& pages) override;
+  int InsertPagesFromFile(const PDE_InsertPagesRequest& request) override;
+  int ExtractPage(const PDE_PageIndexList& pages, CPDF_Document* pTarget) override;
+  int DeletePageRange(int nFirst, int nCount) override;
+  int ReplacePages(const PDE_ReplacePagesRequest& request) override;
+  int SwapPages(int nPage, int nOther) override;
+  int RotatePage(int nPage, int nRotation) override;
+  int SetPageBoxes(int nPage, const CFX_FloatRect* pMediaBox, const CFX_FloatRect* pCropBox) override;
+  int DuplicatePages(int nPos, const CFX_ArrayTemplate<int>& pageList,
+                     const CFX_ArrayTemplate<int>& indexes) override;
+  void PreparePageChange();
+  void DiscardPageObjects(int nFirst, int nCount);
+  int ModifyPage(int nPage, const CFX_FloatRect* pMediaBox, const CFX_FloatRect* pCropBox, int nRotation);
+  int ReloadChangedPage(int nPage);
+  int OnPagesInserted(int nFirst, int nCount, int bGoTo, int bKeep);
+  int OnPagesDeleted(int nFirst, int nCount);
+  // Page labels.
+  int CheckPageLabels() override;
+  int HasPageLabels() override;
+  CFX_WideString& GetPageLabel(CFX_WideString& label, int nPage) override;
+  int GetPageIndexFromLabel(const CFX_WideString& label) override;
+  void RefreshPageLabels() override;
+  CPE_PageLabel* GetPageLabelService();
   void AddDocView(IPDE_DocView* pDocView);
   void RemoveDocView(IPDE_DocView* pDocView);
   void SetActiveDocView(IPDE_DocView* pDocView);
@@ -410,4 +439,8 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   CFX_ArrayTemplate<int>* m_pThumbnailSelection = nullptr;
   int m_nModuleValue = 0;
   int m_bPageLabelsValid = 0;
+  std::unique_ptr<CPE_PageLabel> m_pPageLabel;
+  // Every view window of the document, the active one last.
+  std::vector<IPE_ViewWindow*> PageViewWindows() const;
+  void ReturnViewsToPage(int nPage, int bActiveToo);
 };

@@ -6,6 +6,8 @@
 // viewers, and the first-view settings of the document. The shell's view
 // window implements it; every operation has a harmless default.
 
+#include <vector>
+
 #include "api/pde_types.h"
 #include "engine/core/CFX_ByteString.h"
 
@@ -86,6 +88,25 @@ class IPE_ViewWindow {
   // The document asks for full screen: the view's Full Screen command asks
   // the user first.
   virtual void SetFullScreenRequest(int bRequest) { (void)bRequest; }
+
+  // What the document's page operations ask of the page viewer: display
+  // objects follow inserted, removed, moved and exchanged pages; a changed
+  // page is drawn again; the current page and the point shown in it.
+  virtual void ReloadViewPages() {}
+  virtual void InsertViewPages(int nFirst, int nCount) { (void)nFirst; (void)nCount; }
+  virtual void RemoveViewPages(int nFirst, int nCount) { (void)nFirst; (void)nCount; }
+  virtual void MoveViewPages(int nInsertBefore, const std::vector<int>& pages) { (void)nInsertBefore; (void)pages; }
+  virtual void SwapViewPages(int nPage, int nOther) { (void)nPage; (void)nOther; }
+  virtual void UpdateViewPages(int nPage) { (void)nPage; }
+  virtual void UpdatePageDisplay() {}
+  virtual void GoToPagePoint(int nPage, float x, float y) { (void)nPage; (void)x; (void)y; }
+  // The page shown as current and the page-space point at the top left of
+  // its visible part.
+  virtual void GetPagePosition(int& nPage, float& x, float& y) { nPage = GetCurrentPageIndex(); x = y = 0; }
+  // 1 when the viewer is one of the two panes of a split window.
+  virtual int IsSplit() { return 0; }
+  // Set while a long walk over the pages should stop.
+  virtual int IsStopRequested() { return 0; }
 
   // A new print job for the view's print provider; null without one.
   virtual IReader_PrintMgr* CreatePrinterMgr() { return nullptr; }

@@ -724,3 +724,58 @@ void CPE_View::ScrollToPagePoint(int nPage, float x, float y) {
   if (CPE_Preview* pPreview = GetPreview())
     pPreview->CentreOnPagePoint(nPage, x, y);
 }
+
+// ---------------------------------------------------------------------------
+// Page operations of the document
+
+void CPE_View::ReloadViewPages() {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->ReloadPages();
+}
+
+void CPE_View::InsertViewPages(int nFirst, int nCount) {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->OnViewPagesInserted(nFirst, std::vector<std::unique_ptr<CPE_ViewPage>>(static_cast<size_t>(std::max(0, nCount))));
+}
+
+void CPE_View::RemoveViewPages(int nFirst, int nCount) {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->OnViewPagesDeleted(nFirst, nCount, 1);
+}
+
+void CPE_View::MoveViewPages(int nInsertBefore, const std::vector<int>& pages) {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->RemoveViewPages(nInsertBefore, pages);
+}
+
+void CPE_View::SwapViewPages(int nPage, int nOther) {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->SwapViewPages(nPage, nOther);
+}
+
+void CPE_View::UpdateViewPages(int nPage) {
+  (void)nPage;
+  // The viewer draws the changed page again from its new page object.
+  if (CPE_Preview* pPreview = GetPreview()) {
+    pPreview->ReloadPages();
+    pPreview->InvalidateViewer();
+    pPreview->update();
+  }
+}
+
+void CPE_View::UpdatePageDisplay() {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->UpdatePageDisplay();
+}
+
+void CPE_View::GoToPagePoint(int nPage, float x, float y) {
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->GoToPagePoint(nPage, x, y);
+}
+
+void CPE_View::GetPagePosition(int& nPage, float& x, float& y) {
+  nPage = 0;
+  x = y = 0;
+  if (CPE_Preview* pPreview = GetPreview())
+    pPreview->GetTopLeftPagePoint(&nPage, &x, &y);
+}

@@ -149,6 +149,15 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void GoNextView() override;
   void ScrollViewBy(int dx, int dy, int& scrolledX, int& scrolledY) override;
   void ScrollToPagePoint(int nPage, float x, float y) override;
+  void ReloadViewPages() override;
+  void InsertViewPages(int nFirst, int nCount) override;
+  void RemoveViewPages(int nFirst, int nCount) override;
+  void MoveViewPages(int nInsertBefore, const std::vector<int>& pages) override;
+  void SwapViewPages(int nPage, int nOther) override;
+  void UpdateViewPages(int nPage) override;
+  void UpdatePageDisplay() override;
+  void GoToPagePoint(int nPage, float x, float y) override;
+  void GetPagePosition(int& nPage, float& x, float& y) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,183 @@
+#include "app/core/CPE_PageLabel.h"
+
+#include <string>
+
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PEDocument.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_Preferences.h"
+#include "app/core/IPE_ViewWindow.h"
+#include "app/core/app_host.h"
+#include "engine/core/CFX_ByteString.h"
+#include "engine/doc/CPDF_PageLabel.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+
+namespace {
+
+CFX_WideString Decimal(int n) {
+  return CFX_WideString::FromUTF8(std::to_string(n));
+}
+
+}  // namespace
+
+CPE_PageLabel::CPE_PageLabel(IPDE_PEDocument* pDoc, int bUseLogicalNumbers)
+    : m_pDoc(pDoc), m_bUseLogicalNumbers(bUseLogicalNumbers) {}
+
+CPE_PageLabel::~CPE_PageLabel() = default;
+
+int CPE_PageLabel::UseLabels() const {
+  return m_bUseLogicalNumbers && m_pDoc && !m_pDoc->GetPageLabelsValid() && m_pEngineLabels ? 1 : 0;
+}
+
+void CPE_PageLabel::MakeEngineObject() {
+  CPDF_Document* pPDFDoc = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
+  if (pPDFDoc && !m_pEngineLabels)
+    m_pEngineLabels = std::make_unique<CPDF_PageLabel>(pPDFDoc);
+}
+
+bool CPE_PageLabel::StopRequested() const {
+  IPDE_DocView* pView = m_pDoc ? m_pDoc->GetActiveDocView() : nullptr;
+  HWND hWnd = pView ? pView->GetViewHWnd() : nullptr;
+  IPE_ViewWindow* pWnd = hWnd ? FindViewWindow(hWnd) : nullptr;
+  return pWnd && pWnd->IsStopRequested();
+}
+
+CFX_WideString CPE_PageLabel::GetLabel(int nPage) const {
+  if (UseLabels()) {
+    if (nPage >= 0 && nPage < static_cast<int>(m_Labels.size()))
+      return m_Labels[static_cast<size_t>(nPage)];
+    return m_pEngineLabels->GetLabel(nPage);
+  }
+  if (nPage >= 0 && nPage < static_cast<int>(m_Numbers.size()))
+    return m_Numbers[static_cast<size_t>(nPage)];
+  return Decimal(nPage + 1);
+}
+
+int CPE_PageLabel::FindPage(const CFX_WideString& label) const {
+  const std::vector<CFX_WideString> texts = UseLabels() ? m_Labels : m_Numbers;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i] == label)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CPE_PageLabel::BuildCaches() {
+  bool made = false;
+  if (!m_pEngineLabels && m_bUseLogicalNumbers && m_pDoc && !m_pDoc->GetPageLabelsValid()) {
+    MakeEngineObject();
+    made = m_pEngineLabels != nullptr;
+  }
+  const int n = m_pDoc ? m_pDoc->GetPageCount() : 0;
+  if (made) {
+    for (int i = 0; i < n && !StopRequested(); ++i)
+      m_Labels.push_back(m_pEngineLabels->GetLabel(i));
+  }
+  if (static_cast<int>(m_Numbers.size()) < n) {
+    for (int i = 0; i < n && !StopRequested(); ++i)
+      m_Numbers.push_back(Decimal(i + 1));
+  }
+}
+
+void CPE_PageLabel::SyncCaches() {
+  const int n = m_pDoc ? m_pDoc->GetPageCount() : 0;
+  const int k = static_cast<int>(m_Numbers.size());
+  const bool labels = UseLabels();
+  if (n < k) {
+    m_Numbers.resize(static_cast<size_t>(n));
+    if (labels && static_cast<int>(m_Labels.size()) > n)
+      m_Labels.resize(static_cast<size_t>(n));
+  } else {
+    for (int i = k; i < n; ++i) {
+      m_Numbers.push_back(Decimal(i + 1));
+      if (labels)
+        m_Labels.push_back(m_pEngineLabels->GetLabel(i));
+    }
+  }
+}
+
+void CPE_PageLabel::FillPageList(std::vector<CFX_WideString>* pList) {
+  if (!pList || !m_pDoc)
+    return;
+  IPDE_DocView* pView = m_pDoc->GetActiveDocView();
+  if (!pView || !pView->GetViewHWnd())
+    return;
+  const int n = m_pDoc->GetPageCount();
+  if (UseLabels()) {
+    for (size_t i = 0; i < m_Labels.size() && !StopRequested(); ++i) {
+      const CFX_WideString position = Decimal(static_cast<int>(i) + 1) + u" / " + Decimal(n);
+      pList->push_back(m_Labels[i] + u" (" + position + u")");
+    }
+    return;
+  }
+  for (size_t i = 0; i < m_Numbers.size() && !StopRequested(); ++i)
+    pList->push_back(m_Numbers[i]);
+}
+
+void CPE_PageLabel::Refresh() {
+  const bool hadLabels = !m_Labels.empty();
+  m_Labels.clear();
+  const int bTrivial = m_pDoc->CheckPageLabels();
+  m_pDoc->SetPageLabelsValid(bTrivial);
+  if (!hadLabels && (!m_bUseLogicalNumbers || bTrivial == 1))
+    return;
+  if (!m_pEngineLabels && !bTrivial)
+    MakeEngineObject();
+  if (!m_pEngineLabels)
+    return;
+  const int n = m_pDoc->GetPageCount();
+  for (int i = 0; i < n; ++i)
+    m_Labels.push_back(m_pEngineLabels->GetLabel(i));
+  if (m_bUseLogicalNumbers) {
+    if (CPE_AppImpl* pApp = GetHostApp())
+      pApp->RaiseDocNameListUpdated(m_pDoc);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The document's entry points
+
+CPE_PageLabel* CPE_DocumentImpl::GetPageLabelService() {
+  if (!m_pPageLabel)
+    m_pPageLabel = std::make_unique<CPE_PageLabel>(this, CPE_Preferences::Get().m_bCheckLogicalPage);
+  return m_pPageLabel.get();
+}
+
+int CPE_DocumentImpl::CheckPageLabels() {
+  CPDF_Dictionary* pRoot = m_pPDFDoc ? m_pPDFDoc->GetRoot() : nullptr;
+  CPDF_Dictionary* pLabels = pRoot ? pRoot->GetDict("PageLabels") : nullptr;
+  if (!pLabels)
+    return 1;
+  CPDF_Array* pNums = pLabels->GetArray("Nums");
+  if (pLabels->KeyExist("Kids"))
+    return 0;
+  if (!pNums)
+    return 1;
+  for (DWORD i = 0; i + 1 < pNums->GetCount(); i += 2) {
+    const int n = pNums->GetInteger(i);
+    CPDF_Dictionary* pLabel = pNums->GetDict(i + 1);
+    if (!pLabel || !pLabel->KeyExist("S") || pLabel->GetString("S") != "D")
+      return 0;
+    if (!pLabel->GetString("P").IsEmpty())
+      return 0;
+    if (pLabel->KeyExist("St") ? pLabel->GetInteger("St") != n + 1 : n != 0)
+      return 0;
+  }
+  return 1;
+}
+
+int CPE_DocumentImpl::HasPageLabels() { return GetPageLabelService()->UseLabels(); }
+
+CFX_WideString& CPE_DocumentImpl::GetPageLabel(CFX_WideString& label, int nPage) {
+  label = GetPageLabelService()->GetLabel(nPage);
+  return label;
+}
+
+int CPE_DocumentImpl::GetPageIndexFromLabel(const CFX_WideString& label) {
+  return GetPageLabelService()->FindPage(label);
+}
+
+void CPE_DocumentImpl::RefreshPageLabels() { GetPageLabelService()->Refresh(); }

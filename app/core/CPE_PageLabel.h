@@ -1,0 +1,44 @@
+#pragma once
+
+// The page-label service of a document: whether the document's labels are
+// worth showing, the caches of label and number texts, the label of a page,
+// the page of a label, and the entries of the page-number box.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/CFX_WideString.h"
+
+class CPDF_PageLabel;
+class IPDE_PEDocument;
+
+class CPE_PageLabel {
+ public:
+  // The switch comes from the "CheckLogicalPage" preference.
+  CPE_PageLabel(IPDE_PEDocument* pDoc, int bUseLogicalNumbers);
+  virtual ~CPE_PageLabel();
+
+  int UseLabels() const;
+  CFX_WideString GetLabel(int nPage) const;
+  // The first cached page whose text equals the label; -1 when none.
+  int FindPage(const CFX_WideString& label) const;
+  void BuildCaches();
+  void SyncCaches();
+  void FillPageList(std::vector<CFX_WideString>* pList);
+  // Empties the label cache, checks the labels again and fills it (the
+  // document's refresh); answers whether the cache held entries before.
+  void Refresh();
+
+  int GetLabelCacheSize() const { return static_cast<int>(m_Labels.size()); }
+  int GetNumberCacheSize() const { return static_cast<int>(m_Numbers.size()); }
+
+ private:
+  bool StopRequested() const;
+  void MakeEngineObject();
+
+  std::vector<CFX_WideString> m_Labels;
+  std::vector<CFX_WideString> m_Numbers;
+  IPDE_PEDocument* m_pDoc;
+  std::unique_ptr<CPDF_PageLabel> m_pEngineLabels;
+  int m_bUseLogicalNumbers;
+};
