@@ -197,7 +197,12 @@ int CPE_DocumentImpl::InsertPagesFromFile(const PDE_InsertPagesRequest& request)
   int count = 0;
   if (organizer.Begin(request.pSource, 0)) {
     for (int i = 0; i < n; ++i) {
-      if (GetDocumentKind() != 1 && !organizer.ImportPage(nPosition + i, request.pages[i]))
+      // From the document itself, the listed pages at or after the position
+      // have moved back by the pages already inserted.
+      int source = request.pages[i];
+      if (request.pSource == m_pPDFDoc && source >= nPosition)
+        source += count;
+      if (GetDocumentKind() != 1 && !organizer.ImportPage(nPosition + i, source))
         break;
       ++count;
     }

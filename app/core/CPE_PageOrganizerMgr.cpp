@@ -90,6 +90,73 @@ void NullReferencesTo(CPDF_Object* pObj, const std::set<DWORD>& pages, std::set<
   }
 }
 
+// A destination array whose page became null is no destination: the
+// entry holding it ("Dest", an action's "D", a named destination's value)
+// becomes null itself, as readers expect.
+bool IsDeadDestination(CPDF_Object* pObj) {
+  CPDF_Array* pArray = pObj ? pObj->AsArray() : nullptr;
+  if (!pArray || pArray->GetCount() < 2)
+    return false;
+  CPDF_Object* pFirst = pArray->GetElement(0);
+  CPDF_Object* pSecond = pArray->GetElementValue(1);
+  return pFirst && pFirst->IsNull() && pSecond && pSecond->IsName();
+}
+
+void NullDeadDestinations(CPDF_Object* pObj, std::set<DWORD>* visited) {
+  if (!pObj)
+    return;
+  if (CPDF_Array* pArray = pObj->AsArray()) {
+    for (DWORD i = 0; i < pArray->GetCount(); ++i) {
+      CPDF_Object* pElement = pArray->GetElement(i);
+      if (pElement && pElement->IsReference()) {
+        CPDF_Object* pDirect = pElement->GetDirect();
+        if (IsDeadDestination(pDirect))
+          pArray->SetAt(i, new CPDF_Null);
+        else if (visited->insert(pElement->AsReference()->GetRefObjNum()).second)
+          NullDeadDestinations(pDirect, visited);
+      } else if (IsDeadDestination(pElement)) {
+        pArray->SetAt(i, new CPDF_Null);
+      } else {
+        NullDeadDestinations(pElement, visited);
+      }
+    }
+    return;
+  }
+  CPDF_Dictionary* pDict = pObj->IsStream() ? pObj->GetDict() : pObj->AsDictionary();
+  if (!pDict)
+    return;
+  for (const CFX_ByteString& key : pDict->GetKeys()) {
+    CPDF_Object* pElement = pDict->GetElement(key.c_str());
+    if (!pElement || key == "Parent" || key == "P")
+      continue;
+    if ((key == "Dest" || key == "D") && IsDeadDestination(pElement->GetDirect())) {
+      pDict->SetAt(key.c_str(), new CPDF_Null);
+      continue;
+    }
+    // A go-to action that leads nowhere is dropped from its holder.
+    if (key == "A") {
+      CPDF_Dictionary* pAction = pElement->GetDict();
+      if (pAction && pAction->GetString("S") == "GoTo" &&
+          (IsDeadDestination(pAction->GetElementValue("D")) ||
+           (pAction->GetElementValue("D") && pAction->GetElementValue("D")->IsNull()))) {
+        pDict->RemoveAt("A");
+        continue;
+      }
+    }
+    if (pElement->IsReference()) {
+      if (visited->insert(pElement->AsReference()->GetRefObjNum()).second)
+        NullDeadDestinations(pElement->GetDirect(), visited);
+    } else {
+      NullDeadDestinations(pElement, visited);
+    }
+  }
+}
+
+void NullDeadDestinations(CPDF_Object* pObj) {
+  std::set<DWORD> visited;
+  NullDeadDestinations(pObj, &visited);
+}
+
 }  // namespace
 
 CPE_PageOrganizerMgr::CPE_PageOrganizerMgr(CPDF_Document* pMainDoc, CPDF_InterForm* pForm)
@@ -161,6 +228,7 @@ CPDF_Dictionary* CPE_PageOrganizerMgr::ImportPage(int nPosition, int nSourceInde
   if (!CopyPage(pSource, pNewPage, m_pMainDoc))
     return nullptr;
   FixAnnotationParents(m_pMainDoc, pNewPage);
+  NullDeadDestinations(pNewPage->GetElementValue("Annots"));
   return pNewPage;
 }
 
@@ -177,6 +245,7 @@ int CPE_PageOrganizerMgr::CopyPageOut(int nIndex) {
   CheckSignatureFlags(1);
   const int result = CopyPage(pSource, pNewPage, m_pOtherDoc);
   FixAnnotationParents(m_pOtherDoc, pNewPage);
+  NullDeadDestinations(pNewPage->GetElementValue("Annots"));
   return result;
 }
 
@@ -195,6 +264,7 @@ CPDF_Dictionary* CPE_PageOrganizerMgr::ReplacePage(int nIndex, int nSourceIndex)
   if (!ClearPageEntries(m_pMainDoc, nIndex) || !CopyPage(pSource, pPage, m_pMainDoc))
     return nullptr;
   FixAnnotationParents(m_pMainDoc, pPage);
+  NullDeadDestinations(pPage->GetElementValue("Annots"));
   return pPage;
 }
 
@@ -515,6 +585,7 @@ int CPE_PageOrganizerMgr::DeletePage(int nIndex) {
   if (num && pRoot) {
     std::set<DWORD> visited;
     NullReferencesTo(pRoot, {num}, &visited);
+    NullDeadDestinations(pRoot);
   }
   return 1;
 }
@@ -706,6 +777,7 @@ void CPE_PageOrganizerMgr::ImportOutline(CPDF_Document* pMainDoc, int nPosition,
   (*m_pObjMap)[pSourceOutlines->GetObjNum()] = itemNum;
   MapPrecedingPages(pMainDoc, nPosition, pSource, pages);
   RemapReferences(pItem, pMainDoc);
+  NullDeadDestinations(pItem);
   pItem->SetAtString("Title", title);
   // Open items count their visible descendants; the new item starts closed.
   const int count = pItem->GetInteger("Count");

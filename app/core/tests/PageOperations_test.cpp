@@ -1,0 +1,367 @@
+// The document's page operations on a code-built ten-page document: page
+// order, page objects, destinations, annotations, shared objects, events,
+// and the saved file as outside tools read it; the page organizer's own
+// rules; page labels.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "api/IPDE_PEPage.h"
+#include "api/IReader_POEventHandler.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_PageLabel.h"
+#include "app/core/CPE_PageOrganizerMgr.h"
+#include "app/core/tests/document_test_env.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "testing/test_paths.h"
+
+namespace fvtest {
+namespace {
+
+// Writes objects 1..n (bodies in order) as a PDF with a cross-reference table.
+void WriteObjects(const std::string& path, const std::vector<std::string>& bodies) {
+  std::string out = "%PDF-1.7\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+  }
+  const size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t off : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
+    out += line;
+  }
+  out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  std::ofstream(path, std::ios::binary) << out;
+}
+
+std::string Ref(int n) { return std::to_string(n) + " 0 R"; }
+
+// Ten pages, each printing "<word> N"; MediaBox, Resources (one font) and
+// Rotate inherited from an inner Pages node; a link to page 5 on page 1, a
+// GoTo action to page 8 on page 3, two bookmarks, a named destination, a
+// text note and a two-widget field on page 2.
+void WriteFixture(const std::string& path, const std::string& word) {
+  const int kPage0 = 5, kContent0 = 15;
+  std::vector<std::string> o(34);
+  auto set = [&o](int n, const std::string& body) { o[static_cast<size_t>(n - 1)] = body; };
+  set(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 25 0 R /Names << /Dests 28 0 R >> /AcroForm << /Fields [29 0 R] >> >>");
+  set(2, "<< /Type /Pages /Kids [3 0 R] /Count 10 >>");
+  std::string kids;
+  for (int i = 0; i < 10; ++i)
+    kids += Ref(kPage0 + i) + " ";
+  set(3, "<< /Type /Pages /Parent 2 0 R /Kids [" + kids + "] /Count 10 /MediaBox [0 0 612 792] "
+         "/Resources << /Font << /F1 4 0 R >> >> /Rotate 0 >>");
+  set(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int i = 0; i < 10; ++i) {
+    std::string annots;
+    if (i == 0)
+      annots = " /Annots [32 0 R]";
+    if (i == 1)
+      annots = " /Annots [34 0 R 30 0 R 31 0 R]";
+    if (i == 2)
+      annots = " /Annots [33 0 R]";
+    set(kPage0 + i, "<< /Type /Page /Parent 3 0 R /Contents " + Ref(kContent0 + i) + annots + " >>");
+    const std::string text = "BT /F1 24 Tf 72 700 Td (" + word + " " + std::to_string(i + 1) + ") Tj ET";
+    set(kContent0 + i, "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream");
+  }
+  set(25, "<< /Type /Outlines /First 26 0 R /Last 27 0 R /Count 2 >>");
+  set(26, "<< /Title (One) /Parent 25 0 R /Next 27 0 R /Dest [5 0 R /Fit] >>");
+  set(27, "<< /Title (Seven) /Parent 25 0 R /Prev 26 0 R /Dest [11 0 R /Fit] >>");
+  set(28, "<< /Names [(chap) [8 0 R /Fit]] >>");
+  set(29, "<< /FT /Tx /T (name) /Kids [30 0 R 31 0 R] >>");
+  set(30, "<< /Type /Annot /Subtype /Widget /Parent 29 0 R /P 6 0 R /Rect [100 100 200 120] >>");
+  set(31, "<< /Type /Annot /Subtype /Widget /Parent 29 0 R /P 6 0 R /Rect [300 100 400 120] >>");
+  set(32, "<< /Type /Annot /Subtype /Link /Rect [0 0 100 100] /P 5 0 R /Dest [9 0 R /XYZ 0 792 0] >>");
+  set(33, "<< /Type /Annot /Subtype /Link /Rect [0 0 100 100] /P 7 0 R /A << /S /GoTo /D [12 0 R /Fit] >> >>");
+  set(34, "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /P 6 0 R /Contents (note) >>");
+  WriteObjects(path, o);
+}
+
+class POEvents : public IReader_POEventHandler {
+ public:
+  void OnWillInsertPages(IPDE_PEDocument*, int at, int n) override { Add("will insert", at, n); }
+  void OnPagesImported(CPDF_Document*, int at, CPDF_Document*, const PageList* p, int) override {
+    Add("imported", at, p ? p->GetSize() : 0);
+  }
+  void OnDidInsertPages(IPDE_PEDocument*, int at, int n) override { Add("did insert", at, n); }
+  void OnWillDeletePages(IPDE_PEDocument*, int f, int n) override { Add("will delete", f, n); }
+  void OnDidDeletePages(IPDE_PEDocument*, int f, int n) override { Add("did delete", f, n); }
+  void OnWillReplacePages(IPDE_PEDocument*, int t, int n, const PageList*) override { Add("will replace", t, n); }
+  void OnDidReplacePages(IPDE_PEDocument*, int t, int n, const PageList*) override { Add("did replace", t, n); }
+  void OnWillSwapPages(IPDE_PEDocument*, int a, int b) override { Add("will swap", a, b); }
+  void OnDidSwapPages(IPDE_PEDocument*, int a, int b) override { Add("did swap", a, b); }
+  void OnWillRotatePage(IPDE_PEDocument*, int p, int r) override { Add("will rotate", p, r); }
+  void OnDidRotatePage(IPDE_PEDocument*, int p, int r) override { Add("did rotate", p, r); }
+  void OnWillChangePageBox(IPDE_PEDocument*, int p, const CFX_FloatRect*, const CFX_FloatRect*) override {
+    Add("will box", p, 0);
+  }
+  void OnDidChangePageBox(IPDE_PEDocument*, int p, const CFX_FloatRect*, const CFX_FloatRect*) override {
+    Add("did box", p, 0);
+  }
+  void OnWillExtractPages(IPDE_PEDocument*, const PageList* p, PDE_Value) override { Add("will extract", p->GetSize(), 0); }
+  void OnDidExtractPages(IPDE_PEDocument*, const PageList* p, PDE_Value) override { Add("did extract", p->GetSize(), 0); }
+  void OnWillModifyPages(IPDE_PEDocument*, int f, int n) override { Add("will modify", f, n); }
+  void OnDidModifyPages(IPDE_PEDocument*, int f, int n) override { Add("did modify", f, n); }
+  void OnWillMovePages(IPDE_PEDocument*, int t, const PageList* p) override { Add("will move", t, p->GetSize()); }
+  void OnDidMovePages(IPDE_PEDocument*, int t, const PageList* p) override { Add("did move", t, p->GetSize()); }
+  void Add(const char* what, int a, int b) {
+    log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b));
+  }
+  std::vector<std::string> log;
+};
+
+PDE_PageIndexList Words(std::initializer_list<int> pages) {
+  PDE_PageIndexList list;
+  for (int p : pages)
+    list.Add(static_cast<WORD>(p));
+  return list;
+}
+
+CFX_ArrayTemplate<int> Ints(std::initializer_list<int> pages) {
+  CFX_ArrayTemplate<int> list;
+  for (int p : pages)
+    list.Add(p);
+  return list;
+}
+
+// "P3" = "Page 3", "O5" = "Other 5".
+std::vector<std::string> Order(const std::string& spec) {
+  std::vector<std::string> out;
+  std::istringstream in(spec);
+  std::string item;
+  while (in >> item)
+    out.push_back((item[0] == 'P' ? "Page " : "Other ") + item.substr(1));
+  return out;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \n\f\r\t");
+  const size_t b = s.find_last_not_of(" \n\f\r\t");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// Checks a saved file as a reader sees it. Returns the failures.
+std::vector<std::string> CheckSaved(const std::string& path, const std::vector<std::string>& order) {
+  std::vector<std::string> bad;
+  const ToolResult check = QpdfCheck(path);
+  if (check.status != 0)
+    bad.push_back("qpdf --check: " + check.output);
+  const ToolResult info = PdfInfo(path);
+  const size_t at = info.output.find("\nPages:");
+  if (at == std::string::npos || std::atoi(info.output.c_str() + at + 7) != static_cast<int>(order.size()))
+    bad.push_back("pdfinfo: " + info.output);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const ToolResult text = RunTool({"pdftotext", "-f", n, "-l", n, path, "-"});
+    if (Trim(text.output) != order[i])
+      bad.push_back("page " + n + " shows '" + Trim(text.output) + "', not '" + order[i] + "'");
+  }
+  CPDF_Parser parser;
+  if (parser.StartParse(path.c_str()) != 0) {
+    bad.push_back("does not reopen");
+    return bad;
+  }
+  CPDF_Document* pDoc = parser.GetDocument();
+  auto checkDest = [&](CPDF_Object* pDest, const std::string& where) {
+    CPDF_Array* pArray = pDest ? pDest->GetArray() : nullptr;
+    if (!pArray || pArray->GetCount() == 0)
+      return;
+    CPDF_Object* pPage = pArray->GetElement(0);
+    if (!pPage || pPage->IsNull() || pPage->IsNumber())
+      return;
+    CPDF_Reference* pRef = pPage->AsReference();
+    if (!pRef || pRef->GetRefObjNum() == 0 || pDoc->GetPageIndex(pRef->GetRefObjNum()) < 0)
+      bad.push_back(where + ": destination outside the page tree");
+  };
+  std::map<DWORD, int> annotOwner;
+  for (int i = 0; i < pDoc->GetPageCount(); ++i) {
+    CPDF_Dictionary* pPage = pDoc->GetPage(i);
+    CPDF_Array* pAnnots = pPage->GetArray("Annots");
+    for (DWORD k = 0; pAnnots && k < pAnnots->GetCount(); ++k) {
+      CPDF_Dictionary* pAnnot = pAnnots->GetDict(k);
+      if (!pAnnot)
+        continue;
+      const DWORD num = pAnnot->GetObjNum();
+      if (annotOwner.count(num))
+        bad.push_back("annotation " + std::to_string(num) + " on two pages");
+      annotOwner[num] = i;
+      if (pAnnot->KeyExist("P") && pAnnot->GetDict("P") != pPage)
+        bad.push_back("annotation on page " + std::to_string(i) + " names another page");
+      checkDest(pAnnot->GetElementValue("Dest"), "link");
+      if (CPDF_Dictionary* pAction = pAnnot->GetDict("A"))
+        checkDest(pAction->GetElementValue("D"), "action");
+    }
+  }
+  CPDF_Dictionary* pOutlines = pDoc->GetRoot()->GetDict("Outlines");
+  std::function<void(CPDF_Dictionary*, int)> walk = [&](CPDF_Dictionary* pItem, int depth) {
+    for (int guard = 0; pItem && guard < 1000 && depth < 20; ++guard, pItem = pItem->GetDict("Next")) {
+      checkDest(pItem->GetElementValue("Dest"), "bookmark");
+      walk(pItem->GetDict("First"), depth + 1);
+    }
+  };
+  if (pOutlines)
+    walk(pOutlines->GetDict("First"), 0);
+  if (CPDF_Dictionary* pNames = pDoc->GetRoot()->GetDict("Names")) {
+    if (CPDF_Dictionary* pDests = pNames->GetDict("Dests")) {
+      CPDF_Array* pList = pDests->GetArray("Names");
+      for (DWORD k = 1; pList && k < pList->GetCount(); k += 2)
+        checkDest(pList->GetElementValue(k), "named destination");
+    }
+  }
+  return bad;
+}
+
+class PageOperationsTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(NeedTool("qpdf"));
+    ASSERT_TRUE(NeedTool("pdftotext"));
+    ASSERT_TRUE(NeedTool("pdfinfo"));
+    WriteFixture(Path("doc.pdf"), "Page");
+    WriteFixture(Path("other.pdf"), "Other");
+    app_->RegisterPOEventHandler(&events_);
+    Open();
+  }
+  void TearDown() override {
+    source_.reset();
+    app_->UnregisterPOEventHandler(&events_);
+  }
+  // The fixture opened afresh, and a fresh second document.
+  void Open() {
+    source_.reset();
+    source_ = std::make_unique<TestDocSource>();
+    ASSERT_EQ(source_->OpenFile(Path("doc.pdf")), 1);
+    doc_ = source_->GetDocumentImpl();
+    other_ = std::make_unique<CPDF_Parser>();
+    ASSERT_EQ(other_->StartParse(Path("other.pdf").c_str()), 0u);
+  }
+
+  // The page objects know their places.
+  void ExpectPageObjectsInPlace() {
+    ASSERT_EQ(doc_->GetPageCount(), doc_->GetPDFDocument()->GetPageCount());
+    for (int i = 0; i < doc_->GetPageCount(); ++i)
+      EXPECT_EQ(doc_->GetPage(i)->GetPageIndex(), i);
+  }
+
+  std::unique_ptr<TestDocSource> source_;
+  CPE_DocumentImpl* doc_ = nullptr;
+  std::unique_ptr<CPDF_Parser> other_;
+  POEvents events_;
+};
+
+struct Operation {
+  const char* name;
+  std::function<int(CPE_DocumentImpl*, CPDF_Document* other)> run;
+  int result;
+  const char* order;
+  std::vector<std::string> events;
+};
+
+TEST_F(PageOperationsTest, EachOperationKeepsTheDocumentWhole) {
+  const std::vector<Operation> table = {
+      {"insert another document inside, with its bookmarks",
+       [](CPE_DocumentImpl* d, CPDF_Document* o) {
+         PDE_InsertPagesRequest r;
+         r.nPosition = 3;
+         r.pSource = o;
+         r.pages = Words({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+         r.bOutlines = 1;
+         r.fileName = CFX_WideString(u"other.pdf");
+         return d->InsertPagesFromFile(r);
+       },
+       1, "P1 P2 P3 O1 O2 O3 O4 O5 O6 O7 O8 O9 O10 P4 P5 P6 P7 P8 P9 P10",
+       {"will insert 3 10", "imported 3 10", "did insert 3 10"}},
+      {"insert some pages of another document at the end",
+       [](CPE_DocumentImpl* d, CPDF_Document* o) {
+         PDE_InsertPagesRequest r;
+         r.nPosition = 10;
+         r.pSource = o;
+         r.pages = Words({1, 8});
+         return d->InsertPagesFromFile(r);
+       },
+       1, "P1 P2 P3 P4 P5 P6 P7 P8 P9 P10 O2 O9", {"will insert 10 2", "imported 10 2", "did insert 10 2"}},
+      {"insert pages of the document into itself",
+       [](CPE_DocumentImpl* d, CPDF_Document*) {
+         PDE_InsertPagesRequest r;
+         r.nPosition = 0;
+         r.pSource = d->GetPDFDocument();
+         r.pages = Words({1, 4});
+         return d->InsertPagesFromFile(r);
+       },
+       1, "P2 P5 P1 P2 P3 P4 P5 P6 P7 P8 P9 P10", {"will insert 0 2", "imported 0 2", "did insert 0 2"}},
+      {"insert past the end", [](CPE_DocumentImpl* d, CPDF_Document* o) {
+         PDE_InsertPagesRequest r;
+         r.nPosition = 11;
+         r.pSource = o;
+         r.pages = Words({0});
+         return d->InsertPagesFromFile(r);
+       },
+       0, "P1 P2 P3 P4 P5 P6 P7 P8 P9 P10", {}},
+      {"duplicate pages", [](CPE_DocumentImpl* d, CPDF_Document*) {
+         return d->DuplicatePages(5, Ints({1, 2}), Ints({1, 2}));
+       },
+       1, "P1 P2 P3 P4 P5 P2 P3 P6 P7 P8 P9 P10", {"will insert 5 2", "did insert 5 2"}},
+      {"delete a range", [](CPE_DocumentImpl* d, CPDF_Document*) { return d->DeletePageRange(2, 3); }, 1,
+       "P1 P2 P6 P7 P8 P9 P10", {"will delete 2 3", "did delete 2 3"}},
+      {"delete the linked and bookmarked pages", [](CPE_DocumentImpl* d, CPDF_Document*) {
+         return d->DeletePageRange(3, 5);
+       },
+       1, "P1 P2 P3 P9 P10", {"will delete 3 5", "did delete 3 5"}},
+      {"move pages", [](CPE_DocumentImpl* d, CPDF_Document*) { return d->MovePages(3, Words({1, 4})); }, 1,
+       "P1 P3 P2 P5 P4 P6 P7 P8 P9 P10", {"will move 3 2", "did move 3 2"}},
+      {"swap pages", [](CPE_DocumentImpl* d, CPDF_Document*) { return d->SwapPages(0, 9); }, 1,
+       "P10 P2 P3 P4 P5 P6 P7 P8 P9 P1", {"will swap 0 9", "did swap 0 9"}},
+      {"rotate a page", [](CPE_DocumentImpl* d, CPDF_Document*) { return d->RotatePage(2, 3); }, 1,
+       "P1 P2 P3 P4 P5 P6 P7 P8 P9 P10", {"will rotate 2 3", "will modify 2 1", "did rotate 2 3"}},
+      {"set page boxes", [](CPE_DocumentImpl* d, CPDF_Document*) {
+         const CFX_FloatRect media(0, 0, 600, 780), crop(10, 10, 590, 770);
+         return d->SetPageBoxes(4, &media, &crop);
+       },
+       1, "P1 P2 P3 P4 P5 P6 P7 P8 P9 P10", {"will box 4 0", "will modify 4 1", "did box 4 0"}},
+      {"replace pages", [](CPE_DocumentImpl* d, CPDF_Document* o) {
+         PDE_ReplacePagesRequest r;
+         r.nFirstTarget = 1;
+         r.pSource = o;
+         r.pages = Words({5, 6});
+         return d->ReplacePages(r);
+       },
+       1, "P1 O6 O7 P4 P5 P6 P7 P8 P9 P10", {"will replace 1 2", "did replace 1 2"}},
+      {"reload a page", [](CPE_DocumentImpl* d, CPDF_Document*) { return d->ReloadPage(3, 0); }, 1,
+       "P1 P2 P3 P4 P5 P6 P7 P8 P9 P10", {"will box 3 0", "did box 3 0"}},
+  };
+  for (const Operation& op : table) {
+    SCOPED_TRACE(op.name);
+    Open();
+    for (int i = 0; i < doc_->GetPageCount(); ++i)
+      doc_->GetPage(i);  // every page object made, so all of them must follow
+    events_.log.clear();
+    EXPECT_EQ(op.run(doc_, other_->GetDocument()), op.result);
+    EXPECT_EQ(events_.log, op.events);
+    ExpectPageObjectsInPlace();
+    const std::string out = Path("out.pdf");
+    ASSERT_TRUE(SaveDocument(doc_->GetPDFDocument(), out));
+    EXPECT_EQ(CheckSaved(out, Order(op.order)), std::vector<std::string>());
+  }
+}
+
+}  // namespace
+}  // namespace fvtest
