@@ -317,18 +317,22 @@ int CPE_DocumentImpl::DeletePageRange(int nFirst, int nCount) {
     return 0;
   CPE_PageOrganizerMgr organizer(m_pPDFDoc, GetInterForm());
   organizer.Begin(nullptr, 0);
+  // From the last page of the range down; pages past the end are not there
+  // to delete, and a failure stops the walk.
   int deleted = 0;
-  for (int i = nFirst + nCount - 1; i >= nFirst; --i) {
-    if (i >= m_pPDFDoc->GetPageCount() || !organizer.DeletePage(i))
+  int lowest = 0;
+  for (int i = std::min(nFirst + nCount, m_pPDFDoc->GetPageCount()) - 1; i >= nFirst; --i) {
+    if (!organizer.DeletePage(i))
       break;
     ++deleted;
+    lowest = i;
   }
   organizer.End();
   if (deleted == 0)
     return 0;
   SetModifiedBy(kPageOrganizer);
-  // The pages that went are the last ones of the range.
-  return OnPagesDeleted(nFirst + nCount - deleted, deleted);
+  // The page objects and view pages of the pages that went follow.
+  return OnPagesDeleted(lowest, deleted);
 }
 
 int CPE_DocumentImpl::OnPagesDeleted(int nFirst, int nCount) {

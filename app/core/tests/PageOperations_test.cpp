@@ -363,5 +363,174 @@ TEST_F(PageOperationsTest, EachOperationKeepsTheDocumentWhole) {
   }
 }
 
+
+CPDF_Dictionary* NewDict(CPDF_Document* pDoc, DWORD* pNum = nullptr) {
+  auto* pDict = new CPDF_Dictionary;
+  const DWORD num = pDoc->AddIndirectObject(pDict);
+  if (pNum)
+    *pNum = num;
+  return pDict;
+}
+
+TEST_F(PageOperationsTest, RotationIsAbsoluteInQuarterTurns) {
+  const struct {
+    int turns;
+    int rotate;
+  } rows[] = {{0, 0}, {1, 90}, {3, 270}, {4, 0}, {5, 90}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.turns);
+    EXPECT_EQ(doc_->RotatePage(1, row.turns), 1);
+    EXPECT_EQ(doc_->GetPDFDocument()->GetPage(1)->GetInteger("Rotate"), row.rotate);
+  }
+  EXPECT_EQ(doc_->RotatePage(10, 1), 0);
+}
+
+TEST_F(PageOperationsTest, ImportedPagesShareOneCopyOfTheirFontAndLoseTheirWidgets) {
+  PDE_InsertPagesRequest r;
+  r.nPosition = 0;
+  r.pSource = other_->GetDocument();
+  r.pages = Words({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  ASSERT_EQ(doc_->InsertPagesFromFile(r), 1);
+  CPDF_Document* pDoc = doc_->GetPDFDocument();
+  std::set<DWORD> fonts;
+  for (int i = 0; i < 10; ++i) {
+    CPDF_Dictionary* pPage = pDoc->GetPage(i);
+    // Inherited attributes are the page's own now.
+    EXPECT_TRUE(pPage->KeyExist("MediaBox") && pPage->KeyExist("CropBox") && pPage->KeyExist("Rotate"));
+    CPDF_Dictionary* pFonts = pPage->GetDict("Resources") ? pPage->GetDict("Resources")->GetDict("Font") : nullptr;
+    ASSERT_NE(pFonts, nullptr);
+    fonts.insert(pFonts->GetDict("F1")->GetObjNum());
+  }
+  EXPECT_EQ(fonts.size(), 1u);
+  EXPECT_NE(*fonts.begin(), pDoc->GetPage(10)->GetDict("Parent")->GetDict("Resources")->GetDict("Font")->GetDict("F1")->GetObjNum());
+  // The second page keeps its note, pointing at the new page, and no widget.
+  CPDF_Array* pAnnots = pDoc->GetPage(1)->GetArray("Annots");
+  ASSERT_NE(pAnnots, nullptr);
+  ASSERT_EQ(pAnnots->GetCount(), 1u);
+  EXPECT_EQ(pAnnots->GetDict(0)->GetString("Subtype"), "Text");
+  EXPECT_EQ(pAnnots->GetDict(0)->GetDict("P"), pDoc->GetPage(1));
+}
+
+TEST_F(PageOperationsTest, SignatureDictionariesStayBehindOnlyInASignedSource) {
+  for (int sigFlags : {3, 1}) {
+    SCOPED_TRACE(sigFlags);
+    Open();
+    CPDF_Document* pOther = other_->GetDocument();
+    pOther->GetRoot()->GetDict("AcroForm")->SetAtInteger("SigFlags", sigFlags);
+    DWORD sigNum = 0;
+    NewDict(pOther, &sigNum)->SetAtName("Type", "Sig");
+    pOther->GetPage(0)->SetAtReference("PieceInfo", pOther, sigNum);
+    PDE_InsertPagesRequest r;
+    r.pSource = pOther;
+    r.pages = Words({0});
+    ASSERT_EQ(doc_->InsertPagesFromFile(r), 1);
+    CPDF_Dictionary* pSig = doc_->GetPDFDocument()->GetPage(0)->GetDict("PieceInfo");
+    EXPECT_EQ(pSig != nullptr, sigFlags != 3);
+  }
+}
+
+TEST_F(PageOperationsTest, CopyingOutResetsTheTargetAndCarriesTheListedPages) {
+  CPDF_Document target;
+  ASSERT_TRUE(target.CreateNewDoc());
+  target.CreateNewPage(0);
+  PDE_PageIndexList pages = Words({1, 3});
+  events_.log.clear();
+  EXPECT_EQ(doc_->ExtractPage(pages, &target), 1);
+  EXPECT_EQ(events_.log, (std::vector<std::string>{"will extract 2 0", "did extract 2 0"}));
+  EXPECT_EQ(doc_->GetPageCount(), 10);
+  ASSERT_EQ(target.GetPageCount(), 2);
+  CPDF_Dictionary* pInfo = target.GetInfo();
+  EXPECT_EQ(pInfo->GetString("Producer"), "Folivane");
+  EXPECT_EQ(pInfo->GetString("CreationDate").GetLength(), 16);
+  EXPECT_EQ(pInfo->GetString("CreationDate"), pInfo->GetString("ModDate"));
+  EXPECT_TRUE(pInfo->KeyExist("Author"));
+  const std::string out = Path("extract.pdf");
+  ASSERT_TRUE(SaveDocument(&target, out));
+  EXPECT_EQ(CheckSaved(out, Order("P2 P4")), std::vector<std::string>());
+  // Copying a page that is not there adds nothing.
+  EXPECT_EQ(doc_->ExtractPage(Words({12}), &target), 1);
+  EXPECT_EQ(target.GetPageCount(), 0);
+  EXPECT_EQ(doc_->ExtractPage(pages, nullptr), 0);
+}
+
+TEST_F(PageOperationsTest, ABoxSharedWithOtherPagesIsNotWrittenInto) {
+  CPDF_Document* pDoc = doc_->GetPDFDocument();
+  auto* pBox = new CPDF_Array;
+  for (int v : {0, 0, 612, 792})
+    pBox->AddInteger(v);
+  const DWORD boxNum = pDoc->AddIndirectObject(pBox);
+  pDoc->GetPage(0)->SetAtReference("MediaBox", pDoc, boxNum);
+  pDoc->GetPage(1)->SetAtReference("MediaBox", pDoc, boxNum);
+  const CFX_FloatRect media(0, 0, 300, 300);
+  events_.log.clear();
+  EXPECT_EQ(doc_->SetPageBoxes(0, &media, nullptr), 1);
+  EXPECT_EQ(pDoc->GetPage(0)->GetRect("MediaBox").right, 300);
+  EXPECT_EQ(pDoc->GetPage(1)->GetRect("MediaBox").right, 612);
+  // Both boxes null: no change, the events still come.
+  events_.log.clear();
+  EXPECT_EQ(doc_->SetPageBoxes(0, nullptr, nullptr), 0);
+  EXPECT_EQ(events_.log, (std::vector<std::string>{"will box 0 0", "will modify 0 1", "did box 0 0"}));
+}
+
+TEST_F(PageOperationsTest, PageObjectsFollowInsertedDeletedAndSwappedPages) {
+  IPDE_PEPage* pFive = doc_->GetPage(5);
+  IPDE_PEPage* pTwo = doc_->GetPage(2);
+  ASSERT_EQ(doc_->DuplicatePages(2, Ints({0, 0, 0}), Ints({0, 0, 0})), 1);
+  EXPECT_EQ(pFive->GetPageIndex(), 8);
+  EXPECT_EQ(doc_->GetPage(8), pFive);
+  // A lone page object moves with its page.
+  ASSERT_EQ(doc_->SwapPages(8, 12), 1);
+  EXPECT_EQ(doc_->GetPage(12), pFive);
+  EXPECT_EQ(pFive->GetPageIndex(), 12);
+  // Only the pages actually deleted lose their objects (the last of the range).
+  ASSERT_EQ(doc_->DeletePageRange(11, 5), 1);
+  EXPECT_EQ(doc_->GetPageCount(), 11);
+  EXPECT_EQ(doc_->GetPage(5), pTwo);
+  ExpectPageObjectsInPlace();
+}
+
+struct LabelCase {
+  const char* name;
+  const char* labels;  // the catalog's PageLabels, or "" for none
+  int useLogical;
+  int trivial;
+  int hasLabels;
+  const char* label4;
+  const char* find;
+  int found;
+};
+
+TEST_F(PageOperationsTest, PageLabels) {
+  const LabelCase rows[] = {
+      {"none", "", 1, 1, 0, "5", "3", 2},
+      {"trivial decimal", "<< /Nums [0 << /S /D /St 1 >>] >>", 1, 1, 0, "5", "5", 4},
+      {"roman", "<< /Nums [0 << /S /r >>] >>", 1, 0, 1, "v", "iii", 2},
+      {"roman, logical numbers off", "<< /Nums [0 << /S /r >>] >>", 0, 0, 0, "5", "3", 2},
+      {"prefixed", "<< /Nums [0 << /S /D /P (A-) >>] >>", 1, 0, 1, "A-5", "A-2", 1},
+      {"kids", "<< /Kids [] >>", 1, 0, 1, "5", "x", -1},
+  };
+  for (const LabelCase& row : rows) {
+    SCOPED_TRACE(row.name);
+    Open();
+    CPDF_Document* pDoc = doc_->GetPDFDocument();
+    if (*row.labels) {
+      CPDF_Parser parser;
+      const std::string text = std::string("%PDF-1.7\n1 0 obj\n") + row.labels + "\nendobj\ntrailer\n<< /Root 1 0 R >>\n";
+      ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(text.data()), text.size()), 0u);
+      CPDF_Object* pLabels = parser.GetDocument()->GetIndirectObject(1)->Clone(TRUE);
+      pDoc->GetRoot()->SetAt("PageLabels", pLabels);
+    }
+    EXPECT_EQ(doc_->CheckPageLabels(), row.trivial);
+    doc_->SetPageLabelsValid(row.trivial);
+    CPE_PageLabel labels(doc_, row.useLogical);
+    // Nothing is found before the caches are built.
+    EXPECT_EQ(labels.FindPage(CFX_WideString::FromUTF8(row.find)), -1);
+    labels.BuildCaches();
+    EXPECT_EQ(labels.UseLabels(), row.hasLabels);
+    EXPECT_EQ(labels.GetLabel(4).UTF8Encode(), row.label4);
+    EXPECT_EQ(labels.FindPage(CFX_WideString::FromUTF8(row.find)), row.found);
+  }
+}
+
 }  // namespace
 }  // namespace fvtest
