@@ -445,10 +445,12 @@ int CPE_DocumentImpl::MovePages(int nInsertBefore, const PDE_PageIndexList& page
   if (!moved) {
     // The exchanges made before the failure stay: page objects and views
     // are brought back in step with the tree from scratch.
+    for (IPE_ViewWindow* pWnd : PageViewWindows()) {
+      pWnd->RemoveViewPages(0, m_nPageCount);
+      pWnd->InsertViewPages(0, m_nPageCount);
+    }
     m_Pages.clear();
     m_Pages.resize(static_cast<size_t>(m_nPageCount));
-    for (IPE_ViewWindow* pWnd : PageViewWindows())
-      pWnd->ReloadViewPages();
     return 0;
   }
   SetModified();

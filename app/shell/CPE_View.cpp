@@ -30,6 +30,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_ViewPage.h"
+#include "app/shell/page_commands.h"
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -519,6 +520,8 @@ BOOL CPE_View::OnCommand(UINT nID) {
   }
   if (m_pShowView && m_pShowView->OnCommand(nID))
     return TRUE;
+  if (RunPageCommand(this, nID))
+    return TRUE;
   CPE_Preview* pPreview = GetPreview();
   return pPreview ? pPreview->OnCommand(nID) : FALSE;
 }
@@ -531,6 +534,8 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_pShowView && m_pShowView->GetRulersShown());
     return 1;
   }
+  if (UpdatePageCommand(this, pCmdUI))
+    return 1;
   CPE_Preview* pPreview = GetPreview();
   return pPreview ? pPreview->OnUpdateCommand(pCmdUI) : 0;
 }
@@ -754,10 +759,13 @@ void CPE_View::SwapViewPages(int nPage, int nOther) {
 }
 
 void CPE_View::UpdateViewPages(int nPage) {
-  (void)nPage;
-  // The viewer draws the changed page again from its new page object.
+  // The page's display object goes (its page object is about to be made
+  // again) and the viewer draws the page afresh.
   if (CPE_Preview* pPreview = GetPreview()) {
-    pPreview->ReloadPages();
+    if (nPage >= 0 && nPage < pPreview->GetPageCount()) {
+      pPreview->OnViewPagesDeleted(nPage, 1, 0);
+      pPreview->OnViewPagesInserted(nPage, std::vector<std::unique_ptr<CPE_ViewPage>>(1));
+    }
     pPreview->InvalidateViewer();
     pPreview->update();
   }

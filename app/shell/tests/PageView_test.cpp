@@ -14,6 +14,8 @@
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "app/core/zoom_steps.h"
+#include "app/shell/page_commands.h"
+#include "api/IPDE_PEPage.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_View.h"
@@ -24,6 +26,7 @@
 #include "api/IReader_CustomViewer.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "api/CReader_Toolbar.h"
 #include "api/CReader_ToolbarButton.h"
 #include "api/IReader_UIMgr.h"
@@ -795,4 +798,40 @@ TEST_F(PageViewFiles, ACustomViewerTakesThePagesScrollingWheelAndCommands) {
   pDoc->GetDocumentImpl()->SetCustomViewer(nullptr);
   EXPECT_EQ(pView->GotoPage(1, nullptr), 1);
   EXPECT_TRUE(pView->GetShowView()->isVisible());
+}
+
+TEST_F(PageViewFiles, TheDocumentMenusPageCommandsChangeThePagesTheViewShows) {
+  CPE_Preview* pPreview = OpenPdf("pages.pdf", MakePdf(4));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  CPE_DocumentImpl* pDoc = pView->GetDocument()->GetDocumentImpl();
+  CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
+  CPDF_Dictionary* pFirst = pPDFDoc->GetPage(0);
+  EXPECT_TRUE(Frame()->OnCommand(ID_PAGES_DUPLICATE));
+  pPreview->FinishRendering();
+  EXPECT_EQ(pDoc->GetPageCount(), 5);
+  EXPECT_EQ(pPreview->GetPageCount(), 5);
+  EXPECT_EQ(pView->GetCurrentPage(), 1);
+  EXPECT_EQ(pPDFDoc->GetPage(1)->GetElementValue("Contents"), pFirst->GetElementValue("Contents"));
+  EXPECT_TRUE(Frame()->OnCommand(ID_PAGES_ROTATE_RIGHT));
+  EXPECT_EQ(pPDFDoc->GetPage(1)->GetInteger("Rotate"), 90);
+  EXPECT_TRUE(Frame()->OnCommand(ID_PAGES_ROTATE_LEFT));
+  EXPECT_TRUE(Frame()->OnCommand(ID_PAGES_ROTATE_LEFT));
+  EXPECT_EQ(pPDFDoc->GetPage(1)->GetInteger("Rotate"), 270);
+  EXPECT_TRUE(Frame()->OnCommand(ID_PAGES_MOVE_DOWN));
+  pPreview->FinishRendering();
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pView->GetCurrentPage(), 2);
+  EXPECT_EQ(pPDFDoc->GetPage(2)->GetInteger("Rotate"), 270);
+  EXPECT_TRUE(Frame()->OnCommand(ID_PAGES_DELETE));
+  pPreview->FinishRendering();
+  EXPECT_EQ(pDoc->GetPageCount(), 4);
+  EXPECT_EQ(pPreview->GetPageCount(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(pDoc->GetPage(i)->GetPageIndex(), i);
+  EXPECT_TRUE(pDoc->IsModified());
+  // Deleting stops at the last page.
+  for (int i = 0; i < 4; ++i)
+    Frame()->OnCommand(ID_PAGES_DELETE);
+  EXPECT_EQ(pDoc->GetPageCount(), 1);
 }
