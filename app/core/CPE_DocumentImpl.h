@@ -92,6 +92,13 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   int GetPageIndexFromLabel(const CFX_WideString& label) override;
   void RefreshPageLabels() override;
   CPE_PageLabel* GetPageLabelService();
+  // The snapshot region stored by SetSnapshotRegion: its four values, page
+  // and active flag.
+  void GetSnapshotRegion(CFX_FloatRect& rect, int& nPage, int& bActive) const {
+    rect = CFX_FloatRect(m_Snapshot.left, m_Snapshot.bottom, m_Snapshot.right, m_Snapshot.top);
+    nPage = m_Snapshot.nPage;
+    bActive = m_Snapshot.bActive;
+  }
   void AddDocView(IPDE_DocView* pDocView);
   void RemoveDocView(IPDE_DocView* pDocView);
   void SetActiveDocView(IPDE_DocView* pDocView);

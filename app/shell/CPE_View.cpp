@@ -31,6 +31,7 @@
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/page_commands.h"
+#include "app/shell/CReader_PrintProviderEx.h"
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -786,4 +787,10 @@ void CPE_View::GetPagePosition(int& nPage, float& x, float& y) {
   x = y = 0;
   if (CPE_Preview* pPreview = GetPreview())
     pPreview->GetTopLeftPagePoint(&nPage, &x, &y);
+}
+
+IReader_PrintProvider* CPE_View::GetPrintProvider() {
+  if (!m_pPrintProvider)
+    m_pPrintProvider = std::make_unique<CReader_PrintProviderEx>(this);
+  return m_pPrintProvider.get();
 }

@@ -27,6 +27,9 @@ class CPE_ShowView;
 class IPDE_InputMethod;
 class QScrollBar;
 
+class IReader_PrintProvider;
+class CReader_PrintProviderEx;
+
 class CPE_View : public QWidget, public platform::MessageWindow, public IPE_ViewWindow {
   Q_OBJECT
 
@@ -158,6 +161,8 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void UpdatePageDisplay() override;
   void GoToPagePoint(int nPage, float x, float y) override;
   void GetPagePosition(int& nPage, float& x, float& y) override;
+  // The view's print provider, made on first request.
+  IReader_PrintProvider* GetPrintProvider();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -176,6 +181,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   QScrollBar* m_pHBar = nullptr;
   QScrollBar* m_pVBar = nullptr;
   std::unique_ptr<CPE_DocViewImpl> m_pDocView;
+  std::unique_ptr<CReader_PrintProviderEx> m_pPrintProvider;
   int m_nCurrentPage = 0;
   int m_bInitialUpdateDone = 0;
   int m_bFullScreen = 0;

@@ -15,6 +15,7 @@
 #include "api/IPDE_ToRenderPage.h"
 #include "app/core/zoom_steps.h"
 #include "app/shell/page_commands.h"
+#include "api/IReader_PrintProvider.h"
 #include "api/IPDE_PEPage.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -834,4 +835,54 @@ TEST_F(PageViewFiles, TheDocumentMenusPageCommandsChangeThePagesTheViewShows) {
   for (int i = 0; i < 4; ++i)
     Frame()->OnCommand(ID_PAGES_DELETE);
   EXPECT_EQ(pDoc->GetPageCount(), 1);
+}
+
+TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {
+  CPE_Preview* pPreview = OpenPdf("print.pdf", MakePdf(4));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  CPE_DocumentImpl* pDoc = pView->GetDocument()->GetDocumentImpl();
+  IReader_PrintProvider* pProvider = pView->GetPrintProvider();
+  ASSERT_NE(pProvider, nullptr);
+  EXPECT_EQ(pView->GetPrintProvider(), pProvider);
+  EXPECT_EQ(pProvider->HasView(), 1);
+  IReader_DocumentWrapper* pWrapper = pProvider->CreateDocumentWrapper();
+  ASSERT_NE(pWrapper, nullptr);
+  EXPECT_EQ(pWrapper->GetPDFDocument(), pDoc->GetPDFDocument());
+  EXPECT_EQ(pWrapper->GetDocument(), pDoc);
+  pWrapper->Release();
+  CFX_WideString text;
+  EXPECT_NE(std::string(pProvider->GetDocumentTitle(text).UTF8Encode().c_str()).find("print.pdf"), std::string::npos);
+  // No snapshot region yet, then the stored one.
+  CFX_FloatRect rect(1, 2, 3, 4);
+  int value = 7;
+  EXPECT_EQ(pProvider->GetSnapshotPage(), 0);
+  EXPECT_EQ(pProvider->GetSnapshotRect(rect, value), 1);
+  EXPECT_TRUE(rect.left == 0 && rect.right == 0 && rect.bottom == 0 && rect.top == 0 && value == 0);
+  pDoc->SetSnapshotRegion(1, 10, 20, 30, 40, 3);
+  EXPECT_EQ(pProvider->GetSnapshotPage(), 3);
+  pProvider->GetSnapshotRect(rect, value);
+  EXPECT_TRUE(rect.left == 10 && rect.right == 20 && rect.bottom == 30 && rect.top == 40 && value == 3);
+  // The view's current page and rotation as they are now.
+  pPreview->ChangeLayoutMode(0);
+  pPreview->GoToPage(2, 1);
+  pPreview->FinishRendering();
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pProvider->GetCurrentPageIndex(), 2);
+  EXPECT_EQ(pProvider->GetViewOption(), 0);
+  EXPECT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_ROTATE_RIGHT));
+  EXPECT_EQ(pProvider->GetViewOption2(), pPreview->GetViewer()->GetRotation());
+  EXPECT_NE(pProvider->GetViewOption2(), 0);
+  // Labels of the active document; neutral answers elsewhere.
+  EXPECT_EQ(std::string(pProvider->GetPageLabel(text, 1).UTF8Encode().c_str()), "2");
+  EXPECT_EQ(pProvider->GetPageIndexFromLabel(CFX_WideString(u"none")), pDoc->GetPageIndexFromLabel(CFX_WideString(u"none")));
+  EXPECT_EQ(pProvider->HasPageLabels(), 0);
+  EXPECT_EQ(pProvider->CanPrint(), 1);
+  EXPECT_EQ(pProvider->CollectPopupRects(0), -1);
+  EXPECT_EQ(pProvider->GetPopupRect(0), nullptr);
+  EXPECT_EQ(pProvider->GetHostObject(pProvider->CountHostObjects()), nullptr);
+  EXPECT_EQ(pProvider->GetHostObject(-1), nullptr);
+  EXPECT_EQ(pProvider->PreparePage(3), 0);
+  EXPECT_EQ(pProvider->IsDocumentKind1() + pProvider->IsDocumentKind2(), 0);
+  EXPECT_EQ(pProvider->Reserved33(1, 2, 3), -1);
 }
