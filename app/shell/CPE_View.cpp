@@ -18,6 +18,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_PageLabel.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/CPE_PageViewImpl.h"
 #include "app/core/CReader_Format.h"
@@ -242,7 +243,22 @@ void CPE_View::UpdatePageNumberBox(int nPage) {
   QWidget* pEdit = pButton ? pButton->GetControlWnd() : nullptr;
   if (!pEdit)
     return;
-  const QString text = platform::ToQString(FormatPageNumber(GetPageCount(), nPage));
+  CFX_WideString number = FormatPageNumber(GetPageCount(), nPage);
+  if (CPE_DocumentImpl* pDoc = m_pDocument->GetDocumentImpl()) {
+    // The label caches are built when the document is first shown and
+    // follow its page count.
+    CPE_PageLabel* pLabels = pDoc->GetPageLabelService();
+    if (pLabels->GetNumberCacheSize() == 0)
+      pLabels->BuildCaches();
+    else if (pLabels->GetNumberCacheSize() != pDoc->GetPageCount())
+      pLabels->SyncCaches();
+    if (pDoc->HasPageLabels()) {
+      CFX_WideString label;
+      pDoc->GetPageLabel(label, nPage);
+      number = label + u" (" + number + u")";
+    }
+  }
+  const QString text = platform::ToQString(number);
   if (auto* pLine = qobject_cast<QLineEdit*>(pEdit))
     pLine->setText(text);
   else if (auto* pCombo = qobject_cast<QComboBox*>(pEdit); pCombo && pCombo->lineEdit())
