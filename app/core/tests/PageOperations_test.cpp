@@ -532,5 +532,47 @@ TEST_F(PageOperationsTest, PageLabels) {
   }
 }
 
+// Every corpus file that opens, inserted whole into the fixture and saved,
+// passes qpdf --check. Files that qpdf itself finds damaged are left out
+// (their own objects carry the damage over).
+TEST_F(PageOperationsTest, EveryCorpusFileInsertedWholeSavesClean) {
+  const std::vector<std::string> files = ListCorpusPdfs();
+  if (files.empty())
+    GTEST_SKIP() << "no corpus";
+  std::vector<std::string> bad;
+  int inserted = 0;
+  for (const std::string& file : files) {
+    if (QpdfCheck(file).status != 0)
+      continue;
+    CPDF_Parser parser;
+    if (parser.StartParse(file.c_str()) != 0 || !parser.GetDocument() || parser.GetDocument()->GetPageCount() <= 0)
+      continue;
+    Open();
+    CPDF_Document* pSource = parser.GetDocument();
+    PDE_InsertPagesRequest r;
+    r.nPosition = 5;
+    r.pSource = pSource;
+    for (int i = 0; i < pSource->GetPageCount() && i < 0xFFFF; ++i)
+      r.pages.Add(static_cast<WORD>(i));
+    r.bOutlines = 1;
+    r.fileName = CFX_WideString(u"corpus.pdf");
+    if (doc_->InsertPagesFromFile(r) != 1) {
+      bad.push_back(file + ": not inserted");
+      continue;
+    }
+    ++inserted;
+    const std::string out = Path("corpus-out.pdf");
+    if (!SaveDocument(doc_->GetPDFDocument(), out)) {
+      bad.push_back(file + ": not saved");
+      continue;
+    }
+    const ToolResult check = QpdfCheck(out);
+    if (check.status != 0)
+      bad.push_back(file + ": " + check.output.substr(0, 300));
+  }
+  EXPECT_GT(inserted, 100);
+  EXPECT_EQ(bad, std::vector<std::string>());
+}
+
 }  // namespace
 }  // namespace fvtest
