@@ -26,6 +26,11 @@ Then, on documents of 500 and 1,000 pages made from the corpus pages with
                       then Page Down through every
                       page, each screen rendered
 
+Page operations (or alone with --pages-only), each ending in a full save:
+  combine 50 files    pdfprobe pages combine  vs  qpdf --empty --pages ...
+  split 500 pages     pdfprobe pages split    vs  qpdf --split-pages
+  insert 200 into 500 pdfprobe pages insert   vs  qpdf A --pages A 1-250 B A 251-z --
+
 A run that fails or times out counts as a failure and its time is left out of
 the total. Tools that are not installed are listed as missing. This is a bench:
 it measures, it never judges.
@@ -219,6 +224,51 @@ def large_documents(args, files, scratch, tools):
     return lines
 
 
+def page_operations(args, files, scratch, tools):
+    """Lines comparing pdfprobe pages (page organizer + full save) with qpdf: 50 corpus
+    files combined, a 500-page document split into single pages, and 200 pages inserted
+    into a 500-page document after its page 250."""
+    if not tools["qpdf"]:
+        return ["page operations: qpdf (missing) is the peer"]
+    timeout = max(args.timeout, 600)
+    sources = []
+    for pdf in files:
+        if len(sources) == 50:
+            break
+        if subprocess.run(["qpdf", "--is-encrypted", pdf], capture_output=True).returncode != 2:
+            continue
+        if subprocess.run(["qpdf", "--check", pdf], capture_output=True).returncode != 0:
+            continue
+        if page_count(args.probe, pdf) > 0:
+            sources.append(pdf)
+    big = build_document(files, 500, scratch + "/p500.pdf", timeout, False)
+    small = build_document(files, 200, scratch + "/p200.pdf", timeout, False)
+    if not big or not small:
+        return ["page operations: qpdf could not build the 500- and 200-page documents"]
+    split_dir = scratch + "/split"
+    os.makedirs(split_dir, exist_ok=True)
+    runs = [
+        (f"combine ({len(sources)} files)",
+         [args.probe, "pages", "combine", scratch + "/c.pdf"] + sources,
+         ["qpdf", "--empty", "--warning-exit-0", "--pages"] + [a for f in sources for a in (f, "1-z")] + ["--", scratch + "/cq.pdf"]),
+        ("split (500 pages)",
+         [args.probe, "pages", "split", big, split_dir + "/p"],
+         ["qpdf", "--warning-exit-0", "--split-pages", big, split_dir + "/q-%d.pdf"]),
+        ("insert (200 into 500)",
+         [args.probe, "pages", "insert", big, small, "250", scratch + "/i.pdf"],
+         ["qpdf", "--warning-exit-0", big, "--pages", big, "1-250", small, "1-z", big, "251-z", "--", scratch + "/iq.pdf"]),
+    ]
+    header = f"{'page operation':<24} {'pdfprobe s':>11} {'qpdf s':>9} {'ratio':>7}"
+    lines = [header, "-" * len(header)]
+    for name, ours, theirs in runs:
+        a = run(ours, timeout)
+        b = run(theirs, timeout)
+        ratio = f"{a / b:.2f}x" if a and b else "-"
+        lines.append(f"{name:<24} {a if a is not None else float('nan'):>11.2f} "
+                     f"{b if b is not None else float('nan'):>9.2f} {ratio:>7}")
+    return lines
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--probe", default=find_probe())
@@ -227,6 +277,7 @@ def main():
     parser.add_argument("--max-pages", type=int, default=20, help="pages per file for the all-pages tasks")
     parser.add_argument("--timeout", type=float, default=60)
     parser.add_argument("--limit", type=int, default=0, help="only the first N files (0: all)")
+    parser.add_argument("--pages-only", action="store_true", help="only the page operations against qpdf")
     args = parser.parse_args()
     if not args.probe:
         sys.exit("compare_tools: no pdfprobe found; build it or pass --probe")
@@ -238,6 +289,10 @@ def main():
         files = files[: args.limit]
     tools = {name: shutil.which(name) is not None for name in ("mutool", "qpdf", "pdftotext")}
     dpi = str(args.dpi)
+    if args.pages_only:
+        with tempfile.TemporaryDirectory(prefix="compare_tools.") as scratch:
+            print("\n".join(page_operations(args, files, scratch, tools)))
+        return
 
     # (task, tool) -> commands for one file, given the file, its page count and a scratch folder.
     tasks = [
@@ -292,6 +347,7 @@ def main():
                     viewer_own[name] += page_ms(result[2], pattern)
         print(file=sys.stderr)
         large = large_documents(args, files, scratch, tools)
+        large += [""] + page_operations(args, files, scratch, tools)
 
     print(f"{len(files)} files from {args.corpus}, {args.dpi} dpi, at most {args.max_pages} pages per file")
     header = f"{'task':<20} {'tool':<14} {'ok':>5} {'failed':>7} {'seconds':>9} {'ms/file':>9}"

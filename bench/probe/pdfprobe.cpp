@@ -11,6 +11,7 @@
 //   pdfprobe forms FILE [--password P]
 //   pdfprobe viewer-page FILE PAGE DPI OUT.ppm|OUT.png [--annots] [--password P]
 //   pdfprobe viewer-thumbs FILE [--password P]
+//   pdfprobe pages combine|split|insert ... (probe_pages.cpp)
 //   pdfprobe viewer-scroll FILE [--annots] [--password P]
 //
 // The viewer commands open the document as the program does (document
@@ -518,8 +519,10 @@ int Forms(const Options& o) {
 int main(int argc, char** argv) {
   if (argc < 2)
     return Fail("usage: pdfprobe info|save|render|roundtrip|text|find|fonts|forms|viewer-page|viewer-thumbs|"
-                "viewer-scroll ...");
+                "viewer-scroll|pages ...");
   const std::string name = argv[1];
+  if (name == "pages")
+    return probe::Pages(std::vector<std::string>(argv + 2, argv + argc));
   if (name.rfind("viewer-", 0) == 0) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (name == "viewer-page") return probe::ViewerPage(args);

@@ -13,5 +13,7 @@ namespace probe {
 int ViewerPage(const std::vector<std::string>& args);
 int ViewerThumbs(const std::vector<std::string>& args);
 int ViewerScroll(const std::vector<std::string>& args);
+// pages combine|split|insert (probe_pages.cpp).
+int Pages(const std::vector<std::string>& args);
 
 }  // namespace probe
