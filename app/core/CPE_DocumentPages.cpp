@@ -8,6 +8,7 @@
 
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
+#include "api/IPDE_SignatureService.h"
 #include "api/IReader_TextSelectTool.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -183,12 +184,26 @@ int CPE_DocumentImpl::RotatePage(int nPage, int nRotation) {
 // Pages coming in
 
 int CPE_DocumentImpl::InsertPagesFromFile(const PDE_InsertPagesRequest& request) {
-  // A signature service (when one is installed) would be asked here; none
-  // is, so the merge runs without signature handling.
+  CPE_AppImpl* pApp = PageHost();
+  // The signature service, when one is installed, decides whether the merge
+  // handles signatures; a cancelled prompt ends it before any change.
+  int bSignatures = 0;
+  auto* pSignatures = pApp ? static_cast<IPDE_SignatureService*>(pApp->GetSignatureService()) : nullptr;
+  if (pSignatures && request.pSource && pSignatures->QueryMerge(request.pSource, m_pPDFDoc)) {
+    bSignatures = 1;
+    if (request.bAsk) {
+      const int answer = pSignatures->ShowMergePrompt(pApp->GetMainHWnd());
+      if (answer == 2)
+        return 0;
+      if (answer == 6) {
+        pSignatures->PrepareMerge(request.pSource, m_pPDFDoc);
+        bSignatures = 0;
+      }
+    }
+  }
   const int nPosition = request.nPosition;
   if (nPosition < 0 || nPosition > m_nPageCount || !m_pPDFDoc)
     return 0;
-  CPE_AppImpl* pApp = PageHost();
   const int n = request.pages.GetSize();
   if (pApp)
     pApp->RaiseWillInsertPages(this, nPosition, n);
@@ -196,6 +211,8 @@ int CPE_DocumentImpl::InsertPagesFromFile(const PDE_InsertPagesRequest& request)
   CPE_PageOrganizerMgr organizer(m_pPDFDoc, GetInterForm());
   int count = 0;
   if (organizer.Begin(request.pSource, 0)) {
+    if (bSignatures)
+      organizer.PrepareSignatures(m_pPDFDoc, request.pSource);
     for (int i = 0; i < n; ++i) {
       // From the document itself, the listed pages at or after the position
       // have moved back by the pages already inserted.

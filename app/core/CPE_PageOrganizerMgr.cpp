@@ -411,6 +411,12 @@ void CPE_PageOrganizerMgr::CheckSignatureFlags(int bGiverIsMain) {
   m_bGiverSigned = pForm && pForm->KeyExist("SigFlags") && pForm->GetInteger("SigFlags") == 3;
 }
 
+void CPE_PageOrganizerMgr::PrepareSignatures(CPDF_Document* pTarget, CPDF_Document* pSource) {
+  (void)pTarget;
+  if (pSource == m_pOtherDoc)
+    CheckSignatureFlags(0);
+}
+
 int CPE_PageOrganizerMgr::IsSignatureObject(const CPDF_Dictionary* pDict) const {
   return m_bGiverSigned && pDict && pDict->GetString("Type") == "Sig";
 }

@@ -44,6 +44,9 @@ class CPE_PageOrganizerMgr {
   CPDF_Dictionary* SetMediaBox(int nIndex, float left, float bottom, float right, float top);
   CPDF_Dictionary* SetCropBox(int nIndex, float left, float bottom, float right, float top);
   CPDF_Dictionary* SetRotation(int nIndex, int nQuarterTurns);
+  // Before a merge that handles signatures: the giver's signature state is
+  // read now, so signature dictionaries of a signed giver stay behind.
+  void PrepareSignatures(CPDF_Document* pTarget, CPDF_Document* pSource);
 
   // Shared steps (public for the document's own use and for tests).
   static CPDF_Object* GetInheritedEntry(CPDF_Dictionary* pPage, const char* key);

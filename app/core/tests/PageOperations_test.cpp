@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "api/IPDE_PEPage.h"
+#include "api/IPDE_SignatureService.h"
 #include "api/IReader_POEventHandler.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageLabel.h"
@@ -530,6 +531,34 @@ TEST_F(PageOperationsTest, PageLabels) {
     EXPECT_EQ(labels.GetLabel(4).UTF8Encode(), row.label4);
     EXPECT_EQ(labels.FindPage(CFX_WideString::FromUTF8(row.find)), row.found);
   }
+}
+
+class FakeSignatures : public IPDE_SignatureService {
+ public:
+  int QueryMerge(CPDF_Document*, CPDF_Document*) override { return 1; }
+  int ShowMergePrompt(HWND) override { return answer; }
+  void PrepareMerge(CPDF_Document*, CPDF_Document*) override { ++prepared; }
+  int answer = 2;
+  int prepared = 0;
+};
+
+TEST_F(PageOperationsTest, TheSignatureServicesPromptCanCancelAnInsertBeforeAnyChange) {
+  FakeSignatures service;
+  app_->SetSignatureService(&service);
+  PDE_InsertPagesRequest r;
+  r.nPosition = 2;
+  r.pSource = other_->GetDocument();
+  r.pages = Words({0});
+  r.bAsk = 1;
+  events_.log.clear();
+  EXPECT_EQ(doc_->InsertPagesFromFile(r), 0);
+  EXPECT_TRUE(events_.log.empty());
+  EXPECT_EQ(doc_->GetPageCount(), 10);
+  service.answer = 6;
+  EXPECT_EQ(doc_->InsertPagesFromFile(r), 1);
+  EXPECT_EQ(service.prepared, 1);
+  EXPECT_EQ(doc_->GetPageCount(), 11);
+  app_->SetSignatureService(nullptr);
 }
 
 // Every corpus file that opens, inserted whole into the fixture and saved,
