@@ -62,6 +62,12 @@ void CPE_DocumentImpl::ReturnViewsToPage(int nPage, int bActiveToo) {
 
 void CPE_DocumentImpl::PreparePageChange() {
   ClearSelection(1);
+  // Annotations and page views of pages about to go must not stay selected,
+  // focused or current.
+  ClearSelectedAnnots();
+  DropFocus(0);
+  m_pCurrentAnnot = nullptr;
+  m_pHoverPageView = nullptr;
   if (m_pTextSelectTool)
     m_pTextSelectTool->ClearSelection();
   // The views' caret records follow the page views they name; the document
