@@ -13,6 +13,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageImpl.h"
+#include "app/core/CPE_PageLabel.h"
 #include "app/core/CPE_PageOrganizerMgr.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "app/core/app_host.h"
@@ -276,8 +277,10 @@ int CPE_DocumentImpl::OnPagesInserted(int nFirst, int nCount, int bGoTo, int bKe
   float x = 0, y = 0;
   if (pActive)
     pActive->GetPagePosition(savedPage, x, y);
-  // Count and page objects follow also without a view.
+  // Count, page objects and label caches follow also without a view.
   SetPageCount(GetPDFPageCount());
+  if (m_pPageLabel)
+    m_pPageLabel->SyncCaches();
   if (static_cast<size_t>(nFirst) <= m_Pages.size()) {
     for (size_t i = static_cast<size_t>(nFirst); i < m_Pages.size(); ++i) {
       if (m_Pages[i])
@@ -374,6 +377,8 @@ int CPE_DocumentImpl::OnPagesDeleted(int nFirst, int nCount) {
   if (!m_pPDFDoc)
     return 0;
   SetPageCount(GetPDFPageCount());
+  if (m_pPageLabel)
+    m_pPageLabel->SyncCaches();
   const size_t first = static_cast<size_t>(std::max(0, nFirst));
   if (first < m_Pages.size()) {
     const size_t last = std::min(m_Pages.size(), first + static_cast<size_t>(nCount));

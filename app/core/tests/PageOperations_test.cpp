@@ -531,6 +531,13 @@ TEST_F(PageOperationsTest, PageLabels) {
     EXPECT_EQ(labels.GetLabel(4).UTF8Encode(), row.label4);
     EXPECT_EQ(labels.FindPage(CFX_WideString::FromUTF8(row.find)), row.found);
   }
+  // The document's own caches follow its page count.
+  Open();
+  doc_->GetPageLabelService()->BuildCaches();
+  EXPECT_EQ(doc_->GetPageIndexFromLabel(CFX_WideString(u"10")), 9);
+  ASSERT_EQ(doc_->DeletePageRange(0, 2), 1);
+  EXPECT_EQ(doc_->GetPageIndexFromLabel(CFX_WideString(u"10")), -1);
+  EXPECT_EQ(doc_->GetPageIndexFromLabel(CFX_WideString(u"8")), 7);
 }
 
 class FakeSignatures : public IPDE_SignatureService {
