@@ -570,7 +570,8 @@ TEST_F(PageOperationsTest, TheSignatureServicesPromptCanCancelAnInsertBeforeAnyC
 
 // Every corpus file that opens, inserted whole into the fixture and saved,
 // passes qpdf --check. Files that qpdf itself finds damaged are left out
-// (their own objects carry the damage over).
+// (their own objects carry the damage over); files it reads with warnings
+// may keep their warnings.
 TEST_F(PageOperationsTest, EveryCorpusFileInsertedWholeSavesClean) {
   const std::vector<std::string> files = ListCorpusPdfs();
   if (files.empty())
@@ -578,7 +579,10 @@ TEST_F(PageOperationsTest, EveryCorpusFileInsertedWholeSavesClean) {
   std::vector<std::string> bad;
   int inserted = 0;
   for (const std::string& file : files) {
-    if (QpdfCheck(file).status != 0)
+    // A file qpdf finds damaged is left out; one it reads with warnings must
+    // at least come out without errors.
+    const int sourceStatus = QpdfCheck(file).status;
+    if (sourceStatus != 0 && sourceStatus != 3)
       continue;
     CPDF_Parser parser;
     if (parser.StartParse(file.c_str()) != 0 || !parser.GetDocument() || parser.GetDocument()->GetPageCount() <= 0)
@@ -603,7 +607,7 @@ TEST_F(PageOperationsTest, EveryCorpusFileInsertedWholeSavesClean) {
       continue;
     }
     const ToolResult check = QpdfCheck(out);
-    if (check.status != 0)
+    if (check.status != 0 && !(sourceStatus == 3 && check.status == 3))
       bad.push_back(file + ": " + check.output.substr(0, 300));
   }
   EXPECT_GT(inserted, 100);
