@@ -36,6 +36,8 @@
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/CReader_HandToolHandler.h"
 #include "app/core/CReader_ZoomToolHandler.h"
+#include "app/core/CPE_HistoryEx.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/core/CTextLinkMousePtHandler.h"
 #include "app/core/app_routines.h"
 #include "app/core/localisation.h"
@@ -319,6 +321,19 @@ IPDE_Tool* CPE_AppImpl::GetTool(int index) { return m_Tools.GetAt(index); }
 IPDE_Tool* CPE_AppImpl::GetToolByName(const char* name) {
   CFX_ByteString wanted(name ? name : "");
   return m_Tools.FindFirst([&](IPDE_Tool* p) { return ToolName(p) == wanted; });
+}
+
+CPE_FileHistory* CPE_AppImpl::GetFileHistory() {
+  if (!m_pFileHistory) {
+    m_pFileHistory = std::make_unique<CPE_FileHistory>(&m_RegistryManager, CPE_Preferences::Get().m_nMaxItemSize);
+    m_pFileHistory->Load();
+  }
+  return m_pFileHistory.get();
+}
+
+void CPE_AppImpl::SaveFileHistory() {
+  if (m_pFileHistory)
+    m_pFileHistory->Save();
 }
 
 int CPE_AppImpl::IsHandToolActive() {

@@ -28,6 +28,7 @@ class CPE_MultiDocTemplate;
 class IReader_CommandLineMgr;
 class CReader_HandToolHandler;
 class CReader_ZoomToolHandler;
+class CPE_FileHistory;
 class CTextLinkMousePtHandler;
 class CLinkAndAnnotMousePtHandler;
 class CGuidesLinkMousePtHandler;
@@ -310,6 +311,11 @@ class CPE_AppImpl : public IPDE_App {
   int GetUnitType() override;
   float ConvertUnits(float value, int fromUnit, int toUnit) override;
   int IsHandToolActive() override;
+  // The per-file view-state history, made and read from the settings store
+  // on first use with the "MaxItemSize" preference as its size.
+  CPE_FileHistory* GetFileHistory();
+  // Writes the history back (the main frame closes); nothing when unused.
+  void SaveFileHistory();
   CFX_WideString& GetAppDataFolder(CFX_WideString& folder) override;
   IPDE_Module* GetModuleByName(CFX_ByteString name) override;
   IReader_UIMgr* GetUIMgr() override { return m_pUIMgr.get(); }
@@ -446,6 +452,7 @@ class CPE_AppImpl : public IPDE_App {
   std::unique_ptr<CTextLinkMousePtHandler> m_pTextLinkHandler;
   std::unique_ptr<CLinkAndAnnotMousePtHandler> m_pLinkAndAnnotHandler;
   std::unique_ptr<CGuidesLinkMousePtHandler> m_pGuidesLinkHandler;
+  std::unique_ptr<CPE_FileHistory> m_pFileHistory;
 
   // Owned services.
   CReader_RegistryManager m_RegistryManager;

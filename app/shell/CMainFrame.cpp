@@ -1054,6 +1054,9 @@ BOOL CMainFrame::OnClose() {
   }
   if (CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr)
     pTemplate->CloseAllDocuments();
+  // The closed documents put their views into the file history first.
+  if (pHost)
+    pHost->SaveFileHistory();
   if (m_pApp)
     m_pApp->OnMainFrameClosed();
   return TRUE;

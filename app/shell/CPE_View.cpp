@@ -33,6 +33,7 @@
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/page_commands.h"
 #include "app/shell/CReader_PrintProviderEx.h"
+#include "app/shell/view_history.h"
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -83,6 +84,7 @@ IPDE_InputMethod* CPE_View::GetInputMethod() const {
 }
 
 void CPE_View::DestroyViews() {
+  RememberViewInHistory(this);
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (pDoc && pDoc->GetActiveDocView() == m_pDocView.get())
     pDoc->SetActiveDocView(nullptr);
@@ -146,12 +148,12 @@ void CPE_View::InitialiseView(CPE_ChildFrame* pFrame) {
     pFrame->RaiseFrameCreatedOnce();
   if (pApp && m_pDocView)
     pApp->RaiseDocViewCreated(m_pDocView.get());
-  // Remembered view states come with the per-file history.
-  const int restored = 0;
   if (pFrame && pFrame->CanShowOnMDITabs())
     pFrame->CreateNavPanels(m_pDocument, 1);
   if (!m_pDocument || !m_pDocument->GetEngineDocument())
     return;
+  // The file comes back where it was left when the history knows it.
+  const int restored = RestoreViewFromHistory(this);
   if (!m_bSplitPane)
     m_pDocument->ApplyViewerPreferences(this, restored);
   PostMessage(kPageReadyMessage, restored);
