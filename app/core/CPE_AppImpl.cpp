@@ -37,6 +37,7 @@
 #include "app/core/CReader_HandToolHandler.h"
 #include "app/core/CReader_ZoomToolHandler.h"
 #include "app/core/CPE_HistoryEx.h"
+#include "api/IPDE_TextSelectPreview.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/CTextLinkMousePtHandler.h"
 #include "app/core/app_routines.h"
@@ -257,8 +258,11 @@ void CPE_AppImpl::SwitchCurrentTool(IPDE_Tool* pNewTool, int nActivation) {
     return;
   IPDE_Tool* pOldTool = g_pCurrentTool;
   IPDE_PEDocument* pDoc = GetActiveDocument();
-  if (pOldTool != pNewTool && pDoc)
+  if (pOldTool != pNewTool && pDoc) {
     pDoc->ClearSelection(1);
+    if (m_pPreviewTarget)
+      static_cast<IPDE_TextSelectPreview*>(m_pPreviewTarget)->Hide();
+  }
   g_pCurrentTool = nullptr;
   if (pOldTool != pNewTool) {
     if (pOldTool)

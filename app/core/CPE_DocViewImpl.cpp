@@ -5,6 +5,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "app/core/IPE_ViewWindow.h"
+#include "platform/ui/window_functions.h"
 
 CPE_DocViewImpl::CPE_DocViewImpl(HWND hViewWnd) : m_hViewWnd(hViewWnd) {}
 
@@ -154,4 +155,56 @@ void CPE_DocViewImpl::GoNextView() {
 int CPE_DocViewImpl::ProcessShortcutKey(UINT nVirtKey) {
   IPE_ViewWindow* pWindow = Window();
   return pWindow ? pWindow->ProcessShortcutKey(nVirtKey) : 0;
+}
+
+int CPE_DocViewImpl::ScrollByDrag(int x0, int y0, int x1, int y1) {
+  IPE_ViewWindow* pWindow = Window();
+  return pWindow ? pWindow->ScrollViewByDrag(x0, y0, x1, y1) : 0;
+}
+
+void CPE_DocViewImpl::ZoomInStep() {
+  if (IPE_ViewWindow* pWindow = Window())
+    pWindow->ZoomViewStep(1);
+}
+
+void CPE_DocViewImpl::ZoomOutStep() {
+  if (IPE_ViewWindow* pWindow = Window())
+    pWindow->ZoomViewStep(0);
+}
+
+void CPE_DocViewImpl::SetZoomFactor(int nZoomMode, double zoom) {
+  if (IPE_ViewWindow* pWindow = Window())
+    pWindow->SetViewZoom(nZoomMode, zoom);
+}
+
+int CPE_DocViewImpl::DeviceToPagePoint(int nPage, float& x, float& y, int deviceX, int deviceY) {
+  IPE_ViewWindow* pWindow = Window();
+  IPDE_PageView* pPageView = pWindow ? pWindow->GetPageViewOf(nPage) : nullptr;
+  if (!pPageView)
+    return 0;
+  pPageView->DevicePointToPage(deviceX, deviceY, x, y);
+  return 1;
+}
+
+int CPE_DocViewImpl::PageToDevicePoint(int nPage, float x, float y, PDE_Point& point) {
+  IPE_ViewWindow* pWindow = Window();
+  IPDE_PageView* pPageView = pWindow ? pWindow->GetPageViewOf(nPage) : nullptr;
+  if (!pPageView)
+    return 0;
+  int dx = 0;
+  int dy = 0;
+  pPageView->PagePointToDevice(x, y, dx, dy);
+  point.x = dx;
+  point.y = dy;
+  return 1;
+}
+
+void CPE_DocViewImpl::GetClientSize(int& width, int& height) {
+  width = height = 0;
+  HWND hViewer = GetViewerWindow();
+  RECT rect;
+  if (hViewer && platform::GetClientRect(hViewer, &rect)) {
+    width = rect.right - rect.left;
+    height = rect.bottom - rect.top;
+  }
 }

@@ -46,6 +46,17 @@ class CPE_DocViewImpl : public IPDE_DocView {
   void GoPreviousView() override;
   void GoNextView() override;
   int ProcessShortcutKey(UINT nVirtKey) override;
+  int ScrollByDrag(int x0, int y0, int x1, int y1) override;
+
+  // For the zoom tool: one preset step, a zoom without keeping the centre,
+  // and conversions through the page's view (0 without it).
+  void ZoomInStep();
+  void ZoomOutStep();
+  void SetZoomFactor(int nZoomMode, double zoom);
+  int DeviceToPagePoint(int nPage, float& x, float& y, int deviceX, int deviceY);
+  int PageToDevicePoint(int nPage, float x, float y, PDE_Point& point);
+  // The viewer window's client size.
+  void GetClientSize(int& width, int& height);
 
  private:
   IPE_ViewWindow* Window() const;

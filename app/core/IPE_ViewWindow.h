@@ -84,6 +84,11 @@ class IPE_ViewWindow {
   // Scrolls the viewer; the offsets actually scrolled come back.
   virtual void ScrollViewBy(int dx, int dy, int& scrolledX, int& scrolledY) { (void)dx; (void)dy; scrolledX = scrolledY = 0; }
   virtual void ScrollToPagePoint(int nPage, float x, float y) { (void)nPage; (void)x; (void)y; }
+  // Drag scrolling: the content moves so that device point (x1, y1) goes
+  // where (x0, y0) is; 1 when the view could scroll.
+  virtual int ScrollViewByDrag(int x0, int y0, int x1, int y1) { (void)x0; (void)y0; (void)x1; (void)y1; return 0; }
+  // One step along the zoom presets, in (1) or out (0).
+  virtual void ZoomViewStep(int bIn) { (void)bIn; }
   virtual int ProcessShortcutKey(UINT nVirtKey) { (void)nVirtKey; return 0; }
   // The document asks for full screen: the view's Full Screen command asks
   // the user first.

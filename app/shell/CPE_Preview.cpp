@@ -47,6 +47,7 @@
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/DpiProvider.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/tool_feedback.h"
 
 namespace {
 
@@ -803,6 +804,7 @@ void CPE_Preview::paintEvent(QPaintEvent* event) {
     }
     if (m_OverlayPainter)
       m_OverlayPainter(*dc.GetPainter());
+    platform::PaintWindowFeedback(this, *dc.GetPainter());
     if (pApp)
       pApp->RaiseDocViewDidDraw(pDocView, dc.GetHandle());
   }
@@ -846,6 +848,8 @@ void CPE_Preview::wheelEvent(QWheelEvent* event) {
 }
 
 void CPE_Preview::keyPressEvent(QKeyEvent* event) {
+  if (SendKeyToTool(event, true))
+    return;
   if (!m_pViewer || !m_bReadyToPaint) {
     QWidget::keyPressEvent(event);
     return;
@@ -887,7 +891,7 @@ void CPE_Preview::mouseMoveEvent(QMouseEvent* event) {
   // The rulers mark where the pointer is.
   if (auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget()); pShow && pShow->GetRulersShown())
     pShow->TrackCrossHair(0, event->position().toPoint().x(), event->position().toPoint().y());
-  CPE_ViewWnd::mouseMoveEvent(event);
+  OnToolMouseMove(event);
 }
 
 // ---------------------------------------------------------------------------
@@ -1185,6 +1189,10 @@ void CPE_Preview::OnTimer(UINT_PTR id) {
       break;
     case kRenderDoneTimer:
       KillTimer(kRenderDoneTimer);
+      break;
+    case kHoverTimer:
+      KillTimer(kHoverTimer);
+      OnHoverTimer();
       break;
     case kPageSizeJobTimer:
       KillTimer(kPageSizeJobTimer);

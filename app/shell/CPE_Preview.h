@@ -11,6 +11,7 @@
 // page) are here too, as are the page-size job of large documents and the
 // window's own timers and messages.
 
+#include <QPoint>
 #include <QTimer>
 
 #include <atomic>
@@ -235,7 +236,26 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Pointer input goes to the document-view hooks and then the current tool
+  // (CPE_PreviewInput.cpp).
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ public:
+  // The page view under a client point; while the tool holds the pointer,
+  // the page view it was pressed on when none is under it.
+  IPDE_PageView* PageViewForInput(int x, int y);
+  // A pointer move for the hooks and the current tool.
+  void OnToolMouseMove(QMouseEvent* event);
+  // Keys for the current tool first; 1 when it took the key.
+  int SendKeyToTool(QKeyEvent* event, bool bDown);
+  // The hover timer's rest: the current tool hears of it.
+  void OnHoverTimer();
+
+ protected:
 
  private:
   void DrawOverlays(HDC hDC);
@@ -282,4 +302,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   std::atomic<bool> m_bJobDone{false};
   bool m_bJobStarted = false;
   std::vector<std::pair<float, float>> m_JobSizes;
+  // The page pressed on and the last pointer position (client pixels).
+  int m_nInputPage = -1;
+  QPoint m_LastPointer;
 };

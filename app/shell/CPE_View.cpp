@@ -744,6 +744,23 @@ void CPE_View::ScrollViewBy(int dx, int dy, int& scrolledX, int& scrolledY) {
   }
 }
 
+int CPE_View::ScrollViewByDrag(int x0, int y0, int x1, int y1) {
+  CPE_Preview* pPreview = GetPreview();
+  if (!pPreview || !pPreview->GetViewer())
+    return 0;
+  pPreview->ScrollPointToPoint(x0, y0, x1, y1);
+  return 1;
+}
+
+void CPE_View::ZoomViewStep(int bIn) {
+  if (CPE_Preview* pPreview = GetPreview()) {
+    if (bIn)
+      pPreview->ZoomIn(1, 0);
+    else
+      pPreview->ZoomOut(1, 0);
+  }
+}
+
 void CPE_View::ScrollToPagePoint(int nPage, float x, float y) {
   if (CPE_Preview* pPreview = GetPreview())
     pPreview->CentreOnPagePoint(nPage, x, y);

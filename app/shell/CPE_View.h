@@ -163,6 +163,8 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void GetPagePosition(int& nPage, float& x, float& y) override;
   // The view's print provider, made on first request.
   IReader_PrintProvider* GetPrintProvider();
+  int ScrollViewByDrag(int x0, int y0, int x1, int y1) override;
+  void ZoomViewStep(int bIn) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -61,7 +61,7 @@ void OverlayPainter::Paint(QPainter& painter) const {
     switch (shape.look) {
       case Look::kInverted: {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        QPen pen(QColor(255, 255, 255), width);
+        QPen pen(QColor(255, 255, 255), width, shape.penStyle);
         pen.setCosmetic(true);
         painter.setPen(pen);
         painter.drawPath(shape.path);
@@ -69,7 +69,7 @@ void OverlayPainter::Paint(QPainter& painter) const {
       }
       case Look::kNotXor: {
         painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-        QPen pen(shape.color, width);
+        QPen pen(shape.color, width, shape.penStyle);
         pen.setCosmetic(true);
         painter.setPen(pen);
         painter.drawPath(shape.path);

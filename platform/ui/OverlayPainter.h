@@ -31,6 +31,7 @@ class OverlayPainter {
     Look look = Look::kInverted;
     QColor color = Qt::white;  // used by kNotXor
     int penWidth = 1;
+    Qt::PenStyle penStyle = Qt::SolidLine;  // kInverted and kNotXor
   };
 
   explicit OverlayPainter(QWidget* widget, Look look = Look::kInverted);

@@ -1,0 +1,174 @@
+// The hand and zoom tools on the page view window, driven by real mouse and
+// key events: panning, clicks, full-screen page turns, marquee zoom.
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QTest>
+
+#include "api/IPDE_PDViewer.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_AppState.h"
+#include "app/core/CReader_HandToolHandler.h"
+#include "app/core/CReader_ZoomToolHandler.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "platform/ui/tool_feedback.h"
+
+using fvtest::W;
+
+namespace {
+
+class ViewTools : public fvtest::ShellTest {
+ protected:
+  CPE_Preview* Open() {
+    Start();
+    if (!app_->OpenDocumentFile(W(CopySample("tools.pdf"))))
+      return nullptr;
+    CPE_View* pView = Frame()->GetActiveView();
+    CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
+    if (pPreview) {
+      pPreview->resize(800, 600);
+      pPreview->FinishRendering();
+    }
+    return pPreview;
+  }
+  void TearDown() override {
+    CPE_AppState::Get().m_bFullScreen = 0;
+    ShellTest::TearDown();
+  }
+  // A drag with the left button from `from` by `by`, in steps the way a hand moves.
+  static void Drag(CPE_Preview* p, QPoint from, QPoint by) {
+    QTest::mousePress(p, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent half(QEvent::MouseMove, from + by / 2, p->mapToGlobal(from + by / 2), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(p, &half);
+    QMouseEvent end(QEvent::MouseMove, from + by, p->mapToGlobal(from + by), Qt::NoButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(p, &end);
+    QTest::mouseRelease(p, Qt::LeftButton, Qt::NoModifier, from + by);
+  }
+  static UINT Cursor(CPE_Preview* p) { return platform::GetWindowResourceCursor(p->GetSafeHwnd()); }
+};
+
+}  // namespace
+
+TEST_F(ViewTools, TheHandPansByTheDragAndShowsTheClosedHandWhileDragging) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  ASSERT_EQ(app_->GetHost()->IsHandToolActive(), 1);
+  p->ApplyZoom(1, 3.0);
+  p->SetScrollX(300);
+  p->SetScrollY(900, 0);
+  p->FinishRendering();
+  const int x0 = pViewer->GetScrollX();
+  const int y0 = pViewer->GetScrollY();
+
+  const QPoint from(400, 300);
+  QTest::mousePress(p, Qt::LeftButton, Qt::NoModifier, from);
+  EXPECT_EQ(Cursor(p), CReader_HandToolHandler::kClosedHandCursor);
+  EXPECT_EQ(platform::GetCapture(), p->GetSafeHwnd());
+  QMouseEvent move(QEvent::MouseMove, from + QPoint(10, 30), p->mapToGlobal(from + QPoint(10, 30)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(p, &move);
+  QTest::mouseRelease(p, Qt::LeftButton, Qt::NoModifier, from + QPoint(10, 30));
+  // The content follows the hand: 10 right and 30 down shows what lay up left.
+  EXPECT_EQ(pViewer->GetScrollX(), x0 - 10);
+  EXPECT_EQ(pViewer->GetScrollY(), y0 - 30);
+  EXPECT_EQ(Cursor(p), CReader_HandToolHandler::kOpenHandCursor);
+  EXPECT_EQ(platform::GetCapture(), nullptr);
+}
+
+TEST_F(ViewTools, InFullScreenAClickShowsTheNextPageAndARightPressThePrevious) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  p->GoToPage(1);
+  p->FinishRendering();
+  ASSERT_EQ(p->GetCurrentPage(), 1);
+  // Outside full screen a click turns no page.
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+  fvtest::RunEvents(5);
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 1);
+
+  CPE_AppState::Get().m_bFullScreen = 1;
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+  EXPECT_EQ(Cursor(p), CReader_HandToolHandler::kFullScreenHandCursor);
+  ASSERT_TRUE(fvtest::WaitFor([&] {
+    p->FinishRendering();
+    return p->GetCurrentPage() == 2;
+  }));
+  QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, QPoint(400, 300));
+  QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, QPoint(400, 300));
+  EXPECT_TRUE(fvtest::WaitFor([&] {
+    p->FinishRendering();
+    return p->GetCurrentPage() == 1;
+  }));
+}
+
+TEST_F(ViewTools, TheZoomToolStepsOnAClickAndFillsTheWindowWithAMarquee) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  CPE_AppImpl* pHost = app_->GetHost();
+  pHost->SetCurrentTool(pHost->GetToolByName("Marquee Zoom"), 0, 0);
+  p->ApplyZoom(1, 1.0);
+  p->FinishRendering();
+
+  // 8 x 5 pixels is a click: one preset step in.
+  Drag(p, QPoint(300, 200), QPoint(8, 5));
+  EXPECT_GT(pViewer->GetZoom(), 1.0);
+  EXPECT_LT(pViewer->GetZoom(), 2.0);
+  EXPECT_EQ(Cursor(p), CReader_ZoomToolHandler::kZoomInCursor);
+
+  // A 160 x 50 marquee in the 800 x 600 window: width ratio 5 wins over 12.
+  p->ApplyZoom(1, 1.0);
+  p->FinishRendering();
+  Drag(p, QPoint(200, 200), QPoint(160, 50));
+  EXPECT_NEAR(pViewer->GetZoom(), 5.0, 1e-6);
+  RECT marquee;
+  EXPECT_FALSE(platform::GetWindowMarquee(p->GetSafeHwnd(), &marquee));
+
+  // Ctrl turns the direction and the cursor; a click steps out.
+  const double before = pViewer->GetZoom();
+  // Keys count while the pointer is over the document.
+  QCursor::setPos(p->mapToGlobal(QPoint(300, 300)));
+  QTest::keyPress(p, Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_EQ(Cursor(p), CReader_ZoomToolHandler::kZoomOutCursor);
+  QTest::mouseClick(p, Qt::LeftButton, Qt::ControlModifier, QPoint(300, 300));
+  EXPECT_LT(pViewer->GetZoom(), before);
+  QTest::keyRelease(p, Qt::Key_Control, Qt::NoModifier);
+  EXPECT_EQ(Cursor(p), CReader_ZoomToolHandler::kZoomInCursor);
+
+  // At the largest zoom the empty magnifier shows and a click does nothing.
+  p->ApplyZoom(1, 64.0);
+  p->FinishRendering();
+  QMouseEvent hover(QEvent::MouseMove, QPoint(300, 300), p->mapToGlobal(QPoint(300, 300)), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(p, &hover);
+  EXPECT_EQ(Cursor(p), CReader_ZoomToolHandler::kLimitCursor);
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+  EXPECT_DOUBLE_EQ(pViewer->GetZoom(), 64.0);
+}
+
+TEST(ZoomToolMarquee, ZoomOfAMarqueeTable) {
+  struct Case {
+    double z;
+    int w, h, cw, ch, in;
+    double expected;
+  };
+  const Case cases[] = {
+      {1.0, 100, 50, 1000, 800, 1, 10.0},    // width ratio 10 beats height ratio 16
+      {8.0, 100, 50, 1000, 800, 1, 64.0},    // stops at the largest zoom
+      {1.0, 100, 50, 1000, 800, 0, 0.1},     // zooming out divides
+      {0.5, 100, 50, 1000, 800, 0, 0.0833},  // and stops at the smallest
+      {2.0, 0, 50, 1000, 800, 1, 2.0},       // an empty marquee keeps the zoom
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(CReader_ZoomToolHandler::MarqueeZoom(c.z, c.w, c.h, c.cw, c.ch, c.in), c.expected, 1e-9)
+        << c.z << " " << c.w << "x" << c.h << " in=" << c.in;
+}
