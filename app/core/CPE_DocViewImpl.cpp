@@ -4,6 +4,8 @@
 
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "app/core/CPE_PageViewImpl.h"
+#include "app/core/IPE_ViewPageSite.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "platform/ui/window_functions.h"
 
@@ -162,19 +164,35 @@ int CPE_DocViewImpl::ScrollByDrag(int x0, int y0, int x1, int y1) {
   return pWindow ? pWindow->ScrollViewByDrag(x0, y0, x1, y1) : 0;
 }
 
+// After a zoom the viewer is laid out at once, so that point conversions
+// that follow see the new zoom.
+static void LayOutNow(IPE_ViewWindow* pWindow) {
+  auto* pPageView = dynamic_cast<CPE_PageViewImpl*>(pWindow->GetPageViewOf(pWindow->GetCurrentPageIndex()));
+  if (IPE_ViewPageSite* pSite = pPageView ? pPageView->GetSite() : nullptr) {
+    FX_RECT rect;
+    pSite->GetPageRect(rect, 1);
+  }
+}
+
 void CPE_DocViewImpl::ZoomInStep() {
-  if (IPE_ViewWindow* pWindow = Window())
+  if (IPE_ViewWindow* pWindow = Window()) {
     pWindow->ZoomViewStep(1);
+    LayOutNow(pWindow);
+  }
 }
 
 void CPE_DocViewImpl::ZoomOutStep() {
-  if (IPE_ViewWindow* pWindow = Window())
+  if (IPE_ViewWindow* pWindow = Window()) {
     pWindow->ZoomViewStep(0);
+    LayOutNow(pWindow);
+  }
 }
 
 void CPE_DocViewImpl::SetZoomFactor(int nZoomMode, double zoom) {
-  if (IPE_ViewWindow* pWindow = Window())
+  if (IPE_ViewWindow* pWindow = Window()) {
     pWindow->SetViewZoom(nZoomMode, zoom);
+    LayOutNow(pWindow);
+  }
 }
 
 int CPE_DocViewImpl::DeviceToPagePoint(int nPage, float& x, float& y, int deviceX, int deviceY) {

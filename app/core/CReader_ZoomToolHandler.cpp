@@ -139,6 +139,7 @@ void CReader_ZoomToolHandler::Zoom(IPDE_PageView* pPageView, const PDE_Point& po
   auto centre = [&](float px, float py) {
     PDE_Point device;
     if (pDocView->PageToDevicePoint(nPage, px, py, device))
+    if (pDocView->PageToDevicePoint(nPage, px, py, device))
       pDocView->ScrollByDrag(cx, cy, device.x, device.y);
   };
 

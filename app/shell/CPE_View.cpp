@@ -13,6 +13,7 @@
 #include "api/IPDE_InputMethod.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_ToRenderPage.h"
+#include "api/IPDE_Tool.h"
 #include "api/IReader_CustomViewer.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
@@ -525,6 +526,12 @@ BOOL CPE_View::OnCommand(UINT nID) {
     if (pCustom->OnCmdMsg(pDoc, nID, 0))
       return TRUE;
   }
+  if (nID == ID_TOOL_HAND || nID == ID_TOOL_MARQUEE_ZOOM) {
+    CPE_AppImpl* pApp = GetHostApp();
+    if (IPDE_Tool* pTool = pApp ? pApp->GetToolByName(nID == ID_TOOL_HAND ? "Hand" : "Marquee Zoom") : nullptr)
+      pApp->SetCurrentTool(pTool, 1, 0);
+    return TRUE;
+  }
   if (nID == ID_VIEW_FULL_SCREEN) {
     OnFullScreenCommand();
     return TRUE;
@@ -548,6 +555,16 @@ BOOL CPE_View::OnCommand(UINT nID) {
 int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   if (!pCmdUI)
     return 0;
+  if (pCmdUI->m_nID == ID_TOOL_HAND || pCmdUI->m_nID == ID_TOOL_MARQUEE_ZOOM) {
+    CPE_AppImpl* pApp = GetHostApp();
+    IPDE_Tool* pTool = pApp ? pApp->GetCurrentTool() : nullptr;
+    CFX_ByteString name;
+    if (pTool)
+      pTool->GetName(name);
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(name == (pCmdUI->m_nID == ID_TOOL_HAND ? "Hand" : "Marquee Zoom"));
+    return 1;
+  }
   if (pCmdUI->m_nID == ID_VIEW_RULERS) {
     pCmdUI->Enable(m_pShowView != nullptr);
     pCmdUI->SetCheck(m_pShowView && m_pShowView->GetRulersShown());

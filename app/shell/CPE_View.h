@@ -46,6 +46,8 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // The question before a document's own full-screen request, and its caption.
   static constexpr UINT IDS_FULL_SCREEN_QUESTION = 5507;
   static constexpr UINT IDS_FULL_SCREEN_CAPTION = 6063;
+  static constexpr UINT ID_TOOL_HAND = 3266;
+  static constexpr UINT ID_TOOL_MARQUEE_ZOOM = 3362;
 
   CPE_View(CPE_Document* pDoc, QWidget* pParent);
   ~CPE_View() override;

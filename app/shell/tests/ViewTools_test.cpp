@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PageView.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_AppState.h"
 #include "app/core/CReader_HandToolHandler.h"
@@ -115,7 +116,10 @@ TEST_F(ViewTools, TheZoomToolStepsOnAClickAndFillsTheWindowWithAMarquee) {
   ASSERT_NE(p, nullptr);
   IPDE_PDViewer* pViewer = p->GetViewer();
   CPE_AppImpl* pHost = app_->GetHost();
-  pHost->SetCurrentTool(pHost->GetToolByName("Marquee Zoom"), 0, 0);
+  // The View menu's Marquee Zoom makes the zoom tool current.
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_TOOL_MARQUEE_ZOOM));
+  CFX_ByteString name;
+  ASSERT_EQ(pHost->GetCurrentTool()->GetName(name), "Marquee Zoom");
   p->ApplyZoom(1, 1.0);
   p->FinishRendering();
 
@@ -128,8 +132,20 @@ TEST_F(ViewTools, TheZoomToolStepsOnAClickAndFillsTheWindowWithAMarquee) {
   // A 160 x 50 marquee in the 800 x 600 window: width ratio 5 wins over 12.
   p->ApplyZoom(1, 1.0);
   p->FinishRendering();
+  const int page = p->PageIndexAtPoint(280, 225);
+  ASSERT_GE(page, 0);
+  float px = 0;
+  float py = 0;
+  p->GetPageView(page)->DevicePointToPage(280, 225, px, py);
   Drag(p, QPoint(200, 200), QPoint(160, 50));
   EXPECT_NEAR(pViewer->GetZoom(), 5.0, 1e-6);
+  // The marquee's centre comes to the window's centre.
+  p->FinishRendering();
+  int cx = 0;
+  int cy = 0;
+  p->GetPageView(page)->PagePointToDevice(px, py, cx, cy);
+  EXPECT_NEAR(cx, 400, 3);
+  EXPECT_NEAR(cy, 300, 3);
   RECT marquee;
   EXPECT_FALSE(platform::GetWindowMarquee(p->GetSafeHwnd(), &marquee));
 
