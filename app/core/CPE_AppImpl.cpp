@@ -37,7 +37,7 @@
 #include "app/core/CReader_HandToolHandler.h"
 #include "app/core/CReader_ZoomToolHandler.h"
 #include "app/core/CPE_HistoryEx.h"
-#include "api/IPDE_TextSelectPreview.h"
+#include "api/IReader_TextSelectTool.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/CTextLinkMousePtHandler.h"
 #include "app/core/app_routines.h"
@@ -261,7 +261,7 @@ void CPE_AppImpl::SwitchCurrentTool(IPDE_Tool* pNewTool, int nActivation) {
   if (pOldTool != pNewTool && pDoc) {
     pDoc->ClearSelection(1);
     if (m_pPreviewTarget)
-      static_cast<IPDE_TextSelectPreview*>(m_pPreviewTarget)->Hide();
+      static_cast<IPDE_SelectionCompanion*>(m_pPreviewTarget)->Dismiss();
   }
   g_pCurrentTool = nullptr;
   if (pOldTool != pNewTool) {

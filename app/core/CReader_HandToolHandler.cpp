@@ -4,7 +4,6 @@
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PageView.h"
-#include "api/IPDE_TextSelectPreview.h"
 #include "api/IReader_TextSelectTool.h"
 #include "app/core/CPE_AppState.h"
 #include "platform/ui/MessageWindow.h"
@@ -21,8 +20,8 @@ HWND ActiveViewerWindow(IPDE_App* pApp) {
   return pView ? pView->GetViewerWindow() : nullptr;
 }
 
-IPDE_TextSelectPreview* Companion(IPDE_App* pApp) {
-  return pApp ? static_cast<IPDE_TextSelectPreview*>(pApp->GetPreviewTarget()) : nullptr;
+IPDE_SelectionCompanion* Companion(IPDE_App* pApp) {
+  return pApp ? static_cast<IPDE_SelectionCompanion*>(pApp->GetPreviewTarget()) : nullptr;
 }
 
 }  // namespace
@@ -63,8 +62,8 @@ int CReader_HandToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT, const
   m_Press = point;
   if (m_bTextMode) {
     m_bSelecting = 1;
-    if (IPDE_TextSelectPreview* pCompanion = Companion(m_pApp))
-      pCompanion->Hide();
+    if (IPDE_SelectionCompanion* pCompanion = Companion(m_pApp))
+      pCompanion->Dismiss();
     return 1;
   }
   m_bPanning = 1;
@@ -136,8 +135,8 @@ int CReader_HandToolHandler::OnRButtonDown(IPDE_PageView* pPageView, UINT, const
   // Selected text keeps the page; without a text-selection tool nothing is selected.
   if (IsFullScreen() && hWnd)
     platform::SetTimer(hWnd, kPreviousPageTimer, 0);
-  if (IPDE_TextSelectPreview* pCompanion = Companion(m_pApp))
-    pCompanion->Hide();
+  if (IPDE_SelectionCompanion* pCompanion = Companion(m_pApp))
+    pCompanion->Dismiss();
   return 1;
 }
 

@@ -341,7 +341,9 @@ TEST_F(TextSelect, CopyNeedsTextAndTheCopyPermission) {
 TEST_F(TextSelect, LeavingTheToolClearsTheSelection) {
   host_->SetActiveDocument(&doc_);
   host_->SetCurrentTool(tool_, 1, 0);
-  EXPECT_EQ(doc_.tool.calls, Calls());
+  // The hand tool, current at start, clears the text selection as it leaves.
+  EXPECT_EQ(doc_.tool.calls, Calls({"clear"}));
+  doc_.tool.calls.clear();
   host_->SetCurrentToolByName("Hand", 1);
   EXPECT_EQ(doc_.tool.calls, Calls({"clear"}));
   Selection()->DoSelectAll(&doc_, &doc_.tool);
