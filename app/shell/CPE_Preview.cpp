@@ -32,6 +32,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_RenderEventHandler.h"
+#include "app/shell/CPE_ThumbViewer.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
@@ -150,6 +151,7 @@ int CPE_Preview::GetPageCount() const {
 }
 
 void CPE_Preview::Detach() {
+  DestroyThumbPopup();
   m_RenderTimer.stop();
   KillTimer(kViewStateTimer);
   KillTimer(kPageSizeJobTimer);
@@ -287,6 +289,7 @@ void CPE_Preview::SetPageColors(int bReplace, int bCustomize, int bTwoColors, FX
 }
 
 void CPE_Preview::ReloadPages() {
+  DestroyThumbPopup();
   if (!m_pViewer)
     return;
   m_pViewer->Reload(1);
@@ -555,11 +558,19 @@ void CPE_Preview::OnVScroll(int nCode, int nPos) {
     case SB_LINEDOWN: m_pViewer->ScrollBy(0, m_nLineStepY, 0); break;
     case SB_PAGEUP: PageUp(); return;
     case SB_PAGEDOWN: PageDown(); return;
-    case SB_THUMBPOSITION: m_pViewer->SetScrollY(nPos, 1, 0); break;
+    case SB_THUMBPOSITION:
+      if (HideThumbPopup())
+        m_pViewer->SetScrollY(nPos, 0, 0);
+      else
+        m_pViewer->SetScrollY(nPos, 1, 0);
+      break;
     case SB_THUMBTRACK:
-      // The page layouts that flip pages move on release only.
+      // The page layouts that flip pages move on release only; the preview
+      // popup shows where the box points meanwhile.
       if (layout == 1 || layout == 3)
         m_pViewer->SetScrollY(nPos, 1, 0);
+      else
+        ShowThumbPopup(nPos);
       break;
     case SB_TOP: m_pViewer->SetScrollY(0, 1, 0); break;
     case SB_BOTTOM: m_pViewer->SetScrollY(m_pViewer->GetContentHeight() - height(), 1, 0); break;

@@ -34,6 +34,7 @@ class CPE_Document;
 class CPE_RenderEventHandler;
 class CPE_View;
 class CPE_ViewPage;
+class CPE_ThumbViewerHolder;
 class IPDE_PDViewer;
 class IPDE_PEDocument;
 class IPDE_PageView;
@@ -254,6 +255,13 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   int SendKeyToTool(QKeyEvent* event, bool bDown);
   // The hover timer's rest: the current tool hears of it.
   void OnHoverTimer();
+  // The page preview popup while the vertical scroll box is dragged in the
+  // single-page and facing layouts (CPE_PreviewInput.cpp).
+  void ShowThumbPopup(int nTrackPos);
+  // Hides the popup; 1 when there is one.
+  int HideThumbPopup();
+  void DestroyThumbPopup();
+  CPE_ThumbViewerHolder* GetThumbHolder() const { return m_pThumbHolder.get(); }
 
  protected:
 
@@ -304,5 +312,6 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   std::vector<std::pair<float, float>> m_JobSizes;
   // The page pressed on and the last pointer position (client pixels).
   int m_nInputPage = -1;
+  std::unique_ptr<CPE_ThumbViewerHolder> m_pThumbHolder;
   QPoint m_LastPointer;
 };

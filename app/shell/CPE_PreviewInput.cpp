@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
@@ -14,6 +15,7 @@
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/app_host.h"
 #include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_ThumbViewer.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "platform/ui/key_codes.h"
@@ -168,3 +170,32 @@ void CPE_Preview::OnHoverTimer() {
   point.y = m_LastPointer.y();
   pTool->OnMouseHover(pView, point);
 }
+
+void CPE_Preview::ShowThumbPopup(int nTrackPos) {
+  IPDE_PEDocument* pDoc = GetDocument();
+  if (!m_pViewer || !pDoc)
+    return;
+  if (!m_pThumbHolder) {
+    m_pThumbHolder = std::make_unique<CPE_ThumbViewerHolder>(pDoc);
+    m_pThumbHolder->SetParentWindow(this);
+  }
+  m_pThumbHolder->Prepare();
+  const int page = m_pViewer->GetPageAtY(nTrackPos);
+  if (page < 0 || page >= GetPageCount())
+    return;
+  pDoc->GetPage(page);
+  const int right = width();
+  const int middle = height() / 2;
+  m_pThumbHolder->Show(1);
+  m_pThumbHolder->Place(FX_RECT(right - 153, middle - 107, right - 10, middle + 108));
+  m_pThumbHolder->ShowPage(page);
+}
+
+int CPE_Preview::HideThumbPopup() {
+  if (!m_pThumbHolder)
+    return 0;
+  m_pThumbHolder->Show(0);
+  return 1;
+}
+
+void CPE_Preview::DestroyThumbPopup() { m_pThumbHolder.reset(); }
