@@ -1,11 +1,23 @@
 #include "app/core/CPE_PageViewImpl.h"
 
+#include "app/core/CAccProxyObjects.h"
+
 #include "app/core/IPE_ViewPageSite.h"
 #include "engine/graphics/CFX_Matrix.h"
 
 CPE_PageViewImpl::CPE_PageViewImpl(IPDE_PEPage* pPage, IPE_ViewPageSite* pSite) : m_pPage(pPage), m_pSite(pSite) {}
 
-CPE_PageViewImpl::~CPE_PageViewImpl() = default;
+CPE_PageViewImpl::~CPE_PageViewImpl() {
+  // Clients still holding the proxy are answered "not connected".
+  if (m_pAccProxy)
+    m_pAccProxy->Disconnect();
+}
+
+void* CPE_PageViewImpl::GetAccessibleProxy() {
+  if (!m_pAccProxy)
+    m_pAccProxy = CAccPageProxyObject::Create(this);
+  return static_cast<CBaseProxyObject*>(m_pAccProxy);
+}
 
 int CPE_PageViewImpl::GetDisplayMatrix(CFX_Matrix& matrix) { return m_pSite ? m_pSite->GetDisplayMatrix(matrix) : 0; }
 

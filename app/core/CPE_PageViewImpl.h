@@ -7,6 +7,7 @@
 
 #include "api/IPDE_PageView.h"
 
+class CAccPageProxyObject;
 class IPE_ViewPageSite;
 
 class CPE_PageViewImpl : public IPDE_PageView {
@@ -39,8 +40,12 @@ class CPE_PageViewImpl : public IPDE_PageView {
   void AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) override;
   FX_RECT& GetPageDeviceRect(FX_RECT& rect) override;
   IPDE_DocView* GetDocView() override;
+  // The page's accessibility proxy (a CAccPageProxyObject), made with the
+  // page view and disconnected when it goes.
+  void* GetAccessibleProxy() override;
 
  private:
   IPDE_PEPage* m_pPage;
   IPE_ViewPageSite* m_pSite;
+  CAccPageProxyObject* m_pAccProxy = nullptr;
 };

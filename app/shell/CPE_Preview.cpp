@@ -29,6 +29,7 @@
 #include "app/core/app_host.h"
 #include "app/core/zoom_steps.h"
 #include "app/dialogs/controls/CPDE_InputMethod.h"
+#include "app/shell/AccessibleViews.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_RenderEventHandler.h"
@@ -81,6 +82,7 @@ bool IsProgramFullScreen() {
 
 CPE_Preview::CPE_Preview(QWidget* pParent) : CPE_ViewWnd(pParent) {
   setObjectName("TESSALPDEditor");
+  InstallViewAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -92,6 +94,8 @@ CPE_Preview::CPE_Preview(QWidget* pParent) : CPE_ViewWnd(pParent) {
 
 CPE_Preview::~CPE_Preview() {
   m_pInputMethod.reset();
+  // Screen readers still holding the document are answered "not connected".
+  ReleaseAccDocumentProxy(this);
   // The current page closes before the page objects go.
   if (GetPageCount() > 0) {
     if (CPE_ViewPage* pPage = FindViewPage(m_nCurrentPage))

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCursor>
 #include <QTest>
 
@@ -187,4 +188,29 @@ TEST(ZoomToolMarquee, ZoomOfAMarqueeTable) {
   for (const Case& c : cases)
     EXPECT_NEAR(CReader_ZoomToolHandler::MarqueeZoom(c.z, c.w, c.h, c.cw, c.ch, c.in), c.expected, 1e-9)
         << c.z << " " << c.w << "x" << c.h << " in=" << c.in;
+}
+
+TEST_F(ViewTools, AScreenReaderSeesTheDocumentAndItsPages) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  p->ChangeLayoutMode(1);
+  p->ApplyZoom(1, 0.25);
+  p->FinishRendering();
+  QAccessibleInterface* pDoc = QAccessible::queryAccessibleInterface(p);
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(pDoc->role(), QAccessible::Document);
+  EXPECT_TRUE(pDoc->state().readOnly);
+  EXPECT_TRUE(pDoc->text(QAccessible::Description).endsWith("tools.pdf,3 Pages")) << pDoc->text(QAccessible::Description).toStdString();
+  ASSERT_EQ(pDoc->childCount(), 3);
+  QAccessibleInterface* pPage = pDoc->child(2);
+  ASSERT_NE(pPage, nullptr);
+  EXPECT_EQ(pPage->text(QAccessible::Description), "Page 3");
+  EXPECT_EQ(pPage->role(), QAccessible::Client);
+  EXPECT_EQ(pPage->parent(), pDoc);
+  EXPECT_EQ(pDoc->indexOfChild(pPage), 2);
+  EXPECT_FALSE(pPage->state().invisible);
+  EXPECT_FALSE(pPage->rect().isEmpty());
+  // A hit test in the middle of a page's place on screen finds that page.
+  const QPoint centre = pPage->rect().center();
+  EXPECT_EQ(pDoc->childAt(centre.x(), centre.y()), pPage);
 }
