@@ -7,6 +7,7 @@
 // overlays. Page views belong to their pages and are listed by the document
 // view that shows them.
 
+#include "api/CReader_Annot.h"
 #include "api/pde_types.h"
 #include "engine/core/CFX_ArrayTemplate.h"
 #include "engine/graphics/CFX_FloatRect.h"
@@ -22,9 +23,12 @@ struct PDE_DestInfo {
 
 using PDE_FloatRectArray = CFX_ArrayTemplate<CFX_FloatRect>;
 
-class IPDE_PageView {
+// A page view takes part in selections of ruler guide lines under the data
+// type "GuidesLine".
+class IPDE_PageView : public CDataType {
  public:
-  virtual ~IPDE_PageView() = default;
+  ~IPDE_PageView() override = default;
+  CFX_ByteString GetDataType() override { return "GuidesLine"; }
   virtual IPDE_PEPage* GetPage() { return nullptr; }
   // 0 (matrix untouched) without page item, viewer or engine page.
   virtual int GetDisplayMatrix(CFX_Matrix& matrix) { (void)matrix; return 0; }

@@ -4,7 +4,18 @@
 
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IReader_RegistryManager.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageViewImpl.h"
+#include "app/core/app_host.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/graphics/CFX_Matrix.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_RenderContext.h"
+#include "platform/ui/DpiProvider.h"
 #include "app/core/IPE_ViewPageSite.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "platform/ui/window_functions.h"
@@ -225,4 +236,143 @@ void CPE_DocViewImpl::GetClientSize(int& width, int& height) {
     width = rect.right - rect.left;
     height = rect.bottom - rect.top;
   }
+}
+
+namespace {
+
+bool Contains(const FX_RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+bool Intersects(const FX_RECT& a, const FX_RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+IPDE_PageView* CPE_DocViewImpl::GetPageViewAtRect(const FX_RECT& rectIn, IPDE_PageView* pStart) {
+  if (!pStart)
+    return nullptr;
+  FX_RECT rect = rectIn;
+  if (rect.left > rect.right)
+    std::swap(rect.left, rect.right);
+  if (rect.top > rect.bottom)
+    std::swap(rect.top, rect.bottom);
+  const bool bPoint = rect.left == rect.right && rect.top == rect.bottom;
+  auto hits = [&](IPDE_PageView* pView) {
+    FX_RECT area;
+    pView->GetPageDeviceRect(area);
+    return bPoint ? Contains(area, rect.left, rect.top) : Intersects(area, rect);
+  };
+  if (hits(pStart))
+    return pStart;
+  IPE_ViewWindow* pWindow = Window();
+  const int count = pWindow ? pWindow->GetViewPageCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    IPDE_PageView* pView = GetPageView(i);
+    if (pView && hits(pView))
+      return pView;
+  }
+  // Nothing touches it: the page whose centre is nearest; the later one on a tie.
+  const int64_t cx = (rect.left + rect.right) / 2;
+  const int64_t cy = (rect.top + rect.bottom) / 2;
+  IPDE_PageView* pBest = nullptr;
+  int64_t best = 0;
+  for (int i = 0; i < count; ++i) {
+    IPDE_PageView* pView = GetPageView(i);
+    if (!pView)
+      continue;
+    FX_RECT area;
+    pView->GetPageDeviceRect(area);
+    const int64_t dx = cx - (area.left + area.right) / 2;
+    const int64_t dy = cy - (area.top + area.bottom) / 2;
+    const int64_t distance = dx * dx + dy * dy;
+    if (!pBest || distance <= best) {
+      pBest = pView;
+      best = distance;
+    }
+  }
+  return pBest;
+}
+
+int CPE_DocViewImpl::ZoomToRect(int nPage, float left, float right, float bottom, float top) {
+  IPE_ViewWindow* pWindow = Window();
+  IPDE_PageView* pView = GetPageView(nPage);
+  if (!pWindow || !pView)
+    return 0;
+  FX_RECT device;
+  pView->PageRectToDevice(left, right, bottom, top, device);
+  int cw = 0;
+  int ch = 0;
+  GetClientSize(cw, ch);
+  if (device.Width() <= 0 || device.Height() <= 0 || cw <= 0 || ch <= 0)
+    return 0;
+  const double ratio = std::min(static_cast<double>(ch) / device.Height(), static_cast<double>(cw) / device.Width());
+  const double zoom = pWindow->GetViewZoom() * ratio;
+  if (zoom > 64.0)
+    return 0;
+  SetZoomFactor(1, zoom);
+  pWindow->ScrollToPagePoint(nPage, left + (right - left) * 0.5f, top - (top - bottom) * 0.5f);
+  return 1;
+}
+
+void* CPE_DocViewImpl::RenderSnapshot() {
+  auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(m_pDocument);
+  if (!pDoc)
+    return nullptr;
+  CFX_FloatRect region;
+  int nPage = 0;
+  if (!pDoc->GetSnapshotRegion(region, nPage) || region.right <= region.left || region.top <= region.bottom)
+    return nullptr;
+  IPDE_PageView* pView = GetPageView(nPage);
+  IPDE_PEPage* pPage = pView ? pView->GetPage() : nullptr;
+  CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
+  if (!pPDFPage)
+    return nullptr;
+
+  int dpi = platform::GetDpiProvider()->GetLogicalDpi();
+  bool bFixed = false;
+  CPE_AppImpl* pApp = GetHostApp();
+  if (IReader_RegistryManager* pStore = pApp ? pApp->GetRegistryManager() : nullptr) {
+    CFX_WideString use;
+    CFX_WideString fixed;
+    pStore->GetString(use, u"SnapShot", u"UseFixedSnapShotDpi", u"");
+    pStore->GetString(fixed, u"SnapShot", u"FixedSnapShotDpi", u"");
+    const int nFixed = std::atoi(fixed.UTF8Encode().c_str());
+    // A stored resolution no screen or printer has falls back to the screen's.
+    if (std::atoi(use.UTF8Encode().c_str()) != 0 && nFixed >= 1 && nFixed <= 2400) {
+      dpi = nFixed;
+      bFixed = true;
+    }
+  }
+  const int r = GetRotation();
+  float pw = pPDFPage->GetPageWidth();
+  float ph = pPDFPage->GetPageHeight();
+  if (r == 1 || r == 3)
+    std::swap(pw, ph);
+  const int width = static_cast<int>(pw * dpi / 72.0f);
+  const int height = static_cast<int>(ph * dpi / 72.0f);
+  const double s = bFixed ? 1.0 : pView->GetZoomScale();
+  if (width <= 0 || height <= 0 || s <= 0)
+    return nullptr;
+  CFX_Matrix matrix;
+  pPDFPage->GetDisplayMatrix(matrix, 0, 0, width, height, r);
+  CFX_FloatRect box = region;
+  matrix.TransformRect(box);
+  const int L = static_cast<int>(s * box.left + 0.5);
+  const int R = static_cast<int>(s * box.right + 0.5);
+  const int T = static_cast<int>(s * box.bottom + 0.5);
+  const int B = static_cast<int>(s * box.top + 0.5);
+  auto pBitmap = std::make_unique<CFX_DIBitmap>();
+  // Beyond the engine's size limits there is no snapshot, not a failed allocation.
+  if (R - L <= 0 || B - T <= 0 || !pBitmap->Create(R - L, B - T, FXDIB_Rgb32))
+    return nullptr;
+  pBitmap->Clear(0xFFFFFFFF);
+  CFX_Matrix render;
+  pPDFPage->GetDisplayMatrix(render, -L, -T, static_cast<int>(width * s), static_cast<int>(height * s), r);
+  CFX_FxgeDevice device;
+  if (!device.Attach(pBitmap.get()))
+    return nullptr;
+  CPDF_RenderContext context(pPDFPage);
+  context.AppendObjectList(pPDFPage, &render);
+  context.Render(&device);
+  return pBitmap.release();
 }

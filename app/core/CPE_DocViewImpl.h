@@ -47,6 +47,11 @@ class CPE_DocViewImpl : public IPDE_DocView {
   void GoNextView() override;
   int ProcessShortcutKey(UINT nVirtKey) override;
   int ScrollByDrag(int x0, int y0, int x1, int y1) override;
+  IPDE_PageView* GetPageViewAtRect(const FX_RECT& rect, IPDE_PageView* pStart) override;
+  int ZoomToRect(int nPage, float left, float right, float bottom, float top) override;
+  // A new bitmap of the document's snapshot region (the caller owns it), or
+  // null; "FixedSnapShotDpi" outside 1..2400 falls back to the screen's.
+  void* RenderSnapshot() override;
 
   // For the zoom tool: one preset step, a zoom without keeping the centre,
   // and conversions through the page's view (0 without it).

@@ -234,6 +234,12 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   CPDF_OCContext* GetOCProperties() override { return m_pOCContext.get(); }
   void SetSnapshotRegion(int bActive, float left, float right, float bottom, float top,
                          int nPage) override;
+  // The region SetSnapshotRegion stored (the document views' snapshots).
+  int GetSnapshotRegion(CFX_FloatRect& rect, int& nPage) const {
+    rect = CFX_FloatRect(m_Snapshot.left, m_Snapshot.bottom, m_Snapshot.right, m_Snapshot.top);
+    nPage = m_Snapshot.nPage;
+    return m_Snapshot.bActive;
+  }
   CFX_WideString& GetOpenPassword(CFX_WideString& password) override;
   void SetPermissions(DWORD dwPermissions) override;
   void SetExtraPermissions(DWORD dwMask) override;

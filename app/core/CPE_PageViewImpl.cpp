@@ -1,5 +1,8 @@
 #include "app/core/CPE_PageViewImpl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/core/CAccProxyObjects.h"
 
 #include "app/core/IPE_ViewPageSite.h"
@@ -142,3 +145,39 @@ FX_RECT& CPE_PageViewImpl::GetPageDeviceRect(FX_RECT& rect) {
 }
 
 IPDE_DocView* CPE_PageViewImpl::GetDocView() { return m_pSite ? m_pSite->GetDocView() : nullptr; }
+
+int CPE_PageViewImpl::AddGuide(std::vector<float>& guides, float value) {
+  const auto it = std::upper_bound(guides.begin(), guides.end(), value);
+  const int index = static_cast<int>(it - guides.begin());
+  guides.insert(it, value);
+  return index;
+}
+
+void CPE_PageViewImpl::RemoveGuide(std::vector<float>& guides, int index) {
+  if (index >= 0 && index < static_cast<int>(guides.size()))
+    guides.erase(guides.begin() + index);
+}
+
+int CPE_PageViewImpl::FindGuide(const std::vector<float>& guides, float v, float a, float b) {
+  const float tolerance = std::fabs(b - a) / 2;
+  float bestDistance = 5000.0f;
+  int best = -1;
+  int low = 0;
+  int high = static_cast<int>(guides.size()) - 1;
+  while (low <= high) {
+    const int mid = (low + high) / 2;
+    const float g = guides[static_cast<size_t>(mid)];
+    if (g == v)
+      return mid;
+    const float distance = std::fabs(g - v);
+    if (g > v - tolerance && g < v + tolerance && distance < bestDistance) {
+      bestDistance = distance;
+      best = mid;
+    }
+    if (g < v)
+      low = mid + 1;
+    else
+      high = mid - 1;
+  }
+  return best;
+}

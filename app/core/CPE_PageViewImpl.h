@@ -5,6 +5,8 @@
 // and overlays are the page object's of the view window (IPE_ViewPageSite).
 // The page lists it while it lives; the document view lists it too.
 
+#include <vector>
+
 #include "api/IPDE_PageView.h"
 
 class CAccPageProxyObject;
@@ -44,8 +46,29 @@ class CPE_PageViewImpl : public IPDE_PageView {
   // page view and disconnected when it goes.
   void* GetAccessibleProxy() override;
 
+  // Ruler guides of the page, ascending: insertion keeps the order (after
+  // equal values) and answers the index; a search answers the guide nearest
+  // the value within half the distance between the bounds, or -1.
+  int AddHorzGuide(float y) { return AddGuide(m_HorzGuides, y); }
+  int AddVertGuide(float x) { return AddGuide(m_VertGuides, x); }
+  void RemoveHorzGuide(int index) { RemoveGuide(m_HorzGuides, index); }
+  void RemoveVertGuide(int index) { RemoveGuide(m_VertGuides, index); }
+  int FindHorzGuide(float v, float a, float b) const { return FindGuide(m_HorzGuides, v, a, b); }
+  int FindVertGuide(float v, float a, float b) const { return FindGuide(m_VertGuides, v, a, b); }
+  void ClearGuides() {
+    m_HorzGuides.clear();
+    m_VertGuides.clear();
+  }
+  const std::vector<float>& GetHorzGuides() const { return m_HorzGuides; }
+  const std::vector<float>& GetVertGuides() const { return m_VertGuides; }
+  static int AddGuide(std::vector<float>& guides, float value);
+  static void RemoveGuide(std::vector<float>& guides, int index);
+  static int FindGuide(const std::vector<float>& guides, float v, float a, float b);
+
  private:
   IPDE_PEPage* m_pPage;
   IPE_ViewPageSite* m_pSite;
   CAccPageProxyObject* m_pAccProxy = nullptr;
+  std::vector<float> m_HorzGuides;
+  std::vector<float> m_VertGuides;
 };

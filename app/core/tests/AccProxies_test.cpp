@@ -196,3 +196,23 @@ TEST(AccProxies, AProxyWhoseOwnerWentAnswersNotConnected) {
   EXPECT_EQ(pDoc->accHitTest(0, 0, &v), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(pDoc->Release(), 0);
 }
+
+TEST(PageViewGuides, InsertAfterEqualsAndFindWithinHalfTheBounds) {
+  std::vector<float> guides = {10, 20, 20, 30};
+  EXPECT_EQ(CPE_PageViewImpl::AddGuide(guides, 20), 3);
+  EXPECT_EQ(guides, (std::vector<float>{10, 20, 20, 20, 30}));
+  std::vector<float> empty;
+  EXPECT_EQ(CPE_PageViewImpl::AddGuide(empty, 7), 0);
+  const std::vector<float> three = {10, 20, 30};
+  struct Case {
+    float v, a, b;
+    int expected;
+  };
+  const Case cases[] = {{21, 0, 4, 1}, {23, 0, 4, -1}, {30, 0, 0, 2}, {11, 4, 0, 0}, {12, 4, 0, -1}, {25, 0, 20, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CPE_PageViewImpl::FindGuide(three, c.v, c.a, c.b), c.expected) << c.v << " " << c.a << " " << c.b;
+  CPE_PageViewImpl::RemoveGuide(guides, 9);
+  EXPECT_EQ(guides.size(), 5u);
+  CPE_PageViewImpl view(nullptr, nullptr);
+  EXPECT_EQ(view.GetDataType(), "GuidesLine");
+}

@@ -1,0 +1,174 @@
+// What modules ask of a document view: zoom to a page rectangle, the page
+// view nearest a device rectangle, and snapshots of a page region.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PageView.h"
+#include "api/IReader_RegistryManager.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocViewImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+using fvtest::W;
+
+namespace {
+
+class DocViewOps : public fvtest::ShellTest {
+ protected:
+  CPE_Preview* Open(int w, int h) {
+    Start();
+    path_ = CopySample("ops.pdf");
+    if (!app_->OpenDocumentFile(W(path_)))
+      return nullptr;
+    CPE_View* pView = Frame()->GetActiveView();
+    CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
+    if (pPreview) {
+      pPreview->resize(w, h);
+      pPreview->ChangeLayoutMode(1);
+      pPreview->ApplyZoom(1, 1.0);
+      pPreview->FinishRendering();
+    }
+    return pPreview;
+  }
+  CPE_DocViewImpl* DocView() { return Frame()->GetActiveView()->GetDocViewImpl(); }
+  std::string path_;
+};
+
+}  // namespace
+
+TEST_F(DocViewOps, ZoomToRectAcceptsExactly64AndRefusesMore) {
+  for (int extra : {0, 1}) {
+    // A 6 x 6 point square is 8 x 8 pixels at 100 %: a client 512 high
+    // needs exactly 64, one pixel more needs more than 64.
+    CPE_Preview* p = Open(900, 512 + extra);
+    ASSERT_NE(p, nullptr);
+    IPDE_PageView* pView = DocView()->GetPageView(0);
+    ASSERT_NE(pView, nullptr);
+    FX_RECT device;
+    pView->PageRectToDevice(100, 106, 500, 506, device);
+    ASSERT_EQ(device.Height(), 8);
+    ASSERT_EQ(device.Width(), 8);
+    const int accepted = DocView()->ZoomToRect(0, 100, 106, 500, 506);
+    EXPECT_EQ(accepted, extra == 0 ? 1 : 0) << extra;
+    EXPECT_DOUBLE_EQ(p->GetViewer()->GetZoom(), extra == 0 ? 64.0 : 1.0);
+    app_.reset();
+    fvtest::RunEvents(1);
+  }
+}
+
+TEST_F(DocViewOps, ZoomToRectTakesTheSmallerRatioAndCentresTheRectangle) {
+  CPE_Preview* p = Open(600, 600);
+  ASSERT_NE(p, nullptr);
+  IPDE_PageView* pView = DocView()->GetPageView(0);
+  FX_RECT device;
+  pView->PageRectToDevice(100, 250, 400, 475, device);  // twice as wide as high
+  ASSERT_EQ(DocView()->ZoomToRect(0, 100, 250, 400, 475), 1);
+  EXPECT_NEAR(p->GetViewer()->GetZoom(), 600.0 / device.Width(), 1e-9);
+  p->FinishRendering();
+  int cx = 0;
+  int cy = 0;
+  DocView()->GetPageView(0)->PagePointToDevice(175, 437.5f, cx, cy);
+  EXPECT_NEAR(cx, 300, 3);
+  EXPECT_NEAR(cy, 300, 3);
+}
+
+TEST_F(DocViewOps, PageViewAtRectPrefersTheHitThenTheNearestCentreAndTheLaterOnATie) {
+  CPE_Preview* p = Open(700, 900);
+  ASSERT_NE(p, nullptr);
+  p->ApplyZoom(1, 0.3);
+  p->FinishRendering();
+  CPE_DocViewImpl* pDocView = DocView();
+  IPDE_PageView* p0 = pDocView->GetPageView(0);
+  IPDE_PageView* p1 = pDocView->GetPageView(1);
+  FX_RECT r0;
+  FX_RECT r1;
+  p0->GetPageDeviceRect(r0);
+  p1->GetPageDeviceRect(r1);
+  ASSERT_LT(r0.bottom, r1.top) << "pages lie in a column with a gap";
+  const int x = (r0.left + r0.right) / 2;
+  auto at = [&](int px, int py, IPDE_PageView* pStart) {
+    return pDocView->GetPageViewAtRect(FX_RECT(px, py, px, py), pStart);
+  };
+  EXPECT_EQ(at(x, r1.top + 2, p0), p1);          // inside page 1
+  EXPECT_EQ(at(x, r0.bottom, p1), p0);           // in the gap, nearer page 0
+  EXPECT_EQ(at(x, r1.top - 1, p0), p1);          // in the gap, nearer page 1
+  const int c0 = (r0.top + r0.bottom) / 2;
+  const int c1 = (r1.top + r1.bottom) / 2;
+  if ((c0 + c1) % 2 == 0)
+    EXPECT_EQ(at(x, (c0 + c1) / 2, p0), p1);     // equally near: the later page
+  // A reversed rectangle over page 0 is normalised and found by intersection.
+  EXPECT_EQ(pDocView->GetPageViewAtRect(FX_RECT(x + 5, r0.top + 20, x - 5, r0.top + 10), p1), p0);
+}
+
+TEST_F(DocViewOps, SnapshotAtAFixedResolutionMatchesAnotherRenderer) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftoppm"));
+  CPE_Preview* p = Open(700, 700);
+  ASSERT_NE(p, nullptr);
+  IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
+  CPE_DocumentImpl* pDoc = Frame()->GetActiveView()->GetDocument()->GetDocumentImpl();
+  // A two-inch square from the top-left inch of the first page.
+  const float top = 792.0f - 72.0f;  // the sample is a Letter page
+  pDoc->SetSnapshotRegion(1, 72, 216, top - 144, top, 0);
+  pStore->WriteString(u"SnapShot", u"UseFixedSnapShotDpi", u"1");
+  pStore->WriteString(u"SnapShot", u"FixedSnapShotDpi", u"300");
+  std::unique_ptr<CFX_DIBitmap> pShot(static_cast<CFX_DIBitmap*>(DocView()->RenderSnapshot()));
+  ASSERT_NE(pShot, nullptr);
+  EXPECT_EQ(pShot->GetWidth(), 600);
+  EXPECT_EQ(pShot->GetHeight(), 600);
+
+  const std::string out = dir_.Child("crop");
+  ASSERT_EQ(fvtest::RunTool({"pdftoppm", "-r", "300", "-f", "1", "-l", "1", "-x", "300", "-y", "300", "-W", "600",
+                             "-H", "600", "-singlefile", path_, out})
+                .status,
+            0);
+  std::ifstream in(out + ".ppm", std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, maxval = 0;
+  in >> magic >> w >> h >> maxval;
+  in.get();
+  ASSERT_EQ(magic, "P6");
+  ASSERT_EQ(w, 600);
+  ASSERT_EQ(h, 600);
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  int64_t total = 0;
+  int far = 0;
+  int ink = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = pShot->GetBuffer() + y * pShot->GetPitch();
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* ref = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      // Ours is B, G, R, x.
+      const int d = std::abs(row[x * 4 + 2] - ref[0]) + std::abs(row[x * 4 + 1] - ref[1]) + std::abs(row[x * 4] - ref[2]);
+      total += d;
+      far += d > 3 * 96 ? 1 : 0;
+      ink += ref[0] + ref[1] + ref[2] < 3 * 200 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(ink, 100) << "the region holds some of the page's content";
+  EXPECT_LT(static_cast<double>(total) / (w * h * 3), 6.0);
+  EXPECT_LT(far, w * h / 50);
+
+  // A resolution no device has falls back to the screen's, at the view's zoom.
+  pStore->WriteString(u"SnapShot", u"FixedSnapShotDpi", u"99999");
+  pShot.reset(static_cast<CFX_DIBitmap*>(DocView()->RenderSnapshot()));
+  ASSERT_NE(pShot, nullptr);
+  EXPECT_EQ(pShot->GetWidth(), 192);
+  // An inactive region gives no snapshot.
+  pDoc->SetSnapshotRegion(0, 72, 216, top - 144, top, 0);
+  EXPECT_EQ(DocView()->RenderSnapshot(), nullptr);
+}
