@@ -16,6 +16,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "platform/ui/DpiProvider.h"
+#include "platform/ui/tool_feedback.h"
 #include "app/core/IPE_ViewPageSite.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "platform/ui/window_functions.h"
@@ -375,4 +376,33 @@ void* CPE_DocViewImpl::RenderSnapshot() {
   context.AppendObjectList(pPDFPage, &render);
   context.Render(&device);
   return pBitmap.release();
+}
+
+void CPE_DocViewImpl::ShowCaret(int nPage, float left, float right, float bottom, float top) {
+  m_Caret.nPage = nPage;
+  m_Caret.left = left;
+  m_Caret.right = right;
+  m_Caret.bottom = bottom;
+  m_Caret.top = top;
+  m_Caret.bShown = 1;
+  IPDE_PageView* pView = GetPageView(nPage);
+  HWND hWnd = pView ? pView->GetWindowHandle() : nullptr;
+  if (!hWnd)
+    return;
+  FX_RECT device;
+  pView->PageRectToDevice(left, right, bottom, top, device);
+  RECT caret;
+  caret.left = device.left;
+  caret.top = device.top;
+  caret.right = device.right;
+  caret.bottom = device.bottom;
+  platform::SetWindowCaret(hWnd, &caret);
+}
+
+void CPE_DocViewImpl::HideCaret() {
+  // All page views of a view share the viewer window.
+  IPDE_PageView* pView = GetPageView(0);
+  if (HWND hWnd = pView ? pView->GetWindowHandle() : nullptr)
+    platform::SetWindowCaret(hWnd, nullptr);
+  m_Caret.bShown = 0;
 }

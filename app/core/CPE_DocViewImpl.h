@@ -47,6 +47,19 @@ class CPE_DocViewImpl : public IPDE_DocView {
   void GoNextView() override;
   int ProcessShortcutKey(UINT nVirtKey) override;
   int ScrollByDrag(int x0, int y0, int x1, int y1) override;
+  // The text caret: a rectangle in page space the page view window paints
+  // and blinks; GetCaret answers the record.
+  struct CaretRecord {
+    int nPage = 0;
+    float left = 0, right = 0, bottom = 0, top = 0;
+    int bShown = 0;
+    int reserved1 = 0;
+    int reserved2 = 0;
+  };
+  void ShowCaret(int nPage, float left, float right, float bottom, float top) override;
+  void* GetCaret() override { return &m_Caret; }
+  void HideCaret() override;
+  void ResetCaret() { m_Caret = CaretRecord(); }
   IPDE_PageView* GetPageViewAtRect(const FX_RECT& rect, IPDE_PageView* pStart) override;
   int ZoomToRect(int nPage, float left, float right, float bottom, float top) override;
   // A new bitmap of the document's snapshot region (the caller owns it), or
@@ -69,4 +82,5 @@ class CPE_DocViewImpl : public IPDE_DocView {
   HWND m_hViewWnd;
   IPDE_PEDocument* m_pDocument = nullptr;
   std::vector<IPDE_PageView*> m_PageViews;
+  CaretRecord m_Caret;
 };

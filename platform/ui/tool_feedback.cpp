@@ -1,6 +1,11 @@
 #include "platform/ui/tool_feedback.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
 #include <QPointer>
 #include <QWidget>
 
@@ -29,6 +34,33 @@ class MarqueeHolder : public QObject {
   OverlayPainter painter;
   RECT rect;
 };
+
+// The caret state: its rectangle and the blink phase, toggled by a timer.
+class CaretHolder : public QObject {
+ public:
+  explicit CaretHolder(QWidget* widget) : QObject(widget), widget_(widget) {
+    setObjectName("fv_window_caret");
+    const int flash = QApplication::cursorFlashTime();
+    timer_.setInterval(flash > 0 ? flash / 2 : 500);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      on = !on;
+      Repaint();
+    });
+  }
+  void Repaint() {
+    if (widget_)
+      widget_->update(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top).adjusted(-1, -1, 1, 1));
+  }
+  QPointer<QWidget> widget_;
+  QTimer timer_;
+  RECT rect;
+  bool shown = false;
+  bool on = true;
+};
+
+CaretHolder* FindCaret(QWidget* widget) {
+  return widget ? widget->findChild<CaretHolder*>("fv_window_caret", Qt::FindDirectChildrenOnly) : nullptr;
+}
 
 MarqueeHolder* FindMarquee(QWidget* widget) {
   return widget ? widget->findChild<MarqueeHolder*>(kMarqueeName, Qt::FindDirectChildrenOnly) : nullptr;
@@ -112,9 +144,51 @@ BOOL GetWindowMarquee(HWND hwnd, RECT* rect) {
   return TRUE;
 }
 
+void SetWindowCaret(HWND hwnd, const RECT* rect) {
+  QWidget* widget = WidgetFromWindow(hwnd);
+  if (!widget)
+    return;
+  CaretHolder* holder = FindCaret(widget);
+  if (!rect) {
+    if (holder && holder->shown) {
+      holder->shown = false;
+      holder->timer_.stop();
+      holder->Repaint();
+    }
+    return;
+  }
+  if (!holder)
+    holder = new CaretHolder(widget);
+  if (holder->shown)
+    holder->Repaint();
+  holder->rect = *rect;
+  holder->shown = true;
+  holder->on = true;
+  holder->timer_.start();
+  holder->Repaint();
+}
+
+BOOL GetWindowCaret(HWND hwnd, RECT* rect) {
+  CaretHolder* holder = FindCaret(WidgetFromWindow(hwnd));
+  if (!holder || !holder->shown)
+    return FALSE;
+  if (rect)
+    *rect = holder->rect;
+  return TRUE;
+}
+
 void PaintWindowFeedback(QWidget* widget, QPainter& painter) {
   if (MarqueeHolder* holder = FindMarquee(widget))
     holder->painter.Paint(painter);
+  CaretHolder* caret = FindCaret(widget);
+  if (caret && caret->shown && caret->on) {
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const RECT& r = caret->rect;
+    painter.fillRect(QRect(r.left, r.top, std::max<LONG>(1, r.right - r.left), std::max<LONG>(1, r.bottom - r.top)),
+                     Qt::white);
+    painter.restore();
+  }
 }
 
 }  // namespace platform

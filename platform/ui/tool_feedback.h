@@ -32,7 +32,13 @@ BOOL GetCursorPos(POINT* point);
 void SetWindowMarquee(HWND hwnd, const RECT* rect);
 // TRUE with the rectangle while the window shows a marquee.
 BOOL GetWindowMarquee(HWND hwnd, RECT* rect);
-// Draws the window's marquee; the window calls it last in its paint event.
+// The window's text caret: a rectangle that blinks by a timer, painted
+// inverted with the window. Null hides it.
+void SetWindowCaret(HWND hwnd, const RECT* rect);
+// TRUE with the rectangle while the window shows a caret.
+BOOL GetWindowCaret(HWND hwnd, RECT* rect);
+// Draws the window's marquee and caret; the window calls it last in its
+// paint event.
 void PaintWindowFeedback(QWidget* widget, QPainter& painter);
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "platform/ui/tool_feedback.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -171,4 +172,29 @@ TEST_F(DocViewOps, SnapshotAtAFixedResolutionMatchesAnotherRenderer) {
   // An inactive region gives no snapshot.
   pDoc->SetSnapshotRegion(0, 72, 216, top - 144, top, 0);
   EXPECT_EQ(DocView()->RenderSnapshot(), nullptr);
+}
+
+TEST_F(DocViewOps, TheCaretIsARectangleThePageViewPaintsInverted) {
+  CPE_Preview* p = Open(700, 700);
+  ASSERT_NE(p, nullptr);
+  CPE_DocViewImpl* pDocView = DocView();
+  // A caret in the blank margin of the page.
+  pDocView->ShowCaret(0, 20, 22, 740, 760);
+  auto* pRecord = static_cast<CPE_DocViewImpl::CaretRecord*>(pDocView->GetCaret());
+  EXPECT_EQ(pRecord->bShown, 1);
+  EXPECT_EQ(pRecord->top, 760);
+  RECT caret;
+  ASSERT_TRUE(platform::GetWindowCaret(p->GetSafeHwnd(), &caret));
+  FX_RECT device;
+  pDocView->GetPageView(0)->PageRectToDevice(20, 22, 740, 760, device);
+  EXPECT_EQ(caret.left, device.left);
+  EXPECT_EQ(caret.bottom, device.bottom);
+  p->FinishRendering();
+  const QImage shown = p->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(device.left, (device.top + device.bottom) / 2), QColor(Qt::black));
+  pDocView->HideCaret();
+  EXPECT_EQ(pRecord->bShown, 0);
+  EXPECT_FALSE(platform::GetWindowCaret(p->GetSafeHwnd(), &caret));
+  const QImage hidden = p->grab().toImage();
+  EXPECT_EQ(hidden.pixelColor(device.left, (device.top + device.bottom) / 2), QColor(Qt::white));
 }
