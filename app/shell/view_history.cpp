@@ -2,6 +2,7 @@
 
 #include "api/IPDE_PDViewer.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_HistoryEx.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
@@ -21,7 +22,12 @@ CPE_FileHistory* HistoryFor(CPE_View* pView, CFX_WideString* pKey) {
   CPE_Preview* pPreview = pView->GetPreview();
   if (!pDoc || !pPreview || !pPreview->GetViewer() || pPreview->GetPageCount() <= 0)
     return nullptr;
-  *pKey = CPE_FileHistory::MakeKey(pDoc->GetPathName());
+  // The window is set up before the document records its path name; the
+  // loaded file's path is known from the start.
+  CFX_WideString path = pDoc->GetPathName();
+  if (path.IsEmpty() && pDoc->GetDocumentImpl())
+    pDoc->GetDocumentImpl()->GetFilePath(path, 1, 1);
+  *pKey = CPE_FileHistory::MakeKey(path);
   CPE_AppImpl* pApp = GetHostApp();
   return pKey->IsEmpty() || !pApp ? nullptr : pApp->GetFileHistory();
 }
