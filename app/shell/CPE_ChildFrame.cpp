@@ -123,6 +123,11 @@ int CPE_ChildFrame::CloseFrame() {
       --m_nCloseCount;
       return 0;
     }
+    // A modified document is saved, left or kept open as the user answers.
+    if (m_pDocument->PromptSaveOnClose(1) == IDCANCEL) {
+      --m_nCloseCount;
+      return 0;
+    }
     pDocImpl->SetClosing(1);
   }
   m_bAskToSave = 1;

@@ -8,6 +8,10 @@
 // object, registers it with the host and raises the open events. Closing
 // raises the close events and deletes the document with its frames.
 
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/core/CPE_DocSource.h"
@@ -16,6 +20,7 @@
 class CPE_ChildFrame;
 class CPE_MultiDocTemplate;
 class CPE_View;
+class SiblingFileOutput;
 
 class CPE_Document : public CPE_DocSource {
  public:
@@ -95,12 +100,56 @@ class CPE_Document : public CPE_DocSource {
   void SetFirstRenderRaised() { m_bFirstRenderRaised = 1; }
   const CFX_WideString& GetUserPath() const { return m_wsUserPath; }
   int IsTemporaryCopy() const { return m_bNoLockCopy; }
+  // Saving. Every write goes to a new file beside the target that replaces
+  // it only when complete; a failed save leaves the target and the
+  // document's modified state as they were.
+  // 1 when the document has no file or its file can still be read, else
+  // message 61698 and 0.
+  int CheckSourceReadable();
+  int CheckSave() override { return CheckSourceReadable(); }
+  // The save dialog; the chosen path, empty when cancelled.
+  CFX_WideString ShowSaveAsDialog();
+  // Writes path (Save over the own file when it is the document's path); with
+  // bSwitch and no keep-name the document moves to it. The callback (a
+  // PDE_SaveCallback) is called after a successful write.
+  int DoSave(const CFX_WideString& path, int bSwitch, PDE_Value callback, PDE_Value value,
+             PDE_Value keepName, PDE_Value showProgress, PDE_Value preSave) override;
+  // Writes a copy to path; the document keeps its file, name and state.
+  int SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress, PDE_Value preSave) override;
+  // Saves over the document's own file (Save As for a document without one).
+  int SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void* pObject, PDE_Value b) override;
+  // Save As a Copy: a secured file is copied byte for byte.
+  void WriteCopyTo(const CFX_WideString& path, int bKeepName, int bPreSave);
+  // The File menu's Save, Save As and Save As a Copy.
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnFileSaveCopy();
+  // Asks whether to save a modified document before its window closes:
+  // IDYES (saved), IDNO or IDCANCEL (also when the save failed).
+  int PromptSaveOnClose(int bAllowCancel);
+  // What tests change in the writing: the moment written as the
+  // modification date, the pause clock, a step that can cancel and a write
+  // that fails after a number of bytes.
+  struct SaveTestHooks {
+    time_t now = 0;
+    std::function<uint64_t()> clock;
+    std::function<bool(int)> step;
+    size_t failAfterBytes = 0;
+  };
+  static void SetSaveTestHooks(const SaveTestHooks& hooks);
+
   // Runs the forms import of every view (nothing until forms exist).
   void ImportFdfIntoViews();
   void ImportXfdfIntoViews();
 
  private:
   HWND OwnerWindow() const;
+  void PrepareForWrite();
+  int WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,
+                    std::unique_ptr<SiblingFileOutput>* pOut);
+  int ReplaceTarget(SiblingFileOutput* pOut, const CFX_WideString& target, CFX_WideString* pChosen);
+  void MoveToPath(const CFX_WideString& path);
+  void FinishSuccessfulSave(int bDidSaveFlag);
   BOOL CheckFileReadable(const CFX_WideString& path, HWND hOwner);
   void ShowFileNotFound(const CFX_WideString& path, HWND hOwner);
   CFX_WideString MakeTargetAbsolute(const CFX_WideString& name, const CFX_WideString& dataPath);

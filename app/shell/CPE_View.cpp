@@ -526,6 +526,17 @@ BOOL CPE_View::OnCommand(UINT nID) {
     if (pCustom->OnCmdMsg(pDoc, nID, 0))
       return TRUE;
   }
+  // Save, Save As and Save As a Copy.
+  if ((nID == 57603 || nID == 3160 || nID == 3271) && m_pDocument) {
+    CPE_Document* pDocument = m_pDocument;
+    if (nID == 57603)
+      pDocument->OnFileSave();
+    else if (nID == 3160)
+      pDocument->OnFileSaveAs();
+    else
+      pDocument->OnFileSaveCopy();
+    return TRUE;
+  }
   if (nID == ID_TOOL_HAND || nID == ID_TOOL_MARQUEE_ZOOM) {
     CPE_AppImpl* pApp = GetHostApp();
     if (IPDE_Tool* pTool = pApp ? pApp->GetToolByName(nID == ID_TOOL_HAND ? "Hand" : "Marquee Zoom") : nullptr)

@@ -1,0 +1,376 @@
+// Saving a framework document: Save over its own file, Save As, Save As a
+// Copy, the saves modules ask for and the question before closing. Every
+// write goes into a new file beside the target that replaces it by a rename
+// only after the whole document was written, so a failure leaves the target
+// as it was and the document still modified.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "api/IReader_UIMgr.h"
+#include "api/IReader_UIProgress.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_FileStream.h"
+#include "app/core/app_host.h"
+#include "app/core/app_routines.h"
+#include "app/core/document_writer.h"
+#include "app/core/localisation.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/shell_routines.h"
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "platform/ui/win_ui_types.h"
+
+namespace {
+
+CPE_Document::SaveTestHooks g_Hooks;
+
+// Fails once a number of bytes went through (tests make a write fail
+// half-way with it).
+class LimitedOutput : public IFX_StreamWrite {
+ public:
+  LimitedOutput(IFX_StreamWrite* pInner, size_t limit) : m_pInner(pInner), m_Left(limit) {}
+  BOOL WriteBlock(const void* data, size_t size) override {
+    if (size > m_Left) {
+      m_Left = 0;
+      return FALSE;
+    }
+    m_Left -= size;
+    return m_pInner->WriteBlock(data, size);
+  }
+
+ private:
+  IFX_StreamWrite* m_pInner;
+  size_t m_Left;
+};
+
+void ShowMessage(UINT id, UINT style) {
+  ShowAppMessageBox(LoadLangString("Quillon", id), style, CFX_WideString());
+}
+
+void ShowSystemError(int error) {
+  ShowAppMessageBox(CFX_WideString::FromUTF8(std::strerror(error)), MB_ICONINFORMATION, CFX_WideString());
+}
+
+std::string Utf8(const CFX_WideString& path) { return std::string(path.UTF8Encode().c_str()); }
+
+}  // namespace
+
+void CPE_Document::SetSaveTestHooks(const SaveTestHooks& hooks) { g_Hooks = hooks; }
+
+int CPE_Document::CheckSourceReadable() {
+  CPE_FileStream* pFile = GetFileStream();
+  if (!pFile)
+    return 1;
+  const std::string path = Utf8(pFile->GetPath());
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    char bytes[10];
+    const ssize_t n = ::pread(fd, bytes, sizeof(bytes), 0);
+    ::close(fd);
+    if (n > 0)
+      return 1;
+  }
+  ShowMessage(61698, MB_ICONINFORMATION);
+  return 0;
+}
+
+CFX_WideString CPE_Document::ShowSaveAsDialog() {
+  CFX_WideString path;
+  return AskSavePath(path);
+}
+
+void CPE_Document::PrepareForWrite() {
+  if (m_pDocument) {
+    m_pDocument->ClearSelection(1);
+    m_pDocument->ReleasePageResources();
+  }
+  UpdateDocumentDates(m_pPDFDoc, g_Hooks.now ? g_Hooks.now : std::time(nullptr));
+}
+
+int CPE_Document::WriteDocument(const CFX_WideString& target, int nFlags, int bWillSave, int bShowProgress,
+                                 std::unique_ptr<SiblingFileOutput>* pOut) {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (pApp && m_pDocument)
+    pApp->RaiseDocWillSave(m_pDocument.get(), static_cast<DWORD>(bWillSave));
+  if (!m_pPDFDoc)
+    return 0;
+  std::unique_ptr<SiblingFileOutput> out = SiblingFileOutput::Create(Utf8(target));
+  if (!out) {
+    ShowSystemError(errno);
+    return 0;
+  }
+  if (!m_pWriter)
+    CreateWriter();
+
+  IReader_UIProgress* pProgress = nullptr;
+  if (bShowProgress && pApp && pApp->GetUIMgr()) {
+    pProgress = pApp->GetUIMgr()->CreateProgress(pApp->GetMainHWnd(), 1);
+    if (pProgress) {
+      pProgress->SetRange(0, 100);
+      pProgress->SetText(LoadLangString("Quillon", 5460));
+      pProgress->SetPos(0);
+    }
+  }
+  auto step = [&](int position) {
+    if (pProgress) {
+      pProgress->SetPos(position);
+      pProgress->PumpMessages();
+      if (pProgress->IsCancelled())
+        return false;
+    }
+    return !g_Hooks.step || g_Hooks.step(position);
+  };
+  CPE_SavePause pause(g_Hooks.clock);
+  std::unique_ptr<LimitedOutput> limited;
+  IFX_StreamWrite* pSink = out.get();
+  if (g_Hooks.failAfterBytes) {
+    limited = std::make_unique<LimitedOutput>(out.get(), g_Hooks.failAfterBytes);
+    pSink = limited.get();
+  }
+  const WriteOutcome outcome = RunProgressiveWrite(m_pWriter.get(), pSink, nFlags, &pause, step);
+  const bool complete = outcome == WriteOutcome::kComplete && out->Finish();
+  if (pProgress) {
+    if (complete)
+      pProgress->SetPos(100);
+    pProgress->Release();
+  }
+  if (!complete) {
+    // Nothing of the failed write stays: no partial file, a fresh creator.
+    out->Discard();
+    CreateWriter();
+    if (outcome == WriteOutcome::kCannotStart)
+      ShowSystemError(errno ? errno : EIO);
+    else if (outcome != WriteOutcome::kCancelled)
+      ShowMessage(61698, MB_ICONINFORMATION);
+    return 0;
+  }
+  *pOut = std::move(out);
+  return 1;
+}
+
+int CPE_Document::ReplaceTarget(SiblingFileOutput* pOut, const CFX_WideString& target,
+                                CFX_WideString* pChosen) {
+  if (pOut->CommitTo(Utf8(target)))
+    return 1;
+  ShowMessage(5040, MB_ICONINFORMATION);
+  const CFX_WideString chosen = ShowSaveAsDialog();
+  if (!chosen.IsEmpty() && !IsPathOpen(chosen) && pOut->CommitTo(Utf8(chosen))) {
+    *pChosen = chosen;
+    return 1;
+  }
+  if (!chosen.IsEmpty())
+    ShowMessage(5040, MB_ICONINFORMATION);
+  pOut->Discard();
+  return 0;
+}
+
+void CPE_Document::MoveToPath(const CFX_WideString& path) {
+  if (CPE_FileStream* pFile = GetFileStream()) {
+    pFile->CloseFile();
+    pFile->ReopenFile(path);
+  }
+  m_wsPath = path;
+  m_bNoLockCopy = 0;
+  SetPathName(path, TRUE);
+  m_bNeedsNewName = 0;
+  m_bCreatedInMemory = 0;
+}
+
+void CPE_Document::FinishSuccessfulSave(int bDidSaveFlag) {
+  RunDocumentAction(kActionDidSave);
+  if (m_pDocument)
+    m_pDocument->ClearModified();
+  SetModifiedFlag(0);
+  RefreshTitles(TRUE);
+  if (CPE_AppImpl* pApp = GetHostApp(); pApp && m_pDocument)
+    pApp->RaiseDocDidSave(m_pDocument.get());
+  (void)bDidSaveFlag;
+}
+
+int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void* pObject, PDE_Value b) {
+  (void)a;
+  (void)pObject;
+  (void)b;
+  if (!CheckSourceReadable())
+    return 0;
+  if (m_bNeedsNewName || GetOwnPath().IsEmpty()) {
+    const CFX_WideString path = ShowSaveAsDialog();
+    return path.IsEmpty() ? 0 : DoSave(path, 1, 0, 0, 0, 1, 1);
+  }
+  const CFX_WideString target = GetOwnPath();
+  PrepareForWrite();
+  const int flags = ComputeSaveCreatorFlags(m_pDocument ? m_pDocument->GetSaveFlags() : 0,
+                                            m_pPDFDoc ? m_pPDFDoc->GetParser() : nullptr);
+  std::unique_ptr<SiblingFileOutput> out;
+  if (!WriteDocument(target, flags, 0, 1, &out))
+    return 0;
+  if (callback && m_pDocument)
+    callback(m_pDocument.get(), CFX_WideString::FromUTF8(out->GetPath().c_str()));
+  // The document's own lock must go before the file can be replaced.
+  CPE_FileStream* pFile = GetFileStream();
+  if (pFile)
+    pFile->CloseFile();
+  CFX_WideString chosen;
+  const int replaced = ReplaceTarget(out.get(), target, &chosen);
+  if (pFile)
+    pFile->ReopenFile(target);
+  if (!replaced) {
+    CreateWriter();
+    return 0;
+  }
+  if (!chosen.IsEmpty())
+    MoveToPath(chosen);
+  FinishSuccessfulSave(0);
+  return 1;
+}
+
+int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value callback, PDE_Value value,
+                         PDE_Value keepName, PDE_Value showProgress, PDE_Value preSave) {
+  (void)preSave;
+  if (!CheckSourceReadable() || path.IsEmpty())
+    return 0;
+  if (IsOwnPath(path) && !GetOwnPath().IsEmpty())
+    return SaveWithCallback(reinterpret_cast<PDE_SaveCallback>(callback), value, nullptr, 1);
+  if (IsPathOpen(path)) {
+    ShowMessage(5038, MB_ICONEXCLAMATION);
+    return 0;
+  }
+  PrepareForWrite();
+  const int flags = ComputeSaveCreatorFlags(m_pDocument ? m_pDocument->GetSaveFlags() : 0,
+                                            m_pPDFDoc ? m_pPDFDoc->GetParser() : nullptr);
+  std::unique_ptr<SiblingFileOutput> out;
+  if (!WriteDocument(path, flags & ~FPDFCREATE_INCREMENTAL, 1, showProgress ? 1 : 0, &out))
+    return 0;
+  CFX_WideString chosen;
+  if (!ReplaceTarget(out.get(), path, &chosen))
+    return 0;
+  const CFX_WideString written = chosen.IsEmpty() ? path : chosen;
+  if (auto cb = reinterpret_cast<PDE_SaveCallback>(callback); cb && m_pDocument)
+    cb(m_pDocument.get(), written);
+  if (bSwitch && !keepName)
+    MoveToPath(written);
+  FinishSuccessfulSave(1);
+  CreateWriter();
+  return 1;
+}
+
+int CPE_Document::SaveCopyAs(const CFX_WideString& path, PDE_Value showProgress, PDE_Value preSave) {
+  (void)preSave;
+  if (path.IsEmpty())
+    return 0;
+  if (IsPathOpen(path)) {
+    ShowMessage(5038, MB_ICONEXCLAMATION);
+    return 0;
+  }
+  PrepareForWrite();
+  std::unique_ptr<SiblingFileOutput> out;
+  if (!WriteDocument(path, FPDFCREATE_OBJECTSTREAM, 0, showProgress ? 1 : 0, &out))
+    return 0;
+  CFX_WideString chosen;
+  if (!ReplaceTarget(out.get(), path, &chosen))
+    return 0;
+  // A copy never changes which file the document's Save writes.
+  RunDocumentAction(kActionDidSave);
+  if (CPE_AppImpl* pApp = GetHostApp(); pApp && m_pDocument)
+    pApp->RaiseDocDidSave(m_pDocument.get());
+  return 1;
+}
+
+void CPE_Document::WriteCopyTo(const CFX_WideString& path, int bKeepName, int bPreSave) {
+  (void)bKeepName;
+  CPE_AppImpl* pApp = GetHostApp();
+  const int own = IsOwnPath(path);
+  if (IsPathOpen(path) && !own) {
+    ShowMessage(5038, MB_ICONINFORMATION);
+    return;
+  }
+  if (own) {
+    if (pApp && m_pDocument)
+      pApp->RaiseDocWillSave(m_pDocument.get(), 1);
+    return;  // the document's own file is not written by a copy
+  }
+  if (IsSecured() && GetFileStream()) {
+    // A secured file is copied byte for byte, its security included.
+    if (pApp && m_pDocument)
+      pApp->RaiseDocWillSave(m_pDocument.get(), 1);
+    std::unique_ptr<SiblingFileOutput> out = SiblingFileOutput::Create(Utf8(path));
+    bool ok = out != nullptr;
+    if (ok) {
+      const int in = ::open(Utf8(GetFileStream()->GetPath()).c_str(), O_RDONLY | O_CLOEXEC);
+      ok = in >= 0;
+      char buffer[65536];
+      while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+          continue;
+        if (n <= 0) {
+          ok = n == 0;
+          break;
+        }
+        ok = out->WriteBlock(buffer, static_cast<size_t>(n));
+      }
+      if (in >= 0)
+        ::close(in);
+      ok = ok && out->Commit();
+    }
+    if (!ok) {
+      if (out)
+        out->Discard();
+      ShowSystemError(errno ? errno : EIO);
+      return;
+    }
+  } else if (!SaveCopyAs(path, 1, bPreSave)) {
+    return;
+  }
+  if (pApp && m_pDocument)
+    pApp->RaiseDocDidSave(m_pDocument.get());
+}
+
+void CPE_Document::OnFileSave() {
+  if (!m_pDocument)
+    return;
+  SaveWithCallback(nullptr, 0, nullptr, 1);
+}
+
+void CPE_Document::OnFileSaveAs() {
+  if (!CheckSourceReadable())
+    return;
+  const CFX_WideString path = ShowSaveAsDialog();
+  if (!path.IsEmpty())
+    DoSave(path, 1, 0, 0, 0, 1, 1);
+}
+
+void CPE_Document::OnFileSaveCopy() {
+  if (!CheckSourceReadable())
+    return;
+  const CFX_WideString path = ShowSaveAsDialog();
+  if (!path.IsEmpty())
+    WriteCopyTo(path, 1, 1);
+}
+
+int CPE_Document::PromptSaveOnClose(int bAllowCancel) {
+  if (!m_pDocument || !m_pDocument->IsModified())
+    return IDNO;
+  CFX_WideString text;
+  text.Format(LoadLangString("Quillon", 5046).c_str(), GetPathFileName(GetOwnPath().IsEmpty() ? m_wsTitle
+                                                                                               : GetOwnPath())
+                                                           .c_str());
+  const int answer = ShowAppMessageBox(
+      text, (bAllowCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONEXCLAMATION, CFX_WideString());
+  if (answer == IDYES)
+    return SaveWithCallback(nullptr, 0, nullptr, 1) ? IDYES : IDCANCEL;
+  if (answer == IDNO)
+    SetModifiedFlag(0);
+  return answer;
+}

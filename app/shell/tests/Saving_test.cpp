@@ -1,0 +1,243 @@
+// Saving documents as a user does it: Save, Save As and Save As a Copy from
+// the File menu, the question before closing, and the faults a save must
+// survive (a write failing half-way, a cancel, a read-only target).
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "testing/needs.h"
+
+using fvtest::U8;
+using fvtest::W;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Run(const std::string& command, int* status = nullptr) {
+  std::string out;
+  if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), p)) > 0)
+      out.append(buffer, n);
+    const int rc = ::pclose(p);
+    if (status)
+      *status = rc;
+  }
+  return out;
+}
+
+bool QpdfClean(const std::string& path) {
+  int status = -1;
+  const std::string out = Run("qpdf --check '" + path + "'", &status);
+  if (status != 0)
+    ADD_FAILURE() << path << ": " << out;
+  return status == 0;
+}
+
+std::string InfoEntry(const std::string& path, const std::string& key) {
+  CPDF_Parser parser;
+  if (parser.StartParse(path.c_str()) != 0 || !parser.GetDocument() || !parser.GetDocument()->GetInfo())
+    return "<unreadable>";
+  return parser.GetDocument()->GetInfo()->GetString(key).c_str();
+}
+
+// Names of the files in a folder (to see that no partial file stays).
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::istringstream lines(Run("ls -A '" + folder + "'"));
+  for (std::string line; std::getline(lines, line);)
+    names.push_back(line);
+  return names;
+}
+
+class Saving : public fvtest::ShellTest {
+ protected:
+  void TearDown() override {
+    CPE_Document::SetSaveTestHooks({});
+    fvtest::ShellTest::TearDown();
+  }
+  // Opens a sample and changes its Info dictionary in memory.
+  CPE_Document* OpenChanged(const std::string& path, const char* subject) {
+    CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+    if (!pDoc)
+      return nullptr;
+    pDoc->GetEngineDocument()->GetInfo()->SetAtString("Subject", CFX_ByteString(subject));
+    pDoc->GetDocumentImpl()->SetModified();
+    return pDoc;
+  }
+  std::string Folder() const { return dir_.path(); }
+};
+
+TEST_F(Saving, SaveWritesTheChangeOverTheOwnFileAndClearsTheModifiedState) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  const std::string path = CopySample("report.pdf");
+  CPE_Document* pDoc = OpenChanged(path, "first");
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_FALSE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_TRUE(QpdfClean(path));
+  EXPECT_EQ(InfoEntry(path, "Subject"), "first");
+  EXPECT_EQ(InfoEntry(path, "ModDate").substr(0, 2), "D:");
+  // Pages never shown before still come from the document after the save,
+  // and a second save over the same file is still a sound file.
+  pDoc->GetEngineDocument()->GetInfo()->SetAtString("Subject", CFX_ByteString("second"));
+  pDoc->GetDocumentImpl()->SetModified();
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_TRUE(QpdfClean(path));
+  EXPECT_EQ(InfoEntry(path, "Subject"), "second");
+  EXPECT_EQ(pDoc->GetEngineDocument()->GetPageCount(), 3);
+  // No temporary file is left beside the target.
+  EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"report.pdf"});
+}
+
+TEST_F(Saving, SaveAsMovesTheDocumentAndACopyNeverDoes) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  const std::string original = CopySample("report.pdf");
+  CPE_Document* pDoc = OpenChanged(original, "copy-then-save");
+  ASSERT_NE(pDoc, nullptr);
+  const std::string copy = Folder() + "/copy.pdf";
+  modal_.QueueSaveFile(W(copy));
+  EXPECT_TRUE(Frame()->OnCommand(3271));
+  EXPECT_TRUE(QpdfClean(copy));
+  EXPECT_EQ(InfoEntry(copy, "Subject"), "copy-then-save");
+  // The copy leaves the document on its file, still modified; Save then
+  // writes the original and the copy stays as written.
+  EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_EQ(U8(pDoc->GetPathString()), original);
+  const std::string copyBytes = ReadAll(copy);
+  pDoc->GetEngineDocument()->GetInfo()->SetAtString("Subject", CFX_ByteString("saved"));
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_EQ(InfoEntry(original, "Subject"), "saved");
+  EXPECT_EQ(ReadAll(copy), copyBytes);
+
+  // Save As moves the document to the new file: title, path and Save.
+  const std::string moved = Folder() + "/moved.pdf";
+  modal_.QueueSaveFile(W(moved));
+  EXPECT_TRUE(Frame()->OnCommand(3160));
+  EXPECT_TRUE(QpdfClean(moved));
+  EXPECT_EQ(U8(pDoc->GetPathString()), moved);
+  EXPECT_EQ(U8(pDoc->GetTitle()), "moved.pdf");
+  pDoc->GetEngineDocument()->GetInfo()->SetAtString("Subject", CFX_ByteString("after move"));
+  pDoc->GetDocumentImpl()->SetModified();
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_EQ(InfoEntry(moved, "Subject"), "after move");
+  EXPECT_EQ(InfoEntry(original, "Subject"), "saved");
+}
+
+TEST_F(Saving, AFailedWriteLeavesTheTargetAndTheModifiedState) {
+  Start();
+  const std::string path = CopySample("report.pdf");
+  const std::string before = ReadAll(path);
+  CPE_Document* pDoc = OpenChanged(path, "lost?");
+  ASSERT_NE(pDoc, nullptr);
+  struct Case {
+    const char* name;
+    size_t failAfter;
+    bool cancel;
+    bool messageExpected;
+  } cases[] = {{"write fails half-way", 200, false, true}, {"cancel from the progress", 0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPE_Document::SaveTestHooks hooks;
+    hooks.failAfterBytes = c.failAfter;
+    hooks.clock = [t = uint64_t(0)]() mutable { return t += 100; };  // pause at every check
+    if (c.cancel)
+      hooks.step = [](int) { return false; };
+    CPE_Document::SetSaveTestHooks(hooks);
+    const size_t messages = Messages().size();
+    EXPECT_TRUE(Frame()->OnCommand(57603));
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+    EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"report.pdf"});
+    const std::vector<std::string> shown = Messages();
+    if (c.messageExpected) {
+      ASSERT_EQ(shown.size(), messages + 1);
+      EXPECT_EQ(shown.back(), "Failed to save document.");
+    } else {
+      EXPECT_EQ(shown.size(), messages);
+    }
+  }
+  // With the faults gone the same document saves.
+  CPE_Document::SetSaveTestHooks({});
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_EQ(InfoEntry(path, "Subject"), "lost?");
+}
+
+TEST_F(Saving, AReadOnlyTargetIsRefusedAndTheDocumentKeepsItsFile) {
+  Start();
+  const std::string path = CopySample("report.pdf");
+  const std::string before = ReadAll(path);
+  CPE_Document* pDoc = OpenChanged(path, "refused");
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  // 5040, then the Save As dialog, which the user cancels.
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_EQ(U8(pDoc->GetPathString()), path);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().substr(0, 35), "The document could not be saved. \nT");
+  EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"report.pdf"});
+  // Choosing another name in the dialog saves there and moves the document.
+  const std::string other = Folder() + "/other.pdf";
+  modal_.QueueSaveFile(W(other));
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  EXPECT_EQ(InfoEntry(other, "Subject"), "refused");
+  EXPECT_EQ(U8(pDoc->GetPathString()), other);
+  EXPECT_FALSE(pDoc->GetDocumentImpl()->IsModified());
+  EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST_F(Saving, ClosingAModifiedDocumentAsksFirst) {
+  Start();
+  const std::string path = CopySample("report.pdf");
+  const std::string before = ReadAll(path);
+  struct Case {
+    int answer;
+    bool closed;
+    bool saved;
+  } cases[] = {{IDCANCEL, false, false}, {IDNO, true, false}, {IDYES, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    CPE_Document* pDoc = OpenChanged(path, "asked");
+    ASSERT_NE(pDoc, nullptr);
+    modal_.QueueMessageBoxAnswer(c.answer);
+    Frame()->OnCommand(CMainFrame::ID_FILE_CLOSE);
+    fvtest::RunEvents(20);
+    EXPECT_EQ(Messages().back(), "Do you want to save changes to 'report.pdf' before closing?");
+    EXPECT_EQ(TabTitles().empty(), c.closed);
+    EXPECT_EQ(InfoEntry(path, "Subject"), c.saved ? "asked" : InfoEntry(path, "Subject"));
+    if (!c.saved)
+      EXPECT_EQ(ReadAll(path), before);
+    if (!c.closed) {
+      pDoc->GetDocumentImpl()->ClearModified();
+      Frame()->OnCommand(CMainFrame::ID_FILE_CLOSE);
+      fvtest::RunEvents(20);
+    }
+  }
+}
+
+}  // namespace
