@@ -150,6 +150,8 @@ class CPE_Document : public CPE_DocSource {
   int ReplaceTarget(SiblingFileOutput* pOut, const CFX_WideString& target, CFX_WideString* pChosen);
   void MoveToPath(const CFX_WideString& path);
   void FinishSuccessfulSave(int bDidSaveFlag);
+  // Posts the reload in place of path to the document's view.
+  void RequestReload(const CFX_WideString& path);
   BOOL CheckFileReadable(const CFX_WideString& path, HWND hOwner);
   void ShowFileNotFound(const CFX_WideString& path, HWND hOwner);
   CFX_WideString MakeTargetAbsolute(const CFX_WideString& name, const CFX_WideString& dataPath);

@@ -224,7 +224,7 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
   CFX_WideString chosen;
   const int replaced = ReplaceTarget(out.get(), target, &chosen);
   if (pFile)
-    pFile->ReopenFile(target);
+    pFile->ReopenFile(pFile->GetPath());
   if (!replaced) {
     CreateWriter();
     return 0;
@@ -232,7 +232,19 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
   if (!chosen.IsEmpty())
     MoveToPath(chosen);
   FinishSuccessfulSave(0);
+  // The callback may have changed the written file: the view reads it again.
+  if (callback)
+    RequestReload(chosen.IsEmpty() ? target : chosen);
   return 1;
+}
+
+void CPE_Document::RequestReload(const CFX_WideString& path) {
+  CPE_View* pView = GetFirstView();
+  if (!pView)
+    return;
+  if (m_pDocument)
+    m_pDocument->SetReloadPending(1);
+  pView->PostMessage(CPE_View::kReloadMessage, 0, reinterpret_cast<LPARAM>(new CFX_WideString(path)));
 }
 
 int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value callback, PDE_Value value,
@@ -262,6 +274,8 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
     MoveToPath(written);
   FinishSuccessfulSave(1);
   CreateWriter();
+  if (bSwitch && callback)
+    RequestReload(written);
   return 1;
 }
 

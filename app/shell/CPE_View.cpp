@@ -35,6 +35,7 @@
 #include "app/shell/page_commands.h"
 #include "app/shell/CReader_PrintProviderEx.h"
 #include "app/shell/view_history.h"
+#include "app/shell/view_open_params.h"
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -160,6 +161,7 @@ void CPE_View::InitialiseView(CPE_ChildFrame* pFrame) {
   PostMessage(kPageReadyMessage, restored);
   if (!restored)
     GotoPage(m_nCurrentPage, nullptr);
+  ApplyOpenParameters(this);
 }
 
 void CPE_View::ShowDocument(bool bReload) {
@@ -615,6 +617,15 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCloseDocumentMessage:
       if (m_pDocument)
         m_pDocument->OnCloseDocument();
+      return 0;
+    case kReloadMessage: {
+      // lParam is a path the sender allocated; it is freed here.
+      std::unique_ptr<CFX_WideString> path(reinterpret_cast<CFX_WideString*>(lParam));
+      if (path)
+        ReloadDocumentInPlace(this, *path, static_cast<PDE_Value>(wParam));
+      return 0;
+    }
+    case kMailRequestMessage:
       return 0;
     case WM_COMMAND:
       return OnCommand(LOWORD(wParam)) ? 0 : 1;

@@ -41,6 +41,11 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   static constexpr UINT kPageReadyMessage = 1065;
   // The document asks its view to close it.
   static constexpr UINT kCloseDocumentMessage = 2025;
+  // Reload in place (lParam a heap CFX_WideString* with the path, freed by
+  // the view; wParam handed to the reload events) and the pending mail
+  // request carried to a reloaded view.
+  static constexpr UINT kReloadMessage = 2024;
+  static constexpr UINT kMailRequestMessage = 1071;
   static constexpr UINT ID_VIEW_RULERS = 3177;
   static constexpr UINT ID_VIEW_FULL_SCREEN = 3236;
   // The question before a document's own full-screen request, and its caption.

@@ -14,6 +14,12 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "api/IPDE_PDViewer.h"
+#include "api/IReader_CommandLineMgr.h"
+#include "app/core/CPE_AppImpl.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -238,6 +244,108 @@ TEST_F(Saving, ClosingAModifiedDocumentAsksFirst) {
       fvtest::RunEvents(20);
     }
   }
+}
+
+}  // namespace
+
+// Where a window starts: open parameters of the command line, and the
+// reload in place after a module's save over the file.
+namespace {
+
+class OpenPlaces : public fvtest::ShellTest {
+ protected:
+  CPE_Preview* ActivePreview() {
+    CPE_View* pView = Frame()->GetActiveView();
+    CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
+    if (pPreview)
+      pPreview->FinishRendering();
+    return pPreview;
+  }
+};
+
+TEST_F(OpenPlaces, OpenParametersApplyOnceAndAMalformedOneStopsThem) {
+  struct Case {
+    std::vector<std::string> values;
+    int page;
+    double zoom;  // 0: not checked
+  } cases[] = {
+      {{"page=0"}, 0, 0},          {{"page=-3"}, 0, 0},           {{"page=1"}, 0, 0},
+      {{"page=3"}, 2, 0},          {{"page=999"}, 0, 0},          {{"zoom=150"}, 0, 1.5},
+      {{"page=2", "=1", "page=3"}, 1, 0},  // stops at the empty name
+      {{"page=2", "zoom=", "page=3"}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values.back());
+    const std::string path = CopySample("params.pdf");
+    std::vector<std::string> args = {"-A"};
+    args.insert(args.end(), c.values.begin(), c.values.end());
+    args.push_back(path);
+    Start(args);
+    CPE_Preview* pPreview = ActivePreview();
+    ASSERT_NE(pPreview, nullptr);
+    EXPECT_EQ(pPreview->GetCurrentPage(), c.page);
+    if (c.zoom > 0)
+      EXPECT_NEAR(pPreview->GetViewer()->GetZoom(), c.zoom, 1e-6);
+    // The switches are emptied: a later reader sees none.
+    EXPECT_FALSE(app_->GetHost()->GetCommandLineMgr()->HasSwitch(u"A"));
+    app_.reset();
+    fvtest::RunEvents(1);
+  }
+  // A zoom that is no number asks for the smallest zoom.
+  Start({"-A", "zoom=abc", CopySample("params.pdf")});
+  CPE_Preview* pPreview = ActivePreview();
+  ASSERT_NE(pPreview, nullptr);
+  EXPECT_NEAR(pPreview->GetViewer()->GetZoom(), 0.0833, 1e-3);
+}
+
+int g_CallbackCalls = 0;
+int CountingCallback(IPDE_PEDocument*, const CFX_WideString&) { return ++g_CallbackCalls; }
+
+TEST_F(OpenPlaces, AModuleSaveOverTheFileReloadsItAtTheSamePlace) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  const std::string path = CopySample("reload.pdf");
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pDoc, nullptr);
+  CPE_Preview* pPreview = ActivePreview();
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->SetPageLayoutMode(0);
+  pPreview->ApplyZoom(1, 2.0);
+  pPreview->GoToPage(2);
+  pPreview->FinishRendering();
+  int page = 0, zoomMode = 0, facing = 0, layout = 0, cover = 0;
+  float x = 0, y = 0;
+  double zoom = 0;
+  pPreview->GetPageInfo(&page, &x, &y, &zoomMode, &zoom, &facing, &layout, &cover);
+  ASSERT_EQ(page, 2);
+
+  pDoc->GetEngineDocument()->GetInfo()->SetAtString("Subject", CFX_ByteString("reloaded"));
+  g_CallbackCalls = 0;
+  ASSERT_TRUE(pDoc->GetDocumentImpl()->SaveWithCallback(&CountingCallback, 0, nullptr, 1));
+  EXPECT_EQ(g_CallbackCalls, 1);
+  EXPECT_TRUE(pDoc->GetDocumentImpl()->IsReloadPending());
+  ASSERT_TRUE(fvtest::WaitFor([&] {
+    // The reopened document has no reload pending (it may reuse the old
+    // one's address).
+    return Template()->GetDocuments().size() == 1 &&
+           !Template()->GetDocuments().front()->GetDocumentImpl()->IsReloadPending();
+  }));
+  CPE_Document* pNew = Template()->GetDocuments().front();
+  EXPECT_EQ(U8(pNew->GetPathString()), path);
+  EXPECT_EQ(std::string(pNew->GetEngineDocument()->GetInfo()->GetString("Subject").c_str()), "reloaded");
+  pPreview = ActivePreview();
+  ASSERT_NE(pPreview, nullptr);
+  int page2 = 0, zoomMode2 = 0, layout2 = 0, cover2 = 0;
+  float x2 = 0, y2 = 0;
+  double zoom2 = 0;
+  pPreview->GetPageInfo(&page2, &x2, &y2, &zoomMode2, &zoom2, &facing, &layout2, &cover2);
+  EXPECT_EQ(page2, 2);
+  EXPECT_NEAR(zoom2, zoom, 1e-6);
+  EXPECT_EQ(layout2, layout);
+  EXPECT_EQ(cover2, cover);
+  EXPECT_NEAR(x2, x, 1.0);
+  EXPECT_NEAR(y2, y, 1.0);
+  EXPECT_TRUE(QpdfClean(path));
 }
 
 }  // namespace
