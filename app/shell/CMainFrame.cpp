@@ -33,6 +33,7 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/shell_routines.h"
@@ -186,6 +187,14 @@ void CMainFrame::SetUpMenuItems(QMenu* pMenu) {
 }
 
 void CMainFrame::UpdateMenuItems(QMenu* pMenu) {
+  // The Recent Files submenu is built afresh each time it opens.
+  for (QAction* pAction : pMenu->actions()) {
+    const UINT nID = pAction->data().isValid() ? pAction->data().toUInt() : 0;
+    if (m_pApp && nID >= CPE_RecentFileList::kFirstCommand && nID <= CPE_RecentFileList::kLastCommand) {
+      m_pApp->UpdateRecentMenu(pMenu);
+      return;
+    }
+  }
   for (QAction* pAction : pMenu->actions()) {
     if (pAction->menu() || pAction->isSeparator() || !pAction->data().isValid())
       continue;
@@ -1023,6 +1032,9 @@ int CMainFrame::CloseCheck() {
     int bCancel = 0;
     if (pDocImpl && pHost->RaiseDocQueryClose(pDocImpl, &bCancel) && bCancel)
       return 0;
+    // Nothing is lost on the way out: each modified document asks first.
+    if (pDoc->PromptSaveOnClose(1) == IDCANCEL)
+      return 0;
   }
   return 1;
 }
@@ -1044,6 +1056,8 @@ BOOL CMainFrame::OnClose() {
     m_bClosing = 0;
     return FALSE;
   }
+  if (m_pApp)
+    m_pApp->WriteRecentFileList();
   // Only now that the close was agreed: the sections are written afresh by
   // the preference save that follows.
   if (pHost) {

@@ -18,6 +18,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_OleTemplateServer.h"
+#include "app/shell/CPE_RecentFileList.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/shell_routines.h"
@@ -98,6 +99,7 @@ int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
   LoadCustomProfile();
   QCoreApplication::setApplicationName(QStringLiteral("Folivane"));
   CPE_Preferences::Get().LoadAll();
+  LoadRecentFileList(CPE_Preferences::Get().m_nRecListSize);
   RegisterDocTemplates();
 
   m_CmdInfo = CPE_CommandLineInfo();
@@ -320,8 +322,8 @@ CPE_Document* CPE_App::OpenDocumentFile(const CFX_WideString& path) {
 }
 
 void CPE_App::AddToRecentFileList(const CFX_WideString& path) {
-  // The recent-file list joins with its own subsystem part.
-  (void)path;
+  if (m_pRecentFiles)
+    m_pRecentFiles->Add(path);
 }
 
 void CPE_App::ExecuteCommandLine(CPE_CommandLine& commandLine) {
@@ -457,6 +459,8 @@ BOOL CPE_App::OnCommand(UINT nID) {
     case ID_FILE_NEW:
       return TRUE;
     default:
+      if (nID >= CPE_RecentFileList::kFirstCommand && nID <= CPE_RecentFileList::kLastCommand)
+        return OnRecentFile(nID) ? TRUE : FALSE;
       return FALSE;
   }
 }

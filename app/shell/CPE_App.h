@@ -23,6 +23,8 @@ class CPE_AppImpl;
 class CPE_Document;
 class CPE_MultiDocTemplate;
 class CPE_OleTemplateServer;
+class CPE_RecentFileList;
+class QMenu;
 namespace platform {
 class SingleInstance;
 }
@@ -78,6 +80,22 @@ class CPE_App {
   void AddToRecentFileList(const CFX_WideString& path);
   BOOL OnCommand(UINT nID);
 
+  // Recent files (File > Recent Files, commands 58000-58100).
+  // Creates the list (or resizes it) and reads it from the settings; the
+  // stored number of preview pages.
+  int LoadRecentFileList(int nSize);
+  CPE_RecentFileList* GetRecentFileList() const { return m_pRecentFiles.get(); }
+  // Opens an entry; a file that no longer opens leaves the list (unless the
+  // user cancelled its password prompt). 1.
+  int OnRecentFile(UINT nID);
+  // Empties the list (keeping its settings with bKeep) and writes it.
+  void ResetRecentFiles(int bKeep);
+  void ResetRecentMenu();
+  // Writes the most recently used files to the settings.
+  void WriteRecentFileList();
+  // Fills the Recent Files submenu as it opens.
+  void UpdateRecentMenu(QMenu* pMenu);
+
   // Start-up pieces.
   int ApplyCommandLineSwitches(CPE_CommandLineInfo& info, const std::vector<CFX_WideString>& args);
   int OpenCommandLineFiles(CPE_CommandLineInfo& info);
@@ -126,6 +144,7 @@ class CPE_App {
   CFX_WideString ReadLinkSetting(const CFX_WideString& name);
 
   CPE_AppImpl* m_pHost = nullptr;  // owned; deleted in ExitInstance
+  std::unique_ptr<CPE_RecentFileList> m_pRecentFiles;
   std::unique_ptr<CPE_CommandLine> m_pCommandLine;
   std::unique_ptr<CPE_MultiDocTemplate> m_pPDFTemplate;
   std::unique_ptr<CPE_MultiDocTemplate> m_pFDFTemplate;

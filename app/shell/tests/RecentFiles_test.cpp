@@ -1,0 +1,140 @@
+// The recent files: the list's rules, the File > Recent Files submenu, the
+// settings across a restart and opening an entry.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_RecentFileList.h"
+#include "app/shell/tests/shell_test_env.h"
+
+using fvtest::U8;
+using fvtest::W;
+
+namespace {
+
+std::vector<std::string> Texts(const std::vector<CPE_RecentFileList::MenuItem>& items) {
+  std::vector<std::string> out;
+  for (const auto& item : items)
+    out.push_back(item.separator ? "-" : U8(item.text) + "#" + std::to_string(item.id) + (item.enabled ? "" : "(off)"));
+  return out;
+}
+
+int g_Opened = 0;
+int OpenCustom(const CFX_WideString&, void* pValue) {
+  g_Opened = *static_cast<int*>(pValue);
+  return 7;
+}
+
+TEST(RecentFileList, RulesOfTheListsAndTheirMenu) {
+  CPE_RecentFileList list(10);
+  EXPECT_EQ(Texts(list.BuildMenu(u"No Recent Items")), std::vector<std::string>{"No Recent Items#58000(off)"});
+
+  // Custom list of size 3 given four paths keeps the last three in order; a
+  // duplicate in other case changes nothing and answers 1.
+  ASSERT_EQ(list.AddList("mod", u".pdf", u"Module files", 3), 1);
+  EXPECT_EQ(list.AddList("mod", u".pdf", u"again", 3), 0);
+  EXPECT_EQ(list.AddList("bad", u"", u"no extension", 3), 0);
+  int value = 42;
+  for (const char16_t* p : {u"/a/1.pdf", u"/a/2.pdf", u"/a/3.pdf", u"/a/4.pdf"})
+    EXPECT_EQ(list.AddEntry("mod", p, &OpenCustom, &value, CFX_WideString(), CFX_WideString()), 1);
+  EXPECT_EQ(list.AddEntry("mod", u"/A/3.PDF", nullptr, nullptr, CFX_WideString(), CFX_WideString()), 1);
+  EXPECT_EQ(list.AddEntry("mod", u"/a/5.txt", nullptr, nullptr, CFX_WideString(), CFX_WideString()), 0);
+  EXPECT_EQ(list.GetEntryCount("mod"), 3);
+
+  // Twelve files: "&1" .. "&9", then "&0"; the custom entries follow after a
+  // separator with ids continuing.
+  for (int i = 12; i >= 1; --i) {
+    CFX_WideString path;
+    path.Format(u"/d/f%d.pdf", i);
+    list.Add(path);
+  }
+  list.Add(u"/d/f&1.pdf");  // moves nothing else, shows a literal "&"
+  std::vector<std::string> texts = Texts(list.BuildMenu(u"No Recent Items"));
+  ASSERT_EQ(texts.size(), 14u);
+  EXPECT_EQ(texts[0], "&1 /d/f&&1.pdf#58000");
+  EXPECT_EQ(texts[1], "&2 /d/f1.pdf#58001");
+  EXPECT_EQ(texts[8], "&9 /d/f8.pdf#58008");
+  EXPECT_EQ(texts[9], "&0 /d/f9.pdf#58009");
+  EXPECT_EQ(texts[10], "-");
+  EXPECT_EQ(texts[11], "/a/2.pdf#58010");
+  EXPECT_EQ(texts[13], "/a/4.pdf#58012");
+  EXPECT_EQ(U8(list.GetCustomPathById(58011)), "/a/3.pdf");
+  EXPECT_EQ(list.RunCustomEntry(58012), 7);
+  EXPECT_EQ(g_Opened, 42);
+  EXPECT_EQ(list.RunCustomEntry(58001), 0);
+
+  // Entry texts keep their head when the new text has none.
+  ASSERT_EQ(list.SetEntryText("mod", 0, u"Head\nTail"), 1);
+  ASSERT_EQ(list.SetEntryText("mod", 0, u"\nNew tail"), 1);
+  texts = Texts(list.BuildMenu(u"No Recent Items"));
+  EXPECT_EQ(texts[11], "Head\nNew tail#58010");
+  EXPECT_EQ(list.RemoveEntry("mod", u"/A/2.PDF"), 1);
+  EXPECT_EQ(list.RemoveEntry("mod", u"/a/none.pdf"), 0);
+  EXPECT_EQ(list.RemoveEntry("missing", u"/a/none.pdf"), 1);
+  list.ClearList(CFX_ByteString());
+  EXPECT_EQ(list.GetCustomEntryCount(), 0);
+}
+
+class RecentFiles : public fvtest::ShellTest {
+ protected:
+  QMenu* RecentMenu() {
+    for (QAction* pTop : Frame()->menuBar()->actions()) {
+      if (!pTop->menu())
+        continue;
+      for (QAction* pItem : pTop->menu()->actions()) {
+        if (pItem->menu() && pItem->text().contains(QStringLiteral("Recent")))
+          return pItem->menu();
+      }
+    }
+    return nullptr;
+  }
+  std::vector<std::string> MenuTexts() {
+    QMenu* pMenu = RecentMenu();
+    if (!pMenu)
+      return {};
+    emit pMenu->aboutToShow();  // as when the user opens it
+    std::vector<std::string> texts;
+    for (QAction* pAction : pMenu->actions())
+      texts.push_back(pAction->text().toStdString() + (pAction->isEnabled() ? "" : "(off)"));
+    return texts;
+  }
+};
+
+TEST_F(RecentFiles, OpenedFilesAreListedKeptAcrossARestartAndOpenAgain) {
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  Start();
+  // Earlier tests of this process may have left files in the settings.
+  app_->ResetRecentFiles(1);
+  EXPECT_EQ(MenuTexts(), std::vector<std::string>{"No Recent Items(off)"});
+  ASSERT_TRUE(app_->OpenDocumentFile(W(a)));
+  ASSERT_TRUE(app_->OpenDocumentFile(W(b)));
+  std::vector<std::string> texts = MenuTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("b.pdf"), std::string::npos);
+  EXPECT_EQ(texts[0].rfind("&1 ", 0), 0u);
+  EXPECT_NE(texts[1].find("a.pdf"), std::string::npos);
+  ASSERT_TRUE(Frame()->OnClose());
+
+  app_.reset();
+  fvtest::RunEvents(1);
+  Start();
+  EXPECT_EQ(MenuTexts().size(), 2u);
+  // The second entry opens a.pdf; a file gone from the disk leaves the list.
+  EXPECT_TRUE(Frame()->OnCommand(58001));
+  ASSERT_EQ(Template()->GetDocuments().size(), 1u);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>{"a.pdf"});
+  ASSERT_EQ(std::remove(b.c_str()), 0);
+  EXPECT_TRUE(Frame()->OnCommand(58001));
+  texts = MenuTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("a.pdf"), std::string::npos);
+}
+
+}  // namespace
