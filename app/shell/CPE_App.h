@@ -95,6 +95,8 @@ class CPE_App {
   void WriteRecentFileList();
   // Fills the Recent Files submenu as it opens.
   void UpdateRecentMenu(QMenu* pMenu);
+  // Lets modules reach the custom lists through the UI manager.
+  void HandRecentListToUIMgr();
 
   // Start-up pieces.
   int ApplyCommandLineSwitches(CPE_CommandLineInfo& info, const std::vector<CFX_WideString>& args);

@@ -9,6 +9,7 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_RecentFileList.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ int CPE_App::LoadRecentFileList(int nSize) {
     else
       m_pRecentFiles = std::make_unique<CPE_RecentFileList>(nSize);
     m_pRecentFiles->ReadList(pStore);
+    HandRecentListToUIMgr();
   }
   return pStore ? pStore->GetInt(u"RecentFiles", u"PreviewPages", 0) : 0;
 }
@@ -42,8 +44,12 @@ int CPE_App::OnRecentFile(UINT nID) {
   }
   if (m_pHost && m_pHost->OpenByFileType(path) == 1)
     return 1;
-  if (custom) {
+  if (custom && m_pRecentFiles->HasCustomCallback(nID)) {
     m_pRecentFiles->RunCustomEntry(nID);
+    return 1;
+  }
+  if (custom) {
+    OpenDocumentFile(path);
     return 1;
   }
   if (!OpenDocumentFile(path) && m_pHost) {
@@ -69,6 +75,12 @@ void CPE_App::ResetRecentFiles(int bKeep) {
   m_pRecentFiles->RemoveAll();
   ResetRecentMenu();
   m_pRecentFiles = std::make_unique<CPE_RecentFileList>(size);
+  HandRecentListToUIMgr();
+}
+
+void CPE_App::HandRecentListToUIMgr() {
+  if (auto* pUIMgr = m_pHost ? dynamic_cast<CPE_UIMgrImpl*>(m_pHost->GetUIMgr()) : nullptr)
+    pUIMgr->SetRecentFileList(m_pRecentFiles.get());
 }
 
 void CPE_App::ResetRecentMenu() {

@@ -207,6 +207,16 @@ CFX_WideString CPE_RecentFileList::GetCustomPathById(unsigned id) const {
   return CFX_WideString();
 }
 
+bool CPE_RecentFileList::HasCustomCallback(unsigned id) const {
+  for (const auto& [key, list] : m_Lists) {
+    for (size_t i = 0; i < list.ids.size() && i < list.entries.size(); ++i) {
+      if (list.ids[i] == id && list.entries[i].callback)
+        return true;
+    }
+  }
+  return false;
+}
+
 int CPE_RecentFileList::RunCustomEntry(unsigned id) {
   for (auto& [key, list] : m_Lists) {
     for (size_t i = 0; i < list.ids.size() && i < list.entries.size(); ++i) {

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "api/IReader_RecentFileList.h"
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 
 class IReader_RegistryManager;
 class QMenu;
 
-class CPE_RecentFileList {
+class CPE_RecentFileList : public IReader_RecentFileList {
  public:
   static constexpr unsigned kFirstCommand = 58000;
   static constexpr unsigned kLastCommand = 58100;
@@ -67,6 +68,47 @@ class CPE_RecentFileList {
   // The title a document opened by a custom entry takes, while it runs.
   static const CFX_WideString& GetCustomOpenTitle();
   static int IsCustomOpen();
+
+  // The same lists as modules reach them through the UI manager (the
+  // second text of a new list is its extension, the fourth its caption;
+  // entries added there have no open callback and open as documents).
+  int AddCustomList(CFX_ByteString listName, CFX_WideString title, CFX_DIBitmap* pIcon, CFX_WideString text,
+                    int nMaxCount) override {
+    (void)pIcon;
+    return AddList(listName, title, text, nMaxCount);
+  }
+  int RemoveCustomFile(CFX_ByteString listName, CFX_WideString path) override {
+    return RemoveEntry(listName, path);
+  }
+  int AddCustomFile(CFX_ByteString listName, CFX_WideString path, int nValue1, int nValue2,
+                    CFX_WideString displayText, CFX_WideString extraText) override {
+    (void)nValue1;
+    (void)nValue2;
+    return AddEntry(listName, path, nullptr, nullptr, displayText, extraText);
+  }
+  int ClearCustomList(CFX_ByteString listName) override {
+    ClearList(listName);
+    return 1;
+  }
+  int SetCustomListTitle(CFX_ByteString listName, CFX_WideString title) override {
+    return SetCaption(listName, title);
+  }
+  int SetCustomListIcon(CFX_ByteString listName, CFX_DIBitmap* pIcon) override {
+    (void)pIcon;
+    return FindList(listName) ? 1 : 0;
+  }
+  int SetCustomListMaxCount(CFX_ByteString listName, int nMaxCount) override {
+    return SetMaxCount(listName, nMaxCount);
+  }
+  int GetCustomFileCount(CFX_ByteString listName) override { return GetEntryCount(listName); }
+  int SetCustomFileText(CFX_ByteString listName, int index, CFX_WideString text) override {
+    return SetEntryText(listName, index, text);
+  }
+  int SetCustomFileExtra(CFX_ByteString listName, int index, CFX_WideString text) override {
+    return SetEntryExtra(listName, index, text);
+  }
+  // True when the custom entry with the command id has an open callback.
+  bool HasCustomCallback(unsigned id) const;
 
   // The submenu: "&1 name" ... ("&0" for the tenth), then each custom list
   // after a separator; "No Recent Items" disabled when both are empty.

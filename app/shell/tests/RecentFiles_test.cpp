@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AppImpl.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
@@ -135,6 +137,20 @@ TEST_F(RecentFiles, OpenedFilesAreListedKeptAcrossARestartAndOpenAgain) {
   texts = MenuTexts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find("a.pdf"), std::string::npos);
+
+  // A module's list through the UI manager follows after a separator, and
+  // its entry opens the file.
+  const std::string c = CopySample("c.pdf");
+  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
+  ASSERT_EQ(pUIMgr->AddCustomRecentFileList("mod", u".pdf", nullptr, u"Module files", 3), 1);
+  pUIMgr->AddCustomRecentFile("mod", W(c), 0, 0, u"Module's file", CFX_WideString());
+  EXPECT_EQ(pUIMgr->GetCustomRecentFileCount("mod"), 1);
+  texts = MenuTexts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[1], "");
+  EXPECT_EQ(texts[2], "Module's file");
+  EXPECT_TRUE(Frame()->OnCommand(58001));
+  EXPECT_EQ(Template()->GetDocuments().size(), 2u);
 }
 
 }  // namespace
