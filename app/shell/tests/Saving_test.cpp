@@ -25,6 +25,12 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "testing/test_paths.h"
+#include "app/core/document_writer.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
+#include <filesystem>
 
 using fvtest::U8;
 using fvtest::W;
@@ -346,6 +352,50 @@ TEST_F(OpenPlaces, AModuleSaveOverTheFileReloadsItAtTheSamePlace) {
   EXPECT_NEAR(x2, x, 1.0);
   EXPECT_NEAR(y2, y, 1.0);
   EXPECT_TRUE(QpdfClean(path));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Saving, TheSavedXmpPacketCarriesTheSaveMomentAndStillParses) {
+  ASSERT_TRUE(fvtest::NeedTool("xmllint"));
+  std::string source;
+  for (const std::string& file : fvtest::ListCorpusPdfs()) {
+    if (std::filesystem::path(file).filename() == "two_pages.pdf")
+      source = file;
+  }
+  if (source.empty())
+    GTEST_SKIP() << "no corpus";
+  Start();
+  const std::string path = dir_.path() + "/xmp.pdf";
+  std::filesystem::copy_file(source, path);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pDoc, nullptr);
+  CPE_Document::SaveTestHooks hooks;
+  hooks.now = 1719835200;  // 2024-07-01 12:00 UTC
+  CPE_Document::SetSaveTestHooks(hooks);
+  ASSERT_TRUE(Frame()->OnCommand(57603));
+  struct tm local {};
+  localtime_r(&hooks.now, &local);
+  const std::string expected = FormatXmpDate(local, TimeZoneBiasAt(hooks.now)).c_str();
+
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  CPDF_Stream* pMeta = parser.GetDocument()->GetRoot()->GetStream("Metadata");
+  ASSERT_NE(pMeta, nullptr);
+  CPDF_StreamAcc acc;
+  ASSERT_TRUE(acc.LoadAllData(pMeta));
+  const std::string packet(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
+  EXPECT_NE(packet.find("<xmp:ModifyDate>" + expected + "</xmp:ModifyDate>"), std::string::npos);
+  EXPECT_NE(packet.find("<xmp:CreateDate>2026-02-23T17:59:46+01:00</xmp:CreateDate>"), std::string::npos);
+  EXPECT_NE(packet.find("<?xpacket end=\"w\"?>"), std::string::npos);
+  const std::string file = dir_.path() + "/packet.xml";
+  std::ofstream(file, std::ios::binary) << packet;
+  const fvtest::ToolResult lint = fvtest::RunTool({"xmllint", "--noout", file});
+  EXPECT_EQ(lint.status, 0) << lint.output;
+  EXPECT_EQ(InfoEntry(path, "ModDate"), std::string(FormatPdfDate(local, TimeZoneBiasAt(hooks.now)).c_str()));
 }
 
 }  // namespace
