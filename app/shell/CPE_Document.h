@@ -127,6 +127,12 @@ class CPE_Document : public CPE_DocSource {
   // Asks whether to save a modified document before its window closes:
   // IDYES (saved), IDNO or IDCANCEL (also when the save failed).
   int PromptSaveOnClose(int bAllowCancel);
+  // Before mailing: false when nothing needs writing (the file is sent as
+  // it is) or the user declined; true otherwise, with a private temporary
+  // copy in path (made-copy, saved set) when the save-before-mail setting is
+  // on, else after asking to save the document itself.
+  bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved);
+  static void SetSaveBeforeMail(int bValue);
   // What tests change in the writing: the moment written as the
   // modification date, the pause clock, a step that can cancel and a write
   // that fails after a number of bytes.
@@ -149,7 +155,7 @@ class CPE_Document : public CPE_DocSource {
                     std::unique_ptr<SiblingFileOutput>* pOut);
   int ReplaceTarget(SiblingFileOutput* pOut, const CFX_WideString& target, CFX_WideString* pChosen);
   void MoveToPath(const CFX_WideString& path);
-  void FinishSuccessfulSave(int bDidSaveFlag);
+  void FinishSuccessfulSave(int bSavedOwnFile);
   // Posts the reload in place of path to the document's view.
   void RequestReload(const CFX_WideString& path);
   BOOL CheckFileReadable(const CFX_WideString& path, HWND hOwner);

@@ -26,6 +26,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/shell_routines.h"
+#include "platform/paths/temp_files.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -187,15 +188,18 @@ void CPE_Document::MoveToPath(const CFX_WideString& path) {
   m_bCreatedInMemory = 0;
 }
 
-void CPE_Document::FinishSuccessfulSave(int bDidSaveFlag) {
+void CPE_Document::FinishSuccessfulSave(int bSavedOwnFile) {
   RunDocumentAction(kActionDidSave);
-  if (m_pDocument)
-    m_pDocument->ClearModified();
-  SetModifiedFlag(0);
+  // Only a write of the document's own file (or of the file it moved to)
+  // leaves nothing unsaved; a copy written elsewhere does not.
+  if (bSavedOwnFile) {
+    if (m_pDocument)
+      m_pDocument->ClearModified();
+    SetModifiedFlag(0);
+  }
   RefreshTitles(TRUE);
   if (CPE_AppImpl* pApp = GetHostApp(); pApp && m_pDocument)
     pApp->RaiseDocDidSave(m_pDocument.get());
-  (void)bDidSaveFlag;
 }
 
 int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void* pObject, PDE_Value b) {
@@ -231,7 +235,7 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
   }
   if (!chosen.IsEmpty())
     MoveToPath(chosen);
-  FinishSuccessfulSave(0);
+  FinishSuccessfulSave(1);
   // The callback may have changed the written file: the view reads it again.
   if (callback)
     RequestReload(chosen.IsEmpty() ? target : chosen);
@@ -270,9 +274,10 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
   const CFX_WideString written = chosen.IsEmpty() ? path : chosen;
   if (auto cb = reinterpret_cast<PDE_SaveCallback>(callback); cb && m_pDocument)
     cb(m_pDocument.get(), written);
-  if (bSwitch && !keepName)
+  const int moved = bSwitch && !keepName;
+  if (moved)
     MoveToPath(written);
-  FinishSuccessfulSave(1);
+  FinishSuccessfulSave(moved);
   CreateWriter();
   if (bSwitch && callback)
     RequestReload(written);
@@ -387,4 +392,49 @@ int CPE_Document::PromptSaveOnClose(int bAllowCancel) {
   if (answer == IDNO)
     SetModifiedFlag(0);
   return answer;
+}
+
+namespace {
+int g_bSaveBeforeMail = 0;
+}  // namespace
+
+void CPE_Document::SetSaveBeforeMail(int bValue) { g_bSaveBeforeMail = bValue; }
+
+bool CPE_Document::SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved) {
+  if (!m_pDocument)
+    return false;
+  m_pDocument->KillFocusAnnot();
+  const bool needed = m_pDocument->IsModified() || (path.IsEmpty() && m_pDocument->IsUpdateMode());
+  if (!needed)
+    return false;  // the file is sent as it is
+  if (g_bSaveBeforeMail) {
+    // A private copy (a new 0600 file with an unpredictable name).
+    const std::string temp = platform::CreateTempFile(std::string(), "fvt", ".pdf");
+    if (temp.empty())
+      return true;
+    const CFX_WideString tempPath = CFX_WideString::FromUTF8(temp.c_str());
+    if (!DoSave(tempPath, 0, 0, 0, 0, 1, 1)) {
+      ::unlink(temp.c_str());
+      return true;
+    }
+    path = tempPath;
+    if (GetPathFileName(name).IsEmpty()) {
+      CFX_ByteString app;
+      if (CPE_AppImpl* pApp = GetHostApp())
+        pApp->GetAppName(app);
+      name = CFX_WideString::FromUTF8(app.c_str()) + u" " + LoadLangString("Quillon", 5037) + u".pdf";
+    }
+    if (pMadeCopy)
+      *pMadeCopy = 1;
+    if (pSaved)
+      *pSaved = 1;
+    return true;
+  }
+  CFX_WideString question = LoadLangString("Quillon", 5289);
+  if (ShowAppMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION, CFX_WideString()) != IDYES)
+    return false;
+  const int saved = SaveWithCallback(nullptr, 0, nullptr, 1);
+  if (pSaved)
+    *pSaved = saved;
+  return true;
 }

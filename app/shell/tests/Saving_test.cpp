@@ -399,3 +399,46 @@ TEST_F(Saving, TheSavedXmpPacketCarriesTheSaveMomentAndStillParses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Saving, BeforeMailingAChangedDocumentIsSavedOrCopiedAndAnUnchangedOneIsSentAsItIs) {
+  Start();
+  const std::string path = CopySample("mail.pdf");
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+  ASSERT_NE(pDoc, nullptr);
+  CFX_WideString file = W(path), name = u"mail.pdf";
+  int made = 0, saved = 0;
+  const size_t asked = Messages().size();
+  EXPECT_FALSE(pDoc->SaveCopyToTempFile(file, name, &made, &saved));
+  EXPECT_EQ(Messages().size(), asked);  // nothing asked
+
+  pDoc->GetEngineDocument()->GetInfo()->SetAtString("Subject", CFX_ByteString("mailed"));
+  pDoc->GetDocumentImpl()->SetModified();
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_FALSE(pDoc->SaveCopyToTempFile(file, name, &made, &saved));
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_TRUE(pDoc->SaveCopyToTempFile(file, name, &made, &saved));
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(InfoEntry(path, "Subject"), "mailed");
+
+  // With the save-before-mail setting a private copy goes out and the
+  // document stays modified.
+  pDoc->GetEngineDocument()->GetInfo()->SetAtString("Subject", CFX_ByteString("copy only"));
+  pDoc->GetDocumentImpl()->SetModified();
+  CPE_Document::SetSaveBeforeMail(1);
+  made = saved = 0;
+  EXPECT_TRUE(pDoc->SaveCopyToTempFile(file, name, &made, &saved));
+  CPE_Document::SetSaveBeforeMail(0);
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(U8(file), path);
+  EXPECT_EQ(InfoEntry(U8(file), "Subject"), "copy only");
+  struct stat info {};
+  ASSERT_EQ(::stat(U8(file).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0077, 0u) << "the copy is private";
+  EXPECT_EQ(InfoEntry(path, "Subject"), "mailed");
+  EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
+  std::remove(U8(file).c_str());
+}
+
+}  // namespace
