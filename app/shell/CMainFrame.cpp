@@ -272,6 +272,9 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
       return 1;
     case ID_FILE_CLOSE:
     case ID_VIEW_DOC_PROPERTIES:
+    case 57603:  // Save, Save As and Save As a Copy need a document
+    case 3160:
+    case 3271:
       pCmdUI->Enable(GetActiveChildFrame() != nullptr);
       return 1;
     default:
