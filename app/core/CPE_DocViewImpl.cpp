@@ -13,6 +13,9 @@
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/graphics/CFX_Matrix.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "platform/ui/DpiProvider.h"
@@ -101,6 +104,28 @@ int CPE_DocViewImpl::GotoPagePoint(int nPage, float x, float y) {
   if (!pWindow || nPage < 0 || nPage >= pWindow->GetViewPageCount())
     return 0;
   pWindow->ScrollToPagePoint(nPage, x, y);
+  return 1;
+}
+
+CPDF_Array* CPE_DocViewImpl::BuildDest(CPDF_Document* pDoc, int nPage, int nFitType,
+                                       const CFX_ArrayTemplate<float>* pParams) {
+  auto* pDest = new CPDF_Array;
+  CPDF_Dictionary* pPageDict = pDoc && nPage >= 0 && nPage < pDoc->GetPageCount() ? pDoc->GetPage(nPage) : nullptr;
+  pDest->AddReference(pDoc, pPageDict ? pPageDict->GetObjNum() : 0);
+  static const char* const kFitNames[] = {nullptr, "XYZ", "Fit", "FitH", "FitV", "FitR", nullptr, "FitBH"};
+  if (nFitType >= 1 && nFitType <= 7 && kFitNames[nFitType])
+    pDest->AddName(kFitNames[nFitType]);
+  for (int i = 0; pParams && i < pParams->GetSize(); ++i)
+    pDest->AddNumber(pParams->GetAt(i));
+  return pDest;
+}
+
+int CPE_DocViewImpl::GotoDest(int nPage, int nFitType, const CFX_ArrayTemplate<float>* pParams) {
+  CPDF_Document* pDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
+  CPDF_Array* pDest = BuildDest(pDoc, nPage, nFitType, pParams);
+  if (IPE_ViewWindow* pWindow = Window())
+    pWindow->GotoDestination(pDest);
+  pDest->Release();
   return 1;
 }
 
