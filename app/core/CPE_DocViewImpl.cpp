@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/CReader_AnnotHandlerMgr.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_PEDocument.h"
@@ -127,6 +128,33 @@ int CPE_DocViewImpl::GotoDest(int nPage, int nFitType, const CFX_ArrayTemplate<f
     pWindow->GotoDestination(pDest);
   pDest->Release();
   return 1;
+}
+
+int CPE_DocViewImpl::ScrollToAnnot(CReader_Annot* pAnnot) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  if (!pPage)
+    return 0;
+  const int nPage = pPage->GetPageIndex();
+  CPE_AppImpl* pApp = GetHostApp();
+  CReader_AnnotHandlerMgr* pMgr = pApp ? pApp->GetAnnotHandlerMgr() : nullptr;
+  IPDE_PageView* pPageView = GetPageView(nPage);
+  CFX_FloatRect box;
+  if (pMgr && pPageView) {
+    FX_RECT device;
+    pMgr->GetViewBBox(device, pPageView, pAnnot);
+    pPageView->DeviceRectToPage(device.left, device.top, device.right, device.bottom, box);
+  }
+  ScrollToPagePoint(nPage, box.left, box.top);
+  return 1;
+}
+
+void CPE_DocViewImpl::GotoPageDict(CPDF_Dictionary* pPageDict) {
+  CPDF_Document* pDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
+  if (!pDoc || !pPageDict || !Window())
+    return;
+  const int nPage = pDoc->GetPageIndex(pPageDict);
+  if (nPage >= 0)
+    GotoPage(nPage);
 }
 
 int CPE_DocViewImpl::GotoPage(int nPage) {

@@ -44,6 +44,9 @@ class CPE_DocViewImpl : public IPDE_DocView {
   // A new destination array: the page's reference (an empty one for a page
   // that does not exist), the fit name of the type (none for 6 or unknown
   // types), then the parameters. The caller releases it.
+  // Centres the window on the annotation's top-left corner; 0 without page.
+  int ScrollToAnnot(CReader_Annot* pAnnot) override;
+  void GotoPageDict(CPDF_Dictionary* pPageDict) override;
   static CPDF_Array* BuildDest(CPDF_Document* pDoc, int nPage, int nFitType, const CFX_ArrayTemplate<float>* pParams);
   PDE_Point& ScrollBy(PDE_Point& scrolled, int dx, int dy) override;
   void ScrollToPagePoint(int nPage, float x, float y) override;

@@ -236,4 +236,13 @@ TEST_F(DocViewOps, DestinationsCarryThePageTheFitNameAndTheParameters) {
   EXPECT_EQ(DocView()->GotoDest(2, 2, nullptr), 1);
   p->FinishRendering();
   EXPECT_EQ(p->GetCurrentPage(), 2);
+  // A page dictionary shows its page; one not in the document changes nothing.
+  DocView()->GotoPageDict(pDoc->GetPage(1));
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 1);
+  CPDF_Dictionary stranger;
+  DocView()->GotoPageDict(&stranger);
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 1);
+  EXPECT_EQ(DocView()->ScrollToAnnot(nullptr), 0);
 }
