@@ -10,6 +10,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageViewImpl.h"
+#include "app/core/CPE_RenderViewerImpl.h"
 #include "app/core/app_host.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
@@ -155,6 +156,10 @@ void CPE_DocViewImpl::GotoPageDict(CPDF_Dictionary* pPageDict) {
   const int nPage = pDoc->GetPageIndex(pPageDict);
   if (nPage >= 0)
     GotoPage(nPage);
+}
+
+IReader_DispViewer* CPE_DocViewImpl::CreateDispViewer(IReader_DispViewerHandler* pHandler) {
+  return NewRenderViewer(this, pHandler);
 }
 
 int CPE_DocViewImpl::GotoPage(int nPage) {

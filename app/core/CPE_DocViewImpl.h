@@ -47,6 +47,7 @@ class CPE_DocViewImpl : public IPDE_DocView {
   // Centres the window on the annotation's top-left corner; 0 without page.
   int ScrollToAnnot(CReader_Annot* pAnnot) override;
   void GotoPageDict(CPDF_Dictionary* pPageDict) override;
+  IReader_DispViewer* CreateDispViewer(IReader_DispViewerHandler* pHandler) override;
   static CPDF_Array* BuildDest(CPDF_Document* pDoc, int nPage, int nFitType, const CFX_ArrayTemplate<float>* pParams);
   PDE_Point& ScrollBy(PDE_Point& scrolled, int dx, int dy) override;
   void ScrollToPagePoint(int nPage, float x, float y) override;

@@ -9,6 +9,7 @@
 
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_PageView.h"
+#include "api/IReader_DispViewer.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocViewImpl.h"
@@ -245,4 +246,9 @@ TEST_F(DocViewOps, DestinationsCarryThePageTheFitNameAndTheParameters) {
   p->FinishRendering();
   EXPECT_EQ(p->GetCurrentPage(), 1);
   EXPECT_EQ(DocView()->ScrollToAnnot(nullptr), 0);
+
+  // Modules get an off-screen viewer of this view's document.
+  IReader_DispViewer* pDisp = DocView()->CreateDispViewer(nullptr);
+  ASSERT_NE(pDisp, nullptr);
+  pDisp->Release();
 }
