@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/CReader_AnnotHandlerMgr.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_PEDocument.h"
@@ -9,10 +10,14 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_PageViewImpl.h"
+#include "app/core/CPE_RenderViewerImpl.h"
 #include "app/core/app_host.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/graphics/CFX_Matrix.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "platform/ui/DpiProvider.h"
@@ -102,6 +107,59 @@ int CPE_DocViewImpl::GotoPagePoint(int nPage, float x, float y) {
     return 0;
   pWindow->ScrollToPagePoint(nPage, x, y);
   return 1;
+}
+
+CPDF_Array* CPE_DocViewImpl::BuildDest(CPDF_Document* pDoc, int nPage, int nFitType,
+                                       const CFX_ArrayTemplate<float>* pParams) {
+  auto* pDest = new CPDF_Array;
+  CPDF_Dictionary* pPageDict = pDoc && nPage >= 0 && nPage < pDoc->GetPageCount() ? pDoc->GetPage(nPage) : nullptr;
+  pDest->AddReference(pDoc, pPageDict ? pPageDict->GetObjNum() : 0);
+  static const char* const kFitNames[] = {nullptr, "XYZ", "Fit", "FitH", "FitV", "FitR", nullptr, "FitBH"};
+  if (nFitType >= 1 && nFitType <= 7 && kFitNames[nFitType])
+    pDest->AddName(kFitNames[nFitType]);
+  for (int i = 0; pParams && i < pParams->GetSize(); ++i)
+    pDest->AddNumber(pParams->GetAt(i));
+  return pDest;
+}
+
+int CPE_DocViewImpl::GotoDest(int nPage, int nFitType, const CFX_ArrayTemplate<float>* pParams) {
+  CPDF_Document* pDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
+  CPDF_Array* pDest = BuildDest(pDoc, nPage, nFitType, pParams);
+  if (IPE_ViewWindow* pWindow = Window())
+    pWindow->GotoDestination(pDest);
+  pDest->Release();
+  return 1;
+}
+
+int CPE_DocViewImpl::ScrollToAnnot(CReader_Annot* pAnnot) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  if (!pPage)
+    return 0;
+  const int nPage = pPage->GetPageIndex();
+  CPE_AppImpl* pApp = GetHostApp();
+  CReader_AnnotHandlerMgr* pMgr = pApp ? pApp->GetAnnotHandlerMgr() : nullptr;
+  IPDE_PageView* pPageView = GetPageView(nPage);
+  CFX_FloatRect box;
+  if (pMgr && pPageView) {
+    FX_RECT device;
+    pMgr->GetViewBBox(device, pPageView, pAnnot);
+    pPageView->DeviceRectToPage(device.left, device.top, device.right, device.bottom, box);
+  }
+  ScrollToPagePoint(nPage, box.left, box.top);
+  return 1;
+}
+
+void CPE_DocViewImpl::GotoPageDict(CPDF_Dictionary* pPageDict) {
+  CPDF_Document* pDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
+  if (!pDoc || !pPageDict || !Window())
+    return;
+  const int nPage = pDoc->GetPageIndex(pPageDict);
+  if (nPage >= 0)
+    GotoPage(nPage);
+}
+
+IReader_DispViewer* CPE_DocViewImpl::CreateDispViewer(IReader_DispViewerHandler* pHandler) {
+  return NewRenderViewer(this, pHandler);
 }
 
 int CPE_DocViewImpl::GotoPage(int nPage) {

@@ -9,6 +9,8 @@
 
 #include "api/IPDE_DocView.h"
 
+class CPDF_Array;
+class CPDF_Document;
 class IPE_ViewWindow;
 
 class CPE_DocViewImpl : public IPDE_DocView {
@@ -36,6 +38,17 @@ class CPE_DocViewImpl : public IPDE_DocView {
   IPDE_PageView* GetVisiblePageView(int n) override;
   int GotoPagePoint(int nPage, float x, float y) override;
   int GotoPage(int nPage) override;
+  // Builds the destination (page reference, fit name, parameters) and lets
+  // the window show it; always 1.
+  int GotoDest(int nPage, int nFitType, const CFX_ArrayTemplate<float>* pParams) override;
+  // A new destination array: the page's reference (an empty one for a page
+  // that does not exist), the fit name of the type (none for 6 or unknown
+  // types), then the parameters. The caller releases it.
+  // Centres the window on the annotation's top-left corner; 0 without page.
+  int ScrollToAnnot(CReader_Annot* pAnnot) override;
+  void GotoPageDict(CPDF_Dictionary* pPageDict) override;
+  IReader_DispViewer* CreateDispViewer(IReader_DispViewerHandler* pHandler) override;
+  static CPDF_Array* BuildDest(CPDF_Document* pDoc, int nPage, int nFitType, const CFX_ArrayTemplate<float>* pParams);
   PDE_Point& ScrollBy(PDE_Point& scrolled, int dx, int dy) override;
   void ScrollToPagePoint(int nPage, float x, float y) override;
   void SetDisplayMode(int nMode) override;

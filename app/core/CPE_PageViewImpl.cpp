@@ -5,7 +5,15 @@
 
 #include "app/core/CAccProxyObjects.h"
 
+#include "api/CReader_AnnotHandlerMgr.h"
+#include "api/IPDE_DocView.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CReader_AnnotIteratorEx.h"
 #include "app/core/IPE_ViewPageSite.h"
+#include "app/core/app_host.h"
+#include "engine/doc/CPDF_OCContext.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/graphics/CFX_Matrix.h"
 
 CPE_PageViewImpl::CPE_PageViewImpl(IPDE_PEPage* pPage, IPE_ViewPageSite* pSite) : m_pPage(pPage), m_pSite(pSite) {}
@@ -109,6 +117,38 @@ float CPE_PageViewImpl::GetZoomScale() { return m_pSite ? m_pSite->GetZoomScale(
 
 int CPE_PageViewImpl::GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) {
   return m_pSite ? m_pSite->GetCharRectAtPoint(x, y, rect) : 0;
+}
+
+CReader_Annot* CPE_PageViewImpl::GetAnnotAtPoint(int x, int y, const char* subtype) {
+  CPE_AppImpl* pApp = GetHostApp();
+  CReader_AnnotHandlerMgr* pMgr = pApp ? pApp->GetAnnotHandlerMgr() : nullptr;
+  if (!pMgr || !m_pPage)
+    return nullptr;
+  IPDE_DocView* pDocView = GetDocView();
+  CPDF_OCContext* pOC = pDocView ? pDocView->GetOCContext() : nullptr;
+  const PDE_Point point{x, y};
+  // Topmost first, with the document's current annotation ahead of the rest.
+  CReader_AnnotIteratorEx it(m_pPage, 0, 0, 0);
+  int pos = -1;
+  while (CReader_Annot* pAnnot = it.Next(pos)) {
+    FX_RECT box;
+    pMgr->GetViewBBox(box, this, pAnnot);
+    CFX_ByteString type;
+    CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
+    if (CPDF_Dictionary* pDict = pPDFAnnot ? pPDFAnnot->GetAnnotDict() : nullptr) {
+      type = pDict->GetString("Subtype");
+      // An annotation of a hidden optional-content group cannot be hit.
+      if (pOC && pDict->KeyExist("OC") && !pOC->CheckOCGVisible(pDict->GetDict("OC")))
+        continue;
+    }
+    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom)
+      continue;
+    if (subtype && type != subtype)
+      continue;
+    if (pMgr->HitTest(this, pAnnot, point))
+      return pAnnot;
+  }
+  return nullptr;
 }
 
 HWND CPE_PageViewImpl::GetWindowHandle() { return m_pSite ? m_pSite->GetViewerWindow() : nullptr; }

@@ -33,6 +33,7 @@ class CPE_PageViewImpl : public IPDE_PageView {
   int GetPageWidth() override;
   CFX_FloatRect& GetVisiblePageRect(CFX_FloatRect& rect) override;
   float GetZoomScale() override;
+  CReader_Annot* GetAnnotAtPoint(int x, int y, const char* subtype) override;
   int GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) override;
   HWND GetWindowHandle() override;
   int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) override;

@@ -13,6 +13,7 @@
 #include "api/IPDE_Tool.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocViewImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "app/core/app_host.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_ThumbViewer.h"
@@ -66,6 +67,43 @@ int ToTool(IPDE_Tool* pTool, Mouse kind, IPDE_PageView* pView, UINT flags, const
   return 0;
 }
 
+// The document's captured (editing) object through the capture handler
+// recorded with it.
+int ToCaptured(CPE_DocumentImpl* pDoc, Mouse kind, IPDE_PageView* pView, UINT flags, const PDE_Point& pt) {
+  switch (kind) {
+    case Mouse::kLDown: return pDoc->DispatchToEditingObject(pView, flags, pt);
+    case Mouse::kLUp: return pDoc->EditingLButtonUp(pView, flags, pt);
+    case Mouse::kLDbl: return pDoc->EditingLButtonDblClk(pView, flags, pt);
+    case Mouse::kMove: return pDoc->EditingMouseMove(pView, flags, pt);
+    case Mouse::kRDown: return pDoc->EditingRButtonDown(pView, flags, pt);
+    case Mouse::kRUp: return pDoc->EditingRButtonUp(pView, flags, pt);
+    case Mouse::kRDbl: return pDoc->EditingRButtonDblClk(pView, flags, pt);
+  }
+  return 0;
+}
+
+// The object under the pointer offered to the current tool's combined
+// mouse-point handler.
+int ToPointHandler(CPE_AppImpl* pApp, Mouse kind, IPDE_PageView* pView, void* pObject, UINT flags,
+                   const PDE_Point& pt) {
+  switch (kind) {
+    case Mouse::kLDown: return pApp->DispatchMousePoint(pView, pObject, flags, pt);
+    case Mouse::kLUp: return pApp->DispatchMousePointLButtonUp(pView, pObject, flags, pt);
+    case Mouse::kLDbl: return pApp->DispatchMousePointLButtonDblClk(pView, pObject, flags, pt);
+    case Mouse::kMove: return pApp->DispatchMousePointMouseMove(pView, pObject, flags, pt);
+    case Mouse::kRDown: return pApp->DispatchMousePointRButtonDown(pView, pObject, flags, pt);
+    case Mouse::kRUp: return pApp->DispatchMousePointRButtonUp(pView, pObject, flags, pt);
+    case Mouse::kRDbl: return pApp->DispatchMousePointRButtonDblClk(pView, pObject, flags, pt);
+  }
+  return 0;
+}
+
+CPE_DocumentImpl* DocumentOf(CPE_Preview* pPreview) {
+  CPE_View* pOwner = pPreview->GetOwnerView();
+  CPE_DocViewImpl* pDocView = pOwner ? pOwner->GetDocViewImpl() : nullptr;
+  return pDocView ? dynamic_cast<CPE_DocumentImpl*>(pDocView->GetDocument()) : nullptr;
+}
+
 }  // namespace
 
 IPDE_PageView* CPE_Preview::PageViewForInput(int x, int y) {
@@ -102,6 +140,15 @@ static void DispatchMouse(CPE_Preview* pPreview, QMouseEvent* event, Mouse kind,
   }
   if (pView && RaiseHook(pApp, kind, pView, flags, point))
     return;
+  CPE_DocumentImpl* pDoc = DocumentOf(pPreview);
+  if (pDoc && pDoc->GetEditingObject() && ToCaptured(pDoc, kind, pView, flags, point))
+    return;
+  if (pView) {
+    if (CReader_Annot* pObject = pView->GetAnnotAtPoint(point.x, point.y, nullptr)) {
+      if (ToPointHandler(pApp, kind, pView, pObject, flags, point))
+        return;
+    }
+  }
   if (pTool)
     ToTool(pTool, kind, pView, flags, point);
 }

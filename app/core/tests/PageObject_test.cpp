@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@
 #include "app/core/CPE_PageAnnotList.h"
 #include "app/core/CPE_PageImpl.h"
 #include "app/core/CReader_AnnotIteratorEx.h"
+#include "app/core/IPE_ViewPageSite.h"
 #include "app/core/IPE_ViewWindow.h"
+#include "app/core/CPE_PageViewImpl.h"
+#include "app/core/app_host.h"
+#include "engine/doc/CPDF_OCContext.h"
 #include "app/core/tests/document_test_env.h"
 #include "app/core/text_services_host.h"
 #include "engine/pdf/CPDF_Annot.h"
@@ -498,6 +503,122 @@ TEST_F(PageObjectTest, PageDataAndHighlightRectangles) {
   EXPECT_EQ(got.GetAt(1).right, 7);
   doc_->ClearAllHighlightRects();
   EXPECT_EQ(page_->GetHighlightRects(got), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Annotation under a device point
+
+// Every annotation covers device [0, 0, 100, 100); the hit test refuses the
+// objects listed in `refuse`.
+class BoxAnnotMgr : public CReader_AnnotHandlerMgr {
+ public:
+  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView*, CReader_Annot*) override {
+    rect = FX_RECT(0, 0, 100, 100);
+    return rect;
+  }
+  int HitTest(IPDE_PageView*, CReader_Annot* pAnnot, const PDE_Point&) override {
+    return std::find(refuse.begin(), refuse.end(), pAnnot) == refuse.end() ? 1 : 0;
+  }
+  std::vector<CReader_Annot*> refuse;
+};
+
+class OCDocView : public IPDE_DocView {
+ public:
+  CPDF_OCContext* GetOCContext() override { return pOC; }
+  CPDF_OCContext* pOC = nullptr;
+};
+
+class DocViewSite : public IPE_ViewPageSite {
+ public:
+  int GetPageIndex() const override { return 0; }
+  void GetPageRect(FX_RECT&, int) override {}
+  int GetDisplayMatrix(CFX_Matrix&) override { return 0; }
+  int IsVisible() const override { return 1; }
+  HWND GetViewerWindow() override { return nullptr; }
+  IPDE_DocView* GetDocView() override { return &docView; }
+  float GetZoomScale() override { return 1.0f; }
+  void GetVisiblePageRect(CFX_FloatRect&) override {}
+  void GetCurrentDest(PDE_DestInfo&) override {}
+  int GetCharRectAtPoint(int, int, CFX_FloatRect&) override { return 0; }
+  void ClientToScreen(int, int, int&, int&) override {}
+  void ScreenToClient(int, int, int&, int&) override {}
+  void DrawRegion(HDC, void*, int, int) override {}
+  void DrawHighlightRects(HDC, const PDE_FloatRectArray&, int, int) override {}
+  void AddRectsToRegion(const PDE_FloatRectArray&, void*) override {}
+  int GotoDest(int, const CFX_ArrayTemplate<float>*) override { return 0; }
+  OCDocView docView;
+};
+
+class AnnotAtPointTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    SetHostApp(app_.get());
+    app_->SetAnnotHandlerMgr(&mgr_);
+  }
+  void TearDown() override {
+    app_->SetAnnotHandlerMgr(nullptr);
+    SetHostApp(nullptr);
+  }
+  BoxAnnotMgr mgr_;
+};
+
+TEST_F(AnnotAtPointTest, TopmostHitSkipsOtherSubtypesAndHiddenOptionalContent) {
+  CPDF_Dictionary dNote, dLink, dHidden;
+  dNote.SetAtName("Subtype", "Text");
+  dLink.SetAtName("Subtype", "Link");
+  dHidden.SetAtName("Subtype", "Square");
+  auto* pGroup = new CPDF_Dictionary;
+  pGroup->SetAtName("Type", "OCG");
+  dHidden.SetAt("OC", pGroup);
+  CPDF_Annot pNote(&dNote, nullptr), pLink(&dLink, nullptr), pHidden(&dHidden, nullptr);
+  TestAnnot note(&pNote, nullptr), link(&pLink, nullptr), hidden(&pHidden, nullptr);
+  note.kind = 5;
+  link.kind = 2;
+  hidden.kind = 5;
+  ListPage page;
+  page.annots.Add(&link);
+  page.annots.Add(&note);
+  page.annots.Add(&hidden);
+
+  CPDF_Document doc;
+  CPDF_OCContext oc(&doc, CPDF_OCContext::View);
+  oc.SetOCGState(pGroup, FALSE);
+  DocViewSite site;
+  site.docView.pOC = &oc;
+  CPE_PageViewImpl view(&page, &site);
+
+  struct Case {
+    const char* name;
+    CReader_Annot* current;
+    int x, y;
+    const char* subtype;
+    bool refuseLink;
+    CReader_Annot* expected;
+  };
+  const Case cases[] = {
+      {"the current note lies over the link", &note, 50, 50, nullptr, false, &note},
+      {"a link is found under the note", &note, 50, 50, "Link", false, &link},
+      {"the hit test refuses the link", &note, 50, 50, "Link", true, nullptr},
+      {"a hidden group's annotation is never hit", &hidden, 50, 50, nullptr, false, &link},
+      {"right edge excluded", &note, 100, 50, nullptr, false, nullptr},
+      {"bottom edge excluded", &note, 50, 100, nullptr, false, nullptr},
+      {"top-left corner included", &note, 0, 0, nullptr, false, &note},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page.current = c.current;
+    mgr_.refuse.clear();
+    if (c.refuseLink)
+      mgr_.refuse.push_back(&link);
+    EXPECT_EQ(view.GetAnnotAtPoint(c.x, c.y, c.subtype), c.expected);
+  }
+
+  // Shown again, the group's annotation is hit; without a manager nothing is.
+  oc.SetOCGState(pGroup, TRUE);
+  page.current = &hidden;
+  EXPECT_EQ(view.GetAnnotAtPoint(50, 50, nullptr), &hidden);
+  app_->SetAnnotHandlerMgr(nullptr);
+  EXPECT_EQ(view.GetAnnotAtPoint(50, 50, nullptr), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_PageView.h"
+#include "api/IReader_DispViewer.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocViewImpl.h"
@@ -20,6 +21,10 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "platform/ui/tool_feedback.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -197,4 +202,53 @@ TEST_F(DocViewOps, TheCaretIsARectangleThePageViewPaintsInverted) {
   EXPECT_FALSE(platform::GetWindowCaret(p->GetSafeHwnd(), &caret));
   const QImage hidden = p->grab().toImage();
   EXPECT_EQ(hidden.pixelColor(device.left, (device.top + device.bottom) / 2), QColor(Qt::white));
+}
+
+TEST_F(DocViewOps, DestinationsCarryThePageTheFitNameAndTheParameters) {
+  CPE_Preview* p = Open(800, 600);
+  ASSERT_NE(p, nullptr);
+  CPDF_Document* pDoc = DocView()->GetDocument()->GetPDFDocument();
+  ASSERT_NE(pDoc, nullptr);
+  CFX_ArrayTemplate<float> params;
+  params.Add(10.0f);
+  params.Add(700.0f);
+  struct Case {
+    int page, fit;
+    const char* name;  // null: no fit name
+  };
+  const Case cases[] = {{1, 1, "XYZ"}, {1, 2, "Fit"}, {1, 3, "FitH"}, {1, 4, "FitV"}, {1, 5, "FitR"},
+                        {1, 6, nullptr}, {1, 7, "FitBH"}, {1, 0, nullptr}, {99, 2, "Fit"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.fit));
+    CPDF_Array* pDest = CPE_DocViewImpl::BuildDest(pDoc, c.page, c.fit, &params);
+    const DWORD named = c.name ? 1 : 0;
+    ASSERT_EQ(pDest->GetCount(), 3u + named);
+    auto* pRef = static_cast<CPDF_Reference*>(pDest->GetElement(0));
+    ASSERT_EQ(pRef->GetType(), PDFOBJ_REFERENCE);
+    EXPECT_EQ(pRef->GetRefObjNum(), c.page == 99 ? 0u : pDoc->GetPage(c.page)->GetObjNum());
+    if (c.name)
+      EXPECT_EQ(pDest->GetString(1), c.name);
+    EXPECT_FLOAT_EQ(pDest->GetNumber(1 + named), 10.0f);
+    EXPECT_FLOAT_EQ(pDest->GetNumber(2 + named), 700.0f);
+    pDest->Release();
+  }
+
+  // The view goes to the destination's page.
+  EXPECT_EQ(DocView()->GotoDest(2, 2, nullptr), 1);
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 2);
+  // A page dictionary shows its page; one not in the document changes nothing.
+  DocView()->GotoPageDict(pDoc->GetPage(1));
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 1);
+  CPDF_Dictionary stranger;
+  DocView()->GotoPageDict(&stranger);
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 1);
+  EXPECT_EQ(DocView()->ScrollToAnnot(nullptr), 0);
+
+  // Modules get an off-screen viewer of this view's document.
+  IReader_DispViewer* pDisp = DocView()->CreateDispViewer(nullptr);
+  ASSERT_NE(pDisp, nullptr);
+  pDisp->Release();
 }

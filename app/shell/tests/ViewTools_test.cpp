@@ -7,7 +7,11 @@
 #include <QCursor>
 #include <QTest>
 
+#include "api/CReader_AnnotHandlerMgr.h"
 #include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_Tool.h"
+#include "api/IReader_MousePtHandler.h"
 #include "api/IPDE_PageView.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_AppState.h"
@@ -18,6 +22,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "engine/pdf/CPDF_Annot.h"
 #include "platform/ui/tool_feedback.h"
 
 using fvtest::W;
@@ -213,4 +218,92 @@ TEST_F(ViewTools, AScreenReaderSeesTheDocumentAndItsPages) {
   // A hit test in the middle of a page's place on screen finds that page.
   const QPoint centre = pPage->rect().center();
   EXPECT_EQ(pDoc->childAt(centre.x(), centre.y()), pPage);
+}
+
+namespace {
+
+class PlainAnnot : public CReader_Annot {
+ public:
+  PlainAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) : m_pPDFAnnot(pPDFAnnot), m_pPage(pPage) {}
+  CPDF_Annot* GetPDFAnnot() override { return m_pPDFAnnot; }
+  IPDE_PEPage* GetPage() override { return m_pPage; }
+
+ private:
+  CPDF_Annot* m_pPDFAnnot;
+  IPDE_PEPage* m_pPage;
+};
+
+// Makes plain annotation objects whose device box is their "Rect" and which
+// accept every hit inside it.
+class RectAnnotMgr : public CReader_AnnotHandlerMgr {
+ public:
+  CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override { return new PlainAnnot(pPDFAnnot, pPage); }
+  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) override {
+    const CFX_FloatRect r = pAnnot->GetPDFAnnot()->GetRect();
+    pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, rect);
+    return rect;
+  }
+  int HitTest(IPDE_PageView*, CReader_Annot*, const PDE_Point&) override { return 1; }
+};
+
+class ObjectHandler : public IReader_MousePtHandler {
+ public:
+  int OnLButtonDown(IPDE_PageView*, void* pObject, UINT, const PDE_Point&) override {
+    auto* pAnnot = static_cast<CReader_Annot*>(pObject);
+    hits.push_back(pAnnot->GetPDFAnnot()->GetSubType().c_str());
+    return 1;
+  }
+  std::vector<std::string> hits;
+};
+
+class PressTool : public IPDE_Tool {
+ public:
+  CFX_ByteString& GetName(CFX_ByteString& name) override {
+    name = "Press";
+    return name;
+  }
+  int IsEnabled() override { return 1; }
+  IReader_MousePtHandler* GetMousePtHandlerMgr() override { return &handler; }
+  int OnLButtonDown(IPDE_PageView*, UINT, const PDE_Point&) override {
+    ++presses;
+    return 1;
+  }
+  ObjectHandler handler;
+  int presses = 0;
+};
+
+class PointerObjects : public ViewTools {
+ protected:
+  RectAnnotMgr mgr_;
+  PressTool tool_;
+};
+
+}  // namespace
+
+TEST_F(PointerObjects, APressOnALinkGoesToTheToolsPointHandlerAndElsewhereToTheTool) {
+  Start();
+  CPE_AppImpl* pHost = app_->GetHost();
+  pHost->SetAnnotHandlerMgr(&mgr_);
+  pHost->RegisterTool(&tool_);
+  pHost->SetCurrentTool(&tool_, 0, 0);
+  ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("links.pdf"))));
+  CPE_Preview* p = Frame()->GetActiveView()->GetPreview();
+  p->resize(800, 600);
+  p->FinishRendering();
+  // The first page's link spans [70 325.4 338.8 343.4].
+  IPDE_PageView* pPageView = p->GetPageView(0);
+  ASSERT_NE(pPageView, nullptr);
+  ASSERT_NE(pPageView->GetPage()->GetPDFPage(), nullptr);  // makes the page's annotation objects
+  int x = 0, y = 0;
+  pPageView->PagePointToDevice(200, 334, x, y);
+  ASSERT_TRUE(QRect(0, 0, 800, 600).contains(x, y)) << x << "," << y;
+
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  EXPECT_EQ(tool_.handler.hits, std::vector<std::string>{"Link"});
+  EXPECT_EQ(tool_.presses, 0);
+
+  pPageView->PagePointToDevice(200, 380, x, y);
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  EXPECT_EQ(tool_.handler.hits.size(), 1u);
+  EXPECT_EQ(tool_.presses, 1);
 }
