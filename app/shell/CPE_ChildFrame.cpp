@@ -16,10 +16,14 @@
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
+#include "engine/doc/CPDF_Action.h"
+#include "engine/doc/CPDF_Bookmark.h"
+#include "engine/doc/CPDF_Dest.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_View.h"
+#include "app/ui/panes/CPDE_BmkTreeCtrl.h"
 #include "app/ui/toolbars/CPE_CaptionBarImpl.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "platform/ui/qt_string.h"
@@ -215,7 +219,7 @@ int CPE_ChildFrame::CreateNavPanels(CPE_Document* pDoc, int bRestoreLayout) {
   CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
   if (CPE_ChildFrame* pActive = pMain ? pMain->GetActiveChildFrame() : nullptr; pActive && pActive != this)
     pActive->GetNavPanelMgrImpl()->SaveState(0);
-  // One bar per registered panel handler: none are registered yet.
+  AddNavPanels();
   int restored = 0;
   if (bRestoreLayout && m_pDocument && !(pApp && pApp->IsBrowserMode()))
     restored = m_NavPanelMgr.RestoreFileLayout(m_pDocument->GetPathName());
@@ -223,6 +227,44 @@ int CPE_ChildFrame::CreateNavPanels(CPE_Document* pDoc, int bRestoreLayout) {
   m_bLayoutRestored = restored;
   m_bPanelsCreated = 1;
   return 1;
+}
+
+void CPE_ChildFrame::AddNavPanels() {
+  if (m_NavPanelMgr.CountPanelBars() > 0)
+    return;
+  auto text = [](UINT id, const char16_t* fallback) {
+    CFX_WideString t = LoadLangString("Quillon", id);
+    return t.IsEmpty() ? CFX_WideString(fallback) : t;
+  };
+  PanelBarInfo pages;
+  pages.m_Name = "Pages";
+  pages.m_Title = pages.m_TabTitle = text(19905, u"Pages");
+  auto* pPages = new QWidget(m_pDockArea);
+  pPages->setObjectName("PagesPanelView");
+  m_NavPanelMgr.AddPanel(pages, pPages);
+
+  PanelBarInfo bookmark;
+  bookmark.m_Name = "Bookmark";
+  bookmark.m_Title = bookmark.m_TabTitle = text(19904, u"Bookmark");
+  m_pBookmarkTree = new CPDE_BmkTreeCtrl(m_pDockArea);
+  m_NavPanelMgr.AddPanel(bookmark, m_pBookmarkTree);
+  m_pBookmarkTree->LoadTree(m_pDocument ? m_pDocument->GetEngineDocument() : nullptr);
+  connect(m_pBookmarkTree, &CPDE_BmkTreeCtrl::bookmarkActivated, this, [this](CPDF_Dictionary* pDict) {
+    CPDF_Document* pDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+    if (!pDoc || !m_pView)
+      return;
+    CPDF_Bookmark bookmark(pDict);
+    CPDF_Dest dest = bookmark.GetDest(pDoc);
+    if (!dest.GetObject()) {
+      CPDF_Action action = bookmark.GetAction();
+      if (action && action.GetType() == CPDF_Action::GoTo)
+        dest = action.GetDest(pDoc);
+    }
+    if (CPDF_Array* pArray = dest.GetArray())
+      m_pView->GotoPage(0, pArray);
+    else if (dest.GetObject() && dest.GetPageIndex(pDoc) >= 0)
+      m_pView->GotoPage(dest.GetPageIndex(pDoc), nullptr);
+  });
 }
 
 void CPE_ChildFrame::ApplyDisplayState() {

@@ -1,23 +1,99 @@
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 
+#include <QHBoxLayout>
 #include <QLayout>
+#include <cstring>
 
-QWidget* CPE_NavPanelMgr::CreatePanelBar(const CFX_WideString& title) {
-  (void)title;
+#include "api/IReader_RegistryManager.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/app_host.h"
+
+namespace {
+
+int g_nPanelWidth = 0;
+
+IReader_RegistryManager* Store() {
+  CPE_AppImpl* pApp = GetHostApp();
+  return pApp ? pApp->GetRegistryManager() : nullptr;
+}
+
+}  // namespace
+
+CPE_NavPanelMgr::~CPE_NavPanelMgr() = default;
+
+int CPE_NavPanelMgr::GetPanelWidth() { return g_nPanelWidth; }
+void CPE_NavPanelMgr::SetPanelWidth(int nWidth) { g_nPanelWidth = nWidth; }
+
+CPE_DockControlBar* CPE_NavPanelMgr::AddPanel(const PanelBarInfo& info, QWidget* pContent) {
+  auto* pBar = new CPE_DockControlBar(m_pDockArea);
+  PanelBarInfo copy = info;
+  copy.m_nIndex = static_cast<int>(m_Bars.size());
+  pBar->SetPanelInfo(copy);
+  pBar->SetContentWindow(pContent);
+  m_Bars.push_back(pBar);
+  QObject::connect(pBar, &CPE_DockControlBar::closeRequested, pBar, [this](CPE_DockControlBar* p) {
+    if (m_pTabbedBar)
+      m_pTabbedBar->SetTabShown(p, 0);
+    p->SetShownByUser(0);
+  });
+  return pBar;
+}
+
+CPE_DockControlBar* CPE_NavPanelMgr::GetPanelBar(int index) {
+  return index >= 0 && index < CountPanelBars() ? m_Bars[index] : nullptr;
+}
+
+CPE_DockControlBar* CPE_NavPanelMgr::FindPanel(const CFX_ByteString& name) {
+  // The show/hide commands name the panels differently from their handlers.
+  static const struct {
+    const char* asked;
+    const char* registered;
+  } kAliases[] = {{"ShowHideBookmarks", "Bookmark"}, {"ShowHideThumbnails", "Pages"}};
+  CFX_ByteString wanted = name;
+  for (const auto& alias : kAliases) {
+    if (name == alias.asked)
+      wanted = alias.registered;
+  }
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    if (pBar->GetPanelInfo().m_Name == wanted)
+      return pBar;
+  }
   return nullptr;
 }
 
-QWidget* CPE_NavPanelMgr::GetPanelBar(int index) {
-  (void)index;
-  return nullptr;
+void CPE_NavPanelMgr::ShowPanel(const CFX_ByteString& name, int bShow) {
+  CPE_DockControlBar* pBar = FindPanel(name);
+  if (!pBar || !m_pTabbedBar)
+    return;
+  m_pTabbedBar->SetTabShown(pBar, bShow);
+  pBar->SetShownByUser(bShow ? 1 : 0);
+  if (bShow) {
+    m_pTabbedBar->SetActiveTab(m_pTabbedBar->FindTab(pBar));
+    m_pTabbedBar->Expand(pBar, 0);
+  }
+  ShowPanels(m_bShown, 1);
 }
 
-QWidget* CPE_NavPanelMgr::FindPanel(const CFX_ByteString& name) {
-  (void)name;
-  return nullptr;
+void CPE_NavPanelMgr::TabPanels() {
+  if (!m_pTabbedBar)
+    return;
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    m_pTabbedBar->SetTabShown(pBar, 1);
+    pBar->SetShownByUser(1);
+  }
+  m_pTabbedBar->SetActiveTab(0);
+  m_pTabbedBar->Collapse(nullptr, 0);
+  ShowPanels(m_bShown, 1);
 }
 
-void CPE_NavPanelMgr::SaveState(int bCollect) { (void)bCollect; }
+void CPE_NavPanelMgr::SaveState(int bCollect) {
+  (void)bCollect;
+  if (!m_bAttached)
+    return;
+  IReader_RegistryManager* pStore = Store();
+  for (CPE_DockControlBar* pBar : m_Bars)
+    pBar->SavePanelState(pStore);
+}
 
 int CPE_NavPanelMgr::RestoreFileLayout(const CFX_WideString& shortPath) {
   (void)shortPath;
@@ -27,15 +103,72 @@ int CPE_NavPanelMgr::RestoreFileLayout(const CFX_WideString& shortPath) {
 void CPE_NavPanelMgr::Attach(int bRestored) {
   (void)bRestored;
   m_bAttached = 1;
+  if (m_Bars.empty() || !m_pDockArea || m_pTabbedBar)
+    return;
+  m_pContainer = new QWidget(m_pDockArea);
+  m_pContainer->setObjectName("NavPanelContainer");
+  auto* pRow = new QHBoxLayout(m_pContainer);
+  pRow->setContentsMargins(0, 0, 0, 0);
+  pRow->setSpacing(0);
+  m_pTabbedBar = new CPE_TabControlBar(m_pContainer);
+  m_pSlider = new CSlider(m_pTabbedBar, m_pContainer);
+  m_pTabbedBar->SetSlider(m_pSlider);
+  m_pTabbedBar->SetFrameWidthSource(m_pDockArea->parentWidget());
+  pRow->addWidget(m_pTabbedBar);
+  pRow->addWidget(m_pSlider);
+  if (m_pDockArea->layout())
+    m_pDockArea->layout()->addWidget(m_pContainer);
+  // Pages first: the bars are tabbed in registration order.
+  IReader_RegistryManager* pStore = Store();
+  int active = 0;
+  int anyExpanded = 0;
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    const int loaded = pBar->LoadState(pStore);
+    PanelBarInfo info = pBar->GetPanelInfo();
+    if (loaded && !pBar->GetRestoredState().m_bVisible) {
+      info.m_bTabVisible = 0;
+      pBar->SetPanelInfo(info);
+      pBar->SetShownByUser(0);
+    }
+    m_pTabbedBar->AddTab(pBar);
+    if (loaded && pBar->GetRestoredState().m_bTabbed && pBar->GetRestoredState().m_bActive) {
+      active = m_pTabbedBar->FindTab(pBar);
+      anyExpanded = 1;
+    }
+    pBar->SetAttached(1);
+  }
+  m_pTabbedBar->SetLastWidth(g_nPanelWidth);
+  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::widthChosen, m_pTabbedBar,
+                   [](int w) { CPE_NavPanelMgr::SetPanelWidth(w); });
+  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::stateChanged, m_pTabbedBar,
+                   [this] { SaveState(1); });
+  m_pTabbedBar->SetActiveTab(active);
+  // A first open shows the collapsed strip; a bar left open stays open.
+  if (anyExpanded)
+    m_pTabbedBar->Expand(m_pTabbedBar->GetTabBar(active), 0);
+  else
+    m_pTabbedBar->Collapse(nullptr, 0);
+  ShowPanels(m_bShown, 1);
 }
 
-void CPE_NavPanelMgr::CollapsePanels() {}
+void CPE_NavPanelMgr::CollapsePanels() {
+  if (m_pTabbedBar)
+    m_pTabbedBar->Collapse(nullptr, 0);
+}
 
-int CPE_NavPanelMgr::AreAllPanelsHidden() { return 1; }
+int CPE_NavPanelMgr::AreAllPanelsHidden() {
+  if (!m_pTabbedBar)
+    return 1;
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    if (m_pTabbedBar->IsTabShown(pBar))
+      return 0;
+  }
+  return 1;
+}
 
 void CPE_NavPanelMgr::ShowPanels(int bShow, int bRelayout) {
   (void)bRelayout;
   m_bShown = bShow ? 1 : 0;
   if (m_pDockArea)
-    m_pDockArea->setVisible(m_bShown && m_pDockArea->layout() && m_pDockArea->layout()->count() > 0);
+    m_pDockArea->setVisible(m_bShown && m_pTabbedBar && !AreAllPanelsHidden());
 }

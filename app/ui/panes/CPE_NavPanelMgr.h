@@ -1,12 +1,15 @@
 #pragma once
 
-// The navigation-panel manager of a document frame: it will hold one
-// docking panel bar per registered panel handler, tabbed at the frame's left
-// edge. No panel handler is registered yet, so it builds no bars; the frame
-// and the view call its operations already (panel bars, state, showing,
-// collapsing), which answer as for a frame without panels.
+// The navigation-panel manager of a document frame: it holds one docking
+// panel bar per panel, tabbed together in one tabbed bar at the frame's left
+// edge with a divider beside it, and remembers the width the user chose for
+// the next frame.
 
 #include <QWidget>
+#include <vector>
+
+#include "app/ui/panes/CPE_DockControlBar.h"
+#include "app/ui/panes/CPE_TabControlBar.h"
 
 #include "api/IReader_FrameWnd.h"
 #include "engine/core/CFX_ByteString.h"
@@ -22,11 +25,22 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   void SetDockArea(QWidget* pArea) { m_pDockArea = pArea; }
   QWidget* GetDockArea() const { return m_pDockArea; }
 
-  // A bar with the handler's title; null while panel bars are not built.
-  QWidget* CreatePanelBar(const CFX_WideString& title);
-  QWidget* GetPanelBar(int index);
-  int CountPanelBars() const { return 0; }
-  QWidget* FindPanel(const CFX_ByteString& name);
+  ~CPE_NavPanelMgr();
+  // A bar for the panel (its content window becomes the bar's content);
+  // placed into the tabbed bar by Attach.
+  CPE_DockControlBar* AddPanel(const PanelBarInfo& info, QWidget* pContent);
+  CPE_DockControlBar* GetPanelBar(int index);
+  int CountPanelBars() const { return static_cast<int>(m_Bars.size()); }
+  // By registered name, or by the names the show/hide commands use.
+  CPE_DockControlBar* FindPanel(const CFX_ByteString& name);
+  CPE_TabControlBar* GetTabbedBar() const { return m_pTabbedBar; }
+  // Shows or hides one panel's tab.
+  void ShowPanel(const CFX_ByteString& name, int bShow);
+  // Puts every panel back into one collapsed tabbed bar, all tabs shown.
+  void TabPanels();
+  // The width chosen last in any frame (0 when never chosen).
+  static int GetPanelWidth();
+  static void SetPanelWidth(int nWidth);
   // The layout state of the panels (collect: take it from the bars first).
   void SaveState(int bCollect);
   // 1 when a layout saved for the file was restored.
@@ -50,4 +64,8 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   int m_bChanged = 0;
   int m_bAttached = 0;
   int m_bShown = 1;
+  std::vector<CPE_DockControlBar*> m_Bars;
+  CPE_TabControlBar* m_pTabbedBar = nullptr;
+  QWidget* m_pContainer = nullptr;
+  CSlider* m_pSlider = nullptr;
 };

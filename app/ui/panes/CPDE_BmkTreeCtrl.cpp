@@ -1,0 +1,259 @@
+#include "app/ui/panes/CPDE_BmkTreeCtrl.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "engine/doc/CPDF_Bookmark.h"
+#include "engine/doc/CPDF_BookmarkTree.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "platform/ui/qt_string.h"
+
+namespace {
+
+QColor FromColorRef(int ref) {
+  return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
+}
+
+}  // namespace
+
+CPDE_BmkTreeCtrl::CPDE_BmkTreeCtrl(QWidget* pParent) : QTreeWidget(pParent) {
+  setObjectName("BookmarkTree");
+  setHeaderHidden(true);
+  setColumnCount(1);
+  setMouseTracking(true);
+  setRootIsDecorated(true);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(12);
+  font.setStyleHint(QFont::SansSerif);
+  setFont(font);
+  setItemDelegate(new CPDE_BmkItemDelegate(this));
+  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* p) {
+    OnExpanding(p);
+    WriteOpenState(p, true);
+  });
+  connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* p) { WriteOpenState(p, false); });
+}
+
+CPDE_BmkTreeCtrl::~CPDE_BmkTreeCtrl() = default;
+
+void CPDE_BmkTreeCtrl::LoadTree(CPDF_Document* pDoc) {
+  m_bLoading = true;
+  clear();
+  m_Loaded.clear();
+  m_pCurrent = m_pHot = m_pPressed = nullptr;
+  m_pDocument = pDoc;
+  m_pTree = pDoc ? std::make_unique<CPDF_BookmarkTree>(pDoc) : nullptr;
+  if (m_pTree)
+    LoadLevel(nullptr, nullptr, 0);
+  m_bLoading = false;
+  scrollToTop();
+}
+
+void CPDE_BmkTreeCtrl::LoadLevel(CPDF_Dictionary* pParent, QTreeWidgetItem* pParentItem, int depth) {
+  if (!m_pTree || depth >= kMaxDepth)
+    return;
+  const bool wasLoading = m_bLoading;
+  m_bLoading = true;
+  CPDF_Bookmark child = m_pTree->GetFirstChild(CPDF_Bookmark(pParent));
+  bool first = true;
+  while (child) {
+    CPDF_Dictionary* pDict = child.GetDict();
+    // A bookmark met again (a loop or a shared item) ends the level; the
+    // items made so far stay.
+    if (!m_Loaded.insert(pDict).second) {
+      if (first) {
+        m_bLoading = wasLoading;
+        return;
+      }
+      break;
+    }
+    first = false;
+    auto* pItem = pParentItem ? new QTreeWidgetItem(pParentItem) : new QTreeWidgetItem(this);
+    QString title = platform::ToQString(child.GetTitle());
+    for (QChar& c : title) {
+      if (c.unicode() < 32)
+        c = QLatin1Char(' ');
+    }
+    pItem->setText(0, title);
+    pItem->setData(0, kDictRole, QVariant::fromValue(static_cast<void*>(pDict)));
+    pItem->setData(0, kColorRole, static_cast<int>(child.GetColorRef()));
+    const int style = child.GetFontStyle();
+    QFont f = font();
+    f.setItalic(style & 1);
+    f.setBold(style & 2);
+    pItem->setFont(0, f);
+    const bool hasChildren = pDict->KeyExist("First");
+    pItem->setData(0, kHasChildrenRole, hasChildren);
+    if (hasChildren)
+      pItem->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (pDict->GetInteger("Count") > 0)
+      LoadLevel(pDict, pItem, depth + 1);
+    child = m_pTree->GetNextSibling(child);
+  }
+  if (pParent && pParentItem && pParent->KeyExist("Count")) {
+    const int n = pParent->GetInteger("Count");
+    if (n > 0)
+      pParentItem->setExpanded(true);
+    else if (n < 0)
+      pParentItem->setExpanded(false);
+  }
+  m_bLoading = wasLoading;
+}
+
+int CPDE_BmkTreeCtrl::Depth(QTreeWidgetItem* pItem) const {
+  int depth = 0;
+  for (QTreeWidgetItem* p = pItem; p && p->parent(); p = p->parent())
+    ++depth;
+  return depth;
+}
+
+void CPDE_BmkTreeCtrl::OnExpanding(QTreeWidgetItem* pItem) {
+  if (!pItem || pItem->childCount() > 0 || !pItem->data(0, kHasChildrenRole).toBool())
+    return;
+  LoadLevel(GetItemBookmark(pItem), pItem, Depth(pItem) + 1);
+  if (pItem->childCount() == 0)
+    pItem->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void CPDE_BmkTreeCtrl::WriteOpenState(QTreeWidgetItem* pItem, bool bExpanded) {
+  if (m_bLoading || !pItem || !pItem->data(0, kHasChildrenRole).toBool())
+    return;
+  CPDF_Dictionary* pDict = GetItemBookmark(pItem);
+  if (!pDict)
+    return;
+  int n = pDict->GetInteger("Count");
+  if (bExpanded && n <= 0)
+    n = -n;
+  else if (!bExpanded && n > 0)
+    n = -n;
+  pDict->SetAtInteger("Count", n);
+}
+
+CPDF_Dictionary* CPDE_BmkTreeCtrl::GetItemBookmark(QTreeWidgetItem* pItem) const {
+  return pItem ? static_cast<CPDF_Dictionary*>(pItem->data(0, kDictRole).value<void*>()) : nullptr;
+}
+
+QRect CPDE_BmkTreeCtrl::ItemRowRect(QTreeWidgetItem* pItem) const {
+  QRect r = visualItemRect(pItem);
+  if (r.isEmpty())
+    return r;
+  const QFontMetrics fm(pItem->font(0));
+  r.setWidth(std::min(r.width(), fm.horizontalAdvance(pItem->text(0)) + 6));
+  r.setLeft(r.left() - kRowWidening);
+  return r;
+}
+
+void CPDE_BmkTreeCtrl::Activate(QTreeWidgetItem* pItem) {
+  if (!pItem)
+    return;
+  setCurrentItem(pItem);
+  m_pCurrent = pItem;
+  if (CPDF_Dictionary* pDict = GetItemBookmark(pItem))
+    emit bookmarkActivated(pDict);
+}
+
+void CPDE_BmkTreeCtrl::mousePressEvent(QMouseEvent* event) {
+  m_pPressed = nullptr;
+  QTreeWidgetItem* pItem = itemAt(event->position().toPoint());
+  if (pItem && event->button() == Qt::LeftButton && ItemRowRect(pItem).contains(event->position().toPoint())) {
+    // A press on the row is the tree's own: no selection, no label editing.
+    m_pPressed = pItem;
+    event->accept();
+    return;
+  }
+  if (event->button() != Qt::LeftButton)
+    return;
+  QTreeWidget::mousePressEvent(event);
+}
+
+void CPDE_BmkTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
+  setFocus();
+  QTreeWidgetItem* pPressed = m_pPressed;
+  m_pPressed = nullptr;
+  if (!pPressed) {
+    QTreeWidget::mouseReleaseEvent(event);
+    return;
+  }
+  QTreeWidgetItem* pItem = itemAt(event->position().toPoint());
+  if (!pItem)
+    return;
+  setCurrentItem(pItem);
+  m_pCurrent = pItem;
+  // Navigation runs once the click has been fully handled.
+  QTimer::singleShot(0, this, [this, pItem] {
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+      if (*it == pItem) {
+        if (CPDF_Dictionary* pDict = GetItemBookmark(pItem))
+          emit bookmarkActivated(pDict);
+        return;
+      }
+    }
+  });
+}
+
+void CPDE_BmkTreeCtrl::SetHot(QTreeWidgetItem* pItem) {
+  if (pItem == m_pHot)
+    return;
+  if (m_pHot)
+    m_pHot->setData(0, kHotRole, false);
+  m_pHot = pItem;
+  if (m_pHot)
+    m_pHot->setData(0, kHotRole, true);
+}
+
+void CPDE_BmkTreeCtrl::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pt = event->position().toPoint();
+  QTreeWidgetItem* pItem = itemAt(pt);
+  if (pItem && (pItem == currentItem() || !ItemRowRect(pItem).contains(pt)))
+    pItem = nullptr;
+  SetHot(pItem);
+  QTreeWidget::mouseMoveEvent(event);
+}
+
+void CPDE_BmkTreeCtrl::leaveEvent(QEvent* event) {
+  SetHot(nullptr);
+  QTreeWidget::leaveEvent(event);
+}
+
+void CPDE_BmkTreeCtrl::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    Activate(currentItem());
+    event->accept();
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
+}
+
+void CPDE_BmkItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  const int colorRef = index.data(CPDE_BmkTreeCtrl::kColorRole).toInt();
+  const bool selected = opt.state & QStyle::State_Selected;
+  const bool focused = opt.widget && opt.widget->hasFocus();
+  QFont font = opt.font;
+  if (index.data(CPDE_BmkTreeCtrl::kHotRole).toBool())
+    font.setUnderline(true);
+  QColor text = colorRef > 0 ? FromColorRef(colorRef) : QColor(Qt::black);
+  QColor back = opt.palette.color(QPalette::Base);
+  if (selected && focused) {
+    text = opt.palette.color(QPalette::HighlightedText);
+    back = opt.palette.color(QPalette::Highlight);
+  } else if (selected) {
+    back = QColor(0xDF, 0xDF, 0xDF);
+  }
+  const QFontMetrics fm(font);
+  QRect r = opt.rect;
+  r.setWidth(std::min(r.width(), fm.horizontalAdvance(opt.text) + 6));
+  painter->save();
+  painter->fillRect(opt.rect, opt.palette.color(QPalette::Base));
+  painter->fillRect(r, back);
+  painter->setFont(font);
+  painter->setPen(text);
+  painter->drawText(r.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, opt.text);
+  painter->restore();
+}

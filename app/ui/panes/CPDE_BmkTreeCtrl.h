@@ -1,0 +1,80 @@
+#pragma once
+
+// The bookmark tree of the bookmark panel: the document outline with each
+// item in its own colour, bold or italic as its dictionary says, the item
+// under the mouse underlined. Levels load lazily (open items at once, closed
+// ones on first expansion); expanding or collapsing writes the open state
+// back into the item's "Count". A click on an item's row or Enter asks for
+// navigation (bookmarkActivated, posted after the click).
+
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <memory>
+#include <set>
+
+class CPDF_BookmarkTree;
+class CPDF_Dictionary;
+class CPDF_Document;
+
+class CPDE_BmkTreeCtrl : public QTreeWidget {
+  Q_OBJECT
+
+ public:
+  // Item data roles.
+  static constexpr int kDictRole = Qt::UserRole + 1;
+  static constexpr int kColorRole = Qt::UserRole + 2;   // COLORREF or -1
+  static constexpr int kHotRole = Qt::UserRole + 3;     // underlined
+  static constexpr int kHasChildrenRole = Qt::UserRole + 4;
+  // How far left of an item's text a click still hits its row.
+  static constexpr int kRowWidening = 20;
+  // Levels deeper than this are not loaded (outlines that loop back).
+  static constexpr int kMaxDepth = 128;
+
+  explicit CPDE_BmkTreeCtrl(QWidget* pParent = nullptr);
+  ~CPDE_BmkTreeCtrl() override;
+
+  // Clears the tree and loads the outline of the document (full load).
+  void LoadTree(CPDF_Document* pDoc);
+  CPDF_Document* GetDocument() const { return m_pDocument; }
+  CPDF_Dictionary* GetItemBookmark(QTreeWidgetItem* pItem) const;
+  QTreeWidgetItem* GetCurrentItem() const { return m_pCurrent; }
+  QTreeWidgetItem* GetHotItem() const { return m_pHot; }
+  // Makes the item the current one and asks for navigation to it now.
+  void Activate(QTreeWidgetItem* pItem);
+  // The row of an item: its text widened to the left.
+  QRect ItemRowRect(QTreeWidgetItem* pItem) const;
+
+ signals:
+  void bookmarkActivated(CPDF_Dictionary* pBookmark);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void LoadLevel(CPDF_Dictionary* pParent, QTreeWidgetItem* pParentItem, int depth);
+  void OnExpanding(QTreeWidgetItem* pItem);
+  void WriteOpenState(QTreeWidgetItem* pItem, bool bExpanded);
+  void SetHot(QTreeWidgetItem* pItem);
+  int Depth(QTreeWidgetItem* pItem) const;
+
+  CPDF_Document* m_pDocument = nullptr;
+  std::unique_ptr<CPDF_BookmarkTree> m_pTree;
+  // Every bookmark loaded so far: a bookmark met again is not loaded twice.
+  std::set<CPDF_Dictionary*> m_Loaded;
+  QTreeWidgetItem* m_pCurrent = nullptr;
+  QTreeWidgetItem* m_pHot = nullptr;
+  QTreeWidgetItem* m_pPressed = nullptr;
+  bool m_bLoading = false;
+};
+
+// Draws an item in its colour and style, underlined while hot; a selected
+// item in an unfocused tree keeps its colour on light grey.
+class CPDE_BmkItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};

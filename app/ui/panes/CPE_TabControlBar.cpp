@@ -1,0 +1,315 @@
+#include "app/ui/panes/CPE_TabControlBar.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabBar>
+#include <algorithm>
+#include <atomic>
+
+#include "app/core/localisation.h"
+#include "app/ui/panes/CPE_DockControlBar.h"
+#include "platform/ui/qt_string.h"
+
+namespace {
+
+std::atomic<int> g_nNextTabbedBarId{CPE_TabControlBar::kFirstControlId};
+
+QString Text(UINT id, const char* fallback) {
+  CFX_WideString text = LoadLangString("Quillon", id);
+  return text.IsEmpty() ? QString::fromUtf8(fallback) : platform::ToQString(text);
+}
+
+}  // namespace
+
+CPE_PanelBtn::CPE_PanelBtn(int nKind, QWidget* pParent) : QToolButton(pParent), m_nKind(nKind) {
+  setAutoRaise(true);
+  setObjectName(nKind == 33 ? "PanelToggleButton" : "PanelMaximizeButton");
+  setFixedSize(22, 22);
+}
+
+CPE_PanelTabWnd::CPE_PanelTabWnd(QWidget* pParent) : QTabWidget(pParent) {
+  setObjectName("PanelTabWnd");
+  setTabPosition(QTabWidget::West);
+  setDocumentMode(true);
+  setMovable(true);
+}
+
+int CPE_PanelTabWnd::GetTabAreaSize() const { return tabBar()->sizeHint().width(); }
+
+CSlider::CSlider(CPE_TabControlBar* pBar, QWidget* pParent) : QWidget(pParent), m_pBar(pBar) {
+  setObjectName("PanelDivider");
+  setFixedWidth(kWidth);
+  setCursor(Qt::SplitHCursor);
+}
+
+void CSlider::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton)
+    return;
+  m_nPressX = static_cast<int>(event->globalPosition().x());
+  m_nPressWidth = m_pBar->CurrentWidth();
+}
+
+void CSlider::mouseMoveEvent(QMouseEvent* event) {
+  if (m_nPressX < 0)
+    return;
+  int offset = static_cast<int>(event->globalPosition().x()) - m_nPressX;
+  if (layoutDirection() == Qt::RightToLeft)
+    offset = -offset;
+  m_pBar->OnDividerDragged(std::max(CPE_TabControlBar::kCollapsedWidth - 12, m_nPressWidth + offset));
+}
+
+void CSlider::mouseReleaseEvent(QMouseEvent*) { m_nPressX = -1; }
+
+void CSlider::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0xE1, 0xE1, 0xE1));
+  p.setPen(QColor(0xC8, 0xC8, 0xC8));
+  p.drawLine(width() - 1, 0, width() - 1, height());
+}
+
+CPE_TabControlBar::CPE_TabControlBar(QWidget* pParent) : QDockWidget(pParent) {
+  m_nControlId = TakeNextControlId();
+  setObjectName(QStringLiteral("TabbedControlBar"));
+  setAccessibleName(QStringLiteral("TabbedControlBar"));
+  setFeatures(QDockWidget::NoDockWidgetFeatures);
+  auto* pCaption = new QWidget(this);
+  pCaption->setObjectName("TabbedBarCaption");
+  pCaption->setFixedHeight(kCaptionHeight);
+  auto* pRow = new QHBoxLayout(pCaption);
+  pRow->setContentsMargins(4, 0, 4, 0);
+  pRow->addStretch(1);
+  m_pMaximize = new CPE_PanelBtn(24, pCaption);
+  m_pToggle = new CPE_PanelBtn(33, pCaption);
+  pRow->addWidget(m_pMaximize);
+  pRow->addWidget(m_pToggle);
+  setTitleBarWidget(pCaption);
+  m_pTabWnd = new CPE_PanelTabWnd(this);
+  setWidget(m_pTabWnd);
+  connect(m_pToggle, &QToolButton::clicked, this, [this] { Toggle(); });
+  connect(m_pMaximize, &QToolButton::clicked, this, [this] {
+    if (m_bMaximized)
+      LeaveMaximized();
+    else
+      Maximize();
+  });
+  // A tab clicked in the strip opens the bar at that tab.
+  connect(m_pTabWnd->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+    if (m_bCollapsed && index >= 0) {
+      m_pTabWnd->SetRememberedTab(index);
+      Expand(nullptr, 0);
+    }
+  });
+  connect(m_pTabWnd, &QTabWidget::currentChanged, this, [this](int) {
+    EnsureActiveView();
+    emit stateChanged();
+  });
+  UpdateCaptionButtons(0);
+}
+
+CPE_TabControlBar::~CPE_TabControlBar() = default;
+
+int CPE_TabControlBar::TakeNextControlId() { return g_nNextTabbedBarId++; }
+int CPE_TabControlBar::PeekNextControlId() { return g_nNextTabbedBarId.load(); }
+
+void CPE_TabControlBar::AddTab(CPE_DockControlBar* pBar) {
+  if (!pBar || FindTab(pBar) >= 0)
+    return;
+  m_Tabs.push_back(pBar);
+  m_Shown.push_back(pBar->GetPanelInfo().m_bTabVisible ? 1 : 0);
+  pBar->SetTabbedBar(this);
+  if (m_Shown.back())
+    m_pTabWnd->addTab(pBar, platform::ToQString(pBar->GetPanelInfo().m_TabTitle));
+  else
+    pBar->hide();
+}
+
+void CPE_TabControlBar::RemoveTab(CPE_DockControlBar* pBar) {
+  const int pos = FindTab(pBar);
+  if (pos < 0)
+    return;
+  const int tab = m_pTabWnd->indexOf(pBar);
+  if (tab >= 0)
+    m_pTabWnd->removeTab(tab);
+  m_Tabs.erase(m_Tabs.begin() + pos);
+  m_Shown.erase(m_Shown.begin() + pos);
+  pBar->SetTabbedBar(nullptr);
+}
+
+int CPE_TabControlBar::FindTab(const CPE_DockControlBar* pBar) const {
+  auto it = std::find(m_Tabs.begin(), m_Tabs.end(), pBar);
+  return it == m_Tabs.end() ? -1 : static_cast<int>(it - m_Tabs.begin());
+}
+
+CPE_DockControlBar* CPE_TabControlBar::GetTabBar(int index) const {
+  return index >= 0 && index < GetTabCount() ? m_Tabs[index] : nullptr;
+}
+
+int CPE_TabControlBar::GetActiveTab() const {
+  auto* pBar = qobject_cast<CPE_DockControlBar*>(m_pTabWnd->currentWidget());
+  return pBar ? FindTab(pBar) : -1;
+}
+
+void CPE_TabControlBar::SetActiveTab(int index) {
+  CPE_DockControlBar* pBar = GetTabBar(index);
+  const int tab = pBar ? m_pTabWnd->indexOf(pBar) : -1;
+  if (tab >= 0)
+    m_pTabWnd->setCurrentIndex(tab);
+  EnsureActiveView();
+}
+
+int CPE_TabControlBar::IsTabShown(const CPE_DockControlBar* pBar) const {
+  const int pos = FindTab(pBar);
+  return pos >= 0 ? m_Shown[pos] : 0;
+}
+
+void CPE_TabControlBar::SetTabShown(CPE_DockControlBar* pBar, int bShow) {
+  const int pos = FindTab(pBar);
+  if (pos < 0 || m_Shown[pos] == (bShow ? 1 : 0))
+    return;
+  m_Shown[pos] = bShow ? 1 : 0;
+  if (!bShow) {
+    m_pTabWnd->removeTab(m_pTabWnd->indexOf(pBar));
+    pBar->hide();
+  } else {
+    // Keep the registration order among the shown tabs.
+    int tab = 0;
+    for (int i = 0; i < pos; ++i)
+      tab += m_Shown[i];
+    m_pTabWnd->insertTab(tab, pBar, platform::ToQString(pBar->GetPanelInfo().m_TabTitle));
+    pBar->show();
+  }
+  emit stateChanged();
+}
+
+void CPE_TabControlBar::EnsureActiveView() {
+  auto* pBar = qobject_cast<CPE_DockControlBar*>(m_pTabWnd->currentWidget());
+  if (!pBar)
+    return;
+  PanelBarInfo info = pBar->GetPanelInfo();
+  if (!info.m_bViewCreated && info.m_pContent)
+    info.m_pContent->show();
+}
+
+int CPE_TabControlBar::CurrentWidth() const { return width(); }
+
+int CPE_TabControlBar::FrameClientWidth() const {
+  return m_pFrameClient ? m_pFrameClient->width() : 0;
+}
+
+void CPE_TabControlBar::ApplyWidth(int nWidth) {
+  setFixedWidth(std::max(nWidth, 33));
+  // While collapsed only the strip of tabs shows.
+  if (QWidget* pPage = m_pTabWnd->findChild<QWidget*>("qt_tabwidget_stackedwidget"))
+    pPage->setVisible(!m_bCollapsed);
+}
+
+int CPE_TabControlBar::Collapse(CPE_DockControlBar* pBar, int bFlag) {
+  (void)pBar;
+  (void)bFlag;
+  if (m_bCollapsed)
+    return 1;
+  m_bCollapsed = 1;
+  m_pTabWnd->SetRememberedTab(m_pTabWnd->currentIndex());
+  ApplyWidth(kCollapsedWidth);
+  UpdateCaptionButtons(0);
+  emit stateChanged();
+  return 1;
+}
+
+int CPE_TabControlBar::Expand(CPE_DockControlBar* pBar, int bFloat) {
+  (void)bFloat;
+  if (pBar && m_pTabWnd->indexOf(pBar) >= 0)
+    m_pTabWnd->SetRememberedTab(m_pTabWnd->indexOf(pBar));
+  if (m_pTabWnd->GetRememberedTab() < 0)
+    m_pTabWnd->SetRememberedTab(0);
+  if (m_nLastWidth == 0)
+    m_nLastWidth = kDefaultWidth;
+  m_bCollapsed = 0;
+  ApplyWidth(m_nLastWidth);
+  const int tab = m_pTabWnd->GetRememberedTab();
+  m_pTabWnd->setCurrentIndex(tab < m_pTabWnd->count() ? tab : m_pTabWnd->currentIndex());
+  EnsureActiveView();
+  UpdateCaptionButtons(0);
+  emit stateChanged();
+  return 1;
+}
+
+void CPE_TabControlBar::Maximize() {
+  m_bCollapsedBeforeMax = m_bCollapsed;
+  m_bMaximized = 1;
+  m_bCollapsed = 0;
+  ApplyWidth(std::max(FrameClientWidth() - CSlider::kWidth, kCollapsedWidth));
+  EnsureActiveView();
+  UpdateCaptionButtons(0);
+  emit stateChanged();
+}
+
+void CPE_TabControlBar::LeaveMaximized() {
+  m_bMaximized = 0;
+  if (m_bCollapsedBeforeMax) {
+    Collapse(nullptr, 0);
+  } else {
+    int w = m_nLastWidth ? m_nLastWidth : 33;
+    const int frame = FrameClientWidth();
+    if (frame > 0)
+      w = std::min(w, frame - 90);
+    ApplyWidth(w);
+  }
+  UpdateCaptionButtons(0);
+  emit stateChanged();
+}
+
+void CPE_TabControlBar::Toggle() {
+  if (!m_bCollapsed)
+    Collapse(nullptr, 0);
+  else
+    Expand(nullptr, 0);
+}
+
+void CPE_TabControlBar::OnDividerDragged(int nWidth) {
+  // A strip between 34 and 59 pixels (or narrower) snaps to the collapsed strip.
+  if (nWidth < 60) {
+    m_bCollapsed = 0;
+    m_bMaximized = 0;
+    Collapse(nullptr, 0);
+    return;
+  }
+  if (m_bCollapsed) {
+    m_bCollapsed = 0;
+    EnsureActiveView();
+  }
+  const int frame = FrameClientWidth();
+  if (!m_bMaximized && frame > 0 && nWidth > frame - 10) {
+    Maximize();
+    return;
+  }
+  if (m_bMaximized && frame > 0 && nWidth < frame - 12)
+    m_bMaximized = 0;
+  ApplyWidth(nWidth);
+  if (!m_bMaximized) {
+    m_nLastWidth = nWidth;
+    emit widthChosen(nWidth);
+  }
+  UpdateCaptionButtons(0);
+  emit stateChanged();
+}
+
+void CPE_TabControlBar::UpdateCaptionButtons(int bForce) {
+  (void)bForce;
+  m_pToggle->setText(m_bCollapsed ? QStringLiteral("\u00BB") : QStringLiteral("\u00AB"));
+  m_pToggle->setToolTip(m_bCollapsed ? Text(4054, "Show") : Text(6087, "Hide"));
+  m_pMaximize->setVisible(!m_bCollapsed);
+  m_pMaximize->setText(m_bMaximized ? QStringLiteral("\u25A3") : QStringLiteral("\u25A1"));
+  m_pMaximize->setToolTip(m_bMaximized ? Text(5251, "Restore") : Text(5263, "Maximize"));
+}
+
+CPE_PanelBtn* CPE_TabControlBar::GetCaptionButton(int nKind) const {
+  return nKind == 33 ? m_pToggle : nKind == 24 ? m_pMaximize : nullptr;
+}
+
+void CPE_TabControlBar::contextMenuEvent(QContextMenuEvent* event) {
+  emit menuRequested(event->globalPos());
+  event->accept();
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+// The tabbed bar of the navigation panels: a QDockWidget whose content is
+// the panel tab window (one tab per panel bar, tabs along the left edge).
+// It collapses to a 45-pixel strip of tabs, expands to its last width and
+// maximises to the frame's width. Its caption carries the toggle button
+// (kind 33) and the maximise button (kind 24). The divider beside it
+// (`CSlider`) sets its width.
+
+#include <QDockWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <vector>
+
+class CPE_DockControlBar;
+class CPE_TabControlBar;
+
+class CPE_PanelBtn : public QToolButton {
+  Q_OBJECT
+ public:
+  CPE_PanelBtn(int nKind, QWidget* pParent);
+  int GetKind() const { return m_nKind; }
+
+ private:
+  int m_nKind;
+};
+
+class CPE_PanelTabWnd : public QTabWidget {
+  Q_OBJECT
+ public:
+  explicit CPE_PanelTabWnd(QWidget* pParent);
+  int GetRememberedTab() const { return m_nRememberedTab; }
+  void SetRememberedTab(int n) { m_nRememberedTab = n; }
+  // The width of the tab strip itself.
+  int GetTabAreaSize() const;
+
+ private:
+  int m_nRememberedTab = -1;
+};
+
+// The divider at the right of the left-docked tabbed bar.
+class CSlider : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kWidth = 5;
+  explicit CSlider(CPE_TabControlBar* pBar, QWidget* pParent);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  CPE_TabControlBar* m_pBar;
+  int m_nPressX = -1;
+  int m_nPressWidth = 0;
+};
+
+class CPE_TabControlBar : public QDockWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kCaptionHeight = 40;
+  static constexpr int kCollapsedWidth = 45;
+  static constexpr int kDefaultWidth = 265;
+  static constexpr int kFirstControlId = 9950;
+  static constexpr int kMenuId = 3188;
+
+  explicit CPE_TabControlBar(QWidget* pParent);
+  ~CPE_TabControlBar() override;
+
+  // The next tabbed-bar control id of the process (9950 upward).
+  static int TakeNextControlId();
+  static int PeekNextControlId();
+  int GetControlId() const { return m_nControlId; }
+
+  CPE_PanelTabWnd* GetTabWnd() const { return m_pTabWnd; }
+  void AddTab(CPE_DockControlBar* pBar);
+  void RemoveTab(CPE_DockControlBar* pBar);
+  int FindTab(const CPE_DockControlBar* pBar) const;
+  int GetTabCount() const { return static_cast<int>(m_Tabs.size()); }
+  CPE_DockControlBar* GetTabBar(int index) const;
+  int GetActiveTab() const;
+  void SetActiveTab(int index);
+  int IsTabShown(const CPE_DockControlBar* pBar) const;
+  void SetTabShown(CPE_DockControlBar* pBar, int bShow);
+
+  int IsCollapsed() const { return m_bCollapsed; }
+  int IsMaximized() const { return m_bMaximized; }
+  int Collapse(CPE_DockControlBar* pBar, int bFlag);
+  int Expand(CPE_DockControlBar* pBar, int bFloat);
+  void Maximize();
+  void LeaveMaximized();
+  void Toggle();
+  void UpdateCaptionButtons(int bForce);
+
+  // The width last chosen by the user (0 until then).
+  int GetLastWidth() const { return m_nLastWidth; }
+  void SetLastWidth(int w) { m_nLastWidth = w; }
+  // The divider was dragged to make the bar nWidth wide.
+  void OnDividerDragged(int nWidth);
+  // Applies a width to the bar and its container.
+  void ApplyWidth(int nWidth);
+  int CurrentWidth() const;
+  void SetSlider(CSlider* pSlider) { m_pSlider = pSlider; }
+  // The available width of the frame (for maximising).
+  void SetFrameWidthSource(QWidget* pFrameClient) { m_pFrameClient = pFrameClient; }
+  int FrameClientWidth() const;
+
+  CPE_PanelBtn* GetCaptionButton(int nKind) const;
+
+ signals:
+  void widthChosen(int nWidth);
+  void menuRequested(const QPoint& globalPos);
+  void stateChanged();
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void EnsureActiveView();
+
+  CPE_PanelTabWnd* m_pTabWnd = nullptr;
+  CSlider* m_pSlider = nullptr;
+  QWidget* m_pFrameClient = nullptr;
+  std::vector<CPE_DockControlBar*> m_Tabs;
+  std::vector<int> m_Shown;
+  CPE_PanelBtn* m_pToggle = nullptr;
+  CPE_PanelBtn* m_pMaximize = nullptr;
+  int m_nControlId = 0;
+  int m_bCollapsed = 0;
+  int m_bMaximized = 0;
+  int m_bCollapsedBeforeMax = 0;
+  int m_nLastWidth = 0;
+};
