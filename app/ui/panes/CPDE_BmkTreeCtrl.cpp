@@ -48,12 +48,13 @@ void CPDE_BmkTreeCtrl::LoadTree(CPDF_Document* pDoc) {
   m_pDocument = pDoc;
   m_pTree = pDoc ? std::make_unique<CPDF_BookmarkTree>(pDoc) : nullptr;
   if (m_pTree)
-    LoadLevel(nullptr, nullptr, 0);
+    LoadLevel(nullptr, nullptr, 0, false);
   m_bLoading = false;
   scrollToTop();
 }
 
-void CPDE_BmkTreeCtrl::LoadLevel(CPDF_Dictionary* pParent, QTreeWidgetItem* pParentItem, int depth) {
+void CPDE_BmkTreeCtrl::LoadLevel(CPDF_Dictionary* pParent, QTreeWidgetItem* pParentItem, int depth,
+                                 bool bExpanding) {
   if (!m_pTree || depth >= kMaxDepth)
     return;
   const bool wasLoading = m_bLoading;
@@ -91,10 +92,11 @@ void CPDE_BmkTreeCtrl::LoadLevel(CPDF_Dictionary* pParent, QTreeWidgetItem* pPar
     if (hasChildren)
       pItem->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     if (pDict->GetInteger("Count") > 0)
-      LoadLevel(pDict, pItem, depth + 1);
+      LoadLevel(pDict, pItem, depth + 1, false);
     child = m_pTree->GetNextSibling(child);
   }
-  if (pParent && pParentItem && pParent->KeyExist("Count")) {
+  // The item being expanded by the user stays expanded whatever it says.
+  if (!bExpanding && pParent && pParentItem && pParent->KeyExist("Count")) {
     const int n = pParent->GetInteger("Count");
     if (n > 0)
       pParentItem->setExpanded(true);
@@ -114,7 +116,7 @@ int CPDE_BmkTreeCtrl::Depth(QTreeWidgetItem* pItem) const {
 void CPDE_BmkTreeCtrl::OnExpanding(QTreeWidgetItem* pItem) {
   if (!pItem || pItem->childCount() > 0 || !pItem->data(0, kHasChildrenRole).toBool())
     return;
-  LoadLevel(GetItemBookmark(pItem), pItem, Depth(pItem) + 1);
+  LoadLevel(GetItemBookmark(pItem), pItem, Depth(pItem) + 1, true);
   if (pItem->childCount() == 0)
     pItem->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }

@@ -55,7 +55,7 @@ class CPDE_BmkTreeCtrl : public QTreeWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void LoadLevel(CPDF_Dictionary* pParent, QTreeWidgetItem* pParentItem, int depth);
+  void LoadLevel(CPDF_Dictionary* pParent, QTreeWidgetItem* pParentItem, int depth, bool bExpanding);
   void OnExpanding(QTreeWidgetItem* pItem);
   void WriteOpenState(QTreeWidgetItem* pItem, bool bExpanded);
   void SetHot(QTreeWidgetItem* pItem);

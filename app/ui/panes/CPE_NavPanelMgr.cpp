@@ -102,9 +102,10 @@ int CPE_NavPanelMgr::RestoreFileLayout(const CFX_WideString& shortPath) {
 
 void CPE_NavPanelMgr::Attach(int bRestored) {
   (void)bRestored;
-  m_bAttached = 1;
-  if (m_Bars.empty() || !m_pDockArea || m_pTabbedBar)
+  if (m_Bars.empty() || !m_pDockArea || m_pTabbedBar) {
+    m_bAttached = 1;
     return;
+  }
   m_pContainer = new QWidget(m_pDockArea);
   m_pContainer->setObjectName("NavPanelContainer");
   auto* pRow = new QHBoxLayout(m_pContainer);
@@ -148,6 +149,8 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
     m_pTabbedBar->Expand(m_pTabbedBar->GetTabBar(active), 0);
   else
     m_pTabbedBar->Collapse(nullptr, 0);
+  // Saving starts once every bar has read its own state.
+  m_bAttached = 1;
   ShowPanels(m_bShown, 1);
 }
 

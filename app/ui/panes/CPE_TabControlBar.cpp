@@ -154,8 +154,12 @@ int CPE_TabControlBar::GetActiveTab() const {
 void CPE_TabControlBar::SetActiveTab(int index) {
   CPE_DockControlBar* pBar = GetTabBar(index);
   const int tab = pBar ? m_pTabWnd->indexOf(pBar) : -1;
-  if (tab >= 0)
+  if (tab >= 0) {
     m_pTabWnd->setCurrentIndex(tab);
+    // A collapsed bar opens at the tab chosen last.
+    if (m_bCollapsed)
+      m_pTabWnd->SetRememberedTab(tab);
+  }
   EnsureActiveView();
 }
 

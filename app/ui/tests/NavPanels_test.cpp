@@ -1,0 +1,327 @@
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <string>
+#include <vector>
+
+#include "api/IReader_RegistryManager.h"
+#include "app/core/app_host.h"
+#include "app/ui/panes/CPDE_BmkTreeCtrl.h"
+#include "app/ui/panes/CPE_NavPanelMgr.h"
+#include "app/ui/tests/ui_test_support.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+
+namespace fvtest {
+namespace {
+
+// A document frame's client: the left dock area and the rest, 800 wide.
+class NavPanelsTest : public UITestBase {
+ protected:
+  void SetUp() override {
+    SetAppRegistryNames(u"Corvalis", u"Folivane");
+    UITestBase::SetUp();
+    // Each case starts as a first run: no panel state, no chosen width.
+    Store()->DeleteSection(u"Windows\\Panels");
+    CPE_NavPanelMgr::SetPanelWidth(0);
+    client_ = std::make_unique<QWidget>();
+    client_->resize(800, 600);
+    dock_ = new QWidget(client_.get());
+    new QVBoxLayout(dock_);
+    mgr_.SetDockArea(dock_);
+  }
+  void TearDown() override {
+    client_.reset();
+    UITestBase::TearDown();
+  }
+  void AddPanels(CPE_NavPanelMgr* mgr, QWidget* dock) {
+    PanelBarInfo pages;
+    pages.m_Name = "Pages";
+    pages.m_Title = pages.m_TabTitle = u"Pages";
+    mgr->AddPanel(pages, new QWidget(dock));
+    PanelBarInfo bookmark;
+    bookmark.m_Name = "Bookmark";
+    bookmark.m_Title = bookmark.m_TabTitle = u"Bookmark";
+    mgr->AddPanel(bookmark, new QWidget(dock));
+  }
+  IReader_RegistryManager* Store() { return host_->GetRegistryManager(); }
+
+  std::unique_ptr<QWidget> client_;
+  QWidget* dock_ = nullptr;
+  CPE_NavPanelMgr mgr_;
+};
+
+TEST_F(NavPanelsTest, AFirstOpenShowsOneCollapsedBarWithPagesThenBookmark) {
+  const int firstId = CPE_TabControlBar::PeekNextControlId();
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  CPE_TabControlBar* bar = mgr_.GetTabbedBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetControlId(), firstId);
+  EXPECT_TRUE(bar->IsCollapsed());
+  EXPECT_EQ(bar->width(), CPE_TabControlBar::kCollapsedWidth);
+  ASSERT_EQ(bar->GetTabWnd()->count(), 2);
+  EXPECT_EQ(bar->GetTabWnd()->tabText(0), "Pages");
+  EXPECT_EQ(bar->GetTabWnd()->tabText(1), "Bookmark");
+  EXPECT_EQ(bar->GetCaptionButton(33)->toolTip(), "Show");
+
+  // A second tabbed bar takes the next id.
+  QWidget other;
+  auto* otherDock = new QWidget(&other);
+  new QVBoxLayout(otherDock);
+  CPE_NavPanelMgr second;
+  second.SetDockArea(otherDock);
+  AddPanels(&second, otherDock);
+  second.Attach(0);
+  EXPECT_EQ(second.GetTabbedBar()->GetControlId(), firstId + 1);
+}
+
+TEST_F(NavPanelsTest, TheBarStateIsWrittenUnderThePanelsName) {
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  mgr_.GetTabbedBar()->SetActiveTab(1);
+  mgr_.GetTabbedBar()->Expand(nullptr, 0);
+  mgr_.SaveState(1);
+  const FX_WCHAR* key = u"Windows\\Panels\\Bookmark";
+  EXPECT_EQ(Store()->GetInt(key, u"IsTabbed", -1), 1);
+  EXPECT_EQ(Store()->GetInt(key, u"Index", -1), 2);
+  EXPECT_EQ(Store()->GetInt(key, u"Count", -1), 2);
+  EXPECT_EQ(Store()->GetInt(key, u"ParentWnd", -1), mgr_.GetTabbedBar()->GetControlId());
+  EXPECT_EQ(Store()->GetInt(key, u"Active", -1), 1);
+  EXPECT_EQ(Store()->GetInt(u"Windows\\Panels\\Pages", u"Active", -1), 0);
+  EXPECT_EQ(Store()->GetInt(key, u"RecentRowIndex", -1), 0);
+  BYTE* data = nullptr;
+  int size = 0;
+  ASSERT_TRUE(Store()->GetBinary(key, u"RectRecentDocked", &data, &size));
+  EXPECT_EQ(size, 16);
+  delete[] data;
+
+  // A bar outside any tabbed bar is written as not tabbed.
+  mgr_.GetTabbedBar()->RemoveTab(mgr_.FindPanel("Bookmark"));
+  ASSERT_EQ(mgr_.FindPanel("Bookmark")->SavePanelState(Store()), 1);
+  for (auto [name, value] : std::vector<std::pair<const FX_WCHAR*, int>>{
+           {u"Index", 0}, {u"ParentWnd", 0}, {u"Count", 0}, {u"Active", 1}, {u"IsTabbed", 0}})
+    EXPECT_EQ(Store()->GetInt(key, name, -1), value);
+}
+
+TEST_F(NavPanelsTest, AnExpandedBarComesBackExpandedAtItsTabInTheNextFrame) {
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  mgr_.GetTabbedBar()->SetActiveTab(1);
+  mgr_.GetTabbedBar()->Expand(nullptr, 0);
+  mgr_.SaveState(1);
+  QWidget other;
+  auto* otherDock = new QWidget(&other);
+  new QVBoxLayout(otherDock);
+  CPE_NavPanelMgr second;
+  second.SetDockArea(otherDock);
+  AddPanels(&second, otherDock);
+  second.Attach(0);
+  EXPECT_FALSE(second.GetTabbedBar()->IsCollapsed());
+  EXPECT_EQ(second.GetTabbedBar()->GetActiveTab(), 1);
+}
+
+TEST_F(NavPanelsTest, PanelNamesOfTheShowHideCommandsFindTheRegisteredPanels) {
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  const struct {
+    const char* asked;
+    const char* found;
+  } cases[] = {{"Bookmark", "Bookmark"},          {"Pages", "Pages"},
+               {"ShowHideBookmarks", "Bookmark"}, {"ShowHideThumbnails", "Pages"},
+               {"bookmark", nullptr},             {"ShowHideOptCont", nullptr},
+               {"ShowHideFileAttachment", nullptr}};
+  for (const auto& c : cases) {
+    CPE_DockControlBar* bar = mgr_.FindPanel(c.asked);
+    if (!c.found)
+      EXPECT_EQ(bar, nullptr) << c.asked;
+    else
+      EXPECT_TRUE(bar && bar->GetPanelInfo().m_Name == c.found) << c.asked;
+  }
+}
+
+TEST_F(NavPanelsTest, DividerWidthsSnapRememberAndMaximise) {
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  CPE_TabControlBar* bar = mgr_.GetTabbedBar();
+  bar->SetFrameWidthSource(client_.get());
+  bar->OnDividerDragged(300);
+  EXPECT_FALSE(bar->IsCollapsed());
+  EXPECT_EQ(bar->width(), 300);
+  EXPECT_EQ(CPE_NavPanelMgr::GetPanelWidth(), 300);
+  EXPECT_EQ(bar->GetCaptionButton(33)->toolTip(), "Hide");
+  bar->OnDividerDragged(40);
+  EXPECT_TRUE(bar->IsCollapsed());
+  EXPECT_EQ(bar->width(), CPE_TabControlBar::kCollapsedWidth);
+  // The next frame opens its panels at the remembered width.
+  bar->Expand(nullptr, 0);
+  EXPECT_EQ(bar->width(), 300);
+  // Leaving the maximised state never leaves the frame without its view.
+  bar->SetLastWidth(900);
+  bar->Maximize();
+  EXPECT_TRUE(bar->IsMaximized());
+  bar->LeaveMaximized();
+  EXPECT_EQ(bar->width(), 710);
+  bar->SetLastWidth(0);
+  bar->Maximize();
+  bar->LeaveMaximized();
+  EXPECT_EQ(bar->width(), 33);
+}
+
+TEST_F(NavPanelsTest, HidingEveryPanelHidesTheAreaAndResetShowsThemAllAgain) {
+  AddPanels(&mgr_, dock_);
+  mgr_.Attach(0);
+  client_->show();
+  EXPECT_TRUE(dock_->isVisible());
+  mgr_.ShowPanel("ShowHideThumbnails", 0);
+  mgr_.ShowPanel("Bookmark", 0);
+  EXPECT_TRUE(mgr_.AreAllPanelsHidden());
+  EXPECT_FALSE(dock_->isVisible());
+  mgr_.TabPanels();
+  EXPECT_FALSE(mgr_.AreAllPanelsHidden());
+  EXPECT_TRUE(dock_->isVisible());
+  CPE_TabControlBar* bar = mgr_.GetTabbedBar();
+  ASSERT_EQ(bar->GetTabWnd()->count(), 2);
+  EXPECT_EQ(bar->GetTabWnd()->tabText(0), "Pages");
+  EXPECT_TRUE(bar->IsCollapsed());
+}
+
+// ---- bookmark tree -----------------------------------------------------
+
+// Builds a PDF from object bodies (object n is objs[n-1]); object 1 is the
+// catalog, 2 the page tree with three pages 3-5.
+std::string BuildPdf(const std::vector<std::string>& objs) {
+  std::string out = "%PDF-1.7\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objs.size(); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj\n" + objs[i] + "\nendobj\n";
+  }
+  const size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(objs.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t off : offsets) {
+    char line[32];
+    snprintf(line, sizeof line, "%010zu 00000 n \n", off);
+    out += line;
+  }
+  out += "trailer\n<< /Size " + std::to_string(objs.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+std::vector<std::string> OutlineDoc(const std::vector<std::string>& items) {
+  std::vector<std::string> objs = {"<< /Type /Catalog /Pages 2 0 R /Outlines 6 0 R >>",
+                                   "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"};
+  for (int i = 0; i < 3; ++i)
+    objs.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  objs.push_back("<< /Type /Outlines /First 7 0 R >>");
+  objs.insert(objs.end(), items.begin(), items.end());
+  return objs;
+}
+
+class BookmarkTreeTest : public ::testing::Test {
+ protected:
+  void Load(const std::vector<std::string>& items) {
+    pdf_ = BuildPdf(OutlineDoc(items));
+    ASSERT_EQ(parser_.StartParse(reinterpret_cast<const BYTE*>(pdf_.data()), pdf_.size()), 0u);
+    tree_.LoadTree(parser_.GetDocument());
+  }
+  QTreeWidgetItem* Find(const QString& text) {
+    auto found = tree_.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+  }
+  int CountOf(QTreeWidgetItem* item) { return tree_.GetItemBookmark(item)->GetInteger("Count", 99); }
+
+  std::string pdf_;
+  CPDF_Parser parser_;
+  CPDE_BmkTreeCtrl tree_;
+};
+
+// 7 Open (Count 3: 10, 11), 8 Closed (Count -3: 12), 9 NoCount (13), 10-13 leaves.
+const std::vector<std::string> kLevels = {
+    "<< /Title (Open) /Next 8 0 R /First 10 0 R /Count 3 /F 3 /C [1 0 0] >>",
+    "<< /Title (Closed) /Next 9 0 R /First 12 0 R /Count -5 >>",
+    "<< /Title (No\\nCount) /First 13 0 R >>",
+    "<< /Title (A) /Next 11 0 R /Dest [3 0 R /Fit] >>",
+    "<< /Title (B) /Dest [4 0 R /Fit] >>",
+    "<< /Title (C) >>",
+    "<< /Title (D) >>"};
+
+TEST_F(BookmarkTreeTest, OpenLevelsLoadAtOnceAndClosedOnesOnExpansion) {
+  Load(kLevels);
+  ASSERT_EQ(tree_.topLevelItemCount(), 3);
+  QTreeWidgetItem* open = Find("Open");
+  QTreeWidgetItem* closed = Find("Closed");
+  ASSERT_TRUE(open && closed);
+  EXPECT_TRUE(open->isExpanded());
+  EXPECT_EQ(open->childCount(), 2);
+  EXPECT_FALSE(closed->isExpanded());
+  EXPECT_EQ(closed->childCount(), 0);
+  EXPECT_EQ(closed->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  // A line feed in a title shows as a space.
+  QTreeWidgetItem* noCount = Find("No Count");
+  ASSERT_NE(noCount, nullptr);
+  // Style and colour.
+  EXPECT_TRUE(open->font(0).bold());
+  EXPECT_TRUE(open->font(0).italic());
+  EXPECT_FALSE(closed->font(0).bold());
+  EXPECT_EQ(open->data(0, CPDE_BmkTreeCtrl::kColorRole).toInt(), 0x0000FF);
+
+  // Expanding and collapsing write the open state back.
+  closed->setExpanded(true);
+  EXPECT_EQ(closed->childCount(), 1);
+  EXPECT_EQ(CountOf(closed), 5);
+  closed->setExpanded(false);
+  EXPECT_EQ(CountOf(closed), -5);
+  noCount->setExpanded(true);
+  EXPECT_EQ(CountOf(noCount), 0);
+  EXPECT_EQ(noCount->childCount(), 1);
+  open->setExpanded(false);
+  EXPECT_EQ(CountOf(open), -3);
+}
+
+TEST_F(BookmarkTreeTest, LoopingOutlinesEndAndKeepTheItemsMade) {
+  // 7 -> 8 -> back to 7 among siblings; 8's first child is its own ancestor.
+  Load({"<< /Title (One) /Next 8 0 R >>", "<< /Title (Two) /Next 7 0 R /First 7 0 R /Count 1 >>"});
+  EXPECT_EQ(tree_.topLevelItemCount(), 2);
+  QTreeWidgetItem* two = Find("Two");
+  ASSERT_NE(two, nullptr);
+  two->setExpanded(false);
+  two->setExpanded(true);
+  EXPECT_EQ(two->childCount(), 0);
+}
+
+TEST_F(BookmarkTreeTest, EnterActivatesTheCaretItemAndAnUnfocusedSelectionKeepsItsColour) {
+  Load(kLevels);
+  std::vector<CPDF_Dictionary*> activated;
+  QObject::connect(&tree_, &CPDE_BmkTreeCtrl::bookmarkActivated,
+                   [&activated](CPDF_Dictionary* p) { activated.push_back(p); });
+  QTreeWidgetItem* b = Find("B");
+  tree_.setCurrentItem(b);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&tree_, &enter);
+  ASSERT_EQ(activated.size(), 1u);
+  EXPECT_EQ(activated[0], tree_.GetItemBookmark(b));
+  EXPECT_EQ(tree_.GetCurrentItem(), b);
+
+  // The red item selected in a tree without focus: red text on light grey.
+  tree_.resize(300, 200);
+  tree_.setCurrentItem(Find("Open"));
+  tree_.clearFocus();
+  const QImage image = tree_.viewport()->grab().toImage();
+  int red = 0, grey = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+      grey += c == QColor(0xDF, 0xDF, 0xDF);
+    }
+  }
+  EXPECT_GT(red, 0);
+  EXPECT_GT(grey, 0);
+}
+
+}  // namespace
+}  // namespace fvtest
