@@ -24,6 +24,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_View.h"
 #include "app/ui/panes/CPDE_BmkTreeCtrl.h"
+#include "app/ui/panes/CPDE_ThumbView.h"
 #include "app/ui/toolbars/CPE_CaptionBarImpl.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "platform/ui/qt_string.h"
@@ -239,9 +240,14 @@ void CPE_ChildFrame::AddNavPanels() {
   PanelBarInfo pages;
   pages.m_Name = "Pages";
   pages.m_Title = pages.m_TabTitle = text(19905, u"Pages");
-  auto* pPages = new QWidget(m_pDockArea);
-  pPages->setObjectName("PagesPanelView");
+  auto* pPages = new CPDE_ThumbView(m_pDockArea);
   m_NavPanelMgr.AddPanel(pages, pPages);
+  CPE_DocumentImpl* pDocImpl = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  pPages->SetContentProvider(pDocImpl ? pDocImpl->GetRenderContentProvider() : nullptr);
+  connect(pPages, &CPDE_ThumbView::pageActivated, this, [this](int nPage) {
+    if (m_pView)
+      m_pView->GotoPage(nPage, nullptr);
+  });
 
   PanelBarInfo bookmark;
   bookmark.m_Name = "Bookmark";
