@@ -1,6 +1,7 @@
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QLayout>
 #include <cstring>
 
@@ -143,6 +144,15 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
                    [](int w) { CPE_NavPanelMgr::SetPanelWidth(w); });
   QObject::connect(m_pTabbedBar, &CPE_TabControlBar::stateChanged, m_pTabbedBar,
                    [this] { SaveState(1); });
+  // The bar's context menu: Reset All Panels puts every panel back.
+  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::menuRequested, m_pTabbedBar, [this](const QPoint& pos) {
+    QMenu menu(m_pTabbedBar);
+    QAction* pButtons = menu.addAction(QStringLiteral("S&how Navigation Panel Buttons"));
+    pButtons->setEnabled(false);
+    QAction* pReset = menu.addAction(QStringLiteral("&Reset All Panels"));
+    if (menu.exec(pos) == pReset)
+      TabPanels();
+  });
   m_pTabbedBar->SetActiveTab(active);
   // A first open shows the collapsed strip; a bar left open stays open.
   if (anyExpanded)
