@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/CReader_ActionHandler.h"
 #include "api/CReader_AnnotHandlerMgr.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
@@ -160,6 +161,12 @@ void CPE_DocViewImpl::GotoPageDict(CPDF_Dictionary* pPageDict) {
 
 IReader_DispViewer* CPE_DocViewImpl::CreateDispViewer(IReader_DispViewerHandler* pHandler) {
   return NewRenderViewer(this, pHandler);
+}
+
+int CPE_DocViewImpl::ExecuteAction(const CPDF_Action& action) {
+  CPE_AppImpl* pApp = GetHostApp();
+  CReader_ActionHandler* pHandler = pApp ? pApp->GetActionHandler() : nullptr;
+  return pHandler ? pHandler->DoActionWithTrigger(0, action, 3, m_pDocument) : 0;
 }
 
 int CPE_DocViewImpl::GotoPage(int nPage) {

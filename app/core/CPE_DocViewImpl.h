@@ -48,6 +48,9 @@ class CPE_DocViewImpl : public IPDE_DocView {
   int ScrollToAnnot(CReader_Annot* pAnnot) override;
   void GotoPageDict(CPDF_Dictionary* pPageDict) override;
   IReader_DispViewer* CreateDispViewer(IReader_DispViewerHandler* pHandler) override;
+  // Runs the action through the host's action handler (no trigger, kind 3,
+  // this view's document); 0 without a handler.
+  int ExecuteAction(const CPDF_Action& action) override;
   static CPDF_Array* BuildDest(CPDF_Document* pDoc, int nPage, int nFitType, const CFX_ArrayTemplate<float>* pParams);
   PDE_Point& ScrollBy(PDE_Point& scrolled, int dx, int dy) override;
   void ScrollToPagePoint(int nPage, float x, float y) override;

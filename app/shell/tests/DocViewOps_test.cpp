@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "api/CReader_ActionHandler.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_PageView.h"
 #include "api/IReader_DispViewer.h"
@@ -20,6 +21,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "engine/doc/CPDF_Action.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -251,4 +253,43 @@ TEST_F(DocViewOps, DestinationsCarryThePageTheFitNameAndTheParameters) {
   IReader_DispViewer* pDisp = DocView()->CreateDispViewer(nullptr);
   ASSERT_NE(pDisp, nullptr);
   pDisp->Release();
+}
+
+namespace {
+
+// Records what reaches the host's action handler.
+struct TriggerRecorder : CReader_ActionHandler {
+  int DoActionWithTrigger(PDE_Value trigger, const CPDF_Action& action, int nKind, IPDE_PEDocument* pDoc) override {
+    ++calls;
+    lastTrigger = trigger;
+    lastKind = nKind;
+    lastDoc = pDoc;
+    lastDict = action.GetDict();
+    return 7;
+  }
+  int calls = 0;
+  PDE_Value lastTrigger = -1;
+  int lastKind = 0;
+  IPDE_PEDocument* lastDoc = nullptr;
+  CPDF_Dictionary* lastDict = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DocViewOps, ActionsRunThroughTheHostsHandlerOnlyWhenOneIsInstalled) {
+  ASSERT_NE(Open(800, 600), nullptr);
+  CPDF_Dictionary dict;
+  dict.SetAtName("S", "Named");
+  const CPDF_Action action(&dict);
+  EXPECT_EQ(DocView()->ExecuteAction(action), 0);  // no handler: nothing runs
+
+  TriggerRecorder handler;
+  app_->GetHost()->SetActionHandler(&handler);
+  EXPECT_EQ(DocView()->ExecuteAction(action), 7);
+  app_->GetHost()->SetActionHandler(nullptr);
+  EXPECT_EQ(handler.calls, 1);
+  EXPECT_EQ(handler.lastTrigger, 0);
+  EXPECT_EQ(handler.lastKind, 3);
+  EXPECT_EQ(handler.lastDoc, DocView()->GetDocument());
+  EXPECT_EQ(handler.lastDict, &dict);
 }
