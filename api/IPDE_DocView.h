@@ -16,6 +16,13 @@ class CReader_Annot;
 class IReader_DispViewer;
 class IReader_DispViewerHandler;
 
+// The pages a change to the document's page list concerns, handed to
+// IPDE_DocView::OnPagesChanged: the first page and how many.
+struct PDE_PageRange {
+  int nFirst = 0;
+  int nCount = 0;
+};
+
 class IPDE_DocView {
  public:
   virtual ~IPDE_DocView() = default;
@@ -63,6 +70,9 @@ class IPDE_DocView {
   // An off-screen viewer of this view's document (NewRenderViewer); the
   // module owns it and releases it before the view closes.
   virtual IReader_DispViewer* CreateDispViewer(IReader_DispViewerHandler* pHandler) { (void)pHandler; return nullptr; }
+  // The page viewer follows pages already inserted (type 1, the first page
+  // of the PDE_PageRange pObject points to) or deleted (type 3, its range)
+  // in the engine document.
   virtual int OnPagesChanged(void* pObject, int nChangeType) { (void)pObject; (void)nChangeType; return 0; }
   virtual int GetDocumentKind(PDE_Value a, PDE_Value b, PDE_Value c, PDE_Value d) { (void)a; (void)b; (void)c; (void)d; return 0; }
   virtual void InvalidatePageRect(int nPage, const CFX_FloatRect& rect, PDE_Value value) { (void)nPage; (void)rect; (void)value; }

@@ -169,6 +169,25 @@ int CPE_DocViewImpl::ExecuteAction(const CPDF_Action& action) {
   return pHandler ? pHandler->DoActionWithTrigger(0, action, 3, m_pDocument) : 0;
 }
 
+int CPE_DocViewImpl::OnPagesChanged(void* pObject, int nChangeType) {
+  auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(m_pDocument);
+  if (!pDoc)
+    return 0;
+  const int nKind = pDoc->GetDocumentKind();
+  if (nKind != 1)
+    return nKind;
+  const auto* pRange = static_cast<const PDE_PageRange*>(pObject);
+  if (!GetViewerWindow() || !pRange)
+    return 0;
+  // The document's own page operations update its page objects and every
+  // view's page viewer; a change made elsewhere goes the same way.
+  if (nChangeType == 3)
+    return pDoc->OnPagesDeleted(pRange->nFirst, pRange->nCount);
+  if (nChangeType == 1)
+    return pDoc->OnPagesInserted(pRange->nFirst, 1, 0, 0);
+  return nChangeType;
+}
+
 int CPE_DocViewImpl::GotoPage(int nPage) {
   IPE_ViewWindow* pWindow = Window();
   if (!pWindow || nPage < 0 || nPage >= pWindow->GetViewPageCount())

@@ -51,6 +51,10 @@ class CPE_DocViewImpl : public IPDE_DocView {
   // Runs the action through the host's action handler (no trigger, kind 3,
   // this view's document); 0 without a handler.
   int ExecuteAction(const CPDF_Action& action) override;
+  // Documents of kind 1 with a page viewer: the document's page-operation
+  // path follows the change (type 1 inserted, 3 deleted) and its result is
+  // returned. Other kinds answer the kind; other types the type.
+  int OnPagesChanged(void* pObject, int nChangeType) override;
   static CPDF_Array* BuildDest(CPDF_Document* pDoc, int nPage, int nFitType, const CFX_ArrayTemplate<float>* pParams);
   PDE_Point& ScrollBy(PDE_Point& scrolled, int dx, int dy) override;
   void ScrollToPagePoint(int nPage, float x, float y) override;

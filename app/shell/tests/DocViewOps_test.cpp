@@ -13,6 +13,7 @@
 #include "api/IReader_DispViewer.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocSource.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/shell/CMainFrame.h"
@@ -292,4 +293,38 @@ TEST_F(DocViewOps, ActionsRunThroughTheHostsHandlerOnlyWhenOneIsInstalled) {
   EXPECT_EQ(handler.lastKind, 3);
   EXPECT_EQ(handler.lastDoc, DocView()->GetDocument());
   EXPECT_EQ(handler.lastDict, &dict);
+}
+
+TEST_F(DocViewOps, PagesChangedInTheEngineDocumentReachThePageViewerOfRenderedFormDocuments) {
+  CPE_Preview* p = Open(800, 600);
+  ASSERT_NE(p, nullptr);
+  auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(DocView()->GetDocument());
+  ASSERT_NE(pDoc, nullptr);
+  CPDF_Document* pPDF = pDoc->GetPDFDocument();
+  const int before = p->GetPageCount();
+  ASSERT_EQ(before, pPDF->GetPageCount());
+
+  // An ordinary document answers its kind and the viewer keeps its pages.
+  ASSERT_NE(pPDF->CreateNewPage(1), nullptr);
+  PDE_PageRange range{1, 1};
+  EXPECT_EQ(DocView()->OnPagesChanged(&range, 1), 0);
+  EXPECT_EQ(p->GetPageCount(), before);
+
+  // A form document that needs rendering follows the insertion ...
+  pDoc->GetDocSourceObject()->SetDocumentKind(1);
+  DocView()->OnPagesChanged(&range, 1);
+  p->FinishRendering();
+  EXPECT_EQ(p->GetPageCount(), before + 1);
+  EXPECT_EQ(pDoc->GetPageCount(), before + 1);
+  // ... and the deletion of two pages; other change types answer the type.
+  ASSERT_TRUE(pPDF->DeletePage(1));
+  ASSERT_TRUE(pPDF->DeletePage(0));
+  range = PDE_PageRange{0, 2};
+  DocView()->OnPagesChanged(&range, 3);
+  p->FinishRendering();
+  EXPECT_EQ(p->GetPageCount(), before - 1);
+  EXPECT_EQ(pDoc->GetPageCount(), before - 1);
+  EXPECT_EQ(DocView()->OnPagesChanged(&range, 2), 2);
+  EXPECT_EQ(p->GetPageCount(), before - 1);
+  pDoc->GetDocSourceObject()->SetDocumentKind(0);
 }
