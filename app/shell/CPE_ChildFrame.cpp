@@ -259,17 +259,19 @@ void CPE_ChildFrame::AddNavPanels() {
     CPDF_Document* pDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
     if (!pDoc || !m_pView)
       return;
+    // The document view makes the move, so it lands in the view history.
+    CPE_DocViewImpl* pDocView = m_pView->GetDocViewImpl();
     CPDF_Bookmark bookmark(pDict);
     CPDF_Dest dest = bookmark.GetDest(pDoc);
     if (!dest.GetObject()) {
-      CPDF_Action action = bookmark.GetAction();
-      if (action && action.GetType() == CPDF_Action::GoTo)
-        dest = action.GetDest(pDoc);
+      if (CPDF_Action action = bookmark.GetAction(); action && pDocView)
+        pDocView->ExecuteAction(action);
+      return;
     }
     if (CPDF_Array* pArray = dest.GetArray())
-      m_pView->GotoPage(0, pArray);
-    else if (dest.GetObject() && dest.GetPageIndex(pDoc) >= 0)
-      m_pView->GotoPage(dest.GetPageIndex(pDoc), nullptr);
+      m_pView->GotoDestination(pArray);
+    else if (dest.GetPageIndex(pDoc) >= 0 && pDocView)
+      pDocView->GotoPage(dest.GetPageIndex(pDoc));
   });
 }
 

@@ -328,3 +328,56 @@ TEST_F(DocViewOps, PagesChangedInTheEngineDocumentReachThePageViewerOfRenderedFo
   EXPECT_EQ(p->GetPageCount(), before - 1);
   pDoc->GetDocSourceObject()->SetDocumentKind(0);
 }
+
+TEST_F(DocViewOps, NavigationActionsMoveTheViewAndLandInItsHistory) {
+  CPE_Preview* p = Open(800, 600);
+  ASSERT_NE(p, nullptr);
+  CPDF_Document* pDoc = DocView()->GetDocument()->GetPDFDocument();
+  ASSERT_NE(pDoc, nullptr);
+  const int last = pDoc->GetPageCount() - 1;
+  ASSERT_GE(last, 2);
+  auto run = [&](CPDF_Dictionary& dict) {
+    const int moved = DocView()->ExecuteAction(CPDF_Action(&dict));
+    p->FinishRendering();
+    return moved;
+  };
+
+  CPDF_Dictionary goTo;
+  goTo.SetAtName("S", "GoTo");
+  goTo.SetAt("D", CPE_DocViewImpl::BuildDest(pDoc, 2, 2, nullptr));
+  EXPECT_EQ(run(goTo), 1);
+  EXPECT_EQ(p->GetCurrentPage(), 2);
+
+  struct Case {
+    const char* name;
+    int moved, page;
+  };
+  const Case cases[] = {{"PrevPage", 1, 1}, {"NextPage", 1, 2}, {"FirstPage", 1, 0}, {"PrevPage", 0, 0},
+                        {"LastPage", 1, last}, {"NextPage", 0, last}, {"Print", 0, last}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPDF_Dictionary named;
+    named.SetAtName("S", "Named");
+    named.SetAtName("N", c.name);
+    EXPECT_EQ(run(named), c.moved);
+    EXPECT_EQ(p->GetCurrentPage(), c.page);
+  }
+
+  // Each move was recorded: GoBack walks the history back to page 0.
+  CPDF_Dictionary back;
+  back.SetAtName("S", "Named");
+  back.SetAtName("N", "GoBack");
+  EXPECT_EQ(run(back), 1);
+  EXPECT_EQ(p->GetCurrentPage(), 0);
+
+  // A destination outside the document and a non-navigation action do nothing.
+  CPDF_Dictionary nowhere;
+  nowhere.SetAtName("S", "GoTo");
+  nowhere.SetAt("D", CPE_DocViewImpl::BuildDest(pDoc, 99, 2, nullptr));
+  EXPECT_EQ(run(nowhere), 0);
+  CPDF_Dictionary uri;
+  uri.SetAtName("S", "URI");
+  uri.SetAtString("URI", CFX_ByteString("https://example.org/"));
+  EXPECT_EQ(run(uri), 0);
+  EXPECT_EQ(p->GetCurrentPage(), 0);
+}
