@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,7 +19,9 @@
 #include "app/core/CPE_DocSource.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/ui/panes/CPDE_BmkTreeCtrl.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Preview.h"
@@ -380,4 +385,50 @@ TEST_F(DocViewOps, NavigationActionsMoveTheViewAndLandInItsHistory) {
   uri.SetAtString("URI", CFX_ByteString("https://example.org/"));
   EXPECT_EQ(run(uri), 0);
   EXPECT_EQ(p->GetCurrentPage(), 0);
+}
+
+TEST_F(DocViewOps, ActivatingABookmarkMovesTheViewThroughItsHistory) {
+  CPE_Preview* p = Open(800, 600);
+  ASSERT_NE(p, nullptr);
+  CPDF_Document* pDoc = DocView()->GetDocument()->GetPDFDocument();
+  ASSERT_NE(pDoc, nullptr);
+  const int last = pDoc->GetPageCount() - 1;
+  ASSERT_GE(last, 2);
+  // One bookmark with a destination, one with a named action.
+  auto* pSecond = new CPDF_Dictionary;
+  pSecond->SetAtString("Title", CFX_ByteString("Second"));
+  pSecond->SetAt("Dest", CPE_DocViewImpl::BuildDest(pDoc, 1, 2, nullptr));
+  auto* pLast = new CPDF_Dictionary;
+  pLast->SetAtString("Title", CFX_ByteString("Last"));
+  auto* pAction = new CPDF_Dictionary;
+  pAction->SetAtName("S", "Named");
+  pAction->SetAtName("N", "LastPage");
+  pLast->SetAt("A", pAction);
+  pSecond->SetAt("Next", pLast);
+  auto* pOutlines = new CPDF_Dictionary;
+  pOutlines->SetAt("First", pSecond);
+  pDoc->GetRoot()->SetAt("Outlines", pOutlines);
+
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pFrame, nullptr);
+  CPDE_BmkTreeCtrl* pTree = pFrame->GetBookmarkTree();
+  ASSERT_NE(pTree, nullptr);
+  pTree->LoadTree(pDoc);
+  ASSERT_EQ(pTree->topLevelItemCount(), 2);
+  // Enter on the caret item goes where the bookmark points.
+  auto enter = [&](int row) {
+    pTree->setCurrentItem(pTree->topLevelItem(row));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pTree, &key);
+    fvtest::RunEvents(1);
+    p->FinishRendering();
+  };
+  enter(0);
+  EXPECT_EQ(p->GetCurrentPage(), 1);
+  enter(1);
+  EXPECT_EQ(p->GetCurrentPage(), last);
+  // Both moves are in the view history.
+  DocView()->GoPreviousView();
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 1);
 }
