@@ -403,8 +403,19 @@ IPDE_PanelHandler* CPE_AppImpl::GetPanelHandler(CFX_ByteString name) {
 }
 
 IPDE_PanelHandler* CPE_AppImpl::GetPanelHandlerByName(const CFX_ByteString& name) {
+  // The show/hide commands (and the thumbnail selection) ask for the panels
+  // under their command names; the panels register as "Bookmark" and "Pages".
+  static const struct {
+    const char* asked;
+    const char* registered;
+  } kAliases[] = {{"ShowHideBookmarks", "Bookmark"}, {"ShowHideThumbnails", "Pages"}};
+  CFX_ByteString wanted = name;
+  for (const auto& alias : kAliases) {
+    if (name == alias.asked)
+      wanted = alias.registered;
+  }
   for (const _PANELTOOLINFO& info : m_Panels) {
-    if (info.pHandler && info.pHandler->GetName() == name)
+    if (info.pHandler && info.pHandler->GetName() == wanted)
       return info.pHandler;
   }
   return nullptr;

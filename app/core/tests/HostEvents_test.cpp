@@ -238,6 +238,19 @@ TEST_F(EventsTest, Panels_GetConsecutiveCommandIds) {
   EXPECT_EQ(app_.GetPanelHandler("pages"), nullptr);
 }
 
+TEST_F(EventsTest, Panels_CommandNamesFindTheRegisteredPanels) {
+  NamedPanel bookmark("Bookmark"), pages("Pages");
+  for (auto* p : {&bookmark, &pages})
+    app_.RegisterPanelHandler(p);
+  const struct {
+    const char* asked;
+    IPDE_PanelHandler* found;
+  } cases[] = {{"ShowHideBookmarks", &bookmark}, {"ShowHideThumbnails", &pages}, {"Bookmark", &bookmark},
+               {"bookmark", nullptr}, {"ShowHideOptCont", nullptr}, {"ShowHideFileAttachment", nullptr}};
+  for (const auto& c : cases)
+    EXPECT_EQ(app_.GetPanelHandler(c.asked), c.found) << c.asked;
+}
+
 class NamedSelection : public IPDE_SelectionHandler {
  public:
   CFX_ByteString& GetType(CFX_ByteString& type) override {
