@@ -56,6 +56,25 @@ namespace {
 // The zoom limits of the page views: the first and last steps of the ladder.
 constexpr double kMinZoom = 0.0833;
 constexpr double kMaxZoom = 64.0;
+
+// Fixed zoom levels of the View menu; each sets a custom zoom.
+struct ZoomPreset {
+  UINT nID;
+  double scale;
+};
+constexpr ZoomPreset kZoomPresets[] = {
+    {3213, 64.0}, {3214, 32.0},  {3215, 16.0},     {3216, 8.0},  {3208, 6.0},    {3217, 4.0},
+    {3218, 2.0},  {3219, 1.5},   {3220, 1.25},     {3221, 1.0},  {3222, 0.75},   {3223, 0.6667},
+    {3224, 0.5},  {3225, 0.3333}, {3226, 0.25},    {3227, 0.125}, {3228, 0.0833},
+};
+
+const ZoomPreset* FindZoomPreset(UINT nID) {
+  for (const ZoomPreset& preset : kZoomPresets) {
+    if (preset.nID == nID)
+      return &preset;
+  }
+  return nullptr;
+}
 // Page Down and Page Up leave this much of the old view in sight.
 constexpr int kPageOverlap = 40;
 // The page gap without a user margin.
@@ -915,6 +934,10 @@ void CPE_Preview::mouseMoveEvent(QMouseEvent* event) {
 BOOL CPE_Preview::OnCommand(UINT nID) {
   if (!m_pViewer)
     return FALSE;
+  if (const ZoomPreset* pPreset = FindZoomPreset(nID)) {
+    SetZoom(1, pPreset->scale, 1);
+    return TRUE;
+  }
   switch (nID) {
     case ID_VIEW_SINGLE_PAGE: ChangeLayoutMode(0); return TRUE;
     case ID_VIEW_CONTINUOUS: ChangeLayoutMode(1); return TRUE;
@@ -940,6 +963,14 @@ BOOL CPE_Preview::OnCommand(UINT nID) {
     case ID_VIEW_PREVIOUS_PAGE:
       if (GetCurrentPage() > 0)
         GoToPage(GetCurrentPage() - 1, 1);
+      return TRUE;
+    case ID_VIEW_FIRST_PAGE:
+      if (GetCurrentPage() > 0)
+        GoToPage(0, 1);
+      return TRUE;
+    case ID_VIEW_LAST_PAGE:
+      if (m_pViewer->GetPageCount() > 0 && GetCurrentPage() < m_pViewer->GetPageCount() - 1)
+        GoToPage(m_pViewer->GetPageCount() - 1, 1);
       return TRUE;
     case ID_VIEW_PREVIOUS: GoBack(); return TRUE;
     case ID_VIEW_NEXT: GoForward(); return TRUE;
@@ -1000,10 +1031,12 @@ int CPE_Preview::OnUpdateCommand(CCmdUI* pCmdUI) {
       pCmdUI->Enable(TRUE);
       return 1;
     case ID_VIEW_NEXT_PAGE:
-      pCmdUI->Enable(GetCurrentPage() + 1 < pages);
+    case ID_VIEW_LAST_PAGE:
+      pCmdUI->Enable(pages >= 2 && GetCurrentPage() + 1 < pages);
       return 1;
     case ID_VIEW_PREVIOUS_PAGE:
-      pCmdUI->Enable(GetCurrentPage() > 0);
+    case ID_VIEW_FIRST_PAGE:
+      pCmdUI->Enable(pages >= 2 && GetCurrentPage() > 0);
       return 1;
     case ID_VIEW_PREVIOUS:
       pCmdUI->Enable(m_pViewer->CanGoBack());

@@ -60,8 +60,10 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   static constexpr UINT ID_VIEW_ZOOM_OUT = 3238;
   static constexpr UINT ID_VIEW_ROTATE_RIGHT = 3239;
   static constexpr UINT ID_VIEW_ROTATE_LEFT = 3251;
+  static constexpr UINT ID_VIEW_FIRST_PAGE = 3252;
   static constexpr UINT ID_VIEW_PREVIOUS_PAGE = 3253;
   static constexpr UINT ID_VIEW_NEXT_PAGE = 3254;
+  static constexpr UINT ID_VIEW_LAST_PAGE = 3255;
   static constexpr UINT ID_VIEW_PREVIOUS = 3257;
   static constexpr UINT ID_VIEW_NEXT = 3258;
   // The workspace colour around the pages.

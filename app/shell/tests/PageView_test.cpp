@@ -241,6 +241,54 @@ TEST_F(PageView, LayoutCommandsOfTheViewMenuChangeTheFrame) {
   EXPECT_TRUE(ViewMenuItem(CPE_Preview::ID_VIEW_ACTUAL_SIZE)->isChecked());
 }
 
+TEST_F(PageView, FirstAndLastPageAndTheZoomLevelsOfTheViewMenu) {
+  CPE_Preview* pHost = Open();
+  ASSERT_NE(pHost, nullptr);
+  IPDE_PDViewer* pViewer = pHost->GetViewer();
+  const int pages = pViewer->GetPageCount();
+  ASSERT_GE(pages, 3);
+  // Enabled state of the four page commands at the first, a middle and the last page.
+  struct PageCase {
+    int page;
+    bool back;  // First and Previous Page
+    bool on;    // Next and Last Page
+  } pageCases[] = {{0, false, true}, {1, true, true}, {pages - 1, true, false}};
+  for (const PageCase& c : pageCases) {
+    pHost->GoToPage(c.page, 1);
+    pHost->FinishRendering();
+    ASSERT_EQ(pHost->GetCurrentPage(), c.page);
+    EXPECT_EQ(ViewMenuItem(CPE_Preview::ID_VIEW_FIRST_PAGE)->isEnabled(), c.back) << c.page;
+    EXPECT_EQ(ViewMenuItem(CPE_Preview::ID_VIEW_PREVIOUS_PAGE)->isEnabled(), c.back) << c.page;
+    EXPECT_EQ(ViewMenuItem(CPE_Preview::ID_VIEW_NEXT_PAGE)->isEnabled(), c.on) << c.page;
+    EXPECT_EQ(ViewMenuItem(CPE_Preview::ID_VIEW_LAST_PAGE)->isEnabled(), c.on) << c.page;
+  }
+  ViewMenuItem(CPE_Preview::ID_VIEW_FIRST_PAGE)->trigger();
+  pHost->FinishRendering();
+  EXPECT_EQ(pHost->GetCurrentPage(), 0);
+  ViewMenuItem(CPE_Preview::ID_VIEW_LAST_PAGE)->trigger();
+  pHost->FinishRendering();
+  EXPECT_EQ(pHost->GetCurrentPage(), pages - 1);
+
+  // Every zoom level sets a custom zoom of exactly its factor; the ends of the
+  // range turn off zooming further.
+  struct ZoomCase {
+    UINT nID;
+    double scale;
+  } zoomCases[] = {{3213, 64.0},  {3214, 32.0},  {3215, 16.0},    {3216, 8.0},   {3208, 6.0},  {3217, 4.0},
+                   {3218, 2.0},   {3219, 1.5},   {3220, 1.25},    {3221, 1.0},   {3222, 0.75}, {3223, 0.6667},
+                   {3224, 0.5},   {3225, 0.3333}, {3226, 0.25},   {3227, 0.125}, {3228, 0.0833}};
+  for (const ZoomCase& c : zoomCases) {
+    QAction* pItem = ViewMenuItem(c.nID);
+    ASSERT_NE(pItem, nullptr) << c.nID;
+    pItem->trigger();
+    EXPECT_EQ(pViewer->GetZoom(), c.scale) << c.nID;
+    EXPECT_EQ(pViewer->GetZoomMode(), 1) << c.nID;
+    EXPECT_EQ(ViewMenuItem(CPE_Preview::ID_VIEW_ZOOM_IN)->isEnabled(), c.scale < 64.0) << c.nID;
+    EXPECT_EQ(ViewMenuItem(CPE_Preview::ID_VIEW_ZOOM_OUT)->isEnabled(), c.scale > 0.0833) << c.nID;
+  }
+  pHost->FinishRendering();
+}
+
 TEST_F(PageView, KeysScrollAndPageDownTurnsPagesInFitPage) {
   CPE_Preview* pHost = Open();
   ASSERT_NE(pHost, nullptr);
