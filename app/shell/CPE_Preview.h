@@ -122,6 +122,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   void SetPageLayoutMode(int nMode);
   void SetColumns(int nColumns);
   void SetShowLineWeights(int bShow);
+  int GetShowLineWeights() const { return m_bShowLineWeights; }
   void SetPageColors(int bReplace, int bCustomize, int bTwoColors, FX_ARGB foreground, FX_ARGB background);
   void ReloadPages();
   void InvalidateViewer();

@@ -48,6 +48,9 @@ using namespace platform;
 namespace {
 
 constexpr UINT ID_EDIT_COPY = 57634;
+constexpr UINT ID_EDIT_CUT = 57635;
+constexpr UINT ID_VIEW_GUIDES = 3178;
+constexpr UINT ID_VIEW_LINE_WEIGHTS = 3301;
 constexpr UINT ID_EDIT_PASTE = 57637;
 
 bool KeyDown(UINT vk) { return (GetKeyState(vk) & 0x8000) != 0; }
@@ -557,6 +560,27 @@ BOOL CPE_View::OnCommand(UINT nID) {
     }
     return TRUE;
   }
+  if (nID == ID_VIEW_GUIDES && m_pShowView) {
+    // The ruler menu's Show Guides toggles the same flag and repaints.
+    return m_pShowView->OnCommand(CPE_ShowView::ID_RULER_SHOW_GUIDES);
+  }
+  if (nID == ID_VIEW_LINE_WEIGHTS) {
+    CPE_Preview* pPreview = GetPreview();
+    if (pPreview && pDoc && !pDoc->GetCustomViewer())
+      pPreview->SetShowLineWeights(pPreview->GetShowLineWeights() ? 0 : 1);
+    return TRUE;
+  }
+  // Copy and Cut act on the document's selection through its handler.
+  if (nID == ID_EDIT_COPY) {
+    if (pDoc)
+      pDoc->CopySelection();
+    return TRUE;
+  }
+  if (nID == ID_EDIT_CUT) {
+    if (pDoc && pDoc->CanCutSelection())
+      pDoc->CutSelection();
+    return TRUE;
+  }
   if (m_pShowView && m_pShowView->OnCommand(nID))
     return TRUE;
   if (RunPageCommand(this, nID))
@@ -582,6 +606,28 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_pShowView != nullptr);
     pCmdUI->SetCheck(m_pShowView && m_pShowView->GetRulersShown());
     return 1;
+  }
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  switch (pCmdUI->m_nID) {
+    case ID_VIEW_GUIDES:
+      pCmdUI->Enable(m_pShowView != nullptr);
+      pCmdUI->SetCheck(m_pShowView && m_pShowView->GetGuidesShown());
+      return 1;
+    case ID_VIEW_LINE_WEIGHTS: {
+      CPE_Preview* pPreview = GetPreview();
+      const bool on = pPreview && pDoc && !pDoc->GetCustomViewer();
+      pCmdUI->Enable(on);
+      pCmdUI->SetCheck(on && pPreview->GetShowLineWeights());
+      return 1;
+    }
+    case ID_EDIT_COPY:
+      pCmdUI->Enable(pDoc && pDoc->CanCopySelection());
+      return 1;
+    case ID_EDIT_CUT:
+      pCmdUI->Enable(pDoc && pDoc->CanCutSelection());
+      return 1;
+    default:
+      break;
   }
   if (UpdatePageCommand(this, pCmdUI))
     return 1;

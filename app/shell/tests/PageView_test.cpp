@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
@@ -12,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "api/IPDE_PDViewer.h"
+#include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "app/core/zoom_steps.h"
 #include "app/shell/page_commands.h"
@@ -287,6 +290,59 @@ TEST_F(PageView, FirstAndLastPageAndTheZoomLevelsOfTheViewMenu) {
     EXPECT_EQ(ViewMenuItem(CPE_Preview::ID_VIEW_ZOOM_OUT)->isEnabled(), c.scale > 0.0833) << c.nID;
   }
   pHost->FinishRendering();
+}
+
+TEST_F(PageView, EditAndDisplayCommandsOfTheMenusActOnTheSelectionAndTheView) {
+  // A selection whose handler copies but cannot cut. It outlives the
+  // application, which releases the selection when the document closes.
+  struct CopyOnly : IPDE_SelectionHandler {
+    CFX_ByteString& GetType(CFX_ByteString& type) override {
+      type = "Words";
+      return type;
+    }
+    int CanCopy(IPDE_PEDocument*, void*) override { return 1; }
+    int DoCopy(IPDE_PEDocument*, void*) override { return ++copies; }
+    int CanCut(IPDE_PEDocument*, void*) override { return 0; }
+    int DoCut(IPDE_PEDocument*, void*) override { return ++cuts; }
+    int copies = 0;
+    int cuts = 0;
+  };
+  static CopyOnly selection;
+  selection.copies = selection.cuts = 0;
+  CPE_Preview* pHost = Open();
+  ASSERT_NE(pHost, nullptr);
+  constexpr UINT kCopy = 57634, kCut = 57635, kGuides = 3178, kLineWeights = 3301;
+  // Without a selection nothing can be copied or cut.
+  ASSERT_NE(ViewMenuItem(kCopy), nullptr);
+  EXPECT_FALSE(ViewMenuItem(kCopy)->isEnabled());
+  EXPECT_FALSE(ViewMenuItem(kCut)->isEnabled());
+  app_->GetHost()->RegisterSelectionHandler(&selection);
+  CPE_DocumentImpl* pDoc = Frame()->GetActiveView()->GetDocument()->GetDocumentImpl();
+  static char words[] = "words";
+  ASSERT_EQ(pDoc->SetSelection("Words", words), 1);
+  EXPECT_TRUE(ViewMenuItem(kCopy)->isEnabled());
+  EXPECT_FALSE(ViewMenuItem(kCut)->isEnabled());
+  ViewMenuItem(kCopy)->trigger();
+  EXPECT_TRUE(Frame()->OnCommand(kCut));  // refused by the handler: not cut
+  EXPECT_EQ(selection.copies, 1);
+  EXPECT_EQ(selection.cuts, 0);
+
+  // Guides and line weights toggle with their check marks.
+  struct Toggle {
+    UINT nID;
+    std::function<int()> state;
+  } toggles[] = {
+      {kGuides, [&] { return Frame()->GetActiveView()->GetShowView()->GetGuidesShown(); }},
+      {kLineWeights, [&] { return pHost->GetShowLineWeights(); }},
+  };
+  for (const Toggle& t : toggles) {
+    const int before = t.state();
+    EXPECT_EQ(ViewMenuItem(t.nID)->isChecked(), before != 0) << t.nID;
+    ViewMenuItem(t.nID)->trigger();
+    EXPECT_EQ(t.state() != 0, before == 0) << t.nID;
+    EXPECT_EQ(ViewMenuItem(t.nID)->isChecked(), before == 0) << t.nID;
+  }
+  app_->GetHost()->UnregisterSelectionHandler(&selection);
 }
 
 TEST_F(PageView, KeysScrollAndPageDownTurnsPagesInFitPage) {
