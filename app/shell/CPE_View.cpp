@@ -49,11 +49,40 @@ namespace {
 
 constexpr UINT ID_EDIT_COPY = 57634;
 constexpr UINT ID_EDIT_CUT = 57635;
+constexpr UINT ID_EDIT_DELETE = 3250;
+constexpr UINT ID_EDIT_SELECT_ALL = 57642;
+constexpr UINT ID_EDIT_DESELECT_ALL = 3187;
 constexpr UINT ID_VIEW_GUIDES = 3178;
 constexpr UINT ID_VIEW_LINE_WEIGHTS = 3301;
 constexpr UINT ID_EDIT_PASTE = 57637;
 
 bool KeyDown(UINT vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+// Edit commands act on the document's selection through its handler: each is
+// enabled from its test, and runs (after the test where the handler must agree
+// first) only with a document.
+struct EditCommand {
+  UINT nID;
+  int (CPE_DocumentImpl::*can)();
+  void (CPE_DocumentImpl::*run)();
+  bool checkFirst;
+};
+const EditCommand kEditCommands[] = {
+    {ID_EDIT_COPY, &CPE_DocumentImpl::CanCopySelection, &CPE_DocumentImpl::CopySelection, false},
+    {ID_EDIT_CUT, &CPE_DocumentImpl::CanCutSelection, &CPE_DocumentImpl::CutSelection, true},
+    {ID_EDIT_PASTE, &CPE_DocumentImpl::CanPasteSelection, &CPE_DocumentImpl::PasteSelection, true},
+    {ID_EDIT_DELETE, &CPE_DocumentImpl::CanDeleteSelection, &CPE_DocumentImpl::DeleteSelection, true},
+    {ID_EDIT_SELECT_ALL, &CPE_DocumentImpl::CanSelectAll, &CPE_DocumentImpl::SelectAll, false},
+    {ID_EDIT_DESELECT_ALL, &CPE_DocumentImpl::CanDeselectAll, &CPE_DocumentImpl::DeselectAll, false},
+};
+
+const EditCommand* FindEditCommand(UINT nID) {
+  for (const EditCommand& command : kEditCommands) {
+    if (command.nID == nID)
+      return &command;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -570,15 +599,9 @@ BOOL CPE_View::OnCommand(UINT nID) {
       pPreview->SetShowLineWeights(pPreview->GetShowLineWeights() ? 0 : 1);
     return TRUE;
   }
-  // Copy and Cut act on the document's selection through its handler.
-  if (nID == ID_EDIT_COPY) {
-    if (pDoc)
-      pDoc->CopySelection();
-    return TRUE;
-  }
-  if (nID == ID_EDIT_CUT) {
-    if (pDoc && pDoc->CanCutSelection())
-      pDoc->CutSelection();
+  if (const EditCommand* pEdit = FindEditCommand(nID)) {
+    if (pDoc && (!pEdit->checkFirst || (pDoc->*pEdit->can)()))
+      (pDoc->*pEdit->run)();
     return TRUE;
   }
   if (m_pShowView && m_pShowView->OnCommand(nID))
@@ -620,14 +643,12 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
       pCmdUI->SetCheck(on && pPreview->GetShowLineWeights());
       return 1;
     }
-    case ID_EDIT_COPY:
-      pCmdUI->Enable(pDoc && pDoc->CanCopySelection());
-      return 1;
-    case ID_EDIT_CUT:
-      pCmdUI->Enable(pDoc && pDoc->CanCutSelection());
-      return 1;
     default:
       break;
+  }
+  if (const EditCommand* pEdit = FindEditCommand(pCmdUI->m_nID)) {
+    pCmdUI->Enable(pDoc && (pDoc->*pEdit->can)());
+    return 1;
   }
   if (UpdatePageCommand(this, pCmdUI))
     return 1;

@@ -322,6 +322,7 @@ TEST_F(PageView, EditAndDisplayCommandsOfTheMenusActOnTheSelectionAndTheView) {
   ASSERT_EQ(pDoc->SetSelection("Words", words), 1);
   EXPECT_TRUE(ViewMenuItem(kCopy)->isEnabled());
   EXPECT_FALSE(ViewMenuItem(kCut)->isEnabled());
+  EXPECT_FALSE(ViewMenuItem(57637)->isEnabled());  // Paste
   ViewMenuItem(kCopy)->trigger();
   EXPECT_TRUE(Frame()->OnCommand(kCut));  // refused by the handler: not cut
   EXPECT_EQ(selection.copies, 1);
