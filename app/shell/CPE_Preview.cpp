@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 
 #include "api/CCmdUI.h"
 #include "api/IPDE_PDViewer.h"
+#include "api/PDE_ViewState.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_Tool.h"
@@ -931,6 +934,31 @@ void CPE_Preview::mouseMoveEvent(QMouseEvent* event) {
 // ---------------------------------------------------------------------------
 // Commands
 
+// Goes one page forward or back; where the next page is already shown (the
+// other half of a two-page spread) it keeps going until the view changes.
+void CPE_Preview::StepPage(int direction) {
+  const int end = m_pViewer->GetPageCount();
+  int page = GetCurrentPage();
+  if (direction > 0 ? (end <= 0 || page >= end - 1) : (page < 1 && m_pViewer->GetScrollY() == 0))
+    return;
+  if (direction < 0 && page < 1) {
+    GoToPage(0, 1);
+    return;
+  }
+  std::unique_ptr<PDE_ViewState, std::function<void(PDE_ViewState*)>> before(
+      m_pViewer->SaveViewState(), [this](PDE_ViewState* p) { m_pViewer->FreeViewState(p); });
+  page += direction;
+  GoToPage(page, 1);
+  while (direction > 0 ? page < end - 1 : page > 0) {
+    std::unique_ptr<PDE_ViewState, std::function<void(PDE_ViewState*)>> after(
+        m_pViewer->SaveViewState(), [this](PDE_ViewState* p) { m_pViewer->FreeViewState(p); });
+    if (!m_pViewer->IsSameViewState(before.get(), after.get()))
+      break;
+    page += direction;
+    GoToPage(page, 1);
+  }
+}
+
 BOOL CPE_Preview::OnCommand(UINT nID) {
   if (!m_pViewer)
     return FALSE;
@@ -956,14 +984,8 @@ BOOL CPE_Preview::OnCommand(UINT nID) {
     case ID_VIEW_ZOOM_OUT: ZoomOut(0, 1); return TRUE;
     case ID_VIEW_ROTATE_RIGHT: RotateClockwise(); return TRUE;
     case ID_VIEW_ROTATE_LEFT: RotateCounterClockwise(); return TRUE;
-    case ID_VIEW_NEXT_PAGE:
-      if (GetCurrentPage() + 1 < m_pViewer->GetPageCount())
-        GoToPage(GetCurrentPage() + 1, 1);
-      return TRUE;
-    case ID_VIEW_PREVIOUS_PAGE:
-      if (GetCurrentPage() > 0)
-        GoToPage(GetCurrentPage() - 1, 1);
-      return TRUE;
+    case ID_VIEW_NEXT_PAGE: StepPage(1); return TRUE;
+    case ID_VIEW_PREVIOUS_PAGE: StepPage(-1); return TRUE;
     case ID_VIEW_FIRST_PAGE:
       if (GetCurrentPage() > 0)
         GoToPage(0, 1);

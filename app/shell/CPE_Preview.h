@@ -123,6 +123,8 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   void SetColumns(int nColumns);
   void SetShowLineWeights(int bShow);
   int GetShowLineWeights() const { return m_bShowLineWeights; }
+  // Next (1) or previous (-1) page, past pages the view already shows.
+  void StepPage(int direction);
   void SetPageColors(int bReplace, int bCustomize, int bTwoColors, FX_ARGB foreground, FX_ARGB background);
   void ReloadPages();
   void InvalidateViewer();

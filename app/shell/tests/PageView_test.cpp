@@ -727,6 +727,38 @@ TEST_F(PageViewFiles, TypedPageNumbersAndArrowKeys) {
   platform::SetModifierSource(nullptr);
 }
 
+TEST_F(PageViewFiles, NextAndPreviousPageMovePastPagesTheViewAlreadyShows) {
+  CPE_Preview* pPreview = OpenPdf("ten.pdf", MakePdf(10));
+  ASSERT_NE(pPreview, nullptr);
+  // From a page, in a layout: the page after Next Page and after Previous Page.
+  struct Case {
+    int layout;
+    int from;
+    int next;
+    int previous;
+  } cases[] = {
+      {0, 3, 4, 2}, {1, 3, 4, 2},  // one page at a time: one step
+      {2, 3, 4, 1}, {2, 4, 6, 3},  // two pages side by side: the spread changes
+      {3, 3, 4, 1}, {2, 9, 9, 7},  // the last page goes nowhere forward
+      {0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    pPreview->ChangeLayoutMode(c.layout);
+    pPreview->GoToPage(c.from, 1);
+    pPreview->FinishRendering();
+    ASSERT_EQ(pPreview->GetCurrentPage(), c.from);
+    EXPECT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_NEXT_PAGE));
+    pPreview->FinishRendering();
+    EXPECT_EQ(pPreview->GetCurrentPage(), c.next) << c.layout << " from " << c.from;
+    pPreview->GoToPage(c.from, 1);
+    pPreview->FinishRendering();
+    EXPECT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_PREVIOUS_PAGE));
+    pPreview->FinishRendering();
+    EXPECT_EQ(pPreview->GetCurrentPage(), c.previous) << c.layout << " from " << c.from;
+  }
+  pPreview->FinishRendering();
+}
+
 TEST_F(PageViewFiles, AContainerThatWentAwayClosesTheDocumentAndTheProgramGoesOn) {
   CPE_Preview* pPreview = OpenPdf("three.pdf", MakePdf(3));
   ASSERT_NE(pPreview, nullptr);
