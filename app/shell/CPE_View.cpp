@@ -487,6 +487,48 @@ void CPE_View::OnFullScreenCommand() {
     EnterFullScreen();
 }
 
+int CPE_View::OnReloadCommand() {
+  CPE_AppImpl* pApp = GetHostApp();
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (!pApp || !pDoc)
+    return 0;
+  // Only a file written after it was opened is read again (the texts sort by time).
+  const CFX_ByteString kept = pDoc->GetFileTime();
+  const CFX_ByteString now = pDoc->FormatFileTime();
+  if (!(kept < now))
+    return 0;
+  CFX_WideString path;
+  m_pDocument->QueryPath(path, 1, 1);
+  CFX_WideString name;
+  pApp->GetAppDisplayName(name);
+  const bool modified = pDoc->IsModified() != 0;
+  QString text = platform::ToQString(
+      LoadLangString("Quillon", modified ? IDS_RELOAD_MODIFIED_QUESTION : IDS_RELOAD_QUESTION));
+  text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+  const int first = text.indexOf(QStringLiteral("%s"));
+  if (first >= 0)
+    text.replace(first, 2, platform::ToQString(path));
+  if (modified) {
+    const int second = text.indexOf(QStringLiteral("%s"), first + static_cast<int>(path.GetLength()));
+    if (second >= 0)
+      text.replace(second, 2, platform::ToQString(name));
+  }
+  IReader_UIMgr* pUIMgr = pApp->GetUIMgr();
+  CMainFrame* pMain = pApp->GetMainFrame();
+  const CFX_WideString wide = platform::FromQString(text);
+  if (!pUIMgr || pUIMgr->ShowMessageBox(wide.c_str(), MB_YESNO | MB_ICONQUESTION, nullptr, nullptr, 0,
+                                        pMain ? pMain->GetSafeHwnd() : nullptr) != IDYES)
+    return 0;
+  // The user agreed to lose the changes: the document closes (without asking
+  // to save) before it opens again, so the open does not find it still open.
+  if (ReloadDocumentInPlace(this, path, 0))
+    return 1;
+  const CFX_WideString failed = CFX_WideString(u"The file could not be opened again:\n") + path;
+  pUIMgr->ShowMessageBox(failed.c_str(), MB_OK | MB_ICONERROR, nullptr,
+                         nullptr, 0, pMain ? pMain->GetSafeHwnd() : nullptr);
+  return 0;
+}
+
 void CPE_View::OnContainerGone() {
   if (!m_pDocument)
     return;
@@ -579,6 +621,10 @@ BOOL CPE_View::OnCommand(UINT nID) {
   }
   if (nID == ID_VIEW_FULL_SCREEN) {
     OnFullScreenCommand();
+    return TRUE;
+  }
+  if (nID == ID_FILE_RELOAD) {
+    OnReloadCommand();
     return TRUE;
   }
   if (nID == ID_VIEW_RULERS && m_pShowView) {

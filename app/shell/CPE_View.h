@@ -50,6 +50,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   static constexpr UINT ID_VIEW_FULL_SCREEN = 3236;
   // The question before a document's own full-screen request, and its caption.
   static constexpr UINT IDS_FULL_SCREEN_QUESTION = 5507;
+  static constexpr UINT ID_FILE_RELOAD = 6112;
+  static constexpr UINT IDS_RELOAD_MODIFIED_QUESTION = 5173;
+  static constexpr UINT IDS_RELOAD_QUESTION = 5543;
   static constexpr UINT IDS_FULL_SCREEN_CAPTION = 6063;
   static constexpr UINT ID_TOOL_HAND = 3266;
   static constexpr UINT ID_TOOL_MARQUEE_ZOOM = 3362;
@@ -102,6 +105,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // The Full Screen command: leaves or enters full screen; a document's own
   // request asks the user first (when the preference says so).
   void OnFullScreenCommand();
+  // Reads the file again when it changed on disk since it was opened and the
+  // user agrees; returns whether it was reloaded.
+  int OnReloadCommand();
   int ImportFDFData();
   int ImportXFDFData();
   // The document's container went away while the document is shown in it:

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <sys/time.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
@@ -757,6 +760,39 @@ TEST_F(PageViewFiles, NextAndPreviousPageMovePastPagesTheViewAlreadyShows) {
     EXPECT_EQ(pPreview->GetCurrentPage(), c.previous) << c.layout << " from " << c.from;
   }
   pPreview->FinishRendering();
+}
+
+TEST_F(PageViewFiles, ReloadReadsAFileChangedOnDiskIntoOneOpenDocument) {
+  CPE_Preview* pPreview = OpenPdf("reload.pdf", MakePdf(2));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  const std::string path = fvtest::U8(pView->GetDocument()->GetPathName());
+  // An unchanged file: no question, nothing happens.
+  const size_t asked = modal_.MessageBoxCalls().size();
+  EXPECT_EQ(pView->OnReloadCommand(), 0);
+  EXPECT_EQ(modal_.MessageBoxCalls().size(), asked);
+
+  // Written again later with three pages: the user is asked, and after the
+  // reload one document is open and shows the file's new content.
+  WriteFile("reload.pdf", MakePdf(3));
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  struct timeval times[2] = {{info.st_mtime + 10, 0}, {info.st_mtime + 10, 0}};
+  ASSERT_EQ(::utimes(path.c_str(), times), 0);
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(pView->OnReloadCommand(), 0);
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + 1);
+  EXPECT_NE(fvtest::U8(modal_.MessageBoxCalls().back().text).find("Do you want to reload it?"), std::string::npos);
+  EXPECT_EQ(pPreview->GetPageCount(), 2);
+
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_RELOAD));
+  fvtest::RunEvents(50);
+  EXPECT_EQ(app_->GetHost()->CountDocuments(), 1);
+  CPE_View* pNew = Frame()->GetActiveView();
+  ASSERT_NE(pNew, nullptr);
+  ASSERT_NE(pNew->GetPreview(), nullptr);
+  EXPECT_EQ(pNew->GetPreview()->GetPageCount(), 3);
 }
 
 TEST_F(PageViewFiles, AContainerThatWentAwayClosesTheDocumentAndTheProgramGoesOn) {
