@@ -304,6 +304,38 @@ void CPE_View::UpdatePageNumberBox(int nPage) {
     pInner->setText(text);
 }
 
+void CPE_View::OnGoToPageBox() {
+  CPE_AppImpl* pApp = GetHostApp();
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  CReader_Toolbar* pBar = pUIMgr && pMain ? pUIMgr->GetToolbarByName("Basic", pMain->GetSafeHwnd(), 0) : nullptr;
+  CReader_ToolbarButton* pButton = pBar ? pBar->FindButton("GoToPage") : nullptr;
+  QWidget* pEdit = pButton ? pButton->GetControlWnd() : nullptr;
+  QLineEdit* pLine = qobject_cast<QLineEdit*>(pEdit);
+  if (!pLine && pEdit) {
+    if (auto* pCombo = qobject_cast<QComboBox*>(pEdit))
+      pLine = pCombo->lineEdit();
+    else
+      pLine = pEdit->findChild<QLineEdit*>();
+  }
+  if (!pLine)
+    return;
+  const QString typed = pLine->text().trimmed();
+  const int page = ParsePageNumber(platform::FromQString(typed));
+  if (page < 1 || page > GetPageCount()) {
+    UpdatePageNumberBox(GetCurrentPage());
+    if (!typed.isEmpty()) {
+      const QString text =
+          platform::ToQString(LoadLangString("Quillon", IDS_PAGE_NOT_FOUND)).replace(QStringLiteral("%s"), typed);
+      pUIMgr->ShowMessageBox(platform::FromQString(text).c_str(), MB_ICONINFORMATION, nullptr, nullptr, 0,
+                             pMain->GetSafeHwnd());
+    }
+    return;
+  }
+  GotoPage(page - 1, nullptr);
+  UpdatePageNumberBox(page - 1);
+}
+
 int CPE_View::ParsePageNumber(const CFX_WideString& text) {
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (pDoc && pDoc->HasPageLabels()) {
@@ -625,6 +657,10 @@ BOOL CPE_View::OnCommand(UINT nID) {
   }
   if (nID == ID_FILE_RELOAD) {
     OnReloadCommand();
+    return TRUE;
+  }
+  if (nID == ID_GOTO_PAGE_BOX) {
+    OnGoToPageBox();
     return TRUE;
   }
   if (nID == ID_VIEW_RULERS && m_pShowView) {

@@ -51,6 +51,8 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // The question before a document's own full-screen request, and its caption.
   static constexpr UINT IDS_FULL_SCREEN_QUESTION = 5507;
   static constexpr UINT ID_FILE_RELOAD = 6112;
+  static constexpr UINT ID_GOTO_PAGE_BOX = 3364;
+  static constexpr UINT IDS_PAGE_NOT_FOUND = 5132;
   static constexpr UINT IDS_RELOAD_MODIFIED_QUESTION = 5173;
   static constexpr UINT IDS_RELOAD_QUESTION = 5543;
   static constexpr UINT IDS_FULL_SCREEN_CAPTION = 6063;
@@ -108,6 +110,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // Reads the file again when it changed on disk since it was opened and the
   // user agrees; returns whether it was reloaded.
   int OnReloadCommand();
+  // Goes to the page typed into the toolbar's page-number box, or puts the
+  // current page back there and says the typed page does not exist.
+  void OnGoToPageBox();
   int ImportFDFData();
   int ImportXFDFData();
   // The document's container went away while the document is shown in it:

@@ -703,6 +703,27 @@ TEST_F(PageViewFiles, ThePageNumberBoxShowsTheActiveViewsPage) {
   EXPECT_EQ(pView->HasPageDisplay(), 1);
   EXPECT_EQ(pView->GetPageDisplayValue(6), reinterpret_cast<PDE_Value>(pPreview->GetPageView(6)));
   EXPECT_EQ(pView->GetPageDisplayValue(9), 0u);
+
+  // Enter in the box goes to the typed page; a page the document lacks puts
+  // the current page back, and says so unless nothing was typed.
+  struct Typed {
+    const char* text;
+    int page;
+    bool told;
+  } typed[] = {{"3", 2, false}, {"0", 2, true}, {"11", 2, true}, {"", 2, false}, {" 10 ", 9, false}};
+  for (const Typed& t : typed) {
+    const size_t asked = modal_.MessageBoxCalls().size();
+    pEdit->setText(QString::fromUtf8(t.text));
+    emit pEdit->returnPressed();  // Enter in the box
+    pPreview->FinishRendering();
+    fvtest::RunEvents(20);
+    EXPECT_EQ(pView->GetCurrentPage(), t.page) << t.text;
+    EXPECT_EQ(pEdit->text().toStdString(), std::to_string(t.page + 1) + " / 10") << t.text;
+    ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + (t.told ? 1 : 0)) << t.text;
+    if (t.told)
+      EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text),
+                std::string("The page number '") + t.text + "' you inputted cannot be found in this document.");
+  }
 }
 
 TEST_F(PageViewFiles, TypedPageNumbersAndArrowKeys) {
