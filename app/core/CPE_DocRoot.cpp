@@ -14,6 +14,7 @@
 #include "api/IPDE_DocView.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocSource.h"
+#include "app/core/document_writer.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_FileStream.h"
 #include "app/core/IPE_MainFrameWindow.h"
@@ -443,35 +444,6 @@ bool FileExists(const CFX_WideString& path) {
   return !path.IsEmpty() && ::stat(path.UTF8Encode().c_str(), &info) == 0;
 }
 
-// Copies the file's bytes into an open file descriptor; false on any error.
-bool CopyInto(const std::string& source, int out) {
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0)
-    return false;
-  bool ok = true;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof(buffer));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < n;) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR)
-        continue;
-      ok = w > 0;
-      done += w > 0 ? w : 0;
-    }
-    if (!ok)
-      break;
-  }
-  ::close(in);
-  return ok;
-}
-
 // Puts the pending file in the target's place by a rename, never by writing
 // over the target: the target is either the old file or the whole new one.
 // Refused when the target is read-only or held open against writing.
@@ -498,7 +470,7 @@ bool ReplaceByRename(const CFX_WideString& pending, const CFX_WideString& target
   const int fd = ::mkstemp(temp.data());
   if (fd < 0)
     return false;
-  bool ok = CopyInto(from, fd) && ::fsync(fd) == 0;
+  bool ok = CopyFileInto(from, fd) && ::fsync(fd) == 0;
   if (exists)
     ::fchmod(fd, info.st_mode & 07777);
   ok = ::close(fd) == 0 && ok;

@@ -278,6 +278,8 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
+}  // namespace
+
 bool CopyFileInto(const std::string& source, int out) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0)
@@ -300,8 +302,6 @@ bool CopyFileInto(const std::string& source, int out) {
   ::close(in);
   return ok;
 }
-
-}  // namespace
 
 bool CanReplaceFile(const std::string& path) {
   struct stat info;
