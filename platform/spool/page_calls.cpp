@@ -538,6 +538,9 @@ class PageWalker {
   // Writers of calls.
   void Call(const std::string& name);
   void ClipFields(const DeviceClip& clip);
+  // One fill, stroke or fill-and-stroke call of device path records.
+  void PathCall(const std::string& records, bool fill, bool stroke, const CPDF_Color* strokeColor,
+                const CPDF_Color* fillColor, const std::string& options, const DeviceClip& clip);
   void WritePath(CPDF_PathObject* obj);
   void WriteText(CPDF_TextObject* obj);
   // The text object as a TextOut call; false when its font cannot be given
@@ -999,6 +1002,14 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
   if (records.empty()) return;
   const std::string options = obj->m_FillType == PDFFILL_WINDING ? "2" : "1";
   const double scale = LengthScale(toDevice);
+  PathCall(records, fill, stroke, strokeColor, fillColor, options, clip);
+  if (stroke) LineFields(obj->m_GraphState.GetObject(), scale);
+  ++counts_.paths;
+}
+
+void PageWalker::PathCall(const std::string& records, bool fill, bool stroke,
+                          const CPDF_Color* strokeColor, const CPDF_Color* fillColor,
+                          const std::string& options, const DeviceClip& clip) {
   if (fill && stroke) {
     Call("StrokeAndFillPath");
     out_->Field("path", records)
@@ -1013,8 +1024,6 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
   }
   out_->Field("mix", "0x0D0D").Field("options", options);
   ClipFields(clip);
-  if (stroke) LineFields(obj->m_GraphState.GetObject(), scale);
-  ++counts_.paths;
 }
 
 void PageWalker::WriteText(CPDF_TextObject* obj) {
@@ -1073,20 +1082,7 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
   if (records.empty()) return;
   const DeviceClip clip = ClipOf(obj);
   if (!clip.visible) return;
-  if (fill && stroke) {
-    Call("StrokeAndFillPath");
-    out_->Field("path", records)
-        .Field("stroke", Hex(colors_.ToBgr(strokeColor)))
-        .Field("fill", Hex(colors_.ToBgr(fillColor)));
-  } else if (stroke) {
-    Call("StrokePath");
-    out_->Field("path", records).Field("brush", Hex(colors_.ToBgr(strokeColor)));
-  } else {
-    Call("FillPath");
-    out_->Field("path", records).Field("brush", Hex(colors_.ToBgr(fillColor)));
-  }
-  out_->Field("mix", "0x0D0D").Field("options", "2");
-  ClipFields(clip);
+  PathCall(records, fill, stroke, strokeColor, fillColor, "2", clip);
   if (stroke) {
     CFX_Matrix ctm = ts ? CFX_Matrix(ts->m_CTM[0], ts->m_CTM[1], ts->m_CTM[2], ts->m_CTM[3], 0, 0)
                         : CFX_Matrix();
