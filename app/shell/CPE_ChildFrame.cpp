@@ -248,6 +248,7 @@ void CPE_ChildFrame::AddNavPanels() {
     if (m_pView)
       m_pView->GotoPage(nPage, nullptr);
   });
+  pPages->SetCurrentPageSource([this] { return m_pView ? m_pView->GetCurrentPage() : -1; });
 
   PanelBarInfo bookmark;
   bookmark.m_Name = "Bookmark";

@@ -7,7 +7,11 @@
 
 #include "api/IReader_RegistryManager.h"
 #include "app/core/app_host.h"
+#include "api/IPDE_PDViewer.h"
+#include "api/IPDE_ToRenderPage.h"
+#include "api/IPDE_ViewerContentProvider.h"
 #include "app/ui/panes/CPDE_BmkTreeCtrl.h"
+#include "app/ui/panes/CPDE_ThumbView.h"
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 #include "app/ui/tests/ui_test_support.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -321,6 +325,85 @@ TEST_F(BookmarkTreeTest, EnterActivatesTheCaretItemAndAnUnfocusedSelectionKeepsI
   }
   EXPECT_GT(red, 0);
   EXPECT_GT(grey, 0);
+}
+
+
+// ---- pages panel -------------------------------------------------------
+
+class DocProvider : public IPDE_ViewerContentProvider {
+ public:
+  explicit DocProvider(CPDF_Document* pDoc) : doc_(pDoc) {}
+  CPDF_Document* GetPDFDocument() override { return doc_; }
+
+ private:
+  CPDF_Document* doc_;
+};
+
+// Three square pages labelled i, ii, A-1 in a panel one column wide and
+// shorter than two rows: frames, shadows and captions are drawn, and the
+// frame of the current page follows the document view, scrolling to it.
+TEST(ThumbViewTest, ThumbnailsHaveFramesLabelsAndFollowTheCurrentPage) {
+  std::vector<std::string> objs = {
+      "<< /Type /Catalog /Pages 2 0 R /PageLabels << /Nums [0 << /S /r >> 2 << /P (A-) /S /D >>] >> >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"};
+  for (int i = 0; i < 3; ++i)
+    objs.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  const std::string pdf = BuildPdf(objs);
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  DocProvider provider(parser.GetDocument());
+  CPDE_ThumbView view;
+  view.resize(200, 300);
+  view.show();
+  view.SetContentProvider(&provider);
+  ASSERT_NE(view.GetViewer(), nullptr);
+  EXPECT_EQ(view.CaptionText(0), "i");
+  EXPECT_EQ(view.CaptionText(1), "ii");
+  EXPECT_EQ(view.CaptionText(2), "A-1");
+
+  auto pageRect = [&view](int n) {
+    FX_RECT r;
+    view.GetViewer()->GetPage(n)->GetPageRect(r, 1);
+    return r;
+  };
+  auto cellRect = [&view](int n) {
+    FX_RECT r;
+    view.GetViewer()->GetPage(n)->GetPageBox(r);
+    return r;
+  };
+  QImage image = view.viewport()->grab().toImage();
+  FX_RECT r = pageRect(0);
+  const int midY = (r.top + r.bottom) / 2;
+  EXPECT_EQ(image.pixel(r.left - 1, midY), CPDE_ThumbView::kFrameColor);
+  EXPECT_EQ(image.pixel(r.right, midY), CPDE_ThumbView::kFrameColor);
+  EXPECT_EQ(image.pixel(r.right + 1, midY), CPDE_ThumbView::kShadowColor);
+  EXPECT_EQ(image.pixel((r.left + r.right) / 2, r.bottom + 1), CPDE_ThumbView::kShadowColor);
+  EXPECT_NE(image.pixel(r.left - 3, midY), CPDE_ThumbView::kCurrentColor);
+  int dark = 0;  // the caption's text under the page
+  for (int y = r.bottom + 4; y < cellRect(0).bottom; ++y)
+    for (int x = cellRect(0).left; x < cellRect(0).right; ++x)
+      dark += qGray(image.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 0);
+
+  // The document view moves to the third page, below the panel's height.
+  int shown = 0;
+  view.SetCurrentPageSource([&shown] { return shown; });
+  EXPECT_EQ(view.GetCurrentPage(), 0);
+  ASSERT_GT(cellRect(2).bottom, view.viewport()->height());
+  shown = 2;
+  view.FollowCurrentPage();
+  EXPECT_EQ(view.GetCurrentPage(), 2);
+  EXPECT_GE(cellRect(2).top, 0);
+  EXPECT_LE(cellRect(2).bottom, view.viewport()->height());
+  image = view.viewport()->grab().toImage();
+  r = pageRect(2);
+  EXPECT_EQ(image.pixel(r.left - 3, (r.top + r.bottom) / 2), CPDE_ThumbView::kCurrentColor);
+  EXPECT_EQ(image.pixel(r.left - 1, (r.top + r.bottom) / 2), CPDE_ThumbView::kFrameColor);
+
+  // A page the document does not have marks none.
+  shown = 7;
+  view.FollowCurrentPage();
+  EXPECT_EQ(view.GetCurrentPage(), -1);
 }
 
 }  // namespace
