@@ -30,28 +30,14 @@
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
+#include "testing/pdf_bytes.h"
 
 namespace fvtest {
 namespace {
 
 // Writes objects 1..n (bodies in order) as a PDF with a cross-reference table.
 void WriteObjects(const std::string& path, const std::vector<std::string>& bodies) {
-  std::string out = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-  }
-  const size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t off : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-    out += line;
-  }
-  out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  std::ofstream(path, std::ios::binary) << out;
+  std::ofstream(path, std::ios::binary) << fvtest::MakePdfBytes(bodies);
 }
 
 std::string Ref(int n) { return std::to_string(n) + " 0 R"; }

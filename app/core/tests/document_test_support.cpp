@@ -11,6 +11,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "platform/ui/ResourceModule.h"
+#include "testing/pdf_bytes.h"
 
 namespace fvtest {
 
@@ -193,21 +194,7 @@ std::string WritePdf(const std::string& path, int pages, const std::vector<std::
   }
   for (const std::string& annot : annots)
     objects.push_back(annot);
-  std::string out = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-    out += line;
-  }
-  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  const std::string out = fvtest::MakePdfBytes(objects);
   if (userPassword.empty()) {
     std::ofstream(path, std::ios::binary) << out;
     return path;

@@ -6,6 +6,7 @@
 #include "app/core/CPDE_ViewerPageLayout.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/tests/viewer_test_env.h"
+#include "testing/pdf_bytes.h"
 
 namespace fvtest {
 
@@ -38,21 +39,7 @@ std::string WritePagesPdf(const std::string& path, const std::vector<PageSpec>& 
   }
   objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
   objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
-  std::string out = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-    out += line;
-  }
-  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
+  const std::string out = fvtest::MakePdfBytes(objects);
   std::ofstream(path, std::ios::binary) << out;
   return path;
 }

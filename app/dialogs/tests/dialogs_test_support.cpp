@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "engine/pdf/pdf_filters.h"
+#include "testing/pdf_bytes.h"
 
 namespace fvtest {
 
@@ -111,21 +112,7 @@ std::unique_ptr<OpenedPdf> OpenPdf(int pages, const std::string& catalogExtra,
 
   auto pdf = std::make_unique<OpenedPdf>();
   std::string& out = pdf->bytes;
-  out = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-  }
-  const size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    out += line;
-  }
-  out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
+  out = fvtest::MakePdfBytes(bodies);
   pdf->parser = std::make_unique<CPDF_Parser>();
   if (pdf->parser->StartParse(reinterpret_cast<const BYTE*>(out.data()), out.size()) == PDFPARSE_ERROR_SUCCESS)
     pdf->doc = pdf->parser->GetDocument();

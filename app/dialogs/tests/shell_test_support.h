@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "app/core/CPE_DocSource.h"
+#include "testing/pdf_bytes.h"
 
 namespace fvtest {
 
-// The bytes of a PDF whose object n is bodies[n - 1] (object 1 the
-// catalog), with `trailerExtra` added to the trailer ("/Info 5 0 R").
-std::string MakePdfBytes(const std::vector<std::string>& bodies, const std::string& trailerExtra = "",
-                         const std::string& header = "%PDF-1.7");
 // A stream object body with its length.
 std::string StreamBody(const std::string& dictEntries, const std::string& data);
 void WriteBytes(const std::string& path, const std::string& bytes);

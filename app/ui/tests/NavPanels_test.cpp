@@ -17,6 +17,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "testing/pdf_bytes.h"
 
 namespace fvtest {
 namespace {
@@ -197,22 +198,7 @@ TEST_F(NavPanelsTest, HidingEveryPanelHidesTheAreaAndResetShowsThemAllAgain) {
 // Builds a PDF from object bodies (object n is objs[n-1]); object 1 is the
 // catalog, 2 the page tree with three pages 3-5.
 std::string BuildPdf(const std::vector<std::string>& objs) {
-  std::string out = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objs.size(); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(i + 1) + " 0 obj\n" + objs[i] + "\nendobj\n";
-  }
-  const size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(objs.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t off : offsets) {
-    char line[32];
-    snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-    out += line;
-  }
-  out += "trailer\n<< /Size " + std::to_string(objs.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return out;
+  return fvtest::MakePdfBytes(objs);
 }
 
 std::vector<std::string> OutlineDoc(const std::vector<std::string>& items) {
