@@ -49,12 +49,9 @@ BOOL CPDE_FormatToolColorPanel::CreateModeless() {
 }
 
 COLORREF CPDE_FormatToolColorPanel::GetSwatchColor(int nItem) {
+  // The swatches are the shared colour palette's cells.
   if (nItem < 1 || nItem > 91) return 0;
-  const int column = (nItem - 1) / 7;
-  const int row = (nItem - 1) % 7;
-  // The same conversion as the shared colour palette.
-  if (column == 12) return CPDE_CMDlg_ColorPanel::HslToColor(0, 0, 240 - 40 * row);
-  return CPDE_CMDlg_ColorPanel::HslToColor(20 * column, 240, 210 - 30 * row);
+  return CPDE_CMDlg_ColorPanel::GetCellColor(nItem);
 }
 
 COLORREF CPDE_FormatToolColorPanel::GetItemColor(int nItem) const {
