@@ -1,5 +1,6 @@
 #include "app/core/CPE_PageLabel.h"
 
+#include <mutex>
 #include <string>
 
 #include "api/IPDE_DocView.h"
@@ -34,11 +35,33 @@ int CPE_PageLabel::UseLabels() const {
 
 void CPE_PageLabel::MakeEngineObject() {
   CPDF_Document* pPDFDoc = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
-  if (pPDFDoc && !m_pEngineLabels)
+  if (pPDFDoc && !m_pEngineLabels) {
+    std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
     m_pEngineLabels = std::make_unique<CPDF_PageLabel>(pPDFDoc);
+  }
 }
 
-bool CPE_PageLabel::StopRequested() const {
+CFX_WideString CPE_PageLabel::EngineLabel(int nPage) const {
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  if (!pPDFDoc)
+    return m_pEngineLabels->GetLabel(nPage);
+  std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+  return m_pEngineLabels->GetLabel(nPage);
+}
+
+int CPE_PageLabel::LockedPageCount() const {
+  if (!m_pDoc)
+    return 0;
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  if (!pPDFDoc)
+    return m_pDoc->GetPageCount();
+  std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+  return m_pDoc->GetPageCount();
+}
+
+bool CPE_PageLabel::StopRequested(const std::function<bool()>& bStop) const {
+  if (bStop)
+    return bStop();
   IPDE_DocView* pView = m_pDoc ? m_pDoc->GetActiveDocView() : nullptr;
   HWND hWnd = pView ? pView->GetViewHWnd() : nullptr;
   IPE_ViewWindow* pWnd = hWnd ? FindViewWindow(hWnd) : nullptr;
@@ -65,25 +88,25 @@ int CPE_PageLabel::FindPage(const CFX_WideString& label) const {
   return -1;
 }
 
-void CPE_PageLabel::BuildCaches() {
+void CPE_PageLabel::BuildCaches(const std::function<bool()>& bStop) {
   bool made = false;
   if (!m_pEngineLabels && m_bUseLogicalNumbers && m_pDoc && !m_pDoc->GetPageLabelsValid()) {
     MakeEngineObject();
     made = m_pEngineLabels != nullptr;
   }
-  const int n = m_pDoc ? m_pDoc->GetPageCount() : 0;
+  const int n = LockedPageCount();
   if (made) {
-    for (int i = 0; i < n && !StopRequested(); ++i)
-      m_Labels.push_back(m_pEngineLabels->GetLabel(i));
+    for (int i = 0; i < n && !StopRequested(bStop); ++i)
+      m_Labels.push_back(EngineLabel(i));
   }
   if (static_cast<int>(m_Numbers.size()) < n) {
-    for (int i = 0; i < n && !StopRequested(); ++i)
+    for (int i = 0; i < n && !StopRequested(bStop); ++i)
       m_Numbers.push_back(Decimal(i + 1));
   }
 }
 
-void CPE_PageLabel::SyncCaches() {
-  const int n = m_pDoc ? m_pDoc->GetPageCount() : 0;
+void CPE_PageLabel::SyncCaches(const std::function<bool()>& bStop) {
+  const int n = LockedPageCount();
   const int k = static_cast<int>(m_Numbers.size());
   const bool labels = UseLabels();
   if (n < k) {
@@ -91,10 +114,10 @@ void CPE_PageLabel::SyncCaches() {
     if (labels && static_cast<int>(m_Labels.size()) > n)
       m_Labels.resize(static_cast<size_t>(n));
   } else {
-    for (int i = k; i < n; ++i) {
+    for (int i = k; i < n && !StopRequested(bStop); ++i) {
       m_Numbers.push_back(Decimal(i + 1));
       if (labels)
-        m_Labels.push_back(m_pEngineLabels->GetLabel(i));
+        m_Labels.push_back(EngineLabel(i));
     }
   }
 }
@@ -107,13 +130,13 @@ void CPE_PageLabel::FillPageList(std::vector<CFX_WideString>* pList) {
     return;
   const int n = m_pDoc->GetPageCount();
   if (UseLabels()) {
-    for (size_t i = 0; i < m_Labels.size() && !StopRequested(); ++i) {
+    for (size_t i = 0; i < m_Labels.size() && !StopRequested({}); ++i) {
       const CFX_WideString position = Decimal(static_cast<int>(i) + 1) + u" / " + Decimal(n);
       pList->push_back(m_Labels[i] + u" (" + position + u")");
     }
     return;
   }
-  for (size_t i = 0; i < m_Numbers.size() && !StopRequested(); ++i)
+  for (size_t i = 0; i < m_Numbers.size() && !StopRequested({}); ++i)
     pList->push_back(m_Numbers[i]);
 }
 

@@ -4,6 +4,7 @@
 // worth showing, the caches of label and number texts, the label of a page,
 // the page of a label, and the entries of the page-number box.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,8 +23,11 @@ class CPE_PageLabel {
   CFX_WideString GetLabel(int nPage) const;
   // The first cached page whose text equals the label; -1 when none.
   int FindPage(const CFX_WideString& label) const;
-  void BuildCaches();
-  void SyncCaches();
+  // Both stop before the next page once bStop answers true; without it they
+  // ask the document's active view window. Engine reads hold the engine
+  // document's lock, so a worker thread may call them.
+  void BuildCaches(const std::function<bool()>& bStop = {});
+  void SyncCaches(const std::function<bool()>& bStop = {});
   void FillPageList(std::vector<CFX_WideString>* pList);
   // Empties the label cache, checks the labels again and fills it (the
   // document's refresh); answers whether the cache held entries before.
@@ -33,8 +37,10 @@ class CPE_PageLabel {
   int GetNumberCacheSize() const { return static_cast<int>(m_Numbers.size()); }
 
  private:
-  bool StopRequested() const;
+  bool StopRequested(const std::function<bool()>& bStop) const;
   void MakeEngineObject();
+  CFX_WideString EngineLabel(int nPage) const;
+  int LockedPageCount() const;
 
   std::vector<CFX_WideString> m_Labels;
   std::vector<CFX_WideString> m_Numbers;

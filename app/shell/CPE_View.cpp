@@ -118,6 +118,10 @@ IPDE_InputMethod* CPE_View::GetInputMethod() const {
 }
 
 void CPE_View::DestroyViews() {
+  // Before the document goes (closing calls this first): the worker stops
+  // before its next page, and nothing reads its half-built tables afterwards.
+  m_bDestroying = true;
+  JoinPageLabelWorker();
   RememberViewInHistory(this);
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (pDoc && pDoc->GetActiveDocView() == m_pDocView.get())
@@ -173,6 +177,7 @@ void CPE_View::OnInitialUpdate() {
     setFocusProxy(m_pShowView->GetPreview());
     m_pShowView->show();
   }
+  SendMessage(kStartPageLabelsMessage);
   InitialiseView(FindChildFrame());
 }
 
@@ -269,6 +274,92 @@ int CPE_View::IsEmbeddedDocument() const {
   return pDoc && pDoc->IsEmbedded() ? 1 : 0;
 }
 
+// ---------------------------------------------------------------------------
+// Page-label worker
+
+namespace {
+std::function<void()>& PageLabelStepHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void CPE_View::SetPageLabelStepHookForTesting(std::function<void()> hook) { PageLabelStepHook() = std::move(hook); }
+
+int CPE_View::IsPageListComplete() {
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  const int n = pDoc ? pDoc->GetPageCount() : 0;
+  std::lock_guard<std::mutex> lock(m_PageLabelMutex);
+  const int have = m_pPageLabelList ? static_cast<int>(m_pPageLabelList->size()) : 0;
+  return have == n ? 1 : 0;
+}
+
+std::vector<CFX_WideString> CPE_View::GetPageLabelList() {
+  if (!IsPageListComplete())
+    JoinPageLabelWorker();
+  std::lock_guard<std::mutex> lock(m_PageLabelMutex);
+  return m_pPageLabelList ? *m_pPageLabelList : std::vector<CFX_WideString>();
+}
+
+void CPE_View::StartPageLabelWorker() {
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (!pDoc || m_bDestroying || !m_bWorkerIdle)
+    return;
+  {
+    std::lock_guard<std::mutex> lock(m_PageLabelMutex);
+    if (m_pPageLabelList && static_cast<int>(m_pPageLabelList->size()) == pDoc->GetPageCount())
+      return;
+  }
+  // A finished worker whose 1061 is still queued is collected here.
+  JoinPageLabelWorker();
+  // Made here so that the worker never creates the service itself.
+  pDoc->GetPageLabelService();
+  m_bWorkerIdle = 0;
+  m_PageLabelWorker = std::thread([this] {
+    BuildPageLabelList();
+    PostMessage(kPageLabelsDoneMessage);
+  });
+}
+
+void CPE_View::JoinPageLabelWorker() {
+  if (m_PageLabelWorker.joinable())
+    m_PageLabelWorker.join();
+  m_bWorkerIdle = 1;
+}
+
+void CPE_View::BuildPageLabelList() {
+  CPE_DocumentImpl* pDoc = m_pDocument->GetDocumentImpl();
+  CPE_PageLabel* pLabels = pDoc->GetPageLabelService();
+  const auto stop = [this] {
+    if (const std::function<void()>& hook = PageLabelStepHook())
+      hook();
+    return m_bDestroying.load();
+  };
+  if (pLabels->GetNumberCacheSize() == 0)
+    pLabels->BuildCaches(stop);
+  else
+    pLabels->SyncCaches(stop);
+  int n = 0;
+  int bLabels = 0;
+  if (CPDF_Document* pPDFDoc = pDoc->GetPDFDocument()) {
+    std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+    n = pDoc->GetPageCount();
+    bLabels = pDoc->HasPageLabels();
+  }
+  auto pList = std::make_unique<std::vector<CFX_WideString>>();
+  pList->reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    if (m_bDestroying)
+      return;
+    CFX_WideString text = FormatPageNumber(n, i);
+    if (bLabels)
+      text = pLabels->GetLabel(i) + u" (" + text + u")";
+    pList->push_back(text);
+  }
+  std::lock_guard<std::mutex> lock(m_PageLabelMutex);
+  m_pPageLabelList = std::move(pList);
+}
+
 void CPE_View::UpdatePageNumberBox(int nPage) {
   CPE_AppImpl* pApp = GetHostApp();
   CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
@@ -281,7 +372,10 @@ void CPE_View::UpdatePageNumberBox(int nPage) {
   if (!pEdit)
     return;
   CFX_WideString number = FormatPageNumber(GetPageCount(), nPage);
-  if (CPE_DocumentImpl* pDoc = m_pDocument->GetDocumentImpl()) {
+  // While the worker fills the label tables the box shows the plain number;
+  // its end message shows the label.
+  CPE_DocumentImpl* pDoc = m_bWorkerIdle ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (pDoc) {
     // The label caches are built when the document is first shown and
     // follow its page count.
     CPE_PageLabel* pLabels = pDoc->GetPageLabelService();
@@ -337,6 +431,7 @@ void CPE_View::OnGoToPageBox() {
 }
 
 int CPE_View::ParsePageNumber(const CFX_WideString& text) {
+  JoinPageLabelWorker();
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (pDoc && pDoc->HasPageLabels()) {
     CFX_WideString wanted = text;
@@ -776,6 +871,15 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case kMailRequestMessage:
       return 0;
+    case kStartPageLabelsMessage:
+      StartPageLabelWorker();
+      return 1;
+    case kPageLabelsDoneMessage:
+      if (!m_bWorkerIdle) {
+        JoinPageLabelWorker();
+        UpdatePageNumberBox(m_nCurrentPage);
+      }
+      return 1;
     case WM_COMMAND:
       return OnCommand(LOWORD(wParam)) ? 0 : 1;
     default:

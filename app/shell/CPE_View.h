@@ -11,7 +11,12 @@
 #include <QRect>
 #include <QWidget>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "app/core/IPE_ViewWindow.h"
 #include "platform/ui/MessageWindow.h"
@@ -46,6 +51,10 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // request carried to a reloaded view.
   static constexpr UINT kReloadMessage = 2024;
   static constexpr UINT kMailRequestMessage = 1071;
+  // The page-label worker: 1060 starts it unless the list is complete or a
+  // worker runs; the worker posts 1061 when it has finished.
+  static constexpr UINT kStartPageLabelsMessage = 1060;
+  static constexpr UINT kPageLabelsDoneMessage = 1061;
   static constexpr UINT ID_VIEW_RULERS = 3177;
   static constexpr UINT ID_VIEW_FULL_SCREEN = 3236;
   // The question before a document's own full-screen request, and its caption.
@@ -139,7 +148,17 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // Messages and commands sent to the view (WM_COMMAND 3185: Document Properties).
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // The page-number list: one display text per page ("7 / 10", or
+  // "vii (7 / 10)" when the document has labels). Complete when it holds one
+  // text per page of the document; GetPageLabelList waits for a running
+  // worker first.
+  int IsPageListComplete();
+  std::vector<CFX_WideString> GetPageLabelList();
+  // Called by the worker before each page (tests slow it down with it).
+  static void SetPageLabelStepHookForTesting(std::function<void()> hook);
+
   // IPE_ViewWindow
+  int IsStopRequested() override { return m_bDestroying.load() ? 1 : 0; }
   HWND GetChildFrameHandle() override;
   int IsViewerSetUp() override { return GetPreview() ? 1 : 0; }
   int IsFacingLayout() override;
@@ -195,6 +214,13 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void ShowDocument(bool bReload);
   void DestroyViews();
   void OnBarMoved(int nBar, int value);
+  // The worker's job: the document's label tables, then the display list,
+  // published whole under m_PageLabelMutex.
+  void BuildPageLabelList();
+  void StartPageLabelWorker();
+  // Joins a worker thread; the document's label tables are read by this
+  // thread only after it.
+  void JoinPageLabelWorker();
 
   CPE_Document* m_pDocument;
   CPE_ShowView* m_pShowView = nullptr;
@@ -212,4 +238,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   double m_SavedZoom = 1.0;
   int m_nSavedZoomMode = 3;
   int m_nSavedLayout = 0;
+  std::thread m_PageLabelWorker;
+  int m_bWorkerIdle = 1;
+  std::atomic<bool> m_bDestroying{false};
+  std::mutex m_PageLabelMutex;
+  std::unique_ptr<std::vector<CFX_WideString>> m_pPageLabelList;
 };

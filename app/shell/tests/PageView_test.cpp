@@ -55,7 +55,9 @@
 
 #include <QImage>
 #include <QProcess>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <sstream>
 
@@ -724,6 +726,53 @@ TEST_F(PageViewFiles, ThePageNumberBoxShowsTheActiveViewsPage) {
       EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text),
                 std::string("The page number '") + t.text + "' you inputted cannot be found in this document.");
   }
+}
+
+// The page-number list is built on the view's worker: a long labelled
+// document ends with one display text per page and the box shows the label;
+// closing a window while its worker is slowed returns without the rest.
+TEST_F(PageViewFiles, PageLabelWorkerBuildsTheListAndStopsWhenTheWindowCloses) {
+  const std::string bytes = MakePdf(2000, -1, false, "/PageLabels << /Nums [0 << /S /r >> 2 << /S /D >>] >> ");
+  CPE_Preview* pPreview = OpenPdf("labels.pdf", bytes);
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_TRUE(fvtest::WaitFor([pView] { return pView->IsPageListComplete() == 1; }));
+  const std::vector<CFX_WideString> list = pView->GetPageLabelList();
+  ASSERT_EQ(list.size(), 2000u);
+  const std::pair<size_t, const char*> expected[] = {
+      {0, "i (1 / 2000)"}, {1, "ii (2 / 2000)"}, {2, "1 (3 / 2000)"}, {1999, "1998 (2000 / 2000)"}};
+  for (const auto& [index, text] : expected)
+    EXPECT_EQ(list[index].UTF8Encode().c_str(), std::string(text));
+  fvtest::RunEvents(50);
+  CReader_Toolbar* pBar = app_->GetHost()->GetUIMgr()->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
+  QWidget* pControl = pBar ? pBar->FindButton("GoToPage")->GetControlWnd() : nullptr;
+  auto* pEdit = qobject_cast<QLineEdit*>(pControl);
+  if (!pEdit && pControl)
+    pEdit = pControl->findChild<QLineEdit*>();
+  ASSERT_NE(pEdit, nullptr);
+  EXPECT_EQ(pEdit->text().toStdString(), "i (1 / 2000)");
+  // A complete list starts no second worker.
+  pView->SendMessage(CPE_View::kStartPageLabelsMessage);
+  EXPECT_EQ(pView->IsPageListComplete(), 1);
+
+  std::atomic<int> steps{0};
+  CPE_View::SetPageLabelStepHookForTesting([&steps] {
+    ++steps;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(WriteFile("slow.pdf", bytes)));
+  ASSERT_NE(pDoc, nullptr);
+  CPE_View* pSlow = Frame()->GetActiveView();
+  ASSERT_NE(pSlow, pView);
+  ASSERT_TRUE(fvtest::WaitFor([&steps] { return steps.load() > 20; }));
+  EXPECT_EQ(pSlow->IsPageListComplete(), 0);
+  const auto start = std::chrono::steady_clock::now();
+  pDoc->OnCloseDocument();
+  // The worker stopped before its next page; the whole build takes 20 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(steps.load(), 1000);
+  CPE_View::SetPageLabelStepHookForTesting({});
+  fvtest::RunEvents(50);
 }
 
 TEST_F(PageViewFiles, TypedPageNumbersAndArrowKeys) {
