@@ -277,7 +277,10 @@ int CPE_DocumentImpl::OnPagesInserted(int nFirst, int nCount, int bGoTo, int bKe
   float x = 0, y = 0;
   if (pActive)
     pActive->GetPagePosition(savedPage, x, y);
-  // Count, page objects and label caches follow also without a view.
+  // Count, page objects and label caches follow also without a view. The
+  // views' page-label workers are stopped first and rebuild afterwards.
+  for (IPE_ViewWindow* pWnd : PageViewWindows())
+    pWnd->StopBackgroundWork();
   SetPageCount(GetPDFPageCount());
   if (m_pPageLabel)
     m_pPageLabel->SyncCaches();
@@ -305,6 +308,8 @@ int CPE_DocumentImpl::OnPagesInserted(int nFirst, int nCount, int bGoTo, int bKe
         pActive->GoToPagePoint(savedPage, x, y);
     }
   }
+  for (IPE_ViewWindow* pWnd : PageViewWindows())
+    pWnd->RestartBackgroundWork();
   if (CPE_AppImpl* pApp = PageHost())
     pApp->RaiseDidInsertPages(this, nFirst, nCount);
   SetModified();
@@ -370,8 +375,10 @@ int CPE_DocumentImpl::OnPagesDeleted(int nFirst, int nCount) {
   float x = 0, y = 0;
   if (pActive)
     pActive->GetPagePosition(savedPage, x, y);
-  for (IPE_ViewWindow* pWnd : PageViewWindows())
+  for (IPE_ViewWindow* pWnd : PageViewWindows()) {
+    pWnd->StopBackgroundWork();
     pWnd->RemoveViewPages(nFirst, nCount);
+  }
   if (m_pTextSelectTool)
     m_pTextSelectTool->OnDocEvent2(nFirst, nCount);
   if (!m_pPDFDoc)
@@ -400,6 +407,8 @@ int CPE_DocumentImpl::OnPagesDeleted(int nFirst, int nCount) {
     ReturnViewsToPage(savedPage, 0);
     pActive->GoToPagePoint(savedPage, x, y);
   }
+  for (IPE_ViewWindow* pWnd : PageViewWindows())
+    pWnd->RestartBackgroundWork();
   if (CPE_AppImpl* pApp = PageHost())
     pApp->RaiseDidDeletePages(this, nFirst, nCount);
   return 1;

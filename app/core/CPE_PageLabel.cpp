@@ -24,6 +24,11 @@ CFX_WideString Decimal(int n) {
 
 }  // namespace
 
+CPE_PageLabelTables::CPE_PageLabelTables() = default;
+CPE_PageLabelTables::CPE_PageLabelTables(CPE_PageLabelTables&&) noexcept = default;
+CPE_PageLabelTables& CPE_PageLabelTables::operator=(CPE_PageLabelTables&&) noexcept = default;
+CPE_PageLabelTables::~CPE_PageLabelTables() = default;
+
 CPE_PageLabel::CPE_PageLabel(IPDE_PEDocument* pDoc, int bUseLogicalNumbers)
     : m_pDoc(pDoc), m_bUseLogicalNumbers(bUseLogicalNumbers) {}
 
@@ -88,7 +93,46 @@ int CPE_PageLabel::FindPage(const CFX_WideString& label) const {
   return -1;
 }
 
+int CPE_PageLabel::WantsLabels() const {
+  return !m_pEngineLabels && m_bUseLogicalNumbers && m_pDoc && !m_pDoc->GetPageLabelsValid() ? 1 : 0;
+}
+
+bool CPE_PageLabel::BuildTables(CPDF_Document* pPDFDoc, int nPages, int bLabels, const std::function<bool()>& bStop,
+                                CPE_PageLabelTables* pOut) {
+  if (bLabels && pPDFDoc) {
+    std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+    pOut->pEngineLabels = std::make_unique<CPDF_PageLabel>(pPDFDoc);
+  }
+  pOut->numbers.reserve(static_cast<size_t>(nPages));
+  if (pOut->pEngineLabels)
+    pOut->labels.reserve(static_cast<size_t>(nPages));
+  for (int i = 0; i < nPages; ++i) {
+    if (bStop && bStop())
+      return false;
+    if (pOut->pEngineLabels) {
+      std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+      pOut->labels.push_back(pOut->pEngineLabels->GetLabel(i));
+    }
+    pOut->numbers.push_back(Decimal(i + 1));
+  }
+  return true;
+}
+
+bool CPE_PageLabel::AdoptTables(CPE_PageLabelTables&& tables, int nVersion) {
+  if (nVersion != m_nVersion)
+    return false;
+  ++m_nVersion;
+  if (!m_pEngineLabels && tables.pEngineLabels && m_Labels.empty()) {
+    m_pEngineLabels = std::move(tables.pEngineLabels);
+    m_Labels = std::move(tables.labels);
+  }
+  if (m_Numbers.size() < tables.numbers.size())
+    m_Numbers = std::move(tables.numbers);
+  return true;
+}
+
 void CPE_PageLabel::BuildCaches(const std::function<bool()>& bStop) {
+  ++m_nVersion;
   bool made = false;
   if (!m_pEngineLabels && m_bUseLogicalNumbers && m_pDoc && !m_pDoc->GetPageLabelsValid()) {
     MakeEngineObject();
@@ -106,6 +150,7 @@ void CPE_PageLabel::BuildCaches(const std::function<bool()>& bStop) {
 }
 
 void CPE_PageLabel::SyncCaches(const std::function<bool()>& bStop) {
+  ++m_nVersion;
   const int n = LockedPageCount();
   const int k = static_cast<int>(m_Numbers.size());
   const bool labels = UseLabels();
@@ -141,6 +186,7 @@ void CPE_PageLabel::FillPageList(std::vector<CFX_WideString>* pList) {
 }
 
 void CPE_PageLabel::Refresh() {
+  ++m_nVersion;
   const bool hadLabels = !m_Labels.empty();
   m_Labels.clear();
   const int bTrivial = m_pDoc->CheckPageLabels();

@@ -10,8 +10,21 @@
 
 #include "engine/core/CFX_WideString.h"
 
+class CPDF_Document;
 class CPDF_PageLabel;
 class IPDE_PEDocument;
+
+// Label and number texts built away from the service (by a worker thread)
+// and handed to it whole on the UI thread.
+struct CPE_PageLabelTables {
+  std::unique_ptr<CPDF_PageLabel> pEngineLabels;
+  std::vector<CFX_WideString> labels;
+  std::vector<CFX_WideString> numbers;
+  CPE_PageLabelTables();
+  CPE_PageLabelTables(CPE_PageLabelTables&&) noexcept;
+  CPE_PageLabelTables& operator=(CPE_PageLabelTables&&) noexcept;
+  ~CPE_PageLabelTables();
+};
 
 class CPE_PageLabel {
  public:
@@ -24,10 +37,22 @@ class CPE_PageLabel {
   // The first cached page whose text equals the label; -1 when none.
   int FindPage(const CFX_WideString& label) const;
   // Both stop before the next page once bStop answers true; without it they
-  // ask the document's active view window. Engine reads hold the engine
-  // document's lock, so a worker thread may call them.
+  // ask the document's active view window. UI thread only.
   void BuildCaches(const std::function<bool()>& bStop = {});
   void SyncCaches(const std::function<bool()>& bStop = {});
+  // Whether BuildCaches would read the document's labels (UI thread).
+  int WantsLabels() const;
+  // Fills private tables for nPages pages: labels when bLabels, numbers
+  // always. Touches no service; every engine read holds the engine document's
+  // lock, so a worker thread may call it. False when bStop ended it early.
+  static bool BuildTables(CPDF_Document* pPDFDoc, int nPages, int bLabels, const std::function<bool()>& bStop,
+                          CPE_PageLabelTables* pOut);
+  // Counts every change of the caches; tables built from an older version are
+  // refused by AdoptTables.
+  int GetVersion() const { return m_nVersion; }
+  // Takes tables built for version nVersion in place of caches not yet built
+  // (UI thread); false when the caches changed since.
+  bool AdoptTables(CPE_PageLabelTables&& tables, int nVersion);
   void FillPageList(std::vector<CFX_WideString>* pList);
   // Empties the label cache, checks the labels again and fills it (the
   // document's refresh); answers whether the cache held entries before.
@@ -47,4 +72,5 @@ class CPE_PageLabel {
   IPDE_PEDocument* m_pDoc;
   std::unique_ptr<CPDF_PageLabel> m_pEngineLabels;
   int m_bUseLogicalNumbers;
+  int m_nVersion = 0;
 };

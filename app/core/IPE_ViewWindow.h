@@ -112,6 +112,10 @@ class IPE_ViewWindow {
   virtual int IsSplit() { return 0; }
   // Set while a long walk over the pages should stop.
   virtual int IsStopRequested() { return 0; }
+  // Background work that reads the pages stops (and is waited for) before a
+  // page operation changes them, and starts again afterwards.
+  virtual void StopBackgroundWork() {}
+  virtual void RestartBackgroundWork() {}
 
   // A new print job for the view's print provider; null without one.
   virtual IReader_PrintMgr* CreatePrinterMgr() { return nullptr; }

@@ -295,8 +295,14 @@ int CPE_View::IsPageListComplete() {
 }
 
 std::vector<CFX_WideString> CPE_View::GetPageLabelList() {
-  if (!IsPageListComplete())
-    JoinPageLabelWorker();
+  if (!IsPageListComplete()) {
+    // Waits for a running worker and publishes what it built at once rather
+    // than when its end message comes.
+    if (!m_bWorkerIdle) {
+      JoinPageLabelWorker();
+      PublishPageLabelResult();
+    }
+  }
   std::lock_guard<std::mutex> lock(m_PageLabelMutex);
   return m_pPageLabelList ? *m_pPageLabelList : std::vector<CFX_WideString>();
 }
@@ -305,18 +311,32 @@ void CPE_View::StartPageLabelWorker() {
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (!pDoc || m_bDestroying || !m_bWorkerIdle)
     return;
+  const int n = pDoc->GetPageCount();
   {
     std::lock_guard<std::mutex> lock(m_PageLabelMutex);
-    if (m_pPageLabelList && static_cast<int>(m_pPageLabelList->size()) == pDoc->GetPageCount())
+    if (m_pPageLabelList && static_cast<int>(m_pPageLabelList->size()) == n)
       return;
   }
   // A finished worker whose 1061 is still queued is collected here.
   JoinPageLabelWorker();
-  // Made here so that the worker never creates the service itself.
-  pDoc->GetPageLabelService();
+  PublishPageLabelResult();
+  // Everything the worker needs is read here, on this thread: it never sees
+  // the document's label service, only the engine document under its lock.
+  CPE_PageLabel* pLabels = pDoc->GetPageLabelService();
+  const int bLabels = pLabels->WantsLabels() || pDoc->HasPageLabels();
+  const int nVersion = pLabels->GetVersion();
+  const int nGeneration = m_nLabelGeneration;
+  CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
   m_bWorkerIdle = 0;
-  m_PageLabelWorker = std::thread([this] {
-    BuildPageLabelList();
+  m_PageLabelWorker = std::thread([this, pPDFDoc, n, bLabels, nVersion, nGeneration] {
+    auto pResult = std::make_unique<PageLabelResult>();
+    pResult->nPages = n;
+    pResult->nVersion = nVersion;
+    pResult->nGeneration = nGeneration;
+    if (BuildPageLabelList(pPDFDoc, n, bLabels, pResult.get())) {
+      std::lock_guard<std::mutex> lock(m_PageLabelMutex);
+      m_pPendingLabels = std::move(pResult);
+    }
     PostMessage(kPageLabelsDoneMessage);
   });
 }
@@ -327,35 +347,57 @@ void CPE_View::JoinPageLabelWorker() {
   m_bWorkerIdle = 1;
 }
 
-void CPE_View::BuildPageLabelList() {
-  CPE_DocumentImpl* pDoc = m_pDocument->GetDocumentImpl();
-  CPE_PageLabel* pLabels = pDoc->GetPageLabelService();
+void CPE_View::StopPageLabelWorker() {
+  m_bStopWorker = true;
+  JoinPageLabelWorker();
+  m_bStopWorker = false;
+  // Whatever was built describes the pages as they were.
+  ++m_nLabelGeneration;
+  std::lock_guard<std::mutex> lock(m_PageLabelMutex);
+  m_pPendingLabels.reset();
+  m_pPageLabelList.reset();
+}
+
+void CPE_View::StopBackgroundWork() { StopPageLabelWorker(); }
+
+void CPE_View::RestartBackgroundWork() {
+  if (!m_bDestroying)
+    PostMessage(kStartPageLabelsMessage);
+}
+
+bool CPE_View::BuildPageLabelList(CPDF_Document* pPDFDoc, int nPages, int bLabels, PageLabelResult* pResult) {
   const auto stop = [this] {
     if (const std::function<void()>& hook = PageLabelStepHook())
       hook();
-    return m_bDestroying.load();
+    return m_bDestroying.load() || m_bStopWorker.load();
   };
-  if (pLabels->GetNumberCacheSize() == 0)
-    pLabels->BuildCaches(stop);
-  else
-    pLabels->SyncCaches(stop);
-  int n = 0;
-  int bLabels = 0;
-  if (CPDF_Document* pPDFDoc = pDoc->GetPDFDocument()) {
-    std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
-    n = pDoc->GetPageCount();
-    bLabels = pDoc->HasPageLabels();
+  if (!CPE_PageLabel::BuildTables(pPDFDoc, nPages, bLabels, stop, &pResult->tables))
+    return false;
+  const bool withLabels = pResult->tables.pEngineLabels != nullptr;
+  pResult->list.reserve(static_cast<size_t>(nPages));
+  for (int i = 0; i < nPages; ++i) {
+    CFX_WideString text = FormatPageNumber(nPages, i);
+    if (withLabels)
+      text = pResult->tables.labels[static_cast<size_t>(i)] + u" (" + text + u")";
+    pResult->list.push_back(std::move(text));
   }
-  auto pList = std::make_unique<std::vector<CFX_WideString>>();
-  pList->reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    if (m_bDestroying)
-      return;
-    CFX_WideString text = FormatPageNumber(n, i);
-    if (bLabels)
-      text = pLabels->GetLabel(i) + u" (" + text + u")";
-    pList->push_back(text);
+  return true;
+}
+
+void CPE_View::PublishPageLabelResult() {
+  std::unique_ptr<PageLabelResult> pResult;
+  {
+    std::lock_guard<std::mutex> lock(m_PageLabelMutex);
+    pResult = std::move(m_pPendingLabels);
   }
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (!pResult || !pDoc || m_bDestroying)
+    return;
+  if (pResult->nGeneration != m_nLabelGeneration || pResult->nPages != pDoc->GetPageCount())
+    return;
+  // The service keeps tables built on this thread meanwhile.
+  pDoc->GetPageLabelService()->AdoptTables(std::move(pResult->tables), pResult->nVersion);
+  auto pList = std::make_unique<std::vector<CFX_WideString>>(std::move(pResult->list));
   std::lock_guard<std::mutex> lock(m_PageLabelMutex);
   m_pPageLabelList = std::move(pList);
 }
@@ -431,8 +473,14 @@ void CPE_View::OnGoToPageBox() {
 }
 
 int CPE_View::ParsePageNumber(const CFX_WideString& text) {
-  JoinPageLabelWorker();
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  // The worker never touches the label service, so this thread may build its
+  // caches itself when a typed label arrives first.
+  if (pDoc) {
+    CPE_PageLabel* pLabels = pDoc->GetPageLabelService();
+    if (pLabels->GetNumberCacheSize() == 0)
+      pLabels->BuildCaches();
+  }
   if (pDoc && pDoc->HasPageLabels()) {
     CFX_WideString wanted = text;
     const int paren = wanted.Find(u'(');
@@ -877,8 +925,12 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kPageLabelsDoneMessage:
       if (!m_bWorkerIdle) {
         JoinPageLabelWorker();
+        PublishPageLabelResult();
         UpdatePageNumberBox(m_nCurrentPage);
       }
+      // Pages changed while it ran: build again.
+      if (!IsPageListComplete())
+        StartPageLabelWorker();
       return 1;
     case WM_COMMAND:
       return OnCommand(LOWORD(wParam)) ? 0 : 1;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/CPE_PageLabel.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "platform/ui/MessageWindow.h"
 
@@ -159,6 +160,10 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
 
   // IPE_ViewWindow
   int IsStopRequested() override { return m_bDestroying.load() ? 1 : 0; }
+  // Page operations stop and join the page-label worker before they change
+  // the label caches, and send 1060 again once the pages have changed.
+  void StopBackgroundWork() override;
+  void RestartBackgroundWork() override;
   HWND GetChildFrameHandle() override;
   int IsViewerSetUp() override { return GetPreview() ? 1 : 0; }
   int IsFacingLayout() override;
@@ -214,13 +219,25 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void ShowDocument(bool bReload);
   void DestroyViews();
   void OnBarMoved(int nBar, int value);
-  // The worker's job: the document's label tables, then the display list,
-  // published whole under m_PageLabelMutex.
-  void BuildPageLabelList();
+  // What one run of the worker built, for the page count and generation it
+  // started with.
+  struct PageLabelResult {
+    int nPages = 0;
+    int nVersion = 0;
+    int nGeneration = 0;
+    CPE_PageLabelTables tables;
+    std::vector<CFX_WideString> list;
+  };
+  // The worker's job: private label and number tables read from the engine
+  // document under its lock, then the display list; false when stopped.
+  bool BuildPageLabelList(CPDF_Document* pPDFDoc, int nPages, int bLabels, PageLabelResult* pResult);
   void StartPageLabelWorker();
-  // Joins a worker thread; the document's label tables are read by this
-  // thread only after it.
   void JoinPageLabelWorker();
+  // Stops and joins the worker and drops what it built and the list.
+  void StopPageLabelWorker();
+  // On this thread after a join: the list and, when the service has not
+  // changed since the start, its caches take the worker's result.
+  void PublishPageLabelResult();
 
   CPE_Document* m_pDocument;
   CPE_ShowView* m_pShowView = nullptr;
@@ -241,6 +258,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   std::thread m_PageLabelWorker;
   int m_bWorkerIdle = 1;
   std::atomic<bool> m_bDestroying{false};
+  std::atomic<bool> m_bStopWorker{false};
+  int m_nLabelGeneration = 0;
   std::mutex m_PageLabelMutex;
   std::unique_ptr<std::vector<CFX_WideString>> m_pPageLabelList;
+  std::unique_ptr<PageLabelResult> m_pPendingLabels;
 };

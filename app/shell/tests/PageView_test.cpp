@@ -775,6 +775,48 @@ TEST_F(PageViewFiles, PageLabelWorkerBuildsTheListAndStopsWhenTheWindowCloses) {
   fvtest::RunEvents(50);
 }
 
+TEST_F(PageViewFiles, PageLabelWorkerStartsAgainWhenPagesAreDeletedOrInsertedDuringTheBuild) {
+  const std::string bytes = MakePdf(2000, -1, false, "/PageLabels << /Nums [0 << /S /r >> 2 << /S /D >>] >> ");
+  std::atomic<int> steps{0};
+  std::atomic<bool> slow{true};
+  CPE_View::SetPageLabelStepHookForTesting([&steps, &slow] {
+    ++steps;
+    if (slow)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  });
+  Start();
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(WriteFile("changing.pdf", bytes)));
+  ASSERT_NE(pDoc, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  CPE_DocumentImpl* pImpl = pDoc->GetDocumentImpl();
+  ASSERT_TRUE(fvtest::WaitFor([&steps] { return steps.load() > 20; }));
+  // Each change stops the running build on this thread's side and a new one
+  // starts for the changed pages; the label service is changed meanwhile.
+  ASSERT_EQ(pImpl->DeletePageRange(0, 3), 1);
+  EXPECT_EQ(pView->IsPageListComplete(), 0);
+  const int before = steps.load();
+  ASSERT_TRUE(fvtest::WaitFor([&steps, before] { return steps.load() > before + 20; }));
+  CFX_ArrayTemplate<int> pages;
+  pages.Add(0);
+  ASSERT_EQ(pImpl->DuplicatePages(0, pages, pages), 1);
+  EXPECT_EQ(pImpl->GetPageLabelService()->GetNumberCacheSize(), 1998);
+  slow = false;
+  ASSERT_TRUE(fvtest::WaitFor([pView] { return pView->IsPageListComplete() == 1; }));
+  const std::vector<CFX_WideString> list = pView->GetPageLabelList();
+  ASSERT_EQ(list.size(), 1998u);
+  for (size_t i : {size_t{0}, size_t{1}, size_t{1997}}) {
+    CFX_WideString label;
+    pImpl->GetPageLabel(label, static_cast<int>(i));
+    const std::string expected =
+        label.UTF8Encode().c_str() + std::string(" (") + std::to_string(i + 1) + " / 1998)";
+    EXPECT_EQ(list[i].UTF8Encode().c_str(), expected);
+  }
+  EXPECT_EQ(pImpl->GetPageLabelService()->GetNumberCacheSize(), 1998);
+  CPE_View::SetPageLabelStepHookForTesting({});
+  pDoc->OnCloseDocument();
+  fvtest::RunEvents(50);
+}
+
 TEST_F(PageViewFiles, TypedPageNumbersAndArrowKeys) {
   CPE_Preview* pPreview = OpenPdf("ten.pdf", MakePdf(10));
   ASSERT_NE(pPreview, nullptr);
