@@ -1,7 +1,9 @@
 #pragma once
 
-// A navigation panel (bookmarks, pages, ...) offered by a module.
+// A navigation panel (bookmarks, pages, ...) offered by a module. It makes
+// one panel window per engine document and parent window (the panel's bar).
 
+#include "api/IPDE_PanelWnd.h"
 #include "api/pde_types.h"
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
@@ -15,11 +17,13 @@ class IPDE_PanelHandler {
   virtual CFX_WideString GetTitle() { return CFX_WideString(); }
   virtual CFX_WideString GetTooltip() { return CFX_WideString(); }
   virtual CFX_WideString GetTabTitle() { return CFX_WideString(); }
-  virtual HWND CreatePanelWnd(IPDE_PEDocument* pDoc, IPDE_DocView* pView) { (void)pDoc; (void)pView; return nullptr; }
-  virtual HWND FindPanelWnd(IPDE_PEDocument* pDoc, IPDE_DocView* pView) { (void)pDoc; (void)pView; return nullptr; }
-  virtual void DestroyPanelWnd(IPDE_PEDocument* pDoc, IPDE_DocView* pView) { (void)pDoc; (void)pView; }
+  virtual IPDE_PanelWnd* CreatePanelWnd(CPDF_Document* pDoc, HWND hParent) { (void)pDoc; (void)hParent; return nullptr; }
+  virtual IPDE_PanelWnd* FindPanelWnd(CPDF_Document* pDoc, HWND hParent) { (void)pDoc; (void)hParent; return nullptr; }
+  virtual void DestroyPanelWnd(CPDF_Document* pDoc, HWND hParent) { (void)pDoc; (void)hParent; }
   virtual int Reserved10() { return 0; }
   virtual CFX_DIBitmap* GetIcon() { return nullptr; }
-  virtual void SetActivePanelWnd(IPDE_PEDocument* pDoc, IPDE_DocView* pView) { (void)pDoc; (void)pView; }
-  virtual HWND GetActivePanelWnd(IPDE_PEDocument* pDoc) { (void)pDoc; return nullptr; }
+  // Remembers the document's window for that parent as its active one;
+  // null when there is no such window.
+  virtual IPDE_PanelWnd* SetActivePanelWnd(CPDF_Document* pDoc, HWND hParent) { (void)pDoc; (void)hParent; return nullptr; }
+  virtual IPDE_PanelWnd* GetActivePanelWnd(CPDF_Document* pDoc) { (void)pDoc; return nullptr; }
 };

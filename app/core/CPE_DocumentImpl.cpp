@@ -1157,7 +1157,7 @@ void CPE_DocumentImpl::OpenWithViewerProvider(const CFX_ByteString& name) {
 int CPE_DocumentImpl::GetThumbnailSelection(CFX_ArrayTemplate<int>& pages) {
   CPE_AppImpl* pApp = Host();
   IPDE_PanelHandler* pPanel = pApp ? pApp->GetPanelHandler("ShowHideThumbnails") : nullptr;
-  if (!pPanel || !pPanel->GetActivePanelWnd(this) || !m_pThumbnailSelection ||
+  if (!pPanel || !pPanel->GetActivePanelWnd(m_pPDFDoc) || !m_pThumbnailSelection ||
       m_pThumbnailSelection->IsEmpty())
     return 0;
   std::vector<int> sorted;

@@ -15,6 +15,8 @@
 #include "app/dialogs/format/CPDE_TextSelModule.h"
 #include "app/shell/CPE_App.h"
 #include "app/core/font_map_host.h"
+#include "app/ui/panes/CBmkPanelHandler.h"
+#include "app/ui/panes/CPagesPanelHandler.h"
 #include "app/ui/skin/CFXMessageBox.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
   // selection tool.
   SetModuleFactory("Toolbar", &CPDE_FormatToolModule::Create);
   SetModuleFactory("Select Text", &CPDE_TextSelModule::Create);
+  // The navigation panels (the table puts Pages before the bookmarks).
+  SetModuleFactory("Pages", &CPagesPanelController::Create);
+  SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
 
   // With a screen the open-password dialog asks for passwords; without one
   // every question, the password prompt included, is cancelled.

@@ -24,7 +24,8 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_View.h"
 #include "app/ui/panes/CPDE_BmkTreeCtrl.h"
-#include "app/ui/panes/CPDE_ThumbView.h"
+#include "api/IPDE_PanelHandler.h"
+#include "platform/ui/window_handles.h"
 #include "app/ui/toolbars/CPE_CaptionBarImpl.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "platform/ui/qt_string.h"
@@ -63,6 +64,7 @@ CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc) : m_pDocument(pDoc) {
 }
 
 CPE_ChildFrame::~CPE_ChildFrame() {
+  DestroyNavPanels();
   if (m_pDocument)
     m_pDocument->RemoveFrame(this);
   CPE_AppImpl* pApp = GetHostApp();
@@ -233,47 +235,47 @@ int CPE_ChildFrame::CreateNavPanels(CPE_Document* pDoc, int bRestoreLayout) {
 void CPE_ChildFrame::AddNavPanels() {
   if (m_NavPanelMgr.CountPanelBars() > 0)
     return;
-  auto text = [](UINT id, const char16_t* fallback) {
-    CFX_WideString t = LoadLangString("Quillon", id);
-    return t.IsEmpty() ? CFX_WideString(fallback) : t;
-  };
-  PanelBarInfo pages;
-  pages.m_Name = "Pages";
-  pages.m_Title = pages.m_TabTitle = text(19905, u"Pages");
-  auto* pPages = new CPDE_ThumbView(m_pDockArea);
-  m_NavPanelMgr.AddPanel(pages, pPages);
-  CPE_DocumentImpl* pDocImpl = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
-  pPages->SetContentProvider(pDocImpl ? pDocImpl->GetRenderContentProvider() : nullptr);
-  connect(pPages, &CPDE_ThumbView::pageActivated, this, [this](int nPage) {
-    if (m_pView)
-      m_pView->GotoPage(nPage, nullptr);
-  });
-  pPages->SetCurrentPageSource([this] { return m_pView ? m_pView->GetCurrentPage() : -1; });
-
-  PanelBarInfo bookmark;
-  bookmark.m_Name = "Bookmark";
-  bookmark.m_Title = bookmark.m_TabTitle = text(19904, u"Bookmark");
-  m_pBookmarkTree = new CPDE_BmkTreeCtrl(m_pDockArea);
-  m_NavPanelMgr.AddPanel(bookmark, m_pBookmarkTree);
-  m_pBookmarkTree->LoadTree(m_pDocument ? m_pDocument->GetEngineDocument() : nullptr);
-  connect(m_pBookmarkTree, &CPDE_BmkTreeCtrl::bookmarkActivated, this, [this](CPDF_Dictionary* pDict) {
-    CPDF_Document* pDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
-    if (!pDoc || !m_pView)
-      return;
-    // The document view makes the move, so it lands in the view history.
-    CPE_DocViewImpl* pDocView = m_pView->GetDocViewImpl();
-    CPDF_Bookmark bookmark(pDict);
-    CPDF_Dest dest = bookmark.GetDest(pDoc);
-    if (!dest.GetObject()) {
-      if (CPDF_Action action = bookmark.GetAction(); action && pDocView)
-        pDocView->ExecuteAction(action);
-      return;
+  // One bar per registered panel handler, in registration order (Pages
+  // first); the handler makes the panel window inside its bar.
+  CPE_AppImpl* pApp = GetHostApp();
+  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  const int count = pApp ? pApp->CountPanelHandlers() : 0;
+  for (int i = 0; i < count; ++i) {
+    IPDE_PanelHandler* pHandler = pApp->GetPanelHandlerAt(i);
+    if (!pHandler)
+      continue;
+    CPE_DockControlBar* pBar = m_NavPanelMgr.CreatePanelBar(pHandler->GetTitle());
+    HWND hBar = platform::GetWidgetHandle(pBar);
+    IPDE_PanelWnd* pWnd = pHandler->CreatePanelWnd(pPDFDoc, hBar);
+    if (!pWnd) {
+      m_NavPanelMgr.RemovePanelBar(pBar);
+      continue;
     }
-    if (CPDF_Array* pArray = dest.GetArray())
-      m_pView->GotoDestination(pArray);
-    else if (dest.GetPageIndex(pDoc) >= 0 && pDocView)
-      pDocView->GotoPage(dest.GetPageIndex(pDoc));
-  });
+    PanelBarInfo info;
+    info.m_TabTitle = pHandler->GetTabTitle();
+    info.m_Title = pHandler->GetTitle();
+    info.m_Name = pHandler->GetName();
+    info.m_pIcon = pHandler->GetIcon();
+    info.m_pPanelWnd = pWnd;
+    info.m_nIndex = i;
+    m_NavPanelMgr.SetupPanel(info, m_NavPanelMgr.CountPanelBars() - 1);
+    pHandler->SetActivePanelWnd(pPDFDoc, hBar);
+  }
+}
+
+void CPE_ChildFrame::DestroyNavPanels() {
+  CPE_AppImpl* pApp = GetHostApp();
+  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  for (int i = 0; pApp && i < m_NavPanelMgr.CountPanelBars(); ++i) {
+    CPE_DockControlBar* pBar = m_NavPanelMgr.GetPanelBar(i);
+    IPDE_PanelHandler* pHandler = pApp->GetPanelHandler(pBar->GetPanelInfo().m_Name);
+    if (pHandler && pBar->GetPanelInfo().m_pPanelWnd)
+      pHandler->DestroyPanelWnd(pPDFDoc, platform::GetWidgetHandle(pBar));
+  }
+}
+
+CPDE_BmkTreeCtrl* CPE_ChildFrame::GetBookmarkTree() const {
+  return m_pDockArea ? m_pDockArea->findChild<CPDE_BmkTreeCtrl*>() : nullptr;
 }
 
 void CPE_ChildFrame::ApplyDisplayState() {

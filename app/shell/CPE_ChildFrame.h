@@ -47,7 +47,8 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   int CreateNavPanels(CPE_Document* pDoc, int bRestoreLayout);
   int ArePanelsCreated() const { return m_bPanelsCreated; }
   // The bookmark tree of the frame's panel (null before the panels exist).
-  class CPDE_BmkTreeCtrl* GetBookmarkTree() const { return m_pBookmarkTree; }
+  // The bookmark panel's tree, null without that panel.
+  class CPDE_BmkTreeCtrl* GetBookmarkTree() const;
   // Aligns panels and view with full screen and read mode: 0 normal, 1 full
   // screen applied, 2 read mode applied.
   void ApplyDisplayState();
@@ -96,13 +97,14 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
  private:
   // The navigation panels in table order: Pages, then Bookmark.
   void AddNavPanels();
+  // Asks each panel's handler to destroy this frame's panel window.
+  void DestroyNavPanels();
 
   CPE_Document* m_pDocument;
   CPE_View* m_pView = nullptr;
   QWidget* m_pCaptionArea = nullptr;
   QWidget* m_pDockArea = nullptr;
   CPE_NavPanelMgr m_NavPanelMgr;
-  class CPDE_BmkTreeCtrl* m_pBookmarkTree = nullptr;
   int m_bFrameCreatedRaised = 0;
   int m_bPanelsCreated = 0;
   int m_bLayoutRestored = 0;

@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/module_table.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/ui/panes/CBmkPanelHandler.h"
+#include "app/ui/panes/CPagesPanelHandler.h"
 #include "platform/ui/qt_string.h"
 #include "testing/test_paths.h"
 
@@ -53,6 +56,9 @@ void ShellTest::TearDown() {
 }
 
 void ShellTest::Start(const std::vector<std::string>& args) {
+  // Frames get their navigation panels as in the program.
+  SetModuleFactory("Pages", &CPagesPanelController::Create);
+  SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
   app_ = std::make_unique<CPE_App>();
   std::vector<CFX_WideString> argv = {u"folivane"};
   for (const std::string& arg : args)

@@ -47,6 +47,7 @@ void CPE_DockControlBar::SetPanelInfo(const PanelBarInfo& info) {
   m_Info.m_TabTitle = info.m_TabTitle;
   m_Info.m_Title = info.m_Title;
   m_Info.m_Name = info.m_Name;
+  m_Info.m_pIcon = info.m_pIcon;
   m_Info.m_nStyle = info.m_nStyle;
   m_Info.m_pPanelWnd = info.m_pPanelWnd;
   m_Info.m_nBarFlag = info.m_nBarFlag;

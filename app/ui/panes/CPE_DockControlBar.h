@@ -11,6 +11,7 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 
+class CFX_DIBitmap;
 class IPDE_PanelWnd;
 class IReader_RegistryManager;
 
@@ -19,6 +20,7 @@ struct PanelBarInfo {
   CFX_WideString m_TabTitle;
   CFX_WideString m_Title;
   CFX_ByteString m_Name;
+  CFX_DIBitmap* m_pIcon = nullptr;
   int m_nStyle = 2;
   IPDE_PanelWnd* m_pPanelWnd = nullptr;
   int m_nBarFlag = 0;
@@ -76,6 +78,11 @@ class CPE_DockControlBar : public QDockWidget {
   const PanelBarInfo& GetPanelInfo() const { return m_Info; }
   void SetContentWindow(QWidget* pContent);
   QWidget* GetContentWindow() const { return m_Info.m_pContent; }
+  // The panel's view was shown once (it is made and filled lazily).
+  void MarkViewCreated() { m_Info.m_bViewCreated = 1; }
+  // The tab image (index into the manager's images), -1 for none.
+  void SetImageIndex(int index) { m_nImageIndex = index; }
+  int GetImageIndex() const { return m_nImageIndex; }
   void SetControlId(int nId) { m_nControlId = nId; }
   int GetControlId() const { return m_nControlId; }
 
@@ -111,4 +118,5 @@ class CPE_DockControlBar : public QDockWidget {
   int m_nControlId = 0;
   int m_bAttached = 0;
   int m_bShownByUser = 1;
+  int m_nImageIndex = -1;
 };

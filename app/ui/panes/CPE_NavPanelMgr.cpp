@@ -3,11 +3,14 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QLayout>
+#include <algorithm>
 #include <cstring>
 
+#include "api/IPDE_PanelWnd.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
+#include "platform/ui/window_handles.h"
 
 namespace {
 
@@ -26,18 +29,48 @@ int CPE_NavPanelMgr::GetPanelWidth() { return g_nPanelWidth; }
 void CPE_NavPanelMgr::SetPanelWidth(int nWidth) { g_nPanelWidth = nWidth; }
 
 CPE_DockControlBar* CPE_NavPanelMgr::AddPanel(const PanelBarInfo& info, QWidget* pContent) {
-  auto* pBar = new CPE_DockControlBar(m_pDockArea);
+  CPE_DockControlBar* pBar = CreatePanelBar(info.m_Title);
   PanelBarInfo copy = info;
-  copy.m_nIndex = static_cast<int>(m_Bars.size());
+  copy.m_nIndex = static_cast<int>(m_Bars.size()) - 1;
   pBar->SetPanelInfo(copy);
   pBar->SetContentWindow(pContent);
+  return pBar;
+}
+
+CPE_DockControlBar* CPE_NavPanelMgr::CreatePanelBar(const CFX_WideString& title) {
+  auto* pBar = new CPE_DockControlBar(m_pDockArea);
+  PanelBarInfo info;
+  info.m_Title = title;
+  pBar->SetPanelInfo(info);
   m_Bars.push_back(pBar);
   QObject::connect(pBar, &CPE_DockControlBar::closeRequested, pBar, [this](CPE_DockControlBar* p) {
     if (m_pTabbedBar)
       m_pTabbedBar->SetTabShown(p, 0);
     p->SetShownByUser(0);
+    ShowPanels(m_bShown, 1);
   });
   return pBar;
+}
+
+void CPE_NavPanelMgr::SetupPanel(const PanelBarInfo& info, int index) {
+  CPE_DockControlBar* pBar = GetPanelBar(index);
+  if (!pBar)
+    return;
+  pBar->SetPanelInfo(info);
+  if (!pBar->GetContentWindow() && info.m_pPanelWnd) {
+    if (QWidget* pView = platform::GetHandleWidget(info.m_pPanelWnd->GetHwnd()))
+      pBar->SetContentWindow(pView);
+  }
+}
+
+void CPE_NavPanelMgr::RemovePanelBar(CPE_DockControlBar* pBar) {
+  auto it = std::find(m_Bars.begin(), m_Bars.end(), pBar);
+  if (it == m_Bars.end())
+    return;
+  if (m_pTabbedBar)
+    m_pTabbedBar->RemoveTab(pBar);
+  m_Bars.erase(it);
+  delete pBar;
 }
 
 CPE_DockControlBar* CPE_NavPanelMgr::GetPanelBar(int index) {

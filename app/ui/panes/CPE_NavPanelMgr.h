@@ -29,6 +29,14 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   // A bar for the panel (its content window becomes the bar's content);
   // placed into the tabbed bar by Attach.
   CPE_DockControlBar* AddPanel(const PanelBarInfo& info, QWidget* pContent);
+  // A new, still empty bar with the title as caption (the parent of the
+  // panel window a handler makes for it), appended to the bars.
+  CPE_DockControlBar* CreatePanelBar(const CFX_WideString& title);
+  // Gives the bar at the index the panel's description; the panel window's
+  // view becomes the bar's content.
+  void SetupPanel(const PanelBarInfo& info, int index);
+  // Drops a bar whose panel could not be made (before Attach).
+  void RemovePanelBar(CPE_DockControlBar* pBar);
   CPE_DockControlBar* GetPanelBar(int index);
   int CountPanelBars() const { return static_cast<int>(m_Bars.size()); }
   // By registered name, or by the names the show/hide commands use.

@@ -9,8 +9,11 @@
 #include <atomic>
 
 #include "app/core/localisation.h"
+#include "api/IPDE_PanelWnd.h"
 #include "app/ui/panes/CPE_DockControlBar.h"
+#include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/qt_string.h"
+#include "platform/ui/window_handles.h"
 
 namespace {
 
@@ -19,6 +22,13 @@ std::atomic<int> g_nNextTabbedBarId{CPE_TabControlBar::kFirstControlId};
 QString Text(UINT id, const char* fallback) {
   CFX_WideString text = LoadLangString("Quillon", id);
   return text.IsEmpty() ? QString::fromUtf8(fallback) : platform::ToQString(text);
+}
+
+// The panel's tab image, scaled to the strip's 24 pixels.
+QIcon TabIcon(const CPE_DockControlBar* pBar) {
+  const QImage image = ImageFromBitmap(pBar->GetPanelInfo().m_pIcon);
+  return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image.scaled(24, 24, Qt::KeepAspectRatio,
+                                                                           Qt::SmoothTransformation)));
 }
 
 }  // namespace
@@ -120,7 +130,7 @@ void CPE_TabControlBar::AddTab(CPE_DockControlBar* pBar) {
   m_Shown.push_back(pBar->GetPanelInfo().m_bTabVisible ? 1 : 0);
   pBar->SetTabbedBar(this);
   if (m_Shown.back())
-    m_pTabWnd->addTab(pBar, platform::ToQString(pBar->GetPanelInfo().m_TabTitle));
+    m_pTabWnd->addTab(pBar, TabIcon(pBar), platform::ToQString(pBar->GetPanelInfo().m_TabTitle));
   else
     pBar->hide();
 }
@@ -181,19 +191,30 @@ void CPE_TabControlBar::SetTabShown(CPE_DockControlBar* pBar, int bShow) {
     int tab = 0;
     for (int i = 0; i < pos; ++i)
       tab += m_Shown[i];
-    m_pTabWnd->insertTab(tab, pBar, platform::ToQString(pBar->GetPanelInfo().m_TabTitle));
+    m_pTabWnd->insertTab(tab, pBar, TabIcon(pBar), platform::ToQString(pBar->GetPanelInfo().m_TabTitle));
     pBar->show();
   }
   emit stateChanged();
 }
 
 void CPE_TabControlBar::EnsureActiveView() {
+  // A panel's view is shown (made, filled) the first time its tab opens.
   auto* pBar = qobject_cast<CPE_DockControlBar*>(m_pTabWnd->currentWidget());
-  if (!pBar)
+  if (!pBar || m_bCollapsed)
     return;
-  PanelBarInfo info = pBar->GetPanelInfo();
-  if (!info.m_bViewCreated && info.m_pContent)
+  const PanelBarInfo& info = pBar->GetPanelInfo();
+  if (info.m_bViewCreated)
+    return;
+  if (IPDE_PanelWnd* pWnd = info.m_pPanelWnd) {
+    pWnd->Show();
+    if (!pBar->GetContentWindow()) {
+      if (QWidget* pView = platform::GetHandleWidget(pWnd->GetHwnd()))
+        pBar->SetContentWindow(pView);
+    }
+  } else if (info.m_pContent) {
     info.m_pContent->show();
+  }
+  pBar->MarkViewCreated();
 }
 
 int CPE_TabControlBar::CurrentWidth() const { return width(); }

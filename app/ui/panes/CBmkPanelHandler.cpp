@@ -1,0 +1,199 @@
+#include "app/ui/panes/CBmkPanelHandler.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PEDocument.h"
+#include "app/ui/panes/CPDE_BmkTreeCtrl.h"
+#include "engine/doc/CPDF_Action.h"
+#include "engine/doc/CPDF_Bookmark.h"
+#include "engine/doc/CPDF_Dest.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "platform/ui/window_handles.h"
+
+// ---------------------------------------------------------------------------
+// View
+
+CPDE_BmkPanelTreeView::CPDE_BmkPanelTreeView(CPDE_BmkPanelWnd* pOwner, QWidget* pParent)
+    : QWidget(pParent), m_pOwner(pOwner) {
+  setObjectName(QStringLiteral("BookmarkPanelView"));
+  auto* pLayout = new QVBoxLayout(this);
+  // One pixel left and top for the frame around the tree.
+  pLayout->setContentsMargins(1, 1, 0, 0);
+  m_pTree = new CPDE_BmkTreeCtrl(this);
+  pLayout->addWidget(m_pTree);
+  connect(m_pTree, &CPDE_BmkTreeCtrl::bookmarkActivated, this, &CPDE_BmkPanelTreeView::GoToBookmark);
+}
+
+void CPDE_BmkPanelTreeView::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(m_pTree->geometry().adjusted(-1, -1, 0, 0));
+}
+
+void CPDE_BmkPanelTreeView::GoToBookmark(CPDF_Dictionary* pBookmark) {
+  CPDF_Document* pDoc = m_pOwner ? m_pOwner->GetDocument() : nullptr;
+  IPDE_App* pApp = m_pOwner ? m_pOwner->GetProvider()->GetApp() : nullptr;
+  IPDE_PEDocument* pPEDoc = pApp && pDoc ? pApp->GetDocumentByHandle(pDoc) : nullptr;
+  if (!pPEDoc || !pBookmark)
+    return;
+  // A pick in the tree ends any other kind of selection in the document.
+  pPEDoc->SetSelection("Bookmark", nullptr);
+  IPDE_DocView* pDocView = pPEDoc->GetActiveDocView();
+  if (!pDocView)
+    return;
+  CPDF_Bookmark bookmark(pBookmark);
+  CPDF_Dest dest = bookmark.GetDest(pDoc);
+  if (!dest.GetObject()) {
+    if (CPDF_Action action = bookmark.GetAction())
+      pDocView->ExecuteAction(action);
+    return;
+  }
+  // A destination goes the way of a GoTo action, so the view keeps its
+  // null parameters ("keep the current value") and records the move.
+  auto* pGoTo = new CPDF_Dictionary;
+  pGoTo->SetAtName("S", "GoTo");
+  pGoTo->SetAt("D", dest.GetObject()->Clone());
+  pDocView->ExecuteAction(CPDF_Action(pGoTo));
+  pGoTo->Release();
+}
+
+// ---------------------------------------------------------------------------
+// Panel window
+
+CPDE_BmkPanelWnd::CPDE_BmkPanelWnd(CBmkPanelHandler* pProvider, CPDF_Document* pDoc, HWND hParent)
+    : m_pProvider(pProvider), m_pDoc(pDoc), m_hParent(hParent) {}
+
+CPDE_BmkPanelWnd::~CPDE_BmkPanelWnd() { delete m_pView.data(); }
+
+void CPDE_BmkPanelWnd::CreateView() {
+  if (m_pView)
+    return;
+  // A parent that is gone leaves the panel without a view window.
+  QWidget* pParent = platform::GetHandleWidget(m_hParent);
+  if (!pParent)
+    return;
+  m_pView = new CPDE_BmkPanelTreeView(this, pParent);
+}
+
+int CPDE_BmkPanelWnd::LocatePage(int nPage) {
+  (void)nPage;
+  return 0;
+}
+
+void CPDE_BmkPanelWnd::Show() {
+  CreateView();
+  if (!m_pView)
+    return;
+  m_pView->show();
+  // Every show reloads the whole tree.
+  m_pView->GetTree()->LoadTree(m_pDoc);
+}
+
+HWND CPDE_BmkPanelWnd::GetHwnd() { return m_pView ? platform::GetWidgetHandle(m_pView.data()) : nullptr; }
+
+// ---------------------------------------------------------------------------
+// Selection handler
+
+CFX_ByteString& CBmkPanelSelHandler::GetType(CFX_ByteString& type) {
+  type = "Bookmark";
+  return type;
+}
+
+// ---------------------------------------------------------------------------
+// Panel handler
+
+CBmkPanelHandler::~CBmkPanelHandler() {
+  m_Active.clear();
+  m_Windows.clear();
+  if (m_pSelHandler && m_pApp)
+    m_pApp->UnregisterSelectionHandler(m_pSelHandler.get());
+}
+
+void CBmkPanelHandler::Init(IPDE_App* pApp) {
+  m_pApp = pApp;
+  m_pSelHandler = std::make_unique<CBmkPanelSelHandler>(pApp, this);
+  if (pApp)
+    pApp->RegisterSelectionHandler(m_pSelHandler.get());
+}
+
+CFX_WideString CBmkPanelHandler::GetTitle() {
+  CFX_WideString title;
+  if (m_pApp)
+    m_pApp->LoadLangString(title, "Quillon", 19904);
+  return title.IsEmpty() ? CFX_WideString(u"Bookmark") : title;
+}
+
+IPDE_PanelWnd* CBmkPanelHandler::CreatePanelWnd(CPDF_Document* pDoc, HWND hParent) {
+  auto pWnd = std::make_unique<CPDE_BmkPanelWnd>(this, pDoc, hParent);
+  pWnd->CreateView();
+  if (CPDE_BmkPanelTreeView* pView = pWnd->GetView())
+    pView->GetTree()->LoadTree(pDoc);
+  m_Windows.push_back(std::move(pWnd));
+  return m_Windows.back().get();
+}
+
+IPDE_PanelWnd* CBmkPanelHandler::FindPanelWnd(CPDF_Document* pDoc, HWND hParent) {
+  for (const auto& pWnd : m_Windows) {
+    if (pWnd->GetDocument() == pDoc && pWnd->GetParent() == hParent)
+      return pWnd.get();
+  }
+  return nullptr;
+}
+
+void CBmkPanelHandler::DestroyPanelWnd(CPDF_Document* pDoc, HWND hParent) {
+  for (auto it = m_Windows.begin(); it != m_Windows.end(); ++it) {
+    if ((*it)->GetDocument() != pDoc || (*it)->GetParent() != hParent)
+      continue;
+    // The document's active window must not outlive it.
+    auto active = m_Active.find(pDoc);
+    if (active != m_Active.end() && active->second == it->get())
+      m_Active.erase(active);
+    m_Windows.erase(it);
+    return;
+  }
+}
+
+CFX_DIBitmap* CBmkPanelHandler::GetIcon() {
+  if (!m_bIconLoaded && m_pApp) {
+    m_pIcon = m_pApp->LoadCachedImage(nullptr, 231);
+    m_bIconLoaded = 1;
+  }
+  return m_pIcon;
+}
+
+IPDE_PanelWnd* CBmkPanelHandler::SetActivePanelWnd(CPDF_Document* pDoc, HWND hParent) {
+  auto* pWnd = static_cast<CPDE_BmkPanelWnd*>(FindPanelWnd(pDoc, hParent));
+  if (pWnd)
+    m_Active[pDoc] = pWnd;
+  return pWnd;
+}
+
+IPDE_PanelWnd* CBmkPanelHandler::GetActivePanelWnd(CPDF_Document* pDoc) {
+  auto it = m_Active.find(pDoc);
+  return it != m_Active.end() ? it->second : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Module
+
+IPDE_Module* CBmkPanelController::Create(HINSTANCE hInstance, IPDE_App* pApp) {
+  auto* pModule = new CBmkPanelController;
+  pModule->Initialize(hInstance, pApp);
+  return pModule;
+}
+
+CBmkPanelController::~CBmkPanelController() { delete m_pProvider; }
+
+int CBmkPanelController::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
+  m_hInstance = hInstance;
+  m_pApp = pApp;
+  m_pProvider = new CBmkPanelHandler;
+  if (pApp)
+    pApp->RegisterPanelHandler(m_pProvider);
+  return 1;
+}

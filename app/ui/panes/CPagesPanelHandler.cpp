@@ -1,0 +1,263 @@
+#include "app/ui/panes/CPagesPanelHandler.h"
+
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "app/ui/panes/CPDE_ThumbView.h"
+#include "engine/core/CFX_ArrayTemplate.h"
+#include "platform/ui/window_handles.h"
+
+namespace {
+
+// The page the document's active view shows, -1 when none.
+int CurrentPageOf(IPDE_PEDocument* pDoc) {
+  IPDE_DocView* pView = pDoc ? pDoc->GetActiveDocView() : nullptr;
+  IPDE_PageView* pPageView = pView ? pView->GetCurrentPageView() : nullptr;
+  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+  return pPage ? pPage->GetPageIndex() : -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// View
+
+CPDE_PagesPanelView::CPDE_PagesPanelView(CPDE_PagesPanelWnd* pOwner, QWidget* pParent)
+    : QWidget(pParent), m_pOwner(pOwner) {
+  setObjectName(QStringLiteral("PagesPanelView"));
+  setAutoFillBackground(false);
+  auto* pLayout = new QVBoxLayout(this);
+  pLayout->setContentsMargins(0, 0, 0, 0);
+  m_pThumbView = new CPDE_ThumbView(this);
+  pLayout->addWidget(m_pThumbView);
+  connect(m_pThumbView, &CPDE_ThumbView::pageActivated, this, [this](int nPage) {
+    IPDE_PEDocument* pDoc = m_pOwner ? m_pOwner->GetPEDocument() : nullptr;
+    if (IPDE_DocView* pView = pDoc ? pDoc->GetActiveDocView() : nullptr)
+      pView->GotoPage(nPage);
+  });
+  m_pThumbView->SetCurrentPageSource([this] { return CurrentPageOf(m_pOwner ? m_pOwner->GetPEDocument() : nullptr); });
+}
+
+void CPDE_PagesPanelView::Rebuild() {
+  IPDE_PEDocument* pDoc = m_pOwner ? m_pOwner->GetPEDocument() : nullptr;
+  m_pThumbView->SetContentProvider(pDoc ? pDoc->GetRenderContentProvider() : nullptr);
+}
+
+void CPDE_PagesPanelView::paintEvent(QPaintEvent* event) {
+  (void)event;
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+}
+
+// ---------------------------------------------------------------------------
+// Panel window
+
+CPDE_PagesPanelWnd::CPDE_PagesPanelWnd(IPDE_App* pApp, CPagesPanelHandler* pProvider, CPDF_Document* pDoc,
+                                       HWND hParent)
+    : m_pApp(pApp), m_pProvider(pProvider), m_pDoc(pDoc), m_hParent(hParent) {}
+
+CPDE_PagesPanelWnd::~CPDE_PagesPanelWnd() { delete m_pView.data(); }
+
+IPDE_PEDocument* CPDE_PagesPanelWnd::GetPEDocument() const {
+  return m_pApp && m_pDoc ? m_pApp->GetDocumentByHandle(m_pDoc) : nullptr;
+}
+
+int CPDE_PagesPanelWnd::CreateView() {
+  if (m_pView)
+    return 0;
+  QWidget* pParent = platform::GetHandleWidget(m_hParent);
+  if (!pParent)
+    return 0;
+  m_pView = new CPDE_PagesPanelView(this, pParent);
+  m_pView->Rebuild();
+  return 1;
+}
+
+int CPDE_PagesPanelWnd::LocatePage(int nPage) {
+  IPDE_PEDocument* pActive = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!m_pView || !pActive || pActive->GetPDFDocument() != m_pDoc)
+    return 0;
+  // A custom viewer shows the page as a whole; otherwise the page the
+  // active view shows is marked.
+  if (!pActive->GetCustomViewer()) {
+    nPage = CurrentPageOf(pActive);
+    if (nPage < 0)
+      return 0;
+  }
+  m_pView->GetThumbView()->SetCurrentPage(nPage);
+  return 1;
+}
+
+void CPDE_PagesPanelWnd::Show() {
+  CreateView();
+  if (!m_pView)
+    return;
+  m_pView->show();
+  CPDE_ThumbView* pThumbs = m_pView->GetThumbView();
+  pThumbs->update();
+  // Scroll to the current page once the panel has its size.
+  QPointer<CPDE_ThumbView> guard(pThumbs);
+  QTimer::singleShot(0, pThumbs, [guard] {
+    if (guard)
+      guard->FollowCurrentPage();
+  });
+}
+
+void CPDE_PagesPanelWnd::GetSelectedPages(CFX_ArrayTemplate<int>& pages) {
+  pages.RemoveAll();
+  if (!m_pView)
+    return;
+  // Until the thumbnails keep a selection of their own, the current page
+  // is the selection.
+  const int nPage = m_pView->GetThumbView()->GetCurrentPage();
+  if (nPage >= 0)
+    pages.Add(nPage);
+}
+
+HWND CPDE_PagesPanelWnd::GetHwnd() { return m_pView ? platform::GetWidgetHandle(m_pView.data()) : nullptr; }
+
+void CPDE_PagesPanelWnd::Reload() {
+  if (m_pView)
+    m_pView->Rebuild();
+}
+
+// ---------------------------------------------------------------------------
+// Selection and page-change handlers
+
+CFX_ByteString& CPagesPanelSelHandler::GetType(CFX_ByteString& type) {
+  type = "Pages";
+  return type;
+}
+
+int CPagesPanelSelHandler::CanDelete(IPDE_PEDocument* pDoc, void* pSelection) {
+  (void)pSelection;
+  if (!m_pApp || !m_pApp->GetPageOrganizeMgr() || !pDoc || pDoc->GetPageCount() < 2)
+    return 0;
+  return pDoc->IsAllowed(8) || pDoc->IsAllowed(1024) ? 1 : 0;
+}
+
+int CPagesPanelSelHandler::HasSelection(IPDE_PEDocument* pDoc, void* pSelection) {
+  (void)pDoc;
+  (void)pSelection;
+  return 1;
+}
+
+int CPagesPanelSelHandler::CanSelectAll(IPDE_PEDocument* pDoc, void* pSelection) {
+  (void)pDoc;
+  (void)pSelection;
+  return 1;
+}
+
+void CPagesPanel_POEventHandler::Rebuild(IPDE_PEDocument* pDoc) {
+  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+  IPDE_PanelWnd* pWnd = pPDFDoc && m_pProvider ? m_pProvider->GetActivePanelWnd(pPDFDoc) : nullptr;
+  if (pWnd)
+    pWnd->Reload();
+}
+
+// ---------------------------------------------------------------------------
+// Panel handler
+
+CPagesPanelHandler::~CPagesPanelHandler() {
+  if (m_pApp) {
+    if (m_pSelHandler)
+      m_pApp->UnregisterSelectionHandler(m_pSelHandler.get());
+    if (m_pEventHandler)
+      m_pApp->UnregisterPOEventHandler(m_pEventHandler.get());
+  }
+  m_Active.clear();
+  m_Windows.clear();
+}
+
+void CPagesPanelHandler::Init(IPDE_App* pApp) {
+  m_pApp = pApp;
+  m_pSelHandler = std::make_unique<CPagesPanelSelHandler>(pApp, this);
+  m_pEventHandler = std::make_unique<CPagesPanel_POEventHandler>(pApp, this);
+  if (pApp) {
+    pApp->RegisterSelectionHandler(m_pSelHandler.get());
+    pApp->RegisterPOEventHandler(m_pEventHandler.get());
+  }
+}
+
+CFX_WideString CPagesPanelHandler::GetTitle() {
+  CFX_WideString title;
+  if (m_pApp)
+    m_pApp->LoadLangString(title, "Quillon", 19905);
+  return title.IsEmpty() ? CFX_WideString(u"Pages") : title;
+}
+
+IPDE_PanelWnd* CPagesPanelHandler::CreatePanelWnd(CPDF_Document* pDoc, HWND hParent) {
+  m_pLastDoc = pDoc;
+  auto pWnd = std::make_unique<CPDE_PagesPanelWnd>(m_pApp, this, pDoc, hParent);
+  pWnd->CreateView();
+  m_Windows.push_back(std::move(pWnd));
+  return m_Windows.back().get();
+}
+
+IPDE_PanelWnd* CPagesPanelHandler::FindPanelWnd(CPDF_Document* pDoc, HWND hParent) {
+  for (const auto& pWnd : m_Windows) {
+    if (pWnd->GetDocument() == pDoc && pWnd->GetParent() == hParent)
+      return pWnd.get();
+  }
+  return nullptr;
+}
+
+void CPagesPanelHandler::DestroyPanelWnd(CPDF_Document* pDoc, HWND hParent) {
+  for (auto it = m_Windows.begin(); it != m_Windows.end(); ++it) {
+    if ((*it)->GetDocument() != pDoc || (*it)->GetParent() != hParent)
+      continue;
+    // The document's active window must not outlive it.
+    auto active = m_Active.find(pDoc);
+    if (active != m_Active.end() && active->second == it->get())
+      m_Active.erase(active);
+    m_Windows.erase(it);
+    return;
+  }
+}
+
+CFX_DIBitmap* CPagesPanelHandler::GetIcon() {
+  if (!m_bIconLoaded && m_pApp) {
+    m_pIcon = m_pApp->LoadCachedImage(nullptr, 545);
+    m_bIconLoaded = 1;
+  }
+  return m_pIcon;
+}
+
+IPDE_PanelWnd* CPagesPanelHandler::SetActivePanelWnd(CPDF_Document* pDoc, HWND hParent) {
+  auto* pWnd = static_cast<CPDE_PagesPanelWnd*>(FindPanelWnd(pDoc, hParent));
+  if (pWnd)
+    m_Active[pDoc] = pWnd;
+  return pWnd;
+}
+
+IPDE_PanelWnd* CPagesPanelHandler::GetActivePanelWnd(CPDF_Document* pDoc) {
+  auto it = m_Active.find(pDoc);
+  return it != m_Active.end() ? it->second : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Module
+
+IPDE_Module* CPagesPanelController::Create(HINSTANCE hInstance, IPDE_App* pApp) {
+  auto* pModule = new CPagesPanelController;
+  pModule->Initialize(hInstance, pApp);
+  return pModule;
+}
+
+CPagesPanelController::~CPagesPanelController() { delete m_pProvider; }
+
+int CPagesPanelController::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
+  m_hInstance = hInstance;
+  m_pApp = pApp;
+  m_pProvider = new CPagesPanelHandler;
+  if (pApp)
+    pApp->RegisterPanelHandler(m_pProvider);
+  return 1;
+}
