@@ -425,6 +425,9 @@ TEST_F(DocViewOps, ActivatingABookmarkMovesTheViewThroughItsHistory) {
   };
   enter(0);
   EXPECT_EQ(p->GetCurrentPage(), 1);
+  // A pick in the tree makes the bookmarks the document's selection.
+  CFX_ByteString selType;
+  EXPECT_EQ(DocView()->GetDocument()->GetSelectionType(selType), "Bookmark");
   enter(1);
   EXPECT_EQ(p->GetCurrentPage(), last);
   // Both moves are in the view history.
