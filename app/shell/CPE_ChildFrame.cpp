@@ -11,6 +11,7 @@
 #include "api/CReader_ToolbarButton.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_DocViewImpl.h"
+#include "app/core/CPE_HistoryEx.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
@@ -59,6 +60,7 @@ CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc) : m_pDocument(pDoc) {
   setWidget(pClient);
   m_NavPanelMgr.SetOwnerFrame(this);
   m_NavPanelMgr.SetDockArea(m_pDockArea);
+  m_NavPanelMgr.SetPanelCreator([this] { CreateNavPanels(m_pDocument, 0); });
   if (m_pDocument)
     m_pDocument->AddFrame(this);
 }
@@ -225,7 +227,7 @@ int CPE_ChildFrame::CreateNavPanels(CPE_Document* pDoc, int bRestoreLayout) {
   AddNavPanels();
   int restored = 0;
   if (bRestoreLayout && m_pDocument && !(pApp && pApp->IsBrowserMode()))
-    restored = m_NavPanelMgr.RestoreFileLayout(m_pDocument->GetPathName());
+    restored = m_NavPanelMgr.RestoreFileLayout(HistoryKeyOfDocument());
   m_NavPanelMgr.Attach(restored);
   m_bLayoutRestored = restored;
   m_bPanelsCreated = 1;
@@ -272,6 +274,16 @@ void CPE_ChildFrame::DestroyNavPanels() {
     if (pHandler && pBar->GetPanelInfo().m_pPanelWnd)
       pHandler->DestroyPanelWnd(pPDFDoc, platform::GetWidgetHandle(pBar));
   }
+}
+
+CFX_WideString CPE_ChildFrame::HistoryKeyOfDocument() const {
+  if (!m_pDocument)
+    return CFX_WideString();
+  // The frame is made before the document records its path name.
+  CFX_WideString path = m_pDocument->GetPathName();
+  if (path.IsEmpty() && m_pDocument->GetDocumentImpl())
+    m_pDocument->GetDocumentImpl()->GetFilePath(path, 1, 1);
+  return path.IsEmpty() ? path : CPE_FileHistory::MakeKey(path);
 }
 
 CPDE_BmkTreeCtrl* CPE_ChildFrame::GetBookmarkTree() const {

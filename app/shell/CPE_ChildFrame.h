@@ -99,6 +99,8 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   void AddNavPanels();
   // Asks each panel's handler to destroy this frame's panel window.
   void DestroyNavPanels();
+  // The key of the document's file in the view history.
+  CFX_WideString HistoryKeyOfDocument() const;
 
   CPE_Document* m_pDocument;
   CPE_View* m_pView = nullptr;

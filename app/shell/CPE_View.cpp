@@ -772,6 +772,9 @@ QRect CPE_View::GetPageRect(int index) const {
 // Commands and messages
 
 BOOL CPE_View::OnCommand(UINT nID) {
+  // The navigation panels' commands go to the frame's panel manager.
+  if (CPE_ChildFrame* pFrame = FindChildFrame(); pFrame && pFrame->GetNavPanelMgrImpl()->OnCommand(nID))
+    return TRUE;
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (IReader_CustomViewer* pCustom = pDoc ? pDoc->GetCustomViewer() : nullptr) {
     if (pCustom->OnCmdMsg(pDoc, nID, 0))
@@ -840,6 +843,8 @@ BOOL CPE_View::OnCommand(UINT nID) {
 int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   if (!pCmdUI)
     return 0;
+  if (CPE_ChildFrame* pFrame = FindChildFrame(); pFrame && pFrame->GetNavPanelMgrImpl()->OnUpdateCommandUI(pCmdUI))
+    return 1;
   if (pCmdUI->m_nID == ID_TOOL_HAND || pCmdUI->m_nID == ID_TOOL_MARQUEE_ZOOM) {
     CPE_AppImpl* pApp = GetHostApp();
     IPDE_Tool* pTool = pApp ? pApp->GetCurrentTool() : nullptr;

@@ -6,6 +6,7 @@
 #include "app/core/CPE_HistoryEx.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
+#include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
@@ -68,5 +69,20 @@ void RememberViewInHistory(CPE_View* pView) {
   pView->GetPreview()->GetPageInfo(&state.page, &state.posX, &state.posY, &state.zoomMode, &zoom, &state.facing,
                                    &state.mode, &state.coverPage);
   state.scale = zoom > 0 ? zoom : 1.0;
-  pHistory->Remember(key, state);
+  // The frame's panel layout travels with the entry.
+  CPE_ChildFrame* pFrame = pView->FindChildFrame();
+  CPE_NavPanelMgr* pPanels = pFrame ? pFrame->GetNavPanelMgrImpl() : nullptr;
+  if (!pPanels || !pPanels->IsAttached() || pPanels->CountPanelBars() == 0) {
+    pHistory->Remember(key, state);
+    return;
+  }
+  pPanels->SaveState(1);
+  const std::vector<std::unique_ptr<CPE_HistoryPane>> panes = pPanels->GetHistoryPanes();
+  std::vector<const CPE_HistoryPane*> list;
+  for (const auto& pPane : panes)
+    list.push_back(pPane.get());
+  state.hasPaneSizes = 1;
+  state.leftWidth = pPanels->GetFramePanelWidth();
+  state.bottomHeight = CPE_NavPanelMgr::GetPanelHeight();
+  pHistory->Remember(key, state, &list);
 }

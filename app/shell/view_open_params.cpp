@@ -35,8 +35,8 @@ void ClearSwitches(IReader_CommandLineMgr* pMgr) {
 }
 
 void ShowNamedPanel(CPE_NavPanelMgr* pPanels, const char* name) {
-  if (QWidget* pPanel = pPanels ? pPanels->FindPanel(name) : nullptr)
-    pPanel->show();
+  if (pPanels)
+    pPanels->ShowPanel(name, 1);
 }
 
 }  // namespace

@@ -1,32 +1,73 @@
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QLayout>
+#include <QMenu>
 #include <algorithm>
 #include <cstring>
 
+#include "api/CCmdUI.h"
+#include "api/IPDE_PanelHandler.h"
 #include "api/IPDE_PanelWnd.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_HistoryEx.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
+#include "app/core/localisation.h"
+#include "platform/ui/ResourceModule.h"
+#include "platform/ui/qt_string.h"
 #include "platform/ui/window_handles.h"
 
 namespace {
 
+// Shared by every frame of the process: the last panel width and height.
 int g_nPanelWidth = 0;
+int g_nPanelHeight = 0;
+
+constexpr int kDefaultWidth = CPE_TabControlBar::kDefaultWidth;
+constexpr int kDefaultHeight = 180;
+// A torn-off or floated bar's first window.
+constexpr int kFloatSize = 265;
 
 IReader_RegistryManager* Store() {
   CPE_AppImpl* pApp = GetHostApp();
   return pApp ? pApp->GetRegistryManager() : nullptr;
 }
 
+CFX_WideString Text(UINT id, const char16_t* fallback) {
+  CFX_WideString text = LoadLangString("Quillon", id);
+  return text.IsEmpty() ? CFX_WideString(fallback) : text;
+}
+
+// Whether the history keeps view states (and so panel layouts).
+int HistoryKeepsLayouts() {
+  const CPE_Preferences& prefs = CPE_Preferences::Get();
+  return prefs.m_bUseHistoryWhenOpen && prefs.m_nMaxItemSize > 0;
+}
+
+void ToInts(const PanelRect& r, int* p) {
+  p[0] = r.left;
+  p[1] = r.top;
+  p[2] = r.right;
+  p[3] = r.bottom;
+}
+
+PanelRect FromInts(const int* p) { return PanelRect{p[0], p[1], p[2], p[3]}; }
+
 }  // namespace
+
+CPE_NavPanelMgr::CPE_NavPanelMgr() : m_nPanelWidth(g_nPanelWidth), m_nPanelHeight(g_nPanelHeight) {}
 
 CPE_NavPanelMgr::~CPE_NavPanelMgr() = default;
 
 int CPE_NavPanelMgr::GetPanelWidth() { return g_nPanelWidth; }
 void CPE_NavPanelMgr::SetPanelWidth(int nWidth) { g_nPanelWidth = nWidth; }
+int CPE_NavPanelMgr::GetPanelHeight() { return g_nPanelHeight < 50 ? kDefaultHeight : g_nPanelHeight; }
+void CPE_NavPanelMgr::SetPanelHeight(int nHeight) { g_nPanelHeight = nHeight; }
+
+// ---------------------------------------------------------------------------
+// Bars
 
 CPE_DockControlBar* CPE_NavPanelMgr::AddPanel(const PanelBarInfo& info, QWidget* pContent) {
   CPE_DockControlBar* pBar = CreatePanelBar(info.m_Title);
@@ -47,7 +88,7 @@ CPE_DockControlBar* CPE_NavPanelMgr::CreatePanelBar(const CFX_WideString& title)
     if (m_pTabbedBar)
       m_pTabbedBar->SetTabShown(p, 0);
     p->SetShownByUser(0);
-    ShowPanels(m_bShown, 1);
+    UpdateArea();
   });
   return pBar;
 }
@@ -95,47 +136,290 @@ CPE_DockControlBar* CPE_NavPanelMgr::FindPanel(const CFX_ByteString& name) {
   return nullptr;
 }
 
-void CPE_NavPanelMgr::ShowPanel(const CFX_ByteString& name, int bShow) {
-  CPE_DockControlBar* pBar = FindPanel(name);
+// ---------------------------------------------------------------------------
+// Showing and hiding
+
+void CPE_NavPanelMgr::UpdateArea() {
+  if (!m_pTabbedBar) {
+    if (m_pDockArea)
+      m_pDockArea->setVisible(false);
+    return;
+  }
+  bool anyTab = false;
+  for (CPE_DockControlBar* pBar : m_Bars)
+    anyTab = anyTab || m_pTabbedBar->IsTabShown(pBar);
+  const bool shown = m_bShown && m_bBarShown && anyTab;
+  const bool floating = m_pTabbedBar->isFloating();
+  m_pTabbedBar->setVisible(shown);
+  if (m_pSlider)
+    m_pSlider->setVisible(shown && !floating);
+  if (m_pDockArea)
+    m_pDockArea->setVisible(shown && !floating);
+}
+
+void CPE_NavPanelMgr::ShowPanel(const char* name, int bShow) {
+  CPE_DockControlBar* pBar = name ? FindPanel(name) : nullptr;
   if (!pBar || !m_pTabbedBar)
     return;
-  m_pTabbedBar->SetTabShown(pBar, bShow);
-  pBar->SetShownByUser(bShow ? 1 : 0);
-  if (bShow) {
-    m_pTabbedBar->SetActiveTab(m_pTabbedBar->FindTab(pBar));
-    m_pTabbedBar->Expand(pBar, 0);
+  if (!bShow) {
+    m_pTabbedBar->SetTabShown(pBar, 0);
+    UpdateArea();
+    return;
   }
-  ShowPanels(m_bShown, 1);
+  m_pTabbedBar->SetTabShown(pBar, 1);
+  pBar->SetShownByUser(1);
+  m_bBarShown = 1;
+  m_pTabbedBar->SetActiveTab(m_pTabbedBar->FindTab(pBar));
+  m_pTabbedBar->Expand(pBar, 0);
+  UpdateArea();
+}
+
+int CPE_NavPanelMgr::ShowPanelTab(const char* name, int bShow) {
+  CPE_DockControlBar* pBar = name ? FindPanel(name) : nullptr;
+  if (!pBar || !m_pTabbedBar)
+    return 0;
+  m_pTabbedBar->SetTabShown(pBar, bShow);
+  UpdateArea();
+  return 1;
+}
+
+int CPE_NavPanelMgr::IsPanelHidden(const char* name) {
+  CPE_DockControlBar* pBar = name ? FindPanel(name) : nullptr;
+  if (!pBar || !m_pTabbedBar || AreAllPanelsHidden() || !m_pTabbedBar->IsTabShown(pBar))
+    return 1;
+  // Inside the bar only the open tab of an expanded bar is seen.
+  if (m_pTabbedBar->IsCollapsed() || m_pTabbedBar->GetActiveTab() != m_pTabbedBar->FindTab(pBar))
+    return 1;
+  return 0;
+}
+
+void CPE_NavPanelMgr::ShowPanels(int bShow, int bRelayout) {
+  (void)bRelayout;
+  if (bShow && m_bSuppressed)
+    return;
+  if (!bShow) {
+    // Remember whether the bar was up, so showing brings back exactly that.
+    if (m_bShown)
+      m_bHiddenByShowPanels = m_bBarShown;
+    m_bShown = 0;
+  } else {
+    m_bShown = 1;
+    m_bHiddenByShowPanels = 0;
+  }
+  UpdateArea();
+}
+
+void CPE_NavPanelMgr::ShowAllPanels(int bShow) {
+  if (!m_pTabbedBar)
+    return;
+  m_bBarShown = bShow ? 1 : 0;
+  if (bShow) {
+    m_bShown = 1;
+    // Every tab the bar has comes back with it.
+    for (CPE_DockControlBar* pBar : m_Bars) {
+      if (!m_pTabbedBar->IsTabShown(pBar) && pBar->IsShownByUser())
+        m_pTabbedBar->SetTabShown(pBar, 1);
+    }
+  }
+  UpdateArea();
+}
+
+int CPE_NavPanelMgr::AreAllPanelsHidden() {
+  if (!m_pTabbedBar || !m_bShown || !m_bBarShown)
+    return 1;
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    if (m_pTabbedBar->IsTabShown(pBar))
+      return 0;
+  }
+  return 1;
+}
+
+void CPE_NavPanelMgr::CollapsePanels() {
+  if (!m_pTabbedBar)
+    return;
+  // A floating group is put away; a docked one shrinks to its strip.
+  if (m_pTabbedBar->isFloating()) {
+    m_bBarShown = 0;
+    UpdateArea();
+    return;
+  }
+  m_pTabbedBar->Collapse(nullptr, 0);
 }
 
 void CPE_NavPanelMgr::TabPanels() {
   if (!m_pTabbedBar)
     return;
+  if (m_pTabbedBar->isFloating())
+    DockFloatingPanels();
+  // Tabs in panel order, every one shown.
   for (CPE_DockControlBar* pBar : m_Bars) {
-    m_pTabbedBar->SetTabShown(pBar, 1);
+    m_pTabbedBar->SetTabShown(pBar, pBar->GetPanelInfo().m_bTabVisible ? 1 : 0);
     pBar->SetShownByUser(1);
   }
+  m_bBarShown = 1;
   m_pTabbedBar->SetActiveTab(0);
-  m_pTabbedBar->Collapse(nullptr, 0);
-  ShowPanels(m_bShown, 1);
+  if (!m_pTabbedBar->IsCollapsed())
+    m_pTabbedBar->Collapse(nullptr, 0);
+  UpdateArea();
 }
+
+void CPE_NavPanelMgr::SetSuppressed(int bSuppressed) {
+  m_bSuppressed = bSuppressed ? 1 : 0;
+  // A frame that never had its panels gets them now.
+  if (!m_bSuppressed && m_Bars.empty() && m_CreatePanels) {
+    m_CreatePanels();
+    CollapsePanels();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Floating
+
+int CPE_NavPanelMgr::ArePanelsFloating() const { return m_pTabbedBar && m_pTabbedBar->isFloating() ? 1 : 0; }
+
+void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
+  if (!m_pTabbedBar || m_pTabbedBar->isFloating())
+    return;
+  // The floating window keeps the bar's own width rules.
+  QRect r = rect;
+  if (r.width() <= 1 || r.height() <= 1) {
+    const QPoint origin = m_pDockArea ? m_pDockArea->mapToGlobal(QPoint(0, 0)) : QPoint();
+    r = QRect(origin, QSize(kFloatSize, kFloatSize));
+  }
+  m_pTabbedBar->setFloating(true);
+  m_pTabbedBar->setGeometry(r);
+  if (m_pTabbedBar->IsCollapsed())
+    m_pTabbedBar->Expand(nullptr, 0);
+  UpdateArea();
+  SaveState(0);
+}
+
+int CPE_NavPanelMgr::DockFloatingPanels() {
+  if (!m_pTabbedBar || !m_pTabbedBar->isFloating())
+    return 0;
+  m_pTabbedBar->setFloating(false);
+  m_pTabbedBar->Collapse(nullptr, 0);
+  m_bBarShown = 1;
+  UpdateArea();
+  SaveState(0);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Hidden tabs
+
+int CPE_NavPanelMgr::IsTabHidden(const CFX_ByteString& name) const {
+  return std::find(m_HiddenTabs.begin(), m_HiddenTabs.end(), name) != m_HiddenTabs.end() ? 1 : 0;
+}
+
+void CPE_NavPanelMgr::AddHiddenTab(const CFX_ByteString& name) {
+  if (!IsTabHidden(name))
+    m_HiddenTabs.push_back(name);
+}
+
+void CPE_NavPanelMgr::RemoveHiddenTab(const CFX_ByteString& name) {
+  auto it = std::find(m_HiddenTabs.begin(), m_HiddenTabs.end(), name);
+  if (it != m_HiddenTabs.end())
+    m_HiddenTabs.erase(it);
+}
+
+// ---------------------------------------------------------------------------
+// Layout state
 
 void CPE_NavPanelMgr::SaveState(int bCollect) {
-  (void)bCollect;
   if (!m_bAttached)
     return;
+  m_SavedStates.clear();
   IReader_RegistryManager* pStore = Store();
-  for (CPE_DockControlBar* pBar : m_Bars)
+  for (CPE_DockControlBar* pBar : m_Bars) {
     pBar->SavePanelState(pStore);
+    if (bCollect && HistoryKeepsLayouts()) {
+      PanelState state;
+      pBar->GetState(&state);
+      m_SavedStates.push_back(state);
+    }
+  }
 }
 
-int CPE_NavPanelMgr::RestoreFileLayout(const CFX_WideString& shortPath) {
-  (void)shortPath;
-  return 0;
+std::vector<std::unique_ptr<CPE_HistoryPane>> CPE_NavPanelMgr::GetHistoryPanes() const {
+  std::vector<std::unique_ptr<CPE_HistoryPane>> panes;
+  for (const PanelState& s : m_SavedStates) {
+    auto pPane = std::make_unique<CPE_HistoryPane>();
+    pPane->Count = s.m_nCount;
+    pPane->ID = s.m_nID;
+    pPane->Index = s.m_nIndex;
+    pPane->IsFloating = s.m_bFloating;
+    pPane->IsTabbed = s.m_bTabbed;
+    pPane->IsVisible = s.m_bVisible;
+    pPane->MRUWidth = s.m_nMRUWidth;
+    pPane->ParentWnd = s.m_nParentWnd;
+    pPane->PinState = s.m_nPinState;
+    pPane->RecentFrameAlignment = s.m_nAlignment;
+    pPane->RecentRowIndex = 0;
+    pPane->Active = s.m_bActive;
+    pPane->RectRecentDocked = std::make_unique<int[]>(4);
+    pPane->RectRecentFloat = std::make_unique<int[]>(4);
+    ToInts(s.m_RectDocked, pPane->RectRecentDocked.get());
+    ToInts(s.m_RectFloat, pPane->RectRecentFloat.get());
+    pPane->Name = s.m_Name;
+    panes.push_back(std::move(pPane));
+  }
+  return panes;
 }
+
+int CPE_NavPanelMgr::RestoreFileLayout(const CFX_WideString& fileKey) {
+  CPE_AppImpl* pApp = GetHostApp();
+  CPE_FileHistory* pHistory = pApp && HistoryKeepsLayouts() ? pApp->GetFileHistory() : nullptr;
+  CPE_HistoryEx* pEntry = pHistory && !fileKey.IsEmpty() ? pHistory->Find(fileKey) : nullptr;
+  if (!pEntry || pEntry->panes.empty())
+    return 0;
+  for (const auto& pPane : pEntry->panes) {
+    // States of panels that no longer exist are ignored.
+    CPE_DockControlBar* pBar = FindPanel(pPane->Name.UTF8Encode());
+    if (!pBar)
+      continue;
+    PanelState s;
+    s.m_nCount = pPane->Count;
+    s.m_nID = pPane->ID;
+    s.m_nIndex = pPane->Index;
+    s.m_bFloating = pPane->IsFloating;
+    s.m_bTabbed = pPane->IsTabbed;
+    s.m_bVisible = pPane->IsVisible;
+    s.m_nMRUWidth = pPane->MRUWidth;
+    s.m_nParentWnd = pPane->ParentWnd;
+    s.m_nPinState = pPane->PinState;
+    s.m_nAlignment = pPane->RecentFrameAlignment;
+    s.m_nRowIndex = pPane->RecentRowIndex;
+    s.m_bActive = pPane->Active;
+    if (pPane->RectRecentDocked)
+      s.m_RectDocked = FromInts(pPane->RectRecentDocked.get());
+    if (pPane->RectRecentFloat)
+      s.m_RectFloat = FromInts(pPane->RectRecentFloat.get());
+    s.m_Name = pPane->Name;
+    if (!pBar->RestoreState(&s))
+      return 0;
+  }
+  // A width that leaves the frame less than 30 pixels becomes 250.
+  int width = pEntry->LeftWidth;
+  const int frameWidth = m_pOwnerFrame ? m_pOwnerFrame->width() : 0;
+  if (width > 0 && frameWidth > 0 && width > frameWidth - 30)
+    width = 250;
+  if (width > 0) {
+    m_nPanelWidth = width;
+    g_nPanelWidth = width;
+  }
+  if (pEntry->BottomHeight > 0) {
+    m_nPanelHeight = pEntry->BottomHeight;
+    g_nPanelHeight = pEntry->BottomHeight;
+  }
+  m_bLayoutRestored = 1;
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Placing the bars
 
 void CPE_NavPanelMgr::Attach(int bRestored) {
-  (void)bRestored;
   if (m_Bars.empty() || !m_pDockArea || m_pTabbedBar) {
     m_bAttached = 1;
     return;
@@ -153,38 +437,50 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
   pRow->addWidget(m_pSlider);
   if (m_pDockArea->layout())
     m_pDockArea->layout()->addWidget(m_pContainer);
+  // A restored layout brings its own width; else the one chosen last.
+  if (bRestored && m_nPanelWidth > 0)
+    g_nPanelWidth = m_nPanelWidth;
   // Pages first: the bars are tabbed in registration order.
   IReader_RegistryManager* pStore = Store();
   int active = 0;
   int anyExpanded = 0;
+  int floating = 0;
+  PanelRect floatRect;
   for (CPE_DockControlBar* pBar : m_Bars) {
-    const int loaded = pBar->LoadState(pStore);
+    // The file's layout was given to the bars; else each reads its key.
+    const int loaded = bRestored ? 1 : pBar->LoadState(pStore);
+    const PanelState& state = pBar->GetRestoredState();
     PanelBarInfo info = pBar->GetPanelInfo();
-    if (loaded && !pBar->GetRestoredState().m_bVisible) {
+    if (loaded && !state.m_bVisible) {
       info.m_bTabVisible = 0;
       pBar->SetPanelInfo(info);
       pBar->SetShownByUser(0);
     }
     m_pTabbedBar->AddTab(pBar);
-    if (loaded && pBar->GetRestoredState().m_bTabbed && pBar->GetRestoredState().m_bActive) {
+    if (loaded && state.m_bTabbed && state.m_bActive && state.m_bVisible) {
       active = m_pTabbedBar->FindTab(pBar);
       anyExpanded = 1;
+    }
+    if (loaded && state.m_bFloating && !floating) {
+      floating = 1;
+      floatRect = state.m_RectFloat;
     }
     pBar->SetAttached(1);
   }
   m_pTabbedBar->SetLastWidth(g_nPanelWidth);
-  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::widthChosen, m_pTabbedBar,
-                   [](int w) { CPE_NavPanelMgr::SetPanelWidth(w); });
-  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::stateChanged, m_pTabbedBar,
-                   [this] { SaveState(1); });
-  // The bar's context menu: Reset All Panels puts every panel back.
-  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::menuRequested, m_pTabbedBar, [this](const QPoint& pos) {
-    QMenu menu(m_pTabbedBar);
-    QAction* pButtons = menu.addAction(QStringLiteral("S&how Navigation Panel Buttons"));
-    pButtons->setEnabled(false);
-    QAction* pReset = menu.addAction(QStringLiteral("&Reset All Panels"));
-    if (menu.exec(pos) == pReset)
-      TabPanels();
+  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::widthChosen, m_pTabbedBar, [this](int w) {
+    CPE_NavPanelMgr::SetPanelWidth(w);
+    m_nPanelWidth = w;
+  });
+  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::stateChanged, m_pTabbedBar, [this] { SaveState(0); });
+  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::menuRequested, m_pTabbedBar,
+                   [this](const QPoint& pos) { ShowPanelMenu(pos); });
+  // A double click on the caption floats the bar, and docks it again.
+  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::captionDoubleClicked, m_pTabbedBar, [this] {
+    if (m_pTabbedBar->isFloating())
+      DockFloatingPanels();
+    else
+      FloatPanels(QRect());
   });
   m_pTabbedBar->SetActiveTab(active);
   // A first open shows the collapsed strip; a bar left open stays open.
@@ -194,27 +490,96 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
     m_pTabbedBar->Collapse(nullptr, 0);
   // Saving starts once every bar has read its own state.
   m_bAttached = 1;
-  ShowPanels(m_bShown, 1);
+  if (floating)
+    FloatPanels(QRect(floatRect.left, floatRect.top, floatRect.right - floatRect.left,
+                      floatRect.bottom - floatRect.top));
+  UpdateArea();
 }
 
-void CPE_NavPanelMgr::CollapsePanels() {
-  if (m_pTabbedBar)
-    m_pTabbedBar->Collapse(nullptr, 0);
-}
+// ---------------------------------------------------------------------------
+// Commands
 
-int CPE_NavPanelMgr::AreAllPanelsHidden() {
-  if (!m_pTabbedBar)
+int CPE_NavPanelMgr::OnCommand(UINT nID) {
+  CPE_AppImpl* pApp = GetHostApp();
+  if (nID == kCmdTogglePanels) {
+    if (m_bSuppressed)
+      return 1;
+    ShowAllPanels(AreAllPanelsHidden());
     return 1;
-  for (CPE_DockControlBar* pBar : m_Bars) {
-    if (m_pTabbedBar->IsTabShown(pBar))
-      return 0;
+  }
+  if (nID == kCmdResetPanels) {
+    if (!m_bSuppressed)
+      TabPanels();
+    return 1;
+  }
+  if (nID < kFirstPanelCmd || nID > kLastPanelCmd)
+    return 0;
+  IPDE_PanelHandler* pHandler = pApp ? pApp->GetPanelHandlerById(static_cast<int>(nID)) : nullptr;
+  if (!pHandler || m_bSuppressed)
+    return 1;
+  const CFX_ByteString name = pHandler->GetName();
+  if (IsPanelHidden(name.c_str())) {
+    ShowPanel(name.c_str(), 1);
+  } else if (m_pTabbedBar && !m_pTabbedBar->isFloating()) {
+    m_pTabbedBar->Collapse(nullptr, 0);
   }
   return 1;
 }
 
-void CPE_NavPanelMgr::ShowPanels(int bShow, int bRelayout) {
-  (void)bRelayout;
-  m_bShown = bShow ? 1 : 0;
-  if (m_pDockArea)
-    m_pDockArea->setVisible(m_bShown && m_pTabbedBar && !AreAllPanelsHidden());
+int CPE_NavPanelMgr::OnUpdateCommandUI(CCmdUI* pCmdUI) {
+  if (!pCmdUI)
+    return 0;
+  const UINT nID = pCmdUI->m_nID;
+  if (nID == kCmdTogglePanels) {
+    pCmdUI->Enable(!m_bSuppressed);
+    if (!m_bSuppressed)
+      pCmdUI->SetText(AreAllPanelsHidden() ? Text(5536, u"S&how Navigation Panels")
+                                           : Text(5537, u"H&ide Navigation Panels"));
+    return 1;
+  }
+  if (nID == kCmdResetPanels) {
+    pCmdUI->Enable(!m_bSuppressed && m_pTabbedBar != nullptr);
+    return 1;
+  }
+  if (nID < kFirstPanelCmd || nID > kLastPanelCmd)
+    return 0;
+  CPE_AppImpl* pApp = GetHostApp();
+  IPDE_PanelHandler* pHandler = pApp ? pApp->GetPanelHandlerById(static_cast<int>(nID)) : nullptr;
+  if (!pHandler || !FindPanel(pHandler->GetName())) {
+    pCmdUI->Enable(FALSE);
+    pCmdUI->SetCheck(0);
+    return 1;
+  }
+  const CFX_ByteString name = pHandler->GetName();
+  pCmdUI->SetText(pHandler->GetTitle());
+  pCmdUI->Enable(!m_bSuppressed && !IsTabHidden(name));
+  pCmdUI->SetCheck(IsPanelHidden(name.c_str()) ? 0 : 1);
+  return 1;
+}
+
+void CPE_NavPanelMgr::ShowPanelMenu(const QPoint& globalPos) {
+  if (!m_pTabbedBar)
+    return;
+  // The "Navigation Panel" menu of the program's resources.
+  const platform::ResourceModule* pModule = platform::ResourceModule::Find("Quillon");
+  const platform::MenuTemplate* pMenu = pModule ? pModule->GetMenu(kPanelMenu) : nullptr;
+  QMenu menu(m_pTabbedBar);
+  if (pMenu && !pMenu->items.empty() && pMenu->items.front().popup) {
+    for (const platform::MenuItemTemplate& item : pMenu->items.front().children) {
+      if (item.separator) {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* pAction = menu.addAction(platform::ToQString(item.text));
+      pAction->setData(item.id);
+    }
+  } else {
+    menu.addAction(QStringLiteral("S&how Navigation Panel Buttons"))->setData(kCmdTogglePanels);
+    menu.addAction(QStringLiteral("&Reset All Panels"))->setData(kCmdResetPanels);
+  }
+  for (QAction* pAction : menu.actions())
+    pAction->setEnabled(!m_bSuppressed);
+  QAction* pChosen = menu.exec(globalPos);
+  if (pChosen && pChosen->data().isValid())
+    OnCommand(pChosen->data().toUInt());
 }

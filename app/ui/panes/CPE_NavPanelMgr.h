@@ -2,10 +2,14 @@
 
 // The navigation-panel manager of a document frame: it holds one docking
 // panel bar per panel, tabbed together in one tabbed bar at the frame's left
-// edge with a divider beside it, and remembers the width the user chose for
-// the next frame.
+// edge with a divider beside it (or floating in a window of its own), and
+// remembers the width the user chose for the next frame. It answers the
+// panel commands (show/hide all, reset, one command per panel) and keeps the
+// panel layout per user (settings store) and per file (view history).
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/ui/panes/CPE_DockControlBar.h"
@@ -15,17 +19,31 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 
+class CCmdUI;
+struct CPE_HistoryPane;
+
 class CPE_NavPanelMgr : public IReader_NavPanelMgr {
  public:
-  CPE_NavPanelMgr() = default;
+  // Commands of the panels.
+  static constexpr UINT kCmdTogglePanels = 3179;
+  static constexpr UINT kCmdResetPanels = 3180;
+  static constexpr UINT kFirstPanelCmd = 45401;
+  static constexpr UINT kLastPanelCmd = 45700;
+  // The context menu of the tabbed bar.
+  static constexpr UINT kPanelMenu = 3188;
+
+  CPE_NavPanelMgr();
+  ~CPE_NavPanelMgr() override;
 
   void SetOwnerFrame(QWidget* pFrame) { m_pOwnerFrame = pFrame; }
   QWidget* GetOwnerFrame() const { return m_pOwnerFrame; }
   // The left dock area of the frame, where the bars go.
   void SetDockArea(QWidget* pArea) { m_pDockArea = pArea; }
   QWidget* GetDockArea() const { return m_pDockArea; }
+  // Makes the frame's panels (lifting the suppression of a frame that never
+  // had panels calls it).
+  void SetPanelCreator(std::function<void()> create) { m_CreatePanels = std::move(create); }
 
-  ~CPE_NavPanelMgr();
   // A bar for the panel (its content window becomes the bar's content);
   // placed into the tabbed bar by Attach.
   CPE_DockControlBar* AddPanel(const PanelBarInfo& info, QWidget* pContent);
@@ -38,41 +56,91 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   // Drops a bar whose panel could not be made (before Attach).
   void RemovePanelBar(CPE_DockControlBar* pBar);
   CPE_DockControlBar* GetPanelBar(int index);
+  CPE_DockControlBar* GetPanelAt(int index) { return GetPanelBar(index); }
   int CountPanelBars() const { return static_cast<int>(m_Bars.size()); }
   // By registered name, or by the names the show/hide commands use.
   CPE_DockControlBar* FindPanel(const CFX_ByteString& name);
   CPE_TabControlBar* GetTabbedBar() const { return m_pTabbedBar; }
-  // Shows or hides one panel's tab.
-  void ShowPanel(const CFX_ByteString& name, int bShow);
-  // Puts every panel back into one collapsed tabbed bar, all tabs shown.
+
+  // Puts every panel back into one collapsed tabbed bar docked at the left,
+  // all tabs shown ("Reset All Panels").
   void TabPanels();
-  // The width chosen last in any frame (0 when never chosen).
+  // The width chosen last in any frame (0 when never chosen), and the
+  // height for panels docked at the top or bottom (180 below 50).
   static int GetPanelWidth();
   static void SetPanelWidth(int nWidth);
-  // The layout state of the panels (collect: take it from the bars first).
+  static int GetPanelHeight();
+  static void SetPanelHeight(int nHeight);
+  // This frame's panel width.
+  int GetFramePanelWidth() const { return m_nPanelWidth; }
+
+  // Writes every bar's state to the settings store; with collect, also
+  // keeps the states for the file's history entry.
   void SaveState(int bCollect);
-  // 1 when a layout saved for the file was restored.
-  int RestoreFileLayout(const CFX_WideString& shortPath);
+  const std::vector<PanelState>& GetSavedStates() const { return m_SavedStates; }
+  // The kept states in the history's form.
+  std::vector<std::unique_ptr<CPE_HistoryPane>> GetHistoryPanes() const;
+  // Gives the bars the layout the file's history entry holds; 1 when there
+  // was one. The path is the history's key of the file.
+  int RestoreFileLayout(const CFX_WideString& fileKey);
+  int IsLayoutRestored() const { return m_bLayoutRestored; }
   void Attach(int bRestored);
   int IsAttached() const { return m_bAttached; }
   void CollapsePanels();
   int AreAllPanelsHidden();
+  // Shows or hides the whole panel bar (the panels' toggle command).
+  void ShowAllPanels(int bShow);
+
+  // Floating: the tabbed bar in a window of its own, and back at the left.
+  void FloatPanels(const QRect& rect);
+  int DockFloatingPanels();
+  int ArePanelsFloating() const;
+
+  int IsTabHidden(const CFX_ByteString& name) const;
+  void AddHiddenTab(const CFX_ByteString& name);
+  void RemoveHiddenTab(const CFX_ByteString& name);
+
+  // The panel commands: 1 when handled.
+  int OnCommand(UINT nID);
+  int OnUpdateCommandUI(CCmdUI* pCmdUI);
+  // The tabbed bar's context menu at a screen position.
+  void ShowPanelMenu(const QPoint& globalPos);
 
   // IReader_NavPanelMgr
   int IsSuppressed() override { return m_bSuppressed; }
-  void SetSuppressed(int bSuppressed) override { m_bSuppressed = bSuppressed; }
+  void SetSuppressed(int bSuppressed) override;
   void SetChanged(int bChanged) override { m_bChanged = bChanged; }
+  void ShowPanel(const char* name, int bShow) override;
   void ShowPanels(int bShow, int bRelayout) override;
+  int IsPanelHidden(const char* name) override;
+  int ShowPanelTab(const char* name, int bShow) override;
+  void AddHiddenTabName(CFX_ByteString name) override { AddHiddenTab(name); }
+  void RemoveHiddenTabName(CFX_ByteString name) override { RemoveHiddenTab(name); }
+  // 0 while ShowPanels keeps the panels hidden.
   int ArePanelsShown() const { return m_bShown; }
 
  private:
+  // Shows the dock area when the bar is docked, shown and has a tab.
+  void UpdateArea();
+
   QWidget* m_pOwnerFrame = nullptr;
   QWidget* m_pDockArea = nullptr;
+  std::function<void()> m_CreatePanels;
   int m_bSuppressed = 0;
   int m_bChanged = 0;
   int m_bAttached = 0;
+  int m_bLayoutRestored = 0;
+  // ShowPanels: 0 while it keeps the panels hidden; the bar was visible
+  // when it hid them.
   int m_bShown = 1;
+  int m_bHiddenByShowPanels = 0;
+  // The user's show/hide of the whole bar.
+  int m_bBarShown = 1;
+  int m_nPanelWidth = 0;
+  int m_nPanelHeight = 0;
   std::vector<CPE_DockControlBar*> m_Bars;
+  std::vector<PanelState> m_SavedStates;
+  std::vector<CFX_ByteString> m_HiddenTabs;
   CPE_TabControlBar* m_pTabbedBar = nullptr;
   QWidget* m_pContainer = nullptr;
   CSlider* m_pSlider = nullptr;

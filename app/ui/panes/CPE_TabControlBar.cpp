@@ -95,6 +95,8 @@ CPE_TabControlBar::CPE_TabControlBar(QWidget* pParent) : QDockWidget(pParent) {
   pRow->addWidget(m_pMaximize);
   pRow->addWidget(m_pToggle);
   setTitleBarWidget(pCaption);
+  m_pCaption = pCaption;
+  pCaption->installEventFilter(this);
   m_pTabWnd = new CPE_PanelTabWnd(this);
   setWidget(m_pTabWnd);
   connect(m_pToggle, &QToolButton::clicked, this, [this] { Toggle(); });
@@ -119,6 +121,14 @@ CPE_TabControlBar::CPE_TabControlBar(QWidget* pParent) : QDockWidget(pParent) {
 }
 
 CPE_TabControlBar::~CPE_TabControlBar() = default;
+
+bool CPE_TabControlBar::eventFilter(QObject* pWatched, QEvent* event) {
+  if (pWatched == m_pCaption && event->type() == QEvent::MouseButtonDblClick) {
+    emit captionDoubleClicked();
+    return true;
+  }
+  return QDockWidget::eventFilter(pWatched, event);
+}
 
 int CPE_TabControlBar::TakeNextControlId() { return g_nNextTabbedBarId++; }
 int CPE_TabControlBar::PeekNextControlId() { return g_nNextTabbedBarId.load(); }

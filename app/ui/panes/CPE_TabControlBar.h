@@ -114,14 +114,18 @@ class CPE_TabControlBar : public QDockWidget {
   void widthChosen(int nWidth);
   void menuRequested(const QPoint& globalPos);
   void stateChanged();
+  // A double click on the caption (float, or dock again).
+  void captionDoubleClicked();
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* pWatched, QEvent* event) override;
 
  private:
   void EnsureActiveView();
 
   CPE_PanelTabWnd* m_pTabWnd = nullptr;
+  QWidget* m_pCaption = nullptr;
   CSlider* m_pSlider = nullptr;
   QWidget* m_pFrameClient = nullptr;
   std::vector<CPE_DockControlBar*> m_Tabs;
