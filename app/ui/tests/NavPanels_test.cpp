@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "api/CCmdUI.h"
+#include "api/IPDE_PanelHandler.h"
 #include "api/IReader_RegistryManager.h"
+#include "app/core/CPE_HistoryEx.h"
+#include <QMouseEvent>
 #include "app/core/app_host.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_ToRenderPage.h"
@@ -191,6 +195,220 @@ TEST_F(NavPanelsTest, HidingEveryPanelHidesTheAreaAndResetShowsThemAllAgain) {
   ASSERT_EQ(bar->GetTabWnd()->count(), 2);
   EXPECT_EQ(bar->GetTabWnd()->tabText(0), "Pages");
   EXPECT_TRUE(bar->IsCollapsed());
+}
+
+// What a command update decided.
+class PanelCmdUI : public CCmdUI {
+ public:
+  explicit PanelCmdUI(UINT id) { m_nID = id; }
+  void Enable(BOOL bOn) override { enabled = bOn; }
+  void SetCheck(int nCheck) override { checked = nCheck; }
+  void SetText(const CFX_WideString& value) override { text = value; }
+  int enabled = -1;
+  int checked = -1;
+  CFX_WideString text;
+};
+
+class NamedPanelHandler : public IPDE_PanelHandler {
+ public:
+  NamedPanelHandler(const char* name, const char16_t* title) : m_Name(name), m_Title(title) {}
+  CFX_ByteString GetName() override { return m_Name; }
+  CFX_WideString GetTitle() override { return m_Title; }
+
+ private:
+  CFX_ByteString m_Name;
+  CFX_WideString m_Title;
+};
+
+// The host with the two panels registered: Pages 45401, Bookmark 45402.
+class PanelCommandsTest : public NavPanelsTest {
+ protected:
+  void SetUp() override {
+    NavPanelsTest::SetUp();
+    host_->RegisterPanelHandler(&pages_);
+    host_->RegisterPanelHandler(&bookmark_);
+    AddPanels(&mgr_, dock_);
+    mgr_.Attach(0);
+    client_->show();
+  }
+  void TearDown() override {
+    host_->ReleaseAll();
+    NavPanelsTest::TearDown();
+  }
+  PanelCmdUI Update(UINT id) {
+    PanelCmdUI ui(id);
+    EXPECT_EQ(mgr_.OnUpdateCommandUI(&ui), 1) << id;
+    return ui;
+  }
+  NamedPanelHandler pages_{"Pages", u"Pages"};
+  NamedPanelHandler bookmark_{"Bookmark", u"Bookmark"};
+};
+
+TEST_F(PanelCommandsTest, PanelCommandsShowCollapseToggleAndResetWithTheirMenuStates) {
+  CPE_TabControlBar* bar = mgr_.GetTabbedBar();
+  // Collapsed: both panels count as hidden, the commands are unchecked.
+  EXPECT_EQ(mgr_.IsPanelHidden("Bookmark"), 1);
+  EXPECT_EQ(Update(45402).checked, 0);
+  EXPECT_EQ(Update(45402).text, u"Bookmark");
+  // The bookmark command opens the bar at its tab; again, it collapses.
+  EXPECT_EQ(mgr_.OnCommand(45402), 1);
+  EXPECT_FALSE(bar->IsCollapsed());
+  EXPECT_EQ(bar->GetTabWnd()->tabText(bar->GetTabWnd()->currentIndex()), "Bookmark");
+  EXPECT_EQ(mgr_.IsPanelHidden("Bookmark"), 0);
+  EXPECT_EQ(mgr_.IsPanelHidden("Pages"), 1);  // the other tab is not seen
+  EXPECT_EQ(Update(45402).checked, 1);
+  EXPECT_EQ(Update(45401).checked, 0);
+  mgr_.OnCommand(45402);
+  EXPECT_TRUE(bar->IsCollapsed());
+  // An id without a handler is disabled.
+  EXPECT_EQ(Update(45403).enabled, 0);
+  EXPECT_EQ(mgr_.OnUpdateCommandUI(nullptr), 0);
+  PanelCmdUI other(3230);
+  EXPECT_EQ(mgr_.OnUpdateCommandUI(&other), 0);
+
+  // The toggle hides the whole bar and shows it again, with its texts.
+  EXPECT_EQ(Update(3179).text, u"H&ide Navigation Panels");
+  mgr_.OnCommand(3179);
+  EXPECT_TRUE(mgr_.AreAllPanelsHidden());
+  EXPECT_FALSE(dock_->isVisible());
+  EXPECT_EQ(Update(3179).text, u"S&how Navigation Panels");
+  mgr_.OnCommand(3179);
+  EXPECT_FALSE(mgr_.AreAllPanelsHidden());
+  EXPECT_TRUE(dock_->isVisible());
+
+  // A tab the user hid, or suppressed panels, disable the commands.
+  mgr_.AddHiddenTabName("Bookmark");
+  mgr_.AddHiddenTabName("Bookmark");
+  EXPECT_EQ(Update(45402).enabled, 0);
+  EXPECT_EQ(Update(45401).enabled, 1);
+  mgr_.RemoveHiddenTabName("Bookmark");
+  EXPECT_EQ(Update(45402).enabled, 1);
+  mgr_.SetSuppressed(1);
+  for (UINT id : {3179u, 3180u, 45401u})
+    EXPECT_EQ(Update(id).enabled, 0) << id;
+  mgr_.OnCommand(45401);
+  EXPECT_TRUE(bar->IsCollapsed());
+  mgr_.SetSuppressed(0);
+
+  // Reset brings back a closed panel, docks and collapses the bar.
+  mgr_.OnCommand(45402);
+  emit mgr_.FindPanel("Bookmark")->closeRequested(mgr_.FindPanel("Bookmark"));
+  EXPECT_EQ(bar->GetTabWnd()->count(), 1);
+  mgr_.OnCommand(3180);
+  ASSERT_EQ(bar->GetTabWnd()->count(), 2);
+  EXPECT_EQ(bar->GetTabWnd()->tabText(0), "Pages");
+  EXPECT_TRUE(bar->IsCollapsed());
+}
+
+TEST_F(PanelCommandsTest, HidingAllPanelsAndShowingThemAgainBringsBackExactlyWhatWasShown) {
+  // Shown bar: hidden by ShowPanels, back after it.
+  mgr_.ShowPanels(0, 1);
+  EXPECT_FALSE(dock_->isVisible());
+  EXPECT_EQ(mgr_.AreAllPanelsHidden(), 1);
+  mgr_.ShowPanels(1, 1);
+  EXPECT_TRUE(dock_->isVisible());
+  // A bar the user put away stays away.
+  mgr_.OnCommand(3179);
+  mgr_.ShowPanels(0, 1);
+  mgr_.ShowPanels(1, 1);
+  EXPECT_FALSE(dock_->isVisible());
+  mgr_.OnCommand(3179);
+  EXPECT_TRUE(dock_->isVisible());
+  // While suppressed, showing does nothing.
+  mgr_.ShowPanels(0, 1);
+  mgr_.SetSuppressed(1);
+  mgr_.ShowPanels(1, 1);
+  EXPECT_FALSE(dock_->isVisible());
+  mgr_.SetSuppressed(0);
+  mgr_.ShowPanels(1, 1);
+  EXPECT_TRUE(dock_->isVisible());
+  // Lifting the suppression of a frame without panels makes them.
+  CPE_NavPanelMgr empty;
+  int made = 0;
+  empty.SetPanelCreator([&] { ++made; });
+  empty.SetSuppressed(1);
+  empty.SetSuppressed(0);
+  EXPECT_EQ(made, 1);
+}
+
+TEST_F(PanelCommandsTest, TheBarFloatsAndDocksAgainAndItsStateSaysSo) {
+  CPE_TabControlBar* bar = mgr_.GetTabbedBar();
+  // A double click on the caption floats the bar in a window of its own.
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(bar->titleBarWidget(), &dbl);
+  EXPECT_EQ(mgr_.ArePanelsFloating(), 1);
+  EXPECT_TRUE(bar->isWindow());
+  EXPECT_FALSE(dock_->isVisible());
+  EXPECT_EQ(Store()->GetInt(u"Windows\\Panels\\Pages", u"IsFloating", -1), 1);
+  EXPECT_EQ(mgr_.IsPanelHidden("Pages"), 0);
+  // Reset docks it at the left again, collapsed.
+  mgr_.TabPanels();
+  EXPECT_EQ(mgr_.ArePanelsFloating(), 0);
+  EXPECT_FALSE(bar->isWindow());
+  EXPECT_TRUE(dock_->isVisible());
+  EXPECT_TRUE(bar->IsCollapsed());
+  EXPECT_EQ(Store()->GetInt(u"Windows\\Panels\\Pages", u"IsFloating", -1), 0);
+  // And a double click on the floating caption docks it as well.
+  mgr_.FloatPanels(QRect(10, 10, 300, 300));
+  QApplication::sendEvent(bar->titleBarWidget(), &dbl);
+  EXPECT_EQ(mgr_.ArePanelsFloating(), 0);
+}
+
+TEST_F(PanelCommandsTest, TheLayoutTravelsWithTheFilesHistoryEntry) {
+  // The user left the file with the bookmarks open, 320 wide.
+  mgr_.OnCommand(45402);
+  mgr_.GetTabbedBar()->OnDividerDragged(320);
+  mgr_.SaveState(1);
+  ASSERT_EQ(mgr_.GetSavedStates().size(), 2u);
+  const auto panes = mgr_.GetHistoryPanes();
+  std::vector<const CPE_HistoryPane*> list;
+  for (const auto& p : panes)
+    list.push_back(p.get());
+  CPE_ViewStateValues state;
+  state.hasPaneSizes = 1;
+  state.leftWidth = mgr_.GetFramePanelWidth();
+  EXPECT_EQ(state.leftWidth, 320);
+  host_->GetFileHistory()->Remember(u"/docs/a.pdf", state, &list);
+
+  // Another user layout in the store and another width chosen since.
+  Store()->DeleteSection(u"Windows\\Panels");
+  CPE_NavPanelMgr::SetPanelWidth(200);
+  const struct {
+    const char16_t* key;
+    int restored;
+    int expanded;
+    int width;
+  } cases[] = {{u"/docs/a.pdf", 1, 1, 320}, {u"/docs/unknown.pdf", 0, 0, 200}};
+  for (const auto& c : cases) {
+    QWidget frame;
+    frame.resize(800, 600);
+    auto* dock = new QWidget(&frame);
+    new QVBoxLayout(dock);
+    CPE_NavPanelMgr next;
+    next.SetOwnerFrame(&frame);
+    next.SetDockArea(dock);
+    AddPanels(&next, dock);
+    EXPECT_EQ(next.RestoreFileLayout(c.key), c.restored);
+    next.Attach(c.restored);
+    CPE_TabControlBar* bar = next.GetTabbedBar();
+    EXPECT_EQ(!bar->IsCollapsed(), c.expanded != 0);
+    if (c.expanded) {
+      EXPECT_EQ(bar->GetTabWnd()->tabText(bar->GetTabWnd()->currentIndex()), "Bookmark");
+      EXPECT_EQ(bar->width(), c.width);
+    }
+  }
+  // A remembered width the frame cannot hold becomes 250.
+  state.leftWidth = 790;
+  host_->GetFileHistory()->Remember(u"/docs/b.pdf", state, &list);
+  QWidget frame;
+  frame.resize(800, 600);
+  CPE_NavPanelMgr narrow;
+  narrow.SetOwnerFrame(&frame);
+  narrow.SetDockArea(new QWidget(&frame));
+  AddPanels(&narrow, narrow.GetDockArea());
+  ASSERT_EQ(narrow.RestoreFileLayout(u"/docs/b.pdf"), 1);
+  EXPECT_EQ(narrow.GetFramePanelWidth(), 250);
 }
 
 // ---- bookmark tree -----------------------------------------------------
