@@ -8,6 +8,8 @@
 #include "app/core/CPE_HistoryEx.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
@@ -63,4 +65,37 @@ TEST_F(ViewHistory, AFileReopensWhereItWasLeftAlsoAfterARestart) {
   pPreview = Open(CopySample("other.pdf"));
   ASSERT_NE(pPreview, nullptr);
   EXPECT_EQ(pPreview->GetCurrentPage(), 0);
+}
+
+TEST_F(ViewHistory, EachFileReopensWithItsOwnPanelLayout) {
+  const std::string left = CopySample("bookmarks-open.pdf");
+  const std::string other = CopySample("panels-collapsed.pdf");
+  Start();
+  auto panels = [&]() -> CPE_NavPanelMgr* {
+    CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+    return pFrame ? pFrame->GetNavPanelMgrImpl() : nullptr;
+  };
+  auto closeActive = [&]() {
+    CPE_Document* pDoc = Frame()->GetActiveView()->GetDocument();
+    pDoc->OnCloseDocument();
+    fvtest::RunEvents(1);
+  };
+  // One file left with the bookmarks open, then another left collapsed
+  // (the last layout of the user is the collapsed one).
+  ASSERT_NE(Open(left), nullptr);
+  ASSERT_NE(panels(), nullptr);
+  ASSERT_TRUE(Frame()->OnCommand(45402));
+  ASSERT_EQ(panels()->IsPanelHidden("Bookmark"), 0);
+  closeActive();
+  ASSERT_NE(Open(other), nullptr);
+  panels()->CollapsePanels();
+  ASSERT_TRUE(panels()->GetTabbedBar()->IsCollapsed());
+  closeActive();
+
+  ASSERT_NE(Open(left), nullptr);
+  EXPECT_EQ(panels()->IsLayoutRestored(), 1);
+  EXPECT_EQ(panels()->IsPanelHidden("Bookmark"), 0);
+  closeActive();
+  ASSERT_NE(Open(other), nullptr);
+  EXPECT_TRUE(panels()->GetTabbedBar()->IsCollapsed());
 }

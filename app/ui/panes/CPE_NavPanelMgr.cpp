@@ -551,7 +551,6 @@ int CPE_NavPanelMgr::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     return 1;
   }
   const CFX_ByteString name = pHandler->GetName();
-  pCmdUI->SetText(pHandler->GetTitle());
   pCmdUI->Enable(!m_bSuppressed && !IsTabHidden(name));
   pCmdUI->SetCheck(IsPanelHidden(name.c_str()) ? 0 : 1);
   return 1;

@@ -249,7 +249,6 @@ TEST_F(PanelCommandsTest, PanelCommandsShowCollapseToggleAndResetWithTheirMenuSt
   // Collapsed: both panels count as hidden, the commands are unchecked.
   EXPECT_EQ(mgr_.IsPanelHidden("Bookmark"), 1);
   EXPECT_EQ(Update(45402).checked, 0);
-  EXPECT_EQ(Update(45402).text, u"Bookmark");
   // The bookmark command opens the bar at its tab; again, it collapses.
   EXPECT_EQ(mgr_.OnCommand(45402), 1);
   EXPECT_FALSE(bar->IsCollapsed());
