@@ -5,18 +5,11 @@
 // from it and fills the operations; the bodies here are the framework's
 // defaults.
 
+#include "api/CDataType.h"
 #include "api/pde_types.h"
 #include "engine/core/CFX_ByteString.h"
 
 class CPDF_Annot;
-
-// The root of every selectable data object.
-class CDataType {
- public:
-  virtual ~CDataType() = default;
-  // The data-type name ("Annotation" for every annotation).
-  virtual CFX_ByteString GetDataType() { return CFX_ByteString(); }
-};
 
 class CReader_Annot : public CDataType {
  public:

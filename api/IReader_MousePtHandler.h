@@ -3,6 +3,7 @@
 // Answers mouse input for the object (annotation, link) under the pointer on
 // behalf of the current tool.
 
+#include "api/CDataType.h"
 #include "api/pde_types.h"
 #include "engine/core/CFX_ByteString.h"
 
@@ -10,7 +11,9 @@ class IReader_MousePtHandler {
  public:
   virtual ~IReader_MousePtHandler() = default;
   virtual CFX_ByteString& GetName(CFX_ByteString& name) { name.Empty(); return name; }
-  virtual int HitTest(IPDE_PageView* pPageView, int x, int y) { (void)pPageView; (void)x; (void)y; return 0; }
+  // The object under a client point (its GetDataType names its kind), null
+  // for nothing.
+  virtual CDataType* HitTest(IPDE_PageView* pPageView, int x, int y) { (void)pPageView; (void)x; (void)y; return nullptr; }
   virtual int OnLButtonDown(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) { (void)pPageView; (void)pObject; (void)nFlags; (void)point; return 0; }
   virtual int OnLButtonUp(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) { (void)pPageView; (void)pObject; (void)nFlags; (void)point; return 0; }
   virtual int OnLButtonDblClk(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) { (void)pPageView; (void)pObject; (void)nFlags; (void)point; return 0; }

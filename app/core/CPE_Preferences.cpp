@@ -172,6 +172,7 @@ void CPE_Preferences::ResetDefaults() {
   m_nDpiSnapshotFixed = 0;
   m_nDpiSnapshotCmmn = 72;
   m_bExtractURL = 1;
+  m_bMailWarning = 1;
   m_nMenuRow = 1;
   m_bHandToolSelection = 1;
   m_bExtractWord = 1;

@@ -115,4 +115,7 @@ class CPE_Preferences {
   int m_bThumbAssoc;
   // Settings\EmbedDocAssoc
   int m_nEmbDoc;
+  // Warn instead of opening an e-mail address written in page text (kept
+  // for the session only).
+  int m_bMailWarning = 1;
 };

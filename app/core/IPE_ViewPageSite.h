@@ -9,6 +9,7 @@
 #include "api/pde_types.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
+class CDataType;
 class CFX_Matrix;
 
 class IPE_ViewPageSite {
@@ -33,4 +34,8 @@ class IPE_ViewPageSite {
   virtual void DrawHighlightRects(HDC hDC, const PDE_FloatRectArray& rects, int bDraw, int bReplace) = 0;
   virtual void AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) = 0;
   virtual int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) = 0;
+  // The web or mail address written on the page under a client point (null
+  // while link detection is off), and opening one; nonzero when handled.
+  virtual CDataType* FindTextLinkAt(int x, int y) { (void)x; (void)y; return nullptr; }
+  virtual int OpenTextLink(CDataType* pLink) { (void)pLink; return 0; }
 };

@@ -259,6 +259,8 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
   if (pUIMgr && pUIMgr->OnFrameUpdateCommand(this, pCmdUI))
     return 1;
+  if (m_pActiveChild && m_pActiveChild->OnUpdateSplitCommand(pCmdUI))
+    return 1;
   // The active document view decides its own commands.
   if (CPE_View* pView = GetActiveView(); pView && pView->OnUpdateCommandUI(pCmdUI))
     return 1;
@@ -355,7 +357,7 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* pWindow) {
 CPE_ChildFrame* CMainFrame::GetActiveChildFrame() const { return m_pActiveChild; }
 
 CPE_View* CMainFrame::GetActiveView() const {
-  return m_pActiveChild ? m_pActiveChild->GetView() : nullptr;
+  return m_pActiveChild ? m_pActiveChild->GetActivePane() : nullptr;
 }
 
 HWND CMainFrame::GetActiveViewHWnd() {
@@ -909,7 +911,10 @@ BOOL CMainFrame::OnCommand(UINT nID) {
   auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
   if (pUIMgr && pUIMgr->OnFrameCommand(this, static_cast<int>(nID)))
     return TRUE;
-  // Then the active document view, as the framework routes commands.
+  // The window's own commands (splitting), then the active document view,
+  // as the framework routes commands.
+  if (nID == CPE_ChildFrame::ID_WINDOW_SPLIT || nID == CPE_ChildFrame::ID_WINDOW_SPREADSHEET_SPLIT)
+    return m_pActiveChild ? m_pActiveChild->OnCommand(nID) : FALSE;
   if (CPE_View* pView = GetActiveView(); pView && pView->OnCommand(nID))
     return TRUE;
   switch (nID) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/CPE_AppImpl.h"
+#include "api/CCmdUI.h"
 #include "api/CReader_Toolbar.h"
 #include "api/CReader_ToolbarButton.h"
 #include "api/IReader_UIMgr.h"
@@ -23,6 +24,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
 #include "app/ui/panes/CPDE_BmkTreeCtrl.h"
 #include "api/IPDE_PanelHandler.h"
@@ -55,7 +57,9 @@ CPE_ChildFrame::CPE_ChildFrame(CPE_Document* pDoc) : m_pDocument(pDoc) {
   pCaptions->setSpacing(0);
   pLayout->addWidget(m_pCaptionArea);
   m_pView = new CPE_View(pDoc, pPane);
-  pLayout->addWidget(m_pView, 1);
+  // The view is the first pane of the window's splitter.
+  m_pSplitter = new CPE_Splitter(this, pDoc, m_pView, pPane);
+  pLayout->addWidget(m_pSplitter, 1);
   pRow->addWidget(pPane, 1);
   setWidget(pClient);
   m_NavPanelMgr.SetOwnerFrame(this);
@@ -332,13 +336,17 @@ BOOL CPE_ChildFrame::OnCommand(UINT nID) {
   switch (nID) {
     case ID_WINDOW_SPLIT:
     case ID_WINDOW_SPREADSHEET_SPLIT:
-      // The view splitter comes with the page-number box and split panes;
-      // the selection is cleared as the split would.
       if (m_pDocument && m_pDocument->GetDocumentImpl())
         m_pDocument->GetDocumentImpl()->ClearSelection(1);
+      if (!m_pSplitter || m_nDisplayState == 1)
+        return TRUE;
+      if (nID == ID_WINDOW_SPLIT)
+        m_pSplitter->OnSplitCommand();
+      else
+        m_pSplitter->OnSpreadsheetSplitCommand();
       return TRUE;
     default:
-      return m_pView ? m_pView->OnCommand(nID) : FALSE;
+      return GetActivePane() ? GetActivePane()->OnCommand(nID) : FALSE;
   }
 }
 
@@ -393,4 +401,20 @@ void CPE_ChildFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
+}
+
+CPE_View* CPE_ChildFrame::GetActivePane() const {
+  CPE_View* pPane = m_pSplitter ? m_pSplitter->GetActivePane() : nullptr;
+  return pPane ? pPane : m_pView;
+}
+
+int CPE_ChildFrame::OnUpdateSplitCommand(CCmdUI* pCmdUI) {
+  if (!pCmdUI || (pCmdUI->m_nID != ID_WINDOW_SPLIT && pCmdUI->m_nID != ID_WINDOW_SPREADSHEET_SPLIT))
+    return 0;
+  const int bFullScreen = m_nDisplayState == 1;
+  pCmdUI->Enable(m_pSplitter && !bFullScreen && !m_pSplitter->IsSplitRefused());
+  const int bChecked = m_pSplitter && (pCmdUI->m_nID == ID_WINDOW_SPLIT ? m_pSplitter->IsSplitChecked()
+                                                                         : m_pSplitter->IsFourPaneMode());
+  pCmdUI->SetCheck(bChecked ? 1 : 0);
+  return 1;
 }

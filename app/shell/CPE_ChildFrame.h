@@ -37,6 +37,13 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   static constexpr int kMaxTitleLength = 1024;
 
   CPE_View* GetView() const { return m_pView; }
+  // The pane of the view splitter that has (or last had) the focus; the
+  // view when the window is not split.
+  CPE_View* GetActivePane() const;
+  class CPE_Splitter* GetSplitter() const { return m_pSplitter; }
+  // Enable and check states of Split and Spreadsheet Split: 1 when the
+  // command is one of them.
+  int OnUpdateSplitCommand(class CCmdUI* pCmdUI);
   CPE_Document* GetActiveDocument() const { return m_pDocument; }
   CPE_NavPanelMgr* GetNavPanelMgrImpl() { return &m_NavPanelMgr; }
   QWidget* GetDockArea() const { return m_pDockArea; }
@@ -104,6 +111,7 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
 
   CPE_Document* m_pDocument;
   CPE_View* m_pView = nullptr;
+  class CPE_Splitter* m_pSplitter = nullptr;
   QWidget* m_pCaptionArea = nullptr;
   QWidget* m_pDockArea = nullptr;
   CPE_NavPanelMgr m_NavPanelMgr;

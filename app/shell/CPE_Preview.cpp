@@ -38,6 +38,7 @@
 #include "app/shell/CPE_RenderEventHandler.h"
 #include "app/shell/CPE_ThumbViewer.h"
 #include "app/shell/CPE_ShowView.h"
+#include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "engine/doc/CPDF_Dest.h"
@@ -271,6 +272,9 @@ void CPE_Preview::ApplyPreferences() {
 }
 
 void CPE_Preview::SetPageLayoutMode(int nMode) {
+  // Synchronised panes show single pages.
+  if (GetSyncSplitter())
+    nMode = 0;
   if (m_pViewer)
     m_pViewer->SetPageLayoutMode(nMode, m_pViewer->GetFacingCount());
 }
@@ -357,6 +361,8 @@ void CPE_Preview::GoToPage(int nPage, int bScroll) {
   IPDE_PEDocument* pDoc = GetDocument();
   if (m_pView && pDoc && pDoc->GetCustomViewer())
     m_pView->SendMessage(CPE_View::kPageChangedMessage, static_cast<WPARAM>(nPage));
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncGoToPage(this, nPage);
 }
 
 void CPE_Preview::GoToPagePoint(int nPage, float x, float y) {
@@ -380,6 +386,8 @@ void CPE_Preview::GoToDest(CPDF_Array* pDest) {
   ApplyPreferences();
   m_pViewer->GoToDestination(pDest);
   ViewChanged();
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncGoToDest(this, pDest);
 }
 
 void CPE_Preview::CentreOnPagePoint(int nPage, float x, float y) {
@@ -477,16 +485,21 @@ void CPE_Preview::AfterHorizontalScroll(int oldX) {
   info.nPos = m_pViewer->GetScrollX();
   SetScrollInfo(SB_HORZ, info);
   update();
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncScroll(this, 0, m_pViewer->GetScrollX());
   emit viewChanged();
 }
 
 void CPE_Preview::AfterVerticalScroll(int oldY) {
   if (!m_pViewer || m_pViewer->GetScrollY() == oldY)
     return;
+  ShowPageNumberBox(1);
   m_bViewStateDirty = 1;
   // A page flip may have changed the content size as well.
   UpdateScrollBars();
   update();
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncScroll(this, 1, m_pViewer->GetScrollY());
   emit viewChanged();
 }
 
@@ -614,6 +627,8 @@ void CPE_Preview::GoBack() {
   m_pViewer->GoBack();
   UpdateScrollBars();
   update();
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncViewState(this);
   emit viewChanged();
 }
 
@@ -623,6 +638,8 @@ void CPE_Preview::GoForward() {
   m_pViewer->GoForward();
   UpdateScrollBars();
   update();
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncViewState(this);
   emit viewChanged();
 }
 
@@ -636,6 +653,8 @@ void CPE_Preview::RotateClockwise() {
   const int page = GetCurrentPage();
   m_pViewer->SetRotation(GetNextRotation(1));
   GoToPage(page, 1);
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncRotate(this, 1);
 }
 
 void CPE_Preview::RotateCounterClockwise() {
@@ -644,6 +663,8 @@ void CPE_Preview::RotateCounterClockwise() {
   const int page = GetCurrentPage();
   m_pViewer->SetRotation(GetNextRotation(2));
   GoToPage(page, 1);
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncRotate(this, 0);
 }
 
 void CPE_Preview::ChangeLayoutMode(int nMode) {
@@ -682,6 +703,8 @@ void CPE_Preview::ApplyZoom(int nZoomMode, double zoom, int anchorX, int anchorY
     return;
   m_pViewer->SetZoom(nZoomMode, zoom, anchorX, anchorY, 1);
   ViewChanged();
+  if (CPE_Splitter* pSplitter = GetSyncSplitter())
+    pSplitter->SyncZoom(this, nZoomMode, zoom);
 }
 
 int CPE_Preview::SetZoom(int nZoomMode, double zoom, int bCentreSelection) {
@@ -769,6 +792,9 @@ void CPE_Preview::UpdateScrollBars() {
 // Rendering and painting
 
 void CPE_Preview::ContinueRendering() {
+  // Panes of a split window render one after the other.
+  if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this); pSplitter && pSplitter->IsOtherPaneRendering(this))
+    return;
   if (!m_pViewer || !m_pViewer->ContinueRender())
     m_RenderTimer.stop();
   update();
@@ -858,6 +884,8 @@ void CPE_Preview::resizeEvent(QResizeEvent* event) {
   m_pViewer->SetViewportSize(width(), height());
   if (m_bReadyToPaint)
     UpdateScrollBars();
+  if (m_pPageNumView)
+    PlacePageNumberBox();
 }
 
 void CPE_Preview::wheelEvent(QWheelEvent* event) {
@@ -1267,6 +1295,9 @@ void CPE_Preview::OnTimer(UINT_PTR id) {
     case kPageSizeJobTimer:
       KillTimer(kPageSizeJobTimer);
       StartPageSizeJob();
+      break;
+    case kPageNumberBoxTimer:
+      ShowPageNumberBox(0);
       break;
     default:
       KillTimer(id);

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/CPDF_LinkInfoExt.h"
 #include "app/shell/CPE_ViewWnd.h"
 #include "engine/core/fx_system.h"
 #include "platform/ui/MessageWindow.h"
@@ -31,7 +32,9 @@ class IPDE_InputMethod;
 class CFX_DIBitmap;
 class CPDF_Array;
 class CPE_Document;
+class CPE_PageNumView;
 class CPE_RenderEventHandler;
+class CPE_Splitter;
 class CPE_View;
 class CPE_ViewPage;
 class CPE_ThumbViewerHolder;
@@ -268,6 +271,26 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   void DestroyThumbPopup();
   CPE_ThumbViewerHolder* GetThumbHolder() const { return m_pThumbHolder.get(); }
 
+  // Split panes (CPE_Splitter.cpp): the split-sync flag is set on every pane
+  // of a split window and cleared while the splitter drives the pane.
+  int IsSplitSync() const { return m_bSplitSync; }
+  void SetSplitSync(int bSync) { m_bSplitSync = bSync; }
+  // The splitter that keeps this pane in step with the others: set only
+  // while this pane may drive them (four-pane mode, flag set).
+  CPE_Splitter* GetSyncSplitter() const;
+  int IsRenderingInProgress() const { return m_bRendering; }
+  void SetFirstLayoutDone(int bDone) { m_bFirstLayoutDone = bDone; }
+  // The page-number box (CPE_PageNumView.cpp): shown for a second after
+  // vertical scrolling, placed in the top-right corner.
+  CPE_PageNumView* GetPageNumView();
+  void MeasurePageNumberBox(int* pWidth, int* pHeight);
+  void PlacePageNumberBox();
+  void ShowPageNumberBox(int bShow);
+  // Web and mail addresses written on the pages (CPE_PreviewTextLinks.cpp).
+  void BuildTextLinks(int nPage);
+  CPDF_LinkInfoExt* FindTextLinkAt(int x, int y);
+  int OpenTextLink(CPDF_LinkInfoExt* pLink);
+
  protected:
 
  private:
@@ -319,4 +342,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   int m_nInputPage = -1;
   std::unique_ptr<CPE_ThumbViewerHolder> m_pThumbHolder;
   QPoint m_LastPointer;
+  int m_bSplitSync = 0;
+  CPE_PageNumView* m_pPageNumView = nullptr;
+  std::vector<std::unique_ptr<CPDF_LinkInfoExt>> m_TextLinks;
 };

@@ -144,10 +144,12 @@ static void DispatchMouse(CPE_Preview* pPreview, QMouseEvent* event, Mouse kind,
   if (pDoc && pDoc->GetEditingObject() && ToCaptured(pDoc, kind, pView, flags, point))
     return;
   if (pView) {
-    if (CReader_Annot* pObject = pView->GetAnnotAtPoint(point.x, point.y, nullptr)) {
-      if (ToPointHandler(pApp, kind, pView, pObject, flags, point))
-        return;
-    }
+    // An annotation under the pointer, else a web address written on the page.
+    CDataType* pObject = pView->GetAnnotAtPoint(point.x, point.y, nullptr);
+    if (!pObject)
+      pObject = pPreview->FindTextLinkAt(point.x, point.y);
+    if (pObject && ToPointHandler(pApp, kind, pView, pObject, flags, point))
+      return;
   }
   if (pTool)
     ToTool(pTool, kind, pView, flags, point);

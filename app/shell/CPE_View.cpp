@@ -191,6 +191,12 @@ void CPE_View::InitialiseView(CPE_ChildFrame* pFrame) {
     pFrame->CreateNavPanels(m_pDocument, 1);
   if (!m_pDocument || !m_pDocument->GetEngineDocument())
     return;
+  if (m_bSplitPane) {
+    // The splitter copies the state of the pane this one was split from;
+    // the document's open action and scripts ran with the first view.
+    GotoPage(m_nCurrentPage, nullptr);
+    return;
+  }
   // The file comes back where it was left when the history knows it.
   const int restored = RestoreViewFromHistory(this);
   if (!m_bSplitPane)

@@ -90,6 +90,10 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void OnDocumentLoaded();
   // The document is going away; the view shows nothing from now on.
   void OnDocumentClosed();
+  // A further pane of a split window: it takes the state of the pane it was
+  // split from instead of the document's first-view settings.
+  void SetSplitPane(int bSplitPane) { m_bSplitPane = bSplitPane; }
+  int IsSplitPane() const { return m_bSplitPane; }
 
   // Goes to a page, or to the destination's page; returns the target page,
   // unchanged view for a target outside the document.
