@@ -185,13 +185,14 @@ void CPE_ChildFrame::OnMDIActivate(BOOL bActivate) {
   if (!pApp || !pDocImpl)
     return;
   if (bActivate) {
-    if (!m_pView || !m_pView->GetShowView())
+    CPE_View* pView = GetActivePane();
+    if (!pView || !pView->GetShowView())
       return;
     pApp->SetActiveDocument(pDocImpl);
-    pDocImpl->SetActiveDocView(m_pView->GetDocViewImpl());
-    m_pView->UpdatePageNumberBox(m_pView->GetCurrentPage());
+    pDocImpl->SetActiveDocView(pView->GetDocViewImpl());
+    pView->UpdatePageNumberBox(pView->GetCurrentPage());
     pApp->RaiseDocActivate(pDocImpl);
-    m_pView->setFocus();
+    pView->setFocus();
   } else {
     if (pApp->GetActiveDocument() == pDocImpl)
       pApp->SetActiveDocument(nullptr);
@@ -302,6 +303,9 @@ void CPE_ChildFrame::ApplyDisplayState() {
   const int keepPanels = prefs.m_bFullScreenDisplayBookmark ? 1 : 0;
   if (fullScreen) {
     if (m_nDisplayState != 1) {
+      // Full screen shows the pane the user worked in, alone.
+      if (m_pSplitter)
+        m_pSplitter->KeepOnlyPane(GetActivePane());
       if (m_pView && !m_pView->IsFullScreen())
         m_pView->ApplyFullScreenLayout();
       m_nDisplayState = 1;

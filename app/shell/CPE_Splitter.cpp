@@ -161,7 +161,7 @@ void CPE_Splitter::SetActivePane(CPE_View* pView) {
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (pDoc && pView->GetDocViewImpl())
     pDoc->SetActiveDocView(pView->GetDocViewImpl());
-  pView->UpdatePageNumberBox(pView->GetCurrentPage());
+  pView->SendMessage(CPE_View::kPageChangedMessage, static_cast<WPARAM>(pView->GetCurrentPage()));
 }
 
 int CPE_Splitter::GetPanePosition(const CPE_View* pView, int* pRow, int* pColumn) const {
@@ -330,6 +330,8 @@ void CPE_Splitter::TakeOverView(CPE_View* pFrom, CPE_View* pTo) {
   pF->GetViewer()->FreeViewState(pState);
   pT->UpdateScrollBars();
   pT->update();
+  // The view hears of its page only while it is the active one.
+  pTo->SendMessage(CPE_View::kPageChangedMessage, static_cast<WPARAM>(pF->GetCurrentPage()));
 }
 
 void CPE_Splitter::DestroyPane(CPE_View* pView) {
@@ -708,6 +710,21 @@ void CPE_Splitter::SyncShowLineWeights(CPE_Preview* pFrom, int bShow) {
       CPE_Preview* pPreview = PreviewOf(r, c);
       if (pPreview && pPreview != pFrom)
         pPreview->SetShowLineWeights(bShow);
+    }
+  }
+}
+
+void CPE_Splitter::SyncRulersShown(CPE_View* pFrom, int bShown) {
+  for (int r = 0; r < m_nRows; ++r) {
+    for (int c = 0; c < m_nColumns; ++c) {
+      CPE_View* pView = GetPane(r, c);
+      if (!pView || pView == pFrom || !pView->GetShowView())
+        continue;
+      pView->GetShowView()->SetRulersShown(bShown);
+      if (CPE_Preview* pPreview = pView->GetPreview()) {
+        pView->UpdateRulers(pPreview);
+        pPreview->update();
+      }
     }
   }
 }

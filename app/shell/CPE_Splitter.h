@@ -92,6 +92,7 @@ class CPE_Splitter : public QWidget {
   void SyncScroll(CPE_Preview* pFrom, int bVertical, int nPos);
   // On all other panes regardless of the mode.
   void SyncShowLineWeights(CPE_Preview* pFrom, int bShow);
+  void SyncRulersShown(CPE_View* pFrom, int bShown);
 
  protected:
   // Releases of the split bars: a bar dragged to an edge removes a pane.

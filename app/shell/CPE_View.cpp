@@ -31,6 +31,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_ShowView.h"
+#include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/page_commands.h"
 #include "app/shell/CReader_PrintProviderEx.h"
@@ -821,6 +822,8 @@ BOOL CPE_View::OnCommand(UINT nID) {
       UpdateRulers(pPreview);
       pPreview->update();
     }
+    if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this))
+      pSplitter->SyncRulersShown(this, m_pShowView->GetRulersShown());
     return TRUE;
   }
   if (nID == ID_VIEW_GUIDES && m_pShowView) {
@@ -829,8 +832,11 @@ BOOL CPE_View::OnCommand(UINT nID) {
   }
   if (nID == ID_VIEW_LINE_WEIGHTS) {
     CPE_Preview* pPreview = GetPreview();
-    if (pPreview && pDoc && !pDoc->GetCustomViewer())
+    if (pPreview && pDoc && !pDoc->GetCustomViewer()) {
       pPreview->SetShowLineWeights(pPreview->GetShowLineWeights() ? 0 : 1);
+      if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this))
+        pSplitter->SyncShowLineWeights(pPreview, pPreview->GetShowLineWeights());
+    }
     return TRUE;
   }
   if (const EditCommand* pEdit = FindEditCommand(nID)) {

@@ -22,6 +22,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_PageNumView.h"
 #include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
@@ -279,12 +280,37 @@ TEST_F(SplitView, FourPanesFollowZoomRotationHistoryAndPagesWithoutLooping) {
   panes[0]->OnRenderFinished();
   EXPECT_EQ(pSplitter->IsOtherPaneRendering(panes[2]), 0);
 
+  // Rulers shown in one pane show in every pane.
+  panes[3]->GetOwnerView()->OnCommand(CPE_View::ID_VIEW_RULERS);
+  for (CPE_Preview* p : panes)
+    EXPECT_EQ(p->GetOwnerView()->GetShowView()->GetRulersShown(), 1);
+
   // Removing a column and a row leaves one pane outside four-pane mode.
   pSplitter->DeleteColumn(1);
   EXPECT_EQ(pSplitter->IsFourPaneMode(), 1);
   pSplitter->DeleteRow(1);
   EXPECT_EQ(pSplitter->IsFourPaneMode(), 0);
   EXPECT_EQ(pFirst->GetSyncSplitter(), nullptr);
+}
+
+TEST_F(SplitView, FullScreenShowsTheActivePaneAlone) {
+  CPE_Preview* pFirst = OpenPdf("ten.pdf", MakeTextPdf(10));
+  ASSERT_NE(pFirst, nullptr);
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPREADSHEET_SPLIT);
+  CPE_Splitter* pSplitter = Splitter();
+  CPE_Preview* pCorner = Panes()[3];
+  pCorner->GoToPage(5, 1);
+  Render(Panes());
+  pSplitter->SetActivePane(pCorner->GetOwnerView());
+  EXPECT_EQ(Frame()->GetActiveView(), pCorner->GetOwnerView());
+  ASSERT_EQ(Frame()->EnterFullScreen(), 1);
+  EXPECT_EQ(pSplitter->GetRowCount(), 1);
+  EXPECT_EQ(pSplitter->GetColumnCount(), 1);
+  EXPECT_EQ(pSplitter->IsFourPaneMode(), 0);
+  EXPECT_EQ(Update(CPE_ChildFrame::ID_WINDOW_SPLIT).enabled, 0);
+  pFirst->FinishRendering();
+  EXPECT_EQ(pFirst->GetCurrentPage(), 5);
+  Frame()->LeaveFullScreen();
 }
 
 TEST_F(SplitView, SplittingIsRefusedUnderTheTextView) {
