@@ -30,6 +30,7 @@
 #include "engine/doc/CPDF_PageLabel.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_Matrix.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 
 namespace {
@@ -187,7 +188,7 @@ void CPDE_ThumbView::SetRotation(int nRotation) {
   m_pDrawer->SetRotation(nRotation);
   UpdateBars();
   if (m_nCurrentPage >= 0)
-    EnsurePageVisible(m_nCurrentPage);
+    EnsureVisible(m_nCurrentPage);
   viewport()->update();
 }
 
@@ -309,10 +310,19 @@ int CPDE_ThumbView::PageAt(const QPoint& pt) {
 }
 
 bool CPDE_ThumbView::PageMatrix(int nPage, CFX_Matrix& matrix) {
-  CPDF_Page* pPage = m_pProvider ? m_pProvider->GetPDFPage(nPage) : nullptr;
   const QRect rect = PageRect(nPage);
-  if (!pPage || rect.isEmpty())
+  if (!m_pProvider || rect.isEmpty())
     return false;
+  CPDF_Page* pPage = m_pProvider->GetPDFPage(nPage);
+  CPDF_Page loaded;
+  if (!pPage) {
+    // Providers without engine pages: the page's boxes read here.
+    CPDF_Document* pDoc = m_pProvider->GetPDFDocument();
+    CPDF_Dictionary* pDict = pDoc ? pDoc->GetPage(nPage) : nullptr;
+    if (!pDict || !loaded.Load(pDoc, pDict, FALSE))
+      return false;
+    pPage = &loaded;
+  }
   pPage->GetDisplayMatrix(matrix, rect.left(), rect.top(), rect.width(), rect.height(), m_nRotation);
   return true;
 }
@@ -342,7 +352,7 @@ CFX_FloatRect CPDE_ThumbView::ViewToPage(int nPage, const QRect& rect) {
   return r;
 }
 
-void CPDE_ThumbView::EnsurePageVisible(int nPage) {
+void CPDE_ThumbView::EnsureVisible(int nPage) {
   const QRect cell = CellRect(nPage);
   if (cell.isEmpty())
     return;
@@ -383,7 +393,7 @@ void CPDE_ThumbView::SetCurrentPage(int nPage) {
     return;
   m_nCurrentPage = nPage;
   if (nPage >= 0)
-    EnsurePageVisible(nPage);
+    EnsureVisible(nPage);
   viewport()->update();
 }
 
@@ -398,7 +408,7 @@ void CPDE_ThumbView::ShowViewBox(int nPage, const CFX_FloatRect& rect) {
   m_bHasViewBox = !rect.IsEmpty();
   m_ViewBox = m_bHasViewBox ? PageToView(nPage, rect) : QRect();
   if (moved)
-    EnsurePageVisible(nPage);
+    EnsureVisible(nPage);
   viewport()->update();
 }
 
@@ -437,7 +447,7 @@ int CPDE_ThumbView::LocateCurrentPage(int bMark) {
   }
   if (page < 0 || page >= ViewerPageCount())
     return 0;
-  EnsurePageVisible(page);
+  EnsureVisible(page);
   UpdateBars();
   if (bMark && ActiveDocView())
     ShowViewBox(page, rect);
@@ -969,7 +979,7 @@ void CPDE_ThumbView::keyPressEvent(QKeyEvent* event) {
     // The document view does not move; the mark does.
     m_nCurrentPage = target;
   }
-  EnsurePageVisible(target);
+  EnsureVisible(target);
   viewport()->update();
   event->accept();
 }

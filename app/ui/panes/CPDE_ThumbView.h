@@ -117,6 +117,8 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   int LocateCurrentPage(int bMark);
   void PostLocateCurrentPage(int bMark);
 
+  // Scrolls the thumbnail's cell into sight.
+  void EnsureVisible(int nPage);
   // The page whose thumbnail holds the point of the viewport, -1 for none.
   int PageAt(const QPoint& pt);
   // The page rectangle and cell of a thumbnail (viewport pixels).
@@ -207,7 +209,6 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   void ContinueRender();
   void OnThumbnailsReady();
   void DrawDecorations(QPainter& painter);
-  void EnsurePageVisible(int nPage);
   std::vector<int> ShownList();
   bool IsShown(int nPage);
   bool PageMatrix(int nPage, CFX_Matrix& matrix);
