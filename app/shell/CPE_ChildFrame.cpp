@@ -160,6 +160,7 @@ void CPE_ChildFrame::DestroyFrame() {
   if (m_bDestroying)
     return;
   m_bDestroying = true;
+  ReleaseThumbnails();
   if (m_pDocument) {
     m_pDocument->RemoveFrame(this);
     m_pDocument = nullptr;
@@ -173,7 +174,15 @@ void CPE_ChildFrame::DestroyFrame() {
   deleteLater();
 }
 
+// The document goes before this frame (deleted later): the thumbnail views
+// stop their workers and forget it now.
+void CPE_ChildFrame::ReleaseThumbnails() {
+  for (CPDE_ThumbView* pThumbs : findChildren<CPDE_ThumbView*>())
+    pThumbs->SetDocument(nullptr, nullptr);
+}
+
 void CPE_ChildFrame::OnDocumentClosed() {
+  ReleaseThumbnails();
   m_pDocument = nullptr;
   if (m_pView)
     m_pView->OnDocumentClosed();
