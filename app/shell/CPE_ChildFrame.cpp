@@ -26,6 +26,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
+#include "app/ui/panes/CPDE_ThumbView.h"
 #include "app/ui/panes/CPDE_BmkTreeCtrl.h"
 #include "api/IPDE_PanelHandler.h"
 #include "platform/ui/window_handles.h"
