@@ -48,6 +48,7 @@ IPDE_PDViewer* CreatePDViewer(IPDE_ViewerContentProvider* pContentProvider, int 
 CPDE_ViewerImpl::CPDE_ViewerImpl(IPDE_ViewerContentProvider* pProvider, int nLayoutKind, int bUniformPageSize,
                                  int nUniformThreshold)
     : m_pProvider(pProvider),
+      m_nLayoutKind(nLayoutKind),
       m_bUniformPageSize(bUniformPageSize),
       m_nUniformThreshold(nUniformThreshold),
       m_pViewDevice(std::make_unique<CFX_FxgeDevice>()),
@@ -639,7 +640,9 @@ void CPDE_ViewerImpl::RenderPagePass(CPDE_ToRenderPageImpl* pSlot) {
   pSlot->m_Pause.Start(kPageBudgetMs);
   const FX_RECT& rect = pSlot->m_Rect;
   IPDE_ViewerOwnerDrawer* pDrawer = m_pProvider ? m_pProvider->GetOwnerDrawer() : nullptr;
-  if (pDrawer && !pSlot->GetPDFPage() && !m_pProvider->GetXFAPage(pSlot->m_nIndex) &&
+  // The thumbnail grid asks the drawer first (it draws from its own cache);
+  // other layouts only for pages the engine cannot give.
+  if (pDrawer && (m_nLayoutKind == 1 || (!pSlot->GetPDFPage() && !m_pProvider->GetXFAPage(pSlot->m_nIndex))) &&
       pDrawer->OnOwnerDraw(pSlot->m_nIndex, m_pViewBitmap.get(), rect.left, rect.top, rect.Width(),
                            rect.Height())) {
     pSlot->DropTiles();

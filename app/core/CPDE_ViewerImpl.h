@@ -160,6 +160,8 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   int m_nDpiX = 96;
   int m_nDpiY = 96;
   int m_nCurrentPage = 0;
+  // 0 = page layouts, 1 = thumbnail grid (its pages come from the owner-drawer first).
+  int m_nLayoutKind = 0;
   int m_bUniformPageSize = 0;
   int m_nUniformThreshold = 0;
   std::atomic<int> m_bStop{0};

@@ -26,6 +26,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
+#include "app/ui/panes/CPDE_ThumbView.h"
 #include "app/ui/panes/CPDE_BmkTreeCtrl.h"
 #include "api/IPDE_PanelHandler.h"
 #include "platform/ui/window_handles.h"
@@ -160,6 +161,7 @@ void CPE_ChildFrame::DestroyFrame() {
   if (m_bDestroying)
     return;
   m_bDestroying = true;
+  ReleaseThumbnails();
   if (m_pDocument) {
     m_pDocument->RemoveFrame(this);
     m_pDocument = nullptr;
@@ -173,7 +175,15 @@ void CPE_ChildFrame::DestroyFrame() {
   deleteLater();
 }
 
+// The document goes before this frame (deleted later): the thumbnail views
+// stop their workers and forget it now.
+void CPE_ChildFrame::ReleaseThumbnails() {
+  for (CPDE_ThumbView* pThumbs : findChildren<CPDE_ThumbView*>())
+    pThumbs->SetDocument(nullptr, nullptr);
+}
+
 void CPE_ChildFrame::OnDocumentClosed() {
+  ReleaseThumbnails();
   m_pDocument = nullptr;
   if (m_pView)
     m_pView->OnDocumentClosed();

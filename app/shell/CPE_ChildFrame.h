@@ -79,6 +79,8 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   void DestroyFrame();
   // The document is being deleted.
   void OnDocumentClosed();
+  // Thumbnail views stop their workers and forget the closing document.
+  void ReleaseThumbnails();
   // The frame became the active tab (or stopped being it).
   void OnMDIActivate(BOOL bActivate);
   void SetAskToSave(int bAsk, int bAllowCancel) {

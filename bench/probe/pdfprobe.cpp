@@ -11,6 +11,7 @@
 //   pdfprobe forms FILE [--password P]
 //   pdfprobe viewer-page FILE PAGE DPI OUT.ppm|OUT.png [--annots] [--password P]
 //   pdfprobe viewer-thumbs FILE [--password P]
+//   pdfprobe viewer-thumbs-pool FILE [--threads N] [--password P]
 //   pdfprobe pages combine|split|insert ... (probe_pages.cpp)
 //   pdfprobe viewer-scroll FILE [--annots] [--password P]
 //
@@ -527,6 +528,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (name == "viewer-page") return probe::ViewerPage(args);
     if (name == "viewer-thumbs") return probe::ViewerThumbs(args);
+    if (name == "viewer-thumbs-pool") return probe::ViewerThumbsPool(args);
     if (name == "viewer-scroll") return probe::ViewerScroll(args);
   }
   Options o;

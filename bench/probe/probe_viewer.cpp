@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "api/IPDE_ViewerContentProvider.h"
+#include "app/core/CPDE_ThumbRenderPool.h"
 #include "app/core/CPDE_ViewerImpl.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocSource.h"
@@ -62,6 +64,7 @@ struct Args {
   std::vector<std::string> positional;
   std::string password;
   bool annots = false;
+  long threads = 0;
 };
 
 bool ParseArgs(const std::vector<std::string>& in, Args* out, std::string* error) {
@@ -74,6 +77,12 @@ bool ParseArgs(const std::vector<std::string>& in, Args* out, std::string* error
       out->password = in[++i];
     } else if (in[i] == "--annots") {
       out->annots = true;
+    } else if (in[i] == "--threads") {
+      if (i + 1 >= in.size() || !ParseNumber(in[i + 1], 256, &out->threads)) {
+        *error = "--threads needs a number from 1 to 256";
+        return false;
+      }
+      ++i;
     } else if (in[i].rfind("--", 0) == 0) {
       *error = "unknown option " + in[i];
       return false;
@@ -256,6 +265,56 @@ int ViewerThumbs(const std::vector<std::string>& in) {
   std::printf("pages: %d\n", viewer->GetPageCount());
   PrintFigures("total", Milliseconds(start), frames);
   return 0;
+}
+
+// viewer-thumbs-pool FILE [--threads N]: every thumbnail of the pages panel
+// (zoom 0.125, each page at its size in the grid) drawn by the panel's
+// worker pool (one worker per hardware thread less one unless given) into
+// its cache. Prints the largest thumbnail ("box: W x H"), so a peer can draw
+// the same pages at the same pixel size.
+int ViewerThumbsPool(const std::vector<std::string>& in) {
+  Args a;
+  std::string error;
+  if (!ParseArgs(in, &a, &error))
+    return Fail(error);
+  if (a.positional.size() != 1)
+    return Fail("usage: pdfprobe viewer-thumbs-pool FILE [--threads N] [--password P]");
+  const auto start = Clock::now();
+  OpenedDocument doc;
+  error = doc.Open(a.positional[0], a.password);
+  if (!error.empty())
+    return Fail(error);
+  CPDE_ThumbRenderPool pool(doc.provider()->GetPDFDocument(), CPDE_ThumbRenderPool::kDefaultBudget,
+                            static_cast<int>(a.threads));
+  CPDE_ThumbOwnerDrawer drawer(&pool);
+  CPDE_ThumbContentProvider provider(doc.provider(), &drawer);
+  ViewerPtr viewer(CreatePDViewer(&provider, 1, 0, 0));
+  if (!viewer)
+    return Fail("no viewer");
+  viewer->SetViewportSize(400, 800);
+  viewer->SetZoom(1, 0.125, -1, -1, 1);
+  const double openMs = Milliseconds(start);
+  const auto drawStart = Clock::now();
+  int boxWidth = 0;
+  int boxHeight = 0;
+  const int count = viewer->GetPageCount();
+  for (int i = 0; i < count; ++i) {
+    FX_RECT r;
+    viewer->GetPage(i)->GetPageRect(r, 1);
+    boxWidth = std::max(boxWidth, r.Width());
+    boxHeight = std::max(boxHeight, r.Height());
+    pool.Request({i, r.Width(), r.Height(), 0, 0});
+  }
+  pool.WaitIdle();
+  const int delivered = pool.DeliverResults();
+  std::printf("pages: %d\n", count);
+  std::printf("thumbnails: %d\n", delivered);
+  std::printf("threads: %d\n", pool.GetThreadCount());
+  std::printf("box: %d x %d\n", boxWidth, boxHeight);
+  std::printf("open: %.1f ms\n", openMs);
+  std::printf("draw: %.1f ms\n", Milliseconds(drawStart));
+  PrintFigures("total", Milliseconds(start), -1);
+  return delivered == count ? 0 : 1;
 }
 
 // viewer-scroll FILE: continuous layout in a 1000 x 800 viewport at the

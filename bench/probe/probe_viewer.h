@@ -12,6 +12,7 @@ namespace probe {
 // argv after the command name; 0 on success, 1 with a printed reason.
 int ViewerPage(const std::vector<std::string>& args);
 int ViewerThumbs(const std::vector<std::string>& args);
+int ViewerThumbsPool(const std::vector<std::string>& args);
 int ViewerScroll(const std::vector<std::string>& args);
 // pages combine|split|insert (probe_pages.cpp).
 int Pages(const std::vector<std::string>& args);

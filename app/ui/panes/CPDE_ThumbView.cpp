@@ -1,55 +1,225 @@
 #include "app/ui/panes/CPDE_ThumbView.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PDViewer.h"
-#include "api/IPDE_ViewerContentProvider.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
 #include "api/IPDE_ToRenderPage.h"
+#include "api/IPDE_ViewerContentProvider.h"
+#include "api/IPDE_ViewerEventHandler.h"
+#include "api/IReader_PageOrganizeMgr.h"
+#include "api/IReader_PrintMgr.h"
+#include "app/core/CPDE_ThumbRenderPool.h"
 #include "app/core/CPDE_ViewerImpl.h"
 #include "engine/doc/CPDF_PageLabel.h"
 #include "engine/graphics/CFX_DIBitmap.h"
-#include "engine/graphics/CFX_FloatRect.h"
+#include "engine/graphics/CFX_Matrix.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+
+namespace {
+// Permissions asked by the page commands.
+constexpr DWORD kAllowPrint = 4;
+constexpr int kBoxGrip = 12;     // view-box resize square and move border
+constexpr int kMinBoxSize = 6;   // smallest view box while resizing
+constexpr int kScrollStrip = 20; // auto-scroll strips at the top and bottom
+constexpr int kSideStrip = 5;    // auto-scroll strips at the sides
+}  // namespace
+
+// The viewer's progress: frames are continued from a zero-delay timer.
+class CPDE_ThumbView::EventHandler : public IPDE_ViewerEventHandler {
+ public:
+  explicit EventHandler(CPDE_ThumbView* pView) : m_pView(pView) {}
+  void OnEraseBackground(CFX_DIBitmap* pBitmap) override {
+    if (pBitmap)
+      pBitmap->Clear(0xFFFFFFFF);
+  }
+  void OnRenderStart() override { m_pView->m_RenderTimer.start(); }
+  void OnRenderFinished() override { m_pView->m_RenderTimer.stop(); }
+
+ private:
+  CPDE_ThumbView* m_pView;
+};
 
 CPDE_ThumbView::CPDE_ThumbView(QWidget* pParent) : QAbstractScrollArea(pParent) {
   setObjectName("ThumbView");
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
   viewport()->setAutoFillBackground(false);
+  viewport()->setMouseTracking(true);
+  m_pHandler = std::make_unique<EventHandler>(this);
   m_FollowTimer.setInterval(250);
   connect(&m_FollowTimer, &QTimer::timeout, this, &CPDE_ThumbView::FollowCurrentPage);
+  m_RenderTimer.setInterval(0);
+  connect(&m_RenderTimer, &QTimer::timeout, this, &CPDE_ThumbView::ContinueRender);
+  m_BandScrollTimer.setInterval(15);
+  connect(&m_BandScrollTimer, &QTimer::timeout, this, [this] { AutoScrollTick(true); });
+  m_DropScrollTimer.setInterval(15);
+  connect(&m_DropScrollTimer, &QTimer::timeout, this, [this] { AutoScrollTick(false); });
 }
 
 CPDE_ThumbView::~CPDE_ThumbView() {
-  if (m_pViewer)
-    m_pViewer->Release();
+  if (m_pDocument)
+    m_pDocument->SetThumbnailSelection(nullptr);
+  ReleaseViewer();
+}
+
+// ---------------------------------------------------------------------------
+// Document, viewer and workers
+
+void CPDE_ThumbView::SetDocument(IPDE_PEDocument* pDocument, IPDE_App* pApp) {
+  if (m_pDocument && m_pDocument != pDocument)
+    m_pDocument->SetThumbnailSelection(nullptr);
+  m_pDocument = pDocument;
+  m_pApp = pApp;
+  m_Selection.RemoveAll();
+  m_nFocus = -1;
+  if (m_pDocument)
+    m_pDocument->SetThumbnailSelection(&m_Selection);
+  IPDE_DocView* pDocView = ActiveDocView();
+  m_nRotation = pDocView ? ((pDocView->GetRotation() % 4) + 4) % 4 : 0;
+  SetContentProvider(m_pDocument ? m_pDocument->GetRenderContentProvider() : nullptr);
+  if (m_pDocument)
+    m_FollowTimer.start();
 }
 
 void CPDE_ThumbView::SetContentProvider(IPDE_ViewerContentProvider* pProvider) {
-  if (m_pViewer) {
-    m_pViewer->Release();
-    m_pViewer = nullptr;
-  }
+  ReleaseViewer();
   m_pProvider = pProvider;
   m_nCurrentPage = -1;
-  if (pProvider)
-    m_pViewer = CreatePDViewer(pProvider, 1, 0, 0);
-  if (m_pViewer) {
-    m_pViewer->SetViewportSize(std::max(1, viewport()->width()), std::max(1, viewport()->height()));
-    m_pViewer->SetZoom(1, kDefaultZoom, -1, -1, 0);
+  m_bHasViewBox = false;
+  m_ViewBox = QRect();
+  Load();
+  if (m_pViewer)
     m_pViewer->GoToPageEx(0, 0);
-  }
   UpdateBars();
   viewport()->update();
 }
 
-void CPDE_ThumbView::UpdateBars() {
-  const int content = m_pViewer ? m_pViewer->GetContentHeight() : 0;
-  verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
-  verticalScrollBar()->setPageStep(viewport()->height());
-  verticalScrollBar()->setSingleStep(40);
+void CPDE_ThumbView::CreateViewer() {
+  if (m_pViewer || !m_pProvider)
+    return;
+  m_pPool = std::make_unique<CPDE_ThumbRenderPool>(m_pProvider->GetPDFDocument());
+  m_pDrawer = std::make_unique<CPDE_ThumbOwnerDrawer>(m_pPool.get());
+  m_pThumbProvider = std::make_unique<CPDE_ThumbContentProvider>(m_pProvider, m_pDrawer.get());
+  // Workers only tell the UI thread; the cache is filled there.
+  m_pPool->SetReadyCallback([this] {
+    if (!m_bReadyPosted.exchange(true))
+      QMetaObject::invokeMethod(this, [this] { OnThumbnailsReady(); }, Qt::QueuedConnection);
+  });
+  m_pViewer = CreatePDViewer(m_pThumbProvider.get(), 1, 0, 0);
+  if (!m_pViewer)
+    return;
+  m_pViewer->SetEventHandler(m_pHandler.get());
+  m_pViewer->SetRotation(m_nRotation);
+  m_pDrawer->SetRotation(m_nRotation);
+}
+
+void CPDE_ThumbView::ReleaseViewer() {
+  m_RenderTimer.stop();
+  // Workers first: they read the document the viewer's provider gives.
+  if (m_pPool)
+    m_pPool->Clear();
   if (m_pViewer)
+    m_pViewer->Release();
+  m_pViewer = nullptr;
+  m_pThumbProvider.reset();
+  m_pDrawer.reset();
+  m_pPool.reset();
+}
+
+void CPDE_ThumbView::Load() {
+  CreateViewer();
+  if (!m_pViewer)
+    return;
+  m_pViewer->SetResolution(logicalDpiX(), logicalDpiY());
+  m_pViewer->SetViewportSize(std::max(1, viewport()->width()), std::max(1, viewport()->height()));
+  m_pViewer->SetZoom(1, kDefaultZoom, -1, -1, 1);
+}
+
+void CPDE_ThumbView::Rebuild() {
+  if (m_pPool)
+    m_pPool->Clear();
+  CreateViewer();
+  if (!m_pViewer)
+    return;
+  m_pViewer->SetResolution(logicalDpiX(), logicalDpiY());
+  m_pViewer->SetViewportSize(std::max(1, viewport()->width()), std::max(1, viewport()->height()));
+  m_pViewer->Reload(1);
+  // The selection is kept; pages that are gone leave it.
+  const int count = ViewerPageCount();
+  for (int i = m_Selection.GetSize() - 1; i >= 0; --i) {
+    if (m_Selection.GetAt(i) >= count)
+      m_Selection.RemoveAt(i);
+  }
+  if (m_nFocus >= count)
+    m_nFocus = -1;
+  if (m_nCurrentPage >= count)
+    m_nCurrentPage = count ? count - 1 : -1;
+  UpdateBars();
+  viewport()->repaint();
+}
+
+void CPDE_ThumbView::SetRotation(int nRotation) {
+  nRotation = ((nRotation % 4) + 4) % 4;
+  if (nRotation == m_nRotation)
+    return;
+  m_nRotation = nRotation;
+  if (!m_pViewer)
+    return;
+  m_pViewer->SetRotation(nRotation);
+  m_pDrawer->SetRotation(nRotation);
+  UpdateBars();
+  if (m_nCurrentPage >= 0)
+    EnsureVisible(m_nCurrentPage);
+  viewport()->update();
+}
+
+void CPDE_ThumbView::OnThumbnailsReady() {
+  m_bReadyPosted = false;
+  if (!m_pPool || !m_pViewer)
+    return;
+  if (m_pPool->DeliverResults() > 0) {
+    m_pViewer->Invalidate();
+    viewport()->update();
+  }
+}
+
+int CPDE_ThumbView::ViewerPageCount() const { return m_pViewer ? m_pViewer->GetPageCount() : 0; }
+
+void CPDE_ThumbView::UpdateBars() {
+  const int width = m_pViewer ? m_pViewer->GetContentWidth() : 0;
+  const int height = m_pViewer ? m_pViewer->GetContentHeight() : 0;
+  const QSize client = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, width - client.width()));
+  horizontalScrollBar()->setPageStep(client.width());
+  verticalScrollBar()->setRange(0, std::max(0, height - client.height()));
+  verticalScrollBar()->setPageStep(client.height());
+  const double zoom = m_pViewer ? m_pViewer->GetZoom() : 0.0;
+  verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(zoom * (client.height() / 20))));
+  horizontalScrollBar()->setSingleStep(std::max(1, static_cast<int>(zoom * (client.width() / 20))));
+  if (m_pViewer) {
+    horizontalScrollBar()->setValue(m_pViewer->GetScrollX());
     verticalScrollBar()->setValue(m_pViewer->GetScrollY());
+    m_pViewer->Invalidate();
+  }
 }
 
 void CPDE_ThumbView::resizeEvent(QResizeEvent* event) {
@@ -60,17 +230,264 @@ void CPDE_ThumbView::resizeEvent(QResizeEvent* event) {
 }
 
 void CPDE_ThumbView::scrollContentsBy(int, int) {
-  if (m_pViewer)
-    m_pViewer->SetScrollY(verticalScrollBar()->value(), 0, 0);
+  if (m_pViewer) {
+    if (m_pViewer->GetScrollX() != horizontalScrollBar()->value())
+      m_pViewer->SetScrollX(horizontalScrollBar()->value());
+    if (m_pViewer->GetScrollY() != verticalScrollBar()->value())
+      m_pViewer->SetScrollY(verticalScrollBar()->value(), 0, 0);
+  }
   viewport()->update();
 }
 
+void CPDE_ThumbView::wheelEvent(QWheelEvent* event) {
+  const int lines = QApplication::wheelScrollLines();
+  const int delta = event->angleDelta().y();
+  int dy = 0;
+  if (lines < 0)
+    dy = delta > 0 ? -viewport()->height() : viewport()->height();
+  else
+    dy = -(delta / 6) * lines;  // one notch of 120 with 3 lines: 60 pixels
+  verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+  event->accept();
+}
+
+void CPDE_ThumbView::ContinueRender() {
+  if (!m_pViewer || !m_pViewer->ContinueRender())
+    m_RenderTimer.stop();
+  viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+QRect CPDE_ThumbView::PageRect(int nPage) {
+  IPDE_ToRenderPage* pPage = m_pViewer ? m_pViewer->GetPage(nPage) : nullptr;
+  if (!pPage)
+    return QRect();
+  FX_RECT r;
+  pPage->GetPageRect(r, 1);
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+QRect CPDE_ThumbView::CellRect(int nPage) {
+  IPDE_ToRenderPage* pPage = m_pViewer ? m_pViewer->GetPage(nPage) : nullptr;
+  if (!pPage)
+    return QRect();
+  FX_RECT r;
+  pPage->GetPageRect(r, 1);
+  pPage->GetPageBox(r);
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+bool CPDE_ThumbView::IsShown(int nPage) {
+  const QRect cell = CellRect(nPage);
+  return !cell.isEmpty() && cell.intersects(viewport()->rect());
+}
+
+std::vector<int> CPDE_ThumbView::ShownList() {
+  std::vector<int> shown;
+  const int count = ViewerPageCount();
+  if (!count)
+    return shown;
+  // Thumbnails on screen form one run in page order.
+  int first = m_pViewer->GetPageAtY(0);
+  first = std::clamp(first, 0, count - 1);
+  while (first > 0 && IsShown(first - 1))
+    --first;
+  while (first < count && !IsShown(first))
+    ++first;
+  for (int i = first; i < count && IsShown(i); ++i)
+    shown.push_back(i);
+  return shown;
+}
+
+int CPDE_ThumbView::PageAt(const QPoint& pt) {
+  for (int i : ShownList()) {
+    if (PageRect(i).contains(pt))
+      return i;
+  }
+  return -1;
+}
+
+bool CPDE_ThumbView::PageMatrix(int nPage, CFX_Matrix& matrix) {
+  const QRect rect = PageRect(nPage);
+  if (!m_pProvider || rect.isEmpty())
+    return false;
+  CPDF_Page* pPage = m_pProvider->GetPDFPage(nPage);
+  CPDF_Page loaded;
+  if (!pPage) {
+    // Providers without engine pages: the page's boxes read here.
+    CPDF_Document* pDoc = m_pProvider->GetPDFDocument();
+    CPDF_Dictionary* pDict = pDoc ? pDoc->GetPage(nPage) : nullptr;
+    if (!pDict || !loaded.Load(pDoc, pDict, FALSE))
+      return false;
+    pPage = &loaded;
+  }
+  pPage->GetDisplayMatrix(matrix, rect.left(), rect.top(), rect.width(), rect.height(), m_nRotation);
+  return true;
+}
+
+QRect CPDE_ThumbView::PageToView(int nPage, const CFX_FloatRect& rect) {
+  CFX_Matrix matrix;
+  if (!PageMatrix(nPage, matrix))
+    return QRect();
+  CFX_FloatRect r = rect;
+  matrix.TransformRect(r);
+  const int left = static_cast<int>(r.left + 0.5f);
+  const int right = static_cast<int>(r.right + 0.5f);
+  const int top = static_cast<int>(std::min(r.top, r.bottom) + 0.5f);
+  const int bottom = static_cast<int>(std::max(r.top, r.bottom) + 0.5f);
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+CFX_FloatRect CPDE_ThumbView::ViewToPage(int nPage, const QRect& rect) {
+  CFX_Matrix matrix;
+  if (!PageMatrix(nPage, matrix))
+    return CFX_FloatRect();
+  const CFX_Matrix inverse = matrix.GetInverse();
+  CFX_FloatRect r(static_cast<float>(rect.left()), static_cast<float>(rect.top()),
+                  static_cast<float>(rect.right() + 1), static_cast<float>(rect.bottom() + 1));
+  inverse.TransformRect(r);
+  r.Normalize();
+  return r;
+}
+
+void CPDE_ThumbView::EnsureVisible(int nPage) {
+  const QRect cell = CellRect(nPage);
+  if (cell.isEmpty())
+    return;
+  const int height = viewport()->height();
+  int dy = 0;
+  if (cell.top() < 0)
+    dy = cell.top();
+  else if (cell.bottom() + 1 > height)
+    dy = std::min(cell.bottom() + 1 - height, cell.top());
+  if (dy)
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+}
+
+// ---------------------------------------------------------------------------
+// Current page and view box
+
+IPDE_DocView* CPDE_ThumbView::ActiveDocView() const {
+  return m_pDocument ? m_pDocument->GetActiveDocView() : nullptr;
+}
+
+bool CPDE_ThumbView::ReadViewBox(int& nPage, CFX_FloatRect& rect) {
+  IPDE_DocView* pDocView = ActiveDocView();
+  if (!pDocView || m_pDocument->GetCustomViewer())
+    return false;
+  IPDE_PageView* pPageView = pDocView->GetCurrentPageView();
+  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+  if (!pPage)
+    return false;
+  nPage = pPage->GetPageIndex();
+  pPageView->GetVisiblePageRect(rect);
+  return true;
+}
+
+void CPDE_ThumbView::SetCurrentPage(int nPage) {
+  if (!m_pViewer || nPage < 0 || nPage >= ViewerPageCount())
+    nPage = -1;
+  if (nPage == m_nCurrentPage)
+    return;
+  m_nCurrentPage = nPage;
+  if (nPage >= 0)
+    EnsureVisible(nPage);
+  viewport()->update();
+}
+
+void CPDE_ThumbView::ShowViewBox(int nPage, const CFX_FloatRect& rect) {
+  if (m_DragMode == DragMode::kBoxMove || m_DragMode == DragMode::kBoxResize)
+    return;
+  const bool moved = nPage != m_nCurrentPage;
+  if (nPage < 0 || nPage >= ViewerPageCount())
+    return;
+  m_nCurrentPage = nPage;
+  m_ViewBoxPage = rect;
+  m_bHasViewBox = !rect.IsEmpty();
+  m_ViewBox = m_bHasViewBox ? PageToView(nPage, rect) : QRect();
+  if (moved)
+    EnsureVisible(nPage);
+  viewport()->update();
+}
+
+void CPDE_ThumbView::SetCurrentPageSource(std::function<int()> source) {
+  m_CurrentSource = std::move(source);
+  if (m_CurrentSource || m_pDocument)
+    m_FollowTimer.start();
+  else
+    m_FollowTimer.stop();
+  FollowCurrentPage();
+}
+
+void CPDE_ThumbView::FollowCurrentPage() {
+  if (!isVisible() || m_bLeftDown)
+    return;
+  int page = -1;
+  CFX_FloatRect rect;
+  if (ReadViewBox(page, rect)) {
+    if (page != m_nCurrentPage || !(rect == m_ViewBoxPage) || !m_bHasViewBox)
+      ShowViewBox(page, rect);
+    return;
+  }
+  if (m_CurrentSource)
+    SetCurrentPage(m_CurrentSource());
+}
+
+int CPDE_ThumbView::LocateCurrentPage(int bMark) {
+  if (!m_pViewer || viewport()->rect().isEmpty() || ViewerPageCount() == 0)
+    return 0;
+  int page = -1;
+  CFX_FloatRect rect;
+  if (!ReadViewBox(page, rect)) {
+    if (!m_CurrentSource)
+      return 0;
+    page = m_CurrentSource();
+  }
+  if (page < 0 || page >= ViewerPageCount())
+    return 0;
+  EnsureVisible(page);
+  UpdateBars();
+  if (bMark && ActiveDocView())
+    ShowViewBox(page, rect);
+  else
+    SetCurrentPage(page);
+  return 1;
+}
+
+void CPDE_ThumbView::PostLocateCurrentPage(int bMark) {
+  QTimer::singleShot(0, this, [this, bMark] { LocateCurrentPage(bMark); });
+}
+
+QString CPDE_ThumbView::CaptionText(int nPage) const {
+  if (m_pDocument) {
+    CFX_WideString label;
+    m_pDocument->GetPageLabel(label, nPage);
+    if (!label.IsEmpty())
+      return QString::fromStdU16String(label.ToU16String());
+  }
+  CPDF_Document* pDoc = m_pProvider ? m_pProvider->GetPDFDocument() : nullptr;
+  if (!pDoc)
+    return QString::number(nPage + 1);
+  const CFX_WideString label = CPDF_PageLabel(pDoc).GetLabel(nPage);
+  return label.IsEmpty() ? QString::number(nPage + 1) : QString::fromStdU16String(label.ToU16String());
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
 void CPDE_ThumbView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  CFX_DIBitmap* pBitmap = m_pViewer ? m_pViewer->Render(0) : nullptr;
+  if (m_pDrawer)
+    m_pPool->NextFrame();
+  CFX_DIBitmap* pBitmap = m_pViewer ? m_pViewer->Render(1) : nullptr;
   if (!pBitmap) {
-    painter.fillRect(viewport()->rect(), QColor(0xFB, 0xFB, 0xFB));
+    painter.fillRect(viewport()->rect(), Qt::white);
     return;
+  }
+  // The thumbnails come from the cache: finishing the frame only copies.
+  while (m_pViewer->ContinueRender()) {
   }
   const QImage image(pBitmap->GetBuffer(), pBitmap->GetWidth(), pBitmap->GetHeight(), pBitmap->GetPitch(),
                      QImage::Format_RGB32);
@@ -79,30 +496,37 @@ void CPDE_ThumbView::paintEvent(QPaintEvent*) {
 }
 
 void CPDE_ThumbView::DrawDecorations(QPainter& painter) {
-  const QRect view = viewport()->rect();
   QFont plain = font();
   QFont bold = plain;
   bold.setBold(true);
-  for (int i = 0; i < m_pViewer->GetPageCount(); ++i) {
-    IPDE_ToRenderPage* pPage = m_pViewer->GetPage(i);
-    if (!pPage)
-      continue;
-    FX_RECT cell;
-    pPage->GetPageBox(cell);
-    const QRect cellRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
-    if (!cellRect.intersects(view))
-      continue;
-    FX_RECT r;
-    pPage->GetPageRect(r, 1);
-    const QRect page(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  const bool boxWanted = ActiveDocView() != nullptr;
+  for (int i : ShownList()) {
+    const QRect cellRect = CellRect(i);
+    const QRect page = PageRect(i);
     const bool current = i == m_nCurrentPage;
+    const bool selected = IsSelected(i);
+    if (selected) {
+      // The bands between the cell and the page, stronger for the focus.
+      const QColor fill = i == m_nFocus ? QColor(0, 25, 220, 143) : QColor(0, 25, 220, 79);
+      QRegion bands(cellRect);
+      bands -= QRegion(page.adjusted(-1, -1, 1, 1));
+      for (const QRect& r : bands)
+        painter.fillRect(r, fill);
+      if (i == m_nFocus) {
+        QPen pen(Qt::black, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cellRect.adjusted(0, 0, -1, -1));
+      }
+    }
     // Shadow below and right, then a one-pixel frame just outside the page.
     painter.fillRect(page.right() + 2, page.top() + 3, 2, page.height(), QColor::fromRgba(kShadowColor));
     painter.fillRect(page.left() + 3, page.bottom() + 2, page.width(), 2, QColor::fromRgba(kShadowColor));
     painter.setPen(QColor::fromRgba(kFrameColor));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(page.adjusted(-1, -1, 0, 0));
-    if (current) {
+    if (current && !boxWanted) {
+      // Without a document view to read, the whole current page is marked.
       QPen pen(QColor::fromRgba(kCurrentColor), 3);
       pen.setJoinStyle(Qt::MiterJoin);
       painter.setPen(pen);
@@ -113,78 +537,852 @@ void CPDE_ThumbView::DrawDecorations(QPainter& painter) {
                         std::max(12, cellRect.bottom() - page.bottom() - 5));
     painter.setFont(current ? bold : plain);
     painter.setPen(current ? QColor::fromRgba(kCurrentColor) : QColor(0x30, 0x30, 0x30));
-    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, CaptionText(i));
+    const QString text = painter.fontMetrics().elidedText(CaptionText(i), Qt::ElideRight, caption.width());
+    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+  }
+  // The view box on the current page, from the document view unless the
+  // user is dragging it.
+  if (boxWanted && m_DragMode != DragMode::kBoxMove && m_DragMode != DragMode::kBoxResize) {
+    int page = -1;
+    CFX_FloatRect rect;
+    if (m_nCurrentPage >= 0 && IsShown(m_nCurrentPage) && ReadViewBox(page, rect) && page == m_nCurrentPage) {
+      m_ViewBoxPage = rect;
+      m_ViewBox = rect.IsEmpty() ? QRect() : PageToView(page, rect);
+      m_bHasViewBox = !m_ViewBox.isEmpty();
+    } else if (m_nCurrentPage < 0 || !IsShown(m_nCurrentPage)) {
+      m_ViewBox = QRect();
+    }
+  }
+  if (!m_ViewBox.isEmpty()) {
+    QPen pen(QColor::fromRgba(kViewBoxColor), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(m_ViewBox.adjusted(1, 1, 0, 0));
+  }
+  if (!m_Band.isEmpty()) {
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setBrush(QColor(0, 25, 220, 40));
+    painter.drawRect(m_Band.adjusted(0, 0, -1, -1));
   }
 }
 
-QString CPDE_ThumbView::CaptionText(int nPage) const {
-  CPDF_Document* pDoc = m_pProvider ? m_pProvider->GetPDFDocument() : nullptr;
-  if (!pDoc)
-    return QString::number(nPage + 1);
-  const CFX_WideString label = CPDF_PageLabel(pDoc).GetLabel(nPage);
-  return label.IsEmpty() ? QString::number(nPage + 1) : QString::fromStdU16String(label.ToU16String());
+// ---------------------------------------------------------------------------
+// Selection
+
+bool CPDE_ThumbView::IsSelected(int nPage) const {
+  for (int i = 0; i < m_Selection.GetSize(); ++i) {
+    if (m_Selection.GetAt(i) == nPage)
+      return true;
+  }
+  return false;
 }
 
-void CPDE_ThumbView::SetCurrentPage(int nPage) {
-  if (!m_pViewer || nPage < 0 || nPage >= m_pViewer->GetPageCount())
-    nPage = -1;
-  if (nPage == m_nCurrentPage)
-    return;
-  m_nCurrentPage = nPage;
-  if (nPage >= 0)
-    EnsurePageVisible(nPage);
+void CPDE_ThumbView::AddToSelection(int nPage) {
+  if (nPage >= 0 && !IsSelected(nPage))
+    m_Selection.Add(nPage);
+}
+
+void CPDE_ThumbView::RemoveFromSelection(int nPage) {
+  for (int i = m_Selection.GetSize() - 1; i >= 0; --i) {
+    if (m_Selection.GetAt(i) == nPage)
+      m_Selection.RemoveAt(i);
+  }
+}
+
+void CPDE_ThumbView::SortedSelection(CFX_ArrayTemplate<int>& pages) const {
+  std::vector<int> sorted = GetSelection();
+  pages.RemoveAll();
+  for (int page : sorted)
+    pages.Add(page);
+}
+
+void CPDE_ThumbView::GetSelectedPages(CFX_ArrayTemplate<int>& pages) const { SortedSelection(pages); }
+
+std::vector<int> CPDE_ThumbView::GetSelection() const {
+  std::vector<int> sorted;
+  for (int i = 0; i < m_Selection.GetSize(); ++i)
+    sorted.push_back(m_Selection.GetAt(i));
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+void CPDE_ThumbView::SetSelection(const std::vector<int>& pages, int nFocus) {
+  m_Selection.RemoveAll();
+  for (int page : pages) {
+    if (page >= 0 && page < ViewerPageCount())
+      AddToSelection(page);
+  }
+  m_nFocus = nFocus;
   viewport()->update();
 }
 
-void CPDE_ThumbView::EnsurePageVisible(int nPage) {
-  IPDE_ToRenderPage* pPage = m_pViewer->GetPage(nPage);
-  if (!pPage)
+void CPDE_ThumbView::ClearSelection() {
+  m_Selection.RemoveAll();
+  m_nFocus = -1;
+  viewport()->update();
+}
+
+void CPDE_ThumbView::MarkThumbnailSelection() {
+  if (m_pDocument)
+    m_pDocument->SetSelection("Thumbnail", nullptr);
+}
+
+void CPDE_ThumbView::SelectByClick(int nHit, Qt::KeyboardModifiers mods) {
+  const bool same = nHit >= 0 && nHit == m_nPressHit;
+  if (mods & Qt::ControlModifier) {
+    if (!same) {
+      m_Selection.RemoveAll();
+      m_nFocus = -1;
+    } else if (IsSelected(nHit)) {
+      RemoveFromSelection(nHit);
+    } else {
+      AddToSelection(nHit);
+      m_nFocus = nHit;
+    }
+  } else if (mods & Qt::ShiftModifier) {
+    m_Selection.RemoveAll();
+    if (!same) {
+      m_nFocus = -1;
+    } else if (m_nFocus >= 0 && m_nFocus != nHit) {
+      for (int i = std::min(m_nFocus, nHit); i <= std::max(m_nFocus, nHit); ++i)
+        m_Selection.Add(i);
+    } else {
+      m_Selection.Add(nHit);
+      m_nFocus = nHit;
+    }
+  } else {
+    m_Selection.RemoveAll();
+    m_nFocus = -1;
+    if (same) {
+      m_Selection.Add(nHit);
+      m_nFocus = nHit;
+    }
+  }
+}
+
+void CPDE_ThumbView::SelectByRect(const QRect& band, const QPoint& release) {
+  std::vector<int> list = ShownList();
+  const int count = ViewerPageCount();
+  if (list.empty() || band.isEmpty())
     return;
-  FX_RECT cell;
-  pPage->GetPageBox(cell);
-  const int height = viewport()->height();
-  int dy = 0;
-  if (cell.top < 0)
-    dy = cell.top;
-  else if (cell.bottom > height)
-    dy = std::min(cell.bottom - height, cell.top);
-  if (dy)
-    verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
-}
-
-void CPDE_ThumbView::SetCurrentPageSource(std::function<int()> source) {
-  m_CurrentSource = std::move(source);
-  if (m_CurrentSource)
-    m_FollowTimer.start();
-  else
-    m_FollowTimer.stop();
-  FollowCurrentPage();
-}
-
-void CPDE_ThumbView::FollowCurrentPage() {
-  if (m_CurrentSource && isVisible())
-    SetCurrentPage(m_CurrentSource());
-}
-
-int CPDE_ThumbView::PageAt(const QPoint& pt) {
-  if (!m_pViewer)
-    return -1;
-  for (int i = 0; i < m_pViewer->GetPageCount(); ++i) {
-    IPDE_ToRenderPage* pPage = m_pViewer->GetPage(i);
-    FX_RECT rect;
-    if (!pPage)
+  // Thumbnails scrolled out during the drag are reached through their
+  // layout rectangles.
+  int first = list.front();
+  while (first > 0 && PageRect(first - 1).bottom() >= band.top())
+    list.insert(list.begin(), --first);
+  int last = list.back();
+  while (last + 1 < count && PageRect(last + 1).top() <= band.bottom())
+    list.push_back(++last);
+  for (int i : list) {
+    const QRect page = PageRect(i);
+    if (!page.intersects(band))
       continue;
-    pPage->GetPageRect(rect, 0);
-    if (pt.x() >= rect.left && pt.x() < rect.right && pt.y() >= rect.top && pt.y() < rect.bottom)
-      return i;
+    AddToSelection(i);
+    if (page.contains(release))
+      m_nFocus = i;
+  }
+  if (m_Selection.GetSize() > 0 && m_nFocus < 0) {
+    double best = -1;
+    for (int i = 0; i < m_Selection.GetSize(); ++i) {
+      const QPointF centre = QRectF(PageRect(m_Selection.GetAt(i))).center();
+      const double d = std::hypot(centre.x() - release.x(), centre.y() - release.y());
+      if (best < 0 || d < best) {
+        best = d;
+        m_nFocus = m_Selection.GetAt(i);
+      }
+    }
+  }
+}
+
+void CPDE_ThumbView::GoToPage(int nPage) {
+  if (IPDE_DocView* pDocView = ActiveDocView())
+    pDocView->GotoPage(nPage);
+  else
+    emit pageActivated(nPage);
+}
+
+void CPDE_ThumbView::GoToFocusedPage() {
+  if (m_nFocus < 0)
+    return;
+  if (m_nFocus != m_nCurrentPage)
+    GoToPage(m_nFocus);
+  m_nCurrentPage = m_nFocus;
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void CPDE_ThumbView::mousePressEvent(QMouseEvent* event) {
+  const QPoint pt = event->position().toPoint();
+  const int hit = PageAt(pt);
+  if (event->button() == Qt::RightButton) {
+    m_nPressHit = hit;
+    m_bRightDown = true;
+    return;
+  }
+  if (event->button() != Qt::LeftButton)
+    return;
+  setFocus(Qt::MouseFocusReason);
+  m_bLeftDown = true;
+  m_nPressHit = hit;
+  const QRect box = m_ViewBox;
+  const QRect grip(box.right() + 1 - kBoxGrip, box.bottom() + 1 - kBoxGrip, kBoxGrip, kBoxGrip);
+  const QRect border = box.adjusted(0, -kBoxGrip, 0, kBoxGrip);
+  const QRect inner = box.adjusted(kBoxGrip, kBoxGrip, -kBoxGrip, -kBoxGrip);
+  if (hit < 0) {
+    m_DragMode = DragMode::kBand;
+    if (m_Selection.GetSize() > 0)
+      ClearSelection();
+  } else if (!box.isEmpty() && grip.contains(pt)) {
+    m_DragMode = DragMode::kBoxResize;
+  } else if (!box.isEmpty() && border.contains(pt) && !inner.contains(pt)) {
+    m_DragMode = DragMode::kBoxMove;
+  } else {
+    m_DragMode = DragMode::kNone;
+  }
+  m_PressPoint = m_LastPoint = pt;
+}
+
+void CPDE_ThumbView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pt = event->position().toPoint();
+  if (((event->buttons() & Qt::LeftButton) && !m_bLeftDown) || ((event->buttons() & Qt::RightButton) && !m_bRightDown))
+    return;
+  const QRect box = m_ViewBox;
+  const QRect grip(box.right() + 1 - kBoxGrip, box.bottom() + 1 - kBoxGrip, kBoxGrip, kBoxGrip);
+  const QRect border = box.adjusted(0, -kBoxGrip, 0, kBoxGrip);
+  const QRect inner = box.adjusted(kBoxGrip, kBoxGrip, -kBoxGrip, -kBoxGrip);
+  const QPoint delta = pt - m_LastPoint;
+  if (m_bLeftDown && m_DragMode == DragMode::kBand) {
+    m_BandScrollTimer.start();
+    m_Band = QRect(m_PressPoint, pt).normalized();
+    viewport()->update();
+  } else if ((m_bLeftDown && m_DragMode == DragMode::kBoxResize) || (!box.isEmpty() && grip.contains(pt))) {
+    viewport()->setCursor(Qt::SizeFDiagCursor);
+    if (m_bLeftDown && m_DragMode == DragMode::kBoxResize) {
+      QRect next = m_ViewBox;
+      next.setRight(next.right() + delta.x());
+      next.setBottom(next.bottom() + delta.y());
+      if (next.width() < kMinBoxSize)
+        next.setWidth(kMinBoxSize);
+      else if (next.height() < kMinBoxSize)
+        next.setHeight(kMinBoxSize);
+      const QRect page = PageRect(m_nCurrentPage);
+      next.setRight(std::min(next.right(), page.right()));
+      next.setBottom(std::min(next.bottom(), page.bottom()));
+      m_ViewBox = next;
+      viewport()->update();
+    }
+  } else if ((m_bLeftDown && m_DragMode == DragMode::kBoxMove) ||
+             (!box.isEmpty() && border.contains(pt) && !inner.contains(pt))) {
+    viewport()->setCursor(Qt::SizeAllCursor);
+    if (m_bLeftDown && m_DragMode == DragMode::kBoxMove) {
+      const QRect page = PageRect(m_nCurrentPage);
+      QRect next = m_ViewBox;
+      // Each axis moves only while the box stays inside the page.
+      const QRect dx = next.translated(delta.x(), 0);
+      if (dx.left() > page.left() - 1 && dx.right() < page.right() + 1)
+        next = dx;
+      const QRect dy = next.translated(0, delta.y());
+      if (dy.top() > page.top() - 1 && dy.bottom() < page.bottom() + 1)
+        next = dy;
+      if (next != m_ViewBox) {
+        m_ViewBox = next;
+        viewport()->update();
+        CFX_Matrix matrix;
+        if (PageMatrix(m_nCurrentPage, matrix)) {
+          const QPointF centre = QRectF(next).center();
+          float x = static_cast<float>(centre.x());
+          float y = static_cast<float>(centre.y());
+          matrix.GetInverse().TransformPoint(x, y);
+          if (IPDE_DocView* pDocView = ActiveDocView())
+            pDocView->ScrollToPagePoint(m_nCurrentPage, x, y);
+        }
+      }
+    }
+  } else {
+    viewport()->unsetCursor();
+  }
+  m_LastPoint = pt;
+}
+
+void CPDE_ThumbView::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint pt = event->position().toPoint();
+  const int hit = PageAt(pt);
+  if (event->button() == Qt::RightButton) {
+    if (!m_bRightDown)
+      return;
+    m_bRightDown = false;
+    OnRightRelease(hit, event->modifiers());
+    if (QMenu* pMenu = BuildContextMenu(this)) {
+      pMenu->setAttribute(Qt::WA_DeleteOnClose);
+      pMenu->popup(viewport()->mapToGlobal(pt));
+    }
+    return;
+  }
+  if (event->button() != Qt::LeftButton || !m_bLeftDown)
+    return;
+  m_BandScrollTimer.stop();
+  m_bLeftDown = false;
+  MarkThumbnailSelection();
+  switch (m_DragMode) {
+    case DragMode::kBand: {
+      const QRect band = QRect(m_PressPoint, pt).normalized();
+      m_Band = QRect();
+      SelectByRect(band, pt);
+      GoToFocusedPage();
+      break;
+    }
+    case DragMode::kBoxMove:
+      break;
+    case DragMode::kBoxResize: {
+      const CFX_FloatRect rect = ViewToPage(m_nCurrentPage, m_ViewBox);
+      m_ViewBoxPage = rect;
+      if (IPDE_DocView* pDocView = ActiveDocView())
+        pDocView->ZoomToRect(m_nCurrentPage, rect.left, rect.right, rect.bottom, rect.top);
+      break;
+    }
+    case DragMode::kNone:
+      SelectByClick(hit, event->modifiers());
+      GoToFocusedPage();
+      break;
+  }
+  m_DragMode = DragMode::kNone;
+  viewport()->unsetCursor();
+  viewport()->update();
+}
+
+void CPDE_ThumbView::OnRightRelease(int nHit, Qt::KeyboardModifiers mods) {
+  setFocus(Qt::MouseFocusReason);
+  MarkThumbnailSelection();
+  if (mods & Qt::ControlModifier) {
+    if (nHit < 0)
+      m_Selection.RemoveAll();
+    else if (!IsSelected(nHit) && nHit == m_nPressHit)
+      AddToSelection(nHit);
+  } else if (nHit >= 0 && !IsSelected(nHit) && nHit == m_nPressHit) {
+    m_Selection.RemoveAll();
+    AddToSelection(nHit);
+  }
+  m_nFocus = nHit;
+  viewport()->update();
+}
+
+bool CPDE_ThumbView::AutoScrollAt(const QPoint& pt) {
+  const QRect client = viewport()->rect();
+  if (client.width() <= 2 * kSideStrip || client.height() <= 2 * kScrollStrip)
+    return false;
+  int dx = 0;
+  int dy = 0;
+  const bool inColumns = pt.x() >= kSideStrip && pt.x() < client.width() - kSideStrip;
+  if (inColumns && pt.y() >= 0 && pt.y() < kScrollStrip)
+    dy = -10;
+  else if (inColumns && pt.y() >= client.height() - kScrollStrip && pt.y() < client.height())
+    dy = 10;
+  else if (pt.y() >= kScrollStrip && pt.y() < client.height() - kScrollStrip && pt.x() >= 0 && pt.x() < kSideStrip)
+    dx = -2;
+  else if (pt.y() >= kScrollStrip && pt.y() < client.height() - kScrollStrip && pt.x() >= client.width() - kSideStrip &&
+           pt.x() < client.width())
+    dx = 2;
+  if (!dx && !dy)
+    return false;
+  const int oldX = horizontalScrollBar()->value();
+  const int oldY = verticalScrollBar()->value();
+  horizontalScrollBar()->setValue(oldX + dx);
+  verticalScrollBar()->setValue(oldY + dy);
+  const int movedX = horizontalScrollBar()->value() - oldX;
+  const int movedY = verticalScrollBar()->value() - oldY;
+  if (!movedX && !movedY)
+    return false;
+  // The band stays anchored to the content.
+  m_PressPoint -= QPoint(movedX, movedY);
+  m_LastPoint -= QPoint(movedX, movedY);
+  return true;
+}
+
+void CPDE_ThumbView::AutoScrollTick(bool bBand) {
+  const QPoint pt = viewport()->mapFromGlobal(QCursor::pos());
+  if (!AutoScrollAt(pt)) {
+    (bBand ? m_BandScrollTimer : m_DropScrollTimer).stop();
+    return;
+  }
+  if (bBand && m_bLeftDown && m_DragMode == DragMode::kBand) {
+    m_Band = QRect(m_PressPoint, pt).normalized();
+    m_LastPoint = pt;
+  }
+  viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+int CPDE_ThumbView::KeyTarget(int key, int from) {
+  const int count = ViewerPageCount();
+  if (count == 0)
+    return -1;
+  from = std::clamp(from, 0, count - 1);
+  switch (key) {
+    case Qt::Key_Home:
+      return 0;
+    case Qt::Key_End:
+      return count - 1;
+    case Qt::Key_Left:
+      return std::max(0, from - 1);
+    case Qt::Key_Right:
+      return std::min(count - 1, from + 1);
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      const QRect cell = CellRect(from);
+      const int step = key == Qt::Key_Up ? -1 : 1;
+      for (int i = from + step; i >= 0 && i < count; i += step) {
+        const QRect other = CellRect(i);
+        if (other.left() == cell.left() && other.top() != cell.top())
+          return i;
+      }
+      return key == Qt::Key_Up ? 0 : count - 1;
+    }
+    default:
+      return -1;
+  }
+}
+
+void CPDE_ThumbView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
+  const int position = m_Selection.GetSize() > 0 && m_nFocus >= 0 ? m_nFocus : m_nCurrentPage;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (position >= 0)
+      GoToPage(position);
+    event->accept();
+    return;
+  }
+  if (key == Qt::Key_Delete && plain) {
+    IReader_PageOrganizeMgr* pMgr = m_pApp ? m_pApp->GetPageOrganizeMgr() : nullptr;
+    const bool xfa = m_pProvider && m_pProvider->IsDynamicXFA();
+    if (pMgr && !xfa && DeleteSelection(0))
+      ClearSelection();
+    event->accept();
+    return;
+  }
+  const int target = KeyTarget(key, position < 0 ? 0 : position);
+  if (target < 0) {
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  if (m_Selection.GetSize() > 0) {
+    if (target != m_nFocus) {
+      m_Selection.RemoveAll();
+      m_Selection.Add(target);
+      m_nFocus = target;
+    }
+  } else {
+    // The document view does not move; the mark does.
+    m_nCurrentPage = target;
+  }
+  EnsureVisible(target);
+  viewport()->update();
+  event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+double CPDE_ThumbView::NextZoomStep(double zoom, bool bIn) {
+  if (bIn) {
+    for (double step : kZoomSteps) {
+      if (step > zoom + 1e-9)
+        return step;
+    }
+    return 1.0;
+  }
+  for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it) {
+    if (*it < zoom - 1e-9)
+      return *it;
+  }
+  return 1.0;
+}
+
+int CPDE_ThumbView::SwapPartner(int nFocus, const std::vector<int>& selection, int nPageCount) {
+  std::vector<int> sorted = selection;
+  std::sort(sorted.begin(), sorted.end());
+  int nearest = -1;
+  for (int page : sorted) {
+    if (page == nFocus)
+      continue;
+    if (std::abs(page - nFocus) == 1)
+      return page;
+    if (nearest < 0 || std::abs(page - nFocus) < std::abs(nearest - nFocus))
+      nearest = page;
+  }
+  if (nearest >= 0)
+    return nearest;
+  return nFocus + 1 < nPageCount ? nFocus + 1 : nFocus - 1;
+}
+
+int CPDE_ThumbView::DeleteSelection(int bShowDialog) {
+  IReader_PageOrganizeMgr* pMgr = m_pApp ? m_pApp->GetPageOrganizeMgr() : nullptr;
+  if (!pMgr || ViewerPageCount() <= 1 || m_Selection.GetSize() == 0)
+    return 0;
+  CFX_ArrayTemplate<int> pages;
+  SortedSelection(pages);
+  return pMgr->DeletePages(pages, bShowDialog);
+}
+
+int CPDE_ThumbView::IsCommandEnabled(UINT nID) {
+  const double zoom = m_pViewer ? m_pViewer->GetZoom() : 0.0;
+  switch (nID) {
+    case kCmdZoomIn:
+      return m_pViewer && std::fabs(zoom - 0.6667) >= 0.0001;
+    case kCmdZoomOut:
+      return m_pViewer && std::fabs(zoom - 0.0312) >= 0.0001;
+    case kCmdNone:
+      return 0;
+    case kCmdPrint:
+      return m_pDocument && m_pDocument->IsAllowed(kAllowPrint) ? 1 : 0;
+    case kCmdInsertFromClipboard: {
+      const QMimeData* pData = QApplication::clipboard()->mimeData();
+      return pData && (pData->hasText() || pData->hasImage());
+    }
+    case kCmdExtract:
+    case kCmdReplace:
+    case kCmdDelete:
+    case kCmdSwap:
+    case kCmdRotate:
+    case kCmdCrop:
+    case kCmdDuplicate:
+    case kCmdMove:
+    case kCmdSplit:
+    case kCmdInsertFromFile:
+    case kCmdInsertFromOpenFiles:
+    case kCmdReserved5:
+    case kCmdReserved6:
+    case kCmdOutsideService:
+    case kCmdInsertBlank:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int CPDE_ThumbView::OnCommand(UINT nID) {
+  if (nID == kCmdZoomIn || nID == kCmdZoomOut) {
+    if (!m_pViewer || !IsCommandEnabled(nID))
+      return 0;
+    m_pViewer->SetZoom(1, NextZoomStep(m_pViewer->GetZoom(), nID == kCmdZoomIn), -1, -1, 1);
+    UpdateBars();
+    viewport()->update();
+    return 1;
+  }
+  if (nID == kCmdPrint) {
+    if (!m_pDocument || !IsCommandEnabled(nID))
+      return 0;
+    CFX_ArrayTemplate<int> pages;
+    SortedSelection(pages);
+    IReader_PrintMgr* pPrint = m_pDocument->GetPrinterMgr();
+    if (!pPrint)
+      return 0;
+    // The job may ask to print again (a new job with the same pages).
+    for (;;) {
+      pPrint->SetPageList(pages);
+      pPrint->Print();
+      if (!pPrint->GetPrintOption1())
+        break;
+      m_pDocument->ReleaseObject(pPrint);
+      pPrint = m_pDocument->GetPrinterMgr();
+      if (!pPrint)
+        return 1;
+    }
+    m_pDocument->ReleaseObject(pPrint);
+    return 1;
+  }
+  if (nID == kCmdOutsideService) {
+    // No module of this editor keeps a service object with the host; an
+    // object of unknown type is never called.
+    return 0;
+  }
+  IReader_PageOrganizeMgr* pMgr = m_pApp ? m_pApp->GetPageOrganizeMgr() : nullptr;
+  if (!pMgr || !IsCommandEnabled(nID))
+    return 0;
+  CFX_ArrayTemplate<int> pages;
+  SortedSelection(pages);
+  const int count = ViewerPageCount();
+  int done = 0;
+  switch (nID) {
+    case kCmdExtract:
+      done = pMgr->ExtractPages(pages);
+      break;
+    case kCmdReplace:
+      done = pMgr->ReplacePages(pages);
+      break;
+    case kCmdDelete:
+      done = DeleteSelection(1);
+      break;
+    case kCmdSwap:
+      if (count >= 2 && m_nFocus >= 0)
+        done = pMgr->SwapPages(m_nFocus, SwapPartner(m_nFocus, GetSelection(), count), 1);
+      break;
+    case kCmdRotate:
+      done = pMgr->ShowRotateDialog(pages);
+      break;
+    case kCmdCrop:
+      done = pMgr->CropPages(pages);
+      break;
+    case kCmdDuplicate:
+      done = pMgr->DuplicatePages(0, pages, 1);
+      break;
+    case kCmdMove:
+      if (count >= 2)
+        done = pMgr->MovePages(0, pages, 1);
+      break;
+    case kCmdSplit:
+      pMgr->SplitDocument();
+      return 1;
+    case kCmdInsertFromFile:
+    case kCmdInsertFromOpenFiles:
+    case kCmdReserved5:
+    case kCmdReserved6:
+    case kCmdInsertFromClipboard:
+    case kCmdInsertBlank:
+      if (m_nFocus < 0)
+        return 0;
+      if (nID == kCmdInsertFromFile)
+        pMgr->InsertPagesFromFile(m_nFocus);
+      else if (nID == kCmdInsertFromOpenFiles)
+        pMgr->InsertPagesFromOpenFiles(m_nFocus);
+      else if (nID == kCmdReserved5)
+        pMgr->Reserved5(m_nFocus);
+      else if (nID == kCmdReserved6)
+        pMgr->Reserved6(m_nFocus);
+      else if (nID == kCmdInsertFromClipboard)
+        pMgr->InsertPagesFromClipboard(m_nFocus);
+      else
+        pMgr->InsertBlankPages(m_nFocus);
+      return 1;
+    default:
+      return 0;
+  }
+  // The selection is cleared only when the organizer reports success.
+  if (done)
+    ClearSelection();
+  return done;
+}
+
+QMenu* CPDE_ThumbView::BuildContextMenu(QWidget* pParent) {
+  struct Item {
+    UINT id;
+    const char* text;
+  };
+  static const Item kItems[] = {
+      {kCmdInsertFromFile, "Insert Pages from &File..."},
+      {kCmdInsertFromOpenFiles, "Insert Pages from &Open Files..."},
+      {kCmdInsertFromClipboard, "Insert Pages from &Clipboard"},
+      {kCmdInsertBlank, "Insert &Blank Pages..."},
+      {0, nullptr},
+      {kCmdExtract, "E&xtract Pages..."},
+      {kCmdReplace, "&Replace Pages..."},
+      {kCmdDelete, "&Delete Pages..."},
+      {kCmdDuplicate, "D&uplicate Pages..."},
+      {kCmdSwap, "S&wap Pages..."},
+      {kCmdMove, "&Move Pages..."},
+      {kCmdRotate, "Ro&tate Pages..."},
+      {kCmdCrop, "Cr&op Pages..."},
+      {kCmdSplit, "Sp&lit Document..."},
+      {0, nullptr},
+      {kCmdPrint, "&Print Pages..."},
+      {0, nullptr},
+      {kCmdZoomIn, "Enlarge Page Thumbnails"},
+      {kCmdZoomOut, "Reduce Page Thumbnails"},
+  };
+  auto* pMenu = new QMenu(pParent);
+  pMenu->setObjectName("ThumbViewMenu");
+  IReader_PageOrganizeMgr* pMgr = m_pApp ? m_pApp->GetPageOrganizeMgr() : nullptr;
+  for (const Item& item : kItems) {
+    if (!item.text) {
+      pMenu->addSeparator();
+      continue;
+    }
+    QAction* pAction = pMenu->addAction(QString::fromUtf8(item.text));
+    pAction->setData(item.id);
+    const bool needsOrganizer = item.id != kCmdZoomIn && item.id != kCmdZoomOut && item.id != kCmdPrint;
+    pAction->setEnabled(IsCommandEnabled(item.id) && (!needsOrganizer || pMgr));
+    const UINT id = item.id;
+    connect(pAction, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  }
+  return pMenu;
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop
+
+int CPDE_ThumbView::InsertionIndexAt(const QPoint& pt) {
+  const std::vector<int> shown = ShownList();
+  const QRect client = viewport()->rect();
+  auto widened = [&client](QRect r) {
+    r.setLeft(client.left());
+    r.setRight(client.right());
+    return r;
+  };
+  // The row: the first thumbnail whose cell, widened to the client's
+  // edges, holds the point.
+  size_t found = shown.size();
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (widened(CellRect(shown[i])).contains(pt)) {
+      found = i;
+      break;
+    }
+  }
+  if (found == shown.size())
+    return -1;
+  const QRect row = widened(CellRect(shown[found]));
+  size_t first = found;
+  size_t last = found;
+  while (first > 0 && row.contains(CellRect(shown[first - 1])))
+    --first;
+  while (last + 1 < shown.size() && row.contains(CellRect(shown[last + 1])))
+    ++last;
+  for (size_t i = first; i <= last; ++i) {
+    QRect cell = CellRect(shown[i]);
+    if (i == first)
+      cell.setLeft(client.left());
+    if (i == last)
+      cell.setRight(client.right());
+    if (!cell.contains(pt))
+      continue;
+    const int index = shown[i];
+    const QRect original = CellRect(index);
+    const int count = ViewerPageCount();
+    const int neighbour = index + 1 < count ? index + 1 : index - 1;
+    const bool singleColumn = neighbour < 0 || CellRect(neighbour).left() == original.left();
+    if (singleColumn) {
+      const bool lower = pt.y() >= cell.top() + cell.height() / 2;
+      return lower ? index + 1 : index;
+    }
+    const bool right = pt.x() >= original.left() + original.width() / 2;
+    return right ? index + 1 : index;
   }
   return -1;
 }
 
-void CPDE_ThumbView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton)
-    return;
-  const int page = PageAt(event->position().toPoint());
-  if (page >= 0)
-    emit pageActivated(page);
+LRESULT CPDE_ThumbView::OnDropMessage(UINT nMsg, CPDE_OleDropInfopg* pInfo) {
+  switch (nMsg) {
+    case kDragOver: {
+      m_DropScrollTimer.start();
+      const QMimeData* pData = pInfo ? pInfo->m_pDataObject : nullptr;
+      // Files, or file contents offered by another program: copy.
+      const bool files = pData && (pData->hasUrls() || pData->hasFormat("FileContents") ||
+                                   pData->hasFormat("application/x-qt-windows-mime;value=\"FileContents\""));
+      return files ? 1 : 0;
+    }
+    case kDrop:
+      // Where the pages would go; nothing is inserted.
+      m_nLastDropIndex = pInfo ? InsertionIndexAt(pInfo->m_Point) : -1;
+      return 0;
+    case kDropEx:
+      return -1;
+    default:
+      return 0;
+  }
 }
+
+void CPDE_ThumbView::dragEnterEvent(QDragEnterEvent* event) {
+  CPDE_OleDropInfopg info;
+  info.m_pDataObject = event->mimeData();
+  info.m_Point = event->position().toPoint();
+  OnDropMessage(kDragEnter, &info);
+  // The drag must be accepted here for move events to follow.
+  if (OnDropMessage(kDragOver, &info))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void CPDE_ThumbView::dragMoveEvent(QDragMoveEvent* event) {
+  CPDE_OleDropInfopg info;
+  info.m_pDataObject = event->mimeData();
+  info.m_dwKeyState = static_cast<DWORD>(event->buttons().toInt());
+  info.m_Point = event->position().toPoint();
+  if (OnDropMessage(kDragOver, &info)) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void CPDE_ThumbView::dragLeaveEvent(QDragLeaveEvent* event) {
+  m_DropScrollTimer.stop();
+  OnDropMessage(kDragLeave, nullptr);
+  event->accept();
+}
+
+void CPDE_ThumbView::dropEvent(QDropEvent* event) {
+  m_DropScrollTimer.stop();
+  CPDE_OleDropInfopg info;
+  info.m_pDataObject = event->mimeData();
+  info.m_nDropEffect = static_cast<int>(event->proposedAction());
+  info.m_nDropList = static_cast<int>(event->possibleActions());
+  info.m_Point = event->position().toPoint();
+  LRESULT taken = OnDropMessage(kDropEx, &info);
+  if (taken == -1)
+    taken = OnDropMessage(kDrop, &info);
+  if (taken)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+bool CPDE_ThumbView::event(QEvent* event) {
+  // Enter and the arrows reach the view ahead of the window's shortcuts.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* pKey = static_cast<QKeyEvent*>(event);
+    const bool plain = !(pKey->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
+    switch (pKey->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Delete:
+        if (plain) {
+          event->accept();
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+// ---------------------------------------------------------------------------
+// IReader_ThumbnailView
+
+void CPDE_ThumbView::GetThumbnailRect(FX_RECT& rect, int nPage) {
+  const QRect r = PageRect(nPage);
+  rect = r.isEmpty() ? FX_RECT() : FX_RECT(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+}
+
+void CPDE_ThumbView::GetShownRange(int& nFirst, int& nLast) {
+  const std::vector<int> shown = ShownList();
+  if (shown.empty())
+    return;
+  nFirst = shown.front();
+  if (shown.back() < ViewerPageCount() - 1)
+    nLast = shown.back();
+}
+
+CPDF_Page* CPDE_ThumbView::GetPageValue(int nPage) {
+  IPDE_DocView* pDocView = ActiveDocView();
+  IPDE_PageView* pPageView = pDocView ? pDocView->GetPageView(nPage) : nullptr;
+  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+  if (!pPage)
+    return nullptr;
+  pPage->ParsePage();
+  return pPage->GetPDFPage();
+}
+
+int CPDE_ThumbView::GetPageCount() { return ViewerPageCount(); }
+
+int CPDE_ThumbView::GetShownCount() { return static_cast<int>(ShownList().size()); }

@@ -47,7 +47,12 @@ CPDE_PagesPanelView::CPDE_PagesPanelView(CPDE_PagesPanelWnd* pOwner, QWidget* pP
 
 void CPDE_PagesPanelView::Rebuild() {
   IPDE_PEDocument* pDoc = m_pOwner ? m_pOwner->GetPEDocument() : nullptr;
-  m_pThumbView->SetContentProvider(pDoc ? pDoc->GetRenderContentProvider() : nullptr);
+  // The first load binds the document; later ones only rebuild (the
+  // selection stays, the cached thumbnails go).
+  if (pDoc && m_pThumbView->GetDocument() == pDoc)
+    m_pThumbView->Rebuild();
+  else
+    m_pThumbView->SetDocument(pDoc, m_pOwner ? m_pOwner->GetApp() : nullptr);
 }
 
 void CPDE_PagesPanelView::paintEvent(QPaintEvent* event) {
@@ -86,13 +91,11 @@ int CPDE_PagesPanelWnd::LocatePage(int nPage) {
     return 0;
   // A custom viewer shows the page as a whole; otherwise the page the
   // active view shows is marked.
-  if (!pActive->GetCustomViewer()) {
-    nPage = CurrentPageOf(pActive);
-    if (nPage < 0)
-      return 0;
+  if (pActive->GetCustomViewer()) {
+    m_pView->GetThumbView()->ShowViewBox(nPage, CFX_FloatRect());
+    return 1;
   }
-  m_pView->GetThumbView()->SetCurrentPage(nPage);
-  return 1;
+  return m_pView->GetThumbView()->LocateCurrentPage(1);
 }
 
 void CPDE_PagesPanelWnd::Show() {
@@ -112,13 +115,8 @@ void CPDE_PagesPanelWnd::Show() {
 
 void CPDE_PagesPanelWnd::GetSelectedPages(CFX_ArrayTemplate<int>& pages) {
   pages.RemoveAll();
-  if (!m_pView)
-    return;
-  // Until the thumbnails keep a selection of their own, the current page
-  // is the selection.
-  const int nPage = m_pView->GetThumbView()->GetCurrentPage();
-  if (nPage >= 0)
-    pages.Add(nPage);
+  if (m_pView)
+    m_pView->GetThumbView()->GetSelectedPages(pages);
 }
 
 HWND CPDE_PagesPanelWnd::GetHwnd() { return m_pView ? platform::GetWidgetHandle(m_pView.data()) : nullptr; }

@@ -1,0 +1,38 @@
+#pragma once
+
+// The page organizer as the rest of the editor calls it: page operations on
+// the active document, most of them through their dialogs. The host keeps
+// one (IPDE_App::GetPageOrganizeMgr); without it page commands do nothing.
+// Every operation that changes the pages raises the page-organisation
+// events through the host.
+
+#include "engine/core/CFX_ArrayTemplate.h"
+
+class IReader_PageOrganizeMgr {
+ public:
+  virtual ~IReader_PageOrganizeMgr() = default;
+  // Page lists are zero-based page indexes, ascending. Nonzero = done.
+  // With bShowDialog the Delete Pages dialog, without it a confirmation.
+  virtual int DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog) { (void)pages; (void)bShowDialog; return 0; }
+  virtual int ExtractPages(const CFX_ArrayTemplate<int>& pages) { (void)pages; return 0; }
+  virtual int ReplacePages(const CFX_ArrayTemplate<int>& pages) { (void)pages; return 0; }
+  virtual int CropPages(const CFX_ArrayTemplate<int>& pages) { (void)pages; return 0; }
+  virtual int ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) { (void)pages; return 0; }
+  // Dialogs that insert pages at the index; their result is not used.
+  virtual int InsertPagesFromFile(int nIndex) { (void)nIndex; return 0; }
+  virtual int InsertPagesFromOpenFiles(int nIndex) { (void)nIndex; return 0; }
+  virtual int InsertBlankPages(int nIndex) { (void)nIndex; return 0; }
+  virtual int InsertPagesFromClipboard(int nIndex) { (void)nIndex; return 0; }
+  virtual int Reserved5(int nIndex) { (void)nIndex; return 0; }
+  virtual int Reserved6(int nIndex) { (void)nIndex; return 0; }
+  virtual int SplitDocument() { return 0; }
+  // With bShowDialog the dialog pre-filled with the arguments, else the
+  // change at once. Nonzero = done.
+  virtual int SwapPages(int nPage, int nOther, int bShowDialog) { (void)nPage; (void)nOther; (void)bShowDialog; return 0; }
+  virtual int DuplicatePages(int nCount, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+    (void)nCount; (void)pages; (void)bShowDialog; return 0;
+  }
+  virtual int MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+    (void)nTarget; (void)pages; (void)bShowDialog; return 0;
+  }
+};

@@ -1,0 +1,178 @@
+#pragma once
+
+// Page thumbnails drawn on worker threads, kept in a cache within a memory
+// budget. A page is loaded and its content recorded under the document's
+// lock, then drawn outside it at the thumbnail's size, so the workers never
+// hold the document while they draw. Finished thumbnails wait in a queue
+// until the owner's thread takes them into the cache (DeliverResults); the
+// ready callback (called on a worker) tells the owner to do so, typically by
+// posting to its UI thread. The cache and Find are the owner's thread only.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "api/IPDE_ViewerContentProvider.h"
+#include "api/IPDE_ViewerOwnerDrawer.h"
+#include "engine/pdf/CPDF_RenderOptions.h"
+
+class CFX_DIBitmap;
+class CPDF_Document;
+
+// What a cached thumbnail was drawn for: page, pixel size, quarter turns of
+// the view and the layer state (an owner-chosen value).
+struct ThumbKey {
+  int page = 0;
+  int width = 0;
+  int height = 0;
+  int rotation = 0;
+  uint64_t layers = 0;
+  bool operator==(const ThumbKey& o) const {
+    return page == o.page && width == o.width && height == o.height && rotation == o.rotation && layers == o.layers;
+  }
+};
+
+struct ThumbKeyHash {
+  size_t operator()(const ThumbKey& k) const {
+    size_t h = static_cast<size_t>(k.page) * 1000003u;
+    h ^= (static_cast<size_t>(k.width) << 16) ^ static_cast<size_t>(k.height) ^ (static_cast<size_t>(k.rotation) << 30);
+    return h ^ static_cast<size_t>(k.layers * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+class CPDE_ThumbRenderPool {
+ public:
+  // Enough for a few thousand thumbnails at the panel's sizes.
+  static constexpr size_t kDefaultBudget = 96u * 1024 * 1024;
+
+  // nThreads 0: one per hardware thread less one (the UI's), at least one.
+  explicit CPDE_ThumbRenderPool(CPDF_Document* pDoc, size_t budget = kDefaultBudget, int nThreads = 0);
+  ~CPDE_ThumbRenderPool();
+  CPDE_ThumbRenderPool(const CPDE_ThumbRenderPool&) = delete;
+  CPDE_ThumbRenderPool& operator=(const CPDE_ThumbRenderPool&) = delete;
+
+  static int DefaultThreadCount();
+  int GetThreadCount() const { return m_nThreads; }
+
+  // Called on a worker thread each time a thumbnail is ready to deliver.
+  void SetReadyCallback(std::function<void()> ready);
+  void SetDrawAnnotations(bool bDraw) { m_bDrawAnnots = bDraw; }
+
+  // The cached thumbnail of the key (marked as used), or null. Valid until
+  // the next DeliverResults or Clear.
+  const CFX_DIBitmap* Find(const ThumbKey& key);
+  // Queues the key unless it is cached or already waiting. Requests of a
+  // later frame (NextFrame) are drawn before older ones.
+  void Request(const ThumbKey& key);
+  void NextFrame() { ++m_nFrame; }
+  // Moves finished thumbnails into the cache, dropping the least recently
+  // used ones beyond the budget. Returns how many came in.
+  int DeliverResults();
+  // Stops the workers (each finishes the page it draws) and joins them,
+  // forgets every waiting job, undelivered result and cached thumbnail.
+  // Workers start again on the next request.
+  void Clear();
+
+  size_t GetCacheBytes() const { return m_nCacheBytes; }
+  size_t GetBudget() const { return m_nBudget; }
+  size_t GetCachedCount() const { return m_Cache.size(); }
+  // Waiting jobs plus those being drawn.
+  size_t GetPendingCount();
+  // Blocks until no job waits or is being drawn (tests and benches).
+  void WaitIdle();
+
+  // Draws one thumbnail the way the workers do (any thread). Null when the
+  // page does not exist.
+  static std::unique_ptr<CFX_DIBitmap> RenderThumbnail(CPDF_Document* pDoc, const ThumbKey& key,
+                                                       const CPDF_RenderOptions& options, bool bDrawAnnots);
+
+ private:
+  struct Job {
+    ThumbKey key;
+    uint64_t frame = 0;
+    uint64_t order = 0;
+  };
+  struct Entry {
+    std::shared_ptr<CFX_DIBitmap> bitmap;
+    std::list<ThumbKey>::iterator lru;
+  };
+
+  void StartWorkers();
+  void StopWorkers();
+  void WorkerLoop();
+  static size_t BytesOf(const CFX_DIBitmap& bitmap);
+
+  CPDF_Document* m_pDoc;
+  size_t m_nBudget;
+  int m_nThreads;
+  CPDF_RenderOptions m_Options;
+  bool m_bDrawAnnots = true;
+  std::function<void()> m_Ready;
+
+  // Shared with the workers, under m_Mutex.
+  std::mutex m_Mutex;
+  std::condition_variable m_Wake;
+  std::condition_variable m_Idle;
+  std::vector<Job> m_Jobs;
+  std::vector<ThumbKey> m_InProgress;
+  std::vector<std::pair<ThumbKey, std::shared_ptr<CFX_DIBitmap>>> m_Results;
+  bool m_bStop = false;
+  uint64_t m_nFrame = 0;
+  uint64_t m_nOrder = 0;
+  std::vector<std::thread> m_Workers;
+
+  // Owner's thread only.
+  std::unordered_map<ThumbKey, Entry, ThumbKeyHash> m_Cache;
+  std::list<ThumbKey> m_Lru;  // most recently used first
+  size_t m_nCacheBytes = 0;
+};
+
+// The owner-drawer a thumbnail viewer asks for every page: a cached
+// thumbnail is copied in; otherwise the page is requested from the pool and
+// left white until it arrives.
+class CPDE_ThumbOwnerDrawer : public IPDE_ViewerOwnerDrawer {
+ public:
+  explicit CPDE_ThumbOwnerDrawer(CPDE_ThumbRenderPool* pPool) : m_pPool(pPool) {}
+  int OnOwnerDraw(int nPage, CFX_DIBitmap* pBitmap, int x, int y, int width, int height) override;
+  void SetRotation(int nRotation) { m_nRotation = nRotation; }
+  void SetLayerKey(uint64_t layers) { m_nLayers = layers; }
+  // Thumbnails drawn from the cache and requested since the counters were
+  // read last.
+  int m_nHits = 0;
+  int m_nMisses = 0;
+
+ private:
+  CPDE_ThumbRenderPool* m_pPool;
+  int m_nRotation = 0;
+  uint64_t m_nLayers = 0;
+};
+
+// A document's content provider seen through the thumbnail pool: every
+// question goes to the document's provider except the owner-drawer.
+class CPDE_ThumbContentProvider : public IPDE_ViewerContentProvider {
+ public:
+  CPDE_ThumbContentProvider(IPDE_ViewerContentProvider* pInner, IPDE_ViewerOwnerDrawer* pDrawer)
+      : m_pInner(pInner), m_pDrawer(pDrawer) {}
+  CPDF_Document* GetPDFDocument() override { return m_pInner->GetPDFDocument(); }
+  CPDF_Page* GetPDFPage(int nPage) override { return m_pInner->GetPDFPage(nPage); }
+  void ParsePage(int nPage) override {}
+  int IsPageLocked(int nPage) override { return m_pInner->IsPageLocked(nPage); }
+  int IsDynamicXFA() override { return m_pInner->IsDynamicXFA(); }
+  void* GetXFAPage(int nPage) override { return m_pInner->GetXFAPage(nPage); }
+  void* Reserved6() override { return m_pInner->Reserved6(); }
+  IPDE_ToRenderPageAttrsProvider* GetPageAttrsProvider() override { return m_pInner->GetPageAttrsProvider(); }
+  IPDE_ViewerOwnerDrawer* GetOwnerDrawer() override { return m_pDrawer; }
+  int Reserved9() override { return m_pInner->Reserved9(); }
+  int GetRenderLimit() override { return m_pInner->GetRenderLimit(); }
+
+ private:
+  IPDE_ViewerContentProvider* m_pInner;
+  IPDE_ViewerOwnerDrawer* m_pDrawer;
+};

@@ -1,0 +1,136 @@
+// Thumbnails drawn by worker threads: what reaches the cache, the memory
+// budget, cancellation, the document lock, and the thumbnail viewer taking
+// its pages from the cache through the owner-drawer.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "app/core/CPDE_ThumbRenderPool.h"
+#include "app/core/CPDE_ViewerImpl.h"
+#include "app/core/tests/viewer_test_env.h"
+#include "api/IPDE_ToRenderPage.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/pdf/CPDF_Document.h"
+
+namespace fvtest {
+namespace {
+
+// Square pages, each with a black square in its middle.
+std::vector<PageSpec> SquarePages(int count) {
+  std::vector<PageSpec> pages = BlankPages(count, 200, 200);
+  for (PageSpec& page : pages)
+    page.content = "0 g 50 50 100 100 re f";
+  return pages;
+}
+
+class ThumbRenderPoolTest : public ViewerTest {};
+
+TEST_F(ThumbRenderPoolTest, WorkersDrawRequestedPagesIntoTheCacheWithinItsBudget) {
+  IPDE_ViewerContentProvider* provider = OpenPages(SquarePages(6));
+  ASSERT_NE(provider, nullptr);
+  const size_t oneThumb = 40 * 40 * 4;
+  CPDE_ThumbRenderPool pool(provider->GetPDFDocument(), 3 * oneThumb, 3);
+  std::atomic<int> ready{0};
+  pool.SetReadyCallback([&ready] { ++ready; });
+
+  for (int i = 0; i < 6; ++i)
+    pool.Request({i, 40, 40, 0, 0});
+  pool.Request({0, 40, 40, 0, 0});   // already waiting or drawn: once
+  pool.Request({99, 40, 40, 0, 0});  // no such page: no thumbnail
+  pool.WaitIdle();
+  EXPECT_GT(ready.load(), 0);
+  EXPECT_EQ(pool.DeliverResults(), 6);
+  // The budget holds three: the first ones delivered went out again.
+  EXPECT_EQ(pool.GetCachedCount(), 3u);
+  EXPECT_LE(pool.GetCacheBytes(), pool.GetBudget());
+  EXPECT_EQ(pool.Find({99, 40, 40, 0, 0}), nullptr);
+
+  int cached = -1;
+  for (int i = 0; i < 6 && cached < 0; ++i) {
+    if (pool.Find({i, 40, 40, 0, 0}))
+      cached = i;
+  }
+  ASSERT_GE(cached, 0);
+  const CFX_DIBitmap* thumb = pool.Find({cached, 40, 40, 0, 0});
+  EXPECT_EQ(thumb->GetWidth(), 40);
+  EXPECT_EQ(thumb->GetPixel(20, 20) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(thumb->GetPixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+  // Another size, rotation or layer state is another thumbnail.
+  EXPECT_EQ(pool.Find({cached, 41, 40, 0, 0}), nullptr);
+  EXPECT_EQ(pool.Find({cached, 40, 40, 1, 0}), nullptr);
+  EXPECT_EQ(pool.Find({cached, 40, 40, 0, 7}), nullptr);
+
+  // A use keeps a thumbnail: the least recently used one leaves first.
+  pool.Request({0, 20, 20, 0, 0});
+  pool.WaitIdle();
+  pool.DeliverResults();
+  EXPECT_NE(pool.Find({cached, 40, 40, 0, 0}), nullptr);
+}
+
+TEST_F(ThumbRenderPoolTest, WorkersWaitForTheDocumentLockAndClearCancelsAndJoinsThem) {
+  IPDE_ViewerContentProvider* provider = OpenPages(SquarePages(40));
+  ASSERT_NE(provider, nullptr);
+  CPDF_Document* doc = provider->GetPDFDocument();
+  CPDE_ThumbRenderPool pool(doc, CPDE_ThumbRenderPool::kDefaultBudget, 2);
+  {
+    // While another thread holds the document nothing can be drawn.
+    std::lock_guard<std::recursive_mutex> lock(doc->GetMutex());
+    pool.Request({0, 30, 30, 0, 0});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(pool.GetPendingCount(), 1u);
+    EXPECT_EQ(pool.DeliverResults(), 0);
+  }
+  pool.WaitIdle();
+  EXPECT_EQ(pool.DeliverResults(), 1);
+
+  // Many waiting pages, then a rebuild: nothing more arrives, nothing stays.
+  for (int i = 0; i < 40; ++i)
+    pool.Request({i, 150, 150, 0, 0});
+  pool.Clear();
+  EXPECT_EQ(pool.GetPendingCount(), 0u);
+  EXPECT_EQ(pool.DeliverResults(), 0);
+  EXPECT_EQ(pool.GetCachedCount(), 0u);
+  // The workers start again on the next request.
+  pool.Request({3, 30, 30, 0, 0});
+  pool.WaitIdle();
+  EXPECT_EQ(pool.DeliverResults(), 1);
+  EXPECT_NE(pool.Find({3, 30, 30, 0, 0}), nullptr);
+}
+
+TEST_F(ThumbRenderPoolTest, TheThumbnailViewerTakesItsPagesFromTheCacheFirst) {
+  IPDE_ViewerContentProvider* inner = OpenPages(SquarePages(4));
+  ASSERT_NE(inner, nullptr);
+  CPDE_ThumbRenderPool pool(inner->GetPDFDocument());
+  CPDE_ThumbOwnerDrawer drawer(&pool);
+  CPDE_ThumbContentProvider provider(inner, &drawer);
+  ViewerPtr viewer(CreatePDViewer(&provider, 1, 0, 0));
+  ASSERT_NE(viewer, nullptr);
+  viewer->SetViewportSize(300, 600);
+  viewer->SetZoom(1, 0.125, -1, -1, 1);
+  viewer->Render(0);
+  // Pages the engine has are still the drawer's: none cached yet, so they
+  // are white and requested.
+  EXPECT_GT(drawer.m_nMisses, 0);
+  EXPECT_EQ(drawer.m_nHits, 0);
+  FX_RECT r;
+  viewer->GetPage(0)->GetPageRect(r, 1);
+  const int cx = (r.left + r.right) / 2;
+  const int cy = (r.top + r.bottom) / 2;
+  CFX_DIBitmap* bitmap = viewer->Render(0);
+  EXPECT_EQ(bitmap->GetPixel(cx, cy) & 0xFFFFFF, 0xFFFFFFu);
+
+  pool.WaitIdle();
+  EXPECT_GT(pool.DeliverResults(), 0);
+  viewer->Invalidate();
+  bitmap = viewer->Render(0);
+  EXPECT_GT(drawer.m_nHits, 0);
+  EXPECT_EQ(bitmap->GetPixel(cx, cy) & 0xFFFFFF, 0x000000u);
+}
+
+}  // namespace
+}  // namespace fvtest

@@ -1,0 +1,562 @@
+// The pages panel's thumbnail view: selection by mouse and keys, the page
+// commands through a fake page organizer and print manager, the view box
+// against a fake document view, the drop target and auto-scroll zones.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_ViewerContentProvider.h"
+#include "api/IReader_PageOrganizeMgr.h"
+#include "api/IReader_PrintMgr.h"
+#include "app/ui/panes/CPDE_ThumbView.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "testing/pdf_bytes.h"
+
+namespace fvtest {
+namespace {
+
+std::string SquarePagesPdf(int count) {
+  std::vector<std::string> objs = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  for (int i = 0; i < count; ++i) {
+    kids += std::to_string(3 + i) + " 0 R ";
+    objs.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  }
+  objs[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>";
+  return MakePdfBytes(objs);
+}
+
+class PageProvider : public IPDE_ViewerContentProvider {
+ public:
+  explicit PageProvider(CPDF_Document* pDoc) : doc_(pDoc) {}
+  CPDF_Document* GetPDFDocument() override { return doc_; }
+  CPDF_Page* GetPDFPage(int nPage) override {
+    auto& page = pages_[nPage];
+    if (!page) {
+      page = std::make_unique<CPDF_Page>();
+      if (!page->Load(doc_, doc_->GetPage(nPage), FALSE))
+        return nullptr;
+    }
+    return page.get();
+  }
+  int IsDynamicXFA() override { return xfa; }
+  int xfa = 0;
+
+ private:
+  CPDF_Document* doc_;
+  std::map<int, std::unique_ptr<CPDF_Page>> pages_;
+};
+
+class FakePage : public IPDE_PEPage {
+ public:
+  int GetPageIndex() override { return index; }
+  int index = 0;
+};
+
+class FakePageView : public IPDE_PageView {
+ public:
+  IPDE_PEPage* GetPage() override { return &page; }
+  CFX_FloatRect& GetVisiblePageRect(CFX_FloatRect& rect) override {
+    rect = visible;
+    return rect;
+  }
+  FakePage page;
+  CFX_FloatRect visible;
+};
+
+class FakeDocView : public IPDE_DocView {
+ public:
+  IPDE_PageView* GetCurrentPageView() override { return &current; }
+  int GotoPage(int nPage) override {
+    gone.push_back(nPage);
+    return 1;
+  }
+  void ScrollToPagePoint(int nPage, float x, float y) override {
+    scrolled = true;
+    scrollPage = nPage;
+    scrollX = x;
+    scrollY = y;
+  }
+  int ZoomToRect(int nPage, float left, float right, float bottom, float top) override {
+    zoomPage = nPage;
+    zoomRect = CFX_FloatRect(left, bottom, right, top);
+    return 1;
+  }
+  FakePageView current;
+  std::vector<int> gone;
+  bool scrolled = false;
+  int scrollPage = -1;
+  float scrollX = 0;
+  float scrollY = 0;
+  int zoomPage = -1;
+  CFX_FloatRect zoomRect;
+};
+
+class FakePrint : public IReader_PrintMgr {
+ public:
+  explicit FakePrint(std::vector<std::string>* log, int again) : log_(log), again_(again) {}
+  void Release() override { log_->push_back("release"); }
+  void SetPageList(const CFX_ArrayTemplate<int>& pages) override {
+    std::string text = "pages";
+    for (int i = 0; i < pages.GetSize(); ++i)
+      text += " " + std::to_string(pages.GetAt(i));
+    log_->push_back(text);
+  }
+  int Print() override {
+    log_->push_back("print");
+    return 1;
+  }
+  int GetPrintOption1() override { return again_; }
+
+ private:
+  std::vector<std::string>* log_;
+  int again_;
+};
+
+class FakeDocument : public IPDE_PEDocument {
+ public:
+  IPDE_ViewerContentProvider* GetRenderContentProvider() override { return provider; }
+  IPDE_DocView* GetActiveDocView() override { return docView; }
+  void SetThumbnailSelection(CFX_ArrayTemplate<int>* pPages) override { registered = pPages; }
+  DWORD IsAllowed(DWORD dwMask) override { return dwMask == 4 ? printable : 1; }
+  IReader_PrintMgr* GetPrinterMgr() override {
+    if (jobs.empty())
+      return nullptr;
+    IReader_PrintMgr* p = jobs.front().get();
+    handed.push_back(std::move(jobs.front()));
+    jobs.erase(jobs.begin());
+    return p;
+  }
+  void ReleaseObject(IReader_PrintMgr* pObject) override { pObject->Release(); }
+  int SetSelection(const CFX_ByteString& type, void*) override {
+    selectionType = type;
+    return 1;
+  }
+  IPDE_ViewerContentProvider* provider = nullptr;
+  IPDE_DocView* docView = nullptr;
+  CFX_ArrayTemplate<int>* registered = nullptr;
+  DWORD printable = 1;
+  std::vector<std::unique_ptr<IReader_PrintMgr>> jobs, handed;
+  CFX_ByteString selectionType;
+};
+
+// Records every call; answers `result` to those that report success.
+class FakeOrganizer : public IReader_PageOrganizeMgr {
+ public:
+  static std::string List(const CFX_ArrayTemplate<int>& pages) {
+    std::string text;
+    for (int i = 0; i < pages.GetSize(); ++i)
+      text += (i ? "," : "") + std::to_string(pages.GetAt(i));
+    return text;
+  }
+  int DeletePages(const CFX_ArrayTemplate<int>& p, int d) override { return Log("delete " + List(p) + " " + std::to_string(d)); }
+  int ExtractPages(const CFX_ArrayTemplate<int>& p) override { return Log("extract " + List(p)); }
+  int ReplacePages(const CFX_ArrayTemplate<int>& p) override { return Log("replace " + List(p)); }
+  int CropPages(const CFX_ArrayTemplate<int>& p) override { return Log("crop " + List(p)); }
+  int ShowRotateDialog(const CFX_ArrayTemplate<int>& p) override { return Log("rotate " + List(p)); }
+  int InsertBlankPages(int n) override { return Log("blank " + std::to_string(n)); }
+  int InsertPagesFromFile(int n) override { return Log("file " + std::to_string(n)); }
+  int SwapPages(int a, int b, int d) override {
+    return Log("swap " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(d));
+  }
+  int DuplicatePages(int c, const CFX_ArrayTemplate<int>& p, int d) override {
+    return Log("duplicate " + std::to_string(c) + " " + List(p) + " " + std::to_string(d));
+  }
+  int MovePages(int t, const CFX_ArrayTemplate<int>& p, int d) override {
+    return Log("move " + std::to_string(t) + " " + List(p) + " " + std::to_string(d));
+  }
+  int Log(const std::string& call) {
+    calls.push_back(call);
+    return result;
+  }
+  std::vector<std::string> calls;
+  int result = 1;
+};
+
+class FakeApp : public IPDE_App {
+ public:
+  IReader_PageOrganizeMgr* GetPageOrganizeMgr() override { return organizer; }
+  IReader_PageOrganizeMgr* organizer = nullptr;
+};
+
+// A document of square pages in a thumbnail view of the given width
+// (150: one column; 400: three columns) bound to fake host objects.
+class ThumbViewFixture : public ::testing::Test {
+ protected:
+  void Open(int pages, int width, int height = 300) {
+    pdf_ = SquarePagesPdf(pages);
+    ASSERT_EQ(parser_.StartParse(reinterpret_cast<const BYTE*>(pdf_.data()), pdf_.size()), 0u);
+    provider_ = std::make_unique<PageProvider>(parser_.GetDocument());
+    doc_.provider = provider_.get();
+    doc_.docView = &docView_;
+    app_.organizer = &organizer_;
+    view_.resize(width, height);
+    view_.show();
+    view_.SetDocument(&doc_, &app_);
+    ASSERT_NE(view_.GetViewer(), nullptr);
+  }
+  QPoint Centre(int page) {
+    view_.EnsureVisible(page);
+    return view_.PageRect(page).center();
+  }
+  void Click(int page, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(view_.viewport(), Qt::LeftButton, mods, Centre(page));
+  }
+  std::vector<int> Selection() { return view_.GetSelection(); }
+
+  std::string pdf_;
+  CPDF_Parser parser_;
+  std::unique_ptr<PageProvider> provider_;
+  FakeDocView docView_;
+  FakeDocument doc_;
+  FakeOrganizer organizer_;
+  FakeApp app_;
+  CPDE_ThumbView view_;
+};
+
+TEST_F(ThumbViewFixture, ClicksWithCtrlAndShiftSelectAsTheTableSays) {
+  Open(10, 150);
+  EXPECT_EQ(view_.GetViewer()->GetZoom(), CPDE_ThumbView::kDefaultZoom);
+  struct Step {
+    int page;
+    Qt::KeyboardModifiers mods;
+    std::vector<int> selection;
+    int focus;
+  };
+  const Step steps[] = {
+      {2, Qt::NoModifier, {2}, 2},
+      {6, Qt::ShiftModifier, {2, 3, 4, 5, 6}, 2},     // from the focus to the hit
+      {4, Qt::ControlModifier, {2, 3, 5, 6}, 2},      // a selected one leaves, the focus stays
+      {8, Qt::ControlModifier, {2, 3, 5, 6, 8}, 8},   // an unselected one joins and takes the focus
+      {5, Qt::ShiftModifier, {5, 6, 7, 8}, 8},
+      {1, Qt::NoModifier, {1}, 1},
+      {1, Qt::ShiftModifier, {1}, 1},                 // shift on the focus itself
+  };
+  for (const Step& step : steps) {
+    Click(step.page, step.mods);
+    EXPECT_EQ(Selection(), step.selection) << "click on " << step.page;
+    EXPECT_EQ(view_.GetFocus(), step.focus) << "click on " << step.page;
+  }
+  // The clicks went to the focused pages through the document view.
+  EXPECT_EQ(docView_.gone.front(), 2);
+  EXPECT_EQ(doc_.selectionType, CFX_ByteString("Thumbnail"));
+  // The document reads the selection it was given, in the order added.
+  ASSERT_NE(doc_.registered, nullptr);
+  EXPECT_EQ(doc_.registered->GetSize(), 1);
+  EXPECT_EQ(doc_.registered->GetAt(0), 1);
+  CFX_ArrayTemplate<int> pages;
+  Click(4, Qt::ControlModifier);
+  Click(0, Qt::ControlModifier);
+  view_.GetSelectedPages(pages);
+  EXPECT_EQ(FakeOrganizer::List(pages), "0,1,4");
+
+  // Pressing on one thumbnail and releasing over another selects nothing.
+  QTest::mousePress(view_.viewport(), Qt::LeftButton, Qt::NoModifier, Centre(1));
+  QTest::mouseRelease(view_.viewport(), Qt::LeftButton, Qt::NoModifier, view_.PageRect(2).center());
+  EXPECT_TRUE(Selection().empty());
+  EXPECT_EQ(view_.GetFocus(), -1);
+}
+
+TEST_F(ThumbViewFixture, BandsSelectTheThumbnailsTheyMeet) {
+  Open(9, 400);
+  // From the empty space left of the first column down across two rows.
+  const QRect first = view_.PageRect(0);
+  const QRect fifth = view_.PageRect(4);
+  const QPoint start(2, first.top() + 5);
+  const QPoint end(fifth.center());
+  QTest::mousePress(view_.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(view_.viewport(), end);
+  QTest::mouseRelease(view_.viewport(), Qt::LeftButton, Qt::NoModifier, end);
+  EXPECT_EQ(Selection(), (std::vector<int>{0, 1, 3, 4}));
+  EXPECT_EQ(view_.GetFocus(), 4);  // the one under the release
+
+  // A band that meets no page leaves nothing selected and no focus.
+  const QPoint a(2, 2);
+  const QPoint b(4, 4);
+  QTest::mousePress(view_.viewport(), Qt::LeftButton, Qt::NoModifier, a);
+  QTest::mouseMove(view_.viewport(), b);
+  QTest::mouseRelease(view_.viewport(), Qt::LeftButton, Qt::NoModifier, b);
+  EXPECT_TRUE(Selection().empty());
+  EXPECT_EQ(view_.GetFocus(), -1);
+}
+
+TEST_F(ThumbViewFixture, ArrowKeysMoveThroughTheGridAndEnterShowsThePage) {
+  Open(10, 400, 600);
+  // Rows of three: 0 1 2 / 3 4 5 / 6 7 8 / 9.
+  ASSERT_EQ(view_.PageRect(3).left(), view_.PageRect(0).left());
+  struct Case {
+    int from;
+    int key;
+    int to;
+  };
+  const Case cases[] = {
+      {4, Qt::Key_Up, 1},   {4, Qt::Key_Down, 7}, {1, Qt::Key_Up, 0},    {7, Qt::Key_Down, 9},
+      {4, Qt::Key_Left, 3}, {0, Qt::Key_Left, 0}, {9, Qt::Key_Right, 9}, {5, Qt::Key_Home, 0},
+      {5, Qt::Key_End, 9},
+  };
+  for (const Case& c : cases) {
+    view_.SetSelection({c.from}, c.from);
+    QTest::keyClick(&view_, static_cast<Qt::Key>(c.key));
+    EXPECT_EQ(Selection(), std::vector<int>{c.to}) << c.from << " key " << c.key;
+    EXPECT_EQ(view_.GetFocus(), c.to);
+  }
+  // Without a selection the mark moves, not the document view.
+  view_.ClearSelection();
+  view_.SetCurrentPage(2);
+  docView_.gone.clear();
+  QTest::keyClick(&view_, Qt::Key_Down);
+  EXPECT_EQ(view_.GetCurrentPage(), 5);
+  EXPECT_TRUE(docView_.gone.empty());
+  QTest::keyClick(&view_, Qt::Key_Return);
+  EXPECT_EQ(docView_.gone, std::vector<int>{5});
+}
+
+TEST_F(ThumbViewFixture, TheDeleteKeyDeletesThroughTheOrganizerOnlyWhereItMay) {
+  Open(4, 150);
+  view_.SetSelection({3, 1}, 3);
+  organizer_.result = 0;  // declined: the selection stays
+  QTest::keyClick(&view_, Qt::Key_Delete);
+  EXPECT_EQ(organizer_.calls, std::vector<std::string>{"delete 1,3 0"});
+  EXPECT_EQ(Selection(), (std::vector<int>{1, 3}));
+  organizer_.result = 1;
+  QTest::keyClick(&view_, Qt::Key_Delete);
+  EXPECT_TRUE(Selection().empty());
+
+  // Dynamic XFA: nothing asked.
+  organizer_.calls.clear();
+  provider_->xfa = 1;
+  view_.SetSelection({1}, 1);
+  QTest::keyClick(&view_, Qt::Key_Delete);
+  EXPECT_TRUE(organizer_.calls.empty());
+  // No organizer: nothing either, and the commands do nothing.
+  provider_->xfa = 0;
+  app_.organizer = nullptr;
+  QTest::keyClick(&view_, Qt::Key_Delete);
+  EXPECT_EQ(view_.OnCommand(CPDE_ThumbView::kCmdExtract), 0);
+  EXPECT_EQ(Selection(), std::vector<int>{1});
+}
+
+TEST(ThumbViewOnePage, TheDeleteKeyKeepsTheOnlyPage) {
+  const std::string pdf = SquarePagesPdf(1);
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  PageProvider provider(parser.GetDocument());
+  FakeDocument doc;
+  doc.provider = &provider;
+  FakeOrganizer organizer;
+  FakeApp app;
+  app.organizer = &organizer;
+  CPDE_ThumbView view;
+  view.resize(150, 300);
+  view.show();
+  view.SetDocument(&doc, &app);
+  view.SetSelection({0}, 0);
+  QTest::keyClick(&view, Qt::Key_Delete);
+  EXPECT_EQ(view.OnCommand(CPDE_ThumbView::kCmdDelete), 0);
+  EXPECT_TRUE(organizer.calls.empty());
+}
+
+TEST_F(ThumbViewFixture, OrganizerCommandsClearTheSelectionOnlyOnSuccess) {
+  Open(10, 150);
+  struct Case {
+    UINT id;
+    std::string call;
+  };
+  const Case cases[] = {
+      {CPDE_ThumbView::kCmdExtract, "extract 1,4,5"},
+      {CPDE_ThumbView::kCmdReplace, "replace 1,4,5"},
+      {CPDE_ThumbView::kCmdDelete, "delete 1,4,5 1"},
+      {CPDE_ThumbView::kCmdSwap, "swap 4 5 1"},
+      {CPDE_ThumbView::kCmdRotate, "rotate 1,4,5"},
+      {CPDE_ThumbView::kCmdCrop, "crop 1,4,5"},
+      {CPDE_ThumbView::kCmdDuplicate, "duplicate 0 1,4,5 1"},
+      {CPDE_ThumbView::kCmdMove, "move 0 1,4,5 1"},
+  };
+  for (int result : {0, 1}) {
+    organizer_.result = result;
+    for (const Case& c : cases) {
+      organizer_.calls.clear();
+      view_.SetSelection({5, 1, 4}, 4);
+      EXPECT_EQ(view_.OnCommand(c.id), result) << c.call;
+      EXPECT_EQ(organizer_.calls, std::vector<std::string>{c.call});
+      EXPECT_EQ(Selection().empty(), result == 1) << c.call << " answered " << result;
+    }
+  }
+  // Inserting goes to the focus and needs one.
+  organizer_.calls.clear();
+  view_.SetSelection({}, -1);
+  EXPECT_EQ(view_.OnCommand(CPDE_ThumbView::kCmdInsertBlank), 0);
+  view_.SetSelection({6}, 6);
+  view_.OnCommand(CPDE_ThumbView::kCmdInsertBlank);
+  view_.OnCommand(CPDE_ThumbView::kCmdInsertFromFile);
+  EXPECT_EQ(organizer_.calls, (std::vector<std::string>{"blank 6", "file 6"}));
+  EXPECT_FALSE(view_.IsCommandEnabled(CPDE_ThumbView::kCmdNone));
+}
+
+TEST(ThumbViewRules, SwapPartnersAndZoomSteps) {
+  struct Swap {
+    int focus;
+    std::vector<int> selection;
+    int count;
+    int partner;
+  };
+  const Swap swaps[] = {
+      {4, {1, 5, 9}, 10, 5}, {4, {4}, 10, 5}, {9, {9}, 10, 8}, {4, {1, 9}, 10, 1}, {4, {9, 3}, 10, 3},
+  };
+  for (const Swap& s : swaps)
+    EXPECT_EQ(CPDE_ThumbView::SwapPartner(s.focus, s.selection, s.count), s.partner) << s.focus;
+  EXPECT_DOUBLE_EQ(CPDE_ThumbView::NextZoomStep(0.6667, true), 1.0);
+  EXPECT_DOUBLE_EQ(CPDE_ThumbView::NextZoomStep(0.0312, false), 1.0);
+  EXPECT_DOUBLE_EQ(CPDE_ThumbView::NextZoomStep(0.2, true), 0.25);
+  EXPECT_DOUBLE_EQ(CPDE_ThumbView::NextZoomStep(0.2, false), 0.18);
+}
+
+TEST_F(ThumbViewFixture, ZoomCommandsClimbTheLadderAndStopAtItsEnds) {
+  Open(4, 150);
+  std::vector<double> seen;
+  while (view_.IsCommandEnabled(CPDE_ThumbView::kCmdZoomIn)) {
+    ASSERT_EQ(view_.OnCommand(CPDE_ThumbView::kCmdZoomIn), 1);
+    seen.push_back(view_.GetViewer()->GetZoom());
+    ASSERT_LT(seen.size(), 10u);
+  }
+  EXPECT_EQ(seen, (std::vector<double>{0.18, 0.25, 0.3333, 0.396, 0.5, 0.6667}));
+  view_.GetViewer()->SetZoom(1, 0.125, -1, -1, 1);
+  seen.clear();
+  while (view_.IsCommandEnabled(CPDE_ThumbView::kCmdZoomOut)) {
+    ASSERT_EQ(view_.OnCommand(CPDE_ThumbView::kCmdZoomOut), 1);
+    seen.push_back(view_.GetViewer()->GetZoom());
+    ASSERT_LT(seen.size(), 10u);
+  }
+  EXPECT_EQ(seen, (std::vector<double>{0.0625, 0.0312}));
+}
+
+TEST_F(ThumbViewFixture, PrintingGivesTheSelectionToEachJobTheManagerAsksFor) {
+  Open(6, 150);
+  std::vector<std::string> log;
+  doc_.jobs.push_back(std::make_unique<FakePrint>(&log, 1));  // asks for another print
+  doc_.jobs.push_back(std::make_unique<FakePrint>(&log, 0));
+  view_.SetSelection({4, 2}, 2);
+  EXPECT_EQ(view_.OnCommand(CPDE_ThumbView::kCmdPrint), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"pages 2 4", "print", "release", "pages 2 4", "print", "release"}));
+  // Not allowed to print: disabled and nothing happens.
+  doc_.printable = 0;
+  log.clear();
+  EXPECT_FALSE(view_.IsCommandEnabled(CPDE_ThumbView::kCmdPrint));
+  EXPECT_EQ(view_.OnCommand(CPDE_ThumbView::kCmdPrint), 0);
+  // No print manager: nothing.
+  doc_.printable = 1;
+  EXPECT_EQ(view_.OnCommand(CPDE_ThumbView::kCmdPrint), 0);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ThumbViewFixture, TheViewBoxShowsTheVisiblePartAndPansAndZoomsTheDocumentView) {
+  Open(4, 200, 400);
+  // The document view shows the top half of page 1 (page space, 200 x 200).
+  docView_.current.page.index = 1;
+  docView_.current.visible = CFX_FloatRect(0, 100, 200, 200);
+  view_.FollowCurrentPage();
+  EXPECT_EQ(view_.GetCurrentPage(), 1);
+  const QRect page = view_.PageRect(1);
+  QRect box = view_.GetViewBox();
+  EXPECT_NEAR(box.left(), page.left(), 1);
+  EXPECT_NEAR(box.top(), page.top(), 1);
+  EXPECT_NEAR(box.width(), page.width(), 1);
+  EXPECT_NEAR(box.height(), page.height() / 2, 1);
+  QImage image = view_.viewport()->grab().toImage();
+  EXPECT_EQ(image.pixel(box.left() + box.width() / 2, box.bottom()), CPDE_ThumbView::kViewBoxColor);
+
+  // Dragging its border down pans the document view there.
+  const QPoint grab(box.center().x(), box.bottom() - 2);
+  QTest::mousePress(view_.viewport(), Qt::LeftButton, Qt::NoModifier, grab);
+  QTest::mouseMove(view_.viewport(), grab + QPoint(0, 10));
+  QTest::mouseRelease(view_.viewport(), Qt::LeftButton, Qt::NoModifier, grab + QPoint(0, 10));
+  EXPECT_TRUE(docView_.scrolled);
+  EXPECT_EQ(docView_.scrollPage, 1);
+  EXPECT_LT(docView_.scrollY, 150.0f);  // the centre moved down the page
+  EXPECT_NEAR(docView_.scrollX, 100.0f, 2.0f);
+  EXPECT_TRUE(Selection().empty());
+
+  // Shrinking it from its corner zooms the document view to it.
+  view_.ShowViewBox(1, CFX_FloatRect(0, 100, 200, 200));
+  box = view_.GetViewBox();
+  const QPoint corner = box.bottomRight() - QPoint(3, 3);
+  QTest::mousePress(view_.viewport(), Qt::LeftButton, Qt::NoModifier, corner);
+  QTest::mouseMove(view_.viewport(), corner - QPoint(box.width() / 2, 0));
+  QTest::mouseRelease(view_.viewport(), Qt::LeftButton, Qt::NoModifier, corner - QPoint(box.width() / 2, 0));
+  EXPECT_EQ(docView_.zoomPage, 1);
+  EXPECT_NEAR(docView_.zoomRect.right, 100.0f, 4.0f);
+  EXPECT_NEAR(docView_.zoomRect.top, 200.0f, 4.0f);
+  EXPECT_NEAR(docView_.zoomRect.bottom, 100.0f, 4.0f);
+}
+
+TEST_F(ThumbViewFixture, DropsAcceptFilesAndFindTheInsertionIndex) {
+  Open(6, 150, 900);
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile("/tmp/a.pdf")});
+  QMimeData text;
+  text.setText("plain");
+  CPDE_OleDropInfopg info;
+  info.m_pDataObject = &files;
+  EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDragOver, &info), 1);
+  info.m_pDataObject = &text;
+  EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDragOver, &info), 0);
+  EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDropEx, &info), -1);
+
+  // One column: the lower half of the third thumbnail's cell is after it.
+  const QRect cell = view_.CellRect(2);
+  info.m_Point = QPoint(cell.center().x(), cell.bottom() - 2);
+  EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDrop, &info), 0);  // nothing inserted
+  EXPECT_EQ(view_.GetLastDropIndex(), 3);
+  EXPECT_EQ(view_.InsertionIndexAt(QPoint(cell.center().x(), cell.top() + 2)), 2);
+  EXPECT_EQ(view_.InsertionIndexAt(QPoint(2, cell.bottom() - 2)), 3);  // widened to the edge
+}
+
+TEST_F(ThumbViewFixture, InAGridTheRightHalfOfACellIsAfterIt) {
+  Open(9, 400);
+  const QRect cell = view_.CellRect(2);
+  EXPECT_EQ(view_.InsertionIndexAt(QPoint(cell.right() - 2, cell.center().y())), 3);
+  EXPECT_EQ(view_.InsertionIndexAt(QPoint(cell.left() + 2, cell.center().y())), 2);
+  EXPECT_EQ(view_.InsertionIndexAt(QPoint(view_.viewport()->width() - 1, cell.center().y())), 3);
+}
+
+TEST_F(ThumbViewFixture, AutoScrollZonesAndTheWheelScrollAsFarAsTheySay) {
+  Open(20, 150, 300);
+  QScrollBar* bar = view_.verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 100);
+  bar->setValue(50);
+  const int w = view_.viewport()->width();
+  const int h = view_.viewport()->height();
+  EXPECT_TRUE(view_.AutoScrollAt(QPoint(w / 2, 5)));
+  EXPECT_EQ(bar->value(), 40);
+  EXPECT_TRUE(view_.AutoScrollAt(QPoint(w / 2, h - 5)));
+  EXPECT_EQ(bar->value(), 50);
+  EXPECT_FALSE(view_.AutoScrollAt(QPoint(w / 2, h / 2)));
+  EXPECT_FALSE(view_.AutoScrollAt(QPoint(2, 5)));  // the corner belongs to no strip
+  EXPECT_EQ(bar->value(), 50);
+
+  QApplication::setWheelScrollLines(3);
+  QWheelEvent notch(QPointF(w / 2, h / 2), view_.viewport()->mapToGlobal(QPointF(w / 2, h / 2)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view_.viewport(), &notch);
+  EXPECT_EQ(bar->value(), 110);
+}
+
+}  // namespace
+}  // namespace fvtest
