@@ -328,6 +328,10 @@ BOOL CDialog::BuildControls() {
     if (!(item.style & WS_TABSTOP) && (widget->focusPolicy() & Qt::TabFocus))
       widget->setFocusPolicy(Qt::ClickFocus);
     widget->setVisible(item.visible);
+    // An up-down control with UDS_AUTOBUDDY works on the control before it.
+    if (auto* spin = dynamic_cast<UpDownControl*>(widget);
+        spin && (item.style & UDS_AUTOBUDDY) && !controls_.empty())
+      spin->SetBuddy(controls_.back().widget, (item.style & UDS_SETBUDDYINT) != 0);
     controls_.push_back(control);
     ConnectNotifications(controls_.back());
   }

@@ -2,7 +2,11 @@
 
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QLineEdit>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/device_context.h"
@@ -75,16 +79,35 @@ void UpDownControl::resizeEvent(QResizeEvent*) {
   down_->setGeometry(0, half, width(), height() - half);
 }
 
+void UpDownControl::SetRange(int lower, int upper) {
+  lower_ = static_cast<int16_t>(lower);
+  upper_ = static_cast<int16_t>(upper);
+}
+
+void UpDownControl::SetBuddy(QWidget* buddy, bool setBuddyInt) {
+  buddy_ = buddy;
+  buddy_int_ = setBuddyInt;
+}
+
 void UpDownControl::Step(bool up) {
   HWND owner = OwnerOf(this);
   if (!owner || !isEnabled()) return;
+  auto* edit = buddy_int_ ? qobject_cast<QLineEdit*>(buddy_) : nullptr;
+  const int low = std::min(lower_, upper_);
+  const int high = std::max(lower_, upper_);
+  const int toward = upper_ >= lower_ ? 1 : -1;
+  int pos = edit ? edit->text().trimmed().toInt() : 0;
+  pos = std::clamp(pos, low, high);
   NMUPDOWN change;
   change.hdr.hwndFrom = WindowFromWidget(this);
   change.hdr.idFrom = id_;
   change.hdr.code = UDN_DELTAPOS;
-  change.iPos = 0;
-  change.iDelta = up ? -1 : 1;
-  SendMessage(owner, WM_NOTIFY, id_, reinterpret_cast<LPARAM>(&change));
+  change.iPos = pos;
+  change.iDelta = up ? toward : -toward;
+  const LRESULT handled = SendMessage(owner, WM_NOTIFY, id_, reinterpret_cast<LPARAM>(&change));
+  if (handled || !edit) return;
+  const int next = std::clamp(pos + change.iDelta, low, high);
+  if (next != pos || edit->text().trimmed() != QString::number(next)) edit->setText(QString::number(next));
 }
 
 }  // namespace platform

@@ -48,13 +48,23 @@ class OwnerDrawStatic : public QWidget {
 
 // "msctls_updown32": two arrows. The range runs from 100 down to 0 as an
 // up-down control's default range does, so the up arrow reports a change of
-// -1 and the down arrow +1; the owner moves its value itself.
+// -1 and the down arrow +1. The owner answers UDN_DELTAPOS with nonzero when
+// it moved the value itself; otherwise a buddy edit that shows whole
+// numbers (UDS_SETBUDDYINT) gets the new position, kept within the range.
 class UpDownControl : public QWidget {
  public:
   UpDownControl(UINT id, QWidget* parent);
 
   // What a click of an arrow sends (also used by tests).
   void Step(bool up);
+  // UDM_SETRANGE: the up arrow moves toward `upper`; both are 16-bit.
+  void SetRange(int lower, int upper);
+  int GetRangeLower() const { return lower_; }
+  int GetRangeUpper() const { return upper_; }
+  // The edit whose text is the position (UDS_AUTOBUDDY takes the control
+  // before this one in the template).
+  void SetBuddy(QWidget* buddy, bool setBuddyInt);
+  QWidget* GetBuddy() const { return buddy_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -63,6 +73,10 @@ class UpDownControl : public QWidget {
   UINT id_;
   QToolButton* up_;
   QToolButton* down_;
+  int lower_ = 100;
+  int upper_ = 0;
+  QWidget* buddy_ = nullptr;
+  bool buddy_int_ = false;
 };
 
 // Sends WM_DRAWITEM for the control to its dialog; TRUE when the dialog

@@ -78,6 +78,13 @@ constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 
 constexpr DWORD TBS_VERT = 0x0002;
 
+// Up-down controls.
+constexpr DWORD UDS_SETBUDDYINT = 0x0002;
+constexpr DWORD UDS_ALIGNRIGHT = 0x0004;
+constexpr DWORD UDS_AUTOBUDDY = 0x0010;
+constexpr DWORD UDS_ARROWKEYS = 0x0020;
+constexpr DWORD UDS_NOTHOUSANDS = 0x0080;
+
 // List views.
 constexpr DWORD LVS_REPORT = 0x0001;
 constexpr DWORD LVS_SINGLESEL = 0x0004;

@@ -94,6 +94,10 @@ class CPE_DockControlBar : public QDockWidget {
   int IsAttached() const { return m_bAttached; }
   void SetShownByUser(int bShown) { m_bShownByUser = bShown; }
   int IsShownByUser() const { return m_bShownByUser; }
+  // The panel's toggle flag (from its registration): its tab stands at the
+  // bottom of the navigation column and a click on it unfolds the bar.
+  void SetToggleFlag(int nFlag) { m_nToggleFlag = nFlag; }
+  int GetToggleFlag() const { return m_nToggleFlag; }
 
   int GetState(PanelState* pState) const;
   int RestoreState(const PanelState* pState);
@@ -119,4 +123,5 @@ class CPE_DockControlBar : public QDockWidget {
   int m_bAttached = 0;
   int m_bShownByUser = 1;
   int m_nImageIndex = -1;
+  int m_nToggleFlag = 0;
 };

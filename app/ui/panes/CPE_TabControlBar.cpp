@@ -41,6 +41,7 @@ CPE_PanelBtn::CPE_PanelBtn(int nKind, QWidget* pParent) : QToolButton(pParent), 
 
 CPE_PanelTabWnd::CPE_PanelTabWnd(QWidget* pParent) : QTabWidget(pParent) {
   setObjectName("PanelTabWnd");
+  InitPanelTabBar();
   setTabPosition(QTabWidget::West);
   setDocumentMode(true);
   setMovable(true);

@@ -8,9 +8,16 @@
 // (`CSlider`) sets its width.
 
 #include <QDockWidget>
+#include <QImage>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 #include <vector>
+
+class CPE_PanelTabBar;
+namespace platform {
+class CFX_OleDropTargetEx;
+}
 
 class CPE_DockControlBar;
 class CPE_TabControlBar;
@@ -29,13 +36,40 @@ class CPE_PanelTabWnd : public QTabWidget {
   Q_OBJECT
  public:
   explicit CPE_PanelTabWnd(QWidget* pParent);
+  ~CPE_PanelTabWnd() override;
   int GetRememberedTab() const { return m_nRememberedTab; }
   void SetRememberedTab(int n) { m_nRememberedTab = n; }
   // The width of the tab strip itself.
   int GetTabAreaSize() const;
 
+  // The icon column and its tabs (CPE_PanelTabWnd.cpp).
+  CPE_PanelTabBar* GetPanelTabBar() const;
+  // The 45-px icon column and the content area beside it.
+  QRect GetIconColumnRect() const;
+  QRect GetContentRect() const;
+  // The image (of the tab image list, 24 x 24) of a tab's icon: 1, or 0 for
+  // an index out of range; -1 means no image.
+  int SetTabImage(int index, int image);
+  int GetTabImage(int index) const;
+  void SetTabImageList(const std::vector<QImage>& images);
+  // The click on a tab: activation, folding and unfolding of the bar.
+  // Returns 1 when the bar folded at a pane with the toggle flag.
+  int OnTabClick(int index);
+  // Activates a tab, first telling the panel (m_OnActivatingTab) so that it
+  // can make its window. 0 for an index out of range.
+  int ActivateTab(int index);
+  // Told before a tab's pane is shown (the panel makes its window lazily).
+  std::function<void(int index)> m_OnActivatingTab;
+
+ signals:
+  // The tab under a dragged file became active.
+  void tabActivatedByDrag(int index);
+
  private:
+  void InitPanelTabBar();
+
   int m_nRememberedTab = -1;
+  platform::CFX_OleDropTargetEx* m_pDropTarget = nullptr;
 };
 
 // The divider at the right of the left-docked tabbed bar.
