@@ -331,7 +331,8 @@ BOOL CDialog::BuildControls() {
     // An up-down control with UDS_AUTOBUDDY works on the control before it.
     if (auto* spin = dynamic_cast<UpDownControl*>(widget);
         spin && (item.style & UDS_AUTOBUDDY) && !controls_.empty())
-      spin->SetBuddy(controls_.back().widget, (item.style & UDS_SETBUDDYINT) != 0);
+      spin->SetBuddy(controls_.back().widget, (item.style & UDS_SETBUDDYINT) != 0,
+                     (item.style & UDS_ARROWKEYS) != 0);
     controls_.push_back(control);
     ConnectNotifications(controls_.back());
   }

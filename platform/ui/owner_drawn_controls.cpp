@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -84,9 +85,22 @@ void UpDownControl::SetRange(int lower, int upper) {
   upper_ = static_cast<int16_t>(upper);
 }
 
-void UpDownControl::SetBuddy(QWidget* buddy, bool setBuddyInt) {
+void UpDownControl::SetBuddy(QWidget* buddy, bool setBuddyInt, bool arrowKeys) {
+  if (buddy_) buddy_->removeEventFilter(this);
   buddy_ = buddy;
   buddy_int_ = setBuddyInt;
+  if (buddy_ && arrowKeys) buddy_->installEventFilter(this);
+}
+
+bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      Step(key == Qt::Key_Up);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void UpDownControl::Step(bool up) {

@@ -4,6 +4,7 @@
 // paints (WM_DRAWITEM with a painter-backed device context), and the
 // up-down control that reports each arrow click (WM_NOTIFY, UDN_DELTAPOS).
 
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -63,11 +64,13 @@ class UpDownControl : public QWidget {
   int GetRangeUpper() const { return upper_; }
   // The edit whose text is the position (UDS_AUTOBUDDY takes the control
   // before this one in the template).
-  void SetBuddy(QWidget* buddy, bool setBuddyInt);
+  // With `arrowKeys` the Up and Down keys in the buddy step the control.
+  void SetBuddy(QWidget* buddy, bool setBuddyInt, bool arrowKeys = false);
   QWidget* GetBuddy() const { return buddy_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   UINT id_;
@@ -75,7 +78,7 @@ class UpDownControl : public QWidget {
   QToolButton* down_;
   int lower_ = 100;
   int upper_ = 0;
-  QWidget* buddy_ = nullptr;
+  QPointer<QWidget> buddy_;
   bool buddy_int_ = false;
 };
 

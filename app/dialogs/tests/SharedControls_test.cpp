@@ -185,6 +185,38 @@ TEST(FileList, SelectedBlocksMoveTogether) {
   EXPECT_EQ(list.GetSelectedRows().size(), 3u);
 }
 
+// An owning dialog of the bound file list: refuses names with "skip".
+struct OwnerDialog {
+  BOOL BeforeAdd(const CFX_WideString& path) { return platform::ToQString(path).contains("skip") ? FALSE : TRUE; }
+  void AfterAdd(int row, const CFX_WideString&) { rows.push_back(row); }
+  void BeforeDrop(std::vector<CFX_WideString>& paths) { dropped = paths.size(); }
+  void AfterDrop(int added) { addedByDrop = added; }
+  std::vector<int> rows;
+  size_t dropped = 0;
+  int addedByDrop = -1;
+};
+
+TEST(FileList, TheBoundListAsksAndTellsItsDialog) {
+  fvtest::ScopedTempDir dir;
+  for (const char* name : {"a.pdf", "skip.pdf", "c.pdf", "d.txt"}) WriteFile(dir.Child(name), 10);
+  OwnerDialog owner;
+  omg::CGW_ListCtrl<OwnerDialog> list(&owner);
+  list.SetCallbacks(&OwnerDialog::BeforeAdd, &OwnerDialog::AfterAdd, &OwnerDialog::BeforeDrop,
+                    &OwnerDialog::AfterDrop);
+  list.SetAllowedExtensions(u"*.pdf");
+  EXPECT_EQ(list.AddFile(W(QString::fromStdString(dir.Child("skip.pdf")))), -1);
+  EXPECT_EQ(list.AddFile(W(QString::fromStdString(dir.Child("a.pdf")))), 0);
+  EXPECT_EQ(owner.rows, std::vector<int>{0});
+  // A dropped folder: its PDFs go to before-drop, then each is added.
+  EXPECT_TRUE(list.AcceptFiles(UriList({dir.path()}).get(), TRUE));
+  EXPECT_EQ(owner.dropped, 3u);
+  EXPECT_EQ(owner.addedByDrop, 1);  // a.pdf is there already, skip.pdf refused
+  EXPECT_EQ(Names(list), (std::vector<QString>{"a.pdf", "c.pdf"}));
+  // A dropped path without an extension abandons the drop.
+  WriteFile(dir.Child("README"), 1);
+  EXPECT_FALSE(list.AcceptFiles(UriList({dir.Child("c.pdf"), dir.Child("README")}).get(), FALSE));
+}
+
 // A parent window that records message 1529.
 class SpinParent : public QWidget, public platform::MessageWindow {
  public:
@@ -289,6 +321,9 @@ TEST_F(SpinEditTest, RangesRoundToTheDecimalsAndWholeNumbersStepThemselves) {
   EXPECT_EQ(Text(*whole), "5");
   whole->GetSpin()->Step(true);
   EXPECT_EQ(Text(*whole), "5");
+  // The arrow keys in the edit step as the arrows do.
+  QTest::keyClick(whole->GetEdit(), Qt::Key_Down);
+  EXPECT_EQ(Text(*whole), "4");
   whole->GetEdit()->setText("9");
   parent_.changes.clear();
   whole->OnCommand(CPDE_CMDlg_NumberSpinEdit::kEditId, EN_KILLFOCUS);

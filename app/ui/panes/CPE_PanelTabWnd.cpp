@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCursor>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -361,6 +363,20 @@ void CPE_PanelTabBar::leaveEvent(QEvent* event) {
   m_nHotTab = -1;
   update();
   QTabBar::leaveEvent(event);
+}
+
+bool CPE_PanelTabBar::event(QEvent* event) {
+  // Tooltips follow the column's own tab rectangles.
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int index = TabAt(help->pos());
+    if (index >= 0 && !tabToolTip(index).isEmpty())
+      QToolTip::showText(help->globalPos(), tabToolTip(index), this, GetTabRect(index));
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QTabBar::event(event);
 }
 
 LRESULT CPE_PanelTabBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -82,6 +82,7 @@ class CPE_PanelTabBar : public QTabBar, public platform::MessageWindow {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   QWidget* PaneOf(int index) const;
