@@ -93,6 +93,15 @@ CaptionDoubleClick DecideCaptionDoubleClick(bool onButton, bool holdsNavTabBar, 
 
 bool AcceptsFloatingFrameDrop(DropArea area) { return area == DropArea::Caption || area == DropArea::TabArea; }
 
+bool TakeInFloatingPane(QMainWindow* window, QDockWidget* target, QDockWidget* dropped, DropArea area) {
+  if (!window || !target || !dropped || target == dropped || !AcceptsFloatingFrameDrop(area)) return false;
+  dropped->setFloating(false);
+  window->tabifyDockWidget(target, dropped);
+  // The target keeps its shown tab; nothing is activated under the cursor.
+  target->raise();
+  return true;
+}
+
 bool UseTranslucentDrag(bool compositing, int bitsPerPixel) { return compositing && bitsPerPixel > 8; }
 
 bool ApplyDocking(QMainWindow* window, QDockWidget* pane, const DockDecision& decision, QDockWidget* target) {

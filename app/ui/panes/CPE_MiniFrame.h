@@ -100,6 +100,10 @@ enum class DropArea { Elsewhere, Caption, TabArea };
 // Only drops on a caption or a tab area are taken in (as tabs).
 bool AcceptsFloatingFrameDrop(DropArea area);
 
+// Takes a floating pane dropped on `target` in as a tab when the drop was on
+// the target's caption or tab area; anything else leaves both as they were.
+bool TakeInFloatingPane(QMainWindow* window, QDockWidget* target, QDockWidget* dropped, DropArea area);
+
 // Translucent dragging needs compositing and more than 8 bits per pixel.
 bool UseTranslucentDrag(bool compositing, int bitsPerPixel);
 constexpr double kDragOpacity = 150.0 / 255.0;

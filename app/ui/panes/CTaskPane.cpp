@@ -46,6 +46,8 @@ CTaskPane::CTaskPane(IReader_UIMgr* pUIMgr, QWidget* pParent) : CPE_DockControlB
   setTitleBarWidget(m_pDockedCaption);
   m_pBody = new QWidget(this);
   m_pBody->setObjectName(QStringLiteral("TaskPaneBody"));
+  // An empty layout gives the body a valid minimum size; pages are placed by hand.
+  (new QVBoxLayout(m_pBody))->setContentsMargins(0, 0, 0, 0);
   SetContentWindow(m_pBody);
   platform::AssociateWidget(GetSafeHwnd(), this);
   connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {

@@ -358,6 +358,16 @@ TEST(FloatingFrames, CaptionDragDoubleClickAndDocking) {
   DockDecision tabs{DockAction::AttachAsTabs, DockEdge::None};
   ASSERT_TRUE(ApplyDocking(&window, pane, tabs, left));
   EXPECT_EQ(window.tabifiedDockWidgets(left).size(), 1);
+
+  // Another floating pane dropped beside a pane stays apart; on its caption it becomes a tab.
+  auto* other = new QDockWidget("Other", &window);
+  window.addDockWidget(Qt::RightDockWidgetArea, other);
+  other->setFloating(true);
+  EXPECT_FALSE(TakeInFloatingPane(&window, left, other, DropArea::Elsewhere));
+  EXPECT_TRUE(other->isFloating());
+  EXPECT_TRUE(TakeInFloatingPane(&window, left, other, DropArea::Caption));
+  EXPECT_FALSE(other->isFloating());
+  EXPECT_EQ(window.tabifiedDockWidgets(left).size(), 2);
 }
 
 }  // namespace
