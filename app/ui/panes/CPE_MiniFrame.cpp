@@ -187,6 +187,7 @@ void CPE_MiniFrame::AddButton(QToolButton* button, bool first) {
   else
     m_Buttons.push_back(button);
   button->show();
+  LayoutButtons();
   updateGeometry();
   update();
 }
@@ -205,8 +206,7 @@ QRect CPE_MiniFrame::CaptionTextRect() const {
   return r.translated(0, -3);
 }
 
-void CPE_MiniFrame::paintEvent(QPaintEvent*) {
-  // Lay the buttons out from the right edge, in list order.
+void CPE_MiniFrame::LayoutButtons() {
   int x = width() - 2;
   for (QToolButton* button : m_Buttons) {
     if (button->isHidden()) continue;
@@ -214,6 +214,15 @@ void CPE_MiniFrame::paintEvent(QPaintEvent*) {
     button->move(x, (height() - button->height()) / 2);
     x -= 1;
   }
+}
+
+void CPE_MiniFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutButtons();
+}
+
+void CPE_MiniFrame::paintEvent(QPaintEvent*) {
+  LayoutButtons();
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window).darker(106));
   p.setPen(palette().color(QPalette::WindowText));
@@ -247,25 +256,42 @@ void CPE_MiniFrame::EndDrag() {
   frame->setWindowOpacity(1.0);
 }
 
+bool CPE_MiniFrame::MovesWindowItself() const {
+  return m_pBar && !qobject_cast<QDockWidget*>(m_pBar.data()) && m_pBar->isWindow();
+}
+
 void CPE_MiniFrame::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && !ButtonAt(event->position().toPoint())) {
     m_bPressed = true;
     m_PressPos = event->globalPosition().toPoint();
+    if (m_pBar) m_WindowPos = m_pBar->window()->pos();
   }
-  // The floating bar moves itself (and docks) from the caption's presses.
+  if (MovesWindowItself()) {
+    event->accept();
+    return;
+  }
+  // A floating dock widget moves itself (and docks) from the caption's presses.
   event->ignore();
 }
 
 void CPE_MiniFrame::mouseMoveEvent(QMouseEvent* event) {
-  if (m_bPressed && !m_bDragging &&
-      (event->globalPosition().toPoint() - m_PressPos).manhattanLength() >= QApplication::startDragDistance())
-    BeginDrag();
+  const QPoint delta = event->globalPosition().toPoint() - m_PressPos;
+  if (m_bPressed && !m_bDragging && delta.manhattanLength() >= QApplication::startDragDistance()) BeginDrag();
+  if (MovesWindowItself()) {
+    if (m_bDragging) m_pBar->window()->move(m_WindowPos + delta);
+    event->accept();
+    return;
+  }
   event->ignore();
 }
 
 void CPE_MiniFrame::mouseReleaseEvent(QMouseEvent* event) {
   m_bPressed = false;
   EndDrag();
+  if (MovesWindowItself()) {
+    event->accept();
+    return;
+  }
   event->ignore();
 }
 
@@ -279,8 +305,11 @@ void CPE_MiniFrame::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CPE_MiniFrame::OnCaptionDoubleClick() {
-  // A floating toolbar or single bar: the toolkit docks it back.
-  if (auto* dock = qobject_cast<QDockWidget*>(m_pBar.data())) dock->setFloating(false);
+  // A floating single bar docks back.
+  if (m_DockBack)
+    m_DockBack();
+  else if (auto* dock = qobject_cast<QDockWidget*>(m_pBar.data()))
+    dock->setFloating(false);
 }
 
 bool CPE_MiniFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -293,6 +322,11 @@ bool CPE_MiniFrame::eventFilter(QObject* watched, QEvent* event) {
       BeginDrag();
     } else if (event->type() == QEvent::WindowTitleChange) {
       update();
+    } else if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+               !qobject_cast<QDockWidget*>(m_pBar.data()) && isVisibleTo(m_pBar)) {
+      // Over the top of a floating toolbar.
+      setGeometry(0, 0, m_pBar->width(), kCaptionHeight);
+      raise();
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -145,11 +145,20 @@ class CPE_MiniFrame : public QWidget {
   // Overrides what the display reports (tests; 0 = ask the screen).
   static void SetDisplayOverride(int compositing, int bitsPerPixel);
 
+  // A floating bar that is a window of its own (not a QDockWidget): the
+  // caption sits over its top `kCaptionHeight` pixels (the bar keeps that
+  // room free with its contents margin), moves the window when dragged and
+  // runs this on a double-click (docking the bar back).
+  std::function<void()> m_DockBack;
+  // Whether the caption moves the bar's window itself.
+  bool MovesWindowItself() const;
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -160,6 +169,8 @@ class CPE_MiniFrame : public QWidget {
   virtual void OnCaptionDoubleClick();
   void AddButton(QToolButton* button, bool first);
   QToolButton* ButtonAt(const QPoint& point) const;
+  // The buttons stand at the right edge, the first one rightmost.
+  void LayoutButtons();
 
   QPointer<QWidget> m_pBar;
   CPE_CloseButton* m_pClose = nullptr;
@@ -167,6 +178,7 @@ class CPE_MiniFrame : public QWidget {
   bool m_bDragging = false;
   bool m_bPressed = false;
   QPoint m_PressPos;
+  QPoint m_WindowPos;
 };
 
 class CPE_MultiMiniFrame : public CPE_MiniFrame {

@@ -18,6 +18,7 @@
 #include "app/ui/panes/CPE_MiniFrame.h"
 #include "app/ui/panes/CTaskPane.h"
 #include "app/ui/tests/ui_test_support.h"
+#include "app/ui/toolbars/CPE_ToolBar.h"
 #include "app/ui/uimgr/CPE_MenuImpl.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/window_handles.h"
@@ -368,6 +369,42 @@ TEST(FloatingFrames, CaptionDragDoubleClickAndDocking) {
   EXPECT_TRUE(TakeInFloatingPane(&window, left, other, DropArea::Caption));
   EXPECT_FALSE(other->isFloating());
   EXPECT_EQ(window.tabifiedDockWidgets(left).size(), 2);
+}
+
+TEST(FloatingFrames, AFloatingToolbarGetsACaptionThatMovesAndDocksIt) {
+  QMainWindow window;
+  window.resize(600, 400);
+  auto* bar = new CPE_ToolBar(nullptr);
+  bar->setWindowTitle("Format");
+  bar->addAction("Bold");
+  window.addToolBar(bar);
+  window.show();
+  bar->FloatAt(QPoint(100, 120));
+  ASSERT_TRUE(bar->IsFloatingBar());
+  CPE_MiniFrame* caption = bar->GetMiniFrame();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_EQ(caption->GetCaptionText(), QString("Format"));
+  EXPECT_EQ(bar->contentsMargins().top(), CPE_MiniFrame::kCaptionHeight);
+  EXPECT_EQ(caption->geometry(), QRect(0, 0, bar->width(), CPE_MiniFrame::kCaptionHeight));
+  EXPECT_TRUE(caption->MovesWindowItself());
+  // Dragging the caption moves the bar's window.
+  const QPoint start = bar->pos();
+  auto send = [caption](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, caption->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(caption, &event);
+  };
+  send(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, QPointF(40, 30), Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(caption->IsDragging());
+  send(QEvent::MouseButtonRelease, QPointF(40, 30), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(bar->pos(), start + QPoint(30, 20));
+  EXPECT_FALSE(caption->IsDragging());
+  // A double-click docks it back; the caption goes.
+  send(QEvent::MouseButtonDblClick, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_FALSE(bar->IsFloatingBar());
+  EXPECT_FALSE(caption->isVisible());
+  EXPECT_EQ(bar->contentsMargins().top(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "app/ui/panes/CPE_MiniFrame.h"
 #include "app/ui/toolbars/CPE_ToolBarBtnImpl.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/toolbar_images.h"
@@ -99,6 +100,16 @@ void CPE_ToolBar::FloatAt(const QPoint& topLeft) {
       if (pParent->layout()) pParent->layout()->invalidate();
     }
   }
+  // The floating frame's caption: title, close button, drag to move,
+  // double-click to dock back.
+  if (!m_pMiniFrame) {
+    m_pMiniFrame = new CPE_MiniFrame(this);
+    m_pMiniFrame->m_DockBack = [this] { Dock(); };
+  }
+  setContentsMargins(0, CPE_MiniFrame::kCaptionHeight, 0, 0);
+  m_pMiniFrame->setGeometry(0, 0, width(), CPE_MiniFrame::kCaptionHeight);
+  m_pMiniFrame->show();
+  m_pMiniFrame->raise();
   adjustSize();
   move(topLeft);
   if (!bHidden) show();
@@ -107,6 +118,8 @@ void CPE_ToolBar::FloatAt(const QPoint& topLeft) {
 void CPE_ToolBar::Dock() {
   if (!isWindow()) return;
   const bool bHidden = isHidden();
+  if (m_pMiniFrame) m_pMiniFrame->hide();
+  setContentsMargins(0, 0, 0, 0);
   setWindowFlags(Qt::Widget);
   if (!bHidden) show();
   if (QWidget* pParent = parentWidget()) {

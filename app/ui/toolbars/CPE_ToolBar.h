@@ -17,6 +17,7 @@
 #include "platform/ui/win_ui_types.h"
 
 class QToolButton;
+class CPE_MiniFrame;
 class CPE_ToolBarImpl;
 class ToolbarImageList;
 
@@ -90,6 +91,8 @@ class CPE_ToolBar : public QToolBar {
   QToolButton* ButtonOf(QAction* pAction) const;
 
   void AdjustLayout();
+  // The caption of the floating bar (null while it was never floated).
+  CPE_MiniFrame* GetMiniFrame() const { return m_pMiniFrame; }
 
  protected:
   void contextMenuEvent(QContextMenuEvent* pEvent) override;
@@ -109,4 +112,5 @@ class CPE_ToolBar : public QToolBar {
   bool m_bNeedsPlacement = false;
   bool m_bImageOnly = false;
   std::unique_ptr<ToolbarImageList> m_pOwnImages;
+  CPE_MiniFrame* m_pMiniFrame = nullptr;
 };
