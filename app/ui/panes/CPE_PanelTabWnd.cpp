@@ -201,8 +201,7 @@ void CPE_PanelTabBar::Relayout() {
     auto* bar = qobject_cast<CPE_DockControlBar*>(pane);
     slot.toggle = ToggleFlagOf(pane) != 0 && !(bar && bar->isFloating());
     // Until a panel has its icon, its tab is as long as its label.
-    const int image = GetTabImage(i);
-    if (image < 0 || image >= static_cast<int>(m_Images.size()) || m_Images[static_cast<size_t>(image)].isNull())
+    if (TabIconImage(i).isNull())
       slot.height = std::max<int>(kTabHeight, fontMetrics().horizontalAdvance(tabText(i)) + 16);
     tabSlots.push_back(slot);
   }
@@ -245,10 +244,21 @@ int CPE_PanelTabBar::TabAt(const QPoint& point) const {
   return -1;
 }
 
+QImage CPE_PanelTabBar::TabIconImage(int index) const {
+  // The column's image list first, else the tab's own icon (the panel's).
+  const int image = GetTabImage(index);
+  if (image >= 0 && image < static_cast<int>(m_Images.size()) && !m_Images[static_cast<size_t>(image)].isNull())
+    return m_Images[static_cast<size_t>(image)];
+  const QIcon icon = tabIcon(index);
+  if (icon.isNull()) return QImage();
+  return icon.pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()).toImage();
+}
+
 int CPE_PanelTabBar::SetTabImage(int index, int image) {
   QWidget* pane = PaneOf(index);
   if (index < 0 || index >= count()) return 0;
   m_ImageOfPane[pane] = image;
+  if (auto* bar = qobject_cast<CPE_DockControlBar*>(pane)) bar->SetImageIndex(image);
   Relayout();
   return 1;
 }
@@ -256,7 +266,9 @@ int CPE_PanelTabBar::SetTabImage(int index, int image) {
 int CPE_PanelTabBar::GetTabImage(int index) const {
   if (index < 0 || index >= count()) return 0;
   auto it = m_ImageOfPane.find(PaneOf(index));
-  return it == m_ImageOfPane.end() ? -1 : it->second;
+  if (it != m_ImageOfPane.end()) return it->second;
+  auto* bar = qobject_cast<CPE_DockControlBar*>(PaneOf(index));
+  return bar ? bar->GetImageIndex() : -1;
 }
 
 void CPE_PanelTabBar::SetImageList(const std::vector<QImage>& images) {
@@ -276,10 +288,10 @@ void CPE_PanelTabBar::PaintTab(QPainter& painter, int index, bool active) {
   option.state.setFlag(QStyle::State_Selected, active);
   option.state.setFlag(QStyle::State_MouseOver, index == m_nHotTab);
   style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, this);
-  const int image = GetTabImage(index);
-  if (image >= 0 && image < static_cast<int>(m_Images.size()) && !m_Images[static_cast<size_t>(image)].isNull()) {
+  const QImage iconImage = TabIconImage(index);
+  if (!iconImage.isNull()) {
     const QRect icon(r.x() + (r.width() - kIconSize) / 2, r.y() + (r.height() - kIconSize) / 2, kIconSize, kIconSize);
-    painter.drawImage(icon, m_Images[static_cast<size_t>(image)]);
+    painter.drawImage(icon, iconImage);
   } else {
     // Without an icon the label runs upwards in the tab.
     painter.save();

@@ -59,6 +59,8 @@ class CPE_PanelTabBar : public QTabBar, public platform::MessageWindow {
 
   int SetTabImage(int index, int image);
   int GetTabImage(int index) const;
+  // What a tab shows as its icon (null: its label instead).
+  QImage TabIconImage(int index) const;
   void SetImageList(const std::vector<QImage>& images);
   const std::vector<QImage>& GetImageList() const { return m_Images; }
 
