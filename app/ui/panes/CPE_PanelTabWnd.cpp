@@ -447,6 +447,21 @@ void CPE_PanelTabWnd::SetTabImageList(const std::vector<QImage>& images) {
   if (CPE_PanelTabBar* bar = GetPanelTabBar()) bar->SetImageList(images);
 }
 
+int CPE_PanelTabWnd::SetTabLabel(int index, const QString& text) {
+  if (index < 0 || index >= count() || text.isEmpty()) return 0;
+  setTabText(index, text);
+  auto* pane = qobject_cast<CPE_DockControlBar*>(widget(index));
+  setTabToolTip(index, pane && !pane->windowTitle().isEmpty() ? pane->windowTitle() : text);
+  if (CPE_PanelTabBar* column = GetPanelTabBar()) column->Relayout();
+  if (index == currentIndex()) {
+    if (CPE_TabControlBar* bar = ParentBar(this)) {
+      bar->setWindowTitle(text);
+      bar->update();
+    }
+  }
+  return 1;
+}
+
 int CPE_PanelTabWnd::ActivateTab(int index) {
   if (index < 0 || index >= count()) return 0;
   if (m_OnActivatingTab) m_OnActivatingTab(index);

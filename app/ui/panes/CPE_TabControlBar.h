@@ -55,6 +55,10 @@ class CPE_PanelTabWnd : public QTabWidget {
   // The click on a tab: activation, folding and unfolding of the bar.
   // Returns 1 when the bar folded at a pane with the toggle flag.
   int OnTabClick(int index);
+  // A tab's label: its tooltip follows (a panel bar's own title when it has
+  // one), and the bar's caption text when the tab is the active one. 0 for
+  // an index out of range or an empty text.
+  int SetTabLabel(int index, const QString& text);
   // Activates a tab, first telling the panel (m_OnActivatingTab) so that it
   // can make its window. 0 for an index out of range.
   int ActivateTab(int index);

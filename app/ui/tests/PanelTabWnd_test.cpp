@@ -154,6 +154,18 @@ TEST_F(PanelTabWndTest, ToggleFlagTabsStandAtTheBottomAndReportFolding) {
   EXPECT_TRUE(bar_->IsCollapsed());
 }
 
+TEST_F(PanelTabWndTest, TabLabelsSetTheirTooltipAndTheBarsCaption) {
+  Wnd()->setCurrentIndex(1);
+  EXPECT_EQ(Wnd()->SetTabLabel(5, "x"), 0);
+  EXPECT_EQ(Wnd()->SetTabLabel(1, ""), 0);
+  EXPECT_EQ(Wnd()->SetTabLabel(1, "Outline"), 1);
+  EXPECT_EQ(Wnd()->tabText(1), QString("Outline"));
+  EXPECT_EQ(Wnd()->tabToolTip(1), QString("Bookmark"));  // the panel's own title
+  EXPECT_EQ(bar_->windowTitle(), QString("Outline"));
+  EXPECT_EQ(Wnd()->SetTabLabel(0, "Thumbnails"), 1);
+  EXPECT_EQ(bar_->windowTitle(), QString("Outline"));  // not the active tab
+}
+
 TEST_F(PanelTabWndTest, DraggingATabOverAnotherMovesIt) {
   const QPoint from = Column()->GetTabRect(0).center();
   const QPoint to = Column()->GetTabRect(2).center();
