@@ -80,6 +80,7 @@ void CPDE_BmkTreeCtrl::LoadLevel(CPDF_Dictionary* pParent, QTreeWidgetItem* pPar
         c = QLatin1Char(' ');
     }
     pItem->setText(0, title);
+    pItem->setIcon(0, ItemIcon(false));
     pItem->setData(0, kDictRole, QVariant::fromValue(static_cast<void*>(pDict)));
     pItem->setData(0, kColorRole, static_cast<int>(child.GetColorRef()));
     const int style = child.GetFontStyle();
@@ -149,11 +150,47 @@ QRect CPDE_BmkTreeCtrl::ItemRowRect(QTreeWidgetItem* pItem) const {
   return r;
 }
 
+QIcon CPDE_BmkTreeCtrl::ItemIcon(bool bCurrent) {
+  // A bookmark ribbon: grey outline, filled in the selection blue for the
+  // bookmark last gone to.
+  static const QIcon icons[2] = {[] {
+                                   QPixmap pm(16, 16);
+                                   pm.fill(Qt::transparent);
+                                   QPainter p(&pm);
+                                   p.setRenderHint(QPainter::Antialiasing);
+                                   const QPointF ribbon[] = {{4.5, 1.5}, {11.5, 1.5}, {11.5, 14.5}, {8, 11}, {4.5, 14.5}};
+                                   p.setPen(QColor(0x70, 0x70, 0x70));
+                                   p.setBrush(Qt::white);
+                                   p.drawPolygon(ribbon, 5);
+                                   return QIcon(pm);
+                                 }(),
+                                 [] {
+                                   QPixmap pm(16, 16);
+                                   pm.fill(Qt::transparent);
+                                   QPainter p(&pm);
+                                   p.setRenderHint(QPainter::Antialiasing);
+                                   const QPointF ribbon[] = {{4.5, 1.5}, {11.5, 1.5}, {11.5, 14.5}, {8, 11}, {4.5, 14.5}};
+                                   p.setPen(QColor(0x1F, 0x4F, 0xA0));
+                                   p.setBrush(QColor(0x2F, 0x6F, 0xD0));
+                                   p.drawPolygon(ribbon, 5);
+                                   return QIcon(pm);
+                                 }()};
+  return icons[bCurrent ? 1 : 0];
+}
+
+void CPDE_BmkTreeCtrl::SetCurrent(QTreeWidgetItem* pItem) {
+  if (m_pCurrent && m_pCurrent != pItem)
+    m_pCurrent->setIcon(0, ItemIcon(false));
+  m_pCurrent = pItem;
+  if (pItem)
+    pItem->setIcon(0, ItemIcon(true));
+}
+
 void CPDE_BmkTreeCtrl::Activate(QTreeWidgetItem* pItem) {
   if (!pItem)
     return;
   setCurrentItem(pItem);
-  m_pCurrent = pItem;
+  SetCurrent(pItem);
   if (CPDF_Dictionary* pDict = GetItemBookmark(pItem))
     emit bookmarkActivated(pDict);
 }
@@ -184,7 +221,7 @@ void CPDE_BmkTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
   if (!pItem)
     return;
   setCurrentItem(pItem);
-  m_pCurrent = pItem;
+  SetCurrent(pItem);
   // Navigation runs once the click has been fully handled.
   QTimer::singleShot(0, this, [this, pItem] {
     for (QTreeWidgetItemIterator it(this); *it; ++it) {

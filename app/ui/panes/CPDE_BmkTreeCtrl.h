@@ -38,6 +38,8 @@ class CPDE_BmkTreeCtrl : public QTreeWidget {
   CPDF_Document* GetDocument() const { return m_pDocument; }
   CPDF_Dictionary* GetItemBookmark(QTreeWidgetItem* pItem) const;
   QTreeWidgetItem* GetCurrentItem() const { return m_pCurrent; }
+  // The items' images: a bookmark, and the bookmark gone to last.
+  static QIcon ItemIcon(bool bCurrent);
   QTreeWidgetItem* GetHotItem() const { return m_pHot; }
   // Makes the item the current one and asks for navigation to it now.
   void Activate(QTreeWidgetItem* pItem);
@@ -59,6 +61,7 @@ class CPDE_BmkTreeCtrl : public QTreeWidget {
   void OnExpanding(QTreeWidgetItem* pItem);
   void WriteOpenState(QTreeWidgetItem* pItem, bool bExpanded);
   void SetHot(QTreeWidgetItem* pItem);
+  void SetCurrent(QTreeWidgetItem* pItem);
   int Depth(QTreeWidgetItem* pItem) const;
 
   CPDF_Document* m_pDocument = nullptr;

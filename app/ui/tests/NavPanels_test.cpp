@@ -512,6 +512,15 @@ TEST_F(BookmarkTreeTest, EnterActivatesTheCaretItemAndAnUnfocusedSelectionKeepsI
   ASSERT_EQ(activated.size(), 1u);
   EXPECT_EQ(activated[0], tree_.GetItemBookmark(b));
   EXPECT_EQ(tree_.GetCurrentItem(), b);
+  // The bookmark gone to shows the current image, the one before the plain.
+  const qint64 plain = CPDE_BmkTreeCtrl::ItemIcon(false).cacheKey();
+  const qint64 current = CPDE_BmkTreeCtrl::ItemIcon(true).cacheKey();
+  EXPECT_NE(plain, current);
+  EXPECT_EQ(b->icon(0).cacheKey(), current);
+  tree_.setCurrentItem(Find("A"));
+  QApplication::sendEvent(&tree_, &enter);
+  EXPECT_EQ(Find("A")->icon(0).cacheKey(), current);
+  EXPECT_EQ(b->icon(0).cacheKey(), plain);
 
   // The red item selected in a tree without focus: red text on light grey.
   tree_.resize(300, 200);
