@@ -162,6 +162,9 @@ void CPE_ChildFrame::DestroyFrame() {
     return;
   m_bDestroying = true;
   ReleaseThumbnails();
+  // The panel handlers drop this frame's panel windows with the frame.
+  m_NavPanelMgr.SaveState(1);
+  DestroyNavPanels();
   if (m_pDocument) {
     m_pDocument->RemoveFrame(this);
     m_pDocument = nullptr;
@@ -256,6 +259,8 @@ void CPE_ChildFrame::AddNavPanels() {
   // first); the handler makes the panel window inside its bar.
   CPE_AppImpl* pApp = GetHostApp();
   CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  // The panel windows are looked up by this document when they go.
+  m_pPanelDocument = pPDFDoc;
   const int count = pApp ? pApp->CountPanelHandlers() : 0;
   for (int i = 0; i < count; ++i) {
     IPDE_PanelHandler* pHandler = pApp->GetPanelHandlerAt(i);
@@ -281,8 +286,13 @@ void CPE_ChildFrame::AddNavPanels() {
 }
 
 void CPE_ChildFrame::DestroyNavPanels() {
+  if (m_bPanelsDestroyed)
+    return;
+  m_bPanelsDestroyed = 1;
+  if (m_pDockArea)
+    m_pDockArea->hide();
   CPE_AppImpl* pApp = GetHostApp();
-  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  CPDF_Document* pPDFDoc = m_pPanelDocument;
   for (int i = 0; pApp && i < m_NavPanelMgr.CountPanelBars(); ++i) {
     CPE_DockControlBar* pBar = m_NavPanelMgr.GetPanelBar(i);
     IPDE_PanelHandler* pHandler = pApp->GetPanelHandler(pBar->GetPanelInfo().m_Name);

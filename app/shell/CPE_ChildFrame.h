@@ -16,6 +16,7 @@
 #include "engine/core/CFX_WideString.h"
 #include "platform/ui/MessageWindow.h"
 
+class CPDF_Document;
 class CPE_Document;
 class CPE_View;
 
@@ -117,6 +118,9 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   QWidget* m_pCaptionArea = nullptr;
   QWidget* m_pDockArea = nullptr;
   CPE_NavPanelMgr m_NavPanelMgr;
+  // The engine document the panel windows were made for.
+  CPDF_Document* m_pPanelDocument = nullptr;
+  int m_bPanelsDestroyed = 0;
   int m_bFrameCreatedRaised = 0;
   int m_bPanelsCreated = 0;
   int m_bLayoutRestored = 0;

@@ -1190,3 +1190,16 @@ IReader_PrintProvider* CPE_View::GetPrintProvider() {
     m_pPrintProvider = std::make_unique<CReader_PrintProviderEx>(this);
   return m_pPrintProvider.get();
 }
+
+// ---------------------------------------------------------------------------
+// Navigation panels of the frame (the document's page mode asks for them)
+
+void CPE_View::ShowNavPanel(const CFX_ByteString& name) {
+  if (CPE_ChildFrame* pFrame = FindChildFrame())
+    pFrame->GetNavPanelMgrImpl()->ShowPanel(name.c_str(), 1);
+}
+
+void CPE_View::RestoreNavPanels() {
+  if (CPE_ChildFrame* pFrame = FindChildFrame())
+    pFrame->GetNavPanelMgrImpl()->ShowPanels(1, 1);
+}

@@ -185,6 +185,8 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void GetClientSize(int& width, int& height) override;
   void ShowShowView(int bShow) override;
   HWND GetScrollBar(int bVertical) override;
+  void ShowNavPanel(const CFX_ByteString& name) override;
+  void RestoreNavPanels() override;
   HWND GetViewerWindowHandle() override;
   IPDE_PageView* GetPageViewOf(int nPage) override;
   IPDE_PageView* GetPageViewAtPoint(int x, int y) override;

@@ -13,6 +13,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "testing/pdf_bytes.h"
 
 using fvtest::W;
 
@@ -68,8 +69,14 @@ TEST_F(ViewHistory, AFileReopensWhereItWasLeftAlsoAfterARestart) {
 }
 
 TEST_F(ViewHistory, EachFileReopensWithItsOwnPanelLayout) {
-  const std::string left = CopySample("bookmarks-open.pdf");
-  const std::string other = CopySample("panels-collapsed.pdf");
+  // Files without a page mode of their own (the sample opens its bookmarks).
+  auto file = [&](const std::string& name) {
+    return WriteFile(name, fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>",
+                                                 "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"}));
+  };
+  const std::string left = file("bookmarks-open.pdf");
+  const std::string other = file("panels-collapsed.pdf");
   Start();
   auto panels = [&]() -> CPE_NavPanelMgr* {
     CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();

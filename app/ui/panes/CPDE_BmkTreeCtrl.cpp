@@ -145,7 +145,8 @@ QRect CPDE_BmkTreeCtrl::ItemRowRect(QTreeWidgetItem* pItem) const {
   if (r.isEmpty())
     return r;
   const QFontMetrics fm(pItem->font(0));
-  r.setWidth(std::min(r.width(), fm.horizontalAdvance(pItem->text(0)) + 6));
+  const int iconWidth = pItem->icon(0).isNull() ? 0 : kIconWidth;
+  r.setWidth(std::min(r.width(), iconWidth + fm.horizontalAdvance(pItem->text(0)) + 6));
   r.setLeft(r.left() - kRowWidening);
   return r;
 }
@@ -286,10 +287,14 @@ void CPDE_BmkItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     back = QColor(0xDF, 0xDF, 0xDF);
   }
   const QFontMetrics fm(font);
-  QRect r = opt.rect;
-  r.setWidth(std::min(r.width(), fm.horizontalAdvance(opt.text) + 6));
+  // The item's image, then its text on its own background.
+  const int iconWidth = opt.icon.isNull() ? 0 : CPDE_BmkTreeCtrl::kIconWidth;
+  QRect r = opt.rect.adjusted(iconWidth, 0, 0, 0);
+  r.setWidth(std::max(0, std::min(r.width(), fm.horizontalAdvance(opt.text) + 6)));
   painter->save();
   painter->fillRect(opt.rect, opt.palette.color(QPalette::Base));
+  if (iconWidth)
+    opt.icon.paint(painter, QRect(opt.rect.left() + 1, opt.rect.top() + (opt.rect.height() - 16) / 2, 16, 16));
   painter->fillRect(r, back);
   painter->setFont(font);
   painter->setPen(text);

@@ -27,6 +27,8 @@ class CPDE_BmkTreeCtrl : public QTreeWidget {
   static constexpr int kHasChildrenRole = Qt::UserRole + 4;
   // How far left of an item's text a click still hits its row.
   static constexpr int kRowWidening = 20;
+  // The item image and its gap before the text.
+  static constexpr int kIconWidth = 18;
   // Levels deeper than this are not loaded (outlines that loop back).
   static constexpr int kMaxDepth = 128;
 
