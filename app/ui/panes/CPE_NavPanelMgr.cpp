@@ -477,6 +477,10 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
                    [this](const QPoint& pos) { ShowPanelMenu(pos); });
   // A double click on the caption floats the bar, and docks it again.
   QObject::connect(m_pTabbedBar, &CPE_TabControlBar::captionDoubleClicked, m_pTabbedBar, [this] {
+    // An in-place active document keeps its panels where they are.
+    CPE_AppImpl* pApp = GetHostApp();
+    if (pApp && pApp->IsInPlaceActive())
+      return;
     if (m_pTabbedBar->isFloating())
       DockFloatingPanels();
     else

@@ -339,6 +339,11 @@ void CPE_TabControlBar::UpdateCaptionButtons(int bForce) {
   m_pMaximize->setVisible(!m_bCollapsed);
   m_pMaximize->setText(m_bMaximized ? QStringLiteral("\u25A3") : QStringLiteral("\u25A1"));
   m_pMaximize->setToolTip(m_bMaximized ? Text(5251, "Restore") : Text(5263, "Maximize"));
+  // Screen readers name and describe the buttons by their tips.
+  for (QToolButton* pButton : {static_cast<QToolButton*>(m_pToggle), static_cast<QToolButton*>(m_pMaximize)}) {
+    pButton->setAccessibleName(pButton->toolTip());
+    pButton->setAccessibleDescription(pButton->toolTip());
+  }
 }
 
 CPE_PanelBtn* CPE_TabControlBar::GetCaptionButton(int nKind) const {

@@ -75,6 +75,8 @@ TEST_F(NavPanelsTest, AFirstOpenShowsOneCollapsedBarWithPagesThenBookmark) {
   EXPECT_EQ(bar->GetTabWnd()->tabText(0), "Pages");
   EXPECT_EQ(bar->GetTabWnd()->tabText(1), "Bookmark");
   EXPECT_EQ(bar->GetCaptionButton(33)->toolTip(), "Show");
+  EXPECT_EQ(bar->GetCaptionButton(33)->accessibleName(), "Show");
+  EXPECT_EQ(bar->accessibleName(), "TabbedControlBar");
 
   // A second tabbed bar takes the next id.
   QWidget other;
