@@ -75,3 +75,21 @@ TEST_F(FramePanels, ThePageModeOpensItsPanelAndClosingTheFrameDestroysThePanelWi
     EXPECT_EQ(pPages->GetActivePanelWnd(pPDFDoc), nullptr);
   }
 }
+
+TEST_F(FramePanels, AFloatingPanelBarShowsOnlyWithItsDocument) {
+  Start();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(OutlineFile("first.pdf", "UseNone"))));
+  CPE_ChildFrame* pFirst = Frame()->GetActiveChildFrame();
+  CPE_NavPanelMgr* pPanels = Panels();
+  ASSERT_NE(pPanels, nullptr);
+  pPanels->FloatPanels(QRect(20, 20, 265, 265));
+  ASSERT_EQ(pPanels->ArePanelsFloating(), 1);
+  CPE_TabControlBar* pBar = pPanels->GetTabbedBar();
+  EXPECT_FALSE(pBar->isHidden());
+  ASSERT_TRUE(app_->OpenDocumentFile(W(OutlineFile("second.pdf", "UseNone"))));
+  ASSERT_NE(Frame()->GetActiveChildFrame(), pFirst);
+  EXPECT_TRUE(pBar->isHidden());
+  Frame()->ActivateFrame(pFirst);
+  fvtest::RunEvents(1);
+  EXPECT_FALSE(pBar->isHidden());
+}

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <algorithm>
 #include <cstring>
@@ -150,11 +152,18 @@ void CPE_NavPanelMgr::UpdateArea() {
     anyTab = anyTab || m_pTabbedBar->IsTabShown(pBar);
   const bool shown = m_bShown && m_bBarShown && anyTab;
   const bool floating = m_pTabbedBar->isFloating();
-  m_pTabbedBar->setVisible(shown);
+  // A floating bar is a window of its own: it shows only with its document.
+  m_pTabbedBar->setVisible(shown && (!floating || IsFrameCurrent()));
   if (m_pSlider)
     m_pSlider->setVisible(shown && !floating);
   if (m_pDockArea)
     m_pDockArea->setVisible(shown && !floating);
+}
+
+int CPE_NavPanelMgr::IsFrameCurrent() const {
+  auto* pSub = qobject_cast<QMdiSubWindow*>(m_pOwnerFrame);
+  QMdiArea* pArea = pSub ? pSub->mdiArea() : nullptr;
+  return !pArea || pArea->currentSubWindow() == pSub ? 1 : 0;
 }
 
 void CPE_NavPanelMgr::ShowPanel(const char* name, int bShow) {
@@ -285,6 +294,15 @@ void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
   if (r.width() <= 1 || r.height() <= 1) {
     const QPoint origin = m_pDockArea ? m_pDockArea->mapToGlobal(QPoint(0, 0)) : QPoint();
     r = QRect(origin, QSize(kFloatSize, kFloatSize));
+  }
+  // A floating bar follows its document's window in and out of sight.
+  auto* pSub = qobject_cast<QMdiSubWindow*>(m_pOwnerFrame);
+  if (pSub && pSub->mdiArea() && !m_bFollowsMdi) {
+    m_bFollowsMdi = 1;
+    QObject::connect(pSub->mdiArea(), &QMdiArea::subWindowActivated, m_pTabbedBar, [this](QMdiSubWindow*) {
+      if (m_pTabbedBar->isFloating())
+        UpdateArea();
+    });
   }
   m_pTabbedBar->setFloating(true);
   m_pTabbedBar->setGeometry(r);

@@ -122,6 +122,8 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
  private:
   // Shows the dock area when the bar is docked, shown and has a tab.
   void UpdateArea();
+  // 1 when the owner frame is its MDI area's current window (or no MDI).
+  int IsFrameCurrent() const;
 
   QWidget* m_pOwnerFrame = nullptr;
   QWidget* m_pDockArea = nullptr;
@@ -136,6 +138,7 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   int m_bHiddenByShowPanels = 0;
   // The user's show/hide of the whole bar.
   int m_bBarShown = 1;
+  int m_bFollowsMdi = 0;
   int m_nPanelWidth = 0;
   int m_nPanelHeight = 0;
   std::vector<CPE_DockControlBar*> m_Bars;
