@@ -31,6 +31,9 @@ CPDE_BmkTreeCtrl::CPDE_BmkTreeCtrl(QWidget* pParent) : QTreeWidget(pParent) {
   font.setStyleHint(QFont::SansSerif);
   setFont(font);
   setItemDelegate(new CPDE_BmkItemDelegate(this));
+  // The caret item is drawn highlighted by the delegate (its text only); the
+  // view itself selects nothing, so the branch area stays plain.
+  setSelectionMode(QAbstractItemView::NoSelection);
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* p) {
     OnExpanding(p);
     WriteOpenState(p, true);
@@ -273,7 +276,8 @@ void CPDE_BmkItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
   const int colorRef = index.data(CPDE_BmkTreeCtrl::kColorRole).toInt();
-  const bool selected = opt.state & QStyle::State_Selected;
+  const auto* pView = qobject_cast<const QAbstractItemView*>(opt.widget);
+  const bool selected = pView ? pView->currentIndex() == index : (opt.state & QStyle::State_Selected) != 0;
   const bool focused = opt.widget && opt.widget->hasFocus();
   QFont font = opt.font;
   if (index.data(CPDE_BmkTreeCtrl::kHotRole).toBool())
