@@ -67,6 +67,12 @@ TEST_F(PanelHandlersTest, TheModulesRegisterPagesThenBookmarkWithTheirSelectionT
   EXPECT_EQ(pages->GetTitle(), u"Pages");
   EXPECT_EQ(bookmark->GetTooltip(), u"Bookmark Panel");
   EXPECT_EQ(pages->GetTooltip(), u"Pages Panel");
+  // The tab images come from the program's resources, loaded once.
+  for (IPDE_PanelHandler* handler : {pages, bookmark}) {
+    CFX_DIBitmap* icon = handler->GetIcon();
+    ASSERT_NE(icon, nullptr) << handler->GetName().c_str();
+    EXPECT_EQ(handler->GetIcon(), icon);
+  }
 
   // Nothing is ever copied, cut, pasted, deleted or selected as bookmarks.
   IPDE_SelectionHandler* bmkSel = host_->GetSelectionHandler("Bookmark");
