@@ -18,6 +18,7 @@
 #include "app/ui/panes/CPDE_ThumbView.h"
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 #include "app/ui/tests/ui_test_support.h"
+#include "platform/ui/ResourceModule.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -299,6 +300,19 @@ TEST_F(PanelCommandsTest, PanelCommandsShowCollapseToggleAndResetWithTheirMenuSt
   ASSERT_EQ(bar->GetTabWnd()->count(), 2);
   EXPECT_EQ(bar->GetTabWnd()->tabText(0), "Pages");
   EXPECT_TRUE(bar->IsCollapsed());
+}
+
+TEST_F(PanelCommandsTest, TheBarsMenuIsTheProgramsNavigationPanelMenu) {
+  const platform::ResourceModule* module = platform::ResourceModule::Find("Quillon");
+  ASSERT_NE(module, nullptr);
+  const platform::MenuTemplate* menu = module->GetMenu(CPE_NavPanelMgr::kPanelMenu);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->items.size(), 1u);
+  std::vector<std::pair<UINT, std::string>> items;
+  for (const platform::MenuItemTemplate& item : menu->items.front().children)
+    items.emplace_back(item.id, item.text.UTF8Encode().c_str());
+  EXPECT_EQ(items, (std::vector<std::pair<UINT, std::string>>{{3179, "S&how Navigation Panel Buttons"},
+                                                               {3180, "&Reset All Panels"}}));
 }
 
 TEST_F(PanelCommandsTest, HidingAllPanelsAndShowingThemAgainBringsBackExactlyWhatWasShown) {
