@@ -61,7 +61,13 @@ PanelRect FromInts(const int* p) { return PanelRect{p[0], p[1], p[2], p[3]}; }
 
 CPE_NavPanelMgr::CPE_NavPanelMgr() : m_nPanelWidth(g_nPanelWidth), m_nPanelHeight(g_nPanelHeight) {}
 
-CPE_NavPanelMgr::~CPE_NavPanelMgr() = default;
+CPE_NavPanelMgr::~CPE_NavPanelMgr() {
+  // The bars go after the manager (with the frame's widgets): nothing they
+  // signal while going may reach it.
+  m_bAttached = 0;
+  for (const QMetaObject::Connection& connection : m_Connections)
+    QObject::disconnect(connection);
+}
 
 int CPE_NavPanelMgr::GetPanelWidth() { return g_nPanelWidth; }
 void CPE_NavPanelMgr::SetPanelWidth(int nWidth) { g_nPanelWidth = nWidth; }
@@ -86,12 +92,12 @@ CPE_DockControlBar* CPE_NavPanelMgr::CreatePanelBar(const CFX_WideString& title)
   info.m_Title = title;
   pBar->SetPanelInfo(info);
   m_Bars.push_back(pBar);
-  QObject::connect(pBar, &CPE_DockControlBar::closeRequested, pBar, [this](CPE_DockControlBar* p) {
+  m_Connections.push_back(QObject::connect(pBar, &CPE_DockControlBar::closeRequested, pBar, [this](CPE_DockControlBar* p) {
     if (m_pTabbedBar)
       m_pTabbedBar->SetTabShown(p, 0);
     p->SetShownByUser(0);
     UpdateArea();
-  });
+  }));
   return pBar;
 }
 
@@ -299,10 +305,11 @@ void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
   auto* pSub = qobject_cast<QMdiSubWindow*>(m_pOwnerFrame);
   if (pSub && pSub->mdiArea() && !m_bFollowsMdi) {
     m_bFollowsMdi = 1;
-    QObject::connect(pSub->mdiArea(), &QMdiArea::subWindowActivated, m_pTabbedBar, [this](QMdiSubWindow*) {
-      if (m_pTabbedBar->isFloating())
-        UpdateArea();
-    });
+    m_Connections.push_back(
+        QObject::connect(pSub->mdiArea(), &QMdiArea::subWindowActivated, m_pTabbedBar, [this](QMdiSubWindow*) {
+          if (m_pTabbedBar->isFloating())
+            UpdateArea();
+        }));
   }
   m_pTabbedBar->setFloating(true);
   m_pTabbedBar->setGeometry(r);
@@ -486,15 +493,16 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
     pBar->SetAttached(1);
   }
   m_pTabbedBar->SetLastWidth(g_nPanelWidth);
-  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::widthChosen, m_pTabbedBar, [this](int w) {
+  m_Connections.push_back(QObject::connect(m_pTabbedBar, &CPE_TabControlBar::widthChosen, m_pTabbedBar, [this](int w) {
     CPE_NavPanelMgr::SetPanelWidth(w);
     m_nPanelWidth = w;
-  });
-  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::stateChanged, m_pTabbedBar, [this] { SaveState(0); });
-  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::menuRequested, m_pTabbedBar,
-                   [this](const QPoint& pos) { ShowPanelMenu(pos); });
+  }));
+  m_Connections.push_back(
+      QObject::connect(m_pTabbedBar, &CPE_TabControlBar::stateChanged, m_pTabbedBar, [this] { SaveState(0); }));
+  m_Connections.push_back(QObject::connect(m_pTabbedBar, &CPE_TabControlBar::menuRequested, m_pTabbedBar,
+                                           [this](const QPoint& pos) { ShowPanelMenu(pos); }));
   // A double click on the caption floats the bar, and docks it again.
-  QObject::connect(m_pTabbedBar, &CPE_TabControlBar::captionDoubleClicked, m_pTabbedBar, [this] {
+  m_Connections.push_back(QObject::connect(m_pTabbedBar, &CPE_TabControlBar::captionDoubleClicked, m_pTabbedBar, [this] {
     // An in-place active document keeps its panels where they are.
     CPE_AppImpl* pApp = GetHostApp();
     if (pApp && pApp->IsInPlaceActive())
@@ -503,7 +511,7 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
       DockFloatingPanels();
     else
       FloatPanels(QRect());
-  });
+  }));
   m_pTabbedBar->SetActiveTab(active);
   // A first open shows the collapsed strip; a bar left open stays open.
   if (anyExpanded)

@@ -142,6 +142,7 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   int m_nPanelWidth = 0;
   int m_nPanelHeight = 0;
   std::vector<CPE_DockControlBar*> m_Bars;
+  std::vector<QMetaObject::Connection> m_Connections;
   std::vector<PanelState> m_SavedStates;
   std::vector<CFX_ByteString> m_HiddenTabs;
   CPE_TabControlBar* m_pTabbedBar = nullptr;
