@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
-#include <QTransform>
 #include <algorithm>
 #include <atomic>
 
@@ -25,15 +24,13 @@ QString Text(UINT id, const char* fallback) {
   return text.IsEmpty() ? QString::fromUtf8(fallback) : platform::ToQString(text);
 }
 
-// The panel's tab image at the strip's 24 pixels. Tabs along the left edge
-// turn their contents a quarter to the left, so the image is turned back.
+// The panel's tab image at the column's 24 pixels (the column draws it
+// upright).
 QIcon TabIcon(const CPE_DockControlBar* pBar) {
   const QImage image = ImageFromBitmap(pBar->GetPanelInfo().m_pIcon);
   if (image.isNull())
     return QIcon();
-  const QImage upright = image.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                             .transformed(QTransform().rotate(90));
-  return QIcon(QPixmap::fromImage(upright));
+  return QIcon(QPixmap::fromImage(image.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 }  // namespace
