@@ -13,6 +13,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_RulerView.h"
+#include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/ruler_ticks.h"
 #include "platform/ui/DeviceContext.h"
@@ -192,6 +193,9 @@ BOOL CPE_ShowView::OnCommand(UINT nID) {
       m_pVRuler->SetUnit(static_cast<int>(nID));
       m_pHRuler->update();
       m_pVRuler->update();
+      // The other panes of a split window measure in the same unit.
+      if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this))
+        pSplitter->SyncRulerUnit(this, static_cast<int>(nID));
       return TRUE;
     case ID_RULER_SHOW_GUIDES:
       m_bGuidesShown = m_bGuidesShown ? 0 : 1;

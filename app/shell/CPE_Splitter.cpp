@@ -19,6 +19,7 @@
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_RulerView.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
@@ -725,6 +726,32 @@ void CPE_Splitter::SyncRulersShown(CPE_View* pFrom, int bShown) {
         pView->UpdateRulers(pPreview);
         pPreview->update();
       }
+    }
+  }
+}
+
+void CPE_Splitter::SyncRulerUnit(const QWidget* pFromShowView, int nUnit) {
+  for (int r = 0; r < m_nRows; ++r) {
+    for (int c = 0; c < m_nColumns; ++c) {
+      CPE_View* pView = GetPane(r, c);
+      CPE_ShowView* pShow = pView ? pView->GetShowView() : nullptr;
+      if (!pShow || pShow == pFromShowView)
+        continue;
+      for (CPE_RulerView* pRuler : {pShow->GetHorizontalRuler(), pShow->GetVerticalRuler()}) {
+        if (!pRuler)
+          continue;
+        pRuler->SetUnit(nUnit);
+        pRuler->update();
+      }
+    }
+  }
+}
+
+void CPE_Splitter::ForEachPane(const std::function<void(CPE_Preview*)>& action) const {
+  for (int r = 0; r < m_nRows; ++r) {
+    for (int c = 0; c < m_nColumns; ++c) {
+      if (CPE_Preview* pPreview = PreviewOf(r, c))
+        action(pPreview);
     }
   }
 }

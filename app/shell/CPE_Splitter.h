@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class CPDF_Array;
 class CPE_ChildFrame;
@@ -93,6 +94,10 @@ class CPE_Splitter : public QWidget {
   // On all other panes regardless of the mode.
   void SyncShowLineWeights(CPE_Preview* pFrom, int bShow);
   void SyncRulersShown(CPE_View* pFrom, int bShown);
+  void SyncRulerUnit(const QWidget* pFromShowView, int nUnit);
+  // Every pane's page view window, row by row (other panes' scroll-origin
+  // markers and the like).
+  void ForEachPane(const std::function<void(CPE_Preview*)>& action) const;
 
  protected:
   // Releases of the split bars: a bar dragged to an edge removes a pane.

@@ -22,6 +22,8 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_PageNumView.h"
 #include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_RulerView.h"
+#include "app/shell/ruler_ticks.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
@@ -284,6 +286,9 @@ TEST_F(SplitView, FourPanesFollowZoomRotationHistoryAndPagesWithoutLooping) {
   panes[3]->GetOwnerView()->OnCommand(CPE_View::ID_VIEW_RULERS);
   for (CPE_Preview* p : panes)
     EXPECT_EQ(p->GetOwnerView()->GetShowView()->GetRulersShown(), 1);
+  panes[0]->GetOwnerView()->GetShowView()->OnCommand(kRulerMillimeters);
+  for (CPE_Preview* p : panes)
+    EXPECT_EQ(p->GetOwnerView()->GetShowView()->GetVerticalRuler()->GetUnit(), kRulerMillimeters);
 
   // Removing a column and a row leaves one pane outside four-pane mode.
   pSplitter->DeleteColumn(1);
