@@ -11,6 +11,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
+#include "api/IReader_MousePtHandler.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -144,10 +145,15 @@ static void DispatchMouse(CPE_Preview* pPreview, QMouseEvent* event, Mouse kind,
   if (pDoc && pDoc->GetEditingObject() && ToCaptured(pDoc, kind, pView, flags, point))
     return;
   if (pView) {
-    // An annotation under the pointer, else a web address written on the page.
+    // An annotation under the pointer, else a web address written on the
+    // page when the tool's mouse-point handler knows text links.
     CDataType* pObject = pView->GetAnnotAtPoint(point.x, point.y, nullptr);
-    if (!pObject)
-      pObject = pPreview->FindTextLinkAt(point.x, point.y);
+    if (!pObject) {
+      IReader_MousePtHandler* pHandler = pApp->GetToolMousePtHandler();
+      CDataType* pHit = pHandler ? pHandler->HitTest(pView, point.x, point.y) : nullptr;
+      if (pHit && pHit->GetDataType() == "TextLink")
+        pObject = pHit;
+    }
     if (pObject && ToPointHandler(pApp, kind, pView, pObject, flags, point))
       return;
   }
