@@ -667,16 +667,15 @@ void CPE_Splitter::SyncZoom(CPE_Preview* pFrom, int nZoomMode, double zoom) {
 }
 
 void CPE_Splitter::SyncViewState(CPE_Preview* pFrom) {
-  (void)pFrom;
-  CPE_Preview* pFirst = PreviewOf(0, 0);
-  if (!pFirst || !pFirst->GetViewer())
+  // The pane that stepped through its history gives its view to the others.
+  if (!pFrom || !pFrom->GetViewer())
     return;
-  ForOtherPanes(pFirst, [pFirst](CPE_Preview* p, int, int) {
-    PDE_ViewState* pState = pFirst->GetViewer()->SaveViewState();
+  ForOtherPanes(pFrom, [pFrom](CPE_Preview* p, int, int) {
+    PDE_ViewState* pState = pFrom->GetViewer()->SaveViewState();
     if (!pState)
       return;
     p->GetViewer()->RestoreViewState(pState);
-    pFirst->GetViewer()->FreeViewState(pState);
+    pFrom->GetViewer()->FreeViewState(pState);
     p->UpdateScrollBars();
     p->update();
   });

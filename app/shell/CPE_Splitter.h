@@ -87,6 +87,7 @@ class CPE_Splitter : public QWidget {
   void SyncGoToPage(CPE_Preview* pFrom, int nPage);
   void SyncRotate(CPE_Preview* pFrom, int bClockwise);
   void SyncZoom(CPE_Preview* pFrom, int nZoomMode, double zoom);
+  // After a history step: the other panes take the stepping pane's view.
   void SyncViewState(CPE_Preview* pFrom);
   // The other pane of the same column (vertical) or row (horizontal) scrolls
   // to the same position.

@@ -256,16 +256,16 @@ TEST_F(SplitView, FourPanesFollowZoomRotationHistoryAndPagesWithoutLooping) {
   expectAll("rotation", [](CPE_Preview* p) { EXPECT_EQ(p->GetViewer()->GetRotation(), 1); });
   panes[2]->GoToPage(6, 1);
   expectAll("page", [](CPE_Preview* p) { EXPECT_EQ(p->GetCurrentPage(), 6); });
-  // A history step of the first pane is taken over by the others.
-  pFirst->GoToPage(2, 1);
-  pFirst->FinishRendering();
-  pFirst->GetViewer()->PushViewState();
-  pFirst->GoToPage(8, 1);
-  pFirst->FinishRendering();
-  pFirst->GetViewer()->PushViewState();
-  pFirst->GoBack();
-  pFirst->FinishRendering();
-  const int back = pFirst->GetCurrentPage();
+  // A history step of one pane is taken over by the others.
+  panes[3]->GoToPage(2, 1);
+  panes[3]->FinishRendering();
+  panes[3]->GetViewer()->PushViewState();
+  panes[3]->GoToPage(8, 1);
+  panes[3]->FinishRendering();
+  panes[3]->GetViewer()->PushViewState();
+  panes[3]->GoBack();
+  panes[3]->FinishRendering();
+  const int back = panes[3]->GetCurrentPage();
   EXPECT_EQ(back, 2);
   expectAll("history", [back](CPE_Preview* p) { EXPECT_EQ(p->GetCurrentPage(), back); });
   // Scrolling a pane moves the pane sharing its row's bar.
