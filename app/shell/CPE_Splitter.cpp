@@ -535,6 +535,9 @@ void CPE_Splitter::RecalcLayout() {
 }
 
 bool CPE_Splitter::eventFilter(QObject* pObject, QEvent* pEvent) {
+  // The split bars do not move while the document is in the "Text View".
+  if ((pEvent->type() == QEvent::MouseButtonPress || pEvent->type() == QEvent::MouseMove) && IsSplitRefused())
+    return true;
   if (pEvent->type() != QEvent::MouseButtonRelease)
     return QWidget::eventFilter(pObject, pEvent);
   // A split bar dragged to an edge removes the pane it covered, once the

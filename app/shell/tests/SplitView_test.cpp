@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QSplitterHandle>
 #include <QTest>
 
 #include "api/CCmdUI.h"
@@ -331,6 +334,22 @@ TEST_F(SplitView, SplittingIsRefusedUnderTheTextView) {
   EXPECT_EQ(Splitter()->GetColumnCount(), 1);
   pDoc->SetCustomViewer(nullptr);
   EXPECT_EQ(Update(CPE_ChildFrame::ID_WINDOW_SPLIT).enabled, 1);
+  // Split first: the bar between the rows does not move under the Text View.
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPLIT);
+  ASSERT_EQ(Splitter()->GetRowCount(), 2);
+  auto* pRows = Splitter()->findChild<QSplitter*>();
+  ASSERT_NE(pRows, nullptr);
+  QSplitterHandle* pHandle = pRows->handle(1);
+  ASSERT_NE(pHandle, nullptr);
+  pDoc->SetCustomViewer(&textView);
+  const QList<int> before = pRows->sizes();
+  QTest::mousePress(pHandle, Qt::LeftButton, Qt::NoModifier, QPoint(5, 1));
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 60), pHandle->mapToGlobal(QPointF(5, 60)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(pHandle, &move);
+  QTest::mouseRelease(pHandle, Qt::LeftButton, Qt::NoModifier, QPoint(5, 60));
+  EXPECT_EQ(pRows->sizes(), before);
+  pDoc->SetCustomViewer(nullptr);
 }
 
 TEST(TextLinks, MailAddressesAndPermittedAddresses) {
