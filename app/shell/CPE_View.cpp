@@ -123,7 +123,9 @@ void CPE_View::DestroyViews() {
   // before its next page, and nothing reads its half-built tables afterwards.
   m_bDestroying = true;
   JoinPageLabelWorker();
-  RememberViewInHistory(this);
+  // The file's history keeps the frame's own view, not a further pane's.
+  if (!m_bSplitPane)
+    RememberViewInHistory(this);
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (pDoc && pDoc->GetActiveDocView() == m_pDocView.get())
     pDoc->SetActiveDocView(nullptr);

@@ -16,6 +16,7 @@
 #include "app/core/CPE_DocViewImpl.h"
 #include "api/IReader_CustomViewer.h"
 #include "app/core/CPDF_LinkInfoExt.h"
+#include "app/core/CPE_HistoryEx.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
@@ -299,6 +300,23 @@ TEST_F(SplitView, FourPanesFollowZoomRotationHistoryAndPagesWithoutLooping) {
   pSplitter->DeleteRow(1);
   EXPECT_EQ(pSplitter->IsFourPaneMode(), 0);
   EXPECT_EQ(pFirst->GetSyncSplitter(), nullptr);
+}
+
+TEST_F(SplitView, TheFileHistoryKeepsTheFirstPanesView) {
+  Start();
+  const std::string path = CopySample("history.pdf");
+  ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
+  CPE_Preview* pFirst = Frame()->GetActiveView()->GetPreview();
+  pFirst->FinishRendering();
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPLIT);
+  ASSERT_EQ(Splitter()->GetRowCount(), 2);
+  pFirst->GoToPage(1, 1);
+  Panes()[1]->GoToPage(2, 1);
+  Render(Panes());
+  ASSERT_TRUE(Frame()->OnClose());
+  CPE_FileHistory* pHistory = app_->GetHost()->GetFileHistory();
+  ASSERT_GE(pHistory->GetCount(), 1);
+  EXPECT_EQ(pHistory->GetAt(0)->Page, u"1");
 }
 
 TEST_F(SplitView, FullScreenShowsTheActivePaneAlone) {
