@@ -1,0 +1,412 @@
+// Input of the page view window: the order in which hooks and the current
+// tool hear the mouse, the window's own keys, the space-bar Hand, the wheel,
+// the middle-button marker and auto scrolling.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <string>
+#include <vector>
+
+#include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_Tool.h"
+#include "api/IReader_DocViewEventHandler.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_AutoScroll.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/thread_timers.h"
+#include "testing/pdf_bytes.h"
+
+using fvtest::W;
+
+namespace {
+
+std::string Pages(int count) {
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>"};
+  std::string kids;
+  for (int i = 0; i < count; ++i)
+    kids += std::to_string(3 + i) + " 0 R ";
+  bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
+  for (int i = 0; i < count; ++i)
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  return fvtest::MakePdfBytes(bodies);
+}
+
+class RecordingTool : public IPDE_Tool {
+ public:
+  explicit RecordingTool(const char* name) : name_(name) {}
+  CFX_ByteString& GetName(CFX_ByteString& name) override {
+    name = name_.c_str();
+    return name;
+  }
+  int IsEnabled() override { return 1; }
+  int IsCapturing() override { return capturing; }
+  int OnLButtonDown(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("ldown"); }
+  int OnLButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("lup"); }
+  int OnMouseMove(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("move"); }
+  int OnRButtonDown(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("rdown"); }
+  int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("rup"); }
+  int OnKeyDown(UINT nKey, UINT) override { return Add("key " + std::to_string(nKey)); }
+  int Add(const std::string& what) {
+    seen.push_back(what);
+    return handles;
+  }
+  std::string name_;
+  int capturing = 0;
+  int handles = 0;
+  std::vector<std::string> seen;
+};
+
+class RecordingHook : public IReader_DocViewEventHandler {
+ public:
+  int OnLButtonDown(IPDE_PageView*, UINT, const PDE_Point&) override {
+    seen.push_back("ldown");
+    return handles;
+  }
+  int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override {
+    seen.push_back("rup");
+    return handles;
+  }
+  int handles = 0;
+  std::vector<std::string> seen;
+};
+
+DWORD g_Now = 1000;
+DWORD FakeClock() { return g_Now; }
+
+class PreviewInput : public fvtest::ShellTest {
+ protected:
+  void TearDown() override {
+    CPE_Preview::SetContextMenuHookForTesting({});
+    platform::SetModifierSource({});
+    platform::SetTickCountSource(nullptr);
+    if (app_) {
+      app_->GetHost()->UnregisterDocViewEventHandler(&hook_);
+      if (CPE_AppImpl* pHost = app_->GetHost())
+        pHost->SetCurrentTool(pHost->GetToolByName("Hand"), 1, 0);
+    }
+    fvtest::ShellTest::TearDown();
+  }
+  CPE_Preview* Open(int pages) {
+    Start();
+    CPE_AppImpl* pHost = app_->GetHost();
+    pHost->RegisterTool(&tool_);
+    pHost->RegisterTool(&touchUp_);
+    pHost->RegisterDocViewEventHandler(&hook_);
+    CPE_Preview::SetContextMenuHookForTesting([this](CPE_Preview*, int, int) {
+      ++menus_;
+      return 1;
+    });
+    if (!app_->OpenDocumentFile(W(WriteFile("pages.pdf", Pages(pages)))))
+      return nullptr;
+    CPE_Preview* p = Frame()->GetActiveView()->GetPreview();
+    p->resize(800, 600);
+    p->FinishRendering();
+    return p;
+  }
+  void UseTool(IPDE_Tool* pTool) { app_->GetHost()->SetCurrentTool(pTool, 1, 0); }
+  std::string CurrentToolName() {
+    CFX_ByteString name;
+    IPDE_Tool* pTool = app_->GetHost()->GetCurrentTool();
+    return pTool ? std::string(pTool->GetName(name).c_str()) : std::string();
+  }
+
+  RecordingTool tool_{"Recorder"};
+  RecordingTool touchUp_{"TouchUp Objects"};
+  RecordingHook hook_;
+  int menus_ = 0;
+};
+
+}  // namespace
+
+TEST_F(PreviewInput, MouseGoesToTheHooksBeforeTheToolAndACapturingToolHearsItAlone) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  const QPoint onPage(400, 300);
+  ASSERT_GE(p->PageIndexAtPoint(onPage.x(), onPage.y()), 0);
+  struct Case {
+    const char* name;
+    int hookHandles;
+    int capturing;
+    std::vector<std::string> hook;
+    std::vector<std::string> tool;
+  } cases[] = {
+      {"a hook that takes the press stops it", 1, 0, {"ldown"}, {"move"}},
+      {"an untaken press reaches the tool", 0, 0, {"ldown"}, {"ldown", "move", "lup"}},
+      {"a capturing tool hears everything", 1, 1, {}, {"ldown", "move", "lup"}},
+  };
+  UseTool(&tool_);
+  for (const Case& c : cases) {
+    hook_.seen.clear();
+    tool_.seen.clear();
+    hook_.handles = c.hookHandles;
+    tool_.capturing = c.capturing;
+    QTest::mousePress(p, Qt::LeftButton, Qt::NoModifier, onPage);
+    QTest::mouseMove(p, onPage + QPoint(5, 5));
+    QTest::mouseRelease(p, Qt::LeftButton, Qt::NoModifier, onPage + QPoint(5, 5));
+    // The hook-handled case sees the move and nothing of the release.
+    std::vector<std::string> tool = tool_.seen;
+    if (c.hookHandles && !c.capturing) {
+      EXPECT_EQ(std::count(tool.begin(), tool.end(), "ldown"), 0) << c.name;
+    } else {
+      EXPECT_EQ(tool, c.tool) << c.name;
+    }
+    EXPECT_EQ(hook_.seen, c.hook) << c.name;
+  }
+  tool_.capturing = 0;
+  hook_.handles = 0;
+}
+
+TEST_F(PreviewInput, AnUntakenRightClickShowsThePageMenuExceptForTheObjectEditor) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  const QPoint onPage(400, 300);
+  struct Case {
+    RecordingTool* tool;
+    int capturing;
+    int menus;
+  } cases[] = {{&tool_, 0, 1}, {&tool_, 1, 1}, {&touchUp_, 1, 0}, {&touchUp_, 0, 1}};
+  for (const Case& c : cases) {
+    UseTool(c.tool);
+    c.tool->capturing = c.capturing;
+    c.tool->seen.clear();
+    menus_ = 0;
+    QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, onPage);
+    QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, onPage);
+    EXPECT_EQ(menus_, c.menus) << c.tool->name_ << " capturing " << c.capturing;
+    EXPECT_EQ(c.tool->seen.back(), "rup");
+    c.tool->capturing = 0;
+  }
+  // A hook that takes the right-button release keeps the menu away.
+  UseTool(&tool_);
+  hook_.handles = 1;
+  menus_ = 0;
+  QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, onPage);
+  QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, onPage);
+  EXPECT_EQ(menus_, 0);
+  hook_.handles = 0;
+}
+
+TEST_F(PreviewInput, AClickWhileTheMarkerShowsOnlyRemovesItAndStopsAutoScrolling) {
+  CPE_Preview* p = Open(6);
+  ASSERT_NE(p, nullptr);
+  UseTool(&tool_);
+  QTest::mouseClick(p, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 200));
+  ASSERT_NE(p->GetScrollMarker(), nullptr);
+  EXPECT_TRUE(p->GetScrollMarker()->IsShown());
+  EXPECT_TRUE(p->GetScrollMarker()->HitTest(310, 210));
+  ASSERT_EQ(p->StartAutoScroll(), 1);
+  EXPECT_EQ(CurrentToolName(), "Hand");
+  ASSERT_TRUE(p->GetAutoScroll()->IsRunning());
+  UseTool(&tool_);
+  tool_.seen.clear();
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+  EXPECT_FALSE(p->GetScrollMarker()->IsShown());
+  EXPECT_FALSE(p->GetScrollMarker()->HitTest(310, 210));
+  EXPECT_EQ(p->GetAutoScroll()->GetState(), CPE_AutoScroll::kStopped);
+  EXPECT_EQ(std::count(tool_.seen.begin(), tool_.seen.end(), "ldown"), 0);
+}
+
+TEST_F(PreviewInput, NavigationKeysAndTheSpaceBar) {
+  CPE_Preview* p = Open(10);
+  ASSERT_NE(p, nullptr);
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  p->ChangeLayoutMode(1);
+  p->ApplyZoom(1, 1.0);
+  p->GoToPage(5);
+  p->FinishRendering();
+  int modifiers = 0;
+  platform::SetModifierSource([&modifiers] { return modifiers; });
+  struct Case {
+    UINT key;
+    int modifiers;
+    int handled;
+  } cases[] = {
+      {platform::VK_PRIOR, Qt::ControlModifier, 0}, {platform::VK_NEXT, Qt::AltModifier, 0},
+      {platform::VK_HOME, Qt::ControlModifier, 0},  {platform::VK_HOME, 0, 0},
+      {platform::VK_LEFT, 0, 0},                    {platform::VK_RIGHT, Qt::ShiftModifier, 1},
+      {platform::VK_DOWN, Qt::ControlModifier, 1},  {platform::VK_NEXT, 0, 1},
+      {'A', 0, 0},
+  };
+  for (const Case& c : cases) {
+    modifiers = c.modifiers;
+    EXPECT_EQ(p->HandleNavigationKey(c.key), c.handled) << c.key << " " << c.modifiers;
+  }
+  // Ctrl+Home posted First Page to the view.
+  modifiers = 0;
+  ASSERT_TRUE(fvtest::WaitFor([p] {
+    p->FinishRendering();
+    return p->GetCurrentPage() == 0;
+  }));
+
+  // A tap of the space bar pages down and leaves the tool current; holding
+  // it gives the Hand until it is let go.
+  platform::SetTickCountSource(&FakeClock);
+  UseTool(&tool_);
+  const int top = pViewer->GetScrollY();
+  EXPECT_EQ(p->OnKeyDown(platform::VK_SPACE, 1, 0), 1);
+  EXPECT_EQ(CurrentToolName(), "Hand");
+  EXPECT_EQ(p->OnKeyDown(platform::VK_SPACE, 1, 0x4000), 1);  // a repeat
+  g_Now += 599;
+  EXPECT_EQ(p->OnKeyUp(platform::VK_SPACE, 0xC000), 1);
+  EXPECT_EQ(CurrentToolName(), "Recorder");
+  const int paged = pViewer->GetScrollY();
+  EXPECT_GT(paged, top);
+  p->OnKeyDown(platform::VK_SPACE, 1, 0);
+  g_Now += 600;
+  p->OnKeyUp(platform::VK_SPACE, 0xC000);
+  EXPECT_EQ(CurrentToolName(), "Recorder");
+  EXPECT_EQ(pViewer->GetScrollY(), paged);
+  // Shift+tap pages back up.
+  modifiers = Qt::ShiftModifier;
+  p->OnKeyDown(platform::VK_SPACE, 1, 0);
+  g_Now += 100;
+  p->OnKeyUp(platform::VK_SPACE, 0xC000);
+  EXPECT_EQ(pViewer->GetScrollY(), top);
+  // A capturing tool takes the keys before the window.
+  modifiers = 0;
+  tool_.capturing = 1;
+  tool_.handles = 1;
+  tool_.seen.clear();
+  EXPECT_EQ(p->OnKeyDown(platform::VK_NEXT, 1, 0), 1);
+  EXPECT_EQ(tool_.seen, std::vector<std::string>{"key 34"});
+  EXPECT_EQ(pViewer->GetScrollY(), top);
+  tool_.capturing = 0;
+  tool_.handles = 0;
+}
+
+TEST_F(PreviewInput, CtrlWheelKeepsThePagePointUnderThePointerAndStopsAtTheLimits) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  p->ChangeLayoutMode(1);
+  p->ApplyZoom(1, 1.0);
+  p->FinishRendering();
+  const QPoint at(300, 250);
+  const int page = p->PageIndexAtPoint(at.x(), at.y());
+  ASSERT_GE(page, 0);
+  float px = 0, py = 0;
+  p->GetPageView(page)->DevicePointToPage(at.x(), at.y(), px, py);
+  auto wheel = [p, at](int delta) {
+    QWheelEvent event(at, p->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(p, &event);
+    p->FinishRendering();
+  };
+  for (int delta : {120, 120, -120}) {
+    const double before = pViewer->GetZoom();
+    wheel(delta);
+    EXPECT_NE(pViewer->GetZoom(), before);
+    int x = 0, y = 0;
+    p->GetPageView(page)->PagePointToDevice(px, py, x, y);
+    EXPECT_LE(std::abs(x - at.x()), 1) << delta;
+    EXPECT_LE(std::abs(y - at.y()), 1) << delta;
+  }
+  for (const auto& [zoom, delta] : {std::pair<double, int>{64.0, 120}, {0.0833, -120}}) {
+    p->ApplyZoom(1, zoom);
+    p->FinishRendering();
+    const int x = pViewer->GetScrollX();
+    const int y = pViewer->GetScrollY();
+    wheel(delta);
+    EXPECT_DOUBLE_EQ(pViewer->GetZoom(), zoom);
+    EXPECT_EQ(pViewer->GetScrollX(), x);
+    EXPECT_EQ(pViewer->GetScrollY(), y);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The auto-scroll controller over a view of its own
+
+namespace {
+
+class FakeScrollView : public IPE_AutoScrollView {
+ public:
+  int GetAutoScrollPos(int bHorizontal) override { return bHorizontal ? x : y; }
+  int GetAutoScrollExtent(int bHorizontal) override { return bHorizontal ? 1000 : 5000; }
+  int GetAutoScrollClientSize(int bHorizontal) override { return bHorizontal ? 500 : 600; }
+  void AutoScrollBy(int dx, int dy) override {
+    x = std::max(0, std::min(500, x + dx));
+    y = std::max(0, std::min(4400, y + dy));
+  }
+  int GetAutoScrollPageCount() override { return 10; }
+  int IsAutoScrollLayoutLocked() override { return 0; }
+  int GetAutoScrollLayout() override { return layout; }
+  void SetAutoScrollLayout(int nLayout) override { layout = nLayout; }
+  void StartAutoScrollTimer(UINT nElapse) override { timer = static_cast<int>(nElapse); }
+  void StopAutoScrollTimer() override { timer = 0; }
+  void OnAutoScrollStarted() override { ++started; }
+  void OnAutoScrollStopped() override { ++stopped; }
+  int x = 0, y = 0, layout = 0, timer = 0, started = 0, stopped = 0;
+};
+
+}  // namespace
+
+TEST(AutoScroll, DirectionsSpeedsAndTheEnd) {
+  FakeScrollView view;
+  CPE_AutoScroll scroll;
+  scroll.SetView(&view);
+  // From the top left: down and to the right, every 50 ms; single pages turn
+  // continuous on the first tick.
+  ASSERT_TRUE(scroll.Start(false));
+  EXPECT_FALSE(scroll.Start(false));
+  EXPECT_EQ(view.timer, 50);
+  EXPECT_EQ(view.started, 1);
+  scroll.OnTimer(false, true);
+  EXPECT_EQ(view.layout, 1);
+  EXPECT_EQ(view.y, 2);
+  EXPECT_EQ(view.x, 0);
+  // Speed changes pass through zero into the other direction at speed 1.
+  struct Step {
+    UINT key;
+    int step;
+    int direction;
+  } steps[] = {{38, 1, CPE_AutoScroll::kDown}, {38, -1, CPE_AutoScroll::kUp}, {38, -2, CPE_AutoScroll::kUp},
+               {40, -1, CPE_AutoScroll::kUp},  {40, 1, CPE_AutoScroll::kDown}, {40, 2, CPE_AutoScroll::kDown}};
+  for (const Step& s : steps) {
+    EXPECT_TRUE(scroll.OnKey(s.key));
+    EXPECT_EQ(scroll.GetVerticalStep(), s.step);
+    EXPECT_EQ(scroll.GetVerticalDirection(), s.direction);
+  }
+  EXPECT_FALSE(scroll.OnKey('A'));
+  // Paused and started again with its directions kept; Esc stops.
+  EXPECT_TRUE(scroll.Pause());
+  EXPECT_EQ(scroll.GetState(), CPE_AutoScroll::kPaused);
+  EXPECT_FALSE(scroll.OnKey(27));
+  EXPECT_TRUE(scroll.Start(true));
+  EXPECT_EQ(scroll.GetVerticalStep(), 2);
+  EXPECT_TRUE(scroll.OnKey(27));
+  EXPECT_EQ(scroll.GetState(), CPE_AutoScroll::kStopped);
+  EXPECT_EQ(view.timer, 0);
+
+  // At the far end the first ticks go up and to the left; a tick that moves
+  // nothing stops.
+  view.x = 500;
+  view.y = 4400;
+  ASSERT_TRUE(scroll.Start(false));
+  EXPECT_EQ(scroll.GetVerticalDirection(), CPE_AutoScroll::kUp);
+  EXPECT_EQ(scroll.GetHorizontalDirection(), CPE_AutoScroll::kLeft);
+  scroll.OnTimer(true, true);
+  EXPECT_EQ(view.y, 4398);
+  EXPECT_EQ(view.x, 498);
+  EXPECT_TRUE(scroll.OnKey(40));
+  EXPECT_TRUE(scroll.OnKey(40));
+  EXPECT_EQ(scroll.GetVerticalStep(), 1);
+  view.y = 4400;
+  scroll.OnTimer(false, true);
+  EXPECT_EQ(scroll.GetState(), CPE_AutoScroll::kStopped);
+
+  CPE_TransparentWnd marker;
+  EXPECT_FALSE(marker.HitTest(0, 0));
+  marker.Init(FX_RECT(10, 10, 40, 40), 0, 0);
+  EXPECT_TRUE(marker.HitTest(39, 39));
+  EXPECT_FALSE(marker.HitTest(40, 40));
+}
