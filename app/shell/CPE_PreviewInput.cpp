@@ -11,7 +11,6 @@
 #include <QCursor>
 #include <QGestureEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPanGesture>
 #include <QScreen>
@@ -22,6 +21,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "api/CCmdUI.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
@@ -43,12 +43,11 @@
 #include "app/shell/CPE_ThumbViewer.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
-#include "app/ui/uimgr/CPE_ActionCmdUI.h"
 #include "app/ui/uimgr/CPE_DocMessageCtrl.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/key_codes.h"
-#include "platform/ui/menu_functions.h"
+#include "platform/ui/IModalService.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/thread_timers.h"
 
@@ -177,6 +176,18 @@ IPDE_SelectionHandler* SelectionHandlerOf(CPE_DocumentImpl* pDoc, void** ppSelec
   pDoc->GetSelectionType(type);
   return pApp->GetSelectionHandler(type);
 }
+
+// Writes a command's state into a menu item of a template.
+class MenuItemState : public CCmdUI {
+ public:
+  explicit MenuItemState(platform::MenuItemTemplate& item) : m_Item(item) { m_nID = item.id; }
+  void Enable(BOOL bOn) override { m_Item.grayed = !bOn; }
+  void SetCheck(int nCheck) override { m_Item.checked = nCheck != 0; }
+  void SetText(const CFX_WideString& text) override { (void)text; }
+
+ private:
+  platform::MenuItemTemplate& m_Item;
+};
 
 PDE_Point Point(int x, int y) {
   PDE_Point point;
@@ -854,23 +865,29 @@ int CPE_Preview::ShowContextMenu(int x, int y) {
   const platform::MenuTemplate* pTemplate = pResources ? pResources->GetMenu(kPageMenuId) : nullptr;
   if (!pTemplate || pTemplate->items.empty() || !pTemplate->items.front().popup)
     return 0;
-  QMenu menu(this);
-  platform::FillMenu(&menu, pTemplate->items.front().children);
-  menu.addSeparator();
-  QAction* pAbout = menu.addAction(QObject::tr("&About"));
-  pAbout->setData(kAboutCommand);
-  // Each item shows the state of its command.
-  for (QAction* pAction : menu.actions()) {
-    if (pAction->isSeparator() || !pAction->data().isValid())
+  // The first popup with each item showing its command's state, and About
+  // after a separator.
+  platform::MenuTemplate popup;
+  popup.id = kPageMenuId;
+  popup.items = pTemplate->items.front().children;
+  for (platform::MenuItemTemplate& item : popup.items) {
+    if (item.separator || item.popup || !item.id)
       continue;
-    if (pAction->data().toUInt() == kAboutCommand)
-      continue;
-    CPE_ActionCmdUI cmdUI(pAction);
-    pMain->OnUpdateCommandUI(&cmdUI);
+    MenuItemState state(item);
+    pMain->OnUpdateCommandUI(&state);
   }
-  QAction* pChosen = menu.exec(mapToGlobal(QPoint(x, y)));
-  if (pChosen && pChosen->data().isValid())
-    pMain->OnCommand(pChosen->data().toUInt());
+  platform::MenuItemTemplate separator;
+  separator.separator = true;
+  popup.items.push_back(separator);
+  platform::MenuItemTemplate about;
+  about.id = kAboutCommand;
+  about.text = u"&About";
+  popup.items.push_back(about);
+  const QPoint screen = mapToGlobal(QPoint(x, y));
+  const UINT nID = platform::GetModalService()->TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RETURNCMD, screen.x(),
+                                                                 screen.y(), GetSafeHwnd(), this);
+  if (nID)
+    pMain->OnCommand(nID);
   return 1;
 }
 

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <string>
 #include <vector>
 
+#include "api/CCmdUI.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
@@ -194,6 +198,15 @@ TEST_F(PreviewInput, AnUntakenRightClickShowsThePageMenuExceptForTheObjectEditor
   QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, onPage);
   EXPECT_EQ(menus_, 0);
   hook_.handles = 0;
+  // The real menu: its chosen command goes to the frame.
+  CPE_Preview::SetContextMenuHookForTesting({});
+  modal_.QueueMenuCommand(CPE_Preview::ID_VIEW_NEXT_PAGE);
+  const int before = modal_.MenuCalls();
+  QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, onPage);
+  QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, onPage);
+  EXPECT_EQ(modal_.MenuCalls(), before + 1);
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 1);
 }
 
 TEST_F(PreviewInput, AClickWhileTheMarkerShowsOnlyRemovesItAndStopsAutoScrolling) {
@@ -321,6 +334,96 @@ TEST_F(PreviewInput, CtrlWheelKeepsThePagePointUnderThePointerAndStopsAtTheLimit
     EXPECT_EQ(pViewer->GetScrollX(), x);
     EXPECT_EQ(pViewer->GetScrollY(), y);
   }
+}
+
+namespace {
+
+class StateRecorder : public CCmdUI {
+ public:
+  explicit StateRecorder(UINT nID) { m_nID = nID; }
+  void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+  void SetCheck(int nCheck) override { checked = nCheck; }
+  void SetText(const CFX_WideString&) override {}
+  int enabled = -1;
+  int checked = -1;
+};
+
+}  // namespace
+
+TEST_F(PreviewInput, ViewCommandsAutoScrollGoToPageMailAndTheirStates) {
+  CPE_Preview* p = Open(10);
+  ASSERT_NE(p, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  p->ChangeLayoutMode(1);
+  p->FinishRendering();
+  auto state = [this](UINT nID) {
+    StateRecorder recorder(nID);
+    Frame()->OnUpdateCommandUI(&recorder);
+    return std::make_pair(recorder.enabled, recorder.checked);
+  };
+  // Auto scroll from the View menu: the Hand tool, the view moving on its
+  // timer, the item checked; the second time it stops.
+  UseTool(&tool_);
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_VIEW_AUTO_SCROLL));
+  EXPECT_EQ(CurrentToolName(), "Hand");
+  EXPECT_EQ(state(CPE_View::ID_VIEW_AUTO_SCROLL), std::make_pair(1, 1));
+  const int top = pViewer->GetScrollY();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return pViewer->GetScrollY() >= top + 4; }));
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_VIEW_AUTO_SCROLL));
+  EXPECT_EQ(state(CPE_View::ID_VIEW_AUTO_SCROLL), std::make_pair(1, 0));
+  const int stopped = pViewer->GetScrollY();
+  fvtest::RunEvents(120);
+  EXPECT_EQ(pViewer->GetScrollY(), stopped);
+
+  // Go To > Page... with 7 typed goes to the seventh page.
+  QTimer answer;
+  answer.setInterval(5);
+  QObject::connect(&answer, &QTimer::timeout, [&answer] {
+    QWidget* pModal = QApplication::activeModalWidget();
+    if (!pModal || !pModal->isVisible())
+      return;
+    answer.stop();
+    if (auto* pEdit = pModal->findChild<QLineEdit*>())
+      pEdit->setText(QStringLiteral("7"));
+    for (QPushButton* pButton : pModal->findChildren<QPushButton*>()) {
+      if (pButton->isDefault() || pButton->text().contains(QStringLiteral("OK"))) {
+        pButton->click();
+        return;
+      }
+    }
+  });
+  answer.start();
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_GOTO_PAGE_DIALOG));
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 6);
+
+  // States: Save needs a change; Save As and Email follow the document's
+  // named switches; the three reserved ids do nothing but are taken.
+  EXPECT_EQ(state(CPE_View::ID_FILE_SAVE).first, 0);
+  EXPECT_EQ(state(CPE_View::ID_FILE_SAVE_AS).first, 1);
+  EXPECT_EQ(state(CPE_View::ID_FILE_EMAIL).first, 1);
+  EXPECT_EQ(state(CPE_View::ID_FILE_CLOSE).first, 1);
+  for (UINT nID : {33358u, 33359u, 33360u})
+    EXPECT_TRUE(pView->OnCommand(nID));
+
+  // Email hands the file to the mail program as an attachment.
+  std::vector<std::vector<std::string>> started;
+  CPE_View::SetProgramStarterForTesting([&started](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  });
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_EMAIL));
+  CPE_View::SetProgramStarterForTesting({});
+  ASSERT_EQ(started.size(), 1u);
+  ASSERT_EQ(started[0].size(), 3u);
+  EXPECT_EQ(started[0][0], "xdg-email");
+  EXPECT_EQ(started[0][1], "--attach");
+  EXPECT_NE(started[0][2].find("pages.pdf"), std::string::npos) << started[0][2];
+
+  // Close Window closes the document's window after the current message.
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_CLOSE_WINDOW));
+  EXPECT_TRUE(fvtest::WaitFor([this] { return Frame()->GetActiveView() == nullptr; }));
 }
 
 // ---------------------------------------------------------------------------
