@@ -40,6 +40,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_ShowView.h"
+#include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_ThumbViewer.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
@@ -897,6 +898,17 @@ int CPE_Preview::ShowContextMenu(int x, int y) {
 void CPE_Preview::OnMiddleButtonDown(int x, int y) {
   if (QWidget::mouseGrabber() && QWidget::mouseGrabber() != this)
     return;
+  // One marker at a time in a split window.
+  if (CPE_Splitter* pSplitter = CPE_Splitter::Of(this)) {
+    for (int row = 0; row < pSplitter->GetRowCount(); ++row) {
+      for (int column = 0; column < pSplitter->GetColumnCount(); ++column) {
+        CPE_View* pPane = pSplitter->GetPane(row, column);
+        CPE_Preview* pOther = pPane ? pPane->GetPreview() : nullptr;
+        if (pOther && pOther != this && pOther->GetScrollMarker() && pOther->GetScrollMarker()->IsShown())
+          pOther->HideScrollMarker();
+      }
+    }
+  }
   if (!m_pMarker)
     m_pMarker = std::make_unique<CPE_TransparentWnd>();
   if (m_pMarker->IsShown()) {

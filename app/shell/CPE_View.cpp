@@ -594,6 +594,8 @@ void CPE_View::OnGoToPageDialog() {
     GotoPage(dialog.m_nPage - 1, nullptr);
 }
 
+int CPE_View::IsSplitSynchronised() const { return CPE_Splitter::IsSynchronised(this); }
+
 void CPE_View::OnAutoScrollCommand() {
   CPE_Preview* pPreview = GetPreview();
   if (!pPreview || IsSplitSynchronised())

@@ -152,7 +152,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   static void SetProgramStarterForTesting(std::function<bool(const std::vector<std::string>&)> starter);
   // 1 while the frame's panes follow each other (split view in step); the
   // commands that would break the step are disabled then.
-  int IsSplitSynchronised() const { return 0; }
+  int IsSplitSynchronised() const;
   int ImportFDFData();
   int ImportXFDFData();
   // The document's container went away while the document is shown in it:
