@@ -37,6 +37,11 @@
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/page_commands.h"
+#include "app/ui/panes/CPE_DockControlBar.h"
+#include "app/ui/panes/CPE_NavPanelMgr.h"
+#include "api/IPDE_PanelHandler.h"
+#include "api/IPDE_PanelWnd.h"
+#include "platform/ui/window_handles.h"
 #include "app/shell/CReader_PrintProviderEx.h"
 #include "app/shell/view_history.h"
 #include "app/shell/view_open_params.h"
@@ -876,6 +881,40 @@ QRect CPE_View::GetPageRect(int index) const {
 // Commands and messages
 
 BOOL CPE_View::OnCommand(UINT nID) {
+  // Rotations and history steps: the panels follow a changed rotation.
+  if (nID == CPE_Preview::ID_VIEW_ROTATE_RIGHT || nID == CPE_Preview::ID_VIEW_ROTATE_LEFT ||
+      nID == CPE_Preview::ID_VIEW_PREVIOUS || nID == CPE_Preview::ID_VIEW_NEXT) {
+    CPE_Preview* pPreview = GetPreview();
+    IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
+    const int before = pViewer ? pViewer->GetRotation() : 0;
+    const BOOL handled = RunViewCommand(nID);
+    if (pViewer && GetPreview() == pPreview && pPreview->GetViewer() == pViewer && pViewer->GetRotation() != before)
+      NotifyPanelsRotation();
+    return handled;
+  }
+  return RunViewCommand(nID);
+}
+
+void CPE_View::NotifyPanelsRotation() {
+  CPE_AppImpl* pApp = GetHostApp();
+  CPE_ChildFrame* pFrame = FindChildFrame();
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
+  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  if (!pApp || !pFrame || !pViewer || !pPDFDoc)
+    return;
+  CPE_NavPanelMgr* pMgr = pFrame->GetNavPanelMgrImpl();
+  for (int i = 0; i < pApp->CountPanelHandlers(); ++i) {
+    IPDE_PanelHandler* pHandler = pApp->GetPanelHandlerAt(i);
+    CPE_DockControlBar* pBar = pHandler ? pMgr->FindPanel(pHandler->GetName()) : nullptr;
+    if (!pBar)
+      continue;
+    if (IPDE_PanelWnd* pWnd = pHandler->FindPanelWnd(pPDFDoc, platform::GetWidgetHandle(pBar)))
+      pWnd->SetRotation(pViewer->GetRotation());
+  }
+}
+
+BOOL CPE_View::RunViewCommand(UINT nID) {
   // The navigation panels' commands go to the frame's panel manager.
   if (CPE_ChildFrame* pFrame = FindChildFrame(); pFrame && pFrame->GetNavPanelMgrImpl()->OnCommand(nID))
     return TRUE;

@@ -139,6 +139,8 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void OnGoToPageBox();
   // The Go To Page dialog at the current page; OK goes to the page entered.
   void OnGoToPageDialog();
+  // OnCommand's body (OnCommand adds the panels' rotation).
+  BOOL RunViewCommand(UINT nID);
   // Starts auto scrolling, or stops it while it runs.
   void OnAutoScrollCommand();
   // Save: one at a time (a save re-entered through a message loop does
@@ -153,6 +155,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // 1 while the frame's panes follow each other (split view in step); the
   // commands that would break the step are disabled then.
   int IsSplitSynchronised() const;
+  // Gives every navigation panel of the frame the viewer's rotation (after a
+  // rotation, or a history step that changed it).
+  void NotifyPanelsRotation();
   int ImportFDFData();
   int ImportXFDFData();
   // The document's container went away while the document is shown in it:

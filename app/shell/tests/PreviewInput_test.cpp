@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <QTabletEvent>
 #include <QWheelEvent>
 
 #include <string>
@@ -16,6 +18,9 @@
 
 #include "api/CCmdUI.h"
 #include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PanelHandler.h"
+#include "api/IPDE_PanelWnd.h"
+#include "api/IReader_TablateMgr.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
 #include "api/IReader_DocViewEventHandler.h"
@@ -25,6 +30,7 @@
 #include "app/shell/CPE_AutoScroll.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
+#include "app/ui/uimgr/CPE_DocMessageCtrl.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/thread_timers.h"
@@ -84,6 +90,49 @@ class RecordingHook : public IReader_DocViewEventHandler {
   std::vector<std::string> seen;
 };
 
+class RotationPanel : public IPDE_PanelWnd {
+ public:
+  void SetRotation(int nQuarterTurns) override { rotations.push_back(nQuarterTurns); }
+  std::vector<int> rotations;
+};
+
+class RotationPanelHandler : public IPDE_PanelHandler {
+ public:
+  CFX_ByteString GetName() override { return "RotationProbe"; }
+  CFX_WideString GetTitle() override { return u"Probe"; }
+  IPDE_PanelWnd* CreatePanelWnd(CPDF_Document*, HWND hParent) override {
+    parent = hParent;
+    return &panel;
+  }
+  IPDE_PanelWnd* FindPanelWnd(CPDF_Document*, HWND hParent) override { return hParent == parent ? &panel : nullptr; }
+  RotationPanel panel;
+  HWND parent = nullptr;
+};
+
+// A tablet that is there, and a tool that takes pen packets.
+class PresentTablet : public IReader_TablateMgr {
+ public:
+  int Initialize() override { return present; }
+  void* OpenContext(HWND, void*, int) override { return nullptr; }
+  int CloseContext(void*) override { return 0; }
+  UINT GetInfo(UINT, UINT, void*) override { return 0; }
+  int GetPacket(void*, UINT, void*) override { return 0; }
+  int present = 1;
+};
+
+class PenTool : public RecordingTool {
+ public:
+  PenTool() : RecordingTool("Pen") {}
+  int OnTabletPacket(IPDE_PageView* pPageView, void* pPacket, void*) override {
+    auto* packet = static_cast<const DWORD*>(pPacket);
+    pages.push_back(pPageView ? 1 : 0);
+    pressures.push_back(static_cast<int>(packet[7]));
+    return 1;
+  }
+  std::vector<int> pages;
+  std::vector<int> pressures;
+};
+
 DWORD g_Now = 1000;
 DWORD FakeClock() { return g_Now; }
 
@@ -100,9 +149,11 @@ class PreviewInput : public fvtest::ShellTest {
     }
     fvtest::ShellTest::TearDown();
   }
-  CPE_Preview* Open(int pages) {
+  CPE_Preview* Open(int pages, bool bProbePanel = false) {
     Start();
     CPE_AppImpl* pHost = app_->GetHost();
+    if (bProbePanel)
+      pHost->RegisterPanelHandler(&panels_);
     pHost->RegisterTool(&tool_);
     pHost->RegisterTool(&touchUp_);
     pHost->RegisterDocViewEventHandler(&hook_);
@@ -127,6 +178,9 @@ class PreviewInput : public fvtest::ShellTest {
   RecordingTool tool_{"Recorder"};
   RecordingTool touchUp_{"TouchUp Objects"};
   RecordingHook hook_;
+  RotationPanelHandler panels_;
+  PenTool pen_;
+  PresentTablet tablet_;
   int menus_ = 0;
 };
 
@@ -424,6 +478,84 @@ TEST_F(PreviewInput, ViewCommandsAutoScrollGoToPageMailAndTheirStates) {
   // Close Window closes the document's window after the current message.
   ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_CLOSE_WINDOW));
   EXPECT_TRUE(fvtest::WaitFor([this] { return Frame()->GetActiveView() == nullptr; }));
+}
+
+TEST_F(PreviewInput, RotationsAndHistoryStepsReachThePanels) {
+  CPE_Preview* p = Open(3, true);
+  RotationPanelHandler& handler = panels_;
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(handler.parent, nullptr);
+  ASSERT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_ROTATE_RIGHT));
+  ASSERT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_ROTATE_RIGHT));
+  ASSERT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_ROTATE_LEFT));
+  EXPECT_EQ(handler.panel.rotations, (std::vector<int>{1, 2, 1}));
+  // A history step that leaves the rotation as it is tells nobody.
+  p->FinishRendering();
+  const size_t told = handler.panel.rotations.size();
+  Frame()->OnCommand(CPE_Preview::ID_VIEW_NEXT);
+  EXPECT_EQ(handler.panel.rotations.size(), told);
+}
+
+TEST_F(PreviewInput, PenPacketsGoToTheToolOnlyWithATabletAndPanGesturesFollowTheTool) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  PenTool& pen = pen_;
+  app_->GetHost()->RegisterTool(&pen);
+  UseTool(&pen);
+  PresentTablet& tablet = tablet_;
+  app_->GetHost()->SetTabletMgr(&tablet);
+  // A pen at the middle of the window: the screen point comes from the
+  // packet and the context's input extents.
+  const QPoint global = p->mapToGlobal(QPoint(400, 300));
+  DWORD packet[15] = {};
+  DWORD context[43] = {};
+  context[24] = 1000;
+  context[25] = 1000;
+  const QSize screen = p->screen()->size();
+  packet[5] = static_cast<DWORD>(global.x() * 1000.0 / screen.width());
+  packet[6] = static_cast<DWORD>((screen.height() - global.y()) * 1000.0 / screen.height());
+  packet[7] = 512;
+  EXPECT_EQ(p->OnTabletPacket(packet, context), 1);
+  EXPECT_EQ(pen.pages, std::vector<int>{1});
+  EXPECT_EQ(pen.pressures, std::vector<int>{512});
+  // Without a tablet the pen is a mouse: Qt's tablet event is left alone.
+  tablet.present = 0;
+  QTabletEvent event(QEvent::TabletPress, QPointingDevice::primaryPointingDevice(), QPointF(400, 300),
+                     QPointF(global), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+  QApplication::sendEvent(p, &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_EQ(pen.pages.size(), 1u);
+  app_->GetHost()->SetTabletMgr(nullptr);
+
+  // Pan gestures: only for the Hand (or Annot) tool, never while a tool
+  // holds the pointer.
+  EXPECT_EQ(p->IsPanGestureAllowed(400, 300), 0);
+  UseTool(app_->GetHost()->GetToolByName("Hand"));
+  EXPECT_EQ(p->IsPanGestureAllowed(400, 300), 1);
+  UseTool(&tool_);
+  tool_.capturing = 1;
+  EXPECT_EQ(p->IsPanGestureAllowed(400, 300), 0);
+  tool_.capturing = 0;
+}
+
+TEST_F(PreviewInput, ThePageSizeReadoutShowsInTheLowerLeftQuarterAndLeavingHidesIt) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->GetReadout(), nullptr);
+  QTest::mouseMove(p, QPoint(50, p->height() - 20));
+  EXPECT_TRUE(p->GetReadout()->isVisible());
+  const std::string text = p->GetReadout()->GetText().UTF8Encode().c_str();
+  // US Letter in the default unit.
+  EXPECT_NE(text.find(" * "), std::string::npos) << text;
+  EXPECT_TRUE(text.rfind("8.50 * 11.00", 0) == 0 || text.rfind("612.00 * 792.00", 0) == 0 ||
+              text.rfind("215.90 * 279.40", 0) == 0)
+      << text;
+  QTest::mouseMove(p, QPoint(p->width() / 2, p->height() / 2));
+  EXPECT_FALSE(p->GetReadout()->isVisible());
+  QTest::mouseMove(p, QPoint(50, p->height() - 20));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(p, &leave);
+  EXPECT_FALSE(p->GetReadout()->isVisible());
 }
 
 // ---------------------------------------------------------------------------
