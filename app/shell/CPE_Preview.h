@@ -258,6 +258,8 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // The document's active document view becomes this window's.
+  void focusInEvent(QFocusEvent* event) override;
   void tabletEvent(QTabletEvent* event) override;
   bool event(QEvent* event) override;
 

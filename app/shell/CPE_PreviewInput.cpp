@@ -464,6 +464,14 @@ void CPE_Preview::mouseMoveEvent(QMouseEvent* event) {
     pTool->OnMouseMove(pView, flags, point);
 }
 
+void CPE_Preview::focusInEvent(QFocusEvent* event) {
+  CPE_ViewWnd::focusInEvent(event);
+  CPE_DocumentImpl* pDoc = DocumentOf(this);
+  IPDE_DocView* pDocView = m_pView ? m_pView->GetDocViewImpl() : nullptr;
+  if (pDoc && pDocView && pDoc->GetActiveDocView() != pDocView)
+    pDoc->SetActiveDocView(pDocView);
+}
+
 void CPE_Preview::leaveEvent(QEvent* event) {
   OnMouseLeave();
   QWidget::leaveEvent(event);

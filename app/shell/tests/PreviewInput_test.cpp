@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +26,8 @@
 #include "api/IPDE_Tool.h"
 #include "api/IReader_DocViewEventHandler.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/shell/CPE_Document.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_AutoScroll.h"
@@ -461,6 +464,18 @@ TEST_F(PreviewInput, ViewCommandsAutoScrollGoToPageMailAndTheirStates) {
   for (UINT nID : {33358u, 33359u, 33360u})
     EXPECT_TRUE(pView->OnCommand(nID));
 
+  // A document marked to be saved under a new name asks for one, and is
+  // written there; its own file stays as it was.
+  CPE_DocumentImpl* pImpl = Frame()->GetActiveView()->GetDocument()->GetDocumentImpl();
+  pImpl->SetStateValue2(4);
+  const std::string target = dir_.path() + "/saved elsewhere.pdf";
+  const size_t dialogs = modal_.FileDialogCalls().size();
+  modal_.QueueSaveFile(W(target));
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_SAVE));
+  EXPECT_EQ(modal_.FileDialogCalls().size(), dialogs + 1);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(target)));
+  pImpl->SetStateValue2(0);
+
   // Email hands the file to the mail program as an attachment.
   std::vector<std::vector<std::string>> started;
   CPE_View::SetProgramStarterForTesting([&started](const std::vector<std::string>& argv) {
@@ -473,7 +488,8 @@ TEST_F(PreviewInput, ViewCommandsAutoScrollGoToPageMailAndTheirStates) {
   ASSERT_EQ(started[0].size(), 3u);
   EXPECT_EQ(started[0][0], "xdg-email");
   EXPECT_EQ(started[0][1], "--attach");
-  EXPECT_NE(started[0][2].find("pages.pdf"), std::string::npos) << started[0][2];
+  // The document now lives at the path it was saved to.
+  EXPECT_EQ(started[0][2], target);
 
   // Close Window closes the document's window after the current message.
   ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_CLOSE_WINDOW));
