@@ -716,8 +716,15 @@ int CPE_Preview::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags) {
   }
   if (handled)
     return 1;
-  if (m_pAutoScroll && m_pAutoScroll->IsRunning() && m_pAutoScroll->OnKey(nKey))
-    return 1;
+  if (m_pAutoScroll && m_pAutoScroll->IsRunning()) {
+    if (m_pAutoScroll->OnKey(nKey))
+      return 1;
+    // "-" turns the scrolling round, as the command's prompt says.
+    if (nKey == platform::VK_OEM_MINUS || nKey == platform::VK_SUBTRACT) {
+      ReverseAutoScroll();
+      return 1;
+    }
+  }
   if (HandleNavigationKey(nKey))
     return 1;
   if (nKey == platform::VK_SPACE && HandleSpaceKey(nKey, true))

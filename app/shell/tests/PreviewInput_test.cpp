@@ -427,6 +427,13 @@ TEST_F(PreviewInput, ViewCommandsAutoScrollGoToPageMailAndTheirStates) {
   EXPECT_EQ(state(CPE_View::ID_VIEW_AUTO_SCROLL), std::make_pair(1, 1));
   const int top = pViewer->GetScrollY();
   EXPECT_TRUE(fvtest::WaitFor([&] { return pViewer->GetScrollY() >= top + 4; }));
+  // Up and Down change the speed, "-" turns it round, while it runs.
+  CPE_AutoScroll* pScroll = p->GetAutoScroll();
+  EXPECT_EQ(p->OnKeyDown(platform::VK_DOWN, 1, 0), 1);
+  EXPECT_EQ(pScroll->GetVerticalStep(), 3);
+  EXPECT_EQ(p->OnKeyDown(platform::VK_OEM_MINUS, 1, 0), 1);
+  EXPECT_EQ(pScroll->GetVerticalDirection(), CPE_AutoScroll::kUp);
+  EXPECT_EQ(pScroll->GetVerticalStep(), -3);
   ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_VIEW_AUTO_SCROLL));
   EXPECT_EQ(state(CPE_View::ID_VIEW_AUTO_SCROLL), std::make_pair(1, 0));
   const int stopped = pViewer->GetScrollY();
