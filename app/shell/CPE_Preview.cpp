@@ -1,4 +1,5 @@
 #include "app/shell/CPE_Preview.h"
+#include "app/ui/uimgr/CPE_DocMessageCtrl.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -113,9 +114,16 @@ CPE_Preview::CPE_Preview(QWidget* pParent) : CPE_ViewWnd(pParent) {
   m_RenderTimer.setInterval(0);
   m_RenderTimer.setSingleShot(false);
   connect(&m_RenderTimer, &QTimer::timeout, this, [this] { ContinueRendering(); });
+  grabGesture(Qt::PanGesture);
+  // The page-size readout strip, hidden until the pointer rests in the
+  // lower-left quarter.
+  m_pReadout = new CPE_DocMessageCtrl(this);
+  m_pReadout->hide();
 }
 
 CPE_Preview::~CPE_Preview() {
+  if (m_pAutoScroll)
+    m_pAutoScroll->SetView(nullptr);
   m_pInputMethod.reset();
   // Screen readers still holding the document are answered "not connected".
   ReleaseAccDocumentProxy(this);
@@ -867,6 +875,8 @@ void CPE_Preview::paintEvent(QPaintEvent* event) {
     }
     if (m_OverlayPainter)
       m_OverlayPainter(*dc.GetPainter());
+    if (m_pMarker)
+      m_pMarker->Paint(*dc.GetPainter());
     platform::PaintWindowFeedback(this, *dc.GetPainter());
     if (pApp)
       pApp->RaiseDocViewDidDraw(pDocView, dc.GetHandle());
@@ -886,77 +896,6 @@ void CPE_Preview::resizeEvent(QResizeEvent* event) {
     UpdateScrollBars();
   if (m_pPageNumView)
     PlacePageNumberBox();
-}
-
-void CPE_Preview::wheelEvent(QWheelEvent* event) {
-  if (!m_pViewer || !m_bReadyToPaint) {
-    event->ignore();
-    return;
-  }
-  const QPoint angle = event->angleDelta();
-  if (event->modifiers() & Qt::ControlModifier) {
-    if (angle.y() > 0)
-      ZoomIn();
-    else if (angle.y() < 0)
-      ZoomOut();
-    event->accept();
-    return;
-  }
-  // One notch (120) scrolls 120 pixels, as the wheel delta of the platform.
-  const QPoint pixels = event->pixelDelta().isNull() ? angle : event->pixelDelta();
-  int dx = -pixels.x();
-  int dy = -pixels.y();
-  if (event->modifiers() & Qt::ShiftModifier)
-    std::swap(dx, dy);
-  ScrollBy(dx, dy, 0);
-  event->accept();
-}
-
-void CPE_Preview::keyPressEvent(QKeyEvent* event) {
-  if (SendKeyToTool(event, true))
-    return;
-  if (!m_pViewer || !m_bReadyToPaint) {
-    QWidget::keyPressEvent(event);
-    return;
-  }
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  switch (event->key()) {
-    case Qt::Key_Down: OnVScroll(SB_LINEDOWN, 0); return;
-    case Qt::Key_Up: OnVScroll(SB_LINEUP, 0); return;
-    case Qt::Key_Right:
-    case Qt::Key_Left:
-      // Without a horizontal scroll the arrows turn pages.
-      if (m_pViewer->GetContentWidth() <= width() && m_pView &&
-          m_pView->ProcessShortcutKey(event->key() == Qt::Key_Right ? platform::VK_RIGHT : platform::VK_LEFT))
-        return;
-      OnHScroll(event->key() == Qt::Key_Right ? SB_LINEDOWN : SB_LINEUP, 0);
-      return;
-    case Qt::Key_PageDown: PageDown(); return;
-    case Qt::Key_PageUp: PageUp(); return;
-    case Qt::Key_Home: GoToPage(0, 1); return;
-    case Qt::Key_End: GoToPage(m_pViewer->GetPageCount() - 1, 1); return;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-      if (!ctrl)
-        break;
-      ZoomIn();
-      return;
-    case Qt::Key_Minus:
-      if (!ctrl)
-        break;
-      ZoomOut();
-      return;
-    default:
-      break;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void CPE_Preview::mouseMoveEvent(QMouseEvent* event) {
-  // The rulers mark where the pointer is.
-  if (auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget()); pShow && pShow->GetRulersShown())
-    pShow->TrackCrossHair(0, event->position().toPoint().x(), event->position().toPoint().y());
-  OnToolMouseMove(event);
 }
 
 // ---------------------------------------------------------------------------
@@ -1265,6 +1204,13 @@ bool CPE_Preview::IsAutoAdvancePending() const { return m_bAutoAdvance != 0; }
 
 void CPE_Preview::OnTimer(UINT_PTR id) {
   switch (id) {
+    case kAutoScrollTimer:
+      // Sideways only while the marker shows.
+      if (m_pAutoScroll)
+        m_pAutoScroll->OnTimer(m_pMarker && m_pMarker->IsShown(), true);
+      else
+        KillTimer(kAutoScrollTimer);
+      break;
     case kViewStateTimer:
       if (m_bViewStateDirty && m_pViewer) {
         m_pViewer->PushViewState();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/core/CPDF_LinkInfoExt.h"
+#include "app/shell/CPE_AutoScroll.h"
 #include "app/shell/CPE_ViewWnd.h"
 #include "engine/core/fx_system.h"
 #include "platform/ui/MessageWindow.h"
@@ -43,8 +44,11 @@ class IPDE_PEDocument;
 class IPDE_PageView;
 class IPDE_ViewerContentProvider;
 class QPainter;
+class QGestureEvent;
+class CPE_DocMessageCtrl;
+class IPDE_Tool;
 
-class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
+class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public IPE_AutoScrollView {
   Q_OBJECT
 
  public:
@@ -76,6 +80,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   static constexpr int kLargeDocumentPages = 400;
 
   // Timers of the window.
+  static constexpr UINT_PTR kAutoScrollTimer = 0;
   static constexpr UINT_PTR kViewStateTimer = 2;
   static constexpr UINT_PTR kRenderTimer = 9;
   static constexpr UINT_PTR kAutoAdvanceTimer = 10;
@@ -252,15 +257,77 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // The document's active document view becomes this window's.
+  void focusInEvent(QFocusEvent* event) override;
+  void tabletEvent(QTabletEvent* event) override;
+  bool event(QEvent* event) override;
 
  public:
+  // ---- Input (CPE_PreviewInput.cpp) ----
   // The page view under a client point; while the tool holds the pointer,
   // the page view it was pressed on when none is under it.
   IPDE_PageView* PageViewForInput(int x, int y);
-  // A pointer move for the hooks and the current tool.
-  void OnToolMouseMove(QMouseEvent* event);
-  // Keys for the current tool first; 1 when it took the key.
-  int SendKeyToTool(QKeyEvent* event, bool bDown);
+  // Key messages in the system's terms (virtual keys, character codes): the
+  // capturing tool alone, else the hooks, the selection and then the tool;
+  // what none takes goes through the window's own keys. 1 when handled.
+  int OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags);
+  int OnKeyUp(UINT nKey, UINT nFlags);
+  int OnChar(UINT nChar, UINT nRepeat, UINT nFlags);
+  // Paging and scrolling keys; Ctrl+Home and Ctrl+End post First and Last
+  // Page and still answer 0.
+  int HandleNavigationKey(UINT nKey);
+  // The space bar: the Hand tool while held, a page down (Shift: up) when
+  // tapped for less than kSpaceTapMs.
+  int HandleSpaceKey(UINT nKey, bool bDown);
+  static constexpr DWORD kSpaceTapMs = 600;
+  // The wheel: hooks, editing object, object under the pointer, tool, then
+  // the window's own scroll or Ctrl+zoom around the pointer. 1 when used.
+  int OnMouseWheel(UINT nFlags, short zDelta, int x, int y);
+  void HandleWheelScrollZoom(UINT nFlags, short zDelta, int x, int y);
+  // Lines per wheel notch, -1 for a page (tests set it; 0 asks the system).
+  static void SetWheelScrollLinesForTesting(int nLines);
+  void OnMouseLeave();
+  // The current page's size in the user's unit on the readout strip.
+  void ShowPageSizeReadout(int nPage);
+  CPE_DocMessageCtrl* GetReadout() const { return m_pReadout; }
+  // The page context menu at a client point (main frame's menu; an embedded
+  // document's in-place frame shows its own). 1 when one was shown.
+  int ShowContextMenu(int x, int y);
+  // Tests see the menu requests instead of a menu.
+  static void SetContextMenuHookForTesting(std::function<int(CPE_Preview*, int, int)> hook);
+  // The middle-button marker and auto scrolling.
+  void OnMiddleButtonDown(int x, int y);
+  void HideScrollMarker();
+  CPE_TransparentWnd* GetScrollMarker() const { return m_pMarker.get(); }
+  CPE_AutoScroll* GetAutoScroll() const { return m_pAutoScroll.get(); }
+  int StartAutoScroll();
+  int StopAutoScroll();
+  int PauseAutoScroll();
+  int ResumeAutoScroll();
+  void ReverseAutoScroll();
+  int IsHandToolCurrent();
+  // A pen packet: 15 32-bit fields (buttons 5th, x 6th, y 7th, pressure 8th)
+  // and the context block whose 25th and 26th fields are the input extents.
+  int OnTabletPacket(const DWORD* pPacket, const DWORD* pContext);
+  // Whether a pan gesture at a client point may scroll the view.
+  int IsPanGestureAllowed(int x, int y);
+  int GetLastPacketResult() const { return m_nLastPacketResult; }
+
+  // IPE_AutoScrollView
+  int GetAutoScrollPos(int bHorizontal) override;
+  int GetAutoScrollExtent(int bHorizontal) override;
+  int GetAutoScrollClientSize(int bHorizontal) override;
+  void AutoScrollBy(int dx, int dy) override;
+  int GetAutoScrollPageCount() override { return GetPageCount(); }
+  int IsAutoScrollLayoutLocked() override;
+  int GetAutoScrollLayout() override;
+  void SetAutoScrollLayout(int nLayout) override;
+  void StartAutoScrollTimer(UINT nElapse) override { SetTimer(kAutoScrollTimer, nElapse); }
+  void StopAutoScrollTimer() override { KillTimer(kAutoScrollTimer); }
+  void OnAutoScrollStarted() override;
+  void OnAutoScrollStopped() override;
+
   // The hover timer's rest: the current tool hears of it.
   void OnHoverTimer();
   // The page preview popup while the vertical scroll box is dragged in the
@@ -345,4 +412,20 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow {
   int m_bSplitSync = 0;
   CPE_PageNumView* m_pPageNumView = nullptr;
   std::vector<std::unique_ptr<CPDF_LinkInfoExt>> m_TextLinks;
+  // Input state: the pages pressed with the left and right buttons, the
+  // button flags, the up-handler guard and the hover-tracking flag.
+  int m_nRightPage = -1;
+  bool m_bLButtonDown = false;
+  bool m_bRButtonDown = false;
+  bool m_bInLButtonUp = false;
+  bool m_bHoverTracking = false;
+  QPoint m_LDownPoint;
+  std::unique_ptr<CPE_TransparentWnd> m_pMarker;
+  std::unique_ptr<CPE_AutoScroll> m_pAutoScroll;
+  CPE_DocMessageCtrl* m_pReadout = nullptr;
+  int m_nLastPacketResult = 0;
+  void* m_pTabletContext = nullptr;
+  int HandleGesture(QGestureEvent* event);
+  int RouteMouse(int kind, UINT flags, int x, int y, IPDE_PageView* pView, bool bToolStep);
+  CDataType* ObjectAt(IPDE_PageView* pView, int x, int y);
 };

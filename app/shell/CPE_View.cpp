@@ -1,5 +1,7 @@
 #include "app/shell/CPE_View.h"
 
+#include <QPointer>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include "app/core/CReader_Format.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/dialogs/shell/CPDF_DlgGoToPage.h"
 #include "app/dialogs/shell/CReader_DlgDocumentProperties.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -34,12 +37,18 @@
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/page_commands.h"
+#include "app/ui/panes/CPE_DockControlBar.h"
+#include "app/ui/panes/CPE_NavPanelMgr.h"
+#include "api/IPDE_PanelHandler.h"
+#include "api/IPDE_PanelWnd.h"
+#include "platform/ui/window_handles.h"
 #include "app/shell/CReader_PrintProviderEx.h"
 #include "app/shell/view_history.h"
 #include "app/shell/view_open_params.h"
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "platform/process/process_start.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_functions.h"
@@ -561,6 +570,99 @@ void CPE_View::UpdateRulers(CPE_Preview* pPreview) {
 }
 
 // ---------------------------------------------------------------------------
+// Go To Page, auto scrolling, saving and mail
+
+namespace {
+std::function<bool(const std::vector<std::string>&)>& ProgramStarter() {
+  static std::function<bool(const std::vector<std::string>&)> starter;
+  return starter;
+}
+bool StartProgram(const std::vector<std::string>& argv) {
+  if (const auto& starter = ProgramStarter())
+    return starter(argv);
+  return platform::StartDetached(argv) != FALSE;
+}
+}  // namespace
+
+void CPE_View::SetProgramStarterForTesting(std::function<bool(const std::vector<std::string>&)> starter) {
+  ProgramStarter() = std::move(starter);
+}
+
+void CPE_View::OnGoToPageDialog() {
+  const int count = GetPageCount();
+  if (count <= 0)
+    return;
+  const int current = GetCurrentPage();
+  CPDF_DlgGoToPage dialog(current, count, nullptr, GetHostApp());
+  dialog.SetActiveView(m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr, current);
+  if (dialog.DoModal() != IDOK)
+    return;
+  if (dialog.m_nPage >= 1 && dialog.m_nPage <= count)
+    GotoPage(dialog.m_nPage - 1, nullptr);
+}
+
+int CPE_View::IsSplitSynchronised() const { return CPE_Splitter::IsSynchronised(this); }
+
+void CPE_View::OnAutoScrollCommand() {
+  CPE_Preview* pPreview = GetPreview();
+  if (!pPreview || IsSplitSynchronised())
+    return;
+  if (pPreview->GetAutoScroll() && pPreview->GetAutoScroll()->IsRunning())
+    pPreview->StopAutoScroll();
+  else
+    pPreview->StartAutoScroll();
+}
+
+void CPE_View::OnSaveCommand() {
+  if (!m_pDocument)
+    return;
+  // An embedded document is written back into its container.
+  if (IsEmbeddedDocument()) {
+    SendMessage(WM_COMMAND, ID_FILE_UPDATE);
+    return;
+  }
+  if (m_nSaveNesting > 0)
+    return;
+  ++m_nSaveNesting;
+  CPE_DocumentImpl* pDoc = m_pDocument->GetDocumentImpl();
+  if (pDoc && pDoc->GetStateValue2() == 4) {
+    const CFX_WideString path = m_pDocument->ShowSaveAsDialog();
+    if (!path.IsEmpty())
+      m_pDocument->DoSave(path, 1, 0, 0, 0, 1, 1);
+  } else {
+    CFX_WideString path;
+    m_pDocument->QueryPath(path, 1, 1);
+    if (CPE_Document::IsReadOnlyOrUnnamed(path))
+      m_pDocument->OnFileSaveAs();
+    else
+      m_pDocument->OnFileSave();
+  }
+  --m_nSaveNesting;
+}
+
+void CPE_View::OnEmailCommand() {
+  if (!m_pDocument)
+    return;
+  CFX_WideString path;
+  m_pDocument->QueryPath(path, 1, 1);
+  CFX_WideString name;
+  int madeCopy = 0;
+  int saved = 0;
+  // A modified document is written first (a private copy, or the file
+  // itself after asking), so the mail carries what the user sees.
+  m_pDocument->SaveCopyToTempFile(path, name, &madeCopy, &saved);
+  if (!path.IsEmpty() && StartProgram({"xdg-email", "--attach", path.UTF8Encode().c_str()}))
+    return;
+  CPE_AppImpl* pApp = GetHostApp();
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+  if (pUIMgr)
+    pUIMgr->ShowMessageBox(LoadLangString("Quillon", 19714).c_str(), MB_OK, nullptr, nullptr, 0,
+                           pMain ? pMain->GetSafeHwnd() : nullptr);
+  StartProgram({"xdg-open", "mailto:"});
+}
+
+// ---------------------------------------------------------------------------
 // Full screen
 
 int CPE_View::EnterFullScreen() {
@@ -781,6 +883,40 @@ QRect CPE_View::GetPageRect(int index) const {
 // Commands and messages
 
 BOOL CPE_View::OnCommand(UINT nID) {
+  // Rotations and history steps: the panels follow a changed rotation.
+  if (nID == CPE_Preview::ID_VIEW_ROTATE_RIGHT || nID == CPE_Preview::ID_VIEW_ROTATE_LEFT ||
+      nID == CPE_Preview::ID_VIEW_PREVIOUS || nID == CPE_Preview::ID_VIEW_NEXT) {
+    CPE_Preview* pPreview = GetPreview();
+    IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
+    const int before = pViewer ? pViewer->GetRotation() : 0;
+    const BOOL handled = RunViewCommand(nID);
+    if (pViewer && GetPreview() == pPreview && pPreview->GetViewer() == pViewer && pViewer->GetRotation() != before)
+      NotifyPanelsRotation();
+    return handled;
+  }
+  return RunViewCommand(nID);
+}
+
+void CPE_View::NotifyPanelsRotation() {
+  CPE_AppImpl* pApp = GetHostApp();
+  CPE_ChildFrame* pFrame = FindChildFrame();
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
+  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  if (!pApp || !pFrame || !pViewer || !pPDFDoc)
+    return;
+  CPE_NavPanelMgr* pMgr = pFrame->GetNavPanelMgrImpl();
+  for (int i = 0; i < pApp->CountPanelHandlers(); ++i) {
+    IPDE_PanelHandler* pHandler = pApp->GetPanelHandlerAt(i);
+    CPE_DockControlBar* pBar = pHandler ? pMgr->FindPanel(pHandler->GetName()) : nullptr;
+    if (!pBar)
+      continue;
+    if (IPDE_PanelWnd* pWnd = pHandler->FindPanelWnd(pPDFDoc, platform::GetWidgetHandle(pBar)))
+      pWnd->SetRotation(pViewer->GetRotation());
+  }
+}
+
+BOOL CPE_View::RunViewCommand(UINT nID) {
   // The navigation panels' commands go to the frame's panel manager.
   if (CPE_ChildFrame* pFrame = FindChildFrame(); pFrame && pFrame->GetNavPanelMgrImpl()->OnCommand(nID))
     return TRUE;
@@ -790,15 +926,49 @@ BOOL CPE_View::OnCommand(UINT nID) {
       return TRUE;
   }
   // Save, Save As and Save As a Copy.
-  if ((nID == 57603 || nID == 3160 || nID == 3271) && m_pDocument) {
+  if ((nID == ID_FILE_SAVE || nID == ID_FILE_SAVE_AS || nID == 3271) && m_pDocument) {
     CPE_Document* pDocument = m_pDocument;
-    if (nID == 57603)
-      pDocument->OnFileSave();
-    else if (nID == 3160)
+    if (nID == ID_FILE_SAVE)
+      OnSaveCommand();
+    else if (nID == ID_FILE_SAVE_AS)
       pDocument->OnFileSaveAs();
     else
       pDocument->OnFileSaveCopy();
     return TRUE;
+  }
+  switch (nID) {
+    case 33358:
+    case 33359:
+    case 33360:
+      return TRUE;
+    case ID_VIEW_AUTO_SCROLL:
+      OnAutoScrollCommand();
+      return TRUE;
+    case ID_GOTO_PAGE_DIALOG:
+      OnGoToPageDialog();
+      return TRUE;
+    case ID_FILE_EMAIL:
+      OnEmailCommand();
+      return TRUE;
+    case ID_CLOSE_WINDOW:
+    case ID_FILE_CLOSE:
+      // After the current message, as the window's own close; an embedded
+      // document is closed by its container.
+      if (nID == ID_FILE_CLOSE && IsEmbeddedDocument())
+        return TRUE;
+      if (CPE_ChildFrame* pFrame = FindChildFrame()) {
+        QPointer<CPE_ChildFrame> frame(pFrame);
+        QMetaObject::invokeMethod(
+            pFrame,
+            [frame] {
+              if (frame)
+                frame->CloseFrame();
+            },
+            Qt::QueuedConnection);
+      }
+      return TRUE;
+    default:
+      break;
   }
   if (nID == ID_TOOL_HAND || nID == ID_TOOL_MARQUEE_ZOOM) {
     CPE_AppImpl* pApp = GetHostApp();
@@ -876,6 +1046,36 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   }
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   switch (pCmdUI->m_nID) {
+    case ID_VIEW_AUTO_SCROLL: {
+      CPE_Preview* pPreview = GetPreview();
+      const bool sync = IsSplitSynchronised();
+      pCmdUI->Enable(!sync && pPreview && pPreview->GetViewer());
+      pCmdUI->SetCheck(!sync && pPreview && pPreview->GetAutoScroll() && pPreview->GetAutoScroll()->IsRunning());
+      return 1;
+    }
+    case ID_GOTO_PAGE_DIALOG:
+      pCmdUI->Enable(GetPageCount() > 0);
+      return 1;
+    case ID_FILE_SAVE:
+      pCmdUI->Enable(pDoc && !IsEmbeddedDocument() && pDoc->IsModified());
+      return 1;
+    case ID_FILE_SAVE_AS:
+      pCmdUI->Enable(pDoc && pDoc->GetNamedObject("SaveAs") != nullptr);
+      return 1;
+    case ID_FILE_EMAIL:
+      pCmdUI->Enable(pDoc && pDoc->GetNamedObject("Email") != nullptr);
+      return 1;
+    case ID_FILE_CLOSE:
+      pCmdUI->Enable(!IsEmbeddedDocument());
+      return 1;
+    case ID_FILE_PRINT:
+      // Printing itself is decided elsewhere; a document that forbids it
+      // turns the command off.
+      if (m_pDocument && pDoc && !m_pDocument->CanPrintDocument()) {
+        pCmdUI->Enable(FALSE);
+        return 1;
+      }
+      break;
     case ID_VIEW_GUIDES:
       pCmdUI->Enable(m_pShowView != nullptr);
       pCmdUI->SetCheck(m_pShowView && m_pShowView->GetGuidesShown());

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,6 +63,15 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   static constexpr UINT IDS_FULL_SCREEN_QUESTION = 5507;
   static constexpr UINT ID_FILE_RELOAD = 6112;
   static constexpr UINT ID_GOTO_PAGE_BOX = 3364;
+  static constexpr UINT ID_VIEW_AUTO_SCROLL = 3182;
+  static constexpr UINT ID_GOTO_PAGE_DIALOG = 3256;
+  static constexpr UINT ID_FILE_EMAIL = 3272;
+  static constexpr UINT ID_CLOSE_WINDOW = 2358;
+  static constexpr UINT ID_FILE_CLOSE = 57602;
+  static constexpr UINT ID_FILE_SAVE = 57603;
+  static constexpr UINT ID_FILE_SAVE_AS = 3160;
+  static constexpr UINT ID_FILE_PRINT = 57607;
+  static constexpr UINT ID_FILE_UPDATE = 57610;
   static constexpr UINT IDS_PAGE_NOT_FOUND = 5132;
   static constexpr UINT IDS_RELOAD_MODIFIED_QUESTION = 5173;
   static constexpr UINT IDS_RELOAD_QUESTION = 5543;
@@ -127,6 +137,27 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // Goes to the page typed into the toolbar's page-number box, or puts the
   // current page back there and says the typed page does not exist.
   void OnGoToPageBox();
+  // The Go To Page dialog at the current page; OK goes to the page entered.
+  void OnGoToPageDialog();
+  // OnCommand's body (OnCommand adds the panels' rotation).
+  BOOL RunViewCommand(UINT nID);
+  // Starts auto scrolling, or stops it while it runs.
+  void OnAutoScrollCommand();
+  // Save: one at a time (a save re-entered through a message loop does
+  // nothing); a document marked for a new file, or whose file is missing or
+  // read-only, asks for a path first.
+  void OnSaveCommand();
+  // The file to a new mail message: the mail program with the file attached,
+  // else the mail program alone with a note to attach it by hand.
+  void OnEmailCommand();
+  // Tests see the programs the e-mail command starts.
+  static void SetProgramStarterForTesting(std::function<bool(const std::vector<std::string>&)> starter);
+  // 1 while the frame's panes follow each other (split view in step); the
+  // commands that would break the step are disabled then.
+  int IsSplitSynchronised() const;
+  // Gives every navigation panel of the frame the viewer's rotation (after a
+  // rotation, or a history step that changed it).
+  void NotifyPanelsRotation();
   int ImportFDFData();
   int ImportXFDFData();
   // The document's container went away while the document is shown in it:
@@ -256,6 +287,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   int m_bFullScreen = 0;
   int m_bFullScreenLayout = 0;
   int m_bFullScreenRequest = 0;
+  int m_nSaveNesting = 0;
   int m_bSplitPane = 0;
   int m_bPanelsShown = 1;
   double m_SavedZoom = 1.0;

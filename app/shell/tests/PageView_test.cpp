@@ -189,11 +189,20 @@ TEST_F(PageView, WheelScrollsAndCtrlWheelStepsTheZoom) {
   pHost->FinishRendering();
   ASSERT_EQ(pViewer->GetPageLayoutMode(), 1);
   const int top = pViewer->GetScrollY();
+  // A notch of 120 with three lines a notch scrolls 60 pixels; with page
+  // scrolling (-1) a client height.
+  CPE_Preview::SetWheelScrollLinesForTesting(3);
   Wheel(pHost, -120);
-  EXPECT_EQ(pViewer->GetScrollY(), top + 120);
-  EXPECT_EQ(pHost->GetScrollBarCtrl(SB_VERT)->value(), top + 120);
+  EXPECT_EQ(pViewer->GetScrollY(), top + 60);
+  EXPECT_EQ(pHost->GetScrollBarCtrl(SB_VERT)->value(), top + 60);
   Wheel(pHost, 120);
   EXPECT_EQ(pViewer->GetScrollY(), top);
+  CPE_Preview::SetWheelScrollLinesForTesting(-1);
+  Wheel(pHost, -120);
+  EXPECT_EQ(pViewer->GetScrollY(), top + pHost->height());
+  Wheel(pHost, 120);
+  EXPECT_EQ(pViewer->GetScrollY(), top);
+  CPE_Preview::SetWheelScrollLinesForTesting(0);
   // The scroll bar moves the view.
   pHost->GetScrollBarCtrl(SB_VERT)->setValue(500);
   EXPECT_EQ(pViewer->GetScrollY(), 500);
@@ -204,7 +213,8 @@ TEST_F(PageView, WheelScrollsAndCtrlWheelStepsTheZoom) {
   const double next = FindZoomStep(steps, 1, before, pViewer, &mode);
   Wheel(pHost, 120, Qt::ControlModifier);
   EXPECT_DOUBLE_EQ(pViewer->GetZoom(), next);
-  EXPECT_EQ(pViewer->GetZoomMode(), mode);
+  // The wheel always leaves a custom zoom.
+  EXPECT_EQ(pViewer->GetZoomMode(), 1);
   Wheel(pHost, -120, Qt::ControlModifier);
   EXPECT_NEAR(pViewer->GetZoom(), before, 1e-9);
   // The frame's rendering runs from the timer until it ends.

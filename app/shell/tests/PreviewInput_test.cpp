@@ -1,0 +1,670 @@
+// Input of the page view window: the order in which hooks and the current
+// tool hear the mouse, the window's own keys, the space-bar Hand, the wheel,
+// the middle-button marker and auto scrolling.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QScreen>
+#include <QTabletEvent>
+#include <QWheelEvent>
+
+#include <string>
+#include <vector>
+
+#include "api/CCmdUI.h"
+#include "api/IPDE_PDViewer.h"
+#include "api/IPDE_PanelHandler.h"
+#include "api/IPDE_PanelWnd.h"
+#include "api/IReader_TablateMgr.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_Tool.h"
+#include "api/IReader_DocViewEventHandler.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_AutoScroll.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "app/ui/uimgr/CPE_DocMessageCtrl.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/thread_timers.h"
+#include "testing/pdf_bytes.h"
+
+using fvtest::W;
+
+namespace {
+
+std::string Pages(int count) {
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>"};
+  std::string kids;
+  for (int i = 0; i < count; ++i)
+    kids += std::to_string(3 + i) + " 0 R ";
+  bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
+  for (int i = 0; i < count; ++i)
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  return fvtest::MakePdfBytes(bodies);
+}
+
+class RecordingTool : public IPDE_Tool {
+ public:
+  explicit RecordingTool(const char* name) : name_(name) {}
+  CFX_ByteString& GetName(CFX_ByteString& name) override {
+    name = name_.c_str();
+    return name;
+  }
+  int IsEnabled() override { return 1; }
+  int IsCapturing() override { return capturing; }
+  int OnLButtonDown(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("ldown"); }
+  int OnLButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("lup"); }
+  int OnMouseMove(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("move"); }
+  int OnRButtonDown(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("rdown"); }
+  int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override { return Add("rup"); }
+  int OnKeyDown(UINT nKey, UINT) override { return Add("key " + std::to_string(nKey)); }
+  int Add(const std::string& what) {
+    seen.push_back(what);
+    return handles;
+  }
+  std::string name_;
+  int capturing = 0;
+  int handles = 0;
+  std::vector<std::string> seen;
+};
+
+class RecordingHook : public IReader_DocViewEventHandler {
+ public:
+  int OnLButtonDown(IPDE_PageView*, UINT, const PDE_Point&) override {
+    seen.push_back("ldown");
+    return handles;
+  }
+  int OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) override {
+    seen.push_back("rup");
+    return handles;
+  }
+  int handles = 0;
+  std::vector<std::string> seen;
+};
+
+class RotationPanel : public IPDE_PanelWnd {
+ public:
+  void SetRotation(int nQuarterTurns) override { rotations.push_back(nQuarterTurns); }
+  std::vector<int> rotations;
+};
+
+class RotationPanelHandler : public IPDE_PanelHandler {
+ public:
+  CFX_ByteString GetName() override { return "RotationProbe"; }
+  CFX_WideString GetTitle() override { return u"Probe"; }
+  IPDE_PanelWnd* CreatePanelWnd(CPDF_Document*, HWND hParent) override {
+    parent = hParent;
+    return &panel;
+  }
+  IPDE_PanelWnd* FindPanelWnd(CPDF_Document*, HWND hParent) override { return hParent == parent ? &panel : nullptr; }
+  RotationPanel panel;
+  HWND parent = nullptr;
+};
+
+// A tablet that is there, and a tool that takes pen packets.
+class PresentTablet : public IReader_TablateMgr {
+ public:
+  int Initialize() override { return present; }
+  void* OpenContext(HWND, void*, int) override { return nullptr; }
+  int CloseContext(void*) override { return 0; }
+  UINT GetInfo(UINT, UINT, void*) override { return 0; }
+  int GetPacket(void*, UINT, void*) override { return 0; }
+  int present = 1;
+};
+
+class PenTool : public RecordingTool {
+ public:
+  PenTool() : RecordingTool("Pen") {}
+  int OnTabletPacket(IPDE_PageView* pPageView, void* pPacket, void*) override {
+    auto* packet = static_cast<const DWORD*>(pPacket);
+    pages.push_back(pPageView ? 1 : 0);
+    pressures.push_back(static_cast<int>(packet[7]));
+    return 1;
+  }
+  std::vector<int> pages;
+  std::vector<int> pressures;
+};
+
+DWORD g_Now = 1000;
+DWORD FakeClock() { return g_Now; }
+
+class PreviewInput : public fvtest::ShellTest {
+ protected:
+  void TearDown() override {
+    CPE_Preview::SetContextMenuHookForTesting({});
+    platform::SetModifierSource({});
+    platform::SetTickCountSource(nullptr);
+    if (app_) {
+      app_->GetHost()->UnregisterDocViewEventHandler(&hook_);
+      if (CPE_AppImpl* pHost = app_->GetHost())
+        pHost->SetCurrentTool(pHost->GetToolByName("Hand"), 1, 0);
+    }
+    fvtest::ShellTest::TearDown();
+  }
+  CPE_Preview* Open(int pages, bool bProbePanel = false) {
+    Start();
+    CPE_AppImpl* pHost = app_->GetHost();
+    if (bProbePanel)
+      pHost->RegisterPanelHandler(&panels_);
+    pHost->RegisterTool(&tool_);
+    pHost->RegisterTool(&touchUp_);
+    pHost->RegisterDocViewEventHandler(&hook_);
+    CPE_Preview::SetContextMenuHookForTesting([this](CPE_Preview*, int, int) {
+      ++menus_;
+      return 1;
+    });
+    if (!app_->OpenDocumentFile(W(WriteFile("pages.pdf", Pages(pages)))))
+      return nullptr;
+    CPE_Preview* p = Frame()->GetActiveView()->GetPreview();
+    p->resize(800, 600);
+    p->FinishRendering();
+    return p;
+  }
+  void UseTool(IPDE_Tool* pTool) { app_->GetHost()->SetCurrentTool(pTool, 1, 0); }
+  std::string CurrentToolName() {
+    CFX_ByteString name;
+    IPDE_Tool* pTool = app_->GetHost()->GetCurrentTool();
+    return pTool ? std::string(pTool->GetName(name).c_str()) : std::string();
+  }
+
+  RecordingTool tool_{"Recorder"};
+  RecordingTool touchUp_{"TouchUp Objects"};
+  RecordingHook hook_;
+  RotationPanelHandler panels_;
+  PenTool pen_;
+  PresentTablet tablet_;
+  int menus_ = 0;
+};
+
+}  // namespace
+
+TEST_F(PreviewInput, MouseGoesToTheHooksBeforeTheToolAndACapturingToolHearsItAlone) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  const QPoint onPage(400, 300);
+  ASSERT_GE(p->PageIndexAtPoint(onPage.x(), onPage.y()), 0);
+  struct Case {
+    const char* name;
+    int hookHandles;
+    int capturing;
+    std::vector<std::string> hook;
+    std::vector<std::string> tool;
+  } cases[] = {
+      {"a hook that takes the press stops it", 1, 0, {"ldown"}, {"move"}},
+      {"an untaken press reaches the tool", 0, 0, {"ldown"}, {"ldown", "move", "lup"}},
+      {"a capturing tool hears everything", 1, 1, {}, {"ldown", "move", "lup"}},
+  };
+  UseTool(&tool_);
+  for (const Case& c : cases) {
+    hook_.seen.clear();
+    tool_.seen.clear();
+    hook_.handles = c.hookHandles;
+    tool_.capturing = c.capturing;
+    QTest::mousePress(p, Qt::LeftButton, Qt::NoModifier, onPage);
+    QTest::mouseMove(p, onPage + QPoint(5, 5));
+    QTest::mouseRelease(p, Qt::LeftButton, Qt::NoModifier, onPage + QPoint(5, 5));
+    // The hook-handled case sees the move and nothing of the release.
+    std::vector<std::string> tool = tool_.seen;
+    if (c.hookHandles && !c.capturing) {
+      EXPECT_EQ(std::count(tool.begin(), tool.end(), "ldown"), 0) << c.name;
+    } else {
+      EXPECT_EQ(tool, c.tool) << c.name;
+    }
+    EXPECT_EQ(hook_.seen, c.hook) << c.name;
+  }
+  tool_.capturing = 0;
+  hook_.handles = 0;
+}
+
+TEST_F(PreviewInput, AnUntakenRightClickShowsThePageMenuExceptForTheObjectEditor) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  const QPoint onPage(400, 300);
+  struct Case {
+    RecordingTool* tool;
+    int capturing;
+    int menus;
+  } cases[] = {{&tool_, 0, 1}, {&tool_, 1, 1}, {&touchUp_, 1, 0}, {&touchUp_, 0, 1}};
+  for (const Case& c : cases) {
+    UseTool(c.tool);
+    c.tool->capturing = c.capturing;
+    c.tool->seen.clear();
+    menus_ = 0;
+    QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, onPage);
+    QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, onPage);
+    EXPECT_EQ(menus_, c.menus) << c.tool->name_ << " capturing " << c.capturing;
+    EXPECT_EQ(c.tool->seen.back(), "rup");
+    c.tool->capturing = 0;
+  }
+  // A hook that takes the right-button release keeps the menu away.
+  UseTool(&tool_);
+  hook_.handles = 1;
+  menus_ = 0;
+  QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, onPage);
+  QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, onPage);
+  EXPECT_EQ(menus_, 0);
+  hook_.handles = 0;
+  // The real menu: its chosen command goes to the frame.
+  CPE_Preview::SetContextMenuHookForTesting({});
+  modal_.QueueMenuCommand(CPE_Preview::ID_VIEW_NEXT_PAGE);
+  const int before = modal_.MenuCalls();
+  QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, onPage);
+  QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, onPage);
+  EXPECT_EQ(modal_.MenuCalls(), before + 1);
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 1);
+}
+
+TEST_F(PreviewInput, AClickWhileTheMarkerShowsOnlyRemovesItAndStopsAutoScrolling) {
+  CPE_Preview* p = Open(6);
+  ASSERT_NE(p, nullptr);
+  UseTool(&tool_);
+  QTest::mouseClick(p, Qt::MiddleButton, Qt::NoModifier, QPoint(300, 200));
+  ASSERT_NE(p->GetScrollMarker(), nullptr);
+  EXPECT_TRUE(p->GetScrollMarker()->IsShown());
+  EXPECT_TRUE(p->GetScrollMarker()->HitTest(310, 210));
+  ASSERT_EQ(p->StartAutoScroll(), 1);
+  EXPECT_EQ(CurrentToolName(), "Hand");
+  ASSERT_TRUE(p->GetAutoScroll()->IsRunning());
+  UseTool(&tool_);
+  tool_.seen.clear();
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+  EXPECT_FALSE(p->GetScrollMarker()->IsShown());
+  EXPECT_FALSE(p->GetScrollMarker()->HitTest(310, 210));
+  EXPECT_EQ(p->GetAutoScroll()->GetState(), CPE_AutoScroll::kStopped);
+  EXPECT_EQ(std::count(tool_.seen.begin(), tool_.seen.end(), "ldown"), 0);
+}
+
+TEST_F(PreviewInput, NavigationKeysAndTheSpaceBar) {
+  CPE_Preview* p = Open(10);
+  ASSERT_NE(p, nullptr);
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  p->ChangeLayoutMode(1);
+  p->ApplyZoom(1, 1.0);
+  p->GoToPage(5);
+  p->FinishRendering();
+  int modifiers = 0;
+  platform::SetModifierSource([&modifiers] { return modifiers; });
+  struct Case {
+    UINT key;
+    int modifiers;
+    int handled;
+  } cases[] = {
+      {platform::VK_PRIOR, Qt::ControlModifier, 0}, {platform::VK_NEXT, Qt::AltModifier, 0},
+      {platform::VK_HOME, Qt::ControlModifier, 0},  {platform::VK_HOME, 0, 0},
+      {platform::VK_LEFT, 0, 0},                    {platform::VK_RIGHT, Qt::ShiftModifier, 1},
+      {platform::VK_DOWN, Qt::ControlModifier, 1},  {platform::VK_NEXT, 0, 1},
+      {'A', 0, 0},
+  };
+  for (const Case& c : cases) {
+    modifiers = c.modifiers;
+    EXPECT_EQ(p->HandleNavigationKey(c.key), c.handled) << c.key << " " << c.modifiers;
+  }
+  // Ctrl+Home posted First Page to the view.
+  modifiers = 0;
+  ASSERT_TRUE(fvtest::WaitFor([p] {
+    p->FinishRendering();
+    return p->GetCurrentPage() == 0;
+  }));
+
+  // A tap of the space bar pages down and leaves the tool current; holding
+  // it gives the Hand until it is let go.
+  platform::SetTickCountSource(&FakeClock);
+  UseTool(&tool_);
+  const int top = pViewer->GetScrollY();
+  EXPECT_EQ(p->OnKeyDown(platform::VK_SPACE, 1, 0), 1);
+  EXPECT_EQ(CurrentToolName(), "Hand");
+  EXPECT_EQ(p->OnKeyDown(platform::VK_SPACE, 1, 0x4000), 1);  // a repeat
+  g_Now += 599;
+  EXPECT_EQ(p->OnKeyUp(platform::VK_SPACE, 0xC000), 1);
+  EXPECT_EQ(CurrentToolName(), "Recorder");
+  const int paged = pViewer->GetScrollY();
+  EXPECT_GT(paged, top);
+  p->OnKeyDown(platform::VK_SPACE, 1, 0);
+  g_Now += 600;
+  p->OnKeyUp(platform::VK_SPACE, 0xC000);
+  EXPECT_EQ(CurrentToolName(), "Recorder");
+  EXPECT_EQ(pViewer->GetScrollY(), paged);
+  // Shift+tap pages back up.
+  modifiers = Qt::ShiftModifier;
+  p->OnKeyDown(platform::VK_SPACE, 1, 0);
+  g_Now += 100;
+  p->OnKeyUp(platform::VK_SPACE, 0xC000);
+  EXPECT_EQ(pViewer->GetScrollY(), top);
+  // A capturing tool takes the keys before the window.
+  modifiers = 0;
+  tool_.capturing = 1;
+  tool_.handles = 1;
+  tool_.seen.clear();
+  EXPECT_EQ(p->OnKeyDown(platform::VK_NEXT, 1, 0), 1);
+  EXPECT_EQ(tool_.seen, std::vector<std::string>{"key 34"});
+  EXPECT_EQ(pViewer->GetScrollY(), top);
+  tool_.capturing = 0;
+  tool_.handles = 0;
+}
+
+TEST_F(PreviewInput, CtrlWheelKeepsThePagePointUnderThePointerAndStopsAtTheLimits) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  p->ChangeLayoutMode(1);
+  p->ApplyZoom(1, 1.0);
+  p->FinishRendering();
+  const QPoint at(300, 250);
+  const int page = p->PageIndexAtPoint(at.x(), at.y());
+  ASSERT_GE(page, 0);
+  float px = 0, py = 0;
+  p->GetPageView(page)->DevicePointToPage(at.x(), at.y(), px, py);
+  auto wheel = [p, at](int delta) {
+    QWheelEvent event(at, p->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(p, &event);
+    p->FinishRendering();
+  };
+  for (int delta : {120, 120, -120}) {
+    const double before = pViewer->GetZoom();
+    wheel(delta);
+    EXPECT_NE(pViewer->GetZoom(), before);
+    int x = 0, y = 0;
+    p->GetPageView(page)->PagePointToDevice(px, py, x, y);
+    EXPECT_LE(std::abs(x - at.x()), 1) << delta;
+    EXPECT_LE(std::abs(y - at.y()), 1) << delta;
+  }
+  for (const auto& [zoom, delta] : {std::pair<double, int>{64.0, 120}, {0.0833, -120}}) {
+    p->ApplyZoom(1, zoom);
+    p->FinishRendering();
+    const int x = pViewer->GetScrollX();
+    const int y = pViewer->GetScrollY();
+    wheel(delta);
+    EXPECT_DOUBLE_EQ(pViewer->GetZoom(), zoom);
+    EXPECT_EQ(pViewer->GetScrollX(), x);
+    EXPECT_EQ(pViewer->GetScrollY(), y);
+  }
+}
+
+namespace {
+
+class StateRecorder : public CCmdUI {
+ public:
+  explicit StateRecorder(UINT nID) { m_nID = nID; }
+  void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+  void SetCheck(int nCheck) override { checked = nCheck; }
+  void SetText(const CFX_WideString&) override {}
+  int enabled = -1;
+  int checked = -1;
+};
+
+}  // namespace
+
+TEST_F(PreviewInput, ViewCommandsAutoScrollGoToPageMailAndTheirStates) {
+  CPE_Preview* p = Open(10);
+  ASSERT_NE(p, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  IPDE_PDViewer* pViewer = p->GetViewer();
+  p->ChangeLayoutMode(1);
+  p->FinishRendering();
+  auto state = [this](UINT nID) {
+    StateRecorder recorder(nID);
+    Frame()->OnUpdateCommandUI(&recorder);
+    return std::make_pair(recorder.enabled, recorder.checked);
+  };
+  // Auto scroll from the View menu: the Hand tool, the view moving on its
+  // timer, the item checked; the second time it stops.
+  UseTool(&tool_);
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_VIEW_AUTO_SCROLL));
+  EXPECT_EQ(CurrentToolName(), "Hand");
+  EXPECT_EQ(state(CPE_View::ID_VIEW_AUTO_SCROLL), std::make_pair(1, 1));
+  const int top = pViewer->GetScrollY();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return pViewer->GetScrollY() >= top + 4; }));
+  // Up and Down change the speed, "-" turns it round, while it runs.
+  CPE_AutoScroll* pScroll = p->GetAutoScroll();
+  EXPECT_EQ(p->OnKeyDown(platform::VK_DOWN, 1, 0), 1);
+  EXPECT_EQ(pScroll->GetVerticalStep(), 3);
+  EXPECT_EQ(p->OnKeyDown(platform::VK_OEM_MINUS, 1, 0), 1);
+  EXPECT_EQ(pScroll->GetVerticalDirection(), CPE_AutoScroll::kUp);
+  EXPECT_EQ(pScroll->GetVerticalStep(), -3);
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_VIEW_AUTO_SCROLL));
+  EXPECT_EQ(state(CPE_View::ID_VIEW_AUTO_SCROLL), std::make_pair(1, 0));
+  const int stopped = pViewer->GetScrollY();
+  fvtest::RunEvents(120);
+  EXPECT_EQ(pViewer->GetScrollY(), stopped);
+
+  // Go To > Page... with 7 typed goes to the seventh page.
+  QTimer answer;
+  answer.setInterval(5);
+  QObject::connect(&answer, &QTimer::timeout, [&answer] {
+    QWidget* pModal = QApplication::activeModalWidget();
+    if (!pModal || !pModal->isVisible())
+      return;
+    answer.stop();
+    if (auto* pEdit = pModal->findChild<QLineEdit*>())
+      pEdit->setText(QStringLiteral("7"));
+    for (QPushButton* pButton : pModal->findChildren<QPushButton*>()) {
+      if (pButton->isDefault() || pButton->text().contains(QStringLiteral("OK"))) {
+        pButton->click();
+        return;
+      }
+    }
+  });
+  answer.start();
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_GOTO_PAGE_DIALOG));
+  p->FinishRendering();
+  EXPECT_EQ(p->GetCurrentPage(), 6);
+
+  // States: Save needs a change; Save As and Email follow the document's
+  // named switches; the three reserved ids do nothing but are taken.
+  EXPECT_EQ(state(CPE_View::ID_FILE_SAVE).first, 0);
+  EXPECT_EQ(state(CPE_View::ID_FILE_SAVE_AS).first, 1);
+  EXPECT_EQ(state(CPE_View::ID_FILE_EMAIL).first, 1);
+  EXPECT_EQ(state(CPE_View::ID_FILE_CLOSE).first, 1);
+  for (UINT nID : {33358u, 33359u, 33360u})
+    EXPECT_TRUE(pView->OnCommand(nID));
+
+  // A document marked to be saved under a new name asks for one, and is
+  // written there; its own file stays as it was.
+  CPE_DocumentImpl* pImpl = Frame()->GetActiveView()->GetDocument()->GetDocumentImpl();
+  pImpl->SetStateValue2(4);
+  const std::string target = dir_.path() + "/saved elsewhere.pdf";
+  const size_t dialogs = modal_.FileDialogCalls().size();
+  modal_.QueueSaveFile(W(target));
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_SAVE));
+  EXPECT_EQ(modal_.FileDialogCalls().size(), dialogs + 1);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(target)));
+  pImpl->SetStateValue2(0);
+
+  // Email hands the file to the mail program as an attachment.
+  std::vector<std::vector<std::string>> started;
+  CPE_View::SetProgramStarterForTesting([&started](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  });
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_EMAIL));
+  CPE_View::SetProgramStarterForTesting({});
+  ASSERT_EQ(started.size(), 1u);
+  ASSERT_EQ(started[0].size(), 3u);
+  EXPECT_EQ(started[0][0], "xdg-email");
+  EXPECT_EQ(started[0][1], "--attach");
+  // The document now lives at the path it was saved to.
+  EXPECT_EQ(started[0][2], target);
+
+  // Close Window closes the document's window after the current message.
+  ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_CLOSE_WINDOW));
+  EXPECT_TRUE(fvtest::WaitFor([this] { return Frame()->GetActiveView() == nullptr; }));
+}
+
+TEST_F(PreviewInput, RotationsAndHistoryStepsReachThePanels) {
+  CPE_Preview* p = Open(3, true);
+  RotationPanelHandler& handler = panels_;
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(handler.parent, nullptr);
+  ASSERT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_ROTATE_RIGHT));
+  ASSERT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_ROTATE_RIGHT));
+  ASSERT_TRUE(Frame()->OnCommand(CPE_Preview::ID_VIEW_ROTATE_LEFT));
+  EXPECT_EQ(handler.panel.rotations, (std::vector<int>{1, 2, 1}));
+  // A history step that leaves the rotation as it is tells nobody.
+  p->FinishRendering();
+  const size_t told = handler.panel.rotations.size();
+  Frame()->OnCommand(CPE_Preview::ID_VIEW_NEXT);
+  EXPECT_EQ(handler.panel.rotations.size(), told);
+}
+
+TEST_F(PreviewInput, PenPacketsGoToTheToolOnlyWithATabletAndPanGesturesFollowTheTool) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  PenTool& pen = pen_;
+  app_->GetHost()->RegisterTool(&pen);
+  UseTool(&pen);
+  PresentTablet& tablet = tablet_;
+  app_->GetHost()->SetTabletMgr(&tablet);
+  // A pen at the middle of the window: the screen point comes from the
+  // packet and the context's input extents.
+  const QPoint global = p->mapToGlobal(QPoint(400, 300));
+  DWORD packet[15] = {};
+  DWORD context[43] = {};
+  context[24] = 1000;
+  context[25] = 1000;
+  const QSize screen = p->screen()->size();
+  packet[5] = static_cast<DWORD>(global.x() * 1000.0 / screen.width());
+  packet[6] = static_cast<DWORD>((screen.height() - global.y()) * 1000.0 / screen.height());
+  packet[7] = 512;
+  EXPECT_EQ(p->OnTabletPacket(packet, context), 1);
+  EXPECT_EQ(pen.pages, std::vector<int>{1});
+  EXPECT_EQ(pen.pressures, std::vector<int>{512});
+  // Without a tablet the pen is a mouse: Qt's tablet event is left alone.
+  tablet.present = 0;
+  QTabletEvent event(QEvent::TabletPress, QPointingDevice::primaryPointingDevice(), QPointF(400, 300),
+                     QPointF(global), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+  QApplication::sendEvent(p, &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_EQ(pen.pages.size(), 1u);
+  app_->GetHost()->SetTabletMgr(nullptr);
+
+  // Pan gestures: only for the Hand (or Annot) tool, never while a tool
+  // holds the pointer.
+  EXPECT_EQ(p->IsPanGestureAllowed(400, 300), 0);
+  UseTool(app_->GetHost()->GetToolByName("Hand"));
+  EXPECT_EQ(p->IsPanGestureAllowed(400, 300), 1);
+  UseTool(&tool_);
+  tool_.capturing = 1;
+  EXPECT_EQ(p->IsPanGestureAllowed(400, 300), 0);
+  tool_.capturing = 0;
+}
+
+TEST_F(PreviewInput, ThePageSizeReadoutShowsInTheLowerLeftQuarterAndLeavingHidesIt) {
+  CPE_Preview* p = Open(3);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->GetReadout(), nullptr);
+  QTest::mouseMove(p, QPoint(50, p->height() - 20));
+  EXPECT_TRUE(p->GetReadout()->isVisible());
+  const std::string text = p->GetReadout()->GetText().UTF8Encode().c_str();
+  // US Letter in the default unit.
+  EXPECT_NE(text.find(" * "), std::string::npos) << text;
+  EXPECT_TRUE(text.rfind("8.50 * 11.00", 0) == 0 || text.rfind("612.00 * 792.00", 0) == 0 ||
+              text.rfind("215.90 * 279.40", 0) == 0)
+      << text;
+  QTest::mouseMove(p, QPoint(p->width() / 2, p->height() / 2));
+  EXPECT_FALSE(p->GetReadout()->isVisible());
+  QTest::mouseMove(p, QPoint(50, p->height() - 20));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(p, &leave);
+  EXPECT_FALSE(p->GetReadout()->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// The auto-scroll controller over a view of its own
+
+namespace {
+
+class FakeScrollView : public IPE_AutoScrollView {
+ public:
+  int GetAutoScrollPos(int bHorizontal) override { return bHorizontal ? x : y; }
+  int GetAutoScrollExtent(int bHorizontal) override { return bHorizontal ? 1000 : 5000; }
+  int GetAutoScrollClientSize(int bHorizontal) override { return bHorizontal ? 500 : 600; }
+  void AutoScrollBy(int dx, int dy) override {
+    x = std::max(0, std::min(500, x + dx));
+    y = std::max(0, std::min(4400, y + dy));
+  }
+  int GetAutoScrollPageCount() override { return 10; }
+  int IsAutoScrollLayoutLocked() override { return 0; }
+  int GetAutoScrollLayout() override { return layout; }
+  void SetAutoScrollLayout(int nLayout) override { layout = nLayout; }
+  void StartAutoScrollTimer(UINT nElapse) override { timer = static_cast<int>(nElapse); }
+  void StopAutoScrollTimer() override { timer = 0; }
+  void OnAutoScrollStarted() override { ++started; }
+  void OnAutoScrollStopped() override { ++stopped; }
+  int x = 0, y = 0, layout = 0, timer = 0, started = 0, stopped = 0;
+};
+
+}  // namespace
+
+TEST(AutoScroll, DirectionsSpeedsAndTheEnd) {
+  FakeScrollView view;
+  CPE_AutoScroll scroll;
+  scroll.SetView(&view);
+  // From the top left: down and to the right, every 50 ms; single pages turn
+  // continuous on the first tick.
+  ASSERT_TRUE(scroll.Start(false));
+  EXPECT_FALSE(scroll.Start(false));
+  EXPECT_EQ(view.timer, 50);
+  EXPECT_EQ(view.started, 1);
+  scroll.OnTimer(false, true);
+  EXPECT_EQ(view.layout, 1);
+  EXPECT_EQ(view.y, 2);
+  EXPECT_EQ(view.x, 0);
+  // Speed changes pass through zero into the other direction at speed 1.
+  struct Step {
+    UINT key;
+    int step;
+    int direction;
+  } steps[] = {{38, 1, CPE_AutoScroll::kDown}, {38, -1, CPE_AutoScroll::kUp}, {38, -2, CPE_AutoScroll::kUp},
+               {40, -1, CPE_AutoScroll::kUp},  {40, 1, CPE_AutoScroll::kDown}, {40, 2, CPE_AutoScroll::kDown}};
+  for (const Step& s : steps) {
+    EXPECT_TRUE(scroll.OnKey(s.key));
+    EXPECT_EQ(scroll.GetVerticalStep(), s.step);
+    EXPECT_EQ(scroll.GetVerticalDirection(), s.direction);
+  }
+  EXPECT_FALSE(scroll.OnKey('A'));
+  // Paused and started again with its directions kept; Esc stops.
+  EXPECT_TRUE(scroll.Pause());
+  EXPECT_EQ(scroll.GetState(), CPE_AutoScroll::kPaused);
+  EXPECT_FALSE(scroll.OnKey(27));
+  EXPECT_TRUE(scroll.Start(true));
+  EXPECT_EQ(scroll.GetVerticalStep(), 2);
+  EXPECT_TRUE(scroll.OnKey(27));
+  EXPECT_EQ(scroll.GetState(), CPE_AutoScroll::kStopped);
+  EXPECT_EQ(view.timer, 0);
+
+  // At the far end the first ticks go up and to the left; a tick that moves
+  // nothing stops.
+  view.x = 500;
+  view.y = 4400;
+  ASSERT_TRUE(scroll.Start(false));
+  EXPECT_EQ(scroll.GetVerticalDirection(), CPE_AutoScroll::kUp);
+  EXPECT_EQ(scroll.GetHorizontalDirection(), CPE_AutoScroll::kLeft);
+  scroll.OnTimer(true, true);
+  EXPECT_EQ(view.y, 4398);
+  EXPECT_EQ(view.x, 498);
+  EXPECT_TRUE(scroll.OnKey(40));
+  EXPECT_TRUE(scroll.OnKey(40));
+  EXPECT_EQ(scroll.GetVerticalStep(), 1);
+  view.y = 4400;
+  scroll.OnTimer(false, true);
+  EXPECT_EQ(scroll.GetState(), CPE_AutoScroll::kStopped);
+
+  CPE_TransparentWnd marker;
+  EXPECT_FALSE(marker.HitTest(0, 0));
+  marker.Init(FX_RECT(10, 10, 40, 40), 0, 0);
+  EXPECT_TRUE(marker.HitTest(39, 39));
+  EXPECT_FALSE(marker.HitTest(40, 40));
+}
