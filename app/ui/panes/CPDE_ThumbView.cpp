@@ -187,6 +187,8 @@ void CPDE_ThumbView::SetRotation(int nRotation) {
   m_pViewer->SetRotation(nRotation);
   m_pDrawer->SetRotation(nRotation);
   UpdateBars();
+  if (m_bHasViewBox && m_nCurrentPage >= 0)
+    m_ViewBox = PageToView(m_nCurrentPage, m_ViewBoxPage);
   if (m_nCurrentPage >= 0)
     EnsureVisible(m_nCurrentPage);
   viewport()->update();
@@ -424,6 +426,9 @@ void CPDE_ThumbView::SetCurrentPageSource(std::function<int()> source) {
 void CPDE_ThumbView::FollowCurrentPage() {
   if (!isVisible() || m_bLeftDown)
     return;
+  // Thumbnails turn with the document view.
+  if (IPDE_DocView* pDocView = ActiveDocView())
+    SetRotation(pDocView->GetRotation());
   int page = -1;
   CFX_FloatRect rect;
   if (ReadViewBox(page, rect)) {

@@ -99,7 +99,9 @@ class FakeDocView : public IPDE_DocView {
     zoomRect = CFX_FloatRect(left, bottom, right, top);
     return 1;
   }
+  int GetRotation() override { return rotation; }
   FakePageView current;
+  int rotation = 0;
   std::vector<int> gone;
   bool scrolled = false;
   int scrollPage = -1;
@@ -504,6 +506,16 @@ TEST_F(ThumbViewFixture, TheViewBoxShowsTheVisiblePartAndPansAndZoomsTheDocument
   EXPECT_NEAR(docView_.zoomRect.right, 100.0f, 4.0f);
   EXPECT_NEAR(docView_.zoomRect.top, 200.0f, 4.0f);
   EXPECT_NEAR(docView_.zoomRect.bottom, 100.0f, 4.0f);
+
+  // Turning the document view turns the thumbnails and the box with them:
+  // the top half of the page is now its right half.
+  view_.ShowViewBox(1, CFX_FloatRect(0, 100, 200, 200));
+  docView_.rotation = 1;
+  view_.FollowCurrentPage();
+  EXPECT_EQ(view_.GetViewer()->GetRotation(), 1);
+  box = view_.GetViewBox();
+  EXPECT_NEAR(box.width(), view_.PageRect(1).width() / 2, 1);
+  EXPECT_NEAR(box.right(), view_.PageRect(1).right(), 1);
 }
 
 TEST_F(ThumbViewFixture, DropsAcceptFilesAndFindTheInsertionIndex) {
