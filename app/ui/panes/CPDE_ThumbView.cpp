@@ -124,6 +124,8 @@ void CPDE_ThumbView::CreateViewer() {
     if (!m_bReadyPosted.exchange(true))
       QMetaObject::invokeMethod(this, [this] { OnThumbnailsReady(); }, Qt::QueuedConnection);
   });
+  CPDF_Document* pDoc = m_pProvider->GetPDFDocument();
+  m_nEditCount = pDoc ? pDoc->GetEditCount() : 0;
   m_pViewer = CreatePDViewer(m_pThumbProvider.get(), 1, 0, 0);
   if (!m_pViewer)
     return;
@@ -191,6 +193,18 @@ void CPDE_ThumbView::SetRotation(int nRotation) {
     m_ViewBox = PageToView(m_nCurrentPage, m_ViewBoxPage);
   if (m_nCurrentPage >= 0)
     EnsureVisible(m_nCurrentPage);
+  viewport()->update();
+}
+
+void CPDE_ThumbView::CheckEdits() {
+  CPDF_Document* pDoc = m_pProvider ? m_pProvider->GetPDFDocument() : nullptr;
+  if (!pDoc || !m_pPool || pDoc->GetEditCount() == m_nEditCount)
+    return;
+  // Some page changed: thumbnails are drawn again as they are shown (the
+  // old ones stay until then).
+  m_nEditCount = pDoc->GetEditCount();
+  m_pPool->MarkAllStale();
+  m_pViewer->Invalidate();
   viewport()->update();
 }
 
@@ -429,6 +443,7 @@ void CPDE_ThumbView::FollowCurrentPage() {
   // Thumbnails turn with the document view.
   if (IPDE_DocView* pDocView = ActiveDocView())
     SetRotation(pDocView->GetRotation());
+  CheckEdits();
   int page = -1;
   CFX_FloatRect rect;
   if (ReadViewBox(page, rect)) {
