@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
@@ -568,6 +569,54 @@ TEST_F(ThumbViewFixture, AutoScrollZonesAndTheWheelScrollAsFarAsTheySay) {
                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view_.viewport(), &notch);
   EXPECT_EQ(bar->value(), 110);
+}
+
+}  // namespace
+}  // namespace fvtest
+
+namespace fvtest {
+namespace {
+
+TEST_F(ThumbViewFixture, RightClicksAdjustTheSelectionAndOfferThePageCommands) {
+  Open(6, 150);
+  view_.SetSelection({1, 2}, 1);
+  // On a selected thumbnail only the focus moves.
+  QTest::mouseClick(view_.viewport(), Qt::RightButton, Qt::NoModifier, Centre(2));
+  EXPECT_EQ(Selection(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(view_.GetFocus(), 2);
+  // On another one it replaces the selection; with Ctrl it joins it.
+  QTest::mouseClick(view_.viewport(), Qt::RightButton, Qt::NoModifier, Centre(4));
+  EXPECT_EQ(Selection(), std::vector<int>{4});
+  QTest::mouseClick(view_.viewport(), Qt::RightButton, Qt::ControlModifier, Centre(0));
+  EXPECT_EQ(Selection(), (std::vector<int>{0, 4}));
+  EXPECT_EQ(view_.GetFocus(), 0);
+  for (QMenu* menu : view_.findChildren<QMenu*>())
+    menu->close();
+
+  // The menu: organizer commands only with an organizer, zoom always.
+  auto enabled = [this](UINT id) {
+    std::unique_ptr<QMenu> menu(view_.BuildContextMenu(nullptr));
+    for (QAction* action : menu->actions()) {
+      if (action->data().toUInt() == id)
+        return action->isEnabled();
+    }
+    ADD_FAILURE() << "no command " << id;
+    return false;
+  };
+  EXPECT_TRUE(enabled(CPDE_ThumbView::kCmdExtract));
+  EXPECT_TRUE(enabled(CPDE_ThumbView::kCmdZoomIn));
+  app_.organizer = nullptr;
+  EXPECT_FALSE(enabled(CPDE_ThumbView::kCmdExtract));
+  EXPECT_FALSE(enabled(CPDE_ThumbView::kCmdInsertBlank));
+  EXPECT_TRUE(enabled(CPDE_ThumbView::kCmdZoomOut));
+  // Chosen from the menu, a command runs.
+  app_.organizer = &organizer_;
+  std::unique_ptr<QMenu> menu(view_.BuildContextMenu(nullptr));
+  for (QAction* action : menu->actions()) {
+    if (action->data().toUInt() == CPDE_ThumbView::kCmdCrop)
+      action->trigger();
+  }
+  EXPECT_EQ(organizer_.calls, std::vector<std::string>{"crop 0,4"});
 }
 
 }  // namespace
