@@ -155,6 +155,11 @@ class CPDE_ThumbOwnerDrawer : public IPDE_ViewerOwnerDrawer {
   explicit CPDE_ThumbOwnerDrawer(CPDE_ThumbRenderPool* pPool) : m_pPool(pPool) {}
   int OnOwnerDraw(int nPage, CFX_DIBitmap* pBitmap, int x, int y, int width, int height) override;
   void SetRotation(int nRotation) { m_nRotation = nRotation; }
+  // Asks for a page that is not drawn yet (the pages next to the shown
+  // ones), after what the frame asked for.
+  void Prefetch(int nPage, int width, int height) {
+    m_pPool->Request(ThumbKey{nPage, width, height, m_nRotation, m_nLayers});
+  }
   void SetLayerKey(uint64_t layers) { m_nLayers = layers; }
   // Thumbnails drawn from the cache and requested since the counters were
   // read last.

@@ -513,6 +513,26 @@ void CPDE_ThumbView::paintEvent(QPaintEvent*) {
                      QImage::Format_RGB32);
   painter.drawImage(0, 0, image);
   DrawDecorations(painter);
+  PrefetchNeighbours();
+}
+
+void CPDE_ThumbView::PrefetchNeighbours() {
+  // One screenful after the shown thumbnails and one before, so that
+  // scrolling finds them drawn.
+  const std::vector<int> shown = ShownList();
+  if (shown.empty() || !m_pDrawer)
+    return;
+  const int count = ViewerPageCount();
+  const int span = static_cast<int>(shown.size());
+  auto ask = [this](int page) {
+    const QRect rect = PageRect(page);
+    if (!rect.isEmpty())
+      m_pDrawer->Prefetch(page, rect.width(), rect.height());
+  };
+  for (int i = shown.back() + 1; i < count && i <= shown.back() + span; ++i)
+    ask(i);
+  for (int i = shown.front() - 1; i >= 0 && i >= shown.front() - span; --i)
+    ask(i);
 }
 
 void CPDE_ThumbView::DrawDecorations(QPainter& painter) {

@@ -211,6 +211,7 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   // Redraws the thumbnails when the document was edited since the last look.
   void CheckEdits();
   void DrawDecorations(QPainter& painter);
+  void PrefetchNeighbours();
   std::vector<int> ShownList();
   bool IsShown(int nPage);
   bool PageMatrix(int nPage, CFX_Matrix& matrix);

@@ -24,6 +24,7 @@
 #include "api/IPDE_ViewerContentProvider.h"
 #include "api/IReader_PageOrganizeMgr.h"
 #include "api/IReader_PrintMgr.h"
+#include "app/core/CPDE_ThumbRenderPool.h"
 #include "app/ui/panes/CPDE_ThumbView.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
@@ -576,6 +577,29 @@ TEST_F(ThumbViewFixture, AutoScrollZonesAndTheWheelScrollAsFarAsTheySay) {
 
 namespace fvtest {
 namespace {
+
+TEST_F(ThumbViewFixture, ThumbnailsArriveFromTheWorkersWithTheNextScreenfulAhead) {
+  Open(20, 150, 300);
+  view_.viewport()->grab();
+  CPDE_ThumbRenderPool* pool = view_.GetRenderPool();
+  ASSERT_NE(pool, nullptr);
+  pool->WaitIdle();
+  pool->DeliverResults();  // what the workers' posted notice does
+  int shown = 0;
+  int first = 0;
+  int last = 0;
+  view_.GetShownRange(first, last);
+  shown = view_.GetShownCount();
+  ASSERT_GT(shown, 0);
+  auto cached = [&](int page) {
+    const QRect r = view_.PageRect(page);
+    return pool->Find({page, r.width(), r.height(), 0, 0}) != nullptr;
+  };
+  EXPECT_TRUE(cached(first));
+  EXPECT_TRUE(cached(first + shown - 1));
+  EXPECT_TRUE(cached(first + 2 * shown - 1));  // one screenful ahead
+  EXPECT_FALSE(cached(19));
+}
 
 TEST_F(ThumbViewFixture, RightClicksAdjustTheSelectionAndOfferThePageCommands) {
   Open(6, 150);
