@@ -35,32 +35,42 @@ size_t CPDE_ThumbRenderPool::BytesOf(const CFX_DIBitmap& bitmap) {
   return static_cast<size_t>(bitmap.GetPitch()) * static_cast<size_t>(bitmap.GetHeight());
 }
 
-const CFX_DIBitmap* CPDE_ThumbRenderPool::Find(const ThumbKey& key) {
+const CFX_DIBitmap* CPDE_ThumbRenderPool::Find(const ThumbKey& key, bool* pStale) {
   auto it = m_Cache.find(key);
   if (it == m_Cache.end())
     return nullptr;
   m_Lru.splice(m_Lru.begin(), m_Lru, it->second.lru);
+  if (pStale)
+    *pStale = it->second.generation != m_nGeneration;
   return it->second.bitmap.get();
 }
 
 void CPDE_ThumbRenderPool::Request(const ThumbKey& key) {
-  if (!m_pDoc || key.width <= 0 || key.height <= 0 || m_Cache.count(key))
+  if (!m_pDoc || key.width <= 0 || key.height <= 0)
+    return;
+  const uint64_t generation = m_nGeneration;
+  auto cached = m_Cache.find(key);
+  if (cached != m_Cache.end() && cached->second.generation == generation)
     return;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    for (const auto& result : m_Results) {
-      if (result.first == key)
+    auto same = [&key, generation](const ThumbKey& k, uint64_t g) { return k == key && g == generation; };
+    for (const Result& result : m_Results) {
+      if (same(result.key, result.generation))
         return;
     }
-    if (std::find(m_InProgress.begin(), m_InProgress.end(), key) != m_InProgress.end())
-      return;
+    for (const Job& job : m_InProgress) {
+      if (same(job.key, job.generation))
+        return;
+    }
     auto it = std::find_if(m_Jobs.begin(), m_Jobs.end(), [&key](const Job& j) { return j.key == key; });
     if (it != m_Jobs.end()) {
-      // Asked again: it belongs to the newer frame now.
+      // Asked again: it belongs to the newer frame (and document state) now.
       it->frame = m_nFrame;
       it->order = m_nOrder++;
+      it->generation = generation;
     } else {
-      m_Jobs.push_back(Job{key, m_nFrame, m_nOrder++});
+      m_Jobs.push_back(Job{key, m_nFrame, m_nOrder++, generation});
     }
   }
   StartWorkers();
@@ -110,7 +120,7 @@ void CPDE_ThumbRenderPool::WorkerLoop() {
       });
       job = *best;
       m_Jobs.erase(best);
-      m_InProgress.push_back(job.key);
+      m_InProgress.push_back(job);
       options = m_Options;
       annots = m_bDrawAnnots;
     }
@@ -118,11 +128,13 @@ void CPDE_ThumbRenderPool::WorkerLoop() {
     std::function<void()> ready;
     {
       std::lock_guard<std::mutex> lock(m_Mutex);
-      m_InProgress.erase(std::find(m_InProgress.begin(), m_InProgress.end(), job.key));
+      m_InProgress.erase(std::find_if(m_InProgress.begin(), m_InProgress.end(), [&job](const Job& j) {
+        return j.order == job.order;
+      }));
       if (m_bStop)
         return;
       if (bitmap) {
-        m_Results.emplace_back(job.key, std::move(bitmap));
+        m_Results.push_back(Result{job.key, job.generation, std::move(bitmap)});
         ready = m_Ready;
       }
       if (m_Jobs.empty() && m_InProgress.empty())
@@ -175,17 +187,24 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Documen
 }
 
 int CPDE_ThumbRenderPool::DeliverResults() {
-  std::vector<std::pair<ThumbKey, std::shared_ptr<CFX_DIBitmap>>> results;
+  std::vector<Result> results;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     results.swap(m_Results);
   }
-  for (auto& [key, bitmap] : results) {
-    if (m_Cache.count(key))
-      continue;
-    m_nCacheBytes += BytesOf(*bitmap);
-    m_Lru.push_front(key);
-    m_Cache.emplace(key, Entry{std::move(bitmap), m_Lru.begin()});
+  for (Result& result : results) {
+    auto it = m_Cache.find(result.key);
+    if (it != m_Cache.end()) {
+      // A newer drawing replaces an older one.
+      if (it->second.generation >= result.generation)
+        continue;
+      m_nCacheBytes -= BytesOf(*it->second.bitmap);
+      m_Lru.erase(it->second.lru);
+      m_Cache.erase(it);
+    }
+    m_nCacheBytes += BytesOf(*result.bitmap);
+    m_Lru.push_front(result.key);
+    m_Cache.emplace(result.key, Entry{std::move(result.bitmap), m_Lru.begin(), result.generation});
   }
   // Least recently used out first; the newest stays even over the budget.
   while (m_nCacheBytes > m_nBudget && m_Lru.size() > 1) {
@@ -218,8 +237,9 @@ int CPDE_ThumbOwnerDrawer::OnOwnerDraw(int nPage, CFX_DIBitmap* pBitmap, int x, 
   if (!pBitmap || width <= 0 || height <= 0)
     return 0;
   const ThumbKey key{nPage, width, height, m_nRotation, m_nLayers};
-  const CFX_DIBitmap* pThumb = m_pPool->Find(key);
-  if (!pThumb) {
+  bool stale = false;
+  const CFX_DIBitmap* pThumb = m_pPool->Find(key, &stale);
+  if (!pThumb || stale) {
     ++m_nMisses;
     m_pPool->Request(key);
   } else {

@@ -8,6 +8,7 @@
 // ready callback (called on a worker) tells the owner to do so, typically by
 // posting to its UI thread. The cache and Find are the owner's thread only.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -66,11 +67,15 @@ class CPDE_ThumbRenderPool {
   void SetDrawAnnotations(bool bDraw) { m_bDrawAnnots = bDraw; }
 
   // The cached thumbnail of the key (marked as used), or null. Valid until
-  // the next DeliverResults or Clear.
-  const CFX_DIBitmap* Find(const ThumbKey& key);
-  // Queues the key unless it is cached or already waiting. Requests of a
-  // later frame (NextFrame) are drawn before older ones.
+  // the next DeliverResults or Clear. *pStale tells whether it was drawn
+  // before the last MarkAllStale (it is still the best there is).
+  const CFX_DIBitmap* Find(const ThumbKey& key, bool* pStale = nullptr);
+  // Queues the key unless it is cached (and not stale) or already waiting.
+  // Requests of a later frame (NextFrame) are drawn before older ones.
   void Request(const ThumbKey& key);
+  // The document changed: cached thumbnails are drawn again when asked for,
+  // and shown as they are until then.
+  void MarkAllStale() { ++m_nGeneration; }
   void NextFrame() { ++m_nFrame; }
   // Moves finished thumbnails into the cache, dropping the least recently
   // used ones beyond the budget. Returns how many came in.
@@ -98,10 +103,17 @@ class CPDE_ThumbRenderPool {
     ThumbKey key;
     uint64_t frame = 0;
     uint64_t order = 0;
+    uint64_t generation = 0;
+  };
+  struct Result {
+    ThumbKey key;
+    uint64_t generation = 0;
+    std::shared_ptr<CFX_DIBitmap> bitmap;
   };
   struct Entry {
     std::shared_ptr<CFX_DIBitmap> bitmap;
     std::list<ThumbKey>::iterator lru;
+    uint64_t generation = 0;
   };
 
   void StartWorkers();
@@ -121,11 +133,12 @@ class CPDE_ThumbRenderPool {
   std::condition_variable m_Wake;
   std::condition_variable m_Idle;
   std::vector<Job> m_Jobs;
-  std::vector<ThumbKey> m_InProgress;
-  std::vector<std::pair<ThumbKey, std::shared_ptr<CFX_DIBitmap>>> m_Results;
+  std::vector<Job> m_InProgress;
+  std::vector<Result> m_Results;
   bool m_bStop = false;
   uint64_t m_nFrame = 0;
   uint64_t m_nOrder = 0;
+  std::atomic<uint64_t> m_nGeneration{0};
   std::vector<std::thread> m_Workers;
 
   // Owner's thread only.
@@ -142,6 +155,11 @@ class CPDE_ThumbOwnerDrawer : public IPDE_ViewerOwnerDrawer {
   explicit CPDE_ThumbOwnerDrawer(CPDE_ThumbRenderPool* pPool) : m_pPool(pPool) {}
   int OnOwnerDraw(int nPage, CFX_DIBitmap* pBitmap, int x, int y, int width, int height) override;
   void SetRotation(int nRotation) { m_nRotation = nRotation; }
+  // Asks for a page that is not drawn yet (the pages next to the shown
+  // ones), after what the frame asked for.
+  void Prefetch(int nPage, int width, int height) {
+    m_pPool->Request(ThumbKey{nPage, width, height, m_nRotation, m_nLayers});
+  }
   void SetLayerKey(uint64_t layers) { m_nLayers = layers; }
   // Thumbnails drawn from the cache and requested since the counters were
   // read last.

@@ -88,6 +88,8 @@ class CPDF_Document {
   // Counts an edit of one of the document's objects (the object setters
   // call it through their indirect object).
   void NoteObjectEdit() { m_Edits.fetch_add(1, std::memory_order_relaxed); }
+  // Grows with every edit: drawings made at another count may be stale.
+  uint64_t GetEditCount() const { return m_Edits.load(std::memory_order_relaxed); }
   // Whether any object changed since loading or the last sync.
   BOOL IsModified();
 

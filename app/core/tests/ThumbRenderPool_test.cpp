@@ -15,6 +15,8 @@
 #include "app/core/tests/viewer_test_env.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 
 namespace fvtest {
@@ -65,6 +67,23 @@ TEST_F(ThumbRenderPoolTest, WorkersDrawRequestedPagesIntoTheCacheWithinItsBudget
   EXPECT_EQ(pool.Find({cached, 40, 40, 1, 0}), nullptr);
   EXPECT_EQ(pool.Find({cached, 40, 40, 0, 7}), nullptr);
 
+  // An edit of a page counts on the document and, once the thumbnails are
+  // marked stale, is drawn: half the media box puts the square in the
+  // thumbnail's top right quarter.
+  CPDF_Document* doc = provider->GetPDFDocument();
+  const uint64_t edits = doc->GetEditCount();
+  auto* box = new CPDF_Array;
+  for (int v : {0, 0, 100, 100})
+    box->AddInteger(v);
+  doc->GetPage(cached)->SetAt("MediaBox", box);
+  EXPECT_GT(doc->GetEditCount(), edits);
+  EXPECT_EQ(pool.Find({cached, 40, 40, 0, 0})->GetPixel(30, 5) & 0xFFFFFF, 0xFFFFFFu);
+  pool.MarkAllStale();
+  pool.Request({cached, 40, 40, 0, 0});
+  pool.WaitIdle();
+  EXPECT_EQ(pool.DeliverResults(), 1);
+  EXPECT_EQ(pool.Find({cached, 40, 40, 0, 0})->GetPixel(30, 5) & 0xFFFFFF, 0x000000u);
+
   // A use keeps a thumbnail: the least recently used one leaves first.
   pool.Request({0, 20, 20, 0, 0});
   pool.WaitIdle();
@@ -87,6 +106,21 @@ TEST_F(ThumbRenderPoolTest, WorkersWaitForTheDocumentLockAndClearCancelsAndJoins
   }
   pool.WaitIdle();
   EXPECT_EQ(pool.DeliverResults(), 1);
+
+  // The document changed: the old thumbnail is still shown, marked stale,
+  // until the new drawing replaces it.
+  pool.MarkAllStale();
+  bool stale = false;
+  ASSERT_NE(pool.Find({0, 30, 30, 0, 0}, &stale), nullptr);
+  EXPECT_TRUE(stale);
+  pool.Request({0, 30, 30, 0, 0});
+  pool.WaitIdle();
+  EXPECT_EQ(pool.DeliverResults(), 1);
+  ASSERT_NE(pool.Find({0, 30, 30, 0, 0}, &stale), nullptr);
+  EXPECT_FALSE(stale);
+  EXPECT_EQ(pool.GetCachedCount(), 1u);
+  pool.Request({0, 30, 30, 0, 0});  // current: nothing to do
+  EXPECT_EQ(pool.GetPendingCount(), 0u);
 
   // Many waiting pages, then a rebuild: nothing more arrives, nothing stays.
   for (int i = 0; i < 40; ++i)

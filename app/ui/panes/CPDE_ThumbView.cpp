@@ -124,6 +124,8 @@ void CPDE_ThumbView::CreateViewer() {
     if (!m_bReadyPosted.exchange(true))
       QMetaObject::invokeMethod(this, [this] { OnThumbnailsReady(); }, Qt::QueuedConnection);
   });
+  CPDF_Document* pDoc = m_pProvider->GetPDFDocument();
+  m_nEditCount = pDoc ? pDoc->GetEditCount() : 0;
   m_pViewer = CreatePDViewer(m_pThumbProvider.get(), 1, 0, 0);
   if (!m_pViewer)
     return;
@@ -187,8 +189,22 @@ void CPDE_ThumbView::SetRotation(int nRotation) {
   m_pViewer->SetRotation(nRotation);
   m_pDrawer->SetRotation(nRotation);
   UpdateBars();
+  if (m_bHasViewBox && m_nCurrentPage >= 0)
+    m_ViewBox = PageToView(m_nCurrentPage, m_ViewBoxPage);
   if (m_nCurrentPage >= 0)
     EnsureVisible(m_nCurrentPage);
+  viewport()->update();
+}
+
+void CPDE_ThumbView::CheckEdits() {
+  CPDF_Document* pDoc = m_pProvider ? m_pProvider->GetPDFDocument() : nullptr;
+  if (!pDoc || !m_pPool || pDoc->GetEditCount() == m_nEditCount)
+    return;
+  // Some page changed: thumbnails are drawn again as they are shown (the
+  // old ones stay until then).
+  m_nEditCount = pDoc->GetEditCount();
+  m_pPool->MarkAllStale();
+  m_pViewer->Invalidate();
   viewport()->update();
 }
 
@@ -424,6 +440,10 @@ void CPDE_ThumbView::SetCurrentPageSource(std::function<int()> source) {
 void CPDE_ThumbView::FollowCurrentPage() {
   if (!isVisible() || m_bLeftDown)
     return;
+  // Thumbnails turn with the document view.
+  if (IPDE_DocView* pDocView = ActiveDocView())
+    SetRotation(pDocView->GetRotation());
+  CheckEdits();
   int page = -1;
   CFX_FloatRect rect;
   if (ReadViewBox(page, rect)) {
@@ -493,6 +513,26 @@ void CPDE_ThumbView::paintEvent(QPaintEvent*) {
                      QImage::Format_RGB32);
   painter.drawImage(0, 0, image);
   DrawDecorations(painter);
+  PrefetchNeighbours();
+}
+
+void CPDE_ThumbView::PrefetchNeighbours() {
+  // One screenful after the shown thumbnails and one before, so that
+  // scrolling finds them drawn.
+  const std::vector<int> shown = ShownList();
+  if (shown.empty() || !m_pDrawer)
+    return;
+  const int count = ViewerPageCount();
+  const int span = static_cast<int>(shown.size());
+  auto ask = [this](int page) {
+    const QRect rect = PageRect(page);
+    if (!rect.isEmpty())
+      m_pDrawer->Prefetch(page, rect.width(), rect.height());
+  };
+  for (int i = shown.back() + 1; i < count && i <= shown.back() + span; ++i)
+    ask(i);
+  for (int i = shown.front() - 1; i >= 0 && i >= shown.front() - span; --i)
+    ask(i);
 }
 
 void CPDE_ThumbView::DrawDecorations(QPainter& painter) {

@@ -208,7 +208,10 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   void UpdateBars();
   void ContinueRender();
   void OnThumbnailsReady();
+  // Redraws the thumbnails when the document was edited since the last look.
+  void CheckEdits();
   void DrawDecorations(QPainter& painter);
+  void PrefetchNeighbours();
   std::vector<int> ShownList();
   bool IsShown(int nPage);
   bool PageMatrix(int nPage, CFX_Matrix& matrix);
@@ -240,6 +243,7 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   std::unique_ptr<CPDE_ThumbContentProvider> m_pThumbProvider;
   std::atomic<bool> m_bReadyPosted{false};
   int m_nRotation = 0;
+  uint64_t m_nEditCount = 0;
 
   CFX_ArrayTemplate<int> m_Selection;  // in the order pages were added
   int m_nFocus = -1;

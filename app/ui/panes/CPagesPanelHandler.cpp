@@ -113,6 +113,11 @@ void CPDE_PagesPanelWnd::Show() {
   });
 }
 
+void CPDE_PagesPanelWnd::SetRotation(int nQuarterTurns) {
+  if (m_pView)
+    m_pView->GetThumbView()->SetRotation(nQuarterTurns);
+}
+
 void CPDE_PagesPanelWnd::GetSelectedPages(CFX_ArrayTemplate<int>& pages) {
   pages.RemoveAll();
   if (m_pView)

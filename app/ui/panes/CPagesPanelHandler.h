@@ -58,6 +58,7 @@ class CPDE_PagesPanelWnd : public IPDE_PanelWnd {
   // IPDE_PanelWnd
   int LocatePage(int nPage) override;
   void Show() override;
+  void SetRotation(int nQuarterTurns) override;
   void GetSelectedPages(CFX_ArrayTemplate<int>& pages) override;
   HWND GetHwnd() override;
   void Reload() override;

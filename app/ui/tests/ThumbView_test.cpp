@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "api/IPDE_ViewerContentProvider.h"
 #include "api/IReader_PageOrganizeMgr.h"
 #include "api/IReader_PrintMgr.h"
+#include "app/core/CPDE_ThumbRenderPool.h"
 #include "app/ui/panes/CPDE_ThumbView.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
@@ -99,7 +101,9 @@ class FakeDocView : public IPDE_DocView {
     zoomRect = CFX_FloatRect(left, bottom, right, top);
     return 1;
   }
+  int GetRotation() override { return rotation; }
   FakePageView current;
+  int rotation = 0;
   std::vector<int> gone;
   bool scrolled = false;
   int scrollPage = -1;
@@ -504,6 +508,16 @@ TEST_F(ThumbViewFixture, TheViewBoxShowsTheVisiblePartAndPansAndZoomsTheDocument
   EXPECT_NEAR(docView_.zoomRect.right, 100.0f, 4.0f);
   EXPECT_NEAR(docView_.zoomRect.top, 200.0f, 4.0f);
   EXPECT_NEAR(docView_.zoomRect.bottom, 100.0f, 4.0f);
+
+  // Turning the document view turns the thumbnails and the box with them:
+  // the top half of the page is now its right half.
+  view_.ShowViewBox(1, CFX_FloatRect(0, 100, 200, 200));
+  docView_.rotation = 1;
+  view_.FollowCurrentPage();
+  EXPECT_EQ(view_.GetViewer()->GetRotation(), 1);
+  box = view_.GetViewBox();
+  EXPECT_NEAR(box.width(), view_.PageRect(1).width() / 2, 1);
+  EXPECT_NEAR(box.right(), view_.PageRect(1).right(), 1);
 }
 
 TEST_F(ThumbViewFixture, DropsAcceptFilesAndFindTheInsertionIndex) {
@@ -556,6 +570,77 @@ TEST_F(ThumbViewFixture, AutoScrollZonesAndTheWheelScrollAsFarAsTheySay) {
                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view_.viewport(), &notch);
   EXPECT_EQ(bar->value(), 110);
+}
+
+}  // namespace
+}  // namespace fvtest
+
+namespace fvtest {
+namespace {
+
+TEST_F(ThumbViewFixture, ThumbnailsArriveFromTheWorkersWithTheNextScreenfulAhead) {
+  Open(20, 150, 300);
+  view_.viewport()->grab();
+  CPDE_ThumbRenderPool* pool = view_.GetRenderPool();
+  ASSERT_NE(pool, nullptr);
+  pool->WaitIdle();
+  pool->DeliverResults();  // what the workers' posted notice does
+  int shown = 0;
+  int first = 0;
+  int last = 0;
+  view_.GetShownRange(first, last);
+  shown = view_.GetShownCount();
+  ASSERT_GT(shown, 0);
+  auto cached = [&](int page) {
+    const QRect r = view_.PageRect(page);
+    return pool->Find({page, r.width(), r.height(), 0, 0}) != nullptr;
+  };
+  EXPECT_TRUE(cached(first));
+  EXPECT_TRUE(cached(first + shown - 1));
+  EXPECT_TRUE(cached(first + 2 * shown - 1));  // one screenful ahead
+  EXPECT_FALSE(cached(19));
+}
+
+TEST_F(ThumbViewFixture, RightClicksAdjustTheSelectionAndOfferThePageCommands) {
+  Open(6, 150);
+  view_.SetSelection({1, 2}, 1);
+  // On a selected thumbnail only the focus moves.
+  QTest::mouseClick(view_.viewport(), Qt::RightButton, Qt::NoModifier, Centre(2));
+  EXPECT_EQ(Selection(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(view_.GetFocus(), 2);
+  // On another one it replaces the selection; with Ctrl it joins it.
+  QTest::mouseClick(view_.viewport(), Qt::RightButton, Qt::NoModifier, Centre(4));
+  EXPECT_EQ(Selection(), std::vector<int>{4});
+  QTest::mouseClick(view_.viewport(), Qt::RightButton, Qt::ControlModifier, Centre(0));
+  EXPECT_EQ(Selection(), (std::vector<int>{0, 4}));
+  EXPECT_EQ(view_.GetFocus(), 0);
+  for (QMenu* menu : view_.findChildren<QMenu*>())
+    menu->close();
+
+  // The menu: organizer commands only with an organizer, zoom always.
+  auto enabled = [this](UINT id) {
+    std::unique_ptr<QMenu> menu(view_.BuildContextMenu(nullptr));
+    for (QAction* action : menu->actions()) {
+      if (action->data().toUInt() == id)
+        return action->isEnabled();
+    }
+    ADD_FAILURE() << "no command " << id;
+    return false;
+  };
+  EXPECT_TRUE(enabled(CPDE_ThumbView::kCmdExtract));
+  EXPECT_TRUE(enabled(CPDE_ThumbView::kCmdZoomIn));
+  app_.organizer = nullptr;
+  EXPECT_FALSE(enabled(CPDE_ThumbView::kCmdExtract));
+  EXPECT_FALSE(enabled(CPDE_ThumbView::kCmdInsertBlank));
+  EXPECT_TRUE(enabled(CPDE_ThumbView::kCmdZoomOut));
+  // Chosen from the menu, a command runs.
+  app_.organizer = &organizer_;
+  std::unique_ptr<QMenu> menu(view_.BuildContextMenu(nullptr));
+  for (QAction* action : menu->actions()) {
+    if (action->data().toUInt() == CPDE_ThumbView::kCmdCrop)
+      action->trigger();
+  }
+  EXPECT_EQ(organizer_.calls, std::vector<std::string>{"crop 0,4"});
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// The pages panel in a document frame: its selection is what the document
+// reports as the thumbnail selection, the view box follows the document
+// view, and closing the document stops the thumbnail workers first.
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "api/IPDE_PDViewer.h"
+#include "app/core/CPDE_ThumbRenderPool.h"
+#include "app/core/CPE_DocViewImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "app/ui/panes/CPDE_ThumbView.h"
+
+using fvtest::W;
+
+namespace {
+
+class PagesPanel : public fvtest::ShellTest {
+ protected:
+  CPE_Preview* Open() {
+    Start();
+    const std::string path = CopySample("ops.pdf");
+    if (!app_->OpenDocumentFile(W(path)))
+      return nullptr;
+    CPE_View* pView = Frame()->GetActiveView();
+    CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
+    if (pPreview) {
+      pPreview->resize(800, 600);
+      pPreview->ChangeLayoutMode(1);
+      pPreview->ApplyZoom(1, 1.0);
+      pPreview->FinishRendering();
+    }
+    return pPreview;
+  }
+};
+
+TEST_F(PagesPanel, TheThumbnailSelectionIsTheDocumentsAndClosingStopsTheWorkers) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  ASSERT_NE(pFrame, nullptr);
+  QPointer<CPDE_ThumbView> thumbs = pFrame->findChild<CPDE_ThumbView*>();
+  ASSERT_NE(thumbs, nullptr);
+  IPDE_PEDocument* pDoc = Frame()->GetActiveView()->GetDocViewImpl()->GetDocument();
+  ASSERT_EQ(thumbs->GetDocument(), pDoc);
+  ASSERT_GE(thumbs->GetPageCount(), 3);
+
+  CFX_ArrayTemplate<int> pages;
+  EXPECT_EQ(pDoc->GetThumbnailSelection(pages), 0);  // nothing selected yet
+  thumbs->SetSelection({2, 0}, 2);
+  ASSERT_EQ(pDoc->GetThumbnailSelection(pages), 1);
+  ASSERT_EQ(pages.GetSize(), 2);
+  EXPECT_EQ(pages.GetAt(0), 0);
+  EXPECT_EQ(pages.GetAt(1), 2);
+
+  // The view box marks the page the document view shows (what the panel
+  // asks when it is shown).
+  thumbs->resize(250, 600);
+  p->GoToPage(1);
+  p->FinishRendering();
+  EXPECT_EQ(thumbs->LocateCurrentPage(1), 1);
+  EXPECT_EQ(thumbs->GetCurrentPage(), 1);
+  EXPECT_FALSE(thumbs->GetViewBox().isEmpty());
+  EXPECT_TRUE(thumbs->PageRect(1).adjusted(-1, -1, 1, 1).contains(thumbs->GetViewBox()));
+
+  // Thumbnails were asked for; closing the document lets go of it at once.
+  thumbs->viewport()->repaint();
+  ASSERT_NE(thumbs->GetRenderPool(), nullptr);
+  pFrame->CloseFrame();
+  // The panel window goes with its frame, or stays without the document
+  // until the frame goes (later than the document).
+  if (!thumbs.isNull()) {
+    EXPECT_EQ(thumbs->GetDocument(), nullptr);
+    EXPECT_EQ(thumbs->GetRenderPool(), nullptr);
+  }
+}
+
+}  // namespace
