@@ -344,6 +344,7 @@ void CMainFrame::AddChildFrame(CPE_ChildFrame* pFrame) {
 void CMainFrame::OnChildFrameDestroyed(CPE_ChildFrame* pFrame) {
   if (m_pActiveChild == pFrame)
     m_pActiveChild = nullptr;
+  QTimer::singleShot(0, this, [this] { UpdateStartWindowVisibility(); });
   OnUpdateFrameTitle(TRUE);
 }
 

@@ -91,6 +91,8 @@ void CMainFrame::UpdateStartWindowVisibility() {
   const bool show = CountDocumentTabs() == 0 && !m_bClosing;
   if (show) {
     CenterStartWindow();
+    if (m_pStartupWnd->isHidden())
+      m_pStartupWnd->RefreshRecentFiles();
     m_pStartupWnd->show();
     m_pStartupWnd->raise();
   } else {

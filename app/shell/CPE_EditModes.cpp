@@ -82,11 +82,15 @@ int CPE_EditModes::SwitchEditMode(const CFX_ByteString& groupName) {
   if (HasEditMode()) {
     for (TaskPanelPageGroupButtonInfo* pRecord : records) {
       IPE_TaskPaneGroup* pGroup = FindTaskPaneGroup(pRecord->pageName, pRecord->groupName);
-      if (pGroup && pGroup->GetName() == groupName && pGroup->GetPageName() == m_EditModePage) {
+      // Only the recorded mode itself switches off: another group of the
+      // same page is a switch to that mode.
+      if (pGroup && pGroup->GetName() == groupName && groupName == m_EditModeGroup &&
+          pGroup->GetPageName() == m_EditModePage) {
         if (m_pPane)
           m_pPane->ShowBar(0, 0, 1);
         m_pEditModePane = nullptr;
         m_EditModePage = CFX_ByteString();
+        m_EditModeGroup = CFX_ByteString();
         return 0;
       }
     }
@@ -129,6 +133,7 @@ int CPE_EditModes::SwitchEditMode(const CFX_ByteString& groupName) {
     pPane->ShowBar(1, 0, 1);
   m_pEditModePane = pPane;
   m_EditModePage = target;
+  m_EditModeGroup = groupName;
   return 1;
 }
 

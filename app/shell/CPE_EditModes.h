@@ -111,4 +111,5 @@ class CPE_EditModes {
   std::vector<IReader_TaskPaneToolHandler*> m_Handlers;  // owned
   IPE_EditModePane* m_pEditModePane = nullptr;
   CFX_ByteString m_EditModePage;
+  CFX_ByteString m_EditModeGroup;
 };

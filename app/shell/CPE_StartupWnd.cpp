@@ -122,11 +122,6 @@ void CPE_StartupWnd::RefreshRecentFiles(const CPE_RecentFileList* pList) {
   }
 }
 
-void CPE_StartupWnd::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  RefreshRecentFiles();
-}
-
 void CPE_StartupWnd::PaintPanel(QPainter& painter) {
   const QRect client = rect();
   const int left = client.left();

@@ -50,7 +50,6 @@ class CPE_StartupWnd : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void PaintPanel(QPainter& painter);
