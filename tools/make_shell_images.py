@@ -3,7 +3,9 @@
 
 Writes resources/shell/<id>.png (and <id>@2x.png): the start window's
 recent-file icon 6713 (24 px), header mark 6714 (48 px), the action images
-6684 "Create PDFs", 6685 "Edit PDF" and 6747 "Combine PDF" (32 px), and the
+6684 "Create PDFs", 6685 "Edit PDF" and 6747 "Combine PDF" (32 px), the
+edit-mode buttons 6686 comment, 6687 pages, 6688 protection and 6689 sign
+(32 px), and the
 zoom slider's track 6703 (100 x 6) and thumb 6704 (10 x 16). Only the Python
 standard library is used and the output is byte-for-byte reproducible.
 
@@ -73,6 +75,34 @@ def combine_pdf(p):
     p.rect(10, 19, 14, 23, RED)
 
 
+def comment(p):
+    p.rounded(2, 3, 22, 17, 3, ACCENT)
+    p.polygon([(6, 16), (6, 22), (12, 16)], ACCENT)
+    for y in (7, 11):
+        p.rect(6, y, 18, y + 1.5, PAPER)
+
+
+def pages(p):
+    sheet(p, 8, 2, 21, 17)
+    sheet(p, 5, 4.5, 18, 19.5)
+    sheet(p, 2, 7, 15, 22)
+
+
+def protection(p):
+    p.ring(12, 9, 5, 2.2, INK)
+    p.rounded(4, 10, 20, 22, 2, ACCENT_DARK)
+    p.disc(12, 15, 2, PAPER)
+    p.rect(11.2, 15, 12.8, 19, PAPER)
+
+
+def sign(p):
+    p.line(3, 20, 21, 20, 1.2, INK)
+    p.line(4, 16, 7, 11, 1.6, BLUE)
+    p.line(7, 11, 9, 16, 1.6, BLUE)
+    p.line(9, 16, 12, 12, 1.6, BLUE)
+    p.line(14, 17, 21, 5, 2.6, ACCENT_DARK)
+
+
 def track(c):
     c.rounded(0, 2, 100, 4, 1, TRACK)
 
@@ -88,6 +118,10 @@ IMAGES = {
     6684: (create_pdfs, 32, 32, True),
     6685: (edit_pdf, 32, 32, True),
     6747: (combine_pdf, 32, 32, True),
+    6686: (comment, 32, 32, True),
+    6687: (pages, 32, 32, True),
+    6688: (protection, 32, 32, True),
+    6689: (sign, 32, 32, True),
     6703: (track, 100, 6, False),
     6704: (thumb, 10, 16, False),
 }

@@ -35,6 +35,7 @@
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_EditModes.h"
 #include "app/shell/CPE_StartupWnd.h"
+#include "app/shell/CPE_ToolReBar.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
@@ -140,6 +141,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
   pHost->LoadModuleUI();
   SetUpToolbars();
   SetEditModePane(nullptr);
+  CreateToolReBar();
   CreateStartWindow();
   // The menu-bar command keeps its key while the menu bar is hidden.
   for (QAction* pAction : menuBar()->findChildren<QAction*>()) {
@@ -325,6 +327,8 @@ void CMainFrame::InitAfterLoad() {
   pHost->GetRegistryManager()->GetString(tool, u"CmnSettings\\General", u"CurrentTool", u"Hand");
   pHost->SetCurrentToolByName(tool.UTF8Encode().c_str(), 1);
   InitTaskPanesMenu();
+  if (m_pToolReBar)
+    m_pToolReBar->LoadState(pHost->GetRegistryManager(), CFX_WideString());
 }
 
 // ---------------------------------------------------------------------------
@@ -1074,6 +1078,7 @@ BOOL CMainFrame::OnClose() {
     m_pToolsUIMgr->SaveToolbarButtons();
     m_pToolsUIMgr->SaveToolbarLayout(this);
   }
+  SaveToolReBarState();
   if (!CloseCheck()) {
     m_bClosing = 0;
     return FALSE;

@@ -209,6 +209,9 @@ class CMainFrame : public QMainWindow,
   void SetEditModePane(IPE_EditModePane* pPane);
   // Adds the tools registered for the task pane to the View menu.
   void InitTaskPanesMenu();
+  // The bar with the edit-mode strip (its state in "PEToolBar").
+  class CPE_ToolReBar* GetToolReBar() const { return m_pToolReBar; }
+  void SaveToolReBarState();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -257,6 +260,8 @@ class CMainFrame : public QMainWindow,
   int m_nMenuBarHiddenReason = 0;
   // Start window, read mode and bars.
   void CreateStartWindow();
+  void CreateToolReBar();
+  class CPE_ToolReBar* m_pToolReBar = nullptr;
   CPE_StartupWnd* m_pStartupWnd = nullptr;
   std::unique_ptr<CPE_StartupWndAppEvent> m_pStartupEvent;
   int m_bReadMode = 0;

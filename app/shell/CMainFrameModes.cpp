@@ -19,6 +19,8 @@
 #include "app/shell/CPE_EditModes.h"
 #include "app/shell/CPE_StartupWnd.h"
 #include "app/shell/CPE_ToolPane.h"
+#include "app/shell/CPE_ToolReBar.h"
+#include "app/shell/task_pane_pages.h"
 #include "api/IReader_TaskPaneToolHandler.h"
 #include "app/shell/CPE_View.h"
 #include "app/ui/toolbars/CPE_FullScreenBar.h"
@@ -98,6 +100,52 @@ void CMainFrame::UpdateStartWindowVisibility() {
   } else {
     m_pStartupWnd->hide();
   }
+}
+
+// ---------------------------------------------------------------------------
+// Edit-mode strip
+
+void CMainFrame::CreateToolReBar() {
+  if (m_pToolReBar)
+    return;
+  m_pToolReBar = new CPE_ToolReBar(this);
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, m_pToolReBar);
+  CPE_ToolPane* pPane = m_pToolReBar->GetToolPane();
+  pPane->SetOwnerWindow(GetSafeHwnd());
+  if (m_pToolbarUpdate)
+    pPane->AttachIdleSource(m_pToolbarUpdate);
+  CPE_AppImpl* pHost = GetHostApp();
+  auto image = [pHost](UINT id) { return pHost ? pHost->LoadCachedImage(nullptr, id) : nullptr; };
+  struct ModeButton {
+    const char* name;
+    int nCommand;
+    const char16_t* text;
+    UINT image;
+    PDE_ComputeMarkedProc check;
+  };
+  const ModeButton buttons[] = {
+      {"EditContent", 3261, u"Edit", 6685, IsEditingToolsPageActive},
+      {"Comment", 3267, u"Comment", 6686, IsCommentPageActive},
+      {"Pages", 3262, u"Pages", 6687, IsPagesPageActive},
+      {"Protect", 3263, u"Protect", 6688, IsProtectionPageActive},
+      {"SignPDF", 6682, u"Sign", 6689, IsSignPageActive},
+  };
+  for (const ModeButton& b : buttons) {
+    CFX_DIBitmap* pImage = image(b.image);
+    const int index = pPane->AddCommandButton(pImage, pImage, pImage, b.nCommand, b.name, b.text, 0, 0);
+    pPane->GetButton(index)->m_Check = b.check;
+  }
+  pPane->AddCommandButton(nullptr, nullptr, nullptr, -1, "Separator", {}, 0, 1);
+  CFX_DIBitmap* pCreate = image(6684);
+  pPane->AddCommandButton(pCreate, pCreate, pCreate, 6712, "CreatPDFs", LoadLangString("Quillon", 19772), 0, 0);
+  pPane->setFixedWidth(pPane->ContentWidth());
+}
+
+void CMainFrame::SaveToolReBarState() {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (m_pToolReBar && pHost)
+    m_pToolReBar->SaveState(pHost->GetRegistryManager(), CFX_WideString());
 }
 
 // ---------------------------------------------------------------------------

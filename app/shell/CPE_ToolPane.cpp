@@ -220,6 +220,13 @@ CPE_ToolPaneBtn* CPE_ToolPane::GetButton(int index) const {
   return index >= 0 && index < CountButtons() ? m_Buttons[static_cast<size_t>(index)].get() : nullptr;
 }
 
+int CPE_ToolPane::ContentWidth() const {
+  int right = 0;
+  for (const auto& pButton : m_Buttons)
+    right = std::max(right, pButton->m_Rect.left() + pButton->m_Rect.width());
+  return right + 10;
+}
+
 int CPE_ToolPane::HitTest(const QPoint& point) const {
   for (size_t i = 0; i < m_Buttons.size(); ++i) {
     if (m_Buttons[i]->m_Rect.contains(point))

@@ -105,6 +105,8 @@ class CPE_ToolPane : public QWidget {
   int HitTest(const QPoint& point) const;
   virtual void RecalcLayout();
 
+  // The width the buttons take, margins included (after the last layout).
+  int ContentWidth() const;
   int CountButtons() const { return static_cast<int>(m_Buttons.size()); }
   CPE_ToolPaneBtn* GetButton(int index) const;
   CPE_ToolPaneBtn* GetPressedButton() const { return m_pPressed; }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <map>
 
 #include "api/IPDE_Tool.h"
+#include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/shell/CMainFrame.h"
@@ -22,6 +24,7 @@
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/CPE_StartupWnd.h"
 #include "app/shell/CPE_ToolPane.h"
+#include "app/shell/CPE_ToolReBar.h"
 #include "app/shell/task_pane_pages.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "app/ui/toolbars/CPE_ToolBar.h"
@@ -412,6 +415,50 @@ TEST_F(EditModes, TaskPaneToolsInTheViewMenuAndTheirCommands) {
   EXPECT_EQ(pane_.visible, 0);
   Frame()->OnCommand(45799);  // not registered: nothing
   EXPECT_EQ(pane_.visible, 0);
+}
+
+TEST_F(EditModes, TheEditModeStripShowsTheActivePageAndSwitchesModes) {
+  CPE_ToolPane* pStrip = Frame()->GetToolReBar()->GetToolPane();
+  ASSERT_NE(pStrip->FindButtonByName("Comment"), nullptr);
+  Frame()->show();
+  QTest::mouseClick(pStrip, Qt::LeftButton, {}, pStrip->FindButtonByName("Pages")->m_Rect.center());
+  EXPECT_EQ(pane_.active, CFX_ByteString("Pages"));
+  pStrip->OnIdleUpdateCmdUI();
+  EXPECT_EQ(pStrip->FindButtonByName("Pages")->m_nState, CPE_ToolPaneBtn::kChecked);
+  EXPECT_EQ(pStrip->FindButtonByName("Comment")->m_nState, CPE_ToolPaneBtn::kNormal);
+  Frame()->OnCommand(CPE_EditModes::ID_SHOW_COMMENTS);
+  pStrip->OnIdleUpdateCmdUI();
+  EXPECT_EQ(pStrip->FindButtonByName("Pages")->m_nState, CPE_ToolPaneBtn::kNormal);
+  EXPECT_EQ(pStrip->FindButtonByName("Comment")->m_nState, CPE_ToolPaneBtn::kChecked);
+}
+
+TEST_F(FrameModes, TheEditModeBarStateRoundTripsThroughItsSection) {
+  Start();
+  IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
+  CPE_ToolReBar fresh(nullptr);
+  EXPECT_EQ(fresh.LoadState(pStore, CFX_WideString()), 0);  // no section: left alone
+  EXPECT_EQ(fresh.IsRestoredFromRegistry(), 0);
+  Frame()->show();
+  fvtest::RunEvents(20);
+  Frame()->GetToolReBar()->hide();
+  EXPECT_EQ(Frame()->GetToolReBar()->SaveState(pStore, CFX_WideString()), 1);
+  EXPECT_EQ(pStore->GetInt(u"PEToolBar", u"ID", 0), CPE_ToolReBar::kBarId);
+  EXPECT_EQ(pStore->GetInt(u"PEToolBar", u"IsVisible", 1), 0);
+  EXPECT_EQ(pStore->GetInt(u"PEToolBar", u"IsFloating", 1), 0);
+  BYTE* pData = nullptr;
+  int count = 0;
+  EXPECT_EQ(pStore->GetBinary(u"PEToolBar", u"RectRecentDocked", &pData, &count), 1);
+  EXPECT_EQ(count, 16);
+  delete[] pData;
+  // A new frame's bar reads what the first saved.
+  QMainWindow window;
+  auto* pBar = new CPE_ToolReBar(&window);
+  window.addToolBar(pBar);
+  window.show();
+  EXPECT_EQ(pBar->LoadState(pStore, CFX_WideString()), 1);
+  EXPECT_EQ(pBar->IsRestoredFromRegistry(), 1);
+  EXPECT_FALSE(pBar->isVisible());
+  EXPECT_EQ(pBar->GetMRUWidth(), pStore->GetInt(u"PEToolBar", u"MRUWidth", -1));
 }
 
 TEST(TaskPanePages, IdentitiesAndChecksWithoutAFrame) {
