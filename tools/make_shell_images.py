@@ -4,7 +4,7 @@
 Writes resources/shell/<id>.png (and <id>@2x.png): the start window's
 recent-file icon 6713 (24 px), header mark 6714 (48 px), the action images
 6684 "Create PDFs", 6685 "Edit PDF" and 6747 "Combine PDF" (32 px), the
-edit-mode buttons 6686 comment, 6687 pages, 6688 protection and 6689 sign
+read-mode menu image 446 (16 px), the edit-mode buttons 6686 comment, 6687 pages, 6688 protection and 6689 sign
 (32 px), and the
 zoom slider's track 6703 (100 x 6) and thumb 6704 (10 x 16). Only the Python
 standard library is used and the output is byte-for-byte reproducible.
@@ -103,6 +103,13 @@ def sign(p):
     p.line(14, 17, 21, 5, 2.6, ACCENT_DARK)
 
 
+def read_mode(p):
+    p.polygon([(2, 5), (11, 7), (11, 21), (2, 19)], BLUE)
+    p.polygon([(13, 7), (22, 5), (22, 19), (13, 21)], BLUE)
+    p.polygon([(3.5, 6.8), (9.8, 8.2), (9.8, 19.3), (3.5, 17.9)], PAPER)
+    p.polygon([(14.2, 8.2), (20.5, 6.8), (20.5, 17.9), (14.2, 19.3)], PAPER)
+
+
 def track(c):
     c.rounded(0, 2, 100, 4, 1, TRACK)
 
@@ -122,6 +129,7 @@ IMAGES = {
     6687: (pages, 32, 32, True),
     6688: (protection, 32, 32, True),
     6689: (sign, 32, 32, True),
+    446: (read_mode, 16, 16, True),
     6703: (track, 100, 6, False),
     6704: (thumb, 10, 16, False),
 }

@@ -327,6 +327,7 @@ void CMainFrame::InitAfterLoad() {
   pHost->GetRegistryManager()->GetString(tool, u"CmnSettings\\General", u"CurrentTool", u"Hand");
   pHost->SetCurrentToolByName(tool.UTF8Encode().c_str(), 1);
   InitTaskPanesMenu();
+  SetReadModeMenuImage();
   if (m_pToolReBar)
     m_pToolReBar->LoadState(pHost->GetRegistryManager(), CFX_WideString());
 }

@@ -212,6 +212,8 @@ class CMainFrame : public QMainWindow,
   // The bar with the edit-mode strip (its state in "PEToolBar").
   class CPE_ToolReBar* GetToolReBar() const { return m_pToolReBar; }
   void SaveToolReBarState();
+  // The View menu's Read Mode item gets its 16 x 16 image.
+  void SetReadModeMenuImage();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

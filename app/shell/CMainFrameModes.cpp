@@ -2,6 +2,8 @@
 // visibility of toolbars and menu bar, and the task pane's edit modes.
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
+#include "app/core/image_resources.h"
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -28,6 +31,8 @@
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "app/ui/uimgr/ui_windows.h"
+#include "engine/graphics/CFX_DIBitmap.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_functions.h"
 
@@ -440,6 +445,20 @@ void CMainFrame::SetEditModePane(IPE_EditModePane* pPane) {
   if (!m_pEditModes)
     m_pEditModes = std::make_unique<CPE_EditModes>(GetSafeHwnd(), [this] { repaint(); });
   m_pEditModes->SetPane(pPane);
+}
+
+void CMainFrame::SetReadModeMenuImage() {
+  std::unique_ptr<CFX_DIBitmap> pImage = LoadProgramImage(446);
+  if (!pImage || pImage->GetWidth() != 16 || pImage->GetHeight() != 16)
+    return;
+  for (QAction* pTop : menuBar()->actions()) {
+    if (!pTop->menu() || pTop->menu()->title().remove(QLatin1Char('&')) != QStringLiteral("View"))
+      continue;
+    for (QAction* pItem : pTop->menu()->actions()) {
+      if (pItem->data().isValid() && pItem->data().toUInt() == ID_VIEW_READ_MODE)
+        pItem->setIcon(QIcon(QPixmap::fromImage(ImageFromBitmap(pImage.get()))));
+    }
+  }
 }
 
 void CMainFrame::InitTaskPanesMenu() {

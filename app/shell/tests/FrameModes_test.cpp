@@ -17,6 +17,7 @@
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -157,6 +158,22 @@ TEST_F(FrameModes, ReadModeHidesToolbarsAndTabsAndF8InReadModeOnlyLeavesIt) {
   app_->GetHost()->ExitReadMode();
   EXPECT_EQ(Frame()->IsReadMode(), 0);
   EXPECT_TRUE(ToolbarVisible("Basic"));
+}
+
+TEST_F(FrameModes, TheOpenModePreferenceStartsReadModeAndTheMenuItemHasItsImage) {
+  Start();
+  Frame()->show();
+  Frame()->InitAfterLoad();
+  bool hasIcon = false;
+  for (QMenu* pMenu : Frame()->menuBar()->findChildren<QMenu*>())
+    for (QAction* pAction : pMenu->actions())
+      if (pAction->data().toUInt() == CMainFrame::ID_VIEW_READ_MODE)
+        hasIcon = !pAction->icon().isNull();
+  EXPECT_TRUE(hasIcon);
+  CPE_Preferences::Get().m_nOpenMode = 1;
+  OpenSample();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->IsReadMode() == 1; }));
+  EXPECT_FALSE(TabsVisible());
 }
 
 TEST_F(FrameModes, F8HidesShowsAndResetsToolbars) {
