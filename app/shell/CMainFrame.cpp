@@ -640,6 +640,7 @@ int CMainFrame::EnterFullScreen() {
     m_pToolsUIMgr->RememberVisibleToolbars();
     m_pToolsUIMgr->ShowAllToolbars(0);
   }
+  HideReBarForMode();
   // The task pane comes back when full screen ends.
   if (IPE_EditModePane* pPane = m_pEditModes ? m_pEditModes->GetPaneObject() : nullptr;
       pPane && pPane->HasWindow() && pPane->IsPaneVisible()) {

@@ -264,6 +264,10 @@ class CMainFrame : public QMainWindow,
   void CreateStartWindow();
   void CreateToolReBar();
   class CPE_ToolReBar* m_pToolReBar = nullptr;
+  int m_bReBarHiddenByMode = 0;
+  // Read mode and full screen hide the edit-mode bar and show it again.
+  void HideReBarForMode();
+  void RestoreReBarAfterMode();
   CPE_StartupWnd* m_pStartupWnd = nullptr;
   std::unique_ptr<CPE_StartupWndAppEvent> m_pStartupEvent;
   int m_bReadMode = 0;

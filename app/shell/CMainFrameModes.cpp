@@ -147,6 +147,20 @@ void CMainFrame::CreateToolReBar() {
   pPane->setFixedWidth(pPane->ContentWidth());
 }
 
+void CMainFrame::HideReBarForMode() {
+  if (m_pToolReBar && m_pToolReBar->isVisible()) {
+    m_pToolReBar->hide();
+    m_bReBarHiddenByMode = 1;
+  }
+}
+
+void CMainFrame::RestoreReBarAfterMode() {
+  if (m_bReBarHiddenByMode && !m_bReadMode && !m_bFullScreen && m_pToolReBar)
+    m_pToolReBar->show();
+  if (!m_bReadMode && !m_bFullScreen)
+    m_bReBarHiddenByMode = 0;
+}
+
 void CMainFrame::SaveToolReBarState() {
   CPE_AppImpl* pHost = GetHostApp();
   if (m_pToolReBar && pHost)
@@ -174,6 +188,7 @@ void CMainFrame::EnterReadMode() {
     m_pToolsUIMgr->RememberVisibleToolbars();
     m_pToolsUIMgr->ShowAllToolbars(platform::SW_HIDE);
   }
+  HideReBarForMode();
   if (CPE_View* pView = GetActiveView())
     pView->updateGeometry();
   if (QTabBar* pTabs = TabBarOf(m_pTabArea))
@@ -193,6 +208,7 @@ void CMainFrame::ExitReadMode() {
   }
   if (!m_bToolbarsHidden && m_pToolsUIMgr)
     m_pToolsUIMgr->ShowHiddenToolbars();
+  RestoreReBarAfterMode();
   if (CPE_ChildFrame* pChild = GetActiveChildFrame()) {
     pChild->GetNavPanelMgrImpl()->ShowPanels(1, 0);
     pChild->SetDisplayState(0);
@@ -229,6 +245,7 @@ int CMainFrame::ExitFullScreen() {
     pChild->ApplyDisplayState();
   if (!m_bToolbarsHidden && m_pToolsUIMgr)
     m_pToolsUIMgr->ShowHiddenToolbars();
+  RestoreReBarAfterMode();
   menuBar()->setVisible(m_bMenuBarShown != 0);
   if (m_pFullScreenBar)
     m_pFullScreenBar->ShowBar(false);

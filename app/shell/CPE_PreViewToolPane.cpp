@@ -234,7 +234,7 @@ CPE_PreViewToolPane::CPE_PreViewToolPane(CPE_View* pView, QWidget* pParent)
   m_pZoomBox->setObjectName(QStringLiteral("ZoomBox"));
   m_pZoomBox->setEditable(true);
   m_pZoomBox->setFont(ArialFont(12));
-  m_pZoomBox->setGeometry(385, 10, 70, 20);
+  m_pZoomBox->setGeometry(385, 10, 84, 20);
   FillZoomBox();
   connect(m_pSlider, &QSlider::valueChanged, this, [this] { OnSliderChanged(); });
   connect(m_pZoomBox, qOverload<int>(&QComboBox::activated), this, [this](int index) { OnZoomItemChosen(index); });

@@ -144,6 +144,7 @@ TEST_F(FrameModes, ReadModeHidesToolbarsAndTabsAndF8InReadModeOnlyLeavesIt) {
   EXPECT_FALSE(ToolbarVisible("View"));
   EXPECT_FALSE(TabsVisible());
   EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 2);
+  EXPECT_FALSE(Frame()->GetToolReBar()->isVisible());
   EXPECT_TRUE(Frame()->menuBar()->isVisible());
   // F8 in read mode: read mode ends and the toolbars it hid come back.
   Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
@@ -152,6 +153,7 @@ TEST_F(FrameModes, ReadModeHidesToolbarsAndTabsAndF8InReadModeOnlyLeavesIt) {
   EXPECT_TRUE(ToolbarVisible("View"));
   EXPECT_TRUE(TabsVisible());
   EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 0);
+  EXPECT_TRUE(Frame()->GetToolReBar()->isVisible());
   EXPECT_EQ(Frame()->AreToolbarsHidden(), 0);
   // The host's exit goes through the frame too.
   Command(CMainFrame::ID_VIEW_READ_MODE);
@@ -214,8 +216,10 @@ TEST_F(FrameModes, LeavingFullScreenPutsReadModeBack) {
   EXPECT_FALSE(ToolbarVisible("Basic"));
   EXPECT_FALSE(TabsVisible());
   EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 2);
+  EXPECT_FALSE(Frame()->GetToolReBar()->isVisible());
   Frame()->ExitReadMode();
   EXPECT_TRUE(ToolbarVisible("Basic"));
+  EXPECT_TRUE(Frame()->GetToolReBar()->isVisible());
   EXPECT_TRUE(TabsVisible());
 }
 
