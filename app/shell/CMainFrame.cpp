@@ -33,6 +33,7 @@
 #include "app/core/localisation.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_DockedTaskPane.h"
 #include "app/shell/CPE_EditModes.h"
 #include "app/shell/CPE_StartupWnd.h"
 #include "app/shell/CPE_ToolReBar.h"
@@ -140,7 +141,8 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
   CreateToolbars();
   pHost->LoadModuleUI();
   SetUpToolbars();
-  SetEditModePane(nullptr);
+  m_pDockedTaskPane = std::make_unique<CPE_DockedTaskPane>(this);
+  SetEditModePane(m_pDockedTaskPane.get());
   CreateToolReBar();
   CreateStartWindow();
   // The menu-bar command keeps its key while the menu bar is hidden.

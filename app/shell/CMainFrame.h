@@ -275,4 +275,6 @@ class CMainFrame : public QMainWindow,
   int m_bRestoreTaskPane = 0;
   int m_bMenuBarShown = 1;
   std::unique_ptr<CPE_EditModes> m_pEditModes;
+  // The docked task pane behind the edit modes.
+  std::unique_ptr<class CPE_DockedTaskPane> m_pDockedTaskPane;
 };

@@ -111,6 +111,18 @@ int CPE_EditModes::SwitchEditMode(const CFX_ByteString& groupName) {
       break;
     }
   }
+  if (!pTarget) {
+    // No module put a button into that group yet: the pages' own groups.
+    for (IReader_TaskPaneToolHandler* pHandler : m_Handlers) {
+      if (IPE_TaskPaneGroup* pGroup = FindTaskPaneGroup(pHandler->GetName(), groupName)) {
+        if (pPane)
+          pPane->ActivatePageByName(pHandler->GetName());
+        target = pHandler->GetName();
+        pTarget = pGroup;
+        break;
+      }
+    }
+  }
   IPE_TaskPaneGroup* pExpanded = nullptr;
   for (TaskPanelPageGroupButtonInfo* pRecord : records) {
     if (pRecord->pageName != target)

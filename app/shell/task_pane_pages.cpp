@@ -4,6 +4,8 @@
 #include "app/core/app_host.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_EditModes.h"
+#include "app/core/localisation.h"
+#include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
 
 namespace {
 
@@ -17,6 +19,35 @@ int IsPageActive(const char* name) {
 }
 
 }  // namespace
+
+CPE_TaskPaneEditToolHandler::~CPE_TaskPaneEditToolHandler() {
+  // A page the task pane never took is deleted here; one it took goes with it.
+  delete m_pPage.data();
+}
+
+std::vector<TaskPaneGroupSpec> CPE_TaskPaneEditToolHandler::GetGroupSpecs() {
+  return {{"ContentEditing", 19884, u"Content Editing", true}, {"Link", 19885, u"Links", true}};
+}
+
+HWND CPE_TaskPaneEditToolHandler::CreatePage(HWND hParent) {
+  (void)hParent;  // the task pane takes the page into its body
+  if (!m_pPage) {
+    m_pPage = new CPDE_ToolPanePage(nullptr);
+    m_pPage->setObjectName(QString::fromUtf8(GetName().c_str()));
+    for (const TaskPaneGroupSpec& spec : GetGroupSpecs()) {
+      CFX_WideString title = LoadLangString("Quillon", spec.titleId);
+      if (title.IsEmpty())
+        title = spec.title;
+      m_pPage->AddGroup(spec.name, title, spec.bList);
+    }
+  }
+  return m_pPage->GetSafeHwnd();
+}
+
+void CPE_TaskPaneEditToolHandler::AddGroupButton(CFX_ByteString groupName, const PDE_ToolPaneButtonInfo* pInfo) {
+  if (m_pPage && pInfo)
+    m_pPage->AddGroupButton(groupName, pInfo);
+}
 
 int IsEditingToolsPageActive(PDE_Value) { return IsPageActive("EditingTools"); }
 int IsSignPageActive(PDE_Value) { return IsPageActive("Sign"); }

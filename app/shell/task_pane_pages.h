@@ -5,12 +5,34 @@
 // signatures, protection, pages and OCR); and the checks by which the
 // frame's page buttons show which page is active.
 
+#include <QPointer>
+
+#include <vector>
+
 #include "api/IReader_TaskPaneToolHandler.h"
+
+#include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
+
+// One group a page starts with: its name, the number of its title text (with
+// the built-in text) and whether it lists its buttons with their texts.
+struct TaskPaneGroupSpec {
+  const char* name;
+  unsigned titleId;
+  const char16_t* title;
+  bool bList;
+};
 
 class CPE_TaskPaneEditToolHandler : public IReader_TaskPaneToolHandler {
  public:
-  ~CPE_TaskPaneEditToolHandler() override = default;
+  ~CPE_TaskPaneEditToolHandler() override;
   void Release() override { delete this; }
+  // The page window with the page's groups (made once; owned here until the
+  // task pane takes it into its body).
+  HWND CreatePage(HWND hParent) override;
+  void AddGroupButton(CFX_ByteString groupName, const PDE_ToolPaneButtonInfo* pInfo) override;
+  CPDE_ToolPanePage* GetPage() const { return m_pPage; }
+  // The groups the page starts with.
+  virtual std::vector<TaskPaneGroupSpec> GetGroupSpecs();
   CFX_ByteString GetName() override { return "EditingTools"; }
   CFX_WideString GetShortTitle() override { return u"Tool"; }
   CFX_WideString GetTitle() override { return u"Tool Pane"; }
@@ -18,10 +40,14 @@ class CPE_TaskPaneEditToolHandler : public IReader_TaskPaneToolHandler {
   int IsListedInMenu() override { return 1; }
   virtual int Reserved15() { return 0; }
   virtual int Reserved16() { return 0; }
+
+ private:
+  QPointer<CPDE_ToolPanePage> m_pPage;
 };
 
 class CTaskPaneAnnotHandler : public CPE_TaskPaneEditToolHandler {
  public:
+  std::vector<TaskPaneGroupSpec> GetGroupSpecs() override { return {{"Annotations", 19886, u"Annotations", false}, {"MarkupAnnots", 19887, u"Drawing Markups", false}}; }
   CFX_ByteString GetName() override { return "Comment"; }
   CFX_WideString GetShortTitle() override { return u"Comment"; }
   CFX_WideString GetTitle() override { return u"Comments Tools"; }
@@ -30,6 +56,7 @@ class CTaskPaneAnnotHandler : public CPE_TaskPaneEditToolHandler {
 
 class CTaskPaneSignHandler : public CPE_TaskPaneEditToolHandler {
  public:
+  std::vector<TaskPaneGroupSpec> GetGroupSpecs() override { return {{"Sign", 19889, u"Work with Certificates", true}}; }
   CFX_ByteString GetName() override { return "Sign"; }
   CFX_WideString GetShortTitle() override { return u"Signature"; }
   CFX_WideString GetTitle() override { return u"Sign Tools"; }
@@ -38,6 +65,7 @@ class CTaskPaneSignHandler : public CPE_TaskPaneEditToolHandler {
 
 class CPE_TaskPaneProtectHandler : public CPE_TaskPaneEditToolHandler {
  public:
+  std::vector<TaskPaneGroupSpec> GetGroupSpecs() override { return {{"Protection", 19890, u"Protection", true}}; }
   CFX_ByteString GetName() override { return "Protection"; }
   CFX_WideString GetShortTitle() override { return u"Protection"; }
   CFX_WideString GetTitle() override { return u"Protection Tools"; }
@@ -46,6 +74,7 @@ class CPE_TaskPaneProtectHandler : public CPE_TaskPaneEditToolHandler {
 
 class CPE_TaskPanePagesHandler : public CPE_TaskPaneEditToolHandler {
  public:
+  std::vector<TaskPaneGroupSpec> GetGroupSpecs() override { return {{"Pages", 19891, u"Pages", true}}; }
   CFX_ByteString GetName() override { return "Pages"; }
   CFX_WideString GetShortTitle() override { return u"Pages"; }
   CFX_WideString GetTitle() override { return u"Pages Tools"; }
@@ -54,6 +83,7 @@ class CPE_TaskPanePagesHandler : public CPE_TaskPaneEditToolHandler {
 
 class CPE_TaskPaneOCRHandler : public CPE_TaskPaneEditToolHandler {
  public:
+  std::vector<TaskPaneGroupSpec> GetGroupSpecs() override { return {{"OCR", 33408, u"Text Recognition", true}}; }
   // The key differs from the short title: a look-up by "OCR" finds nothing.
   CFX_ByteString GetName() override { return "OCRTools"; }
   CFX_WideString GetShortTitle() override { return u"OCR"; }
