@@ -78,22 +78,15 @@ void CPE_EditModes::PlaceRecordButtons() {
 int CPE_EditModes::SwitchEditMode(const CFX_ByteString& groupName) {
   const std::vector<TaskPanelPageGroupButtonInfo*> none;
   const std::vector<TaskPanelPageGroupButtonInfo*>& records = Records() ? *Records() : none;
-  // The same mode again switches it off and hides the pane.
-  if (HasEditMode()) {
-    for (TaskPanelPageGroupButtonInfo* pRecord : records) {
-      IPE_TaskPaneGroup* pGroup = FindTaskPaneGroup(pRecord->pageName, pRecord->groupName);
-      // Only the recorded mode itself switches off: another group of the
-      // same page is a switch to that mode.
-      if (pGroup && pGroup->GetName() == groupName && groupName == m_EditModeGroup &&
-          pGroup->GetPageName() == m_EditModePage) {
-        if (m_pPane)
-          m_pPane->ShowBar(0, 0, 1);
-        m_pEditModePane = nullptr;
-        m_EditModePage = CFX_ByteString();
-        m_EditModeGroup = CFX_ByteString();
-        return 0;
-      }
-    }
+  // The same mode again switches it off and hides the pane; another group
+  // of the same page is a switch to that mode.
+  if (HasEditMode() && groupName == m_EditModeGroup && FindTaskPaneGroup(m_EditModePage, groupName)) {
+    if (m_pPane)
+      m_pPane->ShowBar(0, 0, 1);
+    m_pEditModePane = nullptr;
+    m_EditModePage = CFX_ByteString();
+    m_EditModeGroup = CFX_ByteString();
+    return 0;
   }
   const bool hadWindow = m_pPane && m_pPane->HasWindow();
   IPE_EditModePane* pPane = GetTaskPane();

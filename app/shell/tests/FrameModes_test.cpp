@@ -21,6 +21,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_DockedTaskPane.h"
 #include "app/shell/CPE_EditModes.h"
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/CPE_StartupWnd.h"
@@ -480,6 +481,35 @@ TEST_F(FrameModes, TheEditModeBarStateRoundTripsThroughItsSection) {
   EXPECT_EQ(pBar->IsRestoredFromRegistry(), 1);
   EXPECT_FALSE(pBar->isVisible());
   EXPECT_EQ(pBar->GetMRUWidth(), pStore->GetInt(u"PEToolBar", u"MRUWidth", -1));
+}
+
+TEST_F(FrameModes, EditModesOnTheDockedTaskPane) {
+  Start();
+  Frame()->show();
+  PDE_ToolPaneButtonInfo info;
+  info.name = "Rotate";
+  info.title = u"Rotate";
+  app_->GetHost()->GetUIMgr()->AddTaskPanelPageGroupButton("Pages", "Pages", &info);
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_PAGES);
+  auto* pDocked = dynamic_cast<CPE_DockedTaskPane*>(Frame()->GetEditModes()->GetPaneObject());
+  ASSERT_NE(pDocked, nullptr);
+  CTaskPane* pPane = pDocked->GetPane();
+  ASSERT_NE(pPane, nullptr);
+  EXPECT_TRUE(pPane->isVisible());
+  EXPECT_EQ(Frame()->dockWidgetArea(pPane), Qt::RightDockWidgetArea);
+  EXPECT_EQ(pPane->GetActivePageName(), CFX_ByteString("Pages"));
+  auto* pPage = dynamic_cast<CPDE_ToolPanePage*>(pPane->GetPageWidget(pPane->FindPage("Pages")));
+  ASSERT_NE(pPage, nullptr);
+  ASSERT_NE(pPage->FindGroup("Pages"), nullptr);
+  EXPECT_TRUE(pPage->FindGroup("Pages")->IsExpanded());
+  EXPECT_EQ(pPage->FindGroup("Pages")->CountButtons(), 1);
+  // The comment page starts with its two groups, the OCR page is keyed "OCRTools".
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_MARKUPS);
+  EXPECT_EQ(pPane->GetActivePageName(), CFX_ByteString("Comment"));
+  EXPECT_GE(pPane->FindPage("OCRTools"), 0);
+  EXPECT_LT(pPane->FindPage("OCR"), 0);
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_MARKUPS);
+  EXPECT_FALSE(pPane->isVisible());
 }
 
 TEST(TaskPanePages, IdentitiesAndChecksWithoutAFrame) {
