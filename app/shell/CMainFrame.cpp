@@ -1072,6 +1072,9 @@ int CMainFrame::CloseCheck() {
 BOOL CMainFrame::OnClose() {
   m_bClosing = 1;
   LeaveFullScreen();
+  // Read mode is not a layout to keep: the bars it hid are saved visible.
+  if (m_bReadMode)
+    ExitReadMode();
   CPE_AppImpl* pHost = GetHostApp();
   if (CPE_App::IsRestartPending() || CPE_Preferences::Get().m_bLastSession)
     SaveOpenDocumentStates();

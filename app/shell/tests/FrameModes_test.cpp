@@ -179,6 +179,17 @@ TEST_F(FrameModes, TheOpenModePreferenceStartsReadModeAndTheMenuItemHasItsImage)
   EXPECT_FALSE(TabsVisible());
 }
 
+TEST_F(FrameModes, ClosingInReadModeKeepsTheToolbarsForTheNextStart) {
+  Start();
+  Frame()->show();
+  Frame()->EnterReadMode();
+  ASSERT_FALSE(ToolbarVisible("Basic"));
+  ASSERT_TRUE(Frame()->close());
+  IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
+  EXPECT_EQ(pStore->GetInt(u"Windows\\Toolbars\\Toolbar\\Basic", u"IsVisible", -1), 1);
+  EXPECT_EQ(pStore->GetInt(u"PEToolBar", u"IsVisible", -1), 1);
+}
+
 TEST_F(FrameModes, F8HidesShowsAndResetsToolbars) {
   Start();
   Frame()->show();
