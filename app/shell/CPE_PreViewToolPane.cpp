@@ -299,6 +299,10 @@ bool CPE_PreViewToolPane::eventFilter(QObject* pWatched, QEvent* pEvent) {
 void CPE_PreViewToolPane::OnViewChanged() {
   if (!m_pView)
     return;
+  // A presentation shows the page alone.
+  const bool fullScreen = m_pView->IsFullScreen() != 0;
+  if (isHidden() != fullScreen)
+    setVisible(!fullScreen);
   SetPageCount(m_pView->GetPageCount());
   SetPageNumber(m_pView->GetCurrentPage());
   const double zoom = m_pView->GetZoom();

@@ -25,7 +25,9 @@
 #include "app/shell/CPE_EditModes.h"
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/CPE_StartupWnd.h"
+#include "app/shell/CPE_PreViewToolPane.h"
 #include "app/shell/CPE_ToolPane.h"
+#include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ToolReBar.h"
 #include "app/shell/task_pane_pages.h"
 #include "app/shell/tests/shell_test_env.h"
@@ -220,15 +222,18 @@ TEST_F(FrameModes, LeavingFullScreenPutsReadModeBack) {
   Frame()->show();
   OpenSample();
   Frame()->EnterReadMode();
-  Frame()->EnterFullScreen();
+  Frame()->GetActiveView()->EnterFullScreen();
   EXPECT_EQ(Frame()->IsFullScreen(), 1);
-  Frame()->LeaveFullScreen();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return !Frame()->GetActiveView()->GetToolPane()->isVisible(); }));
+  Frame()->GetActiveView()->LeaveFullScreen();
   EXPECT_EQ(Frame()->IsFullScreen(), 0);
   EXPECT_EQ(Frame()->IsReadMode(), 1);
   EXPECT_FALSE(ToolbarVisible("Basic"));
   EXPECT_FALSE(TabsVisible());
   EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 2);
   EXPECT_FALSE(Frame()->GetToolReBar()->isVisible());
+  // The document pane showed again once the page view was back.
+  EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetActiveView()->GetToolPane()->isVisible(); }));
   Frame()->ExitReadMode();
   EXPECT_TRUE(ToolbarVisible("Basic"));
   EXPECT_TRUE(Frame()->GetToolReBar()->isVisible());
