@@ -217,6 +217,31 @@ TEST_F(FrameModes, F8HidesShowsAndResetsToolbars) {
   EXPECT_EQ(app_->GetHost()->GetRegistryManager()->GetInt(u"Windows", u"TBL", 0), 1);
 }
 
+TEST_F(FrameModes, ShowingAModuleToolbarAfterF8EndsTheF8State) {
+  Start();
+  Frame()->show();
+  auto* pTools = static_cast<CPE_ToolBarImpl*>(
+      app_->GetHost()->GetUIMgr()->CreateToolbar("Tools", W("Tools"), nullptr, nullptr, 1));
+  ASSERT_NE(pTools, nullptr);
+  pTools->Create(nullptr, 1);
+  Frame()->addToolBar(pTools->GetToolBarWnd());
+  const int nCmd = pTools->GetMenuCommandId();
+  ASSERT_GE(nCmd, 45051);
+  ASSERT_LE(nCmd, 45400);
+  pTools->GetToolBarWnd()->show();
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  ASSERT_EQ(Frame()->AreToolbarsHidden(), 1);
+  ASSERT_FALSE(pTools->GetToolBarWnd()->isVisible());
+  Command(static_cast<UINT>(nCmd));
+  EXPECT_TRUE(pTools->GetToolBarWnd()->isVisible());
+  EXPECT_EQ(Frame()->AreToolbarsHidden(), 0);
+  // A later F8 hides again instead of restoring.
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  EXPECT_FALSE(pTools->GetToolBarWnd()->isVisible());
+  EXPECT_FALSE(ToolbarVisible("Basic"));
+  EXPECT_EQ(Frame()->AreToolbarsHidden(), 1);
+}
+
 TEST_F(FrameModes, LeavingFullScreenPutsReadModeBack) {
   Start();
   Frame()->show();
