@@ -303,6 +303,9 @@ class CPE_AppImpl : public IPDE_App {
   void* GetPreviewTarget() override { return m_pPreviewTarget; }
   IReader_RegistryManager* GetRegistryManager() override { return &m_RegistryManager; }
   HWND GetMainHWnd() override { return m_hMainWnd; }
+  // Read mode belongs to the main frame.
+  void ExitReadMode() override;
+  int IsReadMode() override;
   HWND GetOwnerHWnd() override { return m_hMainWnd; }
   int IsBrowserMode() override { return m_bBrowserMode; }
   int GetUIMgrObject(const CFX_ByteString& cmdName) override;

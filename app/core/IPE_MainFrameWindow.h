@@ -13,6 +13,9 @@ class IPE_MainFrameWindow {
   // Hides the menu bar and records why.
   virtual void HideMenuBar(int nReason) { (void)nReason; }
   virtual void CenterWindow() {}
+  // Read mode of the frame (the host's ExitReadMode and IsReadMode).
+  virtual void ExitReadMode() {}
+  virtual int IsReadMode() { return 0; }
 };
 
 // The main frame behind a handle; null when the handle is not one.

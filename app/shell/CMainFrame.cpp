@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
@@ -32,6 +33,10 @@
 #include "app/core/localisation.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_DockedTaskPane.h"
+#include "app/shell/CPE_EditModes.h"
+#include "app/shell/CPE_StartupWnd.h"
+#include "app/shell/CPE_ToolReBar.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
@@ -88,6 +93,8 @@ CMainFrame::CMainFrame(CPE_App* pApp) : m_pApp(pApp) {}
 
 CMainFrame::~CMainFrame() {
   KillTimer(kPendingRequestTimer);
+  if (CPE_AppImpl* pHost = GetHostApp(); pHost && m_pStartupEvent)
+    pHost->UnregisterAppEventHandler(m_pStartupEvent.get());
   DestroyToolbars();
   if (CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr)
     pTemplate->CloseAllDocuments();
@@ -134,6 +141,15 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
   CreateToolbars();
   pHost->LoadModuleUI();
   SetUpToolbars();
+  m_pDockedTaskPane = std::make_unique<CPE_DockedTaskPane>(this);
+  SetEditModePane(m_pDockedTaskPane.get());
+  CreateToolReBar();
+  CreateStartWindow();
+  // The menu-bar command keeps its key while the menu bar is hidden.
+  for (QAction* pAction : menuBar()->findChildren<QAction*>()) {
+    if (pAction->data().isValid() && pAction->data().toUInt() == ID_VIEW_MENU_BAR)
+      addAction(pAction);
+  }
   statusBar();
   setAcceptDrops(true);
   resize(1100, 800);
@@ -264,6 +280,8 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   // The active document view decides its own commands.
   if (CPE_View* pView = GetActiveView(); pView && pView->OnUpdateCommandUI(pCmdUI))
     return 1;
+  if (OnUpdateModeCommand(pCmdUI))
+    return 1;
   switch (pCmdUI->m_nID) {
     // The commands the frame carries out itself.
     case ID_FILE_OPEN:
@@ -300,20 +318,7 @@ CPE_FullScreenBar* CMainFrame::ShowFullScreenBar() {
 void CMainFrame::LeaveFullScreen() {
   if (!m_bFullScreen)
     return;
-  m_bFullScreen = 0;
-  if (m_pFullScreenBar)
-    m_pFullScreenBar->ShowBar(false);
-  menuBar()->setVisible(true);
-  if (m_pTabArea) {
-    if (QTabBar* pTabs = m_pTabArea->findChild<QTabBar*>())
-      pTabs->setVisible(true);
-  }
-  if (m_pToolsUIMgr)
-    m_pToolsUIMgr->ShowHiddenToolbars();
-  showNormal();
-  // The document frames take back their normal display.
-  for (CPE_ChildFrame* pChild : GetChildFrames())
-    pChild->ApplyDisplayState();
+  ExitFullScreen();
 }
 
 void CMainFrame::InitAfterLoad() {
@@ -323,6 +328,10 @@ void CMainFrame::InitAfterLoad() {
   CFX_WideString tool;
   pHost->GetRegistryManager()->GetString(tool, u"CmnSettings\\General", u"CurrentTool", u"Hand");
   pHost->SetCurrentToolByName(tool.UTF8Encode().c_str(), 1);
+  InitTaskPanesMenu();
+  SetReadModeMenuImage();
+  if (m_pToolReBar)
+    m_pToolReBar->LoadState(pHost->GetRegistryManager(), CFX_WideString());
 }
 
 // ---------------------------------------------------------------------------
@@ -334,11 +343,15 @@ void CMainFrame::AddChildFrame(CPE_ChildFrame* pFrame) {
   m_pTabArea->addSubWindow(pFrame);
   pFrame->showMaximized();
   m_pTabArea->setActiveSubWindow(pFrame);
+  UpdateStartWindowVisibility();
+  // Read mode or full screen as the preferences ask, once the window is up.
+  QTimer::singleShot(0, this, [this] { ApplyOpenMode(); });
 }
 
 void CMainFrame::OnChildFrameDestroyed(CPE_ChildFrame* pFrame) {
   if (m_pActiveChild == pFrame)
     m_pActiveChild = nullptr;
+  QTimer::singleShot(0, this, [this] { UpdateStartWindowVisibility(); });
   OnUpdateFrameTitle(TRUE);
 }
 
@@ -629,6 +642,13 @@ int CMainFrame::EnterFullScreen() {
     m_pToolsUIMgr->RememberVisibleToolbars();
     m_pToolsUIMgr->ShowAllToolbars(0);
   }
+  HideReBarForMode();
+  // The task pane comes back when full screen ends.
+  if (IPE_EditModePane* pPane = m_pEditModes ? m_pEditModes->GetPaneObject() : nullptr;
+      pPane && pPane->HasWindow() && pPane->IsPaneVisible()) {
+    pPane->ShowPane(0, 1, 0);
+    m_bRestoreTaskPane = 1;
+  }
   showFullScreen();
   if (prefs.m_bFullScreenShowExitBtn)
     ShowFullScreenBar();
@@ -917,6 +937,8 @@ BOOL CMainFrame::OnCommand(UINT nID) {
     return m_pActiveChild ? m_pActiveChild->OnCommand(nID) : FALSE;
   if (CPE_View* pView = GetActiveView(); pView && pView->OnCommand(nID))
     return TRUE;
+  if (OnModeCommand(nID))
+    return TRUE;
   switch (nID) {
     case CPE_FullScreenBar::kExitCommand:
       if (m_bFullScreen)
@@ -1050,6 +1072,9 @@ int CMainFrame::CloseCheck() {
 BOOL CMainFrame::OnClose() {
   m_bClosing = 1;
   LeaveFullScreen();
+  // Read mode is not a layout to keep: the bars it hid are saved visible.
+  if (m_bReadMode)
+    ExitReadMode();
   CPE_AppImpl* pHost = GetHostApp();
   if (CPE_App::IsRestartPending() || CPE_Preferences::Get().m_bLastSession)
     SaveOpenDocumentStates();
@@ -1060,6 +1085,7 @@ BOOL CMainFrame::OnClose() {
     m_pToolsUIMgr->SaveToolbarButtons();
     m_pToolsUIMgr->SaveToolbarLayout(this);
   }
+  SaveToolReBarState();
   if (!CloseCheck()) {
     m_bClosing = 0;
     return FALSE;

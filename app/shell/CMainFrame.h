@@ -29,6 +29,10 @@ class CPE_Document;
 class CPE_View;
 class CPE_FullScreenBar;
 class CPE_ToolbarUpdatePass;
+class CPE_StartupWnd;
+class CPE_StartupWndAppEvent;
+class CPE_EditModes;
+class IPE_EditModePane;
 
 // One open document kept for reopening the last files.
 struct OpenDocumentState {
@@ -162,6 +166,55 @@ class CMainFrame : public QMainWindow,
   int CountDocumentTabs() const;
   void ActivateFrame(CPE_ChildFrame* pFrame);
 
+  // --- Start window, read mode, bar visibility, task pane and edit modes.
+  static constexpr UINT ID_VIEW_READ_MODE = 3235;
+  static constexpr UINT ID_VIEW_HIDE_TOOLBARS = 3204;
+  static constexpr UINT ID_VIEW_LOCK_TOOLBARS = 3205;
+  static constexpr UINT ID_VIEW_RESET_TOOLBARS = 3203;
+  static constexpr UINT ID_VIEW_BASIC_TOOLBAR = 5007;
+  static constexpr UINT ID_VIEW_EDIT_TOOLBAR = 6110;
+  static constexpr UINT ID_VIEW_VIEW_TOOLBAR = 5009;
+  static constexpr UINT ID_VIEW_MENU_BAR = 3211;
+  // The start window (null before the frame's window exists); shown while
+  // no document tab is open and kept centred in the document area.
+  CPE_StartupWnd* GetStartWindow() const { return m_pStartupWnd; }
+  void CenterStartWindow();
+  void UpdateStartWindowVisibility();
+  // Read mode: task pane, navigation panels, toolbars and document tabs
+  // hidden while the caption and menu bar stay.
+  void EnterReadMode();
+  void ExitReadMode() override;
+  int IsReadMode() override { return m_bReadMode ? 1 : 0; }
+  // The "OpenMode" preference, run after a document window opened.
+  void ApplyOpenMode();
+  // The frame's side of leaving full screen; read mode comes back when it
+  // was on. Returns 1.
+  int ExitFullScreen();
+  // F8: hides every toolbar, or shows them again (resetting them when none
+  // had been hidden).
+  void ToggleAllToolbars();
+  void ToggleToolbars() override { ToggleAllToolbars(); }
+  int AreToolbarsHidden() override { return m_bToolbarsHidden; }
+  int HasNoVisibleMenuItem();
+  int IsMenuBarVisible() const { return m_bMenuBarShown; }
+  void ShowMenuBar();
+  // The commands of this share (read mode, bars, task pane, edit modes):
+  // TRUE when handled; their update, 1 when decided.
+  BOOL OnModeCommand(UINT nID);
+  int OnUpdateModeCommand(CCmdUI* pCmdUI);
+  // The task pane and the edit-mode switch over it.
+  CPE_EditModes* GetEditModes() const { return m_pEditModes.get(); }
+  IReader_TaskPane* GetTaskPane() override;
+  // Puts another task pane behind the edit modes (tests; the docking pane).
+  void SetEditModePane(IPE_EditModePane* pPane);
+  // Adds the tools registered for the task pane to the View menu.
+  void InitTaskPanesMenu();
+  // The bar with the edit-mode strip (its state in "PEToolBar").
+  class CPE_ToolReBar* GetToolReBar() const { return m_pToolReBar; }
+  void SaveToolReBarState();
+  // The View menu's Read Mode item gets its 16 x 16 image.
+  void SetReadModeMenuImage();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -207,4 +260,21 @@ class CMainFrame : public QMainWindow,
   CFX_WideString m_wsLastFolder;
  private:
   int m_nMenuBarHiddenReason = 0;
+  // Start window, read mode and bars.
+  void CreateStartWindow();
+  void CreateToolReBar();
+  class CPE_ToolReBar* m_pToolReBar = nullptr;
+  int m_bReBarHiddenByMode = 0;
+  // Read mode and full screen hide the edit-mode bar and show it again.
+  void HideReBarForMode();
+  void RestoreReBarAfterMode();
+  CPE_StartupWnd* m_pStartupWnd = nullptr;
+  std::unique_ptr<CPE_StartupWndAppEvent> m_pStartupEvent;
+  int m_bReadMode = 0;
+  int m_bToolbarsHidden = 0;
+  int m_bRestoreTaskPane = 0;
+  int m_bMenuBarShown = 1;
+  std::unique_ptr<CPE_EditModes> m_pEditModes;
+  // The docked task pane behind the edit modes.
+  std::unique_ptr<class CPE_DockedTaskPane> m_pDockedTaskPane;
 };

@@ -1,5 +1,7 @@
 #include "app/shell/CPE_View.h"
 
+#include "app/shell/CPE_PreViewToolPane.h"
+
 #include <QPointer>
 
 #include <QComboBox>
@@ -110,6 +112,9 @@ CPE_View::CPE_View(CPE_Document* pDoc, QWidget* pParent) : QWidget(pParent), m_p
   connect(m_pVBar, &QScrollBar::valueChanged, this, [this](int value) { OnBarMoved(SB_VERT, value); });
   connect(m_pHBar, &QScrollBar::valueChanged, this, [this](int value) { OnBarMoved(SB_HORZ, value); });
   connect(m_pVBar, &QScrollBar::sliderReleased, this, [this] { OnBarMoved(SB_VERT, -1); });
+  // The document pane with page number and zoom under the page view.
+  m_pToolPane = new CPE_PreViewToolPane(this, this);
+  pLayout->addWidget(m_pToolPane, 2, 0, 1, 2);
   setFocusPolicy(Qt::StrongFocus);
   if (m_pDocument)
     m_pDocument->AddView(this);
@@ -188,6 +193,7 @@ void CPE_View::OnInitialUpdate() {
     m_pShowView->SetOwnerView(this);
     setFocusProxy(m_pShowView->GetPreview());
     m_pShowView->show();
+    m_pToolPane->AttachPreview(m_pShowView->GetPreview());
   }
   SendMessage(kStartPageLabelsMessage);
   InitialiseView(FindChildFrame());

@@ -85,6 +85,8 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   CPE_Document* GetDocument() const { return m_pDocument; }
   CPDF_Document* GetPDFDocument() const;
   CPE_ShowView* GetShowView() const { return m_pShowView; }
+  // The document pane with page number and zoom.
+  class CPE_PreViewToolPane* GetToolPane() const { return m_pToolPane; }
   CPE_Preview* GetPreview() const;
   CPE_DocViewImpl* GetDocViewImpl() const { return m_pDocView.get(); }
   QScrollBar* GetHorizontalBar() const { return m_pHBar; }
@@ -278,6 +280,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
 
   CPE_Document* m_pDocument;
   CPE_ShowView* m_pShowView = nullptr;
+  class CPE_PreViewToolPane* m_pToolPane = nullptr;
   QScrollBar* m_pHBar = nullptr;
   QScrollBar* m_pVBar = nullptr;
   std::unique_ptr<CPE_DocViewImpl> m_pDocView;

@@ -855,6 +855,10 @@ TEST_F(PageViewFiles, TypedPageNumbersAndArrowKeys) {
 TEST_F(PageViewFiles, NextAndPreviousPageMovePastPagesTheViewAlreadyShows) {
   CPE_Preview* pPreview = OpenPdf("ten.pdf", MakePdf(10));
   ASSERT_NE(pPreview, nullptr);
+  // Room for a whole two-page row above the document's page-number pane, so
+  // that the page gone to is the current one.
+  Frame()->resize(Frame()->width(), Frame()->height() + 200);
+  fvtest::RunEvents(20);
   // From a page, in a layout: the page after Next Page and after Previous Page.
   struct Case {
     int layout;

@@ -66,6 +66,7 @@ void CPE_ToolbarUpdatePass::OnTimer() {
 int CPE_ToolbarUpdatePass::RunNow() {
   m_SinceLastPass.start();
   ++m_nPasses;
+  emit passRan();
   CPE_ToolsUIMgr* pSet = m_pFrame ? m_pFrame->GetToolsUIMgr() : nullptr;
   if (!pSet) return 0;
   int nUpdated = 0;

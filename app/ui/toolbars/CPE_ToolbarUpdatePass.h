@@ -31,6 +31,11 @@ class CPE_ToolbarUpdatePass : public QObject {
   bool IsScheduled() const;
   int CountPasses() const { return m_nPasses; }
 
+ signals:
+  // Every pass, before the toolbar buttons: other button strips of the
+  // frame update their states with it.
+  void passRan();
+
  protected:
   bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 

@@ -113,6 +113,8 @@ class CPE_ToolsUIMgr {
   void ShowAllToolbars(int nShowCommand);
   void RememberVisibleToolbars();
   int ShowHiddenToolbars();
+  // Drops the list of toolbars hidden by RememberVisibleToolbars.
+  void ForgetHiddenToolbars() { m_RememberedBars.clear(); }
   int AnyToolbarVisible();
   int HasFloatingToolbar();
   CPE_ToolBarImpl* FindFloatingToolbarAt(int x, int y);

@@ -31,6 +31,7 @@ struct TaskPanelPageGroupButtonInfo {
   CFX_ByteString groupName;
   PDE_ToolPaneButtonInfo* pButton = nullptr;
   int bDoNotRelease = 0;
+  int bPlaced = 0;  // set once the main frame put the button into its group
   ~TaskPanelPageGroupButtonInfo();
 };
 

@@ -1,0 +1,522 @@
+// The main frame's start window, read mode, leaving full screen, the
+// visibility of toolbars and menu bar, and the task pane's edit modes.
+
+#include <QAction>
+#include <QIcon>
+#include <QPixmap>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTimer>
+
+#include "api/CCmdUI.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_Preferences.h"
+#include "app/core/app_host.h"
+#include "app/core/image_resources.h"
+#include "app/core/localisation.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_EditModes.h"
+#include "app/shell/CPE_StartupWnd.h"
+#include "app/shell/CPE_ToolPane.h"
+#include "app/shell/CPE_ToolReBar.h"
+#include "app/shell/task_pane_pages.h"
+#include "api/IReader_TaskPaneToolHandler.h"
+#include "app/shell/CPE_View.h"
+#include "app/ui/toolbars/CPE_FullScreenBar.h"
+#include "app/ui/toolbars/CPE_ToolBar.h"
+#include "app/ui/toolbars/CPE_ToolBarImpl.h"
+#include "app/ui/toolbars/CPE_ToolsUIMgr.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "app/ui/uimgr/ui_windows.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "platform/ui/qt_string.h"
+#include "platform/ui/window_functions.h"
+
+namespace {
+
+// Keeps the start window centred in the document area.
+class StartWindowCentrer : public QObject {
+ public:
+  StartWindowCentrer(CMainFrame* pFrame, QObject* pParent) : QObject(pParent), m_pFrame(pFrame) {}
+
+ protected:
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+    if (pEvent->type() == QEvent::Resize)
+      m_pFrame->CenterStartWindow();
+    return QObject::eventFilter(pWatched, pEvent);
+  }
+
+ private:
+  CMainFrame* m_pFrame;
+};
+
+QTabBar* TabBarOf(QMdiArea* pArea) { return pArea ? pArea->findChild<QTabBar*>() : nullptr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Start window
+
+void CMainFrame::CreateStartWindow() {
+  if (m_pStartupWnd || !m_pTabArea)
+    return;
+  QWidget* pArea = m_pTabArea->viewport();
+  m_pStartupWnd = new CPE_StartupWnd(pArea, GetSafeHwnd());
+  if (m_pToolbarUpdate) {
+    for (CPE_ToolPane* pStrip : {m_pStartupWnd->GetRecentStrip(), m_pStartupWnd->GetActionStrip(),
+                                 m_pStartupWnd->GetOpenStrip()})
+      pStrip->AttachIdleSource(m_pToolbarUpdate);
+  }
+  pArea->installEventFilter(new StartWindowCentrer(this, m_pStartupWnd));
+  if (CPE_AppImpl* pHost = GetHostApp()) {
+    m_pStartupEvent = std::make_unique<CPE_StartupWndAppEvent>(this);
+    pHost->RegisterAppEventHandler(m_pStartupEvent.get());
+  }
+  connect(m_pTabArea, &QMdiArea::subWindowActivated, m_pStartupWnd, [this] {
+    // A closing tab leaves the list a moment later.
+    QTimer::singleShot(0, this, [this] { UpdateStartWindowVisibility(); });
+  });
+  UpdateStartWindowVisibility();
+}
+
+void CMainFrame::CenterStartWindow() {
+  if (!m_pStartupWnd)
+    return;
+  QWidget* pArea = m_pStartupWnd->parentWidget();
+  const int x = std::max(0, (pArea->width() - m_pStartupWnd->width()) / 2);
+  const int y = std::max(0, (pArea->height() - m_pStartupWnd->height()) / 2);
+  m_pStartupWnd->move(x, y);
+}
+
+void CMainFrame::UpdateStartWindowVisibility() {
+  if (!m_pStartupWnd)
+    return;
+  const bool show = CountDocumentTabs() == 0 && !m_bClosing;
+  if (show) {
+    CenterStartWindow();
+    if (m_pStartupWnd->isHidden())
+      m_pStartupWnd->RefreshRecentFiles();
+    m_pStartupWnd->show();
+    m_pStartupWnd->raise();
+  } else {
+    m_pStartupWnd->hide();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Edit-mode strip
+
+void CMainFrame::CreateToolReBar() {
+  if (m_pToolReBar)
+    return;
+  m_pToolReBar = new CPE_ToolReBar(this);
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, m_pToolReBar);
+  CPE_ToolPane* pPane = m_pToolReBar->GetToolPane();
+  pPane->SetOwnerWindow(GetSafeHwnd());
+  if (m_pToolbarUpdate)
+    pPane->AttachIdleSource(m_pToolbarUpdate);
+  CPE_AppImpl* pHost = GetHostApp();
+  auto image = [pHost](UINT id) { return pHost ? pHost->LoadCachedImage(nullptr, id) : nullptr; };
+  struct ModeButton {
+    const char* name;
+    int nCommand;
+    const char16_t* text;
+    UINT image;
+    PDE_ComputeMarkedProc check;
+  };
+  const ModeButton buttons[] = {
+      {"EditContent", 3261, u"Edit", 6685, IsEditingToolsPageActive},
+      {"Comment", 3267, u"Comment", 6686, IsCommentPageActive},
+      {"Pages", 3262, u"Pages", 6687, IsPagesPageActive},
+      {"Protect", 3263, u"Protect", 6688, IsProtectionPageActive},
+      {"SignPDF", 6682, u"Sign", 6689, IsSignPageActive},
+  };
+  for (const ModeButton& b : buttons) {
+    CFX_DIBitmap* pImage = image(b.image);
+    const int index = pPane->AddCommandButton(pImage, pImage, pImage, b.nCommand, b.name, b.text, 0, 0);
+    pPane->GetButton(index)->m_Check = b.check;
+  }
+  pPane->AddCommandButton(nullptr, nullptr, nullptr, -1, "Separator", {}, 0, 1);
+  CFX_DIBitmap* pCreate = image(6684);
+  pPane->AddCommandButton(pCreate, pCreate, pCreate, 6712, "CreatPDFs", LoadLangString("Quillon", 19772), 0, 0);
+  pPane->setFixedWidth(pPane->ContentWidth());
+}
+
+void CMainFrame::HideReBarForMode() {
+  if (m_pToolReBar && m_pToolReBar->isVisible()) {
+    m_pToolReBar->hide();
+    m_bReBarHiddenByMode = 1;
+  }
+}
+
+void CMainFrame::RestoreReBarAfterMode() {
+  if (m_bReBarHiddenByMode && !m_bReadMode && !m_bFullScreen && m_pToolReBar)
+    m_pToolReBar->show();
+  if (!m_bReadMode && !m_bFullScreen)
+    m_bReBarHiddenByMode = 0;
+}
+
+void CMainFrame::SaveToolReBarState() {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (m_pToolReBar && pHost)
+    m_pToolReBar->SaveState(pHost->GetRegistryManager(), CFX_WideString());
+}
+
+// ---------------------------------------------------------------------------
+// Read mode and full screen
+
+void CMainFrame::EnterReadMode() {
+  m_bReadMode = 1;
+  CPE_AppImpl* pHost = GetHostApp();
+  if (pHost)
+    pHost->RaiseEnterReadMode();
+  IPE_EditModePane* pPane = m_pEditModes ? m_pEditModes->GetPaneObject() : nullptr;
+  if (pPane && pPane->HasWindow() && pPane->IsPaneVisible()) {
+    pPane->ShowPane(0, 1, 0);
+    m_bRestoreTaskPane = 1;
+  }
+  if (CPE_ChildFrame* pChild = GetActiveChildFrame()) {
+    pChild->GetNavPanelMgrImpl()->ShowPanels(0, 0);
+    pChild->SetDisplayState(2);
+  }
+  if (m_pToolsUIMgr && m_pToolsUIMgr->AnyToolbarVisible()) {
+    m_pToolsUIMgr->RememberVisibleToolbars();
+    m_pToolsUIMgr->ShowAllToolbars(platform::SW_HIDE);
+  }
+  HideReBarForMode();
+  if (CPE_View* pView = GetActiveView())
+    pView->updateGeometry();
+  if (QTabBar* pTabs = TabBarOf(m_pTabArea))
+    pTabs->hide();
+}
+
+void CMainFrame::ExitReadMode() {
+  setUpdatesEnabled(false);
+  m_bReadMode = 0;
+  if (CPE_AppImpl* pHost = GetHostApp())
+    pHost->RaiseExitReadMode();
+  IPE_EditModePane* pPane = m_pEditModes ? m_pEditModes->GetPaneObject() : nullptr;
+  if (m_bRestoreTaskPane) {
+    if (pPane)
+      pPane->ShowPane(1, 1, 0);
+    m_bRestoreTaskPane = 0;
+  }
+  if (!m_bToolbarsHidden && m_pToolsUIMgr)
+    m_pToolsUIMgr->ShowHiddenToolbars();
+  RestoreReBarAfterMode();
+  if (CPE_ChildFrame* pChild = GetActiveChildFrame()) {
+    pChild->GetNavPanelMgrImpl()->ShowPanels(1, 0);
+    pChild->SetDisplayState(0);
+  }
+  if (QTabBar* pTabs = TabBarOf(m_pTabArea))
+    pTabs->show();
+  if (CPE_View* pView = GetActiveView())
+    pView->updateGeometry();
+  setUpdatesEnabled(true);
+}
+
+void CMainFrame::ApplyOpenMode() {
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!pHost || pHost->IsBrowserMode())
+    return;
+  const int nMode = CPE_Preferences::Get().m_nOpenMode;
+  if (nMode == 2) {
+    if (!m_bFullScreen) {
+      if (CPE_View* pView = GetActiveView())
+        pView->EnterFullScreen();
+    }
+  } else if (nMode == 1) {
+    if (!m_bReadMode && !m_bFullScreen)
+      EnterReadMode();
+  }
+}
+
+int CMainFrame::ExitFullScreen() {
+  setUpdatesEnabled(false);
+  m_bFullScreen = 0;
+  // The document frames leave their full-screen layout (panels come back
+  // unless they stayed).
+  for (CPE_ChildFrame* pChild : GetChildFrames())
+    pChild->ApplyDisplayState();
+  if (!m_bToolbarsHidden && m_pToolsUIMgr)
+    m_pToolsUIMgr->ShowHiddenToolbars();
+  RestoreReBarAfterMode();
+  menuBar()->setVisible(m_bMenuBarShown != 0);
+  if (m_pFullScreenBar)
+    m_pFullScreenBar->ShowBar(false);
+  if (CPE_AppImpl* pHost = GetHostApp())
+    pHost->RaiseExitFullScreen();
+  IPE_EditModePane* pPane = m_pEditModes ? m_pEditModes->GetPaneObject() : nullptr;
+  if (m_bRestoreTaskPane && pPane && pPane->HasWindow()) {
+    pPane->ShowPane(1, 1, 0);
+    m_bRestoreTaskPane = 0;
+  }
+  if (CPE_ChildFrame* pChild = GetActiveChildFrame())
+    pChild->SetDisplayState(m_bReadMode ? 2 : 0);
+  if (QTabBar* pTabs = TabBarOf(m_pTabArea))
+    pTabs->setVisible(true);
+  showNormal();
+  // Read mode outlives full screen.
+  if (m_bReadMode)
+    EnterReadMode();
+  setUpdatesEnabled(true);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Toolbars and menu bar
+
+void CMainFrame::ToggleAllToolbars() {
+  if (m_bReadMode && !m_bFullScreen) {
+    ExitReadMode();
+    return;
+  }
+  if (!m_pToolsUIMgr)
+    return;
+  if (m_pToolsUIMgr->AnyToolbarVisible()) {
+    m_pToolsUIMgr->RememberVisibleToolbars();
+    m_pToolsUIMgr->ShowAllToolbars(platform::SW_HIDE);
+    m_bToolbarsHidden = 1;
+  } else {
+    if (!m_pToolsUIMgr->ShowHiddenToolbars())
+      OnModeCommand(ID_VIEW_RESET_TOOLBARS);
+    m_bToolbarsHidden = 0;
+  }
+}
+
+int CMainFrame::HasNoVisibleMenuItem() {
+  QMenuBar* pBar = menuBar();
+  if (!pBar)
+    return 1;
+  for (QAction* pAction : pBar->actions()) {
+    if (pAction->isVisible())
+      return 0;
+  }
+  return 1;
+}
+
+void CMainFrame::ShowMenuBar() {
+  m_bMenuBarShown = 1;
+  m_nMenuBarHiddenReason = 0;
+  menuBar()->show();
+}
+
+BOOL CMainFrame::OnModeCommand(UINT nID) {
+  if (m_pEditModes && m_pEditModes->OnCommand(nID))
+    return TRUE;
+  switch (nID) {
+    case ID_VIEW_READ_MODE:
+      // The view's own read-mode command comes first; this is the frame's.
+      if (m_bReadMode)
+        ExitReadMode();
+      else
+        EnterReadMode();
+      return TRUE;
+    case ID_VIEW_HIDE_TOOLBARS:
+      if (!m_bFullScreen)
+        ToggleAllToolbars();
+      return TRUE;
+    case ID_VIEW_LOCK_TOOLBARS:
+      if (m_pToolsUIMgr) {
+        const int bLock = m_pToolsUIMgr->IsLocked() ? 0 : 1;
+        m_pToolsUIMgr->LockToolbars(bLock, 1);
+        if (CPE_AppImpl* pHost = GetHostApp())
+          pHost->GetRegistryManager()->WriteInt(u"Windows", u"TBL", bLock);
+      }
+      return TRUE;
+    case ID_VIEW_RESET_TOOLBARS:
+      if (m_bReadMode || !m_pToolsUIMgr)
+        return TRUE;
+      {
+        const int bLocked = m_pToolsUIMgr->IsLocked();
+        if (bLocked)
+          m_pToolsUIMgr->LockToolbars(0, 0);
+        m_bToolbarsHidden = 0;
+        setUpdatesEnabled(false);
+        m_pToolsUIMgr->ForgetHiddenToolbars();
+        m_pToolsUIMgr->ResetToolbarLayout(this, 1);
+        setUpdatesEnabled(true);
+        if (bLocked)
+          m_pToolsUIMgr->LockToolbars(1, 1);
+      }
+      return TRUE;
+    case ID_VIEW_MENU_BAR:
+      if (IsMenuBarVisible() || HasNoVisibleMenuItem()) {
+        HideMenuBar(0);
+        m_bMenuBarShown = 0;
+      } else {
+        ShowMenuBar();
+      }
+      return TRUE;
+    case ID_VIEW_BASIC_TOOLBAR:
+    case ID_VIEW_EDIT_TOOLBAR:
+    case ID_VIEW_VIEW_TOOLBAR:
+      break;
+    default:
+      if (nID < 45051 || nID > 45400)
+        return FALSE;
+      break;
+  }
+  // One toolbar: by name for the built-in ones, by its command for modules'.
+  if (!m_pToolsUIMgr)
+    return TRUE;
+  CPE_ToolBarImpl* pToolbar = nullptr;
+  if (nID == ID_VIEW_BASIC_TOOLBAR)
+    pToolbar = m_pToolsUIMgr->FindToolbarByName("Basic");
+  else if (nID == ID_VIEW_EDIT_TOOLBAR)
+    pToolbar = m_pToolsUIMgr->FindToolbarByName("Edit");
+  else if (nID == ID_VIEW_VIEW_TOOLBAR)
+    pToolbar = m_pToolsUIMgr->FindToolbarByName("View");
+  else
+    pToolbar = m_pToolsUIMgr->FindToolbarByCommand(static_cast<int>(nID));
+  CPE_ToolBar* pBar = pToolbar ? pToolbar->GetToolBarWnd() : nullptr;
+  if (!pBar)
+    return TRUE;
+  if (m_bReadMode && !m_bFullScreen) {
+    ExitReadMode();
+    if (pBar->isVisible())
+      return TRUE;
+  }
+  if (pBar->isVisible()) {
+    pBar->hide();
+    return TRUE;
+  }
+  if (nID >= 45051 && nID <= 45400 && m_bToolbarsHidden) {
+    // Showing one toolbar ends the F8 state: a later F8 hides again.
+    m_pToolsUIMgr->ForgetHiddenToolbars();
+    m_bToolbarsHidden = 0;
+  }
+  if (nID != ID_VIEW_BASIC_TOOLBAR && pBar->NeedsPlacement())
+    PlaceFloatingToolbar(pToolbar);
+  pBar->show();
+  return TRUE;
+}
+
+int CMainFrame::OnUpdateModeCommand(CCmdUI* pCmdUI) {
+  if (m_pEditModes && m_pEditModes->OnUpdateCommand(pCmdUI))
+    return 1;
+  const UINT nID = pCmdUI->m_nID;
+  auto toolbarVisible = [this](const char* name) {
+    CPE_ToolBarImpl* pToolbar = m_pToolsUIMgr ? m_pToolsUIMgr->FindToolbarByName(name) : nullptr;
+    CPE_ToolBar* pBar = pToolbar ? pToolbar->GetToolBarWnd() : nullptr;
+    return pBar && pBar->isVisible();
+  };
+  switch (nID) {
+    case ID_VIEW_READ_MODE:
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(m_bReadMode ? 1 : 0);
+      return 1;
+    case ID_VIEW_HIDE_TOOLBARS: {
+      if (m_bFullScreen) {
+        pCmdUI->Enable(FALSE);
+        return 1;
+      }
+      pCmdUI->Enable(TRUE);
+      const bool anyVisible = m_pToolsUIMgr && m_pToolsUIMgr->AnyToolbarVisible();
+      const bool ribbonLess = true;  // the interface mode of the classic menus
+      const UINT text = anyVisible ? (ribbonLess ? 5389 : 5369) : (ribbonLess ? 5346 : 5373);
+      pCmdUI->SetText(LoadLangString("Quillon", text) + u"\tF8");
+      return 1;
+    }
+    case ID_VIEW_LOCK_TOOLBARS:
+      pCmdUI->Enable(m_pToolsUIMgr != nullptr);
+      pCmdUI->SetCheck(m_pToolsUIMgr && m_pToolsUIMgr->IsLocked() ? 1 : 0);
+      return 1;
+    case ID_VIEW_RESET_TOOLBARS:
+      pCmdUI->Enable(m_pToolsUIMgr != nullptr && !m_bReadMode);
+      return 1;
+    case ID_VIEW_MENU_BAR:
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(IsMenuBarVisible() && !HasNoVisibleMenuItem() ? 1 : 0);
+      return 1;
+    case ID_VIEW_BASIC_TOOLBAR:
+    case ID_VIEW_EDIT_TOOLBAR:
+    case ID_VIEW_VIEW_TOOLBAR: {
+      if (m_bFullScreen) {
+        pCmdUI->Enable(FALSE);
+        return 1;
+      }
+      const char* name = nID == ID_VIEW_BASIC_TOOLBAR ? "Basic" : nID == ID_VIEW_EDIT_TOOLBAR ? "Edit" : "View";
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(toolbarVisible(name) ? 1 : 0);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Task pane
+
+IReader_TaskPane* CMainFrame::GetTaskPane() {
+  return m_pEditModes ? m_pEditModes->GetTaskPane() : nullptr;
+}
+
+void CMainFrame::SetEditModePane(IPE_EditModePane* pPane) {
+  if (!m_pEditModes)
+    m_pEditModes = std::make_unique<CPE_EditModes>(GetSafeHwnd(), [this] { repaint(); });
+  m_pEditModes->SetPane(pPane);
+}
+
+void CMainFrame::SetReadModeMenuImage() {
+  std::unique_ptr<CFX_DIBitmap> pImage = LoadProgramImage(446);
+  if (!pImage || pImage->GetWidth() != 16 || pImage->GetHeight() != 16)
+    return;
+  for (QAction* pTop : menuBar()->actions()) {
+    if (!pTop->menu() || pTop->menu()->title().remove(QLatin1Char('&')) != QStringLiteral("View"))
+      continue;
+    for (QAction* pItem : pTop->menu()->actions()) {
+      if (pItem->data().isValid() && pItem->data().toUInt() == ID_VIEW_READ_MODE)
+        pItem->setIcon(QIcon(QPixmap::fromImage(ImageFromBitmap(pImage.get()))));
+    }
+  }
+}
+
+void CMainFrame::InitTaskPanesMenu() {
+  CPE_AppImpl* pHost = GetHostApp();
+  auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
+  // The "Task Panes" submenu of View.
+  QMenu* pTaskPanes = nullptr;
+  for (QAction* pTop : menuBar()->actions()) {
+    if (!pTop->menu() || pTop->menu()->title().remove(QLatin1Char('&')) != QStringLiteral("View"))
+      continue;
+    for (QAction* pItem : pTop->menu()->actions()) {
+      if (pItem->menu() && pItem->menu()->title().remove(QLatin1Char('&')) == QStringLiteral("Task Panes"))
+        pTaskPanes = pItem->menu();
+    }
+  }
+  if (!pTaskPanes)
+    return;
+  const int nTools = pUIMgr ? pUIMgr->CountTaskPaneTools() : 0;
+  if (nTools < 2) {
+    pTaskPanes->menuAction()->setVisible(false);
+    return;
+  }
+  pTaskPanes->menuAction()->setVisible(true);
+  for (int i = 0; i < nTools; ++i) {
+    IReader_TaskPaneToolHandler* pTool = pUIMgr->GetTaskPaneTool(i);
+    const int nCmd = pUIMgr->GetTaskPaneToolId(i);
+    bool present = false;
+    for (QAction* pItem : pTaskPanes->actions())
+      present = present || (pItem->data().isValid() && pItem->data().toInt() == nCmd);
+    if (present || !pTool)
+      continue;
+    CFX_WideString title = pTool->GetTitle();
+    if (title.IsEmpty())
+      title = pTool->GetShortTitle();
+    auto* pAction = new QAction(platform::ToQString(title), pTaskPanes);
+    pAction->setData(nCmd);
+    pAction->setToolTip(platform::ToQString(pTool->GetTooltip()));
+    pAction->setObjectName(QString::fromUtf8(pTool->GetName().c_str()));
+    pAction->setCheckable(true);
+    // Each new entry goes above the earlier ones.
+    QAction* pFirst = pTaskPanes->actions().isEmpty() ? nullptr : pTaskPanes->actions().front();
+    pTaskPanes->insertAction(pFirst, pAction);
+  }
+}

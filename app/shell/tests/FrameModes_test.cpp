@@ -1,0 +1,578 @@
+// The main frame's start window, read mode and bar visibility, and the
+// edit-mode switch over a task pane.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTest>
+
+#include <map>
+
+#include "api/IPDE_Tool.h"
+#include "api/IReader_RegistryManager.h"
+#include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_Preferences.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_DockedTaskPane.h"
+#include "app/shell/CPE_EditModes.h"
+#include "app/shell/CPE_RecentFileList.h"
+#include "app/shell/CPE_StartupWnd.h"
+#include "app/shell/CPE_PreViewToolPane.h"
+#include "app/shell/CPE_ToolPane.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/CPE_ToolReBar.h"
+#include "app/shell/task_pane_pages.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "app/ui/toolbars/CPE_ToolBar.h"
+#include "app/ui/toolbars/CPE_ToolBarImpl.h"
+#include "app/ui/toolbars/CPE_ToolsUIMgr.h"
+#include "app/ui/uimgr/CPE_ActionCmdUI.h"
+#include "platform/ui/MessageWindow.h"
+
+using fvtest::W;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Start window
+
+class OwnerWindow : public platform::MessageWindow {
+ public:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM) override {
+    if (message == WM_COMMAND)
+      commands.push_back(static_cast<int>(LOWORD(wParam)));
+    return 0;
+  }
+  std::vector<int> commands;
+};
+
+TEST(StartWindow, EightRecentFilesShowFiveAndAPathEndingInASeparatorIsSkipped) {
+  OwnerWindow owner;
+  CPE_StartupWnd wnd(nullptr, owner.GetSafeHwnd());
+  CPE_RecentFileList list(10);
+  // Added last first: entry 0 is /d/f0.pdf, entry 1 the folder.
+  const std::vector<std::string> paths = {"/d/f0.pdf", "/d/dir/", "/d/f2.pdf", "/d/f3.pdf",
+                                          "/d/f4.pdf", "/d/f5.pdf", "/d/f6.pdf", "/d/f7.pdf"};
+  for (auto it = paths.rbegin(); it != paths.rend(); ++it)
+    list.Add(W(*it));
+  wnd.RefreshRecentFiles(&list);
+  CPE_ToolPane* pStrip = wnd.GetRecentStrip();
+  ASSERT_EQ(pStrip->CountButtons(), 5);
+  const std::vector<std::pair<const char16_t*, int>> expected = {
+      {u"f0.pdf", 58000}, {u"f2.pdf", 58002}, {u"f3.pdf", 58003}, {u"f4.pdf", 58004}, {u"f5.pdf", 58005}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(pStrip->GetButton(i)->m_Text, CFX_WideString(expected[i].first)) << i;
+    EXPECT_EQ(pStrip->GetButton(i)->m_nCommand, expected[i].second) << i;
+    EXPECT_EQ(pStrip->GetButton(i)->m_bUnderline, 0);
+  }
+  // Fixed places and looks of the strips.
+  EXPECT_EQ(pStrip->geometry(), QRect(10, 84, 300, 210));
+  EXPECT_EQ(wnd.GetActionStrip()->geometry(), QRect(378, 88, 250, 260));
+  EXPECT_EQ(wnd.GetOpenStrip()->GetButton(0)->m_bUnderline, 1);
+  EXPECT_EQ(wnd.GetActionStrip()->GetButton(0)->m_bUnderline, 0);
+  wnd.resize(1000, 800);  // cannot grow: fixed size, strips stay
+  EXPECT_EQ(wnd.size(), QSize(640, 360));
+  // A click on the third entry sends its list index.
+  wnd.show();
+  QTest::mouseClick(pStrip, Qt::LeftButton, {}, pStrip->GetButton(2)->m_Rect.center());
+  EXPECT_EQ(owner.commands, std::vector<int>{58003});
+  // An empty list leaves an empty strip; the frame and header colours.
+  wnd.RefreshRecentFiles(&*std::make_unique<CPE_RecentFileList>(4));
+  EXPECT_EQ(pStrip->CountButtons(), 0);
+  const QImage image = wnd.Render();
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(0xFB, 0xA7, 0x5B));
+  EXPECT_EQ(image.pixelColor(320, 30), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(360, 62), QColor(0xFB, 0xA7, 0x5B));
+}
+
+class FrameModes : public fvtest::ShellTest {
+ protected:
+  void OpenSample() {
+    CPE_Document* pDoc = nullptr;
+    ASSERT_EQ(Frame()->OpenFileByExtension(W(CopySample("a.pdf")), &pDoc, 0, 1, 0, 1), 1);
+    fvtest::RunEvents(50);
+  }
+  CPE_ToolsUIMgr* Set() { return Frame()->GetToolsUIMgr(); }
+  bool ToolbarVisible(const char* name) {
+    CPE_ToolBarImpl* pToolbar = Set()->FindToolbarByName(name);
+    return pToolbar && pToolbar->GetToolBarWnd()->isVisible();
+  }
+  bool TabsVisible() {
+    QTabBar* pTabs = Frame()->GetTabArea()->findChild<QTabBar*>();
+    return pTabs && pTabs->isVisible();
+  }
+  void Command(UINT nID) { Frame()->OnCommand(nID); }
+};
+
+TEST_F(FrameModes, TheStartWindowShowsWithoutDocumentsAndListsWhatWasOpened) {
+  Start();
+  Frame()->show();
+  CPE_StartupWnd* pWnd = Frame()->GetStartWindow();
+  ASSERT_NE(pWnd, nullptr);
+  EXPECT_TRUE(fvtest::WaitFor([&] { return pWnd->isVisible(); }));
+  EXPECT_EQ(pWnd->GetRecentStrip()->CountButtons(), 0);
+  OpenSample();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return !pWnd->isVisible(); }));
+  Frame()->GetActiveChildFrame()->CloseFrame();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return pWnd->isVisible(); }));
+  ASSERT_EQ(pWnd->GetRecentStrip()->CountButtons(), 1);
+  EXPECT_EQ(pWnd->GetRecentStrip()->GetButton(0)->m_Text, CFX_WideString(u"a.pdf"));
+  // Centred in the document area.
+  const QRect area = pWnd->parentWidget()->rect();
+  EXPECT_NEAR(pWnd->geometry().center().x(), area.center().x(), 1);
+  // The recent entry opens the file again through the frame.
+  QTest::mouseClick(pWnd->GetRecentStrip(), Qt::LeftButton, {},
+                    pWnd->GetRecentStrip()->GetButton(0)->m_Rect.center());
+  EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->CountDocumentTabs() == 1; }));
+}
+
+TEST_F(FrameModes, ReadModeHidesToolbarsAndTabsAndF8InReadModeOnlyLeavesIt) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  ASSERT_TRUE(ToolbarVisible("Basic"));
+  ASSERT_TRUE(TabsVisible());
+  Command(CMainFrame::ID_VIEW_READ_MODE);
+  EXPECT_EQ(Frame()->IsReadMode(), 1);
+  EXPECT_EQ(app_->GetHost()->IsReadMode(), 1);
+  EXPECT_FALSE(ToolbarVisible("Basic"));
+  EXPECT_FALSE(ToolbarVisible("View"));
+  EXPECT_FALSE(TabsVisible());
+  EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 2);
+  EXPECT_FALSE(Frame()->GetToolReBar()->isVisible());
+  EXPECT_TRUE(Frame()->menuBar()->isVisible());
+  // F8 in read mode: read mode ends and the toolbars it hid come back.
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
+  EXPECT_TRUE(ToolbarVisible("Basic"));
+  EXPECT_TRUE(ToolbarVisible("View"));
+  EXPECT_TRUE(TabsVisible());
+  EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 0);
+  EXPECT_TRUE(Frame()->GetToolReBar()->isVisible());
+  EXPECT_EQ(Frame()->AreToolbarsHidden(), 0);
+  // The host's exit goes through the frame too.
+  Command(CMainFrame::ID_VIEW_READ_MODE);
+  app_->GetHost()->ExitReadMode();
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
+  EXPECT_TRUE(ToolbarVisible("Basic"));
+}
+
+TEST_F(FrameModes, TheOpenModePreferenceStartsReadModeAndTheMenuItemHasItsImage) {
+  Start();
+  Frame()->show();
+  Frame()->InitAfterLoad();
+  bool hasIcon = false;
+  for (QMenu* pMenu : Frame()->menuBar()->findChildren<QMenu*>())
+    for (QAction* pAction : pMenu->actions())
+      if (pAction->data().toUInt() == CMainFrame::ID_VIEW_READ_MODE)
+        hasIcon = !pAction->icon().isNull();
+  EXPECT_TRUE(hasIcon);
+  CPE_Preferences::Get().m_nOpenMode = 1;
+  OpenSample();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->IsReadMode() == 1; }));
+  EXPECT_FALSE(TabsVisible());
+}
+
+TEST_F(FrameModes, ClosingInReadModeKeepsTheToolbarsForTheNextStart) {
+  Start();
+  Frame()->show();
+  Frame()->EnterReadMode();
+  ASSERT_FALSE(ToolbarVisible("Basic"));
+  ASSERT_TRUE(Frame()->close());
+  IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
+  EXPECT_EQ(pStore->GetInt(u"Windows\\Toolbars\\Toolbar\\Basic", u"IsVisible", -1), 1);
+  EXPECT_EQ(pStore->GetInt(u"PEToolBar", u"IsVisible", -1), 1);
+}
+
+TEST_F(FrameModes, F8HidesShowsAndResetsToolbars) {
+  Start();
+  Frame()->show();
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  EXPECT_FALSE(ToolbarVisible("Basic"));
+  EXPECT_EQ(Frame()->AreToolbarsHidden(), 1);
+  CPE_ActionCmdUI* pNone = nullptr;
+  (void)pNone;
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  EXPECT_TRUE(ToolbarVisible("Basic"));
+  EXPECT_EQ(Frame()->AreToolbarsHidden(), 0);
+  // Hidden one by one (not by F8): F8 finds nothing to restore and resets.
+  Command(CMainFrame::ID_VIEW_BASIC_TOOLBAR);
+  Command(CMainFrame::ID_VIEW_VIEW_TOOLBAR);
+  ASSERT_FALSE(ToolbarVisible("Basic"));
+  ASSERT_FALSE(ToolbarVisible("View"));
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  EXPECT_TRUE(ToolbarVisible("Basic"));
+  EXPECT_TRUE(ToolbarVisible("View"));
+  // Lock toggles and is stored.
+  Command(CMainFrame::ID_VIEW_LOCK_TOOLBARS);
+  EXPECT_EQ(Set()->IsLocked(), 1);
+  EXPECT_EQ(app_->GetHost()->GetRegistryManager()->GetInt(u"Windows", u"TBL", 0), 1);
+}
+
+TEST_F(FrameModes, ShowingAModuleToolbarAfterF8EndsTheF8State) {
+  Start();
+  Frame()->show();
+  auto* pTools = static_cast<CPE_ToolBarImpl*>(
+      app_->GetHost()->GetUIMgr()->CreateToolbar("Tools", W("Tools"), nullptr, nullptr, 1));
+  ASSERT_NE(pTools, nullptr);
+  pTools->Create(nullptr, 1);
+  Frame()->addToolBar(pTools->GetToolBarWnd());
+  const int nCmd = pTools->GetMenuCommandId();
+  ASSERT_GE(nCmd, 45051);
+  ASSERT_LE(nCmd, 45400);
+  pTools->GetToolBarWnd()->show();
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  ASSERT_EQ(Frame()->AreToolbarsHidden(), 1);
+  ASSERT_FALSE(pTools->GetToolBarWnd()->isVisible());
+  Command(static_cast<UINT>(nCmd));
+  EXPECT_TRUE(pTools->GetToolBarWnd()->isVisible());
+  EXPECT_EQ(Frame()->AreToolbarsHidden(), 0);
+  // A later F8 hides again instead of restoring.
+  Command(CMainFrame::ID_VIEW_HIDE_TOOLBARS);
+  EXPECT_FALSE(pTools->GetToolBarWnd()->isVisible());
+  EXPECT_FALSE(ToolbarVisible("Basic"));
+  EXPECT_EQ(Frame()->AreToolbarsHidden(), 1);
+}
+
+TEST_F(FrameModes, LeavingFullScreenPutsReadModeBack) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  Frame()->EnterReadMode();
+  Frame()->GetActiveView()->EnterFullScreen();
+  EXPECT_EQ(Frame()->IsFullScreen(), 1);
+  EXPECT_TRUE(fvtest::WaitFor([&] { return !Frame()->GetActiveView()->GetToolPane()->isVisible(); }));
+  Frame()->GetActiveView()->LeaveFullScreen();
+  EXPECT_EQ(Frame()->IsFullScreen(), 0);
+  EXPECT_EQ(Frame()->IsReadMode(), 1);
+  EXPECT_FALSE(ToolbarVisible("Basic"));
+  EXPECT_FALSE(TabsVisible());
+  EXPECT_EQ(Frame()->GetActiveChildFrame()->GetDisplayState(), 2);
+  EXPECT_FALSE(Frame()->GetToolReBar()->isVisible());
+  // The document pane showed again once the page view was back.
+  EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetActiveView()->GetToolPane()->isVisible(); }));
+  Frame()->ExitReadMode();
+  EXPECT_TRUE(ToolbarVisible("Basic"));
+  EXPECT_TRUE(Frame()->GetToolReBar()->isVisible());
+  EXPECT_TRUE(TabsVisible());
+}
+
+TEST_F(FrameModes, TheMenuBarCommandHidesAMenuBarWithoutVisibleItems) {
+  Start();
+  Frame()->show();
+  Command(CMainFrame::ID_VIEW_MENU_BAR);
+  EXPECT_FALSE(Frame()->menuBar()->isVisible());
+  Command(CMainFrame::ID_VIEW_MENU_BAR);
+  EXPECT_TRUE(Frame()->menuBar()->isVisible());
+  for (QAction* pAction : Frame()->menuBar()->actions())
+    pAction->setVisible(false);
+  EXPECT_EQ(Frame()->HasNoVisibleMenuItem(), 1);
+  Command(CMainFrame::ID_VIEW_MENU_BAR);  // shown, but nothing to show: hidden
+  EXPECT_FALSE(Frame()->menuBar()->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Edit modes over a fake task pane
+
+class FakeGroup : public IPE_TaskPaneGroup {
+ public:
+  FakeGroup(CFX_ByteString page, CFX_ByteString name) : m_Page(page), m_Name(name) {}
+  CFX_ByteString GetName() override { return m_Name; }
+  CFX_ByteString GetPageName() override { return m_Page; }
+  int IsExpanded() override { return expanded; }
+  void ToggleExpanded() override { expanded = !expanded; }
+  void AddButton(const PDE_ToolPaneButtonInfo& info) override { buttons.push_back(info.name); }
+  void RelayoutPage() override { ++relayouts; }
+  int expanded = 0;
+  int relayouts = 0;
+  std::vector<CFX_ByteString> buttons;
+
+ private:
+  CFX_ByteString m_Page, m_Name;
+};
+
+class FakePane : public IPE_EditModePane {
+ public:
+  FakePane() {
+    for (auto [page, group] : std::vector<std::pair<const char*, const char*>>{
+             {"EditingTools", "ContentEditing"}, {"Comment", "Annotations"}, {"Comment", "MarkupAnnots"},
+             {"Pages", "Pages"}, {"Protection", "Protection"}, {"Sign", "Sign"}})
+      groups.push_back(std::make_unique<FakeGroup>(page, group));
+  }
+  int HasWindow() override { return window; }
+  int CreatePaneWindow() override { return window = 1; }
+  int IsPaneVisible() override { return visible; }
+  void AddPage(IReader_TaskPaneToolHandler* pHandler) override { pages.push_back(pHandler->GetName()); }
+  int CountPages() override { return static_cast<int>(pages.size()); }
+  IPE_TaskPaneGroup* FindGroup(const CFX_ByteString& page, const CFX_ByteString& group) override {
+    for (auto& g : groups)
+      if (g->GetPageName() == page && g->GetName() == group)
+        return g.get();
+    return nullptr;
+  }
+  void AddRegisteredPages() override {}
+  int ActivatePage(int index) override {
+    if (index < 0 || index >= CountPages())
+      return 0;
+    active = pages[static_cast<size_t>(index)];
+    return 1;
+  }
+  void ShowBar(int bShow, int, int) override { visible = bShow; }
+  CFX_ByteString GetActivePageName() override { return active; }
+  int ActivatePageByName(CFX_ByteString name) override {
+    active = name;
+    visible = 1;
+    return 1;
+  }
+  void ShowPane(int bShow, int, int) override { visible = bShow; }
+  FakeGroup* Group(const char* name) {
+    for (auto& g : groups)
+      if (g->GetName() == name)
+        return g.get();
+    return nullptr;
+  }
+
+  int window = 0;
+  int visible = 0;
+  CFX_ByteString active;
+  std::vector<CFX_ByteString> pages;
+  std::vector<std::unique_ptr<FakeGroup>> groups;
+};
+
+class EditModes : public fvtest::ShellTest {
+ protected:
+  void SetUp() override {
+    fvtest::ShellTest::SetUp();
+    Start();
+    Frame()->SetEditModePane(&pane_);
+    for (auto [page, group, button] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"EditingTools", "ContentEditing", "EditText"}, {"Comment", "Annotations", "Note"},
+             {"Comment", "MarkupAnnots", "Line"}, {"Pages", "Pages", "Rotate"}, {"Sign", "Sign", "SignHere"}}) {
+      PDE_ToolPaneButtonInfo info;
+      info.name = button;
+      app_->GetHost()->GetUIMgr()->AddTaskPanelPageGroupButton(page, group, &info);
+    }
+  }
+  void TearDown() override {
+    Frame()->SetEditModePane(nullptr);
+    fvtest::ShellTest::TearDown();
+  }
+  CPE_EditModes* Modes() { return Frame()->GetEditModes(); }
+  CFX_ByteString CurrentTool() {
+    CFX_ByteString name;
+    if (IPDE_Tool* pTool = app_->GetHost()->GetCurrentTool())
+      pTool->GetName(name);
+    return name;
+  }
+  FakePane pane_;
+};
+
+TEST_F(EditModes, TheSameModeTwiceShowsThenHidesThePane) {
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_CONTENT);
+  EXPECT_EQ(pane_.window, 1);
+  // The six pages in creation order, and the records' buttons in their groups.
+  EXPECT_EQ(pane_.pages, (std::vector<CFX_ByteString>{"EditingTools", "Sign", "Comment", "Protection", "Pages",
+                                                      "OCRTools"}));
+  EXPECT_EQ(pane_.Group("Annotations")->buttons, std::vector<CFX_ByteString>{"Note"});
+  EXPECT_EQ(pane_.visible, 1);
+  EXPECT_EQ(pane_.active, CFX_ByteString("EditingTools"));
+  EXPECT_EQ(pane_.Group("ContentEditing")->expanded, 1);
+  EXPECT_EQ(Modes()->GetEditModePage(), CFX_ByteString("EditingTools"));
+  EXPECT_EQ(IsEditingToolsPageActive(0), 1);
+  EXPECT_EQ(IsCommentPageActive(0), 0);
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_CONTENT);
+  EXPECT_EQ(pane_.visible, 0);
+  EXPECT_EQ(Modes()->HasEditMode(), 0);
+  EXPECT_EQ(CurrentTool(), CFX_ByteString("Hand"));
+}
+
+TEST_F(EditModes, SwitchingGroupsOnOnePageAndAcrossPages) {
+  struct Step {
+    const char* group;
+    int result;
+    const char* activePage;
+    std::map<std::string, int> expanded;
+  };
+  const std::vector<Step> steps = {
+      {"Annotations", 1, "Comment", {{"Annotations", 1}, {"MarkupAnnots", 0}}},
+      {"MarkupAnnots", 1, "Comment", {{"Annotations", 0}, {"MarkupAnnots", 1}}},
+      // Another page: it becomes active, the comment page keeps its state.
+      {"Pages", 1, "Pages", {{"Pages", 1}, {"MarkupAnnots", 1}}},
+      // A group nobody registered still shows the pane, with no page recorded.
+      {"Nothing", 1, "Pages", {{"Pages", 1}}},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(Modes()->SwitchEditMode(step.group), step.result) << step.group;
+    EXPECT_EQ(pane_.active, CFX_ByteString(step.activePage)) << step.group;
+    EXPECT_EQ(pane_.visible, 1) << step.group;
+    for (const auto& [group, expanded] : step.expanded)
+      EXPECT_EQ(pane_.Group(group.c_str())->expanded, expanded) << step.group << " " << group;
+  }
+  EXPECT_EQ(Modes()->GetEditModePage(), CFX_ByteString());
+}
+
+TEST_F(EditModes, HidingThePaneKeepsTheRecordedModeAndTheNextChoiceClearsIt) {
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_PAGES);
+  ASSERT_EQ(pane_.visible, 1);
+  Frame()->OnCommand(CPE_EditModes::ID_TOGGLE_TASK_PANE);
+  EXPECT_EQ(pane_.visible, 0);
+  EXPECT_EQ(Modes()->GetEditModePage(), CFX_ByteString("Pages"));
+  // "Pages" again: the record goes, the pane stays hidden, the tool is Hand.
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_PAGES);
+  EXPECT_EQ(pane_.visible, 0);
+  EXPECT_EQ(Modes()->HasEditMode(), 0);
+  EXPECT_EQ(CurrentTool(), CFX_ByteString("Hand"));
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_PAGES);
+  EXPECT_EQ(pane_.visible, 1);
+}
+
+TEST_F(EditModes, ReadModeHidesAVisiblePaneAndBringsItBack) {
+  Frame()->OnCommand(CPE_EditModes::ID_SHOW_COMMENTS);
+  EXPECT_EQ(pane_.active, CFX_ByteString("Comment"));
+  EXPECT_EQ(Modes()->HasEditMode(), 0);
+  Frame()->EnterReadMode();
+  EXPECT_EQ(pane_.visible, 0);
+  Frame()->ExitReadMode();
+  EXPECT_EQ(pane_.visible, 1);
+  // Entering with the pane hidden leaves it hidden afterwards.
+  pane_.visible = 0;
+  Frame()->EnterReadMode();
+  Frame()->ExitReadMode();
+  EXPECT_EQ(pane_.visible, 0);
+}
+
+TEST_F(EditModes, TaskPaneToolsInTheViewMenuAndTheirCommands) {
+  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
+  for (auto* pTool : std::vector<IReader_TaskPaneToolHandler*>{new CTaskPaneAnnotHandler(),
+                                                               new CPE_TaskPanePagesHandler(),
+                                                               new CPE_TaskPaneOCRHandler()})
+    pUIMgr->RegisterTaskPaneTool(pTool);
+  Frame()->InitTaskPanesMenu();
+  QMenu* pTaskPanes = nullptr;
+  for (QMenu* pMenu : Frame()->menuBar()->findChildren<QMenu*>())
+    if (pMenu->title() == QStringLiteral("Task Pa&nes"))
+      pTaskPanes = pMenu;
+  ASSERT_NE(pTaskPanes, nullptr);
+  std::vector<int> ids;
+  for (QAction* pAction : pTaskPanes->actions())
+    ids.push_back(pAction->data().toInt());
+  EXPECT_EQ(ids, (std::vector<int>{45703, 45702, 45701}));
+  EXPECT_EQ(pTaskPanes->actions().front()->text(), QStringLiteral("OCR Tools"));
+  // A page command shows its page; again on the active page hides the pane.
+  Frame()->OnCommand(45702);
+  EXPECT_EQ(pane_.active, CFX_ByteString("Pages"));
+  EXPECT_EQ(pane_.visible, 1);
+  CPE_ActionCmdUI check(pTaskPanes->actions()[1]);
+  pTaskPanes->actions()[1]->setCheckable(true);
+  Frame()->OnUpdateCommandUI(&check);
+  EXPECT_TRUE(pTaskPanes->actions()[1]->isChecked());
+  Frame()->OnCommand(45702);
+  EXPECT_EQ(pane_.visible, 0);
+  Frame()->OnCommand(45799);  // not registered: nothing
+  EXPECT_EQ(pane_.visible, 0);
+}
+
+TEST_F(EditModes, TheEditModeStripShowsTheActivePageAndSwitchesModes) {
+  CPE_ToolPane* pStrip = Frame()->GetToolReBar()->GetToolPane();
+  ASSERT_NE(pStrip->FindButtonByName("Comment"), nullptr);
+  Frame()->show();
+  QTest::mouseClick(pStrip, Qt::LeftButton, {}, pStrip->FindButtonByName("Pages")->m_Rect.center());
+  EXPECT_EQ(pane_.active, CFX_ByteString("Pages"));
+  pStrip->OnIdleUpdateCmdUI();
+  EXPECT_EQ(pStrip->FindButtonByName("Pages")->m_nState, CPE_ToolPaneBtn::kChecked);
+  EXPECT_EQ(pStrip->FindButtonByName("Comment")->m_nState, CPE_ToolPaneBtn::kNormal);
+  Frame()->OnCommand(CPE_EditModes::ID_SHOW_COMMENTS);
+  pStrip->OnIdleUpdateCmdUI();
+  EXPECT_EQ(pStrip->FindButtonByName("Pages")->m_nState, CPE_ToolPaneBtn::kNormal);
+  EXPECT_EQ(pStrip->FindButtonByName("Comment")->m_nState, CPE_ToolPaneBtn::kChecked);
+}
+
+TEST_F(FrameModes, TheEditModeBarStateRoundTripsThroughItsSection) {
+  Start();
+  IReader_RegistryManager* pStore = app_->GetHost()->GetRegistryManager();
+  CPE_ToolReBar fresh(nullptr);
+  EXPECT_EQ(fresh.LoadState(pStore, CFX_WideString()), 0);  // no section: left alone
+  EXPECT_EQ(fresh.IsRestoredFromRegistry(), 0);
+  Frame()->show();
+  fvtest::RunEvents(20);
+  Frame()->GetToolReBar()->hide();
+  EXPECT_EQ(Frame()->GetToolReBar()->SaveState(pStore, CFX_WideString()), 1);
+  EXPECT_EQ(pStore->GetInt(u"PEToolBar", u"ID", 0), CPE_ToolReBar::kBarId);
+  EXPECT_EQ(pStore->GetInt(u"PEToolBar", u"IsVisible", 1), 0);
+  EXPECT_EQ(pStore->GetInt(u"PEToolBar", u"IsFloating", 1), 0);
+  BYTE* pData = nullptr;
+  int count = 0;
+  EXPECT_EQ(pStore->GetBinary(u"PEToolBar", u"RectRecentDocked", &pData, &count), 1);
+  EXPECT_EQ(count, 16);
+  delete[] pData;
+  // A new frame's bar reads what the first saved.
+  QMainWindow window;
+  auto* pBar = new CPE_ToolReBar(&window);
+  window.addToolBar(pBar);
+  window.show();
+  EXPECT_EQ(pBar->LoadState(pStore, CFX_WideString()), 1);
+  EXPECT_EQ(pBar->IsRestoredFromRegistry(), 1);
+  EXPECT_FALSE(pBar->isVisible());
+  EXPECT_EQ(pBar->GetMRUWidth(), pStore->GetInt(u"PEToolBar", u"MRUWidth", -1));
+}
+
+TEST_F(FrameModes, EditModesOnTheDockedTaskPane) {
+  Start();
+  Frame()->show();
+  PDE_ToolPaneButtonInfo info;
+  info.name = "Rotate";
+  info.title = u"Rotate";
+  app_->GetHost()->GetUIMgr()->AddTaskPanelPageGroupButton("Pages", "Pages", &info);
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_PAGES);
+  auto* pDocked = dynamic_cast<CPE_DockedTaskPane*>(Frame()->GetEditModes()->GetPaneObject());
+  ASSERT_NE(pDocked, nullptr);
+  CTaskPane* pPane = pDocked->GetPane();
+  ASSERT_NE(pPane, nullptr);
+  EXPECT_TRUE(pPane->isVisible());
+  EXPECT_EQ(Frame()->dockWidgetArea(pPane), Qt::RightDockWidgetArea);
+  EXPECT_EQ(pPane->GetActivePageName(), CFX_ByteString("Pages"));
+  auto* pPage = dynamic_cast<CPDE_ToolPanePage*>(pPane->GetPageWidget(pPane->FindPage("Pages")));
+  ASSERT_NE(pPage, nullptr);
+  ASSERT_NE(pPage->FindGroup("Pages"), nullptr);
+  EXPECT_TRUE(pPage->FindGroup("Pages")->IsExpanded());
+  EXPECT_EQ(pPage->FindGroup("Pages")->CountButtons(), 1);
+  // The comment page starts with its two groups, the OCR page is keyed "OCRTools".
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_MARKUPS);
+  EXPECT_EQ(pPane->GetActivePageName(), CFX_ByteString("Comment"));
+  EXPECT_GE(pPane->FindPage("OCRTools"), 0);
+  EXPECT_LT(pPane->FindPage("OCR"), 0);
+  Frame()->OnCommand(CPE_EditModes::ID_MODE_MARKUPS);
+  EXPECT_FALSE(pPane->isVisible());
+}
+
+TEST(TaskPanePages, IdentitiesAndChecksWithoutAFrame) {
+  const std::vector<std::pair<std::unique_ptr<IReader_TaskPaneToolHandler>, const char*>> handlers = [] {
+    std::vector<std::pair<std::unique_ptr<IReader_TaskPaneToolHandler>, const char*>> v;
+    v.emplace_back(std::make_unique<CPE_TaskPaneEditToolHandler>(), "EditingTools|Tool|Tool Pane");
+    v.emplace_back(std::make_unique<CTaskPaneAnnotHandler>(), "Comment|Comment|Comments Tools");
+    v.emplace_back(std::make_unique<CTaskPaneSignHandler>(), "Sign|Signature|Sign Tools");
+    v.emplace_back(std::make_unique<CPE_TaskPaneProtectHandler>(), "Protection|Protection|Protection Tools");
+    v.emplace_back(std::make_unique<CPE_TaskPanePagesHandler>(), "Pages|Pages|Pages Tools");
+    v.emplace_back(std::make_unique<CPE_TaskPaneOCRHandler>(), "OCRTools|OCR|OCR Tools");
+    return v;
+  }();
+  for (const auto& [pHandler, identity] : handlers) {
+    const std::string joined = std::string(pHandler->GetName().c_str()) + "|" +
+                               fvtest::U8(pHandler->GetShortTitle()) + "|" + fvtest::U8(pHandler->GetTitle());
+    EXPECT_EQ(joined, identity);
+    EXPECT_EQ(pHandler->IsListedInMenu(), 1);
+  }
+  for (auto check : {IsEditingToolsPageActive, IsSignPageActive, IsCommentPageActive, IsPagesPageActive,
+                     IsProtectionPageActive})
+    EXPECT_EQ(check(0), 0);
+}
+
+}  // namespace
