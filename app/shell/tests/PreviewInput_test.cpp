@@ -565,7 +565,10 @@ TEST_F(PreviewInput, ThePageSizeReadoutShowsInTheLowerLeftQuarterAndLeavingHides
   CPE_Preview* p = Open(3);
   ASSERT_NE(p, nullptr);
   ASSERT_NE(p->GetReadout(), nullptr);
-  QTest::mouseMove(p, QPoint(50, p->height() - 20));
+  // Inside the lower quarter but above the view's page-number and zoom pane,
+  // which sits over the bottom of the resized page area.
+  const QPoint corner(50, p->height() - p->height() / 4 + 10);
+  QTest::mouseMove(p, corner);
   EXPECT_TRUE(p->GetReadout()->isVisible());
   const std::string text = p->GetReadout()->GetText().UTF8Encode().c_str();
   // US Letter in the default unit.
@@ -575,7 +578,7 @@ TEST_F(PreviewInput, ThePageSizeReadoutShowsInTheLowerLeftQuarterAndLeavingHides
       << text;
   QTest::mouseMove(p, QPoint(p->width() / 2, p->height() / 2));
   EXPECT_FALSE(p->GetReadout()->isVisible());
-  QTest::mouseMove(p, QPoint(50, p->height() - 20));
+  QTest::mouseMove(p, corner);
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(p, &leave);
   EXPECT_FALSE(p->GetReadout()->isVisible());
