@@ -87,6 +87,10 @@ bool StartsWithNoCase(const CFX_WideString& text, std::u16string_view prefix) {
 CMainFrame::CMainFrame(CPE_App* pApp) : m_pApp(pApp) {}
 
 CMainFrame::~CMainFrame() {
+  if (m_pPreTranslator && qApp)
+    qApp->removeEventFilter(m_pPreTranslator);
+  delete m_pPreTranslator;
+  m_pPreTranslator = nullptr;
   KillTimer(kPendingRequestTimer);
   DestroyToolbars();
   if (CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr)
@@ -104,6 +108,7 @@ CMainFrame::~CMainFrame() {
   if (m_pTabArea)
     m_pTabArea->disconnect(this);
   m_pActiveChild = nullptr;
+  m_pMenuBarModel.reset();
 }
 
 BOOL CMainFrame::LoadFrame(UINT nIDResource) {
@@ -130,6 +135,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
 
   pHost->LoadModules();
   CreateMenuBar();
+  InstallPreTranslator();
   (void)nIDResource;
   CreateToolbars();
   pHost->LoadModuleUI();
@@ -140,26 +146,6 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
   OnUpdateFrameTitle(TRUE);
   LaunchServicesProgram();
   return TRUE;
-}
-
-void CMainFrame::CreateMenuBar() {
-  QMenuBar* pBar = menuBar();
-  pBar->setWindowTitle(platform::ToQString(LoadLangString("Quillon", 5215)));
-  const platform::ResourceModule* pResources = platform::ResourceModule::Find("Quillon");
-  const platform::MenuTemplate* pMenu = pResources ? pResources->GetMenu(IDR_MAINFRAME) : nullptr;
-  if (!pMenu)
-    return;
-  for (const platform::MenuItemTemplate& item : pMenu->items) {
-    if (!item.popup)
-      continue;
-    QMenu* pPopup = pBar->addMenu(platform::ToQString(item.text));
-    platform::FillMenu(pPopup, item.children);
-    SetUpMenuItems(pPopup);
-  }
-  connect(pBar, &QMenuBar::triggered, this, [this](QAction* pAction) {
-    if (pAction && pAction->data().isValid())
-      OnCommand(pAction->data().toUInt());
-  });
 }
 
 void CMainFrame::SetUpMenuItems(QMenu* pMenu) {
@@ -174,10 +160,8 @@ void CMainFrame::SetUpMenuItems(QMenu* pMenu) {
     if (pAction->isSeparator() || !pAction->data().isValid())
       continue;
     const UINT nID = pAction->data().toUInt();
-    // The key shown after a tab works as the item's shortcut.
-    const qsizetype tab = pAction->text().indexOf(QLatin1Char('\t'));
-    if (tab >= 0)
-      pAction->setShortcut(QKeySequence::fromString(pAction->text().mid(tab + 1)));
+    // The key shown after a tab is only shown: keys reach commands through
+    // the accelerator tables.
     CFX_WideString prompt, tip;
     if (GetMessageString(nID, prompt))
       pAction->setStatusTip(platform::ToQString(prompt));
@@ -264,6 +248,8 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
   // The active document view decides its own commands.
   if (CPE_View* pView = GetActiveView(); pView && pView->OnUpdateCommandUI(pCmdUI))
     return 1;
+  if (OnFrameUpdateCommand(pCmdUI))
+    return 1;
   switch (pCmdUI->m_nID) {
     // The commands the frame carries out itself.
     case ID_FILE_OPEN:
@@ -320,9 +306,14 @@ void CMainFrame::InitAfterLoad() {
   CPE_AppImpl* pHost = GetHostApp();
   if (!pHost)
     return;
+  if (m_pAccelMgr)
+    m_pAccelMgr->ReloadAccelerators();
   CFX_WideString tool;
   pHost->GetRegistryManager()->GetString(tool, u"CmnSettings\\General", u"CurrentTool", u"Hand");
-  pHost->SetCurrentToolByName(tool.UTF8Encode().c_str(), 1);
+  // Only the two start tools are honoured; any other name leaves the tool
+  // the host chose.
+  if (tool == u"Hand" || tool == u"Select Text")
+    pHost->SetCurrentToolByName(tool.UTF8Encode().c_str(), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -916,6 +907,8 @@ BOOL CMainFrame::OnCommand(UINT nID) {
   if (nID == CPE_ChildFrame::ID_WINDOW_SPLIT || nID == CPE_ChildFrame::ID_WINDOW_SPREADSHEET_SPLIT)
     return m_pActiveChild ? m_pActiveChild->OnCommand(nID) : FALSE;
   if (CPE_View* pView = GetActiveView(); pView && pView->OnCommand(nID))
+    return TRUE;
+  if (OnFrameCommand(nID))
     return TRUE;
   switch (nID) {
     case CPE_FullScreenBar::kExitCommand:

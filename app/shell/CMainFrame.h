@@ -9,13 +9,16 @@
 
 #include <QMainWindow>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "api/IReader_FrameWnd.h"
 #include "api/pde_types.h"
+#include "app/core/CPE_AccelMgr.h"
 #include "app/core/IPE_MainFrameWindow.h"
 #include "app/shell/CPE_CommandLine.h"
+#include "app/ui/uimgr/CPE_MenuBarImpl.h"
 #include "engine/core/CFX_WideString.h"
 #include "platform/ui/MessageWindow.h"
 
@@ -29,6 +32,9 @@ class CPE_Document;
 class CPE_View;
 class CPE_FullScreenBar;
 class CPE_ToolbarUpdatePass;
+class QKeyEvent;
+class QEvent;
+class QObject;
 
 // One open document kept for reopening the last files.
 struct OpenDocumentState {
@@ -162,6 +168,41 @@ class CMainFrame : public QMainWindow,
   int CountDocumentTabs() const;
   void ActivateFrame(CPE_ChildFrame* pFrame);
 
+  // -------------------------------------------------------------------------
+  // Keyboard, command routing and frame messages (CMainFrameInput.cpp,
+  // CMainFrameCommands.cpp).
+
+  // Accelerator resource 6669 into the default table.
+  void LoadAcceleratorTable();
+  CPE_AccelMgr* GetAccelMgr() const { return m_pAccelMgr.get(); }
+  // Looks a key press up in the active table and posts its command to the
+  // frame; 1 when a command was posted (the key is then consumed).
+  int TranslateShortcutKey(const QKeyEvent& event, QObject* pTarget);
+  // The frame's pre-translation of every event of the program (installed
+  // on the application); true when the event is consumed.
+  bool PreTranslateEvent(QObject* pTarget, QEvent* pEvent);
+  // The window of the active view's page view, null when none.
+  QWidget* GetPageWindow() const;
+  // Key name of the menu item, else of the toolbar button, with the id.
+  void GetCommandName(UINT nCmdId, CFX_ByteString& name);
+  CReader_MenuBar* GetMenuBar() override;
+  int FindAccelerator(int nCmdId, PDE_Accel* pAccel) override;
+  int RemoveAccelerator(int nCmdId) override;
+  int AddAccelerator(const PDE_Accel& accel) override;
+  // Closes every document window from the last tab to the first; 0 when a
+  // save prompt was cancelled (the remaining windows and the settings stay).
+  int CloseAllDocumentFrames();
+  // The document-tab commands 3287-3293 and their states.
+  BOOL OnFrameCommand(UINT nID);
+  int OnFrameUpdateCommand(CCmdUI* pCmdUI);
+  // Menu 3286 over the document tabs at a screen point.
+  void ShowTabBarMenu(const QPoint& globalPos);
+  // Files changed on disk by other programs: asks to reload each.
+  void CheckFilesChangedOnDisk();
+  // LockWindowUpdate: while locked the frame does not repaint.
+  void LockWindowUpdate(BOOL bLock);
+  bool HasModifiedDocuments() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -207,4 +248,18 @@ class CMainFrame : public QMainWindow,
   CFX_WideString m_wsLastFolder;
  private:
   int m_nMenuBarHiddenReason = 0;
+
+  // Keyboard and routing.
+  void InstallPreTranslator();
+  void CreateMenuBarModel();
+  // Adds the shortcuts written in menu texts ("\tCtrl+1") that the tables
+  // lack to the default table.
+  void AddMenuTextShortcuts(QMenu* pMenu);
+  std::unique_ptr<CPE_AccelMgr> m_pAccelMgr;
+  std::unique_ptr<IPE_AccelCommandNames> m_pCommandNames;
+  std::unique_ptr<CPE_MenuBarImpl> m_pMenuBarModel;
+  QObject* m_pPreTranslator = nullptr;  // the application event filter
+  int m_bInLayout = 0;
+  // Per document path: the reload prompt's remembered answer and decision.
+  std::map<CFX_WideString, std::pair<int, int>> m_ReloadAnswers;
 };
