@@ -308,6 +308,8 @@ void CMainFrame::InitAfterLoad() {
     return;
   if (m_pAccelMgr)
     m_pAccelMgr->ReloadAccelerators();
+  if (GetLanguageDocument())
+    RetranslateMainMenu();
   CFX_WideString tool;
   pHost->GetRegistryManager()->GetString(tool, u"CmnSettings\\General", u"CurrentTool", u"Hand");
   // Only the two start tools are honoured; any other name leaves the tool

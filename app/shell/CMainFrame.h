@@ -202,6 +202,9 @@ class CMainFrame : public QMainWindow,
   // LockWindowUpdate: while locked the frame does not repaint.
   void LockWindowUpdate(BOOL bLock);
   bool HasModifiedDocuments() const;
+  // The menu bar's texts: creation texts back, then the language file's
+  // (menu 3249 of "Quillon").
+  void RetranslateMainMenu();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

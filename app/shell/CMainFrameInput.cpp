@@ -33,6 +33,9 @@
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/ui/uimgr/CPE_MenuBar.h"
 #include "app/ui/uimgr/CPE_MenuBarImpl.h"
+#include "app/ui/uimgr/CPE_MenuImpl.h"
+#include "app/ui/uimgr/CPE_MenuItemImpl.h"
+#include "app/core/ui_translation.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/menu_functions.h"
@@ -209,6 +212,40 @@ void CMainFrame::CreateMenuBar() {
 }
 
 CReader_MenuBar* CMainFrame::GetMenuBar() { return m_pMenuBarModel.get(); }
+
+namespace {
+
+// Bar buttons take their items' creation titles back, at every depth.
+void ResetMenuTexts(CPE_MenuImpl* pMenu, int depth) {
+  if (!pMenu || depth > 32)
+    return;
+  for (CPE_MenuItemImpl* pItem : pMenu->GetItems()) {
+    if (QAction* pButton = pItem->GetBarButton(); pButton && !pItem->IsSeparator())
+      pButton->setText(platform::ToQString(pItem->GetTitle()));
+    ResetMenuTexts(pItem->GetSubMenuImpl(), depth + 1);
+  }
+}
+
+}  // namespace
+
+void CMainFrame::RetranslateMainMenu() {
+  if (!m_pMenuBarModel)
+    return;
+  for (int i = 0; i < m_pMenuBarModel->GetItemCount(); ++i) {
+    auto* pItem = dynamic_cast<CPE_MenuItemImpl*>(m_pMenuBarModel->GetItem(i));
+    if (!pItem)
+      continue;
+    // These two menus keep the texts their modules gave them.
+    if (pItem->GetName() == "Secure" || pItem->GetName() == "Comments")
+      continue;
+    if (QAction* pButton = pItem->GetBarButton())
+      pButton->setText(platform::ToQString(pItem->GetTitle()));
+    ResetMenuTexts(pItem->GetSubMenuImpl(), 1);
+  }
+  if (GetLanguageDocument())
+    ApplyMenuTexts(menuBar()->actions(), "Quillon",
+                   CFX_WideString::FormatInteger(static_cast<int>(IDR_MAINFRAME)), CFX_WideString());
+}
 
 void CMainFrame::GetCommandName(UINT nCmdId, CFX_ByteString& name) {
   name.Empty();
