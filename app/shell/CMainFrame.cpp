@@ -89,6 +89,8 @@ CMainFrame::CMainFrame(CPE_App* pApp) : m_pApp(pApp) {}
 CMainFrame::~CMainFrame() {
   if (m_pPreTranslator && qApp)
     qApp->removeEventFilter(m_pPreTranslator);
+  if (CPE_AppImpl* pHost = GetHostApp(); pHost && m_pPreTranslator)
+    pHost->SetToolSwitchPoster(nullptr);
   delete m_pPreTranslator;
   m_pPreTranslator = nullptr;
   KillTimer(kPendingRequestTimer);
@@ -1003,7 +1005,7 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnRestart(wParam);
       return 1;
     default:
-      return 0;
+      return OnFrameMessage(message, wParam, lParam);
   }
 }
 

@@ -202,6 +202,20 @@ class CMainFrame : public QMainWindow,
   // LockWindowUpdate: while locked the frame does not repaint.
   void LockWindowUpdate(BOOL bLock);
   bool HasModifiedDocuments() const;
+  // The end of the user's session: true when it may end. With interaction
+  // the frame closes with its save prompts; without, modified documents
+  // hold the session.
+  bool OnEndSession(bool bInteraction);
+  // The frame's own messages (tool switch 1056, string 1069, removable
+  // drive 1057, layout 1046, 1154).
+  static constexpr UINT kLayoutMessage = 1046;
+  static constexpr UINT kToolSwitchMessage = 1056;
+  static constexpr UINT kRemovableDriveMessage = 1057;
+  static constexpr UINT kFreeStringMessage = 1069;
+  LRESULT OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Whether the file lies on a removable disk or one attached through USB.
+  static bool IsRemovableDrive(const std::string& path);
+  int IsRunFromRemovableDrive() const { return m_bRemovableDrive; }
   // The menu bar's texts: creation texts back, then the language file's
   // (menu 3249 of "Quillon").
   void RetranslateMainMenu();
@@ -263,6 +277,7 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<CPE_MenuBarImpl> m_pMenuBarModel;
   QObject* m_pPreTranslator = nullptr;  // the application event filter
   int m_bInLayout = 0;
+  int m_bRemovableDrive = 0;
   // Per document path: the reload prompt's remembered answer and decision.
   std::map<CFX_WideString, std::pair<int, int>> m_ReloadAnswers;
 };

@@ -10,7 +10,15 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSessionManager>
+#include <QLayout>
 #include <QTabBar>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "api/CCmdUI.h"
 #include "api/IReader_UIMgr.h"
@@ -25,6 +33,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_View.h"
+#include "platform/paths/special_folders.h"
 #include "platform/ui/menu_handles.h"
 
 namespace {
@@ -258,6 +267,68 @@ void CMainFrame::CheckFilesChangedOnDisk() {
       pView->PostMessage(CPE_View::kReloadMessage, 0, reinterpret_cast<LPARAM>(new CFX_WideString(path)));
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// The frame's own messages
+
+LRESULT CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kLayoutMessage:
+      if (QLayout* pLayout = layout())
+        pLayout->invalidate();
+      updateGeometry();
+      return 0;
+    case kToolSwitchMessage:
+      // Posted in this process only; the tool is one the host lists.
+      if (CPE_AppImpl* pHost = GetHostApp()) {
+        auto* pTool = reinterpret_cast<IPDE_Tool*>(wParam);
+        for (int i = 0; i < pHost->CountTools(); ++i) {
+          if (pHost->GetTool(i) == pTool) {
+            pHost->OnToolSwitchMessage(pTool, static_cast<int>(lParam));
+            break;
+          }
+        }
+      }
+      return 0;
+    case kRemovableDriveMessage:
+      m_bRemovableDrive = IsRemovableDrive(platform::GetProgramPath()) ? 1 : 0;
+      return 0;
+    case kFreeStringMessage:
+      // The sender gave the string away: it is freed here.
+      delete reinterpret_cast<CFX_WideString*>(lParam);
+      return 0;
+    case 1154:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+bool CMainFrame::IsRemovableDrive(const std::string& path) {
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0)
+    return false;
+  // The block device of the file's file system, as the kernel lists it.
+  char link[64];
+  std::snprintf(link, sizeof(link), "/sys/dev/block/%u:%u", major(info.st_dev), minor(info.st_dev));
+  std::error_code error;
+  std::filesystem::path device = std::filesystem::canonical(link, error);
+  if (error)
+    return false;
+  // Attached through USB anywhere up the device path.
+  if (device.string().find("/usb") != std::string::npos)
+    return true;
+  // A partition's disk is its parent folder; the disk says whether it is
+  // removable.
+  for (int level = 0; level < 2; ++level) {
+    std::ifstream removable(device / "removable");
+    int value = 0;
+    if (removable >> value)
+      return value == 1;
+    device = device.parent_path();
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------

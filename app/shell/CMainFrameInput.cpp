@@ -279,16 +279,25 @@ void CMainFrame::InstallPreTranslator() {
   // save prompts; without a chance to ask, modified documents keep the
   // session from ending where the session manager lets us.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-    if (manager.allowsInteraction()) {
-      const bool bClosed = close();
+    const bool bInteraction = manager.allowsInteraction();
+    const bool bMayEnd = OnEndSession(bInteraction);
+    if (bInteraction)
       manager.release();
-      if (!bClosed)
-        manager.cancel();
-      return;
-    }
-    if (HasModifiedDocuments())
+    if (!bMayEnd)
       manager.cancel();
   });
+  // Tool switches posted through the host arrive as message 1056.
+  if (CPE_AppImpl* pHost = GetHostApp()) {
+    pHost->SetToolSwitchPoster([this](IPDE_Tool* pTool, int nActivation) {
+      PostMessage(kToolSwitchMessage, reinterpret_cast<WPARAM>(pTool), nActivation);
+    });
+  }
+}
+
+bool CMainFrame::OnEndSession(bool bInteraction) {
+  if (bInteraction)
+    return close();
+  return !HasModifiedDocuments();
 }
 
 bool CMainFrame::HasModifiedDocuments() const {

@@ -359,3 +359,42 @@ TEST_F(FrameKeys, TheFrameCannotBeMadeSmallerThan400By200) {
   Start();
   EXPECT_EQ(Frame()->minimumSize(), QSize(400, 200));
 }
+
+TEST_F(FrameKeys, EndingTheSessionNeverDropsModifiedDocuments) {
+  Start();
+  host_ = app_->GetHost();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("a.pdf"))));
+  Frame()->show();
+  // Nothing modified: the session may end without asking.
+  EXPECT_TRUE(Frame()->OnEndSession(false));
+  Frame()->GetChildFrames()[0]->GetActiveDocument()->GetDocumentImpl()->SetModified();
+  // No chance to ask: the log-out is held, the document stays.
+  EXPECT_FALSE(Frame()->OnEndSession(false));
+  EXPECT_EQ(TabTitles().size(), 1u);
+  // With interaction the normal close asks; Cancel keeps everything.
+  modal_.QueueMessageBoxAnswer(IDCANCEL);
+  EXPECT_FALSE(Frame()->OnEndSession(true));
+  EXPECT_TRUE(Frame()->isVisible());
+  EXPECT_EQ(TabTitles().size(), 1u);
+}
+
+TEST_F(FrameKeys, PostedToolSwitchesArriveThroughTheFrame) {
+  Start();
+  host_ = app_->GetHost();
+  host_->RegisterTool(&tool_);
+  host_->SetCurrentToolByName("Hand", 1);
+  host_->SetCurrentTool(&tool_, 1, 1);
+  EXPECT_EQ(CurrentToolName(), "Hand");  // posted: not yet
+  RunEvents(20);
+  EXPECT_EQ(CurrentToolName(), "Select Text");
+  // A tool the host does not list is never switched to.
+  TextTool stranger;
+  Frame()->OnFrameMessage(CMainFrame::kToolSwitchMessage, reinterpret_cast<WPARAM>(&stranger), 1);
+  EXPECT_EQ(host_->GetCurrentTool(), &tool_);
+  host_->SetCurrentToolByName("Hand", 1);
+  // A posted string is the receiver's to free (the leak checker watches).
+  Frame()->PostMessage(CMainFrame::kFreeStringMessage, 0,
+                       reinterpret_cast<LPARAM>(new CFX_WideString(u"/some/path.pdf")));
+  RunEvents(20);
+  EXPECT_FALSE(CMainFrame::IsRemovableDrive("/no/such/file"));
+}
