@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <map>
+
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_Tool.h"
 #include "api/CReader_ToolbarButton.h"
@@ -70,6 +72,53 @@ bool IsAltGrText(const QKeyEvent& event) {
 }
 
 }  // namespace
+
+void CollectNames(const std::vector<platform::MenuItemTemplate>& items,
+                  std::map<UINT, CFX_WideString>* out) {
+  for (const platform::MenuItemTemplate& item : items) {
+    if (item.popup || !item.children.empty())
+      CollectNames(item.children, out);
+    else if (item.id && !item.text.IsEmpty())
+      out->emplace(item.id, item.text);
+  }
+}
+
+std::map<UINT, CFX_WideString> NamesById(const std::vector<platform::MenuItemTemplate>& items) {
+  std::map<UINT, CFX_WideString> names;
+  CollectNames(items, &names);
+  return names;
+}
+
+// The key names of the menu bar's entries, laid out as the bar: a command
+// is named by its id, a popup by its order among its level's popups, so
+// entries added to the bar later keep the others' names.
+std::vector<platform::MenuItemTemplate> NamesFor(const std::vector<platform::MenuItemTemplate>& items,
+                                                 const std::vector<platform::MenuItemTemplate>* pNames,
+                                                 const std::map<UINT, CFX_WideString>& byId) {
+  std::vector<const platform::MenuItemTemplate*> popups;
+  if (pNames) {
+    for (const platform::MenuItemTemplate& name : *pNames) {
+      if (name.popup || !name.children.empty())
+        popups.push_back(&name);
+    }
+  }
+  std::vector<platform::MenuItemTemplate> result;
+  size_t nPopup = 0;
+  for (const platform::MenuItemTemplate& item : items) {
+    platform::MenuItemTemplate named = item;
+    if (item.popup || !item.children.empty()) {
+      const platform::MenuItemTemplate* pName = nPopup < popups.size() ? popups[nPopup] : nullptr;
+      ++nPopup;
+      named.text = pName ? pName->text : CFX_WideString();
+      named.children = NamesFor(item.children, pName ? &pName->children : nullptr, byId);
+    } else if (!item.separator) {
+      auto it = byId.find(item.id);
+      named.text = it == byId.end() ? CFX_WideString() : it->second;
+    }
+    result.push_back(std::move(named));
+  }
+  return result;
+}
 
 // Installed on the application: every event passes the frame first.
 class CPE_FramePreTranslator : public QObject {
@@ -198,7 +247,7 @@ void CMainFrame::CreateMenuBar() {
   pBar->LoadMenu(platform::HMenuFromQMenu(&source));
   QMenu names;
   if (const platform::MenuTemplate* pNames = pResources->GetMenu(kMenuNamesResource))
-    platform::FillMenu(&names, pNames->items);
+    platform::FillMenu(&names, NamesFor(pMenu->items, &pNames->items, NamesById(pNames->items)));
   m_pMenuBarModel = std::make_unique<CPE_MenuBarImpl>(pBar);
   m_pMenuBarModel->LoadFromMenuBar(pBar, platform::HMenuFromQMenu(&names));
   for (QAction* pEntry : pBar->actions()) {
