@@ -33,6 +33,7 @@ class CPE_View;
 class CPE_FullScreenBar;
 class CPE_ToolbarUpdatePass;
 class QKeyEvent;
+class CAdvWnd;
 class QEvent;
 class QObject;
 
@@ -216,6 +217,7 @@ class CMainFrame : public QMainWindow,
   // Whether the file lies on a removable disk or one attached through USB.
   static bool IsRemovableDrive(const std::string& path);
   int IsRunFromRemovableDrive() const { return m_bRemovableDrive; }
+  CAdvWnd* GetAdvWnd() const { return m_pAdvWnd; }
   // The menu bar's texts: creation texts back, then the language file's
   // (menu 3249 of "Quillon").
   void RetranslateMainMenu();
@@ -278,6 +280,7 @@ class CMainFrame : public QMainWindow,
   QObject* m_pPreTranslator = nullptr;  // the application event filter
   int m_bInLayout = 0;
   int m_bRemovableDrive = 0;
+  CAdvWnd* m_pAdvWnd = nullptr;  // child of the tab area
   // Per document path: the reload prompt's remembered answer and decision.
   std::map<CFX_WideString, std::pair<int, int>> m_ReloadAnswers;
 };

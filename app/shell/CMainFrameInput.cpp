@@ -3,6 +3,7 @@
 // menu items and modules name commands.
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QSessionManager>
@@ -28,6 +29,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/shell/CAdvWnd.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Preview.h"
@@ -317,11 +319,22 @@ void CMainFrame::InstallPreTranslator() {
   // The smallest size the user can drag the frame to (full screen fills
   // the screen anyway).
   setMinimumSize(400, 200);
+  // The utility window of the document tab area.
+  if (m_pTabArea && !m_pAdvWnd)
+    m_pAdvWnd = new CAdvWnd(m_pTabArea);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     const bool bActive = state == Qt::ApplicationActive;
     if (bActive && QApplication::activeWindow() == this)
       CheckFilesChangedOnDisk();
-    if (CPE_AppImpl* pHost = GetHostApp())
+    CPE_AppImpl* pHost = GetHostApp();
+    // The document of the active tab is the host's active document again.
+    if (bActive && pHost && GetActiveChildFrame()) {
+      CPE_Document* pDoc = GetActiveChildFrame()->GetActiveDocument();
+      CPE_DocumentImpl* pImpl = pDoc ? pDoc->GetDocumentImpl() : nullptr;
+      if (pImpl && pHost->GetActiveDocument() != pImpl)
+        pHost->SetActiveDocument(pImpl);
+    }
+    if (pHost)
       pHost->RaiseActivateApp(bActive ? 1 : 0);
   });
   // The end of the user's session closes through the normal road, with its
@@ -418,18 +431,22 @@ int CMainFrame::TranslateShortcutKey(const QKeyEvent& event, QObject* pTarget) {
 
 bool CMainFrame::PreTranslateEvent(QObject* pTarget, QEvent* pEvent) {
   const QEvent::Type type = pEvent->type();
-  if ((type == QEvent::ContextMenu || type == QEvent::DragEnter) && m_pTabArea &&
-      qobject_cast<QTabBar*>(pTarget) && pTarget->parent() == m_pTabArea) {
-    auto* pTabs = static_cast<QTabBar*>(pTarget);
-    if (type == QEvent::DragEnter) {
-      // Something dragged over the document tabs: the thumbnails come up
-      // so it can be dropped between pages.
+  if ((type == QEvent::DragEnter || type == QEvent::DragMove) && pTarget == this && m_pTabArea) {
+    // Something dragged over the document tabs: the thumbnails come up so it
+    // can be dropped between pages. The frame takes the drag itself.
+    QTabBar* pTabs = m_pTabArea->findChild<QTabBar*>();
+    const QPoint at = static_cast<QDropEvent*>(pEvent)->position().toPoint();
+    if (pTabs && pTabs->isVisible() && pTabs->rect().contains(pTabs->mapFrom(this, at))) {
       CPE_AppImpl* pHost = GetHostApp();
       IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
       if (pUIMgr && pUIMgr->IsNavPanelHidden("ShowHideThumbnails"))
         pUIMgr->ShowNavPanel("ShowHideThumbnails", 1);
-      return false;
     }
+    return false;
+  }
+  if (type == QEvent::ContextMenu && m_pTabArea && qobject_cast<QTabBar*>(pTarget) &&
+      pTarget->parent() == m_pTabArea) {
+    auto* pTabs = static_cast<QTabBar*>(pTarget);
     auto* pMenuEvent = static_cast<QContextMenuEvent*>(pEvent);
     const int nTab = pTabs->tabAt(pMenuEvent->pos());
     if (nTab >= 0 && nTab != pTabs->currentIndex())

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "app/core/CPE_AccelMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/shell/CAdvWnd.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -307,6 +309,22 @@ TEST_F(FrameKeys, TabCommandsCloseAroundTheActiveTabAndTheirMenuRunsThem) {
   EXPECT_EQ(modal_.MenuCalls(), calls + 1);
   RunEvents(50);
   ASSERT_EQ(TabTitles().size(), 1u);
+
+  // A right click on a tab brings it forward and opens the menu: Close Tab
+  // closes the clicked one.
+  app_->OpenDocumentFile(W(CopySample("four.pdf")));
+  ASSERT_EQ(TabTitles().size(), 2u);
+  modal_.QueueMenuCommand(3287);
+  // Closed windows leave the tab row when their deletion runs.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(pTabs->count(), 2);
+  const QPoint onFirst = pTabs->tabRect(0).center();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, onFirst, pTabs->mapToGlobal(onFirst));
+  QApplication::sendEvent(pTabs, &click);
+  EXPECT_EQ(modal_.MenuCalls(), calls + 2);
+  RunEvents(50);
+  ASSERT_EQ(TabTitles().size(), 1u);
+  EXPECT_NE(TabTitles()[0].find("four.pdf"), std::string::npos);
 }
 
 TEST_F(FrameKeys, AFileChangedOnDiskAsksUntilTheUserAgreesAndThenReloads) {
@@ -358,6 +376,10 @@ TEST_F(FrameKeys, AFileChangedOnDiskAsksUntilTheUserAgreesAndThenReloads) {
 TEST_F(FrameKeys, TheFrameCannotBeMadeSmallerThan400By200) {
   Start();
   EXPECT_EQ(Frame()->minimumSize(), QSize(400, 200));
+  // The tab area's utility window keeps its one value.
+  ASSERT_NE(Frame()->GetAdvWnd(), nullptr);
+  Frame()->GetAdvWnd()->SetValue(7);
+  EXPECT_EQ(Frame()->GetAdvWnd()->GetValue(), 7u);
 }
 
 TEST_F(FrameKeys, EndingTheSessionNeverDropsModifiedDocuments) {
