@@ -278,7 +278,6 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<IPE_AccelCommandNames> m_pCommandNames;
   std::unique_ptr<CPE_MenuBarImpl> m_pMenuBarModel;
   QObject* m_pPreTranslator = nullptr;  // the application event filter
-  int m_bInLayout = 0;
   int m_bRemovableDrive = 0;
   CAdvWnd* m_pAdvWnd = nullptr;  // child of the tab area
   // Per document path: the reload prompt's remembered answer and decision.
