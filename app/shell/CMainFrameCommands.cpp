@@ -26,6 +26,9 @@
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
+#include "app/core/localisation.h"
+#include "api/IPDE_PEDocument.h"
+#include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/dialogs/shell/CReLoadPromptDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -50,6 +53,13 @@ constexpr UINT ID_FROM_FILE = 4035;
 constexpr UINT ID_FILE_PRINT = 57607;
 constexpr UINT kTabMenuResource = 3286;
 constexpr DWORD kPrintPermission = 4;
+constexpr DWORD kModifyPermission = 8;
+constexpr UINT ID_GENERAL_PREFS = 3186;
+constexpr UINT ID_TOOLBAR_INTERFACE = 3184;
+constexpr UINT ID_DOCK_ALL_TOOLBARS = 3206;
+constexpr UINT ID_EDIT_TEXT_AND_IMAGES = 33353;
+constexpr UINT ID_ADD_IMAGE = 33354;
+constexpr UINT ID_ADD_TEXT = 33355;
 
 }  // namespace
 
@@ -157,6 +167,23 @@ BOOL CMainFrame::OnFrameCommand(UINT nID) {
       return TRUE;
     case ID_FROM_FILE:
       return TRUE;  // no effect in this build
+    case ID_DOCK_ALL_TOOLBARS:
+      if (m_pToolsUIMgr && !(GetHostApp() && GetHostApp()->IsReadMode()))
+        m_pToolsUIMgr->DockFloatingToolbars(this);
+      return TRUE;
+    case ID_EDIT_TEXT_AND_IMAGES:
+    case ID_ADD_TEXT:
+    case ID_ADD_IMAGE:
+      if (CPE_AppImpl* pHost = GetHostApp()) {
+        pHost->SetCurrentToolByName(nID == ID_EDIT_TEXT_AND_IMAGES ? "EditTextAndImages"
+                                    : nID == ID_ADD_TEXT           ? "ContentAddTextObj"
+                                                                   : "ContentEditImageObj",
+                                    1);
+      }
+      return TRUE;
+    case ID_TOOLBAR_INTERFACE:
+    case 63782:
+      return TRUE;  // nothing to do
     default:
       return FALSE;
   }
@@ -198,9 +225,41 @@ int CMainFrame::OnFrameUpdateCommand(CCmdUI* pCmdUI) {
     case ID_PRINT_ALL_TABS:
       pCmdUI->Enable(nCount >= 2);
       return 1;
+    case ID_GENERAL_PREFS:
+      pCmdUI->Enable(!m_bFullScreen);
+      return 1;
+    case 3151:
+    case 3152:
+    case 3153:
+    case 5011:
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(0);
+      return 1;
+    case ID_DOCK_ALL_TOOLBARS:
+      pCmdUI->Enable(m_pToolsUIMgr && m_pToolsUIMgr->HasFloatingToolbar());
+      return 1;
+    case ID_EDIT_TEXT_AND_IMAGES:
+    case ID_ADD_TEXT:
+    case ID_ADD_IMAGE: {
+      CPE_AppImpl* pHost = GetHostApp();
+      IPDE_PEDocument* pDoc = pHost ? pHost->GetActiveDocument() : nullptr;
+      pCmdUI->Enable(pDoc && pDoc->IsAllowed(kModifyPermission));
+      return 1;
+    }
     default:
-      return 0;
+      break;
   }
+  // The language items are checked for the current language.
+  static const std::pair<UINT, int> kLanguages[] = {
+      {21583, 0},  {21584, 13}, {21585, 15}, {21586, 17}, {21587, 28}, {21588, 23},
+      {21589, 9},  {33383, 6},  {33384, 7},  {33385, 32}, {33392, 1}};
+  for (const auto& [nId, nLanguage] : kLanguages) {
+    if (pCmdUI->m_nID == nId) {
+      pCmdUI->SetCheck((GetCurrentLanguageId() & 0xFFFF) == nLanguage ? 1 : 0);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 void CMainFrame::ShowTabBarMenu(const QPoint& globalPos) {

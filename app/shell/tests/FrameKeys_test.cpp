@@ -420,3 +420,31 @@ TEST_F(FrameKeys, PostedToolSwitchesArriveThroughTheFrame) {
   RunEvents(20);
   EXPECT_FALSE(CMainFrame::IsRemovableDrive("/no/such/file"));
 }
+
+TEST_F(FrameKeys, TheFramesOwnItemsShowTheirStates) {
+  Start();
+  struct UI : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+    void SetCheck(int nCheck) override { checked = nCheck; }
+    void SetText(const CFX_WideString&) override {}
+  };
+  auto update = [this](UINT nID) {
+    UI ui;
+    ui.m_nID = nID;
+    Frame()->OnUpdateCommandUI(&ui);
+    return std::make_pair(ui.enabled, ui.checked);
+  };
+  // English is the program's language: its item is the checked one.
+  EXPECT_EQ(update(21583).second, 1);
+  EXPECT_EQ(update(21584).second, 0);
+  EXPECT_EQ(update(33392).second, 0);
+  EXPECT_EQ(update(3186).first, 1);
+  EXPECT_EQ(update(3206).first, 0);  // no floating toolbar
+  // Content editing needs a document that may be changed.
+  EXPECT_EQ(update(33353).first, 0);
+  ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("a.pdf"))));
+  EXPECT_EQ(update(33353).first, 1);
+  EXPECT_EQ(update(33355).first, 1);
+}
