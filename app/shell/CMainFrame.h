@@ -203,6 +203,11 @@ class CMainFrame : public QMainWindow,
   // LockWindowUpdate: while locked the frame does not repaint.
   void LockWindowUpdate(BOOL bLock);
   bool HasModifiedDocuments() const;
+  // The page view's right-click menu (3234) at a screen point, with the
+  // modules' additions, filtered by the allowed commands when there are any.
+  void ShowPageContextMenu(int x, int y);
+  void SetAllowedContextCommands(std::vector<int> commands) { m_AllowedContextCommands = std::move(commands); }
+  int IsContextMenuActive() const { return m_bContextMenuActive; }
   // The end of the user's session: true when it may end. With interaction
   // the frame closes with its save prompts; without, modified documents
   // hold the session.
@@ -279,6 +284,8 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<CPE_MenuBarImpl> m_pMenuBarModel;
   QObject* m_pPreTranslator = nullptr;  // the application event filter
   int m_bRemovableDrive = 0;
+  int m_bContextMenuActive = 0;
+  std::vector<int> m_AllowedContextCommands;
   CAdvWnd* m_pAdvWnd = nullptr;  // child of the tab area
   // Per document path: the reload prompt's remembered answer and decision.
   std::map<CFX_WideString, std::pair<int, int>> m_ReloadAnswers;

@@ -3,6 +3,8 @@
 // active, the end of the user's session, and window-update locking.
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -21,6 +23,8 @@
 #include <fstream>
 
 #include "api/CCmdUI.h"
+#include "api/CReader_Menu.h"
+#include "api/CReader_MenuItem.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -52,6 +56,9 @@ constexpr UINT ID_CLOSE_ALL_DOCUMENTS = 3303;
 constexpr UINT ID_FROM_FILE = 4035;
 constexpr UINT ID_FILE_PRINT = 57607;
 constexpr UINT kTabMenuResource = 3286;
+constexpr UINT kPageMenuResource = 3234;
+constexpr UINT ID_SHOW_TOOLBARS = 3204;
+constexpr UINT ID_EDIT_PASTE = 57637;
 constexpr DWORD kPrintPermission = 4;
 constexpr DWORD kModifyPermission = 8;
 constexpr UINT ID_GENERAL_PREFS = 3186;
@@ -294,6 +301,67 @@ void CMainFrame::ShowTabBarMenu(const QPoint& globalPos) {
   platform::DestroyMenuHandle(hMenu);
   if (nCmd > 0)
     OnCommand(static_cast<UINT>(nCmd));
+}
+
+// ---------------------------------------------------------------------------
+// The page context menu
+
+void CMainFrame::ShowPageContextMenu(int x, int y) {
+  CPE_AppImpl* pHost = GetHostApp();
+  IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
+  if (!pUIMgr)
+    return;
+  HMENU hMenu = platform::LoadMenuHandle("Quillon", kPageMenuResource);
+  QMenu* pResource = platform::QMenuFromHMenu(hMenu);
+  QMenu* pPopup =
+      (pResource && !pResource->actions().isEmpty()) ? pResource->actions().front()->menu() : nullptr;
+  CReader_Menu* pMenu = pPopup ? pUIMgr->CreateMenu() : nullptr;
+  if (!pMenu) {
+    platform::DestroyMenuHandle(hMenu);
+    return;
+  }
+  m_bContextMenuActive = 1;
+  pHost->TranslateMenu(1, nullptr, "Quillon", hMenu, kPageMenuResource);
+  pMenu->LoadFromWindowsMenu(platform::HMenuFromQMenu(pPopup));
+  // "Show Toolbars" only when there are toolbars, and not over a document
+  // in place whose toolbars show.
+  if (!m_pToolsUIMgr || m_pToolsUIMgr->GetToolbarCount() == 0 ||
+      (pHost->IsInPlaceActive() && m_pToolsUIMgr->AnyToolbarVisible())) {
+    if (CReader_MenuItem* pItem = pMenu->FindItemByCommand(ID_SHOW_TOOLBARS))
+      pMenu->RemoveItem(pItem);
+  }
+  pUIMgr->InvokeContextMenuAdditions(pMenu, "Page");
+  bool bShow = true;
+  if (!m_AllowedContextCommands.empty()) {
+    const auto allowed = [this](int nId) {
+      return std::find(m_AllowedContextCommands.begin(), m_AllowedContextCommands.end(), nId) !=
+             m_AllowedContextCommands.end();
+    };
+    bool bAnyCommand = false;
+    for (int i = pMenu->GetItemCount() - 1; i >= 0; --i) {
+      CReader_MenuItem* pItem = pMenu->GetItem(i);
+      if (!pItem || pItem->IsSeparator())
+        continue;
+      const bool bKeep = allowed(pItem->GetCommandId()) ||
+                         (pItem->GetName() == "PasteAnnot" && allowed(ID_EDIT_PASTE));
+      if (bKeep)
+        bAnyCommand = true;
+      else
+        pMenu->RemoveItem(pItem);
+    }
+    bShow = bAnyCommand;
+  }
+  if (bShow) {
+    if (CReader_MenuItem* pChosen = pMenu->TrackPopup(GetSafeHwnd(), x, y)) {
+      if (pChosen->GetExecuteProc())
+        pChosen->Execute();
+      else
+        SendMessage(WM_COMMAND, static_cast<WPARAM>(pChosen->GetCommandId()), 0);
+    }
+  }
+  m_bContextMenuActive = 0;
+  pUIMgr->DestroyMenu(pMenu);
+  platform::DestroyMenuHandle(hMenu);
 }
 
 // ---------------------------------------------------------------------------

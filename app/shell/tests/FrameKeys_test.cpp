@@ -16,6 +16,7 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -447,4 +448,38 @@ TEST_F(FrameKeys, TheFramesOwnItemsShowTheirStates) {
   ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("a.pdf"))));
   EXPECT_EQ(update(33353).first, 1);
   EXPECT_EQ(update(33355).first, 1);
+}
+
+TEST_F(FrameKeys, ThePageMenuRunsItsChoiceAndShowsOnlyAllowedCommands) {
+  StartWithSpy();
+  ASSERT_NE(OpenSample("a.pdf"), nullptr);
+  auto commandsShown = [this]() {
+    std::vector<UINT> ids;
+    for (const platform::MenuItemTemplate& item : modal_.LastMenu().items) {
+      if (!item.separator)
+        ids.push_back(item.id);
+    }
+    return ids;
+  };
+  modal_.QueueMenuCommand(3237);
+  const int calls = modal_.MenuCalls();
+  Frame()->ShowPageContextMenu(120, 80);
+  EXPECT_EQ(modal_.MenuCalls(), calls + 1);
+  EXPECT_EQ(spy_.names, Names{"ZoomIn"});
+  const std::vector<UINT> all = commandsShown();
+  EXPECT_EQ(all.front(), 57637u);
+  EXPECT_NE(std::find(all.begin(), all.end(), 3204u), all.end());  // the frame has toolbars
+  EXPECT_EQ(Frame()->IsContextMenuActive(), 0);
+
+  // Only Paste allowed: the menu holds Paste alone.
+  Frame()->SetAllowedContextCommands({57637});
+  modal_.QueueMenuCommand(0);
+  Frame()->ShowPageContextMenu(120, 80);
+  EXPECT_EQ(commandsShown(), std::vector<UINT>{57637u});
+  // Nothing of the menu allowed: no menu at all.
+  Frame()->SetAllowedContextCommands({1});
+  const int before = modal_.MenuCalls();
+  Frame()->ShowPageContextMenu(120, 80);
+  EXPECT_EQ(modal_.MenuCalls(), before);
+  Frame()->SetAllowedContextCommands({});
 }
