@@ -204,8 +204,10 @@ class CMainFrame : public QMainWindow,
   void LockWindowUpdate(BOOL bLock);
   bool HasModifiedDocuments() const;
   // The page view's right-click menu (3234) at a screen point, with the
-  // modules' additions, filtered by the allowed commands when there are any.
-  void ShowPageContextMenu(int x, int y);
+  // modules' additions, filtered by the allowed commands when there are any;
+  // 1 when a menu was shown. The page view calls it on an unhandled right
+  // click.
+  int ShowPageContextMenu(int x, int y);
   void SetAllowedContextCommands(std::vector<int> commands) { m_AllowedContextCommands = std::move(commands); }
   int IsContextMenuActive() const { return m_bContextMenuActive; }
   // The end of the user's session: true when it may end. With interaction

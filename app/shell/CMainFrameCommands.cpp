@@ -306,11 +306,11 @@ void CMainFrame::ShowTabBarMenu(const QPoint& globalPos) {
 // ---------------------------------------------------------------------------
 // The page context menu
 
-void CMainFrame::ShowPageContextMenu(int x, int y) {
+int CMainFrame::ShowPageContextMenu(int x, int y) {
   CPE_AppImpl* pHost = GetHostApp();
   IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
   if (!pUIMgr)
-    return;
+    return 0;
   HMENU hMenu = platform::LoadMenuHandle("Quillon", kPageMenuResource);
   QMenu* pResource = platform::QMenuFromHMenu(hMenu);
   QMenu* pPopup =
@@ -318,7 +318,7 @@ void CMainFrame::ShowPageContextMenu(int x, int y) {
   CReader_Menu* pMenu = pPopup ? pUIMgr->CreateMenu() : nullptr;
   if (!pMenu) {
     platform::DestroyMenuHandle(hMenu);
-    return;
+    return 0;
   }
   m_bContextMenuActive = 1;
   pHost->TranslateMenu(1, nullptr, "Quillon", hMenu, kPageMenuResource);
@@ -362,6 +362,7 @@ void CMainFrame::ShowPageContextMenu(int x, int y) {
   m_bContextMenuActive = 0;
   pUIMgr->DestroyMenu(pMenu);
   platform::DestroyMenuHandle(hMenu);
+  return bShow ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

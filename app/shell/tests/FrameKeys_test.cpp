@@ -463,7 +463,7 @@ TEST_F(FrameKeys, ThePageMenuRunsItsChoiceAndShowsOnlyAllowedCommands) {
   };
   modal_.QueueMenuCommand(3237);
   const int calls = modal_.MenuCalls();
-  Frame()->ShowPageContextMenu(120, 80);
+  EXPECT_EQ(Frame()->ShowPageContextMenu(120, 80), 1);
   EXPECT_EQ(modal_.MenuCalls(), calls + 1);
   EXPECT_EQ(spy_.names, Names{"ZoomIn"});
   const std::vector<UINT> all = commandsShown();
@@ -479,7 +479,7 @@ TEST_F(FrameKeys, ThePageMenuRunsItsChoiceAndShowsOnlyAllowedCommands) {
   // Nothing of the menu allowed: no menu at all.
   Frame()->SetAllowedContextCommands({1});
   const int before = modal_.MenuCalls();
-  Frame()->ShowPageContextMenu(120, 80);
+  EXPECT_EQ(Frame()->ShowPageContextMenu(120, 80), 0);
   EXPECT_EQ(modal_.MenuCalls(), before);
   Frame()->SetAllowedContextCommands({});
 }
