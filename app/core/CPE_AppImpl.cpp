@@ -1,5 +1,13 @@
 #include "app/core/CPE_AppImpl.h"
 
+#include <QApplication>
+#include <QWidget>
+
+#include "app/core/ui_translation.h"
+#include "platform/ui/MessageWindow.h"
+#include "platform/ui/menu_handles.h"
+#include "platform/ui/window_handles.h"
+
 #include "app/core/CPE_DataCollectorImpl.h"
 #include "app/core/CPE_DocSource.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -1113,6 +1121,8 @@ int CPE_AppImpl::TrackAppPopupMenu(HMENU hMenu, int x, int y, int bReturnCmd, HW
 }
 
 CFX_DIBitmap* CPE_AppImpl::LoadCachedImage(void* pSource, UINT nResId) {
+  if (nResId == 0)
+    return nullptr;
   const auto key = std::make_pair(pSource, nResId);
   auto it = m_ImageCache.find(key);
   if (it != m_ImageCache.end())
@@ -1125,6 +1135,56 @@ CFX_DIBitmap* CPE_AppImpl::LoadCachedImage(void* pSource, UINT nResId) {
   CFX_DIBitmap* pResult = pBitmap.get();
   m_ImageCache[key] = std::move(pBitmap);
   return pResult;
+}
+
+CFX_DIBitmap* CPE_AppImpl::GetCachedImage(UINT nResId) {
+  auto it = m_ImageCache.find(std::make_pair(static_cast<void*>(nullptr), nResId));
+  return it == m_ImageCache.end() ? nullptr : it->second.get();
+}
+
+CFX_DIBitmap* CPE_AppImpl::LoadImageAsBitmap(void* pSource, UINT nResId) {
+  if (nResId == 0)
+    return nullptr;
+  std::unique_ptr<CFX_DIBitmap> pBitmap =
+      pSource ? std::unique_ptr<CFX_DIBitmap>(static_cast<IPDE_ResourceSource*>(pSource)->LoadImage(nResId))
+              : LoadProgramImage(nResId);
+  return pBitmap.release();
+}
+
+int CPE_AppImpl::CloseActivePopupMenu() {
+  QWidget* pPopup = QApplication::activePopupWidget();
+  if (!pPopup)
+    return 0;
+  pPopup->close();
+  return 1;
+}
+
+void CPE_AppImpl::TranslateMenu(int bNoReload, HINSTANCE hInstance, const char* section,
+                                HMENU hMenu, PDE_Value menuId) {
+  (void)hInstance;  // resources are found by section
+  TranslateMenuTexts(platform::QMenuFromHMenu(hMenu), section ? section : "Quillon", menuId,
+                     bNoReload);
+}
+
+void CPE_AppImpl::TranslateAppMenu(int bNoReload, HINSTANCE hInstance, const char* section,
+                                   HMENU hMenu, PDE_Value menuId) {
+  TranslateMenu(bNoReload, hInstance, section, hMenu, menuId);
+}
+
+void CPE_AppImpl::TranslateDialogItems(HWND hDialog, const char* section, PDE_Value dialogId,
+                                       CFX_ResourceMgr* pResourceMgr) {
+  // Without a language file a dialog keeps the texts of the template it was
+  // built from (a resource pack's or the program's), which are the texts a
+  // reset would give it.
+  (void)pResourceMgr;
+  TranslateDialog(hDialog, section, dialogId);
+}
+
+void CPE_AppImpl::TranslateDialog(HWND hDialog, const char* section, PDE_Value dialogId) {
+  QWidget* pDialog = dynamic_cast<QWidget*>(platform::MessageWindow::FromHandle(hDialog));
+  if (!pDialog)
+    pDialog = platform::GetHandleWidget(hDialog);
+  TranslateDialogWindow(section ? section : "Quillon", pDialog, ResourceKeyOf(dialogId));
 }
 
 // ---------------------------------------------------------------------------

@@ -371,6 +371,19 @@ class CPE_AppImpl : public IPDE_App {
   // must not change or delete it. A null source is the program's resources,
   // else an IPDE_ResourceSource.
   CFX_DIBitmap* LoadCachedImage(void* pSource, UINT nResId) override;
+  // The program's cached image of the id, null when none was loaded.
+  CFX_DIBitmap* GetCachedImage(UINT nResId) override;
+  // A fresh bitmap decoded each time; the caller owns it.
+  CFX_DIBitmap* LoadImageAsBitmap(void* pSource, UINT nResId) override;
+  int CloseActivePopupMenu() override;
+  // Menus and dialogs from the language file (built-in texts without one).
+  void TranslateMenu(int bNoReload, HINSTANCE hInstance, const char* section, HMENU hMenu,
+                     PDE_Value menuId) override;
+  void TranslateAppMenu(int bNoReload, HINSTANCE hInstance, const char* section, HMENU hMenu,
+                        PDE_Value menuId) override;
+  void TranslateDialogItems(HWND hDialog, const char* section, PDE_Value dialogId,
+                            CFX_ResourceMgr* pResourceMgr = nullptr) override;
+  void TranslateDialog(HWND hDialog, const char* section, PDE_Value dialogId) override;
   CPWL_FontMap* GetFontMap(CPDF_Document* pPDFDoc) override;
   void ReleaseFontMap(CPDF_Document* pPDFDoc) override;
   void StartStartupTimer(HWND hWnd) override;

@@ -112,6 +112,7 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   // time; empty when the file is not found.
   CFX_ByteString FormatFileTime();
   const CFX_ByteString& GetFileTime() const { return m_FileTime; }
+  void SetFileTime(const CFX_ByteString& time) { m_FileTime = time; }
   // The adaptors through which a page viewer reaches the framework
   // document's render owner; each is made once.
   void CreatePageAttrProvider(IPDE_RenderOwner* pOwner);

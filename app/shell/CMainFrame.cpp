@@ -92,6 +92,12 @@ bool StartsWithNoCase(const CFX_WideString& text, std::u16string_view prefix) {
 CMainFrame::CMainFrame(CPE_App* pApp) : m_pApp(pApp) {}
 
 CMainFrame::~CMainFrame() {
+  if (m_pPreTranslator && qApp)
+    qApp->removeEventFilter(m_pPreTranslator);
+  if (CPE_AppImpl* pHost = GetHostApp(); pHost && m_pPreTranslator)
+    pHost->SetToolSwitchPoster(nullptr);
+  delete m_pPreTranslator;
+  m_pPreTranslator = nullptr;
   KillTimer(kPendingRequestTimer);
   if (CPE_AppImpl* pHost = GetHostApp(); pHost && m_pStartupEvent)
     pHost->UnregisterAppEventHandler(m_pStartupEvent.get());
@@ -111,6 +117,7 @@ CMainFrame::~CMainFrame() {
   if (m_pTabArea)
     m_pTabArea->disconnect(this);
   m_pActiveChild = nullptr;
+  m_pMenuBarModel.reset();
 }
 
 BOOL CMainFrame::LoadFrame(UINT nIDResource) {
@@ -137,6 +144,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
 
   pHost->LoadModules();
   CreateMenuBar();
+  InstallPreTranslator();
   (void)nIDResource;
   CreateToolbars();
   pHost->LoadModuleUI();
@@ -158,26 +166,6 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource) {
   return TRUE;
 }
 
-void CMainFrame::CreateMenuBar() {
-  QMenuBar* pBar = menuBar();
-  pBar->setWindowTitle(platform::ToQString(LoadLangString("Quillon", 5215)));
-  const platform::ResourceModule* pResources = platform::ResourceModule::Find("Quillon");
-  const platform::MenuTemplate* pMenu = pResources ? pResources->GetMenu(IDR_MAINFRAME) : nullptr;
-  if (!pMenu)
-    return;
-  for (const platform::MenuItemTemplate& item : pMenu->items) {
-    if (!item.popup)
-      continue;
-    QMenu* pPopup = pBar->addMenu(platform::ToQString(item.text));
-    platform::FillMenu(pPopup, item.children);
-    SetUpMenuItems(pPopup);
-  }
-  connect(pBar, &QMenuBar::triggered, this, [this](QAction* pAction) {
-    if (pAction && pAction->data().isValid())
-      OnCommand(pAction->data().toUInt());
-  });
-}
-
 void CMainFrame::SetUpMenuItems(QMenu* pMenu) {
   pMenu->setToolTipsVisible(true);
   // Each time the menu opens its items show the state of their commands.
@@ -190,10 +178,8 @@ void CMainFrame::SetUpMenuItems(QMenu* pMenu) {
     if (pAction->isSeparator() || !pAction->data().isValid())
       continue;
     const UINT nID = pAction->data().toUInt();
-    // The key shown after a tab works as the item's shortcut.
-    const qsizetype tab = pAction->text().indexOf(QLatin1Char('\t'));
-    if (tab >= 0)
-      pAction->setShortcut(QKeySequence::fromString(pAction->text().mid(tab + 1)));
+    // The key shown after a tab is only shown: keys reach commands through
+    // the accelerator tables.
     CFX_WideString prompt, tip;
     if (GetMessageString(nID, prompt))
       pAction->setStatusTip(platform::ToQString(prompt));
@@ -282,6 +268,8 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     return 1;
   if (OnUpdateModeCommand(pCmdUI))
     return 1;
+  if (OnFrameUpdateCommand(pCmdUI))
+    return 1;
   switch (pCmdUI->m_nID) {
     // The commands the frame carries out itself.
     case ID_FILE_OPEN:
@@ -325,9 +313,16 @@ void CMainFrame::InitAfterLoad() {
   CPE_AppImpl* pHost = GetHostApp();
   if (!pHost)
     return;
+  if (m_pAccelMgr)
+    m_pAccelMgr->ReloadAccelerators();
+  if (GetLanguageDocument())
+    RetranslateMainMenu();
   CFX_WideString tool;
   pHost->GetRegistryManager()->GetString(tool, u"CmnSettings\\General", u"CurrentTool", u"Hand");
-  pHost->SetCurrentToolByName(tool.UTF8Encode().c_str(), 1);
+  // Only the two start tools are honoured; any other name leaves the tool
+  // the host chose.
+  if (tool == u"Hand" || tool == u"Select Text")
+    pHost->SetCurrentToolByName(tool.UTF8Encode().c_str(), 0);
   InitTaskPanesMenu();
   SetReadModeMenuImage();
   if (m_pToolReBar)
@@ -939,6 +934,8 @@ BOOL CMainFrame::OnCommand(UINT nID) {
     return TRUE;
   if (OnModeCommand(nID))
     return TRUE;
+  if (OnFrameCommand(nID))
+    return TRUE;
   switch (nID) {
     case CPE_FullScreenBar::kExitCommand:
       if (m_bFullScreen)
@@ -1030,7 +1027,7 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnRestart(wParam);
       return 1;
     default:
-      return 0;
+      return OnFrameMessage(message, wParam, lParam);
   }
 }
 

@@ -9,13 +9,16 @@
 
 #include <QMainWindow>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "api/IReader_FrameWnd.h"
 #include "api/pde_types.h"
+#include "app/core/CPE_AccelMgr.h"
 #include "app/core/IPE_MainFrameWindow.h"
 #include "app/shell/CPE_CommandLine.h"
+#include "app/ui/uimgr/CPE_MenuBarImpl.h"
 #include "engine/core/CFX_WideString.h"
 #include "platform/ui/MessageWindow.h"
 
@@ -33,6 +36,10 @@ class CPE_StartupWnd;
 class CPE_StartupWndAppEvent;
 class CPE_EditModes;
 class IPE_EditModePane;
+class QKeyEvent;
+class CAdvWnd;
+class QEvent;
+class QObject;
 
 // One open document kept for reopening the last files.
 struct OpenDocumentState {
@@ -214,6 +221,65 @@ class CMainFrame : public QMainWindow,
   void SaveToolReBarState();
   // The View menu's Read Mode item gets its 16 x 16 image.
   void SetReadModeMenuImage();
+  // -------------------------------------------------------------------------
+  // Keyboard, command routing and frame messages (CMainFrameInput.cpp,
+  // CMainFrameCommands.cpp).
+
+  // Accelerator resource 6669 into the default table.
+  void LoadAcceleratorTable();
+  CPE_AccelMgr* GetAccelMgr() const { return m_pAccelMgr.get(); }
+  // Looks a key press up in the active table and posts its command to the
+  // frame; 1 when a command was posted (the key is then consumed).
+  int TranslateShortcutKey(const QKeyEvent& event, QObject* pTarget);
+  // The frame's pre-translation of every event of the program (installed
+  // on the application); true when the event is consumed.
+  bool PreTranslateEvent(QObject* pTarget, QEvent* pEvent);
+  // The window of the active view's page view, null when none.
+  QWidget* GetPageWindow() const;
+  // Key name of the menu item, else of the toolbar button, with the id.
+  void GetCommandName(UINT nCmdId, CFX_ByteString& name);
+  CReader_MenuBar* GetMenuBar() override;
+  int FindAccelerator(int nCmdId, PDE_Accel* pAccel) override;
+  int RemoveAccelerator(int nCmdId) override;
+  int AddAccelerator(const PDE_Accel& accel) override;
+  // Closes every document window from the last tab to the first; 0 when a
+  // save prompt was cancelled (the remaining windows and the settings stay).
+  int CloseAllDocumentFrames();
+  // The document-tab commands 3287-3293 and their states.
+  BOOL OnFrameCommand(UINT nID);
+  int OnFrameUpdateCommand(CCmdUI* pCmdUI);
+  // Menu 3286 over the document tabs at a screen point.
+  void ShowTabBarMenu(const QPoint& globalPos);
+  // Files changed on disk by other programs: asks to reload each.
+  void CheckFilesChangedOnDisk();
+  // LockWindowUpdate: while locked the frame does not repaint.
+  void LockWindowUpdate(BOOL bLock);
+  bool HasModifiedDocuments() const;
+  // The page view's right-click menu (3234) at a screen point, with the
+  // modules' additions, filtered by the allowed commands when there are any;
+  // 1 when a menu was shown. The page view calls it on an unhandled right
+  // click.
+  int ShowPageContextMenu(int x, int y);
+  void SetAllowedContextCommands(std::vector<int> commands) { m_AllowedContextCommands = std::move(commands); }
+  int IsContextMenuActive() const { return m_bContextMenuActive; }
+  // The end of the user's session: true when it may end. With interaction
+  // the frame closes with its save prompts; without, modified documents
+  // hold the session.
+  bool OnEndSession(bool bInteraction);
+  // The frame's own messages (tool switch 1056, string 1069, removable
+  // drive 1057, layout 1046, 1154).
+  static constexpr UINT kLayoutMessage = 1046;
+  static constexpr UINT kToolSwitchMessage = 1056;
+  static constexpr UINT kRemovableDriveMessage = 1057;
+  static constexpr UINT kFreeStringMessage = 1069;
+  LRESULT OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Whether the file lies on a removable disk or one attached through USB.
+  static bool IsRemovableDrive(const std::string& path);
+  int IsRunFromRemovableDrive() const { return m_bRemovableDrive; }
+  CAdvWnd* GetAdvWnd() const { return m_pAdvWnd; }
+  // The menu bar's texts: creation texts back, then the language file's
+  // (menu 3249 of "Quillon").
+  void RetranslateMainMenu();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -277,4 +343,21 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<CPE_EditModes> m_pEditModes;
   // The docked task pane behind the edit modes.
   std::unique_ptr<class CPE_DockedTaskPane> m_pDockedTaskPane;
+
+  // Keyboard and routing.
+  void InstallPreTranslator();
+  void CreateMenuBarModel();
+  // Adds the shortcuts written in menu texts ("\tCtrl+1") that the tables
+  // lack to the default table.
+  void AddMenuTextShortcuts(QMenu* pMenu);
+  std::unique_ptr<CPE_AccelMgr> m_pAccelMgr;
+  std::unique_ptr<IPE_AccelCommandNames> m_pCommandNames;
+  std::unique_ptr<CPE_MenuBarImpl> m_pMenuBarModel;
+  QObject* m_pPreTranslator = nullptr;  // the application event filter
+  int m_bRemovableDrive = 0;
+  int m_bContextMenuActive = 0;
+  std::vector<int> m_AllowedContextCommands;
+  CAdvWnd* m_pAdvWnd = nullptr;  // child of the tab area
+  // Per document path: the reload prompt's remembered answer and decision.
+  std::map<CFX_WideString, std::pair<int, int>> m_ReloadAnswers;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <mutex>
@@ -128,6 +129,8 @@ class ResourceParser {
       module_->menus_[menu.id] = std::move(menu);
     } else if (name == u"toolbar") {
       ReadToolbar();
+    } else if (name == u"accelerators") {
+      ReadAccelerators();
     } else if (name == u"dialog") {
       ReadDialog();
     } else {
@@ -187,6 +190,37 @@ class ResourceParser {
       reader_.skipCurrentElement();
     }
     module_->toolbars_[toolbar.id] = std::move(toolbar);
+  }
+
+  void ReadAccelerators() {
+    AcceleratorTemplate table;
+    table.id = Id();
+    while (ok_ && reader_.readNextStartElement()) {
+      if (reader_.name() != u"accel") {
+        Fail(QStringLiteral("unknown accelerator element <%1>").arg(reader_.name().toString()));
+        return;
+      }
+      AcceleratorEntry entry;
+      const int cmd = Number("cmd", 0, true);
+      if (ok_ && (cmd <= 0 || cmd > 0xFFFF)) Fail(QStringLiteral("bad accelerator command"));
+      entry.cmd = static_cast<uint16_t>(cmd);
+      entry.key = AcceleratorKeyFromName(Attr("key").toString());
+      if (ok_ && entry.key == 0)
+        Fail(QStringLiteral("unknown accelerator key \"%1\"").arg(Attr("key").toString()));
+      const QStringList flags = Attr("flags").toString().split(QRegularExpression(QStringLiteral("[\\s,|]+")),
+                                                               Qt::SkipEmptyParts);
+      for (const QString& flag : flags) {
+        if (flag == u"VIRTKEY") entry.flags |= 0x01;
+        else if (flag == u"NOINVERT") entry.flags |= 0x02;
+        else if (flag == u"SHIFT") entry.flags |= 0x04;
+        else if (flag == u"CONTROL") entry.flags |= 0x08;
+        else if (flag == u"ALT") entry.flags |= 0x10;
+        else Fail(QStringLiteral("unknown accelerator flag %1").arg(flag));
+      }
+      table.entries.push_back(entry);
+      reader_.skipCurrentElement();
+    }
+    module_->accelerators_[table.id] = std::move(table);
   }
 
   void ReadDialog() {
@@ -321,6 +355,34 @@ const ToolbarTemplate* ResourceModule::GetToolbar(UINT id) const {
   return it == toolbars_.end() ? nullptr : &it->second;
 }
 
+const AcceleratorTemplate* ResourceModule::GetAccelerators(UINT id) const {
+  auto it = accelerators_.find(id);
+  return it == accelerators_.end() ? nullptr : &it->second;
+}
+
+uint16_t AcceleratorKeyFromName(const QString& name) {
+  if (name.size() == 1) {
+    const QChar c = name.at(0).toUpper();
+    if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) return c.unicode();
+    return 0;
+  }
+  if (name.size() >= 2 && name.at(0) == u'F') {
+    bool ok = false;
+    const int n = name.mid(1).toInt(&ok);
+    if (ok && n >= 1 && n <= 24) return static_cast<uint16_t>(0x70 + n - 1);
+  }
+  static const std::pair<const char*, uint16_t> kNames[] = {
+      {"BACK", 0x08},     {"TAB", 0x09},       {"RETURN", 0x0D},   {"ESCAPE", 0x1B},
+      {"SPACE", 0x20},    {"PRIOR", 0x21},     {"NEXT", 0x22},     {"END", 0x23},
+      {"HOME", 0x24},     {"LEFT", 0x25},      {"UP", 0x26},       {"RIGHT", 0x27},
+      {"DOWN", 0x28},     {"INSERT", 0x2D},    {"DELETE", 0x2E},   {"MULTIPLY", 0x6A},
+      {"ADD", 0x6B},      {"SUBTRACT", 0x6D},  {"DECIMAL", 0x6E},  {"DIVIDE", 0x6F},
+      {"OEM_PLUS", 0xBB}, {"OEM_MINUS", 0xBD}, {"OEM_COMMA", 0xBC}, {"OEM_PERIOD", 0xBE}};
+  for (const auto& [text, vk] : kNames)
+    if (name == QLatin1String(text)) return vk;
+  return 0;
+}
+
 std::vector<uint8_t> ToolbarResourceBytes(const ToolbarTemplate& toolbar) {
   std::vector<uint8_t> bytes;
   auto word = [&bytes](unsigned value) {
@@ -363,6 +425,7 @@ void ResourceModule::MergeFrom(const ResourceModule& other) {
   }
   for (const auto& [id, menu] : other.menus_) menus_.emplace(id, menu);
   for (const auto& [id, toolbar] : other.toolbars_) toolbars_.emplace(id, toolbar);
+  for (const auto& [id, table] : other.accelerators_) accelerators_.emplace(id, table);
   for (const auto& [id, dialog] : other.dialogs_) dialogs_.emplace(id, dialog);
 }
 

@@ -13,6 +13,9 @@
 //     <menu id="128"><popup text="&amp;File"><item id="57601" text="&amp;Open\tCtrl+O"/>
 //       <separator/></popup></menu>
 //     <toolbar id="599" width="24" height="24"><button id="57601"/><separator/></toolbar>
+//     <accelerators id="6669"><accel cmd="57665" key="Q" flags="VIRTKEY CONTROL"/></accelerators>
+//       (key: a letter or digit, or a VK_ name without "VK_", such as F8, HOME,
+//        ADD; flags: VIRTKEY, NOINVERT, SHIFT, CONTROL, ALT)
 //     <dialog id="130" caption="..." x="0" y="0" cx="186" cy="62" font="MS Shell Dlg"
 //             size="8" style="...">
 //       <control id="1" class="Button" text="OK" x="7" y="41" cx="50" cy="14"
@@ -84,6 +87,23 @@ struct ToolbarTemplate {
 // version (1), image width, image height, item count, then the ids.
 std::vector<uint8_t> ToolbarResourceBytes(const ToolbarTemplate& toolbar);
 
+// One entry of an accelerator table: ACCEL flags (0x01 virtual key, 0x02
+// no-invert, 0x04 Shift, 0x08 Ctrl, 0x10 Alt), virtual-key code, command.
+struct AcceleratorEntry {
+  uint8_t flags = 0;
+  uint16_t key = 0;
+  uint16_t cmd = 0;
+};
+
+struct AcceleratorTemplate {
+  UINT id = 0;
+  std::vector<AcceleratorEntry> entries;  // in table order
+};
+
+// The virtual-key code of a key name of the accelerator format ("Q", "7",
+// "F8", "HOME", "ADD", ...); 0 when unknown.
+uint16_t AcceleratorKeyFromName(const QString& name);
+
 class ResourceModule {
  public:
   // Parses a resource file. `baseDir` is where image and cursor paths start.
@@ -107,6 +127,7 @@ class ResourceModule {
   const DialogTemplate* GetDialog(UINT id) const;
   const MenuTemplate* GetMenu(UINT id) const;
   const ToolbarTemplate* GetToolbar(UINT id) const;
+  const AcceleratorTemplate* GetAccelerators(UINT id) const;
   // Null image / default cursor when missing or unreadable.
   QImage LoadImage(UINT id) const;
   // The image's double-resolution copy ("<file>@2x.png" beside the file),
@@ -132,6 +153,7 @@ class ResourceModule {
   std::map<UINT, CursorEntry> cursors_;
   std::map<UINT, MenuTemplate> menus_;
   std::map<UINT, ToolbarTemplate> toolbars_;
+  std::map<UINT, AcceleratorTemplate> accelerators_;
   std::map<UINT, DialogTemplate> dialogs_;
 
   friend class ResourceParser;

@@ -41,6 +41,23 @@ using fvtest::W;
 
 namespace {
 
+// Every menu reachable from the bar's entries (the menus the user opens; the
+// bar's model replaces the ones first loaded from the resources).
+void MenusOf(QMenu* pMenu, std::vector<QMenu*>* pOut) {
+  pOut->push_back(pMenu);
+  for (QAction* pAction : pMenu->actions())
+    if (pAction->menu())
+      MenusOf(pAction->menu(), pOut);
+}
+
+std::vector<QMenu*> BarMenus(QMenuBar* pBar) {
+  std::vector<QMenu*> menus;
+  for (QAction* pEntry : pBar->actions())
+    if (pEntry->menu())
+      MenusOf(pEntry->menu(), &menus);
+  return menus;
+}
+
 // ---------------------------------------------------------------------------
 // Start window
 
@@ -170,7 +187,7 @@ TEST_F(FrameModes, TheOpenModePreferenceStartsReadModeAndTheMenuItemHasItsImage)
   Frame()->show();
   Frame()->InitAfterLoad();
   bool hasIcon = false;
-  for (QMenu* pMenu : Frame()->menuBar()->findChildren<QMenu*>())
+  for (QMenu* pMenu : BarMenus(Frame()->menuBar()))
     for (QAction* pAction : pMenu->actions())
       if (pAction->data().toUInt() == CMainFrame::ID_VIEW_READ_MODE)
         hasIcon = !pAction->icon().isNull();
@@ -457,7 +474,7 @@ TEST_F(EditModes, TaskPaneToolsInTheViewMenuAndTheirCommands) {
     pUIMgr->RegisterTaskPaneTool(pTool);
   Frame()->InitTaskPanesMenu();
   QMenu* pTaskPanes = nullptr;
-  for (QMenu* pMenu : Frame()->menuBar()->findChildren<QMenu*>())
+  for (QMenu* pMenu : BarMenus(Frame()->menuBar()))
     if (pMenu->title() == QStringLiteral("Task Pa&nes"))
       pTaskPanes = pMenu;
   ASSERT_NE(pTaskPanes, nullptr);

@@ -59,8 +59,11 @@ BOOL CPE_MenuBar::LoadMenu(HMENU hMenu) {
     } else if (entry->menu()) {
       QMenu* copy = CopyMenu(entry->menu());
       copy->setParent(this, copy->windowFlags());
-      QAction* action = addMenu(copy);
-      action->setText(entry->text());
+      // The bar owns the entry: a model that later gives the entry a menu of
+      // its own may delete the copy without the entry going with it.
+      auto* action = new QAction(entry->text(), this);
+      action->setMenu(copy);
+      addAction(action);
     } else {
       QAction* action = addAction(entry->text());
       action->setData(entry->data());
