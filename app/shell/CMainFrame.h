@@ -20,6 +20,7 @@
 #include "platform/ui/MessageWindow.h"
 
 class QMdiArea;
+class CPE_OcrAddonInstaller;
 class QMenu;
 class QMimeData;
 class QMdiSubWindow;
@@ -148,6 +149,8 @@ class CMainFrame : public QMainWindow,
 
   // Commands and messages.
   BOOL OnCommand(UINT nID);
+  // The OCR command's add-on installer (made on first use).
+  CPE_OcrAddonInstaller* GetOcrInstaller();
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT_PTR nIDEvent) override;
   // The close path; FALSE when the close was refused and the window stays.
@@ -277,4 +280,5 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<CPE_EditModes> m_pEditModes;
   // The docked task pane behind the edit modes.
   std::unique_ptr<class CPE_DockedTaskPane> m_pDockedTaskPane;
+  CPE_OcrAddonInstaller* m_pOcrInstaller = nullptr;
 };
