@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shell/ole_inplace_rules.h"
 #include "app/shell/ole_server_logic.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -144,4 +145,53 @@ TEST(OleServer, VerbUpdateModeRule) {
   for (const Case& c : cases)
     EXPECT_EQ(OleVerbSwitchesToUpdateMode(c.bActiveDocument, c.nVerb, c.bInUpdateMode), c.expected)
         << c.bActiveDocument << " " << c.nVerb << " " << c.bInUpdateMode;
+}
+
+TEST(InPlaceFrame, AcceleratorTranslation) {
+  // A table with Ctrl+keypad minus (zoom out), Ctrl+C (copy), F4 (a manager command), Ctrl+O.
+  auto find = [](WORD vk, BYTE flags) -> UINT {
+    const bool ctrl = flags & kAccelControl;
+    if (vk == 0x6D && ctrl) return 3001;
+    if (vk == 'C' && ctrl) return 57634;
+    if (vk == 'O' && ctrl && !(flags & kAccelShift)) return 57601;
+    if (vk == 0x73) return 4000;
+    return 0;
+  };
+  auto manager = [](UINT command) { return command == 4000 ? 1 : 0; };
+  struct Case {
+    InPlaceKey key;
+    UINT expected;
+  } cases[] = {
+      {{'O', 1, 0, 0, 0, 0}, 57601},
+      {{'O', 1, 1, 0, 0, 0}, 0},      // Shift makes it another key
+      {{189, 1, 0, 0, 0, 0}, 3001},   // Ctrl+minus retried as keypad minus
+      {{189, 0, 0, 0, 0, 0}, 0},      // only with Ctrl
+      {{'C', 1, 0, 0, 0, 0}, 0},      // Copy only for the page view
+      {{'C', 1, 0, 0, 0, 1}, 57634},
+      {{'O', 1, 0, 1, 1, 0}, 0},      // AltGr types a character
+      {{0x73, 0, 0, 0, 0, 0}, 0},     // the manager's own command
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TranslateInPlaceKey(c.key, find, manager), c.expected) << c.key.vk << " ctrl " << c.key.bCtrl;
+}
+
+TEST(InPlaceFrame, PageModePanelsAndReadModeBar) {
+  EXPECT_STREQ(PanelForPageMode("UseInitialView", "UseOutlines"), "ShowHideBookmarks");
+  EXPECT_STREQ(PanelForPageMode("UseInitialView", "UseThumbs"), "ShowHideThumbnails");
+  EXPECT_STREQ(PanelForPageMode("UseInitialView", "UseOC"), "ShowHideOptCont");
+  EXPECT_STREQ(PanelForPageMode("UseInitialView", "UseAttachments"), "ShowHideFileAttachment");
+  EXPECT_EQ(PanelForPageMode("UseInitialView", ""), nullptr);
+  EXPECT_EQ(PanelForPageMode("UseInitialView", "FullScreen"), nullptr);
+  EXPECT_EQ(PanelForPageMode("UseNone", "UseOutlines"), nullptr);
+
+  EXPECT_EQ(IsInReadModeBand(534, 600), 0);
+  EXPECT_EQ(IsInReadModeBand(535, 600), 1);
+  EXPECT_EQ(IsInReadModeBand(605, 600), 1);
+  EXPECT_EQ(IsInReadModeBand(606, 600), 0);
+  int x = 0, y = 0;
+  EXPECT_TRUE(PlaceReadModeToolbar(800, 600, 300, 0, &x, &y));
+  EXPECT_EQ(x, 250);
+  EXPECT_EQ(y, 530);
+  EXPECT_FALSE(PlaceReadModeToolbar(200, 600, 300, 0, &x, &y));
+  EXPECT_FALSE(PlaceReadModeToolbar(800, 600, 300, 1, &x, &y));
 }
