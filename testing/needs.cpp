@@ -27,6 +27,7 @@ const PackageFile kPackageFiles[] = {
     {"fonts-dejavu-core", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"fonts-wqy-microhei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
     {"fonts-freefont-otf", "/usr/share/fonts/opentype/freefont/FreeSans.otf"},
+    {"fonts-urw-base35", "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1"},
 };
 
 struct ToolPackage {

@@ -22,7 +22,7 @@ packages=(
   # language packs (CMaps) poppler's tools need for CJK text, time zones, an
   # OpenType (CFF) face, ImageMagick's identify, and xdg-open for documents
   # the user opens from the editor.
-  poppler-data tzdata fontconfig fonts-freefont-otf imagemagick xdg-utils
+  poppler-data tzdata fontconfig fonts-freefont-otf fonts-urw-base35 imagemagick xdg-utils
   # spoolix-spool turns PostScript jobs into PDF with Ghostscript.
   ghostscript
   # libdocforge.so converts Office documents with LibreOffice headless and

@@ -23,6 +23,7 @@
 #include "platform/ui/MessageWindow.h"
 
 class QMdiArea;
+class CPE_OcrAddonInstaller;
 class QMenu;
 class QMimeData;
 class QMdiSubWindow;
@@ -155,6 +156,8 @@ class CMainFrame : public QMainWindow,
 
   // Commands and messages.
   BOOL OnCommand(UINT nID);
+  // The OCR command's add-on installer (made on first use).
+  CPE_OcrAddonInstaller* GetOcrInstaller();
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT_PTR nIDEvent) override;
   // The close path; FALSE when the close was refused and the window stays.
@@ -360,4 +363,5 @@ class CMainFrame : public QMainWindow,
   CAdvWnd* m_pAdvWnd = nullptr;  // child of the tab area
   // Per document path: the reload prompt's remembered answer and decision.
   std::map<CFX_WideString, std::pair<int, int>> m_ReloadAnswers;
+  CPE_OcrAddonInstaller* m_pOcrInstaller = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "app/shell/CPE_App.h"
+#include "app/shell/CAboutDlg.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -466,11 +467,8 @@ BOOL CPE_App::OnCommand(UINT nID) {
 }
 
 void CPE_App::OnAppAbout() {
-  CFX_WideString text = GetProductName();
-  text += u" ";
-  text += ::GetVersionString(FALSE);
-  m_pHost->GetUIMgr()->ShowMessageBox(text.c_str(), MB_ICONINFORMATION, CFX_WideString(), nullptr,
-                                      0, nullptr);
+  CAboutDlg dialog(m_pMainFrame.get(), m_pHost);
+  dialog.DoModal();
 }
 
 CFX_WideString CPE_App::ReadLinkSetting(const CFX_WideString& name) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "app/dialogs/common/cmdlg_routines.h"
+#include "app/ui/fonts/document_resources.h"
 #include "engine/graphics/CFX_Font.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -15,9 +16,6 @@
 #include "platform/sysinfo/code_page.h"
 
 namespace {
-
-// Page trees deeper than this are damaged files.
-constexpr int kMaxTreeDepth = 64;
 
 bool Stopped(const std::atomic<bool>* pStop) {
   return pStop && pStop->load(std::memory_order_relaxed);
@@ -51,68 +49,6 @@ CFX_WideString Latin(const CFX_ByteString& bytes) {
   return CFX_WideString::FromUTF8(bytes.AsStringView());
 }
 
-// Walks the page tree, adding every font dictionary of the nodes' resources
-// and of their XObjects' resources.
-class FontCollector {
- public:
-  FontCollector(CPDF_Document* pDoc, const std::atomic<bool>* pStop) : doc_(pDoc), stop_(pStop) {}
-
-  std::vector<CPDF_Dictionary*> Run() {
-    CPDF_Dictionary* pPages = nullptr;
-    {
-      std::lock_guard<std::recursive_mutex> lock(doc_->GetMutex());
-      CPDF_Dictionary* pRoot = doc_->GetRoot();
-      pPages = pRoot ? pRoot->GetDict("Pages") : nullptr;
-    }
-    if (pPages) Visit(pPages, 0);
-    return std::move(fonts_);
-  }
-
- private:
-  void Visit(CPDF_Dictionary* pNode, int depth) {
-    if (Stopped(stop_) || depth > kMaxTreeDepth || !nodes_.insert(pNode).second) return;
-    std::vector<CPDF_Dictionary*> kids;
-    {
-      std::lock_guard<std::recursive_mutex> lock(doc_->GetMutex());
-      CPDF_Dictionary* pResources = pNode->GetDict("Resources");
-      AddFonts(pResources);
-      if (CPDF_Dictionary* pXObjects = pResources ? pResources->GetDict("XObject") : nullptr) {
-        for (FX_POSITION pos = pXObjects->GetStartPos(); pos;) {
-          CFX_ByteString key;
-          CPDF_Object* pObj = pXObjects->GetNextElement(pos, key);
-          CPDF_Object* pDirect = pObj ? pObj->GetDirect() : nullptr;
-          CPDF_Dictionary* pXDict = pDirect ? pDirect->GetDict() : nullptr;
-          if (pXDict && xobjects_.insert(pXDict).second) AddFonts(pXDict->GetDict("Resources"));
-        }
-      }
-      if (CPDF_Array* pKids = pNode->GetArray("Kids")) {
-        for (DWORD i = 0; i < pKids->GetCount(); ++i)
-          if (CPDF_Dictionary* pKid = pKids->GetDict(i)) kids.push_back(pKid);
-      }
-    }
-    for (CPDF_Dictionary* pKid : kids) Visit(pKid, depth + 1);
-  }
-
-  void AddFonts(CPDF_Dictionary* pResources) {
-    CPDF_Dictionary* pFonts = pResources ? pResources->GetDict("Font") : nullptr;
-    if (!pFonts) return;
-    for (FX_POSITION pos = pFonts->GetStartPos(); pos;) {
-      CFX_ByteString key;
-      CPDF_Object* pObj = pFonts->GetNextElement(pos, key);
-      CPDF_Object* pDirect = pObj ? pObj->GetDirect() : nullptr;
-      CPDF_Dictionary* pFont = pDirect ? pDirect->AsDictionary() : nullptr;
-      if (pFont && seen_.insert(pFont).second) fonts_.push_back(pFont);
-    }
-  }
-
-  CPDF_Document* doc_;
-  const std::atomic<bool>* stop_;
-  std::unordered_set<CPDF_Dictionary*> nodes_;
-  std::unordered_set<CPDF_Dictionary*> xobjects_;
-  std::unordered_set<CPDF_Dictionary*> seen_;
-  std::vector<CPDF_Dictionary*> fonts_;
-};
-
 CFX_WideString PercentText(int i, int count) {
   const int percent = count > 0 ? static_cast<int>(static_cast<double>(i) / count * 100.0) : 0;
   char buffer[16];
@@ -125,7 +61,12 @@ CFX_WideString PercentText(int i, int count) {
 std::vector<CPDF_Dictionary*> CollectDocumentFontObjects(CPDF_Document* pDoc,
                                                          const std::atomic<bool>* pStop) {
   if (!pDoc) return {};
-  return FontCollector(pDoc, pStop).Run();
+  std::vector<CPDF_Object*> objects;
+  CollectDocumentResources(pDoc, "Font", &objects, pStop);
+  std::vector<CPDF_Dictionary*> fonts;
+  for (CPDF_Object* pObj : objects)
+    if (CPDF_Dictionary* pFont = pObj->AsDictionary()) fonts.push_back(pFont);
+  return fonts;
 }
 
 CFX_WideString FontTypeText(CPDF_Dictionary* pFontDict) {
@@ -169,6 +110,7 @@ BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, Docum
   pInfo->actualFont.Empty();
   pInfo->actualFontType.Empty();
   if (!pInfo->embedded) {
+    GetActualFontType(pFont, pInfo->actualFontType);
     if (CFX_Font* pDevice = pFont->GetFont()) {
       const CFX_SubstFont* pSubst = pDevice->GetSubstFont();
       const BOOL italic = pSubst ? pSubst->m_ItalicAngle != 0 : pDevice->IsItalic();
@@ -177,7 +119,6 @@ BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, Docum
       if (italic) face += u"-Italic";
       if (bold) face += u"-Bold";
       pInfo->actualFont = face;
-      pInfo->actualFontType = pDevice->IsTTFont() ? u"TrueType" : u"Type1";
     }
   }
   return TRUE;

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include "app/shell/CAboutDlg.h"
+#include "app/shell/CPDE_LinkBtnEx.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/tests/shell_test_env.h"
+
+TEST(AboutBox, HitTestTable) {
+  const QRect window(0, 0, 400, 300);
+  struct Case {
+    QPoint point;
+    int expected;
+  } cases[] = {
+      {{1, 1}, kHitTopLeft},       {{200, 1}, kHitTop},         {{200, 10}, kHitCaption},
+      {{398, 10}, kHitTopRight},   {{1, 150}, kHitLeft},        {{200, 150}, kHitNowhere},
+      {{399, 150}, kHitRight},     {{200, 299}, kHitBottom},    {{1, 299}, kHitLeft},
+      {{399, 299}, kHitRight},     {{500, 10}, kHitNowhere},    {{2, 24}, kHitTopLeft},
+      {{2, 25}, kHitLeft},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AboutFrameHitTest(window, c.point, 3, 25, 4), c.expected) << c.point.x() << "," << c.point.y();
+}
+
+TEST(AboutBox, VersionLineOrder) {
+  EXPECT_EQ(AboutVersionLine(u"Current version: ", u"2.1", 0), CFX_WideString(u"Current version: 2.1"));
+  EXPECT_EQ(AboutVersionLine(u"Current version: ", u"2.1", 1), CFX_WideString(u"2.1 Current version:"));
+}
+
+TEST(AboutBox, ShowsPictureVersionAndLinkAndClosesFromItsGlyph) {
+  QWidget owner;
+  CAboutDlg dialog(&owner, nullptr);
+  ASSERT_TRUE(dialog.Create());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+  auto* version = qobject_cast<QLabel*>(dialog.GetDlgItem(2793));
+  ASSERT_NE(version, nullptr);
+  EXPECT_TRUE(version->text().startsWith(QStringLiteral("Current version:"))) << version->text().toStdString();
+  EXPECT_GT(version->text().size(), QStringLiteral("Current version: ").size());
+
+  // The link is fitted to its text and keeps its bottom.
+  CPDE_LinkBtnEx* link = dialog.GetLinkButton();
+  ASSERT_NE(link, nullptr);
+  EXPECT_FALSE(dialog.GetLinkAddress().IsEmpty());
+  const QRect before = link->geometry();
+  const QRect fitted = link->SetLink(u"https://a.example/", TRUE);
+  EXPECT_EQ(fitted.bottom(), before.bottom());
+  EXPECT_EQ(fitted.left(), before.left());
+  EXPECT_EQ(fitted.width(), QFontMetrics(link->font())
+                                  .boundingRect(QRect(0, 0, 1000, 50), Qt::TextSingleLine, QStringLiteral("https://a.example/"))
+                                  .width() +
+                              2);
+
+  // The picture is loaded once and still there on the next paint.
+  dialog.GetImageFrame()->repaint();
+  EXPECT_FALSE(dialog.GetImageFrame()->GetImage().isNull());
+  dialog.GetImageFrame()->repaint();
+  EXPECT_FALSE(dialog.GetImageFrame()->GetImage().isNull());
+
+  // A press elsewhere does not close; a click on the close glyph does.
+  QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(dialog.width() / 2, dialog.height() / 2));
+  EXPECT_TRUE(dialog.isVisible());
+  QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.GetCloseRect().center());
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(AboutBox, DraggingTheCaptionMovesTheBox) {
+  CAboutDlg dialog(nullptr, nullptr);
+  ASSERT_TRUE(dialog.Create());
+  dialog.move(100, 100);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QPoint start = dialog.pos();
+  const QPoint grip(dialog.width() / 2, 12);
+  QTest::mousePress(&dialog, Qt::LeftButton, {}, grip);
+  QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(30, 20)), QPointF(dialog.mapToGlobal(grip + QPoint(30, 20))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&dialog, &move);
+  QTest::mouseRelease(&dialog, Qt::LeftButton, {}, grip + QPoint(30, 20));
+  EXPECT_EQ(dialog.pos(), start + QPoint(30, 20));
+}
+
+class AboutCommand : public fvtest::ShellTest {};
+
+TEST_F(AboutCommand, HelpAboutShowsTheAboutBox) {
+  Start();
+  bool seen = false;
+  QTimer::singleShot(50, [&seen] {
+    if (auto* dialog = dynamic_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+      seen = true;
+      dialog->close();
+    }
+  });
+  EXPECT_TRUE(app_->OnCommand(CPE_App::ID_APP_ABOUT));
+  EXPECT_TRUE(seen);
+}
