@@ -1029,6 +1029,17 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRestartMessage:
       OnRestart(wParam);
       return 1;
+    case kActivateByPathMessage: {
+      std::unique_ptr<CFX_WideString> pPath(reinterpret_cast<CFX_WideString*>(lParam));
+      const CFX_WideString& current = CPE_Preferences::Get().m_wsActiveDocName;
+      if ((pPath && !pPath->IsEmpty()) || current.IsEmpty()) {
+        if (pPath && !pPath->IsEmpty())
+          ActivateOrCloseDocumentByPath(*pPath, 1, 0);
+      } else {
+        ActivateOrCloseDocumentByPath(current, 1, 0);
+      }
+      return 1;
+    }
     default:
       return 0;
   }
@@ -1076,8 +1087,12 @@ BOOL CMainFrame::OnClose() {
   if (m_bReadMode)
     ExitReadMode();
   CPE_AppImpl* pHost = GetHostApp();
-  if (CPE_App::IsRestartPending() || CPE_Preferences::Get().m_bLastSession)
+  if (CPE_App::IsRestartPending() || CPE_Preferences::Get().m_bLastSession) {
     SaveOpenDocumentStates();
+    StoreLastSession();
+    if (CPE_App::IsRestartPending())
+      CPE_Preferences::Get().m_bReopenOnce = 1;  // the restarted program reopens them
+  }
   if (m_pToolsUIMgr) {
     // The "Format" toolbar is never restored visible: editors show it.
     if (CPE_ToolBarImpl* pFormat = m_pToolsUIMgr->FindToolbarByName("Format"); pFormat && pFormat->IsVisible())

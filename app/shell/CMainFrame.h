@@ -91,7 +91,17 @@ class CMainFrame : public QMainWindow,
   void InitAfterLoad();
   // Reopens the documents of the last session (nothing until the session
   // list is kept).
-  void ReopenLastSession() {}
+  void ReopenLastSession();
+  // Turns the saved open-document states into the preferences' last-session
+  // list (written by the preference save).
+  void StoreLastSession();
+  // The open document with that path (case ignored): activates its window
+  // (redrawn with bRedraw) or closes it. 1 when one is open.
+  int ActivateOrCloseDocumentByPath(const CFX_WideString& path, int bActivate, int bRedraw);
+  // Message 1070: lParam is a heap CFX_WideString the frame frees.
+  static constexpr UINT kActivateByPathMessage = 1070;
+  // The folder of the last file opened through the Open dialog.
+  const CFX_WideString& GetLastFolder() const { return m_wsLastFolder; }
 
   // The file-opening road: 0 not opened, 1 opened or taken by a handler, 2
   // the file was already open and its tab was brought forward. bQuiet

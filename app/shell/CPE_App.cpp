@@ -100,6 +100,7 @@ int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
   QCoreApplication::setApplicationName(QStringLiteral("Folivane"));
   CPE_Preferences::Get().LoadAll();
   LoadRecentFileList(CPE_Preferences::Get().m_nRecListSize);
+  InstallHostHooks();
   RegisterDocTemplates();
 
   m_CmdInfo = CPE_CommandLineInfo();
@@ -364,8 +365,10 @@ int CPE_App::PrintFromCommandLine(CPE_CommandLine* pCommandLine) {
 void CPE_App::CloseAllForEndSession(int bEndSession) {
   (void)bEndSession;
   if (m_pMainFrame) {
-    if (CPE_Preferences::Get().m_bLastSession || CPE_Preferences::Get().m_bReopenOnce)
+    if (CPE_Preferences::Get().m_bLastSession || CPE_Preferences::Get().m_bReopenOnce) {
       m_pMainFrame->SaveOpenDocumentStates();
+      m_pMainFrame->StoreLastSession();
+    }
     CPE_Preferences::Get().SaveAll();
   }
   if (m_pPDFTemplate)
