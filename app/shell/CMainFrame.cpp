@@ -43,6 +43,8 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/shell_routines.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
+#include "app/shell/CPE_Docweaver.h"
+#include "api/PDFCombiner.h"
 #include "app/ui/panes/CPE_RibnToolTipCtrl.h"
 #include "app/ui/toolbars/CPE_FullScreenBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
@@ -95,6 +97,8 @@ CMainFrame::~CMainFrame() {
   KillTimer(kPendingRequestTimer);
   if (CPE_AppImpl* pHost = GetHostApp(); pHost && m_pStartupEvent)
     pHost->UnregisterAppEventHandler(m_pStartupEvent.get());
+  m_pDocweaver.reset();
+  ClearMergeEntries();
   DestroyToolbars();
   if (CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr)
     pTemplate->CloseAllDocuments();
@@ -298,7 +302,7 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
       pCmdUI->Enable(GetActiveChildFrame() != nullptr);
       return 1;
     default:
-      return 0;
+      return OnUpdateOutsideCommand(pCmdUI);
   }
 }
 
@@ -971,6 +975,8 @@ BOOL CMainFrame::OnCommand(UINT nID) {
       CPE_RestartDlg::AskRestart(this, GetSafeHwnd());
       return TRUE;
     default:
+      if (OnOutsideCommand(nID))
+        return TRUE;
       return m_pApp ? m_pApp->OnCommand(nID) : FALSE;
   }
 }
@@ -1040,8 +1046,10 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 1;
     }
-    default:
-      return 0;
+    default: {
+      const LRESULT result = OnOutsideMessage(message, wParam, lParam);
+      return result < 0 ? 0 : result;
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The program's top-level window: the menu bar, the document tabs (an MDI
 // area in tabbed mode) with one child frame per open document, and the one
 // file-opening road that every open command, drop and second-instance
@@ -47,6 +49,10 @@ struct OpenDocumentState {
   PDE_Value ownerData = 0;
   CFX_WideString wsPath;
 };
+
+class CPE_Docweaver;
+class PDFCombiner;
+class CCmdUI;
 
 class CMainFrame : public QMainWindow,
                    public platform::MessageWindow,
@@ -287,4 +293,43 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<CPE_EditModes> m_pEditModes;
   // The docked task pane behind the edit modes.
   std::unique_ptr<class CPE_DockedTaskPane> m_pDockedTaskPane;
+
+  // ---- The outside world (CMainFrameOutside.cpp): combine, default reader,
+  // languages, service requests, user guide.
+ public:
+  static constexpr UINT ID_SET_DEFAULT_READER = 3241;
+  static constexpr UINT ID_COMBINE_FILES = 6715;
+  static constexpr UINT ID_USER_GUIDE = 33375;
+  static constexpr UINT kOpenJobOutputMessage = 2131;
+  static constexpr UINT kClearJobsMessage = 2132;
+  // One file chosen for Combine PDF.
+  struct MergeEntry {
+    CFX_WideString source;
+    CFX_WideString converted;  // temporary PDF of a non-PDF source; deleted with the entry
+    CFX_WideString name;
+  };
+  // Commands and their states the frame's own handlers did not take.
+  BOOL OnOutsideCommand(UINT nID);
+  int OnUpdateOutsideCommand(CCmdUI* pCmdUI);
+  // Messages 2131 and 2132 (-1 for others).
+  LRESULT OnOutsideMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Combine PDF: the chosen files (asked for with an open dialog when null)
+  // are converted where needed and combined into a new "Combine1.pdf".
+  void OnCombineFiles(const std::vector<CFX_WideString>* pFiles = nullptr);
+  void CombineMergeList();
+  const std::vector<MergeEntry>& GetMergeEntries() const { return m_MergeEntries; }
+  CPE_Docweaver* GetDocweaver() const { return m_pDocweaver.get(); }
+  // Sends the action text to the outside service program, when it has
+  // announced itself (nothing otherwise).
+  void SendServiceAction(const CFX_ByteString& action);
+  // How the bytes reach the service peer (tests replace it).
+  using ServiceSender = std::function<BOOL(PDE_Value peer, const COPYDATASTRUCT& record)>;
+  static ServiceSender& GetServiceSender();
+
+ private:
+  void ClearMergeEntries();
+  std::unique_ptr<CPE_Docweaver> m_pDocweaver;
+  std::unique_ptr<PDFCombiner> m_pCombiner;
+  std::vector<MergeEntry> m_MergeEntries;
+  CFX_ByteString m_ServiceAction;
 };

@@ -1,4 +1,5 @@
 #include "app/shell/CPE_App.h"
+#include "app/core/CPE_FileAssociation.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -110,6 +111,11 @@ int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
   if (m_bRestart && !CPE_Preferences::Get().m_bLastSession) {
     CPE_Preferences::Get().m_bReopenOnce = 1;
     CPE_Preferences::Get().LoadHistoryPreferences(m_pHost->GetRegistryManager());
+  }
+  if (m_pCommandLine->HasSwitch(u"register")) {
+    // Per user: the desktop entry and the default of PDF and FDF documents.
+    RegisterFileTypes();
+    return 0;
   }
   if (HandOffToRunningInstance(args))
     return 0;

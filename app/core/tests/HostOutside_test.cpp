@@ -23,6 +23,7 @@
 #include "api/PDE_DateTime.h"
 #include "api/PDE_Identity.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_FileAssociation.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/core/tests/core_test_env.h"
@@ -559,3 +560,67 @@ TEST_F(HostOutsideTest, CustomProfile_NumberedElementsLoadAndRoundTrip) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// File associations
+
+TEST(FileAssociation, MimeListsAndOwnEntries) {
+  struct ListCase {
+    const char* text;
+    const char* mime;
+    const char* found;
+  } lists[] = {
+      {"[Default Applications]\napplication/pdf=a.desktop;b.desktop;\n", "application/pdf", "a.desktop"},
+      {"[Added Associations]\napplication/pdf=a.desktop;\n", "application/pdf", ""},
+      {"[Default Applications]\n application/pdf = folivane.desktop\n", "application/pdf", "folivane.desktop"},
+      {"", "application/pdf", ""},
+  };
+  for (const ListCase& c : lists)
+    EXPECT_EQ(CPE_FileAssociation::DefaultInList(c.text, c.mime), c.found) << c.text;
+
+  EXPECT_EQ(CPE_FileAssociation::SetDefaultInList("", "application/pdf", "folivane.desktop"),
+            "[Default Applications]\napplication/pdf=folivane.desktop;\n");
+  EXPECT_EQ(CPE_FileAssociation::SetDefaultInList(
+                "[Added Associations]\nx/y=z.desktop;\n[Default Applications]\napplication/pdf=o.desktop;\n"
+                "text/plain=e.desktop;\n[Other]\nk=v\n",
+                "application/pdf", "folivane.desktop"),
+            "[Added Associations]\nx/y=z.desktop;\n[Default Applications]\n"
+            "application/pdf=folivane.desktop;\ntext/plain=e.desktop;\n[Other]\nk=v\n");
+  EXPECT_EQ(CPE_FileAssociation::SetDefaultInList("[Default Applications]\ntext/plain=e.desktop;\n[Other]\n",
+                                                  "application/vnd.fdf", "folivane.desktop"),
+            "[Default Applications]\ntext/plain=e.desktop;\napplication/vnd.fdf=folivane.desktop;\n[Other]\n");
+
+  EXPECT_EQ(CPE_FileAssociation::IsOwnProgId(u".PDF", "folivane.desktop"), 1);
+  EXPECT_EQ(CPE_FileAssociation::IsOwnProgId(u".fdf", "folivane.desktop"), 1);
+  EXPECT_EQ(CPE_FileAssociation::IsOwnProgId(u".xdp", "folivane.desktop"), 0);
+  EXPECT_EQ(CPE_FileAssociation::IsOwnProgId(u".pdf", "other.desktop"), 0);
+  EXPECT_EQ(CPE_FileAssociation::MimeTypeOf(u".Pdf"), "application/pdf");
+
+  // The program path is one quoted Exec argument whatever it holds.
+  const std::string entry = CPE_FileAssociation::DesktopEntryText("/opt/My Apps/$x\"y/100%/folivane");
+  EXPECT_NE(entry.find("Exec=\"/opt/My Apps/\\\\$x\\\\\"y/100%%/folivane\" %F\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("MimeType=application/pdf;application/vnd.fdf;\n"), std::string::npos);
+  EXPECT_NE(entry.find("\" /p /h %f\n"), std::string::npos);
+}
+
+TEST_F(HostOutsideTest, FileAssociation_RegisteringMakesTheProgramTheDefault) {
+  fvtest::ScopedTempDir xdg;
+  fvtest::ScopedEnv data("XDG_DATA_HOME", xdg.Child("data"));
+  fvtest::ScopedEnv config("XDG_CONFIG_HOME", xdg.Child("config"));
+  int own = -1;
+  CPE_FileAssociation before(u".pdf", CFX_WideString(), &own);
+  EXPECT_EQ(before.IsDefault(), 0);
+  EXPECT_EQ(own, 0);
+  int notDefault = 0;
+  EXPECT_EQ(IsDefaultPdfViewer(&notDefault, nullptr), 0);
+  EXPECT_EQ(notDefault, 1);
+  EXPECT_EQ(RegisterFileTypes(), 1);
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, &own), 1);
+  EXPECT_EQ(own, 1);
+  // Another program's entry of the same name does not count as ours.
+  WriteAll(xdg.Child("data/applications/folivane.desktop"), "[Desktop Entry]\nExec=/other/prog %F\n");
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 0);
+  EXPECT_EQ((fs::status(xdg.Child("config/mimeapps.list")).permissions() & fs::perms::others_read) !=
+                fs::perms::none,
+            true);
+}
