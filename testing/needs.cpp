@@ -55,6 +55,7 @@ const ToolPackage kToolPackages[] = {
     {"gs", "ghostscript", nullptr},
     {"soffice", "libreoffice-writer-nogui", nullptr},
     {"lp", "cups-client", nullptr},
+    {"unzip", "unzip", nullptr},
 };
 
 }  // namespace

@@ -97,6 +97,7 @@ CMainFrame::~CMainFrame() {
   KillTimer(kPendingRequestTimer);
   if (CPE_AppImpl* pHost = GetHostApp(); pHost && m_pStartupEvent)
     pHost->UnregisterAppEventHandler(m_pStartupEvent.get());
+  StopOCRDownload();
   m_pDocweaver.reset();
   ClearMergeEntries();
   DestroyToolbars();

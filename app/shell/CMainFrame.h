@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 // The program's top-level window: the menu bar, the document tabs (an MDI
 // area in tabbed mode) with one child frame per open document, and the one
@@ -20,6 +22,7 @@
 #include "app/shell/CPE_CommandLine.h"
 #include "engine/core/CFX_WideString.h"
 #include "platform/ui/MessageWindow.h"
+#include "app/shell/CPE_InstallOCRDlg.h"
 
 class QMdiArea;
 class QMenu;
@@ -325,6 +328,18 @@ class CMainFrame : public QMainWindow,
   // How the bytes reach the service peer (tests replace it).
   using ServiceSender = std::function<BOOL(PDE_Value peer, const COPYDATASTRUCT& record)>;
   static ServiceSender& GetServiceSender();
+  // The OCR add-on: the install dialog while the add-on is missing (one at
+  // a time), its download worker, and message 2130 (unpack, per user).
+  static constexpr UINT kUnpackOcrMessage = 2130;
+  void ShowOCRInstall();
+  void StartOCRDownload(CPE_InstallOCRDlg* pDialog);
+  void StopOCRDownload();
+  CPE_InstallOCRDlg* GetOCRInstallDialog() const { return m_pOCRDialog; }
+  // The download worker (runs on its own thread; reaches the dialog only
+  // through the link). Tests replace it.
+  using OCRWorker = std::function<void(CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
+                                       std::shared_ptr<std::atomic<bool>> stop)>;
+  static OCRWorker& GetOCRWorker();
 
  private:
   void ClearMergeEntries();
@@ -332,4 +347,8 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<PDFCombiner> m_pCombiner;
   std::vector<MergeEntry> m_MergeEntries;
   CFX_ByteString m_ServiceAction;
+  CPE_InstallOCRDlg* m_pOCRDialog = nullptr;
+  std::unique_ptr<std::thread> m_pOCRThread;
+  std::shared_ptr<std::atomic<bool>> m_pOCRStop;
+  std::shared_ptr<std::atomic<bool>> m_pOCRDone;
 };

@@ -21,6 +21,9 @@
 #include "app/core/CPE_PDFCombiner.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/core/ocr_package.h"
+#include "platform/net/url_download.h"
+#include "platform/registry/registry.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Docweaver.h"
@@ -50,6 +53,44 @@ struct ServiceCommand {
   UINT nId;
   const char* action;
 };
+// The OCR commands: they need the add-on.
+constexpr UINT kOcrCommands[] = {33365, 33366, 33367, 33368, 33369, 33372, 33373};
+
+// Downloads the package, checks it against its pinned hash and unpacks it
+// into the user's add-on folder.
+void DownloadAndInstallOcr(CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
+                           std::shared_ptr<std::atomic<bool>> stop) {
+  link.SetProgressRange(0, 100);
+  link.SetStatusText(u"Connect to server...");
+  std::string path;
+  std::string error;
+  if (address.IsEmpty() ||
+      !platform::DownloadToFile(address.UTF8Encode().c_str(), &path, &error)) {
+    link.SetStatusText(CFX_WideString::FromUTF8(error.empty() ? "No download address is set." : error));
+    link.Finish(0);
+    return;
+  }
+  if (stop->load()) {
+    ::unlink(path.c_str());
+    return;
+  }
+  link.SetProgress(80);
+  link.SetStatusLabel(u"Installing:");
+  const OcrUnpackResult result = UnpackOcrPackage(path, GetOcrAddonFolder(), ReadPinnedOcrSha256());
+  ::unlink(path.c_str());
+  if (result != OcrUnpackResult::kOk) {
+    link.SetStatusText(result == OcrUnpackResult::kHashMismatch || result == OcrUnpackResult::kNoPin
+                           ? u"The package could not be verified."
+                           : u"The package could not be installed.");
+    link.Finish(0);
+    return;
+  }
+  SetOcrInstalled(1);
+  link.CompleteProgress();
+  link.SetStatusText(u"Install complete...");
+  link.Finish(1);
+}
+
 constexpr ServiceCommand kServiceCommands[] = {
     {33379, "action01"}, {33378, "action02"}, {3269, "action03"}, {33352, "action04"}};
 
@@ -119,7 +160,72 @@ void CMainFrame::SendServiceAction(const CFX_ByteString& action) {
   GetServiceSender()(m_ServicesWnd, record);
 }
 
+CMainFrame::OCRWorker& CMainFrame::GetOCRWorker() {
+  static OCRWorker worker = DownloadAndInstallOcr;
+  return worker;
+}
+
+void CMainFrame::ShowOCRInstall() {
+  if (!m_pOCRDialog) {
+    m_pOCRDialog = new CPE_InstallOCRDlg(this);
+    m_pOCRDialog->SetOwner(this);
+    platform::HKEY hKey = nullptr;
+    CFX_WideString address;
+    if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, kOcrAddonKey, 0, platform::KEY_READ,
+                               &hKey) == ERROR_SUCCESS) {
+      address = CFX_WideString(platform::RegGetString(hKey, u"Url", platform::REG_SZ, u"").c_str());
+      platform::RegCloseKey(hKey);
+    }
+    m_pOCRDialog->SetDownloadAddress(address);
+    m_pOCRDialog->OnInitDialog();
+  }
+  m_pOCRDialog->show();
+  m_pOCRDialog->raise();
+}
+
+void CMainFrame::StartOCRDownload(CPE_InstallOCRDlg* pDialog) {
+  if (!pDialog || m_pOCRThread)
+    return;
+  m_pOCRStop = std::make_shared<std::atomic<bool>>(false);
+  m_pOCRDone = std::make_shared<std::atomic<bool>>(false);
+  OCRWorker worker = GetOCRWorker();
+  m_pOCRThread = std::make_unique<std::thread>(
+      [worker, link = pDialog->GetWorkerLink(), address = pDialog->GetDownloadAddress(),
+       stop = m_pOCRStop, done = m_pOCRDone] {
+        worker(link, address, stop);
+        done->store(true);
+      });
+}
+
+void CMainFrame::StopOCRDownload() {
+  if (m_pOCRThread) {
+    m_pOCRStop->store(true);
+    // The worker owns copies of all it uses: one that does not end within
+    // 3 seconds is left to finish on its own.
+    for (int i = 0; i < 300 && !m_pOCRDone->load(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (m_pOCRDone->load())
+      m_pOCRThread->join();
+    else
+      m_pOCRThread->detach();
+    m_pOCRThread.reset();
+  }
+  if (m_pOCRDialog) {
+    m_pOCRDialog->ReleaseHandle();
+    m_pOCRDialog->deleteLater();
+    m_pOCRDialog = nullptr;
+  }
+}
+
 BOOL CMainFrame::OnOutsideCommand(UINT nID) {
+  for (UINT command : kOcrCommands) {
+    if (command == nID) {
+      if (IsOcrInstalled())
+        return FALSE;  // the OCR module carries it out
+      ShowOCRInstall();
+      return TRUE;
+    }
+  }
   for (const LanguageCommand& command : kLanguageCommands) {
     if (command.nId == nID) {
       SetLanguageId(command.language);
@@ -161,6 +267,12 @@ BOOL CMainFrame::OnOutsideCommand(UINT nID) {
 
 int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
   const UINT nID = pCmdUI->m_nID;
+  for (UINT command : kOcrCommands) {
+    if (command == nID && !IsOcrInstalled()) {
+      pCmdUI->Enable(TRUE);
+      return 1;
+    }
+  }
   for (const LanguageCommand& command : kLanguageCommands) {
     if (command.nId == nID) {
       pCmdUI->Enable(TRUE);
@@ -203,6 +315,23 @@ LRESULT CMainFrame::OnOutsideMessage(UINT message, WPARAM wParam, LPARAM lParam)
           pDoc->SetModifiedBy("Create");
       }
       return 1;
+    }
+    case kUnpackOcrMessage: {
+      // Per user, in this process: nothing needs rights the user lacks.
+      std::string package;
+      platform::HKEY hKey = nullptr;
+      if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, kOcrAddonKey, 0,
+                                 platform::KEY_READ, &hKey) == ERROR_SUCCESS) {
+        package = CFX_WideString(platform::RegGetString(hKey, u"Package", platform::REG_SZ, u"").c_str())
+                      .UTF8Encode()
+                      .c_str();
+        platform::RegCloseKey(hKey);
+      }
+      const int ok = !package.empty() && UnpackOcrPackage(package, GetOcrAddonFolder(),
+                                                          ReadPinnedOcrSha256()) == OcrUnpackResult::kOk;
+      if (ok)
+        SetOcrInstalled(1);
+      return ok;
     }
     case kClearJobsMessage:
       if (!m_pDocweaver)

@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -18,6 +21,7 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_InstallOCRDlg.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
@@ -204,4 +208,60 @@ TEST_F(OutsideCommands, ServiceRequestsCarryEightBytesOnceTheProgramAnnounced) {
     EXPECT_TRUE(Frame()->OnCommand(id));
   EXPECT_EQ(sent, (std::vector<std::string>{"action01", "action02", "action03", "action04"}));
   CMainFrame::GetServiceSender() = saved;
+}
+
+TEST_F(OutsideCommands, OcrDialogIsOneAtATimeAndItsWorkerOnlyPosts) {
+  Start();
+  std::atomic<int> started{0};
+  std::atomic<bool> finish{false};
+  CMainFrame::OCRWorker saved = CMainFrame::GetOCRWorker();
+  CMainFrame::GetOCRWorker() = [&](CPE_InstallOCRDlg::WorkerLink link, CFX_WideString,
+                                   std::shared_ptr<std::atomic<bool>> stop) {
+    ++started;
+    link.SetProgressRange(0, 10);
+    link.SetProgress(4);
+    link.SetStatusText(u"40%");
+    while (!finish.load() && !stop->load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    link.Finish(1);
+    // Still posting after the dialog went: the handle finds nothing.
+    for (int i = 0; i < 50; ++i)
+      link.SetStatusText(u"late");
+  };
+  EXPECT_TRUE(Frame()->OnCommand(33365));
+  CPE_InstallOCRDlg* pDialog = Frame()->GetOCRInstallDialog();
+  ASSERT_NE(pDialog, nullptr);
+  EXPECT_TRUE(Frame()->OnCommand(33365));  // shown again, not a second one
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), pDialog);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return pDialog->GetStatusText() == CFX_WideString(u"40%"); }));
+  EXPECT_EQ(started.load(), 1);
+  EXPECT_EQ(pDialog->GetProgress(), 4);
+  EXPECT_NE(U8(pDialog->GetVersionLine()).find("Version:"), std::string::npos);
+  finish = true;
+  EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetOCRInstallDialog() == nullptr; }));
+  fvtest::RunEvents(20);
+  CMainFrame::GetOCRWorker() = saved;
+}
+
+TEST_F(OutsideCommands, OcrDialogClosedWhileTheWorkerRunsIsNeverTouched) {
+  Start();
+  CMainFrame::OCRWorker saved = CMainFrame::GetOCRWorker();
+  CMainFrame::GetOCRWorker() = [](CPE_InstallOCRDlg::WorkerLink link, CFX_WideString,
+                                  std::shared_ptr<std::atomic<bool>> stop) {
+    while (!stop->load())
+      link.SetProgress(1);
+    for (int i = 0; i < 100; ++i)
+      link.SetProgress(2);
+    link.Finish(0);
+  };
+  SetLanguageId(1);  // Arabic: the version comes before its label
+  Frame()->ShowOCRInstall();
+  ASSERT_NE(Frame()->GetOCRInstallDialog(), nullptr);
+  EXPECT_FALSE(U8(Frame()->GetOCRInstallDialog()->GetVersionLine()).rfind("Version:", 0) == 0);
+  SetLanguageId(0);
+  fvtest::RunEvents(20);
+  Frame()->StopOCRDownload();
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
+  fvtest::RunEvents(50);  // the late posts find no dialog
+  CMainFrame::GetOCRWorker() = saved;
 }
