@@ -38,6 +38,8 @@ class CPDE_SystemHandler : public IPDE_PlatformHandler {
   CPDF_Font* AddNativeFontToDocument(CPDF_Document* pDoc, const CFX_ByteString& faceName,
                                      int32_t nCharset, int32_t bBold, int32_t bItalic) override;
   CPDF_Font* AddFontToDocument(CPDF_Document* pDoc, int32_t nCharset, CFX_Font* pFont) override;
+  int32_t LoadSubstituteFont(CFX_Font* pFont, const CFX_ByteString& name, int32_t nReserved,
+                             int32_t nCharset, int32_t bBold, int32_t bItalic) override;
   CPDF_Font* GetOrAddFont(CPDF_Document* pDoc, const CFX_ByteString& fontName, int32_t nCharset,
                           int32_t bBold, int32_t bItalic) override;
   int32_t SetTimer(int32_t nElapse, PDE_TimerProc lpTimerFunc) override;

@@ -1,11 +1,14 @@
 // The system handler's fonts: standard and system fonts added to documents,
 // the font of a field's default appearance, font names, and thread timers.
 
+#include <cctype>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "app/core/CPDE_SystemHandler.h"
+#include "engine/graphics/CFX_Font.h"
 #include "engine/graphics/CFX_FontMapper.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -165,6 +168,38 @@ CPDF_Font* CPDE_SystemHandler::AddFontToDocument(CPDF_Document* pDoc, int32_t nC
     return nullptr;
   CPDF_EmbeddedFont* pAdded = CPDF_EmbeddedFont::GetForFont(pDoc, pFont, TRUE, FALSE, nCharset);
   return pAdded ? pAdded->GetPDFFont() : nullptr;
+}
+
+int32_t CPDE_SystemHandler::LoadSubstituteFont(CFX_Font* pFont, const CFX_ByteString& name,
+                                               int32_t nReserved, int32_t nCharset, int32_t bBold,
+                                               int32_t bItalic) {
+  (void)nReserved;
+  if (!pFont || name.IsEmpty())
+    return 0;
+  // The substitute name carries the style once ("Helvetica-BoldOblique",
+  // "Arial,BoldItalic"); the font mapper reads the style from it.
+  CFX_ByteString styled = name;
+  AddStyleSuffix(styled, bBold, bItalic);
+  const CFX_ByteString standard = CPDF_Font::GetStandardFontName(styled);
+  const CFX_ByteString lookup = standard.IsEmpty() ? styled : standard;
+  DWORD flags = 0;
+  if (bBold)
+    flags |= PDFFONT_FORCEBOLD;
+  if (bItalic)
+    flags |= PDFFONT_ITALIC;
+  CFX_FontMapper* pMapper = CFX_FontMapper::Get();
+  const FX_FontMatchResult match = pMapper->MatchFace(lookup.c_str(), flags, 0, nCharset);
+  const FX_SystemFontFace* pFace = match.faceIndex >= 0 ? pMapper->GetFace(match.faceIndex) : nullptr;
+  if (!pFace || !pFont->LoadFile(CFX_ByteString(pFace->filePath.c_str()), pFace->faceIndex))
+    return 0;
+  auto pSubst = std::make_unique<CFX_SubstFont>();
+  pSubst->m_Family = CFX_ByteString(pFace->family.c_str());
+  pSubst->m_Charset = nCharset;
+  pSubst->m_SubstFlags = flags;
+  pSubst->m_Weight = match.fakeBold ? 700 : pFace->weight;
+  pSubst->m_ItalicAngle = match.fakeItalic ? -12 : 0;
+  pFont->SetSubstFont(std::move(pSubst));
+  return 1;
 }
 
 CPDF_Font* CPDE_SystemHandler::GetOrAddFont(CPDF_Document* pDoc, const CFX_ByteString& fontName,

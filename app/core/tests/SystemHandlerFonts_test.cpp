@@ -12,6 +12,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/module_table.h"
 #include "app/core/tests/core_test_env.h"
+#include "engine/graphics/CFX_Font.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -165,4 +166,17 @@ TEST_F(SystemHandlerFonts, FontResourcesGoIntoTheStateStreamOnly) {
   checkBox.SetAt("AP", pAP);
   EXPECT_EQ(handler_->AddFontToResources(&checkBox, &doc, pFont, "Helv", "N"), 0);
   EXPECT_EQ(checkBox.GetDict("AP")->GetDict("N")->GetCount(), 0u);
+}
+
+TEST_F(SystemHandlerFonts, SubstituteFontsLoadWithTheirStyle) {
+  CFX_Font font;
+  EXPECT_EQ(handler_->LoadSubstituteFont(&font, CFX_ByteString(), 0, 0, 1, 1), 0);
+  EXPECT_FALSE(font.IsLoaded());
+  ASSERT_EQ(handler_->LoadSubstituteFont(&font, "Helvetica", 0, 0, 1, 1), 1);
+  EXPECT_TRUE(font.IsLoaded());
+  ASSERT_NE(font.GetSubstFont(), nullptr);
+  EXPECT_EQ(font.GetSubstFont()->m_SubstFlags & PDFFONT_FORCEBOLD, static_cast<DWORD>(PDFFONT_FORCEBOLD));
+  CFX_Font arial;
+  EXPECT_EQ(handler_->LoadSubstituteFont(&arial, "Arial", 0, 0, 0, 0), 1);
+  EXPECT_TRUE(arial.IsLoaded());
 }
