@@ -25,6 +25,7 @@
 #include "platform/net/url_download.h"
 #include "platform/registry/registry.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
@@ -122,12 +123,6 @@ CFX_WideString FileTitle(const CFX_WideString& path) {
   const FX_STRSIZE dot = name.ReverseFind(u'.');
   return dot > 0 ? name.Left(dot) : name;
 }
-
-// The program's own file filter for Combine PDF: every kind the creator
-// library converts, PDF first.
-constexpr const char16_t* kCombineFilter =
-    u"All Supported Files|*.pdf;*.txt;*.rtf;*.doc;*.docx;*.xls;*.xlsx;*.ppt;*.pptx;*.jpg;*.jpeg;"
-    u"*.png;*.gif;*.bmp|PDF Files (*.pdf)|*.pdf|All Files (*.*)|*||";
 
 }  // namespace
 
@@ -358,14 +353,10 @@ void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
   if (pFiles) {
     files = *pFiles;
   } else {
-    platform::FileDialogOptions options;
-    options.title = u"Combine PDF - Add Files";
-    options.filter = kCombineFilter;
-    options.multiSelect = true;
-    options.initialDir = m_wsLastFolder;
-    int filterIndex = 1;
-    if (!platform::GetModalService()->GetOpenFileName(this, options, &files, &filterIndex))
+    CPE_AddMergeFilesDlg dialog(this);
+    if (dialog.RunModal(0, nullptr) != QDialog::Accepted)
       return;
+    files = dialog.GetFiles();
   }
   if (files.empty())
     return;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "app/core/CPE_FileAssociation.h"
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
@@ -264,4 +266,45 @@ TEST_F(OutsideCommands, OcrDialogClosedWhileTheWorkerRunsIsNeverTouched) {
   EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
   fvtest::RunEvents(50);  // the late posts find no dialog
   CMainFrame::GetOCRWorker() = saved;
+}
+
+TEST(AddMergeFiles, ButtonStatesFollowTheSelection) {
+  struct Case {
+    std::vector<int> rows;
+    int count;
+    bool up, down, remove;
+  } cases[] = {
+      {{}, 5, false, false, false},    {{1, 3}, 5, false, false, true}, {{0, 1}, 5, false, true, true},
+      {{3, 4}, 5, true, false, true},  {{2}, 5, true, true, true},      {{0}, 1, false, false, true},
+  };
+  for (const Case& c : cases) {
+    const auto states = CPE_AddMergeFilesDlg::ComputeButtonStates(c.rows, c.count);
+    EXPECT_EQ(states.moveUp, c.up);
+    EXPECT_EQ(states.moveDown, c.down);
+    EXPECT_EQ(states.remove, c.remove);
+  }
+}
+
+TEST_F(OutsideCommands, AddFilesKeepsOneOfEachAndOrdersThem) {
+  Start();
+  CPE_AddMergeFilesDlg dialog(Frame());
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  modal_.QueueOpenFiles({u"/d/a.pdf", u"/d/b.docx", u"/d/c.pdf"});
+  dialog.AddFiles();
+  modal_.QueueOpenFiles({u"/d/b.docx", u"/d/e.txt"});
+  dialog.AddFiles();
+  EXPECT_EQ(Messages().size(), 1u);  // b.docx was there already
+  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  dialog.SelectRows({2, 3});
+  EXPECT_TRUE(dialog.MoveUpButton()->isEnabled());
+  EXPECT_FALSE(dialog.MoveDownButton()->isEnabled());
+  dialog.MoveSelected(-1);
+  EXPECT_EQ(dialog.GetSelectedRows(), (std::vector<int>{1, 2}));
+  dialog.SelectRows({0});
+  dialog.RemoveSelected();
+  const std::vector<CFX_WideString> files = dialog.GetFiles();
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0], CFX_WideString(u"/d/c.pdf"));
+  EXPECT_EQ(files[1], CFX_WideString(u"/d/e.txt"));
+  EXPECT_EQ(files[2], CFX_WideString(u"/d/b.docx"));
 }
