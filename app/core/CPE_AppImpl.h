@@ -387,6 +387,8 @@ class CPE_AppImpl : public IPDE_App {
   void RestartApp(int bOpenLastFile, int bPost) override;
   int GetInstallLanguageId(int& nId) override;
   CFX_WideString& GetDefaultFontName(CFX_WideString& name) override;
+  // The user interface's font (the application's default Qt font).
+  void GetDefaultGUIFont(PDE_FontDesc& font) override;
   CFX_WideString& FormatDateTime(CFX_WideString& out, const PDE_DateTime& time) override;
   CFX_WideString& GetConfiguredLanguageCode(CFX_WideString& code) override;
   CFX_WideString& GetLanguageCode(CFX_WideString& code) override;
@@ -405,6 +407,13 @@ class CPE_AppImpl : public IPDE_App {
   int FreeModuleLibrary(FX_HMODULE hModule) override;
   void GetIdentity(PDE_Identity& identity) override;
   int OpenURL(const CFX_WideString& url, const CFX_WideString& extra) override;
+  // The mouse pointer's screen position.
+  void GetCursorScreenPos(PDE_Point& point);
+  // The main window's show state: 0 without one, 1 normal, 2 minimised,
+  // 3 maximised.
+  PDE_Value GetMainThreadState();
+  // Adds the path to the recent-file list (nothing without a list).
+  void AddRecentFile(const CFX_WideString& path);
   int SendDocumentByMail(void* pMessage) override;
   int SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) override;
   int EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, UINT nFlags) override;
@@ -433,6 +442,7 @@ class CPE_AppImpl : public IPDE_App {
     std::function<int(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b)> closeDocument;
     std::function<std::vector<CFX_WideString>()> recentFiles;
     std::function<void(const CFX_WideString& path)> removeRecentFile;
+    std::function<void(const CFX_WideString& path)> addRecentFile;
     std::function<void(int bKeep)> resetRecentFiles;
     std::function<CFX_WideString()> lastFilePath;
   };

@@ -3,6 +3,12 @@
 // library, web addresses, mail and form-data submission.
 
 #include <dlfcn.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +20,7 @@
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_DateTime.h"
+#include "api/PDE_FontDesc.h"
 #include "api/PDE_Identity.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_routines.h"
@@ -25,6 +32,8 @@
 #include "platform/net/form_submit.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/MessageWindow.h"
+#include "platform/ui/tool_feedback.h"
+#include "platform/ui/window_functions.h"
 #include "platform/ui/win_ui_types.h"
 
 namespace {
@@ -153,6 +162,20 @@ int CPE_AppImpl::GetInstallLanguageId(int& nId) {
 CFX_WideString& CPE_AppImpl::GetDefaultFontName(CFX_WideString& name) {
   name = u"Helvetica";
   return name;
+}
+
+void CPE_AppImpl::GetDefaultGUIFont(PDE_FontDesc& font) {
+  font = PDE_FontDesc();
+  const QFont gui = QGuiApplication::font();
+  const int pixels = gui.pixelSize() > 0 ? gui.pixelSize()
+                                         : static_cast<int>(gui.pointSizeF() * 96.0 / 72.0 + 0.5);
+  font.lfHeight = -pixels;
+  font.lfWeight = gui.bold() ? 700 : 400;
+  font.lfItalic = gui.italic() ? 1 : 0;
+  font.lfCharSet = 1;  // the default charset
+  const std::u16string face = gui.family().toStdU16String().substr(0, 31);
+  std::copy(face.begin(), face.end(), font.lfFaceName);
+  font.lfFaceName[face.size()] = 0;
 }
 
 CFX_WideString& CPE_AppImpl::FormatDateTime(CFX_WideString& out, const PDE_DateTime& time) {
@@ -289,6 +312,27 @@ int CPE_AppImpl::RemoveRecentFile(CFX_WideString path) {
 void CPE_AppImpl::ResetRecentFiles(int bKeep) {
   if (m_ShellHooks.resetRecentFiles)
     m_ShellHooks.resetRecentFiles(bKeep);
+}
+
+void CPE_AppImpl::AddRecentFile(const CFX_WideString& path) {
+  if (!path.IsEmpty() && m_ShellHooks.addRecentFile)
+    m_ShellHooks.addRecentFile(path);
+}
+
+void CPE_AppImpl::GetCursorScreenPos(PDE_Point& point) {
+  POINT pos{};
+  platform::GetCursorPos(&pos);
+  point.x = pos.x;
+  point.y = pos.y;
+}
+
+PDE_Value CPE_AppImpl::GetMainThreadState() {
+  QWidget* pMain = m_hMainWnd ? platform::WidgetFromWindow(m_hMainWnd) : nullptr;
+  if (!pMain)
+    return 0;
+  if (pMain->isMinimized())
+    return 2;
+  return pMain->isMaximized() ? 3 : 1;
 }
 
 CFX_WideString& CPE_AppImpl::GetLastFilePath(CFX_WideString& path) {

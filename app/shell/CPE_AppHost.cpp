@@ -86,6 +86,7 @@ void CPE_App::InstallHostHooks() {
     WriteRecentFileList();
   };
   hooks.resetRecentFiles = [this](int bKeep) { ResetRecentFiles(bKeep); };
+  hooks.addRecentFile = [this](const CFX_WideString& path) { AddToRecentFileList(path); };
   hooks.lastFilePath = [this]() {
     return m_pMainFrame ? m_pMainFrame->GetLastFolder() : CFX_WideString();
   };

@@ -21,6 +21,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_DateTime.h"
+#include "api/PDE_FontDesc.h"
 #include "api/PDE_Identity.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_FileAssociation.h"
@@ -298,6 +299,10 @@ TEST_F(HostOutsideTest, FormatDateTime_PatternByLanguage) {
   EXPECT_EQ(app_.GetLanguageCode(code), CFX_WideString(u"en_us"));
   CFX_WideString font;
   EXPECT_EQ(app_.GetDefaultFontName(font), CFX_WideString(u"Helvetica"));
+  PDE_FontDesc gui;
+  app_.GetDefaultGUIFont(gui);
+  EXPECT_NE(gui.lfFaceName[0], 0);
+  EXPECT_LT(gui.lfHeight, 0);
   EXPECT_EQ(app_.GetStandardText(1), CFX_WideString(u"inch"));
   EXPECT_TRUE(app_.GetStandardText(9).IsEmpty());
 }

@@ -138,4 +138,7 @@ TEST_F(HostRequests, HostOpensClosesAndListsThroughTheShell) {
   EXPECT_EQ(pHost->RemoveRecentFile(u"/x/second.pdf"), 1);
   EXPECT_EQ(pHost->GetRecentFileCount(), 1);
   EXPECT_EQ(pHost->RemoveRecentFile(CFX_WideString()), 0);
+  pHost->AddRecentFile(u"/x/third.pdf");
+  EXPECT_EQ(pHost->GetRecentFileCount(), 2);
+  EXPECT_EQ(pHost->GetMainThreadState(), static_cast<PDE_Value>(Frame()->isMaximized() ? 3 : 1));
 }
