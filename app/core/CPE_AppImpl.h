@@ -397,6 +397,11 @@ class CPE_AppImpl : public IPDE_App {
   CFX_WideString& GetLastFilePath(CFX_WideString& path) override;
   IPDE_PEDocument* OpenFile(const CFX_WideString& path, int bOpenFlag, PDE_Value a, const CFX_WideString& password, PDE_Value reserved) override;
   IPDE_PEDocument* OpenDocumentFile(const CFX_WideString& path, const CFX_WideString& secondPath) override;
+  // A blank document of one page of that size (points) in a new window.
+  IPDE_PEDocument* OpenNewDocument(float width, float height) override;
+  // The main frame's window gives the active document; no other window has
+  // one (no in-place frames here).
+  IPDE_PEDocument* GetDocumentByFrame(HWND hFrame) override;
   int CloseDocument(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b) override;
   int HasCollection(CPDF_Document* pPDFDoc) override;
   int GetRecentFileCount() override;
@@ -439,6 +444,7 @@ class CPE_AppImpl : public IPDE_App {
   // operations (set by the shell; unset hooks do nothing).
   struct ShellHooks {
     std::function<IPDE_PEDocument*(const CFX_WideString& path)> openPath;
+    std::function<IPDE_PEDocument*(float width, float height)> openNew;
     std::function<int(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b)> closeDocument;
     std::function<std::vector<CFX_WideString>()> recentFiles;
     std::function<void(const CFX_WideString& path)> removeRecentFile;

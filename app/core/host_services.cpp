@@ -274,6 +274,16 @@ IPDE_PEDocument* CPE_AppImpl::OpenDocumentFile(const CFX_WideString& path,
   return m_ShellHooks.openPath(path);
 }
 
+IPDE_PEDocument* CPE_AppImpl::OpenNewDocument(float width, float height) {
+  if (!m_ShellHooks.openNew || width <= 0 || height <= 0)
+    return nullptr;
+  return m_ShellHooks.openNew(width, height);
+}
+
+IPDE_PEDocument* CPE_AppImpl::GetDocumentByFrame(HWND hFrame) {
+  return hFrame && hFrame == m_hMainWnd ? GetActiveDocument() : nullptr;
+}
+
 int CPE_AppImpl::CloseDocument(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b) {
   if (!pDoc || !IsDocumentOpen(pDoc) || !m_ShellHooks.closeDocument)
     return 0;

@@ -50,6 +50,10 @@ void CPE_App::InstallHostHooks() {
     CPE_Document* pDoc = OpenDocumentFile(path);
     return pDoc ? pDoc->GetDocumentImpl() : nullptr;
   };
+  hooks.openNew = [this](float width, float height) -> IPDE_PEDocument* {
+    CPE_Document* pDoc = m_pPDFTemplate ? m_pPDFTemplate->OpenNewDocument(0, width, 0, height) : nullptr;
+    return pDoc ? pDoc->GetDocumentImpl() : nullptr;
+  };
   hooks.closeDocument = [this](IPDE_PEDocument* pPEDoc, PDE_Value a, int bPost,
                                PDE_Value b) -> int {
     if (!m_pPDFTemplate)

@@ -16,6 +16,8 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/core/CFX_WideStringArray.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -127,6 +129,17 @@ TEST_F(HostRequests, HostOpensClosesAndListsThroughTheShell) {
   EXPECT_EQ(pHost->CloseDocument(pDoc, 0, 0, 0), 1);
   fvtest::RunEvents(1);
   EXPECT_TRUE(TabTitles().empty());
+
+  // A blank document of the asked size.
+  IPDE_PEDocument* pBlank = pHost->OpenNewDocument(200, 300);
+  ASSERT_NE(pBlank, nullptr);
+  CPDF_Dictionary* pPage = pBlank->GetPDFDocument()->GetPage(0);
+  ASSERT_NE(pPage, nullptr);
+  CFX_FloatRect box = pPage->GetRect("MediaBox");
+  EXPECT_FLOAT_EQ(box.Width(), 200);
+  EXPECT_FLOAT_EQ(box.Height(), 300);
+  EXPECT_EQ(pHost->GetDocumentByFrame(pHost->GetMainHWnd()), pHost->GetActiveDocument());
+  EXPECT_EQ(pHost->OpenNewDocument(0, 300), nullptr);
 
   app_->ResetRecentFiles(1);
   app_->AddToRecentFileList(W(a));
