@@ -198,7 +198,10 @@ class IPDE_App {
   virtual int SendDocumentByMail(void* pMessage) { (void)pMessage; return 0; }
   virtual int SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) { (void)attachment; (void)nFlags; (void)value; return 0; }
   virtual int EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, UINT nFlags) { (void)pDoc; (void)recipients; (void)cc; (void)bcc; (void)subject; (void)body; (void)nFlags; return 0; }
-  virtual int SubmitData(const CFX_WideString& url, const CFX_WideString& dataFile, int nKind, PDE_Value extra) { (void)url; (void)dataFile; (void)nKind; (void)extra; return 0; }
+  // Sends the data file to the target (http, https, ftp, file or mailto):
+  // 1 on success. An FDF reply of the server fills *pReply; *pScheme names
+  // the target's kind ("HTTP", "HTTPS", "FTP", "File", "Mailto").
+  virtual int SubmitData(const CFX_WideString& dataFile, const CFX_WideString& url, CFX_ByteString* pReply, CFX_ByteString* pScheme) { (void)dataFile; (void)url; (void)pReply; (void)pScheme; return 0; }
 
   // Version, recent files, lookups, transitions, stored values.
   virtual CFX_WideString& GetVersionString(CFX_WideString& version) { version.Empty(); return version; }

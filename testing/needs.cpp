@@ -56,6 +56,7 @@ const ToolPackage kToolPackages[] = {
     {"gs", "ghostscript", nullptr},
     {"soffice", "libreoffice-writer-nogui", nullptr},
     {"lp", "cups-client", nullptr},
+    {"unzip", "unzip", nullptr},
 };
 
 }  // namespace

@@ -32,6 +32,29 @@ class CPDE_SystemHandler : public IPDE_PlatformHandler {
   int32_t GetDefaultFontForCharset(CFX_ByteString& faceName, int32_t nCharset) override;
   int32_t GetFontFaceCharset(const CFX_WideString& faceName, int32_t& nCharset) override;
   void AddStyleSuffix(CFX_ByteString& name, int32_t bBold, int32_t bItalic) override;
+  // Fonts into documents and the names of fonts (CPDE_SystemHandlerFonts.cpp).
+  CFX_ByteString GetNativeFontName(int32_t nCharset) override;
+  int32_t FindNativeFont(int32_t nCharset, const CFX_ByteString& faceName) override;
+  CPDF_Font* AddNativeFontToDocument(CPDF_Document* pDoc, const CFX_ByteString& faceName,
+                                     int32_t nCharset, int32_t bBold, int32_t bItalic) override;
+  CPDF_Font* AddFontToDocument(CPDF_Document* pDoc, int32_t nCharset, CFX_Font* pFont) override;
+  int32_t LoadSubstituteFont(CFX_Font* pFont, const CFX_ByteString& name, int32_t nReserved,
+                             int32_t nCharset, int32_t bBold, int32_t bItalic) override;
+  CPDF_Font* GetOrAddFont(CPDF_Document* pDoc, const CFX_ByteString& fontName, int32_t nCharset,
+                          int32_t bBold, int32_t bItalic) override;
+  int32_t SetTimer(int32_t nElapse, PDE_TimerProc lpTimerFunc) override;
+  int32_t KillTimer(int32_t nId) override;
+  int32_t GetCharsetFromCodePage(int32_t& nCharset) override;
+  CPDF_Font* GetDefaultAppearanceFont(CPDF_Document* pDoc, CPDF_Dictionary* pDict,
+                                      CFX_ByteString& fontName) override;
+  int32_t IsBoldFontName(const CFX_ByteString& name) override;
+  int32_t IsItalicFontName(const CFX_ByteString& name) override;
+  int32_t GetBaseFontName(const CFX_ByteString& name, CFX_ByteString& baseName) override;
+  int32_t AddFontToResources(CPDF_Dictionary* pDict, CPDF_Document* pDoc, CPDF_Font* pFont,
+                             const CFX_ByteString& resourceName,
+                             const CFX_ByteString& stateName) override;
+  // The charset of a Windows code page (0 for the ones without a table row).
+  static int32_t CharsetOfCodePage(UINT codePage);
 
   // The kind of the cursor last set; -1 before the first.
   int32_t GetCursorKind() const { return m_nCursorKind; }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -391,6 +392,84 @@ class CPE_AppImpl : public IPDE_App {
   void SetAppTitle(const CFX_WideString& title, int bApply) override;
   CFX_WideString GetAppTitle() const;
 
+
+  // Host services: documents by request, language and locale, identity,
+  // recent files, libraries, conversion, web, mail and submission
+  // (host_services.cpp).
+  int ConvertToPDF(const CFX_WideString& source, const CFX_WideString& output, PDE_Value unused) override;
+  void RestartApp(int bOpenLastFile, int bPost) override;
+  int GetInstallLanguageId(int& nId) override;
+  CFX_WideString& GetDefaultFontName(CFX_WideString& name) override;
+  // The user interface's font (the application's default Qt font).
+  void GetDefaultGUIFont(PDE_FontDesc& font) override;
+  CFX_WideString& FormatDateTime(CFX_WideString& out, const PDE_DateTime& time) override;
+  CFX_WideString& GetConfiguredLanguageCode(CFX_WideString& code) override;
+  CFX_WideString& GetLanguageCode(CFX_WideString& code) override;
+  CFX_WideString GetStandardText(int nKind) override;
+  CFX_WideString& GetAppDisplayName(CFX_WideString& name) override;
+  CFX_WideString& GetLastFilePath(CFX_WideString& path) override;
+  IPDE_PEDocument* OpenFile(const CFX_WideString& path, int bOpenFlag, PDE_Value a, const CFX_WideString& password, PDE_Value reserved) override;
+  IPDE_PEDocument* OpenDocumentFile(const CFX_WideString& path, const CFX_WideString& secondPath) override;
+  // A blank document of one page of that size (points) in a new window.
+  IPDE_PEDocument* OpenNewDocument(float width, float height) override;
+  // The main frame's window gives the active document; no other window has
+  // one (no in-place frames here).
+  IPDE_PEDocument* GetDocumentByFrame(HWND hFrame) override;
+  int CloseDocument(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b) override;
+  int HasCollection(CPDF_Document* pPDFDoc) override;
+  int GetRecentFileCount() override;
+  void GetRecentFiles(CFX_WideStringArray& files) override;
+  int RemoveRecentFile(CFX_WideString path) override;
+  void ResetRecentFiles(int bKeep) override;
+  FX_HMODULE LoadModuleLibrary(const CFX_WideString& fileName, int nWhere) override;
+  int FreeModuleLibrary(FX_HMODULE hModule) override;
+  void GetIdentity(PDE_Identity& identity) override;
+  int OpenURL(const CFX_WideString& url, const CFX_WideString& extra) override;
+  // The mouse pointer's screen position.
+  void GetCursorScreenPos(PDE_Point& point);
+  // The main window's show state: 0 without one, 1 normal, 2 minimised,
+  // 3 maximised.
+  PDE_Value GetMainThreadState();
+  // Adds the path to the recent-file list (nothing without a list).
+  void AddRecentFile(const CFX_WideString& path);
+  int SendDocumentByMail(void* pMessage) override;
+  int SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) override;
+  int EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, UINT nFlags) override;
+  int SubmitData(const CFX_WideString& dataFile, const CFX_WideString& url, CFX_ByteString* pReply, CFX_ByteString* pScheme) override;
+  // The address the desktop gets for a link (see MakeOpenAddress), against
+  // the active document.
+  CFX_WideString MakeURLAddress(const CFX_WideString& url);
+  // Hands the address to the desktop (xdg-open), then to the programs of
+  // $BROWSER; without asking: for the program's own commands only. 1 when
+  // xdg-open started.
+  int LaunchURL(const CFX_WideString& address);
+  // The mail transport: accepts the message and reports 0 (nothing sent).
+  int SendMailStub(const CFX_WideString& attachment, const CFX_WideString& to, const CFX_WideString& cc,
+                   const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body,
+                   int nFlag, const CFX_WideString& extra);
+  // The transfer of SubmitData after the user agreed; *pService gets the
+  // target's kind.
+  int SubmitFile(const CFX_WideString& dataFile, const CFX_WideString& url, CFX_ByteString* pReply, int* pService);
+  // Asks Yes/No with the warning icon through the UI manager: 1 for Yes.
+  // Without a UI manager that answers (headless) the answer is No.
+  int AskYesNo(const CFX_WideString& text, const CFX_WideString& caption);
+  // What the application shell does for the host's document and recent-file
+  // operations (set by the shell; unset hooks do nothing).
+  struct ShellHooks {
+    std::function<IPDE_PEDocument*(const CFX_WideString& path)> openPath;
+    std::function<IPDE_PEDocument*(float width, float height)> openNew;
+    std::function<int(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b)> closeDocument;
+    std::function<std::vector<CFX_WideString>()> recentFiles;
+    std::function<void(const CFX_WideString& path)> removeRecentFile;
+    std::function<void(const CFX_WideString& path)> addRecentFile;
+    std::function<void(int bKeep)> resetRecentFiles;
+    std::function<CFX_WideString()> lastFilePath;
+  };
+  void SetShellHooks(ShellHooks hooks) { m_ShellHooks = std::move(hooks); }
+  // Credentials a server asks for during a submission: TRUE with both.
+  using CredentialPrompt = std::function<BOOL(const CFX_WideString& server, std::string* user, std::string* password)>;
+  void SetCredentialPrompt(CredentialPrompt prompt) { m_CredentialPrompt = std::move(prompt); }
+
   // What the application shell hands to the host.
   // The main frame and the PDF document template (not owned; null until
   // made).
@@ -518,6 +597,8 @@ class CPE_AppImpl : public IPDE_App {
   CFX_WideString m_wsOpenThroughCopyPath;
   CFX_WideString m_wsPendingPassword;
   CFX_WideString m_wsAppTitle;
+  ShellHooks m_ShellHooks;
+  CredentialPrompt m_CredentialPrompt;
   std::vector<std::pair<CFX_ByteString, std::function<void()>>> m_UpdateHandlers;
   std::vector<std::pair<IPDE_Tool*, int>> m_PostedToolSwitches;
 };

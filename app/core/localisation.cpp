@@ -283,9 +283,58 @@ void ReleaseLanguageDocument() {
 
 CXML_Element* GetLanguageDocument() { return State().document.get(); }
 
+std::string MapProfileNamesForParsing(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 64);
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] != '<')
+      continue;
+    size_t next = i + 1;
+    if (next < text.size() && text[next] == '/') {
+      out += '/';
+      ++next;
+    }
+    if (next < text.size() && text[next] >= '0' && text[next] <= '9')
+      out += 'n';
+    i = next - 1;
+  }
+  return out;
+}
+
+std::string MapProfileNamesForWriting(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] != '<')
+      continue;
+    size_t next = i + 1;
+    if (next < text.size() && text[next] == '/') {
+      out += '/';
+      ++next;
+    }
+    if (next + 1 < text.size() && text[next] == 'n' && text[next + 1] >= '0' && text[next + 1] <= '9')
+      ++next;  // drops the prefix
+    i = next - 1;
+  }
+  return out;
+}
+
 void LoadCustomProfile() {
-  State().customProfile =
-      ReadEncipheredXml(ProgramDir() + u"/profstore/CustomProfile.xml", GetCustomProfileKey());
+  State().customProfile.reset();
+  std::ifstream in((ProgramDir() + u"/profstore/CustomProfile.xml").UTF8Encode().c_str(),
+                   std::ios::binary);
+  if (!in)
+    return;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.empty())
+    return;
+  CipherLanguageData(data, GetCustomProfileKey());
+  // Its elements are named by language number ("<0>"), which no XML parser
+  // takes: they are read as "<n0>".
+  data = MapProfileNamesForParsing(data);
+  State().customProfile.reset(CXML_Element::Parse(data.data(), data.size()));
 }
 
 void ReleaseCustomProfile() { State().customProfile.reset(); }
@@ -295,7 +344,7 @@ CFX_WideString GetCustomProfileValue(int languageIndex, const CFX_ByteString& ke
   if (!root)
     return CFX_WideString();
   CFX_ByteString name;
-  name.Format("%d", (languageIndex >= 0 && languageIndex <= 38) ? languageIndex : 0);
+  name.Format("n%d", (languageIndex >= 0 && languageIndex <= 38) ? languageIndex : 0);
   CXML_Element* language = FindChildByTag(root, name);
   if (!language)
     return CFX_WideString();

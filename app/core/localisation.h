@@ -57,6 +57,11 @@ void ReleaseLanguageDocument();
 // The loaded language document, null when none.
 CXML_Element* GetLanguageDocument();
 void LoadCustomProfile();
+// The custom profile names its elements by language number ("<0>"). Before
+// parsing such names get the prefix "n" ("<n0>"); before writing it goes
+// again, so a stored profile reads and round-trips unchanged.
+std::string MapProfileNamesForParsing(const std::string& text);
+std::string MapProfileNamesForWriting(const std::string& text);
 void ReleaseCustomProfile();
 // The value of the key (compared without case) for the language index.
 CFX_WideString GetCustomProfileValue(int languageIndex, const CFX_ByteString& key);

@@ -43,6 +43,8 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/shell_routines.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
+#include "app/shell/CPE_Docweaver.h"
+#include "api/PDFCombiner.h"
 #include "app/ui/panes/CPE_RibnToolTipCtrl.h"
 #include "app/ui/toolbars/CPE_FullScreenBar.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
@@ -102,6 +104,9 @@ CMainFrame::~CMainFrame() {
   KillTimer(kPendingRequestTimer);
   if (CPE_AppImpl* pHost = GetHostApp(); pHost && m_pStartupEvent)
     pHost->UnregisterAppEventHandler(m_pStartupEvent.get());
+  StopOCRDownload();
+  m_pDocweaver.reset();
+  ClearMergeEntries();
   DestroyToolbars();
   if (CPE_MultiDocTemplate* pTemplate = m_pApp ? m_pApp->GetPDFTemplate() : nullptr)
     pTemplate->CloseAllDocuments();
@@ -287,7 +292,7 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
       pCmdUI->Enable(GetActiveChildFrame() != nullptr);
       return 1;
     default:
-      return 0;
+      return OnUpdateOutsideCommand(pCmdUI);
   }
 }
 
@@ -978,6 +983,8 @@ BOOL CMainFrame::OnCommand(UINT nID) {
       CPE_RestartDlg::AskRestart(this, GetSafeHwnd());
       return TRUE;
     default:
+      if (OnOutsideCommand(nID))
+        return TRUE;
       return m_pApp ? m_pApp->OnCommand(nID) : FALSE;
   }
 }
@@ -1036,8 +1043,23 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRestartMessage:
       OnRestart(wParam);
       return 1;
-    default:
+    case kActivateByPathMessage: {
+      std::unique_ptr<CFX_WideString> pPath(reinterpret_cast<CFX_WideString*>(lParam));
+      const CFX_WideString& current = CPE_Preferences::Get().m_wsActiveDocName;
+      if ((pPath && !pPath->IsEmpty()) || current.IsEmpty()) {
+        if (pPath && !pPath->IsEmpty())
+          ActivateOrCloseDocumentByPath(*pPath, 1, 0);
+      } else {
+        ActivateOrCloseDocumentByPath(current, 1, 0);
+      }
+      return 1;
+    }
+    default: {
+      const LRESULT result = OnOutsideMessage(message, wParam, lParam);
+      if (result >= 0)
+        return result;
       return OnFrameMessage(message, wParam, lParam);
+    }
   }
 }
 
@@ -1083,8 +1105,12 @@ BOOL CMainFrame::OnClose() {
   if (m_bReadMode)
     ExitReadMode();
   CPE_AppImpl* pHost = GetHostApp();
-  if (CPE_App::IsRestartPending() || CPE_Preferences::Get().m_bLastSession)
+  if (CPE_App::IsRestartPending() || CPE_Preferences::Get().m_bLastSession) {
     SaveOpenDocumentStates();
+    StoreLastSession();
+    if (CPE_App::IsRestartPending())
+      CPE_Preferences::Get().m_bReopenOnce = 1;  // the restarted program reopens them
+  }
   if (m_pToolsUIMgr) {
     // The "Format" toolbar is never restored visible: editors show it.
     if (CPE_ToolBarImpl* pFormat = m_pToolsUIMgr->FindToolbarByName("Format"); pFormat && pFormat->IsVisible())

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 // The program's top-level window: the menu bar, the document tabs (an MDI
 // area in tabbed mode) with one child frame per open document, and the one
 // file-opening road that every open command, drop and second-instance
@@ -21,6 +25,7 @@
 #include "app/ui/uimgr/CPE_MenuBarImpl.h"
 #include "engine/core/CFX_WideString.h"
 #include "platform/ui/MessageWindow.h"
+#include "app/shell/CPE_InstallOCRDlg.h"
 
 class QMdiArea;
 class CPE_OcrAddonInstaller;
@@ -55,6 +60,10 @@ struct OpenDocumentState {
   PDE_Value ownerData = 0;
   CFX_WideString wsPath;
 };
+
+class CPE_Docweaver;
+class PDFCombiner;
+class CCmdUI;
 
 class CMainFrame : public QMainWindow,
                    public platform::MessageWindow,
@@ -99,7 +108,17 @@ class CMainFrame : public QMainWindow,
   void InitAfterLoad();
   // Reopens the documents of the last session (nothing until the session
   // list is kept).
-  void ReopenLastSession() {}
+  void ReopenLastSession();
+  // Turns the saved open-document states into the preferences' last-session
+  // list (written by the preference save).
+  void StoreLastSession();
+  // The open document with that path (case ignored): activates its window
+  // (redrawn with bRedraw) or closes it. 1 when one is open.
+  int ActivateOrCloseDocumentByPath(const CFX_WideString& path, int bActivate, int bRedraw);
+  // Message 1070: lParam is a heap CFX_WideString the frame frees.
+  static constexpr UINT kActivateByPathMessage = 1070;
+  // The folder of the last file opened through the Open dialog.
+  const CFX_WideString& GetLastFolder() const { return m_wsLastFolder; }
 
   // The file-opening road: 0 not opened, 1 opened or taken by a handler, 2
   // the file was already open and its tab was brought forward. bQuiet
@@ -364,4 +383,58 @@ class CMainFrame : public QMainWindow,
   // Per document path: the reload prompt's remembered answer and decision.
   std::map<CFX_WideString, std::pair<int, int>> m_ReloadAnswers;
   CPE_OcrAddonInstaller* m_pOcrInstaller = nullptr;
+  // ---- The outside world (CMainFrameOutside.cpp): combine, default reader,
+  // languages, service requests, user guide.
+ public:
+  static constexpr UINT ID_SET_DEFAULT_READER = 3241;
+  static constexpr UINT ID_COMBINE_FILES = 6715;
+  static constexpr UINT ID_USER_GUIDE = 33375;
+  static constexpr UINT kOpenJobOutputMessage = 2131;
+  static constexpr UINT kClearJobsMessage = 2132;
+  // One file chosen for Combine PDF.
+  struct MergeEntry {
+    CFX_WideString source;
+    CFX_WideString converted;  // temporary PDF of a non-PDF source; deleted with the entry
+    CFX_WideString name;
+  };
+  // Commands and their states the frame's own handlers did not take.
+  BOOL OnOutsideCommand(UINT nID);
+  int OnUpdateOutsideCommand(CCmdUI* pCmdUI);
+  // Messages 2131 and 2132 (-1 for others).
+  LRESULT OnOutsideMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Combine PDF: the chosen files (asked for with an open dialog when null)
+  // are converted where needed and combined into a new "Combine1.pdf".
+  void OnCombineFiles(const std::vector<CFX_WideString>* pFiles = nullptr);
+  void CombineMergeList();
+  const std::vector<MergeEntry>& GetMergeEntries() const { return m_MergeEntries; }
+  CPE_Docweaver* GetDocweaver() const { return m_pDocweaver.get(); }
+  // Sends the action text to the outside service program, when it has
+  // announced itself (nothing otherwise).
+  void SendServiceAction(const CFX_ByteString& action);
+  // How the bytes reach the service peer (tests replace it).
+  using ServiceSender = std::function<BOOL(PDE_Value peer, const COPYDATASTRUCT& record)>;
+  static ServiceSender& GetServiceSender();
+  // The OCR add-on: the install dialog while the add-on is missing (one at
+  // a time), its download worker, and message 2130 (unpack, per user).
+  static constexpr UINT kUnpackOcrMessage = 2130;
+  void ShowOCRInstall();
+  void StartOCRDownload(CPE_InstallOCRDlg* pDialog);
+  void StopOCRDownload();
+  CPE_InstallOCRDlg* GetOCRInstallDialog() const { return m_pOCRDialog; }
+  // The download worker (runs on its own thread; reaches the dialog only
+  // through the link). Tests replace it.
+  using OCRWorker = std::function<void(CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
+                                       std::shared_ptr<std::atomic<bool>> stop)>;
+  static OCRWorker& GetOCRWorker();
+
+ private:
+  void ClearMergeEntries();
+  std::unique_ptr<CPE_Docweaver> m_pDocweaver;
+  std::unique_ptr<PDFCombiner> m_pCombiner;
+  std::vector<MergeEntry> m_MergeEntries;
+  CFX_ByteString m_ServiceAction;
+  CPE_InstallOCRDlg* m_pOCRDialog = nullptr;
+  std::unique_ptr<std::thread> m_pOCRThread;
+  std::shared_ptr<std::atomic<bool>> m_pOCRStop;
+  std::shared_ptr<std::atomic<bool>> m_pOCRDone;
 };

@@ -1,5 +1,6 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CAboutDlg.h"
+#include "app/core/CPE_FileAssociation.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -101,6 +102,7 @@ int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
   QCoreApplication::setApplicationName(QStringLiteral("Folivane"));
   CPE_Preferences::Get().LoadAll();
   LoadRecentFileList(CPE_Preferences::Get().m_nRecListSize);
+  InstallHostHooks();
   RegisterDocTemplates();
 
   m_CmdInfo = CPE_CommandLineInfo();
@@ -110,6 +112,11 @@ int CPE_App::InitInstance(const std::vector<CFX_WideString>& args) {
   if (m_bRestart && !CPE_Preferences::Get().m_bLastSession) {
     CPE_Preferences::Get().m_bReopenOnce = 1;
     CPE_Preferences::Get().LoadHistoryPreferences(m_pHost->GetRegistryManager());
+  }
+  if (m_pCommandLine->HasSwitch(u"register")) {
+    // Per user: the desktop entry and the default of PDF and FDF documents.
+    RegisterFileTypes();
+    return 0;
   }
   if (HandOffToRunningInstance(args))
     return 0;
@@ -365,8 +372,10 @@ int CPE_App::PrintFromCommandLine(CPE_CommandLine* pCommandLine) {
 void CPE_App::CloseAllForEndSession(int bEndSession) {
   (void)bEndSession;
   if (m_pMainFrame) {
-    if (CPE_Preferences::Get().m_bLastSession || CPE_Preferences::Get().m_bReopenOnce)
+    if (CPE_Preferences::Get().m_bLastSession || CPE_Preferences::Get().m_bReopenOnce) {
       m_pMainFrame->SaveOpenDocumentStates();
+      m_pMainFrame->StoreLastSession();
+    }
     CPE_Preferences::Get().SaveAll();
   }
   if (m_pPDFTemplate)

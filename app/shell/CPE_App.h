@@ -77,6 +77,8 @@ class CPE_App {
   // answers whether more idle time is wanted.
   int OnIdle(long nCount);
   CPE_Document* OpenDocumentFile(const CFX_WideString& path);
+  // Gives the host the shell's document, recent-file and credential roads.
+  void InstallHostHooks();
   void AddToRecentFileList(const CFX_WideString& path);
   BOOL OnCommand(UINT nID);
 

@@ -163,6 +163,28 @@ CPE_Document* CPE_MultiDocTemplate::OpenDocumentFileEx(const CPE_OpenDocOptions&
   return pDoc;
 }
 
+CPE_Document* CPE_MultiDocTemplate::OpenEngineDocument(CPDF_Document* pPDFDoc,
+                                                       const CFX_WideString& name) {
+  if (!pPDFDoc)
+    return nullptr;
+  CPE_Document* pDoc = CreateNewDocument();
+  CPE_ChildFrame* pFrame = CreateNewFrame(pDoc);
+  if (!pFrame) {
+    ReportCreateFailure();
+    delete pDoc;
+    delete pPDFDoc;
+    return nullptr;
+  }
+  if (!pDoc->AttachNewDocument(pPDFDoc, name)) {
+    pFrame->DestroyFrame();
+    delete pDoc;
+    return nullptr;
+  }
+  pDoc->SetPathName(name, FALSE);
+  pFrame->InitialUpdateFrame(pDoc, TRUE);
+  return pDoc;
+}
+
 CPE_Document* CPE_MultiDocTemplate::OpenNewDocument(float left, float right, float bottom,
                                                     float top) {
   CPE_Document* pDoc = CreateNewDocument();

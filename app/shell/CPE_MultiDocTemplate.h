@@ -12,6 +12,7 @@
 
 class CPE_ChildFrame;
 class CPE_Document;
+class CPDF_Document;
 
 // The options of an extended open.
 struct CPE_OpenDocOptions {
@@ -66,6 +67,10 @@ class CPE_MultiDocTemplate {
   CPE_Document* FindDocumentByPath(const CFX_WideString& path) const;
   // Closes every document at once, without asking.
   void CloseAllDocuments();
+  // A new window for an engine document made in memory (the template owns
+  // it from now on), shown as the given name and modified; null when it
+  // cannot be shown (the document is then freed).
+  CPE_Document* OpenEngineDocument(CPDF_Document* pPDFDoc, const CFX_WideString& name);
 
  private:
   CPE_Document* CreateNewDocument();

@@ -135,8 +135,9 @@ TEST_F(FileRoad, OpenCommandOpensEveryChosenFile) {
   ASSERT_EQ(modal_.FileDialogCalls().size(), 1u);
   EXPECT_TRUE(modal_.FileDialogCalls().front().multiSelect);
   EXPECT_NE(U8(modal_.FileDialogCalls().front().filter).find("*.xfdf"), std::string::npos);
-  // Each opened file is announced as a change of the recent files.
-  EXPECT_EQ(notices.lists, std::vector<std::vector<std::string>>({{a}, {b}}));
+  // Each opened file is announced as a change of the recent files, with
+  // the host's whole list (most recent first).
+  EXPECT_EQ(notices.lists, std::vector<std::vector<std::string>>({{a}, {b, a}}));
   app_->GetHost()->UnregisterAppEventHandler(&notices);
   // Close takes the active tab away.
   EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_FILE_CLOSE));

@@ -1,0 +1,240 @@
+#include "app/core/CPE_FileAssociation.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/paths/special_folders.h"
+#include "platform/paths/temp_files.h"
+
+namespace {
+
+std::string EnvFolder(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  if (value && value[0] == '/')
+    return value;
+  return platform::GetHomeDir() + fallback;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Writes the whole text beside the target and renames it over the target,
+// so a reader never sees half a file.
+bool WriteTextAtomically(const std::string& path, const std::string& text) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const std::string temp = platform::CreateTempFile(folder, ".folivane", ".tmp");
+  if (temp.empty())
+    return false;
+  bool ok = false;
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd >= 0) {
+    ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ::fchmod(fd, 0644) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+  }
+  if (ok)
+    ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok)
+    ::unlink(temp.c_str());
+  return ok;
+}
+
+// A desktop-entry Exec argument: quoted, with the characters the format
+// reserves escaped and "%" doubled.
+std::string ExecQuoted(const std::string& argument) {
+  std::string out = "\"";
+  for (char c : argument) {
+    if (c == '\\')
+      out += "\\\\\\";  // four in the file for one
+    else if (c == '"' || c == '`' || c == '$')
+      out += "\\\\";
+    if (c == '%')
+      out += '%';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos)
+    return std::string();
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+CPE_FileAssociation::CPE_FileAssociation(const CFX_WideString& extension,
+                                         const CFX_WideString& programPath, int* pOwn)
+    : m_Extension(Lower(extension.UTF8Encode().c_str())),
+      m_ProgramPath(programPath.IsEmpty() ? platform::GetProgramPath()
+                                          : std::string(programPath.UTF8Encode().c_str())) {
+  if (pOwn)
+    *pOwn = 0;
+  const std::string mime = MimeTypeOf(extension);
+  if (mime.empty())
+    return;
+  m_FoundId = DefaultInList(ReadText(ConfigHome() + "/mimeapps.list"), mime);
+  const int own = IsOwnProgId(extension, m_FoundId);
+  if (pOwn)
+    *pOwn = own;
+  // Ours only when the entry also starts this program.
+  const std::string entry = ReadText(DataHome() + "/applications/" + kDesktopId);
+  m_nResult = own && entry.find(ExecQuoted(m_ProgramPath)) != std::string::npos ? 1 : 0;
+}
+
+std::string CPE_FileAssociation::MimeTypeOf(const CFX_WideString& extension) {
+  const std::string ext = Lower(extension.UTF8Encode().c_str());
+  if (ext == ".pdf") return "application/pdf";
+  if (ext == ".fdf") return "application/vnd.fdf";
+  if (ext == ".xfdf") return "application/vnd.adobe.xfdf";
+  if (ext == ".xdp") return "application/vnd.adobe.xdp+xml";
+  return std::string();
+}
+
+int CPE_FileAssociation::IsOwnProgId(const CFX_WideString& extension, const std::string& desktopId) {
+  const std::string ext = Lower(extension.UTF8Encode().c_str());
+  if (desktopId.empty() || (ext != ".pdf" && ext != ".fdf"))
+    return 0;
+  return desktopId == kDesktopId ? 1 : 0;
+}
+
+std::string CPE_FileAssociation::DataHome() { return EnvFolder("XDG_DATA_HOME", "/.local/share"); }
+
+std::string CPE_FileAssociation::ConfigHome() { return EnvFolder("XDG_CONFIG_HOME", "/.config"); }
+
+std::string CPE_FileAssociation::DesktopEntryText(const std::string& programPath) {
+  const std::string program = ExecQuoted(programPath);
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=Folivane\n"
+         "GenericName=PDF Editor\n"
+         "Comment=View, edit and fill PDF documents\n"
+         "Exec=" + program + " %F\n"
+         "Icon=folivane\n"
+         "Terminal=false\n"
+         "Categories=Office;Viewer;\n"
+         "MimeType=application/pdf;application/vnd.fdf;\n"
+         "Actions=Print;\n"
+         "\n"
+         "[Desktop Action Print]\n"
+         "Name=Print\n"
+         "Exec=" + program + " /p /h %f\n";
+}
+
+std::string CPE_FileAssociation::DefaultInList(const std::string& listText,
+                                               const std::string& mimeType) {
+  std::istringstream in(listText);
+  std::string line;
+  bool inDefaults = false;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (!line.empty() && line[0] == '[') {
+      inDefaults = line == "[Default Applications]";
+      continue;
+    }
+    if (!inDefaults)
+      continue;
+    const size_t equal = line.find('=');
+    if (equal == std::string::npos || Trim(line.substr(0, equal)) != mimeType)
+      continue;
+    const std::string value = Trim(line.substr(equal + 1));
+    return Trim(value.substr(0, value.find(';')));
+  }
+  return std::string();
+}
+
+std::string CPE_FileAssociation::SetDefaultInList(const std::string& listText,
+                                                  const std::string& mimeType,
+                                                  const std::string& desktopId) {
+  std::istringstream in(listText);
+  std::string line;
+  std::string out;
+  bool inDefaults = false;
+  bool sectionSeen = false;
+  bool written = false;
+  const std::string entry = mimeType + "=" + desktopId + ";\n";
+  while (std::getline(in, line)) {
+    const std::string trimmed = Trim(line);
+    if (!trimmed.empty() && trimmed[0] == '[') {
+      if (inDefaults && !written) {
+        out += entry;
+        written = true;
+      }
+      inDefaults = trimmed == "[Default Applications]";
+      sectionSeen = sectionSeen || inDefaults;
+      out += line + "\n";
+      continue;
+    }
+    if (inDefaults) {
+      const size_t equal = trimmed.find('=');
+      if (equal != std::string::npos && Trim(trimmed.substr(0, equal)) == mimeType) {
+        if (!written) {
+          out += entry;
+          written = true;
+        }
+        continue;  // the old default goes
+      }
+    }
+    out += line + "\n";
+  }
+  if (!written) {
+    if (!sectionSeen) {
+      if (!out.empty() && out.back() != '\n')
+        out += '\n';
+      out += "[Default Applications]\n";
+    }
+    out += entry;
+  }
+  return out;
+}
+
+int CPE_FileAssociation::RegisterProgId() {
+  const std::string mime = MimeTypeOf(CFX_WideString::FromUTF8(m_Extension));
+  if (mime.empty() || m_ProgramPath.empty())
+    return 0;
+  const std::string entryPath = DataHome() + "/applications/" + kDesktopId;
+  const std::string entry = DesktopEntryText(m_ProgramPath);
+  if (ReadText(entryPath) != entry && !WriteTextAtomically(entryPath, entry))
+    return 0;
+  const std::string listPath = ConfigHome() + "/mimeapps.list";
+  const std::string list = ReadText(listPath);
+  const std::string updated = SetDefaultInList(list, mime, kDesktopId);
+  if (updated != list && !WriteTextAtomically(listPath, updated))
+    return 0;
+  m_FoundId = kDesktopId;
+  m_nResult = 1;
+  return 1;
+}
+
+int IsDefaultPdfViewer(int* pNotDefault, int* pOwn) {
+  CPE_FileAssociation association(u".pdf", CFX_WideString(), pOwn);
+  if (!association.IsDefault() && pNotDefault)
+    *pNotDefault = 1;
+  return association.IsDefault();
+}
+
+int RegisterFileTypes() {
+  CPE_FileAssociation pdf(u".pdf", CFX_WideString(), nullptr);
+  CPE_FileAssociation fdf(u".fdf", CFX_WideString(), nullptr);
+  const int ok = pdf.RegisterProgId() & fdf.RegisterProgId();
+  return ok;
+}

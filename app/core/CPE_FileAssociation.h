@@ -1,0 +1,67 @@
+#pragma once
+
+// Whether the editor is the desktop's program for a document type, and
+// making it so. On this system an association is a desktop entry
+// ("folivane.desktop" in the user's XDG applications folder, with open and
+// print actions) named as the default application of the type's MIME type
+// in the user's mimeapps.list. Everything is per user: nothing needs rights
+// the user does not have.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/CFX_WideString.h"
+
+class CPE_FileAssociation {
+ public:
+  // The desktop entry's file name, the "ProgID" of this system.
+  static constexpr const char* kDesktopId = "folivane.desktop";
+
+  // Checks the extension (".pdf", ".fdf", ...) against the program (empty:
+  // the running program); *pOwn (may be null) gets whether the type's
+  // default entry is the program's own.
+  CPE_FileAssociation(const CFX_WideString& extension, const CFX_WideString& programPath,
+                      int* pOwn);
+  CPE_FileAssociation() = default;
+
+  int IsDefault() const { return m_nResult; }
+  int SetResult(int nResult) { return m_nResult = nResult; }
+  // The MIME type of the extension, empty for extensions the program does
+  // not know.
+  static std::string MimeTypeOf(const CFX_WideString& extension);
+  // 1 when the entry id is the program's own for the extension (".pdf" and
+  // ".fdf" only).
+  static int IsOwnProgId(const CFX_WideString& extension, const std::string& desktopId);
+  // The desktop entry now default for the extension's type ("" when none).
+  const std::string& GetFoundProgId() const { return m_FoundId; }
+  // Makes the program the default of the extension's type: writes the
+  // desktop entry (when missing or different) and the mimeapps.list line.
+  // 1 on success.
+  int RegisterProgId();
+
+  // The user's folders (XDG_DATA_HOME and XDG_CONFIG_HOME or their defaults).
+  static std::string DataHome();
+  static std::string ConfigHome();
+  // The desktop entry's text for the program.
+  static std::string DesktopEntryText(const std::string& programPath);
+  // The first default desktop entry of the MIME type in a mimeapps.list
+  // text; "" when none.
+  static std::string DefaultInList(const std::string& listText, const std::string& mimeType);
+  // The list text with the desktop entry as the type's default (other lines
+  // kept, the section made when missing).
+  static std::string SetDefaultInList(const std::string& listText, const std::string& mimeType,
+                                      const std::string& desktopId);
+
+ private:
+  int m_nResult = 0;
+  std::string m_Extension;
+  std::string m_ProgramPath;
+  std::string m_FoundId;
+};
+
+// 1 when the program is the default for PDF documents; *pNotDefault (may be
+// null) is set to 1 when it is not.
+int IsDefaultPdfViewer(int* pNotDefault, int* pOwn);
+// Makes the program the user's PDF and FDF handler ("-register", "Set to
+// Default PDF Reader"). 1 when both types were registered.
+int RegisterFileTypes();

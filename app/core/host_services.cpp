@@ -1,0 +1,599 @@
+// The host's small services: documents by request, language and locale,
+// identity, recent files, libraries, conversion through the creator
+// library, web addresses, mail and form-data submission.
+
+#include <dlfcn.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "api/IPDE_PEDocument.h"
+#include "api/IReader_RegistryManager.h"
+#include "api/IReader_UIMgr.h"
+#include "api/PDE_DateTime.h"
+#include "api/PDE_FontDesc.h"
+#include "api/PDE_Identity.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/app_routines.h"
+#include "app/core/localisation.h"
+#include "app/core/url_services.h"
+#include "engine/core/CFX_WideStringArray.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "platform/net/form_submit.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/MessageWindow.h"
+#include "platform/ui/tool_feedback.h"
+#include "platform/ui/window_functions.h"
+#include "platform/ui/win_ui_types.h"
+
+namespace {
+
+constexpr UINT kRestartMessage = 1062;
+
+CFX_WideString LangText(UINT nId, const char16_t* fallback) {
+  CFX_WideString text = ::LoadLangString("Quillon", nId);
+  return text.IsEmpty() ? CFX_WideString(fallback) : text;
+}
+
+std::string Utf8(const CFX_WideString& text) { return text.UTF8Encode().c_str(); }
+
+// The creator library's exports.
+using CreateCreatorFn = void* (*)();
+using SetFileInfoFn = void (*)(void*, const char16_t*, const char16_t*, int, int, int);
+using SetPrinterNameFn = void (*)(void*, const char16_t*);
+using CreateFn = int (*)(void*);
+using DestroyCreatorFn = void (*)(void*);
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Conversion through the creator library
+
+int CPE_AppImpl::ConvertToPDF(const CFX_WideString& source, const CFX_WideString& output,
+                              PDE_Value unused) {
+  (void)unused;
+  platform::HKEY hKey = nullptr;
+  if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0,
+                               nullptr, platform::REG_OPTION_NON_VOLATILE, platform::KEY_ALL_ACCESS,
+                               nullptr, &hKey, nullptr) == ERROR_SUCCESS) {
+    platform::RegSetValueEx(hKey, u"FileName", 0, platform::REG_SZ,
+                            reinterpret_cast<const BYTE*>(output.c_str()),
+                            static_cast<DWORD>(output.GetLength() * sizeof(char16_t)));
+    platform::RegCloseKey(hKey);
+  }
+  CFX_WideString folder;
+  GetAppFolder(folder);
+  // Loaded anew for every conversion, by its full path only.
+  const std::string library = Utf8(folder) + "/Component/Docweaver/libdocforge.so";
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle)
+    return 1;
+  auto createCreator = reinterpret_cast<CreateCreatorFn>(dlsym(handle, "CreateCreator"));
+  auto setFileInfo = reinterpret_cast<SetFileInfoFn>(dlsym(handle, "SetFileInfo"));
+  auto setPrinterName = reinterpret_cast<SetPrinterNameFn>(dlsym(handle, "SetPrinterName"));
+  auto create = reinterpret_cast<CreateFn>(dlsym(handle, "Create"));
+  auto destroyCreator = reinterpret_cast<DestroyCreatorFn>(dlsym(handle, "DestroyCreator"));
+  if (!createCreator || !setFileInfo || !setPrinterName || !create || !destroyCreator) {
+    dlclose(handle);
+    return 1;  // a library without all five is not the creator
+  }
+  void* creator = createCreator();
+  if (!creator) {
+    dlclose(handle);
+    return 2;
+  }
+  setFileInfo(creator, source.c_str(), output.c_str(), 1, 1, 1);
+  setPrinterName(creator, u"Quillon Printer");
+  create(creator);
+  destroyCreator(creator);
+  dlclose(handle);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Libraries
+
+FX_HMODULE CPE_AppImpl::LoadModuleLibrary(const CFX_WideString& fileName, int nWhere) {
+  const std::string name = Utf8(fileName);
+  if (name.empty())
+    return nullptr;
+  const bool bare = name.find('/') == std::string::npos;
+  std::string path;
+  switch (nWhere) {
+    case 0:
+      // The system's library path; never a path, so never the current folder.
+      if (!bare)
+        return nullptr;
+      path = name;
+      break;
+    case 1:
+    case 2: {
+      if (!bare)
+        return nullptr;
+      CFX_WideString folder;
+      GetAppFolder(folder);
+      path = Utf8(folder) + (nWhere == 2 ? "/plugins/" : "/") + name;
+      break;
+    }
+    case 3:
+      if (name[0] != '/')
+        return nullptr;  // relative paths would depend on the current folder
+      path = name;
+      break;
+    default:
+      return nullptr;
+  }
+  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+int CPE_AppImpl::FreeModuleLibrary(FX_HMODULE hModule) {
+  if (!hModule)
+    return 0;
+  return dlclose(hModule) == 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Restart, language, locale, units, identity
+
+void CPE_AppImpl::RestartApp(int bOpenLastFile, int bPost) {
+  if (!m_hMainWnd)
+    return;
+  if (bPost)
+    platform::PostMessage(m_hMainWnd, kRestartMessage, static_cast<WPARAM>(bOpenLastFile), 0);
+  else
+    platform::SendMessage(m_hMainWnd, kRestartMessage, static_cast<WPARAM>(bOpenLastFile), 0);
+}
+
+int CPE_AppImpl::GetInstallLanguageId(int& nId) {
+  nId = ReadInstallLanguageId();
+  return nId;
+}
+
+CFX_WideString& CPE_AppImpl::GetDefaultFontName(CFX_WideString& name) {
+  name = u"Helvetica";
+  return name;
+}
+
+void CPE_AppImpl::GetDefaultGUIFont(PDE_FontDesc& font) {
+  font = PDE_FontDesc();
+  const QFont gui = QGuiApplication::font();
+  const int pixels = gui.pixelSize() > 0 ? gui.pixelSize()
+                                         : static_cast<int>(gui.pointSizeF() * 96.0 / 72.0 + 0.5);
+  font.lfHeight = -pixels;
+  font.lfWeight = gui.bold() ? 700 : 400;
+  font.lfItalic = gui.italic() ? 1 : 0;
+  font.lfCharSet = 1;  // the default charset
+  const std::u16string face = gui.family().toStdU16String().substr(0, 31);
+  std::copy(face.begin(), face.end(), font.lfFaceName);
+  font.lfFaceName[face.size()] = 0;
+}
+
+CFX_WideString& CPE_AppImpl::FormatDateTime(CFX_WideString& out, const PDE_DateTime& time) {
+  const int language = GetCurrentLanguageId();
+  switch (language) {
+    case 7:
+    case 8:
+    case 32: {
+      const bool pm = time.wHour >= 12;
+      out.Format(pm ? u"%04d-%02d-%02d %02d:%02d:%02d pm" : u"%04d-%02d-%02d %02d:%02d:%02d am",
+                 time.wYear, time.wMonth, time.wDay, pm ? time.wHour - 12 : time.wHour,
+                 time.wMinute, time.wSecond);
+      break;
+    }
+    case 13:
+    case 15:
+      out.Format(u"%02d-%02d-%04d %02d:%02d:%02d ", time.wDay, time.wMonth, time.wYear, time.wHour,
+                 time.wMinute, time.wSecond);
+      break;
+    case 36:
+      out.Format(u"%d/%d/%04d %d:%02d:%02d", time.wDay, time.wMonth, time.wYear, time.wHour,
+                 time.wMinute, time.wSecond);
+      break;
+    default:
+      out.Format(u"%04d-%02d-%02d %02d:%02d:%02d", time.wYear, time.wMonth, time.wDay, time.wHour,
+                 time.wMinute, time.wSecond);
+      break;
+  }
+  return out;
+}
+
+CFX_WideString& CPE_AppImpl::GetLanguageCode(CFX_WideString& code) {
+  code = ::GetLanguageCode(GetCurrentLanguageId());
+  if (code.IsEmpty())
+    code = u"en_us";
+  return code;
+}
+
+CFX_WideString& CPE_AppImpl::GetConfiguredLanguageCode(CFX_WideString& code) {
+  ::GetLanguageId();  // reads the configured "lang_id"
+  return GetLanguageCode(code);
+}
+
+CFX_WideString CPE_AppImpl::GetStandardText(int nKind) {
+  switch (nKind) {
+    case 0: return LangText(5533, u"points");
+    case 1: return LangText(5189, u"inch");
+    case 2: return LangText(5532, u"cm");
+    case 3: return LangText(5267, u"pc");
+    case 4: return LangText(5256, u"mm");
+    default: return CFX_WideString();
+  }
+}
+
+CFX_WideString& CPE_AppImpl::GetAppDisplayName(CFX_WideString& name) {
+  name = GetProductName();
+  return name;
+}
+
+void CPE_AppImpl::GetIdentity(PDE_Identity& identity) {
+  static constexpr const char16_t* kSection = u"Settins\\Identity";
+  IReader_RegistryManager* pStore = GetRegistryManager();
+  pStore->GetString(identity.name, kSection, u"IdentityName", u"");
+  pStore->GetString(identity.title, kSection, u"IdentityTitle", u"");
+  pStore->GetString(identity.organizationName, kSection, u"OrganizationName", u"");
+  pStore->GetString(identity.organizationUnit, kSection, u"OrganizationUnit", u"");
+  pStore->GetString(identity.emailAddress, kSection, u"EmailAddress", u"");
+}
+
+// ---------------------------------------------------------------------------
+// Documents by request
+
+IPDE_PEDocument* CPE_AppImpl::OpenFile(const CFX_WideString& path, int bOpenFlag, PDE_Value a,
+                                       const CFX_WideString& password, PDE_Value reserved) {
+  (void)bOpenFlag;
+  (void)a;
+  (void)reserved;
+  if (path.IsEmpty() || !m_ShellHooks.openPath)
+    return nullptr;
+  if (!password.IsEmpty())
+    SetPendingOpenPassword(password);
+  CFX_WideString full = path;
+  if (full[0] != u'/') {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof(cwd)))
+      full = CFX_WideString::FromUTF8(cwd) + u"/" + path;
+  }
+  return m_ShellHooks.openPath(full);
+}
+
+IPDE_PEDocument* CPE_AppImpl::OpenDocumentFile(const CFX_WideString& path,
+                                               const CFX_WideString& secondPath) {
+  (void)secondPath;
+  if (path.IsEmpty() || !m_ShellHooks.openPath)
+    return nullptr;
+  return m_ShellHooks.openPath(path);
+}
+
+IPDE_PEDocument* CPE_AppImpl::OpenNewDocument(float width, float height) {
+  if (!m_ShellHooks.openNew || width <= 0 || height <= 0)
+    return nullptr;
+  return m_ShellHooks.openNew(width, height);
+}
+
+IPDE_PEDocument* CPE_AppImpl::GetDocumentByFrame(HWND hFrame) {
+  return hFrame && hFrame == m_hMainWnd ? GetActiveDocument() : nullptr;
+}
+
+int CPE_AppImpl::CloseDocument(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b) {
+  if (!pDoc || !IsDocumentOpen(pDoc) || !m_ShellHooks.closeDocument)
+    return 0;
+  return m_ShellHooks.closeDocument(pDoc, a, bPost, b);
+}
+
+int CPE_AppImpl::HasCollection(CPDF_Document* pPDFDoc) {
+  CPDF_Dictionary* pRoot = pPDFDoc ? pPDFDoc->GetRoot() : nullptr;
+  return pRoot && pRoot->KeyExist("Collection") ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Recent files
+
+int CPE_AppImpl::GetRecentFileCount() {
+  return m_ShellHooks.recentFiles ? static_cast<int>(m_ShellHooks.recentFiles().size()) : 0;
+}
+
+void CPE_AppImpl::GetRecentFiles(CFX_WideStringArray& files) {
+  if (!m_ShellHooks.recentFiles)
+    return;
+  for (const CFX_WideString& path : m_ShellHooks.recentFiles()) {
+    if (!path.IsEmpty())
+      files.Add(path);
+  }
+}
+
+int CPE_AppImpl::RemoveRecentFile(CFX_WideString path) {
+  if (path.IsEmpty() || !m_ShellHooks.recentFiles || !m_ShellHooks.removeRecentFile ||
+      m_ShellHooks.recentFiles().empty())
+    return 0;
+  m_ShellHooks.removeRecentFile(path);
+  return 1;
+}
+
+void CPE_AppImpl::ResetRecentFiles(int bKeep) {
+  if (m_ShellHooks.resetRecentFiles)
+    m_ShellHooks.resetRecentFiles(bKeep);
+}
+
+void CPE_AppImpl::AddRecentFile(const CFX_WideString& path) {
+  if (!path.IsEmpty() && m_ShellHooks.addRecentFile)
+    m_ShellHooks.addRecentFile(path);
+}
+
+void CPE_AppImpl::GetCursorScreenPos(PDE_Point& point) {
+  POINT pos{};
+  platform::GetCursorPos(&pos);
+  point.x = pos.x;
+  point.y = pos.y;
+}
+
+PDE_Value CPE_AppImpl::GetMainThreadState() {
+  QWidget* pMain = m_hMainWnd ? platform::WidgetFromWindow(m_hMainWnd) : nullptr;
+  if (!pMain)
+    return 0;
+  if (pMain->isMinimized())
+    return 2;
+  return pMain->isMaximized() ? 3 : 1;
+}
+
+CFX_WideString& CPE_AppImpl::GetLastFilePath(CFX_WideString& path) {
+  path = m_ShellHooks.lastFilePath ? m_ShellHooks.lastFilePath() : CFX_WideString();
+  return path;
+}
+
+// ---------------------------------------------------------------------------
+// Web addresses
+
+int CPE_AppImpl::AskYesNo(const CFX_WideString& text, const CFX_WideString& caption) {
+  IReader_UIMgr* pUIMgr = GetUIMgr();
+  if (!pUIMgr)
+    return 0;
+  return pUIMgr->ShowMessageBox(text.c_str(), MB_YESNO | MB_ICONWARNING, caption, nullptr, 0,
+                                m_hMainWnd) == IDYES
+             ? 1
+             : 0;
+}
+
+CFX_WideString CPE_AppImpl::MakeURLAddress(const CFX_WideString& url) {
+  CFX_WideString docPath;
+  if (IPDE_PEDocument* pDoc = GetActiveDocument())
+    pDoc->GetFilePath(docPath, 1, 1);
+  return MakeOpenAddress(url, docPath);
+}
+
+int CPE_AppImpl::LaunchURL(const CFX_WideString& address) {
+  if (address.IsEmpty())
+    return 0;
+  const std::string text = Utf8(address);
+  // One argument, never through a shell; a text that would read as an
+  // option is no address.
+  if (text[0] == '-')
+    return 0;
+  if (GetProgramLauncher()({"xdg-open", text}))
+    return 1;
+  if (const char* browser = std::getenv("BROWSER")) {
+    for (const std::vector<std::string>& argv : BrowserCommands(browser, text)) {
+      if (GetProgramLauncher()(argv))
+        break;
+    }
+  }
+  return 0;
+}
+
+int CPE_AppImpl::OpenURL(const CFX_WideString& url, const CFX_WideString& extra) {
+  (void)extra;
+  const CFX_WideString address = MakeURLAddress(url);
+  if (address.IsEmpty())
+    return 0;
+  // A document's link never opens unseen: the user sees the address first.
+  CFX_WideString text;
+  text.Format(LangText(5397, u"This document is trying to open:\n\n%s\n\nIf you trust the "
+                             u"address, click \"Yes\", otherwise click \"No\".")
+                  .c_str(),
+              address.c_str());
+  if (!AskYesNo(text, LangText(5396, u"Security Warning")))
+    return 0;
+  return LaunchURL(address);
+}
+
+// ---------------------------------------------------------------------------
+// Mail
+
+int CPE_AppImpl::SendMailStub(const CFX_WideString& attachment, const CFX_WideString& to,
+                              const CFX_WideString& cc, const CFX_WideString& bcc,
+                              const CFX_WideString& subject, const CFX_WideString& body, int nFlag,
+                              const CFX_WideString& extra) {
+  (void)attachment;
+  (void)to;
+  (void)cc;
+  (void)bcc;
+  (void)subject;
+  (void)body;
+  (void)nFlag;
+  (void)extra;
+  return 0;
+}
+
+int CPE_AppImpl::SendDocumentByMail(void* pMessage) {
+  (void)pMessage;
+  return SendMailStub(CFX_WideString(), CFX_WideString(), CFX_WideString(), CFX_WideString(),
+                      CFX_WideString(), CFX_WideString(), 0, CFX_WideString());
+}
+
+int CPE_AppImpl::SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) {
+  (void)value;
+  return SendMailStub(attachment, CFX_WideString(), CFX_WideString(), CFX_WideString(),
+                      CFX_WideString(), CFX_WideString(), static_cast<int>(nFlags),
+                      CFX_WideString());
+}
+
+int CPE_AppImpl::EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& recipients,
+                               const CFX_WideString& cc, const CFX_WideString& bcc,
+                               const CFX_WideString& subject, const CFX_WideString& body,
+                               UINT nFlags) {
+  (void)pDoc;
+  CFX_WideString text;
+  text.Format(LangText(5335, u"This document is trying to send an email to:\n\n%s\n\nIf you "
+                             u"trust the email, click \"Yes\", otherwise click \"No\". \n")
+                  .c_str(),
+              recipients.c_str());
+  if (!AskYesNo(text, LangText(5396, u"Security Warning")))
+    return 0;
+  MailUrlParts parts;
+  if (!SplitMailUrl(recipients, &parts, CFX_WideString()))
+    parts.to = recipients;
+  if (!cc.IsEmpty()) parts.cc = cc;
+  if (!bcc.IsEmpty()) parts.bcc = bcc;
+  if (!subject.IsEmpty()) parts.subject = subject;
+  if (!body.IsEmpty()) parts.body = body;
+  return SendMailStub(CFX_WideString(), parts.to, parts.cc, parts.bcc, parts.subject, parts.body,
+                      static_cast<int>(nFlags), CFX_WideString());
+}
+
+// ---------------------------------------------------------------------------
+// Form-data submission
+
+int CPE_AppImpl::SubmitData(const CFX_WideString& dataFile, const CFX_WideString& url,
+                            CFX_ByteString* pReply, CFX_ByteString* pScheme) {
+  if (pScheme)
+    pScheme->Empty();
+  const SubmitTarget target = ParseSubmitUrl(url);
+  CFX_WideString text;
+  if (target.nService == 4098) {
+    if (pScheme)
+      *pScheme = "Mailto";
+    CFX_WideString recipients = url.Left(7) == u"mailto:" ? url.Mid(7) : url;
+    text.Format(LangText(5335, u"This document is trying to send an email to:\n\n%s\n\nIf you "
+                               u"trust the email, click \"Yes\", otherwise click \"No\". \n")
+                    .c_str(),
+                recipients.c_str());
+    if (!AskYesNo(text, LangText(5396, u"Security Warning")))
+      return 1;  // declined: handled, nothing sent
+  } else {
+    if (target.nService == 0)
+      return 0;
+    // Form data leave the machine (or land in a file) only when the user
+    // has seen where to.
+    text.Format(LangText(5398, u"This document is trying to send form data to:\n\n%s\n\nIf you "
+                               u"trust the address, click \"Yes\", otherwise click \"No\".")
+                    .c_str(),
+                url.c_str());
+    if (!AskYesNo(text, LangText(5396, u"Security Warning")))
+      return 0;
+  }
+  int nService = 0;
+  const int result = SubmitFile(dataFile, url, pReply, &nService);
+  if (pScheme && nService)
+    *pScheme = SubmitSchemeName(nService);
+  return result;
+}
+
+int CPE_AppImpl::SubmitFile(const CFX_WideString& dataFile, const CFX_WideString& url,
+                            CFX_ByteString* pReply, int* pService) {
+  const std::string data = Utf8(dataFile);
+  struct stat info {};
+  if (data.empty() || ::stat(data.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return 0;
+  const SubmitTarget target = ParseSubmitUrl(url);
+  if (pService)
+    *pService = target.nService;
+  const std::string fileName = data.substr(data.rfind('/') + 1);
+  switch (target.nService) {
+    case 4098: {
+      MailUrlParts parts;
+      SplitMailUrl(url, &parts, ::LoadLangString("Quillon", 5220));
+      if (parts.subject.IsEmpty()) {
+        parts.subject.Format(LangText(5216, u"Data from %s").c_str(),
+                             CFX_WideString::FromUTF8(fileName).c_str());
+      }
+      return SendMailStub(dataFile, parts.to, parts.cc, parts.bcc, parts.subject, parts.body, 0,
+                          CFX_WideString());
+    }
+    case 4097: {
+      CFX_WideString targetPath = PathFromFileUrl(url);
+      if (targetPath.IsEmpty())
+        return 0;
+      std::string path = Utf8(targetPath);
+      struct stat existing {};
+      const bool exists = ::stat(path.c_str(), &existing) == 0;
+      if ((exists && S_ISDIR(existing.st_mode)) || path.back() == '/') {
+        if (path.back() != '/')
+          path += '/';
+        path += fileName;
+      }
+      char* resolvedData = realpath(data.c_str(), nullptr);
+      char* resolvedTarget = realpath(path.c_str(), nullptr);
+      const bool same = resolvedData && resolvedTarget && std::string(resolvedData) == resolvedTarget;
+      std::free(resolvedData);
+      std::free(resolvedTarget);
+      if (same)
+        return 1;
+      struct stat current {};
+      if (::lstat(path.c_str(), &current) == 0) {
+        if (!S_ISREG(current.st_mode))
+          return 0;  // never writes into a device, pipe, folder or link
+        CFX_WideString question;
+        question.Format(LangText(5399, u"\"%s\" already exists.\nDo you want to replace it?").c_str(),
+                        CFX_WideString::FromUTF8(path).c_str());
+        if (!AskYesNo(question, LangText(5396, u"Security Warning")))
+          return 0;
+      }
+      const int in = ::open(data.c_str(), O_RDONLY | O_CLOEXEC);
+      if (in < 0)
+        return 0;
+      const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (out < 0) {
+        ::close(in);
+        return 0;
+      }
+      bool ok = true;
+      char buffer[4096];
+      for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof(buffer));
+        if (n < 0) { ok = false; break; }
+        if (n == 0) break;
+        if (::write(out, buffer, static_cast<size_t>(n)) != n) { ok = false; break; }
+      }
+      ::close(in);
+      if (::close(out) != 0)
+        ok = false;
+      return ok ? 1 : 0;
+    }
+    case 1:
+    case 3:
+    case 4107: {
+      platform::SubmitOptions options;
+      CFX_ByteString appName;
+      GetAppName(appName);
+      options.agent = std::string(appName.c_str()) + "/1.0";
+      const CFX_WideString server = CFX_WideString::FromUTF8(target.host);
+      if (m_CredentialPrompt) {
+        options.askCredentials = [&](long, std::string* user, std::string* password) {
+          return m_CredentialPrompt(server, user, password);
+        };
+      }
+      std::string address = Utf8(url);
+      if (target.nService == 1) {
+        return platform::UploadFile(address, data, fileName, options).ok ? 1 : 0;
+      }
+      // The fragment names the reply's format, not a part of the target.
+      for (size_t at = address.find("#FDF"); at != std::string::npos; at = address.find("#FDF"))
+        address.erase(at, 4);
+      platform::SubmitResult result = platform::PostFile(address, data, options);
+      if (result.ok && pReply && !result.fdfReply.empty())
+        *pReply = CFX_ByteString(result.fdfReply.data(), static_cast<FX_STRSIZE>(result.fdfReply.size()));
+      return result.ok ? 1 : 0;
+    }
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,319 @@
+#include "app/core/url_services.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/pdf/CFDF_Document.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "platform/process/process_start.h"
+
+namespace {
+
+bool IsSchemeChar(FX_WCHAR c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '-' || c == '.';
+}
+
+bool StartsWithNoCase(const CFX_WideString& text, const char* prefix) {
+  const FX_STRSIZE n = static_cast<FX_STRSIZE>(std::char_traits<char>::length(prefix));
+  if (text.GetLength() < n)
+    return false;
+  for (FX_STRSIZE i = 0; i < n; ++i) {
+    FX_WCHAR c = text[i];
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<FX_WCHAR>(c + 32);
+    if (c != static_cast<unsigned char>(prefix[i]))
+      return false;
+  }
+  return true;
+}
+
+CFX_WideString Trimmed(CFX_WideString text) {
+  text.TrimLeft(u" ");
+  text.TrimRight(u" ");
+  return text;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string DecodeBytes(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+CFX_WideString FromBytes(const std::string& bytes) {
+  CFX_WideString text = CFX_WideString::FromUTF8(bytes);
+  if (!bytes.empty() && text.IsEmpty()) {
+    for (unsigned char c : bytes)
+      text += static_cast<FX_WCHAR>(c);
+  }
+  return text;
+}
+
+}  // namespace
+
+int IsUrlText(const CFX_WideString& text) {
+  const FX_STRSIZE colon = text.Find(u':');
+  if (colon < 2)
+    return 0;
+  const FX_WCHAR first = text[0];
+  if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')))
+    return 0;
+  for (FX_STRSIZE i = 1; i < colon; ++i) {
+    if (!IsSchemeChar(text[i]))
+      return 0;
+  }
+  return 1;
+}
+
+CFX_WideString FileUrlFromPath(const CFX_WideString& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const std::string bytes = path.UTF8Encode().c_str();
+  std::string url = "file://";
+  for (unsigned char c : bytes) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return CFX_WideString::FromUTF8(url);
+}
+
+CFX_WideString PathFromFileUrl(const CFX_WideString& url) {
+  if (!StartsWithNoCase(url, "file:"))
+    return CFX_WideString();
+  CFX_WideString rest = url.Mid(5);
+  if (rest.Left(2) == u"//") {
+    rest = rest.Mid(2);
+    const FX_STRSIZE slash = rest.Find(u'/');
+    if (slash < 0)
+      return CFX_WideString();
+    const CFX_WideString host = rest.Left(slash);
+    if (!host.IsEmpty() && !host.EqualNoCase(u"localhost"))
+      return CFX_WideString();  // another machine's file
+    rest = rest.Mid(slash);
+  }
+  if (rest.IsEmpty() || rest[0] != u'/')
+    return CFX_WideString();
+  return UrlDecode(rest);
+}
+
+CFX_WideString UrlDecode(const CFX_WideString& text) {
+  return FromBytes(DecodeBytes(text.UTF8Encode().c_str()));
+}
+
+CFX_WideString MakeOpenAddress(const CFX_WideString& text, const CFX_WideString& docPath) {
+  if (IsUrlText(text))
+    return text;
+  if (StartsWithNoCase(text, "www."))
+    return u"http://" + text;
+  if (docPath.IsEmpty())
+    return text;
+  CFX_WideString link = text;
+  if (!link.IsEmpty() && link[0] == u'/')
+    link = link.Mid(1);
+  if (IsUrlText(docPath)) {
+    const FX_STRSIZE slash = docPath.ReverseFind(u'/');
+    return (slash < 0 ? docPath + u"/" : docPath.Left(slash + 1)) + link;
+  }
+  const FX_STRSIZE slash = docPath.ReverseFind(u'/');
+  const CFX_WideString folder = slash < 0 ? CFX_WideString(u"/") : docPath.Left(slash + 1);
+  return FileUrlFromPath(folder) + link;
+}
+
+int SplitMailUrl(const CFX_WideString& url, MailUrlParts* pParts,
+                 const CFX_WideString& defaultBody) {
+  if (!pParts || !StartsWithNoCase(url, "mailto:"))
+    return 0;
+  const CFX_WideString rest = url.Mid(7);
+  CFX_WideString to;
+  CFX_WideString query;
+  const FX_STRSIZE question = rest.Find(u'?');
+  if (question >= 0) {
+    to = Trimmed(rest.Left(question));
+    query = rest.Mid(question + 1);
+  } else if (rest.Find(u'@') >= 0) {
+    to = Trimmed(rest);
+    query = rest.Mid(rest.Find(u'@') + 1);
+  } else {
+    return 0;
+  }
+  MailUrlParts parts;
+  parts.to = to;
+  while (!query.IsEmpty()) {
+    query = Trimmed(query);
+    const FX_STRSIZE amp = query.Find(u'&');
+    CFX_WideString param = Trimmed(amp < 0 ? query : query.Left(amp));
+    if (StartsWithNoCase(param, "cc=")) {
+      if (!parts.cc.IsEmpty()) parts.cc += u";";
+      parts.cc += param.Mid(3);
+    } else if (StartsWithNoCase(param, "bcc=")) {
+      if (!parts.bcc.IsEmpty()) parts.bcc += u";";
+      parts.bcc += param.Mid(4);
+    } else if (StartsWithNoCase(param, "subject=")) {
+      parts.subject += param.Mid(8);
+    } else if (StartsWithNoCase(param, "body=")) {
+      parts.body += param.Mid(5);
+    }
+    query = amp < 0 ? CFX_WideString() : query.Mid(amp + 1);
+  }
+  if (parts.body.IsEmpty())
+    parts.body = defaultBody;
+  parts.to.Replace(u",", u";");
+  parts.cc.Replace(u",", u";");
+  parts.bcc.Replace(u",", u";");
+  *pParts = parts;
+  return 1;
+}
+
+int WriteFormDataAsUrlText(const CFX_WideString& fdfPath, const CFX_WideString& outPath) {
+  std::unique_ptr<CFDF_Document> pFdf = CFDF_Document::ParseFile(fdfPath.UTF8Encode().c_str());
+  CPDF_Dictionary* pFdfDict = pFdf ? pFdf->GetFDFDict() : nullptr;
+  if (!pFdfDict)
+    return 0;  // nothing is written for a file that is no FDF
+  std::string text;
+  if (CPDF_Array* pFields = pFdfDict->GetArray("Fields")) {
+    const DWORD count = pFields->GetCount();
+    for (DWORD i = 0; i < count; ++i) {
+      CPDF_Dictionary* pField = pFields->GetDict(i);
+      if (!pField)
+        continue;
+      text += pField->GetUnicodeText("T").UTF8Encode().c_str();
+      text += '=';
+      text += pField->GetUnicodeText("V").UTF8Encode().c_str();
+      if (i + 1 < count)
+        text += '&';
+    }
+  }
+  const int fd = ::open(outPath.UTF8Encode().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0)
+    return 0;
+  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  if (!ok) {
+    ::unlink(outPath.UTF8Encode().c_str());
+    return 0;
+  }
+  return 1;
+}
+
+SubmitTarget ParseSubmitUrl(const CFX_WideString& url) {
+  SubmitTarget target;
+  if (StartsWithNoCase(url, "mailto:")) {
+    target.nService = 4098;
+    target.scheme = "mailto";
+    return target;
+  }
+  if (!IsUrlText(url))
+    return target;
+  const std::string text = url.UTF8Encode().c_str();
+  const size_t colon = text.find(':');
+  std::string scheme = text.substr(0, colon);
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  target.scheme = scheme;
+  if (scheme == "file") {
+    target.nService = 4097;
+    return target;
+  }
+  if (text.compare(colon, 3, "://") != 0)
+    return target;
+  std::string rest = text.substr(colon + 3);
+  const size_t slash = rest.find('/');
+  std::string authority = rest.substr(0, slash);
+  target.path = slash == std::string::npos ? "/" : rest.substr(slash);
+  const size_t at = authority.rfind('@');
+  if (at != std::string::npos) {
+    const std::string credentials = authority.substr(0, at);
+    authority = authority.substr(at + 1);
+    const size_t split = credentials.find(':');
+    target.user = DecodeBytes(credentials.substr(0, split));
+    if (split != std::string::npos)
+      target.password = DecodeBytes(credentials.substr(split + 1));
+  }
+  const size_t portColon = authority.rfind(':');
+  if (portColon != std::string::npos && authority.find(']') == std::string::npos) {
+    target.nPort = std::atoi(authority.substr(portColon + 1).c_str());
+    authority = authority.substr(0, portColon);
+  }
+  target.host = authority;
+  if (target.host.empty())
+    return target;
+  if (scheme == "http") target.nService = 3;
+  else if (scheme == "https") target.nService = 4107;
+  else if (scheme == "ftp") target.nService = 1;
+  return target;
+}
+
+CFX_ByteString SubmitSchemeName(int nService) {
+  switch (nService) {
+    case 1: return "FTP";
+    case 3: return "HTTP";
+    case 4097: return "File";
+    case 4098: return "Mailto";
+    case 4107: return "HTTPS";
+    default: return CFX_ByteString();
+  }
+}
+
+ProgramLauncher& GetProgramLauncher() {
+  static ProgramLauncher launcher = [](const std::vector<std::string>& argv) {
+    return platform::StartDetached(argv);
+  };
+  return launcher;
+}
+
+std::vector<std::vector<std::string>> BrowserCommands(const std::string& browserValue,
+                                                      const std::string& address) {
+  std::vector<std::vector<std::string>> commands;
+  size_t start = 0;
+  while (start <= browserValue.size()) {
+    size_t end = browserValue.find(':', start);
+    if (end == std::string::npos) end = browserValue.size();
+    const std::string entry = browserValue.substr(start, end - start);
+    std::vector<std::string> argv;
+    bool placed = false;
+    size_t pos = 0;
+    while (pos < entry.size()) {
+      while (pos < entry.size() && entry[pos] == ' ') ++pos;
+      if (pos >= entry.size()) break;
+      size_t stop = entry.find(' ', pos);
+      if (stop == std::string::npos) stop = entry.size();
+      std::string word = entry.substr(pos, stop - pos);
+      const size_t mark = word.find("%s");
+      if (mark != std::string::npos && !argv.empty()) {
+        word.replace(mark, 2, address);
+        placed = true;
+      }
+      argv.push_back(word);
+      pos = stop;
+    }
+    if (!argv.empty()) {
+      if (!placed)
+        argv.push_back(address);
+      commands.push_back(argv);
+    }
+    start = end + 1;
+  }
+  return commands;
+}

@@ -1,0 +1,436 @@
+// The main frame's commands toward the outside world: Combine PDF with the
+// create-PDF jobs, making the program the default PDF reader, the interface
+// language, the outside service program and the user guide.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include <QLocalSocket>
+
+#include "api/IPDE_OnCreateFilesNotify.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IReader_RegistryManager.h"
+#include "api/IReader_UIMgr.h"
+#include "api/IReader_UIProgress.h"
+#include "api/PDFCombiner.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_FileAssociation.h"
+#include "app/core/CPE_PDFCombiner.h"
+#include "app/core/app_host.h"
+#include "app/core/localisation.h"
+#include "app/core/ocr_package.h"
+#include "platform/net/url_download.h"
+#include "platform/registry/registry.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_AddMergeFilesDlg.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Docweaver.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/ui/panes/CPE_RestartDlg.h"
+#include "api/CCmdUI.h"
+#include "platform/paths/special_folders.h"
+#include "platform/paths/temp_files.h"
+#include "platform/ui/IModalService.h"
+#include "platform/ui/SingleInstance.h"
+
+namespace {
+
+// View > Language: command and language id.
+struct LanguageCommand {
+  UINT nId;
+  WORD language;
+};
+constexpr LanguageCommand kLanguageCommands[] = {
+    {21583, 0},  {21584, 13}, {21585, 15}, {21586, 17}, {21587, 28}, {21588, 23},
+    {21589, 9},  {33383, 6},  {33384, 7},  {33385, 32}, {33392, 1},
+};
+
+// The service program's requests.
+struct ServiceCommand {
+  UINT nId;
+  const char* action;
+};
+// The OCR commands: they need the add-on.
+constexpr UINT kOcrCommands[] = {33365, 33366, 33367, 33368, 33369, 33372, 33373};
+
+// Downloads the package, checks it against its pinned hash and unpacks it
+// into the user's add-on folder.
+void DownloadAndInstallOcr(CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
+                           std::shared_ptr<std::atomic<bool>> stop) {
+  link.SetProgressRange(0, 100);
+  link.SetStatusText(u"Connect to server...");
+  std::string path;
+  std::string error;
+  if (address.IsEmpty() ||
+      !platform::DownloadToFile(address.UTF8Encode().c_str(), &path, &error)) {
+    link.SetStatusText(CFX_WideString::FromUTF8(error.empty() ? "No download address is set." : error));
+    link.Finish(0);
+    return;
+  }
+  if (stop->load()) {
+    ::unlink(path.c_str());
+    return;
+  }
+  link.SetProgress(80);
+  link.SetStatusLabel(u"Installing:");
+  const OcrUnpackResult result = UnpackOcrPackage(path, GetOcrAddonFolder(), ReadPinnedOcrSha256());
+  ::unlink(path.c_str());
+  if (result != OcrUnpackResult::kOk) {
+    link.SetStatusText(result == OcrUnpackResult::kHashMismatch || result == OcrUnpackResult::kNoPin
+                           ? u"The package could not be verified."
+                           : u"The package could not be installed.");
+    link.Finish(0);
+    return;
+  }
+  SetOcrInstalled(1);
+  link.CompleteProgress();
+  link.SetStatusText(u"Install complete...");
+  link.Finish(1);
+}
+
+constexpr ServiceCommand kServiceCommands[] = {
+    {33379, "action01"}, {33378, "action02"}, {3269, "action03"}, {33352, "action04"}};
+
+// Tells the frame to combine once the create-PDF jobs are done.
+class CPDE_CreateFileNotify : public IPDE_OnCreateFilesNotify {
+ public:
+  explicit CPDE_CreateFileNotify(CMainFrame* pFrame) : m_pFrame(pFrame) {}
+  void OnAllFilesCreated() override {
+    if (m_pFrame)
+      m_pFrame->CombineMergeList();
+  }
+
+ private:
+  CMainFrame* m_pFrame;
+};
+
+CFX_WideString LowerExtensionWithDot(const CFX_WideString& path) {
+  const FX_STRSIZE dot = path.ReverseFind(u'.');
+  const FX_STRSIZE slash = path.ReverseFind(u'/');
+  if (dot <= slash + 1)
+    return CFX_WideString();
+  CFX_WideString ext = path.Mid(dot);
+  ext.MakeLower();
+  return ext;
+}
+
+CFX_WideString FileTitle(const CFX_WideString& path) {
+  CFX_WideString name = path.Mid(path.ReverseFind(u'/') + 1);
+  const FX_STRSIZE dot = name.ReverseFind(u'.');
+  return dot > 0 ? name.Left(dot) : name;
+}
+
+}  // namespace
+
+CMainFrame::ServiceSender& CMainFrame::GetServiceSender() {
+  // The service program listens on a per-user socket named after the
+  // number it announced; the request is the record's bytes.
+  static ServiceSender sender = [](PDE_Value peer, const COPYDATASTRUCT& record) -> BOOL {
+    CFX_ByteString folder;
+    if (!platform::SingleInstance::GetRuntimeFolder(&folder))
+      return FALSE;
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromUtf8(folder.c_str()) +
+                           QStringLiteral("/Folivane.services.%1").arg(static_cast<qulonglong>(peer)));
+    if (!socket.waitForConnected(1000))
+      return FALSE;
+    socket.write(static_cast<const char*>(record.lpData), static_cast<qint64>(record.cbData));
+    return socket.waitForBytesWritten(1000) ? TRUE : FALSE;
+  };
+  return sender;
+}
+
+void CMainFrame::SendServiceAction(const CFX_ByteString& action) {
+  if (!m_ServicesWnd)
+    return;
+  m_ServiceAction = action;
+  COPYDATASTRUCT record{};
+  record.dwData = 0;
+  record.cbData = static_cast<DWORD>(m_ServiceAction.GetLength());
+  record.lpData = const_cast<char*>(m_ServiceAction.c_str());
+  GetServiceSender()(m_ServicesWnd, record);
+}
+
+CMainFrame::OCRWorker& CMainFrame::GetOCRWorker() {
+  static OCRWorker worker = DownloadAndInstallOcr;
+  return worker;
+}
+
+void CMainFrame::ShowOCRInstall() {
+  if (!m_pOCRDialog) {
+    m_pOCRDialog = new CPE_InstallOCRDlg(this);
+    m_pOCRDialog->SetOwner(this);
+    platform::HKEY hKey = nullptr;
+    CFX_WideString address;
+    if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, kOcrAddonKey, 0, platform::KEY_READ,
+                               &hKey) == ERROR_SUCCESS) {
+      address = CFX_WideString(platform::RegGetString(hKey, u"Url", platform::REG_SZ, u"").c_str());
+      platform::RegCloseKey(hKey);
+    }
+    m_pOCRDialog->SetDownloadAddress(address);
+    m_pOCRDialog->OnInitDialog();
+  }
+  m_pOCRDialog->show();
+  m_pOCRDialog->raise();
+}
+
+void CMainFrame::StartOCRDownload(CPE_InstallOCRDlg* pDialog) {
+  if (!pDialog || m_pOCRThread)
+    return;
+  m_pOCRStop = std::make_shared<std::atomic<bool>>(false);
+  m_pOCRDone = std::make_shared<std::atomic<bool>>(false);
+  OCRWorker worker = GetOCRWorker();
+  m_pOCRThread = std::make_unique<std::thread>(
+      [worker, link = pDialog->GetWorkerLink(), address = pDialog->GetDownloadAddress(),
+       stop = m_pOCRStop, done = m_pOCRDone] {
+        worker(link, address, stop);
+        done->store(true);
+      });
+}
+
+void CMainFrame::StopOCRDownload() {
+  if (m_pOCRThread) {
+    m_pOCRStop->store(true);
+    // The worker owns copies of all it uses: one that does not end within
+    // 3 seconds is left to finish on its own.
+    for (int i = 0; i < 300 && !m_pOCRDone->load(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (m_pOCRDone->load())
+      m_pOCRThread->join();
+    else
+      m_pOCRThread->detach();
+    m_pOCRThread.reset();
+  }
+  if (m_pOCRDialog) {
+    m_pOCRDialog->ReleaseHandle();
+    m_pOCRDialog->deleteLater();
+    m_pOCRDialog = nullptr;
+  }
+}
+
+BOOL CMainFrame::OnOutsideCommand(UINT nID) {
+  for (UINT command : kOcrCommands) {
+    if (command == nID) {
+      if (IsOcrInstalled())
+        return FALSE;  // the OCR module carries it out
+      ShowOCRInstall();
+      return TRUE;
+    }
+  }
+  for (const LanguageCommand& command : kLanguageCommands) {
+    if (command.nId == nID) {
+      SetLanguageId(command.language);
+      CPE_RestartDlg::AskRestart(nullptr, GetSafeHwnd());
+      return TRUE;
+    }
+  }
+  for (const ServiceCommand& command : kServiceCommands) {
+    if (command.nId == nID) {
+      SendServiceAction(command.action);
+      return TRUE;
+    }
+  }
+  switch (nID) {
+    case ID_SET_DEFAULT_READER:
+      RegisterFileTypes();
+      return TRUE;
+    case ID_COMBINE_FILES:
+      OnCombineFiles();
+      return TRUE;
+    case ID_USER_GUIDE: {
+      // The address is a setting (with the custom profile's per-language
+      // value first); the program's own command opens it without asking.
+      CPE_AppImpl* pHost = GetHostApp();
+      if (!pHost)
+        return TRUE;
+      CFX_WideString address;
+      pHost->GetLocalizedValue(address, "UserGuide");
+      if (address.IsEmpty())
+        pHost->GetRegistryManager()->GetString(address, u"CmnSettings\\Links", u"UserGuide", u"");
+      if (address.Left(8).EqualNoCase(u"https://") || address.Left(7).EqualNoCase(u"http://"))
+        pHost->LaunchURL(address);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
+  const UINT nID = pCmdUI->m_nID;
+  for (UINT command : kOcrCommands) {
+    if (command == nID && !IsOcrInstalled()) {
+      pCmdUI->Enable(TRUE);
+      return 1;
+    }
+  }
+  for (const LanguageCommand& command : kLanguageCommands) {
+    if (command.nId == nID) {
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(GetLanguageId() == command.language ? 1 : 0);
+      return 1;
+    }
+  }
+  for (const ServiceCommand& command : kServiceCommands) {
+    if (command.nId == nID) {
+      pCmdUI->Enable(m_ServicesWnd != 0);
+      return 1;
+    }
+  }
+  switch (nID) {
+    case ID_SET_DEFAULT_READER:
+      pCmdUI->Enable(TRUE);
+      pCmdUI->SetCheck(IsDefaultPdfViewer(nullptr, nullptr) ? 1 : 0);
+      return 1;
+    case ID_COMBINE_FILES:
+      pCmdUI->Enable(!m_pDocweaver || !m_pDocweaver->IsRunning());
+      return 1;
+    case ID_USER_GUIDE:
+      pCmdUI->Enable(TRUE);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+LRESULT CMainFrame::OnOutsideMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  (void)wParam;
+  switch (message) {
+    case kOpenJobOutputMessage: {
+      const CPE_Docweaver::Job* pJob =
+          m_pDocweaver ? m_pDocweaver->GetJob(static_cast<int>(lParam)) : nullptr;
+      if (!pJob)
+        return 0;
+      if (CPE_AppImpl* pHost = GetHostApp()) {
+        if (IPDE_PEDocument* pDoc = pHost->OpenDocumentFile(pJob->output, pJob->name))
+          pDoc->SetModifiedBy("Create");
+      }
+      return 1;
+    }
+    case kUnpackOcrMessage: {
+      // Per user, in this process: nothing needs rights the user lacks.
+      std::string package;
+      platform::HKEY hKey = nullptr;
+      if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, kOcrAddonKey, 0,
+                                 platform::KEY_READ, &hKey) == ERROR_SUCCESS) {
+        package = CFX_WideString(platform::RegGetString(hKey, u"Package", platform::REG_SZ, u"").c_str())
+                      .UTF8Encode()
+                      .c_str();
+        platform::RegCloseKey(hKey);
+      }
+      const int ok = !package.empty() && UnpackOcrPackage(package, GetOcrAddonFolder(),
+                                                          ReadPinnedOcrSha256()) == OcrUnpackResult::kOk;
+      if (ok)
+        SetOcrInstalled(1);
+      return ok;
+    }
+    case kClearJobsMessage:
+      if (!m_pDocweaver)
+        return 0;
+      m_pDocweaver->ClearJobs();
+      return 1;
+    default:
+      return -1;
+  }
+}
+
+void CMainFrame::ClearMergeEntries() {
+  for (const MergeEntry& entry : m_MergeEntries) {
+    if (!entry.converted.IsEmpty())
+      ::unlink(entry.converted.UTF8Encode().c_str());
+  }
+  m_MergeEntries.clear();
+}
+
+void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
+  if (m_pDocweaver && m_pDocweaver->IsRunning())
+    return;
+  std::vector<CFX_WideString> files;
+  if (pFiles) {
+    files = *pFiles;
+  } else {
+    CPE_AddMergeFilesDlg dialog(this);
+    if (dialog.RunModal(0, nullptr) != QDialog::Accepted)
+      return;
+    files = dialog.GetFiles();
+  }
+  if (files.empty())
+    return;
+  ClearMergeEntries();
+  CPE_AppImpl* pHost = GetHostApp();
+  if (!m_pDocweaver)
+    m_pDocweaver = std::make_unique<CPE_Docweaver>(pHost);
+  m_pDocweaver->ClearJobs();
+  m_pDocweaver->SetOpenResults(0);
+  m_pDocweaver->SetNotify(new CPDE_CreateFileNotify(this), 1);
+  for (const CFX_WideString& path : files) {
+    MergeEntry entry;
+    entry.source = path;
+    if (LowerExtensionWithDot(path) != u".pdf") {
+      // A private, unique output for each conversion.
+      const std::string output =
+          platform::CreateTempFile(platform::GetTempDir(), "fvc", ".pdf");
+      if (!output.empty()) {
+        entry.converted = CFX_WideString::FromUTF8(output);
+        entry.name = FileTitle(path);
+        m_pDocweaver->AddJob(path, entry.converted, entry.name);
+      }
+    }
+    m_MergeEntries.push_back(entry);
+  }
+  m_pDocweaver->Start();
+}
+
+void CMainFrame::CombineMergeList() {
+  CPE_AppImpl* pHost = GetHostApp();
+  IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
+  IReader_UIProgress* pProgress = pUIMgr ? pUIMgr->CreateProgress(nullptr, 1) : nullptr;
+  if (pProgress) {
+    pProgress->SetRange(0, static_cast<int>(m_MergeEntries.size()));
+    pProgress->SetPos(1);
+    pProgress->PumpMessages();
+  }
+  if (!m_pCombiner)
+    m_pCombiner = std::make_unique<CPE_PDFCombiner>();
+  m_pCombiner->Reset();
+  std::vector<CFX_WideString> names;
+  std::vector<CFX_WideString> leftOut;
+  for (size_t i = 0; i < m_MergeEntries.size(); ++i) {
+    const MergeEntry& entry = m_MergeEntries[i];
+    if (pProgress) {
+      pProgress->SetPos(static_cast<int>(i));
+      CFX_WideString text;
+      text.Format(u"Combining '%s'", entry.source.c_str());
+      pProgress->SetText(text);
+    }
+    const CFX_WideString& path = entry.converted.IsEmpty() ? entry.source : entry.converted;
+    const CFX_WideString display = entry.converted.IsEmpty() ? CFX_WideString() : entry.source;
+    if (!m_pCombiner->AppendFile(path, CFX_ByteString(), display))
+      leftOut.push_back(entry.source);
+    names.push_back(entry.name);
+  }
+  CombineDocInfo info;
+  info.title = info.author = info.subject = info.keywords = info.creator = info.producer =
+      u"Folivane";
+  m_pCombiner->Finish(CFX_WideString(), names, info, 0, 0);
+  if (pProgress)
+    pUIMgr->DestroyProgress(pProgress);
+  CPDF_Document* pCombined = m_pCombiner->TakeDocument();
+  if (pCombined && m_pApp && m_pApp->GetPDFTemplate())
+    m_pApp->GetPDFTemplate()->OpenEngineDocument(pCombined, u"Combine1.pdf");
+  ClearMergeEntries();
+  if (!leftOut.empty() && pUIMgr) {
+    // Nothing is dropped silently: the files that could not be combined are
+    // named.
+    CFX_WideString text = pCombined ? u"These files could not be combined and were left out:\n"
+                                    : u"None of the files could be combined:\n";
+    for (const CFX_WideString& path : leftOut)
+      text += u"\n" + path;
+    pUIMgr->ShowMessageBox(text.c_str(), MB_ICONEXCLAMATION, CFX_WideString(), nullptr, 0,
+                           GetSafeHwnd());
+  }
+}

@@ -1,0 +1,102 @@
+// What the host asks of the application shell: opening and closing
+// documents by request, the recent-file list, credentials for form
+// submissions.
+
+#include <QInputDialog>
+#include <QLineEdit>
+
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_RecentFileList.h"
+#include "platform/ui/MessageWindow.h"
+#include "platform/ui/qt_string.h"
+
+namespace {
+
+// Asks for a user name and a password for a server; the password is typed
+// hidden and lives only in the caller's buffer.
+BOOL AskServerCredentials(QWidget* pParent, const CFX_WideString& server, std::string* user,
+                          std::string* password) {
+  if (!pParent || !pParent->isVisible())
+    return FALSE;  // nobody to ask
+  bool ok = false;
+  const QString where = platform::ToQString(server);
+  const QString name = QInputDialog::getText(pParent, QObject::tr("Sign In"),
+                                             QObject::tr("User name for %1:").arg(where),
+                                             QLineEdit::Normal, QString(), &ok);
+  if (!ok)
+    return FALSE;
+  QString secret = QInputDialog::getText(pParent, QObject::tr("Sign In"),
+                                         QObject::tr("Password for %1:").arg(where),
+                                         QLineEdit::Password, QString(), &ok);
+  if (!ok)
+    return FALSE;
+  *user = name.toStdString();
+  *password = secret.toStdString();
+  secret.fill(QChar(0));
+  return TRUE;
+}
+
+}  // namespace
+
+void CPE_App::InstallHostHooks() {
+  CPE_AppImpl::ShellHooks hooks;
+  hooks.openPath = [this](const CFX_WideString& path) -> IPDE_PEDocument* {
+    CPE_Document* pDoc = OpenDocumentFile(path);
+    return pDoc ? pDoc->GetDocumentImpl() : nullptr;
+  };
+  hooks.openNew = [this](float width, float height) -> IPDE_PEDocument* {
+    CPE_Document* pDoc = m_pPDFTemplate ? m_pPDFTemplate->OpenNewDocument(0, width, 0, height) : nullptr;
+    return pDoc ? pDoc->GetDocumentImpl() : nullptr;
+  };
+  hooks.closeDocument = [this](IPDE_PEDocument* pPEDoc, PDE_Value a, int bPost,
+                               PDE_Value b) -> int {
+    if (!m_pPDFTemplate)
+      return 0;
+    for (CPE_Document* pDoc : m_pPDFTemplate->GetDocuments()) {
+      if (pDoc->GetDocumentImpl() != pPEDoc)
+        continue;
+      for (CPE_ChildFrame* pFrame : std::vector<CPE_ChildFrame*>(pDoc->GetFrames())) {
+        const HWND hFrame = pFrame->GetSafeHwnd();
+        if (!bPost) {
+          platform::SendMessage(hFrame, CPE_ChildFrame::kCloseRequestMessage,
+                                static_cast<WPARAM>(a), static_cast<LPARAM>(b));
+          return 1;
+        }
+        platform::PostMessage(hFrame, CPE_ChildFrame::kCloseRequestMessage,
+                              static_cast<WPARAM>(a), static_cast<LPARAM>(b));
+      }
+      return 0;
+    }
+    return 0;
+  };
+  hooks.recentFiles = [this]() {
+    return m_pRecentFiles ? m_pRecentFiles->GetNames() : std::vector<CFX_WideString>();
+  };
+  hooks.removeRecentFile = [this](const CFX_WideString& path) {
+    if (!m_pRecentFiles)
+      return;
+    // Equal entries next to each other: the one that moves up is not looked
+    // at again, as the list's walk goes on with the next index.
+    for (int i = 0; i < static_cast<int>(m_pRecentFiles->GetNames().size()); ++i) {
+      if (m_pRecentFiles->GetNames()[static_cast<size_t>(i)] == path)
+        m_pRecentFiles->Remove(i);
+    }
+    WriteRecentFileList();
+  };
+  hooks.resetRecentFiles = [this](int bKeep) { ResetRecentFiles(bKeep); };
+  hooks.addRecentFile = [this](const CFX_WideString& path) { AddToRecentFileList(path); };
+  hooks.lastFilePath = [this]() {
+    return m_pMainFrame ? m_pMainFrame->GetLastFolder() : CFX_WideString();
+  };
+  m_pHost->SetShellHooks(std::move(hooks));
+  m_pHost->SetCredentialPrompt(
+      [this](const CFX_WideString& server, std::string* user, std::string* password) {
+        return AskServerCredentials(m_pMainFrame.get(), server, user, password);
+      });
+}

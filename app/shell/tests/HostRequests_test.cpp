@@ -1,0 +1,157 @@
+// Requests the host and the outside make of the shell: the last session,
+// documents by path, and the host's document and recent-file roads.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_Preferences.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_ChildFrame.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "engine/core/CFX_WideStringArray.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+
+using fvtest::U8;
+using fvtest::W;
+
+namespace {
+
+class HostRequests : public fvtest::ShellTest {};
+
+std::string ActivePath(CMainFrame* pFrame) {
+  CPE_ChildFrame* pChild = pFrame->GetActiveChildFrame();
+  CPE_Document* pDoc = pChild ? pChild->GetActiveDocument() : nullptr;
+  return pDoc ? U8(pDoc->GetOwnPath()) : std::string();
+}
+
+}  // namespace
+
+TEST_F(HostRequests, LastSessionReopensInAFreshProgramAndSkipsAMissingFile) {
+  Start();
+  CPE_Preferences::Get().m_bLastSession = 1;
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  const std::string c = CopySample("c.pdf");
+  app_->OpenDocumentFile(W(a));
+  app_->OpenDocumentFile(W(b));
+  CPE_Document* pC = app_->OpenDocumentFile(W(c));
+  ASSERT_NE(pC, nullptr);
+  Frame()->GetActiveView()->GotoPage(2);
+  fvtest::RunEvents(20);
+  const int page = Frame()->GetActiveView()->GetCurrentPage();
+  ASSERT_EQ(page, 2);
+  ASSERT_TRUE(Frame()->OnClose());
+  app_.reset();
+  fvtest::RunEvents(1);
+
+  // The active one (c.pdf) is gone now: the last reopened file takes its place.
+  std::filesystem::remove(c);
+  std::filesystem::remove(a);
+  std::filesystem::copy_file(b, a);
+  std::filesystem::remove(b);
+  Start();
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf"}));
+  EXPECT_EQ(ActivePath(Frame()), a);
+  EXPECT_TRUE(Messages().empty());  // a missing file is skipped quietly
+}
+
+TEST_F(HostRequests, LastSessionRestoresPageOfEachDocument) {
+  Start();
+  CPE_Preferences::Get().m_bLastSession = 1;
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  app_->OpenDocumentFile(W(a));
+  fvtest::RunEvents(20);
+  Frame()->GetActiveView()->GotoPage(1);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return Frame()->GetActiveView()->GetCurrentPage() == 1; }));
+  app_->OpenDocumentFile(W(b));
+  fvtest::RunEvents(20);
+  Frame()->GetActiveView()->GotoPage(2);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return Frame()->GetActiveView()->GetCurrentPage() == 2; }));
+  Frame()->ActivateOrCloseDocumentByPath(W(a), 1, 0);
+  ASSERT_EQ(ActivePath(Frame()), a);
+  ASSERT_TRUE(Frame()->OnClose());
+  app_.reset();
+  fvtest::RunEvents(1);
+
+  Start();
+  ASSERT_EQ(TabTitles(), std::vector<std::string>({"a.pdf", "b.pdf"}));
+  EXPECT_EQ(ActivePath(Frame()), a);
+  EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetActiveView()->GetCurrentPage() == 1; }));
+  Frame()->ActivateOrCloseDocumentByPath(W(b), 1, 0);
+  EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetActiveView()->GetCurrentPage() == 2; }));
+  // Closing by path.
+  EXPECT_EQ(Frame()->ActivateOrCloseDocumentByPath(W(b), 0, 0), 1);
+  fvtest::RunEvents(1);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf"}));
+  EXPECT_EQ(Frame()->ActivateOrCloseDocumentByPath(u"/nowhere/x.pdf", 1, 0), 0);
+}
+
+TEST_F(HostRequests, Message1070ActivatesByPathOrTheCurrentFile) {
+  Start();
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  app_->OpenDocumentFile(W(a));
+  app_->OpenDocumentFile(W(b));
+  ASSERT_EQ(ActivePath(Frame()), b);
+  Frame()->SendMessage(CMainFrame::kActivateByPathMessage, 0,
+                       reinterpret_cast<LPARAM>(new CFX_WideString(W(a))));
+  EXPECT_EQ(ActivePath(Frame()), a);
+  CPE_Preferences::Get().m_wsActiveDocName = W(b);
+  Frame()->SendMessage(CMainFrame::kActivateByPathMessage, 0,
+                       reinterpret_cast<LPARAM>(new CFX_WideString()));
+  EXPECT_EQ(ActivePath(Frame()), b);
+  CPE_Preferences::Get().m_wsActiveDocName.Empty();
+}
+
+TEST_F(HostRequests, HostOpensClosesAndListsThroughTheShell) {
+  Start();
+  CPE_AppImpl* pHost = app_->GetHost();
+  const std::string a = CopySample("a.pdf");
+  IPDE_PEDocument* pDoc = pHost->OpenFile(W(a), 0, 0, CFX_WideString(), 0);
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(pHost->IsDocumentOpen(pDoc), 1);
+  // A posted close reaches the frame later and reports 0.
+  EXPECT_EQ(pHost->CloseDocument(pDoc, 0, 1, 0), 0);
+  fvtest::RunEvents(20);
+  EXPECT_TRUE(TabTitles().empty());
+  // A sent one reports 1.
+  pDoc = pHost->OpenDocumentFile(W(a), CFX_WideString());
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(pHost->CloseDocument(pDoc, 0, 0, 0), 1);
+  fvtest::RunEvents(1);
+  EXPECT_TRUE(TabTitles().empty());
+
+  // A blank document of the asked size.
+  IPDE_PEDocument* pBlank = pHost->OpenNewDocument(200, 300);
+  ASSERT_NE(pBlank, nullptr);
+  CPDF_Dictionary* pPage = pBlank->GetPDFDocument()->GetPage(0);
+  ASSERT_NE(pPage, nullptr);
+  CFX_FloatRect box = pPage->GetRect("MediaBox");
+  EXPECT_FLOAT_EQ(box.Width(), 200);
+  EXPECT_FLOAT_EQ(box.Height(), 300);
+  EXPECT_EQ(pHost->GetDocumentByFrame(pHost->GetMainHWnd()), pHost->GetActiveDocument());
+  EXPECT_EQ(pHost->OpenNewDocument(0, 300), nullptr);
+
+  app_->ResetRecentFiles(1);
+  app_->AddToRecentFileList(W(a));
+  app_->AddToRecentFileList(u"/x/second.pdf");
+  EXPECT_EQ(pHost->GetRecentFileCount(), 2);
+  CFX_WideStringArray files;
+  pHost->GetRecentFiles(files);
+  ASSERT_EQ(files.GetSize(), 2);
+  EXPECT_EQ(pHost->RemoveRecentFile(u"/x/second.pdf"), 1);
+  EXPECT_EQ(pHost->GetRecentFileCount(), 1);
+  EXPECT_EQ(pHost->RemoveRecentFile(CFX_WideString()), 0);
+  pHost->AddRecentFile(u"/x/third.pdf");
+  EXPECT_EQ(pHost->GetRecentFileCount(), 2);
+  EXPECT_EQ(pHost->GetMainThreadState(), static_cast<PDE_Value>(Frame()->isMaximized() ? 3 : 1));
+}

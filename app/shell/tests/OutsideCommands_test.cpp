@@ -1,0 +1,310 @@
+// The main frame's commands toward the outside: Combine PDF (with
+// conversions through the creator library), the default PDF reader, the
+// language menu and the service program's requests.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_FileAssociation.h"
+#include "app/core/localisation.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_AddMergeFilesDlg.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Docweaver.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_InstallOCRDlg.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "app/ui/panes/CPE_RestartDlg.h"
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "testing/ScopedEnv.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "testing/test_paths.h"
+
+using fvtest::U8;
+using fvtest::W;
+
+namespace {
+
+class OutsideCommands : public fvtest::ShellTest {
+ protected:
+  // The stand-in creator library where the host looks for the real one.
+  void PlantCreator() {
+    const std::string program = dir_.Child("program");
+    std::filesystem::create_directories(program + "/Component/Docweaver");
+    std::filesystem::copy_file(FAKE_DOCFORGE, program + "/Component/Docweaver/libdocforge.so");
+    programEnv_ = std::make_unique<fvtest::ScopedEnv>("FOLIVANE_PROGRAM_DIR", program);
+  }
+
+  CPE_Document* FindDocument(const std::string& name) {
+    for (CPE_Document* pDoc : Template()->GetDocuments()) {
+      if (U8(pDoc->GetOwnPath()) == name)
+        return pDoc;
+    }
+    return nullptr;
+  }
+
+  // Waits for "Combine1.pdf" and writes it to a file; the file's path.
+  std::string WaitAndSaveCombined() {
+    EXPECT_TRUE(fvtest::WaitFor([&] { return FindDocument("Combine1.pdf") != nullptr; }, 20000));
+    CPE_Document* pDoc = FindDocument("Combine1.pdf");
+    if (!pDoc)
+      return std::string();
+    const std::string out = dir_.Child("combined.pdf");
+    CPDF_Creator creator(pDoc->GetDocumentImpl()->GetPDFDocument());
+    EXPECT_TRUE(creator.Create(out.c_str()));
+    return out;
+  }
+
+  int PageCount(const std::string& pdf) {
+    const fvtest::ToolResult info = fvtest::PdfInfo(pdf);
+    const size_t at = info.output.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.output.c_str() + at + 6);
+  }
+
+  std::unique_ptr<fvtest::ScopedEnv> programEnv_;
+};
+
+std::vector<CFX_WideString> CorpusFiles(const std::vector<std::string>& names) {
+  std::vector<CFX_WideString> files;
+  for (const std::string& name : names)
+    files.push_back(W(fvtest::CorpusDir() + "/pdfjs/" + name));
+  return files;
+}
+
+}  // namespace
+
+TEST_F(OutsideCommands, CombineThreePdfsOpensCombine1WithEveryPage) {
+  if (!std::filesystem::exists(fvtest::CorpusDir() + "/pdfjs/sizes.pdf"))
+    GTEST_SKIP() << "no corpus";
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  Start();
+  const std::vector<CFX_WideString> files =
+      CorpusFiles({"issue15367.pdf", "sizes.pdf", "prefilled_f1040.pdf"});
+  Frame()->OnCombineFiles(&files);
+  const std::string out = WaitAndSaveCombined();
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(fvtest::QpdfCheck(out).status, 0) << fvtest::QpdfCheck(out).output;
+  EXPECT_EQ(PageCount(out), 3 + 3 + 2);
+  EXPECT_TRUE(FindDocument("Combine1.pdf")->GetDocumentImpl()->IsModified());
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(OutsideCommands, CombineConvertsOtherFilesAndNamesTheFilesLeftOut) {
+  if (!std::filesystem::exists(fvtest::CorpusDir() + "/pdfjs/sizes.pdf"))
+    GTEST_SKIP() << "no corpus";
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  PlantCreator();
+  Start();
+  const std::string note = WriteFile("note.txt", "hello");
+  const std::string broken = WriteFile("broken.pdf", "not a pdf");
+  std::vector<CFX_WideString> files = CorpusFiles({"sizes.pdf"});
+  files.push_back(W(note));
+  files.push_back(W(broken));
+  Frame()->OnCombineFiles(&files);
+  // The conversion's output is a private temporary file.
+  ASSERT_EQ(Frame()->GetMergeEntries().size(), 3u);
+  const std::string converted = U8(Frame()->GetMergeEntries()[1].converted);
+  ASSERT_FALSE(converted.empty());
+  EXPECT_EQ(U8(Frame()->GetMergeEntries()[1].name), "note");
+  const std::string out = WaitAndSaveCombined();
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(PageCount(out), 3 + 1);
+  // The temporary PDF went with the run; the broken file is named.
+  EXPECT_FALSE(std::filesystem::exists(converted));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find(broken), std::string::npos);
+}
+
+TEST_F(OutsideCommands, AConversionWithoutOutputTimesOutAndTheRunGoesOn) {
+  if (!std::filesystem::exists(fvtest::CorpusDir() + "/pdfjs/sizes.pdf"))
+    GTEST_SKIP() << "no corpus";
+  PlantCreator();
+  fvtest::ScopedEnv noOutput("FAKE_DOCFORGE_NO_OUTPUT", "1");
+  Start();
+  app_->GetHost()->GetRegistryManager()->WriteInt(u"CmnSettings\\Create", u"ConvertTimeout", 1);
+  const std::string note = WriteFile("note.txt", "hello");
+  std::vector<CFX_WideString> files = CorpusFiles({"sizes.pdf"});
+  files.push_back(W(note));
+  Frame()->OnCombineFiles(&files);
+  EXPECT_TRUE(fvtest::WaitFor([&] { return FindDocument("Combine1.pdf") != nullptr; }, 10000));
+  ASSERT_NE(Frame()->GetDocweaver(), nullptr);
+  EXPECT_EQ(Frame()->GetDocweaver()->GetJob(0)->bFailed, 1);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find(note), std::string::npos);
+}
+
+TEST_F(OutsideCommands, SetToDefaultPdfReaderWritesTheDesktopEntryAndDefaults) {
+  fvtest::ScopedEnv data("XDG_DATA_HOME", dir_.Child("data"));
+  fvtest::ScopedEnv config("XDG_CONFIG_HOME", dir_.Child("config"));
+  std::filesystem::create_directories(dir_.Child("config"));
+  std::ofstream(dir_.Child("config/mimeapps.list"))
+      << "[Default Applications]\napplication/pdf=other.desktop;\ntext/plain=edit.desktop;\n";
+  Start();
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 0);
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_SET_DEFAULT_READER));
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 1);
+  std::ifstream list(dir_.Child("config/mimeapps.list"));
+  const std::string text((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("application/pdf=folivane.desktop;"), std::string::npos);
+  EXPECT_NE(text.find("application/vnd.fdf=folivane.desktop;"), std::string::npos);
+  EXPECT_NE(text.find("text/plain=edit.desktop;"), std::string::npos);
+  EXPECT_EQ(text.find("other.desktop"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir_.Child("data/applications/folivane.desktop")));
+}
+
+TEST_F(OutsideCommands, LanguageCommandStoresTheLanguageAndOffersARestart) {
+  Start();
+  bool asked = false;
+  std::function<void()> answer = [&] {
+    auto* prompt = dynamic_cast<CPE_RestartDlg*>(QApplication::activeModalWidget());
+    if (prompt && prompt->isVisible()) {
+      asked = true;
+      prompt->EndDialog(IDCANCEL);  // Restart Later
+    } else {
+      QTimer::singleShot(5, answer);
+    }
+  };
+  QTimer::singleShot(0, answer);
+  EXPECT_TRUE(Frame()->OnCommand(21585));  // Deutsch
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(GetLanguageId(), 15);
+  EXPECT_FALSE(CPE_App::IsRestartPending());
+  SetLanguageId(0);
+}
+
+TEST_F(OutsideCommands, ServiceRequestsCarryEightBytesOnceTheProgramAnnounced) {
+  Start();
+  std::vector<std::string> sent;
+  CMainFrame::ServiceSender saved = CMainFrame::GetServiceSender();
+  CMainFrame::GetServiceSender() = [&](PDE_Value peer, const COPYDATASTRUCT& record) {
+    EXPECT_EQ(peer, static_cast<PDE_Value>(4242));
+    EXPECT_EQ(record.dwData, 0u);
+    sent.emplace_back(static_cast<const char*>(record.lpData), record.cbData);
+    return TRUE;
+  };
+  EXPECT_TRUE(Frame()->OnCommand(33352));
+  EXPECT_TRUE(sent.empty());  // nobody announced yet
+  std::string announce = "folvane:handle:4242";
+  COPYDATASTRUCT record{};
+  record.dwData = 0;  // the services program's announcement
+  record.cbData = static_cast<DWORD>(announce.size());
+  record.lpData = announce.data();
+  Frame()->OnCopyData(&record);
+  ASSERT_EQ(Frame()->GetServicesWindow(), static_cast<PDE_Value>(4242));
+  for (UINT id : {33379u, 33378u, 3269u, 33352u})
+    EXPECT_TRUE(Frame()->OnCommand(id));
+  EXPECT_EQ(sent, (std::vector<std::string>{"action01", "action02", "action03", "action04"}));
+  CMainFrame::GetServiceSender() = saved;
+}
+
+TEST_F(OutsideCommands, OcrDialogIsOneAtATimeAndItsWorkerOnlyPosts) {
+  Start();
+  std::atomic<int> started{0};
+  std::atomic<bool> finish{false};
+  CMainFrame::OCRWorker saved = CMainFrame::GetOCRWorker();
+  CMainFrame::GetOCRWorker() = [&](CPE_InstallOCRDlg::WorkerLink link, CFX_WideString,
+                                   std::shared_ptr<std::atomic<bool>> stop) {
+    ++started;
+    link.SetProgressRange(0, 10);
+    link.SetProgress(4);
+    link.SetStatusText(u"40%");
+    while (!finish.load() && !stop->load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    link.Finish(1);
+    // Still posting after the dialog went: the handle finds nothing.
+    for (int i = 0; i < 50; ++i)
+      link.SetStatusText(u"late");
+  };
+  EXPECT_TRUE(Frame()->OnCommand(33365));
+  CPE_InstallOCRDlg* pDialog = Frame()->GetOCRInstallDialog();
+  ASSERT_NE(pDialog, nullptr);
+  EXPECT_TRUE(Frame()->OnCommand(33365));  // shown again, not a second one
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), pDialog);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return pDialog->GetStatusText() == CFX_WideString(u"40%"); }));
+  EXPECT_EQ(started.load(), 1);
+  EXPECT_EQ(pDialog->GetProgress(), 4);
+  EXPECT_NE(U8(pDialog->GetVersionLine()).find("Version:"), std::string::npos);
+  finish = true;
+  EXPECT_TRUE(fvtest::WaitFor([&] { return Frame()->GetOCRInstallDialog() == nullptr; }));
+  fvtest::RunEvents(20);
+  CMainFrame::GetOCRWorker() = saved;
+}
+
+TEST_F(OutsideCommands, OcrDialogClosedWhileTheWorkerRunsIsNeverTouched) {
+  Start();
+  CMainFrame::OCRWorker saved = CMainFrame::GetOCRWorker();
+  CMainFrame::GetOCRWorker() = [](CPE_InstallOCRDlg::WorkerLink link, CFX_WideString,
+                                  std::shared_ptr<std::atomic<bool>> stop) {
+    while (!stop->load())
+      link.SetProgress(1);
+    for (int i = 0; i < 100; ++i)
+      link.SetProgress(2);
+    link.Finish(0);
+  };
+  SetLanguageId(1);  // Arabic: the version comes before its label
+  Frame()->ShowOCRInstall();
+  ASSERT_NE(Frame()->GetOCRInstallDialog(), nullptr);
+  EXPECT_FALSE(U8(Frame()->GetOCRInstallDialog()->GetVersionLine()).rfind("Version:", 0) == 0);
+  SetLanguageId(0);
+  fvtest::RunEvents(20);
+  Frame()->StopOCRDownload();
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
+  fvtest::RunEvents(50);  // the late posts find no dialog
+  CMainFrame::GetOCRWorker() = saved;
+}
+
+TEST(AddMergeFiles, ButtonStatesFollowTheSelection) {
+  struct Case {
+    std::vector<int> rows;
+    int count;
+    bool up, down, remove;
+  } cases[] = {
+      {{}, 5, false, false, false},    {{1, 3}, 5, false, false, true}, {{0, 1}, 5, false, true, true},
+      {{3, 4}, 5, true, false, true},  {{2}, 5, true, true, true},      {{0}, 1, false, false, true},
+  };
+  for (const Case& c : cases) {
+    const auto states = CPE_AddMergeFilesDlg::ComputeButtonStates(c.rows, c.count);
+    EXPECT_EQ(states.moveUp, c.up);
+    EXPECT_EQ(states.moveDown, c.down);
+    EXPECT_EQ(states.remove, c.remove);
+  }
+}
+
+TEST_F(OutsideCommands, AddFilesKeepsOneOfEachAndOrdersThem) {
+  Start();
+  CPE_AddMergeFilesDlg dialog(Frame());
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  modal_.QueueOpenFiles({u"/d/a.pdf", u"/d/b.docx", u"/d/c.pdf"});
+  dialog.AddFiles();
+  modal_.QueueOpenFiles({u"/d/b.docx", u"/d/e.txt"});
+  dialog.AddFiles();
+  EXPECT_EQ(Messages().size(), 1u);  // b.docx was there already
+  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  dialog.SelectRows({2, 3});
+  EXPECT_TRUE(dialog.MoveUpButton()->isEnabled());
+  EXPECT_FALSE(dialog.MoveDownButton()->isEnabled());
+  dialog.MoveSelected(-1);
+  EXPECT_EQ(dialog.GetSelectedRows(), (std::vector<int>{1, 2}));
+  dialog.SelectRows({0});
+  dialog.RemoveSelected();
+  const std::vector<CFX_WideString> files = dialog.GetFiles();
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0], CFX_WideString(u"/d/c.pdf"));
+  EXPECT_EQ(files[1], CFX_WideString(u"/d/e.txt"));
+  EXPECT_EQ(files[2], CFX_WideString(u"/d/b.docx"));
+}

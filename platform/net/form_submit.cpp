@@ -1,0 +1,188 @@
+#include "platform/net/form_submit.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Reply {
+  std::string body;
+  size_t cap = 0;
+  bool tooLarge = false;
+};
+
+size_t KeepBody(char* data, size_t size, size_t count, void* user) {
+  Reply* reply = static_cast<Reply*>(user);
+  const size_t bytes = size * count;
+  if (bytes > reply->cap - reply->body.size()) {
+    reply->tooLarge = true;
+    return 0;
+  }
+  reply->body.append(data, bytes);
+  return bytes;
+}
+
+size_t KeepHeader(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+size_t ReadFromFile(char* buffer, size_t size, size_t count, void* user) {
+  return std::fread(buffer, size, count, static_cast<FILE*>(user));
+}
+
+// Wipes a credential string before it is freed.
+void Wipe(std::string& text) {
+  volatile char* p = text.data();
+  for (size_t i = 0; i < text.size(); ++i) p[i] = 0;
+  text.clear();
+}
+
+void CommonOptions(CURL* curl, const SubmitOptions& options) {
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, options.agent.c_str());
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+}  // namespace
+
+SubmitResult PostFile(const std::string& url, const std::string& filePath,
+                      const SubmitOptions& options) {
+  SubmitResult result;
+  InitCurlOnce();
+  std::string user;
+  std::string password;
+  long authScheme = CURLAUTH_BASIC;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    FILE* file = std::fopen(filePath.c_str(), "rb");
+    if (!file) {
+      result.error = "cannot read the data file";
+      break;
+    }
+    std::fseek(file, 0, SEEK_END);
+    const long length = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    CURL* curl = curl_easy_init();
+    if (!curl || length < 0) {
+      std::fclose(file);
+      if (curl) curl_easy_cleanup(curl);
+      result.error = "cannot start the request";
+      break;
+    }
+    Reply reply;
+    reply.cap = options.maxReplyBytes;
+    curl_slist* headers =
+        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+    headers = curl_slist_append(headers, "Expect:");
+    CommonOptions(curl, options);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(length));
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
+    curl_easy_setopt(curl, CURLOPT_READDATA, file);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    std::string replyHeaders;
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, KeepHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &replyHeaders);
+    if (!user.empty() || !password.empty()) {
+      curl_easy_setopt(curl, CURLOPT_HTTPAUTH, authScheme);
+      curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
+      curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+    }
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    char* type = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
+    const bool isFdf = type && std::strcmp(type, "application/vnd.fdf") == 0;
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
+    std::fclose(file);
+    result.status = status;
+    if (code != CURLE_OK) {
+      result.error = reply.tooLarge ? "the reply is larger than allowed" : curl_easy_strerror(code);
+      break;
+    }
+    if ((status == 401 || status == 407) && options.askCredentials) {
+      // The scheme the server offered (sent at once, no unauthenticated probe).
+      authScheme = replyHeaders.find("Digest") != std::string::npos ? CURLAUTH_DIGEST : CURLAUTH_BASIC;
+      Wipe(user);
+      Wipe(password);
+      if (!options.askCredentials(status, &user, &password)) {
+        result.error = "the server asks for credentials";
+        break;
+      }
+      continue;  // the whole file again, with the credentials
+    }
+    if (isFdf) {
+      result.fdfReply = std::move(reply.body);
+      result.ok = TRUE;
+    } else if (status >= 200 && status <= 299) {
+      result.ok = TRUE;
+    } else {
+      result.error = "the server answered with status " + std::to_string(status);
+    }
+    break;
+  }
+  Wipe(user);
+  Wipe(password);
+  return result;
+}
+
+SubmitResult UploadFile(const std::string& url, const std::string& filePath,
+                        const std::string& remoteName, const SubmitOptions& options) {
+  SubmitResult result;
+  InitCurlOnce();
+  FILE* file = std::fopen(filePath.c_str(), "rb");
+  if (!file) {
+    result.error = "cannot read the data file";
+    return result;
+  }
+  std::fseek(file, 0, SEEK_END);
+  const long length = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  std::string target = url;
+  if (!target.empty() && target.back() == '/') {
+    char* escaped = curl_easy_escape(nullptr, remoteName.c_str(), static_cast<int>(remoteName.size()));
+    target += escaped ? escaped : "";
+    curl_free(escaped);
+  }
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    std::fclose(file);
+    result.error = "cannot start the upload";
+    return result;
+  }
+  CommonOptions(curl, options);
+  curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+  curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
+  curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
+  curl_easy_setopt(curl, CURLOPT_READDATA, file);
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  std::fclose(file);
+  result.ok = code == CURLE_OK ? TRUE : FALSE;
+  if (!result.ok) result.error = curl_easy_strerror(code);
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+// Sending a form-data file to a server: an HTTP or HTTPS POST of the file's
+// bytes, or an FTP upload. TLS certificates and host names are verified;
+// credentials are used for the one transfer and never kept or logged.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "engine/core/fx_system.h"
+
+namespace platform {
+
+struct SubmitOptions {
+  // The request's User-Agent.
+  std::string agent = "Folivane/1.0";
+  // The largest FDF reply accepted, in bytes.
+  size_t maxReplyBytes = 64u * 1024u * 1024u;
+  long timeoutSeconds = 120;
+  long connectTimeoutSeconds = 20;
+  // Asked when the server (401) or a proxy (407) wants credentials: TRUE
+  // with a user name and password to send the request again, FALSE to give
+  // up. Null: the request fails.
+  std::function<BOOL(long status, std::string* user, std::string* password)> askCredentials;
+};
+
+struct SubmitResult {
+  BOOL ok = FALSE;
+  long status = 0;
+  // The reply's body when its content type is exactly
+  // "application/vnd.fdf"; empty otherwise.
+  std::string fdfReply;
+  std::string error;
+};
+
+// Posts the file's bytes to an http or https URL with the header
+// "Content-Type: application/x-www-form-urlencoded". Success: a 2xx status,
+// or an FDF reply of any status (its body returned, at most maxReplyBytes).
+SubmitResult PostFile(const std::string& url, const std::string& filePath,
+                      const SubmitOptions& options = SubmitOptions());
+
+// Uploads the file to an ftp URL (binary). A URL ending in "/" names a
+// folder: the file goes there under remoteName.
+SubmitResult UploadFile(const std::string& url, const std::string& filePath,
+                        const std::string& remoteName,
+                        const SubmitOptions& options = SubmitOptions());
+
+}  // namespace platform
