@@ -58,7 +58,14 @@ int RunQtDialog(QWidget* parent, PDE_PrintChoice& choice) {
   pLast->setRange(1, pages);
   pFirst->setValue(1);
   pLast->setValue(pages);
-  pAll->setChecked(true);
+  QRadioButton* pSelected = nullptr;
+  if (choice.selectedCount > 0) {
+    pSelected = new QRadioButton(QObject::tr("&Selected pages (%1)").arg(choice.selectedCount), &dialog);
+    pSelected->setChecked(true);
+    pLayout->addWidget(pSelected);
+  } else {
+    pAll->setChecked(true);
+  }
   pLayout->addWidget(pAll);
   pLayout->addWidget(pCurrent);
   auto* pRangeRow = new QHBoxLayout;
@@ -80,6 +87,8 @@ int RunQtDialog(QWidget* parent, PDE_PrintChoice& choice) {
 
   choice.copies = pCopies->value();
   choice.rangeType = pRange->isChecked() ? 3 : (pCurrent->isChecked() ? 1 : 0);
+  if (pSelected && pSelected->isChecked())
+    choice.rangeType = 2;
   choice.first = std::min(pFirst->value(), pLast->value());
   choice.last = std::max(pFirst->value(), pLast->value());
   choice.outputFile.Empty();

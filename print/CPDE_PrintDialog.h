@@ -17,7 +17,9 @@ struct PDE_PrintChoice {
   CFX_WideString outputFile;             // out: the PDF file printed to, when chosen
   int pageCount = 0;                     // in
   int currentPage = 0;                   // in: zero-based
-  int rangeType = 0;                     // out: 0 all, 1 current page, 3 first to last
+  int selectedCount = 0;                 // in: pages chosen before (thumbnails); 0 for none
+  int rangeType = 0;                     // out: 0 all, 1 current page, 2 the chosen pages,
+                                         //      3 first to last
   int first = 1;                         // out: one-based
   int last = 1;
   int copies = 1;

@@ -174,13 +174,18 @@ int CPDE_PrinterMgrImpl::Print() {
     choice.pageCount = m_pDoc ? pageCount : 0;
     choice.currentPage = currentPage;
     choice.copies = m_Options.copies;
+    choice.selectedCount = static_cast<int>(m_PageList.size());
+    if (choice.selectedCount > 0)
+      choice.rangeType = 2;
     if (!RunPrintDialog(ParentWidget(), choice))
       return 0;
     m_Printer = choice.printer;
     m_OutputFile = choice.outputFile;
     m_Options.copies = choice.copies;
-    if (m_pDoc && (choice.rangeType != 0 || m_PageList.empty()))
+    if (m_pDoc && choice.rangeType != 2) {
+      m_PageList.clear();
       SetPageRange(choice.rangeType, choice.first, choice.last);
+    }
   }
   if (m_OutputFile.IsEmpty() && printers.empty()) {
     ReportError(u"No printer is installed. Add a printer to the system's print settings, "
