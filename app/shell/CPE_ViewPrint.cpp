@@ -17,6 +17,7 @@
 #include "app/core/localisation.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_View.h"
+#include "app/shell/print_settings.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -277,4 +278,43 @@ int CPE_View::OpenFileForPrint(PrintOpenRecord& record) {
   WipeSecret(password);
   WipeSecret(known);
   return result;
+}
+
+void PrintViewWithSavedSettings(CPE_View* pView) {
+  CPE_Document* pDocument = pView ? pView->GetDocument() : nullptr;
+  CPE_DocumentImpl* pDoc = pDocument ? pDocument->GetDocumentImpl() : nullptr;
+  CPE_AppImpl* pApp = GetHostApp();
+  if (!pDoc || !pApp)
+    return;
+  pDocument->RunDocumentAction(CPE_DocRoot::kActionWillPrint);
+  IReader_PrintMgr* pJob = nullptr;
+  if (pDocument->IsPortfolioDocument()) {
+    auto* pService = reinterpret_cast<IPDE_PortfolioViewService*>(pApp->GetViewService());
+    std::vector<CFX_WideString> entries;
+    if (pService)
+      pService->GetAllFiles(entries);
+    std::vector<CFX_WideString> pdfs;
+    for (const CFX_WideString& entry : entries) {
+      if (entry.GetLength() > 4 && entry.Right(4).EqualNoCase(u".pdf"))
+        pdfs.push_back(entry);
+    }
+    if (pdfs.empty()) {
+      ShowInformation(kMsgPortfolioNotPdf);
+      return;
+    }
+    pJob = CreateBatchPrintMgr(pdfs, std::vector<CFX_WideString>(), 0);
+    if (pJob)
+      pJob->LoadFiles(std::vector<CFX_ByteString>(pdfs.size()), std::vector<CFX_ByteString>());
+  } else {
+    pJob = CreatePrintMgrForView(pView->GetPrintProvider(), nullptr, CFX_WideString());
+  }
+  if (!pJob)
+    return;
+  // Quiet: the saved settings stand in for the dialog.
+  pJob->SetDialogOption(0);
+  ApplySavedPrintSettings(pJob, pApp->GetRegistryManager(), 0);
+  pJob->Print();
+  pJob->Release();
+  pApp->RaiseDocDidPrint(pApp->GetActiveDocument());
+  pDocument->RunDocumentAction(CPE_DocRoot::kActionDidPrint);
 }

@@ -10,3 +10,10 @@ class IReader_RegistryManager;
 // "AutoRotate" (the command line does, printing all tabs does not). Pages
 // per sheet are set only when a mode and both counts are saved.
 void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pRegistry, int bAutoRotate);
+
+class CPE_View;
+
+// Prints the view's document without a dialog, with the saved settings,
+// between the document's will-print and did-print actions (printing all
+// tabs does this for each document).
+void PrintViewWithSavedSettings(CPE_View* pView);

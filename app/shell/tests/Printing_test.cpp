@@ -11,6 +11,7 @@
 #include "api/IReader_PrintMgr.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -295,4 +296,43 @@ TEST_F(Printing, BatchFilesArePrintableOrDropped) {
   pView->FilterPrintableFiles(c, none, passwordsC, passwordsB);
   EXPECT_TRUE(c.empty());
   EXPECT_TRUE(passwordsC.empty());
+}
+
+TEST_F(Printing, PrintAllTabsPrintsThePrintableOnesAndCountsTheOthers) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  CPE_Preferences& prefs = CPE_Preferences::Get();
+  prefs.m_bShowBatchJobPrompt = 1;
+  prefs.m_bShowBatchPrintSettingPrompt = 0;
+  ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("one.pdf"))));
+  ASSERT_TRUE(app_->OpenDocumentFile(W(Encrypted("noprint.pdf", "", {"--print=none"}))));
+  ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("three.pdf"))));
+  ASSERT_EQ(TabTitles().size(), 3u);
+
+  // No: nothing happens.
+  modal_.QueueMessageBoxAnswer(IDNO);
+  Frame()->OnCommand(CMainFrame::ID_PRINT_ALL_TABS);
+  EXPECT_TRUE(factory_.log.empty());
+
+  // Yes with "Don't show this message again": two quiet prints, then the
+  // count of the document that may not be printed.
+  modal_.QueueMessageBoxAnswer(IDYES, TRUE);
+  Frame()->OnCommand(CMainFrame::ID_PRINT_ALL_TABS);
+  const std::vector<std::string> quiet = {"view job", "dialog 0", "scaling 0 1.0", "center 1", "gray 0",
+                                          "collate 1", "order 0", "what 1", "bysize 0", "print", "release"};
+  EXPECT_EQ(factory_.log, Join(quiet, quiet));
+  EXPECT_EQ(prefs.m_bShowBatchJobPrompt, 0);
+  CFX_WideString written;
+  app_->GetHost()->GetRegistryManager()->GetString(written, u"CmnSettings\\Print", u"bShowBatchPrintMsg", u"");
+  EXPECT_EQ(U8(written), "0");
+  const std::vector<std::string> messages = Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("There is 1 document with no printing permissions."), std::string::npos)
+      << messages.back();
+
+  // With the per-document prompt each document runs its own Print command.
+  prefs.m_bShowBatchPrintSettingPrompt = 1;
+  factory_.log.clear();
+  Frame()->OnCommand(CMainFrame::ID_PRINT_ALL_TABS);
+  EXPECT_EQ(factory_.log, std::vector<std::string>({"view job", "print", "release", "view job", "print", "release"}));
 }
