@@ -82,7 +82,7 @@ void CMainFrame::OnPrintAllTabs() {
       pProgress->PumpMessages();
     }
     if (prefs.m_bShowBatchPrintSettingPrompt)
-      pView->OnCommand(CPE_View::kCmdFilePrint);
+      pView->OnCommand(CPE_View::ID_FILE_PRINT);
     else
       PrintViewWithSavedSettings(pView);
     ++done;

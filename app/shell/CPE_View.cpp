@@ -976,7 +976,7 @@ BOOL CPE_View::RunViewCommand(UINT nID) {
     default:
       break;
   }
-  if (nID == kCmdFilePrint) {
+  if (nID == ID_FILE_PRINT) {
     OnFilePrint();
     return TRUE;
   }

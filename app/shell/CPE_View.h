@@ -248,7 +248,6 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
 
   // Printing (CPE_ViewPrint.cpp). The Print command runs the document's
   // print actions and events around Print.
-  static constexpr UINT kCmdFilePrint = 57607;
   void OnFilePrint();
   void Print(int nFirst, int nLast, int bAsk);
   IReader_PrintMgr* PrintActiveDocument(CFX_WideString* pFileName);

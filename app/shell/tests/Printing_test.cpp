@@ -225,7 +225,7 @@ TEST_F(Printing, PrintCommandPrintsTheSelectedThumbnails) {
   CPE_View* pView = Frame()->GetActiveView();
   ASSERT_NE(pView, nullptr);
   // Without a selection: the whole document, with its dialog.
-  EXPECT_TRUE(pView->OnCommand(CPE_View::kCmdFilePrint));
+  EXPECT_TRUE(pView->OnCommand(CPE_View::ID_FILE_PRINT));
   EXPECT_EQ(factory_.log, std::vector<std::string>({"view job", "print", "release"}));
 
   CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
@@ -239,7 +239,7 @@ TEST_F(Printing, PrintCommandPrintsTheSelectedThumbnails) {
   ASSERT_NE(pPanel->GetView(), nullptr);
   pPanel->GetView()->GetThumbView()->SetSelection({1, 3, 4}, 1);
   factory_.log.clear();
-  EXPECT_TRUE(pView->OnCommand(CPE_View::kCmdFilePrint));
+  EXPECT_TRUE(pView->OnCommand(CPE_View::ID_FILE_PRINT));
   EXPECT_EQ(factory_.log, std::vector<std::string>({"view job", "pages 1 3 4", "print", "release"}));
   // A range from the document's display options, asking first.
   factory_.log.clear();
