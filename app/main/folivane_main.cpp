@@ -22,6 +22,7 @@
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
+#include "print/CPDE_PrinterMgrImpl.h"
 #include "text/engine/font_map_factory.h"
 
 namespace {
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
+  // Print jobs.
+  static CPDE_PrintMgrFactory printFactory;
+  SetPrintMgrFactory(&printFactory);
 
   // With a screen the open-password dialog asks for passwords; without one
   // every question, the password prompt included, is cancelled.

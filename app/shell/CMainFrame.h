@@ -192,6 +192,9 @@ class CMainFrame : public QMainWindow,
   CPE_View* GetActiveView() const;
   // The child frames in tab order.
   std::vector<CPE_ChildFrame*> GetChildFrames() const;
+  // Prints every open document (CMainFramePrint.cpp).
+  static constexpr UINT ID_PRINT_ALL_TABS = 3293;
+  void OnPrintAllTabs();
   int CountDocumentTabs() const;
   void ActivateFrame(CPE_ChildFrame* pFrame);
 

@@ -8,21 +8,25 @@
 #include <QThread>
 #include <QTimer>
 
+#include "api/IReader_PrintMgr.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
 #include "app/core/app_routines.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "app/core/file_kind_probes.h"
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_OleTemplateServer.h"
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "app/shell/CPE_View.h"
+#include "app/shell/print_settings.h"
 #include "app/shell/shell_routines.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/SingleInstance.h"
@@ -349,23 +353,48 @@ void CPE_App::ExecuteCommandLine(CPE_CommandLine& commandLine) {
 }
 
 int CPE_App::PrintFromCommandLine(CPE_CommandLine* pCommandLine) {
+  // A password handed over with the request ("pwd") serves this one open and
+  // is gone when the request ends, whatever happened to it.
+  struct PasswordEnd {
+    CPE_AppImpl* pHost;
+    ~PasswordEnd() {
+      if (pHost)
+        pHost->WipePendingOpenPassword();
+    }
+  } passwordEnd{m_pHost};
   if (!pCommandLine || !m_pMainFrame)
     return 0;
-  // Printing is not built yet: the named files are opened so that the user
-  // can see them, and the request is logged.
-  m_pHost->WriteLog(u"Printing from the command line is not available yet; opening the files.");
-  const CFX_WideString name = pCommandLine->HasSwitch(u"t") ? u"t" : u"p";
-  const int count = pCommandLine->GetSwitchValueCount(name);
-  for (int i = 0; i < count; ++i) {
-    CFX_WideString path;
-    pCommandLine->GetSwitchValueOr(path, name, i, CFX_WideString());
-    if (!FileExists(path))
-      continue;
-    CPE_Document* pDoc = nullptr;
-    m_pMainFrame->OpenFileByExtension(path, &pDoc, 1, 1, 0, 1);
-    if (name == u"t")
-      break;  // the other values name the printer
+  CFX_WideString file;
+  CFX_WideString printer;
+  if (pCommandLine->HasSwitch(u"p")) {
+    if (pCommandLine->HasSwitch(u"h"))
+      pCommandLine->GetSwitchValueOr(file, u"h", 0, CFX_WideString());
+    else
+      pCommandLine->GetSwitchValueOr(file, u"p", 0, CFX_WideString());
+  } else if (pCommandLine->GetSwitchValueCount(u"t") > 0) {
+    pCommandLine->GetSwitchValueOr(file, u"t", 0, CFX_WideString());
+    pCommandLine->GetSwitchValueOr(printer, u"t", 1, CFX_WideString());
   }
+  if (file.IsEmpty())
+    return 0;
+  CPE_Document* pDoc = nullptr;
+  m_pMainFrame->OpenFileByExtension(file, &pDoc, 1, 1, 0, 1);
+  CPE_DocumentImpl* pImpl = pDoc ? pDoc->GetDocumentImpl() : nullptr;
+  CPDF_Document* pPDFDoc = pImpl ? pImpl->GetPDFDocument() : nullptr;
+  if (!pPDFDoc)
+    return 0;
+  IReader_PrintMgr* pJob = CreatePrintMgrForFile(file, pPDFDoc);
+  if (!pJob)
+    return 0;
+  if (!printer.IsEmpty())
+    pJob->SetPrinterName(printer);
+  pJob->SetPageRange(0, 0, 0);
+  ApplySavedPrintSettings(pJob, m_pHost->GetRegistryManager(), 1);
+  pJob->Print();
+  pJob->Release();
+  // The document's frames close themselves once this request has returned.
+  for (CPE_ChildFrame* pFrame : pDoc->GetFrames())
+    pFrame->PostMessage(CPE_ChildFrame::kCloseRequestMessage, 1, 1);
   return 1;
 }
 

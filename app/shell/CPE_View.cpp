@@ -976,6 +976,10 @@ BOOL CPE_View::RunViewCommand(UINT nID) {
     default:
       break;
   }
+  if (nID == ID_FILE_PRINT) {
+    OnFilePrint();
+    return TRUE;
+  }
   if (nID == ID_TOOL_HAND || nID == ID_TOOL_MARQUEE_ZOOM) {
     CPE_AppImpl* pApp = GetHostApp();
     if (IPDE_Tool* pTool = pApp ? pApp->GetToolByName(nID == ID_TOOL_HAND ? "Hand" : "Marquee Zoom") : nullptr)
@@ -1075,13 +1079,9 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
       pCmdUI->Enable(!IsEmbeddedDocument());
       return 1;
     case ID_FILE_PRINT:
-      // Printing itself is decided elsewhere; a document that forbids it
-      // turns the command off.
-      if (m_pDocument && pDoc && !m_pDocument->CanPrintDocument()) {
-        pCmdUI->Enable(FALSE);
-        return 1;
-      }
-      break;
+      // A document that forbids printing turns the command off.
+      pCmdUI->Enable(m_pDocument && pDoc && m_pDocument->CanPrintDocument());
+      return 1;
     case ID_VIEW_GUIDES:
       pCmdUI->Enable(m_pShowView != nullptr);
       pCmdUI->SetCheck(m_pShowView && m_pShowView->GetGuidesShown());

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/core/CPE_PageLabel.h"
+#include "engine/core/CFX_ByteString.h"
 #include "app/core/IPE_ViewWindow.h"
 #include "platform/ui/MessageWindow.h"
 
@@ -244,6 +245,25 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void GetPagePosition(int& nPage, float& x, float& y) override;
   // The view's print provider, made on first request.
   IReader_PrintProvider* GetPrintProvider();
+
+  // Printing (CPE_ViewPrint.cpp). The Print command runs the document's
+  // print actions and events around Print.
+  void OnFilePrint();
+  void Print(int nFirst, int nLast, int bAsk);
+  IReader_PrintMgr* PrintActiveDocument(CFX_WideString* pFileName);
+  IReader_PrintMgr* CreatePrinterMgr() override;
+  // A file to check for printing: its password goes to `passwords`; the
+  // other list's files and passwords offer a password already typed.
+  struct PrintOpenRecord {
+    CFX_WideString path;
+    std::vector<CFX_ByteString>* passwords = nullptr;
+    std::vector<CFX_WideString> otherFiles;
+    std::vector<CFX_ByteString> otherPasswords;
+    int bUseKnownPasswords = 0;
+  };
+  void FilterPrintableFiles(std::vector<CFX_WideString>& filesA, std::vector<CFX_WideString>& filesB,
+                            std::vector<CFX_ByteString>& passwordsA, std::vector<CFX_ByteString>& passwordsB);
+  int OpenFileForPrint(PrintOpenRecord& record);
   int ScrollViewByDrag(int x0, int y0, int x1, int y1) override;
   void ZoomViewStep(int bIn) override;
 
