@@ -284,9 +284,6 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     case ID_APP_ABOUT:
       pCmdUI->Enable(TRUE);
       return 1;
-    case ID_PRINT_ALL_TABS:
-      pCmdUI->Enable(CountDocumentTabs() > 0);
-      return 1;
     case ID_FILE_CLOSE:
     case ID_VIEW_DOC_PROPERTIES:
     case 57603:  // Save, Save As and Save As a Copy need a document

@@ -164,13 +164,7 @@ BOOL CMainFrame::OnFrameCommand(UINT nID) {
         pView->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
       return TRUE;
     case ID_PRINT_ALL_TABS:
-      for (QPointer<CPE_ChildFrame>& pFrame : guarded) {
-        if (!pFrame)
-          continue;
-        ActivateFrame(pFrame);
-        if (CPE_View* pView = pFrame->GetView())
-          pView->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
-      }
+      OnPrintAllTabs();
       return TRUE;
     case ID_FROM_FILE:
       return TRUE;  // no effect in this build
