@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "app/ui/panes/CPagesPanelHandler.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "print/CPDE_PrintDialog.h"
+#include "print/CPDE_PrinterMgrImpl.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -335,4 +338,31 @@ TEST_F(Printing, PrintAllTabsPrintsThePrintableOnesAndCountsTheOthers) {
   factory_.log.clear();
   Frame()->OnCommand(CMainFrame::ID_PRINT_ALL_TABS);
   EXPECT_EQ(factory_.log, std::vector<std::string>({"view job", "print", "release", "view job", "print", "release"}));
+}
+
+TEST_F(Printing, PrintCommandPrintsTheChosenPagesToAPdfFile) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  CPDE_PrintMgrFactory realJobs;
+  SetPrintMgrFactory(&realJobs);
+  Start();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(PagesFile("five.pdf", 5))));
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_NE(pView, nullptr);
+  const std::string out = dir_.path() + "/printed.pdf";
+  int asked = 0;
+  SetPrintDialogRunner([&](QWidget*, PDE_PrintChoice& choice) {
+    ++asked;
+    EXPECT_EQ(choice.pageCount, 5);
+    choice.outputFile = W(out);
+    choice.rangeType = 3;
+    choice.first = 2;
+    choice.last = 4;
+    return 1;
+  });
+  EXPECT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_PRINT));
+  SetPrintDialogRunner(nullptr);
+  EXPECT_EQ(asked, 1);
+  const fvtest::ToolResult info = fvtest::PdfInfo(out);
+  EXPECT_NE(info.output.find("Pages:"), std::string::npos) << info.output;
+  EXPECT_EQ(std::atoi(info.output.c_str() + info.output.find("Pages:") + 6), 3) << info.output;
 }
