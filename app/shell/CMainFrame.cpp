@@ -949,9 +949,6 @@ BOOL CMainFrame::OnCommand(UINT nID) {
   if (OnFrameCommand(nID))
     return TRUE;
   switch (nID) {
-    case ID_PRINT_ALL_TABS:
-      OnPrintAllTabs();
-      return TRUE;
     case CPE_FullScreenBar::kExitCommand:
       if (m_bFullScreen)
         LeaveFullScreen();
