@@ -108,8 +108,7 @@ CFX_ByteString& CBmkPanelSelHandler::GetType(CFX_ByteString& type) {
 // Panel handler
 
 CBmkPanelHandler::~CBmkPanelHandler() {
-  m_Active.clear();
-  m_Windows.clear();
+  m_Windows.Clear();
   if (m_pSelHandler && m_pApp)
     m_pApp->UnregisterSelectionHandler(m_pSelHandler.get());
 }
@@ -133,29 +132,15 @@ IPDE_PanelWnd* CBmkPanelHandler::CreatePanelWnd(CPDF_Document* pDoc, HWND hParen
   pWnd->CreateView();
   if (CPDE_BmkPanelTreeView* pView = pWnd->GetView())
     pView->GetTree()->LoadTree(pDoc);
-  m_Windows.push_back(std::move(pWnd));
-  return m_Windows.back().get();
+  return m_Windows.Add(std::move(pWnd));
 }
 
 IPDE_PanelWnd* CBmkPanelHandler::FindPanelWnd(CPDF_Document* pDoc, HWND hParent) {
-  for (const auto& pWnd : m_Windows) {
-    if (pWnd->GetDocument() == pDoc && pWnd->GetParent() == hParent)
-      return pWnd.get();
-  }
-  return nullptr;
+  return m_Windows.Find(pDoc, hParent);
 }
 
 void CBmkPanelHandler::DestroyPanelWnd(CPDF_Document* pDoc, HWND hParent) {
-  for (auto it = m_Windows.begin(); it != m_Windows.end(); ++it) {
-    if ((*it)->GetDocument() != pDoc || (*it)->GetParent() != hParent)
-      continue;
-    // The document's active window must not outlive it.
-    auto active = m_Active.find(pDoc);
-    if (active != m_Active.end() && active->second == it->get())
-      m_Active.erase(active);
-    m_Windows.erase(it);
-    return;
-  }
+  m_Windows.Destroy(pDoc, hParent);
 }
 
 CFX_DIBitmap* CBmkPanelHandler::GetIcon() {
@@ -167,15 +152,11 @@ CFX_DIBitmap* CBmkPanelHandler::GetIcon() {
 }
 
 IPDE_PanelWnd* CBmkPanelHandler::SetActivePanelWnd(CPDF_Document* pDoc, HWND hParent) {
-  auto* pWnd = static_cast<CPDE_BmkPanelWnd*>(FindPanelWnd(pDoc, hParent));
-  if (pWnd)
-    m_Active[pDoc] = pWnd;
-  return pWnd;
+  return m_Windows.SetActive(pDoc, hParent);
 }
 
 IPDE_PanelWnd* CBmkPanelHandler::GetActivePanelWnd(CPDF_Document* pDoc) {
-  auto it = m_Active.find(pDoc);
-  return it != m_Active.end() ? it->second : nullptr;
+  return m_Windows.GetActive(pDoc);
 }
 
 // ---------------------------------------------------------------------------

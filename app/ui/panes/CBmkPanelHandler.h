@@ -18,6 +18,7 @@
 #include "api/IPDE_PanelHandler.h"
 #include "api/IPDE_PanelWnd.h"
 #include "api/IPDE_SelectionHandler.h"
+#include "app/ui/panes/CPE_PanelWndList.h"
 
 class CPDE_BmkTreeCtrl;
 class CPDF_Dictionary;
@@ -82,7 +83,7 @@ class CBmkPanelHandler : public IPDE_PanelHandler {
   CBmkPanelHandler() = default;
   ~CBmkPanelHandler() override;
   IPDE_App* GetApp() const { return m_pApp; }
-  int CountPanelWnds() const { return static_cast<int>(m_Windows.size()); }
+  int CountPanelWnds() const { return m_Windows.Count(); }
 
   // IPDE_PanelHandler
   void Init(IPDE_App* pApp) override;
@@ -102,8 +103,7 @@ class CBmkPanelHandler : public IPDE_PanelHandler {
   CFX_DIBitmap* m_pIcon = nullptr;
   int m_bIconLoaded = 0;
   std::unique_ptr<CBmkPanelSelHandler> m_pSelHandler;
-  std::vector<std::unique_ptr<CPDE_BmkPanelWnd>> m_Windows;
-  std::map<CPDF_Document*, CPDE_BmkPanelWnd*> m_Active;
+  CPE_PanelWndList<CPDE_BmkPanelWnd> m_Windows;
 };
 
 class CBmkPanelController : public IPDE_Module {

@@ -175,8 +175,7 @@ CPagesPanelHandler::~CPagesPanelHandler() {
     if (m_pEventHandler)
       m_pApp->UnregisterPOEventHandler(m_pEventHandler.get());
   }
-  m_Active.clear();
-  m_Windows.clear();
+  m_Windows.Clear();
 }
 
 void CPagesPanelHandler::Init(IPDE_App* pApp) {
@@ -200,29 +199,15 @@ IPDE_PanelWnd* CPagesPanelHandler::CreatePanelWnd(CPDF_Document* pDoc, HWND hPar
   m_pLastDoc = pDoc;
   auto pWnd = std::make_unique<CPDE_PagesPanelWnd>(m_pApp, this, pDoc, hParent);
   pWnd->CreateView();
-  m_Windows.push_back(std::move(pWnd));
-  return m_Windows.back().get();
+  return m_Windows.Add(std::move(pWnd));
 }
 
 IPDE_PanelWnd* CPagesPanelHandler::FindPanelWnd(CPDF_Document* pDoc, HWND hParent) {
-  for (const auto& pWnd : m_Windows) {
-    if (pWnd->GetDocument() == pDoc && pWnd->GetParent() == hParent)
-      return pWnd.get();
-  }
-  return nullptr;
+  return m_Windows.Find(pDoc, hParent);
 }
 
 void CPagesPanelHandler::DestroyPanelWnd(CPDF_Document* pDoc, HWND hParent) {
-  for (auto it = m_Windows.begin(); it != m_Windows.end(); ++it) {
-    if ((*it)->GetDocument() != pDoc || (*it)->GetParent() != hParent)
-      continue;
-    // The document's active window must not outlive it.
-    auto active = m_Active.find(pDoc);
-    if (active != m_Active.end() && active->second == it->get())
-      m_Active.erase(active);
-    m_Windows.erase(it);
-    return;
-  }
+  m_Windows.Destroy(pDoc, hParent);
 }
 
 CFX_DIBitmap* CPagesPanelHandler::GetIcon() {
@@ -234,15 +219,11 @@ CFX_DIBitmap* CPagesPanelHandler::GetIcon() {
 }
 
 IPDE_PanelWnd* CPagesPanelHandler::SetActivePanelWnd(CPDF_Document* pDoc, HWND hParent) {
-  auto* pWnd = static_cast<CPDE_PagesPanelWnd*>(FindPanelWnd(pDoc, hParent));
-  if (pWnd)
-    m_Active[pDoc] = pWnd;
-  return pWnd;
+  return m_Windows.SetActive(pDoc, hParent);
 }
 
 IPDE_PanelWnd* CPagesPanelHandler::GetActivePanelWnd(CPDF_Document* pDoc) {
-  auto it = m_Active.find(pDoc);
-  return it != m_Active.end() ? it->second : nullptr;
+  return m_Windows.GetActive(pDoc);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "api/IPDE_PanelHandler.h"
 #include "api/IPDE_PanelWnd.h"
 #include "api/IPDE_SelectionHandler.h"
+#include "app/ui/panes/CPE_PanelWndList.h"
 #include "api/IReader_POEventHandler.h"
 
 class CPDE_ThumbView;
@@ -134,8 +135,7 @@ class CPagesPanelHandler : public IPDE_PanelHandler {
   CPDF_Document* m_pLastDoc = nullptr;
   std::unique_ptr<CPagesPanelSelHandler> m_pSelHandler;
   std::unique_ptr<CPagesPanel_POEventHandler> m_pEventHandler;
-  std::vector<std::unique_ptr<CPDE_PagesPanelWnd>> m_Windows;
-  std::map<CPDF_Document*, CPDE_PagesPanelWnd*> m_Active;
+  CPE_PanelWndList<CPDE_PagesPanelWnd> m_Windows;
 };
 
 class CPagesPanelController : public IPDE_Module {
