@@ -950,6 +950,18 @@ BOOL CPE_View::RunViewCommand(UINT nID) {
     case ID_VIEW_AUTO_SCROLL:
       OnAutoScrollCommand();
       return TRUE;
+    case CMainFrame::ID_VIEW_READ_MODE: {
+      // The main frame's read mode, on or off; not from full screen.
+      CPE_AppImpl* pApp = GetHostApp();
+      CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+      if (pMain && !pMain->IsFullScreen()) {
+        if (pMain->IsReadMode())
+          pMain->ExitReadMode();
+        else
+          pMain->EnterReadMode();
+      }
+      return TRUE;
+    }
     case ID_GOTO_PAGE_DIALOG:
       OnGoToPageDialog();
       return TRUE;
@@ -1066,6 +1078,13 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     case ID_GOTO_PAGE_DIALOG:
       pCmdUI->Enable(GetPageCount() > 0);
       return 1;
+    case CMainFrame::ID_VIEW_READ_MODE: {
+      CPE_AppImpl* pApp = GetHostApp();
+      CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
+      pCmdUI->Enable(pMain && !pMain->IsFullScreen());
+      pCmdUI->SetCheck(pMain && pMain->IsReadMode() ? 1 : 0);
+      return 1;
+    }
     case ID_FILE_SAVE:
       pCmdUI->Enable(pDoc && !IsEmbeddedDocument() && pDoc->IsModified());
       return 1;

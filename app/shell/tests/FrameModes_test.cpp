@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMainWindow>
@@ -28,6 +30,8 @@
 #include "app/shell/CPE_PreViewToolPane.h"
 #include "app/shell/CPE_ToolPane.h"
 #include "app/shell/CPE_View.h"
+#include "app/shell/CPE_Preview.h"
+#include "api/CCmdUI.h"
 #include "app/shell/CPE_ToolReBar.h"
 #include "app/shell/task_pane_pages.h"
 #include "app/shell/tests/shell_test_env.h"
@@ -280,6 +284,56 @@ TEST_F(FrameModes, LeavingFullScreenPutsReadModeBack) {
   EXPECT_TRUE(ToolbarVisible("Basic"));
   EXPECT_TRUE(Frame()->GetToolReBar()->isVisible());
   EXPECT_TRUE(TabsVisible());
+}
+
+TEST_F(FrameModes, TheViewsReadModeCommandAndEscapeLeaveReadModeButNotFullScreen) {
+  Start();
+  Frame()->show();
+  OpenSample();
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_NE(pView, nullptr);
+  struct UI : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+    void SetCheck(int nCheck) override { checked = nCheck; }
+    void SetText(const CFX_WideString&) override {}
+  };
+  auto state = [pView]() {
+    UI ui;
+    ui.m_nID = CMainFrame::ID_VIEW_READ_MODE;
+    EXPECT_EQ(pView->OnUpdateCommandUI(&ui), 1);
+    return std::make_pair(ui.enabled, ui.checked);
+  };
+  auto escape = [pView]() {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(pView->GetPreview(), &press);
+  };
+  // The view's command turns the frame's read mode on and off.
+  EXPECT_EQ(state(), std::make_pair(1, 0));
+  ASSERT_TRUE(pView->OnCommand(CMainFrame::ID_VIEW_READ_MODE));
+  EXPECT_EQ(Frame()->IsReadMode(), 1);
+  EXPECT_FALSE(ToolbarVisible("Basic"));
+  EXPECT_EQ(state(), std::make_pair(1, 1));
+  pView->OnCommand(CMainFrame::ID_VIEW_READ_MODE);
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
+  EXPECT_TRUE(ToolbarVisible("Basic"));
+  // Escape on the page leaves read mode.
+  pView->OnCommand(CMainFrame::ID_VIEW_READ_MODE);
+  ASSERT_EQ(Frame()->IsReadMode(), 1);
+  escape();
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
+  EXPECT_TRUE(ToolbarVisible("Basic"));
+  // In full screen the command is off and does nothing; Escape leaves full
+  // screen only.
+  pView->EnterFullScreen();
+  ASSERT_EQ(Frame()->IsFullScreen(), 1);
+  EXPECT_EQ(state().first, 0);
+  pView->OnCommand(CMainFrame::ID_VIEW_READ_MODE);
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
+  escape();
+  EXPECT_EQ(Frame()->IsFullScreen(), 0);
+  EXPECT_EQ(Frame()->IsReadMode(), 0);
 }
 
 TEST_F(FrameModes, TheMenuBarCommandHidesAMenuBarWithoutVisibleItems) {
