@@ -265,6 +265,8 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     return 0;
   CPE_AppImpl* pHost = GetHostApp();
   auto* pUIMgr = pHost ? dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr()) : nullptr;
+  if (UpdateModuleCommandWhileAutoScrolling(pCmdUI))
+    return 1;
   if (pUIMgr && pUIMgr->OnFrameUpdateCommand(this, pCmdUI))
     return 1;
   if (m_pActiveChild && m_pActiveChild->OnUpdateSplitCommand(pCmdUI))
@@ -1144,6 +1146,7 @@ BOOL CMainFrame::OnClose() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  StopAutoScrolling();
   if (OnClose())
     event->accept();
   else

@@ -287,6 +287,11 @@ class CMainFrame : public QMainWindow,
   int ShowPageContextMenu(int x, int y);
   void SetAllowedContextCommands(std::vector<int> commands) { m_AllowedContextCommands = std::move(commands); }
   int IsContextMenuActive() const { return m_bContextMenuActive; }
+  // Auto scrolling of the active view: it stops when the frame is closed or
+  // minimised, and module commands are off while it runs.
+  void StopAutoScrolling();
+  int IsActiveViewAutoScrolling();
+  int UpdateModuleCommandWhileAutoScrolling(CCmdUI* pCmdUI);
   // The end of the user's session: true when it may end. With interaction
   // the frame closes with its save prompts; without, modified documents
   // hold the session.
@@ -308,6 +313,7 @@ class CMainFrame : public QMainWindow,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 

@@ -18,6 +18,7 @@
 
 #include <map>
 
+#include "api/CCmdUI.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_Tool.h"
 #include "api/CReader_ToolbarButton.h"
@@ -537,4 +538,37 @@ bool CMainFrame::PreTranslateEvent(QObject* pTarget, QEvent* pEvent) {
       pHost->SetCurrentToolByName("Hand", 1);
   }
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// Auto scrolling of the active view
+
+void CMainFrame::StopAutoScrolling() {
+  // Every page view of the frame: minimising deactivates the document window
+  // before the frame hears of it, so the active one may be gone by then.
+  for (CPE_Preview* pPreview : findChildren<CPE_Preview*>())
+    pPreview->StopAutoScroll();
+}
+
+int CMainFrame::IsActiveViewAutoScrolling() {
+  CPE_View* pView = GetActiveView();
+  CPE_Preview* pPreview = pView ? pView->GetPreview() : nullptr;
+  return pPreview ? pPreview->IsAutoScrolling() : 0;
+}
+
+int CMainFrame::UpdateModuleCommandWhileAutoScrolling(CCmdUI* pCmdUI) {
+  const UINT nID = pCmdUI->m_nID;
+  const bool bModule = (nID >= 46000 && nID <= 49000) || nID == 60001 || nID == 60002;
+  if (!bModule || !IsActiveViewAutoScrolling())
+    return 0;
+  pCmdUI->SetCheck(0);
+  pCmdUI->Enable(FALSE);
+  return 1;
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  // Minimising the frame stops a running auto scroll, as closing it does.
+  if (event->type() == QEvent::WindowStateChange && isMinimized())
+    StopAutoScrolling();
+  QMainWindow::changeEvent(event);
 }

@@ -303,6 +303,8 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   CPE_AutoScroll* GetAutoScroll() const { return m_pAutoScroll.get(); }
   int StartAutoScroll();
   int StopAutoScroll();
+  // 1 while the auto-scroll controller runs (not when paused or stopped).
+  int IsAutoScrolling() const;
   int PauseAutoScroll();
   int ResumeAutoScroll();
   void ReverseAutoScroll();

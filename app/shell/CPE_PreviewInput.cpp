@@ -47,17 +47,13 @@
 #include "app/shell/CPE_ViewPage.h"
 #include "app/ui/uimgr/CPE_DocMessageCtrl.h"
 #include "engine/pdf/CPDF_Page.h"
-#include "platform/ui/ResourceModule.h"
 #include "platform/ui/key_codes.h"
-#include "platform/ui/IModalService.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/thread_timers.h"
 
 namespace {
 
 constexpr UINT kMiddleButtonFlag = 0x0010;
-constexpr UINT kPageMenuId = 3248;
-constexpr UINT kAboutCommand = 57664;
 
 // The space bar's press: the tick of its first key-down (0 when none) and
 // the tool that was current before the temporary Hand (null when none).
@@ -178,18 +174,6 @@ IPDE_SelectionHandler* SelectionHandlerOf(CPE_DocumentImpl* pDoc, void** ppSelec
   pDoc->GetSelectionType(type);
   return pApp->GetSelectionHandler(type);
 }
-
-// Writes a command's state into a menu item of a template.
-class MenuItemState : public CCmdUI {
- public:
-  explicit MenuItemState(platform::MenuItemTemplate& item) : m_Item(item) { m_nID = item.id; }
-  void Enable(BOOL bOn) override { m_Item.grayed = !bOn; }
-  void SetCheck(int nCheck) override { m_Item.checked = nCheck != 0; }
-  void SetText(const CFX_WideString& text) override { (void)text; }
-
- private:
-  platform::MenuItemTemplate& m_Item;
-};
 
 PDE_Point Point(int x, int y) {
   PDE_Point point;
@@ -883,34 +867,9 @@ int CPE_Preview::ShowContextMenu(int x, int y) {
   // In full screen the right button turns pages back; no menu opens there.
   if (!pMain || CPE_AppState::Get().m_bFullScreen || pMain->IsFullScreen())
     return 0;
-  const platform::ResourceModule* pResources = platform::ResourceModule::Find("Quillon");
-  const platform::MenuTemplate* pTemplate = pResources ? pResources->GetMenu(kPageMenuId) : nullptr;
-  if (!pTemplate || pTemplate->items.empty() || !pTemplate->items.front().popup)
-    return 0;
-  // The first popup with each item showing its command's state, and About
-  // after a separator.
-  platform::MenuTemplate popup;
-  popup.id = kPageMenuId;
-  popup.items = pTemplate->items.front().children;
-  for (platform::MenuItemTemplate& item : popup.items) {
-    if (item.separator || item.popup || !item.id)
-      continue;
-    MenuItemState state(item);
-    pMain->OnUpdateCommandUI(&state);
-  }
-  platform::MenuItemTemplate separator;
-  separator.separator = true;
-  popup.items.push_back(separator);
-  platform::MenuItemTemplate about;
-  about.id = kAboutCommand;
-  about.text = u"&About";
-  popup.items.push_back(about);
+  // The frame's page menu (with the modules' additions) runs the choice.
   const QPoint screen = mapToGlobal(QPoint(x, y));
-  const UINT nID = platform::GetModalService()->TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RETURNCMD, screen.x(),
-                                                                 screen.y(), GetSafeHwnd(), this);
-  if (nID)
-    pMain->OnCommand(nID);
-  return 1;
+  return pMain->ShowPageContextMenu(screen.x(), screen.y());
 }
 
 // ---------------------------------------------------------------------------
@@ -961,6 +920,8 @@ int CPE_Preview::StartAutoScroll() {
   }
   return m_pAutoScroll->Start(false) ? 1 : 0;
 }
+
+int CPE_Preview::IsAutoScrolling() const { return m_pAutoScroll && m_pAutoScroll->IsRunning() ? 1 : 0; }
 
 int CPE_Preview::StopAutoScroll() { return m_pAutoScroll && m_pAutoScroll->Stop() ? 1 : 0; }
 

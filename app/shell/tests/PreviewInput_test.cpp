@@ -25,6 +25,11 @@
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
 #include "api/IReader_DocViewEventHandler.h"
+#include "api/IReader_DocEventHandler.h"
+#include "api/IReader_UIMgr.h"
+#include "api/CReader_MenuBar.h"
+#include "api/CReader_Menu.h"
+#include "app/ui/uimgr/CPE_MenuItemImpl.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/shell/CPE_Document.h"
@@ -255,15 +260,84 @@ TEST_F(PreviewInput, AnUntakenRightClickShowsThePageMenuExceptForTheObjectEditor
   QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, onPage);
   EXPECT_EQ(menus_, 0);
   hook_.handles = 0;
-  // The real menu: its chosen command goes to the frame.
+  // The real menu is the frame's page menu; its chosen command reaches the view.
   CPE_Preview::SetContextMenuHookForTesting({});
-  modal_.QueueMenuCommand(CPE_Preview::ID_VIEW_NEXT_PAGE);
+  const double zoom = p->GetViewer()->GetZoom();
+  modal_.QueueMenuCommand(3237);  // Zoom In
   const int before = modal_.MenuCalls();
   QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, onPage);
   QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, onPage);
-  EXPECT_EQ(modal_.MenuCalls(), before + 1);
+  ASSERT_EQ(modal_.MenuCalls(), before + 1);
+  EXPECT_EQ(modal_.LastMenu().items.front().id, 57637u);  // Paste heads the frame's page menu
   p->FinishRendering();
-  EXPECT_EQ(p->GetCurrentPage(), 1);
+  EXPECT_GT(p->GetViewer()->GetZoom(), zoom);
+}
+
+namespace {
+// A document that refuses to close.
+class CloseRefuser : public IReader_DocEventHandler {
+ public:
+  int OnDocQueryClose(IPDE_PEDocument*, int* pCancel) override {
+    *pCancel = 1;
+    return 1;
+  }
+};
+int g_ModuleItemOn = 1;
+}  // namespace
+
+TEST_F(PreviewInput, AutoScrollingGreysModuleCommandsAndStopsWhenTheFrameIsMinimisedOrClosed) {
+  CPE_Preview* p = Open(6);
+  ASSERT_NE(p, nullptr);
+  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
+  PDE_MenuItemInfo info;
+  info.name = "ModuleItem";
+  info.title = CFX_WideString(u"Module item");
+  auto* pItem = static_cast<CPE_MenuItemImpl*>(pUIMgr->CreateMenuItem(&info, nullptr, 0));
+  ASSERT_NE(pItem, nullptr);
+  pItem->SetEnableProc([](PDE_Value) { return g_ModuleItemOn; });
+  pItem->SetCheckProc([](PDE_Value) { return g_ModuleItemOn; });
+  pUIMgr->GetMenuBar()->GetItem(0)->GetSubMenu()->InsertItem(pItem, -1, 1);
+  struct UI : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+    void SetCheck(int nCheck) override { checked = nCheck; }
+    void SetText(const CFX_WideString&) override {}
+  };
+  auto state = [this](UINT nID) {
+    UI ui;
+    ui.m_nID = nID;
+    Frame()->OnUpdateCommandUI(&ui);
+    return std::make_pair(ui.enabled, ui.checked);
+  };
+  const UINT nModule = static_cast<UINT>(pItem->GetCommandId());
+  ASSERT_GE(nModule, 46000u);
+  EXPECT_EQ(state(nModule), std::make_pair(1, 1));
+  // Running: module commands are off, the view's own stay as they are.
+  ASSERT_EQ(p->StartAutoScroll(), 1);
+  EXPECT_EQ(p->IsAutoScrolling(), 1);
+  EXPECT_EQ(state(nModule), std::make_pair(0, 0));
+  EXPECT_EQ(state(CPE_View::ID_VIEW_AUTO_SCROLL), std::make_pair(1, 1));
+  // Paused is not running.
+  p->PauseAutoScroll();
+  EXPECT_EQ(p->IsAutoScrolling(), 0);
+  EXPECT_EQ(state(nModule), std::make_pair(1, 1));
+  // Minimising the frame stops it.
+  p->ResumeAutoScroll();
+  ASSERT_EQ(p->IsAutoScrolling(), 1);
+  Frame()->showMinimized();
+  fvtest::RunEvents(20);
+  EXPECT_EQ(p->GetAutoScroll()->GetState(), CPE_AutoScroll::kStopped);
+  Frame()->showNormal();
+  fvtest::RunEvents(20);
+  // Closing stops it, also when the close is refused.
+  ASSERT_EQ(p->StartAutoScroll(), 1);
+  CloseRefuser refuser;
+  app_->GetHost()->RegisterDocEventHandler(&refuser);
+  EXPECT_FALSE(Frame()->close());
+  app_->GetHost()->UnregisterDocEventHandler(&refuser);
+  EXPECT_EQ(p->GetAutoScroll()->GetState(), CPE_AutoScroll::kStopped);
+  EXPECT_EQ(state(nModule), std::make_pair(1, 1));
 }
 
 TEST_F(PreviewInput, AClickWhileTheMarkerShowsOnlyRemovesItAndStopsAutoScrolling) {
