@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,7 +24,16 @@ constexpr const char16_t* kAllKinds =
     u"All Supported Files|*.pdf;*.txt;*.text;*.rtf;*.doc;*.docx;*.xls;*.xlsx;*.ppt;*.pptx;*.jpg;"
     u"*.jpeg;*.png;*.gif;*.bmp|PDF Files (*.pdf)|*.pdf|All Files (*.*)|*||";
 
+// Every kind Combine converts, as the file list's extension words.
+constexpr const char16_t* kListKinds =
+    u"pdf txt text htm html shtml bmp dib jpg jpeg jpe gif tif tiff png wps doc rtf docx dot dotx "
+    u"docm dotm ppt pptx pot potx pptm ppsx ppsm potm xls xlt xlsx xltx xlsm xlsb xltm vsd mpp";
+
 }  // namespace
+
+const char16_t* CPE_AddMergeFilesDlg::AllKinds() {
+  return kListKinds;
+}
 
 CPE_AddMergeFilesDlg::ButtonStates CPE_AddMergeFilesDlg::ComputeButtonStates(
     const std::vector<int>& selectedRows, int rowCount) {
@@ -43,8 +53,23 @@ CPE_AddMergeFilesDlg::ButtonStates CPE_AddMergeFilesDlg::ComputeButtonStates(
 CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) {
   setWindowTitle(platform::ToQString(Text(2454, u"Add Files")));
   auto* pLayout = new QHBoxLayout(this);
-  m_pList = new QListWidget(this);
-  m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_pList = new omg::CGW_ListCtrl<CPE_AddMergeFilesDlg>(this, this);
+  m_pList->setObjectName(QStringLiteral("mergeFileList"));
+  m_pList->SetAllowedExtensions(kListKinds);
+  m_pList->SetCallbacks(nullptr, &CPE_AddMergeFilesDlg::OnFileAdded, nullptr,
+                        &CPE_AddMergeFilesDlg::OnFilesDropped);
+  // Column headings from "Name/Location/Size/Modified/Date": the list has
+  // four columns, so the pieces beyond the fourth stay with the last one.
+  const QStringList pieces = platform::ToQString(Text(4499, u"Name/Location/Size/Modified/Date"))
+                                 .split(u'/', Qt::SkipEmptyParts);
+  if (pieces.size() >= 4) {
+    QStringList labels = pieces.mid(0, 3);
+    labels << pieces.mid(3).join(u'/');
+    m_pList->setHeaderLabels(labels);
+    const QFontMetrics metrics(m_pList->font());
+    for (int i = 0; i < labels.size(); ++i)
+      m_pList->setColumnWidth(i, 3 * metrics.horizontalAdvance(labels[i]));
+  }
   pLayout->addWidget(m_pList, 1);
   auto* pButtons = new QVBoxLayout();
   auto* pAdd = new QPushButton(tr("Add &Files..."), this);
@@ -66,13 +91,14 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   connect(m_pDown, &QPushButton::clicked, this, [this] { MoveSelected(1); });
   connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_pList, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+  connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
   resize(560, 320);
   UpdateButtons();
 }
 
 int CPE_AddMergeFilesDlg::RunModal(int nFilterMode, const std::vector<CFX_WideString>* pInitial) {
   m_nFilterMode = nFilterMode;
+  m_pList->SetAllowedExtensions(nFilterMode ? CFX_WideString(u"pdf") : CFX_WideString(kListKinds));
   if (pInitial) {
     for (const CFX_WideString& path : *pInitial)
       AddPath(path);
@@ -82,13 +108,18 @@ int CPE_AddMergeFilesDlg::RunModal(int nFilterMode, const std::vector<CFX_WideSt
 }
 
 bool CPE_AddMergeFilesDlg::AddPath(const CFX_WideString& path) {
-  const QString text = platform::ToQString(path);
-  for (int i = 0; i < m_pList->count(); ++i) {
-    if (m_pList->item(i)->text() == text)
-      return false;
-  }
-  m_pList->addItem(text);
+  if (m_pList->ContainsPath(path))
+    return false;
+  m_pList->AddFile(path);
   return true;
+}
+
+void CPE_AddMergeFilesDlg::OnFileAdded(int /*row*/, const CFX_WideString& /*path*/) {
+  m_pOk->setEnabled(true);
+}
+
+void CPE_AddMergeFilesDlg::OnFilesDropped(int /*added*/) {
+  UpdateButtons();
 }
 
 void CPE_AddMergeFilesDlg::AddFiles() {
@@ -113,55 +144,39 @@ void CPE_AddMergeFilesDlg::AddFiles() {
 void CPE_AddMergeFilesDlg::RemoveSelected() {
   const std::vector<int> rows = GetSelectedRows();
   for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-    delete m_pList->takeItem(*it);
+    delete m_pList->takeTopLevelItem(*it);
   UpdateButtons();
 }
 
 void CPE_AddMergeFilesDlg::MoveSelected(int nDelta) {
-  const std::vector<int> rows = GetSelectedRows();
-  const ButtonStates states = ComputeButtonStates(rows, m_pList->count());
-  if ((nDelta < 0 && !states.moveUp) || (nDelta > 0 && !states.moveDown))
-    return;
-  // The run moves by one: the row next to it goes to its other end.
-  const int from = nDelta < 0 ? rows.front() - 1 : rows.back() + 1;
-  const int to = nDelta < 0 ? rows.back() : rows.front();
-  QListWidgetItem* pItem = m_pList->takeItem(from);
-  m_pList->insertItem(to, pItem);
-  std::vector<int> moved;
-  for (int row : rows)
-    moved.push_back(row + nDelta);
-  SelectRows(moved);
+  const ButtonStates states = ComputeButtonStates(GetSelectedRows(), m_pList->GetItemCount());
+  if (nDelta < 0 && states.moveUp)
+    m_pList->MoveSelectionUp();
+  else if (nDelta > 0 && states.moveDown)
+    m_pList->MoveSelectionDown();
+  UpdateButtons();
 }
 
 void CPE_AddMergeFilesDlg::SelectRows(const std::vector<int>& rows) {
-  m_pList->clearSelection();
-  for (int row : rows) {
-    if (QListWidgetItem* pItem = m_pList->item(row))
-      pItem->setSelected(true);
-  }
+  m_pList->SelectRows(rows);
   UpdateButtons();
 }
 
 std::vector<int> CPE_AddMergeFilesDlg::GetSelectedRows() const {
-  std::vector<int> rows;
-  for (int i = 0; i < m_pList->count(); ++i) {
-    if (m_pList->item(i)->isSelected())
-      rows.push_back(i);
-  }
-  return rows;
+  return m_pList->GetSelectedRows();
 }
 
 std::vector<CFX_WideString> CPE_AddMergeFilesDlg::GetFiles() const {
   std::vector<CFX_WideString> files;
-  for (int i = 0; i < m_pList->count(); ++i)
-    files.push_back(platform::FromQString(m_pList->item(i)->text()));
+  for (int i = 0; i < m_pList->GetItemCount(); ++i)
+    files.push_back(m_pList->GetPath(i));
   return files;
 }
 
 void CPE_AddMergeFilesDlg::UpdateButtons() {
-  const ButtonStates states = ComputeButtonStates(GetSelectedRows(), m_pList->count());
+  const ButtonStates states = ComputeButtonStates(GetSelectedRows(), m_pList->GetItemCount());
   m_pUp->setEnabled(states.moveUp);
   m_pDown->setEnabled(states.moveDown);
   m_pRemove->setEnabled(states.remove);
-  m_pOk->setEnabled(m_pList->count() > 0);
+  m_pOk->setEnabled(m_pList->GetItemCount() > 0);
 }

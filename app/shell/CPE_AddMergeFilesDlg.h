@@ -1,15 +1,16 @@
 #pragma once
 
-// "Add Files" of Combine PDF: the user collects files, orders them and
+// "Add Files" of Combine PDF: the user collects files (from the file
+// dialog or by dropping files and folders on the list), orders them and
 // removes some; OK hands the list in its order.
 
 #include <vector>
 
 #include <QDialog>
 
+#include "app/dialogs/controls/xlistctrl.h"
 #include "engine/core/CFX_WideString.h"
 
-class QListWidget;
 class QPushButton;
 
 class CPE_AddMergeFilesDlg : public QDialog {
@@ -36,7 +37,8 @@ class CPE_AddMergeFilesDlg : public QDialog {
   // Asks for files and adds them; a file already in the list is reported
   // once per choice (4438) and skipped.
   void AddFiles();
-  // Adds one path; false when the list already has it.
+  // Adds one path; false when the list already has it. A file of a kind
+  // Combine cannot take is left out (true: nothing to report).
   bool AddPath(const CFX_WideString& path);
   void RemoveSelected();
   void MoveSelected(int nDelta);
@@ -49,10 +51,18 @@ class CPE_AddMergeFilesDlg : public QDialog {
   QPushButton* MoveDownButton() const { return m_pDown; }
   QPushButton* RemoveButton() const { return m_pRemove; }
   QPushButton* OkButton() const { return m_pOk; }
+  omg::xlistctrl* FileList() const { return m_pList; }
+
+  // The kinds the list takes in filter mode 0.
+  static const char16_t* AllKinds();
 
  private:
+  // The file list's callbacks.
+  void OnFileAdded(int row, const CFX_WideString& path);
+  void OnFilesDropped(int added);
+
   int m_nFilterMode = 0;
-  QListWidget* m_pList = nullptr;
+  omg::CGW_ListCtrl<CPE_AddMergeFilesDlg>* m_pList = nullptr;
   QPushButton* m_pUp = nullptr;
   QPushButton* m_pDown = nullptr;
   QPushButton* m_pRemove = nullptr;

@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -30,6 +36,7 @@
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
@@ -307,4 +314,46 @@ TEST_F(OutsideCommands, AddFilesKeepsOneOfEachAndOrdersThem) {
   EXPECT_EQ(files[0], CFX_WideString(u"/d/c.pdf"));
   EXPECT_EQ(files[1], CFX_WideString(u"/d/e.txt"));
   EXPECT_EQ(files[2], CFX_WideString(u"/d/b.docx"));
+}
+
+TEST_F(OutsideCommands, AddFilesTakesDroppedFoldersOfKindsCombineConverts) {
+  Start();
+  fvtest::ScopedTempDir dir;
+  QDir(QString::fromStdString(dir.path())).mkpath("sub");
+  for (const char* name : {"a.pdf", "b (2).docx", "c.xyz", "notes", "sub/d+e.PDF"})
+    std::ofstream(dir.Child(name)) << "x";
+  CPE_AddMergeFilesDlg dialog(Frame());
+  omg::xlistctrl* pList = dialog.FileList();
+  ASSERT_NE(pList, nullptr);
+  EXPECT_EQ(pList->headerItem()->text(1), QStringLiteral("Location"));
+  EXPECT_EQ(pList->headerItem()->text(3), QStringLiteral("Modified/Date"));
+
+  // The folder comes in through the list's own drag and drop.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.path()))});
+  const QPoint at = pList->viewport()->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(pList->viewport(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(pList->viewport(), &drop);
+  std::vector<CFX_WideString> files = dialog.GetFiles();
+  std::sort(files.begin(), files.end(), [](const CFX_WideString& a, const CFX_WideString& b) {
+    return a.UTF8Encode() < b.UTF8Encode();
+  });
+  const std::vector<CFX_WideString> expected = {CFX_WideString::FromUTF8(dir.Child("a.pdf").c_str()),
+                                                CFX_WideString::FromUTF8(dir.Child("b (2).docx").c_str()),
+                                                CFX_WideString::FromUTF8(dir.Child("sub/d+e.PDF").c_str())};
+  EXPECT_EQ(files, expected);
+  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  EXPECT_FALSE(pList->GetItemText(0, omg::xlistctrl::kColSize).IsEmpty());
+
+  // A kind Combine cannot take is left out without the duplicate message.
+  modal_.QueueOpenFiles({CFX_WideString::FromUTF8(dir.Child("c.xyz").c_str())});
+  dialog.AddFiles();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(dialog.GetFiles().size(), 3u);
+  modal_.QueueOpenFiles({CFX_WideString::FromUTF8(dir.Child("a.pdf").c_str())});
+  dialog.AddFiles();
+  EXPECT_EQ(Messages().size(), 1u);
 }
