@@ -92,7 +92,7 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-  resize(560, 320);
+  resize(680, 320);  // room for the four file columns
   UpdateButtons();
 }
 
