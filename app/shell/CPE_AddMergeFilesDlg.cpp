@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,6 +71,7 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
     for (int i = 0; i < labels.size(); ++i)
       m_pList->setColumnWidth(i, 3 * metrics.horizontalAdvance(labels[i]));
   }
+  m_pList->installEventFilter(this);
   pLayout->addWidget(m_pList, 1);
   auto* pButtons = new QVBoxLayout();
   auto* pAdd = new QPushButton(tr("Add &Files..."), this);
@@ -112,6 +114,15 @@ bool CPE_AddMergeFilesDlg::AddPath(const CFX_WideString& path) {
     return false;
   m_pList->AddFile(path);
   return true;
+}
+
+bool CPE_AddMergeFilesDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_pList && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !GetSelectedRows().empty()) {
+    RemoveSelected();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void CPE_AddMergeFilesDlg::OnFileAdded(int /*row*/, const CFX_WideString& /*path*/) {

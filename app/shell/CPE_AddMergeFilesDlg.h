@@ -56,6 +56,10 @@ class CPE_AddMergeFilesDlg : public QDialog {
   // The kinds the list takes in filter mode 0.
   static const char16_t* AllKinds();
 
+ protected:
+  // Delete in the list removes the selected rows.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // The file list's callbacks.
   void OnFileAdded(int row, const CFX_WideString& path);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
@@ -356,4 +357,11 @@ TEST_F(OutsideCommands, AddFilesTakesDroppedFoldersOfKindsCombineConverts) {
   modal_.QueueOpenFiles({CFX_WideString::FromUTF8(dir.Child("a.pdf").c_str())});
   dialog.AddFiles();
   EXPECT_EQ(Messages().size(), 1u);
+
+  // Delete in the list removes the selected rows.
+  dialog.SelectRows({0, 1});
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(pList, &del);
+  EXPECT_EQ(dialog.GetFiles().size(), 1u);
+  EXPECT_FALSE(dialog.RemoveButton()->isEnabled());
 }
