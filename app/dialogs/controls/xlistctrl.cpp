@@ -246,8 +246,9 @@ BOOL xlistctrl::AcceptFiles(const QMimeData* data, BOOL add) {
 BOOL xlistctrl::OnDropFiles(const QMimeData* data) { return AcceptFiles(data, TRUE); }
 
 BOOL xlistctrl::ContainsPath(const CFX_WideString& path) const {
+  // File names on this system differ by case: "A.pdf" and "a.pdf" are two files.
   for (int row = 0; row < GetItemCount(); ++row)
-    if (GetPath(row).CompareNoCase(path) == 0) return TRUE;
+    if (GetPath(row) == path) return TRUE;
   return FALSE;
 }
 

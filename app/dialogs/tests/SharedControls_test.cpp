@@ -101,7 +101,9 @@ TEST(FileList, DroppedFoldersExpandToTheFilteredFilesAtAnyDepth) {
   EXPECT_TRUE(list.AcceptFiles(UriList({dir.path()}).get(), TRUE));
   EXPECT_EQ(list.AddFile(W(QString::fromStdString(dir.Child("a.pdf")))), -1);
   EXPECT_EQ(list.GetItemCount(), 4);
-  EXPECT_TRUE(list.ContainsPath(W(QString::fromStdString(dir.Child("A.PDF")))));
+  EXPECT_TRUE(list.ContainsPath(W(QString::fromStdString(dir.Child("a.pdf")))));
+  // Names differing only by case are different files here.
+  EXPECT_FALSE(list.ContainsPath(W(QString::fromStdString(dir.Child("A.PDF")))));
   // A refused item of a drop does not keep the rest out.
   omg::xlistctrl other;
   other.SetAllowedExtensions(u"*.pdf");
