@@ -17,6 +17,7 @@
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/ui/panes/CPE_MiniFrame.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_handles.h"
@@ -67,6 +68,11 @@ CPE_NavPanelMgr::~CPE_NavPanelMgr() {
   m_bAttached = 0;
   for (const QMetaObject::Connection& connection : m_Connections)
     QObject::disconnect(connection);
+  if (m_pFloatCaption) {
+    m_pFloatCaption->m_RedockTabBar = nullptr;
+    m_pFloatCaption->m_OnClose = nullptr;
+    m_pFloatCaption->m_DragEnded = nullptr;
+  }
 }
 
 int CPE_NavPanelMgr::GetPanelWidth() { return g_nPanelWidth; }
@@ -311,6 +317,18 @@ void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
             UpdateArea();
         }));
   }
+  // The floating frame's caption: title, close button (puts the bar away
+  // until the panels are shown again), dragging, double-click docks back.
+  if (!m_pFloatCaption) {
+    m_pFloatCaption = m_pTabbedBar->GetFloatingCaption();
+    m_pFloatCaption->m_RedockTabBar = [this] { return DockFloatingPanels() != 0; };
+    m_pFloatCaption->m_OnClose = [this] {
+      CollapsePanels();
+      SaveState(0);
+    };
+    m_pFloatCaption->m_DragEnded = [this](const QPoint& pos) { OnFloatingDragEnded(pos); };
+  }
+  m_pTabbedBar->UseFloatingCaption(1);
   m_pTabbedBar->setFloating(true);
   m_pTabbedBar->setGeometry(r);
   if (m_pTabbedBar->IsCollapsed())
@@ -322,9 +340,55 @@ void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
 int CPE_NavPanelMgr::DockFloatingPanels() {
   if (!m_pTabbedBar || !m_pTabbedBar->isFloating())
     return 0;
+  m_pTabbedBar->UseFloatingCaption(0);
   m_pTabbedBar->setFloating(false);
   m_pTabbedBar->Collapse(nullptr, 0);
   m_bBarShown = 1;
+  UpdateArea();
+  SaveState(0);
+  return 1;
+}
+
+namespace {
+
+// The frame edge a released caption is near (inside the frame, within a
+// docking zone of its edge).
+DockEdge EdgeNear(const QWidget* pClient, const QPoint& globalPos) {
+  constexpr int kZone = 32;
+  const QPoint p = pClient->mapFromGlobal(globalPos);
+  if (!pClient->rect().contains(p))
+    return DockEdge::None;
+  if (p.x() < kZone)
+    return DockEdge::Left;
+  if (p.x() >= pClient->width() - kZone)
+    return DockEdge::Right;
+  if (p.y() < kZone)
+    return DockEdge::Top;
+  if (p.y() >= pClient->height() - kZone)
+    return DockEdge::Bottom;
+  return DockEdge::None;
+}
+
+}  // namespace
+
+int CPE_NavPanelMgr::OnFloatingDragEnded(const QPoint& globalPos) {
+  if (!m_pTabbedBar || !m_pTabbedBar->isFloating())
+    return 0;
+  QWidget* pClient = m_pDockArea ? m_pDockArea->parentWidget() : nullptr;
+  DockRequest request;
+  request.edgeUnderCursor = pClient ? EdgeNear(pClient, globalPos) : DockEdge::None;
+  request.frameHoldsNavTabBar = true;
+  request.ownerIsDocFrame = true;
+  const DockDecision decision = DecideDocking(request);
+  // The frame keeps its panels along its left edge only: the other edges
+  // the rules allow have no panel area here, so the bar stays floating.
+  if (decision.action == DockAction::None || decision.edge != DockEdge::Left) {
+    SaveState(0);
+    return 0;
+  }
+  DockFloatingPanels();
+  // Carried to the edge, the bar docks open at its active tab.
+  m_pTabbedBar->Expand(nullptr, 0);
   UpdateArea();
   SaveState(0);
   return 1;
