@@ -342,6 +342,11 @@ int CPE_NavPanelMgr::DockFloatingPanels() {
     return 0;
   m_pTabbedBar->UseFloatingCaption(0);
   m_pTabbedBar->setFloating(false);
+  // The toolkit refuses to dock back a dock widget that has a main window
+  // above it which does not hold it (the program's frame): the bar becomes
+  // a child of its container again directly.
+  if (m_pTabbedBar->isWindow())
+    m_pTabbedBar->setWindowFlags(Qt::Widget);
   m_pTabbedBar->Collapse(nullptr, 0);
   m_bBarShown = 1;
   UpdateArea();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QVBoxLayout>
 #include <cstring>
 #include <string>
@@ -373,6 +374,13 @@ TEST_F(PanelCommandsTest, TheBarFloatsAndDocksAgainAndItsStateSaysSo) {
 }
 
 TEST_F(PanelCommandsTest, TheFloatingBarWearsAFrameCaptionThatMovesClosesAndDocksIt) {
+  // Inside a main window, as in the program: the toolkit will not dock back
+  // a dock widget of a main window that does not hold it.
+  QMainWindow main;
+  QWidget* client = client_.release();
+  main.setCentralWidget(client);
+  main.resize(800, 600);
+  main.show();
   CPE_TabControlBar* bar = mgr_.GetTabbedBar();
   mgr_.OnCommand(45402);  // the bookmarks are open
   mgr_.FloatPanels(QRect(300, 200, 265, 265));
@@ -437,7 +445,7 @@ TEST_F(PanelCommandsTest, TheFloatingBarWearsAFrameCaptionThatMovesClosesAndDock
   // Dropped at the frame's right edge it stays floating (no panel area
   // there); at its left edge it docks, open at its tab, with its own caption.
   for (const auto& [target, docks] : std::vector<std::pair<QPoint, bool>>{
-           {client_->mapToGlobal(QPoint(790, 300)), false}, {client_->mapToGlobal(QPoint(10, 300)), true}}) {
+           {client->mapToGlobal(QPoint(790, 300)), false}, {client->mapToGlobal(QPoint(10, 300)), true}}) {
     at = caption->mapToGlobal(QPoint(20, 10));
     send(QEvent::MouseButtonPress, at);
     send(QEvent::MouseMove, target);
