@@ -1,5 +1,6 @@
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMdiArea>
@@ -303,6 +304,14 @@ void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
     return;
   // The floating window keeps the bar's own width rules.
   QRect r = rect;
+  // Floated again, the bar goes back where it last floated (while that
+  // place is still on a screen).
+  if ((r.width() <= 1 || r.height() <= 1) && !m_Bars.empty()) {
+    const PanelRect& last = m_Bars.front()->GetRestoredState().m_RectFloat;
+    const QRect remembered(last.left, last.top, last.right - last.left, last.bottom - last.top);
+    if (remembered.width() > 1 && remembered.height() > 1 && QGuiApplication::screenAt(remembered.center()))
+      r = remembered;
+  }
   if (r.width() <= 1 || r.height() <= 1) {
     const QPoint origin = m_pDockArea ? m_pDockArea->mapToGlobal(QPoint(0, 0)) : QPoint();
     r = QRect(origin, QSize(kFloatSize, kFloatSize));
@@ -340,6 +349,16 @@ void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
 int CPE_NavPanelMgr::DockFloatingPanels() {
   if (!m_pTabbedBar || !m_pTabbedBar->isFloating())
     return 0;
+  // The place it floated at is kept for the next time it floats.
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    PanelState now;
+    if (!pBar->GetState(&now))
+      continue;
+    PanelState kept = pBar->GetRestoredState();
+    kept.m_RectFloat = now.m_RectFloat;
+    kept.m_nID = now.m_nID;
+    pBar->RestoreState(&kept);
+  }
   m_pTabbedBar->UseFloatingCaption(0);
   m_pTabbedBar->setFloating(false);
   // The toolkit refuses to dock back a dock widget that has a main window

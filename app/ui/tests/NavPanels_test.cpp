@@ -442,6 +442,7 @@ TEST_F(PanelCommandsTest, TheFloatingBarWearsAFrameCaptionThatMovesClosesAndDock
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(mgr_.ArePanelsFloating(), 1);
 
+  QPoint target_place;
   // Dropped at the frame's right edge it stays floating (no panel area
   // there); at its left edge it docks, open at its tab, with its own caption.
   for (const auto& [target, docks] : std::vector<std::pair<QPoint, bool>>{
@@ -449,6 +450,8 @@ TEST_F(PanelCommandsTest, TheFloatingBarWearsAFrameCaptionThatMovesClosesAndDock
     at = caption->mapToGlobal(QPoint(20, 10));
     send(QEvent::MouseButtonPress, at);
     send(QEvent::MouseMove, target);
+    if (docks)
+      target_place = bar->pos();
     send(QEvent::MouseButtonRelease, target);
     EXPECT_EQ(mgr_.ArePanelsFloating(), docks ? 0 : 1);
   }
@@ -459,6 +462,13 @@ TEST_F(PanelCommandsTest, TheFloatingBarWearsAFrameCaptionThatMovesClosesAndDock
   EXPECT_FALSE(caption->isVisible());
   EXPECT_TRUE(dock_->isVisible());
   EXPECT_EQ(Store()->GetInt(u"Windows\\Panels\\Bookmark", u"IsFloating", -1), 0);
+  // Floated again by a double click, it goes back where it floated last.
+  const QPoint lastPlace = target_place;
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(bar->titleBarWidget(), &dbl);
+  EXPECT_EQ(mgr_.ArePanelsFloating(), 1);
+  EXPECT_EQ(bar->pos(), lastPlace);
 }
 
 TEST_F(PanelCommandsTest, TheLayoutTravelsWithTheFilesHistoryEntry) {
