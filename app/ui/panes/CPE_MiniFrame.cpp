@@ -175,7 +175,10 @@ int CPE_MiniFrame::AddCaptionButton(int nHitCode) {
   m_pClose = new CPE_CloseButton(this);
   m_pClose->setFixedSize(kCaptionHeight - 4, kCaptionHeight - 4);
   connect(m_pClose, &QToolButton::clicked, this, [this] {
-    if (m_pBar) m_pBar->close();
+    if (m_OnClose)
+      m_OnClose();
+    else if (m_pBar)
+      m_pBar->close();
   });
   AddButton(m_pClose, true);
   return 1;
@@ -257,7 +260,7 @@ void CPE_MiniFrame::EndDrag() {
 }
 
 bool CPE_MiniFrame::MovesWindowItself() const {
-  return m_pBar && !qobject_cast<QDockWidget*>(m_pBar.data()) && m_pBar->isWindow();
+  return m_pBar && m_pBar->isWindow() && (m_bMovesDockWindow || !qobject_cast<QDockWidget*>(m_pBar.data()));
 }
 
 void CPE_MiniFrame::mousePressEvent(QMouseEvent* event) {
@@ -286,13 +289,16 @@ void CPE_MiniFrame::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CPE_MiniFrame::mouseReleaseEvent(QMouseEvent* event) {
+  const bool dragged = m_bDragging;
+  const bool moved = MovesWindowItself();
   m_bPressed = false;
   EndDrag();
-  if (MovesWindowItself()) {
+  if (moved)
     event->accept();
-    return;
-  }
-  event->ignore();
+  else
+    event->ignore();
+  // Last: the owner may dock the bar, which takes this caption away.
+  if (dragged && m_DragEnded) m_DragEnded(event->globalPosition().toPoint());
 }
 
 void CPE_MiniFrame::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -150,6 +150,14 @@ class CPE_MiniFrame : public QWidget {
   // room free with its contents margin), moves the window when dragged and
   // runs this on a double-click (docking the bar back).
   std::function<void()> m_DockBack;
+  // A floating dock widget with the toolkit's moving turned off is moved by
+  // the caption as well (the navigation tab bar).
+  bool m_bMovesDockWindow = false;
+  // Runs when a drag of the caption ends, with the cursor's screen position
+  // (the owner may dock the bar there).
+  std::function<void(const QPoint& globalPos)> m_DragEnded;
+  // Runs instead of closing the bar when the close button is clicked.
+  std::function<void()> m_OnClose;
   // Whether the caption moves the bar's window itself.
   bool MovesWindowItself() const;
 

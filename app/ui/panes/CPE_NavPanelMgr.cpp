@@ -1,5 +1,6 @@
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMdiArea>
@@ -17,6 +18,7 @@
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/ui/panes/CPE_MiniFrame.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_handles.h"
@@ -67,6 +69,11 @@ CPE_NavPanelMgr::~CPE_NavPanelMgr() {
   m_bAttached = 0;
   for (const QMetaObject::Connection& connection : m_Connections)
     QObject::disconnect(connection);
+  if (m_pFloatCaption) {
+    m_pFloatCaption->m_RedockTabBar = nullptr;
+    m_pFloatCaption->m_OnClose = nullptr;
+    m_pFloatCaption->m_DragEnded = nullptr;
+  }
 }
 
 int CPE_NavPanelMgr::GetPanelWidth() { return g_nPanelWidth; }
@@ -297,6 +304,14 @@ void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
     return;
   // The floating window keeps the bar's own width rules.
   QRect r = rect;
+  // Floated again, the bar goes back where it last floated (while that
+  // place is still on a screen).
+  if ((r.width() <= 1 || r.height() <= 1) && !m_Bars.empty()) {
+    const PanelRect& last = m_Bars.front()->GetRestoredState().m_RectFloat;
+    const QRect remembered(last.left, last.top, last.right - last.left, last.bottom - last.top);
+    if (remembered.width() > 1 && remembered.height() > 1 && QGuiApplication::screenAt(remembered.center()))
+      r = remembered;
+  }
   if (r.width() <= 1 || r.height() <= 1) {
     const QPoint origin = m_pDockArea ? m_pDockArea->mapToGlobal(QPoint(0, 0)) : QPoint();
     r = QRect(origin, QSize(kFloatSize, kFloatSize));
@@ -311,6 +326,18 @@ void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
             UpdateArea();
         }));
   }
+  // The floating frame's caption: title, close button (puts the bar away
+  // until the panels are shown again), dragging, double-click docks back.
+  if (!m_pFloatCaption) {
+    m_pFloatCaption = m_pTabbedBar->GetFloatingCaption();
+    m_pFloatCaption->m_RedockTabBar = [this] { return DockFloatingPanels() != 0; };
+    m_pFloatCaption->m_OnClose = [this] {
+      CollapsePanels();
+      SaveState(0);
+    };
+    m_pFloatCaption->m_DragEnded = [this](const QPoint& pos) { OnFloatingDragEnded(pos); };
+  }
+  m_pTabbedBar->UseFloatingCaption(1);
   m_pTabbedBar->setFloating(true);
   m_pTabbedBar->setGeometry(r);
   if (m_pTabbedBar->IsCollapsed())
@@ -322,9 +349,70 @@ void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
 int CPE_NavPanelMgr::DockFloatingPanels() {
   if (!m_pTabbedBar || !m_pTabbedBar->isFloating())
     return 0;
+  // The place it floated at is kept for the next time it floats.
+  for (CPE_DockControlBar* pBar : m_Bars) {
+    PanelState now;
+    if (!pBar->GetState(&now))
+      continue;
+    PanelState kept = pBar->GetRestoredState();
+    kept.m_RectFloat = now.m_RectFloat;
+    kept.m_nID = now.m_nID;
+    pBar->RestoreState(&kept);
+  }
+  m_pTabbedBar->UseFloatingCaption(0);
   m_pTabbedBar->setFloating(false);
+  // The toolkit refuses to dock back a dock widget that has a main window
+  // above it which does not hold it (the program's frame): the bar becomes
+  // a child of its container again directly.
+  if (m_pTabbedBar->isWindow())
+    m_pTabbedBar->setWindowFlags(Qt::Widget);
   m_pTabbedBar->Collapse(nullptr, 0);
   m_bBarShown = 1;
+  UpdateArea();
+  SaveState(0);
+  return 1;
+}
+
+namespace {
+
+// The frame edge a released caption is near (inside the frame, within a
+// docking zone of its edge).
+DockEdge EdgeNear(const QWidget* pClient, const QPoint& globalPos) {
+  constexpr int kZone = 32;
+  const QPoint p = pClient->mapFromGlobal(globalPos);
+  if (!pClient->rect().contains(p))
+    return DockEdge::None;
+  if (p.x() < kZone)
+    return DockEdge::Left;
+  if (p.x() >= pClient->width() - kZone)
+    return DockEdge::Right;
+  if (p.y() < kZone)
+    return DockEdge::Top;
+  if (p.y() >= pClient->height() - kZone)
+    return DockEdge::Bottom;
+  return DockEdge::None;
+}
+
+}  // namespace
+
+int CPE_NavPanelMgr::OnFloatingDragEnded(const QPoint& globalPos) {
+  if (!m_pTabbedBar || !m_pTabbedBar->isFloating())
+    return 0;
+  QWidget* pClient = m_pDockArea ? m_pDockArea->parentWidget() : nullptr;
+  DockRequest request;
+  request.edgeUnderCursor = pClient ? EdgeNear(pClient, globalPos) : DockEdge::None;
+  request.frameHoldsNavTabBar = true;
+  request.ownerIsDocFrame = true;
+  const DockDecision decision = DecideDocking(request);
+  // The frame keeps its panels along its left edge only: the other edges
+  // the rules allow have no panel area here, so the bar stays floating.
+  if (decision.action == DockAction::None || decision.edge != DockEdge::Left) {
+    SaveState(0);
+    return 0;
+  }
+  DockFloatingPanels();
+  // Carried to the edge, the bar docks open at its active tab.
+  m_pTabbedBar->Expand(nullptr, 0);
   UpdateArea();
   SaveState(0);
   return 1;

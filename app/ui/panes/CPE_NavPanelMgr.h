@@ -7,6 +7,7 @@
 // panel commands (show/hide all, reset, one command per panel) and keeps the
 // panel layout per user (settings store) and per file (view history).
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -95,6 +96,10 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   void FloatPanels(const QRect& rect);
   int DockFloatingPanels();
   int ArePanelsFloating() const;
+  // A drag of the floating bar's caption ended at a screen position: near
+  // the frame's left edge the bar docks there, open; elsewhere it stays
+  // where it was put (and that place is remembered). 1 when it docked.
+  int OnFloatingDragEnded(const QPoint& globalPos);
 
   int IsTabHidden(const CFX_ByteString& name) const;
   void AddHiddenTab(const CFX_ByteString& name);
@@ -146,6 +151,7 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   std::vector<PanelState> m_SavedStates;
   std::vector<CFX_ByteString> m_HiddenTabs;
   CPE_TabControlBar* m_pTabbedBar = nullptr;
+  QPointer<CPE_MultiMiniFrame> m_pFloatCaption;
   QWidget* m_pContainer = nullptr;
   CSlider* m_pSlider = nullptr;
 };

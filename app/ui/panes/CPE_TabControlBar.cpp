@@ -1,5 +1,7 @@
 #include "app/ui/panes/CPE_TabControlBar.h"
 
+#include "app/ui/panes/CPE_MiniFrame.h"
+
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -116,7 +118,10 @@ CPE_TabControlBar::CPE_TabControlBar(QWidget* pParent) : QDockWidget(pParent) {
       Expand(nullptr, 0);
     }
   });
-  connect(m_pTabWnd, &QTabWidget::currentChanged, this, [this](int) {
+  connect(m_pTabWnd, &QTabWidget::currentChanged, this, [this](int index) {
+    // The floating caption shows the active panel's name.
+    if (index >= 0 && !m_pTabWnd->tabText(index).isEmpty())
+      setWindowTitle(m_pTabWnd->tabText(index));
     EnsureActiveView();
     emit stateChanged();
   });
@@ -131,6 +136,26 @@ bool CPE_TabControlBar::eventFilter(QObject* pWatched, QEvent* event) {
     return true;
   }
   return QDockWidget::eventFilter(pWatched, event);
+}
+
+CPE_MultiMiniFrame* CPE_TabControlBar::GetFloatingCaption() {
+  if (!m_pFloatCaption) {
+    m_pFloatCaption = new CPE_MultiMiniFrame(this);
+    m_pFloatCaption->setAccessibleName(QStringLiteral("FloatingPanelCaption"));
+    m_pFloatCaption->m_bHoldsNavTabBar = true;
+    // The toolkit's own moving stays off (it would dock into no main window).
+    m_pFloatCaption->m_bMovesDockWindow = true;
+    m_pFloatCaption->hide();
+  }
+  return m_pFloatCaption;
+}
+
+void CPE_TabControlBar::UseFloatingCaption(int bFloating) {
+  QWidget* pWanted = bFloating ? static_cast<QWidget*>(GetFloatingCaption()) : m_pCaption;
+  if (titleBarWidget() != pWanted)
+    setTitleBarWidget(pWanted);
+  // The replaced caption was hidden by the dock widget; this one shows.
+  pWanted->show();
 }
 
 int CPE_TabControlBar::TakeNextControlId() { return g_nNextTabbedBarId++; }

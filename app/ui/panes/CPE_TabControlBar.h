@@ -21,6 +21,7 @@ class CFX_OleDropTargetEx;
 
 class CPE_DockControlBar;
 class CPE_TabControlBar;
+class CPE_MultiMiniFrame;
 
 class CPE_PanelBtn : public QToolButton {
   Q_OBJECT
@@ -148,6 +149,12 @@ class CPE_TabControlBar : public QDockWidget {
 
   CPE_PanelBtn* GetCaptionButton(int nKind) const;
 
+  // Floating, the bar wears the floating frame's caption (title, close
+  // button, moved by dragging); docked, its own caption with the toggle
+  // and maximise buttons. The floating caption is made on first use.
+  CPE_MultiMiniFrame* GetFloatingCaption();
+  void UseFloatingCaption(int bFloating);
+
  signals:
   void widthChosen(int nWidth);
   void menuRequested(const QPoint& globalPos);
@@ -164,6 +171,7 @@ class CPE_TabControlBar : public QDockWidget {
 
   CPE_PanelTabWnd* m_pTabWnd = nullptr;
   QWidget* m_pCaption = nullptr;
+  CPE_MultiMiniFrame* m_pFloatCaption = nullptr;
   CSlider* m_pSlider = nullptr;
   QWidget* m_pFrameClient = nullptr;
   std::vector<CPE_DockControlBar*> m_Tabs;

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QVBoxLayout>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "api/IPDE_ViewerContentProvider.h"
 #include "app/ui/panes/CPDE_BmkTreeCtrl.h"
 #include "app/ui/panes/CPDE_ThumbView.h"
+#include "app/ui/panes/CPE_MiniFrame.h"
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 #include "app/ui/tests/ui_test_support.h"
 #include "platform/ui/ResourceModule.h"
@@ -368,6 +371,104 @@ TEST_F(PanelCommandsTest, TheBarFloatsAndDocksAgainAndItsStateSaysSo) {
   mgr_.FloatPanels(QRect(10, 10, 300, 300));
   QApplication::sendEvent(bar->titleBarWidget(), &dbl);
   EXPECT_EQ(mgr_.ArePanelsFloating(), 0);
+}
+
+TEST_F(PanelCommandsTest, TheFloatingBarWearsAFrameCaptionThatMovesClosesAndDocksIt) {
+  // Inside a main window, as in the program: the toolkit will not dock back
+  // a dock widget of a main window that does not hold it.
+  QMainWindow main;
+  QWidget* client = client_.release();
+  main.setCentralWidget(client);
+  main.resize(800, 600);
+  main.show();
+  CPE_TabControlBar* bar = mgr_.GetTabbedBar();
+  mgr_.OnCommand(45402);  // the bookmarks are open
+  mgr_.FloatPanels(QRect(300, 200, 265, 265));
+  auto* caption = qobject_cast<CPE_MultiMiniFrame*>(bar->titleBarWidget());
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_EQ(caption->GetCaptionText(), "Bookmark");
+  ASSERT_NE(caption->GetCloseButton(), nullptr);
+  EXPECT_TRUE(caption->MovesWindowItself());
+
+  // Dragging the caption moves the window, translucent while it moves.
+  CPE_MiniFrame::SetDisplayOverride(1, 32);
+  auto send = [&](QEvent::Type type, const QPoint& global) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(caption->mapFromGlobal(global)), QPointF(global), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(caption, &event);
+  };
+  const QPoint origin = bar->pos();
+  QPoint at = caption->mapToGlobal(QPoint(20, 10));
+  send(QEvent::MouseButtonPress, at);
+  at += QPoint(60, 40);
+  send(QEvent::MouseMove, at);
+  EXPECT_NEAR(bar->windowOpacity(), kDragOpacity, 0.01);
+  EXPECT_EQ(bar->pos(), origin + QPoint(60, 40));
+  // Released in the middle of the frame: it floats on, at its new place,
+  // and the place is remembered for the user's next frame.
+  send(QEvent::MouseButtonRelease, at);
+  CPE_MiniFrame::SetDisplayOverride(0, 0);
+  EXPECT_DOUBLE_EQ(bar->windowOpacity(), 1.0);
+  EXPECT_EQ(mgr_.ArePanelsFloating(), 1);
+  BYTE* data = nullptr;
+  int size = 0;
+  ASSERT_TRUE(Store()->GetBinary(u"Windows\\Panels\\Bookmark", u"RectRecentFloat", &data, &size));
+  ASSERT_EQ(size, 16);
+  PanelRect stored;
+  std::memcpy(&stored, data, 16);
+  delete[] data;
+  EXPECT_EQ(QPoint(stored.left, stored.top), bar->pos());
+  {
+    QWidget client2;
+    client2.resize(800, 600);
+    auto* dock2 = new QWidget(&client2);
+    new QVBoxLayout(dock2);
+    CPE_NavPanelMgr mgr2;
+    mgr2.SetDockArea(dock2);
+    AddPanels(&mgr2, dock2);
+    mgr2.Attach(0);
+    EXPECT_EQ(mgr2.ArePanelsFloating(), 1);
+    EXPECT_EQ(mgr2.GetTabbedBar()->pos(), bar->pos());
+    EXPECT_NE(qobject_cast<CPE_MultiMiniFrame*>(mgr2.GetTabbedBar()->titleBarWidget()), nullptr);
+  }
+
+  // The close button puts the bar away; the panels' toggle brings it back.
+  caption->GetCloseButton()->click();
+  EXPECT_FALSE(bar->isVisible());
+  mgr_.OnCommand(3179);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(mgr_.ArePanelsFloating(), 1);
+
+  QPoint target_place;
+  // Dropped at the frame's right edge it stays floating (no panel area
+  // there); at its left edge it docks, open at its tab, with its own caption.
+  for (const auto& [target, docks] : std::vector<std::pair<QPoint, bool>>{
+           {client->mapToGlobal(QPoint(790, 300)), false}, {client->mapToGlobal(QPoint(10, 300)), true}}) {
+    at = caption->mapToGlobal(QPoint(20, 10));
+    send(QEvent::MouseButtonPress, at);
+    send(QEvent::MouseMove, target);
+    if (docks)
+      target_place = bar->pos();
+    send(QEvent::MouseButtonRelease, target);
+    EXPECT_EQ(mgr_.ArePanelsFloating(), docks ? 0 : 1);
+  }
+  EXPECT_FALSE(bar->isWindow());
+  EXPECT_FALSE(bar->IsCollapsed());
+  EXPECT_EQ(bar->GetTabWnd()->tabText(bar->GetTabWnd()->currentIndex()), "Bookmark");
+  EXPECT_NE(bar->titleBarWidget(), caption);
+  EXPECT_FALSE(caption->isVisible());
+  EXPECT_TRUE(dock_->isVisible());
+  EXPECT_EQ(Store()->GetInt(u"Windows\\Panels\\Bookmark", u"IsFloating", -1), 0);
+  // Floated again by a double click, it goes back where it floated last.
+  const QPoint lastPlace = target_place;
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(bar->titleBarWidget(), &dbl);
+  EXPECT_EQ(mgr_.ArePanelsFloating(), 1);
+  EXPECT_EQ(bar->pos(), lastPlace);
 }
 
 TEST_F(PanelCommandsTest, TheLayoutTravelsWithTheFilesHistoryEntry) {
