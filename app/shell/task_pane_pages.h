@@ -30,7 +30,16 @@ class CPE_TaskPaneEditToolHandler : public IReader_TaskPaneToolHandler {
   // task pane takes it into its body).
   HWND CreatePage(HWND hParent) override;
   void AddGroupButton(CFX_ByteString groupName, const PDE_ToolPaneButtonInfo* pInfo) override;
+  // Shows the page and paints it at once.
+  void OnActivate(HWND hTaskPane) override;
+  // Paints the page at once (shown or hidden alike).
+  void OnPaneShow(HWND hTaskPane, int bShow) override;
+  // Destroys the page window, when there is one.
+  virtual void DestroyPage();
   CPDE_ToolPanePage* GetPage() const { return m_pPage; }
+  // The page window's text and control id.
+  virtual CFX_WideString GetPageWindowText() { return u"Tool Pane"; }
+  virtual int GetPageCtrlId() { return 196; }
   // The groups the page starts with.
   virtual std::vector<TaskPaneGroupSpec> GetGroupSpecs();
   CFX_ByteString GetName() override { return "EditingTools"; }
@@ -47,6 +56,8 @@ class CPE_TaskPaneEditToolHandler : public IReader_TaskPaneToolHandler {
 
 class CTaskPaneAnnotHandler : public CPE_TaskPaneEditToolHandler {
  public:
+  CFX_WideString GetPageWindowText() override { return u"Comment Pane"; }
+  int GetPageCtrlId() override { return 197; }
   std::vector<TaskPaneGroupSpec> GetGroupSpecs() override { return {{"Annotations", 19886, u"Annotations", false}, {"MarkupAnnots", 19887, u"Drawing Markups", false}}; }
   CFX_ByteString GetName() override { return "Comment"; }
   CFX_WideString GetShortTitle() override { return u"Comment"; }
@@ -56,6 +67,8 @@ class CTaskPaneAnnotHandler : public CPE_TaskPaneEditToolHandler {
 
 class CTaskPaneSignHandler : public CPE_TaskPaneEditToolHandler {
  public:
+  CFX_WideString GetPageWindowText() override { return u"Sign Pane"; }
+  int GetPageCtrlId() override { return 198; }
   std::vector<TaskPaneGroupSpec> GetGroupSpecs() override { return {{"Sign", 19889, u"Work with Certificates", true}}; }
   CFX_ByteString GetName() override { return "Sign"; }
   CFX_WideString GetShortTitle() override { return u"Signature"; }
@@ -65,6 +78,8 @@ class CTaskPaneSignHandler : public CPE_TaskPaneEditToolHandler {
 
 class CPE_TaskPaneProtectHandler : public CPE_TaskPaneEditToolHandler {
  public:
+  CFX_WideString GetPageWindowText() override { return u"Protection Pane"; }
+  int GetPageCtrlId() override { return 199; }
   std::vector<TaskPaneGroupSpec> GetGroupSpecs() override { return {{"Protection", 19890, u"Protection", true}}; }
   CFX_ByteString GetName() override { return "Protection"; }
   CFX_WideString GetShortTitle() override { return u"Protection"; }
@@ -74,6 +89,8 @@ class CPE_TaskPaneProtectHandler : public CPE_TaskPaneEditToolHandler {
 
 class CPE_TaskPanePagesHandler : public CPE_TaskPaneEditToolHandler {
  public:
+  CFX_WideString GetPageWindowText() override { return u"Pages Pane"; }
+  int GetPageCtrlId() override { return 200; }
   std::vector<TaskPaneGroupSpec> GetGroupSpecs() override { return {{"Pages", 19891, u"Pages", true}}; }
   CFX_ByteString GetName() override { return "Pages"; }
   CFX_WideString GetShortTitle() override { return u"Pages"; }
@@ -83,6 +100,8 @@ class CPE_TaskPanePagesHandler : public CPE_TaskPaneEditToolHandler {
 
 class CPE_TaskPaneOCRHandler : public CPE_TaskPaneEditToolHandler {
  public:
+  CFX_WideString GetPageWindowText() override { return u"OCR Pane"; }
+  int GetPageCtrlId() override { return 200; }
   std::vector<TaskPaneGroupSpec> GetGroupSpecs() override { return {{"OCR", 33408, u"Text Recognition", true}}; }
   // The key differs from the short title: a look-up by "OCR" finds nothing.
   CFX_ByteString GetName() override { return "OCRTools"; }

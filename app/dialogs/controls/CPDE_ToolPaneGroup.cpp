@@ -1,5 +1,6 @@
 #include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -309,15 +310,22 @@ bool CPDE_ToolPaneGroup::OnLButtonUp(const QPoint& point) {
 CPDE_ToolPanePage::CPDE_ToolPanePage(QWidget* pParent) : QWidget(pParent) {
   setObjectName(QStringLiteral("ToolPanePage"));
   setMouseTracking(true);
-  setAutoFillBackground(true);
+  // The paint fills the whole page itself.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(250, 250, 250));
   setPalette(pal);
   m_Arrows[0] = MakeArrow(false);
   m_Arrows[1] = MakeArrow(true);
-  m_HeaderFont = font();
-  m_HeaderFont.setBold(true);
-  m_TextFont = font();
+  // Arial 18 heavy for the group titles, Arial 14 for the button texts.
+  m_HeaderFont = QFont(QStringLiteral("Arial"));
+  m_HeaderFont.setPixelSize(18);
+  m_HeaderFont.setWeight(QFont::Black);
+  m_HeaderFont.setStyleHint(QFont::SansSerif);
+  m_TextFont = QFont(QStringLiteral("Arial"));
+  m_TextFont.setPixelSize(14);
+  m_TextFont.setWeight(QFont::Normal);
+  m_TextFont.setStyleHint(QFont::SansSerif);
   platform::AssociateWidget(GetSafeHwnd(), this);
 }
 
@@ -334,8 +342,14 @@ CPDE_ToolPaneGroup* CPDE_ToolPanePage::AddGroup(const CFX_ByteString& name, cons
 }
 
 CPDE_ToolPaneGroup* CPDE_ToolPanePage::FindGroup(const CFX_ByteString& name) const {
-  for (const auto& group : m_Groups)
-    if (group->GetName() == name) return group.get();
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const auto& group : m_Groups) {
+    const CFX_ByteString& candidate = group->GetName();
+    if (candidate.GetLength() != name.GetLength()) continue;
+    bool same = true;
+    for (int i = 0; same && i < name.GetLength(); ++i) same = lower(candidate[i]) == lower(name[i]);
+    if (same) return group.get();
+  }
   return nullptr;
 }
 
@@ -358,28 +372,38 @@ const QImage* CPDE_ToolPanePage::GetGroupArrowBitmap(int bExpanded) const {
   return &m_Arrows[bExpanded];
 }
 
-void CPDE_ToolPanePage::RelayoutGroups() {
+int CPDE_ToolPanePage::LayoutGroups() {
   int y = 0;
   for (auto& group : m_Groups) {
     group->SetWidth(std::max(60, width()));
     group->SetPosition(0, y);
+    // The group's header (and its body when unfolded) and a one-pixel gap.
     const QRect area = group->IsExpanded() ? group->GetBodyRect() : group->GetRect();
-    y = area.y() + area.height() + 2;
+    y = area.y() + area.height() + 1;
   }
+  return y;
+}
+
+void CPDE_ToolPanePage::RelayoutGroups() {
+  LayoutGroups();
   update();
 }
 
 void CPDE_ToolPanePage::UpdateButtonStates() {
   for (auto& group : m_Groups) {
+    if (!group->IsExpanded()) continue;
     for (int i = 0; i < group->CountButtons(); ++i) {
       CPDE_ToolPaneButton* b = group->GetButton(i);
+      const bool enabled = b->enabled && b->enabled(b->userData);
+      const bool checked = b->checked && b->checked(b->userData);
       int state = b->nState;
-      if (b->enabled && !b->enabled(b->userData))
+      if (!enabled)
         state = CPDE_ToolPaneButton::kDisabled;
-      else if (b->checked && b->checked(b->userData))
-        state = CPDE_ToolPaneButton::kChecked;
-      else if (state != CPDE_ToolPaneButton::kHot)
+      else if (state == CPDE_ToolPaneButton::kNormal || state == CPDE_ToolPaneButton::kDisabled)
+        state = checked ? CPDE_ToolPaneButton::kChecked : CPDE_ToolPaneButton::kNormal;
+      else if (state == CPDE_ToolPaneButton::kChecked && !checked)
         state = CPDE_ToolPaneButton::kNormal;
+      // Hot and pressed buttons keep their state until the mouse moves on.
       if (state != b->nState) {
         b->nState = state;
         update(b->rect);
@@ -388,11 +412,26 @@ void CPDE_ToolPanePage::UpdateButtonStates() {
   }
 }
 
+LRESULT CPDE_ToolPanePage::OnMessage(UINT message, WPARAM, LPARAM) {
+  constexpr UINT kIdleUpdateCmdUI = 0x0363;
+  if (message == kIdleUpdateCmdUI) UpdateButtonStates();
+  return 0;
+}
+
 void CPDE_ToolPanePage::InvalidateRect(const QRect& rect) { update(rect.adjusted(-1, -1, 1, 1)); }
 
 void CPDE_ToolPanePage::paintEvent(QPaintEvent*) {
+  // Drawn off screen and copied in one go so a repaint never flickers.
+  const qreal ratio = devicePixelRatioF();
+  QImage back(size() * ratio, QImage::Format_RGB32);
+  back.setDevicePixelRatio(ratio);
+  back.fill(QColor(250, 250, 250));
+  {
+    QPainter buffer(&back);
+    for (auto& group : m_Groups) group->OnPaint(&buffer);
+  }
   QPainter painter(this);
-  for (auto& group : m_Groups) group->OnPaint(&painter);
+  painter.drawImage(0, 0, back);
 }
 
 void CPDE_ToolPanePage::mouseMoveEvent(QMouseEvent* event) {
@@ -403,12 +442,26 @@ void CPDE_ToolPanePage::mouseMoveEvent(QMouseEvent* event) {
 void CPDE_ToolPanePage::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint point = event->position().toPoint();
+  CPDE_ToolPaneGroup* expandedBefore = nullptr;
   for (auto& group : m_Groups) {
-    const bool wasExpanded = group->IsExpanded();
-    if (group->OnLButtonDown(point)) {
-      if (wasExpanded != group->IsExpanded()) RelayoutGroups();
+    if (group->IsExpanded()) {
+      expandedBefore = group.get();
       break;
     }
+  }
+  CPDE_ToolPaneGroup* taker = nullptr;
+  for (auto& group : m_Groups) {
+    if (group->OnLButtonDown(point)) {
+      taker = group.get();
+      break;
+    }
+  }
+  if (!taker) return;
+  // A header click folds the group that was open before: at most one stays open.
+  if (taker->GetRect().contains(point)) {
+    if (expandedBefore && expandedBefore != taker) expandedBefore->ToggleExpanded();
+    RelayoutGroups();
+    UpdateButtonStates();
   }
 }
 
@@ -435,3 +488,9 @@ void CPDE_ToolPanePage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   UpdateButtonStates();
 }
+
+void CPDE_ToolPanePage::wheelEvent(QWheelEvent* event) { event->accept(); }
+void CPDE_ToolPanePage::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void CPDE_ToolPanePage::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void CPDE_ToolPanePage::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void CPDE_ToolPanePage::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

@@ -119,21 +119,36 @@ class CPDE_ToolPanePage : public QWidget, public platform::MessageWindow {
   ~CPDE_ToolPanePage() override;
 
   CPDE_ToolPaneGroup* AddGroup(const CFX_ByteString& name, const CFX_WideString& title, bool bListLayout);
+  // The first group whose name equals `name`, ASCII letters compared
+  // without regard to case.
   CPDE_ToolPaneGroup* FindGroup(const CFX_ByteString& name) const;
   // Adds a button to a group, made (grid layout, titled by its name) when missing.
   CPDE_ToolPaneButton* AddGroupButton(const CFX_ByteString& groupName, const PDE_ToolPaneButtonInfo* pInfo);
   int CountGroups() const { return static_cast<int>(m_Groups.size()); }
   CPDE_ToolPaneGroup* GetGroup(int index) const;
+  int GetGroupCount() const { return CountGroups(); }
+  CPDE_ToolPaneGroup* GetGroupAt(int index) const { return GetGroup(index); }
+  // The page name (the provider's key name).
+  void SetName(const CFX_ByteString& name) { m_Name = name; }
+  const CFX_ByteString& GetName() const { return m_Name; }
 
   // The arrow drawn in a folded (0) or unfolded (1) group header; the
   // unfolded one is also the drop-down arrow. Null for other values.
   const QImage* GetGroupArrowBitmap(int bExpanded) const;
   const QFont& GetHeaderFont() const { return m_HeaderFont; }
   const QFont& GetTextFont() const { return m_TextFont; }
-  // Stacks the groups from the top at the page's width.
+  // Stacks the groups from the top at the page's width, one pixel apart, and
+  // returns the height they take. Nothing scrolls: groups below the page are
+  // clipped.
+  int LayoutGroups();
+  // LayoutGroups and a repaint.
   void RelayoutGroups();
-  // States of every button from its queries (disabled 4, checked 3, else 0).
+  // The idle update: every button of an unfolded group takes its state from
+  // its queries. Without an enable query a button is disabled; hot and
+  // pressed buttons are left alone.
   void UpdateButtonStates();
+  // WM_IDLEUPDATECMDUI runs UpdateButtonStates.
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void InvalidateRect(const QRect& rect);
 
  protected:
@@ -143,10 +158,18 @@ class CPDE_ToolPanePage : public QWidget, public platform::MessageWindow {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Taken and ignored: the page neither scrolls nor reacts to keys, focus,
+  // context menus, right clicks or double clicks.
+  void wheelEvent(QWheelEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   std::vector<std::unique_ptr<CPDE_ToolPaneGroup>> m_Groups;
   QImage m_Arrows[2];
   QFont m_HeaderFont;
   QFont m_TextFont;
+  CFX_ByteString m_Name;
 };

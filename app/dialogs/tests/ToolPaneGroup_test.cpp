@@ -170,4 +170,88 @@ TEST_F(ToolPaneGroupTest, DropDownsOpenOnPressAndDisabledImagesShow) {
   EXPECT_EQ(QColor(image.pixel(disabled->rect.left() + 4, disabled->rect.top() + 4)).rgb(), qRgb(0, 0, 255));
 }
 
+int g_Checked = 0;
+int Checked(PDE_Value) { return g_Checked; }
+
+TEST_F(ToolPaneGroupTest, HeaderClicksKeepAtMostOneGroupOpenAndTheLayoutFollows) {
+  CPDE_ToolPaneGroup* annots = page_.AddGroup("Annotations", u"Annotations", false);
+  CPDE_ToolPaneGroup* markups = page_.AddGroup("MarkupAnnots", u"Drawing Markups", false);
+  for (CPDE_ToolPaneGroup* group : {annots, markups}) {
+    PDE_ToolPaneButtonInfo info = Info("b", 1);
+    group->AddButton(&info);
+  }
+  // Folded: two headers, one pixel apart.
+  EXPECT_EQ(page_.LayoutGroups(), 2 * (24 + 1));
+  EXPECT_EQ(markups->GetRect().top(), 25);
+
+  Press(markups->GetRect().center());
+  EXPECT_TRUE(markups->IsExpanded());
+  EXPECT_FALSE(annots->IsExpanded());
+  Press(annots->GetRect().center());
+  EXPECT_TRUE(annots->IsExpanded());
+  EXPECT_FALSE(markups->IsExpanded());
+  // The second header moved below the first group's body.
+  EXPECT_EQ(markups->GetRect().top(), annots->GetBodyRect().bottom() + 2);
+  EXPECT_EQ(page_.LayoutGroups(), markups->GetRect().bottom() + 2);
+  // The only open group's header folds it: none stays open.
+  Press(annots->GetRect().center());
+  EXPECT_FALSE(annots->IsExpanded());
+  EXPECT_FALSE(markups->IsExpanded());
+
+  // The wheel scrolls nothing and a double click toggles nothing more.
+  const QRect before = markups->GetRect();
+  QWheelEvent wheel(QPointF(20, 20), page_.mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&page_, &wheel);
+  EXPECT_TRUE(wheel.isAccepted());
+  EXPECT_EQ(markups->GetRect(), before);
+
+  // The page paints its background itself, in one off-screen pass.
+  const QImage image = page_.grab().toImage();
+  EXPECT_EQ(QColor(image.pixel(80, 300)).rgb(), qRgb(250, 250, 250));
+  EXPECT_EQ(page_.GetGroupArrowBitmap(2), nullptr);
+}
+
+TEST_F(ToolPaneGroupTest, IdleUpdateSetsStatesOfOpenGroupsFromTheirQueries) {
+  CPDE_ToolPaneGroup* open = page_.AddGroup("Open", u"Open", true);
+  CPDE_ToolPaneGroup* folded = page_.AddGroup("Folded", u"Folded", true);
+  PDE_ToolPaneButtonInfo plain = Info("plain", 1);
+  plain.checked = Checked;
+  PDE_ToolPaneButtonInfo noEnable = Info("noEnable", 2);
+  noEnable.enabled = nullptr;
+  CPDE_ToolPaneButton* b = open->AddButton(&plain);
+  CPDE_ToolPaneButton* bare = open->AddButton(&noEnable);
+  CPDE_ToolPaneButton* hidden = folded->AddButton(&plain);
+  open->ToggleExpanded();
+  page_.RelayoutGroups();
+  const auto idle = [this] { page_.OnMessage(0x0363, 0, 0); };
+
+  struct Step {
+    int enabled;
+    int checked;
+    int before;  // -1: keep the state the previous step left
+    int after;
+  };
+  using B = CPDE_ToolPaneButton;
+  const Step steps[] = {
+      {1, 0, -1, B::kNormal},         // disabled at creation, enabled now
+      {1, 1, -1, B::kChecked},        // checked query set
+      {1, 0, -1, B::kNormal},         // no longer checked
+      {0, 1, -1, B::kDisabled},       // not enabled wins
+      {1, 1, B::kHot, B::kHot},       // hot is left alone
+      {1, 0, B::kPressed, B::kPressed},
+      {0, 0, B::kHot, B::kDisabled},  // but disabling reaches it
+  };
+  for (const Step& step : steps) {
+    g_Enabled = step.enabled;
+    g_Checked = step.checked;
+    if (step.before >= 0) b->nState = step.before;
+    idle();
+    EXPECT_EQ(b->nState, step.after) << step.enabled << step.checked << step.before;
+    // Without an enable query a button is disabled; folded groups are not updated.
+    EXPECT_EQ(bare->nState, B::kDisabled);
+    EXPECT_EQ(hidden->nState, B::kDisabled);
+  }
+}
+
 }  // namespace

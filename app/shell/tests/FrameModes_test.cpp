@@ -40,6 +40,7 @@
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/ui/uimgr/CPE_ActionCmdUI.h"
 #include "platform/ui/MessageWindow.h"
+#include "platform/ui/window_functions.h"
 
 using fvtest::W;
 
@@ -644,6 +645,54 @@ TEST(TaskPanePages, IdentitiesAndChecksWithoutAFrame) {
   for (auto check : {IsEditingToolsPageActive, IsSignPageActive, IsCommentPageActive, IsPagesPageActive,
                      IsProtectionPageActive})
     EXPECT_EQ(check(0), 0);
+}
+
+TEST(TaskPanePages, PagesAreMadeOnceWithTheirGroupsWindowTextsAndIds) {
+  struct Row {
+    std::unique_ptr<CPE_TaskPaneEditToolHandler> handler;
+    const char* windowText;
+    int id;
+    std::vector<const char*> groups;
+  };
+  std::vector<Row> rows;
+  rows.push_back({std::make_unique<CPE_TaskPaneEditToolHandler>(), "Tool Pane", 196, {"ContentEditing", "Link"}});
+  rows.push_back({std::make_unique<CTaskPaneAnnotHandler>(), "Comment Pane", 197, {"Annotations", "MarkupAnnots"}});
+  rows.push_back({std::make_unique<CTaskPaneSignHandler>(), "Sign Pane", 198, {"Sign"}});
+  rows.push_back({std::make_unique<CPE_TaskPaneProtectHandler>(), "Protection Pane", 199, {"Protection"}});
+  rows.push_back({std::make_unique<CPE_TaskPanePagesHandler>(), "Pages Pane", 200, {"Pages"}});
+  rows.push_back({std::make_unique<CPE_TaskPaneOCRHandler>(), "OCR Pane", 200, {"OCR"}});
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.windowText);
+    EXPECT_EQ(row.handler->GetPage(), nullptr);
+    const HWND hPage = row.handler->CreatePage(nullptr);
+    ASSERT_NE(hPage, nullptr);
+    // A second call gives the same window and no second set of groups.
+    EXPECT_EQ(row.handler->CreatePage(nullptr), hPage);
+    CPDE_ToolPanePage* pPage = row.handler->GetPage();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pPage->GetSafeHwnd(), hPage);
+    EXPECT_EQ(pPage->GetName(), row.handler->GetName());
+    EXPECT_EQ(fvtest::U8(platform::GetWindowTextW(hPage)), row.windowText);
+    EXPECT_EQ(platform::GetDlgCtrlID(hPage), row.id);
+    ASSERT_EQ(pPage->GetGroupCount(), static_cast<int>(row.groups.size()));
+    for (size_t i = 0; i < row.groups.size(); ++i)
+      EXPECT_EQ(pPage->GetGroupAt(static_cast<int>(i))->GetName(), CFX_ByteString(row.groups[i]));
+  }
+  // Group look-ups ignore the case of ASCII letters.
+  CPDE_ToolPanePage* pEditing = rows[0].handler->GetPage();
+  EXPECT_EQ(pEditing->FindGroup("link"), pEditing->GetGroupAt(1));
+  EXPECT_EQ(pEditing->FindGroup("Lin"), nullptr);
+  // Buttons go only into a group the page has.
+  PDE_ToolPaneButtonInfo info;
+  info.name = "b";
+  rows[4].handler->AddGroupButton("pages", &info);
+  rows[4].handler->AddGroupButton("Elsewhere", &info);
+  EXPECT_EQ(rows[4].handler->GetPage()->GetGroupAt(0)->CountButtons(), 1);
+  EXPECT_EQ(rows[4].handler->GetPage()->GetGroupCount(), 1);
+  // Destroying the page window leaves the handler without a page.
+  rows[5].handler->DestroyPage();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(rows[5].handler->GetPage(), nullptr);
 }
 
 }  // namespace
