@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTest>
 
 #include "app/shell/CPE_PreViewToolPane.h"
 #include "app/shell/CPE_ToolPane.h"
+#include "engine/graphics/CFX_DIBitmap.h"
 #include "platform/ui/MessageWindow.h"
 
 namespace {
@@ -186,6 +188,90 @@ TEST(ToolPane, PaintingFillsBackgroundAndDrawsTheHotFill) {
   strip.AddReadModeCommandButton(nullptr, nullptr, nullptr, 1, "A", u"", 0, 0);
   strip.GetButton(0)->m_nState = CPE_ToolPaneBtn::kHot;
   EXPECT_EQ(strip.Render().pixelColor(strip.GetButton(0)->m_Rect.center()), QColor(0x36, 0x36, 0x36));
+}
+
+// One button drawn alone on a white 200 x 40 image, background 0xC0C0C0.
+struct ButtonCase {
+  const char* what;
+  int state;
+  bool normal, hot, disabled;  // which images the button has
+  bool caption;
+  bool separator;
+  QRgb atImage;       // pixel at (8, 20) when an image shows, else at (3, 20)
+  QRgb fillAt190;     // pixel right of any caption
+  int captionLeft;    // first column with caption ink; -1 for none
+  QRgb captionColour; // darkest ink colour (0 when no caption)
+};
+
+std::unique_ptr<CFX_DIBitmap> Solid(FX_ARGB colour) {
+  auto bitmap = std::make_unique<CFX_DIBitmap>();
+  bitmap->Create(16, 16, FXDIB_Argb);
+  bitmap->Clear(colour);
+  return bitmap;
+}
+
+TEST(ToolPane, ButtonsDrawImageFillAndCaptionByState) {
+  const auto red = Solid(0xFFFF0000), green = Solid(0xFF00FF00), blue = Solid(0xFF0000FF);
+  const QRgb grey = qRgb(0xC0, 0xC0, 0xC0), hotFill = qRgb(0xFA, 0xDC, 0xBE);
+  const QRgb redP = qRgb(255, 0, 0), greenP = qRgb(0, 255, 0), blueP = qRgb(0, 0, 255);
+  using B = CPE_ToolPaneBtn;
+  const ButtonCase cases[] = {
+      {"normal", B::kNormal, true, true, true, true, false, redP, grey, 40, qRgb(0, 0, 0)},
+      {"hot", B::kHot, true, true, true, true, false, greenP, hotFill, 40, qRgb(0, 0, 0)},
+      {"hot without hot image", B::kHot, true, false, true, true, false, redP, hotFill, 40, qRgb(0, 0, 0)},
+      {"checked", B::kChecked, true, true, true, false, false, greenP, hotFill, -1, 0},
+      {"disabled", B::kDisabled, true, true, true, true, false, blueP, grey, 40, qRgb(0x7D, 0x7D, 0x7D)},
+      {"disabled without image", B::kDisabled, true, true, false, true, false, grey, grey, 5,
+       qRgb(0x7D, 0x7D, 0x7D)},
+      {"no image", B::kNormal, false, false, false, true, false, grey, grey, 5, qRgb(0, 0, 0)},
+      {"separator", B::kNormal, true, true, true, true, true, qRgb(0xFA, 0xFA, 0xFA), qRgb(0xFA, 0xFA, 0xFA), -1, 0},
+  };
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(14);
+  for (const ButtonCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    B button;
+    button.m_Rect = QRect(0, 0, 200, 40);
+    button.m_nState = c.state;
+    button.m_pNormalImage = c.normal ? red.get() : nullptr;
+    button.m_pHotImage = c.hot ? green.get() : nullptr;
+    button.m_pDisabledImage = c.disabled ? blue.get() : nullptr;
+    button.m_bSeparator = c.separator ? 1 : 0;
+    if (c.caption) button.m_Text = u"MMMM";
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      button.Draw(painter, font, 0xC0C0C0);
+    }
+    const bool drawsImage = c.atImage == redP || c.atImage == greenP || c.atImage == blueP;
+    EXPECT_EQ(drawsImage ? image.pixel(8, 20) : image.pixel(3, 20), c.atImage);
+    EXPECT_EQ(image.pixel(190, 20), c.fillAt190);
+    // The image is centred vertically: rows 12..27.
+    if (drawsImage) {
+      EXPECT_EQ(image.pixel(5, 12), c.atImage);
+      EXPECT_NE(image.pixel(5, 11), c.atImage);
+      EXPECT_NE(image.pixel(4, 20), c.atImage);
+    }
+    int left = -1;
+    QRgb darkest = qRgb(255, 255, 255);
+    for (int x = 0; x < 150; ++x) {
+      for (int y = 0; y < 40; ++y) {
+        const QRgb p = image.pixel(x, y);
+        if (p == c.atImage || p == c.fillAt190 || p == redP || p == greenP || p == blueP) continue;
+        if (left < 0) left = x;
+        if (qGray(p) < qGray(darkest)) darkest = p;
+      }
+    }
+    // The caption starts at 5 (no image) or 40 (image) pixels, give or take the glyph's side bearing.
+    if (c.captionLeft < 0) {
+      EXPECT_EQ(left, -1);
+    } else {
+      EXPECT_GE(left, c.captionLeft);
+      EXPECT_LE(left, c.captionLeft + 2);
+      EXPECT_EQ(darkest, c.captionColour);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
