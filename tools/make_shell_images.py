@@ -5,7 +5,8 @@ Writes resources/shell/<id>.png (and <id>@2x.png): the start window's
 recent-file icon 6713 (24 px), header mark 6714 (48 px), the action images
 6684 "Create PDFs", 6685 "Edit PDF" and 6747 "Combine PDF" (32 px), the
 read-mode menu image 446 (16 px), the edit-mode buttons 6686 comment, 6687 pages, 6688 protection and 6689 sign
-(32 px), and the
+(32 px), the page view's floating pane buttons 6690/6691 fit page, 6692/6693
+hand, 6694/6695 select text and 6696/6697 fit width (normal / hot, 24 px), and the
 zoom slider's track 6703 (100 x 6) and thumb 6704 (10 x 16). Only the Python
 standard library is used and the output is byte-for-byte reproducible.
 
@@ -110,6 +111,45 @@ def read_mode(p):
     p.polygon([(14.2, 8.2), (20.5, 6.8), (20.5, 17.9), (14.2, 19.3)], PAPER)
 
 
+LIGHT = rgb(235, 235, 235)
+
+
+def fit_page(ink):
+    def paint(p):
+        p.rect(6, 3, 18, 21, ink)
+        p.rect(7.5, 4.5, 16.5, 19.5, rgb(54, 54, 54))
+        p.line(3, 12, 5, 12, 1.5, ink)
+        p.line(19, 12, 21, 12, 1.5, ink)
+    return paint
+
+
+def fit_width(ink):
+    def paint(p):
+        p.rect(3, 5, 21, 19, ink)
+        p.rect(4.5, 6.5, 19.5, 17.5, rgb(54, 54, 54))
+        p.line(6, 12, 18, 12, 1.5, ink)
+        p.polygon([(6, 12), (9, 9.5), (9, 14.5)], ink)
+        p.polygon([(18, 12), (15, 9.5), (15, 14.5)], ink)
+    return paint
+
+
+def hand(ink):
+    def paint(p):
+        for x, top in ((7, 7), (10, 4), (13, 4), (16, 6)):
+            p.rounded(x, top, x + 2.4, 14, 1.2, ink)
+        p.polygon([(4, 12), (6, 11), (9, 15), (9, 13)], ink)
+        p.rounded(7, 12, 18.4, 20, 3, ink)
+    return paint
+
+
+def select_text(ink):
+    def paint(p):
+        p.line(12, 4, 12, 20, 1.6, ink)
+        p.line(9, 4, 15, 4, 1.6, ink)
+        p.line(9, 20, 15, 20, 1.6, ink)
+    return paint
+
+
 def track(c):
     c.rounded(0, 2, 100, 4, 1, TRACK)
 
@@ -130,6 +170,14 @@ IMAGES = {
     6688: (protection, 32, 32, True),
     6689: (sign, 32, 32, True),
     446: (read_mode, 16, 16, True),
+    6690: (fit_page(LIGHT), 24, 24, True),
+    6691: (fit_page(ACCENT), 24, 24, True),
+    6692: (hand(LIGHT), 24, 24, True),
+    6693: (hand(ACCENT), 24, 24, True),
+    6694: (select_text(LIGHT), 24, 24, True),
+    6695: (select_text(ACCENT), 24, 24, True),
+    6696: (fit_width(LIGHT), 24, 24, True),
+    6697: (fit_width(ACCENT), 24, 24, True),
     6703: (track, 100, 6, False),
     6704: (thumb, 10, 16, False),
 }

@@ -896,6 +896,7 @@ void CPE_Preview::resizeEvent(QResizeEvent* event) {
     UpdateScrollBars();
   if (m_pPageNumView)
     PlacePageNumberBox();
+  PlaceFloatingToolPane();
 }
 
 // ---------------------------------------------------------------------------
@@ -1234,6 +1235,10 @@ void CPE_Preview::OnTimer(UINT_PTR id) {
     case kRenderDoneTimer:
       KillTimer(kRenderDoneTimer);
       break;
+    case kToolPaneTimer:
+      KillTimer(kToolPaneTimer);
+      ShowToolPane(0);
+      break;
     case kHoverTimer:
       KillTimer(kHoverTimer);
       OnHoverTimer();
@@ -1293,9 +1298,8 @@ LRESULT CPE_Preview::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case kToolPaneMessage:
-      // The floating tool pane comes with the tool-pane classes.
       m_bToolPaneMade = true;
-      return 1;
+      return CreateFloatingToolPane();
     default:
       return 0;
   }

@@ -12,6 +12,8 @@
 // window's own timers and messages.
 
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include <atomic>
@@ -34,6 +36,7 @@ class CFX_DIBitmap;
 class CPDF_Array;
 class CPE_Document;
 class CPE_PageNumView;
+class CPE_PreViewToolPane;
 class CPE_RenderEventHandler;
 class CPE_Splitter;
 class CPE_View;
@@ -309,6 +312,15 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   int ResumeAutoScroll();
   void ReverseAutoScroll();
   int IsHandToolCurrent();
+  // The floating pane at the bottom of the page view (hand, fit width, fit
+  // page, page number and zoom): made once on the first paint (message
+  // 1073); shown for three seconds and again when the pointer enters its band.
+  int CreateFloatingToolPane();
+  void ShowToolPane(int bShow);
+  // Centres the pane's 480 x 40 band 50 pixels above the bottom edge.
+  void PlaceFloatingToolPane();
+  CPE_PreViewToolPane* GetFloatingToolPane() const;
+  QRect FloatingToolPaneBand() const;
   // A pen packet: 15 32-bit fields (buttons 5th, x 6th, y 7th, pressure 8th)
   // and the context block whose 25th and 26th fields are the input extents.
   int OnTabletPacket(const DWORD* pPacket, const DWORD* pContext);
@@ -394,6 +406,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   int m_nLineStepX = 1;
   int m_nLineStepY = 1;
   bool m_bToolPaneMade = false;
+  QPointer<CPE_PreViewToolPane> m_pFloatingPane;
   bool m_bViewerDrawsAnnots = true;
   std::unique_ptr<CFX_DIBitmap> m_pBackBuffer;
   std::unique_ptr<CPDE_InputMethod> m_pInputMethod;

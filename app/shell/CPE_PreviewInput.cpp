@@ -40,6 +40,7 @@
 #include "app/core/zoom_steps.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_PreViewToolPane.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_ThumbViewer.h"
@@ -239,6 +240,9 @@ void CPE_Preview::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const UINT flags = ButtonFlags(event->buttons(), event->modifiers());
   event->accept();
+  // The hidden floating pane comes back when the pointer enters its band.
+  if (m_pFloatingPane && !m_pFloatingPane->isVisible() && FloatingToolPaneBand().contains(pos))
+    ShowToolPane(1);
   if (event->button() == Qt::MiddleButton) {
     OnMiddleButtonDown(pos.x(), pos.y());
     return;

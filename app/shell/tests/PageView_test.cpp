@@ -20,6 +20,7 @@
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "app/core/zoom_steps.h"
+#include "app/shell/CPE_PreViewToolPane.h"
 #include "app/shell/page_commands.h"
 #include "api/IReader_PrintProvider.h"
 #include "api/IPDE_PEPage.h"
@@ -1184,4 +1185,51 @@ TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {
   EXPECT_EQ(pProvider->PreparePage(3), 0);
   EXPECT_EQ(pProvider->IsDocumentKind1() + pProvider->IsDocumentKind2(), 0);
   EXPECT_EQ(pProvider->Reserved33(1, 2, 3), -1);
+}
+
+// The page view's floating pane: made once on the first paint, centred 50
+// pixels above the bottom, with its buttons in order; it hides after its
+// timer, comes back when the pointer enters its band and follows resizes.
+TEST_F(PageView, TheFloatingPaneIsMadeOnceCentredAndShowsAgainInItsBand) {
+  CPE_Preview* pHost = Open();
+  ASSERT_NE(pHost, nullptr);
+  pHost->SendMessage(CPE_Preview::kToolPaneMessage, 0, 0);
+  CPE_PreViewToolPane* pPane = pHost->GetFloatingToolPane();
+  ASSERT_NE(pPane, nullptr);
+  EXPECT_EQ(pHost->SendMessage(CPE_Preview::kToolPaneMessage, 0, 0), 1);
+  EXPECT_EQ(pHost->GetFloatingToolPane(), pPane);
+  EXPECT_EQ(pHost->findChildren<CPE_PreViewToolPane*>(QStringLiteral("FloatingToolPane")).size(), 1);
+  EXPECT_EQ(pPane->property("fvCtrlId").toUInt(), 96560u);
+
+  const auto band = [pHost] {
+    return QRect((pHost->width() - 480) / 2, pHost->height() - 50, 480, 40);
+  };
+  EXPECT_EQ(pPane->geometry(), band());
+  std::vector<std::string> names;
+  for (int i = 0; i < pPane->CountButtons(); ++i) names.push_back(pPane->GetButton(i)->m_Name.c_str());
+  // "Select Text" comes first when a module registered it.
+  if (!names.empty() && names.front() == "Select Text") names.erase(names.begin());
+  EXPECT_EQ(names, (std::vector<std::string>{"Hand Tool", "Sep", "FitWidth", "FitPage", "Sep"}));
+  EXPECT_EQ(pPane->FindButtonByName("FitWidth")->m_nCommand, 3231);
+  EXPECT_EQ(pPane->FindButtonByName("FitPage")->m_nCommand, 3230);
+  EXPECT_EQ(pPane->FindButtonByName("Hand Tool")->m_nCommand, 3266);
+  // Clicking "FitWidth" fits the width; the buttons' checks follow the view.
+  QTest::mouseClick(pPane, Qt::LeftButton, Qt::NoModifier, pPane->FindButtonByName("FitWidth")->m_Rect.center());
+  pHost->FinishRendering();
+  EXPECT_EQ(pHost->IsFitWidth(), 1);
+  pPane->OnIdleUpdateCmdUI();
+  EXPECT_EQ(pPane->FindButtonByName("FitWidth")->m_nState, CPE_ToolPaneBtn::kChecked);
+  EXPECT_EQ(pPane->FindButtonByName("FitPage")->m_nState, CPE_ToolPaneBtn::kNormal);
+
+  EXPECT_TRUE(pPane->isVisibleTo(pHost));
+  pHost->OnTimer(CPE_Preview::kToolPaneTimer);
+  EXPECT_FALSE(pPane->isVisibleTo(pHost));
+  // A move outside the band leaves it hidden, one inside shows it.
+  QTest::mouseMove(pHost, QPoint(pHost->width() / 2, 10));
+  EXPECT_FALSE(pPane->isVisibleTo(pHost));
+  QTest::mouseMove(pHost, band().center());
+  EXPECT_TRUE(pPane->isVisibleTo(pHost));
+
+  pHost->resize(pHost->width() + 100, pHost->height() + 60);
+  EXPECT_EQ(pPane->geometry(), band());
 }
