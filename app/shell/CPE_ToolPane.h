@@ -44,6 +44,8 @@ class CPE_ToolPaneBtn {
   virtual void Draw(QPainter& painter, const QFont& font, uint32_t background);
   // The width and height the button needs with the given font.
   virtual void Measure(const QFont& font, int* pWidth, int* pHeight);
+  // The width alone: image width (0 without) + caption width + 13.
+  void MeasureWidth(const QFont& font, int* pWidth) { Measure(font, pWidth, nullptr); }
 
   // The image shown in the present state (null when none).
   const CFX_DIBitmap* ImageForState() const;
