@@ -481,7 +481,8 @@ void CPDE_ToolPanePage::mouseReleaseEvent(QMouseEvent* event) {
 
 void CPDE_ToolPanePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  RelayoutGroups();
+  // The resize repaints the page by itself.
+  LayoutGroups();
 }
 
 void CPDE_ToolPanePage::showEvent(QShowEvent* event) {
