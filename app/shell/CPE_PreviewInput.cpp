@@ -721,6 +721,10 @@ int CPE_Preview::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags) {
     return 1;
   if (m_pView && m_pView->ProcessShortcutKey(nKey))
     return 1;
+  if (nKey == platform::VK_DELETE && m_nGuideKind) {
+    DeleteSelectedGuide();
+    return 1;
+  }
   return 0;
 }
 
