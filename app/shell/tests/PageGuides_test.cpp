@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -170,8 +171,16 @@ TEST_F(PageGuides, ClearCommandsKeepASelectionOnAnotherPage) {
   const int cx = (r.left + r.right) / 2;
   const int cy = (r.top + r.bottom) / 2;
   ASSERT_GE(pPreview->AddGuideAtY(cy), 0);
+  ASSERT_GE(pPreview->AddGuideAtX(cx + 40), 0);
+  // Guides paint blue; the selected one in the XOR of its pen and blue.
+  const QRgb guide = qRgb(0, 0, 0xFA);
+  const QRgb selected = qRgb(0x64, 0, 0xFA ^ 0xC8);
+  EXPECT_EQ(pPreview->grab().toImage().pixel(cx - 30, cy), guide);
+  EXPECT_EQ(pPreview->grab().toImage().pixel(cx + 40, cy + 30), guide);
   ASSERT_EQ(pPreview->BeginGuideDrag(cx, cy), CPE_Preview::kHorzGuide);
   pPreview->FinishGuideDrag(cx, cy);
+  EXPECT_EQ(pPreview->grab().toImage().pixel(cx - 30, cy), selected);
+  EXPECT_EQ(pPreview->grab().toImage().pixel(cx + 40, cy + 30), guide);
   // With guides hidden nothing is hit or picked.
   pShow->OnCommand(CPE_ShowView::ID_RULER_SHOW_GUIDES);
   EXPECT_EQ(pPreview->GuideHitTest(cx, cy), 0);
