@@ -203,3 +203,23 @@ TEST_F(PageGuides, ClearCommandsKeepASelectionOnAnotherPage) {
   EXPECT_EQ(pPreview->GetGuideSelectionIndex(), -1);
   EXPECT_TRUE(pPreview->GetViewPage(0)->GetPageView()->GetHorzGuides().empty());
 }
+
+TEST_F(PageGuides, TheMouseDragsAGuideWithTheDefaultTool) {
+  Start();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(WriteFile("m.pdf", TwoPages(0)))));
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  pPreview->ChangeLayoutMode(0);
+  pPreview->ApplyZoom(1, 0.5);
+  pPreview->GoToPage(0, 1);
+  pPreview->FinishRendering();
+  const FX_RECT r = pPreview->GetPageDeviceRect(0);
+  const int cx = (r.left + r.right) / 2;
+  const int cy = (r.top + r.bottom) / 2;
+  ASSERT_GE(pPreview->AddGuideAtY(cy), 0);
+  QTest::mousePress(pPreview, Qt::LeftButton, Qt::NoModifier, QPoint(cx, cy + 1));
+  QTest::mouseMove(pPreview, QPoint(cx, cy + 40));
+  QTest::mouseRelease(pPreview, Qt::LeftButton, Qt::NoModifier, QPoint(cx, cy + 40));
+  EXPECT_EQ(pPreview->GuideHitTest(cx, cy), 0);
+  EXPECT_EQ(pPreview->GuideHitTest(cx, cy + 40), CPE_Preview::kHorzGuide);
+  EXPECT_EQ(pPreview->GetGuideSelectionKind(), CPE_Preview::kHorzGuide);
+}
