@@ -21,6 +21,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_RulerView.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
@@ -222,4 +223,41 @@ TEST_F(PageGuides, TheMouseDragsAGuideWithTheDefaultTool) {
   EXPECT_EQ(pPreview->GuideHitTest(cx, cy), 0);
   EXPECT_EQ(pPreview->GuideHitTest(cx, cy + 40), CPE_Preview::kHorzGuide);
   EXPECT_EQ(pPreview->GetGuideSelectionKind(), CPE_Preview::kHorzGuide);
+}
+
+TEST_F(PageGuides, RulersAddGuidesByDoubleClickAndByDraggingOntoThePage) {
+  Start();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(WriteFile("r.pdf", TwoPages(0)))));
+  CPE_View* pDocView = Frame()->GetActiveView();
+  CPE_Preview* pPreview = pDocView->GetPreview();
+  CPE_ShowView* pShow = pDocView->GetShowView();
+  pShow->SetRulersShown(1);
+  pPreview->ChangeLayoutMode(0);
+  pPreview->ApplyZoom(1, 0.5);
+  pPreview->GoToPage(0, 1);
+  pPreview->FinishRendering();
+  CPE_PageViewImpl* pView = pPreview->GetViewPage(0)->GetPageView();
+  const FX_RECT r = pPreview->GetPageDeviceRect(0);
+  const int cx = (r.left + r.right) / 2;
+  const int cy = (r.top + r.bottom) / 2;
+  QWidget* pTop = pShow->GetHorizontalRuler();
+  QWidget* pLeft = pShow->GetVerticalRuler();
+  ASSERT_TRUE(pTop->isVisible());
+  // A double-click on the top ruler: a vertical guide at that x.
+  const QPoint onTop = pTop->mapFromGlobal(pPreview->mapToGlobal(QPoint(cx, 0)));
+  QTest::mouseDClick(pTop, Qt::LeftButton, Qt::NoModifier, QPoint(onTop.x(), 5));
+  ASSERT_EQ(pView->GetVertGuides().size(), 1u);
+  EXPECT_EQ(pPreview->GuideHitTest(cx, cy), CPE_Preview::kVertGuide);
+  // A drag from the left ruler released over the page: another vertical guide.
+  QTest::mousePress(pLeft, Qt::LeftButton, Qt::NoModifier, QPoint(5, 50));
+  EXPECT_TRUE(pShow->IsDraggingGuide());
+  QTest::mouseRelease(pLeft, Qt::LeftButton, Qt::NoModifier,
+                      pLeft->mapFromGlobal(pPreview->mapToGlobal(QPoint(cx - 50, cy))));
+  EXPECT_FALSE(pShow->IsDraggingGuide());
+  EXPECT_EQ(pView->GetVertGuides().size(), 2u);
+  // Released beside the page, nothing is added.
+  QTest::mousePress(pTop, Qt::LeftButton, Qt::NoModifier, QPoint(50, 5));
+  QTest::mouseRelease(pTop, Qt::LeftButton, Qt::NoModifier,
+                      pTop->mapFromGlobal(pPreview->mapToGlobal(QPoint(cx, std::max(r.top, r.bottom) + 20))));
+  EXPECT_TRUE(pView->GetHorzGuides().empty());
 }
