@@ -207,7 +207,7 @@ CDataType* CPE_Preview::ObjectAt(IPDE_PageView* pView, int x, int y) {
   CPE_AppImpl* pApp = GetHostApp();
   IReader_MousePtHandler* pHandler = pApp ? pApp->GetToolMousePtHandler() : nullptr;
   CDataType* pHit = pHandler ? pHandler->HitTest(pView, x, y) : nullptr;
-  if (pHit && pHit->GetDataType() == "GuidesLine" && (m_bGuideDrag || GuideHitTest(x, y)))
+  if (pHit && pHit->GetDataType() == "GuidesLine" && (m_bGuideDrag || m_nGuideKind || GuideHitTest(x, y)))
     return pHit;
   return pHit && pHit->GetDataType() == "TextLink" ? pHit : nullptr;
 }

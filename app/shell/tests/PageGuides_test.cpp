@@ -223,6 +223,9 @@ TEST_F(PageGuides, TheMouseDragsAGuideWithTheDefaultTool) {
   EXPECT_EQ(pPreview->GuideHitTest(cx, cy), 0);
   EXPECT_EQ(pPreview->GuideHitTest(cx, cy + 40), CPE_Preview::kHorzGuide);
   EXPECT_EQ(pPreview->GetGuideSelectionKind(), CPE_Preview::kHorzGuide);
+  // A click away from the guides drops the selection.
+  QTest::mouseClick(pPreview, Qt::LeftButton, Qt::NoModifier, QPoint(cx + 20, cy - 60));
+  EXPECT_EQ(pPreview->GetGuideSelectionKind(), 0);
 }
 
 TEST_F(PageGuides, RulersAddGuidesByDoubleClickAndByDraggingOntoThePage) {
