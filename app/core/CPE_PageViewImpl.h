@@ -60,6 +60,9 @@ class CPE_PageViewImpl : public IPDE_PageView {
     m_HorzGuides.clear();
     m_VertGuides.clear();
   }
+  // The position at an index a find or add answered.
+  float GetHorzGuide(int index) const { return m_HorzGuides[static_cast<size_t>(index)]; }
+  float GetVertGuide(int index) const { return m_VertGuides[static_cast<size_t>(index)]; }
   const std::vector<float>& GetHorzGuides() const { return m_HorzGuides; }
   const std::vector<float>& GetVertGuides() const { return m_VertGuides; }
   static int AddGuide(std::vector<float>& guides, float value);

@@ -38,4 +38,13 @@ class IPE_ViewPageSite {
   // while link detection is off), and opening one; nonzero when handled.
   virtual CDataType* FindTextLinkAt(int x, int y) { (void)x; (void)y; return nullptr; }
   virtual int OpenTextLink(CDataType* pLink) { (void)pLink; return 0; }
+  // The window's ruler guides at a client point: the hit test (30 a
+  // horizontal guide, 31 a vertical one, 0 none), the pick-up (the kind
+  // picked, 0 for none), the drag, the drop at button-up (which also ends
+  // the drag and repaints) and whether a drag is under way.
+  virtual int GuideHitTest(int x, int y) { (void)x; (void)y; return 0; }
+  virtual int BeginGuideDrag(int x, int y) { (void)x; (void)y; return 0; }
+  virtual void MoveGuideDrag(int x, int y) { (void)x; (void)y; }
+  virtual void FinishGuideDrag(int x, int y) { (void)x; (void)y; }
+  virtual int IsGuideDragFlagSet() { return 0; }
 };

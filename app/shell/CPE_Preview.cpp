@@ -828,7 +828,9 @@ void CPE_Preview::DrawOverlays(HDC hDC) {
       pPEPage->ParsePage();
     pPage->DrawPageHighlights(hDC);
     pPage->DrawAnnotLayer(hDC);
+    DrawGuides(hDC, pPage);
   }
+  DrawSelectedGuide(hDC);
   if (m_pView)
     m_pView->UpdateRulers(this);
 }

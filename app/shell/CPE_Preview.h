@@ -371,6 +371,35 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   void BuildTextLinks(int nPage);
   CPDF_LinkInfoExt* FindTextLinkAt(int x, int y);
   int OpenTextLink(CPDF_LinkInfoExt* pLink);
+  // Ruler guides (CPE_PreviewGuides.cpp), on the current page only and
+  // while the ruler host shows guides. Kinds: 30 horizontal, 31 vertical.
+  static constexpr int kHorzGuide = 30;
+  static constexpr int kVertGuide = 31;
+  int GuideHitTest(int x, int y);
+  // Picks up the guide under the point: the kind, 0 when none was hit.
+  int BeginGuideDrag(int x, int y);
+  // The first move takes the guide out of its page; later ones move the
+  // feedback line.
+  void MoveGuideDrag(int x, int y);
+  // Drops a lifted guide at the point (gone when outside the page).
+  void EndGuideDrag(int x, int y);
+  // The button-up of a drag: drop, clear the drag and repaint.
+  void FinishGuideDrag(int x, int y);
+  // A guide through a client x (vertical screen line) or y (horizontal) of
+  // the current page: its index, or -1 when nothing was added.
+  int AddGuideAtX(int x);
+  int AddGuideAtY(int y);
+  void DrawGuides(HDC hDC, CPE_ViewPage* pPage);
+  void DrawSelectedGuide(HDC hDC);
+  void DeleteSelectedGuide();
+  void CancelGuideSelection();
+  void ResetGuideSelection();
+  int GetGuideSelectionPage() const { return m_nGuidePage; }
+  int GetGuideSelectionKind() const { return m_nGuideKind; }
+  int GetGuideSelectionIndex() const { return m_nGuideIndex; }
+  int IsGuideDragFlagSet() const { return m_bGuideDrag; }
+  // Guides shown, one selected and the drag flag set.
+  int IsDraggingGuide() const;
 
  protected:
 
@@ -441,6 +470,17 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   int m_nLastPacketResult = 0;
   void* m_pTabletContext = nullptr;
   int HandleGesture(QGestureEvent* event);
+  // Guide selection and drag state.
+  int GuidesShown() const;
+  int IsGuideOnHorzScreenLine() const;
+  int m_nGuideKind = 0;
+  int m_nGuidePage = -1;
+  int m_nGuideIndex = -1;
+  double m_GuidePicked = 0.0;
+  int m_bGuideDrag = 0;
+  int m_bGuideLifted = 0;
+  QPoint m_GuideLast;
+  int m_bGuideAxesSwapped = 0;
   int RouteMouse(int kind, UINT flags, int x, int y, IPDE_PageView* pView, bool bToolStep);
   CDataType* ObjectAt(IPDE_PageView* pView, int x, int y);
 };

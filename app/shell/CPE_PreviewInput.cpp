@@ -208,6 +208,8 @@ CDataType* CPE_Preview::ObjectAt(IPDE_PageView* pView, int x, int y) {
   CPE_AppImpl* pApp = GetHostApp();
   IReader_MousePtHandler* pHandler = pApp ? pApp->GetToolMousePtHandler() : nullptr;
   CDataType* pHit = pHandler ? pHandler->HitTest(pView, x, y) : nullptr;
+  if (pHit && pHit->GetDataType() == "GuidesLine" && (m_bGuideDrag || m_nGuideKind || GuideHitTest(x, y)))
+    return pHit;
   return pHit && pHit->GetDataType() == "TextLink" ? pHit : nullptr;
 }
 
@@ -725,6 +727,10 @@ int CPE_Preview::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags) {
     return 1;
   if (m_pView && m_pView->ProcessShortcutKey(nKey))
     return 1;
+  if (nKey == platform::VK_DELETE && m_nGuideKind) {
+    DeleteSelectedGuide();
+    return 1;
+  }
   return 0;
 }
 

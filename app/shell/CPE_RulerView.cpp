@@ -9,6 +9,7 @@
 
 #include "app/core/app_host.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/ruler_ticks.h"
 
@@ -117,5 +118,44 @@ void CPE_RulerView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
+  if (event->button() == Qt::LeftButton && m_bGuideDrag) {
+    m_bGuideDrag = false;
+    auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget());
+    if (pShow)
+      pShow->SetRulerDragging(0);
+    if (m_pPreview) {
+      const QPoint at = m_pPreview->mapFromGlobal(event->globalPosition().toPoint());
+      if (m_pPreview->rect().contains(at)) {
+        const int index = m_nOrientation == 1 ? m_pPreview->AddGuideAtY(at.y()) : m_pPreview->AddGuideAtX(at.x());
+        if (index < 0)
+          m_pPreview->update();
+      }
+    }
+    event->accept();
+    return;
+  }
   CPE_ViewWnd::mouseReleaseEvent(event);
+}
+
+void CPE_RulerView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    m_bGuideDrag = true;
+    if (auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget()))
+      pShow->SetRulerDragging(1);
+    event->accept();
+    return;
+  }
+  CPE_ViewWnd::mousePressEvent(event);
+}
+
+void CPE_RulerView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !m_pPreview) {
+    CPE_ViewWnd::mouseDoubleClickEvent(event);
+    return;
+  }
+  const QPoint at = m_pPreview->mapFromGlobal(event->globalPosition().toPoint());
+  const int index = m_nOrientation == 1 ? m_pPreview->AddGuideAtX(at.x()) : m_pPreview->AddGuideAtY(at.y());
+  if (index < 0)
+    m_pPreview->update();
+  event->accept();
 }

@@ -39,6 +39,10 @@ class CPE_RulerView : public CPE_ViewWnd {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Guides: a double-click adds one across the ruler at the click, a drag
+  // from the ruler onto the page adds one along it at the release.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   double m_Scale = 1.0;
@@ -47,4 +51,5 @@ class CPE_RulerView : public CPE_ViewWnd {
   int m_nOrientation = 1;
   CPE_Preview* m_pPreview = nullptr;
   platform::OverlayPainter m_CrossHair;
+  bool m_bGuideDrag = false;
 };

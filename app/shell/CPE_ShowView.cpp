@@ -14,6 +14,8 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_RulerView.h"
 #include "app/shell/CPE_Splitter.h"
+#include "app/shell/CPE_ViewPage.h"
+#include "app/core/CPE_PageViewImpl.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/ruler_ticks.h"
 #include "platform/ui/DeviceContext.h"
@@ -110,6 +112,10 @@ void CPE_ShowView::SetRulersShown(int bShown) {
   update();
 }
 
+int CPE_ShowView::IsDraggingGuide() const {
+  return m_bRulerDragging || (m_pPreview && m_pPreview->IsDraggingGuide());
+}
+
 void CPE_ShowView::ShowGuides() {
   m_bGuidesShown = 1;
   m_pPreview->update();
@@ -201,9 +207,22 @@ BOOL CPE_ShowView::OnCommand(UINT nID) {
       m_bGuidesShown = m_bGuidesShown ? 0 : 1;
       m_pPreview->update();
       return TRUE;
-    case ID_RULER_CLEAR_PAGE_GUIDES:
+    case ID_RULER_CLEAR_PAGE_GUIDES: {
+      // The selection survives when it is on another page.
+      const int page = m_pPreview->GetCurrentPage();
+      if (CPE_ViewPage* pPage = m_pPreview->GetViewPage(page); pPage && pPage->GetPageView())
+        pPage->GetPageView()->ClearGuides();
+      if (page == m_pPreview->GetGuideSelectionPage())
+        m_pPreview->ResetGuideSelection();
+      m_pPreview->update();
+      return TRUE;
+    }
     case ID_RULER_CLEAR_ALL_GUIDES:
-      // Guides live in the page views; nothing to clear until they exist.
+      for (int i = 0; i < m_pPreview->GetPageCount(); ++i) {
+        if (CPE_ViewPage* pPage = m_pPreview->FindViewPage(i); pPage && pPage->GetPageView())
+          pPage->GetPageView()->ClearGuides();
+      }
+      m_pPreview->ResetGuideSelection();
       m_pPreview->update();
       return TRUE;
     case ID_RULER_HIDE:

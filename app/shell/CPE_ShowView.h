@@ -53,7 +53,9 @@ class CPE_ShowView : public CPE_ViewWnd, public platform::MessageWindow {
   int GetCrossHairX() const { return m_nCrossX; }
   int GetCrossHairY() const { return m_nCrossY; }
   void EndRulerDrag();
-  int IsDraggingGuide() const { return 0; }
+  // A guide dragged in the page view, or one being pulled from a ruler.
+  int IsDraggingGuide() const;
+  void SetRulerDragging(int bDragging) { m_bRulerDragging = bDragging; }
   // The ruler menu at a screen point; the chosen command runs at once.
   void ShowRulerMenu(const QPoint& screenPoint);
   // Units, guides and hiding: TRUE when handled.
@@ -78,6 +80,7 @@ class CPE_ShowView : public CPE_ViewWnd, public platform::MessageWindow {
   CPE_RulerView* m_pVRuler;
   int m_bRulersShown = 0;
   int m_bGuidesShown = 0;
+  int m_bRulerDragging = 0;
   int m_nCrossX = -1;
   int m_nCrossY = -1;
 };

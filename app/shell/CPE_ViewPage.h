@@ -73,6 +73,11 @@ class CPE_ViewPage : public IPE_ViewPageSite {
   int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) override;
   CDataType* FindTextLinkAt(int x, int y) override;
   int OpenTextLink(CDataType* pLink) override;
+  int GuideHitTest(int x, int y) override;
+  int BeginGuideDrag(int x, int y) override;
+  void MoveGuideDrag(int x, int y) override;
+  void FinishGuideDrag(int x, int y) override;
+  int IsGuideDragFlagSet() override;
 
  private:
   void RunPageAction(int nTrigger);
