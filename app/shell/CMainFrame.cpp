@@ -57,7 +57,6 @@
 #include "engine/pdf/CFDF_Document.h"
 #include "platform/paths/special_folders.h"
 #include "platform/ui/ResourceModule.h"
-#include "app/shell/CPE_OcrAddonInstaller.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/qt_string.h"
@@ -928,12 +927,6 @@ BOOL CMainFrame::OnDropText(const CFX_WideString& text) {
 // ---------------------------------------------------------------------------
 // Commands, messages and timers
 
-CPE_OcrAddonInstaller* CMainFrame::GetOcrInstaller() {
-  if (!m_pOcrInstaller)
-    m_pOcrInstaller = new CPE_OcrAddonInstaller(this);
-  return m_pOcrInstaller;
-}
-
 BOOL CMainFrame::OnCommand(UINT nID) {
   // Module commands (menu items, toolbar buttons, caption bars) first.
   CPE_AppImpl* pHost = GetHostApp();
@@ -977,8 +970,8 @@ BOOL CMainFrame::OnCommand(UINT nID) {
       if (CPE_View* pView = GetActiveView())
         pView->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
       return TRUE;
-    case CPE_OcrAddonInstaller::kOcrCommand:
-      GetOcrInstaller()->OnOcrCommand(GetHostApp());
+    case ID_OCR_ADDON:
+      OnOcrAddonCommand();
       return TRUE;
     case ID_LANGUAGE_ENGLISH:
       SetLanguageId(0);

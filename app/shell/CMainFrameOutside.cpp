@@ -22,7 +22,7 @@
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/core/ocr_package.h"
-#include "platform/net/url_download.h"
+#include "app/core/log_file.h"
 #include "platform/registry/registry.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
@@ -30,6 +30,7 @@
 #include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/ocr_addon.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "api/CCmdUI.h"
 #include "platform/paths/special_folders.h"
@@ -56,41 +57,6 @@ struct ServiceCommand {
 };
 // The OCR commands: they need the add-on.
 constexpr UINT kOcrCommands[] = {33365, 33366, 33367, 33368, 33369, 33372, 33373};
-
-// Downloads the package, checks it against its pinned hash and unpacks it
-// into the user's add-on folder.
-void DownloadAndInstallOcr(CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
-                           std::shared_ptr<std::atomic<bool>> stop) {
-  link.SetProgressRange(0, 100);
-  link.SetStatusText(u"Connect to server...");
-  std::string path;
-  std::string error;
-  if (address.IsEmpty() ||
-      !platform::DownloadToFile(address.UTF8Encode().c_str(), &path, &error)) {
-    link.SetStatusText(CFX_WideString::FromUTF8(error.empty() ? "No download address is set." : error));
-    link.Finish(0);
-    return;
-  }
-  if (stop->load()) {
-    ::unlink(path.c_str());
-    return;
-  }
-  link.SetProgress(80);
-  link.SetStatusLabel(u"Installing:");
-  const OcrUnpackResult result = UnpackOcrPackage(path, GetOcrAddonFolder(), ReadPinnedOcrSha256());
-  ::unlink(path.c_str());
-  if (result != OcrUnpackResult::kOk) {
-    link.SetStatusText(result == OcrUnpackResult::kHashMismatch || result == OcrUnpackResult::kNoPin
-                           ? u"The package could not be verified."
-                           : u"The package could not be installed.");
-    link.Finish(0);
-    return;
-  }
-  SetOcrInstalled(1);
-  link.CompleteProgress();
-  link.SetStatusText(u"Install complete...");
-  link.Finish(1);
-}
 
 constexpr ServiceCommand kServiceCommands[] = {
     {33379, "action01"}, {33378, "action02"}, {3269, "action03"}, {33352, "action04"}};
@@ -155,9 +121,71 @@ void CMainFrame::SendServiceAction(const CFX_ByteString& action) {
   GetServiceSender()(m_ServicesWnd, record);
 }
 
+void CMainFrame::DownloadOCRAddon(CPE_InstallOCRDlg::WorkerLink link, const CFX_WideString& address,
+                                  std::shared_ptr<std::atomic<bool>> stop,
+                                  const OcrDownloadOptions& options) {
+  // The download reports through the link, which only posts to the dialog.
+  int bPackageReady = 0;
+  OcrDownloadSink sink;
+  sink.status = [&link](const CFX_WideString& text) { link.SetStatusText(text); };
+  sink.caption = [&link](const CFX_WideString& text) { link.SetStatusLabel(text); };
+  sink.range = [&link](int nLow, int nHigh) { link.SetProgressRange(nLow, nHigh); };
+  sink.pos = [&link](int nPos) { link.SetProgress(nPos); };
+  sink.complete = [&link] { link.CompleteProgress(); };
+  sink.messageBox = [&link](const CFX_WideString& text) { link.SetStatusText(text); };
+  // The dialog ends after the unpacking below, not when the download does.
+  sink.packageReady = [&bPackageReady] { bPackageReady = 1; };
+  OcrDownloadOptions run = options;
+  run.stop = stop.get();
+  const std::string url =
+      address.IsEmpty() ? ReadOcrDownloadUrl() : std::string(address.UTF8Encode().c_str());
+  gDoOCRDownloandAndInstallThreadProc(sink, url, run);
+  // A failed download leaves its reason on the dialog; a stopped one says
+  // nothing more (the dialog is gone).
+  if (!bPackageReady || stop->load())
+    return;
+  link.SetStatusLabel(u"Installing:");
+  std::string pin = ReadOcrPackageSha256();
+  for (char& c : pin)
+    c = static_cast<char>(c >= 'A' && c <= 'F' ? c + 32 : c);
+  const std::string package = GetOcrPackagePath(false);
+  if (UnpackOcrPackage(package, GetOcrAddonFolder(), pin) != OcrUnpackResult::kOk) {
+    link.SetStatusText(u"The OCR package could not be installed.");
+    return;
+  }
+  // Message 2130 unpacks the same package again when asked.
+  platform::HKEY hKey = nullptr;
+  if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, kOcrAddonKey, 0, nullptr,
+                               platform::REG_OPTION_NON_VOLATILE, platform::KEY_ALL_ACCESS, nullptr,
+                               &hKey, nullptr) == ERROR_SUCCESS) {
+    const CFX_WideString wide = CFX_WideString::FromUTF8(package.c_str());
+    platform::RegSetString(hKey, u"Package", platform::REG_SZ, std::u16string(wide.c_str()));
+    platform::RegCloseKey(hKey);
+  }
+  SetOcrInstalled(1);
+  link.CompleteProgress();
+  link.SetStatusText(u"Install complete...");
+  link.Finish(1);
+}
+
 CMainFrame::OCRWorker& CMainFrame::GetOCRWorker() {
-  static OCRWorker worker = DownloadAndInstallOcr;
+  static OCRWorker worker = [](CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
+                               std::shared_ptr<std::atomic<bool>> stop) {
+    DownloadOCRAddon(link, address, stop, OcrDownloadOptions());
+  };
   return worker;
+}
+
+void CMainFrame::OnOcrAddonCommand() {
+  if (IsOcrInstalled()) {
+    if (CPE_AppImpl* pHost = GetHostApp()) {
+      if (IReader_UIMgr* pUIMgr = pHost->GetUIMgr())
+        pUIMgr->ShowTaskPanePage("OCR", 1);
+      pHost->SetCurrentToolByName("Hand", 0);
+    }
+    return;
+  }
+  ShowOCRInstall();
 }
 
 void CMainFrame::ShowOCRInstall() {
@@ -172,6 +200,8 @@ void CMainFrame::ShowOCRInstall() {
       platform::RegCloseKey(hKey);
     }
     m_pOCRDialog->SetDownloadAddress(address);
+    // Closing the dialog (not "In Background") stops the download.
+    QObject::connect(m_pOCRDialog, &QDialog::rejected, m_pOCRDialog, [this] { StopOCRDownload(); });
     m_pOCRDialog->OnInitDialog();
   }
   m_pOCRDialog->show();
@@ -195,14 +225,13 @@ void CMainFrame::StartOCRDownload(CPE_InstallOCRDlg* pDialog) {
 void CMainFrame::StopOCRDownload() {
   if (m_pOCRThread) {
     m_pOCRStop->store(true);
-    // The worker owns copies of all it uses: one that does not end within
-    // 3 seconds is left to finish on its own.
+    // The stop flag aborts the transfer at its next check; the worker is
+    // joined, never left running after the frame's objects go.
     for (int i = 0; i < 300 && !m_pOCRDone->load(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (m_pOCRDone->load())
-      m_pOCRThread->join();
-    else
-      m_pOCRThread->detach();
+    if (!m_pOCRDone->load())
+      WriteLogLine(u"The OCR download did not stop in time; waiting for its transfer to abort.");
+    m_pOCRThread->join();
     m_pOCRThread.reset();
   }
   if (m_pOCRDialog) {
@@ -290,6 +319,7 @@ int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
       pCmdUI->Enable(!m_pDocweaver || !m_pDocweaver->IsRunning());
       return 1;
     case ID_USER_GUIDE:
+    case ID_OCR_ADDON:
       pCmdUI->Enable(TRUE);
       return 1;
     default:
