@@ -24,6 +24,7 @@
 #include "api/CCmdUI.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_FileAssociation.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/IReader_ContentProviderEx.h"
@@ -998,15 +999,16 @@ void CMainFrame::OnFileOpen() {
 }
 
 void CMainFrame::OnStartupChecks(WPARAM wParam, LPARAM lParam) {
-  (void)wParam;
   (void)lParam;
-  // The first-run marker goes; the default-reader offer belongs to the
-  // default-reader commands.
+  // The first-run marker goes.
   if (CPE_AppImpl* pHost = GetHostApp()) {
     IReader_RegistryManager* pStore = pHost->GetRegistryManager();
     pStore->GetInt(u"SetUp", u"bFirst", 0);
     pStore->DeleteSection(u"SetUp");
   }
+  // Asked to: a program that is not the desktop's PDF reader becomes it.
+  if (wParam && !IsDefaultPdfViewer(nullptr, nullptr))
+    OnSetDefaultPdfReader();
 }
 
 void CMainFrame::OnRestart(WPARAM bReopenLastFiles) {

@@ -441,6 +441,11 @@ class CMainFrame : public QMainWindow,
   // installed, otherwise the install dialog.
   static constexpr UINT ID_OCR_ADDON = 21424;
   void OnOcrAddonCommand();
+  // 1 when the program is the desktop's PDF reader already (the user is
+  // told so), 0 otherwise.
+  int CheckDefaultPdfReader();
+  // Command 3241: makes the program the default PDF reader unless it is.
+  void OnSetDefaultPdfReader();
 
  private:
   void ClearMergeEntries();

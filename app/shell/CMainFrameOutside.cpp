@@ -176,6 +176,33 @@ CMainFrame::OCRWorker& CMainFrame::GetOCRWorker() {
   return worker;
 }
 
+int CMainFrame::CheckDefaultPdfReader() {
+  if (!IsDefaultPdfViewer(nullptr, nullptr))
+    return 0;
+  CPE_AppImpl* pHost = GetHostApp();
+  IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
+  if (pUIMgr) {
+    CFX_WideString format = LoadLangString("Quillon", 5130);
+    if (format.IsEmpty())
+      format = u"%s is already your default PDF reader.";
+    CFX_WideString product = LoadLangString("Quillon", 5238);
+    if (product.IsEmpty())
+      product = u"Folivane";
+    CFX_WideString text;
+    text.Format(format.c_str(), product.c_str());
+    pUIMgr->ShowMessageBox(text.c_str(), MB_ICONINFORMATION, product, nullptr, 0, GetSafeHwnd());
+  }
+  return 1;
+}
+
+void CMainFrame::OnSetDefaultPdfReader() {
+  // The desktop's own per-user choice lives in mimeapps.list, which the
+  // registration rewrites: there is no separate choice to clear first.
+  if (CheckDefaultPdfReader())
+    return;
+  RegisterFileTypes();
+}
+
 void CMainFrame::OnOcrAddonCommand() {
   if (IsOcrInstalled()) {
     if (CPE_AppImpl* pHost = GetHostApp()) {
@@ -265,7 +292,7 @@ BOOL CMainFrame::OnOutsideCommand(UINT nID) {
   }
   switch (nID) {
     case ID_SET_DEFAULT_READER:
-      RegisterFileTypes();
+      OnSetDefaultPdfReader();
       return TRUE;
     case ID_COMBINE_FILES:
       OnCombineFiles();

@@ -173,6 +173,27 @@ TEST_F(OutsideCommands, SetToDefaultPdfReaderWritesTheDesktopEntryAndDefaults) {
   EXPECT_NE(text.find("text/plain=edit.desktop;"), std::string::npos);
   EXPECT_EQ(text.find("other.desktop"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir_.Child("data/applications/folivane.desktop")));
+  // Once it is, the command says so.
+  const size_t shown = Messages().size();
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_SET_DEFAULT_READER));
+  ASSERT_EQ(Messages().size(), shown + 1);
+  EXPECT_NE(Messages().back().find("Folivane is already your default PDF reader."), std::string::npos);
+}
+
+TEST_F(OutsideCommands, StartupCheckMakesTheProgramTheDefaultReaderOnlyWhenAsked) {
+  fvtest::ScopedEnv data("XDG_DATA_HOME", dir_.Child("data"));
+  fvtest::ScopedEnv config("XDG_CONFIG_HOME", dir_.Child("config"));
+  std::filesystem::create_directories(dir_.Child("config"));
+  std::ofstream(dir_.Child("config/mimeapps.list")) << "[Default Applications]\napplication/pdf=other.desktop;\n";
+  Start();
+  const size_t shown = Messages().size();
+  Frame()->SendMessage(CMainFrame::kStartupChecksMessage, 0, 0);
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 0);
+  Frame()->SendMessage(CMainFrame::kStartupChecksMessage, 1, 0);
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 1);
+  // Already the default: asked again, nothing is shown at start-up.
+  Frame()->SendMessage(CMainFrame::kStartupChecksMessage, 1, 0);
+  EXPECT_EQ(Messages().size(), shown);
 }
 
 TEST_F(OutsideCommands, LanguageCommandStoresTheLanguageAndOffersARestart) {
