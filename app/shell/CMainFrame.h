@@ -446,6 +446,14 @@ class CMainFrame : public QMainWindow,
   int CheckDefaultPdfReader();
   // Command 3241: makes the program the default PDF reader unless it is.
   void OnSetDefaultPdfReader();
+  // Create PDF from files (command 6712, the create menu's 33364): the
+  // chosen files (asked for with the open dialog when null) become new PDFs,
+  // each opened as a changed document. Outputs are numbered 1.pdf, 2.pdf...
+  // in a new private folder.
+  static constexpr UINT ID_CREATE_FROM_FILE = 6712;
+  static constexpr UINT ID_CREATE_FROM_FILE_ITEM = 33364;
+  void OnCreateFromFile(const std::vector<CFX_WideString>* pFiles = nullptr);
+  void MakePdfsFromFiles(const std::vector<CFX_WideString>* pFiles = nullptr);
 
  private:
   void ClearMergeEntries();

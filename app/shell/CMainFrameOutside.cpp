@@ -2,7 +2,9 @@
 // create-PDF jobs, making the program the default PDF reader, the interface
 // language, the outside service program and the user guide.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <ctime>
@@ -297,6 +299,10 @@ BOOL CMainFrame::OnOutsideCommand(UINT nID) {
     case ID_COMBINE_FILES:
       OnCombineFiles();
       return TRUE;
+    case ID_CREATE_FROM_FILE:
+    case ID_CREATE_FROM_FILE_ITEM:
+      OnCreateFromFile();
+      return TRUE;
     case ID_USER_GUIDE: {
       // The address is a setting (with the custom profile's per-language
       // value first); the program's own command opens it without asking.
@@ -343,6 +349,8 @@ int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
       pCmdUI->SetCheck(IsDefaultPdfViewer(nullptr, nullptr) ? 1 : 0);
       return 1;
     case ID_COMBINE_FILES:
+    case ID_CREATE_FROM_FILE:
+    case ID_CREATE_FROM_FILE_ITEM:
       pCmdUI->Enable(!m_pDocweaver || !m_pDocweaver->IsRunning());
       return 1;
     case ID_USER_GUIDE:
@@ -438,6 +446,76 @@ void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
       }
     }
     m_MergeEntries.push_back(entry);
+  }
+  m_pDocweaver->Start();
+}
+
+void CMainFrame::OnCreateFromFile(const std::vector<CFX_WideString>* pFiles) {
+  if (!m_pDocweaver)
+    m_pDocweaver = std::make_unique<CPE_Docweaver>(GetHostApp());
+  MakePdfsFromFiles(pFiles);
+}
+
+void CMainFrame::MakePdfsFromFiles(const std::vector<CFX_WideString>* pFiles) {
+  if (!m_pDocweaver || m_pDocweaver->IsRunning())
+    return;
+  std::vector<CFX_WideString> files;
+  if (pFiles) {
+    files = *pFiles;
+  } else {
+    static const struct {
+      UINT id;
+      const char16_t* text;
+    } kFilters[] = {
+        {6489, u"All Supported Files (*.*)|*.xls;*.xlt;*.xlsx;*.xltx;*.xlsm;*.xlsb;*.xltm;*.csv;*.doc;*.docx;"
+               u"*.dot;*.dotx;*.docm;*.dotm;*.wpd;*.ppt;*.pptx;*.pot;*.potx;*.pptm;*.ppsx;*.ppsm;*.potm;"
+               u"*.txt;*.text;*.rtf;*.htm;*.html;*.shtml;*.bmp;*.dib;*.gif;*.jpg;*.jpeg;*.jpe;*.tif;*.tiff;"
+               u"*.png;*.pdf;*.mpp;*.mppx;*.vsd;*.vsdx;*.wps|"},
+        {6490, u"Microsoft Office Excel (*.xls,*.xlt,*.xlsx,*.xltx,*.xlsm,*.xlsb,*.xltm,*.csv)|*.xls;*.xlt;"
+               u"*.xlsx;*.xltx;*.xlsm;*.xlsb;*.xltm;*.csv|"},
+        {6491, u"Microsoft Office Word (*.doc,*.rtf,*.docx,*.dot,*.dotx,*.docm,*.dotm,*.wpd)|*.doc;*.rtf;"
+               u"*.docx;*.dot;*.dotx;*.docm;*.dotm;*.wpd|"},
+        {6492, u"Microsoft Office PowerPoint (*.ppt,*.pptx,*.pot,*.potx,*.pptm,*.ppsx,*.ppsm,*.potm)|*.ppt;"
+               u"*.pptx;*.pot;*.potx;*.pptm;*.ppsx;*.ppsm;*.potm;|"},
+        {6484, u"Txt (*.txt,*.text)|*.txt;*.text|"},
+        {6487, u"All Image Files (*.bmp,*.dib,*.jpg,*.jpeg,*.jpe,*.gif,*.tif,*.tiff,*.png)|*.bmp;*.dib;*.jpg;"
+               u"*.jpeg;*.jpe;*.gif;*.tif;*.tiff;*.png|"},
+    };
+    platform::FileDialogOptions options;
+    for (const auto& filter : kFilters) {
+      const CFX_WideString text = LoadLangString("Quillon", filter.id);
+      options.filter += text.IsEmpty() ? CFX_WideString(filter.text) : text;
+    }
+    options.multiSelect = true;
+    options.overwritePrompt = false;
+    int filterIndex = 1;
+    if (!platform::GetModalService()->GetOpenFileName(this, options, &files, &filterIndex))
+      return;
+  }
+  if (files.empty())
+    return;
+  // The outputs go into a folder of this run that only the user can enter,
+  // each made new (0600): nobody can plant or read them in between.
+  std::string folder = platform::GetTempDir();
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  folder += "fvcreate-XXXXXX";
+  if (!::mkdtemp(folder.data())) {
+    WriteLogLine(u"MakePdfsFromFiles [no private folder]");
+    return;
+  }
+  m_pDocweaver->ClearJobs();
+  m_pDocweaver->SetOpenResults(1);
+  m_pDocweaver->SetNotify(nullptr, 0);
+  int n = 1;
+  for (const CFX_WideString& path : files) {
+    const std::string output = folder + "/" + std::to_string(n) + ".pdf";
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+      continue;
+    ::close(fd);
+    m_pDocweaver->AddJob(path, CFX_WideString::FromUTF8(output), FileTitle(path));
+    ++n;
   }
   m_pDocweaver->Start();
 }
