@@ -199,6 +199,15 @@ int CPE_DocViewImpl::RunNavigationAction(const CPDF_Action& action) {
         target = count - 1;
       return target >= 0 && target < count ? GotoPage(target) : 0;
     }
+    case CPDF_Action::URI: {
+      // A web link goes to the host, which shows the address and opens it
+      // only when the user agrees.
+      CPE_AppImpl* pApp = GetHostApp();
+      const CFX_ByteString uri = action.GetURI(pDoc);
+      if (!pApp || uri.IsEmpty())
+        return 0;
+      return pApp->OpenURL(CFX_WideString::FromUTF8(uri.AsStringView()), CFX_WideString());
+    }
     default:
       return 0;
   }

@@ -24,6 +24,7 @@
 #include "api/CCmdUI.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_FileAssociation.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/IReader_ContentProviderEx.h"
@@ -57,7 +58,6 @@
 #include "engine/pdf/CFDF_Document.h"
 #include "platform/paths/special_folders.h"
 #include "platform/ui/ResourceModule.h"
-#include "app/shell/CPE_OcrAddonInstaller.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/qt_string.h"
@@ -928,12 +928,6 @@ BOOL CMainFrame::OnDropText(const CFX_WideString& text) {
 // ---------------------------------------------------------------------------
 // Commands, messages and timers
 
-CPE_OcrAddonInstaller* CMainFrame::GetOcrInstaller() {
-  if (!m_pOcrInstaller)
-    m_pOcrInstaller = new CPE_OcrAddonInstaller(this);
-  return m_pOcrInstaller;
-}
-
 BOOL CMainFrame::OnCommand(UINT nID) {
   // Module commands (menu items, toolbar buttons, caption bars) first.
   CPE_AppImpl* pHost = GetHostApp();
@@ -977,8 +971,8 @@ BOOL CMainFrame::OnCommand(UINT nID) {
       if (CPE_View* pView = GetActiveView())
         pView->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
       return TRUE;
-    case CPE_OcrAddonInstaller::kOcrCommand:
-      GetOcrInstaller()->OnOcrCommand(GetHostApp());
+    case ID_OCR_ADDON:
+      OnOcrAddonCommand();
       return TRUE;
     case ID_LANGUAGE_ENGLISH:
       SetLanguageId(0);
@@ -1005,15 +999,16 @@ void CMainFrame::OnFileOpen() {
 }
 
 void CMainFrame::OnStartupChecks(WPARAM wParam, LPARAM lParam) {
-  (void)wParam;
   (void)lParam;
-  // The first-run marker goes; the default-reader offer belongs to the
-  // default-reader commands.
+  // The first-run marker goes.
   if (CPE_AppImpl* pHost = GetHostApp()) {
     IReader_RegistryManager* pStore = pHost->GetRegistryManager();
     pStore->GetInt(u"SetUp", u"bFirst", 0);
     pStore->DeleteSection(u"SetUp");
   }
+  // Asked to: a program that is not the desktop's PDF reader becomes it.
+  if (wParam && !IsDefaultPdfViewer(nullptr, nullptr))
+    OnSetDefaultPdfReader();
 }
 
 void CMainFrame::OnRestart(WPARAM bReopenLastFiles) {

@@ -28,7 +28,7 @@
 #include "app/shell/CPE_InstallOCRDlg.h"
 
 class QMdiArea;
-class CPE_OcrAddonInstaller;
+struct OcrDownloadOptions;
 class QMenu;
 class QMimeData;
 class QMdiSubWindow;
@@ -175,8 +175,6 @@ class CMainFrame : public QMainWindow,
 
   // Commands and messages.
   BOOL OnCommand(UINT nID);
-  // The OCR command's add-on installer (made on first use).
-  CPE_OcrAddonInstaller* GetOcrInstaller();
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT_PTR nIDEvent) override;
   // The close path; FALSE when the close was refused and the window stays.
@@ -391,7 +389,6 @@ class CMainFrame : public QMainWindow,
   CAdvWnd* m_pAdvWnd = nullptr;  // child of the tab area
   // Per document path: the reload prompt's remembered answer and decision.
   std::map<CFX_WideString, std::pair<int, int>> m_ReloadAnswers;
-  CPE_OcrAddonInstaller* m_pOcrInstaller = nullptr;
   // ---- The outside world (CMainFrameOutside.cpp): combine, default reader,
   // languages, service requests, user guide.
  public:
@@ -435,6 +432,28 @@ class CMainFrame : public QMainWindow,
   using OCRWorker = std::function<void(CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
                                        std::shared_ptr<std::atomic<bool>> stop)>;
   static OCRWorker& GetOCRWorker();
+  // The default worker: downloads the package over https (resuming an
+  // interrupted transfer), checks it against its pinned SHA-256, unpacks it
+  // into the user's add-on folder and ends the dialog.
+  static void DownloadOCRAddon(CPE_InstallOCRDlg::WorkerLink link, const CFX_WideString& address,
+                               std::shared_ptr<std::atomic<bool>> stop, const OcrDownloadOptions& options);
+  // Command 21424: the OCR pane with the Hand tool when the add-on is
+  // installed, otherwise the install dialog.
+  static constexpr UINT ID_OCR_ADDON = 21424;
+  void OnOcrAddonCommand();
+  // 1 when the program is the desktop's PDF reader already (the user is
+  // told so), 0 otherwise.
+  int CheckDefaultPdfReader();
+  // Command 3241: makes the program the default PDF reader unless it is.
+  void OnSetDefaultPdfReader();
+  // Create PDF from files (command 6712, the create menu's 33364): the
+  // chosen files (asked for with the open dialog when null) become new PDFs,
+  // each opened as a changed document. Outputs are numbered 1.pdf, 2.pdf...
+  // in a new private folder.
+  static constexpr UINT ID_CREATE_FROM_FILE = 6712;
+  static constexpr UINT ID_CREATE_FROM_FILE_ITEM = 33364;
+  void OnCreateFromFile(const std::vector<CFX_WideString>* pFiles = nullptr);
+  void MakePdfsFromFiles(const std::vector<CFX_WideString>* pFiles = nullptr);
 
  private:
   void ClearMergeEntries();

@@ -2,7 +2,9 @@
 // create-PDF jobs, making the program the default PDF reader, the interface
 // language, the outside service program and the user guide.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <ctime>
@@ -22,7 +24,7 @@
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/core/ocr_package.h"
-#include "platform/net/url_download.h"
+#include "app/core/log_file.h"
 #include "platform/registry/registry.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
@@ -30,6 +32,7 @@
 #include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/ocr_addon.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "api/CCmdUI.h"
 #include "platform/paths/special_folders.h"
@@ -56,41 +59,6 @@ struct ServiceCommand {
 };
 // The OCR commands: they need the add-on.
 constexpr UINT kOcrCommands[] = {33365, 33366, 33367, 33368, 33369, 33372, 33373};
-
-// Downloads the package, checks it against its pinned hash and unpacks it
-// into the user's add-on folder.
-void DownloadAndInstallOcr(CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
-                           std::shared_ptr<std::atomic<bool>> stop) {
-  link.SetProgressRange(0, 100);
-  link.SetStatusText(u"Connect to server...");
-  std::string path;
-  std::string error;
-  if (address.IsEmpty() ||
-      !platform::DownloadToFile(address.UTF8Encode().c_str(), &path, &error)) {
-    link.SetStatusText(CFX_WideString::FromUTF8(error.empty() ? "No download address is set." : error));
-    link.Finish(0);
-    return;
-  }
-  if (stop->load()) {
-    ::unlink(path.c_str());
-    return;
-  }
-  link.SetProgress(80);
-  link.SetStatusLabel(u"Installing:");
-  const OcrUnpackResult result = UnpackOcrPackage(path, GetOcrAddonFolder(), ReadPinnedOcrSha256());
-  ::unlink(path.c_str());
-  if (result != OcrUnpackResult::kOk) {
-    link.SetStatusText(result == OcrUnpackResult::kHashMismatch || result == OcrUnpackResult::kNoPin
-                           ? u"The package could not be verified."
-                           : u"The package could not be installed.");
-    link.Finish(0);
-    return;
-  }
-  SetOcrInstalled(1);
-  link.CompleteProgress();
-  link.SetStatusText(u"Install complete...");
-  link.Finish(1);
-}
 
 constexpr ServiceCommand kServiceCommands[] = {
     {33379, "action01"}, {33378, "action02"}, {3269, "action03"}, {33352, "action04"}};
@@ -155,9 +123,98 @@ void CMainFrame::SendServiceAction(const CFX_ByteString& action) {
   GetServiceSender()(m_ServicesWnd, record);
 }
 
+void CMainFrame::DownloadOCRAddon(CPE_InstallOCRDlg::WorkerLink link, const CFX_WideString& address,
+                                  std::shared_ptr<std::atomic<bool>> stop,
+                                  const OcrDownloadOptions& options) {
+  // The download reports through the link, which only posts to the dialog.
+  int bPackageReady = 0;
+  OcrDownloadSink sink;
+  sink.status = [&link](const CFX_WideString& text) { link.SetStatusText(text); };
+  sink.caption = [&link](const CFX_WideString& text) { link.SetStatusLabel(text); };
+  sink.range = [&link](int nLow, int nHigh) { link.SetProgressRange(nLow, nHigh); };
+  sink.pos = [&link](int nPos) { link.SetProgress(nPos); };
+  sink.complete = [&link] { link.CompleteProgress(); };
+  sink.messageBox = [&link](const CFX_WideString& text) { link.SetStatusText(text); };
+  // The dialog ends after the unpacking below, not when the download does.
+  sink.packageReady = [&bPackageReady] { bPackageReady = 1; };
+  OcrDownloadOptions run = options;
+  run.stop = stop.get();
+  const std::string url =
+      address.IsEmpty() ? ReadOcrDownloadUrl() : std::string(address.UTF8Encode().c_str());
+  gDoOCRDownloandAndInstallThreadProc(sink, url, run);
+  // A failed download leaves its reason on the dialog; a stopped one says
+  // nothing more (the dialog is gone).
+  if (!bPackageReady || stop->load())
+    return;
+  link.SetStatusLabel(u"Installing:");
+  std::string pin = ReadOcrPackageSha256();
+  for (char& c : pin)
+    c = static_cast<char>(c >= 'A' && c <= 'F' ? c + 32 : c);
+  const std::string package = GetOcrPackagePath(false);
+  if (UnpackOcrPackage(package, GetOcrAddonFolder(), pin) != OcrUnpackResult::kOk) {
+    link.SetStatusText(u"The OCR package could not be installed.");
+    return;
+  }
+  // Message 2130 unpacks the same package again when asked.
+  platform::HKEY hKey = nullptr;
+  if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, kOcrAddonKey, 0, nullptr,
+                               platform::REG_OPTION_NON_VOLATILE, platform::KEY_ALL_ACCESS, nullptr,
+                               &hKey, nullptr) == ERROR_SUCCESS) {
+    const CFX_WideString wide = CFX_WideString::FromUTF8(package.c_str());
+    platform::RegSetString(hKey, u"Package", platform::REG_SZ, std::u16string(wide.c_str()));
+    platform::RegCloseKey(hKey);
+  }
+  SetOcrInstalled(1);
+  link.CompleteProgress();
+  link.SetStatusText(u"Install complete...");
+  link.Finish(1);
+}
+
 CMainFrame::OCRWorker& CMainFrame::GetOCRWorker() {
-  static OCRWorker worker = DownloadAndInstallOcr;
+  static OCRWorker worker = [](CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
+                               std::shared_ptr<std::atomic<bool>> stop) {
+    DownloadOCRAddon(link, address, stop, OcrDownloadOptions());
+  };
   return worker;
+}
+
+int CMainFrame::CheckDefaultPdfReader() {
+  if (!IsDefaultPdfViewer(nullptr, nullptr))
+    return 0;
+  CPE_AppImpl* pHost = GetHostApp();
+  IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
+  if (pUIMgr) {
+    CFX_WideString format = LoadLangString("Quillon", 5130);
+    if (format.IsEmpty())
+      format = u"%s is already your default PDF reader.";
+    CFX_WideString product = LoadLangString("Quillon", 5238);
+    if (product.IsEmpty())
+      product = u"Folivane";
+    CFX_WideString text;
+    text.Format(format.c_str(), product.c_str());
+    pUIMgr->ShowMessageBox(text.c_str(), MB_ICONINFORMATION, product, nullptr, 0, GetSafeHwnd());
+  }
+  return 1;
+}
+
+void CMainFrame::OnSetDefaultPdfReader() {
+  // The desktop's own per-user choice lives in mimeapps.list, which the
+  // registration rewrites: there is no separate choice to clear first.
+  if (CheckDefaultPdfReader())
+    return;
+  RegisterFileTypes();
+}
+
+void CMainFrame::OnOcrAddonCommand() {
+  if (IsOcrInstalled()) {
+    if (CPE_AppImpl* pHost = GetHostApp()) {
+      if (IReader_UIMgr* pUIMgr = pHost->GetUIMgr())
+        pUIMgr->ShowTaskPanePage("OCR", 1);
+      pHost->SetCurrentToolByName("Hand", 0);
+    }
+    return;
+  }
+  ShowOCRInstall();
 }
 
 void CMainFrame::ShowOCRInstall() {
@@ -172,6 +229,8 @@ void CMainFrame::ShowOCRInstall() {
       platform::RegCloseKey(hKey);
     }
     m_pOCRDialog->SetDownloadAddress(address);
+    // Closing the dialog (not "In Background") stops the download.
+    QObject::connect(m_pOCRDialog, &QDialog::rejected, m_pOCRDialog, [this] { StopOCRDownload(); });
     m_pOCRDialog->OnInitDialog();
   }
   m_pOCRDialog->show();
@@ -195,14 +254,13 @@ void CMainFrame::StartOCRDownload(CPE_InstallOCRDlg* pDialog) {
 void CMainFrame::StopOCRDownload() {
   if (m_pOCRThread) {
     m_pOCRStop->store(true);
-    // The worker owns copies of all it uses: one that does not end within
-    // 3 seconds is left to finish on its own.
+    // The stop flag aborts the transfer at its next check; the worker is
+    // joined, never left running after the frame's objects go.
     for (int i = 0; i < 300 && !m_pOCRDone->load(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (m_pOCRDone->load())
-      m_pOCRThread->join();
-    else
-      m_pOCRThread->detach();
+    if (!m_pOCRDone->load())
+      WriteLogLine(u"The OCR download did not stop in time; waiting for its transfer to abort.");
+    m_pOCRThread->join();
     m_pOCRThread.reset();
   }
   if (m_pOCRDialog) {
@@ -236,10 +294,14 @@ BOOL CMainFrame::OnOutsideCommand(UINT nID) {
   }
   switch (nID) {
     case ID_SET_DEFAULT_READER:
-      RegisterFileTypes();
+      OnSetDefaultPdfReader();
       return TRUE;
     case ID_COMBINE_FILES:
       OnCombineFiles();
+      return TRUE;
+    case ID_CREATE_FROM_FILE:
+    case ID_CREATE_FROM_FILE_ITEM:
+      OnCreateFromFile();
       return TRUE;
     case ID_USER_GUIDE: {
       // The address is a setting (with the custom profile's per-language
@@ -287,9 +349,12 @@ int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
       pCmdUI->SetCheck(IsDefaultPdfViewer(nullptr, nullptr) ? 1 : 0);
       return 1;
     case ID_COMBINE_FILES:
+    case ID_CREATE_FROM_FILE:
+    case ID_CREATE_FROM_FILE_ITEM:
       pCmdUI->Enable(!m_pDocweaver || !m_pDocweaver->IsRunning());
       return 1;
     case ID_USER_GUIDE:
+    case ID_OCR_ADDON:
       pCmdUI->Enable(TRUE);
       return 1;
     default:
@@ -381,6 +446,76 @@ void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
       }
     }
     m_MergeEntries.push_back(entry);
+  }
+  m_pDocweaver->Start();
+}
+
+void CMainFrame::OnCreateFromFile(const std::vector<CFX_WideString>* pFiles) {
+  if (!m_pDocweaver)
+    m_pDocweaver = std::make_unique<CPE_Docweaver>(GetHostApp());
+  MakePdfsFromFiles(pFiles);
+}
+
+void CMainFrame::MakePdfsFromFiles(const std::vector<CFX_WideString>* pFiles) {
+  if (!m_pDocweaver || m_pDocweaver->IsRunning())
+    return;
+  std::vector<CFX_WideString> files;
+  if (pFiles) {
+    files = *pFiles;
+  } else {
+    static const struct {
+      UINT id;
+      const char16_t* text;
+    } kFilters[] = {
+        {6489, u"All Supported Files (*.*)|*.xls;*.xlt;*.xlsx;*.xltx;*.xlsm;*.xlsb;*.xltm;*.csv;*.doc;*.docx;"
+               u"*.dot;*.dotx;*.docm;*.dotm;*.wpd;*.ppt;*.pptx;*.pot;*.potx;*.pptm;*.ppsx;*.ppsm;*.potm;"
+               u"*.txt;*.text;*.rtf;*.htm;*.html;*.shtml;*.bmp;*.dib;*.gif;*.jpg;*.jpeg;*.jpe;*.tif;*.tiff;"
+               u"*.png;*.pdf;*.mpp;*.mppx;*.vsd;*.vsdx;*.wps|"},
+        {6490, u"Microsoft Office Excel (*.xls,*.xlt,*.xlsx,*.xltx,*.xlsm,*.xlsb,*.xltm,*.csv)|*.xls;*.xlt;"
+               u"*.xlsx;*.xltx;*.xlsm;*.xlsb;*.xltm;*.csv|"},
+        {6491, u"Microsoft Office Word (*.doc,*.rtf,*.docx,*.dot,*.dotx,*.docm,*.dotm,*.wpd)|*.doc;*.rtf;"
+               u"*.docx;*.dot;*.dotx;*.docm;*.dotm;*.wpd|"},
+        {6492, u"Microsoft Office PowerPoint (*.ppt,*.pptx,*.pot,*.potx,*.pptm,*.ppsx,*.ppsm,*.potm)|*.ppt;"
+               u"*.pptx;*.pot;*.potx;*.pptm;*.ppsx;*.ppsm;*.potm;|"},
+        {6484, u"Txt (*.txt,*.text)|*.txt;*.text|"},
+        {6487, u"All Image Files (*.bmp,*.dib,*.jpg,*.jpeg,*.jpe,*.gif,*.tif,*.tiff,*.png)|*.bmp;*.dib;*.jpg;"
+               u"*.jpeg;*.jpe;*.gif;*.tif;*.tiff;*.png|"},
+    };
+    platform::FileDialogOptions options;
+    for (const auto& filter : kFilters) {
+      const CFX_WideString text = LoadLangString("Quillon", filter.id);
+      options.filter += text.IsEmpty() ? CFX_WideString(filter.text) : text;
+    }
+    options.multiSelect = true;
+    options.overwritePrompt = false;
+    int filterIndex = 1;
+    if (!platform::GetModalService()->GetOpenFileName(this, options, &files, &filterIndex))
+      return;
+  }
+  if (files.empty())
+    return;
+  // The outputs go into a folder of this run that only the user can enter,
+  // each made new (0600): nobody can plant or read them in between.
+  std::string folder = platform::GetTempDir();
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  folder += "fvcreate-XXXXXX";
+  if (!::mkdtemp(folder.data())) {
+    WriteLogLine(u"MakePdfsFromFiles [no private folder]");
+    return;
+  }
+  m_pDocweaver->ClearJobs();
+  m_pDocweaver->SetOpenResults(1);
+  m_pDocweaver->SetNotify(nullptr, 0);
+  int n = 1;
+  for (const CFX_WideString& path : files) {
+    const std::string output = folder + "/" + std::to_string(n) + ".pdf";
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+      continue;
+    ::close(fd);
+    m_pDocweaver->AddJob(path, CFX_WideString::FromUTF8(output), FileTitle(path));
+    ++n;
   }
   m_pDocweaver->Start();
 }

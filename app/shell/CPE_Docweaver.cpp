@@ -119,6 +119,10 @@ void CPE_Docweaver::RunNextJob() {
     std::error_code error;
     std::filesystem::copy_file(job.source.UTF8Encode().c_str(), job.output.UTF8Encode().c_str(),
                                std::filesystem::copy_options::overwrite_existing, error);
+    // The copy takes the source's mode; the output stays the user's own.
+    std::filesystem::permissions(job.output.UTF8Encode().c_str(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, error);
   } else if (m_pApp) {
     m_pApp->ConvertToPDF(job.source, job.output, 1);
   }

@@ -19,6 +19,7 @@
 #include "app/core/CPE_DocSource.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/url_services.h"
 #include "app/ui/panes/CPDE_BmkTreeCtrl.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -375,15 +376,33 @@ TEST_F(DocViewOps, NavigationActionsMoveTheViewAndLandInItsHistory) {
   EXPECT_EQ(run(back), 1);
   EXPECT_EQ(p->GetCurrentPage(), 0);
 
-  // A destination outside the document and a non-navigation action do nothing.
+  // A destination outside the document does nothing.
   CPDF_Dictionary nowhere;
   nowhere.SetAtName("S", "GoTo");
   nowhere.SetAt("D", CPE_DocViewImpl::BuildDest(pDoc, 99, 2, nullptr));
   EXPECT_EQ(run(nowhere), 0);
+
+  // A web link asks first: refused, nothing starts; agreed, the address is
+  // one argument of the desktop's opener. The view stays where it was.
+  std::vector<std::vector<std::string>> started;
+  const ProgramLauncher saved = GetProgramLauncher();
+  GetProgramLauncher() = [&started](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return TRUE;
+  };
   CPDF_Dictionary uri;
   uri.SetAtName("S", "URI");
-  uri.SetAtString("URI", CFX_ByteString("https://example.org/"));
+  uri.SetAtString("URI", CFX_ByteString("https://example.org/a?b=1"));
+  const size_t asked = modal_.MessageBoxCalls().size();
+  modal_.QueueMessageBoxAnswer(IDNO);
   EXPECT_EQ(run(uri), 0);
+  EXPECT_TRUE(started.empty());
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(run(uri), 1);
+  GetProgramLauncher() = saved;
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + 2);
+  EXPECT_NE(fvtest::U8(modal_.MessageBoxCalls().back().text).find("https://example.org/a?b=1"), std::string::npos);
+  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", "https://example.org/a?b=1"}}));
   EXPECT_EQ(p->GetCurrentPage(), 0);
 }
 

@@ -18,12 +18,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/shell/CPE_OcrAddonInstaller.h"
+#include "app/core/ocr_package.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
 #include "app/shell/elevation.h"
 #include "app/shell/ocr_addon.h"
 #include "platform/registry/registry.h"
 #include "testing/CannedHttpServer.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
+#include "app/shell/tests/shell_test_env.h"
 
 namespace {
 
@@ -357,57 +361,132 @@ TEST(Elevation, RunAsAdminTable) {
   EXPECT_EQ(IsAdmin(), ::geteuid() == 0 ? 1 : 0);
 }
 
-TEST_F(OcrAddon, CommandShowsTheDialogThatDownloadsAndStartsTheUnpacking) {
-  const std::string body = Package(3000);
-  PackageServer server(body);
-  std::ofstream(dir_.path() + "/ref", std::ios::binary) << body;
-  const std::string digest = OcrFileSha256(dir_.path() + "/ref");
-  platform::HKEY hKey = nullptr;
-  ASSERT_EQ(platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, kOcrAddonRegKey, 0, nullptr, 0,
-                                     platform::KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
-            ERROR_SUCCESS);
-  platform::RegSetString(hKey, u"PackageSha256", platform::REG_SZ, std::u16string(digest.begin(), digest.end()));
-  platform::RegCloseKey(hKey);
-  std::vector<std::vector<std::string>> started;
-  GetElevationHooks().start = [&started](const std::vector<std::string>& argv) {
-    started.push_back(argv);
-    return TRUE;
-  };
+namespace {
 
-  QWidget frame;
-  CPE_OcrAddonInstaller installer(&frame);
-  installer.m_Url = server.Url();
-  installer.m_Options = LocalOptions();
-  installer.OnOcrCommand(nullptr);
-  ASSERT_NE(installer.GetDialog(), nullptr);
-  EXPECT_TRUE(installer.GetDialog()->isVisible());
-  QElapsedTimer timer;
-  timer.start();
-  while (started.empty() && timer.elapsed() < 10000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  GetElevationHooks() = ElevationHooks();
-  ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0][1], "-unzipocr");
-  EXPECT_EQ(installer.GetDialog(), nullptr);  // closed after the download
-  EXPECT_EQ(installer.GetLastResult(), 0);
-  EXPECT_EQ(ReadFile(GetOcrPackagePath(false)), body);
+// A zip with one stored entry, as the add-on package is.
+std::string OneEntryZip(const std::string& name, const std::string& data) {
+  auto put16 = [](std::string& out, uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+  };
+  auto put32 = [&put16](std::string& out, uint32_t v) {
+    put16(out, static_cast<uint16_t>(v & 0xFFFF));
+    put16(out, static_cast<uint16_t>(v >> 16));
+  };
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : data) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  const auto size = static_cast<uint32_t>(data.size());
+  const auto nameLen = static_cast<uint16_t>(name.size());
+  std::string out, central;
+  put32(out, 0x04034b50);
+  for (uint16_t v : {20, 0, 0, 0, 0x21}) put16(out, v);
+  put32(out, crc); put32(out, size); put32(out, size);
+  put16(out, nameLen); put16(out, 0);
+  out += name + data;
+  put32(central, 0x02014b50);
+  for (uint16_t v : {(3 << 8) | 20, 20, 0, 0, 0, 0x21}) put16(central, static_cast<uint16_t>(v));
+  put32(central, crc); put32(central, size); put32(central, size);
+  put16(central, nameLen);
+  for (int k = 0; k < 4; ++k) put16(central, 0);
+  put32(central, 0100644u << 16); put32(central, 0);
+  central += name;
+  const auto cdOffset = static_cast<uint32_t>(out.size());
+  out += central;
+  put32(out, 0x06054b50);
+  put16(out, 0); put16(out, 0); put16(out, 1); put16(out, 1);
+  put32(out, static_cast<uint32_t>(central.size())); put32(out, cdOffset); put16(out, 0);
+  return out;
 }
 
-TEST_F(OcrAddon, ClosingTheDialogStopsTheDownload) {
+// The OCR command in the running program: the frame's install dialog with
+// the libcurl worker behind it (plain http allowed for the local server).
+class OcrCommand : public fvtest::ShellTest {
+ protected:
+  void SetUp() override {
+    fvtest::ShellTest::SetUp();
+    platform::RegDeleteTree(platform::HKEY_CURRENT_USER, kOcrAddonRegKey);
+    ::setenv("FOLIVANE_APPDATA_DIR", dir_.path().c_str(), 1);
+    saved_ = CMainFrame::GetOCRWorker();
+    CMainFrame::GetOCRWorker() = [](CPE_InstallOCRDlg::WorkerLink link, CFX_WideString address,
+                                    std::shared_ptr<std::atomic<bool>> stop) {
+      CMainFrame::DownloadOCRAddon(link, address, stop, LocalOptions());
+    };
+  }
+  void TearDown() override {
+    fvtest::ShellTest::TearDown();
+    CMainFrame::GetOCRWorker() = saved_;
+    ::unsetenv("FOLIVANE_APPDATA_DIR");
+    platform::RegDeleteTree(platform::HKEY_CURRENT_USER, kOcrAddonRegKey);
+  }
+  void SetAddonValue(const char16_t* name, const std::string& value) {
+    platform::HKEY hKey = nullptr;
+    ASSERT_EQ(platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, kOcrAddonRegKey, 0, nullptr, 0,
+                                       platform::KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
+              ERROR_SUCCESS);
+    platform::RegSetString(hKey, name, platform::REG_SZ, std::u16string(value.begin(), value.end()));
+    platform::RegCloseKey(hKey);
+  }
+  CMainFrame::OCRWorker saved_;
+};
+
+}  // namespace
+
+TEST_F(OcrCommand, DownloadsVerifiesAndInstallsTheAddonThenOpensItsPane) {
+  ASSERT_TRUE(fvtest::NeedTool("unzip"));
+  const std::string zip = OneEntryZip("tessdata/eng.traineddata", "ENGLISH");
+  PackageServer server(zip);
+  std::ofstream(dir_.path() + "/ref", std::ios::binary) << zip;
+  SetAddonValue(u"PackageSha256", OcrFileSha256(dir_.path() + "/ref"));
+  SetAddonValue(u"Url", server.Url());
+  Start();
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_OCR_ADDON));
+  ASSERT_NE(Frame()->GetOCRInstallDialog(), nullptr);
+  EXPECT_TRUE(Frame()->GetOCRInstallDialog()->isVisible());
+  ASSERT_TRUE(fvtest::WaitFor([&] { return Frame()->GetOCRInstallDialog() == nullptr; }, 10000));
+  EXPECT_TRUE(IsOcrInstalled());
+  EXPECT_EQ(ReadFile(GetOcrAddonFolder() + "/tessdata/eng.traineddata"), "ENGLISH");
+  EXPECT_NE(server.LastRequest().find("Accept-Language:en"), std::string::npos);
+  // Installed: the command no longer offers the download.
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_OCR_ADDON));
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
+}
+
+TEST_F(OcrCommand, APackageWithAnotherDigestIsNeitherInstalledNorKept) {
+  PackageServer server(OneEntryZip("tessdata/eng.traineddata", "TAMPERED"));
+  SetAddonValue(u"PackageSha256", std::string(64, 'a'));
+  SetAddonValue(u"Url", server.Url());
+  Start();
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_OCR_ADDON));
+  CPE_InstallOCRDlg* pDialog = Frame()->GetOCRInstallDialog();
+  ASSERT_NE(pDialog, nullptr);
+  // The dialog stays and says why.
+  ASSERT_TRUE(fvtest::WaitFor([&] {
+    return fvtest::U8(pDialog->GetStatusText()).find("integrity check") != std::string::npos;
+  }, 10000));
+  EXPECT_FALSE(IsOcrInstalled());
+  EXPECT_FALSE(std::filesystem::exists(GetOcrPackagePath(false)));
+  EXPECT_FALSE(std::filesystem::exists(GetOcrAddonFolder() + "/tessdata"));
+}
+
+TEST_F(OcrCommand, ClosingTheDialogStopsTheDownload) {
   fvtest::CannedHttpServer silent("", true);  // never answers
-  QWidget frame;
-  CPE_OcrAddonInstaller installer(&frame);
-  installer.m_Url = silent.Url();
-  installer.m_Options = LocalOptions();
-  installer.OnOcrCommand(nullptr);
-  QElapsedTimer wait;
-  wait.start();
-  while (!installer.IsRunning() && wait.elapsed() < 2000)
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  ASSERT_TRUE(installer.IsRunning());
+  SetAddonValue(u"Url", silent.Url());
+  Start();
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_OCR_ADDON));
+  CPE_InstallOCRDlg* pDialog = Frame()->GetOCRInstallDialog();
+  ASSERT_NE(pDialog, nullptr);
+  ASSERT_TRUE(fvtest::WaitFor([&] {
+    return fvtest::U8(pDialog->GetStatusText()).find("Start to download") != std::string::npos;
+  }));
   QElapsedTimer timer;
   timer.start();
-  installer.GetDialog()->reject();
-  EXPECT_FALSE(installer.IsRunning());
+  pDialog->reject();  // the window's close button or Escape
+  EXPECT_EQ(Frame()->GetOCRInstallDialog(), nullptr);
   EXPECT_LT(timer.elapsed(), 3500);
+  fvtest::RunEvents(20);
 }

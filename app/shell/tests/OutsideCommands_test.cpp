@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -156,6 +158,47 @@ TEST_F(OutsideCommands, AConversionWithoutOutputTimesOutAndTheRunGoesOn) {
   EXPECT_NE(Messages()[0].find(note), std::string::npos);
 }
 
+TEST_F(OutsideCommands, CreateFromFilesNumbersPrivateOutputsAndOpensEach) {
+  if (!std::filesystem::exists(fvtest::CorpusDir() + "/pdfjs/sizes.pdf"))
+    GTEST_SKIP() << "no corpus";
+  PlantCreator();
+  Start();
+  std::vector<CFX_WideString> files = CorpusFiles({"sizes.pdf"});
+  files.push_back(W(WriteFile("note.txt", "hello")));
+  files.push_back(W(WriteFile("memo.txt", "again")));
+  modal_.QueueOpenFiles(files);
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_CREATE_FROM_FILE));
+  ASSERT_FALSE(modal_.FileDialogCalls().empty());
+  EXPECT_TRUE(modal_.FileDialogCalls().back().multiSelect);
+  CPE_Docweaver* pWeaver = Frame()->GetDocweaver();
+  ASSERT_NE(pWeaver, nullptr);
+  ASSERT_EQ(pWeaver->CountJobs(), 3);
+  const std::filesystem::path folder = std::filesystem::path(U8(pWeaver->GetJob(0)->output)).parent_path();
+  for (int i = 0; i < 3; ++i) {
+    const std::filesystem::path output(U8(pWeaver->GetJob(i)->output));
+    EXPECT_EQ(output.filename().string(), std::to_string(i + 1) + ".pdf");
+    EXPECT_EQ(output.parent_path(), folder);
+  }
+  EXPECT_EQ(U8(pWeaver->GetJob(1)->name), "note");
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return !pWeaver->IsRunning(); }, 20000));
+  EXPECT_EQ(Template()->GetDocuments().size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pWeaver->GetJob(i)->bFailed, 0);
+    // The copied PDF too: the output never takes the source's mode.
+    ASSERT_EQ(::stat(U8(pWeaver->GetJob(i)->output).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  // A second run gets a folder of its own.
+  std::vector<CFX_WideString> again = {files[1]};
+  Frame()->OnCreateFromFile(&again);
+  EXPECT_NE(std::filesystem::path(U8(pWeaver->GetJob(0)->output)).parent_path(), folder);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return !pWeaver->IsRunning(); }, 20000));
+}
+
 TEST_F(OutsideCommands, SetToDefaultPdfReaderWritesTheDesktopEntryAndDefaults) {
   fvtest::ScopedEnv data("XDG_DATA_HOME", dir_.Child("data"));
   fvtest::ScopedEnv config("XDG_CONFIG_HOME", dir_.Child("config"));
@@ -173,6 +216,27 @@ TEST_F(OutsideCommands, SetToDefaultPdfReaderWritesTheDesktopEntryAndDefaults) {
   EXPECT_NE(text.find("text/plain=edit.desktop;"), std::string::npos);
   EXPECT_EQ(text.find("other.desktop"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir_.Child("data/applications/folivane.desktop")));
+  // Once it is, the command says so.
+  const size_t shown = Messages().size();
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_SET_DEFAULT_READER));
+  ASSERT_EQ(Messages().size(), shown + 1);
+  EXPECT_NE(Messages().back().find("Folivane is already your default PDF reader."), std::string::npos);
+}
+
+TEST_F(OutsideCommands, StartupCheckMakesTheProgramTheDefaultReaderOnlyWhenAsked) {
+  fvtest::ScopedEnv data("XDG_DATA_HOME", dir_.Child("data"));
+  fvtest::ScopedEnv config("XDG_CONFIG_HOME", dir_.Child("config"));
+  std::filesystem::create_directories(dir_.Child("config"));
+  std::ofstream(dir_.Child("config/mimeapps.list")) << "[Default Applications]\napplication/pdf=other.desktop;\n";
+  Start();
+  const size_t shown = Messages().size();
+  Frame()->SendMessage(CMainFrame::kStartupChecksMessage, 0, 0);
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 0);
+  Frame()->SendMessage(CMainFrame::kStartupChecksMessage, 1, 0);
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 1);
+  // Already the default: asked again, nothing is shown at start-up.
+  Frame()->SendMessage(CMainFrame::kStartupChecksMessage, 1, 0);
+  EXPECT_EQ(Messages().size(), shown);
 }
 
 TEST_F(OutsideCommands, LanguageCommandStoresTheLanguageAndOffersARestart) {
