@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -188,7 +189,18 @@ CPE_AddMergeFilesDlg::ButtonStates CPE_AddMergeFilesDlg::ComputeButtonStates(
 
 CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) {
   setWindowTitle(platform::ToQString(Text(2454, u"Add Files")));
-  auto* pLayout = new QHBoxLayout(this);
+  auto* pOuter = new QVBoxLayout(this);
+  // The help text above the list.
+  QString help = platform::ToQString(Text(
+      19901, u"Add documents to the list below.\r\nPress Output Options to set the output preference.\r\n"
+             u"Press OK when all the desired documenets have been added."));
+  help.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  auto* pHelp = new QLabel(help, this);
+  pHelp->setObjectName(QStringLiteral("mergeHelpText"));
+  pHelp->setWordWrap(true);
+  pOuter->addWidget(pHelp);
+  auto* pLayout = new QHBoxLayout();
+  pOuter->addLayout(pLayout, 1);
   m_pList = new omg::CGW_ListCtrl<CPE_AddMergeFilesDlg>(this, this);
   m_pList->setObjectName(QStringLiteral("mergeFileList"));
   m_pList->SetAllowedExtensions(kListKinds);
@@ -229,7 +241,7 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-  resize(680, 320);  // room for the four file columns
+  resize(680, 360);  // room for the four file columns
   UpdateButtons();
 }
 

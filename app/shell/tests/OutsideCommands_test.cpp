@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
@@ -405,6 +406,9 @@ TEST_F(OutsideCommands, AddFilesTakesDroppedFoldersOfKindsCombineConverts) {
   ASSERT_NE(pList, nullptr);
   EXPECT_EQ(pList->headerItem()->text(1), QStringLiteral("Location"));
   EXPECT_EQ(pList->headerItem()->text(3), QStringLiteral("Modified/Date"));
+  auto* pHelp = dialog.findChild<QLabel*>(QStringLiteral("mergeHelpText"));
+  ASSERT_NE(pHelp, nullptr);
+  EXPECT_TRUE(pHelp->text().startsWith(QStringLiteral("Add documents to the list below.\nPress Output")));
 
   // The folder comes in through the list's own drag and drop.
   QMimeData data;
