@@ -402,6 +402,7 @@ class CMainFrame : public QMainWindow,
     CFX_WideString source;
     CFX_WideString converted;  // temporary PDF of a non-PDF source; deleted with the entry
     CFX_WideString name;
+    CFX_ByteString password;  // what opened the PDF; wiped with the entry
   };
   // Commands and their states the frame's own handlers did not take.
   BOOL OnOutsideCommand(UINT nID);

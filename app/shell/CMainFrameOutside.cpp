@@ -21,6 +21,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_FileAssociation.h"
 #include "app/core/CPE_PDFCombiner.h"
+#include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/core/ocr_package.h"
@@ -404,7 +405,8 @@ LRESULT CMainFrame::OnOutsideMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void CMainFrame::ClearMergeEntries() {
-  for (const MergeEntry& entry : m_MergeEntries) {
+  for (MergeEntry& entry : m_MergeEntries) {
+    WipeSecret(entry.password);
     if (!entry.converted.IsEmpty())
       ::unlink(entry.converted.UTF8Encode().c_str());
   }
@@ -415,6 +417,7 @@ void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
   if (m_pDocweaver && m_pDocweaver->IsRunning())
     return;
   std::vector<CFX_WideString> files;
+  std::vector<CFX_ByteString> passwords;  // wiped with the merge entries
   if (pFiles) {
     files = *pFiles;
   } else {
@@ -422,6 +425,8 @@ void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
     if (dialog.RunModal(0, nullptr) != QDialog::Accepted)
       return;
     files = dialog.GetFiles();
+    for (const CFX_WideString& path : files)
+      passwords.push_back(dialog.GetPassword(path));
   }
   if (files.empty())
     return;
@@ -435,6 +440,8 @@ void CMainFrame::OnCombineFiles(const std::vector<CFX_WideString>* pFiles) {
   for (const CFX_WideString& path : files) {
     MergeEntry entry;
     entry.source = path;
+    if (m_MergeEntries.size() < passwords.size())
+      std::swap(entry.password, passwords[m_MergeEntries.size()]);
     if (LowerExtensionWithDot(path) != u".pdf") {
       // A private, unique output for each conversion.
       const std::string output =
@@ -544,7 +551,7 @@ void CMainFrame::CombineMergeList() {
     }
     const CFX_WideString& path = entry.converted.IsEmpty() ? entry.source : entry.converted;
     const CFX_WideString display = entry.converted.IsEmpty() ? CFX_WideString() : entry.source;
-    if (!m_pCombiner->AppendFile(path, CFX_ByteString(), display))
+    if (!m_pCombiner->AppendFile(path, entry.password, display))
       leftOut.push_back(entry.source);
     names.push_back(entry.name);
   }

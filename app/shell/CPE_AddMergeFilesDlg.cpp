@@ -6,10 +6,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "api/IPDE_PEDocument.h"
+#include "app/core/IReader_ContentProviderEx.h"
+#include "app/core/document_paths.h"
 #include "app/core/localisation.h"
+#include "engine/pdf/CPDF_Parser.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
@@ -32,6 +37,137 @@ constexpr const char16_t* kListKinds =
 
 }  // namespace
 
+CPE_CombineEntry::~CPE_CombineEntry() {
+  WipeSecret(password);
+}
+
+bool IsCombinePdfPath(const CFX_WideString& path) {
+  return path.GetLength() >= 3 && path.Right(3).EqualNoCase(u"pdf");
+}
+
+namespace {
+
+// A private copy of the bytes, so wiping it touches no other string.
+CFX_ByteString OwnBytes(const CFX_ByteString& bytes) {
+  return CFX_ByteString(bytes.c_str(), bytes.GetLength());
+}
+
+void ShowCombineMessage(QWidget* pParent, UINT nId, const char16_t* fallback, UINT type) {
+  platform::GetModalService()->MessageBox(pParent, Text(nId, fallback), Text(4007, u"Combine PDF"),
+                                          type);
+}
+
+}  // namespace
+
+int AskCombinePassword(CPDF_Parser* pParser, QWidget* pParent, const CFX_WideString& path,
+                       CFX_ByteString* pTyped) {
+  if (!pParser)
+    return 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    CFX_WideString typed;
+    if (!platform::GetModalService()->GetPassword(pParent, path, &typed))
+      return 0;
+    CFX_ByteString bytes = typed.UTF8Encode();
+    WipeSecret(typed);
+    pParser->CloseParser();
+    pParser->SetPassword(bytes.c_str());
+    const DWORD code = pParser->StartParse(path.UTF8Encode().c_str());
+    if (code == PDFPARSE_ERROR_SUCCESS) {
+      if (pTyped)
+        *pTyped = OwnBytes(bytes);
+      WipeSecret(bytes);
+      return 1;
+    }
+    WipeSecret(bytes);
+    if (code != PDFPARSE_ERROR_PASSWORD)
+      return 0;
+    ShowCombineMessage(pParent, 4460, u"Invalid password. Please input again.", MB_ICONERROR);
+  }
+  return 0;
+}
+
+std::unique_ptr<CPE_CombineEntry> CheckPdfForCombine(QWidget* pParent, const CFX_WideString& path,
+                                                     const CFX_ByteString& password) {
+  auto entry = std::make_unique<CPE_CombineEntry>();
+  entry->path = path;
+  // A document the program has open already lends its password.
+  if (IPDE_PEDocument* pOpen = FindOpenDocumentByPath(path)) {
+    CFX_WideString open;
+    pOpen->GetOpenPassword(open);
+    entry->password = open.UTF8Encode();
+    WipeSecret(open);
+    return entry;
+  }
+  CFX_ByteString tried = OwnBytes(password);
+  {
+    CPDF_Parser parser;
+    parser.SetPassword(tried.c_str());
+    DWORD code = parser.StartParse(path.UTF8Encode().c_str());
+    if (code == PDFPARSE_ERROR_PASSWORD && password.IsEmpty()) {
+      CFX_ByteString typed;
+      if (AskCombinePassword(&parser, pParent, path, &typed))
+        code = PDFPARSE_ERROR_SUCCESS;
+      WipeSecret(tried);
+      tried = typed;
+    }
+    // Certificate security and a password that did not open the file would
+    // go to the user's digital ID; no digital-ID store exists here, so they
+    // fail like any other error.
+    parser.CloseParser();
+    parser.SetPassword("");
+    if (code != PDFPARSE_ERROR_SUCCESS) {
+      WipeSecret(tried);
+      if (password.IsEmpty()) {
+        ShowCombineMessage(pParent, 4458, u"You have no permissions to access the document.",
+                           MB_ICONINFORMATION);
+      }
+      return nullptr;
+    }
+  }
+  entry->password = tried;
+  return entry;
+}
+
+namespace CPDE_MergeOutputRules {
+
+bool MustOverwrite(bool bBatesNaming, bool bSameFolder, const CFX_WideString& targetFolder,
+                   bool bAddToNames, const CFX_WideString& insertBefore,
+                   const CFX_WideString& insertAfter) {
+  if (bBatesNaming)
+    return false;
+  const bool sourceFolder = bSameFolder || targetFolder.IsEmpty();
+  const bool sameNames = !bAddToNames || (insertBefore.IsEmpty() && insertAfter.IsEmpty());
+  return sourceFolder && sameNames;
+}
+
+bool IsForbiddenNameChar(char16_t ch) {
+  return std::u16string_view(u"\\/:*?\"<>|").find(ch) != std::u16string_view::npos;
+}
+
+CFX_WideString FilterNameText(const CFX_WideString& text, bool* pRefused) {
+  std::u16string kept;
+  bool refused = false;
+  for (FX_STRSIZE i = 0; i < text.GetLength(); ++i) {
+    const char16_t ch = text.c_str()[i];
+    if (IsForbiddenNameChar(ch))
+      refused = true;
+    else
+      kept.push_back(ch);
+  }
+  if (pRefused)
+    *pRefused = refused;
+  return CFX_WideString(kept.c_str());
+}
+
+}  // namespace CPDE_MergeOutputRules
+
+int CPE_AddMergeFilesDlg::RowAfterRemoval(const std::vector<int>& removedRows) {
+  if (removedRows.empty())
+    return -1;
+  const int lowest = *std::min_element(removedRows.begin(), removedRows.end());
+  return lowest > 0 ? lowest - 1 : 0;
+}
+
 const char16_t* CPE_AddMergeFilesDlg::AllKinds() {
   return kListKinds;
 }
@@ -53,11 +189,22 @@ CPE_AddMergeFilesDlg::ButtonStates CPE_AddMergeFilesDlg::ComputeButtonStates(
 
 CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) {
   setWindowTitle(platform::ToQString(Text(2454, u"Add Files")));
-  auto* pLayout = new QHBoxLayout(this);
+  auto* pOuter = new QVBoxLayout(this);
+  // The help text above the list.
+  QString help = platform::ToQString(Text(
+      19901, u"Add documents to the list below.\r\nPress Output Options to set the output preference.\r\n"
+             u"Press OK when all the desired documenets have been added."));
+  help.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  auto* pHelp = new QLabel(help, this);
+  pHelp->setObjectName(QStringLiteral("mergeHelpText"));
+  pHelp->setWordWrap(true);
+  pOuter->addWidget(pHelp);
+  auto* pLayout = new QHBoxLayout();
+  pOuter->addLayout(pLayout, 1);
   m_pList = new omg::CGW_ListCtrl<CPE_AddMergeFilesDlg>(this, this);
   m_pList->setObjectName(QStringLiteral("mergeFileList"));
   m_pList->SetAllowedExtensions(kListKinds);
-  m_pList->SetCallbacks(nullptr, &CPE_AddMergeFilesDlg::OnFileAdded, nullptr,
+  m_pList->SetCallbacks(&CPE_AddMergeFilesDlg::CheckAddedFile, &CPE_AddMergeFilesDlg::OnFileAdded, nullptr,
                         &CPE_AddMergeFilesDlg::OnFilesDropped);
   // Column headings from "Name/Location/Size/Modified/Date": the list has
   // four columns, so the pieces beyond the fourth stay with the last one.
@@ -94,8 +241,40 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-  resize(680, 320);  // room for the four file columns
+  resize(680, 360);  // room for the four file columns
   UpdateButtons();
+}
+
+CPE_AddMergeFilesDlg::~CPE_AddMergeFilesDlg() {
+  ClearPasswords();
+}
+
+BOOL CPE_AddMergeFilesDlg::CheckAddedFile(const CFX_WideString& path) {
+  if (!IsCombinePdfPath(path))
+    return TRUE;  // converted before the combine
+  std::unique_ptr<CPE_CombineEntry> entry = CheckPdfForCombine(this, path, CFX_ByteString());
+  if (!entry)
+    return FALSE;
+  for (auto& kept : m_Entries) {
+    if (kept->path == path) {
+      kept = std::move(entry);
+      return TRUE;
+    }
+  }
+  m_Entries.push_back(std::move(entry));
+  return TRUE;
+}
+
+CFX_ByteString CPE_AddMergeFilesDlg::GetPassword(const CFX_WideString& path) const {
+  for (const auto& entry : m_Entries) {
+    if (entry->path == path)
+      return OwnBytes(entry->password);
+  }
+  return CFX_ByteString();
+}
+
+void CPE_AddMergeFilesDlg::ClearPasswords() {
+  m_Entries.clear();  // each entry wipes its password
 }
 
 int CPE_AddMergeFilesDlg::RunModal(int nFilterMode, const std::vector<CFX_WideString>* pInitial) {
@@ -154,8 +333,16 @@ void CPE_AddMergeFilesDlg::AddFiles() {
 
 void CPE_AddMergeFilesDlg::RemoveSelected() {
   const std::vector<int> rows = GetSelectedRows();
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-    delete m_pList->takeTopLevelItem(*it);
+  if (rows.empty())
+    return;
+  // Highest first, so the lower indices stay valid.
+  std::vector<int> order = rows;
+  std::sort(order.rbegin(), order.rend());
+  for (int row : order)
+    delete m_pList->takeTopLevelItem(row);
+  const int select = RowAfterRemoval(rows);
+  if (select >= 0 && select < m_pList->GetItemCount())
+    m_pList->SelectRows({select});
   UpdateButtons();
 }
 

@@ -4,6 +4,7 @@
 // dialog or by dropping files and folders on the list), orders them and
 // removes some; OK hands the list in its order.
 
+#include <memory>
 #include <vector>
 
 #include <QDialog>
@@ -11,7 +12,52 @@
 #include "app/dialogs/controls/xlistctrl.h"
 #include "engine/core/CFX_WideString.h"
 
+class CPDF_Parser;
 class QPushButton;
+class QWidget;
+
+// One file checked for Combine. The password lives only in memory for the
+// combine and is wiped when the entry goes.
+struct CPE_CombineEntry {
+  CFX_WideString path;
+  CFX_ByteString password;  // what opened the PDF; empty when none was needed
+  bool needsConversion = false;
+  CPE_CombineEntry() = default;
+  CPE_CombineEntry(const CPE_CombineEntry&) = delete;
+  CPE_CombineEntry& operator=(const CPE_CombineEntry&) = delete;
+  ~CPE_CombineEntry();
+};
+
+// A path names a PDF when its last three characters are "pdf" in any case
+// (".Pdf" is one, ".pdfx" is not).
+bool IsCombinePdfPath(const CFX_WideString& path);
+
+// Up to three password prompts for `path`; each typed password is tried on
+// the parser. 1 with the password in *pTyped when one opened the file; 0 on
+// Cancel, after three wrong ones (4460 after each) or another failure.
+int AskCombinePassword(CPDF_Parser* pParser, QWidget* pParent, const CFX_WideString& path,
+                       CFX_ByteString* pTyped);
+
+// Checks a PDF for Combine: a document already open lends its password,
+// otherwise the file is parsed, asking for a password when it has one. Null
+// when it cannot be opened; unless the caller gave a password, 4458 is shown.
+std::unique_ptr<CPE_CombineEntry> CheckPdfForCombine(QWidget* pParent, const CFX_WideString& path,
+                                                     const CFX_ByteString& password);
+
+// The rules of the combine output options.
+namespace CPDE_MergeOutputRules {
+// The overwrite box must stay checked when the outputs land in the source
+// folder (same-folder mode or no target folder) under unchanged names (not
+// adding to the names, or both insert texts empty). Bates naming never
+// forces it.
+bool MustOverwrite(bool bBatesNaming, bool bSameFolder, const CFX_WideString& targetFolder,
+                   bool bAddToNames, const CFX_WideString& insertBefore,
+                   const CFX_WideString& insertAfter);
+// \ / : * ? " < > | cannot be typed into the insert texts (4433).
+bool IsForbiddenNameChar(char16_t ch);
+// The text with the forbidden characters removed; *pRefused tells whether any was.
+CFX_WideString FilterNameText(const CFX_WideString& text, bool* pRefused);
+}  // namespace CPDE_MergeOutputRules
 
 class CPE_AddMergeFilesDlg : public QDialog {
  public:
@@ -28,7 +74,17 @@ class CPE_AddMergeFilesDlg : public QDialog {
   // run starts at row 0 and down unless it ends at the last row.
   static ButtonStates ComputeButtonStates(const std::vector<int>& selectedRows, int rowCount);
 
+  // The row to select after removing `removedRows`: the one just above the
+  // lowest removed row, or row 0 when that was row 0.
+  static int RowAfterRemoval(const std::vector<int>& removedRows);
+
   explicit CPE_AddMergeFilesDlg(QWidget* pParent);
+  ~CPE_AddMergeFilesDlg() override;
+
+  // The password that opened `path` when it was added (empty when none).
+  CFX_ByteString GetPassword(const CFX_WideString& path) const;
+  // Wipes every kept password.
+  void ClearPasswords();
 
   // Filter mode 0: every kind Combine converts; nonzero: PDF only. The
   // initial files (may be null) start the list. QDialog::Accepted on OK.
@@ -61,11 +117,14 @@ class CPE_AddMergeFilesDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The file list's callbacks.
+  // The file list's callbacks. CheckAddedFile keeps a PDF that cannot be
+  // opened out of the list.
+  BOOL CheckAddedFile(const CFX_WideString& path);
   void OnFileAdded(int row, const CFX_WideString& path);
   void OnFilesDropped(int added);
 
   int m_nFilterMode = 0;
+  std::vector<std::unique_ptr<CPE_CombineEntry>> m_Entries;  // the PDFs that came in
   omg::CGW_ListCtrl<CPE_AddMergeFilesDlg>* m_pList = nullptr;
   QPushButton* m_pUp = nullptr;
   QPushButton* m_pDown = nullptr;

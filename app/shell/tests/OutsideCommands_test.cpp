@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
@@ -42,6 +43,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
 #include "testing/test_paths.h"
 
 using fvtest::U8;
@@ -87,6 +89,13 @@ class OutsideCommands : public fvtest::ShellTest {
 
   std::unique_ptr<fvtest::ScopedEnv> programEnv_;
 };
+
+// A one-page PDF written to `path`.
+void WritePdf(const std::string& path) {
+  std::ofstream(path, std::ios::binary) << fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"});
+}
 
 std::vector<CFX_WideString> CorpusFiles(const std::vector<std::string>& names) {
   std::vector<CFX_WideString> files;
@@ -361,7 +370,10 @@ TEST_F(OutsideCommands, AddFilesKeepsOneOfEachAndOrdersThem) {
   Start();
   CPE_AddMergeFilesDlg dialog(Frame());
   EXPECT_FALSE(dialog.OkButton()->isEnabled());
-  modal_.QueueOpenFiles({u"/d/a.pdf", u"/d/b.docx", u"/d/c.pdf"});
+  WritePdf(dir_.Child("a.pdf"));
+  WritePdf(dir_.Child("c.pdf"));
+  const CFX_WideString a = W(dir_.Child("a.pdf")), c = W(dir_.Child("c.pdf"));
+  modal_.QueueOpenFiles({a, u"/d/b.docx", c});
   dialog.AddFiles();
   modal_.QueueOpenFiles({u"/d/b.docx", u"/d/e.txt"});
   dialog.AddFiles();
@@ -376,7 +388,7 @@ TEST_F(OutsideCommands, AddFilesKeepsOneOfEachAndOrdersThem) {
   dialog.RemoveSelected();
   const std::vector<CFX_WideString> files = dialog.GetFiles();
   ASSERT_EQ(files.size(), 3u);
-  EXPECT_EQ(files[0], CFX_WideString(u"/d/c.pdf"));
+  EXPECT_EQ(files[0], c);
   EXPECT_EQ(files[1], CFX_WideString(u"/d/e.txt"));
   EXPECT_EQ(files[2], CFX_WideString(u"/d/b.docx"));
 }
@@ -385,13 +397,18 @@ TEST_F(OutsideCommands, AddFilesTakesDroppedFoldersOfKindsCombineConverts) {
   Start();
   fvtest::ScopedTempDir dir;
   QDir(QString::fromStdString(dir.path())).mkpath("sub");
-  for (const char* name : {"a.pdf", "b (2).docx", "c.xyz", "notes", "sub/d+e.PDF"})
+  for (const char* name : {"b (2).docx", "c.xyz", "notes"})
     std::ofstream(dir.Child(name)) << "x";
+  WritePdf(dir.Child("a.pdf"));
+  WritePdf(dir.Child("sub/d+e.PDF"));
   CPE_AddMergeFilesDlg dialog(Frame());
   omg::xlistctrl* pList = dialog.FileList();
   ASSERT_NE(pList, nullptr);
   EXPECT_EQ(pList->headerItem()->text(1), QStringLiteral("Location"));
   EXPECT_EQ(pList->headerItem()->text(3), QStringLiteral("Modified/Date"));
+  auto* pHelp = dialog.findChild<QLabel*>(QStringLiteral("mergeHelpText"));
+  ASSERT_NE(pHelp, nullptr);
+  EXPECT_TRUE(pHelp->text().startsWith(QStringLiteral("Add documents to the list below.\nPress Output")));
 
   // The folder comes in through the list's own drag and drop.
   QMimeData data;
@@ -427,5 +444,120 @@ TEST_F(OutsideCommands, AddFilesTakesDroppedFoldersOfKindsCombineConverts) {
   QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QApplication::sendEvent(pList, &del);
   EXPECT_EQ(dialog.GetFiles().size(), 1u);
-  EXPECT_FALSE(dialog.RemoveButton()->isEnabled());
+  EXPECT_EQ(dialog.GetSelectedRows(), (std::vector<int>{0}));  // the row left takes the selection
+  EXPECT_TRUE(dialog.RemoveButton()->isEnabled());
+}
+
+TEST(AddMergeFiles, PdfKindAndOutputRules) {
+  struct Kind {
+    const char16_t* path;
+    bool pdf;
+  } kinds[] = {{u"/d/a.Pdf", true},  {u"/d/a.PDF", true},     {u"/d/a.pdfx", false},
+               {u"/d/a.pdf.txt", false}, {u"df", false}};
+  for (const Kind& k : kinds)
+    EXPECT_EQ(IsCombinePdfPath(k.path), k.pdf) << U8(k.path);
+
+  using namespace CPDE_MergeOutputRules;
+  struct Output {
+    bool bates, sameFolder;
+    const char16_t* folder;
+    bool add;
+    const char16_t *before, *after;
+    bool must;
+  } outputs[] = {
+      {false, true, u"/out", false, u"", u"", true},   // same folder, same names
+      {false, false, u"", true, u"", u"", true},       // no folder given, nothing added
+      {false, true, u"", true, u"x_", u"", false},     // the names change
+      {false, false, u"/out", false, u"", u"", false}, // another folder
+      {true, true, u"", false, u"", u"", false},       // Bates names never force it
+  };
+  for (const Output& o : outputs)
+    EXPECT_EQ(MustOverwrite(o.bates, o.sameFolder, o.folder, o.add, o.before, o.after), o.must);
+
+  for (char16_t ch : std::u16string(u"\\/:*?\"<>|"))
+    EXPECT_TRUE(IsForbiddenNameChar(ch));
+  for (char16_t ch : std::u16string(u"a-_. ()\u00e9"))
+    EXPECT_FALSE(IsForbiddenNameChar(ch));
+  bool refused = false;
+  EXPECT_EQ(FilterNameText(u"\"", &refused), CFX_WideString(u""));
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(FilterNameText(u"Copy of ", &refused), CFX_WideString(u"Copy of "));
+  EXPECT_FALSE(refused);
+}
+
+TEST_F(OutsideCommands, RemovingRowsSelectsTheRowAboveTheLowest) {
+  Start();
+  CPE_AddMergeFilesDlg dialog(Frame());
+  std::vector<CFX_WideString> names;
+  for (int i = 0; i < 8; ++i) {
+    CFX_WideString name;
+    name.Format(u"/d/f%d.txt", i);
+    names.push_back(name);
+  }
+  modal_.QueueOpenFiles(names);
+  dialog.AddFiles();
+  ASSERT_EQ(dialog.GetFiles().size(), 8u);
+  dialog.SelectRows({2, 5, 6});
+  dialog.RemoveSelected();
+  EXPECT_EQ(dialog.GetFiles(), (std::vector<CFX_WideString>{names[0], names[1], names[3], names[4],
+                                                            names[7]}));
+  EXPECT_EQ(dialog.GetSelectedRows(), (std::vector<int>{1}));
+  dialog.SelectRows({0});
+  dialog.RemoveSelected();
+  EXPECT_EQ(dialog.GetSelectedRows(), (std::vector<int>{0}));
+}
+
+// An encrypted PDF asks for its password: three wrong ones or Cancel keep it
+// out with the no-permission message; the right one lets it in and the
+// combine opens it with that password.
+TEST_F(OutsideCommands, EncryptedPdfAsksForItsPasswordBeforeItJoins) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  Start();
+  WritePdf(dir_.Child("plain.pdf"));
+  const std::string locked = dir_.Child("locked.pdf");
+  ASSERT_EQ(fvtest::RunTool({"qpdf", "--encrypt", "s3cret", "owner", "256", "--",
+                             dir_.Child("plain.pdf"), locked})
+                .status,
+            0);
+  const CFX_WideString path = W(locked);
+  {
+    CPE_AddMergeFilesDlg dialog(Frame());
+    for (const char16_t* wrong : {u"a", u"b", u"c"})
+      modal_.QueuePassword(wrong);
+    modal_.QueueOpenFiles({path});
+    dialog.AddFiles();
+    EXPECT_TRUE(dialog.GetFiles().empty());
+    EXPECT_EQ(modal_.PasswordCalls().size(), 3u);
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NE(messages[i].find("Invalid password"), std::string::npos) << messages[i];
+    EXPECT_NE(messages[3].find("no permissions"), std::string::npos) << messages[3];
+
+    modal_.QueuePasswordCancel();
+    modal_.QueueOpenFiles({path});
+    dialog.AddFiles();
+    EXPECT_TRUE(dialog.GetFiles().empty());
+    EXPECT_EQ(modal_.PasswordCalls().size(), 4u);
+    ASSERT_EQ(Messages().size(), 5u);
+    EXPECT_NE(Messages()[4].find("no permissions"), std::string::npos);
+  }
+
+  // Through the command: the dialog takes the file with the right password
+  // and the combined document has its page.
+  modal_.QueuePassword(u"s3cret");
+  modal_.QueueOpenFiles({path, W(dir_.Child("plain.pdf"))});
+  QTimer::singleShot(0, [] {
+    auto* pDialog = dynamic_cast<CPE_AddMergeFilesDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->AddFiles();
+    EXPECT_EQ(pDialog->GetFiles().size(), 2u);
+    EXPECT_EQ(pDialog->GetPassword(pDialog->GetFiles()[0]), CFX_ByteString("s3cret"));
+    pDialog->accept();
+  });
+  Frame()->OnCombineFiles();
+  const std::string out = WaitAndSaveCombined();
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(PageCount(out), 2);
 }
