@@ -62,6 +62,7 @@ struct OpenDocumentState {
 };
 
 class CPE_Docweaver;
+class CPDF_Document;
 class PDFCombiner;
 class CCmdUI;
 
@@ -455,6 +456,20 @@ class CMainFrame : public QMainWindow,
   static constexpr UINT ID_CREATE_FROM_FILE_ITEM = 33364;
   void OnCreateFromFile(const std::vector<CFX_WideString>* pFiles = nullptr);
   void MakePdfsFromFiles(const std::vector<CFX_WideString>* pFiles = nullptr);
+  // The create drop-down (command 21421, the "CreatPDFs" button's arrow):
+  // menu 6680 under the button, then a blank document or PDFs from files.
+  static constexpr UINT ID_CREATE_DROPDOWN = 21421;
+  static constexpr UINT ID_BLANK_DOCUMENT = 33363;
+  void OnCreateDropDown();
+  // Asks for a page size and opens a new one-page blank document.
+  void OnBlankDocument();
+  // The "ConvertTo" button's drop-down: menu 6681 for the active document.
+  static void ConvertDropDown(PDE_Value userData, int left, int top, int right, int bottom);
+  static constexpr UINT ID_CONVERT_TO_GIF = 33389;
+  void OnConvertCommand(UINT nCmd);
+  // Writes pages nFrom..nTo (1-based) as base + "_Page<n>.gif"; the number
+  // of files written.
+  static int ExportPagesAsGif(CPDF_Document* pDoc, int nFrom, int nTo, const CFX_WideString& base);
 
  private:
   void ClearMergeEntries();

@@ -143,7 +143,17 @@ void CMainFrame::CreateToolReBar() {
   }
   pPane->AddCommandButton(nullptr, nullptr, nullptr, -1, "Separator", {}, 0, 1);
   CFX_DIBitmap* pCreate = image(6684);
-  pPane->AddCommandButton(pCreate, pCreate, pCreate, 6712, "CreatPDFs", LoadLangString("Quillon", 19772), 0, 0);
+  const int nCreate =
+      pPane->AddCommandButton(pCreate, pCreate, pCreate, 6712, "CreatPDFs", LoadLangString("Quillon", 19772), 0, 0);
+  // Both buttons open their menus when pressed.
+  pPane->GetButton(nCreate)->m_DropDown = [](PDE_Value frame, int, int, int, int) {
+    reinterpret_cast<CMainFrame*>(frame)->OnCreateDropDown();
+  };
+  pPane->GetButton(nCreate)->m_UserData = reinterpret_cast<PDE_Value>(this);
+  const int nConvert =
+      pPane->AddCommandButton(pCreate, pCreate, pCreate, -1, "ConvertTo", CFX_WideString(u"Convert To"), 0, 0);
+  pPane->GetButton(nConvert)->m_DropDown = &CMainFrame::ConvertDropDown;
+  pPane->GetButton(nConvert)->m_UserData = reinterpret_cast<PDE_Value>(this);
   pPane->setFixedWidth(pPane->ContentWidth());
 }
 

@@ -304,6 +304,12 @@ BOOL CMainFrame::OnOutsideCommand(UINT nID) {
     case ID_CREATE_FROM_FILE_ITEM:
       OnCreateFromFile();
       return TRUE;
+    case ID_CREATE_DROPDOWN:
+      OnCreateDropDown();
+      return TRUE;
+    case ID_BLANK_DOCUMENT:
+      OnBlankDocument();
+      return TRUE;
     case ID_USER_GUIDE: {
       // The address is a setting (with the custom profile's per-language
       // value first); the program's own command opens it without asking.
@@ -356,6 +362,8 @@ int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
       return 1;
     case ID_USER_GUIDE:
     case ID_OCR_ADDON:
+    case ID_CREATE_DROPDOWN:
+    case ID_BLANK_DOCUMENT:
       pCmdUI->Enable(TRUE);
       return 1;
     default:
