@@ -52,6 +52,7 @@ const ToolPackage kToolPackages[] = {
     {"tesseract", "tesseract-ocr", "tesseract-ocr-eng"},
     {"python3", "python3", nullptr},
     {"xdg-open", "xdg-utils", nullptr},
+    {"xdg-email", "xdg-utils", nullptr},
     {"fc-list", "fontconfig", nullptr},
     {"gs", "ghostscript", nullptr},
     {"soffice", "libreoffice-writer-nogui", nullptr},

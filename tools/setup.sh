@@ -21,7 +21,7 @@ packages=(
   # Data and checkers the tests and the run use beyond the above: the
   # language packs (CMaps) poppler's tools need for CJK text, time zones, an
   # OpenType (CFF) face, ImageMagick's identify, and xdg-open for documents
-  # the user opens from the editor.
+  # the user opens from the editor (and xdg-email for mail).
   poppler-data tzdata fontconfig fonts-freefont-otf fonts-urw-base35 imagemagick xdg-utils
   # spoolix-spool turns PostScript jobs into PDF with Ghostscript.
   ghostscript

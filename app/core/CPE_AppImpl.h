@@ -443,7 +443,8 @@ class CPE_AppImpl : public IPDE_App {
   // $BROWSER; without asking: for the program's own commands only. 1 when
   // xdg-open started.
   int LaunchURL(const CFX_WideString& address);
-  // The mail transport: accepts the message and reports 0 (nothing sent).
+  // The mail transport: hands the message to the desktop's mail composer
+  // (xdg-email). 1 when the composer started, else 0.
   int SendMailStub(const CFX_WideString& attachment, const CFX_WideString& to, const CFX_WideString& cc,
                    const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body,
                    int nFlag, const CFX_WideString& extra);

@@ -412,15 +412,11 @@ int CPE_AppImpl::SendMailStub(const CFX_WideString& attachment, const CFX_WideSt
                               const CFX_WideString& cc, const CFX_WideString& bcc,
                               const CFX_WideString& subject, const CFX_WideString& body, int nFlag,
                               const CFX_WideString& extra) {
-  (void)attachment;
-  (void)to;
-  (void)cc;
-  (void)bcc;
-  (void)subject;
-  (void)body;
   (void)nFlag;
   (void)extra;
-  return 0;
+  // The desktop's mail program composes the message; the user sends it
+  // from there. 1 when the composer started.
+  return GetProgramLauncher()(MailComposerCommand(attachment, to, cc, bcc, subject, body)) ? 1 : 0;
 }
 
 int CPE_AppImpl::SendDocumentByMail(void* pMessage) {

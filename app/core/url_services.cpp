@@ -283,6 +283,52 @@ ProgramLauncher& GetProgramLauncher() {
   return launcher;
 }
 
+std::vector<std::string> MailComposerCommand(const CFX_WideString& attachment,
+                                             const CFX_WideString& to, const CFX_WideString& cc,
+                                             const CFX_WideString& bcc,
+                                             const CFX_WideString& subject,
+                                             const CFX_WideString& body) {
+  std::vector<std::string> argv = {"xdg-email", "--utf8"};
+  const auto addAddresses = [&argv](const char* option, const CFX_WideString& list) {
+    const std::string text = list.UTF8Encode().c_str();
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find_first_of(";,", start);
+      if (end == std::string::npos)
+        end = text.size();
+      size_t first = start, last = end;
+      while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
+        ++first;
+      while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
+        --last;
+      if (last > first) {
+        argv.push_back(option);
+        argv.push_back(text.substr(first, last - first));
+      }
+      start = end + 1;
+    }
+  };
+  addAddresses("--to", to);
+  addAddresses("--cc", cc);
+  addAddresses("--bcc", bcc);
+  if (!subject.IsEmpty()) {
+    argv.push_back("--subject");
+    argv.push_back(subject.UTF8Encode().c_str());
+  }
+  if (!body.IsEmpty()) {
+    argv.push_back("--body");
+    argv.push_back(body.UTF8Encode().c_str());
+  }
+  if (!attachment.IsEmpty()) {
+    std::string path = attachment.UTF8Encode().c_str();
+    if (path[0] == '-')
+      path = "./" + path;
+    argv.push_back("--attach");
+    argv.push_back(path);
+  }
+  return argv;
+}
+
 std::vector<std::vector<std::string>> BrowserCommands(const std::string& browserValue,
                                                       const std::string& address) {
   std::vector<std::vector<std::string>> commands;

@@ -70,3 +70,14 @@ ProgramLauncher& GetProgramLauncher();
 // else the address is the one argument.
 std::vector<std::vector<std::string>> BrowserCommands(const std::string& browserValue,
                                                       const std::string& address);
+
+// The desktop's mail composer (xdg-email) for a message, as an argument
+// vector in UTF-8. Recipient lists split at ';' and ','; every address goes
+// behind its own --to/--cc/--bcc, so an address beginning with '-' stays a
+// value and never becomes an option. Empty fields are left out (xdg-email
+// refuses empty values); a relative attachment beginning with '-' gets "./".
+std::vector<std::string> MailComposerCommand(const CFX_WideString& attachment,
+                                             const CFX_WideString& to, const CFX_WideString& cc,
+                                             const CFX_WideString& bcc,
+                                             const CFX_WideString& subject,
+                                             const CFX_WideString& body);

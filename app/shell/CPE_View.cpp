@@ -50,6 +50,7 @@
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "app/core/url_services.h"
 #include "platform/process/process_start.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/qt_string.h"
@@ -579,20 +580,11 @@ void CPE_View::UpdateRulers(CPE_Preview* pPreview) {
 // Go To Page, auto scrolling, saving and mail
 
 namespace {
-std::function<bool(const std::vector<std::string>&)>& ProgramStarter() {
-  static std::function<bool(const std::vector<std::string>&)> starter;
-  return starter;
-}
+// Programs start through the host's launcher (argument vector, no shell).
 bool StartProgram(const std::vector<std::string>& argv) {
-  if (const auto& starter = ProgramStarter())
-    return starter(argv);
-  return platform::StartDetached(argv) != FALSE;
+  return GetProgramLauncher()(argv) != FALSE;
 }
 }  // namespace
-
-void CPE_View::SetProgramStarterForTesting(std::function<bool(const std::vector<std::string>&)> starter) {
-  ProgramStarter() = std::move(starter);
-}
 
 void CPE_View::OnGoToPageDialog() {
   const int count = GetPageCount();

@@ -153,8 +153,6 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // The file to a new mail message: the mail program with the file attached,
   // else the mail program alone with a note to attach it by hand.
   void OnEmailCommand();
-  // Tests see the programs the e-mail command starts.
-  static void SetProgramStarterForTesting(std::function<bool(const std::vector<std::string>&)> starter);
   // 1 while the frame's panes follow each other (split view in step); the
   // commands that would break the step are disabled then.
   int IsSplitSynchronised() const;

@@ -529,19 +529,65 @@ TEST_F(HostOutsideTest, SubmitData_FileTargets) {
   EXPECT_EQ(submit(dir.Child("link.fdf")), 0);
 }
 
-TEST_F(HostOutsideTest, SubmitData_MailAsksAndSendsNothing) {
+TEST_F(HostOutsideTest, SubmitData_MailAsksThenComposesWithTheDataAttached) {
   fvtest::ScopedTempDir dir;
   const std::string data = dir.Child("form.fdf");
   WriteAll(data, "DATA");
   CFX_ByteString scheme;
-  EXPECT_EQ(app_.SubmitData(CFX_WideString::FromUTF8(data), u"mailto:forms@example.org", nullptr, &scheme), 0);
+  EXPECT_EQ(app_.SubmitData(CFX_WideString::FromUTF8(data), u"mailto:forms@example.org", nullptr, &scheme), 1);
   EXPECT_EQ(scheme, "Mailto");
   ASSERT_EQ(texts_.size(), 1u);
   EXPECT_NE(texts_[0].find("forms@example.org"), std::string::npos);
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(started_[0], (std::vector<std::string>{"xdg-email", "--utf8", "--to", "forms@example.org",
+                                                   "--subject", "Data from form.fdf", "--attach",
+                                                   data}));
+  // No mail program: reported as not sent.
+  failing_ = "xdg-email";
+  EXPECT_EQ(app_.SubmitData(CFX_WideString::FromUTF8(data), u"mailto:forms@example.org", nullptr, &scheme), 0);
+  failing_.clear();
   answer_ = IDNO;
   EXPECT_EQ(app_.SubmitData(CFX_WideString::FromUTF8(data), u"mailto:forms@example.org", nullptr, &scheme), 1);
+  EXPECT_EQ(started_.size(), 2u);  // declined: nothing started
   EXPECT_EQ(app_.SubmitData(CFX_WideString::FromUTF8(data), u"gopher://x/y", nullptr, &scheme), 0);
   EXPECT_TRUE(scheme.IsEmpty());
+}
+
+TEST(MailComposer, ArgumentVectors) {
+  using Argv = std::vector<std::string>;
+  struct Case {
+    const char16_t *attachment, *to, *cc, *bcc, *subject, *body;
+    Argv expected;
+  } cases[] = {
+      {u"/tmp/a b.pdf", u"a@x.org; b@y.org", u"c@x.org", u"", u"Grüße", u"line 1\nline 2",
+       {"xdg-email", "--utf8", "--to", "a@x.org", "--to", "b@y.org", "--cc", "c@x.org", "--subject",
+        "Grüße", "--body", "line 1\nline 2", "--attach", "/tmp/a b.pdf"}},
+      // Addresses that look like options stay values of their option.
+      {u"", u"-x@evil.org,--help", u" ; ", u"--bcc@z.org", u"--attach", u"",
+       {"xdg-email", "--utf8", "--to", "-x@evil.org", "--to", "--help", "--bcc", "--bcc@z.org",
+        "--subject", "--attach"}},
+      {u"-rf.pdf", u"", u"", u"", u"", u"", {"xdg-email", "--utf8", "--attach", "./-rf.pdf"}},
+      {u"", u"", u"", u"", u"", u"", {"xdg-email", "--utf8"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MailComposerCommand(c.attachment, c.to, c.cc, c.bcc, c.subject, c.body), c.expected)
+        << CFX_WideString(c.to).UTF8Encode().c_str();
+  }
+}
+
+TEST_F(HostOutsideTest, SendMailAndEmailDocument_StartTheComposer) {
+  EXPECT_EQ(app_.SendMail(u"/tmp/doc.pdf", 0, 0), 1);
+  answer_ = IDYES;
+  EXPECT_EQ(app_.EmailDocument(nullptr, u"mailto:a@x.org?cc=b@x.org&subject=Hi", u"", u"d@x.org",
+                               u"", u"Body", 0),
+            1);
+  answer_ = IDNO;
+  EXPECT_EQ(app_.EmailDocument(nullptr, u"a@x.org", u"", u"", u"", u"", 0), 0);
+  ASSERT_EQ(started_.size(), 2u);
+  EXPECT_EQ(started_[0], (std::vector<std::string>{"xdg-email", "--utf8", "--attach", "/tmp/doc.pdf"}));
+  EXPECT_EQ(started_[1], (std::vector<std::string>{"xdg-email", "--utf8", "--to", "a@x.org", "--cc",
+                                                   "b@x.org", "--bcc", "d@x.org", "--subject", "Hi",
+                                                   "--body", "Body"}));
 }
 
 // ---------------------------------------------------------------------------

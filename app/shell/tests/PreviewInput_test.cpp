@@ -29,6 +29,7 @@
 #include "api/IReader_UIMgr.h"
 #include "api/CReader_MenuBar.h"
 #include "api/CReader_Menu.h"
+#include "app/core/url_services.h"
 #include "app/ui/uimgr/CPE_MenuItemImpl.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
@@ -559,12 +560,13 @@ TEST_F(PreviewInput, ViewCommandsAutoScrollGoToPageMailAndTheirStates) {
 
   // Email hands the file to the mail program as an attachment.
   std::vector<std::vector<std::string>> started;
-  CPE_View::SetProgramStarterForTesting([&started](const std::vector<std::string>& argv) {
+  const ProgramLauncher savedLauncher = GetProgramLauncher();
+  GetProgramLauncher() = [&started](const std::vector<std::string>& argv) {
     started.push_back(argv);
-    return true;
-  });
+    return TRUE;
+  };
   ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_EMAIL));
-  CPE_View::SetProgramStarterForTesting({});
+  GetProgramLauncher() = savedLauncher;
   ASSERT_EQ(started.size(), 1u);
   ASSERT_EQ(started[0].size(), 3u);
   EXPECT_EQ(started[0][0], "xdg-email");
