@@ -389,6 +389,9 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   // the current page: its index, or -1 when nothing was added.
   int AddGuideAtX(int x);
   int AddGuideAtY(int y);
+  // Both through the device line (ax, ay)-(bx, by); which direction is tried
+  // first when the page coordinates leave both possible.
+  int AddGuideAcross(int ax, int ay, int bx, int by, bool bVerticalFirst);
   void DrawGuides(HDC hDC, CPE_ViewPage* pPage);
   void DrawSelectedGuide(HDC hDC);
   void DeleteSelectedGuide();

@@ -156,48 +156,40 @@ void CPE_Preview::FinishGuideDrag(int x, int y) {
 
 int CPE_Preview::AddGuideAtX(int x) {
   const FX_RECT rect = GetPageDeviceRect(m_nCurrentPage);
-  const int top = std::min(rect.top, rect.bottom);
-  const int bottom = std::max(rect.top, rect.bottom);
   if (x < std::min(rect.left, rect.right) || x > std::max(rect.left, rect.right))
     return -1;
-  CPE_ViewPage* pPage = GetViewPage(m_nCurrentPage);
-  CPE_PageViewImpl* pView = pPage ? pPage->GetPageView() : nullptr;
-  auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget());
-  if (!pView || !pShow)
-    return -1;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  pView->DevicePointToPage(x, top, x0, y0);
-  pView->DevicePointToPage(x, bottom, x1, y1);
-  if (!pShow->GetGuidesShown())
-    pShow->ShowGuides();
-  update();
-  if (Same(x0, x1))
-    return pView->AddVertGuide(x0);
-  if (Same(y0, y1))
-    return pView->AddHorzGuide(y0);
-  return -1;
+  return AddGuideAcross(x, std::min(rect.top, rect.bottom), x, std::max(rect.top, rect.bottom), true);
 }
 
 int CPE_Preview::AddGuideAtY(int y) {
   const FX_RECT rect = GetPageDeviceRect(m_nCurrentPage);
-  const int left = std::min(rect.left, rect.right);
-  const int right = std::max(rect.left, rect.right);
   if (y < std::min(rect.top, rect.bottom) || y > std::max(rect.top, rect.bottom))
     return -1;
+  return AddGuideAcross(std::min(rect.left, rect.right), y, std::max(rect.left, rect.right), y, false);
+}
+
+// A guide along the device line from (ax, ay) to (bx, by) across the current
+// page: on a turned page a screen column can be a page row, so the page
+// coordinate that stays the same along the line decides its direction.
+int CPE_Preview::AddGuideAcross(int ax, int ay, int bx, int by, bool bVerticalFirst) {
   CPE_ViewPage* pPage = GetViewPage(m_nCurrentPage);
   CPE_PageViewImpl* pView = pPage ? pPage->GetPageView() : nullptr;
   auto* pShow = qobject_cast<CPE_ShowView*>(parentWidget());
   if (!pView || !pShow)
     return -1;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  pView->DevicePointToPage(left, y, x0, y0);
-  pView->DevicePointToPage(right, y, x1, y1);
+  pView->DevicePointToPage(ax, ay, x0, y0);
+  pView->DevicePointToPage(bx, by, x1, y1);
   if (!pShow->GetGuidesShown())
     pShow->ShowGuides();
   update();
-  if (Same(y0, y1))
+  const bool sameX = Same(x0, x1);
+  const bool sameY = Same(y0, y1);
+  if (bVerticalFirst && sameX)
+    return pView->AddVertGuide(x0);
+  if (sameY)
     return pView->AddHorzGuide(y0);
-  if (Same(x0, x1))
+  if (sameX)
     return pView->AddVertGuide(x0);
   return -1;
 }
