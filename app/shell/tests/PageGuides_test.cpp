@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include <sstream>
 
 #include "api/IPDE_PDViewer.h"
 #include "api/IReader_MousePtHandler.h"
@@ -26,6 +25,7 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "testing/pdf_bytes.h"
 
 using fvtest::W;
 
@@ -38,22 +38,7 @@ std::string TwoPages(int rotate) {
                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate " +
                                           std::to_string(rotate) + " >>",
                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"};
-  std::ostringstream out;
-  out << "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(static_cast<size_t>(out.tellp()));
-    out << (i + 1) << " 0 obj\n" << objects[i] << "\nendobj\n";
-  }
-  const size_t xref = static_cast<size_t>(out.tellp());
-  out << "xref\n0 " << objects.size() + 1 << "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-    out << line;
-  }
-  out << "trailer\n<< /Size " << objects.size() + 1 << " /Root 1 0 R >>\nstartxref\n" << xref << "\n%%EOF\n";
-  return out.str();
+  return fvtest::MakePdfBytes(objects, "", "%PDF-1.4");
 }
 
 class PageGuides : public fvtest::ShellTest {};

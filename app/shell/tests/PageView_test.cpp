@@ -29,6 +29,7 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "testing/pdf_bytes.h"
 #include "api/CReader_ActionHandler.h"
 #include "api/IReader_TransHandler.h"
 #include "api/IReader_CustomViewer.h"
@@ -60,7 +61,6 @@
 #include <chrono>
 #include <thread>
 #include <filesystem>
-#include <sstream>
 
 using fvtest::W;
 
@@ -94,25 +94,7 @@ std::string MakePdf(int pages, int rotatePage = -1, bool actions = false, const 
   }
   if (!info.empty())
     objects.push_back(info);
-  std::ostringstream out;
-  out << "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(static_cast<size_t>(out.tellp()));
-    out << (i + 1) << " 0 obj\n" << objects[i] << "\nendobj\n";
-  }
-  const size_t xref = static_cast<size_t>(out.tellp());
-  out << "xref\n0 " << objects.size() + 1 << "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-    out << line;
-  }
-  out << "trailer\n<< /Size " << objects.size() + 1 << " /Root 1 0 R ";
-  if (!info.empty())
-    out << "/Info " << objects.size() << " 0 R ";
-  out << ">>\nstartxref\n" << xref << "\n%%EOF\n";
-  return out.str();
+  return fvtest::MakePdfBytes(objects, info.empty() ? "" : "/Info " + std::to_string(objects.size()) + " 0 R");
 }
 
 // Records the page actions the view runs; may ask for another page change
