@@ -633,17 +633,19 @@ void CPE_Preview::GoBack() {
   if (!m_pViewer || !m_pViewer->CanGoBack())
     return;
   m_pViewer->GoBack();
-  UpdateScrollBars();
-  update();
-  if (CPE_Splitter* pSplitter = GetSyncSplitter())
-    pSplitter->SyncViewState(this);
-  emit viewChanged();
+  AfterHistoryStep();
 }
 
 void CPE_Preview::GoForward() {
   if (!m_pViewer || !m_pViewer->CanGoForward())
     return;
   m_pViewer->GoForward();
+  AfterHistoryStep();
+}
+
+// The view moved through its history: bars, paint, the other synchronised
+// panes and the listeners follow.
+void CPE_Preview::AfterHistoryStep() {
   UpdateScrollBars();
   update();
   if (CPE_Splitter* pSplitter = GetSyncSplitter())

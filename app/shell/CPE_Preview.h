@@ -407,6 +407,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
  protected:
 
  private:
+  void AfterHistoryStep();
   void DrawOverlays(HDC hDC);
   void ContinueRendering();
   // After a scroll: the bars, the view-state flag and a repaint.

@@ -182,30 +182,26 @@ IReader_PrintMgr* CPE_View::PrintActiveDocument(CFX_WideString* pFileName) {
 void CPE_View::FilterPrintableFiles(std::vector<CFX_WideString>& filesA, std::vector<CFX_WideString>& filesB,
                                     std::vector<CFX_ByteString>& passwordsA,
                                     std::vector<CFX_ByteString>& passwordsB) {
-  for (size_t i = 0; i < filesA.size();) {
-    PrintOpenRecord record;
-    record.path = filesA[i];
-    record.passwords = &passwordsA;
-    record.otherFiles = filesB;
-    record.otherPasswords = passwordsB;
-    record.bUseKnownPasswords = 0;
-    if (OpenFileForPrint(record))
-      ++i;
-    else
-      filesA.erase(filesA.begin() + static_cast<std::ptrdiff_t>(i));
-  }
-  for (size_t i = 0; i < filesB.size();) {
-    PrintOpenRecord record;
-    record.path = filesB[i];
-    record.passwords = &passwordsB;
-    record.otherFiles = filesA;
-    record.otherPasswords = passwordsA;
-    record.bUseKnownPasswords = 1;
-    if (OpenFileForPrint(record))
-      ++i;
-    else
-      filesB.erase(filesB.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+  // Each list keeps the files that open; the other list's passwords can
+  // serve the second one.
+  auto keepOpenable = [this](std::vector<CFX_WideString>& files, std::vector<CFX_ByteString>& passwords,
+                             const std::vector<CFX_WideString>& otherFiles,
+                             const std::vector<CFX_ByteString>& otherPasswords, int bUseKnownPasswords) {
+    for (size_t i = 0; i < files.size();) {
+      PrintOpenRecord record;
+      record.path = files[i];
+      record.passwords = &passwords;
+      record.otherFiles = otherFiles;
+      record.otherPasswords = otherPasswords;
+      record.bUseKnownPasswords = bUseKnownPasswords;
+      if (OpenFileForPrint(record))
+        ++i;
+      else
+        files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  };
+  keepOpenable(filesA, passwordsA, filesB, passwordsB, 0);
+  keepOpenable(filesB, passwordsB, filesA, passwordsA, 1);
 }
 
 int CPE_View::OpenFileForPrint(PrintOpenRecord& record) {
