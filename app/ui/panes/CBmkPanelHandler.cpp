@@ -158,23 +158,3 @@ IPDE_PanelWnd* CBmkPanelHandler::SetActivePanelWnd(CPDF_Document* pDoc, HWND hPa
 IPDE_PanelWnd* CBmkPanelHandler::GetActivePanelWnd(CPDF_Document* pDoc) {
   return m_Windows.GetActive(pDoc);
 }
-
-// ---------------------------------------------------------------------------
-// Module
-
-IPDE_Module* CBmkPanelController::Create(HINSTANCE hInstance, IPDE_App* pApp) {
-  auto* pModule = new CBmkPanelController;
-  pModule->Initialize(hInstance, pApp);
-  return pModule;
-}
-
-CBmkPanelController::~CBmkPanelController() { delete m_pProvider; }
-
-int CBmkPanelController::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
-  m_hInstance = hInstance;
-  m_pApp = pApp;
-  m_pProvider = new CBmkPanelHandler;
-  if (pApp)
-    pApp->RegisterPanelHandler(m_pProvider);
-  return 1;
-}

@@ -106,17 +106,7 @@ class CBmkPanelHandler : public IPDE_PanelHandler {
   CPE_PanelWndList<CPDE_BmkPanelWnd> m_Windows;
 };
 
-class CBmkPanelController : public IPDE_Module {
+class CBmkPanelController : public CPE_PanelModule<CBmkPanelController, CBmkPanelHandler> {
  public:
-  // The factory of the host's module table.
-  static IPDE_Module* Create(HINSTANCE hInstance, IPDE_App* pApp);
-  ~CBmkPanelController() override;
-  int Initialize(HINSTANCE hInstance, IPDE_App* pApp) override;
-  void Release() override { delete this; }
   CFX_ByteString GetName() override { return "NavPanel_Bookmark"; }
-
- private:
-  IPDE_App* m_pApp = nullptr;
-  HINSTANCE m_hInstance = nullptr;
-  CBmkPanelHandler* m_pProvider = nullptr;
 };

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "api/IPDE_App.h"
+#include "api/IPDE_Module.h"
 #include "api/pde_types.h"
 
 class CPDF_Document;
@@ -62,4 +64,31 @@ class CPE_PanelWndList {
  private:
   std::vector<std::unique_ptr<TWnd>> m_Windows;
   std::map<CPDF_Document*, TWnd*> m_Active;
+};
+
+// A navigation panel's module: it makes its panel handler and registers it
+// with the host. TSelf names the module and is what the factory makes.
+template <class TSelf, class THandler>
+class CPE_PanelModule : public IPDE_Module {
+ public:
+  static IPDE_Module* Create(HINSTANCE hInstance, IPDE_App* pApp) {
+    auto* pModule = new TSelf;
+    pModule->Initialize(hInstance, pApp);
+    return pModule;
+  }
+  ~CPE_PanelModule() override { delete m_pProvider; }
+  int Initialize(HINSTANCE hInstance, IPDE_App* pApp) override {
+    m_hInstance = hInstance;
+    m_pApp = pApp;
+    m_pProvider = new THandler;
+    if (pApp)
+      pApp->RegisterPanelHandler(m_pProvider);
+    return 1;
+  }
+  void Release() override { delete this; }
+
+ protected:
+  IPDE_App* m_pApp = nullptr;
+  HINSTANCE m_hInstance = nullptr;
+  THandler* m_pProvider = nullptr;
 };

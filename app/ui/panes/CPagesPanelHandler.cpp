@@ -225,23 +225,3 @@ IPDE_PanelWnd* CPagesPanelHandler::SetActivePanelWnd(CPDF_Document* pDoc, HWND h
 IPDE_PanelWnd* CPagesPanelHandler::GetActivePanelWnd(CPDF_Document* pDoc) {
   return m_Windows.GetActive(pDoc);
 }
-
-// ---------------------------------------------------------------------------
-// Module
-
-IPDE_Module* CPagesPanelController::Create(HINSTANCE hInstance, IPDE_App* pApp) {
-  auto* pModule = new CPagesPanelController;
-  pModule->Initialize(hInstance, pApp);
-  return pModule;
-}
-
-CPagesPanelController::~CPagesPanelController() { delete m_pProvider; }
-
-int CPagesPanelController::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
-  m_hInstance = hInstance;
-  m_pApp = pApp;
-  m_pProvider = new CPagesPanelHandler;
-  if (pApp)
-    pApp->RegisterPanelHandler(m_pProvider);
-  return 1;
-}

@@ -138,17 +138,7 @@ class CPagesPanelHandler : public IPDE_PanelHandler {
   CPE_PanelWndList<CPDE_PagesPanelWnd> m_Windows;
 };
 
-class CPagesPanelController : public IPDE_Module {
+class CPagesPanelController : public CPE_PanelModule<CPagesPanelController, CPagesPanelHandler> {
  public:
-  // The factory of the host's module table.
-  static IPDE_Module* Create(HINSTANCE hInstance, IPDE_App* pApp);
-  ~CPagesPanelController() override;
-  int Initialize(HINSTANCE hInstance, IPDE_App* pApp) override;
-  void Release() override { delete this; }
   CFX_ByteString GetName() override { return "Pages"; }
-
- private:
-  IPDE_App* m_pApp = nullptr;
-  HINSTANCE m_hInstance = nullptr;
-  CPagesPanelHandler* m_pProvider = nullptr;
 };
