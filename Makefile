@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 SAMPLE ?= samples/welcome.pdf
-CCACHE := $(shell command -v ccache 2>/dev/null)
+CCACHE = $(shell command -v ccache 2>/dev/null)
 
 .PHONY: setup configure build test run fuzz bench clean
 
