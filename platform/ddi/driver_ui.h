@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/core/fx_system.h"
-#include "platform/ui/win_ui_types.h"
 #include "platform/win_types.h"
+#include "platform/win_window_types.h"
 
 namespace platform::ddi {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "engine/core/fx_system.h"
-#include "platform/ui/win_ui_types.h"
 #include "platform/win_types.h"
+#include "platform/win_window_types.h"
 
 // The host's callback.
 using PFNCOMPROPSHEET = intptr_t (*)(HANDLE hComPropSheet, UINT function, LPARAM lParam1,

@@ -2,10 +2,10 @@
 
 // The certificate dialogs of CryptoAPI ("cryptui.dll"), as small Qt dialogs:
 // a list to choose a certificate of a store from, and a details view
-// (subject, issuer, validity, serial number, SHA-256 fingerprint). This
-// header has no Qt in it, so that Qt-free code can name the calls; such
-// code reaches them through the crypto library lookup (crypto_libraries.h),
-// where the program or library that shows them registers them.
+// (subject, issuer, validity, serial number, SHA-256 fingerprint). Code
+// below the window layer never includes this header: it reaches the dialogs
+// through an interface of its own that the library showing them implements
+// with these calls (the print core's IFXC_CertificateDialogs).
 
 #include "platform/crypt/crypto_api.h"
 #include "platform/ui/win_ui_types.h"

@@ -1,23 +1,58 @@
 #include "printer/core/CFXC_CryptLib.h"
 
 #include "platform/crypt/crypto_libraries.h"
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/ddi/last_error.h"
+#include "printer/core/IFXC_CertificateDialogs.h"
 
 namespace {
 
-const FX_WCHAR* const kLibraryNames[] = {u"crypt32.dll", u"advapi32.dll", u"cryptui.dll"};
+const FX_WCHAR kCryptUIName[] = u"cryptui.dll";
+const FX_WCHAR* const kLibraryNames[] = {u"crypt32.dll", u"advapi32.dll", kCryptUIName};
+
+IFXC_CertificateDialogs* g_pDialogs = nullptr;
+
+// "cryptui.dll" as the platform's loader hands it out: its handle is the
+// address of the installed dialogs, its functions call them.
+void* const kCryptUIHandle = &g_pDialogs;
+
+BOOL ViewContext(DWORD dwContextType, const void* pvContext, HWND hwnd, LPCWSTR pwszTitle,
+                 DWORD dwFlags, void* pvReserved) {
+  return g_pDialogs ? g_pDialogs->CryptUIDlgViewContext(dwContextType, pvContext, hwnd, pwszTitle,
+                                                        dwFlags, pvReserved)
+                    : FALSE;
+}
+
+platform::PCCERT_CONTEXT SelectCertificateFromStore(platform::HCERTSTORE hCertStore, HWND hwnd,
+                                                    LPCWSTR pwszTitle, LPCWSTR pwszDisplayString,
+                                                    DWORD dwDontUseColumn, DWORD dwFlags,
+                                                    void* pvReserved) {
+  return g_pDialogs ? g_pDialogs->CryptUIDlgSelectCertificateFromStore(
+                          hCertStore, hwnd, pwszTitle, pwszDisplayString, dwDontUseColumn,
+                          dwFlags, pvReserved)
+                    : nullptr;
+}
 
 FXC_LIBRARY_LOADER PlatformLoader() {
   FXC_LIBRARY_LOADER loader;
   loader.LoadLibrary = [](const FX_WCHAR* name) -> void* {
+    if (std::u16string_view(name) == kCryptUIName) return g_pDialogs ? kCryptUIHandle : nullptr;
     return platform::LoadCryptoLibraryW(name);
   };
   loader.GetProcAddress = [](void* library, const char* name) -> void* {
-    return platform::GetCryptoProcAddress(library, name);
+    if (library != kCryptUIHandle) return platform::GetCryptoProcAddress(library, name);
+    if (!g_pDialogs) return nullptr;
+    if (!std::strcmp(name, "CryptUIDlgViewContext")) return reinterpret_cast<void*>(&ViewContext);
+    if (!std::strcmp(name, "CryptUIDlgSelectCertificateFromStore"))
+      return reinterpret_cast<void*>(&SelectCertificateFromStore);
+    return nullptr;
   };
-  loader.FreeLibrary = [](void* library) -> BOOL { return platform::FreeCryptoLibrary(library); };
+  loader.FreeLibrary = [](void* library) -> BOOL {
+    return library == kCryptUIHandle ? TRUE : platform::FreeCryptoLibrary(library);
+  };
   return loader;
 }
 
@@ -34,6 +69,10 @@ CFXC_CryptLib::~CFXC_CryptLib() {
 }
 
 void CFXC_CryptLib::SetLoader(const FXC_LIBRARY_LOADER* loader) { g_pLoader = loader; }
+
+void CFXC_CryptLib::SetCertificateDialogs(IFXC_CertificateDialogs* dialogs) {
+  g_pDialogs = dialogs;
+}
 
 void* CFXC_CryptLib::Find(Library library, const char* name) {
   if (!m_bTried[library]) {
@@ -188,13 +227,14 @@ BOOL CFXC_CryptLib::CryptGenRandom(platform::HCRYPTPROV hProv, DWORD dwLen, BYTE
 
 BOOL CFXC_CryptLib::CryptUIDlgViewContext(DWORD dwContextType, const void* pvContext, HWND hwnd,
                                           LPCWSTR pwszTitle, DWORD dwFlags, void* pvReserved) {
-  FXC_CRYPT_WRAPPER(kCryptUI, CryptUIDlgViewContext, dwContextType, pvContext, hwnd, pwszTitle,
-                    dwFlags, pvReserved);
+  return Call<decltype(&ViewContext)>(kCryptUI, "CryptUIDlgViewContext", dwContextType, pvContext,
+                                      hwnd, pwszTitle, dwFlags, pvReserved);
 }
 
 platform::PCCERT_CONTEXT CFXC_CryptLib::CryptUIDlgSelectCertificateFromStore(
     platform::HCERTSTORE hCertStore, HWND hwnd, LPCWSTR pwszTitle, LPCWSTR pwszDisplayString,
     DWORD dwDontUseColumn, DWORD dwFlags, void* pvReserved) {
-  FXC_CRYPT_WRAPPER(kCryptUI, CryptUIDlgSelectCertificateFromStore, hCertStore, hwnd, pwszTitle,
-                    pwszDisplayString, dwDontUseColumn, dwFlags, pvReserved);
+  return Call<decltype(&SelectCertificateFromStore)>(
+      kCryptUI, "CryptUIDlgSelectCertificateFromStore", hCertStore, hwnd, pwszTitle,
+      pwszDisplayString, dwDontUseColumn, dwFlags, pvReserved);
 }

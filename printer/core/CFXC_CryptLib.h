@@ -1,17 +1,20 @@
 #pragma once
 
 // The certificate and cryptography functions of the security module, loaded
-// by name on first use from "crypt32.dll", "advapi32.dll" and "cryptui.dll"
-// (the platform's stand-ins, found through its crypto library lookup). Each
-// wrapper has the name and arguments of the system function. A library is
-// tried once; a library or function that cannot be had makes the wrapper
-// answer 0 (null) without calling anything, which callers treat as the
-// function's failure. A failing call leaves its error in the thread's last
-// error (platform::GetLastError).
+// by name on first use from "crypt32.dll", "advapi32.dll" (the platform's
+// stand-ins, found through its crypto library lookup) and "cryptui.dll" (the
+// certificate dialogs that the interface library installs,
+// IFXC_CertificateDialogs.h). Each wrapper has the name and arguments of the
+// system function. A library is tried once; a library or function that
+// cannot be had makes the wrapper answer 0 (null) without calling anything,
+// which callers treat as the function's failure. A failing call leaves its
+// error in the thread's last error (platform::GetLastError).
 
 #include "engine/core/fx_system.h"
 #include "platform/crypt/crypto_api.h"
-#include "platform/ui/certificate_dialogs.h"
+#include "platform/win_window_types.h"
+
+class IFXC_CertificateDialogs;
 
 // How libraries are found; tests put in their own.
 struct FXC_LIBRARY_LOADER {
@@ -30,6 +33,9 @@ class CFXC_CryptLib {
 
   // The loader of objects made from now on; null puts the platform's back.
   static void SetLoader(const FXC_LIBRARY_LOADER* loader);
+  // The certificate dialogs that the platform's loader finds as
+  // "cryptui.dll" (not owned); null takes them away.
+  static void SetCertificateDialogs(IFXC_CertificateDialogs* dialogs);
 
   // crypt32.dll
   BOOL CryptMsgUpdate(platform::HCRYPTMSG hCryptMsg, const BYTE* pbData, DWORD cbData,

@@ -5,8 +5,8 @@
 // (what the page's controls edit). Margins are in tenths of a millimetre.
 
 #include "engine/core/CFX_WideString.h"
-#include "platform/ui/win_ui_types.h"
 #include "platform/win_types.h"
+#include "platform/win_window_types.h"
 #include "printer/core/CFXC_PageSettings.h"
 #include "printer/core/page_messages.h"
 

@@ -6,8 +6,8 @@
 // apart for the image and the text; so are opacity and rotation.
 
 #include "engine/core/CFX_WideString.h"
-#include "platform/ui/win_ui_types.h"
 #include "platform/win_types.h"
+#include "platform/win_window_types.h"
 #include "printer/core/CFXC_PageSettings.h"
 #include "printer/core/page_messages.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_system.h"
-#include "platform/ui/win_ui_types.h"
 #include "platform/win_types.h"
+#include "platform/win_window_types.h"
 #include "printer/core/page_stamping.h"
 
 class IFXC_DataExchange;

@@ -4,8 +4,8 @@
 // beside the library, else the library's built-in English texts.
 
 #include "engine/core/fx_system.h"
-#include "platform/ui/win_ui_types.h"
 #include "platform/win_types.h"
+#include "platform/win_window_types.h"
 
 class IFXC_Language {
  public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/fx_system.h"
-#include "platform/ui/win_ui_types.h"
+#include "platform/win_window_types.h"
 
 using FXC_DLGPROC = intptr_t (*)(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/core/fx_system.h"
-#include "platform/ui/win_ui_types.h"
 #include "platform/win_types.h"
+#include "platform/win_window_types.h"
 
 class CFXC_PropertyPage;
 

@@ -16,7 +16,7 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "platform/ddi/driver_interface.h"
-#include "platform/ui/win_ui_types.h"
+#include "platform/win_window_types.h"
 #include "printer/driver/CFXC_OutputFile.h"
 #include "printer/driver/text_writer.h"
 

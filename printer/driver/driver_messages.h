@@ -4,7 +4,7 @@
 // shown on a thread of its own and waited for.
 
 #include "engine/core/fx_system.h"
-#include "platform/ui/win_ui_types.h"
+#include "platform/win_window_types.h"
 
 // The button pressed; -1 without the print core or its language object.
 int ShowDriverMessage(HWND owner, const FX_WCHAR* text, UINT flags);

@@ -9,6 +9,7 @@
 
 #include "platform/paths/path_names.h"
 #include "platform/paths/utf16_conversion.h"
+#include "platform/ui/certificate_dialogs.h"
 #include "platform/ui/window_functions.h"
 #include "printer/core/CFXC_SecurityModule.h"
 #include "printer/core/IFXC_CoreModule.h"

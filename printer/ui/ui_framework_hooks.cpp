@@ -1,10 +1,11 @@
 #include "printer/ui/ui_framework_hooks.h"
 
-#include "platform/crypt/crypto_libraries.h"
 #include "platform/ui/certificate_dialogs.h"
 #include "platform/ui/window_functions.h"
 #include "printer/core/CFXC_CoreModule.h"
+#include "printer/core/CFXC_CryptLib.h"
 #include "printer/core/CFXC_Language.h"
+#include "printer/core/IFXC_CertificateDialogs.h"
 #include "printer/core/page_factory.h"
 #include "printer/core/page_messages.h"
 #include "printer/ui/CFXC_AboutPage.h"
@@ -52,6 +53,25 @@ void EnumDescendants(HWND hWnd, std::vector<HWND>* out) {
 
 void SetText(HWND hWnd, const FX_WCHAR* text) { platform::SetWindowTextW(hWnd, text); }
 
+// The certificate dialogs the security page opens, as the window layer
+// shows them.
+class CFXC_CertificateDialogs : public IFXC_CertificateDialogs {
+ public:
+  BOOL CryptUIDlgViewContext(DWORD dwContextType, const void* pvContext, HWND hwnd,
+                             LPCWSTR pwszTitle, DWORD dwFlags, void* pvReserved) override {
+    return platform::CryptUIDlgViewContext(dwContextType, pvContext, hwnd, pwszTitle, dwFlags,
+                                           pvReserved);
+  }
+  platform::PCCERT_CONTEXT CryptUIDlgSelectCertificateFromStore(
+      platform::HCERTSTORE hCertStore, HWND hwnd, LPCWSTR pwszTitle, LPCWSTR pwszDisplayString,
+      DWORD dwDontUseColumn, DWORD dwFlags, void* pvReserved) override {
+    return platform::CryptUIDlgSelectCertificateFromStore(
+        hCertStore, hwnd, pwszTitle, pwszDisplayString, dwDontUseColumn, dwFlags, pvReserved);
+  }
+};
+
+CFXC_CertificateDialogs g_CertificateDialogs;
+
 }  // namespace
 
 void FXC_InstallUIFramework() {
@@ -74,17 +94,12 @@ void FXC_InstallUIFramework() {
   factory.DestroyPage = &DestroyPage;
   FXC_SetPageFactory(factory);
 
-  // The certificate dialogs the security page opens.
-  const platform::CRYPTO_LIBRARY_EXPORT cryptui[] = {
-      {"CryptUIDlgViewContext", reinterpret_cast<void*>(&platform::CryptUIDlgViewContext)},
-      {"CryptUIDlgSelectCertificateFromStore",
-       reinterpret_cast<void*>(&platform::CryptUIDlgSelectCertificateFromStore)}};
-  platform::RegisterCryptoLibrary(u"cryptui.dll", cryptui, 2);
+  CFXC_CryptLib::SetCertificateDialogs(&g_CertificateDialogs);
 }
 
 void FXC_RemoveUIFramework() {
   CFXC_CoreModule::SetFrameworkHooks(FXC_FRAMEWORK_HOOKS());
   CFXC_Language::SetRelabelServices(FXC_RELABEL_SERVICES());
   FXC_SetPageFactory(FXC_PAGE_FACTORY());
-  platform::RegisterCryptoLibrary(u"cryptui.dll", nullptr, 0);
+  CFXC_CryptLib::SetCertificateDialogs(nullptr);
 }

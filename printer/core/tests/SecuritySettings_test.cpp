@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "platform/crypt/crypto_libraries.h"
+#include "platform/ddi/last_error.h"
 #include "platform/paths/utf16_conversion.h"
 #include "printer/core/CFXC_CryptLib.h"
 #include "printer/core/CFXC_DataExchange.h"
 #include "printer/core/CFXC_SecurityModule.h"
+#include "printer/core/IFXC_CertificateDialogs.h"
 #include "printer/core/IFXC_CoreModule.h"
 #include "printer/core/tests/private_folders.h"
 #include "testing/needs.h"
@@ -367,6 +369,64 @@ TEST(CryptLib, EachLibraryIsTriedOnceAndAMissingOneAnswersZero) {
   }
   CFXC_CryptLib::SetLoader(nullptr);
   g_Missing.clear();
+}
+
+// Certificate dialogs that note what they were asked.
+struct NotingDialogs : IFXC_CertificateDialogs {
+  BOOL CryptUIDlgViewContext(DWORD type, const void* context, HWND hwnd, LPCWSTR title, DWORD,
+                             void*) override {
+    viewed.push_back(context);
+    owner = hwnd;
+    lastTitle = title ? title : u"";
+    return type == 1;
+  }
+  platform::PCCERT_CONTEXT CryptUIDlgSelectCertificateFromStore(platform::HCERTSTORE store, HWND,
+                                                                LPCWSTR, LPCWSTR, DWORD columns,
+                                                                DWORD, void*) override {
+    chosenFrom = store;
+    hiddenColumns = columns;
+    return chosen;
+  }
+  std::vector<const void*> viewed;
+  HWND owner = nullptr;
+  std::u16string lastTitle;
+  platform::HCERTSTORE chosenFrom = nullptr;
+  DWORD hiddenColumns = 0;
+  platform::PCCERT_CONTEXT chosen = nullptr;
+};
+
+TEST(CryptLib, CertificateDialogsAreTheInstalledOnes) {
+  int certificate = 0, store = 0;
+  HWND owner = reinterpret_cast<HWND>(&store);
+  // None installed, as in the driver: the dialogs' library is missing.
+  {
+    CFXC_CryptLib crypt;
+    EXPECT_FALSE(crypt.CryptUIDlgViewContext(1, &certificate, owner, nullptr, 0, nullptr));
+    EXPECT_EQ(platform::GetLastError(), platform::ERROR_MOD_NOT_FOUND);
+  }
+  NotingDialogs dialogs;
+  dialogs.chosen = reinterpret_cast<platform::PCCERT_CONTEXT>(&certificate);
+  CFXC_CryptLib::SetCertificateDialogs(&dialogs);
+  {
+    CFXC_CryptLib crypt;
+    EXPECT_TRUE(crypt.CryptUIDlgViewContext(1, &certificate, owner, u"Recipient", 0, nullptr));
+    EXPECT_EQ(dialogs.owner, owner);
+    EXPECT_EQ(dialogs.lastTitle, u"Recipient");
+    EXPECT_FALSE(crypt.CryptUIDlgViewContext(2, &store, nullptr, nullptr, 0, nullptr));
+    EXPECT_EQ(dialogs.viewed, (std::vector<const void*>{&certificate, &store}));
+    EXPECT_EQ(crypt.CryptUIDlgSelectCertificateFromStore(&store, owner, nullptr, nullptr, 0x10, 0,
+                                                         nullptr),
+              dialogs.chosen);
+    EXPECT_EQ(dialogs.chosenFrom, &store);
+    EXPECT_EQ(dialogs.hiddenColumns, 0x10u);
+    // Taken away (the interface library unloads): its functions are gone.
+    CFXC_CryptLib::SetCertificateDialogs(nullptr);
+    EXPECT_EQ(crypt.CryptUIDlgSelectCertificateFromStore(&store, owner, nullptr, nullptr, 0, 0,
+                                                         nullptr),
+              nullptr);
+    EXPECT_EQ(platform::GetLastError(), platform::ERROR_PROC_NOT_FOUND);
+  }
+  EXPECT_EQ(dialogs.viewed.size(), 2u);
 }
 
 TEST(SecurityModule, EnabledByTheJobsEncryptType) {

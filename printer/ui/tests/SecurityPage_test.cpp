@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -18,7 +19,9 @@
 
 #include "platform/crypt/crypto_libraries.h"
 #include "platform/paths/utf16_conversion.h"
+#include "platform/ui/CertificateDetailsDialog.h"
 #include "platform/ui/MessageWindow.h"
+#include "platform/ui/certificate_dialogs.h"
 #include "platform/ui/qt_string.h"
 #include "printer/core/CFXC_CryptLib.h"
 #include "printer/core/CFXC_SecurityModule.h"
@@ -470,6 +473,32 @@ TEST_F(CertificateTest, OkIsRefusedWithoutRecipientsOrUsableCryptography) {
   std::string key = "x";
   Job()->ReadProtectedData(FXC_SECURITY_SECTION, FXC_KEY_PDF_KEY, &key);
   EXPECT_EQ(key, "");
+}
+
+// With the platform's libraries, Details opens the window layer's certificate
+// viewer: the interface library installed it for the print core.
+TEST_F(SecurityPageTest, DetailsOpenTheCertificateViewer) {
+  ASSERT_TRUE(fvtest::NeedTool("openssl"));
+  fvtest::TestCertificates certs;
+  std::string error;
+  ASSERT_TRUE(certs.Make({{"Alice", "alice@example.org"}}, &error)) << error;
+  SetVersion(16);
+  ChooseType(2);
+  m_Modal.QueueOpenFiles({CFX_WideString(platform::Utf8ToUtf16(certs[0].cerPath))});
+  In<QPushButton>(Certificate(), IDC_CERT_BROWSE)->click();
+  ASSERT_EQ(In<QTreeWidget>(Certificate(), IDC_CERT_LIST)->topLevelItemCount(), 1);
+
+  std::string shown = "<no viewer>";
+  QObject scope;  // no answer left behind when no viewer opens
+  QTimer::singleShot(0, &scope, [&shown] {
+    if (auto* viewer =
+            dynamic_cast<platform::CertificateDetailsDialog*>(QApplication::activeModalWidget())) {
+      shown = viewer->Value("Issued to").toStdString();
+      viewer->close();
+    }
+  });
+  In<QPushButton>(Certificate(), IDC_CERT_DETAILS)->click();
+  EXPECT_EQ(shown, "Alice");
 }
 
 }  // namespace
