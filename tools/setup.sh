@@ -28,6 +28,9 @@ packages=(
   # libdocforge.so converts Office documents with LibreOffice headless and
   # sends other printers' jobs to CUPS with lp.
   libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui cups-client
+  # The printer's CUPS queue: the daemon and the filters that turn text,
+  # images and PostScript into PDF (its test runs a private cupsd).
+  cups cups-daemon cups-filters
 )
 
 # `setup.sh --fuzz` also installs clang and its fuzzing runtime for `make fuzz`.

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/filemap/NamedFileMapping.h"
 
@@ -37,15 +39,29 @@ std::string UserLock::PathFor(std::u16string_view name) {
 
 bool UserLock::Acquire(std::u16string_view name, bool wait) {
   Release();
+  error_.clear();
   const std::string path = PathFor(name);
-  if (path.empty()) return false;
+  if (path.empty()) {
+    error_ = "the lock has no usable name";
+    return false;
+  }
   // The holder removes the file when it lets go, so a waiter may end up
   // holding a file that is no longer there: it then tries again.
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    struct stat st;
+    if (fd < 0) {
+      error_ = "the lock file \"" + path + "\" cannot be opened: " +
+               (errno == ELOOP ? std::string("it is a link") : std::string(std::strerror(errno)));
+      return false;
+    }
+    struct stat st = {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+      // Made by someone else to come between this user's processes: never
+      // used, and said so.
+      error_ = "the lock file \"" + path + "\" " +
+               (S_ISREG(st.st_mode) ? "belongs to another user (uid " + std::to_string(st.st_uid) + ")"
+                                    : std::string("is not a regular file")) +
+               "; remove it";
       close(fd);
       return false;
     }
@@ -54,6 +70,8 @@ bool UserLock::Acquire(std::u16string_view name, bool wait) {
       rc = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+      if (errno != EWOULDBLOCK)
+        error_ = "the lock file \"" + path + "\" cannot be locked: " + std::strerror(errno);
       close(fd);
       return false;
     }

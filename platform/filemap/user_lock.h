@@ -25,6 +25,9 @@ class UserLock {
   bool Acquire(std::u16string_view name, bool wait = true);
   void Release();
   bool IsHeld() const { return fd_ >= 0; }
+  // Why the last Acquire failed, naming the lock file (a file of another
+  // user, a link, an open error); empty when another holder had it.
+  const std::string& GetError() const { return error_; }
 
   // The lock file's path for a name (for tests).
   static std::string PathFor(std::u16string_view name);
@@ -32,6 +35,7 @@ class UserLock {
  private:
   int fd_ = -1;
   std::string path_;
+  std::string error_;
 };
 
 }  // namespace platform

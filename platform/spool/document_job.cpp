@@ -320,12 +320,19 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
   // the absolute output path for that (the driver's default path is used
   // without them).
   PublishedMapData mapData;
-  const std::u16string outputPath = ReadOutputPath();
+  const std::u16string outputPath = ReadOutputPath(prepared.device.handOffKey);
   if (!outputPath.empty() && outputPath[0] == u'/') {
-    if (mapData.Publish(CollectDocumentLinks(doc, outputPath), &error))
+    if (mapData.Publish(CollectDocumentLinks(doc, outputPath), &error)) {
       SetConverterWindowShown(true);
-    else
+    } else if (mapData.WasLockRefused()) {
+      // Someone else's file in the lock's place: printing on would lose the
+      // links without a word.
+      err << "ERROR: " << error << "\n";
+      driver.Unload();
+      return 1;
+    } else {
       err << "WARNING: links and bookmarks are left out: " << error << "\n";
+    }
   }
   // Fonts are defined once, on the page that first uses them.
   DocumentFonts fonts;
@@ -396,7 +403,7 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
     err << "ERROR: " << error << "\n";
     recordFailed = true;
   }
-  const int status = FinishedJobStatus(outcome, options, out, err);
+  const int status = FinishedJobStatus(outcome, prepared.device, options, out, err);
   if (status == 0 && recordFailed) return 2;
   return status;
 }

@@ -266,7 +266,10 @@ MapData CollectDocumentLinks(CPDF_Document* doc, const std::u16string& outputPat
 
 bool PublishedMapData::Publish(const MapData& data, std::string* error) {
   if (!lock_.Acquire(kMapDataName)) {
-    if (error) *error = "the printer's hand-over lock cannot be had";
+    if (error)
+      *error = "the printer's hand-over lock cannot be had" +
+               (lock_.GetError().empty() ? std::string() : ": " + lock_.GetError());
+    lockRefused_ = !lock_.GetError().empty();
     return false;
   }
   const std::vector<uint8_t> bytes = SerializeMapData(data);

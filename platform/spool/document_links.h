@@ -31,9 +31,13 @@ class PublishedMapData {
   bool IsPublished() const { return mapping_.IsOpen(); }
   // Whether the printer took the data (busy flag set).
   bool WasTaken() const;
+  // Whether Publish failed because the lock file could not be used (one
+  // that another user made, say), not for the data.
+  bool WasLockRefused() const { return lockRefused_; }
 
  private:
   UserLock lock_;
+  bool lockRefused_ = false;
   NamedFileMapping mapping_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/spool/spool_commands.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -193,34 +195,64 @@ int ObtainDevMode(PrinterInterfaceLibrary& library, const SpoolOptions& options,
   return 0;
 }
 
-// Writes the hand-off value "FileName" as a creator does before it prints.
-bool WriteOutputPath(const std::string& path, std::string* error) {
+// The user's hand-off key (HKEY_CURRENT_USER), where a creator writes
+// "FileName" before it prints.
+constexpr char16_t kHandOffKey[] = u"Software\\Tessal\\Docweaver";
+// This job's own hand-off key: beside the user's, named after the job
+// settings file the job's device mode names, which the driver reads too. Two
+// jobs never share a settings file, so they never share this key.
+constexpr char16_t kJobHandOffFolder[] = u"Software\\Tessal\\Docweaver\\Print Jobs\\";
+
+std::u16string JobHandOffKey(const std::vector<BYTE>& devMode) {
+  const std::string jobFile = JobFileOf(devMode);
+  if (jobFile.empty()) return {};
+  return kJobHandOffFolder + Utf8ToUtf16(GetFileNamePart(jobFile));
+}
+
+// Writes "FileName" into this job's hand-off key as a creator writes it into
+// the user's, so that no other job of the user reads or replaces it.
+bool WriteOutputPath(const std::string& path, PreparedJob* prepared, std::string* error) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   if (ec) {
     *error = ec.message();
     return false;
   }
+  const std::u16string keyName = JobHandOffKey(prepared->devMode);
+  if (keyName.empty()) {
+    *error = "the device mode names no job settings file";
+    return false;
+  }
   HKEY key = nullptr;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0, nullptr,
-                     REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                     nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, keyName.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                     KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
     *error = "the registry key cannot be opened";
     return false;
   }
-  const LONG result =
-      RegSetString(key, u"FileName", REG_SZ, Utf8ToUtf16(absolute.lexically_normal().string()));
+  prepared->handOffKey = keyName;
+  const std::string target = absolute.lexically_normal().string();
+  const LONG result = RegSetString(key, u"FileName", REG_SZ, Utf8ToUtf16(target));
   RegCloseKey(key);
-  if (result != ERROR_SUCCESS) *error = "the registry value cannot be written";
-  return result == ERROR_SUCCESS;
+  if (result != ERROR_SUCCESS) {
+    *error = "the registry value cannot be written";
+    return false;
+  }
+  // What stands at the path now: the job counts as written only when the
+  // driver has put a new file there.
+  struct stat st;
+  prepared->outputBefore = lstat(target.c_str(), &st) == 0
+                               ? std::make_pair(static_cast<uint64_t>(st.st_dev),
+                                                static_cast<uint64_t>(st.st_ino))
+                               : std::make_pair(uint64_t{0}, uint64_t{0});
+  return true;
 }
 
 }  // namespace
 
-std::u16string ReadOutputPath() {
+std::u16string ReadOutputPath(const std::u16string& handOffKey) {
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0, KEY_QUERY_VALUE, &key) !=
-      ERROR_SUCCESS)
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, handOffKey.empty() ? kHandOffKey : handOffKey.c_str(), 0,
+                   KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
     return {};
   std::u16string path = RegGetString(key, u"FileName", REG_SZ, std::u16string());
   RegCloseKey(key);
@@ -255,6 +287,7 @@ int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions&
 
 PreparedJob::~PreparedJob() {
   if (printer) spooler::ClosePrinter(printer);
+  if (!handOffKey.empty()) RegDeleteTree(HKEY_CURRENT_USER, handOffKey.c_str());
 }
 
 int PrepareJobDevice(PrinterInterfaceLibrary& library, const DEVMODEW* input,
@@ -276,7 +309,7 @@ int PrepareJobDevice(PrinterInterfaceLibrary& library, const DEVMODEW* input,
       return 2;
     }
   }
-  if (!options.outputPath.empty() && !WriteOutputPath(options.outputPath, &error)) {
+  if (!options.outputPath.empty() && !WriteOutputPath(options.outputPath, prepared, &error)) {
     err << "ERROR: Cannot hand over the output path: " << error << "\n";
     return 2;
   }
@@ -318,24 +351,34 @@ int RunPreparedJob(PreparedJob& prepared, const SpoolOptions& options, std::ostr
   // A job of the user that hands over map data holds this lock while the
   // data waits for its own job: this job must not take it instead.
   UserLock converters;
-  converters.Acquire(kMapDataName);
+  if (!converters.Acquire(kMapDataName) && !converters.GetError().empty()) {
+    err << "ERROR: the printer's hand-over lock cannot be had: " << converters.GetError() << "\n";
+    driver.Unload();
+    return 1;
+  }
   const ReplayOutcome outcome = ReplayRecordedJob(driver, prepared.job, prepared.devMode,
                                                   prepared.printer, options.printer, err);
   driver.Unload();
-  return FinishedJobStatus(outcome, options, out, err);
+  return FinishedJobStatus(outcome, prepared, options, out, err);
 }
 
-int FinishedJobStatus(const ReplayOutcome& outcome, const SpoolOptions& options,
-                      std::ostream& out, std::ostream& err) {
+int FinishedJobStatus(const ReplayOutcome& outcome, const PreparedJob& prepared,
+                      const SpoolOptions& options, std::ostream& out, std::ostream& err) {
   if (outcome.failed || outcome.documents == 0 || outcome.finishedDocuments != outcome.documents) {
     if (outcome.documents == 0 && !outcome.failed)
       err << "ERROR: the job holds no document (StartDoc ... EndDoc)\n";
     return 1;
   }
-  const std::u16string written = ReadOutputPath();
-  std::error_code ec;
-  if (written.empty() ||
-      !std::filesystem::is_regular_file(ToPosixPath(Utf16ToUtf8(written)), ec)) {
+  const std::u16string written = ReadOutputPath(prepared.handOffKey);
+  const std::string fsPath = ToPosixPath(Utf16ToUtf8(written));
+  struct stat st;
+  // A job with its own output path must have put a new file there (the
+  // driver renames a finished file into place); a file that was there
+  // before the job proves nothing.
+  if (written.empty() || lstat(fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      (!prepared.handOffKey.empty() &&
+       std::make_pair(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)) ==
+           prepared.outputBefore)) {
     err << "ERROR: the driver reported no PDF file\n";
     return 1;
   }

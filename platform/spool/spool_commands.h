@@ -4,10 +4,11 @@
 // capabilities, and show its document or device property sheet the way a
 // printing application's "Properties" button does.
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
-
+#include <utility>
 #include <vector>
 
 #include "platform/spool/PrinterInterfaceLibrary.h"
@@ -54,10 +55,21 @@ int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions&
 // mode obtained from the interface library (its property sheet first when
 // asked), the saved job settings copied into this job's settings file and
 // the output path handed over in the registry, as the creators do.
+//
+// An output path given with -o goes into a hand-off key of this job alone
+// (named after its job settings file, which the driver knows from the
+// device mode), never into the user's shared "FileName": jobs of one user
+// that run at once cannot take each other's paths. Without -o the driver
+// writes where the user's "FileName" says, as a creator set it.
 struct PreparedJob {
   RecordedJob job;
   std::vector<BYTE> devMode;
   HANDLE printer = nullptr;  // closed by ~PreparedJob
+  // This job's hand-off key, removed by ~PreparedJob; empty without -o.
+  std::u16string handOffKey;
+  // Device and inode of what stood at the output path before the job
+  // (zeros: nothing).
+  std::pair<uint64_t, uint64_t> outputBefore{0, 0};
   ~PreparedJob();
 };
 
@@ -81,13 +93,16 @@ int PrepareRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobP
 int RunPreparedJob(PreparedJob& prepared, const SpoolOptions& options, std::ostream& out,
                    std::ostream& err, const std::string& driverPath = std::string());
 
-// What a replayed job answers: 0 when every document ended and the driver
-// reported the PDF it wrote (its path goes to `out` unless quiet), else 1.
-// The output path handed over in the registry ("FileName"); empty when none.
-std::u16string ReadOutputPath();
+// The output path handed over in the registry ("FileName" of the job's own
+// hand-off key, or of the user's when `handOffKey` is empty); empty when
+// none.
+std::u16string ReadOutputPath(const std::u16string& handOffKey = std::u16string());
 
-int FinishedJobStatus(const ReplayOutcome& outcome, const SpoolOptions& options,
-                      std::ostream& out, std::ostream& err);
+// What a replayed job answers: 0 when every document ended and the driver
+// reported the PDF it wrote for this job (a new file at its own output
+// path; its path goes to `out` unless quiet), else 1.
+int FinishedJobStatus(const ReplayOutcome& outcome, const PreparedJob& prepared,
+                      const SpoolOptions& options, std::ostream& out, std::ostream& err);
 
 // Both of the above on the calling thread.
 int PrintRecordedJob(PrinterInterfaceLibrary& library, const std::string& jobPath,

@@ -45,9 +45,10 @@ std::u16string UnitsOf(const std::vector<BYTE>& bytes) {
 
 // Writes a text value as the driver does: twice the number of characters,
 // without the terminating NUL.
-void WriteHandOffValue(const FX_WCHAR* name, const std::u16string& text) {
+void WriteHandOffValue(const std::u16string& keyName, const FX_WCHAR* name,
+                       const std::u16string& text) {
   platform::HKEY key = nullptr;
-  if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, FXC_HANDOFF_KEY, 0, nullptr,
+  if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, keyName.c_str(), 0, nullptr,
                                platform::REG_OPTION_NON_VOLATILE, platform::KEY_ALL_ACCESS,
                                nullptr, &key, nullptr) != ERROR_SUCCESS)
     return;
@@ -57,13 +58,12 @@ void WriteHandOffValue(const FX_WCHAR* name, const std::u16string& text) {
   platform::RegCloseKey(key);
 }
 
-// "FileName" of the hand-off key; false when it is missing or has another
-// type.
-bool ReadHandOffPath(std::u16string* path) {
+// "FileName" of a hand-off key; false when the key or the value is missing
+// or the value has another type.
+bool ReadHandOffPath(const std::u16string& keyName, std::u16string* path) {
   platform::HKEY key = nullptr;
-  if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, FXC_HANDOFF_KEY, 0, nullptr,
-                               platform::REG_OPTION_NON_VOLATILE, platform::KEY_QUERY_VALUE,
-                               nullptr, &key, nullptr) != ERROR_SUCCESS)
+  if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, keyName.c_str(), 0,
+                             platform::KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
     return false;
   DWORD type = 0, size = 0;
   bool ok = false;
@@ -146,6 +146,13 @@ BOOL CFXC_JobContext::StartDocument(PDEV* pdev) {
   // Kept from the start, so that a settings file gone by the job's end
   // cannot turn asked-for encryption into none.
   m_nEncryptType = FXC_GetRequestedEncryption();
+  // A spooler that gave this job its own output path made a key named
+  // after the job's settings file; other jobs use the user's key.
+  const std::u16string jobKey = FXC_JOB_HANDOFF_FOLDER +
+                                platform::GetFileNamePart(std::u16string_view(
+                                    pdev->m_DevMode.dmSettingsFilePath));
+  std::u16string ignored;
+  m_HandOffKey = ReadHandOffPath(jobKey, &ignored) ? jobKey : std::u16string(FXC_HANDOFF_KEY);
   if (!SelectOutput()) return 0;
   WriteDocumentHead();
   return 1;
@@ -157,7 +164,7 @@ BOOL CFXC_JobContext::SelectOutput() {
     return TRUE;
   }
   std::u16string path;
-  if (!ReadHandOffPath(&path)) path = FXC_DEFAULT_OUTPUT_PATH;
+  if (!ReadHandOffPath(m_HandOffKey, &path)) path = FXC_DEFAULT_OUTPUT_PATH;
   // The path must fit the 260 units the hand-off allows; a longer one would
   // be cut into another path.
   if (path.size() >= static_cast<size_t>(kPathCapacity)) {
@@ -183,7 +190,7 @@ BOOL CFXC_JobContext::SelectOutput() {
                         m_File.GetError() + "."));
     return FALSE;
   }
-  WriteHandOffValue(u"FileNameDest", path);
+  WriteHandOffValue(m_HandOffKey, u"FileNameDest", path);
   if (IFXC_CoreModule* core = GetCoreModule()) {
     CFX_WideString virtualPath;
     if (core->GetVirtualizedPath(CFX_WideString(std::u16string_view(registryPath)),
@@ -225,7 +232,7 @@ BOOL CFXC_JobContext::EndDocument(SURFOBJ* pso) {
     ResetJob();
     return 0;
   }
-  WriteHandOffValue(u"FileName", m_OutputPath.ToU16String());
+  WriteHandOffValue(m_HandOffKey, u"FileName", m_OutputPath.ToU16String());
   UpdateProgress(FXC_LoadText(3220).c_str(), 100);
   if (m_hProgress)
     sink->SendProgressMessage(m_hProgress, 0, platform::ddi::kProgressCloseMessage, 0, 0);

@@ -43,6 +43,10 @@ inline constexpr char FXC_PRODUCER[] = "Quillon Creator Version 1.0.0.0725";
 inline constexpr FX_WCHAR FXC_DEFAULT_OUTPUT_PATH[] = u"D:\\xxxxx.pdf";
 // The registry key of the output hand-off (HKEY_CURRENT_USER).
 inline constexpr FX_WCHAR FXC_HANDOFF_KEY[] = u"Software\\Tessal\\Docweaver";
+// Where a spooler hands one job its own output path: the sub-key named after
+// the job settings file of the job's device mode ("FileName" in it, as in
+// the user's key). A job that has one never uses the user's key.
+inline constexpr FX_WCHAR FXC_JOB_HANDOFF_FOLDER[] = u"Software\\Tessal\\Docweaver\\Print Jobs\\";
 // The companion program beside the driver.
 inline constexpr char FXC_COMPANION_PROGRAM[] = "TessalPrinter_Proxy";
 // Offsets in the cross-reference table are 32-bit: a file must stay below
@@ -111,6 +115,8 @@ class CFXC_JobContext {
   HANDLE m_hPrinter = nullptr;
   CFXC_OutputFile m_File;
   CFX_WideString m_OutputPath;
+  // The hand-off key this job reads its path from and reports it to.
+  std::u16string m_HandOffKey = FXC_HANDOFF_KEY;
 
   // Writer state.
   int m_nObjectCount = 0;

@@ -43,7 +43,12 @@ TEST(UserLock, OneHolderAtATime) {
   // A link in the lock file's place is never followed.
   ASSERT_EQ(symlink("/tmp", path.c_str()), 0);
   EXPECT_FALSE(first.Acquire(u"job lock", false));
+  EXPECT_EQ(first.GetError(), "the lock file \"" + path + "\" cannot be opened: it is a link");
   unlink(path.c_str());
+  // Another holder is no error of the lock file.
+  ASSERT_TRUE(first.Acquire(u"job lock"));
+  EXPECT_FALSE(second.Acquire(u"job lock", false));
+  EXPECT_EQ(second.GetError(), "");
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -11,10 +15,13 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
 #include "platform/ddi/driver_ui.h"
+#include "platform/filemap/map_data_format.h"
+#include "platform/filemap/user_lock.h"
 #include "platform/paths/user_names.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/registry/registry.h"
@@ -762,10 +769,91 @@ TEST_F(PrintDocumentTest, UnprintableFilesFailWithAReason) {
   EXPECT_EQ(Print(plain, dir_.Child("out.pdf")), 0) << err_.str();
 }
 
-// The CUPS backend run directly, as the current user with a home folder of
-// its own.
+// Jobs of one user printed at once by separate spoolix-spool processes: each
+// output is its own input (its page count and its words), and each exit
+// status tells whether that job's file was written.
+TEST_F(PrintDocumentTest, ConcurrentJobsEachWriteTheirOwnFile) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  constexpr int kJobs = 6;
+  const std::string font = "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+                           "/BaseFont /Helvetica >> >> >>";
+  std::vector<std::string> inputs, outputs;
+  for (int job = 0; job < kJobs; ++job) {
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (int page = 0; page <= job; ++page)
+      pages.push_back({"0 0 300 300", "BT /F1 12 Tf 20 200 Td (Document" + std::to_string(job) +
+                                          " sheet" + std::to_string(page) + ") Tj ET"});
+    inputs.push_back(dir_.Child("in" + std::to_string(job) + ".pdf"));
+    outputs.push_back(dir_.Child("out" + std::to_string(job) + ".pdf"));
+    WriteAll(inputs.back(), MakePdf(pages, font, {}, {}, true));
+  }
+  for (int round = 0; round < 2; ++round) {
+    std::vector<fvtest::ToolResult> results(kJobs);
+    std::vector<std::thread> runs;
+    for (int job = 0; job < kJobs; ++job) {
+      fs::remove(outputs[job]);
+      runs.emplace_back([&, job] {
+        results[job] = fvtest::RunTool({FV_SPOOLIX_SPOOL, "--quiet", "-o", outputs[job], inputs[job]});
+      });
+    }
+    for (std::thread& run : runs) run.join();
+    for (int job = 0; job < kJobs; ++job) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", job " + std::to_string(job));
+      ASSERT_EQ(results[job].status, 0) << results[job].output;
+      EXPECT_NE(fvtest::PdfInfo(outputs[job]).output.find("Pages:           " + std::to_string(job + 1) + "\n"),
+                std::string::npos);
+      const std::map<std::string, int> words = Words(outputs[job]);
+      EXPECT_EQ(words.count("Document" + std::to_string(job)), 1u);
+      EXPECT_EQ(words.size(), static_cast<size_t>(job + 2));
+    }
+  }
+}
+
+// A lock file that another user put in the place of this user's hand-over
+// lock is never used: the job stops and says so, instead of printing
+// without its links or taking another job's data.
+TEST_F(PrintDocumentTest, ForeignHandOverLockStopsTheJobWithAReason) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a file that belongs to another user";
+  const std::string lock = UserLock::PathFor(kMapDataName);
+  ASSERT_FALSE(lock.empty());
+  const int fd = open(lock.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0666);
+  ASSERT_GE(fd, 0) << lock;
+  ASSERT_EQ(fchown(fd, 65534, 65534), 0);
+  close(fd);
+  const std::string pdf = dir_.Child("in.pdf"), job = dir_.Child("in.spxj");
+  WriteAll(pdf, MakePdf({{"0 0 100 100", "0 0 50 50 re f"}}));
+  WriteAll(job, "spoolix-job 1\nStartDoc name=\"x\" job=1\nStartPage\nSendPage\nEndDoc\n");
+  SpoolOptions options;
+  options.outputPath = dir_.Child("out.pdf");
+  EXPECT_EQ(Print(pdf, options), 1);
+  EXPECT_EQ(PrintRecordedJob(library_, job, options, out_, err_, SheetRunner(), FV_SPOOLIX_DRV_LIBRARY), 1);
+  unlink(lock.c_str());
+  EXPECT_EQ(Count(err_.str(), "\"" + lock + "\" belongs to another user (uid 65534); remove it"), 2)
+      << err_.str();
+  EXPECT_FALSE(fs::exists(options.outputPath));
+}
+
+// A printer setting text of this user (the General page's output folder).
+void SetUserText(const char16_t* name, const std::string& value) {
+  HKEY key = nullptr;
+  const std::u16string path = u"Software\\Tessal\\Docweaver\\" + Utf8ToUtf16(GetUserName());
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                           KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetString(key, name, REG_SZ, Utf8ToUtf16(value));
+  RegCloseKey(key);
+}
+
+// The CUPS backend run directly, for the current user, whose output folder
+// (a printer setting in the test's registry) is a folder of the test: the
+// home folder comes from the password database and is never written here.
 class CupsBackendTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    fs::create_directories(out_);
+    SetUserText(u"Folder", out_);
+  }
   static void ExpectValidPdf(const std::string& pdf) {
     ASSERT_TRUE(fvtest::NeedTool("qpdf"));
     EXPECT_EQ(fvtest::QpdfCheck(pdf).status, 0);
@@ -775,6 +863,8 @@ class CupsBackendTest : public ::testing::Test {
     return fvtest::RunTool(args);
   }
   fvtest::ScopedTempDir dir_;
+  const std::string out_ = dir_.Child("out");
+  // $HOME names a folder that must stay empty.
   fvtest::ScopedEnv home_{"HOME", dir_.Child("home")};
   fvtest::ScopedEnv spool_{"SPOOLIX_SPOOL", FV_SPOOLIX_SPOOL};
 };
@@ -790,7 +880,7 @@ TEST_F(CupsBackendTest, ListsTheDeviceAndPrintsJobsIntoTheFolder) {
   const std::string user = GetUserName();
   r = Run({"17", user, "Quarterly report.pdf", "1", "", job});
   ASSERT_EQ(r.status, 0) << r.output;
-  const std::string first = dir_.Child("home/PDF/Quarterly report.pdf");
+  const std::string first = out_ + "/Quarterly report.pdf";
   EXPECT_NE(r.output.find("INFO: Printing to " + first), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("INFO: Written " + first), std::string::npos) << r.output;
   ASSERT_TRUE(fs::is_regular_file(first));
@@ -798,18 +888,18 @@ TEST_F(CupsBackendTest, ListsTheDeviceAndPrintsJobsIntoTheFolder) {
   // name in the folder.
   r = Run({"18", user, "Quarterly report.pdf", "1", "", job});
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_TRUE(fs::is_regular_file(dir_.Child("home/PDF/Quarterly report (1).pdf")));
+  EXPECT_TRUE(fs::is_regular_file(out_ + "/Quarterly report (1).pdf"));
   r = Run({"19", user, "../../etc/notes.ps", "1", "", job});
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_TRUE(fs::is_regular_file(dir_.Child("home/PDF/notes.pdf")));
+  EXPECT_TRUE(fs::is_regular_file(out_ + "/notes.pdf"));
   r = Run({"20", user, "(stdin)", "1", "", job});
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_TRUE(fs::is_regular_file(dir_.Child("home/PDF/job-20 (stdin).pdf")));
+  EXPECT_TRUE(fs::is_regular_file(out_ + "/job-20 (stdin).pdf"));
   ExpectValidPdf(first);
+  EXPECT_TRUE(fs::is_empty(dir_.Child("home")));
 }
 
 TEST_F(CupsBackendTest, FailuresUseTheBackendCodes) {
-  fs::create_directories(dir_.Child("home"));
   // Wrong arguments: failed.
   EXPECT_EQ(Run({"1", "2", "3"}).status, 1);
   // A job that is no document: cancelled, with the reason.
@@ -818,11 +908,54 @@ TEST_F(CupsBackendTest, FailuresUseTheBackendCodes) {
   fvtest::ToolResult r = Run({"5", GetUserName(), "junk", "1", "", junk});
   EXPECT_EQ(r.status, 5) << r.output;
   EXPECT_NE(r.output.find("ERROR: "), std::string::npos) << r.output;
-  EXPECT_FALSE(fs::exists(dir_.Child("home/PDF/junk.pdf")));
+  EXPECT_FALSE(fs::exists(out_ + "/junk.pdf"));
+  // A user the system does not know: cancelled.
+  r = Run({"7", "no-such-user-x", "x", "1", "", junk});
+  EXPECT_EQ(r.status, 5) << r.output;
+  EXPECT_NE(r.output.find("is not known"), std::string::npos) << r.output;
   // No spoolix-spool: the queue stops.
   fvtest::ScopedEnv missing("SPOOLIX_SPOOL", dir_.Child("no-such-program"));
   r = Run({"6", GetUserName(), "x", "1", "", junk});
   EXPECT_EQ(r.status, 4) << r.output;
+}
+
+// Root's own jobs are read and drawn by an unprivileged account; root only
+// copies the finished PDF into its folder.
+TEST_F(CupsBackendTest, RootJobsAreDrawnWithoutPrivileges) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root's jobs change accounts; this test runs as another user";
+  const fvtest::ToolResult nobody = fvtest::RunTool({"id", "-u", "nobody"});
+  ASSERT_EQ(nobody.status, 0) << nobody.output;
+  const bool dedicated = fvtest::RunTool({"id", "-u", "spoolix"}).status == 0;
+  // A stand-in for spoolix-spool that says who runs it, in a folder every
+  // account can read.
+  char wrapFolder[] = "/tmp/spoolix-wrap.XXXXXX";
+  ASSERT_NE(mkdtemp(wrapFolder), nullptr);
+  chmod(wrapFolder, 0755);
+  const std::string wrapper = std::string(wrapFolder) + "/spoolix-spool";
+  WriteAll(wrapper, std::string("#!/bin/sh\necho \"INFO: drawn by uid $(id -u)\" >&2\nexec ") +
+                        FV_SPOOLIX_SPOOL + " \"$@\"\n");
+  chmod(wrapper.c_str(), 0755);
+  fvtest::ScopedEnv spool("SPOOLIX_SPOOL", wrapper);
+  const std::string job = dir_.Child("root.pdf");
+  WriteAll(job, MakePdf({{"0 0 300 300", "0 0 1 rg 10 10 100 100 re f"}}));
+  const fvtest::ToolResult r = Run({"30", "root", "Root report", "1", "", job});
+  fs::remove_all(wrapFolder);
+  ASSERT_EQ(r.status, 0) << r.output;
+  if (!dedicated) {
+    std::string uid = nobody.output;
+    uid.erase(uid.find_last_not_of(" \n") + 1);
+    EXPECT_NE(r.output.find("INFO: drawn by uid " + uid + "\n"), std::string::npos) << r.output;
+  }
+  EXPECT_EQ(r.output.find("INFO: drawn by uid 0\n"), std::string::npos) << r.output;
+  const std::string pdf = out_ + "/Root report.pdf";
+  struct stat st;
+  ASSERT_EQ(lstat(pdf.c_str(), &st), 0) << r.output;
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+  ExpectValidPdf(pdf);
+  // Nothing else is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "platform/ddi/engine_objects.h"
 #include "platform/spool/bmp_files.h"
 #include "platform/spool/driver_sinks.h"
+#include "platform/paths/utf16_conversion.h"
+#include "platform/registry/registry.h"
 #include "platform/spool/recorded_job.h"
 #include "platform/spool/spool_commands.h"
 #include "platform/ui/ComPropSheetHost.h"
@@ -277,6 +279,32 @@ TEST_F(SpoolJobTest, PropertySheetBeforeTheJob) {
   EXPECT_FALSE(fs::exists(options.outputPath));
   EXPECT_EQ(Print(job, options, [](ComPropSheetHost&) { return IDOK; }), 0) << err_.str();
   EXPECT_TRUE(fs::is_regular_file(options.outputPath));
+}
+
+// A job given its own output path leaves the user's "FileName" (what a
+// creator handed over) as it was, and leaves no hand-off key behind.
+TEST_F(SpoolJobTest, OwnOutputPathLeavesTheUsersHandOffAlone) {
+  const std::u16string creators = Utf8ToUtf16(dir_.Child("creator.pdf"));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0, nullptr,
+                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetString(key, u"FileName", REG_SZ, creators);
+  RegCloseKey(key);
+  SpoolOptions options;
+  options.outputPath = dir_.Child("own.pdf");
+  ASSERT_EQ(Print(Job(OnePage()), options), 0) << err_.str();
+  EXPECT_TRUE(fs::is_regular_file(options.outputPath));
+  EXPECT_TRUE(ReadOutputPath() == creators);
+  EXPECT_FALSE(fs::exists(dir_.Child("creator.pdf")));
+  DWORD jobs = 0;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver\\Print Jobs", 0, KEY_READ,
+                   &key) == ERROR_SUCCESS) {
+    RegQueryInfoKey(key, nullptr, nullptr, nullptr, &jobs, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+  }
+  EXPECT_EQ(jobs, 0u);
 }
 
 }  // namespace
