@@ -1,5 +1,6 @@
 // Image files become a one-page PDF directly, through the PDF engine.
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -28,6 +29,32 @@ std::vector<uint8_t> ReadWhole(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return {};
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The printable area of the image page: a quarter inch inside each edge.
+constexpr float kPrintableMargin = 18;
+// The pixels per inch of an image that records no resolution (a screen's).
+constexpr int kUnrecordedDpi = 96;
+
+// Pixels per inch along one axis: what the file records, else 96.
+double DotsPerInch(int value, int unit) {
+  const int dpi = FXCodec_ConvertResolution(value, unit, FXCODEC_RESUNIT_INCH);
+  return dpi > 0 ? dpi : kUnrecordedDpi;
+}
+
+// The image's place on a page of `width` x `height` points: its own size at
+// its resolution, shrunk (never enlarged) to fit the printable area with
+// its proportions kept, and centred.
+CFX_Matrix PlaceOnPage(int pixelWidth, int pixelHeight, const CFX_DIBAttribute& resolution,
+                       float width, float height) {
+  double w = pixelWidth * 72.0 / DotsPerInch(resolution.m_nXDPI, resolution.m_wDPIUnit);
+  double h = pixelHeight * 72.0 / DotsPerInch(resolution.m_nYDPI, resolution.m_wDPIUnit);
+  const double scale =
+      std::min({1.0, (width - 2 * kPrintableMargin) / w, (height - 2 * kPrintableMargin) / h});
+  w *= scale;
+  h *= scale;
+  return CFX_Matrix(static_cast<float>(w), 0, 0, static_cast<float>(h),
+                    static_cast<float>((width - w) / 2), static_cast<float>((height - h) / 2));
 }
 
 bool EndsWithJpg(const std::u16string& path) {
@@ -82,12 +109,18 @@ bool PlaceImagePage(CPDF_Document* doc, const std::u16string& source) {
     width = static_cast<float>(image->GetPixelWidth());
     height = static_cast<float>(image->GetPixelHeight());
     if (width <= 0 || height <= 0) return false;
+    image->m_Matrix = CFX_Matrix(width, 0, 0, height, 0, 0);
   } else {
-    // Decoded and stretched over a Letter page.
-    std::unique_ptr<CFX_DIBitmap> bitmap = FXCodec_DecodeImage(bytes.data(), bytes.size());
-    if (!bitmap || !image->SetImage(bitmap.get(), doc)) return false;
+    // Decoded and placed on a Letter page at its own size.
+    CFX_DIBAttribute resolution;
+    std::unique_ptr<CFX_DIBitmap> bitmap =
+        FXCodec_DecodeImage(bytes.data(), bytes.size(), &resolution);
+    if (!bitmap || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0 ||
+        !image->SetImage(bitmap.get(), doc))
+      return false;
+    image->m_Matrix =
+        PlaceOnPage(bitmap->GetWidth(), bitmap->GetHeight(), resolution, width, height);
   }
-  image->m_Matrix = CFX_Matrix(width, 0, 0, height, 0, 0);
   image->CalcBoundingBox();
   CPDF_Dictionary* dict = doc->CreateNewPage(0);
   if (!dict) return false;

@@ -8,13 +8,18 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 #include <regex>
 
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec_gif.h"
 #include "engine/graphics/fx_codec_jpeg.h"
+#include "engine/graphics/fx_codec_png.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_PageObject.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "platform/automation/automation.h"
 #include "platform/filemap/user_lock.h"
@@ -210,7 +215,7 @@ TEST_F(DocforgeTest, ImagesBecomeOnePagePdfs) {
   };
   const Case cases[] = {
       {jpg, "800 x 600"},    // ".jpg": one point per pixel, the JPEG as it is
-      {jpeg, "612 x 792"},   // any other image: stretched over a Letter page
+      {jpeg, "612 x 792"},   // any other image: placed on a Letter page
   };
   for (const Case& c : cases) {
     const std::string output = Out(fs::path(c.source).filename().string() + ".pdf");
@@ -239,6 +244,71 @@ TEST_F(DocforgeTest, ImagesBecomeOnePagePdfs) {
   kept >> text;
   EXPECT_EQ(text, "earlier");
   EXPECT_EQ(lib_.Convert(dir_.Child("missing.png"), Out("missing.pdf")), -7);
+}
+
+// The rectangle (left, bottom, right, top) the first page's image covers.
+CFX_FloatRect ImageRectOf(const std::string& path) {
+  CPDF_Parser parser;
+  if (parser.StartParse(path.c_str()) != PDFPARSE_ERROR_SUCCESS) return {};
+  CPDF_Page page;
+  if (!page.Load(parser.GetDocument(), parser.GetDocument()->GetPage(0))) return {};
+  page.ParseContent();
+  for (FX_POSITION pos = page.GetFirstObjectPosition(); pos;) {
+    CPDF_PageObject* object = page.GetNextObject(pos);
+    if (object && object->GetType() == PDFPAGE_IMAGE) return object->GetRect();
+  }
+  return {};
+}
+
+// Images other than ".jpg" keep their size: the resolution they record, 96
+// pixels per inch when they record none (GIF, PNG without pHYs); larger
+// ones are shrunk into the printable area (a quarter inch inside the
+// edges) with their proportions, and every image is centred.
+TEST_F(DocforgeTest, ImagesKeepTheirSizeAndProportions) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfimages"));
+  struct Case {
+    const char* name;
+    int width, height, dpi;  // dpi 0: no resolution in the file
+    double pointsWide, pointsHigh;
+  };
+  const Case cases[] = {
+      {"banner.png", 650, 300, 0, 487.5, 225},
+      {"scan.png", 1200, 600, 300, 288, 144},
+      {"wide.png", 2000, 500, 0, 576, 144},      // 1500 x 375 pt, shrunk to the area's width
+      {"tall.gif", 300, 1600, 0, 141.75, 756},   // 225 x 1200 pt, shrunk to its height
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFX_DIBitmap bitmap;
+    ASSERT_TRUE(bitmap.Create(c.width, c.height, FXDIB_Rgb));
+    bitmap.Clear(0xFF3366CC);
+    std::vector<uint8_t> bytes;
+    CFX_DIBAttribute resolution;
+    resolution.m_nXDPI = resolution.m_nYDPI = c.dpi;
+    resolution.m_wDPIUnit = c.dpi ? FXCODEC_RESUNIT_INCH : FXCODEC_RESUNIT_NONE;
+    const std::string source = dir_.Child(c.name);
+    if (fs::path(source).extension() == ".gif")
+      ASSERT_TRUE(FXCodec_GifEncode(&bitmap, &bytes));
+    else
+      ASSERT_TRUE(FXCodec_PngEncode(&bitmap, FALSE, c.dpi ? &resolution : nullptr, &bytes));
+    std::ofstream(source, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string output = Out(std::string(c.name) + ".pdf");
+    ASSERT_EQ(lib_.Convert(source, output), 0);
+    ExpectValid(output);
+    EXPECT_EQ(FactsOf(output).size, "612 x 792");
+    const CFX_FloatRect placed = ImageRectOf(output);
+    EXPECT_NEAR(placed.right - placed.left, c.pointsWide, 0.01);
+    EXPECT_NEAR(placed.top - placed.bottom, c.pointsHigh, 0.01);
+    EXPECT_NEAR(placed.left, (612 - c.pointsWide) / 2, 0.01);
+    EXPECT_NEAR(placed.bottom, (792 - c.pointsHigh) / 2, 0.01);
+    // As another reader sees it: the same pixels per inch across and down.
+    const std::string list = fvtest::RunTool({"pdfimages", "-list", output}).output;
+    const int ppi = static_cast<int>(std::lround(c.width * 72 / c.pointsWide));
+    EXPECT_TRUE(std::regex_search(list, std::regex("\\s" + std::to_string(ppi) + "\\s+" +
+                                                    std::to_string(ppi) + "\\s")))
+        << list;
+  }
 }
 
 TEST_F(DocforgeTest, TextAndRichTextArePrinted) {
