@@ -78,6 +78,87 @@ int PreloadObject(fz_context* ctx, pdf_document* doc, int num) {
   return len;
 }
 
+// The hash of a password for revision 6 (the 2.B algorithm of ISO
+// 32000-2): SHA-256 of the password, salt and user data, then at least 64
+// rounds of AES-128 and SHA-256/384/512.
+void HashR6(const unsigned char* password, size_t length, const unsigned char* salt,
+            const unsigned char* udata, size_t udataLength, unsigned char out[32]) {
+  unsigned char k[64];
+  size_t kLength = 32;
+  fz_sha256 sha;
+  fz_sha256_init(&sha);
+  fz_sha256_update(&sha, password, length);
+  fz_sha256_update(&sha, salt, 8);
+  fz_sha256_update(&sha, udata, udataLength);
+  fz_sha256_final(&sha, k);
+  std::vector<unsigned char> k1, e;
+  for (int round = 0;; ++round) {
+    k1.clear();
+    for (int i = 0; i < 64; ++i) {
+      k1.insert(k1.end(), password, password + length);
+      k1.insert(k1.end(), k, k + kLength);
+      k1.insert(k1.end(), udata, udata + udataLength);
+    }
+    e.resize(k1.size());
+    fz_aes aes;
+    fz_aes_setkey_enc(&aes, k, 128);
+    unsigned char iv[16];
+    std::memcpy(iv, k + 16, 16);
+    fz_aes_crypt_cbc(&aes, FZ_AES_ENCRYPT, k1.size(), iv, k1.data(), e.data());
+    unsigned sum = 0;
+    for (int i = 0; i < 16; ++i) sum += e[i];
+    switch (sum % 3) {
+      case 0:
+        fz_sha256_init(&sha);
+        fz_sha256_update(&sha, e.data(), e.size());
+        fz_sha256_final(&sha, k);
+        kLength = 32;
+        break;
+      case 1: {
+        fz_sha384 sha384;
+        fz_sha384_init(&sha384);
+        fz_sha384_update(&sha384, e.data(), e.size());
+        fz_sha384_final(&sha384, k);
+        kLength = 48;
+        break;
+      }
+      default: {
+        fz_sha512 sha512;
+        fz_sha512_init(&sha512);
+        fz_sha512_update(&sha512, e.data(), e.size());
+        fz_sha512_final(&sha512, k);
+        kLength = 64;
+        break;
+      }
+    }
+    if (round >= 63 && e.back() <= round + 1 - 32) break;
+  }
+  std::memcpy(out, k, 32);
+}
+
+// Whether the empty password is the owner password of an AES-256 file
+// (revision 5 or 6). The backend refuses an empty owner password unless the
+// user password is empty too, though it has already made the file's key
+// from it; other readers open such a file as its owner.
+bool IsEmptyOwnerPassword(fz_context* ctx, pdf_document* doc) {
+  const int revision = pdf_crypt_revision(ctx, doc->crypt);
+  if (revision != 5 && revision != 6) return false;
+  const unsigned char* o = pdf_crypt_owner_password(ctx, doc->crypt);
+  const unsigned char* u = pdf_crypt_user_password(ctx, doc->crypt);
+  if (!o || !u) return false;
+  unsigned char hash[32];
+  if (revision == 5) {
+    fz_sha256 sha;
+    fz_sha256_init(&sha);
+    fz_sha256_update(&sha, o + 32, 8);
+    fz_sha256_update(&sha, u, 48);
+    fz_sha256_final(&sha, hash);
+  } else {
+    HashR6(nullptr, 0, o + 32, u, 48, hash);
+  }
+  return std::memcmp(hash, o, 32) == 0;
+}
+
 }  // namespace
 
 CPDF_Parser::CPDF_Parser() = default;
@@ -208,6 +289,8 @@ DWORD CPDF_Parser::ParseDataImpl() {
     fz_var(auth);
     fz_try(ctx) { auth = pdf_authenticate_password(ctx, doc, m_Password.c_str()); }
     fz_catch(ctx) { auth = 0; }
+    // The empty password tried as the user's, then as the owner's.
+    if (auth == 0 && m_Password.IsEmpty() && IsEmptyOwnerPassword(ctx, doc)) auth = 4;
     if (auth == 0) {
       ReadSecurityOfLockedFile();
       return PDFPARSE_ERROR_PASSWORD;

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <system_error>
 
+#include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
@@ -68,6 +70,58 @@ std::string TitleOf(CPDF_Document* doc, const std::string& path) {
     }
   }
   return GetFileNamePart(path);
+}
+
+// Page dictionaries of a damaged page tree, in order, taken as other readers
+// take them: a /Pages entry that is itself a page, kids given directly or
+// through one reference instead of an array, a page typed as a node.
+void GatherPages(CPDF_Object* node, int depth, std::set<const CPDF_Dictionary*>* seen,
+                 std::vector<CPDF_Dictionary*>* pages) {
+  constexpr int kMaxDepth = 64;
+  constexpr size_t kMaxPages = 100000;
+  CPDF_Object* direct = node ? node->GetDirect() : nullptr;
+  CPDF_Dictionary* dict = direct ? direct->AsDictionary() : nullptr;
+  if (!dict || depth > kMaxDepth || pages->size() >= kMaxPages || !seen->insert(dict).second)
+    return;
+  if (CPDF_Object* kids = dict->GetElementValue("Kids")) {
+    if (CPDF_Array* array = kids->AsArray()) {
+      for (DWORD i = 0; i < array->GetCount(); ++i)
+        GatherPages(array->GetElement(i), depth + 1, seen, pages);
+    } else {
+      GatherPages(kids, depth + 1, seen, pages);
+    }
+    return;
+  }
+  if (dict->GetString("Type") == "Page" || dict->KeyExist("Contents") ||
+      dict->KeyExist("MediaBox") || dict->KeyExist("Resources"))
+    pages->push_back(dict);
+}
+
+// A document whose page tree gives no page gets a new tree over the pages a
+// tolerant walk finds (in memory only: the file is never written).
+void RecoverPageTree(CPDF_Document* doc) {
+  CPDF_Dictionary* root = doc->GetRoot();
+  if (!root) return;
+  std::vector<CPDF_Dictionary*> pages;
+  std::set<const CPDF_Dictionary*> seen;
+  GatherPages(root->GetElementValue("Pages"), 0, &seen, &pages);
+  if (pages.empty()) return;
+  auto* kids = new CPDF_Array();
+  for (CPDF_Dictionary* page : pages) {
+    DWORD number = page->GetObjNum();
+    if (number == 0) {
+      page = static_cast<CPDF_Dictionary*>(page->Clone());
+      number = doc->AddIndirectObject(page);
+    }
+    page->SetAtName("Type", "Page");
+    kids->AddReference(doc, number);
+  }
+  auto* tree = new CPDF_Dictionary();
+  tree->SetAtName("Type", "Pages");
+  tree->SetAtInteger("Count", static_cast<int>(pages.size()));
+  tree->SetAt("Kids", kids);
+  root->SetAtReference("Pages", doc, doc->AddIndirectObject(tree));
+  doc->ResetPageList();
 }
 
 const char* ParseErrorText(DWORD code) {
@@ -256,6 +310,7 @@ int PrepareDocumentJob(PrinterInterfaceLibrary& library, const std::string& pdfP
     err << "ERROR: Cannot print \"" << pdfPath << "\": the document does not allow printing.\n";
     return 2;
   }
+  if (doc->GetPageCount() <= 0) RecoverPageTree(doc);
   if (doc->GetPageCount() <= 0) {
     err << "ERROR: Cannot print \"" << pdfPath << "\": it has no pages.\n";
     return 2;

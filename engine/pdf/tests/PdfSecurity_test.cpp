@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -534,5 +535,49 @@ TEST(PdfSecurity, FileWithoutIdGetsTheOneItsKeyWasMadeFor) {
       fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--check", "--password=user", out});
       EXPECT_EQ(r.status, 0) << r.output;
     }
+  }
+}
+
+// A file whose owner password is empty and whose user password is not opens
+// with the empty password as its owner for AES-256 (revisions 5 and 6), as
+// other readers open it; older revisions keep asking, as they do.
+TEST(PdfSecurity, EmptyOwnerPasswordOpensAes256FilesAsTheirOwner) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  fvtest::ScopedTempDir dir;
+  const std::string plain = dir.Child("plain.pdf");
+  ASSERT_TRUE(pdftest::WriteFile(plain, pdftest::OnePagePdf()));
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    bool opens;
+  } cases[] = {
+      {"R6", {"256", "--allow-insecure"}, true},
+      {"R5", {"256", "--allow-insecure", "--force-R5"}, true},
+      {"R4", {"128", "--use-aes=y"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = dir.Child(std::string(c.name) + ".pdf");
+    std::vector<std::string> argv = {"qpdf", "--allow-weak-crypto", "--encrypt", "user", ""};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    argv.insert(argv.end(), {"--", plain, out});
+    const fvtest::ToolResult made = fvtest::RunTool(argv);
+    ASSERT_EQ(made.status, 0) << made.output;
+    CPDF_Parser parser;
+    const DWORD code = parser.StartParse(out.c_str());
+    if (!c.opens) {
+      EXPECT_EQ(code, static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
+      continue;
+    }
+    ASSERT_EQ(code, 0u);
+    EXPECT_TRUE(parser.IsOwner());
+    EXPECT_FALSE(parser.IsUserAuthenticated());
+    EXPECT_EQ(Contents(parser.GetDocument()), "BT /F1 12 Tf 72 720 Td (Hello) Tj ET");
+    // The user password still opens it as the user; a wrong one does not.
+    parser.SetPassword("user");
+    ASSERT_EQ(parser.StartParse(out.c_str()), 0u);
+    EXPECT_FALSE(parser.IsOwner());
+    parser.SetPassword("wrong");
+    EXPECT_EQ(parser.StartParse(out.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
   }
 }

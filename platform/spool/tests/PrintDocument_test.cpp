@@ -44,6 +44,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
 #include "testing/test_paths.h"
 
 namespace platform {
@@ -767,6 +768,60 @@ TEST_F(PrintDocumentTest, UnprintableFilesFailWithAReason) {
   EXPECT_EQ(Print(locked, dir_.Child("out.pdf")), 2);
   EXPECT_NE(err_.str().find("does not allow printing"), std::string::npos) << err_.str();
   EXPECT_EQ(Print(plain, dir_.Child("out.pdf")), 0) << err_.str();
+}
+
+// Files that other readers open without a password, or recover, print: an
+// AES-256 file whose empty password is the owner's, a file cut off before
+// its cross-reference table, and page trees broken in the ways other readers
+// forgive.
+TEST_F(PrintDocumentTest, FilesOtherReadersOpenPrint) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string font = "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+                           "/BaseFont /Helvetica >> >> >>";
+  const std::string text = "BT /F1 12 Tf 20 200 Td (Kestrel) Tj ET";
+  const std::string stream =
+      "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream";
+  const std::string page = "/MediaBox [0 0 300 300] /Contents 3 0 R " + font;
+  const std::string plain = dir_.Child("plain.pdf");
+  WriteAll(plain, MakePdf({{"0 0 300 300", text}, {"0 0 300 300", text}}, font, {}, {}, true));
+  const std::string whole = ReadAll(plain);
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: made from plain.pdf by qpdf
+    int pages;
+  };
+  const Case cases[] = {
+      {"aes-256, empty owner password", "", 2},
+      {"cut before the cross-reference table", whole.substr(0, whole.find("xref")), 2},
+      {"the pages entry is a page",
+       fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Page " + page + " >>", stream}),
+       1},
+      {"kids given directly",
+       fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>",
+                             "<< /Type /Pages /Count 1 /Kids [<< /Type /Page /Parent 2 0 R " + page + " >>] >>",
+                             stream}),
+       1},
+      {"kids through one reference",
+       fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 1 /Kids 4 0 R >>",
+                             stream, "<< /Type /Pages /Parent 2 0 R " + page + " >>"}),
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    err_.str("");
+    const std::string input = dir_.Child("input.pdf"), output = dir_.Child("output.pdf");
+    if (c.bytes.empty()) {
+      const fvtest::ToolResult made = fvtest::RunTool(
+          {"qpdf", "--encrypt", "user", "", "256", "--allow-insecure", "--", plain, input});
+      ASSERT_EQ(made.status, 0) << made.output;
+    } else {
+      WriteAll(input, c.bytes);
+    }
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    EXPECT_EQ(PageSizes(output, c.pages).size(), static_cast<size_t>(c.pages));
+    const std::map<std::string, int> words = Words(output);
+    EXPECT_EQ(words.count("Kestrel") ? words.at("Kestrel") : 0, c.pages);
+  }
 }
 
 // Jobs of one user printed at once by separate spoolix-spool processes: each
