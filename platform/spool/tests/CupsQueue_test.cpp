@@ -144,7 +144,10 @@ class PrivateCups {
 
 TEST(CupsQueue, PrintsPdfTextAndPostScriptThroughTheReadmeQueue) {
   ASSERT_TRUE(fs::exists(kCupsd)) << "cupsd is missing: install the package cups (tools/setup.sh)";
-  ASSERT_TRUE(fvtest::NeedTool("lpadmin"));
+  // lpadmin lives in /usr/sbin, which a user's PATH may lack.
+  const std::string lpadmin = fvtest::IsToolAvailable("lpadmin") ? "lpadmin" : "/usr/sbin/lpadmin";
+  ASSERT_TRUE(fs::exists("/usr/sbin/lpadmin") || lpadmin == "lpadmin")
+      << "lpadmin is missing: install the package cups-client (tools/setup.sh)";
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
   fvtest::ScopedTempDir dir;
@@ -169,7 +172,7 @@ TEST(CupsQueue, PrintsPdfTextAndPostScriptThroughTheReadmeQueue) {
   if (!cups.Start(registry, &why)) GTEST_SKIP() << "no CUPS scheduler can be started here: " << why;
 
   // The README's step against this server.
-  fvtest::ToolResult r = PrivateCups::Run({"lpadmin", "-h", cups.Server(), "-p", kQueue, "-E", "-v",
+  fvtest::ToolResult r = PrivateCups::Run({lpadmin, "-h", cups.Server(), "-p", kQueue, "-E", "-v",
                                            "spoolix:/", "-P",
                                            fvtest::SourceDir() + "/tools/cups/spoolix.ppd"});
   ASSERT_EQ(r.status, 0) << r.output;
