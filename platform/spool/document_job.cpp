@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -122,6 +125,53 @@ void RecoverPageTree(CPDF_Document* doc) {
   tree->SetAt("Kids", kids);
   root->SetAtReference("Pages", doc, doc->AddIndirectObject(tree));
   doc->ResetPageList();
+}
+
+// The permissions of an Encrypt dictionary ("P", a 32-bit value that files
+// write signed or unsigned).
+uint32_t PermissionsOf(CPDF_Dictionary* encrypt) {
+  const CFX_ByteString text = encrypt->GetString("P");
+  return static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
+}
+
+// Opens a file that is encrypted but keeps its pages in the clear: its crypt
+// filters (version 4 and later) leave streams and strings as they are
+// (/Identity) and only embedded files need the password. Other readers open
+// such a file without asking; its pages are read from a copy whose trailer
+// names no encryption. `permissions` gets the file's own.
+DWORD OpenClearContent(const std::string& path, std::unique_ptr<CPDF_Parser>* parser,
+                       uint32_t* permissions) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // The key renamed at the same length, so that no offset moves (a longer
+  // name is left alone); the dictionary's object number kept, for a repair
+  // that rebuilds the trailer without unknown keys.
+  const std::string key = "/Encrypt";
+  DWORD number = 0;
+  for (size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+    const size_t after = at + key.size();
+    if (after < bytes.size() && std::isalnum(static_cast<unsigned char>(bytes[after]))) continue;
+    bytes.replace(at, key.size(), "/NoCrypt");
+    number = static_cast<DWORD>(std::strtoul(bytes.c_str() + after, nullptr, 10));
+  }
+  auto clear = std::make_unique<CPDF_Parser>();
+  if (clear->StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()) !=
+      PDFPARSE_ERROR_SUCCESS)
+    return PDFPARSE_ERROR_PASSWORD;
+  CPDF_Dictionary* trailer = clear->GetTrailer();
+  CPDF_Dictionary* encrypt = trailer ? trailer->GetDict("NoCrypt") : nullptr;
+  if (!encrypt && number) {
+    CPDF_Object* object = clear->GetDocument()->GetIndirectObject(number);
+    encrypt = object ? object->GetDict() : nullptr;
+  }
+  auto identity = [encrypt](const char* name) {
+    return !encrypt->KeyExist(name) || encrypt->GetString(name) == "Identity";
+  };
+  if (!encrypt || encrypt->GetInteger("V") < 4 || !identity("StmF") || !identity("StrF"))
+    return PDFPARSE_ERROR_PASSWORD;
+  *permissions = PermissionsOf(encrypt);
+  *parser = std::move(clear);
+  return PDFPARSE_ERROR_SUCCESS;
 }
 
 const char* ParseErrorText(DWORD code) {
@@ -299,14 +349,19 @@ int PrepareDocumentJob(PrinterInterfaceLibrary& library, const std::string& pdfP
                        const SpoolOptions& options, PreparedDocument* prepared,
                        std::ostream& out, std::ostream& err, const SheetRunner& run) {
   prepared->parser = std::make_unique<CPDF_Parser>();
-  const DWORD code = prepared->parser->StartParse(pdfPath.c_str());
+  // The empty password is tried as the user's, then as the owner's, and a
+  // damaged file is repaired, as the editor opens it.
+  DWORD code = prepared->parser->StartParse(pdfPath.c_str());
+  uint32_t permissions = 0xFFFFFFFF;
+  if (code == PDFPARSE_ERROR_PASSWORD)
+    code = OpenClearContent(pdfPath, &prepared->parser, &permissions);
   if (code != PDFPARSE_ERROR_SUCCESS) {
     err << "ERROR: Cannot print \"" << pdfPath << "\": " << ParseErrorText(code) << ".\n";
     return 2;
   }
   CPDF_Document* doc = prepared->parser->GetDocument();
   // Like any application, the printer prints what the document allows.
-  if ((doc->GetUserPermissions() & 4) == 0) {
+  if ((doc->GetUserPermissions() & permissions & 4) == 0) {
     err << "ERROR: Cannot print \"" << pdfPath << "\": the document does not allow printing.\n";
     return 2;
   }

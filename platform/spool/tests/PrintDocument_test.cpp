@@ -771,8 +771,9 @@ TEST_F(PrintDocumentTest, UnprintableFilesFailWithAReason) {
 }
 
 // Files that other readers open without a password, or recover, print: an
-// AES-256 file whose empty password is the owner's, a file cut off before
-// its cross-reference table, and page trees broken in the ways other readers
+// AES-256 file whose empty password is the owner's, one whose pages are not
+// encrypted (only its embedded files are), a file cut off before its
+// cross-reference table, and page trees broken in the ways other readers
 // forgive.
 TEST_F(PrintDocumentTest, FilesOtherReadersOpenPrint) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
@@ -785,6 +786,18 @@ TEST_F(PrintDocumentTest, FilesOtherReadersOpenPrint) {
   const std::string plain = dir_.Child("plain.pdf");
   WriteAll(plain, MakePdf({{"0 0 300 300", text}, {"0 0 300 300", text}}, font, {}, {}, true));
   const std::string whole = ReadAll(plain);
+  // AES-256 for embedded files only (the password is not known here).
+  auto attachmentsEncrypted = [&](const std::string& streams) {
+    const std::string zeros(96, '0');
+    return fvtest::MakePdfBytes(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 1 /Kids [4 0 R] >>", stream,
+         "<< /Type /Page /Parent 2 0 R " + page + " >>",
+         "<< /Filter /Standard /V 5 /R 6 /Length 256 /P -4 /O <" + zeros + "> /U <" + zeros +
+             "> /OE <" + zeros.substr(0, 64) + "> /UE <" + zeros.substr(0, 64) + "> /Perms <" +
+             zeros.substr(0, 32) + "> /CF << /StdCF << /CFM /AESV3 /Length 32 >> >> /StmF /" +
+             streams + " /StrF /Identity /EFF /StdCF >>"},
+        "/Encrypt 5 0 R /ID [<00112233445566778899AABBCCDDEEFF> <00112233445566778899AABBCCDDEEFF>]");
+  };
   struct Case {
     const char* what;
     std::string bytes;  // empty: made from plain.pdf by qpdf
@@ -805,6 +818,7 @@ TEST_F(PrintDocumentTest, FilesOtherReadersOpenPrint) {
        fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 1 /Kids 4 0 R >>",
                              stream, "<< /Type /Pages /Parent 2 0 R " + page + " >>"}),
        1},
+      {"only embedded files encrypted", attachmentsEncrypted("Identity"), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -822,6 +836,11 @@ TEST_F(PrintDocumentTest, FilesOtherReadersOpenPrint) {
     const std::map<std::string, int> words = Words(output);
     EXPECT_EQ(words.count("Kestrel") ? words.at("Kestrel") : 0, c.pages);
   }
+  // Encrypted pages still need their password.
+  WriteAll(dir_.Child("locked.pdf"), attachmentsEncrypted("StdCF"));
+  err_.str("");
+  EXPECT_EQ(Print(dir_.Child("locked.pdf"), dir_.Child("locked-out.pdf")), 2);
+  EXPECT_NE(err_.str().find("it is protected by a password"), std::string::npos) << err_.str();
 }
 
 // Jobs of one user printed at once by separate spoolix-spool processes: each
