@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -39,6 +40,7 @@
 #include "engine/pdf/CPDF_ShadingObject.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/CPDF_StreamContentParser.h"
 #include "engine/pdf/CPDF_TextObject.h"
 #include "platform/ddi/driver_interface.h"
 #include "platform/paths/utf16_conversion.h"
@@ -418,8 +420,11 @@ struct Level {
   bool hasBox = false;
   CFX_FloatRect box;
   // The form object that opened the level (null for the page, an
-  // annotation); identifies the level in clip keys.
+  // annotation, a Type 3 glyph).
   const CPDF_FormObject* opener = nullptr;
+  // What identifies the level in clip keys: its form object, or the text
+  // object of a glyph (null: clips of the level are not kept).
+  const void* id = nullptr;
   // Clips inherited from the levels above, in device space.
   std::vector<ClipItem> clips;
   // The object being written at this level.
@@ -543,9 +548,20 @@ class PageWalker {
                 const CPDF_Color* fillColor, const std::string& options, const DeviceClip& clip);
   void WritePath(CPDF_PathObject* obj);
   void WriteText(CPDF_TextObject* obj);
-  // The text object as a TextOut call; false when its font cannot be given
-  // to the driver (the text is then drawn as outlines).
-  bool WriteTextOut(CPDF_TextObject* obj, const CPDF_Color* color);
+  // The text object as a TextOut call painted in a render mode (0 filled, 1
+  // stroked, 2 both, 3 invisible); false when its font cannot be given to
+  // the driver (the text is then drawn as outlines). Type 3 text is given in
+  // a system face, to be drawn invisible over its glyphs.
+  bool WriteTextOut(CPDF_TextObject* obj, int render);
+  // The glyph procedures of Type 3 text walked as content of their own;
+  // false (nothing written) when a glyph holds what only the engine draws.
+  bool WriteType3Glyphs(CPDF_TextObject* obj);
+  // Text that only clips (render mode 7) is in the clips of the objects
+  // after it, not among them: it is written invisible when first met there.
+  void WriteClipTexts(const CPDF_PageObject* obj);
+  // A Type 3 glyph's procedure parsed in the text's states; null when the
+  // code has none.
+  CPDF_Form* Type3GlyphOf(CPDF_TextObject* obj, DWORD code);
   DocumentFonts::Impl::Font& FontOf(CPDF_Font* font);
   // The glyph handle and text unit of a code.
   std::pair<ULONG, char16_t> GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code);
@@ -555,6 +571,8 @@ class PageWalker {
                     std::vector<ClipItem> clips);
   std::string AddBitmap(const CFX_DIBitmap& bitmap);
   void LineFields(const CFX_GraphStateData* state, double scale);
+  // Scale of the text's line widths to device pixels.
+  double TextLineScale(const CPDF_TextObject* obj) const;
 
   // Shadings.
   std::vector<uint32_t> SampleColors(const CPDF_Object* shading, float t0, float t1);
@@ -589,6 +607,11 @@ class PageWalker {
   } fallback_;
   // Annotation appearances parsed for the walk; they live for the page.
   std::vector<std::unique_ptr<CPDF_Form>> annotForms_;
+  // Type 3 glyph procedures parsed for the walk, by procedure and the
+  // colour and general states they were parsed in.
+  std::map<std::tuple<const CPDF_Stream*, const void*, const void*>, std::unique_ptr<CPDF_Form>>
+      glyphForms_;
+  std::set<const CPDF_TextObject*> clipTexts_;
 };
 
 PageCallCounts PageWalker::Run() {
@@ -653,6 +676,7 @@ bool PageWalker::NeedsEngine(const CPDF_PageObject* obj) const {
 
 void PageWalker::WalkObject(CPDF_PageObject* obj) {
   if (IsHidden(obj)) return;
+  WriteClipTexts(obj);
   if (obj->GetType() == PDFPAGE_FORM) {
     WalkForm(static_cast<CPDF_FormObject*>(obj));
     return;
@@ -694,6 +718,7 @@ void PageWalker::WalkForm(CPDF_FormObject* form) {
   level.toDevice.Concat(levels_.back().toDevice);
   level.parentClip = &form->m_ClipPath;
   level.opener = form;
+  level.id = form;
   level.clips = ObjectClips(form);
   CFX_FloatRect box = form->m_pForm->GetBBox();
   box.Normalize();
@@ -929,9 +954,9 @@ DeviceClip PageWalker::ComputeClip(const std::vector<ClipItem>& items, const std
 DeviceClip PageWalker::ClipOf(const CPDF_PageObject* obj) {
   std::string key;
   for (const Level& level : levels_)
-    key += std::to_string(reinterpret_cast<uintptr_t>(level.opener)) + "/";
+    key += std::to_string(reinterpret_cast<uintptr_t>(level.id)) + "/";
   key += std::to_string(reinterpret_cast<uintptr_t>(obj->m_ClipPath.GetObject()));
-  if (levels_.size() > 1 && !levels_.back().opener) key.clear();  // annotation levels
+  if (levels_.size() > 1 && !levels_.back().id) key.clear();  // annotation levels
   return ComputeClip(ObjectClips(obj), key);
 }
 
@@ -1029,27 +1054,38 @@ void PageWalker::PathCall(const std::string& records, bool fill, bool stroke,
 void PageWalker::WriteText(CPDF_TextObject* obj) {
   const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
   const int mode = ts ? ts->m_TextMode : PDFTEXT_FILL;
-  if (mode == PDFTEXT_INVISIBLE || mode == PDFTEXT_CLIP) return;
   CPDF_Font* font = obj->GetFont();
-  if (!font) return;
-  if (font->IsType3Font()) {
-    AddFallback(obj);
-    return;
-  }
-  CFX_Font* face = font->GetFont();
-  if (!face || obj->CountChars() == 0) return;
+  if (!font || obj->CountChars() == 0) return;
+  // The clipping modes paint as their plain modes (what they add to the
+  // clip reaches the objects it clips through their clip paths); text that
+  // only clips stays as invisible text.
   const bool fill = mode == PDFTEXT_FILL || mode == PDFTEXT_FILL_STROKE ||
                     mode == PDFTEXT_FILL_CLIP || mode == PDFTEXT_FILL_STROKE_CLIP;
   const bool stroke = mode == PDFTEXT_STROKE || mode == PDFTEXT_FILL_STROKE ||
                       mode == PDFTEXT_STROKE_CLIP || mode == PDFTEXT_FILL_STROKE_CLIP;
   const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
   const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
+  // Type 3 glyphs are drawn from their procedures, and the text goes over
+  // them invisible; so does text filled or stroked with a pattern over what
+  // the engine draws of it.
+  if (font->IsType3Font()) {
+    if ((fill || stroke) && !WriteType3Glyphs(obj)) AddFallback(obj);
+    WriteTextOut(obj, TEXT_RENDER_INVISIBLE);
+    return;
+  }
   if ((fill && fillColor && fillColor->IsPattern()) ||
       (stroke && strokeColor && strokeColor->IsPattern())) {
     AddFallback(obj);
+    WriteTextOut(obj, TEXT_RENDER_INVISIBLE);
     return;
   }
-  if (fill && !stroke && WriteTextOut(obj, fillColor)) return;
+  const int render = fill && stroke ? TEXT_RENDER_FILL_STROKE
+                     : stroke       ? TEXT_RENDER_STROKE
+                     : fill         ? TEXT_RENDER_FILL
+                                    : TEXT_RENDER_INVISIBLE;
+  if (WriteTextOut(obj, render) || render == TEXT_RENDER_INVISIBLE) return;
+  CFX_Font* face = font->GetFont();
+  if (!face) return;
   const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
   const bool vertical = obj->IsVertical();
   std::vector<FXTEXT_CHARPOS> chars;
@@ -1083,20 +1119,103 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
   const DeviceClip clip = ClipOf(obj);
   if (!clip.visible) return;
   PathCall(records, fill, stroke, strokeColor, fillColor, "2", clip);
-  if (stroke) {
-    CFX_Matrix ctm = ts ? CFX_Matrix(ts->m_CTM[0], ts->m_CTM[1], ts->m_CTM[2], ts->m_CTM[3], 0, 0)
-                        : CFX_Matrix();
-    ctm.Concat(levels_.back().toDevice);
-    LineFields(obj->m_GraphState.GetObject(), LengthScale(ctm));
+  if (stroke) LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+  ++counts_.texts;
+}
+
+double PageWalker::TextLineScale(const CPDF_TextObject* obj) const {
+  const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
+  CFX_Matrix ctm = ts ? CFX_Matrix(ts->m_CTM[0], ts->m_CTM[1], ts->m_CTM[2], ts->m_CTM[3], 0, 0)
+                      : CFX_Matrix();
+  ctm.Concat(levels_.back().toDevice);
+  return LengthScale(ctm);
+}
+
+void PageWalker::WriteClipTexts(const CPDF_PageObject* obj) {
+  const CPDF_ClipPath& clip = obj->m_ClipPath;
+  if (clip.IsNull()) return;
+  for (int i = 0; i < clip.GetTextCount(); ++i) {
+    CPDF_TextObject* text = clip.GetText(i);
+    if (!text || !clipTexts_.insert(text).second) continue;
+    const CPDF_TextStateData* ts = text->m_TextState.GetObject();
+    if (ts && ts->m_TextMode == PDFTEXT_CLIP && text->GetFont() && text->CountChars() > 0)
+      WriteTextOut(text, TEXT_RENDER_INVISIBLE);
+  }
+}
+
+CPDF_Form* PageWalker::Type3GlyphOf(CPDF_TextObject* obj, DWORD code) {
+  CPDF_Font* font = obj->GetFont();
+  CPDF_Stream* proc = font->GetCharProc(code);
+  if (!proc) return nullptr;
+  const auto key = std::make_tuple(static_cast<const CPDF_Stream*>(proc),
+                                   static_cast<const void*>(obj->m_ColorState.GetObject()),
+                                   static_cast<const void*>(obj->m_GeneralState.GetObject()));
+  std::unique_ptr<CPDF_Form>& form = glyphForms_[key];
+  if (!form) {
+    // The glyph paints in the text's colours (a d1 glyph has none of its
+    // own), with the font's resources or else the page's.
+    CPDF_Dictionary* resources = font->GetType3Resources();
+    form = std::make_unique<CPDF_Form>(doc_, resources ? resources : page_->GetResources(), proc);
+    CPDF_AllStates states;
+    states.m_GraphState = obj->m_GraphState;
+    states.m_ColorState = obj->m_ColorState;
+    states.m_GeneralState = obj->m_GeneralState;
+    states.m_TextState.New();
+    if (!states.m_GraphState.GetObject()) states.m_GraphState.New();
+    if (!states.m_GeneralState.GetObject()) states.m_GeneralState.New();
+    form->ParseContent(&states, static_cast<int>(levels_.size()));
+  }
+  return form.get();
+}
+
+bool PageWalker::WriteType3Glyphs(CPDF_TextObject* obj) {
+  CPDF_Font* font = obj->GetFont();
+  const std::vector<DWORD>& codes = obj->GetCharCodes();
+  const std::vector<float>& positions = obj->GetCharPositions();
+  // Glyphs of paths and images only; anything else is the engine's.
+  std::vector<std::pair<CPDF_Form*, float>> glyphs;
+  for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
+    if (codes[k] == PDF_TEXT_KERNING) continue;
+    CPDF_Form* form = Type3GlyphOf(obj, codes[k]);
+    if (!form) continue;
+    FX_POSITION pos = form->GetFirstObjectPosition();
+    while (pos) {
+      const CPDF_PageObject* part = form->GetNextObject(pos);
+      if (!part) continue;
+      if ((part->GetType() != PDFPAGE_PATH && part->GetType() != PDFPAGE_IMAGE) || NeedsEngine(part))
+        return false;
+    }
+    glyphs.emplace_back(form, positions[k]);
+  }
+  const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
+  const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
+  const float rise = ts ? ts->m_Rise : 0;
+  const float size = obj->GetFontSize();
+  const std::vector<ClipItem> clips = ObjectClips(obj);
+  for (const auto& [form, position] : glyphs) {
+    // Glyph space through the font matrix to text space at the glyph's
+    // place, then as the text goes.
+    Level level;
+    level.holder = form;
+    level.toParent = font->GetFontMatrix();
+    level.toParent.Concat(CFX_Matrix(size * hs, 0, 0, size, position, rise));
+    level.toParent.Concat(obj->GetTextMatrix());
+    level.toDevice = level.toParent;
+    level.toDevice.Concat(levels_.back().toDevice);
+    level.clips = clips;
+    level.id = obj;
+    levels_.push_back(std::move(level));
+    WalkLevel();
+    levels_.pop_back();
   }
   ++counts_.texts;
+  return true;
 }
 
 DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   auto found = fonts_->fonts.find(font);
   if (found != fonts_->fonts.end()) return found->second;
   DocumentFonts::Impl::Font& entry = fonts_->fonts[font];
-  if (font->IsType3Font() || font->IsVertWriting()) return entry;
   const DWORD flags = font->GetFlags();
   const int cjk = CollectionCharset(font);
   CFX_Font* device = font->GetFont();
@@ -1105,8 +1224,8 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   int index = 0;
   std::string cmap;
   const long long id = fonts_->nextId;
-  if (font->IsEmbedded() && !font->IsFontSubstituted() && device && device->GetFontData() &&
-      device->GetFontDataSize() > 0) {
+  if (!font->IsType3Font() && font->IsEmbedded() && !font->IsFontSubstituted() && device &&
+      device->GetFontData() && device->GetFontDataSize() > 0) {
     // The document's own program: glyph handles are its glyph indices.
     entry.face = device;
     program.assign(device->GetFontData(), device->GetFontData() + device->GetFontDataSize());
@@ -1134,10 +1253,13 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     });
   } else {
     // A system face in its place, as the font mapper picks it; the standard
-    // fonts go by the Windows faces the mapper pairs with them.
+    // fonts go by the Windows faces the mapper pairs with them, Type 3 text
+    // by the sans-serif one.
     CFX_FontMapper* mapper = CFX_FontMapper::Get();
     mapper->LoadInstalledFonts();
-    const CFX_ByteString standard = CPDF_Font::GetStandardFontName(font->GetBaseFont());
+    const CFX_ByteString standard = font->IsType3Font()
+                                        ? CFX_ByteString("Helvetica")
+                                        : CPDF_Font::GetStandardFontName(font->GetBaseFont());
     std::string query = std::string(font->GetFamilyName().AsStringView());
     DWORD matchFlags = flags;
     if (WindowsFaceOf(standard, &family, &style)) {
@@ -1211,7 +1333,7 @@ std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::I
   return entry.codes[code] = {glyph, unit};
 }
 
-bool PageWalker::WriteTextOut(CPDF_TextObject* obj, const CPDF_Color* color) {
+bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
   CPDF_Font* font = obj->GetFont();
   DocumentFonts::Impl::Font& entry = FontOf(font);
   if (!entry.usable) return false;
@@ -1221,34 +1343,72 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, const CPDF_Color* color) {
   const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
   const float rise = ts ? ts->m_Rise : 0;
   const double size = obj->GetFontSize();
+  const bool vertical = obj->IsVertical();
   CFX_Matrix originToDevice = obj->GetTextMatrix();
   originToDevice.Concat(levels_.back().toDevice);
-  // Font units (y up) to device pixels; the driver's transform takes
-  // notional units with y down.
-  CFX_Matrix glyphToDevice(static_cast<float>(size * hs / entry.unitsPerEm), 0, 0,
-                           static_cast<float>(size / entry.unitsPerEm), 0, 0);
-  glyphToDevice.Concat(originToDevice);
   const std::vector<DWORD>& codes = obj->GetCharCodes();
   const std::vector<float>& positions = obj->GetCharPositions();
+  // Font units (y up) to device pixels; the driver's transform takes
+  // notional units with y down. A system face standing in for Type 3
+  // glyphs turns as their font matrix does and is widened to their
+  // advances, so that its words cover theirs.
+  double widen = 1;
+  CFX_Matrix turn;
+  if (font->IsType3Font()) {
+    const CFX_Matrix m = font->GetFontMatrix();
+    const double det = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    if (det > 0)
+      turn = CFX_Matrix(static_cast<float>(m.a / det), static_cast<float>(m.b / det),
+                        static_cast<float>(m.c / det), static_cast<float>(m.d / det), 0, 0);
+    double own = 0, stand = 0;
+    for (DWORD code : codes) {
+      if (code == PDF_TEXT_KERNING) continue;
+      const auto [glyph, unit] = GlyphOf(font, entry, code);
+      if (!unit) continue;
+      own += font->GetCharWidthF(code);
+      stand += entry.face->GetGlyphWidth(glyph);
+    }
+    if (own > 0 && stand > 0) widen = std::clamp(own / stand, 0.25, 4.0);
+  }
+  CFX_Matrix glyphToDevice(static_cast<float>(size * hs * widen / entry.unitsPerEm), 0, 0,
+                           static_cast<float>(size / entry.unitsPerEm), 0, 0);
+  glyphToDevice.Concat(turn);
+  glyphToDevice.Concat(originToDevice);
   std::string glyphs;
   std::u16string text;
   for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
     if (codes[k] == PDF_TEXT_KERNING) continue;
     const auto [glyph, unit] = GlyphOf(font, entry, codes[k]);
-    const DevicePoint at = Map(originToDevice, positions[k], rise);
+    // Text drawn elsewhere carries only characters.
+    if (font->IsType3Font() && !unit) continue;
+    // Vertical text: each glyph at its own place below the last, its
+    // horizontal origin that far from its vertical one.
+    DevicePoint at = Map(originToDevice, positions[k], rise);
+    if (vertical) {
+      short vx = 0, vy = 0;
+      font->GetVertOrigin(codes[k], vx, vy);
+      at = Map(originToDevice, -vx * size / 1000.0, positions[k] - vy * size / 1000.0 + rise);
+    }
     if (!glyphs.empty()) glyphs += ';';
     glyphs += std::to_string(glyph) + "," + std::to_string(Round(at.x)) + "," + std::to_string(Round(at.y));
     text.push_back(unit);
   }
   if (text.empty()) return true;
+  const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
+  const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
   Call("TextOut");
   out_->Field("font", entry.id)
       .Field("font-xform", Num(glyphToDevice.a) + "," + Num(glyphToDevice.b) + "," +
                                Num(-glyphToDevice.c) + "," + Num(-glyphToDevice.d))
       .Field("glyphs", glyphs)
       .Text("text", Utf16ToUtf8(text))
-      .Field("fore", Hex(colors_.ToBgr(color)));
+      .Field("fore", Hex(colors_.ToBgr(render == TEXT_RENDER_STROKE ? strokeColor : fillColor)));
   ClipFields(clip);
+  if (render != TEXT_RENDER_FILL) out_->Field("render", render);
+  if (render == TEXT_RENDER_STROKE || render == TEXT_RENDER_FILL_STROKE) {
+    out_->Field("stroke", Hex(colors_.ToBgr(strokeColor)));
+    LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+  }
   ++counts_.texts;
   ++counts_.textOuts;
   return true;

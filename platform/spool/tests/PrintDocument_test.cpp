@@ -561,8 +561,8 @@ TEST_F(PrintDocumentTest, PostScriptIsPrintedThroughGhostscript) {
 
 // How page content becomes calls: clip paths as regions, stencil masks as
 // fills through a region, text as TextOut calls over font definitions
-// (stroked text as outlines), hidden layers and annotations that do not
-// print left out.
+// (stroked text with its render mode and pen), hidden layers and
+// annotations that do not print left out.
 TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   // Objects 5.. after the page (3) and its content (4).
   const std::string content =
@@ -620,14 +620,18 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   ASSERT_EQ(files.count("p1-font1.bin"), 1u);
   EXPECT_EQ(std::string(files["p1-font1.bin"].begin(), files["p1-font1.bin"].begin() + 4),
             std::string("\0\1\0\0", 4));
-  // Stroked text stays outlines.
-  EXPECT_EQ(lines[5].rfind("StrokePath path=", 0), 0u) << lines[5];
+  // Stroked text stays text, with its pen (1 point at 300 dpi).
+  EXPECT_EQ(lines[5].rfind("TextOut font=1 ", 0), 0u) << lines[5];
+  EXPECT_NE(lines[5].find(" text=\"O\" fore=0x0 clip=trivial render=1 stroke=0x0 line=geometric "
+                          "width=4.16667 cap=butt join=miter miter=10"),
+            std::string::npos)
+      << lines[5];
   // The printable annotation's appearance, stroked; the other one and the
   // hidden layer are left out.
   EXPECT_EQ(lines[6].rfind("StrokePath path=", 0), 0u) << lines[6];
   EXPECT_EQ(counts.paths, 2);
   EXPECT_EQ(counts.texts, 2);
-  EXPECT_EQ(counts.textOuts, 1);
+  EXPECT_EQ(counts.textOuts, 2);
   EXPECT_EQ(counts.stencils, 1);
   EXPECT_EQ(files.size(), 1u);
 }
