@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,7 @@
 #include "engine/pdf/CPDF_TextObject.h"
 #include "platform/ddi/driver_interface.h"
 #include "platform/paths/utf16_conversion.h"
+#include "platform/spool/blank_font.h"
 #include "platform/spool/bmp_files.h"
 #include "platform/spool/recorded_job.h"
 
@@ -58,6 +60,8 @@ struct DocumentFonts::Impl {
     bool usable = false;  // false: its text is drawn as outlines
     CFX_Font* face = nullptr;
     bool systemFace = false;
+    // A Type 3 font's text: empty glyphs of its advances, glyph code + 1.
+    bool blank = false;
     double unitsPerEm = 1000;
     std::unordered_map<DWORD, std::pair<ULONG, char16_t>> codes;
   };
@@ -313,6 +317,31 @@ char16_t TextUnitOf(const CFX_WideString& text) {
     if (t == ligature.first) return ligature.second;
   }
   return 0;
+}
+
+// Whether a Type 3 glyph procedure starts with d1 (its glyph a shape
+// painted in the text's fill colour) rather than d0.
+bool IsShapeGlyph(CPDF_Stream* proc) {
+  CPDF_StreamAcc acc;
+  if (!acc.LoadAllData(proc)) return false;
+  const std::string_view data(reinterpret_cast<const char*>(acc.GetData()),
+                              std::min<size_t>(acc.GetSize(), 256));
+  size_t at = 0;
+  for (int token = 0; token < 8 && at < data.size(); ++token) {
+    while (at < data.size() && (std::isspace(static_cast<unsigned char>(data[at])) || data[at] == '%')) {
+      if (data[at] == '%') {
+        while (at < data.size() && data[at] != '\n' && data[at] != '\r') ++at;
+      } else {
+        ++at;
+      }
+    }
+    const size_t start = at;
+    while (at < data.size() && !std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+    const std::string_view word = data.substr(start, at - start);
+    if (word == "d1") return true;
+    if (word == "d0") return false;
+  }
+  return false;
 }
 
 // A PDF name's bytes as UTF-8 (bytes read as Latin-1).
@@ -1152,13 +1181,16 @@ CPDF_Form* PageWalker::Type3GlyphOf(CPDF_TextObject* obj, DWORD code) {
                                    static_cast<const void*>(obj->m_GeneralState.GetObject()));
   std::unique_ptr<CPDF_Form>& form = glyphForms_[key];
   if (!form) {
-    // The glyph paints in the text's colours (a d1 glyph has none of its
-    // own), with the font's resources or else the page's.
+    // The glyph paints in the text's colours, with the font's resources or
+    // else the page's; a glyph of shape only (d1) is a stencil of the fill
+    // colour, whatever its paths fill or stroke.
     CPDF_Dictionary* resources = font->GetType3Resources();
     form = std::make_unique<CPDF_Form>(doc_, resources ? resources : page_->GetResources(), proc);
     CPDF_AllStates states;
     states.m_GraphState = obj->m_GraphState;
     states.m_ColorState = obj->m_ColorState;
+    if (IsShapeGlyph(proc) && obj->m_ColorState.GetFillColor())
+      states.m_ColorState.GetModify()->m_StrokeColor = *obj->m_ColorState.GetFillColor();
     states.m_GeneralState = obj->m_GeneralState;
     states.m_TextState.New();
     if (!states.m_GraphState.GetObject()) states.m_GraphState.New();
@@ -1224,8 +1256,37 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   int index = 0;
   std::string cmap;
   const long long id = fonts_->nextId;
-  if (!font->IsType3Font() && font->IsEmbedded() && !font->IsFontSubstituted() && device &&
-      device->GetFontData() && device->GetFontDataSize() > 0) {
+  if (font->IsType3Font()) {
+    // The glyphs are drawn from their procedures; the text goes in a font
+    // of empty glyphs with their advances. The em is what the font matrix
+    // makes it, even thousands of text units: the widest glyph sets it
+    // when it is far from 1000 units, so that readers see a usual size.
+    std::array<double, 256> widths{};
+    double widest = 0;
+    for (int code = 0; code < 256; ++code) {
+      widths[code] = std::max(0, font->GetCharWidthF(static_cast<DWORD>(code)));
+      widest = std::max(widest, widths[code]);
+    }
+    const double scale = widest > 2000 || (widest > 0 && widest < 500) ? 1000 / widest : 1.0;
+    std::vector<uint16_t> advances;
+    for (double w : widths) advances.push_back(static_cast<uint16_t>(std::lround(w * scale)));
+    program = MakeBlankTrueType(advances);
+    entry.blank = true;
+    entry.unitsPerEm = 1000 * scale;
+    face = NameText(WithoutSubsetTag(font->GetBaseFont()));
+    if (face.empty()) face = "Type3";
+    family = face;
+    style = "Regular";
+    unique = face + " #" + std::to_string(id);
+    std::set<char16_t> seen;
+    font->EnumCharCodes([&](DWORD code) {
+      const auto [glyph, unit] = GlyphOf(font, entry, code);
+      if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
+      if (!cmap.empty()) cmap += ';';
+      cmap += std::to_string(unit) + "," + std::to_string(glyph);
+    });
+  } else if (font->IsEmbedded() && !font->IsFontSubstituted() && device &&
+             device->GetFontData() && device->GetFontDataSize() > 0) {
     // The document's own program: glyph handles are its glyph indices.
     entry.face = device;
     program.assign(device->GetFontData(), device->GetFontData() + device->GetFontDataSize());
@@ -1253,13 +1314,10 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     });
   } else {
     // A system face in its place, as the font mapper picks it; the standard
-    // fonts go by the Windows faces the mapper pairs with them, Type 3 text
-    // by the sans-serif one.
+    // fonts go by the Windows faces the mapper pairs with them.
     CFX_FontMapper* mapper = CFX_FontMapper::Get();
     mapper->LoadInstalledFonts();
-    const CFX_ByteString standard = font->IsType3Font()
-                                        ? CFX_ByteString("Helvetica")
-                                        : CPDF_Font::GetStandardFontName(font->GetBaseFont());
+    const CFX_ByteString standard = CPDF_Font::GetStandardFontName(font->GetBaseFont());
     std::string query = std::string(font->GetFamilyName().AsStringView());
     DWORD matchFlags = flags;
     if (WindowsFaceOf(standard, &family, &style)) {
@@ -1302,7 +1360,8 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   }
   entry.id = id;
   fonts_->nextId++;
-  if (!entry.systemFace) entry.unitsPerEm = device->GetUnitsPerEm() > 0 ? device->GetUnitsPerEm() : 1000;
+  if (!entry.systemFace && !entry.blank)
+    entry.unitsPerEm = device->GetUnitsPerEm() > 0 ? device->GetUnitsPerEm() : 1000;
   const std::string file = prefix_ + "font" + std::to_string(id) + ".bin";
   (*files_)[file] = std::move(program);
   Call("font");
@@ -1324,7 +1383,9 @@ std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::I
   if (found != entry.codes.end()) return found->second;
   const char16_t unit = TextUnitOf(font->UnicodeFromCharCode(code));
   ULONG glyph = 0;
-  if (entry.systemFace) {
+  if (entry.blank) {
+    glyph = code < 256 ? code + 1 : 0;
+  } else if (entry.systemFace) {
     glyph = unit ? entry.face->GetGlyphIndexFromUnicode(unit) : 0;
   } else {
     const int g = font->GlyphFromCharCode(code);
@@ -1349,10 +1410,8 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
   const std::vector<DWORD>& codes = obj->GetCharCodes();
   const std::vector<float>& positions = obj->GetCharPositions();
   // Font units (y up) to device pixels; the driver's transform takes
-  // notional units with y down. A system face standing in for Type 3
-  // glyphs turns as their font matrix does and is widened to their
-  // advances, so that its words cover theirs.
-  double widen = 1;
+  // notional units with y down. The empty glyphs standing for Type 3 ones
+  // turn as their font matrix does.
   CFX_Matrix turn;
   if (font->IsType3Font()) {
     const CFX_Matrix m = font->GetFontMatrix();
@@ -1360,17 +1419,8 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
     if (det > 0)
       turn = CFX_Matrix(static_cast<float>(m.a / det), static_cast<float>(m.b / det),
                         static_cast<float>(m.c / det), static_cast<float>(m.d / det), 0, 0);
-    double own = 0, stand = 0;
-    for (DWORD code : codes) {
-      if (code == PDF_TEXT_KERNING) continue;
-      const auto [glyph, unit] = GlyphOf(font, entry, code);
-      if (!unit) continue;
-      own += font->GetCharWidthF(code);
-      stand += entry.face->GetGlyphWidth(glyph);
-    }
-    if (own > 0 && stand > 0) widen = std::clamp(own / stand, 0.25, 4.0);
   }
-  CFX_Matrix glyphToDevice(static_cast<float>(size * hs * widen / entry.unitsPerEm), 0, 0,
+  CFX_Matrix glyphToDevice(static_cast<float>(size * hs / entry.unitsPerEm), 0, 0,
                            static_cast<float>(size / entry.unitsPerEm), 0, 0);
   glyphToDevice.Concat(turn);
   glyphToDevice.Concat(originToDevice);
