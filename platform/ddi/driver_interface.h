@@ -821,6 +821,10 @@ constexpr ULONG TEXT_RENDER_FILL = 0;
 constexpr ULONG TEXT_RENDER_STROKE = 1;
 constexpr ULONG TEXT_RENDER_FILL_STROKE = 2;
 constexpr ULONG TEXT_RENDER_INVISIBLE = 3;
+// Vertical writing: the glyph positions are the glyphs' vertical origins
+// (PDF's, at half the advance and 880/1000 em above the baseline), the
+// string runs down a column, its glyphs upright in the font's transform.
+constexpr FLONG TEXT_RENDER_VERTICAL = 0x1;
 struct TEXTRENDER {
   ULONG cjSize;        // sizeof(TEXTRENDER)
   ULONG iMode;         // TEXT_RENDER_*
@@ -829,6 +833,7 @@ struct TEXTRENDER {
   ULONG iJoin;         // JOIN_*
   ULONG iEndCap;       // ENDCAP_*
   FLOATL eMiterLimit;
+  FLONG flOptions;     // TEXT_RENDER_VERTICAL
 };
 
 // ---------------------------------------------------------------------------

@@ -870,10 +870,12 @@ void Replayer::Draw(const RecordedCall& call) {
     const long long render = Integer(call, "render", TEXT_RENDER_FILL);
     if (render < TEXT_RENDER_FILL || render > TEXT_RENDER_INVISIBLE)
       Bad(call, "\"render\" must be 0, 1, 2 or 3");
-    if (render != TEXT_RENDER_FILL) {
+    const bool vertical = Integer(call, "vertical", 0) != 0;
+    if (render != TEXT_RENDER_FILL || vertical) {
       TEXTRENDER how = {};
       how.cjSize = sizeof(how);
       how.iMode = static_cast<ULONG>(render);
+      how.flOptions = vertical ? TEXT_RENDER_VERTICAL : 0;
       auto stroke = Brush(call, job_, "stroke");
       how.iStrokeColor = stroke ? BRUSHOBJ_ulGetBrushColor(stroke.get()) & 0xFFFFFF : 0;
       how.eWidth = 1;

@@ -1431,13 +1431,16 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
     const auto [glyph, unit] = GlyphOf(font, entry, codes[k]);
     // Text drawn elsewhere carries only characters.
     if (font->IsType3Font() && !unit) continue;
-    // Vertical text: each glyph at its own place below the last, its
-    // horizontal origin that far from its vertical one.
+    // Vertical text: each glyph below the last at the vertical origin it
+    // gets in the printed font (half its advance across, 880/1000 em up
+    // from its horizontal origin), wherever its own font put that.
     DevicePoint at = Map(originToDevice, positions[k], rise);
     if (vertical) {
       short vx = 0, vy = 0;
       font->GetVertOrigin(codes[k], vx, vy);
-      at = Map(originToDevice, -vx * size / 1000.0, positions[k] - vy * size / 1000.0 + rise);
+      const double half = font->GetCharWidthF(codes[k]) / 2.0;
+      at = Map(originToDevice, (half - vx) * size / 1000.0,
+               positions[k] + (880 - vy) * size / 1000.0 + rise);
     }
     if (!glyphs.empty()) glyphs += ';';
     glyphs += std::to_string(glyph) + "," + std::to_string(Round(at.x)) + "," + std::to_string(Round(at.y));
@@ -1455,6 +1458,7 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       .Field("fore", Hex(colors_.ToBgr(render == TEXT_RENDER_STROKE ? strokeColor : fillColor)));
   ClipFields(clip);
   if (render != TEXT_RENDER_FILL) out_->Field("render", render);
+  if (vertical) out_->Field("vertical", 1);
   if (render == TEXT_RENDER_STROKE || render == TEXT_RENDER_FILL_STROKE) {
     out_->Field("stroke", Hex(colors_.ToBgr(strokeColor)));
     LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));

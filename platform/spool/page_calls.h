@@ -5,7 +5,7 @@
 // become StrokePath / FillPath / StrokeAndFillPath with the object's clip as
 // a clip region, text becomes TextOut calls over font definitions in its
 // render mode (stroked, filled and stroked, invisible, or clipping only as
-// invisible text; vertical text glyph by glyph), Type 3 glyphs their
+// invisible text; vertical text as such), Type 3 glyphs their
 // procedures' paths and images with the text invisible over them, images
 // StretchBlt (JPEG data passing through unchanged) or PlgBlt, axial and
 // radial shadings GradientFill meshes, stencil masks solid fills through a

@@ -121,7 +121,7 @@ int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, const TextPa
   const double det = a * d - b * c;
   double X = (d * px - c * py) / det;
   const double Y = (a * py - b * px) / det;
-  if (vertical) {
+  if (vertical && !paint.upright) {
     const int ascent = std::abs(font->GetAscent()), descent = std::abs(font->GetDescent());
     X += ((ascent + descent) / 2 - descent) / 1000.0;
   }
@@ -242,6 +242,7 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
     paint.mode = TEXT_RENDER_FILL_STROKE;
     lineWidth = boldWidth;
   }
+  paint.upright = render && (render->flOptions & TEXT_RENDER_VERTICAL);
   if (lineWidth > 0) {
     // A new width would change the stroke of text still pending.
     if (job->m_bLineWidthKnown && job->m_dLineWidth != lineWidth) FlushText(job);
@@ -268,7 +269,8 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
       else
         unicode = GlyphToUnicode(font, hg);
       if (verticalFace) vertical = unicode >= 256;
-      const double* mx = vertical ? v : h;
+      if (paint.upright) vertical = true;
+      const double* mx = vertical && !paint.upright ? v : h;
       // A glyph under a flat transform has no place in text space.
       if (mx[0] * mx[3] - mx[1] * mx[2] == 0) continue;
       const int objnum = EmitGlyph(job, unicode, hg, paint, mx[0], mx[1], mx[2], mx[3], font, size,

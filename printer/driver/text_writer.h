@@ -21,6 +21,9 @@ struct TextPaint {
   uint32_t stroke = 0;  // 0x00BBGGRR
   int mode = 0;         // 0 fill, 1 stroke, 2 fill and stroke, 3 invisible
   std::string pen;      // join, cap and miter operators ("" for mode 0 and 3)
+  // Vertical glyphs placed at their vertical origins (PDF's vertical
+  // writing), not as the faces named with an at sign place them.
+  bool upright = false;
 };
 
 // The text state of a job: what was written since the last flush.

@@ -908,7 +908,8 @@ TEST_F(PrintDocumentTest, Type1FontsAndLigaturesReadInEveryReader) {
   }
 }
 
-// Vertical CJK text stays text, each glyph where it stood.
+// Vertical CJK text stays vertical text in a vertical font, each glyph
+// where it stood.
 TEST_F(PrintDocumentTest, VerticalTextStaysText) {
   for (const char* tool : {"pdftotext", "mutool", "pdftoppm"}) ASSERT_TRUE(fvtest::NeedTool(tool));
   for (const char* package : {"fonts-wqy-microhei", "poppler-data"}) ASSERT_TRUE(fvtest::NeedPackage(package));
@@ -933,9 +934,14 @@ TEST_F(PrintDocumentTest, VerticalTextStaysText) {
   options.recordPath = dir_.Child("vertical.spxj");
   ASSERT_EQ(Print(pdf, options), 0) << err_.str();
   ExpectValid(options.outputPath);
-  EXPECT_EQ(Count(ReadAll(options.recordPath), "\nTextOut "), 1);
-  std::string text = fvtest::RunTool({"pdftotext", options.outputPath, "-"}).output;
-  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  const std::string record = ReadAll(options.recordPath);
+  EXPECT_EQ(Count(record, "\nTextOut "), 1);
+  EXPECT_EQ(Count(record, " vertical=1"), 1);
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  const std::string fonts = fvtest::RunTool({"pdffonts", options.outputPath}).output;
+  EXPECT_NE(fonts.find("Identity-V"), std::string::npos) << fonts;
+  // Read as one column.
+  const std::string text = fvtest::RunTool({"pdftotext", options.outputPath, "-"}).output;
   EXPECT_NE(text.find(Utf16ToUtf8(chinese)), std::string::npos) << text;
   for (const char* renderer : {"mutool", "pdftoppm"}) {
     const Difference d = Compare(options.outputPath, pdf, renderer);
