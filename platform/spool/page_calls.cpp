@@ -1277,14 +1277,6 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     if (face.empty()) face = "Type3";
     family = face;
     style = "Regular";
-    unique = face + " #" + std::to_string(id);
-    std::set<char16_t> seen;
-    font->EnumCharCodes([&](DWORD code) {
-      const auto [glyph, unit] = GlyphOf(font, entry, code);
-      if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
-      if (!cmap.empty()) cmap += ';';
-      cmap += std::to_string(unit) + "," + std::to_string(glyph);
-    });
   } else if (font->IsEmbedded() && !font->IsFontSubstituted() && device &&
              device->GetFontData() && device->GetFontDataSize() > 0) {
     // The document's own program: glyph handles are its glyph indices.
@@ -1303,15 +1295,6 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     const bool bold = (flags & PDFFONT_FORCEBOLD) || device->IsBold();
     const bool italic = (flags & PDFFONT_ITALIC) != 0;
     style = bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "Regular";
-    // Each program is a font of its own, whatever it is called.
-    unique = face + " #" + std::to_string(id);
-    std::set<char16_t> seen;
-    font->EnumCharCodes([&](DWORD code) {
-      const auto [glyph, unit] = GlyphOf(font, entry, code);
-      if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
-      if (!cmap.empty()) cmap += ';';
-      cmap += std::to_string(unit) + "," + std::to_string(glyph);
-    });
   } else {
     // A system face in its place, as the font mapper picks it; the standard
     // fonts go by the Windows faces the mapper pairs with them.
@@ -1357,6 +1340,18 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     index = system->faceIndex;
     // Names left out are the face's own (a face of a collection is found
     // by its full name).
+  }
+  if (!entry.systemFace) {
+    // Each program is a font of its own, whatever it is called; its glyph
+    // set is what its codes stand for.
+    unique = face + " #" + std::to_string(id);
+    std::set<char16_t> seen;
+    font->EnumCharCodes([&](DWORD code) {
+      const auto [glyph, unit] = GlyphOf(font, entry, code);
+      if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
+      if (!cmap.empty()) cmap += ';';
+      cmap += std::to_string(unit) + "," + std::to_string(glyph);
+    });
   }
   entry.id = id;
   fonts_->nextId++;
