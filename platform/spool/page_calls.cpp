@@ -553,7 +553,10 @@ class PageWalker {
   // Walking.
   void WalkLevel();
   void WalkObject(CPDF_PageObject* obj);
-  void WalkForm(CPDF_FormObject* form);
+  // `hiddenText`: only the form's text, invisible (the engine draws it).
+  void WalkForm(CPDF_FormObject* form, bool hiddenText = false);
+  // The text of the current level and the forms in it, invisible.
+  void WriteHiddenText();
   void WalkAnnotations();
   bool IsHidden(const CPDF_PageObject* obj) const;
   bool NeedsEngine(const CPDF_PageObject* obj) const;
@@ -712,6 +715,8 @@ void PageWalker::WalkObject(CPDF_PageObject* obj) {
   }
   if (NeedsEngine(obj)) {
     AddFallback(obj);
+    if (obj->GetType() == PDFPAGE_TEXT)
+      WriteTextOut(static_cast<CPDF_TextObject*>(obj), TEXT_RENDER_INVISIBLE);
     return;
   }
   switch (obj->GetType()) {
@@ -729,17 +734,17 @@ void PageWalker::WalkObject(CPDF_PageObject* obj) {
   }
 }
 
-void PageWalker::WalkForm(CPDF_FormObject* form) {
+void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   if (!form->m_pForm || levels_.size() > 32) return;
   const CPDF_GeneralStateData* g = form->m_GeneralState.GetObject();
   // A form painted with transparency (or a blend mode, or a soft mask) is
   // drawn by the engine as a whole: its group composes before it is blended.
-  if (g && (g->m_pSoftMask || g->m_FillAlpha < 0.999f ||
-            (std::strcmp(g->m_BlendMode, "Normal") != 0 &&
-             std::strcmp(g->m_BlendMode, "Compatible") != 0))) {
-    AddFallback(form);
-    return;
-  }
+  // Its text goes over that drawing invisible.
+  const bool engine = !hiddenText && g &&
+                      (g->m_pSoftMask || g->m_FillAlpha < 0.999f ||
+                       (std::strcmp(g->m_BlendMode, "Normal") != 0 &&
+                        std::strcmp(g->m_BlendMode, "Compatible") != 0));
+  if (engine) AddFallback(form);
   Level level;
   level.holder = form->m_pForm.get();
   level.toParent = form->m_FormMatrix;
@@ -763,8 +768,24 @@ void PageWalker::WalkForm(CPDF_FormObject* form) {
     level.clips.push_back(ClipItem{std::move(device), PDFFILL_WINDING});
   }
   levels_.push_back(std::move(level));
-  WalkLevel();
+  if (engine || hiddenText)
+    WriteHiddenText();
+  else
+    WalkLevel();
   levels_.pop_back();
+}
+
+void PageWalker::WriteHiddenText() {
+  CPDF_PageObjectHolder* holder = levels_.back().holder;
+  FX_POSITION pos = holder->GetFirstObjectPosition();
+  while (pos) {
+    CPDF_PageObject* obj = holder->GetNextObject(pos);
+    if (!obj || IsHidden(obj)) continue;
+    if (obj->GetType() == PDFPAGE_TEXT)
+      WriteTextOut(static_cast<CPDF_TextObject*>(obj), TEXT_RENDER_INVISIBLE);
+    else if (obj->GetType() == PDFPAGE_FORM)
+      WalkForm(static_cast<CPDF_FormObject*>(obj), true);
+  }
 }
 
 void PageWalker::WalkAnnotations() {

@@ -761,8 +761,9 @@ std::string StreamObject(const std::string& dict, const std::string& data) {
   return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
-// Text in every render mode, in a Type 3 font and filled with a tiling
-// pattern stays text that other readers find, and draws like its input.
+// Text in every render mode, in a Type 3 font, filled with a tiling
+// pattern or drawn with transparency stays text that other readers find,
+// and draws like its input.
 TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
   for (const char* tool : {"pdffonts", "pdftotext", "mutool", "pdftoppm", "gs"})
     ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -773,7 +774,9 @@ TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
       "0 -40 Td 3 Tr (Hidden scanned layer) Tj ET\n"
       "q BT /F1 28 Tf 40 580 Td 7 Tr (Clipping only) Tj ET 0 1 0 rg 40 570 300 40 re f Q\n"
       "BT 0 Tr 0 0 0 rg /F2 40 Tf 40 420 Td (abc) Tj /F3 0.04 Tf 200 0 Td (cab) Tj ET\n"
-      "BT /P0 cs /Pat scn /F1 30 Tf 40 360 Td (Patterned title) Tj ET\n";
+      "BT /P0 cs /Pat scn /F1 30 Tf 40 360 Td (Patterned title) Tj ET\n"
+      "q /Half gs BT 0 0 0 rg /F1 20 Tf 40 300 Td (Half seen) Tj ET Q\n"
+      "q /Half gs /Grouped Do Q\n";
   const std::string unicode =
       "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T3 def "
       "1 begincodespacerange <00> <FF> endcodespacerange 3 beginbfchar <61> <0061> <62> <0062> "
@@ -782,7 +785,8 @@ TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
   // Objects 5.. after the page (3) and its content (4).
   WriteAll(pdf, MakePdf({{"0 0 612 792", content}},
                         "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 12 0 R >> /Pattern << /Pat 11 0 R >> "
-                        "/ColorSpace << /P0 [/Pattern] >> >>",
+                        "/ColorSpace << /P0 [/Pattern] >> /ExtGState << /Half << /ca 0.5 >> >> "
+                        "/XObject << /Grouped 13 0 R >> >>",
                         {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
                          "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] "
                          "/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /a 7 0 R /b 8 0 R /c 9 0 R >> "
@@ -799,15 +803,21 @@ TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
                          "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] "
                          "/FontMatrix [1 0 0 1 0 0] /CharProcs << /a 7 0 R /b 8 0 R /c 9 0 R >> "
                          "/Encoding << /Type /Encoding /Differences [97 /a /b /c] >> /FirstChar 97 "
-                         "/LastChar 99 /Widths [600 600 600] /ToUnicode 10 0 R >>"}));
+                         "/LastChar 99 /Widths [600 600 600] /ToUnicode 10 0 R >>",
+                         // A transparency group with text.
+                         StreamObject("/Type /XObject /Subtype /Form /BBox [30 250 300 290] /Group "
+                                      "<< /S /Transparency >> /Resources << /Font << /F1 5 0 R >> >>",
+                                      "BT 0 0 1 rg /F1 20 Tf 40 260 Td (Grouped words) Tj ET")}));
   SpoolOptions options;
   options.outputPath = dir_.Child("modes-out.pdf");
   options.recordPath = dir_.Child("modes.spxj");
   ASSERT_EQ(Print(pdf, options), 0) << err_.str();
   ExpectValid(options.outputPath);
-  // Type 3 words whole, as their advances space them.
-  const std::string lines[] = {"Filled words", "Stroked outline", "Heading faux bold",
-                               "Hidden scanned layer", "Clipping only", "abc", "cab", "Patterned title"};
+  // Type 3 words whole, as their advances space them; text drawn with
+  // transparency by the engine over it.
+  const std::string lines[] = {"Filled words",  "Stroked outline", "Heading faux bold",
+                               "Hidden scanned layer", "Clipping only", "abc", "cab",
+                               "Patterned title", "Half seen", "Grouped words"};
   const std::string poppler = fvtest::PdfToText(options.outputPath).output;
   const std::string ghostscript = fvtest::GhostscriptText(options.outputPath).output;
   for (const std::string& line : lines) {
