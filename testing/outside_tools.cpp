@@ -72,4 +72,9 @@ ToolResult PdfInfo(const std::string& pdf) { return RunTool({"pdfinfo", pdf}); }
 
 ToolResult PdfToText(const std::string& pdf) { return RunTool({"pdftotext", "-layout", pdf, "-"}); }
 
+ToolResult GhostscriptText(const std::string& pdf) {
+  return RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite",
+                  "-sOutputFile=-", pdf});
+}
+
 }  // namespace fvtest

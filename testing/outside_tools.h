@@ -21,5 +21,7 @@ bool IsToolAvailable(const std::string& name);
 ToolResult QpdfCheck(const std::string& pdf);   // qpdf --check
 ToolResult PdfInfo(const std::string& pdf);     // pdfinfo
 ToolResult PdfToText(const std::string& pdf);   // pdftotext -layout FILE -
+// The text Ghostscript finds (its txtwrite device), as a second reader.
+ToolResult GhostscriptText(const std::string& pdf);
 
 }  // namespace fvtest

@@ -812,6 +812,30 @@ struct FD_GLYPHSET {
 
 constexpr ULONG QUERYESCSUPPORT = 8;
 
+// A private escape of the printer: how the next DrvTextOut paints its
+// glyphs, for text that is not simply filled (PDF's text render modes). The
+// input is a TEXTRENDER; the driver answers 1 when it took it, and forgets
+// it once a string was drawn.
+constexpr ULONG ESCAPE_TEXT_RENDER = 6004;
+constexpr ULONG TEXT_RENDER_FILL = 0;
+constexpr ULONG TEXT_RENDER_STROKE = 1;
+constexpr ULONG TEXT_RENDER_FILL_STROKE = 2;
+constexpr ULONG TEXT_RENDER_INVISIBLE = 3;
+// Vertical writing: the glyph positions are the glyphs' vertical origins
+// (PDF's, at half the advance and 880/1000 em above the baseline), the
+// string runs down a column, its glyphs upright in the font's transform.
+constexpr FLONG TEXT_RENDER_VERTICAL = 0x1;
+struct TEXTRENDER {
+  ULONG cjSize;        // sizeof(TEXTRENDER)
+  ULONG iMode;         // TEXT_RENDER_*
+  ULONG iStrokeColor;  // 0x00BBGGRR, for the stroking modes
+  FLOATL eWidth;       // pen width in device pixels
+  ULONG iJoin;         // JOIN_*
+  ULONG iEndCap;       // ENDCAP_*
+  FLOATL eMiterLimit;
+  FLONG flOptions;     // TEXT_RENDER_VERTICAL
+};
+
 // ---------------------------------------------------------------------------
 // The driver's entry points and hooks.
 

@@ -864,6 +864,35 @@ void Replayer::Draw(const RecordedCall& call) {
     RECTL* pOpaque = HasRect(call, "opaque") ? &opaque : nullptr;
     POINTL origin = Point(call, "origin", POINTL{0, 0});
     const MIX mix = static_cast<MIX>(Integer(call, "mix", 0x0D0D));
+    // Text that is not simply filled: the driver learns how to paint the
+    // string through its escape; without it, invisible text is left out and
+    // stroked text is filled.
+    const long long render = Integer(call, "render", TEXT_RENDER_FILL);
+    if (render < TEXT_RENDER_FILL || render > TEXT_RENDER_INVISIBLE)
+      Bad(call, "\"render\" must be 0, 1, 2 or 3");
+    const bool vertical = Integer(call, "vertical", 0) != 0;
+    if (render != TEXT_RENDER_FILL || vertical) {
+      TEXTRENDER how = {};
+      how.cjSize = sizeof(how);
+      how.iMode = static_cast<ULONG>(render);
+      how.flOptions = vertical ? TEXT_RENDER_VERTICAL : 0;
+      auto stroke = Brush(call, job_, "stroke");
+      how.iStrokeColor = stroke ? BRUSHOBJ_ulGetBrushColor(stroke.get()) & 0xFFFFFF : 0;
+      how.eWidth = 1;
+      how.iJoin = JOIN_MITER;
+      how.iEndCap = ENDCAP_BUTT;
+      how.eMiterLimit = 10;
+      if (auto line = Line(call)) {
+        const LINEATTRS& a = line->attrs;
+        how.eWidth = (a.fl & LA_GEOMETRIC) ? a.elWidth.e : static_cast<FLOATL>(a.elWidth.l);
+        how.iJoin = a.iJoin;
+        how.iEndCap = a.iEndCap;
+        how.eMiterLimit = a.eMiterLimit;
+      }
+      auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape);
+      const bool taken = escape && escape(so_, ESCAPE_TEXT_RENDER, sizeof(how), &how, 0, nullptr) == 1;
+      if (!taken && render == TEXT_RENDER_INVISIBLE) return;
+    }
     if (Hooked(HOOK_TEXTOUT))
       ok = DriverHook<PFN_DrvTextOut>(INDEX_DrvTextOut)(so_, &str, &font, clip.get(), nullptr,
                                                        pOpaque, fore.get(), opaqueBrush.get(),

@@ -4,11 +4,13 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -39,9 +41,11 @@
 #include "engine/pdf/CPDF_ShadingObject.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/CPDF_StreamContentParser.h"
 #include "engine/pdf/CPDF_TextObject.h"
 #include "platform/ddi/driver_interface.h"
 #include "platform/paths/utf16_conversion.h"
+#include "platform/spool/blank_font.h"
 #include "platform/spool/bmp_files.h"
 #include "platform/spool/recorded_job.h"
 
@@ -56,6 +60,8 @@ struct DocumentFonts::Impl {
     bool usable = false;  // false: its text is drawn as outlines
     CFX_Font* face = nullptr;
     bool systemFace = false;
+    // A Type 3 font's text: empty glyphs of its advances, glyph code + 1.
+    bool blank = false;
     double unitsPerEm = 1000;
     std::unordered_map<DWORD, std::pair<ULONG, char16_t>> codes;
   };
@@ -313,6 +319,31 @@ char16_t TextUnitOf(const CFX_WideString& text) {
   return 0;
 }
 
+// Whether a Type 3 glyph procedure starts with d1 (its glyph a shape
+// painted in the text's fill colour) rather than d0.
+bool IsShapeGlyph(CPDF_Stream* proc) {
+  CPDF_StreamAcc acc;
+  if (!acc.LoadAllData(proc)) return false;
+  const std::string_view data(reinterpret_cast<const char*>(acc.GetData()),
+                              std::min<size_t>(acc.GetSize(), 256));
+  size_t at = 0;
+  for (int token = 0; token < 8 && at < data.size(); ++token) {
+    while (at < data.size() && (std::isspace(static_cast<unsigned char>(data[at])) || data[at] == '%')) {
+      if (data[at] == '%') {
+        while (at < data.size() && data[at] != '\n' && data[at] != '\r') ++at;
+      } else {
+        ++at;
+      }
+    }
+    const size_t start = at;
+    while (at < data.size() && !std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+    const std::string_view word = data.substr(start, at - start);
+    if (word == "d1") return true;
+    if (word == "d0") return false;
+  }
+  return false;
+}
+
 // A PDF name's bytes as UTF-8 (bytes read as Latin-1).
 std::string NameText(std::string_view bytes) {
   std::u16string wide;
@@ -418,8 +449,11 @@ struct Level {
   bool hasBox = false;
   CFX_FloatRect box;
   // The form object that opened the level (null for the page, an
-  // annotation); identifies the level in clip keys.
+  // annotation, a Type 3 glyph).
   const CPDF_FormObject* opener = nullptr;
+  // What identifies the level in clip keys: its form object, or the text
+  // object of a glyph (null: clips of the level are not kept).
+  const void* id = nullptr;
   // Clips inherited from the levels above, in device space.
   std::vector<ClipItem> clips;
   // The object being written at this level.
@@ -519,7 +553,10 @@ class PageWalker {
   // Walking.
   void WalkLevel();
   void WalkObject(CPDF_PageObject* obj);
-  void WalkForm(CPDF_FormObject* form);
+  // `hiddenText`: only the form's text, invisible (the engine draws it).
+  void WalkForm(CPDF_FormObject* form, bool hiddenText = false);
+  // The text of the current level and the forms in it, invisible.
+  void WriteHiddenText();
   void WalkAnnotations();
   bool IsHidden(const CPDF_PageObject* obj) const;
   bool NeedsEngine(const CPDF_PageObject* obj) const;
@@ -543,9 +580,20 @@ class PageWalker {
                 const CPDF_Color* fillColor, const std::string& options, const DeviceClip& clip);
   void WritePath(CPDF_PathObject* obj);
   void WriteText(CPDF_TextObject* obj);
-  // The text object as a TextOut call; false when its font cannot be given
-  // to the driver (the text is then drawn as outlines).
-  bool WriteTextOut(CPDF_TextObject* obj, const CPDF_Color* color);
+  // The text object as a TextOut call painted in a render mode (0 filled, 1
+  // stroked, 2 both, 3 invisible); false when its font cannot be given to
+  // the driver (the text is then drawn as outlines). Type 3 text is given in
+  // a system face, to be drawn invisible over its glyphs.
+  bool WriteTextOut(CPDF_TextObject* obj, int render);
+  // The glyph procedures of Type 3 text walked as content of their own;
+  // false (nothing written) when a glyph holds what only the engine draws.
+  bool WriteType3Glyphs(CPDF_TextObject* obj);
+  // Text that only clips (render mode 7) is in the clips of the objects
+  // after it, not among them: it is written invisible when first met there.
+  void WriteClipTexts(const CPDF_PageObject* obj);
+  // A Type 3 glyph's procedure parsed in the text's states; null when the
+  // code has none.
+  CPDF_Form* Type3GlyphOf(CPDF_TextObject* obj, DWORD code);
   DocumentFonts::Impl::Font& FontOf(CPDF_Font* font);
   // The glyph handle and text unit of a code.
   std::pair<ULONG, char16_t> GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code);
@@ -555,6 +603,8 @@ class PageWalker {
                     std::vector<ClipItem> clips);
   std::string AddBitmap(const CFX_DIBitmap& bitmap);
   void LineFields(const CFX_GraphStateData* state, double scale);
+  // Scale of the text's line widths to device pixels.
+  double TextLineScale(const CPDF_TextObject* obj) const;
 
   // Shadings.
   std::vector<uint32_t> SampleColors(const CPDF_Object* shading, float t0, float t1);
@@ -589,6 +639,11 @@ class PageWalker {
   } fallback_;
   // Annotation appearances parsed for the walk; they live for the page.
   std::vector<std::unique_ptr<CPDF_Form>> annotForms_;
+  // Type 3 glyph procedures parsed for the walk, by procedure and the
+  // colour and general states they were parsed in.
+  std::map<std::tuple<const CPDF_Stream*, const void*, const void*>, std::unique_ptr<CPDF_Form>>
+      glyphForms_;
+  std::set<const CPDF_TextObject*> clipTexts_;
 };
 
 PageCallCounts PageWalker::Run() {
@@ -653,12 +708,15 @@ bool PageWalker::NeedsEngine(const CPDF_PageObject* obj) const {
 
 void PageWalker::WalkObject(CPDF_PageObject* obj) {
   if (IsHidden(obj)) return;
+  WriteClipTexts(obj);
   if (obj->GetType() == PDFPAGE_FORM) {
     WalkForm(static_cast<CPDF_FormObject*>(obj));
     return;
   }
   if (NeedsEngine(obj)) {
     AddFallback(obj);
+    if (obj->GetType() == PDFPAGE_TEXT)
+      WriteTextOut(static_cast<CPDF_TextObject*>(obj), TEXT_RENDER_INVISIBLE);
     return;
   }
   switch (obj->GetType()) {
@@ -676,17 +734,17 @@ void PageWalker::WalkObject(CPDF_PageObject* obj) {
   }
 }
 
-void PageWalker::WalkForm(CPDF_FormObject* form) {
+void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   if (!form->m_pForm || levels_.size() > 32) return;
   const CPDF_GeneralStateData* g = form->m_GeneralState.GetObject();
   // A form painted with transparency (or a blend mode, or a soft mask) is
   // drawn by the engine as a whole: its group composes before it is blended.
-  if (g && (g->m_pSoftMask || g->m_FillAlpha < 0.999f ||
-            (std::strcmp(g->m_BlendMode, "Normal") != 0 &&
-             std::strcmp(g->m_BlendMode, "Compatible") != 0))) {
-    AddFallback(form);
-    return;
-  }
+  // Its text goes over that drawing invisible.
+  const bool engine = !hiddenText && g &&
+                      (g->m_pSoftMask || g->m_FillAlpha < 0.999f ||
+                       (std::strcmp(g->m_BlendMode, "Normal") != 0 &&
+                        std::strcmp(g->m_BlendMode, "Compatible") != 0));
+  if (engine) AddFallback(form);
   Level level;
   level.holder = form->m_pForm.get();
   level.toParent = form->m_FormMatrix;
@@ -694,6 +752,7 @@ void PageWalker::WalkForm(CPDF_FormObject* form) {
   level.toDevice.Concat(levels_.back().toDevice);
   level.parentClip = &form->m_ClipPath;
   level.opener = form;
+  level.id = form;
   level.clips = ObjectClips(form);
   CFX_FloatRect box = form->m_pForm->GetBBox();
   box.Normalize();
@@ -709,8 +768,24 @@ void PageWalker::WalkForm(CPDF_FormObject* form) {
     level.clips.push_back(ClipItem{std::move(device), PDFFILL_WINDING});
   }
   levels_.push_back(std::move(level));
-  WalkLevel();
+  if (engine || hiddenText)
+    WriteHiddenText();
+  else
+    WalkLevel();
   levels_.pop_back();
+}
+
+void PageWalker::WriteHiddenText() {
+  CPDF_PageObjectHolder* holder = levels_.back().holder;
+  FX_POSITION pos = holder->GetFirstObjectPosition();
+  while (pos) {
+    CPDF_PageObject* obj = holder->GetNextObject(pos);
+    if (!obj || IsHidden(obj)) continue;
+    if (obj->GetType() == PDFPAGE_TEXT)
+      WriteTextOut(static_cast<CPDF_TextObject*>(obj), TEXT_RENDER_INVISIBLE);
+    else if (obj->GetType() == PDFPAGE_FORM)
+      WalkForm(static_cast<CPDF_FormObject*>(obj), true);
+  }
 }
 
 void PageWalker::WalkAnnotations() {
@@ -929,9 +1004,9 @@ DeviceClip PageWalker::ComputeClip(const std::vector<ClipItem>& items, const std
 DeviceClip PageWalker::ClipOf(const CPDF_PageObject* obj) {
   std::string key;
   for (const Level& level : levels_)
-    key += std::to_string(reinterpret_cast<uintptr_t>(level.opener)) + "/";
+    key += std::to_string(reinterpret_cast<uintptr_t>(level.id)) + "/";
   key += std::to_string(reinterpret_cast<uintptr_t>(obj->m_ClipPath.GetObject()));
-  if (levels_.size() > 1 && !levels_.back().opener) key.clear();  // annotation levels
+  if (levels_.size() > 1 && !levels_.back().id) key.clear();  // annotation levels
   return ComputeClip(ObjectClips(obj), key);
 }
 
@@ -1029,27 +1104,38 @@ void PageWalker::PathCall(const std::string& records, bool fill, bool stroke,
 void PageWalker::WriteText(CPDF_TextObject* obj) {
   const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
   const int mode = ts ? ts->m_TextMode : PDFTEXT_FILL;
-  if (mode == PDFTEXT_INVISIBLE || mode == PDFTEXT_CLIP) return;
   CPDF_Font* font = obj->GetFont();
-  if (!font) return;
-  if (font->IsType3Font()) {
-    AddFallback(obj);
-    return;
-  }
-  CFX_Font* face = font->GetFont();
-  if (!face || obj->CountChars() == 0) return;
+  if (!font || obj->CountChars() == 0) return;
+  // The clipping modes paint as their plain modes (what they add to the
+  // clip reaches the objects it clips through their clip paths); text that
+  // only clips stays as invisible text.
   const bool fill = mode == PDFTEXT_FILL || mode == PDFTEXT_FILL_STROKE ||
                     mode == PDFTEXT_FILL_CLIP || mode == PDFTEXT_FILL_STROKE_CLIP;
   const bool stroke = mode == PDFTEXT_STROKE || mode == PDFTEXT_FILL_STROKE ||
                       mode == PDFTEXT_STROKE_CLIP || mode == PDFTEXT_FILL_STROKE_CLIP;
   const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
   const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
+  // Type 3 glyphs are drawn from their procedures, and the text goes over
+  // them invisible; so does text filled or stroked with a pattern over what
+  // the engine draws of it.
+  if (font->IsType3Font()) {
+    if ((fill || stroke) && !WriteType3Glyphs(obj)) AddFallback(obj);
+    WriteTextOut(obj, TEXT_RENDER_INVISIBLE);
+    return;
+  }
   if ((fill && fillColor && fillColor->IsPattern()) ||
       (stroke && strokeColor && strokeColor->IsPattern())) {
     AddFallback(obj);
+    WriteTextOut(obj, TEXT_RENDER_INVISIBLE);
     return;
   }
-  if (fill && !stroke && WriteTextOut(obj, fillColor)) return;
+  const int render = fill && stroke ? TEXT_RENDER_FILL_STROKE
+                     : stroke       ? TEXT_RENDER_STROKE
+                     : fill         ? TEXT_RENDER_FILL
+                                    : TEXT_RENDER_INVISIBLE;
+  if (WriteTextOut(obj, render) || render == TEXT_RENDER_INVISIBLE) return;
+  CFX_Font* face = font->GetFont();
+  if (!face) return;
   const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
   const bool vertical = obj->IsVertical();
   std::vector<FXTEXT_CHARPOS> chars;
@@ -1083,20 +1169,106 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
   const DeviceClip clip = ClipOf(obj);
   if (!clip.visible) return;
   PathCall(records, fill, stroke, strokeColor, fillColor, "2", clip);
-  if (stroke) {
-    CFX_Matrix ctm = ts ? CFX_Matrix(ts->m_CTM[0], ts->m_CTM[1], ts->m_CTM[2], ts->m_CTM[3], 0, 0)
-                        : CFX_Matrix();
-    ctm.Concat(levels_.back().toDevice);
-    LineFields(obj->m_GraphState.GetObject(), LengthScale(ctm));
+  if (stroke) LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+  ++counts_.texts;
+}
+
+double PageWalker::TextLineScale(const CPDF_TextObject* obj) const {
+  const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
+  CFX_Matrix ctm = ts ? CFX_Matrix(ts->m_CTM[0], ts->m_CTM[1], ts->m_CTM[2], ts->m_CTM[3], 0, 0)
+                      : CFX_Matrix();
+  ctm.Concat(levels_.back().toDevice);
+  return LengthScale(ctm);
+}
+
+void PageWalker::WriteClipTexts(const CPDF_PageObject* obj) {
+  const CPDF_ClipPath& clip = obj->m_ClipPath;
+  if (clip.IsNull()) return;
+  for (int i = 0; i < clip.GetTextCount(); ++i) {
+    CPDF_TextObject* text = clip.GetText(i);
+    if (!text || !clipTexts_.insert(text).second) continue;
+    const CPDF_TextStateData* ts = text->m_TextState.GetObject();
+    if (ts && ts->m_TextMode == PDFTEXT_CLIP && text->GetFont() && text->CountChars() > 0)
+      WriteTextOut(text, TEXT_RENDER_INVISIBLE);
+  }
+}
+
+CPDF_Form* PageWalker::Type3GlyphOf(CPDF_TextObject* obj, DWORD code) {
+  CPDF_Font* font = obj->GetFont();
+  CPDF_Stream* proc = font->GetCharProc(code);
+  if (!proc) return nullptr;
+  const auto key = std::make_tuple(static_cast<const CPDF_Stream*>(proc),
+                                   static_cast<const void*>(obj->m_ColorState.GetObject()),
+                                   static_cast<const void*>(obj->m_GeneralState.GetObject()));
+  std::unique_ptr<CPDF_Form>& form = glyphForms_[key];
+  if (!form) {
+    // The glyph paints in the text's colours, with the font's resources or
+    // else the page's; a glyph of shape only (d1) is a stencil of the fill
+    // colour, whatever its paths fill or stroke.
+    CPDF_Dictionary* resources = font->GetType3Resources();
+    form = std::make_unique<CPDF_Form>(doc_, resources ? resources : page_->GetResources(), proc);
+    CPDF_AllStates states;
+    states.m_GraphState = obj->m_GraphState;
+    states.m_ColorState = obj->m_ColorState;
+    if (IsShapeGlyph(proc) && obj->m_ColorState.GetFillColor())
+      states.m_ColorState.GetModify()->m_StrokeColor = *obj->m_ColorState.GetFillColor();
+    states.m_GeneralState = obj->m_GeneralState;
+    states.m_TextState.New();
+    if (!states.m_GraphState.GetObject()) states.m_GraphState.New();
+    if (!states.m_GeneralState.GetObject()) states.m_GeneralState.New();
+    form->ParseContent(&states, static_cast<int>(levels_.size()));
+  }
+  return form.get();
+}
+
+bool PageWalker::WriteType3Glyphs(CPDF_TextObject* obj) {
+  CPDF_Font* font = obj->GetFont();
+  const std::vector<DWORD>& codes = obj->GetCharCodes();
+  const std::vector<float>& positions = obj->GetCharPositions();
+  // Glyphs of paths and images only; anything else is the engine's.
+  std::vector<std::pair<CPDF_Form*, float>> glyphs;
+  for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
+    if (codes[k] == PDF_TEXT_KERNING) continue;
+    CPDF_Form* form = Type3GlyphOf(obj, codes[k]);
+    if (!form) continue;
+    FX_POSITION pos = form->GetFirstObjectPosition();
+    while (pos) {
+      const CPDF_PageObject* part = form->GetNextObject(pos);
+      if (!part) continue;
+      if ((part->GetType() != PDFPAGE_PATH && part->GetType() != PDFPAGE_IMAGE) || NeedsEngine(part))
+        return false;
+    }
+    glyphs.emplace_back(form, positions[k]);
+  }
+  const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
+  const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
+  const float rise = ts ? ts->m_Rise : 0;
+  const float size = obj->GetFontSize();
+  const std::vector<ClipItem> clips = ObjectClips(obj);
+  for (const auto& [form, position] : glyphs) {
+    // Glyph space through the font matrix to text space at the glyph's
+    // place, then as the text goes.
+    Level level;
+    level.holder = form;
+    level.toParent = font->GetFontMatrix();
+    level.toParent.Concat(CFX_Matrix(size * hs, 0, 0, size, position, rise));
+    level.toParent.Concat(obj->GetTextMatrix());
+    level.toDevice = level.toParent;
+    level.toDevice.Concat(levels_.back().toDevice);
+    level.clips = clips;
+    level.id = obj;
+    levels_.push_back(std::move(level));
+    WalkLevel();
+    levels_.pop_back();
   }
   ++counts_.texts;
+  return true;
 }
 
 DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   auto found = fonts_->fonts.find(font);
   if (found != fonts_->fonts.end()) return found->second;
   DocumentFonts::Impl::Font& entry = fonts_->fonts[font];
-  if (font->IsType3Font() || font->IsVertWriting()) return entry;
   const DWORD flags = font->GetFlags();
   const int cjk = CollectionCharset(font);
   CFX_Font* device = font->GetFont();
@@ -1105,8 +1277,29 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   int index = 0;
   std::string cmap;
   const long long id = fonts_->nextId;
-  if (font->IsEmbedded() && !font->IsFontSubstituted() && device && device->GetFontData() &&
-      device->GetFontDataSize() > 0) {
+  if (font->IsType3Font()) {
+    // The glyphs are drawn from their procedures; the text goes in a font
+    // of empty glyphs with their advances. The em is what the font matrix
+    // makes it, even thousands of text units: the widest glyph sets it
+    // when it is far from 1000 units, so that readers see a usual size.
+    std::array<double, 256> widths{};
+    double widest = 0;
+    for (int code = 0; code < 256; ++code) {
+      widths[code] = std::max(0, font->GetCharWidthF(static_cast<DWORD>(code)));
+      widest = std::max(widest, widths[code]);
+    }
+    const double scale = widest > 2000 || (widest > 0 && widest < 500) ? 1000 / widest : 1.0;
+    std::vector<uint16_t> advances;
+    for (double w : widths) advances.push_back(static_cast<uint16_t>(std::lround(w * scale)));
+    program = MakeBlankTrueType(advances);
+    entry.blank = true;
+    entry.unitsPerEm = 1000 * scale;
+    face = NameText(WithoutSubsetTag(font->GetBaseFont()));
+    if (face.empty()) face = "Type3";
+    family = face;
+    style = "Regular";
+  } else if (font->IsEmbedded() && !font->IsFontSubstituted() && device &&
+             device->GetFontData() && device->GetFontDataSize() > 0) {
     // The document's own program: glyph handles are its glyph indices.
     entry.face = device;
     program.assign(device->GetFontData(), device->GetFontData() + device->GetFontDataSize());
@@ -1123,15 +1316,6 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     const bool bold = (flags & PDFFONT_FORCEBOLD) || device->IsBold();
     const bool italic = (flags & PDFFONT_ITALIC) != 0;
     style = bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "Regular";
-    // Each program is a font of its own, whatever it is called.
-    unique = face + " #" + std::to_string(id);
-    std::set<char16_t> seen;
-    font->EnumCharCodes([&](DWORD code) {
-      const auto [glyph, unit] = GlyphOf(font, entry, code);
-      if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
-      if (!cmap.empty()) cmap += ';';
-      cmap += std::to_string(unit) + "," + std::to_string(glyph);
-    });
   } else {
     // A system face in its place, as the font mapper picks it; the standard
     // fonts go by the Windows faces the mapper pairs with them.
@@ -1178,9 +1362,22 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     // Names left out are the face's own (a face of a collection is found
     // by its full name).
   }
+  if (!entry.systemFace) {
+    // Each program is a font of its own, whatever it is called; its glyph
+    // set is what its codes stand for.
+    unique = face + " #" + std::to_string(id);
+    std::set<char16_t> seen;
+    font->EnumCharCodes([&](DWORD code) {
+      const auto [glyph, unit] = GlyphOf(font, entry, code);
+      if (unit == 0 || glyph == 0 || !seen.insert(unit).second) return;
+      if (!cmap.empty()) cmap += ';';
+      cmap += std::to_string(unit) + "," + std::to_string(glyph);
+    });
+  }
   entry.id = id;
   fonts_->nextId++;
-  if (!entry.systemFace) entry.unitsPerEm = device->GetUnitsPerEm() > 0 ? device->GetUnitsPerEm() : 1000;
+  if (!entry.systemFace && !entry.blank)
+    entry.unitsPerEm = device->GetUnitsPerEm() > 0 ? device->GetUnitsPerEm() : 1000;
   const std::string file = prefix_ + "font" + std::to_string(id) + ".bin";
   (*files_)[file] = std::move(program);
   Call("font");
@@ -1202,7 +1399,9 @@ std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::I
   if (found != entry.codes.end()) return found->second;
   const char16_t unit = TextUnitOf(font->UnicodeFromCharCode(code));
   ULONG glyph = 0;
-  if (entry.systemFace) {
+  if (entry.blank) {
+    glyph = code < 256 ? code + 1 : 0;
+  } else if (entry.systemFace) {
     glyph = unit ? entry.face->GetGlyphIndexFromUnicode(unit) : 0;
   } else {
     const int g = font->GlyphFromCharCode(code);
@@ -1211,7 +1410,7 @@ std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::I
   return entry.codes[code] = {glyph, unit};
 }
 
-bool PageWalker::WriteTextOut(CPDF_TextObject* obj, const CPDF_Color* color) {
+bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
   CPDF_Font* font = obj->GetFont();
   DocumentFonts::Impl::Font& entry = FontOf(font);
   if (!entry.usable) return false;
@@ -1221,34 +1420,65 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, const CPDF_Color* color) {
   const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
   const float rise = ts ? ts->m_Rise : 0;
   const double size = obj->GetFontSize();
+  const bool vertical = obj->IsVertical();
   CFX_Matrix originToDevice = obj->GetTextMatrix();
   originToDevice.Concat(levels_.back().toDevice);
-  // Font units (y up) to device pixels; the driver's transform takes
-  // notional units with y down.
-  CFX_Matrix glyphToDevice(static_cast<float>(size * hs / entry.unitsPerEm), 0, 0,
-                           static_cast<float>(size / entry.unitsPerEm), 0, 0);
-  glyphToDevice.Concat(originToDevice);
   const std::vector<DWORD>& codes = obj->GetCharCodes();
   const std::vector<float>& positions = obj->GetCharPositions();
+  // Font units (y up) to device pixels; the driver's transform takes
+  // notional units with y down. The empty glyphs standing for Type 3 ones
+  // turn as their font matrix does.
+  CFX_Matrix turn;
+  if (font->IsType3Font()) {
+    const CFX_Matrix m = font->GetFontMatrix();
+    const double det = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    if (det > 0)
+      turn = CFX_Matrix(static_cast<float>(m.a / det), static_cast<float>(m.b / det),
+                        static_cast<float>(m.c / det), static_cast<float>(m.d / det), 0, 0);
+  }
+  CFX_Matrix glyphToDevice(static_cast<float>(size * hs / entry.unitsPerEm), 0, 0,
+                           static_cast<float>(size / entry.unitsPerEm), 0, 0);
+  glyphToDevice.Concat(turn);
+  glyphToDevice.Concat(originToDevice);
   std::string glyphs;
   std::u16string text;
   for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
     if (codes[k] == PDF_TEXT_KERNING) continue;
     const auto [glyph, unit] = GlyphOf(font, entry, codes[k]);
-    const DevicePoint at = Map(originToDevice, positions[k], rise);
+    // Text drawn elsewhere carries only characters.
+    if (font->IsType3Font() && !unit) continue;
+    // Vertical text: each glyph below the last at the vertical origin it
+    // gets in the printed font (half its advance across, 880/1000 em up
+    // from its horizontal origin), wherever its own font put that.
+    DevicePoint at = Map(originToDevice, positions[k], rise);
+    if (vertical) {
+      short vx = 0, vy = 0;
+      font->GetVertOrigin(codes[k], vx, vy);
+      const double half = font->GetCharWidthF(codes[k]) / 2.0;
+      at = Map(originToDevice, (half - vx) * size / 1000.0,
+               positions[k] + (880 - vy) * size / 1000.0 + rise);
+    }
     if (!glyphs.empty()) glyphs += ';';
     glyphs += std::to_string(glyph) + "," + std::to_string(Round(at.x)) + "," + std::to_string(Round(at.y));
     text.push_back(unit);
   }
   if (text.empty()) return true;
+  const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
+  const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
   Call("TextOut");
   out_->Field("font", entry.id)
       .Field("font-xform", Num(glyphToDevice.a) + "," + Num(glyphToDevice.b) + "," +
                                Num(-glyphToDevice.c) + "," + Num(-glyphToDevice.d))
       .Field("glyphs", glyphs)
       .Text("text", Utf16ToUtf8(text))
-      .Field("fore", Hex(colors_.ToBgr(color)));
+      .Field("fore", Hex(colors_.ToBgr(render == TEXT_RENDER_STROKE ? strokeColor : fillColor)));
   ClipFields(clip);
+  if (render != TEXT_RENDER_FILL) out_->Field("render", render);
+  if (vertical) out_->Field("vertical", 1);
+  if (render == TEXT_RENDER_STROKE || render == TEXT_RENDER_FILL_STROKE) {
+    out_->Field("stroke", Hex(colors_.ToBgr(strokeColor)));
+    LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+  }
   ++counts_.texts;
   ++counts_.textOuts;
   return true;

@@ -3,14 +3,16 @@
 // Turns one PDF page into the drawing calls a printing application would
 // make through GDI, as lines of a recorded job (recorded_job.h): paths
 // become StrokePath / FillPath / StrokeAndFillPath with the object's clip as
-// a clip region, filled text becomes TextOut calls over font definitions
-// (stroked text, vertical text and Type 3 glyphs filled glyph outlines),
-// images StretchBlt (JPEG
-// data passing through unchanged) or PlgBlt, axial and radial shadings
-// GradientFill meshes, stencil masks solid fills through a clip region, and
-// what GDI has no form for (soft masks, transparency, blend modes, tiling
-// patterns, Type 3 glyphs, other shadings) is drawn by the engine, together
-// with what lies below it, into a bitmap that BitBlt places.
+// a clip region, text becomes TextOut calls over font definitions in its
+// render mode (stroked, filled and stroked, invisible, or clipping only as
+// invisible text; vertical text as such), Type 3 glyphs their
+// procedures' paths and images with the text invisible over them, images
+// StretchBlt (JPEG data passing through unchanged) or PlgBlt, axial and
+// radial shadings GradientFill meshes, stencil masks solid fills through a
+// clip region, and what GDI has no form for (soft masks, transparency,
+// blend modes, tiling patterns, other shadings) is drawn by the engine,
+// together with what lies below it, into a bitmap that BitBlt places (text
+// drawn there goes over it invisible).
 
 #include <cstdint>
 #include <map>

@@ -39,6 +39,13 @@
 //   gradients         vertices=X,Y,R,G,B,A;... mesh=I,J;... or I,J,K;... gradient=rect-h|rect-v|triangle
 //   text              font=ID glyphs=H,X,Y;... text="..." accel=N type=N (FONTOBJ flags)
 //                     style-size=N cx-max=N font-xform=M11,M12,M21,M22 uniq=N
+//                     render=N (0 filled, the default; 1 stroked, 2 filled and stroked,
+//                     3 invisible) with stroke=COLOUR and the line attributes of the pen
+//                     for 1 and 2, and vertical=1 for vertical writing (the positions
+//                     are the glyphs' vertical origins): handed to the driver by its
+//                     text-render escape (ESCAPE_TEXT_RENDER) before the call. A driver
+//                     that does not take the escape gets 1 and 2 filled and no call for
+//                     3. Jobs without these fields read as before.
 //   escapes           code=N in=N
 //   device mode       paper=N orientation=N quality=N yresolution=N scale=N length=N width=N
 //                     form="NAME" (on "devmode" and "ResetPDEV" lines)

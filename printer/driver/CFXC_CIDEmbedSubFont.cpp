@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "printer/driver/CFXC_CIDEmbedFont.h"
+#include "printer/driver/CFXC_Font.h"
 #include "printer/driver/CFXC_JobContext.h"
 #include "printer/driver/CFXC_Object.h"
 #include "printer/driver/TrueTypeSubsetter.h"
@@ -27,6 +28,75 @@ std::string Hex4(int value) {
 
 }  // namespace
 
+std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, FX_WCHAR>>& codes,
+                                   int byteCount) {
+  // A ligature's letters; empty for other characters.
+  auto letters = [](FX_WCHAR c) -> std::u16string {
+    static const char16_t* const kLigatures[] = {u"ff", u"fi", u"fl", u"ffi", u"ffl", u"st", u"st"};
+    return c >= 0xFB00 && c <= 0xFB06 ? std::u16string(kLigatures[c - 0xFB00]) : std::u16string();
+  };
+  auto code = [&](int value) {
+    char text[8];
+    std::snprintf(text, sizeof(text), byteCount == 1 ? "%02X" : "%04X",
+                  static_cast<unsigned>(value) & (byteCount == 1 ? 0xFF : 0xFFFF));
+    return std::string(text);
+  };
+  // Runs of codes whose codes and characters both go up by one; a lone
+  // code is a pair, a longer run a range.
+  std::vector<std::pair<int, std::string>> pairs;
+  std::vector<std::array<int, 3>> ranges;
+  size_t i = 0;
+  while (i < codes.size()) {
+    const FX_WCHAR c = codes[i].second;
+    if (c == 0) {
+      ++i;
+      continue;
+    }
+    if (const std::u16string l = letters(c); !l.empty()) {
+      std::string units;
+      for (char16_t u : l) units += Hex4(u);
+      pairs.emplace_back(codes[i].first, units);
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j + 1 < codes.size() && codes[j + 1].second != 0 && letters(codes[j + 1].second).empty() &&
+           codes[j + 1].first == codes[j].first + 1 && codes[j + 1].second == codes[j].second + 1)
+      ++j;
+    if (j == i)
+      pairs.emplace_back(codes[i].first, Hex4(c));
+    else
+      ranges.push_back({codes[i].first, codes[j].first, c});
+    i = j + 1;
+  }
+  std::string t;
+  for (const char* line : {"/CIDInit /ProcSet findresource begin", "12 dict begin", "begincmap",
+                           "/CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>> def",
+                           "/CMapName /Adobe-Identity-UCS def", "/CMapType 2 def",
+                           "1 begincodespacerange"}) {
+    t += line;
+    t += " \n";
+  }
+  t += byteCount == 1 ? "<00> <FF> \n" : "<0000> <FFFF> \n";
+  t += "endcodespacerange \n";
+  for (size_t at = 0; at < pairs.size(); at += 100) {
+    const size_t count = std::min<size_t>(100, pairs.size() - at);
+    t += std::to_string(count) + " beginbfchar \n";
+    for (size_t k = at; k < at + count; ++k)
+      t += "<" + code(pairs[k].first) + "><" + pairs[k].second + "> \n";
+    t += "endbfchar \n";
+  }
+  for (size_t at = 0; at < ranges.size(); at += 100) {
+    const size_t count = std::min<size_t>(100, ranges.size() - at);
+    t += std::to_string(count) + " beginbfrange \n";
+    for (size_t k = at; k < at + count; ++k)
+      t += "<" + code(ranges[k][0]) + "><" + code(ranges[k][1]) + "><" + Hex4(ranges[k][2]) + "> \n";
+    t += "endbfrange \n";
+  }
+  t += "endcmap \nCMapName currentdict /CMap difineresource pop \nend \nend \n";
+  return t;
+}
+
 CFXC_CIDEmbedSubFont::CFXC_CIDEmbedSubFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
                                            const char* subtype)
     : m_pOwner(owner), m_pJob(job), m_Subtype(subtype) {
@@ -44,14 +114,18 @@ int CFXC_CIDEmbedSubFont::PrepareGlyph(HGLYPH glyph) {
 
 void CFXC_CIDEmbedSubFont::AddEntry(const Entry& entry) {
   m_Entries.push_back(entry);
-  m_ByUnicode[static_cast<FX_WCHAR>(entry.unicode)] = m_Entries.size() - 1;
+  // The first glyph drawn for a character stands for it.
+  m_ByUnicode.emplace(static_cast<FX_WCHAR>(entry.unicode), m_Entries.size() - 1);
 }
 
 int CFXC_CIDEmbedSubFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) {
   *byteCount = 2;
   if (unicode != 0) {
+    // A character drawn before with this glyph (or now without one) keeps
+    // its code; another glyph for the same character gets its own.
     auto it = m_ByUnicode.find(unicode);
-    if (it != m_ByUnicode.end()) {
+    if (it != m_ByUnicode.end() &&
+        (IsNegative(glyph) || m_Entries[it->second].glyph == static_cast<int32_t>(glyph))) {
       *width = m_Entries[it->second].width;
       return m_Entries[it->second].cid;
     }
@@ -59,7 +133,12 @@ int CFXC_CIDEmbedSubFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCoun
   if (IsNegative(glyph)) return -1;
   *width = PrepareGlyph(glyph);
   const int cid = SubsetGlyph(glyph);
-  if (cid == 0) return 0;
+  if (cid == 0) {
+    // The missing glyph (a space the font lacks, say) still reads as the
+    // first character drawn with it.
+    if (m_Entries[0].unicode == 0) m_Entries[0].unicode = unicode;
+    return 0;
+  }
   AddEntry(Entry{static_cast<int32_t>(glyph), cid, unicode, *width});
   return cid;
 }
@@ -117,57 +196,16 @@ std::string CFXC_CIDEmbedSubFont::BuildWidths() const {
 }
 
 std::string CFXC_CIDEmbedSubFont::BuildToUnicode() const {
-  // Runs of entries whose CIDs and characters both go up by one; a lone
-  // entry is a pair, a longer run a range. Entries without a character
-  // map to nothing.
-  std::vector<std::pair<int, int>> pairs;
-  std::vector<std::array<int, 3>> ranges;
-  size_t i = 1;
-  while (i < m_Entries.size()) {
-    if (m_Entries[i].unicode == 0) {
-      ++i;
-      continue;
-    }
-    size_t j = i;
-    while (j + 1 < m_Entries.size() && m_Entries[j + 1].unicode != 0 &&
-           m_Entries[j + 1].cid == m_Entries[j].cid + 1 &&
-           m_Entries[j + 1].unicode == m_Entries[j].unicode + 1)
-      ++j;
-    if (j == i)
-      pairs.emplace_back(m_Entries[i].cid, m_Entries[i].unicode);
-    else
-      ranges.push_back({m_Entries[i].cid, m_Entries[j].cid, m_Entries[i].unicode});
-    i = j + 1;
-  }
-  std::string t;
-  for (const char* line : {"/CIDInit /ProcSet findresource begin", "12 dict begin", "begincmap",
-                           "/CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>> def",
-                           "/CMapName /Adobe-Identity-UCS def", "/CMapType 2 def",
-                           "1 begincodespacerange", "<0000> <FFFF>", "endcodespacerange"}) {
-    t += line;
-    t += " \n";
-  }
-  for (size_t at = 0; at < pairs.size(); at += 100) {
-    const size_t count = std::min<size_t>(100, pairs.size() - at);
-    t += std::to_string(count) + " beginbfchar \n";
-    for (size_t k = at; k < at + count; ++k)
-      t += "<" + Hex4(pairs[k].first) + "><" + Hex4(pairs[k].second) + "> \n";
-    t += "endbfchar \n";
-  }
-  for (size_t at = 0; at < ranges.size(); at += 100) {
-    const size_t count = std::min<size_t>(100, ranges.size() - at);
-    t += std::to_string(count) + " beginbfrange \n";
-    for (size_t k = at; k < at + count; ++k)
-      t += "<" + Hex4(ranges[k][0]) + "><" + Hex4(ranges[k][1]) + "><" + Hex4(ranges[k][2]) + "> \n";
-    t += "endbfrange \n";
-  }
-  t += "endcmap \nCMapName currentdict /CMap difineresource pop \nend \nend \n";
-  return t;
+  std::vector<std::pair<int, FX_WCHAR>> codes;
+  for (size_t i = 0; i < m_Entries.size(); ++i)
+    codes.emplace_back(m_Entries[i].cid, static_cast<FX_WCHAR>(m_Entries[i].unicode));
+  return FXC_BuildToUnicodeCMap(codes, 2);
 }
 
-void CFXC_CIDEmbedSubFont::WriteToUnicode(int objnum) {
+void CFXC_CIDEmbedSubFont::WriteToUnicode(int objnum) { WriteCMap(objnum, BuildToUnicode()); }
+
+void CFXC_CIDEmbedSubFont::WriteCMap(int objnum, const std::string& text) {
   CFXC_Stream stream;
-  const std::string text = BuildToUnicode();
   stream.m_Data = DeflateBytes(text);
   if (stream.m_Data.empty())
     stream.m_Data = text;
@@ -239,10 +277,76 @@ void CFXC_CIDEmbedTTFont::WriteFontFile() {
 
 CFXC_CIDEmbedT1Font::CFXC_CIDEmbedT1Font(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
                                          Type1Subsetter* parser)
-    : CFXC_CIDEmbedSubFont(owner, job, "/CIDFontType0"), m_pParser(parser) {}
+    : CFXC_CIDEmbedSubFont(owner, job, "/Type1"), m_pParser(parser) {}
 
 int CFXC_CIDEmbedT1Font::SubsetGlyph(HGLYPH glyph) {
   return static_cast<int>(m_pParser->AddGlyph(glyph));
+}
+
+int CFXC_CIDEmbedT1Font::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) {
+  *byteCount = 1;
+  auto placed = m_ByGlyph.find(glyph);
+  if (placed == m_ByGlyph.end() && IsNegative(glyph) && unicode != 0) {
+    // No glyph given: the one drawn for the character before.
+    auto it = m_ByUnicode.find(unicode);
+    if (it != m_ByUnicode.end()) placed = m_ByGlyph.find(static_cast<HGLYPH>(m_Entries[it->second].glyph));
+  }
+  if (placed != m_ByGlyph.end()) {
+    *width = m_Entries[placed->second.entry].width;
+    m_nLastObjNum = placed->second.objnum;
+    return placed->second.code;
+  }
+  if (IsNegative(glyph)) return -1;
+  // The missing glyph gets a code only for a character (a space the font
+  // lacks, say), so that the text still reads.
+  const int kept = glyph == 0 ? 0 : SubsetGlyph(glyph);
+  if (kept == 0 && (glyph != 0 || unicode == 0)) return -1;
+  if (m_FontEntries.empty() || m_FontEntries.back().size() >= kCodesPerFont) {
+    m_FontObjNums.push_back(m_FontObjNums.empty() ? m_nHorzObjNum : m_pJob->NextObjectNumber());
+    m_FontEntries.emplace_back();
+  }
+  *width = m_pOwner->GetGlyphWidth(glyph);
+  AddEntry(Entry{static_cast<int32_t>(glyph), kept, unicode, *width});
+  m_FontEntries.back().push_back(m_Entries.size() - 1);
+  const Placed where{m_FontObjNums.back(), static_cast<int>(m_FontEntries.back().size()),
+                     m_Entries.size() - 1};
+  m_ByGlyph.emplace(glyph, where);
+  m_nLastObjNum = where.objnum;
+  return where.code;
+}
+
+void CFXC_CIDEmbedT1Font::WriteFont() {
+  if (m_FontEntries.empty()) return;
+  const int descriptor = m_pJob->NextObjectNumber();
+  m_pOwner->SetTag(ComputeTag());
+  m_pOwner->WriteDescriptor(descriptor, 0);
+  const CFX_ByteString baseFont = "/" + EscapeName(m_pOwner->GetTaggedName());
+  for (size_t f = 0; f < m_FontEntries.size(); ++f) {
+    const int toUnicode = m_pJob->NextObjectNumber();
+    std::array<int, 256> widths{};
+    std::string differences = "<</Type /Encoding /Differences [1";
+    std::vector<std::pair<int, FX_WCHAR>> codes;
+    for (size_t k = 0; k < m_FontEntries[f].size(); ++k) {
+      const Entry& e = m_Entries[m_FontEntries[f][k]];
+      const int code = static_cast<int>(k) + 1;
+      widths[code] = e.width;
+      differences += " /";
+      differences += EscapeName(CFX_ByteString(m_pParser->GetRecordName(e.glyph))).AsStringView();
+      codes.emplace_back(code, static_cast<FX_WCHAR>(e.unicode));
+    }
+    differences += "]>>";
+    CFXC_Dictionary font;
+    SetLiteral(&font, "/Type", "/Font");
+    SetLiteral(&font, "/Subtype", "/Type1");
+    SetLiteral(&font, "/BaseFont", baseFont);
+    SetSimpleFontWidths(&font, widths);
+    SetLiteral(&font, "/Encoding", CFX_ByteString(differences));
+    SetReference(&font, "/FontDescriptor", descriptor);
+    SetReference(&font, "/ToUnicode", toUnicode);
+    m_pJob->WriteObject(m_FontObjNums[f], &font);
+    WriteCMap(toUnicode, FXC_BuildToUnicodeCMap(codes, 1));
+  }
+  WriteFontFile();
 }
 
 void CFXC_CIDEmbedT1Font::WriteFontFile() {
@@ -264,7 +368,7 @@ int CFXC_CIDEmbedOTFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount
   *byteCount = 2;
   if (IsNegative(glyph)) return -1;
   *width = PrepareGlyph(glyph);
-  if (unicode != 0) m_Drawn[glyph] = unicode;
+  if (unicode != 0) m_Drawn.emplace(glyph, unicode);
   return static_cast<int>(glyph);
 }
 
@@ -302,6 +406,7 @@ void CFXC_CIDEmbedOTFont::WriteFont() {
   for (const auto& drawn : m_Drawn) {
     auto it = entryOf.find(drawn.first);
     if (it != entryOf.end()) m_Entries[it->second].unicode = drawn.second;
+    if (drawn.first == 0) m_Entries[0].unicode = drawn.second;
   }
   CFXC_CIDEmbedSubFont::WriteFont();
 }

@@ -4,7 +4,8 @@
 // first use (CIDs are the glyph indices of the embedded program, codes the
 // CIDs high byte first), and the Type 0 font(s), CID font with its /W
 // array, descriptor, ToUnicode CMap and font file written at the end of the
-// document. Four kinds differ in the program they embed.
+// document. Four kinds differ in the program they embed; a Type 1 program,
+// which no CID font may carry, is written as simple Type 1 fonts instead.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,13 @@ class CFXC_CIDEmbedFont;
 class CFXC_JobContext;
 class TrueTypeSubsetter;
 class Type1Subsetter;
+
+// A ToUnicode CMap of codes of `byteCount` bytes (1 or 2) and the
+// characters they stand for, in the order given (0: none, left out). Runs
+// whose codes and characters both go up by one become ranges; a ligature
+// (U+FB00 to U+FB06) maps to its letters, as text search expects them.
+std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, FX_WCHAR>>& codes,
+                                   int byteCount);
 
 // /FontFile, /FontFile2 and /FontFile3 kinds of GetFontFileKind.
 constexpr int FXC_FONTFILE = 1;
@@ -64,6 +72,8 @@ class CFXC_CIDEmbedSubFont {
   // Width-array form and the glyph's width, as AddGlyph begins.
   int PrepareGlyph(HGLYPH glyph);
   void AddEntry(const Entry& entry);
+  // Writes CMap text as stream object `objnum`, Flate-compressed.
+  void WriteCMap(int objnum, const std::string& text);
   // Writes a font program as stream object `objnum`, Flate-compressed, with
   // the extra dictionary entries (lengths, subtype).
   void WriteProgram(const std::vector<uint8_t>& program,
@@ -94,16 +104,36 @@ class CFXC_CIDEmbedTTFont : public CFXC_CIDEmbedSubFont {
   TrueTypeSubsetter* m_pParser;
 };
 
-// A Type 1 subset as /FontFile of a CIDFontType0.
+// A Type 1 subset as /FontFile of simple Type 1 fonts: codes are single
+// bytes handed out in the order of first use, 255 glyphs to a font; each
+// font names its glyphs in /Differences and has its own widths and
+// ToUnicode map, and all of them share the descriptor and the program.
 class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
  public:
   CFXC_CIDEmbedT1Font(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job, Type1Subsetter* parser);
+  int AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount, int* width) override;
+  // The font of the glyph last added (simple fonts have no vertical form).
+  int GetObjectNumber(BOOL vertical) override { return m_nLastObjNum; }
+  void WriteFont() override;
   int GetFontFileKind() override { return FXC_FONTFILE; }
   int SubsetGlyph(HGLYPH glyph) override;
   void WriteFontFile() override;
 
+  static constexpr size_t kCodesPerFont = 255;
+
  private:
+  struct Placed {
+    int objnum = 0;
+    int code = 0;
+    size_t entry = 0;
+  };
   Type1Subsetter* m_pParser;
+  // Object numbers of the simple fonts and, per font, its entries (code k
+  // is entry k - 1 of the font).
+  std::vector<int> m_FontObjNums;
+  std::vector<std::vector<size_t>> m_FontEntries;
+  std::unordered_map<HGLYPH, Placed> m_ByGlyph;
+  int m_nLastObjNum = 0;
 };
 
 // A CFF font embedded whole as /FontFile3 of a CIDFontType0: an OpenType

@@ -41,6 +41,10 @@ struct PDEV {
   LONG m_nPageWidth = 0;   // pixels
   LONG m_nPageHeight = 0;  // pixels
   HPALETTE m_hPalette = nullptr;
+  // How the next string is painted, as the text-render escape gave it; used
+  // up by the next DrvTextOut.
+  BOOL m_bTextRenderPending = FALSE;
+  TEXTRENDER m_TextRender = {};
 };
 
 inline PDEV* PdevOf(DHPDEV dhpdev) { return reinterpret_cast<PDEV*>(dhpdev); }

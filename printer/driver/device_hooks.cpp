@@ -282,7 +282,17 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     if (!pvIn || cjIn < sizeof(ULONG)) return 0;
     ULONG asked;
     std::memcpy(&asked, pvIn, sizeof(asked));
-    return asked == 6001 || asked == 6002 ? 1 : 0;
+    return asked == 6001 || asked == 6002 || asked == ESCAPE_TEXT_RENDER ? 1 : 0;
+  }
+  if (iEsc == ESCAPE_TEXT_RENDER) {
+    PDEV* pdev = PdevOf(pso);
+    TEXTRENDER how = {};
+    if (!pdev || !pvIn || cjIn < sizeof(how)) return 0;
+    std::memcpy(&how, pvIn, sizeof(how));
+    if (how.cjSize < sizeof(how) || how.iMode > TEXT_RENDER_INVISIBLE) return 0;
+    pdev->m_TextRender = how;
+    pdev->m_bTextRenderPending = TRUE;
+    return 1;
   }
   for (ULONG code : kPrivateEscapes) {
     if (iEsc == code) return 1;

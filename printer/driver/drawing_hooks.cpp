@@ -297,12 +297,18 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
   return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
     PDEV* pdev = nullptr;
     CFXC_JobContext* job = JobOf(pso, &pdev);
-    if (!pdev || !job) return TRUE;
+    if (!pdev) return TRUE;
+    // The escape's painting holds for this string only.
+    const TEXTRENDER render = pdev->m_TextRender;
+    const bool rendered = pdev->m_bTextRenderPending != FALSE;
+    pdev->m_bTextRenderPending = FALSE;
+    if (!job) return TRUE;
     const int version = FXC_GetWindowsVersionNumber();
-    if (Punting(pdev) && version >= 501 && version <= 600)
+    const bool invisible = rendered && render.iMode == TEXT_RENDER_INVISIBLE;
+    if (Punting(pdev) && version >= 501 && version <= 600 && !invisible)
       EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix);
     UpdateClip(job, pso, pco, nullptr);
-    DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque);
+    DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque, rendered ? &render : nullptr);
     return TRUE;
   });
 }

@@ -76,9 +76,9 @@ CFXC_Font* FindOrCreateFont(CFXC_JobContext* job, FONTOBJ* pfo) {
   return result;
 }
 
-int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, uint32_t colour, double a,
-              double b, double c, double d, CFXC_Font* font, double size, double x, double y,
-              double boldWidth, BOOL vertical) {
+int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, const TextPaint& paint,
+              double a, double b, double c, double d, CFXC_Font* font, double size, double x,
+              double y, BOOL vertical) {
   int code = 0, byteCount = 0, objnum = 0, width = 0;
   font->EncodeChar(unicode, glyph, &code, &byteCount, &objnum, &width, vertical);
   if (byteCount == 0) return 0;
@@ -99,17 +99,21 @@ int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, uint32_t col
     ts.buffer += "/F" + std::to_string(objnum) + " " + N(size) + " Tf ";
     ts.font = objnum;
   }
-  if (fresh || colour != ts.colour) {
+  if (fresh || paint.fill != ts.colour || paint.stroke != ts.strokeColour) {
     CloseString(ts);
-    const std::string rgb = N((colour & 0xFF) / 255.0) + " " + N(((colour >> 8) & 0xFF) / 255.0) +
-                            " " + N(((colour >> 16) & 0xFF) / 255.0);
-    ts.buffer += rgb + " sc " + rgb + " SC ";
-    ts.colour = colour;
+    auto rgb = [](uint32_t colour) {
+      return N((colour & 0xFF) / 255.0) + " " + N(((colour >> 8) & 0xFF) / 255.0) + " " +
+             N(((colour >> 16) & 0xFF) / 255.0);
+    };
+    ts.buffer += rgb(paint.fill) + " sc " + rgb(paint.stroke) + " SC ";
+    ts.colour = paint.fill;
+    ts.strokeColour = paint.stroke;
   }
-  if (fresh || boldWidth != ts.renderValue) {
+  if (fresh || paint.mode != ts.mode || paint.pen != ts.pen) {
     CloseString(ts);
-    ts.buffer += boldWidth != 0 ? "2 Tr " : "0 Tr ";
-    ts.renderValue = boldWidth;
+    ts.buffer += paint.pen + std::to_string(paint.mode) + " Tr ";
+    ts.mode = paint.mode;
+    ts.pen = paint.pen;
   }
   double px = x, py = y;
   DeviceToPage(job, px, py);
@@ -117,7 +121,7 @@ int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, uint32_t col
   const double det = a * d - b * c;
   double X = (d * px - c * py) / det;
   const double Y = (a * py - b * px) / det;
-  if (vertical) {
+  if (vertical && !paint.upright) {
     const int ascent = std::abs(font->GetAscent()), descent = std::abs(font->GetDescent());
     X += ((ascent + descent) / 2 - descent) / 1000.0;
   }
@@ -162,7 +166,7 @@ void FlushText(CFXC_JobContext* job) {
 }
 
 void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
-              RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque) {
+              RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, const TEXTRENDER* render) {
   if (!job || !pstro || !pfo) return;
   FlushPendingGraphics(job, pso);
   TextState& ts = job->m_TextState;
@@ -185,7 +189,10 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
   // The text operators set both colours; the cache learns it once a glyph
   // was written.
   if (job->m_bFillColorKnown) ts.colour = job->m_nFillColor;
+  if (job->m_bStrokeColorKnown) ts.strokeColour = job->m_nStrokeColor;
   const uint32_t fore = pboFore ? BRUSHOBJ_ulGetBrushColor(pboFore) & 0xFFFFFF : 0;
+  TextPaint paint;
+  paint.fill = paint.stroke = fore;
 
   IFIMETRICS* ifi = FONTOBJ_pifi(pfo);
   if (!ifi) return;
@@ -208,18 +215,38 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
     v[1] = e11 - k * e12;
     v[2] = -e22;
     v[3] = e12;
-    if (pfo->flFontType & FO_SIM_BOLD) {
+    if (pfo->flFontType & FO_SIM_BOLD)
       boldWidth = e21 != 0 ? std::fabs(e21) * 0.02 : std::fabs(e22) * 0.02;
-      if (boldWidth > 0) {
-        // A new width would change the stroke of text still pending.
-        if (job->m_bLineWidthKnown && job->m_dLineWidth != boldWidth) FlushText(job);
-        SetLineWidth(job, content, boldWidth);
-      }
-    }
     verticalFace = (pfo->flFontType & FO_VERT_FACE) != 0;
   } else {
     size = pfo->ulStyleSize != 0 ? pfo->ulStyleSize
                                  : pfo->cxMax * s / (ifi->fwdMaxCharInc + 1) * f;
+  }
+
+  // Simulated bold fills and strokes the glyphs with a pen of 2 % of the em
+  // size; the escape's painting goes before it.
+  double lineWidth = 0;
+  if (render && render->iMode != TEXT_RENDER_FILL) {
+    paint.mode = static_cast<int>(render->iMode);
+    if (paint.mode == TEXT_RENDER_STROKE || paint.mode == TEXT_RENDER_FILL_STROKE) {
+      paint.stroke = render->iStrokeColor & 0xFFFFFF;
+      lineWidth = std::fabs(DeviceLengthToPage(job, render->eWidth));
+      paint.pen = std::string(render->iEndCap == ENDCAP_ROUND    ? "1 J "
+                              : render->iEndCap == ENDCAP_SQUARE ? "2 J "
+                                                                 : "0 J ") +
+                  (render->iJoin == JOIN_ROUND   ? "1 j "
+                   : render->iJoin == JOIN_BEVEL ? "2 j "
+                                                 : "0 j " + N(std::max(1.0f, render->eMiterLimit)) + " M ");
+    }
+  } else if (boldWidth > 0) {
+    paint.mode = TEXT_RENDER_FILL_STROKE;
+    lineWidth = boldWidth;
+  }
+  paint.upright = render && (render->flOptions & TEXT_RENDER_VERTICAL);
+  if (lineWidth > 0) {
+    // A new width would change the stroke of text still pending.
+    if (job->m_bLineWidthKnown && job->m_dLineWidth != lineWidth) FlushText(job);
+    SetLineWidth(job, content, lineWidth);
   }
 
   CFXC_Font* font = FindOrCreateFont(job, pfo);
@@ -242,11 +269,12 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
       else
         unicode = GlyphToUnicode(font, hg);
       if (verticalFace) vertical = unicode >= 256;
-      const double* mx = vertical ? v : h;
+      if (paint.upright) vertical = true;
+      const double* mx = vertical && !paint.upright ? v : h;
       // A glyph under a flat transform has no place in text space.
       if (mx[0] * mx[3] - mx[1] * mx[2] == 0) continue;
-      const int objnum = EmitGlyph(job, unicode, hg, fore, mx[0], mx[1], mx[2], mx[3], font, size,
-                                   glyphs[i].ptl.x, glyphs[i].ptl.y, boldWidth, vertical);
+      const int objnum = EmitGlyph(job, unicode, hg, paint, mx[0], mx[1], mx[2], mx[3], font, size,
+                                   glyphs[i].ptl.x, glyphs[i].ptl.y, vertical);
       if (objnum == 0) continue;
       emitted = true;
       if (objnum != previous &&
@@ -258,8 +286,8 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
   }
   if (emitted) {
     job->m_bFillColorKnown = TRUE;
-    job->m_nFillColor = fore;
+    job->m_nFillColor = paint.fill;
     job->m_bStrokeColorKnown = TRUE;
-    job->m_nStrokeColor = fore;
+    job->m_nStrokeColor = paint.stroke;
   }
 }

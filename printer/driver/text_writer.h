@@ -13,6 +13,19 @@
 class CFXC_Font;
 class CFXC_JobContext;
 
+// How the glyphs of a string are painted: their colours and PDF text
+// render mode, with the pen of the stroking modes (its width is set in the
+// graphics state before the text).
+struct TextPaint {
+  uint32_t fill = 0;    // 0x00BBGGRR
+  uint32_t stroke = 0;  // 0x00BBGGRR
+  int mode = 0;         // 0 fill, 1 stroke, 2 fill and stroke, 3 invisible
+  std::string pen;      // join, cap and miter operators ("" for mode 0 and 3)
+  // Vertical glyphs placed at their vertical origins (PDF's vertical
+  // writing), not as the faces named with an at sign place them.
+  bool upright = false;
+};
+
 // The text state of a job: what was written since the last flush.
 struct TextState {
   double a = 1, b = 0, c = 0, d = 1;  // the matrix last written with Tm
@@ -24,22 +37,27 @@ struct TextState {
   // 0: nothing written since the flush; 1: operators written, no string
   // open; 2: inside a string of an open TJ array.
   int state = 0;
-  uint32_t colour = 0;  // 0x00BBGGRR
+  uint32_t colour = 0;        // fill, 0x00BBGGRR
+  uint32_t strokeColour = 0;  // 0x00BBGGRR
   std::string buffer;
   int lineCount = 0;        // buffer size / 100 at the last line break
-  double renderValue = 0;   // the bold width that chose the render mode
+  int mode = 0;             // the render mode last written with Tr
+  std::string pen;          // the pen operators written with it
 
-  // Back to identity and empty; font, colour and render value stay.
+  // Back to identity and empty; font, colours and render mode stay.
   void Reset();
 };
 
+// `render` (null: filled) is how the string is painted, as the driver's
+// text-render escape gave it.
 void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
-              RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque);
+              RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque,
+              const TEXTRENDER* render = nullptr);
 // Writes one glyph; the object number of its PDF font, 0 when nothing was
 // written (the font cannot encode the character).
-int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, uint32_t colour, double a,
-              double b, double c, double d, CFXC_Font* font, double size, double x, double y,
-              double boldWidth, BOOL vertical);
+int EmitGlyph(CFXC_JobContext* job, FX_WCHAR unicode, HGLYPH glyph, const TextPaint& paint,
+              double a, double b, double c, double d, CFXC_Font* font, double size, double x,
+              double y, BOOL vertical);
 // Writes the pending text object into the page content.
 void FlushText(CFXC_JobContext* job);
 // The document font of a GDI font, created on first use.

@@ -299,20 +299,28 @@ class PrintDocumentTest : public ::testing::Test {
     return sizes;
   }
 
-  // First pages of two files drawn by mutool at 72 dpi: the mean difference
-  // of the colour channels (0..255) and the share of pixels that differ by
-  // more than a quarter of the range.
+  // First pages of two files drawn at 72 dpi (by mutool, pdftoppm or
+  // Ghostscript's gs): the mean difference of the colour channels (0..255),
+  // the share of pixels that differ by more than a quarter of the range and
+  // of those that differ by more than 32 in a channel.
   struct Difference {
     double mean = 1e9;
     double far = 1;
+    double off = 1;
     long ink = 0;
   };
-  Difference Compare(const std::string& a, const std::string& b) {
+  Difference Compare(const std::string& a, const std::string& b, const std::string& renderer = "mutool") {
     Difference d;
     const std::string pa = dir_.Child("a.png"), pb = dir_.Child("b.png");
     for (const auto& [pdf, png] : {std::pair{a, pa}, std::pair{b, pb}}) {
-      const fvtest::ToolResult r =
-          fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", png, pdf, "1"});
+      std::vector<std::string> command = {"mutool", "draw", "-q", "-r", "72", "-o", png, pdf, "1"};
+      if (renderer == "pdftoppm")
+        command = {"pdftoppm", "-q", "-r", "72", "-f", "1", "-l", "1", "-singlefile", "-png", pdf,
+                   png.substr(0, png.size() - 4)};
+      else if (renderer == "gs")
+        command = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-r72",
+                   "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=" + png, pdf};
+      const fvtest::ToolResult r = fvtest::RunTool(command);
       if (r.status != 0) {
         ADD_FAILURE() << r.output;
         return d;
@@ -330,7 +338,7 @@ class PrintDocumentTest : public ::testing::Test {
     const int width = std::min(x->GetWidth(), y->GetWidth());
     const int height = std::min(x->GetHeight(), y->GetHeight());
     double total = 0;
-    long far = 0;
+    long far = 0, off = 0;
     d.ink = 0;
     for (int row = 0; row < height; ++row) {
       for (int col = 0; col < width; ++col) {
@@ -343,12 +351,14 @@ class PrintDocumentTest : public ::testing::Test {
           worst = std::max(worst, diff);
         }
         if (worst > 64) ++far;
+        if (worst > 32) ++off;
         if ((q & 0xFFFFFF) != 0xFFFFFF) ++d.ink;
       }
     }
     const double pixels = static_cast<double>(width) * height;
     d.mean = total / (pixels * 3);
     d.far = far / pixels;
+    d.off = off / pixels;
     return d;
   }
 
@@ -569,8 +579,8 @@ TEST_F(PrintDocumentTest, PostScriptIsPrintedThroughGhostscript) {
 
 // How page content becomes calls: clip paths as regions, stencil masks as
 // fills through a region, text as TextOut calls over font definitions
-// (stroked text as outlines), hidden layers and annotations that do not
-// print left out.
+// (stroked text with its render mode and pen), hidden layers and
+// annotations that do not print left out.
 TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   // Objects 5.. after the page (3) and its content (4).
   const std::string content =
@@ -628,14 +638,18 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   ASSERT_EQ(files.count("p1-font1.bin"), 1u);
   EXPECT_EQ(std::string(files["p1-font1.bin"].begin(), files["p1-font1.bin"].begin() + 4),
             std::string("\0\1\0\0", 4));
-  // Stroked text stays outlines.
-  EXPECT_EQ(lines[5].rfind("StrokePath path=", 0), 0u) << lines[5];
+  // Stroked text stays text, with its pen (1 point at 300 dpi).
+  EXPECT_EQ(lines[5].rfind("TextOut font=1 ", 0), 0u) << lines[5];
+  EXPECT_NE(lines[5].find(" text=\"O\" fore=0x0 clip=trivial render=1 stroke=0x0 line=geometric "
+                          "width=4.16667 cap=butt join=miter miter=10"),
+            std::string::npos)
+      << lines[5];
   // The printable annotation's appearance, stroked; the other one and the
   // hidden layer are left out.
   EXPECT_EQ(lines[6].rfind("StrokePath path=", 0), 0u) << lines[6];
   EXPECT_EQ(counts.paths, 2);
   EXPECT_EQ(counts.texts, 2);
-  EXPECT_EQ(counts.textOuts, 1);
+  EXPECT_EQ(counts.textOuts, 2);
   EXPECT_EQ(counts.stencils, 1);
   EXPECT_EQ(files.size(), 1u);
 }
@@ -748,6 +762,210 @@ TEST_F(PrintDocumentTest, TextComesOutAsSearchablePdfText) {
       << err_.str();
   EXPECT_EQ(fvtest::PdfToText(again.outputPath).output, fvtest::PdfToText(output).output);
   EXPECT_EQ(fvtest::RunTool({"pdffonts", again.outputPath}).output, fonts.output);
+}
+
+// A stream object's body.
+std::string StreamObject(const std::string& dict, const std::string& data) {
+  return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// Text in every render mode, in a Type 3 font, filled with a tiling
+// pattern or drawn with transparency stays text that other readers find,
+// and draws like its input.
+TEST_F(PrintDocumentTest, TextKeepsItsRenderModes) {
+  for (const char* tool : {"pdffonts", "pdftotext", "mutool", "pdftoppm", "gs"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  const std::string content =
+      "BT /F1 28 Tf 0 0 1 rg 1 0 0 RG 1.5 w 40 740 Td (Filled words) Tj\n"
+      "0 -40 Td 1 Tr (Stroked outline) Tj 0 -40 Td 2 Tr (Heading faux bold) Tj\n"
+      "0 -40 Td 3 Tr (Hidden scanned layer) Tj ET\n"
+      "q BT /F1 28 Tf 40 580 Td 7 Tr (Clipping only) Tj ET 0 1 0 rg 40 570 300 40 re f Q\n"
+      "BT 0 Tr 0 0 0 rg /F2 40 Tf 40 420 Td (abc) Tj /F3 0.04 Tf 200 0 Td (cab) Tj ET\n"
+      "BT /P0 cs /Pat scn /F1 30 Tf 40 360 Td (Patterned title) Tj ET\n"
+      "q /Half gs BT 0 0 0 rg /F1 20 Tf 40 300 Td (Half seen) Tj ET Q\n"
+      "q /Half gs /Grouped Do Q\n";
+  const std::string unicode =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T3 def "
+      "1 begincodespacerange <00> <FF> endcodespacerange 3 beginbfchar <61> <0061> <62> <0062> "
+      "<63> <0063> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+  const std::string pdf = dir_.Child("modes.pdf");
+  // Objects 5.. after the page (3) and its content (4).
+  WriteAll(pdf, MakePdf({{"0 0 612 792", content}},
+                        "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 12 0 R >> /Pattern << /Pat 11 0 R >> "
+                        "/ColorSpace << /P0 [/Pattern] >> /ExtGState << /Half << /ca 0.5 >> >> "
+                        "/XObject << /Grouped 13 0 R >> >>",
+                        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] "
+                         "/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /a 7 0 R /b 8 0 R /c 9 0 R >> "
+                         "/Encoding << /Type /Encoding /Differences [97 /a /b /c] >> /FirstChar 97 "
+                         "/LastChar 99 /Widths [600 600 600] /ToUnicode 10 0 R >>",
+                         StreamObject("", "600 0 0 0 500 700 d1 0 0 500 700 re f"),
+                         StreamObject("", "600 0 0 0 500 700 d1 0 0 m 500 350 l 0 700 l h f"),
+                         StreamObject("", "600 0 0 0 500 700 d1 0 0 m 500 0 l 250 700 l h f"),
+                         StreamObject("", unicode),
+                         StreamObject("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                                      "/XStep 10 /YStep 10 /Resources << >>",
+                                      "1 0 0 rg 0 0 5 5 re f 0 0 1 rg 5 5 5 5 re f"),
+                         // The same glyphs with an em of a glyph unit.
+                         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] "
+                         "/FontMatrix [1 0 0 1 0 0] /CharProcs << /a 7 0 R /b 8 0 R /c 9 0 R >> "
+                         "/Encoding << /Type /Encoding /Differences [97 /a /b /c] >> /FirstChar 97 "
+                         "/LastChar 99 /Widths [600 600 600] /ToUnicode 10 0 R >>",
+                         // A transparency group with text.
+                         StreamObject("/Type /XObject /Subtype /Form /BBox [30 250 300 290] /Group "
+                                      "<< /S /Transparency >> /Resources << /Font << /F1 5 0 R >> >>",
+                                      "BT 0 0 1 rg /F1 20 Tf 40 260 Td (Grouped words) Tj ET")}));
+  SpoolOptions options;
+  options.outputPath = dir_.Child("modes-out.pdf");
+  options.recordPath = dir_.Child("modes.spxj");
+  ASSERT_EQ(Print(pdf, options), 0) << err_.str();
+  ExpectValid(options.outputPath);
+  // Type 3 words whole, as their advances space them; text drawn with
+  // transparency by the engine over it.
+  const std::string lines[] = {"Filled words",  "Stroked outline", "Heading faux bold",
+                               "Hidden scanned layer", "Clipping only", "abc", "cab",
+                               "Patterned title", "Half seen", "Grouped words"};
+  const std::string poppler = fvtest::PdfToText(options.outputPath).output;
+  const std::string ghostscript = fvtest::GhostscriptText(options.outputPath).output;
+  for (const std::string& line : lines) {
+    EXPECT_NE(poppler.find(line), std::string::npos) << line << "\n" << poppler;
+    EXPECT_NE(ghostscript.find(line), std::string::npos) << line << "\n" << ghostscript;
+  }
+  // The Type 3 glyphs are drawn, not a Type 3 font; the modes reach the
+  // page's text.
+  const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", options.outputPath});
+  EXPECT_EQ(fonts.output.find("Type 3"), std::string::npos) << fonts.output;
+  const std::string record = ReadAll(options.recordPath);
+  for (const char* field : {" render=1 stroke=0xFF line=geometric width=6.25 ", " render=2 stroke=0xFF ",
+                            "text=\"Hidden scanned layer\" fore=0xFF0000 clip=trivial render=3",
+                            "text=\"Clipping only\"", "text=\"abc\"", "text=\"Patterned title\""})
+    EXPECT_NE(record.find(field), std::string::npos) << field;
+  for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
+    const Difference d = Compare(options.outputPath, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    EXPECT_LT(d.off, 0.01) << renderer;
+  }
+  // Played again from the record, the job draws the same.
+  SpoolOptions again;
+  again.outputPath = dir_.Child("modes-again.pdf");
+  ASSERT_EQ(PrintRecordedJob(library_, options.recordPath, again, out_, err_, SheetRunner(),
+                             FV_SPOOLIX_DRV_LIBRARY),
+            0)
+      << err_.str();
+  EXPECT_EQ(fvtest::PdfToText(again.outputPath).output, poppler);
+  EXPECT_LT(Compare(again.outputPath, options.outputPath).mean, 0.01);
+}
+
+// An embedded Type 1 font is printed as a Type 1 font that Ghostscript and
+// poppler both draw and read, its ligature glyph mapped to its letters
+// (Ghostscript 10.0's text device reads such two-letter entries with their
+// bytes swapped, as it does for its own output: only poppler and MuPDF are
+// asked for the letters).
+TEST_F(PrintDocumentTest, Type1FontsAndLigaturesReadInEveryReader) {
+  for (const char* tool : {"pdffonts", "pdftotext", "mutool", "pdftoppm", "gs"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  const std::string path = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+  const std::string program = ReadAll(path);
+  // A PFA program: clear text to "eexec" and its line end, the encrypted
+  // part, then the 512 zeros and cleartomark.
+  size_t clearEnd = program.find("eexec");
+  ASSERT_NE(clearEnd, std::string::npos);
+  clearEnd += 5;
+  while (clearEnd < program.size() && (program[clearEnd] == '\r' || program[clearEnd] == '\n')) ++clearEnd;
+  const size_t trailer = program.find("0000000000", clearEnd);
+  ASSERT_NE(trailer, std::string::npos);
+  CFX_Font face;
+  ASSERT_TRUE(face.LoadFile(CFX_ByteString(path.c_str())));
+  std::string widths;
+  for (int code = 1; code <= 126; ++code) {
+    const int glyph = face.GetGlyphIndexFromUnicode(code == 1 ? 0xFB01 : code);
+    widths += std::to_string(code == 1 || code >= 32 ? face.GetGlyphWidth(glyph) : 0) + " ";
+  }
+  const std::string pdf = dir_.Child("type1.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 612 792", "BT /T1 24 Tf 20 700 Td (The speci\\001ed file) Tj "
+                                         "0 -40 Td (was \\001ne) Tj ET"}},
+                        "/Resources << /Font << /T1 5 0 R >> >>",
+                        {"<< /Type /Font /Subtype /Type1 /BaseFont /NimbusSans-Regular /FirstChar 1 "
+                         "/LastChar 126 /Widths [" + widths + "] /Encoding << /BaseEncoding "
+                         "/WinAnsiEncoding /Differences [1 /fi] >> /FontDescriptor 6 0 R "
+                         "/ToUnicode 8 0 R >>",
+                         "<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 32 "
+                         "/FontBBox [-210 -299 1032 1075] /ItalicAngle 0 /Ascent 729 /Descent -218 "
+                         "/CapHeight 729 /StemV 85 /FontFile 7 0 R >>",
+                         StreamObject("/Length1 " + std::to_string(clearEnd) + " /Length2 " +
+                                          std::to_string(trailer - clearEnd) + " /Length3 " +
+                                          std::to_string(program.size() - trailer),
+                                      program),
+                         StreamObject("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                                          "/CMapName /L def 1 begincodespacerange <00> <FF> "
+                                          "endcodespacerange 1 beginbfchar <01> <00660069> endbfchar "
+                                          "endcmap CMapName currentdict /CMap defineresource pop end end")}));
+  ASSERT_NE(fvtest::PdfToText(pdf).output.find("specified"), std::string::npos);
+  const std::string output = dir_.Child("type1-out.pdf");
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", output});
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+NimbusSans-Regular +Type 1 +Custom +yes yes yes)")))
+      << fonts.output;
+  const fvtest::ToolResult poppler = fvtest::RunTool({"pdftotext", output, "-"});
+  EXPECT_EQ(poppler.output.find("Mismatch"), std::string::npos) << poppler.output;
+  const std::string mupdf = fvtest::RunTool({"mutool", "draw", "-q", "-F", "txt", output}).output;
+  for (const std::string& text : {poppler.output, mupdf}) {
+    for (const char* words : {"The specified file", "was fine"})
+      EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+  }
+  const std::string ghostscript = fvtest::GhostscriptText(output).output;
+  for (const char* words : {"The speci", "ed file", "was "})
+    EXPECT_NE(ghostscript.find(words), std::string::npos) << words << "\n" << ghostscript;
+  for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
+    const Difference d = Compare(output, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    EXPECT_LT(d.off, 0.01) << renderer;
+  }
+}
+
+// Vertical CJK text stays vertical text in a vertical font, each glyph
+// where it stood.
+TEST_F(PrintDocumentTest, VerticalTextStaysText) {
+  for (const char* tool : {"pdftotext", "mutool", "pdftoppm"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  for (const char* package : {"fonts-wqy-microhei", "poppler-data"}) ASSERT_TRUE(fvtest::NeedPackage(package));
+  const std::u16string chinese = u"\u4E2D\u6587\u7AD6\u6392\u6587\u5B57";
+  std::string hex;
+  for (char16_t c : chinese) {
+    char four[5];
+    std::snprintf(four, sizeof(four), "%04X", static_cast<unsigned>(c));
+    hex += four;
+  }
+  const std::string pdf = dir_.Child("vertical.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 612 792", "BT /V 24 Tf 300 700 Td <" + hex + "> Tj ET"}},
+                        "/Resources << /Font << /V 5 0 R >> >>",
+                        {"<< /Type /Font /Subtype /Type0 /BaseFont /SimSun /Encoding /UniGB-UCS2-V "
+                         "/DescendantFonts [6 0 R] >>",
+                         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /SimSun /CIDSystemInfo "
+                         "<< /Registry (Adobe) /Ordering (GB1) /Supplement 2 >> /FontDescriptor "
+                         "<< /Type /FontDescriptor /FontName /SimSun /Flags 6 /FontBBox [0 -141 996 855] "
+                         "/ItalicAngle 0 /Ascent 859 /Descent -141 /CapHeight 700 /StemV 80 >> /DW 1000 >>"}));
+  SpoolOptions options;
+  options.outputPath = dir_.Child("vertical-out.pdf");
+  options.recordPath = dir_.Child("vertical.spxj");
+  ASSERT_EQ(Print(pdf, options), 0) << err_.str();
+  ExpectValid(options.outputPath);
+  const std::string record = ReadAll(options.recordPath);
+  EXPECT_EQ(Count(record, "\nTextOut "), 1);
+  EXPECT_EQ(Count(record, " vertical=1"), 1);
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  const std::string fonts = fvtest::RunTool({"pdffonts", options.outputPath}).output;
+  EXPECT_NE(fonts.find("Identity-V"), std::string::npos) << fonts;
+  // Read as one column.
+  const std::string text = fvtest::RunTool({"pdftotext", options.outputPath, "-"}).output;
+  EXPECT_NE(text.find(Utf16ToUtf8(chinese)), std::string::npos) << text;
+  for (const char* renderer : {"mutool", "pdftoppm"}) {
+    const Difference d = Compare(options.outputPath, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    EXPECT_LT(d.off, 0.01) << renderer;
+  }
 }
 
 TEST_F(PrintDocumentTest, UnprintableFilesFailWithAReason) {

@@ -199,37 +199,86 @@ TEST(EmbeddedFonts, OpenTypeCffFontsGoInWholeFromPdf16) {
   }
 }
 
-TEST(EmbeddedFonts, Type1FontsAreSubset) {
+// A Type 1 program cannot serve a CID font: it is written as simple Type 1
+// fonts of 255 codes each, sharing the subset program and descriptor, each
+// naming its glyphs in /Differences with its own ToUnicode map.
+TEST(EmbeddedFonts, Type1FontsAreSubsetIntoSimpleFonts) {
   font_test::Type1Spec spec;
   spec.glyphs = font_test::StandardTestGlyphs(3);
   spec.hexEexec = false;
+  const std::vector<int> square = {0, 500, font_test::kHsbw, 50, 0, font_test::kRMoveTo, 400, 0,
+                                   font_test::kRLineTo, 0, 400, font_test::kRLineTo,
+                                   font_test::kClosePath, font_test::kEndChar};
+  spec.glyphs.push_back({"fi", square});
+  std::u16string many;
+  for (char16_t c = 0xE000; c < 0xE000 + 300; ++c) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "uni%04X", static_cast<unsigned>(c));
+    spec.glyphs.push_back({name, square});
+    many.push_back(c);
+  }
   const std::vector<uint8_t> t1 = font_test::MakeType1(spec);
   TextJob job(2);
   const TestFont font = MakeFont(t1, {u"Test Type1", u"Regular", u"Test Type1", u"T1"}, 12, 0);
   ASSERT_TRUE(font.face);
-  job.DrawRun(font, u"A\u00E9", 100, 500);
-  const Embedded e = FindEmbedded(job.FinishFonts());
-  EXPECT_EQ(Value(e.cid, "/Subtype"), "/CIDFontType0");
-  const std::string program = Inflate(e.program.data);
-  ASSERT_FALSE(program.empty()) << e.descriptor;
+  job.DrawRun(font, u"A\u00E9\uFB01" + many, 100, 500);
+  const std::string file = job.FinishFonts();
+  EXPECT_TRUE(ObjectsWith(file, "/Subtype /Type0").empty());
+  const std::vector<int> fonts = ObjectsWith(file, "/Subtype /Type1");
+  ASSERT_EQ(fonts.size(), 2u) << file.substr(0, 3000);
+  const std::string first = FindObject(file, fonts[0]).dict, second = FindObject(file, fonts[1]).dict;
+  EXPECT_EQ(Value(first, "/FontDescriptor"), Value(second, "/FontDescriptor"));
+  EXPECT_EQ(Value(first, "/BaseFont"), Value(second, "/BaseFont"));
+  EXPECT_EQ(Value(first, "/BaseFont").find("+Test#20Type1"), 7u) << first;
+  EXPECT_EQ(Value(first, "/Encoding").rfind("<</Type /Encoding /Differences [1 /A /eacute /fi /uniE000 ", 0), 0u)
+      << first;
+  EXPECT_EQ(Value(first, "/FirstChar"), "1");
+  EXPECT_EQ(Value(first, "/LastChar"), "255");
+  // 3 + 300 glyphs: 48 in the second font.
+  EXPECT_EQ(Value(second, "/LastChar"), "48");
+  EXPECT_EQ(Value(second, "/Encoding").rfind("<</Type /Encoding /Differences [1 /uniE0FC /uniE0FD ", 0), 0u)
+      << second;
+  const std::string toUnicode = Inflate(FindObject(file, Ref(Value(first, "/ToUnicode"))).data);
+  EXPECT_NE(toUnicode.find("<00> <FF> \n"), std::string::npos) << toUnicode;
+  EXPECT_NE(toUnicode.find("<01><0041> \n<02><00E9> \n<03><00660069> \n"), std::string::npos) << toUnicode;
+  EXPECT_NE(toUnicode.find("<04><FF><E000> \n"), std::string::npos) << toUnicode;
+  const std::string descriptor = FindObject(file, Ref(Value(first, "/FontDescriptor"))).dict;
+  const WrittenObject programObject = FindObject(file, Ref(Value(descriptor, "/FontFile")));
+  const std::string program = Inflate(programObject.data);
+  ASSERT_FALSE(program.empty()) << descriptor;
   EXPECT_EQ(std::to_string(program.size()),
-            std::to_string(std::stoi(Value(e.program.dict, "/Length1")) +
-                           std::stoi(Value(e.program.dict, "/Length2")) +
-                           std::stoi(Value(e.program.dict, "/Length3"))));
-  // FreeType reads the subset: .notdef, A, and é with its parts.
+            std::to_string(std::stoi(Value(programObject.dict, "/Length1")) +
+                           std::stoi(Value(programObject.dict, "/Length2")) +
+                           std::stoi(Value(programObject.dict, "/Length3"))));
+  // FreeType reads the subset: .notdef, A, e and acute for eacute, eacute,
+  // fi and the 300 others.
   FT_Library library;
   FT_Init_FreeType(&library);
   FT_Face face = nullptr;
   ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()),
                                static_cast<FT_Long>(program.size()), 0, &face),
             0);
-  EXPECT_EQ(face->num_glyphs, 5);
+  EXPECT_EQ(face->num_glyphs, 306);
   char name[32];
   FT_Get_Glyph_Name(face, 4, name, sizeof(name));
   EXPECT_STREQ(name, "eacute");
   FT_Done_Face(face);
   FT_Done_FreeType(library);
-  EXPECT_NE(e.toUnicode.find("<0001><0041>"), std::string::npos) << e.toUnicode;
+}
+
+// Two glyphs that stand for one character each keep their own code.
+TEST(EmbeddedFonts, GlyphsOfOneCharacterKeepTheirOwnCodes) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
+  TextJob job(2);
+  const TestFont times = TimesNewRoman();
+  CFXC_Font* font = FindOrCreateFont(job.get(), times.get());
+  ASSERT_NE(font, nullptr);
+  int code[3] = {}, bytes = 0, objnum = 0, width = 0;
+  font->EncodeChar(u'A', times.Glyph(u'A'), &code[0], &bytes, &objnum, &width, FALSE);
+  font->EncodeChar(u'A', times.Glyph(u'B'), &code[1], &bytes, &objnum, &width, FALSE);
+  font->EncodeChar(u'A', HGLYPH_INVALID, &code[2], &bytes, &objnum, &width, FALSE);
+  EXPECT_NE(code[0], code[1]);
+  EXPECT_EQ(code[2], code[0]);
 }
 
 // A whole document with text in four kinds of fonts, read back by other
@@ -259,12 +308,17 @@ TEST(EmbeddedFonts, DocumentsReadBackByOtherTools) {
   EXPECT_EQ(Count(fonts.output, " yes yes yes "), 4) << fonts.output;
   EXPECT_EQ(Count(fonts.output, "CID TrueType"), 2) << fonts.output;
   EXPECT_EQ(Count(fonts.output, "CID Type 0C (OT)"), 1) << fonts.output;
-  // A Type 1 program in a CID font: poppler lists it by its program's kind.
-  EXPECT_EQ(Count(fonts.output, "+Test Type1"), 1) << fonts.output;
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+Test Type1 +Type 1 +Custom +yes yes yes)")))
+      << fonts.output;
   const std::string text = fvtest::PdfToText(job.Path()).output;
   for (const char* words : {"Printed r\xC3\xA9sum\xC3\xA9 (draft) \xE2\x82\xAC 12", "OpenType outlines",
                             "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", "ABC"})
     EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+  // Ghostscript draws and reads the Type 1 font as well.
+  ASSERT_TRUE(fvtest::NeedTool("gs"));
+  const std::string gsText = fvtest::GhostscriptText(job.Path()).output;
+  for (const char* words : {"OpenType outlines", "ABC"})
+    EXPECT_NE(gsText.find(words), std::string::npos) << words << "\n" << gsText;
 }
 
 }  // namespace

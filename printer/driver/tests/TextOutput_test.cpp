@@ -1,6 +1,7 @@
 // Text operators of printed strings: one TJ array per line, adjustments
-// where glyphs stand off their advance, colours, simulated bold, vertical
-// faces, escaped codes, and the text object closed before other drawing.
+// where glyphs stand off their advance, colours, simulated bold, render
+// modes, vertical faces, escaped codes, and the text object closed before
+// other drawing.
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,22 @@ TEST(TextOutput, OperatorsOfPrintedStrings) {
          job.DrawRun(plain, u"B", 200, 1000);
        },
        {R"(0\.24 w BT [\s\S]*2 Tr [\s\S]*\(A\)\]TJ 0 Tr [0-9.-]+ 0 TD \[\(B\))"},
+       {},
+       1},
+      {"stroked text: its width before the text object, its stroke colour and pen in it; "
+       "invisible text after it, then filled text",
+       [](TextJob& job) {
+         const TestFont f = Arial();
+         // A 1-point pen (300 dpi), round joins and caps, blue.
+         const TEXTRENDER stroke{sizeof(TEXTRENDER), TEXT_RENDER_STROKE, 0xFF0000, 25.0f / 6,
+                                 JOIN_ROUND, ENDCAP_ROUND, 10};
+         const TEXTRENDER hidden{sizeof(TEXTRENDER), TEXT_RENDER_INVISIBLE, 0, 0, 0, 0, 0};
+         job.DrawRun(f, u"A", 100, 1000, 0x0000FF, &stroke);
+         job.DrawRun(f, u"B", 200, 1000, 0x0000FF, &hidden);
+         job.DrawRun(f, u"C", 300, 1000, 0x0000FF);
+       },
+       {R"(1 w BT [\s\S]*1 0 0 sc 0 0 1 SC 1 J 1 j 1 Tr [0-9.-]+ [0-9.-]+ TD \[\(A\)\]TJ )"
+        R"(1 0 0 sc 1 0 0 SC 3 Tr [0-9.-]+ 0 TD \[\(B\)\]TJ\s+0 Tr [0-9.-]+ 0 TD \[\(C\))"},
        {},
        1},
       {"byte 0x28 is an octal escape",

@@ -56,9 +56,12 @@ class TextJob {
   std::string Content();
   // Draws characters at device positions along a baseline.
   void Draw(const TestFont& font, const std::u16string& text, const std::vector<LONG>& xs, LONG y,
-            ULONG color = 0, RECTL* opaque = nullptr, ULONG opaqueColor = 0xFFFFFF);
-  // Draws a string laid out by its advances from x0 (one call).
-  void DrawRun(const TestFont& font, const std::u16string& text, LONG x0, LONG y, ULONG color = 0);
+            ULONG color = 0, RECTL* opaque = nullptr, ULONG opaqueColor = 0xFFFFFF,
+            const TEXTRENDER* render = nullptr);
+  // Draws a string laid out by its advances from x0 (one call), painted as
+  // `render` says (null: filled).
+  void DrawRun(const TestFont& font, const std::u16string& text, LONG x0, LONG y, ULONG color = 0,
+               const TEXTRENDER* render = nullptr);
   // Writes the document's fonts and answers the file's bytes.
   std::string FinishFonts();
   // Writes a whole document (the page, fonts, catalog) to `path`; false when

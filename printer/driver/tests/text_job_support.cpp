@@ -96,7 +96,7 @@ std::string TextJob::Content() {
 }
 
 void TextJob::Draw(const TestFont& font, const std::u16string& text, const std::vector<LONG>& xs,
-                   LONG y, ULONG color, RECTL* opaque, ULONG opaqueColor) {
+                   LONG y, ULONG color, RECTL* opaque, ULONG opaqueColor, const TEXTRENDER* render) {
   std::vector<GLYPHPOS> glyphs;
   for (size_t i = 0; i < text.size(); ++i)
     glyphs.push_back(GLYPHPOS{font.Glyph(text[i]), nullptr, POINTL{xs[i], y}});
@@ -104,18 +104,18 @@ void TextJob::Draw(const TestFont& font, const std::u16string& text, const std::
   platform::ddi::BrushObject fore(color), back(opaqueColor);
   platform::ddi::ClipObject clip;
   UpdateClip(job_.get(), nullptr, &clip, nullptr);
-  DrawText(job_.get(), nullptr, &str, font.get(), opaque, &fore, opaque ? &back : nullptr);
+  DrawText(job_.get(), nullptr, &str, font.get(), opaque, &fore, opaque ? &back : nullptr, render);
 }
 
 void TextJob::DrawRun(const TestFont& font, const std::u16string& text, LONG x0, LONG y,
-                      ULONG color) {
+                      ULONG color, const TEXTRENDER* render) {
   std::vector<LONG> xs;
   double x = x0;
   for (char16_t c : text) {
     xs.push_back(static_cast<LONG>(std::lround(x)));
     x += font.Advance(c);
   }
-  Draw(font, text, xs, y, color);
+  Draw(font, text, xs, y, color, nullptr, 0xFFFFFF, render);
 }
 
 std::string TextJob::FinishFonts() {
