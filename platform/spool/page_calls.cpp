@@ -47,6 +47,7 @@
 #include "platform/paths/utf16_conversion.h"
 #include "platform/spool/blank_font.h"
 #include "platform/spool/bmp_files.h"
+#include "platform/spool/image_pictures.h"
 #include "platform/spool/recorded_job.h"
 
 namespace platform {
@@ -468,6 +469,15 @@ class FragmentWriter : public CPDF_ContentGenerator {
  public:
   explicit FragmentWriter(CPDF_PageObjectHolder* holder) : CPDF_ContentGenerator(holder) {}
 
+  // The object alone, with its clip and states.
+  std::string WriteAlone(const CPDF_PageObject* obj) {
+    CFX_ByteTextBuf buf;
+    m_CurClipPath.SetNull();
+    WriteOne(buf, obj);
+    WriteClipPath(buf, CPDF_ClipPath());
+    return std::string(buf.GetByteString().AsStringView());
+  }
+
   // Objects [0, count) of the holder; then, when `inner` is given, `inner`
   // painted as the form object `form` paints its own stream (or, for an
   // annotation's appearance, through `annotMatrix`).
@@ -559,7 +569,10 @@ class PageWalker {
   void WriteHiddenText();
   void WalkAnnotations();
   bool IsHidden(const CPDF_PageObject* obj) const;
-  bool NeedsEngine(const CPDF_PageObject* obj) const;
+  // What an object's transparency needs: nothing, its alpha (drawn alone
+  // and blended over what lies below), or what lies below (a blend mode).
+  enum class Transparency { None, Alpha, Backdrop };
+  Transparency TransparencyOf(const CPDF_PageObject* obj) const;
 
   // Clips.
   std::vector<ClipItem> ObjectClips(const CPDF_PageObject* obj) const;
@@ -597,11 +610,12 @@ class PageWalker {
   DocumentFonts::Impl::Font& FontOf(CPDF_Font* font);
   // The glyph handle and text unit of a code.
   std::pair<ULONG, char16_t> GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code);
-  void WriteImage(CPDF_ImageObject* obj);
+  void WriteImage(CPDF_ImageObject* obj, float alpha = 1);
   void WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask, const CFX_Matrix& toDevice);
   bool WriteShading(const CPDF_Object* shading, const CFX_Matrix& shadingToDevice,
                     std::vector<ClipItem> clips);
-  std::string AddBitmap(const CFX_DIBitmap& bitmap);
+  // A picture as a side file of the job; its name.
+  std::string AddPicture(const PrinterPicture& picture);
   void LineFields(const CFX_GraphStateData* state, double scale);
   // Scale of the text's line widths to device pixels.
   double TextLineScale(const CPDF_TextObject* obj) const;
@@ -613,8 +627,15 @@ class PageWalker {
   void DrawAsPage(const std::string& content, CPDF_Dictionary* resources,
                   const CFX_Matrix& matrix, CFX_RenderDevice* device,
                   const CPDF_RenderOptions* options);
+  // The device pixels an object may touch (strokes grown by their width),
+  // cut to its clip and the device; false when none.
+  bool RegionOf(const CPDF_PageObject* obj, RECTL* region, DeviceClip* clip);
   void AddFallback(const CPDF_PageObject* obj);
   void FlushFallback();
+  // The object drawn alone by the engine (with its states, soft mask and
+  // group) into a picture with alpha, blended over what lies below: content
+  // below and around it stays as it is.
+  void WriteIsolated(const CPDF_PageObject* obj);
 
   CPDF_Document* doc_;
   CPDF_Page* page_;
@@ -689,21 +710,23 @@ bool PageWalker::IsHidden(const CPDF_PageObject* obj) const {
   return false;
 }
 
-// Transparency, blend modes and soft masks have no GDI form.
-bool PageWalker::NeedsEngine(const CPDF_PageObject* obj) const {
+// Transparency, blend modes and soft masks have no GDI form. Soft masks
+// and constant alpha blend the object over what lies below; other blend
+// modes mix it with what lies below.
+PageWalker::Transparency PageWalker::TransparencyOf(const CPDF_PageObject* obj) const {
   const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
-  if (!g) return false;
-  if (g->m_pSoftMask) return true;
+  if (!g) return Transparency::None;
   if (std::strcmp(g->m_BlendMode, "Normal") != 0 && std::strcmp(g->m_BlendMode, "Compatible") != 0)
-    return true;
+    return Transparency::Backdrop;
+  if (g->m_pSoftMask) return Transparency::Alpha;
   const bool fills = obj->GetType() != PDFPAGE_PATH ||
                      static_cast<const CPDF_PathObject*>(obj)->m_FillType != PDFFILL_NONE;
   const bool strokes = obj->GetType() == PDFPAGE_PATH
                            ? static_cast<const CPDF_PathObject*>(obj)->m_bStroke != FALSE
                            : obj->GetType() == PDFPAGE_TEXT;
-  if (fills && g->m_FillAlpha < 0.999f) return true;
-  if (strokes && g->m_StrokeAlpha < 0.999f) return true;
-  return false;
+  if (fills && g->m_FillAlpha < 0.999f) return Transparency::Alpha;
+  if (strokes && g->m_StrokeAlpha < 0.999f) return Transparency::Alpha;
+  return Transparency::None;
 }
 
 void PageWalker::WalkObject(CPDF_PageObject* obj) {
@@ -713,7 +736,15 @@ void PageWalker::WalkObject(CPDF_PageObject* obj) {
     WalkForm(static_cast<CPDF_FormObject*>(obj));
     return;
   }
-  if (NeedsEngine(obj)) {
+  const Transparency transparency = TransparencyOf(obj);
+  if (transparency != Transparency::None) {
+    // An image with constant alpha keeps its picture, the alpha applied by
+    // the blend.
+    const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
+    if (transparency == Transparency::Alpha && obj->GetType() == PDFPAGE_IMAGE && !g->m_pSoftMask) {
+      WriteImage(static_cast<CPDF_ImageObject*>(obj), g->m_FillAlpha);
+      return;
+    }
     AddFallback(obj);
     if (obj->GetType() == PDFPAGE_TEXT)
       WriteTextOut(static_cast<CPDF_TextObject*>(obj), TEXT_RENDER_INVISIBLE);
@@ -736,14 +767,14 @@ void PageWalker::WalkObject(CPDF_PageObject* obj) {
 
 void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   if (!form->m_pForm || levels_.size() > 32) return;
-  const CPDF_GeneralStateData* g = form->m_GeneralState.GetObject();
   // A form painted with transparency (or a blend mode, or a soft mask) is
   // drawn by the engine as a whole: its group composes before it is blended.
-  // Its text goes over that drawing invisible.
-  const bool engine = !hiddenText && g &&
-                      (g->m_pSoftMask || g->m_FillAlpha < 0.999f ||
-                       (std::strcmp(g->m_BlendMode, "Normal") != 0 &&
-                        std::strcmp(g->m_BlendMode, "Compatible") != 0));
+  // So is a knockout group, whose objects replace each other. Its text goes
+  // over that drawing invisible.
+  const CPDF_Dictionary* formDict = form->m_pForm->GetFormDict();
+  const CPDF_Dictionary* group = formDict ? formDict->GetDict("Group") : nullptr;
+  const bool engine = !hiddenText && (TransparencyOf(form) != Transparency::None ||
+                                      (group && group->GetBoolean("K")));
   if (engine) AddFallback(form);
   Level level;
   level.holder = form->m_pForm.get();
@@ -1235,7 +1266,8 @@ bool PageWalker::WriteType3Glyphs(CPDF_TextObject* obj) {
     while (pos) {
       const CPDF_PageObject* part = form->GetNextObject(pos);
       if (!part) continue;
-      if ((part->GetType() != PDFPAGE_PATH && part->GetType() != PDFPAGE_IMAGE) || NeedsEngine(part))
+      if ((part->GetType() != PDFPAGE_PATH && part->GetType() != PDFPAGE_IMAGE) ||
+          TransparencyOf(part) != Transparency::None)
         return false;
     }
     glyphs.emplace_back(form, positions[k]);
@@ -1484,53 +1516,16 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
   return true;
 }
 
-std::string PageWalker::AddBitmap(const CFX_DIBitmap& bitmap) {
-  const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
-  // Few colours make a palette bitmap (1, 4 or 8 bits); more an RGB one.
-  std::vector<uint32_t> palette;
-  std::unordered_map<uint32_t, uint8_t> index;
-  bool fits = true;
-  for (int y = 0; y < height && fits; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const FX_ARGB c = bitmap.GetPixel(x, y);
-      const uint32_t bgr = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
-      if (index.count(bgr)) continue;
-      if (palette.size() == 256) {
-        fits = false;
-        break;
-      }
-      index.emplace(bgr, static_cast<uint8_t>(palette.size()));
-      palette.push_back(bgr);
-    }
-  }
-  int bits = 24;
-  if (fits) bits = palette.size() <= 2 ? 1 : palette.size() <= 16 ? 4 : 8;
-  const int stride = static_cast<int>((static_cast<size_t>(width) * bits + 7) / 8);
-  std::vector<uint8_t> rows(static_cast<size_t>(stride) * height, 0);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = rows.data() + static_cast<size_t>(stride) * y;
-    for (int x = 0; x < width; ++x) {
-      const FX_ARGB c = bitmap.GetPixel(x, y);
-      if (bits == 24) {
-        // Bytes B, G, R as in a bitmap file.
-        row[x * 3] = static_cast<uint8_t>(c);
-        row[x * 3 + 1] = static_cast<uint8_t>(c >> 8);
-        row[x * 3 + 2] = static_cast<uint8_t>(c >> 16);
-        continue;
-      }
-      const uint32_t bgr = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
-      const int value = index[bgr];
-      const int perByte = 8 / bits;
-      row[x / perByte] |= static_cast<uint8_t>(value << ((perByte - 1 - x % perByte) * bits));
-    }
-  }
-  if (!fits) palette.clear();
-  const std::string name = prefix_ + std::to_string(nextFile_++) + ".bmp";
-  (*files_)[name] = EncodeBmp(width, height, bits, rows, stride, palette);
+std::string PageWalker::AddPicture(const PrinterPicture& picture) {
+  const char* kind = picture.format == PrinterPicture::Format::Jpeg  ? ".jpg"
+                     : picture.format == PrinterPicture::Format::Bmp ? ".bmp"
+                                                                     : ".png";
+  const std::string name = prefix_ + std::to_string(nextFile_++) + kind;
+  (*files_)[name] = picture.bytes;
   return name;
 }
 
-void PageWalker::WriteImage(CPDF_ImageObject* obj) {
+void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
   CFX_Matrix toDevice = obj->m_Matrix;
   toDevice.Concat(levels_.back().toDevice);
   const CPDF_Stream* stream = obj->GetStream();
@@ -1544,16 +1539,21 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj) {
   const bool stencil = dict && (dict->GetBoolean("ImageMask") || dict->GetBoolean("IM"));
   if (stencil) {
     const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
-    if (fillColor && fillColor->IsPattern()) {
-      AddFallback(obj);
+    if (alpha < 0.999f || (fillColor && fillColor->IsPattern())) {
+      WriteIsolated(obj);
       return;
     }
     std::unique_ptr<CFX_DIBitmap> mask = obj->LoadDIBitmap(doc_);
     if (mask) WriteStencil(obj, *mask, toDevice);
     return;
   }
-  if (dict && (dict->KeyExist("SMask") || dict->KeyExist("Mask") || dict->KeyExist("SMaskInData"))) {
-    AddFallback(obj);
+  const bool masked =
+      dict && (dict->KeyExist("SMask") || dict->KeyExist("Mask") || dict->KeyExist("SMaskInData"));
+  const bool blended = masked || alpha < 0.999f;
+  // A blend takes a rectangle: turned or sheared pictures with alpha are
+  // drawn whole by the engine.
+  if (blended && !upright) {
+    WriteIsolated(obj);
     return;
   }
   const DeviceClip clip = ClipOf(obj);
@@ -1561,49 +1561,28 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj) {
   RECTL dest = PixelsOf(ul.x, ul.y, ur.x, ll.y);
   if (dest.right == dest.left) dest.right = dest.left + 1;
   if (dest.bottom == dest.top) dest.bottom = dest.top + 1;
-
-  // JPEG data whose pixels the printer can take as they are passes through.
-  if (upright) {
-    CPDF_StreamAcc acc;
-    int comps = 0;
-    const int family = dict ? CPDF_Color::GetFamilyOf(dict->GetElementValue("ColorSpace"), &comps) : 0;
-    const bool plainSpace = family == PDFCS_DEVICEGRAY || family == PDFCS_DEVICERGB ||
-                            family == PDFCS_CALGRAY || family == PDFCS_CALRGB ||
-                            (family == PDFCS_ICCBASED && (comps == 1 || comps == 3));
-    if (plainSpace && !dict->KeyExist("Decode") && dict->GetInteger("BitsPerComponent", 8) == 8 &&
-        acc.LoadAllData(stream, FALSE, 0, TRUE) && acc.GetImageDecoder() == "DCTDecode" && acc.GetSize() > 0) {
-      const std::string name = prefix_ + std::to_string(nextFile_++) + ".jpg";
-      (*files_)[name] = acc.GetDataVector();
-      Call("StretchBlt");
-      out_->Field("dest", RectText(dest)).Field("src", name);
-      ClipFields(clip);
-      ++counts_.images;
-      ++counts_.jpegImages;
-      return;
-    }
-  }
-  std::unique_ptr<CFX_DIBitmap> bitmap = obj->LoadDIBitmap(doc_);
-  if (!bitmap) return;
-  if (bitmap->HasAlpha()) {
-    AddFallback(obj);
+  // An image of far more pixels than the device gives it is brought down to
+  // the device's resolution, as a printing application does.
+  PictureOptions options;
+  options.withAlpha = masked;
+  options.maxWidth = static_cast<int>(std::ceil(std::hypot(ur.x - ul.x, ur.y - ul.y)));
+  options.maxHeight = static_cast<int>(std::ceil(std::hypot(ll.x - ul.x, ll.y - ul.y)));
+  options.resources = levels_.back().holder->GetResources();
+  const PrinterPicture picture = PictureOfImage(doc_, obj, options);
+  if (picture.format == PrinterPicture::Format::None) {
+    // What cannot be read as a picture (a soft mask with a matte, say)
+    // the engine draws.
+    if (blended) WriteIsolated(obj);
     return;
   }
-  // An image of far more pixels than the device gives it is brought down to
-  // the device's resolution first, as a printing application does.
-  const double across = std::hypot(ur.x - ul.x, ur.y - ul.y);
-  const double down = std::hypot(ll.x - ul.x, ll.y - ul.y);
-  if (bitmap->GetWidth() > 2 * across && bitmap->GetHeight() > 2 * down && across >= 1 &&
-      down >= 1) {
-    CFX_FxgeDevice smaller;
-    if (smaller.Create(static_cast<int>(std::ceil(across)), static_cast<int>(std::ceil(down)),
-                       FXDIB_Rgb32)) {
-      smaller.GetBitmap()->Clear(0xFFFFFFFF);
-      smaller.StretchDIBits(bitmap.get(), 0, 0, smaller.GetWidth(), smaller.GetHeight());
-      bitmap = smaller.TakeBitmap();
-    }
-  }
-  const std::string name = AddBitmap(*bitmap);
-  if (upright) {
+  const std::string name = AddPicture(picture);
+  if (blended) {
+    Call("AlphaBlend");
+    out_->Field("dest", RectText(dest))
+        .Field("src", name)
+        .Field("alpha", std::clamp(static_cast<long long>(std::lround(alpha * 255)), 0LL, 255LL))
+        .Field("alpha-format", picture.alpha ? 1 : 0);
+  } else if (upright) {
     Call("StretchBlt");
     out_->Field("dest", RectText(dest)).Field("src", name);
   } else {
@@ -1615,6 +1594,7 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj) {
   }
   ClipFields(clip);
   ++counts_.images;
+  if (picture.format == PrinterPicture::Format::Jpeg) ++counts_.jpegImages;
 }
 
 // A stencil mask paints the fill colour where the mask is set: a solid fill
@@ -1888,21 +1868,101 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
   return true;
 }
 
-void PageWalker::AddFallback(const CPDF_PageObject* obj) {
+bool PageWalker::RegionOf(const CPDF_PageObject* obj, RECTL* region, DeviceClip* clip) {
   const Level& level = levels_.back();
-  RECTL region = BoundsOf(level.toDevice, obj->GetRect());
+  RECTL r = BoundsOf(level.toDevice, obj->GetRect());
   // Strokes reach beyond the path's box by half their width.
   const double grow = 2 + (obj->m_GraphState.GetObject()
                                ? obj->m_GraphState.GetObject()->m_LineWidth * LengthScale(level.toDevice)
                                : 0);
-  region = RECTL{region.left - static_cast<LONG>(grow), region.top - static_cast<LONG>(grow),
-                 region.right + static_cast<LONG>(grow), region.bottom + static_cast<LONG>(grow)};
-  const DeviceClip clip = ClipOf(obj);
-  if (!clip.visible || !Intersect(&region, clip.bounds)) return;
-  if (!Intersect(&region, RECTL{0, 0, device_.width, device_.height})) return;
+  r = RECTL{r.left - static_cast<LONG>(grow), r.top - static_cast<LONG>(grow),
+            r.right + static_cast<LONG>(grow), r.bottom + static_cast<LONG>(grow)};
+  *clip = ClipOf(obj);
+  if (!clip->visible || !Intersect(&r, clip->bounds)) return false;
+  if (!Intersect(&r, RECTL{0, 0, device_.width, device_.height})) return false;
+  *region = r;
+  return true;
+}
+
+void PageWalker::AddFallback(const CPDF_PageObject* obj) {
+  // Only a blend mode needs what lies below; everything else the engine
+  // draws alone.
+  if (TransparencyOf(obj) != Transparency::Backdrop) {
+    WriteIsolated(obj);
+    return;
+  }
+  RECTL region;
+  DeviceClip clip;
+  if (!RegionOf(obj, &region, &clip)) return;
+  // A pending area joins this one only when they overlap and this drawing
+  // of what lies below also holds the earlier object (an annotation's
+  // content does not hold another annotation's).
+  if (fallback_.pending) {
+    RECTL overlap = region;
+    const bool sameRoot = fallback_.path.size() < 2 || levels_.size() < 2 ||
+                          fallback_.path[1].opener || levels_[1].opener ||
+                          fallback_.path[1].holder == levels_[1].holder;
+    if (!Intersect(&overlap, fallback_.region) || !sameRoot) FlushFallback();
+  }
   fallback_.region = fallback_.pending ? Union(fallback_.region, region) : region;
   fallback_.path = levels_;
   fallback_.pending = true;
+}
+
+void PageWalker::WriteIsolated(const CPDF_PageObject* obj) {
+  RECTL r;
+  DeviceClip clip;
+  if (!RegionOf(obj, &r, &clip)) return;
+  // Drawn at the device's resolution up to 300 dpi, stretched above it.
+  const double f = device_.dpi > kMaxRenderDpi ? static_cast<double>(kMaxRenderDpi) / device_.dpi : 1.0;
+  const int width = std::max(1, static_cast<int>(std::ceil((r.right - r.left) * f)));
+  const int height = std::max(1, static_cast<int>(std::ceil((r.bottom - r.top) * f)));
+  CFX_DIBitmap bitmap;
+  if (!bitmap.Create(width, height, FXDIB_Argb)) return;
+  bitmap.Clear(0x00000000);
+  CFX_FxgeDevice device;
+  device.Attach(&bitmap);
+  CFX_Matrix base = levels_.back().toDevice;
+  base.Concat(CFX_Matrix(1, 0, 0, 1, -static_cast<float>(r.left), -static_cast<float>(r.top)));
+  base.Concat(CFX_Matrix(static_cast<float>(f), 0, 0, static_cast<float>(f), 0, 0));
+  CPDF_RenderOptions options;
+  options.m_Flags |= RENDER_PRINTING;
+  FragmentWriter writer(levels_.back().holder);
+  const std::string content = writer.WriteAlone(obj);
+  DrawAsPage(content, levels_.back().holder->GetResources(), base, &device, &options);
+  // Only the part that was drawn goes to the printer.
+  int top = height, bottom = -1, left = width, right = -1;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = bitmap.GetScanline(y);
+    for (int x = 0; x < width; ++x) {
+      if (row[4 * x + 3] == 0) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  if (bottom < 0) return;
+  CFX_DIBitmap part;
+  if (!part.Create(right - left + 1, bottom - top + 1, FXDIB_Argb)) return;
+  for (int y = top; y <= bottom; ++y)
+    std::memcpy(part.GetScanline(y - top), bitmap.GetScanline(y) + 4 * left, 4 * (right - left + 1));
+  PictureOptions pictureOptions;
+  pictureOptions.withAlpha = true;
+  const PrinterPicture picture = PictureOfBitmap(part, {}, pictureOptions);
+  if (picture.format == PrinterPicture::Format::None) return;
+  const RECTL dest{r.left + static_cast<LONG>(std::floor(left / f)),
+                   r.top + static_cast<LONG>(std::floor(top / f)),
+                   r.left + static_cast<LONG>(std::ceil((right + 1) / f)),
+                   r.top + static_cast<LONG>(std::ceil((bottom + 1) / f))};
+  const std::string name = AddPicture(picture);
+  Call("AlphaBlend");
+  out_->Field("dest", RectText(dest))
+      .Field("src", name)
+      .Field("alpha", 255)
+      .Field("alpha-format", picture.alpha ? 1 : 0);
+  ClipFields(clip);
+  ++counts_.rendered;
 }
 
 // Content drawn the way a page is drawn (a page of its own, added to the
@@ -1980,14 +2040,16 @@ void PageWalker::FlushFallback() {
     if (inner) made.push_back(Made{level.holder->GetResources(), name, inner->GetObjNum()});
     inner = nullptr;
     if (i == 0) break;
-    // This level's part as a form like the level's own: box, matrix,
-    // resources and group.
+    // This level's part as a form like the level's own: resources, group
+    // and box. Its objects carry the level's matrix already, so the box is
+    // the one that matrix gives and the form has no matrix of its own.
     const CPDF_Dictionary* original = level.holder->GetFormDict();
     auto* dict = new CPDF_Dictionary;
-    for (const char* key : {"Type", "Subtype", "BBox", "Matrix", "Resources", "Group"}) {
+    for (const char* key : {"Resources", "Group"}) {
       if (CPDF_Object* value = original ? original->GetElement(key) : nullptr)
         dict->SetAt(key, value->Clone());
     }
+    dict->SetAtRect("BBox", level.hasBox ? level.box : CFX_FloatRect(-1e6f, -1e6f, 1e6f, 1e6f));
     dict->SetAtName("Type", "XObject");
     dict->SetAtName("Subtype", "Form");
     auto* stream = new CPDF_Stream(reinterpret_cast<const BYTE*>(content.data()),
@@ -2002,7 +2064,9 @@ void PageWalker::FlushFallback() {
       xobjects->RemoveAt(std::string_view(m.name.c_str()));
     if (m.objnum) doc_->DeleteIndirectObject(m.objnum);
   }
-  const std::string file = AddBitmap(bitmap);
+  const PrinterPicture picture = PictureOfBitmap(bitmap, {}, PictureOptions());
+  if (picture.format == PrinterPicture::Format::None) return;
+  const std::string file = AddPicture(picture);
   out_->Call(f == 1.0 ? "BitBlt" : "StretchBlt");
   out_->Field("dest", RectText(r)).Field("src", file).Field("clip", "trivial");
   if (f == 1.0) out_->Field("rop", "0xCCCC");

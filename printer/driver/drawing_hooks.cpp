@@ -47,6 +47,19 @@ CFXC_JobContext* JobOf(SURFOBJ* pso, PDEV** pdevOut) {
 
 bool Punting(PDEV* pdev) { return pdev->m_nGDIPunt != 0; }
 
+// A blit whose source replaces what lies below (no mask, a plain source
+// copy) keeps its picture in GDI punt mode too: what the engine drew before
+// it is captured first, then the picture is written as it came, never
+// redrawn and captured as a raster.
+bool DirectImage(PDEV* pdev, CFXC_JobContext* job, SURFOBJ* pso, SURFOBJ* psoSrc,
+                 SURFOBJ* psoMask, bool plainCopy) {
+  if (!psoSrc) return false;
+  if (!Punting(pdev)) return true;
+  if (psoMask || !plainCopy) return false;
+  FlushPendingGraphics(job, pso);
+  return true;
+}
+
 }  // namespace
 
 BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
@@ -59,7 +72,10 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
     if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentRop(rop4)) return TRUE;
     const RECTL dest = Ordered(*prclTrg);
     UpdateClip(job, psoTrg, pco, &dest);
-    if (psoSrc && (!Punting(pdev) || IsPng(psoSrc))) {
+    // PNG sources are pictures whatever the operation.
+    const bool png = IsPng(psoSrc);
+    if (DirectImage(pdev, job, psoTrg, psoSrc, png ? nullptr : psoMask,
+                    png || (rop4 & 0xFFFF) == 0xCCCC)) {
       DrawImage(job, psoSrc, pxlo, dest, SourceRect(pptlSrc, dest));
       return TRUE;
     }
@@ -82,7 +98,7 @@ BOOL DrvCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo
     if (!pdev || !job || !prclDest) return TRUE;
     const RECTL dest = Ordered(*prclDest);
     UpdateClip(job, psoDest, pco, &dest);
-    if (!Punting(pdev)) {
+    if (!Punting(pdev) || DirectImage(pdev, job, psoDest, psoSrc, nullptr, true)) {
       if (psoSrc) DrawImage(job, psoSrc, pxlo, dest, SourceRect(pptlSrc, dest));
       return TRUE;
     }
@@ -101,7 +117,8 @@ BOOL DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
     const RECTL dest = Ordered(*prclDest);
     UpdateClip(job, psoDest, pco, &dest);
-    if (!Punting(pdev) || IsPng(psoSrc)) {
+    if (!Punting(pdev) ||
+        DirectImage(pdev, job, psoDest, psoSrc, IsPng(psoSrc) ? nullptr : psoMask, true)) {
       if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc);
       return TRUE;
     }
@@ -123,11 +140,12 @@ BOOL DrvStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
     if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentRop(rop4)) return TRUE;
     const RECTL dest = Ordered(*prclDest);
     UpdateClip(job, psoDest, pco, &dest);
-    if (!Punting(pdev)) {
+    const ULONG rop3 = rop4 & 0xFF;
+    if (!Punting(pdev) ||
+        DirectImage(pdev, job, psoDest, psoSrc, psoMask, rop3 == 0xCC || rop3 == 0x33)) {
       // Source copy and inverted source copy are images (the latter with
       // its colours inverted); the other operations whose source bits are
       // copied or inverted (bits 2-4 giving 3 or 4) have no image form.
-      const ULONG rop3 = rop4 & 0xFF;
       const ULONG kind = (rop3 >> 2) & 7;
       if (psoSrc && (rop3 == 0xCC || rop3 == 0x33 || (kind != 3 && kind != 4)))
         DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc, rop3 == 0x33);
@@ -149,6 +167,10 @@ BOOL DrvAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* px
     if (pdev->m_nIgnoreBackground) return TRUE;
     const RECTL dest = Ordered(*prclDest);
     UpdateClip(job, psoDest, pco, &dest);
+    // Alpha becomes the picture's soft mask where the file can hold one.
+    if (psoSrc && (!Punting(pdev) || DirectImage(pdev, job, psoDest, psoSrc, nullptr, true)) &&
+        DrawAlphaImage(job, psoSrc, pxlo, *prclDest, *prclSrc, pBlendObj))
+      return TRUE;
     if (!Punting(pdev)) {
       if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc);
       return TRUE;
@@ -218,7 +240,7 @@ BOOL DrvPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco,
                     std::max({points[0].x, points[1].x, points[2].x, fourth.x}),
                     std::max({points[0].y, points[1].y, points[2].y, fourth.y})};
     UpdateClip(job, psoTrg, pco, &box);
-    if (!Punting(pdev)) {
+    if (!Punting(pdev) || DirectImage(pdev, job, psoTrg, psoSrc, psoMsk, true)) {
       if (psoSrc) DrawParallelogramImage(job, psoSrc, pxlo, points, *prcl);
       return TRUE;
     }

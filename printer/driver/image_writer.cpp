@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
@@ -22,6 +24,7 @@
 #include "printer/driver/CFXC_Object.h"
 #include "printer/driver/path_writer.h"
 #include "printer/driver/pdf_encoders.h"
+#include "printer/driver/png_reader.h"
 #include "printer/driver/text_writer.h"
 
 namespace {
@@ -230,10 +233,11 @@ std::string EncodeJpeg(const ImageRecord& image) {
   return result;
 }
 
-// Writes an image XObject once per job: the same dictionary and data drawn
-// again (a logo or picture on many pages) reuses the object written first.
-// Answers the object number and lists the image on the page.
-static int StoreImageStream(CFXC_JobContext* job, CFXC_Stream* stream) {
+// Writes a stream once per job: the same dictionary and data written again
+// (a logo or picture on many pages, a colour profile of many pictures)
+// reuse the object written first. Answers the object number; images are
+// listed on the page.
+static int StoreStream(CFXC_JobContext* job, CFXC_Stream* stream, bool image) {
   std::string key;
   SerializeObject(key, &stream->m_Dict);
   const std::string& data = stream->m_Data;
@@ -248,10 +252,108 @@ static int StoreImageStream(CFXC_JobContext* job, CFXC_Stream* stream) {
     objnum = job->NextObjectNumber();
     job->WriteObject(objnum, stream);
   }
-  if (std::find(job->m_PageImages.begin(), job->m_PageImages.end(), objnum) == job->m_PageImages.end())
+  if (image && std::find(job->m_PageImages.begin(), job->m_PageImages.end(), objnum) ==
+                   job->m_PageImages.end())
     job->m_PageImages.push_back(objnum);
   return objnum;
 }
+
+static int StoreImageStream(CFXC_JobContext* job, CFXC_Stream* stream) {
+  return StoreStream(job, stream, true);
+}
+
+namespace {
+
+// A number of a colour space dictionary: up to five decimals, no trailing
+// zeros.
+std::string SpaceNumber(double v) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.5f", v);
+  std::string t = text;
+  while (!t.empty() && t.back() == '0') t.pop_back();
+  if (!t.empty() && t.back() == '.') t.pop_back();
+  return t == "-0" ? "0" : t;
+}
+
+// [/ICCBased n 0 R] of a profile (written once per job) for pictures of
+// `components` samples; empty when the profile is not one for them.
+std::string ProfileSpace(CFXC_JobContext* job, const std::string& profile, int components) {
+  // The profile's colour space signature (bytes 16..19) must match.
+  if (profile.size() < 132) return std::string();
+  const std::string space = profile.substr(16, 4);
+  const bool fits = (components == 1 && space == "GRAY") || (components == 3 && space == "RGB ") ||
+                    (components == 4 && space == "CMYK");
+  if (!fits) return std::string();
+  CFXC_Stream stream;
+  SetNumber(&stream.m_Dict, "/N", components);
+  SetLiteral(&stream.m_Dict, "/Alternate",
+             components == 1 ? "/DeviceGray" : components == 3 ? "/DeviceRGB" : "/DeviceCMYK");
+  std::string z = DeflateBytes(profile);
+  if (!z.empty() && z.size() < profile.size()) {
+    stream.m_Data = std::move(z);
+    SetLiteral(&stream.m_Dict, "/Filter", "/FlateDecode");
+  } else {
+    stream.m_Data = profile;
+  }
+  return "[/ICCBased " + std::to_string(StoreStream(job, &stream, false)) + " 0 R]";
+}
+
+// A calibrated colour space (CalGray or CalRGB) from the chromaticities of
+// white and the primaries and the gamma of a PNG file: the primaries scaled
+// so that full intensity is the white point (luminance 1).
+std::string CalibratedSpace(const PngFile& png) {
+  const double* c = png.chromaticities;
+  if (c[1] <= 0 || png.fileGamma <= 0) return std::string();
+  const double white[3] = {c[0] / c[1], 1, (1 - c[0] - c[1]) / c[1]};
+  const std::string gamma = SpaceNumber(1 / png.fileGamma);
+  std::string whiteText = "[" + SpaceNumber(white[0]) + " 1 " + SpaceNumber(white[2]) + "]";
+  if (png.colorType == 0 || png.colorType == 4)
+    return "[/CalGray << /WhitePoint " + whiteText + " /Gamma " + gamma + " >>]";
+  double m[3][3];  // columns: the primaries' XYZ for luminance 1
+  for (int p = 0; p < 3; ++p) {
+    const double x = c[2 + 2 * p], y = c[3 + 2 * p];
+    if (y <= 0) return std::string();
+    m[0][p] = x / y;
+    m[1][p] = 1;
+    m[2][p] = (1 - x - y) / y;
+  }
+  // Scale factors s with m * s = white (Cramer's rule).
+  auto det = [](const double a[3][3]) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+           a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  const double d = det(m);
+  if (std::fabs(d) < 1e-12) return std::string();
+  double s[3];
+  for (int p = 0; p < 3; ++p) {
+    double t[3][3];
+    std::memcpy(t, m, sizeof(t));
+    for (int r = 0; r < 3; ++r) t[r][p] = white[r];
+    s[p] = det(t) / d;
+  }
+  std::string matrix;
+  for (int p = 0; p < 3; ++p) {
+    for (int r = 0; r < 3; ++r) matrix += (matrix.empty() ? "" : " ") + SpaceNumber(m[r][p] * s[p]);
+  }
+  return "[/CalRGB << /WhitePoint " + whiteText + " /Gamma [" + gamma + " " + gamma + " " + gamma +
+         "] /Matrix [" + matrix + "] >>]";
+}
+
+// The colour space of a PNG file's colour samples (a palette's base space):
+// its profile, its calibration, else the device space of its samples (the
+// job's RGB space for colour). PDF/A-1b files get the RGB space for gray too
+// (their palette is then a gray ramp).
+std::string PngColorSpace(CFXC_JobContext* job, const PngFile& png) {
+  const int components = png.colorType == 0 || png.colorType == 4 ? 1 : 3;
+  std::string space;
+  if (!png.iccProfile.empty()) space = ProfileSpace(job, png.iccProfile, components);
+  if (space.empty() && png.hasChromaticities && !png.srgb) space = CalibratedSpace(png);
+  if (space.empty() && components == 1 && !job->m_bPDFA1B) space = "/DeviceGray";
+  return space;
+}
+
+}  // namespace
 
 int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
   CFXC_Stream stream;
@@ -261,9 +363,10 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
   SetNumber(&dict, "/Width", image->m_nWidth);
   SetNumber(&dict, "/Height", image->m_nHeight);
   const bool palette = !image->m_Palette.empty();
+  const std::string rgb = std::to_string(job->m_nColorSpaceObjNum) + " 0 R";
   if (palette) {
-    std::string cs = "[/Indexed " + std::to_string(job->m_nColorSpaceObjNum) + " 0 R " +
-                     std::to_string(image->m_Palette.size() - 1) + " <";
+    const std::string base = image->m_ColorSpace.empty() ? rgb : image->m_ColorSpace;
+    std::string cs = "[/Indexed " + base + " " + std::to_string(image->m_Palette.size() - 1) + " <";
     char hex[8];
     for (uint32_t c : image->m_Palette) {
       std::snprintf(hex, sizeof(hex), "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -273,12 +376,27 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
     SetLiteral(&dict, "/ColorSpace", CFX_ByteString(cs));
     SetNumber(&dict, "/BitsPerComponent", image->m_nBits);
   } else {
-    SetReference(&dict, "/ColorSpace", job->m_nColorSpaceObjNum);
-    SetNumber(&dict, "/BitsPerComponent", 8);
+    std::string cs = image->m_ColorSpace;
+    if (cs.empty())
+      cs = image->m_nComponents == 1 ? "/DeviceGray" : image->m_nComponents == 4 ? "/DeviceCMYK" : rgb;
+    SetLiteral(&dict, "/ColorSpace", CFX_ByteString(cs));
+    SetNumber(&dict, "/BitsPerComponent", image->m_nBitsPerComponent);
   }
   std::string jpeg;
-  if (job->m_bImageCompress && !palette) jpeg = EncodeJpeg(*image);
-  if (!jpeg.empty()) {
+  if (job->m_bImageCompress && !palette && !image->m_bLossless && image->m_nComponents == 3 &&
+      image->m_Deflated.empty())
+    jpeg = EncodeJpeg(*image);
+  if (!image->m_Deflated.empty()) {
+    // PNG rows: the predictor of each row leads it.
+    stream.m_Data = image->m_Deflated;
+    SetLiteral(&dict, "/Filter", "/FlateDecode");
+    const int colors = palette ? 1 : image->m_nComponents;
+    const int bits = palette ? image->m_nBits : image->m_nBitsPerComponent;
+    SetLiteral(&dict, "/DecodeParms",
+               CFX_ByteString("<< /Predictor 15 /Colors " + std::to_string(colors) +
+                              " /BitsPerComponent " + std::to_string(bits) + " /Columns " +
+                              std::to_string(image->m_nWidth) + " >>"));
+  } else if (!jpeg.empty()) {
     std::string z = DeflateBytes(jpeg);
     if (!z.empty() && z.size() + 20 < jpeg.size()) {
       stream.m_Data = std::move(z);
@@ -296,6 +414,23 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
       stream.m_Data.assign(image->m_Pixels.begin(), image->m_Pixels.end());
     }
   }
+  if (!image->m_Alpha.empty()) {
+    CFXC_Stream mask;
+    SetLiteral(&mask.m_Dict, "/Type", "/XObject");
+    SetLiteral(&mask.m_Dict, "/Subtype", "/Image");
+    SetNumber(&mask.m_Dict, "/Width", image->m_nWidth);
+    SetNumber(&mask.m_Dict, "/Height", image->m_nHeight);
+    SetLiteral(&mask.m_Dict, "/ColorSpace", "/DeviceGray");
+    SetNumber(&mask.m_Dict, "/BitsPerComponent", 8);
+    std::string z = DeflateBytes(image->m_Alpha.data(), image->m_Alpha.size());
+    if (!z.empty() && z.size() < image->m_Alpha.size()) {
+      mask.m_Data = std::move(z);
+      SetLiteral(&mask.m_Dict, "/Filter", "/FlateDecode");
+    } else {
+      mask.m_Data.assign(image->m_Alpha.begin(), image->m_Alpha.end());
+    }
+    SetReference(&dict, "/SMask", StoreStream(job, &mask, false));
+  }
   image->m_nObjNum = StoreImageStream(job, &stream);
   return image->m_nObjNum;
 }
@@ -303,6 +438,114 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
 void PlaceImage(CFXC_JobContext* job, ImageRecord* image, const RECTL& dest, std::string& stream) {
   FlushText(job);
   stream += Placement(job, dest, WriteImageXObject(job, image));
+}
+
+std::unique_ptr<ImageRecord> CreatePngImageRecord(CFXC_JobContext* job, const uint8_t* data,
+                                                  size_t size, bool bDecode) {
+  PngFile png;
+  if (!ParsePngFile(data, size, &png)) return nullptr;
+  const bool gray = png.colorType == 0 || png.colorType == 4;
+  const bool indexed = png.colorType == 3;
+  const bool alphaChannel = png.colorType == 4 || png.colorType == 6;
+  const bool alpha = alphaChannel || !png.transparency.empty();
+  auto image = std::make_unique<ImageRecord>();
+  image->m_nWidth = png.width;
+  image->m_nHeight = png.height;
+  image->m_bLossless = true;
+  image->m_ColorSpace = PngColorSpace(job, png);
+  const int depth = std::min(png.bitDepth, 8);
+  if (indexed) {
+    for (size_t i = 0; i + 2 < png.palette.size() && i / 3 < (size_t{1} << depth); i += 3)
+      image->m_Palette.push_back(png.palette[i] | (png.palette[i + 1] << 8) |
+                                 (uint32_t{png.palette[i + 2]} << 16));
+    image->m_nBits = depth;
+  } else {
+    image->m_nComponents = gray ? 1 : 3;
+    image->m_nBitsPerComponent = depth;
+    if (gray && image->m_ColorSpace.empty()) {
+      // No gray space of its own (PDF/A-1b): a gray ramp over the RGB space.
+      for (uint32_t i = 0, n = 1u << depth; i < n; ++i) {
+        const uint32_t v = i * 255 / (n - 1);
+        image->m_Palette.push_back(v | (v << 8) | (v << 16));
+      }
+      image->m_nBits = depth;
+    }
+  }
+  if (!bDecode && !alpha && !png.interlaced && png.bitDepth <= 8) {
+    image->m_Deflated = std::move(png.deflated);
+    return image;
+  }
+  std::vector<uint8_t> rows;
+  if (!InflatePngRows(png, &rows)) {
+    // Interlaced (or damaged) data: the engine's decoder gives RGB.
+    std::unique_ptr<CFX_DIBitmap> bitmap = FXCodec_DecodeImage(data, size);
+    if (!bitmap) return nullptr;
+    std::unique_ptr<ImageRecord> rgb = RecordFromBitmap(*bitmap);
+    rgb->m_bLossless = true;
+    if (bitmap->HasAlpha()) {
+      rgb->m_Alpha.resize(static_cast<size_t>(rgb->m_nWidth) * rgb->m_nHeight);
+      for (int y = 0; y < rgb->m_nHeight; ++y)
+        for (int x = 0; x < rgb->m_nWidth; ++x)
+          rgb->m_Alpha[static_cast<size_t>(y) * rgb->m_nWidth + x] =
+              static_cast<uint8_t>(bitmap->GetPixel(x, y) >> 24);
+    }
+    return rgb;
+  }
+  // Sample i of a row at the file's depth (16-bit samples as their high byte).
+  const size_t stride = png.Stride();
+  auto sample = [&](const uint8_t* row, size_t i) -> int {
+    switch (png.bitDepth) {
+      case 16: return row[2 * i];
+      case 8: return row[i];
+      default: {
+        const size_t bit = i * png.bitDepth;
+        return (row[bit / 8] >> (8 - png.bitDepth - bit % 8)) & ((1 << png.bitDepth) - 1);
+      }
+    }
+  };
+  auto sample16 = [&](const uint8_t* row, size_t i) -> int {
+    return png.bitDepth == 16 ? (row[2 * i] << 8) | row[2 * i + 1] : sample(row, i);
+  };
+  const int samples = png.Samples();
+  const int colors = samples - (alphaChannel ? 1 : 0);
+  const size_t pixels = static_cast<size_t>(png.width) * png.height;
+  if (alpha) image->m_Alpha.assign(pixels, 255);
+  const bool repack = alphaChannel || png.bitDepth == 16;
+  if (repack) {
+    image->m_Pixels.resize(pixels * colors);
+  } else {
+    image->m_Pixels = rows;
+  }
+  auto trns = [&](int k) {
+    return k * 2 + 1 < static_cast<int>(png.transparency.size())
+               ? (png.transparency[2 * k] << 8) | png.transparency[2 * k + 1]
+               : -1;
+  };
+  for (int y = 0; y < png.height; ++y) {
+    const uint8_t* row = rows.data() + stride * y;
+    for (int x = 0; x < png.width; ++x) {
+      const size_t p = static_cast<size_t>(y) * png.width + x;
+      if (repack) {
+        for (int k = 0; k < colors; ++k)
+          image->m_Pixels[p * colors + k] = static_cast<uint8_t>(sample(row, x * samples + k));
+      }
+      if (!alpha) continue;
+      if (alphaChannel) {
+        image->m_Alpha[p] = static_cast<uint8_t>(sample(row, x * samples + colors));
+      } else if (indexed) {
+        const size_t index = sample(row, x);
+        if (index < png.transparency.size()) image->m_Alpha[p] = png.transparency[index];
+      } else {
+        bool match = true;
+        for (int k = 0; k < colors && match; ++k) match = sample16(row, x * samples + k) == trns(k);
+        if (match) image->m_Alpha[p] = 0;
+      }
+    }
+  }
+  if (alpha && std::all_of(image->m_Alpha.begin(), image->m_Alpha.end(),
+                           [](uint8_t a) { return a == 255; }))
+    image->m_Alpha.clear();
+  return image;
 }
 
 void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& destRect,
@@ -320,13 +563,30 @@ void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECT
     PlaceImage(job, image.get(), destRect, job->GetPageContent());
     return;
   }
-  if (psoSrc->iBitmapFormat == BMF_PNG) return;
+  if (psoSrc->iBitmapFormat == BMF_PNG) {
+    // The whole picture, like a JPEG source.
+    FlushImageQueue(job);
+    std::unique_ptr<ImageRecord> image =
+        bInvert ? DecodeCompressed(psoSrc)
+                : CreatePngImageRecord(job, static_cast<const uint8_t*>(psoSrc->pvBits),
+                                       psoSrc->cjBits, false);
+    if (!image) {
+      ReportDropped(u"its PNG data cannot be read.");
+      return;
+    }
+    if (bInvert) Invert(image.get());
+    image->m_Alpha.clear();  // a plain copy draws every pixel
+    PlaceImage(job, image.get(), destRect, job->GetPageContent());
+    return;
+  }
   RECTL src = srcRect, dest = destRect;
   if (!ClipSource(psoSrc, &src, &dest)) return;
   std::unique_ptr<ImageRecord> image = CreateImageRecord(psoSrc, pxlo, src);
   if (!image) return;
   if (bInvert) Invert(image.get());
-  if (image->m_Palette.empty()) {
+  // In GDI punt mode nothing flushes the queue before the engine's areas
+  // are captured: images are placed at once there.
+  if (image->m_Palette.empty() && !job->m_bGDIPunt) {
     job->m_ImageQueue.push_back(std::move(image));
     job->m_QueueSrcRects.push_back(src);
     job->m_QueueDestRects.push_back(dest);
@@ -338,8 +598,98 @@ void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECT
   PlaceImage(job, image.get(), dest, job->GetPageContent());
 }
 
-void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const RECTL& dest) {
-  if (!data || size == 0) return;
+BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& destRect,
+                    const RECTL& srcRect, const BLENDOBJ* blend) {
+  if (job->m_bPDFA1B || job->m_nPDFVersion < 14) return FALSE;
+  if (!psoSrc || !blend) return TRUE;
+  const int constant = blend->BlendFunction.SourceConstantAlpha;
+  if (constant == 0) return TRUE;
+  std::unique_ptr<ImageRecord> image;
+  RECTL dest = destRect;
+  if (psoSrc->iBitmapFormat == BMF_PNG) {
+    image = CreatePngImageRecord(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits, true);
+  } else if (psoSrc->iBitmapFormat == BMF_JPEG) {
+    image = DecodeCompressed(psoSrc);
+  } else {
+    RECTL src = srcRect;
+    if (!ClipSource(psoSrc, &src, &dest)) return TRUE;
+    image = CreateImageRecord(psoSrc, pxlo, src);
+    if (image && (blend->BlendFunction.AlphaFormat & AC_SRC_ALPHA) &&
+        psoSrc->iBitmapFormat == BMF_32BPP && image->m_Palette.empty()) {
+      // The fourth byte is alpha; the colours are premultiplied by it.
+      image->m_Alpha.resize(static_cast<size_t>(image->m_nWidth) * image->m_nHeight);
+      const uint8_t* scan0 = static_cast<const uint8_t*>(psoSrc->pvScan0);
+      for (int y = 0; y < image->m_nHeight; ++y) {
+        const uint8_t* in = scan0 + static_cast<ptrdiff_t>(src.top + y) * psoSrc->lDelta +
+                            static_cast<size_t>(src.left) * 4;
+        for (int x = 0; x < image->m_nWidth; ++x) {
+          const size_t p = static_cast<size_t>(y) * image->m_nWidth + x;
+          const int a = in[4 * x + 3];
+          image->m_Alpha[p] = static_cast<uint8_t>(a);
+          for (int k = 0; k < 3; ++k) {
+            uint8_t& c = image->m_Pixels[p * 3 + k];
+            c = a ? static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a)) : 0;
+          }
+        }
+      }
+    }
+  }
+  if (!image) return TRUE;
+  if (constant < 255) {
+    if (image->m_Alpha.empty())
+      image->m_Alpha.assign(static_cast<size_t>(image->m_nWidth) * image->m_nHeight, 255);
+    for (uint8_t& a : image->m_Alpha) a = static_cast<uint8_t>((a * constant + 127) / 255);
+  }
+  FlushImageQueue(job);
+  PlaceImage(job, image.get(), dest, job->GetPageContent());
+  return TRUE;
+}
+
+namespace {
+
+// The ICC profile a JPEG carries in its APP2 "ICC_PROFILE" markers (joined
+// in their order); empty when none.
+std::string JpegProfile(const uint8_t* data, size_t size) {
+  std::map<int, std::string> parts;
+  for (size_t at = 2; at + 4 <= size && data[at] == 0xFF;) {
+    const int marker = data[at + 1];
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      at += 2;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) break;
+    const size_t length = (data[at + 2] << 8) | data[at + 3];
+    if (length < 2 || at + 2 + length > size) break;
+    const uint8_t* body = data + at + 4;
+    if (marker == 0xE2 && length >= 16 && std::memcmp(body, "ICC_PROFILE\0", 12) == 0)
+      parts[body[12]].assign(reinterpret_cast<const char*>(body + 14), length - 16);
+    at += 2 + length;
+  }
+  std::string profile;
+  for (const auto& part : parts) profile += part.second;
+  return profile;
+}
+
+// Whether a JPEG has an Adobe APP14 marker (CMYK stored inverted).
+bool HasAdobeMarker(const uint8_t* data, size_t size) {
+  for (size_t at = 2; at + 4 <= size && data[at] == 0xFF;) {
+    const int marker = data[at + 1];
+    if (marker == 0xDA || marker == 0xD9) break;
+    const size_t length = (data[at + 2] << 8) | data[at + 3];
+    if (length < 2 || at + 2 + length > size) break;
+    if (marker == 0xEE && length >= 7 && std::memcmp(data + at + 4, "Adobe", 5) == 0) return true;
+    at += 2 + length;
+  }
+  return false;
+}
+
+}  // namespace
+
+// JPEG bytes as an image XObject, unchanged: gray, RGB or CMYK in the
+// profile the JPEG carries or the device space; 0 when its header cannot be
+// read (dropped with a log line).
+static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size) {
+  if (!data || size == 0) return 0;
   jpeg_decompress_struct cinfo = {};
   JpegError err;
   cinfo.err = jpeg_std_error(&err.pub);
@@ -348,7 +698,7 @@ void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     ReportDropped(u"its JPEG data cannot be read.");
-    return;
+    return 0;
   }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
@@ -358,9 +708,12 @@ void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const
   const bool gray = cinfo.out_color_space == JCS_GRAYSCALE;
   const int components = cinfo.num_components;
   jpeg_destroy_decompress(&cinfo);
-  if (width <= 0 || height <= 0 || (components != 1 && components != 3)) {
-    ReportDropped(u"its JPEG data has no gray or RGB pixels.");
-    return;
+  // CMYK is kept where the file may hold device CMYK (not in PDF/A-1b,
+  // whose colours are all in the RGB space).
+  if (width <= 0 || height <= 0 || (components != 1 && components != 3 &&
+                                    (components != 4 || job->m_bPDFA1B))) {
+    ReportDropped(u"its JPEG data has no gray, RGB or CMYK pixels.");
+    return 0;
   }
 
   CFXC_Stream stream;
@@ -371,7 +724,13 @@ void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const
   SetNumber(&dict, "/Height", height);
   SetNumber(&dict, "/BitsPerComponent", 8);
   SetLiteral(&dict, "/Filter", "/DCTDecode");
-  if (gray) {
+  const std::string profile = JpegProfile(data, size);
+  std::string space = profile.empty() ? std::string() : ProfileSpace(job, profile, components);
+  if (!space.empty()) {
+    SetLiteral(&dict, "/ColorSpace", CFX_ByteString(space));
+  } else if (components == 4) {
+    SetLiteral(&dict, "/ColorSpace", "/DeviceCMYK");
+  } else if (gray) {
     std::string cs = "[/Indexed " + std::to_string(job->m_nColorSpaceObjNum) + " 0 R 255 <";
     char hex[8];
     for (int i = 0; i < 256; ++i) {
@@ -383,8 +742,16 @@ void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const
   } else {
     SetReference(&dict, "/ColorSpace", job->m_nColorSpaceObjNum);
   }
+  // Adobe's CMYK JPEGs store the inks inverted.
+  if (components == 4 && HasAdobeMarker(data, size))
+    SetLiteral(&dict, "/Decode", "[1 0 1 0 1 0 1 0]");
   stream.m_Data.assign(reinterpret_cast<const char*>(data), size);
-  const int objnum = StoreImageStream(job, &stream);
+  return StoreImageStream(job, &stream);
+}
+
+void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const RECTL& dest) {
+  const int objnum = JpegXObject(job, data, size);
+  if (!objnum) return;
   FlushText(job);
   job->GetPageContent() += Placement(job, dest, objnum);
 }
@@ -396,9 +763,9 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
                     {double(points[1].x), double(points[1].y)},
                     {double(points[2].x), double(points[2].y)}};
   std::unique_ptr<ImageRecord> image;
-  if (psoSrc->iBitmapFormat == BMF_JPEG) {
-    image = DecodeCompressed(psoSrc);
-  } else if (psoSrc->iBitmapFormat != BMF_PNG) {
+  if (psoSrc->iBitmapFormat == BMF_JPEG || psoSrc->iBitmapFormat == BMF_PNG) {
+    // Compressed pictures are shown whole.
+  } else {
     RECTL src = srcRect;
     RECTL cut = srcRect;
     if (!ClipSource(psoSrc, &cut, nullptr)) return;
@@ -422,8 +789,8 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
       std::memcpy(P, Q, sizeof(P));
     }
     image = CreateImageRecord(psoSrc, pxlo, cut);
+    if (!image) return;
   }
-  if (!image) return;
   double X2 = P[2][0], Y2 = P[2][1], X0 = P[0][0], Y0 = P[0][1];
   double X3 = P[1][0] - P[0][0] + P[2][0], Y3 = P[1][1] - P[0][1] + P[2][1];
   DeviceToPage(job, X2, Y2);
@@ -435,8 +802,16 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
   const double area = (X3 - X2) * (Y0 - Y2) - (Y3 - Y2) * (X0 - X2);
   if (area == 0) return;
   FlushImageQueue(job);
+  int objnum = 0;
+  if (psoSrc->iBitmapFormat == BMF_JPEG) {
+    objnum = JpegXObject(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits);
+  } else {
+    if (!image)
+      image = CreatePngImageRecord(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits, false);
+    if (image) objnum = WriteImageXObject(job, image.get());
+  }
+  if (!objnum) return;
   FlushText(job);
-  WriteImageXObject(job, image.get());
   std::string& stream = job->GetPageContent();
   if (Y0 != Y2 && X3 != X2) {
     stream += "q " + Stream(X3 - X2) + " 0 0 " + Stream(Y0 - Y2) + " " + Stream(X2) + " " +
@@ -446,7 +821,7 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
     stream += "q " + Stream(X3 - X2) + " " + Stream(Y3 - Y2) + " " + Stream(X0 - X2) + " " +
               Stream(Y0 - Y2) + " " + Stream(X2) + " " + Stream(Y2) + " cm ";
   }
-  stream += "/Im" + std::to_string(image->m_nObjNum) + " Do Q\n";
+  stream += "/Im" + std::to_string(objnum) + " Do Q\n";
 }
 
 void FlushImageQueue(CFXC_JobContext* job) {

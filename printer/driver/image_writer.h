@@ -15,14 +15,32 @@ class CFXC_JobContext;
 
 // One image on its way into the file. RGB rows hold width x 3 bytes R, G, B;
 // palette rows hold (bits x width + 7) / 8 bytes, most significant bits
-// first.
+// first. Pictures handed over in a colour space of their own (PNG and CMYK
+// sources) keep it: gray or CMYK samples, their colour space, and their
+// bytes already compressed when the source's compression can stay.
 struct ImageRecord {
   int m_nObjNum = 0;
   std::vector<uint8_t> m_Pixels;  // rows top to bottom, no padding
   int m_nWidth = 0;
   int m_nHeight = 0;
-  int m_nBits = 24;               // 1, 4 or 8 with a palette; 24 for RGB
-  std::vector<uint32_t> m_Palette;  // entries 0x00BBGGRR; empty for RGB
+  int m_nBits = 24;               // 1, 2, 4 or 8 with a palette; 24 without
+  std::vector<uint32_t> m_Palette;  // entries 0x00BBGGRR; empty without
+  // Without a palette: samples per pixel (1 gray, 3 RGB, 4 CMYK) and their
+  // bits (1, 2, 4 or 8; packed rows as for a palette).
+  int m_nComponents = 3;
+  int m_nBitsPerComponent = 8;
+  // The colour space written (a PDF object's text), the base space of a
+  // palette; empty: the job's RGB space (/DeviceGray, /DeviceCMYK for 1 and
+  // 4 samples).
+  std::string m_ColorSpace;
+  // Alpha per pixel (0 transparent .. 255 opaque), written as the image's
+  // soft mask; empty for an opaque image.
+  std::vector<uint8_t> m_Alpha;
+  // Never JPEG encoded (the source kept every sample exactly).
+  bool m_bLossless = false;
+  // Rows already Flate compressed with PNG predictors (m_Pixels is then
+  // empty): written as they are.
+  std::string m_Deflated;
 };
 
 // The pixels of the source rectangle (cut to the source bitmap) in the
@@ -36,14 +54,26 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image);
 // Writes the image and places it on the destination rectangle.
 void PlaceImage(CFXC_JobContext* job, ImageRecord* image, const RECTL& dest, std::string& stream);
 
-// The entry of the blit hooks: JPEG sources pass through, RGB images are
-// queued, palette images written at once. With bInvert the colours are
-// inverted first (an inverted source copy).
+// The entry of the blit hooks: JPEG sources pass through, PNG sources keep
+// their samples and colour space, RGB images are queued (placed at once in
+// GDI punt mode, where no queue is flushed), palette images written at once.
+// With bInvert the colours are inverted first (an inverted source copy).
 void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& dest,
                const RECTL& src, BOOL bInvert = FALSE);
 // JPEG bytes as a /DCTDecode image, unchanged; dropped (with a log line)
 // when their header cannot be read.
 void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const RECTL& dest);
+// An alpha-blended source as an image with a soft mask: the per-pixel alpha
+// of a 32-bit premultiplied source (AC_SRC_ALPHA) or of a PNG source, times
+// the constant alpha. FALSE when the file cannot hold soft masks (PDF/A-1b,
+// PDF 1.3): the caller then draws the call as before.
+BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& dest,
+                    const RECTL& src, const BLENDOBJ* blend);
+// The record of a PNG file: its samples (compressed as they are when they
+// need no change) and its colour space; with bDecode the samples are
+// unpacked (alpha split off). Null when the file cannot be read.
+std::unique_ptr<ImageRecord> CreatePngImageRecord(CFXC_JobContext* job, const uint8_t* data,
+                                                  size_t size, bool bDecode);
 // P0, P1, P2: the device points of the source's upper-left, upper-right and
 // lower-left corners.
 void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo,

@@ -655,8 +655,8 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
 }
 
 // An upright JPEG image reaches the printer as its own bytes (the printer
-// passes them through), not decoded and scaled to the device; a turned one
-// is decoded.
+// passes them through), not decoded and scaled to the device; so does a
+// turned one.
 TEST_F(PrintDocumentTest, JpegImagesPassThroughUnchanged) {
   ASSERT_TRUE(fvtest::NeedTool("mutool"));
   static const char kJpeg[] =
@@ -689,8 +689,9 @@ TEST_F(PrintDocumentTest, JpegImagesPassThroughUnchanged) {
   const std::string text = writer.GetText();
   EXPECT_NE(text.find("StretchBlt dest=208,625,1042,1042 src=p1-1.jpg"), std::string::npos) << text;
   EXPECT_NE(text.find("PlgBlt points="), std::string::npos) << text;
+  EXPECT_NE(text.find(" src=p1-2.jpg"), std::string::npos) << text;
   EXPECT_EQ(counts.images, 2);
-  EXPECT_EQ(counts.jpegImages, 1);
+  EXPECT_EQ(counts.jpegImages, 2);
   ASSERT_EQ(files.count("p1-1.jpg"), 1u);
   EXPECT_EQ(std::string(files["p1-1.jpg"].begin(), files["p1-1.jpg"].end()), jpeg);
 

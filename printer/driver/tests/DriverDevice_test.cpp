@@ -250,6 +250,13 @@ TEST(DriverRouting, IgnoreBackgroundDropsDestinationDependentCalls) {
       POINTL origin{0, 0};
       EXPECT_TRUE(DrvFillPath(so, &path, &clip, &brush, &origin, c.rop, FP_ALTERNATEMODE));
     }
+    if (std::string(c.call) == "BitBlt" && c.rop == 0xCCCC) {
+      // A source copy is a picture of its own even in GDI punt mode: written
+      // as it came, neither drawn by the engine nor captured.
+      EXPECT_NE(job->GetPageContent().find(" Do Q\n"), std::string::npos);
+      EXPECT_EQ(job->m_DirtyRects.size(), dirtyBefore);
+      continue;
+    }
     EXPECT_EQ(pixel(c.x + 1, 11) != 0xFF, c.drawn) << c.call << " " << std::hex << c.rop;
     if (std::string(c.call) == "BitBlt") {
       EXPECT_EQ(job->m_DirtyRects.size() > dirtyBefore, c.drawn) << std::hex << c.rop;

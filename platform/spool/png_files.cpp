@@ -1,0 +1,165 @@
+#include "platform/spool/png_files.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void Chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
+  Put32(out, static_cast<uint32_t>(size));
+  const size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  if (size) out.insert(out.end(), data, data + size);
+  uLong crc = crc32(0L, nullptr, 0);
+  crc = crc32(crc, out.data() + start, static_cast<uInt>(out.size() - start));
+  Put32(out, static_cast<uint32_t>(crc));
+}
+
+void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  Chunk(out, type, data.data(), data.size());
+}
+
+bool Deflate(const uint8_t* data, size_t size, std::vector<uint8_t>* out) {
+  uLongf length = compressBound(static_cast<uLong>(size));
+  out->resize(length);
+  if (compress2(out->data(), &length, data, static_cast<uLong>(size), Z_DEFAULT_COMPRESSION) != Z_OK)
+    return false;
+  out->resize(length);
+  return true;
+}
+
+uint8_t Paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
+  return static_cast<uint8_t>(pb <= pc ? b : c);
+}
+
+// The filtered rows (each led by its filter type): for 8-bit samples the
+// filter whose output has the smallest sum of magnitudes, as encoders
+// commonly pick it; packed samples stay unfiltered.
+std::vector<uint8_t> FilterRows(const PngImage& image) {
+  const size_t stride = image.Stride();
+  const int bpp = std::max(1, image.Samples() * image.bitDepth / 8);
+  std::vector<uint8_t> out;
+  out.reserve((stride + 1) * image.height);
+  std::vector<uint8_t> zero(stride, 0), candidate(stride), best(stride);
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* row = image.rows.data() + stride * y;
+    const uint8_t* up = y ? row - stride : zero.data();
+    if (image.bitDepth < 8) {
+      out.push_back(0);
+      out.insert(out.end(), row, row + stride);
+      continue;
+    }
+    long bestScore = -1;
+    int bestType = 0;
+    for (int type = 0; type < 5; ++type) {
+      long score = 0;
+      for (size_t i = 0; i < stride; ++i) {
+        const int a = i >= static_cast<size_t>(bpp) ? row[i - bpp] : 0;
+        const int b = up[i];
+        const int c = i >= static_cast<size_t>(bpp) ? up[i - bpp] : 0;
+        uint8_t v = row[i];
+        switch (type) {
+          case 1: v = static_cast<uint8_t>(row[i] - a); break;
+          case 2: v = static_cast<uint8_t>(row[i] - b); break;
+          case 3: v = static_cast<uint8_t>(row[i] - ((a + b) >> 1)); break;
+          case 4: v = static_cast<uint8_t>(row[i] - Paeth(a, b, c)); break;
+          default: break;
+        }
+        candidate[i] = v;
+        score += v < 128 ? v : 256 - v;
+      }
+      if (bestScore < 0 || score < bestScore) {
+        bestScore = score;
+        bestType = type;
+        best.swap(candidate);
+      }
+    }
+    out.push_back(static_cast<uint8_t>(bestType));
+    out.insert(out.end(), best.begin(), best.end());
+  }
+  return out;
+}
+
+uint32_t Fixed5(double v) { return static_cast<uint32_t>(std::lround(std::max(0.0, v) * 100000)); }
+
+}  // namespace
+
+int PngImage::Samples() const {
+  switch (kind) {
+    case Kind::Gray:
+    case Kind::Palette: return 1;
+    case Kind::GrayAlpha: return 2;
+    case Kind::Rgb: return 3;
+    case Kind::RgbAlpha: return 4;
+  }
+  return 1;
+}
+
+size_t PngImage::Stride() const {
+  return (static_cast<size_t>(width) * Samples() * bitDepth + 7) / 8;
+}
+
+std::vector<uint8_t> EncodePng(const PngImage& image) {
+  const bool packedKind = image.kind == PngImage::Kind::Gray || image.kind == PngImage::Kind::Palette;
+  if (image.width <= 0 || image.height <= 0 ||
+      (image.bitDepth != 8 && !(packedKind && (image.bitDepth == 1 || image.bitDepth == 2 ||
+                                                image.bitDepth == 4))) ||
+      image.rows.size() < image.Stride() * image.height ||
+      (image.kind == PngImage::Kind::Palette &&
+       (image.palette.empty() || image.palette.size() > (size_t{1} << image.bitDepth))))
+    return {};
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  Put32(header, static_cast<uint32_t>(image.width));
+  Put32(header, static_cast<uint32_t>(image.height));
+  static const uint8_t kColorTypes[] = {0, 2, 3, 4, 6};
+  header.push_back(static_cast<uint8_t>(image.bitDepth));
+  header.push_back(kColorTypes[static_cast<int>(image.kind)]);
+  header.insert(header.end(), {0, 0, 0});
+  Chunk(out, "IHDR", header);
+  if (!image.iccProfile.empty()) {
+    std::vector<uint8_t> body = {'I', 'C', 'C', ' ', 'P', 'r', 'o', 'f', 'i', 'l', 'e', 0, 0};
+    std::vector<uint8_t> z;
+    if (Deflate(reinterpret_cast<const uint8_t*>(image.iccProfile.data()), image.iccProfile.size(), &z)) {
+      body.insert(body.end(), z.begin(), z.end());
+      Chunk(out, "iCCP", body);
+    }
+  } else if (image.calibrated) {
+    std::vector<uint8_t> gamma;
+    Put32(gamma, Fixed5(image.gamma > 0 ? 1.0 / image.gamma : 1.0));
+    Chunk(out, "gAMA", gamma);
+    std::vector<uint8_t> points;
+    for (const double* p : {image.white, image.red, image.green, image.blue}) {
+      Put32(points, Fixed5(p[0]));
+      Put32(points, Fixed5(p[1]));
+    }
+    Chunk(out, "cHRM", points);
+  }
+  if (image.kind == PngImage::Kind::Palette) {
+    std::vector<uint8_t> entries;
+    for (uint32_t c : image.palette) {
+      entries.push_back(static_cast<uint8_t>(c));
+      entries.push_back(static_cast<uint8_t>(c >> 8));
+      entries.push_back(static_cast<uint8_t>(c >> 16));
+    }
+    Chunk(out, "PLTE", entries);
+  }
+  std::vector<uint8_t> filtered = FilterRows(image), z;
+  if (!Deflate(filtered.data(), filtered.size(), &z)) return {};
+  Chunk(out, "IDAT", z);
+  Chunk(out, "IEND", nullptr, 0);
+  return out;
+}
+
+}  // namespace platform
