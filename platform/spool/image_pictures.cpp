@@ -7,7 +7,10 @@
 #include <memory>
 #include <unordered_map>
 
+#include <zlib.h>
+
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_codec_jpeg.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Color.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -332,6 +335,37 @@ PrinterPicture Finish(PngImage& png, bool lossless) {
   return picture;
 }
 
+// About the size a printer's photograph compression gives the colour (JPEG
+// of quality 75) and alpha (Flate).
+size_t CompressedPhotoSize(const std::vector<uint8_t>& color, const std::vector<uint8_t>& alpha,
+                           int width, int height, bool gray) {
+  CFX_DIBitmap bitmap;
+  if (!bitmap.Create(width, height, gray ? FXDIB_8bppRgb : FXDIB_Rgb)) return SIZE_MAX / 4;
+  const int colors = gray ? 1 : 3;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = bitmap.GetScanline(y);
+    const uint8_t* in = color.data() + static_cast<size_t>(y) * width * colors;
+    for (int x = 0; x < width; ++x) {
+      if (gray) {
+        row[x] = in[x];
+      } else {
+        row[3 * x] = in[3 * x + 2];
+        row[3 * x + 1] = in[3 * x + 1];
+        row[3 * x + 2] = in[3 * x];
+      }
+    }
+  }
+  std::vector<uint8_t> jpeg;
+  if (!FXCodec_JpegEncode(&bitmap, 75, nullptr, &jpeg)) return SIZE_MAX / 4;
+  size_t size = jpeg.size();
+  if (!alpha.empty()) {
+    uLongf length = compressBound(static_cast<uLong>(alpha.size()));
+    std::vector<uint8_t> z(length);
+    if (compress(z.data(), &length, alpha.data(), static_cast<uLong>(alpha.size())) == Z_OK) size += length;
+  }
+  return size;
+}
+
 // 8-bit colour (and alpha) rows as a picture, brought down to the largest
 // size asked for.
 PrinterPicture EightBitPicture(std::vector<uint8_t> color, std::vector<uint8_t> alpha, int width,
@@ -345,7 +379,31 @@ PrinterPicture EightBitPicture(std::vector<uint8_t> color, std::vector<uint8_t> 
     width = options.maxWidth;
     height = options.maxHeight;
   }
-  if (options.lossySource && !alpha.empty()) {
+  if (options.rendered) {
+    PictureOptions exact = options;
+    exact.rendered = false;
+    PrinterPicture png = EightBitPicture(color, alpha, width, height, gray, space, exact);
+    if (png.format == PrinterPicture::Format::None || png.bytes.size() < 16384 ||
+        png.bytes.size() < 2 * CompressedPhotoSize(color, alpha, width, height, gray))
+      return png;
+    if (alpha.empty()) {
+      // Bytes B, G, R of a 24-bit bitmap.
+      std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
+      for (size_t p = 0; p < rows.size() / 3; ++p) {
+        const uint8_t* c = color.data() + p * colors;
+        rows[p * 3] = c[colors - 1];
+        rows[p * 3 + 1] = c[colors == 1 ? 0 : 1];
+        rows[p * 3 + 2] = c[0];
+      }
+      PrinterPicture picture;
+      picture.format = PrinterPicture::Format::Bmp;
+      picture.bytes = EncodeBmp(width, height, 24, rows, width * 3, {});
+      picture.width = width;
+      picture.height = height;
+      return picture;
+    }
+  }
+  if ((options.lossySource || options.rendered) && !alpha.empty()) {
     // Bytes B, G, R premultiplied by A, as an alpha blend takes them.
     std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
     for (size_t p = 0; p < alpha.size(); ++p) {
@@ -513,7 +571,12 @@ PrinterPicture PictureOfBitmap(const CFX_DIBitmap& bitmap, std::vector<uint8_t> 
         row[x / perByte] |= static_cast<uint8_t>(v << ((perByte - 1 - x % perByte) * png.bitDepth));
       }
     }
-    return Finish(png, true);
+    PrinterPicture picture = Finish(png, true);
+    // A drawing of many shades (a gradient, say) may still go as a
+    // photograph.
+    if (!options.rendered || picture.bytes.size() < 16384 ||
+        picture.bytes.size() < 2 * CompressedPhotoSize(color, alpha, w, h, false))
+      return picture;
   }
   if (gray) {
     for (size_t p = 0; p < pixels; ++p) color[p] = color[p * 3];

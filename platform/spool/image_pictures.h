@@ -32,6 +32,10 @@ struct PictureOptions {
   // bitmap of premultiplied colours, which the printer compresses as it
   // compresses photographs.
   bool lossySource = false;
+  // A drawing of the engine (no picture of the document): when its PNG
+  // would take more than a byte a pixel (a photograph, say) it goes as a
+  // bitmap the printer compresses as it compresses photographs.
+  bool rendered = false;
 };
 
 struct PrinterPicture {

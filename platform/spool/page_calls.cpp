@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "engine/core/fx_number_text.h"
+#include "engine/doc/CPDF_InterForm.h"
 #include "engine/doc/CPDF_OCContext.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_Font.h"
@@ -47,6 +48,7 @@
 #include "platform/paths/utf16_conversion.h"
 #include "platform/spool/blank_font.h"
 #include "platform/spool/bmp_files.h"
+#include "platform/spool/field_appearances.h"
 #include "platform/spool/image_pictures.h"
 #include "platform/spool/recorded_job.h"
 
@@ -226,6 +228,102 @@ std::string PathRecords(const CFX_PathData& path, const CFX_Matrix& toDevice) {
     if (r.points.size() > 1) any = true;
   }
   return any ? out : std::string();
+}
+
+// The dashes of a path's stroke as open subpaths of their own (curves
+// flattened finely enough for the device), lengths in the path's space: a
+// dash array whose lengths are all zero draws the path whole.
+CFX_PathData DashedPath(const CFX_PathData& path, const CFX_Matrix& toDevice,
+                        const std::vector<float>& dashArray, float phase) {
+  std::vector<double> dashes(dashArray.begin(), dashArray.end());
+  if (dashes.size() % 2) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+  double period = 0;
+  for (double& d : dashes) period += (d = std::max(0.0, d));
+  if (period <= 0) return path;
+  CFX_PathData out;
+  const int n = path.GetPointCount();
+  const FX_PATHPOINT* pts = path.GetPoints();
+  // The subpaths as polylines.
+  std::vector<std::vector<DevicePoint>> lines;
+  for (int i = 0; i < n; ++i) {
+    const int type = pts[i].m_Flag & FXPT_TYPE;
+    const DevicePoint p{pts[i].m_PointX, pts[i].m_PointY};
+    if (type == FXPT_MOVETO || lines.empty()) {
+      lines.push_back({p});
+    } else if (type == FXPT_BEZIERTO && i + 2 < n) {
+      const DevicePoint a = lines.back().back(), b = p, c{pts[i + 1].m_PointX, pts[i + 1].m_PointY},
+                        d{pts[i + 2].m_PointX, pts[i + 2].m_PointY};
+      const DevicePoint da = Map(toDevice, a.x, a.y), dd = Map(toDevice, d.x, d.y),
+                        db = Map(toDevice, b.x, b.y), dc = Map(toDevice, c.x, c.y);
+      const double reach = std::hypot(db.x - da.x, db.y - da.y) + std::hypot(dc.x - db.x, dc.y - db.y) +
+                           std::hypot(dd.x - dc.x, dd.y - dc.y);
+      const int steps = std::clamp(static_cast<int>(reach / 4), 4, 64);
+      for (int k = 1; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps, u = 1 - t;
+        lines.back().push_back(DevicePoint{
+            u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x,
+            u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y});
+      }
+      i += 2;
+      if (pts[i].m_Flag & FXPT_CLOSEFIGURE) lines.back().push_back(lines.back().front());
+      continue;
+    } else {
+      lines.back().push_back(p);
+    }
+    if (type != FXPT_MOVETO && (pts[i].m_Flag & FXPT_CLOSEFIGURE))
+      lines.back().push_back(lines.back().front());
+  }
+  for (const std::vector<DevicePoint>& polyline : lines) {
+    // Each subpath starts the pattern afresh at the phase.
+    size_t index = 0;
+    double left = dashes[0];  // of the current dash or gap
+    for (double offset = std::fmod(std::max(0.0, static_cast<double>(phase)), period); offset > 0;) {
+      if (offset >= left) {
+        offset -= left;
+        index = (index + 1) % dashes.size();
+        left = dashes[index];
+      } else {
+        left -= offset;
+        offset = 0;
+      }
+    }
+    bool on = index % 2 == 0;
+    auto point = [&](const DevicePoint& p, bool move) {
+      if (move)
+        out.MoveTo(static_cast<float>(p.x), static_cast<float>(p.y));
+      else
+        out.LineTo(static_cast<float>(p.x), static_cast<float>(p.y));
+    };
+    // The next dash or gap; dashes of no length still mark a point.
+    auto advance = [&](const DevicePoint& at) {
+      while (left <= 0) {
+        index = (index + 1) % dashes.size();
+        on = index % 2 == 0;
+        left = dashes[index];
+        if (on) point(at, true);
+        if (on && left <= 0) point(at, false);
+      }
+    };
+    if (on) point(polyline[0], true);
+    if (on && left <= 0) point(polyline[0], false);
+    advance(polyline[0]);
+    for (size_t k = 1; k < polyline.size(); ++k) {
+      DevicePoint from = polyline[k - 1];
+      const DevicePoint to = polyline[k];
+      double length = std::hypot(to.x - from.x, to.y - from.y);
+      while (length > 0) {
+        const double step = std::min(left, length);
+        const double t = step / length;
+        const DevicePoint at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+        if (on) point(at, false);
+        from = at;
+        length -= step;
+        left -= step;
+        advance(at);
+      }
+    }
+  }
+  return out;
 }
 
 // The colour of a PDF colour as the destination's 0x00BBGGRR. Device gray
@@ -563,6 +661,9 @@ class PageWalker {
   // Walking.
   void WalkLevel();
   void WalkObject(CPDF_PageObject* obj);
+  void WriteObject(CPDF_PageObject* obj);
+  // Whether anything drawn so far on the page may lie in the device area.
+  bool AnythingBelow(const RECTL& region) const;
   // `hiddenText`: only the form's text, invisible (the engine draws it).
   void WalkForm(CPDF_FormObject* form, bool hiddenText = false);
   // The text of the current level and the forms in it, invisible.
@@ -630,12 +731,23 @@ class PageWalker {
   // The device pixels an object may touch (strokes grown by their width),
   // cut to its clip and the device; false when none.
   bool RegionOf(const CPDF_PageObject* obj, RECTL* region, DeviceClip* clip);
-  void AddFallback(const CPDF_PageObject* obj);
+  // Draws what has no GDI form by the engine: alone and blended when it
+  // can (WriteIsolated), else together with what lies below it (a blend
+  // mode, or `backdrop`), the area drawn at the end of a run of such
+  // objects.
+  void AddFallback(const CPDF_PageObject* obj, bool backdrop = false);
   void FlushFallback();
   // The object drawn alone by the engine (with its states, soft mask and
   // group) into a picture with alpha, blended over what lies below: content
   // below and around it stays as it is.
   void WriteIsolated(const CPDF_PageObject* obj);
+  // Content drawn alone by the engine through `toDevice` into the device
+  // rectangle, blended with the constant alpha (0..255) over what lies
+  // below, through the clip.
+  // Over bare paper the drawing is flattened onto white and placed as it is.
+  void BlendDrawn(const std::string& content, CPDF_Dictionary* resources,
+                  const CFX_Matrix& toDevice, const RECTL& region, const DeviceClip& clip,
+                  int alpha);
 
   CPDF_Document* doc_;
   CPDF_Page* page_;
@@ -649,6 +761,8 @@ class PageWalker {
   DocumentFonts::Impl* fonts_;
   PageCallCounts counts_;
   std::vector<Level> levels_;
+  // Device boxes of the objects drawn so far.
+  std::vector<RECTL> drawn_;
   std::map<std::string, DeviceClip> clipCache_;
   ULONG nextUniq_ = 1;
   int nextFile_ = 1;
@@ -658,7 +772,9 @@ class PageWalker {
     RECTL region = {0, 0, 0, 0};
     std::vector<Level> path;
   } fallback_;
-  // Annotation appearances parsed for the walk; they live for the page.
+  // Annotation appearances parsed for the walk (and those made for fields);
+  // they live for the page.
+  std::vector<std::unique_ptr<CPDF_Stream>> madeAppearances_;
   std::vector<std::unique_ptr<CPDF_Form>> annotForms_;
   // Type 3 glyph procedures parsed for the walk, by procedure and the
   // colour and general states they were parsed in.
@@ -736,6 +852,19 @@ void PageWalker::WalkObject(CPDF_PageObject* obj) {
     WalkForm(static_cast<CPDF_FormObject*>(obj));
     return;
   }
+  WriteObject(obj);
+  drawn_.push_back(BoundsOf(levels_.back().toDevice, obj->GetRect()));
+}
+
+bool PageWalker::AnythingBelow(const RECTL& region) const {
+  for (const RECTL& r : drawn_) {
+    RECTL overlap = r;
+    if (Intersect(&overlap, region)) return true;
+  }
+  return false;
+}
+
+void PageWalker::WriteObject(CPDF_PageObject* obj) {
   const Transparency transparency = TransparencyOf(obj);
   if (transparency != Transparency::None) {
     // An image with constant alpha keeps its picture, the alpha applied by
@@ -773,9 +902,10 @@ void PageWalker::WalkForm(CPDF_FormObject* form, bool hiddenText) {
   // over that drawing invisible.
   const CPDF_Dictionary* formDict = form->m_pForm->GetFormDict();
   const CPDF_Dictionary* group = formDict ? formDict->GetDict("Group") : nullptr;
-  const bool engine = !hiddenText && (TransparencyOf(form) != Transparency::None ||
-                                      (group && group->GetBoolean("K")));
-  if (engine) AddFallback(form);
+  const bool knockout = group && group->GetBoolean("K");
+  const bool engine = !hiddenText && (TransparencyOf(form) != Transparency::None || knockout);
+  // A knockout group that is not isolated knocks out to what lies below.
+  if (engine) AddFallback(form, knockout && !group->GetBoolean("I"));
   Level level;
   level.holder = form->m_pForm.get();
   level.toParent = form->m_FormMatrix;
@@ -827,6 +957,9 @@ void PageWalker::WalkAnnotations() {
   page.holder = page_;
   page.toDevice = PageMatrix();
   page.index = page_->CountObjects();
+  // Field values the document asks readers to draw are drawn as the form
+  // controls draw them.
+  std::unique_ptr<CPDF_InterForm> interForm;
   for (DWORD i = 0; i < annots->GetCount(); ++i) {
     CPDF_Dictionary* dict = annots->GetDict(i);
     if (!dict) continue;
@@ -835,7 +968,17 @@ void PageWalker::WalkAnnotations() {
     // Printed: the Print flag set, Hidden clear; pop-ups never print.
     if (!(flags & 4) || (flags & 2) || annot.GetSubType() == "Popup") continue;
     if (dict->GetDict("OC") && !oc_.CheckOCGVisible(dict->GetDict("OC"))) continue;
-    CPDF_Stream* ap = annot.GetAPStream(CPDF_Annot::Normal);
+    CPDF_Stream* ap = nullptr;
+    if (annot.GetSubType() == "Widget") {
+      if (!interForm) interForm = std::make_unique<CPDF_InterForm>(doc_);
+      if (NeedsFieldAppearance(*interForm, dict)) {
+        if (std::unique_ptr<CPDF_Stream> made = MakeFieldAppearance(doc_, *interForm, dict)) {
+          ap = made.get();
+          madeAppearances_.push_back(std::move(made));
+        }
+      }
+    }
+    if (!ap) ap = annot.GetAPStream(CPDF_Annot::Normal);
     if (!ap) continue;
     auto form = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), ap);
     form->ParseContent();
@@ -848,6 +991,22 @@ void PageWalker::WalkAnnotations() {
     level.toParent = fit;
     level.toDevice = fit;
     level.toDevice.Concat(page.toDevice);
+    // An annotation that does not turn with the page stays upright about
+    // the upper left corner of its rectangle, as viewers show it.
+    if ((flags & 16) && page_->GetPageRotation() != 0) {
+      CFX_FloatRect rect = annot.GetRect();
+      rect.Normalize();
+      const DevicePoint corner = Map(page.toDevice, rect.left, rect.top);
+      const double turn = page_->GetPageRotation() * M_PI / 2;
+      const float c = static_cast<float>(std::cos(turn)), s = static_cast<float>(std::sin(turn));
+      level.toDevice.Concat(CFX_Matrix(1, 0, 0, 1, static_cast<float>(-corner.x),
+                                       static_cast<float>(-corner.y)));
+      level.toDevice.Concat(CFX_Matrix(c, -s, s, c, 0, 0));
+      level.toDevice.Concat(CFX_Matrix(1, 0, 0, 1, static_cast<float>(corner.x),
+                                       static_cast<float>(corner.y)));
+      level.toParent = level.toDevice;
+      level.toParent.Concat(page.toDevice.GetInverse());
+    }
     CFX_FloatRect box = form->GetBBox();
     box.Normalize();
     if (box.Width() > 0 && box.Height() > 0) {
@@ -860,6 +1019,23 @@ void PageWalker::WalkAnnotations() {
       CFX_PathData device = boxPath;
       device.Transform(&level.toDevice);
       level.clips.push_back(ClipItem{std::move(device), PDFFILL_WINDING});
+    }
+    // An annotation's opacity applies to its whole appearance: drawn
+    // alone and blended.
+    const float opacity = dict->KeyExist("CA") ? dict->GetNumber("CA", 1) : 1;
+    if (opacity < 0.999f) {
+      const DeviceClip clip = ComputeClip(level.clips, std::string());
+      RECTL region = clip.bounds;
+      if (clip.visible && level.hasBox &&
+          Intersect(&region, RECTL{0, 0, device_.width, device_.height})) {
+        FragmentWriter writer(form.get());
+        CFX_ByteString unused;
+        const std::string content = writer.Write(form->CountObjects(), nullptr, nullptr, nullptr, &unused);
+        BlendDrawn(content, form->GetResources(), level.toDevice, region, clip,
+                   static_cast<int>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255)));
+      }
+      annotForms_.push_back(std::move(form));
+      continue;
     }
     annotForms_.push_back(std::move(form));
     levels_.push_back(page);
@@ -1104,10 +1280,28 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
   }
   const DeviceClip clip = ClipOf(obj);
   if (!clip.visible) return;
-  const std::string records = PathRecords(obj->m_Path, toDevice);
-  if (records.empty()) return;
   const std::string options = obj->m_FillType == PDFFILL_WINDING ? "2" : "1";
   const double scale = LengthScale(toDevice);
+  // A dashed stroke goes as its dashes (the printer draws pens solid),
+  // after the fill of the whole path.
+  const CFX_GraphStateData* line = obj->m_GraphState.GetObject();
+  if (stroke && line && !line->m_DashArray.empty()) {
+    if (fill) {
+      const std::string records = PathRecords(obj->m_Path, toDevice);
+      if (!records.empty()) PathCall(records, true, false, strokeColor, fillColor, options, clip);
+    }
+    const CFX_PathData dashes =
+        DashedPath(obj->m_Path, toDevice, line->m_DashArray, line->m_DashPhase);
+    const std::string records = PathRecords(dashes, toDevice);
+    if (!records.empty()) {
+      PathCall(records, false, true, strokeColor, fillColor, options, clip);
+      LineFields(line, scale);
+    }
+    ++counts_.paths;
+    return;
+  }
+  const std::string records = PathRecords(obj->m_Path, toDevice);
+  if (records.empty()) return;
   PathCall(records, fill, stroke, strokeColor, fillColor, options, clip);
   if (stroke) LineFields(obj->m_GraphState.GetObject(), scale);
   ++counts_.paths;
@@ -1884,10 +2078,10 @@ bool PageWalker::RegionOf(const CPDF_PageObject* obj, RECTL* region, DeviceClip*
   return true;
 }
 
-void PageWalker::AddFallback(const CPDF_PageObject* obj) {
+void PageWalker::AddFallback(const CPDF_PageObject* obj, bool backdrop) {
   // Only a blend mode needs what lies below; everything else the engine
   // draws alone.
-  if (TransparencyOf(obj) != Transparency::Backdrop) {
+  if (!backdrop && TransparencyOf(obj) != Transparency::Backdrop) {
     WriteIsolated(obj);
     return;
   }
@@ -1913,6 +2107,14 @@ void PageWalker::WriteIsolated(const CPDF_PageObject* obj) {
   RECTL r;
   DeviceClip clip;
   if (!RegionOf(obj, &r, &clip)) return;
+  FragmentWriter writer(levels_.back().holder);
+  BlendDrawn(writer.WriteAlone(obj), levels_.back().holder->GetResources(), levels_.back().toDevice,
+             r, clip, 255);
+}
+
+void PageWalker::BlendDrawn(const std::string& content, CPDF_Dictionary* resources,
+                            const CFX_Matrix& toDevice, const RECTL& r, const DeviceClip& clip,
+                            int alpha) {
   // Drawn at the device's resolution up to 300 dpi, stretched above it.
   const double f = device_.dpi > kMaxRenderDpi ? static_cast<double>(kMaxRenderDpi) / device_.dpi : 1.0;
   const int width = std::max(1, static_cast<int>(std::ceil((r.right - r.left) * f)));
@@ -1922,14 +2124,12 @@ void PageWalker::WriteIsolated(const CPDF_PageObject* obj) {
   bitmap.Clear(0x00000000);
   CFX_FxgeDevice device;
   device.Attach(&bitmap);
-  CFX_Matrix base = levels_.back().toDevice;
+  CFX_Matrix base = toDevice;
   base.Concat(CFX_Matrix(1, 0, 0, 1, -static_cast<float>(r.left), -static_cast<float>(r.top)));
   base.Concat(CFX_Matrix(static_cast<float>(f), 0, 0, static_cast<float>(f), 0, 0));
   CPDF_RenderOptions options;
   options.m_Flags |= RENDER_PRINTING;
-  FragmentWriter writer(levels_.back().holder);
-  const std::string content = writer.WriteAlone(obj);
-  DrawAsPage(content, levels_.back().holder->GetResources(), base, &device, &options);
+  DrawAsPage(content, resources, base, &device, &options);
   // Only the part that was drawn goes to the printer.
   int top = height, bottom = -1, left = width, right = -1;
   for (int y = 0; y < height; ++y) {
@@ -1943,24 +2143,42 @@ void PageWalker::WriteIsolated(const CPDF_PageObject* obj) {
     }
   }
   if (bottom < 0) return;
-  CFX_DIBitmap part;
-  if (!part.Create(right - left + 1, bottom - top + 1, FXDIB_Argb)) return;
-  for (int y = top; y <= bottom; ++y)
-    std::memcpy(part.GetScanline(y - top), bitmap.GetScanline(y) + 4 * left, 4 * (right - left + 1));
-  PictureOptions pictureOptions;
-  pictureOptions.withAlpha = true;
-  const PrinterPicture picture = PictureOfBitmap(part, {}, pictureOptions);
-  if (picture.format == PrinterPicture::Format::None) return;
   const RECTL dest{r.left + static_cast<LONG>(std::floor(left / f)),
                    r.top + static_cast<LONG>(std::floor(top / f)),
                    r.left + static_cast<LONG>(std::ceil((right + 1) / f)),
                    r.top + static_cast<LONG>(std::ceil((bottom + 1) / f))};
+  const bool bare = !AnythingBelow(dest);
+  CFX_DIBitmap part;
+  if (!part.Create(right - left + 1, bottom - top + 1, bare ? FXDIB_Rgb32 : FXDIB_Argb)) return;
+  for (int y = top; y <= bottom; ++y) {
+    const uint8_t* in = bitmap.GetScanline(y) + 4 * left;
+    uint8_t* out = part.GetScanline(y - top);
+    if (!bare) {
+      std::memcpy(out, in, 4 * (right - left + 1));
+      continue;
+    }
+    for (int x = 0; x <= right - left; ++x) {
+      const int a = in[4 * x + 3] * alpha / 255;
+      for (int k = 0; k < 3; ++k) out[4 * x + k] = static_cast<uint8_t>((in[4 * x + k] * a + 255 * (255 - a) + 127) / 255);
+      out[4 * x + 3] = 255;
+    }
+  }
+  PictureOptions pictureOptions;
+  pictureOptions.withAlpha = !bare;
+  pictureOptions.rendered = true;
+  const PrinterPicture picture = PictureOfBitmap(part, {}, pictureOptions);
+  if (picture.format == PrinterPicture::Format::None) return;
   const std::string name = AddPicture(picture);
-  Call("AlphaBlend");
-  out_->Field("dest", RectText(dest))
-      .Field("src", name)
-      .Field("alpha", 255)
-      .Field("alpha-format", picture.alpha ? 1 : 0);
+  if (bare) {
+    Call("StretchBlt");
+    out_->Field("dest", RectText(dest)).Field("src", name);
+  } else {
+    Call("AlphaBlend");
+    out_->Field("dest", RectText(dest))
+        .Field("src", name)
+        .Field("alpha", alpha)
+        .Field("alpha-format", picture.alpha ? 1 : 0);
+  }
   ClipFields(clip);
   ++counts_.rendered;
 }
@@ -2064,7 +2282,9 @@ void PageWalker::FlushFallback() {
       xobjects->RemoveAt(std::string_view(m.name.c_str()));
     if (m.objnum) doc_->DeleteIndirectObject(m.objnum);
   }
-  const PrinterPicture picture = PictureOfBitmap(bitmap, {}, PictureOptions());
+  PictureOptions pictureOptions;
+  pictureOptions.rendered = true;
+  const PrinterPicture picture = PictureOfBitmap(bitmap, {}, pictureOptions);
   if (picture.format == PrinterPicture::Format::None) return;
   const std::string file = AddPicture(picture);
   out_->Call(f == 1.0 ? "BitBlt" : "StretchBlt");

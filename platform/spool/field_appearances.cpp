@@ -1,0 +1,271 @@
+#include "platform/spool/field_appearances.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/fx_number_text.h"
+#include "engine/doc/CPDF_DefaultAppearance.h"
+#include "engine/doc/CPDF_FormControl.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Font.h"
+#include "engine/pdf/CPDF_Stream.h"
+
+namespace platform {
+namespace {
+
+// Field flags (Ff) of text fields.
+constexpr DWORD kMultiline = 1u << 12;
+constexpr DWORD kPassword = 1u << 13;
+constexpr DWORD kComb = 1u << 24;
+
+// The controls leave this much room between the border and the text.
+constexpr float kTextInset = 2;
+
+std::string Num(float v) { return FX_FloatToText(v); }
+
+CPDF_FormControl* TextControl(const CPDF_InterForm& form, CPDF_Dictionary* widget) {
+  CPDF_FormControl* control = widget ? form.GetControlByDict(widget) : nullptr;
+  if (!control || !control->GetField()) return nullptr;
+  const CPDF_FormField::Type type = control->GetField()->GetType();
+  return type == CPDF_FormField::Text || type == CPDF_FormField::ComboBox ? control : nullptr;
+}
+
+// "g", "rg" or "k" with the colour's components; empty for none.
+std::string ColorOperator(int type, const float fc[4], bool stroke) {
+  switch (type) {
+    case COLORTYPE_GRAY: return Num(fc[0]) + (stroke ? " G\n" : " g\n");
+    case COLORTYPE_RGB:
+      return Num(fc[0]) + " " + Num(fc[1]) + " " + Num(fc[2]) + (stroke ? " RG\n" : " rg\n");
+    case COLORTYPE_CMYK:
+      return Num(fc[0]) + " " + Num(fc[1]) + " " + Num(fc[2]) + " " + Num(fc[3]) +
+             (stroke ? " K\n" : " k\n");
+    default: return std::string();
+  }
+}
+
+// A run of text in the font: its codes as content bytes and its width in
+// thousandths of the em.
+struct Run {
+  CFX_ByteString codes;
+  float width = 0;
+};
+
+Run Encode(CPDF_Font* font, const std::u16string& text) {
+  Run run;
+  for (char16_t c : text) {
+    DWORD code = font->CharCodeFromUnicode(c);
+    if (code == PDFFONT_NOCODE) code = font->CharCodeFromUnicode(u'?');
+    if (code == PDFFONT_NOCODE) continue;
+    font->AppendChar(run.codes, code);
+    run.width += static_cast<float>(font->GetCharWidthF(code));
+  }
+  return run;
+}
+
+std::string Hex(const CFX_ByteString& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out = "<";
+  for (unsigned char c : bytes.AsStringView()) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out + ">";
+}
+
+// Lines of a multiline value wrapped at blanks to the width (em thousandths
+// times size over 1000 per point).
+std::vector<std::u16string> WrapLines(CPDF_Font* font, const std::u16string& value, float width,
+                                      float size) {
+  std::vector<std::u16string> lines;
+  std::u16string paragraph;
+  auto wrap = [&](const std::u16string& text) {
+    std::u16string line;
+    size_t at = 0;
+    while (at <= text.size()) {
+      size_t end = text.find(u' ', at);
+      if (end == std::u16string::npos) end = text.size();
+      const std::u16string word = text.substr(at, end - at);
+      const std::u16string candidate = line.empty() ? word : line + u" " + word;
+      if (!line.empty() && Encode(font, candidate).width * size / 1000 > width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = candidate;
+      }
+      at = end + 1;
+    }
+    lines.push_back(line);
+  };
+  for (size_t i = 0; i <= value.size(); ++i) {
+    if (i == value.size() || value[i] == u'\n' || value[i] == u'\r') {
+      wrap(paragraph);
+      paragraph.clear();
+      if (i + 1 < value.size() && value[i] == u'\r' && value[i + 1] == u'\n') ++i;
+      continue;
+    }
+    paragraph.push_back(value[i]);
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool NeedsFieldAppearance(const CPDF_InterForm& form, CPDF_Dictionary* widget) {
+  CPDF_FormControl* control = TextControl(form, widget);
+  if (!control) return false;
+  if (form.NeedConstructAP()) return true;
+  const CPDF_Dictionary* ap = widget->GetDict("AP");
+  return !(ap && ap->GetElementValue("N")) && !control->GetField()->GetValue().IsEmpty();
+}
+
+std::unique_ptr<CPDF_Stream> MakeFieldAppearance(CPDF_Document* doc, CPDF_InterForm& form,
+                                                 CPDF_Dictionary* widget) {
+  CPDF_FormControl* control = TextControl(form, widget);
+  if (!control || !doc) return nullptr;
+  CPDF_FormField* field = control->GetField();
+  CFX_FloatRect rect = control->GetRect();
+  rect.Normalize();
+  const int rotation = control->GetRotation();
+  float w = rect.Width(), h = rect.Height();
+  if (rotation == 90 || rotation == 270) std::swap(w, h);
+  if (w <= 0 || h <= 0) return nullptr;
+
+  // Border and background of the appearance characteristics.
+  std::string content;
+  int type = 0;
+  float fc[4];
+  control->GetOriginalColor(type, fc, "BG");
+  if (type != COLORTYPE_TRANSPARENT)
+    content += ColorOperator(type, fc, false) + "0 0 " + Num(w) + " " + Num(h) + " re f\n";
+  float border = 1;
+  CFX_ByteString style = "S";
+  if (const CPDF_Dictionary* bs = widget->GetDict("BS")) {
+    border = bs->GetNumber("W", 1);
+    style = bs->GetString("S", "S");
+  }
+  control->GetOriginalColor(type, fc, "BC");
+  if (type == COLORTYPE_TRANSPARENT) border = 0;
+  if (border > 0) {
+    content += ColorOperator(type, fc, true) + Num(border) + " w\n";
+    if (style == "U") {
+      content += "0 " + Num(border / 2) + " m " + Num(w) + " " + Num(border / 2) + " l S\n";
+    } else {
+      content += Num(border / 2) + " " + Num(border / 2) + " " + Num(w - border) + " " +
+                 Num(h - border) + " re S\n";
+    }
+  }
+  const float pad = border * (style == "B" || style == "I" ? 2 : 1);
+
+  // The value in the default appearance's font.
+  CFX_WideString value = field->GetValue();
+  if (field->GetType() == CPDF_FormField::ComboBox) {
+    const int option = field->FindOption(value);
+    if (option >= 0) value = field->GetOptionLabel(option);
+  }
+  std::u16string text = value.ToU16String();
+  const DWORD flags = field->GetFieldFlags();
+  const bool isText = field->GetType() == CPDF_FormField::Text;
+  if (isText && (flags & kPassword)) text.assign(text.size(), u'*');
+  const CPDF_DefaultAppearance da = control->GetDefaultAppearance();
+  CFX_ByteString fontTag;
+  float size = 0;
+  da.GetFont(fontTag, size);
+  CPDF_Dictionary* fontDict = nullptr;
+  if (CPDF_Dictionary* dr = widget->GetDict("DR"); dr && dr->GetDict("Font"))
+    fontDict = dr->GetDict("Font")->GetDict(fontTag.AsStringView());
+  if (!fontDict) fontDict = form.GetFormFont(fontTag);
+  CPDF_Font* font = fontDict ? CPDF_Font::LoadFont(doc, fontDict) : nullptr;
+  if (!font) {
+    font = CPDF_Font::AddStandardFont(doc, "Helvetica");
+    fontTag = "Helv";
+    fontDict = font ? font->GetFontDict() : nullptr;
+  }
+  if (!font || !fontDict) return nullptr;
+  if (fontTag.IsEmpty()) fontTag = "Helv";
+  const float ascent = font->GetTypeAscent() > 0 ? font->GetTypeAscent() : 800.0f;
+  const float descent = font->GetTypeDescent() < 0 ? font->GetTypeDescent() : -200.0f;
+  const float lineEm = (ascent - descent) / 1000;
+  const float innerW = w - 2 * pad, innerH = h - 2 * pad;
+  const bool multiline = isText && (flags & kMultiline);
+  const int maxLen = field->GetMaxLen();
+  const bool comb = isText && (flags & kComb) && maxLen > 0 && !multiline && !(flags & kPassword);
+  if (comb && static_cast<int>(text.size()) > maxLen) text.resize(maxLen);
+  if (size <= 0) {
+    // Automatic size: the height of one line, shrunk to fit the width.
+    size = multiline ? 12 : std::max(1.0f, innerH / lineEm * 0.9f);
+    if (!multiline && !comb) {
+      const float width = Encode(font, text).width;
+      if (width > 0) size = std::min(size, (innerW - 2 * kTextInset) * 1000 / width);
+    }
+    size = std::max(size, 4.0f);
+  }
+
+  std::string body;
+  auto show = [&](float x, float y, const Run& run) {
+    body += Num(x) + " " + Num(y) + " Td " + Hex(run.codes) + " Tj\n";
+  };
+  float lastX = 0, lastY = 0;
+  auto showAt = [&](float x, float y, const Run& run) {
+    show(x - lastX, y - lastY, run);
+    lastX = x;
+    lastY = y;
+  };
+  const int alignment = control->GetControlAlignment();
+  if (multiline) {
+    float y = h - pad - kTextInset - ascent * size / 1000;
+    for (const std::u16string& line : WrapLines(font, text, innerW - 2 * kTextInset, size)) {
+      const Run run = Encode(font, line);
+      const float width = run.width * size / 1000;
+      const float x = alignment == 1   ? (w - width) / 2
+                      : alignment == 2 ? w - pad - kTextInset - width
+                                       : pad + kTextInset;
+      if (!run.codes.IsEmpty()) showAt(x, y, run);
+      y -= lineEm * size;
+    }
+  } else {
+    const float y = pad + (innerH - lineEm * size) / 2 - descent * size / 1000;
+    if (comb) {
+      const float cell = w / maxLen;
+      for (size_t i = 0; i < text.size(); ++i) {
+        const Run run = Encode(font, text.substr(i, 1));
+        showAt(cell * i + (cell - run.width * size / 1000) / 2, y, run);
+      }
+    } else {
+      const Run run = Encode(font, text);
+      const float width = run.width * size / 1000;
+      const float x = alignment == 1   ? (w - width) / 2
+                      : alignment == 2 ? w - pad - kTextInset - width
+                                       : pad + kTextInset;
+      if (!run.codes.IsEmpty()) showAt(x, y, run);
+    }
+  }
+  content += "/Tx BMC\nq\n" + Num(pad) + " " + Num(pad) + " " + Num(innerW) + " " + Num(innerH) +
+             " re W n\nBT\n/" + std::string(fontTag.AsStringView()) + " " + Num(size) + " Tf\n";
+  const std::string color(da.GetColorString().AsStringView());
+  content += (color.empty() ? std::string("0 g") : color) + "\n" + body + "ET\nQ\nEMC\n";
+
+  auto* dict = new CPDF_Dictionary;
+  dict->SetAtName("Type", "XObject");
+  dict->SetAtName("Subtype", "Form");
+  dict->SetAtRect("BBox", CFX_FloatRect(0, 0, w, h));
+  if (rotation == 90) dict->SetAtMatrix("Matrix", CFX_Matrix(0, 1, -1, 0, h, 0));
+  if (rotation == 180) dict->SetAtMatrix("Matrix", CFX_Matrix(-1, 0, 0, -1, w, h));
+  if (rotation == 270) dict->SetAtMatrix("Matrix", CFX_Matrix(0, -1, 1, 0, 0, w));
+  auto* resources = new CPDF_Dictionary;
+  auto* fonts = new CPDF_Dictionary;
+  if (fontDict->GetObjNum())
+    fonts->SetAtReference(fontTag.AsStringView(), doc, fontDict->GetObjNum());
+  else
+    fonts->SetAt(fontTag.AsStringView(), fontDict->Clone());
+  resources->SetAt("Font", fonts);
+  dict->SetAt("Resources", resources);
+  return std::make_unique<CPDF_Stream>(reinterpret_cast<const BYTE*>(content.data()),
+                                       static_cast<DWORD>(content.size()), dict);
+}
+
+}  // namespace platform
