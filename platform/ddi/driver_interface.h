@@ -522,6 +522,8 @@ struct XLATEOBJ {
 constexpr FLONG XO_TRIVIAL = 0x00000001;
 constexpr FLONG XO_TABLE = 0x00000002;
 constexpr FLONG XO_TO_MONO = 0x00000004;
+// The source's pixels are CMYK (bytes C, M, Y, K).
+constexpr FLONG XO_FROM_CMYK = 0x00000008;
 // XLATEOBJ_cGetPalette.
 constexpr ULONG XO_SRCPALETTE = 1;
 constexpr ULONG XO_DESTPALETTE = 2;

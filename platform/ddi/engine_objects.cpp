@@ -148,7 +148,7 @@ XformObject::XformObject(const XFORML& m) : XFORMOBJ(), matrix_(m) {}
 // --- XlateObject ------------------------------------------------------------
 
 XlateObject::XlateObject(Kind kind) : XLATEOBJ(), kind_(kind) {
-  flXlate = kind == Kind::Trivial ? XO_TRIVIAL : 0;
+  flXlate = kind == Kind::Trivial ? XO_TRIVIAL : kind == Kind::Cmyk ? XO_FROM_CMYK : 0;
 }
 
 std::unique_ptr<XlateObject> XlateObject::MakeTable(std::vector<ULONG> table) {
@@ -179,6 +179,16 @@ ULONG XlateObject::Translate(ULONG color) const {
       const ULONG g = (color >> 5) & 0x3F;
       const ULONG b = color & 0x1F;
       return ((r << 3) | (r >> 2)) | (((g << 2) | (g >> 4)) << 8) | (((b << 3) | (b >> 2)) << 16);
+    }
+    case Kind::Cmyk: {
+      // The inks taken away from white.
+      const ULONG k = color >> 24;
+      ULONG out = 0;
+      for (int i = 0; i < 3; ++i) {
+        const ULONG ink = (color >> (8 * i)) & 0xFF;
+        out |= ((255 - ink) * (255 - k) / 255) << (8 * i);
+      }
+      return out;
     }
   }
   return color;
@@ -303,6 +313,13 @@ ULONG XLATEOBJ_cGetPalette(XLATEOBJ* pxlo, ULONG iPal, ULONG cPal, ULONG* pPal) 
   const ULONG n = std::min(cPal, pxlo->cEntries);
   std::memcpy(pPal, pxlo->pulXlate, n * sizeof(ULONG));
   return n;
+}
+
+ULONG XLATEOBJ_cGetSourceProfile(XLATEOBJ* pxlo, ULONG cjProfile, PVOID pvProfile) {
+  if (!pxlo) return 0;
+  const std::string& profile = static_cast<XlateObject*>(pxlo)->GetProfile();
+  if (pvProfile && cjProfile >= profile.size()) std::memcpy(pvProfile, profile.data(), profile.size());
+  return static_cast<ULONG>(profile.size());
 }
 
 void STROBJ_vEnumStart(STROBJ* pstro) {

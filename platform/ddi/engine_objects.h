@@ -141,6 +141,7 @@ class XlateObject : public XLATEOBJ {
     SwapRB,   // 0x00RRGGBB pixels (bytes B, G, R) to 0x00BBGGRR
     Rgb555,   // 16-bit 5-5-5 pixels to 0x00BBGGRR
     Rgb565,   // 16-bit 5-6-5 pixels to 0x00BBGGRR
+    Cmyk,     // 32-bit pixels of bytes C, M, Y, K (XO_FROM_CMYK) to 0x00BBGGRR
   };
 
   explicit XlateObject(Kind kind = Kind::Trivial);
@@ -149,10 +150,14 @@ class XlateObject : public XLATEOBJ {
 
   Kind GetKind() const { return kind_; }
   ULONG Translate(ULONG color) const;
+  // The ICC profile the source's colours are in (empty: none).
+  void SetProfile(std::string profile) { profile_ = std::move(profile); }
+  const std::string& GetProfile() const { return profile_; }
 
  private:
   Kind kind_;
   std::vector<ULONG> table_;
+  std::string profile_;
 };
 
 // ---------------------------------------------------------------------------

@@ -96,6 +96,10 @@ ULONG XFORMOBJ_iGetXform(XFORMOBJ* pxo, XFORML* pxform);
 ULONG XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor);
 ULONG* XLATEOBJ_piVector(XLATEOBJ* pxlo);
 ULONG XLATEOBJ_cGetPalette(XLATEOBJ* pxlo, ULONG iPal, ULONG cPal, ULONG* pPal);
+// The ICC profile a source bitmap's colours are in (device-managed colour):
+// its size in bytes, and the bytes copied into pvProfile when cjProfile
+// holds them all. 0 when the source has none.
+ULONG XLATEOBJ_cGetSourceProfile(XLATEOBJ* pxlo, ULONG cjProfile, PVOID pvProfile);
 
 // Strings: the glyph positions in batches. bEnum* answers TRUE while more
 // glyphs follow.

@@ -19,6 +19,11 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
+// BI_CMYK, and the colour space type of a version 5 header with an
+// embedded profile ('MBED').
+constexpr uint32_t kCmykCompression = 11;
+constexpr uint32_t kEmbeddedProfile = 0x4D424544;
+
 bool Fail(std::string* error, const char* text) {
   if (error) *error = text;
   return false;
@@ -44,7 +49,10 @@ bool ParseBmp(const std::vector<uint8_t>& bytes, BmpImage* image, std::string* e
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     return Fail(error, "the bitmap's bits per pixel are not supported");
   const bool bitfields = compression == 3;
-  if (compression != 0 && !bitfields) return Fail(error, "compressed bitmaps are not supported");
+  const bool cmyk = compression == kCmykCompression;
+  if (cmyk && bits != 32) return Fail(error, "CMYK bitmaps need 32 bits per pixel");
+  if (compression != 0 && !bitfields && !cmyk)
+    return Fail(error, "compressed bitmaps are not supported");
   const int height = std::abs(rawHeight);
   const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
   if (dataOffset > bytes.size() || (bytes.size() - dataOffset) / stride < static_cast<size_t>(height))
@@ -55,6 +63,15 @@ bool ParseBmp(const std::vector<uint8_t>& bytes, BmpImage* image, std::string* e
   image->stride = static_cast<int>(stride);
   image->palette.clear();
   image->rgb565 = false;
+  image->cmyk = cmyk;
+  image->profile.clear();
+  // A version 5 header may embed a profile (offset from the header's start).
+  if (headerSize >= 124 && U32(&bytes[14 + 56]) == kEmbeddedProfile) {
+    const size_t at = 14 + static_cast<size_t>(U32(&bytes[14 + 112]));
+    const size_t size = U32(&bytes[14 + 116]);
+    if (at < bytes.size() && size <= bytes.size() - at)
+      image->profile.assign(reinterpret_cast<const char*>(&bytes[at]), size);
+  }
   if (bits <= 8) {
     if (colors == 0 || colors > (1u << bits)) colors = 1u << bits;
     const size_t table = 14 + headerSize;
@@ -118,6 +135,41 @@ std::vector<uint8_t> EncodeBmp(int width, int height, int bitsPerPixel,
     out.resize(at + fileStride, 0);
     std::memcpy(&out[at], &rows[static_cast<size_t>(y) * stride], rowBytes);
   }
+  return out;
+}
+
+std::vector<uint8_t> EncodeCmykBmp(int width, int height, const std::vector<uint8_t>& rows,
+                                   const std::string& profile) {
+  const size_t stride = static_cast<size_t>(width) * 4;
+  const uint32_t headerSize = 124;
+  const uint32_t dataOffset = 14 + headerSize;
+  const uint32_t dataSize = static_cast<uint32_t>(stride * height);
+  std::vector<uint8_t> out;
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, static_cast<uint32_t>(dataOffset + dataSize + profile.size()));
+  Put32(out, 0);
+  Put32(out, dataOffset);
+  Put32(out, headerSize);
+  Put32(out, static_cast<uint32_t>(width));
+  Put32(out, static_cast<uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, 32);
+  Put32(out, kCmykCompression);
+  Put32(out, dataSize);
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, 0);
+  Put32(out, 0);
+  for (int i = 0; i < 4; ++i) Put32(out, 0);  // colour masks
+  Put32(out, profile.empty() ? 0 : kEmbeddedProfile);
+  for (int i = 0; i < 9 + 3 + 1; ++i) Put32(out, 0);  // end points, gammas, intent
+  Put32(out, profile.empty() ? 0 : headerSize + dataSize);
+  Put32(out, static_cast<uint32_t>(profile.size()));
+  Put32(out, 0);
+  for (int y = height - 1; y >= 0; --y)
+    out.insert(out.end(), rows.begin() + stride * y, rows.begin() + stride * (y + 1));
+  out.insert(out.end(), profile.begin(), profile.end());
   return out;
 }
 

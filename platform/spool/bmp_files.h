@@ -20,6 +20,10 @@ struct BmpImage {
   std::vector<uint32_t> palette;
   // 16-bit pixels are 5-6-5 rather than 5-5-5.
   bool rgb565 = false;
+  // 32-bit pixels of bytes C, M, Y, K (BI_CMYK), as a printer takes them.
+  bool cmyk = false;
+  // The ICC profile embedded in a version 5 header (empty: none).
+  std::string profile;
 };
 
 // Reads an uncompressed (or bit-field) bitmap file. False with a reason for
@@ -33,6 +37,11 @@ bool ParseBmp(const std::vector<uint8_t>& bytes, BmpImage* image, std::string* e
 std::vector<uint8_t> EncodeBmp(int width, int height, int bitsPerPixel,
                                const std::vector<uint8_t>& rows, int stride,
                                const std::vector<uint32_t>& palette);
+// CMYK rows (4 bytes C, M, Y, K a pixel, top row first, no padding) as a
+// BI_CMYK bitmap file with a version 5 header that embeds `profile` when it
+// is not empty.
+std::vector<uint8_t> EncodeCmykBmp(int width, int height, const std::vector<uint8_t>& rows,
+                                   const std::string& profile);
 bool WriteBmpFile(const std::string& path, int width, int height, int bitsPerPixel,
                   const std::vector<uint8_t>& rows, int stride,
                   const std::vector<uint32_t>& palette, std::string* error);

@@ -639,6 +639,39 @@ PrinterPicture PictureOfImage(CPDF_Document* doc, const CPDF_ImageObject* image,
   bool plain = true;
   const int decodeComps = space.kind == Space::Kind::Indexed ? 1 : space.comps;
   std::vector<double> ranges = DecodeRanges(dict, decodeComps, &plain);
+  const bool cmykBase = space.kind == Space::Kind::Indexed && space.base->kind == Space::Kind::Cmyk;
+  if ((space.kind == Space::Kind::Cmyk || cmykBase) && alpha.empty() &&
+      (space.kind != Space::Kind::Indexed || plain)) {
+    // CMYK stays CMYK: a CMYK bitmap in the image's profile.
+    std::vector<uint8_t> inks(pixels * 4);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const size_t p = static_cast<size_t>(y) * w + x;
+        if (cmykBase) {
+          const int index = std::min(samples.Get(y, x), space.hival);
+          std::memcpy(&inks[p * 4], &space.lookup[index * 4], 4);
+          continue;
+        }
+        for (int k = 0; k < 4; ++k)
+          inks[p * 4 + k] = MapSample(samples.Get(y, static_cast<size_t>(x) * 4 + k), bpc,
+                                      ranges[2 * k], ranges[2 * k + 1]);
+      }
+    }
+    int width = w, height = h;
+    if (options.maxWidth > 0 && options.maxHeight > 0 && w > 2 * options.maxWidth &&
+        h > 2 * options.maxHeight) {
+      inks = Shrink(inks, w, h, 4, options.maxWidth, options.maxHeight);
+      width = options.maxWidth;
+      height = options.maxHeight;
+    }
+    PrinterPicture picture;
+    picture.format = PrinterPicture::Format::Bmp;
+    picture.bytes = EncodeCmykBmp(width, height, inks, cmykBase ? space.base->icc : space.icc);
+    picture.width = width;
+    picture.height = height;
+    picture.lossless = true;
+    return picture;
+  }
   if (space.kind == Space::Kind::Cmyk ||
       (space.kind == Space::Kind::Indexed && (space.base->kind == Space::Kind::Cmyk || !plain)))
     return EnginePicture(doc, image, std::move(alpha), engineOptions);

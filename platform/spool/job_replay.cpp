@@ -135,7 +135,10 @@ class Bitmap {
       bitmap->hsurf_ = ddi::CreateSurfaceFromRows(image.width, image.height,
                                                   kFormats.at(image.bitsPerPixel),
                                                   image.rows.data(), image.stride);
-      if (image.bitsPerPixel <= 8) {
+      if (image.cmyk) {
+        bitmap->xlate_ = std::make_unique<XlateObject>(XlateObject::Kind::Cmyk);
+        bitmap->xlate_->SetProfile(std::move(image.profile));
+      } else if (image.bitsPerPixel <= 8) {
         std::vector<ULONG> table(image.palette.begin(), image.palette.end());
         bitmap->xlate_ = XlateObject::MakeTable(std::move(table));
       } else if (image.bitsPerPixel == 16) {

@@ -326,6 +326,92 @@ CFX_PathData DashedPath(const CFX_PathData& path, const CFX_Matrix& toDevice,
   return out;
 }
 
+// A calibrated colour space (CalRGB, CalGray) as its parameters, to turn
+// its values into sRGB the way the colour science of the format says
+// (the engine takes its values as they are).
+struct Calibration {
+  bool rgb = true;
+  double white[3] = {0.9505, 1, 1.089};
+  double gamma[3] = {1, 1, 1};
+  double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+};
+
+// The calibration of a colour space, or of the space its colours end in (a
+// separation's or DeviceN's alternate, an indexed base); false when none.
+bool CalibrationOf(const CPDF_Object* cs, Calibration* out, int depth = 0) {
+  const CPDF_Object* direct = cs ? cs->GetDirect() : nullptr;
+  const CPDF_Array* array = direct ? direct->AsArray() : nullptr;
+  if (!array || array->GetCount() < 2 || depth > 4) return false;
+  const CFX_ByteString name = array->GetString(0);
+  if (name == "Separation" || name == "DeviceN")
+    return array->GetCount() > 2 && CalibrationOf(array->GetElementValue(2), out, depth + 1);
+  if (name == "Indexed" || name == "I") return CalibrationOf(array->GetElementValue(1), out, depth + 1);
+  if (name != "CalRGB" && name != "CalGray") return false;
+  const CPDF_Dictionary* dict = array->GetDict(1);
+  if (!dict) return false;
+  out->rgb = name == "CalRGB";
+  auto numbers = [](const CPDF_Array* a, double* v, int n) {
+    if (!a || static_cast<int>(a->GetCount()) < n) return;
+    for (int i = 0; i < n; ++i) v[i] = a->GetNumber(i);
+  };
+  numbers(dict->GetArray("WhitePoint"), out->white, 3);
+  if (out->rgb) {
+    numbers(dict->GetArray("Gamma"), out->gamma, 3);
+    numbers(dict->GetArray("Matrix"), out->matrix, 9);
+  } else {
+    out->gamma[0] = dict->GetNumber("Gamma", 1);
+  }
+  return out->white[1] > 0;
+}
+
+// Calibrated components (0..1) as sRGB 0x00BBGGRR: through XYZ, adapted
+// from the space's white to D65 (Bradford), then the sRGB curve.
+uint32_t CalibratedToBgr(const Calibration& c, const double* v) {
+  double xyz[3];
+  if (c.rgb) {
+    double linear[3];
+    for (int k = 0; k < 3; ++k) linear[k] = std::pow(std::clamp(v[k], 0.0, 1.0), c.gamma[k]);
+    for (int r = 0; r < 3; ++r)
+      xyz[r] = c.matrix[r] * linear[0] + c.matrix[3 + r] * linear[1] + c.matrix[6 + r] * linear[2];
+  } else {
+    const double l = std::pow(std::clamp(v[0], 0.0, 1.0), c.gamma[0]);
+    for (int r = 0; r < 3; ++r) xyz[r] = c.white[r] * l;
+  }
+  static const double kBradford[9] = {0.8951, 0.2664, -0.1614, -0.7502, 1.7135,
+                                      0.0367, 0.0389, -0.0685, 1.0296};
+  static const double kBradfordInverse[9] = {0.9869929, -0.1470543, 0.1599627, 0.4323053, 0.5183603,
+                                             0.0492912, -0.0085287, 0.0400428, 0.9684867};
+  static const double kD65[3] = {0.95047, 1, 1.08883};
+  auto apply = [](const double* m, const double* in, double* out) {
+    for (int r = 0; r < 3; ++r) out[r] = m[3 * r] * in[0] + m[3 * r + 1] * in[1] + m[3 * r + 2] * in[2];
+  };
+  double cone[3], whiteCone[3], d65Cone[3];
+  apply(kBradford, xyz, cone);
+  apply(kBradford, c.white, whiteCone);
+  apply(kBradford, kD65, d65Cone);
+  for (int k = 0; k < 3; ++k) cone[k] *= whiteCone[k] != 0 ? d65Cone[k] / whiteCone[k] : 1;
+  double adapted[3];
+  apply(kBradfordInverse, cone, adapted);
+  static const double kToSrgb[9] = {3.2404542, -1.5371385, -0.4985314, -0.9692660, 1.8760108,
+                                    0.0415560, 0.0556434, -0.2040259, 1.0572252};
+  double rgb[3];
+  apply(kToSrgb, adapted, rgb);
+  uint32_t bgr = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double x = std::clamp(rgb[k], 0.0, 1.0);
+    const double e = x <= 0.0031308 ? 12.92 * x : 1.055 * std::pow(x, 1 / 2.4) - 0.055;
+    bgr |= static_cast<uint32_t>(std::lround(e * 255)) << (8 * k);
+  }
+  return bgr;
+}
+
+// A colour the engine drew from a calibrated space's values (taken as
+// they are) turned into what they stand for.
+uint32_t Calibrated(const Calibration& c, uint32_t bgr) {
+  const double v[3] = {(bgr & 0xFF) / 255.0, ((bgr >> 8) & 0xFF) / 255.0, ((bgr >> 16) & 0xFF) / 255.0};
+  return CalibratedToBgr(c, v);
+}
+
 // The colour of a PDF colour as the destination's 0x00BBGGRR. Device gray
 // and RGB are converted here; every other space (CMYK, ICC, Lab, indexed,
 // separations) is drawn by the engine once per colour and read back, so it
@@ -339,6 +425,13 @@ class ColorResolver {
     const std::vector<float>& v = color->GetComps();
     auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f); };
     const int family = color->GetFamily();
+    Calibration calibration;
+    if ((family == PDFCS_CALGRAY || family == PDFCS_CALRGB) &&
+        v.size() >= (family == PDFCS_CALRGB ? 3u : 1u) &&
+        CalibrationOf(color->GetColorSpaceObject(), &calibration)) {
+      const double comps[3] = {v[0], v.size() > 1 ? v[1] : 0, v.size() > 2 ? v[2] : 0};
+      return CalibratedToBgr(calibration, comps);
+    }
     if ((family == PDFCS_DEVICEGRAY || family == PDFCS_CALGRAY) && v.size() >= 1) {
       const uint32_t g = byte(v[0]);
       return g | (g << 8) | (g << 16);
@@ -393,7 +486,10 @@ class ColorResolver {
             &identity))
       return approx;
     const FX_ARGB c = bitmap.GetPixel(0, 0);
-    return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+    const uint32_t bgr = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+    Calibration calibration;
+    return CalibrationOf(color->GetColorSpaceObject(), &calibration) ? Calibrated(calibration, bgr)
+                                                                      : bgr;
   }
 
   CPDF_Document* doc_;
@@ -1795,6 +1891,37 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
 // through the region of the mask and the object's clip.
 void PageWalker::WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask,
                               const CFX_Matrix& toDevice) {
+  // Upright: the mask's own bits blitted with the fill colour where they are
+  // black, what lies below kept elsewhere (an image mask in the file).
+  const DevicePoint ul = Map(toDevice, 0, 1), ur = Map(toDevice, 1, 1), ll = Map(toDevice, 0, 0);
+  if (std::fabs(ur.y - ul.y) < 0.01 && std::fabs(ll.x - ul.x) < 0.01 && ur.x > ul.x && ll.y > ul.y) {
+    const DeviceClip clip = ClipOf(obj);
+    if (!clip.visible) return;
+    RECTL dest = PixelsOf(ul.x, ul.y, ur.x, ll.y);
+    if (dest.right == dest.left) dest.right = dest.left + 1;
+    if (dest.bottom == dest.top) dest.bottom = dest.top + 1;
+    const int w = mask.GetWidth(), h = mask.GetHeight();
+    const int stride = (w + 7) / 8;
+    std::vector<uint8_t> rows(static_cast<size_t>(stride) * h, 0);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* in = mask.GetScanline(y);
+      for (int x = 0; x < w; ++x) {
+        if (in[x] < 128) rows[static_cast<size_t>(y) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      }
+    }
+    PrinterPicture picture;
+    picture.format = PrinterPicture::Format::Bmp;
+    picture.bytes = EncodeBmp(w, h, 1, rows, stride, {0x000000, 0xFFFFFF});
+    const std::string name = AddPicture(picture);
+    Call("StretchBltROP");
+    out_->Field("dest", RectText(dest))
+        .Field("src", name)
+        .Field("brush", Hex(colors_.ToBgr(obj->m_ColorState.GetFillColor())))
+        .Field("rop", "0xB8B8");
+    ClipFields(clip);
+    ++counts_.stencils;
+    return;
+  }
   std::vector<ClipItem> items = ObjectClips(obj);
   RECTL box = BoundsOf(toDevice, CFX_FloatRect(0, 0, 1, 1));
   if (!Intersect(&box, RECTL{0, 0, device_.width, device_.height})) return;
@@ -1859,9 +1986,12 @@ std::vector<uint32_t> PageWalker::SampleColors(const CPDF_Object* shading, float
           static_cast<DWORD>(content.size()), static_cast<CPDF_Dictionary*>(resources.get()),
           &identity))
     return colors;
+  Calibration calibration;
+  const bool calibrated = CalibrationOf(dict->GetElementValue("ColorSpace"), &calibration);
   for (int i = 0; i < kShadingSamples; ++i) {
     const FX_ARGB c = bitmap.GetPixel(i, 0);
-    colors.push_back(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
+    const uint32_t bgr = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+    colors.push_back(calibrated ? Calibrated(calibration, bgr) : bgr);
   }
   return colors;
 }

@@ -69,8 +69,16 @@ BOOL DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
     PDEV* pdev = nullptr;
     CFXC_JobContext* job = JobOf(psoTrg, &pdev);
     if (!pdev || !job || !prclTrg) return TRUE;
-    if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentRop(rop4)) return TRUE;
     const RECTL dest = Ordered(*prclTrg);
+    // A 1-bit stencil painted with a brush is an image mask in either mode.
+    if (psoSrc && !psoMask && psoSrc->iBitmapFormat == BMF_1BPP &&
+        (rop4 == 0xB8B8 || rop4 == 0xE2E2)) {
+      UpdateClip(job, psoTrg, pco, &dest);
+      if (Punting(pdev)) FlushPendingGraphics(job, psoTrg);
+      if (DrawStencilImage(job, psoSrc, pxlo, dest, SourceRect(pptlSrc, dest), pbo, rop4))
+        return TRUE;
+    }
+    if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentRop(rop4)) return TRUE;
     UpdateClip(job, psoTrg, pco, &dest);
     // PNG sources are pictures whatever the operation.
     const bool png = IsPng(psoSrc);
@@ -137,8 +145,14 @@ BOOL DrvStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
     PDEV* pdev = nullptr;
     CFXC_JobContext* job = JobOf(psoDest, &pdev);
     if (!pdev || !job || !prclDest || !prclSrc) return TRUE;
-    if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentRop(rop4)) return TRUE;
     const RECTL dest = Ordered(*prclDest);
+    if (psoSrc && !psoMask && psoSrc->iBitmapFormat == BMF_1BPP &&
+        (rop4 == 0xB8B8 || rop4 == 0xE2E2)) {
+      UpdateClip(job, psoDest, pco, &dest);
+      if (Punting(pdev)) FlushPendingGraphics(job, psoDest);
+      if (DrawStencilImage(job, psoSrc, pxlo, *prclDest, *prclSrc, pbo, rop4)) return TRUE;
+    }
+    if (pdev->m_nIgnoreBackground && FXC_IsDestinationDependentRop(rop4)) return TRUE;
     UpdateClip(job, psoDest, pco, &dest);
     const ULONG rop3 = rop4 & 0xFF;
     if (!Punting(pdev) ||

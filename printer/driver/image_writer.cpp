@@ -172,9 +172,24 @@ std::unique_ptr<ImageRecord> CreateImageRecord(SURFOBJ* pso, XLATEOBJ* pxlo, con
       }
       return image;
     }
+    case BMF_32BPP:
+      if (pxlo && (pxlo->flXlate & XO_FROM_CMYK)) {
+        // CMYK pixels stay CMYK, in the profile they come with.
+        image->m_nComponents = 4;
+        image->m_Pixels.resize(static_cast<size_t>(image->m_nWidth) * image->m_nHeight * 4);
+        for (int i = 0; i < image->m_nHeight; ++i)
+          std::memcpy(image->m_Pixels.data() + static_cast<size_t>(i) * image->m_nWidth * 4,
+                      row(i) + static_cast<size_t>(src.left) * 4, static_cast<size_t>(image->m_nWidth) * 4);
+        const ULONG size = XLATEOBJ_cGetSourceProfile(pxlo, 0, nullptr);
+        if (size) {
+          image->m_Profile.resize(size);
+          XLATEOBJ_cGetSourceProfile(pxlo, size, image->m_Profile.data());
+        }
+        return image;
+      }
+      [[fallthrough]];
     case BMF_16BPP:
-    case BMF_24BPP:
-    case BMF_32BPP: {
+    case BMF_24BPP: {
       const int bytes = pso->iBitmapFormat == BMF_16BPP ? 2 : pso->iBitmapFormat == BMF_24BPP ? 3 : 4;
       image->m_nBits = 24;
       image->m_Pixels.resize(static_cast<size_t>(image->m_nWidth) * image->m_nHeight * 3);
@@ -364,7 +379,10 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
   SetNumber(&dict, "/Height", image->m_nHeight);
   const bool palette = !image->m_Palette.empty();
   const std::string rgb = std::to_string(job->m_nColorSpaceObjNum) + " 0 R";
-  if (palette) {
+  if (image->m_bStencil) {
+    SetLiteral(&dict, "/ImageMask", "true");
+    if (image->m_nStencilPaint) SetLiteral(&dict, "/Decode", "[1 0]");
+  } else if (palette) {
     const std::string base = image->m_ColorSpace.empty() ? rgb : image->m_ColorSpace;
     std::string cs = "[/Indexed " + base + " " + std::to_string(image->m_Palette.size() - 1) + " <";
     char hex[8];
@@ -376,7 +394,24 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
     SetLiteral(&dict, "/ColorSpace", CFX_ByteString(cs));
     SetNumber(&dict, "/BitsPerComponent", image->m_nBits);
   } else {
+    if (image->m_nComponents == 4 && job->m_bPDFA1B) {
+      // PDF/A-1b keeps every colour in the RGB space: the inks taken away
+      // from white.
+      std::vector<uint8_t> rgbPixels;
+      rgbPixels.reserve(image->m_Pixels.size() / 4 * 3);
+      for (size_t p = 0; p + 3 < image->m_Pixels.size(); p += 4) {
+        const int k = image->m_Pixels[p + 3];
+        for (int i = 0; i < 3; ++i)
+          rgbPixels.push_back(static_cast<uint8_t>((255 - image->m_Pixels[p + i]) * (255 - k) / 255));
+      }
+      image->m_Pixels = std::move(rgbPixels);
+      image->m_nComponents = 3;
+      image->m_Profile.clear();
+      image->m_ColorSpace.clear();
+    }
     std::string cs = image->m_ColorSpace;
+    if (cs.empty() && !image->m_Profile.empty())
+      cs = ProfileSpace(job, image->m_Profile, image->m_nComponents);
     if (cs.empty())
       cs = image->m_nComponents == 1 ? "/DeviceGray" : image->m_nComponents == 4 ? "/DeviceCMYK" : rgb;
     SetLiteral(&dict, "/ColorSpace", CFX_ByteString(cs));
@@ -586,7 +621,7 @@ void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECT
   if (bInvert) Invert(image.get());
   // In GDI punt mode nothing flushes the queue before the engine's areas
   // are captured: images are placed at once there.
-  if (image->m_Palette.empty() && !job->m_bGDIPunt) {
+  if (image->m_Palette.empty() && image->m_nComponents == 3 && !job->m_bGDIPunt) {
     job->m_ImageQueue.push_back(std::move(image));
     job->m_QueueSrcRects.push_back(src);
     job->m_QueueDestRects.push_back(dest);
@@ -642,6 +677,34 @@ BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const
   }
   FlushImageQueue(job);
   PlaceImage(job, image.get(), dest, job->GetPageContent());
+  return TRUE;
+}
+
+BOOL DrawStencilImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& destRect,
+                      const RECTL& srcRect, BRUSHOBJ* pbo, ROP4 rop4) {
+  if (!psoSrc || psoSrc->iBitmapFormat != BMF_1BPP || !pbo || pbo->iSolidColor == 0xFFFFFFFF ||
+      (rop4 != 0xB8B8 && rop4 != 0xE2E2))
+    return FALSE;
+  RECTL src = srcRect, dest = destRect;
+  if (!ClipSource(psoSrc, &src, &dest)) return TRUE;
+  std::unique_ptr<ImageRecord> image = CreateImageRecord(psoSrc, pxlo, src);
+  if (!image) return TRUE;
+  // The raster operation works on the source's colours: 0xB8 paints where
+  // the source is black, 0xE2 where it is white; which index that is
+  // follows the palette.
+  const bool zeroIsBlack = image->m_Palette.empty() || (image->m_Palette[0] & 0xFFFFFF) == 0;
+  const bool paintBlack = rop4 == 0xB8B8;
+  image->m_bStencil = true;
+  image->m_nStencilPaint = zeroIsBlack == paintBlack ? 0 : 1;
+  image->m_Palette.clear();
+  image->m_nComponents = 1;
+  image->m_nBitsPerComponent = 1;
+  image->m_nBits = 1;
+  FlushImageQueue(job);
+  FlushText(job);
+  std::string& stream = job->GetPageContent();
+  SetFillColor(job, stream, BRUSHOBJ_ulGetBrushColor(pbo));
+  stream += Placement(job, dest, WriteImageXObject(job, image.get()));
   return TRUE;
 }
 

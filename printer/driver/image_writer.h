@@ -33,6 +33,8 @@ struct ImageRecord {
   // palette; empty: the job's RGB space (/DeviceGray, /DeviceCMYK for 1 and
   // 4 samples).
   std::string m_ColorSpace;
+  // An ICC profile the samples are in (used when m_ColorSpace is empty).
+  std::string m_Profile;
   // Alpha per pixel (0 transparent .. 255 opaque), written as the image's
   // soft mask; empty for an opaque image.
   std::vector<uint8_t> m_Alpha;
@@ -41,6 +43,10 @@ struct ImageRecord {
   // Rows already Flate compressed with PNG predictors (m_Pixels is then
   // empty): written as they are.
   std::string m_Deflated;
+  // A stencil (1-bit, no palette): the fill colour paints where the bit is
+  // m_nStencilPaint.
+  bool m_bStencil = false;
+  int m_nStencilPaint = 0;
 };
 
 // The pixels of the source rectangle (cut to the source bitmap) in the
@@ -69,6 +75,12 @@ void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const
 // PDF 1.3): the caller then draws the call as before.
 BOOL DrawAlphaImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& dest,
                     const RECTL& src, const BLENDOBJ* blend);
+// A 1-bit source blitted with a solid brush through a raster operation that
+// paints the brush where the source is one value and keeps what lies below
+// elsewhere (0xB8: where it is 0, 0xE2: where it is 1): an image mask filled
+// with the colour. FALSE when the call is not of that kind.
+BOOL DrawStencilImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& dest,
+                      const RECTL& src, BRUSHOBJ* pbo, ROP4 rop4);
 // The record of a PNG file: its samples (compressed as they are when they
 // need no change) and its colour space; with bDecode the samples are
 // unpacked (alpha split off). Null when the file cannot be read.

@@ -35,6 +35,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "platform/spool/bmp_files.h"
 #include "platform/spool/document_job.h"
 #include "platform/spool/document_links.h"
 #include "platform/spool/page_calls.h"
@@ -533,10 +534,10 @@ TEST_F(PrintDocumentTest, RecordedCallsPrintTheSameDocument) {
   options.recordPath = dir_.Child("job.spxj");
   ASSERT_EQ(Print(input, options), 0) << err_.str();
   const std::string record = ReadAll(options.recordPath);
-  for (const char* call : {"StartDoc", "StartPage", "StretchBlt", "BitBlt", "SendPage",
+  for (const char* call : {"StartDoc", "StartPage", "StretchBlt ", "StretchBltROP ", "SendPage",
                            "EndDoc"})
     EXPECT_NE(record.find(std::string("\n") + call), std::string::npos) << call;
-  EXPECT_TRUE(fs::is_regular_file(dir_.Child("job-files/p1-1.bmp")));
+  EXPECT_TRUE(fs::is_regular_file(dir_.Child("job-files/p1-1.png")));
 
   SpoolOptions again;
   again.outputPath = dir_.Child("replayed.pdf");
@@ -578,9 +579,9 @@ TEST_F(PrintDocumentTest, PostScriptIsPrintedThroughGhostscript) {
 }
 
 // How page content becomes calls: clip paths as regions, stencil masks as
-// fills through a region, text as TextOut calls over font definitions
-// (stroked text with its render mode and pen), hidden layers and
-// annotations that do not print left out.
+// their bits blitted with a brush, text as TextOut calls over font
+// definitions (stroked text with its render mode and pen), hidden layers
+// and annotations that do not print left out.
 TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   // Objects 5.. after the page (3) and its content (4).
   const std::string content =
@@ -624,9 +625,16 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
             0u)
       << lines[1];
   EXPECT_NE(lines[1].find(" clip-uniq=1"), std::string::npos);
-  // The stencil: a blue solid fill through the region of its set bits.
-  EXPECT_EQ(lines[2].rfind("BitBlt dest=42,", 0), 0u) << lines[2];
-  EXPECT_NE(lines[2].find(" brush=0xFF0000 rop=0xF0F0 clip=region:"), std::string::npos);
+  // The stencil: its own bits blitted with the blue brush where they are
+  // black (painted), what lies below kept elsewhere.
+  EXPECT_EQ(lines[2], "StretchBltROP dest=42,333,250,417 src=p1-1.bmp brush=0xFF0000 rop=0xB8B8 "
+                      "clip=trivial");
+  BmpImage stencil;
+  std::string why;
+  ASSERT_TRUE(ParseBmp(files["p1-1.bmp"], &stencil, &why)) << why;
+  ASSERT_EQ(stencil.bitsPerPixel, 1);
+  EXPECT_EQ(stencil.rows[0], 0xF0);
+  EXPECT_EQ(stencil.rows[stencil.stride], 0x0F);
   // Filled text: its font defined before its first use (Helvetica as the
   // Windows face the font mapper pairs it with, the system face's program
   // as the file), then the string with its glyphs at their device places.
@@ -651,7 +659,7 @@ TEST_F(PrintDocumentTest, PageContentBecomesDrawingCalls) {
   EXPECT_EQ(counts.texts, 2);
   EXPECT_EQ(counts.textOuts, 2);
   EXPECT_EQ(counts.stencils, 1);
-  EXPECT_EQ(files.size(), 1u);
+  EXPECT_EQ(files.size(), 2u);
 }
 
 // An upright JPEG image reaches the printer as its own bytes (the printer
