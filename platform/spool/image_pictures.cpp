@@ -456,6 +456,22 @@ bool HasAdobeMarker(const std::vector<uint8_t>& jpeg) {
   return false;
 }
 
+// Whether JPEG bytes have a frame header of a picture (damaged data the
+// printer could not read is decoded instead, or left out).
+bool HasJpegFrame(const std::vector<uint8_t>& jpeg) {
+  if (jpeg.size() < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) return false;
+  for (size_t at = 2; at + 9 <= jpeg.size() && jpeg[at] == 0xFF;) {
+    const int marker = jpeg[at + 1];
+    const size_t length = (jpeg[at + 2] << 8) | jpeg[at + 3];
+    if (length < 2) return false;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return ((jpeg[at + 5] << 8) | jpeg[at + 6]) > 0 && ((jpeg[at + 7] << 8) | jpeg[at + 8]) > 0;
+    if (marker == 0xDA || marker == 0xD9) return false;
+    at += 2 + length;
+  }
+  return false;
+}
+
 // The image's JPEG data when it can pass through as it is: 8-bit gray, RGB
 // or CMYK in a device space or a profile, with the decode it is read with
 // anyway (CMYK with an Adobe marker inverted, without one not).
@@ -470,6 +486,7 @@ bool PassThroughJpeg(const CPDF_Stream* stream, const Space& space, std::vector<
       acc.GetSize() < 4)
     return false;
   *jpeg = acc.DetachData();
+  if (!HasJpegFrame(*jpeg)) return false;
   bool plain = true;
   const std::vector<double> ranges = DecodeRanges(dict, space.comps, &plain);
   if (space.kind == Space::Kind::Cmyk) {

@@ -838,12 +838,10 @@ class PageWalker {
   // below and around it stays as it is.
   void WriteIsolated(const CPDF_PageObject* obj);
   // Content drawn alone by the engine through `toDevice` into the device
-  // rectangle, blended with the constant alpha (0..255) over what lies
-  // below, through the clip.
-  // Over bare paper the drawing is flattened onto white and placed as it is.
+  // rectangle, blended over what lies below through the clip; over bare
+  // paper the drawing is flattened onto white and placed as it is.
   void BlendDrawn(const std::string& content, CPDF_Dictionary* resources,
-                  const CFX_Matrix& toDevice, const RECTL& region, const DeviceClip& clip,
-                  int alpha);
+                  const CFX_Matrix& toDevice, const RECTL& region, const DeviceClip& clip);
 
   CPDF_Document* doc_;
   CPDF_Page* page_;
@@ -1115,23 +1113,6 @@ void PageWalker::WalkAnnotations() {
       CFX_PathData device = boxPath;
       device.Transform(&level.toDevice);
       level.clips.push_back(ClipItem{std::move(device), PDFFILL_WINDING});
-    }
-    // An annotation's opacity applies to its whole appearance: drawn
-    // alone and blended.
-    const float opacity = dict->KeyExist("CA") ? dict->GetNumber("CA", 1) : 1;
-    if (opacity < 0.999f) {
-      const DeviceClip clip = ComputeClip(level.clips, std::string());
-      RECTL region = clip.bounds;
-      if (clip.visible && level.hasBox &&
-          Intersect(&region, RECTL{0, 0, device_.width, device_.height})) {
-        FragmentWriter writer(form.get());
-        CFX_ByteString unused;
-        const std::string content = writer.Write(form->CountObjects(), nullptr, nullptr, nullptr, &unused);
-        BlendDrawn(content, form->GetResources(), level.toDevice, region, clip,
-                   static_cast<int>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255)));
-      }
-      annotForms_.push_back(std::move(form));
-      continue;
     }
     annotForms_.push_back(std::move(form));
     levels_.push_back(page);
@@ -2239,12 +2220,11 @@ void PageWalker::WriteIsolated(const CPDF_PageObject* obj) {
   if (!RegionOf(obj, &r, &clip)) return;
   FragmentWriter writer(levels_.back().holder);
   BlendDrawn(writer.WriteAlone(obj), levels_.back().holder->GetResources(), levels_.back().toDevice,
-             r, clip, 255);
+             r, clip);
 }
 
 void PageWalker::BlendDrawn(const std::string& content, CPDF_Dictionary* resources,
-                            const CFX_Matrix& toDevice, const RECTL& r, const DeviceClip& clip,
-                            int alpha) {
+                            const CFX_Matrix& toDevice, const RECTL& r, const DeviceClip& clip) {
   // Drawn at the device's resolution up to 300 dpi, stretched above it.
   const double f = device_.dpi > kMaxRenderDpi ? static_cast<double>(kMaxRenderDpi) / device_.dpi : 1.0;
   const int width = std::max(1, static_cast<int>(std::ceil((r.right - r.left) * f)));
@@ -2288,7 +2268,7 @@ void PageWalker::BlendDrawn(const std::string& content, CPDF_Dictionary* resourc
       continue;
     }
     for (int x = 0; x <= right - left; ++x) {
-      const int a = in[4 * x + 3] * alpha / 255;
+      const int a = in[4 * x + 3];
       for (int k = 0; k < 3; ++k) out[4 * x + k] = static_cast<uint8_t>((in[4 * x + k] * a + 255 * (255 - a) + 127) / 255);
       out[4 * x + 3] = 255;
     }
@@ -2306,7 +2286,7 @@ void PageWalker::BlendDrawn(const std::string& content, CPDF_Dictionary* resourc
     Call("AlphaBlend");
     out_->Field("dest", RectText(dest))
         .Field("src", name)
-        .Field("alpha", alpha)
+        .Field("alpha", 255)
         .Field("alpha-format", picture.alpha ? 1 : 0);
   }
   ClipFields(clip);

@@ -40,6 +40,7 @@
 #include "platform/spool/document_links.h"
 #include "platform/spool/page_calls.h"
 #include "platform/spool/driver_sinks.h"
+#include "platform/spool/image_pictures.h"
 #include "platform/spool/recorded_job.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
@@ -975,6 +976,264 @@ TEST_F(PrintDocumentTest, VerticalTextStaysText) {
     EXPECT_GT(d.ink, 0) << renderer;
     EXPECT_LT(d.off, 0.01) << renderer;
   }
+}
+
+// A one-page document: the content, the page's resources and the objects
+// numbered from 5 on.
+std::string OnePage(const std::string& box, const std::string& content,
+                    const std::string& resources, const std::vector<std::string>& objects,
+                    const std::string& catalog = std::string(), const std::string& page = std::string()) {
+  std::vector<std::string> bodies = {
+      "<< /Type /Catalog /Pages 2 0 R " + catalog + ">>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [" + box + "] /Contents 4 0 R /Resources << " +
+          resources + " >> " + page + ">>",
+      StreamObject("", content)};
+  bodies.insert(bodies.end(), objects.begin(), objects.end());
+  return fvtest::MakePdfBytes(bodies);
+}
+
+// RGB samples of a w x h picture: colour from the position.
+std::string RgbSamples(int w, int h) {
+  std::string out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out += {char(40 + x * 200 / w), char(30 + y * 200 / h), char(120)};
+  return out;
+}
+
+// Alpha samples: opaque inside a disc, clear outside.
+std::string DiscSamples(int w, int h) {
+  std::string out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+      out += char(dx * dx + dy * dy < 0.2 ? 255 : 0);
+    }
+  return out;
+}
+
+// The rows of `pdfimages -list`: type, width, height, colour, bits, encoding.
+struct ListedImage {
+  std::string type, color, enc;
+  int width = 0, height = 0, comp = 0, bpc = 0;
+};
+std::vector<ListedImage> ListImages(const std::string& pdf) {
+  std::vector<ListedImage> images;
+  std::istringstream lines(fvtest::RunTool({"pdfimages", "-list", pdf}).output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string page, num;
+    ListedImage image;
+    if (!(words >> page >> num >> image.type >> image.width >> image.height >> image.color >> image.comp >>
+          image.bpc >> image.enc) ||
+        page == "page")
+      continue;
+    images.push_back(image);
+  }
+  return images;
+}
+
+// The fixtures below place pictures and edges on whole device pixels (pages
+// and lengths in multiples of 6 points, 25 pixels at 300 dpi) and keep text
+// small, so that the comparison sees what was drawn, not where a printer's
+// pixel grid rounds it.
+
+// Transparency is drawn by the engine only where it is needed and at the
+// resolution of what it applies to: a soft-masked picture keeps its own
+// pixels and becomes an image with a soft mask (also inside a form scaled by
+// its Matrix, also with a blend mode that needs what lies below), a
+// translucent fill leaves the text below it as text, and a small masked
+// picture on a big page stays small.
+TEST_F(PrintDocumentTest, TransparencyIsDrawnOnlyWhereItIsNeeded) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdftotext", "pdfimages", "qpdf"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string image =
+      StreamObject("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceRGB "
+                   "/BitsPerComponent 8 /SMask 7 0 R",
+                   RgbSamples(16, 16));
+  const std::string mask = StreamObject(
+      "/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceGray /BitsPerComponent 8",
+      DiscSamples(16, 16));
+  const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+  const std::string below = "0 0 1 rg 24 24 240 96 re f BT /F1 10 Tf 30 130 Td (Text under) Tj ET\n";
+  // The form maps its space twice as large: the picture is 96 points.
+  const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 96 96] /Matrix [2 0 0 2 0 0] ";
+  struct Case {
+    const char* name;
+    std::string box, content, resources;
+    std::vector<std::string> objects;
+    bool softMask;  // the picture is an image with a soft mask of its own size
+  };
+  const Case cases[] = {
+      {"soft mask in a scaled form", "0 0 288 288", below + "q 1 0 0 1 48 48 cm /Fm Do Q",
+       "/XObject << /Fm 5 0 R >> /Font << /F1 8 0 R >>",
+       {StreamObject(form + "/Resources << /XObject << /Im 6 0 R >> >>", "q 48 0 0 48 0 0 cm /Im Do Q"),
+        image, mask, font},
+       true},
+      {"soft mask in a scaled form, multiplied", "0 0 288 288", below + "q 1 0 0 1 48 48 cm /Fm Do Q",
+       "/XObject << /Fm 5 0 R >> /Font << /F1 8 0 R >>",
+       {StreamObject(form + "/Resources << /XObject << /Im 6 0 R >> /ExtGState << /M << /BM /Multiply >> >> >>",
+                     "/M gs q 48 0 0 48 0 0 cm /Im Do Q"),
+        image, mask, font},
+       false},
+      {"translucent fill over text", "0 0 288 288", below + "/Half gs 1 0 0 rg 24 96 192 72 re f",
+       "/ExtGState << /Half << /ca 0.5 >> >> /Font << /F1 8 0 R >>", {"null", "null", "null", font},
+       false},
+      {"small masked picture on a big page", "0 0 1224 1944", below + "q 96 0 0 96 504 900 cm /Im Do Q",
+       "/XObject << /Im 6 0 R >> /Font << /F1 8 0 R >>", {"null", image, mask, font}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = dir_.Child("transparent.pdf"), output = dir_.Child("transparent-out.pdf");
+    WriteAll(input, OnePage(c.box, c.content, c.resources, c.objects));
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    for (const char* tool : {"mutool", "pdftoppm"})
+      EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+    // What lies below stays as it was drawn: text stays text.
+    EXPECT_NE(fvtest::PdfToText(output).output.find("Text under"), std::string::npos);
+    // Only the picture's own pixels, with its mask.
+    const std::vector<ListedImage> images = ListImages(output);
+    if (c.softMask) {
+      ASSERT_EQ(images.size(), 2u);
+      EXPECT_EQ(images[0].type, "image");
+      EXPECT_EQ(images[1].type, "smask");
+      EXPECT_EQ(images[0].width, 16);
+      EXPECT_EQ(images[0].height, 16);
+      EXPECT_LT(fs::file_size(output), 50000u);
+    }
+  }
+}
+
+// Pictures reach the file in their own colour space, bit depth and
+// compression: CMYK (raw and JPEG) stays CMYK, a 1-bit picture stays 1-bit,
+// a profile stays with its picture, lossless pictures stay lossless; and
+// calibrated colour draws in poppler and Ghostscript as in the input.
+TEST_F(PrintDocumentTest, PicturesKeepTheirColourSpaceAndDepth) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdfimages", "gs", "qpdf"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string grayProfilePath = "/usr/share/color/icc/ghostscript/sgray.icc";
+  ASSERT_TRUE(fs::is_regular_file(grayProfilePath)) << "ghostscript's profiles (libgs-common) are needed";
+  const std::string grayProfile = ReadAll(grayProfilePath);
+  const std::string cmykProfile = ReadAll("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
+  ASSERT_FALSE(cmykProfile.empty());
+  // A CMYK JPEG as Ghostscript writes one (its profile taken out).
+  const std::string jpegPath = dir_.Child("cmyk.jpg"), jpegPs = dir_.Child("cmyk.ps");
+  WriteAll(jpegPs, "0.2 0.8 0.1 0.05 setcmykcolor 0 0 64 64 rectfill "
+                   "0 0 1 0 setcmykcolor 0 0 32 32 rectfill showpage\n");
+  ASSERT_EQ(fvtest::RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=jpegcmyk", "-r9",
+                             "-dDEVICEWIDTHPOINTS=64", "-dDEVICEHEIGHTPOINTS=64",
+                             "-sOutputFile=" + jpegPath, jpegPs})
+                .status,
+            0);
+  const std::string rawJpeg = ReadAll(jpegPath);
+  const std::vector<uint8_t> jpegBytes =
+      JpegWithProfile(std::vector<uint8_t>(rawJpeg.begin(), rawJpeg.end()), std::string());
+  const std::string jpeg(jpegBytes.begin(), jpegBytes.end());
+  std::string cmyk, bits, gray;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) cmyk += {char(x * 16), char(y * 16), char(64), char(x < 8 ? 16 : 120)};
+  for (int y = 0; y < 16; ++y) bits += std::string(2, char(y % 2 ? 0xAA : 0x55));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) gray += char(x * 16 + y);
+  const std::string calRgb =
+      "[/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [1 1 1] "
+      "/Matrix [0.4124 0.2126 0.0193 0.3576 0.7152 0.1192 0.1805 0.0722 0.9505] >>]";
+  const std::string image = "/Type /XObject /Subtype /Image /BitsPerComponent 8 ";
+  const std::string content =
+      "q 96 0 0 96 48 648 cm /C1 Do Q q 96 0 0 96 192 648 cm /C2 Do Q "
+      "q 96 0 0 96 336 648 cm /B1 Do Q q 96 0 0 96 48 504 cm /R1 Do Q "
+      "q 96 0 0 96 192 504 cm /G1 Do Q q 96 0 0 96 336 504 cm /L1 Do Q "
+      "q 96 0 0 96 48 360 cm /P1 Do Q";
+  const std::string pictures = dir_.Child("pictures.pdf"), printed = dir_.Child("pictures-out.pdf");
+  WriteAll(pictures,
+           OnePage("0 0 612 792", content,
+                   "/XObject << /C1 5 0 R /C2 6 0 R /B1 7 0 R /R1 8 0 R /G1 9 0 R /L1 11 0 R "
+                   "/P1 12 0 R >>",
+                   {StreamObject(image + "/Width 16 /Height 16 /ColorSpace /DeviceCMYK", cmyk),
+                    StreamObject(image + "/Width 8 /Height 8 /ColorSpace /DeviceCMYK /Filter /DCTDecode "
+                                         "/Decode [1 0 1 0 1 0 1 0]",
+                                 jpeg),
+                    StreamObject("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace "
+                                 "/DeviceGray /BitsPerComponent 1",
+                                 bits),
+                    StreamObject(image + "/Width 16 /Height 16 /ColorSpace " + calRgb, RgbSamples(16, 16)),
+                    StreamObject(image + "/Width 16 /Height 16 /ColorSpace [/ICCBased 10 0 R]", gray),
+                    StreamObject("/N 1", grayProfile),
+                    StreamObject(image + "/Width 16 /Height 16 /ColorSpace /DeviceRGB", RgbSamples(16, 16)),
+                    StreamObject(image + "/Width 16 /Height 16 /ColorSpace [/ICCBased 13 0 R]", cmyk),
+                    StreamObject("/N 4", cmykProfile)}));
+  for (DWORD punt : {1u, 0u}) {
+    SCOPED_TRACE(punt ? "GDI punt mode" : "vectors");
+    SetUserDword(u"GDIPunt", punt);
+    ASSERT_EQ(Print(pictures, printed), 0) << err_.str();
+    ExpectValid(printed);
+    const std::vector<ListedImage> images = ListImages(printed);
+    ASSERT_EQ(images.size(), 7u);
+    const struct {
+      const char* color;
+      int comp, bpc;
+      const char* enc;
+    } expected[] = {{"cmyk", 4, 8, "image"}, {"cmyk", 4, 8, "jpeg"}, {"gray", 1, 1, "image"},
+                    {"rgb", 3, 8, "image"},  {"icc", 1, 8, "image"},  {"icc", 3, 8, "image"},
+                    {"icc", 4, 8, "image"}};
+    for (size_t i = 0; i < images.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(images[i].color, expected[i].color);
+      EXPECT_EQ(images[i].comp, expected[i].comp);
+      EXPECT_EQ(images[i].bpc, expected[i].bpc);
+      EXPECT_EQ(images[i].enc, expected[i].enc);
+    }
+    for (const char* tool : {"mutool", "pdftoppm", "gs"})
+      EXPECT_LT(Compare(pictures, printed, tool).off, 0.01) << tool;
+  }
+  // A fill in linear calibrated RGB draws as poppler and Ghostscript draw
+  // it in the input.
+  const std::string fills = dir_.Child("calibrated.pdf"), fillsOut = dir_.Child("calibrated-out.pdf");
+  WriteAll(fills, OnePage("0 0 288 288", "/Cal cs 0.2 0.5 0.1 sc 24 24 240 240 re f",
+                          "/ColorSpace << /Cal " + calRgb + " >>", {}));
+  ASSERT_EQ(Print(fills, fillsOut), 0) << err_.str();
+  for (const char* tool : {"pdftoppm", "gs"})
+    EXPECT_LT(Compare(fills, fillsOut, tool).off, 0.01) << tool;
+}
+
+// What a viewer prints is printed: the value of a text field without an
+// appearance (the document asks readers to make it) as text, also in comb
+// cells; a note that keeps upright on a turned page, with its dotted border
+// of no dots; dashed strokes as dashes.
+TEST_F(PrintDocumentTest, FieldsAndNotesPrintAsViewersShowThem) {
+  for (const char* tool : {"mutool", "pdftoppm", "pdftotext", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string fields = dir_.Child("fields.pdf"), fieldsOut = dir_.Child("fields-out.pdf");
+  WriteAll(fields,
+           OnePage("0 0 288 288", "", "",
+                   {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (total) /V (Quarterly total 1250) "
+                    "/Rect [24 200 264 230] /F 4 /DA (/Helv 12 Tf 0 g) /P 3 0 R >>",
+                    "<< /Type /Annot /Subtype /Widget /FT /Tx /T (code) /V (8888) /Ff 16777216 /MaxLen 4 "
+                    "/Rect [24 150 120 180] /F 4 /DA (/Helv 14 Tf 0 0 1 rg) /Q 1 /P 3 0 R >>",
+                    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+                   "/AcroForm << /Fields [5 0 R 6 0 R] /NeedAppearances true /DA (/Helv 0 Tf 0 g) "
+                   "/DR << /Font << /Helv 7 0 R >> >> >> ",
+                   "/Annots [5 0 R 6 0 R] "));
+  ASSERT_EQ(Print(fields, fieldsOut), 0) << err_.str();
+  ExpectValid(fieldsOut);
+  std::string text = fvtest::PdfToText(fieldsOut).output;
+  EXPECT_NE(text.find("Quarterly total 1250"), std::string::npos) << text;
+  text.erase(std::remove_if(text.begin(), text.end(), ::isspace), text.end());
+  EXPECT_NE(text.find("8888"), std::string::npos) << text;
+
+  const std::string note = StreamObject(
+      "/Type /XObject /Subtype /Form /BBox [0 0 24 24]",
+      "1 0.8 0 rg 0 0 24 24 re f 0 G 2 w [0 100] 0 d 1 1 22 22 re S 0 0 1 rg 6 12 12 6 re f");
+  const std::string notes = dir_.Child("notes.pdf"), notesOut = dir_.Child("notes-out.pdf");
+  WriteAll(notes,
+           OnePage("0 0 288 288", "0 g 6 w [24 24] 0 d 24 36 m 264 36 l S", "",
+                   {"<< /Type /Annot /Subtype /Text /Rect [192 96 216 120] /F 28 /AP << /N 6 0 R >> >>", note},
+                   "", "/Rotate 90 /Annots [5 0 R] "));
+  ASSERT_EQ(Print(notes, notesOut), 0) << err_.str();
+  ExpectValid(notesOut);
+  for (const char* tool : {"mutool", "pdftoppm"})
+    EXPECT_LT(Compare(notes, notesOut, tool).off, 0.01) << tool;
 }
 
 TEST_F(PrintDocumentTest, UnprintableFilesFailWithAReason) {

@@ -3,6 +3,8 @@
 // capture areas of GDI punt mode, and gradient shadings.
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "printer/driver/pdf_encoders.h"
 #include "printer/driver/shading_writer.h"
 #include "printer/driver/spoolix_drv_entry.h"
+#include "printer/driver/srgb_profile.h"
 #include "printer/driver/tests/driver_session.h"
 #include "printer/driver/tests/text_job.h"
 #include "testing/ScopedTempDir.h"
@@ -432,6 +435,243 @@ TEST(ImageWriter, SourceRectanglesAndParallelogramsStayInBounds) {
   EXPECT_NE(FindObject(file, 4).dict.find("/Width 2"), std::string::npos);
   EXPECT_NE(FindObject(file, 5).dict.find("/Width 4"), std::string::npos);
   EXPECT_EQ(job->m_nObjectCount, 5);
+}
+
+// A PNG file: its header, the chunks given, and the rows (each led by
+// filter type 0) compressed.
+std::string PngBytes(int w, int h, int depth, int colorType, const std::string& rows,
+                     const std::vector<std::pair<std::string, std::string>>& chunks = {}) {
+  auto chunk = [](const std::string& type, const std::string& body) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += char(body.size() >> shift);
+    out += type + body;
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type.data()), 4);
+    const uLong all = crc32(crc, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    for (int shift = 24; shift >= 0; shift -= 8) out += char(all >> shift);
+    return out;
+  };
+  auto be32 = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  std::string out = "\x89PNG\r\n\x1A\n";
+  out += chunk("IHDR", be32(w) + be32(h) + char(depth) + char(colorType) + std::string(3, '\0'));
+  for (const auto& [type, body] : chunks) out += chunk(type, body);
+  const size_t stride = rows.size() / h;
+  std::string filtered;
+  for (int y = 0; y < h; ++y) filtered += '\0' + rows.substr(stride * y, stride);
+  uLongf size = compressBound(static_cast<uLong>(filtered.size()));
+  std::string z(size, '\0');
+  compress(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(filtered.data()),
+           static_cast<uLong>(filtered.size()));
+  z.resize(size);
+  out += chunk("IDAT", z);
+  out += chunk("IEND", "");
+  return out;
+}
+
+// The data of a written stream: inflated when it is Flate compressed (short
+// data is stored as it is).
+std::string Samples(const WrittenObject& o) {
+  return o.dict.find("/FlateDecode") != std::string::npos ? Inflate(o.data) : o.data;
+}
+
+// A compressed surface of PNG or JPEG bytes, locked.
+struct CompressedSurface {
+  CompressedSurface(ULONG format, const std::string& bytes, LONG w, LONG h) {
+    hsurf = platform::ddi::CreateCompressedSurface(format, bytes.data(), static_cast<ULONG>(bytes.size()), w, h);
+    so = EngLockSurface(hsurf);
+  }
+  ~CompressedSurface() {
+    EngUnlockSurface(so);
+    EngDeleteSurface(hsurf);
+  }
+  HSURF hsurf = nullptr;
+  SURFOBJ* so = nullptr;
+};
+
+// PNG pictures keep their samples (compressed as they came, with PNG
+// predictors), bit depth and colour space; their alpha becomes a soft mask
+// only where it is blended.
+TEST(ImageWriter, PngPicturesKeepTheirSamplesAndColourSpace) {
+  auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  std::string chromaticities;
+  for (uint32_t v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u}) chromaticities += be32(v);
+  std::string profile;
+  uLongf size = compressBound(static_cast<uLong>(GetSRGBProfile().size()));
+  profile.resize(size);
+  compress(reinterpret_cast<Bytef*>(profile.data()), &size,
+           reinterpret_cast<const Bytef*>(GetSRGBProfile().data()), static_cast<uLong>(GetSRGBProfile().size()));
+  profile.resize(size);
+  struct Case {
+    const char* what;
+    std::string png;
+    int objnum;  // of the image (a profile is written before it)
+    std::vector<const char*> dict;  // in the image's dictionary
+  };
+  const Case cases[] = {
+      {"1-bit gray", PngBytes(8, 2, 1, 0, "\xF0\x0F"), 4,
+       {"/ColorSpace /DeviceGray", "/BitsPerComponent 1",
+        "/DecodeParms << /Predictor 15 /Colors 1 /BitsPerComponent 1 /Columns 8 >>"}},
+      {"palette in a profile",
+       PngBytes(4, 1, 2, 3, "\x1B",
+                {{"iCCP", std::string("sRGB\0\0", 6) + profile},
+                 {"PLTE", std::string("\xFF\0\0\0\xFF\0\0\0\xFF\x10\x20\x30", 12)}}),
+       5, {"/ColorSpace [/Indexed [/ICCBased 4 0 R] 3 <FF000000FF000000FF102030> ]", "/BitsPerComponent 2"}},
+      {"calibrated RGB", PngBytes(1, 1, 8, 2, "\x80\x40\x20", {{"gAMA", be32(45455)}, {"cHRM", chromaticities}}),
+       4,
+       {"/ColorSpace [/CalRGB << /WhitePoint [0.95046 1 1.08906] /Gamma [2.19998 2.19998 2.19998] "
+        "/Matrix [0.41239 0.21264 0.01933 "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageJob job;
+    job->m_bImageCompress = TRUE;
+    CompressedSurface picture(BMF_PNG, c.png, 8, 2);
+    DrawImage(job.get(), picture.so, nullptr, RECTL{0, 0, 80, 20}, RECTL{0, 0, 8, 2});
+    EXPECT_EQ(job.Content(), "q 19.2 0 0 4.8 0 787.2 cm /Im" + std::to_string(c.objnum) + " Do Q\n");
+    const std::string file = job.Objects();
+    const WrittenObject image = FindObject(file, c.objnum);
+    for (const char* entry : c.dict) EXPECT_NE(image.dict.find(entry), std::string::npos) << image.dict;
+    EXPECT_EQ(image.dict.find("DCTDecode"), std::string::npos);
+    // The file's rows as they were compressed.
+    const size_t idat = c.png.find("IDAT");
+    const size_t length = (uint8_t(c.png[idat - 4]) << 24) | (uint8_t(c.png[idat - 3]) << 16) |
+                          (uint8_t(c.png[idat - 2]) << 8) | uint8_t(c.png[idat - 1]);
+    EXPECT_TRUE(image.data == c.png.substr(idat + 4, length));
+  }
+  // Alpha of a picture drawn as a plain copy is dropped; blended it is the
+  // soft mask, times the constant alpha.
+  const std::string rgba = PngBytes(2, 1, 8, 6, std::string("\x10\x20\x30\xFF\x40\x50\x60\x80", 8));
+  for (BYTE constant : {BYTE(255), BYTE(128)}) {
+    PageJob job;
+    CompressedSurface picture(BMF_PNG, rgba, 2, 1);
+    BLENDOBJ blend = {{AC_SRC_OVER, 0, constant, AC_SRC_ALPHA}};
+    ASSERT_TRUE(DrawAlphaImage(job.get(), picture.so, nullptr, RECTL{0, 0, 20, 10}, RECTL{0, 0, 2, 1}, &blend));
+    const std::string file = job.Objects();
+    const WrittenObject image = FindObject(file, 5);
+    ASSERT_NE(image.dict.find("/SMask 4 0 R"), std::string::npos) << image.dict;
+    EXPECT_EQ(Samples(image), std::string("\x10\x20\x30\x40\x50\x60", 6));
+    const std::string alpha = Samples(FindObject(file, 4));
+    ASSERT_EQ(alpha.size(), 2u);
+    EXPECT_EQ(uint8_t(alpha[0]), constant);
+    EXPECT_EQ(uint8_t(alpha[1]), (0x80 * constant + 127) / 255);
+  }
+}
+
+// A 32-bit source blended with its per-pixel alpha (colours premultiplied)
+// becomes an image with a soft mask; files that cannot hold one (PDF/A-1b)
+// leave the call to the older drawing.
+TEST(ImageWriter, AlphaBlendsBecomeSoftMasks) {
+  const std::vector<uint8_t> rows = {0x00, 0x00, 0x40, 0x80, 0x30, 0x20, 0x10, 0xFF};  // B G R A
+  Surface bits(2, 1, BMF_32BPP, rows, 8);
+  XlateObject swap(XlateObject::Kind::SwapRB);
+  BLENDOBJ blend = {{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}};
+  PageJob job;
+  job->m_bImageCompress = FALSE;
+  ASSERT_TRUE(DrawAlphaImage(job.get(), bits.so, &swap, RECTL{0, 0, 20, 10}, RECTL{0, 0, 2, 1}, &blend));
+  const std::string file = job.Objects();
+  const WrittenObject image = FindObject(file, 5);
+  ASSERT_NE(image.dict.find("/SMask 4 0 R"), std::string::npos) << image.dict;
+  // Red 0x40 at half alpha is red 0x80.
+  EXPECT_EQ(Samples(image), std::string("\x80\x00\x00\x10\x20\x30", 6));
+  EXPECT_EQ(Samples(FindObject(file, 4)), std::string("\x80\xFF", 2));
+  PageJob archive;
+  archive->m_bPDFA1B = 1;
+  EXPECT_FALSE(DrawAlphaImage(archive.get(), bits.so, &swap, RECTL{0, 0, 20, 10}, RECTL{0, 0, 2, 1}, &blend));
+  EXPECT_EQ(archive.Content(), "");
+}
+
+// CMYK sources stay CMYK: raw pixels in their profile (or device CMYK),
+// JPEG data with Adobe's inverted inks; PDF/A-1b files get RGB.
+TEST(ImageWriter, CmykPicturesStayCmyk) {
+  const std::vector<uint8_t> inks = {0x10, 0x20, 0x30, 0x40, 0xFF, 0x00, 0x00, 0x00};
+  Surface bits(2, 1, BMF_32BPP, inks, 8);
+  std::string profile(200, '\0');
+  profile.replace(16, 4, "CMYK");
+  for (const bool withProfile : {false, true}) {
+    SCOPED_TRACE(withProfile ? "with a profile" : "device CMYK");
+    XlateObject cmyk(XlateObject::Kind::Cmyk);
+    if (withProfile) cmyk.SetProfile(profile);
+    PageJob job;
+    job->m_bImageCompress = TRUE;
+    DrawImage(job.get(), bits.so, &cmyk, RECTL{0, 0, 20, 10}, RECTL{0, 0, 2, 1});
+    const std::string file = job.Objects();
+    const WrittenObject image = FindObject(file, withProfile ? 5 : 4);
+    EXPECT_NE(image.dict.find(withProfile ? "/ColorSpace [/ICCBased 4 0 R]" : "/ColorSpace /DeviceCMYK"),
+              std::string::npos)
+        << image.dict;
+    EXPECT_EQ(Samples(image), std::string(inks.begin(), inks.end()));
+    if (withProfile) EXPECT_NE(FindObject(file, 4).dict.find("/N 4"), std::string::npos);
+  }
+  PageJob archive;
+  archive->m_bPDFA1B = 1;
+  archive->m_bImageCompress = FALSE;
+  XlateObject cmyk(XlateObject::Kind::Cmyk);
+  DrawImage(archive.get(), bits.so, &cmyk, RECTL{0, 0, 20, 10}, RECTL{0, 0, 2, 1});
+  const WrittenObject rgb = FindObject(archive.Objects(), 4);
+  EXPECT_NE(rgb.dict.find("/ColorSpace 2 0 R"), std::string::npos) << rgb.dict;
+  EXPECT_EQ(Samples(rgb).size(), 6u);
+
+  // A CMYK JPEG as libjpeg writes it (with Adobe's marker).
+  std::vector<uint8_t> row = {0, 0, 0, 0, 255, 255, 255, 255};
+  jpeg_compress_struct cinfo = {};
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long length = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &length);
+  cinfo.image_width = 2;
+  cinfo.image_height = 1;
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  JSAMPROW line = row.data();
+  jpeg_write_scanlines(&cinfo, &line, 1);
+  jpeg_finish_compress(&cinfo);
+  const std::string jpeg(reinterpret_cast<char*>(buffer), length);
+  jpeg_destroy_compress(&cinfo);
+  free(buffer);
+  PageJob job;
+  CompressedSurface picture(BMF_JPEG, jpeg, 2, 1);
+  DrawImage(job.get(), picture.so, nullptr, RECTL{0, 0, 20, 10}, RECTL{0, 0, 2, 1});
+  const WrittenObject image = FindObject(job.Objects(), 4);
+  EXPECT_TRUE(image.data == jpeg);
+  EXPECT_NE(image.dict.find("/ColorSpace /DeviceCMYK"), std::string::npos) << image.dict;
+  EXPECT_NE(image.dict.find("/Decode [1 0 1 0 1 0 1 0]"), std::string::npos) << image.dict;
+}
+
+// A 1-bit source blitted with a solid brush through 0xB8 (paint where
+// black) or 0xE2 (paint where white) is an image mask filled with the
+// brush; the palette says which bits are black.
+TEST(ImageWriter, StencilsBecomeImageMasks) {
+  const std::vector<uint8_t> rows = {0xF0, 0, 0, 0};
+  Surface bits(8, 1, BMF_1BPP, rows, 4);
+  BrushObject blue(0xFF0000);
+  struct Case {
+    std::vector<ULONG> palette;
+    ROP4 rop;
+    bool inverted;  // the mask paints where the bit is 1
+  } cases[] = {{{0x000000, 0xFFFFFF}, 0xB8B8, false},
+               {{0xFFFFFF, 0x000000}, 0xB8B8, true},
+               {{0x000000, 0xFFFFFF}, 0xE2E2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.rop << " " << c.palette[0]);
+    PageJob job;
+    auto xlate = XlateObject::MakeTable(c.palette);
+    ASSERT_TRUE(DrawStencilImage(job.get(), bits.so, xlate.get(), RECTL{0, 0, 80, 10}, RECTL{0, 0, 8, 1},
+                                 &blue, c.rop));
+    EXPECT_EQ(job.Content(), "0 0 1 sc q 19.2 0 0 2.4 0 789.6 cm /Im4 Do Q\n");
+    const WrittenObject mask = FindObject(job.Objects(), 4);
+    EXPECT_NE(mask.dict.find("/ImageMask true"), std::string::npos) << mask.dict;
+    EXPECT_EQ(mask.dict.find("/Decode [1 0]") != std::string::npos, c.inverted) << mask.dict;
+    EXPECT_EQ(mask.dict.find("/ColorSpace"), std::string::npos);
+  }
+  PageJob job;
+  auto xlate = XlateObject::MakeTable({0x000000, 0xFFFFFF});
+  EXPECT_FALSE(DrawStencilImage(job.get(), bits.so, xlate.get(), RECTL{0, 0, 80, 10}, RECTL{0, 0, 8, 1},
+                                &blue, 0xCCCC));
 }
 
 TEST(CaptureAreas, RectanglesAreClampedAndReducedToBands) {
