@@ -224,13 +224,12 @@ BOOL DrvGradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* 
     if (pdev->m_nIgnoreBackground) return TRUE;
     const RECTL extents = Ordered(*prclExtents);
     UpdateClip(job, psoDest, pco, &extents);
-    if (!Punting(pdev)) {
-      DrawGradient(job, psoDest, pVertex, nVertex, pMesh, nMesh, extents, ulMode);
-      return TRUE;
-    }
-    EngGradientFill(psoDest, pco, pxlo, pVertex, nVertex, pMesh, nMesh, prclExtents,
-                    pptlDitherOrg, ulMode);
-    AddDirtyRect(job, extents);
+    // A gradient is a shading of the file in either mode: in GDI punt mode
+    // what the engine drew before it is captured first, and the gradient is
+    // never captured as a raster (whose rectangle would cover what lies
+    // around it, text the engine does not draw included).
+    if (Punting(pdev)) FlushPendingGraphics(job, psoDest);
+    DrawGradient(job, psoDest, pVertex, nVertex, pMesh, nMesh, extents, ulMode);
     return TRUE;
   });
 }

@@ -871,7 +871,10 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
   } else {
     if (!image)
       image = CreatePngImageRecord(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits, false);
-    if (image) objnum = WriteImageXObject(job, image.get());
+    if (image) {
+      image->m_Alpha.clear();  // a plain copy draws every pixel
+      objnum = WriteImageXObject(job, image.get());
+    }
   }
   if (!objnum) return;
   FlushText(job);
