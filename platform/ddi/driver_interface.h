@@ -355,6 +355,10 @@ struct BRUSHOBJ {
   FLONG flColorType;
 };
 
+// BRUSHOBJ::flColorType: the application gave the brush's colour as CMYK
+// (BRUSHOBJ_ulGetCmykColor); iSolidColor is its RGB.
+constexpr FLONG BR_CMYKCOLOR = 0x00000004;
+
 // ---------------------------------------------------------------------------
 // Clipping.
 

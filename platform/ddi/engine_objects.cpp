@@ -226,6 +226,10 @@ using platform::ddi::XlateObject;
 
 ULONG BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo) { return pbo ? pbo->iSolidColor : 0xFFFFFFFF; }
 
+ULONG BRUSHOBJ_ulGetCmykColor(BRUSHOBJ* pbo) {
+  return pbo && (pbo->flColorType & BR_CMYKCOLOR) ? static_cast<BrushObject*>(pbo)->GetCmyk() : 0;
+}
+
 PVOID BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj) {
   return pbo ? static_cast<BrushObject*>(pbo)->AllocRealization(cj) : nullptr;
 }

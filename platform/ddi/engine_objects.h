@@ -108,6 +108,12 @@ class BrushObject : public BRUSHOBJ {
   // takes ownership and deletes it with the brush).
   static std::unique_ptr<BrushObject> MakePattern(HSURF pattern, XLATEOBJ* xlate);
 
+  // The CMYK (0xCCMMYYKK) the application gave besides the RGB colour.
+  void SetCmyk(ULONG cmyk) {
+    cmyk_ = cmyk;
+    flColorType |= BR_CMYKCOLOR;
+  }
+  ULONG GetCmyk() const { return cmyk_; }
   HSURF GetPattern() const { return pattern_; }
   XLATEOBJ* GetPatternXlate() const { return pattern_xlate_; }
   void* AllocRealization(ULONG size);
@@ -115,6 +121,7 @@ class BrushObject : public BRUSHOBJ {
  private:
   HSURF pattern_ = nullptr;
   XLATEOBJ* pattern_xlate_ = nullptr;
+  ULONG cmyk_ = 0;
   std::vector<uint8_t> realization_;
 };
 

@@ -66,6 +66,8 @@ BOOL EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
 // Brushes. The colour of a solid brush in the destination's form
 // (0xFFFFFFFF for a pattern brush).
 ULONG BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo);
+// The CMYK of a brush with BR_CMYKCOLOR: 0xCCMMYYKK (each 0..255).
+ULONG BRUSHOBJ_ulGetCmykColor(BRUSHOBJ* pbo);
 // Memory for the driver's realization, kept with the brush; null for cj 0.
 PVOID BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj);
 // The realization, null when the driver made none.

@@ -184,7 +184,15 @@ std::unique_ptr<BrushObject> Brush(const RecordedCall& call, const RecordedJob& 
   }
   long long color = 0;
   if (!ParseInteger(*value, &color)) Bad(call, "\"" + key + "\" is not a colour");
-  return std::make_unique<BrushObject>(static_cast<ULONG>(color));
+  auto brush = std::make_unique<BrushObject>(static_cast<ULONG>(color));
+  // The CMYK the colour was given in, beside it.
+  if (const std::string* cmyk = call.Find(key + "-cmyk")) {
+    long long inks = 0;
+    if (!ParseInteger(*cmyk, &inks) || inks < 0 || inks > 0xFFFFFFFFLL)
+      Bad(call, "\"" + key + "-cmyk\" is not a CMYK colour");
+    brush->SetCmyk(static_cast<ULONG>(inks));
+  }
+  return brush;
 }
 
 std::unique_ptr<ClipObject> Clip(const RecordedCall& call) {

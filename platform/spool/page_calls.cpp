@@ -420,6 +420,18 @@ class ColorResolver {
  public:
   explicit ColorResolver(CPDF_Document* doc) : doc_(doc) {}
 
+  // A device CMYK colour as 0xCCMMYYKK text (the printer keeps it CMYK);
+  // empty for colours of other spaces.
+  static std::string CmykOf(const CPDF_Color* color) {
+    if (!color || color->IsNull() || color->GetFamily() != PDFCS_DEVICECMYK) return std::string();
+    const std::vector<float>& v = color->GetComps();
+    if (v.size() < 4) return std::string();
+    uint32_t inks = 0;
+    for (int i = 0; i < 4; ++i)
+      inks = (inks << 8) | static_cast<uint32_t>(std::lround(std::clamp(v[i], 0.0f, 1.0f) * 255));
+    return RecordedJobWriter::Hex(inks);
+  }
+
   uint32_t ToBgr(const CPDF_Color* color) {
     if (!color || color->IsNull()) return 0;
     const std::vector<float>& v = color->GetComps();
@@ -1387,17 +1399,25 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
 void PageWalker::PathCall(const std::string& records, bool fill, bool stroke,
                           const CPDF_Color* strokeColor, const CPDF_Color* fillColor,
                           const std::string& options, const DeviceClip& clip) {
+  auto cmyk = [&](const char* key, const CPDF_Color* color) {
+    const std::string inks = ColorResolver::CmykOf(color);
+    if (!inks.empty()) out_->Field(key, inks);
+  };
   if (fill && stroke) {
     Call("StrokeAndFillPath");
     out_->Field("path", records)
         .Field("stroke", Hex(colors_.ToBgr(strokeColor)))
         .Field("fill", Hex(colors_.ToBgr(fillColor)));
+    cmyk("stroke-cmyk", strokeColor);
+    cmyk("fill-cmyk", fillColor);
   } else if (stroke) {
     Call("StrokePath");
     out_->Field("path", records).Field("brush", Hex(colors_.ToBgr(strokeColor)));
+    cmyk("brush-cmyk", strokeColor);
   } else {
     Call("FillPath");
     out_->Field("path", records).Field("brush", Hex(colors_.ToBgr(fillColor)));
+    cmyk("brush-cmyk", fillColor);
   }
   out_->Field("mix", "0x0D0D").Field("options", options);
   ClipFields(clip);
@@ -1897,8 +1917,10 @@ void PageWalker::WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask,
     Call("StretchBltROP");
     out_->Field("dest", RectText(dest))
         .Field("src", name)
-        .Field("brush", Hex(colors_.ToBgr(obj->m_ColorState.GetFillColor())))
-        .Field("rop", "0xB8B8");
+        .Field("brush", Hex(colors_.ToBgr(obj->m_ColorState.GetFillColor())));
+    const std::string inks = ColorResolver::CmykOf(obj->m_ColorState.GetFillColor());
+    if (!inks.empty()) out_->Field("brush-cmyk", inks);
+    out_->Field("rop", "0xB8B8");
     ClipFields(clip);
     ++counts_.stencils;
     return;

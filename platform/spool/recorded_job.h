@@ -28,7 +28,8 @@
 //   path              path=FLAGS:X,Y;X,Y;...|FLAGS:... (PD_* flags per record)
 //   clip              clip=trivial | rect:L,T,R,B | region:L,T,R,B;L,T,R,B;...  clip-uniq=N
 //   brushes           brush=, stroke=, fill=, fore=, opaque-brush= as a colour 0x00BBGGRR
-//                     or pattern:FILE.bmp
+//                     or pattern:FILE.bmp; brush-cmyk=, stroke-cmyk=, fill-cmyk= the
+//                     CMYK 0xCCMMYYKK the colour was given in
 //   mix and rop       mix=0x0D0D, rop=0xCCCC
 //   line attributes   line=geometric|cosmetic width=W join=round|bevel|miter
 //                     cap=round|square|butt miter=M style=A,B,...

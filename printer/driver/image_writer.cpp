@@ -703,8 +703,14 @@ BOOL DrawStencilImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, con
   FlushImageQueue(job);
   FlushText(job);
   std::string& stream = job->GetPageContent();
+  const int objnum = WriteImageXObject(job, image.get());
+  const std::string cmyk = CmykColorOperator(job, pbo, R2_COPYPEN, false);
+  if (!cmyk.empty()) {
+    stream += "q " + cmyk + Placement(job, dest, objnum) + "Q\n";
+    return TRUE;
+  }
   SetFillColor(job, stream, BRUSHOBJ_ulGetBrushColor(pbo));
-  stream += Placement(job, dest, WriteImageXObject(job, image.get()));
+  stream += Placement(job, dest, objnum);
   return TRUE;
 }
 

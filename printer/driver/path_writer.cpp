@@ -81,6 +81,15 @@ void SetDash(CFXC_JobContext* job, std::string& stream, const CFX_ByteString& da
   job->m_LastDash = dash;
 }
 
+std::string CmykColorOperator(CFXC_JobContext* job, BRUSHOBJ* pbo, int mix, bool stroke) {
+  if (!pbo || !(pbo->flColorType & BR_CMYKCOLOR) || mix != kMixCopyPen || job->m_bPDFA1B)
+    return std::string();
+  const ULONG inks = BRUSHOBJ_ulGetCmykColor(pbo);
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) text += Compact(((inks >> shift) & 0xFF) / 255.0) + " ";
+  return text + (stroke ? "K " : "k ");
+}
+
 void ResetGraphicsCache(CFXC_JobContext* job) {
   job->m_bStrokeColorKnown = FALSE;
   job->m_bFillColorKnown = FALSE;
@@ -211,8 +220,19 @@ void DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
   }
   // Styled pens are drawn solid: they get no dash operator of their own.
   if (!plineattrs || !plineattrs->pstyle) SetDash(job, stream, CFX_ByteString("[] 0 d "));
-  if (pboStroke) SetStrokeColor(job, stream, stroke);
-  if (pboFill) SetFillColor(job, stream, fill);
+  // Colours given in CMYK are painted in CMYK, inside a bracket that gives
+  // the page's colour space back.
+  const std::string cmykStroke = CmykColorOperator(job, pboStroke, mix & 0xFF, true);
+  const std::string cmykFill = CmykColorOperator(job, pboFill, (mix >> 8) & 0xFF, false);
+  const bool cmyk = !cmykStroke.empty() || !cmykFill.empty();
+  if (cmyk) {
+    stream += "q ";
+    if (pboStroke) stream += cmykStroke.empty() ? ColorText(stroke) + " SC " : cmykStroke;
+    if (pboFill) stream += cmykFill.empty() ? ColorText(fill) + " sc " : cmykFill;
+  } else {
+    if (pboStroke) SetStrokeColor(job, stream, stroke);
+    if (pboFill) SetFillColor(job, stream, fill);
+  }
   stream += BuildPathString(job, ppo, pxo ? FALSE : TRUE).AsStringView();
   const char* paint = "n ";
   if (pboStroke)
@@ -220,6 +240,7 @@ void DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
   else
     paint = (flOptions & FP_WINDINGMODE) ? "f " : (flOptions & FP_ALTERNATEMODE) ? "f* " : "n ";
   stream += paint;
+  if (cmyk) stream += "Q ";
   if (pxo) CloseBracket(job);
   stream += "\n";
 }
@@ -267,8 +288,14 @@ BOOL FillRect(CFXC_JobContext* job, SURFOBJ* pso, const RECTL& rect, BRUSHOBJ* p
   DeviceToPage(job, r, t);
   FlushText(job);
   std::string& stream = job->GetPageContent();
+  const std::string box = Stream(x) + " " + Stream(y) + " " + Stream(r - x) + " " + Stream(t - y) + " re f";
+  const std::string cmyk = (rop4 & 0xFF) == 0xF0 ? CmykColorOperator(job, pbo, kMixCopyPen, false) : "";
+  if (!cmyk.empty()) {
+    stream += "q " + cmyk + box + " Q\n";
+    return TRUE;
+  }
   SetFillColor(job, stream, color);
-  stream += Stream(x) + " " + Stream(y) + " " + Stream(r - x) + " " + Stream(t - y) + " re f\n";
+  stream += box + "\n";
   return TRUE;
 }
 

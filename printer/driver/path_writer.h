@@ -26,6 +26,11 @@ void SetLineWidth(CFXC_JobContext* job, std::string& stream, double width);
 void SetDash(CFXC_JobContext* job, std::string& stream, const CFX_ByteString& dash);
 // Forgets the colours, line width and dash written since the last reset.
 void ResetGraphicsCache(CFXC_JobContext* job);
+// The CMYK operator ("c m y k k", or "K" for strokes) of a brush given in
+// CMYK, when the paint copies the brush and the file may hold device CMYK
+// (not PDF/A-1b); empty otherwise. Written inside a "q ... Q" of its own,
+// so the page's colour space and the cache stay as they were.
+std::string CmykColorOperator(CFXC_JobContext* job, BRUSHOBJ* pbo, int mix, bool stroke);
 
 // The path operators of a path object; with bConvert the points are mapped
 // to page space, otherwise written in device pixels.

@@ -1188,10 +1188,12 @@ TEST_F(PrintDocumentTest, PicturesKeepTheirColourSpaceAndDepth) {
     for (const char* tool : {"mutool", "pdftoppm", "gs"})
       EXPECT_LT(Compare(pictures, printed, tool).off, 0.01) << tool;
   }
-  // A fill in linear calibrated RGB draws as poppler and Ghostscript draw
-  // it in the input.
+  // Fills in linear calibrated RGB and in device CMYK draw as poppler and
+  // Ghostscript draw them in the input.
   const std::string fills = dir_.Child("calibrated.pdf"), fillsOut = dir_.Child("calibrated-out.pdf");
-  WriteAll(fills, OnePage("0 0 288 288", "/Cal cs 0.2 0.5 0.1 sc 24 24 240 240 re f",
+  WriteAll(fills, OnePage("0 0 288 288",
+                          "/Cal cs 0.2 0.5 0.1 sc 24 24 240 120 re f 0.1 0.7 0.2 0.1 k 24 144 240 120 re f "
+                          "0.8 0.1 0.3 0 K 12 w 48 168 m 240 168 l S",
                           "/ColorSpace << /Cal " + calRgb + " >>", {}));
   ASSERT_EQ(Print(fills, fillsOut), 0) << err_.str();
   for (const char* tool : {"pdftoppm", "gs"})

@@ -90,6 +90,30 @@ struct Surface {
   SURFOBJ* so = nullptr;
 };
 
+// Brushes given in CMYK are painted in device CMYK inside a bracket of
+// their own: the page's RGB colours and the cache stay as they were.
+TEST(PathWriter, CmykBrushesPaintInCmyk) {
+  PageJob job;
+  PathObject square;
+  square.AddRecord(kClosedFigure, {Fix(100, 200), Fix(200, 200), Fix(200, 300), Fix(100, 300)});
+  BrushObject red(0x0000FF);
+  BrushObject cyan(0xFFFF00);
+  cyan.SetCmyk(0xFF000000);
+  DrawPath(job.get(), nullptr, &square, nullptr, nullptr, &red, nullptr, nullptr, 0x0D0D, FP_ALTERNATEMODE);
+  DrawPath(job.get(), nullptr, &square, nullptr, nullptr, &cyan, nullptr, nullptr, 0x0D0D, FP_ALTERNATEMODE);
+  DrawPath(job.get(), nullptr, &square, nullptr, nullptr, &red, nullptr, nullptr, 0x0D0D, FP_ALTERNATEMODE);
+  const std::string path = "24 744 m 48 744 l 48 720 l 24 720 l h f* ";
+  EXPECT_EQ(job.Content(), "0.24 w [] 0 d 1 0 0 sc " + path + "\nq 1 0 0 0 k " + path + "Q \n" + path + "\n");
+  // Solid rectangles too; PDF/A-1b files keep the RGB.
+  job.Content().clear();
+  EXPECT_TRUE(FillRect(job.get(), nullptr, RECTL{0, 0, 10, 10}, &cyan, 0xF0F0));
+  EXPECT_EQ(job.Content(), "q 1 0 0 0 k 0 789.6 2.4 2.4 re f Q\n");
+  PageJob archive;
+  archive->m_bPDFA1B = 1;
+  EXPECT_TRUE(FillRect(archive.get(), nullptr, RECTL{0, 0, 10, 10}, &cyan, 0xF0F0));
+  EXPECT_EQ(archive.Content(), "0 1 1 sc 0 789.6 2.4 2.4 re f\n");
+}
+
 TEST(PathWriter, OperatorsForPathsLinesAndRectangles) {
   struct Case {
     const char* what;
