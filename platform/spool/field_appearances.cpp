@@ -215,16 +215,17 @@ std::unique_ptr<CPDF_Stream> MakeFieldAppearance(CPDF_Document* doc, CPDF_InterF
     lastX = x;
     lastY = y;
   };
+  // Where a line of the width starts: left, centred or right (Q 0, 1, 2).
   const int alignment = control->GetControlAlignment();
+  auto lineX = [&](const Run& run) {
+    const float width = run.width * size / 1000;
+    return alignment == 1 ? (w - width) / 2 : alignment == 2 ? w - pad - kTextInset - width : pad + kTextInset;
+  };
   if (multiline) {
     float y = h - pad - kTextInset - ascent * size / 1000;
     for (const std::u16string& line : WrapLines(font, text, innerW - 2 * kTextInset, size)) {
       const Run run = Encode(font, line);
-      const float width = run.width * size / 1000;
-      const float x = alignment == 1   ? (w - width) / 2
-                      : alignment == 2 ? w - pad - kTextInset - width
-                                       : pad + kTextInset;
-      if (!run.codes.IsEmpty()) showAt(x, y, run);
+      if (!run.codes.IsEmpty()) showAt(lineX(run), y, run);
       y -= lineEm * size;
     }
   } else {
@@ -237,11 +238,7 @@ std::unique_ptr<CPDF_Stream> MakeFieldAppearance(CPDF_Document* doc, CPDF_InterF
       }
     } else {
       const Run run = Encode(font, text);
-      const float width = run.width * size / 1000;
-      const float x = alignment == 1   ? (w - width) / 2
-                      : alignment == 2 ? w - pad - kTextInset - width
-                                       : pad + kTextInset;
-      if (!run.codes.IsEmpty()) showAt(x, y, run);
+      if (!run.codes.IsEmpty()) showAt(lineX(run), y, run);
     }
   }
   content += "/Tx BMC\nq\n" + Num(pad) + " " + Num(pad) + " " + Num(innerW) + " " + Num(innerH) +

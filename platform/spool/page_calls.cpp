@@ -854,6 +854,17 @@ class PageWalker {
   // paper the drawing is flattened onto white and placed as it is.
   void BlendDrawn(const std::string& content, CPDF_Dictionary* resources,
                   const CFX_Matrix& toDevice, const RECTL& region, const DeviceClip& clip);
+  // A bitmap the engine draws a device rectangle into: its scale to the
+  // device, the device on it and the matrix that maps content there.
+  struct Drawing {
+    bool Start(const RECTL& region, int dpi, const CFX_Matrix& toDevice, FXDIB_Format format,
+               FX_ARGB background);
+    double scale = 1;
+    CFX_DIBitmap bitmap;
+    CFX_FxgeDevice device;
+    CFX_Matrix matrix;
+    CPDF_RenderOptions options;
+  };
 
   CPDF_Document* doc_;
   CPDF_Page* page_;
@@ -2245,23 +2256,30 @@ void PageWalker::WriteIsolated(const CPDF_PageObject* obj) {
              r, clip);
 }
 
+bool PageWalker::Drawing::Start(const RECTL& r, int dpi, const CFX_Matrix& toDevice, FXDIB_Format format,
+                                FX_ARGB background) {
+  // Drawn at the device's resolution up to 300 dpi, stretched above it.
+  scale = dpi > kMaxRenderDpi ? static_cast<double>(kMaxRenderDpi) / dpi : 1.0;
+  const int width = std::max(1, static_cast<int>(std::ceil((r.right - r.left) * scale)));
+  const int height = std::max(1, static_cast<int>(std::ceil((r.bottom - r.top) * scale)));
+  if (!bitmap.Create(width, height, format)) return false;
+  bitmap.Clear(background);
+  device.Attach(&bitmap);
+  matrix = toDevice;
+  matrix.Concat(CFX_Matrix(1, 0, 0, 1, -static_cast<float>(r.left), -static_cast<float>(r.top)));
+  matrix.Concat(CFX_Matrix(static_cast<float>(scale), 0, 0, static_cast<float>(scale), 0, 0));
+  options.m_Flags |= RENDER_PRINTING;
+  return true;
+}
+
 void PageWalker::BlendDrawn(const std::string& content, CPDF_Dictionary* resources,
                             const CFX_Matrix& toDevice, const RECTL& r, const DeviceClip& clip) {
-  // Drawn at the device's resolution up to 300 dpi, stretched above it.
-  const double f = device_.dpi > kMaxRenderDpi ? static_cast<double>(kMaxRenderDpi) / device_.dpi : 1.0;
-  const int width = std::max(1, static_cast<int>(std::ceil((r.right - r.left) * f)));
-  const int height = std::max(1, static_cast<int>(std::ceil((r.bottom - r.top) * f)));
-  CFX_DIBitmap bitmap;
-  if (!bitmap.Create(width, height, FXDIB_Argb)) return;
-  bitmap.Clear(0x00000000);
-  CFX_FxgeDevice device;
-  device.Attach(&bitmap);
-  CFX_Matrix base = toDevice;
-  base.Concat(CFX_Matrix(1, 0, 0, 1, -static_cast<float>(r.left), -static_cast<float>(r.top)));
-  base.Concat(CFX_Matrix(static_cast<float>(f), 0, 0, static_cast<float>(f), 0, 0));
-  CPDF_RenderOptions options;
-  options.m_Flags |= RENDER_PRINTING;
-  DrawAsPage(content, resources, base, &device, &options);
+  Drawing drawing;
+  if (!drawing.Start(r, device_.dpi, toDevice, FXDIB_Argb, 0x00000000)) return;
+  DrawAsPage(content, resources, drawing.matrix, &drawing.device, &drawing.options);
+  const double f = drawing.scale;
+  const CFX_DIBitmap& bitmap = drawing.bitmap;
+  const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
   // Only the part that was drawn goes to the printer.
   int top = height, bottom = -1, left = width, right = -1;
   for (int y = 0; y < height; ++y) {
@@ -2353,20 +2371,9 @@ void PageWalker::FlushFallback() {
   if (!fallback_.pending) return;
   fallback_.pending = false;
   const RECTL r = fallback_.region;
-  // Drawn at the device's resolution up to 300 dpi, stretched above it.
-  const double f = device_.dpi > kMaxRenderDpi ? static_cast<double>(kMaxRenderDpi) / device_.dpi : 1.0;
-  const int width = std::max(1, static_cast<int>(std::ceil((r.right - r.left) * f)));
-  const int height = std::max(1, static_cast<int>(std::ceil((r.bottom - r.top) * f)));
-  CFX_DIBitmap bitmap;
-  if (!bitmap.Create(width, height, FXDIB_Rgb32)) return;
-  bitmap.Clear(0xFFFFFFFF);
-  CFX_FxgeDevice device;
-  device.Attach(&bitmap);
-  CFX_Matrix base = fallback_.path.front().toDevice;
-  base.Concat(CFX_Matrix(1, 0, 0, 1, -static_cast<float>(r.left), -static_cast<float>(r.top)));
-  base.Concat(CFX_Matrix(static_cast<float>(f), 0, 0, static_cast<float>(f), 0, 0));
-  CPDF_RenderOptions options;
-  options.m_Flags |= RENDER_PRINTING;
+  Drawing drawing;
+  if (!drawing.Start(r, device_.dpi, fallback_.path.front().toDevice, FXDIB_Rgb32, 0xFFFFFFFF)) return;
+  const double f = drawing.scale;
   // What lies below and the object itself, in one piece of content so that
   // blending and soft masks see their backdrop: at each level the objects
   // before the one that leads further in (at the innermost level that one
@@ -2407,7 +2414,8 @@ void PageWalker::FlushFallback() {
     doc_->AddIndirectObject(stream);
     inner = stream;
   }
-  DrawAsPage(content, fallback_.path.front().holder->GetResources(), base, &device, &options);
+  DrawAsPage(content, fallback_.path.front().holder->GetResources(), drawing.matrix, &drawing.device,
+             &drawing.options);
   // The forms made for this drawing go again.
   for (const Made& m : made) {
     if (CPDF_Dictionary* xobjects = m.resources ? m.resources->GetDict("XObject") : nullptr)
@@ -2416,7 +2424,7 @@ void PageWalker::FlushFallback() {
   }
   PictureOptions pictureOptions;
   pictureOptions.rendered = true;
-  const PrinterPicture picture = PictureOfBitmap(bitmap, {}, pictureOptions);
+  const PrinterPicture picture = PictureOfBitmap(drawing.bitmap, {}, pictureOptions);
   if (picture.format == PrinterPicture::Format::None) return;
   const std::string file = AddPicture(picture);
   out_->Call(f == 1.0 ? "BitBlt" : "StretchBlt");

@@ -76,10 +76,15 @@ using text_test::FindObject;
 using text_test::Inflate;
 using text_test::WrittenObject;
 
-// A bitmap surface of the format from rows (top first), locked.
+// A bitmap surface of the format from rows (top first), or one holding
+// compressed PNG or JPEG bytes, locked.
 struct Surface {
   Surface(LONG w, LONG h, ULONG format, const std::vector<uint8_t>& rows, LONG stride) {
     hsurf = platform::ddi::CreateSurfaceFromRows(w, h, format, rows.data(), stride);
+    so = EngLockSurface(hsurf);
+  }
+  Surface(ULONG format, const std::string& bytes, LONG w, LONG h) {
+    hsurf = platform::ddi::CreateCompressedSurface(format, bytes.data(), static_cast<ULONG>(bytes.size()), w, h);
     so = EngLockSurface(hsurf);
   }
   ~Surface() {
@@ -499,20 +504,6 @@ std::string Samples(const WrittenObject& o) {
   return o.dict.find("/FlateDecode") != std::string::npos ? Inflate(o.data) : o.data;
 }
 
-// A compressed surface of PNG or JPEG bytes, locked.
-struct CompressedSurface {
-  CompressedSurface(ULONG format, const std::string& bytes, LONG w, LONG h) {
-    hsurf = platform::ddi::CreateCompressedSurface(format, bytes.data(), static_cast<ULONG>(bytes.size()), w, h);
-    so = EngLockSurface(hsurf);
-  }
-  ~CompressedSurface() {
-    EngUnlockSurface(so);
-    EngDeleteSurface(hsurf);
-  }
-  HSURF hsurf = nullptr;
-  SURFOBJ* so = nullptr;
-};
-
 // PNG pictures keep their samples (compressed as they came, with PNG
 // predictors), bit depth and colour space; their alpha becomes a soft mask
 // only where it is blended.
@@ -550,7 +541,7 @@ TEST(ImageWriter, PngPicturesKeepTheirSamplesAndColourSpace) {
     SCOPED_TRACE(c.what);
     PageJob job;
     job->m_bImageCompress = TRUE;
-    CompressedSurface picture(BMF_PNG, c.png, 8, 2);
+    Surface picture(BMF_PNG, c.png, 8, 2);
     DrawImage(job.get(), picture.so, nullptr, RECTL{0, 0, 80, 20}, RECTL{0, 0, 8, 2});
     EXPECT_EQ(job.Content(), "q 19.2 0 0 4.8 0 787.2 cm /Im" + std::to_string(c.objnum) + " Do Q\n");
     const std::string file = job.Objects();
@@ -568,7 +559,7 @@ TEST(ImageWriter, PngPicturesKeepTheirSamplesAndColourSpace) {
   const std::string rgba = PngBytes(2, 1, 8, 6, std::string("\x10\x20\x30\xFF\x40\x50\x60\x80", 8));
   for (BYTE constant : {BYTE(255), BYTE(128)}) {
     PageJob job;
-    CompressedSurface picture(BMF_PNG, rgba, 2, 1);
+    Surface picture(BMF_PNG, rgba, 2, 1);
     BLENDOBJ blend = {{AC_SRC_OVER, 0, constant, AC_SRC_ALPHA}};
     ASSERT_TRUE(DrawAlphaImage(job.get(), picture.so, nullptr, RECTL{0, 0, 20, 10}, RECTL{0, 0, 2, 1}, &blend));
     const std::string file = job.Objects();
@@ -658,7 +649,7 @@ TEST(ImageWriter, CmykPicturesStayCmyk) {
   jpeg_destroy_compress(&cinfo);
   free(buffer);
   PageJob job;
-  CompressedSurface picture(BMF_JPEG, jpeg, 2, 1);
+  Surface picture(BMF_JPEG, jpeg, 2, 1);
   DrawImage(job.get(), picture.so, nullptr, RECTL{0, 0, 20, 10}, RECTL{0, 0, 2, 1});
   const WrittenObject image = FindObject(job.Objects(), 4);
   EXPECT_TRUE(image.data == jpeg);
