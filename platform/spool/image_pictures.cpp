@@ -472,27 +472,29 @@ bool HasJpegFrame(const std::vector<uint8_t>& jpeg) {
   return false;
 }
 
-// The image's JPEG data when it can pass through as it is: 8-bit gray, RGB
+// The JPEG data of an image whose last filter is DCTDecode (the filters
+// before it applied); empty for other images or when it cannot be read.
+std::vector<uint8_t> JpegData(const CPDF_Stream* stream) {
+  CPDF_StreamAcc acc;
+  if (!HasFilter(stream->GetDict(), "DCTDecode") || !acc.LoadAllData(stream, FALSE, 0, TRUE) ||
+      acc.GetImageDecoder() != "DCTDecode")
+    return {};
+  return acc.DetachData();
+}
+
+// Whether the image's JPEG data can pass through as it is: 8-bit gray, RGB
 // or CMYK in a device space or a profile, with the decode it is read with
 // anyway (CMYK with an Adobe marker inverted, without one not).
-bool PassThroughJpeg(const CPDF_Stream* stream, const Space& space, std::vector<uint8_t>* jpeg) {
-  const CPDF_Dictionary* dict = stream->GetDict();
-  if (!HasFilter(dict, "DCTDecode") || dict->GetInteger("BitsPerComponent", 8) != 8 ||
-      space.calibrated || (space.kind != Space::Kind::Gray && space.kind != Space::Kind::Rgb &&
-                           space.kind != Space::Kind::Cmyk))
+bool CanPassThrough(const CPDF_Dictionary* dict, const Space& space, const std::vector<uint8_t>& jpeg) {
+  if (dict->GetInteger("BitsPerComponent", 8) != 8 || space.calibrated ||
+      (space.kind != Space::Kind::Gray && space.kind != Space::Kind::Rgb && space.kind != Space::Kind::Cmyk))
     return false;
-  CPDF_StreamAcc acc;
-  if (!acc.LoadAllData(stream, FALSE, 0, TRUE) || acc.GetImageDecoder() != "DCTDecode" ||
-      acc.GetSize() < 4)
-    return false;
-  *jpeg = acc.DetachData();
-  if (!HasJpegFrame(*jpeg)) return false;
   bool plain = true;
   const std::vector<double> ranges = DecodeRanges(dict, space.comps, &plain);
   if (space.kind == Space::Kind::Cmyk) {
     bool inverted = true;
     for (int i = 0; i < 8; ++i) inverted = inverted && ranges[i] == (i % 2 ? 0 : 1);
-    return HasAdobeMarker(*jpeg) ? inverted : plain;
+    return HasAdobeMarker(jpeg) ? inverted : plain;
   }
   return plain;
 }
@@ -532,46 +534,65 @@ std::vector<uint8_t> JpegWithProfile(const std::vector<uint8_t>& jpeg, const std
 
 PrinterPicture PictureOfBitmap(const CFX_DIBitmap& bitmap, std::vector<uint8_t> alpha,
                                const PictureOptions& options) {
-  const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
-  const size_t pixels = static_cast<size_t>(w) * h;
+  int w = bitmap.GetWidth(), h = bitmap.GetHeight();
   if (w <= 0 || h <= 0) return PrinterPicture();
-  if (!alpha.empty() && alpha.size() != pixels) alpha.clear();
+  if (!alpha.empty() && alpha.size() != static_cast<size_t>(w) * h) alpha.clear();
   const bool ownAlpha = options.withAlpha && alpha.empty() && bitmap.HasAlpha();
   if (!options.withAlpha) alpha.clear();
-  std::vector<uint8_t> color(pixels * 3);
-  if (ownAlpha) alpha.resize(pixels);
+  // The pixels as bytes B, G, R, A (32-bit bitmaps row by row as they are).
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* out = pixels.data() + static_cast<size_t>(y) * w * 4;
+    if (bitmap.GetBPP() == 32) {
+      std::memcpy(out, bitmap.GetScanline(y), static_cast<size_t>(w) * 4);
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      const FX_ARGB c = bitmap.GetPixel(x, y);
+      out[4 * x] = static_cast<uint8_t>(c);
+      out[4 * x + 1] = static_cast<uint8_t>(c >> 8);
+      out[4 * x + 2] = static_cast<uint8_t>(c >> 16);
+      out[4 * x + 3] = static_cast<uint8_t>(c >> 24);
+    }
+  }
+  // Far more pixels than the device gives them come down first.
+  if (options.maxWidth > 0 && options.maxHeight > 0 && w > 2 * options.maxWidth &&
+      h > 2 * options.maxHeight) {
+    pixels = Shrink(pixels, w, h, 4, options.maxWidth, options.maxHeight);
+    if (!alpha.empty()) alpha = Shrink(alpha, w, h, 1, options.maxWidth, options.maxHeight);
+    w = options.maxWidth;
+    h = options.maxHeight;
+  }
+  const size_t count = static_cast<size_t>(w) * h;
+  std::vector<uint8_t> color(count * 3);
+  if (ownAlpha) alpha.resize(count);
   bool gray = true;
   // Up to 256 colours make a palette picture (index by colour).
   std::unordered_map<uint32_t, uint8_t> index;
   std::vector<uint32_t> palette;
   bool fits = true;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const FX_ARGB c = bitmap.GetPixel(x, y);
-      const size_t p = static_cast<size_t>(y) * w + x;
-      const uint8_t r = static_cast<uint8_t>(c >> 16), g = static_cast<uint8_t>(c >> 8),
-                    b = static_cast<uint8_t>(c);
-      color[p * 3] = r;
-      color[p * 3 + 1] = g;
-      color[p * 3 + 2] = b;
-      gray = gray && r == g && r == b;
-      if (ownAlpha) alpha[p] = static_cast<uint8_t>(c >> 24);
-      if (fits) {
-        const uint32_t bgr = r | (g << 8) | (uint32_t{b} << 16);
-        if (!index.count(bgr)) {
-          if (palette.size() == 256) {
-            fits = false;
-            continue;
-          }
-          index.emplace(bgr, static_cast<uint8_t>(palette.size()));
-          palette.push_back(bgr);
-        }
+  uint32_t last = 0xFFFFFFFF;
+  for (size_t p = 0; p < count; ++p) {
+    const uint8_t* in = pixels.data() + p * 4;
+    const uint8_t r = in[2], g = in[1], b = in[0];
+    color[p * 3] = r;
+    color[p * 3 + 1] = g;
+    color[p * 3 + 2] = b;
+    gray = gray && r == g && r == b;
+    if (ownAlpha) alpha[p] = in[3];
+    const uint32_t bgr = r | (g << 8) | (uint32_t{b} << 16);
+    if (!fits || bgr == last) continue;
+    last = bgr;
+    if (!index.count(bgr)) {
+      if (palette.size() == 256) {
+        fits = false;
+        continue;
       }
+      index.emplace(bgr, static_cast<uint8_t>(palette.size()));
+      palette.push_back(bgr);
     }
   }
-  const bool shrink = options.maxWidth > 0 && options.maxHeight > 0 && w > 2 * options.maxWidth &&
-                      h > 2 * options.maxHeight;
-  if (fits && alpha.empty() && !shrink && palette.size() > 1) {
+  if (fits && alpha.empty() && palette.size() > 1) {
     PngImage png;
     png.width = w;
     png.height = h;
@@ -596,8 +617,8 @@ PrinterPicture PictureOfBitmap(const CFX_DIBitmap& bitmap, std::vector<uint8_t> 
       return picture;
   }
   if (gray) {
-    for (size_t p = 0; p < pixels; ++p) color[p] = color[p * 3];
-    color.resize(pixels);
+    for (size_t p = 0; p < count; ++p) color[p] = color[p * 3];
+    color.resize(count);
   }
   return EightBitPicture(std::move(color), std::move(alpha), w, h, gray, nullptr, options);
 }
@@ -632,10 +653,12 @@ PrinterPicture PictureOfImage(CPDF_Document* doc, const CPDF_ImageObject* image,
     // Colours blended with a matte need the engine's undoing of it.
     if (matte || alpha.empty()) return PrinterPicture();
   }
+  // JPEG data without a picture in it (damaged) draws nothing, as most
+  // readers draw it; good data passes through.
+  const std::vector<uint8_t> jpeg = JpegData(stream);
+  if (HasFilter(dict, "DCTDecode") && !HasJpegFrame(jpeg)) return PrinterPicture();
   if (!known) return EnginePicture(doc, image, std::move(alpha), engineOptions);
-  // JPEG data passes through.
-  std::vector<uint8_t> jpeg;
-  if (!wantAlpha && PassThroughJpeg(stream, space, &jpeg)) {
+  if (!wantAlpha && !jpeg.empty() && CanPassThrough(dict, space, jpeg)) {
     PrinterPicture picture;
     picture.format = PrinterPicture::Format::Jpeg;
     picture.bytes = JpegWithProfile(jpeg, space.icc);
