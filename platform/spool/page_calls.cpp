@@ -232,7 +232,8 @@ std::string PathRecords(const CFX_PathData& path, const CFX_Matrix& toDevice) {
 
 // The dashes of a path's stroke as open subpaths of their own (curves
 // flattened finely enough for the device), lengths in the path's space: a
-// dash array whose lengths are all zero draws the path whole.
+// dash array whose lengths are all zero, or one far finer than the path,
+// draws the path whole.
 CFX_PathData DashedPath(const CFX_PathData& path, const CFX_Matrix& toDevice,
                         const std::vector<float>& dashArray, float phase) {
   std::vector<double> dashes(dashArray.begin(), dashArray.end());
@@ -273,6 +274,13 @@ CFX_PathData DashedPath(const CFX_PathData& path, const CFX_Matrix& toDevice,
     if (type != FXPT_MOVETO && (pts[i].m_Flag & FXPT_CLOSEFIGURE))
       lines.back().push_back(lines.back().front());
   }
+  // A pattern far finer than the path (tens of thousands of dashes) is
+  // drawn whole rather than as a flood of calls.
+  double total = 0;
+  for (const std::vector<DevicePoint>& polyline : lines)
+    for (size_t k = 1; k < polyline.size(); ++k)
+      total += std::hypot(polyline[k].x - polyline[k - 1].x, polyline[k].y - polyline[k - 1].y);
+  if (total / period * dashes.size() > 50000) return path;
   for (const std::vector<DevicePoint>& polyline : lines) {
     // Each subpath starts the pattern afresh at the phase.
     size_t index = 0;
