@@ -103,6 +103,34 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
   return tail == suffix;
 }
 
+// The pixel size a PNG (IHDR) or JPEG (frame header) file gives; false
+// when the header is not there.
+bool PictureSize(const std::vector<uint8_t>& bytes, bool png, LONG* width, LONG* height) {
+  auto be16 = [&](size_t at) { return static_cast<LONG>((bytes[at] << 8) | bytes[at + 1]); };
+  if (png) {
+    static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        std::memcmp(&bytes[12], "IHDR", 4) != 0)
+      return false;
+    *width = (be16(16) << 16) | be16(18);
+    *height = (be16(20) << 16) | be16(22);
+    return *width > 0 && *height > 0;
+  }
+  if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
+  for (size_t at = 2; at + 9 <= bytes.size() && bytes[at] == 0xFF;) {
+    const int marker = bytes[at + 1];
+    const size_t length = static_cast<size_t>(be16(at + 2));
+    if (length < 2 || marker == 0xDA || marker == 0xD9) return false;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      *height = be16(at + 5);
+      *width = be16(at + 7);
+      return *width > 0 && *height > 0;
+    }
+    at += 2 + length;
+  }
+  return false;
+}
+
 // A source bitmap: its surface, locked, and its colour translation.
 class Bitmap {
  public:
@@ -119,11 +147,17 @@ class Bitmap {
     const std::vector<uint8_t> bytes = SideBytes(call, job, name);
     if (EndsWith(name, ".jpg") || EndsWith(name, ".jpeg") || EndsWith(name, ".png")) {
       const bool png = EndsWith(name, ".png");
-      std::unique_ptr<CFX_DIBitmap> probe = FXCodec_DecodeImage(bytes.data(), bytes.size());
-      if (!probe) Bad(call, "\"" + name + "\" is not a readable image");
+      // The size from the file's header; a file without a readable one is
+      // decoded to find out whether it is a picture at all.
+      LONG width = 0, height = 0;
+      if (!PictureSize(bytes, png, &width, &height)) {
+        std::unique_ptr<CFX_DIBitmap> probe = FXCodec_DecodeImage(bytes.data(), bytes.size());
+        if (!probe) Bad(call, "\"" + name + "\" is not a readable image");
+        width = probe->GetWidth();
+        height = probe->GetHeight();
+      }
       bitmap->hsurf_ = ddi::CreateCompressedSurface(
-          png ? BMF_PNG : BMF_JPEG, bytes.data(), static_cast<ULONG>(bytes.size()),
-          probe->GetWidth(), probe->GetHeight());
+          png ? BMF_PNG : BMF_JPEG, bytes.data(), static_cast<ULONG>(bytes.size()), width, height);
       bitmap->xlate_ = std::make_unique<XlateObject>(XlateObject::Kind::SwapRB);
     } else {
       BmpImage image;

@@ -48,10 +48,11 @@ uint8_t Paeth(int a, int b, int c) {
 // commonly pick it; packed samples stay unfiltered.
 std::vector<uint8_t> FilterRows(const PngImage& image) {
   const size_t stride = image.Stride();
-  const int bpp = std::max(1, image.Samples() * image.bitDepth / 8);
+  const size_t bpp = std::max(1, image.Samples() * image.bitDepth / 8);
   std::vector<uint8_t> out;
   out.reserve((stride + 1) * image.height);
-  std::vector<uint8_t> zero(stride, 0), candidate(stride), best(stride);
+  const std::vector<uint8_t> zero(stride, 0);
+  auto magnitude = [](int v) { return v < 128 ? v : 256 - v; };
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* row = image.rows.data() + stride * y;
     const uint8_t* up = y ? row - stride : zero.data();
@@ -60,33 +61,23 @@ std::vector<uint8_t> FilterRows(const PngImage& image) {
       out.insert(out.end(), row, row + stride);
       continue;
     }
-    long bestScore = -1;
-    int bestType = 0;
-    for (int type = 0; type < 5; ++type) {
-      long score = 0;
-      for (size_t i = 0; i < stride; ++i) {
-        const int a = i >= static_cast<size_t>(bpp) ? row[i - bpp] : 0;
-        const int b = up[i];
-        const int c = i >= static_cast<size_t>(bpp) ? up[i - bpp] : 0;
-        uint8_t v = row[i];
-        switch (type) {
-          case 1: v = static_cast<uint8_t>(row[i] - a); break;
-          case 2: v = static_cast<uint8_t>(row[i] - b); break;
-          case 3: v = static_cast<uint8_t>(row[i] - ((a + b) >> 1)); break;
-          case 4: v = static_cast<uint8_t>(row[i] - Paeth(a, b, c)); break;
-          default: break;
-        }
-        candidate[i] = v;
-        score += v < 128 ? v : 256 - v;
-      }
-      if (bestScore < 0 || score < bestScore) {
-        bestScore = score;
-        bestType = type;
-        best.swap(candidate);
-      }
+    // The five filters' sums in one pass, then the row under the best.
+    long sums[5] = {0, 0, 0, 0, 0};
+    for (size_t i = 0; i < stride; ++i) {
+      const int a = i >= bpp ? row[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
+      sums[0] += magnitude(row[i]);
+      sums[1] += magnitude(static_cast<uint8_t>(row[i] - a));
+      sums[2] += magnitude(static_cast<uint8_t>(row[i] - b));
+      sums[3] += magnitude(static_cast<uint8_t>(row[i] - ((a + b) >> 1)));
+      sums[4] += magnitude(static_cast<uint8_t>(row[i] - Paeth(a, b, c)));
     }
-    out.push_back(static_cast<uint8_t>(bestType));
-    out.insert(out.end(), best.begin(), best.end());
+    const int type = static_cast<int>(std::min_element(sums, sums + 5) - sums);
+    out.push_back(static_cast<uint8_t>(type));
+    for (size_t i = 0; i < stride; ++i) {
+      const int a = i >= bpp ? row[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
+      const int predictor = type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) >> 1 : type == 4 ? Paeth(a, b, c) : 0;
+      out.push_back(static_cast<uint8_t>(row[i] - predictor));
+    }
   }
   return out;
 }
