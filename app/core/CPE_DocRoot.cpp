@@ -219,6 +219,11 @@ int CPE_DocRoot::IsSecured() const {
   return m_pContentProvider->GetParser()->GetEncryptDict() ? 1 : 0;
 }
 
+int CPE_DocRoot::IsRepaired() const {
+  CPDF_Parser* pParser = m_pContentProvider ? m_pContentProvider->GetParser() : nullptr;
+  return pParser && pParser->IsRepaired() ? 1 : 0;
+}
+
 int CPE_DocRoot::IsPortfolioDocument() {
   CPE_AppImpl* pApp = GetHostApp();
   return pApp && m_pPDFDoc ? pApp->HasCollection(m_pPDFDoc) : 0;
