@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "app/core/CPE_AppImpl.h"
@@ -147,6 +148,44 @@ TEST_F(OutsideCommands, CombineConvertsOtherFilesAndNamesTheFilesLeftOut) {
   EXPECT_FALSE(std::filesystem::exists(converted));
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(Messages()[0].find(broken), std::string::npos);
+}
+
+TEST_F(OutsideCommands, EachCombinedFilesBookmarkGoesToItsFirstPage) {
+  ASSERT_TRUE(fvtest::NeedTool("mutool"));
+  Start();
+  // Two files with a bookmark each (to their last page), one without.
+  auto withOutline = [&](const std::string& name, int pages) {
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R /Outlines 3 0 R >>"};
+    std::string kids;
+    for (int i = 0; i < pages; ++i)
+      kids += std::to_string(5 + i) + " 0 R ";
+    bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) +
+                     " /MediaBox [0 0 300 400] >>");
+    bodies.push_back("<< /Type /Outlines /First 4 0 R /Last 4 0 R /Count 1 >>");
+    bodies.push_back("<< /Title (Inside " + name + ") /Parent 3 0 R /Dest [" + std::to_string(4 + pages) +
+                     " 0 R /Fit] >>");
+    for (int i = 0; i < pages; ++i)
+      bodies.push_back("<< /Type /Page /Parent 2 0 R >>");
+    return WriteFile(name, fvtest::MakePdfBytes(bodies));
+  };
+  const std::string plain = dir_.Child("plain.pdf");
+  WritePdf(plain);
+  const std::vector<CFX_WideString> files = {W(withOutline("a.pdf", 2)), W(plain), W(withOutline("b.pdf", 3))};
+  Frame()->OnCombineFiles(&files);
+  const std::string out = WaitAndSaveCombined();
+  ASSERT_FALSE(out.empty());
+  // mutool's reading: each line "<marks>\t"<title>"\t#page=<n>&...".
+  std::vector<std::string> bookmarks;
+  std::istringstream lines(fvtest::RunTool({"mutool", "show", out, "outline"}).output);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t open = line.find('"'), close = line.rfind('"'), page = line.find("#page=");
+    if (open == std::string::npos || close == open)
+      continue;
+    const std::string target = page == std::string::npos ? "none" : line.substr(page + 6, line.find('&', page) - page - 6);
+    bookmarks.push_back(line.substr(open + 1, close - open - 1) + " -> " + target);
+  }
+  EXPECT_EQ(bookmarks, std::vector<std::string>({"a.pdf -> 1", "Inside a.pdf -> 2", "b.pdf -> 4",
+                                                 "Inside b.pdf -> 6"}));
 }
 
 TEST_F(OutsideCommands, AConversionWithoutOutputTimesOutAndTheRunGoesOn) {
