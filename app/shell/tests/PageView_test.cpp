@@ -1119,6 +1119,54 @@ TEST_F(PageViewFiles, TheDocumentMenusPageCommandsChangeThePagesTheViewShows) {
   EXPECT_EQ(pDoc->GetPageCount(), 1);
 }
 
+TEST_F(PageViewFiles, PageCommandsThatChangePagesFollowTheFilesPermissions) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string plain = WriteFile("plain.pdf", MakePdf(3));
+  struct Case {
+    const char* name;
+    std::vector<std::string> restrictions;  // qpdf's, opened without the owner password
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"no changes", {"--modify=none", "--assemble=n"}, false},
+      {"assembling only", {"--modify=assembly"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string locked = dir_.Child(std::string(c.name) + ".pdf");
+    std::vector<std::string> argv = {"qpdf", "--encrypt", "", "owner-pw", "256"};
+    argv.insert(argv.end(), c.restrictions.begin(), c.restrictions.end());
+    argv.insert(argv.end(), {"--", plain, locked});
+    ASSERT_EQ(fvtest::RunTool(argv).status, 0);
+    if (!app_)
+      Start();
+    ASSERT_NE(app_->OpenDocumentFile(W(locked)), nullptr);
+    CPE_View* pView = Frame()->GetActiveView();
+    CPE_DocumentImpl* pDoc = pView->GetDocument()->GetDocumentImpl();
+    // Document > Pages as the user opens it.
+    QMenu* pPages = nullptr;
+    for (QAction* pTop : Frame()->menuBar()->actions())
+      for (QAction* pItem : pTop->menu() ? pTop->menu()->actions() : QList<QAction*>())
+        if (pItem->menu() && pItem->menu()->actions().size() > 0 &&
+            pItem->menu()->actions().first()->data().toUInt() == ID_PAGES_INSERT_FROM_FILE)
+          pPages = pItem->menu();
+    ASSERT_NE(pPages, nullptr);
+    emit pPages->aboutToShow();
+    std::vector<std::string> enabled;
+    for (QAction* pAction : pPages->actions())
+      if (!pAction->isSeparator() && pAction->isEnabled())
+        enabled.push_back(std::to_string(pAction->data().toUInt()));
+    const std::vector<std::string> expected =
+        c.allowed ? std::vector<std::string>({"3400", "3401", "3402", "3403", "3404", "3405", "3407"})
+                  : std::vector<std::string>({"3401"});
+    EXPECT_EQ(enabled, expected);
+    // The command itself (a key, a toolbar) changes nothing when refused.
+    EXPECT_TRUE(Frame()->OnCommand(ID_PAGES_ROTATE_RIGHT));
+    EXPECT_EQ(pDoc->GetPDFDocument()->GetPage(0)->GetInteger("Rotate"), c.allowed ? 90 : 0);
+    EXPECT_EQ(pDoc->IsModified() != 0, c.allowed);
+  }
+}
+
 TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {
   CPE_Preview* pPreview = OpenPdf("print.pdf", MakePdf(4));
   ASSERT_NE(pPreview, nullptr);
