@@ -194,11 +194,19 @@ void CMainFrame::SetUpMenuItems(QMenu* pMenu) {
   }
 }
 
+namespace {
+
+bool IsRecentFileCommand(UINT nID) {
+  return nID >= CPE_RecentFileList::kFirstCommand && nID <= CPE_RecentFileList::kLastCommand;
+}
+
+}  // namespace
+
 void CMainFrame::UpdateMenuItems(QMenu* pMenu) {
   // The Recent Files submenu is built afresh each time it opens.
   for (QAction* pAction : pMenu->actions()) {
     const UINT nID = pAction->data().isValid() ? pAction->data().toUInt() : 0;
-    if (m_pApp && nID >= CPE_RecentFileList::kFirstCommand && nID <= CPE_RecentFileList::kLastCommand) {
+    if (m_pApp && IsRecentFileCommand(nID)) {
       m_pApp->UpdateRecentMenu(pMenu);
       return;
     }
@@ -294,7 +302,14 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
       pCmdUI->Enable(GetActiveChildFrame() != nullptr);
       return 1;
     default:
-      return OnUpdateOutsideCommand(pCmdUI);
+      if (OnUpdateOutsideCommand(pCmdUI))
+        return 1;
+      // Nobody else carries the command out: it is the document view's, and
+      // without a document it would do nothing.
+      if (IsRecentFileCommand(pCmdUI->m_nID))
+        return 0;
+      pCmdUI->Enable(GetActiveView() != nullptr);
+      return 1;
   }
 }
 

@@ -36,6 +36,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_InstallOCRDlg.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -240,6 +241,9 @@ TEST_F(OutsideCommands, CreateFromFilesNumbersPrivateOutputsAndOpensEach) {
     ASSERT_EQ(::stat(U8(pWeaver->GetJob(i)->output).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
+  // The outputs go with the run: none of them is a recent file.
+  for (const CFX_WideString& recent : app_->GetRecentFileList()->GetNames())
+    EXPECT_EQ(U8(recent).find(folder.string()), std::string::npos) << U8(recent);
   // A second run gets a folder of its own.
   std::vector<CFX_WideString> again = {files[1]};
   Frame()->OnCreateFromFile(&again);
