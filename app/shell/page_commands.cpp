@@ -6,6 +6,7 @@
 
 #include "api/CCmdUI.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/document_paths.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_View.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -61,6 +62,10 @@ BOOL ExtractToFile(CPE_View* pView, CPE_DocumentImpl* pDoc, int nPage) {
   platform::FileDialogOptions options;
   options.filter = u"PDF Files (*.pdf)|*.pdf||";
   options.defaultExt = u"pdf";
+  CFX_WideString suffix;
+  suffix.Format(u" (page %d)", nPage + 1);
+  CFX_WideString path;
+  StartFileDialogAtDocument(pDoc->GetFilePath(path, 1, 1), suffix, &options);
   CFX_WideString file;
   int filterIndex = 1;
   if (!platform::GetModalService()->GetSaveFileName(pView, options, &file, &filterIndex) || file.IsEmpty())
