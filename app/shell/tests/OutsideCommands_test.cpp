@@ -36,6 +36,8 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_InstallOCRDlg.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/mail_composer.h"
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
@@ -187,6 +189,66 @@ TEST_F(OutsideCommands, EachCombinedFilesBookmarkGoesToItsFirstPage) {
   }
   EXPECT_EQ(bookmarks, std::vector<std::string>({"a.pdf -> 1", "Inside a.pdf -> 2", "b.pdf -> 4",
                                                  "Inside b.pdf -> 6"}));
+}
+
+TEST_F(OutsideCommands, EmailWithoutAMailProgramSaysSoAndNamesTheFile) {
+  Start();
+  const std::string path = CopySample("mail/report.pdf");
+  ASSERT_NE(app_->OpenDocumentFile(W(path)), nullptr);
+  const std::string where = "The file to attach is \"report.pdf\" in the folder " + dir_.Child("mail") + ".";
+  struct Case {
+    int composer;  // xdg-email's outcome
+    int program;   // then xdg-open mailto:'s
+    const char* message;
+  } cases[] = {
+      {0, -2, nullptr},
+      {kProgramStillRunning, -2, nullptr},
+      {3, 0, "Folivane just run the default mail client, please add this file as a attachment manualy!"},
+      {-1, -1, "Unable to load mail system support."},
+      {4, 3, "Mail failed to send message."},
+  };
+  const WatchedProgramStarter saved = GetWatchedProgramStarter();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.composer);
+    std::vector<std::string> started;
+    GetWatchedProgramStarter() = [&](const std::vector<std::string>& argv, int, std::function<void(int)> done) {
+      started.push_back(argv[0] + " " + argv.back());
+      done(started.size() == 1 ? c.composer : c.program);
+    };
+    const size_t before = Messages().size();
+    ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_EMAIL));
+    EXPECT_EQ(started.front(), "xdg-email " + path);
+    if (!c.message) {
+      EXPECT_EQ(started.size(), 1u);
+      EXPECT_EQ(Messages().size(), before);
+      continue;
+    }
+    EXPECT_EQ(started, std::vector<std::string>({"xdg-email " + path, "xdg-open mailto:"}));
+    ASSERT_EQ(Messages().size(), before + 1);
+    EXPECT_EQ(Messages().back(), std::string(c.message) + "\n\n" + where);
+  }
+  GetWatchedProgramStarter() = saved;
+
+  // For real: no mail program on the PATH at all, then ones that fail.
+  const std::string bin = dir_.Child("bin");
+  std::filesystem::create_directories(bin);
+  fvtest::ScopedEnv onlyBin("PATH", bin);
+  const std::pair<const char*, const char*> runs[] = {
+      {nullptr, "Unable to load mail system support."},
+      {"#!/bin/sh\nexit 4\n", "Mail failed to send message."},
+  };
+  for (const auto& [script, message] : runs) {
+    for (const char* name : {"/xdg-email", "/xdg-open"}) {
+      if (!script)
+        continue;
+      std::ofstream(bin + name) << script;
+      std::filesystem::permissions(bin + name, std::filesystem::perms::owner_all);
+    }
+    const size_t before = Messages().size();
+    ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_EMAIL));
+    ASSERT_TRUE(fvtest::WaitFor([&] { return Messages().size() > before; }));
+    EXPECT_EQ(Messages().back(), std::string(message) + "\n\n" + where);
+  }
 }
 
 TEST_F(OutsideCommands, AConversionWithoutOutputTimesOutAndTheRunGoesOn) {
