@@ -361,6 +361,9 @@ void CMainFrame::AddChildFrame(CPE_ChildFrame* pFrame) {
   m_pTabArea->addSubWindow(pFrame);
   pFrame->showMaximized();
   m_pTabArea->setActiveSubWindow(pFrame);
+  // While the frame is disabled (a progress window of Create PDF holds it)
+  // no tab can become active: the new one does once the frame is enabled.
+  m_pPendingActiveChild = m_pTabArea->activeSubWindow() == pFrame ? nullptr : pFrame;
   UpdateStartWindowVisibility();
   // Read mode or full screen as the preferences ask, once the window is up.
   QTimer::singleShot(0, this, [this] { ApplyOpenMode(); });
@@ -382,7 +385,16 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* pWindow) {
   m_pActiveChild = pFrame;
   if (pFrame)
     pFrame->OnMDIActivate(TRUE);
+  if (pFrame && pFrame == m_pPendingActiveChild)
+    m_pPendingActiveChild = nullptr;
   OnUpdateFrameTitle(TRUE);
+}
+
+void CMainFrame::ActivatePendingChild() {
+  CPE_ChildFrame* pFrame = m_pPendingActiveChild;
+  m_pPendingActiveChild = nullptr;
+  if (pFrame && m_pTabArea && m_pTabArea->subWindowList().contains(pFrame))
+    m_pTabArea->setActiveSubWindow(pFrame);
 }
 
 CPE_ChildFrame* CMainFrame::GetActiveChildFrame() const { return m_pActiveChild; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "api/IPDE_PEDocument.h"
+#include "api/CReader_Toolbar.h"
+#include "api/CReader_ToolbarButton.h"
+#include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/dialogs/shell/CPE_BlankPageSettingDlg.h"
@@ -20,8 +24,10 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "testing/pdf_bytes.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -140,4 +146,32 @@ TEST_F(CreateConvert, CreateMenuBlankDocumentOpensAOnePageDocumentOfTheChosenSiz
   EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_CREATE_DROPDOWN));
   EXPECT_EQ(modal_.MenuCalls(), calls + 1);
   EXPECT_EQ(Template()->GetDocuments().size(), before + 1);
+}
+
+TEST_F(CreateConvert, TheCreatedDocumentBecomesTheActiveTabWithItsTitleAndPageBox) {
+  Start();
+  ASSERT_NE(OpenSample(), nullptr);  // three pages
+  // A one-page PDF goes through Create PDF > From File as it is.
+  const std::string single = WriteFile(
+      "single.pdf", fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"}));
+  std::vector<CFX_WideString> files = {W(single)};
+  Frame()->OnCreateFromFile(&files);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return Template()->GetDocuments().size() == 2 && Frame()->isEnabled(); }));
+  fvtest::RunEvents(50);
+  CPE_Document* pCreated = Template()->GetDocuments().back();
+  ASSERT_NE(Frame()->GetActiveView(), nullptr);
+  EXPECT_EQ(Frame()->GetActiveView()->GetDocument(), pCreated);
+  EXPECT_EQ(Frame()->windowTitle().toStdString().rfind(U8(pCreated->GetTitle()) + " ", 0), 0u)
+      << Frame()->windowTitle().toStdString();
+  CReader_Toolbar* pBar = app_->GetHost()->GetUIMgr()->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
+  ASSERT_NE(pBar, nullptr);
+  CReader_ToolbarButton* pButton = pBar->FindButton("GoToPage");
+  ASSERT_NE(pButton, nullptr);
+  QWidget* pControl = pButton->GetControlWnd();
+  auto* pEdit = qobject_cast<QLineEdit*>(pControl);
+  if (!pEdit && pControl)
+    pEdit = pControl->findChild<QLineEdit*>();
+  ASSERT_NE(pEdit, nullptr);
+  EXPECT_EQ(pEdit->text().toStdString(), "1 / 1");
 }
