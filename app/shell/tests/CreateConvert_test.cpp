@@ -14,9 +14,6 @@
 #include <vector>
 
 #include "api/IPDE_PEDocument.h"
-#include "api/CReader_Toolbar.h"
-#include "api/CReader_ToolbarButton.h"
-#include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/dialogs/shell/CPE_BlankPageSettingDlg.h"
@@ -164,14 +161,7 @@ TEST_F(CreateConvert, TheCreatedDocumentBecomesTheActiveTabWithItsTitleAndPageBo
   EXPECT_EQ(Frame()->GetActiveView()->GetDocument(), pCreated);
   EXPECT_EQ(Frame()->windowTitle().toStdString().rfind(U8(pCreated->GetTitle()) + " ", 0), 0u)
       << Frame()->windowTitle().toStdString();
-  CReader_Toolbar* pBar = app_->GetHost()->GetUIMgr()->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
-  ASSERT_NE(pBar, nullptr);
-  CReader_ToolbarButton* pButton = pBar->FindButton("GoToPage");
-  ASSERT_NE(pButton, nullptr);
-  QWidget* pControl = pButton->GetControlWnd();
-  auto* pEdit = qobject_cast<QLineEdit*>(pControl);
-  if (!pEdit && pControl)
-    pEdit = pControl->findChild<QLineEdit*>();
+  QLineEdit* pEdit = ToolbarPageBox();
   ASSERT_NE(pEdit, nullptr);
   EXPECT_EQ(pEdit->text().toStdString(), "1 / 1");
 }

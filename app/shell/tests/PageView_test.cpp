@@ -677,15 +677,7 @@ TEST_F(PageViewFiles, ThePageNumberBoxShowsTheActiveViewsPage) {
   ASSERT_NE(pPreview, nullptr);
   fvtest::RunEvents(50);
   CPE_View* pView = Frame()->GetActiveView();
-  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
-  CReader_Toolbar* pBar = pUIMgr->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
-  ASSERT_NE(pBar, nullptr);
-  CReader_ToolbarButton* pButton = pBar->FindButton("GoToPage");
-  ASSERT_NE(pButton, nullptr);
-  QWidget* pControl = pButton->GetControlWnd();
-  auto* pEdit = qobject_cast<QLineEdit*>(pControl);
-  if (!pEdit && pControl)
-    pEdit = pControl->findChild<QLineEdit*>();
+  QLineEdit* pEdit = ToolbarPageBox();
   ASSERT_NE(pEdit, nullptr);
   EXPECT_EQ(pEdit->text().toStdString(), "1 / 10");
   pPreview->ChangeLayoutMode(0);
