@@ -1,6 +1,9 @@
 // Lays styled paragraphs out on pages and writes them as a recorded print
 // job: each line's glyphs with their positions in device pixels (300 dpi),
-// over the Liberation font files the job carries.
+// over the Liberation font files the job carries. A character the style's
+// Liberation face lacks (Japanese, Chinese, ...) is drawn from an installed
+// face that has it, as fontconfig finds one through the engine's font
+// mapper.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,8 +12,11 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "creator/text_documents.h"
+#include "engine/graphics/CFX_Font.h"
+#include "engine/graphics/CFX_FontMapper.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/spool/recorded_job.h"
 #include "platform/sysinfo/locale_info.h"
@@ -29,6 +35,11 @@ const char* const kStyleNames[] = {"Regular", "Italic", "Bold", "BoldItalic"};
 const char* const kStyleTexts[] = {"Regular", "Italic", "Bold", "Bold Italic"};
 
 int FontKey(const TextStyle& s) { return s.family * 4 + (s.bold ? 2 : 0) + (s.italic ? 1 : 0); }
+
+// Keys from here on are installed faces taken for characters the styles'
+// faces lack: kFallbackKey + the font mapper's index of the face.
+constexpr int kFallbackKey = 100;
+bool IsFallbackKey(int key) { return key >= kFallbackKey; }
 
 // The font file of a key, looked up once in the system's font folders.
 std::string FindFontFile(int key) {
@@ -55,6 +66,7 @@ std::string FindFontFile(int key) {
 struct Face {
   FT_Face face = nullptr;
   std::string file;
+  int index = 0;  // the face in a collection file
   int unitsPerEm = 2048;
   double ascender = 0.8, descender = 0.2;  // of the size
   std::map<char16_t, std::pair<unsigned, int>> glyphs;  // glyph and advance (font units)
@@ -80,11 +92,21 @@ class FontSet {
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second.get();
     if (!library_ && FT_Init_FreeType(&library_) != 0) return nullptr;
-    const std::string file = FindFontFile(key);
+    std::string file;
+    int index = 0;
+    if (IsFallbackKey(key)) {
+      const FX_SystemFontFace* system = CFX_FontMapper::Get()->GetFace(key - kFallbackKey);
+      if (!system) return nullptr;
+      file = system->filePath;
+      index = system->faceIndex;
+    } else {
+      file = FindFontFile(key);
+    }
     if (file.empty()) return nullptr;
     auto face = std::make_unique<Face>();
-    if (FT_New_Face(library_, file.c_str(), 0, &face->face) != 0) return nullptr;
+    if (FT_New_Face(library_, file.c_str(), index, &face->face) != 0) return nullptr;
     face->file = file;
+    face->index = index;
     face->unitsPerEm = face->face->units_per_EM > 0 ? face->face->units_per_EM : 2048;
     face->ascender = static_cast<double>(face->face->ascender) / face->unitsPerEm;
     face->descender = -static_cast<double>(face->face->descender) / face->unitsPerEm;
@@ -94,10 +116,30 @@ class FontSet {
   }
   const std::map<int, std::unique_ptr<Face>>& All() const { return faces_; }
 
+  // The key of an installed face that has the character, preferring the
+  // style's family; -1 when none has it.
+  int FallbackKey(char16_t c, const TextStyle& style) {
+    const std::pair<int, char16_t> asked(FontKey(style), c);
+    auto it = fallbacks_.find(asked);
+    if (it != fallbacks_.end()) return it->second;
+    CFX_FontMapper* mapper = CFX_FontMapper::Get();
+    mapper->LoadInstalledFonts();
+    const DWORD flags = (style.bold ? FXFONT_BOLD : 0) | (style.italic ? FXFONT_ITALIC : 0) |
+                        (style.family == 0 ? FXFONT_FIXED_PITCH : 0) | (style.family == 1 ? FXFONT_SERIF : 0);
+    const FX_FontMatchResult match = mapper->MatchFaceForChar(c, kFamilyNames[style.family], flags, 0);
+    int key = -1;
+    if (match.faceIndex >= 0 && mapper->FaceHasChar(match.faceIndex, c)) {
+      Face* face = Get(kFallbackKey + match.faceIndex);
+      if (face && face->Glyph(c).first != 0) key = kFallbackKey + match.faceIndex;
+    }
+    return fallbacks_[asked] = key;
+  }
+
  private:
   struct FaceDeleter {};
   FT_Library library_ = nullptr;
   std::map<int, std::unique_ptr<Face>> faces_;
+  std::map<std::pair<int, char16_t>, int> fallbacks_;  // (style key, character) -> face key
 };
 
 // One glyph placed on a line (x in points from the left margin's origin).
@@ -172,9 +214,21 @@ class Layout {
         }
         if (c >= 0xD800 && c <= 0xDFFF) c = u'?';
         const bool tab = c == u'\t';
-        const auto [glyph, advance] = face->Glyph(tab ? u' ' : c);
-        all.push_back(Placed{key, run.style, glyph, tab ? u'\t' : c, 0,
-                             advance * run.style.size / face->unitsPerEm, c == u' ' || tab});
+        auto [glyph, advance] = face->Glyph(tab ? u' ' : c);
+        int glyphKey = key;
+        Face* glyphFace = face;
+        if (glyph == 0 && !tab && c != u' ' && c >= 0x20) {
+          const int fallback = fonts_.FallbackKey(c, run.style);
+          if (Face* other = fallback >= 0 ? fonts_.Get(fallback) : nullptr) {
+            std::tie(glyph, advance) = other->Glyph(c);
+            glyphKey = fallback;
+            glyphFace = other;
+            height = std::max(height, other->ascender * run.style.size);
+            depth = std::max(depth, other->descender * run.style.size);
+          }
+        }
+        all.push_back(Placed{glyphKey, run.style, glyph, tab ? u'\t' : c, 0,
+                             advance * run.style.size / glyphFace->unitsPerEm, c == u' ' || tab});
         forced.push_back(false);
       }
     }
@@ -271,7 +325,9 @@ bool WriteTextJob(const TextDocument& document, const PaperSizePt& paper,
   job.Call("devmode").Field("paper", paper.dmPaper).Field("orientation", 1).Field("quality", kDpi);
   std::map<int, int> ids;
   for (const auto& [key, face] : fonts.All()) {
-    const std::string file = std::string(kFileStems[key / 4]) + "-" + kStyleNames[key % 4] + ".ttf";
+    const std::string file =
+        IsFallbackKey(key) ? "face" + std::to_string(key - kFallbackKey) + "-" + fs::path(face->file).filename().string()
+                           : std::string(kFileStems[key / 4]) + "-" + kStyleNames[key % 4] + ".ttf";
     std::error_code ec;
     fs::copy_file(face->file, fs::path(folder) / file, fs::copy_options::overwrite_existing, ec);
     if (ec) {
@@ -280,6 +336,12 @@ bool WriteTextJob(const TextDocument& document, const PaperSizePt& paper,
     }
     const int id = static_cast<int>(ids.size()) + 1;
     ids[key] = id;
+    if (IsFallbackKey(key)) {
+      // An installed face goes by its own names (a face of a collection is
+      // found by its full name).
+      job.Call("font").Field("id", id).Field("file", file).Field("index", face->index);
+      continue;
+    }
     // Weight and slant come from the font file; the face is named by its
     // PostScript name, so each style is a font of its own in the PDF.
     const std::string postscript =
@@ -293,9 +355,9 @@ bool WriteTextJob(const TextDocument& document, const PaperSizePt& paper,
     for (const auto& [baseline, glyphs] : page.lines) {
       size_t i = 0;
       while (i < glyphs.size()) {
-        // One call per stretch of one style, blanks left out.
+        // One call per stretch of one style and face, blanks left out.
         size_t j = i;
-        while (j < glyphs.size() && glyphs[j].style == glyphs[i].style) ++j;
+        while (j < glyphs.size() && glyphs[j].style == glyphs[i].style && glyphs[j].key == glyphs[i].key) ++j;
         std::string list;
         std::u16string text;
         for (size_t k = i; k < j; ++k) {

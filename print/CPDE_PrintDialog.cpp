@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/core/document_paths.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/qt_string.h"
 
@@ -98,6 +99,7 @@ int RunQtDialog(QWidget* parent, PDE_PrintChoice& choice) {
     options.title = u"Save as PDF file";
     options.filter = u"PDF Files(*.pdf)|*.pdf||";
     options.defaultExt = u"pdf";
+    StartFileDialogAtDocument(choice.documentPath, u" (printed)", &options);
     CFX_WideString file;
     int filterIndex = 1;
     if (!platform::GetModalService()->GetSaveFileName(parent, options, &file, &filterIndex) || file.IsEmpty())

@@ -15,6 +15,8 @@ struct PDE_PrintChoice {
   std::vector<CFX_WideString> printers;  // in: the installed printers
   CFX_WideString printer;                // in: preselected; out: chosen (empty with a file)
   CFX_WideString outputFile;             // out: the PDF file printed to, when chosen
+  CFX_WideString documentPath;           // in: the printed document's file (where a PDF file
+                                         //     starts: its folder, a name made from it)
   int pageCount = 0;                     // in
   int currentPage = 0;                   // in: zero-based
   int selectedCount = 0;                 // in: pages chosen before (thumbnails); 0 for none

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "api/IPDE_PEDocument.h"
 #include "api/IReader_PrintProvider.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -174,6 +175,8 @@ int CPDE_PrinterMgrImpl::Print() {
     choice.pageCount = m_pDoc ? pageCount : 0;
     choice.currentPage = currentPage;
     choice.copies = m_Options.copies;
+    if (IPDE_PEDocument* pPEDoc = m_pWrapper ? m_pWrapper->GetDocument() : nullptr)
+      pPEDoc->GetFilePath(choice.documentPath, 1, 1);
     choice.selectedCount = static_cast<int>(m_PageList.size());
     if (choice.selectedCount > 0)
       choice.rangeType = 2;

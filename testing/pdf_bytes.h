@@ -3,17 +3,18 @@
 // Small PDF files for tests, built from object bodies with a correct
 // cross-reference table. Header only, like image_compare.h.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace fvtest {
 
-// The bytes of a PDF whose object n is bodies[n - 1] (object 1 the
+// The bytes of a PDF whose object n is bodies[n - 1] (object `root` the
 // catalog), with `trailerExtra` added to the trailer ("/Info 5 0 R").
 inline std::string MakePdfBytes(const std::vector<std::string>& bodies,
                                 const std::string& trailerExtra = "",
-                                const std::string& header = "%PDF-1.7") {
+                                const std::string& header = "%PDF-1.7", size_t root = 1) {
   std::string out = header + "\n";
   std::vector<size_t> offsets;
   for (size_t i = 0; i < bodies.size(); ++i) {
@@ -27,9 +28,44 @@ inline std::string MakePdfBytes(const std::vector<std::string>& bodies,
     std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
     out += line;
   }
-  out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R " + trailerExtra +
+  out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root " + std::to_string(root) + " 0 R " + trailerExtra +
          " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return out;
+}
+
+// A `count`-page file laid out as some writers do: the page objects first
+// (objects 1 to count), then their content streams ("Page N" and `padding`
+// bytes of comment), a font, the page tree (one node per ten pages under a
+// root) and the catalog last. Cut short, it keeps its pages and loses its
+// page tree and catalog.
+inline std::string MakeTreeLastPdfBytes(int count, size_t padding) {
+  std::vector<std::string> bodies;
+  const int font = 2 * count + 1;
+  const int nodes = (count + 9) / 10;
+  const int root = font + nodes + 1;
+  for (int i = 0; i < count; ++i)
+    bodies.push_back("<< /Type /Page /Parent " + std::to_string(font + 1 + i / 10) + " 0 R /Contents " +
+                     std::to_string(count + 1 + i) + " 0 R /Resources << /Font << /F1 " +
+                     std::to_string(font) + " 0 R >> >> >>");
+  for (int i = 0; i < count; ++i) {
+    std::string content = "BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET\n";
+    content += "%" + std::string(padding, '.') + "\n";
+    bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+  }
+  bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int n = 0; n < nodes; ++n) {
+    std::string kids;
+    const int last = std::min(count, (n + 1) * 10);
+    for (int i = n * 10; i < last; ++i) kids += std::to_string(i + 1) + " 0 R ";
+    bodies.push_back("<< /Type /Pages /Parent " + std::to_string(root) + " 0 R /Kids [" + kids +
+                     "] /Count " + std::to_string(last - n * 10) + " >>");
+  }
+  std::string kids;
+  for (int n = 0; n < nodes; ++n) kids += std::to_string(font + 1 + n) + " 0 R ";
+  bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) +
+                   " /MediaBox [0 0 612 792] >>");
+  bodies.push_back("<< /Type /Catalog /Pages " + std::to_string(root) + " 0 R >>");
+  return MakePdfBytes(bodies, "", "%PDF-1.7", bodies.size());
 }
 
 }  // namespace fvtest

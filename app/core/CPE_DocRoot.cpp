@@ -14,6 +14,7 @@
 #include "api/IPDE_DocView.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocSource.h"
+#include "app/core/document_paths.h"
 #include "app/core/document_writer.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_FileStream.h"
@@ -22,6 +23,7 @@
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
 #include "app/core/app_routines.h"
+#include "app/core/document_paths.h"
 #include "app/core/localisation.h"
 #include "engine/core/IFX_FileRead.h"
 #include "engine/doc/CPDF_Action.h"
@@ -217,6 +219,11 @@ int CPE_DocRoot::IsSecured() const {
   if (!m_pContentProvider || !m_pContentProvider->GetParser())
     return 0;
   return m_pContentProvider->GetParser()->GetEncryptDict() ? 1 : 0;
+}
+
+int CPE_DocRoot::IsRepaired() const {
+  CPDF_Parser* pParser = m_pContentProvider ? m_pContentProvider->GetParser() : nullptr;
+  return pParser && pParser->IsRepaired() ? 1 : 0;
 }
 
 int CPE_DocRoot::IsPortfolioDocument() {
@@ -421,15 +428,8 @@ CFX_WideString& CPE_DocRoot::AskSavePath(CFX_WideString& path) {
   options.filter = filter;
   options.defaultExt = u"pdf";
   options.overwritePrompt = true;
-  CFX_WideString name = GetProposedSavePath();
-  const FX_STRSIZE slash = name.ReverseFind(u'/');
-  if (slash >= 0)
-    name = name.Mid(slash + 1);
-  const FX_STRSIZE dot = name.ReverseFind(u'.');
-  if (dot > 0)
-    name = name.Left(dot);
-  if (!name.IsEmpty())
-    options.initialName = name + u".pdf";
+  // In the document's folder, with its name.
+  StartFileDialogAtDocument(GetProposedSavePath(), CFX_WideString(), &options);
   CFX_WideString chosen;
   if (platform::GetModalService()->GetSaveFileName(platform::GetHandleWidget(OwnerWindow()),
                                                    options, &chosen, nullptr))

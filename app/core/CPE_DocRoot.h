@@ -54,6 +54,8 @@ class CPE_DocRoot {
   float GetPageHeight(int nPage);
   // 1 when the file has an encryption dictionary.
   int IsSecured() const;
+  // 1 when the file was damaged and its objects were rebuilt to open it.
+  int IsRepaired() const;
   int IsPortfolioDocument();
   // The print permission bit of the file.
   int CanPrintDocument();

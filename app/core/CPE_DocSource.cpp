@@ -23,7 +23,8 @@ CPE_DocSource::~CPE_DocSource() = default;
 int CPE_DocSource::CheckHasPages() {
   if (m_nPageCount >= 1 || (m_pPDFDoc && m_pPDFDoc->GetPage(0)))
     return 1;
-  ShowAppMessageBox(LoadLangString("Quillon", 5128), MB_ICONINFORMATION, CFX_WideString());
+  const CFX_WideString path = m_pContentProvider ? m_pContentProvider->GetPath() : CFX_WideString();
+  ShowAppMessageBox(FileMessageText(path, LoadLangString("Quillon", 5128)), MB_ICONINFORMATION, CFX_WideString());
   return 0;
 }
 

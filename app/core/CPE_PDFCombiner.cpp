@@ -47,7 +47,8 @@ int CPE_PDFCombiner::AppendFile(const CFX_WideString& path, const CFX_ByteString
     const FX_STRSIZE slash = title.ReverseFind(u'/');
     if (slash >= 0)
       title = title.Mid(slash + 1);
-    organizer.ImportOutline(m_pDoc.get(), first, pSource, pages, title);
+    if (CPDF_Dictionary* pItem = organizer.ImportOutline(m_pDoc.get(), first, pSource, pages, title))
+      SetGoToFirstPage(pItem, first);
     organizer.End();
   }
   if (imported == 0) {
@@ -56,6 +57,26 @@ int CPE_PDFCombiner::AppendFile(const CFX_WideString& path, const CFX_ByteString
   }
   m_Appended.push_back({path, first});
   return 1;
+}
+
+void CPE_PDFCombiner::SetGoToFirstPage(CPDF_Dictionary* pItem, int nPage) {
+  // The file's bookmark shows its first page from the top, the page's width
+  // filling the window.
+  CPDF_Dictionary* pPage = m_pDoc->GetPage(nPage);
+  if (!pPage || pPage->GetObjNum() == 0)
+    return;
+  CPDF_Object* pBox = CPDF_Document::GetPageAttr(pPage, "MediaBox");
+  CPDF_Array* pBoxArray = pBox ? pBox->GetArray() : nullptr;
+  const float top = pBoxArray ? pBoxArray->GetRect().top : 792.0f;
+  auto* pDest = new CPDF_Array;
+  pDest->AddReference(m_pDoc.get(), pPage->GetObjNum());
+  pDest->AddName("FitH");
+  pDest->AddNumber(top);
+  auto* pAction = new CPDF_Dictionary;
+  pAction->SetAtName("S", "GoTo");
+  pAction->SetAt("D", pDest);
+  pItem->SetAt("A", pAction);
+  pItem->RemoveAt("Dest");
 }
 
 int CPE_PDFCombiner::Finish(const CFX_WideString& outputPath,

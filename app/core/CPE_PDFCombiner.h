@@ -9,6 +9,8 @@
 
 #include "api/PDFCombiner.h"
 
+class CPDF_Dictionary;
+
 class CPE_PDFCombiner : public PDFCombiner {
  public:
   CPE_PDFCombiner();
@@ -23,6 +25,9 @@ class CPE_PDFCombiner : public PDFCombiner {
   void Reset() override;
 
  private:
+  // Makes a file's bookmark go to its first page (index nPage).
+  void SetGoToFirstPage(CPDF_Dictionary* pItem, int nPage);
+
   struct Appended {
     CFX_WideString path;
     int nFirstPage = 0;

@@ -759,17 +759,18 @@ void CPE_PageOrganizerMgr::MapPrecedingPages(CPDF_Document* pMainDoc, int nPosit
   }
 }
 
-void CPE_PageOrganizerMgr::ImportOutline(CPDF_Document* pMainDoc, int nPosition, CPDF_Document* pSource,
-                                         const PDE_PageIndexList& pages, const CFX_WideString& title) {
+CPDF_Dictionary* CPE_PageOrganizerMgr::ImportOutline(CPDF_Document* pMainDoc, int nPosition,
+                                                     CPDF_Document* pSource, const PDE_PageIndexList& pages,
+                                                     const CFX_WideString& title) {
   if (!pMainDoc || !pSource)
-    return;
+    return nullptr;
   CPDF_Dictionary* pSourceRoot = pSource->GetRoot();
   CPDF_Dictionary* pSourceOutlines = pSourceRoot ? pSourceRoot->GetDict("Outlines") : nullptr;
   if (!pSourceOutlines || !pSourceOutlines->GetDict("First"))
-    return;
+    return nullptr;
   CPDF_Dictionary* pRoot = pMainDoc->GetRoot();
   if (!pRoot)
-    return;
+    return nullptr;
   if (!m_pObjMap)
     m_pObjMap = new std::unordered_map<DWORD, DWORD>(10000);
   m_pGiver = pSource;
@@ -807,4 +808,5 @@ void CPE_PageOrganizerMgr::ImportOutline(CPDF_Document* pMainDoc, int nPosition,
   pOutlines->SetAtReference("Last", pMainDoc, itemNum);
   const int rootCount = pOutlines->GetInteger("Count");
   pOutlines->SetAtInteger("Count", (rootCount < 0 ? -rootCount : rootCount) + 1);
+  return pItem;
 }

@@ -33,8 +33,9 @@ class CPE_PageOrganizerMgr {
   void End();
 
   CPDF_Dictionary* ImportPage(int nPosition, int nSourceIndex);
-  void ImportOutline(CPDF_Document* pMainDoc, int nPosition, CPDF_Document* pSource,
-                     const PDE_PageIndexList& pages, const CFX_WideString& title);
+  // The new top-level bookmark, or null when the source has no bookmarks.
+  CPDF_Dictionary* ImportOutline(CPDF_Document* pMainDoc, int nPosition, CPDF_Document* pSource,
+                                 const PDE_PageIndexList& pages, const CFX_WideString& title);
   CPDF_Dictionary* DuplicatePage(int nPosition, CPDF_Dictionary* pPage);
   int CopyPageOut(int nIndex);
   CPDF_Dictionary* ReplacePage(int nIndex, int nSourceIndex);

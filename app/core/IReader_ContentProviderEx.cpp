@@ -16,13 +16,10 @@
 #include "platform/ui/window_handles.h"
 #include "platform/ui/win_ui_types.h"
 
-namespace {
 
-void ShowOpenMessage(UINT nTextId, UINT nStyle) {
-  ShowAppMessageBox(LoadLangString("Quillon", nTextId), nStyle, CFX_WideString());
+void IReader_ContentProviderEx::ShowOpenMessage(UINT nTextId, UINT nStyle) {
+  ShowAppMessageBox(FileMessageText(m_wsPath, LoadLangString("Quillon", nTextId)), nStyle, CFX_WideString());
 }
-
-}  // namespace
 
 void WipeSecret(CFX_WideString& secret) {
   if (!secret.IsEmpty())
@@ -148,7 +145,7 @@ int IReader_ContentProviderEx::HandleOpenError(const CFX_WideString& password, D
     WipeSecret(fromCallback);
   }
   if (!bUntriedPassword)
-    ShowOpenMessage(5391, MB_ICONINFORMATION);
+    ShowAppMessageBox(LoadLangString("Quillon", 5391), MB_ICONINFORMATION, CFX_WideString());
   CFX_WideString typed;
   const HWND hOwner = pApp && pApp->IsBrowserMode() && pApp->GetOwnerHWnd() ? pApp->GetOwnerHWnd()
                       : pApp ? pApp->GetMainHWnd()

@@ -66,6 +66,8 @@ class IReader_ContentProviderEx {
 
  private:
   int OpenLoop(const std::function<DWORD()>& parse, const CFX_WideString& password);
+  // A language text about this file, below its path.
+  void ShowOpenMessage(UINT nTextId, UINT nStyle);
   void SetParserPassword(const CFX_WideString& password);
   void SetParserPassword(CFX_ByteString& password);
 

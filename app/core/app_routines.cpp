@@ -93,6 +93,10 @@ void WriteSettingString(const CFX_WideString& section, const CFX_WideString& nam
     pApp->GetRegistryManager()->WriteString(section.c_str(), name.c_str(), text.c_str());
 }
 
+CFX_WideString FileMessageText(const CFX_WideString& path, const CFX_WideString& text) {
+  return path.IsEmpty() ? text : path + u"\n" + text;
+}
+
 int ShowAppMessageBox(const CFX_WideString& text, UINT nStyle, const CFX_WideString& caption) {
   CPE_AppImpl* pApp = GetHostApp();
   IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;

@@ -33,6 +33,10 @@ void WriteSettingString(const CFX_WideString& section, const CFX_WideString& nam
                         const CFX_WideString& text);
 // Through the host's user-interface manager; 0 without one.
 int ShowAppMessageBox(const CFX_WideString& text, UINT nStyle, const CFX_WideString& caption);
+// A message about a file that does not open: the file's path on a line of
+// its own above the text, so that among several such messages each names
+// its file.
+CFX_WideString FileMessageText(const CFX_WideString& path, const CFX_WideString& text);
 
 // <application data>/Tessal/Folivane/ (created when missing), computed once;
 // with its final separator.

@@ -3,6 +3,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
+#include "platform/ui/IModalService.h"
 
 IPDE_PEDocument* FindOpenDocumentByPath(const CFX_WideString& path) {
   CPE_AppImpl* pApp = GetHostApp();
@@ -26,4 +27,21 @@ CFX_WideString SwapPathSeparators(const CFX_WideString& text) {
       result.SetAt(i, u'\\');
   }
   return result;
+}
+
+void StartFileDialogAtDocument(const CFX_WideString& documentPath, const CFX_WideString& suffix,
+                               platform::FileDialogOptions* pOptions) {
+  if (!pOptions)
+    return;
+  const FX_STRSIZE slash = documentPath.ReverseFind(u'/');
+  if (slash > 0)
+    pOptions->initialDir = documentPath.Left(slash);
+  else if (slash == 0)
+    pOptions->initialDir = u"/";
+  CFX_WideString title = documentPath.Mid(slash + 1);
+  const FX_STRSIZE dot = title.ReverseFind(u'.');
+  if (dot > 0)
+    title = title.Left(dot);
+  if (!title.IsEmpty())
+    pOptions->initialName = title + suffix + u".pdf";
 }

@@ -194,11 +194,19 @@ void CMainFrame::SetUpMenuItems(QMenu* pMenu) {
   }
 }
 
+namespace {
+
+bool IsRecentFileCommand(UINT nID) {
+  return nID >= CPE_RecentFileList::kFirstCommand && nID <= CPE_RecentFileList::kLastCommand;
+}
+
+}  // namespace
+
 void CMainFrame::UpdateMenuItems(QMenu* pMenu) {
   // The Recent Files submenu is built afresh each time it opens.
   for (QAction* pAction : pMenu->actions()) {
     const UINT nID = pAction->data().isValid() ? pAction->data().toUInt() : 0;
-    if (m_pApp && nID >= CPE_RecentFileList::kFirstCommand && nID <= CPE_RecentFileList::kLastCommand) {
+    if (m_pApp && IsRecentFileCommand(nID)) {
       m_pApp->UpdateRecentMenu(pMenu);
       return;
     }
@@ -294,7 +302,14 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
       pCmdUI->Enable(GetActiveChildFrame() != nullptr);
       return 1;
     default:
-      return OnUpdateOutsideCommand(pCmdUI);
+      if (OnUpdateOutsideCommand(pCmdUI))
+        return 1;
+      // Nobody else carries the command out: it is the document view's, and
+      // without a document it would do nothing.
+      if (IsRecentFileCommand(pCmdUI->m_nID))
+        return 0;
+      pCmdUI->Enable(GetActiveView() != nullptr);
+      return 1;
   }
 }
 
@@ -346,6 +361,9 @@ void CMainFrame::AddChildFrame(CPE_ChildFrame* pFrame) {
   m_pTabArea->addSubWindow(pFrame);
   pFrame->showMaximized();
   m_pTabArea->setActiveSubWindow(pFrame);
+  // While the frame is disabled (a progress window of Create PDF holds it)
+  // no tab can become active: the new one does once the frame is enabled.
+  m_pPendingActiveChild = m_pTabArea->activeSubWindow() == pFrame ? nullptr : pFrame;
   UpdateStartWindowVisibility();
   // Read mode or full screen as the preferences ask, once the window is up.
   QTimer::singleShot(0, this, [this] { ApplyOpenMode(); });
@@ -367,7 +385,16 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* pWindow) {
   m_pActiveChild = pFrame;
   if (pFrame)
     pFrame->OnMDIActivate(TRUE);
+  if (pFrame && pFrame == m_pPendingActiveChild)
+    m_pPendingActiveChild = nullptr;
   OnUpdateFrameTitle(TRUE);
+}
+
+void CMainFrame::ActivatePendingChild() {
+  CPE_ChildFrame* pFrame = m_pPendingActiveChild;
+  m_pPendingActiveChild = nullptr;
+  if (pFrame && m_pTabArea && m_pTabArea->subWindowList().contains(pFrame))
+    m_pTabArea->setActiveSubWindow(pFrame);
 }
 
 CPE_ChildFrame* CMainFrame::GetActiveChildFrame() const { return m_pActiveChild; }

@@ -12,6 +12,7 @@
 // once no modal dialog is open, and it saves its state when it closes.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -312,6 +313,8 @@ class CMainFrame : public QMainWindow,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Activates the document window added while the frame was disabled.
+  void ActivatePendingChild();
   void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -342,6 +345,8 @@ class CMainFrame : public QMainWindow,
   CPE_App* m_pApp;
   QMdiArea* m_pTabArea = nullptr;
   CPE_ChildFrame* m_pActiveChild = nullptr;
+  // A document window added while the frame was disabled, to activate.
+  QPointer<CPE_ChildFrame> m_pPendingActiveChild;
   std::vector<CFX_WideString> m_PendingFiles;
   std::vector<std::unique_ptr<CPE_CommandLine>> m_PendingCommandLines;
   int m_bTimer2Armed = 0;

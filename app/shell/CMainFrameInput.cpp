@@ -571,4 +571,6 @@ void CMainFrame::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && isMinimized())
     StopAutoScrolling();
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange && isEnabled())
+    ActivatePendingChild();
 }

@@ -34,6 +34,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/ocr_addon.h"
+#include "app/shell/shell_routines.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "api/CCmdUI.h"
 #include "platform/paths/special_folders.h"
@@ -511,11 +512,8 @@ void CMainFrame::MakePdfsFromFiles(const std::vector<CFX_WideString>* pFiles) {
     return;
   // The outputs go into a folder of this run that only the user can enter,
   // each made new (0600): nobody can plant or read them in between.
-  std::string folder = platform::GetTempDir();
-  if (!folder.empty() && folder.back() != '/')
-    folder += '/';
-  folder += "fvcreate-XXXXXX";
-  if (!::mkdtemp(folder.data())) {
+  const std::string folder = MakePrivateOutputFolder();
+  if (folder.empty()) {
     WriteLogLine(u"MakePdfsFromFiles [no private folder]");
     return;
   }

@@ -334,8 +334,13 @@ CPE_Document* CPE_App::OpenDocumentFile(const CFX_WideString& path) {
 }
 
 void CPE_App::AddToRecentFileList(const CFX_WideString& path) {
-  if (m_pRecentFiles)
-    m_pRecentFiles->Add(path);
+  // Create PDF's outputs go with the run: they are not listed.
+  if (!m_pRecentFiles || IsPrivateOutputPath(path))
+    return;
+  m_pRecentFiles->Add(path);
+  // Kept at once, whatever road opened the file (the start window reads the
+  // list when it shows).
+  WriteRecentFileList();
 }
 
 void CPE_App::ExecuteCommandLine(CPE_CommandLine& commandLine) {

@@ -113,6 +113,12 @@ CFX_WideString CPE_ChildFrame::GetFrameText() {
     label += LoadLangString("Quillon", 6068);
     label += u")";
   }
+  // A damaged file that opened only after its objects were rebuilt says so.
+  if (m_pDocument->IsRepaired()) {
+    label += u" (";
+    label += LoadLangString("Quillon", 6069);
+    label += u")";
+  }
   if (pDocImpl && pDocImpl->IsModified())
     label += u" *";
   return label;

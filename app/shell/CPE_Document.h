@@ -86,6 +86,8 @@ class CPE_Document : public CPE_DocSource {
   static int IsReadOnlyOrUnnamed(const CFX_WideString& path);
   // The user's path when the bytes come from a temporary copy, else the path.
   CFX_WideString GetOwnPath() const;
+  // Save As proposes the user's file, also when a private copy is read.
+  CFX_WideString GetProposedSavePath() override { return GetOwnPath(); }
 
   const CFX_WideString& GetDataFilePath() const { return m_wsDataFilePath; }
   void SetDataFilePath(const CFX_WideString& path) { m_wsDataFilePath = path; }

@@ -38,6 +38,7 @@
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_ViewPage.h"
+#include "app/shell/mail_composer.h"
 #include "app/shell/page_commands.h"
 #include "app/ui/panes/CPE_DockControlBar.h"
 #include "app/ui/panes/CPE_NavPanelMgr.h"
@@ -50,7 +51,6 @@
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Document.h"
-#include "app/core/url_services.h"
 #include "platform/process/process_start.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/qt_string.h"
@@ -579,13 +579,6 @@ void CPE_View::UpdateRulers(CPE_Preview* pPreview) {
 // ---------------------------------------------------------------------------
 // Go To Page, auto scrolling, saving and mail
 
-namespace {
-// Programs start through the host's launcher (argument vector, no shell).
-bool StartProgram(const std::vector<std::string>& argv) {
-  return GetProgramLauncher()(argv) != FALSE;
-}
-}  // namespace
-
 void CPE_View::OnGoToPageDialog() {
   const int count = GetPageCount();
   if (count <= 0)
@@ -649,15 +642,7 @@ void CPE_View::OnEmailCommand() {
   // A modified document is written first (a private copy, or the file
   // itself after asking), so the mail carries what the user sees.
   m_pDocument->SaveCopyToTempFile(path, name, &madeCopy, &saved);
-  if (!path.IsEmpty() && StartProgram({"xdg-email", "--attach", path.UTF8Encode().c_str()}))
-    return;
-  CPE_AppImpl* pApp = GetHostApp();
-  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
-  CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
-  if (pUIMgr)
-    pUIMgr->ShowMessageBox(LoadLangString("Quillon", 19714).c_str(), MB_OK, nullptr, nullptr, 0,
-                           pMain ? pMain->GetSafeHwnd() : nullptr);
-  StartProgram({"xdg-open", "mailto:"});
+  ComposeMailWithAttachment(path);
 }
 
 // ---------------------------------------------------------------------------

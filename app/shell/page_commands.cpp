@@ -6,6 +6,7 @@
 
 #include "api/CCmdUI.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/document_paths.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_View.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -61,6 +62,10 @@ BOOL ExtractToFile(CPE_View* pView, CPE_DocumentImpl* pDoc, int nPage) {
   platform::FileDialogOptions options;
   options.filter = u"PDF Files (*.pdf)|*.pdf||";
   options.defaultExt = u"pdf";
+  CFX_WideString suffix;
+  suffix.Format(u" (page %d)", nPage + 1);
+  CFX_WideString path;
+  StartFileDialogAtDocument(pDoc->GetFilePath(path, 1, 1), suffix, &options);
   CFX_WideString file;
   int filterIndex = 1;
   if (!platform::GetModalService()->GetSaveFileName(pView, options, &file, &filterIndex) || file.IsEmpty())
@@ -79,6 +84,15 @@ BOOL ExtractToFile(CPE_View* pView, CPE_DocumentImpl* pDoc, int nPage) {
   return TRUE;
 }
 
+constexpr DWORD kModifyPermission = 8;
+constexpr DWORD kAssemblePermission = 0x400;
+
+// Every command but Extract changes the pages: that needs the permission to
+// change the document or to assemble it (the owner has both).
+bool IsRefusedByPermissions(CPE_DocumentImpl* pDoc, UINT nID) {
+  return nID != ID_PAGES_EXTRACT && !pDoc->IsAllowed(kModifyPermission) && !pDoc->IsAllowed(kAssemblePermission);
+}
+
 int CurrentRotation(CPE_DocumentImpl* pDoc, int nPage) {
   CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
   CPDF_Dictionary* pPage = pPDFDoc ? pPDFDoc->GetPage(nPage) : nullptr;
@@ -93,7 +107,7 @@ BOOL RunPageCommand(CPE_View* pView, UINT nID) {
   if (nID < ID_PAGES_INSERT_FROM_FILE || nID > ID_PAGES_MOVE_DOWN)
     return FALSE;
   CPE_DocumentImpl* pDoc = DocumentOf(pView);
-  if (!pDoc || pDoc->GetPageCount() <= 0)
+  if (!pDoc || pDoc->GetPageCount() <= 0 || IsRefusedByPermissions(pDoc, nID))
     return TRUE;
   const int count = pDoc->GetPageCount();
   const int page = std::max(0, std::min(pView->GetCurrentPage(), count - 1));
@@ -149,6 +163,8 @@ int UpdatePageCommand(CPE_View* pView, CCmdUI* pCmdUI) {
     enable = count > 1 && page > 0;
   else if (nID == ID_PAGES_MOVE_DOWN)
     enable = count > 1 && page + 1 < count;
+  if (pDoc && IsRefusedByPermissions(pDoc, nID))
+    enable = FALSE;
   pCmdUI->Enable(enable);
   return 1;
 }

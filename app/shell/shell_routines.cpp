@@ -10,6 +10,7 @@
 
 #include "app/core/file_kind_probes.h"
 #include "engine/core/CXML_Element.h"
+#include "platform/paths/special_folders.h"
 #include "platform/process/process_start.h"
 #include "platform/ui/IModalService.h"
 
@@ -170,3 +171,31 @@ BOOL OpenWebAddress(const CFX_WideString& url) {
 int IsWindows8() { return 0; }
 
 int IsWow64() { return 0; }
+
+namespace {
+
+constexpr char kPrivateOutputPrefix[] = "fvcreate-";
+
+std::string TempFolderWithSlash() {
+  std::string folder = platform::GetTempDir();
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+std::string MakePrivateOutputFolder() {
+  std::string folder = TempFolderWithSlash() + kPrivateOutputPrefix + "XXXXXX";
+  return ::mkdtemp(folder.data()) ? folder : std::string();
+}
+
+int IsPrivateOutputPath(const CFX_WideString& path) {
+  const std::string file = path.UTF8Encode().c_str();
+  const std::string prefix = TempFolderWithSlash() + kPrivateOutputPrefix;
+  if (file.compare(0, prefix.size(), prefix) != 0)
+    return 0;
+  // The folder's own six characters, then the file right inside it.
+  const size_t slash = file.find('/', prefix.size());
+  return slash == prefix.size() + 6 && file.find('/', slash + 1) == std::string::npos ? 1 : 0;
+}

@@ -23,6 +23,13 @@ CFX_WideString ToLocalPath(const CFX_WideString& path);
 // colon ("http:", "file:", ...); a drive letter is no scheme.
 int IsUrlPath(const CFX_WideString& text);
 
+// A new folder of this run for Create PDF's outputs, that only the user can
+// enter ("fvcreate-" and six characters in the temporary folder); its path
+// without final slash, empty when it cannot be made.
+std::string MakePrivateOutputFolder();
+// 1 for a file in such a folder: it goes with the run.
+int IsPrivateOutputPath(const CFX_WideString& path);
+
 // For an existing file that is not a PDF, parses it as XML and gives "xdp"
 // or "xfdf" when the root element has that name; 1 then, else 0.
 int GetXmlDataKind(const CFX_WideString& path, CFX_WideString* pKind);

@@ -331,6 +331,24 @@ TEST_F(DocforgeTest, TextAndRichTextArePrinted) {
   EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+LiberationSerif ")));
 }
 
+TEST_F(DocforgeTest, CharactersLiberationLacksComeFromAnInstalledFaceThatHasThem) {
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-wqy-microhei"));
+  ASSERT_TRUE(fvtest::NeedTool("pdffonts"));
+  const std::string source = Out("japanese.txt"), pdf = Out("japanese.pdf");
+  // "Tokyo station" and "Hello, world." in Japanese, between Latin words.
+  std::ofstream(source, std::ios::binary) << "Plan \xE6\x9D\xB1\xE4\xBA\xAC\xE9\xA7\x85 ok\n"
+                                             "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF"
+                                             "\xE4\xB8\x96\xE7\x95\x8C\xE3\x80\x82\n";
+  ASSERT_EQ(lib_.Convert(source, pdf), 0);
+  ExpectValid(pdf);
+  ExpectWords(pdf, {"Plan \xE6\x9D\xB1\xE4\xBA\xAC\xE9\xA7\x85 ok",
+                    "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF\xE4\xB8\x96\xE7\x95\x8C"});
+  const std::string fonts = fvtest::RunTool({"pdffonts", pdf}).output;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+LiberationMono ")));
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+WenQuanYiMicroHei +CID TrueType +Identity-H +yes +yes +yes")))
+      << fonts;
+}
+
 TEST_F(DocforgeTest, OfficeDocumentsGoThroughLibreOffice) {
   if (platform::automation::FindOffice().empty())
     GTEST_SKIP() << "LibreOffice (soffice) not installed: Office conversion not tested";

@@ -11,8 +11,10 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/pdf_page_recovery.h"
 
 using engine::detail::GetMuPDFContext;
+using engine::detail::RecoverLostPages;
 
 namespace {
 
@@ -309,6 +311,9 @@ DWORD CPDF_Parser::ParseDataImpl() {
   for (int num = 1; !pdf_was_repaired(ctx, doc); ++num) {
     if (num >= PreloadObject(ctx, doc, num)) break;
   }
+  // The rebuilt table may hold pages that the surviving page tree (or a lost
+  // catalog) no longer reaches.
+  if (pdf_was_repaired(ctx, doc)) RecoverLostPages(ctx, doc);
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   if (!m_pDocument->GetRoot()) {

@@ -123,7 +123,7 @@ TEST_F(ContentProviderTest, FailuresShowExactlyOneMessageOrTellTheHost) {
     TestDocSource source;
     EXPECT_EQ(source.OpenFile(damaged), 0);
   }
-  EXPECT_EQ(Messages(), std::vector<std::string>({"Format Error: Not a PDF or corrupted."}));
+  EXPECT_EQ(Messages(), std::vector<std::string>({Path("damaged.pdf") + "\nFormat Error: Not a PDF or corrupted."}));
 
   // Protected by the "FOPN_foweb" handler: the host is told, nothing shown.
   {

@@ -15,6 +15,7 @@
 #include "app/core/registry_routines.h"
 #include "app/core/tests/core_test_env.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/IModalService.h"
 
 namespace {
 
@@ -139,6 +140,28 @@ TEST(PathHelpers, SeparatorsSwapBothWays) {
   EXPECT_EQ(SwapPathSeparators(CFX_WideString(u"C:\\dir/sub\\f.pdf")),
             CFX_WideString(u"C:/dir\\sub/f.pdf"));
   EXPECT_EQ(SwapPathSeparators(CFX_WideString()), CFX_WideString());
+}
+
+TEST(PathHelpers, FileDialogsStartInTheDocumentsFolderWithANameMadeFromIt) {
+  struct Case {
+    const char16_t* path;
+    const char16_t* suffix;
+    const char16_t* folder;
+    const char16_t* name;
+  } cases[] = {
+      {u"/docs/report.pdf", u"", u"/docs", u"report.pdf"},
+      {u"/docs/scan.final.PDF", u" (page 2)", u"/docs", u"scan.final (page 2).pdf"},
+      {u"/report", u" (printed)", u"/", u"report (printed).pdf"},
+      // A document of the program's own (no file yet) keeps the dialog's start.
+      {u"Combine1.pdf", u"", u"", u"Combine1.pdf"},
+      {u"", u"", u"", u""},
+  };
+  for (const Case& c : cases) {
+    platform::FileDialogOptions options;
+    StartFileDialogAtDocument(c.path, c.suffix, &options);
+    EXPECT_EQ(options.initialDir, CFX_WideString(c.folder)) << CFX_WideString(c.path).UTF8Encode().c_str();
+    EXPECT_EQ(options.initialName, CFX_WideString(c.name)) << CFX_WideString(c.path).UTF8Encode().c_str();
+  }
 }
 
 TEST_F(FileStreamTest, RegistryValuesReadWithDefaultsAndWriteFourBytes) {

@@ -45,6 +45,7 @@ BOOL CReader_DlgDocumentFonts::OnInitDialog() {
   DocumentFontTexts texts;
   IPDE_App* pApp = GetApp();
   texts.embeddedSuffix = shelldlg::LoadText(pApp, 4051);
+  texts.embeddedWholeSuffix = shelldlg::LoadText(pApp, 4052);
   texts.type = shelldlg::LoadText(pApp, 4060);
   texts.encoding = shelldlg::LoadText(pApp, 4061);
   texts.actualFont = shelldlg::LoadText(pApp, 4063);

@@ -13,6 +13,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Object.h"
+#include "engine/pdf/CPDF_Stream.h"
 #include "platform/sysinfo/code_page.h"
 
 namespace {
@@ -69,33 +70,109 @@ std::vector<CPDF_Dictionary*> CollectDocumentFontObjects(CPDF_Document* pDoc,
   return fonts;
 }
 
+namespace {
+
+// The dictionary that describes the glyphs: the descendant of a Type 0 font,
+// else the font itself.
+CPDF_Dictionary* GlyphFontDict(CPDF_Dictionary* pFontDict) {
+  if (pFontDict->GetString("Subtype") != "Type0") return pFontDict;
+  CPDF_Array* pDescendants = pFontDict->GetArray("DescendantFonts");
+  return pDescendants ? pDescendants->GetDict(0) : nullptr;
+}
+
+// The kind of the embedded program: "FontFile", "FontFile2", or the
+// Subtype of a FontFile3 ("Type1C", "CIDFontType0C", "OpenType"); empty
+// without a program.
+CFX_ByteString ProgramKind(CPDF_Dictionary* pGlyphFont) {
+  CPDF_Dictionary* pDescriptor = pGlyphFont ? pGlyphFont->GetDict("FontDescriptor") : nullptr;
+  if (!pDescriptor) return CFX_ByteString();
+  if (pDescriptor->GetStream("FontFile")) return "FontFile";
+  if (pDescriptor->GetStream("FontFile2")) return "FontFile2";
+  CPDF_Stream* pFile3 = pDescriptor->GetStream("FontFile3");
+  CPDF_Dictionary* pFile3Dict = pFile3 ? pFile3->GetDict() : nullptr;
+  return pFile3Dict ? pFile3Dict->GetString("Subtype") : CFX_ByteString();
+}
+
+bool IsSubsetName(const CFX_ByteString& name) {
+  if (name.GetLength() < 7 || name[6] != '+') return false;
+  for (int i = 0; i < 6; ++i)
+    if (name[i] < 'A' || name[i] > 'Z') return false;
+  return true;
+}
+
+CFX_WideString ShownEncodingName(const CFX_ByteString& name) {
+  if (name == "MacRomanEncoding") return u"Roman";
+  if (name == "MacExpertEncoding") return u"Expert";
+  if (name == "WinAnsiEncoding") return u"Ansi";
+  return Latin(name);
+}
+
+}  // namespace
+
 CFX_WideString FontTypeText(CPDF_Dictionary* pFontDict) {
   if (!pFontDict) return CFX_WideString();
-  CFX_ByteString subtype = pFontDict->GetString("Subtype");
-  if (subtype == "Type0") {
-    CPDF_Array* pDescendants = pFontDict->GetArray("DescendantFonts");
-    CPDF_Dictionary* pDescendant = pDescendants ? pDescendants->GetDict(0) : nullptr;
-    if (!pDescendant) return CFX_WideString();
-    subtype = pDescendant->GetString("Subtype");
+  CPDF_Dictionary* pGlyphFont = GlyphFontDict(pFontDict);
+  if (!pGlyphFont) return CFX_WideString();
+  const CFX_ByteString subtype = pGlyphFont->GetString("Subtype");
+  const CFX_ByteString program = ProgramKind(pGlyphFont);
+  const bool openType = program == "OpenType";
+  // An embedded program names the kind of its glyphs: a compact (CFF)
+  // program is "Type1C" whatever the dictionary calls the font.
+  if (pGlyphFont != pFontDict) {
+    CFX_WideString type;
+    if (program == "CIDFontType0C" || program == "Type1C")
+      type = u"Type1C (CID";
+    else if (program == "FontFile2" || (subtype == "CIDFontType2" && program != "FontFile"))
+      type = u"TrueType (CID";
+    else if (subtype == "CIDFontType0" || program == "FontFile")
+      type = openType ? u"Type1C (CID" : u"Type1 (CID";
+    else
+      return Latin(subtype);
+    return type + (openType ? u", OpenType)" : u")");
   }
-  if (subtype == "CIDFontType0") return u"Type1 (CID)";
-  if (subtype == "CIDFontType2") return u"TrueType (CID)";
+  if (subtype == "Type1" || subtype == "MMType1") {
+    if (program == "Type1C") return u"Type1C";
+    if (openType) return u"Type1C (OpenType)";
+    if (program == "FontFile2") return u"TrueType";
+  }
+  if (subtype == "TrueType" && openType) return u"TrueType (OpenType)";
   return Latin(subtype);
 }
 
 CFX_WideString FontEncodingText(CPDF_Dictionary* pFontDict) {
   if (!pFontDict) return CFX_WideString();
   CPDF_Object* pEncoding = pFontDict->GetElementValue("Encoding");
-  CFX_ByteString name;
+  // A CID font's encoding is its CMap: a predefined one by name, else the
+  // file's own.
+  if (pFontDict->GetString("Subtype") == "Type0")
+    return pEncoding && pEncoding->IsName() ? Latin(pEncoding->GetString()) : CFX_WideString(u"Custom");
+  auto isBase = [](const CFX_ByteString& name) {
+    return name == "WinAnsiEncoding" || name == "MacRomanEncoding" || name == "MacExpertEncoding";
+  };
+  CFX_ByteString base;
   if (pEncoding && pEncoding->IsName()) {
-    name = pEncoding->GetString();
-  } else if (pEncoding && pEncoding->IsDictionary()) {
-    name = pEncoding->AsDictionary()->GetString("BaseEncoding");
+    base = pEncoding->GetString();
+  } else if (CPDF_Dictionary* pDict = pEncoding ? pEncoding->AsDictionary() : nullptr) {
+    // Codes given their own glyph names make the encoding the font's own.
+    if (pDict->GetArray("Differences")) return u"Custom";
+    base = pDict->GetString("BaseEncoding");
   }
-  if (name == "MacRomanEncoding") return u"Roman";
-  if (name == "MacExpertEncoding") return u"Expert";
-  if (name == "WinAnsiEncoding") return u"Ansi";
-  return Latin(name);
+  if (isBase(base)) return ShownEncodingName(base);
+  // Without a usable name the glyphs follow the font's own encoding: the
+  // program's for an embedded Type 1 font, the standard font's for a
+  // standard one, else Ansi for TrueType and the standard encoding.
+  const CFX_ByteString subtype = pFontDict->GetString("Subtype");
+  const CFX_ByteString program = ProgramKind(pFontDict);
+  const bool type1 = subtype == "Type1" || subtype == "MMType1";
+  if (type1 && (program == "FontFile" || program == "Type1C")) return u"Builtin";
+  if (program.IsEmpty()) {
+    const CFX_ByteString standard = CPDF_Font::GetStandardFontName(pFontDict->GetString("BaseFont"));
+    if (standard == "Symbol") return u"Symbol";
+    if (standard == "ZapfDingbats") return u"ZapfDingbats";
+    if (!standard.IsEmpty()) return u"Standard";
+  }
+  if (subtype == "TrueType") return ShownEncodingName("WinAnsiEncoding");
+  return u"Standard";
 }
 
 BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, DocumentFontInfo* pInfo) {
@@ -107,6 +184,7 @@ BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, Docum
   pInfo->type = FontTypeText(pFontDict);
   pInfo->encoding = FontEncodingText(pFontDict);
   pInfo->embedded = pFont->IsType3Font() || pFont->IsEmbedded();
+  pInfo->subset = IsSubsetName(pFontDict->GetString("BaseFont"));
   pInfo->actualFont.Empty();
   pInfo->actualFontType.Empty();
   if (!pInfo->embedded) {
@@ -152,9 +230,9 @@ void GatherDocumentFonts(CPDF_Document* pDoc, const DocumentFontTexts& texts,
     }
     DocumentFontRecord record;
     record.name = info.name;
-    if (info.embedded) record.name += texts.embeddedSuffix;
-    record.typeLine = texts.type + info.type;
-    record.encodingLine = texts.encoding + info.encoding;
+    if (info.embedded) record.name += info.subset ? texts.embeddedSuffix : texts.embeddedWholeSuffix;
+    record.typeLine = texts.type + u" " + info.type;
+    record.encodingLine = texts.encoding + u" " + info.encoding;
     record.bNoActualFont = info.embedded ? 1 : 0;
     if (!info.embedded) {
       record.actualFontLine = texts.actualFont + u" " + info.actualFont;

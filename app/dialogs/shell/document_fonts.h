@@ -24,18 +24,19 @@ class CPDF_Document;
 // What one font object is.
 struct DocumentFontInfo {
   CFX_WideString name;      // the base font name (UTF-8 when valid, else the ANSI code page)
-  CFX_WideString type;      // "Type1", "TrueType (CID)", ...
-  CFX_WideString encoding;  // "Ansi", "Roman", "Identity-H", ... or empty
+  CFX_WideString type;      // "Type1", "Type1C", "TrueType (CID)", ...
+  CFX_WideString encoding;  // "Ansi", "Roman", "Custom", "Builtin", "Identity-H", ...
   BOOL embedded = FALSE;    // Type 3, or a font program in the file
+  BOOL subset = FALSE;      // the name has a subset tag ("ABCDEF+")
   CFX_WideString actualFont;      // the face drawn in its place ("Nimbus Sans-Bold")
   CFX_WideString actualFontType;  // "TrueType" or "Type1"
 };
 
 // One line set of the tree, with the language texts applied.
 struct DocumentFontRecord {
-  CFX_WideString name;          // with " (Embedded Subset)" for embedded fonts
-  CFX_WideString typeLine;      // "Type:" + type
-  CFX_WideString encodingLine;  // "Encoding:" + encoding
+  CFX_WideString name;          // with " (Embedded Subset)" or " (Embedded)" for embedded fonts
+  CFX_WideString typeLine;      // "Type: " + type
+  CFX_WideString encodingLine;  // "Encoding: " + encoding
   int bNoActualFont = 0;        // 1 for Type 3 and embedded fonts
   CFX_WideString actualFontLine;
   CFX_WideString actualFontTypeLine;
@@ -45,6 +46,7 @@ struct DocumentFontRecord {
 // The language texts the records are made of (read on the UI thread).
 struct DocumentFontTexts {
   CFX_WideString embeddedSuffix = u" (Embedded Subset)";  // 4051
+  CFX_WideString embeddedWholeSuffix = u" (Embedded)";    // 4052
   CFX_WideString type = u"Type:";                          // 4060
   CFX_WideString encoding = u"Encoding:";                  // 4061
   CFX_WideString actualFont = u"Actual Font:";             // 4063
@@ -60,7 +62,10 @@ std::vector<CPDF_Dictionary*> CollectDocumentFontObjects(CPDF_Document* pDoc,
 // Describes one font object; FALSE when the engine cannot load it.
 BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, DocumentFontInfo* pInfo);
 
-// The type and encoding texts of a font dictionary.
+// The type and encoding texts of a font dictionary, as a font lister reads
+// them: the type names the embedded program's kind ("Type1C" for a compact
+// program), the encoding is the one the glyphs follow ("Builtin" for an
+// embedded Type 1 program's own, "Custom" with differences).
 CFX_WideString FontTypeText(CPDF_Dictionary* pFontDict);
 CFX_WideString FontEncodingText(CPDF_Dictionary* pFontDict);
 

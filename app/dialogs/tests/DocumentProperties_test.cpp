@@ -9,6 +9,10 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "api/IReader_DocPropertyHandler.h"
@@ -403,11 +407,12 @@ TEST_F(ShellDialogTest, FontsPageListsOncePerFontAndSortsAtTheEnd) {
   EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Times-Bold"));
   QTreeWidgetItem* helvetica = tree->topLevelItem(0);
   ASSERT_EQ(helvetica->childCount(), 4);
-  EXPECT_EQ(helvetica->child(0)->text(0), QStringLiteral("Type:Type1"));
-  EXPECT_EQ(helvetica->child(1)->text(0), QStringLiteral("Encoding:Ansi"));
+  EXPECT_EQ(helvetica->child(0)->text(0), QStringLiteral("Type: Type1"));
+  EXPECT_EQ(helvetica->child(1)->text(0), QStringLiteral("Encoding: Ansi"));
   EXPECT_TRUE(helvetica->child(2)->text(0).startsWith(QStringLiteral("Actual Font: ")));
   EXPECT_TRUE(helvetica->child(3)->text(0).startsWith(QStringLiteral("Actual Font Type: ")));
-  EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Encoding:"));
+  // Without an encoding a standard font keeps its own.
+  EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Encoding: Standard"));
 }
 
 TEST_F(ShellDialogTest, ClosingAtOnceEndsTheWorker) {
@@ -436,27 +441,44 @@ TEST_F(ShellDialogTest, ClosingAtOnceEndsTheWorker) {
 }
 
 TEST(DocumentFonts, NamesTypesAndEncodingsOfFontDictionaries) {
-  // Type0 with CID descendants, an encoding dictionary without BaseEncoding,
-  // a missing descendant, and a Latin-1 name that is not UTF-8.
+  // Read as a font lister reads them: the program's kind names the type,
+  // the encoding is the one the glyphs follow.
   auto pdf = fvtest::OpenPdf(
       1, "",
       {"<< /Type /Font /Subtype /Type0 /BaseFont /Ming /Encoding /Identity-H /DescendantFonts [5 0 R] >>",
        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Ming >>",
-       "<< /Type /Font /Subtype /Type1 /BaseFont /X /Encoding << /Differences [32 /space] >> >>",
+       "<< /Type /Font /Subtype /Type1 /BaseFont /X /Encoding << /BaseEncoding /WinAnsiEncoding /Differences [32 /space] >> >>",
        "<< /Type /Font /Subtype /Type1 /BaseFont /X /Encoding << /BaseEncoding /MacRomanEncoding >> >>",
        "<< /Type /Font /Subtype /Type0 /BaseFont /Y >>",
        "<< /Type /Font /Subtype /Type0 /DescendantFonts [<< /Subtype /CIDFontType0 >>] >>",
-       "<< /Type /Font /Subtype /TrueType /BaseFont /Caf#E9 >>"});
+       "<< /Type /Font /Subtype /TrueType /BaseFont /Caf#E9 >>",
+       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
+       "<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>",
+       // 13: a compact Type 1 program (14, 15) without an encoding.
+       "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Minion /FontDescriptor 14 0 R >>",
+       "<< /Type /FontDescriptor /FontName /ABCDEF+Minion /FontFile3 15 0 R >>",
+       fvtest::StreamBody("/Subtype /Type1C", "cff"),
+       // 16: a CMap of the file's own (17) over a compact CID program (18-20).
+       "<< /Type /Font /Subtype /Type0 /BaseFont /Z /Encoding 17 0 R /DescendantFonts [18 0 R] >>",
+       fvtest::StreamBody("/Type /CMap /CMapName /Z-H", "cmap"),
+       "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Z /FontDescriptor 19 0 R >>",
+       "<< /Type /FontDescriptor /FontName /Z /FontFile3 20 0 R >>",
+       fvtest::StreamBody("/Subtype /CIDFontType0C", "cff"),
+       // 21: an OpenType program (22, 23) under a TrueType font.
+       "<< /Type /Font /Subtype /TrueType /BaseFont /W /Encoding /WinAnsiEncoding /FontDescriptor 22 0 R >>",
+       "<< /Type /FontDescriptor /FontName /W /FontFile3 23 0 R >>",
+       fvtest::StreamBody("/Subtype /OpenType", "otf")});
   ASSERT_TRUE(pdf->doc);
   struct Case {
     DWORD objnum;
     const char16_t* type;
     const char16_t* encoding;
-  } cases[] = {{4, u"TrueType (CID)", u"Identity-H"},
-               {6, u"Type1", u""},
-               {7, u"Type1", u"Roman"},
-               {8, u"", u""},
-               {9, u"Type1 (CID)", u""}};
+  } cases[] = {{4, u"TrueType (CID)", u"Identity-H"},  {6, u"Type1", u"Custom"},
+               {7, u"Type1", u"Roman"},                {8, u"", u"Custom"},
+               {9, u"Type1 (CID)", u"Custom"},         {10, u"TrueType", u"Ansi"},
+               {11, u"Type1", u"Standard"},            {12, u"Type1", u"Symbol"},
+               {13, u"Type1C", u"Builtin"},            {16, u"Type1C (CID)", u"Custom"},
+               {21, u"TrueType (OpenType)", u"Ansi"}};
   for (const Case& c : cases) {
     CPDF_Dictionary* font = pdf->doc->GetIndirectObject(c.objnum)->GetDict();
     EXPECT_EQ(FontTypeText(font), CFX_WideString(c.type)) << c.objnum;
@@ -482,6 +504,36 @@ TEST(DocumentFonts, TheCollectionSurvivesALoopInThePageTree) {
   const std::vector<CPDF_Dictionary*> fonts = CollectDocumentFontObjects(pdf->doc);
   ASSERT_EQ(fonts.size(), 1u);
   EXPECT_EQ(fonts[0]->GetString("BaseFont"), "Courier");
+}
+
+TEST(DocumentFonts, OnlyATaggedEmbeddedFontIsAnEmbeddedSubset) {
+  std::ifstream in("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", std::ios::binary);
+  const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(program.empty()) << "fonts-liberation2 missing";
+  // Node 4 carries the fonts; 5 and 6 share the program of 7 and 8.
+  auto pdf = fvtest::OpenPdf(
+      1, "",
+      {"<< /Type /Pages /Kids [] /Count 0 /Resources << /Font << /A 5 0 R /B 6 0 R /C 9 0 R >> >> >>",
+       "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+LiberationSans /FontDescriptor 7 0 R >>",
+       "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FontDescriptor 7 0 R >>",
+       "<< /Type /FontDescriptor /FontName /LiberationSans /Flags 32 /FontFile2 8 0 R >>",
+       fvtest::StreamBody("", program),
+       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>"});
+  ASSERT_TRUE(pdf->doc);
+  pdf->doc->GetRoot()->GetDict("Pages")->GetArray("Kids")->AddReference(pdf->doc, 4);
+  std::atomic<bool> stop{false};
+  std::vector<std::string> rows;
+  GatherDocumentFonts(pdf->doc, DocumentFontTexts(), stop, [&](DocumentFontRecord&& record) {
+    auto u8 = [](const CFX_WideString& text) { return std::string(text.UTF8Encode().c_str()); };
+    rows.push_back(u8(record.name) + " | " + u8(record.typeLine) + " | " + u8(record.encodingLine) + " | " +
+                   std::to_string(record.bNoActualFont));
+  });
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, std::vector<std::string>({
+                      "ABCDEF+LiberationSans (Embedded Subset) | Type: TrueType | Encoding: Ansi | 1",
+                      "Courier | Type: Type1 | Encoding: Ansi | 0",
+                      "LiberationSans (Embedded) | Type: TrueType | Encoding: Ansi | 1",
+                  }));
 }
 
 }  // namespace

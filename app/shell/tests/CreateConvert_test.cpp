@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cstdint>
@@ -20,8 +21,10 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "testing/pdf_bytes.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -140,4 +143,25 @@ TEST_F(CreateConvert, CreateMenuBlankDocumentOpensAOnePageDocumentOfTheChosenSiz
   EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_CREATE_DROPDOWN));
   EXPECT_EQ(modal_.MenuCalls(), calls + 1);
   EXPECT_EQ(Template()->GetDocuments().size(), before + 1);
+}
+
+TEST_F(CreateConvert, TheCreatedDocumentBecomesTheActiveTabWithItsTitleAndPageBox) {
+  Start();
+  ASSERT_NE(OpenSample(), nullptr);  // three pages
+  // A one-page PDF goes through Create PDF > From File as it is.
+  const std::string single = WriteFile(
+      "single.pdf", fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"}));
+  std::vector<CFX_WideString> files = {W(single)};
+  Frame()->OnCreateFromFile(&files);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return Template()->GetDocuments().size() == 2 && Frame()->isEnabled(); }));
+  fvtest::RunEvents(50);
+  CPE_Document* pCreated = Template()->GetDocuments().back();
+  ASSERT_NE(Frame()->GetActiveView(), nullptr);
+  EXPECT_EQ(Frame()->GetActiveView()->GetDocument(), pCreated);
+  EXPECT_EQ(Frame()->windowTitle().toStdString().rfind(U8(pCreated->GetTitle()) + " ", 0), 0u)
+      << Frame()->windowTitle().toStdString();
+  QLineEdit* pEdit = ToolbarPageBox();
+  ASSERT_NE(pEdit, nullptr);
+  EXPECT_EQ(pEdit->text().toStdString(), "1 / 1");
 }

@@ -23,6 +23,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
 #include "testing/test_paths.h"
 
 using fvtest::U8;
@@ -163,16 +164,38 @@ TEST_F(Documents, PasswordsAreTriedOnceAndWipedWhateverTheOutcome) {
                  "Invalid password. Enter password again."}));
 }
 
-TEST_F(Documents, DamagedAndEmptyFilesFailWithOneMessage) {
-  Start();
+TEST_F(Documents, FilesThatDoNotOpenAreEachReportedByName) {
   const std::string notes = WriteFile("notes.pdf", "just some text, not a PDF at all\n");
   const std::string empty = WriteFile("empty.pdf", "");
-  EXPECT_EQ(app_->OpenDocumentFile(W(notes)), nullptr);
-  EXPECT_EQ(app_->OpenDocumentFile(W(empty)), nullptr);
-  EXPECT_EQ(Messages(), std::vector<std::string>({"Format Error: Not a PDF or corrupted.",
-                                                  "Format Error: Not a PDF or corrupted."}));
-  EXPECT_TRUE(Template()->GetDocuments().empty());
-  EXPECT_EQ(app_->GetHost()->CountDocuments(), 0);
+  const std::string good = CopySample("a.pdf");
+  // Handed over together on the command line: one message per bad file.
+  Start({notes, empty, good});
+  const std::string format = "\nFormat Error: Not a PDF or corrupted.";
+  EXPECT_EQ(Messages(), std::vector<std::string>({notes + format, empty + format}));
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"a.pdf"}));
+  EXPECT_EQ(app_->GetHost()->CountDocuments(), 1);
+  // A file without pages names its file too.
+  const std::string pageless = WriteFile(
+      "pageless.pdf", fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"}));
+  EXPECT_EQ(app_->OpenDocumentFile(W(pageless)), nullptr);
+  ASSERT_EQ(Messages().size(), 3u);
+  EXPECT_EQ(Messages()[2], pageless + "\nThere was an error when opening this file. The file is corrupted and could not be repaired.  ");
+}
+
+TEST_F(Documents, TruncatedFileOpensWithItsPagesAndItsTitleSaysItWasRepaired) {
+  Start();
+  const std::string whole = fvtest::MakeTreeLastPdfBytes(23, 400);
+  const std::string cut = WriteFile("cut.pdf", whole.substr(0, whole.size() * 45 / 100));
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(cut));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(pDoc->GetDocumentImpl()->GetPageCount(), 23);
+  EXPECT_EQ(Frame()->GetActiveView()->GetPageCount(), 23);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"cut.pdf (DAMAGED, REPAIRED)"}));
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "cut.pdf (DAMAGED, REPAIRED) - Folivane");
+  EXPECT_TRUE(Messages().empty());
+  // A sound file says nothing of the kind.
+  ASSERT_NE(app_->OpenDocumentFile(W(CopySample("a.pdf"))), nullptr);
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"cut.pdf (DAMAGED, REPAIRED)", "a.pdf"}));
 }
 
 TEST_F(Documents, ContentSourceOfAModuleSuppliesTheBytes) {

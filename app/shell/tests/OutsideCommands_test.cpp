@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "app/core/CPE_AppImpl.h"
@@ -35,6 +36,9 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_InstallOCRDlg.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/mail_composer.h"
+#include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -149,6 +153,104 @@ TEST_F(OutsideCommands, CombineConvertsOtherFilesAndNamesTheFilesLeftOut) {
   EXPECT_NE(Messages()[0].find(broken), std::string::npos);
 }
 
+TEST_F(OutsideCommands, EachCombinedFilesBookmarkGoesToItsFirstPage) {
+  ASSERT_TRUE(fvtest::NeedTool("mutool"));
+  Start();
+  // Two files with a bookmark each (to their last page), one without.
+  auto withOutline = [&](const std::string& name, int pages) {
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R /Outlines 3 0 R >>"};
+    std::string kids;
+    for (int i = 0; i < pages; ++i)
+      kids += std::to_string(5 + i) + " 0 R ";
+    bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) +
+                     " /MediaBox [0 0 300 400] >>");
+    bodies.push_back("<< /Type /Outlines /First 4 0 R /Last 4 0 R /Count 1 >>");
+    bodies.push_back("<< /Title (Inside " + name + ") /Parent 3 0 R /Dest [" + std::to_string(4 + pages) +
+                     " 0 R /Fit] >>");
+    for (int i = 0; i < pages; ++i)
+      bodies.push_back("<< /Type /Page /Parent 2 0 R >>");
+    return WriteFile(name, fvtest::MakePdfBytes(bodies));
+  };
+  const std::string plain = dir_.Child("plain.pdf");
+  WritePdf(plain);
+  const std::vector<CFX_WideString> files = {W(withOutline("a.pdf", 2)), W(plain), W(withOutline("b.pdf", 3))};
+  Frame()->OnCombineFiles(&files);
+  const std::string out = WaitAndSaveCombined();
+  ASSERT_FALSE(out.empty());
+  // mutool's reading: each line "<marks>\t"<title>"\t#page=<n>&...".
+  std::vector<std::string> bookmarks;
+  std::istringstream lines(fvtest::RunTool({"mutool", "show", out, "outline"}).output);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t open = line.find('"'), close = line.rfind('"'), page = line.find("#page=");
+    if (open == std::string::npos || close == open)
+      continue;
+    const std::string target = page == std::string::npos ? "none" : line.substr(page + 6, line.find('&', page) - page - 6);
+    bookmarks.push_back(line.substr(open + 1, close - open - 1) + " -> " + target);
+  }
+  EXPECT_EQ(bookmarks, std::vector<std::string>({"a.pdf -> 1", "Inside a.pdf -> 2", "b.pdf -> 4",
+                                                 "Inside b.pdf -> 6"}));
+}
+
+TEST_F(OutsideCommands, EmailWithoutAMailProgramSaysSoAndNamesTheFile) {
+  Start();
+  const std::string path = CopySample("mail/report.pdf");
+  ASSERT_NE(app_->OpenDocumentFile(W(path)), nullptr);
+  const std::string where = "The file to attach is \"report.pdf\" in the folder " + dir_.Child("mail") + ".";
+  struct Case {
+    int composer;  // xdg-email's outcome
+    int program;   // then xdg-open mailto:'s
+    const char* message;
+  } cases[] = {
+      {0, -2, nullptr},
+      {kProgramStillRunning, -2, nullptr},
+      {3, 0, "Folivane just run the default mail client, please add this file as a attachment manualy!"},
+      {-1, -1, "Unable to load mail system support."},
+      {4, 3, "Mail failed to send message."},
+  };
+  const WatchedProgramStarter saved = GetWatchedProgramStarter();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.composer);
+    std::vector<std::string> started;
+    GetWatchedProgramStarter() = [&](const std::vector<std::string>& argv, int, std::function<void(int)> done) {
+      started.push_back(argv[0] + " " + argv.back());
+      done(started.size() == 1 ? c.composer : c.program);
+    };
+    const size_t before = Messages().size();
+    ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_EMAIL));
+    EXPECT_EQ(started.front(), "xdg-email " + path);
+    if (!c.message) {
+      EXPECT_EQ(started.size(), 1u);
+      EXPECT_EQ(Messages().size(), before);
+      continue;
+    }
+    EXPECT_EQ(started, std::vector<std::string>({"xdg-email " + path, "xdg-open mailto:"}));
+    ASSERT_EQ(Messages().size(), before + 1);
+    EXPECT_EQ(Messages().back(), std::string(c.message) + "\n\n" + where);
+  }
+  GetWatchedProgramStarter() = saved;
+
+  // For real: no mail program on the PATH at all, then ones that fail.
+  const std::string bin = dir_.Child("bin");
+  std::filesystem::create_directories(bin);
+  fvtest::ScopedEnv onlyBin("PATH", bin);
+  const std::pair<const char*, const char*> runs[] = {
+      {nullptr, "Unable to load mail system support."},
+      {"#!/bin/sh\nexit 4\n", "Mail failed to send message."},
+  };
+  for (const auto& [script, message] : runs) {
+    for (const char* name : {"/xdg-email", "/xdg-open"}) {
+      if (!script)
+        continue;
+      std::ofstream(bin + name) << script;
+      std::filesystem::permissions(bin + name, std::filesystem::perms::owner_all);
+    }
+    const size_t before = Messages().size();
+    ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_EMAIL));
+    ASSERT_TRUE(fvtest::WaitFor([&] { return Messages().size() > before; }));
+    EXPECT_EQ(Messages().back(), std::string(message) + "\n\n" + where);
+  }
+}
+
 TEST_F(OutsideCommands, AConversionWithoutOutputTimesOutAndTheRunGoesOn) {
   if (!std::filesystem::exists(fvtest::CorpusDir() + "/pdfjs/sizes.pdf"))
     GTEST_SKIP() << "no corpus";
@@ -201,6 +303,9 @@ TEST_F(OutsideCommands, CreateFromFilesNumbersPrivateOutputsAndOpensEach) {
     ASSERT_EQ(::stat(U8(pWeaver->GetJob(i)->output).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
+  // The outputs go with the run: none of them is a recent file.
+  for (const CFX_WideString& recent : app_->GetRecentFileList()->GetNames())
+    EXPECT_EQ(U8(recent).find(folder.string()), std::string::npos) << U8(recent);
   // A second run gets a folder of its own.
   std::vector<CFX_WideString> again = {files[1]};
   Frame()->OnCreateFromFile(&again);

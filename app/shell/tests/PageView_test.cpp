@@ -677,15 +677,7 @@ TEST_F(PageViewFiles, ThePageNumberBoxShowsTheActiveViewsPage) {
   ASSERT_NE(pPreview, nullptr);
   fvtest::RunEvents(50);
   CPE_View* pView = Frame()->GetActiveView();
-  IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
-  CReader_Toolbar* pBar = pUIMgr->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
-  ASSERT_NE(pBar, nullptr);
-  CReader_ToolbarButton* pButton = pBar->FindButton("GoToPage");
-  ASSERT_NE(pButton, nullptr);
-  QWidget* pControl = pButton->GetControlWnd();
-  auto* pEdit = qobject_cast<QLineEdit*>(pControl);
-  if (!pEdit && pControl)
-    pEdit = pControl->findChild<QLineEdit*>();
+  QLineEdit* pEdit = ToolbarPageBox();
   ASSERT_NE(pEdit, nullptr);
   EXPECT_EQ(pEdit->text().toStdString(), "1 / 10");
   pPreview->ChangeLayoutMode(0);
@@ -1117,6 +1109,54 @@ TEST_F(PageViewFiles, TheDocumentMenusPageCommandsChangeThePagesTheViewShows) {
   for (int i = 0; i < 4; ++i)
     Frame()->OnCommand(ID_PAGES_DELETE);
   EXPECT_EQ(pDoc->GetPageCount(), 1);
+}
+
+TEST_F(PageViewFiles, PageCommandsThatChangePagesFollowTheFilesPermissions) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string plain = WriteFile("plain.pdf", MakePdf(3));
+  struct Case {
+    const char* name;
+    std::vector<std::string> restrictions;  // qpdf's, opened without the owner password
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"no changes", {"--modify=none", "--assemble=n"}, false},
+      {"assembling only", {"--modify=assembly"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string locked = dir_.Child(std::string(c.name) + ".pdf");
+    std::vector<std::string> argv = {"qpdf", "--encrypt", "", "owner-pw", "256"};
+    argv.insert(argv.end(), c.restrictions.begin(), c.restrictions.end());
+    argv.insert(argv.end(), {"--", plain, locked});
+    ASSERT_EQ(fvtest::RunTool(argv).status, 0);
+    if (!app_)
+      Start();
+    ASSERT_NE(app_->OpenDocumentFile(W(locked)), nullptr);
+    CPE_View* pView = Frame()->GetActiveView();
+    CPE_DocumentImpl* pDoc = pView->GetDocument()->GetDocumentImpl();
+    // Document > Pages as the user opens it.
+    QMenu* pPages = nullptr;
+    for (QAction* pTop : Frame()->menuBar()->actions())
+      for (QAction* pItem : pTop->menu() ? pTop->menu()->actions() : QList<QAction*>())
+        if (pItem->menu() && pItem->menu()->actions().size() > 0 &&
+            pItem->menu()->actions().first()->data().toUInt() == ID_PAGES_INSERT_FROM_FILE)
+          pPages = pItem->menu();
+    ASSERT_NE(pPages, nullptr);
+    emit pPages->aboutToShow();
+    std::vector<std::string> enabled;
+    for (QAction* pAction : pPages->actions())
+      if (!pAction->isSeparator() && pAction->isEnabled())
+        enabled.push_back(std::to_string(pAction->data().toUInt()));
+    const std::vector<std::string> expected =
+        c.allowed ? std::vector<std::string>({"3400", "3401", "3402", "3403", "3404", "3405", "3407"})
+                  : std::vector<std::string>({"3401"});
+    EXPECT_EQ(enabled, expected);
+    // The command itself (a key, a toolbar) changes nothing when refused.
+    EXPECT_TRUE(Frame()->OnCommand(ID_PAGES_ROTATE_RIGHT));
+    EXPECT_EQ(pDoc->GetPDFDocument()->GetPage(0)->GetInteger("Rotate"), c.allowed ? 90 : 0);
+    EXPECT_EQ(pDoc->IsModified() != 0, c.allowed);
+  }
 }
 
 TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {

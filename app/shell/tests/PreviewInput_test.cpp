@@ -39,6 +39,7 @@
 #include "app/shell/CPE_AutoScroll.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
+#include "app/shell/mail_composer.h"
 #include "app/ui/uimgr/CPE_DocMessageCtrl.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "platform/ui/key_codes.h"
@@ -560,13 +561,14 @@ TEST_F(PreviewInput, ViewCommandsAutoScrollGoToPageMailAndTheirStates) {
 
   // Email hands the file to the mail program as an attachment.
   std::vector<std::vector<std::string>> started;
-  const ProgramLauncher savedLauncher = GetProgramLauncher();
-  GetProgramLauncher() = [&started](const std::vector<std::string>& argv) {
+  const WatchedProgramStarter savedStarter = GetWatchedProgramStarter();
+  GetWatchedProgramStarter() = [&started](const std::vector<std::string>& argv, int,
+                                          std::function<void(int)> done) {
     started.push_back(argv);
-    return TRUE;
+    done(0);
   };
   ASSERT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_EMAIL));
-  GetProgramLauncher() = savedLauncher;
+  GetWatchedProgramStarter() = savedStarter;
   ASSERT_EQ(started.size(), 1u);
   ASSERT_EQ(started[0].size(), 3u);
   EXPECT_EQ(started[0][0], "xdg-email");

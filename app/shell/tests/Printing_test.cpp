@@ -345,7 +345,8 @@ TEST_F(Printing, PrintCommandPrintsTheChosenPagesToAPdfFile) {
   CPDE_PrintMgrFactory realJobs;
   SetPrintMgrFactory(&realJobs);
   Start();
-  ASSERT_TRUE(app_->OpenDocumentFile(W(PagesFile("five.pdf", 5))));
+  const std::string five = PagesFile("five.pdf", 5);
+  ASSERT_TRUE(app_->OpenDocumentFile(W(five)));
   CPE_View* pView = Frame()->GetActiveView();
   ASSERT_NE(pView, nullptr);
   const std::string out = dir_.path() + "/printed.pdf";
@@ -353,6 +354,8 @@ TEST_F(Printing, PrintCommandPrintsTheChosenPagesToAPdfFile) {
   SetPrintDialogRunner([&](QWidget*, PDE_PrintChoice& choice) {
     ++asked;
     EXPECT_EQ(choice.pageCount, 5);
+    // A PDF file printed to starts beside the document.
+    EXPECT_EQ(U8(choice.documentPath), five);
     choice.outputFile = W(out);
     choice.rangeType = 3;
     choice.first = 2;

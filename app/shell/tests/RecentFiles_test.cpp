@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+
+#include <algorithm>
+#include <filesystem>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -13,6 +16,7 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_RecentFileList.h"
+#include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
 
 using fvtest::U8;
@@ -151,6 +155,98 @@ TEST_F(RecentFiles, OpenedFilesAreListedKeptAcrossARestartAndOpenAgain) {
   EXPECT_EQ(texts[2], "Module's file");
   EXPECT_TRUE(Frame()->OnCommand(58001));
   EXPECT_EQ(Template()->GetDocuments().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The enabled items of a menu of the menu bar (its submenus too), as the
+// user sees them when opening it.
+std::vector<UINT> EnabledCommands(QMenu* pMenu) {
+  std::vector<UINT> ids;
+  emit pMenu->aboutToShow();
+  for (QAction* pItem : pMenu->actions()) {
+    if (pItem->menu()) {
+      const std::vector<UINT> more = EnabledCommands(pItem->menu());
+      ids.insert(ids.end(), more.begin(), more.end());
+    } else if (!pItem->isSeparator() && pItem->isEnabled()) {
+      ids.push_back(pItem->data().toUInt());
+    }
+  }
+  return ids;
+}
+
+TEST_F(RecentFiles, EveryOpenedFileIsListedButCreatePdfsPrivateOutputs) {
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  // Opened from the command line: first in the list (earlier tests of this
+  // process may have left more).
+  Start({a});
+  // Long paths are shortened in the menu: the entries are told by name.
+  auto isEntry = [](const std::string& text, const char* number, const char* name) {
+    return text.rfind(std::string("&") + number + " ", 0) == 0 && text.find(name) != std::string::npos;
+  };
+  std::vector<std::string> texts = MenuTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_TRUE(isEntry(texts[0], "1", "a.pdf")) << texts[0];
+  // Handed over by a second start.
+  std::u16string data = (u"/usr/bin/folivane|" + W(b + "|")).ToU16String();
+  data.push_back(0);
+  COPYDATASTRUCT copy;
+  copy.cbData = static_cast<DWORD>(data.size() * 2);
+  copy.lpData = data.data();
+  Frame()->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+  ASSERT_TRUE(fvtest::WaitFor([&] { return TabTitles().size() == 2; }));
+  texts = MenuTexts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_TRUE(isEntry(texts[0], "1", "b.pdf")) << texts[0];
+  EXPECT_TRUE(isEntry(texts[1], "2", "a.pdf")) << texts[1];
+  // Kept in the settings at once, not only when the program ends.
+  CPE_RecentFileList stored(10);
+  stored.ReadList(app_->GetHost()->GetRegistryManager());
+  ASSERT_GE(stored.GetNames().size(), 2u);
+  EXPECT_EQ(U8(stored.GetNames()[0]), b);
+  // A file in Create PDF's private output folder goes with the run.
+  const std::string folder = MakePrivateOutputFolder();
+  ASSERT_FALSE(folder.empty());
+  std::filesystem::copy_file(a, folder + "/1.pdf");
+  ASSERT_NE(app_->OpenDocumentFile(W(folder + "/1.pdf")), nullptr);
+  EXPECT_EQ(MenuTexts(), texts);
+  EXPECT_FALSE(IsPrivateOutputPath(W(folder + "/sub/1.pdf")));
+  EXPECT_FALSE(IsPrivateOutputPath(W(a)));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(RecentFiles, CommandsOfADocumentAreGreyedWithoutOne) {
+  Start();
+  QMenu* pFile = nullptr;
+  for (QAction* pTop : Frame()->menuBar()->actions())
+    if (pTop->menu() && pTop->menu()->actions().contains(RecentMenu()->menuAction()))
+      pFile = pTop->menu();
+  ASSERT_NE(pFile, nullptr);
+  const UINT kEmail = 3272, kReload = 6112, kPrint = 57607;
+  auto has = [](const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  std::vector<UINT> enabled = EnabledCommands(pFile);
+  EXPECT_TRUE(has(enabled, CMainFrame::ID_FILE_OPEN));
+  for (UINT id : {kEmail, kReload, kPrint})
+    EXPECT_FALSE(has(enabled, id)) << id;
+  // Every other menu: what stays enabled does something without a document.
+  std::vector<UINT> others;
+  for (QAction* pTop : Frame()->menuBar()->actions()) {
+    if (!pTop->menu() || pTop->menu() == pFile)
+      continue;
+    for (UINT id : EnabledCommands(pTop->menu()))
+      others.push_back(id);
+  }
+  for (UINT id : {3237u /* zoom in */, 3169u /* single page */, 3256u /* go to page */, 3404u /* rotate page */,
+                  57634u /* copy */, 3236u /* full screen */})
+    EXPECT_FALSE(has(others, id)) << id;
+  // With a document they are there again.
+  ASSERT_NE(app_->OpenDocumentFile(W(CopySample("a.pdf"))), nullptr);
+  enabled = EnabledCommands(pFile);
+  for (UINT id : {kEmail, kReload, kPrint})
+    EXPECT_TRUE(has(enabled, id)) << id;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
+#include "app/shell/page_commands.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IReader_CommandLineMgr.h"
 #include "app/core/CPE_AppImpl.h"
@@ -157,6 +158,27 @@ TEST_F(Saving, SaveAsMovesTheDocumentAndACopyNeverDoes) {
   EXPECT_TRUE(Frame()->OnCommand(57603));
   EXPECT_EQ(InfoEntry(moved, "Subject"), "after move");
   EXPECT_EQ(InfoEntry(original, "Subject"), "saved");
+}
+
+TEST_F(Saving, FileDialogsStartAtTheDocumentWithANameMadeFromIt) {
+  Start();
+  const std::string path = CopySample("docs/report.pdf");
+  ASSERT_NE(app_->OpenDocumentFile(W(path)), nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  pView->GotoPage(1);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return pView->GetCurrentPage() == 1; }));
+  // Each dialog is cancelled; what it started with is what the user saw.
+  struct Step {
+    UINT command;
+    const char* name;
+  } steps[] = {{3160, "report.pdf"}, {3271, "report.pdf"}, {ID_PAGES_EXTRACT, "report (page 2).pdf"}};
+  for (const Step& step : steps) {
+    const size_t before = modal_.FileDialogCalls().size();
+    EXPECT_TRUE(Frame()->OnCommand(step.command));
+    ASSERT_EQ(modal_.FileDialogCalls().size(), before + 1) << step.command;
+    EXPECT_EQ(U8(modal_.FileDialogCalls().back().initialDir), Folder() + "/docs") << step.command;
+    EXPECT_EQ(U8(modal_.FileDialogCalls().back().initialName), step.name) << step.command;
+  }
 }
 
 TEST_F(Saving, AFailedWriteLeavesTheTargetAndTheModifiedState) {

@@ -17,6 +17,7 @@
 #include "testing/ScopedTempDir.h"
 
 class CMainFrame;
+class QLineEdit;
 class CPE_App;
 class CPE_Document;
 class CPE_MultiDocTemplate;
@@ -47,6 +48,8 @@ class ShellTest : public ::testing::Test {
   std::vector<std::string> Messages() const;
   // The titles of the document tabs in order.
   std::vector<std::string> TabTitles() const;
+  // The page-number box of the "Basic" toolbar; null when there is none.
+  QLineEdit* ToolbarPageBox() const;
 
   platform::ScriptedModalService modal_;
   ScopedTempDir dir_;

@@ -1,12 +1,17 @@
 #include "app/shell/tests/shell_test_env.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QThread>
 
 #include <filesystem>
 #include <fstream>
 
+#include "api/CReader_Toolbar.h"
+#include "api/CReader_ToolbarButton.h"
+#include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AppImpl.h"
 #include "app/core/module_table.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -101,6 +106,15 @@ std::vector<std::string> ShellTest::TabTitles() const {
   for (CPE_ChildFrame* pFrame : Frame()->GetChildFrames())
     titles.push_back(U8(pFrame->GetFrameText()));
   return titles;
+}
+
+QLineEdit* ShellTest::ToolbarPageBox() const {
+  IReader_UIMgr* pUIMgr = app_ ? app_->GetHost()->GetUIMgr() : nullptr;
+  CReader_Toolbar* pBar = pUIMgr ? pUIMgr->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0) : nullptr;
+  CReader_ToolbarButton* pButton = pBar ? pBar->FindButton("GoToPage") : nullptr;
+  QWidget* pControl = pButton ? pButton->GetControlWnd() : nullptr;
+  auto* pEdit = qobject_cast<QLineEdit*>(pControl);
+  return pEdit || !pControl ? pEdit : pControl->findChild<QLineEdit*>();
 }
 
 }  // namespace fvtest

@@ -23,6 +23,7 @@
 #include "engine/pdf/tests/PdfFixtures.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
 #include "testing/test_paths.h"
 #include "testing/needs.h"
 
@@ -623,5 +624,100 @@ TEST(PdfDocument, FullSave_OfDamagedFileKeepsReadableObjectsOnly) {
       fvtest::ToolResult r = fvtest::QpdfCheck(dir.Child(name));
       EXPECT_EQ(r.status, 0) << name << ": " << r.output;
     }
+  }
+}
+
+namespace {
+
+// The number N of each page's "(Page N)" text, in page order; "-" for a page
+// whose content is gone.
+std::string PageNumbers(CPDF_Document* doc) {
+  std::string out;
+  for (int i = 0; i < doc->GetPageCount(); ++i) {
+    if (i) out += ",";
+    CPDF_Stream* contents = doc->GetPage(i)->GetStream("Contents");
+    CPDF_StreamAcc acc;
+    std::string text;
+    if (contents && acc.LoadAllData(contents))
+      text.assign(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
+    const size_t at = text.find("(Page ");
+    out += at == std::string::npos ? "-" : text.substr(at + 6, text.find(')', at) - at - 6);
+  }
+  return out;
+}
+
+std::string Range(int from, int to) {
+  std::string out;
+  for (int i = from; i <= to; ++i) out += (out.empty() ? "" : ",") + std::to_string(i);
+  return out;
+}
+
+}  // namespace
+
+TEST(PdfDocument, TruncatedFile_PagesWhoseTreeIsLostAreFoundInFileOrder) {
+  // Cut to 45 %: the 23 page objects are left, most contents, no page tree,
+  // no catalog, no cross-reference table.
+  const std::string whole = fvtest::MakeTreeLastPdfBytes(23, 400);
+  const std::string cut = whole.substr(0, whole.size() * 45 / 100);
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(cut.data()), cut.size()), 0u);
+  EXPECT_TRUE(parser.IsRepaired());
+  CPDF_Document* doc = parser.GetDocument();
+  ASSERT_EQ(doc->GetPageCount(), 23);
+  // The pages are in order; those whose content was cut off are blank.
+  const std::string numbers = PageNumbers(doc);
+  const std::string head = numbers.substr(0, numbers.find('-'));
+  const int kept = static_cast<int>(std::count(head.begin(), head.end(), ','));
+  ASSERT_GT(kept, 0);
+  std::string expected = Range(1, kept);
+  for (int i = kept; i < 23; ++i) expected += ",-";
+  EXPECT_EQ(numbers, expected);
+  for (int i = 0; i < 23; ++i) EXPECT_EQ(doc->GetPage(i)->GetObjNum(), static_cast<DWORD>(i + 1));
+
+  // Saved, the file is whole and others read the same pages.
+  fvtest::ScopedTempDir dir;
+  const std::string out = dir.Child("saved.pdf");
+  CPDF_Creator creator(doc);
+  ASSERT_TRUE(creator.Create(out.c_str())) << creator.GetLastError().c_str();
+  ExpectQpdfClean(out);
+  if (fvtest::HasTool("pdfinfo")) {
+    EXPECT_NE(fvtest::PdfInfo(out).output.find("Pages:           23"), std::string::npos);
+  }
+}
+
+TEST(PdfDocument, RepairedFile_LostNodeGivesItsPagesBackInItsPlace) {
+  struct Case {
+    const char* name;
+    // Object 2 (the root) lists nodes 3 and 4; pages 5-6 under 3, 7-8 under 4.
+    const char* node3;
+    const char* kidsOfRoot;
+    const char* expected;  // object numbers of the pages in order
+  };
+  const Case cases[] = {
+      // Node 3 is gone: its pages come back where it stood.
+      {"lost node", "null", "[3 0 R 4 0 R]", "5,6,7,8"},
+      // Node 3 is there but no longer lists page 6 (deleted): it stays out.
+      {"deleted page", "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>", "[3 0 R 4 0 R]", "5,7,8"},
+      // Node 3 is there but the root no longer lists it: its pages stay out.
+      {"deleted node", "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 >>", "[4 0 R]", "7,8"},
+  };
+  for (const Case& c : cases) {
+    const std::string page = " /MediaBox [0 0 100 100] >>";
+    std::string pdf = pdftest::BuildPdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>",
+         std::string("<< /Type /Pages /Kids ") + c.kidsOfRoot + " /Count 4 >>", c.node3,
+         "<< /Type /Pages /Parent 2 0 R /Kids [7 0 R 8 0 R] /Count 2 >>",
+         "<< /Type /Page /Parent 3 0 R" + page, "<< /Type /Page /Parent 3 0 R" + page,
+         "<< /Type /Page /Parent 4 0 R" + page, "<< /Type /Page /Parent 4 0 R" + page});
+    // Stale offsets make the table be rebuilt from the objects.
+    pdf.insert(9, "% padding that moves every object\n");
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u) << c.name;
+    ASSERT_TRUE(parser.IsRepaired()) << c.name;
+    CPDF_Document* doc = parser.GetDocument();
+    std::string order;
+    for (int i = 0; i < doc->GetPageCount(); ++i)
+      order += (i ? "," : "") + std::to_string(doc->GetPage(i)->GetObjNum());
+    EXPECT_EQ(order, c.expected) << c.name;
   }
 }
