@@ -58,7 +58,7 @@
 #include "engine/pdf/CFDF_Document.h"
 #include "platform/paths/special_folders.h"
 #include "platform/ui/ResourceModule.h"
-#include "platform/ui/SingleInstance.h"
+#include "platform/ui/instance_arguments.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/qt_string.h"
 
@@ -763,13 +763,21 @@ LRESULT CMainFrame::OnCopyData(const COPYDATASTRUCT* pData) {
     return 0;
   }
 
+  CPE_AppImpl* pHost = GetHostApp();
+  // The argument vector of a second start.
+  if (platform::HasInstanceArgumentsTag(pData->lpData, pData->cbData)) {
+    std::vector<CFX_WideString> args;
+    if (!platform::ParseInstanceArguments(pData->lpData, pData->cbData, &args))
+      return 0;  // malformed: nothing of it is used
+    return OnSecondStartArguments(args);
+  }
+
   const size_t units = pData->cbData / 2;
   const FX_WCHAR* wide = static_cast<const FX_WCHAR*>(pData->lpData);
   size_t length = 0;
   while (length < units && wide[length] != 0)
     ++length;
   CFX_WideString text(wide, static_cast<FX_STRSIZE>(length));
-  CPE_AppImpl* pHost = GetHostApp();
 
   if (StartsWithNoCase(text, u"TessalUpdaterData:")) {
     const bool bAllNamed = StartsWithNoCase(text, u"TessalUpdaterData:mts_lang");
@@ -786,10 +794,16 @@ LRESULT CMainFrame::OnCopyData(const COPYDATASTRUCT* pData) {
     return 0;
   }
 
-  // The command line of a second start.
-  CPE_CommandLine* pCommandLine = m_pApp->GetCommandLine();
-  const std::vector<CFX_WideString> args = platform::SingleInstance::SplitCommandLineText(text);
+  // Any other text is not taken as a command line: cut at "|", a file name
+  // holding "|" would become several arguments and switches. Second starts
+  // of an earlier release sent that; they now raise no request here.
   WipeSecret(text);
+  return 0;
+}
+
+LRESULT CMainFrame::OnSecondStartArguments(const std::vector<CFX_WideString>& args) {
+  CPE_AppImpl* pHost = GetHostApp();
+  CPE_CommandLine* pCommandLine = m_pApp->GetCommandLine();
   pCommandLine->Parse(args);
   if (pCommandLine->HasSwitch(u"pwd")) {
     CFX_WideString password;

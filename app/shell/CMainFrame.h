@@ -157,6 +157,8 @@ class CMainFrame : public QMainWindow,
 
   // Second-instance and outside-program requests.
   LRESULT OnCopyData(const COPYDATASTRUCT* pData);
+  // The argument vector a second start handed over.
+  LRESULT OnSecondStartArguments(const std::vector<CFX_WideString>& args);
   void LaunchServicesProgram();
   void QueuePendingFile(const CFX_WideString& path);
   void QueuePendingCommandLine(const CPE_CommandLine& commandLine);

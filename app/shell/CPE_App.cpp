@@ -8,6 +8,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "api/IReader_PrintMgr.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
@@ -30,6 +34,7 @@
 #include "app/shell/shell_routines.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/instance_arguments.h"
 #include "platform/ui/qt_string.h"
 
 namespace {
@@ -231,15 +236,27 @@ int CPE_App::ApplyCommandLineSwitches(CPE_CommandLineInfo& info,
 
 int CPE_App::HandOffToRunningInstance(const std::vector<CFX_WideString>& args) {
   m_pInstance = std::make_unique<platform::SingleInstance>("Folivane");
-  const CFX_WideString text = platform::SingleInstance::BuildCommandLineText(args);
+  // The running program works in another folder: relative paths are made
+  // absolute here, in the caller's folder, before they go.
+  CFX_WideString folder;
+  if (char* cwd = ::getcwd(nullptr, 0)) {
+    folder = CFX_WideString::FromUTF8(cwd);
+    std::free(cwd);
+  }
+  const std::vector<CFX_WideString> handed = CPE_CommandLine::MakePathsAbsolute(args, folder);
+  const size_t size = platform::EncodeInstanceArguments(handed).size();
   for (;;) {
     const platform::SingleInstance::Role role = m_pInstance->Acquire();
     if (role != platform::SingleInstance::Role::kOtherRunning)
       return 0;  // this process is the running one (or runs on its own)
+    // A list that no record can carry would never be taken: this start
+    // then runs on its own instead of waiting for ever.
+    if (size == 0 || size > platform::SingleInstance::kMaxPayloadBytes)
+      return 0;
     m_bSecondInstance = 1;
     // The running program listens before its main window takes requests;
     // the request is repeated until it is taken or nobody listens.
-    if (m_pInstance->SendToRunning(text))
+    if (m_pInstance->SendArgumentsToRunning(handed))
       return 1;
     QThread::msleep(100);
   }

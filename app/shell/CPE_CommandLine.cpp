@@ -1,6 +1,7 @@
 #include "app/shell/CPE_CommandLine.h"
 
 #include "app/core/IReader_ContentProviderEx.h"
+#include "app/core/url_services.h"
 #include "app/shell/shell_routines.h"
 
 namespace {
@@ -34,6 +35,7 @@ int CPE_CommandLine::Parse(const std::vector<CFX_WideString>& args) {
 
 int CPE_CommandLine::Parse(int argc, const CFX_WideString* argv) {
   m_Switches.clear();
+  m_ValueArgs.clear();
   CFX_WideString current = u"file";
   for (int i = 1; i < argc; ++i) {
     const CFX_WideString& arg = argv[i];
@@ -47,12 +49,16 @@ int CPE_CommandLine::Parse(int argc, const CFX_WideString* argv) {
       if (name.IsEmpty())
         return -1;
       std::vector<CFX_WideString> values;
+      std::vector<int> sources;
       if (i + 1 < argc && !IsSwitch(argv[i + 1])) {
         ++i;
-        if (!argv[i].IsEmpty())
+        if (!argv[i].IsEmpty()) {
           values.push_back(argv[i]);
+          sources.push_back(i);
+        }
       }
-      m_Switches.emplace(name, std::move(values));
+      if (m_Switches.emplace(name, std::move(values)).second)
+        m_ValueArgs[name] = std::move(sources);
       current = name;
       continue;
     }
@@ -61,14 +67,45 @@ int CPE_CommandLine::Parse(int argc, const CFX_WideString* argv) {
     auto it = m_Switches.find(current);
     if (it != m_Switches.end()) {
       it->second.push_back(arg);
+      m_ValueArgs[current].push_back(i);
     } else if (current == u"file") {
       std::vector<CFX_WideString> values;
-      if (!arg.IsEmpty())
+      std::vector<int> sources;
+      if (!arg.IsEmpty()) {
         values.push_back(arg);
+        sources.push_back(i);
+      }
       m_Switches.emplace(current, std::move(values));
+      m_ValueArgs[current] = std::move(sources);
     }
   }
   return static_cast<int>(m_Switches.size());
+}
+
+std::vector<CFX_WideString> CPE_CommandLine::MakePathsAbsolute(
+    const std::vector<CFX_WideString>& args, const CFX_WideString& folder) {
+  std::vector<CFX_WideString> result = args;
+  if (folder.IsEmpty() || folder.GetAt(0) != u'/')
+    return result;
+  CPE_CommandLine parsed;
+  parsed.Parse(args);
+  const auto makeAbsolute = [&](int index) {
+    CFX_WideString& path = result[static_cast<size_t>(index)];
+    if (path.IsEmpty() || path.GetAt(0) == u'/' || IsUrlText(path))
+      return;
+    while (path.Left(2) == u"./")
+      path = path.Mid(2);
+    path = (folder.Right(1) == u"/" ? folder : folder + u"/") + path;
+  };
+  for (const auto& [name, sources] : parsed.m_ValueArgs) {
+    if (name == u"file") {
+      for (int index : sources)
+        makeAbsolute(index);
+    } else if ((name == u"p" || name == u"h" || name == u"t") && !sources.empty()) {
+      makeAbsolute(sources.front());
+    }
+  }
+  return result;
 }
 
 int CPE_CommandLine::HasSwitch(const CFX_WideString& name) {

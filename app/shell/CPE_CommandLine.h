@@ -45,9 +45,19 @@ class CPE_CommandLine : public IReader_CommandLineMgr {
 
   static bool IsSwitch(const CFX_WideString& arg);
 
+  // The arguments with the paths among them made absolute against `folder`
+  // (an absolute folder): every value of "file" and the first value of
+  // "p", "h" and "t", unless it is absolute already or an address with a
+  // scheme. A later start hands its arguments over this way, so that the
+  // running program, whose folder differs, finds the caller's files.
+  static std::vector<CFX_WideString> MakePathsAbsolute(const std::vector<CFX_WideString>& args,
+                                                       const CFX_WideString& folder);
+
  private:
   // Switch names compared by code unit, with their values in order.
   std::map<CFX_WideString, std::vector<CFX_WideString>> m_Switches;
+  // For each switch, the argument index each of its values came from.
+  std::map<CFX_WideString, std::vector<int>> m_ValueArgs;
   CFX_WideString m_wsRawArgument;
   int m_bUnregister = 0;
 };

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/ui/MessageWindow.h"
+#include "platform/ui/instance_arguments.h"
 
 namespace platform {
 
@@ -224,16 +225,30 @@ void SingleInstance::OnReadyRead(QLocalSocket* socket) {
 
 BOOL SingleInstance::SendToRunning(const CFX_WideString& text, LRESULT* reply,
                                    int timeoutMs) const {
-  if (socket_path_.IsEmpty()) return FALSE;
+  std::string record;
+  for (FX_STRSIZE i = 0; i < text.GetLength(); ++i) {
+    record.push_back(static_cast<char>(text.GetAt(i) & 0xFF));
+    record.push_back(static_cast<char>((text.GetAt(i) >> 8) & 0xFF));
+  }
+  record.append(2, '\0');
+  return SendRecord(record, reply, timeoutMs);
+}
+
+BOOL SingleInstance::SendArgumentsToRunning(const std::vector<CFX_WideString>& args, LRESULT* reply,
+                                            int timeoutMs) const {
+  const std::string record = EncodeInstanceArguments(args);
+  return record.empty() ? FALSE : SendRecord(record, reply, timeoutMs);
+}
+
+BOOL SingleInstance::SendRecord(const std::string& record, LRESULT* reply, int timeoutMs) const {
+  if (socket_path_.IsEmpty() || record.size() > kMaxPayloadBytes)
+    return FALSE;
   QLocalSocket socket;
   socket.connectToServer(QString::fromUtf8(socket_path_.c_str(), socket_path_.GetLength()));
   if (!socket.waitForConnected(timeoutMs)) return FALSE;
-  const uint64_t count = (static_cast<uint64_t>(text.GetLength()) + 1) * 2;
-  if (count > kMaxPayloadBytes) return FALSE;
   QByteArray message;
-  AppendLE(&message, count, 4);
-  for (FX_STRSIZE i = 0; i < text.GetLength(); ++i) AppendLE(&message, text.GetAt(i), 2);
-  AppendLE(&message, 0, 2);
+  AppendLE(&message, record.size(), 4);
+  message.append(record.data(), static_cast<qsizetype>(record.size()));
   socket.write(message);
   if (!socket.waitForBytesWritten(timeoutMs)) return FALSE;
   QByteArray answer;
@@ -244,27 +259,6 @@ BOOL SingleInstance::SendToRunning(const CFX_WideString& text, LRESULT* reply,
   if (reply) *reply = static_cast<LRESULT>(ReadLE(answer, 0, 8));
   socket.disconnectFromServer();
   return TRUE;
-}
-
-CFX_WideString SingleInstance::BuildCommandLineText(const std::vector<CFX_WideString>& args) {
-  CFX_WideString text;
-  for (const CFX_WideString& arg : args) {
-    text += arg;
-    text += u'|';
-  }
-  return text;
-}
-
-std::vector<CFX_WideString> SingleInstance::SplitCommandLineText(const CFX_WideString& text) {
-  std::vector<CFX_WideString> parts;
-  const std::u16string_view view = text.AsStringView();
-  size_t start = 0;
-  for (size_t bar = view.find(u'|'); bar != std::u16string_view::npos;
-       bar = view.find(u'|', start)) {
-    parts.emplace_back(view.substr(start, bar - start));
-    start = bar + 1;
-  }
-  return parts;
 }
 
 }  // namespace platform

@@ -2,17 +2,19 @@
 
 // One running program per user: the first process listens on a local socket
 // in a per-user 0700 runtime folder; a later one hands its command line
-// over and ends. The running one receives the text as WM_COPYDATA sent to
-// its target window, as the original received it from a second start.
+// over and ends. The running one receives each record as WM_COPYDATA sent
+// to its target window, as the original received it from a second start.
 //
 // Wire format (both directions little-endian): the client sends a 32-bit
-// byte count and that many bytes of UTF-16 text ending in a zero character;
+// byte count and that many bytes of the record, which ends in a zero
+// character (a UTF-16 text, or the argument list of instance_arguments.h);
 // the server answers with the 64-bit result of the window's handler. Only
 // peers of the same user are served; payloads above kMaxPayloadBytes, odd
-// counts and texts without the final zero are dropped unanswered.
+// counts and records without the final zero are dropped unanswered.
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/CFX_ByteString.h"
@@ -50,11 +52,10 @@ class SingleInstance {
   // target window yet.
   BOOL SendToRunning(const CFX_WideString& text, LRESULT* reply = nullptr,
                      int timeoutMs = kReplyTimeoutMs) const;
-
-  // "argv0|argv1|...|": every argument followed by "|".
-  static CFX_WideString BuildCommandLineText(const std::vector<CFX_WideString>& args);
-  // The texts in front of each "|"; text after the last "|" is dropped.
-  static std::vector<CFX_WideString> SplitCommandLineText(const CFX_WideString& text);
+  // The same for an argument vector (EncodeInstanceArguments); FALSE also
+  // when the vector cannot be encoded or exceeds kMaxPayloadBytes.
+  BOOL SendArgumentsToRunning(const std::vector<CFX_WideString>& args, LRESULT* reply = nullptr,
+                              int timeoutMs = kReplyTimeoutMs) const;
   // $XDG_RUNTIME_DIR/folivane when $XDG_RUNTIME_DIR is an absolute folder
   // of this user closed to others, else /tmp/folivane-<uid>; created 0700
   // and checked to be a real folder of this user with no access for others.
@@ -65,6 +66,9 @@ class SingleInstance {
   void OnNewConnection();
   void OnReadyRead(QLocalSocket* socket);
   void DropConnection(QLocalSocket* socket);
+  // Sends one record (its bytes end in a zero character) and waits for the
+  // answer.
+  BOOL SendRecord(const std::string& record, LRESULT* reply, int timeoutMs) const;
 
   CFX_ByteString name_;
   CFX_ByteString socket_path_;

@@ -77,6 +77,36 @@ TEST(ShellCommandLine, ParsesSwitchesAndValues) {
   }
 }
 
+TEST(ShellCommandLine, PathsAreMadeAbsoluteForTheHandOver) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {{"a.pdf", "./b.pdf", "/abs/c.pdf", "sub/../d.pdf"},
+       {"/work/dir/a.pdf", "/work/dir/b.pdf", "/abs/c.pdf", "/work/dir/sub/../d.pdf"}},
+      // The file of a print request; the printer name and the password stay.
+      {{"-t", "a.pdf", "Office Printer"}, {"-t", "/work/dir/a.pdf", "Office Printer"}},
+      {{"-p", "-h", "a.pdf"}, {"-p", "-h", "/work/dir/a.pdf"}},
+      {{"-pwd", "secret.pdf", "-p", "a.pdf", "b.pdf"},
+       {"-pwd", "secret.pdf", "-p", "/work/dir/a.pdf", "b.pdf"}},
+      // Addresses, switch values, raw arguments and switches stay.
+      {{"http://example.org/a.pdf", "-A", "page=3", "arg=x.pdf", "/restart"},
+       {"http://example.org/a.pdf", "-A", "page=3", "arg=x.pdf", "/restart"}},
+      {{"x|-p|y.pdf", "-restart", "r.pdf"}, {"/work/dir/x|-p|y.pdf", "-restart", "r.pdf"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<CFX_WideString> out =
+        CPE_CommandLine::MakePathsAbsolute(Args(c.args), u"/work/dir");
+    std::vector<std::string> got;
+    for (size_t i = 1; i < out.size(); ++i)
+      got.push_back(U8(out[i]));
+    EXPECT_EQ(got, c.expected) << c.args.front();
+    EXPECT_EQ(U8(out[0]), "folivane");
+  }
+  // Without a usable folder nothing changes.
+  EXPECT_EQ(CPE_CommandLine::MakePathsAbsolute(Args({"a.pdf"}), CFX_WideString()), Args({"a.pdf"}));
+}
+
 TEST(ShellCommandLine, LookupsAndRawArgument) {
   CPE_CommandLine cmd;
   cmd.Parse(Args({"arg=first", "a.pdf", "arg=last"}));

@@ -9,6 +9,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "platform/ui/instance_arguments.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -33,14 +34,6 @@ LRESULT SendBytes(CMainFrame* pFrame, const std::string& text) {
   return pFrame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
 }
 
-// The text a second start sends: its arguments, each followed by "|".
-CFX_WideString Request(const std::vector<std::string>& args) {
-  CFX_WideString text = u"/usr/bin/folivane|";
-  for (const std::string& arg : args)
-    text += W(arg + "|");
-  return text;
-}
-
 class FrameRequests : public fvtest::ShellTest {};
 
 }  // namespace
@@ -49,7 +42,7 @@ TEST_F(FrameRequests, SecondStartOpensItsFirstFileFromTheTimer) {
   Start();
   const std::string b = CopySample("b.pdf");
   const std::string c = CopySample("c.pdf");
-  EXPECT_EQ(SendText(Frame(), Request({b, c})), 0);
+  EXPECT_EQ(SendSecondStart({b, c}), 0);
   // Nothing opens inside the sender's call; the timer opens the first file.
   EXPECT_TRUE(TabTitles().empty());
   ASSERT_TRUE(fvtest::WaitFor([&] { return !TabTitles().empty(); }));
@@ -58,10 +51,29 @@ TEST_F(FrameRequests, SecondStartOpensItsFirstFileFromTheTimer) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(FrameRequests, BarTextsAndMalformedArgumentRecordsOpenNothing) {
+  Start();
+  const std::string a = CopySample("a.pdf");
+  const std::string b = CopySample("b.pdf");
+  // The joined text of earlier releases: "|" would cut names into switches.
+  EXPECT_EQ(SendText(Frame(), W("/usr/bin/folivane|" + a + "|-p|" + b + "|")), 0);
+  // A record whose argument hides a zero character (the last one's "f").
+  std::string record = platform::EncodeInstanceArguments({u"/usr/bin/folivane", W(a)});
+  record[record.size() - 4] = 0;
+  record[record.size() - 3] = 0;
+  COPYDATASTRUCT copy{};
+  copy.cbData = static_cast<DWORD>(record.size());
+  copy.lpData = record.data();
+  EXPECT_EQ(Frame()->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)), 0);
+  fvtest::RunEvents(500);
+  EXPECT_TRUE(TabTitles().empty());
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(FrameRequests, UnsupportedFileFromASecondStartIsReported) {
   Start();
   const std::string doc = WriteFile("letter.doc", "not a document we open");
-  SendText(Frame(), Request({doc}));
+  SendSecondStart({doc});
   ASSERT_TRUE(fvtest::WaitFor([&] { return !Messages().empty(); }));
   EXPECT_EQ(Messages(), std::vector<std::string>({"Cannot open file:\"" + doc + "\"."}));
   EXPECT_TRUE(TabTitles().empty());
@@ -72,15 +84,15 @@ TEST_F(FrameRequests, ModalDialogDropsFileRequestsAndHoldsQueuedOnes) {
   const std::string a = CopySample("a.pdf");
   const std::string b = CopySample("b.pdf");
   const std::string c = CopySample("c.pdf");
-  SendText(Frame(), Request({a}));
+  SendSecondStart({a});
   QDialog dialog(Frame());
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
   ASSERT_FALSE(Frame()->IsFrameEnabled());
   // While the dialog is open: a file request is dropped, a print request
   // is queued, and the queued file waits however often the timer fires.
-  SendText(Frame(), Request({b}));
-  SendText(Frame(), Request({"-p", c}));
+  SendSecondStart({b});
+  SendSecondStart({"-p", c});
   fvtest::RunEvents(700);
   EXPECT_TRUE(TabTitles().empty());
   dialog.close();
@@ -137,7 +149,7 @@ TEST_F(FrameRequests, UpdaterNoticesCallTheNamedHandlers) {
 TEST_F(FrameRequests, PasswordOfASecondStartIsKeptForTheNextOpenOnly) {
   Start();
   const std::string a = CopySample("a.pdf");
-  SendText(Frame(), Request({a, "-pwd", "s3cret"}));
+  SendSecondStart({a, "-pwd", "s3cret"});
   EXPECT_EQ(app_->GetHost()->HasPendingOpenPassword(), 1);
   EXPECT_EQ(app_->GetCommandLine()->GetSwitchValueCount(u"pwd"), 0);
   ASSERT_TRUE(fvtest::WaitFor([&] { return !TabTitles().empty(); }));

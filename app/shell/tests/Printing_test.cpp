@@ -374,15 +374,7 @@ TEST_F(Printing, ASecondStartsPrintRequestPrintsWithItsPasswordOnce) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   Start();
   const std::string locked = Encrypted("locked.pdf", "pw1");
-  // The text a second start hands over: its arguments, each followed by "|".
-  std::u16string data = u"/usr/bin/folivane|";
-  for (const std::string& arg : {std::string("-pwd"), std::string("pw1"), std::string("-p"), locked})
-    data += W(arg + "|").ToU16String();
-  data.push_back(0);
-  COPYDATASTRUCT copy;
-  copy.cbData = static_cast<DWORD>(data.size() * 2);
-  copy.lpData = data.data();
-  Frame()->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+  SendSecondStart({"-pwd", "pw1", "-p", locked});
   ASSERT_TRUE(fvtest::WaitFor([&] { return !factory_.log.empty() && factory_.log.back() == "release"; }));
   EXPECT_EQ(factory_.log.front(), "file job locked.pdf");
   EXPECT_EQ(app_->GetHost()->HasPendingOpenPassword(), 0);

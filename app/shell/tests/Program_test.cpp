@@ -79,6 +79,40 @@ TEST_F(Program, SecondStartHandsItsFirstFileToTheRunningOneAndEnds) {
   EXPECT_TRUE(first_.IsRunning());
 }
 
+TEST_F(Program, SecondStartHandsWholeNamesResolvedInItsOwnFolder) {
+  // The running program works in a folder of its own, which holds decoys
+  // under the names a later start gives relative to its folder.
+  std::filesystem::create_directories(dir_.Child("running/sub"));
+  std::filesystem::create_directories(dir_.Child("caller/sub"));
+  Sample("running/sub/rel.pdf");
+  Sample("running/-p.pdf");
+  const std::string a = Sample("a.pdf");
+  ASSERT_TRUE(first_.Start({FOLIVANE_PROGRAM, a}, dir_.Child("running")));
+  ASSERT_TRUE(LogShows("Opened \"" + a + "\""));
+  struct Case {
+    std::string arg;     // as the caller gives it, in its folder
+    std::string opened;  // the file the running program opens
+  } cases[] = {
+      {"sub/rel.pdf", Sample("caller/sub/rel.pdf")},
+      {"./-p.pdf", Sample("caller/-p.pdf")},  // a value, never the print switch
+      // One argument whatever it holds: no "caller/x" and no print of "y.pdf".
+      {dir_.Child("caller/x|-p|y.pdf"), Sample("caller/x|-p|y.pdf")},
+  };
+  for (const Case& c : cases) {
+    platform::ChildProcess second;
+    ASSERT_TRUE(second.Start({FOLIVANE_PROGRAM, c.arg}, dir_.Child("caller")));
+    ASSERT_EQ(second.Wait(20000, true), platform::ChildProcess::WaitResult::Exited) << c.arg;
+    EXPECT_EQ(second.GetExitCode(), 0) << c.arg;
+    EXPECT_TRUE(LogShows("Opened \"" + c.opened + "\"")) << c.arg;
+  }
+  QThread::msleep(300);
+  const std::string log = Log();
+  EXPECT_EQ(log.find(dir_.Child("running/")), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"" + dir_.Child("caller/x") + "\""), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"y.pdf\""), std::string::npos) << log;
+  EXPECT_TRUE(first_.IsRunning());
+}
+
 TEST_F(Program, MissingFileIsReportedAndTheProgramRuns) {
   const std::string missing = dir_.Child("no such file.pdf");
   ASSERT_TRUE(first_.Start({FOLIVANE_PROGRAM, missing}));

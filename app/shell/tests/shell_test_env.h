@@ -50,6 +50,9 @@ class ShellTest : public ::testing::Test {
   std::vector<std::string> TabTitles() const;
   // The page-number box of the "Basic" toolbar; null when there is none.
   QLineEdit* ToolbarPageBox() const;
+  // Hands the frame what a second start with these arguments (after the
+  // program name) sends; the frame's answer.
+  long long SendSecondStart(const std::vector<std::string>& args);
 
   platform::ScriptedModalService modal_;
   ScopedTempDir dir_;

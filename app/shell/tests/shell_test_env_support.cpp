@@ -19,6 +19,7 @@
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/ui/panes/CBmkPanelHandler.h"
 #include "app/ui/panes/CPagesPanelHandler.h"
+#include "platform/ui/instance_arguments.h"
 #include "platform/ui/qt_string.h"
 #include "testing/test_paths.h"
 
@@ -50,6 +51,17 @@ bool WaitFor(const std::function<bool()>& pred, int ms) {
     QThread::msleep(2);
   }
   return true;
+}
+
+long long ShellTest::SendSecondStart(const std::vector<std::string>& args) {
+  std::vector<CFX_WideString> argv = {u"/usr/bin/folivane"};
+  for (const std::string& arg : args)
+    argv.push_back(W(arg));
+  std::string record = platform::EncodeInstanceArguments(argv);
+  COPYDATASTRUCT copy{};
+  copy.cbData = static_cast<DWORD>(record.size());
+  copy.lpData = record.data();
+  return Frame()->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
 }
 
 void ShellTest::SetUp() { platform::SetModalService(&modal_); }

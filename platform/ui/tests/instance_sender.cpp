@@ -1,5 +1,5 @@
 // A second start in miniature: takes the instance named by its first
-// argument and hands its whole command line to the running one.
+// argument and hands its whole argument vector to the running one.
 // Exit codes: 0 handed over and answered 77, 1 other answer, 2 not handed
 // over, 3 no running instance.
 
@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   std::vector<CFX_WideString> args;
   for (int i = 0; i < argc; ++i) args.push_back(CFX_WideString::FromUTF8(argv[i]));
   LRESULT reply = 0;
-  if (!instance.SendToRunning(platform::SingleInstance::BuildCommandLineText(args), &reply)) return 2;
+  if (!instance.SendArgumentsToRunning(args, &reply)) return 2;
   return reply == 77 ? 0 : 1;
 }
