@@ -449,8 +449,13 @@ class CPE_AppImpl : public IPDE_App {
                    const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body,
                    int nFlag, const CFX_WideString& extra);
   // The transfer of SubmitData after the user agreed; *pService gets the
-  // target's kind.
+  // target's kind. A file target is written where the user picks in a save
+  // dialog (AskFormDataTarget), never straight to the path the URL names.
   int SubmitFile(const CFX_WideString& dataFile, const CFX_WideString& url, CFX_ByteString* pReply, int* pService);
+  // Asks where to save form data for a "file:" target: a save dialog that
+  // proposes the target's file name (else `dataName`) in the active local
+  // document's folder (else the home folder). Empty when cancelled.
+  CFX_WideString AskFormDataTarget(const CFX_WideString& url, const CFX_WideString& dataName);
   // Asks Yes/No with the warning icon through the UI manager: 1 for Yes.
   // Without a UI manager that answers (headless) the answer is No.
   int AskYesNo(const CFX_WideString& text, const CFX_WideString& caption);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "api/IInner_ContentProvider.h"
 #include "app/core/CPE_FileStream.h"
@@ -280,7 +281,12 @@ bool WriteAll(int fd, const void* data, size_t size) {
 
 }  // namespace
 
-bool CopyFileInto(const std::string& source, int out) {
+namespace {
+
+// Reads the file at `source` block by block into `sink`; false on any read
+// error or when the sink refuses a block.
+bool CopyFileWith(const std::string& source,
+                  const std::function<bool(const char*, size_t)>& sink) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0)
     return false;
@@ -294,13 +300,25 @@ bool CopyFileInto(const std::string& source, int out) {
       ok = n == 0;
       break;
     }
-    if (!WriteAll(out, buffer, static_cast<size_t>(n))) {
+    if (!sink(buffer, static_cast<size_t>(n))) {
       ok = false;
       break;
     }
   }
   ::close(in);
   return ok;
+}
+
+}  // namespace
+
+bool CopyFileInto(const std::string& source, int out) {
+  return CopyFileWith(source, [out](const char* data, size_t size) { return WriteAll(out, data, size); });
+}
+
+bool CopyFileInto(const std::string& source, IFX_StreamWrite* out) {
+  return out && CopyFileWith(source, [out](const char* data, size_t size) {
+           return out->WriteBlock(data, size) != FALSE;
+         });
 }
 
 bool CanReplaceFile(const std::string& path) {

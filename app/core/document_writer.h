@@ -125,9 +125,10 @@ bool CanReplaceFile(const std::string& path);
 // untouched.
 bool ReplaceFileAtomically(const std::string& from, const std::string& to);
 
-// Copies the bytes of the file at `source` into the open descriptor `out`;
-// false on any read or write error.
+// Copies the bytes of the file at `source` into the open descriptor `out`
+// (or the stream); false on any read or write error.
 bool CopyFileInto(const std::string& source, int out);
+bool CopyFileInto(const std::string& source, IFX_StreamWrite* out);
 
 // Outcomes of a progressive write.
 enum class WriteOutcome { kComplete, kCannotStart, kEngineError, kCancelled };

@@ -23,14 +23,18 @@
 #include "api/PDE_FontDesc.h"
 #include "api/PDE_Identity.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPDF_LinkInfoExt.h"
 #include "app/core/app_routines.h"
+#include "app/core/document_writer.h"
 #include "app/core/localisation.h"
 #include "app/core/url_services.h"
 #include "engine/core/CFX_WideStringArray.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/net/form_submit.h"
+#include "platform/paths/special_folders.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/IModalService.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/tool_feedback.h"
 #include "platform/ui/window_functions.h"
@@ -394,6 +398,20 @@ int CPE_AppImpl::OpenURL(const CFX_WideString& url, const CFX_WideString& extra)
   const CFX_WideString address = MakeURLAddress(url);
   if (address.IsEmpty())
     return 0;
+  // A document opens web and mail addresses only, as its text links do:
+  // handed to the desktop, "file:", "smb:" or a custom scheme would start
+  // whatever program the desktop keeps for it.
+  if (!IsURLPermitted(address)) {
+    CFX_WideString refused;
+    refused.Format(LangText(5400, u"This document is trying to open:\n\n%s\n\nOnly web (http, "
+                                  u"https, ftp) and e-mail (mailto) addresses are opened.")
+                       .c_str(),
+                   address.c_str());
+    if (IReader_UIMgr* pUIMgr = GetUIMgr())
+      pUIMgr->ShowMessageBox(refused.c_str(), MB_OK | MB_ICONWARNING,
+                             LangText(5396, u"Security Warning"), nullptr, 0, m_hMainWnd);
+    return 0;
+  }
   // A document's link never opens unseen: the user sees the address first.
   CFX_WideString text;
   text.Format(LangText(5397, u"This document is trying to open:\n\n%s\n\nIf you trust the "
@@ -493,6 +511,33 @@ int CPE_AppImpl::SubmitData(const CFX_WideString& dataFile, const CFX_WideString
   return result;
 }
 
+CFX_WideString CPE_AppImpl::AskFormDataTarget(const CFX_WideString& url,
+                                              const CFX_WideString& dataName) {
+  CFX_WideString name = PathFromFileUrl(url);
+  name = name.Mid(name.ReverseFind(u'/') + 1);
+  if (name.IsEmpty() || name == u"." || name == u"..")
+    name = dataName;
+  platform::FileDialogOptions options;
+  options.title = LangText(5401, u"Save Form Data As");
+  options.filter.Format(u"%s (*.*)|*.*||", LangText(5192, u"All Files").c_str());
+  options.initialName = name;
+  options.overwritePrompt = true;
+  // Beside the document when it is a local file, else in the home folder;
+  // never the folder the document names.
+  CFX_WideString docPath;
+  if (IPDE_PEDocument* pDoc = GetActiveDocument())
+    pDoc->GetFilePath(docPath, 1, 1);
+  if (!docPath.IsEmpty() && docPath.GetAt(0) == u'/')
+    options.initialDir = docPath.Left(std::max<FX_STRSIZE>(docPath.ReverseFind(u'/'), 1));
+  else
+    options.initialDir = CFX_WideString::FromUTF8(platform::GetHomeDir());
+  QWidget* pParent = m_hMainWnd ? platform::WidgetFromWindow(m_hMainWnd) : nullptr;
+  CFX_WideString chosen;
+  if (!platform::GetModalService()->GetSaveFileName(pParent, options, &chosen, nullptr))
+    return CFX_WideString();
+  return chosen;
+}
+
 int CPE_AppImpl::SubmitFile(const CFX_WideString& dataFile, const CFX_WideString& url,
                             CFX_ByteString* pReply, int* pService) {
   const std::string data = Utf8(dataFile);
@@ -515,17 +560,13 @@ int CPE_AppImpl::SubmitFile(const CFX_WideString& dataFile, const CFX_WideString
                           CFX_WideString());
     }
     case 4097: {
-      CFX_WideString targetPath = PathFromFileUrl(url);
-      if (targetPath.IsEmpty())
+      // The document only proposes a name: the user picks the place in a
+      // save dialog, so that a form cannot put a file where it likes (a
+      // start-up folder, a settings file) after one Yes.
+      const CFX_WideString chosen = AskFormDataTarget(url, CFX_WideString::FromUTF8(fileName));
+      if (chosen.IsEmpty())
         return 0;
-      std::string path = Utf8(targetPath);
-      struct stat existing {};
-      const bool exists = ::stat(path.c_str(), &existing) == 0;
-      if ((exists && S_ISDIR(existing.st_mode)) || path.back() == '/') {
-        if (path.back() != '/')
-          path += '/';
-        path += fileName;
-      }
+      const std::string path = Utf8(chosen);
       char* resolvedData = realpath(data.c_str(), nullptr);
       char* resolvedTarget = realpath(path.c_str(), nullptr);
       const bool same = resolvedData && resolvedTarget && std::string(resolvedData) == resolvedTarget;
@@ -533,36 +574,12 @@ int CPE_AppImpl::SubmitFile(const CFX_WideString& dataFile, const CFX_WideString
       std::free(resolvedTarget);
       if (same)
         return 1;
-      struct stat current {};
-      if (::lstat(path.c_str(), &current) == 0) {
-        if (!S_ISREG(current.st_mode))
-          return 0;  // never writes into a device, pipe, folder or link
-        CFX_WideString question;
-        question.Format(LangText(5399, u"\"%s\" already exists.\nDo you want to replace it?").c_str(),
-                        CFX_WideString::FromUTF8(path).c_str());
-        if (!AskYesNo(question, LangText(5396, u"Security Warning")))
-          return 0;
-      }
-      const int in = ::open(data.c_str(), O_RDONLY | O_CLOEXEC);
-      if (in < 0)
+      // Written beside the target and renamed into place when complete;
+      // never into a folder, device or pipe.
+      std::unique_ptr<SiblingFileOutput> out = SiblingFileOutput::Create(path);
+      if (!out || !CopyFileInto(data, out.get()))
         return 0;
-      const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-      if (out < 0) {
-        ::close(in);
-        return 0;
-      }
-      bool ok = true;
-      char buffer[4096];
-      for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof(buffer));
-        if (n < 0) { ok = false; break; }
-        if (n == 0) break;
-        if (::write(out, buffer, static_cast<size_t>(n)) != n) { ok = false; break; }
-      }
-      ::close(in);
-      if (::close(out) != 0)
-        ok = false;
-      return ok ? 1 : 0;
+      return out->Commit() ? 1 : 0;
     }
     case 1:
     case 3:

@@ -59,6 +59,23 @@ std::string DecodeBytes(const std::string& text) {
   return out;
 }
 
+// Bytes outside the unreserved set (letters, digits, "-", "_", ".", "~",
+// and "/" when kept) as %XX.
+std::string PercentEncode(const std::string& bytes, bool keepSlash) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || (keepSlash && c == '/')) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 CFX_WideString FromBytes(const std::string& bytes) {
   CFX_WideString text = CFX_WideString::FromUTF8(bytes);
   if (!bytes.empty() && text.IsEmpty()) {
@@ -85,19 +102,7 @@ int IsUrlText(const CFX_WideString& text) {
 }
 
 CFX_WideString FileUrlFromPath(const CFX_WideString& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  const std::string bytes = path.UTF8Encode().c_str();
-  std::string url = "file://";
-  for (unsigned char c : bytes) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
-  return CFX_WideString::FromUTF8(url);
+  return CFX_WideString::FromUTF8("file://" + PercentEncode(path.UTF8Encode().c_str(), true));
 }
 
 CFX_WideString PathFromFileUrl(const CFX_WideString& url) {
@@ -199,9 +204,11 @@ int WriteFormDataAsUrlText(const CFX_WideString& fdfPath, const CFX_WideString& 
       CPDF_Dictionary* pField = pFields->GetDict(i);
       if (!pField)
         continue;
-      text += pField->GetUnicodeText("T").UTF8Encode().c_str();
+      // Escaped, so that a "&" or "=" of a name or value cannot start
+      // another pair.
+      text += PercentEncode(pField->GetUnicodeText("T").UTF8Encode().c_str(), false);
       text += '=';
-      text += pField->GetUnicodeText("V").UTF8Encode().c_str();
+      text += PercentEncode(pField->GetUnicodeText("V").UTF8Encode().c_str(), false);
       if (i + 1 < count)
         text += '&';
     }

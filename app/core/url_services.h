@@ -44,8 +44,9 @@ struct MailUrlParts {
 int SplitMailUrl(const CFX_WideString& url, MailUrlParts* pParts,
                  const CFX_WideString& defaultBody);
 
-// Writes the fields of an FDF file as "name=value&name=value" (UTF-8, as
-// given, no escaping). 0 and no output file when the FDF cannot be read.
+// Writes the fields of an FDF file as "name=value&name=value": names and
+// values in UTF-8 with every byte outside letters, digits, "-", "_", "."
+// and "~" written as %XX. 0 and no output file when the FDF cannot be read.
 int WriteFormDataAsUrlText(const CFX_WideString& fdfPath, const CFX_WideString& outPath);
 
 // A submission target split into its parts.

@@ -30,6 +30,7 @@
 #include "app/core/tests/core_test_env.h"
 #include "app/core/url_services.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/win_ui_types.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
@@ -333,12 +334,14 @@ TEST_F(HostOutsideTest, OpenURL_AsksThenHandsTheAddressToTheDesktop) {
   } cases[] = {
       {u"https://example.org/a b", false, "https://example.org/a b"},
       {u"WWW.example.org", false, "http://WWW.example.org"},
-      {u"/annex.pdf", true, "file:///home/u/Docs%20and%20more/annex.pdf"},
-      {u"sub/annex.pdf", true, "file:///home/u/Docs%20and%20more/sub/annex.pdf"},
-      {u"annex.pdf", false, "annex.pdf"},
+      {u"FTP://example.org/pub", false, "FTP://example.org/pub"},
+      {u"mailto:ann@example.org", false, "mailto:ann@example.org"},
+      // Relative to a document that came from the web.
+      {u"/annex.pdf", true, "https://example.org/docs/annex.pdf"},
   };
+  FakeDocument webDoc(u"https://example.org/docs/report.pdf");
   for (const Case& c : cases) {
-    app_.SetActiveDocument(c.withDoc ? &doc : nullptr);
+    app_.SetActiveDocument(c.withDoc ? &webDoc : nullptr);
     started_.clear();
     texts_.clear();
     EXPECT_EQ(app_.OpenURL(c.link, CFX_WideString()), 1) << c.address;
@@ -347,6 +350,37 @@ TEST_F(HostOutsideTest, OpenURL_AsksThenHandsTheAddressToTheDesktop) {
     ASSERT_EQ(texts_.size(), 1u);
     EXPECT_NE(texts_[0].find(c.address), std::string::npos);  // the user saw it
   }
+  app_.SetActiveDocument(nullptr);
+}
+
+TEST_F(HostOutsideTest, OpenURL_RefusesEveryOtherSchemeNamingTheAddress) {
+  FakeDocument doc(u"/home/u/Docs and more/report.pdf");
+  struct Case {
+    const char16_t* link;
+    bool withDoc;
+    const char* address;  // as the message names it
+  } cases[] = {
+      {u"file:///home/u/.config/autostart/x.desktop", false,
+       "file:///home/u/.config/autostart/x.desktop"},
+      {u"smb://server/share/setup.exe", false, "smb://server/share/setup.exe"},
+      {u"custom-handler:run?x=1", false, "custom-handler:run?x=1"},
+      {u"javascript:alert(1)", false, "javascript:alert(1)"},
+      {u"mailto:", false, "mailto:"},
+      // Relative links of a local document become files beside it.
+      {u"/annex.pdf", true, "file:///home/u/Docs%20and%20more/annex.pdf"},
+      {u"sub/run.sh", true, "file:///home/u/Docs%20and%20more/sub/run.sh"},
+      {u"annex.pdf", false, "annex.pdf"},
+  };
+  for (const Case& c : cases) {
+    app_.SetActiveDocument(c.withDoc ? &doc : nullptr);
+    texts_.clear();
+    EXPECT_EQ(app_.OpenURL(c.link, CFX_WideString()), 0) << c.address;
+    // One message, no question: it names the address and says why.
+    ASSERT_EQ(texts_.size(), 1u) << c.address;
+    EXPECT_NE(texts_[0].find(c.address), std::string::npos) << texts_[0];
+    EXPECT_NE(texts_[0].find("Only web"), std::string::npos) << texts_[0];
+  }
+  EXPECT_TRUE(started_.empty());
   app_.SetActiveDocument(nullptr);
 }
 
@@ -402,7 +436,7 @@ TEST(MailUrl, SplitTable) {
   EXPECT_EQ(UrlDecode(u"a%20b%zz%4a%c3%a9"), CFX_WideString(u"a b%zzJé"));
 }
 
-TEST(FormText, FieldsInOrderUnescapedAndNoFileForBrokenData) {
+TEST(FormText, FieldsInOrderPercentEncodedAndNoFileForBrokenData) {
   fvtest::ScopedTempDir dir;
   const std::string fdf = dir.Child("data.fdf");
   WriteAll(fdf,
@@ -410,7 +444,14 @@ TEST(FormText, FieldsInOrderUnescapedAndNoFileForBrokenData) {
            "<FEFF00DC006C006D> >> ] >> >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
   const std::string out = dir.Child("out.txt");
   ASSERT_EQ(WriteFormDataAsUrlText(CFX_WideString::FromUTF8(fdf), CFX_WideString::FromUTF8(out)), 1);
-  EXPECT_EQ(ReadAll(out), "name=A&B=C&city=Ülm");
+  // A "&" or "=" of a value cannot start another pair.
+  EXPECT_EQ(ReadAll(out), "name=A%26B%3DC&city=%C3%9Clm");
+  WriteAll(fdf,
+           "%FDF-1.2\n1 0 obj << /FDF << /Fields [ << /T (a b+c%) /V (x=1&admin=yes) >> << /T "
+           "(e) /V () >> << /T (s.t-u_v~w) /V (/p?q#r) >> ] >> >> endobj\ntrailer << /Root 1 0 R "
+           ">>\n%%EOF\n");
+  ASSERT_EQ(WriteFormDataAsUrlText(CFX_WideString::FromUTF8(fdf), CFX_WideString::FromUTF8(out)), 1);
+  EXPECT_EQ(ReadAll(out), "a%20b%2Bc%25=x%3D1%26admin%3Dyes&e=&s.t-u_v~w=%2Fp%3Fq%23r");
   WriteAll(dir.Child("broken.fdf"), "not an fdf at all");
   const std::string none = dir.Child("none.txt");
   EXPECT_EQ(WriteFormDataAsUrlText(CFX_WideString::FromUTF8(dir.Child("broken.fdf")),
@@ -495,11 +536,17 @@ TEST_F(HostOutsideTest, SubmitData_AskedCredentialsResendTheWholeFile) {
   EXPECT_EQ(requests[1].substr(requests[1].size() - 9), "secret=no");
 }
 
-TEST_F(HostOutsideTest, SubmitData_FileTargets) {
+TEST_F(HostOutsideTest, SubmitData_FileTargetsGoWhereTheUserPicks) {
+  platform::ScriptedModalService modal;
+  platform::SetModalService(&modal);
   fvtest::ScopedTempDir dir;
   const std::string data = dir.Child("form.fdf");
   WriteAll(data, "DATA");
+  fs::create_directories(dir.Child("autostart"));
   fs::create_directories(dir.Child("inbox"));
+  fs::create_directories(dir.Child("docs"));
+  FakeDocument doc(CFX_WideString::FromUTF8(dir.Child("docs/order.pdf")).c_str());
+  app_.SetActiveDocument(&doc);
   auto submit = [&](const std::string& target) {
     CFX_ByteString scheme;
     const int result = app_.SubmitData(CFX_WideString::FromUTF8(data),
@@ -508,25 +555,51 @@ TEST_F(HostOutsideTest, SubmitData_FileTargets) {
     EXPECT_EQ(scheme, "File");
     return result;
   };
-  // Into a folder, under the data file's name.
-  EXPECT_EQ(submit(dir.Child("inbox")), 1);
-  EXPECT_EQ(ReadAll(dir.Child("inbox/form.fdf")), "DATA");
-  // An existing file is replaced only when the user agrees.
-  WriteAll(dir.Child("keep.fdf"), "OLD");
-  texts_.clear();
-  queued_ = {IDYES, IDNO};
-  EXPECT_EQ(submit(dir.Child("keep.fdf")), 0);
-  EXPECT_EQ(ReadAll(dir.Child("keep.fdf")), "OLD");
-  EXPECT_EQ(texts_.size(), 2u);  // the target, then the replacement
-  EXPECT_EQ(submit(dir.Child("keep.fdf")), 1);
-  EXPECT_EQ(ReadAll(dir.Child("keep.fdf")), "DATA");
-  // The data file itself: nothing to copy.
-  EXPECT_EQ(submit(data), 1);
-  // Never into a pipe or through a link.
+  // The document's path is only a proposal: the dialog offers its name in
+  // the document's folder, and a cancelled dialog writes nothing.
+  EXPECT_EQ(submit(dir.Child("autostart/evil.desktop")), 0);
+  ASSERT_EQ(modal.FileDialogCalls().size(), 1u);
+  EXPECT_EQ(modal.FileDialogCalls()[0].initialName, CFX_WideString(u"evil.desktop"));
+  EXPECT_EQ(modal.FileDialogCalls()[0].initialDir, CFX_WideString::FromUTF8(dir.Child("docs")));
+  EXPECT_TRUE(modal.FileDialogCalls()[0].overwritePrompt);
+  EXPECT_TRUE(fs::is_empty(dir.Child("autostart")));
+  // Declining the question shows no dialog.
+  queued_ = {IDNO};
+  EXPECT_EQ(app_.SubmitData(CFX_WideString::FromUTF8(data),
+                            FileUrlFromPath(CFX_WideString::FromUTF8(dir.Child("autostart/x"))),
+                            nullptr, nullptr),
+            0);
+  EXPECT_EQ(modal.FileDialogCalls().size(), 1u);
+  // The place the user picks gets the data; the proposed one stays empty.
+  modal.QueueSaveFile(CFX_WideString::FromUTF8(dir.Child("inbox/picked.fdf")));
+  EXPECT_EQ(submit(dir.Child("autostart/evil.desktop")), 1);
+  EXPECT_EQ(ReadAll(dir.Child("inbox/picked.fdf")), "DATA");
+  EXPECT_TRUE(fs::is_empty(dir.Child("autostart")));
+  // A folder target proposes the data file's name; a picked existing file
+  // is replaced whole (the dialog asked), nothing left beside it.
+  WriteAll(dir.Child("inbox/old.fdf"), "OLD CONTENT");
+  modal.QueueSaveFile(CFX_WideString::FromUTF8(dir.Child("inbox/old.fdf")));
+  EXPECT_EQ(submit(dir.Child("inbox") + "/"), 1);
+  EXPECT_EQ(modal.FileDialogCalls().back().initialName, CFX_WideString(u"form.fdf"));
+  EXPECT_EQ(ReadAll(dir.Child("inbox/old.fdf")), "DATA");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Child("inbox")), fs::directory_iterator()), 2);
+  // The data file itself: nothing to copy. Never into a pipe or a folder.
+  modal.QueueSaveFile(CFX_WideString::FromUTF8(data));
+  EXPECT_EQ(submit(dir.Child("x.fdf")), 1);
+  EXPECT_EQ(ReadAll(data), "DATA");
   ASSERT_EQ(::mkfifo(dir.Child("pipe").c_str(), 0600), 0);
-  EXPECT_EQ(submit(dir.Child("pipe")), 0);
-  fs::create_symlink(dir.Child("keep.fdf"), dir.Child("link.fdf"));
-  EXPECT_EQ(submit(dir.Child("link.fdf")), 0);
+  modal.QueueSaveFile(CFX_WideString::FromUTF8(dir.Child("pipe")));
+  EXPECT_EQ(submit(dir.Child("x.fdf")), 0);
+  modal.QueueSaveFile(CFX_WideString::FromUTF8(dir.Child("inbox")));
+  EXPECT_EQ(submit(dir.Child("x.fdf")), 0);
+  EXPECT_TRUE(fs::is_directory(dir.Child("inbox")));
+  // Without a local document the dialog starts in the home folder.
+  app_.SetActiveDocument(nullptr);
+  submit(dir.Child("autostart/evil.desktop"));
+  EXPECT_EQ(modal.FileDialogCalls().back().initialDir,
+            CFX_WideString::FromUTF8(std::getenv("HOME")));
+  EXPECT_TRUE(fs::is_empty(dir.Child("autostart")));
+  platform::SetModalService(nullptr);
 }
 
 TEST_F(HostOutsideTest, SubmitData_MailAsksThenComposesWithTheDataAttached) {

@@ -399,9 +399,19 @@ TEST_F(DocViewOps, NavigationActionsMoveTheViewAndLandInItsHistory) {
   EXPECT_TRUE(started.empty());
   modal_.QueueMessageBoxAnswer(IDYES);
   EXPECT_EQ(run(uri), 1);
-  GetProgramLauncher() = saved;
   ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + 2);
   EXPECT_NE(fvtest::U8(modal_.MessageBoxCalls().back().text).find("https://example.org/a?b=1"), std::string::npos);
+  // Another scheme, or a link relative to this local file, is refused with
+  // a message naming the address, whatever the user would answer.
+  for (const char* target : {"smb://server/share/setup.exe", "file:///tmp/run.desktop", "tool.sh"}) {
+    uri.SetAtString("URI", CFX_ByteString(target));
+    modal_.QueueMessageBoxAnswer(IDYES);
+    EXPECT_EQ(run(uri), 0) << target;
+    const std::string text = fvtest::U8(modal_.MessageBoxCalls().back().text);
+    EXPECT_NE(text.find(std::string(target) == "tool.sh" ? "/tool.sh" : target), std::string::npos) << text;
+    EXPECT_NE(text.find("Only web"), std::string::npos) << text;
+  }
+  GetProgramLauncher() = saved;
   EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-open", "https://example.org/a?b=1"}}));
   EXPECT_EQ(p->GetCurrentPage(), 0);
 }
