@@ -191,12 +191,7 @@ TEST_F(RecentFiles, EveryOpenedFileIsListedButCreatePdfsPrivateOutputs) {
   ASSERT_FALSE(texts.empty());
   EXPECT_TRUE(isEntry(texts[0], "1", "a.pdf")) << texts[0];
   // Handed over by a second start.
-  std::u16string data = (u"/usr/bin/folivane|" + W(b + "|")).ToU16String();
-  data.push_back(0);
-  COPYDATASTRUCT copy;
-  copy.cbData = static_cast<DWORD>(data.size() * 2);
-  copy.lpData = data.data();
-  Frame()->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+  SendSecondStart({b});
   ASSERT_TRUE(fvtest::WaitFor([&] { return TabTitles().size() == 2; }));
   texts = MenuTexts();
   ASSERT_GE(texts.size(), 2u);
