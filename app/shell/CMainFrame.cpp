@@ -372,12 +372,34 @@ void CMainFrame::AddChildFrame(CPE_ChildFrame* pFrame) {
 void CMainFrame::OnChildFrameDestroyed(CPE_ChildFrame* pFrame) {
   if (m_pActiveChild == pFrame)
     m_pActiveChild = nullptr;
-  QTimer::singleShot(0, this, [this] { UpdateStartWindowVisibility(); });
+  QTimer::singleShot(0, this, [this] {
+    UpdateStartWindowVisibility();
+    KeepTabsMaximized();
+  });
   OnUpdateFrameTitle(TRUE);
+}
+
+void CMainFrame::KeepTabsMaximized() {
+  if (m_bMaximizingTabs || !m_pTabArea)
+    return;
+  m_bMaximizingTabs = true;
+  // Maximising a tab activates it: the active one is maximised last, so it
+  // stays the active one.
+  QMdiSubWindow* pActive = m_pTabArea->activeSubWindow();
+  for (CPE_ChildFrame* pFrame : GetChildFrames()) {
+    if (pFrame != pActive && !pFrame->isMaximized())
+      pFrame->showMaximized();
+  }
+  if (pActive && pActive->isVisible() && !pActive->isMaximized())
+    pActive->showMaximized();
+  if (pActive && m_pTabArea->activeSubWindow() != pActive)
+    m_pTabArea->setActiveSubWindow(pActive);
+  m_bMaximizingTabs = false;
 }
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* pWindow) {
   CPE_ChildFrame* pFrame = dynamic_cast<CPE_ChildFrame*>(pWindow);
+  KeepTabsMaximized();
   if (pFrame == m_pActiveChild)
     return;
   if (m_pActiveChild)
