@@ -390,9 +390,10 @@ void CMainFrame::KeepTabsMaximized() {
     if (pFrame != pActive && !pFrame->isMaximized())
       pFrame->showMaximized();
   }
-  if (pActive && pActive->isVisible() && !pActive->isMaximized())
+  auto* pActiveFrame = dynamic_cast<CPE_ChildFrame*>(pActive);
+  if (pActiveFrame && pActiveFrame->isVisible() && !pActiveFrame->IsDestroying() && !pActive->isMaximized())
     pActive->showMaximized();
-  if (pActive && m_pTabArea->activeSubWindow() != pActive)
+  if (pActiveFrame && !pActiveFrame->IsDestroying() && m_pTabArea->activeSubWindow() != pActive)
     m_pTabArea->setActiveSubWindow(pActive);
   m_bMaximizingTabs = false;
 }
@@ -436,7 +437,7 @@ std::vector<CPE_ChildFrame*> CMainFrame::GetChildFrames() const {
     return frames;
   for (QMdiSubWindow* pWindow : m_pTabArea->subWindowList(QMdiArea::CreationOrder)) {
     auto* pFrame = dynamic_cast<CPE_ChildFrame*>(pWindow);
-    if (pFrame && pFrame->CanShowOnMDITabs() && pFrame->isVisible())
+    if (pFrame && pFrame->CanShowOnMDITabs() && pFrame->isVisible() && !pFrame->IsDestroying())
       frames.push_back(pFrame);
   }
   return frames;

@@ -78,6 +78,7 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   int CloseFrame();
   // Takes the frame away at once (the document closes or failed to open).
   void DestroyFrame();
+  bool IsDestroying() const { return m_bDestroying; }
   // The document is being deleted.
   void OnDocumentClosed();
   // Thumbnail views stop their workers and forget the closing document.

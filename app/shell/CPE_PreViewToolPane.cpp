@@ -315,7 +315,17 @@ void CPE_PreViewToolPane::OnViewChanged() {
 void CPE_PreViewToolPane::SetPageNumber(int nPage) {
   if (!m_pPageBox || m_pPageBox->hasFocus())
     return;
+  // A labelled document shows the label, as the toolbar's box does.
+  CFX_WideString label;
+  if (m_pView && m_pView->GetPageLabelText(nPage, &label)) {
+    const QString text = platform::ToQString(label);
+    m_pPageBox->setText(text);
+    m_pPageBox->setToolTip(QStringLiteral("%1 (%2 / %3)").arg(text).arg(nPage + 1).arg(m_pView->GetPageCount()));
+    m_pPageBox->setCursorPosition(0);
+    return;
+  }
   m_pPageBox->setText(QString::number(nPage + 1));
+  m_pPageBox->setToolTip(QString());
 }
 
 void CPE_PreViewToolPane::SetPageCount(int nCount) {
@@ -361,6 +371,15 @@ void CPE_PreViewToolPane::OnZoomItemChosen(int index) {
 }
 
 void CPE_PreViewToolPane::OnPageNumberEntered(const QString& text) {
+  // A labelled document takes labels, as the toolbar's box does.
+  if (m_pView && m_pView->GetPageLabelText(m_pView->GetCurrentPage(), nullptr)) {
+    const int page = m_pView->ParsePageNumber(platform::FromQString(text));
+    if (page >= 1)
+      RequestPage(page - 1);
+    else
+      SetPageNumber(m_pView->GetCurrentPage());
+    return;
+  }
   // Leading digits as a decimal number; anything else reads as 0.
   int n = 0;
   const QString trimmed = text.trimmed();

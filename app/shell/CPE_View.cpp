@@ -427,6 +427,28 @@ void CPE_View::PublishPageLabelResult() {
   m_pPageLabelList = std::move(pList);
 }
 
+int CPE_View::GetPageLabelText(int nPage, CFX_WideString* pLabel) {
+  // While the worker fills the label tables the boxes show the plain
+  // number; its end message shows the label.
+  CPE_DocumentImpl* pDoc = m_bWorkerIdle && m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (!pDoc)
+    return 0;
+  // The label caches are built when the document is first shown and
+  // follow its page count.
+  CPE_PageLabel* pLabels = pDoc->GetPageLabelService();
+  if (pLabels->GetNumberCacheSize() == 0)
+    pLabels->BuildCaches();
+  else if (pLabels->GetNumberCacheSize() != pDoc->GetPageCount())
+    pLabels->SyncCaches();
+  if (!pDoc->HasPageLabels())
+    return 0;
+  CFX_WideString label;
+  pDoc->GetPageLabel(label, nPage);
+  if (pLabel)
+    *pLabel = label;
+  return 1;
+}
+
 void CPE_View::UpdatePageNumberBox(int nPage) {
   CPE_AppImpl* pApp = GetHostApp();
   CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
@@ -439,23 +461,9 @@ void CPE_View::UpdatePageNumberBox(int nPage) {
   if (!pEdit)
     return;
   CFX_WideString number = FormatPageNumber(GetPageCount(), nPage);
-  // While the worker fills the label tables the box shows the plain number;
-  // its end message shows the label.
-  CPE_DocumentImpl* pDoc = m_bWorkerIdle ? m_pDocument->GetDocumentImpl() : nullptr;
-  if (pDoc) {
-    // The label caches are built when the document is first shown and
-    // follow its page count.
-    CPE_PageLabel* pLabels = pDoc->GetPageLabelService();
-    if (pLabels->GetNumberCacheSize() == 0)
-      pLabels->BuildCaches();
-    else if (pLabels->GetNumberCacheSize() != pDoc->GetPageCount())
-      pLabels->SyncCaches();
-    if (pDoc->HasPageLabels()) {
-      CFX_WideString label;
-      pDoc->GetPageLabel(label, nPage);
-      number = label + u" (" + number + u")";
-    }
-  }
+  CFX_WideString label;
+  if (GetPageLabelText(nPage, &label))
+    number = label + u" (" + number + u")";
   const QString text = platform::ToQString(number);
   if (auto* pLine = qobject_cast<QLineEdit*>(pEdit))
     pLine->setText(text);
@@ -1053,6 +1061,7 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
       return 1;
     }
     case ID_GOTO_PAGE_DIALOG:
+    case ID_GOTO_PAGE_BOX:
       pCmdUI->Enable(GetPageCount() > 0);
       return 1;
     case CMainFrame::ID_VIEW_READ_MODE: {

@@ -115,8 +115,11 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void ZoomIn();
   void ZoomOut();
   int IsEmbeddedDocument() const;
-  // The toolbar's page-number box of the active view: "3 / 10".
+  // The toolbar's page-number box of the active view: "3 / 10", with the
+  // page label first when the document has labels: "iii (3 / 10)".
   void UpdatePageNumberBox(int nPage);
+  // The page's label when the document has labels (and they are ready): 1.
+  int GetPageLabelText(int nPage, CFX_WideString* pLabel);
   // The one-based page a typed text names (a page label when the document
   // has labels, else the digits), -1 for none.
   int ParsePageNumber(const CFX_WideString& text);

@@ -42,6 +42,7 @@
 #include "platform/ui/key_codes.h"
 #include <QLineEdit>
 #include "app/core/CPE_AppImpl.h"
+#include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "app/core/CPE_PageViewImpl.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
@@ -713,6 +714,58 @@ TEST_F(PageViewFiles, ThePageNumberBoxShowsTheActiveViewsPage) {
   }
 }
 
+// The toolbar's box, the document pane's and the floating pane's show the
+// page label of a labelled document and take a typed label with Enter.
+TEST_F(PageViewFiles, EveryPageBoxShowsTheLabelAndTakesATypedOne) {
+  CPE_Preview* pPreview =
+      OpenPdf("labels.pdf", MakePdf(11, -1, false, "/PageLabels << /Nums [0 << /S /r >> 3 << /S /D >>] >> "));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_TRUE(fvtest::WaitFor([pView] { return pView->IsPageListComplete() == 1; }));
+  pPreview->ChangeLayoutMode(0);
+  pPreview->CreateFloatingToolPane();
+  fvtest::RunEvents(50);
+  CReader_Toolbar* pBar = app_->GetHost()->GetUIMgr()->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
+  ASSERT_NE(pBar, nullptr);
+  auto* pToolbarBox = qobject_cast<QLineEdit*>(pBar->FindButton("GoToPage")->GetControlWnd());
+  ASSERT_NE(pToolbarBox, nullptr);
+  auto* pDocPane = pView->findChild<CPE_PreViewToolPane*>(QStringLiteral("DocumentPane"));
+  ASSERT_NE(pDocPane, nullptr);
+  CPE_PreViewToolPane* pFloating = pPreview->GetFloatingToolPane();
+  ASSERT_NE(pFloating, nullptr);
+  auto shown = [&] {
+    return std::vector<std::string>{pToolbarBox->text().toStdString(), pDocPane->GetPageBox()->text().toStdString(),
+                                    pFloating->GetPageBox()->text().toStdString()};
+  };
+  EXPECT_EQ(shown(), (std::vector<std::string>{"i (1 / 11)", "i", "i"}));
+  // The toolbar's box is a working box: enabled, typed into, Enter goes.
+  // The idle pass of the active window sets the toolbar states.
+  Frame()->GetToolbarUpdatePass()->RunNow();
+  EXPECT_TRUE(pToolbarBox->isEnabled());
+  pToolbarBox->selectAll();
+  QTest::keyClicks(pToolbarBox, QStringLiteral("ii"));
+  QTest::keyClick(pToolbarBox, Qt::Key_Return);
+  pPreview->FinishRendering();
+  fvtest::RunEvents(30);
+  EXPECT_EQ(pView->GetCurrentPage(), 1);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"ii (2 / 11)", "ii", "ii"}));
+  // The document pane's box takes a label too; a label the document lacks
+  // leaves the page.
+  for (const auto& [typed, page] : std::vector<std::pair<QString, int>>{{"5", 7}, {"xiv", 7}}) {
+    QLineEdit* pBox = pDocPane->GetPageBox();
+    pBox->setFocus();
+    pBox->selectAll();
+    QTest::keyClicks(pBox, typed);
+    QTest::keyClick(pBox, Qt::Key_Return);
+    pBox->clearFocus();
+    pPreview->FinishRendering();
+    fvtest::RunEvents(30);
+    EXPECT_EQ(pView->GetCurrentPage(), page) << typed.toStdString();
+  }
+  EXPECT_EQ(shown(), (std::vector<std::string>{"5 (8 / 11)", "5", "5"}));
+  EXPECT_EQ(pFloating->GetPageBox()->toolTip().toStdString(), "5 (8 / 11)");
+}
+
 // The page-number list is built on the view's worker: a long labelled
 // document ends with one display text per page and the box shows the label;
 // closing a window while its worker is slowed returns without the rest.
@@ -1157,6 +1210,35 @@ TEST_F(PageViewFiles, PageCommandsThatChangePagesFollowTheFilesPermissions) {
     EXPECT_EQ(pDoc->GetPDFDocument()->GetPage(0)->GetInteger("Rotate"), c.allowed ? 90 : 0);
     EXPECT_EQ(pDoc->IsModified() != 0, c.allowed);
   }
+}
+
+// Rotate Page keeps Ctrl+Alt+Right and Ctrl+Alt+Left (which many desktops
+// take) and is in the page's right-click menu as well.
+TEST_F(PageViewFiles, RotatePageIsInThePageMenuAndKeepsItsKeys) {
+  CPE_Preview* pPreview = OpenPdf("turn.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  CPDF_Document* pPDFDoc = Frame()->GetActiveView()->GetDocument()->GetDocumentImpl()->GetPDFDocument();
+  const QPoint onPage = pPreview->GetPageDeviceRect(0).IsEmpty()
+                            ? QPoint(100, 100)
+                            : QPoint(pPreview->GetPageDeviceRect(0).left + 40, pPreview->GetPageDeviceRect(0).top + 40);
+  modal_.QueueMenuCommand(ID_PAGES_ROTATE_RIGHT);
+  QTest::mousePress(pPreview, Qt::RightButton, Qt::NoModifier, onPage);
+  QTest::mouseRelease(pPreview, Qt::RightButton, Qt::NoModifier, onPage);
+  fvtest::RunEvents(20);
+  std::vector<std::pair<UINT, bool>> rotateItems;
+  for (const platform::MenuItemTemplate& item : modal_.LastMenu().items) {
+    if (item.id == ID_PAGES_ROTATE_RIGHT || item.id == ID_PAGES_ROTATE_LEFT)
+      rotateItems.emplace_back(item.id, !item.grayed);
+  }
+  EXPECT_EQ(rotateItems, (std::vector<std::pair<UINT, bool>>{{ID_PAGES_ROTATE_RIGHT, true},
+                                                             {ID_PAGES_ROTATE_LEFT, true}}));
+  EXPECT_EQ(pPDFDoc->GetPage(0)->GetInteger("Rotate"), 90);
+  // The keys still turn the page.
+  QTest::keyClick(pPreview, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+  fvtest::RunEvents(20);
+  QTest::keyClick(pPreview, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pPDFDoc->GetPage(0)->GetInteger("Rotate"), 270);
 }
 
 TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {
