@@ -30,6 +30,7 @@
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/dialogs/shell/CPDF_DlgGoToPage.h"
+#include "app/dialogs/shell/CPDF_DlgZoomToPage.h"
 #include "app/dialogs/shell/CReader_DlgDocumentProperties.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -600,6 +601,20 @@ void CPE_View::OnGoToPageDialog() {
     GotoPage(dialog.m_nPage - 1, nullptr);
 }
 
+void CPE_View::OnZoomToDialog() {
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
+  if (!pViewer)
+    return;
+  CPDF_DlgZoomToPage dialog(pViewer->GetZoom(), nullptr, GetHostApp());
+  if (dialog.DoModal() != IDOK)
+    return;
+  SetZoom(dialog.m_nZoomMode, dialog.m_fZoom);
+  // Fit Visible fits the current page's content.
+  if (dialog.m_nZoomMode == CPDF_DlgZoomToPage::kModeFitVisible)
+    GotoPage(GetCurrentPage(), nullptr);
+}
+
 int CPE_View::IsSplitSynchronised() const { return CPE_Splitter::IsSynchronised(this); }
 
 void CPE_View::OnAutoScrollCommand() {
@@ -950,6 +965,9 @@ BOOL CPE_View::RunViewCommand(UINT nID) {
     case ID_GOTO_PAGE_DIALOG:
       OnGoToPageDialog();
       return TRUE;
+    case ID_VIEW_ZOOM_TO:
+      OnZoomToDialog();
+      return TRUE;
     case ID_FILE_EMAIL:
       OnEmailCommand();
       return TRUE;
@@ -1063,6 +1081,11 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     case ID_GOTO_PAGE_DIALOG:
     case ID_GOTO_PAGE_BOX:
       pCmdUI->Enable(GetPageCount() > 0);
+      return 1;
+    case ID_VIEW_ZOOM_TO:
+      // A custom viewer keeps the state it set.
+      if (!(pDoc && pDoc->GetCustomViewer()))
+        pCmdUI->Enable(GetPreview() && GetPreview()->GetViewer());
       return 1;
     case CMainFrame::ID_VIEW_READ_MODE: {
       CPE_AppImpl* pApp = GetHostApp();

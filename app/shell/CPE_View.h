@@ -66,6 +66,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   static constexpr UINT ID_GOTO_PAGE_BOX = 3364;
   static constexpr UINT ID_VIEW_AUTO_SCROLL = 3182;
   static constexpr UINT ID_GOTO_PAGE_DIALOG = 3256;
+  static constexpr UINT ID_VIEW_ZOOM_TO = 3233;
   static constexpr UINT ID_FILE_EMAIL = 3272;
   static constexpr UINT ID_CLOSE_WINDOW = 2358;
   static constexpr UINT ID_FILE_CLOSE = 57602;
@@ -145,6 +146,8 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void OnGoToPageBox();
   // The Go To Page dialog at the current page; OK goes to the page entered.
   void OnGoToPageDialog();
+  // The Zoom To dialog at the viewer's zoom; OK applies its zoom.
+  void OnZoomToDialog();
   // OnCommand's body (OnCommand adds the panels' rotation).
   BOOL RunViewCommand(UINT nID);
   // Starts auto scrolling, or stops it while it runs.

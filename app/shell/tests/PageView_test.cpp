@@ -10,6 +10,9 @@
 #include <sys/time.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QTimer>
 #include <QApplication>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -21,6 +24,7 @@
 #include "api/IPDE_ToRenderPage.h"
 #include "app/core/zoom_steps.h"
 #include "app/shell/CPE_PreViewToolPane.h"
+#include "app/dialogs/shell/CPDF_DlgZoomToPage.h"
 #include "app/shell/page_commands.h"
 #include "api/IReader_PrintProvider.h"
 #include "api/IPDE_PEPage.h"
@@ -1239,6 +1243,77 @@ TEST_F(PageViewFiles, RotatePageIsInThePageMenuAndKeepsItsKeys) {
   QTest::keyClick(pPreview, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
   fvtest::RunEvents(20);
   EXPECT_EQ(pPDFDoc->GetPage(0)->GetInteger("Rotate"), 270);
+}
+
+// View > Zoom > Zoom To... and Ctrl+M open the Zoom To dialog at the view's
+// zoom; what it answers is applied.
+TEST_F(PageViewFiles, ZoomToOpensFromTheMenuAndCtrlMAndAppliesItsZoom) {
+  CPE_Preview* pPreview = OpenPdf("zoom.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  IPDE_PDViewer* pViewer = pPreview->GetViewer();
+  pPreview->SetZoom(1, 1.5, 0);
+  // Runs `act` on the dialog's zoom box once the dialog shows, then clicks
+  // OK (or Cancel); keeps what the box showed first.
+  std::string shown;
+  auto onDialog = [&shown](std::function<void(QComboBox*)> act, bool ok) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, act, ok, &shown] {
+      auto* pDialog = dynamic_cast<CPDF_DlgZoomToPage*>(QApplication::activeModalWidget());
+      if (!pDialog || !pDialog->isVisible()) {
+        QTimer::singleShot(5, *poll);
+        return;
+      }
+      shown = pDialog->GetCombo()->currentText().toStdString();
+      act(pDialog->GetCombo());
+      QTest::mouseClick(pDialog->GetDlgItem(ok ? IDOK : IDCANCEL), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, *poll);
+  };
+  // The menu item, under View > Zoom, with its key; opening the menu
+  // enables it.
+  QAction* pItem = nullptr;
+  QMenu* pZoomMenu = nullptr;
+  QList<QMenu*> menus;
+  for (QAction* pTop : Frame()->menuBar()->actions()) {
+    if (pTop->menu() && pTop->text() == QStringLiteral("&View"))
+      menus.push_back(pTop->menu());
+  }
+  while (!menus.isEmpty() && !pItem) {
+    QMenu* pMenu = menus.takeFirst();
+    for (QAction* pAction : pMenu->actions()) {
+      if (pAction->menu())
+        menus.push_back(pAction->menu());
+      else if (pAction->data().isValid() && pAction->data().toUInt() == CPE_View::ID_VIEW_ZOOM_TO)
+        std::tie(pItem, pZoomMenu) = std::make_pair(pAction, pMenu);
+    }
+  }
+  ASSERT_NE(pItem, nullptr);
+  EXPECT_EQ(pItem->text().toStdString(), "&Zoom To...\tCtrl+M");
+  EXPECT_EQ(pZoomMenu->title().toStdString(), "&Zoom");
+  emit pZoomMenu->aboutToShow();
+  EXPECT_TRUE(pItem->isEnabled());
+  onDialog(
+      [](QComboBox* pCombo) {
+        pCombo->lineEdit()->selectAll();
+        QTest::keyClicks(pCombo->lineEdit(), QStringLiteral("250"));
+      },
+      true);
+  pItem->trigger();
+  fvtest::RunEvents(30);
+  EXPECT_EQ(shown, "150%");
+  EXPECT_EQ(pViewer->GetZoomMode(), 1);
+  EXPECT_NEAR(pViewer->GetZoom(), 2.5, 1e-6);
+  // Ctrl+M on the page; a fit mode chosen from the list.
+  onDialog([](QComboBox* pCombo) { pCombo->setCurrentIndex(pCombo->findText(QStringLiteral("Fit Width"))); }, true);
+  QTest::keyClick(pPreview, Qt::Key_M, Qt::ControlModifier);
+  fvtest::RunEvents(30);
+  EXPECT_EQ(shown, "250%");
+  EXPECT_EQ(pViewer->GetZoomMode(), 4);
+  // Cancel leaves the zoom.
+  onDialog([](QComboBox* pCombo) { pCombo->setCurrentIndex(0); }, false);
+  QTest::keyClick(pPreview, Qt::Key_M, Qt::ControlModifier);
+  fvtest::RunEvents(30);
+  EXPECT_EQ(pViewer->GetZoomMode(), 4);
 }
 
 TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {
