@@ -702,6 +702,8 @@ int CMainFrame::EnterFullScreen() {
     pPane->ShowPane(0, 1, 0);
     m_bRestoreTaskPane = 1;
   }
+  // Leaving full screen gives the window back as it was (maximised).
+  m_PreFullScreenState = windowState() & ~Qt::WindowFullScreen;
   showFullScreen();
   if (prefs.m_bFullScreenShowExitBtn)
     ShowFullScreenBar();

@@ -339,6 +339,8 @@ class CMainFrame : public QMainWindow,
   // activated after the active one was hidden in its normal (small) size.
   void KeepTabsMaximized();
   bool m_bMaximizingTabs = false;
+  // The window's state before full screen (maximised or normal).
+  Qt::WindowStates m_PreFullScreenState = Qt::WindowNoState;
   // The form-data road for XFDF (bXfdf) and FDF files.
   int OpenFormDataFile(const CFX_WideString& dataPath, BOOL bXfdf, CPE_Document** ppDoc,
                        int bActivate, int nOption, int bAddToRecent);

@@ -10,6 +10,7 @@
 
 #include <QMdiSubWindow>
 
+#include "app/shell/CPE_Splitter.h"
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 
 #include "api/IReader_FrameWnd.h"
@@ -126,6 +127,8 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   int m_bPanelsCreated = 0;
   int m_bLayoutRestored = 0;
   int m_nDisplayState = 0;
+  // The split that full screen put away.
+  CPE_Splitter::SplitState m_SavedSplit;
   int m_bSavedFullScreenPanels = 0;
   int m_bAskToSave = 1;
   int m_bAllowCancel = 1;

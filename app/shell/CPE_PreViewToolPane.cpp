@@ -299,10 +299,11 @@ bool CPE_PreViewToolPane::eventFilter(QObject* pWatched, QEvent* pEvent) {
 void CPE_PreViewToolPane::OnViewChanged() {
   if (!m_pView)
     return;
-  // A presentation shows the page alone.
-  const bool fullScreen = m_pView->IsFullScreen() != 0;
-  if (isHidden() != fullScreen)
-    setVisible(!fullScreen);
+  // A presentation shows the page alone; a split window shows the panes of
+  // its active pane.
+  const bool shown = m_pView->ShowsPaneTools() != 0;
+  if (isHidden() == shown)
+    setVisible(shown);
   SetPageCount(m_pView->GetPageCount());
   SetPageNumber(m_pView->GetCurrentPage());
   const double zoom = m_pView->GetZoom();

@@ -117,6 +117,10 @@ CPE_View::CPE_View(CPE_Document* pDoc, QWidget* pParent) : QWidget(pParent), m_p
   // The document pane with page number and zoom under the page view.
   m_pToolPane = new CPE_PreViewToolPane(this, this);
   pLayout->addWidget(m_pToolPane, 2, 0, 1, 2);
+  // The page view takes all the room the bars leave, also while the bars
+  // are hidden (the pane under it spans both columns).
+  pLayout->setColumnStretch(0, 1);
+  pLayout->setRowStretch(0, 1);
   setFocusPolicy(Qt::StrongFocus);
   if (m_pDocument)
     m_pDocument->AddView(this);
@@ -613,6 +617,23 @@ void CPE_View::OnZoomToDialog() {
   // Fit Visible fits the current page's content.
   if (dialog.m_nZoomMode == CPDF_DlgZoomToPage::kModeFitVisible)
     GotoPage(GetCurrentPage(), nullptr);
+}
+
+int CPE_View::ShowsPaneTools() const {
+  if (IsFullScreen())
+    return 0;
+  CPE_Splitter* pSplitter = CPE_Splitter::Of(this);
+  if (!pSplitter || (pSplitter->GetRowCount() == 1 && pSplitter->GetColumnCount() == 1))
+    return 1;
+  return pSplitter->GetActivePane() == this ? 1 : 0;
+}
+
+void CPE_View::UpdatePaneTools() {
+  const bool shown = ShowsPaneTools() != 0;
+  if (m_pToolPane && m_pToolPane->isHidden() == shown)
+    m_pToolPane->setVisible(shown);
+  if (CPE_Preview* pPreview = GetPreview(); pPreview && !shown)
+    pPreview->ShowToolPane(0);
 }
 
 int CPE_View::IsSplitSynchronised() const { return CPE_Splitter::IsSynchronised(this); }

@@ -89,6 +89,10 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   CPE_ShowView* GetShowView() const { return m_pShowView; }
   // The document pane with page number and zoom.
   class CPE_PreViewToolPane* GetToolPane() const { return m_pToolPane; }
+  // The document pane under the view and the page view's floating pane
+  // show outside full screen, in a split window for the active pane only.
+  int ShowsPaneTools() const;
+  void UpdatePaneTools();
   CPE_Preview* GetPreview() const;
   CPE_DocViewImpl* GetDocViewImpl() const { return m_pDocView.get(); }
   QScrollBar* GetHorizontalBar() const { return m_pHBar; }
