@@ -1074,6 +1074,8 @@ void CMainFrame::OnRestart(WPARAM bReopenLastFiles) {
   std::vector<std::string> argv = {program, "/restart"};
   if (bReopenLastFiles)
     argv.push_back("/openlastfile");
+  // The close let go of the single-instance server: the new process
+  // becomes the running program.
   GetProgramStarter()(argv);
 }
 
