@@ -1409,7 +1409,7 @@ void CPE_View::MoveViewPages(int nInsertBefore, const std::vector<int>& pages) {
 
 void CPE_View::SwapViewPages(int nPage, int nOther) {
   if (CPE_Preview* pPreview = GetPreview())
-    pPreview->SwapViewPages(nPage, nOther);
+    pPreview->MovePageKeepView(nPage, nOther);
 }
 
 void CPE_View::UpdateViewPages(int nPage) {

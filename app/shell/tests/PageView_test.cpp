@@ -34,6 +34,13 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "testing/pdf_bytes.h"
+#include "api/CReader_Annot.h"
+#include "api/CReader_AnnotHandlerMgr.h"
+#include "api/IPDE_SelectionHandler.h"
+#include "api/IReader_TextSelectTool.h"
+#include "app/core/text_services_host.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include <QPaintEvent>
 #include "api/CReader_ActionHandler.h"
 #include "api/IReader_TransHandler.h"
 #include "api/IReader_CustomViewer.h"
@@ -1314,6 +1321,191 @@ TEST_F(PageViewFiles, ZoomToOpensFromTheMenuAndCtrlMAndAppliesItsZoom) {
   QTest::keyClick(pPreview, Qt::Key_M, Qt::ControlModifier);
   fvtest::RunEvents(30);
   EXPECT_EQ(pViewer->GetZoomMode(), 4);
+}
+
+namespace {
+
+// A text selection whose first rectangle is given by the test.
+class FixedTextSelection : public IReader_TextSelectTool {
+ public:
+  int GetFirstSelectionRect(int& nPage, CFX_FloatRect& rect) override {
+    nPage = page;
+    rect = box;
+    return page >= 0;
+  }
+  int page = -1;
+  CFX_FloatRect box;
+};
+FixedTextSelection* g_pTextSelection = nullptr;
+IReader_TextSelectTool* MakeTextSelection(IPDE_PEDocument*, int) { return g_pTextSelection; }
+
+class TextSelectionType : public IPDE_SelectionHandler {
+ public:
+  CFX_ByteString& GetType(CFX_ByteString& type) override {
+    type = "Text";
+    return type;
+  }
+};
+
+// Annotation objects of the engine annotations; each is drawn over its
+// rectangle on the page.
+class PlainAnnot : public CReader_Annot {
+ public:
+  PlainAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) : m_pPDFAnnot(pPDFAnnot), m_pPage(pPage) {}
+  CPDF_Annot* GetPDFAnnot() override { return m_pPDFAnnot; }
+  IPDE_PEPage* GetPage() override { return m_pPage; }
+  CFX_ByteString GetType() override { return m_pPDFAnnot->GetSubType(); }
+
+ private:
+  CPDF_Annot* m_pPDFAnnot;
+  IPDE_PEPage* m_pPage;
+};
+
+class PlainAnnotMgr : public CReader_AnnotHandlerMgr {
+ public:
+  CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override {
+    return new PlainAnnot(pPDFAnnot, pPage);
+  }
+  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) override {
+    const CFX_FloatRect r = pAnnot->GetPDFAnnot()->GetRect();
+    pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, rect);
+    return rect;
+  }
+};
+
+// The areas repainted in a widget.
+class PaintRecorder : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  QRegion painted;
+};
+
+}  // namespace
+
+// Zooming in (Ctrl++) with text selected on the page brings the selection to
+// the middle of the window.
+TEST_F(PageViewFiles, ZoomingInCentresTheSelection) {
+  FixedTextSelection selection;
+  g_pTextSelection = &selection;
+  SetTextServiceFactories(nullptr, &MakeTextSelection, nullptr);
+  TextSelectionType type;
+  Start();
+  app_->GetHost()->RegisterSelectionHandler(&type);
+  CPE_Preview* pPreview = OpenPdf("select.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->SetZoom(1, 2.0, 0);
+  pPreview->GoToPage(1, 1);
+  pPreview->FinishRendering();
+  // Words in the lower half of page 2, right of the middle.
+  selection.page = 1;
+  selection.box = CFX_FloatRect(300, 80, 400, 100);
+  IPDE_PEDocument* pDoc = Frame()->GetActiveView()->GetDocument()->GetDocumentImpl();
+  ASSERT_EQ(pDoc->SetSelection("Text", pDoc->GetTextSelectTool()), 1);
+  QTest::keyClick(pPreview, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+  fvtest::RunEvents(30);
+  pPreview->FinishRendering();
+  EXPECT_DOUBLE_EQ(pPreview->GetViewer()->GetZoom(), 3.0);
+  int x = 0;
+  int y = 0;
+  pPreview->GetViewPage(1)->PagePointToDevice(350, 90, &x, &y);
+  EXPECT_NEAR(x, pPreview->width() / 2, 2);
+  EXPECT_NEAR(y, pPreview->height() / 2, 2);
+  // Without a selection on the shown page the view keeps its place.
+  selection.page = 0;
+  pPreview->ZoomIn(0, 1);
+  pPreview->FinishRendering();
+  int after = 0;
+  int ignored = 0;
+  pPreview->GetViewPage(1)->PagePointToDevice(350, 90, &ignored, &after);
+  EXPECT_GT(std::abs(after - pPreview->height() / 2), 5);
+  // The document lets go of its selection objects before they go.
+  app_.reset();
+  SetTextServiceFactories(nullptr, nullptr, nullptr);
+  g_pTextSelection = nullptr;
+}
+
+// A page swap the view is told of keeps the part of the current page it
+// showed; when the current page was swapped, its place shows from the top.
+TEST_F(PageViewFiles, AVisiblePageStaysInPlaceWhenOtherPagesAreSwapped) {
+  CPE_Preview* pPreview = OpenPdf("swap.pdf", MakePdf(6));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  pPreview->ChangeLayoutMode(1);
+  pPreview->SetZoom(1, 1.5, 0);
+  pPreview->GoToPagePoint(4, 100, 500);
+  pPreview->FinishRendering();
+  ASSERT_EQ(pPreview->GetCurrentPage(), 4);
+  int page = 0;
+  float x = 0;
+  float y = 0;
+  pPreview->GetTopLeftPagePoint(&page, &x, &y);
+  IPDE_PEPage* pSecond = pPreview->GetViewPage(1)->GetPage();
+  pView->SwapViewPages(1, 2);
+  pPreview->FinishRendering();
+  EXPECT_EQ(pPreview->FindViewPage(2)->GetPage(), pSecond);
+  int pageAfter = 0;
+  float xAfter = 0;
+  float yAfter = 0;
+  pPreview->GetTopLeftPagePoint(&pageAfter, &xAfter, &yAfter);
+  EXPECT_EQ(pageAfter, 4);
+  EXPECT_NEAR(xAfter, x, 1.0);
+  EXPECT_NEAR(yAfter, y, 1.0);
+  // The current page itself swapped: its index is shown from its top.
+  pView->SwapViewPages(4, 5);
+  pPreview->FinishRendering();
+  pPreview->GetTopLeftPagePoint(&pageAfter, &xAfter, &yAfter);
+  EXPECT_EQ(pageAfter, 4);
+  EXPECT_NEAR(yAfter, 792, 1.0);
+}
+
+// Repainting the annotations of a type repaints their rectangles only.
+TEST_F(PageViewFiles, RepaintingAnnotationsOfATypeRepaintsTheirRectanglesOnly) {
+  PlainAnnotMgr annots;
+  Start();
+  app_->GetHost()->SetAnnotHandlerMgr(&annots);
+  CPE_Preview* pPreview = OpenPdf(
+      "annots.pdf", MakePdf(1, -1, false, "", "",
+                            {"/Annots [<< /Type /Annot /Subtype /Square /Rect [100 600 200 700] >> "
+                             "<< /Type /Annot /Subtype /Text /Rect [400 100 420 120] >>]"}));
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->ChangeLayoutMode(0);
+  pPreview->SetZoom(3, 1.0, 0);
+  pPreview->FinishRendering();
+  fvtest::RunEvents(30);
+  CPE_ViewPage* pPage = pPreview->GetViewPage(0);
+  ASSERT_EQ(pPage->GetPage()->CountAnnots(), 2);
+  auto deviceOf = [pPage](float l, float b, float r, float t) {
+    FX_RECT rect;
+    pPage->GetPageView()->PageRectToDevice(l, r, b, t, rect);
+    return QRect(rect.left, rect.top, rect.Width(), rect.Height());
+  };
+  const QRect square = deviceOf(100, 600, 200, 700);
+  const QRect note = deviceOf(400, 100, 420, 120);
+  PaintRecorder recorder;
+  pPreview->installEventFilter(&recorder);
+  // Once the window has nothing else to paint.
+  for (int i = 0; i < 40; ++i) {
+    recorder.painted = QRegion();
+    fvtest::RunEvents(50);
+    if (recorder.painted.isEmpty())
+      break;
+  }
+  pPreview->RepaintAnnots("Square");
+  fvtest::RunEvents(30);
+  EXPECT_TRUE(recorder.painted.boundingRect().contains(square)) << "the square";
+  EXPECT_FALSE(recorder.painted.intersects(note)) << "not the note";
+  EXPECT_LT(recorder.painted.boundingRect().width(), pPreview->width() / 2);
+  recorder.painted = QRegion();
+  pPreview->RepaintAnnots(nullptr);
+  fvtest::RunEvents(30);
+  EXPECT_TRUE(recorder.painted.contains(square) && recorder.painted.intersects(note));
+  pPreview->removeEventFilter(&recorder);
+  app_.reset();
 }
 
 TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {
