@@ -62,6 +62,21 @@ class NavPanelsTest : public UITestBase {
     mgr->AddPanel(bookmark, new QWidget(dock));
   }
   IReader_RegistryManager* Store() { return host_->GetRegistryManager(); }
+  // The user's next document frame: its panels placed from the stored state.
+  struct NextFrame {
+    QWidget client;
+    CPE_NavPanelMgr mgr;
+  };
+  std::unique_ptr<NextFrame> OpenNextFrame() {
+    auto next = std::make_unique<NextFrame>();
+    next->client.resize(800, 600);
+    auto* dock = new QWidget(&next->client);
+    new QVBoxLayout(dock);
+    next->mgr.SetDockArea(dock);
+    AddPanels(&next->mgr, dock);
+    next->mgr.Attach(0);
+    return next;
+  }
 
   std::unique_ptr<QWidget> client_;
   QWidget* dock_ = nullptr;
@@ -424,17 +439,10 @@ TEST_F(PanelCommandsTest, TheFloatingBarWearsAFrameCaptionThatMovesClosesAndDock
   delete[] data;
   EXPECT_EQ(QPoint(stored.left, stored.top), bar->pos());
   {
-    QWidget client2;
-    client2.resize(800, 600);
-    auto* dock2 = new QWidget(&client2);
-    new QVBoxLayout(dock2);
-    CPE_NavPanelMgr mgr2;
-    mgr2.SetDockArea(dock2);
-    AddPanels(&mgr2, dock2);
-    mgr2.Attach(0);
-    EXPECT_EQ(mgr2.ArePanelsFloating(), 1);
-    EXPECT_EQ(mgr2.GetTabbedBar()->pos(), bar->pos());
-    EXPECT_NE(qobject_cast<CPE_MultiMiniFrame*>(mgr2.GetTabbedBar()->titleBarWidget()), nullptr);
+    std::unique_ptr<NextFrame> next = OpenNextFrame();
+    EXPECT_EQ(next->mgr.ArePanelsFloating(), 1);
+    EXPECT_EQ(next->mgr.GetTabbedBar()->pos(), bar->pos());
+    EXPECT_NE(qobject_cast<CPE_MultiMiniFrame*>(next->mgr.GetTabbedBar()->titleBarWidget()), nullptr);
   }
 
   // The close button puts the bar away; the panels' toggle brings it back.
@@ -559,19 +567,12 @@ TEST_F(FloatingBarsTest, ATabDraggedOutFloatsInABarOfItsOwnAndComesBackWithTheLa
 
   // The user's next frame is laid out the same way.
   {
-    QWidget client2;
-    client2.resize(800, 600);
-    auto* dock2 = new QWidget(&client2);
-    new QVBoxLayout(dock2);
-    CPE_NavPanelMgr mgr2;
-    mgr2.SetDockArea(dock2);
-    AddPanels(&mgr2, dock2);
-    mgr2.Attach(0);
-    EXPECT_EQ(mgr2.ArePanelsFloating(), 0);
-    EXPECT_EQ(Tabs(mgr2.GetTabbedBar()), std::vector<std::string>{"Pages"});
-    ASSERT_EQ(mgr2.GetFloatingBars().size(), 1u);
-    EXPECT_EQ(Tabs(mgr2.GetFloatingBars().front()), std::vector<std::string>{"Bookmark"});
-    EXPECT_EQ(mgr2.GetFloatingBars().front()->pos(), drop);
+    std::unique_ptr<NextFrame> next = OpenNextFrame();
+    EXPECT_EQ(next->mgr.ArePanelsFloating(), 0);
+    EXPECT_EQ(Tabs(next->mgr.GetTabbedBar()), std::vector<std::string>{"Pages"});
+    ASSERT_EQ(next->mgr.GetFloatingBars().size(), 1u);
+    EXPECT_EQ(Tabs(next->mgr.GetFloatingBars().front()), std::vector<std::string>{"Bookmark"});
+    EXPECT_EQ(next->mgr.GetFloatingBars().front()->pos(), drop);
   }
 
   // Reset All Panels takes every panel back into the docked bar, in order.
