@@ -372,12 +372,35 @@ void CMainFrame::AddChildFrame(CPE_ChildFrame* pFrame) {
 void CMainFrame::OnChildFrameDestroyed(CPE_ChildFrame* pFrame) {
   if (m_pActiveChild == pFrame)
     m_pActiveChild = nullptr;
-  QTimer::singleShot(0, this, [this] { UpdateStartWindowVisibility(); });
+  QTimer::singleShot(0, this, [this] {
+    UpdateStartWindowVisibility();
+    KeepTabsMaximized();
+  });
   OnUpdateFrameTitle(TRUE);
+}
+
+void CMainFrame::KeepTabsMaximized() {
+  if (m_bMaximizingTabs || !m_pTabArea)
+    return;
+  m_bMaximizingTabs = true;
+  // Maximising a tab activates it: the active one is maximised last, so it
+  // stays the active one.
+  QMdiSubWindow* pActive = m_pTabArea->activeSubWindow();
+  for (CPE_ChildFrame* pFrame : GetChildFrames()) {
+    if (pFrame != pActive && !pFrame->isMaximized())
+      pFrame->showMaximized();
+  }
+  auto* pActiveFrame = dynamic_cast<CPE_ChildFrame*>(pActive);
+  if (pActiveFrame && pActiveFrame->isVisible() && !pActiveFrame->IsDestroying() && !pActive->isMaximized())
+    pActive->showMaximized();
+  if (pActiveFrame && !pActiveFrame->IsDestroying() && m_pTabArea->activeSubWindow() != pActive)
+    m_pTabArea->setActiveSubWindow(pActive);
+  m_bMaximizingTabs = false;
 }
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* pWindow) {
   CPE_ChildFrame* pFrame = dynamic_cast<CPE_ChildFrame*>(pWindow);
+  KeepTabsMaximized();
   if (pFrame == m_pActiveChild)
     return;
   if (m_pActiveChild)
@@ -414,7 +437,7 @@ std::vector<CPE_ChildFrame*> CMainFrame::GetChildFrames() const {
     return frames;
   for (QMdiSubWindow* pWindow : m_pTabArea->subWindowList(QMdiArea::CreationOrder)) {
     auto* pFrame = dynamic_cast<CPE_ChildFrame*>(pWindow);
-    if (pFrame && pFrame->CanShowOnMDITabs() && pFrame->isVisible())
+    if (pFrame && pFrame->CanShowOnMDITabs() && pFrame->isVisible() && !pFrame->IsDestroying())
       frames.push_back(pFrame);
   }
   return frames;
@@ -679,6 +702,8 @@ int CMainFrame::EnterFullScreen() {
     pPane->ShowPane(0, 1, 0);
     m_bRestoreTaskPane = 1;
   }
+  // Leaving full screen gives the window back as it was (maximised).
+  m_PreFullScreenState = windowState() & ~Qt::WindowFullScreen;
   showFullScreen();
   if (prefs.m_bFullScreenShowExitBtn)
     ShowFullScreenBar();
@@ -1063,6 +1088,8 @@ void CMainFrame::OnRestart(WPARAM bReopenLastFiles) {
   std::vector<std::string> argv = {program, "/restart"};
   if (bReopenLastFiles)
     argv.push_back("/openlastfile");
+  // The close let go of the single-instance server: the new process
+  // becomes the running program.
   GetProgramStarter()(argv);
 }
 

@@ -337,6 +337,12 @@ class CMainFrame : public QMainWindow,
   void OnRestart(WPARAM bReopenLastFiles);
   void OnPendingRequestTimer();
   void OnSubWindowActivated(QMdiSubWindow* pWindow);
+  // Every document tab fills the document area: the toolkit shows a tab
+  // activated after the active one was hidden in its normal (small) size.
+  void KeepTabsMaximized();
+  bool m_bMaximizingTabs = false;
+  // The window's state before full screen (maximised or normal).
+  Qt::WindowStates m_PreFullScreenState = Qt::WindowNoState;
   // The form-data road for XFDF (bXfdf) and FDF files.
   int OpenFormDataFile(const CFX_WideString& dataPath, BOOL bXfdf, CPE_Document** ppDoc,
                        int bActivate, int nOption, int bAddToRecent);

@@ -249,16 +249,6 @@ int CMainFrame::OnFrameUpdateCommand(CCmdUI* pCmdUI) {
     default:
       break;
   }
-  // The language items are checked for the current language.
-  static const std::pair<UINT, int> kLanguages[] = {
-      {21583, 0},  {21584, 13}, {21585, 15}, {21586, 17}, {21587, 28}, {21588, 23},
-      {21589, 9},  {33383, 6},  {33384, 7},  {33385, 32}, {33392, 1}};
-  for (const auto& [nId, nLanguage] : kLanguages) {
-    if (pCmdUI->m_nID == nId) {
-      pCmdUI->SetCheck((GetCurrentLanguageId() & 0xFFFF) == nLanguage ? 1 : 0);
-      return 1;
-    }
-  }
   return 0;
 }
 

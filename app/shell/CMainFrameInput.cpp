@@ -385,7 +385,11 @@ int CMainFrame::TranslateShortcutKey(const QKeyEvent& event, QObject* pTarget) {
     return 0;
   const Qt::KeyboardModifiers mods = event.modifiers();
   const bool ctrl = mods & Qt::ControlModifier;
-  const bool shift = mods & Qt::ShiftModifier;
+  // A plus typed on the main keyboard needs Shift on many layouts (US:
+  // Shift+=): that Shift makes the character, so Ctrl++ is the key the Zoom
+  // menu prints, not the numeric pad's Ctrl+Shift+plus of Rotate View.
+  const bool shift = (mods & Qt::ShiftModifier) &&
+                     !(event.key() == Qt::Key_Plus && !(mods & Qt::KeypadModifier));
   const bool alt = mods & Qt::AltModifier;
   UINT vk = platform::VirtualKeyOfEvent(event);
   if (vk == 0)

@@ -270,7 +270,10 @@ int CMainFrame::ExitFullScreen() {
     pChild->SetDisplayState(m_bReadMode ? 2 : 0);
   if (QTabBar* pTabs = TabBarOf(m_pTabArea))
     pTabs->setVisible(true);
-  showNormal();
+  if (m_PreFullScreenState & Qt::WindowMaximized)
+    showMaximized();
+  else
+    showNormal();
   // Read mode outlives full screen.
   if (m_bReadMode)
     EnterReadMode();

@@ -54,6 +54,16 @@ constexpr LanguageCommand kLanguageCommands[] = {
     {21589, 9},  {33383, 6},  {33384, 7},  {33385, 32}, {33392, 1},
 };
 
+// A language is offered when its language file is there; English is the
+// program's own.
+bool IsLanguageAvailable(WORD language) {
+  if (language == 0)
+    return true;
+  const CFX_WideString path = BuildLanguageFilePath(language);
+  std::error_code error;
+  return !path.IsEmpty() && std::filesystem::is_regular_file(path.UTF8Encode().c_str(), error);
+}
+
 // The service program's requests.
 struct ServiceCommand {
   UINT nId;
@@ -283,6 +293,9 @@ BOOL CMainFrame::OnOutsideCommand(UINT nID) {
   }
   for (const LanguageCommand& command : kLanguageCommands) {
     if (command.nId == nID) {
+      // Without its language file the language cannot be shown.
+      if (!IsLanguageAvailable(command.language))
+        return TRUE;
       SetLanguageId(command.language);
       CPE_RestartDlg::AskRestart(nullptr, GetSafeHwnd());
       return TRUE;
@@ -340,7 +353,9 @@ int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
   }
   for (const LanguageCommand& command : kLanguageCommands) {
     if (command.nId == nID) {
-      pCmdUI->Enable(TRUE);
+      // The chosen language is ticked (from the next start on, the one
+      // shown); one without its file is listed greyed.
+      pCmdUI->Enable(IsLanguageAvailable(command.language));
       pCmdUI->SetCheck(GetLanguageId() == command.language ? 1 : 0);
       return 1;
     }

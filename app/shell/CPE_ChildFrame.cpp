@@ -329,9 +329,13 @@ void CPE_ChildFrame::ApplyDisplayState() {
   const int keepPanels = prefs.m_bFullScreenDisplayBookmark ? 1 : 0;
   if (fullScreen) {
     if (m_nDisplayState != 1) {
-      // Full screen shows the pane the user worked in, alone.
-      if (m_pSplitter)
+      // Full screen shows the pane the user worked in, alone, without
+      // scroll bars; the split comes back when it ends.
+      if (m_pSplitter) {
+        m_SavedSplit = m_pSplitter->GetSplitState();
         m_pSplitter->KeepOnlyPane(GetActivePane());
+        m_pSplitter->SetSharedBarState(3, 0);
+      }
       if (m_pView && !m_pView->IsFullScreen())
         m_pView->ApplyFullScreenLayout();
       m_nDisplayState = 1;
@@ -348,6 +352,11 @@ void CPE_ChildFrame::ApplyDisplayState() {
     m_nDisplayState = 0;
     if (m_pView)
       m_pView->LeaveFullScreenLayout();
+    if (m_pSplitter) {
+      m_pSplitter->SetSharedBarState(3, 1);
+      m_pSplitter->RestoreSplitState(m_SavedSplit);
+      m_SavedSplit = CPE_Splitter::SplitState();
+    }
     m_NavPanelMgr.ShowPanels(1, 0);
   } else {
     return;

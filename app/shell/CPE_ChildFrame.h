@@ -10,6 +10,7 @@
 
 #include <QMdiSubWindow>
 
+#include "app/shell/CPE_Splitter.h"
 #include "app/ui/panes/CPE_NavPanelMgr.h"
 
 #include "api/IReader_FrameWnd.h"
@@ -78,6 +79,7 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   int CloseFrame();
   // Takes the frame away at once (the document closes or failed to open).
   void DestroyFrame();
+  bool IsDestroying() const { return m_bDestroying; }
   // The document is being deleted.
   void OnDocumentClosed();
   // Thumbnail views stop their workers and forget the closing document.
@@ -125,6 +127,8 @@ class CPE_ChildFrame : public QMdiSubWindow, public platform::MessageWindow, pub
   int m_bPanelsCreated = 0;
   int m_bLayoutRestored = 0;
   int m_nDisplayState = 0;
+  // The split that full screen put away.
+  CPE_Splitter::SplitState m_SavedSplit;
   int m_bSavedFullScreenPanels = 0;
   int m_bAskToSave = 1;
   int m_bAllowCancel = 1;

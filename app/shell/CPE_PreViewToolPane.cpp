@@ -299,10 +299,11 @@ bool CPE_PreViewToolPane::eventFilter(QObject* pWatched, QEvent* pEvent) {
 void CPE_PreViewToolPane::OnViewChanged() {
   if (!m_pView)
     return;
-  // A presentation shows the page alone.
-  const bool fullScreen = m_pView->IsFullScreen() != 0;
-  if (isHidden() != fullScreen)
-    setVisible(!fullScreen);
+  // A presentation shows the page alone; a split window shows the panes of
+  // its active pane.
+  const bool shown = m_pView->ShowsPaneTools() != 0;
+  if (isHidden() == shown)
+    setVisible(shown);
   SetPageCount(m_pView->GetPageCount());
   SetPageNumber(m_pView->GetCurrentPage());
   const double zoom = m_pView->GetZoom();
@@ -315,7 +316,17 @@ void CPE_PreViewToolPane::OnViewChanged() {
 void CPE_PreViewToolPane::SetPageNumber(int nPage) {
   if (!m_pPageBox || m_pPageBox->hasFocus())
     return;
+  // A labelled document shows the label, as the toolbar's box does.
+  CFX_WideString label;
+  if (m_pView && m_pView->GetPageLabelText(nPage, &label)) {
+    const QString text = platform::ToQString(label);
+    m_pPageBox->setText(text);
+    m_pPageBox->setToolTip(QStringLiteral("%1 (%2 / %3)").arg(text).arg(nPage + 1).arg(m_pView->GetPageCount()));
+    m_pPageBox->setCursorPosition(0);
+    return;
+  }
   m_pPageBox->setText(QString::number(nPage + 1));
+  m_pPageBox->setToolTip(QString());
 }
 
 void CPE_PreViewToolPane::SetPageCount(int nCount) {
@@ -361,6 +372,15 @@ void CPE_PreViewToolPane::OnZoomItemChosen(int index) {
 }
 
 void CPE_PreViewToolPane::OnPageNumberEntered(const QString& text) {
+  // A labelled document takes labels, as the toolbar's box does.
+  if (m_pView && m_pView->GetPageLabelText(m_pView->GetCurrentPage(), nullptr)) {
+    const int page = m_pView->ParsePageNumber(platform::FromQString(text));
+    if (page >= 1)
+      RequestPage(page - 1);
+    else
+      SetPageNumber(m_pView->GetCurrentPage());
+    return;
+  }
   // Leading digits as a decimal number; anything else reads as 0.
   int n = 0;
   const QString trimmed = text.trimmed();

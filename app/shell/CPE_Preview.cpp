@@ -20,7 +20,10 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_Tool.h"
+#include "api/IReader_TextSelectTool.h"
 #include "api/IReader_TransHandler.h"
+#include "api/CReader_Annot.h"
+#include "api/CReader_AnnotHandlerMgr.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "api/IPDE_ViewerContentProvider.h"
 #include "app/core/CPDE_ViewerImpl.h"
@@ -718,10 +721,46 @@ void CPE_Preview::ApplyZoom(int nZoomMode, double zoom, int anchorX, int anchorY
 }
 
 int CPE_Preview::SetZoom(int nZoomMode, double zoom, int bCentreSelection) {
-  (void)bCentreSelection;
   if (!nZoomMode)
     return 0;
   ApplyZoom(nZoomMode, zoom, -1, -1);
+  // The selection on the current page comes to the middle of the window.
+  float x = 0;
+  float y = 0;
+  if (bCentreSelection && m_bReadyToPaint && GetSelectionCentre(&x, &y)) {
+    if (CPE_ViewPage* pPage = GetViewPage(GetCurrentPage())) {
+      // The page's place at the new zoom.
+      FX_RECT placed;
+      pPage->GetPageRect(placed, 1);
+      int dx = 0;
+      int dy = 0;
+      pPage->PagePointToDevice(x, y, &dx, &dy);
+      ScrollPointToPoint(width() / 2, height() / 2, dx, dy);
+    }
+  }
+  return 1;
+}
+
+int CPE_Preview::GetSelectionCentre(float* pX, float* pY) {
+  IPDE_PEDocument* pDoc = GetDocument();
+  void* pSelection = pDoc ? pDoc->GetSelection() : nullptr;
+  if (!pSelection)
+    return 0;
+  // The text selection (the document's selection object is then its text
+  // tool) tells its rectangles; other selections have none to tell here.
+  IReader_TextSelectTool* pText = pDoc->GetTextSelectTool();
+  if (pSelection != pText)
+    return 0;
+  int nPage = -1;
+  CFX_FloatRect rect;
+  if (!pText->GetFirstSelectionRect(nPage, rect) || nPage != GetCurrentPage())
+    return 0;
+  if (!(rect.right > rect.left && rect.top > rect.bottom))
+    return 0;
+  if (pX)
+    *pX = (rect.left + rect.right) / 2;
+  if (pY)
+    *pY = (rect.bottom + rect.top) / 2;
   return 1;
 }
 
@@ -1499,7 +1538,52 @@ void CPE_Preview::SwapViewPages(int i, int j) {
   ReloadPages();
 }
 
+void CPE_Preview::MovePageKeepView(int i, int j) {
+  if (!m_pViewer)
+    return;
+  const int reference = GetCurrentPage();
+  const bool untouched = reference != i && reference != j;
+  CFX_FloatRect area;
+  if (untouched) {
+    if (CPE_ViewPage* pPage = FindViewPage(reference); pPage && pPage->IsVisible())
+      pPage->GetVisiblePageRect(area);
+  }
+  SwapViewPages(i, j);
+  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetEngineDocument() : nullptr;
+  if (untouched && pPDFDoc && area.right > area.left && area.top > area.bottom) {
+    CFX_ArrayTemplate<float> params;
+    params.Add(area.left);
+    params.Add(area.top);
+    params.Add(static_cast<float>(m_pViewer->GetZoom()));
+    CPDF_Array* pDest = CPE_DocViewImpl::BuildDest(pPDFDoc, reference, 1, &params);
+    GoToDest(pDest);
+    pDest->Release();
+    return;
+  }
+  GoToPage(reference, 1);
+}
+
 void CPE_Preview::RepaintAnnots(const char* subtype) {
-  (void)subtype;
-  update();
+  // Pages hold annotation objects only when the annotation framework (its
+  // handler manager) is there; it knows where each one is drawn.
+  CPE_AppImpl* pApp = GetHostApp();
+  CReader_AnnotHandlerMgr* pMgr = pApp ? pApp->GetAnnotHandlerMgr() : nullptr;
+  if (!pMgr)
+    return;
+  for (const std::unique_ptr<CPE_ViewPage>& pViewPage : m_ViewPages) {
+    IPDE_PEPage* pPage = pViewPage ? pViewPage->GetPage() : nullptr;
+    if (!pPage || !pViewPage->IsVisible())
+      continue;
+    for (int i = 0; i < pPage->CountAnnots(); ++i) {
+      CReader_Annot* pAnnot = pPage->GetAnnot(i);
+      if (!pAnnot || (subtype && pAnnot->GetType() != subtype))
+        continue;
+      FX_RECT device;
+      pMgr->GetViewBBox(device, pViewPage->GetPageView(), pAnnot);
+      if (device.IsEmpty())
+        continue;
+      // A pixel around for anti-aliased edges.
+      update(QRect(device.left - 1, device.top - 1, device.Width() + 2, device.Height() + 2));
+    }
+  }
 }

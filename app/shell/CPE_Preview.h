@@ -209,7 +209,16 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   // last entry taken out first); every object is renumbered after.
   void RemoveViewPages(int nAt, const std::vector<int>& indices);
   void SwapViewPages(int i, int j);
+  // After pages i and j were exchanged: the page objects change places and
+  // the view keeps showing the part of the current page it showed (that
+  // page itself when it was one of the two).
+  void MovePageKeepView(int i, int j);
+  // Repaints the device rectangles of the annotations of that subtype (all
+  // when null) on the visible pages, nothing else.
   void RepaintAnnots(const char* subtype);
+  // The centre, in the current page's space, of the document's selection on
+  // the current page: 1 when there is a non-empty one.
+  int GetSelectionCentre(float* pX, float* pY);
 
   // Drawn over the pages at every paint, after the page overlays.
   void SetOverlayPainter(std::function<void(QPainter&)> painter) { m_OverlayPainter = std::move(painter); }

@@ -7,6 +7,7 @@
 #include "app/core/app_host.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_PreViewToolPane.h"
+#include "app/shell/CPE_View.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void CPE_Preview::PlaceFloatingToolPane() {
 void CPE_Preview::ShowToolPane(int bShow) {
   if (!m_pFloatingPane)
     return;
-  if (!bShow) {
+  if (!bShow || (m_pView && !m_pView->ShowsPaneTools())) {
     m_pFloatingPane->hide();
     return;
   }

@@ -159,6 +159,7 @@ void CPE_Splitter::SetActivePane(CPE_View* pView) {
   if (!GetPanePosition(pView, nullptr, nullptr) || pView == m_pActive)
     return;
   m_pActive = pView;
+  UpdatePaneTools();
   CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
   if (pDoc && pView->GetDocViewImpl())
     pDoc->SetActiveDocView(pView->GetDocViewImpl());
@@ -270,6 +271,9 @@ void CPE_Splitter::CopyPaneState(CPE_View* pActive, CPE_View* pNew, int row, int
 int CPE_Splitter::SplitRow(int nPosition) {
   if (IsSplitRefused() || m_nRows >= kMaxRows)
     return 0;
+  // Split panes scroll with bars whatever the unsplit pane showed.
+  if (!m_bFourPane)
+    SetSharedBarState(3, 1);
   const int total = m_pRows->height();
   const int handle = m_pRows->handleWidth();
   if (total > 0 && (nPosition < kMinPaneSize || nPosition > total - handle - kMinPaneSize))
@@ -438,6 +442,7 @@ void CPE_Splitter::SetFourPaneMode(int bFourPane) {
   if (IsSplitRefused())
     return;
   DeleteExtraPanes();
+  SetSharedBarState(3, 1);
   CPE_View* pFirst = GetPane(0, 0);
   CPE_Preview* pPreview = pFirst ? pFirst->GetPreview() : nullptr;
   if (!pPreview || !pPreview->GetViewer())
@@ -468,6 +473,65 @@ void CPE_Splitter::SetFourPaneMode(int bFourPane) {
   m_nPointsPage = -1;
 }
 
+void CPE_Splitter::SetSharedBarState(int nKind, int bShow) {
+  if (m_nRows != 1 || m_nColumns != 1)
+    return;
+  const bool horizontal = nKind == 0 || nKind == 3;
+  const bool vertical = nKind == 1 || nKind == 3;
+  if (!horizontal && !vertical)
+    return;
+  bShow = bShow ? 1 : 0;
+  if (CPE_Preview* pPreview = PreviewOf(0, 0))
+    pPreview->ShowScrollBar(nKind == 3 ? SB_BOTH : horizontal ? SB_HORZ : SB_VERT, bShow);
+  bool changed = false;
+  if (horizontal && m_bSharedHorz != bShow) {
+    m_bSharedHorz = bShow;
+    changed = true;
+  }
+  if (vertical && m_bSharedVert != bShow) {
+    m_bSharedVert = bShow;
+    changed = true;
+  }
+  if (changed)
+    RecalcLayout();
+}
+
+CPE_Splitter::SplitState CPE_Splitter::GetSplitState() const {
+  SplitState state;
+  state.nRows = m_nRows;
+  state.nColumns = m_nColumns;
+  state.bFourPane = m_bFourPane;
+  state.rowSizes = m_pRows->sizes();
+  state.columnSizes = m_Rows[0].pColumns->sizes();
+  return state;
+}
+
+void CPE_Splitter::RestoreSplitState(const SplitState& state) {
+  if (state.bFourPane) {
+    if (!m_bFourPane)
+      SetFourPaneMode(1);
+    return;
+  }
+  // A split at the place it had (the middle when that place is gone).
+  auto first = [](const QList<int>& sizes, int total) {
+    return sizes.size() >= 2 && sizes[0] > 0 && sizes[1] > 0 ? sizes[0] * total / std::max(1, sizes[0] + sizes[1])
+                                                              : total / 2;
+  };
+  if (state.nRows > 1 && m_nRows < 2)
+    SplitRow(first(state.rowSizes, m_pRows->height()));
+  if (state.nColumns > 1 && m_nColumns < 2)
+    SplitColumn(first(state.columnSizes, m_Rows[0].pColumns->width()));
+}
+
+void CPE_Splitter::UpdatePaneTools() {
+  for (int r = 0; r < m_nRows; ++r) {
+    for (int c = 0; c < m_nColumns; ++c) {
+      if (CPE_View* pView = GetPane(r, c))
+        pView->UpdatePaneTools();
+    }
+  }
+}
+
 void CPE_Splitter::OnSplitCommand() {
   if (m_bFourPane)
     SetFourPaneMode(0);
@@ -489,12 +553,12 @@ void CPE_Splitter::RecalcLayout() {
   const bool single = m_nRows == 1 && m_nColumns == 1;
   const bool extra = !m_bFourPane && m_nRows == 2;
   for (int r = 0; r < kMaxRows; ++r)
-    m_VertBars[static_cast<size_t>(r)]->setVisible(!single && r < m_nRows);
+    m_VertBars[static_cast<size_t>(r)]->setVisible(!single && m_bSharedVert && r < m_nRows);
   for (int c = 0; c < kMaxColumns; ++c)
-    m_HorzBars[static_cast<size_t>(c)]->setVisible(!single && c < m_nColumns);
-  m_pExtraBar->setVisible(extra);
-  m_pBarRow->setVisible(!single);
-  m_pCorner->setVisible(!single);
+    m_HorzBars[static_cast<size_t>(c)]->setVisible(!single && m_bSharedHorz && c < m_nColumns);
+  m_pExtraBar->setVisible(extra && m_bSharedHorz);
+  m_pBarRow->setVisible(!single && m_bSharedHorz);
+  m_pCorner->setVisible(!single && m_bSharedHorz && m_bSharedVert);
   m_pCorner->setFixedWidth(m_VertBars[0]->sizeHint().width());
   for (int i = 0; i < m_pBarRow->count(); ++i) {
     if (QSplitterHandle* pHandle = m_pBarRow->handle(i))
@@ -507,8 +571,8 @@ void CPE_Splitter::RecalcLayout() {
       if (!pView)
         continue;
       // One pane keeps the view's own bars; split panes use the shared ones.
-      pView->GetHorizontalBar()->setVisible(single);
-      pView->GetVerticalBar()->setVisible(single);
+      pView->GetHorizontalBar()->setVisible(single && m_bSharedHorz);
+      pView->GetVerticalBar()->setVisible(single && m_bSharedVert);
       if (!pPreview)
         continue;
       QScrollBar* pH = single ? pView->GetHorizontalBar()
@@ -531,6 +595,7 @@ void CPE_Splitter::RecalcLayout() {
         pHandle->installEventFilter(this);
     }
   }
+  UpdatePaneTools();
   m_bInLayout = 0;
 }
 

@@ -11,6 +11,7 @@
 // the splitter has its split-sync flag cleared meanwhile, so it does not
 // drive the others back.
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -67,6 +68,23 @@ class CPE_Splitter : public QWidget {
   void DeleteExtraPanes();
   void KeepOnlyPane(CPE_View* pView);
   void SetFourPaneMode(int bFourPane);
+
+  // The scroll bars of an unsplit pane: kind 0 horizontal, 1 vertical, 3
+  // both, shown or hidden (nothing while the window is split). The choice
+  // holds for the shared bars of later splits too.
+  void SetSharedBarState(int nKind, int bShow);
+  int IsSharedBarShown(int bVertical) const { return bVertical ? m_bSharedVert : m_bSharedHorz; }
+  // How the window is split, to split it the same way again (full screen
+  // shows one pane and gives the split back when it ends).
+  struct SplitState {
+    int nRows = 1;
+    int nColumns = 1;
+    int bFourPane = 0;
+    QList<int> rowSizes;
+    QList<int> columnSizes;
+  };
+  SplitState GetSplitState() const;
+  void RestoreSplitState(const SplitState& state);
 
   // The Split (3175) and Spreadsheet Split (3176) commands of the frame.
   void OnSplitCommand();
@@ -140,7 +158,12 @@ class CPE_Splitter : public QWidget {
   int m_nRows = 1;
   int m_nColumns = 1;
   int m_bFourPane = 0;
+  int m_bSharedHorz = 1;
+  int m_bSharedVert = 1;
   int m_bInLayout = 0;
+  // Each pane's document pane and floating pane show for the active pane
+  // only.
+  void UpdatePaneTools();
   // Page-space points of the first pane when four-pane mode starts (top
   // left, left middle, centre, top middle) and its page.
   struct PagePoint {

@@ -30,6 +30,7 @@
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/dialogs/shell/CPDF_DlgGoToPage.h"
+#include "app/dialogs/shell/CPDF_DlgZoomToPage.h"
 #include "app/dialogs/shell/CReader_DlgDocumentProperties.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
@@ -116,6 +117,10 @@ CPE_View::CPE_View(CPE_Document* pDoc, QWidget* pParent) : QWidget(pParent), m_p
   // The document pane with page number and zoom under the page view.
   m_pToolPane = new CPE_PreViewToolPane(this, this);
   pLayout->addWidget(m_pToolPane, 2, 0, 1, 2);
+  // The page view takes all the room the bars leave, also while the bars
+  // are hidden (the pane under it spans both columns).
+  pLayout->setColumnStretch(0, 1);
+  pLayout->setRowStretch(0, 1);
   setFocusPolicy(Qt::StrongFocus);
   if (m_pDocument)
     m_pDocument->AddView(this);
@@ -427,6 +432,28 @@ void CPE_View::PublishPageLabelResult() {
   m_pPageLabelList = std::move(pList);
 }
 
+int CPE_View::GetPageLabelText(int nPage, CFX_WideString* pLabel) {
+  // While the worker fills the label tables the boxes show the plain
+  // number; its end message shows the label.
+  CPE_DocumentImpl* pDoc = m_bWorkerIdle && m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  if (!pDoc)
+    return 0;
+  // The label caches are built when the document is first shown and
+  // follow its page count.
+  CPE_PageLabel* pLabels = pDoc->GetPageLabelService();
+  if (pLabels->GetNumberCacheSize() == 0)
+    pLabels->BuildCaches();
+  else if (pLabels->GetNumberCacheSize() != pDoc->GetPageCount())
+    pLabels->SyncCaches();
+  if (!pDoc->HasPageLabels())
+    return 0;
+  CFX_WideString label;
+  pDoc->GetPageLabel(label, nPage);
+  if (pLabel)
+    *pLabel = label;
+  return 1;
+}
+
 void CPE_View::UpdatePageNumberBox(int nPage) {
   CPE_AppImpl* pApp = GetHostApp();
   CMainFrame* pMain = pApp ? pApp->GetMainFrame() : nullptr;
@@ -439,23 +466,9 @@ void CPE_View::UpdatePageNumberBox(int nPage) {
   if (!pEdit)
     return;
   CFX_WideString number = FormatPageNumber(GetPageCount(), nPage);
-  // While the worker fills the label tables the box shows the plain number;
-  // its end message shows the label.
-  CPE_DocumentImpl* pDoc = m_bWorkerIdle ? m_pDocument->GetDocumentImpl() : nullptr;
-  if (pDoc) {
-    // The label caches are built when the document is first shown and
-    // follow its page count.
-    CPE_PageLabel* pLabels = pDoc->GetPageLabelService();
-    if (pLabels->GetNumberCacheSize() == 0)
-      pLabels->BuildCaches();
-    else if (pLabels->GetNumberCacheSize() != pDoc->GetPageCount())
-      pLabels->SyncCaches();
-    if (pDoc->HasPageLabels()) {
-      CFX_WideString label;
-      pDoc->GetPageLabel(label, nPage);
-      number = label + u" (" + number + u")";
-    }
-  }
+  CFX_WideString label;
+  if (GetPageLabelText(nPage, &label))
+    number = label + u" (" + number + u")";
   const QString text = platform::ToQString(number);
   if (auto* pLine = qobject_cast<QLineEdit*>(pEdit))
     pLine->setText(text);
@@ -590,6 +603,37 @@ void CPE_View::OnGoToPageDialog() {
     return;
   if (dialog.m_nPage >= 1 && dialog.m_nPage <= count)
     GotoPage(dialog.m_nPage - 1, nullptr);
+}
+
+void CPE_View::OnZoomToDialog() {
+  CPE_Preview* pPreview = GetPreview();
+  IPDE_PDViewer* pViewer = pPreview ? pPreview->GetViewer() : nullptr;
+  if (!pViewer)
+    return;
+  CPDF_DlgZoomToPage dialog(pViewer->GetZoom(), nullptr, GetHostApp());
+  if (dialog.DoModal() != IDOK)
+    return;
+  SetZoom(dialog.m_nZoomMode, dialog.m_fZoom);
+  // Fit Visible fits the current page's content.
+  if (dialog.m_nZoomMode == CPDF_DlgZoomToPage::kModeFitVisible)
+    GotoPage(GetCurrentPage(), nullptr);
+}
+
+int CPE_View::ShowsPaneTools() const {
+  if (IsFullScreen())
+    return 0;
+  CPE_Splitter* pSplitter = CPE_Splitter::Of(this);
+  if (!pSplitter || (pSplitter->GetRowCount() == 1 && pSplitter->GetColumnCount() == 1))
+    return 1;
+  return pSplitter->GetActivePane() == this ? 1 : 0;
+}
+
+void CPE_View::UpdatePaneTools() {
+  const bool shown = ShowsPaneTools() != 0;
+  if (m_pToolPane && m_pToolPane->isHidden() == shown)
+    m_pToolPane->setVisible(shown);
+  if (CPE_Preview* pPreview = GetPreview(); pPreview && !shown)
+    pPreview->ShowToolPane(0);
 }
 
 int CPE_View::IsSplitSynchronised() const { return CPE_Splitter::IsSynchronised(this); }
@@ -942,6 +986,9 @@ BOOL CPE_View::RunViewCommand(UINT nID) {
     case ID_GOTO_PAGE_DIALOG:
       OnGoToPageDialog();
       return TRUE;
+    case ID_VIEW_ZOOM_TO:
+      OnZoomToDialog();
+      return TRUE;
     case ID_FILE_EMAIL:
       OnEmailCommand();
       return TRUE;
@@ -1053,7 +1100,13 @@ int CPE_View::OnUpdateCommandUI(CCmdUI* pCmdUI) {
       return 1;
     }
     case ID_GOTO_PAGE_DIALOG:
+    case ID_GOTO_PAGE_BOX:
       pCmdUI->Enable(GetPageCount() > 0);
+      return 1;
+    case ID_VIEW_ZOOM_TO:
+      // A custom viewer keeps the state it set.
+      if (!(pDoc && pDoc->GetCustomViewer()))
+        pCmdUI->Enable(GetPreview() && GetPreview()->GetViewer());
       return 1;
     case CMainFrame::ID_VIEW_READ_MODE: {
       CPE_AppImpl* pApp = GetHostApp();
@@ -1356,7 +1409,7 @@ void CPE_View::MoveViewPages(int nInsertBefore, const std::vector<int>& pages) {
 
 void CPE_View::SwapViewPages(int nPage, int nOther) {
   if (CPE_Preview* pPreview = GetPreview())
-    pPreview->SwapViewPages(nPage, nOther);
+    pPreview->MovePageKeepView(nPage, nOther);
 }
 
 void CPE_View::UpdateViewPages(int nPage) {

@@ -66,6 +66,7 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   static constexpr UINT ID_GOTO_PAGE_BOX = 3364;
   static constexpr UINT ID_VIEW_AUTO_SCROLL = 3182;
   static constexpr UINT ID_GOTO_PAGE_DIALOG = 3256;
+  static constexpr UINT ID_VIEW_ZOOM_TO = 3233;
   static constexpr UINT ID_FILE_EMAIL = 3272;
   static constexpr UINT ID_CLOSE_WINDOW = 2358;
   static constexpr UINT ID_FILE_CLOSE = 57602;
@@ -88,6 +89,10 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   CPE_ShowView* GetShowView() const { return m_pShowView; }
   // The document pane with page number and zoom.
   class CPE_PreViewToolPane* GetToolPane() const { return m_pToolPane; }
+  // The document pane under the view and the page view's floating pane
+  // show outside full screen, in a split window for the active pane only.
+  int ShowsPaneTools() const;
+  void UpdatePaneTools();
   CPE_Preview* GetPreview() const;
   CPE_DocViewImpl* GetDocViewImpl() const { return m_pDocView.get(); }
   QScrollBar* GetHorizontalBar() const { return m_pHBar; }
@@ -115,8 +120,11 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void ZoomIn();
   void ZoomOut();
   int IsEmbeddedDocument() const;
-  // The toolbar's page-number box of the active view: "3 / 10".
+  // The toolbar's page-number box of the active view: "3 / 10", with the
+  // page label first when the document has labels: "iii (3 / 10)".
   void UpdatePageNumberBox(int nPage);
+  // The page's label when the document has labels (and they are ready): 1.
+  int GetPageLabelText(int nPage, CFX_WideString* pLabel);
   // The one-based page a typed text names (a page label when the document
   // has labels, else the digits), -1 for none.
   int ParsePageNumber(const CFX_WideString& text);
@@ -142,6 +150,8 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void OnGoToPageBox();
   // The Go To Page dialog at the current page; OK goes to the page entered.
   void OnGoToPageDialog();
+  // The Zoom To dialog at the viewer's zoom; OK applies its zoom.
+  void OnZoomToDialog();
   // OnCommand's body (OnCommand adds the panels' rotation).
   BOOL RunViewCommand(UINT nID);
   // Starts auto scrolling, or stops it while it runs.

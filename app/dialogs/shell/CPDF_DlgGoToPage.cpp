@@ -71,7 +71,12 @@ BOOL CPDF_DlgGoToPage::OnInitDialog() {
     }
   }
   UpdateData(FALSE);
-  return TRUE;
+  // The current page is shown selected: what the user types replaces it.
+  if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kPageEdit))) {
+    edit->setFocus();
+    edit->selectAll();
+  }
+  return FALSE;
 }
 
 void CPDF_DlgGoToPage::DoDataExchange(platform::CDataExchange* pDX) {

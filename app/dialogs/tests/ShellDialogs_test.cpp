@@ -193,6 +193,26 @@ TEST_F(SmallDialogs, GoToPageTakesNumbersWithinTheDocument) {
   EXPECT_EQ(messages[3], "The page number '' you inputted cannot be found in this document.");
 }
 
+TEST_F(SmallDialogs, GoToPageTypingReplacesTheShownPage) {
+  LabelledDocument doc(fvtest::OpenPdf(12));
+  doc.labelled = 0;
+  CPDF_DlgGoToPage dialog(2, 12, nullptr, &host_);
+  dialog.SetActiveView(&doc, 2);
+  std::string typed;
+  OnNextModal run([&](QWidget*) {
+    auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(1890));
+    ASSERT_NE(edit, nullptr);
+    // The shown page "3" is selected: typing replaces it, not 312.
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    typed = edit->text().toStdString();
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (dialog.isVisible()) dialog.OnCancel();
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(typed, "12");
+  EXPECT_EQ(dialog.m_nPage, 12);
+}
+
 TEST_F(SmallDialogs, GoToPageTakesLabels) {
   // Pages labelled i, ii, iii, 1, 2.
   LabelledDocument doc(

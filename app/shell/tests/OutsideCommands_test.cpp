@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QAction>
+#include <QMenuBar>
+#include <QMenu>
 #include <QDir>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -39,7 +43,9 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/mail_composer.h"
 #include "app/shell/CPE_RecentFileList.h"
+#include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "platform/ui/SingleInstance.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -353,23 +359,82 @@ TEST_F(OutsideCommands, StartupCheckMakesTheProgramTheDefaultReaderOnlyWhenAsked
   EXPECT_EQ(Messages().size(), shown);
 }
 
-TEST_F(OutsideCommands, LanguageCommandStoresTheLanguageAndOffersARestart) {
+// View > Language: a language is offered once its language file is there;
+// choosing it and "Restart Now" starts the program again (which becomes the
+// running program), and the new start shows and ticks the language.
+TEST_F(OutsideCommands, LanguagesWithAFileRestartIntoTheChosenLanguage) {
+  const std::string program = dir_.Child("program");
+  programEnv_ = std::make_unique<fvtest::ScopedEnv>("FOLIVANE_PROGRAM_DIR", program);
+  // French translates the View menu of the menu bar (its third popup).
+  std::string french =
+      "<Lang><Quillon><Menus><m id=\"3249\"><i id=\"|2\" text=\"&amp;Affichage\"/></m></Menus></Quillon></Lang>";
+  CipherLanguageData(french, GetLanguageFileKey());
+  std::filesystem::create_directories(program + "/lang/fr_fr");
+  std::ofstream(program + "/lang/fr_fr/lang_fr_fr.xml", std::ios::binary) << french;
+  std::vector<std::vector<std::string>> started;
+  bool released = false;
+  ProgramStarter saved = GetProgramStarter();
+  GetProgramStarter() = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    // Nobody answers second starts any more: the new process runs.
+    platform::SingleInstance next("Folivane");
+    released = next.Acquire() == platform::SingleInstance::Role::kFirst;
+    return TRUE;
+  };
   Start();
-  bool asked = false;
-  std::function<void()> answer = [&] {
-    auto* prompt = dynamic_cast<CPE_RestartDlg*>(QApplication::activeModalWidget());
-    if (prompt && prompt->isVisible()) {
-      asked = true;
-      prompt->EndDialog(IDCANCEL);  // Restart Later
-    } else {
-      QTimer::singleShot(5, answer);
+  // The View > Language menu, as it opens.
+  auto languageItems = [this] {
+    std::map<UINT, std::pair<bool, bool>> items;  // enabled, checked
+    for (QAction* pTop : Frame()->menuBar()->actions()) {
+      QMenu* pView = pTop->menu();
+      for (QAction* pSub : pView ? pView->actions() : QList<QAction*>()) {
+        if (!pSub->menu() || !pSub->text().contains(QStringLiteral("Language")))
+          continue;
+        emit pSub->menu()->aboutToShow();
+        for (QAction* pItem : pSub->menu()->actions())
+          items[pItem->data().toUInt()] = {pItem->isEnabled(), pItem->isChecked()};
+      }
     }
+    return items;
+  };
+  std::map<UINT, std::pair<bool, bool>> items = languageItems();
+  ASSERT_EQ(items.size(), 11u);
+  EXPECT_EQ(items[21583], std::make_pair(true, true));    // English
+  EXPECT_EQ(items[21584], std::make_pair(true, false));   // Français: its file is there
+  EXPECT_EQ(items[21585], std::make_pair(false, false));  // Deutsch: no file
+  // A language without its file is not taken, even when asked by number.
+  EXPECT_TRUE(Frame()->OnCommand(21585));
+  EXPECT_EQ(GetLanguageId(), 0);
+
+  // Français, then "Restart Now".
+  std::function<void()> answer = [&answer] {
+    auto* prompt = dynamic_cast<CPE_RestartDlg*>(QApplication::activeModalWidget());
+    if (prompt && prompt->isVisible())
+      prompt->EndDialog(IDOK);
+    else
+      QTimer::singleShot(5, answer);
   };
   QTimer::singleShot(0, answer);
-  EXPECT_TRUE(Frame()->OnCommand(21585));  // Deutsch
-  EXPECT_TRUE(asked);
-  EXPECT_EQ(GetLanguageId(), 15);
-  EXPECT_FALSE(CPE_App::IsRestartPending());
+  EXPECT_TRUE(Frame()->OnCommand(21584));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(std::vector<std::string>(started[0].begin() + 1, started[0].end()),
+            (std::vector<std::string>{"/restart", "/openlastfile"}));
+  EXPECT_TRUE(released);
+  EXPECT_EQ(GetLanguageId(), 13);
+
+  // The new start: French menus, Français ticked.
+  app_.reset();
+  fvtest::RunEvents(1);
+  Start({"/restart"});
+  items = languageItems();
+  EXPECT_EQ(items[21584], std::make_pair(true, true));
+  EXPECT_EQ(items[21583], std::make_pair(true, false));
+  QStringList titles;
+  for (QAction* pTop : Frame()->menuBar()->actions())
+    titles << pTop->text();
+  EXPECT_TRUE(titles.contains(QStringLiteral("&Affichage"))) << titles.join(u' ').toStdString();
+  GetProgramStarter() = saved;
+  ReleaseLanguageDocument();
   SetLanguageId(0);
 }
 

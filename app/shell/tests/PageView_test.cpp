@@ -10,6 +10,9 @@
 #include <sys/time.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QTimer>
 #include <QApplication>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -21,6 +24,7 @@
 #include "api/IPDE_ToRenderPage.h"
 #include "app/core/zoom_steps.h"
 #include "app/shell/CPE_PreViewToolPane.h"
+#include "app/dialogs/shell/CPDF_DlgZoomToPage.h"
 #include "app/shell/page_commands.h"
 #include "api/IReader_PrintProvider.h"
 #include "api/IPDE_PEPage.h"
@@ -30,6 +34,13 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "testing/pdf_bytes.h"
+#include "api/CReader_Annot.h"
+#include "api/CReader_AnnotHandlerMgr.h"
+#include "api/IPDE_SelectionHandler.h"
+#include "api/IReader_TextSelectTool.h"
+#include "app/core/text_services_host.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include <QPaintEvent>
 #include "api/CReader_ActionHandler.h"
 #include "api/IReader_TransHandler.h"
 #include "api/IReader_CustomViewer.h"
@@ -42,6 +53,7 @@
 #include "platform/ui/key_codes.h"
 #include <QLineEdit>
 #include "app/core/CPE_AppImpl.h"
+#include "app/ui/toolbars/CPE_ToolbarUpdatePass.h"
 #include "app/core/CPE_PageViewImpl.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
@@ -713,6 +725,58 @@ TEST_F(PageViewFiles, ThePageNumberBoxShowsTheActiveViewsPage) {
   }
 }
 
+// The toolbar's box, the document pane's and the floating pane's show the
+// page label of a labelled document and take a typed label with Enter.
+TEST_F(PageViewFiles, EveryPageBoxShowsTheLabelAndTakesATypedOne) {
+  CPE_Preview* pPreview =
+      OpenPdf("labels.pdf", MakePdf(11, -1, false, "/PageLabels << /Nums [0 << /S /r >> 3 << /S /D >>] >> "));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_TRUE(fvtest::WaitFor([pView] { return pView->IsPageListComplete() == 1; }));
+  pPreview->ChangeLayoutMode(0);
+  pPreview->CreateFloatingToolPane();
+  fvtest::RunEvents(50);
+  CReader_Toolbar* pBar = app_->GetHost()->GetUIMgr()->GetToolbarByName("Basic", Frame()->GetSafeHwnd(), 0);
+  ASSERT_NE(pBar, nullptr);
+  auto* pToolbarBox = qobject_cast<QLineEdit*>(pBar->FindButton("GoToPage")->GetControlWnd());
+  ASSERT_NE(pToolbarBox, nullptr);
+  auto* pDocPane = pView->findChild<CPE_PreViewToolPane*>(QStringLiteral("DocumentPane"));
+  ASSERT_NE(pDocPane, nullptr);
+  CPE_PreViewToolPane* pFloating = pPreview->GetFloatingToolPane();
+  ASSERT_NE(pFloating, nullptr);
+  auto shown = [&] {
+    return std::vector<std::string>{pToolbarBox->text().toStdString(), pDocPane->GetPageBox()->text().toStdString(),
+                                    pFloating->GetPageBox()->text().toStdString()};
+  };
+  EXPECT_EQ(shown(), (std::vector<std::string>{"i (1 / 11)", "i", "i"}));
+  // The toolbar's box is a working box: enabled, typed into, Enter goes.
+  // The idle pass of the active window sets the toolbar states.
+  Frame()->GetToolbarUpdatePass()->RunNow();
+  EXPECT_TRUE(pToolbarBox->isEnabled());
+  pToolbarBox->selectAll();
+  QTest::keyClicks(pToolbarBox, QStringLiteral("ii"));
+  QTest::keyClick(pToolbarBox, Qt::Key_Return);
+  pPreview->FinishRendering();
+  fvtest::RunEvents(30);
+  EXPECT_EQ(pView->GetCurrentPage(), 1);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"ii (2 / 11)", "ii", "ii"}));
+  // The document pane's box takes a label too; a label the document lacks
+  // leaves the page.
+  for (const auto& [typed, page] : std::vector<std::pair<QString, int>>{{"5", 7}, {"xiv", 7}}) {
+    QLineEdit* pBox = pDocPane->GetPageBox();
+    pBox->setFocus();
+    pBox->selectAll();
+    QTest::keyClicks(pBox, typed);
+    QTest::keyClick(pBox, Qt::Key_Return);
+    pBox->clearFocus();
+    pPreview->FinishRendering();
+    fvtest::RunEvents(30);
+    EXPECT_EQ(pView->GetCurrentPage(), page) << typed.toStdString();
+  }
+  EXPECT_EQ(shown(), (std::vector<std::string>{"5 (8 / 11)", "5", "5"}));
+  EXPECT_EQ(pFloating->GetPageBox()->toolTip().toStdString(), "5 (8 / 11)");
+}
+
 // The page-number list is built on the view's worker: a long labelled
 // document ends with one display text per page and the box shows the label;
 // closing a window while its worker is slowed returns without the rest.
@@ -1157,6 +1221,291 @@ TEST_F(PageViewFiles, PageCommandsThatChangePagesFollowTheFilesPermissions) {
     EXPECT_EQ(pDoc->GetPDFDocument()->GetPage(0)->GetInteger("Rotate"), c.allowed ? 90 : 0);
     EXPECT_EQ(pDoc->IsModified() != 0, c.allowed);
   }
+}
+
+// Rotate Page keeps Ctrl+Alt+Right and Ctrl+Alt+Left (which many desktops
+// take) and is in the page's right-click menu as well.
+TEST_F(PageViewFiles, RotatePageIsInThePageMenuAndKeepsItsKeys) {
+  CPE_Preview* pPreview = OpenPdf("turn.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  CPDF_Document* pPDFDoc = Frame()->GetActiveView()->GetDocument()->GetDocumentImpl()->GetPDFDocument();
+  const QPoint onPage = pPreview->GetPageDeviceRect(0).IsEmpty()
+                            ? QPoint(100, 100)
+                            : QPoint(pPreview->GetPageDeviceRect(0).left + 40, pPreview->GetPageDeviceRect(0).top + 40);
+  modal_.QueueMenuCommand(ID_PAGES_ROTATE_RIGHT);
+  QTest::mousePress(pPreview, Qt::RightButton, Qt::NoModifier, onPage);
+  QTest::mouseRelease(pPreview, Qt::RightButton, Qt::NoModifier, onPage);
+  fvtest::RunEvents(20);
+  std::vector<std::pair<UINT, bool>> rotateItems;
+  for (const platform::MenuItemTemplate& item : modal_.LastMenu().items) {
+    if (item.id == ID_PAGES_ROTATE_RIGHT || item.id == ID_PAGES_ROTATE_LEFT)
+      rotateItems.emplace_back(item.id, !item.grayed);
+  }
+  EXPECT_EQ(rotateItems, (std::vector<std::pair<UINT, bool>>{{ID_PAGES_ROTATE_RIGHT, true},
+                                                             {ID_PAGES_ROTATE_LEFT, true}}));
+  EXPECT_EQ(pPDFDoc->GetPage(0)->GetInteger("Rotate"), 90);
+  // The keys still turn the page.
+  QTest::keyClick(pPreview, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+  fvtest::RunEvents(20);
+  QTest::keyClick(pPreview, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pPDFDoc->GetPage(0)->GetInteger("Rotate"), 270);
+}
+
+// View > Zoom > Zoom To... and Ctrl+M open the Zoom To dialog at the view's
+// zoom; what it answers is applied.
+TEST_F(PageViewFiles, ZoomToOpensFromTheMenuAndCtrlMAndAppliesItsZoom) {
+  CPE_Preview* pPreview = OpenPdf("zoom.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  IPDE_PDViewer* pViewer = pPreview->GetViewer();
+  pPreview->SetZoom(1, 1.5, 0);
+  // Runs `act` on the dialog's zoom box once the dialog shows, then clicks
+  // OK (or Cancel); keeps what the box showed first.
+  std::string shown;
+  auto onDialog = [&shown](std::function<void(QComboBox*)> act, bool ok) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, act, ok, &shown] {
+      auto* pDialog = dynamic_cast<CPDF_DlgZoomToPage*>(QApplication::activeModalWidget());
+      if (!pDialog || !pDialog->isVisible()) {
+        QTimer::singleShot(5, *poll);
+        return;
+      }
+      shown = pDialog->GetCombo()->currentText().toStdString();
+      act(pDialog->GetCombo());
+      QTest::mouseClick(pDialog->GetDlgItem(ok ? IDOK : IDCANCEL), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, *poll);
+  };
+  // The menu item, under View > Zoom, with its key; opening the menu
+  // enables it.
+  QAction* pItem = nullptr;
+  QMenu* pZoomMenu = nullptr;
+  QList<QMenu*> menus;
+  for (QAction* pTop : Frame()->menuBar()->actions()) {
+    if (pTop->menu() && pTop->text() == QStringLiteral("&View"))
+      menus.push_back(pTop->menu());
+  }
+  while (!menus.isEmpty() && !pItem) {
+    QMenu* pMenu = menus.takeFirst();
+    for (QAction* pAction : pMenu->actions()) {
+      if (pAction->menu())
+        menus.push_back(pAction->menu());
+      else if (pAction->data().isValid() && pAction->data().toUInt() == CPE_View::ID_VIEW_ZOOM_TO)
+        std::tie(pItem, pZoomMenu) = std::make_pair(pAction, pMenu);
+    }
+  }
+  ASSERT_NE(pItem, nullptr);
+  EXPECT_EQ(pItem->text().toStdString(), "&Zoom To...\tCtrl+M");
+  EXPECT_EQ(pZoomMenu->title().toStdString(), "&Zoom");
+  emit pZoomMenu->aboutToShow();
+  EXPECT_TRUE(pItem->isEnabled());
+  onDialog(
+      [](QComboBox* pCombo) {
+        pCombo->lineEdit()->selectAll();
+        QTest::keyClicks(pCombo->lineEdit(), QStringLiteral("250"));
+      },
+      true);
+  pItem->trigger();
+  fvtest::RunEvents(30);
+  EXPECT_EQ(shown, "150%");
+  EXPECT_EQ(pViewer->GetZoomMode(), 1);
+  EXPECT_NEAR(pViewer->GetZoom(), 2.5, 1e-6);
+  // Ctrl+M on the page; a fit mode chosen from the list.
+  onDialog([](QComboBox* pCombo) { pCombo->setCurrentIndex(pCombo->findText(QStringLiteral("Fit Width"))); }, true);
+  QTest::keyClick(pPreview, Qt::Key_M, Qt::ControlModifier);
+  fvtest::RunEvents(30);
+  EXPECT_EQ(shown, "250%");
+  EXPECT_EQ(pViewer->GetZoomMode(), 4);
+  // Cancel leaves the zoom.
+  onDialog([](QComboBox* pCombo) { pCombo->setCurrentIndex(0); }, false);
+  QTest::keyClick(pPreview, Qt::Key_M, Qt::ControlModifier);
+  fvtest::RunEvents(30);
+  EXPECT_EQ(pViewer->GetZoomMode(), 4);
+}
+
+namespace {
+
+// A text selection whose first rectangle is given by the test.
+class FixedTextSelection : public IReader_TextSelectTool {
+ public:
+  int GetFirstSelectionRect(int& nPage, CFX_FloatRect& rect) override {
+    nPage = page;
+    rect = box;
+    return page >= 0;
+  }
+  int page = -1;
+  CFX_FloatRect box;
+};
+FixedTextSelection* g_pTextSelection = nullptr;
+IReader_TextSelectTool* MakeTextSelection(IPDE_PEDocument*, int) { return g_pTextSelection; }
+
+class TextSelectionType : public IPDE_SelectionHandler {
+ public:
+  CFX_ByteString& GetType(CFX_ByteString& type) override {
+    type = "Text";
+    return type;
+  }
+};
+
+// Annotation objects of the engine annotations; each is drawn over its
+// rectangle on the page.
+class PlainAnnot : public CReader_Annot {
+ public:
+  PlainAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) : m_pPDFAnnot(pPDFAnnot), m_pPage(pPage) {}
+  CPDF_Annot* GetPDFAnnot() override { return m_pPDFAnnot; }
+  IPDE_PEPage* GetPage() override { return m_pPage; }
+  CFX_ByteString GetType() override { return m_pPDFAnnot->GetSubType(); }
+
+ private:
+  CPDF_Annot* m_pPDFAnnot;
+  IPDE_PEPage* m_pPage;
+};
+
+class PlainAnnotMgr : public CReader_AnnotHandlerMgr {
+ public:
+  CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override {
+    return new PlainAnnot(pPDFAnnot, pPage);
+  }
+  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) override {
+    const CFX_FloatRect r = pAnnot->GetPDFAnnot()->GetRect();
+    pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, rect);
+    return rect;
+  }
+};
+
+// The areas repainted in a widget.
+class PaintRecorder : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  QRegion painted;
+};
+
+}  // namespace
+
+// Zooming in (Ctrl++) with text selected on the page brings the selection to
+// the middle of the window.
+TEST_F(PageViewFiles, ZoomingInCentresTheSelection) {
+  FixedTextSelection selection;
+  g_pTextSelection = &selection;
+  SetTextServiceFactories(nullptr, &MakeTextSelection, nullptr);
+  TextSelectionType type;
+  Start();
+  app_->GetHost()->RegisterSelectionHandler(&type);
+  CPE_Preview* pPreview = OpenPdf("select.pdf", MakePdf(3));
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->ChangeLayoutMode(1);
+  pPreview->SetZoom(1, 2.0, 0);
+  pPreview->GoToPage(1, 1);
+  pPreview->FinishRendering();
+  // Words in the lower half of page 2, right of the middle.
+  selection.page = 1;
+  selection.box = CFX_FloatRect(300, 80, 400, 100);
+  IPDE_PEDocument* pDoc = Frame()->GetActiveView()->GetDocument()->GetDocumentImpl();
+  ASSERT_EQ(pDoc->SetSelection("Text", pDoc->GetTextSelectTool()), 1);
+  QTest::keyClick(pPreview, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+  fvtest::RunEvents(30);
+  pPreview->FinishRendering();
+  EXPECT_DOUBLE_EQ(pPreview->GetViewer()->GetZoom(), 3.0);
+  int x = 0;
+  int y = 0;
+  pPreview->GetViewPage(1)->PagePointToDevice(350, 90, &x, &y);
+  EXPECT_NEAR(x, pPreview->width() / 2, 2);
+  EXPECT_NEAR(y, pPreview->height() / 2, 2);
+  // Without a selection on the shown page the view keeps its place.
+  selection.page = 0;
+  pPreview->ZoomIn(0, 1);
+  pPreview->FinishRendering();
+  int after = 0;
+  int ignored = 0;
+  pPreview->GetViewPage(1)->PagePointToDevice(350, 90, &ignored, &after);
+  EXPECT_GT(std::abs(after - pPreview->height() / 2), 5);
+  // The document lets go of its selection objects before they go.
+  app_.reset();
+  SetTextServiceFactories(nullptr, nullptr, nullptr);
+  g_pTextSelection = nullptr;
+}
+
+// A page swap the view is told of keeps the part of the current page it
+// showed; when the current page was swapped, its place shows from the top.
+TEST_F(PageViewFiles, AVisiblePageStaysInPlaceWhenOtherPagesAreSwapped) {
+  CPE_Preview* pPreview = OpenPdf("swap.pdf", MakePdf(6));
+  ASSERT_NE(pPreview, nullptr);
+  CPE_View* pView = Frame()->GetActiveView();
+  pPreview->ChangeLayoutMode(1);
+  pPreview->SetZoom(1, 1.5, 0);
+  pPreview->GoToPagePoint(4, 100, 500);
+  pPreview->FinishRendering();
+  ASSERT_EQ(pPreview->GetCurrentPage(), 4);
+  int page = 0;
+  float x = 0;
+  float y = 0;
+  pPreview->GetTopLeftPagePoint(&page, &x, &y);
+  IPDE_PEPage* pSecond = pPreview->GetViewPage(1)->GetPage();
+  pView->SwapViewPages(1, 2);
+  pPreview->FinishRendering();
+  EXPECT_EQ(pPreview->FindViewPage(2)->GetPage(), pSecond);
+  int pageAfter = 0;
+  float xAfter = 0;
+  float yAfter = 0;
+  pPreview->GetTopLeftPagePoint(&pageAfter, &xAfter, &yAfter);
+  EXPECT_EQ(pageAfter, 4);
+  EXPECT_NEAR(xAfter, x, 1.0);
+  EXPECT_NEAR(yAfter, y, 1.0);
+  // The current page itself swapped: its index is shown from its top.
+  pView->SwapViewPages(4, 5);
+  pPreview->FinishRendering();
+  pPreview->GetTopLeftPagePoint(&pageAfter, &xAfter, &yAfter);
+  EXPECT_EQ(pageAfter, 4);
+  EXPECT_NEAR(yAfter, 792, 1.0);
+}
+
+// Repainting the annotations of a type repaints their rectangles only.
+TEST_F(PageViewFiles, RepaintingAnnotationsOfATypeRepaintsTheirRectanglesOnly) {
+  PlainAnnotMgr annots;
+  Start();
+  app_->GetHost()->SetAnnotHandlerMgr(&annots);
+  CPE_Preview* pPreview = OpenPdf(
+      "annots.pdf", MakePdf(1, -1, false, "", "",
+                            {"/Annots [<< /Type /Annot /Subtype /Square /Rect [100 600 200 700] >> "
+                             "<< /Type /Annot /Subtype /Text /Rect [400 100 420 120] >>]"}));
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->ChangeLayoutMode(0);
+  pPreview->SetZoom(3, 1.0, 0);
+  pPreview->FinishRendering();
+  fvtest::RunEvents(30);
+  CPE_ViewPage* pPage = pPreview->GetViewPage(0);
+  ASSERT_EQ(pPage->GetPage()->CountAnnots(), 2);
+  auto deviceOf = [pPage](float l, float b, float r, float t) {
+    FX_RECT rect;
+    pPage->GetPageView()->PageRectToDevice(l, r, b, t, rect);
+    return QRect(rect.left, rect.top, rect.Width(), rect.Height());
+  };
+  const QRect square = deviceOf(100, 600, 200, 700);
+  const QRect note = deviceOf(400, 100, 420, 120);
+  PaintRecorder recorder;
+  pPreview->installEventFilter(&recorder);
+  // Once the window has nothing else to paint.
+  for (int i = 0; i < 40; ++i) {
+    recorder.painted = QRegion();
+    fvtest::RunEvents(50);
+    if (recorder.painted.isEmpty())
+      break;
+  }
+  pPreview->RepaintAnnots("Square");
+  fvtest::RunEvents(30);
+  EXPECT_TRUE(recorder.painted.boundingRect().contains(square)) << "the square";
+  EXPECT_FALSE(recorder.painted.intersects(note)) << "not the note";
+  EXPECT_LT(recorder.painted.boundingRect().width(), pPreview->width() / 2);
+  recorder.painted = QRegion();
+  pPreview->RepaintAnnots(nullptr);
+  fvtest::RunEvents(30);
+  EXPECT_TRUE(recorder.painted.contains(square) && recorder.painted.intersects(note));
+  pPreview->removeEventFilter(&recorder);
+  app_.reset();
 }
 
 TEST_F(PageViewFiles, ThePrintProviderAnswersFromTheViewAtTheTimeOfTheCall) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QPointer>
+#include <QTest>
+
+#include <map>
 
 #include "api/IPDE_PDViewer.h"
 #include "app/core/CPDE_ThumbRenderPool.h"
@@ -83,3 +87,60 @@ TEST_F(PagesPanel, TheThumbnailSelectionIsTheDocumentsAndClosingStopsTheWorkers)
 }
 
 }  // namespace
+
+namespace {
+
+// Notes the context-menu requests that reach a widget and keeps them there.
+class MenuRequestCatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::ContextMenu)
+      return false;
+    ++requests;
+    return true;
+  }
+  int requests = 0;
+};
+
+}  // namespace
+
+TEST_F(PagesPanel, ARightClickOnAThumbnailOpensThePageMenuNotThePanelBars) {
+  ASSERT_NE(Open(), nullptr);
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  CPE_NavPanelMgr* pPanels = pFrame->GetNavPanelMgrImpl();
+  pPanels->ShowPanel("Pages", 1);
+  fvtest::RunEvents(30);
+  auto* thumbs = pFrame->findChild<CPDE_ThumbView*>();
+  ASSERT_NE(thumbs, nullptr);
+  ASSERT_TRUE(thumbs->isVisible());
+  MenuRequestCatcher bar;
+  pPanels->GetTabbedBar()->installEventFilter(&bar);
+  thumbs->SetSelection({0}, 0);
+  // Pressed and released through the window, as the window system delivers
+  // it: the toolkit adds its context-menu request with the press.
+  thumbs->EnsureVisible(1);
+  const QPoint at = thumbs->viewport()->mapTo(Frame(), thumbs->PageRect(1).center());
+  QTest::mousePress(Frame()->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseRelease(Frame()->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+  fvtest::RunEvents(20);
+  EXPECT_EQ(bar.requests, 0);
+  EXPECT_EQ(thumbs->GetSelection(), std::vector<int>{1});
+  QMenu* pMenu = nullptr;
+  for (QMenu* pOpen : thumbs->findChildren<QMenu*>(QStringLiteral("ThumbViewMenu"))) {
+    if (pOpen->isVisible())
+      pMenu = pOpen;
+  }
+  ASSERT_NE(pMenu, nullptr);
+  // Without the page organizer its commands are there but greyed; the
+  // thumbnail size is always offered.
+  std::map<UINT, bool> enabled;
+  for (QAction* pAction : pMenu->actions()) {
+    if (!pAction->isSeparator())
+      enabled[pAction->data().toUInt()] = pAction->isEnabled();
+  }
+  EXPECT_FALSE(enabled.at(CPDE_ThumbView::kCmdDelete));
+  EXPECT_FALSE(enabled.at(CPDE_ThumbView::kCmdRotate));
+  EXPECT_TRUE(enabled.at(CPDE_ThumbView::kCmdZoomIn));
+  pMenu->close();
+  pPanels->GetTabbedBar()->removeEventFilter(&bar);
+}

@@ -25,6 +25,7 @@
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_PageNumView.h"
+#include "app/shell/CPE_PreViewToolPane.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_RulerView.h"
 #include "app/shell/ruler_ticks.h"
@@ -456,4 +457,71 @@ TEST_F(SplitView, TextLinksAreFoundOpenedAndClickedWithTheHandTool) {
   EXPECT_EQ(pPreview->OpenTextLink(&local), 1);
   EXPECT_EQ(pPreview->OpenTextLink(nullptr), 0);
   EXPECT_TRUE(started_.empty());
+}
+// In a maximised window split in two rows, then in four panes: each pane's
+// pages use the whole pane, and the window shows one document pane and one
+// floating pane, those of the pane the user works in. Full screen shows
+// that pane alone without bars and gives the split and the maximised
+// window back when it ends.
+TEST_F(SplitView, PanesFillTheirPlaceAndOnlyTheActivePaneShowsItsPanes) {
+  CPE_Preview* pFirst = OpenPdf("ten.pdf", MakeTextPdf(10));
+  ASSERT_NE(pFirst, nullptr);
+  Frame()->showMaximized();
+  Frame()->activateWindow();
+  fvtest::RunEvents(30);
+  CPE_Splitter* pSplitter = Splitter();
+  auto check = [&](const char* what, size_t expectedPanes) {
+    fvtest::RunEvents(30);
+    const std::vector<CPE_Preview*> panes = Panes();
+    ASSERT_EQ(panes.size(), expectedPanes) << what;
+    CPE_View* pActive = pSplitter->GetActivePane();
+    int documentPanes = 0;
+    for (CPE_Preview* p : panes) {
+      p->CreateFloatingToolPane();
+      CPE_View* pView = p->GetOwnerView();
+      SCOPED_TRACE(std::string(what) + ", pane at " + std::to_string(pView->x()) + "," + std::to_string(pView->y()));
+      // The page view takes the whole width of its pane (but for the
+      // pane's own bar when it is not split).
+      const int bar = pView->GetVerticalBar()->isVisible() ? pView->GetVerticalBar()->width() : 0;
+      EXPECT_EQ(p->width() + bar, pView->width());
+      const bool active = pView == pActive;
+      EXPECT_EQ(pView->GetToolPane()->isVisible(), active);
+      if (!active)
+        EXPECT_FALSE(p->GetFloatingToolPane()->isVisible());
+      documentPanes += pView->GetToolPane()->isVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(documentPanes, 1) << what;
+  };
+  // View > Split.
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPLIT);
+  check("split", 2);
+  // A click in the lower pane makes it the active one.
+  CPE_Preview* pLower = Panes()[1];
+  QTest::mouseClick(pLower, Qt::LeftButton, Qt::NoModifier, QPoint(pLower->width() / 2, pLower->height() / 2));
+  pLower->setFocus();
+  fvtest::RunEvents(20);
+  ASSERT_EQ(pSplitter->GetActivePane(), pLower->GetOwnerView());
+  check("lower pane active", 2);
+  // View > Spreadsheet Split.
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPREADSHEET_SPLIT);
+  check("four panes", 4);
+  CPE_Preview* pCorner = Panes()[3];
+  pCorner->setFocus();
+  fvtest::RunEvents(20);
+  check("corner active", 4);
+
+  // Full screen: the corner pane alone, without scroll bars.
+  ASSERT_EQ(Frame()->EnterFullScreen(), 1);
+  fvtest::RunEvents(20);
+  EXPECT_EQ(pSplitter->GetRowCount(), 1);
+  EXPECT_FALSE(pFirst->GetOwnerView()->GetVerticalBar()->isVisible());
+  Frame()->LeaveFullScreen();
+  fvtest::RunEvents(30);
+  EXPECT_TRUE(Frame()->isMaximized());
+  EXPECT_EQ(pSplitter->IsFourPaneMode(), 1);
+  check("after full screen", 4);
+  // Back to one pane: its bars and panes come back.
+  Frame()->OnCommand(CPE_ChildFrame::ID_WINDOW_SPREADSHEET_SPLIT);
+  check("one pane", 1);
+  EXPECT_TRUE(pFirst->GetOwnerView()->GetVerticalBar()->isVisible());
 }

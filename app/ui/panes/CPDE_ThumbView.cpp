@@ -1,5 +1,7 @@
 #include "app/ui/panes/CPDE_ThumbView.h"
 
+#include <QContextMenuEvent>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -850,14 +852,9 @@ void CPDE_ThumbView::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pt = event->position().toPoint();
   const int hit = PageAt(pt);
   if (event->button() == Qt::RightButton) {
-    if (!m_bRightDown)
-      return;
+    // The menu comes with the context-menu request (on the press or the
+    // release, as the platform sends it).
     m_bRightDown = false;
-    OnRightRelease(hit, event->modifiers());
-    if (QMenu* pMenu = BuildContextMenu(this)) {
-      pMenu->setAttribute(Qt::WA_DeleteOnClose);
-      pMenu->popup(viewport()->mapToGlobal(pt));
-    }
     return;
   }
   if (event->button() != Qt::LeftButton || !m_bLeftDown)
@@ -890,6 +887,27 @@ void CPDE_ThumbView::mouseReleaseEvent(QMouseEvent* event) {
   m_DragMode = DragMode::kNone;
   viewport()->unsetCursor();
   viewport()->update();
+}
+
+void CPDE_ThumbView::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  QPoint at = event->pos();
+  if (event->reason() == QContextMenuEvent::Mouse) {
+    const int hit = PageAt(at);
+    // A request without a press seen here (the press went elsewhere).
+    if (!m_bRightDown)
+      m_nPressHit = hit;
+    m_bRightDown = false;
+    OnRightRelease(hit, event->modifiers());
+  } else {
+    // The menu key: at the focused thumbnail.
+    const QRect cell = PageRect(m_nFocus >= 0 ? m_nFocus : m_nCurrentPage);
+    at = cell.isEmpty() ? viewport()->rect().center() : cell.center();
+  }
+  if (QMenu* pMenu = BuildContextMenu(this)) {
+    pMenu->setAttribute(Qt::WA_DeleteOnClose);
+    pMenu->popup(viewport()->mapToGlobal(at));
+  }
 }
 
 void CPDE_ThumbView::OnRightRelease(int nHit, Qt::KeyboardModifiers mods) {

@@ -191,6 +191,9 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The right button's (or the menu key's) page-command menu: the selection
+  // follows the click first; the request never goes on to the panel bar.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;

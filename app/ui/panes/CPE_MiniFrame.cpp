@@ -281,7 +281,8 @@ void CPE_MiniFrame::mouseMoveEvent(QMouseEvent* event) {
   const QPoint delta = event->globalPosition().toPoint() - m_PressPos;
   if (m_bPressed && !m_bDragging && delta.manhattanLength() >= QApplication::startDragDistance()) BeginDrag();
   if (MovesWindowItself()) {
-    if (m_bDragging) m_pBar->window()->move(m_WindowPos + delta);
+    const bool outline = m_bDragging && m_DragMoved && m_DragMoved(event->globalPosition().toPoint(), event->modifiers());
+    if (m_bDragging && !outline) m_pBar->window()->move(m_WindowPos + delta);
     event->accept();
     return;
   }

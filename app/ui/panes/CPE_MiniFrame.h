@@ -153,6 +153,10 @@ class CPE_MiniFrame : public QWidget {
   // A floating dock widget with the toolkit's moving turned off is moved by
   // the caption as well (the navigation tab bar).
   bool m_bMovesDockWindow = false;
+  // Runs at each move of a drag of the caption, with the cursor's screen
+  // position and the keys held; while it answers true (a docking place is
+  // shown) the frame stays where it is.
+  std::function<bool(const QPoint& globalPos, Qt::KeyboardModifiers keys)> m_DragMoved;
   // Runs when a drag of the caption ends, with the cursor's screen position
   // (the owner may dock the bar there).
   std::function<void(const QPoint& globalPos)> m_DragEnded;

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRubberBand>
 #include <algorithm>
 #include <cstring>
 
@@ -19,6 +20,7 @@
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
 #include "app/ui/panes/CPE_MiniFrame.h"
+#include "app/ui/panes/CPE_PanelTabWnd.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_handles.h"
@@ -59,6 +61,25 @@ void ToInts(const PanelRect& r, int* p) {
 
 PanelRect FromInts(const int* p) { return PanelRect{p[0], p[1], p[2], p[3]}; }
 
+// The frame edge a released caption is near (inside the frame, within a
+// docking zone of its edge).
+DockEdge EdgeNear(const QWidget* pClient, const QPoint& globalPos) {
+  constexpr int kZone = 32;
+  const QPoint p = pClient->mapFromGlobal(globalPos);
+  if (!pClient->rect().contains(p))
+    return DockEdge::None;
+  if (p.x() < kZone)
+    return DockEdge::Left;
+  if (p.x() >= pClient->width() - kZone)
+    return DockEdge::Right;
+  if (p.y() < kZone)
+    return DockEdge::Top;
+  if (p.y() >= pClient->height() - kZone)
+    return DockEdge::Bottom;
+  return DockEdge::None;
+}
+
+
 }  // namespace
 
 CPE_NavPanelMgr::CPE_NavPanelMgr() : m_nPanelWidth(g_nPanelWidth), m_nPanelHeight(g_nPanelHeight) {}
@@ -69,10 +90,17 @@ CPE_NavPanelMgr::~CPE_NavPanelMgr() {
   m_bAttached = 0;
   for (const QMetaObject::Connection& connection : m_Connections)
     QObject::disconnect(connection);
-  if (m_pFloatCaption) {
-    m_pFloatCaption->m_RedockTabBar = nullptr;
-    m_pFloatCaption->m_OnClose = nullptr;
-    m_pFloatCaption->m_DragEnded = nullptr;
+  std::vector<CPE_TabControlBar*> bars = GetFloatingBars();
+  if (m_pTabbedBarAlive)
+    bars.push_back(m_pTabbedBarAlive);
+  for (CPE_TabControlBar* pBar : bars) {
+    CPE_MultiMiniFrame* pCaption = pBar->FindFloatingCaption();
+    if (!pCaption)
+      continue;
+    pCaption->m_RedockTabBar = nullptr;
+    pCaption->m_OnClose = nullptr;
+    pCaption->m_DragMoved = nullptr;
+    pCaption->m_DragEnded = nullptr;
   }
 }
 
@@ -100,8 +128,8 @@ CPE_DockControlBar* CPE_NavPanelMgr::CreatePanelBar(const CFX_WideString& title)
   pBar->SetPanelInfo(info);
   m_Bars.push_back(pBar);
   m_Connections.push_back(QObject::connect(pBar, &CPE_DockControlBar::closeRequested, pBar, [this](CPE_DockControlBar* p) {
-    if (m_pTabbedBar)
-      m_pTabbedBar->SetTabShown(p, 0);
+    if (CPE_TabControlBar* pTabbed = p->GetTabbedBar())
+      pTabbed->SetTabShown(p, 0);
     p->SetShownByUser(0);
     UpdateArea();
   }));
@@ -171,6 +199,8 @@ void CPE_NavPanelMgr::UpdateArea() {
     m_pSlider->setVisible(shown && !floating);
   if (m_pDockArea)
     m_pDockArea->setVisible(shown && !floating);
+  for (CPE_TabControlBar* pBar : GetFloatingBars())
+    pBar->setVisible(m_bShown && m_bBarShown && pBar->CountShownTabs() > 0 && IsFrameCurrent());
 }
 
 int CPE_NavPanelMgr::IsFrameCurrent() const {
@@ -181,36 +211,39 @@ int CPE_NavPanelMgr::IsFrameCurrent() const {
 
 void CPE_NavPanelMgr::ShowPanel(const char* name, int bShow) {
   CPE_DockControlBar* pBar = name ? FindPanel(name) : nullptr;
-  if (!pBar || !m_pTabbedBar)
+  CPE_TabControlBar* pTabbed = pBar ? pBar->GetTabbedBar() : nullptr;
+  if (!pTabbed)
     return;
   if (!bShow) {
-    m_pTabbedBar->SetTabShown(pBar, 0);
+    pTabbed->SetTabShown(pBar, 0);
     UpdateArea();
     return;
   }
-  m_pTabbedBar->SetTabShown(pBar, 1);
+  pTabbed->SetTabShown(pBar, 1);
   pBar->SetShownByUser(1);
   m_bBarShown = 1;
-  m_pTabbedBar->SetActiveTab(m_pTabbedBar->FindTab(pBar));
-  m_pTabbedBar->Expand(pBar, 0);
+  pTabbed->SetActiveTab(pTabbed->FindTab(pBar));
+  pTabbed->Expand(pBar, 0);
   UpdateArea();
 }
 
 int CPE_NavPanelMgr::ShowPanelTab(const char* name, int bShow) {
   CPE_DockControlBar* pBar = name ? FindPanel(name) : nullptr;
-  if (!pBar || !m_pTabbedBar)
+  CPE_TabControlBar* pTabbed = pBar ? pBar->GetTabbedBar() : nullptr;
+  if (!pTabbed)
     return 0;
-  m_pTabbedBar->SetTabShown(pBar, bShow);
+  pTabbed->SetTabShown(pBar, bShow);
   UpdateArea();
   return 1;
 }
 
 int CPE_NavPanelMgr::IsPanelHidden(const char* name) {
   CPE_DockControlBar* pBar = name ? FindPanel(name) : nullptr;
-  if (!pBar || !m_pTabbedBar || AreAllPanelsHidden() || !m_pTabbedBar->IsTabShown(pBar))
+  CPE_TabControlBar* pTabbed = pBar ? pBar->GetTabbedBar() : nullptr;
+  if (!pTabbed || AreAllPanelsHidden() || !pTabbed->IsTabShown(pBar))
     return 1;
   // Inside the bar only the open tab of an expanded bar is seen.
-  if (m_pTabbedBar->IsCollapsed() || m_pTabbedBar->GetActiveTab() != m_pTabbedBar->FindTab(pBar))
+  if (pTabbed->IsCollapsed() || pTabbed->GetActiveTab() != pTabbed->FindTab(pBar))
     return 1;
   return 0;
 }
@@ -237,10 +270,11 @@ void CPE_NavPanelMgr::ShowAllPanels(int bShow) {
   m_bBarShown = bShow ? 1 : 0;
   if (bShow) {
     m_bShown = 1;
-    // Every tab the bar has comes back with it.
+    // Every tab the bars have comes back with them.
     for (CPE_DockControlBar* pBar : m_Bars) {
-      if (!m_pTabbedBar->IsTabShown(pBar) && pBar->IsShownByUser())
-        m_pTabbedBar->SetTabShown(pBar, 1);
+      CPE_TabControlBar* pTabbed = pBar->GetTabbedBar();
+      if (pTabbed && !pTabbed->IsTabShown(pBar) && pBar->IsShownByUser())
+        pTabbed->SetTabShown(pBar, 1);
     }
   }
   UpdateArea();
@@ -250,7 +284,7 @@ int CPE_NavPanelMgr::AreAllPanelsHidden() {
   if (!m_pTabbedBar || !m_bShown || !m_bBarShown)
     return 1;
   for (CPE_DockControlBar* pBar : m_Bars) {
-    if (m_pTabbedBar->IsTabShown(pBar))
+    if (pBar->GetTabbedBar() && pBar->GetTabbedBar()->IsTabShown(pBar))
       return 0;
   }
   return 1;
@@ -271,10 +305,16 @@ void CPE_NavPanelMgr::CollapsePanels() {
 void CPE_NavPanelMgr::TabPanels() {
   if (!m_pTabbedBar)
     return;
+  // The panels of every other bar join the frame's bar, docked at the left.
+  for (CPE_TabControlBar* pBar : GetFloatingBars())
+    MoveTabs(pBar, m_pTabbedBar);
   if (m_pTabbedBar->isFloating())
     DockFloatingPanels();
   // Tabs in panel order, every one shown.
+  for (CPE_DockControlBar* pBar : m_Bars)
+    m_pTabbedBar->RemoveTab(pBar);
   for (CPE_DockControlBar* pBar : m_Bars) {
+    m_pTabbedBar->AddTab(pBar);
     m_pTabbedBar->SetTabShown(pBar, pBar->GetPanelInfo().m_bTabVisible ? 1 : 0);
     pBar->SetShownByUser(1);
   }
@@ -316,34 +356,241 @@ void CPE_NavPanelMgr::FloatPanels(const QRect& rect) {
     const QPoint origin = m_pDockArea ? m_pDockArea->mapToGlobal(QPoint(0, 0)) : QPoint();
     r = QRect(origin, QSize(kFloatSize, kFloatSize));
   }
-  // A floating bar follows its document's window in and out of sight.
-  auto* pSub = qobject_cast<QMdiSubWindow*>(m_pOwnerFrame);
-  if (pSub && pSub->mdiArea() && !m_bFollowsMdi) {
-    m_bFollowsMdi = 1;
-    m_Connections.push_back(
-        QObject::connect(pSub->mdiArea(), &QMdiArea::subWindowActivated, m_pTabbedBar, [this](QMdiSubWindow*) {
-          if (m_pTabbedBar->isFloating())
-            UpdateArea();
-        }));
-  }
-  // The floating frame's caption: title, close button (puts the bar away
-  // until the panels are shown again), dragging, double-click docks back.
-  if (!m_pFloatCaption) {
-    m_pFloatCaption = m_pTabbedBar->GetFloatingCaption();
-    m_pFloatCaption->m_RedockTabBar = [this] { return DockFloatingPanels() != 0; };
-    m_pFloatCaption->m_OnClose = [this] {
-      CollapsePanels();
-      SaveState(0);
-    };
-    m_pFloatCaption->m_DragEnded = [this](const QPoint& pos) { OnFloatingDragEnded(pos); };
-  }
-  m_pTabbedBar->UseFloatingCaption(1);
-  m_pTabbedBar->setFloating(true);
-  m_pTabbedBar->setGeometry(r);
-  if (m_pTabbedBar->IsCollapsed())
-    m_pTabbedBar->Expand(nullptr, 0);
+  FloatBar(m_pTabbedBar, r);
   UpdateArea();
   SaveState(0);
+}
+
+void CPE_NavPanelMgr::FloatBar(CPE_TabControlBar* pBar, const QRect& rect) {
+  // A floating bar follows its document's window in and out of sight.
+  auto* pSub = qobject_cast<QMdiSubWindow*>(m_pOwnerFrame);
+  if (pSub && pSub->mdiArea() && !m_bFollowsMdi && m_pTabbedBar) {
+    m_bFollowsMdi = 1;
+    m_Connections.push_back(QObject::connect(pSub->mdiArea(), &QMdiArea::subWindowActivated, m_pTabbedBar,
+                                             [this](QMdiSubWindow*) { UpdateArea(); }));
+  }
+  // The floating frame's caption: title, close button (puts the bar away
+  // until the panels are shown again), dragging (with the docking place
+  // shown near the left edge), double-click docks back.
+  QPointer<CPE_TabControlBar> bar(pBar);
+  CPE_MultiMiniFrame* pCaption = pBar->GetFloatingCaption();
+  pCaption->m_RedockTabBar = [this, bar] { return bar && RedockTabBar(bar) != 0; };
+  pCaption->m_OnClose = [this, bar] {
+    if (!bar)
+      return;
+    if (bar == m_pTabbedBar) {
+      CollapsePanels();
+    } else {
+      for (int i = bar->GetTabCount() - 1; i >= 0; --i) {
+        bar->GetTabBar(i)->SetShownByUser(0);
+        bar->SetTabShown(bar->GetTabBar(i), 0);
+      }
+      UpdateArea();
+    }
+    SaveState(0);
+  };
+  pCaption->m_DragMoved = [this, bar](const QPoint& pos, Qt::KeyboardModifiers keys) {
+    return bar && OnFloatingDragMoved(bar, pos, keys);
+  };
+  pCaption->m_DragEnded = [this, bar](const QPoint& pos) {
+    if (bar)
+      OnFloatingDragEnded(pos, bar);
+  };
+  pBar->UseFloatingCaption(1);
+  pBar->setFloating(true);
+  pBar->setGeometry(rect);
+  if (pBar->IsCollapsed())
+    pBar->Expand(nullptr, 0);
+}
+
+std::vector<CPE_TabControlBar*> CPE_NavPanelMgr::GetFloatingBars() const {
+  std::vector<CPE_TabControlBar*> bars;
+  for (const QPointer<CPE_TabControlBar>& pBar : m_FloatingBars) {
+    if (pBar)
+      bars.push_back(pBar);
+  }
+  return bars;
+}
+
+CPE_TabControlBar* CPE_NavPanelMgr::FindDockedTabBar() const {
+  if (!m_pTabbedBar || m_pTabbedBar->isFloating() || !m_bShown || !m_bBarShown)
+    return nullptr;
+  return m_pTabbedBar->CountShownTabs() > 0 ? m_pTabbedBar : nullptr;
+}
+
+void CPE_NavPanelMgr::WireBar(CPE_TabControlBar* pBar) {
+  m_Connections.push_back(
+      QObject::connect(pBar, &CPE_TabControlBar::stateChanged, pBar, [this] { SaveState(0); }));
+  m_Connections.push_back(QObject::connect(pBar, &CPE_TabControlBar::menuRequested, pBar,
+                                           [this](const QPoint& pos) { ShowPanelMenu(pos); }));
+  m_Connections.push_back(QObject::connect(pBar, &CPE_TabControlBar::tabTornOut, pBar,
+                                           [this](CPE_DockControlBar* pPanel, const QPoint& pos) {
+                                             TearOutTab(pPanel, pos);
+                                           }));
+}
+
+CPE_TabControlBar* CPE_NavPanelMgr::MakeFloatingBar(const std::vector<CPE_DockControlBar*>& panels,
+                                                     const QRect& rect) {
+  auto* pBar = new CPE_TabControlBar(m_pContainer ? m_pContainer : m_pDockArea);
+  pBar->SetFrameWidthSource(m_pDockArea ? m_pDockArea->parentWidget() : nullptr);
+  pBar->SetLastWidth(rect.width());
+  WireBar(pBar);
+  for (CPE_DockControlBar* pPanel : panels)
+    pBar->AddTab(pPanel);
+  pBar->SetActiveTab(0);
+  m_FloatingBars.emplace_back(pBar);
+  FloatBar(pBar, rect);
+  return pBar;
+}
+
+void CPE_NavPanelMgr::MoveTabs(CPE_TabControlBar* from, CPE_TabControlBar* to) {
+  if (!from || !to || from == to)
+    return;
+  // The panels keep whether their tab shows; the receiving bar keeps its
+  // open tab.
+  std::vector<int> shown;
+  for (int i = 0; i < from->GetTabCount(); ++i)
+    shown.push_back(from->IsTabShown(from->GetTabBar(i)));
+  std::vector<CPE_DockControlBar*> order;
+  for (int i = 0; i < from->GetTabCount(); ++i)
+    order.push_back(from->GetTabBar(i));
+  CPE_DockControlBar* pOpen = to->GetTabBar(to->GetActiveTab());
+  std::vector<CPE_DockControlBar*> panels;
+  from->TakeTabsWithFlag(panels, 0);
+  for (CPE_DockControlBar* pPanel : panels) {
+    to->AddTab(pPanel);
+    const auto it = std::find(order.begin(), order.end(), pPanel);
+    to->SetTabShown(pPanel, shown[static_cast<size_t>(it - order.begin())]);
+  }
+  if (pOpen)
+    to->SetActiveTab(to->FindTab(pOpen));
+  if (from != m_pTabbedBar && from->GetTabCount() == 0)
+    DropFloatingBar(from);
+}
+
+void CPE_NavPanelMgr::DropFloatingBar(CPE_TabControlBar* pBar) {
+  m_FloatingBars.erase(std::remove(m_FloatingBars.begin(), m_FloatingBars.end(), pBar), m_FloatingBars.end());
+  if (CPE_MultiMiniFrame* pCaption = pBar->FindFloatingCaption()) {
+    pCaption->m_RedockTabBar = nullptr;
+    pCaption->m_OnClose = nullptr;
+    pCaption->m_DragMoved = nullptr;
+    pCaption->m_DragEnded = nullptr;
+  }
+  pBar->hide();
+  pBar->deleteLater();
+}
+
+int CPE_NavPanelMgr::TearOutTab(CPE_DockControlBar* pPanel, const QPoint& globalPos) {
+  CPE_TabControlBar* pFrom = pPanel ? pPanel->GetTabbedBar() : nullptr;
+  // Only one of several tabs leaves its bar.
+  if (!pFrom || !pFrom->IsTabShown(pPanel) || pFrom->CountShownTabs() < 2)
+    return 0;
+  CPE_AppImpl* pApp = GetHostApp();
+  if (pApp && pApp->IsInPlaceActive())
+    return 0;
+  pFrom->RemoveTab(pPanel);
+  MakeFloatingBar({pPanel}, QRect(globalPos, QSize(kFloatSize, kFloatSize)));
+  // The docked bar it left folds to its strip.
+  if (pFrom == m_pTabbedBar && !pFrom->isFloating())
+    pFrom->Collapse(nullptr, 0);
+  UpdateArea();
+  SaveState(0);
+  return 1;
+}
+
+int CPE_NavPanelMgr::RedockTabBar(CPE_TabControlBar* pBar) {
+  if (!pBar || !m_pTabbedBar)
+    return 0;
+  if (pBar == m_pTabbedBar)
+    return DockFloatingPanels();
+  // Into the docked bar; without one, with the frame's bar at the left.
+  const bool docked = FindDockedTabBar() != nullptr;
+  MoveTabs(pBar, m_pTabbedBar);
+  if (!docked && m_pTabbedBar->isFloating())
+    DockFloatingPanels();
+  m_bBarShown = 1;
+  UpdateArea();
+  SaveState(0);
+  return 1;
+}
+
+void CPE_NavPanelMgr::HideDockHighlight() {
+  m_nHighlightSide = -1;
+  if (m_pDockHighlight)
+    m_pDockHighlight->hide();
+}
+
+bool CPE_NavPanelMgr::OnFloatingDragMoved(CPE_TabControlBar* pBar, const QPoint& globalPos,
+                                          Qt::KeyboardModifiers keys) {
+  QWidget* pClient = m_pDockArea ? m_pDockArea->parentWidget() : nullptr;
+  DragMoveInput in;
+  in.hasDockManager = pClient != nullptr;
+  in.nearEdge = pClient ? EdgeNear(pClient, globalPos) : DockEdge::None;
+  // The panels dock at the frame's left edge only.
+  in.mayDockLeft = true;
+  in.mayDockRight = false;
+  in.ownerHasNavPanelMgr = true;
+  in.navTabBarDocked = FindDockedTabBar() != nullptr && FindDockedTabBar() != pBar;
+  in.ctrlHeld = (keys & Qt::ControlModifier) != 0;
+  in.previousSide = m_nHighlightSide;
+  const DragMoveResult result = DecideDragMove(in);
+  m_nHighlightSide = result.side;
+  if (!result.moveOutline || result.side != static_cast<int>(DockEdge::Left)) {
+    if (m_pDockHighlight)
+      m_pDockHighlight->hide();
+    return false;
+  }
+  // Where the bar would go: the panel strip along the left edge.
+  if (!m_pDockHighlight) {
+    auto* pBand = new QRubberBand(QRubberBand::Rectangle, pClient);
+    pBand->setObjectName(QStringLiteral("PanelDockHighlight"));
+    m_pDockHighlight = pBand;
+  }
+  const int width = m_nPanelWidth > 0 ? m_nPanelWidth : kDefaultWidth;
+  m_pDockHighlight->setGeometry(0, 0, std::min(width, pClient->width()), pClient->height());
+  m_pDockHighlight->show();
+  m_pDockHighlight->raise();
+  return true;
+}
+
+int CPE_NavPanelMgr::MergeFloatingBar(CPE_TabControlBar* pDropped, const QPoint& globalPos) {
+  if (!pDropped || !pDropped->isFloating())
+    return 0;
+  std::vector<CPE_TabControlBar*> targets = GetFloatingBars();
+  if (m_pTabbedBar && m_pTabbedBar->isFloating())
+    targets.push_back(m_pTabbedBar);
+  for (CPE_TabControlBar* pTarget : targets) {
+    if (pTarget == pDropped || !pTarget->isVisible())
+      continue;
+    const QPoint local = pTarget->mapFromGlobal(globalPos);
+    if (!pTarget->rect().contains(local))
+      continue;
+    DropArea area = DropArea::Elsewhere;
+    QWidget* pCaption = pTarget->titleBarWidget();
+    CPE_PanelTabBar* pStrip = pTarget->GetTabWnd()->GetPanelTabBar();
+    if (pCaption && pCaption->isVisible() && pCaption->rect().contains(pCaption->mapFromGlobal(globalPos)))
+      area = DropArea::Caption;
+    else if (pStrip && pStrip->isVisible() && pStrip->rect().contains(pStrip->mapFromGlobal(globalPos)))
+      area = DropArea::TabArea;
+    // Dropped beside the target's panels: both stay as they were.
+    if (!AcceptsFloatingFrameDrop(area))
+      return 0;
+    if (pDropped == m_pTabbedBar) {
+      // The frame's own bar stays: it takes the target's panels and place.
+      CPE_DockControlBar* pOpen = pTarget->GetTabBar(pTarget->GetActiveTab());
+      const QRect place = pTarget->geometry();
+      MoveTabs(pTarget, m_pTabbedBar);
+      if (pOpen)
+        m_pTabbedBar->SetActiveTab(m_pTabbedBar->FindTab(pOpen));
+      m_pTabbedBar->setGeometry(place);
+    } else {
+      MoveTabs(pDropped, pTarget);
+    }
+    UpdateArea();
+    SaveState(0);
+    return 1;
+  }
+  return 0;
 }
 
 int CPE_NavPanelMgr::DockFloatingPanels() {
@@ -373,36 +620,24 @@ int CPE_NavPanelMgr::DockFloatingPanels() {
   return 1;
 }
 
-namespace {
 
-// The frame edge a released caption is near (inside the frame, within a
-// docking zone of its edge).
-DockEdge EdgeNear(const QWidget* pClient, const QPoint& globalPos) {
-  constexpr int kZone = 32;
-  const QPoint p = pClient->mapFromGlobal(globalPos);
-  if (!pClient->rect().contains(p))
-    return DockEdge::None;
-  if (p.x() < kZone)
-    return DockEdge::Left;
-  if (p.x() >= pClient->width() - kZone)
-    return DockEdge::Right;
-  if (p.y() < kZone)
-    return DockEdge::Top;
-  if (p.y() >= pClient->height() - kZone)
-    return DockEdge::Bottom;
-  return DockEdge::None;
-}
-
-}  // namespace
-
-int CPE_NavPanelMgr::OnFloatingDragEnded(const QPoint& globalPos) {
-  if (!m_pTabbedBar || !m_pTabbedBar->isFloating())
+int CPE_NavPanelMgr::OnFloatingDragEnded(const QPoint& globalPos, CPE_TabControlBar* pBar) {
+  HideDockHighlight();
+  if (!pBar)
+    pBar = m_pTabbedBar;
+  if (!pBar || !pBar->isFloating())
+    return 0;
+  // Over another floating bar's caption or tabs it joins that bar.
+  if (MergeFloatingBar(pBar, globalPos))
     return 0;
   QWidget* pClient = m_pDockArea ? m_pDockArea->parentWidget() : nullptr;
   DockRequest request;
   request.edgeUnderCursor = pClient ? EdgeNear(pClient, globalPos) : DockEdge::None;
   request.frameHoldsNavTabBar = true;
   request.ownerIsDocFrame = true;
+  // A docked tabbed bar takes no second one beside it.
+  request.tabBarDockedAt[static_cast<int>(DockEdge::Left)] =
+      FindDockedTabBar() != nullptr && FindDockedTabBar() != pBar;
   const DockDecision decision = DecideDocking(request);
   // The frame keeps its panels along its left edge only: the other edges
   // the rules allow have no panel area here, so the bar stays floating.
@@ -410,6 +645,8 @@ int CPE_NavPanelMgr::OnFloatingDragEnded(const QPoint& globalPos) {
     SaveState(0);
     return 0;
   }
+  if (pBar != m_pTabbedBar)
+    MoveTabs(pBar, m_pTabbedBar);
   DockFloatingPanels();
   // Carried to the edge, the bar docks open at its active tab.
   m_pTabbedBar->Expand(nullptr, 0);
@@ -543,6 +780,7 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
   pRow->setContentsMargins(0, 0, 0, 0);
   pRow->setSpacing(0);
   m_pTabbedBar = new CPE_TabControlBar(m_pContainer);
+  m_pTabbedBarAlive = m_pTabbedBar;
   m_pSlider = new CSlider(m_pTabbedBar, m_pContainer);
   m_pTabbedBar->SetSlider(m_pSlider);
   m_pTabbedBar->SetFrameWidthSource(m_pDockArea->parentWidget());
@@ -559,6 +797,9 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
   int anyExpanded = 0;
   int floating = 0;
   PanelRect floatRect;
+  // The bars that floated, by the tabbed bar they floated in.
+  std::vector<std::pair<int, std::vector<CPE_DockControlBar*>>> floatingGroups;
+  int anyDocked = 0;
   for (CPE_DockControlBar* pBar : m_Bars) {
     // The file's layout was given to the bars; else each reads its key.
     const int loaded = bRestored ? 1 : pBar->LoadState(pStore);
@@ -574,21 +815,45 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
       active = m_pTabbedBar->FindTab(pBar);
       anyExpanded = 1;
     }
-    if (loaded && state.m_bFloating && !floating) {
-      floating = 1;
-      floatRect = state.m_RectFloat;
+    if (loaded && state.m_bFloating) {
+      auto group = std::find_if(floatingGroups.begin(), floatingGroups.end(),
+                                [&state](const auto& g) { return g.first == state.m_nParentWnd; });
+      if (group == floatingGroups.end())
+        floatingGroups.push_back({state.m_nParentWnd, {pBar}});
+      else
+        group->second.push_back(pBar);
+    } else {
+      anyDocked = 1;
     }
     pBar->SetAttached(1);
+  }
+  // Without a docked panel the frame's bar floats with the first group;
+  // every other group floats in a bar of its own where it floated.
+  size_t firstApart = 0;
+  if (!anyDocked && !floatingGroups.empty()) {
+    floating = 1;
+    floatRect = floatingGroups.front().second.front()->GetRestoredState().m_RectFloat;
+    firstApart = 1;
+  }
+  std::vector<std::pair<std::vector<CPE_DockControlBar*>, QRect>> apart;
+  for (size_t g = firstApart; g < floatingGroups.size(); ++g) {
+    const PanelRect& r = floatingGroups[g].second.front()->GetRestoredState().m_RectFloat;
+    QRect place(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (place.width() <= 1 || place.height() <= 1)
+      place = QRect(m_pDockArea->mapToGlobal(QPoint(0, 0)), QSize(kFloatSize, kFloatSize));
+    for (CPE_DockControlBar* pBar : floatingGroups[g].second) {
+      if (m_pTabbedBar->FindTab(pBar) == active)
+        active = 0;
+      m_pTabbedBar->RemoveTab(pBar);
+    }
+    apart.emplace_back(floatingGroups[g].second, place);
   }
   m_pTabbedBar->SetLastWidth(g_nPanelWidth);
   m_Connections.push_back(QObject::connect(m_pTabbedBar, &CPE_TabControlBar::widthChosen, m_pTabbedBar, [this](int w) {
     CPE_NavPanelMgr::SetPanelWidth(w);
     m_nPanelWidth = w;
   }));
-  m_Connections.push_back(
-      QObject::connect(m_pTabbedBar, &CPE_TabControlBar::stateChanged, m_pTabbedBar, [this] { SaveState(0); }));
-  m_Connections.push_back(QObject::connect(m_pTabbedBar, &CPE_TabControlBar::menuRequested, m_pTabbedBar,
-                                           [this](const QPoint& pos) { ShowPanelMenu(pos); }));
+  WireBar(m_pTabbedBar);
   // A double click on the caption floats the bar, and docks it again.
   m_Connections.push_back(QObject::connect(m_pTabbedBar, &CPE_TabControlBar::captionDoubleClicked, m_pTabbedBar, [this] {
     // An in-place active document keeps its panels where they are.
@@ -611,6 +876,8 @@ void CPE_NavPanelMgr::Attach(int bRestored) {
   if (floating)
     FloatPanels(QRect(floatRect.left, floatRect.top, floatRect.right - floatRect.left,
                       floatRect.bottom - floatRect.top));
+  for (const auto& [panels, place] : apart)
+    MakeFloatingBar(panels, place);
   UpdateArea();
 }
 

@@ -96,10 +96,38 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   void FloatPanels(const QRect& rect);
   int DockFloatingPanels();
   int ArePanelsFloating() const;
-  // A drag of the floating bar's caption ended at a screen position: near
-  // the frame's left edge the bar docks there, open; elsewhere it stays
-  // where it was put (and that place is remembered). 1 when it docked.
-  int OnFloatingDragEnded(const QPoint& globalPos);
+  // A drag of a floating bar's caption (the frame's bar when none is named)
+  // ended at a screen position: over another floating bar's caption or
+  // tabs it joins that bar; near the frame's left edge, when no tabbed bar
+  // is docked there, it docks there, open; elsewhere it stays where it was
+  // put (and that place is remembered). 1 when it docked.
+  int OnFloatingDragEnded(const QPoint& globalPos, CPE_TabControlBar* pBar = nullptr);
+
+  // Further bars: a panel's tab dragged out of a bar with several tabs gets
+  // a tabbed bar of its own, floating at the point it was let go (265 x
+  // 265); a docked bar it left folds to its strip. 1 when torn out.
+  int TearOutTab(CPE_DockControlBar* pPanel, const QPoint& globalPos);
+  // The floating bars besides the frame's own tabbed bar.
+  std::vector<CPE_TabControlBar*> GetFloatingBars() const;
+  // The frame's tabbed bar while it is docked with a tab showing (null
+  // when it floats or shows nothing).
+  CPE_TabControlBar* FindDockedTabBar() const;
+  // A floating bar docks back: into the docked bar when there is one, else
+  // with the frame's tabbed bar at the left. 1 when it docked.
+  int RedockTabBar(CPE_TabControlBar* pBar);
+  // A move of a floating bar's caption drag: near the frame's left edge,
+  // when no tabbed bar is docked there, the place it would dock is shown
+  // (and the frame stays; with Ctrl held it follows the cursor). Answers
+  // whether the place is shown.
+  bool OnFloatingDragMoved(CPE_TabControlBar* pBar, const QPoint& globalPos,
+                           Qt::KeyboardModifiers keys = Qt::NoModifier);
+  // The docking place shown while a floating bar is dragged (null or
+  // hidden when none).
+  QWidget* GetDockHighlight() const { return m_pDockHighlight; }
+  // The floating bar let go over another floating bar's caption or tab
+  // strip: its panels join that bar as tabs (the bar keeps its open tab).
+  // 1 when they joined.
+  int MergeFloatingBar(CPE_TabControlBar* pDropped, const QPoint& globalPos);
 
   int IsTabHidden(const CFX_ByteString& name) const;
   void AddHiddenTab(const CFX_ByteString& name);
@@ -127,6 +155,17 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
  private:
   // Shows the dock area when the bar is docked, shown and has a tab.
   void UpdateArea();
+  // Connects a tabbed bar's requests to the manager.
+  void WireBar(CPE_TabControlBar* pBar);
+  // Puts a tabbed bar into a window of its own at the rectangle.
+  void FloatBar(CPE_TabControlBar* pBar, const QRect& rect);
+  // A new floating bar with the panels, at the rectangle.
+  CPE_TabControlBar* MakeFloatingBar(const std::vector<CPE_DockControlBar*>& panels, const QRect& rect);
+  // Moves every panel of `from` into `to` as tabs; a further bar left
+  // empty goes.
+  void MoveTabs(CPE_TabControlBar* from, CPE_TabControlBar* to);
+  void DropFloatingBar(CPE_TabControlBar* pBar);
+  void HideDockHighlight();
   // 1 when the owner frame is its MDI area's current window (or no MDI).
   int IsFrameCurrent() const;
 
@@ -151,7 +190,11 @@ class CPE_NavPanelMgr : public IReader_NavPanelMgr {
   std::vector<PanelState> m_SavedStates;
   std::vector<CFX_ByteString> m_HiddenTabs;
   CPE_TabControlBar* m_pTabbedBar = nullptr;
-  QPointer<CPE_MultiMiniFrame> m_pFloatCaption;
+  // The frame's bar may go with the frame's widgets before the manager.
+  QPointer<CPE_TabControlBar> m_pTabbedBarAlive;
+  std::vector<QPointer<CPE_TabControlBar>> m_FloatingBars;
+  QPointer<QWidget> m_pDockHighlight;
+  int m_nHighlightSide = -1;
   QWidget* m_pContainer = nullptr;
   CSlider* m_pSlider = nullptr;
 };

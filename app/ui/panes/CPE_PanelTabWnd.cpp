@@ -1,6 +1,7 @@
 #include "app/ui/panes/CPE_PanelTabWnd.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleWidget>
 #include <QCursor>
 #include <QHelpEvent>
@@ -358,10 +359,21 @@ void CPE_PanelTabBar::mouseReleaseEvent(QMouseEvent* event) {
   }
   const int under = TabAt(event->position().toPoint());
   const int down = m_nDownTab;
+  const int dragged = m_nDragTab;
   const bool moved = m_bMoved;
   m_nDownTab = -1;
   m_nDragTab = -1;
   m_bMoved = false;
+  // A tab carried out of its bar leaves it (only one of several tabs does).
+  const QPoint global = event->globalPosition().toPoint();
+  CPE_TabControlBar* bar = ParentBar(m_pTabWnd);
+  const bool outside = bar && !QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(global);
+  if (dragged >= 0 && outside && m_pTabWnd && m_pTabWnd->count() > 1 &&
+      (event->position().toPoint() - m_PressPos).manhattanLength() >= QApplication::startDragDistance()) {
+    event->accept();
+    emit m_pTabWnd->tabDraggedOut(dragged, global);
+    return;
+  }
   if (!moved && under >= 0 && under == down && m_pTabWnd) m_pTabWnd->OnTabClick(under);
   event->accept();
 }

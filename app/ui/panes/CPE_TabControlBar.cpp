@@ -118,6 +118,10 @@ CPE_TabControlBar::CPE_TabControlBar(QWidget* pParent) : QDockWidget(pParent) {
       Expand(nullptr, 0);
     }
   });
+  connect(m_pTabWnd, &CPE_PanelTabWnd::tabDraggedOut, this, [this](int index, const QPoint& globalPos) {
+    if (auto* pBar = qobject_cast<CPE_DockControlBar*>(m_pTabWnd->widget(index)))
+      emit tabTornOut(pBar, globalPos);
+  });
   connect(m_pTabWnd, &QTabWidget::currentChanged, this, [this](int index) {
     // The floating caption shows the active panel's name.
     if (index >= 0 && !m_pTabWnd->tabText(index).isEmpty())
@@ -183,6 +187,27 @@ void CPE_TabControlBar::RemoveTab(CPE_DockControlBar* pBar) {
   m_Tabs.erase(m_Tabs.begin() + pos);
   m_Shown.erase(m_Shown.begin() + pos);
   pBar->SetTabbedBar(nullptr);
+}
+
+void CPE_TabControlBar::TakeTabsWithFlag(std::vector<CPE_DockControlBar*>& bars, int nFlag) {
+  for (size_t i = 0; i < m_Tabs.size();) {
+    CPE_DockControlBar* pBar = m_Tabs[i];
+    if (pBar->GetPanelInfo().m_nBarFlag != nFlag) {
+      ++i;
+      continue;
+    }
+    bars.push_back(pBar);
+    // The next tab moves into this place: it is looked at next.
+    RemoveTab(pBar);
+  }
+  emit stateChanged();
+}
+
+int CPE_TabControlBar::CountShownTabs() const {
+  int shown = 0;
+  for (int bShown : m_Shown)
+    shown += bShown;
+  return shown;
 }
 
 int CPE_TabControlBar::FindTab(const CPE_DockControlBar* pBar) const {

@@ -69,6 +69,8 @@ class CPE_PanelTabWnd : public QTabWidget {
  signals:
   // The tab under a dragged file became active.
   void tabActivatedByDrag(int index);
+  // A tab was dragged out of its bar and let go at a screen point.
+  void tabDraggedOut(int index, const QPoint& globalPos);
 
  private:
   void InitPanelTabBar();
@@ -120,6 +122,11 @@ class CPE_TabControlBar : public QDockWidget {
   int FindTab(const CPE_DockControlBar* pBar) const;
   int GetTabCount() const { return static_cast<int>(m_Tabs.size()); }
   CPE_DockControlBar* GetTabBar(int index) const;
+  // Takes out every tab whose panel bar's flag (PanelBarInfo::m_nBarFlag)
+  // equals the value, appending the panel bars to the list in tab order.
+  void TakeTabsWithFlag(std::vector<CPE_DockControlBar*>& bars, int nFlag);
+  // The number of tabs that show.
+  int CountShownTabs() const;
   int GetActiveTab() const;
   void SetActiveTab(int index);
   int IsTabShown(const CPE_DockControlBar* pBar) const;
@@ -153,6 +160,8 @@ class CPE_TabControlBar : public QDockWidget {
   // button, moved by dragging); docked, its own caption with the toggle
   // and maximise buttons. The floating caption is made on first use.
   CPE_MultiMiniFrame* GetFloatingCaption();
+  // The floating caption when one was made, else null.
+  CPE_MultiMiniFrame* FindFloatingCaption() const { return m_pFloatCaption; }
   void UseFloatingCaption(int bFloating);
 
  signals:
@@ -161,6 +170,8 @@ class CPE_TabControlBar : public QDockWidget {
   void stateChanged();
   // A double click on the caption (float, or dock again).
   void captionDoubleClicked();
+  // A panel's tab was dragged out of the bar and let go at a screen point.
+  void tabTornOut(CPE_DockControlBar* pBar, const QPoint& globalPos);
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;

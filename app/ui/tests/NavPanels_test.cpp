@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QVBoxLayout>
+#include <QTest>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "app/ui/panes/CPDE_ThumbView.h"
 #include "app/ui/panes/CPE_MiniFrame.h"
 #include "app/ui/panes/CPE_NavPanelMgr.h"
+#include "app/ui/panes/CPE_PanelTabWnd.h"
 #include "app/ui/tests/ui_test_support.h"
 #include "platform/ui/ResourceModule.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -60,6 +62,21 @@ class NavPanelsTest : public UITestBase {
     mgr->AddPanel(bookmark, new QWidget(dock));
   }
   IReader_RegistryManager* Store() { return host_->GetRegistryManager(); }
+  // The user's next document frame: its panels placed from the stored state.
+  struct NextFrame {
+    QWidget client;
+    CPE_NavPanelMgr mgr;
+  };
+  std::unique_ptr<NextFrame> OpenNextFrame() {
+    auto next = std::make_unique<NextFrame>();
+    next->client.resize(800, 600);
+    auto* dock = new QWidget(&next->client);
+    new QVBoxLayout(dock);
+    next->mgr.SetDockArea(dock);
+    AddPanels(&next->mgr, dock);
+    next->mgr.Attach(0);
+    return next;
+  }
 
   std::unique_ptr<QWidget> client_;
   QWidget* dock_ = nullptr;
@@ -422,17 +439,10 @@ TEST_F(PanelCommandsTest, TheFloatingBarWearsAFrameCaptionThatMovesClosesAndDock
   delete[] data;
   EXPECT_EQ(QPoint(stored.left, stored.top), bar->pos());
   {
-    QWidget client2;
-    client2.resize(800, 600);
-    auto* dock2 = new QWidget(&client2);
-    new QVBoxLayout(dock2);
-    CPE_NavPanelMgr mgr2;
-    mgr2.SetDockArea(dock2);
-    AddPanels(&mgr2, dock2);
-    mgr2.Attach(0);
-    EXPECT_EQ(mgr2.ArePanelsFloating(), 1);
-    EXPECT_EQ(mgr2.GetTabbedBar()->pos(), bar->pos());
-    EXPECT_NE(qobject_cast<CPE_MultiMiniFrame*>(mgr2.GetTabbedBar()->titleBarWidget()), nullptr);
+    std::unique_ptr<NextFrame> next = OpenNextFrame();
+    EXPECT_EQ(next->mgr.ArePanelsFloating(), 1);
+    EXPECT_EQ(next->mgr.GetTabbedBar()->pos(), bar->pos());
+    EXPECT_NE(qobject_cast<CPE_MultiMiniFrame*>(next->mgr.GetTabbedBar()->titleBarWidget()), nullptr);
   }
 
   // The close button puts the bar away; the panels' toggle brings it back.
@@ -443,17 +453,31 @@ TEST_F(PanelCommandsTest, TheFloatingBarWearsAFrameCaptionThatMovesClosesAndDock
   EXPECT_EQ(mgr_.ArePanelsFloating(), 1);
 
   QPoint target_place;
-  // Dropped at the frame's right edge it stays floating (no panel area
-  // there); at its left edge it docks, open at its tab, with its own caption.
+  // Dropped at the frame's right edge or in its middle it stays floating (no
+  // panel area there); carried to its left edge the place it would dock
+  // shows while the frame stays, and let go there it docks, open at its
+  // tab, with its own caption.
   for (const auto& [target, docks] : std::vector<std::pair<QPoint, bool>>{
-           {client->mapToGlobal(QPoint(790, 300)), false}, {client->mapToGlobal(QPoint(10, 300)), true}}) {
+           {client->mapToGlobal(QPoint(790, 300)), false},
+           {client->mapToGlobal(QPoint(300, 250)), false},
+           {client->mapToGlobal(QPoint(10, 300)), true}}) {
     at = caption->mapToGlobal(QPoint(20, 10));
+    const QPoint before = bar->pos();
     send(QEvent::MouseButtonPress, at);
     send(QEvent::MouseMove, target);
-    if (docks)
+    QWidget* shown = mgr_.GetDockHighlight();
+    EXPECT_EQ(shown && shown->isVisible(), docks);
+    if (docks) {
+      EXPECT_EQ(bar->pos(), before);
+      EXPECT_EQ(shown->geometry().left(), 0);
+      EXPECT_EQ(shown->height(), client->height());
       target_place = bar->pos();
+    } else {
+      EXPECT_NE(bar->pos(), before);
+    }
     send(QEvent::MouseButtonRelease, target);
     EXPECT_EQ(mgr_.ArePanelsFloating(), docks ? 0 : 1);
+    EXPECT_FALSE(shown && shown->isVisible());
   }
   EXPECT_FALSE(bar->isWindow());
   EXPECT_FALSE(bar->IsCollapsed());
@@ -469,6 +493,147 @@ TEST_F(PanelCommandsTest, TheFloatingBarWearsAFrameCaptionThatMovesClosesAndDock
   QApplication::sendEvent(bar->titleBarWidget(), &dbl);
   EXPECT_EQ(mgr_.ArePanelsFloating(), 1);
   EXPECT_EQ(bar->pos(), lastPlace);
+}
+
+// Further floating bars, in a main window as in the program.
+class FloatingBarsTest : public PanelCommandsTest {
+ protected:
+  void SetUp() override {
+    PanelCommandsTest::SetUp();
+    client_->setParent(nullptr);
+    main_.setCentralWidget(client_.release());
+    main_.resize(800, 600);
+    main_.show();
+  }
+  QWidget* Client() { return main_.centralWidget(); }
+  // Drags the panel's tab out of its bar and lets it go at a screen point.
+  void TearOut(const char* name, const QPoint& global) {
+    CPE_DockControlBar* panel = mgr_.FindPanel(name);
+    CPE_PanelTabWnd* tabs = panel->GetTabbedBar()->GetTabWnd();
+    CPE_PanelTabBar* strip = tabs->GetPanelTabBar();
+    const QPoint press = strip->GetTabRect(tabs->indexOf(panel)).center();
+    QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(strip, strip->mapFromGlobal(global));
+    QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, strip->mapFromGlobal(global));
+  }
+  // Drags a floating bar by its caption to a screen point (Ctrl held or
+  // not); what the docking place showed during the last move.
+  bool DragCaption(CPE_TabControlBar* bar, const QPoint& global, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QWidget* caption = bar->titleBarWidget();
+    auto send = [&](QEvent::Type type, const QPoint& at) {
+      const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent event(type, QPointF(caption->mapFromGlobal(at)), QPointF(at), button, held, keys);
+      QApplication::sendEvent(caption, &event);
+    };
+    send(QEvent::MouseButtonPress, caption->mapToGlobal(QPoint(30, 10)));
+    send(QEvent::MouseMove, global);
+    const bool shown = mgr_.GetDockHighlight() && mgr_.GetDockHighlight()->isVisible();
+    send(QEvent::MouseButtonRelease, global);
+    return shown;
+  }
+  static std::vector<std::string> Tabs(CPE_TabControlBar* bar) {
+    std::vector<std::string> names;
+    for (int i = 0; i < bar->GetTabCount(); ++i)
+      names.push_back(bar->GetTabBar(i)->GetPanelInfo().m_Name.c_str());
+    return names;
+  }
+  QMainWindow main_;
+};
+
+TEST_F(FloatingBarsTest, ATabDraggedOutFloatsInABarOfItsOwnAndComesBackWithTheLayout) {
+  CPE_TabControlBar* docked = mgr_.GetTabbedBar();
+  mgr_.OnCommand(45401);  // the pages are open
+  const QPoint drop = Client()->mapToGlobal(QPoint(400, 200));
+  TearOut("Bookmark", drop);
+  ASSERT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  CPE_TabControlBar* apart = mgr_.GetFloatingBars().front();
+  EXPECT_TRUE(apart->isFloating());
+  EXPECT_TRUE(apart->isVisible());
+  EXPECT_EQ(Tabs(apart), std::vector<std::string>{"Bookmark"});
+  EXPECT_EQ(apart->geometry(), QRect(drop, QSize(265, 265)));
+  // The docked bar keeps the pages, folded to its strip.
+  EXPECT_EQ(Tabs(docked), std::vector<std::string>{"Pages"});
+  EXPECT_TRUE(docked->IsCollapsed());
+  EXPECT_EQ(mgr_.IsPanelHidden("Bookmark"), 0);
+  // Each panel's state names its own bar.
+  EXPECT_EQ(Store()->GetInt(u"Windows\\Panels\\Bookmark", u"IsFloating", -1), 1);
+  EXPECT_EQ(Store()->GetInt(u"Windows\\Panels\\Bookmark", u"ParentWnd", -1), apart->GetControlId());
+  EXPECT_EQ(Store()->GetInt(u"Windows\\Panels\\Pages", u"IsFloating", -1), 0);
+  // The only tab of a bar stays in it.
+  TearOut("Pages", Client()->mapToGlobal(QPoint(500, 400)));
+  EXPECT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  EXPECT_EQ(Tabs(docked), std::vector<std::string>{"Pages"});
+
+  // The user's next frame is laid out the same way.
+  {
+    std::unique_ptr<NextFrame> next = OpenNextFrame();
+    EXPECT_EQ(next->mgr.ArePanelsFloating(), 0);
+    EXPECT_EQ(Tabs(next->mgr.GetTabbedBar()), std::vector<std::string>{"Pages"});
+    ASSERT_EQ(next->mgr.GetFloatingBars().size(), 1u);
+    EXPECT_EQ(Tabs(next->mgr.GetFloatingBars().front()), std::vector<std::string>{"Bookmark"});
+    EXPECT_EQ(next->mgr.GetFloatingBars().front()->pos(), drop);
+  }
+
+  // Reset All Panels takes every panel back into the docked bar, in order.
+  mgr_.OnCommand(3180);
+  EXPECT_TRUE(mgr_.GetFloatingBars().empty());
+  EXPECT_EQ(Tabs(docked), (std::vector<std::string>{"Pages", "Bookmark"}));
+  EXPECT_EQ(Store()->GetInt(u"Windows\\Panels\\Bookmark", u"IsFloating", -1), 0);
+}
+
+TEST_F(FloatingBarsTest, FloatingBarsDockAndMergeByTheirCaptions) {
+  CPE_TabControlBar* own = mgr_.GetTabbedBar();
+  TearOut("Bookmark", Client()->mapToGlobal(QPoint(400, 200)));
+  ASSERT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  CPE_TabControlBar* apart = mgr_.GetFloatingBars().front();
+  // The docked bar is at the left edge: no place shows there for another,
+  // which follows the cursor and stays floating.
+  const QPoint start = apart->pos();
+  EXPECT_FALSE(DragCaption(apart, Client()->mapToGlobal(QPoint(10, 300))));
+  EXPECT_NE(apart->pos(), start);
+  EXPECT_EQ(mgr_.GetFloatingBars().size(), 1u);
+
+  // Both float: dropped beside the other bar's panels nothing changes...
+  mgr_.FloatPanels(QRect(Client()->mapToGlobal(QPoint(300, 100)), QSize(265, 265)));
+  ASSERT_TRUE(own->isFloating());
+  DragCaption(apart, own->GetTabWnd()->mapToGlobal(own->GetTabWnd()->GetContentRect().center()));
+  EXPECT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  EXPECT_EQ(Tabs(own), std::vector<std::string>{"Pages"});
+  // ...on its caption the panels join it as tabs; it keeps its open tab.
+  DragCaption(apart, own->titleBarWidget()->mapToGlobal(QPoint(40, 8)));
+  EXPECT_TRUE(mgr_.GetFloatingBars().empty());
+  EXPECT_EQ(Tabs(own), (std::vector<std::string>{"Pages", "Bookmark"}));
+  EXPECT_EQ(own->GetTabBar(own->GetActiveTab())->GetPanelInfo().m_Name, "Pages");
+
+  // Torn out of the floating bar and dropped on its tab strip: joined again.
+  TearOut("Bookmark", Client()->mapToGlobal(QPoint(100, 350)));
+  ASSERT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  apart = mgr_.GetFloatingBars().front();
+  CPE_PanelTabBar* strip = own->GetTabWnd()->GetPanelTabBar();
+  DragCaption(apart, strip->mapToGlobal(strip->GetTabRect(0).center()));
+  EXPECT_TRUE(mgr_.GetFloatingBars().empty());
+
+  // Near the left edge with nothing docked there the docking place shows
+  // and the frame stays until it docks there; with Ctrl held no place
+  // shows and the frame follows the cursor (and still docks at the edge).
+  TearOut("Bookmark", Client()->mapToGlobal(QPoint(100, 450)));
+  ASSERT_EQ(mgr_.GetFloatingBars().size(), 1u);
+  apart = mgr_.GetFloatingBars().front();
+  const QPoint before = own->pos();
+  EXPECT_FALSE(DragCaption(own, Client()->mapToGlobal(QPoint(12, 200)), Qt::ControlModifier));
+  EXPECT_EQ(mgr_.ArePanelsFloating(), 0);
+  mgr_.FloatPanels(QRect(before, QSize(265, 265)));
+  EXPECT_TRUE(DragCaption(own, Client()->mapToGlobal(QPoint(12, 300))));
+  EXPECT_EQ(mgr_.ArePanelsFloating(), 0);
+  EXPECT_FALSE(mgr_.GetDockHighlight()->isVisible());
+  // A double click on the other floating bar's caption docks its panels
+  // into the docked bar.
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(40, 8), QPointF(40, 8), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(apart->titleBarWidget(), &dbl);
+  EXPECT_TRUE(mgr_.GetFloatingBars().empty());
+  EXPECT_EQ(Tabs(own), (std::vector<std::string>{"Pages", "Bookmark"}));
 }
 
 TEST_F(PanelCommandsTest, TheLayoutTravelsWithTheFilesHistoryEntry) {

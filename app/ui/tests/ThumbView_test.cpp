@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QContextMenuEvent>
 #include <QTest>
 #include <QUrl>
 #include <map>
@@ -222,6 +223,24 @@ class ThumbViewFixture : public ::testing::Test {
   }
   void Click(int page, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::mouseClick(view_.viewport(), Qt::LeftButton, mods, Centre(page));
+  }
+  // A right click as the window system delivers it: through the window, so
+  // the toolkit adds its context-menu request.
+  void RightClick(int page, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPoint at = view_.viewport()->mapTo(&view_, Centre(page));
+    QTest::mousePress(view_.windowHandle(), Qt::RightButton, mods, at);
+    QTest::mouseRelease(view_.windowHandle(), Qt::RightButton, mods, at);
+  }
+  // The page-command menus the view has open, closed once counted.
+  int TakeOpenMenus() {
+    int open = 0;
+    for (QMenu* menu : view_.findChildren<QMenu*>(QStringLiteral("ThumbViewMenu"))) {
+      if (menu->isVisible()) {
+        ++open;
+        menu->close();
+      }
+    }
+    return open;
   }
   std::vector<int> Selection() { return view_.GetSelection(); }
 
@@ -604,18 +623,25 @@ TEST_F(ThumbViewFixture, ThumbnailsArriveFromTheWorkersWithTheNextScreenfulAhead
 TEST_F(ThumbViewFixture, RightClicksAdjustTheSelectionAndOfferThePageCommands) {
   Open(6, 150);
   view_.SetSelection({1, 2}, 1);
-  // On a selected thumbnail only the focus moves.
-  QTest::mouseClick(view_.viewport(), Qt::RightButton, Qt::NoModifier, Centre(2));
+  // On a selected thumbnail only the focus moves; one menu per click.
+  RightClick(2);
   EXPECT_EQ(Selection(), (std::vector<int>{1, 2}));
   EXPECT_EQ(view_.GetFocus(), 2);
+  EXPECT_EQ(TakeOpenMenus(), 1);
   // On another one it replaces the selection; with Ctrl it joins it.
-  QTest::mouseClick(view_.viewport(), Qt::RightButton, Qt::NoModifier, Centre(4));
+  RightClick(4);
   EXPECT_EQ(Selection(), std::vector<int>{4});
-  QTest::mouseClick(view_.viewport(), Qt::RightButton, Qt::ControlModifier, Centre(0));
+  EXPECT_EQ(TakeOpenMenus(), 1);
+  RightClick(0, Qt::ControlModifier);
   EXPECT_EQ(Selection(), (std::vector<int>{0, 4}));
   EXPECT_EQ(view_.GetFocus(), 0);
-  for (QMenu* menu : view_.findChildren<QMenu*>())
-    menu->close();
+  EXPECT_EQ(TakeOpenMenus(), 1);
+  // The menu key opens it at the focused thumbnail, selection unchanged.
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+  QApplication::sendEvent(view_.viewport(), &menuKey);
+  EXPECT_TRUE(menuKey.isAccepted());
+  EXPECT_EQ(Selection(), (std::vector<int>{0, 4}));
+  EXPECT_EQ(TakeOpenMenus(), 1);
 
   // The menu: organizer commands only with an organizer, zoom always.
   auto enabled = [this](UINT id) {
