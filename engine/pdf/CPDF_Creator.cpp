@@ -13,6 +13,7 @@
 #include <optional>
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -52,6 +53,23 @@ class FdWriter : public IFX_StreamWrite {
  private:
   int m_fd;
 };
+
+// Generations stop at 65535, which a free entry keeps for good; the
+// backend's full write counts the head of the free list one past it
+// ("0000000000 65536 f"). The entries of the table that startxref names are
+// set back to 65535 in place.
+void MendFreeGenerations(std::vector<BYTE>* pBytes) {
+  std::string_view bytes(reinterpret_cast<const char*>(pBytes->data()), pBytes->size());
+  const size_t startxref = bytes.rfind("startxref");
+  if (startxref == std::string_view::npos) return;
+  const size_t offset = std::strtoull(std::string(bytes.substr(startxref + 9, 24)).c_str(), nullptr, 10);
+  if (offset >= startxref || bytes.substr(offset, 4) != "xref") return;
+  const size_t trailer = bytes.find("trailer", offset);
+  if (trailer == std::string_view::npos || trailer > startxref) return;
+  // Each entry is "nnnnnnnnnn ggggg f" or "... n"; only free ones change.
+  for (size_t at = bytes.find(" 65536 f", offset); at < trailer; at = bytes.find(" 65536 f", at + 1))
+    if (at >= 10) (*pBytes)[at + 5] = '5';
+}
 
 // The backend appends an update to a file that it can read back, so the
 // original bytes go to a private temporary file first and the whole result
@@ -148,56 +166,278 @@ class ScopedWellFormedId {
   pdf_obj* m_saved = nullptr;
 };
 
-// Objects the backend cannot read (a damaged object stream, a syntax error,
-// stream data that cannot be reached) become null for the length of a full
-// write, as readers treat them, rather than stopping the whole write;
-// readable objects stay as they are. Returns the objects made null.
-std::vector<int> NullUnreadableObjects(fz_context* ctx, pdf_document* doc) {
-  std::vector<int> nulled;
-  for (int num = 1;; ++num) {
-    int len = 0;
-    fz_try(ctx) { len = pdf_xref_len(ctx, doc); }
-    fz_catch(ctx) { len = 0; }
-    if (num >= len) break;
-    bool bad = false;
-    pdf_obj* obj = nullptr;
-    fz_buffer* raw = nullptr;
-    fz_var(obj);
-    fz_var(raw);
-    fz_try(ctx) {
-      obj = pdf_load_object(ctx, doc, num);
-      if (pdf_is_stream(ctx, obj)) raw = pdf_load_raw_stream_number(ctx, doc, num);
-    }
-    fz_always(ctx) {
-      fz_drop_buffer(ctx, raw);
-      pdf_drop_obj(ctx, obj);
-    }
-    fz_catch(ctx) { bad = true; }
-    if (!bad) continue;
-    fz_try(ctx) {
-      pdf_update_object(ctx, doc, num, PDF_NULL);
-      nulled.push_back(num);
-    }
-    fz_catch(ctx) {}
-  }
-  return nulled;
+bool IsEmptyName(fz_context* ctx, pdf_obj* obj) {
+  return obj && !pdf_is_indirect(ctx, obj) && pdf_is_name(ctx, obj) && pdf_to_name(ctx, obj)[0] == '\0';
 }
 
-// Takes the nulls back out of the document once written, so a later update
-// leaves those objects as the file has them.
-void RestoreUnreadableObjects(fz_context* ctx, pdf_document* doc, const std::vector<int>& nulled) {
-  for (int num : nulled) {
-    fz_try(ctx) {
-      pdf_xref_entry* entry = pdf_get_incremental_xref_entry(ctx, doc, num);
-      if (entry && entry->obj == PDF_NULL && !entry->stm_buf) {
-        entry->obj = nullptr;
-        entry->type = 0;
-        entry->ofs = 0;
-        entry->gen = 0;
+// A value the compact form writes without a delimiter in front: a number, a
+// reference, true, false or null.
+bool StartsWithoutDelimiter(fz_context* ctx, pdf_obj* obj) {
+  if (!obj || pdf_is_indirect(ctx, obj)) return true;
+  return pdf_is_number(ctx, obj) || pdf_is_bool(ctx, obj) || pdf_is_null(ctx, obj);
+}
+
+// Whether a dictionary key or an array item inside obj is the empty name
+// followed by such a value. References are not followed.
+bool FindEmptyNameBeforeBareValue(fz_context* ctx, pdf_obj* obj, int depth = 0) {
+  if (!obj || depth > 256 || pdf_is_indirect(ctx, obj)) return false;
+  if (pdf_is_dict(ctx, obj)) {
+    const int n = pdf_dict_len(ctx, obj);
+    for (int i = 0; i < n; ++i) {
+      pdf_obj* value = pdf_dict_get_val(ctx, obj, i);
+      if (IsEmptyName(ctx, pdf_dict_get_key(ctx, obj, i)) && StartsWithoutDelimiter(ctx, value)) return true;
+      if (FindEmptyNameBeforeBareValue(ctx, value, depth + 1)) return true;
+    }
+  } else if (pdf_is_array(ctx, obj)) {
+    const int n = pdf_array_len(ctx, obj);
+    for (int i = 0; i < n; ++i) {
+      pdf_obj* item = pdf_array_get(ctx, obj, i);
+      if (i + 1 < n && IsEmptyName(ctx, item) && StartsWithoutDelimiter(ctx, pdf_array_get(ctx, obj, i + 1)))
+        return true;
+      if (FindEmptyNameBeforeBareValue(ctx, item, depth + 1)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the stream's filters include a crypt filter, which must stay first
+// and decides the stream's encryption itself.
+bool HasCryptFilter(fz_context* ctx, pdf_obj* dict) {
+  pdf_obj* filter = pdf_dict_get(ctx, dict, PDF_NAME(Filter));
+  if (pdf_name_eq(ctx, filter, PDF_NAME(Crypt))) return true;
+  for (int i = 0, n = pdf_array_len(ctx, filter); i < n; ++i)
+    if (pdf_name_eq(ctx, pdf_array_get(ctx, filter, i), PDF_NAME(Crypt))) return true;
+  return false;
+}
+
+bool IsFlateName(fz_context* ctx, pdf_obj* name) {
+  return pdf_name_eq(ctx, name, PDF_NAME(FlateDecode)) || pdf_name_eq(ctx, name, PDF_NAME(Fl));
+}
+
+// A copy of the stream dictionary (the original stays alive with the same
+// filter objects) with FlateDecode as its first filter, the parameters of
+// the other filters kept in step.
+pdf_obj* WithFlateFirst(fz_context* ctx, pdf_obj* dict) {
+  pdf_obj* copy = pdf_copy_dict(ctx, dict);
+  fz_try(ctx) {
+    pdf_obj* filter = pdf_dict_get(ctx, dict, PDF_NAME(Filter));
+    pdf_obj* parms = pdf_dict_get(ctx, dict, PDF_NAME(DecodeParms));
+    const bool single = pdf_is_name(ctx, filter);
+    if (!single && !pdf_is_array(ctx, filter)) {
+      pdf_dict_put(ctx, copy, PDF_NAME(Filter), PDF_NAME(FlateDecode));
+      pdf_dict_del(ctx, copy, PDF_NAME(DecodeParms));
+    } else if (!IsFlateName(ctx, single ? filter : pdf_array_get(ctx, filter, 0))) {
+      const int n = single ? 1 : pdf_array_len(ctx, filter);
+      pdf_obj* filters = pdf_dict_put_array(ctx, copy, PDF_NAME(Filter), n + 1);
+      pdf_array_push(ctx, filters, PDF_NAME(FlateDecode));
+      for (int i = 0; i < n; ++i) pdf_array_push(ctx, filters, single ? filter : pdf_array_get(ctx, filter, i));
+      if (single ? pdf_is_dict(ctx, parms) : pdf_is_array(ctx, parms)) {
+        pdf_obj* list = pdf_dict_put_array(ctx, copy, PDF_NAME(DecodeParms), n + 1);
+        pdf_array_push(ctx, list, PDF_NULL);
+        for (int i = 0; i < n; ++i) {
+          pdf_obj* p = single ? parms : pdf_array_get(ctx, parms, i);
+          pdf_array_push(ctx, list, p ? p : PDF_NULL);
+        }
+      } else {
+        pdf_dict_del(ctx, copy, PDF_NAME(DecodeParms));
       }
+    }
+  }
+  fz_catch(ctx) {
+    pdf_drop_obj(ctx, copy);
+    fz_rethrow(ctx);
+  }
+  return copy;
+}
+
+// Sets the backend's objects right for one write and puts them back after:
+// - objects it cannot read (a damaged object stream, a syntax error) become
+//   null in a full write, as readers treat them, rather than stopping the
+//   whole write; readable objects stay as they are;
+// - an empty stream in an AES-encrypted output is written by the backend
+//   with no bytes but the Length of an encrypted one (32), which breaks the
+//   file from there on: such a stream is written as an empty Flate stream in
+//   front of its own filters (bytes that decode to nothing), which the
+//   backend encrypts whole.
+// It also tells whether an object holds the empty name before a value the
+// backend's compact form writes without a delimiter ("/ 15 0 R" would come
+// out as "/15 0 R", another key and value).
+// A full write looks at every object, an update at the objects it writes.
+class ScopedWritableObjects {
+ public:
+  ScopedWritableObjects(fz_context* ctx, pdf_document* doc, bool incremental, bool aesOutput)
+      : m_ctx(ctx), m_doc(doc) {
+    pdf_obj* trailer = nullptr;
+    fz_var(trailer);
+    fz_try(ctx) { trailer = pdf_trailer(ctx, doc); }
+    fz_catch(ctx) { trailer = nullptr; }
+    m_bEmptyNameBeforeBareValue = HoldsEmptyNameBeforeBareValue(trailer);
+    // Nulling an object may grow the table, so its length is asked each time.
+    for (int num = 1; num < XRefLength(); ++num)
+      if (!incremental || IsInUpdate(num)) Prepare(num, incremental, aesOutput);
+  }
+  ~ScopedWritableObjects() { Restore(); }
+  ScopedWritableObjects(const ScopedWritableObjects&) = delete;
+  ScopedWritableObjects& operator=(const ScopedWritableObjects&) = delete;
+
+  bool HasEmptyNameBeforeBareValue() const { return m_bEmptyNameBeforeBareValue; }
+
+  // Takes the nulls back out of the document and gives the streams their
+  // own entries again, so a later update leaves them as they were.
+  void Restore() {
+    for (int num : m_Nulled) {
+      fz_try(m_ctx) {
+        pdf_xref_entry* entry = pdf_get_incremental_xref_entry(m_ctx, m_doc, num);
+        if (entry && entry->obj == PDF_NULL && !entry->stm_buf) {
+          entry->obj = nullptr;
+          entry->type = 0;
+          entry->ofs = 0;
+          entry->gen = 0;
+        }
+      }
+      fz_catch(m_ctx) {}
+    }
+    m_Nulled.clear();
+    for (Saved& saved : m_Substituted) {
+      fz_try(m_ctx) {
+        pdf_xref_entry* entry = pdf_get_incremental_xref_entry(m_ctx, m_doc, saved.num);
+        pdf_drop_obj(m_ctx, entry->obj);
+        fz_drop_buffer(m_ctx, entry->stm_buf);
+        *entry = saved.entry;
+        saved.entry.obj = nullptr;
+        saved.entry.stm_buf = nullptr;
+      }
+      fz_catch(m_ctx) {}
+      pdf_drop_obj(m_ctx, saved.entry.obj);
+      fz_drop_buffer(m_ctx, saved.entry.stm_buf);
+    }
+    m_Substituted.clear();
+  }
+
+ private:
+  struct Saved {
+    int num;
+    pdf_xref_entry entry;  // the update's entry before the write, holding its object and buffer
+  };
+
+  int XRefLength() const {
+    int len = 0;
+    fz_var(len);
+    fz_try(m_ctx) { len = pdf_xref_len(m_ctx, m_doc); }
+    fz_catch(m_ctx) { len = 0; }
+    return len;
+  }
+
+  bool IsInUpdate(int num) const {
+    bool in = false;
+    fz_var(in);
+    fz_try(m_ctx) { in = pdf_xref_is_incremental(m_ctx, m_doc, num) != 0; }
+    fz_catch(m_ctx) { in = false; }
+    return in;
+  }
+
+  // The object `num` (to be dropped), or null when it cannot be read.
+  pdf_obj* Load(int num) const {
+    pdf_obj* obj = nullptr;
+    fz_var(obj);
+    fz_try(m_ctx) { obj = pdf_load_object(m_ctx, m_doc, num); }
+    fz_catch(m_ctx) { obj = nullptr; }
+    return obj;
+  }
+
+  // Whether stream `num` has no bytes once decrypted. Only a short stream
+  // can be empty (an encrypted empty one has 32 bytes at most), so the data
+  // of longer ones is never read.
+  bool IsEmptyStream(int num, pdf_obj* obj) const {
+    bool empty = false;
+    fz_buffer* raw = nullptr;
+    fz_var(empty);
+    fz_var(raw);
+    fz_try(m_ctx) {
+      if (pdf_obj_num_is_stream(m_ctx, m_doc, num) && pdf_dict_get_int(m_ctx, obj, PDF_NAME(Length)) <= 32 &&
+          !HasCryptFilter(m_ctx, obj)) {
+        raw = pdf_load_raw_stream_number(m_ctx, m_doc, num);
+        empty = fz_buffer_storage(m_ctx, raw, nullptr) == 0;
+      }
+    }
+    fz_always(m_ctx) { fz_drop_buffer(m_ctx, raw); }
+    fz_catch(m_ctx) { empty = false; }
+    return empty;
+  }
+
+  bool HoldsEmptyNameBeforeBareValue(pdf_obj* obj) const {
+    bool found = false;
+    fz_var(found);
+    fz_try(m_ctx) { found = FindEmptyNameBeforeBareValue(m_ctx, obj); }
+    fz_catch(m_ctx) { found = false; }
+    return found;
+  }
+
+  void Prepare(int num, bool incremental, bool aesOutput) {
+    pdf_obj* obj = Load(num);
+    if (!obj) {
+      if (!incremental) SetNull(num);
+      return;
+    }
+    if (!m_bEmptyNameBeforeBareValue) m_bEmptyNameBeforeBareValue = HoldsEmptyNameBeforeBareValue(obj);
+    // A stream that cannot be substituted is written as the backend writes it.
+    if (aesOutput && IsEmptyStream(num, obj)) Substitute(num, obj);
+    pdf_drop_obj(m_ctx, obj);
+  }
+
+  void SetNull(int num) {
+    fz_try(m_ctx) {
+      pdf_update_object(m_ctx, m_doc, num, PDF_NULL);
+      m_Nulled.push_back(num);
+    }
+    fz_catch(m_ctx) {}
+  }
+
+  // The empty stream `num` as an empty Flate stream for this write.
+  void Substitute(int num, pdf_obj* obj) {
+    fz_context* ctx = m_ctx;
+    static const unsigned char kEmptyFlate[] = {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
+    pdf_obj* dict = nullptr;
+    pdf_obj* ref = nullptr;
+    fz_buffer* buf = nullptr;
+    fz_var(dict);
+    fz_var(ref);
+    fz_var(buf);
+    fz_try(ctx) {
+      const int gen = pdf_to_gen(ctx, obj);
+      dict = WithFlateFirst(ctx, obj);
+      buf = fz_new_buffer_from_copied_data(ctx, kEmptyFlate, sizeof kEmptyFlate);
+      ref = pdf_new_indirect(ctx, m_doc, num, gen);
+      Saved saved{num, *pdf_get_incremental_xref_entry(ctx, m_doc, num)};
+      pdf_keep_obj(ctx, saved.entry.obj);
+      fz_keep_buffer(ctx, saved.entry.stm_buf);
+      m_Substituted.push_back(saved);
+      pdf_update_object(ctx, m_doc, num, dict);
+      pdf_update_stream(ctx, m_doc, ref, buf, 1);
+    }
+    fz_always(ctx) {
+      pdf_drop_obj(ctx, dict);
+      pdf_drop_obj(ctx, ref);
+      fz_drop_buffer(ctx, buf);
     }
     fz_catch(ctx) {}
   }
+
+  fz_context* m_ctx;
+  pdf_document* m_doc;
+  bool m_bEmptyNameBeforeBareValue = false;
+  std::vector<int> m_Nulled;
+  std::vector<Saved> m_Substituted;
+};
+
+// Whether the backend encrypts the output's streams with AES. A file whose
+// strings are read with another method may still have AES streams, so only
+// RC4 counts as not AES.
+bool IsAesOutput(fz_context* ctx, pdf_document* doc, const pdf_write_options& opts) {
+  if (opts.do_encrypt == PDF_ENCRYPT_AES_128 || opts.do_encrypt == PDF_ENCRYPT_AES_256) return true;
+  if (opts.do_encrypt != PDF_ENCRYPT_KEEP || !doc->crypt) return false;
+  const char* method = pdf_crypt_method(ctx, doc->crypt);
+  return !method || std::strcmp(method, "RC4") != 0;
 }
 
 }  // namespace
@@ -436,8 +676,15 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     std::snprintf(opts.upwd_utf8, sizeof opts.upwd_utf8, "%s", m_UserPassword.c_str());
     std::snprintf(opts.opwd_utf8, sizeof opts.opwd_utf8, "%s", m_OwnerPassword.c_str());
   }
+  const bool repairedBefore = pdf_was_repaired(ctx, doc) != 0;
+  // Stands until the write is over; the objects are put back right after it.
+  ScopedWritableObjects writable(ctx, doc, incremental, IsAesOutput(ctx, doc, opts));
+  // The backend's readable form puts a space between every key and value.
+  if (writable.HasEmptyNameBeforeBareValue()) opts.do_pretty = 1;
   if (incremental) {
-    if (!WriteIncremental(ctx, doc, opts, parser->GetFileData(), m_Bytes, m_LastError)) return FALSE;
+    const BOOL written = WriteIncremental(ctx, doc, opts, parser->GetFileData(), m_Bytes, m_LastError);
+    writable.Restore();
+    if (!written) return FALSE;
     if (parser->IsEncrypted()) RestoreSignatureContents(parser->GetFileData().size());
     // A file with cross-reference streams gets its update described by one.
     if ((flags & FPDFCREATE_OBJECTSTREAM) && parser->IsXRefStream() && m_Bytes.size() > parser->GetFileData().size())
@@ -454,8 +701,6 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   fz_var(buf);
   fz_var(out);
   fz_var(savedEncrypt);
-  const bool repairedBefore = pdf_was_repaired(ctx, doc) != 0;
-  const std::vector<int> nulled = NullUnreadableObjects(ctx, doc);
   fz_try(ctx) {
     savedEncrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)));
     buf = fz_new_buffer(ctx, 64 * 1024);
@@ -465,6 +710,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     unsigned char* data = nullptr;
     size_t len = fz_buffer_storage(ctx, buf, &data);
     m_Bytes.assign(data, data + len);
+    MendFreeGenerations(&m_Bytes);
     ok = TRUE;
   }
   fz_always(ctx) {
@@ -479,7 +725,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     }
     fz_catch(ctx) {}
     pdf_drop_obj(ctx, savedEncrypt);
-    RestoreUnreadableObjects(ctx, doc, nulled);
+    writable.Restore();
   }
   fz_catch(ctx) {
     m_LastError = CFX_ByteString(fz_caught_message(ctx));

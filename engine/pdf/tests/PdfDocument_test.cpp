@@ -721,3 +721,72 @@ TEST(PdfDocument, RepairedFile_LostNodeGivesItsPagesBackInItsPlace) {
     EXPECT_EQ(order, c.expected) << c.name;
   }
 }
+
+// The empty name is a key like any other: "/ 6 0 R" keeps its space when
+// written, in a full save, with object streams and in an update, for keys
+// read from the file and keys added by an edit, in dictionaries and arrays
+// (the update also carries the trailer's).
+TEST(PdfDocument, EmptyNameKey_KeepsItsValueWhenSaved) {
+  fvtest::ScopedTempDir dir;
+  const std::string text = "BT /F1 24 Tf 20 100 Td (Hello there) Tj ET";
+  const std::string path = dir.Child("in.pdf");
+  ASSERT_TRUE(pdftest::WriteFile(
+      path, pdftest::BuildPdf({"<< /Type /Catalog /Pages 2 0 R / 6 0 R /A << / 1 >> /B [/ 2 / true] >>",
+                               "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R "
+                               "/Resources << /Font << /F1 5 0 R >> >> >>",
+                               "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+                               "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", "<< /X (y) / (z) >>"},
+                              "/ 6 0 R")));
+  const std::pair<const char*, DWORD> saves[] = {
+      {"full", 0}, {"objstm", FPDFCREATE_OBJECTSTREAM}, {"update", FPDFCREATE_INCREMENTAL}};
+  for (const auto& [name, flags] : saves) {
+    SCOPED_TRACE(name);
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+    CPDF_Document* doc = parser.GetDocument();
+    // An edit adds one more on the page.
+    doc->GetPage(0)->SetAtInteger("", 7);
+    const std::string out = dir.Child(std::string(name) + ".pdf");
+    CPDF_Creator creator(doc);
+    ASSERT_TRUE(creator.Create(out.c_str(), flags)) << creator.GetLastError().c_str();
+    ExpectQpdfClean(out);
+    if (fvtest::HasTool("pdftotext")) {
+      fvtest::ToolResult r = fvtest::RunTool({"pdftotext", out, "-"});
+      EXPECT_NE(r.output.find("Hello there"), std::string::npos) << r.output;
+    }
+
+    CPDF_Parser reread;
+    ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+    CPDF_Dictionary* root = reread.GetDocument()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    CPDF_Object* ref = root->GetElement("");
+    ASSERT_NE(ref, nullptr);
+    ASSERT_TRUE(ref->IsReference());
+    EXPECT_EQ(ref->AsReference()->GetRefObjNum(), 6u);
+    EXPECT_EQ(root->GetDict("A")->GetInteger(""), 1);
+    CPDF_Array* b = root->GetArray("B");
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->GetCount(), 4u);
+    EXPECT_EQ(b->GetElement(0)->GetString(), "");
+    EXPECT_EQ(b->GetInteger(1), 2);
+    EXPECT_EQ(reread.GetDocument()->GetIndirectObject(6)->GetDict()->GetString(""), "z");
+    EXPECT_EQ(reread.GetDocument()->GetPage(0)->GetInteger(""), 7);
+  }
+}
+
+// Generations end at 65535: the head of the free list is written with it,
+// never one past it.
+TEST(PdfDocument, FullSave_FreeListHeadKeepsTheLastGeneration) {
+  fvtest::ScopedTempDir dir;
+  const std::string pdf = pdftest::OnePagePdf();
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  const std::string out = dir.Child("out.pdf");
+  CPDF_Creator creator(parser.GetDocument());
+  ASSERT_TRUE(creator.Create(out.c_str())) << creator.GetLastError().c_str();
+  const std::string saved = pdftest::ReadFile(out);
+  EXPECT_NE(saved.find("\n0000000000 65535 f"), std::string::npos);
+  EXPECT_EQ(saved.find("65536"), std::string::npos);
+  ExpectQpdfClean(out);
+}

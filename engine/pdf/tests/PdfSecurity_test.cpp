@@ -8,6 +8,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "engine/pdf/CPDF_String.h"
@@ -579,5 +580,93 @@ TEST(PdfSecurity, EmptyOwnerPasswordOpensAes256FilesAsTheirOwner) {
     EXPECT_FALSE(parser.IsOwner());
     parser.SetPassword("wrong");
     EXPECT_EQ(parser.StartParse(out.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_PASSWORD));
+  }
+}
+
+// A file encrypted by another writer (AES with its own key) whose page has an
+// empty content stream before the one with text: saved with its security
+// kept, in full or as an update, with or without an edit that adds another
+// empty stream, the empty streams stay well formed and everything after
+// them readable.
+TEST(PdfSecurity, KeptAesSecurity_EmptyStreamsStayWellFormed) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  fvtest::ScopedTempDir dir;
+  const std::string text = "BT /F1 24 Tf 20 100 Td (Hello there) Tj ET";
+  const std::string plain = dir.Child("plain.pdf");
+  ASSERT_TRUE(pdftest::WriteFile(
+      plain, pdftest::BuildPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents [4 0 R 5 0 R] "
+                                "/Resources << /Font << /F1 6 0 R >> >> >>",
+                                "<< /Length 0 >>\nstream\n\nendstream",
+                                "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+                                "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"})));
+  struct Case {
+    const char* bits;
+    bool edit;
+    DWORD flags;
+  };
+  const Case cases[] = {{"128", false, 0}, {"256", false, 0}, {"128", true, 0},
+                        {"256", true, 0},  {"128", true, FPDFCREATE_INCREMENTAL}, {"256", true, FPDFCREATE_OBJECTSTREAM}};
+  for (const Case& c : cases) {
+    const std::string name = std::string("aes") + c.bits + (c.edit ? "-edit" : "") + "-" + std::to_string(c.flags);
+    SCOPED_TRACE(name);
+    const std::string encrypted = dir.Child(name + "-in.pdf");
+    std::vector<std::string> encrypt = {"qpdf", "--encrypt", "", "owner", c.bits};
+    if (std::string(c.bits) == "128") encrypt.push_back("--use-aes=y");
+    encrypt.insert(encrypt.end(), {"--", plain, encrypted});
+    ASSERT_EQ(fvtest::RunTool(encrypt).status, 0);
+
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(encrypted.c_str()), 0u);
+    CPDF_Document* doc = parser.GetDocument();
+    // The writer that encrypted the file numbered the objects its own way.
+    const DWORD first = doc->GetPage(0)->GetArray("Contents")->GetElement(0)->AsReference()->GetRefObjNum();
+    const CFX_ByteString firstFilter = doc->GetIndirectObject(first)->GetDict()->GetString("Filter");
+    DWORD added = 0;
+    if (c.edit) {
+      auto* empty = new CPDF_Stream;
+      empty->SetData(nullptr, 0);
+      added = doc->AddIndirectObject(empty);
+      doc->GetPage(0)->GetArray("Contents")->AddReference(doc, added);
+      doc->GetRoot()->SetAtString("Lang", CFX_ByteString("en"));
+    }
+    const std::string out = dir.Child(name + ".pdf");
+    CPDF_Creator creator(doc);
+    ASSERT_TRUE(creator.Create(out.c_str(), c.flags)) << creator.GetLastError().c_str();
+
+    fvtest::ToolResult r = fvtest::QpdfCheck(out);
+    EXPECT_EQ(r.status, 0) << r.output;
+    r = fvtest::RunTool({"pdftotext", out, "-"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Hello there"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
+
+    CPDF_Parser reread;
+    ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+    EXPECT_TRUE(reread.IsEncrypted());
+    CPDF_Array* contents = reread.GetDocument()->GetPage(0)->GetArray("Contents");
+    ASSERT_NE(contents, nullptr);
+    ASSERT_EQ(contents->GetCount(), c.edit ? 3u : 2u);
+    for (DWORD i = 0; i < contents->GetCount(); ++i) {
+      CPDF_StreamAcc acc;
+      ASSERT_TRUE(acc.LoadAllData(contents->GetStream(i)));
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize()), i == 1 ? text : "") << i;
+    }
+    // The document keeps its streams as they were: saved again without
+    // encryption, they are written with their own filters.
+    const std::string again = dir.Child(name + "-again.pdf");
+    CPDF_Creator second(doc);
+    second.RemoveSecurity();
+    ASSERT_TRUE(second.Create(again.c_str())) << second.GetLastError().c_str();
+    EXPECT_EQ(fvtest::QpdfCheck(again).status, 0);
+    CPDF_Parser rereadAgain;
+    ASSERT_EQ(rereadAgain.StartParse(again.c_str()), 0u);
+    for (DWORD num : {first, added}) {
+      if (!num) continue;
+      CPDF_Object* stream = rereadAgain.GetDocument()->GetIndirectObject(num);
+      ASSERT_NE(stream, nullptr);
+      EXPECT_EQ(stream->GetDict()->GetString("Filter"), num == first ? firstFilter : "") << num;
+    }
   }
 }
