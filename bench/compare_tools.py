@@ -2,25 +2,25 @@
 """Times pdfprobe against outside tools on a folder of PDF files and prints a table.
 
   bench/compare_tools.py [--probe PATH] [--corpus DIR] [--dpi N] [--max-pages N]
-                         [--timeout SECONDS] [--limit N]
+                         [--timeout SECONDS] [--limit N] [--only TASK,...]
 
 Tasks, each run over every file:
   render first page   pdfprobe render      vs  mutool draw
   render all pages    pdfprobe render      vs  mutool draw (one call per page for both,
                                                so both pay the same start-up cost)
-  viewer first page   pdfprobe viewer-page vs  mutool draw, both writing PPM; besides
-                                               the wall time each tool's own time for
+  viewer first page   pdfprobe-viewer      vs  mutool draw, both writing PPM; besides
+                      viewer-page              the wall time each tool's own time for
                                                the page is summed ("render:" of the
                                                probe, "-s t" of mutool)
   open + full save    pdfprobe save        vs  mutool clean, qpdf
-  text of all pages   pdfprobe text        vs  pdftotext
+  text of all pages   pdfprobe text        vs  pdftotext (the probe once per page)
 
 Then, on documents of 500 and 1,000 pages made from the corpus pages with
 `qpdf --pages` in a temporary folder, with time and peak resident memory:
-  thumbnails (500)    pdfprobe viewer-thumbs   vs  mutool draw of every page at the
-                                                   thumbnails' 0.2 zoom (19.2 dpi)
-  scroll (1,000)      pdfprobe viewer-scroll   vs  mutool draw of every page 984 pixels
-                                                   wide (the viewer's fit-width zoom)
+  thumbnails (500)    pdfprobe-viewer          vs  mutool draw of every page at the
+                      viewer-thumbs                thumbnails' 0.2 zoom (19.2 dpi)
+  scroll (1,000)      pdfprobe-viewer          vs  mutool draw of every page 984 pixels
+                      viewer-scroll                wide (the viewer's fit-width zoom)
   document window     docwindow-probe: open to   vs  mutool draw of every page 984 pixels
   (500)               the first complete render,     wide
                       then Page Down through every
@@ -30,6 +30,15 @@ Page operations (or alone with --pages-only), each ending in a full save:
   combine 50 files    pdfprobe pages combine  vs  qpdf --empty --pages ...
   split 500 pages     pdfprobe pages split    vs  qpdf --split-pages
   insert 200 into 500 pdfprobe pages insert   vs  qpdf A --pages A 1-250 B A 251-z --
+
+The detailed lines end in one table of the issue's rows, ours against the peer with
+the ratio and the goal: first page, viewer first page, text, open + full save,
+thumbnails, scroll and document window. --only runs some of the per-file tasks
+("render first page", "open + full save", ...; the large documents and the page
+operations are left out then).
+
+pdfprobe-viewer (the viewer commands, which load the application core) and
+docwindow-probe are looked for beside pdfprobe.
 
 A run that fails or times out counts as a failure and its time is left out of
 the total. Tools that are not installed are listed as missing. This is a bench:
@@ -55,6 +64,12 @@ def find_probe():
             if candidate.is_file() and os.access(candidate, os.X_OK):
                 return str(candidate)
     return None
+
+
+def sibling(probe, name):
+    """The program `name` beside pdfprobe, or None."""
+    path = Path(probe).with_name(name)
+    return str(path) if path.is_file() and os.access(path, os.X_OK) else None
 
 
 def find_corpus():
@@ -181,46 +196,96 @@ def build_document(files, pages, path, timeout, peer_draws):
     return path
 
 
-def large_documents(args, files, scratch, tools):
-    """Lines reporting the thumbnail and scroll runs on the 500- and 1,000-page documents."""
+# The large-document runs: title, pages, our program (beside pdfprobe) and arguments.
+LARGE_RUNS = [
+    ("thumbnails (500 pages)", 500, "pdfprobe-viewer", ["viewer-thumbs"],
+     ["mutool", "draw", "-q", "-r", "19.2", "-F", "ppm", "-o", "/dev/null"]),
+    ("scroll (1,000 pages)", 1000, "pdfprobe-viewer", ["viewer-scroll"],
+     ["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null"]),
+    ("document window (500)", 500, "docwindow-probe", [],
+     ["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null"]),
+]
+
+
+def large_documents(args, files, scratch, tools, results):
+    """Lines reporting the thumbnail, scroll and document-window runs on the 500- and
+    1,000-page documents; (seconds, peak KiB) of each run go to results[(title, tool)]."""
     lines = []
     if not tools["qpdf"]:
         return ["large documents: qpdf (missing) makes them"]
     timeout = max(args.timeout, 600)
-    runs = [
-        ("thumbnails (500 pages)", 500,
-         lambda f: [args.probe, "viewer-thumbs", f],
-         lambda f: ["mutool", "draw", "-q", "-r", "19.2", "-F", "ppm", "-o", "/dev/null", f]),
-        ("scroll (1,000 pages)", 1000,
-         lambda f: [args.probe, "viewer-scroll", f],
-         lambda f: ["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null", f]),
-    ]
-    window_probe = Path(args.probe).with_name("docwindow-probe")
-    if window_probe.is_file() and os.access(window_probe, os.X_OK):
-        runs.append(("document window (500)", 500,
-                     lambda f: [str(window_probe), f, "1000", "800"],
-                     lambda f: ["mutool", "draw", "-q", "-w", "984", "-F", "ppm", "-o", "/dev/null", f]))
-    else:
-        lines.append("document window (500): docwindow-probe (missing) measures it")
-    header = f"{'large document':<24} {'tool':<14} {'seconds':>9} {'peak MB':>9}"
+    header = f"{'large document':<24} {'tool':<16} {'seconds':>9} {'peak MB':>9}"
     lines += [header, "-" * len(header)]
-    for title, pages, ours, theirs in runs:
+    for title, pages, program, ours, theirs in LARGE_RUNS:
+        ours_path = sibling(args.probe, program)
         path = build_document(files, pages, f"{scratch}/doc{pages}.pdf", timeout, tools["mutool"])
         if not path:
             lines.append(f"{title:<24} (qpdf could not make the document)")
             continue
-        for tool, make, needs in (("pdfprobe", ours, None), ("mutool draw", theirs, "mutool")):
-            if needs and not tools[needs]:
-                lines.append(f"{title:<24} {tool:<14} (missing)")
+        for tool, argv in ((program, [ours_path] + ours + [path] if ours_path else None),
+                           ("mutool draw", theirs + [path] if tools["mutool"] else None)):
+            if argv is None:
+                lines.append(f"{title:<24} {tool:<16} (missing)")
                 continue
-            result = run_measured(make(path), timeout)
+            if program == "docwindow-probe" and tool == program:
+                argv += ["1000", "800"]
+            result = run_measured(argv, timeout)
             if result is None:
-                lines.append(f"{title:<24} {tool:<14} failed")
-            else:
-                lines.append(f"{title:<24} {tool:<14} {result[0]:>9.2f} {result[1] / 1024:>9.1f}")
-                # The window probe reports its first render and its scroll.
-                for phase in re.findall(r"^(first render|scroll): ([0-9.]+) ms", result[2], re.M):
-                    lines.append(f"{'':<24} {'  ' + phase[0]:<14} {float(phase[1]) / 1000:>9.2f}")
+                lines.append(f"{title:<24} {tool:<16} failed")
+                continue
+            results[(title, "ours" if tool == program else "peer")] = result[:2]
+            lines.append(f"{title:<24} {tool:<16} {result[0]:>9.2f} {result[1] / 1024:>9.1f}")
+            # The window probe reports its first render and its scroll.
+            for phase in re.findall(r"^(first render|scroll): ([0-9.]+) ms", result[2], re.M):
+                lines.append(f"{'':<24} {'  ' + phase[0]:<16} {float(phase[1]) / 1000:>9.2f}")
+    return lines
+
+
+def ratio_text(ours, peer):
+    return f"{ours / peer:.2f}x" if ours and peer else "-"
+
+
+def summary_table(tallies, viewer, viewer_own, large):
+    """The issue's table: each row ours against the peer, the ratio and the goal."""
+    def per_file(task, tool):
+        t = tallies.get((task, tool))
+        return 1000 * t.seconds / t.ok if t and t.ok else None
+
+    def ms(value):
+        return f"{value:.1f} ms/file" if value is not None else "-"
+
+    rows = []
+    ours, peer = per_file("render first page", "pdfprobe"), per_file("render first page", "mutool draw")
+    rows.append(("render first page, whole process", ms(ours), f"mutool draw {ms(peer)}", ratio_text(ours, peer),
+                 "<= 1.2x"))
+    own_ours, own_peer = viewer_own["pdfprobe"] / 1000, viewer_own["mutool draw"] / 1000
+    rows.append(("viewer first page, each tool's own page time",
+                 f"{own_ours:.2f} s / {viewer['pdfprobe'].ok} pages" if viewer["pdfprobe"].ok else "-",
+                 f"mutool {own_peer:.2f} s" if viewer["mutool draw"].ok else "-",
+                 ratio_text(own_ours, own_peer), "<= 1.2x"))
+    ours, peer = per_file("text of all pages", "pdfprobe"), per_file("text of all pages", "pdftotext")
+    rows.append(("text of all pages", ms(ours), f"pdftotext {ms(peer)}", ratio_text(ours, peer), "<= 1.5x"))
+    ours = per_file("open + full save", "pdfprobe")
+    clean, qpdf = per_file("open + full save", "mutool clean"), per_file("open + full save", "qpdf")
+    rows.append(("open + full save", ms(ours),
+                 f"mutool clean {clean:.1f}, qpdf {qpdf:.1f}" if clean is not None and qpdf is not None else "-",
+                 f"{ratio_text(ours, qpdf)} qpdf" if ours and qpdf else "-", "<= 1.0x qpdf"))
+    for title, label, peer_label, goal in (
+            ("thumbnails (500 pages)", "thumbnails, 500 pages", "mutool", "<= 1.2x, <= 1.5x memory"),
+            ("scroll (1,000 pages)", "scroll through 1,000 pages", "mutool", "<= 1.5x, under 300 MB"),
+            ("document window (500)", "document window, 500 pages, Page Down", "mutool -w 984",
+             "<= 1.5x, under 300 MB")):
+        a, b = large.get((title, "ours")), large.get((title, "peer"))
+        ratio = "-"
+        if a and b:
+            ratio = f"{ratio_text(a[0], b[0])}, {ratio_text(a[1], b[1])} memory"
+        rows.append((label, f"{a[0]:.2f} s, {a[1] / 1024:.0f} MB" if a else "-",
+                     f"{peer_label} {b[0]:.2f} s, {b[1] / 1024:.0f} MB" if b else "-", ratio, goal))
+    widths = [max(len(str(row[i])) for row in rows + [("task", "ours", "peer", "ratio", "goal")]) for i in range(5)]
+    lines = ["| " + " | ".join(f"{h:<{w}}" for h, w in zip(("task", "ours", "peer", "ratio", "goal"), widths)) + " |",
+             "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
+    for row in rows:
+        lines.append("| " + " | ".join(f"{c:<{w}}" for c, w in zip(row, widths)) + " |")
     return lines
 
 
@@ -278,6 +343,8 @@ def main():
     parser.add_argument("--timeout", type=float, default=60)
     parser.add_argument("--limit", type=int, default=0, help="only the first N files (0: all)")
     parser.add_argument("--pages-only", action="store_true", help="only the page operations against qpdf")
+    parser.add_argument("--only", default="",
+                        help="comma-separated per-file tasks to run, without the large documents and page operations")
     args = parser.parse_args()
     if not args.probe:
         sys.exit("compare_tools: no pdfprobe found; build it or pass --probe")
@@ -311,6 +378,13 @@ def main():
         ("text of all pages", "pdftotext", "pdftotext",
          lambda f, n, d: [["pdftotext", "-q", "-l", str(n), f, d + "/t.txt"]]),
     ]
+    only = {name.strip() for name in args.only.split(",") if name.strip()}
+    known = {task for task, _, _, _ in tasks} | {"viewer first page"}
+    if only - known:
+        sys.exit("compare_tools: unknown task " + ", ".join(sorted(only - known)) + "; known: " + ", ".join(sorted(known)))
+    if only:
+        tasks = [t for t in tasks if t[0] in only]
+    viewer_probe = sibling(args.probe, "pdfprobe-viewer")
     tallies = {(task, tool): Tally() for task, tool, _, _ in tasks}
     # Viewer first page: wall time and the tools' own page times.
     viewer = {"pdfprobe": Tally(), "mutool draw": Tally()}
@@ -333,9 +407,9 @@ def main():
                 else:
                     tally.ok += 1
                     tally.seconds += seconds
-            if pages >= 1 and tools["mutool"]:
+            if pages >= 1 and tools["mutool"] and viewer_probe and (not only or "viewer first page" in only):
                 # Only files both can draw count, so the sums compare the same pages.
-                ours = run_measured([args.probe, "viewer-page", pdf, "1", dpi, scratch + "/v.ppm"], args.timeout)
+                ours = run_measured([viewer_probe, "viewer-page", pdf, "1", dpi, scratch + "/v.ppm"], args.timeout)
                 theirs = run_measured(["mutool", "draw", "-q", "-s", "t", "-r", dpi, "-o", scratch + "/m.ppm", pdf, "1"],
                                       args.timeout)
                 for name, result, pattern in (("pdfprobe", ours, PROBE_RENDER), ("mutool draw", theirs, MUTOOL_PAGE)):
@@ -346,8 +420,11 @@ def main():
                     viewer[name].seconds += result[0]
                     viewer_own[name] += page_ms(result[2], pattern)
         print(file=sys.stderr)
-        large = large_documents(args, files, scratch, tools)
-        large += [""] + page_operations(args, files, scratch, tools)
+        large_results = {}
+        large = []
+        if not only:
+            large = large_documents(args, files, scratch, tools, large_results)
+            large += [""] + page_operations(args, files, scratch, tools)
 
     print(f"{len(files)} files from {args.corpus}, {args.dpi} dpi, at most {args.max_pages} pages per file")
     header = f"{'task':<20} {'tool':<14} {'ok':>5} {'failed':>7} {'seconds':>9} {'ms/file':>9}"
@@ -360,16 +437,24 @@ def main():
         t = tallies[(task, tool)]
         per_file = 1000 * t.seconds / t.ok if t.ok else 0
         print(f"{task:<20} {tool:<14} {t.ok:>5} {t.failed:>7} {t.seconds:>9.2f} {per_file:>9.1f}")
-    for tool in ("pdfprobe", "mutool draw"):
-        t = viewer[tool]
-        per_file = 1000 * t.seconds / t.ok if t.ok else 0
-        print(f"{'viewer first page':<20} {tool:<14} {t.ok:>5} {t.failed:>7} {t.seconds:>9.2f} {per_file:>9.1f}"
-              f"   own page time {viewer_own[tool] / 1000:.2f} s")
-    if viewer["mutool draw"].seconds and viewer_own["mutool draw"]:
-        print(f"viewer first page, pdfprobe / mutool draw: wall {viewer['pdfprobe'].seconds / viewer['mutool draw'].seconds:.2f}x,"
-              f" own page time {viewer_own['pdfprobe'] / viewer_own['mutool draw']:.2f}x")
+    if not viewer_probe:
+        print(f"{'viewer first page':<20} pdfprobe-viewer (missing beside {args.probe})")
+    elif not only or "viewer first page" in only:
+        for tool in ("pdfprobe", "mutool draw"):
+            t = viewer[tool]
+            per_file = 1000 * t.seconds / t.ok if t.ok else 0
+            name = "pdfprobe-viewer" if tool == "pdfprobe" else tool
+            print(f"{'viewer first page':<20} {name:<14} {t.ok:>5} {t.failed:>7} {t.seconds:>9.2f} {per_file:>9.1f}"
+                  f"   own page time {viewer_own[tool] / 1000:.2f} s")
+        if viewer["mutool draw"].seconds and viewer_own["mutool draw"]:
+            print(f"viewer first page, pdfprobe-viewer / mutool draw: wall "
+                  f"{viewer['pdfprobe'].seconds / viewer['mutool draw'].seconds:.2f}x,"
+                  f" own page time {viewer_own['pdfprobe'] / viewer_own['mutool draw']:.2f}x")
     print()
     for line in large:
+        print(line)
+    print()
+    for line in summary_table(tallies, viewer, viewer_own, large_results):
         print(line)
 
 

@@ -3,15 +3,16 @@
 
 Builds a 500-page document from the corpus pages (qpdf, as compare_tools.py does), then
 times, with peak resident memory:
-  pdfprobe viewer-thumbs-pool FILE             every thumbnail through the panel's worker
+  pdfprobe-viewer viewer-thumbs-pool FILE      every thumbnail through the panel's worker
                                                pool (one worker per hardware thread less one)
-  pdfprobe viewer-thumbs-pool FILE --threads 1 the same with one worker
+  pdfprobe-viewer viewer-thumbs-pool FILE      the same with one worker
+    --threads 1
   mutool draw -w W -h H                        every page fitted into the largest thumbnail's
                                                box, the size the pool drew them at
 Wall times include each process's start and the document's opening. This is a bench:
 it measures, it never judges.
 
-  python3 bench/thumbs_compare.py [--probe build/bin/pdfprobe] [--pages 500]
+  python3 bench/thumbs_compare.py [--probe build/bin/pdfprobe-viewer] [--pages 500]
 """
 
 import argparse
@@ -28,13 +29,14 @@ import compare_tools  # noqa: E402
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--probe", default=compare_tools.find_probe())
+    probe = compare_tools.find_probe()
+    parser.add_argument("--probe", default=probe and compare_tools.sibling(probe, "pdfprobe-viewer"))
     parser.add_argument("--corpus", default=compare_tools.find_corpus())
     parser.add_argument("--pages", type=int, default=500)
     parser.add_argument("--timeout", type=int, default=600)
     args = parser.parse_args()
     if not args.probe:
-        sys.exit("pdfprobe not found: build first (make build)")
+        sys.exit("pdfprobe-viewer not found: build first (make build)")
     if not args.corpus:
         sys.exit("corpus not found (FOLIVANE_CORPUS_DIR)")
     for tool in ("qpdf", "mutool"):
@@ -47,8 +49,8 @@ def main():
             sys.exit("qpdf could not make the document")
         rows = []
         box = None
-        for title, argv in (("pdfprobe pool", [args.probe, "viewer-thumbs-pool", path]),
-                            ("pdfprobe 1 worker", [args.probe, "viewer-thumbs-pool", path, "--threads", "1"])):
+        for title, argv in (("pdfprobe-viewer pool", [args.probe, "viewer-thumbs-pool", path]),
+                            ("pdfprobe-viewer 1 worker", [args.probe, "viewer-thumbs-pool", path, "--threads", "1"])):
             result = compare_tools.run_measured(argv, args.timeout)
             if result is None:
                 rows.append((title, None, None, ""))
@@ -59,7 +61,7 @@ def main():
                 box = (int(found.group(1)), int(found.group(2)))
             rows.append((title, result[0], result[1], f"{threads.group(1)} threads" if threads else ""))
         if box is None:
-            sys.exit("pdfprobe failed; no thumbnail size to give mutool")
+            sys.exit("pdfprobe-viewer failed; no thumbnail size to give mutool")
         peer = ["mutool", "draw", "-q", "-w", str(box[0]), "-h", str(box[1]), "-F", "ppm", "-o", "/dev/null", path]
         result = compare_tools.run_measured(peer, args.timeout)
         rows.append(("mutool draw", result[0] if result else None, result[1] if result else None, ""))

@@ -9,24 +9,25 @@
 //   pdfprobe find FILE WORD [--case] [--word] [--password P]
 //   pdfprobe fonts FILE [--password P]
 //   pdfprobe forms FILE [--password P]
-//   pdfprobe viewer-page FILE PAGE DPI OUT.ppm|OUT.png [--annots] [--password P]
-//   pdfprobe viewer-thumbs FILE [--password P]
-//   pdfprobe viewer-thumbs-pool FILE [--threads N] [--password P]
 //   pdfprobe pages combine|split|insert ... (probe_pages.cpp)
-//   pdfprobe viewer-scroll FILE [--annots] [--password P]
+//   pdfprobe viewer-page|viewer-thumbs|viewer-thumbs-pool|viewer-scroll ...
 //
-// The viewer commands open the document as the program does (document
-// object, render content provider, embedded page viewer) and print their
-// times and the process's peak resident memory.
+// This program loads only the engine (and the page organizer that `pages`
+// runs), so that every command starts as fast as the engine allows. The
+// viewer commands need the application core: they are run by
+// pdfprobe-viewer, built beside this program, which they are handed to.
 //
 // PAGE is 1-based. Numbers are printed in the C locale.
 //
 // Exits 0 on success; otherwise prints one line with the reason and exits 1.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -54,7 +55,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/text/IPDF_TextPage.h"
 #include "engine/text/IPDF_TextPageFind.h"
-#include "bench/probe/probe_viewer.h"
+#include "bench/probe/probe_pages.h"
 
 namespace {
 
@@ -515,6 +516,19 @@ int Forms(const Options& o) {
   return 0;
 }
 
+// Hands a viewer command to pdfprobe-viewer beside this program, with the
+// same arguments; returns only when it cannot be started.
+int RunViewerProbe(char** argv) {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return Fail("cannot find pdfprobe-viewer: the program's own path is unknown");
+  std::string path(self, static_cast<size_t>(n));
+  path = path.substr(0, path.rfind('/') + 1) + "pdfprobe-viewer";
+  argv[0] = path.data();
+  ::execv(path.c_str(), argv);
+  return Fail("cannot start " + path + ": " + std::strerror(errno));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -524,13 +538,7 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "pages")
     return probe::Pages(std::vector<std::string>(argv + 2, argv + argc));
-  if (name.rfind("viewer-", 0) == 0) {
-    const std::vector<std::string> args(argv + 2, argv + argc);
-    if (name == "viewer-page") return probe::ViewerPage(args);
-    if (name == "viewer-thumbs") return probe::ViewerThumbs(args);
-    if (name == "viewer-thumbs-pool") return probe::ViewerThumbsPool(args);
-    if (name == "viewer-scroll") return probe::ViewerScroll(args);
-  }
+  if (name.rfind("viewer-", 0) == 0) return RunViewerProbe(argv);
   Options o;
   std::string error;
   if (!ParseArgs(argc, argv, &o, &error)) return Fail(error);

@@ -4,7 +4,7 @@
 //   pdfprobe pages split IN.pdf OUTPREFIX         one file per page, PREFIX-N.pdf
 //   pdfprobe pages insert A.pdf B.pdf AT OUT.pdf  every page of B before page AT of A
 
-#include "bench/probe/probe_viewer.h"
+#include "bench/probe/probe_pages.h"
 
 #include <chrono>
 #include <cstdio>

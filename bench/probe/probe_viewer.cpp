@@ -28,7 +28,7 @@ namespace probe {
 namespace {
 
 int Fail(const std::string& reason) {
-  std::fprintf(stderr, "pdfprobe: %s\n", reason.c_str());
+  std::fprintf(stderr, "pdfprobe-viewer: %s\n", reason.c_str());
   return 1;
 }
 
@@ -184,7 +184,7 @@ int ViewerPage(const std::vector<std::string>& in) {
   if (!ParseArgs(in, &a, &error))
     return Fail(error);
   if (a.positional.size() != 4)
-    return Fail("usage: pdfprobe viewer-page FILE PAGE DPI OUT.ppm|OUT.png [--annots] [--password P]");
+    return Fail("usage: pdfprobe-viewer viewer-page FILE PAGE DPI OUT.ppm|OUT.png [--annots] [--password P]");
   long dpi = 0;
   if (!ParseNumber(a.positional[2], 2400, &dpi))
     return Fail("bad resolution " + a.positional[2] + " (1 to 2400)");
@@ -237,7 +237,7 @@ int ViewerThumbs(const std::vector<std::string>& in) {
   if (!ParseArgs(in, &a, &error))
     return Fail(error);
   if (a.positional.size() != 1)
-    return Fail("usage: pdfprobe viewer-thumbs FILE [--password P]");
+    return Fail("usage: pdfprobe-viewer viewer-thumbs FILE [--password P]");
   const auto start = Clock::now();
   OpenedDocument doc;
   error = doc.Open(a.positional[0], a.password);
@@ -278,7 +278,7 @@ int ViewerThumbsPool(const std::vector<std::string>& in) {
   if (!ParseArgs(in, &a, &error))
     return Fail(error);
   if (a.positional.size() != 1)
-    return Fail("usage: pdfprobe viewer-thumbs-pool FILE [--threads N] [--password P]");
+    return Fail("usage: pdfprobe-viewer viewer-thumbs-pool FILE [--threads N] [--password P]");
   const auto start = Clock::now();
   OpenedDocument doc;
   error = doc.Open(a.positional[0], a.password);
@@ -326,7 +326,7 @@ int ViewerScroll(const std::vector<std::string>& in) {
   if (!ParseArgs(in, &a, &error))
     return Fail(error);
   if (a.positional.size() != 1)
-    return Fail("usage: pdfprobe viewer-scroll FILE [--annots] [--password P]");
+    return Fail("usage: pdfprobe-viewer viewer-scroll FILE [--annots] [--password P]");
   const auto start = Clock::now();
   OpenedDocument doc;
   error = doc.Open(a.positional[0], a.password);

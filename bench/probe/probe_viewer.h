@@ -1,6 +1,6 @@
 #pragma once
 
-// pdfprobe's viewer commands: documents opened the program's way (a
+// pdfprobe-viewer's commands: documents opened the program's way (a
 // document object and its render content provider) and drawn through the
 // embedded page viewer.
 
@@ -14,7 +14,5 @@ int ViewerPage(const std::vector<std::string>& args);
 int ViewerThumbs(const std::vector<std::string>& args);
 int ViewerThumbsPool(const std::vector<std::string>& args);
 int ViewerScroll(const std::vector<std::string>& args);
-// pages combine|split|insert (probe_pages.cpp).
-int Pages(const std::vector<std::string>& args);
 
 }  // namespace probe

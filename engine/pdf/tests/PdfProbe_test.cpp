@@ -312,3 +312,32 @@ TEST_F(ProbeSample, EncryptedFile_NeedsTheRightPassword) {
   ASSERT_TRUE(bitmap);
   EXPECT_EQ(bitmap->GetPixel(25, 75) & 0xFFFFFF, 0xFF0000u);
 }
+
+// pdfprobe loads the engine and none of the application core (Qt, network,
+// settings), so its start-up is the engine's; `pages` runs in it all the same.
+TEST_F(ProbeSample, LoadsOnlyTheEngine_PagesIncluded) {
+  fvtest::ToolResult r = fvtest::RunTool({"ldd", ProbePath()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("libengine.so"), std::string::npos) << r.output;
+  for (const char* library : {"libQt6", "libcurl", "libsqlite3", "libplatform_ui"})
+    EXPECT_EQ(r.output.find(library), std::string::npos) << library;
+
+  const std::string combined = dir_.Child("combined.pdf");
+  r = Probe({"pages", "combine", combined, sample_, input_});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("pages: 2"), std::string::npos) << r.output;
+  r = Probe({"text", combined, "1"});
+  EXPECT_EQ(r.output, "Hello World\n");
+}
+
+// The viewer commands are handed to pdfprobe-viewer with their arguments.
+TEST_F(ProbeSample, ViewerCommands_RunByTheViewerProbe) {
+  const std::string ppm = dir_.Child("viewer.ppm");
+  fvtest::ToolResult r = Probe({"viewer-page", sample_, "1", "72", ppm});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("render: "), std::string::npos) << r.output;
+  EXPECT_EQ(pdftest::ReadFile(ppm).rfind("P6\n200 100\n255\n", 0), 0u);
+  r = Probe({"viewer-page", sample_, "9", "72", ppm});
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.output.rfind("pdfprobe-viewer: bad page number 9", 0), 0u) << r.output;
+}
