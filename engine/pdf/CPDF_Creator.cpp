@@ -386,6 +386,7 @@ class ScopedWritableObjects {
   }
 
   void SetNull(int num) {
+    m_Nulled.reserve(m_Nulled.size() + 1);
     fz_try(m_ctx) {
       pdf_update_object(m_ctx, m_doc, num, PDF_NULL);
       m_Nulled.push_back(num);
@@ -403,11 +404,13 @@ class ScopedWritableObjects {
     fz_var(dict);
     fz_var(ref);
     fz_var(buf);
+    // No allocation of ours may throw between the backend's try and catch.
+    m_Substituted.reserve(m_Substituted.size() + 1);
     fz_try(ctx) {
-      const int gen = pdf_to_gen(ctx, obj);
       dict = WithFlateFirst(ctx, obj);
       buf = fz_new_buffer_from_copied_data(ctx, kEmptyFlate, sizeof kEmptyFlate);
-      ref = pdf_new_indirect(ctx, m_doc, num, gen);
+      // The stream is found by its number alone.
+      ref = pdf_new_indirect(ctx, m_doc, num, 0);
       Saved saved{num, *pdf_get_incremental_xref_entry(ctx, m_doc, num)};
       pdf_keep_obj(ctx, saved.entry.obj);
       fz_keep_buffer(ctx, saved.entry.stm_buf);
