@@ -33,7 +33,8 @@ Page operations (or alone with --pages-only), each ending in a full save:
 
 The detailed lines end in one table of the issue's rows, ours against the peer with
 the ratio and the goal: first page, viewer first page, text, open + full save,
-thumbnails, scroll and document window. --only runs some of the per-file tasks
+thumbnails, scroll and document window. The per-file rows show each tool's time per
+file it did; their ratio compares the files both did. --only runs some of the per-file tasks
 ("render first page", "open + full save", ...; the large documents and the page
 operations are left out then).
 
@@ -85,6 +86,15 @@ class Tally:
         self.ok = 0
         self.failed = 0
         self.seconds = 0.0
+        self.per_file = {}  # file -> seconds of the runs that succeeded
+
+
+def common_ratio(ours, peer):
+    """Our seconds over the peer's on the files both did; (ratio text, file count)."""
+    common = ours.per_file.keys() & peer.per_file.keys()
+    a = sum(ours.per_file[f] for f in common)
+    b = sum(peer.per_file[f] for f in common)
+    return (f"{a / b:.2f}x" if a and b else "-"), len(common)
 
 
 def run(argv, timeout):
@@ -254,22 +264,30 @@ def summary_table(tallies, viewer, viewer_own, large):
     def ms(value):
         return f"{value:.1f} ms/file" if value is not None else "-"
 
+    def ratio(task, tool, peer):
+        a, b = tallies.get((task, tool)), tallies.get((task, peer))
+        if not a or not b:
+            return "-"
+        text, count = common_ratio(a, b)
+        return f"{text} ({count} files)" if count else "-"
+
     rows = []
     ours, peer = per_file("render first page", "pdfprobe"), per_file("render first page", "mutool draw")
-    rows.append(("render first page, whole process", ms(ours), f"mutool draw {ms(peer)}", ratio_text(ours, peer),
-                 "<= 1.2x"))
+    rows.append(("render first page, whole process", ms(ours), f"mutool draw {ms(peer)}",
+                 ratio("render first page", "pdfprobe", "mutool draw"), "<= 1.2x"))
     own_ours, own_peer = viewer_own["pdfprobe"] / 1000, viewer_own["mutool draw"] / 1000
     rows.append(("viewer first page, each tool's own page time",
                  f"{own_ours:.2f} s / {viewer['pdfprobe'].ok} pages" if viewer["pdfprobe"].ok else "-",
                  f"mutool {own_peer:.2f} s" if viewer["mutool draw"].ok else "-",
                  ratio_text(own_ours, own_peer), "<= 1.2x"))
     ours, peer = per_file("text of all pages", "pdfprobe"), per_file("text of all pages", "pdftotext")
-    rows.append(("text of all pages", ms(ours), f"pdftotext {ms(peer)}", ratio_text(ours, peer), "<= 1.5x"))
+    rows.append(("text of all pages", ms(ours), f"pdftotext {ms(peer)}",
+                 ratio("text of all pages", "pdfprobe", "pdftotext"), "<= 1.5x"))
     ours = per_file("open + full save", "pdfprobe")
     clean, qpdf = per_file("open + full save", "mutool clean"), per_file("open + full save", "qpdf")
     rows.append(("open + full save", ms(ours),
                  f"mutool clean {clean:.1f}, qpdf {qpdf:.1f}" if clean is not None and qpdf is not None else "-",
-                 f"{ratio_text(ours, qpdf)} qpdf" if ours and qpdf else "-", "<= 1.0x qpdf"))
+                 ratio("open + full save", "pdfprobe", "qpdf") + " qpdf", "<= 1.0x qpdf"))
     for title, label, peer_label, goal in (
             ("thumbnails (500 pages)", "thumbnails, 500 pages", "mutool", "<= 1.2x, <= 1.5x memory"),
             ("scroll (1,000 pages)", "scroll through 1,000 pages", "mutool", "<= 1.5x, under 300 MB"),
@@ -407,6 +425,7 @@ def main():
                 else:
                     tally.ok += 1
                     tally.seconds += seconds
+                    tally.per_file[pdf] = seconds
             if pages >= 1 and tools["mutool"] and viewer_probe and (not only or "viewer first page" in only):
                 # Only files both can draw count, so the sums compare the same pages.
                 ours = run_measured([viewer_probe, "viewer-page", pdf, "1", dpi, scratch + "/v.ppm"], args.timeout)
