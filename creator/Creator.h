@@ -36,7 +36,7 @@ enum ExtensionKind {
 
 // The lock that keeps one user's conversions apart: "FileName" is one value
 // per user, so it is held from writing it to the end of the job.
-inline constexpr char16_t kCreatorLockName[] = u"Docweaver FileName";
+inline constexpr const char16_t* kCreatorLockName = platform::kCreatorHandOffLock;
 
 struct Creator {
   std::u16string source;

@@ -31,6 +31,7 @@
 #include "engine/core/CFX_WideStringArray.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "platform/filemap/user_lock.h"
 #include "platform/net/form_submit.h"
 #include "platform/paths/special_folders.h"
 #include "platform/registry/registry.h"
@@ -66,14 +67,28 @@ using DestroyCreatorFn = void (*)(void*);
 int CPE_AppImpl::ConvertToPDF(const CFX_WideString& source, const CFX_WideString& output,
                               PDE_Value unused) {
   (void)unused;
-  platform::HKEY hKey = nullptr;
-  if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0,
-                               nullptr, platform::REG_OPTION_NON_VOLATILE, platform::KEY_ALL_ACCESS,
-                               nullptr, &hKey, nullptr) == ERROR_SUCCESS) {
-    platform::RegSetValueEx(hKey, u"FileName", 0, platform::REG_SZ,
-                            reinterpret_cast<const BYTE*>(output.c_str()),
-                            static_cast<DWORD>(output.GetLength() * sizeof(char16_t)));
-    platform::RegCloseKey(hKey);
+  // "FileName" is the user's one hand-off value: it is written only under
+  // the creators' lock, so that it never replaces the path of a conversion
+  // that is running (that conversion's printer would write our file). The
+  // lock is let go before the library runs: the library takes it again and
+  // writes the value anew for its own job.
+  {
+    platform::UserLock handOff;
+    if (handOff.Acquire(platform::kCreatorHandOffLock)) {
+      platform::HKEY hKey = nullptr;
+      if (platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0,
+                                   nullptr, platform::REG_OPTION_NON_VOLATILE,
+                                   platform::KEY_ALL_ACCESS, nullptr, &hKey,
+                                   nullptr) == ERROR_SUCCESS) {
+        platform::RegSetValueEx(hKey, u"FileName", 0, platform::REG_SZ,
+                                reinterpret_cast<const BYTE*>(output.c_str()),
+                                static_cast<DWORD>(output.GetLength() * sizeof(char16_t)));
+        platform::RegCloseKey(hKey);
+      }
+    } else {
+      WriteLog(CFX_WideString(u"ConvertToPDF: the output path is not handed over: ") +
+               CFX_WideString::FromUTF8(handOff.GetError()));
+    }
   }
   CFX_WideString folder;
   GetAppFolder(folder);

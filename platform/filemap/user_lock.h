@@ -12,6 +12,12 @@
 
 namespace platform {
 
+// The lock that keeps one user's document-to-PDF conversions apart: the
+// output path is handed to the printer in the user's one "FileName" value,
+// so whoever writes it holds this lock while writing, and a creator holds it
+// from writing it to the end of its job.
+inline constexpr char16_t kCreatorHandOffLock[] = u"Docweaver FileName";
+
 class UserLock {
  public:
   UserLock() = default;

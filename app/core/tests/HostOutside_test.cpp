@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "app/core/localisation.h"
 #include "app/core/tests/core_test_env.h"
 #include "app/core/url_services.h"
+#include "platform/filemap/user_lock.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/win_ui_types.h"
@@ -230,6 +232,47 @@ TEST_F(HostOutsideTest, ConvertToPDF_MissingLibraryOrExportGivesOneWithoutCalls)
   PlantCreator(FAKE_DOCFORGE_PARTIAL);
   EXPECT_EQ(app_.ConvertToPDF(u"/in/a.docx", u"/out/a.pdf", 0), 1);
   EXPECT_FALSE(fs::exists(log));  // nothing of the library ran
+}
+
+// "FileName" of the user's hand-off key; empty when there is none.
+CFX_WideString ReadHandOffFileName() {
+  platform::HKEY hKey = nullptr;
+  if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver", 0,
+                             platform::KEY_READ, &hKey) != ERROR_SUCCESS)
+    return CFX_WideString();
+  DWORD type = 0;
+  BYTE data[1024];
+  DWORD size = sizeof(data);
+  const LONG result = platform::RegQueryValueEx(hKey, u"FileName", nullptr, &type, data, &size);
+  platform::RegCloseKey(hKey);
+  return result == ERROR_SUCCESS ? CFX_WideString::FromUTF16LE(data, static_cast<FX_STRSIZE>(size))
+                                 : CFX_WideString();
+}
+
+TEST_F(HostOutsideTest, ConvertToPDF_LeavesFileNameAloneWhileAnotherConversionHoldsTheLock) {
+  // Another conversion of the user has handed its path over and runs.
+  platform::UserLock running;
+  ASSERT_TRUE(running.Acquire(platform::kCreatorHandOffLock));
+  platform::HKEY hKey = nullptr;
+  ASSERT_EQ(platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, u"Software\\Tessal\\Docweaver",
+                                     0, nullptr, platform::REG_OPTION_NON_VOLATILE,
+                                     platform::KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
+            ERROR_SUCCESS);
+  const std::u16string theirs = u"/out/theirs.pdf";
+  platform::RegSetValueEx(hKey, u"FileName", 0, platform::REG_SZ,
+                          reinterpret_cast<const BYTE*>(theirs.data()),
+                          static_cast<DWORD>(theirs.size() * 2));
+  platform::RegCloseKey(hKey);
+
+  std::atomic<int> result{-100};
+  std::thread ours([&] { result = app_.ConvertToPDF(u"/in/a.docx", u"/out/ours.pdf", 0); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(ReadHandOffFileName(), u"/out/theirs.pdf");  // their printer still finds its path
+  EXPECT_EQ(result, -100);                               // ours waits for the lock
+  running.Release();
+  ours.join();
+  EXPECT_EQ(result, 1);  // no library planted
+  EXPECT_EQ(ReadHandOffFileName(), u"/out/ours.pdf");
 }
 
 // ---------------------------------------------------------------------------
