@@ -12,6 +12,7 @@
 #include "api/pde_types.h"
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
+#include "engine/core/fx_memory.h"
 
 class CFX_WideStringArray;
 struct PDE_Identity;
@@ -179,8 +180,8 @@ class IPDE_App {
   virtual CFX_DIBitmap* LoadImageAsBitmap(void* pSource, UINT nResId) { (void)pSource; (void)nResId; return nullptr; }
   virtual CFX_WideString& GetAppDataFolder(CFX_WideString& folder) { folder.Empty(); return folder; }
   virtual CFX_WideString& GetLastFilePath(CFX_WideString& path) { path.Empty(); return path; }
-  // The engine's default memory manager; this engine has none to hand out.
-  virtual void* GetMemoryMgr() { return nullptr; }
+  // The engine's default memory manager; every module allocates through it.
+  virtual FXMEM_SystemMgr* GetMemoryMgr() { return FXMEM_GetDefaultMgr(); }
   virtual int GetStartupFlag() { return 0; }
   virtual IPDE_Module* GetModuleByName(CFX_ByteString name) { (void)name; return nullptr; }
   virtual IReader_UIMgr* GetUIMgr() { return nullptr; }

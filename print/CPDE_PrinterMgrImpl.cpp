@@ -168,6 +168,10 @@ int CPDE_PrinterMgrImpl::Print() {
     return 0;
 
   const std::vector<CFX_WideString> printers = printout::ListPrinters();
+  // Without a printer of its own the job takes the program's (Print Setup's
+  // choice, else the system's default).
+  if (m_Printer.IsEmpty() && m_pProvider)
+    m_pProvider->GetDefaultPrinterName(m_Printer);
   if (m_bShowDialog) {
     PDE_PrintChoice choice;
     choice.printers = printers;

@@ -6,11 +6,13 @@
 #include "app/core/ui_translation.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/menu_handles.h"
+#include "platform/ui/window_functions.h"
 #include "platform/ui/window_handles.h"
 
 #include "app/core/CPE_DataCollectorImpl.h"
 #include "app/core/CPE_DocSource.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/IPE_MainFrameWindow.h"
 #include "app/core/IPE_ViewWindow.h"
 
 #include "api/IInner_ContentProvider.h"
@@ -622,6 +624,8 @@ void CPE_AppImpl::NotifyStateHandlersSecond() {
 
 void CPE_AppImpl::RequestAddon(const CFX_ByteString& addonName, PDE_AddonCallback callback,
                                void* pData) {
+  if (addonName.IsEmpty())
+    return;
   _AddonDownloadSucCallback record;
   record.addonName = addonName;
   record.callback = callback;
@@ -629,6 +633,24 @@ void CPE_AppImpl::RequestAddon(const CFX_ByteString& addonName, PDE_AddonCallbac
   m_AddonCallbacks.push_back(record);
   CFX_WideString wsName = addonName.UTF8Decode();
   m_AppEventHandlers.Walk([&](IReader_AppEventHandler* p) { p->OnFileOpening(wsName); });
+}
+
+const _AddonDownloadSucCallback* CPE_AppImpl::FindAddonRequest(const CFX_ByteString& addonName) const {
+  for (const _AddonDownloadSucCallback& record : m_AddonCallbacks) {
+    if (record.addonName == addonName)
+      return &record;
+  }
+  return nullptr;
+}
+
+int CPE_AppImpl::RunAddonRequest(const CFX_ByteString& addonName) {
+  const _AddonDownloadSucCallback* pRecord = FindAddonRequest(addonName);
+  if (!pRecord || !pRecord->callback)
+    return 0;
+  // A copy: the callback may record further requests.
+  const _AddonDownloadSucCallback record = *pRecord;
+  record.callback(record.pData);
+  return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -1196,8 +1218,9 @@ void CPE_AppImpl::StartStartupTimer(HWND hWnd) {
 }
 
 void CPE_AppImpl::SetAppTitle(const CFX_WideString& title, int bApply) {
-  (void)bApply;
   m_wsAppTitle = title;
+  if (bApply && FindMainFrameWindow(m_hMainWnd))
+    platform::SetWindowTextW(m_hMainWnd, title.c_str());
 }
 
 CFX_WideString CPE_AppImpl::GetAppTitle() const {

@@ -286,7 +286,13 @@ class CPE_AppImpl : public IPDE_App {
   CFX_ByteString& GetAppName(CFX_ByteString& name) override;
   CFX_WideString& GetAppFolder(CFX_WideString& folder) override;
   CFX_ByteString& GetEditionName(CFX_ByteString& name) override;
+  // Nothing for an empty name.
   void RequestAddon(const CFX_ByteString& addonName, PDE_AddonCallback callback, void* pData) override;
+  // The first recorded request for the add-on, null when there is none.
+  const _AddonDownloadSucCallback* FindAddonRequest(const CFX_ByteString& addonName) const;
+  // The add-on has been downloaded: the callback of its first request runs
+  // (with its data). 1 when there was one to run.
+  int RunAddonRequest(const CFX_ByteString& addonName);
   void SetCurrentTool(IPDE_Tool* pTool, int nActivation, int bPost) override;
   void SetCurrentToolByName(const char* name, int nActivation) override;
   IPDE_Tool* GetPreviousTool() override;
@@ -304,9 +310,28 @@ class CPE_AppImpl : public IPDE_App {
   void* GetPreviewTarget() override { return m_pPreviewTarget; }
   IReader_RegistryManager* GetRegistryManager() override { return &m_RegistryManager; }
   HWND GetMainHWnd() override { return m_hMainWnd; }
-  // Read mode belongs to the main frame.
+  // Read mode, full screen and the task pane's return belong to the main
+  // frame; the view mode is the active document window's display state (0
+  // normal, 1 full screen, 2 read mode).
   void ExitReadMode() override;
   int IsReadMode() override;
+  PDE_Value GetMainFrameState() override;
+  PDE_Value GetMainFrameData() override;
+  void SetMainFrameData(PDE_Value value) override;
+  void ExitFullScreenIfNoDocuments() override;
+  int GetActiveViewMode() override;
+  // Unless the frame closes: the active view is asked for full screen as a
+  // document's request (the user is asked first) with command 3236.
+  void RefreshActiveView() override;
+  // The highlight option of the preferences record, the start-up value that
+  // its "UseHilightType" keeps.
+  int GetStartupFlag() override;
+  // The service the host's scheme table gives "file" addresses.
+  PDE_Value QueryFileScheme() override;
+  FXMEM_SystemMgr* GetMemoryMgr() override { return FXMEM_GetDefaultMgr(); }
+  // The two view values of an open document's framework document.
+  void SetDocumentViewOption(IPDE_PEDocument* pDoc, PDE_Value value) override;
+  void SetDocumentViewOption2(IPDE_PEDocument* pDoc, PDE_Value value) override;
   HWND GetOwnerHWnd() override { return m_hMainWnd; }
   int IsBrowserMode() override { return m_bBrowserMode; }
   int GetUIMgrObject(const CFX_ByteString& cmdName) override;
@@ -388,7 +413,8 @@ class CPE_AppImpl : public IPDE_App {
   CPWL_FontMap* GetFontMap(CPDF_Document* pPDFDoc) override;
   void ReleaseFontMap(CPDF_Document* pPDFDoc) override;
   void StartStartupTimer(HWND hWnd) override;
-  // The configured product title; "Folivane" when none is set.
+  // The configured product title; "Folivane" when none is set. With bApply
+  // the main frame's caption becomes the text.
   void SetAppTitle(const CFX_WideString& title, int bApply) override;
   CFX_WideString GetAppTitle() const;
 
@@ -410,6 +436,9 @@ class CPE_AppImpl : public IPDE_App {
   CFX_WideString& GetLastFilePath(CFX_WideString& path) override;
   IPDE_PEDocument* OpenFile(const CFX_WideString& path, int bOpenFlag, PDE_Value a, const CFX_WideString& password, PDE_Value reserved) override;
   IPDE_PEDocument* OpenDocumentFile(const CFX_WideString& path, const CFX_WideString& secondPath) override;
+  // Null for a value of 0; else the template's open with the value handed
+  // to the content providers (an empty path is asked for).
+  IPDE_PEDocument* OpenDocumentWithOptions(PDE_Value value, const CFX_WideString& path) override;
   // A blank document of one page of that size (points) in a new window.
   IPDE_PEDocument* OpenNewDocument(float width, float height) override;
   // The main frame's window gives the active document; no other window has
@@ -464,6 +493,7 @@ class CPE_AppImpl : public IPDE_App {
   struct ShellHooks {
     std::function<IPDE_PEDocument*(const CFX_WideString& path)> openPath;
     std::function<IPDE_PEDocument*(float width, float height)> openNew;
+    std::function<IPDE_PEDocument*(PDE_Value value, const CFX_WideString& path)> openWithOptions;
     std::function<int(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b)> closeDocument;
     std::function<std::vector<CFX_WideString>()> recentFiles;
     std::function<void(const CFX_WideString& path)> removeRecentFile;

@@ -104,6 +104,12 @@ class CPE_DocRoot {
   int GetDocumentKind() const { return m_nDocKind; }
   int GetDocumentKindAtOpen() const { return m_nDocKindAtOpen; }
   void SetDocumentKind(int nKind) { m_nDocKind = nKind; }
+  // Two view values the host stores for modules (IPDE_App::SetDocumentViewOption
+  // and SetDocumentViewOption2); 0 until set.
+  PDE_Value GetViewOption() const { return m_ViewOption; }
+  void SetViewOption(PDE_Value value) { m_ViewOption = value; }
+  PDE_Value GetViewOption2() const { return m_ViewOption2; }
+  void SetViewOption2(PDE_Value value) { m_ViewOption2 = value; }
 
  protected:
   // Fills a new engine document (information, catalog type).
@@ -142,6 +148,8 @@ class CPE_DocRoot {
   CFX_WideString m_wsPassword;
   std::unique_ptr<CPDF_Creator> m_pWriter;
   int m_nDocKind = 0;
+  PDE_Value m_ViewOption = 0;
+  PDE_Value m_ViewOption2 = 0;
   int m_nDocKindAtOpen = 0;
 
  private:

@@ -30,7 +30,7 @@
 
 CPE_DocViewImpl::CPE_DocViewImpl(HWND hViewWnd) : m_hViewWnd(hViewWnd) {}
 
-CPE_DocViewImpl::~CPE_DocViewImpl() = default;
+CPE_DocViewImpl::~CPE_DocViewImpl() { m_Tag = 0; }
 
 IPE_ViewWindow* CPE_DocViewImpl::Window() const { return m_hViewWnd ? FindViewWindow(m_hViewWnd) : nullptr; }
 
@@ -48,6 +48,36 @@ void CPE_DocViewImpl::RemovePageView(IPDE_PageView* pPageView) {
 HWND CPE_DocViewImpl::GetViewerWindow() {
   IPE_ViewWindow* pWindow = Window();
   return pWindow ? pWindow->GetViewerWindowHandle() : nullptr;
+}
+
+CPDF_OCContext* CPE_DocViewImpl::GetOCContext() {
+  IPE_ViewWindow* pWindow = Window();
+  return pWindow ? pWindow->GetViewerOCContext() : nullptr;
+}
+
+void CPE_DocViewImpl::UpdateLayout() {
+  if (IPE_ViewWindow* pWindow = Window())
+    pWindow->InvalidateViewer();
+}
+
+void CPE_DocViewImpl::ApplyDisplayOptions(PDE_Value a, PDE_Value b, PDE_Value c) {
+  if (IPE_ViewWindow* pWindow = Window())
+    pWindow->ApplyDisplayOptions(a, b, c);
+}
+
+void CPE_DocViewImpl::ShowPrintSetup() {
+  // The document object sends the command to the main frame.
+  if (auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(m_pDocument))
+    pDoc->ShowPrintSetup();
+}
+
+int CPE_DocViewImpl::GetDocumentKind(PDE_Value, PDE_Value, PDE_Value, PDE_Value) {
+  return m_pDocument ? m_pDocument->GetDocumentKind() : 0;
+}
+
+int CPE_DocViewImpl::IsReadMode() {
+  IPE_ViewWindow* pWindow = Window();
+  return pWindow ? pWindow->IsViewerAutoScrolling() : 0;
 }
 
 int CPE_DocViewImpl::IsPageViewOf(IPDE_PageView* pPageView) {

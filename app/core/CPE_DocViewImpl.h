@@ -26,6 +26,23 @@ class CPE_DocViewImpl : public IPDE_DocView {
   void SetDocument(IPDE_PEDocument* pDoc) override { m_pDocument = pDoc; }
   HWND GetViewHWnd() override { return m_hViewWnd; }
   HWND GetViewerWindow() override;
+  // The layer context the page viewer draws with; null without page viewer.
+  CPDF_OCContext* GetOCContext() override;
+  // The page viewer renders again on its next paint.
+  void UpdateLayout() override;
+  // The view window's print routine (first page, last page, ask flag).
+  void ApplyDisplayOptions(PDE_Value a, PDE_Value b, PDE_Value c) override;
+  // The application's Print Setup command (through the document object).
+  void ShowPrintSetup() override;
+  int GetDocumentKind(PDE_Value a, PDE_Value b, PDE_Value c, PDE_Value d) override;
+  void SetViewFlag(int nFlag) override { m_nViewFlag = nFlag; }
+  int GetViewFlag() const { return m_nViewFlag; }
+  // 1 while the page viewer scrolls by itself.
+  int IsReadMode() override;
+  // A caller's value kept on the view (the thumbnail view keeps itself
+  // here, as an IReader_ThumbnailView).
+  void SetTag(PDE_Value tag) override { m_Tag = tag; }
+  PDE_Value GetTag() override { return m_Tag; }
 
   int IsPageViewOf(IPDE_PageView* pPageView) override;
   IPDE_PageView* GetPageViewIfShown(int nPage) override;
@@ -111,4 +128,6 @@ class CPE_DocViewImpl : public IPDE_DocView {
   IPDE_PEDocument* m_pDocument = nullptr;
   std::vector<IPDE_PageView*> m_PageViews;
   CaretRecord m_Caret;
+  PDE_Value m_Tag = 0;
+  int m_nViewFlag = 1;
 };

@@ -131,7 +131,9 @@ int CPE_DocumentImpl::GetPDFPageCount() { return m_pPDFDoc ? m_pPDFDoc->GetPageC
 CFX_ByteString CPE_DocumentImpl::FormatFileTime() {
   CFX_ByteString text;
   CFX_WideString path;
-  GetFilePath(path, 1, 1);
+  // The user's file, also when the bytes come from a private copy of it:
+  // that is the file other programs change.
+  GetFilePath(path, 1, 0);
   struct stat info;
   if (path.IsEmpty() || ::stat(path.UTF8Encode().c_str(), &info) != 0)
     return text;

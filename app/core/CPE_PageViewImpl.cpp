@@ -15,6 +15,7 @@
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/graphics/CFX_Matrix.h"
+#include "platform/ui/window_handles.h"
 
 CPE_PageViewImpl::CPE_PageViewImpl(IPDE_PEPage* pPage, IPE_ViewPageSite* pSite) : m_pPage(pPage), m_pSite(pSite) {}
 
@@ -119,6 +120,45 @@ int CPE_PageViewImpl::GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) {
   return m_pSite ? m_pSite->GetCharRectAtPoint(x, y, rect) : 0;
 }
 
+namespace {
+
+// The engine dictionary of an annotation object, null without one.
+CPDF_Dictionary* AnnotDictOf(CReader_Annot* pAnnot) {
+  CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
+  return pPDFAnnot ? pPDFAnnot->GetAnnotDict() : nullptr;
+}
+
+}  // namespace
+
+void CPE_PageViewImpl::SetRenderContext(void* pOptions, float scale, void* pRecord,
+                                        CPDF_OCContext* pOCContext) {
+  if (m_pSite)
+    m_pSite->SetRenderContext(pOptions, scale, pRecord, pOCContext);
+}
+
+void CPE_PageViewImpl::InvalidateAnnotsOfType(const char* subtype) {
+  CPE_AppImpl* pApp = GetHostApp();
+  CReader_AnnotHandlerMgr* pMgr = pApp ? pApp->GetAnnotHandlerMgr() : nullptr;
+  const HWND hWnd = GetWindowHandle();
+  if (!pMgr || !m_pPage || !hWnd)
+    return;
+  CReader_AnnotIteratorEx it(m_pPage, 0, 0, 0);
+  int pos = -1;
+  while (CReader_Annot* pAnnot = it.Next(pos)) {
+    if (subtype) {
+      CPDF_Dictionary* pDict = AnnotDictOf(pAnnot);
+      if (!pDict || pDict->GetString("Subtype") != subtype)
+        continue;
+    }
+    FX_RECT box;
+    pMgr->GetViewBBox(box, this, pAnnot);
+    if (box.right <= box.left || box.bottom <= box.top)
+      continue;
+    const platform::WinRect rect{box.left, box.top, box.right, box.bottom};
+    platform::InvalidateRect(hWnd, &rect);
+  }
+}
+
 CReader_Annot* CPE_PageViewImpl::GetAnnotAtPoint(int x, int y, const char* subtype) {
   CPE_AppImpl* pApp = GetHostApp();
   CReader_AnnotHandlerMgr* pMgr = pApp ? pApp->GetAnnotHandlerMgr() : nullptr;
@@ -134,8 +174,7 @@ CReader_Annot* CPE_PageViewImpl::GetAnnotAtPoint(int x, int y, const char* subty
     FX_RECT box;
     pMgr->GetViewBBox(box, this, pAnnot);
     CFX_ByteString type;
-    CPDF_Annot* pPDFAnnot = pAnnot->GetPDFAnnot();
-    if (CPDF_Dictionary* pDict = pPDFAnnot ? pPDFAnnot->GetAnnotDict() : nullptr) {
+    if (CPDF_Dictionary* pDict = AnnotDictOf(pAnnot)) {
       type = pDict->GetString("Subtype");
       // An annotation of a hidden optional-content group cannot be hit.
       if (pOC && pDict->KeyExist("OC") && !pOC->CheckOCGVisible(pDict->GetDict("OC")))

@@ -38,6 +38,12 @@ class CPE_PageViewImpl : public IPDE_PageView {
   HWND GetWindowHandle() override;
   int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) override;
   void GetCurrentDest(PDE_DestInfo& dest) override;
+  // Kept on the page viewer for its own drawing.
+  void SetRenderContext(void* pOptions, float scale, void* pRecord, CPDF_OCContext* pOCContext) override;
+  // Repaints the boxes of the page's annotations of the subtype (all for
+  // null) in the viewer window, in the annotation order with the current
+  // one first.
+  void InvalidateAnnotsOfType(const char* subtype);
   void DrawRegion(HDC hDC, void* pRegion, int bDraw, int bReplace) override;
   void DrawHighlightRects(HDC hDC, const PDE_FloatRectArray& rects, int bDraw, int bReplace) override;
   void AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) override;

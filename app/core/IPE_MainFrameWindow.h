@@ -1,7 +1,8 @@
 #pragma once
 
 // What the document source asks of the main frame for a document's viewer
-// preferences. The shell's main frame implements it.
+// preferences, and what the host reads and changes of the frame for its
+// modules. The shell's main frame implements it.
 
 #include "api/pde_types.h"
 
@@ -16,6 +17,18 @@ class IPE_MainFrameWindow {
   // Read mode of the frame (the host's ExitReadMode and IsReadMode).
   virtual void ExitReadMode() {}
   virtual int IsReadMode() { return 0; }
+  // 1 while the frame shows its full-screen view.
+  virtual int GetFullScreenState() { return 0; }
+  // Leaves full screen when no document window is open.
+  virtual void ExitFullScreenIfNoDocuments() {}
+  // The task pane that read mode or full screen hid comes back when the mode
+  // ends while this flag is set.
+  virtual PDE_Value GetRestoreTaskPane() { return 0; }
+  virtual void SetRestoreTaskPane(PDE_Value value) { (void)value; }
+  // The view window of the active document window; null without one.
+  virtual HWND GetActiveViewWindow() { return nullptr; }
+  // 1 once the frame has begun to close.
+  virtual int IsFrameClosing() { return 0; }
 };
 
 // The main frame behind a handle; null when the handle is not one.

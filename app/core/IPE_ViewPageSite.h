@@ -11,6 +11,7 @@
 
 class CDataType;
 class CFX_Matrix;
+class CPDF_OCContext;
 
 class IPE_ViewPageSite {
  public:
@@ -34,6 +35,10 @@ class IPE_ViewPageSite {
   virtual void DrawHighlightRects(HDC hDC, const PDE_FloatRectArray& rects, int bDraw, int bReplace) = 0;
   virtual void AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) = 0;
   virtual int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) = 0;
+  // Keeps the four values on the viewer for its own drawing.
+  virtual void SetRenderContext(void* pOptions, float scale, void* pRecord, CPDF_OCContext* pOCContext) {
+    (void)pOptions; (void)scale; (void)pRecord; (void)pOCContext;
+  }
   // The web or mail address written on the page under a client point (null
   // while link detection is off), and opening one; nonzero when handled.
   virtual CDataType* FindTextLinkAt(int x, int y) { (void)x; (void)y; return nullptr; }

@@ -12,6 +12,7 @@
 #include "engine/core/CFX_ByteString.h"
 
 class CPDF_Array;
+class CPDF_OCContext;
 class IReader_PrintMgr;
 
 class IPE_ViewWindow {
@@ -19,7 +20,8 @@ class IPE_ViewWindow {
   virtual ~IPE_ViewWindow() = default;
 
   // Frames.
-  // The state value of the MDI child frame holding the view; 0 without one.
+  // The display state of the MDI child frame holding the view (0 normal, 1
+  // full screen, 2 read mode); 0 without one.
   virtual int GetChildFrameState() { return 0; }
   virtual HWND GetChildFrameHandle() { return nullptr; }
   // The in-place frame while the view is in-place active; null otherwise.
@@ -119,6 +121,16 @@ class IPE_ViewWindow {
 
   // A new print job for the view's print provider; null without one.
   virtual IReader_PrintMgr* CreatePrinterMgr() { return nullptr; }
+  // The view's print routine with its three values (first page, last page,
+  // ask flag); the document view's ApplyDisplayOptions.
+  virtual void ApplyDisplayOptions(PDE_Value a, PDE_Value b, PDE_Value c) { (void)a; (void)b; (void)c; }
+
+  // The page viewer's drawing: the layer context it draws with (null
+  // without page viewer), a new render on the next paint, and whether its
+  // auto scrolling runs.
+  virtual CPDF_OCContext* GetViewerOCContext() { return nullptr; }
+  virtual void InvalidateViewer() {}
+  virtual int IsViewerAutoScrolling() { return 0; }
 };
 
 // The view window behind a handle; null when the handle is not one.

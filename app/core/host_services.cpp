@@ -293,6 +293,12 @@ IPDE_PEDocument* CPE_AppImpl::OpenDocumentFile(const CFX_WideString& path,
   return m_ShellHooks.openPath(path);
 }
 
+IPDE_PEDocument* CPE_AppImpl::OpenDocumentWithOptions(PDE_Value value, const CFX_WideString& path) {
+  if (!value || !m_ShellHooks.openWithOptions)
+    return nullptr;
+  return m_ShellHooks.openWithOptions(value, path);
+}
+
 IPDE_PEDocument* CPE_AppImpl::OpenNewDocument(float width, float height) {
   if (!m_ShellHooks.openNew || width <= 0 || height <= 0)
     return nullptr;

@@ -228,7 +228,7 @@ int WriteFormDataAsUrlText(const CFX_WideString& fdfPath, const CFX_WideString& 
 SubmitTarget ParseSubmitUrl(const CFX_WideString& url) {
   SubmitTarget target;
   if (StartsWithNoCase(url, "mailto:")) {
-    target.nService = 4098;
+    target.nService = SchemeService("mailto");
     target.scheme = "mailto";
     return target;
   }
@@ -240,7 +240,7 @@ SubmitTarget ParseSubmitUrl(const CFX_WideString& url) {
   for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   target.scheme = scheme;
   if (scheme == "file") {
-    target.nService = 4097;
+    target.nService = SchemeService(scheme);
     return target;
   }
   if (text.compare(colon, 3, "://") != 0)
@@ -266,10 +266,21 @@ SubmitTarget ParseSubmitUrl(const CFX_WideString& url) {
   target.host = authority;
   if (target.host.empty())
     return target;
-  if (scheme == "http") target.nService = 3;
-  else if (scheme == "https") target.nService = 4107;
-  else if (scheme == "ftp") target.nService = 1;
+  if (scheme == "http" || scheme == "https" || scheme == "ftp")
+    target.nService = SchemeService(scheme);
   return target;
+}
+
+int SchemeService(const std::string& scheme) {
+  static const struct {
+    const char* scheme;
+    int nService;
+  } kSchemes[] = {{"ftp", 1}, {"http", 3}, {"file", 4097}, {"mailto", 4098}, {"https", 4107}};
+  for (const auto& entry : kSchemes) {
+    if (scheme == entry.scheme)
+      return entry.nService;
+  }
+  return 0;
 }
 
 CFX_ByteString SubmitSchemeName(int nService) {

@@ -58,6 +58,9 @@ struct SubmitTarget {
   int nPort = 0;
 };
 SubmitTarget ParseSubmitUrl(const CFX_WideString& url);
+// The host's scheme table: the service of a scheme (lower case) as the
+// submission and the host's scheme query know it; 0 for schemes it has none.
+int SchemeService(const std::string& scheme);
 // "FTP", "HTTP", "File", "Mailto", "HTTPS"; empty for 0.
 CFX_ByteString SubmitSchemeName(int nService);
 

@@ -332,6 +332,11 @@ void CMainFrame::LeaveFullScreen() {
   ExitFullScreen();
 }
 
+void CMainFrame::ExitFullScreenIfNoDocuments() {
+  if (m_bFullScreen && GetChildFrames().empty())
+    LeaveFullScreen();
+}
+
 void CMainFrame::InitAfterLoad() {
   CPE_AppImpl* pHost = GetHostApp();
   if (!pHost)
@@ -767,7 +772,8 @@ LRESULT CMainFrame::OnCopyData(const COPYDATASTRUCT* pData) {
   const std::string narrow(bytes, strnlen(bytes, pData->cbData));
   if (narrow.empty())
     return 0;
-  // The services program: "folvane:handle:<decimal>".
+  // The services program: "folvane:handle:<decimal>" announces its window,
+  // "folvane:addon:<name>" a downloaded add-on.
   const size_t colon = narrow.find(':');
   if (colon != std::string::npos && colon > 0 && narrow.compare(0, colon, "folvane") == 0) {
     const std::string rest = narrow.substr(colon + 1);
@@ -784,6 +790,12 @@ LRESULT CMainFrame::OnCopyData(const COPYDATASTRUCT* pData) {
       }
       if (digits && number <= kMaxServicesHandle)
         m_ServicesWnd = static_cast<PDE_Value>(number);
+    } else if (second != std::string::npos && second > 0 && rest.compare(0, second, "addon") == 0) {
+      // "folvane:addon:<name>": the add-on has been downloaded; the module
+      // that asked for it hears so through its recorded callback.
+      const std::string name = rest.substr(second + 1);
+      if (CPE_AppImpl* pHost = GetHostApp(); pHost && !name.empty())
+        pHost->RunAddonRequest(CFX_ByteString(name.c_str(), static_cast<FX_STRSIZE>(name.size())));
     }
     return 0;
   }

@@ -219,6 +219,13 @@ class CMainFrame : public QMainWindow,
   void EnterReadMode();
   void ExitReadMode() override;
   int IsReadMode() override { return m_bReadMode ? 1 : 0; }
+  // What the host reads and changes of the frame for its modules.
+  int GetFullScreenState() override { return m_bFullScreen ? 1 : 0; }
+  void ExitFullScreenIfNoDocuments() override;
+  PDE_Value GetRestoreTaskPane() override { return m_bRestoreTaskPane; }
+  void SetRestoreTaskPane(PDE_Value value) override { m_bRestoreTaskPane = value ? 1 : 0; }
+  HWND GetActiveViewWindow() override { return GetActiveViewHWnd(); }
+  int IsFrameClosing() override { return m_bClosing; }
   // The "OpenMode" preference, run after a document window opened.
   void ApplyOpenMode();
   // The frame's side of leaving full screen; read mode comes back when it

@@ -365,13 +365,16 @@ void CMainFrame::CheckFilesChangedOnDisk() {
     if (stored.IsEmpty() || now.IsEmpty() || !(stored < now))
       continue;
     CFX_WideString path;
-    pImpl->GetFilePath(path, 1, 1);
+    pImpl->GetFilePath(path, 1, 0);  // the user's file, also behind a private copy
     // The prompt asks until the user ticks "remember" for the document;
     // from then on the remembered answer stands.
     std::pair<int, int>& answers = m_ReloadAnswers[path];
     if (!RunReloadPrompt(pImpl, &answers.first, &answers.second, this, GetHostApp()))
       continue;  // the old time stays: the next activation asks again
     pImpl->SetFileTime(now);
+    // A document read through a temporary copy is read again through one.
+    if (pDoc->ReloadFromCopy())
+      continue;
     // The document's reload road; the view frees the posted path.
     if (CPE_View* pView = pDoc->GetFirstView()) {
       pImpl->SetReloadPending(1);

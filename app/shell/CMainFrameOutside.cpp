@@ -380,6 +380,8 @@ int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
     case ID_OCR_ADDON:
     case ID_CREATE_DROPDOWN:
     case ID_BLANK_DOCUMENT:
+    case CPE_App::ID_FILE_NEW:
+    case CPE_App::ID_FILE_PRINT_SETUP:
       pCmdUI->Enable(TRUE);
       return 1;
     default:

@@ -27,6 +27,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_OleTemplateServer.h"
+#include "app/shell/CPE_PrintSetupDlg.h"
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "app/shell/CPE_View.h"
@@ -514,10 +515,14 @@ BOOL CPE_App::OnCommand(UINT nID) {
     case ID_SUPPORT:
       OnSupport();
       return TRUE;
+    case ID_FILE_NEW:
+      OnFileNew();
+      return TRUE;
+    case ID_FILE_PRINT_SETUP:
+      OnFilePrintSetup();
+      return TRUE;
     case ID_TICKET_SUPPORT:
     case ID_SET_DEFAULT_READER:
-    case ID_FILE_PRINT_SETUP:
-    case ID_FILE_NEW:
       return TRUE;
     default:
       if (nID >= CPE_RecentFileList::kFirstCommand && nID <= CPE_RecentFileList::kLastCommand)
@@ -556,6 +561,28 @@ void CPE_App::OnSupport() {
 }
 
 CFX_WideString& CPE_App::GetDefaultPrinterName(CFX_WideString& name) {
-  name = platform::FromQString(QPrinterInfo::defaultPrinterName());
+  name = m_wsPrinterSelection.IsEmpty() ? platform::FromQString(QPrinterInfo::defaultPrinterName())
+                                        : m_wsPrinterSelection;
   return name;
+}
+
+CPE_Document* CPE_App::OnFileNew() {
+  return m_pPDFTemplate ? m_pPDFTemplate->OpenDocumentFile(nullptr, TRUE) : nullptr;
+}
+
+void CPE_App::OnFilePrintSetup() {
+  const std::vector<CFX_WideString> printers = CPE_PrintSetupDlg::GetPrinterLister()();
+  if (printers.empty()) {
+    if (IReader_UIMgr* pUIMgr = m_pHost ? m_pHost->GetUIMgr() : nullptr) {
+      pUIMgr->ShowMessageBox(u"No printer is installed. Add a printer to the system's print settings.",
+                             MB_ICONEXCLAMATION, CFX_WideString(), nullptr, 0,
+                             m_pMainFrame ? m_pMainFrame->GetSafeHwnd() : nullptr);
+    }
+    return;
+  }
+  CFX_WideString current;
+  GetDefaultPrinterName(current);
+  CPE_PrintSetupDlg dialog(m_pMainFrame.get(), printers, current);
+  if (dialog.exec() == QDialog::Accepted)
+    m_wsPrinterSelection = dialog.GetPrinter();
 }

@@ -121,8 +121,16 @@ class CPE_App {
   void StartIdleDelayTimer(HWND hWnd);
   int IsIdleAllowed() const;
 
-  // Printer selection.
+  // Printer selection: the printer Print Setup chose, else the system's
+  // default printer.
   CFX_WideString& GetDefaultPrinterName(CFX_WideString& name);
+  // File > New (57600): a new blank document of one Letter page, named
+  // "Untitled.pdf" (then "Untitled1.pdf", ...); null when it could not be
+  // made.
+  CPE_Document* OnFileNew();
+  // File > Print Setup (57606): the printer the program prints to; without
+  // printers the user is told so.
+  void OnFilePrintSetup();
   void* LockDevMode() { return nullptr; }
 
   CPE_AppImpl* GetHost() const { return m_pHost; }
@@ -163,6 +171,7 @@ class CPE_App {
   int m_bReopen = 0;
   int m_bEmbedded = 0;
   int m_bExited = 0;
+  CFX_WideString m_wsPrinterSelection;
   CFX_WideString m_wsRawArgument;
   CFX_WideString m_wsRawCommandLine;
   std::map<HWND, std::unique_ptr<QTimer>> m_IdleTimers;

@@ -54,6 +54,10 @@ void CPE_App::InstallHostHooks() {
     CPE_Document* pDoc = m_pPDFTemplate ? m_pPDFTemplate->OpenNewDocument(0, width, 0, height) : nullptr;
     return pDoc ? pDoc->GetDocumentImpl() : nullptr;
   };
+  hooks.openWithOptions = [this](PDE_Value value, const CFX_WideString& path) -> IPDE_PEDocument* {
+    CPE_Document* pDoc = m_pPDFTemplate ? m_pPDFTemplate->OpenDocumentWithOptions(value, path) : nullptr;
+    return pDoc ? pDoc->GetDocumentImpl() : nullptr;
+  };
   hooks.closeDocument = [this](IPDE_PEDocument* pPEDoc, PDE_Value a, int bPost,
                                PDE_Value b) -> int {
     if (!m_pPDFTemplate)

@@ -120,6 +120,8 @@ BOOL CPE_Document::CheckFileReadable(const CFX_WideString& path, HWND hOwner) {
 }
 
 BOOL CPE_Document::OnNewDocument() {
+  if (!m_bEmbedded)
+    return NewBlankDocument(0, 0, 0, 0) ? TRUE : FALSE;
   SetTitle(CFX_WideString());
   return TRUE;
 }
@@ -320,9 +322,13 @@ CFX_WideString CPE_Document::MakeTargetAbsolute(const CFX_WideString& name,
 }
 
 CFX_WideString CPE_Document::AskForTarget(const CFX_WideString& dataPath) {
+  return ChoosePathToOpen(GetPathFileTitle(dataPath) + u".pdf");
+}
+
+CFX_WideString CPE_Document::ChoosePathToOpen(const CFX_WideString& proposedName) {
   std::vector<CFX_WideString> files;
   CMainFrame* pFrame = GetHostApp() ? GetHostApp()->GetMainFrame() : nullptr;
-  if (!RunOpenFileDialog(pFrame, GetPathFileTitle(dataPath) + u".pdf", FALSE, &files))
+  if (!RunOpenFileDialog(pFrame, proposedName, FALSE, &files) || files.empty())
     return CFX_WideString();
   return files.front();
 }

@@ -27,7 +27,8 @@ class CPE_Document : public CPE_DocSource {
   explicit CPE_Document(CPE_MultiDocTemplate* pTemplate);
   ~CPE_Document() override;
 
-  // Framework operations.
+  // Framework operations. A new document that is not embedded is a blank
+  // one of one Letter page with the first free untitled name.
   BOOL OnNewDocument();
   // TRUE when the document is open. pPath is null only for embedded data.
   BOOL OnOpenDocument(const CFX_WideString* pPath);
@@ -72,6 +73,9 @@ class CPE_Document : public CPE_DocSource {
   // -1 when the user declined a download.
   int OpenDataFile(int nKind, HWND hOwner, CFX_WideString& path);
   CFX_WideString ResolveFdfTarget(const CFX_WideString& dataPath);
+  // A PDF file the user picks in the open dialog (the name proposed);
+  // empty when cancelled.
+  CFX_WideString ChoosePathToOpen(const CFX_WideString& proposedName);
   CFX_WideString ResolveXfdfTarget(const CFX_WideString& dataPath);
 
   // Hooks the document object calls.
@@ -102,6 +106,11 @@ class CPE_Document : public CPE_DocSource {
   void SetFirstRenderRaised() { m_bFirstRenderRaised = 1; }
   const CFX_WideString& GetUserPath() const { return m_wsUserPath; }
   int IsTemporaryCopy() const { return m_bNoLockCopy; }
+  // A document read through a temporary copy is read again from the user's
+  // file (through a new copy): message 2024 goes to its first view, which
+  // reopens it, and the document object is marked reload-pending. 1 when
+  // asked; 0 for other documents and a document without view.
+  int ReloadFromCopy();
   // Saving. Every write goes to a new file beside the target that replaces
   // it only when complete; a failed save leaves the target and the
   // document's modified state as they were.

@@ -242,6 +242,13 @@ int CPE_Document::SaveWithCallback(PDE_SaveCallback callback, PDE_Value a, void*
   return 1;
 }
 
+int CPE_Document::ReloadFromCopy() {
+  if (!m_bNoLockCopy || m_wsUserPath.IsEmpty() || !GetFirstView())
+    return 0;
+  RequestReload(m_wsPath);
+  return 1;
+}
+
 void CPE_Document::RequestReload(const CFX_WideString& path) {
   CPE_View* pView = GetFirstView();
   if (!pView)

@@ -126,6 +126,10 @@ CPE_Document* CPE_MultiDocTemplate::OpenDocumentFile(const CFX_WideString* pPath
       return nullptr;
     }
     ++m_nUntitledCount;
+    // A blank document is named by its untitled name (never a recent file).
+    CFX_WideString name;
+    if (!pDoc->GetPath(name).IsEmpty())
+      pDoc->SetPathName(name, FALSE);
   }
   pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
   return pDoc;
@@ -160,6 +164,32 @@ CPE_Document* CPE_MultiDocTemplate::OpenDocumentFileEx(const CPE_OpenDocOptions&
   else
     pDoc->SetPathName(options.path, bAddToRecent);
   pFrame->InitialUpdateFrame(pDoc, bDisplayPath || options.bMakeVisible);
+  return pDoc;
+}
+
+CPE_Document* CPE_MultiDocTemplate::OpenDocumentWithOptions(PDE_Value value,
+                                                            const CFX_WideString& path) {
+  CPE_Document* pDoc = CreateNewDocument();
+  CPE_ChildFrame* pFrame = CreateNewFrame(pDoc);
+  if (!pFrame) {
+    ReportCreateFailure();
+    delete pDoc;
+    return nullptr;
+  }
+  pDoc->SetOpenOption(value);
+  const CFX_WideString chosen = path.IsEmpty() ? pDoc->ChoosePathToOpen(CFX_WideString()) : path;
+  BOOL bOpened = FALSE;
+  if (!chosen.IsEmpty()) {
+    WaitCursor wait;
+    bOpened = pDoc->OnOpenDocument(&chosen);
+  }
+  if (!bOpened) {
+    pFrame->DestroyFrame();
+    delete pDoc;
+    return nullptr;
+  }
+  pDoc->SetPathName(chosen, TRUE);
+  pFrame->InitialUpdateFrame(pDoc, TRUE);
   return pDoc;
 }
 

@@ -53,10 +53,15 @@ class CPE_MultiDocTemplate {
   // yesAttemptNative for the template's own extension, else
   // maybeAttemptForeign.
   int MatchDocType(const CFX_WideString& path, CPE_Document** ppMatch);
-  // Opens a file (or, without a path, a new document). Null on failure,
-  // which is reported.
+  // Opens a file (or, without a path, a new document: a blank one of one
+  // Letter page unless it is to stay hidden). Null on failure, which is
+  // reported.
   CPE_Document* OpenDocumentFile(const CFX_WideString* pPath, BOOL bMakeVisible);
   CPE_Document* OpenDocumentFileEx(const CPE_OpenDocOptions& options);
+  // Opens the path with the value handed to the content providers that may
+  // claim it; an empty path is asked for with the open dialog. The path
+  // joins the recent files. Null when nothing was opened.
+  CPE_Document* OpenDocumentWithOptions(PDE_Value value, const CFX_WideString& path);
   // A blank document with one page of the box (the empty box gives Letter).
   CPE_Document* OpenNewDocument(float left, float right, float bottom, float top);
 

@@ -34,6 +34,7 @@ class CPDE_InputMethod;
 class IPDE_InputMethod;
 class CFX_DIBitmap;
 class CPDF_Array;
+class CPDF_OCContext;
 class CPE_Document;
 class CPE_PageNumView;
 class CPE_PreViewToolPane;
@@ -140,6 +141,16 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   void ReloadPages();
   void InvalidateViewer();
   void UpdatePageDisplay();
+  // The four values a page view hands the viewer for its own drawing
+  // (IPDE_PageView::SetRenderContext), kept until the next ones.
+  struct RenderContext {
+    void* pOptions = nullptr;
+    float scale = 0.0f;
+    void* pRecord = nullptr;
+    CPDF_OCContext* pOCContext = nullptr;
+  };
+  void SetRenderContext(const RenderContext& context) { m_RenderContext = context; }
+  const RenderContext& GetRenderContext() const { return m_RenderContext; }
 
   // Navigation.
   void GoToPage(int nPage, int bScroll = 1);
@@ -479,6 +490,7 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   QPoint m_LDownPoint;
   std::unique_ptr<CPE_TransparentWnd> m_pMarker;
   std::unique_ptr<CPE_AutoScroll> m_pAutoScroll;
+  RenderContext m_RenderContext;
   CPE_DocMessageCtrl* m_pReadout = nullptr;
   int m_nLastPacketResult = 0;
   void* m_pTabletContext = nullptr;

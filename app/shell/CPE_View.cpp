@@ -1272,6 +1272,33 @@ HWND CPE_View::GetChildFrameHandle() {
   return pFrame ? pFrame->GetSafeHwnd() : nullptr;
 }
 
+int CPE_View::GetChildFrameState() {
+  CPE_ChildFrame* pFrame = FindChildFrame();
+  return pFrame ? pFrame->GetDisplayState() : 0;
+}
+
+CPDF_OCContext* CPE_View::GetViewerOCContext() {
+  CPE_Preview* pPreview = GetPreview();
+  if (!pPreview || !pPreview->GetViewer())
+    return nullptr;
+  if (CPDF_OCContext* pSet = pPreview->GetRenderContext().pOCContext)
+    return pSet;
+  CPE_DocumentImpl* pDoc = m_pDocument ? m_pDocument->GetDocumentImpl() : nullptr;
+  return pDoc ? pDoc->GetOCProperties() : nullptr;
+}
+
+void CPE_View::InvalidateViewer() {
+  if (CPE_Preview* pPreview = GetPreview()) {
+    pPreview->InvalidateViewer();
+    pPreview->update();
+  }
+}
+
+int CPE_View::IsViewerAutoScrolling() {
+  CPE_Preview* pPreview = GetPreview();
+  return pPreview ? pPreview->IsAutoScrolling() : 0;
+}
+
 PDE_Value CPE_View::GetPageDisplayValue(int nPage) {
   CPE_Preview* pPreview = GetPreview();
   CPE_ViewPage* pPage = pPreview ? pPreview->FindViewPage(nPage) : nullptr;

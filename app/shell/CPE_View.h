@@ -27,6 +27,7 @@
 class CCmdUI;
 class CPDF_Array;
 class CPDF_Document;
+class CPDF_OCContext;
 class CPE_ChildFrame;
 class CPE_DocViewImpl;
 class CPE_Document;
@@ -211,6 +212,13 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void StopBackgroundWork() override;
   void RestartBackgroundWork() override;
   HWND GetChildFrameHandle() override;
+  int GetChildFrameState() override;
+  // The context a page view set (IPDE_PageView::SetRenderContext), else the document's view context (the one
+  // the page viewer's layers follow).
+  CPDF_OCContext* GetViewerOCContext() override;
+  // The viewer renders again on the next paint, which is asked for.
+  void InvalidateViewer() override;
+  int IsViewerAutoScrolling() override;
   int IsViewerSetUp() override { return GetPreview() ? 1 : 0; }
   int IsFacingLayout() override;
   // The page view window's page objects: the value of a page is its page
@@ -260,6 +268,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   void Print(int nFirst, int nLast, int bAsk);
   IReader_PrintMgr* PrintActiveDocument(CFX_WideString* pFileName);
   IReader_PrintMgr* CreatePrinterMgr() override;
+  void ApplyDisplayOptions(PDE_Value a, PDE_Value b, PDE_Value c) override {
+    Print(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
+  }
   // A file to check for printing: its password goes to `passwords`; the
   // other list's files and passwords offer a password already typed.
   struct PrintOpenRecord {

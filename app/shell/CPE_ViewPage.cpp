@@ -303,6 +303,12 @@ void CPE_ViewPage::ScreenToClient(int x, int y, int& outX, int& outY) {
   outY = local.y();
 }
 
+void CPE_ViewPage::SetRenderContext(void* pOptions, float scale, void* pRecord,
+                                    CPDF_OCContext* pOCContext) {
+  if (m_pPreview)
+    m_pPreview->SetRenderContext({pOptions, scale, pRecord, pOCContext});
+}
+
 int CPE_ViewPage::GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) {
   (void)nFitType;
   if (!m_pPreview)

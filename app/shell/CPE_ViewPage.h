@@ -71,6 +71,7 @@ class CPE_ViewPage : public IPE_ViewPageSite {
   void DrawHighlightRects(HDC hDC, const PDE_FloatRectArray& rects, int bDraw, int bReplace) override;
   void AddRectsToRegion(const PDE_FloatRectArray& rects, void* pRegion) override;
   int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) override;
+  void SetRenderContext(void* pOptions, float scale, void* pRecord, CPDF_OCContext* pOCContext) override;
   CDataType* FindTextLinkAt(int x, int y) override;
   int OpenTextLink(CDataType* pLink) override;
   int GuideHitTest(int x, int y) override;

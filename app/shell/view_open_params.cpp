@@ -129,8 +129,12 @@ int ReloadDocumentInPlace(CPE_View* pView, const CFX_WideString& path, PDE_Value
   const int bTempCopy = pDoc->IsTemporaryCopy();
   const CFX_WideString reopen = bTempCopy ? pDoc->GetUserPath() : path;
   pDoc->OnCloseDocument();  // the view goes with its frame, later
+  // A document read through a temporary copy is read through a new one.
+  if (bTempCopy)
+    pApp->SetOpenThroughCopyPath(reopen);
 
   CPE_Document* pNew = pTemplate->OpenDocumentFile(&reopen, TRUE);
+  pApp->SetOpenThroughCopyPath(CFX_WideString());  // also when the open failed early
   CPE_View* pNewView = pNew ? pNew->GetFirstView() : nullptr;
   if (!pNewView)
     return pNew ? 1 : 0;

@@ -78,15 +78,33 @@ CPDE_ThumbView::CPDE_ThumbView(QWidget* pParent) : QAbstractScrollArea(pParent) 
 }
 
 CPDE_ThumbView::~CPDE_ThumbView() {
+  UnregisterFromView();
   if (m_pDocument)
     m_pDocument->SetThumbnailSelection(nullptr);
   ReleaseViewer();
+}
+
+void CPDE_ThumbView::RegisterOnActiveView() {
+  IPDE_DocView* pDocView = ActiveDocView();
+  if (!pDocView)
+    return;
+  pDocView->SetTag(reinterpret_cast<PDE_Value>(static_cast<IReader_ThumbnailView*>(this)));
+  m_pTaggedView = pDocView;
+}
+
+void CPDE_ThumbView::UnregisterFromView() {
+  // Only a view the document still has, and only while it keeps this view.
+  if (m_pTaggedView && m_pDocument && m_pDocument->HasDocView(m_pTaggedView) &&
+      m_pTaggedView->GetTag() == reinterpret_cast<PDE_Value>(static_cast<IReader_ThumbnailView*>(this)))
+    m_pTaggedView->SetTag(0);
+  m_pTaggedView = nullptr;
 }
 
 // ---------------------------------------------------------------------------
 // Document, viewer and workers
 
 void CPDE_ThumbView::SetDocument(IPDE_PEDocument* pDocument, IPDE_App* pApp) {
+  UnregisterFromView();
   if (m_pDocument && m_pDocument != pDocument)
     m_pDocument->SetThumbnailSelection(nullptr);
   m_pDocument = pDocument;
@@ -96,6 +114,7 @@ void CPDE_ThumbView::SetDocument(IPDE_PEDocument* pDocument, IPDE_App* pApp) {
   if (m_pDocument)
     m_pDocument->SetThumbnailSelection(&m_Selection);
   IPDE_DocView* pDocView = ActiveDocView();
+  RegisterOnActiveView();
   m_nRotation = pDocView ? ((pDocView->GetRotation() % 4) + 4) % 4 : 0;
   SetContentProvider(m_pDocument ? m_pDocument->GetRenderContentProvider() : nullptr);
   if (m_pDocument)

@@ -94,7 +94,8 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
 
   // Binds the view to a document of the host: its content provider, the
   // selection registration, the active document view (view box, going to
-  // pages) and the page commands. Null unbinds.
+  // pages; the view keeps this thumbnail view as its tag, where other
+  // modules find it) and the page commands. Null unbinds.
   void SetDocument(IPDE_PEDocument* pDocument, IPDE_App* pApp);
   IPDE_PEDocument* GetDocument() const { return m_pDocument; }
   // Shows the pages of a provider without a host document (null: nothing).
@@ -238,6 +239,11 @@ class CPDE_ThumbView : public QAbstractScrollArea, public IReader_ThumbnailView 
 
   IPDE_App* m_pApp = nullptr;
   IPDE_PEDocument* m_pDocument = nullptr;
+  // The document view this view is kept on (IPDE_DocView::SetTag) while it
+  // shows that view's document.
+  IPDE_DocView* m_pTaggedView = nullptr;
+  void RegisterOnActiveView();
+  void UnregisterFromView();
   IPDE_ViewerContentProvider* m_pProvider = nullptr;
   IPDE_PDViewer* m_pViewer = nullptr;
   std::unique_ptr<EventHandler> m_pHandler;
