@@ -115,6 +115,20 @@ TEST_F(DocumentObjectTest, PagesAreMadeOnRequestWithinTheCount) {
   EXPECT_EQ(fresh.CreateDocumentObject()->GetPage(0), nullptr);
 }
 
+TEST_F(DocumentObjectTest, TheHostKeepsTwoViewValuesOnTheFrameworkDocumentOfAnOpenDocument) {
+  app_->SetDocumentViewOption(doc_, 7);
+  app_->SetDocumentViewOption2(doc_, 9);
+  EXPECT_EQ(source_.GetViewOption(), 7);
+  EXPECT_EQ(source_.GetViewOption2(), 9);
+  // A document the host does not list is left alone, as is null.
+  TestDocSource other;
+  CPE_DocumentImpl* pOther = other.CreateDocumentObject();
+  app_->SetDocumentViewOption(pOther, 1);
+  app_->SetDocumentViewOption2(nullptr, 1);
+  EXPECT_EQ(other.GetViewOption(), 0);
+  EXPECT_EQ(source_.GetViewOption2(), 9);
+}
+
 TEST_F(DocumentObjectTest, ModifiedStateCountsChangesAndRecordsWhatChangedIt) {
   struct Case {
     const char* tool;  // current tool, or null

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "api/IJS_RuntimeFactory.h"
+#include "api/IReader_AppEventHandler.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/tests/core_test_env.h"
+#include "app/core/url_services.h"
 
 namespace {
 
@@ -71,6 +77,68 @@ TEST_F(HostServicesTest, StoredValues_AndBusyCounter) {
   EXPECT_EQ(app.GetEditionName(name), "Enterprise");
   EXPECT_NE(app.GetRegistryManager(), nullptr);
   EXPECT_NE(app.GetUIMgr(), nullptr);
+}
+
+TEST_F(HostServicesTest, StartupFlagFileSchemeAndTheEngineMemoryManager) {
+  CPE_AppImpl app;
+  // The start-up value is the preferences' option that "UseHilightType" keeps.
+  CPE_Preferences::Get().m_nHilightType = 3;
+  EXPECT_EQ(app.GetStartupFlag(), 3);
+  CPE_Preferences::Get().m_nHilightType = 0;
+  EXPECT_EQ(app.GetStartupFlag(), 0);
+  // "file" addresses are the service a submission to a file URL reports.
+  EXPECT_EQ(app.QueryFileScheme(), 4097);
+  EXPECT_EQ(SubmitSchemeName(static_cast<int>(app.QueryFileScheme())), "File");
+  EXPECT_EQ(ParseSubmitUrl(u"FILE:///tmp/x.fdf").nService, app.QueryFileScheme());
+
+  // One manager, whoever hands it out; a block moves between its functions.
+  struct PlainHost : IPDE_App {} plain;
+  FXMEM_SystemMgr* pMgr = app.GetMemoryMgr();
+  ASSERT_NE(pMgr, nullptr);
+  EXPECT_EQ(plain.GetMemoryMgr(), pMgr);
+  auto* pBlock = static_cast<char*>(pMgr->Alloc(pMgr, 4));
+  ASSERT_NE(pBlock, nullptr);
+  std::memcpy(pBlock, "abc", 4);
+  pBlock = static_cast<char*>(pMgr->Realloc(pMgr, pBlock, 1 << 20));
+  ASSERT_NE(pBlock, nullptr);
+  EXPECT_STREQ(pBlock, "abc");
+  pMgr->Free(pMgr, pBlock);
+  EXPECT_EQ(pMgr->Alloc(pMgr, 0), nullptr);
+  EXPECT_EQ(pMgr->Realloc(pMgr, pMgr->Alloc(pMgr, 8), 0), nullptr);  // freed
+  pMgr->Free(pMgr, nullptr);
+}
+
+class FileOpeningListener : public IReader_AppEventHandler {
+ public:
+  void OnFileOpening(CFX_WideString addonName) override { names.push_back(addonName.UTF8Encode().c_str()); }
+  std::vector<std::string> names;
+};
+
+void CountCall(void* pData) { ++*static_cast<int*>(pData); }
+
+TEST_F(HostServicesTest, AddonRequests_TheFirstOfANameRunsAndEmptyNamesAreIgnored) {
+  CPE_AppImpl app;
+  FileOpeningListener listener;
+  app.RegisterAppEventHandler(&listener);
+  int empty = 0, first = 0, second = 0;
+  app.RequestAddon("", CountCall, &empty);
+  EXPECT_TRUE(listener.names.empty());
+  EXPECT_EQ(app.FindAddonRequest(""), nullptr);
+  EXPECT_EQ(app.RunAddonRequest(""), 0);
+
+  app.RequestAddon("OCR", CountCall, &first);
+  app.RequestAddon("OCR", CountCall, &second);
+  app.RequestAddon("FileOpen", nullptr, nullptr);
+  EXPECT_EQ(listener.names, (std::vector<std::string>{"OCR", "OCR", "FileOpen"}));
+  ASSERT_NE(app.FindAddonRequest("OCR"), nullptr);
+  EXPECT_EQ(app.FindAddonRequest("OCR")->pData, &first);
+  EXPECT_EQ(app.RunAddonRequest("OCR"), 1);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(app.RunAddonRequest("FileOpen"), 0);  // recorded without a callback
+  EXPECT_EQ(app.RunAddonRequest("ocr"), 0);       // names compare exactly
+  EXPECT_EQ(empty, 0);
+  app.UnregisterAppEventHandler(&listener);
 }
 
 }  // namespace

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QWidget>
+
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "platform/ui/MessageWindow.h"
+#include "platform/ui/window_handles.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -512,10 +519,13 @@ TEST_F(PageObjectTest, PageDataAndHighlightRectangles) {
 // objects listed in `refuse`.
 class BoxAnnotMgr : public CReader_AnnotHandlerMgr {
  public:
-  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView*, CReader_Annot*) override {
-    rect = FX_RECT(0, 0, 100, 100);
+  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView*, CReader_Annot* pAnnot) override {
+    auto it = boxes.find(pAnnot);
+    rect = it != boxes.end() ? it->second : FX_RECT(0, 0, 100, 100);
     return rect;
   }
+  // Boxes of their own for some annotations.
+  std::map<CReader_Annot*, FX_RECT> boxes;
   int HitTest(IPDE_PageView*, CReader_Annot* pAnnot, const PDE_Point&) override {
     return std::find(refuse.begin(), refuse.end(), pAnnot) == refuse.end() ? 1 : 0;
   }
@@ -534,7 +544,7 @@ class DocViewSite : public IPE_ViewPageSite {
   void GetPageRect(FX_RECT&, int) override {}
   int GetDisplayMatrix(CFX_Matrix&) override { return 0; }
   int IsVisible() const override { return 1; }
-  HWND GetViewerWindow() override { return nullptr; }
+  HWND GetViewerWindow() override { return hViewer; }
   IPDE_DocView* GetDocView() override { return &docView; }
   float GetZoomScale() override { return 1.0f; }
   void GetVisiblePageRect(CFX_FloatRect&) override {}
@@ -547,6 +557,17 @@ class DocViewSite : public IPE_ViewPageSite {
   void AddRectsToRegion(const PDE_FloatRectArray&, void*) override {}
   int GotoDest(int, const CFX_ArrayTemplate<float>*) override { return 0; }
   OCDocView docView;
+  HWND hViewer = nullptr;
+};
+
+// A viewer window that keeps what it was asked to repaint.
+class RepaintRecorder : public QWidget {
+ public:
+  RepaintRecorder() { resize(300, 300); }
+  QRegion painted;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override { painted += event->region(); }
 };
 
 class AnnotAtPointTest : public DocumentTest {
@@ -619,6 +640,49 @@ TEST_F(AnnotAtPointTest, TopmostHitSkipsOtherSubtypesAndHiddenOptionalContent) {
   EXPECT_EQ(view.GetAnnotAtPoint(50, 50, nullptr), &hidden);
   app_->SetAnnotHandlerMgr(nullptr);
   EXPECT_EQ(view.GetAnnotAtPoint(50, 50, nullptr), nullptr);
+}
+
+TEST_F(AnnotAtPointTest, InvalidateAnnotsOfTypeRepaintsTheBoxesOfThatSubtypeOnly) {
+  CPDF_Dictionary dLink, dNote, dBare;
+  dLink.SetAtName("Subtype", "Link");
+  dNote.SetAtName("Subtype", "Text");
+  CPDF_Annot pLink(&dLink, nullptr), pNote(&dNote, nullptr), pBare(&dBare, nullptr);
+  TestAnnot link(&pLink, nullptr), note(&pNote, nullptr), bare(&pBare, nullptr), empty(nullptr, nullptr);
+  link.kind = 2;
+  note.kind = bare.kind = empty.kind = 5;
+  ListPage page;
+  for (TestAnnot* p : {&link, &note, &bare, &empty})
+    page.annots.Add(p);
+  mgr_.boxes[&link] = FX_RECT(10, 10, 20, 20);
+  mgr_.boxes[&note] = FX_RECT(50, 60, 70, 90);
+  mgr_.boxes[&bare] = FX_RECT(200, 200, 210, 210);
+  mgr_.boxes[&empty] = FX_RECT(5, 5, 5, 5);
+
+  RepaintRecorder viewer;
+  viewer.show();
+  QApplication::processEvents();
+  DocViewSite site;
+  site.hViewer = platform::GetWidgetHandle(&viewer);
+  CPE_PageViewImpl view(&page, &site);
+  auto repainted = [&](const char* subtype) {
+    viewer.painted = QRegion();
+    view.InvalidateAnnotsOfType(subtype);
+    QApplication::processEvents();
+    return viewer.painted;
+  };
+  EXPECT_EQ(repainted("Link"), QRegion(10, 10, 10, 10));
+  EXPECT_EQ(repainted("Text"), QRegion(50, 60, 20, 30));
+  EXPECT_EQ(repainted("Square"), QRegion());
+  // All of them; an annotation without dictionary or with an empty box
+  // only then, and the empty box paints nothing.
+  EXPECT_EQ(repainted(nullptr),
+            QRegion(10, 10, 10, 10) + QRegion(50, 60, 20, 30) + QRegion(200, 200, 10, 10));
+  // Nothing without a window or without a manager.
+  site.hViewer = nullptr;
+  EXPECT_EQ(repainted(nullptr), QRegion());
+  site.hViewer = platform::GetWidgetHandle(&viewer);
+  app_->SetAnnotHandlerMgr(nullptr);
+  EXPECT_EQ(repainted(nullptr), QRegion());
 }
 
 }  // namespace

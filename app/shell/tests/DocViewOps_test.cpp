@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <cstdlib>
 #include <fstream>
@@ -15,12 +16,14 @@
 #include "api/IPDE_PageView.h"
 #include "api/IReader_DispViewer.h"
 #include "api/IReader_RegistryManager.h"
+#include "api/IReader_ThumbnailView.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocSource.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/url_services.h"
 #include "app/ui/panes/CPDE_BmkTreeCtrl.h"
+#include "app/ui/panes/CPDE_ThumbView.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_App.h"
@@ -29,6 +32,7 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/doc/CPDF_Action.h"
+#include "engine/doc/CPDF_OCContext.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -463,4 +467,86 @@ TEST_F(DocViewOps, ActivatingABookmarkMovesTheViewThroughItsHistory) {
   DocView()->GoPreviousView();
   p->FinishRendering();
   EXPECT_EQ(p->GetCurrentPage(), 1);
+}
+
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+}  // namespace
+
+TEST_F(DocViewOps, LayerContextLayoutKindFlagAndAutoScrollState) {
+  CPE_Preview* p = Open(600, 500);
+  ASSERT_NE(p, nullptr);
+  Frame()->show();
+  CPE_DocViewImpl* pDocView = DocView();
+  IPDE_PEDocument* pDoc = pDocView->GetDocument();
+  // The viewer draws with the document's layers until a page view gives it
+  // a context of its own.
+  ASSERT_NE(pDoc->GetOCProperties(), nullptr);
+  EXPECT_EQ(pDocView->GetOCContext(), pDoc->GetOCProperties());
+  CPDF_OCContext own(pDoc->GetPDFDocument(), CPDF_OCContext::View);
+  int record = 0;
+  pDocView->GetPageView(0)->SetRenderContext(&record, 2.0f, &record, &own);
+  EXPECT_EQ(pDocView->GetOCContext(), &own);
+  EXPECT_EQ(p->GetRenderContext().scale, 2.0f);
+  EXPECT_EQ(p->GetRenderContext().pRecord, &record);
+  pDocView->GetPageView(0)->SetRenderContext(nullptr, 1.0f, nullptr, nullptr);
+  EXPECT_EQ(pDocView->GetOCContext(), pDoc->GetOCProperties());
+
+  // The next paint renders again, and one is asked for.
+  PaintCounter counter;
+  p->installEventFilter(&counter);
+  p->FinishRendering();
+  fvtest::RunEvents(100);
+  counter.paints = 0;
+  fvtest::RunEvents(100);
+  ASSERT_EQ(counter.paints, 0);
+  pDocView->UpdateLayout();
+  EXPECT_TRUE(fvtest::WaitFor([&] { return counter.paints > 0; }, 2000));
+  p->removeEventFilter(&counter);
+
+  // The document's kind, whatever the four values; the stored view flag.
+  auto* pSource = static_cast<CPE_DocumentImpl*>(pDoc)->GetDocSourceObject();
+  pSource->SetDocumentKind(2);
+  EXPECT_EQ(pDocView->GetDocumentKind(1, 2, 3, 4), 2);
+  pSource->SetDocumentKind(0);
+  EXPECT_EQ(pDocView->GetDocumentKind(0, 0, 0, 0), 0);
+  EXPECT_EQ(pDocView->GetViewFlag(), 1);
+  pDocView->SetViewFlag(0);
+  EXPECT_EQ(pDocView->GetViewFlag(), 0);
+
+  // "Read mode" of a document view: its auto scrolling runs.
+  EXPECT_EQ(pDocView->IsReadMode(), 0);
+  Frame()->GetActiveView()->OnAutoScrollCommand();
+  EXPECT_EQ(pDocView->IsReadMode(), 1);
+  Frame()->GetActiveView()->OnAutoScrollCommand();
+  EXPECT_EQ(pDocView->IsReadMode(), 0);
+}
+
+TEST_F(DocViewOps, TheThumbnailViewKeepsItselfOnTheActiveViewWhileItShowsTheDocument) {
+  ASSERT_NE(Open(600, 500), nullptr);
+  QPointer<CPDE_ThumbView> pThumbs = Frame()->GetActiveChildFrame()->findChild<CPDE_ThumbView*>();
+  ASSERT_TRUE(pThumbs);
+  auto* pTagged = reinterpret_cast<IReader_ThumbnailView*>(DocView()->GetTag());
+  ASSERT_EQ(pTagged, static_cast<IReader_ThumbnailView*>(pThumbs.data()));
+  EXPECT_EQ(pTagged->GetPageCount(), DocView()->GetDocument()->GetPageCount());
+  // Unbound from the document, it leaves the view.
+  pThumbs->SetDocument(nullptr, nullptr);
+  EXPECT_EQ(DocView()->GetTag(), 0);
+  // A tag that is no longer its own stays.
+  pThumbs->SetDocument(DocView()->GetDocument(), app_->GetHost());
+  ASSERT_NE(DocView()->GetTag(), 0);
+  DocView()->SetTag(42);
+  pThumbs->SetDocument(nullptr, nullptr);
+  EXPECT_EQ(DocView()->GetTag(), 42);
 }

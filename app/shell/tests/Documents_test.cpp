@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/time.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <cstring>
 #include <filesystem>
@@ -17,6 +23,7 @@
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/tests/shell_test_env.h"
@@ -99,6 +106,80 @@ TEST_F(Documents, NoLockOpensAPrivateCopyAndShowsTheUsersFile) {
   EXPECT_TRUE(CPE_Document::IsPathOpen(W(a)));
   pDoc->OnCloseDocument();
   EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+TEST_F(Documents, FileNewFromTheMenuMakesBlankLetterDocumentsNamedUntitled) {
+  Start();
+  Frame()->show();
+  app_->ResetRecentFiles(1);
+  QAction* pNew = MenuItem(CPE_App::ID_FILE_NEW);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_TRUE(pNew->isEnabled());
+  for (int i = 0; i < 3; ++i)
+    pNew->trigger();
+  EXPECT_EQ(TabTitles(),
+            std::vector<std::string>({"Untitled.pdf *", "Untitled1.pdf *", "Untitled2.pdf *"}));
+  CPE_Document* pDoc = Template()->GetDocuments().back();
+  EXPECT_EQ(pDoc->GetPageCount(), 1);
+  EXPECT_NEAR(pDoc->GetPageWidth(0), 612, 0.01);
+  EXPECT_NEAR(pDoc->GetPageHeight(0), 792, 0.01);
+  EXPECT_EQ(pDoc->GetDocumentImpl()->GetDocumentOption(), 1) << "Save asks for a name";
+  EXPECT_NE(Frame()->GetActiveView()->GetPreview(), nullptr);
+  EXPECT_TRUE(app_->GetRecentFileList()->GetNames().empty());
+}
+
+TEST_F(Documents, AFileReadThroughACopyIsReadAgainThroughANewCopy) {
+  const std::string a = CopySample("a.pdf");
+  Start({"-A", "nolock=1", a});
+  ASSERT_EQ(Template()->GetDocuments().size(), 1u);
+  CFX_WideString path;
+  const std::string firstCopy = U8(Template()->GetDocuments().front()->QueryPath(path, 1, 1));
+  // The document of a.pdf, read through a copy other than the ones named.
+  auto readThroughNewCopy = [&](const std::vector<std::string>& oldCopies) -> CPE_Document* {
+    for (CPE_Document* pDoc : Template()->GetDocuments()) {
+      CFX_WideString loaded;
+      const std::string copy = U8(pDoc->QueryPath(loaded, 1, 1));
+      if (pDoc->IsTemporaryCopy() && U8(pDoc->GetUserPath()) == a &&
+          std::find(oldCopies.begin(), oldCopies.end(), copy) == oldCopies.end() &&
+          pDoc->GetDocumentImpl() && !pDoc->GetDocumentImpl()->IsReloadPending())
+        return pDoc;
+    }
+    return nullptr;
+  };
+
+  // A document read from its own file has no copy to read again.
+  CPE_Document* pPlain = app_->OpenDocumentFile(W(CopySample("b.pdf")));
+  ASSERT_NE(pPlain, nullptr);
+  EXPECT_EQ(pPlain->ReloadFromCopy(), 0);
+  EXPECT_EQ(pPlain->GetDocumentImpl()->IsReloadPending(), 0);
+
+  CPE_Document* pDoc = Template()->GetDocuments().front();
+  ASSERT_EQ(pDoc->ReloadFromCopy(), 1);
+  EXPECT_EQ(pDoc->GetDocumentImpl()->IsReloadPending(), 1);
+  CPE_Document* pAgain = nullptr;
+  ASSERT_TRUE(fvtest::WaitFor([&] { return (pAgain = readThroughNewCopy({firstCopy})) != nullptr; }));
+  const std::string secondCopy = U8(pAgain->QueryPath(path, 1, 1));
+  EXPECT_FALSE(std::filesystem::exists(firstCopy));
+  EXPECT_EQ(ReadAll(secondCopy), ReadAll(a));
+
+  // Another program writes the user's file (the copy never changes): the
+  // frame notices, asks, and reads it again through a new copy.
+  struct timeval later[2];
+  gettimeofday(&later[0], nullptr);
+  later[0].tv_sec += 60;
+  later[1] = later[0];
+  ASSERT_EQ(utimes(a.c_str(), later), 0);
+  int prompts = 0;
+  QTimer::singleShot(0, [&prompts] {
+    if (auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      ++prompts;
+      pDialog->accept();
+    }
+  });
+  Frame()->CheckFilesChangedOnDisk();
+  EXPECT_EQ(prompts, 1);
+  EXPECT_TRUE(fvtest::WaitFor([&] { return readThroughNewCopy({firstCopy, secondCopy}) != nullptr; }));
+  EXPECT_EQ(TabTitles().size(), 2u);
 }
 
 TEST_F(Documents, NoLockIsReadFromTheOpenParameters) {

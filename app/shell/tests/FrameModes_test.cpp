@@ -521,6 +521,25 @@ TEST_F(EditModes, ReadModeHidesAVisiblePaneAndBringsItBack) {
   EXPECT_EQ(pane_.visible, 0);
 }
 
+TEST_F(EditModes, TheHostReadsAndChangesWhetherThePaneComesBack) {
+  CPE_AppImpl* pHost = app_->GetHost();
+  Frame()->OnCommand(CPE_EditModes::ID_SHOW_COMMENTS);
+  ASSERT_EQ(pane_.visible, 1);
+  EXPECT_EQ(pHost->GetMainFrameData(), 0);
+  Frame()->EnterReadMode();
+  EXPECT_EQ(pHost->GetMainFrameData(), 1);
+  // A module that keeps the pane away clears the flag.
+  pHost->SetMainFrameData(0);
+  Frame()->ExitReadMode();
+  EXPECT_EQ(pane_.visible, 0);
+  // Set while nothing was hidden, the pane comes when full screen ends.
+  Frame()->EnterFullScreen();
+  pHost->SetMainFrameData(1);
+  Frame()->LeaveFullScreen();
+  EXPECT_EQ(pane_.visible, 1);
+  EXPECT_EQ(pHost->GetMainFrameData(), 0);
+}
+
 TEST_F(EditModes, TaskPaneToolsInTheViewMenuAndTheirCommands) {
   IReader_UIMgr* pUIMgr = app_->GetHost()->GetUIMgr();
   for (auto* pTool : std::vector<IReader_TaskPaneToolHandler*>{new CTaskPaneAnnotHandler(),

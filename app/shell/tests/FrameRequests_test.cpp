@@ -126,6 +126,22 @@ TEST_F(FrameRequests, ServicesProgramAnnouncesItsWindowAsADecimalNumber) {
   EXPECT_TRUE(TabTitles().empty());
 }
 
+static void CountAddonCall(void* pData) { ++*static_cast<int*>(pData); }
+
+TEST_F(FrameRequests, ADownloadedAddonRunsTheCallbackItsRequestRecorded) {
+  Start();
+  CPE_AppImpl* pHost = app_->GetHost();
+  int ocr = 0, later = 0;
+  pHost->RequestAddon("OCR", CountAddonCall, &ocr);
+  pHost->RequestAddon("OCR", CountAddonCall, &later);
+  for (const char* text : {"folvane:addon:OCR", "folvane:addon:", "folvane:addon:Unknown",
+                           "folvane:addon", "folvane:Addon:OCR"})
+    EXPECT_EQ(SendBytes(Frame(), text), 0) << text;
+  EXPECT_EQ(ocr, 1);    // once, for the one report that named it
+  EXPECT_EQ(later, 0);  // the first request of the name answers
+  EXPECT_EQ(Frame()->GetServicesWindow(), 0);
+}
+
 TEST_F(FrameRequests, UpdaterNoticesCallTheNamedHandlers) {
   Start();
   std::vector<std::string> called;

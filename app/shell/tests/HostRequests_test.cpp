@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "api/IInner_ContentProvider.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_Preferences.h"
@@ -13,6 +14,7 @@
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
+#include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/core/CFX_WideStringArray.h"
@@ -154,4 +156,122 @@ TEST_F(HostRequests, HostOpensClosesAndListsThroughTheShell) {
   pHost->AddRecentFile(u"/x/third.pdf");
   EXPECT_EQ(pHost->GetRecentFileCount(), 2);
   EXPECT_EQ(pHost->GetMainThreadState(), static_cast<PDE_Value>(Frame()->isMaximized() ? 3 : 1));
+}
+
+TEST_F(HostRequests, TheHostReadsFullScreenReadModeAndTheActiveViewsModeOffTheFrame) {
+  Start();
+  Frame()->show();
+  CPE_AppImpl* pHost = app_->GetHost();
+  EXPECT_EQ(pHost->GetActiveViewMode(), 0);  // no document window
+  ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("a.pdf"))));
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_NE(pView, nullptr);
+  auto state = [&] { return std::make_pair(pHost->GetMainFrameState(), pHost->GetActiveViewMode()); };
+  EXPECT_EQ(state(), std::make_pair(PDE_Value(0), 0));
+  Frame()->EnterReadMode();
+  EXPECT_EQ(state(), std::make_pair(PDE_Value(0), 2));
+  EXPECT_EQ(pHost->IsReadMode(), 1);
+  Frame()->ExitReadMode();
+  pView->EnterFullScreen();
+  EXPECT_EQ(state(), std::make_pair(PDE_Value(1), 1));
+  // A document window is open: full screen stays.
+  pHost->ExitFullScreenIfNoDocuments();
+  EXPECT_EQ(pHost->GetMainFrameState(), 1);
+  pView->LeaveFullScreen();
+  EXPECT_EQ(state(), std::make_pair(PDE_Value(0), 0));
+
+  // Without document windows it goes.
+  ASSERT_EQ(Frame()->CloseAllDocumentFrames(), 1);
+  fvtest::RunEvents(20);
+  Frame()->EnterFullScreen();
+  ASSERT_EQ(pHost->GetMainFrameState(), 1);
+  pHost->ExitFullScreenIfNoDocuments();
+  EXPECT_EQ(pHost->GetMainFrameState(), 0);
+}
+
+TEST_F(HostRequests, RefreshActiveViewAsksForFullScreenAsTheDocumentsOwnRequest) {
+  Start();
+  Frame()->show();
+  CPE_AppImpl* pHost = app_->GetHost();
+  CPE_Preferences::Get().m_bShowFullScreenPrompt = 1;
+  pHost->RefreshActiveView();  // no view: nothing, nobody asked
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("a.pdf"))));
+  modal_.QueueMessageBoxAnswer(IDNO);
+  pHost->RefreshActiveView();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(pHost->GetMainFrameState(), 0);
+  modal_.QueueMessageBoxAnswer(IDYES);
+  pHost->RefreshActiveView();
+  EXPECT_EQ(pHost->GetMainFrameState(), 1);
+  // Already in full screen: the request changes nothing and asks nothing.
+  pHost->RefreshActiveView();
+  EXPECT_EQ(pHost->GetMainFrameState(), 1);
+  EXPECT_EQ(Messages().size(), 2u);
+  Frame()->GetActiveView()->LeaveFullScreen();
+}
+
+namespace {
+
+// A content source that only notes what it was offered.
+class OfferedPaths : public IInner_ContentProvider {
+ public:
+  int Claim(IPDE_PEDocument*, const CFX_WideString& path, PDE_Value openOption) override {
+    offers.emplace_back(U8(path), openOption);
+    return 0;
+  }
+  std::vector<std::pair<std::string, PDE_Value>> offers;
+};
+
+}  // namespace
+
+TEST_F(HostRequests, OpenDocumentWithOptionsHandsItsValueToTheContentSources) {
+  Start();
+  CPE_AppImpl* pHost = app_->GetHost();
+  OfferedPaths sources;
+  pHost->AddExtensionHandler(&sources);
+  const std::string a = CopySample("a.pdf");
+  EXPECT_EQ(pHost->OpenDocumentWithOptions(0, W(a)), nullptr);
+  EXPECT_TRUE(TabTitles().empty());
+  EXPECT_TRUE(sources.offers.empty());
+
+  IPDE_PEDocument* pDoc = pHost->OpenDocumentWithOptions(7, W(a));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(pHost->GetDocumentByHandle(pDoc->GetPDFDocument()), pDoc);
+  EXPECT_EQ(sources.offers, (std::vector<std::pair<std::string, PDE_Value>>{{a, 7}}));
+  EXPECT_EQ(TabTitles(), std::vector<std::string>{"a.pdf"});
+  ASSERT_FALSE(app_->GetRecentFileList()->GetNames().empty());
+  EXPECT_EQ(U8(app_->GetRecentFileList()->GetNames().front()), a);
+
+  // An empty path is asked for; a cancelled dialog opens nothing.
+  modal_.QueueCancel();
+  EXPECT_EQ(pHost->OpenDocumentWithOptions(3, CFX_WideString()), nullptr);
+  const std::string b = CopySample("b.pdf");
+  modal_.QueueOpenFiles({W(b)});
+  ASSERT_NE(pHost->OpenDocumentWithOptions(3, CFX_WideString()), nullptr);
+  EXPECT_EQ(sources.offers.back(), std::make_pair(b, PDE_Value(3)));
+  EXPECT_EQ(TabTitles(), (std::vector<std::string>{"a.pdf", "b.pdf"}));
+  // A file that is not there is reported and opens nothing.
+  EXPECT_EQ(pHost->OpenDocumentWithOptions(1, u"/nowhere/x.pdf"), nullptr);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages().back().find("File not found"), std::string::npos) << Messages().back();
+  EXPECT_EQ(TabTitles().size(), 2u);
+  pHost->RemoveExtensionHandler(&sources);
+}
+
+TEST_F(HostRequests, SetAppTitleChangesTheCaptionOnlyWhenAsked) {
+  Start();
+  CPE_AppImpl* pHost = app_->GetHost();
+  const QString before = Frame()->windowTitle();
+  pHost->SetAppTitle(u"Case Files", 0);
+  EXPECT_EQ(Frame()->windowTitle(), before);
+  EXPECT_EQ(U8(pHost->GetAppTitle()), "Case Files");
+  pHost->SetAppTitle(u"Case Files Desk", 1);
+  EXPECT_EQ(Frame()->windowTitle(), QString("Case Files Desk"));
+  // The frame's own caption follows the title from then on.
+  ASSERT_TRUE(app_->OpenDocumentFile(W(CopySample("a.pdf"))));
+  fvtest::RunEvents(20);
+  EXPECT_TRUE(Frame()->windowTitle().endsWith("Case Files Desk")) << Frame()->windowTitle().toStdString();
+  pHost->SetAppTitle(CFX_WideString(), 0);
+  EXPECT_EQ(U8(pHost->GetAppTitle()), "Folivane");
 }

@@ -150,26 +150,7 @@ class PageView : public fvtest::ShellTest {
     return rect;
   }
   // The View menu item of a command, its state brought up to date.
-  QAction* ViewMenuItem(UINT nID) {
-    for (QAction* pTop : Frame()->menuBar()->actions()) {
-      if (!pTop->menu())
-        continue;
-      QList<QMenu*> menus = {pTop->menu()};
-      while (!menus.isEmpty()) {
-        QMenu* pMenu = menus.takeFirst();
-        for (QAction* pAction : pMenu->actions()) {
-          if (pAction->menu())
-            menus.push_back(pAction->menu());
-          else if (pAction->data().isValid() && pAction->data().toUInt() == nID) {
-            CPE_ActionCmdUI cmdUI(pAction);
-            Frame()->OnUpdateCommandUI(&cmdUI);
-            return pAction;
-          }
-        }
-      }
-    }
-    return nullptr;
-  }
+  QAction* ViewMenuItem(UINT nID) { return MenuItem(nID); }
 };
 
 }  // namespace

@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +26,8 @@
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_CommandLine.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_PrintSetupDlg.h"
+#include "app/core/CPE_DocViewImpl.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "app/ui/panes/CPDE_ThumbView.h"
@@ -379,4 +389,95 @@ TEST_F(Printing, ASecondStartsPrintRequestPrintsWithItsPasswordOnce) {
   EXPECT_EQ(factory_.log.front(), "file job locked.pdf");
   EXPECT_EQ(app_->GetHost()->HasPendingOpenPassword(), 0);
   EXPECT_TRUE(fvtest::WaitFor([&] { return TabTitles().empty(); }));
+}
+
+TEST_F(Printing, TheDocumentViewsDisplayOptionsAreThePrintRoutine) {
+  Start();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(PagesFile("three.pdf", 3))));
+  CPE_DocViewImpl* pDocView = Frame()->GetActiveView()->GetDocViewImpl();
+  factory_.log.clear();
+  pDocView->ApplyDisplayOptions(0, 0, 0);
+  ASSERT_FALSE(factory_.log.empty());
+  EXPECT_EQ(factory_.log.front(), "view job");
+  EXPECT_NE(std::find(factory_.log.begin(), factory_.log.end(), "print"), factory_.log.end());
+  EXPECT_EQ(factory_.log.back(), "release");
+}
+
+namespace {
+
+// Answers the next Print Setup dialog: `steps` run on it (real key and mouse
+// events), then OK or Cancel is clicked. Records the printers it listed.
+struct PrintSetupAnswer {
+  std::vector<std::string> listed;
+  int shown = 0;
+  void Arm(std::function<void(CPE_PrintSetupDlg*)> steps, bool ok) {
+    QTimer::singleShot(0, [this, steps, ok] {
+      auto* pDialog = dynamic_cast<CPE_PrintSetupDlg*>(QApplication::activeModalWidget());
+      if (!pDialog)
+        return;
+      ++shown;
+      listed.clear();
+      for (int i = 0; i < pDialog->GetPrinterBox()->count(); ++i)
+        listed.push_back(pDialog->GetPrinterBox()->itemText(i).toStdString());
+      if (steps)
+        steps(pDialog);
+      auto* pButtons = pDialog->findChild<QDialogButtonBox*>();
+      QTest::mouseClick(pButtons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+  }
+};
+
+}  // namespace
+
+TEST_F(Printing, PrintSetupFromTheFileMenuChoosesThePrinterPrintingStartsOn) {
+  CPDE_PrintMgrFactory realJobs;
+  SetPrintMgrFactory(&realJobs);
+  Start();
+  Frame()->show();
+  CPE_PrintSetupDlg::PrinterLister saved = CPE_PrintSetupDlg::GetPrinterLister();
+  CPE_PrintSetupDlg::GetPrinterLister() = [] {
+    return std::vector<CFX_WideString>{u"Alpha", u"Beta", u"Gamma"};
+  };
+  QAction* pSetup = MenuItem(CPE_App::ID_FILE_PRINT_SETUP);
+  ASSERT_NE(pSetup, nullptr);
+  EXPECT_TRUE(pSetup->isEnabled());  // also without a document
+  PrintSetupAnswer answer;
+  answer.Arm([](CPE_PrintSetupDlg* pDialog) {
+    QTest::keyClick(pDialog->GetPrinterBox(), Qt::Key_Down);
+  }, true);
+  pSetup->trigger();
+  EXPECT_EQ(answer.shown, 1);
+  EXPECT_EQ(answer.listed, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  CFX_WideString chosen;
+  EXPECT_EQ(U8(app_->GetDefaultPrinterName(chosen)), "Beta");
+
+  // The print dialog starts on it.
+  ASSERT_TRUE(app_->OpenDocumentFile(W(PagesFile("two.pdf", 2))));
+  std::string preselected;
+  SetPrintDialogRunner([&](QWidget*, PDE_PrintChoice& choice) {
+    preselected = U8(choice.printer);
+    return 0;
+  });
+  Frame()->OnCommand(CPE_View::ID_FILE_PRINT);
+  SetPrintDialogRunner(nullptr);
+  EXPECT_EQ(preselected, "Beta");
+
+  // The document view's Print Setup opens the same dialog on the choice;
+  // Cancel keeps it.
+  answer.Arm([](CPE_PrintSetupDlg* pDialog) {
+    EXPECT_EQ(pDialog->GetPrinterBox()->currentText(), QString("Beta"));
+    QTest::keyClick(pDialog->GetPrinterBox(), Qt::Key_Down);
+  }, false);
+  Frame()->GetActiveView()->GetDocViewImpl()->ShowPrintSetup();
+  EXPECT_EQ(answer.shown, 2);
+  EXPECT_EQ(U8(app_->GetDefaultPrinterName(chosen)), "Beta");
+
+  // Without printers the user is told so and no dialog opens.
+  CPE_PrintSetupDlg::GetPrinterLister() = [] { return std::vector<CFX_WideString>(); };
+  pSetup->trigger();
+  EXPECT_EQ(answer.shown, 2);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages().back().find("No printer is installed"), std::string::npos);
+  CPE_PrintSetupDlg::GetPrinterLister() = saved;
+  SetPrintMgrFactory(&factory_);
 }

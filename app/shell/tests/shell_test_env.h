@@ -18,6 +18,7 @@
 
 class CMainFrame;
 class QLineEdit;
+class QAction;
 class CPE_App;
 class CPE_Document;
 class CPE_MultiDocTemplate;
@@ -53,6 +54,9 @@ class ShellTest : public ::testing::Test {
   // Hands the frame what a second start with these arguments (after the
   // program name) sends; the frame's answer.
   long long SendSecondStart(const std::vector<std::string>& args);
+  // The menu bar's item of a command (in any submenu) with its state brought
+  // up to date as when its menu opens; null when the bar has none.
+  QAction* MenuItem(UINT nID) const;
 
   platform::ScriptedModalService modal_;
   ScopedTempDir dir_;

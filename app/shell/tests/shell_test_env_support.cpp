@@ -1,7 +1,10 @@
 #include "app/shell/tests/shell_test_env.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -20,6 +23,7 @@
 #include "app/ui/panes/CBmkPanelHandler.h"
 #include "app/ui/panes/CPagesPanelHandler.h"
 #include "platform/ui/instance_arguments.h"
+#include "app/ui/uimgr/CPE_ActionCmdUI.h"
 #include "platform/ui/qt_string.h"
 #include "testing/test_paths.h"
 
@@ -109,6 +113,29 @@ std::vector<std::string> ShellTest::Messages() const {
   for (const auto& call : modal_.MessageBoxCalls())
     texts.push_back(U8(call.text));
   return texts;
+}
+
+QAction* ShellTest::MenuItem(UINT nID) const {
+  if (!Frame())
+    return nullptr;
+  QList<QMenu*> menus;
+  for (QAction* pTop : Frame()->menuBar()->actions()) {
+    if (pTop->menu())
+      menus.push_back(pTop->menu());
+  }
+  while (!menus.isEmpty()) {
+    QMenu* pMenu = menus.takeFirst();
+    for (QAction* pAction : pMenu->actions()) {
+      if (pAction->menu()) {
+        menus.push_back(pAction->menu());
+      } else if (pAction->data().isValid() && pAction->data().toUInt() == nID) {
+        CPE_ActionCmdUI cmdUI(pAction);
+        Frame()->OnUpdateCommandUI(&cmdUI);
+        return pAction;
+      }
+    }
+  }
+  return nullptr;
 }
 
 std::vector<std::string> ShellTest::TabTitles() const {
