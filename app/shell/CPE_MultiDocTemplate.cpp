@@ -167,8 +167,7 @@ CPE_Document* CPE_MultiDocTemplate::OpenDocumentFileEx(const CPE_OpenDocOptions&
   return pDoc;
 }
 
-CPE_Document* CPE_MultiDocTemplate::OpenDocumentWithOptions(PDE_Value value,
-                                                            const CFX_WideString& path) {
+CPE_Document* CPE_MultiDocTemplate::OpenInNewFrame(const std::function<BOOL(CPE_Document*)>& open) {
   CPE_Document* pDoc = CreateNewDocument();
   CPE_ChildFrame* pFrame = CreateNewFrame(pDoc);
   if (!pFrame) {
@@ -176,62 +175,57 @@ CPE_Document* CPE_MultiDocTemplate::OpenDocumentWithOptions(PDE_Value value,
     delete pDoc;
     return nullptr;
   }
-  pDoc->SetOpenOption(value);
-  const CFX_WideString chosen = path.IsEmpty() ? pDoc->ChoosePathToOpen(CFX_WideString()) : path;
-  BOOL bOpened = FALSE;
-  if (!chosen.IsEmpty()) {
-    WaitCursor wait;
-    bOpened = pDoc->OnOpenDocument(&chosen);
-  }
-  if (!bOpened) {
+  if (!open(pDoc)) {
     pFrame->DestroyFrame();
     delete pDoc;
     return nullptr;
   }
-  pDoc->SetPathName(chosen, TRUE);
   pFrame->InitialUpdateFrame(pDoc, TRUE);
   return pDoc;
+}
+
+CPE_Document* CPE_MultiDocTemplate::OpenDocumentWithOptions(PDE_Value value,
+                                                            const CFX_WideString& path) {
+  return OpenInNewFrame([value, &path](CPE_Document* pDoc) {
+    pDoc->SetOpenOption(value);
+    const CFX_WideString chosen = path.IsEmpty() ? pDoc->ChoosePathToOpen(CFX_WideString()) : path;
+    if (chosen.IsEmpty())
+      return FALSE;
+    {
+      WaitCursor wait;
+      if (!pDoc->OnOpenDocument(&chosen))
+        return FALSE;
+    }
+    pDoc->SetPathName(chosen, TRUE);
+    return TRUE;
+  });
 }
 
 CPE_Document* CPE_MultiDocTemplate::OpenEngineDocument(CPDF_Document* pPDFDoc,
                                                        const CFX_WideString& name) {
   if (!pPDFDoc)
     return nullptr;
-  CPE_Document* pDoc = CreateNewDocument();
-  CPE_ChildFrame* pFrame = CreateNewFrame(pDoc);
-  if (!pFrame) {
-    ReportCreateFailure();
-    delete pDoc;
+  bool bTaken = false;
+  CPE_Document* pDoc = OpenInNewFrame([&](CPE_Document* pNew) {
+    bTaken = true;  // the document owns it from here on
+    if (!pNew->AttachNewDocument(pPDFDoc, name))
+      return FALSE;
+    pNew->SetPathName(name, FALSE);
+    return TRUE;
+  });
+  if (!bTaken)
     delete pPDFDoc;
-    return nullptr;
-  }
-  if (!pDoc->AttachNewDocument(pPDFDoc, name)) {
-    pFrame->DestroyFrame();
-    delete pDoc;
-    return nullptr;
-  }
-  pDoc->SetPathName(name, FALSE);
-  pFrame->InitialUpdateFrame(pDoc, TRUE);
   return pDoc;
 }
 
 CPE_Document* CPE_MultiDocTemplate::OpenNewDocument(float left, float right, float bottom,
                                                     float top) {
-  CPE_Document* pDoc = CreateNewDocument();
-  CPE_ChildFrame* pFrame = CreateNewFrame(pDoc);
-  if (!pFrame) {
-    ReportCreateFailure();
-    delete pDoc;
-    return nullptr;
-  }
-  if (!pDoc->NewBlankDocument(left, right, bottom, top)) {
-    pFrame->DestroyFrame();
-    delete pDoc;
-    return nullptr;
-  }
-  CFX_WideString name;
-  pDoc->GetPath(name);
-  pDoc->SetPathName(name, FALSE);
-  pFrame->InitialUpdateFrame(pDoc, TRUE);
-  return pDoc;
+  return OpenInNewFrame([=](CPE_Document* pDoc) {
+    if (!pDoc->NewBlankDocument(left, right, bottom, top))
+      return FALSE;
+    CFX_WideString name;
+    pDoc->GetPath(name);
+    pDoc->SetPathName(name, FALSE);
+    return TRUE;
+  });
 }

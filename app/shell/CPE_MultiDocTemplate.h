@@ -5,6 +5,7 @@
 // the list of its open documents (the documents delete themselves when they
 // close).
 
+#include <functional>
 #include <vector>
 
 #include "api/pde_types.h"
@@ -78,6 +79,10 @@ class CPE_MultiDocTemplate {
   CPE_Document* OpenEngineDocument(CPDF_Document* pPDFDoc, const CFX_WideString& name);
 
  private:
+  // A new document with its frame: `open` fills it; the frame is shown when
+  // it answers TRUE, else both go. Null when the frame cannot be made
+  // (reported) or the open failed.
+  CPE_Document* OpenInNewFrame(const std::function<BOOL(CPE_Document*)>& open);
   CPE_Document* CreateNewDocument();
   CPE_ChildFrame* CreateNewFrame(CPE_Document* pDoc);
   void ReportCreateFailure();
