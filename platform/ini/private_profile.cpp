@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,6 +47,18 @@ struct IniFile {
   Encoding encoding = Encoding::kUtf16Le;
   std::vector<Line> lines;
 };
+
+// Files whose writes are held in memory by a PrivateProfileBatch, by their
+// path, with the number of batches holding each.
+struct HeldFile {
+  int holders = 0;
+  bool changed = false;
+  IniFile ini;
+};
+std::map<std::string, HeldFile>& HeldFiles() {
+  static std::map<std::string, HeldFile> held;
+  return held;
+}
 
 // ------------------------------------------------------------ text helpers
 
@@ -206,6 +219,11 @@ void SplitLines(std::u16string_view text, std::vector<Line>* lines) {
 }
 
 bool LoadIni(const std::string& path, IniFile* ini) {
+  auto held = HeldFiles().find(path);
+  if (held != HeldFiles().end() && held->second.holders > 0 && held->second.changed) {
+    *ini = held->second.ini;
+    return true;
+  }
   std::string bytes;
   if (!ReadBytes(path, &bytes, &ini->exists)) return false;
   if (!ini->exists) return true;
@@ -268,8 +286,10 @@ std::string EncodeIni(const IniFile& ini) {
   return out;
 }
 
-// Writes the whole file through a temporary file that replaces it.
-bool SaveIni(const std::string& path, const IniFile& ini) {
+// Writes the whole file through a temporary file that replaces it. The
+// rename keeps readers from ever seeing half a file; the data is not forced
+// to the disk first (no fsync), as Windows' own profile writes are cached.
+bool WriteIni(const std::string& path, const IniFile& ini) {
   std::string data = EncodeIni(ini);
   std::string tmp = path + ".XXXXXX";
   int fd = mkstemp(tmp.data());
@@ -288,11 +308,19 @@ bool SaveIni(const std::string& path, const IniFile& ini) {
     }
     done += static_cast<size_t>(n);
   }
-  ok = ok && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) unlink(tmp.c_str());
   return ok;
+}
+
+// A write: held while a batch holds the file, else written through.
+bool SaveIni(const std::string& path, const IniFile& ini) {
+  auto held = HeldFiles().find(path);
+  if (held == HeldFiles().end() || held->second.holders == 0) return WriteIni(path, ini);
+  held->second.ini = ini;
+  held->second.changed = true;
+  return true;
 }
 
 // ------------------------------------------------------------ structure
@@ -515,6 +543,27 @@ DWORD GetPrivateProfileString(LPCWSTR lpAppName, LPCWSTR lpKeyName,
   std::u16string_view def = View(lpDefault);
   while (!def.empty() && IsBlank(def.back())) def.remove_suffix(1);
   return CopyText(def, lpReturnedString, nSize);
+}
+
+PrivateProfileBatch::PrivateProfileBatch(LPCWSTR file) {
+  if (!file || !*file) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  path_ = ToPosixFileName(file);
+  ++HeldFiles()[path_].holders;
+}
+
+PrivateProfileBatch::~PrivateProfileBatch() { Commit(); }
+
+bool PrivateProfileBatch::Commit() {
+  if (path_.empty()) return ok_;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto held = HeldFiles().find(path_);
+  if (held != HeldFiles().end() && --held->second.holders == 0) {
+    if (held->second.changed) ok_ = WriteIni(path_, held->second.ini);
+    HeldFiles().erase(held);
+  }
+  path_.clear();
+  return ok_;
 }
 
 BOOL WritePrivateProfileString(LPCWSTR lpAppName, LPCWSTR lpKeyName,

@@ -32,6 +32,8 @@
 // are serialised within the process; nothing guards against another process
 // rewriting the same file at the same moment.
 
+#include <string>
+
 #include "platform/win_types.h"
 
 namespace platform {
@@ -76,5 +78,27 @@ BOOL GetPrivateProfileStruct(LPCWSTR lpszSection, LPCWSTR lpszKey,
 BOOL WritePrivateProfileStruct(LPCWSTR lpszSection, LPCWSTR lpszKey,
                                const void* lpStruct, UINT uSizeStruct,
                                LPCWSTR szFile);
+
+// Holds the writes to one profile file in memory while it lives and writes
+// the file once when it ends (or at Commit): a run of writes, such as the
+// printer's settings filling a new job file key by key, costs one rewrite
+// instead of one each. Reads of the file in this process see the held
+// writes; other processes see the file as it was until the end. Batches of
+// one file nest: the outermost writes it.
+class PrivateProfileBatch {
+ public:
+  explicit PrivateProfileBatch(LPCWSTR lpFileName);
+  ~PrivateProfileBatch();
+  PrivateProfileBatch(const PrivateProfileBatch&) = delete;
+  PrivateProfileBatch& operator=(const PrivateProfileBatch&) = delete;
+
+  // Ends the batch now; false when the held writes could not be written
+  // (the file then stays as it was).
+  bool Commit();
+
+ private:
+  std::string path_;
+  bool ok_ = true;
+};
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "printer/ui/CFXC_PrintModule.h"
 
+#include "platform/ini/private_profile.h"
 #include "platform/ui/DlgProcDialog.h"
 #include "printer/core/CFXC_HeadFootModule.h"
 #include "printer/core/CFXC_SecurityModule.h"
@@ -27,7 +28,10 @@ BOOL CFXC_PrintModule::Start() {
   if (m_bStarted) return 1;
   IFXC_CoreModule* core = CreateCoreModule(m_hInstance);
   if (!core) return 0;
-  if (IFXC_DataExchange* job = core->GetDataExchange()) job->CreateFile();
+  IFXC_DataExchange* job = core->GetDataExchange();
+  if (job) job->CreateFile();
+  // The settings fill the new job file key by key: written once, at the end.
+  platform::PrivateProfileBatch batch(job && job->FileExists() ? job->GetFilePath() : nullptr);
   if (IFXC_Language* language = core->GetLanguage()) language->SetInstance(m_hInstance);
   // General, watermark, header and footer, security.
   FXC_RegisterUIBaseModule(m_hInstance);

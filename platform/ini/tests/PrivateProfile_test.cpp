@@ -100,6 +100,37 @@ TEST_F(PrivateProfileTest, JobSettingsFile_KeepsUtf16AndGetsSectionsAppended) {
   EXPECT_EQ(17u, GetPrivateProfileInt(u"General", u"PDFVersion", 0, file.c_str()));
 }
 
+TEST_F(PrivateProfileTest, Batch_HoldsWritesUntilItEndsAndReadsSeeThem) {
+  std::string path = Path("FXCPrivate_b.ini");
+  WriteFile(path, FreshJobSettingsFile());
+  std::u16string file = Wide(path);
+  {
+    PrivateProfileBatch outer(file.c_str());
+    {
+      PrivateProfileBatch inner(file.c_str());
+      ASSERT_TRUE(WritePrivateProfileString(u"General", u"Overwrite", u"1", file.c_str()));
+      EXPECT_TRUE(inner.Commit());
+    }
+    ASSERT_TRUE(WritePrivateProfileString(u"Font", u"Embed", u"2", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString(u"General", u"Overwrite", nullptr, file.c_str()));
+    // Reads in the batch see its writes; the file is untouched (an inner
+    // batch's end does not write it either).
+    EXPECT_EQ(u"2", Get(u"Font", u"Embed", u"", file));
+    EXPECT_EQ(u"-", Get(u"General", u"Overwrite", u"-", file));
+    EXPECT_EQ(FreshJobSettingsFile(), ReadFile(path));
+  }
+  EXPECT_EQ("\xFF\xFE" + Utf16Le(u"[StringTable]\r\n[General]\r\n[Font]\r\nEmbed=2\r\n"), ReadFile(path));
+  // After the batch, writes go to the file again.
+  ASSERT_TRUE(WritePrivateProfileString(u"Font", u"Embed", u"3", file.c_str()));
+  EXPECT_NE(std::string::npos, ReadFile(path).find(Utf16Le(u"Embed=3")));
+
+  // A batch whose file cannot be written says so at its end.
+  std::u16string missing = Wide(Path("missing/x.ini"));
+  PrivateProfileBatch failing(missing.c_str());
+  EXPECT_TRUE(WritePrivateProfileString(u"S", u"k", u"v", missing.c_str()));
+  EXPECT_FALSE(failing.Commit());
+}
+
 TEST_F(PrivateProfileTest, NewFile_IsWrittenAsUtf16WithByteOrderMark) {
   std::string path = Path("new.ini");
   std::u16string file = Wide(path);
