@@ -90,6 +90,9 @@ constexpr double kMaxCoordinate = 1 << 26;
 constexpr size_t kMaxRegionRects = 40000;
 // Samples of a shading's colour function.
 constexpr int kShadingSamples = 256;
+// A tiling pattern is repeated as content when its cells times the objects
+// in a cell are no more than this; beyond it the engine draws the fill.
+constexpr double kMaxPatternRepeats = 4096;
 // Engine-drawn bitmaps are made at no more than this resolution.
 constexpr int kMaxRenderDpi = 300;
 
@@ -534,6 +537,13 @@ char16_t TextUnitOf(const CFX_WideString& text) {
   return 0;
 }
 
+// Whether an image is a stencil mask (painted in the fill colour).
+bool IsStencil(const CPDF_ImageObject* image) {
+  const CPDF_Stream* stream = image->GetStream();
+  const CPDF_Dictionary* dict = stream ? stream->GetDict() : nullptr;
+  return dict && (dict->GetBoolean("ImageMask") || dict->GetBoolean("IM"));
+}
+
 // Whether a Type 3 glyph procedure starts with d1 (its glyph a shape
 // painted in the text's fill colour) rather than d0.
 bool IsShapeGlyph(CPDF_Stream* proc) {
@@ -831,6 +841,13 @@ class PageWalker {
   void WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask, const CFX_Matrix& toDevice);
   bool WriteShading(const CPDF_Object* shading, const CFX_Matrix& shadingToDevice,
                     std::vector<ClipItem> clips);
+  // A path filled with a coloured tiling pattern: the cell's content walked
+  // once for every cell the fill meets, clipped to the path and the cell's
+  // box, so the fill stays vector. False (nothing written) when the cell
+  // holds what only the engine draws, the pattern is uncoloured, or there
+  // are too many cells to repeat.
+  bool WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
+                          const CFX_Matrix& patternToDevice);
   // A picture as a side file of the job; its name.
   std::string AddPicture(const PrinterPicture& picture);
   void LineFields(const CFX_GraphStateData* state, double scale);
@@ -906,6 +923,9 @@ class PageWalker {
   std::map<std::tuple<const CPDF_Stream*, const void*, const void*>, std::unique_ptr<CPDF_Form>>
       glyphForms_;
   std::set<const CPDF_TextObject*> clipTexts_;
+  // Tiling pattern cells parsed for the walk (null: one the walk cannot
+  // repeat), by pattern stream and the colour of an uncoloured one.
+  std::map<std::pair<const CPDF_Stream*, std::vector<float>>, std::unique_ptr<CPDF_Form>> patternCells_;
 };
 
 PageCallCounts PageWalker::Run() {
@@ -1217,15 +1237,34 @@ std::vector<RECTL> PageWalker::RegionOf(const std::vector<ClipItem>& items, cons
   CFX_FxgeDevice device;
   device.Attach(&coverage);
   const CFX_Matrix shift(1, 0, 0, 1, -static_cast<float>(box.left), -static_cast<float>(box.top));
+  // Rectangles that hold every pixel of the box cut nothing; of the other
+  // paths the last one is filled into the coverage itself and only those
+  // before it become clips (each clip path costs a pass over the box).
+  std::vector<const ClipItem*> cutting;
   for (const ClipItem& item : items) {
     if (item.path.GetPointCount() == 0) return rects;
-    device.SetClip_PathFill(&item.path, &shift,
-                            item.fill == PDFFILL_WINDING ? FXFILL_WINDING : FXFILL_ALTERNATE);
+    CFX_FloatRect rect;
+    if (item.path.IsRect(nullptr, &rect)) {
+      RECTL pixels = PixelsOf(rect.left, rect.top, rect.right, rect.bottom);
+      if (pixels.left <= box.left && pixels.top <= box.top && pixels.right >= box.right &&
+          pixels.bottom >= box.bottom)
+        continue;
+    }
+    cutting.push_back(&item);
+  }
+  const ClipItem* filled = !mask && !cutting.empty() ? cutting.back() : nullptr;
+  for (const ClipItem* item : cutting) {
+    if (item == filled) break;
+    device.SetClip_PathFill(&item->path, &shift,
+                            item->fill == PDFFILL_WINDING ? FXFILL_WINDING : FXFILL_ALTERNATE);
   }
   if (mask) {
     CFX_Matrix m = *maskToDevice;
     m.Concat(shift);
     device.DrawBitmap(mask, &m, 255, 0xFF000000);
+  } else if (filled) {
+    device.DrawPath(&filled->path, &shift, nullptr, 0xFF000000, 0,
+                    filled->fill == PDFFILL_WINDING ? FXFILL_WINDING : FXFILL_ALTERNATE);
   } else {
     device.FillRect(FX_RECT(0, 0, width, height), 0xFF000000);
   }
@@ -1382,6 +1421,15 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
       patternToDevice.Concat(level.toDevice);
       const CPDF_Object* shading = dict->GetElementValue("Shading");
       if (shading && WriteShading(shading, patternToDevice, std::move(clips))) return;
+    }
+    if (dict && dict->GetInteger("PatternType") == 1 && pattern->AsStream()) {
+      CFX_Matrix patternToDevice = dict->GetMatrix("Matrix");
+      const Level& level = levels_.back();
+      if (level.holder->IsForm())
+        patternToDevice.Concat(static_cast<CPDF_Form*>(level.holder)->GetFormMatrix());
+      patternToDevice.Concat(level.toDevice);
+      if (WriteTilingPattern(obj, const_cast<CPDF_Stream*>(pattern->AsStream()), patternToDevice))
+        return;
     }
     AddFallback(obj);
     return;
@@ -1846,7 +1894,7 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
   const DevicePoint ul = Map(toDevice, 0, 1), ur = Map(toDevice, 1, 1), ll = Map(toDevice, 0, 0);
   const bool upright = std::fabs(ur.y - ul.y) < 0.01 && std::fabs(ll.x - ul.x) < 0.01 &&
                        ur.x > ul.x && ll.y > ul.y;
-  const bool stencil = dict && (dict->GetBoolean("ImageMask") || dict->GetBoolean("IM"));
+  const bool stencil = IsStencil(obj);
   if (stencil) {
     const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
     if (alpha < 0.999f || (fillColor && fillColor->IsPattern())) {
@@ -2211,6 +2259,133 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
       .Field("extents", RectText(extents));
   ClipFields(clip);
   ++counts_.gradients;
+  return true;
+}
+
+bool PageWalker::WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
+                                    const CFX_Matrix& patternToDevice) {
+  const CPDF_Dictionary* dict = pattern->GetDict();
+  const int paintType = dict->GetInteger("PaintType");
+  if (paintType != 1 && paintType != 2) return false;
+  CFX_FloatRect box = dict->GetRect("BBox");
+  box.Normalize();
+  const float xStep = std::fabs(dict->GetNumber("XStep")), yStep = std::fabs(dict->GetNumber("YStep"));
+  if (box.Width() <= 0 || box.Height() <= 0 || !(xStep > 0) || !(yStep > 0)) return false;
+  // An uncoloured cell paints in the colour given with the pattern: its
+  // content is parsed in that colour, and any colour of its own keeps it
+  // from being repeated.
+  CPDF_AllStates states;
+  const CPDF_Color* given = obj->m_ColorState.GetFillColor();
+  std::vector<float> comps;
+  if (paintType == 2) {
+    const CPDF_Array* space = given && given->GetColorSpaceObject()
+                                  ? given->GetColorSpaceObject()->GetDirect()->AsArray()
+                                  : nullptr;
+    CPDF_Object* base = space && space->GetCount() > 1 ? space->GetElementValue(1) : nullptr;
+    int count = 0;
+    const int family = base ? CPDF_Color::GetFamilyOf(base, &count) : 0;
+    if (!family || family == PDFCS_PATTERN || static_cast<int>(given->GetComps().size()) < count)
+      return false;
+    comps.assign(given->GetComps().begin(), given->GetComps().begin() + count);
+    CPDF_Color color;
+    if (family == PDFCS_DEVICEGRAY || family == PDFCS_DEVICERGB || family == PDFCS_DEVICECMYK)
+      color.SetDeviceColorSpace(family);
+    else
+      color.SetColorSpace(family, base, count);
+    color.SetValue(comps.data(), count);
+    states.m_ColorState.New();
+    states.m_ColorState.GetModify()->m_FillColor = color;
+    states.m_ColorState.GetModify()->m_StrokeColor = color;
+    states.m_GraphState.New();
+    states.m_GeneralState.New();
+    states.m_TextState.New();
+  }
+  auto found = patternCells_.find({pattern, comps});
+  if (found == patternCells_.end()) {
+    auto form = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), pattern);
+    form->ParseContent(paintType == 2 ? &states : nullptr, static_cast<int>(levels_.size()));
+    // Only paths, pictures and text of plain colours repeat as they are.
+    bool plain = true;
+    FX_POSITION pos = form->GetFirstObjectPosition();
+    while (plain && pos) {
+      const CPDF_PageObject* part = form->GetNextObject(pos);
+      if (!part) continue;
+      const int type = part->GetType();
+      const CPDF_Color* fill = part->m_ColorState.GetFillColor();
+      const CPDF_Color* stroke = part->m_ColorState.GetStrokeColor();
+      plain = (type == PDFPAGE_PATH || type == PDFPAGE_IMAGE || type == PDFPAGE_TEXT) &&
+              TransparencyOf(part) == Transparency::None && !(fill && fill->IsPattern()) &&
+              !(stroke && stroke->IsPattern());
+      if (plain && type == PDFPAGE_TEXT) {
+        const CPDF_Font* font = static_cast<const CPDF_TextObject*>(part)->GetFont();
+        plain = font && !font->IsType3Font();
+      }
+      if (plain && paintType == 2) {
+        const CPDF_Color& color = states.m_ColorState.GetObject()->m_FillColor;
+        plain = fill && *fill == color && stroke && *stroke == color &&
+                (type != PDFPAGE_IMAGE || IsStencil(static_cast<const CPDF_ImageObject*>(part)));
+      }
+    }
+    found = patternCells_.emplace(std::make_pair(pattern, comps), plain ? std::move(form) : nullptr).first;
+  }
+  CPDF_Form* cell = found->second.get();
+  if (!cell) return false;
+  // The cells that meet the fill's device area.
+  RECTL region;
+  DeviceClip clip;
+  if (!RegionOf(obj, &region, &clip)) return true;
+  const CFX_Matrix toPattern = patternToDevice.GetInverse();
+  float left = 0, right = 0, bottom = 0, top = 0;
+  const float corners[4][2] = {{static_cast<float>(region.left), static_cast<float>(region.top)},
+                               {static_cast<float>(region.right), static_cast<float>(region.top)},
+                               {static_cast<float>(region.left), static_cast<float>(region.bottom)},
+                               {static_cast<float>(region.right), static_cast<float>(region.bottom)}};
+  for (int k = 0; k < 4; ++k) {
+    float x = corners[k][0], y = corners[k][1];
+    toPattern.TransformPoint(x, y);
+    left = k ? std::min(left, x) : x;
+    right = k ? std::max(right, x) : x;
+    bottom = k ? std::min(bottom, y) : y;
+    top = k ? std::max(top, y) : y;
+  }
+  const double i0 = std::ceil((left - box.right) / xStep), i1 = std::floor((right - box.left) / xStep);
+  const double j0 = std::ceil((bottom - box.top) / yStep), j1 = std::floor((top - box.bottom) / yStep);
+  if (i1 < i0 || j1 < j0) return true;
+  // Beyond this many the repeats outweigh a drawing of the whole fill.
+  const double cells = (i1 - i0 + 1) * (j1 - j0 + 1);
+  if (cells * std::max(1, cell->CountObjects()) > kMaxPatternRepeats) return false;
+  std::vector<ClipItem> clips = ObjectClips(obj);
+  CFX_PathData fill = obj->m_Path;
+  CFX_Matrix pathToDevice = obj->m_Matrix;
+  pathToDevice.Concat(levels_.back().toDevice);
+  fill.Transform(&pathToDevice);
+  clips.push_back(ClipItem{std::move(fill), obj->m_FillType == PDFFILL_WINDING ? PDFFILL_WINDING
+                                                                               : PDFFILL_ALTERNATE});
+  // The cell's objects carry the pattern's Matrix already (it is the
+  // stream's Matrix): each cell is that space moved by its steps.
+  const CFX_Matrix matrix = dict->GetMatrix("Matrix");
+  CFX_Matrix patternOfCell = matrix.GetInverse();
+  for (double j = j0; j <= j1; ++j) {
+    for (double i = i0; i <= i1; ++i) {
+      CFX_Matrix cellToDevice(1, 0, 0, 1, static_cast<float>(i * xStep), static_cast<float>(j * yStep));
+      cellToDevice.Concat(patternToDevice);
+      Level level;
+      level.holder = cell;
+      level.toDevice = patternOfCell;
+      level.toDevice.Concat(cellToDevice);
+      level.toParent = level.toDevice;
+      level.toParent.Concat(levels_.back().toDevice.GetInverse());
+      level.clips = clips;
+      CFX_PathData cellBox;
+      cellBox.AppendRect(box.left, box.bottom, box.right, box.top);
+      cellBox.Transform(&cellToDevice);
+      level.clips.push_back(ClipItem{std::move(cellBox), PDFFILL_WINDING});
+      levels_.push_back(std::move(level));
+      WalkLevel();
+      levels_.pop_back();
+    }
+  }
+  ++counts_.paths;
   return true;
 }
 

@@ -1106,6 +1106,70 @@ TEST_F(PrintDocumentTest, TransparencyIsDrawnOnlyWhereItIsNeeded) {
   }
 }
 
+// A path filled with a coloured tiling pattern prints as its cells' own
+// vector content, clipped to the path and each cell's box (also through a
+// turned pattern matrix, inside a scaled form, with a cell that reaches
+// beyond its box, and with steps far larger than the page), an uncoloured
+// one in the colour given with it; cells too many to repeat are drawn by
+// the engine.
+// Every case draws like its input.
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST_F(PrintDocumentTest, TilingPatternsPrintAsTheirCells) {
+  for (const char* tool : {"gs", "mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  auto pattern = [](const std::string& extra, const std::string& cell) {
+    return StreamObject("/Type /Pattern /PatternType 1 /TilingType 1 /Resources << >> " + extra, cell);
+  };
+  const std::string squares = "0 0.5 0 rg 0 0 18 18 re f 1 0 0 RG 2 w 6 6 m 30 30 l S";
+  const std::string fill = "q /Pattern cs /P scn 24 24 216 168 re f Q 0 G 36 36 m 252 216 l S";
+  struct Case {
+    const char* name;
+    std::string content, resources;
+    std::vector<std::string> objects;
+    bool vector;  // printed without pictures
+  };
+  const Case cases[] = {
+      {"cells of paths, one reaching beyond its box", fill, "/Pattern << /P 5 0 R >>",
+       {pattern("/PaintType 1 /BBox [0 0 24 24] /XStep 36 /YStep 30", squares)}, true},
+      {"turned pattern matrix", fill, "/Pattern << /P 5 0 R >>",
+       {pattern("/PaintType 1 /BBox [0 0 24 24] /XStep 36 /YStep 30 /Matrix [0 1 -1 0 12 6]",
+                squares)},
+       true},
+      {"steps beyond the page", fill, "/Pattern << /P 5 0 R >>",
+       {pattern("/PaintType 1 /BBox [0 0 400 400] /XStep 90000 /YStep 90000", "0 0 1 rg 30 30 120 60 re f")},
+       true},
+      {"in a scaled form", "q 1 0 0 1 12 12 cm /Fm Do Q", "/XObject << /Fm 6 0 R >>",
+       {pattern("/PaintType 1 /BBox [0 0 24 24] /XStep 36 /YStep 30", squares),
+        StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 150 150] /Matrix [1.5 0 0 1.5 0 0] "
+                     "/Resources << /Pattern << /P 5 0 R >> >>",
+                     "q /Pattern cs /P scn 6 6 120 90 re f Q")},
+       true},
+      {"uncoloured", "q /Cs cs 0 0 1 /P scn 24 24 216 168 re f Q",
+       "/Pattern << /P 5 0 R >> /ColorSpace << /Cs [/Pattern /DeviceRGB] >>",
+       {pattern("/PaintType 2 /BBox [0 0 24 24] /XStep 36 /YStep 30", "0 0 18 18 re f 2 w 6 6 m 30 30 l S")},
+       true},
+      {"too many cells", fill, "/Pattern << /P 5 0 R >>",
+       {pattern("/PaintType 1 /BBox [0 0 24 24] /XStep 24 /YStep 24", Repeat("1 0 0 rg 0 0 18 18 re f ", 70))},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = dir_.Child("tiling.pdf"), output = dir_.Child("tiling-out.pdf");
+    WriteAll(input, OnePage("0 0 288 240", c.content, c.resources, c.objects));
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    // An engine drawing is a picture of the printer's pixels: resampled at
+    // 72 dpi, each of its edges blurs over a pixel.
+    for (const char* tool : {"gs", "mutool", "pdftoppm"})
+      EXPECT_LT(Compare(input, output, tool).off, c.vector ? 0.01 : 0.1) << tool;
+    EXPECT_EQ(ListImages(output).empty(), c.vector);
+  }
+}
+
 // Pictures reach the file in their own colour space, bit depth and
 // compression: CMYK (raw and JPEG) stays CMYK, a 1-bit picture stays 1-bit,
 // a profile stays with its picture, lossless pictures stay lossless; and
