@@ -386,6 +386,62 @@ TEST(Type1Subsetter, SourcesOfEveryKindOpen) {
   }
 }
 
+// As a PDF font file holds it: the private part in binary, its first byte
+// neither a blank nor a hexadecimal digit; subroutines that no kept glyph
+// reaches (directly, through another subroutine, or for hint replacement)
+// are left out, 0 to 3 stay; the glyphs draw as before.
+TEST(Type1Subsetter, BinaryFormKeepsOnlyTheSubroutinesKeptGlyphsCall) {
+  using namespace font_test;
+  Type1Spec spec;
+  spec.glyphs = StandardTestGlyphs(0);
+  // Subrs 0-3 as fonts have them; 4 draws a box and calls 5; 6 a bar;
+  // 7 replaces hints; 8 draws a square nobody calls.
+  const std::vector<int> box = {100, 0, kRMoveTo, 400, 0, kRLineTo, 0, 600, kRLineTo, kClosePath, 5, kCallSubr, kReturn};
+  spec.subrs = {{3, 0, kCallOtherSubr, kReturn}, {0, 1, kCallOtherSubr, kReturn}, {0, 2, kCallOtherSubr, kReturn},
+                {kReturn}, box, {50, 50, kRMoveTo, 10, 0, kRLineTo, kClosePath, kReturn},
+                {200, 0, kRMoveTo, 100, 0, kRLineTo, 0, 700, kRLineTo, kClosePath, kReturn},
+                {0, 0, kRMoveTo, kReturn},
+                {100, 100, kRMoveTo, 800, 0, kRLineTo, 0, 800, kRLineTo, kClosePath, kReturn}};
+  spec.glyphs.push_back({"D", {0, 600, kHsbw, 4, kCallSubr, kEndChar}});
+  spec.glyphs.push_back({"E", {0, 600, kHsbw, 7, 1, 3, kCallOtherSubr, kPop, kCallSubr, 6, kCallSubr, kEndChar}});
+  spec.glyphs.push_back({"F", {0, 600, kHsbw, 8, kCallSubr, kEndChar}});
+  spec.hexEexec = false;
+  const std::vector<uint8_t> font = MakeType1(spec);
+  Type1Subsetter subsetter = OpenType1(font);
+  const uint32_t d = RecordOf(subsetter, "D"), e = RecordOf(subsetter, "E");
+  subsetter.AddGlyph(d);
+  subsetter.AddGlyph(e);
+  subsetter.SetOutputForm(Type1Subsetter::kBinary);
+  ASSERT_EQ(subsetter.Build(), 0);
+  const std::vector<uint8_t>& out = subsetter.GetOutput();
+  const uint32_t l1 = subsetter.GetLength1(), l2 = subsetter.GetLength2();
+  ASSERT_EQ(l1 + l2 + subsetter.GetLength3(), out.size());
+  const std::string text(out.begin(), out.end());
+  EXPECT_EQ(text.substr(l1 - 18, 18), "currentfile eexec\n");
+  EXPECT_EQ(out[l1], 0x80);
+  // The private part decrypted: each subroutine's length.
+  std::string plain;
+  uint16_t r = 55665;
+  for (uint32_t i = l1; i < l1 + l2; ++i) {
+    plain.push_back(static_cast<char>(out[i] ^ (r >> 8)));
+    r = static_cast<uint16_t>((out[i] + r) * 52845 + 22719);
+  }
+  auto length = [&](int n) {
+    const size_t at = plain.find("dup " + std::to_string(n) + " ");
+    return at == std::string::npos ? -1 : std::atoi(plain.c_str() + at + 4 + std::to_string(n).size());
+  };
+  for (int kept : {0, 1, 2, 4, 5, 6, 7}) EXPECT_GT(length(kept), 5) << kept;
+  EXPECT_EQ(length(3), 5) << "an empty subroutine as fonts have it";
+  EXPECT_EQ(length(8), -1) << "left out";
+  EXPECT_NE(plain.find("/Subrs 8 array"), std::string::npos);
+  FreeTypeFace sourceFace(font), subsetFace(out);
+  ASSERT_TRUE(subsetFace.get());
+  EXPECT_EQ(GlyphNames(out), (std::vector<std::string>{".notdef", "D", "E"}));
+  EXPECT_EQ(subsetFace.Outline(1), sourceFace.Outline(d));
+  EXPECT_EQ(subsetFace.Outline(2), sourceFace.Outline(e));
+  EXPECT_FALSE(subsetFace.Outline(1).empty());
+}
+
 TEST(Type1Subsetter, DamagedFontsFailInsideTheirBytes) {
   font_test::Type1Spec spec;
   spec.glyphs = font_test::StandardTestGlyphs(1);

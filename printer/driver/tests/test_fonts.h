@@ -52,6 +52,10 @@ constexpr int kRLineTo = -1000 - 5;
 constexpr int kClosePath = -1000 - 9;
 constexpr int kEndChar = -1000 - 14;
 constexpr int kSeac = -1000 - 32 - 6;
+constexpr int kCallSubr = -1000 - 10;
+constexpr int kReturn = -1000 - 11;
+constexpr int kCallOtherSubr = -1000 - 32 - 16;
+constexpr int kPop = -1000 - 32 - 17;
 
 struct Type1Spec {
   std::vector<Type1Glyph> glyphs;  // in CharStrings order
@@ -59,6 +63,7 @@ struct Type1Spec {
   bool hexEexec = true;            // text form with a hexadecimal private part
   bool binarySegments = false;     // PFB segments instead of the text form
   bool trailer = true;             // 512 zeros and cleartomark
+  std::vector<std::vector<int>> subrs;  // the Subrs array (programs as for glyphs)
 };
 // The glyphs .notdef, A, e, acute and eacute (eacute a seac of e and
 // acute), with .notdef at `notdefPosition`.

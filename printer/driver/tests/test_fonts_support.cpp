@@ -329,7 +329,15 @@ std::vector<uint8_t> MakeType1(const Type1Spec& spec) {
   auto text = [&](const std::string& s) { priv.insert(priv.end(), s.begin(), s.end()); };
   text("dup /Private 8 dict dup begin\n/RD {string currentfile exch readstring pop} executeonly def\n"
        "/ND {noaccess def} executeonly def\n/NP {noaccess put} executeonly def\n"
-       "/BlueValues [] def\n/MinFeature {16 16} def\n/password 5839 def\n/Subrs 0 array ND\n");
+       "/BlueValues [] def\n/MinFeature {16 16} def\n/password 5839 def\n");
+  text("/Subrs " + std::to_string(spec.subrs.size()) + " array\n");
+  for (size_t i = 0; i < spec.subrs.size(); ++i) {
+    const std::vector<uint8_t> cs = charstring(spec.subrs[i]);
+    text("dup " + std::to_string(i) + " " + std::to_string(cs.size()) + " RD ");
+    priv.insert(priv.end(), cs.begin(), cs.end());
+    text(" NP\n");
+  }
+  text("ND\n");
   const int declared = spec.declaredCount >= 0 ? spec.declaredCount : static_cast<int>(spec.glyphs.size());
   text("2 index /CharStrings " + std::to_string(declared) + " dict dup begin\n");
   for (const Type1Glyph& g : spec.glyphs) {
