@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 
 #include "printer/driver/CFXC_CIDEmbedFont.h"
 #include "printer/driver/CFXC_Font.h"
@@ -368,45 +369,41 @@ int CFXC_CIDEmbedOTFont::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount
   *byteCount = 2;
   if (IsNegative(glyph)) return -1;
   *width = PrepareGlyph(glyph);
-  if (unicode != 0) m_Drawn.emplace(glyph, unicode);
+  auto [drawn, added] = m_Drawn.emplace(glyph, unicode);
+  if (!added && drawn->second == 0) drawn->second = unicode;
   return static_cast<int>(glyph);
 }
 
 void CFXC_CIDEmbedOTFont::WriteFont() {
   FT_Face face = m_pOwner->GetFace();
+  // Widths and characters of the glyphs drawn, in index order: the others
+  // are never shown, whatever the whole program holds.
+  std::map<HGLYPH, FX_WCHAR> drawn(m_Drawn.begin(), m_Drawn.end());
   std::unordered_map<HGLYPH, size_t> entryOf;
   if (face) {
-    // Every glyph that loads, in index order. A CID-keyed program is indexed
-    // by CIDs, which may leave gaps: glyphs drawn past the font's count are
-    // tried too.
-    HGLYPH last = face->num_glyphs > 0 ? static_cast<HGLYPH>(face->num_glyphs - 1) : 0;
-    for (const auto& drawn : m_Drawn) last = std::max(last, drawn.first);
-    const bool gaps = FT_IS_CID_KEYED(face);
-    for (HGLYPH g = 1; g <= last && g < 0x10000; ++g) {
-      if (FT_Load_Glyph(face, g, FT_LOAD_NO_SCALE) != 0) {
-        if (gaps) continue;
-        break;
-      }
+    for (const auto& [glyph, unicode] : drawn) {
+      if (glyph == 0 || glyph >= 0x10000 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) continue;
       const int width = m_pOwner->Scale(static_cast<int>(face->glyph->metrics.horiAdvance));
-      entryOf[g] = m_Entries.size();
-      m_Entries.push_back(Entry{static_cast<int32_t>(g), static_cast<int32_t>(g), 0, width});
+      entryOf[glyph] = m_Entries.size();
+      m_Entries.push_back(Entry{static_cast<int32_t>(glyph), static_cast<int32_t>(glyph), 0, width});
     }
+    // Glyphs drawn without a character take the one the character map gives them.
     FT_UInt glyph = 0;
     FT_ULong c = FT_Get_First_Char(face, &glyph);
     while (glyph != 0) {
       auto it = entryOf.find(glyph);
       if (c <= 0xFFFF && it != entryOf.end()) {
-        m_Entries[it->second].unicode = static_cast<int32_t>(c);
+        if (m_Entries[it->second].unicode == 0) m_Entries[it->second].unicode = static_cast<int32_t>(c);
         m_ByUnicode[static_cast<FX_WCHAR>(c)] = it->second;
       }
       c = FT_Get_Next_Char(face, c, &glyph);
     }
   }
   // What a glyph was drawn for names it, over what the character map says.
-  for (const auto& drawn : m_Drawn) {
-    auto it = entryOf.find(drawn.first);
-    if (it != entryOf.end()) m_Entries[it->second].unicode = drawn.second;
-    if (drawn.first == 0) m_Entries[0].unicode = drawn.second;
+  for (const auto& [glyph, unicode] : drawn) {
+    auto it = entryOf.find(glyph);
+    if (it != entryOf.end() && unicode != 0) m_Entries[it->second].unicode = unicode;
+    if (glyph == 0 && unicode != 0) m_Entries[0].unicode = unicode;
   }
   CFXC_CIDEmbedSubFont::WriteFont();
 }

@@ -152,7 +152,8 @@ class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
  private:
   std::vector<uint8_t> m_Program;
   std::string m_ProgramSubtype;
-  // Characters drawn with each glyph (they name it in ToUnicode).
+  // The glyphs drawn and their characters (0: none given; they name the
+  // glyph in ToUnicode).
   std::unordered_map<HGLYPH, FX_WCHAR> m_Drawn;
 };
 

@@ -185,8 +185,14 @@ TEST(EmbeddedFonts, OpenTypeCffFontsGoInWholeFromPdf16) {
     EXPECT_NE(Value(e.descriptor, "/FontFile3"), "");
     EXPECT_EQ(Value(e.program.dict, "/Subtype"), "/OpenType");
     EXPECT_EQ(Inflate(e.program.data), std::string(otf.begin(), otf.end()));
-    // Every glyph of the font is named (most of them in ranges).
-    EXPECT_GT(Count(e.toUnicode, "beginbfrange"), 0);
+    // The glyphs drawn are named and measured, the font's others not: the
+    // five letters (and .notdef) each have one width and one character.
+    EXPECT_EQ(Count(e.toUnicode, "<004C>") + Count(e.toUnicode, "<0069>") + Count(e.toUnicode, "<0067>") +
+                  Count(e.toUnicode, "<006E>") + Count(e.toUnicode, "<0065>"),
+              5)
+        << e.toUnicode;
+    EXPECT_EQ(Count(e.toUnicode, "beginbfrange"), 0);
+    EXPECT_LT(Value(e.cid, "/W").size(), 60u) << Value(e.cid, "/W");
     EXPECT_TRUE(job.session.sink.messages.empty());
   }
   {
