@@ -324,10 +324,17 @@ CFX_ByteString CPDF_StreamContentParser::GetName(int fromEnd) const {
 }
 
 CPDF_Object* CPDF_StreamContentParser::FindResource(const char* type, const CFX_ByteString& name) const {
+  // The backend keeps the first 127 bytes of longer names in dictionaries.
+  constexpr int kKeptNameBytes = 127;
   for (CPDF_Dictionary* pRes : {m_pResources, m_pPageResources}) {
     if (!pRes) continue;
     CPDF_Dictionary* pSub = pRes->GetDict(type);
-    if (pSub && pSub->KeyExist(name.c_str())) return pSub->GetElementValue(name.c_str());
+    if (!pSub) continue;
+    if (pSub->KeyExist(name.c_str())) return pSub->GetElementValue(name.c_str());
+    if (name.GetLength() > kKeptNameBytes) {
+      const CFX_ByteString kept = name.Left(kKeptNameBytes);
+      if (pSub->KeyExist(kept.c_str())) return pSub->GetElementValue(kept.c_str());
+    }
   }
   return nullptr;
 }

@@ -102,6 +102,21 @@ TEST(ContentParser, TextItemsPositionsAndState) {
   EXPECT_FLOAT_EQ(d->m_PosX, 122.5f);
 }
 
+// A resource name longer than the backend keeps in its dictionaries (127
+// bytes) still finds its resource, so the text keeps its font.
+TEST(ContentParser, LongResourceNamesFindTheirResources) {
+  std::string name;
+  for (int i = 0; name.size() < 160; ++i) name += "Long#20name" + std::to_string(i);
+  auto parser = Open(OnePage("BT /" + name + " 10 Tf 100 700 Td (A) Tj ET",
+                             "<< /Font << /" + name + " << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >> >>"));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  ASSERT_EQ(page->CountObjects(), 1);
+  auto* t = static_cast<CPDF_TextObject*>(page->GetObjectByIndex(0));
+  EXPECT_NE(t->GetFont(), nullptr);
+  EXPECT_NE(t->m_TextState.GetObject()->m_pFontDict, nullptr);
+}
+
 TEST(ContentParser, TextMatrixIncludesCurrentTransformation) {
   auto parser = Open(OnePage("2 0 0 2 0 0 cm BT /F1 10 Tf 5 6 Td (A) Tj T* (B) ' ET", kFontRes));
   ASSERT_TRUE(parser);
