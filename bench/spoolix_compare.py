@@ -20,7 +20,7 @@ With --folder every PDF of the folder is printed once by spoolix-spool and once 
 pdfwrite, and each output is held against its source: time, size, word F1 of its text against
 the source's (pdftotext), and the share of pixels of page 1 at 72 dpi that differ from the
 source's by more than 32 in any channel, as drawn by `mutool draw`, `pdftoppm` and Ghostscript
-(one renderer alone misses colour faults). The summary gives the median time ratio to
+(one renderer alone misses colour faults), each drawing the crop box. The summary gives the median time ratio to
 Ghostscript, the worst file, the median size ratio, the files whose F1 is below Ghostscript's,
 the files Ghostscript prints and spoolix-spool does not (apart from those where Ghostscript only
 writes a blank page, as it does for files it cannot read), and the files drawn off by more than 1 %;
@@ -142,13 +142,16 @@ def word_f1(source, output):
 
 
 def render_page1(renderer, pdf, ppm, timeout):
-    """Page 1 at 72 dpi as a binary PPM; False when the renderer cannot draw it."""
+    """Page 1 at 72 dpi as a binary PPM; False when the renderer cannot draw it. Every
+    renderer draws the crop box, as viewers show a page and printers print it (pdftoppm and
+    Ghostscript draw the media box unless told)."""
     if renderer == "mutool":
         argv = ["mutool", "draw", "-q", "-r", "72", "-c", "rgb", "-o", ppm, pdf, "1"]
     elif renderer == "pdftoppm":
-        argv = ["pdftoppm", "-q", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf, ppm[:-4]]
+        argv = ["pdftoppm", "-q", "-cropbox", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf,
+                ppm[:-4]]
     else:
-        argv = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r72",
+        argv = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r72", "-dUseCropBox",
                 "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=" + ppm, pdf]
     try:
         subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout,
