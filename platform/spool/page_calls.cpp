@@ -841,11 +841,15 @@ class PageWalker {
   void WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask, const CFX_Matrix& toDevice);
   bool WriteShading(const CPDF_Object* shading, const CFX_Matrix& shadingToDevice,
                     std::vector<ClipItem> clips);
-  // A path filled with a coloured tiling pattern: the cell's content walked
-  // once for every cell the fill meets, clipped to the path and the cell's
-  // box, so the fill stays vector. False (nothing written) when the cell
-  // holds what only the engine draws, the pattern is uncoloured, or there
-  // are too many cells to repeat.
+  // The matrix from a pattern's space to the device, where the current
+  // level uses it.
+  CFX_Matrix PatternToDevice(const CPDF_Dictionary* pattern) const;
+  // A path filled with a tiling pattern: the cell's content walked once for
+  // every cell the fill meets, clipped to the path and the cell's box, so
+  // the fill stays vector (an uncoloured cell in the colour given with it).
+  // False (nothing written) when the cell holds what only the engine draws
+  // or a colour of its own in an uncoloured pattern, or there are too many
+  // cells to repeat.
   bool WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,
                           const CFX_Matrix& patternToDevice);
   // A picture as a side file of the job; its name.
@@ -1388,6 +1392,16 @@ void PageWalker::LineFields(const CFX_GraphStateData* state, double scale) {
       .Field("miter", Num(state->m_MiterLimit));
 }
 
+CFX_Matrix PageWalker::PatternToDevice(const CPDF_Dictionary* pattern) const {
+  // Pattern space maps into the default space of the content that uses it:
+  // the form's space (its Matrix applied) or the page's.
+  CFX_Matrix toDevice = pattern->GetMatrix("Matrix");
+  const Level& level = levels_.back();
+  if (level.holder->IsForm()) toDevice.Concat(static_cast<CPDF_Form*>(level.holder)->GetFormMatrix());
+  toDevice.Concat(level.toDevice);
+  return toDevice;
+}
+
 void PageWalker::WritePath(CPDF_PathObject* obj) {
   const bool fill = obj->m_FillType != PDFFILL_NONE;
   const bool stroke = obj->m_bStroke != FALSE;
@@ -1412,25 +1426,12 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
       clips.push_back(ClipItem{std::move(device), obj->m_FillType == PDFFILL_WINDING
                                                       ? PDFFILL_WINDING
                                                       : PDFFILL_ALTERNATE});
-      // Pattern space maps into the default space of the content that uses
-      // it: the form's space (its Matrix applied) or the page's.
-      CFX_Matrix patternToDevice = dict->GetMatrix("Matrix");
-      const Level& level = levels_.back();
-      if (level.holder->IsForm())
-        patternToDevice.Concat(static_cast<CPDF_Form*>(level.holder)->GetFormMatrix());
-      patternToDevice.Concat(level.toDevice);
       const CPDF_Object* shading = dict->GetElementValue("Shading");
-      if (shading && WriteShading(shading, patternToDevice, std::move(clips))) return;
+      if (shading && WriteShading(shading, PatternToDevice(dict), std::move(clips))) return;
     }
-    if (dict && dict->GetInteger("PatternType") == 1 && pattern->AsStream()) {
-      CFX_Matrix patternToDevice = dict->GetMatrix("Matrix");
-      const Level& level = levels_.back();
-      if (level.holder->IsForm())
-        patternToDevice.Concat(static_cast<CPDF_Form*>(level.holder)->GetFormMatrix());
-      patternToDevice.Concat(level.toDevice);
-      if (WriteTilingPattern(obj, const_cast<CPDF_Stream*>(pattern->AsStream()), patternToDevice))
-        return;
-    }
+    if (dict && dict->GetInteger("PatternType") == 1 && pattern->AsStream() &&
+        WriteTilingPattern(obj, const_cast<CPDF_Stream*>(pattern->AsStream()), PatternToDevice(dict)))
+      return;
     AddFallback(obj);
     return;
   }
