@@ -360,6 +360,33 @@ bool BuildPath(PATHOBJ* ppo, CFX_PathData* out) {
   return true;
 }
 
+// The pixels an upright rectangle covers, as the rasteriser finds them
+// without smoothing: a pixel is painted when the rectangle covers at least
+// half of it (its overlaps across and down, in 1/256 pixel, multiplied), so
+// the coverage is written row by row instead of rasterised. False for other
+// paths.
+bool RectangleCoverage(const CFX_PathData& path, const RECTL& area, CFX_DIBitmap* mask) {
+  CFX_FloatRect rect;
+  if (!path.IsRect(nullptr, &rect)) return false;
+  auto fixed = [](double v) { return static_cast<long long>(v < 0 ? v * 256 - 0.5 : v * 256 + 0.5); };
+  const long long left = fixed(rect.left - area.left), right = fixed(rect.right - area.left);
+  const long long top = fixed(rect.bottom - area.top), bottom = fixed(rect.top - area.top);
+  const int width = mask->GetWidth(), height = mask->GetHeight();
+  auto overlap = [](long long from, long long to, int pixel) {
+    return std::clamp<long long>(std::min(to, (pixel + 1) * 256LL) - std::max(from, pixel * 256LL), 0, 256);
+  };
+  // Columns by their overlap: only the two edge columns differ from 256.
+  std::vector<long long> across(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) across[static_cast<size_t>(x)] = overlap(left, right, x);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = mask->GetScanline(y);
+    const long long down = overlap(top, bottom, y);
+    for (int x = 0; x < width; ++x)
+      row[x] = across[static_cast<size_t>(x)] * down >= 32768 ? 0xFF : 0;
+  }
+  return true;
+}
+
 // The pixels a path covers (more than half), painted by `paint` inside the
 // clip. `stroke` strokes instead of filling.
 template <typename Paint>
@@ -375,13 +402,15 @@ void CoverPath(const Target& target, CLIPOBJ* pco, const CFX_PathData& path,
   if (parts.empty()) return;
   CFX_DIBitmap mask;
   if (!mask.Create(area.right - area.left, area.bottom - area.top, FXDIB_8bppMask)) return;
-  CFX_RenderDevice device;
-  if (!device.Attach(&mask)) return;
-  CFX_Matrix shift(1, 0, 0, 1, static_cast<float>(-area.left), static_cast<float>(-area.top));
-  if (stroke) {
-    device.DrawPath(&path, &shift, stroke, 0, 0xFF000000, FXFILL_NOPATHSMOOTH);
-  } else {
-    device.DrawPath(&path, &shift, nullptr, 0xFF000000, 0, fillMode | FXFILL_NOPATHSMOOTH);
+  if (stroke || !RectangleCoverage(path, area, &mask)) {
+    CFX_RenderDevice device;
+    if (!device.Attach(&mask)) return;
+    CFX_Matrix shift(1, 0, 0, 1, static_cast<float>(-area.left), static_cast<float>(-area.top));
+    if (stroke) {
+      device.DrawPath(&path, &shift, stroke, 0, 0xFF000000, FXFILL_NOPATHSMOOTH);
+    } else {
+      device.DrawPath(&path, &shift, nullptr, 0xFF000000, 0, fillMode | FXFILL_NOPATHSMOOTH);
+    }
   }
   for (const RECTL& part : parts) {
     for (LONG y = part.top; y < part.bottom; ++y) {

@@ -433,6 +433,38 @@ TEST(EngineRendering, GradientsLinesPathsAndText) {
   }
 }
 
+// An upright rectangle is filled from its edges without rasterising: every
+// pixel comes out as the rasteriser paints the same rectangle given as a
+// general path (a fifth corner on one of its sides), fractional edges,
+// corners and slivers thinner than a pixel included.
+TEST(EngineRendering, RectanglesFillTheirPixelsAsGeneralPathsDo) {
+  BrushObject brush(0x000000);
+  uint32_t seed = 12345;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<LONG>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  for (int round = 0; round < 200; ++round) {
+    // Corners in 1/16 pixel, some beyond the surface, some slivers.
+    const LONG x0 = next(24 * 16) - 32, y0 = next(24 * 16) - 32;
+    const LONG x1 = x0 + (round % 4 == 0 ? next(24) + 1 : next(16 * 16) + 1);
+    const LONG y1 = y0 + (round % 5 == 0 ? next(24) + 1 : next(16 * 16) + 1);
+    PathObject rectangle, general;
+    rectangle.AddRecord(PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE,
+                        {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    general.AddRecord(PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE,
+                      {{x0, y0}, {(x0 + x1) / 2, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    Canvas fast(24, 24), slow(24, 24);
+    EXPECT_TRUE(EngFillPath(fast.so(), &rectangle, nullptr, &brush, nullptr, R2_COPYPEN, FP_WINDINGMODE));
+    EXPECT_TRUE(EngFillPath(slow.so(), &general, nullptr, &brush, nullptr, R2_COPYPEN, FP_WINDINGMODE));
+    for (LONG y = 0; y < 24; ++y) {
+      for (LONG x = 0; x < 24; ++x)
+        ASSERT_EQ(fast.At(x, y), slow.At(x, y)) << "pixel " << x << "," << y << " of " << x0 << "," << y0
+                                                << " - " << x1 << "," << y1 << " (1/16 pixel)";
+    }
+  }
+}
+
 TEST(EngineRendering, TextOutDrawsGlyphOutlines) {
   ASSERT_TRUE(fvtest::NeedPackage("fonts-liberation2"));
   std::ifstream file("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
