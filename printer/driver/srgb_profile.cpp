@@ -63,7 +63,7 @@ std::string Build() {
     uint32_t size;
   };
   ProfileBuilder data;  // tag data, positioned after header and table
-  const uint32_t kTagCount = 17;
+  const uint32_t kTagCount = 9;
   const uint32_t base = 128 + 4 + kTagCount * 12;
   std::vector<Tag> tags;
   auto begin = [&](const char* sig) { tags.push_back(Tag{sig, base + static_cast<uint32_t>(data.Size()), 0}); };
@@ -72,19 +72,16 @@ std::string Build() {
     data.Align();
   };
 
-  begin("cprt");
-  data.Sig("text");
-  data.U32(0);
-  data.Bytes().append("No copyright: this profile is free to use.", 43);
-  end();
   begin("desc");
   Description(data, "sRGB IEC61966-2.1");
   end();
+  begin("cprt");
+  data.Sig("text");
+  data.U32(0);
+  data.Bytes().append("No copyright", 13);
+  end();
   begin("wtpt");
   XyzTag(data, 0.95045, 1.0, 1.08905);
-  end();
-  begin("bkpt");
-  XyzTag(data, 0, 0, 0);
   end();
   begin("rXYZ");
   XyzTag(data, 0.4360747, 0.2225045, 0.0139322);
@@ -95,46 +92,15 @@ std::string Build() {
   begin("bXYZ");
   XyzTag(data, 0.1430804, 0.0606169, 0.7141733);
   end();
-  begin("dmnd");
-  Description(data, "IEC http://www.iec.ch");
-  end();
-  begin("dmdd");
-  Description(data, "IEC 61966-2.1 Default RGB colour space - sRGB");
-  end();
-  begin("vued");
-  Description(data, "Reference Viewing Condition in IEC61966-2.1");
-  end();
-  begin("view");
-  data.Sig("view");
-  data.U32(0);
-  data.Xyz(19.6445, 20.3718, 16.8089);  // illuminant
-  data.Xyz(3.92889, 4.07439, 3.36179);  // surround
-  data.U32(1);                          // D50
-  end();
-  begin("lumi");
-  XyzTag(data, 76.03647, 80.0, 87.12462);
-  end();
-  begin("meas");
-  data.Sig("meas");
-  data.U32(0);
-  data.U32(1);        // CIE 1931 standard observer
-  data.Xyz(0, 0, 0);  // backing
-  data.U32(0);        // geometry unknown
-  data.U32(0x28F);    // flare 1 %
-  data.U32(2);        // D65
-  end();
-  begin("tech");
-  data.Sig("sig ");
-  data.U32(0);
-  data.Sig("CRT ");
-  end();
-  // One tone curve shared by the three channels: the sRGB transfer function.
+  // One tone curve shared by the three channels: the sRGB transfer function
+  // sampled at FXC_SRGB_CURVE_POINTS points. Interpolated linearly, it gives
+  // every 8-bit value back unchanged through the exact inverse.
   begin("rTRC");
   data.Sig("curv");
   data.U32(0);
-  data.U32(1024);
-  for (int i = 0; i < 1024; ++i) {
-    const double v = i / 1023.0;
+  data.U32(FXC_SRGB_CURVE_POINTS);
+  for (uint32_t i = 0; i < FXC_SRGB_CURVE_POINTS; ++i) {
+    const double v = i / static_cast<double>(FXC_SRGB_CURVE_POINTS - 1);
     const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     data.U16(static_cast<uint16_t>(std::lround(linear * 65535.0)));
   }

@@ -1,12 +1,17 @@
 #pragma once
 
-// The colour profile every page's colour space refers to: the sRGB
-// IEC 61966-2.1 display profile (ICC version 2, 3144 bytes), built from the
-// standard's published values.
+// The colour profile every page's colour space refers to: an sRGB
+// IEC 61966-2.1 display profile (ICC version 2) built from the standard's
+// published values. It holds only the tags a matrix/curve display profile
+// needs and a short tone curve, so every printed file carries a few hundred
+// bytes of profile instead of three kilobytes.
 
+#include <cstdint>
 #include <string>
 
-constexpr size_t FXC_SRGB_PROFILE_SIZE = 3144;
+// Points of the tone curve: enough that every 8-bit value survives the curve
+// and the exact sRGB inverse unchanged.
+constexpr uint32_t FXC_SRGB_CURVE_POINTS = 64;
 
 // The profile's bytes (built once, then kept).
 const std::string& GetSRGBProfile();

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <regex>
 
 #include "printer/core/settings_names.h"
@@ -165,15 +168,47 @@ TEST(PdfObjects, SerialFormsAndKeyOrder) {
   EXPECT_EQ(Serialized(&dict), "<<\n>>\n");
 }
 
-TEST(PdfObjects, ProfileIsTheStandardSize) {
-  const std::string& profile = GetSRGBProfile();
-  ASSERT_EQ(profile.size(), FXC_SRGB_PROFILE_SIZE);
-  EXPECT_EQ(profile.substr(36, 4), "acsp");
-  EXPECT_EQ(profile.substr(12, 12), "mntrRGB XYZ ");
-  const uint32_t declared = (static_cast<uint8_t>(profile[0]) << 24) |
-                            (static_cast<uint8_t>(profile[1]) << 16) |
-                            (static_cast<uint8_t>(profile[2]) << 8) | static_cast<uint8_t>(profile[3]);
-  EXPECT_EQ(declared, 3144u);
+// The page profile is a well-formed ICC v2 display profile whose tags lie in
+// it, and its tone curve gives every 8-bit value back through the exact sRGB
+// inverse.
+TEST(PdfObjects, ProfileIsACompleteSRGBDisplayProfile) {
+  const std::string& p = GetSRGBProfile();
+  auto u32 = [&](size_t at) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(p[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(p[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(p[at + 2])) << 8) | static_cast<uint8_t>(p[at + 3]);
+  };
+  ASSERT_GE(p.size(), 132u);
+  EXPECT_EQ(u32(0), p.size());
+  EXPECT_LT(p.size(), 1024u);
+  EXPECT_EQ(u32(8), 0x02100000u);
+  EXPECT_EQ(p.substr(36, 4), "acsp");
+  EXPECT_EQ(p.substr(12, 12), "mntrRGB XYZ ");
+  std::map<std::string, std::pair<uint32_t, uint32_t>> tags;
+  for (uint32_t i = 0, n = u32(128); i < n; ++i) {
+    const size_t at = 132 + i * 12;
+    tags[p.substr(at, 4)] = {u32(at + 4), u32(at + 8)};
+    EXPECT_LE(u32(at + 4) + u32(at + 8), p.size()) << p.substr(at, 4);
+  }
+  for (const char* required : {"desc", "cprt", "wtpt", "rXYZ", "gXYZ", "bXYZ", "rTRC", "gTRC", "bTRC"})
+    EXPECT_TRUE(tags.count(required)) << required;
+  ASSERT_TRUE(tags.count("rTRC"));
+  const uint32_t curve = tags["rTRC"].first;
+  ASSERT_EQ(p.substr(curve, 4), "curv");
+  const uint32_t points = u32(curve + 8);
+  ASSERT_GE(points, 2u);
+  ASSERT_EQ(tags["rTRC"].second, 12 + 2 * points);
+  auto sample = [&](uint32_t i) {
+    return ((static_cast<uint8_t>(p[curve + 12 + 2 * i]) << 8) | static_cast<uint8_t>(p[curve + 13 + 2 * i])) /
+           65535.0;
+  };
+  for (int v = 0; v < 256; ++v) {
+    const double x = v / 255.0 * (points - 1);
+    const uint32_t i = std::min(static_cast<uint32_t>(x), points - 2);
+    const double linear = sample(i) + (sample(i + 1) - sample(i)) * (x - i);
+    const double back = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    EXPECT_EQ(std::lround(back * 255), v);
+  }
 }
 
 // The minimal document, byte for byte except the creation date.
