@@ -2,7 +2,10 @@
 // into tables of this process (this library is shared, so the spooler
 // stand-in and the driver see the same tables); a stale handle finds nothing.
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -75,6 +78,32 @@ HSURF AddSurface(std::unique_ptr<SurfaceRecord> record) {
 }
 
 }  // namespace
+
+namespace {
+// Blocks from this size on are mapped pages of their own.
+constexpr size_t kMappedBytes = size_t{1} << 20;
+}  // namespace
+
+ZeroedMemory::~ZeroedMemory() {
+  if (!data_) return;
+  if (size_ >= kMappedBytes)
+    munmap(data_, size_);
+  else
+    std::free(data_);
+}
+
+bool ZeroedMemory::Allocate(size_t size) {
+  if (data_ || size == 0) return false;
+  if (size < kMappedBytes) {
+    data_ = static_cast<uint8_t*>(std::calloc(size, 1));
+  } else {
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+    data_ = static_cast<uint8_t*>(p);
+  }
+  size_ = data_ ? size : 0;
+  return data_ != nullptr;
+}
 
 int BitsPerPixel(ULONG format) { return BitsOf(format); }
 
@@ -192,13 +221,11 @@ HBITMAP EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl, PVOID 
   auto record = std::make_unique<SurfaceRecord>();
   uint8_t* memory = static_cast<uint8_t*>(pvBits);
   if (!memory) {
-    try {
-      record->own.assign(total, 0);
-    } catch (...) {
+    if (!record->pixels.Allocate(total)) {
       platform::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
       return nullptr;
     }
-    memory = record->own.data();
+    memory = record->pixels.data();
   }
   record->sizlBitmap = sizl;
   record->cjBits = static_cast<ULONG>(total);

@@ -37,6 +37,9 @@ struct PDEV {
   HDEV m_hDev = nullptr;
   HANDLE m_hPrinter = nullptr;
   HSURF m_hSurface = nullptr;
+  // The punt surface is white and nothing has drawn on it since (the first
+  // page start need not whiten it again).
+  bool m_bSurfaceWhite = false;
   CFXC_JobContext* m_pJob = nullptr;
   LONG m_nPageWidth = 0;   // pixels
   LONG m_nPageHeight = 0;  // pixels

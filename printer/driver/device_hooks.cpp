@@ -209,6 +209,7 @@ HSURF DrvEnableSurface(DHPDEV dhpdev) {
         SURFOBJ* so = EngLockSurface(hsurf);
         if (so) {
           std::memset(so->pvBits, 0xFF, static_cast<size_t>(stride) * pdev->m_nPageHeight);
+          pdev->m_bSurfaceWhite = true;
           EngUnlockSurface(so);
         }
       } else {
@@ -261,8 +262,12 @@ BOOL DrvStartPage(SURFOBJ* pso) {
   return FXC_GuardHook<BOOL>(FALSE, [&]() -> BOOL {
     PDEV* pdev = PdevOf(pso);
     if (!pdev || !pdev->m_pJob) return TRUE;
-    if (pdev->m_pJob->m_bGDIPunt && pso->iType == STYPE_BITMAP && pso->pvBits)
+    // Drawing happens only between a page's start and its end, so a surface
+    // whitened when it was made is still white at the first page's start.
+    if (pdev->m_pJob->m_bGDIPunt && pso->iType == STYPE_BITMAP && pso->pvBits &&
+        !(pdev->m_bSurfaceWhite && pso->hsurf == pdev->m_hSurface))
       std::memset(pso->pvBits, 0xFF, pso->cjBits);
+    pdev->m_bSurfaceWhite = false;
     pdev->m_pJob->StartPage();
     return TRUE;
   });

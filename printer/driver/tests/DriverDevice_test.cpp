@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -265,6 +266,36 @@ TEST(DriverRouting, IgnoreBackgroundDropsDestinationDependentCalls) {
   EngUnlockSurface(srcObj);
   EngDeleteSurface(src);
   ASSERT_TRUE(DrvSendPage(so));
+  ASSERT_TRUE(DrvEndDoc(so, 0));
+}
+
+// The punt surface is white at every page's start: the first page finds it
+// as it was made, later pages after the engine drew on the one before.
+TEST(DriverRouting, EveryPageStartsOnAWhiteSurface) {
+  DriverSession session;
+  DriverSession::SetOutputPath(session.dir.Child("white.pdf"));
+  ASSERT_TRUE(session.Enable());
+  SURFOBJ* so = session.Surface();
+  ASSERT_EQ(so->iType, STYPE_BITMAP);
+  auto allWhite = [&]() {
+    const BYTE* bits = static_cast<const BYTE*>(so->pvBits);
+    return std::all_of(bits, bits + so->cjBits, [](BYTE b) { return b == 0xFF; });
+  };
+  WCHAR name[] = u"Test";
+  ASSERT_TRUE(DrvStartDoc(so, name, 1));
+  ClipObject clip;
+  for (int page = 0; page < 3; ++page) {
+    ASSERT_TRUE(DrvStartPage(so));
+    EXPECT_TRUE(allWhite()) << "page " << page;
+    platform::ddi::PathObject path;
+    path.AddRectangle(RECTL{10, 10, 20, 20});
+    BrushObject brush(0x808080);
+    POINTL origin{0, 0};
+    // An XOR fill depends on what is under it, so the engine draws it.
+    EXPECT_TRUE(DrvFillPath(so, &path, &clip, &brush, &origin, 0x0606, FP_ALTERNATEMODE));
+    EXPECT_FALSE(allWhite()) << "page " << page;
+    ASSERT_TRUE(DrvSendPage(so));
+  }
   ASSERT_TRUE(DrvEndDoc(so, 0));
 }
 
