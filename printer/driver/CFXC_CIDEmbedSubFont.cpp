@@ -229,6 +229,7 @@ void CFXC_CIDEmbedSubFont::WriteProgram(
 }
 
 void CFXC_CIDEmbedSubFont::WriteFont() {
+  if (!BuildFontFile()) m_nFontFileObjNum = 0;
   const int descriptor = m_pJob->NextObjectNumber();
   const int toUnicode = m_pJob->NextObjectNumber();
   const int descendant = m_pJob->NextObjectNumber();
@@ -268,8 +269,10 @@ CFXC_CIDEmbedTTFont::CFXC_CIDEmbedTTFont(CFXC_CIDEmbedFont* owner, CFXC_JobConte
 
 int CFXC_CIDEmbedTTFont::SubsetGlyph(HGLYPH glyph) { return m_pParser->AddGlyph(glyph); }
 
+bool CFXC_CIDEmbedTTFont::BuildFontFile() { return m_pParser->Build() == 0; }
+
 void CFXC_CIDEmbedTTFont::WriteFontFile() {
-  if (m_pParser->Build() != 0) return;
+  if (m_nFontFileObjNum == 0) return;
   const std::vector<uint8_t>& program = m_pParser->GetOutput();
   WriteProgram(program, {{"/Length1", std::to_string(program.size())}});
 }
@@ -318,6 +321,7 @@ int CFXC_CIDEmbedT1Font::AddGlyph(FX_WCHAR unicode, HGLYPH glyph, int* byteCount
 
 void CFXC_CIDEmbedT1Font::WriteFont() {
   if (m_FontEntries.empty()) return;
+  if (!BuildFontFile()) m_nFontFileObjNum = 0;
   const int descriptor = m_pJob->NextObjectNumber();
   m_pOwner->SetTag(ComputeTag());
   m_pOwner->WriteDescriptor(descriptor, 0);
@@ -350,8 +354,10 @@ void CFXC_CIDEmbedT1Font::WriteFont() {
   WriteFontFile();
 }
 
+bool CFXC_CIDEmbedT1Font::BuildFontFile() { return m_pParser->Build() == 0; }
+
 void CFXC_CIDEmbedT1Font::WriteFontFile() {
-  if (m_pParser->Build() != 0) return;
+  if (m_nFontFileObjNum == 0) return;
   WriteProgram(m_pParser->GetOutput(), {{"/Length1", std::to_string(m_pParser->GetLength1())},
                                         {"/Length2", std::to_string(m_pParser->GetLength2())},
                                         {"/Length3", std::to_string(m_pParser->GetLength3())}});

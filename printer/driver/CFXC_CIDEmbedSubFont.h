@@ -59,6 +59,9 @@ class CFXC_CIDEmbedSubFont {
   virtual int SubsetGlyph(HGLYPH glyph) = 0;
   virtual void WriteFontFile() = 0;
   virtual void WriteToUnicode(int objnum);
+  // Makes the program WriteFontFile writes; false when it cannot be made
+  // (the font is then written without one, and nothing refers to it).
+  virtual bool BuildFontFile() { return true; }
 
   const std::vector<Entry>& GetEntries() const { return m_Entries; }
   // The /W value of the entries.
@@ -99,6 +102,7 @@ class CFXC_CIDEmbedTTFont : public CFXC_CIDEmbedSubFont {
   int GetFontFileKind() override { return FXC_FONTFILE2; }
   int SubsetGlyph(HGLYPH glyph) override;
   void WriteFontFile() override;
+  bool BuildFontFile() override;
 
  private:
   TrueTypeSubsetter* m_pParser;
@@ -118,6 +122,7 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
   int GetFontFileKind() override { return FXC_FONTFILE; }
   int SubsetGlyph(HGLYPH glyph) override;
   void WriteFontFile() override;
+  bool BuildFontFile() override;
 
   static constexpr size_t kCodesPerFont = 255;
 

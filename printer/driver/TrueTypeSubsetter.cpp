@@ -1,6 +1,7 @@
 #include "printer/driver/TrueTypeSubsetter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -217,9 +218,11 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteGlyf() {
   std::vector<uint8_t> loca, glyf;
   if (!ReadTable(kLoca, &loca) || !ReadTable(kGlyf, &glyf)) return Outcome::kFailed;
   const bool longFormat = m_nIndexToLocFormat == 1;
-  const size_t entries = static_cast<size_t>(m_nNumGlyphs) + 1;
-  if (loca.size() < entries * (longFormat ? 4 : 2)) return Outcome::kFailed;
+  // A location table shorter than the glyph count (cut-down subsets carry
+  // such) leaves the glyphs it does not reach empty.
+  const size_t entries = loca.size() / (longFormat ? 4 : 2);
   auto offsetOf = [&](uint32_t g) -> uint64_t {
+    if (g >= entries) return UINT64_MAX;
     return longFormat ? Get32(&loca[4 * g]) : uint64_t{Get16(&loca[2 * g])} * 2;
   };
   const size_t base = m_Output.size();
@@ -266,10 +269,15 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteMetrics(uint32_t headerTag, u
       if (4 * size_t{g} + 4 > metrics.size()) return Outcome::kFailed;
       m_Output.insert(m_Output.end(), metrics.begin() + 4 * g, metrics.begin() + 4 * g + 4);
     } else {
+      // The last advance; the bearing of its own, or 0 where a cut-down
+      // table has none.
       const size_t advance = 4 * size_t{m} - 4, bearing = 4 * size_t{m} + 2 * size_t{g - m};
-      if (advance + 2 > metrics.size() || bearing + 2 > metrics.size()) return Outcome::kFailed;
+      if (advance + 2 > metrics.size()) return Outcome::kFailed;
       m_Output.insert(m_Output.end(), metrics.begin() + advance, metrics.begin() + advance + 2);
-      m_Output.insert(m_Output.end(), metrics.begin() + bearing, metrics.begin() + bearing + 2);
+      if (bearing + 2 <= metrics.size())
+        m_Output.insert(m_Output.end(), metrics.begin() + bearing, metrics.begin() + bearing + 2);
+      else
+        m_Output.insert(m_Output.end(), {0, 0});
     }
   }
   return Outcome::kWritten;

@@ -173,6 +173,26 @@ TEST(EmbeddedFonts, SubsetTagsFollowTheGlyphs) {
   EXPECT_NE(baseFont(u"Other text"), first);
 }
 
+// A font whose subset cannot be made (its horizontal header counts no
+// metrics) is written without a program, and its descriptor refers to none.
+TEST(EmbeddedFonts, FontsWhoseSubsetFailsReferToNoProgram) {
+  font_test::TrueTypeSpec spec;
+  spec.cmap = true;
+  std::vector<uint8_t> font = font_test::MakeTrueType(spec);
+  const uint16_t tables = font_test::Read16(font, 4);
+  for (uint16_t i = 0; i < tables; ++i) {
+    if (std::string(reinterpret_cast<const char*>(&font[12 + 16 * i]), 4) != "hhea") continue;
+    const uint32_t at = font_test::Read32(font, 12 + 16 * i + 8);
+    font[at + 34] = font[at + 35] = 0;
+  }
+  TextJob job(2);
+  job.DrawRun(MakeFont(font, {u"Squares", u"Regular", u"Squares", u"SQ"}, 12), u"ABC", 100, 500);
+  const std::string fonts = job.FinishFonts();
+  const Embedded e = FindEmbedded(fonts);
+  ASSERT_FALSE(e.descriptor.empty());
+  for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) EXPECT_EQ(Value(e.descriptor, key), "") << key;
+}
+
 TEST(EmbeddedFonts, OpenTypeCffFontsGoInWholeFromPdf16) {
   ASSERT_TRUE(fvtest::NeedPackage("fonts-freefont-otf"));
   const std::vector<uint8_t> otf = font_test::ReadBytes(kFreeSerif);

@@ -242,6 +242,25 @@ TEST(TrueTypeSubsetter, DamagedFontsFailInsideTheirBytes) {
   }
   const std::vector<uint8_t> out = Subset(broken, {3});
   EXPECT_FALSE(out.empty());
+  // A cut-down font whose maxp counts more glyphs than its loca and hmtx
+  // hold still subsets: the glyphs they reach keep their outlines, the
+  // others are empty.
+  std::vector<uint8_t> cut = font;
+  for (uint16_t i = 0; i < n; ++i) {
+    if (std::string(reinterpret_cast<const char*>(&cut[12 + 16 * i]), 4) != "maxp") continue;
+    const uint32_t at = Read32(cut, 12 + 16 * i + 8);
+    const uint16_t more = static_cast<uint16_t>(Read16(cut, at + 4) + 9);
+    cut[at + 4] = static_cast<uint8_t>(more >> 8);
+    cut[at + 5] = static_cast<uint8_t>(more);
+  }
+  const std::vector<uint8_t> kept = Subset(cut, {3, static_cast<uint32_t>(spec.glyphs + 6)});
+  FreeTypeFace face(kept);
+  ASSERT_TRUE(face.get());
+  ASSERT_EQ(face.get()->num_glyphs, 3);
+  ASSERT_EQ(FT_Load_Glyph(face.get(), 1, FT_LOAD_NO_SCALE), 0);
+  EXPECT_EQ(face.get()->glyph->outline.n_points, 4);
+  ASSERT_EQ(FT_Load_Glyph(face.get(), 2, FT_LOAD_NO_SCALE), 0);
+  EXPECT_EQ(face.get()->glyph->outline.n_points, 0);
   // fsType is read from OS/2; a font without it has none.
   for (int fsType : {-1, 0x0002, 0x0006}) {
     spec.fsType = fsType;
