@@ -474,12 +474,19 @@ bool HasJpegFrame(const std::vector<uint8_t>& jpeg) {
 
 // The JPEG data of an image whose last filter is DCTDecode (the filters
 // before it applied); empty for other images or when it cannot be read.
+// White space before the start marker (an inline image whose ID is
+// followed by a CR LF pair keeps the LF) is dropped, as JPEG readers skip it.
 std::vector<uint8_t> JpegData(const CPDF_Stream* stream) {
   CPDF_StreamAcc acc;
   if (!HasFilter(stream->GetDict(), "DCTDecode") || !acc.LoadAllData(stream, FALSE, 0, TRUE) ||
       acc.GetImageDecoder() != "DCTDecode")
     return {};
-  return acc.DetachData();
+  std::vector<uint8_t> data = acc.DetachData();
+  size_t lead = 0;
+  while (lead < data.size() && std::strchr(" \t\r\n\f", data[lead]) && data[lead]) ++lead;
+  if (lead > 0 && lead + 1 < data.size() && data[lead] == 0xFF && data[lead + 1] == 0xD8)
+    data.erase(data.begin(), data.begin() + static_cast<ptrdiff_t>(lead));
+  return data;
 }
 
 // Whether the image's JPEG data can pass through as it is: 8-bit gray, RGB

@@ -704,6 +704,22 @@ TEST_F(PrintDocumentTest, JpegImagesPassThroughUnchanged) {
   ASSERT_EQ(files.count("p1-1.jpg"), 1u);
   EXPECT_EQ(std::string(files["p1-1.jpg"].begin(), files["p1-1.jpg"].end()), jpeg);
 
+  // An inline JPEG whose ID is followed by CR LF (the LF stays before the
+  // data) passes through from its start marker.
+  const std::string inlinePdf = dir_.Child("inline-jpeg.pdf");
+  WriteAll(inlinePdf, MakePdf({{"0 0 300 300", "q 200 0 0 100 50 50 cm BI /W 8 /H 8 /CS /G /BPC 8 /F [/DCT] ID\r\n" +
+                                                    jpeg + "\nEI Q\n"}}));
+  CPDF_Parser inlineParser;
+  ASSERT_EQ(inlineParser.StartParse(inlinePdf.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
+  CPDF_Page inlinePage;
+  ASSERT_TRUE(inlinePage.Load(inlineParser.GetDocument(), inlineParser.GetDocument()->GetPage(0)));
+  inlinePage.ParseContent();
+  RecordedJobWriter inlineWriter;
+  std::map<std::string, std::vector<uint8_t>> inlineFiles;
+  WritePageCalls(inlineParser.GetDocument(), &inlinePage, device, "p1-", &inlineWriter, &inlineFiles);
+  ASSERT_EQ(inlineFiles.count("p1-1.jpg"), 1u) << inlineWriter.GetText();
+  EXPECT_EQ(std::string(inlineFiles["p1-1.jpg"].begin(), inlineFiles["p1-1.jpg"].end()), jpeg);
+
   // The same picture on two pages is stored once in the printed file, in
   // both modes of the driver.
   const std::string twice = dir_.Child("twice.pdf");
