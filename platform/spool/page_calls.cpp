@@ -49,6 +49,7 @@
 #include "platform/spool/blank_font.h"
 #include "platform/spool/bmp_files.h"
 #include "platform/spool/field_appearances.h"
+#include "platform/spool/markup_appearances.h"
 #include "platform/spool/image_pictures.h"
 #include "platform/spool/recorded_job.h"
 
@@ -1128,6 +1129,13 @@ void PageWalker::WalkAnnotations() {
       }
     }
     if (!ap) ap = annot.GetAPStream(CPDF_Annot::Normal);
+    if (!ap) {
+      // Shapes that come without an appearance are drawn from their entries.
+      if (std::unique_ptr<CPDF_Stream> made = MakeMarkupAppearance(dict)) {
+        ap = made.get();
+        madeAppearances_.push_back(std::move(made));
+      }
+    }
     if (!ap) continue;
     auto form = std::make_unique<CPDF_Form>(doc_, page_->GetResources(), ap);
     form->ParseContent();

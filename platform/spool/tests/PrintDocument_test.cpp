@@ -1316,6 +1316,26 @@ TEST_F(PrintDocumentTest, FieldsAndNotesPrintAsViewersShowThem) {
   ExpectValid(notesOut);
   for (const char* tool : {"mutool", "pdftoppm"})
     EXPECT_LT(Compare(notes, notesOut, tool).off, 0.01) << tool;
+
+  // Shapes without an appearance print as their entries describe them.
+  const std::string shapes = dir_.Child("shapes.pdf"), shapesOut = dir_.Child("shapes-out.pdf");
+  WriteAll(shapes,
+           OnePage("0 0 288 288", "", "",
+                   {"<< /Type /Annot /Subtype /Square /Rect [20 180 140 260] /F 4 /C [0 0 0.7] "
+                    "/IC [0.6 0.6 0.6] /BS << /W 4 >> >>",
+                    "<< /Type /Annot /Subtype /Circle /Rect [160 180 260 260] /F 4 /C [1 0 0] "
+                    "/Border [0 0 6] >>",
+                    "<< /Type /Annot /Subtype /Line /Rect [20 120 260 160] /F 4 /L [24 140 256 140] "
+                    "/C [0 0.5 0] /BS << /W 8 >> >>",
+                    "<< /Type /Annot /Subtype /Polygon /Rect [20 20 140 110] /F 4 "
+                    "/Vertices [30 30 130 30 80 100] /C [0 0 0] /IC [1 1 0] /BS << /W 3 >> >>",
+                    "<< /Type /Annot /Subtype /Ink /Rect [160 20 260 110] /F 4 "
+                    "/InkList [[170 30 200 100 250 30]] /C [0 0 1] /BS << /W 6 >> >>"},
+                   "", "/Annots [5 0 R 6 0 R 7 0 R 8 0 R 9 0 R] "));
+  ASSERT_EQ(Print(shapes, shapesOut), 0) << err_.str();
+  ExpectValid(shapesOut);
+  for (const char* tool : {"mutool", "pdftoppm"})
+    EXPECT_LT(Compare(shapes, shapesOut, tool).off, 0.01) << tool;
 }
 
 TEST_F(PrintDocumentTest, UnprintableFilesFailWithAReason) {
