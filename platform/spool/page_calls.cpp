@@ -1952,6 +1952,8 @@ void PageWalker::WriteImage(CPDF_ImageObject* obj, float alpha) {
   } else if (upright) {
     Call("StretchBlt");
     out_->Field("dest", RectText(dest)).Field("src", name);
+    // Images the file asks to smooth are stretched in halftone mode.
+    if (dict && dict->GetBoolean("Interpolate")) out_->Field("mode", HALFTONE);
   } else {
     Call("PlgBlt");
     out_->Field("points", std::to_string(ToFix(ul.x)) + "," + std::to_string(ToFix(ul.y)) + ";" +

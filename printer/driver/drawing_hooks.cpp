@@ -127,7 +127,7 @@ BOOL DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ*
     UpdateClip(job, psoDest, pco, &dest);
     if (!Punting(pdev) ||
         DirectImage(pdev, job, psoDest, psoSrc, IsPng(psoSrc) ? nullptr : psoMask, true)) {
-      if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc);
+      if (psoSrc) DrawImage(job, psoSrc, pxlo, *prclDest, *prclSrc, FALSE, iMode == HALFTONE);
       return TRUE;
     }
     EngStretchBlt(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc,

@@ -466,6 +466,7 @@ int WriteImageXObject(CFXC_JobContext* job, ImageRecord* image) {
     }
     SetReference(&dict, "/SMask", StoreStream(job, &mask, false));
   }
+  if (image->m_bInterpolate) SetLiteral(&dict, "/Interpolate", "true");
   image->m_nObjNum = StoreImageStream(job, &stream);
   return image->m_nObjNum;
 }
@@ -584,17 +585,19 @@ std::unique_ptr<ImageRecord> CreatePngImageRecord(CFXC_JobContext* job, const ui
 }
 
 void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& destRect,
-               const RECTL& srcRect, BOOL bInvert) {
+               const RECTL& srcRect, BOOL bInvert, bool interpolate) {
   if (!psoSrc) return;
   if (psoSrc->iBitmapFormat == BMF_JPEG) {
     FlushImageQueue(job);
     if (!bInvert) {
-      DrawJpegImage(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits, destRect);
+      DrawJpegImage(job, static_cast<const uint8_t*>(psoSrc->pvBits), psoSrc->cjBits, destRect,
+                    interpolate);
       return;
     }
     std::unique_ptr<ImageRecord> image = DecodeCompressed(psoSrc);
     if (!image) return;
     Invert(image.get());
+    image->m_bInterpolate = interpolate;
     PlaceImage(job, image.get(), destRect, job->GetPageContent());
     return;
   }
@@ -611,6 +614,7 @@ void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECT
     }
     if (bInvert) Invert(image.get());
     image->m_Alpha.clear();  // a plain copy draws every pixel
+    image->m_bInterpolate = interpolate;
     PlaceImage(job, image.get(), destRect, job->GetPageContent());
     return;
   }
@@ -619,6 +623,7 @@ void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECT
   std::unique_ptr<ImageRecord> image = CreateImageRecord(psoSrc, pxlo, src);
   if (!image) return;
   if (bInvert) Invert(image.get());
+  image->m_bInterpolate = interpolate;
   // In GDI punt mode nothing flushes the queue before the engine's areas
   // are captured: images are placed at once there.
   if (image->m_Palette.empty() && image->m_nComponents == 3 && !job->m_bGDIPunt) {
@@ -757,7 +762,7 @@ bool HasAdobeMarker(const uint8_t* data, size_t size) {
 // JPEG bytes as an image XObject, unchanged: gray, RGB or CMYK in the
 // profile the JPEG carries or the device space; 0 when its header cannot be
 // read (dropped with a log line).
-static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size) {
+static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size, bool interpolate = false) {
   if (!data || size == 0) return 0;
   jpeg_decompress_struct cinfo = {};
   JpegError err;
@@ -814,12 +819,14 @@ static int JpegXObject(CFXC_JobContext* job, const uint8_t* data, size_t size) {
   // Adobe's CMYK JPEGs store the inks inverted.
   if (components == 4 && HasAdobeMarker(data, size))
     SetLiteral(&dict, "/Decode", "[1 0 1 0 1 0 1 0]");
+  if (interpolate) SetLiteral(&dict, "/Interpolate", "true");
   stream.m_Data.assign(reinterpret_cast<const char*>(data), size);
   return StoreImageStream(job, &stream);
 }
 
-void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const RECTL& dest) {
-  const int objnum = JpegXObject(job, data, size);
+void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const RECTL& dest,
+                   bool interpolate) {
+  const int objnum = JpegXObject(job, data, size, interpolate);
   if (!objnum) return;
   FlushText(job);
   job->GetPageContent() += Placement(job, dest, objnum);

@@ -47,6 +47,8 @@ struct ImageRecord {
   // m_nStencilPaint.
   bool m_bStencil = false;
   int m_nStencilPaint = 0;
+  // Smoothed by readers when scaled up (/Interpolate).
+  bool m_bInterpolate = false;
 };
 
 // The pixels of the source rectangle (cut to the source bitmap) in the
@@ -63,12 +65,15 @@ void PlaceImage(CFXC_JobContext* job, ImageRecord* image, const RECTL& dest, std
 // The entry of the blit hooks: JPEG sources pass through, PNG sources keep
 // their samples and colour space, RGB images are queued (placed at once in
 // GDI punt mode, where no queue is flushed), palette images written at once.
-// With bInvert the colours are inverted first (an inverted source copy).
+// With bInvert the colours are inverted first (an inverted source copy);
+// with interpolate (a stretch in HALFTONE mode) readers smooth the image
+// when they scale it up.
 void DrawImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxlo, const RECTL& dest,
-               const RECTL& src, BOOL bInvert = FALSE);
+               const RECTL& src, BOOL bInvert = FALSE, bool interpolate = false);
 // JPEG bytes as a /DCTDecode image, unchanged; dropped (with a log line)
 // when their header cannot be read.
-void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const RECTL& dest);
+void DrawJpegImage(CFXC_JobContext* job, const uint8_t* data, size_t size, const RECTL& dest,
+                   bool interpolate = false);
 // An alpha-blended source as an image with a soft mask: the per-pixel alpha
 // of a 32-bit premultiplied source (AC_SRC_ALPHA) or of a PNG source, times
 // the constant alpha. FALSE when the file cannot hold soft masks (PDF/A-1b,

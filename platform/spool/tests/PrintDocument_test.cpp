@@ -795,6 +795,25 @@ std::string StreamObject(const std::string& dict, const std::string& data) {
   return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
+// An image the file asks readers to smooth (/Interpolate) is smoothed in the
+// printed file too; the others are not.
+TEST_F(PrintDocumentTest, SmoothedImagesStaySmoothed) {
+  for (const char* tool : {"mutool", "pdftoppm"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string image = "/Type /XObject /Subtype /Image /Width 3 /Height 1 /ColorSpace /DeviceRGB "
+                            "/BitsPerComponent 8";
+  const std::string pdf = dir_.Child("smooth.pdf"), out = dir_.Child("smooth-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 300", "q 280 0 0 120 10 170 cm /Im1 Do Q q 280 0 0 120 10 10 cm /Im2 Do Q\n"}},
+                        "/Resources << /XObject << /Im1 5 0 R /Im2 6 0 R >> >>",
+                        {StreamObject(image + " /Interpolate true", std::string("\xFF\0\0\0\xFF\0\0\0\xFF", 9)),
+                         StreamObject(image, std::string("\0\xFF\0\0\0\xFF\xFF\0\0", 9))}));
+  ASSERT_EQ(Print(pdf, out), 0) << err_.str();
+  ExpectValid(out);
+  EXPECT_EQ(Count(ReadAll(out), "/Interpolate true"), 1);
+  // Unsmoothed, a fifth of the page differs; what is left is the images'
+  // edges rounded to device pixels.
+  for (const char* tool : {"mutool", "pdftoppm"}) EXPECT_LT(Compare(pdf, out, tool).off, 0.03) << tool;
+}
+
 // Text in every render mode, in a Type 3 font, filled with a tiling
 // pattern or drawn with transparency stays text that other readers find,
 // and draws like its input.
