@@ -123,10 +123,15 @@ BOOL CFXC_CIDEmbedFont::ChooseEmbedding() {
   // A restricted licence (no preview or editing rights) forbids embedding.
   if ((m_nFsType & 0x000E) == 0x0002) return FALSE;
   FT_Face face = GetFace();
-  // A bare CFF program (as PDF files embed them) goes in whole, as its kind.
+  // A bare CFF program (as PDF files embed them) goes in whole, as its kind:
+  // a CID-keyed one under a CID font, another under simple fonts that name
+  // its glyphs.
   if (face && !FT_IS_SFNT(face) && std::strcmp(FT_Get_Font_Format(face), "CFF") == 0) {
-    m_pSubFont = std::make_unique<CFXC_CIDEmbedOTFont>(
-        this, m_pJob, file, FT_IS_CID_KEYED(face) ? "/CIDFontType0C" : "/Type1C");
+    if (!FT_IS_CID_KEYED(face) && FT_HAS_GLYPH_NAMES(face))
+      m_pSubFont = std::make_unique<CFXC_CIDEmbedType1CFont>(this, m_pJob, file);
+    else
+      m_pSubFont = std::make_unique<CFXC_CIDEmbedOTFont>(
+          this, m_pJob, file, FT_IS_CID_KEYED(face) ? "/CIDFontType0C" : "/Type1C");
     return TRUE;
   }
   // The whole OpenType file of a CFF font, which PDF takes from 1.6 on.

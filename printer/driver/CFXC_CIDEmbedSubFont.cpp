@@ -336,7 +336,7 @@ void CFXC_CIDEmbedT1Font::WriteFont() {
       const int code = static_cast<int>(k) + 1;
       widths[code] = e.width;
       differences += " /";
-      differences += EscapeName(CFX_ByteString(m_pParser->GetRecordName(e.glyph))).AsStringView();
+      differences += EscapeName(CFX_ByteString(GlyphName(static_cast<HGLYPH>(e.glyph)))).AsStringView();
       codes.emplace_back(code, static_cast<FX_WCHAR>(e.unicode));
     }
     differences += "]>>";
@@ -356,11 +356,31 @@ void CFXC_CIDEmbedT1Font::WriteFont() {
 
 bool CFXC_CIDEmbedT1Font::BuildFontFile() { return m_pParser->Build() == 0; }
 
+std::string CFXC_CIDEmbedT1Font::GlyphName(HGLYPH glyph) { return m_pParser->GetRecordName(glyph); }
+
 void CFXC_CIDEmbedT1Font::WriteFontFile() {
   if (m_nFontFileObjNum == 0) return;
   WriteProgram(m_pParser->GetOutput(), {{"/Length1", std::to_string(m_pParser->GetLength1())},
                                         {"/Length2", std::to_string(m_pParser->GetLength2())},
                                         {"/Length3", std::to_string(m_pParser->GetLength3())}});
+}
+
+// ---- Compact Type 1 (bare CFF) -----------------------------------------------
+
+CFXC_CIDEmbedType1CFont::CFXC_CIDEmbedType1CFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
+                                                 std::vector<uint8_t> program)
+    : CFXC_CIDEmbedT1Font(owner, job, nullptr), m_Program(std::move(program)) {}
+
+std::string CFXC_CIDEmbedType1CFont::GlyphName(HGLYPH glyph) {
+  char name[128] = {};
+  FT_Face face = m_pOwner->GetFace();
+  if (!face || FT_Get_Glyph_Name(face, glyph, name, sizeof(name)) != 0) return ".notdef";
+  return name[0] ? name : ".notdef";
+}
+
+void CFXC_CIDEmbedType1CFont::WriteFontFile() {
+  if (m_nFontFileObjNum == 0) return;
+  WriteProgram(m_Program, {{"/Subtype", "/Type1C"}});
 }
 
 // ---- OpenType (CFF) ----------------------------------------------------------

@@ -123,6 +123,8 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
   int SubsetGlyph(HGLYPH glyph) override;
   void WriteFontFile() override;
   bool BuildFontFile() override;
+  // The name /Differences gives a glyph.
+  virtual std::string GlyphName(HGLYPH glyph);
 
   static constexpr size_t kCodesPerFont = 255;
 
@@ -139,6 +141,23 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
   std::vector<std::vector<size_t>> m_FontEntries;
   std::unordered_map<HGLYPH, Placed> m_ByGlyph;
   int m_nLastObjNum = 0;
+};
+
+// A bare CFF program that is not CID-keyed (as PDF files embed Type 1
+// fonts in compact form): embedded whole as /FontFile3 of subtype /Type1C
+// under simple Type 1 fonts, which name their glyphs as the Type 1 subsets
+// do (a CID font may only hold a CID-keyed program).
+class CFXC_CIDEmbedType1CFont : public CFXC_CIDEmbedT1Font {
+ public:
+  CFXC_CIDEmbedType1CFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job, std::vector<uint8_t> program);
+  int GetFontFileKind() override { return FXC_FONTFILE3; }
+  int SubsetGlyph(HGLYPH glyph) override { return static_cast<int>(glyph); }
+  void WriteFontFile() override;
+  bool BuildFontFile() override { return true; }
+  std::string GlyphName(HGLYPH glyph) override;
+
+ private:
+  std::vector<uint8_t> m_Program;
 };
 
 // A CFF font embedded whole as /FontFile3 of a CIDFontType0: an OpenType

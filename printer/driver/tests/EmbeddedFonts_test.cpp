@@ -1,7 +1,7 @@
 // Embedded fonts: the Type 0 font with its CID font, /W array, ToUnicode
 // map and font program for each kind (TrueType subset, standard faces in
-// mode 3, Type 1 subset, whole OpenType CFF font), subset tags, and whole
-// documents read back by other tools.
+// mode 3, Type 1 subset, whole OpenType CFF font, bare compact Type 1 program),
+// subset tags, and whole documents read back by other tools.
 
 #include <gtest/gtest.h>
 
@@ -327,23 +327,30 @@ TEST(EmbeddedFonts, DocumentsReadBackByOtherTools) {
   job.DrawRun(serif, u"OpenType outlines", 200, 600);
   job.DrawRun(hei, u"\u4E2D\u6587\u5B57", 200, 800);
   job.DrawRun(t1, u"ABC", 200, 1000);
+  // A bare compact (CFF) program that is not CID-keyed, as files embed it.
+  const TestFont compact = MakeFont(font_test::FindTable(font_test::ReadBytes(kFreeSerif), "CFF "),
+                                    {u"Compact Serif", u"Regular", u"Compact Serif", u"CS"}, 12, FO_CFF);
+  job.DrawRun(compact, u"Compact outlines", 200, 1200);
   ASSERT_TRUE(job.WriteDocument());
   const fvtest::ToolResult check = fvtest::QpdfCheck(job.Path());
   EXPECT_EQ(check.status, 0) << check.output;
   const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", job.Path()});
-  EXPECT_EQ(Count(fonts.output, " yes yes yes "), 4) << fonts.output;
+  EXPECT_EQ(Count(fonts.output, " yes yes yes "), 5) << fonts.output;
+  EXPECT_EQ(fonts.output.find("Mismatch"), std::string::npos) << fonts.output;
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+Compact Serif +Type 1C +Custom +yes yes yes)")))
+      << fonts.output;
   EXPECT_EQ(Count(fonts.output, "CID TrueType"), 2) << fonts.output;
   EXPECT_EQ(Count(fonts.output, "CID Type 0C (OT)"), 1) << fonts.output;
   EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+Test Type1 +Type 1 +Custom +yes yes yes)")))
       << fonts.output;
   const std::string text = fvtest::PdfToText(job.Path()).output;
   for (const char* words : {"Printed r\xC3\xA9sum\xC3\xA9 (draft) \xE2\x82\xAC 12", "OpenType outlines",
-                            "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", "ABC"})
+                            "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97", "ABC", "Compact outlines"})
     EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
   // Ghostscript draws and reads the Type 1 font as well.
   ASSERT_TRUE(fvtest::NeedTool("gs"));
   const std::string gsText = fvtest::GhostscriptText(job.Path()).output;
-  for (const char* words : {"OpenType outlines", "ABC"})
+  for (const char* words : {"OpenType outlines", "ABC", "Compact outlines"})
     EXPECT_NE(gsText.find(words), std::string::npos) << words << "\n" << gsText;
 }
 
