@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -49,8 +50,9 @@
 #include "platform/spool/blank_font.h"
 #include "platform/spool/bmp_files.h"
 #include "platform/spool/field_appearances.h"
-#include "platform/spool/markup_appearances.h"
 #include "platform/spool/image_pictures.h"
+#include "platform/spool/markup_appearances.h"
+#include "platform/spool/mesh_shadings.h"
 #include "platform/spool/recorded_job.h"
 
 namespace platform {
@@ -861,6 +863,18 @@ class PageWalker {
 
   // Shadings.
   std::vector<uint32_t> SampleColors(const CPDF_Object* shading, float t0, float t1);
+  // Colours (red in the low byte) of component values in a colour space,
+  // drawn by the engine; empty when it cannot draw them.
+  std::vector<uint32_t> ComponentColors(const CPDF_Object* space,
+                                        const std::vector<std::vector<float>>& colors);
+  struct GradientVertex {
+    DevicePoint p;
+    uint32_t color;
+  };
+  // Gouraud triangles in device space as one gradient fill under the clip.
+  void WriteTriangles(const std::vector<GradientVertex>& vertices,
+                      const std::vector<std::array<size_t, 3>>& triangles, const DeviceClip& clip);
+  bool WriteMeshShading(const CPDF_Object* shading, const CFX_Matrix& toDevice, const DeviceClip& clip);
 
   // Engine drawing of what has no GDI form.
   void DrawAsPage(const std::string& content, CPDF_Dictionary* resources,
@@ -2077,16 +2091,18 @@ std::vector<uint32_t> PageWalker::SampleColors(const CPDF_Object* shading, float
   return colors;
 }
 
-// Axial and radial shadings as Gouraud triangle meshes covering the clip;
-// false for the other kinds (the engine draws those).
+// Axial and radial shadings as Gouraud triangle meshes covering the clip,
+// mesh shadings as their own triangles; false for the other kinds and
+// meshes that cannot be read (the engine draws those).
 bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDevice,
                               std::vector<ClipItem> clips) {
   const CPDF_Dictionary* dict = shading ? shading->GetDict() : nullptr;
   if (!dict) return false;
   const int type = dict->GetInteger("ShadingType");
-  if (type != 2 && type != 3) return false;
+  const bool mesh = type >= 4 && type <= 7;
+  if (type != 2 && type != 3 && !mesh) return false;
   const CPDF_Array* coords = dict->GetArray("Coords");
-  if (!coords || coords->GetCount() < (type == 2 ? 4u : 6u)) return false;
+  if (!mesh && (!coords || coords->GetCount() < (type == 2 ? 4u : 6u))) return false;
   if (!toDevice.IsInvertible()) return true;
   if (dict->KeyExist("BBox")) {
     CFX_FloatRect bbox = dict->GetRect("BBox");
@@ -2099,6 +2115,7 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
   std::string key;  // no cache: the shape of the fill is part of the clip
   const DeviceClip clip = ComputeClip(clips, key);
   if (!clip.visible) return true;
+  if (mesh) return WriteMeshShading(shading, toDevice, clip);
   float t0 = 0, t1 = 1;
   if (const CPDF_Array* domain = dict->GetArray("Domain"); domain && domain->GetCount() >= 2) {
     t0 = domain->GetNumber(0);
@@ -2129,11 +2146,7 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
                                   Map(toShading, area.left, area.bottom),
                                   Map(toShading, area.right, area.bottom)};
 
-  struct Vertex {
-    DevicePoint p;
-    uint32_t color;
-  };
-  std::vector<Vertex> vertices;
+  std::vector<GradientVertex> vertices;
   std::vector<std::array<size_t, 3>> triangles;
   auto quad = [&](DevicePoint a, DevicePoint b, DevicePoint c, DevicePoint d, uint32_t ca,
                   uint32_t cb) {
@@ -2243,7 +2256,13 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
       }
     }
   }
-  if (triangles.empty()) return true;
+  WriteTriangles(vertices, triangles, clip);
+  return true;
+}
+
+void PageWalker::WriteTriangles(const std::vector<GradientVertex>& vertices,
+                                const std::vector<std::array<size_t, 3>>& triangles, const DeviceClip& clip) {
+  if (triangles.empty()) return;
   RECTL extents{Round(vertices[0].p.x), Round(vertices[0].p.y), Round(vertices[0].p.x),
                 Round(vertices[0].p.y)};
   std::string vertexText;
@@ -2256,7 +2275,7 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
                   std::to_string((c & 0xFF) << 8) + "," + std::to_string(((c >> 8) & 0xFF) << 8) +
                   "," + std::to_string(((c >> 16) & 0xFF) << 8) + ",0";
   }
-  if (extents.right == extents.left || extents.bottom == extents.top) return true;
+  if (extents.right == extents.left || extents.bottom == extents.top) return;
   std::string meshText;
   for (size_t i = 0; i < triangles.size(); ++i) {
     if (i) meshText += ';';
@@ -2270,7 +2289,95 @@ bool PageWalker::WriteShading(const CPDF_Object* shading, const CFX_Matrix& toDe
       .Field("extents", RectText(extents));
   ClipFields(clip);
   ++counts_.gradients;
+}
+
+bool PageWalker::WriteMeshShading(const CPDF_Object* shading, const CFX_Matrix& toDevice,
+                                  const DeviceClip& clip) {
+  // Patches are cut into cells of about 24 device pixels, at most 12 each
+  // way; larger meshes the engine draws.
+  constexpr double kCellPixels = 24;
+  constexpr int kMaxPatchSteps = 12;
+  constexpr size_t kMaxTriangles = 50000;
+  const double scale = std::sqrt(std::fabs(static_cast<double>(toDevice.a) * toDevice.d -
+                                           static_cast<double>(toDevice.b) * toDevice.c));
+  if (!(scale > 0)) return true;
+  const CPDF_Stream* stream = shading->AsStream();
+  CPDF_StreamAcc acc;
+  if (!stream || !acc.LoadAllData(stream)) return false;
+  const CPDF_Dictionary* dict = stream->GetDict();
+  MeshTriangles mesh;
+  if (!DecodeMeshShading(dict->GetInteger("ShadingType"), dict, acc.GetData(), acc.GetSize(),
+                         kCellPixels / scale, kMaxPatchSteps, kMaxTriangles + 1, &mesh) ||
+      mesh.triangles.size() > kMaxTriangles)
+    return false;
+  std::vector<uint32_t> colors(mesh.vertices.size());
+  if (dict->GetElementValue("Function")) {
+    // One parametric value per vertex, coloured by the function.
+    const CPDF_Array* decode = dict->GetArray("Decode");
+    const float t0 = decode->GetNumber(4), t1 = decode->GetNumber(5);
+    const std::vector<uint32_t> samples = SampleColors(shading, t0, t1);
+    if (samples.empty()) return false;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+      const double t = mesh.vertices[i].color.empty() ? t0 : mesh.vertices[i].color[0];
+      const double s = t1 != t0 ? (t - t0) / (t1 - t0) : 0;
+      colors[i] = samples[std::clamp(static_cast<int>(s * kShadingSamples), 0, kShadingSamples - 1)];
+    }
+  } else {
+    std::map<std::vector<float>, size_t> index;
+    std::vector<std::vector<float>> unique;
+    for (const MeshVertex& v : mesh.vertices) {
+      if (index.emplace(v.color, unique.size()).second) unique.push_back(v.color);
+    }
+    const std::vector<uint32_t> drawn = ComponentColors(dict->GetElementValue("ColorSpace"), unique);
+    if (drawn.size() != unique.size()) return false;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) colors[i] = drawn[index[mesh.vertices[i].color]];
+  }
+  std::vector<GradientVertex> vertices;
+  vertices.reserve(mesh.vertices.size());
+  for (size_t i = 0; i < mesh.vertices.size(); ++i)
+    vertices.push_back({Map(toDevice, mesh.vertices[i].x, mesh.vertices[i].y), colors[i]});
+  WriteTriangles(vertices, mesh.triangles, clip);
   return true;
+}
+
+std::vector<uint32_t> PageWalker::ComponentColors(const CPDF_Object* space,
+                                                  const std::vector<std::vector<float>>& colors) {
+  // One pixel per colour, each filled in the space by the engine.
+  constexpr size_t kMaxColors = 65536;
+  std::vector<uint32_t> out;
+  if (!space || colors.empty() || colors.size() > kMaxColors) return out;
+  ObjectPtr resources(new CPDF_Dictionary);
+  std::string content;
+  if (space->IsName()) {
+    content = "/" + std::string(space->GetString().AsStringView()) + " cs\n";
+  } else {
+    auto* spaces = new CPDF_Dictionary;
+    spaces->SetAt("CS0", space->Clone());
+    static_cast<CPDF_Dictionary*>(resources.get())->SetAt("ColorSpace", spaces);
+    content = "/CS0 cs\n";
+  }
+  for (size_t i = 0; i < colors.size(); ++i) {
+    for (float c : colors[i]) content += Num(c) + " ";
+    content += "scn " + std::to_string(i) + " 0 1 1 re f\n";
+  }
+  CFX_DIBitmap bitmap;
+  if (!bitmap.Create(static_cast<int>(colors.size()), 1, FXDIB_Rgb32)) return out;
+  bitmap.Clear(0xFFFFFFFF);
+  CFX_FxgeDevice device;
+  device.Attach(&bitmap);
+  CFX_Matrix identity;
+  if (!CPDF_RenderContext::RenderContentFragment(
+          &device, doc_, reinterpret_cast<const BYTE*>(content.data()), static_cast<DWORD>(content.size()),
+          static_cast<CPDF_Dictionary*>(resources.get()), &identity))
+    return out;
+  Calibration calibration;
+  const bool calibrated = CalibrationOf(space, &calibration);
+  for (size_t i = 0; i < colors.size(); ++i) {
+    const FX_ARGB c = bitmap.GetPixel(static_cast<int>(i), 0);
+    const uint32_t bgr = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+    out.push_back(calibrated ? Calibrated(calibration, bgr) : bgr);
+  }
+  return out;
 }
 
 bool PageWalker::WriteTilingPattern(CPDF_PathObject* obj, CPDF_Stream* pattern,

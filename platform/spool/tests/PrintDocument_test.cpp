@@ -1205,6 +1205,78 @@ TEST_F(PrintDocumentTest, TilingPatternsPrintAsTheirCells) {
   }
 }
 
+// Mesh shadings (free-form and lattice triangles, Coons patches sharing an
+// edge and coloured by a function, tensor patches drawn by their boundary)
+// print as triangles of their own colours, not as pictures.
+TEST_F(PrintDocumentTest, MeshShadingsPrintAsTriangles) {
+  for (const char* tool : {"gs", "mutool", "pdftoppm", "pdfimages", "qpdf"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  // Big-endian 16-bit coordinates over a page of 288 x 240 points.
+  auto point = [](double x, double y) {
+    const auto x16 = static_cast<uint16_t>(std::lround(x / 288 * 65535));
+    const auto y16 = static_cast<uint16_t>(std::lround(y / 240 * 65535));
+    return std::string{char(x16 >> 8), char(x16 & 0xFF), char(y16 >> 8), char(y16 & 0xFF)};
+  };
+  auto bytes = [](std::initializer_list<int> values) {
+    std::string b;
+    for (int v : values) b.push_back(static_cast<char>(v));
+    return b;
+  };
+  const std::string freeForm = bytes({0}) + point(30, 30) + bytes({255, 0, 0}) + bytes({0}) + point(250, 40) +
+                               bytes({0, 255, 0}) + bytes({0}) + point(140, 210) + bytes({0, 0, 255}) +
+                               bytes({1}) + point(270, 220) + bytes({255, 255, 0});
+  const std::string lattice = point(30, 30) + bytes({0}) + point(140, 40) + bytes({128}) + point(250, 30) +
+                              bytes({255}) + point(30, 210) + bytes({200}) + point(140, 200) + bytes({60}) +
+                              point(250, 210) + bytes({0});
+  // A square patch from (40, 20) to (140, 120) and one above it sharing its
+  // top edge (flag 1): boundary points in patch order.
+  std::string coons = bytes({0});
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{40, 20}, {40, 53}, {40, 87}, {40, 120}, {73, 120},
+                                                           {107, 120}, {140, 120}, {140, 87}, {140, 53},
+                                                           {140, 20}, {107, 20}, {73, 20}})
+    coons += point(x, y);
+  coons += bytes({0, 80, 255, 160}) + bytes({1});
+  for (auto [x, y] : std::vector<std::pair<double, double>>{
+           {140, 153}, {140, 187}, {140, 220}, {107, 220}, {73, 220}, {40, 220}, {40, 187}, {40, 153}})
+    coons += point(x, y);
+  coons += bytes({40, 200});
+  std::string tensor = bytes({0});
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{40, 20}, {40, 80}, {40, 140}, {40, 200}, {100, 200},
+                                                           {160, 200}, {220, 200}, {220, 140}, {220, 80},
+                                                           {220, 20}, {160, 20}, {100, 20}, {100, 80},
+                                                           {100, 140}, {160, 140}, {160, 80}})
+    tensor += point(x, y);
+  tensor += bytes({255, 255, 255, 0, 128, 255, 40, 40, 40, 255, 200, 0});
+  const std::string function = "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>";
+  struct Case {
+    const char* name;
+    std::string dict, data;
+  };
+  const Case cases[] = {
+      {"free-form triangles", "/ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 8 "
+                              "/BitsPerFlag 8 /Decode [0 288 0 240 0 1 0 1 0 1]",
+       freeForm},
+      {"lattice", "/ShadingType 5 /ColorSpace /DeviceGray /BitsPerCoordinate 16 /BitsPerComponent 8 "
+                  "/VerticesPerRow 3 /Decode [0 288 0 240 0 1]",
+       lattice},
+      {"Coons patches with a function", "/ShadingType 6 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 "
+                                        "/BitsPerComponent 8 /BitsPerFlag 8 /Decode [0 288 0 240 0 1] " + function,
+       coons},
+      {"tensor patch", "/ShadingType 7 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 8 "
+                       "/BitsPerFlag 8 /Decode [0 288 0 240 0 1 0 1 0 1]",
+       tensor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = dir_.Child("mesh.pdf"), output = dir_.Child("mesh-out.pdf");
+    WriteAll(input, OnePage("0 0 288 240", "q 10 10 268 220 re W n /Sh0 sh Q", "/Shading << /Sh0 5 0 R >>",
+                            {StreamObject(c.dict, c.data)}));
+    ASSERT_EQ(Print(input, output), 0) << err_.str();
+    ExpectValid(output);
+    for (const char* tool : {"gs", "mutool", "pdftoppm"}) EXPECT_LT(Compare(input, output, tool).off, 0.01) << tool;
+    EXPECT_TRUE(ListImages(output).empty());
+  }
+}
+
 // Pictures reach the file in their own colour space, bit depth and
 // compression: CMYK (raw and JPEG) stays CMYK, a 1-bit picture stays 1-bit,
 // a profile stays with its picture, lossless pictures stay lossless; and
