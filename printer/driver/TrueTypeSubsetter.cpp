@@ -225,13 +225,22 @@ TrueTypeSubsetter::Outcome TrueTypeSubsetter::WriteGlyf() {
     if (g >= entries) return UINT64_MAX;
     return longFormat ? Get32(&loca[4 * g]) : uint64_t{Get16(&loca[2 * g])} * 2;
   };
+  // A glyph ends where the next glyph in the table starts, whatever its
+  // index: cut-down subsets leave the entries of dropped glyphs out of order.
+  std::vector<uint64_t> starts;
+  starts.reserve(entries);
+  for (uint32_t g = 0; g < entries; ++g) starts.push_back(offsetOf(g));
+  std::sort(starts.begin(), starts.end());
   const size_t base = m_Output.size();
   for (uint32_t i = 0; i < m_nCount; ++i) {
     const uint32_t g = m_Glyphs[i].source;
     m_Glyphs[i].offset = static_cast<uint32_t>(m_Output.size() - base);
-    const uint64_t from = offsetOf(g), to = offsetOf(g + 1);
-    // A glyph whose place lies outside the table is written empty.
-    if (to <= from || to > glyf.size()) continue;
+    const uint64_t from = offsetOf(g), next = offsetOf(g + 1);
+    // A glyph without length, or whose place lies outside the table, is
+    // written empty.
+    if (next == from || from >= glyf.size()) continue;
+    const auto end = std::upper_bound(starts.begin(), starts.end(), from);
+    const uint64_t to = std::min<uint64_t>(end == starts.end() ? glyf.size() : *end, glyf.size());
     const size_t at = m_Output.size();
     m_Output.insert(m_Output.end(), glyf.begin() + static_cast<ptrdiff_t>(from),
                     glyf.begin() + static_cast<ptrdiff_t>(to));

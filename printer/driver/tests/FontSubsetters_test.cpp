@@ -261,6 +261,25 @@ TEST(TrueTypeSubsetter, DamagedFontsFailInsideTheirBytes) {
   EXPECT_EQ(face.get()->glyph->outline.n_points, 4);
   ASSERT_EQ(FT_Load_Glyph(face.get(), 2, FT_LOAD_NO_SCALE), 0);
   EXPECT_EQ(face.get()->glyph->outline.n_points, 0);
+  // Cut-down subsets give dropped glyphs the offset 0, so a kept glyph's
+  // next entry may lie before it: the glyph still ends where the next one in
+  // the table starts, with its outline whole.
+  for (bool shortLoca : {false, true}) {
+    font_test::TrueTypeSpec dropped;
+    dropped.shortLoca = shortLoca;
+    std::vector<uint8_t> f = font_test::MakeTrueType(dropped);
+    for (uint16_t i = 0; i < Read16(f, 4); ++i) {
+      if (std::string(reinterpret_cast<const char*>(&f[12 + 16 * i]), 4) != "loca") continue;
+      const uint32_t at = Read32(f, 12 + 16 * i + 8);
+      const size_t width = shortLoca ? 2 : 4;
+      std::fill(f.begin() + at + 4 * width, f.begin() + at + 5 * width, 0);  // glyph 4 dropped
+    }
+    const std::vector<uint8_t> sub = Subset(f, {3});
+    FreeTypeFace subFace(sub);
+    ASSERT_TRUE(subFace.get());
+    ASSERT_EQ(FT_Load_Glyph(subFace.get(), 1, FT_LOAD_NO_SCALE), 0);
+    EXPECT_EQ(subFace.get()->glyph->outline.n_points, 4) << shortLoca;
+  }
   // fsType is read from OS/2; a font without it has none.
   for (int fsType : {-1, 0x0002, 0x0006}) {
     spec.fsType = fsType;
