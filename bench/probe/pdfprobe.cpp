@@ -5,6 +5,7 @@
 //                 [--encrypt rc4-128|aes-128|aes-256 --user U --owner O --perm P]
 //   pdfprobe render FILE PAGE DPI OUT.png [--annots] [--gray] [--password P]
 //   pdfprobe roundtrip FILE OUT [--password P]
+//   pdfprobe regen FILE OUT [--pages A-B] [--password P]
 //   pdfprobe text FILE PAGE [--password P]
 //   pdfprobe find FILE WORD [--case] [--word] [--password P]
 //   pdfprobe fonts FILE [--password P]
@@ -53,6 +54,7 @@
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "contentedit/writer/CPDE_ContentGenerator.h"
 #include "engine/text/IPDF_TextPage.h"
 #include "engine/text/IPDF_TextPageFind.h"
 #include "bench/probe/probe_pages.h"
@@ -90,6 +92,7 @@ struct Options {
   bool gray = false;
   bool matchCase = false;
   bool wholeWord = false;
+  std::string pages;
 };
 
 bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
@@ -115,6 +118,8 @@ bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
       o->matchCase = true;
     } else if (a == "--word") {
       o->wholeWord = true;
+    } else if (a == "--pages") {
+      if (!value(&o->pages)) return false;
     } else if (a == "--objstm") {
       o->objstm = true;
     } else if (a == "--encrypt") {
@@ -335,6 +340,44 @@ int Roundtrip(const Options& o) {
   return 0;
 }
 
+// Parses "A-B" or "A" (1-based, within 1..count) into a 0-based range.
+bool ParsePageRange(const std::string& text, int count, int* first, int* last) {
+  int a = 0, b = 0;
+  char dash = 0, extra = 0;
+  const int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
+  if (n == 1) b = a;
+  else if (n != 3 || dash != '-') return false;
+  if (a < 1 || b < a || b > count) return false;
+  *first = a - 1;
+  *last = b - 1;
+  return true;
+}
+
+// Writes the content of pages again through the content editor's writer
+// (every page, or those of --pages) and saves the whole document.
+int Regen(const Options& o) {
+  if (o.positional.size() != 2) return Fail("usage: pdfprobe regen FILE OUT [--pages A-B] [--password P]");
+  OpenedFile file;
+  std::string error = file.Open(o);
+  if (!error.empty()) return Fail(error);
+  CPDF_Document* doc = file.doc();
+  const int count = doc->GetPageCount();
+  int first = 0, last = count - 1;
+  if (!o.pages.empty() && !ParsePageRange(o.pages, count, &first, &last))
+    return Fail("page range " + o.pages + " is not within 1-" + std::to_string(count));
+  for (int i = first; i <= last; ++i) {
+    CPDF_Dictionary* dict = doc->GetPage(i);
+    CPDF_Page page;
+    if (!dict || !page.Load(doc, dict)) return Fail("cannot load page " + std::to_string(i + 1));
+    page.ParseContent();
+    CPDE_ContentGenerator(&page).GenerateContent();
+  }
+  CPDF_Creator creator(doc);
+  if (!creator.Create(o.positional[1].c_str(), 0))
+    return Fail("cannot save " + o.positional[1] + ": " + creator.GetLastError().ToStdString());
+  return 0;
+}
+
 int Text(const Options& o) {
   if (o.positional.size() != 2) return Fail("usage: pdfprobe text FILE PAGE [--password P]");
   OpenedFile file;
@@ -533,7 +576,7 @@ int RunViewerProbe(char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 2)
-    return Fail("usage: pdfprobe info|save|render|roundtrip|text|find|fonts|forms|viewer-page|viewer-thumbs|"
+    return Fail("usage: pdfprobe info|save|render|roundtrip|regen|text|find|fonts|forms|viewer-page|viewer-thumbs|"
                 "viewer-scroll|pages ...");
   const std::string name = argv[1];
   if (name == "pages")
@@ -547,6 +590,7 @@ int main(int argc, char** argv) {
   if (command == "save") return Save(o);
   if (command == "render") return Render(o);
   if (command == "roundtrip") return Roundtrip(o);
+  if (command == "regen") return Regen(o);
   if (command == "text") return Text(o);
   if (command == "find") return Find(o);
   if (command == "fonts") return Fonts(o);

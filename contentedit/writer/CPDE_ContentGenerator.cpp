@@ -477,13 +477,28 @@ CFX_ByteString CPDE_ContentGenerator::GetColorOperator(const CPDF_Color* pColor,
   return CFX_ByteString(text.GetBuffer(), text.GetSize());
 }
 
+namespace {
+
+// Same colour space and values. A device space is the same space whichever
+// object named it.
+bool SameColor(const CPDF_Color& a, const CPDF_Color& b) {
+  if (a.GetFamily() != b.GetFamily() || a.GetComps() != b.GetComps() || a.GetPattern() != b.GetPattern()) return false;
+  const int family = a.GetFamily();
+  if (family == PDFCS_DEVICEGRAY || family == PDFCS_DEVICERGB || family == PDFCS_DEVICECMYK) return true;
+  return a.GetColorSpaceObject() == b.GetColorSpaceObject();
+}
+
+}  // namespace
+
 void CPDE_ContentGenerator::WriteColorState(CFX_ByteTextBuf& buf, const CPDF_ColorState& state) {
   if (state.IsNull() || state == m_CurColorState) return;
   const CPDF_ColorStateData* cur = m_CurColorState.GetObject();
   const CPDF_ColorStateData* next = state.GetObject();
-  if (!cur || cur->m_FillColor != next->m_FillColor) buf << GetColorOperator(&next->m_FillColor, FALSE, m_RenameCounter);
-  if (!cur || cur->m_FillColor != next->m_FillColor) ++m_RenameCounter;
-  if (!cur || cur->m_StrokeColor != next->m_StrokeColor) {
+  if (!cur || !SameColor(cur->m_FillColor, next->m_FillColor)) {
+    buf << GetColorOperator(&next->m_FillColor, FALSE, m_RenameCounter);
+    ++m_RenameCounter;
+  }
+  if (!cur || !SameColor(cur->m_StrokeColor, next->m_StrokeColor)) {
     buf << GetColorOperator(&next->m_StrokeColor, TRUE, m_RenameCounter);
     ++m_RenameCounter;
   }
@@ -554,7 +569,11 @@ void CPDE_ContentGenerator::WriteTextState(CFX_ByteTextBuf& buf, const CPDF_Page
     buf << " 0 0 Tm ";
     m_TextPosX = m_TextPosY = 0;
   }
-  if (!bClip && (!cur || cur->m_TextMode != next->m_TextMode)) {
+  // Modes 4-6 are written as 0-2 (their clip lives in the clip path); the
+  // mode in force is compared, so that a parsed result writes the same. A
+  // remembered 7 is the clip text's own, which is in force as it is.
+  auto written = [](int mode) { return mode > 3 && mode < 7 ? mode - 4 : mode; };
+  if (!bClip && (!cur || written(cur->m_TextMode) != written(next->m_TextMode))) {
     buf << (next->m_TextMode > 3 ? next->m_TextMode - 4 : next->m_TextMode) << " Tr ";
   }
   m_CurTextState = state;
@@ -573,8 +592,15 @@ void CPDE_ContentGenerator::WriteGeneralState(CFX_ByteTextBuf& buf, const CPDF_G
   }
   CFX_ByteString name = RealizeExtGState(cur, next);
   if (!name.IsEmpty()) {
-    const CFX_Matrix& sm = next->m_SMaskMatrix;
-    const BOOL shift = !sm.IsIdentity() && sm.IsInvertible();
+    // The soft mask lies in the space in force when it was set: that
+    // space is set around "gs" (relative to a text block's "cm"). Without a
+    // soft mask the matrix means nothing and is not written.
+    CFX_Matrix sm = next->m_SMaskMatrix;
+    if (m_bBlockCTM) {
+      if (const CPDF_TextStateData* ts = m_CurTextState.GetObject())
+        sm.Concat(CFX_Matrix(ts->m_CTM[0], ts->m_CTM[1], ts->m_CTM[2], ts->m_CTM[3], 0, 0).GetInverse());
+    }
+    const BOOL shift = next->m_pSoftMask && !sm.IsIdentity() && sm.IsInvertible();
     auto writeSix = [&buf](const CFX_Matrix& m) {
       for (float v : {m.a, m.b, m.c, m.d, m.e, m.f}) {
         buf << " ";
