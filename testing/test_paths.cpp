@@ -1,6 +1,7 @@
 #include "testing/test_paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -38,6 +39,13 @@ std::vector<std::string> ListCorpusPdfs() {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+std::string CorpusTestName(const std::string& path, size_t index) {
+  std::string name = fs::path(path).stem().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name + "_" + std::to_string(index);
 }
 
 }  // namespace fvtest

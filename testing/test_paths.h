@@ -18,4 +18,8 @@ std::string CorpusDir();
 // Full paths of the corpus PDFs (recursively, sorted by name).
 std::vector<std::string> ListCorpusPdfs();
 
+// A test name for a corpus file given as a parameter: the file's stem with
+// other characters than letters and digits as "_", then "_" and the index.
+std::string CorpusTestName(const std::string& path, size_t index);
+
 }  // namespace fvtest

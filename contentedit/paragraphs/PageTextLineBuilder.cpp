@@ -27,6 +27,14 @@ void Grow(CFX_FloatRect& box, const CFX_FloatRect& add, bool first) {
   box.top = std::max(box.top, add.top);
 }
 
+// The last item that accepts, searched from the end; -1 when none.
+template <class T, class Accepts>
+int FindLastAccepting(const std::vector<T>& items, Accepts accepts) {
+  for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i)
+    if (accepts(items[i])) return i;
+  return -1;
+}
+
 }  // namespace
 
 PageTextLineBuilder::PageTextLineBuilder(CPDF_PageObjectHolder* pHolder) : m_pHolder(pHolder) {}
@@ -116,15 +124,8 @@ void PageTextLineBuilder::Run() {
   Collect(m_pHolder, CFX_Matrix(), 0);
   for (size_t n = 0; n < m_Nodes.size(); ++n) {
     const Node& node = m_Nodes[n];
-    int target = -1;
-    if (!node.rotated) {
-      for (int i = static_cast<int>(m_Lines.size()) - 1; i >= 0; --i) {
-        if (LineAccepts(m_Lines[i], node)) {
-          target = i;
-          break;
-        }
-      }
-    }
+    // A rotated or skewed text always starts a line of its own.
+    int target = node.rotated ? -1 : FindLastAccepting(m_Lines, [&](const Line& l) { return LineAccepts(l, node); });
     if (target < 0) {
       m_Lines.emplace_back();
       target = static_cast<int>(m_Lines.size()) - 1;
@@ -137,13 +138,7 @@ void PageTextLineBuilder::Run() {
   }
   for (size_t l = 0; l < m_Lines.size(); ++l) {
     const Line& line = m_Lines[l];
-    int target = -1;
-    for (int i = static_cast<int>(m_Blocks.size()) - 1; i >= 0; --i) {
-      if (BlockAccepts(m_Blocks[i], line)) {
-        target = i;
-        break;
-      }
-    }
+    int target = FindLastAccepting(m_Blocks, [&](const Block& b) { return BlockAccepts(b, line); });
     if (target < 0) {
       m_Blocks.emplace_back();
       target = static_cast<int>(m_Blocks.size()) - 1;

@@ -299,6 +299,20 @@ TEST(ContentWriter, ExtGStateAgainstNoRememberedStateHoldsEveryHandledKey) {
   other.m_Flatness = 5;
   other.m_RenderIntent = PDFRI_PERCEPTUAL;
   EXPECT_EQ(generator.RealizeExtGState(&normal, &other), "");
+  // A soft mask's group stream held directly becomes an indirect object.
+  std::unique_ptr<CPDF_Dictionary, CPDF_ObjectDeleter> mask(new CPDF_Dictionary);
+  mask->SetAtName("S", "Luminosity");
+  mask->SetAt("G", new CPDF_Stream);
+  CPDF_GeneralStateData masked = normal;
+  masked.m_pSoftMask = mask.get();
+  const CFX_ByteString maskName = generator.RealizeExtGState(&normal, &masked);
+  EXPECT_EQ(maskName, "TESSALE2");
+  CPDF_Dictionary* written =
+      t.PageDict()->GetDict("Resources")->GetDict("ExtGState")->GetDict(maskName.c_str());
+  ASSERT_TRUE(written);
+  EXPECT_EQ(KeysOf(written), "SMask ");
+  EXPECT_TRUE(written->GetDict("SMask")->GetElement("G")->IsReference());
+  EXPECT_TRUE(written->GetDict("SMask")->GetStream("G"));
 }
 
 }  // namespace

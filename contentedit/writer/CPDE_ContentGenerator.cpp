@@ -173,27 +173,28 @@ void WriteInlineObject(CFX_ByteTextBuf& buf, const CPDF_Object* pObj, int depth)
 // a file).
 void MakeStreamsIndirect(CPDF_Document* pDoc, CPDF_Object* pObj, int depth) {
   if (!pObj || depth > kMaxInlineDepth) return;
+  // A direct stream gives a reference to its indirect copy; null otherwise.
+  auto indirect = [pDoc](CPDF_Object* v) -> CPDF_Reference* {
+    if (!v || !v->IsStream() || v->GetObjNum()) return nullptr;
+    return new CPDF_Reference(pDoc, pDoc->AddIndirectObject(v->Clone()));
+  };
   if (pObj->IsDictionary()) {
     CPDF_Dictionary* pDict = pObj->AsDictionary();
     for (const CFX_ByteString& key : pDict->GetKeys()) {
       CPDF_Object* v = pDict->GetElement(key.c_str());
-      if (v && v->IsStream() && !v->GetObjNum()) {
-        DWORD objnum = pDoc->AddIndirectObject(v->Clone());
-        pDict->SetAtReference(key.c_str(), pDoc, objnum);
-      } else {
+      if (CPDF_Reference* ref = indirect(v))
+        pDict->SetAt(key.c_str(), ref);
+      else
         MakeStreamsIndirect(pDoc, v, depth + 1);
-      }
     }
   } else if (pObj->IsArray()) {
     CPDF_Array* pArray = pObj->AsArray();
     for (DWORD i = 0; i < pArray->GetCount(); ++i) {
       CPDF_Object* v = pArray->GetElement(i);
-      if (v && v->IsStream() && !v->GetObjNum()) {
-        DWORD objnum = pDoc->AddIndirectObject(v->Clone());
-        pArray->SetAt(i, new CPDF_Reference(pDoc, objnum));
-      } else {
+      if (CPDF_Reference* ref = indirect(v))
+        pArray->SetAt(i, ref);
+      else
         MakeStreamsIndirect(pDoc, v, depth + 1);
-      }
     }
   }
 }

@@ -93,10 +93,7 @@ TEST_P(PageContentCorpus, RegeneratedPagesParseAndDrawLikeTheOriginal) {
 }
 
 std::string ParamName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string n = std::filesystem::path(info.param).stem().string();
-  for (char& c : n)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return n + "_" + std::to_string(info.index);
+  return fvtest::CorpusTestName(info.param, info.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, PageContentCorpus, ::testing::ValuesIn(fvtest::ListCorpusPdfs()), ParamName);
