@@ -316,3 +316,71 @@ TEST(ContentWriter, ExtGStateAgainstNoRememberedStateHoldsEveryHandledKey) {
 }
 
 }  // namespace
+
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/pdf/CPDF_RenderContext.h"
+
+namespace {
+
+// The page drawn at one pixel per point on white.
+std::unique_ptr<CFX_DIBitmap> Draw(CPDF_Page* page) {
+  CFX_FxgeDevice device;
+  if (!device.Create(200, 200, FXDIB_Rgb32)) return nullptr;
+  device.GetBitmap()->Clear(0xFFFFFFFF);
+  CFX_Matrix matrix;
+  page->GetDisplayMatrix(matrix, 0, 0, 200, 200, 0);
+  CPDF_RenderContext context(page);
+  context.AppendObjectList(page, &matrix);
+  if (!context.Render(&device)) return nullptr;
+  return device.TakeBitmap();
+}
+
+TEST(ContentWriter, TheNextDrawingShowsTheWrittenContent) {
+  TestPage t = MakePage("0 0 1 rg 10 10 30 30 re f");
+  auto before = Draw(t.page.get());
+  ASSERT_TRUE(before);
+  EXPECT_NE(before->GetPixel(20, 175) & 0xFFFFFF, 0xFFFFFFu);  // y downwards
+  // Move the rectangle to the top right and write the page again.
+  t.page->GetObjectByIndex(0)->Transform(CFX_Matrix(1, 0, 0, 1, 140, 140));
+  CPDE_ContentGenerator(t.page.get()).GenerateContent();
+  auto after = Draw(t.page.get());
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->GetPixel(20, 175) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_NE(after->GetPixel(160, 35) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(ContentWriter, InlineImageDictionariesKeepStringFormsAndAreDepthLimited) {
+  // Parsed: hex and literal strings keep their form when written again.
+  TestPage t = MakePage(std::string("q 10 0 0 10 0 0 cm BI /W 1 /H 1 /CS /G /BPC 8 /DP << /X <41> /Y (a\\)b) >> ID ") +
+                        "\x80" + " EI Q");
+  ASSERT_EQ(t.page->CountObjects(), 1);
+  CPDE_ContentGenerator(t.page.get()).GenerateContent();
+  const std::string written = t.Content();
+  EXPECT_NE(written.find("/DP<</X<41>/Y(a\\)b)>> ID\n\x80\nEI  Q\n"), std::string::npos) << written;
+  // Built by code: nesting past the limit is cut with null, not followed.
+  auto* dict = new CPDF_Dictionary;
+  dict->SetAtInteger("Width", 1);
+  CPDF_Array* deep = new CPDF_Array;
+  dict->SetAt("Decode", deep);
+  for (int i = 0; i < 200; ++i) {
+    auto* inner = new CPDF_Array;
+    deep->Add(inner);
+    deep = inner;
+  }
+  auto* image = new CPDF_ImageObject;
+  image->DefaultStates();
+  image->SetInlineStream(new CPDF_Stream(reinterpret_cast<const BYTE*>("\x80"), 1, dict));
+  image->m_Matrix = CFX_Matrix(10, 0, 0, 10, 0, 0);
+  TestPage empty = MakePage("");
+  empty.page->AppendObject(image);
+  CFX_ByteTextBuf buf;
+  CPDE_ContentGenerator(empty.page.get()).WritePageObjects(buf);
+  const std::string bytes(reinterpret_cast<const char*>(buf.GetBuffer()), buf.GetSize());
+  EXPECT_NE(bytes.find(" null"), std::string::npos);
+  EXPECT_LT(bytes.size(), 400u);
+  // WritePageObjects stores nothing.
+  EXPECT_EQ(empty.Content(), "");
+}
+
+}  // namespace
