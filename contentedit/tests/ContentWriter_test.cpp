@@ -188,6 +188,19 @@ TEST(ContentWriter, WritesTheExactBytesOfEachCase) {
          t.page->AppendObject(a);
        },
        std::string(kGray) + "/TESSALE1 gs 1 0 0 1 0 0 cm 10 10 50 50 re\nf\n"},
+      {"spacing another object set outside the blocks is known again after a block", "<< >>",
+       [](TestPage& t) {
+         CPDF_PathObject* rect = NewRect(10, 10, 50, 50);
+         rect->m_TextState.GetModify()->m_CharSpace = 2;
+         t.page->AppendObject(rect);
+         CPDF_Dictionary* font = NewFont(t.doc);
+         t.page->AppendObject(NewText(t.doc, font, 12, 10, 20, "Hi"));
+         t.page->AppendObject(NewText(t.doc, font, 12, 20, 40, "Hi", 2));
+       },
+       std::string(kGray) + "2 Tc 1 0 0 1 0 0 cm 10 10 50 50 re\nf\nq\nBT\n/FVEF3 12 Tf 0 Tc 1 0 0 1 0 0 Tm 10 20 TD\r\n"
+           "(Hi)Tj\nET\nQ\nq\n2 0 0 2 0 0 cm\nBT\n" + kGray +
+           "0 J [] 0 d 0 j 1 w 10 M /FVEF3 12 Tf 0 Tc /RelativeColorimetric ri 1 i /TESSALE1 gs 1 0 0 1 0 0 Tm \r\n"
+           "10 20 TD\r\n(Hi)Tj\nET\nQ\n"},
       {"resource name collision: a key of an earlier run is never replaced", "<< /Font << /FVEF3 5 0 R >> >>",
        [](TestPage& t) { t.page->AppendObject(NewText(t.doc, NewFont(t.doc), 12, 10, 20, "Hi")); },
        "q\nBT\n" + std::string(kGray) + "/FVEF4 12 Tf 1 0 0 1 0 0 Tm 10 20 TD\r\n(Hi)Tj\nET\nQ\n"},

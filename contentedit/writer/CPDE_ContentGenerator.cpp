@@ -1,6 +1,7 @@
 #include "contentedit/writer/CPDE_ContentGenerator.h"
 
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -284,14 +285,18 @@ void CPDE_ContentGenerator::WritePageObjects(CFX_ByteTextBuf& buf) {
         buf << "ET\nQ\n";
         m_CurGraphState.SetNull();
         m_CurColorState.SetNull();
-        m_CurTextState.SetNull();
         m_CurGeneralState.SetNull();
+        // "Q" gives back the text state in force at the block's "q" (text
+        // state written outside blocks, by other objects, stays in force).
+        m_CurTextState = m_BlockOpenTextState;
+        m_BlockOpenTextState.SetNull();
         m_TextBlock = 0;
         m_bBlockCTM = FALSE;
       }
     }
     if (m_TextBlock != 1 && isText) {
       buf << "q\n";
+      m_BlockOpenTextState = m_CurTextState;
       const float* ctm = TextCTM(pObj);
       if (HasScale(ctm) && CFX_Matrix(ctm[0], ctm[1], ctm[2], ctm[3], 0, 0).IsInvertible()) {
         Write2x2(buf, ctm[0], ctm[1], ctm[2], ctm[3]);
@@ -321,6 +326,13 @@ void CPDE_ContentGenerator::WritePageObjects(CFX_ByteTextBuf& buf) {
 void CPDE_ContentGenerator::BeginText(CFX_ByteTextBuf& buf) {
   buf << "BT\n";
   m_TextPosX = m_TextPosY = 0;
+  if (m_CurTextState.IsNull()) {
+    // The text state in force is not known here (a clip bracket was left):
+    // values no object has make the next object write spacing and mode.
+    CPDF_TextStateData* unknown = m_CurTextState.New();
+    unknown->m_CharSpace = unknown->m_WordSpace = std::numeric_limits<float>::quiet_NaN();
+    unknown->m_TextMode = -1;
+  }
   CPDF_TextStateData* ts = m_CurTextState.GetModify();
   ts->m_pFont = nullptr;
   ts->m_pFontDict = nullptr;
@@ -338,6 +350,7 @@ void CPDE_ContentGenerator::WriteClipPath(CFX_ByteTextBuf& buf, const CPDF_ClipP
     m_TextBlock = 0;
     m_bBlockCTM = FALSE;
     ForgetStates();
+    m_BlockOpenTextState.SetNull();
     forgot = TRUE;
   }
   if (clip.IsNull()) {

@@ -96,6 +96,8 @@ class CPDE_ContentGenerator : public CPDF_ContentGenerator {
   float m_TextPosX = 0;
   float m_TextPosY = 0;
   BOOL m_bStatesInitialised = FALSE;
+  // The text state in force when the open text block's "q" was written.
+  CPDF_TextState m_BlockOpenTextState;
   // Whether the open text block began with its text CTM as "cm".
   BOOL m_bBlockCTM = FALSE;
   int m_RenameCounter = 1;
