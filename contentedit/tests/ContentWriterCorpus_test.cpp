@@ -79,9 +79,12 @@ bool Tolerated(const std::string& name, Step step) {
   return it != KnownExceptions().end() && (it->second.steps & step);
 }
 
-// The first pages of each file take part (the whole corpus page by page
-// would take minutes of drawing); pages larger than this are left out.
-constexpr int kPagesPerFile = 2;
+// Every page (up to kPagesPerFile) is written again, checked for a fixed
+// point and saved; the first kDrawnPages are also drawn and extracted (the
+// whole corpus drawn page by page would take minutes). Pages larger than
+// kMaxSide are left out.
+constexpr int kPagesPerFile = 50;
+constexpr int kDrawnPages = 2;
 constexpr float kMaxSide = 2000;
 
 std::string ReadAll(const std::string& path) {
@@ -159,11 +162,13 @@ TEST_P(ContentWriterCorpus, RegeneratedPagesKeepLookTextAndBytes) {
     fvtest::ToolResult check = fvtest::QpdfCheck(out);
     EXPECT_EQ(check.status, 0) << check.output;
   }
-  const std::string range = "1-" + std::to_string(pages);
+  const int drawn = std::min(pages, kDrawnPages);
+  const std::string range = "1-" + std::to_string(drawn);
   // A bound on the drawing of hostile files; such a page is left out.
   fvtest::RunTool({"timeout", "20", "mutool", "draw", "-q", "-r", "72", "-o", dir.Child("before%d.png"), path, range});
   fvtest::RunTool({"timeout", "20", "mutool", "draw", "-q", "-r", "72", "-o", dir.Child("after%d.png"), out, range});
   for (int i : done) {
+    if (i >= drawn) break;
     SCOPED_TRACE("page " + std::to_string(i + 1));
     auto before = fvtest::LoadImageFile(dir.Child("before" + std::to_string(i + 1) + ".png"));
     if (!before || Tolerated(name, kPixels)) continue;  // the original does not draw
@@ -175,7 +180,7 @@ TEST_P(ContentWriterCorpus, RegeneratedPagesKeepLookTextAndBytes) {
       EXPECT_TRUE(fvtest::ImagesAgree(*before, *after));
     }
   }
-  if (!Tolerated(name, kText)) EXPECT_EQ(FirstDifference(Text(path, pages), Text(out, pages)), "");
+  if (!Tolerated(name, kText)) EXPECT_EQ(FirstDifference(Text(path, drawn), Text(out, drawn)), "");
 }
 
 // Object numbers written after the original bytes of an incremental save.
