@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/module_table.h"
+#include "app/core/text_services_host.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
 #include "app/dialogs/shell/CPDF_DlgPassword.h"
 #include "app/dialogs/shell/CRP_Module.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
 #include "print/CPDE_PrinterMgrImpl.h"
+#include "print/text/CPDE_TextPageImpl.h"
 #include "text/engine/font_map_factory.h"
 
 namespace {
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
+  // Page text for the modules: text pages.
+  SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, nullptr, nullptr);
   // Print jobs.
   static CPDE_PrintMgrFactory printFactory;
   SetPrintMgrFactory(&printFactory);

@@ -1,5 +1,9 @@
 #include "engine/text/text_chars.h"
 
+#include <unicode/uchar.h>
+
+bool FXText_IsAlphaNumeric(FX_WCHAR ch) { return u_isalnum(ch) != 0; }
+
 bool FXText_IsCJK(FX_WCHAR ch) {
   return (ch >= 0x1100 && ch <= 0x11FF) || (ch >= 0x2E80 && ch <= 0x9FFF) ||
          (ch >= 0xAC00 && ch <= 0xD7AF) || (ch >= 0xF900 && ch <= 0xFAFF) ||

@@ -7,6 +7,9 @@
 // Letters and digits of the scripts the text tools know (Latin, Greek,
 // Cyrillic, Armenian, Hebrew, Arabic and the CJK blocks).
 bool FXText_IsWordChar(FX_WCHAR ch);
+// Letters and digits in Unicode's sense (IsCharAlphaNumericW): letters of any
+// script, decimal digits and the other alphanumerics.
+bool FXText_IsAlphaNumeric(FX_WCHAR ch);
 // Space, tab, line break, no-break and ideographic space.
 bool FXText_IsSpace(FX_WCHAR ch);
 // Lower-case form for caseless comparison (Latin, Greek, Cyrillic).
