@@ -18,7 +18,7 @@
 #include "engine/core/CFX_WideString.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
-class CPDE_BookmarkTitleFinder;
+class IReader_BMTextFind;
 class CPDF_OCContext;
 class CPDF_Parser;
 class CReader_Annot;
@@ -168,7 +168,7 @@ class IPDE_PEDocument {
   // document goes.
   virtual void SetPrivateData(void* pKey, void* pData, PD_CALLBACK_FREEDATA callback) { (void)pKey; (void)pData; (void)callback; }
   virtual void* GetPrivateData(void* pKey) { (void)pKey; return nullptr; }
-  virtual CPDE_BookmarkTitleFinder* GetBookmarkTitleFinder() { return nullptr; }
+  virtual IReader_BMTextFind* GetBookmarkTitleFinder() { return nullptr; }
   virtual void* GetAttachedData() { return nullptr; }
 
   // Typed selection and capture editing.

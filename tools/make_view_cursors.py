@@ -3,8 +3,10 @@
 
 Writes resources/cursors/<id>.png for the hand tool (6660 open hand, 6658
 closed hand, 6661 full-screen hand with a downward arrow, 6663 pointing hand,
-6659 arrow over a guide line) and the zoom tool (6666 magnifier with plus,
-6667 magnifier with minus, 6668 empty magnifier). Uses the drawing canvas of
+6659 arrow over a guide line), the zoom tool (6666 magnifier with plus,
+6667 magnifier with minus, 6668 empty magnifier) and the text selection
+(4570 arrow over selected text, 4571 cross for a rectangle selection, 4572
+arrow dragging text out). Uses the drawing canvas of
 make_skin_images.py; the output is byte-for-byte reproducible.
 
 Usage: make_view_cursors.py [RESOURCES_DIR]   (default: <repository>/resources)
@@ -111,7 +113,59 @@ def magnifier(sign):
     return canvas.png()
 
 
+def arrow_pointer(canvas):
+    def draw(color, grow):
+        canvas.polygon([(1 - grow, 1 - 2 * grow), (1 - grow, 19 + 2 * grow), (6, 15), (10 + grow, 23 + grow),
+                        (13 + grow, 22), (9 + grow, 14 - grow), (14 + 2 * grow, 14 - grow)], color)
+    outlined(canvas, lambda c, g: draw(c, g))
+
+
+def selection_arrow():
+    # The arrow with three lines of selected text beside it.
+    canvas = Canvas(32, 32, 1)
+    canvas.rect(15, 17, 30, 29, BLACK)
+    canvas.rect(16, 18, 29, 28, rgb(153, 193, 241))
+    for top in (19, 22, 25):
+        canvas.rect(17, top, 28, top + 1, BLACK)
+    arrow_pointer(canvas)
+    return canvas.png()
+
+
+def rectangle_cross():
+    # A thin cross with a small dotted rectangle below right of its centre.
+    canvas = Canvas(32, 32, 1)
+
+    def draw(color, grow):
+        canvas.rect(15 - grow, 4 - grow, 16 + grow, 27 + grow, color)
+        canvas.rect(4 - grow, 15 - grow, 27 + grow, 16 + grow, color)
+    outlined(canvas, lambda c, g: draw(c, g))
+    for x in range(19, 30, 2):
+        canvas.rect(x, 19, x + 1, 20, BLACK)
+        canvas.rect(x, 28, x + 1, 29, BLACK)
+    for y in range(19, 30, 2):
+        canvas.rect(19, y, 20, y + 1, BLACK)
+        canvas.rect(28, y, 29, y + 1, BLACK)
+    return canvas.png()
+
+
+def drag_out_arrow():
+    # The arrow carrying a dashed box.
+    canvas = Canvas(32, 32, 1)
+    canvas.rect(14, 18, 30, 30, WHITE)
+    for x in range(14, 30, 3):
+        canvas.rect(x, 18, x + 2, 19, BLACK)
+        canvas.rect(x, 29, x + 2, 30, BLACK)
+    for y in range(18, 30, 3):
+        canvas.rect(14, y, 15, y + 2, BLACK)
+        canvas.rect(29, y, 30, y + 2, BLACK)
+    arrow_pointer(canvas)
+    return canvas.png()
+
+
 CURSORS = {
+    4570: selection_arrow,
+    4571: rectangle_cross,
+    4572: drag_out_arrow,
     6658: closed_hand,
     6659: guide_arrow,
     6660: open_hand,

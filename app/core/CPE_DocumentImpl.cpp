@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "api/CPDE_BookmarkTitleFinder.h"
+#include "api/IReader_BMTextFind.h"
 #include "api/CReader_ActionHandler.h"
 #include "api/CReader_Annot.h"
 #include "api/CReader_AnnotHandlerMgr.h"
@@ -247,7 +247,7 @@ IReader_TextSelectTool* CPE_DocumentImpl::GetTextSelectTool() {
   return m_pTextSelectTool;
 }
 
-CPDE_BookmarkTitleFinder* CPE_DocumentImpl::GetBookmarkTitleFinder() {
+IReader_BMTextFind* CPE_DocumentImpl::GetBookmarkTitleFinder() {
   if (!m_pTitleFinder)
     m_pTitleFinder.reset(CreateBookmarkTitleFinder(m_pPDFDoc));
   return m_pTitleFinder.get();

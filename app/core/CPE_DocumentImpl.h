@@ -267,7 +267,7 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   void SetViewsStatusText(const CFX_ByteString& text) override;
   void SetPrivateData(void* pKey, void* pData, PD_CALLBACK_FREEDATA callback) override;
   void* GetPrivateData(void* pKey) override;
-  CPDE_BookmarkTitleFinder* GetBookmarkTitleFinder() override;
+  IReader_BMTextFind* GetBookmarkTitleFinder() override;
   void* GetAttachedData() override { return m_pAttachedData; }
   // Typed selection and capture editing.
   int SetSelection(const CFX_ByteString& type, void* pObject) override;
@@ -403,7 +403,7 @@ class CPE_DocumentImpl : public IPDE_PEDocument, public CFX_PrivateData {
   IReader_ContentProviderEx* m_pContentProvider = nullptr;
   IPDE_DocView* m_pActiveDocView = nullptr;
   CFX_ByteString m_FileTime;
-  std::unique_ptr<CPDE_BookmarkTitleFinder> m_pTitleFinder;
+  std::unique_ptr<IReader_BMTextFind> m_pTitleFinder;
   void* m_pAttachedData = nullptr;
   int m_bClosing = 0;
   CFX_CMapByteStringToPtr m_NamedObjects;

@@ -5,7 +5,10 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PageView.h"
 #include "api/IReader_TextSelectTool.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IReader_MousePtHandler.h"
 #include "app/core/CPE_AppState.h"
+#include "app/core/CPE_Preferences.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/tool_feedback.h"
 
@@ -22,6 +25,24 @@ HWND ActiveViewerWindow(IPDE_App* pApp) {
 
 IPDE_SelectionCompanion* Companion(IPDE_App* pApp) {
   return pApp ? static_cast<IPDE_SelectionCompanion*>(pApp->GetPreviewTarget()) : nullptr;
+}
+
+// The text selection of the page view's document.
+IReader_TextSelectTool* SelectToolOf(IPDE_PageView* pPageView) {
+  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  return pDoc ? pDoc->GetTextSelectTool() : nullptr;
+}
+
+bool PointInSelection(IPDE_PageView* pPageView, const PDE_Point& point) {
+  IReader_TextSelectTool* pSelect = SelectToolOf(pPageView);
+  IPDE_PEPage* pPage = pPageView->GetPage();
+  if (!pSelect || !pPage)
+    return false;
+  float x = 0;
+  float y = 0;
+  pPageView->DevicePointToPage(point.x, point.y, x, y);
+  return pSelect->IsPointInSelection(x, y, pPage->GetPageIndex()) != 0;
 }
 
 }  // namespace
@@ -62,6 +83,8 @@ int CReader_HandToolHandler::OnLButtonDown(IPDE_PageView* pPageView, UINT, const
   m_Press = point;
   if (m_bTextMode) {
     m_bSelecting = 1;
+    if (IReader_TextSelectTool* pSelect = SelectToolOf(pPageView))
+      pSelect->OnLButtonDown(pPageView, point.x, point.y, 1);
     if (IPDE_SelectionCompanion* pCompanion = Companion(m_pApp))
       pCompanion->Dismiss();
     return 1;
@@ -80,6 +103,16 @@ int CReader_HandToolHandler::OnLButtonUp(IPDE_PageView* pPageView, UINT, const P
   const bool bClick = point.x == m_Press.x && point.y == m_Press.y;
   if (m_bTextMode) {
     m_bSelecting = 0;
+    if (IReader_TextSelectTool* pSelect = SelectToolOf(pPageView))
+      pSelect->OnLButtonUp(pPageView, point.x, point.y);
+    IPDE_PEDocument* pActive = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+    IReader_TextSelectTool* pActiveSelect = pActive ? pActive->GetTextSelectTool() : nullptr;
+    CFX_WideString text;
+    if (pActiveSelect)
+      pActiveSelect->GetSelectedText(text);
+    IPDE_SelectionCompanion* pCompanion = Companion(m_pApp);
+    if (!text.IsEmpty() && pCompanion)
+      pCompanion->Show(pPageView, text, point.x, point.y, m_Press.x > point.x ? 1 : 0);
     return 1;
   }
   if (bClick) {
@@ -103,13 +136,18 @@ int CReader_HandToolHandler::OnLButtonDblClk(IPDE_PageView*, UINT, const PDE_Poi
 int CReader_HandToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT, const PDE_Point& point) {
   if (!pPageView)
     return 0;
-  // Text mode needs the document's text-selection tool to say what is text.
   IPDE_DocView* pDocView = pPageView->GetDocView();
-  IPDE_PEDocument* pDoc = pDocView ? pDocView->GetDocument() : nullptr;
-  if (m_bTextMode && !m_bSelecting && !m_bPanning && !(pDoc && pDoc->GetTextSelectTool()))
+  IReader_TextSelectTool* pSelect = SelectToolOf(pPageView);
+  if (!CPE_Preferences::Get().m_bHandToolSelection)
     m_bTextMode = 0;
-  if (m_bTextMode && !m_bPanning)
+  // Moving off the text ends text mode (not while a selection or a pan runs).
+  if (m_bTextMode && !m_bPanning && !m_bSelecting && !(pSelect && pSelect->IsPointOnText(pPageView, point.x, point.y)))
+    m_bTextMode = 0;
+  if (m_bTextMode && !m_bPanning) {
+    if (pSelect)
+      pSelect->OnMouseMove(pPageView, point.x, point.y);
     return 1;
+  }
   HWND hWnd = pPageView->GetWindowHandle();
   if (hWnd) {
     platform::KillTimer(hWnd, kHoverTimer);
@@ -126,22 +164,27 @@ int CReader_HandToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT, const P
   return 1;
 }
 
-int CReader_HandToolHandler::OnRButtonDown(IPDE_PageView* pPageView, UINT, const PDE_Point&) {
+int CReader_HandToolHandler::OnRButtonDown(IPDE_PageView* pPageView, UINT, const PDE_Point& point) {
   if (!pPageView)
     return 0;
   HWND hWnd = pPageView->GetWindowHandle();
   if (hWnd)
     platform::KillTimer(hWnd, kHoverTimer);
-  // Selected text keeps the page; without a text-selection tool nothing is selected.
-  if (IsFullScreen() && hWnd)
+  // A press on selected text keeps the page.
+  if (IsFullScreen() && hWnd && !PointInSelection(pPageView, point))
     platform::SetTimer(hWnd, kPreviousPageTimer, 0);
   if (IPDE_SelectionCompanion* pCompanion = Companion(m_pApp))
     pCompanion->Dismiss();
   return 1;
 }
 
-// The selection's context menu comes with the text-selection tool.
-int CReader_HandToolHandler::OnRButtonUp(IPDE_PageView*, UINT, const PDE_Point&) { return 0; }
+// Over the selection the text selection shows its context menu.
+int CReader_HandToolHandler::OnRButtonUp(IPDE_PageView* pPageView, UINT, const PDE_Point& point) {
+  if (!pPageView || !PointInSelection(pPageView, point))
+    return 0;
+  SelectToolOf(pPageView)->OnRButtonUp(pPageView, point.x, point.y);
+  return 1;
+}
 
 int CReader_HandToolHandler::OnMouseWheel(IPDE_PageView* pPageView, UINT, short, const PDE_Point&) {
   if (pPageView && !m_bTextMode && !m_bSelecting)
@@ -149,10 +192,20 @@ int CReader_HandToolHandler::OnMouseWheel(IPDE_PageView* pPageView, UINT, short,
   return 0;
 }
 
-void CReader_HandToolHandler::OnMouseHover(IPDE_PageView* pPageView, const PDE_Point&) {
-  // Switching to text mode asks the document's text-selection tool whether
-  // the point is on text; until one exists the hand keeps panning.
-  (void)pPageView;
+void CReader_HandToolHandler::OnMouseHover(IPDE_PageView* pPageView, const PDE_Point& point) {
+  if (!pPageView)
+    return;
+  // Links and annotations under the pointer keep the hand.
+  IReader_MousePtHandler* pHandlers = GetMousePtHandlerMgr();
+  CDataType* pHit = pHandlers ? pHandlers->HitTest(pPageView, point.x, point.y) : nullptr;
+  if (pHit && pHit->GetDataType() != "GuidesLine")
+    return;
+  IReader_TextSelectTool* pSelect = SelectToolOf(pPageView);
+  if (!pSelect || !pSelect->IsPointOnText(pPageView, point.x, point.y) || !pPageView->GetWindowHandle() ||
+      m_bPanning || m_bSelecting)
+    return;
+  m_bTextMode = 1;
+  pSelect->OnMouseMove(pPageView, point.x, point.y);
 }
 
 IPDE_SelectionHandler* CReader_HandToolHandler::GetToolSelectionHandler() {

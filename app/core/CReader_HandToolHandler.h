@@ -3,8 +3,9 @@
 // The built-in hand tool ("Hand"), the application's default tool: dragging
 // pans the document view, a click clears the selection, and in full screen a
 // click shows the next page and a right press the previous one. Resting over
-// text turns it into text selection once a text-selection tool exists for
-// the document.
+// text (with the "HandToolSelection" preference on) turns it into text
+// selection through the document's text-selection tool until the pointer
+// moves off the text.
 
 #include "api/IPDE_Tool.h"
 #include "api/IReader_DocEventHandler.h"

@@ -24,7 +24,10 @@
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
 #include "print/CPDE_PrinterMgrImpl.h"
+#include "print/text/CPDE_BookmarkTitleFinder.h"
+#include "print/text/CPDE_TextLinkImpl.h"
 #include "print/text/CPDE_TextPageImpl.h"
+#include "print/text/CPDE_TextSelectTool.h"
 #include "text/engine/font_map_factory.h"
 
 namespace {
@@ -91,8 +94,10 @@ int main(int argc, char** argv) {
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
-  // Page text for the modules: text pages.
-  SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, nullptr, nullptr);
+  // Page text for the modules: text pages, the text selection tool, the
+  // bookmark title finder and web links in page text.
+  SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, &CPDE_TextSelectTool::Create,
+                          &CPDE_BookmarkTitleFinder::Create, &CPDE_TextLinkImpl::Create);
   // Print jobs.
   static CPDE_PrintMgrFactory printFactory;
   SetPrintMgrFactory(&printFactory);

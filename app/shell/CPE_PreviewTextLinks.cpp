@@ -2,23 +2,23 @@
 // on first use from the page's text, kept until the page's text changes,
 // and opened in the user's browser or mail program on a click.
 
-#include <functional>
 #include <memory>
 
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
+#include "api/IPDF_TextLink.h"
+#include "api/IReader_TextPage.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPDF_LinkInfoExt.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_Preferences.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
+#include "app/core/text_services_host.h"
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_ViewPage.h"
 #include "app/shell/shell_routines.h"
 #include "engine/pdf/CPDF_Page.h"
-#include "engine/text/IPDF_LinkExtract.h"
-#include "engine/text/IPDF_TextPage.h"
 #include "platform/ui/tool_feedback.h"
 
 namespace {
@@ -26,15 +26,6 @@ namespace {
 constexpr UINT kLinkCursor = 6663;
 constexpr UINT kMailWarningText = 5334;
 constexpr UINT kSecurityWarningCaption = 5396;
-
-// Identifies the text a page has now: its engine page and the text page the
-// document keeps for it (both are replaced when the page is edited or
-// reloaded).
-int TextStampOf(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, int nPage) {
-  const size_t a = std::hash<const void*>{}(pPage ? pPage->GetPDFPage() : nullptr);
-  const size_t b = std::hash<const void*>{}(pDoc->GetTextPage(nPage));
-  return static_cast<int>((a ^ (b * 31)) & 0x7FFFFFFF) | 1;
-}
 
 }  // namespace
 
@@ -48,7 +39,10 @@ void CPE_Preview::BuildTextLinks(int nPage) {
   pPage->ParsePage();  // 0 when parsed before
   if (!pPage->GetPDFPage())
     return;
-  const int stamp = TextStampOf(pDoc, pPage, nPage);
+  // The document's text page of the page and its parse time: a new parse
+  // (the page edited or reloaded) makes the links be found again.
+  IReader_TextPage* pText = pDoc->GetTextPage(nPage);
+  const int stamp = pText ? static_cast<int>(pText->GetParseTime() & 0x7FFFFFFF) | 1 : 1;
   for (auto it = m_TextLinks.rbegin(); it != m_TextLinks.rend(); ++it) {
     if ((*it)->m_nPageIndex != nPage)
       continue;
@@ -57,15 +51,14 @@ void CPE_Preview::BuildTextLinks(int nPage) {
     break;
   }
   std::erase_if(m_TextLinks, [nPage](const std::unique_ptr<CPDF_LinkInfoExt>& p) { return p->m_nPageIndex == nPage; });
-  std::unique_ptr<IPDF_TextPage> pText(IPDF_TextPage::CreateTextPage(pPage->GetPDFPage()));
-  std::unique_ptr<IPDF_LinkExtract> pFinder(IPDF_LinkExtract::CreateLinkExtract());
-  bool bFound = pText && pFinder && pText->ParseTextPage() && pFinder->ExtractLinks(pText.get());
+  std::unique_ptr<IPDF_TextLink> pFinder(CreateTextLink(pText));
+  const bool bFound = pFinder && pFinder->ExtractLinks();
   const int count = bFound ? pFinder->CountLinks() : 0;
   for (int i = 0; i < count; ++i) {
     auto pLink = std::make_unique<CPDF_LinkInfoExt>();
     pLink->m_nPageIndex = nPage;
     pLink->m_wsURL = pFinder->GetURL(i);
-    CFX_RectArray rects;
+    CFX_ArrayTemplate<CFX_FloatRect> rects;
     pFinder->GetRects(i, rects);
     for (int r = 0; r < rects.GetSize(); ++r)
       pLink->m_Rects.push_back(rects[r]);

@@ -36,6 +36,9 @@
 #include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "testing/pdf_bytes.h"
+#include "app/core/text_services_host.h"
+#include "print/text/CPDE_TextLinkImpl.h"
+#include "print/text/CPDE_TextPageImpl.h"
 
 using fvtest::W;
 
@@ -398,6 +401,11 @@ TEST(TextLinks, MailAddressesAndPermittedAddresses) {
 }
 
 TEST_F(SplitView, TextLinksAreFoundOpenedAndClickedWithTheHandTool) {
+  // The page text and its links come from the text services, as in the editor.
+  SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, nullptr, nullptr, &CPDE_TextLinkImpl::Create);
+  struct Uninstall {
+    ~Uninstall() { SetTextServiceFactories(nullptr, nullptr, nullptr, nullptr); }
+  } uninstall;
   CPE_Preview* pPreview = OpenPdf(
       "links.pdf", MakeTextPdf(2, {"Read http://example.com/docs now", "Write to info@example.org please"}));
   ASSERT_NE(pPreview, nullptr);
