@@ -93,7 +93,8 @@ std::map<UINT, CFX_WideString> NamesById(const std::vector<platform::MenuItemTem
 }
 
 // The key names of the menu bar's entries, laid out as the bar: a command
-// is named by its id, a popup by its order among its level's popups, so
+// is named by its id (as its own popup names it when it has one there), a
+// popup by its order among its level's popups, so
 // entries added to the bar later keep the others' names.
 std::vector<platform::MenuItemTemplate> NamesFor(const std::vector<platform::MenuItemTemplate>& items,
                                                  const std::vector<platform::MenuItemTemplate>* pNames,
@@ -115,8 +116,15 @@ std::vector<platform::MenuItemTemplate> NamesFor(const std::vector<platform::Men
       named.text = pName ? pName->text : CFX_WideString();
       named.children = NamesFor(item.children, pName ? &pName->children : nullptr, byId);
     } else if (!item.separator) {
+      // A command in two popups takes the name its own popup gives it.
+      const platform::MenuItemTemplate* pLocal = nullptr;
+      for (size_t i = 0; pNames && i < pNames->size() && !pLocal; ++i) {
+        const platform::MenuItemTemplate& name = (*pNames)[i];
+        if (!name.popup && name.children.empty() && !name.separator && name.id == item.id)
+          pLocal = &name;
+      }
       auto it = byId.find(item.id);
-      named.text = it == byId.end() ? CFX_WideString() : it->second;
+      named.text = pLocal ? pLocal->text : it == byId.end() ? CFX_WideString() : it->second;
     }
     result.push_back(std::move(named));
   }
