@@ -1,10 +1,11 @@
 #pragma once
 
 // Documents for the text tests, built from page contents: every page gets
-// the fonts F1 Helvetica, F2 Times-BoldItalic, F3 Ryumin-Light (Japanese,
-// Shift-JIS codes) and F4 Courier, and a letter-sized media box. The
-// document is parsed from memory; its pages are loaded and parsed on demand
-// and text pages are made over them as the page objects make them.
+// the fonts F1 Helvetica (0xA0 a non-breaking space), F2 Times-BoldItalic,
+// F3 Ryumin-Light (Japanese, Shift-JIS codes) and F4 Courier, and a
+// letter-sized media box. The document is parsed from memory; its pages are
+// loaded and parsed on demand and text pages are made over them as the page
+// objects make them.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,10 @@ inline std::string MakeTextPdf(const std::vector<std::string>& pages, const std:
   for (int i = 0; i < count; ++i) kids += std::to_string(7 + 2 * i) + " 0 R ";
   bodies.push_back("<< /Type /Catalog /Pages 2 0 R " + extraCatalog + " >>");
   bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
-  bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  // Code 0xA0 of F1 is a non-breaking space (U+00A0), not WinAnsi's space.
+  bodies.push_back(
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /BaseEncoding /WinAnsiEncoding "
+      "/Differences [160 /nbspace] >> >>");
   bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Times-BoldItalic /Encoding /WinAnsiEncoding >>");
   bodies.push_back(
       "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /90ms-RKSJ-H /DescendantFonts [6 0 R] >>");
