@@ -1,7 +1,8 @@
 // The main frame with the format-tool and text-selection modules installed:
 // the "Format" toolbar is built hidden at start-up and never comes back
-// visible after a restart, and a document view hands committed input-method
-// text to the editor that edits in it.
+// visible after a restart, a document view hands committed input-method
+// text to the editor that edits in it, and Tools > Select Text and the hand
+// tool select page text across pages.
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,30 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 
+#include "api/CReader_Menu.h"
+#include "api/CReader_MenuBar.h"
+#include "api/CReader_MenuItem.h"
 #include "api/IPDE_InputMethod.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_Tool.h"
+#include "api/IReader_TextSelectTool.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CReader_HandToolHandler.h"
 #include "app/core/module_table.h"
+#include "app/core/text_services_host.h"
 #include "app/dialogs/format/CPDE_FormatToolModule.h"
 #include "app/dialogs/format/CPDE_TextSelModule.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "app/ui/toolbars/CPE_ToolBarImpl.h"
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
+#include "platform/ui/clipboard.h"
+#include "print/tests/text_fixtures.h"
+#include "print/text/CPDE_TextSelectTool.h"
 
 using fvtest::W;
 
@@ -31,9 +45,11 @@ class FormatAndTextTools : public fvtest::ShellTest {
     ShellTest::SetUp();
     SetModuleFactory("Toolbar", &CPDE_FormatToolModule::Create);
     SetModuleFactory("Select Text", &CPDE_TextSelModule::Create);
+    SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, &CPDE_TextSelectTool::Create, nullptr, nullptr);
   }
   void TearDown() override {
     ShellTest::TearDown();
+    SetTextServiceFactories(nullptr, nullptr, nullptr, nullptr);
     SetModuleFactory("Toolbar", nullptr);
     SetModuleFactory("Select Text", nullptr);
   }
@@ -82,6 +98,86 @@ TEST_F(FormatAndTextTools, TheDocumentViewHandsCommittedTextToTheEditingEditor) 
   EXPECT_EQ(editor.typed, u"äöü");
   ime->Deactivate();
   ime->ClearHandler();
+}
+
+}  // namespace
+
+namespace {
+
+// A device point of a page view at a page-space point.
+PDE_Point DeviceAt(IPDE_PageView* pView, float x, float y) {
+  PDE_Point point;
+  pView->PagePointToDevice(x, y, point.x, point.y);
+  return point;
+}
+
+TEST_F(FormatAndTextTools, ToolsSelectTextSelectsAcrossPagesAndTheHandSelectsOverText) {
+  Start();
+  // Tools > Select Text sits right after the hand tool.
+  CReader_MenuBar* pBar = app_->GetHost()->GetUIMgr()->GetMenuBar();
+  CReader_MenuItem* pTools = pBar ? pBar->FindItemByName("Tools", 0) : nullptr;
+  ASSERT_NE(pTools, nullptr);
+  CReader_Menu* pMenu = pTools->GetSubMenu();
+  const int hand = pMenu->GetItemIndexByName("Hand");
+  ASSERT_GE(hand, 0);
+  CReader_MenuItem* pSelectText = pMenu->GetItem(hand + 1);
+  ASSERT_NE(pSelectText, nullptr);
+  EXPECT_EQ(pSelectText->GetName(), "Select Text");
+  pSelectText->Execute();
+  CFX_ByteString name;
+  ASSERT_NE(app_->GetHost()->GetCurrentTool(), nullptr);
+  EXPECT_EQ(app_->GetHost()->GetCurrentTool()->GetName(name), "Select Text");
+
+  const std::string pdf = fvtest::MakeTextPdf({fvtest::TextLine("Upper page text", 72, 100),
+                                               fvtest::TextLine("Lower page text", 72, 700)});
+  ASSERT_TRUE(app_->OpenDocumentFile(W(WriteFile("two.pdf", pdf))));
+  fvtest::RunEvents(20);
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  ASSERT_NE(pPreview, nullptr);
+  pPreview->FinishRendering();
+  IPDE_PEDocument* pDoc = pPreview->GetDocument();
+  IReader_TextSelectTool* pText = pDoc->GetTextSelectTool();
+  ASSERT_NE(pText, nullptr);
+  IPDE_Tool* pTool = app_->GetHost()->GetCurrentTool();
+  IPDE_PageView* pFirst = pPreview->GetPageView(0);
+  IPDE_PageView* pSecond = pPreview->GetPageView(1);
+  ASSERT_TRUE(pFirst && pSecond);
+  // From "page" of the first page to "text" of the second.
+  const PDE_Point from = DeviceAt(pFirst, 109, 104);
+  const PDE_Point to = DeviceAt(pSecond, 138.5f, 704);
+  pTool->OnLButtonDown(pFirst, 0, from);
+  EXPECT_EQ(pTool->IsCapturing(), 1);
+  pTool->OnMouseMove(pSecond, 0, to);
+  pTool->OnLButtonUp(pSecond, 0, to);
+  CFX_WideString text;
+  pText->GetSelectedText(text);
+  EXPECT_EQ(fvtest::Utf8(text), "page textLower page ");
+  EXPECT_EQ(pDoc->GetSelection(), static_cast<void*>(pText));
+  // Edit > Copy copies it through the text selection.
+  Frame()->OnCommand(57634);
+  EXPECT_EQ(fvtest::Utf8(platform::GetClipboardText()), "page text\r\nLower page ");
+  EXPECT_FALSE(platform::GetClipboardData(platform::kRichTextFormatName).IsEmpty());
+
+  // The hand tool: resting over text turns to text selection, moving off it
+  // turns back to panning.
+  app_->GetHost()->SetCurrentToolByName("Hand", 1);
+  auto* pHand = static_cast<CReader_HandToolHandler*>(app_->GetHost()->GetCurrentTool());
+  const PDE_Point word = DeviceAt(pSecond, 75, 704);
+  pHand->OnMouseHover(pSecond, word);
+  ASSERT_EQ(pHand->IsTextMode(), 1);
+  pHand->OnLButtonDown(pSecond, 0, word);
+  EXPECT_EQ(pHand->IsPanning(), 0);
+  const PDE_Point end = DeviceAt(pSecond, 104, 704);
+  pHand->OnMouseMove(pSecond, 0, end);
+  pHand->OnLButtonUp(pSecond, 0, end);
+  pText->GetSelectedText(text);
+  EXPECT_EQ(fvtest::Utf8(text), "Lower");
+  const PDE_Point blank = DeviceAt(pSecond, 300, 300);
+  pHand->OnMouseMove(pSecond, 0, blank);
+  EXPECT_EQ(pHand->IsTextMode(), 0);
+  pHand->OnLButtonDown(pSecond, 0, blank);
+  EXPECT_EQ(pHand->IsPanning(), 1);
+  pHand->OnLButtonUp(pSecond, 0, blank);
 }
 
 }  // namespace
