@@ -292,6 +292,16 @@ TEST_F(TextSelectToolTest, PointOnTextAndSelectionQueries) {
   EXPECT_EQ(page, 2);
   EXPECT_EQ(doc.tool->IsPointInSelection((first.left + first.right) / 2, (first.bottom + first.top) / 2, 2), 1);
   EXPECT_EQ(doc.tool->IsPointInSelection(400, 300, 2), 0);
+  // A page whose text page was made anew loses its selection; the new text
+  // is selected from then on.
+  doc.RenewFirstTextPage();
+  doc.tool->SelectTextRange(doc.View(0), 0, 4);
+  doc.RenewFirstTextPage();
+  EXPECT_EQ(Selected(doc), "");
+  doc.tool->OnDraw(&doc.docView, nullptr);
+  doc.tool->SelectTextRange(doc.View(0), 0, 4);
+  EXPECT_EQ(Selected(doc), "First");
+
   // A document change forgets everything.
   EXPECT_EQ(doc.tool->OnDocEvent3(0, 1), 1);
   EXPECT_FALSE(doc.tool->HasSelection());

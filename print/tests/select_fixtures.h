@@ -228,7 +228,7 @@ class SelectDocument : public IPDE_PEDocument {
   IPDE_App* GetApp() override { return &app; }
   int GetPageCount() override { return text_.CountPages(); }
   IPDE_PEPage* GetPage(int n) override { return n >= 0 && n < GetPageCount() ? pages_[n].get() : nullptr; }
-  IReader_TextPage* GetTextPage(int n) override { return text_.Text(n); }
+  IReader_TextPage* GetTextPage(int n) override { return n == 0 && renewed_ ? renewed_.get() : text_.Text(n); }
   IPDE_DocView* GetActiveDocView() override { return &docView; }
   DWORD IsAllowed(DWORD mask) override { return (permissions & mask) == mask ? 1 : 0; }
   int GetDocumentKind() override { return kind; }
@@ -247,7 +247,10 @@ class SelectDocument : public IPDE_PEDocument {
   }
 
   RecordingPageView* View(int n) { return views_[static_cast<size_t>(n)].get(); }
-  IReader_TextPage* Text(int n) { return text_.Text(n); }
+  IReader_TextPage* Text(int n) { return GetTextPage(n); }
+  // Page 0 gets a new text page and the one before is freed, as when the
+  // page is reloaded.
+  void RenewFirstTextPage() { renewed_ = std::make_unique<CPDE_TextPageImpl>(text_.Page(0), 0); }
 
   RecordingApp app;
   RecordingDocView docView;
@@ -259,6 +262,7 @@ class SelectDocument : public IPDE_PEDocument {
 
  private:
   TextDocument text_;
+  std::unique_ptr<CPDE_TextPageImpl> renewed_;
   std::vector<std::unique_ptr<FakePage>> pages_;
   std::vector<std::unique_ptr<RecordingPageView>> views_;
 };

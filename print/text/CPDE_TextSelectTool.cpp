@@ -80,9 +80,24 @@ CPDE_TextSelectTool::~CPDE_TextSelectTool() {
 // ---------------------------------------------------------------------------
 // Shared steps
 
-_TEXT_PAGE* CPDE_TextSelectTool::FindPageSelection(int nPage) const {
+_TEXT_PAGE* CPDE_TextSelectTool::FindPageSelection(int nPage) {
   auto it = m_Pages.find(nPage);
-  return it == m_Pages.end() ? nullptr : it->second.get();
+  if (it == m_Pages.end())
+    return nullptr;
+  if (!m_bOwnsNoTextPages)
+    return it->second.get();
+  // The page object makes its text page anew when the page is reloaded or
+  // its content rebuilt, and frees the old one: a selection over the old
+  // text does not apply any more.
+  IReader_TextPage* pNow = m_pDoc->GetTextPage(nPage);
+  if (pNow == it->second->pTextPage)
+    return it->second.get();
+  if (!pNow) {
+    m_Pages.erase(it);
+    return nullptr;
+  }
+  it->second = std::make_unique<_TEXT_PAGE>(pNow);
+  return it->second.get();
 }
 
 _TEXT_PAGE* CPDE_TextSelectTool::GetPageSelection(int nPage) {

@@ -93,7 +93,9 @@ class CPDE_TextSelectTool : public IReader_TextSelectTool {
   enum { kIdle = 0, kPressedInSelection = 1, kSelectingText = 2, kRectSelecting = 3 };
 
   _TEXT_PAGE* GetPageSelection(int nPage);
-  _TEXT_PAGE* FindPageSelection(int nPage) const;
+  // The page's record when it has one (made anew when the page has a new
+  // text page).
+  _TEXT_PAGE* FindPageSelection(int nPage);
   static int PageOf(IPDE_PageView* pPageView);
   IPDE_DocView* ActiveDocView() const;
   // The 8-by-8-pixel square at a device point, in page space.
