@@ -17,6 +17,18 @@
 
 namespace {
 
+// The caret of upright text at one side of a character: a vertical line at
+// the box's left (before) or right (after) edge.
+void HorizontalCaret(const FPDF_CHAR_INFO& info, int nIndex, int bBefore, int nRotation, PDE_TextCharInfo& out) {
+  out.left = out.right = bBefore ? info.m_CharBox.left : info.m_CharBox.right;
+  out.bottom = info.m_CharBox.bottom;
+  out.top = info.m_CharBox.top;
+  out.isBefore = bBefore;
+  out.textObject = info.m_pTextObj;
+  out.charIndex = nIndex;
+  out.pageRotation = nRotation;
+}
+
 // The engine's parse option that the editor's text pages use (the others of
 // its four are off).
 constexpr int kTextPageOptions = FPDFTEXT_NORMALIZE_SPACES;
@@ -351,13 +363,7 @@ int CPDE_TextPageImpl::MoveCaretRight(const PDE_TextCharInfo& caret, PDE_TextCha
     ++i;
   if (!IsVisible(i) || !CharInfo(i, info))
     return 0;
-  out.left = out.right = info.m_CharBox.right;
-  out.bottom = info.m_CharBox.bottom;
-  out.top = info.m_CharBox.top;
-  out.isBefore = 0;
-  out.textObject = info.m_pTextObj;
-  out.charIndex = i;
-  out.pageRotation = caret.pageRotation;
+  HorizontalCaret(info, i, 0, caret.pageRotation, out);
   return 1;
 }
 
@@ -375,13 +381,7 @@ int CPDE_TextPageImpl::MoveCaretLeft(const PDE_TextCharInfo& caret, PDE_TextChar
   FPDF_CHAR_INFO info;
   if (i < 0 || !CharInfo(i, info))
     return 0;
-  out.left = out.right = info.m_CharBox.left;
-  out.bottom = info.m_CharBox.bottom;
-  out.top = info.m_CharBox.top;
-  out.isBefore = 1;
-  out.textObject = info.m_pTextObj;
-  out.charIndex = i;
-  out.pageRotation = caret.pageRotation;
+  HorizontalCaret(info, i, 1, caret.pageRotation, out);
   return 1;
 }
 

@@ -68,6 +68,10 @@ CPDE_TextSelectTool::CPDE_TextSelectTool(IPDE_PEDocument* pDoc, int nFlag) : m_p
 
 CPDE_TextSelectTool::~CPDE_TextSelectTool() {
   SetMarquee(nullptr);
+  ReleaseTextPages();
+}
+
+void CPDE_TextSelectTool::ReleaseTextPages() {
   if (!m_bOwnsNoTextPages) {
     for (auto& [page, pRecord] : m_Pages) {
       (void)page;
@@ -75,6 +79,7 @@ CPDE_TextSelectTool::~CPDE_TextSelectTool() {
         pRecord->pTextPage->Release();
     }
   }
+  m_Pages.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -605,26 +610,20 @@ void CPDE_TextSelectTool::ClearSelection() {
 }
 
 void CPDE_TextSelectTool::ResetAll() {
+  // Erases the highlight as drawn; the pages may be going, so their text
+  // pages are not asked.
+  IPDE_DocView* pDocView = ActiveDocView();
   for (int page : m_SelectedPages) {
-    if (_TEXT_PAGE* pRecord = FindPageSelection(page)) {
-      PDE_SelectionRectArray none;
-      IPDE_DocView* pDocView = ActiveDocView();
-      if (IPDE_PageView* pView = pDocView ? pDocView->GetPageViewIfShown(page) : nullptr) {
-        QRegion shown;
-        pView->AddRectsToRegion(pRecord->selector.drawnRects, &shown);
-        InvalidateRegion(pView->GetWindowHandle(), shown);
-      }
+    auto it = m_Pages.find(page);
+    IPDE_PageView* pView = pDocView && it != m_Pages.end() ? pDocView->GetPageViewIfShown(page) : nullptr;
+    if (pView) {
+      QRegion shown;
+      pView->AddRectsToRegion(it->second->selector.drawnRects, &shown);
+      InvalidateRegion(pView->GetWindowHandle(), shown);
     }
   }
   m_SelectedPages.clear();
-  if (!m_bOwnsNoTextPages) {
-    for (auto& [page, pRecord] : m_Pages) {
-      (void)page;
-      if (pRecord->pTextPage)
-        pRecord->pTextPage->Release();
-    }
-  }
-  m_Pages.clear();
+  ReleaseTextPages();
 }
 
 void CPDE_TextSelectTool::SelectRects(IPDE_PageView* pPageView, const PDE_SelectionRectArray& rects) {

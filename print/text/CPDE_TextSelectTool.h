@@ -93,6 +93,8 @@ class CPDE_TextSelectTool : public IReader_TextSelectTool {
   enum { kIdle = 0, kPressedInSelection = 1, kSelectingText = 2, kRectSelecting = 3 };
 
   _TEXT_PAGE* GetPageSelection(int nPage);
+  // Forgets every page record (releasing the text pages the tool owns).
+  void ReleaseTextPages();
   // The page's record when it has one (made anew when the page has a new
   // text page).
   _TEXT_PAGE* FindPageSelection(int nPage);
