@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <regex>
 #include <set>
 
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
+#include "app/core/log_file.h"
 #include "platform/ui/clipboard.h"
 #include "print/tests/select_fixtures.h"
 #include "testing/needs.h"
@@ -96,6 +99,10 @@ TEST_F(TextCopyTest, ThreeFormatsOfASelectionAcrossPages) {
   SelectDocument doc({TextLine("Net\\2403 <b> & \\(c\\)", 72, 700) +
                           "BT /F2 14 Tf 1 0 0 rg 72 680 Td (Bold red) Tj ET\n",
                       TextLine("Second page", 72, 700)});
+  // With the log folder present the copy writes its RTF and HTML there.
+  const std::filesystem::path log = GetLogFilePath();
+  ASSERT_FALSE(log.empty());
+  std::filesystem::create_directories(log.parent_path());
   doc.tool->SelectAll();
   CFX_WideString selected;
   doc.tool->GetSelectedText(selected);
@@ -124,6 +131,11 @@ TEST_F(TextCopyTest, ThreeFormatsOfASelectionAcrossPages) {
   for (size_t at = rtf.find("\\par"); at != std::string::npos; at = rtf.find("\\par", at + 1))
     pars += rtf.compare(at, 5, "\\pard") != 0 ? 1 : 0;
   EXPECT_EQ(pars, 3u) << rtf;
+
+  std::stringstream logged;
+  logged << std::ifstream(log).rdbuf();
+  EXPECT_NE(logged.str().find("{\\rtf1"), std::string::npos);
+  EXPECT_NE(logged.str().find("StartFragment:00000135"), std::string::npos);
 
   const std::string html = ClipboardHtmlFragment();
   EXPECT_NE(html.find("3 &lt;b&gt; &amp; (c)</span><br>"), std::string::npos) << html;
