@@ -144,6 +144,33 @@ TEST_F(TextSelectToolTest, DoubleClickSelectsAWordAndAQuickClickInItTheLine) {
   EXPECT_EQ(Selected(doc), "");
 }
 
+TEST_F(TextSelectToolTest, SelectedTextDraggedOutGoesToTheCompanionThatTakesIt) {
+  struct Companion : IPDE_SelectionCompanion {
+    int AcceptsDroppedText() override { return accepts; }
+    void DropText(const CFX_WideString& text) override { dropped.push_back(Utf8(text)); }
+    int accepts = 0;
+    std::vector<std::string> dropped;
+  } companion;
+  SelectDocument doc(kThreePages);
+  doc.app.pTarget = static_cast<IPDE_SelectionCompanion*>(&companion);
+  const PDE_Point word = At(doc, 1, Index(doc, 1, u"text"));
+  const PDE_Point outside = doc.View(1)->Device(400, 300);
+  for (int accepts : {0, 1}) {
+    SCOPED_TRACE(accepts);
+    companion.accepts = accepts;
+    doc.tool->OnLButtonDblClk(doc.View(1), word.x, word.y);
+    ASSERT_EQ(Selected(doc), "text");
+    g_now += 5000;  // long after the double click
+    Press(doc, 1, word);
+    Move(doc, 1, outside);
+    EXPECT_EQ(doc.tool->GetCursorMode(), accepts ? 4 : 2);
+    Release(doc, 1, outside);
+  }
+  EXPECT_EQ(companion.dropped, (std::vector<std::string>{"text"}));
+  // The selection stays after a drop.
+  EXPECT_EQ(Selected(doc), "text");
+}
+
 TEST_F(TextSelectToolTest, AltDragSelectsTheTextInsideTheRectangle) {
   SelectDocument doc(kThreePages);
   // Around "page line" of both lines of the first page.
