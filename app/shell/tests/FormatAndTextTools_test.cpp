@@ -123,6 +123,11 @@ TEST_F(FormatAndTextTools, ToolsSelectTextSelectsAcrossPagesAndTheHandSelectsOve
   CReader_MenuItem* pSelectText = pMenu->GetItem(hand + 1);
   ASSERT_NE(pSelectText, nullptr);
   EXPECT_EQ(pSelectText->GetName(), "Select Text");
+  // The popups after Tools keep their own names, and the hand item of View
+  // its own.
+  ASSERT_NE(pBar->FindItemByName("Document", 0), nullptr);
+  EXPECT_EQ(pBar->FindItemByName("Document", 0)->GetSubMenu()->GetItemIndexByName("Pages"), 1);
+  EXPECT_GE(pBar->FindItemByName("View", 0)->GetSubMenu()->GetItemIndexByName("HandMenuItem"), 0);
   pSelectText->Execute();
   CFX_ByteString name;
   ASSERT_NE(app_->GetHost()->GetCurrentTool(), nullptr);
