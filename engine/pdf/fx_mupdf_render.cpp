@@ -10,6 +10,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/tint_cache.h"
 
 namespace engine::detail {
 
@@ -55,7 +56,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
     fz_matrix pageCtm;
     pdf_page_transform(ctx, page, &mediabox, &pageCtm);
     result->m_pImpl->list = fz_new_display_list(ctx, fz_infinite_rect);
-    dev = fz_new_list_device(ctx, result->m_pImpl->list);
+    dev = NewTintCachingListDevice(ctx, result->m_pImpl->list);
     pdf_run_page_contents_with_usage(ctx, page, dev, fz_invert_matrix(pageCtm), bPrinting ? "Print" : "View",
                                      nullptr);
     fz_close_device(ctx, dev);
@@ -102,7 +103,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
     if (pResources) res = ObjectToMuPDF(ctx, doc, pResources);
     buf = fz_new_buffer_from_copied_data(ctx, pData ? pData : reinterpret_cast<const BYTE*>(""), size);
     result->m_pImpl->list = fz_new_display_list(ctx, fz_infinite_rect);
-    dev = fz_new_list_device(ctx, result->m_pImpl->list);
+    dev = NewTintCachingListDevice(ctx, result->m_pImpl->list);
     fz_matrix ctm = ToFz(matrix);
     if (pClip) {
       path = fz_new_path(ctx);
