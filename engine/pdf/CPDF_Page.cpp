@@ -1,16 +1,105 @@
 #include "engine/pdf/CPDF_Page.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_render.h"
 
-CPDF_Page::CPDF_Page() = default;
-CPDF_Page::~CPDF_Page() = default;
+namespace engine::detail {
+
+// One recording of a page (viewing or printing): made by the first thread
+// that asks (or by a render worker), waited for by the others. Shared with
+// the worker making it, so the page may go while it runs.
+struct PageRecordingSlot {
+  enum State { kNone, kRecording, kDone, kFailed };
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  State state = kNone;
+  // Bumped when the cache is cleared: a recording of an older generation
+  // is thrown away when it ends.
+  uint64_t generation = 0;
+  std::shared_ptr<RecordedContent> result;
+  // Stops the recording being made.
+  std::shared_ptr<std::atomic<bool>> abort;
+  // Recordings inside the document right now.
+  int busy = 0;
+  // Counted up by renderers waiting for a recording made in the
+  // background: one that let the UI at the document goes on then.
+  std::atomic<uint64_t> resume{0};
+
+  // Marks a new recording begun (lock held) and gives its generation.
+  uint64_t Begin() {
+    state = kRecording;
+    abort = std::make_shared<std::atomic<bool>>(false);
+    return generation;
+  }
+
+  // Forgets the recording and stops one being made (lock held).
+  void Clear() {
+    ++generation;
+    if (abort) abort->store(true, std::memory_order_release);
+    abort.reset();
+    result.reset();
+    state = kNone;
+    changed.notify_all();
+  }
+
+  // Records the page and keeps the result unless the cache was cleared
+  // meanwhile. Called without the lock, after busy was counted.
+  static void Record(const std::shared_ptr<PageRecordingSlot>& slot, CPDF_Document* pDoc,
+                     CPDF_Dictionary* pPageDict, BOOL bPrinting, uint64_t generation,
+                     std::shared_ptr<std::atomic<bool>> abort, const std::atomic<bool>* pCallerAbort,
+                     size_t heapLimit, bool bDriven) {
+    std::unique_ptr<RecordedContent> recorded;
+    bool stopped = false;
+    {
+      ScopedHeapLimit limit(heapLimit);
+      recorded = RecordedContent::FromPage(pDoc, pPageDict, bPrinting, abort.get(), pCallerAbort, &stopped,
+                                           bDriven ? &slot->resume : nullptr);
+    }
+    std::lock_guard<std::mutex> lock(slot->mutex);
+    --slot->busy;
+    if (slot->generation == generation && slot->state == kRecording) {
+      if (stopped) {
+        // Asked to stop, or the document changed meanwhile: not a failure;
+        // the next request records again.
+        slot->state = kNone;
+        slot->abort.reset();
+      } else {
+        slot->result = std::move(recorded);
+        slot->state = slot->result ? kDone : kFailed;
+      }
+    }
+    slot->changed.notify_all();
+  }
+};
+
+}  // namespace engine::detail
+
+using engine::detail::PageRecordingSlot;
+
+CPDF_Page::CPDF_Page() {
+  for (auto& slot : m_pRecording) slot = std::make_shared<PageRecordingSlot>();
+}
+
+CPDF_Page::~CPDF_Page() {
+  // A recording being made reads this page's document: it is stopped, and
+  // the page goes only once it has let go of the document.
+  for (auto& slot : m_pRecording) {
+    std::unique_lock<std::mutex> lock(slot->mutex);
+    slot->Clear();
+    slot->changed.wait(lock, [&slot] { return slot->busy == 0; });
+  }
+}
 
 CPDF_Object* CPDF_Page::GetPageAttr(std::string_view name) const {
   return m_pFormDict ? CPDF_Document::GetPageAttr(m_pFormDict, name) : nullptr;
@@ -32,19 +121,82 @@ bool ReadBox(CPDF_Object* pObj, CFX_FloatRect* pRect) {
 
 void CPDF_Page::ClearRenderCache() {
   ++m_RenderCacheGeneration;
-  for (int i = 0; i < 2; ++i) {
-    m_pRecorded[i].reset();
-    m_bRecordFailed[i] = false;
+  for (auto& slot : m_pRecording) {
+    std::lock_guard<std::mutex> lock(slot->mutex);
+    slot->Clear();
   }
 }
 
-std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::GetRecordedContent(BOOL bPrinting) {
-  const int slot = bPrinting ? 1 : 0;
-  if (!m_pRecorded[slot] && !m_bRecordFailed[slot] && m_pDocument && m_pFormDict) {
-    m_pRecorded[slot] = engine::detail::RecordedContent::FromPage(m_pDocument, m_pFormDict, bPrinting);
-    m_bRecordFailed[slot] = !m_pRecorded[slot];
+namespace engine::detail {
+
+std::shared_ptr<RecordedContent> ObtainRecording(const PageRecordingRef& ref, const std::atomic<bool>* pAbort,
+                                                 size_t heapLimit, bool* pStale) {
+  *pStale = false;
+  if (!ref.slot) return nullptr;
+  PageRecordingSlot& slot = *ref.slot;
+  std::unique_lock<std::mutex> lock(slot.mutex);
+  const uint64_t generation = ref.generation;
+  for (;;) {
+    // The page object went (or forgot its recordings) since the reference
+    // was taken: its document may be gone too.
+    if (slot.generation != generation) {
+      *pStale = true;
+      return nullptr;
+    }
+    if (slot.state == PageRecordingSlot::kDone) return slot.result;
+    if (slot.state == PageRecordingSlot::kFailed || !ref.pDoc || !ref.pPageDict) return nullptr;
+    if (pAbort && pAbort->load(std::memory_order_acquire)) return nullptr;
+    if (slot.state == PageRecordingSlot::kRecording) {
+      slot.changed.wait_for(lock, std::chrono::milliseconds(5));
+      continue;
+    }
+    slot.Begin();
+    std::shared_ptr<std::atomic<bool>> abort = slot.abort;
+    ++slot.busy;
+    lock.unlock();
+    PageRecordingSlot::Record(ref.slot, ref.pDoc, ref.pPageDict, ref.bPrinting, generation, abort, nullptr, heapLimit,
+                              true);
+    lock.lock();
   }
-  return m_pRecorded[slot];
+}
+
+void ResumeRecording(const PageRecordingRef& ref) {
+  if (ref.slot) ref.slot->resume.fetch_add(1, std::memory_order_acq_rel);
+}
+
+}  // namespace engine::detail
+
+std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::GetRecordedContent(BOOL bPrinting,
+                                                                                const std::atomic<bool>* pAbort) {
+  const std::shared_ptr<PageRecordingSlot>& slot = m_pRecording[bPrinting ? 1 : 0];
+  std::unique_lock<std::mutex> lock(slot->mutex);
+  for (;;) {
+    if (slot->state == PageRecordingSlot::kDone) return slot->result;
+    if (slot->state == PageRecordingSlot::kFailed || !m_pDocument || !m_pFormDict) return nullptr;
+    if (pAbort && pAbort->load(std::memory_order_acquire)) return nullptr;
+    if (slot->state == PageRecordingSlot::kRecording) {
+      slot->changed.wait_for(lock, std::chrono::milliseconds(5));
+      continue;
+    }
+    const uint64_t generation = slot->Begin();
+    std::shared_ptr<std::atomic<bool>> abort = slot->abort;
+    ++slot->busy;
+    lock.unlock();
+    PageRecordingSlot::Record(slot, m_pDocument, m_pFormDict, bPrinting, generation, abort, pAbort, 0, false);
+    lock.lock();
+  }
+}
+
+std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::PeekRecordedContent(BOOL bPrinting) const {
+  const std::shared_ptr<PageRecordingSlot>& slot = m_pRecording[bPrinting ? 1 : 0];
+  std::lock_guard<std::mutex> lock(slot->mutex);
+  return slot->state == PageRecordingSlot::kDone ? slot->result : nullptr;
+}
+
+engine::detail::PageRecordingRef CPDF_Page::GetRecordingRef(BOOL bPrinting) const {
+  const std::shared_ptr<PageRecordingSlot>& slot = m_pRecording[bPrinting ? 1 : 0];
+  std::lock_guard<std::mutex> lock(slot->mutex);
+  return engine::detail::PageRecordingRef{slot, m_pDocument, m_pFormDict, bPrinting, slot->generation};
 }
 
 BOOL CPDF_Page::Load(CPDF_Document* pDocument, CPDF_Dictionary* pPageDict, BOOL) {

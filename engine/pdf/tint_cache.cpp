@@ -1,5 +1,7 @@
 #include "engine/pdf/tint_cache.h"
 
+#include "engine/pdf/fx_mupdf_checkpoint.h"
+
 #include <mupdf/pdf.h>
 
 #include <algorithm>
@@ -206,44 +208,53 @@ std::once_flag g_listOnce;
 
 void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm, fz_colorspace* cs,
               const float* color, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
   RememberTintTransforms(ctx, cs);
   g_list.fill_path(ctx, dev, path, even_odd, ctm, cs, color, alpha, cp);
 }
 void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
                 fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
   RememberTintTransforms(ctx, cs);
   g_list.stroke_path(ctx, dev, path, stroke, ctm, cs, color, alpha, cp);
 }
 void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
               const float* color, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
   RememberTintTransforms(ctx, cs);
   g_list.fill_text(ctx, dev, text, ctm, cs, color, alpha, cp);
 }
 void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
                 fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
   RememberTintTransforms(ctx, cs);
   g_list.stroke_text(ctx, dev, text, stroke, ctm, cs, color, alpha, cp);
 }
 void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
   if (shade) RememberTintTransforms(ctx, shade->colorspace);
   g_list.fill_shade(ctx, dev, shade, ctm, alpha, cp);
 }
 void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
   if (image) RememberTintTransforms(ctx, image->colorspace);
   g_list.fill_image(ctx, dev, image, ctm, alpha, cp);
 }
 void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* cs,
                    const float* color, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
   RememberTintTransforms(ctx, cs);
   g_list.fill_image_mask(ctx, dev, image, ctm, cs, color, alpha, cp);
 }
 void BeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz_colorspace* cs, const float* bc,
                fz_color_params cp) {
+  RecordingCheckpoint::Poll();
   RememberTintTransforms(ctx, cs);
   g_list.begin_mask(ctx, dev, area, luminosity, cs, bc, cp);
 }
 void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated, int knockout,
                 int blendmode, float alpha) {
+  RecordingCheckpoint::Poll();
   RememberTintTransforms(ctx, cs);
   g_list.begin_group(ctx, dev, area, cs, isolated, knockout, blendmode, alpha);
 }

@@ -170,7 +170,8 @@ TEST_F(ViewerRenderTest, EachPassStopsWhenThePageBudgetIsSpent) {
     page.content += "BT /F1 12 Tf 72 " + std::to_string(700 - i * 15) + " Td (Line of text) Tj ET\n";
   ViewerPtr viewer = Make(OpenPages({page}), 900, 1200);
   // Each reading of the clock is 60 ms later: a page pass stops at the
-  // second question, after about two drawing steps.
+  // second question. The page is drawn by a render worker: one pass starts
+  // it and waits, a later one takes the drawing, then the annotations.
   FakeClock clock;
   clock.step = 60;
   Impl(viewer.get())->SetTickSource([&clock] { return clock.Read(); });
@@ -184,7 +185,7 @@ TEST_F(ViewerRenderTest, EachPassStopsWhenThePageBudgetIsSpent) {
     more = viewer->ContinueRender();
     ASSERT_LT(passes, 100);
   }
-  EXPECT_GE(passes, 3);
+  EXPECT_GE(passes, 2);
   EXPECT_EQ(events.Count("finished"), 1);
   EXPECT_EQ(events.Count("before"), passes);
   // Without the fake clock the same page takes a single pass.
