@@ -45,8 +45,9 @@ void CPE_Preview::BuildTextLinks(int nPage) {
   IPDE_PEPage* pPage = pDoc->GetPage(nPage);
   if (!pPage)
     return;
-  pPage->ParsePage();  // 0 when parsed before
-  if (!pPage->GetPDFPage())
+  // A page whose content is still being read has no links yet.
+  pPage->ParsePageWithoutWaiting();
+  if (!pPage->GetPDFPage() || !pPage->IsParsed())
     return;
   const int stamp = TextStampOf(pDoc, pPage, nPage);
   for (auto it = m_TextLinks.rbegin(); it != m_TextLinks.rend(); ++it) {

@@ -9,6 +9,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_object_text.h"
 
@@ -423,6 +424,39 @@ BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>
   fz_always(ctx) { fz_drop_buffer(ctx, buf); }
   fz_catch(ctx) { ok = FALSE; }
   return ok;
+}
+
+int CPDF_Document::ReadStreamPieces(DWORD objnum, const std::function<bool(const BYTE*, size_t)>& sink,
+                                    const std::atomic<bool>* pAbort) {
+  auto stop = [pAbort] { return pAbort && pAbort->load(std::memory_order_acquire); };
+  if (!m_Mutex.LockUnlessAborted(pAbort ? CPDF_DocumentMutex::StopFn(stop) : nullptr)) return -1;
+  // Released at the end unless the checkpoint gave the lock up for good.
+  std::unique_lock<CPDF_DocumentMutex> lock(m_Mutex, std::adopt_lock);
+  if (!m_pBackend || !m_pBackend->doc) return 0;
+  fz_context* ctx = GetMuPDFContext();
+  if (!ctx) return 0;
+  engine::detail::RecordingCheckpoint checkpoint(this, pAbort);
+  constexpr size_t kPiece = 256 * 1024;
+  std::vector<BYTE> piece(kPiece);
+  fz_stream* stm = nullptr;
+  int result = 0;
+  fz_var(stm);
+  fz_var(result);
+  fz_try(ctx) {
+    stm = pdf_open_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
+    result = 1;
+    for (;;) {
+      const size_t n = fz_read(ctx, stm, piece.data(), piece.size());
+      if (n == 0) break;
+      if (!sink(piece.data(), n)) {
+        result = -1;
+        break;
+      }
+    }
+  }
+  fz_always(ctx) { fz_drop_stream(ctx, stm); }
+  fz_catch(ctx) { result = checkpoint.Stopped() ? -1 : 0; }
+  return result;
 }
 
 BOOL CPDF_Document::IsModified() {

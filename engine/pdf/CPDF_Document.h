@@ -6,6 +6,7 @@
 // saving or drawing (SyncToBackend).
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -106,6 +107,15 @@ class CPDF_Document {
   // Stream data of object objnum as held by the backend: decoded with
   // bDecode, else raw (decrypted, still filtered).
   BOOL ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>* pOut);
+  // Decodes the stream in pieces handed to `sink` (which answers false to
+  // stop), so that a stream that decodes to far more than it holds is never
+  // held whole. Safe on any thread: reads under the document's lock and
+  // lets threads waiting for the document in between pieces of the file.
+  // 1: read whole; 0: the stream could not be read (what came before the
+  // fault was handed over); -1: stopped, by the sink, by *pAbort, or
+  // because the document changed while others had it.
+  int ReadStreamPieces(DWORD objnum, const std::function<bool(const BYTE*, size_t)>& sink,
+                       const std::atomic<bool>* pAbort);
 
   // Internal: the backend document.
   CPDF_DocumentBackend* GetBackend() const { return m_pBackend.get(); }

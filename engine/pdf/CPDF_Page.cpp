@@ -264,25 +264,181 @@ void CPDF_Page::GetDisplayMatrix(CFX_Matrix& matrix, int xPos, int yPos, int xSi
   matrix.Concat(toDevice);
 }
 
+namespace {
+
+// Copies content bytes, cutting runs of white space between tokens to
+// CPDF_Page::kKeptWhiteSpace bytes; strings, comments and inline image data
+// are copied as they are. Fed piece by piece.
+class WhiteSpaceSqueezer {
+ public:
+  void Feed(const BYTE* p, size_t n, std::vector<BYTE>* pOut) {
+    for (size_t i = 0; i < n;) {
+      // The rest of a long run is passed over in a tight loop.
+      if (m_Mode == kTokens && m_Run >= CPDF_Page::kKeptWhiteSpace) {
+        while (i < n && IsWhite(p[i])) ++i;
+        if (i == n) break;
+      }
+      Put(p[i++], pOut);
+    }
+  }
+
+ private:
+  enum Mode { kTokens, kString, kComment, kInlineData };
+  static bool IsWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+  static bool IsDelimiter(BYTE c) {
+    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
+           c == '/' || c == '%';
+  }
+
+  void Put(BYTE c, std::vector<BYTE>* pOut) {
+    switch (m_Mode) {
+      case kTokens:
+        if (IsWhite(c)) {
+          // "ID" ends an inline image's dictionary: its data follows.
+          if (m_TokenLen == 2 && m_Token[0] == 'I' && m_Token[1] == 'D') {
+            m_Mode = kInlineData;
+            m_Recent = 0;
+          }
+          m_TokenLen = 0;
+          if (m_Run++ < CPDF_Page::kKeptWhiteSpace) pOut->push_back(c);
+          return;
+        }
+        m_Run = 0;
+        pOut->push_back(c);
+        if (c == '(') {
+          m_Mode = kString;
+          m_Depth = 1;
+          m_Escape = false;
+        } else if (c == '%') {
+          m_Mode = kComment;
+        }
+        if (IsDelimiter(c)) {
+          m_TokenLen = c == '/' ? 3 : 0;  // a name is no operator
+        } else if (m_TokenLen < 3) {
+          if (m_TokenLen < 2) m_Token[m_TokenLen] = static_cast<char>(c);
+          ++m_TokenLen;
+        }
+        return;
+      case kString:
+        pOut->push_back(c);
+        if (m_Escape)
+          m_Escape = false;
+        else if (c == '\\')
+          m_Escape = true;
+        else if (c == '(')
+          ++m_Depth;
+        else if (c == ')' && --m_Depth == 0)
+          m_Mode = kTokens;
+        return;
+      case kComment:
+        pOut->push_back(c);
+        if (c == 10 || c == 13) {
+          m_Mode = kTokens;
+          m_Run = 1;
+        }
+        return;
+      case kInlineData:
+        pOut->push_back(c);
+        // White space, "EI", white space: the data ended.
+        m_Recent = (m_Recent << 8) | c;
+        if (IsWhite(c) && IsWhite(static_cast<BYTE>(m_Recent >> 24)) && ((m_Recent >> 8) & 0xFFFF) == 0x4549) {
+          m_Mode = kTokens;
+          m_Run = 1;
+          m_TokenLen = 0;
+        }
+        return;
+    }
+  }
+
+  Mode m_Mode = kTokens;
+  size_t m_Run = 0;
+  int m_Depth = 0;
+  bool m_Escape = false;
+  char m_Token[2] = {0, 0};
+  int m_TokenLen = 0;  // 3: longer than two bytes
+  uint32_t m_Recent = 0;
+};
+
+}  // namespace
+
+CPDF_Page::ContentPlan CPDF_Page::PlanContent() const {
+  ContentPlan plan;
+  if (!m_pFormDict) return plan;
+  auto add = [&plan](CPDF_Stream* pStream) {
+    if (!pStream) return;
+    ContentPlan::Piece piece;
+    // Streams still held by the file's document decode there (as
+    // CPDF_StreamAcc does), the others here and now.
+    if (CPDF_Document* pBackendDoc = pStream->GetBackendDocument()) {
+      piece.pDoc = pBackendDoc;
+      piece.objnum = pStream->GetBackendObjNum();
+    } else {
+      CPDF_StreamAcc acc;
+      if (!acc.LoadAllData(pStream)) return;
+      piece.bytes = acc.DetachData();
+    }
+    plan.pieces.push_back(std::move(piece));
+  };
+  CPDF_Object* pContents = m_pFormDict->GetElementValue("Contents");
+  if (pContents && pContents->IsStream()) {
+    add(pContents->AsStream());
+  } else if (pContents && pContents->IsArray()) {
+    CPDF_Array* pArray = pContents->AsArray();
+    for (DWORD i = 0; i < pArray->GetCount(); ++i) add(pArray->GetStream(i));
+  }
+  return plan;
+}
+
+CPDF_Page::ContentRead CPDF_Page::ReadContent(const ContentPlan& plan, uint64_t rawLimit,
+                                              const std::atomic<bool>* pAbort, std::vector<BYTE>* pOut) {
+  WhiteSpaceSqueezer squeezer;
+  uint64_t raw = 0;
+  bool tooLong = false;
+  for (const ContentPlan::Piece& piece : plan.pieces) {
+    if (!piece.pDoc) {
+      squeezer.Feed(piece.bytes.data(), piece.bytes.size(), pOut);
+      pOut->push_back('\n');
+      continue;
+    }
+    // A stream that fails is left out whole: what it gave goes.
+    const WhiteSpaceSqueezer before = squeezer;
+    const size_t start = pOut->size();
+    const int result = piece.pDoc->ReadStreamPieces(
+        piece.objnum,
+        [&](const BYTE* p, size_t n) {
+          raw += n;
+          if (rawLimit && raw > rawLimit) {
+            tooLong = true;
+            return false;
+          }
+          squeezer.Feed(p, n, pOut);
+          return true;
+        },
+        pAbort);
+    if (tooLong) return kContentTooLong;
+    if (result < 0) return kContentStopped;
+    if (result == 0) {
+      pOut->resize(start);
+      squeezer = before;
+      continue;
+    }
+    pOut->push_back('\n');
+  }
+  return kContentRead;
+}
+
+void CPDF_Page::ParseContentData(std::vector<BYTE> data) {
+  m_ParseChain.clear();
+  StartParseData(std::move(data), CFX_Matrix(), nullptr, 0, &m_ParseChain);
+  ContinueParse(nullptr);
+}
+
 void CPDF_Page::StartParse(CPDF_ParseOptions*, BOOL bReParse) {
   if (!m_pFormDict) return;
   if (m_ParseState == CONTENT_PARSED && !bReParse) return;
   if (m_ParseState == CONTENT_PARSING && !bReParse) return;
   std::vector<BYTE> data;
-  CPDF_Object* pContents = m_pFormDict->GetElementValue("Contents");
-  auto appendStream = [&data](CPDF_Stream* pStream) {
-    if (!pStream) return;
-    CPDF_StreamAcc acc;
-    if (!acc.LoadAllData(pStream)) return;
-    data.insert(data.end(), acc.GetData(), acc.GetData() + acc.GetSize());
-    data.push_back('\n');
-  };
-  if (pContents && pContents->IsStream()) {
-    appendStream(pContents->AsStream());
-  } else if (pContents && pContents->IsArray()) {
-    CPDF_Array* pArray = pContents->AsArray();
-    for (DWORD i = 0; i < pArray->GetCount(); ++i) appendStream(pArray->GetStream(i));
-  }
+  ReadContent(PlanContent(), 0, nullptr, &data);
   m_ParseChain.clear();
   StartParseData(std::move(data), CFX_Matrix(), nullptr, 0, &m_ParseChain);
 }

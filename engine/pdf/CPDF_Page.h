@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/graphics/CFX_Matrix.h"
@@ -93,6 +94,32 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   std::shared_ptr<engine::detail::RecordedContent> PeekRecordedContent(BOOL bPrinting) const;
   // For workers recording the page in the background (ObtainRecording).
   engine::detail::PageRecordingRef GetRecordingRef(BOOL bPrinting) const;
+
+  // The content for the page objects, read in steps another thread can
+  // take: PlanContent (this page's thread) notes where the bytes are,
+  // ReadContent (any thread) decodes them, ParseContentData (this page's
+  // thread) parses the result. ParseContent does all three.
+  struct ContentPlan {
+    struct Piece {
+      CPDF_Document* pDoc = nullptr;  // decoded there, by object number
+      DWORD objnum = 0;
+      std::vector<BYTE> bytes;  // else these (decoded already)
+    };
+    std::vector<Piece> pieces;
+  };
+  enum ContentRead { kContentRead, kContentTooLong, kContentStopped };
+  ContentPlan PlanContent() const;
+  // Decodes the plan's streams one after the other into *pOut. Runs of
+  // white space between tokens are cut to kKeptWhiteSpace bytes (they only
+  // separate tokens): content padded with gigabytes of spaces costs the
+  // time to decode them, not the memory. kContentTooLong once more than
+  // rawLimit bytes were decoded (0: no limit), kContentStopped when
+  // *pAbort was set or the document changed while others had it. A stream
+  // that cannot be decoded is left out, as when parsing at once.
+  static constexpr size_t kKeptWhiteSpace = 64;
+  static ContentRead ReadContent(const ContentPlan& plan, uint64_t rawLimit, const std::atomic<bool>* pAbort,
+                                 std::vector<BYTE>* pOut);
+  void ParseContentData(std::vector<BYTE> data);
 
  private:
   CFX_FloatRect m_BBox;
