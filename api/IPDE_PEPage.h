@@ -32,6 +32,10 @@ class IPDE_PEPage {
   virtual CPDF_Page* GetPDFPage() { return nullptr; }
   // Parses the content once: 1 when it parsed now, else 0.
   virtual int ParsePage() { return 0; }
+  // The same for drawing and other work that must not wait: a page whose
+  // content takes long to decode is read in the background meanwhile, and
+  // 0 is returned (IsParsed stays 0) until it is there.
+  virtual int ParsePageWithoutWaiting() { return ParsePage(); }
   virtual CPDF_Page* GetAnnotListPage() { return nullptr; }
   virtual int GetPageIndex() { return 0; }
   virtual CReader_Annot* AddAnnotFromDict(CPDF_Dictionary* pAnnotDict, int nPos) { (void)pAnnotDict; (void)nPos; return nullptr; }

@@ -155,7 +155,7 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Documen
   bool hasAnnots = false;
   {
     // Loading and recording read the document: only under its lock.
-    std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+    std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
     if (key.page < 0 || key.page >= pDoc->GetPageCount())
       return nullptr;
     CPDF_Dictionary* pDict = pDoc->GetPage(key.page);
@@ -177,7 +177,7 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Documen
     context.AppendObjectList(page.get(), &matrix);
     context.Render(&device, &options, nullptr);
   }
-  std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
   if (hasAnnots) {
     CPDF_AnnotDisplayList list(page.get());
     list.DisplayAnnots(page.get(), &device, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS, &options);

@@ -21,11 +21,21 @@ CPDE_ToRenderPageImpl::Tile::~Tile() {
   bitmap.reset();
 }
 
+CPDE_ToRenderPageImpl::PageJob::PageJob() = default;
+
+CPDE_ToRenderPageImpl::PageJob::~PageJob() {
+  renderer.reset();
+  context.reset();
+  device.reset();
+  bitmap.reset();
+}
+
 CPDE_ToRenderPageImpl::CPDE_ToRenderPageImpl(CPDE_ViewerImpl* pViewer, int nIndex)
     : m_nIndex(nIndex), m_pViewer(pViewer) {}
 
 CPDE_ToRenderPageImpl::~CPDE_ToRenderPageImpl() {
   DropTiles();
+  m_pPageJob.reset();
   m_pAnnots.reset();
 }
 

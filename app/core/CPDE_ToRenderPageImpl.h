@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/IPDE_ToRenderPage.h"
+#include "app/core/CPDE_PageBitmapCache.h"
 #include "app/core/CPDE_ViewerPause.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
@@ -28,13 +29,31 @@ class CPDE_ToRenderPageImpl : public IPDE_ToRenderPage {
   static constexpr int kFinished = 2;
   static constexpr int kFailed = 3;
 
-  // One part of the page drawn by its own renderer.
+  // One part of the page: copied from the page drawn whole (the viewer's
+  // page cache) or drawn by its own renderer.
   struct Tile {
     Tile();
     ~Tile();
     // Viewport pixels.
     FX_RECT rect;
     std::unique_ptr<CFX_DIBitmap> bitmap;
+    std::unique_ptr<CFX_FxgeDevice> device;
+    std::unique_ptr<CPDF_RenderContext> context;
+    std::unique_ptr<CPDF_ProgressiveRenderer> renderer;
+    bool started = false;
+    // Waits for the page drawn whole, then copies its part.
+    bool fromPage = false;
+    bool done = false;
+    bool failed = false;
+  };
+
+  // The page drawn whole into a bitmap of its own for the page cache. It
+  // outlives frames: a scroll does not stop it.
+  struct PageJob {
+    PageJob();
+    ~PageJob();
+    PageBitmapKey key;
+    std::shared_ptr<CFX_DIBitmap> bitmap;
     std::unique_ptr<CFX_FxgeDevice> device;
     std::unique_ptr<CPDF_RenderContext> context;
     std::unique_ptr<CPDF_ProgressiveRenderer> renderer;
@@ -73,6 +92,7 @@ class CPDE_ToRenderPageImpl : public IPDE_ToRenderPage {
 
   int m_nStatus = kNotFinished;
   std::vector<std::unique_ptr<Tile>> m_Tiles;
+  std::unique_ptr<PageJob> m_pPageJob;
   std::unique_ptr<CPDF_AnnotDisplayList> m_pAnnots;
   CPDE_ViewerPause m_Pause;
 

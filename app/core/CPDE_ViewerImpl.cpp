@@ -52,7 +52,8 @@ CPDE_ViewerImpl::CPDE_ViewerImpl(IPDE_ViewerContentProvider* pProvider, int nLay
       m_bUniformPageSize(bUniformPageSize),
       m_nUniformThreshold(nUniformThreshold),
       m_pViewDevice(std::make_unique<CFX_FxgeDevice>()),
-      m_pOptions(std::make_unique<CPDF_RenderOptions>()) {
+      m_pOptions(std::make_unique<CPDF_RenderOptions>()),
+      m_PageCache(kImageCacheLimit / kPageCacheShare) {
   m_nPageCount = ReadPageCount();
   m_pOptions->m_ColorMode = RENDER_COLOR_NORMAL;
   m_pOptions->m_BackColor = 0xFFFFFFFF;
@@ -83,8 +84,14 @@ CPDE_ViewerImpl::CPDE_ViewerImpl(IPDE_ViewerContentProvider* pProvider, int nLay
 }
 
 CPDE_ViewerImpl::~CPDE_ViewerImpl() {
-  // Tiles draw into the view bitmap: they go first.
+  // Tiles draw into the view bitmap: they go first, and the pages being
+  // drawn whole use the render options.
   DropAllTiles();
+  for (auto& pSlot : m_Pages) {
+    if (pSlot)
+      pSlot->m_pPageJob.reset();
+  }
+  m_PageCache.Clear();
   m_pViewDevice.reset();
   m_pViewBitmap.reset();
   m_pSavedFrame.reset();
@@ -181,7 +188,7 @@ int CPDE_ViewerImpl::MeasurePageSizes(std::vector<std::pair<float, float>>& size
     float width = 0;
     float height = 0;
     {
-      std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+      std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
       CPDF_Dictionary* pDict = pDoc->GetPage(i);
       CPDF_Page page;
       if (pDict && page.Load(pDoc, pDict, FALSE)) {
@@ -389,6 +396,11 @@ void CPDE_ViewerImpl::SetReverseView(int bReverse) {
 
 void CPDE_ViewerImpl::Reload(int bFull) {
   DropAllTiles();
+  for (auto& pSlot : m_Pages) {
+    if (pSlot)
+      pSlot->m_pPageJob.reset();
+  }
+  m_PageCache.Clear();
   if (bFull)
     m_Pages.clear();
   m_nPageCount = ReadPageCount();
@@ -444,6 +456,7 @@ CFX_DIBitmap* CPDE_ViewerImpl::Render(int bProgressive) {
   if (!m_bDirty)
     return m_pViewBitmap.get();
   m_bDirty = false;
+  m_bBackgroundFrame = bProgressive != 0;
   BeginFrame();
   if (!bProgressive) {
     while (ContinueRender()) {
@@ -468,6 +481,7 @@ void CPDE_ViewerImpl::BeginFrame() {
     return;
   // Tiles draw into the view bitmap: none may outlive it.
   DropAllTiles();
+  CollectPageJobs();
   const bool reuse = m_bScrolled && m_bSavedValid && !m_bDiscardSaved;
   if (reuse && m_bSavedIsView) {
     // The last complete frame is still in the view bitmap: it becomes the
@@ -501,8 +515,7 @@ void CPDE_ViewerImpl::BeginFrame() {
   if (m_pHandler)
     m_pHandler->OnRenderStart();
 
-  // Page decorations and page areas.
-  const FX_ARGB color = PageColor();
+  // Page decorations.
   for (int i = 0; i < m_nPageCount; ++i) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
     const FX_RECT rect = pSlot->m_Rect;
@@ -511,7 +524,9 @@ void CPDE_ViewerImpl::BeginFrame() {
       continue;
     if (m_pHandler)
       m_pHandler->OnDrawPageDecoration(m_pViewBitmap.get(), pSlot);
-    m_pViewDevice->FillRect(rect, color);
+    // The page area is filled part by part: each part not taken from the
+    // last frame gets its background when its tile starts (or is copied
+    // whole from the page cache).
   }
   // What the last frame showed, moved by the scroll since.
   if (m_bSavedValid) {
@@ -530,11 +545,23 @@ void CPDE_ViewerImpl::BeginFrame() {
 
 void CPDE_ViewerImpl::PlanPages() {
   RefreshPageStates();
+  m_nFirstInView = m_nLastInView = -1;
+  for (int i = 0; i < m_nPageCount; ++i) {
+    if (GetPageSlot(i)->m_bInView) {
+      if (m_nFirstInView < 0)
+        m_nFirstInView = i;
+      m_nLastInView = i;
+    }
+  }
   bool firstInView = false;
   bool currentChosen = false;
   for (int i = 0; i < m_nPageCount; ++i) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
     if (!pSlot->m_bInView) {
+      // A page drawn whole goes on only next to the view (where the next
+      // frame is likely to need it).
+      if (pSlot->m_pPageJob && (i < m_nFirstInView - 1 || i > m_nLastInView + 1))
+        pSlot->m_pPageJob.reset();
       pSlot->DropTiles();
       pSlot->m_nStatus = CPDE_ToRenderPageImpl::kNotFinished;
       // Pages that left the view give back their recorded content, unless
@@ -630,6 +657,8 @@ void CPDE_ViewerImpl::FinishFrame() {
   m_bSavedValid = m_pViewBitmap != nullptr;
   m_bSavedIsView = m_bSavedValid;
   m_nSavedX = m_nSavedY = 0;
+  if (m_bBackgroundFrame)
+    PrefetchNeighbours();
   if (m_pHandler)
     m_pHandler->OnRenderFinished();
 }
@@ -650,15 +679,24 @@ void CPDE_ViewerImpl::RenderPagePass(CPDE_ToRenderPageImpl* pSlot) {
     --m_nPagesInProgress;
     return;
   }
+  bool waitsForPage = false;
   for (size_t t = 0; t < pSlot->m_Tiles.size(); ++t) {
     CPDE_ToRenderPageImpl::Tile* pTile = pSlot->m_Tiles[t].get();
-    if (!pTile->renderer) {
+    if (!pTile->started) {
+      pTile->started = true;
       if (!StartTile(pSlot, pTile)) {
         // No engine page: the page stays blank and counts as finished.
         pSlot->m_nStatus = CPDE_ToRenderPageImpl::kFinished;
         --m_nPagesInProgress;
         return;
       }
+      waitsForPage = waitsForPage || (pTile->fromPage && !pTile->done);
+      continue;
+    }
+    if (pTile->done)
+      continue;
+    if (pTile->fromPage) {
+      waitsForPage = true;
       continue;
     }
     const auto status = pTile->renderer->GetStatus();
@@ -666,20 +704,45 @@ void CPDE_ViewerImpl::RenderPagePass(CPDE_ToRenderPageImpl* pSlot) {
       continue;
     // Later tiles wait until the one before them is through.
     if (t > 0) {
-      const CPDF_ProgressiveRenderer* pPrev = pSlot->m_Tiles[t - 1]->renderer.get();
-      if (!pPrev || (pPrev->GetStatus() != CPDF_ProgressiveRenderer::Done &&
-                     pPrev->GetStatus() != CPDF_ProgressiveRenderer::Failed))
+      const CPDE_ToRenderPageImpl::Tile* pPrev = pSlot->m_Tiles[t - 1].get();
+      const CPDF_ProgressiveRenderer* pRenderer = pPrev->renderer.get();
+      const bool prevDone = pPrev->done || (pRenderer && (pRenderer->GetStatus() == CPDF_ProgressiveRenderer::Done ||
+                                                          pRenderer->GetStatus() == CPDF_ProgressiveRenderer::Failed));
+      if (!prevDone)
         continue;
     }
     pTile->renderer->Continue(&pSlot->m_Pause);
+  }
+  // Tiles copied from the page drawn whole: once it is cached, each copies
+  // its part.
+  if (waitsForPage && ContinuePageJob(pSlot, &pSlot->m_Pause)) {
+    CPDF_Page* pPage = pSlot->GetPDFPage();
+    bool pageFailed = false;
+    const std::shared_ptr<CFX_DIBitmap> pPageBitmap =
+        pPage ? m_PageCache.Find(PageKeyFor(pSlot, pPage), &pageFailed) : nullptr;
+    for (auto& pTile : pSlot->m_Tiles) {
+      if (!pTile->fromPage || pTile->done)
+        continue;
+      if (pPageBitmap) {
+        CopyTileFromPage(pSlot, pTile.get(), *pPageBitmap, pageFailed);
+      } else {
+        pTile->done = true;
+        pTile->failed = true;
+      }
+    }
   }
   // The page is through when no tile is waiting or drawing; a tile whose
   // drawing failed ends too (what it drew stays), so the frame completes.
   bool pending = false;
   bool failed = false;
   for (const auto& pTile : pSlot->m_Tiles) {
+    if (pTile->done) {
+      failed = failed || pTile->failed;
+      continue;
+    }
     const auto status = pTile->renderer ? pTile->renderer->GetStatus() : CPDF_ProgressiveRenderer::Ready;
-    pending = pending || status == CPDF_ProgressiveRenderer::Ready || status == CPDF_ProgressiveRenderer::ToBeContinued;
+    pending = pending || pTile->fromPage || status == CPDF_ProgressiveRenderer::Ready ||
+              status == CPDF_ProgressiveRenderer::ToBeContinued;
     failed = failed || status == CPDF_ProgressiveRenderer::Failed;
   }
   if (pending)
@@ -688,12 +751,7 @@ void CPDE_ViewerImpl::RenderPagePass(CPDE_ToRenderPageImpl* pSlot) {
   --m_nPagesInProgress;
 }
 
-void CPDE_ViewerImpl::FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile) {
-  CFX_DIBitmap* pBitmap = pTile->bitmap.get();
-  // Without the grid the frame start cleared the page area to its colour
-  // already, and the tile is that part of the view bitmap.
-  if (!m_Settings.showTransparencyGrid)
-    return;
+void CPDE_ViewerImpl::FillGrid(CFX_DIBitmap* pBitmap, int dx, int dy) {
   if (!m_pGridTile) {
     m_pGridTile = std::make_unique<CFX_DIBitmap>();
     m_pGridTile->Create(10, 10, FXDIB_Rgb32);
@@ -702,14 +760,168 @@ void CPDE_ViewerImpl::FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRe
         m_pGridTile->SetPixel(x, y, (x < 5) == (y < 5) ? kGridLight : kGridDark);
     }
   }
-  // The squares start at the page's top-left corner.
-  const int dx = pTile->rect.left - pSlot->m_Rect.left;
-  const int dy = pTile->rect.top - pSlot->m_Rect.top;
+  // (dx, dy): the bitmap's top-left corner relative to the page's.
+  const int bytes = pBitmap->GetBPP() / 8;
   for (int y = 0; y < pBitmap->GetHeight(); ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(pBitmap->GetScanline(y));
-    const uint32_t* grid = reinterpret_cast<const uint32_t*>(m_pGridTile->GetScanline((y + dy) % 10));
+    uint8_t* row = pBitmap->GetScanline(y);
+    const uint8_t* grid = m_pGridTile->GetScanline((y + dy) % 10);
     for (int x = 0; x < pBitmap->GetWidth(); ++x)
-      row[x] = grid[(x + dx) % 10];
+      std::memcpy(row + x * bytes, grid + (x + dx) % 10 * 4, static_cast<size_t>(bytes));
+  }
+}
+
+void CPDE_ViewerImpl::FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile) {
+  if (!m_Settings.showTransparencyGrid) {
+    pTile->device->FillRect(FX_RECT(0, 0, pTile->rect.Width(), pTile->rect.Height()), PageColor());
+    return;
+  }
+  // The squares start at the page's top-left corner.
+  FillGrid(pTile->bitmap.get(), pTile->rect.left - pSlot->m_Rect.left, pTile->rect.top - pSlot->m_Rect.top);
+}
+
+bool CPDE_ViewerImpl::CachesWholePage(const CPDE_ToRenderPageImpl* pSlot) const {
+  const int64_t pixels = static_cast<int64_t>(pSlot->m_Rect.Width()) * pSlot->m_Rect.Height();
+  const int64_t view = static_cast<int64_t>(m_Viewport.Width()) * m_Viewport.Height();
+  // Pages far larger than the view (high zooms) are drawn part by part.
+  return pixels > 0 && pixels <= kWholePageViews * std::max<int64_t>(view, 1) &&
+         pixels * 4 <= static_cast<int64_t>(m_PageCache.GetBudget() / 2);
+}
+
+PageBitmapKey CPDE_ViewerImpl::PageKeyFor(const CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage) const {
+  PageBitmapKey key;
+  key.page = pSlot->m_nIndex;
+  key.pPage = pPage;
+  CPDF_Document* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  key.edits = pDoc ? pDoc->GetEditCount() : 0;
+  key.width = pSlot->m_Rect.Width();
+  key.height = pSlot->m_Rect.Height();
+  key.rotation = m_Settings.rotation;
+  key.grid = m_Settings.showTransparencyGrid != 0;
+  key.background = key.grid ? 0 : PageColor();
+  return key;
+}
+
+bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage, const PageBitmapKey& key,
+                                   IFX_Pause* pPause) {
+  pSlot->m_pPageJob.reset();
+  auto pJob = std::make_unique<CPDE_ToRenderPageImpl::PageJob>();
+  pJob->key = key;
+  pJob->bitmap = std::make_shared<CFX_DIBitmap>();
+  // Opaque 24-bit: drawn without an alpha channel (a good part faster than
+  // with one) and a quarter smaller in the cache.
+  if (!pJob->bitmap->Create(key.width, key.height, FXDIB_Rgb))
+    return false;
+  if (key.grid)
+    FillGrid(pJob->bitmap.get(), 0, 0);
+  else
+    pJob->bitmap->Clear(key.background);
+  pJob->device = std::make_unique<CFX_FxgeDevice>();
+  pJob->device->Attach(pJob->bitmap.get());
+  CFX_Matrix matrix;
+  pPage->GetDisplayMatrix(matrix, 0, 0, key.width, key.height, key.rotation);
+  pJob->context = std::make_unique<CPDF_RenderContext>(pPage);
+  pJob->context->AppendObjectList(pPage, &matrix);
+  pJob->renderer =
+      std::make_unique<CPDF_ProgressiveRenderer>(pJob->context.get(), pJob->device.get(), m_pOptions.get());
+  // A progressive frame has the page recorded and drawn by the engine's
+  // workers: a page that takes long to read or draw holds up neither the
+  // owner's window nor the other pages. A frame asked for at once is drawn
+  // here, whole.
+  pJob->renderer->SetBackground(m_bBackgroundFrame ? TRUE : FALSE);
+  // The page's bitmap is the job's alone: drawn into directly.
+  pJob->renderer->SetSharedTarget(pJob->bitmap);
+  pJob->renderer->Start(m_bBackgroundFrame ? pPause : nullptr);
+  pSlot->m_pPageJob = std::move(pJob);
+  return true;
+}
+
+bool CPDE_ViewerImpl::ContinuePageJob(CPDE_ToRenderPageImpl* pSlot, IFX_Pause* pPause) {
+  CPDE_ToRenderPageImpl::PageJob* pJob = pSlot->m_pPageJob.get();
+  if (!pJob)
+    return true;
+  if (pJob->renderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued)
+    pJob->renderer->Continue(pPause);
+  const auto status = pJob->renderer->GetStatus();
+  if (status == CPDF_ProgressiveRenderer::ToBeContinued)
+    return false;
+  m_PageCache.SetBudget(m_pOptions->m_dwLimitCacheSize / kPageCacheShare);
+  m_PageCache.Put(pJob->key, std::move(pJob->bitmap), status == CPDF_ProgressiveRenderer::Failed, m_nCurrentPage,
+                  m_nFirstInView, m_nLastInView);
+  pSlot->m_pPageJob.reset();
+  return true;
+}
+
+void CPDE_ViewerImpl::CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile,
+                                       const CFX_DIBitmap& page, bool failed) {
+  const FX_RECT& tile = pTile->rect;
+  const int dx = tile.left - pSlot->m_Rect.left;
+  const int dy = tile.top - pSlot->m_Rect.top;
+  const bool rgb24 = page.GetFormat() == FXDIB_Rgb;
+  for (int y = 0; y < tile.Height(); ++y) {
+    const int row = dy + y;
+    if (row < 0 || row >= page.GetHeight() || dx < 0 || dx + tile.Width() > page.GetWidth())
+      continue;
+    uint8_t* d = pTile->bitmap->GetScanline(y);
+    if (!rgb24) {
+      std::memcpy(d, page.GetScanline(row) + dx * 4, static_cast<size_t>(tile.Width()) * 4);
+      continue;
+    }
+    const uint8_t* src = page.GetScanline(row) + dx * 3;
+    for (int x = 0; x < tile.Width(); ++x, src += 3, d += 4) {
+      d[0] = src[0];
+      d[1] = src[1];
+      d[2] = src[2];
+      d[3] = 0xFF;
+    }
+  }
+  CPDF_Page* pPage = pSlot->GetPDFPage();
+  if (m_Settings.drawAnnotations && pPage) {
+    if (!pSlot->m_pAnnots)
+      pSlot->m_pAnnots = std::make_unique<CPDF_AnnotDisplayList>(pPage);
+    CFX_Matrix matrix;
+    const FX_RECT& rect = pSlot->m_Rect;
+    pPage->GetDisplayMatrix(matrix, rect.left - tile.left, rect.top - tile.top, rect.Width(), rect.Height(),
+                            m_Settings.rotation);
+    CPDF_RenderContext annots(pPage);
+    annots.AppendAnnotList(pSlot->m_pAnnots.get(), pPage, &matrix, FALSE, kAnnotFlags);
+    annots.Render(pTile->device.get(), m_pOptions.get());
+  }
+  pTile->done = true;
+  pTile->failed = failed;
+}
+
+// Only asks the renderer of a page drawn in the background how far it got.
+class CPDE_NoWaitPause : public IFX_Pause {
+ public:
+  BOOL NeedToPauseNow() override { return TRUE; }
+};
+
+void CPDE_ViewerImpl::PrefetchNeighbours() {
+  if (m_nFirstInView < 0)
+    return;
+  CPDE_NoWaitPause noWait;
+  for (int nPage : {m_nLastInView + 1, m_nFirstInView - 1}) {
+    CPDE_ToRenderPageImpl* pSlot = GetPageSlot(nPage);
+    if (!pSlot || pSlot->m_pPageJob || !CachesWholePage(pSlot))
+      continue;
+    CPDF_Page* pPage = pSlot->GetPDFPage();
+    if (!pPage)
+      continue;
+    const PageBitmapKey key = PageKeyFor(pSlot, pPage);
+    if (m_PageCache.Find(key))
+      continue;
+    // Kept only while the cache has room besides the pages in view.
+    if (m_PageCache.GetBytes() + static_cast<size_t>(key.width) * key.height * 4 > m_PageCache.GetBudget())
+      continue;
+    StartPageJob(pSlot, pPage, key, &noWait);
+  }
+}
+
+void CPDE_ViewerImpl::CollectPageJobs() {
+  CPDE_NoWaitPause noWait;
+  for (auto& pSlot : m_Pages) {
+    if (pSlot && pSlot->m_pPageJob && !pSlot->m_bInView)
+      ContinuePageJob(pSlot.get(), &noWait);
   }
 }
 
@@ -723,12 +935,31 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
     return false;
   pTile->device = std::make_unique<CFX_FxgeDevice>();
   pTile->device->Attach(pTile->bitmap.get());
-  FillTileBackground(pSlot, pTile);
   CPDF_Page* pPage = pSlot->GetPDFPage();
+  if (pPage && m_TileObserver)
+    m_TileObserver(pSlot->m_nIndex, tile);
+  const bool whole = pPage && CachesWholePage(pSlot);
+  const PageBitmapKey key = whole ? PageKeyFor(pSlot, pPage) : PageBitmapKey();
+  if (whole) {
+    bool failed = false;
+    if (const std::shared_ptr<CFX_DIBitmap> pCached = m_PageCache.Find(key, &failed)) {
+      CopyTileFromPage(pSlot, pTile, *pCached, failed);
+      return true;
+    }
+  }
+  // The page's background until its content arrives.
+  FillTileBackground(pSlot, pTile);
   if (!pPage)
     return false;
-  if (m_TileObserver)
-    m_TileObserver(pSlot->m_nIndex, tile);
+  if (whole) {
+    pTile->fromPage = true;
+    if ((!pSlot->m_pPageJob || !(pSlot->m_pPageJob->key == key)) &&
+        !StartPageJob(pSlot, pPage, key, &pSlot->m_Pause)) {
+      pTile->done = true;
+      pTile->failed = true;
+    }
+    return true;
+  }
   const FX_RECT& page = pSlot->m_Rect;
   CFX_Matrix matrix;
   pPage->GetDisplayMatrix(matrix, page.left - tile.left, page.top - tile.top, page.Width(), page.Height(),
@@ -742,6 +973,8 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
   }
   pTile->renderer = std::make_unique<CPDF_ProgressiveRenderer>(pTile->context.get(), pTile->device.get(),
                                                                m_pOptions.get());
+  // In the background in a progressive frame, as pages drawn whole.
+  pTile->renderer->SetBackground(m_bBackgroundFrame ? TRUE : FALSE);
   pTile->renderer->Start(&pSlot->m_Pause);
   return true;
 }

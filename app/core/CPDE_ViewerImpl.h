@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "api/IPDE_PDViewer.h"
+#include "app/core/CPDE_PageBitmapCache.h"
 #include "app/core/CPDE_ToRenderPageImpl.h"
 #include "app/core/CPDE_ViewerPause.h"
 #include "engine/graphics/CFX_FloatRect.h"
@@ -32,6 +33,11 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // image cache of 300,000,000 bytes.
   static constexpr DWORD kRenderFlags = 0x80000041;
   static constexpr DWORD kImageCacheLimit = 300000000;
+  // The share of the render options' cache limit the pages drawn whole may
+  // hold (1 / kPageCacheShare), and the largest page drawn whole, in
+  // viewport areas.
+  static constexpr DWORD kPageCacheShare = 4;
+  static constexpr int64_t kWholePageViews = 4;
 
   // Makes a viewer; layoutKind 0 document layout, 1 thumbnail grid, other:
   // no layout. With bUniformPageSize and at least nUniformThreshold pages
@@ -129,6 +135,8 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   bool GetContentBox(int nPage, FX_RECT* pBox, float* pLeft = nullptr, float* pTop = nullptr);
   // Whether a frame is being rendered (between its start and its end).
   bool IsRendering() const { return m_bFrameActive; }
+  // Pages drawn whole and kept for later frames.
+  const CPDE_PageBitmapCache& GetPageCache() const { return m_PageCache; }
 
   // Seams for tests: the clock of the pauses, and a look at every tile a
   // page starts to draw (page index, viewport rectangle).
@@ -144,6 +152,21 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // One page's share of a rendering pass.
   void RenderPagePass(CPDE_ToRenderPageImpl* pSlot);
   bool StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile);
+  // Page cache: whether the page is drawn whole for it (not when it is far
+  // larger than the view), its key, the job drawing it, and a tile copied
+  // from it.
+  bool CachesWholePage(const CPDE_ToRenderPageImpl* pSlot) const;
+  PageBitmapKey PageKeyFor(const CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage) const;
+  bool StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPage, const PageBitmapKey& key, IFX_Pause* pPause);
+  // Goes on with the page's job; TRUE once it is over and its page cached.
+  bool ContinuePageJob(CPDE_ToRenderPageImpl* pSlot, IFX_Pause* pPause);
+  void CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile, const CFX_DIBitmap& page,
+                        bool failed);
+  // Draws the pages next to the view into the page cache after a frame,
+  // and collects those drawn since.
+  void PrefetchNeighbours();
+  void CollectPageJobs();
+  void FillGrid(CFX_DIBitmap* pBitmap, int dx, int dy);
   void FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile);
   void FinishFrame();
   void DropAllTiles();
@@ -179,10 +202,16 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   int m_nSavedY = 0;
   std::unique_ptr<CPDF_RenderOptions> m_pOptions;
   std::unique_ptr<CFX_DIBitmap> m_pGridTile;
+  CPDE_PageBitmapCache m_PageCache;
+  // Pages in view in the running frame (-1: none).
+  int m_nFirstInView = -1;
+  int m_nLastInView = -1;
   bool m_bDirty = true;
   bool m_bScrolled = false;
   bool m_bDiscardSaved = false;
   bool m_bFrameActive = false;
+  // The running frame is drawn by the engine's workers (a progressive one).
+  bool m_bBackgroundFrame = false;
   int m_nPagesInProgress = 0;
   CPDE_ViewerPause::TickSource m_Ticks;
   std::function<void(int, const FX_RECT&)> m_TileObserver;

@@ -7,6 +7,7 @@
 // annotation handler manager (none without one) and kept in step with the
 // page's annotation list and its "Annots" array.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,10 @@ class CPE_PageImpl : public IPDE_PEPage {
   IPDE_PEDocument* GetDocument() override;
   CPDF_Page* GetPDFPage() override;
   int ParsePage() override;
+  int ParsePageWithoutWaiting() override;
+  // Decoded content bytes read at once by ParsePageWithoutWaiting; longer
+  // content is read in the background.
+  static constexpr uint64_t kQuickContentBytes = 8u * 1024 * 1024;
   CPDF_Page* GetAnnotListPage() override { return m_pAnnotListPage.get(); }
   int GetPageIndex() override { return m_nPageIndex; }
   CReader_Annot* AddAnnotFromDict(CPDF_Dictionary* pAnnotDict, int nPos) override;
@@ -107,6 +112,10 @@ class CPE_PageImpl : public IPDE_PEPage {
   }
 
  private:
+  struct ContentJob;
+  int Parse(bool bWait);
+  // Stops the background reading of the content and waits for its thread.
+  void StopContentJob();
   CReader_AnnotHandlerMgr* GetAnnotHandlerMgr();
   // Builds the list over the annotation-list page when there is none yet.
   bool EnsureAnnotListForAdding();
@@ -138,6 +147,7 @@ class CPE_PageImpl : public IPDE_PEPage {
   void* m_pXFAPage = nullptr;
   std::unique_ptr<IReader_TextPage> m_pTextPage;
   int m_bParsed = 0;
+  std::unique_ptr<ContentJob> m_pContentJob;
   int m_bKeep = 0;
   int m_bAnnotsModified = 0;
   int m_bWidgetsModified = 0;

@@ -41,7 +41,7 @@ int CPE_PageLabel::UseLabels() const {
 void CPE_PageLabel::MakeEngineObject() {
   CPDF_Document* pPDFDoc = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
   if (pPDFDoc && !m_pEngineLabels) {
-    std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+    std::lock_guard<CPDF_DocumentMutex> lock(pPDFDoc->GetMutex());
     m_pEngineLabels = std::make_unique<CPDF_PageLabel>(pPDFDoc);
   }
 }
@@ -50,7 +50,7 @@ CFX_WideString CPE_PageLabel::EngineLabel(int nPage) const {
   CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
   if (!pPDFDoc)
     return m_pEngineLabels->GetLabel(nPage);
-  std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+  std::lock_guard<CPDF_DocumentMutex> lock(pPDFDoc->GetMutex());
   return m_pEngineLabels->GetLabel(nPage);
 }
 
@@ -60,7 +60,7 @@ int CPE_PageLabel::LockedPageCount() const {
   CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
   if (!pPDFDoc)
     return m_pDoc->GetPageCount();
-  std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+  std::lock_guard<CPDF_DocumentMutex> lock(pPDFDoc->GetMutex());
   return m_pDoc->GetPageCount();
 }
 
@@ -100,7 +100,7 @@ int CPE_PageLabel::WantsLabels() const {
 bool CPE_PageLabel::BuildTables(CPDF_Document* pPDFDoc, int nPages, int bLabels, const std::function<bool()>& bStop,
                                 CPE_PageLabelTables* pOut) {
   if (bLabels && pPDFDoc) {
-    std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+    std::lock_guard<CPDF_DocumentMutex> lock(pPDFDoc->GetMutex());
     pOut->pEngineLabels = std::make_unique<CPDF_PageLabel>(pPDFDoc);
   }
   pOut->numbers.reserve(static_cast<size_t>(nPages));
@@ -110,7 +110,7 @@ bool CPE_PageLabel::BuildTables(CPDF_Document* pPDFDoc, int nPages, int bLabels,
     if (bStop && bStop())
       return false;
     if (pOut->pEngineLabels) {
-      std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+      std::lock_guard<CPDF_DocumentMutex> lock(pPDFDoc->GetMutex());
       pOut->labels.push_back(pOut->pEngineLabels->GetLabel(i));
     }
     pOut->numbers.push_back(Decimal(i + 1));

@@ -14,7 +14,7 @@ CPDF_Page* CPE_RenderContentProvider::GetPDFPage(int nPage) {
 
 void CPE_RenderContentProvider::ParsePage(int nPage) {
   if (IPDE_PEPage* pPage = m_pDoc->GetPage(nPage))
-    pPage->ParsePage();
+    pPage->ParsePageWithoutWaiting();
 }
 
 int CPE_RenderContentProvider::IsPageLocked(int nPage) {

@@ -866,7 +866,7 @@ void CPE_Preview::DrawOverlays(HDC hDC) {
     if (!pPage || !pPage->IsVisible())
       continue;
     if (IPDE_PEPage* pPEPage = pPage->GetPage())
-      pPEPage->ParsePage();
+      pPEPage->ParsePageWithoutWaiting();
     pPage->DrawPageHighlights(hDC);
     pPage->DrawAnnotLayer(hDC);
     DrawGuides(hDC, pPage);

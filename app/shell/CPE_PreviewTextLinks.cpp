@@ -36,8 +36,9 @@ void CPE_Preview::BuildTextLinks(int nPage) {
   IPDE_PEPage* pPage = pDoc->GetPage(nPage);
   if (!pPage)
     return;
-  pPage->ParsePage();  // 0 when parsed before
-  if (!pPage->GetPDFPage())
+  // A page whose content is still being read has no links yet.
+  pPage->ParsePageWithoutWaiting();
+  if (!pPage->GetPDFPage() || !pPage->IsParsed())
     return;
   // The document's text page of the page and its parse time: a new parse
   // (the page edited or reloaded) makes the links be found again.

@@ -105,7 +105,7 @@ OlePicture RenderOleItemPicture(CPDF_Document* pDoc) {
   OlePicture picture;
   if (!pDoc)
     return picture;
-  std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
   CPDF_Dictionary* pPageDict = pDoc->GetPageCount() > 0 ? pDoc->GetPage(0) : nullptr;
   if (!pPageDict)
     return picture;

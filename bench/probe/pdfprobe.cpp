@@ -258,12 +258,6 @@ std::string Utf8(const CFX_WideString& text) {
   return std::string(bytes.c_str(), bytes.GetLength());
 }
 
-// Asks to pause at every check, so each renderer step returns to the caller.
-class EveryStepPause : public IFX_Pause {
- public:
-  BOOL NeedToPauseNow() override { return TRUE; }
-};
-
 int Render(const Options& o) {
   if (o.positional.size() != 4)
     return Fail("usage: pdfprobe render FILE PAGE DPI OUT.png [--annots] [--gray] [--password P]");
@@ -304,10 +298,10 @@ int Render(const Options& o) {
     annots = std::make_unique<CPDF_AnnotDisplayList>(&page);
     context.AppendAnnotList(annots.get(), &page, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS);
   }
+  // Without a pause the renderer draws the page in one pass per layer, as
+  // printing and export do.
   CPDF_ProgressiveRenderer renderer(&context, &device, &options);
-  EveryStepPause pause;
-  renderer.Start(&pause);
-  while (renderer.GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued) renderer.Continue(&pause);
+  renderer.Start(nullptr);
   if (renderer.GetStatus() != CPDF_ProgressiveRenderer::Done) return Fail("page " + o.positional[1] + " could not be drawn");
 
   std::vector<uint8_t> png;

@@ -5,7 +5,11 @@
 //   open: 12.3 ms
 //   first render: 45.6 ms
 //   scroll: 7890.1 ms (500 pages, 1234 screens)
-// Settings go to a private temporary folder.
+// The run keeps the layout of the first render (in a large document every
+// page takes the first page's size until the sizes measured in the
+// background arrive, at a moment that depends on timing) and scrolls at the
+// zoom that makes a letter page 984 pixels wide, so every run pages through
+// the same screens. Settings go to a private temporary folder.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
   platform::ScriptedModalService modal;
   platform::SetModalService(&modal);
+  CPE_Preview::SetPageSizeJobDelayForTesting(24 * 3600 * 1000);
   const int width = argc >= 4 ? std::atoi(argv[2]) : 1000;
   const int height = argc >= 4 ? std::atoi(argv[3]) : 800;
   int code = 0;
@@ -81,6 +86,9 @@ int main(int argc, char** argv) {
         pPreview->FinishRendering();
         std::printf("open: %.1f ms\nfirst render: %.1f ms\n", opened, Ms(start));
         pPreview->ChangeLayoutMode(1);
+        // A fixed zoom: a letter page 984 pixels wide, as the peer's
+        // `mutool draw -w 984`.
+        pViewer->SetZoom(1, 984.0 / (612.0 * 96.0 / 72.0), -1, -1, 0);
         pPreview->FinishRendering();
         const auto scrollStart = std::chrono::steady_clock::now();
         int screens = 0;

@@ -146,7 +146,7 @@ BOOL CPDF_Metadata::LoadDoc(CPDF_Document* pDoc) {
   if (!pDoc) return FALSE;
   CPDF_StreamAcc acc;
   {
-    std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+    std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
     CPDF_Dictionary* pRoot = pDoc->GetRoot();
     CPDF_Stream* pStream = pRoot ? pRoot->GetStream("Metadata") : nullptr;
     if (!pStream || !acc.LoadAllData(pStream, FALSE, 0)) return FALSE;

@@ -1,6 +1,7 @@
 #include "engine/graphics/fx_codec_png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -147,17 +148,12 @@ BOOL FXCodec_PngEncode(const CFX_DIBitmap* pBitmap, BOOL bInterlace,
   const int width = pBitmap->GetWidth();
   const int height = pBitmap->GetHeight();
   const int channels = CodecChannelsOf(pBitmap);
-  std::vector<uint8_t> pixels;
-  std::vector<png_bytep> rows;
+  // One row at a time: no copy of the whole image.
+  std::vector<uint8_t> row;
   try {
-    pixels.resize(static_cast<size_t>(width) * channels * height);
-    rows.resize(height);
+    row.resize(static_cast<size_t>(width) * channels);
   } catch (const std::bad_alloc&) {
     return FALSE;
-  }
-  for (int y = 0; y < height; ++y) {
-    rows[y] = pixels.data() + static_cast<size_t>(y) * width * channels;
-    ReadBitmapRow(pBitmap, y, channels, rows[y]);
   }
 
   std::vector<uint8_t> out;
@@ -194,8 +190,19 @@ BOOL FXCodec_PngEncode(const CFX_DIBitmap* pBitmap, BOOL bInterlace,
         png_set_pHYs(png, info, x, y, PNG_RESOLUTION_METER);
     }
   }
+  // Every row filtered as its left neighbour's difference ("Sub") and
+  // deflated with zlib's default strategy: most of the size of trying every
+  // filter on every row for a fraction of the time.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
   png_write_info(png, info);
-  png_write_image(png, rows.data());
+  const int passes = bInterlace ? png_set_interlace_handling(png) : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y) {
+      ReadBitmapRow(pBitmap, y, channels, row.data());
+      png_write_row(png, row.data());
+    }
+  }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   *pOut = std::move(out);

@@ -611,7 +611,7 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     m_LastError = "no document";
     return FALSE;
   }
-  std::lock_guard<std::recursive_mutex> lock(m_pDocument->GetMutex());
+  std::lock_guard<CPDF_DocumentMutex> lock(m_pDocument->GetMutex());
   pdf_document* doc = engine::detail::BackendOf(m_pDocument);
   if (!doc) {
     m_LastError = "empty document";

@@ -9,6 +9,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_object_text.h"
 
@@ -45,7 +46,7 @@ CPDF_Document::~CPDF_Document() {
 }
 
 void CPDF_Document::AttachBackend(std::unique_ptr<CPDF_DocumentBackend> backend, CPDF_Parser* pParser) {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   m_pBackend = std::move(backend);
   m_pParser = pParser;
   fz_context* ctx = GetMuPDFContext();
@@ -69,7 +70,7 @@ void CPDF_Document::AttachBackend(std::unique_ptr<CPDF_DocumentBackend> backend,
 }
 
 BOOL CPDF_Document::CreateNewDoc() {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (m_pBackend) return FALSE;
   fz_context* ctx = GetMuPDFContext();
   if (!ctx) return FALSE;
@@ -155,7 +156,7 @@ CPDF_Object* CPDF_Document::LoadObject(DWORD objnum) {
 }
 
 CPDF_Object* CPDF_Document::GetIndirectObject(DWORD objnum) {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (objnum == 0) return nullptr;
   auto it = m_Objects.find(objnum);
   if (it != m_Objects.end()) return it->second.object.get();
@@ -169,7 +170,7 @@ CPDF_Object* CPDF_Document::GetIndirectObject(DWORD objnum) {
 }
 
 DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (!pObj) return 0;
   if (pObj->GetObjNum() != 0) return pObj->GetObjNum();
   fz_context* ctx = GetMuPDFContext();
@@ -201,7 +202,7 @@ DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
 }
 
 BOOL CPDF_Document::ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj) {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (!pObj || objnum == 0 || pObj->GetObjNum() != 0) return FALSE;
   if (objnum >= GetLastObjNum()) {
     delete pObj;
@@ -218,7 +219,7 @@ BOOL CPDF_Document::ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj) {
 }
 
 void CPDF_Document::DeleteIndirectObject(DWORD objnum) {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (objnum == 0 || objnum >= GetLastObjNum()) return;
   NoteObjectEdit();
   m_Objects.erase(objnum);
@@ -227,7 +228,7 @@ void CPDF_Document::DeleteIndirectObject(DWORD objnum) {
 }
 
 DWORD CPDF_Document::GetLastObjNum() {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (!m_pBackend || !m_pBackend->doc) return 1;
   fz_context* ctx = GetMuPDFContext();
   int len = 0;
@@ -238,7 +239,7 @@ DWORD CPDF_Document::GetLastObjNum() {
 }
 
 void CPDF_Document::ResetPageList() {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   m_bPageListValid = false;
   m_PageList.clear();
 }
@@ -276,13 +277,13 @@ void CPDF_Document::BuildPageList() {
 }
 
 int CPDF_Document::GetPageCount() {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   BuildPageList();
   return static_cast<int>(m_PageList.size());
 }
 
 CPDF_Dictionary* CPDF_Document::GetPage(int index) {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   BuildPageList();
   if (index < 0 || index >= static_cast<int>(m_PageList.size())) return nullptr;
   CPDF_Object* obj = GetIndirectObject(m_PageList[index]);
@@ -290,7 +291,7 @@ CPDF_Dictionary* CPDF_Document::GetPage(int index) {
 }
 
 int CPDF_Document::GetPageIndex(DWORD objnum) {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   BuildPageList();
   for (size_t i = 0; i < m_PageList.size(); ++i)
     if (m_PageList[i] == objnum) return static_cast<int>(i);
@@ -324,7 +325,7 @@ void CPDF_Document::AdjustCounts(CPDF_Dictionary* pNode, int delta) {
 }
 
 CPDF_Dictionary* CPDF_Document::CreateNewPage(int index) {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   CPDF_Dictionary* root = GetRoot();
   if (!root) return nullptr;
   CPDF_Dictionary* pagesRoot = root->GetDict("Pages");
@@ -381,7 +382,7 @@ CPDF_Dictionary* CPDF_Document::CreateNewPage(int index) {
 }
 
 BOOL CPDF_Document::DeletePage(int index) {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   CPDF_Dictionary* page = GetPage(index);
   if (!page) return FALSE;
   DWORD num = m_PageList[index];
@@ -405,7 +406,7 @@ DWORD CPDF_Document::GetUserPermissions(BOOL) const {
 }
 
 BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>* pOut) {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (!pOut || !m_pBackend || !m_pBackend->doc) return FALSE;
   fz_context* ctx = GetMuPDFContext();
   fz_buffer* buf = nullptr;
@@ -425,8 +426,41 @@ BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>
   return ok;
 }
 
+int CPDF_Document::ReadStreamPieces(DWORD objnum, const std::function<bool(const BYTE*, size_t)>& sink,
+                                    const std::atomic<bool>* pAbort) {
+  auto stop = [pAbort] { return pAbort && pAbort->load(std::memory_order_acquire); };
+  if (!m_Mutex.LockUnlessAborted(pAbort ? CPDF_DocumentMutex::StopFn(stop) : nullptr)) return -1;
+  // Released at the end unless the checkpoint gave the lock up for good.
+  std::unique_lock<CPDF_DocumentMutex> lock(m_Mutex, std::adopt_lock);
+  if (!m_pBackend || !m_pBackend->doc) return 0;
+  fz_context* ctx = GetMuPDFContext();
+  if (!ctx) return 0;
+  engine::detail::RecordingCheckpoint checkpoint(this, pAbort);
+  constexpr size_t kPiece = 256 * 1024;
+  std::vector<BYTE> piece(kPiece);
+  fz_stream* stm = nullptr;
+  int result = 0;
+  fz_var(stm);
+  fz_var(result);
+  fz_try(ctx) {
+    stm = pdf_open_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
+    result = 1;
+    for (;;) {
+      const size_t n = fz_read(ctx, stm, piece.data(), piece.size());
+      if (n == 0) break;
+      if (!sink(piece.data(), n)) {
+        result = -1;
+        break;
+      }
+    }
+  }
+  fz_always(ctx) { fz_drop_stream(ctx, stm); }
+  fz_catch(ctx) { result = checkpoint.Stopped() ? -1 : 0; }
+  return result;
+}
+
 BOOL CPDF_Document::IsModified() {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (!m_Deleted.empty() || m_RootObjNum != m_SyncedRootObjNum || m_InfoObjNum != m_SyncedInfoObjNum) return TRUE;
   for (auto& [num, entry] : m_Objects)
     if (entry.isNew || PDF_ObjectHash(entry.object.get()) != entry.hash) return TRUE;
@@ -434,13 +468,16 @@ BOOL CPDF_Document::IsModified() {
 }
 
 BOOL CPDF_Document::SyncToBackendForDrawing() {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
   if (m_Edits.load(std::memory_order_relaxed) == m_DrawSyncEdits && m_Deleted.empty()) return TRUE;
   return SyncToBackend();
 }
 
 BOOL CPDF_Document::SyncToBackend() {
-  std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+  std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  // Callers write to the backend after this too (the writer): counted as a
+  // change whatever is found here.
+  m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
   const uint64_t edits = m_Edits.load(std::memory_order_relaxed);
   if (!m_pBackend || !m_pBackend->doc) return m_Objects.empty();
   fz_context* ctx = GetMuPDFContext();

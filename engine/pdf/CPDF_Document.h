@@ -6,6 +6,7 @@
 // saving or drawing (SyncToBackend).
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/fx_system.h"
+#include "engine/pdf/CPDF_DocumentMutex.h"
 #include "engine/pdf/CPDF_Object.h"
 
 class CPDF_Array;
@@ -76,7 +78,7 @@ class CPDF_Document {
   DWORD GetUserPermissions(BOOL bCheckRevision = FALSE) const;
 
   // Guards page access, page count and object lookup across threads.
-  std::recursive_mutex& GetMutex() { return m_Mutex; }
+  CPDF_DocumentMutex& GetMutex() { return m_Mutex; }
 
   // Writes every new, changed or deleted indirect object into the backend
   // document. FALSE when an object could not be written.
@@ -92,6 +94,10 @@ class CPDF_Document {
   uint64_t GetEditCount() const { return m_Edits.load(std::memory_order_relaxed); }
   // Whether any object changed since loading or the last sync.
   BOOL IsModified();
+  // Grows whenever the backend document is written to (a sync, a save):
+  // work that let go of the document part-way must start over when it
+  // changed meanwhile.
+  uint64_t GetBackendRevision() const { return m_BackendRevision.load(std::memory_order_acquire); }
 
   // Set by the writer when a failed write left the backend unfit for
   // incremental updates; such updates are refused from then on.
@@ -101,6 +107,15 @@ class CPDF_Document {
   // Stream data of object objnum as held by the backend: decoded with
   // bDecode, else raw (decrypted, still filtered).
   BOOL ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>* pOut);
+  // Decodes the stream in pieces handed to `sink` (which answers false to
+  // stop), so that a stream that decodes to far more than it holds is never
+  // held whole. Safe on any thread: reads under the document's lock and
+  // lets threads waiting for the document in between pieces of the file.
+  // 1: read whole; 0: the stream could not be read (what came before the
+  // fault was handed over); -1: stopped, by the sink, by *pAbort, or
+  // because the document changed while others had it.
+  int ReadStreamPieces(DWORD objnum, const std::function<bool(const BYTE*, size_t)>& sink,
+                       const std::atomic<bool>* pAbort);
 
   // Internal: the backend document.
   CPDF_DocumentBackend* GetBackend() const { return m_pBackend.get(); }
@@ -121,7 +136,7 @@ class CPDF_Document {
   void AdjustCounts(CPDF_Dictionary* pNode, int delta);
   void AdoptObject(DWORD objnum, CPDF_Object* pObj);
 
-  std::recursive_mutex m_Mutex;
+  CPDF_DocumentMutex m_Mutex;
   std::unique_ptr<CPDF_DocumentBackend> m_pBackend;
   CPDF_Parser* m_pParser = nullptr;
   std::unique_ptr<CPDF_Dictionary> m_pTrailer;
@@ -129,6 +144,7 @@ class CPDF_Document {
   DWORD m_InfoObjNum = 0;
   // Edits of the document's objects, and their count at the last sync.
   std::atomic<uint64_t> m_Edits{1};
+  std::atomic<uint64_t> m_BackendRevision{0};
   uint64_t m_DrawSyncEdits = 0;
   DWORD m_SyncedInfoObjNum = 0;
   DWORD m_SyncedRootObjNum = 0;

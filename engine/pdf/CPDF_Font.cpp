@@ -434,7 +434,7 @@ BOOL CPDF_Font::Load(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict) {
   m_BaseFont = pFontDict->GetString("BaseFont");
   m_FontMatrix = CFX_Matrix(0.001f, 0, 0, 0.001f, 0, 0);
 
-  std::lock_guard<std::recursive_mutex> docLock(pDoc->GetMutex());
+  std::lock_guard<CPDF_DocumentMutex> docLock(pDoc->GetMutex());
   // New or changed objects must be in the backend before it reads them (an
   // object that cannot be written there does not stop the font).
   pDoc->SyncToBackendForDrawing();

@@ -1,16 +1,105 @@
 #include "engine/pdf/CPDF_Page.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_render.h"
 
-CPDF_Page::CPDF_Page() = default;
-CPDF_Page::~CPDF_Page() = default;
+namespace engine::detail {
+
+// One recording of a page (viewing or printing): made by the first thread
+// that asks (or by a render worker), waited for by the others. Shared with
+// the worker making it, so the page may go while it runs.
+struct PageRecordingSlot {
+  enum State { kNone, kRecording, kDone, kFailed };
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  State state = kNone;
+  // Bumped when the cache is cleared: a recording of an older generation
+  // is thrown away when it ends.
+  uint64_t generation = 0;
+  std::shared_ptr<RecordedContent> result;
+  // Stops the recording being made.
+  std::shared_ptr<std::atomic<bool>> abort;
+  // Recordings inside the document right now.
+  int busy = 0;
+  // Counted up by renderers waiting for a recording made in the
+  // background: one that let the UI at the document goes on then.
+  std::atomic<uint64_t> resume{0};
+
+  // Marks a new recording begun (lock held) and gives its generation.
+  uint64_t Begin() {
+    state = kRecording;
+    abort = std::make_shared<std::atomic<bool>>(false);
+    return generation;
+  }
+
+  // Forgets the recording and stops one being made (lock held).
+  void Clear() {
+    ++generation;
+    if (abort) abort->store(true, std::memory_order_release);
+    abort.reset();
+    result.reset();
+    state = kNone;
+    changed.notify_all();
+  }
+
+  // Records the page and keeps the result unless the cache was cleared
+  // meanwhile. Called without the lock, after busy was counted.
+  static void Record(const std::shared_ptr<PageRecordingSlot>& slot, CPDF_Document* pDoc,
+                     CPDF_Dictionary* pPageDict, BOOL bPrinting, uint64_t generation,
+                     std::shared_ptr<std::atomic<bool>> abort, const std::atomic<bool>* pCallerAbort,
+                     size_t heapLimit, bool bDriven) {
+    std::unique_ptr<RecordedContent> recorded;
+    bool stopped = false;
+    {
+      ScopedHeapLimit limit(heapLimit);
+      recorded = RecordedContent::FromPage(pDoc, pPageDict, bPrinting, abort.get(), pCallerAbort, &stopped,
+                                           bDriven ? &slot->resume : nullptr);
+    }
+    std::lock_guard<std::mutex> lock(slot->mutex);
+    --slot->busy;
+    if (slot->generation == generation && slot->state == kRecording) {
+      if (stopped) {
+        // Asked to stop, or the document changed meanwhile: not a failure;
+        // the next request records again.
+        slot->state = kNone;
+        slot->abort.reset();
+      } else {
+        slot->result = std::move(recorded);
+        slot->state = slot->result ? kDone : kFailed;
+      }
+    }
+    slot->changed.notify_all();
+  }
+};
+
+}  // namespace engine::detail
+
+using engine::detail::PageRecordingSlot;
+
+CPDF_Page::CPDF_Page() {
+  for (auto& slot : m_pRecording) slot = std::make_shared<PageRecordingSlot>();
+}
+
+CPDF_Page::~CPDF_Page() {
+  // A recording being made reads this page's document: it is stopped, and
+  // the page goes only once it has let go of the document.
+  for (auto& slot : m_pRecording) {
+    std::unique_lock<std::mutex> lock(slot->mutex);
+    slot->Clear();
+    slot->changed.wait(lock, [&slot] { return slot->busy == 0; });
+  }
+}
 
 CPDF_Object* CPDF_Page::GetPageAttr(std::string_view name) const {
   return m_pFormDict ? CPDF_Document::GetPageAttr(m_pFormDict, name) : nullptr;
@@ -32,19 +121,82 @@ bool ReadBox(CPDF_Object* pObj, CFX_FloatRect* pRect) {
 
 void CPDF_Page::ClearRenderCache() {
   ++m_RenderCacheGeneration;
-  for (int i = 0; i < 2; ++i) {
-    m_pRecorded[i].reset();
-    m_bRecordFailed[i] = false;
+  for (auto& slot : m_pRecording) {
+    std::lock_guard<std::mutex> lock(slot->mutex);
+    slot->Clear();
   }
 }
 
-std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::GetRecordedContent(BOOL bPrinting) {
-  const int slot = bPrinting ? 1 : 0;
-  if (!m_pRecorded[slot] && !m_bRecordFailed[slot] && m_pDocument && m_pFormDict) {
-    m_pRecorded[slot] = engine::detail::RecordedContent::FromPage(m_pDocument, m_pFormDict, bPrinting);
-    m_bRecordFailed[slot] = !m_pRecorded[slot];
+namespace engine::detail {
+
+std::shared_ptr<RecordedContent> ObtainRecording(const PageRecordingRef& ref, const std::atomic<bool>* pAbort,
+                                                 size_t heapLimit, bool* pStale) {
+  *pStale = false;
+  if (!ref.slot) return nullptr;
+  PageRecordingSlot& slot = *ref.slot;
+  std::unique_lock<std::mutex> lock(slot.mutex);
+  const uint64_t generation = ref.generation;
+  for (;;) {
+    // The page object went (or forgot its recordings) since the reference
+    // was taken: its document may be gone too.
+    if (slot.generation != generation) {
+      *pStale = true;
+      return nullptr;
+    }
+    if (slot.state == PageRecordingSlot::kDone) return slot.result;
+    if (slot.state == PageRecordingSlot::kFailed || !ref.pDoc || !ref.pPageDict) return nullptr;
+    if (pAbort && pAbort->load(std::memory_order_acquire)) return nullptr;
+    if (slot.state == PageRecordingSlot::kRecording) {
+      slot.changed.wait_for(lock, std::chrono::milliseconds(5));
+      continue;
+    }
+    slot.Begin();
+    std::shared_ptr<std::atomic<bool>> abort = slot.abort;
+    ++slot.busy;
+    lock.unlock();
+    PageRecordingSlot::Record(ref.slot, ref.pDoc, ref.pPageDict, ref.bPrinting, generation, abort, nullptr, heapLimit,
+                              true);
+    lock.lock();
   }
-  return m_pRecorded[slot];
+}
+
+void ResumeRecording(const PageRecordingRef& ref) {
+  if (ref.slot) ref.slot->resume.fetch_add(1, std::memory_order_acq_rel);
+}
+
+}  // namespace engine::detail
+
+std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::GetRecordedContent(BOOL bPrinting,
+                                                                                const std::atomic<bool>* pAbort) {
+  const std::shared_ptr<PageRecordingSlot>& slot = m_pRecording[bPrinting ? 1 : 0];
+  std::unique_lock<std::mutex> lock(slot->mutex);
+  for (;;) {
+    if (slot->state == PageRecordingSlot::kDone) return slot->result;
+    if (slot->state == PageRecordingSlot::kFailed || !m_pDocument || !m_pFormDict) return nullptr;
+    if (pAbort && pAbort->load(std::memory_order_acquire)) return nullptr;
+    if (slot->state == PageRecordingSlot::kRecording) {
+      slot->changed.wait_for(lock, std::chrono::milliseconds(5));
+      continue;
+    }
+    const uint64_t generation = slot->Begin();
+    std::shared_ptr<std::atomic<bool>> abort = slot->abort;
+    ++slot->busy;
+    lock.unlock();
+    PageRecordingSlot::Record(slot, m_pDocument, m_pFormDict, bPrinting, generation, abort, pAbort, 0, false);
+    lock.lock();
+  }
+}
+
+std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::PeekRecordedContent(BOOL bPrinting) const {
+  const std::shared_ptr<PageRecordingSlot>& slot = m_pRecording[bPrinting ? 1 : 0];
+  std::lock_guard<std::mutex> lock(slot->mutex);
+  return slot->state == PageRecordingSlot::kDone ? slot->result : nullptr;
+}
+
+engine::detail::PageRecordingRef CPDF_Page::GetRecordingRef(BOOL bPrinting) const {
+  const std::shared_ptr<PageRecordingSlot>& slot = m_pRecording[bPrinting ? 1 : 0];
+  std::lock_guard<std::mutex> lock(slot->mutex);
+  return engine::detail::PageRecordingRef{slot, m_pDocument, m_pFormDict, bPrinting, slot->generation};
 }
 
 BOOL CPDF_Page::Load(CPDF_Document* pDocument, CPDF_Dictionary* pPageDict, BOOL) {
@@ -112,25 +264,181 @@ void CPDF_Page::GetDisplayMatrix(CFX_Matrix& matrix, int xPos, int yPos, int xSi
   matrix.Concat(toDevice);
 }
 
+namespace {
+
+// Copies content bytes, cutting runs of white space between tokens to
+// CPDF_Page::kKeptWhiteSpace bytes; strings, comments and inline image data
+// are copied as they are. Fed piece by piece.
+class WhiteSpaceSqueezer {
+ public:
+  void Feed(const BYTE* p, size_t n, std::vector<BYTE>* pOut) {
+    for (size_t i = 0; i < n;) {
+      // The rest of a long run is passed over in a tight loop.
+      if (m_Mode == kTokens && m_Run >= CPDF_Page::kKeptWhiteSpace) {
+        while (i < n && IsWhite(p[i])) ++i;
+        if (i == n) break;
+      }
+      Put(p[i++], pOut);
+    }
+  }
+
+ private:
+  enum Mode { kTokens, kString, kComment, kInlineData };
+  static bool IsWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+  static bool IsDelimiter(BYTE c) {
+    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
+           c == '/' || c == '%';
+  }
+
+  void Put(BYTE c, std::vector<BYTE>* pOut) {
+    switch (m_Mode) {
+      case kTokens:
+        if (IsWhite(c)) {
+          // "ID" ends an inline image's dictionary: its data follows.
+          if (m_TokenLen == 2 && m_Token[0] == 'I' && m_Token[1] == 'D') {
+            m_Mode = kInlineData;
+            m_Recent = 0;
+          }
+          m_TokenLen = 0;
+          if (m_Run++ < CPDF_Page::kKeptWhiteSpace) pOut->push_back(c);
+          return;
+        }
+        m_Run = 0;
+        pOut->push_back(c);
+        if (c == '(') {
+          m_Mode = kString;
+          m_Depth = 1;
+          m_Escape = false;
+        } else if (c == '%') {
+          m_Mode = kComment;
+        }
+        if (IsDelimiter(c)) {
+          m_TokenLen = c == '/' ? 3 : 0;  // a name is no operator
+        } else if (m_TokenLen < 3) {
+          if (m_TokenLen < 2) m_Token[m_TokenLen] = static_cast<char>(c);
+          ++m_TokenLen;
+        }
+        return;
+      case kString:
+        pOut->push_back(c);
+        if (m_Escape)
+          m_Escape = false;
+        else if (c == '\\')
+          m_Escape = true;
+        else if (c == '(')
+          ++m_Depth;
+        else if (c == ')' && --m_Depth == 0)
+          m_Mode = kTokens;
+        return;
+      case kComment:
+        pOut->push_back(c);
+        if (c == 10 || c == 13) {
+          m_Mode = kTokens;
+          m_Run = 1;
+        }
+        return;
+      case kInlineData:
+        pOut->push_back(c);
+        // White space, "EI", white space: the data ended.
+        m_Recent = (m_Recent << 8) | c;
+        if (IsWhite(c) && IsWhite(static_cast<BYTE>(m_Recent >> 24)) && ((m_Recent >> 8) & 0xFFFF) == 0x4549) {
+          m_Mode = kTokens;
+          m_Run = 1;
+          m_TokenLen = 0;
+        }
+        return;
+    }
+  }
+
+  Mode m_Mode = kTokens;
+  size_t m_Run = 0;
+  int m_Depth = 0;
+  bool m_Escape = false;
+  char m_Token[2] = {0, 0};
+  int m_TokenLen = 0;  // 3: longer than two bytes
+  uint32_t m_Recent = 0;
+};
+
+}  // namespace
+
+CPDF_Page::ContentPlan CPDF_Page::PlanContent() const {
+  ContentPlan plan;
+  if (!m_pFormDict) return plan;
+  auto add = [&plan](CPDF_Stream* pStream) {
+    if (!pStream) return;
+    ContentPlan::Piece piece;
+    // Streams still held by the file's document decode there (as
+    // CPDF_StreamAcc does), the others here and now.
+    if (CPDF_Document* pBackendDoc = pStream->GetBackendDocument()) {
+      piece.pDoc = pBackendDoc;
+      piece.objnum = pStream->GetBackendObjNum();
+    } else {
+      CPDF_StreamAcc acc;
+      if (!acc.LoadAllData(pStream)) return;
+      piece.bytes = acc.DetachData();
+    }
+    plan.pieces.push_back(std::move(piece));
+  };
+  CPDF_Object* pContents = m_pFormDict->GetElementValue("Contents");
+  if (pContents && pContents->IsStream()) {
+    add(pContents->AsStream());
+  } else if (pContents && pContents->IsArray()) {
+    CPDF_Array* pArray = pContents->AsArray();
+    for (DWORD i = 0; i < pArray->GetCount(); ++i) add(pArray->GetStream(i));
+  }
+  return plan;
+}
+
+CPDF_Page::ContentRead CPDF_Page::ReadContent(const ContentPlan& plan, uint64_t rawLimit,
+                                              const std::atomic<bool>* pAbort, std::vector<BYTE>* pOut) {
+  WhiteSpaceSqueezer squeezer;
+  uint64_t raw = 0;
+  bool tooLong = false;
+  for (const ContentPlan::Piece& piece : plan.pieces) {
+    if (!piece.pDoc) {
+      squeezer.Feed(piece.bytes.data(), piece.bytes.size(), pOut);
+      pOut->push_back('\n');
+      continue;
+    }
+    // A stream that fails is left out whole: what it gave goes.
+    const WhiteSpaceSqueezer before = squeezer;
+    const size_t start = pOut->size();
+    const int result = piece.pDoc->ReadStreamPieces(
+        piece.objnum,
+        [&](const BYTE* p, size_t n) {
+          raw += n;
+          if (rawLimit && raw > rawLimit) {
+            tooLong = true;
+            return false;
+          }
+          squeezer.Feed(p, n, pOut);
+          return true;
+        },
+        pAbort);
+    if (tooLong) return kContentTooLong;
+    if (result < 0) return kContentStopped;
+    if (result == 0) {
+      pOut->resize(start);
+      squeezer = before;
+      continue;
+    }
+    pOut->push_back('\n');
+  }
+  return kContentRead;
+}
+
+void CPDF_Page::ParseContentData(std::vector<BYTE> data) {
+  m_ParseChain.clear();
+  StartParseData(std::move(data), CFX_Matrix(), nullptr, 0, &m_ParseChain);
+  ContinueParse(nullptr);
+}
+
 void CPDF_Page::StartParse(CPDF_ParseOptions*, BOOL bReParse) {
   if (!m_pFormDict) return;
   if (m_ParseState == CONTENT_PARSED && !bReParse) return;
   if (m_ParseState == CONTENT_PARSING && !bReParse) return;
   std::vector<BYTE> data;
-  CPDF_Object* pContents = m_pFormDict->GetElementValue("Contents");
-  auto appendStream = [&data](CPDF_Stream* pStream) {
-    if (!pStream) return;
-    CPDF_StreamAcc acc;
-    if (!acc.LoadAllData(pStream)) return;
-    data.insert(data.end(), acc.GetData(), acc.GetData() + acc.GetSize());
-    data.push_back('\n');
-  };
-  if (pContents && pContents->IsStream()) {
-    appendStream(pContents->AsStream());
-  } else if (pContents && pContents->IsArray()) {
-    CPDF_Array* pArray = pContents->AsArray();
-    for (DWORD i = 0; i < pArray->GetCount(); ++i) appendStream(pArray->GetStream(i));
-  }
+  ReadContent(PlanContent(), 0, nullptr, &data);
   m_ParseChain.clear();
   StartParseData(std::move(data), CFX_Matrix(), nullptr, 0, &m_ParseChain);
 }

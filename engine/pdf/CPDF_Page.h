@@ -3,7 +3,11 @@
 // A page: loaded from its dictionary without parsing; its content is parsed
 // into page objects on request (at once or in steps with a pause).
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/graphics/CFX_Matrix.h"
@@ -14,6 +18,31 @@ class CPDF_ParseOptions;
 
 namespace engine::detail {
 class RecordedContent;
+struct PageRecordingSlot;
+
+// What a worker needs to obtain a page's recording without the page object
+// (which may go meanwhile): see ObtainRecording.
+struct PageRecordingRef {
+  std::shared_ptr<PageRecordingSlot> slot;
+  CPDF_Document* pDoc = nullptr;
+  CPDF_Dictionary* pPageDict = nullptr;
+  BOOL bPrinting = FALSE;
+  // The page's render cache generation when the reference was taken.
+  uint64_t generation = 0;
+};
+
+// The page's recording, made here when nobody has made it or is making it
+// (MuPDF's heap kept within heapLimit, 0: none), else waited for. Null when
+// the page cannot be recorded, or when *pAbort is set first (a recording
+// made here is then stopped only by the page's own cache clearing, so it
+// can serve others); null with *pStale when the page object went or its
+// cache was cleared since the reference was taken.
+// A recording made this way lets the document go to threads that wait for
+// it (the UI) and goes on only once ResumeRecording is called for it (by a
+// renderer waiting for the page), so the UI has the document between.
+std::shared_ptr<RecordedContent> ObtainRecording(const PageRecordingRef& ref, const std::atomic<bool>* pAbort,
+                                                 size_t heapLimit, bool* pStale);
+void ResumeRecording(const PageRecordingRef& ref);
 }
 
 class CPDF_Page : public CPDF_PageObjectHolder {
@@ -50,13 +79,47 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   // Engine-side render cache: the page's recorded content, shared by every
   // render context, tile and viewer that draws this page, so the content is
   // run once and then only replayed. ClearRenderCache drops it (the page
-  // left the view, or its content changed outside the content generator).
+  // left the view, or its content changed outside the content generator)
+  // and stops a recording being made.
   void ClearRenderCache();
   DWORD GetRenderCacheGeneration() const { return m_RenderCacheGeneration; }
   // The recorded content for viewing or printing, made on first request and
   // kept until the render cache is cleared; null when the page cannot be
-  // recorded (also remembered until then).
-  std::shared_ptr<engine::detail::RecordedContent> GetRecordedContent(BOOL bPrinting);
+  // recorded (also remembered until then). When another thread is making
+  // it, waits for that one. Null without remembering anything when *pAbort
+  // is set before it is there.
+  std::shared_ptr<engine::detail::RecordedContent> GetRecordedContent(BOOL bPrinting,
+                                                                      const std::atomic<bool>* pAbort = nullptr);
+  // The recorded content when it is made already (never waits or records).
+  std::shared_ptr<engine::detail::RecordedContent> PeekRecordedContent(BOOL bPrinting) const;
+  // For workers recording the page in the background (ObtainRecording).
+  engine::detail::PageRecordingRef GetRecordingRef(BOOL bPrinting) const;
+
+  // The content for the page objects, read in steps another thread can
+  // take: PlanContent (this page's thread) notes where the bytes are,
+  // ReadContent (any thread) decodes them, ParseContentData (this page's
+  // thread) parses the result. ParseContent does all three.
+  struct ContentPlan {
+    struct Piece {
+      CPDF_Document* pDoc = nullptr;  // decoded there, by object number
+      DWORD objnum = 0;
+      std::vector<BYTE> bytes;  // else these (decoded already)
+    };
+    std::vector<Piece> pieces;
+  };
+  enum ContentRead { kContentRead, kContentTooLong, kContentStopped };
+  ContentPlan PlanContent() const;
+  // Decodes the plan's streams one after the other into *pOut. Runs of
+  // white space between tokens are cut to kKeptWhiteSpace bytes (they only
+  // separate tokens): content padded with gigabytes of spaces costs the
+  // time to decode them, not the memory. kContentTooLong once more than
+  // rawLimit bytes were decoded (0: no limit), kContentStopped when
+  // *pAbort was set or the document changed while others had it. A stream
+  // that cannot be decoded is left out, as when parsing at once.
+  static constexpr size_t kKeptWhiteSpace = 64;
+  static ContentRead ReadContent(const ContentPlan& plan, uint64_t rawLimit, const std::atomic<bool>* pAbort,
+                                 std::vector<BYTE>* pOut);
+  void ParseContentData(std::vector<BYTE> data);
 
  private:
   CFX_FloatRect m_BBox;
@@ -67,6 +130,6 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   float m_UserUnit = 1.0f;
   CFX_Matrix m_PageMatrix;
   DWORD m_RenderCacheGeneration = 0;
-  std::shared_ptr<engine::detail::RecordedContent> m_pRecorded[2];
-  bool m_bRecordFailed[2] = {false, false};
+  // Viewing and printing recordings; shared with the workers making them.
+  std::shared_ptr<engine::detail::PageRecordingSlot> m_pRecording[2];
 };

@@ -10,6 +10,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_page_recovery.h"
 
@@ -263,7 +264,9 @@ DWORD CPDF_Parser::ParseDataImpl() {
   fz_var(stm);
   fz_try(ctx) {
     buf = fz_new_buffer_from_shared_data(ctx, m_FileData.data(), m_FileData.size());
-    stm = fz_open_buffer(ctx, buf);
+    // Read in small pieces, so that a long recording can be stopped or let
+    // others at the document between them.
+    stm = engine::detail::OpenCheckedBuffer(ctx, buf);
     backend->doc = pdf_open_document_with_stream(ctx, stm);
   }
   fz_always(ctx) {
@@ -417,7 +420,7 @@ FX_FILESIZE CPDF_Parser::GetObjectOffset(DWORD objnum) const {
   if (!doc) return 0;
   fz_context* ctx = GetMuPDFContext();
   FX_FILESIZE offset = 0;
-  std::lock_guard<std::recursive_mutex> lock(m_pDocument->GetMutex());
+  std::lock_guard<CPDF_DocumentMutex> lock(m_pDocument->GetMutex());
   fz_try(ctx) {
     if (objnum > 0 && static_cast<int>(objnum) < pdf_xref_len(ctx, doc)) {
       pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, static_cast<int>(objnum));
@@ -433,7 +436,7 @@ int CPDF_Parser::GetObjectType(DWORD objnum) const {
   if (!doc) return -1;
   fz_context* ctx = GetMuPDFContext();
   int type = -1;
-  std::lock_guard<std::recursive_mutex> lock(m_pDocument->GetMutex());
+  std::lock_guard<CPDF_DocumentMutex> lock(m_pDocument->GetMutex());
   fz_try(ctx) {
     if (objnum > 0 && static_cast<int>(objnum) < pdf_xref_len(ctx, doc)) {
       pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, static_cast<int>(objnum));

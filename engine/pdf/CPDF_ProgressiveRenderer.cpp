@@ -24,6 +24,7 @@ void CPDF_ProgressiveRenderer::Start(IFX_Pause* pPause) {
   m_State = CPDF_RenderContext::StepState();
   // Without a pause nothing is gained by bands: each layer in one step.
   m_State.wholeLayers = pPause == nullptr;
+  m_State.sharedTarget = m_pSharedTarget;
   m_bFailed = FALSE;
   m_Status = ToBeContinued;
   Run(pPause);
@@ -35,8 +36,25 @@ void CPDF_ProgressiveRenderer::Continue(IFX_Pause* pPause) {
 }
 
 void CPDF_ProgressiveRenderer::Run(IFX_Pause* pPause) {
+  if (m_bBackground && CPDF_RenderContext::CanDrawInBackground(m_pDevice)) {
+    RunBackground(pPause);
+    return;
+  }
   while (m_pContext->DoStep(m_pDevice, m_pOptions, &m_State, &m_bFailed)) {
     if (pPause && pPause->NeedToPauseNow()) return;
+  }
+  m_Status = m_bFailed ? Failed : Done;
+}
+
+void CPDF_ProgressiveRenderer::RunBackground(IFX_Pause* pPause) {
+  // Waits in short slices, so that the pause is asked often while the
+  // workers do the work.
+  constexpr int kWaitMs = 2;
+  for (;;) {
+    bool waiting = false;
+    if (!m_pContext->DoBackgroundStep(m_pDevice, m_pOptions, &m_State, &m_bFailed, &waiting)) break;
+    if (pPause && pPause->NeedToPauseNow()) return;
+    if (waiting) m_pContext->WaitBackground(&m_State, kWaitMs);
   }
   m_Status = m_bFailed ? Failed : Done;
 }

@@ -4,6 +4,8 @@
 // parts of the work (a layer's recording, then bands of rows) and return
 // when the pause asks for it.
 
+#include <memory>
+
 #include "engine/core/IFX_Pause.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 
@@ -30,12 +32,32 @@ class CPDF_ProgressiveRenderer {
   // Rough percentage of the work done.
   int EstimateProgress() const;
 
+  // Draws in the background (set before Start): the page recordings are
+  // made and the layers drawn on the engine's render workers, so neither a
+  // page whose content takes long to read nor a heavy image holds up the
+  // caller; Start and Continue wait for them only until the pause asks to
+  // stop (without a pause, until done). The drawing appears on the device
+  // at once when complete, then the annotation lists are drawn. Destroying
+  // the renderer stops its drawing. Devices with a clip that is not a
+  // rectangle are drawn as without this.
+  void SetBackground(BOOL bBackground) { m_bBackground = bBackground; }
+  BOOL IsBackground() const { return m_bBackground; }
+  // In the background, the worker draws straight into the device's bitmap
+  // when its owner lends it this way (no copy of it is made or copied
+  // back): the owner leaves it alone until the renderer is done, and the
+  // worker keeps it alive should the owner let go of it before. Set before
+  // Start.
+  void SetSharedTarget(std::shared_ptr<CFX_DIBitmap> pBitmap) { m_pSharedTarget = std::move(pBitmap); }
+
  private:
   void Run(IFX_Pause* pPause);
+  void RunBackground(IFX_Pause* pPause);
   RenderStatus m_Status = Ready;
   CPDF_RenderContext* m_pContext = nullptr;
   CFX_RenderDevice* m_pDevice = nullptr;
   const CPDF_RenderOptions* m_pOptions = nullptr;
   CPDF_RenderContext::StepState m_State;
   BOOL m_bFailed = FALSE;
+  BOOL m_bBackground = FALSE;
+  std::shared_ptr<CFX_DIBitmap> m_pSharedTarget;
 };

@@ -1,7 +1,12 @@
 #include "engine/pdf/CPDF_RenderContext.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 
+#include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
@@ -13,13 +18,106 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_render.h"
+#include "engine/pdf/fx_render_workers.h"
 
 namespace {
-void LimitImageCache(const CPDF_RenderOptions* pOptions) {
-  if (pOptions && (pOptions->m_Flags & RENDER_LIMITEDIMAGECACHE))
-    engine::detail::TrimImageCache(pOptions->m_dwLimitCacheSize);
+
+// Bytes of MuPDF's heap the options allow (0: no limit).
+size_t HeapLimitOf(const CPDF_RenderOptions* pOptions) {
+  return pOptions && (pOptions->m_Flags & RENDER_LIMITEDIMAGECACHE) ? pOptions->m_dwLimitCacheSize : 0;
 }
+
+void LimitImageCache(const CPDF_RenderOptions* pOptions) {
+  if (const size_t limit = HeapLimitOf(pOptions)) engine::detail::TrimImageCache(limit);
+}
+
+bool SameLayout(FXDIB_Format format) { return format == FXDIB_Rgb32 || format == FXDIB_Rgb || format == FXDIB_Argb; }
+
 }  // namespace
+
+namespace engine::detail {
+
+// The layers of a context drawn by a render worker into a bitmap of their
+// own: what the worker needs is held here, shared with the context, so the
+// context may go (and stop the work) while it runs.
+struct BackgroundDraw {
+  struct Item {
+    std::shared_ptr<RecordedContent> recorded;  // or made from `page`
+    PageRecordingRef page;
+    CFX_Matrix matrix;  // to the bitmap
+    FX_RECT band;       // in the bitmap
+  };
+  std::vector<Item> items;
+  CPDF_RenderOptions options;
+  bool hasOptions = false;
+  size_t heapLimit = 0;
+  FX_RECT area;  // on the device
+  // What the worker draws into: a copy of the area, or the device's own
+  // bitmap (`direct`, nothing to copy back).
+  std::shared_ptr<CFX_DIBitmap> bitmap;
+  bool direct = false;
+  std::atomic<bool> abort{false};
+  fz_cookie cookie = {};
+
+  std::mutex mutex;
+  std::condition_variable done;
+  // A layer could not be recorded before the work was handed over.
+  bool layerFailed = false;
+  bool finished = false;
+  bool failed = false;
+  bool hadErrors = false;
+  // A page's recordings were cleared meanwhile: drawn again from scratch.
+  bool stale = false;
+
+  void Run() {
+    bool ok = true;
+    bool isStale = false;
+    BOOL errors = FALSE;
+    {
+      ScopedHeapLimit limit(heapLimit);
+      CFX_FxgeDevice device;
+      ok = device.Attach(bitmap.get());
+      for (Item& item : items) {
+        if (!ok || abort.load(std::memory_order_acquire)) break;
+        if (!item.recorded) {
+          item.recorded = ObtainRecording(item.page, &abort, heapLimit, &isStale);
+          if (isStale) break;
+          if (!item.recorded) {
+            ok = !abort.load(std::memory_order_acquire) ? false : ok;
+            continue;
+          }
+        }
+        if (item.recorded->HadErrors()) errors = TRUE;
+        if (!item.recorded->Draw(&device, item.matrix, item.band, hasOptions ? &options : nullptr, &errors, &cookie))
+          ok = false;
+      }
+      if (heapLimit) TrimImageCache(heapLimit);
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    finished = true;
+    failed = !ok || layerFailed;
+    stale = isStale;
+    hadErrors = errors != FALSE;
+    done.notify_all();
+  }
+};
+
+}  // namespace engine::detail
+
+CPDF_RenderContext::StepState::StepState() = default;
+CPDF_RenderContext::StepState::~StepState() { CPDF_RenderContext::CancelBackground(this); }
+CPDF_RenderContext::StepState& CPDF_RenderContext::StepState::operator=(StepState&& other) noexcept {
+  CPDF_RenderContext::CancelBackground(this);
+  layer = other.layer;
+  nextRow = other.nextRow;
+  annotsDone = other.annotsDone;
+  hadErrors = other.hadErrors;
+  wholeLayers = other.wholeLayers;
+  background = std::move(other.background);
+  composited = other.composited;
+  sharedTarget = std::move(other.sharedTarget);
+  return *this;
+}
 
 int CPDF_RenderContext::BandHeightFor(const FX_RECT& clip) {
   const int rows = (std::max(0, clip.Height()) + kBandsPerLayer - 1) / kBandsPerLayer;
@@ -91,8 +189,7 @@ BOOL CPDF_RenderContext::RecordLayer(Layer* pLayer, const CPDF_RenderOptions* pO
   return pLayer->recorded != nullptr;
 }
 
-BOOL CPDF_RenderContext::DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer, int top, int bottom,
-                                       const CPDF_RenderOptions* pOptions, BOOL* pHadErrors) {
+FX_RECT CPDF_RenderContext::LayerBand(CFX_RenderDevice* pDevice, const Layer* pLayer, int top, int bottom) const {
   FX_RECT band = pDevice->GetClipBox();
   band.top = std::max(band.top, top);
   band.bottom = std::min(band.bottom, bottom);
@@ -102,8 +199,141 @@ BOOL CPDF_RenderContext::DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer,
     pLayer->matrix.TransformRect(box);
     band.Intersect(box.GetOutterRect());
   }
+  return band;
+}
+
+BOOL CPDF_RenderContext::DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer, int top, int bottom,
+                                       const CPDF_RenderOptions* pOptions, BOOL* pHadErrors) {
+  const FX_RECT band = LayerBand(pDevice, pLayer, top, bottom);
   if (band.IsEmpty()) return TRUE;
   return pLayer->recorded->Draw(pDevice, pLayer->matrix, band, pOptions, pHadErrors);
+}
+
+BOOL CPDF_RenderContext::CanDrawInBackground(CFX_RenderDevice* pDevice) {
+  return pDevice && pDevice->GetBitmap() && !pDevice->HasClipMask() && SameLayout(pDevice->GetBitmap()->GetFormat());
+}
+
+void CPDF_RenderContext::StartBackgroundDraw(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions,
+                                             StepState* pState) {
+  auto draw = std::make_shared<engine::detail::BackgroundDraw>();
+  FX_RECT area = pDevice->GetClipBox();
+  area.Intersect(FX_RECT(0, 0, pDevice->GetWidth(), pDevice->GetHeight()));
+  draw->area = area;
+  if (pOptions) {
+    draw->options = *pOptions;
+    draw->hasOptions = true;
+  }
+  draw->heapLimit = HeapLimitOf(pOptions);
+  // The drawing starts from what the device shows there (the page's
+  // background), in the device's own pixel layout: the device's bitmap
+  // itself when its owner lends it, else a copy of the area.
+  FX_RECT origin = area;
+  if (pState->sharedTarget && pState->sharedTarget.get() == pDevice->GetBitmap()) {
+    draw->bitmap = pState->sharedTarget;
+    draw->direct = true;
+    origin = FX_RECT(0, 0, 0, 0);
+  } else if (!area.IsEmpty()) {
+    draw->bitmap = pDevice->GetBitmap()->Clone(&area);
+  }
+  if (!draw->bitmap || area.IsEmpty()) {
+    draw->finished = true;
+    draw->failed = !area.IsEmpty();
+    pState->background = std::move(draw);
+    return;
+  }
+  const BOOL bPrinting = pOptions && pOptions->IsPrinting();
+  const CFX_Matrix toBitmap(1, 0, 0, 1, static_cast<float>(-origin.left), static_cast<float>(-origin.top));
+  for (auto& pLayer : m_Layers) {
+    engine::detail::BackgroundDraw::Item item;
+    if (pLayer->pHolder->IsForm()) {
+      // A form's content is recorded here (a page's is shared by all who
+      // draw the page and made by the worker).
+      if (!RecordLayer(pLayer.get(), pOptions)) {
+        draw->layerFailed = true;
+        continue;
+      }
+      item.recorded = pLayer->recorded;
+    } else {
+      auto* pPage = static_cast<CPDF_Page*>(pLayer->pHolder);
+      item.recorded = pPage->PeekRecordedContent(bPrinting);
+      if (!item.recorded) item.page = pPage->GetRecordingRef(bPrinting);
+    }
+    FX_RECT band = LayerBand(pDevice, pLayer.get(), area.top, area.bottom);
+    band.Intersect(area);
+    if (band.IsEmpty()) continue;
+    item.matrix = pLayer->matrix;
+    item.matrix.Concat(toBitmap);
+    item.band =
+        FX_RECT(band.left - origin.left, band.top - origin.top, band.right - origin.left, band.bottom - origin.top);
+    draw->items.push_back(std::move(item));
+  }
+  pState->background = draw;
+  engine::detail::SubmitRenderJob([draw] { draw->Run(); });
+}
+
+BOOL CPDF_RenderContext::DoBackgroundStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions,
+                                          StepState* pState, BOOL* pFailed, bool* pWaiting) {
+  *pWaiting = false;
+  if (!pDevice || !pState) return FALSE;
+  if (!pState->background && !pState->composited) {
+    StartBackgroundDraw(pDevice, pOptions, pState);
+    *pWaiting = true;
+    return TRUE;
+  }
+  if (!pState->composited) {
+    engine::detail::BackgroundDraw& draw = *pState->background;
+    {
+      std::lock_guard<std::mutex> lock(draw.mutex);
+      if (!draw.finished) {
+        // The caller waits for the page: a recording of it that let the
+        // caller's thread at the document goes on now.
+        for (const auto& item : draw.items) engine::detail::ResumeRecording(item.page);
+        *pWaiting = true;
+        return TRUE;
+      }
+      if (draw.stale) {
+        // A page's recording was dropped meanwhile: start over with what
+        // the page has now.
+        pState->background.reset();
+        return TRUE;
+      }
+    }
+    pState->composited = true;
+    pState->layer = static_cast<int>(m_Layers.size());
+    if (draw.failed && pFailed) *pFailed = TRUE;
+    if (draw.hadErrors) pState->hadErrors = true;
+    if (draw.bitmap && !draw.direct) {
+      CFX_DIBitmap* pTarget = pDevice->GetBitmap();
+      const int bytesPerPixel = pTarget->GetBPP() / 8;
+      const size_t bytes = static_cast<size_t>(draw.area.Width()) * bytesPerPixel;
+      for (int y = 0; y < draw.area.Height(); ++y)
+        std::memcpy(pTarget->GetScanline(draw.area.top + y) + draw.area.left * bytesPerPixel,
+                    draw.bitmap->GetScanline(y), bytes);
+    }
+    pState->background.reset();
+    return TRUE;
+  }
+  if (!pState->annotsDone) {
+    pState->annotsDone = true;
+    for (const AnnotLayer& a : m_AnnotLayers) DrawAnnotLayer(pDevice, a, a.matrix, pOptions);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CPDF_RenderContext::WaitBackground(StepState* pState, int ms) {
+  if (!pState || !pState->background) return;
+  engine::detail::BackgroundDraw& draw = *pState->background;
+  std::unique_lock<std::mutex> lock(draw.mutex);
+  draw.done.wait_for(lock, std::chrono::milliseconds(ms), [&draw] { return draw.finished; });
+}
+
+void CPDF_RenderContext::CancelBackground(StepState* pState) {
+  if (!pState || !pState->background) return;
+  pState->background->abort.store(true, std::memory_order_release);
+  // MuPDF reads this between drawing operations.
+  pState->background->cookie.abort = 1;
+  pState->background.reset();
 }
 
 BOOL CPDF_RenderContext::DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState,

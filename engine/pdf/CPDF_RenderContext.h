@@ -12,6 +12,7 @@
 #include "engine/core/fx_system.h"
 #include "engine/graphics/CFX_Matrix.h"
 
+class CFX_DIBitmap;
 class CFX_RenderDevice;
 class CPDF_Annot;
 class CPDF_AnnotDisplayList;
@@ -23,6 +24,7 @@ class CPDF_RenderOptions;
 
 namespace engine::detail {
 class RecordedContent;
+struct BackgroundDraw;
 }
 
 class CPDF_RenderContext {
@@ -65,6 +67,20 @@ class CPDF_RenderContext {
   // one step after its recording (a render that never pauses).
   struct StepState;
   BOOL DoStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState, BOOL* pFailed);
+  // The same in the background: the layers are drawn by a render worker
+  // (which first makes a page's recording, shared with all who draw the
+  // page, or waits for the one being made) into a bitmap of the context's
+  // own, copied onto the device once complete; annotation lists are then
+  // drawn by the calling thread. *pWaiting is set when the step could only
+  // find the work still running; WaitBackground waits up to `ms` for it.
+  // CanDrawInBackground is FALSE for a device this cannot serve (a clip that
+  // is not a rectangle, an unusual bitmap format): use DoStep then.
+  static BOOL CanDrawInBackground(CFX_RenderDevice* pDevice);
+  BOOL DoBackgroundStep(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState,
+                        BOOL* pFailed, bool* pWaiting);
+  void WaitBackground(StepState* pState, int ms);
+  // Stops background drawing for the state (the workers drop their work).
+  static void CancelBackground(StepState* pState);
   // Fewest rows drawn per step.
   static constexpr int kBandHeight = 32;
   // A layer is drawn in about this many steps: each band replays the
@@ -95,6 +111,10 @@ class CPDF_RenderContext {
                       const CPDF_RenderOptions* pOptions);
   BOOL DrawLayerBand(CFX_RenderDevice* pDevice, Layer* pLayer, int top, int bottom, const CPDF_RenderOptions* pOptions,
                      BOOL* pHadErrors);
+  // The band of a layer on the device: the device's clip rows top..bottom,
+  // a page layer cut to its page box.
+  FX_RECT LayerBand(CFX_RenderDevice* pDevice, const Layer* pLayer, int top, int bottom) const;
+  void StartBackgroundDraw(CFX_RenderDevice* pDevice, const CPDF_RenderOptions* pOptions, StepState* pState);
 
   CPDF_Page* m_pPage;
   CPDF_Document* m_pDocument;
@@ -103,9 +123,20 @@ class CPDF_RenderContext {
 };
 
 struct CPDF_RenderContext::StepState {
+  StepState();
+  ~StepState();
+  StepState(const StepState&) = delete;
+  StepState& operator=(const StepState&) = delete;
+  StepState& operator=(StepState&&) noexcept;
+
   int layer = 0;
   int nextRow = -1;  // -1: the layer is not recorded yet
   bool annotsDone = false;
   bool hadErrors = false;
   bool wholeLayers = false;
+  // Background drawing: shared with the worker drawing the layers.
+  std::shared_ptr<engine::detail::BackgroundDraw> background;
+  bool composited = false;
+  // The device's bitmap when the worker may draw straight into it.
+  std::shared_ptr<CFX_DIBitmap> sharedTarget;
 };

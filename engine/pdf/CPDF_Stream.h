@@ -30,6 +30,10 @@ class CPDF_Stream : public CPDF_Object {
   // TRUE when the data are held here rather than in the file's document.
   BOOL HasMemoryData() const { return m_bMemoryData; }
   const std::vector<BYTE>& GetMemoryData() const { return m_Data; }
+  // The file's document holding the data and their object number there
+  // (null when the data are held here).
+  CPDF_Document* GetBackendDocument() const { return m_bMemoryData ? nullptr : m_pBackendDoc; }
+  DWORD GetBackendObjNum() const { return m_BackendObjNum; }
   // Increases whenever the data are replaced.
   DWORD GetDataVersion() const { return m_DataVersion; }
 

@@ -10,7 +10,9 @@
 namespace engine::detail {
 namespace {
 
-std::mutex g_locks[FZ_LOCK_MAX];
+// Never destroyed: drawing threads may still take MuPDF's locks while the
+// process exits.
+std::mutex* const g_locks = new std::mutex[FZ_LOCK_MAX];
 
 void LockCallback(void*, int lock) { g_locks[lock].lock(); }
 void UnlockCallback(void*, int lock) { g_locks[lock].unlock(); }
@@ -28,8 +30,19 @@ void KeepMessage(void*, const char* message) {
 // MuPDF's allocations go through these, so the engine knows how much its
 // caches hold and can bound them (TrimImageCache).
 std::atomic<size_t> g_heapBytes{0};
+thread_local size_t t_heapLimit = 0;
+thread_local long t_refused = 0;
+
+// Whether an allocation of `size` more bytes stays within this thread's limit.
+bool WithinLimit(size_t size) {
+  if (!t_heapLimit || size < ScopedHeapLimit::kLimitedAllocation) return true;
+  if (g_heapBytes.load(std::memory_order_relaxed) + size <= t_heapLimit) return true;
+  ++t_refused;
+  return false;
+}
 
 void* CountedMalloc(void*, size_t size) {
+  if (!WithinLimit(size)) return nullptr;
   void* p = std::malloc(size);
   if (p) g_heapBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
   return p;
@@ -43,6 +56,7 @@ void* CountedRealloc(void* opaque, void* old, size_t size) {
     return nullptr;
   }
   const size_t before = old ? malloc_usable_size(old) : 0;
+  if (size > before && !WithinLimit(size - before)) return nullptr;
   void* p = std::realloc(old, size);
   if (!p) return nullptr;  // a failed realloc keeps the old block
   g_heapBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
@@ -56,11 +70,16 @@ void CountedFree(void*, void* p) {
   std::free(p);
 }
 
+// MuPDF's store of decoded images, fonts and other reusable items: sized
+// explicitly, below the render options' default cache limit, which the
+// drawing code trims the whole heap to.
+constexpr size_t kStoreLimit = 128u * 1024 * 1024;
+
 fz_context* BaseContext() {
   static fz_locks_context locks = {nullptr, LockCallback, UnlockCallback};
   static fz_alloc_context alloc = {nullptr, CountedMalloc, CountedRealloc, CountedFree};
   static fz_context* base = [] {
-    fz_context* ctx = fz_new_context(&alloc, &locks, FZ_STORE_DEFAULT);
+    fz_context* ctx = fz_new_context(&alloc, &locks, kStoreLimit);
     if (ctx) {
       fz_set_warning_callback(ctx, KeepMessage, nullptr);
       fz_set_error_callback(ctx, KeepMessage, nullptr);
@@ -98,6 +117,15 @@ fz_context* GetMuPDFContext() {
 std::string GetLastMuPDFMessage() { return t_last_message; }
 
 size_t GetMuPDFHeapBytes() { return g_heapBytes.load(std::memory_order_relaxed); }
+
+ScopedHeapLimit::ScopedHeapLimit(size_t limit) : m_Previous(t_heapLimit) {
+  // A limit inside another keeps the tighter one.
+  if (limit && (!t_heapLimit || limit < t_heapLimit)) t_heapLimit = limit;
+}
+
+ScopedHeapLimit::~ScopedHeapLimit() { t_heapLimit = m_Previous; }
+
+long GetRefusedAllocations() { return t_refused; }
 
 void TrimImageCache(size_t limit) {
   fz_context* ctx = GetMuPDFContext();

@@ -28,4 +28,24 @@ size_t GetMuPDFHeapBytes();
 // give. What is in use (open documents, recordings) is never evicted.
 void TrimImageCache(size_t limit);
 
+// While in scope, MuPDF allocations of this thread of kLimitedAllocation
+// bytes or more fail once MuPDF's heap would pass `limit` (0: no limit):
+// MuPDF then evicts from its store and tries again, and what still does
+// not fit (a huge image) is left out of the drawing instead of exhausting
+// memory. Small allocations always go through.
+class ScopedHeapLimit {
+ public:
+  static constexpr size_t kLimitedAllocation = 64 * 1024;
+  explicit ScopedHeapLimit(size_t limit);
+  ~ScopedHeapLimit();
+  ScopedHeapLimit(const ScopedHeapLimit&) = delete;
+  ScopedHeapLimit& operator=(const ScopedHeapLimit&) = delete;
+
+ private:
+  size_t m_Previous;
+};
+
+// Allocations refused under a heap limit on this thread since it started.
+long GetRefusedAllocations();
+
 }  // namespace engine::detail

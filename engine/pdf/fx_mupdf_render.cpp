@@ -1,6 +1,8 @@
 #include "engine/pdf/fx_mupdf_render.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/graphics/CFX_RenderDevice.h"
@@ -8,8 +10,10 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_document.h"
+#include "engine/pdf/tint_cache.h"
 
 namespace engine::detail {
 
@@ -23,6 +27,9 @@ constexpr int64_t kMaxBandPixels = 64LL * 1024 * 1024;
 struct RecordedContent::Impl {
   fz_display_list* list = nullptr;
   bool hadErrors = false;
+  // Where the content can draw, in user space (its clip), when known.
+  bool bounded = false;
+  CFX_FloatRect bounds;
   ~Impl() {
     if (list) fz_drop_display_list(GetMuPDFContext(), list);
   }
@@ -33,9 +40,20 @@ RecordedContent::~RecordedContent() = default;
 BOOL RecordedContent::HadErrors() const { return m_pImpl && m_pImpl->hadErrors ? TRUE : FALSE; }
 
 std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict,
-                                                           BOOL bPrinting) {
+                                                           BOOL bPrinting, const std::atomic<bool>* pAbort,
+                                                           const std::atomic<bool>* pAbort2, bool* pStopped,
+                                                           const std::atomic<uint64_t>* pResume) {
+  if (pStopped) *pStopped = false;
   if (!pDoc || !pPageDict) return nullptr;
-  std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+  auto stop = [pAbort, pAbort2] {
+    return (pAbort && pAbort->load(std::memory_order_acquire)) || (pAbort2 && pAbort2->load(std::memory_order_acquire));
+  };
+  if (!pDoc->GetMutex().LockUnlessAborted((pAbort || pAbort2) ? CPDF_DocumentMutex::StopFn(stop) : nullptr)) {
+    if (pStopped) *pStopped = true;
+    return nullptr;
+  }
+  // Released at the end unless the checkpoint gave the lock up for good.
+  std::unique_lock<CPDF_DocumentMutex> lock(pDoc->GetMutex(), std::adopt_lock);
   int index = pDoc->GetPageIndex(pPageDict);
   if (index < 0 || !pDoc->SyncToBackendForDrawing()) return nullptr;
   pdf_document* doc = BackendOf(pDoc);
@@ -43,6 +61,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   if (!doc || !ctx) return nullptr;
   std::unique_ptr<RecordedContent> result(new RecordedContent);
   result->m_pImpl = std::make_unique<Impl>();
+  RecordingCheckpoint checkpoint(pDoc, pAbort, pAbort2, pResume);
   pdf_page* page = nullptr;
   fz_device* dev = nullptr;
   bool ok = false;
@@ -55,11 +74,11 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
     fz_matrix pageCtm;
     pdf_page_transform(ctx, page, &mediabox, &pageCtm);
     result->m_pImpl->list = fz_new_display_list(ctx, fz_infinite_rect);
-    dev = fz_new_list_device(ctx, result->m_pImpl->list);
+    dev = NewTintCachingListDevice(ctx, result->m_pImpl->list);
     pdf_run_page_contents_with_usage(ctx, page, dev, fz_invert_matrix(pageCtm), bPrinting ? "Print" : "View",
-                                     nullptr);
+                                     checkpoint.GetCookie());
     fz_close_device(ctx, dev);
-    ok = true;
+    ok = !checkpoint.Stopped();
   }
   fz_always(ctx) {
     fz_drop_device(ctx, dev);
@@ -69,8 +88,14 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   fz_catch(ctx) {
     // Content that fails part-way keeps what was recorded before the fault,
     // so the page still shows; the fault is noted on the result.
-    ok = result->m_pImpl->list != nullptr;
+    ok = result->m_pImpl->list != nullptr && !checkpoint.Stopped();
     result->m_pImpl->hadErrors = true;
+  }
+  if (checkpoint.Stopped()) {
+    // Stopped on request or because the document changed meanwhile: no
+    // result, and no failure either.
+    if (pStopped) *pStopped = true;
+    return nullptr;
   }
   return ok ? std::move(result) : nullptr;
 }
@@ -79,7 +104,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
                                                               CPDF_Dictionary* pResources, const CFX_Matrix& matrix,
                                                               const CFX_FloatRect* pClip, BOOL bPrinting) {
   if (!pDoc) return nullptr;
-  std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
   if (!pDoc->SyncToBackendForDrawing()) return nullptr;
   pdf_document* doc = BackendOf(pDoc);
   fz_context* ctx = GetMuPDFContext();
@@ -102,12 +127,17 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
     if (pResources) res = ObjectToMuPDF(ctx, doc, pResources);
     buf = fz_new_buffer_from_copied_data(ctx, pData ? pData : reinterpret_cast<const BYTE*>(""), size);
     result->m_pImpl->list = fz_new_display_list(ctx, fz_infinite_rect);
-    dev = fz_new_list_device(ctx, result->m_pImpl->list);
+    dev = NewTintCachingListDevice(ctx, result->m_pImpl->list);
     fz_matrix ctm = ToFz(matrix);
     if (pClip) {
       path = fz_new_path(ctx);
       fz_rectto(ctx, path, pClip->left, pClip->bottom, pClip->right, pClip->top);
       fz_clip_path(ctx, dev, path, 0, ctm, fz_infinite_rect);
+    }
+    if (pClip) {
+      result->m_pImpl->bounded = true;
+      result->m_pImpl->bounds = *pClip;
+      matrix.TransformRect(result->m_pImpl->bounds);
     }
     proc = pdf_new_run_processor(ctx, dev, ctm, bPrinting ? "Print" : "View", nullptr, nullptr, nullptr);
     // Content bytes of our own are run directly, with the resources of doc.
@@ -173,7 +203,7 @@ void Unpremultiply(CFX_DIBitmap* pBitmap, const FX_RECT& band) {
 // scratch bitmap, no copy. For 32-bit RGB, 24-bit RGB and ARGB targets whose
 // clip is a rectangle. A fault part-way keeps what was drawn before it.
 bool DrawDirect(fz_context* ctx, fz_display_list* list, CFX_DIBitmap* pTarget, const fz_matrix& ctm,
-                const FX_RECT& band, bool thin, BOOL* pHadErrors) {
+                const FX_RECT& band, bool thin, BOOL* pHadErrors, fz_cookie* pCookie) {
   const FXDIB_Format format = pTarget->GetFormat();
   if (format == FXDIB_Rgb32) MakeOpaque(pTarget, band);
   if (format == FXDIB_Argb) Premultiply(pTarget, band);
@@ -194,7 +224,7 @@ bool DrawDirect(fz_context* ctx, fz_display_list* list, CFX_DIBitmap* pTarget, c
     pix->y = band.top;
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
     dev = fz_new_draw_device(ctx, fz_identity, pix);
-    fz_run_display_list(ctx, list, dev, ctm, fz_make_rect(band.left, band.top, band.right, band.bottom), nullptr);
+    fz_run_display_list(ctx, list, dev, ctm, fz_make_rect(band.left, band.top, band.right, band.bottom), pCookie);
     fz_close_device(ctx, dev);
     ok = true;
   }
@@ -216,7 +246,8 @@ bool DrawDirect(fz_context* ctx, fz_display_list* list, CFX_DIBitmap* pTarget, c
 // drawn for the gray and two-colour modes, and composites it onto the
 // device through its clip.
 bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, CFX_RenderDevice* pDevice, const fz_matrix& ctm,
-                        const FX_RECT& band, bool thin, const CPDF_RenderOptions* pOptions, BOOL* pHadErrors) {
+                        const FX_RECT& band, bool thin, const CPDF_RenderOptions* pOptions, BOOL* pHadErrors,
+                        fz_cookie* pCookie) {
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
   bool ok = false;
@@ -230,7 +261,7 @@ bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, CFX_RenderDevice
     fz_clear_pixmap(ctx, pix);
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
     dev = fz_new_draw_device(ctx, fz_identity, pix);
-    fz_run_display_list(ctx, list, dev, ctm, fz_make_rect(band.left, band.top, band.right, band.bottom), nullptr);
+    fz_run_display_list(ctx, list, dev, ctm, fz_make_rect(band.left, band.top, band.right, band.bottom), pCookie);
     fz_close_device(ctx, dev);
     ok = true;
   }
@@ -286,11 +317,22 @@ bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, CFX_RenderDevice
 }  // namespace
 
 BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Device, const FX_RECT& bandIn,
-                           const CPDF_RenderOptions* pOptions, BOOL* pHadErrors) const {
+                           const CPDF_RenderOptions* pOptions, BOOL* pHadErrors, fz_cookie* pCookie) const {
   if (!pDevice || !pDevice->GetBitmap() || !m_pImpl || !m_pImpl->list) return FALSE;
   FX_RECT band = bandIn;
   band.Intersect(pDevice->GetClipBox());
   band.Intersect(FX_RECT(0, 0, pDevice->GetWidth(), pDevice->GetHeight()));
+  if (m_pImpl->bounded) {
+    // Content with a clip (an appearance, a form) touches only its part of
+    // the band: the rest is neither prepared nor walked.
+    CFX_FloatRect area = m_pImpl->bounds;
+    user2Device.TransformRect(area);
+    const FX_RECT pixels = area.GetOutterRect();
+    auto grow = [](int v, int by) {
+      return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(v) + by, INT_MIN, INT_MAX));
+    };
+    band.Intersect(FX_RECT(grow(pixels.left, -1), grow(pixels.top, -1), grow(pixels.right, 1), grow(pixels.bottom, 1)));
+  }
   if (band.IsEmpty()) return TRUE;
   fz_context* ctx = GetMuPDFContext();
   if (!ctx) return FALSE;
@@ -306,10 +348,10 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
   const int64_t budget = direct ? kMaxBandPixels : kScratchPixels;
   const int rows = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(band.Height(), budget / band.Width())));
   bool ok = true;
-  for (int top = band.top; top < band.bottom && ok; top += rows) {
+  for (int top = band.top; top < band.bottom && ok && !(pCookie && pCookie->abort); top += rows) {
     FX_RECT part(band.left, top, band.right, std::min(band.bottom, top + rows));
-    ok = direct ? DrawDirect(ctx, m_pImpl->list, pTarget, ctm, part, thin, pHadErrors)
-                : DrawThroughScratch(ctx, m_pImpl->list, pDevice, ctm, part, thin, pOptions, pHadErrors);
+    ok = direct ? DrawDirect(ctx, m_pImpl->list, pTarget, ctm, part, thin, pHadErrors, pCookie)
+                : DrawThroughScratch(ctx, m_pImpl->list, pDevice, ctm, part, thin, pOptions, pHadErrors, pCookie);
   }
   return ok ? TRUE : FALSE;
 }
@@ -319,8 +361,8 @@ std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_
   if (!pStream) return nullptr;
   fz_context* ctx = GetMuPDFContext();
   if (!ctx) return nullptr;
-  std::unique_ptr<std::lock_guard<std::recursive_mutex>> lock;
-  if (pDoc) lock = std::make_unique<std::lock_guard<std::recursive_mutex>>(pDoc->GetMutex());
+  std::unique_ptr<std::lock_guard<CPDF_DocumentMutex>> lock;
+  if (pDoc) lock = std::make_unique<std::lock_guard<CPDF_DocumentMutex>>(pDoc->GetMutex());
   pdf_document* doc = nullptr;
   pdf_document* scratch = nullptr;
   pdf_obj* obj = nullptr;

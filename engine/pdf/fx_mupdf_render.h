@@ -4,6 +4,9 @@
 // bitmaps. Content is recorded once into a display list (in PDF user space)
 // and then drawn band by band into a device's bitmap.
 
+#include <mupdf/fitz.h>
+
+#include <atomic>
 #include <memory>
 
 #include "engine/core/fx_system.h"
@@ -29,8 +32,16 @@ class RecordedContent {
 
   // A page's content (annotations excluded). pDoc is synchronised first.
   // Content that fails part-way gives the part recorded before the fault.
+  // The recording stops, giving null and *pStopped, when either abort flag
+  // is set or when the document changed while the recording had let
+  // another thread at it (see RecordingCheckpoint); meanwhile it hands the
+  // document to threads waiting for it between pieces of the file it reads.
+  // pResume: see RecordingCheckpoint.
   static std::unique_ptr<RecordedContent> FromPage(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict,
-                                                   BOOL bPrinting);
+                                                   BOOL bPrinting, const std::atomic<bool>* pAbort = nullptr,
+                                                   const std::atomic<bool>* pAbort2 = nullptr,
+                                                   bool* pStopped = nullptr,
+                                                   const std::atomic<uint64_t>* pResume = nullptr);
   // Content bytes with their resources (a form's stream, an appearance
   // stream, a fragment): run under pMatrix (form space to user space).
   static std::unique_ptr<RecordedContent> FromContent(CPDF_Document* pDoc, const BYTE* pData, DWORD size,
@@ -41,8 +52,10 @@ class RecordedContent {
   // `band` (device pixels, cut by the device's clip box), mapped by
   // user2Device, with the colour mode of pOptions. FALSE on failure.
   // A fault part-way keeps what was drawn before it and sets *pHadErrors.
+  // MuPDF stops between drawing operations once pCookie->abort is set
+  // (from any thread).
   BOOL Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Device, const FX_RECT& band,
-            const CPDF_RenderOptions* pOptions, BOOL* pHadErrors = nullptr) const;
+            const CPDF_RenderOptions* pOptions, BOOL* pHadErrors = nullptr, fz_cookie* pCookie = nullptr) const;
   // TRUE when the content failed part-way: what came before the fault was
   // recorded and is drawn, the rest is missing.
   BOOL HadErrors() const;

@@ -98,7 +98,7 @@ TEST_F(ThumbRenderPoolTest, WorkersWaitForTheDocumentLockAndClearCancelsAndJoins
   CPDE_ThumbRenderPool pool(doc, CPDE_ThumbRenderPool::kDefaultBudget, 2);
   {
     // While another thread holds the document nothing can be drawn.
-    std::lock_guard<std::recursive_mutex> lock(doc->GetMutex());
+    std::lock_guard<CPDF_DocumentMutex> lock(doc->GetMutex());
     pool.Request({0, 30, 30, 0, 0});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(pool.GetPendingCount(), 1u);

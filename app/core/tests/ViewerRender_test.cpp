@@ -3,6 +3,7 @@
 // complete frames of corpus pages against MuPDF's own renderer.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,8 @@
 #include "engine/graphics/fx_codec.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_RenderOptions.h"
+#include "testing/heavy_pdf.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
@@ -170,7 +173,8 @@ TEST_F(ViewerRenderTest, EachPassStopsWhenThePageBudgetIsSpent) {
     page.content += "BT /F1 12 Tf 72 " + std::to_string(700 - i * 15) + " Td (Line of text) Tj ET\n";
   ViewerPtr viewer = Make(OpenPages({page}), 900, 1200);
   // Each reading of the clock is 60 ms later: a page pass stops at the
-  // second question, after about two drawing steps.
+  // second question. The page is drawn by a render worker: one pass starts
+  // it and waits, a later one takes the drawing, then the annotations.
   FakeClock clock;
   clock.step = 60;
   Impl(viewer.get())->SetTickSource([&clock] { return clock.Read(); });
@@ -184,7 +188,7 @@ TEST_F(ViewerRenderTest, EachPassStopsWhenThePageBudgetIsSpent) {
     more = viewer->ContinueRender();
     ASSERT_LT(passes, 100);
   }
-  EXPECT_GE(passes, 3);
+  EXPECT_GE(passes, 2);
   EXPECT_EQ(events.Count("finished"), 1);
   EXPECT_EQ(events.Count("before"), passes);
   // Without the fake clock the same page takes a single pass.
@@ -360,4 +364,34 @@ TEST_F(ViewerRenderTest, CorpusFramesAgreeWithMutoolDraw) {
     EXPECT_LT(total / (pixels * 3), 3.0);
     EXPECT_LT(far / pixels, 0.02);
   }
+}
+
+// Paging through 200 pages, each a full-page image of 1024 x 1024 pixels
+// (1 MB decoded) drawn at 816 x 1056: the pages kept whole stay within
+// their share of the render options' cache limit, and the process stays
+// far below what keeping every page or image would take (over 700 MB).
+TEST_F(ViewerRenderTest, PagingThroughImageHeavyPagesKeepsWithinTheCacheLimit) {
+  const std::string image = fvtest::DeflatedSpacesThen(1, "");
+  std::vector<PageSpec> pages(200);
+  for (PageSpec& page : pages)
+    page.content = "q 612 0 0 792 0 0 cm BI /W 1024 /H 1024 /CS /G /BPC 8 /F /Fl ID " + image + " EI Q";
+  ViewerPtr viewer = Make(OpenPages(pages), 800, 1000);
+  // A small limit: its share for whole pages holds five of them.
+  viewer->GetRenderOptions()->m_dwLimitCacheSize = 60000000;
+  const CPDE_PageBitmapCache& cache = Impl(viewer.get())->GetPageCache();
+  size_t most = 0;
+  for (int i = 0; i < 200; ++i) {
+    viewer->GoToPageEx(i, 0);
+    viewer->Render(1);
+    while (viewer->ContinueRender()) {
+    }
+    ASSERT_LE(cache.GetBytes(), cache.GetBudget()) << "page " << i;
+    most = std::max(most, cache.GetCount());
+  }
+  // Pages are kept (drawn once), but not all of them.
+  EXPECT_GT(most, 2u);
+  EXPECT_LT(most, 200u);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss / 1024, 400);
 }

@@ -138,7 +138,7 @@ BOOL CPDF_DlgProperties::OnInitDialog() {
   CPDF_Metadata metadata;
   CPDF_Dictionary* pInfo = nullptr;
   {
-    std::lock_guard<std::recursive_mutex> lock(pPDFDoc->GetMutex());
+    std::lock_guard<CPDF_DocumentMutex> lock(pPDFDoc->GetMutex());
     CPDF_Dictionary* pRoot = pPDFDoc->GetRoot();
     if (pRoot && pRoot->KeyExist("Metadata")) metadata.LoadDoc(pPDFDoc);
     pInfo = pPDFDoc->GetInfo();

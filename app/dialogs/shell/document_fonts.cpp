@@ -177,7 +177,7 @@ CFX_WideString FontEncodingText(CPDF_Dictionary* pFontDict) {
 
 BOOL DescribeDocumentFont(CPDF_Document* pDoc, CPDF_Dictionary* pFontDict, DocumentFontInfo* pInfo) {
   if (!pDoc || !pFontDict || !pInfo) return FALSE;
-  std::lock_guard<std::recursive_mutex> lock(pDoc->GetMutex());
+  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
   CPDF_Font* pFont = CPDF_Font::LoadFont(pDoc, pFontDict);
   if (!pFont) return FALSE;
   pInfo->name = DecodeName(pFontDict->GetString("BaseFont"));

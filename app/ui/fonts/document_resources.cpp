@@ -28,7 +28,7 @@ class ResourceWalk {
   void Run() {
     CPDF_Dictionary* pPages = nullptr;
     {
-      std::lock_guard<std::recursive_mutex> lock(doc_->GetMutex());
+      std::lock_guard<CPDF_DocumentMutex> lock(doc_->GetMutex());
       CPDF_Dictionary* pRoot = doc_->GetRoot();
       pPages = pRoot ? pRoot->GetDict("Pages") : nullptr;
     }
@@ -44,7 +44,7 @@ class ResourceWalk {
       return;
     std::vector<CPDF_Dictionary*> kids;
     {
-      std::lock_guard<std::recursive_mutex> lock(doc_->GetMutex());
+      std::lock_guard<CPDF_DocumentMutex> lock(doc_->GetMutex());
       CPDF_Dictionary* pResources = pNode->GetDict("Resources");
       Collect(pResources);
       if (CPDF_Dictionary* pXObjects = pResources ? pResources->GetDict("XObject") : nullptr) {

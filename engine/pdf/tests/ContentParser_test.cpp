@@ -369,3 +369,33 @@ TEST(ContentParser, InlineImageWithNamedColourSpaceDecodes) {
 }
 
 }  // namespace
+
+// Long runs of white space between tokens are cut when the content is
+// read for parsing; strings, comments and inline image data are kept whole.
+TEST(ContentParser, ReadingCutsLongWhiteSpaceOnlyBetweenTokens) {
+  const std::string run(200, ' ');
+  const std::string kept(CPDF_Page::kKeptWhiteSpace, ' ');
+  const struct {
+    std::string content;
+    std::string read;
+  } cases[] = {
+      {"0 0 m" + run + "5 5 l S", "0 0 m" + kept + "5 5 l S\n"},
+      {"BT /F1 12 Tf (a" + run + "b) Tj ET", "BT /F1 12 Tf (a" + run + "b) Tj ET\n"},
+      {"BT /F1 12 Tf (a\\)(" + run + ")) Tj ET", "BT /F1 12 Tf (a\\)(" + run + ")) Tj ET\n"},
+      {"% (comment\n" + run + "0 g", "% (comment\n" + std::string(CPDF_Page::kKeptWhiteSpace - 1, ' ') + "0 g\n"},
+      {"BI /W 40 /H 5 /BPC 8 /CS /G ID " + run + " EI" + run + "Q",
+       "BI /W 40 /H 5 /BPC 8 /CS /G ID " + run + " EI" + kept + "Q\n"},
+      {"/ID" + run + "Do", "/ID" + kept + "Do\n"},
+  };
+  for (const auto& c : cases) {
+    auto parser = Open(OnePage(c.content));
+    ASSERT_TRUE(parser);
+    auto page = LoadPage(parser->GetDocument());
+    std::vector<BYTE> data;
+    EXPECT_EQ(CPDF_Page::ReadContent(page->PlanContent(), 0, nullptr, &data), CPDF_Page::kContentRead);
+    EXPECT_EQ(std::string(data.begin(), data.end()), c.read) << c.content;
+    // A limit below the content's size gives up.
+    data.clear();
+    EXPECT_EQ(CPDF_Page::ReadContent(page->PlanContent(), 100, nullptr, &data), CPDF_Page::kContentTooLong);
+  }
+}

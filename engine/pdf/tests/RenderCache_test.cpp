@@ -2,7 +2,7 @@
 // it is released or the page changes, and the document synced before drawing
 // only after one of its objects changed; drawing straight into the target
 // bitmap gives the same pixels for every bitmap format; the image cache is
-// trimmed to a limit.
+// trimmed to a limit; tint transforms are read from sampled tables.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_render.h"
 #include "engine/pdf/tests/PageTestSupport.h"
+#include "engine/pdf/tint_cache.h"
 
 namespace {
 
@@ -122,4 +123,32 @@ TEST(RenderCache, TheImageCacheIsTrimmedToTheLimit) {
   const size_t held = engine::detail::GetMuPDFHeapBytes();
   engine::detail::TrimImageCache(held - 1024 * 1024);
   EXPECT_LT(engine::detail::GetMuPDFHeapBytes(), held - 1024 * 1024);
+}
+
+TEST(RenderCache, SeparationShadingsReadTheirTintTransformFromASampledTable) {
+  // An axial shading across the page from tint 0 to tint 1 in a Separation
+  // space whose tint transform is a PostScript program: t -> (1 - t, t / 2, 0).
+  const std::string tint = "{ dup 1 exch sub exch 0.5 mul 0 }";
+  auto parser = Open(OnePage(
+      "/Sh1 sh", "<< /Shading << /Sh1 << /ShadingType 2 /Coords [0 0 200 0] /ColorSpace "
+      "[/Separation /Spot /DeviceRGB 5 0 R] /Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> "
+      ">> >> >>",
+      "", {pagetest::StreamObject("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1]", tint)}));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  const engine::detail::TintCacheCounts before = engine::detail::GetTintCacheCounts();
+  auto bitmap = pagetest::Render(page.get());
+  ASSERT_TRUE(bitmap);
+  for (int x : {2, 50, 100, 150, 197}) {
+    SCOPED_TRACE(x);
+    const FX_ARGB pixel = bitmap->GetPixel(x, 100);
+    const double t = (x + 0.5) / 200;
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 255 * (1 - t), 3.0);
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 255 * t / 2, 3.0);
+    EXPECT_EQ(pixel & 0xFF, 0u);
+  }
+  // The program ran for the table's 256 points, not once per pixel.
+  const engine::detail::TintCacheCounts after = engine::detail::GetTintCacheCounts();
+  EXPECT_LE(after.evaluated - before.evaluated, 256);
+  EXPECT_GE(after.remembered - before.remembered, 200 * 200);
 }

@@ -1,0 +1,53 @@
+// A page that takes long to draw (its content inflates to 3 GB of spaces
+// before its one line of text) holds up neither the window nor quitting:
+// the page is read and drawn away from the UI thread.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <chrono>
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "testing/heavy_pdf.h"
+
+using fvtest::W;
+using fvtest::WaitFor;
+
+namespace {
+
+class HeavyPage : public fvtest::ShellTest {};
+
+}  // namespace
+
+TEST_F(HeavyPage, TheWindowPaintsAndCtrlQQuitsWhileThePageIsDrawn) {
+  Start();
+  const std::string path = WriteFile("heavy.pdf", fvtest::SpacePaddedPagePdf(3000, "Heavy page end"));
+  Frame()->show();
+  const auto opening = std::chrono::steady_clock::now();
+  ASSERT_TRUE(app_->OpenDocumentFile(W(path)));
+  CPE_View* pView = Frame()->GetActiveView();
+  ASSERT_NE(pView, nullptr);
+  CPE_Preview* pPreview = pView->GetPreview();
+  ASSERT_NE(pPreview, nullptr);
+  // The page is being drawn while the window goes on painting.
+  ASSERT_TRUE(WaitFor([pPreview] { return pPreview->IsRendering(); }));
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    pPreview->repaint();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  }
+  EXPECT_TRUE(pPreview->IsRendering());
+  // Ctrl+Q through the frame's accelerators closes the window at once.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11"));
+  QApplication::sendEvent(pPreview, &press);
+  EXPECT_TRUE(WaitFor([this] { return !Frame()->isVisible(); }, 5000));
+  // All of it long before the page could have been read whole (that takes
+  // several seconds).
+  EXPECT_LT(std::chrono::steady_clock::now() - opening, std::chrono::seconds(3));
+}

@@ -1,0 +1,86 @@
+#include "engine/pdf/CPDF_DocumentMutex.h"
+
+#include <chrono>
+
+namespace {
+
+// How long a yielding holder lets others have the document: until nobody
+// took it for kQuiet, but at most kLongest, so the holder's work still
+// moves on while the UI keeps touching the document.
+constexpr auto kQuiet = std::chrono::milliseconds(2);
+constexpr auto kLongest = std::chrono::milliseconds(100);
+constexpr auto kPoll = std::chrono::microseconds(500);
+
+bool Stopped(const CPDF_DocumentMutex::StopFn& stop) { return stop && stop(); }
+
+}  // namespace
+
+void CPDF_DocumentMutex::TakeOwnership() {
+  if (m_Depth++ == 0) {
+    m_Owner.store(std::this_thread::get_id(), std::memory_order_release);
+    m_Acquisitions.fetch_add(1, std::memory_order_acq_rel);
+  }
+}
+
+void CPDF_DocumentMutex::lock() {
+  if (!m_Mutex.try_lock()) {
+    m_Waiters.fetch_add(1, std::memory_order_acq_rel);
+    m_Mutex.lock();
+    m_Waiters.fetch_sub(1, std::memory_order_acq_rel);
+  }
+  TakeOwnership();
+}
+
+bool CPDF_DocumentMutex::try_lock() {
+  if (!m_Mutex.try_lock()) return false;
+  TakeOwnership();
+  return true;
+}
+
+void CPDF_DocumentMutex::unlock() {
+  if (!IsHeldByThisThread() || m_Depth <= 0) return;
+  if (--m_Depth == 0) m_Owner.store(std::thread::id(), std::memory_order_release);
+  m_Mutex.unlock();
+}
+
+bool CPDF_DocumentMutex::LockUnlessAborted(const StopFn& stop) {
+  if (!stop) {
+    lock();
+    return true;
+  }
+  while (!try_lock()) {
+    if (Stopped(stop)) return false;
+    m_Waiters.fetch_add(1, std::memory_order_acq_rel);
+    std::this_thread::sleep_for(kPoll);
+    m_Waiters.fetch_sub(1, std::memory_order_acq_rel);
+  }
+  return true;
+}
+
+bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume) {
+  if (!IsHeldByThisThread()) return false;
+  const int depth = m_Depth;
+  m_Depth = 0;
+  m_Owner.store(std::thread::id(), std::memory_order_release);
+  for (int i = 0; i < depth; ++i) m_Mutex.unlock();
+  const auto start = std::chrono::steady_clock::now();
+  uint64_t seen = m_Acquisitions.load(std::memory_order_acquire);
+  auto quietSince = start;
+  for (;;) {
+    if (Stopped(stop)) return false;
+    const auto now = std::chrono::steady_clock::now();
+    const uint64_t acquisitions = m_Acquisitions.load(std::memory_order_acquire);
+    if (acquisitions != seen || HasWaiters()) {
+      seen = acquisitions;
+      quietSince = now;
+    }
+    const bool mayResume = resume ? resume() : (now - quietSince >= kQuiet || now - start >= kLongest);
+    if (mayResume && !HasWaiters() && m_Mutex.try_lock()) break;
+    std::this_thread::sleep_for(kPoll);
+  }
+  for (int i = 1; i < depth; ++i) m_Mutex.lock();
+  m_Depth = depth;
+  m_Owner.store(std::this_thread::get_id(), std::memory_order_release);
+  m_Acquisitions.fetch_add(1, std::memory_order_acq_rel);
+  return true;
+}

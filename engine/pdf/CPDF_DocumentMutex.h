@@ -1,0 +1,56 @@
+#pragma once
+
+// The lock of a document: recursive like std::recursive_mutex (usable with
+// std::lock_guard), and it knows when threads are waiting for it. A thread
+// doing long work under the lock (recording a heavy page on a worker) asks
+// YieldToWaiters at safe points, so that the UI thread, waiting for the
+// document, gets it within moments instead of after the whole page.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class CPDF_DocumentMutex {
+ public:
+  CPDF_DocumentMutex() = default;
+  CPDF_DocumentMutex(const CPDF_DocumentMutex&) = delete;
+  CPDF_DocumentMutex& operator=(const CPDF_DocumentMutex&) = delete;
+
+  void lock();
+  bool try_lock();
+  // Releases one level; a thread that does not hold the lock (it gave it
+  // up in an aborted yield) releases nothing.
+  void unlock();
+
+  // Threads blocked in lock() right now.
+  bool HasWaiters() const { return m_Waiters.load(std::memory_order_acquire) > 0; }
+  // Whether the calling thread holds the lock.
+  bool IsHeldByThisThread() const { return m_Owner.load(std::memory_order_acquire) == std::this_thread::get_id(); }
+
+  // For the holder: releases every level it holds, lets the waiting threads
+  // take the document and finish what they do with it, then takes it back
+  // with the same levels: once `resume` answers true when given (its owner
+  // asks for the work to go on), else once nobody took the document for a
+  // moment. FALSE when `stop` answered true before it could take it back:
+  // the caller then holds nothing and must unwind without touching the
+  // document.
+  using StopFn = std::function<bool()>;
+  bool YieldToWaiters(const StopFn& stop, const StopFn& resume = nullptr);
+  // Takes the lock unless `stop` answers true first (a worker that must not
+  // wait forever for a document its owner is closing).
+  bool LockUnlessAborted(const StopFn& stop);
+
+ private:
+  void TakeOwnership();
+
+  std::recursive_mutex m_Mutex;
+  std::atomic<std::thread::id> m_Owner{};
+  // Levels held by the owner (written by the owner only, under the lock).
+  int m_Depth = 0;
+  std::atomic<int> m_Waiters{0};
+  // First-level acquisitions so far: a yielding holder waits until this
+  // stays still, so a burst of short uses by the UI is not interrupted.
+  std::atomic<uint64_t> m_Acquisitions{0};
+};

@@ -1,0 +1,130 @@
+#include "engine/pdf/fx_mupdf_checkpoint.h"
+
+#include <mupdf/pdf.h>
+
+#include <algorithm>
+
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/fx_mupdf_document.h"
+
+namespace engine::detail {
+namespace {
+
+thread_local RecordingCheckpoint* t_checkpoint = nullptr;
+
+struct CheckedBuffer {
+  fz_buffer* buf;
+  size_t pos;
+};
+
+int NextPiece(fz_context* ctx, fz_stream* stm, size_t) {
+  auto* state = static_cast<CheckedBuffer*>(stm->state);
+  // The checkpoint may let another thread read the same file meanwhile
+  // (moving this stream): the piece asked for is the one at the position
+  // from before.
+  const size_t pos = state->pos;
+  RecordingCheckpoint::Check(ctx);
+  state->pos = pos;
+  unsigned char* data = nullptr;
+  const size_t len = fz_buffer_storage(ctx, state->buf, &data);
+  if (state->pos >= len) return EOF;
+  const size_t n = std::min(RecordingCheckpoint::kPiece, len - state->pos);
+  stm->rp = data + state->pos;
+  stm->wp = stm->rp + n;
+  state->pos += n;
+  stm->pos = static_cast<int64_t>(state->pos);
+  return *stm->rp++;
+}
+
+void SeekChecked(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
+  auto* state = static_cast<CheckedBuffer*>(stm->state);
+  const int64_t len = static_cast<int64_t>(fz_buffer_storage(ctx, state->buf, nullptr));
+  if (whence == SEEK_CUR) offset += stm->pos - (stm->wp - stm->rp);
+  else if (whence == SEEK_END) offset += len;
+  offset = std::clamp<int64_t>(offset, 0, len);
+  state->pos = static_cast<size_t>(offset);
+  stm->pos = offset;
+  stm->rp = stm->wp = nullptr;
+}
+
+void DropChecked(fz_context* ctx, void* opaque) {
+  auto* state = static_cast<CheckedBuffer*>(opaque);
+  fz_drop_buffer(ctx, state->buf);
+  fz_free(ctx, state);
+}
+
+}  // namespace
+
+fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf) {
+  auto* state = fz_malloc_struct(ctx, CheckedBuffer);
+  state->buf = fz_keep_buffer(ctx, buf);
+  state->pos = 0;
+  fz_stream* stm = nullptr;
+  fz_try(ctx) {
+    stm = fz_new_stream(ctx, state, NextPiece, DropChecked);
+    stm->seek = SeekChecked;
+  }
+  fz_catch(ctx) {
+    fz_drop_buffer(ctx, state->buf);
+    fz_free(ctx, state);
+    fz_rethrow(ctx);
+  }
+  return stm;
+}
+
+RecordingCheckpoint::RecordingCheckpoint(CPDF_Document* pDoc, const std::atomic<bool>* pAbort,
+                                         const std::atomic<bool>* pAbort2, const std::atomic<uint64_t>* pResume)
+    : m_pDoc(pDoc), m_pAbort(pAbort), m_pAbort2(pAbort2), m_pResume(pResume), m_pOuter(t_checkpoint),
+      m_Revision(pDoc ? pDoc->GetBackendRevision() : 0) {
+  pdf_document* doc = BackendOf(pDoc);
+  m_Repaired = doc ? pdf_was_repaired(GetMuPDFContext(), doc) : 0;
+  t_checkpoint = this;
+}
+
+RecordingCheckpoint::~RecordingCheckpoint() { t_checkpoint = m_pOuter; }
+
+bool RecordingCheckpoint::AbortRequested() const {
+  return (m_pAbort && m_pAbort->load(std::memory_order_acquire)) ||
+         (m_pAbort2 && m_pAbort2->load(std::memory_order_acquire));
+}
+
+void RecordingCheckpoint::Check(fz_context* ctx) {
+  if (t_checkpoint) t_checkpoint->CheckHere(ctx);
+}
+
+void RecordingCheckpoint::Poll() {
+  if (t_checkpoint && t_checkpoint->AbortRequested()) {
+    t_checkpoint->m_bStopped = true;
+    t_checkpoint->m_Cookie.abort = 1;
+  }
+}
+
+void RecordingCheckpoint::CheckHere(fz_context* ctx) {
+  if (m_bStopped || AbortRequested()) {
+    m_bStopped = true;
+    m_Cookie.abort = 1;
+    fz_throw(ctx, FZ_ERROR_ABORT, "recording stopped");
+  }
+  if (!m_pDoc || !m_pDoc->GetMutex().HasWaiters() || !m_pDoc->GetMutex().IsHeldByThisThread()) return;
+  CPDF_DocumentMutex::StopFn resume;
+  if (m_pResume) {
+    const uint64_t parked = m_pResume->load(std::memory_order_acquire);
+    resume = [this, parked] { return m_pResume->load(std::memory_order_acquire) != parked; };
+  }
+  if (!m_pDoc->GetMutex().YieldToWaiters([this] { return AbortRequested(); }, resume)) {
+    m_bLostLock = true;
+    m_bStopped = true;
+    m_Cookie.abort = 1;
+    fz_throw(ctx, FZ_ERROR_ABORT, "recording stopped");
+  }
+  // What others did meanwhile may have changed objects the interpreter
+  // still points at: the recording is made again.
+  pdf_document* doc = BackendOf(m_pDoc);
+  if (m_pDoc->GetBackendRevision() != m_Revision || (doc && pdf_was_repaired(ctx, doc) != m_Repaired)) {
+    m_bStopped = true;
+    m_Cookie.abort = 1;
+    fz_throw(ctx, FZ_ERROR_ABORT, "document changed");
+  }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,78 @@
+#pragma once
+
+// Private to engine/pdf: what lets a long recording of page content be
+// stopped and lets other threads at the document meanwhile.
+//
+// A document's file is read through a stream that hands its bytes out in
+// small pieces and, before each piece, asks the recording checkpoint of the
+// reading thread (if one is installed). However long a content stream is,
+// or however much a small piece of it inflates to, MuPDF's interpreter
+// keeps coming back to these reads, so the checkpoint can stop the
+// recording (the caller's abort flag) and hand the document's lock to a
+// waiting thread (the UI) and take it back.
+
+#include <mupdf/fitz.h>
+
+#include <atomic>
+#include <cstdint>
+
+class CPDF_Document;
+
+namespace engine::detail {
+
+// A stream over the bytes of buf (kept) in pieces of at most kPiece bytes,
+// each piece first passing the reading thread's checkpoint.
+fz_stream* OpenCheckedBuffer(fz_context* ctx, fz_buffer* buf);
+
+class RecordingCheckpoint {
+ public:
+  static constexpr size_t kPiece = 4096;
+
+  // Installs itself as this thread's checkpoint for a recording of pDoc
+  // (whose lock the thread holds) stopped when either flag is set (each
+  // may be null). With pResume, a recording that let others at the
+  // document goes on only once that count changed (its renderer asks for
+  // it while it waits for the page); without, once nobody took the
+  // document for a moment.
+  RecordingCheckpoint(CPDF_Document* pDoc, const std::atomic<bool>* pAbort,
+                      const std::atomic<bool>* pAbort2 = nullptr,
+                      const std::atomic<uint64_t>* pResume = nullptr);
+  ~RecordingCheckpoint();
+  RecordingCheckpoint(const RecordingCheckpoint&) = delete;
+  RecordingCheckpoint& operator=(const RecordingCheckpoint&) = delete;
+
+  // The cookie for MuPDF's interpreter: set when the recording must stop,
+  // checked by MuPDF between operators.
+  fz_cookie* GetCookie() { return &m_Cookie; }
+  // Why the recording stopped, if it did: asked to, or the document
+  // changed while the checkpoint had let go of it (the recording must be
+  // made again). Either way it is not a failure of the page.
+  bool Stopped() const { return m_bStopped; }
+  // Whether the lock could not be taken back (the recording was stopped
+  // while waiting for it): the thread holds none of the document's lock.
+  bool LostLock() const { return m_bLostLock; }
+
+  // The reading thread's checkpoint, if any: throws FZ_ERROR_ABORT when
+  // the recording must stop.
+  static void Check(fz_context* ctx);
+  // Marks the thread's recording as stopping when its abort flag is set
+  // (from the recording device, between drawing operators).
+  static void Poll();
+
+ private:
+  void CheckHere(fz_context* ctx);
+  bool AbortRequested() const;
+
+  CPDF_Document* m_pDoc;
+  const std::atomic<bool>* m_pAbort;
+  const std::atomic<bool>* m_pAbort2;
+  const std::atomic<uint64_t>* m_pResume;
+  RecordingCheckpoint* m_pOuter;
+  uint64_t m_Revision;
+  int m_Repaired;
+  fz_cookie m_Cookie = {};
+  bool m_bStopped = false;
+  bool m_bLostLock = false;
+};
+
+}  // namespace engine::detail

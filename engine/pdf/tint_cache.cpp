@@ -1,0 +1,308 @@
+#include "engine/pdf/tint_cache.h"
+
+#include "engine/pdf/fx_mupdf_checkpoint.h"
+
+#include <mupdf/pdf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+#include <cstdio>
+
+namespace engine::detail {
+namespace {
+
+using EvalFn = void (*)(fz_context*, void*, const float*, int, float*, int);
+using DropFn = void (*)(fz_context*, void*);
+
+// MuPDF's own evaluation and release of a PDF tint transform, read from a
+// colour space it loaded; only spaces with exactly these are marked, so the
+// tint is known to be a pdf_function.
+struct PdfTintHooks {
+  EvalFn eval = nullptr;
+  DropFn drop = nullptr;
+};
+
+PdfTintHooks LoadPdfTintHooks(fz_context* ctx) {
+  PdfTintHooks hooks;
+  pdf_document* scratch = nullptr;
+  pdf_obj* array = nullptr;
+  fz_colorspace* cs = nullptr;
+  fz_var(scratch);
+  fz_var(array);
+  fz_var(cs);
+  fz_try(ctx) {
+    scratch = pdf_create_document(ctx);
+    array = pdf_new_array(ctx, scratch, 4);
+    pdf_array_push(ctx, array, PDF_NAME(Separation));
+    pdf_array_push_drop(ctx, array, pdf_new_name(ctx, "Tint"));
+    pdf_array_push(ctx, array, PDF_NAME(DeviceGray));
+    pdf_obj* fn = pdf_array_push_dict(ctx, array, 4);
+    pdf_dict_put_int(ctx, fn, PDF_NAME(FunctionType), 2);
+    pdf_obj* domain = pdf_dict_put_array(ctx, fn, PDF_NAME(Domain), 2);
+    pdf_array_push_real(ctx, domain, 0);
+    pdf_array_push_real(ctx, domain, 1);
+    pdf_dict_put_real(ctx, fn, PDF_NAME(N), 1);
+    cs = pdf_load_colorspace(ctx, array);
+    if (cs->type == FZ_COLORSPACE_SEPARATION) {
+      hooks.eval = cs->u.separation.eval;
+      hooks.drop = cs->u.separation.drop;
+    }
+  }
+  fz_always(ctx) {
+    fz_drop_colorspace(ctx, cs);
+    pdf_drop_obj(ctx, array);
+    pdf_drop_document(ctx, scratch);
+  }
+  fz_catch(ctx) { hooks = PdfTintHooks(); }
+  return hooks;
+}
+
+std::once_flag g_hooksOnce;
+PdfTintHooks g_hooks;
+std::mutex g_markLock;
+
+// One-input tint transforms (Separation spaces) are sampled once into a
+// table of 256 points, at the 8-bit values i / 255 that pixel conversions
+// pass, and read between the points linearly (as MuPDF samples shading
+// functions). Tables live until their colour space is released.
+constexpr int kIntervals = 255;
+constexpr int kMaxOutputs = FZ_MAX_COLORS;
+struct SampledTint {
+  int outputs = 0;
+  std::vector<float> samples;  // (kIntervals + 1) x outputs
+};
+std::mutex g_tableLock;
+std::unordered_map<const void*, std::unique_ptr<SampledTint>> g_tables;
+// Bumped whenever a marked colour space is released: a tint transform at
+// the same address later is another function, so per-thread lookups forget
+// what they found.
+std::atomic<uint64_t> g_generation{1};
+
+// Transforms of several inputs (DeviceN spaces) keep, per thread, the
+// results for the 8-bit inputs pixel conversions pass: direct-mapped by the
+// transform and its inputs.
+constexpr int kMemoSlots = 4096;
+constexpr int kMemoInputs = 7;
+constexpr int kMemoOutputs = 4;
+struct MemoSlot {
+  const void* tint = nullptr;
+  uint64_t key = 0;
+  float out[kMemoOutputs] = {};
+};
+
+struct ThreadLookup {
+  uint64_t generation = 0;
+  const void* tint = nullptr;
+  const SampledTint* table = nullptr;
+  std::unique_ptr<MemoSlot[]> memo;
+  TintCacheCounts counts;
+};
+thread_local ThreadLookup t_lookup;
+
+// Forgets what this thread found once a marked colour space was released.
+void Refresh() {
+  const uint64_t generation = g_generation.load(std::memory_order_acquire);
+  if (t_lookup.generation == generation) return;
+  t_lookup.generation = generation;
+  t_lookup.tint = nullptr;
+  t_lookup.table = nullptr;
+  t_lookup.memo.reset();
+}
+
+const SampledTint* TableFor(fz_context* ctx, void* tint, int dn) {
+  if (t_lookup.tint == tint && t_lookup.table && t_lookup.table->outputs == dn) return t_lookup.table;
+  std::lock_guard<std::mutex> lock(g_tableLock);
+  std::unique_ptr<SampledTint>& entry = g_tables[tint];
+  if (!entry || entry->outputs != dn) {
+    auto table = std::make_unique<SampledTint>();
+    table->outputs = dn;
+    table->samples.resize(static_cast<size_t>(kIntervals + 1) * static_cast<size_t>(dn));
+    for (int i = 0; i <= kIntervals; ++i) {
+      const float in = static_cast<float>(i) / kIntervals;
+      g_hooks.eval(ctx, tint, &in, 1, &table->samples[static_cast<size_t>(i) * dn], dn);
+    }
+    t_lookup.counts.evaluated += kIntervals + 1;
+    entry = std::move(table);
+  }
+  t_lookup.tint = tint;
+  t_lookup.table = entry.get();
+  return entry.get();
+}
+
+// The inputs as one key when each is exactly an 8-bit value v / 255.
+bool MemoKey(const float* s, int sn, uint64_t* key) {
+  uint64_t k = static_cast<uint64_t>(sn);
+  for (int i = 0; i < sn; ++i) {
+    const float v = s[i];
+    if (!(v >= 0.0f && v <= 1.0f)) return false;
+    const int q = static_cast<int>(v * 255.0f + 0.5f);
+    if (static_cast<float>(q) / 255.0f != v) return false;
+    k |= static_cast<uint64_t>(q) << (8 + 8 * i);
+  }
+  *key = k;
+  return true;
+}
+
+void RememberingEval(fz_context* ctx, void* tint, const float* s, int sn, float* d, int dn) {
+  Refresh();
+  if (sn == 1 && dn >= 1 && dn <= kMaxOutputs && s[0] == s[0]) {
+    const SampledTint* table = TableFor(ctx, tint, dn);
+    const float x = std::clamp(s[0], 0.0f, 1.0f) * kIntervals;
+    const int i = std::min(kIntervals - 1, static_cast<int>(x));
+    const float f = x - static_cast<float>(i);
+    const float* a = &table->samples[static_cast<size_t>(i) * dn];
+    const float* b = a + dn;
+    for (int k = 0; k < dn; ++k) d[k] = f == 0.0f ? a[k] : a[k] + (b[k] - a[k]) * f;
+    ++t_lookup.counts.remembered;
+    return;
+  }
+  uint64_t key = 0;
+  if (sn < 2 || sn > kMemoInputs || dn < 1 || dn > kMemoOutputs || !MemoKey(s, sn, &key)) {
+    g_hooks.eval(ctx, tint, s, sn, d, dn);
+    ++t_lookup.counts.evaluated;
+    return;
+  }
+  if (!t_lookup.memo) t_lookup.memo.reset(new MemoSlot[kMemoSlots]);
+  const uint64_t mix = (key ^ reinterpret_cast<uintptr_t>(tint)) * 0x9E3779B97F4A7C15ull;
+  MemoSlot& slot = t_lookup.memo[mix >> 52];
+  if (slot.tint == tint && slot.key == key) {
+    std::copy(slot.out, slot.out + dn, d);
+    ++t_lookup.counts.remembered;
+    return;
+  }
+  g_hooks.eval(ctx, tint, s, sn, d, dn);
+  ++t_lookup.counts.evaluated;
+  slot.tint = tint;
+  slot.key = key;
+  std::copy(d, d + dn, slot.out);
+}
+
+void RememberingDrop(fz_context* ctx, void* tint) {
+  {
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    g_tables.erase(tint);
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
+  }
+  g_hooks.drop(ctx, tint);
+}
+
+// Original list-device operations, the same for every list device.
+struct ListOps {
+  decltype(fz_device::fill_path) fill_path;
+  decltype(fz_device::stroke_path) stroke_path;
+  decltype(fz_device::fill_text) fill_text;
+  decltype(fz_device::stroke_text) stroke_text;
+  decltype(fz_device::fill_shade) fill_shade;
+  decltype(fz_device::fill_image) fill_image;
+  decltype(fz_device::fill_image_mask) fill_image_mask;
+  decltype(fz_device::begin_mask) begin_mask;
+  decltype(fz_device::begin_group) begin_group;
+};
+ListOps g_list;
+std::once_flag g_listOnce;
+
+void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm, fz_colorspace* cs,
+              const float* color, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
+  RememberTintTransforms(ctx, cs);
+  g_list.fill_path(ctx, dev, path, even_odd, ctm, cs, color, alpha, cp);
+}
+void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
+                fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
+  RememberTintTransforms(ctx, cs);
+  g_list.stroke_path(ctx, dev, path, stroke, ctm, cs, color, alpha, cp);
+}
+void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+              const float* color, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
+  RememberTintTransforms(ctx, cs);
+  g_list.fill_text(ctx, dev, text, ctm, cs, color, alpha, cp);
+}
+void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
+                fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
+  RememberTintTransforms(ctx, cs);
+  g_list.stroke_text(ctx, dev, text, stroke, ctm, cs, color, alpha, cp);
+}
+void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
+  if (shade) RememberTintTransforms(ctx, shade->colorspace);
+  g_list.fill_shade(ctx, dev, shade, ctm, alpha, cp);
+}
+void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
+  if (image) RememberTintTransforms(ctx, image->colorspace);
+  g_list.fill_image(ctx, dev, image, ctm, alpha, cp);
+}
+void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* cs,
+                   const float* color, float alpha, fz_color_params cp) {
+  RecordingCheckpoint::Poll();
+  RememberTintTransforms(ctx, cs);
+  g_list.fill_image_mask(ctx, dev, image, ctm, cs, color, alpha, cp);
+}
+void BeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz_colorspace* cs, const float* bc,
+               fz_color_params cp) {
+  RecordingCheckpoint::Poll();
+  RememberTintTransforms(ctx, cs);
+  g_list.begin_mask(ctx, dev, area, luminosity, cs, bc, cp);
+}
+void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated, int knockout,
+                int blendmode, float alpha) {
+  RecordingCheckpoint::Poll();
+  RememberTintTransforms(ctx, cs);
+  g_list.begin_group(ctx, dev, area, cs, isolated, knockout, blendmode, alpha);
+}
+
+}  // namespace
+
+void RememberTintTransforms(fz_context* ctx, fz_colorspace* cs) {
+  std::call_once(g_hooksOnce, [ctx] { g_hooks = LoadPdfTintHooks(ctx); });
+  if (!g_hooks.eval || !g_hooks.drop) return;
+  for (int depth = 0; cs && depth < 4; ++depth) {
+    if (cs->type == FZ_COLORSPACE_INDEXED) {
+      cs = cs->u.indexed.base;
+      continue;
+    }
+    if (cs->type != FZ_COLORSPACE_SEPARATION) return;
+    {
+      std::lock_guard<std::mutex> lock(g_markLock);
+      auto& sep = cs->u.separation;
+      // Other threads may be converting through this space right now: each
+      // hook is one pointer, swapped atomically, and either value of it
+      // works with the tint (the drop is only called by the last owner).
+      if (sep.eval == g_hooks.eval && sep.drop == g_hooks.drop && sep.tint) {
+        __atomic_store_n(&sep.drop, &RememberingDrop, __ATOMIC_RELEASE);
+        __atomic_store_n(&sep.eval, &RememberingEval, __ATOMIC_RELEASE);
+      }
+    }
+    cs = cs->u.separation.base;
+  }
+}
+
+fz_device* NewTintCachingListDevice(fz_context* ctx, fz_display_list* list) {
+  fz_device* dev = fz_new_list_device(ctx, list);
+  std::call_once(g_listOnce, [dev] {
+    g_list = ListOps{dev->fill_path,  dev->stroke_path,     dev->fill_text,  dev->stroke_text, dev->fill_shade,
+                     dev->fill_image, dev->fill_image_mask, dev->begin_mask, dev->begin_group};
+  });
+  dev->fill_path = FillPath;
+  dev->stroke_path = StrokePath;
+  dev->fill_text = FillText;
+  dev->stroke_text = StrokeText;
+  dev->fill_shade = FillShade;
+  dev->fill_image = FillImage;
+  dev->fill_image_mask = FillImageMask;
+  dev->begin_mask = BeginMask;
+  dev->begin_group = BeginGroup;
+  return dev;
+}
+
+TintCacheCounts GetTintCacheCounts() { return t_lookup.counts; }
+
+}  // namespace engine::detail

@@ -1,0 +1,31 @@
+#pragma once
+
+// Private to engine/pdf: remembered tint transforms. A Separation or DeviceN
+// colour space converts each colour through its tint transform, a PDF
+// function that may be a PostScript program; MuPDF runs it once per pixel
+// when an image or a shading in such a space is drawn. The colour spaces a
+// recording uses are marked so that a one-input transform is sampled once
+// into a table (exact at the 8-bit inputs of pixel conversions, linear
+// between them) and read from there.
+
+#include <mupdf/fitz.h>
+
+namespace engine::detail {
+
+// Marks the colour space (and the spaces it is based on) so that its tint
+// transform is read from a sampled table. Other colour spaces are left as they are.
+void RememberTintTransforms(fz_context* ctx, fz_colorspace* cs);
+
+// A display-list recording device whose colour spaces are marked as above
+// before they are recorded.
+fz_device* NewTintCachingListDevice(fz_context* ctx, fz_display_list* list);
+
+// Tint transform evaluations and table reads on this thread since it
+// started (tests).
+struct TintCacheCounts {
+  long evaluated = 0;
+  long remembered = 0;
+};
+TintCacheCounts GetTintCacheCounts();
+
+}  // namespace engine::detail

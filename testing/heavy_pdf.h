@@ -1,0 +1,24 @@
+#pragma once
+
+// PDF files whose single page is heavy to draw although small on disk: a
+// content stream that inflates to gigabytes of spaces before one line of
+// text, and a page of JBIG2 images of huge pixel size. Made in moments
+// (the spaces are never compressed here).
+
+#include <cstdint>
+#include <string>
+
+namespace fvtest {
+
+// Zlib data of `megabytes` MiB of spaces followed by `tail`.
+std::string DeflatedSpacesThen(uint64_t megabytes, const std::string& tail);
+
+// A one-page PDF whose content is `megabytes` MiB of spaces (Flate) then
+// a line of Helvetica text at 72 700: `text`.
+std::string SpacePaddedPagePdf(uint64_t megabytes, const std::string& text);
+
+// A one-page PDF showing `count` JBIG2 images of `pixels` x `pixels` pixels
+// (each about 1 inch square on the page), then a line of text: `text`.
+std::string Jbig2ImagesPagePdf(int count, uint32_t pixels, const std::string& text);
+
+}  // namespace fvtest
