@@ -1,0 +1,42 @@
+#pragma once
+
+// Support shared by the fuzz targets: seeds made by code, a private place for
+// the files a target must write, and the entry points the regression driver
+// calls.
+//
+// A target is one source file defining LLVMFuzzerTestOneInput (and, when it
+// needs set-up, LLVMFuzzerInitialize). Built with libFuzzer in the fuzzing
+// build, and with fuzz_replay_main.cpp in every build, where it replays its
+// seeds and the inputs kept in <folder>/fuzz/regressions/<target>/.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
+
+namespace fvfuzz {
+
+struct Seed {
+  std::string name;
+  std::string bytes;
+};
+
+// The seeds a target makes by code; a target without them keeps its seeds
+// as files.
+std::vector<Seed> MakeSeeds() __attribute__((weak));
+
+// Gives the process a private home, configuration, registry, runtime and
+// temporary folder (removed at exit) unless the caller set them up already
+// (testing/run-test.sh does): a target never touches the user's own files.
+void UsePrivateEnvironment();
+
+// A private folder of this process (made on first use, removed at exit).
+const std::string& WorkFolder();
+
+// Writes bytes to a file; false when it cannot.
+bool WriteFile(const std::string& path, const std::string& bytes);
+
+}  // namespace fvfuzz
