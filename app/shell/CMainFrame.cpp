@@ -565,6 +565,12 @@ CPE_Document* CMainFrame::OpenWithFormData(const CFX_WideString& dataPath,
 
 int CMainFrame::OpenFormDataFile(const CFX_WideString& dataPath, BOOL bXfdf, CPE_Document** ppDoc,
                                  int bActivate, int nOption, int bAddToRecent) {
+  // A data file that cannot be read (a folder, a device, no rights) is an
+  // error of that file alone: said so, and nothing else is opened or asked.
+  if (FileExists(dataPath) && !IsReadableFile(dataPath)) {
+    ShowBox(dataPath + u"\n" + LoadLangString("Quillon", 61697), MB_ICONEXCLAMATION);
+    return 0;
+  }
   CFX_WideString target;
   if (bXfdf) {
     target = GetXfdfHref(dataPath);

@@ -109,11 +109,7 @@ void CPE_Document::ShowFileNotFound(const CFX_WideString& path, HWND hOwner) {
 }
 
 BOOL CPE_Document::CheckFileReadable(const CFX_WideString& path, HWND hOwner) {
-  const int fd = ::open(path.UTF8Encode().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat info;
-  const bool ok = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (fd >= 0)
-    ::close(fd);
+  const bool ok = IsReadableFile(path);
   if (!ok)
     ShowBox(LoadLangString("Quillon", 61697), MB_ICONEXCLAMATION, hOwner);
   return ok;

@@ -1,5 +1,6 @@
 #include "app/shell/shell_routines.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,15 @@ int FileExists(const CFX_WideString& path) {
     return 0;
   struct stat info;
   return ::stat(path.UTF8Encode().c_str(), &info) == 0 ? 1 : 0;
+}
+
+int IsReadableFile(const CFX_WideString& path) {
+  const int fd = ::open(path.UTF8Encode().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat info;
+  const bool ok = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (fd >= 0)
+    ::close(fd);
+  return ok ? 1 : 0;
 }
 
 int IsAbsolutePathName(const CFX_WideString& path) {

@@ -15,6 +15,9 @@ class QWidget;
 
 // 1 when the path names an existing file or folder.
 int FileExists(const CFX_WideString& path);
+// 1 when the path names a regular file this process may read (not a
+// folder, a device or a pipe).
+int IsReadableFile(const CFX_WideString& path);
 // 1 when the path starts at the root, or with a drive letter and a colon.
 int IsAbsolutePathName(const CFX_WideString& path);
 // A Windows-form path made usable here: backslashes become slashes.

@@ -1,6 +1,11 @@
 #include "engine/core/fx_stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unicode/ustring.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -100,4 +105,47 @@ IFX_MemoryStream* FX_CreateMemoryStream(BYTE* buffer, size_t size, BOOL takeOver
 
 IFX_FileRead* FX_CreateMemoryFileRead(const BYTE* buffer, size_t size) {
   return new (std::nothrow) CMemoryFileRead(buffer, size);
+}
+
+BOOL FX_ReadWholeFile(const char* path, std::vector<BYTE>* bytes, std::string* reason,
+                      size_t maxSize) {
+  auto fail = [reason](const std::string& why) {
+    if (reason) *reason = why;
+    return FALSE;
+  };
+  bytes->clear();
+  if (!path || !*path) return fail("no file is named");
+  // Without O_NONBLOCK a pipe would wait here for a writer.
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool folder = S_ISDIR(info.st_mode);
+    close(fd);
+    return fail(folder ? "it is a folder" : "it is not a regular file");
+  }
+  if (static_cast<unsigned long long>(info.st_size) > maxSize) {
+    close(fd);
+    return fail("it is too large");
+  }
+  BYTE chunk[65536];
+  while (true) {
+    const ssize_t got = read(fd, chunk, sizeof(chunk));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const std::string why = std::strerror(errno);
+      close(fd);
+      bytes->clear();
+      return fail(why);
+    }
+    if (got == 0) break;
+    if (static_cast<size_t>(got) > maxSize - bytes->size()) {
+      close(fd);
+      bytes->clear();
+      return fail("it is too large");
+    }
+    bytes->insert(bytes->end(), chunk, chunk + got);
+  }
+  close(fd);
+  return TRUE;
 }

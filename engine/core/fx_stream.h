@@ -4,6 +4,10 @@
 // stream cannot be had (a missing file, no permission, a folder, no memory);
 // the caller releases what it gets with Release().
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "engine/core/IFX_FileRead.h"
 #include "engine/core/IFX_FileStream.h"
 #include "engine/core/IFX_FileWrite.h"
@@ -36,3 +40,10 @@ IFX_MemoryStream* FX_CreateMemoryStream(BOOL consecutive = FALSE);
 IFX_MemoryStream* FX_CreateMemoryStream(BYTE* buffer, size_t size, BOOL takeOver = FALSE);
 // A read-only view of the caller's bytes, which must outlive the stream.
 IFX_FileRead* FX_CreateMemoryFileRead(const BYTE* buffer, size_t size);
+
+// Reads a whole regular file. FALSE, with the reason in *reason when given,
+// for a file that cannot be opened, is no regular file (a folder, a device,
+// a pipe), holds more than maxSize bytes or fails while it is read. Never
+// throws and never waits for a writer.
+BOOL FX_ReadWholeFile(const char* path, std::vector<BYTE>* bytes, std::string* reason = nullptr,
+                      size_t maxSize = SIZE_MAX);

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/fx_stream.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -82,10 +83,8 @@ std::unique_ptr<CFDF_Document> CFDF_Document::ParseMemory(const BYTE* pData, DWO
 }
 
 std::unique_ptr<CFDF_Document> CFDF_Document::ParseFile(const char* path) {
-  if (!path) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<BYTE> data;
+  if (!FX_ReadWholeFile(path, &data)) return nullptr;
   return ParseMemory(data.data(), static_cast<DWORD>(data.size()));
 }
 

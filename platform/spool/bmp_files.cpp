@@ -6,6 +6,8 @@
 #include <iterator>
 #include <fstream>
 
+#include "engine/core/fx_stream.h"
+
 namespace platform {
 namespace {
 
@@ -24,7 +26,7 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
 constexpr uint32_t kCmykCompression = 11;
 constexpr uint32_t kEmbeddedProfile = 0x4D424544;
 
-bool Fail(std::string* error, const char* text) {
+bool Fail(std::string* error, const std::string& text) {
   if (error) *error = text;
   return false;
 }
@@ -93,9 +95,10 @@ bool ParseBmp(const std::vector<uint8_t>& bytes, BmpImage* image, std::string* e
 }
 
 bool ReadBmpFile(const std::string& path, BmpImage* image, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Fail(error, "the file cannot be opened");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!FX_ReadWholeFile(path.c_str(), &bytes, &why))
+    return Fail(error, "the file cannot be read: " + why);
   return ParseBmp(bytes, image, error);
 }
 

@@ -167,3 +167,25 @@ TEST_F(FormData, TargetByAddressIsDownloadedOnlyWhenTheUserAgrees) {
   EXPECT_EQ(started, std::vector<std::vector<std::string>>({{"xdg-open", server.Url("/b.pdf")}}));
   EXPECT_EQ(server.RequestCount(), 1);
 }
+
+TEST_F(FormData, DataFileThatIsNoFileIsAnErrorOfItsOwn) {
+  Start();
+  // Folders named like data files, and a device behind such a name: each
+  // is reported and nothing else happens (no abort, no question).
+  std::filesystem::create_directory(dir_.Child("x.fdf"));
+  std::filesystem::create_directory(dir_.Child("y.xfdf"));
+  std::filesystem::create_symlink("/dev/zero", dir_.Child("z.fdf"));
+  std::vector<std::string> expected;
+  for (const char* name : {"x.fdf", "y.xfdf", "z.fdf"}) {
+    const std::string path = dir_.Child(name);
+    int result = -1;
+    EXPECT_EQ(OpenThroughFrame(path, &result), nullptr) << name;
+    EXPECT_EQ(result, 0) << name;
+    EXPECT_EQ(OpenThroughDocument(path), nullptr) << name;
+    expected.push_back(path + "\nFailed to open document.");
+    expected.push_back("Failed to open document.");
+    EXPECT_EQ(Messages(), expected) << name;
+  }
+  EXPECT_TRUE(modal_.FileDialogCalls().empty());
+  EXPECT_TRUE(TabTitles().empty());
+}

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <filesystem>
+
 #include "app/core/CPE_AppImpl.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -170,4 +172,19 @@ TEST_F(FrameRequests, PasswordOfASecondStartIsKeptForTheNextOpenOnly) {
   EXPECT_EQ(app_->GetCommandLine()->GetSwitchValueCount(u"pwd"), 0);
   ASSERT_TRUE(fvtest::WaitFor([&] { return !TabTitles().empty(); }));
   EXPECT_EQ(app_->GetHost()->HasPendingOpenPassword(), 0);
+}
+
+TEST_F(FrameRequests, SecondStartWithAFolderForADataFileReportsItAndKeepsRunning) {
+  Start();
+  const std::string b = CopySample("b.pdf");
+  ASSERT_EQ(SendText(Frame(), Request({b})), 0);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return TabTitles().size() == 1; }));
+  // A folder named like a form-data file: its error alone; the running
+  // program and its documents stay.
+  const std::string folder = dir_.Child("x.fdf");
+  std::filesystem::create_directory(folder);
+  EXPECT_EQ(SendText(Frame(), Request({folder})), 0);
+  ASSERT_TRUE(fvtest::WaitFor([&] { return !Messages().empty(); }));
+  EXPECT_EQ(Messages(), std::vector<std::string>({folder + "\nFailed to open document."}));
+  EXPECT_EQ(TabTitles(), std::vector<std::string>({"b.pdf"}));
 }

@@ -148,6 +148,36 @@ TEST(FileStream, FactoriesReturnNullForWhatCannotBeOpened) {
   EXPECT_EQ(FX_CreateFileRead(u"\xD800.pdf"), nullptr);  // unpaired surrogate
 }
 
+TEST(FileStream, ReadWholeFileTakesRegularFilesOnly) {
+  fvtest::ScopedTempDir dir;
+  WriteFile(dir.Child("ten.bin"), "0123456789");
+  mkfifo(dir.Child("pipe").c_str(), 0600);
+  symlink("/dev/zero", dir.Child("zero").c_str());
+  struct Case {
+    std::string path;
+    size_t limit;
+    bool ok;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {dir.Child("ten.bin"), SIZE_MAX, true, ""},
+      {dir.Child("ten.bin"), 10, true, ""},
+      {dir.Child("ten.bin"), 9, false, "it is too large"},
+      {dir.path(), SIZE_MAX, false, "it is a folder"},
+      {dir.Child("zero"), SIZE_MAX, false, "it is not a regular file"},  // never read to its end
+      {dir.Child("pipe"), SIZE_MAX, false, "it is not a regular file"},  // never waits for a writer
+      {dir.Child("missing"), SIZE_MAX, false, "No such file or directory"},
+      {"", SIZE_MAX, false, "no file is named"},
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> bytes = {1};
+    std::string reason;
+    EXPECT_EQ(FX_ReadWholeFile(c.path.c_str(), &bytes, &reason, c.limit), c.ok ? TRUE : FALSE) << c.path;
+    EXPECT_EQ(reason, c.reason) << c.path;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.ok ? "0123456789" : "") << c.path;
+  }
+}
+
 TEST(FileStream, WriteTruncatesAndStreamModeKeepsBytes) {
   fvtest::ScopedTempDir dir;
   std::string path = dir.Child("out.bin");
