@@ -61,12 +61,16 @@ int TrueTypeSubsetter::Open(int faceIndex, const FXC_FontFileReader& reader) {
   uint8_t numTables[2];
   if (m_Reader.Read(face + 4, 2, numTables) != 0) return m_nOpenResult;
   const uint16_t n = Get16(numTables);
+  if (face + 12 + 16 * uint64_t{n} > m_Reader.Size()) return m_nOpenResult;
   std::vector<uint8_t> records(16 * static_cast<size_t>(n));
   if (m_Reader.Read(face + 12, records.size(), records.data()) != 0) return m_nOpenResult;
   bool haveHead = false, haveGlyf = false, haveMaxp = false;
   for (uint16_t i = 0; i < n; ++i) {
     const uint8_t* r = records.data() + 16 * i;
     TableRecord t{Get32(r), Get32(r + 4), Get32(r + 8), Get32(r + 12)};
+    // A table that lies outside the file is no table: nothing is ever sized
+    // or read from its record.
+    if (uint64_t{t.offset} + t.length > m_Reader.Size()) continue;
     m_Tables.push_back(t);
     if (t.tag == kHead) {
       uint8_t magic[4], format[2];
@@ -119,7 +123,7 @@ const TrueTypeSubsetter::TableRecord* TrueTypeSubsetter::FindTable(uint32_t tag)
 
 bool TrueTypeSubsetter::ReadTable(uint32_t tag, std::vector<uint8_t>* bytes) const {
   const TableRecord* t = FindTable(tag);
-  if (!t) return false;
+  if (!t || uint64_t{t->offset} + t->length > m_Reader.Size()) return false;
   bytes->resize(t->length);
   return m_Reader.Read(t->offset, t->length, bytes->data()) == 0;
 }

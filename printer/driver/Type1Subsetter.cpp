@@ -56,15 +56,21 @@ int HexValue(uint8_t c) {
   return -1;
 }
 
+// The eexec key runs modulo 2^16: unsigned arithmetic, as the format
+// defines it (in int, (cipher + r) * kC1 overflows).
+uint16_t NextKey(uint8_t cipher, uint16_t r) {
+  return static_cast<uint16_t>((uint32_t{cipher} + r) * kC1 + kC2);
+}
+
 uint8_t Decrypt(uint8_t cipher, uint16_t& r) {
   const uint8_t plain = static_cast<uint8_t>(cipher ^ (r >> 8));
-  r = static_cast<uint16_t>((cipher + r) * kC1 + kC2);
+  r = NextKey(cipher, r);
   return plain;
 }
 
 uint8_t Encrypt(uint8_t plain, uint16_t& r) {
   const uint8_t cipher = static_cast<uint8_t>(plain ^ (r >> 8));
-  r = static_cast<uint16_t>((cipher + r) * kC1 + kC2);
+  r = NextKey(cipher, r);
   return cipher;
 }
 

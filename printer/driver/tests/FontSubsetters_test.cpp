@@ -280,6 +280,18 @@ TEST(TrueTypeSubsetter, DamagedFontsFailInsideTheirBytes) {
     ASSERT_EQ(FT_Load_Glyph(subFace.get(), 1, FT_LOAD_NO_SCALE), 0);
     EXPECT_EQ(subFace.get()->glyph->outline.n_points, 4) << shortLoca;
   }
+  // A table record that reaches past the font (a name table of 4 GB) is no
+  // table: nothing is sized from it, and the rest of the font still subsets.
+  for (const uint32_t length : {0xFFFFFF00u, static_cast<uint32_t>(font.size())}) {
+    std::vector<uint8_t> huge = font;
+    for (uint16_t i = 0; i < n; ++i) {
+      if (std::string(reinterpret_cast<const char*>(&huge[12 + 16 * i]), 4) != "name") continue;
+      for (int k = 0; k < 4; ++k) huge[12 + 16 * i + 12 + k] = static_cast<uint8_t>(length >> (24 - 8 * k));
+    }
+    const std::vector<uint8_t> subset = Subset(huge, {3});
+    EXPECT_TRUE(font_test::FindTable(subset, "name").empty());
+    EXPECT_FALSE(font_test::FindTable(subset, "glyf").empty());
+  }
   // fsType is read from OS/2; a font without it has none.
   for (int fsType : {-1, 0x0002, 0x0006}) {
     spec.fsType = fsType;

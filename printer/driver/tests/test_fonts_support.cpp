@@ -290,7 +290,7 @@ std::vector<uint8_t> MakeType1(const Type1Spec& spec) {
     std::vector<uint8_t> out;
     for (uint8_t p : plain) {
       const uint8_t c = static_cast<uint8_t>(p ^ (r >> 8));
-      r = static_cast<uint16_t>((c + r) * 52845 + 22719);
+      r = static_cast<uint16_t>((uint32_t{c} + r) * 52845u + 22719u);
       out.push_back(c);
     }
     return out;
