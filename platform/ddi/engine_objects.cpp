@@ -3,6 +3,7 @@
 #include "platform/ddi/engine_objects.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -55,11 +56,16 @@ void PathObject::AddRecord(FLONG flags, std::vector<POINTFIX> points) {
 }
 
 void PathObject::AddRectangle(const RECTL& r) {
+  // 28.4 fixed point holds pixels up to 2^27 either way: a rectangle
+  // reaching beyond is cut there.
+  auto fix = [](LONG v) {
+    return static_cast<FIX>(std::clamp<int64_t>(int64_t{v} * 16, INT32_MIN, INT32_MAX));
+  };
   AddRecord(PD_BEGINSUBPATH | PD_ENDSUBPATH | PD_CLOSEFIGURE,
-            {{r.left * 16, r.top * 16},
-             {r.right * 16, r.top * 16},
-             {r.right * 16, r.bottom * 16},
-             {r.left * 16, r.bottom * 16}});
+            {{fix(r.left), fix(r.top)},
+             {fix(r.right), fix(r.top)},
+             {fix(r.right), fix(r.bottom)},
+             {fix(r.left), fix(r.bottom)}});
 }
 
 RECTFX PathObject::GetBounds() const {

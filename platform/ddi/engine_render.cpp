@@ -6,6 +6,7 @@
 // it is covered), as the system's renderer does.
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -37,6 +38,22 @@ RECTL Intersect(const RECTL& a, const RECTL& b) {
 }
 
 bool IsEmpty(const RECTL& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+// Coordinates come from outside (a job, a document): sums and differences of
+// two of them are taken in 64 bits, and what goes back into a LONG is
+// clamped to its range.
+LONG ClampToLong(int64_t v) {
+  return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// A device-space float as a whole pixel: truncated toward minus infinity or
+// rounded up, clamped well inside a LONG. NaN gives 0.
+LONG FloorToPixel(float v) {
+  return v == v ? static_cast<LONG>(std::floor(std::clamp(v, -1.0e9f, 1.0e9f))) : 0;
+}
+LONG CeilToPixel(float v) {
+  return v == v ? static_cast<LONG>(std::ceil(std::clamp(v, -1.0e9f, 1.0e9f))) : 0;
+}
 
 // The destination: a bitmap surface of 24 or 32 bits per pixel.
 class Target {
@@ -115,7 +132,7 @@ class Source {
   bool Decoded() const { return decoded_ != nullptr; }
   int Bits() const { return bits_; }
   const uint8_t* Row(LONG y) const { return scan0_ + static_cast<ptrdiff_t>(y) * delta_; }
-  bool Contains(LONG x, LONG y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  bool Contains(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   ULONG Raw(LONG x, LONG y) const {
     const uint8_t* row = scan0_ + static_cast<ptrdiff_t>(y) * delta_;
     switch (bits_) {
@@ -171,11 +188,11 @@ class Pattern {
   bool Solid() const { return surface_ == nullptr; }
   ULONG At(LONG x, LONG y) const {
     if (!surface_) return color_;
-    LONG tx = (x - origin_.x) % tile_.Width();
-    LONG ty = (y - origin_.y) % tile_.Height();
+    int64_t tx = (int64_t{x} - origin_.x) % tile_.Width();
+    int64_t ty = (int64_t{y} - origin_.y) % tile_.Height();
     if (tx < 0) tx += tile_.Width();
     if (ty < 0) ty += tile_.Height();
-    return tile_.Color(tx, ty);
+    return tile_.Color(static_cast<LONG>(tx), static_cast<LONG>(ty));
   }
 
  private:
@@ -195,7 +212,7 @@ class Mask {
     return true;
   }
   bool Present() const { return so_ != nullptr; }
-  bool Bit(LONG x, LONG y) const {
+  bool Bit(int64_t x, int64_t y) const {
     if (x < 0 || y < 0 || x >= so_->sizlBitmap.cx || y >= so_->sizlBitmap.cy) return false;
     const uint8_t* row =
         static_cast<const uint8_t*>(so_->pvScan0) + static_cast<ptrdiff_t>(y) * so_->lDelta;
@@ -264,10 +281,10 @@ bool UsesPattern(ULONG rop3) { return ((rop3 >> 4) & 0x0F) != (rop3 & 0x0F); }
 
 // Nearest source coordinate of destination pixel i (0-based) of a span of
 // `dest` pixels mapped onto `src` pixels starting at `start`; negative sizes
-// mirror.
-LONG MapCoordinate(LONG i, LONG dest, LONG start, LONG src) {
-  const double t = (i + 0.5) * static_cast<double>(src) / static_cast<double>(dest);
-  return start + static_cast<LONG>(std::floor(t));
+// mirror. Far outside any source, it answers -1.
+int64_t MapCoordinate(int64_t i, int64_t dest, int64_t start, int64_t src) {
+  const double t = start + std::floor((i + 0.5) * static_cast<double>(src) / static_cast<double>(dest));
+  return t >= -1 && t <= INT32_MAX ? static_cast<int64_t>(t) : -1;
 }
 
 // A stretching blit with a per-pixel combiner; kCopy marks a combiner that
@@ -284,22 +301,22 @@ BOOL StretchPixels(SURFOBJ* psoDest, SURFOBJ* psoSrc, XLATEOBJ* pxlo, CLIPOBJ* p
   const bool flipY = (prclDest->top > prclDest->bottom) != (prclSrc->top > prclSrc->bottom);
   const RECTL dest = Ordered(*prclDest);
   const RECTL src = Ordered(*prclSrc);
-  const LONG dw = dest.right - dest.left, dh = dest.bottom - dest.top;
-  const LONG sw = src.right - src.left, sh = src.bottom - src.top;
+  const int64_t dw = int64_t{dest.right} - dest.left, dh = int64_t{dest.bottom} - dest.top;
+  const int64_t sw = int64_t{src.right} - src.left, sh = int64_t{src.bottom} - src.top;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return TRUE;
-  std::vector<LONG> columns;
+  std::vector<int64_t> columns;
   for (const RECTL& part : ClipRects(pco, Intersect(dest, target.Bounds()))) {
     // The source column of each destination column, mapped once per part.
     columns.resize(part.right - part.left);
     for (LONG x = part.left; x < part.right; ++x) {
-      LONG ix = x - dest.left;
+      int64_t ix = int64_t{x} - dest.left;
       if (flipX) ix = dw - 1 - ix;
       columns[x - part.left] = MapCoordinate(ix, dw, src.left, sw);
     }
     for (LONG y = part.top; y < part.bottom; ++y) {
-      LONG iy = y - dest.top;
+      int64_t iy = int64_t{y} - dest.top;
       if (flipY) iy = dh - 1 - iy;
-      const LONG sy = MapCoordinate(iy, dh, src.top, sh);
+      const int64_t sy = MapCoordinate(iy, dh, src.top, sh);
       if constexpr (kCopy) {
         if (source.Decoded() && target.Bytes() == 3) {
           if (sy < 0 || sy >= source.Height()) continue;
@@ -307,7 +324,7 @@ BOOL StretchPixels(SURFOBJ* psoDest, SURFOBJ* psoSrc, XLATEOBJ* pxlo, CLIPOBJ* p
           uint8_t* to = target.Row(y);
           const int step = source.Bits() / 8;
           for (LONG x = part.left; x < part.right; ++x) {
-            const LONG sx = columns[x - part.left];
+            const int64_t sx = columns[x - part.left];
             if (sx < 0 || sx >= source.Width()) continue;
             const uint8_t* p = from + static_cast<ptrdiff_t>(sx) * step;
             uint8_t* d = to + static_cast<ptrdiff_t>(x) * 3;
@@ -319,9 +336,9 @@ BOOL StretchPixels(SURFOBJ* psoDest, SURFOBJ* psoSrc, XLATEOBJ* pxlo, CLIPOBJ* p
         }
       }
       for (LONG x = part.left; x < part.right; ++x) {
-        const LONG sx = columns[x - part.left];
+        const int64_t sx = columns[x - part.left];
         if (!source.Contains(sx, sy)) continue;
-        combine(target, x, y, source, sx, sy);
+        combine(target, x, y, source, static_cast<LONG>(sx), static_cast<LONG>(sy));
       }
     }
   }
@@ -395,8 +412,8 @@ void CoverPath(const Target& target, CLIPOBJ* pco, const CFX_PathData& path,
   if (path.GetPointCount() == 0) return;
   CFX_FloatRect box = stroke ? path.GetBoundingBox(stroke->m_LineWidth + 2, stroke->m_MiterLimit)
                              : path.GetBoundingBox();
-  RECTL area{static_cast<LONG>(std::floor(box.left)) - 1, static_cast<LONG>(std::floor(box.bottom)) - 1,
-             static_cast<LONG>(std::ceil(box.right)) + 2, static_cast<LONG>(std::ceil(box.top)) + 2};
+  RECTL area{FloorToPixel(box.left) - 1, FloorToPixel(box.bottom) - 1, CeilToPixel(box.right) + 2,
+             CeilToPixel(box.top) + 2};
   area = Intersect(Ordered(area), target.Bounds());
   std::vector<RECTL> parts = ClipRects(pco, area);
   if (parts.empty()) return;
@@ -422,6 +439,8 @@ void CoverPath(const Target& target, CLIPOBJ* pco, const CFX_PathData& path,
   }
 }
 
+constexpr float kMaxStrokeWidth = 1.0e6f;
+
 CFX_GraphStateData StrokeStyle(XFORMOBJ* pxo, const LINEATTRS* attrs) {
   CFX_GraphStateData style;
   style.m_LineWidth = 1;
@@ -431,14 +450,16 @@ CFX_GraphStateData StrokeStyle(XFORMOBJ* pxo, const LINEATTRS* attrs) {
     XFORML m;
     if (pxo && XFORMOBJ_iGetXform(pxo, &m) != DDI_ERROR)
       width *= std::sqrt(std::fabs(m.eM11 * m.eM22 - m.eM12 * m.eM21));
-    style.m_LineWidth = std::max(width, 1.0f);
+    // At least a pixel and at most far wider than any device page; a
+    // width that is no number is a pixel.
+    style.m_LineWidth = width == width ? std::clamp(width, 1.0f, kMaxStrokeWidth) : 1.0f;
     style.m_LineJoin = attrs->iJoin == JOIN_ROUND   ? CFX_GraphStateData::LineJoinRound
                        : attrs->iJoin == JOIN_BEVEL ? CFX_GraphStateData::LineJoinBevel
                                                     : CFX_GraphStateData::LineJoinMiter;
     style.m_LineCap = attrs->iEndCap == ENDCAP_ROUND    ? CFX_GraphStateData::LineCapRound
                       : attrs->iEndCap == ENDCAP_SQUARE ? CFX_GraphStateData::LineCapSquare
                                                         : CFX_GraphStateData::LineCapButt;
-    style.m_MiterLimit = attrs->eMiterLimit > 0 ? attrs->eMiterLimit : 10;
+    style.m_MiterLimit = attrs->eMiterLimit > 0 ? std::min(attrs->eMiterLimit, kMaxStrokeWidth) : 10;
   } else {
     style.m_LineWidth = std::max<LONG>(attrs->elWidth.l, 1);
   }
@@ -497,13 +518,14 @@ BOOL EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
       for (LONG x = part.left; x < part.right; ++x) {
         ULONG rop = fore;
         if (mask.Present() && fore != back &&
-            !mask.Bit(maskOrigin.x + x - dest.left, maskOrigin.y + y - dest.top))
+            !mask.Bit(int64_t{maskOrigin.x} + x - dest.left, int64_t{maskOrigin.y} + y - dest.top))
           rop = back;
         ULONG s = 0;
         if (needSource) {
-          const LONG sx = srcOrigin.x + x - dest.left, sy = srcOrigin.y + y - dest.top;
+          const int64_t sx = int64_t{srcOrigin.x} + x - dest.left;
+          const int64_t sy = int64_t{srcOrigin.y} + y - dest.top;
           if (!source.Contains(sx, sy)) continue;
-          s = source.Color(sx, sy);
+          s = source.Color(static_cast<LONG>(sx), static_cast<LONG>(sy));
         }
         const ULONG d = target.Get(x, y);
         const ULONG result = Rop3(rop, pattern.At(x, y), s, d);
@@ -552,7 +574,7 @@ BOOL EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPO
         ULONG rop = fore;
         // The mask lines up with the source.
         if (mask.Present() && fore != back &&
-            !mask.Bit(maskOrigin.x + sx - srcLeft, maskOrigin.y + sy - srcTop))
+            !mask.Bit(int64_t{maskOrigin.x} + sx - srcLeft, int64_t{maskOrigin.y} + sy - srcTop))
           rop = back;
         const ULONG d = t.Get(x, y);
         const ULONG result = Rop3(rop, pattern.At(x, y), s.Color(sx, sy), d);
@@ -619,7 +641,7 @@ BOOL EngPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco,
   const double det = ux * vy - uy * vx;
   if (det == 0) return TRUE;
   const RECTL src = Ordered(*prcl);
-  const LONG sw = src.right - src.left, sh = src.bottom - src.top;
+  const int64_t sw = int64_t{src.right} - src.left, sh = int64_t{src.bottom} - src.top;
   if (sw <= 0 || sh <= 0) return TRUE;
   const double xs[] = {ax, ax + ux, ax + vx, ax + ux + vx};
   const double ys[] = {ay, ay + uy, ay + vy, ay + uy + vy};
@@ -635,14 +657,15 @@ BOOL EngPlgBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMsk, CLIPOBJ* pco,
         const double u = (px * vy - py * vx) / det;
         const double v = (ux * py - uy * px) / det;
         if (u < 0 || v < 0 || u >= 1 || v >= 1) continue;
-        const LONG sx = src.left + static_cast<LONG>(u * sw);
-        const LONG sy = src.top + static_cast<LONG>(v * sh);
+        const int64_t sx = src.left + static_cast<int64_t>(u * sw);
+        const int64_t sy = src.top + static_cast<int64_t>(v * sh);
         if (!source.Contains(sx, sy)) continue;
         if (mask.Present() &&
-            !mask.Bit(maskOrigin.x + sx - src.left, maskOrigin.y + sy - src.top))
+            !mask.Bit(int64_t{maskOrigin.x} + sx - src.left, int64_t{maskOrigin.y} + sy - src.top))
           continue;
         const ULONG d = target.Get(x, y);
-        target.Set(x, y, (source.Color(sx, sy) & target.ColorMask()) | (d & ~target.ColorMask()));
+        const ULONG color = source.Color(static_cast<LONG>(sx), static_cast<LONG>(sy));
+        target.Set(x, y, (color & target.ColorMask()) | (d & ~target.ColorMask()));
       }
     }
   }
@@ -672,7 +695,7 @@ BOOL EngGradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* 
                        std::max(a.y, b.y)};
       const bool horizontal = ulMode == GRADIENT_FILL_RECT_H;
       const double from = horizontal ? a.x : a.y;
-      const double span = horizontal ? b.x - a.x : b.y - a.y;
+      const double span = horizontal ? static_cast<double>(b.x) - a.x : static_cast<double>(b.y) - a.y;
       for (const RECTL& part : ClipRects(pco, Intersect(area, target.Bounds()))) {
         for (LONG y = part.top; y < part.bottom; ++y) {
           for (LONG x = part.left; x < part.right; ++x) {
@@ -695,17 +718,20 @@ BOOL EngGradientFill(SURFOBJ* psoDest, CLIPOBJ* pco, XLATEOBJ* pxlo, TRIVERTEX* 
     const TRIVERTEX& p0 = pVertex[idx[0]];
     const TRIVERTEX& p1 = pVertex[idx[1]];
     const TRIVERTEX& p2 = pVertex[idx[2]];
-    const double det = static_cast<double>(p1.x - p0.x) * (p2.y - p0.y) -
-                       static_cast<double>(p2.x - p0.x) * (p1.y - p0.y);
+    // Edges in double: the corners may lie anywhere in the LONG range.
+    const double e1x = static_cast<double>(p1.x) - p0.x, e1y = static_cast<double>(p1.y) - p0.y;
+    const double e2x = static_cast<double>(p2.x) - p0.x, e2y = static_cast<double>(p2.y) - p0.y;
+    const double det = e1x * e2y - e2x * e1y;
     if (det == 0) continue;
     const RECTL area{std::min({p0.x, p1.x, p2.x}), std::min({p0.y, p1.y, p2.y}),
-                     std::max({p0.x, p1.x, p2.x}) + 1, std::max({p0.y, p1.y, p2.y}) + 1};
+                     ClampToLong(int64_t{std::max({p0.x, p1.x, p2.x})} + 1),
+                     ClampToLong(int64_t{std::max({p0.y, p1.y, p2.y})} + 1)};
     for (const RECTL& part : ClipRects(pco, Intersect(area, target.Bounds()))) {
       for (LONG y = part.top; y < part.bottom; ++y) {
         for (LONG x = part.left; x < part.right; ++x) {
           const double px = x + 0.5 - p0.x, py = y + 0.5 - p0.y;
-          const double w1 = (px * (p2.y - p0.y) - py * (p2.x - p0.x)) / det;
-          const double w2 = ((p1.x - p0.x) * py - (p1.y - p0.y) * px) / det;
+          const double w1 = (px * e2y - py * e2x) / det;
+          const double w2 = (e1x * py - e1y * px) / det;
           const double w0 = 1 - w1 - w2;
           if (w0 < 0 || w1 < 0 || w2 < 0) continue;
           put(x, y,
@@ -726,23 +752,59 @@ BOOL EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG
   Pattern pattern;
   if (!pattern.Init(pbo, nullptr)) return FALSE;
   const std::vector<RECTL> parts = ClipRects(pco, target.Bounds());
-  auto inside = [&](LONG x, LONG y) {
+  auto inside = [&](int64_t x, int64_t y) {
     for (const RECTL& r : parts) {
       if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
     }
     return false;
   };
-  // Bresenham, the last pixel left out.
-  const LONG dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  const LONG stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
-  LONG err = dx + dy, x = x1, y = y1;
-  while (x != x2 || y != y2) {
-    if (inside(x, y)) {
-      const ULONG d = target.Get(x, y);
-      target.Set(x, y,
-                 (Mix2(mix, pattern.At(x, y), d) & target.ColorMask()) | (d & ~target.ColorMask()));
+  // A line reaching far past the surface is first cut to the surface's box
+  // with a margin of two pixels (the cut ends lie outside the surface, so
+  // the pixels inside stay those of the whole line up to rounding): the
+  // steps below never outnumber the device's pixels along the line.
+  const RECTL box = target.Bounds();
+  int64_t fx = x1, fy = y1, tx = x2, ty = y2;
+  const auto outside = [&](int64_t x, int64_t y) {
+    return x < box.left - 2 || y < box.top - 2 || x > box.right + 1 || y > box.bottom + 1;
+  };
+  if (outside(fx, fy) || outside(tx, ty)) {
+    const double dx = static_cast<double>(tx - fx), dy = static_cast<double>(ty - fy);
+    double t0 = 0, t1 = 1;
+    // Liang-Barsky: each edge of the box limits the part of the line kept.
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {fx - (box.left - 2.0), (box.right + 1.0) - fx, fy - (box.top - 2.0),
+                         (box.bottom + 1.0) - fy};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return TRUE;
+        continue;
+      }
+      const double r = q[i] / p[i];
+      if (p[i] < 0)
+        t0 = std::max(t0, r);
+      else
+        t1 = std::min(t1, r);
     }
-    const LONG e2 = 2 * err;
+    if (t0 > t1) return TRUE;
+    const int64_t cutFx = std::llround(fx + t0 * dx), cutFy = std::llround(fy + t0 * dy);
+    const int64_t cutTx = std::llround(fx + t1 * dx), cutTy = std::llround(fy + t1 * dy);
+    fx = cutFx;
+    fy = cutFy;
+    tx = cutTx;
+    ty = cutTy;
+  }
+  // Bresenham, the last pixel left out.
+  const int64_t dx = std::abs(tx - fx), dy = -std::abs(ty - fy);
+  const int64_t stepX = fx < tx ? 1 : -1, stepY = fy < ty ? 1 : -1;
+  int64_t err = dx + dy, x = fx, y = fy;
+  while (x != tx || y != ty) {
+    if (inside(x, y)) {
+      const LONG px = static_cast<LONG>(x), py = static_cast<LONG>(y);
+      const ULONG d = target.Get(px, py);
+      target.Set(px, py, (Mix2(mix, pattern.At(px, py), d) & target.ColorMask()) |
+                             (d & ~target.ColorMask()));
+    }
+    const int64_t e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
       x += stepX;

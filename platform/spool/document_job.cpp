@@ -457,6 +457,7 @@ int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std:
     RecordedJobWriter start;
     start.Call("StartDoc").Text("name", prepared.title).Field("job", 1);
     ok = ok && play(replayer, Body(start));
+    mapData.EndHandOver();
     for (int index = 0; ok && index < pageCount; ++index) {
       CPDF_Page page;
       CPDF_Dictionary* dict = doc->GetPage(index);

@@ -290,6 +290,11 @@ bool PublishedMapData::Publish(const MapData& data, std::string* error) {
   return true;
 }
 
+void PublishedMapData::EndHandOver() {
+  mapping_.Close();
+  lock_.Release();
+}
+
 bool PublishedMapData::WasTaken() const {
   if (!mapping_.IsOpen()) return false;
   std::unique_ptr<MappedView> view = mapping_.MapView(NamedFileMapping::Access::ReadOnly);

@@ -34,6 +34,10 @@ class PublishedMapData {
   // Whether Publish failed because the lock file could not be used (one
   // that another user made, say), not for the data.
   bool WasLockRefused() const { return lockRefused_; }
+  // Once the job's document has started, the driver has taken the data (or
+  // never will): the mapping and the lock go, so that the job draws without
+  // keeping the user's other jobs waiting.
+  void EndHandOver();
 
  private:
   UserLock lock_;

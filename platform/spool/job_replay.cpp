@@ -1,12 +1,13 @@
 #include "platform/spool/job_replay.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 
+#include "engine/core/fx_stream.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
 #include "platform/ddi/engine_objects.h"
@@ -81,10 +82,11 @@ std::string SideFile(const RecordedCall& call, const RecordedJob& job, const std
 }
 
 std::vector<uint8_t> ReadBytes(const RecordedCall& call, const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) Bad(call, "cannot read \"" + path + "\"");
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!FX_ReadWholeFile(path.c_str(), &bytes, &why))
+    Bad(call, "cannot read \"" + path + "\": " + why);
+  return bytes;
 }
 
 // A side file's bytes: the job's own copy when it carries one, else the file
@@ -293,6 +295,12 @@ struct LineAttributes {
   std::vector<FLOAT_LONG> style;
 };
 
+// A cosmetic width or style length: whole pixels that fit a LONG.
+LONG WholePixels(const RecordedCall& call, const std::string& key, double value) {
+  if (!(value >= INT32_MIN && value <= INT32_MAX)) Bad(call, "\"" + key + "\" is out of range");
+  return static_cast<LONG>(value);
+}
+
 std::unique_ptr<LineAttributes> Line(const RecordedCall& call) {
   const std::string* kind = call.Find("line");
   if (!kind) return nullptr;
@@ -305,7 +313,7 @@ std::unique_ptr<LineAttributes> Line(const RecordedCall& call) {
   if (geometric)
     a.elWidth.e = static_cast<FLOATL>(width);
   else
-    a.elWidth.l = static_cast<LONG>(width);
+    a.elWidth.l = WholePixels(call, "width", width);
   static const std::map<std::string, ULONG> kJoins = {
       {"round", JOIN_ROUND}, {"bevel", JOIN_BEVEL}, {"miter", JOIN_MITER}};
   static const std::map<std::string, ULONG> kCaps = {
@@ -329,7 +337,7 @@ std::unique_ptr<LineAttributes> Line(const RecordedCall& call) {
       if (geometric)
         item.e = static_cast<FLOATL>(v);
       else
-        item.l = static_cast<LONG>(v);
+        item.l = WholePixels(call, "style", v);
       line->style.push_back(item);
     }
     a.fl |= LA_STYLED;
@@ -500,7 +508,8 @@ ReplayOutcome Replayer::Run(std::vector<BYTE> devMode, HANDLE printer,
 
 void Replayer::DefineFont(const RecordedCall& call) {
   const long long id = Integer(call, "id", -1);
-  if (id < 0) Bad(call, "a font needs an id");
+  // The driver knows a font by a 32-bit number (its face and uniqueness).
+  if (id < 0 || id > 0xFFFFFFFFLL) Bad(call, "a font needs an id from 0 to 4294967295");
   FontFace::Names names;
   auto text = [&](const char* key) {
     const std::string* v = call.Find(key);
@@ -820,10 +829,12 @@ void Replayer::Draw(const RecordedCall& call) {
     auto brush = Brush(call, job_, "brush");
     if (!brush) brush = std::make_unique<BrushObject>(0);
     const MIX mix = static_cast<MIX>(Integer(call, "mix", 0x0D0D));
+    // The pixel after the far end, kept inside a LONG.
+    auto after = [](LONG a, LONG b) { return std::max(a, b) == INT32_MAX ? INT32_MAX : std::max(a, b) + 1; };
     RECTL bounds = HasRect(call, "bounds")
                        ? Rect(call, "bounds")
-                       : RECTL{std::min(from.x, to.x), std::min(from.y, to.y),
-                               std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1};
+                       : RECTL{std::min(from.x, to.x), std::min(from.y, to.y), after(from.x, to.x),
+                               after(from.y, to.y)};
     if (Hooked(HOOK_LINETO))
       ok = DriverHook<PFN_DrvLineTo>(INDEX_DrvLineTo)(so_, clip.get(), brush.get(), from.x, from.y,
                                                      to.x, to.y, &bounds, mix);

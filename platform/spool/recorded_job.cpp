@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -275,6 +276,9 @@ bool ParseInteger(const std::string& text, long long* value) {
   errno = 0;
   const bool negative = text[0] == '-';
   const std::string digits = negative ? text.substr(1) : text;
+  // One sign at most, no blanks: the digits start at once (strtoll would
+  // take another sign, and "--9223372036854775808" negated overflows).
+  if (digits.empty() || digits[0] < '0' || digits[0] > '9') return false;
   long long v = 0;
   if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
     const unsigned long long u = std::strtoull(digits.c_str() + 2, &end, 16);
@@ -301,7 +305,8 @@ bool ParseNumberList(const std::string& text, std::vector<double>* values) {
     // Always a decimal point, whatever the process's locale says.
     double v = 0;
     const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
-    if (item.empty() || ec != std::errc() || ptr != item.data() + item.size()) return false;
+    if (item.empty() || ec != std::errc() || ptr != item.data() + item.size() || !std::isfinite(v))
+      return false;
     values->push_back(v);
   }
   return !values->empty();

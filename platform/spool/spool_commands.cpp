@@ -349,15 +349,27 @@ int RunPreparedJob(PreparedJob& prepared, const SpoolOptions& options, std::ostr
     return 2;
   }
   // A job of the user that hands over map data holds this lock while the
-  // data waits for its own job: this job must not take it instead.
-  UserLock converters;
-  if (!converters.Acquire(kMapDataName) && !converters.GetError().empty()) {
-    err << "ERROR: the printer's hand-over lock cannot be had: " << converters.GetError() << "\n";
-    driver.Unload();
-    return 1;
+  // data waits for its own job: this job must not take it instead. It
+  // holds the lock only while its documents start (where the driver takes
+  // map data), never while it draws, so that it keeps no other job waiting.
+  // A lock file it cannot use (another user's) refuses the job first.
+  {
+    UserLock converters;
+    if (!converters.Acquire(kMapDataName) && !converters.GetError().empty()) {
+      err << "ERROR: the printer's hand-over lock cannot be had: " << converters.GetError() << "\n";
+      driver.Unload();
+      return 1;
+    }
   }
-  const ReplayOutcome outcome = ReplayRecordedJob(driver, prepared.job, prepared.devMode,
-                                                  prepared.printer, options.printer, err);
+  JobReplayer replayer(driver, prepared.job, err);
+  if (replayer.Start(prepared.devMode, prepared.printer, options.printer)) {
+    for (const RecordedCall& call : prepared.job.calls) {
+      UserLock converters;
+      if (call.name == "StartDoc") converters.Acquire(kMapDataName);
+      if (!replayer.Play(call)) break;
+    }
+  }
+  const ReplayOutcome outcome = replayer.Finish();
   driver.Unload();
   return FinishedJobStatus(outcome, prepared, options, out, err);
 }

@@ -111,6 +111,12 @@ void ComputePageSize(PDEV* pdev) {
   FXC_DEVMODE& dm = pdev->m_DevMode;
   short length = 0, width = 0;
   ResolvePaperDimensions(pdev->m_hPrinter, &dm, &length, &width);
+  // A paper of no size (a custom size of zero or less) is the default
+  // paper: a page needs an area.
+  if (length <= 0 || width <= 0) {
+    const FXC_DEVMODE none = {};
+    ResolvePaperDimensions(pdev->m_hPrinter, &none, &length, &width);
+  }
   dm.dmPaperLength = length;
   dm.dmPaperWidth = width;
   LONG w = static_cast<LONG>(width / 10.0 / 25.4 * dm.dmPrintQuality);

@@ -3,6 +3,7 @@
 // written by the page writers.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/ddi/engine_services.h"
 #include "printer/driver/CFXC_JobContext.h"
@@ -25,7 +26,11 @@ RECTL Ordered(const RECTL& r) {
 RECTL SourceRect(const POINTL* src, const RECTL& dest) {
   const POINTL origin = src ? *src : POINTL{0, 0};
   const RECTL d = Ordered(dest);
-  return RECTL{origin.x, origin.y, origin.x + (d.right - d.left), origin.y + (d.bottom - d.top)};
+  // Sizes and ends in 64 bits, the ends kept inside a LONG.
+  auto end = [](LONG from, LONG low, LONG high) {
+    return static_cast<LONG>(std::min<int64_t>(int64_t{from} + (int64_t{high} - low), INT32_MAX));
+  };
+  return RECTL{origin.x, origin.y, end(origin.x, d.left, d.right), end(origin.y, d.top, d.bottom)};
 }
 
 // The bounds of a path in pixels: left and top truncated, right and bottom
@@ -33,7 +38,8 @@ RECTL SourceRect(const POINTL* src, const RECTL& dest) {
 RECTL PathBounds(PATHOBJ* ppo) {
   RECTFX box = {0, 0, 0, 0};
   PATHOBJ_vGetBounds(ppo, &box);
-  return RECTL{box.xLeft / 16, box.yTop / 16, (box.xRight + 15) / 16, (box.yBottom + 15) / 16};
+  return RECTL{box.xLeft / 16, box.yTop / 16, static_cast<LONG>((int64_t{box.xRight} + 15) / 16),
+               static_cast<LONG>((int64_t{box.yBottom} + 15) / 16)};
 }
 
 bool IsPng(SURFOBJ* pso) { return pso && pso->iBitmapFormat == BMF_PNG; }

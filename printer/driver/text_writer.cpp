@@ -182,8 +182,9 @@ void DrawText(CFXC_JobContext* job, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo,
     double left = prclOpaque->left, bottom = prclOpaque->bottom;
     DeviceToPage(job, left, bottom);
     content += N(left) + " " + N(bottom) + " " +
-               N(DeviceLengthToPage(job, prclOpaque->right - prclOpaque->left)) + " " +
-               N(DeviceLengthToPage(job, prclOpaque->bottom - prclOpaque->top)) + " re f ";
+               N(DeviceLengthToPage(job, static_cast<double>(prclOpaque->right) - prclOpaque->left)) + " " +
+               N(DeviceLengthToPage(job, static_cast<double>(prclOpaque->bottom) - prclOpaque->top)) +
+               " re f ";
   }
 
   // The text operators set both colours; the cache learns it once a glyph

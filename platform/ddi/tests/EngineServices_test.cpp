@@ -403,6 +403,20 @@ TEST(EngineRendering, GradientsLinesPathsAndText) {
     EXPECT_TRUE(EngLineTo(canvas.so(), nullptr, &brush, 1, 1, 6, 1, nullptr, R2_XORPEN));
     EXPECT_EQ(canvas.Count(0x000000), 5);
     EXPECT_EQ(canvas.At(6, 1), 0xFFFFFFu);
+    // Lines reaching far past the surface (across the whole LONG range) are
+    // cut to it first: each pixel they cross inside is drawn once, at once.
+    Canvas across(10, 10);
+    EXPECT_TRUE(EngLineTo(across.so(), nullptr, &brush, -2000000000, 1, 2000000000, 1, nullptr,
+                          R2_XORPEN));
+    EXPECT_TRUE(EngLineTo(across.so(), nullptr, &brush, INT32_MIN, INT32_MIN, INT32_MAX,
+                          INT32_MAX, nullptr, R2_XORPEN));
+    EXPECT_TRUE(EngLineTo(across.so(), nullptr, &brush, -5, 100, 2000000000, 100, nullptr,
+                          R2_XORPEN));  // below the surface: nothing
+    for (LONG x = 0; x < 10; ++x) {
+      EXPECT_EQ(across.At(x, 1), x == 1 ? 0xFFFFFFu : 0x000000u) << x;
+      if (x != 1) EXPECT_EQ(across.At(x, x), 0x000000u) << x;
+    }
+    EXPECT_EQ(across.Count(0x000000), 18);
   }
   {
     // Two overlapping squares: the overlap is empty with the alternate rule,

@@ -42,6 +42,7 @@
 #include "platform/spool/driver_sinks.h"
 #include "platform/spool/image_pictures.h"
 #include "platform/spool/recorded_job.h"
+#include "platform/spool/tests/hand_over_probe.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -525,6 +526,19 @@ TEST_F(PrintDocumentTest, PagesOfOtherSizesGetTheirOwnDevice) {
 }
 
 // The recorded calls of a document print it again the same way.
+TEST_F(PrintDocumentTest, HandOverLockGoesOnceTheDriverHasTheLinks) {
+  // The links go to the driver at the document's start; the pages are drawn
+  // with the user's hand-over lock free for other jobs.
+  HandOverProbeSink probe(err_);
+  ddi::SetDriverUiSink(&probe);
+  const std::string output = dir_.Child("welcome.pdf");
+  ASSERT_EQ(Print(fvtest::SourceDir() + "/samples/welcome.pdf", output), 0) << err_.str();
+  ddi::SetDriverUiSink(&sink_);
+  EXPECT_GE(probe.free, 3);
+  EXPECT_EQ(probe.held, 0);
+  EXPECT_TRUE(fs::is_regular_file(output));
+}
+
 TEST_F(PrintDocumentTest, RecordedCallsPrintTheSameDocument) {
   ASSERT_TRUE(fvtest::NeedTool("mutool"));
   if (fvtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";

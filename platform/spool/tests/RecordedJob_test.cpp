@@ -84,6 +84,17 @@ TEST(RecordedJobFormat, WriterRoundTrip) {
   EXPECT_FALSE(ParseInteger("", &v));
   EXPECT_TRUE(ParseInteger("-0x10", &v));
   EXPECT_EQ(v, -16);
+  // One sign, then digits: a second sign or a blank is no number (and the
+  // least integer is never negated).
+  for (const char* bad : {"--5", "- 5", " 5", "-+5", "--9223372036854775808", "-", "9223372036854775808"})
+    EXPECT_FALSE(ParseInteger(bad, &v)) << bad;
+  EXPECT_TRUE(ParseInteger("-9223372036854775807", &v));
+  EXPECT_EQ(v, -9223372036854775807LL);
+  // Lists of numbers hold finite numbers only.
+  std::vector<double> numbers;
+  EXPECT_TRUE(ParseNumberList("1e30,-2.5", &numbers));
+  for (const char* bad : {"nan", "1,inf", "-inf", "1e999"})
+    EXPECT_FALSE(ParseNumberList(bad, &numbers)) << bad;
 }
 
 TEST(RecordedJobFormat, SideFilesStayInTheJobFolder) {

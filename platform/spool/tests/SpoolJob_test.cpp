@@ -19,6 +19,7 @@
 #include "platform/registry/registry.h"
 #include "platform/spool/recorded_job.h"
 #include "platform/spool/spool_commands.h"
+#include "platform/spool/tests/hand_over_probe.h"
 #include "platform/ui/ComPropSheetHost.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -246,7 +247,16 @@ TEST_F(SpoolJobTest, FailedJobsWriteNothing) {
       {"bad device mode", "spoolix-job 1\ndevmode paper=x\n" + good.substr(14),
        dir_.Child("g.pdf"), 2, "\"paper\" is not a number"},
       {"not a job", "hello\n", dir_.Child("h.pdf"), 2, "not a recorded print job"},
+      // Side files that are no files: an error of that line, never an abort.
+      {"font file is a folder", "spoolix-job 1\nfont id=1 file=sub\n" + good.substr(14),
+       dir_.Child("i.pdf"), 1, "line 2 (font): cannot read \"" + dir_.Child("sub") + "\": it is a folder"},
+      {"bitmap is a folder", head + "BitBlt dest=0,0,1,1 src=sub\nEndDoc\n", dir_.Child("j.pdf"), 1,
+       "line 4 (BitBlt): cannot read \"" + dir_.Child("sub") + "\": it is a folder"},
+      {"bitmap is a device", head + "BitBlt dest=0,0,1,1 src=zero\nEndDoc\n", dir_.Child("k.pdf"),
+       1, "it is not a regular file"},
   };
+  fs::create_directory(dir_.Child("sub"));
+  fs::create_symlink("/dev/zero", dir_.Child("zero"));
   for (const Case& c : cases) {
     err_.str("");
     const std::string job = dir_.Child("failing.spxj");
@@ -258,6 +268,28 @@ TEST_F(SpoolJobTest, FailedJobsWriteNothing) {
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.what << "\n" << err_.str();
   }
   EXPECT_EQ(ddi::CountSurfaces(), 0);
+}
+
+TEST_F(SpoolJobTest, HandOverLockIsFreeWhileTheJobDraws) {
+  // The job takes the user's hand-over lock only around its document's
+  // start; while it draws (here a line across the whole coordinate range,
+  // which must not take long either) other jobs may hand data over.
+  HandOverProbeSink probe(err_);
+  ddi::SetDriverUiSink(&probe);
+  W w;
+  w.Call("StartDoc").Text("name", "Long").Field("job", 1);
+  for (int page = 0; page < 2; ++page) {
+    w.Call("StartPage");
+    w.Call("LineTo").Field("from", W::Point(-2000000000, 5)).Field("to", W::Point(2000000000, 7));
+    w.Call("SendPage");
+  }
+  w.Call("EndDoc");
+  SpoolOptions options;
+  options.outputPath = dir_.Child("long.pdf");
+  ASSERT_EQ(Print(Job(w), options), 0) << err_.str();
+  ddi::SetDriverUiSink(&sink_);
+  EXPECT_GE(probe.free, 2);
+  EXPECT_EQ(probe.held, 0);
 }
 
 TEST_F(SpoolJobTest, QuietPrintsNoProgress) {
