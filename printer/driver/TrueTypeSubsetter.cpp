@@ -64,7 +64,7 @@ int TrueTypeSubsetter::Open(int faceIndex, const FXC_FontFileReader& reader) {
   if (face + 12 + 16 * uint64_t{n} > m_Reader.Size()) return m_nOpenResult;
   std::vector<uint8_t> records(16 * static_cast<size_t>(n));
   if (m_Reader.Read(face + 12, records.size(), records.data()) != 0) return m_nOpenResult;
-  bool haveHead = false, haveGlyf = false, haveMaxp = false;
+  bool haveHead = false, haveGlyf = false, haveMaxp = false, haveLoca = false;
   for (uint16_t i = 0; i < n; ++i) {
     const uint8_t* r = records.data() + 16 * i;
     TableRecord t{Get32(r), Get32(r + 4), Get32(r + 8), Get32(r + 12)};
@@ -87,9 +87,14 @@ int TrueTypeSubsetter::Open(int faceIndex, const FXC_FontFileReader& reader) {
       haveMaxp = true;
     } else if (t.tag == kGlyf) {
       haveGlyf = true;
+    } else if (t.tag == kLoca) {
+      haveLoca = true;
     }
   }
-  if (!haveHead || !haveGlyf || !haveMaxp) return m_nOpenResult;
+  // Glyphs are found through loca: without it there are none to keep.
+  if (!haveHead || !haveGlyf || !haveMaxp || !haveLoca) return m_nOpenResult;
+  // Glyph 0 is always kept: a font of no glyphs has nothing to subset.
+  if (m_nNumGlyphs == 0) return m_nOpenResult;
   m_Glyphs.assign(static_cast<size_t>(m_nNumGlyphs) + 1, GlyphRecord{});
   m_IndexMap.assign(m_nNumGlyphs, 0);
   m_nCount = 1;

@@ -18,7 +18,8 @@ class TrueTypeSubsetter {
   static constexpr uint32_t kVerticalMetrics = 2;
 
   // Reads the table directory of face `faceIndex` (of a "ttcf" collection, or
-  // 0 for a single font). 0 when head, glyf and maxp were found and read.
+  // 0 for a single font). 0 when head, glyf, loca and maxp were found and
+  // read.
   int Open(int faceIndex, const FXC_FontFileReader& reader);
   // The new index of a source glyph, added on first use; 0 for glyph 0, an
   // index past the font's glyphs, or a parser that did not open.

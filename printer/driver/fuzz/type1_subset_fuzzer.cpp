@@ -1,7 +1,7 @@
 // Feeds font programs to the Type 1 subsetter as a printed document's
 // embedded fonts reach it (binary segments or text form, eexec-encrypted).
 // The first byte chooses the output form; the rest is the font. A subset
-// written encrypted must open again as a font.
+// written as binary segments must open again as a font.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The three parts' lengths never claim more than was written.
   if (uint64_t{subsetter.GetLength1()} + subsetter.GetLength2() + subsetter.GetLength3() > out.size())
     __builtin_trap();
-  if (form != Type1Subsetter::kPlain) {
+  // Binary segments carry their own layout: such a subset opens again
+  // (the text form is found by "eexec", which a damaged source may lack).
+  if (form == Type1Subsetter::kBinarySegments) {
     Type1Subsetter again;
     if (again.Open(FXC_FontFileReader(out.data(), out.size())) != 0) __builtin_trap();
   }

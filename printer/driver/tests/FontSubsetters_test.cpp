@@ -292,6 +292,23 @@ TEST(TrueTypeSubsetter, DamagedFontsFailInsideTheirBytes) {
     EXPECT_TRUE(font_test::FindTable(subset, "name").empty());
     EXPECT_FALSE(font_test::FindTable(subset, "glyf").empty());
   }
+  // A font without loca, or whose maxp counts no glyph, has no glyphs to
+  // keep: it does not open (glyph 0 is always written).
+  for (const char* change : {"loca", "maxp"}) {
+    std::vector<uint8_t> damaged = font;
+    for (uint16_t i = 0; i < n; ++i) {
+      char* tag = reinterpret_cast<char*>(&damaged[12 + 16 * i]);
+      if (std::string(tag, 4) != change) continue;
+      if (std::string(change) == "loca") {
+        tag[2] = '"';
+      } else {
+        const uint32_t at = Read32(damaged, 12 + 16 * i + 8);
+        damaged[at + 4] = damaged[at + 5] = 0;
+      }
+    }
+    TrueTypeSubsetter subsetter;
+    EXPECT_NE(subsetter.Open(0, FXC_FontFileReader(damaged.data(), damaged.size())), 0) << change;
+  }
   // fsType is read from OS/2; a font without it has none.
   for (int fsType : {-1, 0x0002, 0x0006}) {
     spec.fsType = fsType;
