@@ -1,6 +1,7 @@
 #include "printer/core/HeadFootStamper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -286,7 +287,8 @@ DWORD HeadFootStamper::BuildElement(const CFX_WideString& text, int position, co
                  ? std::max(box[3], box[1]) - (s.top + 2) * kPointsPerMillimetre
                  : s.bottom * kPointsPerMillimetre + size * 1.2;
   for (const CFX_WideString& line : lines) {
-    const int width = font->GetStringWidth(line) * size / 1000;
+    // In 64 bits: the size is whatever the job settings file holds.
+    const int64_t width = int64_t{font->GetStringWidth(line)} * size / 1000;
     double x = 0;
     switch (position) {
       case FXC_HF_HEAD_LEFT:

@@ -1,5 +1,7 @@
 #include "printer/core/WatermarkStampSettings.h"
 
+#include <cstdint>
+
 #include "printer/core/IFXC_DataExchange.h"
 #include "printer/core/settings_names.h"
 
@@ -62,8 +64,9 @@ BOOL FXC_ReadWatermarkJob(IFXC_DataExchange* pJob, WatermarkStampSettings* pSett
   const int top = ReadJobInt(pJob, FXC_USER_WATERMARK_YOFFSET, 0);
   s.horizValue = 72.0f * static_cast<float>(left / 254);
   s.vertValue = 72.0f * static_cast<float>(top / -254);
-  s.left = static_cast<float>(left * 72 / 254);
-  s.top = static_cast<float>(top * -72 / 254);
+  // In 64 bits: the offsets are whatever the job settings file holds.
+  s.left = static_cast<float>(int64_t{left} * 72 / 254);
+  s.top = static_cast<float>(int64_t{top} * -72 / 254);
   s.width = ReadJobInt(pJob, FXC_USER_WATERMARK_WIDTH, 0) / 25.4f * 72;
   s.height = ReadJobInt(pJob, FXC_USER_WATERMARK_HEIGHT, 0) / 25.4f * 72;
   return TRUE;
