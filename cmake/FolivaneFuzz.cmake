@@ -48,7 +48,10 @@ function(fv_fuzz_target name)
             ${runner} $<TARGET_FILE:${replay}> --write-seeds ${generated}
     VERBATIM)
   add_test(NAME fuzz-regression.${name} COMMAND ${runner} $<TARGET_FILE:${replay}> ${inputs})
-  set_tests_properties(fuzz-regression.${name} PROPERTIES LABELS fuzz-regression TIMEOUT 300)
+  # Leaks of one-time set-up in system libraries are matched by name (see
+  # testing/lsan.supp), which needs the slow unwinder.
+  set_tests_properties(fuzz-regression.${name} PROPERTIES LABELS fuzz-regression TIMEOUT 300
+                       ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0")
 
   if(FV_FUZZ)
     set(exe fuzz_${name})

@@ -6,7 +6,9 @@
 //
 // An input is a job's text, optionally followed by side files, each after a
 // line "%%file NAME"; the job names them as files beside it. Other names
-// resolve in a fixed folder, which holds a folder "d" and nothing else.
+// resolve in a fixed folder, which holds a folder "d" and nothing else. A
+// side file "@map" is handed to the printer as a converter's map data
+// (links, outline, destinations) with the output path made private.
 
 #include <sys/stat.h>
 
@@ -18,9 +20,11 @@
 #include <vector>
 
 #include "platform/ddi/driver_ui.h"
+#include "platform/filemap/map_data_format.h"
 #include "platform/spool/PrinterDriverLibrary.h"
 #include "platform/spool/PrinterInterfaceLibrary.h"
 #include "platform/spool/bmp_files.h"
+#include "platform/spool/document_links.h"
 #include "platform/spool/driver_sinks.h"
 #include "platform/spool/job_replay.h"
 #include "platform/spool/recorded_job.h"
@@ -72,6 +76,10 @@ std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.b
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GetSession();
+  // One job of every call first: fonts are found and the driver's one-time
+  // work is done before the first input is timed.
+  for (const fvfuzz::Seed& seed : fvfuzz::MakeSeeds())
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size());
   return 0;
 }
 
@@ -104,6 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         !platform::ApplyDevModeFields(call, reinterpret_cast<DEVMODEW*>(devMode.data()), &why)) {
       s.quiet << "ERROR: " << why << "\n";
       return 0;
+    }
+  }
+  platform::PublishedMapData published;
+  auto map = job.files.find("@map");
+  if (map != job.files.end()) {
+    platform::MapData data;
+    if (platform::ParseMapData(map->second.data(), map->second.size(), &data, &why)) {
+      const std::string output = fvfuzz::WorkFolder() + "/map.pdf";
+      data.outputPath = std::u16string(output.begin(), output.end());
+      published.Publish(data, &why);
     }
   }
   platform::ReplayRecordedJob(s.driver, job, devMode, s.prepared.printer, u"Quillon Printer",
@@ -202,11 +220,28 @@ std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
   attach("f.ttf", Text(font_test::MakeTrueType(ttf)));
   attach("f.pfb", Text(font_test::MakeType1(t1)));
 
+  // The same job handed a converter's map data: links on both pages, an
+  // outline and named destinations.
+  platform::MapData map;
+  map.dests[u"second"] = {2, 40};
+  platform::MapOutline root, item;
+  root.first = root.last = 1;
+  item.title = u"Second page";
+  item.dest = u"second";
+  map.outlines = {root, item};
+  map.links.emplace(1, platform::MapLink{u"second", 0, 10, 10, 60, 30, 1});
+  map.links.emplace(2, platform::MapLink{u"https://example.org/", 2, 10, 10, 60, 30, 2});
+  map.totalPages = 3;
+  const std::vector<uint8_t> mapBytes = platform::SerializeMapData(map);
+  std::string withMap = all;
+  withMap += std::string(kFileMarker) + "@map\n" + Text(mapBytes);
+
   W bare;
   bare.Call("StartDoc").Field("job", 1);
   bare.Call("StartPage");
   bare.Call("LineTo").Field("from", W::Point(0, 0)).Field("to", W::Point(40, 30));
   bare.Call("SendPage");
   bare.Call("EndDoc");
-  return {{"every-call.spxj", all}, {"bare.spxj", bare.GetText()}};
+  return {{"every-call.spxj", all}, {"every-call-with-links.spxj", withMap},
+          {"bare.spxj", bare.GetText()}};
 }

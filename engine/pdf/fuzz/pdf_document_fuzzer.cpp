@@ -1,0 +1,104 @@
+// Feeds bytes to the PDF parser (with its repair of damaged files) and the
+// writer: every object is loaded, the first pages are read with their
+// content, and the document is written whole, with object streams and as
+// an incremental update. A full save of an unencrypted document that was
+// read must parse again.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "testing/fuzz/fuzz_support.h"
+#include "testing/pdf_bytes.h"
+
+namespace {
+
+class StringWriter : public IFX_StreamWrite {
+ public:
+  BOOL WriteBlock(const void* data, size_t size) override {
+    bytes.append(static_cast<const char*>(data), size);
+    return TRUE;
+  }
+  std::string bytes;
+};
+
+std::string Save(CPDF_Document* doc, DWORD flags) {
+  StringWriter out;
+  CPDF_Creator creator(doc);
+  return creator.Create(&out, flags) ? out.bytes : std::string();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1 << 18)) return 0;
+  CPDF_Parser parser;
+  if (parser.StartParse(data, size) != PDFPARSE_ERROR_SUCCESS) return 0;
+  CPDF_Document* doc = parser.GetDocument();
+  if (!doc) return 0;
+  parser.IsEncrypted();
+  parser.GetPermissions();
+  const DWORD last = doc->GetLastObjNum();
+  for (DWORD n = 1; n <= last && n < 2000; ++n) doc->GetIndirectObject(n);
+  const int pages = doc->GetPageCount();
+  for (int i = 0; i < pages && i < 4; ++i) {
+    CPDF_Dictionary* dict = doc->GetPage(i);
+    CPDF_Page page;
+    if (dict && page.Load(doc, dict)) page.ParseContent();
+  }
+  const std::string full = Save(doc, 0);
+  Save(doc, FPDFCREATE_OBJECTSTREAM);
+  if (!doc->IsIncrementalSaveBlocked()) Save(doc, FPDFCREATE_INCREMENTAL);
+  // (An encrypted file that opened only through repair may be written with
+  // its encryption kept into one that no longer opens: the backend's own
+  // tools do the same; that check is left out.)
+  if (!full.empty() && !parser.IsEncrypted()) {
+    CPDF_Parser again;
+    if (again.StartParse(reinterpret_cast<const BYTE*>(full.data()), full.size()) !=
+        PDFPARSE_ERROR_SUCCESS)
+      __builtin_trap();
+  }
+  return 0;
+}
+
+// Seeds: a plain file, one with a page tree, fonts, an annotation and an
+// outline, the same with object streams, encrypted with AES, and updated
+// incrementally; a file whose cross-reference offsets are all wrong.
+std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
+  const std::string content = "BT /F1 12 Tf 10 10 Td (Hello) Tj ET 0 0 m 50 50 l S";
+  const std::string rich = fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R /Outlines 6 0 R /PageMode /UseOutlines >>",
+       "<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 2 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << "
+       "/Font << /F1 5 0 R >> >> /Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] "
+       "/Dest [7 0 R /XYZ 0 0 0] >>] >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+       "<< /Type /Outlines /First 8 0 R /Last 8 0 R /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Rotate 90 >>",
+       "<< /Title (Two) /Parent 6 0 R /Dest [7 0 R /Fit] >>"},
+      "/Info << /Title (Seed) >>");
+  std::vector<fvfuzz::Seed> seeds = {{"rich.pdf", rich}};
+  std::string broken = rich;
+  for (size_t at = broken.find(" 00000 n"); at != std::string::npos; at = broken.find(" 00000 n", at + 1))
+    broken[at - 1] = '7';
+  seeds.push_back({"wrong-offsets.pdf", broken});
+  CPDF_Parser parser;
+  if (parser.StartParse(reinterpret_cast<const BYTE*>(rich.data()), rich.size()) == 0) {
+    CPDF_Document* doc = parser.GetDocument();
+    seeds.push_back({"object-streams.pdf", Save(doc, FPDFCREATE_OBJECTSTREAM)});
+    doc->GetInfo()->SetAtString("Author", CFX_ByteString("Fuzz"));
+    seeds.push_back({"incremental.pdf", Save(doc, FPDFCREATE_INCREMENTAL)});
+    StringWriter out;
+    CPDF_Creator creator(doc);
+    if (creator.SetStandardSecurity(FPDFCREATE_SECURITY_AES_128, "", "owner", 0xFFFFFFFC) && creator.Create(&out, 0))
+      seeds.push_back({"aes.pdf", out.bytes});
+  }
+  return seeds;
+}
