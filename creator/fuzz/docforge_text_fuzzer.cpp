@@ -18,6 +18,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fvfuzz::UsePrivateEnvironment();
+  fvfuzz::RunSeedsOnce();
   return 0;
 }
 

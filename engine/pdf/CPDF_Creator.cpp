@@ -671,7 +671,13 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
       opts.do_encrypt = PDF_ENCRYPT_RC4_40;
       break;
     default:
-      opts.do_encrypt = PDF_ENCRYPT_KEEP;
+      // A document read without encryption whose trailer still names an
+      // Encrypt entry (one the read could not use) is written in full
+      // without it: kept, it would make the new file unreadable.
+      opts.do_encrypt = !doc->crypt && !incremental &&
+                                pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt))
+                            ? PDF_ENCRYPT_NONE
+                            : PDF_ENCRYPT_KEEP;
       break;
   }
   if (m_SecurityMethod > 0 && m_SecurityMethod < kCustomSecurity) {

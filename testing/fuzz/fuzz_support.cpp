@@ -63,6 +63,12 @@ const std::string& WorkFolder() {
   return folder;
 }
 
+void RunSeedsOnce() {
+  if (!MakeSeeds) return;
+  for (const Seed& seed : MakeSeeds())
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size());
+}
+
 bool WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -36,6 +36,12 @@ void UsePrivateEnvironment();
 // A private folder of this process (made on first use, removed at exit).
 const std::string& WorkFolder();
 
+// Feeds the target's own seeds through it once, for LLVMFuzzerInitialize:
+// one-time work (fonts found, libraries set up, and what system libraries
+// keep for good) is done before the first input is timed and checked for
+// leaks.
+void RunSeedsOnce();
+
 // Writes bytes to a file; false when it cannot.
 bool WriteFile(const std::string& path, const std::string& bytes);
 

@@ -5,6 +5,7 @@
 // JPEG or PNG file (chosen by the first byte) is blitted as a compressed
 // surface, decoded where it is drawn.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -82,13 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::BmpImage image;
   std::string why;
   if (!platform::ParseBmp(bytes, &image, &why)) return 0;
-  // Written again, the bitmap reads back as it was.
+  // Written again, the bitmap reads back as it was (the rows' padding is
+  // written as zeros).
   platform::BmpImage again;
   if (!platform::ParseBmp(platform::EncodeBmp(image.width, image.height, image.bitsPerPixel,
                                               image.rows, image.stride, image.palette),
                           &again, &why) ||
-      again.rows != image.rows || again.width != image.width || again.height != image.height)
+      again.width != image.width || again.height != image.height || again.stride != image.stride)
     __builtin_trap();
+  const size_t rowBytes = (static_cast<size_t>(image.width) * image.bitsPerPixel + 7) / 8;
+  for (int y = 0; y < image.height; ++y) {
+    const size_t at = static_cast<size_t>(y) * image.stride;
+    if (!std::equal(image.rows.begin() + at, image.rows.begin() + at + rowBytes, again.rows.begin() + at))
+      __builtin_trap();
+  }
   static const std::map<int, ULONG> kFormats = {{1, BMF_1BPP},   {4, BMF_4BPP},   {8, BMF_8BPP},
                                                 {16, BMF_16BPP}, {24, BMF_24BPP}, {32, BMF_32BPP}};
   Surface bitmap(platform::ddi::CreateSurfaceFromRows(image.width, image.height,

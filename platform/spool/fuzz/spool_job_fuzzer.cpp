@@ -76,10 +76,7 @@ std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.b
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GetSession();
-  // One job of every call first: fonts are found and the driver's one-time
-  // work is done before the first input is timed.
-  for (const fvfuzz::Seed& seed : fvfuzz::MakeSeeds())
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed.bytes.data()), seed.bytes.size());
+  fvfuzz::RunSeedsOnce();
   return 0;
 }
 

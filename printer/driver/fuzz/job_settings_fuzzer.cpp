@@ -79,6 +79,11 @@ void ReadEverything(const FX_WCHAR* path) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fvfuzz::RunSeedsOnce();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 16)) return 0;
   IFXC_DataExchange* job = Job();

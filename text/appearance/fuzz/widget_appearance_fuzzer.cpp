@@ -65,6 +65,7 @@ void ExerciseDefaultAppearance(const CFX_ByteString& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fvfuzz::UsePrivateEnvironment();
+  fvfuzz::RunSeedsOnce();
   return 0;
 }
 
@@ -77,11 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CFX_WideString value = CFX_WideString::FromUTF8(rest.data(), static_cast<FX_STRSIZE>(rest.size()));
   ExerciseDefaultAppearance(da);
 
-  static CPDF_Document* doc = [] {
-    auto* d = new CPDF_Document;
-    d->CreateNewDoc();
-    return d;
-  }();
+  // A document of its own for each input: the fonts the map adds go in it.
+  CPDF_Document document;
+  document.CreateNewDoc();
+  CPDF_Document* doc = &document;
   CPDF_Dictionary widget;
   widget.SetAtString("DA", da);
   if (!ds.IsEmpty()) widget.SetAtString("DS", ds);
