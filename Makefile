@@ -24,13 +24,20 @@ test: build
 run: build
 	$(BUILD_DIR)/bin/folivane $(SAMPLE)
 
-# libFuzzer targets (clang); off in the normal build and never part of `make test`.
+# libFuzzer targets (clang) over a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer: each target replays its seeds and kept inputs,
+# then fuzzes for FUZZ_SECONDS (FUZZ_JOBS at a time). `make test` replays the
+# same inputs in the normal build (label fuzz-regression).
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 fuzz:
 	bash tools/setup.sh --fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFV_FUZZ=ON
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFV_FUZZ=ON \
+	  -DFV_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	  $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
-	cd build-fuzz && ctest -L fuzz --output-on-failure
+	cd build-fuzz && ctest -L fuzz -j $(FUZZ_JOBS) --output-on-failure
 
 bench: build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
