@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,7 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1 << 20)) return 0;
   const std::vector<uint8_t> bytes(data + 1, data + size);
   if (data[0] & 1) {
-    // A picture kept compressed, as JPEG and PNG side files are.
+    // A picture kept compressed, as JPEG and PNG side files are. (The
+    // decoders take pictures of up to 2^28 pixels, which a few bytes of a
+    // run-length bitmap can declare; such are left to the image decoders'
+    // own target, where they do not time every input out.)
+    if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
+      auto at = [&](size_t i) {
+        return static_cast<int64_t>(static_cast<int32_t>(bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) |
+                                                         (uint32_t{bytes[i + 3]} << 24)));
+      };
+      if (std::abs(at(18)) * std::abs(at(22)) > (1 << 22)) return 0;
+    }
     std::unique_ptr<CFX_DIBitmap> probe = FXCodec_DecodeImage(bytes.data(), bytes.size());
     if (!probe || static_cast<int64_t>(probe->GetWidth()) * probe->GetHeight() > (1 << 22)) return 0;
     Surface picture(platform::ddi::CreateCompressedSurface(
