@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -65,13 +66,18 @@ bool ClipSource(SURFOBJ* pso, RECTL* src, RECTL* dest) {
   if (cut.left >= cut.right || cut.top >= cut.bottom) return false;
   if (dest && (cut.left != s.left || cut.top != s.top || cut.right != s.right ||
                cut.bottom != s.bottom)) {
-    const double sw = s.right - s.left, sh = s.bottom - s.top;
-    const double dw = dest->right - dest->left, dh = dest->bottom - dest->top;
+    // In double, and back into a LONG clamped: the rectangles may span the
+    // whole coordinate range.
+    const double sw = double(s.right) - s.left, sh = double(s.bottom) - s.top;
+    const double dw = double(dest->right) - dest->left, dh = double(dest->bottom) - dest->top;
     const RECTL d = *dest;
-    dest->left = d.left + static_cast<LONG>((cut.left - s.left) * dw / sw);
-    dest->right = d.left + static_cast<LONG>((cut.right - s.left) * dw / sw);
-    dest->top = d.top + static_cast<LONG>((cut.top - s.top) * dh / sh);
-    dest->bottom = d.top + static_cast<LONG>((cut.bottom - s.top) * dh / sh);
+    auto at = [](LONG from, double offset) {
+      return static_cast<LONG>(std::clamp(from + std::trunc(offset), double(INT32_MIN), double(INT32_MAX)));
+    };
+    dest->left = at(d.left, (double(cut.left) - s.left) * dw / sw);
+    dest->right = at(d.left, (double(cut.right) - s.left) * dw / sw);
+    dest->top = at(d.top, (double(cut.top) - s.top) * dh / sh);
+    dest->bottom = at(d.top, (double(cut.bottom) - s.top) * dh / sh);
   }
   *src = cut;
   return true;
@@ -850,10 +856,12 @@ void DrawParallelogramImage(CFXC_JobContext* job, SURFOBJ* psoSrc, XLATEOBJ* pxl
       // The corners move with the part of the source that stays.
       if (src.left > src.right) std::swap(src.left, src.right);
       if (src.top > src.bottom) std::swap(src.top, src.bottom);
-      const double u0 = double(cut.left - src.left) / (src.right - src.left);
-      const double u1 = double(cut.right - src.left) / (src.right - src.left);
-      const double v0 = double(cut.top - src.top) / (src.bottom - src.top);
-      const double v1 = double(cut.bottom - src.top) / (src.bottom - src.top);
+      // In double: the source rectangle may span the whole LONG range.
+      const double width = double(src.right) - src.left, height = double(src.bottom) - src.top;
+      const double u0 = (double(cut.left) - src.left) / width;
+      const double u1 = (double(cut.right) - src.left) / width;
+      const double v0 = (double(cut.top) - src.top) / height;
+      const double v1 = (double(cut.bottom) - src.top) / height;
       auto at = [&](double u, double v, double* out) {
         for (int k = 0; k < 2; ++k)
           out[k] = P[0][k] + u * (P[1][k] - P[0][k]) + v * (P[2][k] - P[0][k]);

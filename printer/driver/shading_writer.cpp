@@ -1,6 +1,7 @@
 #include "printer/driver/shading_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "printer/driver/CFXC_JobContext.h"
@@ -85,8 +86,8 @@ void DrawGradient(CFXC_JobContext* job, SURFOBJ* pso, TRIVERTEX* pVertex, ULONG 
   SetNumber(&dict, "/BitsPerFlag", 8);
   SetReference(&dict, "/ColorSpace", job->m_nColorSpaceObjNum);
   SetLiteral(&dict, "/Decode",
-             CFX_ByteString("[0 " + std::to_string(extents.right - extents.left) + " 0 " +
-                            std::to_string(extents.bottom - extents.top) + " 0 1 0 1 0 1]"));
+             CFX_ByteString("[0 " + std::to_string(int64_t{extents.right} - extents.left) + " 0 " +
+                            std::to_string(int64_t{extents.bottom} - extents.top) + " 0 1 0 1 0 1]"));
   SetLiteral(&dict, "/Filter", "/FlateDecode");
   stream.m_Data = DeflateBytes(buffer.m_Data.data(), buffer.m_nUsed);
   const int objnum = job->NextObjectNumber();
