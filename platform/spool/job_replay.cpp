@@ -830,7 +830,9 @@ void Replayer::Draw(const RecordedCall& call) {
     if (!brush) brush = std::make_unique<BrushObject>(0);
     const MIX mix = static_cast<MIX>(Integer(call, "mix", 0x0D0D));
     // The pixel after the far end, kept inside a LONG.
-    auto after = [](LONG a, LONG b) { return std::max(a, b) == INT32_MAX ? INT32_MAX : std::max(a, b) + 1; };
+    auto after = [](LONG a, LONG b) {
+      return std::max(a, b) == INT32_MAX ? INT32_MAX : std::max(a, b) + 1;
+    };
     RECTL bounds = HasRect(call, "bounds")
                        ? Rect(call, "bounds")
                        : RECTL{std::min(from.x, to.x), std::min(from.y, to.y), after(from.x, to.x),

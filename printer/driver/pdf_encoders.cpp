@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,19 @@
 #include "engine/core/fx_number_text.h"
 #include "platform/sysinfo/code_page.h"
 
+namespace {
+
+// A number a PDF reader takes: integers reach 2^31 - 1, and these writers
+// write no exponents, so a value beyond (a job's width of 1e30, say) is
+// written at that limit; one that is no number is written as 0.
+double WithinPdfRange(double value) {
+  return std::isfinite(value) ? std::clamp(value, -2147483647.0, 2147483647.0) : 0;
+}
+
+}  // namespace
+
 CFX_ByteString FormatNumber(double value) {
-  std::string text = FX_FormatF(value, 3);
+  std::string text = FX_FormatF(WithinPdfRange(value), 3);
   if (text.find('.') != std::string::npos) {
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
@@ -23,6 +35,7 @@ CFX_ByteString FormatInteger(int value) { return CFX_ByteString::FormatInteger(v
 
 std::string FormatStreamNumber(double value) {
   if (!std::isfinite(value)) return "0";
+  value = WithinPdfRange(value);
   std::string text = FX_FormatG(value, 6);
   const size_t e = text.find_first_of("eE");
   if (e == std::string::npos) return text;

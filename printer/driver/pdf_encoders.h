@@ -11,13 +11,15 @@
 #include "engine/core/fx_system.h"
 
 // "%.3f" with trailing zeros and then a trailing point removed (2.500 -> 2.5,
-// 3.000 -> 3, -0.0004 -> -0); always the C locale's point.
+// 3.000 -> 3, -0.0004 -> -0); always the C locale's point. Values beyond
+// +-(2^31 - 1) are written at that limit, NaN as 0.
 CFX_ByteString FormatNumber(double value);
 // "%d".
 CFX_ByteString FormatInteger(int value);
 // Six significant digits as "%g" writes them, but never with an exponent:
 // 0.000015 and 1234570 instead of 1.5e-05 and 1.23457e+06. The form of
-// coordinates, matrices and placements in page content.
+// coordinates, matrices and placements in page content; limited as
+// FormatNumber is.
 std::string FormatStreamNumber(double value);
 
 // A PDF name's text: control bytes, blank, '#', 0x7F, bytes from 0x80 up and

@@ -292,6 +292,26 @@ TEST_F(SpoolJobTest, HandOverLockIsFreeWhileTheJobDraws) {
   EXPECT_EQ(probe.held, 0);
 }
 
+TEST_F(SpoolJobTest, NumbersBeyondAnyPageStayReadableNumbers) {
+  // Widths, miter limits and transforms of 1e30 reach the PDF as numbers
+  // other readers take (no integer past 2^31 - 1).
+  W w;
+  w.Call("font").Field("id", 1).Text("family", "Sans").Text("chars", "A");
+  w.Call("StartDoc").Field("job", 1);
+  w.Call("StartPage");
+  w.Call("StrokePath").Field("path", "0x3:160,160;1600,1600").Field("line", "geometric")
+      .Field("width", "1e30").Field("join", "miter").Field("miter", "1e30");
+  w.Call("StrokePath").Field("path", "0x3:160,160;1600,1600").Field("line", "geometric")
+      .Field("width", 3).Field("xform", "1e30,0,0,1e30,1e30,1e30");
+  w.Call("TextOut").Field("font", 1).Field("glyphs", "65,10,10").Field("font-xform", "1e30,0,0,1e30");
+  w.Call("SendPage");
+  w.Call("EndDoc");
+  SpoolOptions options;
+  options.outputPath = dir_.Child("huge.pdf");
+  ASSERT_EQ(Print(Job(w), options), 0) << err_.str();
+  ExpectValid(options.outputPath);
+}
+
 TEST_F(SpoolJobTest, QuietPrintsNoProgress) {
   ConsoleDriverSink quiet(err_, true);
   ddi::SetDriverUiSink(&quiet);

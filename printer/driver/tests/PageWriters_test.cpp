@@ -3,6 +3,8 @@
 // capture areas of GDI punt mode, and gradient shadings.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <jpeglib.h>
 #include <zlib.h>
 
@@ -282,6 +284,8 @@ TEST(StreamNumbers, SixSignificantDigitsWithoutExponent) {
       {24, "24"},          {0.24, "0.24"},         {791.88, "791.88"},   {1.0 / 3, "0.333333"},
       {-2.5, "-2.5"},      {0.000015, "0.000015"}, {1234567, "1234570"}, {1e-12, "0.000000000001"},
       {-0.0000123456, "-0.0000123456"},
+      // What a reader takes: no integer past 2^31 - 1, no "nan".
+      {1e30, "2147480000"}, {-3e12, "-2147480000"}, {NAN, "0"}, {-INFINITY, "0"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatStreamNumber(value), text) << value;
 }

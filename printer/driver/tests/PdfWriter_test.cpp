@@ -77,7 +77,10 @@ TEST(PdfEncoders, NumbersNamesAndStrings) {
                                                      {0.0, "0"},
                                                      {-0.0004, "-0"},
                                                      {0.502, "0.502"},
-                                                     {-12.25, "-12.25"}})
+                                                     {-12.25, "-12.25"},
+                                                     {1e30, "2147483647"},
+                                                     {-1e30, "-2147483647"},
+                                                     {NAN, "0"}})
     EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
   EXPECT_EQ(FormatInteger(-42), "-42");
 
