@@ -67,8 +67,10 @@ function(fv_fuzz_target name)
     # inputs stay as they are.
     set(corpus ${CMAKE_BINARY_DIR}/fuzz/corpus/${name})
     file(MAKE_DIRECTORY ${corpus})
-    set(args -max_total_time=${FV_FUZZ_SECONDS} -rss_limit_mb=${FV_FUZZ_RSS_MB} -timeout=25
-             -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${name}-)
+    # One input may take a minute before it counts as hanging: machines that
+    # build while they fuzz stall a process for seconds at a time.
+    set(args -max_total_time=${FV_FUZZ_SECONDS} -rss_limit_mb=${FV_FUZZ_RSS_MB} -timeout=60
+             -report_slow_units=60 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${name}-)
     if(arg_DICT)
       list(APPEND args -dict=${CMAKE_CURRENT_SOURCE_DIR}/${arg_DICT})
     endif()

@@ -51,6 +51,13 @@ struct CPDF_Font::Backend {
 
 namespace {
 
+// A number of an encoding's Differences as the code of the names after it:
+// one far outside 0..255 stays outside (and counting on from it cannot
+// overflow); one that is no number names no code.
+long long DifferencesCode(float v) {
+  return v == v ? static_cast<long long>(std::clamp(v, -1.0e9f, 1.0e9f)) : -1;
+}
+
 struct StdFamily {
   const char* alias;
   const char* family;  // "Helvetica", "Times", "Courier", "Symbol", "ZapfDingbats"
@@ -533,12 +540,12 @@ void CPDF_Font::LoadFromBackend() {
     CPDF_Dictionary* pEncoding = m_pFontDict->GetDict("Encoding");
     CPDF_Array* pDiffs = pEncoding ? pEncoding->GetArray("Differences") : nullptr;
     if (pDiffs) {
-      int code = 0;
+      long long code = 0;
       for (DWORD i = 0; i < pDiffs->GetCount(); ++i) {
         CPDF_Object* pItem = pDiffs->GetElementValue(i);
         if (!pItem) continue;
         if (pItem->IsNumber()) {
-          code = static_cast<int>(pItem->GetNumber());
+          code = DifferencesCode(pItem->GetNumber());
         } else if (pItem->IsName()) {
           if (code >= 0 && code < 256) m_pBackend->type3Names[code] = pItem->GetString();
           ++code;
@@ -566,12 +573,12 @@ void CPDF_Font::LoadFromBackend() {
   if (m_FontType != PDFFONT_CIDFONT && m_FontType != PDFFONT_TYPE3) {
     CPDF_Dictionary* pEncoding = m_pFontDict->GetDict("Encoding");
     CPDF_Array* pDiffs = pEncoding ? pEncoding->GetArray("Differences") : nullptr;
-    int code = 0;
+    long long code = 0;
     for (DWORD i = 0; pDiffs && i < pDiffs->GetCount(); ++i) {
       CPDF_Object* pItem = pDiffs->GetElementValue(i);
       if (!pItem) continue;
       if (pItem->IsNumber()) {
-        code = static_cast<int>(pItem->GetNumber());
+        code = DifferencesCode(pItem->GetNumber());
         continue;
       }
       if (!pItem->IsName()) continue;

@@ -36,6 +36,10 @@ bool IsDelimiter(BYTE c) {
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
+// An operand naming one of the styles 0..last (line cap, line join, text
+// render mode): a number out of range is the nearest style.
+int StyleOperand(float v, int last) { return v >= last ? last : v > 0 ? static_cast<int>(v) : 0; }
+
 // Full names of the abbreviations used in inline image dictionaries.
 CFX_ByteString ExpandInlineKey(const CFX_ByteString& key) {
   static const char* const kKeys[][2] = {{"BPC", "BitsPerComponent"}, {"CS", "ColorSpace"}, {"D", "Decode"},
@@ -594,8 +598,8 @@ void CPDF_StreamContentParser::OnOperator(const CFX_ByteString& op) {
     m.Concat(m_States.m_CTM);
     m_States.m_CTM = m;
   } else if (is("w") && n >= 1) m_States.m_GraphState.GetModify()->m_LineWidth = GetNumber(0);
-  else if (is("J") && n >= 1) m_States.m_GraphState.GetModify()->m_LineCap = static_cast<CFX_GraphStateData::LineCap>(std::clamp(static_cast<int>(GetNumber(0)), 0, 2));
-  else if (is("j") && n >= 1) m_States.m_GraphState.GetModify()->m_LineJoin = static_cast<CFX_GraphStateData::LineJoin>(std::clamp(static_cast<int>(GetNumber(0)), 0, 2));
+  else if (is("J") && n >= 1) m_States.m_GraphState.GetModify()->m_LineCap = static_cast<CFX_GraphStateData::LineCap>(StyleOperand(GetNumber(0), 2));
+  else if (is("j") && n >= 1) m_States.m_GraphState.GetModify()->m_LineJoin = static_cast<CFX_GraphStateData::LineJoin>(StyleOperand(GetNumber(0), 2));
   else if (is("M") && n >= 1) m_States.m_GraphState.GetModify()->m_MiterLimit = GetNumber(0);
   else if (is("d") && n >= 2) {
     CPDF_Object* pArray = GetOperand(1);
@@ -641,7 +645,7 @@ void CPDF_StreamContentParser::OnOperator(const CFX_ByteString& op) {
   else if (is("Tz") && n >= 1) text()->m_HorzScale = GetNumber(0) / 100.0f;
   else if (is("TL") && n >= 1) m_States.m_TextLeading = GetNumber(0);
   else if (is("Ts") && n >= 1) text()->m_Rise = GetNumber(0);
-  else if (is("Tr") && n >= 1) text()->m_TextMode = std::clamp(static_cast<int>(GetNumber(0)), 0, 7);
+  else if (is("Tr") && n >= 1) text()->m_TextMode = StyleOperand(GetNumber(0), 7);
   else if (is("Tf") && n >= 2) {
     CPDF_Object* pFont = FindResource("Font", GetName(1));
     text()->m_pFontDict = pFont ? pFont->AsDictionary() : nullptr;
