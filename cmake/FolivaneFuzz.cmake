@@ -9,7 +9,9 @@
 # - in the fuzzing build (FV_FUZZ=ON, clang; everything is compiled with
 #   coverage, AddressSanitizer and UndefinedBehaviorSanitizer) it is also a
 #   libFuzzer program fuzz_<name>, run by the test "fuzz.<name>" (label
-#   fuzz) for FV_FUZZ_SECONDS over a corpus in the build folder.
+#   fuzz) for FV_FUZZ_SECONDS over a corpus in the build folder. What it
+#   finds is written to <build>/fuzz/<name>-crash-* (or -leak-, -timeout-,
+#   -oom-); once mended, the input is kept in the regressions folder.
 #
 # fv_fuzz_target(<name> SOURCE <file> LINK <libraries...>
 #                [EXTRA <sources...>] [SEEDS <folder>] [DICT <file>]
