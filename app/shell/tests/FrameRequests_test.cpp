@@ -177,13 +177,13 @@ TEST_F(FrameRequests, PasswordOfASecondStartIsKeptForTheNextOpenOnly) {
 TEST_F(FrameRequests, SecondStartWithAFolderForADataFileReportsItAndKeepsRunning) {
   Start();
   const std::string b = CopySample("b.pdf");
-  ASSERT_EQ(SendText(Frame(), Request({b})), 0);
+  ASSERT_EQ(SendSecondStart({b}), 0);
   ASSERT_TRUE(fvtest::WaitFor([&] { return TabTitles().size() == 1; }));
   // A folder named like a form-data file: its error alone; the running
   // program and its documents stay.
   const std::string folder = dir_.Child("x.fdf");
   std::filesystem::create_directory(folder);
-  EXPECT_EQ(SendText(Frame(), Request({folder})), 0);
+  EXPECT_EQ(SendSecondStart({folder}), 0);
   ASSERT_TRUE(fvtest::WaitFor([&] { return !Messages().empty(); }));
   EXPECT_EQ(Messages(), std::vector<std::string>({folder + "\nFailed to open document."}));
   EXPECT_EQ(TabTitles(), std::vector<std::string>({"b.pdf"}));
