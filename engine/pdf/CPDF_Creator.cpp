@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -385,8 +386,16 @@ class ScopedWritableObjects {
     pdf_drop_obj(m_ctx, obj);
   }
 
+  // Room for one more entry, made before a backend call so that no
+  // allocation of ours throws inside its try. The room grows by doubling:
+  // one entry at a time would copy the list once per object.
+  template <typename T>
+  static void ReserveOneMore(std::vector<T>* list) {
+    if (list->size() == list->capacity()) list->reserve(std::max<size_t>(16, list->capacity() * 2));
+  }
+
   void SetNull(int num) {
-    m_Nulled.reserve(m_Nulled.size() + 1);
+    ReserveOneMore(&m_Nulled);
     fz_try(m_ctx) {
       pdf_update_object(m_ctx, m_doc, num, PDF_NULL);
       m_Nulled.push_back(num);
@@ -404,8 +413,7 @@ class ScopedWritableObjects {
     fz_var(dict);
     fz_var(ref);
     fz_var(buf);
-    // No allocation of ours may throw between the backend's try and catch.
-    m_Substituted.reserve(m_Substituted.size() + 1);
+    ReserveOneMore(&m_Substituted);
     fz_try(ctx) {
       dict = WithFlateFirst(ctx, obj);
       buf = fz_new_buffer_from_copied_data(ctx, kEmptyFlate, sizeof kEmptyFlate);
