@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/fx_stream.h"
@@ -50,9 +51,10 @@ void CollectReferences(const CPDF_Object* obj, std::set<DWORD>* seen, std::vecto
   }
 }
 
-bool HasFdfHeader(const BYTE* data, DWORD size) {
+// Where the "%FDF-" header starts within the first 1024 bytes, or npos.
+size_t FindFdfHeader(const BYTE* data, DWORD size) {
   std::string_view head(reinterpret_cast<const char*>(data), size < 1024 ? size : 1024);
-  return head.find("%FDF-") != std::string_view::npos;
+  return head.find("%FDF-");
 }
 
 }  // namespace
@@ -72,10 +74,17 @@ std::unique_ptr<CFDF_Document> CFDF_Document::CreateNewDoc() {
 }
 
 std::unique_ptr<CFDF_Document> CFDF_Document::ParseMemory(const BYTE* pData, DWORD size) {
-  if (!pData || !size || !HasFdfHeader(pData, size)) return nullptr;
+  if (!pData || !size) return nullptr;
+  const size_t header = FindFdfHeader(pData, size);
+  if (header == std::string_view::npos) return nullptr;
+  // The PDF parser takes the file to start where it finds "%PDF-", so a
+  // value holding that text moved every offset and the file did not read.
+  // Read as a PDF header, the FDF header keeps the file where it is.
+  std::vector<BYTE> data(pData, pData + size);
+  data[header + 1] = 'P';
   std::unique_ptr<CFDF_Document> fdf(new CFDF_Document);
   fdf->m_pParser = std::make_unique<CPDF_Parser>();
-  if (fdf->m_pParser->StartParse(pData, size) != PDFPARSE_ERROR_SUCCESS) return nullptr;
+  if (fdf->m_pParser->StartParse(data.data(), data.size()) != PDFPARSE_ERROR_SUCCESS) return nullptr;
   fdf->m_pDoc = fdf->m_pParser->GetDocument();
   fdf->m_RootObjNum = fdf->m_pDoc->GetRootObjNum();
   if (!fdf->GetRoot()) return nullptr;

@@ -42,6 +42,23 @@ TEST(FdfDocument, RejectsFilesThatAreNotFdf) {
   EXPECT_FALSE(CFDF_Document::ParseFile("/nonexistent/file.fdf"));
 }
 
+// The PDF parser takes "%PDF-" as where a file starts: in an FDF value
+// that text moved every offset, and such a file (the program's own export
+// of such a value too) did not read.
+TEST(FdfDocument, ValuesHoldingAPdfHeaderReadAndWriteBack) {
+  for (const std::string value : {"%PDF-1.7", "see %PDF-1.4 and %PDF-1.5"}) {
+    SCOPED_TRACE(value);
+    const std::string text = "%FDF-1.2\r\n1 0 obj\r\n<</FDF<</Fields[<</T(name)/V(" + value +
+                             ")>>]>>>>\r\nendobj\r\ntrailer\r\n<</Root 1 0 R>>\r\n%%EOF\r\n";
+    auto fdf = Parse(text);
+    ASSERT_TRUE(fdf);
+    EXPECT_EQ(fdf->GetFDFDict()->GetArray("Fields")->GetDict(0)->GetString("V"), value.c_str());
+    auto again = Parse(fdf->WriteToString());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetFDFDict()->GetArray("Fields")->GetDict(0)->GetString("V"), value.c_str());
+  }
+}
+
 TEST(FdfDocument, NewDocument_WritesAndReadsBack) {
   auto fdf = CFDF_Document::CreateNewDoc();
   ASSERT_TRUE(fdf);
