@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the XML parser in both white-space modes. What the
-// writer produces from a parsed tree must parse again, and writing that
-// second tree must be stable.
+// Feeds arbitrary bytes to the XML parser in both white-space modes, and
+// reads the tree as the editor reads an XFDF or XDP file (the root's tag,
+// the "href" of its "f" element). What the writer produces from a parsed
+// tree must parse again, and writing that second tree must be stable.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,8 @@ std::unique_ptr<CXML_Element> Parse(const void* data, size_t size, BOOL saveSpac
 void Check(const uint8_t* data, size_t size, BOOL saveSpaces) {
   auto root = Parse(data, size, saveSpaces);
   if (!root) return;
+  root->GetTagName();
+  if (CXML_Element* file = root->GetElement("", "f")) file->GetAttrValue("href");
   for (DWORD i = 0; i < root->CountChildren(); ++i) {
     root->GetContent(i);
     if (CXML_Element* child = root->GetElement(i)) child->GetNamespace();
