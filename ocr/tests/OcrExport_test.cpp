@@ -268,10 +268,60 @@ TEST(OcrExport, FormatsWithoutWriterKeptPagesAndFailures) {
     EXPECT_EQ(Export(4, input, dir.Child("failed.txt")), -8);
     EXPECT_EQ(g_pContext->progressParam, nullptr);
   }
-  // An input file that cannot be read.
-  EXPECT_EQ(Export(4, dir.Child("missing.png"), dir.Child("failed.txt")), -8);
-  EXPECT_EQ(ocrtest::CountLogEntries(ocrtest::ReadExceptionLog()), 4);
+  EXPECT_EQ(ocrtest::CountLogEntries(ocrtest::ReadExceptionLog()), 3);
   DeinitOCREngine(nullptr);
+}
+
+TEST(OcrExport, UnusableInputsAndLanguagesFailByName) {
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> snippet = ocrtest::SnippetBitmap(dir.path());
+  ocrtest::WritePng(*snippet, 300, dir.Child("whole.png"));
+  const std::string png = ocrtest::ReadFile(dir.Child("whole.png"));
+  auto write = [&dir](const char* name, const std::string& bytes) {
+    FILE* f = std::fopen(dir.Child(name).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  write("empty.png", "");
+  write("cut.png", png.substr(0, png.size() / 3));
+  write("notes.png", "not an image\n");
+  ::mkdir(dir.Child("folder.png").c_str(), 0700);
+
+  struct Row {
+    const char* input;
+    const char* logged;  // the reason, naming the file
+  } rows[] = {
+      {"missing.png", "missing.png\" does not exist."},
+      {"no-folder/page.png", "no-folder/page.png\" does not exist."},
+      {"empty.png", "empty.png\" is empty."},
+      {"cut.png", "The PNG image \""},
+      {"notes.png", "notes.png\" is not an image the engine can read"},
+      {"folder.png", "folder.png\" is a folder, not an image."},
+  };
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  int entries = ocrtest::CountLogEntries(ocrtest::ReadExceptionLog());
+  const std::string output = dir.Child("out.pdf");
+  for (const Row& r : rows) {
+    SetOCRProgressCallback([](void*, double) -> int32_t { return 1; }, nullptr);
+    EXPECT_EQ(Export(3, dir.Child(r.input), output), -9) << r.input;
+    EXPECT_FALSE(Exists(output)) << r.input << ": nothing is exported";
+    EXPECT_NE(g_pContext->progressParam, nullptr) << r.input << ": the registration stays";
+    const std::string log = ocrtest::ReadExceptionLog();
+    EXPECT_EQ(ocrtest::CountLogEntries(log), ++entries) << r.input;
+    const std::string last = log.substr(log.rfind("Abbyy Description: "));
+    EXPECT_NE(last.find(r.logged), std::string::npos) << last;
+    EXPECT_NE(last.find(dir.Child(r.input)), std::string::npos) << "the full path: " << last;
+  }
+  // The truncated PNG is reported as one that cannot be decoded.
+  EXPECT_NE(ocrtest::ReadExceptionLog().find("cut.png\" cannot be decoded"), std::string::npos);
+  // The engine still works after them.
+  EXPECT_EQ(Export(4, dir.Child("whole.png"), dir.Child("out.txt")), 0);
+  DeinitOCREngine(nullptr);
+
+  // A language that is not known fails the start, naming it.
+  EXPECT_EQ(InitOCREngine(nullptr, nullptr, u"xx", nullptr), -10);
+  EXPECT_EQ(g_pContext, nullptr);
+  EXPECT_NE(ocrtest::ReadExceptionLog().find("The language \"xx\" is not one the engine knows."), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/ddi/gdi_bitmap.h"
+#include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
 
 class CFX_DIBitmap;
 
@@ -74,6 +76,20 @@ std::vector<std::string> ExpectedWords(const std::vector<TextParagraph>& paragra
 
 std::string ReadFile(const std::string& path);
 std::string Utf8(const std::u16string& text);
+
+// A recognition data folder (TESSDATA_PREFIX) for the object's lifetime:
+// the system's English and orientation data and, as empty stand-ins, the
+// codes given ("deu"). The stand-ins pass the engine's language checks but
+// cannot recognise anything.
+class ScopedRecognitionData {
+ public:
+  explicit ScopedRecognitionData(const std::vector<std::string>& standIns = {});
+  const std::string& path() const { return m_Dir.path(); }
+
+ private:
+  fvtest::ScopedTempDir m_Dir;
+  std::unique_ptr<fvtest::ScopedEnv> m_Env;
+};
 
 // The exception log's text (empty when there is none) and its entry count.
 std::string ReadExceptionLog();

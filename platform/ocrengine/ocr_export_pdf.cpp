@@ -176,8 +176,7 @@ std::string Number(double value) {
 // The invisible text of one page: each word on its line's baseline, sized to
 // the line (the font's em box spans the line's height) and stretched to the
 // width of its box. A word followed by another on its line carries a space
-// that reaches to that word (or, where their boxes touch, just past it), so that text taken from the page has its word
-// breaks. Words are placed by moves from the one before, in hundredths of a
+// after it, so that text taken from the page has its word breaks. Words are placed by moves from the one before, in hundredths of a
 // point, which keeps the content small.
 std::string TextLayer(const PageResult& page, double scale, double pageHeight, TextLayerFont* font) {
   std::string content = "BT\n3 Tr\n";
@@ -196,11 +195,11 @@ std::string TextLayer(const PageResult& page, double scale, double pageHeight, T
         const WordInfo* next = nullptr;
         for (int j = i + 1; j < line.wordCount && !next; ++j)
           if (!words[j].text.empty() && !words[j].box.Empty()) next = &words[j];
-        int count = 0;
-        const std::string codes = font->Encode(next ? word.text + u' ' : word.text, &count);
-        const int width = next ? std::max(word.box.Width(), next->box.left - word.box.left) : word.box.Width();
+        int count = 0, spaces = 0;
+        std::string codes = font->Encode(word.text, &count);
+        if (next) codes += font->Encode(u" ", &spaces);
         const double natural = count * advance * size / 100.0;
-        const long stretch = hundredths(std::clamp(width * scale / natural * 100.0, 1.0, 1000.0));
+        const long stretch = hundredths(std::clamp(word.box.Width() * scale / natural * 100.0, 1.0, 1000.0));
         const long x = hundredths(word.box.left * scale);
         if (size != lastSize) content += "/F0 " + Number(size / 100.0) + " Tf ";
         if (stretch != lastStretch) content += Number(stretch / 100.0) + " Tz ";

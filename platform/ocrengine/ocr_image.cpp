@@ -234,8 +234,12 @@ HRESULT ReadInputFile(const std::u16string& path, std::vector<uint8_t>* data) {
   }
   struct stat st;
   HRESULT hr = S_OK;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    hr = platform::ReportError(HResultFromWin32(5), u"The file " + quoted + u" is not a file that can be read.");
+  if (::fstat(fd, &st) != 0) {
+    hr = platform::ReportError(HResultFromWin32(30), u"The file " + quoted + u" cannot be read.");
+  } else if (S_ISDIR(st.st_mode)) {
+    hr = platform::ReportError(HResultFromWin32(5), u"The file " + quoted + u" is a folder, not an image.");
+  } else if (!S_ISREG(st.st_mode)) {
+    hr = platform::ReportError(HResultFromWin32(5), u"The file " + quoted + u" is not a regular file.");
   } else {
     data->clear();
     data->reserve(static_cast<size_t>(st.st_size));
