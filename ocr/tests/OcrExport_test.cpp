@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,3 +327,95 @@ TEST(OcrExport, UnusableInputsAndLanguagesFailByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The columns of the one image `pdfimages -list` shows: encoding, bits per
+// component and resolution.
+struct ListedImage {
+  std::string encoding;
+  int bits = 0;
+  int xPpi = 0, yPpi = 0;
+  int count = 0;
+};
+
+ListedImage ListImage(const std::string& pdf) {
+  ListedImage image;
+  fvtest::ToolResult list = fvtest::RunTool({"pdfimages", "-list", pdf});
+  std::istringstream lines(list.output);
+  std::string line;
+  for (int n = 0; std::getline(lines, line); ++n) {
+    if (n < 2) continue;  // the heading and its rule
+    const std::vector<std::string> f = ocrtest::Words(line);
+    if (f.size() < 14) continue;
+    ++image.count;
+    image.bits = std::atoi(f[7].c_str());
+    image.encoding = f[8];
+    image.xPpi = std::atoi(f[12].c_str());
+    image.yPpi = std::atoi(f[13].c_str());
+  }
+  return image;
+}
+
+}  // namespace
+
+TEST(OcrExport, SearchablePdfKeepsThePageImageFormAndIsNoLargerThanTheCommandLines) {
+  for (const char* tool : {"tesseract", "pdfimages", "pdftotext", "qpdf"})
+    ASSERT_TRUE(fvtest::IsToolAvailable(tool)) << tool << " is missing (tools/setup.sh installs it)";
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> page = ocrtest::TextPageBitmap(dir.path());
+  ASSERT_NE(page, nullptr);
+  // The page in black and white only, in a 24-bit PNG file.
+  CFX_DIBitmap blackWhite;
+  blackWhite.Create(page->GetWidth(), page->GetHeight(), FXDIB_Rgb);
+  for (int y = 0; y < page->GetHeight(); ++y)
+    for (int x = 0; x < page->GetWidth(); ++x)
+      blackWhite.SetPixel(x, y, FXARGB_R(page->GetPixel(x, y)) < 128 ? 0xFF000000 : 0xFFFFFFFF);
+  ocrtest::WriteGrayImage(*page, ocrtest::GrayForm::kPng1, 300, dir.Child("bilevel.png"));
+  ocrtest::WriteGrayImage(*page, ocrtest::GrayForm::kPng8, 300, dir.Child("gray.png"));
+  ocrtest::WriteGrayImage(*page, ocrtest::GrayForm::kJpeg, 300, dir.Child("gray.jpg"));
+  ocrtest::WritePng(blackWhite, 300, dir.Child("black-white.png"));
+
+  struct Row {
+    const char* input;
+    int bits;              // of the stored image
+    const char* encoding;  // pdfimages' name; null: CCITT or Flate
+  } rows[] = {
+      {"bilevel.png", 1, nullptr},
+      {"black-white.png", 1, nullptr},
+      {"gray.png", 8, "image"},
+      {"gray.jpg", 8, "jpeg"},
+  };
+  const std::vector<std::string> expected = ocrtest::ExpectedWords(ocrtest::PageParagraphs());
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.input);
+    const std::string input = dir.Child(r.input), ours = dir.Child("ours.pdf"), theirs = dir.Child("theirs");
+    ASSERT_EQ(Export(3, input, ours), 0) << ocrtest::ReadExceptionLog();
+    fvtest::ToolResult check = fvtest::QpdfCheck(ours);
+    EXPECT_EQ(check.status, 0) << check.output;
+    fvtest::ToolResult cli = fvtest::RunTool({"tesseract", input, theirs, "pdf"});
+    ASSERT_EQ(cli.status, 0) << cli.output;
+    const size_t ourSize = ocrtest::ReadFile(ours).size(), theirSize = ocrtest::ReadFile(theirs + ".pdf").size();
+    EXPECT_LE(ourSize, theirSize);
+
+    const std::vector<std::string> found = ocrtest::Words(fvtest::PdfToText(ours).output);
+    EXPECT_GE(ocrtest::WordAccuracy(expected, found), 0.95);
+
+    const ListedImage image = ListImage(ours);
+    EXPECT_EQ(image.count, 1);
+    EXPECT_EQ(image.bits, r.bits);
+    if (r.encoding)
+      EXPECT_EQ(image.encoding, r.encoding);
+    else
+      EXPECT_TRUE(image.encoding == "ccitt" || image.encoding == "image") << image.encoding;
+    EXPECT_EQ(image.xPpi, 300);
+    EXPECT_EQ(image.yPpi, 300);
+    if (r.encoding && std::string(r.encoding) == "jpeg") {
+      // The JPEG file goes in as it is.
+      ASSERT_EQ(fvtest::RunTool({"pdfimages", "-j", ours, dir.Child("out")}).status, 0);
+      EXPECT_EQ(ocrtest::ReadFile(dir.Child("out-000.jpg")), ocrtest::ReadFile(input));
+    }
+  }
+  DeinitOCREngine(nullptr);
+}

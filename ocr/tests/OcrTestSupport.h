@@ -64,6 +64,11 @@ std::unique_ptr<CFX_DIBitmap> ScaleBitmap(const CFX_DIBitmap& bitmap, double sx,
 // Writes PNG (with its resolution) or a TIFF with several pages.
 void WritePng(const CFX_DIBitmap& bitmap, int dpi, const std::string& path);
 void WriteTiff(const std::vector<const CFX_DIBitmap*>& pages, int dpi, const std::string& path);
+// Writes the bitmap in gray, as a scanner set to that mode would, with its
+// resolution: an 8-bit PNG, a 1-bit PNG (black below half brightness) or a
+// JPEG file.
+enum class GrayForm { kPng8, kPng1, kJpeg };
+void WriteGrayImage(const CFX_DIBitmap& bitmap, GrayForm form, int dpi, const std::string& path);
 
 // Words (split at white space) of UTF-8 or UTF-16 text.
 std::vector<std::string> Words(const std::string& text);

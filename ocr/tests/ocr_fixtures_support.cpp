@@ -260,6 +260,20 @@ void WriteTiff(const std::vector<const CFX_DIBitmap*>& pages, int dpi, const std
   FXCodec_WriteFile(CFX_ByteString(path.c_str()), tiff);
 }
 
+void WriteGrayImage(const CFX_DIBitmap& bitmap, GrayForm form, int dpi, const std::string& path) {
+  Pix* colour = ToPix(bitmap);
+  Pix* gray = pixConvertRGBToLuminance(colour);
+  Pix* out = form == GrayForm::kPng1 ? pixThresholdToBinary(gray, 128) : pixClone(gray);
+  pixSetResolution(out, dpi, dpi);
+  if (form == GrayForm::kJpeg)
+    pixWriteJpeg(path.c_str(), out, 75, 0);
+  else
+    pixWrite(path.c_str(), out, IFF_PNG);
+  pixDestroy(&out);
+  pixDestroy(&gray);
+  pixDestroy(&colour);
+}
+
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   std::istringstream in(text);

@@ -145,6 +145,23 @@ bool HasFewShades(Pix* pix) {
   return true;
 }
 
+// Whether every pixel of an 8-bit gray or 32-bit colour image is pure black
+// or pure white: such a page loses nothing as 1 bit per pixel.
+bool IsBlackAndWhite(Pix* pix) {
+  const int width = pixGetWidth(pix), height = pixGetHeight(pix), depth = pixGetDepth(pix);
+  if (depth != 8 && depth != 32) return false;
+  const l_uint32* data = pixGetData(pix);
+  const int wpl = pixGetWpl(pix);
+  for (int y = 0; y < height; ++y) {
+    const l_uint32* line = data + static_cast<size_t>(y) * wpl;
+    for (int x = 0; x < width; ++x) {
+      const uint32_t value = depth == 8 ? GET_DATA_BYTE(line, x) : (line[x] >> 8);
+      if (value != 0 && value != (depth == 8 ? 0xFFu : 0xFFFFFFu)) return false;
+    }
+  }
+  return true;
+}
+
 struct LeptonicaBytes {
   l_uint8* data = nullptr;
   size_t size = 0;
@@ -257,9 +274,15 @@ bool MakePageImage(Pix* source, const PdfImage* fromSource, PdfImage* image) {
   if (matches) KeepSmaller(PdfImage(*fromSource), &best, &have);
   PdfImage candidate;
   const int depth = pixGetDepth(pix);
-  if (depth == 1) {
-    if (EncodeG4(pix, &candidate)) KeepSmaller(std::move(candidate), &best, &have);
-    if (EncodeFlate(pix, kBilevelLevel, &candidate)) KeepSmaller(std::move(candidate), &best, &have);
+  // A page of black and white only is bilevel whatever its file's depth.
+  PIX* bilevel = depth == 1 || (matches && fromSource->filter == PdfImage::kDct) || !IsBlackAndWhite(pix)
+                     ? nullptr
+                     : pixConvertTo1(pix, 128);
+  if (depth == 1 || bilevel) {
+    Pix* bits = bilevel ? bilevel : pix;
+    if (EncodeG4(bits, &candidate)) KeepSmaller(std::move(candidate), &best, &have);
+    if (EncodeFlate(bits, kBilevelLevel, &candidate)) KeepSmaller(std::move(candidate), &best, &have);
+    if (bilevel) pixDestroy(&bilevel);
   } else if (matches && fromSource->filter == PdfImage::kDct) {
     // A JPEG file stays as it is.
   } else if (matches || HasFewShades(pix)) {
