@@ -26,6 +26,7 @@ in the adapter's PDF. A bench measures; it never fails on speed or size.
 
 import argparse
 import os
+import re
 import shutil
 import statistics
 import struct
@@ -80,21 +81,14 @@ def write_png(path, width, height, depth, rows):
 def pnm_to_png(pnm, png, dpi):
     """Converts pdftoppm's raw PGM (P5) or PBM (P4) page to a PNG with its resolution."""
     data = Path(pnm).read_bytes()
-    fields, at = [], 0
-    wanted = 3 if data[:2] == b"P4" else 4
-    while len(fields) < wanted:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    at += 1  # the single white space before the samples
-    width, height = int(fields[1]), int(fields[2])
+    # pdftoppm writes no comments: magic, width, height, for PGM the largest
+    # value, then one white space before the samples.
+    header = re.match(rb"P4\s+(\d+)\s+(\d+)\s|P5\s+(\d+)\s+(\d+)\s+255\s", data)
+    if not header:
+        raise ValueError(f"{pnm}: not a binary PBM or 8-bit PGM page")
+    fields = [data[:2]] + [int(v) for v in header.groups() if v]
+    at = header.end()
+    width, height = fields[1], fields[2]
     if fields[0] == b"P4":
         stride = (width + 7) // 8
         # PBM marks black with 1, a grey PNG white.
