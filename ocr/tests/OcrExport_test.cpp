@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -357,6 +359,27 @@ ListedImage ListImage(const std::string& pdf) {
   return image;
 }
 
+// The words pdftotext finds in a PDF, sorted.
+std::vector<std::string> SortedPdfWords(const std::string& pdf) {
+  std::vector<std::string> words = ocrtest::Words(fvtest::PdfToText(pdf).output);
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+// Writes the searchable PDF of an image both with the adapter (`ours`) and
+// with the tesseract command line, and checks that ours is a sound file no
+// larger than the command line's in which pdftotext finds the same words.
+void ExpectSearchablePdfLikeTheCommandLines(const std::string& input, const std::string& ours) {
+  const std::string theirs = ours + "-cli";
+  ASSERT_EQ(Export(3, input, ours), 0) << ocrtest::ReadExceptionLog();
+  fvtest::ToolResult check = fvtest::QpdfCheck(ours);
+  EXPECT_EQ(check.status, 0) << check.output;
+  fvtest::ToolResult cli = fvtest::RunTool({"tesseract", input, theirs, "pdf"});
+  ASSERT_EQ(cli.status, 0) << cli.output;
+  EXPECT_LE(ocrtest::ReadFile(ours).size(), ocrtest::ReadFile(theirs + ".pdf").size());
+  EXPECT_EQ(SortedPdfWords(ours), SortedPdfWords(theirs + ".pdf"));
+}
+
 }  // namespace
 
 TEST(OcrExport, SearchablePdfKeepsThePageImageFormAndIsNoLargerThanTheCommandLines) {
@@ -390,15 +413,8 @@ TEST(OcrExport, SearchablePdfKeepsThePageImageFormAndIsNoLargerThanTheCommandLin
   ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.input);
-    const std::string input = dir.Child(r.input), ours = dir.Child("ours.pdf"), theirs = dir.Child("theirs");
-    ASSERT_EQ(Export(3, input, ours), 0) << ocrtest::ReadExceptionLog();
-    fvtest::ToolResult check = fvtest::QpdfCheck(ours);
-    EXPECT_EQ(check.status, 0) << check.output;
-    fvtest::ToolResult cli = fvtest::RunTool({"tesseract", input, theirs, "pdf"});
-    ASSERT_EQ(cli.status, 0) << cli.output;
-    const size_t ourSize = ocrtest::ReadFile(ours).size(), theirSize = ocrtest::ReadFile(theirs + ".pdf").size();
-    EXPECT_LE(ourSize, theirSize);
-
+    const std::string input = dir.Child(r.input), ours = dir.Child("ours.pdf");
+    ExpectSearchablePdfLikeTheCommandLines(input, ours);
     const std::vector<std::string> found = ocrtest::Words(fvtest::PdfToText(ours).output);
     EXPECT_GE(ocrtest::WordAccuracy(expected, found), 0.95);
 
@@ -417,5 +433,23 @@ TEST(OcrExport, SearchablePdfKeepsThePageImageFormAndIsNoLargerThanTheCommandLin
       EXPECT_EQ(ocrtest::ReadFile(dir.Child("out-000.jpg")), ocrtest::ReadFile(input));
     }
   }
+  DeinitOCREngine(nullptr);
+}
+
+TEST(OcrExport, SearchablePdfOfARealPageHasEveryWordTheCommandLineFinds) {
+  // A page with stray marks the engine reads as words without character
+  // boxes: they still stand in the text layer.
+  const std::string corpus = fvtest::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  const std::string source = corpus + "/pdfjs/issue8424.pdf";
+  ASSERT_TRUE(Exists(source)) << source;
+  for (const char* tool : {"tesseract", "pdftotext", "qpdf"})
+    ASSERT_TRUE(fvtest::IsToolAvailable(tool)) << tool << " is missing (tools/setup.sh installs it)";
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> page = ocrtest::RenderPdfPage(source, 300);
+  ASSERT_NE(page, nullptr);
+  ocrtest::WriteGrayImage(*page, ocrtest::GrayForm::kPng8, 300, dir.Child("page.png"));
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  ExpectSearchablePdfLikeTheCommandLines(dir.Child("page.png"), dir.Child("ours.pdf"));
   DeinitOCREngine(nullptr);
 }

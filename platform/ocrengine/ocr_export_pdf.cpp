@@ -175,9 +175,13 @@ std::string Number(double value) {
 
 // The invisible text of one page: each word on its line's baseline, sized to
 // the line (the font's em box spans the line's height) and stretched to the
-// width of its box. A word followed by another on its line carries a space
-// after it, so that text taken from the page has its word breaks. Words are placed by moves from the one before, in hundredths of a
-// point, which keeps the content small.
+// width of its box. Every word carries a space after it, so that text taken
+// from the page has its word breaks, also where a word ends a line next to
+// the start of another; the word and its space together span the word's box,
+// which leaves the gap to the next word open (text readers join words whose
+// glyphs touch). Words are
+// placed by moves from the one before, in hundredths of a point, which keeps
+// the content small.
 std::string TextLayer(const PageResult& page, double scale, double pageHeight, TextLayerFont* font) {
   std::string content = "BT\n3 Tr\n";
   const double advance = kInvisibleFontAdvance / 1000.0;
@@ -192,12 +196,8 @@ std::string TextLayer(const PageResult& page, double scale, double pageHeight, T
       for (int i = 0; i < line.wordCount; ++i) {
         const WordInfo& word = words[i];
         if (word.text.empty() || word.box.Empty()) continue;
-        const WordInfo* next = nullptr;
-        for (int j = i + 1; j < line.wordCount && !next; ++j)
-          if (!words[j].text.empty() && !words[j].box.Empty()) next = &words[j];
-        int count = 0, spaces = 0;
-        std::string codes = font->Encode(word.text, &count);
-        if (next) codes += font->Encode(u" ", &spaces);
+        int count = 0;
+        const std::string codes = font->Encode(word.text + u' ', &count);
         const double natural = count * advance * size / 100.0;
         const long stretch = hundredths(std::clamp(word.box.Width() * scale / natural * 100.0, 1.0, 1000.0));
         const long x = hundredths(word.box.left * scale);
