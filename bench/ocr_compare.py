@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Times the OCR adapter against the tesseract command line on the same page images.
+"""Times the OCR adapter against the tesseract command line on the same page
+images, and compares the size of the searchable PDFs both write.
 
-  bench/ocr_compare.py [--probe PATH] [--runs N] [--dpi N] [IMAGE ...]
+  bench/ocr_compare.py [--probe PATH] [--runs N] [--dpi N] [--source PDF ...]
+                       [--pages N] [--kinds grey,bilevel] [IMAGE ...]
 
-Without images, the pages of samples/welcome.pdf are drawn at --dpi (300) with
-pdftoppm. Each image goes, in turns, through
+Without images, the first --pages pages of each --source PDF (default
+samples/welcome.pdf) are drawn at --dpi (300) with pdftoppm, as 8-bit grey
+and/or 1-bit bilevel PNG files (--kinds). Each image goes, in turns, through
 
   ocrprobe IMAGE OUT.txt      the adapter: GetOCRFuncs, InitOCREngine and
                               ExportOCRDocument to plain text through the table
@@ -13,21 +16,30 @@ pdftoppm. Each image goes, in turns, through
 --runs times each (alternating, so both see the same machine load), and the
 median of each is compared. Both start their engine once per image, as a caller
 converting one file would. The word agreement of the two texts is printed as
-a check that both did the same work. A bench measures; it never fails on speed.
+a check that both did the same work.
+
+Then each writes a searchable PDF once (`ocrprobe --format 3`, `tesseract
+IMAGE OUTBASE pdf`): the size ratio (adapter / command line) is printed beside
+the time ratio, and the share of the command line's words that pdftotext finds
+in the adapter's PDF. A bench measures; it never fails on speed or size.
 """
 
 import argparse
 import os
+import re
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 TARGET = 1.2
+SIZE_TARGET = 1.0
 
 
 def find_probe():
@@ -45,6 +57,69 @@ def timed(argv):
     if done.returncode != 0:
         raise RuntimeError(f"{argv[0]} failed ({done.returncode}): {done.stderr.strip()}")
     return seconds
+
+
+def pdf_words(path):
+    done = subprocess.run(["pdftotext", "-q", path, "-"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return done.stdout.decode("utf-8", errors="replace").split() if done.returncode == 0 else []
+
+
+def write_png(path, width, height, depth, rows):
+    """A grey PNG (depth 1 or 8) of the packed rows, without other chunks."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\0" + row for row in rows)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, 0, 0, 0, 0)))
+        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        out.write(chunk(b"IEND", b""))
+
+
+def pnm_to_png(pnm, png, dpi):
+    """Converts pdftoppm's raw PGM (P5) or PBM (P4) page to a PNG with its resolution."""
+    data = Path(pnm).read_bytes()
+    # pdftoppm writes no comments: magic, width, height, for PGM the largest
+    # value, then one white space before the samples.
+    header = re.match(rb"P4\s+(\d+)\s+(\d+)\s|P5\s+(\d+)\s+(\d+)\s+255\s", data)
+    if not header:
+        raise ValueError(f"{pnm}: not a binary PBM or 8-bit PGM page")
+    fields = [data[:2]] + [int(v) for v in header.groups() if v]
+    at = header.end()
+    width, height = fields[1], fields[2]
+    if fields[0] == b"P4":
+        stride = (width + 7) // 8
+        # PBM marks black with 1, a grey PNG white.
+        rows = [bytes(b ^ 0xFF for b in data[at + y * stride: at + (y + 1) * stride]) for y in range(height)]
+        write_png(png, width, height, 1, rows)
+    else:
+        rows = [data[at + y * width: at + (y + 1) * width] for y in range(height)]
+        write_png(png, width, height, 8, rows)
+    # The resolution: a pHYs chunk before IDAT.
+    body = Path(png).read_bytes()
+    ppm = round(dpi / 0.0254)
+    phys = b"pHYs" + struct.pack(">IIB", ppm, ppm, 1)
+    chunk = struct.pack(">I", 9) + phys + struct.pack(">I", zlib.crc32(phys) & 0xFFFFFFFF)
+    idat = body.index(b"IDAT") - 4
+    Path(png).write_bytes(body[:idat] + chunk + body[idat:])
+
+
+def make_pages(sources, pages, kinds, dpi, work):
+    images = []
+    for source in sources:
+        stem = Path(source).stem
+        for kind in kinds:
+            flag = "-gray" if kind == "grey" else "-mono"
+            prefix = os.path.join(work, f"{kind[0]}-{stem}")
+            subprocess.run(["pdftoppm", "-r", str(dpi), flag, "-l", str(pages), source, prefix], check=True)
+            for pnm in sorted(Path(work).glob(f"{kind[0]}-{stem}-*.p[gb]m")):
+                png = pnm.with_suffix(".png")
+                pnm_to_png(pnm, png, dpi)
+                pnm.unlink()
+                images.append(str(png))
+    return images
 
 
 def words(path):
@@ -73,8 +148,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--probe", help="the ocrprobe program (default: build*/bin/ocrprobe)")
     parser.add_argument("--runs", type=int, default=5, help="runs of each tool per image (default 5)")
-    parser.add_argument("--dpi", type=int, default=300, help="resolution of the sample pages (default 300)")
-    parser.add_argument("images", nargs="*", help="page images (default: the pages of samples/welcome.pdf)")
+    parser.add_argument("--dpi", type=int, default=300, help="resolution of the drawn pages (default 300)")
+    parser.add_argument("--source", action="append", help="a PDF whose pages are drawn (default samples/welcome.pdf)")
+    parser.add_argument("--pages", type=int, default=1000, help="pages drawn of each source (default all)")
+    parser.add_argument("--kinds", default="grey", help="page images drawn: grey, bilevel or both (default grey)")
+    parser.add_argument("images", nargs="*", help="page images (default: pages drawn from the sources)")
     args = parser.parse_args()
 
     probe = args.probe or find_probe()
@@ -82,27 +160,34 @@ def main():
         sys.exit("ocr_compare: no ocrprobe found; run `make build` first")
     if not shutil.which("tesseract"):
         sys.exit("ocr_compare: tesseract is missing (package tesseract-ocr, installed by tools/setup.sh)")
+    if not shutil.which("pdftotext") or not shutil.which("pdftoppm"):
+        sys.exit("ocr_compare: pdftotext or pdftoppm is missing (package poppler-utils)")
+    kinds = [k.strip() for k in args.kinds.split(",") if k.strip()]
+    if not kinds or any(k not in ("grey", "bilevel") for k in kinds):
+        sys.exit("ocr_compare: --kinds takes grey, bilevel or both")
 
     with tempfile.TemporaryDirectory(prefix="ocr-compare-") as work:
         images = [str(Path(i).resolve()) for i in args.images]
         if not images:
-            if not shutil.which("pdftoppm"):
-                sys.exit("ocr_compare: pdftoppm is missing (package poppler-utils)")
-            subprocess.run(["pdftoppm", "-r", str(args.dpi), "-png", str(ROOT / "samples" / "welcome.pdf"),
-                            os.path.join(work, "page")], check=True)
-            images = sorted(str(p) for p in Path(work).glob("page-*.png"))
+            sources = args.source or [str(ROOT / "samples" / "welcome.pdf")]
+            images = make_pages(sources, args.pages, kinds, args.dpi, work)
 
-        print(f"{'image':<28} {'adapter s':>10} {'tesseract s':>12} {'ratio':>7} {'agree':>7}")
+        print(f"{'image':<28} {'adapter s':>10} {'tesseract s':>12} {'ratio':>7} {'agree':>7}"
+              f" {'adapter KB':>11} {'tesseract KB':>13} {'size':>6} {'found':>6}")
         total_adapter = total_cli = 0.0
+        size_adapter = size_cli = 0
         for image in images:
-            name = Path(image).name
+            name = Path(image).name[:28]
             out_probe = os.path.join(work, "probe.txt")
             out_cli = os.path.join(work, "cli")
+            pdf_probe = os.path.join(work, "probe.pdf")
             adapter_times, cli_times = [], []
             try:
                 for _ in range(args.runs):
                     adapter_times.append(timed([probe, image, out_probe]))
                     cli_times.append(timed(["tesseract", image, out_cli]))
+                timed([probe, "--format", "3", image, pdf_probe])
+                timed(["tesseract", image, out_cli, "pdf"])
             except RuntimeError as error:
                 print(f"{name:<28} failed: {error}")
                 continue
@@ -110,12 +195,23 @@ def main():
             total_adapter += adapter
             total_cli += cli
             agree = agreement(words(out_probe), words(out_cli + ".txt"))
-            print(f"{name:<28} {adapter:>10.3f} {cli:>12.3f} {adapter / cli:>7.2f} {agree:>7.2f}")
+            bytes_adapter, bytes_cli = os.path.getsize(pdf_probe), os.path.getsize(out_cli + ".pdf")
+            size_adapter += bytes_adapter
+            size_cli += bytes_cli
+            found = agreement(pdf_words(pdf_probe), pdf_words(out_cli + ".pdf"))
+            print(f"{name:<28} {adapter:>10.3f} {cli:>12.3f} {adapter / cli:>7.2f} {agree:>7.2f}"
+                  f" {bytes_adapter / 1024:>11.1f} {bytes_cli / 1024:>13.1f} {bytes_adapter / bytes_cli:>6.2f}"
+                  f" {found:>6.2f}")
         if total_cli > 0:
             ratio = total_adapter / total_cli
+            size = size_adapter / size_cli
+            print(f"{'total (medians)':<28} {total_adapter:>10.3f} {total_cli:>12.3f} {ratio:>7.2f} {'':>7}"
+                  f" {size_adapter / 1024:>11.1f} {size_cli / 1024:>13.1f} {size:>6.2f}")
             verdict = "within" if ratio <= TARGET else "above"
-            print(f"{'total (medians)':<28} {total_adapter:>10.3f} {total_cli:>12.3f} {ratio:>7.2f}")
             print(f"adapter time is {ratio:.2f} x the command line's ({verdict} the {TARGET} x target)")
+            verdict = "within" if size <= SIZE_TARGET else "above"
+            print(f"adapter searchable PDFs are {size:.2f} x the command line's in size"
+                  f" ({verdict} the {SIZE_TARGET} x target)")
 
 
 if __name__ == "__main__":

@@ -18,7 +18,12 @@ int32_t GetOCRInfoCountA(void* caller, OCREngineInfo* info);
 int32_t GetOCRInfoCountB(void* caller, OCREngineInfo* info);
 const char16_t* GetOCRLanguageCode(void* caller, OCREngineInfo* info, int32_t index);
 
-// Engine start, stop and settings.
+// Engine start, stop and settings. InitOCREngine answers 0 (started or
+// running), -2 (no engine library), -7 (no engine object), -8 (an engine call
+// failed) or -10 (a language of the list cannot be recognised: unknown, or
+// its recognition data not installed; the exception log names it).
+// SetOCRLanguages answers 1 (set), 0 (no engine) or -10 (refused as above;
+// the previous list stays).
 int32_t InitOCREngine(void* caller, void* reserved1, const char16_t* languages, void* reserved2);
 void DeinitOCREngine(void* caller);
 int32_t SetOCRProgressCallback(OCRProgressCallback progressCbk, void* userData);
@@ -31,6 +36,9 @@ std::u16string MakeEngineLanguageList(const char16_t* languages);
 // Recognition.
 int32_t RecognizeBitmap(void* caller, const FXImage* image, int32_t keepDocument);
 ITextLanguage* makeTextLanguage();
+// The engine's text language for a language list (engine names); null, with
+// the engine's reason in the exception log, when the engine refuses it.
+ITextLanguage* MakeTextLanguageFromList(const std::u16string& list);
 int32_t RecognizeOCRText(void* caller, const FXImage* image, IPlainText** plainText, int32_t keepDocument);
 double DetectOCRImageSkew(void* caller, uint32_t hBitmap, int32_t xResolution, int32_t yResolution);
 // Skew in degrees from the engine's slope and rotation code.
@@ -54,7 +62,10 @@ int32_t GetOCRWordOrientation(void* caller, void* pageList, uint32_t page, uint3
 int32_t GetOCRWordCharset(void* caller, void* pageList, uint32_t page, uint32_t word);
 int32_t GetOCRWordFlags(void* caller, void* pageList, uint32_t page, uint32_t word);
 
-// Export.
+// Export. Besides the workers' codes (-3 no engine, -8 an engine failure,
+// -9 the file is not taken), an input file that is missing, unreadable, empty
+// or not a decodable image answers -9 before anything is exported; the
+// exception log says which, naming the file.
 int32_t RecognizeImageFile(const char16_t* inputFile, const int32_t* pageIndexes, int32_t pageCount,
                            const char16_t* password, int32_t keepDocument, int32_t splitTablesBySeparators);
 int32_t ExportOCRDocument(void* caller, uint32_t format, const int32_t* pageIndexes, int32_t pageCount,

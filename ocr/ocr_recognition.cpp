@@ -29,13 +29,15 @@ double SkewDegrees(double slope, int32_t rotation, double pi) {
   return angle;
 }
 
-ITextLanguage* makeTextLanguage() {
+ITextLanguage* makeTextLanguage() { return MakeTextLanguageFromList(g_pContext->curLang); }
+
+ITextLanguage* MakeTextLanguageFromList(const std::u16string& list) {
   platform::ComPtr<ILanguageDatabase> languageDatabase;
   ITextLanguage* textLanguage = nullptr;
   try {
     CHECK_ABBYY(u"Engine->CreateLanguageDatabase(&languageDatabase)",
                 g_pContext->Engine->CreateLanguageDatabase(languageDatabase.GetBuffer()));
-    platform::BStr names(g_pContext->curLang);
+    platform::BStr names(list);
     CHECK_ABBYY(u"languageDatabase->CreateCompoundTextLanguage(_bstr_t(g_pContext->curLang.data()), &textLanguage)",
                 languageDatabase->CreateCompoundTextLanguage(names.get(), &textLanguage));
   } catch (const CAbbyyException& e) {

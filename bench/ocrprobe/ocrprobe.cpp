@@ -4,9 +4,13 @@
 //   ocrprobe [--format N] [--languages CODES] INPUT OUTPUT [INPUT OUTPUT ...]
 //
 // Format ids are the table's (4 plain text, 3 PDF, 0 RTF, ...). The engine is
-// started once for all files. Exit status 0 when every export succeeded.
+// started once for all files. Exit status 0 when every export succeeded; a
+// failure is printed with the adapter's code and the reason its exception log
+// gives (a language that cannot be recognised, an input file that cannot be
+// used, ...).
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,27 +20,47 @@
 #include <vector>
 
 #include "ocr/OCRFunctionTable.h"
+#include "platform/paths/special_folders.h"
+#include "platform/paths/utf16_conversion.h"
 
 namespace {
 
-std::u16string Wide(const char* text) {
-  // UTF-8 to UTF-16 for the paths and codes a user types.
-  std::u16string out;
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-  while (*s) {
-    uint32_t c = *s++;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) c &= (0x3F >> extra);
-    for (; extra > 0 && (*s & 0xC0) == 0x80; --extra) c = (c << 6) | (*s++ & 0x3F);
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
+// The adapter writes the reason for a failure to its exception log; what a
+// call added to the log tells the user what went wrong.
+std::string ExceptionLogPath() {
+  const std::string base = platform::GetLocalAppDataDir(false);
+  return base.empty() ? std::string() : base + "/QuillonOCR/OCR_Exception.log";
+}
+
+long LogSize() {
+  struct stat st;
+  const std::string path = ExceptionLogPath();
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+// The engine's description in the last entry written after `from`; empty
+// when the call logged nothing.
+std::string LoggedReason(long from) {
+  const std::string path = ExceptionLogPath();
+  FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (!f) return std::string();
+  std::string text;
+  if (std::fseek(f, from, SEEK_SET) == 0) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
   }
-  return out;
+  std::fclose(f);
+  static const char kLabel[] = "Abbyy Description: ";
+  const size_t at = text.rfind(kLabel);
+  if (at == std::string::npos) return std::string();
+  std::string reason;
+  for (char c : text.substr(at + sizeof kLabel - 1)) {
+    if (c == '\r') continue;
+    reason += c == '\n' ? ' ' : c;
+  }
+  while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+  return reason;
 }
 
 std::string ProgramDir() {
@@ -91,19 +115,25 @@ int main(int argc, char** argv) {
   auto init = reinterpret_cast<InitOCREngineFunc>(Lookup(table, count, OCRF_InitOCREngine));
   auto deinit = reinterpret_cast<DeinitOCREngineFunc>(Lookup(table, count, OCRF_DeinitOCREngine));
   auto exportDocument = reinterpret_cast<ExportOCRDocumentFunc>(Lookup(table, count, OCRF_ExportOCRDocument));
-  const std::u16string codes = Wide(languages.c_str());
+  const std::u16string codes = platform::Utf8ToUtf16(languages.c_str());
+  long logged = LogSize();
   const int32_t started = init(nullptr, nullptr, codes.c_str(), nullptr);
   if (started != 0) {
-    std::fprintf(stderr, "ocrprobe: the OCR engine does not start (%d)\n", started);
+    const std::string reason = LoggedReason(logged);
+    std::fprintf(stderr, "ocrprobe: the OCR engine does not start (%d)%s%s\n", started, reason.empty() ? "" : ": ",
+                 reason.c_str());
     return 1;
   }
   int status = 0;
   for (const auto& [input, output] : jobs) {
-    const std::u16string in = Wide(input.c_str()), out = Wide(output.c_str());
+    const std::u16string in = platform::Utf8ToUtf16(input.c_str()), out = platform::Utf8ToUtf16(output.c_str());
+    logged = LogSize();
     const int32_t result =
         exportDocument(nullptr, static_cast<uint32_t>(format), nullptr, 0, in.c_str(), out.c_str(), nullptr, 0, 0, 0);
     if (result != 0) {
-      std::fprintf(stderr, "ocrprobe: %s: export failed (%d)\n", input.c_str(), result);
+      const std::string reason = LoggedReason(logged);
+      std::fprintf(stderr, "ocrprobe: %s: export failed (%d)%s%s\n", input.c_str(), result, reason.empty() ? "" : ": ",
+                   reason.c_str());
       status = 1;
     }
   }

@@ -29,6 +29,7 @@ TEST(OcrLanguages, ListsBecomeEngineNames) {
 }
 
 TEST(OcrEngineControl, SettingsNeedAStartedEngineAndEndWithIt) {
+  ocrtest::ScopedRecognitionData data({"deu", "fra"});
   auto progress = [](void*, double) -> int32_t { return 1; };
   auto event = [](void*, int32_t) {};
   EXPECT_EQ(SetOCRLanguages(nullptr, u"de"), 0);
@@ -87,6 +88,35 @@ TEST(OcrEngineControl, SettingsNeedAStartedEngineAndEndWithIt) {
   EXPECT_TRUE(g_pContext->profileName.empty());
   EXPECT_EQ(g_pContext->progressParam, nullptr);
   EXPECT_EQ(g_pContext->eventCbk, nullptr);
+  DeinitOCREngine(nullptr);
+}
+
+TEST(OcrEngineControl, LanguagesThatCannotBeRecognisedAreRefusedByName) {
+  ocrtest::ScopedRecognitionData data;  // English only
+  struct Row {
+    const char16_t* list;
+    const char* logged;
+  } rows[] = {
+      {u"xx", "Abbyy Description: The language \"xx\" is not one the engine knows.\r\n"},
+      {u"de",
+       "Abbyy Description: The language \"German\" cannot be recognised: its recognition data (deu.traineddata) is "
+       "not installed; the package tesseract-ocr-deu brings it.\r\n"},
+      {u"en, zh_cn", "the package tesseract-ocr-chi-sim brings it"},
+      {u"fo", "\"fo\" is not one the engine knows"},
+  };
+  int entries = 0;
+  for (const Row& r : rows) {
+    EXPECT_EQ(InitOCREngine(nullptr, nullptr, r.list, nullptr), -10) << ocrtest::Utf8(r.list);
+    EXPECT_EQ(g_pContext, nullptr) << "a refused start leaves no engine";
+    const std::string log = ocrtest::ReadExceptionLog();
+    EXPECT_EQ(ocrtest::CountLogEntries(log), ++entries) << log;
+    EXPECT_NE(log.find(r.logged), std::string::npos) << log;
+  }
+  // A running engine refuses them too and keeps its list.
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  EXPECT_EQ(SetOCRLanguages(nullptr, u"en,de"), -10);
+  EXPECT_EQ(g_pContext->curLang, u"English,English");
+  EXPECT_EQ(ocrtest::CountLogEntries(ocrtest::ReadExceptionLog()), ++entries);
   DeinitOCREngine(nullptr);
 }
 

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -268,10 +272,184 @@ TEST(OcrExport, FormatsWithoutWriterKeptPagesAndFailures) {
     EXPECT_EQ(Export(4, input, dir.Child("failed.txt")), -8);
     EXPECT_EQ(g_pContext->progressParam, nullptr);
   }
-  // An input file that cannot be read.
-  EXPECT_EQ(Export(4, dir.Child("missing.png"), dir.Child("failed.txt")), -8);
-  EXPECT_EQ(ocrtest::CountLogEntries(ocrtest::ReadExceptionLog()), 4);
+  EXPECT_EQ(ocrtest::CountLogEntries(ocrtest::ReadExceptionLog()), 3);
   DeinitOCREngine(nullptr);
 }
 
+TEST(OcrExport, UnusableInputsAndLanguagesFailByName) {
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> snippet = ocrtest::SnippetBitmap(dir.path());
+  ocrtest::WritePng(*snippet, 300, dir.Child("whole.png"));
+  const std::string png = ocrtest::ReadFile(dir.Child("whole.png"));
+  auto write = [&dir](const char* name, const std::string& bytes) {
+    FILE* f = std::fopen(dir.Child(name).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  write("empty.png", "");
+  write("cut.png", png.substr(0, png.size() / 3));
+  write("notes.png", "not an image\n");
+  ::mkdir(dir.Child("folder.png").c_str(), 0700);
+
+  struct Row {
+    const char* input;
+    const char* logged;  // the reason, naming the file
+  } rows[] = {
+      {"missing.png", "missing.png\" does not exist."},
+      {"no-folder/page.png", "no-folder/page.png\" does not exist."},
+      {"empty.png", "empty.png\" is empty."},
+      {"cut.png", "The PNG image \""},
+      {"notes.png", "notes.png\" is not an image the engine can read"},
+      {"folder.png", "folder.png\" is a folder, not an image."},
+  };
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  int entries = ocrtest::CountLogEntries(ocrtest::ReadExceptionLog());
+  const std::string output = dir.Child("out.pdf");
+  for (const Row& r : rows) {
+    SetOCRProgressCallback([](void*, double) -> int32_t { return 1; }, nullptr);
+    EXPECT_EQ(Export(3, dir.Child(r.input), output), -9) << r.input;
+    EXPECT_FALSE(Exists(output)) << r.input << ": nothing is exported";
+    EXPECT_NE(g_pContext->progressParam, nullptr) << r.input << ": the registration stays";
+    const std::string log = ocrtest::ReadExceptionLog();
+    EXPECT_EQ(ocrtest::CountLogEntries(log), ++entries) << r.input;
+    const std::string last = log.substr(log.rfind("Abbyy Description: "));
+    EXPECT_NE(last.find(r.logged), std::string::npos) << last;
+    EXPECT_NE(last.find(dir.Child(r.input)), std::string::npos) << "the full path: " << last;
+  }
+  // The truncated PNG is reported as one that cannot be decoded.
+  EXPECT_NE(ocrtest::ReadExceptionLog().find("cut.png\" cannot be decoded"), std::string::npos);
+  // The engine still works after them.
+  EXPECT_EQ(Export(4, dir.Child("whole.png"), dir.Child("out.txt")), 0);
+  DeinitOCREngine(nullptr);
+
+  // A language that is not known fails the start, naming it.
+  EXPECT_EQ(InitOCREngine(nullptr, nullptr, u"xx", nullptr), -10);
+  EXPECT_EQ(g_pContext, nullptr);
+  EXPECT_NE(ocrtest::ReadExceptionLog().find("The language \"xx\" is not one the engine knows."), std::string::npos);
+}
+
 }  // namespace
+
+namespace {
+
+// The columns of the one image `pdfimages -list` shows: encoding, bits per
+// component and resolution.
+struct ListedImage {
+  std::string encoding;
+  int bits = 0;
+  int xPpi = 0, yPpi = 0;
+  int count = 0;
+};
+
+ListedImage ListImage(const std::string& pdf) {
+  ListedImage image;
+  fvtest::ToolResult list = fvtest::RunTool({"pdfimages", "-list", pdf});
+  std::istringstream lines(list.output);
+  std::string line;
+  for (int n = 0; std::getline(lines, line); ++n) {
+    if (n < 2) continue;  // the heading and its rule
+    const std::vector<std::string> f = ocrtest::Words(line);
+    if (f.size() < 14) continue;
+    ++image.count;
+    image.bits = std::atoi(f[7].c_str());
+    image.encoding = f[8];
+    image.xPpi = std::atoi(f[12].c_str());
+    image.yPpi = std::atoi(f[13].c_str());
+  }
+  return image;
+}
+
+// The words pdftotext finds in a PDF, sorted.
+std::vector<std::string> SortedPdfWords(const std::string& pdf) {
+  std::vector<std::string> words = ocrtest::Words(fvtest::PdfToText(pdf).output);
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+// Writes the searchable PDF of an image both with the adapter (`ours`) and
+// with the tesseract command line, and checks that ours is a sound file no
+// larger than the command line's in which pdftotext finds the same words.
+void ExpectSearchablePdfLikeTheCommandLines(const std::string& input, const std::string& ours) {
+  const std::string theirs = ours + "-cli";
+  ASSERT_EQ(Export(3, input, ours), 0) << ocrtest::ReadExceptionLog();
+  fvtest::ToolResult check = fvtest::QpdfCheck(ours);
+  EXPECT_EQ(check.status, 0) << check.output;
+  fvtest::ToolResult cli = fvtest::RunTool({"tesseract", input, theirs, "pdf"});
+  ASSERT_EQ(cli.status, 0) << cli.output;
+  EXPECT_LE(ocrtest::ReadFile(ours).size(), ocrtest::ReadFile(theirs + ".pdf").size());
+  EXPECT_EQ(SortedPdfWords(ours), SortedPdfWords(theirs + ".pdf"));
+}
+
+}  // namespace
+
+TEST(OcrExport, SearchablePdfKeepsThePageImageFormAndIsNoLargerThanTheCommandLines) {
+  for (const char* tool : {"tesseract", "pdfimages", "pdftotext", "qpdf"})
+    ASSERT_TRUE(fvtest::IsToolAvailable(tool)) << tool << " is missing (tools/setup.sh installs it)";
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> page = ocrtest::TextPageBitmap(dir.path());
+  ASSERT_NE(page, nullptr);
+  // The page in black and white only, in a 24-bit PNG file.
+  CFX_DIBitmap blackWhite;
+  blackWhite.Create(page->GetWidth(), page->GetHeight(), FXDIB_Rgb);
+  for (int y = 0; y < page->GetHeight(); ++y)
+    for (int x = 0; x < page->GetWidth(); ++x)
+      blackWhite.SetPixel(x, y, FXARGB_R(page->GetPixel(x, y)) < 128 ? 0xFF000000 : 0xFFFFFFFF);
+  ocrtest::WriteGrayImage(*page, ocrtest::GrayForm::kPng1, 300, dir.Child("bilevel.png"));
+  ocrtest::WriteGrayImage(*page, ocrtest::GrayForm::kPng8, 300, dir.Child("gray.png"));
+  ocrtest::WriteGrayImage(*page, ocrtest::GrayForm::kJpeg, 300, dir.Child("gray.jpg"));
+  ocrtest::WritePng(blackWhite, 300, dir.Child("black-white.png"));
+
+  struct Row {
+    const char* input;
+    int bits;              // of the stored image
+    const char* encoding;  // pdfimages' name; null: CCITT or Flate
+  } rows[] = {
+      {"bilevel.png", 1, nullptr},
+      {"black-white.png", 1, nullptr},
+      {"gray.png", 8, "image"},
+      {"gray.jpg", 8, "jpeg"},
+  };
+  const std::vector<std::string> expected = ocrtest::ExpectedWords(ocrtest::PageParagraphs());
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.input);
+    const std::string input = dir.Child(r.input), ours = dir.Child("ours.pdf");
+    ExpectSearchablePdfLikeTheCommandLines(input, ours);
+    const std::vector<std::string> found = ocrtest::Words(fvtest::PdfToText(ours).output);
+    EXPECT_GE(ocrtest::WordAccuracy(expected, found), 0.95);
+
+    const ListedImage image = ListImage(ours);
+    EXPECT_EQ(image.count, 1);
+    EXPECT_EQ(image.bits, r.bits);
+    if (r.encoding)
+      EXPECT_EQ(image.encoding, r.encoding);
+    else
+      EXPECT_TRUE(image.encoding == "ccitt" || image.encoding == "image") << image.encoding;
+    EXPECT_EQ(image.xPpi, 300);
+    EXPECT_EQ(image.yPpi, 300);
+    if (r.encoding && std::string(r.encoding) == "jpeg") {
+      // The JPEG file goes in as it is.
+      ASSERT_EQ(fvtest::RunTool({"pdfimages", "-j", ours, dir.Child("out")}).status, 0);
+      EXPECT_EQ(ocrtest::ReadFile(dir.Child("out-000.jpg")), ocrtest::ReadFile(input));
+    }
+  }
+  DeinitOCREngine(nullptr);
+}
+
+TEST(OcrExport, SearchablePdfOfARealPageHasEveryWordTheCommandLineFinds) {
+  // A page with stray marks the engine reads as words without character
+  // boxes: they still stand in the text layer.
+  const std::string corpus = fvtest::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  const std::string source = corpus + "/pdfjs/issue8424.pdf";
+  ASSERT_TRUE(Exists(source)) << source;
+  for (const char* tool : {"tesseract", "pdftotext", "qpdf"})
+    ASSERT_TRUE(fvtest::IsToolAvailable(tool)) << tool << " is missing (tools/setup.sh installs it)";
+  fvtest::ScopedTempDir dir;
+  std::unique_ptr<CFX_DIBitmap> page = ocrtest::RenderPdfPage(source, 300);
+  ASSERT_NE(page, nullptr);
+  ocrtest::WriteGrayImage(*page, ocrtest::GrayForm::kPng8, 300, dir.Child("page.png"));
+  ASSERT_EQ(InitOCREngine(nullptr, nullptr, u"en", nullptr), 0);
+  ExpectSearchablePdfLikeTheCommandLines(dir.Child("page.png"), dir.Child("ours.pdf"));
+  DeinitOCREngine(nullptr);
+}

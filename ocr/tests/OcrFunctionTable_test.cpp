@@ -69,7 +69,7 @@ TEST(OcrFunctionTable, TableHasItsEntriesInOrderAndStaysPutAcrossTheEngineStart)
   auto languages = reinterpret_cast<SetOCRLanguagesFunc>(Find(table, count, OCRF_SetOCRLanguages));
   EXPECT_EQ(languages(nullptr, u"de"), 0) << "not started";
   ASSERT_EQ(init(nullptr, nullptr, u"en", nullptr), 0);
-  EXPECT_EQ(languages(nullptr, u"de"), 1);
+  EXPECT_EQ(languages(nullptr, u"en"), 1);
   const OCRFunctionEntry* again = nullptr;
   int32_t againCount = 0;
   getFuncs(nullptr, &again, &againCount);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/ddi/gdi_bitmap.h"
+#include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
 
 class CFX_DIBitmap;
 
@@ -62,6 +64,11 @@ std::unique_ptr<CFX_DIBitmap> ScaleBitmap(const CFX_DIBitmap& bitmap, double sx,
 // Writes PNG (with its resolution) or a TIFF with several pages.
 void WritePng(const CFX_DIBitmap& bitmap, int dpi, const std::string& path);
 void WriteTiff(const std::vector<const CFX_DIBitmap*>& pages, int dpi, const std::string& path);
+// Writes the bitmap in gray, as a scanner set to that mode would, with its
+// resolution: an 8-bit PNG, a 1-bit PNG (black below half brightness) or a
+// JPEG file.
+enum class GrayForm { kPng8, kPng1, kJpeg };
+void WriteGrayImage(const CFX_DIBitmap& bitmap, GrayForm form, int dpi, const std::string& path);
 
 // Words (split at white space) of UTF-8 or UTF-16 text.
 std::vector<std::string> Words(const std::string& text);
@@ -74,6 +81,20 @@ std::vector<std::string> ExpectedWords(const std::vector<TextParagraph>& paragra
 
 std::string ReadFile(const std::string& path);
 std::string Utf8(const std::u16string& text);
+
+// A recognition data folder (TESSDATA_PREFIX) for the object's lifetime:
+// the system's English and orientation data and, as empty stand-ins, the
+// codes given ("deu"). The stand-ins pass the engine's language checks but
+// cannot recognise anything.
+class ScopedRecognitionData {
+ public:
+  explicit ScopedRecognitionData(const std::vector<std::string>& standIns = {});
+  const std::string& path() const { return m_Dir.path(); }
+
+ private:
+  fvtest::ScopedTempDir m_Dir;
+  std::unique_ptr<fvtest::ScopedEnv> m_Env;
+};
 
 // The exception log's text (empty when there is none) and its entry count.
 std::string ReadExceptionLog();

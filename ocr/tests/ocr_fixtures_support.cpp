@@ -1,7 +1,10 @@
+#include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -48,6 +51,18 @@ std::string Hex(const CFX_ByteString& bytes) {
 }  // namespace
 
 namespace ocrtest {
+
+ScopedRecognitionData::ScopedRecognitionData(const std::vector<std::string>& standIns) {
+  // Where the engine looks without TESSDATA_PREFIX (Debian's tesseract-ocr-eng).
+  const char* prefix = std::getenv("TESSDATA_PREFIX");
+  const std::string system = prefix && *prefix ? prefix : "/usr/share/tesseract-ocr/5/tessdata";
+  for (const char* code : {"eng", "osd"}) {
+    const std::string name = std::string(code) + ".traineddata";
+    if (symlink((system + "/" + name).c_str(), m_Dir.Child(name).c_str()) != 0) ADD_FAILURE() << name;
+  }
+  for (const std::string& code : standIns) std::ofstream(m_Dir.Child(code + ".traineddata"));
+  m_Env = std::make_unique<fvtest::ScopedEnv>("TESSDATA_PREFIX", m_Dir.path());
+}
 
 const std::vector<TextParagraph>& PageParagraphs() {
   static const std::vector<TextParagraph> paragraphs = {
@@ -243,6 +258,20 @@ void WriteTiff(const std::vector<const CFX_DIBitmap*>& pages, int dpi, const std
   std::vector<uint8_t> tiff;
   FXCodec_TiffEncode(pages.data(), static_cast<int>(pages.size()), attrs.data(), FXCODEC_TIFF_DEFLATE, &tiff);
   FXCodec_WriteFile(CFX_ByteString(path.c_str()), tiff);
+}
+
+void WriteGrayImage(const CFX_DIBitmap& bitmap, GrayForm form, int dpi, const std::string& path) {
+  Pix* colour = ToPix(bitmap);
+  Pix* gray = pixConvertRGBToLuminance(colour);
+  Pix* out = form == GrayForm::kPng1 ? pixThresholdToBinary(gray, 128) : pixClone(gray);
+  pixSetResolution(out, dpi, dpi);
+  if (form == GrayForm::kJpeg)
+    pixWriteJpeg(path.c_str(), out, 75, 0);
+  else
+    pixWrite(path.c_str(), out, IFF_PNG);
+  pixDestroy(&out);
+  pixDestroy(&gray);
+  pixDestroy(&colour);
 }
 
 std::vector<std::string> Words(const std::string& text) {

@@ -138,6 +138,8 @@ HRESULT CFRDocument::AddFile(BSTR path, const std::u16string* password, IIntsCol
   if (FAILED(hr)) return hr;
   for (LoadedPage& loaded : pages) {
     int resolution = 0;
+    // Pixels made square no longer match the file's.
+    ImageBytes source = loaded.xResolution == loaded.yResolution ? loaded.source : nullptr;
     PixPtr square = ScaleToSquarePixels(std::move(loaded.pix), loaded.xResolution, loaded.yResolution, &resolution);
     if (!square) return platform::ReportError(E_OUTOFMEMORY, u"There is not enough memory for the page image.");
     if (resolution <= 0) {
@@ -145,7 +147,7 @@ HRESULT CFRDocument::AddFile(BSTR path, const std::u16string* password, IIntsCol
       const int estimate = EstimateResolutionFromText(square.get());
       resolution = estimate >= 70 && estimate <= 1200 ? estimate : 300;
     }
-    AppendPage(platform::ComPtr<CImageDocument>(new CImageDocument(std::move(square), resolution)));
+    AppendPage(platform::ComPtr<CImageDocument>(new CImageDocument(std::move(square), resolution, std::move(source))));
   }
   return S_OK;
 }
@@ -292,6 +294,10 @@ HRESULT CFRDocument::Export(BSTR path, FileExportFormatEnum format, IUnknown* pa
         default: return pix;
       }
       return RotateQuarterTurns(pix.get(), quarterTurns);
+    };
+    out.bilevel = image->IsBilevel();
+    out.loadSource = [image, result = out.result]() -> ImageBytes {
+      return result->rotation == RT_NoRotation ? image->LoadSource() : nullptr;
     };
     request.pages.push_back(std::move(out));
   }

@@ -3,21 +3,26 @@
 #include <leptonica/allheaders.h>
 #include <unistd.h>
 
+#include "engine/core/CFX_ByteString.h"
+#include "engine/graphics/fx_codec.h"
 #include "platform/ocrengine/ocr_failure_switch.h"
 #include "platform/ocrengine/fr_params.h"
 #include "platform/paths/temp_files.h"
 
 namespace ocrengine {
 
-CImageDocument::CImageDocument(PixPtr pix, int resolution) : m_Pix(std::move(pix)), m_Resolution(resolution) {
+CImageDocument::CImageDocument(PixPtr pix, int resolution, ImageBytes source)
+    : m_Pix(std::move(pix)), m_Source(std::move(source)), m_Resolution(resolution) {
   if (m_Pix) {
     m_Width = pixGetWidth(m_Pix.get());
     m_Height = pixGetHeight(m_Pix.get());
+    m_bBilevel = pixGetDepth(m_Pix.get()) == 1;
   }
 }
 
 CImageDocument::~CImageDocument() {
   if (!m_CacheFile.empty()) ::unlink(m_CacheFile.c_str());
+  if (!m_SourceCacheFile.empty()) ::unlink(m_SourceCacheFile.c_str());
 }
 
 HRESULT CImageDocument::get_SkewAngle(double* slope) {
@@ -58,8 +63,24 @@ PixPtr CImageDocument::LoadCopy() {
   return PixPtr(pixRead(m_CacheFile.c_str()));
 }
 
+ImageBytes CImageDocument::LoadSource() const {
+  if (m_Source || m_SourceCacheFile.empty()) return m_Source;
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  if (!FXCodec_ReadFile(CFX_ByteString(m_SourceCacheFile.c_str()), bytes.get())) return nullptr;
+  return bytes;
+}
+
 HRESULT CImageDocument::FlushTo(const std::string& folder) {
   if (!m_Pix) return S_FALSE;
+  if (m_Source && m_SourceCacheFile.empty()) {
+    // Without its source copy the page is still exported, encoded afresh.
+    std::string file = platform::CreateTempFile(folder, "source", ".bin");
+    if (!file.empty() && FXCodec_WriteFile(CFX_ByteString(file.c_str()), *m_Source)) {
+      m_SourceCacheFile = file;
+    } else if (!file.empty()) {
+      ::unlink(file.c_str());
+    }
+  }
   if (m_CacheFile.empty()) {
     // LZW-compressed TIFF: as fast to write as the raw pixels, and a hundred
     // times smaller for a scanned page.
@@ -71,6 +92,7 @@ HRESULT CImageDocument::FlushTo(const std::string& folder) {
     m_CacheFile = file;
   }
   m_Pix.reset();
+  m_Source.reset();
   return S_OK;
 }
 

@@ -44,21 +44,24 @@ HRESULT CLanguageDatabase::CreateCompoundTextLanguage(BSTR languageNames, ITextL
     size_t comma = names.find(u',', start);
     if (comma == std::u16string_view::npos) comma = names.size();
     std::u16string_view name = names.substr(start, comma - start);
+    start = comma + 1;
     while (!name.empty() && name.front() == u' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == u' ') name.remove_suffix(1);
-    // Names the engine does not know, and languages whose recognition data
-    // is not installed, are left out.
-    if (const EngineLanguage* known = FindLanguageByName(name)) {
-      if (IsLanguageInstalled(known->code) &&
-          std::find(codes.begin(), codes.end(), known->code) == codes.end())
-        codes.push_back(known->code);
-    }
-    start = comma + 1;
+    if (name.empty()) continue;
+    // A language that cannot be recognised fails the whole list: recognising
+    // the others instead would pass for success.
+    const EngineLanguage* known = FindLanguageByName(name);
+    if (!known)
+      return platform::ReportError(E_INVALIDARG,
+                                   u"The language \"" + std::u16string(name) + u"\" is not one the engine knows.");
+    if (!IsLanguageInstalled(known->code))
+      return platform::ReportError(
+          E_INVALIDARG, u"The language \"" + std::u16string(name) + u"\" cannot be recognised: its recognition data (" +
+                            platform::Utf8ToUtf16(known->code) + u".traineddata) is not installed; the package " +
+                            platform::Utf8ToUtf16(RecognitionDataPackage(known->code)) + u" brings it.");
+    if (std::find(codes.begin(), codes.end(), known->code) == codes.end()) codes.push_back(known->code);
   }
-  if (codes.empty())
-    return platform::ReportError(E_INVALIDARG, u"None of the languages \"" + std::u16string(names) +
-                                                   u"\" can be recognised: no recognition data is installed "
-                                                   u"for them.");
+  if (codes.empty()) return platform::ReportError(E_INVALIDARG, u"No recognition language was given.");
   *language = new CTextLanguage(std::u16string(names), std::move(codes));
   return S_OK;
 }

@@ -98,6 +98,7 @@ void CollectText(const tesseract::ResultIterator& start, int resolution, PageRes
   ParagraphInfo* para = nullptr;
   WordInfo* word = nullptr;
   int wordFontSize = 0, wordFont = 0, wordLanguage = 0;
+  Box wordBox;  // the engine's box of the current word
   do {
     if (!para || it.IsAtBeginningOf(RIL_PARA)) {
       paragraphs->emplace_back();
@@ -141,6 +142,7 @@ void CollectText(const tesseract::ResultIterator& start, int resolution, PageRes
       wordLanguage = known ? known->id : 0;
       word->fontSize = wordFontSize;
       word->fontIndex = wordFont;
+      wordBox = IteratorBox(it, RIL_WORD);
     }
     std::u16string symbol = TakeText(it.GetUTF8Text(RIL_SYMBOL));
     CharInfo info;
@@ -156,6 +158,9 @@ void CollectText(const tesseract::ResultIterator& start, int resolution, PageRes
     }
     word->text += symbol;
     word->box.Unite(info.box);
+    // Some recognised words have no character boxes; the word's own box
+    // places them then.
+    if (word->box.Empty()) word->box = wordBox;
     para->lines.back().box.Unite(info.box);
     if (it.IsAtFinalElement(RIL_BLOCK, RIL_SYMBOL)) break;
   } while (it.Next(RIL_SYMBOL));

@@ -20,6 +20,11 @@ struct ExportPage {
   std::shared_ptr<const PageResult> result;
   // The page image as recognised (upright); null when it cannot be read.
   std::function<PixPtr()> loadImage;
+  // The bytes of the file the image came from when they show it as
+  // recognised (see LoadedPage::source); null otherwise.
+  std::function<ImageBytes()> loadSource;
+  // The image holds only black and white (1 bit per pixel).
+  bool bilevel = false;
 };
 
 struct ExportRequest {

@@ -2,6 +2,11 @@
 
 #include <leptonica/allheaders.h>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,6 +24,7 @@
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
+#include "platform/ocrengine/ocr_pdf_image.h"
 #include "platform/paths/utf16_conversion.h"
 
 namespace ocrengine {
@@ -63,7 +69,25 @@ PixPtr PixFromBitmap(const CFX_DIBitmap& bitmap) {
       }
     }
   }
-  return pix;
+  return gray ? ReduceBilevelGray(std::move(pix)) : std::move(pix);
+}
+
+PixPtr ReduceBilevelGray(PixPtr pix) {
+  if (!pix || pixGetDepth(pix.get()) != 8 || pixGetColormap(pix.get())) return pix;
+  const int width = pixGetWidth(pix.get()), height = pixGetHeight(pix.get());
+  const l_uint32* data = pixGetData(pix.get());
+  const int wpl = pixGetWpl(pix.get());
+  for (int y = 0; y < height; ++y) {
+    const l_uint32* line = data + static_cast<size_t>(y) * wpl;
+    for (int x = 0; x < width; ++x) {
+      const int value = GET_DATA_BYTE(line, x);
+      if (value != 0 && value != 255) return pix;
+    }
+  }
+  PixPtr binary(pixThresholdToBinary(pix.get(), 128));
+  if (!binary) return pix;
+  pixCopyResolution(binary.get(), pix.get());
+  return binary;
 }
 
 std::unique_ptr<CFX_DIBitmap> BitmapFromPix(Pix* source) {
@@ -124,7 +148,7 @@ bool IsPdf(const std::vector<uint8_t>& data) {
 }
 
 // Draws every page of a PDF file (or the chosen ones) on white at 300 dpi.
-HRESULT RenderPdfPages(const std::vector<uint8_t>& data, const std::u16string* password,
+HRESULT RenderPdfPages(const std::u16string& path, const std::vector<uint8_t>& data, const std::u16string* password,
                        const std::vector<int>* indexes, std::vector<LoadedPage>* pages) {
   CPDF_Parser parser;
   if (password) parser.SetPassword(platform::Utf16ToUtf8(*password).c_str());
@@ -134,7 +158,7 @@ HRESULT RenderPdfPages(const std::vector<uint8_t>& data, const std::u16string* p
                                  password ? u"The password does not open the PDF file."
                                           : u"The PDF file is protected by a password.");
   if (code != PDFPARSE_ERROR_SUCCESS || !parser.GetDocument())
-    return platform::ReportError(HResultFromWin32(13), u"The PDF file cannot be read.");
+    return platform::ReportError(HResultFromWin32(13), u"The PDF file \"" + path + u"\" cannot be read.");
   CPDF_Document* doc = parser.GetDocument();
   struct FontRelease {
     CPDF_Document* doc;
@@ -157,7 +181,7 @@ HRESULT RenderPdfPages(const std::vector<uint8_t>& data, const std::u16string* p
     CPDF_Page page;
     CPDF_Dictionary* dict = doc->GetPage(index);
     if (!dict || !page.Load(doc, dict))
-      return platform::ReportError(HResultFromWin32(13), u"A page of the PDF file cannot be read.");
+      return platform::ReportError(HResultFromWin32(13), u"A page of the PDF file \"" + path + u"\" cannot be read.");
     // Pages too large for 300 dpi are drawn at a lower resolution so that no
     // page image exceeds 100 million pixels.
     double dpi = kPdfRenderResolution;
@@ -190,6 +214,66 @@ HRESULT RenderPdfPages(const std::vector<uint8_t>& data, const std::u16string* p
   return S_OK;
 }
 
+// Reads the whole input file. Failures name the file and say what is wrong
+// with it, each with its own code.
+HRESULT ReadInputFile(const std::u16string& path, std::vector<uint8_t>* data) {
+  const std::u16string quoted = u"\"" + path + u"\"";
+  const std::string utf8 = platform::Utf16ToUtf8(path);
+  if (utf8.empty()) return platform::ReportError(HResultFromWin32(2), u"No input file was named.");
+  const int fd = ::open(utf8.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT) return platform::ReportError(HResultFromWin32(2), u"The file " + quoted + u" does not exist.");
+    if (error == ENOTDIR)
+      return platform::ReportError(HResultFromWin32(3), u"The folder of the file " + quoted + u" does not exist.");
+    if (error == EACCES || error == EPERM)
+      return platform::ReportError(HResultFromWin32(5),
+                                   u"The file " + quoted + u" cannot be read: permission denied.");
+    return platform::ReportError(HResultFromWin32(30), u"The file " + quoted + u" cannot be opened: " +
+                                                           platform::Utf8ToUtf16(std::strerror(error)) + u".");
+  }
+  struct stat st;
+  HRESULT hr = S_OK;
+  if (::fstat(fd, &st) != 0) {
+    hr = platform::ReportError(HResultFromWin32(30), u"The file " + quoted + u" cannot be read.");
+  } else if (S_ISDIR(st.st_mode)) {
+    hr = platform::ReportError(HResultFromWin32(5), u"The file " + quoted + u" is a folder, not an image.");
+  } else if (!S_ISREG(st.st_mode)) {
+    hr = platform::ReportError(HResultFromWin32(5), u"The file " + quoted + u" is not a regular file.");
+  } else {
+    data->clear();
+    data->reserve(static_cast<size_t>(st.st_size));
+    uint8_t buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        hr = platform::ReportError(HResultFromWin32(30), u"The file " + quoted + u" cannot be read: " +
+                                                             platform::Utf8ToUtf16(std::strerror(errno)) + u".");
+        break;
+      }
+      if (n == 0) break;
+      data->insert(data->end(), buffer, buffer + n);
+    }
+    if (SUCCEEDED(hr) && data->empty())
+      hr = platform::ReportError(HResultFromWin32(13), u"The file " + quoted + u" is empty.");
+  }
+  ::close(fd);
+  return hr;
+}
+
+const char16_t* ImageTypeName(FXCODEC_IMAGE_TYPE type) {
+  switch (type) {
+    case FXCODEC_IMAGE_BMP: return u"BMP";
+    case FXCODEC_IMAGE_JPG: return u"JPEG";
+    case FXCODEC_IMAGE_PNG: return u"PNG";
+    case FXCODEC_IMAGE_GIF: return u"GIF";
+    case FXCODEC_IMAGE_TIF: return u"TIFF";
+    case FXCODEC_IMAGE_JPX: return u"JPEG 2000";
+    default: return u"";
+  }
+}
+
 int ToDpi(const CFX_DIBAttribute& attr, bool x) {
   const int value = x ? attr.m_nXDPI : attr.m_nYDPI;
   return FXCodec_ConvertResolution(value, attr.m_wDPIUnit, FXCODEC_RESUNIT_INCH);
@@ -200,10 +284,9 @@ int ToDpi(const CFX_DIBAttribute& attr, bool x) {
 HRESULT LoadImageFilePages(const std::u16string& path, const std::u16string* password,
                            const std::vector<int>* indexes, std::vector<LoadedPage>* pages) {
   std::vector<uint8_t> data;
-  const std::string utf8 = platform::Utf16ToUtf8(path);
-  if (utf8.empty() || !FXCodec_ReadFile(CFX_ByteString(utf8.c_str()), &data))
-    return platform::ReportError(HResultFromWin32(2), u"The file cannot be opened: " + path);
-  if (IsPdf(data)) return RenderPdfPages(data, password, indexes, pages);
+  HRESULT hr = ReadInputFile(path, &data);
+  if (FAILED(hr)) return hr;
+  if (IsPdf(data)) return RenderPdfPages(path, data, password, indexes, pages);
 
   std::vector<std::unique_ptr<CFX_DIBitmap>> bitmaps;
   std::vector<CFX_DIBAttribute> attrs;
@@ -217,8 +300,23 @@ HRESULT LoadImageFilePages(const std::u16string& path, const std::u16string* pas
       attrs.push_back(attr);
     }
   }
-  if (bitmaps.empty())
-    return platform::ReportError(HResultFromWin32(13), u"The file is not an image the engine can read: " + path);
+  if (bitmaps.empty()) {
+    const std::u16string quoted = u"\"" + path + u"\"";
+    if (type == FXCODEC_IMAGE_UNKNOWN)
+      return platform::ReportError(HResultFromWin32(13), u"The file " + quoted +
+                                                             u" is not an image the engine can read (PNG, JPEG, "
+                                                             u"TIFF, BMP, GIF or PDF).");
+    return platform::ReportError(HResultFromWin32(13), u"The " + std::u16string(ImageTypeName(type)) +
+                                                           u" image " + quoted +
+                                                           u" cannot be decoded: its data are damaged or cut short.");
+  }
+  // A single JPEG or PNG image can go into a searchable PDF as it is.
+  ImageBytes source;
+  if (bitmaps.size() == 1 && (type == FXCODEC_IMAGE_JPG || type == FXCODEC_IMAGE_PNG)) {
+    PdfImage image;
+    if (PdfImageFromFile(data.data(), data.size(), &image))
+      source = std::make_shared<const std::vector<uint8_t>>(std::move(data));
+  }
 
   std::vector<int> chosen;
   if (indexes) {
@@ -238,6 +336,7 @@ HRESULT LoadImageFilePages(const std::u16string& path, const std::u16string* pas
     const CFX_DIBAttribute& attr = attrs[static_cast<size_t>(index)];
     page.xResolution = ToDpi(attr, true);
     page.yResolution = ToDpi(attr, false);
+    page.source = source;
     pages->push_back(std::move(page));
   }
   return S_OK;

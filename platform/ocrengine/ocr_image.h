@@ -4,6 +4,7 @@
 // image or PDF files, and the measurements taken on them (skew, orientation
 // by text shape, resolution by text size).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,13 @@ struct PixDeleter {
 };
 using PixPtr = std::unique_ptr<Pix, PixDeleter>;
 
-// A copy of a bitmap: gray stays 8-bit gray, colour becomes 32-bit RGB with
+// A copy of a bitmap: gray stays 8-bit gray (1-bit when it holds only black
+// and white, as a bilevel scan decodes), colour becomes 32-bit RGB with
 // transparency flattened onto white. Null for an empty bitmap.
 PixPtr PixFromBitmap(const CFX_DIBitmap& bitmap);
+// An 8-bit gray image that holds only black and white as 1 bit per pixel;
+// other images as they are.
+PixPtr ReduceBilevelGray(PixPtr pix);
 // The reverse: 8-bit gray or 24-bit colour (1-bit images become gray).
 std::unique_ptr<CFX_DIBitmap> BitmapFromPix(Pix* pix);
 
@@ -31,16 +36,26 @@ std::unique_ptr<CFX_DIBitmap> BitmapFromPix(Pix* pix);
 // resolution of the result.
 PixPtr ScaleToSquarePixels(PixPtr pix, int xResolution, int yResolution, int* resolution);
 
+// Encoded image bytes shared between a page and its exports.
+using ImageBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
 // One page of an image or PDF file.
 struct LoadedPage {
   PixPtr pix;
   int xResolution = 0;  // 0 when the file gives none
   int yResolution = 0;
+  // The file's bytes, when it is a JPEG or PNG image that a PDF file can
+  // hold as it is (see PdfImageFromFile); null otherwise.
+  ImageBytes source;
 };
 
 // The pages of a PNG, JPEG, TIFF (every page), BMP, GIF or PDF file (drawn at
 // 300 dpi; `password` opens a protected one). `indexes`, when given, chooses
-// the pages (0-based) in that order. Failures leave error information.
+// the pages (0-based) in that order. Failures leave error information naming
+// the file. The file itself failing has codes of its own (Win32 errors as
+// results): missing ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND, not
+// readable ERROR_ACCESS_DENIED or ERROR_READ_FAULT, empty or not a readable
+// image ERROR_INVALID_DATA.
 HRESULT LoadImageFilePages(const std::u16string& path, const std::u16string* password,
                            const std::vector<int>* indexes, std::vector<LoadedPage>* pages);
 

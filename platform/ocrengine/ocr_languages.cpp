@@ -77,4 +77,10 @@ bool IsLanguageInstalled(std::string_view code) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string RecognitionDataPackage(std::string_view code) {
+  std::string package = "tesseract-ocr-";
+  for (char c : code) package += c == '_' ? '-' : c;
+  return package;
+}
+
 }  // namespace ocrengine

@@ -32,4 +32,8 @@ std::string RecognitionDataDir();
 // Whether "<code>.traineddata" is installed.
 bool IsLanguageInstalled(std::string_view code);
 
+// The Debian package that installs a language's recognition data
+// ("tesseract-ocr-deu", "tesseract-ocr-chi-sim").
+std::string RecognitionDataPackage(std::string_view code);
+
 }  // namespace ocrengine

@@ -10,6 +10,7 @@
 #include "platform/ocrengine/CZipWriter.h"
 #include "platform/ocrengine/fr_interfaces.h"
 #include "platform/ocrengine/ocr_languages.h"
+#include "platform/paths/utf16_conversion.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
@@ -47,7 +48,7 @@ TEST(EngineObjects, OneEngineObjectPerProcess) {
   EXPECT_EQ(DeinitializeEngine(), S_OK);
 }
 
-TEST(EngineObjects, TextLanguagesKeepInstalledLanguagesOnly) {
+TEST(EngineObjects, TextLanguagesRefuseUnknownAndUninstalledLanguagesByName) {
   ComPtr<IEngine> engine;
   ASSERT_EQ(GetEngineObjectEx(nullptr, nullptr, 0, engine.GetBuffer()), S_OK);
   ComPtr<ILanguageDatabase> database;
@@ -62,29 +63,37 @@ TEST(EngineObjects, TextLanguagesKeepInstalledLanguagesOnly) {
 
   struct Row {
     const char16_t* names;
-    const char16_t* codes;  // null: refused
+    const char16_t* result;  // the codes, or what the refusal says
+    bool refused;
   } rows[] = {
-      {u"English,", u"eng"},
-      {u"English,English", u"eng"},
-      {u"English,German,fo", u"eng"},
-      {u" English , Latvian", u"eng"},
-      {u"German,French", nullptr},
-      {u"", nullptr},
-      {u"english", nullptr},
+      {u"English,", u"eng", false},
+      {u"English,English", u"eng", false},
+      {u" English , English ,", u"eng", false},
+      {u"English,German,fo",
+       u"The language \"German\" cannot be recognised: its recognition data (deu.traineddata) is not installed; the "
+       u"package tesseract-ocr-deu brings it.",
+       true},
+      {u"English,ChinesePRC", u"package tesseract-ocr-chi-sim brings it", true},
+      {u" English , Latvian", u"\"Latvian\"", true},
+      {u"English,fo", u"The language \"fo\" is not one the engine knows.", true},
+      {u"english", u"\"english\" is not one the engine knows", true},
+      {u"", u"No recognition language was given.", true},
   };
   for (const Row& r : rows) {
     ComPtr<ITextLanguage> language;
     platform::BStr names(r.names);
     const HRESULT hr = database->CreateCompoundTextLanguage(names.get(), language.GetBuffer());
-    if (!r.codes) {
-      EXPECT_LT(hr, 0) << static_cast<int>(std::u16string(r.names).size());
-      EXPECT_NE(LastError().find(u"no recognition data"), std::u16string::npos);
+    const std::string row(names.get() ? platform::Utf16ToUtf8(r.names) : "");
+    if (r.refused) {
+      EXPECT_EQ(hr, E_INVALIDARG) << row;
+      EXPECT_EQ(language.get(), nullptr) << row;
+      EXPECT_NE(LastError().find(r.result), std::u16string::npos) << row;
       continue;
     }
-    ASSERT_EQ(hr, S_OK);
+    ASSERT_EQ(hr, S_OK) << row;
     BSTR codes = nullptr;
     language->get_RecognitionLanguages(&codes);
-    EXPECT_EQ(Text(codes), r.codes);
+    EXPECT_EQ(Text(codes), r.result) << row;
   }
 
   int32_t lcid = 0;
