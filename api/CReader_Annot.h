@@ -13,6 +13,8 @@ class CPDF_Annot;
 
 class CReader_Annot : public CDataType {
  public:
+  // Every annotation is selected, hit and routed under this data type.
+  CFX_ByteString GetDataType() override { return "Annotation"; }
   // The engine annotation object: an entry of its page's annotation list.
   virtual CPDF_Annot* GetPDFAnnot() { return nullptr; }
   // Nonzero only for XFA widgets (which have no engine annotation).

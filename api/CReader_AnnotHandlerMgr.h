@@ -41,6 +41,10 @@ class CReader_AnnotHandlerMgr {
   virtual int KillFocusAnnot(CReader_Annot* pAnnot) { (void)pAnnot; return 0; }
   // The object of an XFA widget of the page; null without an XFA handler.
   virtual CReader_Annot* QueryXFA(void* pXFAWidget, IPDE_PEPage* pPage) { (void)pXFAWidget; (void)pPage; return nullptr; }
+  // A navigation key of a document view (virtual keys: Tab, End, Home and
+  // the arrows) that no one else took: nonzero when it moved the
+  // annotation focus.
+  virtual int OnChar(IPDE_DocView* pDocView, UINT nKey, UINT nFlags) { (void)pDocView; (void)nKey; (void)nFlags; return 0; }
 };
 
 // An object without a handler is deleted directly.

@@ -35,4 +35,6 @@ class IPDE_SelectionHandler {
   virtual int OnChar(IPDE_PEDocument* pDoc, void* pSelection, UINT nChar, UINT nFlags) { (void)pDoc; (void)pSelection; (void)nChar; (void)nFlags; return 0; }
   // The mouse wheel over the page while this selection is current.
   virtual int OnMouseWheel(IPDE_PageView* pPageView, void* pSelection, UINT nFlags, const PDE_Point& point) { (void)pPageView; (void)pSelection; (void)nFlags; (void)point; return 0; }
+  // Nonzero while a mouse or key operation on the selection is under way.
+  virtual int IsProcessing() { return 0; }
 };
