@@ -21,12 +21,13 @@
 // move with Shift.
 
 #include "api/CReader_Annot.h"
+#include "api/IPDE_PEPage.h"
+#include "engine/pdf/CPDF_Annot.h"
 #include "api/pde_types.h"
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
-class CPDF_Annot;
 class CXML_Element;
 
 class IPDE_AnnotHandler {
@@ -64,7 +65,15 @@ class IPDE_AnnotHandler {
   // Draws the plain appearance (the other document views). The default
   // draws the annotation's normal appearance stream.
   virtual int DrawAppearance(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
-                             const CFX_Matrix* pMatrix, int nOption, int nOption2);
+                             const CFX_Matrix* pMatrix, int nOption, int nOption2) {
+    (void)pPageView; (void)hDC; (void)nOption; (void)nOption2;
+    CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
+    IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+    CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
+    if (!pPDFAnnot || !pPDFPage || !pDevice)
+      return 0;
+    return pPDFAnnot->DrawAppearance(pPDFPage, pDevice, pMatrix, CPDF_Annot::Normal, nullptr) ? 1 : 0;
+  }
   virtual void OnCreate(CReader_Annot* pAnnot) { (void)pAnnot; }
   virtual void OnLoad(CReader_Annot* pAnnot) { (void)pAnnot; }
   virtual void OnDelete(CReader_Annot* pAnnot) { (void)pAnnot; }

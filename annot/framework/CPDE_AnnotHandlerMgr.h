@@ -191,6 +191,10 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
 
  private:
   struct KeyGeometry;
+  CFX_FloatRect MovedRect(CReader_Annot* pAnnot, UINT nKey, int nRotation, float step);
+  CFX_FloatRect ResizedRect(CReader_Annot* pAnnot, UINT nKey, int nRotation, float step, bool bCommit);
+  bool KeyConditions(IPDE_PEDocument* pDoc);
+  int ViewRotation(IPDE_PageView* pPageView);
 
   IPDE_Undo* Undo();
   void SetCursor(IPDE_PageView* pPageView, int nKind);
@@ -253,6 +257,8 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
   int m_nGrip = 0;
   int m_bSelectedAtPress = 0;
   int m_nCursor = -1;
+  // The modifier keys of the drag step being computed.
+  UINT m_nDragFlags = 0;
 
   // The paste memory: the page of the last paste (its document and index),
   // the visible box of that page then, the point and the clipboard digest.

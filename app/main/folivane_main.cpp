@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "annot/framework/CPDE_AnnotModule.h"
 #include "app/core/module_table.h"
 #include "app/core/text_services_host.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
   // selection tool.
   SetModuleFactory("Toolbar", &CPDE_FormatToolModule::Create);
   SetModuleFactory("Select Text", &CPDE_TextSelModule::Create);
+  // The annotation framework: handler manager, select tool, grid and the
+  // Comment menu.
+  SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);

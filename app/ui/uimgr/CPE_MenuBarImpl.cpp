@@ -71,7 +71,12 @@ int CPE_MenuBarImpl::InsertItem(CReader_MenuItem* pItem, int nIndex, int bInsert
   }
   if (!pImpl->GetBarButton() && m_pBar) {
     QAction* action = pImpl->CreateBarButton(m_pBar.data());
-    m_pBar->insertAction(nIndex >= 0 ? ActionAt(m_pBar.data(), nIndex) : nullptr, action);
+    // The bar may hold actions of its own: the item now at that index gives
+    // the place, so the bar shows the items in their list order.
+    QAction* before = nIndex >= 0 && nIndex < static_cast<int>(m_Items.size()) && m_Items[nIndex]->GetBarButton()
+                          ? m_Items[nIndex]->GetBarButton()
+                          : ActionAt(m_pBar.data(), nIndex);
+    m_pBar->insertAction(before, action);
     if (CPE_MenuImpl* pSub = pImpl->GetSubMenuImpl();
         pSub && (!pSub->GetOwnerItemImpl() || !pSub->GetOwnerItemImpl()->GetBarButton() ||
                  pSub->GetOwnerItemImpl() == pImpl))

@@ -1,0 +1,515 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "annot/framework/CPDE_Annot.h"
+#include "annot/framework/CPDE_AnnotHandlerMgr.h"
+#include "annot/framework/CPDE_AnnotModule.h"
+#include "api/IPDE_AnnotHandler.h"
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_RenderDevice.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "platform/ui/key_codes.h"
+#include "platform/win_window_types.h"
+#include "testing/pdf_bytes.h"
+
+namespace {
+
+// A 600 x 800 page shown at scale 1: device y runs down from the page top.
+constexpr float kPageHeight = 800;
+
+class FakeDoc;
+class FakeDocView;
+
+class FakePage : public IPDE_PEPage {
+ public:
+  FakePage(FakeDoc* pDoc, int index) : m_pDoc(pDoc), m_nIndex(index) {}
+  IPDE_PEDocument* GetDocument() override;
+  CPDF_Page* GetPDFPage() override { return &m_Page; }
+  int GetPageIndex() override { return m_nIndex; }
+  int CountAnnots() override { return static_cast<int>(m_Annots.size()); }
+  CReader_Annot* GetAnnot(int i) override { return i >= 0 && i < CountAnnots() ? m_Annots[i] : nullptr; }
+  int HasAnnot(CReader_Annot* p) override { return std::count(m_Annots.begin(), m_Annots.end(), p) ? 1 : 0; }
+  IPDE_PageView* GetPageView(IPDE_DocView* pDocView) override;
+
+  CPDF_Page m_Page;
+  FakeDoc* m_pDoc;
+  int m_nIndex;
+  std::vector<CReader_Annot*> m_Annots;
+  IPDE_PageView* m_pView = nullptr;
+};
+
+class FakePageView : public IPDE_PageView {
+ public:
+  FakePageView(FakePage* pPage, IPDE_DocView* pDocView) : m_pPage(pPage), m_pDocView(pDocView) {}
+  IPDE_PEPage* GetPage() override { return m_pPage; }
+  IPDE_DocView* GetDocView() override { return m_pDocView; }
+  int GetDisplayMatrix(CFX_Matrix& m) override {
+    m = CFX_Matrix(1, 0, 0, -1, 0, kPageHeight);
+    return 1;
+  }
+  void PageRectToDevice(float l, float r, float b, float t, FX_RECT& rect) override {
+    rect = FX_RECT(static_cast<int>(l), static_cast<int>(kPageHeight - t), static_cast<int>(r),
+                   static_cast<int>(kPageHeight - b));
+  }
+  void DevicePointToPage(int x, int y, float& px, float& py) override {
+    px = static_cast<float>(x);
+    py = kPageHeight - static_cast<float>(y);
+  }
+  void DeviceRectToPage(int l, int t, int r, int b, CFX_FloatRect& rect) override {
+    rect = CFX_FloatRect(static_cast<float>(l), kPageHeight - b, static_cast<float>(r), kPageHeight - t);
+  }
+  FX_RECT& GetPageRect(FX_RECT& rect) override {
+    rect = FX_RECT(0, 0, 600, 800);
+    return rect;
+  }
+  CFX_FloatRect& GetVisiblePageRect(CFX_FloatRect& rect) override {
+    rect = m_Visible;
+    return rect;
+  }
+
+  FakePage* m_pPage;
+  IPDE_DocView* m_pDocView;
+  CFX_FloatRect m_Visible{0, 0, 600, 800};
+};
+
+class FakeDocView : public IPDE_DocView {
+ public:
+  explicit FakeDocView(FakeDoc* pDoc) : m_pDoc(pDoc) {}
+  IPDE_PEDocument* GetDocument() override;
+  IPDE_PageView* GetPageViewAtPoint(int x, int y) override {
+    return x >= 0 && x < 600 && y >= 0 && y < 800 ? m_pView : nullptr;
+  }
+  IPDE_PageView* GetCurrentPageView() override { return m_pView; }
+
+  FakeDoc* m_pDoc;
+  IPDE_PageView* m_pView = nullptr;
+};
+
+class FakeDoc : public IPDE_PEDocument {
+ public:
+  CPDF_Document* GetPDFDocument() override { return m_pPDFDoc; }
+  int GetPageCount() override { return static_cast<int>(m_Pages.size()); }
+  IPDE_PEPage* GetPage(int n) override { return n >= 0 && n < GetPageCount() ? m_Pages[n].get() : nullptr; }
+  int HasAnnot(CReader_Annot* p) override {
+    for (auto& page : m_Pages)
+      if (page->HasAnnot(p))
+        return 1;
+    return 0;
+  }
+  int HasPageView(IPDE_PageView*) override { return 1; }
+  CReader_Annot* GetFocusAnnot() override { return m_pFocus; }
+  int SetFocusAnnot(CReader_Annot* p, int) override {
+    m_pFocus = p;
+    return 1;
+  }
+  void AddSelectedAnnot(CReader_Annot* p) override {
+    if (p && !p->IsSelected()) {
+      p->SetSelected(1);
+      m_Selected.push_back(p);
+    }
+  }
+  void RemoveSelectedAnnot(CReader_Annot* p) override {
+    auto it = std::find(m_Selected.begin(), m_Selected.end(), p);
+    if (it != m_Selected.end()) {
+      p->SetSelected(0);
+      m_Selected.erase(it);
+    }
+  }
+  void ClearSelectedAnnots() override {
+    for (CReader_Annot* p : m_Selected)
+      p->SetSelected(0);
+    m_Selected.clear();
+  }
+  CReader_Annot* GetSelectedAnnot(int i) override {
+    return i >= 0 && i < CountSelectedAnnots() ? m_Selected[i] : nullptr;
+  }
+  int CountSelectedAnnots() override { return static_cast<int>(m_Selected.size()); }
+  IPDE_DocView* GetActiveDocView() override { return m_pView; }
+  int SetEditingObject(const CFX_ByteString&, void* p) override {
+    m_pEditing = p;
+    return 1;
+  }
+  void* GetEditingObject() override { return m_pEditing; }
+  void EndEditing() override { m_pEditing = nullptr; }
+
+  CPDF_Document* m_pPDFDoc = nullptr;
+  std::vector<std::unique_ptr<FakePage>> m_Pages;
+  std::vector<CReader_Annot*> m_Selected;
+  CReader_Annot* m_pFocus = nullptr;
+  void* m_pEditing = nullptr;
+  IPDE_DocView* m_pView = nullptr;
+};
+
+// The host: its active document is the fixture's.
+class FakeApp : public IPDE_App {
+ public:
+  IPDE_PEDocument* GetActiveDocument() override { return m_pDoc; }
+  IPDE_PEDocument* m_pDoc = nullptr;
+};
+
+IPDE_PEDocument* FakePage::GetDocument() { return m_pDoc; }
+IPDE_PageView* FakePage::GetPageView(IPDE_DocView*) { return m_pView; }
+IPDE_PEDocument* FakeDocView::GetDocument() { return m_pDoc; }
+
+// Records what the manager asks of it; every annotation is a design-mode
+// object whose body is its whole box.
+class RecordingHandler : public IPDE_AnnotHandler {
+ public:
+  explicit RecordingHandler(const char* type, int design = 1) : m_Type(type), m_nDesign(design) {}
+  int CanAnswer(CReader_Annot*) override { return 1; }
+  int IsDesignMode(const CFX_ByteString&) override { return m_nDesign; }
+  int CanMove(const CFX_ByteString&) override { return 1; }
+  int CanResize(const CFX_ByteString&) override { return 1; }
+  CFX_ByteString& GetType(CFX_ByteString& type) override { return type = m_Type; }
+  CFX_ByteString& GetName(CFX_ByteString& name) override { return name = m_Type; }
+  CReader_Annot* NewAnnot(CPDF_Annot* p, IPDE_PEPage* pPage) override {
+    ++m_nMade;
+    return new CPDE_Annot(p, pPage);
+  }
+  void ReleaseAnnot(CReader_Annot* p) override { delete p; }
+  int DeleteAnnot(CReader_Annot* p) override {
+    m_Log.push_back("delete");
+    auto* pPage = static_cast<FakePage*>(p->GetPage());
+    pPage->m_Annots.erase(std::find(pPage->m_Annots.begin(), pPage->m_Annots.end(), p));
+    return 1;
+  }
+  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView* pView, CReader_Annot* p) override {
+    const CFX_FloatRect r = p->GetPDFAnnot()->GetRect();
+    pView->PageRectToDevice(r.left, r.right, r.bottom, r.top, rect);
+    return rect;
+  }
+  int OnDraw(IPDE_PageView*, HDC, CReader_Annot*, CFX_RenderDevice*, const CFX_Matrix*, int, int) override {
+    m_Log.push_back("draw");
+    return 1;
+  }
+  int DrawAppearance(IPDE_PageView*, HDC, CReader_Annot*, CFX_RenderDevice*, const CFX_Matrix*, int, int) override {
+    m_Log.push_back("appearance");
+    return 1;
+  }
+  void OnMouseEnter(IPDE_PageView*, CReader_Annot*) override {}
+  void OnMouseExit(IPDE_PageView*, CReader_Annot*) override {}
+  int OnLButtonDown(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
+  int OnLButtonUp(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
+  int OnLButtonDblClk(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
+  int OnMouseMove(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 0; }
+  int OnMouseWheel(IPDE_PageView*, CReader_Annot*, UINT, short, const PDE_Point&) override { return 0; }
+  int OnRButtonDown(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
+  int OnRButtonUp(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
+  int OnRButtonDblClk(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 0; }
+  void OnSelected(CReader_Annot*) override {}
+  void OnDeselected(CReader_Annot*) override {}
+  int OnSetFocus(CReader_Annot*) override { return 1; }
+  int OnKillFocus(CReader_Annot*) override { return 1; }
+  int IsPopupShown(IPDE_PageView*, CReader_Annot*) override { return 0; }
+  void ShowPopup(IPDE_PageView*, CReader_Annot*) override {}
+  void HidePopup(IPDE_PageView*, CReader_Annot*) override {}
+  int HitTestGrip(IPDE_PageView*, CReader_Annot*, const PDE_Point&) override { return 1; }
+  int OnMoving(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&, int) override { return 0; }
+  void OnResizing(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&, const PDE_Point&,
+                  int) override {}
+  void OnEndMove(IPDE_PageView*, CReader_Annot* p, const FX_RECT& o, const FX_RECT& n) override {
+    m_Moves.push_back({p, n.left - o.left, n.top - o.top});
+  }
+  void OnEndResize(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&) override {}
+  void OnCancelMove(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&) override {
+    m_Log.push_back("cancel");
+  }
+  void OnCancelResize(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&) override {}
+  void MoveToPage(IPDE_PageView*, IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&) override {}
+  void OnEndMoveToPage(IPDE_PageView*, CReader_Annot* p, const CFX_FloatRect& rect, int nCode) override {
+    m_Placed.push_back({p, rect, nCode});
+  }
+  int IsCommandEnabled(const CFX_ByteString&, int) override { return 1; }
+  HMENU BuildContextMenu(const CFX_ByteString&) override { return nullptr; }
+  void OnContextMenuCommand(PDE_Value, const CFX_ByteString&, int) override {}
+  int CanCopy(const CFX_ByteString&) override { return 1; }
+  int CanCut(const CFX_ByteString&) override { return 1; }
+  int CanPaste(const CFX_ByteString&) override { return 1; }
+  CXML_Element* CopyAnnot(CReader_Annot*) override { return nullptr; }
+  CReader_Annot* PasteAnnot(CXML_Element*, IPDE_PEPage*, const CFX_FloatRect&) override { return nullptr; }
+  int CanModify(IPDE_PEDocument*, const CFX_ByteString&) override { return 1; }
+  CFX_WideString& GetPropertiesTitle(CFX_WideString& title, const CFX_ByteString&) override { return title; }
+
+  struct Move {
+    CReader_Annot* pAnnot;
+    int dx;
+    int dy;
+  };
+  struct Placed {
+    CReader_Annot* pAnnot;
+    CFX_FloatRect rect;
+    int nCode;
+  };
+  CFX_ByteString m_Type;
+  int m_nDesign;
+  int m_nMade = 0;
+  std::vector<std::string> m_Log;
+  std::vector<Move> m_Moves;
+  std::vector<Placed> m_Placed;
+};
+
+// One page with three squares (at x 100, 300 and 500 below y 700) and a
+// hidden one, opened into fake host objects.
+class AnnotMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_Bytes = fvtest::MakePdfBytes(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [4 0 R 5 0 R 6 0 R 7 0 R] >>",
+         "<< /Type /Annot /Subtype /Square /Rect [100 600 150 700] >>",
+         "<< /Type /Annot /Subtype /Square /Rect [300 600 350 700] >>",
+         "<< /Type /Annot /Subtype /Square /Rect [500 600 550 700] >>",
+         "<< /Type /Annot /Subtype /Square /F 2 /Rect [10 10 20 20] >>"});
+    ASSERT_EQ(m_Parser.StartParse(reinterpret_cast<const BYTE*>(m_Bytes.data()), m_Bytes.size()),
+              PDFPARSE_ERROR_SUCCESS);
+    CPDF_Document* pPDFDoc = m_Parser.GetDocument();
+    m_Doc.m_pPDFDoc = pPDFDoc;
+    m_App.m_pDoc = &m_Doc;
+    m_Doc.m_Pages.push_back(std::make_unique<FakePage>(&m_Doc, 0));
+    FakePage* pPage = m_Doc.m_Pages[0].get();
+    ASSERT_TRUE(pPage->m_Page.Load(pPDFDoc, pPDFDoc->GetPage(0)));
+    m_PageView.m_pPage = pPage;
+    m_View.m_pView = &m_PageView;
+    pPage->m_pView = &m_PageView;
+    m_Doc.m_pView = &m_View;
+    CPDF_Array* pAnnots = pPDFDoc->GetPage(0)->GetArray("Annots");
+    for (DWORD i = 0; i < pAnnots->GetCount(); ++i)
+      m_PDFAnnots.push_back(std::make_unique<CPDF_Annot>(pAnnots->GetDict(i), pPDFDoc));
+    m_Mgr.RegisterHandler(&m_Handler);
+    for (auto& pPDFAnnot : m_PDFAnnots)
+      pPage->m_Annots.push_back(m_Mgr.NewAnnot(pPDFAnnot.get(), pPage));
+  }
+  void TearDown() override {
+    for (auto& page : m_Doc.m_Pages)
+      for (CReader_Annot* p : page->m_Annots)
+        m_Mgr.ReleaseAnnot(p);
+  }
+
+  CReader_Annot* Annot(int i) { return m_Doc.m_Pages[0]->m_Annots[i]; }
+  static PDE_Point Pt(int x, int y) {
+    PDE_Point p;
+    p.x = x;
+    p.y = y;
+    return p;
+  }
+  // A press, an optional movement and a release.
+  void Click(CReader_Annot* p, PDE_Point down, PDE_Point up, UINT flags = 0) {
+    ASSERT_EQ(m_Mgr.OnLButtonDown(&m_PageView, p, flags, down), 1);
+    if (down.x != up.x || down.y != up.y)
+      m_Mgr.OnMouseMove(&m_PageView, p, flags | MK_LBUTTON, up);
+    m_Mgr.OnLButtonUp(&m_PageView, p, flags, up);
+  }
+  std::vector<CReader_Annot*> Selected() { return m_Doc.m_Selected; }
+
+  std::string m_Bytes;
+  CPDF_Parser m_Parser;
+  FakeDoc m_Doc;
+  FakeDocView m_View{&m_Doc};
+  FakePageView m_PageView{nullptr, &m_View};
+  std::vector<std::unique_ptr<CPDF_Annot>> m_PDFAnnots;
+  RecordingHandler m_Handler{"Square"};
+  FakeApp m_App;
+  CPDE_AnnotHandlerMgr m_Mgr{&m_App, nullptr};
+};
+
+TEST_F(AnnotMgrTest, LookupLaterRegistrationWinsAndObjectsKeepTheirFirstHandler) {
+  EXPECT_EQ(m_Handler.m_nMade, 4);
+  EXPECT_EQ(m_Mgr.GetHandler(Annot(0)), &m_Handler);
+  RecordingHandler second("Square");
+  m_Mgr.RegisterHandler(&second);
+  EXPECT_EQ(m_Mgr.FindHandlerByType("Square"), &second);
+  EXPECT_EQ(m_Mgr.GetHandler(Annot(0)), &m_Handler);  // attached at its first lookup
+  EXPECT_EQ(m_Mgr.GetHandler(Annot(1)), &second);     // never looked up before
+
+  // Hidden annotations have a handler only in design mode.
+  RecordingHandler useMode("Circle", 0);
+  EXPECT_EQ(m_Mgr.GetHandler(Annot(3)), &second);
+  m_Mgr.RegisterHandler(&useMode);
+  CPDF_Dictionary* pDict = Annot(3)->GetPDFAnnot()->GetAnnotDict();
+  pDict->SetAtName("Subtype", "Circle");
+  CPDF_Annot circle(pDict, m_Doc.m_pPDFDoc);
+  CPDE_Annot plain(&circle, m_Doc.m_Pages[0].get());
+  EXPECT_EQ(m_Mgr.GetHandler(&plain), nullptr);
+
+  // A subtype without a handler still gets an editor object of its own.
+  CReader_Annot* pOther = m_Mgr.NewAnnot(m_PDFAnnots[2].get(), nullptr);
+  EXPECT_NE(dynamic_cast<CPDE_Annot*>(pOther), nullptr);
+  m_Mgr.ReleaseAnnot(pOther);
+}
+
+TEST_F(AnnotMgrTest, DrawingUsesDecorationsOnlyInTheActiveView) {
+  CFX_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.Create(600, 800, FXDIB_Argb));
+  CFX_RenderDevice device;
+  device.Attach(&bitmap);
+  CFX_Matrix matrix(1, 0, 0, -1, 0, kPageHeight);
+  m_Mgr.DrawAnnot(&m_PageView, nullptr, Annot(0), &device, &matrix, 0, 0);
+  FakeDocView other(&m_Doc);
+  FakePageView otherView(m_Doc.m_Pages[0].get(), &other);
+  m_Mgr.DrawAnnot(&otherView, nullptr, Annot(0), &device, &matrix, 0, 0);
+  // The hidden annotation is drawn while designed, never in another view.
+  m_Mgr.DrawAnnot(&otherView, nullptr, Annot(3), &device, &matrix, 0, 0);
+  EXPECT_EQ(m_Handler.m_Log, (std::vector<std::string>{"draw", "appearance"}));
+}
+
+TEST_F(AnnotMgrTest, ClicksSelectWithCtrlAndShiftAndDragsMoveTheSelection) {
+  // Device boxes: (100,100)-(150,200), (300,100)-(350,200), (500,100)-(550,200).
+  Click(Annot(0), Pt(120, 150), Pt(120, 150));
+  EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(0)}));
+  EXPECT_EQ(m_Doc.GetFocusAnnot(), Annot(0));
+  EXPECT_EQ(m_Doc.GetEditingObject(), nullptr);  // the capture ended at the release
+  EXPECT_EQ(m_Mgr.IsProcessing(), 0);
+
+  Click(Annot(1), Pt(320, 150), Pt(320, 150), MK_CONTROL);
+  EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(0), Annot(1)}));
+  Click(Annot(0), Pt(120, 150), Pt(120, 150), MK_CONTROL);  // toggles off
+  EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(1)}));
+  Click(Annot(0), Pt(120, 150), Pt(120, 150));  // a plain click replaces
+  EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(0)}));
+  Click(Annot(1), Pt(320, 150), Pt(320, 150), MK_CONTROL);
+
+  // A click on a member of a multi-selection keeps it; the drag moves both.
+  m_Handler.m_Moves.clear();
+  Click(Annot(0), Pt(120, 150), Pt(150, 170));
+  ASSERT_EQ(m_Handler.m_Moves.size(), 2u);
+  for (const auto& move : m_Handler.m_Moves) {
+    EXPECT_EQ(move.dx, 30);
+    EXPECT_EQ(move.dy, 20);
+  }
+  EXPECT_EQ(Selected().size(), 2u);
+
+  // Shift keeps the move on the axis the pointer went further along.
+  m_Handler.m_Moves.clear();
+  Click(Annot(0), Pt(120, 150), Pt(140, 190), MK_SHIFT);
+  ASSERT_FALSE(m_Handler.m_Moves.empty());
+  EXPECT_EQ(m_Handler.m_Moves[0].dx, 0);
+  EXPECT_EQ(m_Handler.m_Moves[0].dy, 40);
+
+  // Two selected are kept inside the page: a drag far right stops at the edge.
+  m_Handler.m_Moves.clear();
+  Click(Annot(0), Pt(120, 150), Pt(590, 150));
+  ASSERT_EQ(m_Handler.m_Moves.size(), 2u);
+  EXPECT_EQ(m_Handler.m_Moves[0].dx, 250);  // the box 100..350 ends at 600
+}
+
+TEST_F(AnnotMgrTest, MarqueeAndSelectAllTakeDesignModeAnnotationsOfThePage) {
+  m_Mgr.SelectAnnotsInRect(&m_PageView, FX_RECT(90, 90, 320, 210));
+  EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(0), Annot(1)}));
+  EXPECT_EQ(m_Doc.GetFocusAnnot(), Annot(0));
+  m_Doc.ClearSelectedAnnots();
+  EXPECT_EQ(m_Mgr.CanSelectAll(&m_Doc, nullptr), 1);
+  m_Mgr.DoSelectAll(&m_Doc, nullptr);
+  EXPECT_EQ(Selected().size(), 4u);
+  EXPECT_EQ(m_Doc.GetFocusAnnot(), Annot(3));
+}
+
+TEST_F(AnnotMgrTest, HeldArrowKeysCommitOneStepAtTheRelease) {
+  Click(Annot(0), Pt(120, 150), Pt(120, 150));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(m_Mgr.OnKeyDown(&m_Doc, nullptr, platform::VK_RIGHT, 0), 1);
+  EXPECT_TRUE(m_Handler.m_Placed.empty());
+  EXPECT_NE(m_Mgr.IsProcessing(), 0);
+  EXPECT_EQ(m_Mgr.OnKeyUp(&m_Doc, nullptr, platform::VK_RIGHT, 0), 1);
+  ASSERT_EQ(m_Handler.m_Placed.size(), 1u);
+  EXPECT_EQ(m_Handler.m_Placed[0].nCode, 14);
+  EXPECT_FLOAT_EQ(m_Handler.m_Placed[0].rect.left, 105);
+  EXPECT_FLOAT_EQ(m_Handler.m_Placed[0].rect.right, 155);
+  EXPECT_EQ(m_Mgr.IsProcessing(), 0);
+
+  // A step at the page edge is refused and commits nothing.
+  m_Handler.m_Placed.clear();
+  Click(Annot(2), Pt(520, 150), Pt(520, 150));
+  for (int i = 0; i < 60; ++i)
+    m_Mgr.OnKeyDown(&m_Doc, nullptr, platform::VK_RIGHT, 0);
+  m_Mgr.OnKeyUp(&m_Doc, nullptr, platform::VK_RIGHT, 0);
+  ASSERT_EQ(m_Handler.m_Placed.size(), 1u);
+  EXPECT_FLOAT_EQ(m_Handler.m_Placed[0].rect.right, 600);
+}
+
+TEST_F(AnnotMgrTest, ArrangingAlignsAndDistributesTheUnits) {
+  // Move the middle square out of line first, then distribute horizontally.
+  m_Doc.AddSelectedAnnot(Annot(0));
+  m_Doc.AddSelectedAnnot(Annot(1));
+  m_Doc.AddSelectedAnnot(Annot(2));
+  m_Doc.SetFocusAnnot(Annot(0), 0);
+  int enabled = -1;
+  m_Mgr.IsArrangeEnabled(2, &enabled);
+  EXPECT_EQ(enabled, 1);
+  Annot(1)->GetPDFAnnot()->GetAnnotDict()->SetAtRect("Rect", CFX_FloatRect(200, 600, 250, 700));
+  Annot(1)->GetPDFAnnot()->ClearCachedAP();
+  m_Mgr.OnDistributeObjects(1);
+  ASSERT_EQ(m_Handler.m_Placed.size(), 1u);  // only the middle one moves
+  EXPECT_EQ(m_Handler.m_Placed[0].pAnnot, Annot(1));
+  EXPECT_EQ(m_Handler.m_Placed[0].nCode, 10);
+
+  m_Handler.m_Placed.clear();
+  m_Mgr.OnAlignObjects(2);  // top: all already at 700
+  ASSERT_EQ(m_Handler.m_Placed.size(), 2u);
+  for (const auto& placed : m_Handler.m_Placed)
+    EXPECT_FLOAT_EQ(placed.rect.top, 700);
+}
+
+TEST_F(AnnotMgrTest, DeleteKeyDeletesEveryUnitOnce) {
+  m_Doc.AddSelectedAnnot(Annot(0));
+  m_Doc.AddSelectedAnnot(Annot(1));
+  EXPECT_EQ(m_Mgr.CanDelete(&m_Doc, nullptr), 1);
+  EXPECT_EQ(m_Mgr.OnKeyDown(&m_Doc, nullptr, platform::VK_DELETE, 0), 1);
+  EXPECT_EQ(std::count(m_Handler.m_Log.begin(), m_Handler.m_Log.end(), "delete"), 2);
+  EXPECT_EQ(m_Doc.m_Pages[0]->m_Annots.size(), 2u);
+  EXPECT_EQ(m_Doc.CountSelectedAnnots(), 0);
+
+  // Locked annotations are not deleted.
+  CReader_Annot* pLeft = Annot(0);
+  pLeft->GetPDFAnnot()->GetAnnotDict()->SetAtInteger("F", 0x80);
+  m_Doc.AddSelectedAnnot(pLeft);
+  EXPECT_EQ(m_Mgr.CanDelete(&m_Doc, nullptr), 0);
+  m_Mgr.OnKeyDown(&m_Doc, nullptr, platform::VK_DELETE, 0);
+  EXPECT_EQ(m_Doc.m_Pages[0]->m_Annots.size(), 2u);
+}
+
+TEST(AnnotModule, RelativePaths) {
+  CPDE_AnnotModule module(nullptr, nullptr);
+  struct Case {
+    const char16_t* base;
+    const char16_t* target;
+    const char16_t* expected;
+  } cases[] = {
+      {u"C:\\a\\b\\doc.pdf", u"C:\\a\\b\\f.pdf", u"f.pdf"},
+      {u"C:\\a\\b\\doc.pdf", u"C:\\a\\x\\f.pdf", u"../x/f.pdf"},
+      {u"C:\\a\\b\\doc.pdf", u"C:\\a\\f.pdf", u"../f.pdf"},
+      {u"C:\\a\\b\\doc.pdf", u"C:\\a\\b\\c\\f.pdf", u"c/f.pdf"},
+      {u"C:\\a\\b\\doc.pdf", u"D:\\f.pdf", u"D:\\f.pdf"},
+      {u"C:\\a\\b\\doc.pdf", u"c:\\a\\b\\f.pdf", u"c:\\a\\b\\f.pdf"},
+      {u"C:\\a\\b\\c\\doc.pdf", u"C:\\a\\x\\y\\f.pdf", u"../../x/y/f.pdf"},
+      {u"C:\\A\\b\\doc.pdf", u"C:\\a\\B\\f.pdf", u"f.pdf"},
+      // POSIX folders that differ by case are different folders.
+      {u"/home/u/Docs/doc.pdf", u"/home/u/docs/f.pdf", u"../docs/f.pdf"},
+      {u"/home/u/docs/doc.pdf", u"/home/u/docs/f.pdf", u"f.pdf"},
+  };
+  for (const Case& c : cases) {
+    CFX_WideString out;
+    module.GetRelativePath(out, c.base, c.target);
+    EXPECT_EQ(out, CFX_WideString(c.expected)) << CFX_WideString(c.target).UTF8Encode().c_str();
+  }
+  EXPECT_EQ(module.GetCursor(12), 0u);
+  EXPECT_EQ(module.GetCursor(-1), 0u);
+  EXPECT_EQ(module.GetCursor(0), 6650u);
+  EXPECT_EQ(module.GetLineWidthIndex(), -1);
+  EXPECT_EQ(module.SelectGalleryItem("x"), 0);
+}
+
+}  // namespace
