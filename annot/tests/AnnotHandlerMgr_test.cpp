@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "annot/clipboard/CPDE_AnnotClipboard.h"
+#include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_Annot.h"
 #include "annot/framework/CPDE_AnnotHandlerMgr.h"
+#include "annot/framework/CPDE_AnnotIterator.h"
+#include "annot/framework/dest_functions.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "api/IPDE_AnnotHandler.h"
 #include "api/IPDE_App.h"
@@ -14,6 +18,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "engine/core/CXML_Element.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Annot.h"
@@ -44,6 +49,11 @@ class FakePage : public IPDE_PEPage {
   CReader_Annot* GetAnnot(int i) override { return i >= 0 && i < CountAnnots() ? m_Annots[i] : nullptr; }
   int HasAnnot(CReader_Annot* p) override { return std::count(m_Annots.begin(), m_Annots.end(), p) ? 1 : 0; }
   IPDE_PageView* GetPageView(IPDE_DocView* pDocView) override;
+  CReader_Annot* GetLastAnnotOfType(const char*) override { return m_Annots.empty() ? nullptr : m_Annots.back(); }
+  CReader_Annot* GetPrevAnnotOfType(CReader_Annot* p, const char*) override {
+    auto it = std::find(m_Annots.begin(), m_Annots.end(), p);
+    return it == m_Annots.end() || it == m_Annots.begin() ? nullptr : *(it - 1);
+  }
 
   CPDF_Page m_Page;
   FakeDoc* m_pDoc;
@@ -158,7 +168,11 @@ class FakeDoc : public IPDE_PEDocument {
 class FakeApp : public IPDE_App {
  public:
   IPDE_PEDocument* GetActiveDocument() override { return m_pDoc; }
+  IPDE_Module* GetModuleByName(CFX_ByteString name) override {
+    return name == "Clipboard" ? m_pClipboard : nullptr;
+  }
   IPDE_PEDocument* m_pDoc = nullptr;
+  IPDE_Module* m_pClipboard = nullptr;
 };
 
 IPDE_PEDocument* FakePage::GetDocument() { return m_pDoc; }
@@ -239,8 +253,13 @@ class RecordingHandler : public IPDE_AnnotHandler {
   int CanCopy(const CFX_ByteString&) override { return 1; }
   int CanCut(const CFX_ByteString&) override { return 1; }
   int CanPaste(const CFX_ByteString&) override { return 1; }
-  CXML_Element* CopyAnnot(CReader_Annot*) override { return nullptr; }
-  CReader_Annot* PasteAnnot(CXML_Element*, IPDE_PEPage*, const CFX_FloatRect&) override { return nullptr; }
+  CXML_Element* CopyAnnot(CReader_Annot* p) override {
+    auto* pRecord = new CXML_Element;
+    CPDE_AnnotClipboard serializer(p->GetPDFAnnot()->GetDocument());
+    WriteAnnotRecord(p, &serializer, pRecord);
+    return pRecord;
+  }
+  CReader_Annot* PasteAnnot(CXML_Element* pRecord, IPDE_PEPage* pPage, const CFX_FloatRect& rect) override;
   int CanModify(IPDE_PEDocument*, const CFX_ByteString&) override { return 1; }
   CFX_WideString& GetPropertiesTitle(CFX_WideString& title, const CFX_ByteString&) override { return title; }
 
@@ -260,7 +279,25 @@ class RecordingHandler : public IPDE_AnnotHandler {
   std::vector<std::string> m_Log;
   std::vector<Move> m_Moves;
   std::vector<Placed> m_Placed;
+  std::vector<std::unique_ptr<CPDF_Annot>> m_Pasted;
 };
+
+// A new annotation on the page, rebuilt from the record at the rectangle.
+CReader_Annot* RecordingHandler::PasteAnnot(CXML_Element* pRecord, IPDE_PEPage* pPage, const CFX_FloatRect& rect) {
+  auto* pFake = static_cast<FakePage*>(pPage);
+  CPDF_Document* pPDFDoc = pFake->m_pDoc->GetPDFDocument();
+  auto* pDict = new CPDF_Dictionary;
+  pPDFDoc->AddIndirectObject(pDict);
+  CPDE_AnnotClipboard serializer(pPDFDoc);
+  ReadAnnotRecord(pRecord, &serializer, nullptr);  // no annotation: nothing happens
+  serializer.ReadAnnot(pRecord, pDict);
+  pDict->SetAtRect("Rect", rect);
+  pFake->m_Page.GetFormDict()->GetArray("Annots")->AddReference(pPDFDoc, pDict->GetObjNum());
+  m_Pasted.push_back(std::make_unique<CPDF_Annot>(pDict, pPDFDoc));
+  auto* pAnnot = new CPDE_Annot(m_Pasted.back().get(), pPage);
+  pFake->m_Annots.push_back(pAnnot);
+  return pAnnot;
+}
 
 // One page with three squares (at x 100, 300 and 500 below y 700) and a
 // hidden one, opened into fake host objects.
@@ -510,6 +547,140 @@ TEST(AnnotModule, RelativePaths) {
   EXPECT_EQ(module.GetCursor(0), 6650u);
   EXPECT_EQ(module.GetLineWidthIndex(), -1);
   EXPECT_EQ(module.SelectGalleryItem("x"), 0);
+}
+
+
+TEST_F(AnnotMgrTest, TabWalksTheVisibleAnnotationsInThePagesOrder) {
+  CPDF_Dictionary* pPageDict = m_Doc.m_Pages[0]->m_Page.GetFormDict();
+  struct Case {
+    const char* tabs;
+    int from;  // -1: no focus
+    int expected;
+  } cases[] = {
+      {"R", 0, 1}, {"R", 2, 0},  // rows: left to right; the hidden one is skipped, the walk wraps
+      {"C", -1, 0},              // columns: the leftmost first
+      {"", -1, 2},               // structure order: the list from its end, the hidden one skipped
+  };
+  for (const Case& c : cases) {
+    pPageDict->SetAtName("Tabs", c.tabs);
+    m_Doc.m_pFocus = c.from >= 0 ? Annot(c.from) : nullptr;
+    EXPECT_EQ(m_Mgr.OnChar(&m_View, platform::VK_TAB, 0), 1) << c.tabs << c.from;
+    EXPECT_EQ(m_Doc.GetFocusAnnot(), Annot(c.expected)) << c.tabs << c.from;
+  }
+}
+
+TEST_F(AnnotMgrTest, AStructureTreeWithAKidsLoopEnds) {
+  CPDF_Document* pPDFDoc = m_Doc.m_pPDFDoc;
+  // Two form fields in the tree: element A's kids hold B, B's kids hold A
+  // and the fields' object references.
+  CPDF_Dictionary* pField = Annot(2)->GetPDFAnnot()->GetAnnotDict();
+  pField->SetAtName("Subtype", "Widget");
+  pField->SetAtInteger("StructParent", 0);
+  auto* pA = new CPDF_Dictionary;
+  auto* pB = new CPDF_Dictionary;
+  const DWORD a = pPDFDoc->AddIndirectObject(pA);
+  const DWORD b = pPDFDoc->AddIndirectObject(pB);
+  auto* pKidsA = new CPDF_Array;
+  pKidsA->AddReference(pPDFDoc, b);
+  pA->SetAt("K", pKidsA);
+  pB->SetAtName("S", "Form");
+  auto* pKidsB = new CPDF_Array;
+  pKidsB->AddReference(pPDFDoc, a);
+  CPDF_Dictionary* pOther = Annot(1)->GetPDFAnnot()->GetAnnotDict();
+  pOther->SetAtName("Subtype", "Widget");
+  pOther->SetAtInteger("StructParent", 1);
+  for (CPDF_Dictionary* pWidget : {pOther, pField}) {
+    auto* pObjRef = new CPDF_Dictionary;
+    pObjRef->SetAtName("Type", "OBJR");
+    pObjRef->SetAtReference("Obj", pPDFDoc, pWidget->GetObjNum());
+    pKidsB->Add(pObjRef);
+  }
+  pB->SetAt("K", pKidsB);
+  pPDFDoc->GetRoot()->SetAtReference("StructTreeRoot", pPDFDoc, a);
+
+  CPDE_AnnotIterator iterator(m_Doc.m_Pages[0].get(), CFX_ByteString(), CFX_ByteString());
+  EXPECT_EQ(iterator.GetOrder(), 0);
+  // The list from its end, the two fields swapped into the tree's order.
+  EXPECT_EQ(iterator.GetList(), (std::vector<CReader_Annot*>{Annot(3), Annot(1), Annot(2), Annot(0)}));
+}
+
+TEST_F(AnnotMgrTest, DestinationPagesStayInsideTheDocument) {
+  struct Case {
+    const char* first;  // element 0 as PDF text
+    bool ok;
+    int page;
+  } cases[] = {{"0", true, 0}, {"1", true, -1}, {"-3", true, -1}, {"3 0 R", true, 0}, {"(x)", true, -1}};
+  for (const Case& c : cases) {
+    auto* pDest = new CPDF_Array;
+    if (c.first[0] == '(')
+      pDest->AddString("x");
+    else if (c.first[1] == ' ')
+      pDest->AddReference(m_Doc.m_pPDFDoc, 3);
+    else
+      pDest->AddInteger(std::atoi(c.first));
+    pDest->AddName("FitH");
+    int page = 99;
+    EXPECT_EQ(GetDestPageIndex(&m_Doc, pDest, page), c.ok) << c.first;
+    EXPECT_EQ(page, c.page) << c.first;
+    int fit = 0;
+    GetDestFitType(pDest, fit);
+    EXPECT_EQ(fit, 3);
+    delete pDest;
+  }
+}
+
+
+TEST_F(AnnotMgrTest, RepeatedPastesCascadeUntilTheViewMoves) {
+  std::unique_ptr<IPDE_Module> clipboard(CPDE_ClipboardModule::Create(nullptr, &m_App));
+  m_App.m_pClipboard = clipboard.get();
+  m_Doc.AddSelectedAnnot(Annot(0));
+  m_Doc.AddSelectedAnnot(Annot(1));
+  ASSERT_EQ(m_Mgr.CanCopy(&m_Doc, nullptr), 1);
+  m_Mgr.DoCopy(&m_Doc, nullptr);
+  ASSERT_EQ(m_Mgr.CanPaste(&m_Doc, nullptr), 1);
+
+  // The block of both squares is 250 wide and 100 high; its top-left goes to
+  // the centre of the visible area (300, 400), then 10 units right and down.
+  auto pasteTopLeft = [&]() {
+    m_Mgr.DoPaste(&m_Doc, nullptr);
+    EXPECT_EQ(m_Doc.CountSelectedAnnots(), 2);
+    CFX_FloatRect box = m_Doc.GetSelectedAnnot(0)->GetPDFAnnot()->GetRect();
+    for (int i = 1; i < m_Doc.CountSelectedAnnots(); ++i) {
+      const CFX_FloatRect r = m_Doc.GetSelectedAnnot(i)->GetPDFAnnot()->GetRect();
+      box.left = std::min(box.left, r.left);
+      box.top = std::max(box.top, r.top);
+    }
+    return std::make_pair(box.left, box.top);
+  };
+  EXPECT_EQ(pasteTopLeft(), std::make_pair(300.0f, 400.0f));
+  EXPECT_EQ(pasteTopLeft(), std::make_pair(310.0f, 390.0f));
+  EXPECT_EQ(pasteTopLeft(), std::make_pair(320.0f, 380.0f));
+  EXPECT_EQ(m_Doc.m_Pages[0]->m_Annots.size(), 10u);
+  // The pasted dictionaries keep the copied entries.
+  CPDF_Dictionary* pPasted = m_Doc.GetSelectedAnnot(0)->GetPDFAnnot()->GetAnnotDict();
+  EXPECT_EQ(pPasted->GetString("Subtype"), "Square");
+
+  // After a scroll the next paste goes to the centre of what shows.
+  m_PageView.m_Visible = CFX_FloatRect(0, 0, 600, 600);
+  EXPECT_EQ(pasteTopLeft(), std::make_pair(300.0f, 300.0f));
+  // A closing document takes its page out of the memory: no cascade then.
+  m_Mgr.OnDocWillClose(&m_Doc);
+  EXPECT_EQ(pasteTopLeft(), std::make_pair(300.0f, 300.0f));
+  m_App.m_pClipboard = nullptr;
+}
+
+TEST_F(AnnotMgrTest, ACtrlDragCopiesAndPastesAtTheDrop) {
+  std::unique_ptr<IPDE_Module> clipboard(CPDE_ClipboardModule::Create(nullptr, &m_App));
+  m_App.m_pClipboard = clipboard.get();
+  Click(Annot(0), Pt(120, 150), Pt(220, 250), MK_CONTROL);
+  // The original stays; a copy lies 100 right and 100 lower.
+  EXPECT_EQ(m_Handler.m_Moves.size(), 0u);
+  ASSERT_EQ(m_Doc.m_Pages[0]->m_Annots.size(), 5u);
+  const CFX_FloatRect copy = m_Doc.m_Pages[0]->m_Annots.back()->GetPDFAnnot()->GetRect();
+  EXPECT_FLOAT_EQ(copy.left, 200);
+  EXPECT_FLOAT_EQ(copy.top, 600);
+  EXPECT_FLOAT_EQ(Annot(0)->GetPDFAnnot()->GetRect().left, 100);
+  m_App.m_pClipboard = nullptr;
 }
 
 }  // namespace

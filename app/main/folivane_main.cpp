@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "app/core/module_table.h"
 #include "app/core/text_services_host.h"
@@ -92,8 +93,9 @@ int main(int argc, char** argv) {
   // selection tool.
   SetModuleFactory("Toolbar", &CPDE_FormatToolModule::Create);
   SetModuleFactory("Select Text", &CPDE_TextSelModule::Create);
-  // The annotation framework: handler manager, select tool, grid and the
-  // Comment menu.
+  // The application clipboard, then the annotation framework: handler
+  // manager, select tool, grid and the Comment menu.
+  SetModuleFactory("Clipboard", &CPDE_ClipboardModule::Create);
   SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
