@@ -85,7 +85,7 @@ CPDE_AnnotModule::~CPDE_AnnotModule() {
   // The host no longer reaches the framework once the module goes.
   if (m_pApp && m_pMgr) {
     m_pApp->SetAnnotHandlerMgr(nullptr);
-    m_pApp->UnregisterPOEventHandler(this);
+    m_pApp->UnregisterPOEventHandler(&m_POEvents);
     m_pApp->UnregisterPOEventHandler(m_pDocEvents.get());
   }
   if (IPropertyBox* pBox = m_pMgr ? GetPropertyBox() : nullptr)
@@ -118,7 +118,7 @@ int CPDE_AnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   pApp->RegisterDocViewEventHandler(m_pMgr->GetDocViewEventHandler());
   m_pPageEvents = std::make_unique<CPDE_AnnotPageEventHandler>(pApp, m_pMgr.get());
   pApp->RegisterPageEventHandler(m_pPageEvents.get());
-  pApp->RegisterPOEventHandler(this);
+  pApp->RegisterPOEventHandler(&m_POEvents);
   m_pGrids = std::make_unique<CPDE_AnnotGrids>(pApp);
   m_pMgr->SetFormatPanelKind(&m_Current.kind);
   if (IPropertyBox* pBox = GetPropertyBox()) {
@@ -379,10 +379,7 @@ CFX_WideString& CPDE_AnnotModule::GetRelativePath(CFX_WideString& out, const CFX
 // ---------------------------------------------------------------------------
 // Page organisation.
 
-void CPDE_AnnotModule::OnWillDeletePages(IPDE_PEDocument* pDoc, int nStart, int nCount) {
-  (void)pDoc;
-  (void)nStart;
-  (void)nCount;
+void CPDE_AnnotModule::ReloadPropertyBox() {
   if (IPropertyBox* pBox = GetPropertyBox())
     pBox->SelectSource(pBox->GetCurrentKind());
 }

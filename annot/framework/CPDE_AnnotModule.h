@@ -27,10 +27,7 @@ class CPDE_AnnotPropertyNotify;
 class CPDE_AnnotPropertySrc;
 class CPDE_AnnotSelectToolHandler;
 
-class CPDE_AnnotModule : public IPDE_Module,
-                         public IPDE_Annot,
-                         public IReader_POEventHandler,
-                         public IBaseAnnot_FormatPanel {
+class CPDE_AnnotModule : public IPDE_Module, public IPDE_Annot, public IBaseAnnot_FormatPanel {
  public:
   // The format record of the panel: a kind and nine control states.
   struct FormatControlStates {
@@ -87,8 +84,9 @@ class CPDE_AnnotModule : public IPDE_Module,
   CFX_WideString& GetRelativePath(CFX_WideString& out, const CFX_WideString& base,
                                   const CFX_WideString& target) override;
 
-  // IReader_POEventHandler: the Properties box reloads its pages.
-  void OnWillDeletePages(IPDE_PEDocument* pDoc, int nStart, int nCount) override;
+  // Before pages are deleted, replaced or swapped the Properties box
+  // reloads its pages.
+  void ReloadPropertyBox();
 
   // IBaseAnnot_FormatPanel (ribbon operations act only in ribbon mode).
   void ShowTextPanels(int bShow) override;
@@ -124,7 +122,22 @@ class CPDE_AnnotModule : public IPDE_Module,
   bool GridApplies(IPDE_PageView* pPageView);
   bool IsRibbon();
 
+  // The module's page-organisation listener. The host releases what it
+  // registers through IReader_POEventHandler::Release, which must not reach
+  // the module's own Release, so the listener is an object of its own.
+  class POEvents : public IReader_POEventHandler {
+   public:
+    explicit POEvents(CPDE_AnnotModule* pModule) : m_pModule(pModule) {}
+    void OnWillDeletePages(IPDE_PEDocument*, int, int) override { m_pModule->ReloadPropertyBox(); }
+    void OnWillReplacePages(IPDE_PEDocument*, int, int, const PageList*) override { m_pModule->ReloadPropertyBox(); }
+    void OnWillSwapPages(IPDE_PEDocument*, int, int) override { m_pModule->ReloadPropertyBox(); }
+
+   private:
+    CPDE_AnnotModule* m_pModule;
+  };
+
   HINSTANCE m_hInstance;
+  POEvents m_POEvents{this};
   IPDE_App* m_pApp;
   // Declared in the reverse of their deletion order.
   std::unique_ptr<CPDE_AnnotMousePointHandlerMgr> m_pMousePtMgr;

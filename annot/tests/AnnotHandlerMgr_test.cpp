@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +14,9 @@
 #include "annot/framework/CPDE_AnnotIterator.h"
 #include "annot/framework/dest_functions.h"
 #include "annot/framework/CPDE_AnnotModule.h"
+#include "annot/tests/RecordingAnnotHandler.h"
 #include "api/IPDE_AnnotHandler.h"
+#include "api/IPDE_AnnotMarkupHandler.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
@@ -29,6 +33,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "platform/ui/key_codes.h"
 #include "platform/win_window_types.h"
+#include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
 
 namespace {
@@ -179,106 +184,17 @@ IPDE_PEDocument* FakePage::GetDocument() { return m_pDoc; }
 IPDE_PageView* FakePage::GetPageView(IPDE_DocView*) { return m_pView; }
 IPDE_PEDocument* FakeDocView::GetDocument() { return m_pDoc; }
 
-// Records what the manager asks of it; every annotation is a design-mode
-// object whose body is its whole box.
-class RecordingHandler : public IPDE_AnnotHandler {
+// Takes deleted annotations off the fake page and pastes records as new
+// annotations of it.
+class RecordingHandler : public annottest::RecordingHandler {
  public:
-  explicit RecordingHandler(const char* type, int design = 1) : m_Type(type), m_nDesign(design) {}
-  int CanAnswer(CReader_Annot*) override { return 1; }
-  int IsDesignMode(const CFX_ByteString&) override { return m_nDesign; }
-  int CanMove(const CFX_ByteString&) override { return 1; }
-  int CanResize(const CFX_ByteString&) override { return 1; }
-  CFX_ByteString& GetType(CFX_ByteString& type) override { return type = m_Type; }
-  CFX_ByteString& GetName(CFX_ByteString& name) override { return name = m_Type; }
-  CReader_Annot* NewAnnot(CPDF_Annot* p, IPDE_PEPage* pPage) override {
-    ++m_nMade;
-    return new CPDE_Annot(p, pPage);
-  }
-  void ReleaseAnnot(CReader_Annot* p) override { delete p; }
-  int DeleteAnnot(CReader_Annot* p) override {
-    m_Log.push_back("delete");
+  using annottest::RecordingHandler::RecordingHandler;
+  int OnRemove(CReader_Annot* p) override {
     auto* pPage = static_cast<FakePage*>(p->GetPage());
     pPage->m_Annots.erase(std::find(pPage->m_Annots.begin(), pPage->m_Annots.end(), p));
     return 1;
   }
-  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView* pView, CReader_Annot* p) override {
-    const CFX_FloatRect r = p->GetPDFAnnot()->GetRect();
-    pView->PageRectToDevice(r.left, r.right, r.bottom, r.top, rect);
-    return rect;
-  }
-  int OnDraw(IPDE_PageView*, HDC, CReader_Annot*, CFX_RenderDevice*, const CFX_Matrix*, int, int) override {
-    m_Log.push_back("draw");
-    return 1;
-  }
-  int DrawAppearance(IPDE_PageView*, HDC, CReader_Annot*, CFX_RenderDevice*, const CFX_Matrix*, int, int) override {
-    m_Log.push_back("appearance");
-    return 1;
-  }
-  void OnMouseEnter(IPDE_PageView*, CReader_Annot*) override {}
-  void OnMouseExit(IPDE_PageView*, CReader_Annot*) override {}
-  int OnLButtonDown(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
-  int OnLButtonUp(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
-  int OnLButtonDblClk(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
-  int OnMouseMove(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 0; }
-  int OnMouseWheel(IPDE_PageView*, CReader_Annot*, UINT, short, const PDE_Point&) override { return 0; }
-  int OnRButtonDown(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
-  int OnRButtonUp(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
-  int OnRButtonDblClk(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 0; }
-  void OnSelected(CReader_Annot*) override {}
-  void OnDeselected(CReader_Annot*) override {}
-  int OnSetFocus(CReader_Annot*) override { return 1; }
-  int OnKillFocus(CReader_Annot*) override { return 1; }
-  int IsPopupShown(IPDE_PageView*, CReader_Annot*) override { return 0; }
-  void ShowPopup(IPDE_PageView*, CReader_Annot*) override {}
-  void HidePopup(IPDE_PageView*, CReader_Annot*) override {}
-  int HitTestGrip(IPDE_PageView*, CReader_Annot*, const PDE_Point&) override { return 1; }
-  int OnMoving(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&, int) override { return 0; }
-  void OnResizing(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&, const PDE_Point&,
-                  int) override {}
-  void OnEndMove(IPDE_PageView*, CReader_Annot* p, const FX_RECT& o, const FX_RECT& n) override {
-    m_Moves.push_back({p, n.left - o.left, n.top - o.top});
-  }
-  void OnEndResize(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&) override {}
-  void OnCancelMove(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&) override {
-    m_Log.push_back("cancel");
-  }
-  void OnCancelResize(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&) override {}
-  void MoveToPage(IPDE_PageView*, IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&) override {}
-  void OnEndMoveToPage(IPDE_PageView*, CReader_Annot* p, const CFX_FloatRect& rect, int nCode) override {
-    m_Placed.push_back({p, rect, nCode});
-  }
-  int IsCommandEnabled(const CFX_ByteString&, int) override { return 1; }
-  HMENU BuildContextMenu(const CFX_ByteString&) override { return nullptr; }
-  void OnContextMenuCommand(PDE_Value, const CFX_ByteString&, int) override {}
-  int CanCopy(const CFX_ByteString&) override { return 1; }
-  int CanCut(const CFX_ByteString&) override { return 1; }
-  int CanPaste(const CFX_ByteString&) override { return 1; }
-  CXML_Element* CopyAnnot(CReader_Annot* p) override {
-    auto* pRecord = new CXML_Element;
-    CPDE_AnnotClipboard serializer(p->GetPDFAnnot()->GetDocument());
-    WriteAnnotRecord(p, &serializer, pRecord);
-    return pRecord;
-  }
   CReader_Annot* PasteAnnot(CXML_Element* pRecord, IPDE_PEPage* pPage, const CFX_FloatRect& rect) override;
-  int CanModify(IPDE_PEDocument*, const CFX_ByteString&) override { return 1; }
-  CFX_WideString& GetPropertiesTitle(CFX_WideString& title, const CFX_ByteString&) override { return title; }
-
-  struct Move {
-    CReader_Annot* pAnnot;
-    int dx;
-    int dy;
-  };
-  struct Placed {
-    CReader_Annot* pAnnot;
-    CFX_FloatRect rect;
-    int nCode;
-  };
-  CFX_ByteString m_Type;
-  int m_nDesign;
-  int m_nMade = 0;
-  std::vector<std::string> m_Log;
-  std::vector<Move> m_Moves;
-  std::vector<Placed> m_Placed;
   std::vector<std::unique_ptr<CPDF_Annot>> m_Pasted;
 };
 
@@ -330,10 +246,14 @@ class AnnotMgrTest : public ::testing::Test {
     for (auto& pPDFAnnot : m_PDFAnnots)
       pPage->m_Annots.push_back(m_Mgr.NewAnnot(pPDFAnnot.get(), pPage));
   }
-  void TearDown() override {
-    for (auto& page : m_Doc.m_Pages)
+  void TearDown() override { ReleaseAnnots(); }
+  // Hands every annotation object back through its handler.
+  void ReleaseAnnots() {
+    for (auto& page : m_Doc.m_Pages) {
       for (CReader_Annot* p : page->m_Annots)
         m_Mgr.ReleaseAnnot(p);
+      page->m_Annots.clear();
+    }
   }
 
   CReader_Annot* Annot(int i) { return m_Doc.m_Pages[0]->m_Annots[i]; }
@@ -386,6 +306,7 @@ TEST_F(AnnotMgrTest, LookupLaterRegistrationWinsAndObjectsKeepTheirFirstHandler)
   CReader_Annot* pOther = m_Mgr.NewAnnot(m_PDFAnnots[2].get(), nullptr);
   EXPECT_NE(dynamic_cast<CPDE_Annot*>(pOther), nullptr);
   m_Mgr.ReleaseAnnot(pOther);
+  ReleaseAnnots();  // while the local handlers live
 }
 
 TEST_F(AnnotMgrTest, DrawingUsesDecorationsOnlyInTheActiveView) {
@@ -466,6 +387,18 @@ TEST_F(AnnotMgrTest, HeldArrowKeysCommitOneStepAtTheRelease) {
   EXPECT_FLOAT_EQ(m_Handler.m_Placed[0].rect.left, 105);
   EXPECT_FLOAT_EQ(m_Handler.m_Placed[0].rect.right, 155);
   EXPECT_EQ(m_Mgr.IsProcessing(), 0);
+
+  // With Shift held each press is 10 units.
+  m_Handler.m_Placed.clear();
+  Click(Annot(1), Pt(320, 150), Pt(320, 150));
+  platform::SetModifierSource([] { return 0x02000000; });  // Shift
+  for (int i = 0; i < 5; ++i)
+    m_Mgr.OnKeyDown(&m_Doc, nullptr, platform::VK_RIGHT, 0);
+  m_Mgr.OnKeyUp(&m_Doc, nullptr, platform::VK_RIGHT, 0);
+  platform::SetModifierSource({});
+  ASSERT_EQ(m_Handler.m_Placed.size(), 1u);
+  EXPECT_FLOAT_EQ(m_Handler.m_Placed[0].rect.left, 350);
+  EXPECT_EQ(m_Handler.m_Placed[0].nCode, 15);
 
   // A step at the page edge is refused and commits nothing.
   m_Handler.m_Placed.clear();
@@ -681,6 +614,100 @@ TEST_F(AnnotMgrTest, ACtrlDragCopiesAndPastesAtTheDrop) {
   EXPECT_FLOAT_EQ(copy.top, 600);
   EXPECT_FLOAT_EQ(Annot(0)->GetPDFAnnot()->GetRect().left, 100);
   m_App.m_pClipboard = nullptr;
+}
+
+
+TEST_F(AnnotMgrTest, CommonXfdfAttributesRoundTripAndBadNumbersChangeNothing) {
+  auto* pSource = dynamic_cast<CPDE_Annot*>(Annot(0));
+  ASSERT_NE(pSource, nullptr);
+  pSource->SetFlags(kAnnotFlagPrint | kAnnotFlagLocked);
+  pSource->SetColor(0x0000FF);  // red
+  pSource->SetAnnotName(GenerateAnnotName());
+  CXML_Element element;
+  pSource->ExportXFDF(&element);
+  EXPECT_EQ(element.GetTagName(), "square");
+  EXPECT_EQ(element.GetAttrValue("flags"), CFX_WideString(u"print,locked"));
+  EXPECT_EQ(element.GetAttrValue("color"), CFX_WideString(u"#FF0000"));
+
+  // The text is well-formed XFDF for an outside checker.
+  const std::string xfdf = std::string("<?xml version=\"1.0\"?><xfdf xmlns=\"http://ns.adobe.com/xfdf/\"><annots>") +
+                           element.OutputStream().c_str() + "</annots></xfdf>";
+  if (fvtest::IsToolAvailable("xmllint")) {
+    const std::string path = ::testing::TempDir() + "/annot.xfdf";
+    std::ofstream(path) << xfdf;
+    const fvtest::ToolResult lint = fvtest::RunTool({"xmllint", "--noout", path});
+    EXPECT_EQ(lint.status, 0) << lint.output;
+  }
+
+  auto* pTarget = dynamic_cast<CPDE_Annot*>(Annot(1));
+  pTarget->ImportXFDF(&element);
+  EXPECT_EQ(pTarget->GetFlags(), kAnnotFlagPrint | kAnnotFlagLocked);
+  COLORREF color = 0;
+  ASSERT_TRUE(pTarget->GetColor(color));
+  EXPECT_EQ(color, 0x0000FFu);
+  EXPECT_EQ(pTarget->GetAnnotRect().left, 100);
+  EXPECT_EQ(pTarget->GetAnnotName(), pSource->GetAnnotName());
+
+  for (const char16_t* bad : {u"nan,1,2,3", u"1,2,3", u"1,2,3,inf", u"1e999,0,1,1"}) {
+    element.SetAttrValue("rect", CFX_WideString(bad));
+    pTarget->ImportXFDF(&element);
+    EXPECT_EQ(pTarget->GetAnnotRect().left, 100) << CFX_WideString(bad).UTF8Encode().c_str();
+    EXPECT_EQ(pTarget->GetAnnotRect().top, 700);
+  }
+}
+
+TEST(AnnotNames, AreRandomVersion4UuidsInLowerCase) {
+  const CFX_WideString a = GenerateAnnotName();
+  const CFX_WideString b = GenerateAnnotName();
+  EXPECT_NE(a, b);
+  const std::string text = a.UTF8Encode().c_str();
+  ASSERT_EQ(text.size(), 36u);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i == 8 || i == 13 || i == 18 || i == 23)
+      EXPECT_EQ(text[i], '-');
+    else
+      EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(text[i])) && !std::isupper(static_cast<unsigned char>(text[i])))
+          << text;
+  }
+  EXPECT_EQ(text[14], '4');
+  EXPECT_NE(std::string("89ab").find(text[19]), std::string::npos);
+}
+
+
+// Annotations 0 and 1 are one comment group (0 the head); 2 is a reply.
+class FakeMarkup : public IPDE_AnnotMarkupHandler {
+ public:
+  explicit FakeMarkup(std::vector<CReader_Annot*> annots) : m_Annots(std::move(annots)) {}
+  int IsMarkupAnnot(CReader_Annot* p) override { return p == m_Annots[0] || p == m_Annots[1] || p == m_Annots[2]; }
+  CReader_Annot* GetGroupHead(CReader_Annot* p) override { return p == m_Annots[2] ? nullptr : m_Annots[0]; }
+  int CountGroupMembers(CReader_Annot*) override { return 1; }
+  CReader_Annot* GetGroupMember(CReader_Annot*, int) override { return m_Annots[1]; }
+  int IsAnnotShown(CReader_Annot* p) override { return p != m_Annots[2]; }
+  std::vector<CReader_Annot*> m_Annots;
+};
+
+TEST_F(AnnotMgrTest, CommentGroupsAreSelectedAndDeletedAsOneUnit) {
+  FakeMarkup markup({Annot(0), Annot(1), Annot(2)});
+  m_Mgr.SetMarkupHandler(&markup);
+  Click(Annot(1), Pt(320, 150), Pt(320, 150));
+  EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(0), Annot(1)}));
+  EXPECT_EQ(m_Doc.GetFocusAnnot(), Annot(0));  // the head takes the focus
+
+  // A reply is neither drawn nor given input.
+  EXPECT_EQ(m_Mgr.GetInputHandler(Annot(2)), nullptr);
+  CFX_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.Create(10, 10, FXDIB_Argb));
+  CFX_RenderDevice device;
+  device.Attach(&bitmap);
+  m_Handler.m_Log.clear();
+  EXPECT_EQ(m_Mgr.DrawAnnot(&m_PageView, nullptr, Annot(2), &device, nullptr, 0, 0), 0);
+  EXPECT_TRUE(m_Handler.m_Log.empty());
+
+  // The head's handler deletes the whole group.
+  m_Mgr.DoDelete(&m_Doc, nullptr);
+  EXPECT_EQ(std::count(m_Handler.m_Log.begin(), m_Handler.m_Log.end(), "delete"), 1);
+  EXPECT_EQ(m_Doc.m_Pages[0]->m_Annots.size(), 3u);
+  m_Mgr.SetMarkupHandler(nullptr);
 }
 
 }  // namespace

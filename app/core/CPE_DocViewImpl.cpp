@@ -543,6 +543,11 @@ void* CPE_DocViewImpl::RenderSnapshot() {
   CPDF_RenderContext context(pPDFPage);
   context.AppendObjectList(pPDFPage, &render);
   context.Render(&device);
+  // The annotations' plain appearances, without any view's decorations.
+  if (CReader_AnnotHandlerMgr* pMgr = pApp ? pApp->GetAnnotHandlerMgr() : nullptr) {
+    for (int i = 0; i < pPage->CountAnnots(); ++i)
+      pMgr->DrawAnnot(nullptr, nullptr, pPage->GetAnnot(i), &device, &render, 0, 0);
+  }
   return pBitmap.release();
 }
 

@@ -1,0 +1,147 @@
+// The annotation framework inside a running editor: the module installs
+// the manager, the Comment menu reaches the select tool, the page view's
+// input reaches a handler through the host's routing, and snapshots show
+// annotation appearances.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <memory>
+
+#include "annot/clipboard/CPDE_ClipboardModule.h"
+#include "annot/framework/CPDE_AnnotModule.h"
+#include "annot/tests/RecordingAnnotHandler.h"
+#include "api/CReader_MenuBar.h"
+#include "api/CReader_MenuItem.h"
+#include "api/IPDE_Annot.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_Tool.h"
+#include "api/IReader_UIMgr.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocViewImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/module_table.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "app/shell/tests/shell_test_env.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "platform/ui/ResourceModule.h"
+#include "testing/pdf_bytes.h"
+
+using fvtest::W;
+
+namespace {
+
+// A 600 x 800 page with a red square annotation (an appearance stream)
+// over page space (100, 600)-(200, 700).
+std::string SquarePdf() {
+  const std::string ap = "1 0 0 rg 0 0 100 100 re f";
+  return fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [4 0 R] >>",
+      "<< /Type /Annot /Subtype /Square /F 4 /Rect [100 600 200 700] /AP << /N 5 0 R >> >>",
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length " + std::to_string(ap.size()) +
+          " >>\nstream\n" + ap + "\nendstream",
+  });
+}
+
+class AnnotInEditor : public fvtest::ShellTest {
+ protected:
+  CPE_Preview* Open() {
+    SetModuleFactory("Clipboard", &CPDE_ClipboardModule::Create);
+    SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
+    Start();
+    if (IPDE_Annot* pBase = GetBaseAnnot(app_->GetHost()))
+      pBase->RegisterAnnotHandler(&handler_);
+    if (!app_->OpenDocumentFile(W(WriteFile("square.pdf", SquarePdf()))))
+      return nullptr;
+    CPE_Preview* p = Frame()->GetActiveView()->GetPreview();
+    p->resize(800, 900);
+    p->ChangeLayoutMode(1);
+    p->ApplyZoom(1, 1.0);
+    p->FinishRendering();
+    return p;
+  }
+  CPE_DocViewImpl* DocView() { return Frame()->GetActiveView()->GetDocViewImpl(); }
+
+  annottest::RecordingHandler handler_{"Square"};
+};
+
+TEST_F(AnnotInEditor, TheCommentMenuSelectsAnnotationsWithTheMouse) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  CPE_AppImpl* pHost = app_->GetHost();
+  ASSERT_NE(pHost->GetAnnotHandlerMgr(), nullptr);
+
+  // Every cursor kind is one of the program's cursor images.
+  IPDE_Annot* pBase = GetBaseAnnot(pHost);
+  platform::ResourceModule* pResources = platform::ResourceModule::Find("Quillon");
+  ASSERT_NE(pResources, nullptr);
+  for (int kind = 0; kind < 12; ++kind)
+    EXPECT_TRUE(pResources->HasCursor(pBase->GetCursor(kind))) << kind;
+
+  // "Comment" follows "Document" and starts with "Select Annotation".
+  CReader_MenuBar* pBar = pHost->GetUIMgr()->GetMenuBar();
+  ASSERT_NE(pBar, nullptr);
+  CReader_MenuItem* pComment = pBar->FindItemByName("Comment", 0);
+  ASSERT_NE(pComment, nullptr);
+  std::vector<std::string> titles;
+  for (int i = 0; i < pBar->GetItemCount(); ++i) {
+    CFX_WideString title = pBar->GetItem(i)->GetTitle();
+    title.Remove('&');
+    titles.push_back(fvtest::U8(title));
+  }
+  auto document = std::find(titles.begin(), titles.end(), "Document");
+  ASSERT_NE(document, titles.end());
+  ASSERT_NE(document + 1, titles.end());
+  EXPECT_EQ(*(document + 1), "Comment");
+  CReader_MenuItem* pSelect = pComment->GetSubMenu()->GetItem(0);
+  ASSERT_NE(pSelect, nullptr);
+  EXPECT_EQ(pSelect->GetName(), "Select Annotation");
+  pSelect->Execute();
+  CFX_ByteString tool;
+  ASSERT_NE(pHost->GetCurrentTool(), nullptr);
+  EXPECT_EQ(pHost->GetCurrentTool()->GetName(tool), "Annot");
+
+  // The page view paints the annotation through the handler.
+  p->grab();
+  EXPECT_NE(std::count(handler_.m_Log.begin(), handler_.m_Log.end(), "draw"), 0);
+
+  // A click on the square reaches the handler and selects it.
+  IPDE_PageView* pView = DocView()->GetPageView(0);
+  ASSERT_NE(pView, nullptr);
+  int x = 0;
+  int y = 0;
+  pView->PagePointToDevice(150, 650, x, y);
+  handler_.m_Log.clear();
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  EXPECT_NE(std::count(handler_.m_Log.begin(), handler_.m_Log.end(), "ldown"), 0);
+  IPDE_PEDocument* pDoc = pHost->GetActiveDocument();
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(pDoc->CountSelectedAnnots(), 1);
+
+  // A drag moves it through the handler.
+  QTest::mousePress(p, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  QTest::mouseMove(p, QPoint(x + 40, y + 30));
+  QTest::mouseRelease(p, Qt::LeftButton, Qt::NoModifier, QPoint(x + 40, y + 30));
+  ASSERT_EQ(handler_.m_Moves.size(), 1u);
+  EXPECT_EQ(handler_.m_Moves[0].dx, 40);
+  EXPECT_EQ(handler_.m_Moves[0].dy, 30);
+}
+
+TEST_F(AnnotInEditor, SnapshotsShowAnnotationAppearances) {
+  ASSERT_NE(Open(), nullptr);
+  auto* pDoc = dynamic_cast<CPE_DocumentImpl*>(app_->GetHost()->GetActiveDocument());
+  ASSERT_NE(pDoc, nullptr);
+  pDoc->SetSnapshotRegion(1, 100, 200, 600, 700, 0);
+  std::unique_ptr<CFX_DIBitmap> pShot(static_cast<CFX_DIBitmap*>(DocView()->RenderSnapshot()));
+  ASSERT_TRUE(pShot);
+  EXPECT_EQ(handler_.m_Log.back(), "appearance");
+  const FX_ARGB centre = pShot->GetPixel(pShot->GetWidth() / 2, pShot->GetHeight() / 2);
+  EXPECT_EQ(centre & 0xFFFFFF, 0xFF0000u) << std::hex << centre;
+}
+
+}  // namespace
