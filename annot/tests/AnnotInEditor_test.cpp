@@ -8,12 +8,14 @@
 
 #include <memory>
 
+#include "annot/clipboard/CPDE_AnnotClipboard.h"
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/tests/RecordingAnnotHandler.h"
 #include "api/CReader_MenuBar.h"
 #include "api/CReader_MenuItem.h"
 #include "api/IPDE_Annot.h"
+#include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
 #include "api/IReader_UIMgr.h"
@@ -27,7 +29,10 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "platform/ui/ResourceModule.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
 
 using fvtest::W;
@@ -48,6 +53,21 @@ std::string SquarePdf() {
   });
 }
 
+// Pastes records as new squares of the page, made through the page.
+class PastingHandler : public annottest::RecordingHandler {
+ public:
+  using annottest::RecordingHandler::RecordingHandler;
+  CReader_Annot* PasteAnnot(CXML_Element* pRecord, IPDE_PEPage* pPage, const CFX_FloatRect& rect) override {
+    CReader_Annot* pAnnot = pPage->CreateAnnot("Square", rect);
+    if (!pAnnot)
+      return nullptr;
+    CPDE_AnnotClipboard serializer(pAnnot->GetPDFAnnot()->GetDocument());
+    ReadAnnotRecord(pRecord, &serializer, pAnnot);
+    pAnnot->GetPDFAnnot()->GetAnnotDict()->SetAtRect("Rect", rect);
+    return pAnnot;
+  }
+};
+
 class AnnotInEditor : public fvtest::ShellTest {
  protected:
   CPE_Preview* Open() {
@@ -67,7 +87,7 @@ class AnnotInEditor : public fvtest::ShellTest {
   }
   CPE_DocViewImpl* DocView() { return Frame()->GetActiveView()->GetDocViewImpl(); }
 
-  annottest::RecordingHandler handler_{"Square"};
+  PastingHandler handler_{"Square"};
 };
 
 TEST_F(AnnotInEditor, TheCommentMenuSelectsAnnotationsWithTheMouse) {
@@ -142,6 +162,49 @@ TEST_F(AnnotInEditor, SnapshotsShowAnnotationAppearances) {
   EXPECT_EQ(handler_.m_Log.back(), "appearance");
   const FX_ARGB centre = pShot->GetPixel(pShot->GetWidth() / 2, pShot->GetHeight() / 2);
   EXPECT_EQ(centre & 0xFFFFFF, 0xFF0000u) << std::hex << centre;
+}
+
+
+TEST_F(AnnotInEditor, CopyPasteAndSaveWriteASoundFile) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  CPE_AppImpl* pHost = app_->GetHost();
+  pHost->SetCurrentTool(pHost->GetToolByName("Annot"), 1, 0);
+  IPDE_PageView* pView = DocView()->GetPageView(0);
+  int x = 0;
+  int y = 0;
+  pView->PagePointToDevice(150, 650, x, y);
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  IPDE_PEDocument* pDoc = pHost->GetActiveDocument();
+  ASSERT_EQ(pDoc->CountSelectedAnnots(), 1);
+
+  // Edit > Copy, then Edit > Paste three times.
+  constexpr UINT kCopy = 57634;
+  constexpr UINT kPaste = 57637;
+  EXPECT_TRUE(Frame()->OnCommand(kCopy));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(Frame()->OnCommand(kPaste));
+  IPDE_PEPage* pPage = pView->GetPage();
+  ASSERT_EQ(pPage->CountAnnots(), 4);
+  const CFX_FloatRect second = pPage->GetAnnot(2)->GetPDFAnnot()->GetRect();
+  const CFX_FloatRect third = pPage->GetAnnot(3)->GetPDFAnnot()->GetRect();
+  EXPECT_FLOAT_EQ(third.left - second.left, 10);
+  EXPECT_FLOAT_EQ(third.top - second.top, -10);
+
+  // Saved, the file is sound and holds four squares with their entries.
+  EXPECT_TRUE(Frame()->OnCommand(57603));
+  const std::string path = dir_.Child("square.pdf");
+  const fvtest::ToolResult check = fvtest::QpdfCheck(path);
+  EXPECT_EQ(check.status, 0) << check.output;
+  const fvtest::ToolResult json = fvtest::RunTool({"qpdf", "--json", path});
+  ASSERT_EQ(json.status, 0);
+  size_t squares = 0;
+  for (size_t at = json.output.find("\"/Subtype\": \"/Square\""); at != std::string::npos;
+       at = json.output.find("\"/Subtype\": \"/Square\"", at + 1))
+    ++squares;
+  EXPECT_EQ(squares, 4u);
+  EXPECT_NE(json.output.find("\"/F\": 4"), std::string::npos);
 }
 
 }  // namespace
