@@ -21,16 +21,22 @@ CFX_ByteString& CPDE_AnnotCaptureHandler::GetName(CFX_ByteString& name) {
   return name;
 }
 
-int CPDE_AnnotCaptureHandler::OnLButtonDown(IPDE_PageView* pPageView, void* pObject, UINT nFlags,
-                                           const PDE_Point& point) {
+int CPDE_AnnotCaptureHandler::PressAgain(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point,
+                                         bool bRight) {
   CReader_Annot* pAnnot = AnnotOf(pObject);
   if (!pAnnot)
     return 1;
   EndCapturedDrag();
   IPDE_PEDocument* pDoc = annot::DocumentOf(pAnnot);
-  if (pDoc && pDoc->HasPageView(pPageView) && pDoc->HasAnnot(pAnnot))
-    return m_pMgr->OnLButtonDown(pPageView, pAnnot, nFlags, point);
-  return 1;
+  if (!pDoc || !pDoc->HasPageView(pPageView) || !pDoc->HasAnnot(pAnnot))
+    return 1;
+  return bRight ? m_pMgr->OnRButtonDown(pPageView, pAnnot, nFlags, point)
+                : m_pMgr->OnLButtonDown(pPageView, pAnnot, nFlags, point);
+}
+
+int CPDE_AnnotCaptureHandler::OnLButtonDown(IPDE_PageView* pPageView, void* pObject, UINT nFlags,
+                                           const PDE_Point& point) {
+  return PressAgain(pPageView, pObject, nFlags, point, false);
 }
 
 int CPDE_AnnotCaptureHandler::OnLButtonUp(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) {
@@ -60,14 +66,7 @@ int CPDE_AnnotCaptureHandler::OnMouseMove(IPDE_PageView* pPageView, void* pObjec
 
 int CPDE_AnnotCaptureHandler::OnRButtonDown(IPDE_PageView* pPageView, void* pObject, UINT nFlags,
                                            const PDE_Point& point) {
-  CReader_Annot* pAnnot = AnnotOf(pObject);
-  if (!pAnnot)
-    return 1;
-  EndCapturedDrag();
-  IPDE_PEDocument* pDoc = annot::DocumentOf(pAnnot);
-  if (pDoc && pDoc->HasPageView(pPageView) && pDoc->HasAnnot(pAnnot))
-    return m_pMgr->OnRButtonDown(pPageView, pAnnot, nFlags, point);
-  return 1;
+  return PressAgain(pPageView, pObject, nFlags, point, true);
 }
 
 int CPDE_AnnotCaptureHandler::OnRButtonUp(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) {

@@ -28,6 +28,10 @@ class CPDE_AnnotCaptureHandler : public IReader_CaptureHandler {
   void EndCapturedDrag();
 
  private:
+  // A press on an object while the capture is held ends the held drag and
+  // starts again when the object still belongs to the view's document.
+  int PressAgain(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point, bool bRight);
+
   IPDE_App* m_pApp;
   CPDE_AnnotHandlerMgr* m_pMgr;
 };

@@ -97,6 +97,10 @@ CFX_FloatRect UnionOfPageRects(const CFX_FloatRect& a, const CFX_FloatRect& b) {
                        std::max(a.top, b.top));
 }
 
+CFX_FloatRect Shifted(const CFX_FloatRect& rect, float dx, float dy) {
+  return CFX_FloatRect(rect.left + dx, rect.bottom + dy, rect.right + dx, rect.top + dy);
+}
+
 CFX_FloatRect PageBoxOf(IPDE_PEPage* pPage) {
   CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
   return pPDFPage ? pPDFPage->GetPageBBox() : CFX_FloatRect();
@@ -151,6 +155,30 @@ RecordInfo ReadRecord(CXML_Element* pRecord) {
 }
 
 }  // namespace
+
+// Tells the listeners of an operation on the selection and records it as
+// one undo group, from construction to destruction.
+class CPDE_AnnotHandlerMgr::OperationScope {
+ public:
+  OperationScope(CPDE_AnnotHandlerMgr* pMgr, IPDE_PEDocument* pDoc, int nCode, UINT nText)
+      : m_pMgr(pMgr), m_pDoc(pDoc), m_pUndo(pMgr->Undo()) {
+    m_pMgr->NotifyOperationBegin(pDoc, nCode);
+    if (m_pUndo)
+      m_pUndo->BeginGroup(pDoc, annot::LoadText(pMgr->m_pApp, nText), 1);
+  }
+  ~OperationScope() {
+    if (m_pUndo)
+      m_pUndo->EndGroup(m_pDoc, 0);
+    m_pMgr->NotifyOperationEnd();
+  }
+  OperationScope(const OperationScope&) = delete;
+  OperationScope& operator=(const OperationScope&) = delete;
+
+ private:
+  CPDE_AnnotHandlerMgr* m_pMgr;
+  IPDE_PEDocument* m_pDoc;
+  IPDE_Undo* m_pUndo;
+};
 
 struct CPDE_AnnotHandlerMgr::DragTarget {
   IPDE_PageView* pView = nullptr;
@@ -560,38 +588,36 @@ void CPDE_AnnotHandlerMgr::DisableToolsForLocked(IPDE_PEDocument* pDoc) {
     pTools->Enable(0);
 }
 
-void CPDE_AnnotHandlerMgr::SelectAnnot(IPDE_PEDocument* pDoc, CReader_Annot* pAnnot) {
-  if (!pDoc || !pAnnot)
-    return;
-  if (!IsComment(pAnnot)) {
-    pDoc->AddSelectedAnnot(pAnnot);
-    return;
-  }
+std::vector<CReader_Annot*> CPDE_AnnotHandlerMgr::UnitOf(CReader_Annot* pAnnot) {
+  if (!pAnnot)
+    return {};
+  if (!IsComment(pAnnot))
+    return {pAnnot};
   CReader_Annot* pHead = m_pMarkup->GetGroupHead(pAnnot);
   if (!pHead)
-    return;
-  pDoc->AddSelectedAnnot(pHead);
+    return {};
+  std::vector<CReader_Annot*> unit{pHead};
   const int count = m_pMarkup->CountGroupMembers(pHead);
   for (int i = 0; i < count; ++i)
     if (CReader_Annot* pMember = m_pMarkup->GetGroupMember(pHead, i))
-      pDoc->AddSelectedAnnot(pMember);
+      unit.push_back(pMember);
+  return unit;
+}
+
+void CPDE_AnnotHandlerMgr::SelectAnnot(IPDE_PEDocument* pDoc, CReader_Annot* pAnnot) {
+  if (!pDoc)
+    return;
+  for (CReader_Annot* p : UnitOf(pAnnot))
+    pDoc->AddSelectedAnnot(p);
 }
 
 void CPDE_AnnotHandlerMgr::DeselectAnnot(IPDE_PEDocument* pDoc, CReader_Annot* pAnnot) {
-  if (!pDoc || !pAnnot)
+  if (!pDoc)
     return;
-  if (!IsComment(pAnnot)) {
-    pDoc->RemoveSelectedAnnot(pAnnot);
-    return;
-  }
-  CReader_Annot* pHead = m_pMarkup->GetGroupHead(pAnnot);
-  if (!pHead)
-    return;
-  const int count = m_pMarkup->CountGroupMembers(pHead);
-  for (int i = 0; i < count; ++i)
-    if (CReader_Annot* pMember = m_pMarkup->GetGroupMember(pHead, i))
-      pDoc->RemoveSelectedAnnot(pMember);
-  pDoc->RemoveSelectedAnnot(pHead);
+  // Members first, the head last.
+  const std::vector<CReader_Annot*> unit = UnitOf(pAnnot);
+  for (auto it = unit.rbegin(); it != unit.rend(); ++it)
+    pDoc->RemoveSelectedAnnot(*it);
 }
 
 void CPDE_AnnotHandlerMgr::DeselectOthers(CReader_Annot* pAnnot) {
@@ -1452,11 +1478,8 @@ void CPDE_AnnotHandlerMgr::PasteAt(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, fl
       PushInsidePage(CFX_FloatRect(x, y - all.Height(), x + all.Width(), y), PageBoxOf(pPage));
   const float dx = placed.left - all.left;
   const float dy = placed.top - all.top;
-  NotifyOperationBegin(pDoc, 7);
+  OperationScope scope(this, pDoc, 7, annot::kTextPaste);
   pDoc->ClearSelectedAnnots();
-  IPDE_Undo* pUndo = Undo();
-  if (pUndo)
-    pUndo->BeginGroup(pDoc, annot::LoadText(m_pApp, annot::kTextPaste), 1);
   CFX_ArrayTemplate<CXML_Element*> records;
   CFX_ArrayTemplate<CReader_Annot*> pasted;
   for (int i = 0; i < pClipboard->GetItemCount(); ++i) {
@@ -1465,11 +1488,7 @@ void CPDE_AnnotHandlerMgr::PasteAt(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, fl
     IPDE_AnnotHandler* pHandler = FindHandlerByType(info.type);
     if (!pHandler)
       continue;
-    CFX_FloatRect rect = info.rect;
-    rect.left += dx;
-    rect.right += dx;
-    rect.top += dy;
-    rect.bottom += dy;
+    CFX_FloatRect rect = Shifted(info.rect, dx, dy);
     CReader_Annot* pAnnot = pHandler->PasteAnnot(pRecord, pPage, rect);
     if (!pAnnot)
       continue;
@@ -1481,11 +1500,8 @@ void CPDE_AnnotHandlerMgr::PasteAt(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, fl
   }
   if (pasted.GetSize() > 1 && m_pMarkup)
     m_pMarkup->RelinkPastedGroup(records, pasted);
-  if (pUndo)
-    pUndo->EndGroup(pDoc, 0);
   pClipboard->GetData(m_PastedDigest);
   pClipboard->Close();
-  NotifyOperationEnd();
 }
 
 void CPDE_AnnotHandlerMgr::PasteClipboard(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage) {
@@ -1966,11 +1982,7 @@ void CPDE_AnnotHandlerMgr::MoveAnnotBy(IPDE_PageView* pPageView, CReader_Annot* 
     IPDE_AnnotHandler* pHandler = GetHandler(pAnnot);
     if (!pHandler)
       return;
-    CFX_FloatRect rect = annot::PageRectOf(pAnnot);
-    rect.left += dx;
-    rect.right += dx;
-    rect.bottom += dy;
-    rect.top += dy;
+    CFX_FloatRect rect = Shifted(annot::PageRectOf(pAnnot), dx, dy);
     pHandler->OnEndMoveToPage(pPageView, pAnnot, rect, nCode);
   };
   if (IsComment(pUnit)) {
@@ -2001,10 +2013,7 @@ void CPDE_AnnotHandlerMgr::OnAlignObjects(int nKind) {
   const int edge = kEdges[nKind][(ViewRotation(pPageView) / 90) % 4];
   const CFX_FloatRect ref = GroupBox(pReference);
   const CFX_FloatRect pageBox = PageBoxOf(pReference->GetPage());
-  NotifyOperationBegin(pDoc, 1);
-  IPDE_Undo* pUndo = Undo();
-  if (pUndo)
-    pUndo->BeginGroup(pDoc, annot::LoadText(m_pApp, kTexts[nKind]), 1);
+  OperationScope scope(this, pDoc, 1, kTexts[nKind]);
   for (CReader_Annot* pUnit : units) {
     if (pUnit == pReference)
       continue;
@@ -2024,9 +2033,6 @@ void CPDE_AnnotHandlerMgr::OnAlignObjects(int nKind) {
     placed = PushInsidePage(placed, pageBox);
     MoveAnnotBy(pPageView, pUnit, nKind, placed.left - box.left, placed.bottom - box.bottom);
   }
-  if (pUndo)
-    pUndo->EndGroup(pDoc, 0);
-  NotifyOperationEnd();
 }
 
 void CPDE_AnnotHandlerMgr::OnCenterObjects(int nKind) {
@@ -2056,27 +2062,17 @@ void CPDE_AnnotHandlerMgr::OnCenterObjects(int nKind) {
   } else {
     dx = offX;
   }
-  NotifyOperationBegin(pDoc, 2);
-  IPDE_Undo* pUndo = Undo();
-  if (pUndo)
-    pUndo->BeginGroup(pDoc, annot::LoadText(m_pApp, kTexts[nKind]), 1);
+  OperationScope scope(this, pDoc, 2, kTexts[nKind]);
   for (CReader_Annot* pAnnot : selected) {
     IPDE_AnnotHandler* pHandler = GetHandler(pAnnot);
     if (!pHandler)
       continue;
-    CFX_FloatRect rect = annot::PageRectOf(pAnnot);
-    rect.left += dx;
-    rect.right += dx;
-    rect.bottom += dy;
-    rect.top += dy;
+    CFX_FloatRect rect = Shifted(annot::PageRectOf(pAnnot), dx, dy);
     pHandler->OnEndMoveToPage(pPageView, pAnnot, PushInsidePage(rect, pageBox), nCode);
     if (IsComment(pAnnot))
       if (CPDE_Annot* pPDE = annot::AsPDEAnnot(pAnnot))
         pPDE->MarkReported();
   }
-  if (pUndo)
-    pUndo->EndGroup(pDoc, 0);
-  NotifyOperationEnd();
 }
 
 void CPDE_AnnotHandlerMgr::OnDistributeObjects(int nKind) {
@@ -2094,12 +2090,8 @@ void CPDE_AnnotHandlerMgr::OnDistributeObjects(int nKind) {
   };
   std::stable_sort(units.begin(), units.end(),
                    [&](CReader_Annot* a, CReader_Annot* b) { return centre(a) < centre(b); });
-  NotifyOperationBegin(pDoc, 3);
-  IPDE_Undo* pUndo = Undo();
-  if (pUndo)
-    pUndo->BeginGroup(
-        pDoc, annot::LoadText(m_pApp, nKind == 0 ? annot::kTextDistributeVertically : annot::kTextDistributeHorizontally),
-        1);
+  OperationScope scope(this, pDoc, 3,
+                       nKind == 0 ? annot::kTextDistributeVertically : annot::kTextDistributeHorizontally);
   const size_t n = units.size();
   if (n >= 3) {
     const float first = centre(units.front());
@@ -2120,9 +2112,6 @@ void CPDE_AnnotHandlerMgr::OnDistributeObjects(int nKind) {
       MoveAnnotBy(pPageView, units[i], nCode, placed.left - box.left, placed.bottom - box.bottom);
     }
   }
-  if (pUndo)
-    pUndo->EndGroup(pDoc, 0);
-  NotifyOperationEnd();
 }
 
 void CPDE_AnnotHandlerMgr::IsArrangeEnabled(int nKind, int* pEnabled) {

@@ -190,6 +190,7 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
   IReader_DocViewEventHandler* GetDocViewEventHandler() { return &m_DocViewHooks; }
 
  private:
+  class OperationScope;
   struct KeyGeometry;
   CFX_FloatRect MovedRect(CReader_Annot* pAnnot, UINT nKey, int nRotation, float step);
   CFX_FloatRect ResizedRect(CReader_Annot* pAnnot, UINT nKey, int nRotation, float step, bool bCommit);
@@ -200,6 +201,9 @@ class CPDE_AnnotHandlerMgr : public CReader_AnnotHandlerMgr,
   void SetCursor(IPDE_PageView* pPageView, int nKind);
   bool IsComment(CReader_Annot* pAnnot);
   CReader_Annot* GroupHeadOf(CReader_Annot* pAnnot);
+  // The annotation, or for a comment its group head and members; empty for a
+  // comment without a head.
+  std::vector<CReader_Annot*> UnitOf(CReader_Annot* pAnnot);
   std::vector<CReader_Annot*> SelectedAnnots(IPDE_PEDocument* pDoc);
   // Every selected annotation's handler allows modifying, none is locked and
   // all are modifiable.
