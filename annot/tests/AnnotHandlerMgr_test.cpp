@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "annot/clipboard/CPDE_AnnotClipboard.h"
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_Annot.h"
+#include "annot/framework/CPDE_AnnotGrids.h"
 #include "annot/framework/CPDE_AnnotHandlerMgr.h"
 #include "annot/framework/CPDE_AnnotIterator.h"
 #include "annot/framework/dest_functions.h"
@@ -79,6 +81,10 @@ class FakePageView : public IPDE_PageView {
   void PageRectToDevice(float l, float r, float b, float t, FX_RECT& rect) override {
     rect = FX_RECT(static_cast<int>(l), static_cast<int>(kPageHeight - t), static_cast<int>(r),
                    static_cast<int>(kPageHeight - b));
+  }
+  void PagePointToDevice(float x, float y, int& dx, int& dy) override {
+    dx = static_cast<int>(std::lround(x));
+    dy = static_cast<int>(std::lround(kPageHeight - y));
   }
   void DevicePointToPage(int x, int y, float& px, float& py) override {
     px = static_cast<float>(x);
@@ -708,6 +714,50 @@ TEST_F(AnnotMgrTest, CommentGroupsAreSelectedAndDeletedAsOneUnit) {
   EXPECT_EQ(std::count(m_Handler.m_Log.begin(), m_Handler.m_Log.end(), "delete"), 1);
   EXPECT_EQ(m_Doc.m_Pages[0]->m_Annots.size(), 3u);
   m_Mgr.SetMarkupHandler(nullptr);
+}
+
+
+TEST_F(AnnotMgrTest, TheGridGivesLinesAndWidgetDragsSnapToThem) {
+  // One-inch cells in three parts: lines every 24 units, majors every 72.
+  CPDE_AnnotModule module(nullptr, &m_App);
+  module.Initialize(nullptr, &m_App);
+  CFX_ArrayTemplate<int> xs;
+  CFX_ArrayTemplate<int> ys;
+  EXPECT_EQ(module.GetGridLines(&m_PageView, xs, ys), 0);  // snapping is off
+  module.GetGrids()->SetSnapEnabled(1);
+  ASSERT_NE(module.GetGridLines(&m_PageView, xs, ys), 0);
+  std::vector<int> x(xs.GetData(), xs.GetData() + xs.GetSize());
+  std::vector<int> y(ys.GetData(), ys.GetData() + ys.GetSize());
+  for (int line : {0, 24, 48, 72, 576})
+    EXPECT_NE(std::find(x.begin(), x.end(), line), x.end()) << line;
+  for (int line : {0, 24, 72, 792})
+    EXPECT_NE(std::find(y.begin(), y.end(), line), y.end()) << line;
+  CFX_ArrayTemplate<int> majorX;
+  CFX_ArrayTemplate<int> majorY;
+  module.GetMajorGridLines(&m_PageView, majorX, majorY);
+  for (int i = 0; i < majorX.GetSize(); ++i)
+    EXPECT_EQ(majorX.GetAt(i) % 72, 0);
+  float px = 0;
+  float py = 0;
+  module.SnapPoint(&m_PageView, 48, 72, px, py);
+  EXPECT_FLOAT_EQ(px, 48);
+  EXPECT_FLOAT_EQ(py, 728);
+
+  // A widget dragged by (30, 20): its box (130,120)-(180,220) puts its left
+  // edge 10 past a line and its top on one, so it lands 20 right, 20 down.
+  CPDE_AnnotHandlerMgr mgr(&m_App, &module);
+  RecordingHandler widget("Square");
+  widget.m_bWidget = 1;
+  mgr.RegisterHandler(&widget);
+  CPDE_Annot square(m_PDFAnnots[0].get(), m_Doc.m_Pages[0].get());
+  m_Doc.m_Pages[0]->m_Annots.insert(m_Doc.m_Pages[0]->m_Annots.begin(), &square);
+  ASSERT_EQ(mgr.OnLButtonDown(&m_PageView, &square, 0, Pt(120, 150)), 1);
+  mgr.OnMouseMove(&m_PageView, &square, MK_LBUTTON, Pt(150, 170));
+  mgr.OnLButtonUp(&m_PageView, &square, 0, Pt(150, 170));
+  m_Doc.m_Pages[0]->m_Annots.erase(m_Doc.m_Pages[0]->m_Annots.begin());
+  ASSERT_EQ(widget.m_Moves.size(), 1u);
+  EXPECT_EQ(widget.m_Moves[0].dx, 20);
+  EXPECT_EQ(widget.m_Moves[0].dy, 20);
 }
 
 }  // namespace

@@ -207,4 +207,16 @@ TEST_F(AnnotInEditor, CopyPasteAndSaveWriteASoundFile) {
   EXPECT_NE(json.output.find("\"/F\": 4"), std::string::npos);
 }
 
+
+TEST_F(AnnotInEditor, TabGivesTheFocusToTheNextAnnotation) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  IPDE_PEDocument* pDoc = app_->GetHost()->GetActiveDocument();
+  ASSERT_EQ(pDoc->GetFocusAnnot(), nullptr);
+  p->setFocus();
+  QTest::keyClick(p, Qt::Key_Tab);
+  IPDE_PEPage* pPage = DocView()->GetPageView(0)->GetPage();
+  EXPECT_EQ(pDoc->GetFocusAnnot(), pPage->GetAnnot(0));
+}
+
 }  // namespace

@@ -22,6 +22,7 @@ class RecordingHandler : public IPDE_AnnotHandler {
   explicit RecordingHandler(const char* type, int design = 1) : m_Type(type), m_nDesign(design) {}
   int CanAnswer(CReader_Annot*) override { return 1; }
   int IsDesignMode(const CFX_ByteString&) override { return m_nDesign; }
+  int IsWidgetHandler(const CFX_ByteString&) override { return m_bWidget; }
   int CanMove(const CFX_ByteString&) override { return 1; }
   int CanResize(const CFX_ByteString&) override { return 1; }
   CFX_ByteString& GetType(CFX_ByteString& type) override { return type = m_Type; }
@@ -119,6 +120,7 @@ class RecordingHandler : public IPDE_AnnotHandler {
   CFX_ByteString m_Type;
   int m_nDesign;
   int m_nMade = 0;
+  int m_bWidget = 0;
   std::vector<std::string> m_Log;
   std::vector<Move> m_Moves;
   std::vector<Placed> m_Placed;

@@ -26,6 +26,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/CReader_AnnotHandlerMgr.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_ToRenderPage.h"
 #include "api/IPDE_Tool.h"
@@ -1031,6 +1032,20 @@ int CPE_Preview::HandleGesture(QGestureEvent* event) {
 }
 
 bool CPE_Preview::event(QEvent* event) {
+  // Tab (Shift+Tab backwards) walks the annotations in the page's tab order
+  // before it moves the keyboard focus to the next widget.
+  if (event->type() == QEvent::KeyPress) {
+    auto* pKey = static_cast<QKeyEvent*>(event);
+    CPE_AppImpl* pApp = GetHostApp();
+    CReader_AnnotHandlerMgr* pMgr = pApp ? pApp->GetAnnotHandlerMgr() : nullptr;
+    if (pMgr && (pKey->key() == Qt::Key_Tab || pKey->key() == Qt::Key_Backtab) &&
+        !(pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        pMgr->OnChar(m_pView ? m_pView->GetDocViewImpl() : nullptr, platform::VK_TAB,
+                     platform::KeyMessageFlags(*pKey))) {
+      event->accept();
+      return true;
+    }
+  }
   if (event->type() == QEvent::Gesture)
     return HandleGesture(static_cast<QGestureEvent*>(event)) != 0 || CPE_ViewWnd::event(event);
   return CPE_ViewWnd::event(event);
