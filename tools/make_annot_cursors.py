@@ -5,7 +5,9 @@ Writes resources/cursors/<id>.png for ids 6640-6652: double-headed arrows for
 the resize grips (6647 and 6640 up-down, 6652 and 6642 left-right, 6651 and
 6643 top-left to bottom-right, 6645 and 6644 top-right to bottom-left), a
 pointer (6650), a four-way move cross (6648 and 6641), the pointer with a
-plus for copying (6649) and a barred circle for "not allowed" (6646).
+plus for copying (6649) and a barred circle for "not allowed" (6646); and
+the 24 x 24 task-pane image of the annotation select tool
+(resources/images/6653.png: a pointer over a dashed annotation box).
 Uses the drawing canvas of make_skin_images.py; the output is
 byte-for-byte reproducible.
 
@@ -105,6 +107,24 @@ CURSORS = {
 }
 
 
+def select_tool_image():
+    canvas = Canvas(24, 24, 1)
+    blue = rgb(60, 110, 200)
+    for x in range(2, 21, 4):
+        canvas.rect(x, 2, x + 2, 3, blue)
+        canvas.rect(x, 16, x + 2, 17, blue)
+    for y in range(2, 17, 4):
+        canvas.rect(2, y, 3, y + 2, blue)
+        canvas.rect(20, y, 21, y + 2, blue)
+
+    def draw(color, grow):
+        canvas.polygon([(9 - grow, 6 - 2 * grow), (9 - grow, 21 + grow), (12.5, 17.5), (15, 23 + grow),
+                        (17.5 + grow, 22), (15, 16.5), (20 + 2 * grow, 16 + grow)], color)
+
+    outlined(draw)
+    return canvas.png()
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
@@ -112,6 +132,9 @@ def main():
     for cursor_id, painter in sorted(CURSORS.items()):
         with open(os.path.join(out, "cursors", "%d.png" % cursor_id), "wb") as f:
             f.write(painter())
+    os.makedirs(os.path.join(out, "images"), exist_ok=True)
+    with open(os.path.join(out, "images", "6653.png"), "wb") as f:
+        f.write(select_tool_image())
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 #include "annot/framework/CPDE_AnnotPropertySrc.h"
 #include "annot/framework/CPDE_AnnotSelectToolHandler.h"
 #include "api/IGlobalWnd.h"
+#include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_FormatTools.h"
 #include "api/IPDE_PEDocument.h"
@@ -30,6 +31,8 @@ constexpr const char* kSelectName = "Select Annotation";
 constexpr const FX_WCHAR* kSelectTitle = u"Select Annotation";
 constexpr const char* kCommentMenu = "Comment";
 constexpr const FX_WCHAR* kCommentTitle = u"&Comment";
+// The select tool's task-pane image.
+constexpr UINT kSelectToolImage = 6653;
 
 // Cursor resources of kinds 0-11.
 constexpr UINT kCursorIds[12] = {6650, 6647, 6652, 6651, 6645, 6644, 6643, 6642, 6640, 6649, 6648, 6646};
@@ -196,7 +199,10 @@ void CPDE_AnnotModule::LoadUI() {
   PDE_ToolPaneButtonInfo button;
   button.name = kSelectName;
   button.title = kSelectTitle;
-  button.nOption = 0;
+  button.tooltip = kSelectTitle;
+  button.pBitmap = m_pApp->LoadCachedImage(nullptr, kSelectToolImage);
+  // An icon in the group's grid, its name in the tooltip.
+  button.nOption = CPDE_ToolPaneButton::kIcon;
   button.userData = reinterpret_cast<PDE_Value>(this);
   button.execute = &ActivateSelectTool;
   button.enabled = &IsSelectToolEnabled;

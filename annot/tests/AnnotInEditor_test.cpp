@@ -28,6 +28,7 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "platform/ui/ResourceModule.h"
@@ -121,6 +122,14 @@ TEST_F(AnnotInEditor, TheCommentMenuSelectsAnnotationsWithTheMouse) {
   CReader_MenuItem* pSelect = pComment->GetSubMenu()->GetItem(0);
   ASSERT_NE(pSelect, nullptr);
   EXPECT_EQ(pSelect->GetName(), "Select Annotation");
+  // The Comment task pane's "Annotations" group offers the same command.
+  auto* pUIMgr = dynamic_cast<CPE_UIMgrImpl*>(pHost->GetUIMgr());
+  ASSERT_NE(pUIMgr, nullptr);
+  int buttons = 0;
+  for (const TaskPanelPageGroupButtonInfo* pRecord : pUIMgr->GetTaskPanelGroupButtons())
+    buttons += pRecord->pageName == "Comment" && pRecord->groupName == "Annotations" &&
+               pRecord->pButton->name == "Select Annotation";
+  EXPECT_EQ(buttons, 1);
   pSelect->Execute();
   CFX_ByteString tool;
   ASSERT_NE(pHost->GetCurrentTool(), nullptr);
