@@ -6,7 +6,6 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_EmbeddedFont.h"
-#include "engine/pdf/CPDF_Page.h"
 #include "pagedesign/format/IPDE_PD_FormatServices.h"
 #include "pagedesign/format/page_design_utils.h"
 #include "pagedesign/format/settings_xml.h"
@@ -83,9 +82,7 @@ std::unique_ptr<_tagPDE_PD_SETTINGS> PDE_WARTEMARK_SETTINS::Clone() const {
 
 void PDE_WARTEMARK_SETTINS::GetPlacementMatrix(CFX_Matrix& matrix, const CFX_FloatRect& content,
                                                const CPDF_Page* pPage, int steps) const {
-  const float width = pPage ? pPage->GetPageWidth() : 0;
-  const float height = pPage ? pPage->GetPageHeight() : 0;
-  matrix = PDE_PlacementMatrix(m_Rotation, m_Scale, true, m_Alignment, content, width, height, steps);
+  matrix = PDE_PlacementMatrix(m_Rotation, m_Scale, true, m_Alignment, content, pPage, steps);
 }
 
 CFX_ByteString PDE_WARTEMARK_SETTINS::GetBaseFontName(const CFX_WideString& face) {
@@ -151,21 +148,10 @@ BOOL PDE_WARTEMARK_SETTINS::ReadXml(const BYTE* data, size_t size,
     const CXML_Element* child = root->GetElement(i);
     if (!child) continue;
     const CFX_ByteString tag = child->GetTagName();
-    if (tag == "Scale") {
-      PDE_ReadValue(child, &m_Scale);
-    } else if (tag == "Opacity") {
-      PDE_ReadValue(child, &m_Opacity);
-    } else if (tag == "Rotation") {
-      PDE_ReadValue(child, &m_Rotation);
-    } else if (tag == "Location") {
-      PDE_ReadLocation(child, &m_OnTop);
-    } else if (tag == "Color") {
-      PDE_ReadColor(child, &m_Color);
-    } else if (tag == "Alignment") {
-      PDE_ReadAlignment(child, &m_Alignment);
-    } else if (tag == "PageRange") {
-      PDE_ReadPageRange(child, &m_PageRange);
-    } else if (tag == "Font") {
+    if (PDE_ReadImageFragment(child, {&m_Scale, &m_Rotation, &m_Opacity, &m_OnTop, &m_Color,
+                                      &m_Alignment, &m_PageRange}))
+      continue;
+    if (tag == "Font") {
       for (DWORD a = 0; a < child->CountAttrs(); ++a) {
         CFX_ByteString space, name;
         CFX_WideString value;

@@ -1,7 +1,6 @@
 #include "pagedesign/format/_tagPDE_PD_BGSETTINGS.h"
 
 #include "engine/core/CXML_Element.h"
-#include "engine/pdf/CPDF_Page.h"
 #include "pagedesign/format/page_design_utils.h"
 #include "pagedesign/format/settings_xml.h"
 
@@ -56,10 +55,8 @@ std::unique_ptr<_tagPDE_PD_SETTINGS> _tagPDE_PD_BGSETTINGS::Clone() const {
 
 void _tagPDE_PD_BGSETTINGS::GetPlacementMatrix(CFX_Matrix& matrix, const CFX_FloatRect& content,
                                                const CPDF_Page* pPage) const {
-  const float width = pPage ? pPage->GetPageWidth() : 0;
-  const float height = pPage ? pPage->GetPageHeight() : 0;
-  matrix = PDE_PlacementMatrix(m_Rotation, m_Scale, m_SourceKind != 0, m_Alignment, content, width,
-                               height, kPDE_PlaceRotate | kPDE_PlaceScale | kPDE_PlaceAlign);
+  matrix = PDE_PlacementMatrix(m_Rotation, m_Scale, m_SourceKind != 0, m_Alignment, content, pPage,
+                               kPDE_PlaceRotate | kPDE_PlaceScale | kPDE_PlaceAlign);
 }
 
 void _tagPDE_PD_BGSETTINGS::WriteXml(CFX_ByteString& out, IPDE_PD_FormatServices*) {
@@ -89,21 +86,10 @@ BOOL _tagPDE_PD_BGSETTINGS::ReadXml(const BYTE* data, size_t size, IPDE_PD_Forma
     const CXML_Element* child = root->GetElement(i);
     if (!child) continue;
     const CFX_ByteString tag = child->GetTagName();
-    if (tag == "Scale") {
-      PDE_ReadValue(child, &m_Scale);
-    } else if (tag == "Rotation") {
-      PDE_ReadValue(child, &m_Rotation);
-    } else if (tag == "Opacity") {
-      PDE_ReadValue(child, &m_Opacity);
-    } else if (tag == "Location") {
-      PDE_ReadLocation(child, &m_OnTop);
-    } else if (tag == "Color") {
-      PDE_ReadColor(child, &m_Color);
-    } else if (tag == "Alignment") {
-      PDE_ReadAlignment(child, &m_Alignment);
-    } else if (tag == "PageRange") {
-      PDE_ReadPageRange(child, &m_PageRange);
-    } else if (tag == "Appearance") {
+    if (PDE_ReadImageFragment(child, {&m_Scale, &m_Rotation, &m_Opacity, &m_OnTop, &m_Color,
+                                      &m_Alignment, &m_PageRange}))
+      continue;
+    if (tag == "Appearance") {
       PDE_ReadAppearanceFlags(child, {{"onscreen", &m_OnScreen}, {"onprint", &m_OnPrint}});
     } else if (tag == "SourceFile") {
       m_SourceFile.fileName = child->GetAttrValue("name");

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/fx_number_text.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "pagedesign/format/IPDE_PD_FormatServices.h"
 
 const char kPDE_XmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
@@ -293,4 +294,26 @@ CFX_Matrix PDE_PlacementMatrix(float rotation, float scale, bool relativeScale,
   if (steps & kPDE_PlaceAlign)
     alignment.ApplyToMatrix(matrix, content, CFX_FloatRect(0, 0, pageWidth, pageHeight));
   return matrix;
+}
+
+CFX_Matrix PDE_PlacementMatrix(float rotation, float scale, bool relativeScale,
+                               const _tagPDE_PD_ALIGNMENT& alignment,
+                               const CFX_FloatRect& content, const CPDF_Page* pPage, int steps) {
+  return PDE_PlacementMatrix(rotation, scale, relativeScale, alignment, content,
+                             pPage ? pPage->GetPageWidth() : 0, pPage ? pPage->GetPageHeight() : 0,
+                             steps);
+}
+
+BOOL PDE_ReadImageFragment(const CXML_Element* child, const PDE_ImageFragments& t) {
+  if (!child) return FALSE;
+  const CFX_ByteString tag = child->GetTagName();
+  if (tag == "Scale") PDE_ReadValue(child, t.scale);
+  else if (tag == "Rotation") PDE_ReadValue(child, t.rotation);
+  else if (tag == "Opacity") PDE_ReadValue(child, t.opacity);
+  else if (tag == "Location") PDE_ReadLocation(child, t.onTop);
+  else if (tag == "Color") PDE_ReadColor(child, t.color);
+  else if (tag == "Alignment") PDE_ReadAlignment(child, t.alignment);
+  else if (tag == "PageRange") PDE_ReadPageRange(child, t.pageRange);
+  else return FALSE;
+  return TRUE;
 }

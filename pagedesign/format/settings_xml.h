@@ -64,6 +64,25 @@ CFX_Matrix PDE_PlacementMatrix(float rotation, float scale, bool relativeScale,
                                const _tagPDE_PD_ALIGNMENT& alignment,
                                const CFX_FloatRect& content, float pageWidth, float pageHeight,
                                int steps);
+// The same on an engine page's size (0 by 0 without a page).
+CFX_Matrix PDE_PlacementMatrix(float rotation, float scale, bool relativeScale,
+                               const _tagPDE_PD_ALIGNMENT& alignment,
+                               const CFX_FloatRect& content, const CPDF_Page* pPage, int steps);
+
+// The fragments a background and a watermark share.
+struct PDE_ImageFragments {
+  float* scale;
+  float* rotation;
+  float* opacity;
+  int* onTop;
+  DWORD* color;
+  _tagPDE_PD_ALIGNMENT* alignment;
+  _tagPDE_PD_PAGERANGE* pageRange;
+};
+// Reads the child into its target when it is one of the shared fragments
+// ("Scale", "Rotation", "Opacity", "Location", "Color", "Alignment",
+// "PageRange"); FALSE for any other element.
+BOOL PDE_ReadImageFragment(const CXML_Element* child, const PDE_ImageFragments& targets);
 
 // The lowest version a background or watermark document may have: 7.9 in
 // single precision.
