@@ -119,12 +119,7 @@ void PDE_WARTEMARK_SETTINS::WriteXml(CFX_ByteString& out, IPDE_PD_FormatServices
     body += font;
     body += PDE_XmlEscapeText(m_Text);
   }
-  body += PDE_ValueToXml("Scale", m_Scale);
-  body += PDE_ValueToXml("Rotation", m_Rotation);
-  body += PDE_ValueToXml("Opacity", m_Opacity);
-  body += PDE_LocationToXml(m_OnTop);
-  body += PDE_ColorToXml(m_Color);
-  body += PDE_AlignmentToXml(m_Alignment);
+  body += PDE_ImageFragmentsToXml(m_Scale, m_Rotation, m_Opacity, m_OnTop, m_Color, m_Alignment);
   CFX_ByteString appearance;
   appearance.Format("<Appearance onscreen=\"%d\" onprint=\"%d\" fixedprint=\"%d\"/>", m_OnScreen,
                     m_OnPrint, m_FixedPrint);

@@ -62,12 +62,7 @@ void _tagPDE_PD_BGSETTINGS::GetPlacementMatrix(CFX_Matrix& matrix, const CFX_Flo
 void _tagPDE_PD_BGSETTINGS::WriteXml(CFX_ByteString& out, IPDE_PD_FormatServices*) {
   CFX_ByteString body;
   if (!m_SourceFile.fileName.IsEmpty()) body += "<SourceFile name=\"CurrentImage\"/>";
-  body += PDE_ValueToXml("Scale", m_Scale);
-  body += PDE_ValueToXml("Rotation", m_Rotation);
-  body += PDE_ValueToXml("Opacity", m_Opacity);
-  body += PDE_LocationToXml(m_OnTop);
-  body += PDE_ColorToXml(m_Color);
-  body += PDE_AlignmentToXml(m_Alignment);
+  body += PDE_ImageFragmentsToXml(m_Scale, m_Rotation, m_Opacity, m_OnTop, m_Color, m_Alignment);
   CFX_ByteString appearance;
   appearance.Format("<Appearance onscreen=\"%d\" onprint=\"%d\"/>", m_OnScreen, m_OnPrint);
   body += appearance;

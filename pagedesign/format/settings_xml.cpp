@@ -317,3 +317,10 @@ BOOL PDE_ReadImageFragment(const CXML_Element* child, const PDE_ImageFragments& 
   else return FALSE;
   return TRUE;
 }
+
+CFX_ByteString PDE_ImageFragmentsToXml(float scale, float rotation, float opacity, int onTop,
+                                       DWORD color, const _tagPDE_PD_ALIGNMENT& alignment) {
+  return PDE_ValueToXml("Scale", scale) + PDE_ValueToXml("Rotation", rotation) +
+         PDE_ValueToXml("Opacity", opacity) + PDE_LocationToXml(onTop) + PDE_ColorToXml(color) +
+         PDE_AlignmentToXml(alignment);
+}

@@ -79,6 +79,9 @@ struct PDE_ImageFragments {
   _tagPDE_PD_ALIGNMENT* alignment;
   _tagPDE_PD_PAGERANGE* pageRange;
 };
+// Scale, rotation, opacity, location, colour and alignment, in that order.
+CFX_ByteString PDE_ImageFragmentsToXml(float scale, float rotation, float opacity, int onTop,
+                                       DWORD color, const _tagPDE_PD_ALIGNMENT& alignment);
 // Reads the child into its target when it is one of the shared fragments
 // ("Scale", "Rotation", "Opacity", "Location", "Color", "Alignment",
 // "PageRange"); FALSE for any other element.
