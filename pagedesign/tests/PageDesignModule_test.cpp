@@ -189,3 +189,50 @@ TEST_F(PageDesignModule, RecordsAskTheModuleForFacesAndUnits) {
 }
 
 }  // namespace
+
+#include <QComboBox>
+
+#include <cstdio>
+#include <fstream>
+
+#include "pagedesign/page_design_host.h"
+#include "platform/ui/ScriptedModalService.h"
+
+namespace {
+
+TEST_F(PageDesignModule, ProfileCheckReportsAMissingFileAndDropsItsEntry) {
+  auto* pModule = dynamic_cast<CPDE_PageDesignModule*>(host_.pModule);
+  QComboBox combo;
+  combo.addItems({"[None specified]", "Gone", "Kept"});
+  combo.setCurrentIndex(1);
+  const std::string path = testing::TempDir() + "pd_profile.xml";
+  std::remove(path.c_str());
+  const CFX_WideString wide = CFX_WideString::FromUTF8(path);
+  EXPECT_FALSE(CheckProfileFile(pModule, &combo, 1, wide, {"WatermarkSettings"}));
+  EXPECT_EQ(host_.uiMgr.messages,
+            std::vector<CFX_WideString>{u"The source file you specified is no exist. Please try again."});
+  EXPECT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.currentIndex(), 0);
+
+  std::ofstream(path) << "<WatermarkSettings version=\"8.0\"/>";
+  EXPECT_TRUE(CheckProfileFile(pModule, &combo, 1, wide, {"WatermarkSettings"}));
+  EXPECT_FALSE(CheckProfileFile(pModule, &combo, 1, wide, {"Watermark"}));  // inside a word
+  EXPECT_EQ(host_.uiMgr.messages.size(), 1u);  // silent refusals
+  EXPECT_EQ(combo.count(), 2);
+  std::remove(path.c_str());
+}
+
+TEST(PageDesignFolders, BrowseForFolderKeepsThePathWhenCancelled) {
+  platform::ScriptedModalService modal;
+  platform::SetModalService(&modal);
+  CFX_WideString path = u"/unchanged";
+  modal.QueueCancel();
+  EXPECT_EQ(BrowseForFolder(u"Select Folder for Output Files", &path, nullptr), 0);
+  EXPECT_EQ(path, u"/unchanged");
+  modal.QueueFolder(u"/tmp/out");
+  EXPECT_EQ(BrowseForFolder(u"Select Folder for Output Files", &path, nullptr), 1);
+  EXPECT_EQ(path, u"/tmp/out");
+  platform::SetModalService(nullptr);
+}
+
+}  // namespace
