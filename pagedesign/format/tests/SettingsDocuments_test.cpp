@@ -358,3 +358,35 @@ TEST(WatermarkDocument, UnderlinedTextRoundTrip) {
 }
 
 }  // namespace
+
+#include <fstream>
+
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "testing/ScopedTempDir.h"
+
+namespace {
+
+TEST(SettingsDocuments, WrittenDocumentsAreWellFormed) {
+  ASSERT_TRUE(fvtest::NeedTool("xmllint"));
+  _tagPDE_PD_BGSETTINGS bg;
+  bg.m_SourceFile.fileName = u"a.png";
+  _tagPDE_PD_HAFSETTINGS haf;
+  haf.m_FontName = u"A&B \"Sans\"";
+  haf.m_HeaderLeft = u" <<Page 1 of n>> & <<mm/dd/yyyy>>\n";
+  haf.m_FooterRight = u"<<Bates Number#6#1#<x>#>>";
+  haf.m_Underline = haf.m_Embed = 1;
+  PDE_WARTEMARK_SETTINS wm;
+  wm.m_Text = u"\u00c9bauche\r\n<draft> \U0001F600";
+  wm.m_Underline = 1;
+  fvtest::ScopedTempDir dir;
+  for (_tagPDE_PD_SETTINGS* record : std::initializer_list<_tagPDE_PD_SETTINGS*>{&bg, &haf, &wm}) {
+    const std::string doc = Written(record);
+    const std::string path = dir.Child("settings.xml");
+    std::ofstream(path, std::ios::binary) << doc;
+    const fvtest::ToolResult r = fvtest::RunTool({"xmllint", "--noout", path});
+    EXPECT_EQ(r.status, 0) << r.output << doc;
+  }
+}
+
+}  // namespace
