@@ -294,6 +294,14 @@ TEST(BackgroundDocument, ReaderRules) {
   EXPECT_EQ(s.m_Alignment.horizvalue, 36.0f);  // inward from the right edge
   EXPECT_NE(Written(&s).find("horizvalue=\"-36.000000\""), std::string::npos);
 
+  // The printer's forms: a byte-order mark, integers, "%.1f" colours and
+  // blanks before "/>".
+  _tagPDE_PD_BGSETTINGS printed;
+  ASSERT_TRUE(Read(&printed, "\xEF\xBB\xBF" + root + "<Scale value=\"2\" /><Color b=\"1.0\" "
+                             "r=\"0.5\" g=\"0.0\" /></BackgroundSettings>"));
+  EXPECT_EQ(printed.m_Scale, 2.0f);
+  EXPECT_EQ(printed.m_Color, 0xFF007Fu);
+
   // Values a file may hold but a setting cannot: not numbers, out of range.
   _tagPDE_PD_BGSETTINGS odd;
   ASSERT_TRUE(Read(&odd, root + "<Scale value=\"inf\"/><Rotation value=\"nan\"/>"
