@@ -23,6 +23,7 @@
 #include "engine/graphics/CFX_FloatRect.h"
 
 class CPDF_FormField;
+class CPDF_Parser;
 
 // Page lists: 0-based page indices, ascending and without duplicates.
 using CFX_Int32Array = CFX_ArrayTemplate<int32_t>;
@@ -90,6 +91,14 @@ class IGlobalWnd {
   // tells what the user chose when asked).
   virtual int ConfirmLargeFile(CPDF_Document* pDoc, const CFX_WideString& path, int bAsk, int* pAnswer,
                                int bKeepChoice, int* pChoice, int nPageLimit, int nSizeLimitMB) = 0;
+  // Opens a PDF protected by certificate security with the parser; 1 when it
+  // did, 0 when it declines (no certificate opener yet: every file).
+  virtual int OpenWithCertificate(CPDF_Parser* pParser, const CFX_WideString& path, int bFlag) {
+    (void)pParser;
+    (void)path;
+    (void)bFlag;
+    return 0;
+  }
 };
 
 // The service of the module named "CommnCtrls"; null when it is not loaded.

@@ -23,6 +23,7 @@
 #include "app/ui/skin/CFXMessageBox.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "pagedesign/CPDE_PageDesignModule.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
 #include "print/CPDE_PrinterMgrImpl.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
+  // Page design: the "Page Design" section of the task pane's Pages page.
+  SetModuleFactory("PageDesign", &CreatePageDesignModule);
   // Page text for the modules: text pages, the text selection tool, the
   // bookmark title finder and web links in page text.
   SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, &CPDE_TextSelectTool::Create,

@@ -70,7 +70,11 @@ void CPE_EditModes::PlaceRecordButtons() {
     IPE_TaskPaneGroup* pGroup = FindTaskPaneGroup(pRecord->pageName, pRecord->groupName);
     if (!pGroup || !pRecord->pButton)
       continue;
-    pGroup->AddButton(*pRecord->pButton);
+    // The record keeps the button's user data and releases it once, with the
+    // UI manager; the group's copy must not release it a second time.
+    PDE_ToolPaneButtonInfo placed = *pRecord->pButton;
+    placed.release = nullptr;
+    pGroup->AddButton(placed);
     pRecord->bPlaced = 1;
   }
 }

@@ -7,14 +7,12 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_EmbeddedFont.h"
 #include "pagedesign/format/IPDE_PD_FormatServices.h"
+#include "pagedesign/format/page_design_utils.h"
 #include "pagedesign/format/settings_xml.h"
 
 namespace {
 
-bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
-
-// The lowest version a watermark document may have: 7.9 in single precision.
-constexpr double kLowestVersion = 7.900000095367432;
+bool Near(float a, float b) { return NearlyEqual3(a, b); }
 
 }  // namespace
 
@@ -82,6 +80,11 @@ std::unique_ptr<_tagPDE_PD_SETTINGS> PDE_WARTEMARK_SETTINS::Clone() const {
   return copy;
 }
 
+void PDE_WARTEMARK_SETTINS::GetPlacementMatrix(CFX_Matrix& matrix, const CFX_FloatRect& content,
+                                               const CPDF_Page* pPage, int steps) const {
+  matrix = PDE_PlacementMatrix(m_Rotation, m_Scale, true, m_Alignment, content, pPage, steps);
+}
+
 CFX_ByteString PDE_WARTEMARK_SETTINS::GetBaseFontName(const CFX_WideString& face) {
   if (face.IsEmpty()) return CFX_ByteString();
   CPDF_Document scratch;
@@ -95,9 +98,8 @@ CFX_ByteString PDE_WARTEMARK_SETTINS::GetBaseFontName(const CFX_WideString& face
 }
 
 void PDE_WARTEMARK_SETTINS::WriteXml(CFX_ByteString& out, IPDE_PD_FormatServices* pServices) {
-  out = kPDE_XmlDeclaration;
-  out += "<WatermarkSettings version = \"8.0\">";
-  if (!m_SourceFile.fileName.IsEmpty()) out += "<SourceFile name=\"CurrentImage\" type=\"\"/>";
+  CFX_ByteString body;
+  if (!m_SourceFile.fileName.IsEmpty()) body += "<SourceFile name=\"CurrentImage\" type=\"\"/>";
   if (m_SourceKind == 0 && !m_Text.IsEmpty()) {
     CFX_WideString face = m_FontName;
     if (pServices) {
@@ -114,21 +116,16 @@ void PDE_WARTEMARK_SETTINS::WriteXml(CFX_ByteString& out, IPDE_PD_FormatServices
     else
       font.Format("<Font name=\"%s\" type=\"%s\" size=\"%f\"/>", name.c_str(), type.c_str(),
                   static_cast<double>(m_FontSize));
-    out += font;
-    out += PDE_XmlEscapeText(m_Text);
+    body += font;
+    body += PDE_XmlEscapeText(m_Text);
   }
-  out += PDE_ValueToXml("Scale", m_Scale);
-  out += PDE_ValueToXml("Rotation", m_Rotation);
-  out += PDE_ValueToXml("Opacity", m_Opacity);
-  out += PDE_LocationToXml(m_OnTop);
-  out += PDE_ColorToXml(m_Color);
-  out += PDE_AlignmentToXml(m_Alignment);
+  body += PDE_ImageFragmentsToXml(m_Scale, m_Rotation, m_Opacity, m_OnTop, m_Color, m_Alignment);
   CFX_ByteString appearance;
   appearance.Format("<Appearance onscreen=\"%d\" onprint=\"%d\" fixedprint=\"%d\"/>", m_OnScreen,
                     m_OnPrint, m_FixedPrint);
-  out += appearance;
-  out += PDE_PageRangeToXml(m_PageRange);
-  out += "</WatermarkSettings>";
+  body += appearance;
+  body += PDE_PageRangeToXml(m_PageRange);
+  out = ComposeXmlDocument(PDE_SettingsKind::Watermark, body);
 }
 
 BOOL PDE_WARTEMARK_SETTINS::ReadXml(const BYTE* data, size_t size,
@@ -136,7 +133,7 @@ BOOL PDE_WARTEMARK_SETTINS::ReadXml(const BYTE* data, size_t size,
   std::unique_ptr<CXML_Element> root = PDE_ParseSettingsDocument(data, size, TRUE);
   if (!root) return FALSE;
   CFX_WideString version;
-  if (!root->GetAttrValue("version", version) || PDE_ParseDecimal(version) < kLowestVersion)
+  if (!root->GetAttrValue("version", version) || PDE_ParseDecimal(version) < kPDE_LowestImageVersion)
     return FALSE;
   for (DWORD i = 0; i < root->CountChildren(); ++i) {
     if (root->GetChildType(i) == CXML_Element::Content) {
@@ -146,21 +143,10 @@ BOOL PDE_WARTEMARK_SETTINS::ReadXml(const BYTE* data, size_t size,
     const CXML_Element* child = root->GetElement(i);
     if (!child) continue;
     const CFX_ByteString tag = child->GetTagName();
-    if (tag == "Scale") {
-      PDE_ReadValue(child, &m_Scale);
-    } else if (tag == "Opacity") {
-      PDE_ReadValue(child, &m_Opacity);
-    } else if (tag == "Rotation") {
-      PDE_ReadValue(child, &m_Rotation);
-    } else if (tag == "Location") {
-      PDE_ReadLocation(child, &m_OnTop);
-    } else if (tag == "Color") {
-      PDE_ReadColor(child, &m_Color);
-    } else if (tag == "Alignment") {
-      PDE_ReadAlignment(child, &m_Alignment);
-    } else if (tag == "PageRange") {
-      PDE_ReadPageRange(child, &m_PageRange);
-    } else if (tag == "Font") {
+    if (PDE_ReadImageFragment(child, {&m_Scale, &m_Rotation, &m_Opacity, &m_OnTop, &m_Color,
+                                      &m_Alignment, &m_PageRange}))
+      continue;
+    if (tag == "Font") {
       for (DWORD a = 0; a < child->CountAttrs(); ++a) {
         CFX_ByteString space, name;
         CFX_WideString value;
@@ -177,15 +163,8 @@ BOOL PDE_WARTEMARK_SETTINS::ReadXml(const BYTE* data, size_t size,
     } else if (tag == "SourceFile") {
       m_SourceFile.fileName = child->GetAttrValue("name");
     } else if (tag == "Appearance") {
-      for (DWORD a = 0; a < child->CountAttrs(); ++a) {
-        CFX_ByteString space, name;
-        CFX_WideString value;
-        child->GetAttrByIndex(static_cast<int>(a), space, name, value);
-        const int flag = value == u"0" ? 0 : 1;
-        if (name == "onscreen") m_OnScreen = flag;
-        else if (name == "onprint") m_OnPrint = flag;
-        else if (name == "fixedprint") m_FixedPrint = flag;
-      }
+      PDE_ReadAppearanceFlags(
+          child, {{"onscreen", &m_OnScreen}, {"onprint", &m_OnPrint}, {"fixedprint", &m_FixedPrint}});
     }
   }
   return TRUE;

@@ -4,6 +4,7 @@
 // source file, placed with scale, rotation, opacity and alignment above or
 // below the page content; stored as a "WatermarkSettings" document.
 
+#include "engine/graphics/CFX_Matrix.h"
 #include "pagedesign/format/_tagPDE_PD_SETTINGS.h"
 
 class PDE_WARTEMARK_SETTINS : public _tagPDE_PD_SETTINGS {
@@ -17,6 +18,11 @@ class PDE_WARTEMARK_SETTINS : public _tagPDE_PD_SETTINGS {
   // A file watermark without a file name, a text watermark without text.
   BOOL IsEmpty() const override;
   std::unique_ptr<_tagPDE_PD_SETTINGS> Clone() const override;
+
+  // The placement steps (kPDE_PlaceRotate, kPDE_PlaceScale, kPDE_PlaceAlign)
+  // chosen by `steps`; a negative scale is always relative to the page.
+  void GetPlacementMatrix(CFX_Matrix& matrix, const CFX_FloatRect& content,
+                          const CPDF_Page* pPage, int steps) const;
 
   // The base-font name the engine gives the system font of a face; empty
   // when it has none.

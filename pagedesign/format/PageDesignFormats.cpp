@@ -1,8 +1,12 @@
 #include "pagedesign/format/PageDesignFormats.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/CXML_Element.h"
+#include "pagedesign/format/_tagPDE_PD_HAFSETTINGS.h"
+#include "pagedesign/format/page_design_utils.h"
+#include "platform/sysinfo/local_time.h"
 
 namespace {
 
@@ -112,18 +116,176 @@ BOOL PageDesignFormats::FormatDate(int index, const PDE_DATE& date, CFX_WideStri
 
 BOOL PageDesignFormats::FormatPageNumberText(int index, int page, int total,
                                              CFX_WideString* text) const {
+  return FormatPageNumberText(index, static_cast<int64_t>(page), static_cast<int64_t>(total), text);
+}
+
+BOOL PageDesignFormats::FormatPageNumberText(int index, int64_t page, int64_t total,
+                                             CFX_WideString* text) const {
   if (index < 0 || index > 4 || !text) return FALSE;
   CFX_WideString out;
   for (const char16_t* p = kPageFormatNames[index]; *p; ++p) {
     if (*p == u'1')
-      out += CFX_WideString::FormatInteger(page);
+      out += FormatPaddedNumber(page, 0);
     else if (*p == u'n')
-      out += CFX_WideString::FormatInteger(total);
+      out += FormatPaddedNumber(total, 0);
     else
       out += static_cast<FX_WCHAR>(*p);
   }
   *text = out;
   return TRUE;
+}
+
+BOOL PageDesignFormats::IsAllDigits(const CFX_WideString& text) {
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text.GetAt(i) < u'0' || text.GetAt(i) > u'9') return FALSE;
+  }
+  return TRUE;
+}
+
+namespace {
+
+// A field of digits as a number no larger than `limit`; FALSE beyond it.
+bool DigitsValue(const CFX_WideString& field, int64_t limit, int64_t* value) {
+  int64_t result = 0;
+  for (int i = 0; i < field.GetLength(); ++i) {
+    const int digit = field.GetAt(i) - u'0';
+    if (result > (limit - digit) / 10) return false;
+    result = result * 10 + digit;
+  }
+  *value = result;
+  return true;
+}
+
+}  // namespace
+
+BOOL PageDesignFormats::ParseBatesMacro(const CFX_WideString& name,
+                                        _tagPDE_PD_BATESNUMBER* record) {
+  if (name.GetLength() < 13 || name.Left(12) != u"Bates Number" || name.GetAt(12) != u'#')
+    return FALSE;
+  const int digitsEnd = name.Find(u'#', 13);
+  if (digitsEnd < 0) return FALSE;
+  const CFX_WideString digitsField = name.Mid(13, digitsEnd - 13);
+  int64_t digits = 0;
+  if (!IsAllDigits(digitsField) || !DigitsValue(digitsField, kMaxBatesDigits, &digits))
+    return FALSE;
+  if (record) record->digits = static_cast<int>(digits);
+  const int startEnd = name.Find(u'#', digitsEnd + 1);
+  const CFX_WideString startField =
+      startEnd < 0 ? name.Mid(digitsEnd + 1) : name.Mid(digitsEnd + 1, startEnd - digitsEnd - 1);
+  int64_t start = 0;
+  if (!IsAllDigits(startField) ||
+      !DigitsValue(startField, std::numeric_limits<int64_t>::max(), &start))
+    return FALSE;
+  if (record) record->start = start;
+  if (startEnd >= 0) {
+    const int prefixEnd = name.Find(u'#', startEnd + 1);
+    if (prefixEnd >= 0) {
+      if (record) record->prefix = name.Mid(startEnd + 1, prefixEnd - startEnd - 1);
+      if (record) record->suffix = name.Mid(prefixEnd + 1);
+      if (name.Find(u'#', prefixEnd + 1) >= 0) return FALSE;
+    } else if (record) {
+      record->prefix = name.Mid(startEnd + 1);
+    }
+  }
+  return TRUE;
+}
+
+BOOL PageDesignFormats::FormatBatesNumber(const _tagPDE_PD_BATESNUMBER& record, int64_t counter,
+                                          CFX_WideString* text) {
+  int64_t value = 0;
+  if (__builtin_add_overflow(record.start, counter, &value) || !text) return FALSE;
+  const int digits = record.digits > kMaxBatesDigits ? kMaxBatesDigits : record.digits;
+  *text = record.prefix + FormatPaddedNumber(value, digits) + record.suffix;
+  return TRUE;
+}
+
+CFX_WideString PageDesignFormats::BuildBatesMacro(const _tagPDE_PD_BATESNUMBER& record) {
+  CFX_WideString macro = u"<<Bates Number#";
+  macro += FormatPaddedNumber(record.digits, 0);
+  macro += u"#";
+  macro += FormatPaddedNumber(record.start, 0);
+  macro += u"#";
+  macro += record.prefix;
+  macro += u"#";
+  macro += record.suffix;
+  int length = macro.GetLength();
+  while (length > 0 && (macro.GetAt(length - 1) == u'#' || macro.GetAt(length - 1) == u'>'))
+    --length;
+  return macro.Left(length) + u">>";
+}
+
+CFX_ByteString PageDesignFormats::BuildBatesKey(const _tagPDE_PD_BATESNUMBER& record) {
+  return BuildBatesMacro(record).UTF8Encode();
+}
+
+CFX_WideString PageDesignFormats::ExpandHeaderFooterText(_tagPDE_PD_HAFSETTINGS* record,
+                                                         const CFX_WideString& text,
+                                                         int pageIndex, int pageCount,
+                                                         BOOL preview) const {
+  const platform::SystemTime now = platform::GetLocalTime();
+  return ExpandHeaderFooterText(record, text, pageIndex, pageCount, preview,
+                                PDE_DATE{now.wYear, now.wMonth, now.wDay});
+}
+
+CFX_WideString PageDesignFormats::ExpandHeaderFooterText(_tagPDE_PD_HAFSETTINGS* record,
+                                                         const CFX_WideString& text,
+                                                         int pageIndex, int pageCount,
+                                                         BOOL preview,
+                                                         const PDE_DATE& today) const {
+  CFX_WideString result;
+  int pos = 0;
+  const int length = text.GetLength();
+  for (;;) {
+    int s = text.Find(u"<<", pos);
+    if (s < 0) {
+      result += text.Mid(pos);
+      break;
+    }
+    result += text.Mid(pos, s - pos);
+    const int e = text.Find(u">>", s + 2);
+    if (e < 0) {
+      result += text.Mid(s);
+      break;
+    }
+    // A "<<" before the closing ">>" opens a nested macro: the outer "<<"
+    // and the text up to the inner one stay as written, and the innermost
+    // one is expanded (in a loop, so deep nesting costs no stack).
+    for (int inner = text.Find(u"<<", s + 2); inner >= 0 && inner < e;
+         inner = text.Find(u"<<", s + 2)) {
+      result += text.Mid(s, inner - s);
+      s = inner;
+    }
+    const CFX_WideString name = text.Mid(s + 2, e - s - 2);
+    CFX_WideString value;
+    if (!name.IsEmpty()) {
+      _tagPDE_PD_BATESNUMBER bates;
+      const int date = GetDateFormatIndex(name);
+      const int page = date < 0 ? GetPageFormatIndex(name) : -1;
+      if (date >= 0) {
+        FormatDate(date, today, &value);
+      } else if (!record) {
+        // Page and Bates numbers need the record's range and counters.
+      } else if (page >= 0) {
+        const int start = record->m_PageRange.start;
+        const int64_t base =
+            static_cast<int64_t>(record->m_PageNumberOffset) - (start < 0 ? 0 : start);
+        FormatPageNumberText(page, base + pageIndex + 1, base + pageCount, &value);
+      } else if (ParseBatesMacro(name, &bates)) {
+        int64_t n = record->m_PageRange.Ordinal(pageIndex);
+        if (!preview) {
+          _tagPDE_PD_BATESCOUNTER& counter = record->BatesCounter(bates);
+          n += counter.first;
+          counter.last = n;
+        }
+        FormatBatesNumber(bates, n, &value);
+      }
+    }
+    if (value.IsEmpty()) value = text.Mid(s, e + 2 - s);
+    result += value;
+    pos = e + 2;
+    if (pos >= length) break;
+  }
+  return result;
 }
 
 BOOL PageDesignFormats::DateFormatToXml(int index, CFX_ByteString* xml) const {

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/core/CXML_Element.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "pagedesign/format/page_design_utils.h"
 #include "pagedesign/format/IPDE_PD_FormatServices.h"
 #include "pagedesign/format/PageDesignFormats.h"
 #include "pagedesign/format/settings_xml.h"
@@ -195,28 +197,26 @@ void _tagPDE_PD_HAFSETTINGS::WriteXml(CFX_ByteString& out, IPDE_PD_FormatService
     part.Format("<Font name=\"%s\" size=\"%.1f\" Embed =\"true\"/>", name.c_str(), size);
   else
     part.Format("<Font name=\"%s\" size=\"%.1f\"/>", name.c_str(), size);
-  out = kPDE_XmlDeclaration;
-  out += "<HeaderFooterSettings version=\"8.0\">";
-  out += part;
-  out += PDE_ColorToXml(m_Color);
+  CFX_ByteString body = part;
+  body += PDE_ColorToXml(m_Color);
   part.Format("<Margin top=\"%.1f\" left=\"%.1f\" right=\"%.1f\" bottom=\"%.1f\" />",
               static_cast<double>(m_TopMargin), static_cast<double>(m_LeftMargin),
               static_cast<double>(m_RightMargin), static_cast<double>(m_BottomMargin));
-  out += part;
+  body += part;
   part.Format("<Appearance shrink=\"%d\" fixedprint=\"%d\" />", m_Shrink, m_FixedPrint);
-  out += part;
-  out += PDE_PageRangeToXml(m_PageRange);
+  body += part;
+  body += PDE_PageRangeToXml(m_PageRange);
   PageDesignFormats formats;
   formats.PageFormatToXml(m_PageNumberFormat, m_PageNumberOffset, &part);
-  out += part;
-  if (formats.DateFormatToXml(m_DateFormat, &part)) out += part;
-  out += "<Header><Left>" + TextToXmlContent(m_HeaderLeft) + "</Left><Center>" +
+  body += part;
+  if (formats.DateFormatToXml(m_DateFormat, &part)) body += part;
+  body += "<Header><Left>" + TextToXmlContent(m_HeaderLeft) + "</Left><Center>" +
          TextToXmlContent(m_HeaderCenter) + "</Center><Right>" + TextToXmlContent(m_HeaderRight) +
          "</Right></Header>";
-  out += "<Footer><Left>" + TextToXmlContent(m_FooterLeft) + "</Left><Center>" +
+  body += "<Footer><Left>" + TextToXmlContent(m_FooterLeft) + "</Left><Center>" +
          TextToXmlContent(m_FooterCenter) + "</Center><Right>" + TextToXmlContent(m_FooterRight) +
          "</Right></Footer>";
-  out += "</HeaderFooterSettings>";
+  out = ComposeXmlDocument(PDE_SettingsKind::HeaderFooter, body);
 }
 
 BOOL _tagPDE_PD_HAFSETTINGS::ReadXml(const BYTE* data, size_t size,
@@ -302,4 +302,85 @@ BOOL _tagPDE_PD_HAFSETTINGS::ReadXml(const BYTE* data, size_t size,
     }
   }
   return TRUE;
+}
+
+void _tagPDE_PD_HAFSETTINGS::GetSlotMatrix(CFX_Matrix& matrix, const CFX_FloatRect& textBox,
+                                           const CPDF_Page* pPage, int slot) const {
+  CFX_FloatRect p;
+  const int turn = GetDisplayedPageBox(pPage, &p);
+  const float tw = std::fabs(textBox.right - textBox.left);
+  const float th = std::fabs(textBox.top - textBox.bottom);
+  const bool up = p.top > p.bottom;
+  float y = 0;
+  int column = slot;
+  if (slot <= 2) {
+    y = up ? p.top - m_TopMargin + th : p.top + m_TopMargin - th;
+  } else {
+    y = up ? p.bottom + m_BottomMargin : p.bottom - m_BottomMargin;
+    column = slot - 3;
+  }
+  const bool rightward = p.right > p.left;
+  float x = 0;
+  if (slot > 5) {
+    x = 0;
+  } else if (column == 0) {
+    x = rightward ? p.left + m_LeftMargin : p.left - m_LeftMargin;
+  } else if (column == 2) {
+    x = rightward ? p.right - m_RightMargin - tw : p.right + m_RightMargin + tw;
+  } else {
+    const float g =
+        (std::fabs(p.right - p.left) - std::fabs(m_LeftMargin + m_RightMargin) - tw) / 2;
+    x = p.left < p.right ? p.left + m_LeftMargin + g : p.left - m_LeftMargin - g;
+  }
+  switch (turn) {
+    case 1: matrix = CFX_Matrix(0, 1, -1, 0, y, x); break;
+    case 2: matrix = CFX_Matrix(-1, 0, 0, -1, x, y); break;
+    case 3: matrix = CFX_Matrix(0, -1, 1, 0, y, x); break;
+    default: matrix = CFX_Matrix(1, 0, 0, 1, x, y); break;
+  }
+}
+
+void _tagPDE_PD_HAFSETTINGS::GetShrinkMatrix(CFX_Matrix& matrix, CPDF_Page* pPage) const {
+  matrix.SetIdentity();
+  if (!pPage) return;
+  pPage->ParseContent();
+  const CFX_FloatRect box = pPage->GetPageBBox();
+  if (box.right <= box.left || box.top <= box.bottom) return;
+  const float s = std::fabs((box.top - m_TopMargin) - (box.bottom + m_BottomMargin)) /
+                  std::fabs(box.top - box.bottom);
+  matrix.Scale(s, s);
+  matrix.Translate(box.left + (box.right - box.left) * (1 - s) / 2, box.bottom + m_BottomMargin);
+}
+
+_tagPDE_PD_BATESCOUNTER& _tagPDE_PD_HAFSETTINGS::BatesCounter(
+    const _tagPDE_PD_BATESNUMBER& number) {
+  if (!(number == m_BatesNumber)) m_BatesNumber = number;
+  const CFX_ByteString key = PageDesignFormats::BuildBatesKey(number);
+  return m_BatesCounters[std::string(key.c_str(), key.GetLength())];
+}
+
+const _tagPDE_PD_BATESCOUNTER* _tagPDE_PD_HAFSETTINGS::KeptCounter() const {
+  const CFX_ByteString key = PageDesignFormats::BuildBatesKey(m_BatesNumber);
+  const auto it = m_BatesCounters.find(std::string(key.c_str(), key.GetLength()));
+  return it == m_BatesCounters.end() ? nullptr : &it->second;
+}
+
+int64_t _tagPDE_PD_HAFSETTINGS::GetBatesFirstNumber() const {
+  const _tagPDE_PD_BATESCOUNTER* counter = KeptCounter();
+  return counter ? m_BatesNumber.start + counter->first : -1;
+}
+
+int64_t _tagPDE_PD_HAFSETTINGS::GetBatesLastNumber() const {
+  const _tagPDE_PD_BATESCOUNTER* counter = KeptCounter();
+  return counter ? m_BatesNumber.start + counter->last : -1;
+}
+
+void _tagPDE_PD_HAFSETTINGS::CopyBatesState(const _tagPDE_PD_HAFSETTINGS& other) {
+  m_BatesNumber = other.m_BatesNumber;
+  for (const auto& [key, counter] : other.m_BatesCounters) {
+    _tagPDE_PD_BATESCOUNTER next;
+    next.first = counter.last >= counter.first ? counter.last + 1 : counter.first;
+    next.last = -1;
+    m_BatesCounters[key] = next;
+  }
 }

@@ -5,6 +5,11 @@
 // that place them, appearance flags, the formats last chosen and the page
 // range; stored as a "HeaderFooterSettings" document.
 
+#include <map>
+#include <string>
+
+#include "engine/graphics/CFX_Matrix.h"
+#include "pagedesign/format/PageDesignFormats.h"
 #include "pagedesign/format/_tagPDE_PD_SETTINGS.h"
 
 class CXML_Element;
@@ -32,6 +37,25 @@ class _tagPDE_PD_HAFSETTINGS : public _tagPDE_PD_SETTINGS {
   // Mixed content back into a text with macros.
   static CFX_WideString XmlContentToText(const CXML_Element* element);
 
+  // Where the text box (top edge at 0, extending down) of a slot goes on
+  // the page, turned with the page's /Rotate.
+  void GetSlotMatrix(CFX_Matrix& matrix, const CFX_FloatRect& textBox, const CPDF_Page* pPage,
+                     int slot) const;
+  // Scales the page content (parsed here) into the band between the margins.
+  void GetShrinkMatrix(CFX_Matrix& matrix, CPDF_Page* pPage) const;
+
+  // Bates state, changed only by expansion outside preview. The counter of
+  // a series, made on first use; the series becomes the kept one.
+  _tagPDE_PD_BATESCOUNTER& BatesCounter(const _tagPDE_PD_BATESNUMBER& number);
+  // Start plus the first or last offset of the kept series; -1 when it has
+  // no counter.
+  int64_t GetBatesFirstNumber() const;
+  int64_t GetBatesLastNumber() const;
+  // Continues the other record's series: its kept number, and per series a
+  // counter starting after its last used number.
+  void CopyBatesState(const _tagPDE_PD_HAFSETTINGS& other);
+  const _tagPDE_PD_BATESNUMBER& GetKeptBatesNumber() const { return m_BatesNumber; }
+
   CFX_WideString m_FontName;
   float m_FontSize = 9.0f;
   int m_Underline = 0;
@@ -52,4 +76,11 @@ class _tagPDE_PD_HAFSETTINGS : public _tagPDE_PD_SETTINGS {
   CFX_WideString m_FooterLeft;
   CFX_WideString m_FooterRight;
   CFX_WideString m_FooterCenter;
+
+ private:
+  const _tagPDE_PD_BATESCOUNTER* KeptCounter() const;
+
+  // Keys are the series' macros in UTF-8, so distinct prefixes never share.
+  std::map<std::string, _tagPDE_PD_BATESCOUNTER> m_BatesCounters;
+  _tagPDE_PD_BATESNUMBER m_BatesNumber;
 };

@@ -11,6 +11,9 @@
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_system.h"
 
+class CFX_FloatRect;
+class CFX_Matrix;
+class CPDF_Page;
 class IPDE_PD_FormatServices;
 
 // Pages an element goes on: zero-based indices; -1 unsets a value (an unset
@@ -41,6 +44,11 @@ struct _tagPDE_PD_ALIGNMENT {
   float vertvalue = 0;
 
   void Reset(IPDE_PD_FormatServices* pServices);
+  // Appends the translation that puts the content box, as `matrix` places
+  // it, at the aligned spot of the target box; an unknown alignment leaves
+  // the matrix as it is.
+  void ApplyToMatrix(CFX_Matrix& matrix, const CFX_FloatRect& content,
+                     const CFX_FloatRect& target) const;
   bool operator==(const _tagPDE_PD_ALIGNMENT& o) const;
 };
 

@@ -1,10 +1,12 @@
 #include "pagedesign/format/settings_xml.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/core/fx_number_text.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "pagedesign/format/IPDE_PD_FormatServices.h"
 
 const char kPDE_XmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
@@ -39,17 +41,17 @@ CFX_ByteString Escape(const CFX_WideString& text, bool content) {
   return out;
 }
 
-// One colour component: the decimal times 255, truncated and held to 0..255.
+// One colour component: the decimal held to 0..1, times 255, truncated.
 DWORD Component(const CFX_WideString& value) {
-  const double scaled = PDE_ParseDecimal(value) * 255.0;
-  return static_cast<DWORD>(std::clamp(static_cast<int>(scaled), 0, 255));
+  const double fraction = std::clamp(PDE_ParseDecimal(value), 0.0, 1.0);
+  return static_cast<DWORD>(fraction * 255.0);
 }
 
 }  // namespace
 
 std::unique_ptr<CXML_Element> PDE_ParseSettingsDocument(const BYTE* data, size_t size,
                                                         BOOL keepSpaces) {
-  if (!data || !size) return nullptr;
+  if (!data || !size || size > kPDE_MaxSettingsDocumentSize) return nullptr;
   if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
     data += 3;
     size -= 3;
@@ -59,12 +61,28 @@ std::unique_ptr<CXML_Element> PDE_ParseSettingsDocument(const BYTE* data, size_t
 
 double PDE_ParseDecimal(const CFX_WideString& text) {
   const CFX_ByteString utf8 = text.UTF8Encode();
-  return FX_atof(std::string_view(utf8.c_str(), utf8.GetLength()));
+  const double value = FX_atof(std::string_view(utf8.c_str(), utf8.GetLength()));
+  // "inf", "nan" and overflowing exponents are not numbers a setting can hold.
+  return std::isfinite(value) ? value : 0.0;
 }
 
 int PDE_ParseInteger(const CFX_WideString& text) {
   const CFX_ByteString utf8 = text.UTF8Encode();
   return FX_atoi(std::string_view(utf8.c_str(), utf8.GetLength()));
+}
+
+CFX_ByteString ComposeXmlDocument(PDE_SettingsKind kind, const CFX_ByteString& fragments) {
+  static const char* const kRoots[][2] = {
+      {"<BackgroundSettings version=\"8.0\">", "</BackgroundSettings>"},
+      {"<HeaderFooterSettings version=\"8.0\">", "</HeaderFooterSettings>"},
+      {"<WatermarkSettings version = \"8.0\">", "</WatermarkSettings>"},
+  };
+  const auto& root = kRoots[static_cast<int>(kind)];
+  CFX_ByteString out = kPDE_XmlDeclaration;
+  out += root[0];
+  out += fragments;
+  out += root[1];
+  return out;
 }
 
 CFX_ByteString PDE_XmlEscapeText(const CFX_WideString& piece) { return Escape(piece, true); }
@@ -120,6 +138,19 @@ void PDE_ReadColor(const CXML_Element* element, DWORD* color) {
     else if (name == "b") b = Component(value);
   }
   *color = r + g * 256 + b * 65536;
+}
+
+void PDE_ReadAppearanceFlags(const CXML_Element* element,
+                             std::initializer_list<std::pair<const char*, int*>> flags) {
+  if (!element) return;
+  for (DWORD i = 0; i < element->CountAttrs(); ++i) {
+    CFX_ByteString space, name;
+    CFX_WideString value;
+    element->GetAttrByIndex(static_cast<int>(i), space, name, value);
+    for (const auto& [flagName, target] : flags) {
+      if (name == flagName) *target = value == u"0" ? 0 : 1;
+    }
+  }
 }
 
 void PDE_ReadValue(const CXML_Element* element, float* value) {
@@ -193,4 +224,103 @@ bool _tagPDE_PD_ALIGNMENT::operator==(const _tagPDE_PD_ALIGNMENT& o) const {
   return unit == o.unit && horizalign == o.horizalign && vertalign == o.vertalign &&
          std::memcmp(&horizvalue, &o.horizvalue, sizeof(float)) == 0 &&
          std::memcmp(&vertvalue, &o.vertvalue, sizeof(float)) == 0;
+}
+
+void _tagPDE_PD_ALIGNMENT::ApplyToMatrix(CFX_Matrix& matrix, const CFX_FloatRect& content,
+                                         const CFX_FloatRect& target) const {
+  float hx = horizalign == 2 ? -horizvalue : horizvalue;
+  float vy = vertalign == 0 ? -vertvalue : vertvalue;
+  CFX_FloatRect box = content;
+  matrix.TransformRect(box);
+  if (unit == 10) {
+    hx *= target.right - target.left;
+    vy *= target.top - target.bottom;
+  }
+  float e = 0;
+  float f = 0;
+  switch (horizalign) {
+    case 0: e = target.left - box.left + hx; break;
+    case 1: {
+      const float targetCentre = target.left + (target.right - target.left) / 2;
+      const float boxCentre = box.left + (box.right - box.left) / 2;
+      e = targetCentre - boxCentre + hx;
+      break;
+    }
+    case 2: e = target.right - box.right + hx; break;
+    default: return;
+  }
+  switch (vertalign) {
+    case 0: f = target.top - box.top + vy; break;
+    case 1: {
+      const float targetCentre = target.bottom + (target.top - target.bottom) / 2;
+      const float boxCentre = box.bottom + (box.top - box.bottom) / 2;
+      f = targetCentre - boxCentre + vy;
+      break;
+    }
+    case 2: f = target.bottom - box.bottom + vy; break;
+    default: return;
+  }
+  matrix.Concat(CFX_Matrix(1, 0, 0, 1, e, f));
+}
+
+CFX_Matrix PDE_PlacementMatrix(float rotation, float scale, bool relativeScale,
+                               const _tagPDE_PD_ALIGNMENT& alignment,
+                               const CFX_FloatRect& content, float pageWidth, float pageHeight,
+                               int steps) {
+  CFX_Matrix matrix;
+  if (steps & kPDE_PlaceRotate) {
+    CFX_FloatRect box = content;
+    matrix.TransformRect(box);
+    const float w = box.right - box.left;
+    const float h = box.top - box.bottom;
+    if (w > 0 && h > 0) {
+      const float t = rotation * 3.1415925f / 180.0f;
+      matrix.Concat(CFX_Matrix(1, 0, 0, 1, w / 2, h / 2));
+      matrix.Concat(CFX_Matrix(std::cos(t), std::sin(t), -std::sin(t), std::cos(t), -w / 2, -h / 2));
+    }
+  }
+  if (steps & kPDE_PlaceScale) {
+    float s = scale;
+    if (scale < 0 && relativeScale) {
+      CFX_FloatRect box = content;
+      matrix.TransformRect(box);
+      const float w = box.right - box.left;
+      const float h = box.top - box.bottom;
+      // An empty content box has no size to fit; its scale is taken as is.
+      if (w > 0 && h > 0) s = scale * std::min(pageWidth / w, pageHeight / h);
+    }
+    matrix.Concat(CFX_Matrix(std::fabs(s), 0, 0, std::fabs(s), 0, 0));
+  }
+  if (steps & kPDE_PlaceAlign)
+    alignment.ApplyToMatrix(matrix, content, CFX_FloatRect(0, 0, pageWidth, pageHeight));
+  return matrix;
+}
+
+CFX_Matrix PDE_PlacementMatrix(float rotation, float scale, bool relativeScale,
+                               const _tagPDE_PD_ALIGNMENT& alignment,
+                               const CFX_FloatRect& content, const CPDF_Page* pPage, int steps) {
+  return PDE_PlacementMatrix(rotation, scale, relativeScale, alignment, content,
+                             pPage ? pPage->GetPageWidth() : 0, pPage ? pPage->GetPageHeight() : 0,
+                             steps);
+}
+
+BOOL PDE_ReadImageFragment(const CXML_Element* child, const PDE_ImageFragments& t) {
+  if (!child) return FALSE;
+  const CFX_ByteString tag = child->GetTagName();
+  if (tag == "Scale") PDE_ReadValue(child, t.scale);
+  else if (tag == "Rotation") PDE_ReadValue(child, t.rotation);
+  else if (tag == "Opacity") PDE_ReadValue(child, t.opacity);
+  else if (tag == "Location") PDE_ReadLocation(child, t.onTop);
+  else if (tag == "Color") PDE_ReadColor(child, t.color);
+  else if (tag == "Alignment") PDE_ReadAlignment(child, t.alignment);
+  else if (tag == "PageRange") PDE_ReadPageRange(child, t.pageRange);
+  else return FALSE;
+  return TRUE;
+}
+
+CFX_ByteString PDE_ImageFragmentsToXml(float scale, float rotation, float opacity, int onTop,
+                                       DWORD color, const _tagPDE_PD_ALIGNMENT& alignment) {
+  return PDE_ValueToXml("Scale", scale) + PDE_ValueToXml("Rotation", rotation) +
+         PDE_ValueToXml("Opacity", opacity) + PDE_LocationToXml(onTop) + PDE_ColorToXml(color) +
+         PDE_AlignmentToXml(alignment);
 }

@@ -27,6 +27,7 @@
 #include <type_traits>
 
 #include "platform/ui/CDataExchange.h"
+#include "platform/ui/control_classes.h"
 #include "platform/ui/owner_drawn_controls.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/window_styles.h"
@@ -474,6 +475,10 @@ QWidget* CDialog::CreateControl(const DialogItemTemplate& item, int* radioGroup)
     widget = bar;
   } else if (IsClass(cls, u"SysTabControl32")) {
     widget = new QTabBar(this);
+  } else if (QWidget* registered = CreateRegisteredControl(cls, this)) {
+    // A class a module registered (its own control window).
+    widget = registered;
+    widget->setProperty(kTextProperty, text);
   } else {
     // A custom control: a plain window that its owner fills in.
     widget = new QWidget(this);

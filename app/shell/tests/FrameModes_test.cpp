@@ -618,9 +618,12 @@ TEST_F(FrameModes, TheEditModeBarStateRoundTripsThroughItsSection) {
 TEST_F(FrameModes, EditModesOnTheDockedTaskPane) {
   Start();
   Frame()->show();
+  static int released = 0;
+  released = 0;
   PDE_ToolPaneButtonInfo info;
   info.name = "Rotate";
   info.title = u"Rotate";
+  info.release = [](PDE_Value) { ++released; };
   app_->GetHost()->GetUIMgr()->AddTaskPanelPageGroupButton("Pages", "Pages", &info);
   Frame()->OnCommand(CPE_EditModes::ID_MODE_PAGES);
   auto* pDocked = dynamic_cast<CPE_DockedTaskPane*>(Frame()->GetEditModes()->GetPaneObject());
@@ -642,6 +645,10 @@ TEST_F(FrameModes, EditModesOnTheDockedTaskPane) {
   EXPECT_LT(pPane->FindPage("OCR"), 0);
   Frame()->OnCommand(CPE_EditModes::ID_MODE_MARKUPS);
   EXPECT_FALSE(pPane->isVisible());
+  // The placed button's user data is released once, not by the pane too.
+  app_.reset();
+  fvtest::RunEvents(1);
+  EXPECT_EQ(released, 1);
 }
 
 TEST(TaskPanePages, IdentitiesAndChecksWithoutAFrame) {

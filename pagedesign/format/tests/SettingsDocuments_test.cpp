@@ -10,6 +10,7 @@
 #include "pagedesign/format/IPDE_PD_FormatServices.h"
 #include "pagedesign/format/PDE_WARTEMARK_SETTINS.h"
 #include "pagedesign/format/PageDesignFormats.h"
+#include "pagedesign/format/_tagPDE_PD_BGSETTINGS.h"
 #include "pagedesign/format/_tagPDE_PD_HAFSETTINGS.h"
 #include "pagedesign/format/settings_xml.h"
 
@@ -221,6 +222,178 @@ TEST(Formats, DatesPagesAndTheirElements) {
     formats.PageXmlToFormatName(element.get(), &name);
     formats.GetPageFormatName(i, &expected);
     EXPECT_EQ(name, expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kDefaultBackground =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><BackgroundSettings version=\"8.0\">"
+    "<Scale value=\"-1.00\"/><Rotation value=\"0.00\"/><Opacity value=\"1.00\"/>"
+    "<Location ontop=\"0\"/><Color b=\"1.000000\" r=\"1.000000\" g=\"1.000000\"/>"
+    "<Alignment unit=\"1\" horizvalue=\"0.000000\" vertvalue=\"0.000000\" horizalign=\"1\" "
+    "vertalign=\"1\"/><Appearance onscreen=\"1\" onprint=\"1\"/>"
+    "<PageRange end=\"-1\" start=\"-1\" even=\"-1\" odd=\"-1\" /></BackgroundSettings>";
+
+TEST(BackgroundDocument, DefaultsAreWrittenAsOneLineAndReadBackEqual) {
+  _tagPDE_PD_BGSETTINGS s;
+  EXPECT_EQ(Written(&s), kDefaultBackground);
+  _tagPDE_PD_BGSETTINGS back;
+  back.m_Scale = 3;
+  ASSERT_TRUE(Read(&back, kDefaultBackground));
+  EXPECT_TRUE(back.Equals(s));
+
+  // A chosen file is stored as the element's own source; the password stays
+  // in memory.
+  s.m_SourceFile.fileName = u"/tmp/a.pdf";
+  s.m_SourceFile.password = "secret";
+  const std::string xml = Written(&s);
+  EXPECT_EQ(xml.find("secret"), std::string::npos);
+  EXPECT_NE(xml.find("<BackgroundSettings version=\"8.0\"><SourceFile name=\"CurrentImage\"/>"
+                     "<Scale"),
+            std::string::npos);
+  _tagPDE_PD_BGSETTINGS file;
+  ASSERT_TRUE(Read(&file, xml));
+  EXPECT_EQ(file.m_SourceFile.fileName, u"CurrentImage");
+  EXPECT_TRUE(file.m_SourceFile.password.IsEmpty());
+}
+
+TEST(BackgroundDocument, VersionsAgainstHeaderFooter) {
+  struct Case {
+    const char* version;  // nullptr: no version attribute
+    bool background;
+    bool headerFooter;
+  };
+  const Case cases[] = {{"7.9", false, false}, {"7.95", true, false}, {"8.0", true, true},
+                        {"9", true, true},     {nullptr, false, false}};
+  for (const Case& c : cases) {
+    const std::string attribute = c.version ? std::string(" version=\"") + c.version + "\"" : "";
+    _tagPDE_PD_BGSETTINGS bg;
+    _tagPDE_PD_HAFSETTINGS haf;
+    EXPECT_EQ(Read(&bg, kDecl + "<BackgroundSettings" + attribute + "/>"), c.background ? TRUE : FALSE)
+        << (c.version ? c.version : "none");
+    EXPECT_EQ(Read(&haf, kDecl + "<HeaderFooterSettings" + attribute + "/>"),
+              c.headerFooter ? TRUE : FALSE)
+        << (c.version ? c.version : "none");
+  }
+}
+
+TEST(BackgroundDocument, ReaderRules) {
+  const std::string root = kDecl + "<BackgroundSettings version=\"8.0\">";
+  _tagPDE_PD_BGSETTINGS s;
+  s.m_OnScreen = 0;
+  ASSERT_TRUE(Read(&s, root + "<Color r=\"1.000000\"/>\n  <Appearance onprint=\"no\"/>"
+                              "<Alignment unit=\"10\" horizalign=\"2\" horizvalue=\"-36.000000\"/>"
+                              "</BackgroundSettings>"));
+  EXPECT_EQ(s.m_Color, 0x0000FFu);  // r only: pure red
+  EXPECT_EQ(s.m_OnPrint, 1);
+  EXPECT_EQ(s.m_OnScreen, 0);  // absent: as it was
+  EXPECT_EQ(s.m_Alignment.unit, 10);
+  EXPECT_EQ(s.m_Alignment.horizvalue, 36.0f);  // inward from the right edge
+  EXPECT_NE(Written(&s).find("horizvalue=\"-36.000000\""), std::string::npos);
+
+  // The printer's forms: a byte-order mark, integers, "%.1f" colours and
+  // blanks before "/>".
+  _tagPDE_PD_BGSETTINGS printed;
+  ASSERT_TRUE(Read(&printed, "\xEF\xBB\xBF" + root + "<Scale value=\"2\" /><Color b=\"1.0\" "
+                             "r=\"0.5\" g=\"0.0\" /></BackgroundSettings>"));
+  EXPECT_EQ(printed.m_Scale, 2.0f);
+  EXPECT_EQ(printed.m_Color, 0xFF007Fu);
+
+  // Values a file may hold but a setting cannot: not numbers, out of range.
+  _tagPDE_PD_BGSETTINGS odd;
+  ASSERT_TRUE(Read(&odd, root + "<Scale value=\"inf\"/><Rotation value=\"nan\"/>"
+                                "<Opacity value=\"1e999\"/><Color r=\"7\" g=\"-2\" b=\"0.5\"/>"
+                                "</BackgroundSettings>"));
+  EXPECT_EQ(odd.m_Scale, 0.0f);
+  EXPECT_EQ(odd.m_Rotation, 0.0f);
+  EXPECT_EQ(odd.m_Opacity, 0.0f);
+  EXPECT_EQ(odd.m_Color, 0x7F00FFu);
+
+  // A document beyond 1 MiB is refused without being parsed.
+  const std::string big =
+      root + std::string(kPDE_MaxSettingsDocumentSize, ' ') + "</BackgroundSettings>";
+  _tagPDE_PD_BGSETTINGS unchanged;
+  EXPECT_FALSE(Read(&unchanged, big));
+  _tagPDE_PD_HAFSETTINGS haf;
+  EXPECT_FALSE(Read(&haf, kDecl + "<HeaderFooterSettings version=\"8.0\">" +
+                              std::string(kPDE_MaxSettingsDocumentSize, ' ') +
+                              "</HeaderFooterSettings>"));
+}
+
+TEST(SettingsRecords, EqualsComparesWhatMatters) {
+  struct Case {
+    const char* name;
+    void (*change)(_tagPDE_PD_BGSETTINGS&);
+    bool equal;
+  };
+  const Case cases[] = {
+      {"scale within 0.001", [](_tagPDE_PD_BGSETTINGS& s) { s.m_Scale += 0.0005f; }, true},
+      {"scale beyond", [](_tagPDE_PD_BGSETTINGS& s) { s.m_Scale += 0.01f; }, false},
+      {"alignment bit for bit", [](_tagPDE_PD_BGSETTINGS& s) { s.m_Alignment.vertvalue = 1e-6f; }, false},
+      {"password", [](_tagPDE_PD_BGSETTINGS& s) { s.m_SourceFile.password = "p"; }, false},
+      {"page range", [](_tagPDE_PD_BGSETTINGS& s) { s.m_PageRange.start = 0; }, false},
+      {"source kind", [](_tagPDE_PD_BGSETTINGS& s) { s.m_SourceKind = 3; }, false},
+  };
+  for (const Case& c : cases) {
+    _tagPDE_PD_BGSETTINGS a, b;
+    c.change(b);
+    EXPECT_EQ(a.Equals(b), c.equal ? TRUE : FALSE) << c.name;
+    std::unique_ptr<_tagPDE_PD_SETTINGS> copy = b.Clone();
+    EXPECT_TRUE(copy->Equals(b)) << c.name;
+  }
+  _tagPDE_PD_BGSETTINGS bg;
+  _tagPDE_PD_HAFSETTINGS haf;
+  EXPECT_FALSE(bg.Equals(haf));
+  EXPECT_FALSE(bg.IsEmpty());
+  bg.m_SourceKind = 3;
+  EXPECT_TRUE(bg.IsEmpty());
+}
+
+TEST(WatermarkDocument, UnderlinedTextRoundTrip) {
+  PDE_WARTEMARK_SETTINS s;
+  s.m_FontName = u"NoSuchFace";
+  s.m_Text = u"DRAFT";
+  s.m_Underline = 1;
+  const std::string xml = Written(&s);
+  EXPECT_NE(xml.find("\"  underline = \"true\" size=\"24.000000\"/>DRAFT<Scale"), std::string::npos)
+      << xml;
+  PDE_WARTEMARK_SETTINS back;
+  ASSERT_TRUE(Read(&back, xml));
+  EXPECT_TRUE(back.Equals(s));
+}
+
+}  // namespace
+
+#include <fstream>
+
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "testing/ScopedTempDir.h"
+
+namespace {
+
+TEST(SettingsDocuments, WrittenDocumentsAreWellFormed) {
+  ASSERT_TRUE(fvtest::NeedTool("xmllint"));
+  _tagPDE_PD_BGSETTINGS bg;
+  bg.m_SourceFile.fileName = u"a.png";
+  _tagPDE_PD_HAFSETTINGS haf;
+  haf.m_FontName = u"A&B \"Sans\"";
+  haf.m_HeaderLeft = u" <<Page 1 of n>> & <<mm/dd/yyyy>>\n";
+  haf.m_FooterRight = u"<<Bates Number#6#1#<x>#>>";
+  haf.m_Underline = haf.m_Embed = 1;
+  PDE_WARTEMARK_SETTINS wm;
+  wm.m_Text = u"\u00c9bauche\r\n<draft> \U0001F600";
+  wm.m_Underline = 1;
+  fvtest::ScopedTempDir dir;
+  for (_tagPDE_PD_SETTINGS* record : std::initializer_list<_tagPDE_PD_SETTINGS*>{&bg, &haf, &wm}) {
+    const std::string doc = Written(record);
+    const std::string path = dir.Child("settings.xml");
+    std::ofstream(path, std::ios::binary) << doc;
+    const fvtest::ToolResult r = fvtest::RunTool({"xmllint", "--noout", path});
+    EXPECT_EQ(r.status, 0) << r.output << doc;
   }
 }
 

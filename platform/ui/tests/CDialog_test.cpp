@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -8,6 +9,7 @@
 
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ScriptedModalService.h"
+#include "platform/ui/control_classes.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/window_styles.h"
 
@@ -458,6 +460,36 @@ TEST_F(CDialogTest, EndDialogDuringInitSkipsTheModalLoop) {
     }
   } dialog;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+
+TEST_F(CDialogTest, RegisteredControlClassesMakeTheirItems) {
+  DialogTemplate t;
+  t.cx = 100;
+  t.cy = 60;
+  t.items.push_back({10, CFX_WideString(u"Sample Class"), CFX_WideString(), 0, 0, 50, 14, 0});
+  t.items.push_back({11, CFX_WideString(u"plain preview"), CFX_WideString(), 0, 20, 50, 14, 0});
+  ASSERT_TRUE(RegisterControlClass(u"Sample Class", [](QWidget* parent) {
+    auto* w = new QLabel(parent);
+    w->setObjectName(QStringLiteral("made by the class"));
+    return w;
+  }));
+  ASSERT_TRUE(RegisterControlClass(u"Plain Preview", nullptr));
+  // A second registration succeeds and keeps the first factory.
+  EXPECT_TRUE(RegisterControlClass(u"sample class", nullptr));
+  {
+    CDialog dialog(t);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_NE(qobject_cast<QLabel*>(dialog.GetDlgItem(10)), nullptr);
+    ASSERT_NE(dialog.GetDlgItem(11), nullptr);
+    EXPECT_TRUE(dialog.GetDlgItem(11)->testAttribute(Qt::WA_OpaquePaintEvent));
+  }
+  EXPECT_TRUE(UnregisterControlClass(u"Sample Class"));
+  EXPECT_TRUE(UnregisterControlClass(u"Plain Preview"));
+  EXPECT_FALSE(UnregisterControlClass(u"Plain Preview"));
+  CDialog dialog(t);
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(10)), nullptr);  // a plain window again
 }
 
 }  // namespace

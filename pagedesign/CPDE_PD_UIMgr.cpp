@@ -1,0 +1,216 @@
+#include "pagedesign/CPDE_PD_UIMgr.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "api/IPDE_App.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IReader_UIMgr.h"
+#include "api/PDE_ToolPaneButtonInfo.h"
+#include "pagedesign/CPDE_PageDesignModule.h"
+#include "platform/ui/control_classes.h"
+#include "platform/ui/menu_functions.h"
+#include "platform/ui/menu_handles.h"
+
+namespace {
+
+constexpr const char kSection[] = "Quillon";
+constexpr const char kPageName[] = "Pages";
+constexpr const char kGroupName[] = "Pages";
+constexpr UINT kSectionTitle = 19721;
+constexpr DWORD kModifyContents = 8;
+
+struct ButtonSpec {
+  const char* name;
+  UINT firstText;
+  UINT secondText;  // shown beside the image
+  UINT image;
+  PDE_DropDownProc menu;
+  PDE_ComputeEnabledProc enabled;
+};
+
+const ButtonSpec kButtons[] = {
+    {"Header and Footer", 4514, 6180, 526, &CPDE_PD_UIMgr::OnHeaderFooterMenu,
+     &CPDE_PD_UIMgr::CanEditPages},
+    {"Background", 4513, 4466, 527, &CPDE_PD_UIMgr::OnBackgroundMenu, &CPDE_PD_UIMgr::CanEditPages},
+    {"Watermark", 6182, 4467, 528, &CPDE_PD_UIMgr::OnWatermarkMenu, &CPDE_PD_UIMgr::CanEditPages},
+    {"Bates Number", 4490, 4489, 535, &CPDE_PD_UIMgr::OnBatesMenu, &CPDE_PD_UIMgr::HasHost},
+};
+
+PD_ButtonContext* Context(PDE_Value value) { return reinterpret_cast<PD_ButtonContext*>(value); }
+
+void ReleaseContext(PDE_Value value) { delete Context(value); }
+
+// A click runs the kind's add command.
+void OnButtonClick(PDE_Value value) {
+  if (PD_ButtonContext* context = Context(value); context && context->pMgr)
+    context->pMgr->RunMenuCommand(context->index, CPDE_PD_UIMgr::kAddCommand);
+}
+
+void ShowMenuFor(PDE_Value value, int left, int top, int right, int bottom, BOOL withUpdate) {
+  PD_ButtonContext* context = Context(value);
+  if (!context || !context->pMgr) return;
+  const FX_RECT rect(left, top, right, bottom);
+  const int command = context->pMgr->ShowElementMenu(rect, withUpdate);
+  if (command > 0) context->pMgr->RunMenuCommand(context->index, command);
+}
+
+}  // namespace
+
+CPDE_PD_UIMgr::CPDE_PD_UIMgr(CPDE_PageDesignModule* pModule) : m_pModule(pModule) {}
+
+CPDE_PD_UIMgr::~CPDE_PD_UIMgr() {
+  if (m_bRegisteredHandler && m_pModule && m_pModule->GetApp())
+    m_pModule->GetApp()->UnregisterAppEventHandler(this);
+  if (m_bRegisteredClass) platform::UnregisterControlClass(kPreviewClass);
+}
+
+BOOL CPDE_PD_UIMgr::Init() {
+  // No factory: a plain window that never erases its background; the
+  // preview control paints it.
+  m_bRegisteredClass = platform::RegisterControlClass(kPreviewClass, nullptr);
+  if (!m_bRegisteredClass) return FALSE;
+  if (IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr) {
+    pApp->RegisterAppEventHandler(this);
+    m_bRegisteredHandler = TRUE;
+  }
+  return TRUE;
+}
+
+void CPDE_PD_UIMgr::RegisterTaskPaneItems() {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  if (!pUIMgr) return;
+  // The heading: a separator record whose style -1 makes it a label.
+  PDE_ToolPaneButtonInfo header;
+  header.nAttribute1 = 1;
+  header.nOption = -1;
+  header.tooltip = m_pModule->LoadText(kSectionTitle);
+  pUIMgr->AddTaskPanelPageGroupButton(kPageName, kGroupName, &header);
+  for (int i = 0; i < 4; ++i) {
+    const ButtonSpec& spec = kButtons[i];
+    PDE_ToolPaneButtonInfo info;
+    info.name = spec.name;
+    info.title = m_pModule->LoadText(spec.firstText);
+    info.tooltip = m_pModule->LoadText(spec.secondText);
+    info.pBitmap = pApp->LoadCachedImage(nullptr, spec.image);
+    info.nAttribute1 = 0;
+    info.nOption = 3;  // style: image, text and drop-down arrow
+    info.userData = reinterpret_cast<PDE_Value>(new PD_ButtonContext{i, this});
+    info.release = &ReleaseContext;
+    info.execute = &OnButtonClick;
+    info.pCallback2 = reinterpret_cast<void*>(spec.menu);
+    info.enabled = spec.enabled;
+    pUIMgr->AddTaskPanelPageGroupButton(kPageName, kGroupName, &info);
+  }
+}
+
+int CPDE_PD_UIMgr::CanEditPages(PDE_Value value) {
+  PD_ButtonContext* context = Context(value);
+  CPDE_PageDesignModule* pModule = context && context->pMgr ? context->pMgr->GetModule() : nullptr;
+  IPDE_App* pApp = pModule ? pModule->GetApp() : nullptr;
+  IPDE_PEDocument* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
+  return pDoc && pDoc->IsAllowed(kModifyContents) && pDoc->GetModuleValue() == 0 ? 1 : 0;
+}
+
+int CPDE_PD_UIMgr::HasHost(PDE_Value value) {
+  PD_ButtonContext* context = Context(value);
+  CPDE_PageDesignModule* pModule = context && context->pMgr ? context->pMgr->GetModule() : nullptr;
+  return pModule && pModule->GetApp() ? 1 : 0;
+}
+
+void CPDE_PD_UIMgr::OnHeaderFooterMenu(PDE_Value value, int left, int top, int right, int bottom) {
+  ShowMenuFor(value, left, top, right, bottom, TRUE);
+}
+
+void CPDE_PD_UIMgr::OnBackgroundMenu(PDE_Value value, int left, int top, int right, int bottom) {
+  ShowMenuFor(value, left, top, right, bottom, TRUE);
+}
+
+void CPDE_PD_UIMgr::OnWatermarkMenu(PDE_Value value, int left, int top, int right, int bottom) {
+  ShowMenuFor(value, left, top, right, bottom, TRUE);
+}
+
+void CPDE_PD_UIMgr::OnBatesMenu(PDE_Value value, int left, int top, int right, int bottom) {
+  ShowMenuFor(value, left, top, right, bottom, FALSE);
+}
+
+int CPDE_PD_UIMgr::ShowElementMenu(const FX_RECT& rect, BOOL withUpdate) {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  if (!pApp) return -1;
+  HMENU hMenu = platform::LoadMenuHandle(kSection, kMenuId);
+  if (!hMenu) return -1;
+  pApp->TranslateMenu(1, nullptr, kSection, hMenu, kMenuId);
+  QMenu* pPopup = platform::GetSubMenu(platform::QMenuFromHMenu(hMenu), 0);
+  int command = 0;
+  if (pPopup) {
+    if (!withUpdate) {
+      if (QAction* pUpdate = platform::FindMenuCommand(pPopup, kUpdateCommand))
+        pPopup->removeAction(pUpdate);
+    }
+    command = pApp->TrackAppPopupMenu(platform::HMenuFromQMenu(pPopup), rect.left, rect.bottom, 1,
+                                      pApp->GetMainHWnd(), nullptr, 0);
+  }
+  platform::DestroyMenuHandle(hMenu);
+  return command;
+}
+
+void CPDE_PD_UIMgr::RunMenuCommand(int kind, int command) {
+  const bool update = command == static_cast<int>(kUpdateCommand);
+  if (command == static_cast<int>(kAddCommand) || update) {
+    switch (kind) {
+      case 0: AddHeaderFooter(update); break;
+      case 1: AddBackGround(update); break;
+      case 2: AddWaterMark(update); break;
+      case 3: if (!update) AddBatesNumber(); break;
+      default: break;
+    }
+  } else if (command == static_cast<int>(kRemoveCommand)) {
+    switch (kind) {
+      case 0: RemoveHeaderFooter(); break;
+      case 1: RemoveBackGround(); break;
+      case 2: RemoveWaterMark(); break;
+      case 3: RemoveBatesNumber(); break;
+      default: break;
+    }
+  }
+}
+
+IReader_UIProgress* CPDE_PD_UIMgr::OpenProgress(HWND hParent) {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  return pUIMgr ? pUIMgr->CreateProgress(hParent, 1) : nullptr;
+}
+
+void CPDE_PD_UIMgr::CloseProgress(IReader_UIProgress* pProgress) {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  if (pUIMgr && pProgress) pUIMgr->DestroyProgress(pProgress);
+}
+
+int CPDE_PD_UIMgr::ShowMessage(const CFX_WideString& text, UINT style, const CFX_WideString& caption,
+                               void* pCheckBox, PDE_Value reserved, HWND hOwner) {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  return pUIMgr ? pUIMgr->ShowMessageBox(text.c_str(), style, caption, pCheckBox, reserved, hOwner) : 0;
+}
+
+void CPDE_PD_UIMgr::Trace(const char* command) {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  if (pApp) pApp->WriteLog(CFX_WideString::FromUTF8(std::string("PageDesign: ") + command));
+}
+
+void CPDE_PD_UIMgr::AddHeaderFooter(BOOL bUpdate) {
+  Trace(bUpdate ? "AddHeaderFooter update" : "AddHeaderFooter add");
+}
+void CPDE_PD_UIMgr::AddBackGround(BOOL bUpdate) {
+  Trace(bUpdate ? "AddBackGround update" : "AddBackGround add");
+}
+void CPDE_PD_UIMgr::AddWaterMark(BOOL bUpdate) {
+  Trace(bUpdate ? "AddWaterMark update" : "AddWaterMark add");
+}
+void CPDE_PD_UIMgr::RemoveHeaderFooter() { Trace("RemoveHeaderFooter"); }
+void CPDE_PD_UIMgr::RemoveBackGround() { Trace("RemoveBackGround"); }
+void CPDE_PD_UIMgr::RemoveWaterMark() { Trace("RemoveWaterMark"); }
+void CPDE_PD_UIMgr::AddBatesNumber() { Trace("AddBatesNumber"); }
+void CPDE_PD_UIMgr::RemoveBatesNumber() { Trace("RemoveBatesNumber"); }
