@@ -181,7 +181,9 @@ void CPDE_ToolPaneGroup::PaintIconAndText(QPainter* p, const CPDE_ToolPaneButton
     QRect textRect(QPoint(textLeft, b.rect.top()), QPoint(Right(b.rect) - 1, Bottom(b.rect) - 1));
     p->setFont(m_pPage ? m_pPage->GetTextFont() : QFont());
     p->setPen(disabled ? kDisabledText : kTitleText);
-    p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, platform::ToQString(b.text));
+    // Button texts use "&" as the prefix character: "&&" draws one "&".
+    p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextHideMnemonic,
+                platform::ToQString(b.text));
   }
   if (b.nKind == CPDE_ToolPaneButton::kIconTextDropDown && m_pPage) {
     if (const QImage* arrow = m_pPage->GetGroupArrowBitmap(1))
