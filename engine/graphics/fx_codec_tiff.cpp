@@ -1,6 +1,5 @@
 #include "engine/graphics/fx_codec_tiff.h"
 
-#include <dlfcn.h>
 #include <tiffio.h>
 
 #include <algorithm>
@@ -8,10 +7,13 @@
 #include <new>
 
 #include "engine/graphics/fx_codec_rows.h"
+#include "engine/graphics/fx_dynamic_lib.h"
 
 using engine::detail::CodecChannelsOf;
 using engine::detail::CodecSizeOk;
 using engine::detail::CreateCodecBitmap;
+using engine::detail::LoadSymbol;
+using engine::detail::OpenLibrary;
 using engine::detail::ReadBitmapRow;
 using engine::detail::WriteBitmapRow;
 
@@ -19,8 +21,8 @@ namespace {
 
 // libtiff is opened on the first TIFF read or write, not when the engine is
 // loaded: it and the compression libraries it pulls in cost every process
-// start-up a millisecond of symbol binding, while only image import and export
-// use them. Without the library TIFF files are reported as unreadable.
+// start-up about a millisecond, while only image import and export use them.
+// Without the library TIFF files are reported as unreadable.
 struct TiffLib {
   bool loaded = false;
   decltype(&::TIFFClientOpenExt) ClientOpenExt = nullptr;
@@ -44,38 +46,32 @@ struct TiffLib {
   decltype(&::TIFFWriteScanline) WriteScanline = nullptr;
 };
 
-template <typename Fn>
-bool Load(void* handle, const char* name, Fn* out) {
-  *out = reinterpret_cast<Fn>(dlsym(handle, name));
-  return *out != nullptr;
-}
-
 const TiffLib& Tiff() {
   static const TiffLib lib = [] {
     TiffLib lib;
-    void* handle = dlopen(FV_TIFF_SONAME, RTLD_NOW | RTLD_LOCAL);
+    void* handle = OpenLibrary(FV_TIFF_SONAME);
     if (!handle)
       return lib;
     lib.loaded =
-        Load(handle, "TIFFClientOpenExt", &lib.ClientOpenExt) &&
-        Load(handle, "TIFFClose", &lib.Close) &&
-        Load(handle, "TIFFDefaultStripSize", &lib.DefaultStripSize) &&
-        Load(handle, "TIFFGetField", &lib.GetField) &&
-        Load(handle, "TIFFGetFieldDefaulted", &lib.GetFieldDefaulted) &&
-        Load(handle, "TIFFIsCODECConfigured", &lib.IsCODECConfigured) &&
-        Load(handle, "TIFFIsTiled", &lib.IsTiled) &&
-        Load(handle, "TIFFOpenOptionsAlloc", &lib.OpenOptionsAlloc) &&
-        Load(handle, "TIFFOpenOptionsFree", &lib.OpenOptionsFree) &&
-        Load(handle, "TIFFOpenOptionsSetErrorHandlerExtR", &lib.OpenOptionsSetErrorHandlerExtR) &&
-        Load(handle, "TIFFOpenOptionsSetWarningHandlerExtR", &lib.OpenOptionsSetWarningHandlerExtR) &&
-        Load(handle, "TIFFRGBAImageOK", &lib.RGBAImageOK) &&
-        Load(handle, "TIFFReadDirectory", &lib.ReadDirectory) &&
-        Load(handle, "TIFFReadRGBAImageOriented", &lib.ReadRGBAImageOriented) &&
-        Load(handle, "TIFFReadScanline", &lib.ReadScanline) &&
-        Load(handle, "TIFFScanlineSize", &lib.ScanlineSize) &&
-        Load(handle, "TIFFSetField", &lib.SetField) &&
-        Load(handle, "TIFFWriteDirectory", &lib.WriteDirectory) &&
-        Load(handle, "TIFFWriteScanline", &lib.WriteScanline) &&
+        LoadSymbol(handle, "TIFFClientOpenExt", &lib.ClientOpenExt) &&
+        LoadSymbol(handle, "TIFFClose", &lib.Close) &&
+        LoadSymbol(handle, "TIFFDefaultStripSize", &lib.DefaultStripSize) &&
+        LoadSymbol(handle, "TIFFGetField", &lib.GetField) &&
+        LoadSymbol(handle, "TIFFGetFieldDefaulted", &lib.GetFieldDefaulted) &&
+        LoadSymbol(handle, "TIFFIsCODECConfigured", &lib.IsCODECConfigured) &&
+        LoadSymbol(handle, "TIFFIsTiled", &lib.IsTiled) &&
+        LoadSymbol(handle, "TIFFOpenOptionsAlloc", &lib.OpenOptionsAlloc) &&
+        LoadSymbol(handle, "TIFFOpenOptionsFree", &lib.OpenOptionsFree) &&
+        LoadSymbol(handle, "TIFFOpenOptionsSetErrorHandlerExtR", &lib.OpenOptionsSetErrorHandlerExtR) &&
+        LoadSymbol(handle, "TIFFOpenOptionsSetWarningHandlerExtR", &lib.OpenOptionsSetWarningHandlerExtR) &&
+        LoadSymbol(handle, "TIFFRGBAImageOK", &lib.RGBAImageOK) &&
+        LoadSymbol(handle, "TIFFReadDirectory", &lib.ReadDirectory) &&
+        LoadSymbol(handle, "TIFFReadRGBAImageOriented", &lib.ReadRGBAImageOriented) &&
+        LoadSymbol(handle, "TIFFReadScanline", &lib.ReadScanline) &&
+        LoadSymbol(handle, "TIFFScanlineSize", &lib.ScanlineSize) &&
+        LoadSymbol(handle, "TIFFSetField", &lib.SetField) &&
+        LoadSymbol(handle, "TIFFWriteDirectory", &lib.WriteDirectory) &&
+        LoadSymbol(handle, "TIFFWriteScanline", &lib.WriteScanline) &&
         true;
     return lib;
   }();
