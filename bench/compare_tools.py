@@ -41,15 +41,20 @@ operations are left out then).
 pdfprobe-viewer (the viewer commands, which load the application core) and
 docwindow-probe are looked for beside pdfprobe.
 
-A run that fails or times out counts as a failure and its time is left out of
-the total. Tools that are not installed are listed as missing. This is a bench:
+Every tool has a time limit per file (--timeout, default 30 s, covering all its
+commands for that file) and a data-memory limit per command (--memory-limit, default
+4096 MiB): a tool that goes over either fails that file, so one pathological file
+cannot stall a run. A run that fails or times out counts as a failure for that tool
+and its time is left out of the total. Tools that are not installed are listed as missing. This is a bench:
 it measures, it never judges.
 """
 
 import argparse
 import os
 import re
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -97,15 +102,50 @@ def common_ratio(ours, peer):
     return (f"{a / b:.2f}x" if a and b else "-"), len(common)
 
 
-def run(argv, timeout):
-    """Seconds the command took, or None when it failed."""
-    start = time.perf_counter()
+# Each tool's limits for one file: wall seconds (all of its commands for the file
+# together) and data memory; set from the command line in main().
+LIMITS = {"seconds": 30.0, "memory_mib": 4096}
+
+
+def limit_memory():
+    """In the child before exec: caps the data segment and private writable mappings
+    (RLIMIT_DATA), so a file that makes a tool allocate gigabytes fails quickly instead
+    of pushing the machine into swap. Address-space reservations that are never made
+    writable (as JavaScript engines make) do not count."""
+    mib = LIMITS["memory_mib"]
+    if mib > 0:
+        resource.setrlimit(resource.RLIMIT_DATA, (mib << 20, mib << 20))
+
+
+def execute(argv, timeout, capture):
+    """(return code, output bytes) of one command, None when it ran out of time or could
+    not start. The command runs in its own process group, and the whole group is killed
+    at the time limit: a wrapper such as GNU time would otherwise leave the measured
+    program running and holding the output pipe open, stalling the run."""
     try:
-        done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
-    except (subprocess.TimeoutExpired, OSError):
+        child = subprocess.Popen(argv, stdout=subprocess.PIPE if capture else subprocess.DEVNULL,
+                                 stderr=subprocess.STDOUT if capture else subprocess.DEVNULL,
+                                 start_new_session=True, preexec_fn=limit_memory)
+    except OSError:
         return None
+    try:
+        output, _ = child.communicate(timeout=max(timeout, 0.001))
+    except subprocess.TimeoutExpired:
+        try:
+            os.killpg(child.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        child.communicate()
+        return None
+    return child.returncode, output or b""
+
+
+def run(argv, timeout):
+    """Seconds the command took, or None when it failed or ran out of time."""
+    start = time.perf_counter()
+    done = execute(argv, timeout, False)
     elapsed = time.perf_counter() - start
-    return elapsed if done.returncode == 0 else None
+    return elapsed if done is not None and done[0] == 0 else None
 
 
 GNU_TIME = "/usr/bin/time"
@@ -118,14 +158,11 @@ def run_measured(argv, timeout):
     script's memory."""
     wrapped = [GNU_TIME, "-f", "peak-kib %M"] + argv if os.access(GNU_TIME, os.X_OK) else argv
     start = time.perf_counter()
-    try:
-        done = subprocess.run(wrapped, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
-    except (subprocess.TimeoutExpired, OSError):
-        return None
+    done = execute(wrapped, timeout, True)
     elapsed = time.perf_counter() - start
-    if done.returncode != 0:
+    if done is None or done[0] != 0:
         return None
-    output = done.stdout.decode("utf-8", "replace")
+    output = done[1].decode("utf-8", "replace")
     peak = re.findall(r"^peak-kib ([0-9]+)$", output, re.M)
     return elapsed, int(peak[-1]) if peak else 0, output
 
@@ -141,10 +178,11 @@ MUTOOL_PAGE = r"^page .* ([0-9]+)ms$"
 
 
 def run_all(commands, timeout):
-    """Total seconds of a list of commands, None when any of them failed."""
+    """Total seconds of a list of commands, None when any of them failed or all of them
+    together took longer than `timeout` (the limit covers one tool's work on one file)."""
     total = 0.0
     for argv in commands:
-        seconds = run(argv, timeout)
+        seconds = run(argv, timeout - total)
         if seconds is None:
             return None
         total += seconds
@@ -152,10 +190,10 @@ def run_all(commands, timeout):
 
 
 def page_count(probe, pdf):
-    try:
-        out = subprocess.run([probe, "info", pdf], capture_output=True, text=True, errors="replace", timeout=60).stdout
-    except (subprocess.TimeoutExpired, OSError):
+    done = execute([probe, "info", pdf], LIMITS["seconds"], True)
+    if done is None:
         return 0
+    out = done[1].decode("utf-8", "replace")
     for line in out.splitlines():
         if line.startswith("pages: "):
             return int(line[7:])
@@ -174,10 +212,8 @@ def build_document(files, pages, path, timeout, peer_draws):
             continue
         if peer_draws:
             draw = ["mutool", "draw", "-q", "-r", "10", "-F", "ppm", "-o", "/dev/null", pdf]
-            try:
-                if subprocess.run(draw, capture_output=True, timeout=timeout).returncode != 0:
-                    continue
-            except subprocess.TimeoutExpired:
+            done = execute(draw, LIMITS["seconds"], False)
+            if done is None or done[0] != 0:
                 continue
         count = subprocess.run(["qpdf", "--show-npages", pdf], capture_output=True, text=True, errors="replace")
         if count.returncode in (0, 3) and count.stdout.strip().isdigit() and int(count.stdout) > 0:
@@ -358,12 +394,17 @@ def main():
     parser.add_argument("--corpus", default=find_corpus())
     parser.add_argument("--dpi", type=int, default=72)
     parser.add_argument("--max-pages", type=int, default=20, help="pages per file for the all-pages tasks")
-    parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--timeout", type=float, default=LIMITS["seconds"],
+                        help="seconds each tool may spend on one file (all its commands for the file); "
+                             "a tool that runs out of time fails that file")
+    parser.add_argument("--memory-limit", type=int, default=LIMITS["memory_mib"],
+                        help="MiB of data memory each command may use (0: no limit); over it the command fails")
     parser.add_argument("--limit", type=int, default=0, help="only the first N files (0: all)")
     parser.add_argument("--pages-only", action="store_true", help="only the page operations against qpdf")
     parser.add_argument("--only", default="",
                         help="comma-separated per-file tasks to run, without the large documents and page operations")
     args = parser.parse_args()
+    LIMITS["seconds"], LIMITS["memory_mib"] = args.timeout, args.memory_limit
     if not args.probe:
         sys.exit("compare_tools: no pdfprobe found; build it or pass --probe")
     if not args.corpus:

@@ -8,22 +8,88 @@
 #include <map>
 #include <set>
 
+#include "engine/graphics/fx_dynamic_lib.h"
 #include "engine/graphics/fx_font_tables.h"
 
 namespace {
+
+using engine::detail::LoadSymbol;
+using engine::detail::OpenLibrary;
+
+// fontconfig is opened when the installed fonts are first listed, not when the
+// engine is loaded: most documents and commands never need the system's fonts,
+// and linking it (with the XML parser it pulls in) costs every process start-up.
+// Without the library no installed fonts are found.
+struct FontconfigLib {
+  bool loaded = false;
+  decltype(&::FcCharSetCopy) CharSetCopy = nullptr;
+  decltype(&::FcCharSetDestroy) CharSetDestroy = nullptr;
+  decltype(&::FcCharSetHasChar) CharSetHasChar = nullptr;
+  decltype(&::FcConfigBuildFonts) ConfigBuildFonts = nullptr;
+  decltype(&::FcConfigCreate) ConfigCreate = nullptr;
+  decltype(&::FcConfigDestroy) ConfigDestroy = nullptr;
+  decltype(&::FcConfigParseAndLoad) ConfigParseAndLoad = nullptr;
+  decltype(&::FcFontList) FontList = nullptr;
+  decltype(&::FcFontSetDestroy) FontSetDestroy = nullptr;
+  decltype(&::FcInit) Init = nullptr;
+  decltype(&::FcObjectSetBuild) ObjectSetBuild = nullptr;
+  decltype(&::FcObjectSetDestroy) ObjectSetDestroy = nullptr;
+  decltype(&::FcPatternAddBool) PatternAddBool = nullptr;
+  decltype(&::FcPatternCreate) PatternCreate = nullptr;
+  decltype(&::FcPatternDestroy) PatternDestroy = nullptr;
+  decltype(&::FcPatternGetCharSet) PatternGetCharSet = nullptr;
+  decltype(&::FcPatternGetDouble) PatternGetDouble = nullptr;
+  decltype(&::FcPatternGetInteger) PatternGetInteger = nullptr;
+  decltype(&::FcPatternGetString) PatternGetString = nullptr;
+  decltype(&::FcWeightToOpenType) WeightToOpenType = nullptr;
+};
+
+const FontconfigLib& Fc() {
+  static const FontconfigLib lib = [] {
+    FontconfigLib lib;
+    void* handle = OpenLibrary(FV_FONTCONFIG_SONAME);
+    if (!handle)
+      return lib;
+    lib.loaded =
+        LoadSymbol(handle, "FcCharSetCopy", &lib.CharSetCopy) &&
+        LoadSymbol(handle, "FcCharSetDestroy", &lib.CharSetDestroy) &&
+        LoadSymbol(handle, "FcCharSetHasChar", &lib.CharSetHasChar) &&
+        LoadSymbol(handle, "FcConfigBuildFonts", &lib.ConfigBuildFonts) &&
+        LoadSymbol(handle, "FcConfigCreate", &lib.ConfigCreate) &&
+        LoadSymbol(handle, "FcConfigDestroy", &lib.ConfigDestroy) &&
+        LoadSymbol(handle, "FcConfigParseAndLoad", &lib.ConfigParseAndLoad) &&
+        LoadSymbol(handle, "FcFontList", &lib.FontList) &&
+        LoadSymbol(handle, "FcFontSetDestroy", &lib.FontSetDestroy) &&
+        LoadSymbol(handle, "FcInit", &lib.Init) &&
+        LoadSymbol(handle, "FcObjectSetBuild", &lib.ObjectSetBuild) &&
+        LoadSymbol(handle, "FcObjectSetDestroy", &lib.ObjectSetDestroy) &&
+        LoadSymbol(handle, "FcPatternAddBool", &lib.PatternAddBool) &&
+        LoadSymbol(handle, "FcPatternCreate", &lib.PatternCreate) &&
+        LoadSymbol(handle, "FcPatternDestroy", &lib.PatternDestroy) &&
+        LoadSymbol(handle, "FcPatternGetCharSet", &lib.PatternGetCharSet) &&
+        LoadSymbol(handle, "FcPatternGetDouble", &lib.PatternGetDouble) &&
+        LoadSymbol(handle, "FcPatternGetInteger", &lib.PatternGetInteger) &&
+        LoadSymbol(handle, "FcPatternGetString", &lib.PatternGetString) &&
+        LoadSymbol(handle, "FcWeightToOpenType", &lib.WeightToOpenType) &&
+        true;
+    return lib;
+  }();
+  return lib;
+}
+
 
 // Deletes a fontconfig charset copy.
 struct CharSetDeleter {
   void operator()(FcCharSet* cs) const {
     if (cs)
-      FcCharSetDestroy(cs);
+      Fc().CharSetDestroy(cs);
   }
 };
 using CharSetPtr = std::unique_ptr<FcCharSet, CharSetDeleter>;
 
 std::string GetString(FcPattern* p, const char* object, int n = 0) {
   FcChar8* s = nullptr;
-  if (FcPatternGetString(p, object, n, &s) != FcResultMatch || !s)
+  if (Fc().PatternGetString(p, object, n, &s) != FcResultMatch || !s)
     return std::string();
   return reinterpret_cast<const char*>(s);
 }
@@ -32,10 +98,10 @@ std::string GetString(FcPattern* p, const char* object, int n = 0) {
 // width) as doubles.
 int GetInt(FcPattern* p, const char* object, int fallback) {
   int v = 0;
-  if (FcPatternGetInteger(p, object, 0, &v) == FcResultMatch)
+  if (Fc().PatternGetInteger(p, object, 0, &v) == FcResultMatch)
     return v;
   double d = 0;
-  if (FcPatternGetDouble(p, object, 0, &d) == FcResultMatch)
+  if (Fc().PatternGetDouble(p, object, 0, &d) == FcResultMatch)
     return static_cast<int>(d + 0.5);
   return fallback;
 }
@@ -104,7 +170,7 @@ struct CFX_FontMapper::Impl {
   std::vector<std::string> postscriptKeys;
 
   bool HasChar(size_t i, uint32_t c) const {
-    return coverage[i] && FcCharSetHasChar(coverage[i].get(), c);
+    return coverage[i] && Fc().CharSetHasChar(coverage[i].get(), c);
   }
 
   static bool Serves(const FX_SystemFontFace& face, int charset) {
@@ -219,32 +285,34 @@ void CFX_FontMapper::LoadInstalledFonts() {
   if (m_pImpl->loaded)
     return;
   m_pImpl->loaded = true;
+  if (!Fc().loaded)
+    return;
   FcConfig* config = nullptr;  // null: the system's configuration
   if (!m_pImpl->configFile.empty()) {
-    config = FcConfigCreate();
+    config = Fc().ConfigCreate();
     if (!config)
       return;
-    if (!FcConfigParseAndLoad(config,
+    if (!Fc().ConfigParseAndLoad(config,
                               reinterpret_cast<const FcChar8*>(m_pImpl->configFile.c_str()),
                               FcTrue) ||
-        !FcConfigBuildFonts(config)) {
-      FcConfigDestroy(config);
+        !Fc().ConfigBuildFonts(config)) {
+      Fc().ConfigDestroy(config);
       return;
     }
-  } else if (!FcInit()) {
+  } else if (!Fc().Init()) {
     return;
   }
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcObjectSet* objects = FcObjectSetBuild(
+  FcPattern* pattern = Fc().PatternCreate();
+  Fc().PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcObjectSet* objects = Fc().ObjectSetBuild(
       FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX,
       FC_WEIGHT, FC_SLANT, FC_SPACING, FC_WIDTH, FC_CHARSET, nullptr);
-  FcFontSet* set = FcFontList(config, pattern, objects);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
+  FcFontSet* set = Fc().FontList(config, pattern, objects);
+  Fc().ObjectSetDestroy(objects);
+  Fc().PatternDestroy(pattern);
   if (!set) {
     if (config)
-      FcConfigDestroy(config);
+      Fc().ConfigDestroy(config);
     return;
   }
 
@@ -278,7 +346,7 @@ void CFX_FontMapper::LoadInstalledFonts() {
     face.family = english.empty() ? face.families.front() : english;
     face.style = GetString(p, FC_STYLE);
     face.postscriptName = GetString(p, FC_POSTSCRIPT_NAME);
-    face.weight = FcWeightToOpenType(GetInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR));
+    face.weight = Fc().WeightToOpenType(GetInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR));
     if (face.weight <= 0)
       face.weight = 400;
     face.italic = GetInt(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
@@ -288,10 +356,10 @@ void CFX_FontMapper::LoadInstalledFonts() {
 
     CharSetPtr coverage;
     FcCharSet* cs = nullptr;
-    if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch && cs)
-      coverage.reset(FcCharSetCopy(cs));
+    if (Fc().PatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch && cs)
+      coverage.reset(Fc().CharSetCopy(cs));
     auto has = [&](uint32_t c) {
-      return coverage && FcCharSetHasChar(coverage.get(), c);
+      return coverage && Fc().CharSetHasChar(coverage.get(), c);
     };
     bool latin = has('A') && has('Z') && has('a') && has('z');
     face.symbol = !latin || has(0xF041);
@@ -309,9 +377,9 @@ void CFX_FontMapper::LoadInstalledFonts() {
     std::sort(face.charsets.begin(), face.charsets.end());
     loaded.push_back({std::move(face), std::move(coverage)});
   }
-  FcFontSetDestroy(set);
+  Fc().FontSetDestroy(set);
   if (config)
-    FcConfigDestroy(config);
+    Fc().ConfigDestroy(config);
 
   std::stable_sort(loaded.begin(), loaded.end(),
                    [](const Loaded& a, const Loaded& b) {

@@ -25,6 +25,26 @@ void ReadBitmapRow(const CFX_DIBitmap* pBitmap, int y, int channels, uint8_t* pO
   const int width = pBitmap->GetWidth();
   const uint8_t* src = pBitmap->GetScanline(y);
   const FXDIB_Format format = pBitmap->GetFormat();
+  // The formats pages are drawn in, to their natural channel count: a plain
+  // byte swizzle per pixel, without the per-pixel format switch below.
+  if (channels == 3 && (format == FXDIB_Rgb32 || format == FXDIB_Rgb)) {
+    const int step = format == FXDIB_Rgb32 ? 4 : 3;
+    for (int x = 0; x < width; ++x, src += step, pOut += 3) {
+      pOut[0] = src[2];
+      pOut[1] = src[1];
+      pOut[2] = src[0];
+    }
+    return;
+  }
+  if (channels == 4 && format == FXDIB_Argb) {
+    for (int x = 0; x < width; ++x, src += 4, pOut += 4) {
+      pOut[0] = src[2];
+      pOut[1] = src[1];
+      pOut[2] = src[0];
+      pOut[3] = src[3];
+    }
+    return;
+  }
   for (int x = 0; x < width; ++x) {
     int r, g, b, a = 255;
     switch (format) {

@@ -7,12 +7,78 @@
 #include <new>
 
 #include "engine/graphics/fx_codec_rows.h"
+#include "engine/graphics/fx_dynamic_lib.h"
 
 using engine::detail::CodecChannelsOf;
 using engine::detail::CodecSizeOk;
 using engine::detail::CreateCodecBitmap;
+using engine::detail::LoadSymbol;
+using engine::detail::OpenLibrary;
 using engine::detail::ReadBitmapRow;
 using engine::detail::WriteBitmapRow;
+
+namespace {
+
+// libtiff is opened on the first TIFF read or write, not when the engine is
+// loaded: it and the compression libraries it pulls in cost every process
+// start-up about a millisecond, while only image import and export use them.
+// Without the library TIFF files are reported as unreadable.
+struct TiffLib {
+  bool loaded = false;
+  decltype(&::TIFFClientOpenExt) ClientOpenExt = nullptr;
+  decltype(&::TIFFClose) Close = nullptr;
+  decltype(&::TIFFDefaultStripSize) DefaultStripSize = nullptr;
+  decltype(&::TIFFGetField) GetField = nullptr;
+  decltype(&::TIFFGetFieldDefaulted) GetFieldDefaulted = nullptr;
+  decltype(&::TIFFIsCODECConfigured) IsCODECConfigured = nullptr;
+  decltype(&::TIFFIsTiled) IsTiled = nullptr;
+  decltype(&::TIFFOpenOptionsAlloc) OpenOptionsAlloc = nullptr;
+  decltype(&::TIFFOpenOptionsFree) OpenOptionsFree = nullptr;
+  decltype(&::TIFFOpenOptionsSetErrorHandlerExtR) OpenOptionsSetErrorHandlerExtR = nullptr;
+  decltype(&::TIFFOpenOptionsSetWarningHandlerExtR) OpenOptionsSetWarningHandlerExtR = nullptr;
+  decltype(&::TIFFRGBAImageOK) RGBAImageOK = nullptr;
+  decltype(&::TIFFReadDirectory) ReadDirectory = nullptr;
+  decltype(&::TIFFReadRGBAImageOriented) ReadRGBAImageOriented = nullptr;
+  decltype(&::TIFFReadScanline) ReadScanline = nullptr;
+  decltype(&::TIFFScanlineSize) ScanlineSize = nullptr;
+  decltype(&::TIFFSetField) SetField = nullptr;
+  decltype(&::TIFFWriteDirectory) WriteDirectory = nullptr;
+  decltype(&::TIFFWriteScanline) WriteScanline = nullptr;
+};
+
+const TiffLib& Tiff() {
+  static const TiffLib lib = [] {
+    TiffLib lib;
+    void* handle = OpenLibrary(FV_TIFF_SONAME);
+    if (!handle)
+      return lib;
+    lib.loaded =
+        LoadSymbol(handle, "TIFFClientOpenExt", &lib.ClientOpenExt) &&
+        LoadSymbol(handle, "TIFFClose", &lib.Close) &&
+        LoadSymbol(handle, "TIFFDefaultStripSize", &lib.DefaultStripSize) &&
+        LoadSymbol(handle, "TIFFGetField", &lib.GetField) &&
+        LoadSymbol(handle, "TIFFGetFieldDefaulted", &lib.GetFieldDefaulted) &&
+        LoadSymbol(handle, "TIFFIsCODECConfigured", &lib.IsCODECConfigured) &&
+        LoadSymbol(handle, "TIFFIsTiled", &lib.IsTiled) &&
+        LoadSymbol(handle, "TIFFOpenOptionsAlloc", &lib.OpenOptionsAlloc) &&
+        LoadSymbol(handle, "TIFFOpenOptionsFree", &lib.OpenOptionsFree) &&
+        LoadSymbol(handle, "TIFFOpenOptionsSetErrorHandlerExtR", &lib.OpenOptionsSetErrorHandlerExtR) &&
+        LoadSymbol(handle, "TIFFOpenOptionsSetWarningHandlerExtR", &lib.OpenOptionsSetWarningHandlerExtR) &&
+        LoadSymbol(handle, "TIFFRGBAImageOK", &lib.RGBAImageOK) &&
+        LoadSymbol(handle, "TIFFReadDirectory", &lib.ReadDirectory) &&
+        LoadSymbol(handle, "TIFFReadRGBAImageOriented", &lib.ReadRGBAImageOriented) &&
+        LoadSymbol(handle, "TIFFReadScanline", &lib.ReadScanline) &&
+        LoadSymbol(handle, "TIFFScanlineSize", &lib.ScanlineSize) &&
+        LoadSymbol(handle, "TIFFSetField", &lib.SetField) &&
+        LoadSymbol(handle, "TIFFWriteDirectory", &lib.WriteDirectory) &&
+        LoadSymbol(handle, "TIFFWriteScanline", &lib.WriteScanline) &&
+        true;
+    return lib;
+  }();
+  return lib;
+}
+
+}  // namespace
 
 namespace {
 
@@ -74,32 +140,34 @@ void MemUnmap(thandle_t, void*, toff_t) {}
 int QuietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 TIFF* OpenMem(MemFile* file, const char* mode) {
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  if (!Tiff().loaded)
+    return nullptr;
+  TIFFOpenOptions* options = Tiff().OpenOptionsAlloc();
   if (!options)
     return nullptr;
-  TIFFOpenOptionsSetErrorHandlerExtR(options, QuietHandler, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, QuietHandler, nullptr);
-  TIFF* tif = TIFFClientOpenExt("memory", mode, file, MemRead, MemWrite, MemSeek,
+  Tiff().OpenOptionsSetErrorHandlerExtR(options, QuietHandler, nullptr);
+  Tiff().OpenOptionsSetWarningHandlerExtR(options, QuietHandler, nullptr);
+  TIFF* tif = Tiff().ClientOpenExt("memory", mode, file, MemRead, MemWrite, MemSeek,
                                 MemClose, MemSize, MemMap, MemUnmap, options);
-  TIFFOpenOptionsFree(options);
+  Tiff().OpenOptionsFree(options);
   return tif;
 }
 
 std::unique_ptr<CFX_DIBitmap> ReadPage(TIFF* tif, CFX_DIBAttribute* pAttr) {
   uint32_t width = 0, height = 0;
-  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
-      !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
+  if (!Tiff().GetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
+      !Tiff().GetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
       !CodecSizeOk(width, height))
     return nullptr;
   uint16_t photometric = PHOTOMETRIC_RGB, samples = 1, extra = 0;
   uint16_t* extraTypes = nullptr;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
-  TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
+  Tiff().GetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  Tiff().GetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  Tiff().GetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
   uint16_t bps = 1, planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  Tiff().GetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+  Tiff().GetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  Tiff().GetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
   const bool associated = extra > 0 && extraTypes && extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
   bool gray = (photometric == PHOTOMETRIC_MINISBLACK ||
                photometric == PHOTOMETRIC_MINISWHITE) &&
@@ -121,17 +189,17 @@ std::unique_ptr<CFX_DIBitmap> ReadPage(TIFF* tif, CFX_DIBAttribute* pAttr) {
   // The usual 8-bit layouts are read row by row as stored, which keeps the
   // colour of fully transparent pixels; anything else goes through libtiff's
   // RGBA conversion.
-  const bool direct = bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif) &&
+  const bool direct = bps == 8 && planar == PLANARCONFIG_CONTIG && !Tiff().IsTiled(tif) &&
                       orientation == ORIENTATION_TOPLEFT && extra <= 1 &&
                       ((photometric == PHOTOMETRIC_MINISBLACK && gray) ||
                        (photometric == PHOTOMETRIC_RGB && samples == 3 + extra));
   if (direct) {
-    tmsize_t lineSize = TIFFScanlineSize(tif);
+    tmsize_t lineSize = Tiff().ScanlineSize(tif);
     if (lineSize < static_cast<tmsize_t>(row.size()))
       return nullptr;
     std::vector<uint8_t> line(static_cast<size_t>(lineSize));
     for (uint32_t y = 0; y < height; ++y) {
-      if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
+      if (Tiff().ReadScanline(tif, line.data(), y, 0) < 0)
         return nullptr;
       std::memcpy(row.data(), line.data(), row.size());
       if (associated) {
@@ -148,9 +216,9 @@ std::unique_ptr<CFX_DIBitmap> ReadPage(TIFF* tif, CFX_DIBAttribute* pAttr) {
       return nullptr;
     }
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(tif, message))
+    if (!Tiff().RGBAImageOK(tif, message))
       return nullptr;
-    if (!TIFFReadRGBAImageOriented(tif, width, height, raster.data(),
+    if (!Tiff().ReadRGBAImageOriented(tif, width, height, raster.data(),
                                    ORIENTATION_TOPLEFT, 1))
       return nullptr;
     for (uint32_t y = 0; y < height; ++y) {
@@ -176,9 +244,9 @@ std::unique_ptr<CFX_DIBitmap> ReadPage(TIFF* tif, CFX_DIBAttribute* pAttr) {
   if (pAttr) {
     float xres = 0, yres = 0;
     uint16_t unit = RESUNIT_INCH;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
-    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) &&
-        TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres)) {
+    Tiff().GetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (Tiff().GetField(tif, TIFFTAG_XRESOLUTION, &xres) &&
+        Tiff().GetField(tif, TIFFTAG_YRESOLUTION, &yres)) {
       pAttr->m_nXDPI = static_cast<int>(xres + 0.5f);
       pAttr->m_nYDPI = static_cast<int>(yres + 0.5f);
       pAttr->m_wDPIUnit = unit == RESUNIT_INCH         ? FXCODEC_RESUNIT_INCH
@@ -204,8 +272,8 @@ int FXCodec_TiffPageCount(const uint8_t* pData, size_t size) {
   // Guard against directory loops and absurd counts.
   do {
     ++count;
-  } while (count < 65536 && TIFFReadDirectory(tif));
-  TIFFClose(tif);
+  } while (count < 65536 && Tiff().ReadDirectory(tif));
+  Tiff().Close(tif);
   return count;
 }
 
@@ -232,8 +300,8 @@ BOOL FXCodec_TiffDecode(const uint8_t* pData, size_t size,
     }
     pages.push_back(std::move(page));
     attrs.push_back(attr);
-  } while (pages.size() < 65536 && TIFFReadDirectory(tif));
-  TIFFClose(tif);
+  } while (pages.size() < 65536 && Tiff().ReadDirectory(tif));
+  Tiff().Close(tif);
   if (!ok || pages.empty())
     return FALSE;
   *pPages = std::move(pages);
@@ -256,7 +324,9 @@ BOOL FXCodec_TiffEncode(const CFX_DIBitmap* const* pPages, int count,
       compression != FXCODEC_TIFF_JPEG && compression != FXCODEC_TIFF_DEFLATE &&
       compression != FXCODEC_TIFF_PACKBITS)
     return FALSE;
-  if (!TIFFIsCODECConfigured(static_cast<uint16_t>(compression)))
+  if (!Tiff().loaded)
+    return FALSE;
+  if (!Tiff().IsCODECConfigured(static_cast<uint16_t>(compression)))
     compression = FXCODEC_TIFF_LZW;
 
   std::vector<uint8_t> out;
@@ -274,25 +344,25 @@ BOOL FXCodec_TiffEncode(const CFX_DIBitmap* const* pPages, int count,
     int pageCompression = compression;
     if (pageCompression == FXCODEC_TIFF_JPEG && channels == 4)
       pageCompression = FXCODEC_TIFF_LZW;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, channels);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+    Tiff().SetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
+    Tiff().SetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
+    Tiff().SetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    Tiff().SetField(tif, TIFFTAG_SAMPLESPERPIXEL, channels);
+    Tiff().SetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    Tiff().SetField(tif, TIFFTAG_PHOTOMETRIC,
                  channels == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    Tiff().SetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     if (channels == 4) {
       uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-      TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+      Tiff().SetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
     }
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, pageCompression);
+    Tiff().SetField(tif, TIFFTAG_COMPRESSION, pageCompression);
     if (pageCompression == FXCODEC_TIFF_JPEG)
-      TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 90);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+      Tiff().SetField(tif, TIFFTAG_JPEGQUALITY, 90);
+    Tiff().SetField(tif, TIFFTAG_ROWSPERSTRIP, Tiff().DefaultStripSize(tif, 0));
     if (count > 1) {
-      TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-      TIFFSetField(tif, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(i),
+      Tiff().SetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+      Tiff().SetField(tif, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(i),
                    static_cast<uint16_t>(count));
     }
     const CFX_DIBAttribute* attr = pAttrs ? pAttrs[i] : nullptr;
@@ -306,9 +376,9 @@ BOOL FXCodec_TiffEncode(const CFX_DIBitmap* const* pPages, int count,
         y /= 100.0f;
         unit = FXCODEC_RESUNIT_CENTIMETER;
       }
-      TIFFSetField(tif, TIFFTAG_XRESOLUTION, x);
-      TIFFSetField(tif, TIFFTAG_YRESOLUTION, y);
-      TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT,
+      Tiff().SetField(tif, TIFFTAG_XRESOLUTION, x);
+      Tiff().SetField(tif, TIFFTAG_YRESOLUTION, y);
+      Tiff().SetField(tif, TIFFTAG_RESOLUTIONUNIT,
                    unit == FXCODEC_RESUNIT_INCH         ? RESUNIT_INCH
                    : unit == FXCODEC_RESUNIT_CENTIMETER ? RESUNIT_CENTIMETER
                                                         : RESUNIT_NONE);
@@ -316,15 +386,15 @@ BOOL FXCodec_TiffEncode(const CFX_DIBitmap* const* pPages, int count,
     std::vector<uint8_t> row(static_cast<size_t>(width) * channels);
     for (int y = 0; y < height; ++y) {
       ReadBitmapRow(page, y, channels, row.data());
-      if (TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) < 0) {
+      if (Tiff().WriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) < 0) {
         ok = false;
         break;
       }
     }
-    if (ok && !TIFFWriteDirectory(tif))
+    if (ok && !Tiff().WriteDirectory(tif))
       ok = false;
   }
-  TIFFClose(tif);
+  Tiff().Close(tif);
   if (!ok)
     return FALSE;
   *pOut = std::move(out);
