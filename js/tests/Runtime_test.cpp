@@ -1,0 +1,153 @@
+// The module, its runtimes and the script-object frame: errors as scripts
+// see them, one root for all documents, runtimes that find their own
+// objects, restricted runtimes, teardown.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "api/IPDE_App.h"
+#include "js/binding/CJS_EngineContext.h"
+#include "js/runtime/CJS_Module.h"
+#include "js/runtime/CJS_Runtime.h"
+#include "js/tests/js_test_support.h"
+
+using jstest::JSTest;
+
+namespace {
+
+TEST_F(JSTest, Module_HandsTheHostItsFactoryAndMakesRuntimesOnDemand) {
+  ASSERT_NE(Module(), nullptr);
+  ASSERT_NE(host_->GetServiceFactory(), nullptr);
+  EXPECT_EQ(Module()->GetName(), "JavaScript");
+  // Nothing is started until a runtime is asked for.
+  EXPECT_EQ(Module()->GetEngineRuntime(), nullptr);
+  IJS_Runtime* pApp = host_->GetService();
+  ASSERT_NE(pApp, nullptr);
+  EXPECT_EQ(pApp->GetReaderDocument(), nullptr);
+  EXPECT_EQ(pApp->IsReady(), 1);
+  EXPECT_EQ(Run(pApp, "var x = 6 * 7; if (x != 42) throw 1;"), 1);
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  IJS_Runtime* pDocRuntime = doc.GetJSContext();
+  ASSERT_NE(pDocRuntime, nullptr);
+  EXPECT_EQ(doc.GetJSContext(), pDocRuntime);
+  EXPECT_EQ(Module()->CountRuntimes(), 2);
+}
+
+TEST_F(JSTest, Errors_ComeBackAsLineNameAndMessage) {
+  IJS_Runtime* pRuntime = host_->GetService();
+  struct Case {
+    const char* script;
+    const char* info;
+  } cases[] = {
+      {"var = 1;", "[ Line: 00000 { SyntaxError } ] : Unexpected token '='"},
+      {"\n\nundefinedName;", "[ Line: 00002 { ReferenceError } ] : undefinedName is not defined"},
+      // A member that refuses: "Class.member" and its text.
+      {"app.fail();", "[ Line: 00000 { app.fail } ] : refused here"},
+      // A member that throws in C++.
+      {"app.throwIt();", "[ Line: 00000 { app.throwIt } ] : Unknown error is catched!"},
+      // A read-only property refuses the assignment with no message.
+      {"app.readOnly = 2;", "[ Line: 00000 { app.readOnly } ] : "},
+      // Objects made with `new` have no wrapper: the member refuses, it
+      // never reaches one.
+      {"var o = new app.constructor(); o.fail();",
+       "[ Line: 00000 { app.fail } ] : The object is not a app object."},
+      {"var o = new app.constructor(); o.id;",
+       "[ Line: 00000 { app.id } ] : The object is not a app object."},
+      // Nor does a member called on an object of another class.
+      {"app.fail.call(event);", "[ Line: 00000 { app.fail } ] : The object is not a app object."},
+      {"Object.getOwnPropertyDescriptor(app, 'id'); app.gate.call({}, 1, 'x');",
+       "[ Line: 00000 { app.gate } ] : The object is not a app object."},
+  };
+  for (const Case& c : cases) {
+    CFX_WideString info;
+    EXPECT_EQ(Run(pRuntime, c.script, &info), 0) << c.script;
+    EXPECT_EQ(info, CFX_WideString::FromUTF8(c.info)) << c.script;
+  }
+  // A getter that gives no value reads as undefined; nothing is raised.
+  EXPECT_EQ(Run(pRuntime, "if (app.empty !== undefined) throw 1; if (app.readOnly !== 1) throw 2;"), 1);
+  // An error a script catches carries the member's name.
+  EXPECT_EQ(Run(pRuntime, "try { app.fail(); throw 0; } catch (e) {"
+                          " if (e.name != 'app.fail' || e.message != 'refused here') throw 1; }"),
+            1);
+  // Empty scripts run nothing and fail without an info text.
+  CFX_WideString info = u"kept";
+  EXPECT_EQ(Run(pRuntime, "", &info), 0);
+  EXPECT_EQ(info, u"kept");
+}
+
+TEST_F(JSTest, TwoDocuments_EachScriptReachesItsOwnRuntime) {
+  fvtest::CTestJSDocument docA(host_.get(), u"/docs/a.pdf");
+  IJS_Runtime* pA = docA.GetJSContext();
+  CJS_EngineContext* pRoot = Module()->GetRootContext();
+  ASSERT_NE(pRoot, nullptr);
+  auto docB = std::make_unique<fvtest::CTestJSDocument>(host_.get(), u"/docs/b.pdf");
+  IJS_Runtime* pB = docB->GetJSContext();
+  // The root is built once; both documents share it.
+  EXPECT_EQ(Module()->GetRootContext(), pRoot);
+  // A's scripts see A's app after B's runtime was made, and the other way.
+  EXPECT_EQ(Run(pA, "if (app.id != '/docs/a.pdf') throw app.id;"), 1);
+  EXPECT_EQ(Run(pB, "if (app.id != '/docs/b.pdf') throw app.id;"), 1);
+  EXPECT_EQ(Run(pA, "if (app.id != '/docs/a.pdf') throw app.id;"), 1);
+  // The application runtime runs in the shared root context.
+  EXPECT_EQ(Run(host_->GetService(), "if (app.id != '') throw app.id;"), 1);
+  // Document globals stay apart; the global-scope names are shared.
+  EXPECT_EQ(Run(pA, "var onlyInA = 1;"), 1);
+  EXPECT_EQ(Run(pB, "if (typeof onlyInA != 'undefined') throw 1;"), 1);
+  // Once B is closed, A goes on.
+  docB.reset();
+  EXPECT_EQ(Module()->CountRuntimes(), 2);
+  EXPECT_EQ(Run(pA, "if (app.id != '/docs/a.pdf') throw app.id;"), 1);
+}
+
+template <int I>
+int RecordInit(CJS_Runtime*);
+std::set<std::string> g_Registered;
+template <int I>
+int RecordInit(CJS_Runtime*) {
+  g_Registered.insert(CJS_Runtime::GetClassRows()[I].name);
+  return 1;
+}
+template <int... I>
+void RecordAll(std::integer_sequence<int, I...>) {
+  (CJS_Runtime::InstallClassInit(CJS_Runtime::GetClassRows()[I].name, &RecordInit<I>), ...);
+}
+
+TEST_F(JSTest, RestrictedRuntime_LeavesOutTheEightDatabaseClasses) {
+  ASSERT_EQ(CJS_Runtime::GetClassRows().size(), 49u);
+  RecordAll(std::make_integer_sequence<int, 49>());
+  IJS_Runtime* pFull = host_->GetServiceFactory()->NewJSRuntime(host_.get(), 0, 0, nullptr);
+  EXPECT_EQ(g_Registered.size(), 49u);
+  g_Registered.clear();
+  IJS_Runtime* pRestricted = host_->GetServiceFactory()->NewJSRuntime(host_.get(), 1, 0, nullptr);
+  EXPECT_EQ(pRestricted->IsReady(), 0);
+  std::set<std::string> missing;
+  for (const CJS_Runtime::ClassRow& row : CJS_Runtime::GetClassRows()) {
+    if (!g_Registered.count(row.name))
+      missing.insert(row.name);
+  }
+  EXPECT_EQ(missing, (std::set<std::string>{"ADBC", "Column", "ColumnInfo", "Connection", "DataSourceInfo",
+                                            "Row", "StatementObj", "TableInfo"}));
+  host_->GetServiceFactory()->DeleteJSRuntime(pRestricted);
+  host_->GetServiceFactory()->DeleteJSRuntime(pFull);
+}
+
+TEST_F(JSTest, Teardown_DeletesRuntimesTheHostLeftBehind) {
+  // Runtimes nobody deleted: the module deletes them before its contexts
+  // and its isolate go (an address checker reports any use after that).
+  IJS_Runtime* pLeft = host_->GetServiceFactory()->NewJSRuntime(host_.get(), 0, 0, nullptr);
+  auto* pDoc = new fvtest::CTestJSDocument(host_.get(), u"/docs/left.pdf");
+  ASSERT_NE(pDoc->GetJSContext(), nullptr);
+  EXPECT_EQ(Run(pLeft, "var kept = 1;"), 1);
+  EXPECT_EQ(Module()->CountRuntimes(), 2);
+  host_->ReleaseAll();
+  // The document outlives the module; its runtime is already gone and the
+  // host no longer has a factory to ask.
+  EXPECT_EQ(host_->GetServiceFactory(), nullptr);
+  delete pDoc;
+}
+
+}  // namespace
