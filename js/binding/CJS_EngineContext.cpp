@@ -184,6 +184,11 @@ bool CJS_EngineContext::HasClass(const char* name) const {
   return name && m_Classes.count(name) != 0;
 }
 
+const JSClassDefinition* CJS_EngineContext::FindClass(const char* name) const {
+  auto it = name ? m_Classes.find(name) : m_Classes.end();
+  return it == m_Classes.end() ? nullptr : it->second.pClass;
+}
+
 v8::Local<v8::Object> CJS_EngineContext::NewObject(const char* className, void* pWrapper) {
   v8::Isolate* isolate = GetIsolate();
   v8::EscapableHandleScope scope(isolate);

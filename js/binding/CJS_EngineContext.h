@@ -37,6 +37,8 @@ class CJS_EngineContext {
   // Defines a class; a class of that name already defined is kept.
   void DefineClass(const JSClassDefinition* pClass);
   bool HasClass(const char* name) const;
+  // The definition a class of that name was made from, or null.
+  const JSClassDefinition* FindClass(const char* name) const;
   // A new script object of the named class bound to `pWrapper`; empty when
   // the class is not defined here.
   v8::Local<v8::Object> NewObject(const char* className, void* pWrapper);

@@ -226,6 +226,47 @@ void CJS_Runtime::GetObjectNames(CFX_ArrayTemplate<CFX_WideString>& names) {
     names.Add(CFX_WideString::FromUTF8(name));
 }
 
+std::vector<const JSClassDefinition*> CJS_Runtime::ClassesForName(const CFX_ByteString& name,
+                                                                   bool bMethods) const {
+  std::vector<const JSClassDefinition*> classes;
+  if (name == "this") {
+    classes.push_back(&CJS_Root::GetClass());
+    if (m_pDocContext)
+      classes.push_back(m_pDocContext->FindClass("Document"));
+    return classes;
+  }
+  // The names the editor's lists know, in their dotted form (app.media for
+  // the class app_media); "global" lists methods only, "Row" properties only.
+  static const char* const kListed[] = {
+      "ADBC", "Annotation", "app", "app.media", "Bookmark", "Collab", "color", "Column", "ColumnInfo",
+      "Connection", "console", "cursor", "Data", "DataSourceInfo", "doc.media", "event", "FDF", "Field",
+      "FullScreen", "global", "CJS_IdentityRoot", "Link", "MediaData", "MediaPlayer", "MediaSettings", "OCG",
+      "PlayerInfoList", "PrintParams", "Rendition", "Row", "ScreenAnnot", "StatementObj", "TableInfo", "util",
+  };
+  const bool bListed = std::any_of(std::begin(kListed), std::end(kListed),
+                                   [&name](const char* listed) { return name == listed; });
+  if (!bListed || (name == "global" && !bMethods) || (name == "Row" && bMethods))
+    return classes;
+  CFX_ByteString className = name;
+  className.Replace(".", "_");
+  classes.push_back(GetEngine()->FindClass(className.c_str()));
+  return classes;
+}
+
+void CJS_Runtime::GetPropertyNames(const CFX_ByteString& className, CFX_ArrayTemplate<CFX_WideString>& names) {
+  for (const JSClassDefinition* pClass : ClassesForName(className, false)) {
+    for (int i = 0; pClass && i < pClass->propertyCount; ++i)
+      names.Add(CFX_WideString::FromUTF8(pClass->properties[i].name));
+  }
+}
+
+void CJS_Runtime::GetMethodNames(const CFX_ByteString& className, CFX_ArrayTemplate<CFX_WideString>& names) {
+  for (const JSClassDefinition* pClass : ClassesForName(className, true)) {
+    for (int i = 0; pClass && i < pClass->methodCount; ++i)
+      names.Add(CFX_WideString::FromUTF8(pClass->methods[i].name));
+  }
+}
+
 CJS_Runtime* CJS_Runtime::FromEnteredContext(v8::Isolate* pIsolate) {
   return static_cast<CJS_Runtime*>(CJS_EngineContext::GetEnteredOwner(pIsolate));
 }

@@ -42,6 +42,8 @@ class CJS_Runtime : public IJS_Runtime {
   void SetReaderDocument(IPDE_PEDocument* pDoc) override { m_pDocument = pDoc; }
   IPDE_PEDocument* GetReaderDocument() override { return m_pDocument; }
   void GetObjectNames(CFX_ArrayTemplate<CFX_WideString>& names) override;
+  void GetPropertyNames(const CFX_ByteString& className, CFX_ArrayTemplate<CFX_WideString>& names) override;
+  void GetMethodNames(const CFX_ByteString& className, CFX_ArrayTemplate<CFX_WideString>& names) override;
   int IsBlocked() override { return m_bBlocked; }
   int GetNamedObject(const CFX_ByteString& name, CJS_ValueHolder& value) override;
   CJS_EngineRuntime* GetEngineHandle() override;
@@ -86,6 +88,9 @@ class CJS_Runtime : public IJS_Runtime {
   };
 
   void RegisterClasses();
+  // The classes a name of the editor's lists stands for ("this": the
+  // global scope, then the Document class of a document runtime).
+  std::vector<const JSClassDefinition*> ClassesForName(const CFX_ByteString& name, bool bMethods) const;
 
   std::vector<CJS_Object*> m_OwnedObjects;
   std::map<CFX_ByteString, std::unique_ptr<CJS_ValueHolder>> m_NamedObjects;

@@ -8,10 +8,13 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "api/IPDE_App.h"
 #include "js/binding/CJS_EngineContext.h"
 #include "js/runtime/CJS_Module.h"
+#include "js/runtime/CJS_EmbedObj.h"
+#include "js/runtime/CJS_Object.h"
 #include "js/runtime/CJS_Runtime.h"
 #include "js/tests/js_test_support.h"
 
@@ -148,6 +151,77 @@ TEST_F(JSTest, Teardown_DeletesRuntimesTheHostLeftBehind) {
   // host no longer has a factory to ask.
   EXPECT_EQ(host_->GetServiceFactory(), nullptr);
   delete pDoc;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Names(const CFX_ArrayTemplate<CFX_WideString>& names) {
+  std::vector<std::string> out;
+  for (int i = 0; i < names.GetSize(); ++i)
+    out.push_back(names.GetAt(i).UTF8Encode().c_str());
+  return out;
+}
+
+TEST_F(JSTest, NameLists_ForTheScriptEditor) {
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  IJS_Runtime* pRuntime = doc.GetJSContext();
+  CFX_ArrayTemplate<CFX_WideString> names;
+  names.Add(u"stale");
+  pRuntime->GetObjectNames(names);  // emptied first
+  const std::vector<std::string> objects = Names(names);
+  ASSERT_EQ(objects.size(), 43u);
+  EXPECT_EQ(objects.front(), "border");
+  EXPECT_EQ(objects[12], "app.media");
+  EXPECT_EQ(objects[23], "this");
+  EXPECT_EQ(objects.back(), "util");
+
+  // The other lists append to what the list holds.
+  names.RemoveAll();
+  names.Add(u"kept");
+  pRuntime->GetMethodNames("app", names);
+  EXPECT_EQ(Names(names), (std::vector<std::string>{"kept", "fail", "throwIt", "spin", "modal", "nested", "gate"}));
+  names.RemoveAll();
+  pRuntime->GetPropertyNames("event", names);
+  EXPECT_EQ(Names(names).size(), 9u);
+  // "this" is the global scope; unknown and undotted names give nothing.
+  names.RemoveAll();
+  pRuntime->GetPropertyNames("this", names);
+  ASSERT_GE(names.GetSize(), 5);
+  EXPECT_EQ(Names(names)[0], "app");
+  for (const char* name : {"Root", "app_media", "nothing", "Row"}) {
+    names.RemoveAll();
+    pRuntime->GetMethodNames(name, names);
+    EXPECT_EQ(names.GetSize(), 0) << name;
+  }
+}
+
+// A host whose scripts are restricted: privileged members do nothing and
+// the first refusal for a document shows an empty alert.
+TEST_F(JSTest, CheckJSEnabled_AlertsOncePerDocumentWhenRestricted) {
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  CJS_Runtime* pRuntime = doc.GetJSContext()->GetCJSRuntime();
+  pRuntime->NewContext();
+  CJS_Object wrapper(pRuntime);
+  auto* pEmbed = new CJS_EmbedObj(&wrapper);
+  wrapper.SetEmbedObject(pEmbed);
+  // Unrestricted: privileged members do their work, nothing is shown.
+  EXPECT_EQ(pEmbed->CheckJSEnabled(), 0);
+  EXPECT_TRUE(modal_.MessageBoxCalls().empty());
+  // Restricted: refused every time, the empty alert once per document.
+  host_->m_nScale = 1;
+  EXPECT_EQ(pEmbed->CheckJSEnabled(), 1);
+  EXPECT_EQ(pEmbed->CheckJSEnabled(), 1);
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), 1u);
+  EXPECT_EQ(modal_.MessageBoxCalls()[0].text, u"");
+  EXPECT_EQ(modal_.MessageBoxCalls()[0].type & 0xF0, 0x30u);  // exclamation icon
+  // A runtime without a document never alerts.
+  CJS_Object appWrapper(host_->GetService()->GetCJSRuntime());
+  auto* pAppEmbed = new CJS_EmbedObj(&appWrapper);
+  appWrapper.SetEmbedObject(pAppEmbed);
+  EXPECT_EQ(pAppEmbed->CheckJSEnabled(), 1);
+  EXPECT_EQ(modal_.MessageBoxCalls().size(), 1u);
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ JSTest::JSTest() {
   ClearModuleFactories();
   SetModuleFactory("JavaScript", &CJS_Module::Create);
   InstallStandIns();
-  host_ = std::make_unique<fvtest::CTestHost>();
+  host_ = std::make_unique<CRestrictingHost>();
   host_->LoadModules();
 }
 

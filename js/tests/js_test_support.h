@@ -45,6 +45,13 @@ extern CFX_ByteString g_LastToken;
 //   event.name, type, targetName, commitKey     (read only)
 void InstallStandIns();
 
+// The real host, whose script restriction a test may switch on.
+class CRestrictingHost : public fvtest::CTestHost {
+ public:
+  int GetCurrentPrintScale() override { return m_nScale; }
+  int m_nScale = 0;
+};
+
 class JSTest : public ::testing::Test {
  protected:
   JSTest();
@@ -57,7 +64,7 @@ class JSTest : public ::testing::Test {
   void UseTestClock();
 
   platform::ScriptedModalService modal_;
-  std::unique_ptr<fvtest::CTestHost> host_;
+  std::unique_ptr<CRestrictingHost> host_;
 };
 
 }  // namespace jstest
