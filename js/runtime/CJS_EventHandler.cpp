@@ -1,5 +1,12 @@
 #include "js/runtime/CJS_EventHandler.h"
 
+#include "api/IPDE_PEDocument.h"
+#include "js/binding/CJS_EngineContext.h"
+#include "js/binding/js_binding.h"
+#include "js/runtime/CJS_Context.h"
+#include "js/runtime/CJS_EmbedObj.h"
+#include "js/runtime/CJS_Runtime.h"
+
 namespace {
 
 struct EventText {
@@ -36,9 +43,69 @@ const FX_WCHAR* CJS_EventHandler::TypeOf(int nKind) {
   return nKind >= 1 && nKind <= kEventCount ? kEvents[nKind - 1].type : u"";
 }
 
+CJS_EventHandler::~CJS_EventHandler() = default;
+
 void CJS_EventHandler::Reset(int nKind) {
-  CJS_Context* pContext = m_pContext;
-  *this = CJS_EventHandler(pContext);
   m_nKind = nKind;
   m_bValid = 1;
+  m_TargetName.Empty();
+  m_SourceName.Empty();
+  m_pChange = nullptr;
+  m_Change.Empty();
+  m_ChangeEx.Empty();
+  m_nCommitKey = -1;
+  m_bKeyDown = 0;
+  m_bModifier = 0;
+  m_bShift = 0;
+  m_pSelEnd = nullptr;
+  m_nSelEnd = 0;
+  m_pSelStart = nullptr;
+  m_nSelStart = 0;
+  m_bWillCommit = 0;
+  m_pValue = nullptr;
+  m_bFieldFull = 0;
+  m_pRc = nullptr;
+  m_bRc = 0;
+  m_pBookmark = nullptr;
+  m_pDocument = nullptr;
+  m_pScreen = nullptr;
+}
+
+IPDE_PEDocument* CJS_EventHandler::TargetDocument() const {
+  return m_pDocument ? m_pDocument : m_pContext->GetReaderDocument();
+}
+
+void CJS_EventHandler::GetTargetFieldObject(CJS_Value& value) {
+  CJS_Runtime* pRuntime = m_pContext->GetRuntime();
+  IPDE_PEDocument* pDoc = TargetDocument();
+  const bool bDynamicXFA = pDoc && pDoc->GetDocumentKind() == 1;
+  const bool bFieldTarget = bDynamicXFA ? (m_nKind >= 12 && m_nKind <= 14) : (m_nKind >= 12 && m_nKind <= 21);
+  if (bFieldTarget) {
+    // Field objects come with the field classes; until then a field event
+    // has no target object.
+    return;
+  }
+  if (!m_pOwnDocument) {
+    m_pOwnDocument = std::make_unique<CJS_Object>(pRuntime);
+    m_pOwnDocument->SetEmbedObject(new CJS_EmbedObj(m_pOwnDocument.get()));
+  }
+  v8::Local<v8::Object> object = pRuntime->GetEngine()->NewObject("Document", m_pOwnDocument.get());
+  if (!object.IsEmpty())
+    value.Set(object);
+}
+
+CJS_EmbedObj* CJS_EventHandler::GetTargetObject(CJS_Value& value) {
+  if (m_nKind < 12 || m_nKind > 21)
+    return nullptr;
+  GetTargetFieldObject(value);
+  auto* pWrapper = static_cast<CJS_Object*>(jsbinding::GetWrapper(value.GetIsolate(), value.ToV8()));
+  return pWrapper ? pWrapper->GetEmbedObject() : nullptr;
+}
+
+void CJS_EventHandler::GetSourceObject(CJS_Value& value) {
+  IPDE_PEDocument* pDoc = TargetDocument();
+  CJS_Runtime* pRuntime = m_pContext->GetRuntime();
+  CJS_ValueHolder holder(pRuntime->GetIsolate());
+  if (pRuntime->GetNamedObject(pDoc && pDoc->GetDocumentKind() == 1 ? "XFAField" : "Field", holder))
+    value.Set(holder.Get());
 }

@@ -4,17 +4,24 @@
 // the caller's variables by reference, so that what a script assigns to
 // the event lands in them.
 
+#include <memory>
+
 #include "api/pde_types.h"
 #include "engine/core/CFX_WideString.h"
+#include "js/runtime/CJS_Object.h"
 
 class CJS_Context;
+class CJS_EmbedObj;
+class CJS_Value;
 class CPDF_Bookmark;
 class CPDF_Annot;
 
 class CJS_EventHandler {
  public:
   explicit CJS_EventHandler(CJS_Context* pContext) : m_pContext(pContext) {}
-  virtual ~CJS_EventHandler() = default;
+  CJS_EventHandler(const CJS_EventHandler&) = delete;
+  CJS_EventHandler& operator=(const CJS_EventHandler&) = delete;
+  virtual ~CJS_EventHandler();
 
   // Starts an event of `nKind` with every field at its default; Clear ends
   // it after the run.
@@ -50,6 +57,17 @@ class CJS_EventHandler {
   CPDF_Annot* Screen() const { return m_pScreen; }
   CJS_Context* GetContext() const { return m_pContext; }
 
+  // The event's target as a script object: a field object for field events
+  // (once the field classes exist), else a Document object. That Document
+  // object is the event's own, never the global one of a runtime, so
+  // binding it changes no other script's document.
+  void GetTargetFieldObject(CJS_Value& value);
+  CJS_EmbedObj* GetTargetObject(CJS_Value& value);
+  // The runtime's "Field" ("XFAField" for dynamic XFA documents) object.
+  void GetSourceObject(CJS_Value& value);
+  // The document the event acts on: the event's, else the runtime's.
+  IPDE_PEDocument* TargetDocument() const;
+
  private:
   friend class CJS_Context;
 
@@ -77,4 +95,5 @@ class CJS_EventHandler {
   CPDF_Bookmark* m_pBookmark = nullptr;
   IPDE_PEDocument* m_pDocument = nullptr;
   CPDF_Annot* m_pScreen = nullptr;
+  std::unique_ptr<CJS_Object> m_pOwnDocument;
 };

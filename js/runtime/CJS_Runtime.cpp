@@ -128,6 +128,8 @@ void CJS_Runtime::RegisterClasses() {
         .Check();
     m_bRootContext = 0;
   }
+  // The Document class, which event targets use in every runtime.
+  GetEngine()->DefineClass(&kDocumentClass);
   // 3. The classes, in the table's order; rows without a class are skipped.
   for (const ClassRow& row : ClassRows()) {
     if (!row.init || (row.bUnrestrictedOnly && m_bRestricted))

@@ -146,6 +146,30 @@ TEST_F(JSTest, EventWrites_ReachTheCallersVariables) {
   pRuntime->ReleaseContext(pContext);
 }
 
+TEST_F(JSTest, EventTarget_IsTheEventsOwnDocumentObject) {
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/form.pdf");
+  IJS_Runtime* pRuntime = doc.GetJSContext();
+  IJS_Context* pContext = pRuntime->NewContext();
+  CFX_WideString info, value;
+  pContext->OnDocWillSave(&doc);
+  // A Document object, but not the document's global one.
+  EXPECT_EQ(pContext->RunScript(u"var t = event.target;"
+                                u"if (typeof t != 'object' || t === this) throw 1;"
+                                u"if (Object.getPrototypeOf(t).constructor.name != 'Document') throw 2;",
+                                info),
+            1)
+      << info;
+  // The application runtime gets one too.
+  IJS_Context* pAppContext = host_->GetService()->NewContext();
+  pAppContext->OnConsoleExec();
+  EXPECT_EQ(pAppContext->RunScript(u"if (typeof event.target != 'object') throw 1;", info), 1) << info;
+  host_->GetService()->ReleaseContext(pAppContext);
+  // Field events have no target until the field objects exist.
+  pContext->OnFieldFocusByName(0, 0, u"name", value);
+  EXPECT_EQ(pContext->RunScript(u"if (event.target !== undefined) throw 1;", info), 1) << info;
+  pRuntime->ReleaseContext(pContext);
+}
+
 TEST_F(JSTest, Reentry_BusyContextAndSameEventAreRefused) {
   fvtest::CTestJSDocument doc(host_.get(), u"/docs/form.pdf");
   IJS_Runtime* pRuntime = doc.GetJSContext();

@@ -184,7 +184,7 @@ TEST_F(JSTest, NameLists_ForTheScriptEditor) {
   EXPECT_EQ(Names(names), (std::vector<std::string>{"kept", "fail", "throwIt", "spin", "modal", "nested", "gate"}));
   names.RemoveAll();
   pRuntime->GetPropertyNames("event", names);
-  EXPECT_EQ(Names(names).size(), 9u);
+  EXPECT_EQ(Names(names).size(), 10u);
   // "this" is the global scope; unknown and undotted names give nothing.
   names.RemoveAll();
   pRuntime->GetPropertyNames("this", names);

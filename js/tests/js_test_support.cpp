@@ -183,6 +183,12 @@ class TestEvent : public CJS_EmbedObj {
     value.SetWideString(Event(value)->TargetName());
     return true;
   }
+  bool target(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    if (bPut)
+      return false;
+    Event(value)->GetTargetFieldObject(value);
+    return true;
+  }
   bool commitKey(CJS_Value& value, CFX_WideString& error, bool bPut) {
     if (bPut)
       return false;
@@ -197,10 +203,10 @@ const JSPropertyEntry kEventProperties[] = {
     EVENT_PROP("selEnd", selEnd),   EVENT_PROP("rc", rc),
     EVENT_PROP("value", valueProp), EVENT_PROP("name", name),
     EVENT_PROP("type", type),       EVENT_PROP("targetName", targetName),
-    EVENT_PROP("commitKey", commitKey), {nullptr, nullptr, nullptr},
+    EVENT_PROP("commitKey", commitKey), EVENT_PROP("target", target), {nullptr, nullptr, nullptr},
 };
 #undef EVENT_PROP
-const JSClassDefinition kEventClass = {"event", 0, kEventProperties, nullptr, 9, 0};
+const JSClassDefinition kEventClass = {"event", 0, kEventProperties, nullptr, 10, 0};
 
 int InitTestEvent(CJS_Runtime* pRuntime) {
   auto* pWrapper = new CJS_TestEvent(pRuntime);
