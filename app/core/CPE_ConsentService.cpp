@@ -13,51 +13,45 @@ namespace {
 
 CFX_WideString LangText(UINT nId, const char16_t* fallback) { return LoadLangStringOr(nId, fallback); }
 
-// The question for a kind, with the target in place of %s.
-CFX_WideString Question(int nKind, const CFX_WideString& target) {
-  CFX_WideString format;
-  switch (nKind) {
-    case IPDE_ConsentService::kOpenURL:
-      format = LangText(5397, u"This document is trying to open:\n\n%s\n\nIf you trust the address, click "
-                              u"\"Yes\", otherwise click \"No\".");
-      break;
-    case IPDE_ConsentService::kSendMail:
-      format = LangText(5335, u"This document is trying to send an email to:\n\n%s\n\nIf you trust the "
-                              u"email, click \"Yes\", otherwise click \"No\". \n");
-      break;
-    case IPDE_ConsentService::kSubmitData:
-      format = LangText(5398, u"This document is trying to send form data to:\n\n%s\n\nIf you trust the "
-                              u"address, click \"Yes\", otherwise click \"No\".");
-      break;
-    case IPDE_ConsentService::kWriteFile:
-      format = u"This document is trying to write the file:\n\n%s\n\nIf you trust it, click \"Yes\", "
-               u"otherwise click \"No\".";
-      break;
-    case IPDE_ConsentService::kImportFile:
-      format = u"This document is trying to read the file:\n\n%s\n\nIf you trust it, click \"Yes\", "
-               u"otherwise click \"No\".";
-      break;
-    case IPDE_ConsentService::kDatabase:
-      format = u"This document is trying to use the database:\n\n%s\n\nIf you trust it, click \"Yes\", "
-               u"otherwise click \"No\".";
-      break;
-    case IPDE_ConsentService::kQuietPrint:
-      format = u"This document is trying to print without showing the print dialog to:\n\n%s\n\nIf you "
-               u"trust it, click \"Yes\", otherwise click \"No\".";
-      break;
-    case IPDE_ConsentService::kMenuCommand:
-      format = u"This document is trying to run the menu command:\n\n%s\n\nIf you trust it, click "
-               u"\"Yes\", otherwise click \"No\".";
-      break;
-    case IPDE_ConsentService::kCloseWithoutSaving:
-      format = u"This document is trying to close without saving:\n\n%s\n\nIf you trust it, click "
-               u"\"Yes\", otherwise click \"No\".";
-      break;
-    default:
-      format = u"This document is trying to start:\n\n%s\n\nIf you trust it, click \"Yes\", otherwise "
-               u"click \"No\".";
-      break;
+// The question for a kind, with the target in place of %s: the texts of
+// the language file where it has them (id), else the built-in ones.
+struct Question {
+  int nKind;
+  UINT nId;
+  const FX_WCHAR* text;
+};
+
+constexpr Question kQuestions[] = {
+    {IPDE_ConsentService::kOpenURL, 5397,
+     u"This document is trying to open:\n\n%s\n\nIf you trust the address, click \"Yes\", otherwise "
+     u"click \"No\"."},
+    {IPDE_ConsentService::kSendMail, 5335,
+     u"This document is trying to send an email to:\n\n%s\n\nIf you trust the email, click \"Yes\", "
+     u"otherwise click \"No\". \n"},
+    {IPDE_ConsentService::kSubmitData, 5398,
+     u"This document is trying to send form data to:\n\n%s\n\nIf you trust the address, click \"Yes\", "
+     u"otherwise click \"No\"."},
+    {IPDE_ConsentService::kWriteFile, 0, u"This document is trying to write the file:\n\n%s"},
+    {IPDE_ConsentService::kImportFile, 0, u"This document is trying to read the file:\n\n%s"},
+    {IPDE_ConsentService::kDatabase, 0, u"This document is trying to use the database:\n\n%s"},
+    {IPDE_ConsentService::kQuietPrint, 0,
+     u"This document is trying to print without showing the print dialog to:\n\n%s"},
+    {IPDE_ConsentService::kMenuCommand, 0, u"This document is trying to run the menu command:\n\n%s"},
+    {IPDE_ConsentService::kCloseWithoutSaving, 0, u"This document is trying to close without saving:\n\n%s"},
+    {IPDE_ConsentService::kLaunch, 0, u"This document is trying to start:\n\n%s"},
+};
+
+CFX_WideString QuestionText(int nKind, const CFX_WideString& target) {
+  CFX_WideString format = u"This document is trying to use:\n\n%s";
+  bool bOwnEnding = false;
+  for (const Question& q : kQuestions) {
+    if (q.nKind == nKind) {
+      format = q.nId ? LangText(q.nId, q.text) : CFX_WideString(q.text);
+      bOwnEnding = q.nId != 0;
+    }
   }
+  if (!bOwnEnding)
+    format += u"\n\nIf you trust it, click \"Yes\", otherwise click \"No\".";
   CFX_WideString text;
   text.Format(format.c_str(), target.c_str());
   return text;
@@ -96,7 +90,7 @@ CFX_ByteString CPE_ConsentService::NewToken(int nKind, const CFX_WideString& tar
 int CPE_ConsentService::Ask(IPDE_PEDocument* pDoc, int nKind, const CFX_WideString& target,
                             CFX_ByteString* pToken) {
   const bool bRemembered = pDoc && m_Allowed.count({pDoc, nKind});
-  if (!bRemembered && !AskUser(pDoc, nKind, Question(nKind, target)))
+  if (!bRemembered && !AskUser(pDoc, nKind, QuestionText(nKind, target)))
     return 0;
   if (pToken)
     *pToken = NewToken(nKind, target);
@@ -133,5 +127,5 @@ int CPE_ConsentService::Confirm(IPDE_PEDocument* pDoc, int nKind, const CFX_Wide
     return 1;
   if (pDoc && m_Allowed.count({pDoc, nKind}))
     return 1;
-  return AskUser(pDoc, nKind, prompt.IsEmpty() ? Question(nKind, target) : prompt);
+  return AskUser(pDoc, nKind, prompt.IsEmpty() ? QuestionText(nKind, target) : prompt);
 }
