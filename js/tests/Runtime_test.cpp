@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -147,6 +148,9 @@ TEST_F(JSTest, Teardown_DeletesRuntimesTheHostLeftBehind) {
   EXPECT_EQ(Run(pLeft, "var kept = 1;"), 1);
   EXPECT_EQ(Module()->CountRuntimes(), 2);
   host_->ReleaseAll();
+  EXPECT_EQ(std::count(host_->m_Log.begin(), host_->m_Log.end(),
+                       CFX_WideString(u"JavaScript: a script runtime was still alive at shutdown and is deleted")),
+            2);
   // The document outlives the module; its runtime is already gone and the
   // host no longer has a factory to ask.
   EXPECT_EQ(host_->GetServiceFactory(), nullptr);

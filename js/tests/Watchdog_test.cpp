@@ -48,6 +48,10 @@ TEST_F(WatchdogTest, EndlessAndMemoryEatingScriptsAreStopped) {
     CFX_WideString line = CFX_WideString::FromUTF8(c.message);
     line += u"\n";
     EXPECT_EQ(Module()->GetConsoleText(), line);
+    CFX_WideString logLine = u"JavaScript: ";
+    logLine += CFX_WideString::FromUTF8(c.message);
+    ASSERT_FALSE(host_->m_Log.empty());
+    EXPECT_EQ(host_->m_Log.back(), logLine);
     // The program goes on: the next script runs.
     EXPECT_EQ(Run(pRuntime, "var ok = 1 + 1; if (ok != 2) throw 1;"), 1) << c.script;
   }

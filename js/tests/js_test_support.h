@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "api/IJS_Context.h"
 #include "api/IJS_Runtime.h"
@@ -45,11 +46,17 @@ extern CFX_ByteString g_LastToken;
 //   event.name, type, targetName, commitKey     (read only)
 void InstallStandIns();
 
-// The real host, whose script restriction a test may switch on.
+// The real host, whose script restriction a test may switch on and whose
+// log lines are kept.
 class CRestrictingHost : public fvtest::CTestHost {
  public:
   int GetCurrentPrintScale() override { return m_nScale; }
+  void WriteLog(CFX_WideString text) override {
+    m_Log.push_back(text);
+    fvtest::CTestHost::WriteLog(text);
+  }
   int m_nScale = 0;
+  std::vector<CFX_WideString> m_Log;
 };
 
 class JSTest : public ::testing::Test {
