@@ -25,6 +25,8 @@ using PDE_AddonCallback = void (*)(void* pData);
 // Command callback of IPDE_App::TrackAppPopupMenu.
 using PDE_PopupMenuCallback = void (*)(int nCmd, void* pData);
 
+class IPDE_ConsentService;
+
 class IPDE_App {
  public:
   virtual ~IPDE_App() = default;
@@ -211,6 +213,8 @@ class IPDE_App {
   virtual void ResetRecentFiles(int bKeep) { (void)bKeep; }
   virtual void ExitFullScreenIfNoDocuments() {}
   virtual int GetCurrentPrintScale() { return 1; }
+  // The user's consent to what documents ask to do outside themselves.
+  virtual IPDE_ConsentService* GetConsentService() { return nullptr; }
   virtual IPDE_SelectionHandler* GetSelectionHandler(CFX_ByteString name) { (void)name; return nullptr; }
   virtual IReader_CaptureHandler* GetCaptureHandler(CFX_ByteString name) { (void)name; return nullptr; }
   virtual int RegisterTransitionHandler(IReader_TransHandler* pHandler) { (void)pHandler; return 0; }

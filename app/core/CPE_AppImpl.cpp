@@ -17,6 +17,7 @@
 
 #include "api/IInner_ContentProvider.h"
 #include "api/IJS_RuntimeFactory.h"
+#include "app/core/CPE_ConsentService.h"
 #include "api/CReader_ActionHandler.h"
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"

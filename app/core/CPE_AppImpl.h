@@ -47,6 +47,8 @@ struct _PANELTOOLINFO {
   int nCmdId = 0;
 };
 
+class CPE_ConsentService;
+
 class CPE_AppImpl : public IPDE_App {
  public:
   // Command id of the first navigation panel.
@@ -282,6 +284,10 @@ class CPE_AppImpl : public IPDE_App {
   IJS_RuntimeFactory* GetServiceFactory() override { return m_pJSFactory; }
   IJS_Runtime* GetServiceIfEnabled() override;
   IJS_Runtime* GetService() override;
+  // Scripts are never restricted here: privileged members do their work.
+  int GetCurrentPrintScale() override { return 0; }
+  IPDE_ConsentService* GetConsentService() override;
+  CPE_ConsentService* GetConsent();
   int ActivateDocument(IPDE_PEDocument* pDoc) override;
   CFX_ByteString& GetAppName(CFX_ByteString& name) override;
   CFX_WideString& GetAppFolder(CFX_WideString& folder) override;
@@ -485,9 +491,6 @@ class CPE_AppImpl : public IPDE_App {
   // proposes the target's file name (else `dataName`) in the active local
   // document's folder (else the home folder). Empty when cancelled.
   CFX_WideString AskFormDataTarget(const CFX_WideString& url, const CFX_WideString& dataName);
-  // Asks Yes/No with the warning icon through the UI manager: 1 for Yes.
-  // Without a UI manager that answers (headless) the answer is No.
-  int AskYesNo(const CFX_WideString& text, const CFX_WideString& caption);
   // What the application shell does for the host's document and recent-file
   // operations (set by the shell; unset hooks do nothing).
   struct ShellHooks {
@@ -592,6 +595,7 @@ class CPE_AppImpl : public IPDE_App {
 
   // Objects other parts hand to the host.
   IJS_RuntimeFactory* m_pJSFactory = nullptr;
+  std::unique_ptr<CPE_ConsentService> m_pConsent;
   IJS_Runtime* m_pJSRuntime = nullptr;
   CReader_AnnotHandlerMgr* m_pAnnotHandlerMgr = nullptr;
   CReader_ActionHandler* m_pActionHandler = nullptr;

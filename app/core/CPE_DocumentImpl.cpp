@@ -12,6 +12,8 @@
 #include "api/CReader_AnnotHandlerMgr.h"
 #include "api/CReader_InterForm.h"
 #include "api/IJS_RuntimeFactory.h"
+#include "app/core/CPE_Preferences.h"
+#include "app/core/CPE_ConsentService.h"
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PanelHandler.h"
 #include "api/IPDE_SelectionHandler.h"
@@ -86,6 +88,9 @@ CPE_DocumentImpl::~CPE_DocumentImpl() {
     if (IJS_RuntimeFactory* pFactory = pApp ? pApp->GetServiceFactory() : nullptr)
       pFactory->DeleteJSRuntime(m_pJSRuntime);
   }
+  // Consent given "for this document" ends with it.
+  if (CPE_AppImpl* pApp = Host())
+    pApp->GetConsent()->ForgetDocument(this);
   m_pOCContext.reset();
   m_pRenderContentProvider.reset();
   m_pTitleFinder.reset();
@@ -907,7 +912,8 @@ CFX_WideString& CPE_DocumentImpl::GetFilePath(CFX_WideString& path, int bNoTitle
 IJS_Runtime* CPE_DocumentImpl::GetJSContext() {
   CPE_AppImpl* pApp = Host();
   IJS_RuntimeFactory* pFactory = pApp ? pApp->GetServiceFactory() : nullptr;
-  if (!pFactory || !m_bJSEnabled)
+  // The application's script switch ("EnableJS") and the document's own.
+  if (!pFactory || !m_bJSEnabled || !CPE_Preferences::Get().m_bEnableJS)
     return nullptr;
   if (!m_pJSRuntime)
     m_pJSRuntime = pFactory->NewJSRuntime(pApp, 0, 0, this);

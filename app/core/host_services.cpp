@@ -23,6 +23,7 @@
 #include "api/PDE_FontDesc.h"
 #include "api/PDE_Identity.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_ConsentService.h"
 #include "app/core/CPDF_LinkInfoExt.h"
 #include "app/core/app_routines.h"
 #include "app/core/document_writer.h"
@@ -45,10 +46,7 @@ namespace {
 
 constexpr UINT kRestartMessage = 1062;
 
-CFX_WideString LangText(UINT nId, const char16_t* fallback) {
-  CFX_WideString text = ::LoadLangString("Quillon", nId);
-  return text.IsEmpty() ? CFX_WideString(fallback) : text;
-}
+CFX_WideString LangText(UINT nId, const char16_t* fallback) { return LoadLangStringOr(nId, fallback); }
 
 std::string Utf8(const CFX_WideString& text) { return text.UTF8Encode().c_str(); }
 
@@ -378,15 +376,13 @@ CFX_WideString& CPE_AppImpl::GetLastFilePath(CFX_WideString& path) {
 // ---------------------------------------------------------------------------
 // Web addresses
 
-int CPE_AppImpl::AskYesNo(const CFX_WideString& text, const CFX_WideString& caption) {
-  IReader_UIMgr* pUIMgr = GetUIMgr();
-  if (!pUIMgr)
-    return 0;
-  return pUIMgr->ShowMessageBox(text.c_str(), MB_YESNO | MB_ICONWARNING, caption, nullptr, 0,
-                                m_hMainWnd) == IDYES
-             ? 1
-             : 0;
+CPE_ConsentService* CPE_AppImpl::GetConsent() {
+  if (!m_pConsent)
+    m_pConsent = std::make_unique<CPE_ConsentService>(this);
+  return m_pConsent.get();
 }
+
+IPDE_ConsentService* CPE_AppImpl::GetConsentService() { return GetConsent(); }
 
 CFX_WideString CPE_AppImpl::MakeURLAddress(const CFX_WideString& url) {
   CFX_WideString docPath;
@@ -415,7 +411,6 @@ int CPE_AppImpl::LaunchURL(const CFX_WideString& address) {
 }
 
 int CPE_AppImpl::OpenURL(const CFX_WideString& url, const CFX_WideString& extra) {
-  (void)extra;
   const CFX_WideString address = MakeURLAddress(url);
   if (address.IsEmpty())
     return 0;
@@ -433,13 +428,16 @@ int CPE_AppImpl::OpenURL(const CFX_WideString& url, const CFX_WideString& extra)
                              LangText(5396, u"Security Warning"), nullptr, 0, m_hMainWnd);
     return 0;
   }
-  // A document's link never opens unseen: the user sees the address first.
+  // A document's link never opens unseen: the user sees the address first,
+  // unless a script's request for this very address was just allowed (its
+  // token comes as `extra`).
   CFX_WideString text;
   text.Format(LangText(5397, u"This document is trying to open:\n\n%s\n\nIf you trust the "
                              u"address, click \"Yes\", otherwise click \"No\".")
                   .c_str(),
               address.c_str());
-  if (!AskYesNo(text, LangText(5396, u"Security Warning")))
+  if (!GetConsent()->Confirm(GetActiveDocument(), IPDE_ConsentService::kOpenURL, address,
+                             extra.UTF8Encode(), text))
     return 0;
   return LaunchURL(address);
 }
@@ -475,13 +473,14 @@ int CPE_AppImpl::EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& reci
                                const CFX_WideString& cc, const CFX_WideString& bcc,
                                const CFX_WideString& subject, const CFX_WideString& body,
                                UINT nFlags) {
-  (void)pDoc;
   CFX_WideString text;
   text.Format(LangText(5335, u"This document is trying to send an email to:\n\n%s\n\nIf you "
                              u"trust the email, click \"Yes\", otherwise click \"No\". \n")
                   .c_str(),
               recipients.c_str());
-  if (!AskYesNo(text, LangText(5396, u"Security Warning")))
+  CPE_ConsentService* pConsent = GetConsent();
+  if (!pConsent->Confirm(pDoc, IPDE_ConsentService::kSendMail, recipients, pConsent->TakePresentedToken(),
+                         text))
     return 0;
   MailUrlParts parts;
   if (!SplitMailUrl(recipients, &parts, CFX_WideString()))
@@ -502,6 +501,8 @@ int CPE_AppImpl::SubmitData(const CFX_WideString& dataFile, const CFX_WideString
   if (pScheme)
     pScheme->Empty();
   const SubmitTarget target = ParseSubmitUrl(url);
+  // A script whose request was allowed presents its token beforehand.
+  const CFX_ByteString token = GetConsent()->TakePresentedToken();
   CFX_WideString text;
   if (target.nService == 4098) {
     if (pScheme)
@@ -511,7 +512,8 @@ int CPE_AppImpl::SubmitData(const CFX_WideString& dataFile, const CFX_WideString
                                u"trust the email, click \"Yes\", otherwise click \"No\". \n")
                     .c_str(),
                 recipients.c_str());
-    if (!AskYesNo(text, LangText(5396, u"Security Warning")))
+    if (!GetConsent()->Confirm(GetActiveDocument(), IPDE_ConsentService::kSendMail, recipients,
+                               token, text))
       return 1;  // declined: handled, nothing sent
   } else {
     if (target.nService == 0)
@@ -522,7 +524,7 @@ int CPE_AppImpl::SubmitData(const CFX_WideString& dataFile, const CFX_WideString
                                u"trust the address, click \"Yes\", otherwise click \"No\".")
                     .c_str(),
                 url.c_str());
-    if (!AskYesNo(text, LangText(5396, u"Security Warning")))
+    if (!GetConsent()->Confirm(GetActiveDocument(), IPDE_ConsentService::kSubmitData, url, token, text))
       return 0;
   }
   int nService = 0;

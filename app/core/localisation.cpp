@@ -485,3 +485,8 @@ void CipherLanguageData(std::string& data, const CFX_ByteString& keyPhrase) {
   CRYPT_ArcFourSetup(&context, keyPhrase.GetPtr(), static_cast<size_t>(keyPhrase.GetLength()));
   CRYPT_ArcFourCrypt(&context, reinterpret_cast<BYTE*>(data.data()), data.size());
 }
+
+CFX_WideString LoadLangStringOr(UINT number, const FX_WCHAR* fallback) {
+  CFX_WideString text = LoadLangString("Quillon", number);
+  return text.IsEmpty() ? CFX_WideString(fallback) : text;
+}

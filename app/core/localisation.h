@@ -82,6 +82,8 @@ CFX_WideString UnescapeLangText(const CFX_WideString& text);
 CFX_WideString& LoadLangStringEx(CFX_WideString& out, IPDE_StringProvider* pProvider,
                                  const CFX_ByteString& section, UINT number);
 CFX_WideString LoadLangString(const CFX_ByteString& section, UINT number);
+// The text of "Quillon" by number, or `fallback` when there is none.
+CFX_WideString LoadLangStringOr(UINT number, const FX_WCHAR* fallback);
 
 // Where the built-in (English) string tables come from: the UI layer installs
 // its resource loader; FALSE when the section has no such string.

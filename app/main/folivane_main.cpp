@@ -17,6 +17,8 @@
 #include "app/dialogs/format/CPDE_FormatToolModule.h"
 #include "app/dialogs/format/CPDE_TextSelModule.h"
 #include "app/shell/CPE_App.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_ConsentService.h"
 #include "app/core/font_map_host.h"
 #include "app/ui/panes/CBmkPanelHandler.h"
 #include "app/ui/panes/CPagesPanelHandler.h"
@@ -26,6 +28,7 @@
 #include "pagedesign/CPDE_PageDesignModule.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
+#include "js/runtime/CJS_Module.h"
 #include "print/CPDE_PrinterMgrImpl.h"
 #include "print/text/CPDE_BookmarkTitleFinder.h"
 #include "print/text/CPDE_TextLinkImpl.h"
@@ -107,6 +110,8 @@ int main(int argc, char** argv) {
   // bookmark title finder and web links in page text.
   SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, &CPDE_TextSelectTool::Create,
                           &CPDE_BookmarkTitleFinder::Create, &CPDE_TextLinkImpl::Create);
+  // Document JavaScript: one runtime per document on the embedded engine.
+  SetModuleFactory("JavaScript", &CJS_Module::Create);
   // Print jobs.
   static CPDE_PrintMgrFactory printFactory;
   SetPrintMgrFactory(&printFactory);
@@ -124,6 +129,9 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     CPE_App app(std::make_unique<CPE_UIMgrImpl>());
+    // Without a screen nobody can consent: scripts' requests are refused.
+    if (CPE_AppImpl* pHost = app.GetHost())
+      pHost->GetConsent()->SetInteractive(HasScreen());
     if (app.InitInstance(args))
       code = QApplication::exec();
     const int exitCode = app.ExitInstance();

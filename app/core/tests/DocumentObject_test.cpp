@@ -18,7 +18,9 @@
 #include "api/IReader_DocEventHandler.h"
 #include "api/IReader_MousePtHandler.h"
 #include "api/IPDE_ViewerContentProvider.h"
+#include "api/IJS_RuntimeFactory.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_Preferences.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/tests/document_test_env.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -601,6 +603,33 @@ TEST_F(DocumentObjectTest, ValuesKeptForModules) {
   events_.log.clear();
   doc_->SetCustomViewer(nullptr);
   EXPECT_EQ(events_.log, std::vector<std::string>({"viewer ''"}));
+}
+
+// Counts the runtimes the host asks for.
+class CountingFactory : public IJS_RuntimeFactory {
+ public:
+  IJS_Runtime* NewJSRuntime(IPDE_App*, PDE_Value, PDE_Value, IPDE_PEDocument* pDoc) override {
+    ++m_nCreated;
+    m_pDoc = pDoc;
+    return reinterpret_cast<IJS_Runtime*>(&m_nCreated);
+  }
+  int m_nCreated = 0;
+  IPDE_PEDocument* m_pDoc = nullptr;
+};
+
+TEST_F(DocumentObjectTest, ScriptRuntime_OnlyWhileTheApplicationsSwitchIsOn) {
+  CountingFactory factory;
+  app_->SetServiceFactory(&factory);
+  CPE_Preferences::Get().m_bEnableJS = 0;
+  EXPECT_EQ(doc_->GetJSContext(), nullptr);
+  EXPECT_EQ(factory.m_nCreated, 0);
+  CPE_Preferences::Get().m_bEnableJS = 1;
+  IJS_Runtime* pRuntime = doc_->GetJSContext();
+  ASSERT_NE(pRuntime, nullptr);
+  EXPECT_EQ(doc_->GetJSContext(), pRuntime);
+  EXPECT_EQ(factory.m_nCreated, 1);
+  EXPECT_EQ(factory.m_pDoc, doc_);
+  app_->SetServiceFactory(nullptr);
 }
 
 }  // namespace

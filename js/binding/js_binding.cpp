@@ -1,0 +1,193 @@
+#include "js/binding/js_binding.h"
+
+#include <libplatform/libplatform.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace jsbinding {
+
+namespace {
+
+std::unique_ptr<v8::Platform>& EnginePlatform() {
+  static std::unique_ptr<v8::Platform> platform;
+  return platform;
+}
+
+constexpr int kWrapperField = 0;
+constexpr int kClassField = 1;
+
+// The object that carries the internal fields: the object itself, or for a
+// global proxy the global object behind it.
+v8::Local<v8::Object> FieldCarrier(v8::Local<v8::Value> value) {
+  if (value.IsEmpty() || !value->IsObject())
+    return v8::Local<v8::Object>();
+  v8::Local<v8::Object> object = value.As<v8::Object>();
+  if (object->InternalFieldCount() >= 2)
+    return object;
+  v8::Local<v8::Value> proto = object->GetPrototype();
+  if (!proto.IsEmpty() && proto->IsObject() && proto.As<v8::Object>()->InternalFieldCount() >= 2)
+    return proto.As<v8::Object>();
+  return v8::Local<v8::Object>();
+}
+
+}  // namespace
+
+void StartEngine() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    EnginePlatform() = v8::platform::NewDefaultPlatform();
+    v8::V8::InitializePlatform(EnginePlatform().get());
+    v8::V8::Initialize();
+  });
+}
+
+v8::Local<v8::String> NewString(v8::Isolate* isolate, const CFX_WideString& text) {
+  return v8::String::NewFromTwoByte(isolate, reinterpret_cast<const uint16_t*>(text.c_str()),
+                                    v8::NewStringType::kNormal, text.GetLength())
+      .FromMaybe(v8::String::Empty(isolate));
+}
+
+v8::Local<v8::String> NewString(v8::Isolate* isolate, const char* utf8) {
+  return v8::String::NewFromUtf8(isolate, utf8 ? utf8 : "").FromMaybe(v8::String::Empty(isolate));
+}
+
+CFX_WideString ToWideString(v8::Isolate* isolate, v8::Local<v8::Value> value) {
+  if (value.IsEmpty())
+    return CFX_WideString();
+  v8::Local<v8::String> text;
+  if (!value->ToString(isolate->GetCurrentContext()).ToLocal(&text))
+    return CFX_WideString();
+  const int length = text->Length();
+  std::u16string buffer(static_cast<size_t>(length), u'\0');
+  text->Write(isolate, reinterpret_cast<uint16_t*>(buffer.data()), 0, length,
+              v8::String::NO_NULL_TERMINATION);
+  return CFX_WideString(buffer);
+}
+
+double FloatToScriptNumber(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof(bits));
+  const int exponent = static_cast<int>((bits >> 23) & 0xFF);
+  if (exponent < 22 || exponent > 149)
+    return value;
+  const double magnitude = std::fabs(static_cast<double>(value));
+  const double spacing = std::ldexp(1.0, exponent - 150);
+  const double low = magnitude - spacing / 2;
+  const double high = magnitude + spacing / 2;
+  int places = 38;
+  if (std::floor(low) != std::floor(high)) {
+    places = 0;
+  } else {
+    for (int n = 1; n <= 37; ++n) {
+      const double scale = std::pow(10.0, n);
+      if (std::trunc(low * scale) != std::trunc(high * scale)) {
+        places = n;
+        break;
+      }
+    }
+  }
+  const double scale = std::pow(10.0, places);
+  const double rounded = std::floor(magnitude * scale + 0.5) / scale;
+  return value < 0 ? -rounded : rounded;
+}
+
+void ThrowError(v8::Isolate* isolate, const CFX_WideString& name, const CFX_WideString& message) {
+  v8::Local<v8::String> text = NewString(isolate, message);
+  v8::Local<v8::Value> error;
+  if (name == u"RangeError") {
+    error = v8::Exception::RangeError(text);
+  } else if (name == u"ReferenceError") {
+    error = v8::Exception::ReferenceError(text);
+  } else if (name == u"SyntaxError") {
+    error = v8::Exception::SyntaxError(text);
+  } else if (name == u"TypeError") {
+    error = v8::Exception::TypeError(text);
+  } else {
+    error = v8::Exception::Error(text);
+    if (!name.IsEmpty() && name != u"Error" && error->IsObject()) {
+      error.As<v8::Object>()
+          ->Set(isolate->GetCurrentContext(), NewString(isolate, "name"), NewString(isolate, name))
+          .Check();
+    }
+  }
+  isolate->ThrowException(error);
+}
+
+void* GetWrapper(v8::Isolate* isolate, v8::Local<v8::Value> object, const JSClassDefinition* pClass) {
+  (void)isolate;
+  v8::Local<v8::Object> carrier = FieldCarrier(object);
+  if (carrier.IsEmpty())
+    return nullptr;
+  if (pClass && carrier->GetAlignedPointerFromInternalField(kClassField) != pClass)
+    return nullptr;
+  return carrier->GetAlignedPointerFromInternalField(kWrapperField);
+}
+
+const JSClassDefinition* GetObjectClass(v8::Local<v8::Value> object) {
+  v8::Local<v8::Object> carrier = FieldCarrier(object);
+  if (carrier.IsEmpty())
+    return nullptr;
+  return static_cast<const JSClassDefinition*>(carrier->GetAlignedPointerFromInternalField(kClassField));
+}
+
+}  // namespace jsbinding
+
+// ---------------------------------------------------------------------------
+// Values
+
+bool CJS_Value::ToBool() const {
+  return !IsEmpty() && m_Value->BooleanValue(m_pIsolate);
+}
+
+double CJS_Value::ToDouble() const {
+  if (IsEmpty())
+    return 0;
+  return m_Value->NumberValue(m_pIsolate->GetCurrentContext()).FromMaybe(0);
+}
+
+int32_t CJS_Value::ToInt() const {
+  if (IsEmpty())
+    return 0;
+  return m_Value->Int32Value(m_pIsolate->GetCurrentContext()).FromMaybe(0);
+}
+
+CFX_WideString CJS_Value::ToWideString() const {
+  return jsbinding::ToWideString(m_pIsolate, m_Value);
+}
+
+void CJS_Value::SetUndefined() { m_Value = v8::Undefined(m_pIsolate); }
+void CJS_Value::SetNull() { m_Value = v8::Null(m_pIsolate); }
+void CJS_Value::SetBool(bool value) { m_Value = v8::Boolean::New(m_pIsolate, value); }
+void CJS_Value::SetInt(int32_t value) { m_Value = v8::Integer::New(m_pIsolate, value); }
+void CJS_Value::SetDouble(double value) { m_Value = v8::Number::New(m_pIsolate, value); }
+void CJS_Value::SetFloat(float value) {
+  m_Value = v8::Number::New(m_pIsolate, jsbinding::FloatToScriptNumber(value));
+}
+void CJS_Value::SetWideString(const CFX_WideString& text) {
+  m_Value = jsbinding::NewString(m_pIsolate, text);
+}
+void CJS_Value::SetUTF8(const char* text) { m_Value = jsbinding::NewString(m_pIsolate, text); }
+
+// ---------------------------------------------------------------------------
+// Call records and holders
+
+JSCallArguments::JSCallArguments(const v8::FunctionCallbackInfo<v8::Value>& info)
+    : m_Info(info), m_Return(info.GetIsolate()) {}
+
+CJS_Value JSCallArguments::Get(int index) const {
+  if (index < 0 || index >= m_Info.Length())
+    return CJS_Value(m_Info.GetIsolate(), v8::Undefined(m_Info.GetIsolate()));
+  return CJS_Value(m_Info.GetIsolate(), m_Info[index]);
+}
+
+void* JSCallArguments::GetWrapper(int index, const JSClassDefinition* pClass) const {
+  if (index < 0 || index >= m_Info.Length())
+    return nullptr;
+  return jsbinding::GetWrapper(m_Info.GetIsolate(), m_Info[index], pClass);
+}
+
+CJS_ValueHolder::CJS_ValueHolder(v8::Isolate* isolate, v8::Local<v8::Value> value)
+    : m_pIsolate(isolate), m_Value(isolate, value) {}

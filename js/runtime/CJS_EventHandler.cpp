@@ -1,0 +1,111 @@
+#include "js/runtime/CJS_EventHandler.h"
+
+#include "api/IPDE_PEDocument.h"
+#include "js/binding/CJS_EngineContext.h"
+#include "js/binding/js_binding.h"
+#include "js/runtime/CJS_Context.h"
+#include "js/runtime/CJS_EmbedObj.h"
+#include "js/runtime/CJS_Runtime.h"
+
+namespace {
+
+struct EventText {
+  const FX_WCHAR* type;
+  const FX_WCHAR* name;
+};
+
+// Kinds 1 to 37.
+constexpr EventText kEvents[] = {
+    {u"App", u"Init"},          {u"Doc", u"Open"},          {u"Doc", u"WillPrint"},
+    {u"Doc", u"DidPrint"},      {u"Doc", u"WillSave"},      {u"Doc", u"DidSave"},
+    {u"Doc", u"WillClose"},     {u"Page", u"Open"},         {u"Page", u"Close"},
+    {u"Page", u"InView"},       {u"Page", u"OutView"},      {u"Field", u"Mouse Down"},
+    {u"Field", u"Mouse Up"},    {u"Field", u"Mouse Enter"}, {u"Field", u"Mouse Exit"},
+    {u"Field", u"Focus"},       {u"Field", u"Blur"},        {u"Field", u"Keystroke"},
+    {u"Field", u"Validate"},    {u"Field", u"Calculate"},   {u"Field", u"Format"},
+    {u"Screen", u"Focus"},      {u"Screen", u"Blur"},       {u"Screen", u"Open"},
+    {u"Screen", u"Close"},      {u"Screen", u"Mouse Down"}, {u"Screen", u"Mouse Up"},
+    {u"Screen", u"Mouse Enter"}, {u"Screen", u"Mouse Exit"}, {u"Screen", u"InView"},
+    {u"Screen", u"OutView"},    {u"Batch", u"Exec"},        {u"Menu", u"Exec"},
+    {u"Console", u"Exec"},      {u"External", u"Exec"},     {u"BookMark", u"Mouse Up"},
+    {u"Link", u"Mouse Up"},
+};
+constexpr int kEventCount = static_cast<int>(sizeof(kEvents) / sizeof(kEvents[0]));
+static_assert(kEventCount == 37);
+
+}  // namespace
+
+const FX_WCHAR* CJS_EventHandler::NameOf(int nKind) {
+  return nKind >= 1 && nKind <= kEventCount ? kEvents[nKind - 1].name : u"";
+}
+
+const FX_WCHAR* CJS_EventHandler::TypeOf(int nKind) {
+  return nKind >= 1 && nKind <= kEventCount ? kEvents[nKind - 1].type : u"";
+}
+
+CJS_EventHandler::~CJS_EventHandler() = default;
+
+void CJS_EventHandler::Reset(int nKind) {
+  m_nKind = nKind;
+  m_bValid = 1;
+  m_TargetName.Empty();
+  m_SourceName.Empty();
+  m_pChange = nullptr;
+  m_Change.Empty();
+  m_ChangeEx.Empty();
+  m_nCommitKey = -1;
+  m_bKeyDown = 0;
+  m_bModifier = 0;
+  m_bShift = 0;
+  m_pSelEnd = nullptr;
+  m_nSelEnd = 0;
+  m_pSelStart = nullptr;
+  m_nSelStart = 0;
+  m_bWillCommit = 0;
+  m_pValue = nullptr;
+  m_bFieldFull = 0;
+  m_pRc = nullptr;
+  m_bRc = 0;
+  m_pBookmark = nullptr;
+  m_pDocument = nullptr;
+  m_pScreen = nullptr;
+}
+
+IPDE_PEDocument* CJS_EventHandler::TargetDocument() const {
+  return m_pDocument ? m_pDocument : m_pContext->GetReaderDocument();
+}
+
+void CJS_EventHandler::GetTargetFieldObject(CJS_Value& value) {
+  CJS_Runtime* pRuntime = m_pContext->GetRuntime();
+  IPDE_PEDocument* pDoc = TargetDocument();
+  const bool bDynamicXFA = pDoc && pDoc->GetDocumentKind() == 1;
+  const bool bFieldTarget = bDynamicXFA ? (m_nKind >= 12 && m_nKind <= 14) : (m_nKind >= 12 && m_nKind <= 21);
+  if (bFieldTarget) {
+    // Field objects come with the field classes; until then a field event
+    // has no target object.
+    return;
+  }
+  if (!m_pOwnDocument) {
+    m_pOwnDocument = std::make_unique<CJS_Object>(pRuntime);
+    m_pOwnDocument->SetEmbedObject(new CJS_EmbedObj(m_pOwnDocument.get()));
+  }
+  v8::Local<v8::Object> object = pRuntime->GetEngine()->NewObject("Document", m_pOwnDocument.get());
+  if (!object.IsEmpty())
+    value.Set(object);
+}
+
+CJS_EmbedObj* CJS_EventHandler::GetTargetObject(CJS_Value& value) {
+  if (m_nKind < 12 || m_nKind > 21)
+    return nullptr;
+  GetTargetFieldObject(value);
+  auto* pWrapper = static_cast<CJS_Object*>(jsbinding::GetWrapper(value.GetIsolate(), value.ToV8()));
+  return pWrapper ? pWrapper->GetEmbedObject() : nullptr;
+}
+
+void CJS_EventHandler::GetSourceObject(CJS_Value& value) {
+  IPDE_PEDocument* pDoc = TargetDocument();
+  CJS_Runtime* pRuntime = m_pContext->GetRuntime();
+  CJS_ValueHolder holder(pRuntime->GetIsolate());
+  if (pRuntime->GetNamedObject(pDoc && pDoc->GetDocumentKind() == 1 ? "XFAField" : "Field", holder))
+    value.Set(holder.Get());
+}

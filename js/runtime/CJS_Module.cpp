@@ -1,0 +1,127 @@
+#include "js/runtime/CJS_Module.h"
+
+#include <algorithm>
+
+#include "api/IPDE_App.h"
+#include "api/IReader_RegistryManager.h"
+#include "js/binding/CJS_EngineContext.h"
+#include "js/binding/CJS_EngineRuntime.h"
+#include "js/runtime/CJS_AppDocEventHandler.h"
+#include "js/runtime/CJS_Object.h"
+#include "js/runtime/CJS_Runtime.h"
+#include "js/runtime/CJS_RuntimeFactory.h"
+
+CJS_Module* GetJSModule(IPDE_App* pApp) {
+  return pApp ? dynamic_cast<CJS_Module*>(pApp->GetModuleByName("JavaScript")) : nullptr;
+}
+
+IPDE_Module* CJS_Module::Create(HINSTANCE hInstance, IPDE_App* pApp) {
+  return new CJS_Module(hInstance, pApp);
+}
+
+CJS_Module::CJS_Module(HINSTANCE hInstance, IPDE_App* pApp) : m_pApp(pApp) {
+  (void)hInstance;
+  if (!m_pApp)
+    return;
+  m_pFactory = new CJS_RuntimeFactory(this);
+  m_pApp->SetServiceFactory(m_pFactory);
+  m_pApp->RegisterAppEventHandler(static_cast<CJS_ModuleAppEvents*>(this));
+  m_pDocEventHandler = std::make_unique<CJS_AppDocEventHandler>(m_pApp);
+  m_pApp->RegisterDocEventHandler(m_pDocEventHandler.get());
+}
+
+CJS_Module::~CJS_Module() {
+  // Runtimes the host did not delete go before the contexts and the isolate
+  // they live in.
+  while (!m_Runtimes.empty()) {
+    if (m_pApp)
+      m_pApp->WriteLog(u"JavaScript: a script runtime was still alive at shutdown and is deleted");
+    DeleteRuntime(m_Runtimes.back());
+  }
+  if (m_pApp && m_pApp->GetServiceFactory() == m_pFactory)
+    m_pFactory->DetachModule();
+  if (m_pDocEventHandler && m_pApp)
+    m_pApp->UnregisterDocEventHandler(m_pDocEventHandler.get());
+  m_pDocEventHandler.reset();
+  m_GlobalObjects.clear();
+  m_pRootContext.reset();
+  m_pRoot.reset();
+  if (m_pApp)
+    m_pApp->UnregisterAppEventHandler(static_cast<CJS_ModuleAppEvents*>(this));
+  m_pEngine.reset();
+  m_DocumentObjects.clear();
+}
+
+int CJS_Module::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
+  (void)hInstance;
+  (void)pApp;
+  return 1;
+}
+
+void CJS_Module::ApplySettings() {
+  IReader_RegistryManager* pRegistry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
+  const int limit = pRegistry ? pRegistry->GetInt(kSettingsSection, u"ScriptTimeLimit", kDefaultTimeLimit)
+                              : kDefaultTimeLimit;
+  m_pEngine->SetTimeLimit(limit);
+}
+
+CJS_Runtime* CJS_Module::NewRuntime(int bRestricted, PDE_Value reserved, IPDE_PEDocument* pDoc) {
+  (void)reserved;
+  if (!m_pEngine) {
+    IReader_RegistryManager* pRegistry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
+    int heapMB = pRegistry ? pRegistry->GetInt(kSettingsSection, u"ScriptHeapLimit", kDefaultHeapLimitMB)
+                           : kDefaultHeapLimitMB;
+    if (heapMB < 16)
+      heapMB = 16;
+    m_pEngine = std::make_unique<CJS_EngineRuntime>(static_cast<size_t>(heapMB));
+  }
+  ApplySettings();
+  auto* pRuntime = new CJS_Runtime(this, m_pApp, pDoc, bRestricted);
+  m_Runtimes.push_back(pRuntime);
+  return pRuntime;
+}
+
+void CJS_Module::DeleteRuntime(CJS_Runtime* pRuntime) {
+  auto it = std::find(m_Runtimes.begin(), m_Runtimes.end(), pRuntime);
+  if (it == m_Runtimes.end())
+    return;
+  m_Runtimes.erase(it);
+  delete pRuntime;
+}
+
+void CJS_Module::SetRoot(std::unique_ptr<CJS_EngineContext> pContext, std::unique_ptr<CJS_Object> pRoot) {
+  m_pRootContext = std::move(pContext);
+  m_pRoot = std::move(pRoot);
+}
+
+CJS_ValueHolder* CJS_Module::GetGlobalObject(const CFX_ByteString& name) const {
+  auto it = m_GlobalObjects.find(name);
+  return it == m_GlobalObjects.end() ? nullptr : it->second.get();
+}
+
+void CJS_Module::SetGlobalObject(const CFX_ByteString& name, std::unique_ptr<CJS_ValueHolder> pValue) {
+  m_GlobalObjects[name] = std::move(pValue);
+}
+
+int CJS_Module::AddDocumentObject(CJS_Object* pDocument) {
+  m_DocumentObjects.push_back(pDocument);
+  return static_cast<int>(m_DocumentObjects.size()) - 1;
+}
+
+void CJS_Module::RemoveDocumentObject(CJS_Object* pDocument) {
+  m_DocumentObjects.erase(std::remove(m_DocumentObjects.begin(), m_DocumentObjects.end(), pDocument),
+                          m_DocumentObjects.end());
+}
+
+void CJS_Module::PrintlnConsole(const CFX_WideString& text) {
+  m_ConsoleText += text;
+  m_ConsoleText += u"\n";
+}
+
+void CJS_Module::ReportStoppedScript(const CFX_WideString& message) {
+  PrintlnConsole(message);
+  CFX_WideString line(u"JavaScript: ");
+  line += message;
+  if (m_pApp)
+    m_pApp->WriteLog(line);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+// The "JavaScript" module: hands the host its runtime factory and owns what
+// all runtimes share: the engine runtime (one isolate), the root context
+// with the global-scope object, the process-wide object map, the Document
+// objects of the document runtimes and the console's text.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "api/IPDE_Module.h"
+#include "api/IReader_AppEventHandler.h"
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
+
+class CJS_AppDocEventHandler;
+class CJS_EngineContext;
+class CJS_EngineRuntime;
+class CJS_Object;
+class CJS_Runtime;
+class CJS_RuntimeFactory;
+class CJS_ValueHolder;
+
+// The two bases both have a Release slot; each keeps its own meaning.
+class CJS_ModuleBase : public IPDE_Module {
+ public:
+  void Release() override { ReleaseModule(); }
+  virtual void ReleaseModule() = 0;
+};
+
+class CJS_ModuleAppEvents : public IReader_AppEventHandler {
+ public:
+  // The host releases its event handlers at shutdown; the module goes with
+  // the modules.
+  void Release() override {}
+};
+
+class CJS_Module : public CJS_ModuleBase, public CJS_ModuleAppEvents {
+ public:
+  // The settings the module reads, in the section "JavaScript".
+  static constexpr const FX_WCHAR* kSettingsSection = u"JavaScript";
+  static constexpr int kDefaultTimeLimit = 10;     // seconds; 0: none
+  static constexpr int kDefaultHeapLimitMB = 256;  // script heap cap
+
+  CJS_Module(HINSTANCE hInstance, IPDE_App* pApp);
+  ~CJS_Module() override;
+
+  // The module table's factory.
+  static IPDE_Module* Create(HINSTANCE hInstance, IPDE_App* pApp);
+
+  // IPDE_Module
+  int Initialize(HINSTANCE hInstance, IPDE_App* pApp) override;
+  void ReleaseModule() override { delete this; }
+  CFX_ByteString GetName() override { return "JavaScript"; }
+  void LoadUI() override {}
+  void LoadToolPaneButtons() override {}
+  void OnReserved6() override {}
+  virtual CFX_ByteString GetModuleName() { return "JavaScript"; }
+  // IReader_AppEventHandler
+  void OnCreateUI() override {}
+
+  IPDE_App* GetApp() const { return m_pApp; }
+  // A new runtime; the engine runtime comes with the first.
+  CJS_Runtime* NewRuntime(int bRestricted, PDE_Value reserved, IPDE_PEDocument* pDoc);
+  void DeleteRuntime(CJS_Runtime* pRuntime);
+  int CountRuntimes() const { return static_cast<int>(m_Runtimes.size()); }
+
+  CJS_EngineRuntime* GetEngineRuntime() const { return m_pEngine.get(); }
+  CJS_EngineContext* GetRootContext() const { return m_pRootContext.get(); }
+  void SetRoot(std::unique_ptr<CJS_EngineContext> pContext, std::unique_ptr<CJS_Object> pRoot);
+  // Process-wide objects ("global", "isNumber", the pattern constants).
+  CJS_ValueHolder* GetGlobalObject(const CFX_ByteString& name) const;
+  void SetGlobalObject(const CFX_ByteString& name, std::unique_ptr<CJS_ValueHolder> pValue);
+  int CountGlobalObjects() const { return static_cast<int>(m_GlobalObjects.size()); }
+  // The Document objects of the document runtimes (not owned).
+  int AddDocumentObject(CJS_Object* pDocument);
+  void RemoveDocumentObject(CJS_Object* pDocument);
+
+  // The console, kept as text until a window shows it.
+  void ShowConsole() { m_bConsoleShown = true; }
+  void HideConsole() { m_bConsoleShown = false; }
+  void ClearConsole() { m_ConsoleText.Empty(); }
+  void PrintlnConsole(const CFX_WideString& text);
+  const CFX_WideString& GetConsoleText() const { return m_ConsoleText; }
+  bool IsConsoleShown() const { return m_bConsoleShown; }
+  // A run was stopped: one console line and one log line.
+  void ReportStoppedScript(const CFX_WideString& message);
+
+ private:
+  void ApplySettings();
+
+  CJS_RuntimeFactory* m_pFactory = nullptr;  // the host's; never deleted here
+  std::unique_ptr<CJS_EngineRuntime> m_pEngine;
+  std::unique_ptr<CJS_EngineContext> m_pRootContext;
+  std::vector<CJS_Object*> m_DocumentObjects;
+  std::unique_ptr<CJS_Object> m_pRoot;
+  IPDE_App* m_pApp;
+  std::unique_ptr<CJS_AppDocEventHandler> m_pDocEventHandler;
+  std::map<CFX_ByteString, std::unique_ptr<CJS_ValueHolder>> m_GlobalObjects;
+  std::vector<CJS_Runtime*> m_Runtimes;
+  CFX_WideString m_ConsoleText;
+  bool m_bConsoleShown = false;
+};
+
+// The module the host keeps under "JavaScript", or null.
+CJS_Module* GetJSModule(IPDE_App* pApp);

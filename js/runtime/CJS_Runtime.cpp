@@ -1,0 +1,291 @@
+#include "js/runtime/CJS_Runtime.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "js/binding/CJS_EngineContext.h"
+#include "js/binding/CJS_EngineRuntime.h"
+#include "js/form/CJS_Root.h"
+#include "js/runtime/CJS_Context.h"
+#include "js/runtime/CJS_Module.h"
+#include "js/runtime/js_define.h"
+
+namespace {
+
+// The global object of a document's context until the Document object
+// brings its members.
+const JSClassDefinition kDocumentClass = {"Document", 0, nullptr, nullptr, 0, 0};
+
+std::vector<CJS_Runtime::ClassRow>& ClassRows() {
+  static std::vector<CJS_Runtime::ClassRow> rows = {
+      {"border", nullptr, false},         {"display", nullptr, false},
+      {"font", nullptr, false},           {"highlight", nullptr, false},
+      {"position", nullptr, false},       {"scaleHow", nullptr, false},
+      {"scaleWhen", nullptr, false},      {"style", nullptr, false},
+      {"zoomtype", nullptr, false},       {"ADBC", nullptr, true},
+      {"Annotation", nullptr, false},     {"app", nullptr, false},
+      {"app_media", nullptr, false},      {"Bookmark", nullptr, false},
+      {"Collab", nullptr, false},         {"color", nullptr, false},
+      {"Column", nullptr, true},          {"ColumnInfo", nullptr, true},
+      {"Connection", nullptr, true},      {"console", nullptr, false},
+      {"cursor", nullptr, false},         {"Data", nullptr, false},
+      {"DataSourceInfo", nullptr, true},  {"Document", nullptr, false},
+      {"doc_media", nullptr, false},      {"event", nullptr, false},
+      {"FDF", nullptr, false},            {"Field", nullptr, false},
+      {"XFAField", nullptr, false},       {"FullScreen", nullptr, false},
+      {"global", nullptr, false},         {"Icon", nullptr, false},
+      {"CJS_IdentityRoot", nullptr, false}, {"Link", nullptr, false},
+      {"MediaData", nullptr, false},      {"MediaPlayer", nullptr, false},
+      {"MediaSettings", nullptr, false},  {"OCG", nullptr, false},
+      {"PlayerInfoList", nullptr, false}, {"PrintParams", nullptr, false},
+      {"Rendition", nullptr, false},      {"Row", nullptr, true},
+      {"ScreenAnnot", nullptr, false},    {"StatementObj", nullptr, true},
+      {"TableInfo", nullptr, true},       {"util", nullptr, false},
+      {"TimerObj", nullptr, false},       {"SOAP", nullptr, false},
+      {"Info", nullptr, false},
+  };
+  return rows;
+}
+
+const char* const kObjectNames[] = {
+    "border", "display", "font", "highlight", "position", "scaleHow", "scaleWhen", "style",
+    "zoomtype", "ADBC", "Annotation", "app", "app.media", "Bookmark", "Collab", "color",
+    "Column", "ColumnInfo", "Connection", "console", "cursor", "Data", "DataSourceInfo",
+    "this", "doc.media", "event", "Field", "FullScreen", "global", "CJS_IdentityRoot", "Link",
+    "MediaData", "MediaPlayer", "MediaSettings", "OCG", "PlayerInfoList", "PrintParams",
+    "Rendition", "Row", "ScreenAnnot", "StatementObj", "TableInfo", "util",
+};
+
+}  // namespace
+
+const std::vector<CJS_Runtime::ClassRow>& CJS_Runtime::GetClassRows() { return ClassRows(); }
+
+void CJS_Runtime::InstallClassInit(const char* name, int (*init)(CJS_Runtime* pRuntime)) {
+  for (ClassRow& row : ClassRows()) {
+    if (std::strcmp(row.name, name) == 0)
+      row.init = init;
+  }
+}
+
+CJS_Runtime::CJS_Runtime(CJS_Module* pModule, IPDE_App* pApp, IPDE_PEDocument* pDoc, int bRestricted)
+    : m_pModule(pModule), m_pApp(pApp), m_pDocument(pDoc), m_bRestricted(bRestricted) {
+  RegisterClasses();
+}
+
+CJS_Runtime::~CJS_Runtime() {
+  v8::HandleScope scope(GetIsolate());
+  m_Contexts.clear();
+  m_pCurrentContext = nullptr;
+  m_RunningEvents.clear();
+  for (CJS_Object* pObject : m_OwnedObjects)
+    delete pObject;
+  m_OwnedObjects.clear();
+  m_NamedObjects.clear();
+  m_pDocContext.reset();
+  if (m_pDocumentObject) {
+    m_pModule->RemoveDocumentObject(m_pDocumentObject.get());
+    m_pDocumentObject.reset();
+  }
+  CJS_EngineContext* pRoot = m_pModule->GetRootContext();
+  if (pRoot && pRoot->GetOwner() == this)
+    pRoot->SetOwner(nullptr);
+}
+
+void CJS_Runtime::RegisterClasses() {
+  v8::Isolate* isolate = GetIsolate();
+  v8::HandleScope scope(isolate);
+  // 1. The shared root context, once per process (per module).
+  if (!m_pModule->GetRootContext()) {
+    auto pRoot = std::make_unique<CJS_Root>(this);
+    pRoot->SetEmbedObject(new Root(pRoot.get()));
+    auto pContext = std::make_unique<CJS_EngineContext>(m_pModule->GetEngineRuntime(), &CJS_Root::GetClass(),
+                                                        pRoot.get(), this);
+    {
+      v8::Local<v8::Context> context = pContext->Get();
+      v8::Context::Scope contextScope(context);
+      v8::Local<v8::Object> root = pContext->NewObject("Root", pRoot.get());
+      v8::Local<v8::Value> isNumber;
+      if (!root.IsEmpty() &&
+          root->Get(context, jsbinding::NewString(isolate, "isNumber")).ToLocal(&isNumber) &&
+          !isNumber->IsUndefined())
+        m_pModule->SetGlobalObject("isNumber", std::make_unique<CJS_ValueHolder>(isolate, isNumber));
+    }
+    m_pModule->SetRoot(std::move(pContext), std::move(pRoot));
+    m_bRootContext = 1;
+  }
+  // 2. The document's own context: its global object is the Document
+  // object, whose prototype is the global-scope object.
+  if (m_pDocument) {
+    m_pDocumentObject = std::make_unique<CJS_Object>(this);
+    m_pDocumentObject->SetEmbedObject(new CJS_EmbedObj(m_pDocumentObject.get()));
+    m_pDocContext = std::make_unique<CJS_EngineContext>(m_pModule->GetEngineRuntime(), &kDocumentClass,
+                                                        m_pDocumentObject.get(), this);
+    m_pModule->AddDocumentObject(m_pDocumentObject.get());
+    v8::Local<v8::Context> context = m_pDocContext->Get();
+    v8::Context::Scope contextScope(context);
+    m_pDocContext->GetGlobalObject()
+        ->SetPrototype(context, m_pModule->GetRootContext()->Get()->Global())
+        .Check();
+    m_bRootContext = 0;
+  }
+  // The Document class, which event targets use in every runtime.
+  GetEngine()->DefineClass(&kDocumentClass);
+  // 3. The classes, in the table's order; rows without a class are skipped.
+  for (const ClassRow& row : ClassRows()) {
+    if (!row.init || (row.bUnrestrictedOnly && m_bRestricted))
+      continue;
+    if (row.init(this) < 0)
+      break;
+  }
+}
+
+CJS_EngineContext* CJS_Runtime::GetEngine() const {
+  return m_bRootContext || !m_pDocContext ? m_pModule->GetRootContext() : m_pDocContext.get();
+}
+
+v8::Isolate* CJS_Runtime::GetIsolate() const { return m_pModule->GetEngineRuntime()->GetIsolate(); }
+
+CJS_EngineRuntime* CJS_Runtime::GetEngineHandle() { return m_pModule->GetEngineRuntime(); }
+
+bool CJS_Runtime::RunInEngine(const CFX_WideString& script, CJS_EngineContext::RunError* pError) {
+  CJS_EngineContext* pEngine = GetEngine();
+  // The shared root context names the runtime that runs it, for as long as
+  // it runs.
+  void* pOwner = pEngine->GetOwner();
+  pEngine->SetOwner(this);
+  const bool ok = pEngine->RunScript(script, pError);
+  pEngine->SetOwner(pOwner);
+  return ok;
+}
+
+void CJS_Runtime::SetBlocked(int bBlocked) {
+  if (bBlocked == m_bBlocked)
+    return;
+  m_bBlocked = bBlocked;
+  if (bBlocked)
+    m_pModule->GetEngineRuntime()->PauseClock();
+  else
+    m_pModule->GetEngineRuntime()->ResumeClock();
+}
+
+IJS_Context* CJS_Runtime::NewContext() {
+  m_Contexts.push_back(std::make_unique<CJS_Context>(this));
+  m_pCurrentContext = m_Contexts.back().get();
+  return m_pCurrentContext;
+}
+
+void CJS_Runtime::ReleaseContext(IJS_Context* pContext) {
+  auto it = std::find_if(m_Contexts.begin(), m_Contexts.end(),
+                         [pContext](const std::unique_ptr<CJS_Context>& p) { return p.get() == pContext; });
+  if (it == m_Contexts.end())
+    return;
+  const bool bCurrent = it->get() == m_pCurrentContext;
+  m_Contexts.erase(it);
+  if (bCurrent)
+    m_pCurrentContext = m_Contexts.empty() ? nullptr : m_Contexts.back().get();
+}
+
+int CJS_Runtime::EnterEvent(const CFX_WideString& target, int nKind) {
+  if (target.IsEmpty())
+    return 1;
+  for (const RunningEvent& event : m_RunningEvents) {
+    if (event.nKind == nKind && event.target == target)
+      return 0;
+  }
+  m_RunningEvents.push_back({target, nKind});
+  return 1;
+}
+
+void CJS_Runtime::LeaveEvent(const CFX_WideString& target, int nKind) {
+  for (size_t i = 0; i < m_RunningEvents.size(); ++i) {
+    if (m_RunningEvents[i].nKind == nKind && m_RunningEvents[i].target == target) {
+      m_RunningEvents.resize(i);
+      return;
+    }
+  }
+}
+
+int CJS_Runtime::GetNamedObject(const CFX_ByteString& name, CJS_ValueHolder& value) {
+  auto it = m_NamedObjects.find(name);
+  if (it != m_NamedObjects.end()) {
+    value.Set(it->second->Get());
+    return 1;
+  }
+  if (CJS_ValueHolder* pGlobal = m_pModule->GetGlobalObject(name)) {
+    value.Set(pGlobal->Get());
+    return 1;
+  }
+  return 0;
+}
+
+void CJS_Runtime::SetNamedObject(const CFX_ByteString& name, v8::Local<v8::Value> value) {
+  m_NamedObjects[name] = std::make_unique<CJS_ValueHolder>(GetIsolate(), value);
+}
+
+void CJS_Runtime::GetObjectNames(CFX_ArrayTemplate<CFX_WideString>& names) {
+  names.RemoveAll();
+  for (const char* name : kObjectNames)
+    names.Add(CFX_WideString::FromUTF8(name));
+}
+
+std::vector<const JSClassDefinition*> CJS_Runtime::ClassesForName(const CFX_ByteString& name,
+                                                                   bool bMethods) const {
+  std::vector<const JSClassDefinition*> classes;
+  if (name == "this") {
+    classes.push_back(&CJS_Root::GetClass());
+    if (m_pDocContext)
+      classes.push_back(m_pDocContext->FindClass("Document"));
+    return classes;
+  }
+  // The names the editor's lists know, in their dotted form (app.media for
+  // the class app_media); "global" lists methods only, "Row" properties only.
+  static const char* const kListed[] = {
+      "ADBC", "Annotation", "app", "app.media", "Bookmark", "Collab", "color", "Column", "ColumnInfo",
+      "Connection", "console", "cursor", "Data", "DataSourceInfo", "doc.media", "event", "FDF", "Field",
+      "FullScreen", "global", "CJS_IdentityRoot", "Link", "MediaData", "MediaPlayer", "MediaSettings", "OCG",
+      "PlayerInfoList", "PrintParams", "Rendition", "Row", "ScreenAnnot", "StatementObj", "TableInfo", "util",
+  };
+  const bool bListed = std::any_of(std::begin(kListed), std::end(kListed),
+                                   [&name](const char* listed) { return name == listed; });
+  if (!bListed || (name == "global" && !bMethods) || (name == "Row" && bMethods))
+    return classes;
+  CFX_ByteString className = name;
+  className.Replace(".", "_");
+  classes.push_back(GetEngine()->FindClass(className.c_str()));
+  return classes;
+}
+
+void CJS_Runtime::GetPropertyNames(const CFX_ByteString& className, CFX_ArrayTemplate<CFX_WideString>& names) {
+  for (const JSClassDefinition* pClass : ClassesForName(className, false)) {
+    for (int i = 0; pClass && i < pClass->propertyCount; ++i)
+      names.Add(CFX_WideString::FromUTF8(pClass->properties[i].name));
+  }
+}
+
+void CJS_Runtime::GetMethodNames(const CFX_ByteString& className, CFX_ArrayTemplate<CFX_WideString>& names) {
+  for (const JSClassDefinition* pClass : ClassesForName(className, true)) {
+    for (int i = 0; pClass && i < pClass->methodCount; ++i)
+      names.Add(CFX_WideString::FromUTF8(pClass->methods[i].name));
+  }
+}
+
+CJS_Runtime* CJS_Runtime::FromEnteredContext(v8::Isolate* pIsolate) {
+  return static_cast<CJS_Runtime*>(CJS_EngineContext::GetEnteredOwner(pIsolate));
+}
+
+int JSDefineSingleton(CJS_Runtime* pRuntime, const JSClassDefinition& def, const char* objectName,
+                      CJS_Object* pWrapper, CJS_EmbedObj* pEmbed) {
+  v8::Isolate* isolate = pRuntime->GetIsolate();
+  v8::HandleScope scope(isolate);
+  CJS_EngineContext* pEngine = pRuntime->GetEngine();
+  pEngine->DefineClass(&def);
+  pWrapper->SetEmbedObject(pEmbed);
+  v8::Local<v8::Object> object = pEngine->NewObject(def.name, pWrapper);
+  if (object.IsEmpty()) {
+    delete pWrapper;
+    return -1;
+  }
+  pRuntime->SetNamedObject(objectName, object);
+  pRuntime->AddOwnedObject(pWrapper);
+  return 1;
+}

@@ -1,0 +1,256 @@
+#include "js/tests/js_test_support.h"
+
+#include <chrono>
+#include <ostream>
+#include <stdexcept>
+#include <thread>
+
+#include "api/IPDE_ConsentService.h"
+#include "app/core/module_table.h"
+#include "js/binding/CJS_EngineRuntime.h"
+#include "js/runtime/CJS_Context.h"
+#include "js/runtime/CJS_Module.h"
+#include "js/runtime/CJS_Runtime.h"
+#include "js/runtime/CJS_SecurityGate.h"
+#include "js/runtime/js_define.h"
+
+std::ostream& operator<<(std::ostream& os, const CFX_WideString& text) {
+  return os << text.UTF8Encode().c_str();
+}
+
+namespace jstest {
+
+std::atomic<double> g_Clock{1000.0};
+IJS_Context* g_pNestedContext = nullptr;
+CFX_ByteString g_LastToken;
+
+namespace {
+
+class CJS_TestApp : public CJS_Object {
+ public:
+  using CJS_Object::CJS_Object;
+};
+
+class TestApp : public CJS_EmbedObj {
+ public:
+  using CJS_EmbedObj::CJS_EmbedObj;
+
+  bool id(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    if (bPut)
+      return false;
+    CFX_WideString path;
+    if (IPDE_PEDocument* pDoc = GetRuntime()->GetReaderDocument())
+      pDoc->GetFilePath(path, 1, 1);
+    value.SetWideString(path);
+    return true;
+  }
+  bool readOnly(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    if (bPut)
+      return false;
+    value.SetInt(1);
+    return true;
+  }
+  bool empty(CJS_Value& value, CFX_WideString& error, bool bPut) { return true; }
+
+  bool fail(JSCallArguments& args, CFX_WideString& error) {
+    error = u"refused here";
+    return false;
+  }
+  bool throwIt(JSCallArguments& args, CFX_WideString& error) { throw std::runtime_error("boom"); }
+  bool spin(JSCallArguments& args, CFX_WideString& error) {
+    g_Clock = g_Clock + args.Get(0).ToDouble();
+    return true;
+  }
+  bool modal(JSCallArguments& args, CFX_WideString& error) {
+    CJS_Runtime* pRuntime = CJS_Runtime::FromEnteredContext(args.GetIsolate());
+    pRuntime->SetBlocked(1);
+    g_Clock = g_Clock + args.Get(0).ToDouble();
+    // Long enough for the watchdog to look while the clock is paused.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    pRuntime->SetBlocked(0);
+    return true;
+  }
+  bool nested(JSCallArguments& args, CFX_WideString& error) {
+    CFX_WideString info;
+    args.Return().SetInt(g_pNestedContext ? g_pNestedContext->RunScript(args.Get(0).ToWideString(), info) : -1);
+    return true;
+  }
+  bool gate(JSCallArguments& args, CFX_WideString& error) {
+    CJS_Runtime* pRuntime = CJS_Runtime::FromEnteredContext(args.GetIsolate());
+    CFX_ByteString token;
+    const int allowed = CJS_SecurityGate::Allow(pRuntime, args.Get(0).ToInt(), args.Get(1).ToWideString(), &token);
+    if (allowed)
+      g_LastToken = token;
+    args.Return().SetBool(allowed != 0);
+    return true;
+  }
+};
+
+const JSPropertyEntry kAppProperties[] = {
+    {"id", &JSPropertyThunkOf<TestApp, &TestApp::id>, &JSPropertyThunkOf<TestApp, &TestApp::id>},
+    {"readOnly", &JSPropertyThunkOf<TestApp, &TestApp::readOnly>, &JSPropertyThunkOf<TestApp, &TestApp::readOnly>},
+    {"empty", &JSPropertyThunkOf<TestApp, &TestApp::empty>, &JSPropertyThunkOf<TestApp, &TestApp::empty>},
+    {nullptr, nullptr, nullptr},
+};
+const JSMethodEntry kAppMethods[] = {
+    {"fail", &JSMethodThunkOf<TestApp, &TestApp::fail>},
+    {"throwIt", &JSMethodThunkOf<TestApp, &TestApp::throwIt>},
+    {"spin", &JSMethodThunkOf<TestApp, &TestApp::spin>},
+    {"modal", &JSMethodThunkOf<TestApp, &TestApp::modal>},
+    {"nested", &JSMethodThunkOf<TestApp, &TestApp::nested>},
+    {"gate", &JSMethodThunkOf<TestApp, &TestApp::gate>},
+    {nullptr, nullptr},
+};
+const JSClassDefinition kAppClass = {"app", 0, kAppProperties, kAppMethods, 3, 6};
+
+int InitTestApp(CJS_Runtime* pRuntime) {
+  auto* pWrapper = new CJS_TestApp(pRuntime);
+  return JSDefineSingleton(pRuntime, kAppClass, "app", pWrapper, new TestApp(pWrapper));
+}
+
+class CJS_TestEvent : public CJS_Object {
+ public:
+  using CJS_Object::CJS_Object;
+};
+
+// Reads and writes the event of the context the running script belongs to.
+class TestEvent : public CJS_EmbedObj {
+ public:
+  using CJS_EmbedObj::CJS_EmbedObj;
+
+  static CJS_EventHandler* Event(CJS_Value& value) {
+    CJS_Runtime* pRuntime = CJS_Runtime::FromEnteredContext(value.GetIsolate());
+    CJS_Context* pContext = pRuntime ? pRuntime->GetCurrentContext() : nullptr;
+    return pContext ? pContext->GetEventHandler() : nullptr;
+  }
+  bool change(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    CJS_EventHandler* e = Event(value);
+    if (bPut)
+      e->Change() = value.ToWideString();
+    else
+      value.SetWideString(e->Change());
+    return true;
+  }
+  bool selStart(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    CJS_EventHandler* e = Event(value);
+    if (bPut)
+      e->SelStart() = value.ToInt();
+    else
+      value.SetInt(e->SelStart());
+    return true;
+  }
+  bool selEnd(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    CJS_EventHandler* e = Event(value);
+    if (bPut)
+      e->SelEnd() = value.ToInt();
+    else
+      value.SetInt(e->SelEnd());
+    return true;
+  }
+  bool rc(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    CJS_EventHandler* e = Event(value);
+    if (bPut)
+      e->Rc() = value.ToBool() ? 1 : 0;
+    else
+      value.SetBool(e->Rc() != 0);
+    return true;
+  }
+  bool valueProp(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    CJS_EventHandler* e = Event(value);
+    if (!e->Value())
+      return false;
+    if (bPut)
+      *e->Value() = value.ToWideString();
+    else
+      value.SetWideString(*e->Value());
+    return true;
+  }
+  bool name(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    if (bPut)
+      return false;
+    value.SetWideString(Event(value)->Name());
+    return true;
+  }
+  bool type(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    if (bPut)
+      return false;
+    value.SetWideString(Event(value)->Type());
+    return true;
+  }
+  bool targetName(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    if (bPut)
+      return false;
+    value.SetWideString(Event(value)->TargetName());
+    return true;
+  }
+  bool target(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    if (bPut)
+      return false;
+    Event(value)->GetTargetFieldObject(value);
+    return true;
+  }
+  bool commitKey(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    if (bPut)
+      return false;
+    value.SetInt(Event(value)->CommitKey());
+    return true;
+  }
+};
+
+#define EVENT_PROP(n, m) {n, &JSPropertyThunkOf<TestEvent, &TestEvent::m>, &JSPropertyThunkOf<TestEvent, &TestEvent::m>}
+const JSPropertyEntry kEventProperties[] = {
+    EVENT_PROP("change", change),   EVENT_PROP("selStart", selStart),
+    EVENT_PROP("selEnd", selEnd),   EVENT_PROP("rc", rc),
+    EVENT_PROP("value", valueProp), EVENT_PROP("name", name),
+    EVENT_PROP("type", type),       EVENT_PROP("targetName", targetName),
+    EVENT_PROP("commitKey", commitKey), EVENT_PROP("target", target), {nullptr, nullptr, nullptr},
+};
+#undef EVENT_PROP
+const JSClassDefinition kEventClass = {"event", 0, kEventProperties, nullptr, 10, 0};
+
+int InitTestEvent(CJS_Runtime* pRuntime) {
+  auto* pWrapper = new CJS_TestEvent(pRuntime);
+  return JSDefineSingleton(pRuntime, kEventClass, "event", pWrapper, new TestEvent(pWrapper));
+}
+
+}  // namespace
+
+void InstallStandIns() {
+  CJS_Runtime::InstallClassInit("app", &InitTestApp);
+  CJS_Runtime::InstallClassInit("event", &InitTestEvent);
+}
+
+JSTest::JSTest() {
+  platform::SetModalService(&modal_);
+  ClearModuleFactories();
+  SetModuleFactory("JavaScript", &CJS_Module::Create);
+  InstallStandIns();
+  host_ = std::make_unique<CRestrictingHost>();
+  host_->LoadModules();
+}
+
+JSTest::~JSTest() {
+  host_->ReleaseAll();
+  host_.reset();
+  ClearModuleFactories();
+  platform::SetModalService(nullptr);
+}
+
+CJS_Module* JSTest::Module() { return GetJSModule(host_.get()); }
+
+int JSTest::Run(IJS_Runtime* pRuntime, const char* script, CFX_WideString* pInfo) {
+  IJS_Context* pContext = pRuntime->NewContext();
+  pContext->OnExternalExec();
+  CFX_WideString info = pInfo ? *pInfo : CFX_WideString();
+  const int result = pContext->RunScript(CFX_WideString::FromUTF8(script), info);
+  pRuntime->ReleaseContext(pContext);
+  if (pInfo)
+    *pInfo = info;
+  return result;
+}
+
+void JSTest::UseTestClock() {
+  Module()->GetEngineRuntime()->SetClock([] { return g_Clock.load(); });
+}
+
+}  // namespace jstest
