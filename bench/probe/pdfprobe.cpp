@@ -7,6 +7,7 @@
 //   pdfprobe roundtrip FILE OUT [--password P]
 //   pdfprobe regen FILE OUT [--pages A-B] [--password P]
 //   pdfprobe text FILE PAGE [--password P]
+//   pdfprobe paras FILE PAGE [--password P]
 //   pdfprobe find FILE WORD [--case] [--word] [--password P]
 //   pdfprobe fonts FILE [--password P]
 //   pdfprobe forms FILE [--password P]
@@ -54,6 +55,9 @@
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_TextObject.h"
+#include "contentedit/paragraphs/CE_EnginePageView.h"
+#include "contentedit/paragraphs/CPDE_CE_ParaBuilder.h"
 #include "contentedit/writer/CPDE_ContentGenerator.h"
 #include "engine/text/IPDF_TextPage.h"
 #include "engine/text/IPDF_TextPageFind.h"
@@ -392,6 +396,42 @@ int Text(const Options& o) {
   return 0;
 }
 
+// The paragraphs content editing finds on a page, one line each: id,
+// rectangle (left bottom right top), object indices and the text.
+int Paras(const Options& o) {
+  if (o.positional.size() != 2) return Fail("usage: pdfprobe paras FILE PAGE [--password P]");
+  OpenedFile file;
+  std::string error = file.Open(o);
+  if (!error.empty()) return Fail(error);
+  long number = 0;
+  const int count = file.doc()->GetPageCount();
+  if (!ParsePositive(o.positional[1], 1L << 30, &number) || number > count)
+    return Fail("bad page number " + o.positional[1] + " (the document has " + std::to_string(count) + " pages)");
+  CE_EngineDocument doc(file.doc());
+  IPDE_PEPage* page = doc.GetPage(static_cast<int>(number - 1));
+  if (!page || !page->GetPDFPage()) return Fail("cannot load page " + o.positional[1]);
+  CPDE_CE_ParaBuilder builder;
+  const CE_ParaList* paras = builder.GetPageParas(&doc, page);
+  const size_t total = paras ? paras->size() : 0;
+  std::printf("%zu paragraphs\n", total);
+  for (size_t i = 0; i < total; ++i) {
+    const CE_ParaInfo& p = (*paras)[i];
+    std::printf("%d: %.2f %.2f %.2f %.2f [", p.id, p.rect.left, p.rect.bottom, p.rect.right, p.rect.top);
+    for (size_t k = 0; k < p.indices.size(); ++k) std::printf(k ? " %d" : "%d", p.indices[k]);
+    CFX_WideString text;
+    for (const CPDF_PageObject* obj : p.objects) {
+      const auto* t = obj && obj->GetType() == PDFPAGE_TEXT ? static_cast<const CPDF_TextObject*>(obj) : nullptr;
+      CPDF_Font* font = t ? t->GetFont() : nullptr;
+      if (!font) continue;
+      if (!text.IsEmpty()) text += L' ';
+      for (DWORD code : t->GetCharCodes())
+        if (code != static_cast<DWORD>(-1)) text += font->UnicodeFromCharCode(code);
+    }
+    std::printf("] %s\n", Utf8(text).c_str());
+  }
+  return 0;
+}
+
 int Find(const Options& o) {
   if (o.positional.size() != 2) return Fail("usage: pdfprobe find FILE WORD [--case] [--word] [--password P]");
   CFX_WideString word = CFX_WideString::FromUTF8(o.positional[1]);
@@ -570,7 +610,7 @@ int RunViewerProbe(char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 2)
-    return Fail("usage: pdfprobe info|save|render|roundtrip|regen|text|find|fonts|forms|viewer-page|viewer-thumbs|"
+    return Fail("usage: pdfprobe info|save|render|roundtrip|regen|text|paras|find|fonts|forms|viewer-page|viewer-thumbs|"
                 "viewer-scroll|pages ...");
   const std::string name = argv[1];
   if (name == "pages")
@@ -586,6 +626,7 @@ int main(int argc, char** argv) {
   if (command == "roundtrip") return Roundtrip(o);
   if (command == "regen") return Regen(o);
   if (command == "text") return Text(o);
+  if (command == "paras") return Paras(o);
   if (command == "find") return Find(o);
   if (command == "fonts") return Fonts(o);
   if (command == "forms") return Forms(o);
