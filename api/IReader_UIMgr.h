@@ -96,6 +96,8 @@ class IReader_UIMgr {
   virtual int RemoveTaskPanePage(const char* pageName) { (void)pageName; return 0; }
   virtual int AddTaskPanelPageGroupButton(CFX_ByteString pageName, CFX_ByteString groupName, const PDE_ToolPaneButtonInfo* pInfo) { (void)pageName; (void)groupName; (void)pInfo; return 0; }
   virtual int ShowSearchingNotice() { return 0; }
+  // Content editing's name for the same notice.
+  int ShowProductNotice() { return ShowSearchingNotice(); }
 
   // The main menu bar and context menus.
   virtual CReader_MenuBar* GetMenuBar() { return nullptr; }

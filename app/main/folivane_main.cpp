@@ -25,6 +25,7 @@
 #include "app/ui/skin/CFXMessageBox.h"
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
+#include "contentedit/tools/CPDE_CE_Module.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
                           &CPDE_BookmarkTitleFinder::Create, &CPDE_TextLinkImpl::Create);
   // Document JavaScript: one runtime per document on the embedded engine.
   SetModuleFactory("JavaScript", &CJS_Module::Create);
+  // Page content editing: its tools and task-pane entries.
+  SetModuleFactory("EditContent", &CPDE_CE_Module::Create);
   // Print jobs.
   static CPDE_PrintMgrFactory printFactory;
   SetPrintMgrFactory(&printFactory);

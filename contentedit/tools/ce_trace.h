@@ -1,0 +1,22 @@
+#pragma once
+
+// Trace lines of the content tools: the text on entry to an operation and
+// the same text followed by " [Exit]" on leaving it, through the host log.
+
+#include "api/IPDE_App.h"
+
+class CE_TraceScope {
+ public:
+  CE_TraceScope(IPDE_App* pApp, const FX_WCHAR* text) : m_pApp(pApp), m_Text(text) {
+    if (m_pApp) m_pApp->WriteLog(m_Text);
+  }
+  ~CE_TraceScope() {
+    if (m_pApp) m_pApp->WriteLog(m_Text + u" [Exit]");
+  }
+  CE_TraceScope(const CE_TraceScope&) = delete;
+  CE_TraceScope& operator=(const CE_TraceScope&) = delete;
+
+ private:
+  IPDE_App* m_pApp;
+  CFX_WideString m_Text;
+};
