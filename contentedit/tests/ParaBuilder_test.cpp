@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +13,9 @@
 #include "contentedit/paragraphs/para_layout_xml.h"
 #include "contentedit/tests/ContentWriterSupport.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
 #include "testing/test_paths.h"
 
 namespace {
@@ -334,6 +339,24 @@ TEST(ParaLists, CacheMergesCopiesAndForgets) {
   EXPECT_NE(builder.FindPageParas(&other, page), nullptr);
   builder.ForgetPage(&other, page);
   EXPECT_EQ(builder.FindPageParas(&other, page), nullptr);
+}
+
+TEST(ParaProbe, ListsThePageParagraphs) {
+  const std::string content = "BT /F1 10 Tf 20 170 Td (Hello there) Tj ET BT /F1 10 Tf 20 40 Td (far below) Tj ET";
+  const std::string bytes = fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources " + kFontResources + " >>",
+       writertest::StreamBody("", content), kFont});
+  fvtest::ScopedTempDir dir;
+  const std::string file = dir.Child("two.pdf");
+  std::ofstream(file, std::ios::binary) << bytes;
+  const std::string probe = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pdfprobe").string();
+  const fvtest::ToolResult listed = fvtest::RunTool({probe, "paras", file, "1"});
+  ASSERT_EQ(listed.status, 0) << listed.output;
+  EXPECT_EQ(listed.output.find("2 paragraphs\n"), 0u) << listed.output;
+  EXPECT_NE(listed.output.find("[0] Hello there\n"), std::string::npos) << listed.output;
+  EXPECT_NE(listed.output.find("[1] far below\n"), std::string::npos) << listed.output;
+  EXPECT_EQ(fvtest::RunTool({probe, "paras", file, "2"}).status, 1);
 }
 
 // Real files: every page that parses (up to 20 a file) gets paragraphs
