@@ -17,6 +17,7 @@
 #include "contentedit/paragraphs/CPDE_CE_ParaBuilder.h"
 #include "contentedit/paragraphs/para_layout_xml.h"
 #include "contentedit/tools/CPDE_CE_AddTextToolHandler.h"
+#include "contentedit/tools/CPDE_CE_AppEventHandler.h"
 #include "contentedit/tools/CPDE_CE_DocEventHandler.h"
 #include "contentedit/tools/CPDE_CE_ImageEditToolHandler.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
@@ -338,6 +339,15 @@ TEST_F(ContentEditModule, NotifyForwardsToBothToolsWithTheStyleCompleted) {
             (std::vector<std::string>{"edit ChangFontStyle Arial 111", "add ChangFontStyle Arial 111",
                                       "edit ChangFontStyle Times Roman 100", "add ChangFontStyle Times Roman 100",
                                       "edit ChangFontSize 14", "add ChangFontSize 14"}));
+}
+
+TEST_F(ContentEditModule, FullScreenAndReadModeEndTheEditWhateverToolIsCurrent) {
+  IPDE_Tool hand;
+  host_.current = &hand;
+  module_->GetAppHandler()->OnEnterFullScreen();
+  module_->GetAppHandler()->OnEnterReadMode();
+  module_->GetAppHandler()->OnCreateUI();
+  EXPECT_EQ(module_->calls, (std::vector<std::string>{"edit EndEdit", "edit EndEdit"}));
 }
 
 TEST_F(ContentEditModule, ResetPageParasKeepsOrDropsTheStoredLayout) {

@@ -27,6 +27,17 @@ DWORD StreamObjNum(CPDF_Object* pValue) {
   return pDirect && pDirect->GetType() == PDFOBJ_STREAM ? static_cast<CPDF_Reference*>(pValue)->GetRefObjNum() : 0;
 }
 
+// Around a save: the current text tool ends its edit; the edit-text tool
+// also drops its selection.
+void EndTextToolEdit(CPDE_CE_Module* pModule, IPDE_Tool* pCurrent, IPDE_PEDocument* pDoc) {
+  if (pCurrent == pModule->GetEditTool()) {
+    pModule->GetEditTool()->EndEditForDocument(pDoc);
+    if (pDoc) pDoc->SetSelection(kEditSelection, nullptr);
+  } else if (pCurrent == pModule->GetAddTextTool()) {
+    pModule->GetAddTextTool()->EndEditForDocument(pDoc);
+  }
+}
+
 }  // namespace
 
 void EndContentEditing(IPDE_App* pApp, IPDE_PEDocument* pDoc) {
@@ -56,26 +67,16 @@ void CPDE_CE_DocEventHandler::OnDocWillSave(IPDE_PEDocument* pDoc) {
   if (!pCurrent) return;
   StripParaLayout(pDoc);
   if (!pModule) return;
-  if (pCurrent == pModule->GetImageTool()) {
+  if (pCurrent == pModule->GetImageTool())
     pModule->GetImageTool()->CommitDocPages(pDoc);
-  } else if (pCurrent == pModule->GetEditTool()) {
-    pModule->GetEditTool()->EndEditForDocument(pDoc);
-    if (pDoc) pDoc->SetSelection(kEditSelection, nullptr);
-  } else if (pCurrent == pModule->GetAddTextTool()) {
-    pModule->GetAddTextTool()->EndEditForDocument(pDoc);
-  }
+  else
+    EndTextToolEdit(pModule, pCurrent, pDoc);
 }
 
 void CPDE_CE_DocEventHandler::OnDocDidSave(IPDE_PEDocument* pDoc) {
   CPDE_CE_Module* pModule = GetCEModule(m_pApp);
   IPDE_Tool* pCurrent = m_pApp ? m_pApp->GetCurrentTool() : nullptr;
-  if (!pModule || !pCurrent) return;
-  if (pCurrent == pModule->GetEditTool()) {
-    pModule->GetEditTool()->EndEditForDocument(pDoc);
-    if (pDoc) pDoc->SetSelection(kEditSelection, nullptr);
-  } else if (pCurrent == pModule->GetAddTextTool()) {
-    pModule->GetAddTextTool()->EndEditForDocument(pDoc);
-  }
+  if (pModule && pCurrent) EndTextToolEdit(pModule, pCurrent, pDoc);
 }
 
 void CPDE_CE_DocEventHandler::OnDocActivate(IPDE_PEDocument* pDoc) {

@@ -20,18 +20,15 @@ void CPDE_CE_Notify::OnFontSizeChanged(float size) {
 void CPDE_CE_Notify::OnTextColorChanged(COLORREF color) {
   ToBothTools([&](CPDE_CE_EditToolHandler* t) { t->ChangFontClr(color); });
 }
-void CPDE_CE_Notify::OnBoldChanged(int bBold, int) {
+void CPDE_CE_Notify::StyleChanged(int bOn, int bBold) {
   IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
   const CFX_WideString font = pTools ? pTools->GetFontName() : CFX_WideString();
-  const int italic = pTools ? pTools->IsItalic() : 0;
-  ToBothTools([&](CPDE_CE_EditToolHandler* t) { t->ChangFontStyle(font, bBold, italic, 1); });
+  const int bold = bBold ? bOn : pTools ? pTools->IsBold() : 0;
+  const int italic = bBold ? pTools ? pTools->IsItalic() : 0 : bOn;
+  ToBothTools([&](CPDE_CE_EditToolHandler* t) { t->ChangFontStyle(font, bold, italic, bBold); });
 }
-void CPDE_CE_Notify::OnItalicChanged(int bItalic, int) {
-  IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
-  const CFX_WideString font = pTools ? pTools->GetFontName() : CFX_WideString();
-  const int bold = pTools ? pTools->IsBold() : 0;
-  ToBothTools([&](CPDE_CE_EditToolHandler* t) { t->ChangFontStyle(font, bold, bItalic, 0); });
-}
+void CPDE_CE_Notify::OnBoldChanged(int bBold, int) { StyleChanged(bBold, 1); }
+void CPDE_CE_Notify::OnItalicChanged(int bItalic, int) { StyleChanged(bItalic, 0); }
 void CPDE_CE_Notify::OnAlignChanged(int nAlign) {
   ToBothTools([&](CPDE_CE_EditToolHandler* t) { t->ChangAlign(nAlign); });
 }

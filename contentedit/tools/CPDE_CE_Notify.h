@@ -32,6 +32,8 @@ class CPDE_CE_Notify : public IPDE_FormatToolsNotify {
  private:
   template <typename Call>
   void ToBothTools(Call call);
+  // A style bit changed (bBold: the bold one, else italic).
+  void StyleChanged(int bOn, int bBold);
 
   IPDE_App* m_pApp;
 };
