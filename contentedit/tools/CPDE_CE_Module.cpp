@@ -42,13 +42,6 @@ IPDE_PEDocument* DocumentForClick(IPDE_App* pApp) {
   return pDoc;
 }
 
-// What the task pane draws for an entry: the text with "&&" shown as "&".
-CFX_WideString ShownText(const CFX_WideString& text) {
-  CFX_WideString shown = text;
-  shown.Replace(u"&&", u"&");
-  return shown;
-}
-
 }  // namespace
 
 CPDE_CE_Module* GetCEModule(IPDE_App* pApp) {
@@ -136,7 +129,7 @@ void CPDE_CE_Module::LoadUI() {
     PDE_ToolPaneButtonInfo info;
     info.name = e.name;
     info.title = LangString(m_pApp, e.textId, e.text);
-    info.tooltip = ShownText(info.title);
+    info.tooltip = info.title;  // the text the task pane draws
     info.pBitmap = m_pApp->LoadCachedImage(nullptr, e.image);
     info.nOption = 1;
     info.userData = reinterpret_cast<PDE_Value>(new CE_TaskPaneContext{m_pApp, e.pTool, 0});
@@ -149,7 +142,7 @@ void CPDE_CE_Module::LoadUI() {
   PDE_ToolPaneButtonInfo block;
   block.name = "FormatBlock";
   block.title = LangString(m_pApp, 19744, u"Format");
-  block.tooltip = ShownText(block.title);
+  block.tooltip = block.title;
   block.nOption = -1;
   pUIMgr->AddTaskPanelPageGroupButton("EditingTools", "ContentEditing", &block);
   // The place of the format panel, which the format window fills (nothing is
