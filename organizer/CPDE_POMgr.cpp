@@ -1,0 +1,173 @@
+#include "organizer/CPDE_POMgr.h"
+
+#include "api/IPDE_App.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_Undo.h"
+#include "api/IReader_SecurityHandler.h"
+#include "api/IReader_SecurityMethod.h"
+#include "api/IReader_UIMgr.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "platform/win_window_types.h"
+
+namespace {
+
+const char kSection[] = "PageOrganizer_DLL";
+const char kFeature[] = "PageOrganizer";
+
+// "Do you want to delete these pages? The operation cannot be undone."
+constexpr UINT kAskDelete = 6565;
+// "You cannot delete all pages."
+constexpr UINT kCannotDeleteAll = 6449;
+// "No page is selected. Please select appropriate options."
+constexpr UINT kNoPageSelected = 6481;
+
+PDE_PageIndexList ToIndexList(const CFX_ArrayTemplate<int>& pages) {
+  PDE_PageIndexList list;
+  for (int i = 0; i < pages.GetSize(); ++i)
+    list.Add(static_cast<WORD>(pages[i]));
+  return list;
+}
+
+}  // namespace
+
+int CPDE_POMgr::ShowMessage(IPDE_App* pApp, UINT nTextId, UINT nStyle) {
+  IReader_UIMgr* pUI = pApp ? pApp->GetUIMgr() : nullptr;
+  if (!pUI)
+    return 0;
+  CFX_WideString text;
+  pApp->LoadLangString(text, kSection, nTextId);
+  return pUI->ShowMessageBox(text.c_str(), nStyle, CFX_WideString(), nullptr, 0, nullptr);
+}
+
+void CPDE_POMgr::ClearUndo(IPDE_App* pApp) {
+  IPDE_Undo* pUndo = GetUndo(pApp);
+  IPDE_PEDocument* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
+  if (pUndo && pDoc)
+    pUndo->ClearUndo(pDoc);
+}
+
+int CPDE_POMgr::CanCopyPagesOut(IPDE_PEDocument* pDoc, IPDE_App* pApp) {
+  CPDF_Parser* pParser = pDoc ? pDoc->GetParser() : nullptr;
+  if (!pParser)
+    return 1;
+  CPDF_Dictionary* pTrailer = pParser->GetTrailer();
+  if (!pTrailer || !pTrailer->KeyExist("Encrypt"))
+    return 1;
+  IReader_SecurityHandler* pHandler = pApp ? pApp->GetSecurityHandler() : nullptr;
+  if (!pHandler)
+    return 1;
+  IReader_SecurityMethod* pMethod = pHandler->FindMethod(pDoc);
+  if (!pMethod)
+    return 1;
+  if (pMethod->GetName().CompareNoCase(u"RMS Encryption") == 0)
+    return 0;
+  return pHandler->CanRemoveSecurity(pDoc) ? 0 : 1;
+}
+
+void CPDE_POMgr::DeletePageList(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages) {
+  if (!pDoc)
+    return;
+  int i = pages.GetSize() - 1;
+  while (i >= 0) {
+    int first = i;
+    while (first > 0 && pages[first - 1] == pages[first] - 1)
+      --first;
+    pDoc->DeletePageRange(pages[first], i - first + 1);
+    i = first - 1;
+  }
+}
+
+int CPDE_POMgr::EnsurePagesSelected(IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages) {
+  if (pages.GetSize() > 0)
+    return 1;
+  ShowMessage(pApp, kNoPageSelected, MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
+int CPDE_POMgr::DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc)
+    return 0;
+  (void)bShowDialog;
+  if (pages.GetSize() == 0)
+    return 0;
+  if (ShowMessage(m_pApp, kAskDelete, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    return 0;
+  if (pages.GetSize() >= pDoc->GetPageCount()) {
+    ShowMessage(m_pApp, kCannotDeleteAll, MB_OK);
+    return 0;
+  }
+  DeletePageList(pDoc, pages);
+  pDoc->SetModified();
+  pDoc->SetModifiedBy(kFeature);
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) {
+  (void)pages;
+  return 0;
+}
+
+int CPDE_POMgr::SwapPages(int nPage, int nOther, int bShowDialog) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || bShowDialog)
+    return 0;
+  const int count = pDoc->GetPageCount();
+  if (nPage < 0 || nOther < 0 || nPage >= count || nOther >= count || nPage == nOther)
+    return 0;
+  pDoc->SwapPages(nPage, nOther);
+  pDoc->SetModified();
+  pDoc->SetModifiedBy(kFeature);
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || bShowDialog || pages.GetSize() == 0)
+    return 0;
+  if (nTarget < 0 || nTarget > pDoc->GetPageCount())
+    return 0;
+  pDoc->MovePages(nTarget, ToIndexList(pages));
+  pDoc->SetModified();
+  pDoc->SetModifiedBy(kFeature);
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::DuplicatePages(int nCount, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || bShowDialog || pages.GetSize() == 0)
+    return 0;
+  (void)nCount;
+  return 0;
+}
+
+int CPDE_POMgr::RotatePages(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages,
+                            int nDirection) {
+  if (!pDoc)
+    pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || pages.GetSize() == 0)
+    return 0;
+  const int delta = nDirection == 0 ? 1 : nDirection == 1 ? 2 : -1;
+  CPDF_Document* pPDF = pDoc->GetPDFDocument();
+  for (int i = 0; i < pages.GetSize(); ++i) {
+    CPDF_Dictionary* pPage = pPDF ? pPDF->GetPage(pages[i]) : nullptr;
+    // Only the page's own value counts; an inherited one is not consulted.
+    const int rotate = pPage ? pPage->GetInteger("Rotate") : 0;
+    int quarter = (((rotate + 360) / 90) % 4 + 4) % 4 + delta;
+    if (quarter < 0)
+      quarter += 4;
+    else if (quarter > 4)
+      quarter -= 4;
+    pDoc->RotatePage(pages[i], quarter);
+  }
+  pDoc->SetModified();
+  pDoc->SetModifiedBy(kFeature);
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->ClearUndo(pDoc);
+  return 1;
+}
