@@ -9,6 +9,8 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "organizer/CPDE_PODeleteDlg.h"
+#include "organizer/CPDE_PORotateDlg.h"
 #include "platform/win_window_types.h"
 
 namespace {
@@ -46,6 +48,20 @@ void CPDE_POMgr::ClearUndo(IPDE_App* pApp) {
   IPDE_PEDocument* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
   if (pUndo && pDoc)
     pUndo->ClearUndo(pDoc);
+}
+
+int CPDE_POMgr::QuarterTurns(CPDF_Dictionary* pPage) {
+  const int rotate = pPage ? pPage->GetInteger("Rotate") : 0;
+  return (((rotate + 360) / 90) % 4 + 4) % 4;
+}
+
+int CPDE_POMgr::TurnedQuarters(CPDF_Dictionary* pPage, int nStep) {
+  int turns = QuarterTurns(pPage) + nStep;
+  if (turns < 0)
+    turns += 4;
+  else if (turns > 4)
+    turns -= 4;
+  return turns;
 }
 
 int CPDE_POMgr::CanCopyPagesOut(IPDE_PEDocument* pDoc, IPDE_App* pApp) {
@@ -90,7 +106,13 @@ int CPDE_POMgr::DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog
   IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
   if (!pDoc)
     return 0;
-  (void)bShowDialog;
+  if (bShowDialog) {
+    CPDE_PODeleteDlg dialog(m_pApp, pages);
+    if (dialog.DoModal() != IDOK)
+      return 0;
+    ClearUndo(m_pApp);
+    return 1;
+  }
   if (pages.GetSize() == 0)
     return 0;
   if (ShowMessage(m_pApp, kAskDelete, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
@@ -99,16 +121,19 @@ int CPDE_POMgr::DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog
     ShowMessage(m_pApp, kCannotDeleteAll, MB_OK);
     return 0;
   }
-  DeletePageList(pDoc, pages);
-  pDoc->SetModified();
-  pDoc->SetModifiedBy(kFeature);
+  CPDE_PODeleteDlg(m_pApp, pages).DeletePages(pages);
   ClearUndo(m_pApp);
   return 1;
 }
 
 int CPDE_POMgr::ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) {
-  (void)pages;
-  return 0;
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_PORotateDlg dialog(m_pApp, pages);
+  if (dialog.DoModal() != IDOK)
+    return 0;
+  ClearUndo(m_pApp);
+  return 1;
 }
 
 int CPDE_POMgr::SwapPages(int nPage, int nOther, int bShowDialog) {
@@ -154,17 +179,8 @@ int CPDE_POMgr::RotatePages(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>&
     return 0;
   const int delta = nDirection == 0 ? 1 : nDirection == 1 ? 2 : -1;
   CPDF_Document* pPDF = pDoc->GetPDFDocument();
-  for (int i = 0; i < pages.GetSize(); ++i) {
-    CPDF_Dictionary* pPage = pPDF ? pPDF->GetPage(pages[i]) : nullptr;
-    // Only the page's own value counts; an inherited one is not consulted.
-    const int rotate = pPage ? pPage->GetInteger("Rotate") : 0;
-    int quarter = (((rotate + 360) / 90) % 4 + 4) % 4 + delta;
-    if (quarter < 0)
-      quarter += 4;
-    else if (quarter > 4)
-      quarter -= 4;
-    pDoc->RotatePage(pages[i], quarter);
-  }
+  for (int i = 0; i < pages.GetSize(); ++i)
+    pDoc->RotatePage(pages[i], TurnedQuarters(pPDF ? pPDF->GetPage(pages[i]) : nullptr, delta));
   pDoc->SetModified();
   pDoc->SetModifiedBy(kFeature);
   if (IPDE_Undo* pUndo = GetUndo(m_pApp))

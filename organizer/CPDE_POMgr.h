@@ -9,6 +9,8 @@
 #include "api/IReader_PageOrganizeMgr.h"
 #include "api/pde_types.h"
 
+class CPDF_Dictionary;
+
 class CPDE_POMgr : public IReader_PageOrganizeMgr {
  public:
   explicit CPDE_POMgr(IPDE_App* pApp) : m_pApp(pApp) {}
@@ -27,6 +29,12 @@ class CPDE_POMgr : public IReader_PageOrganizeMgr {
   static void DeletePageList(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages);
   // 1 with at least one page listed, else tells the user (6481) and 0.
   static int EnsurePagesSelected(IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages);
+  // The page's own "Rotate" (an inherited one is not consulted) in quarter
+  // turns, 0 to 3.
+  static int QuarterTurns(CPDF_Dictionary* pPage);
+  // Those turns plus the step, brought into -0..4 as the document's rotate
+  // operation takes them (it stores the value modulo 4).
+  static int TurnedQuarters(CPDF_Dictionary* pPage, int nStep);
   // Clears the undo stack of the host's active document.
   static void ClearUndo(IPDE_App* pApp);
   // The user's answer to a message box of the section "PageOrganizer_DLL".
