@@ -10,6 +10,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "organizer/CPDE_PODeleteDlg.h"
+#include "organizer/CPDE_POExtractDlg.h"
 #include "organizer/CPDE_PORotateDlg.h"
 #include "platform/win_window_types.h"
 
@@ -122,6 +123,16 @@ int CPDE_POMgr::DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog
     return 0;
   }
   CPDE_PODeleteDlg(m_pApp, pages).DeletePages(pages);
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::ExtractPages(const CFX_ArrayTemplate<int>& pages) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POExtractDlg dialog(m_pApp, pages);
+  if (dialog.DoModal() != IDOK)
+    return 0;
   ClearUndo(m_pApp);
   return 1;
 }

@@ -16,6 +16,7 @@ class CPDE_POMgr : public IReader_PageOrganizeMgr {
   explicit CPDE_POMgr(IPDE_App* pApp) : m_pApp(pApp) {}
 
   int DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
+  int ExtractPages(const CFX_ArrayTemplate<int>& pages) override;
   int ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) override;
   int SwapPages(int nPage, int nOther, int bShowDialog) override;
   int MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;

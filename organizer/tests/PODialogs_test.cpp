@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "organizer/CPDE_POExtractDlg.h"
 #include "organizer/CPDE_POMgr.h"
 #include "organizer/CPDE_PODlg.h"
 #include "platform/win_window_types.h"
@@ -149,6 +150,88 @@ TEST_F(PODialogsTest, RotateDialogFiltersAndTurns) {
     EXPECT_EQ(rotations, c.expected);
   }
   ExpectSaved("P1 P2 P3 P4 P5 P6 P7 P8 P9 P10");
+}
+
+TEST(POExtractNames, SeparateFilesAreNamedAfterTheDocument) {
+  struct Case {
+    const char16_t* folder;
+    const char16_t* file;
+    int page;
+    const char16_t* path;
+  };
+  const Case cases[] = {
+      {u"/out", u"report.pdf", 2, u"/out/report 2.pdf"},
+      {u"/out/", u"my.report.pdf", 10, u"/out/my.report 10.pdf"},
+      {u"/out", u"scan", 3, u"/out/ 3.pdf"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CPDE_POExtractDlg::SeparateFilePath(c.folder, c.file, c.page), CFX_WideString(c.path));
+}
+
+class POExtractTest : public PODialogsTest {
+ protected:
+  void SetUp() override {
+    PODialogsTest::SetUp();
+    CPE_AppImpl::ShellHooks hooks;
+    hooks.openEngine = [this](CPDF_Document* pPDFDoc, const CFX_WideString& title) -> IPDE_PEDocument* {
+      opened_.reset(pPDFDoc);
+      title_ = title;
+      return openFails_ ? nullptr : doc_;
+    };
+    app_->SetShellHooks(std::move(hooks));
+  }
+  // Extracts the range with the two check boxes set as given.
+  int Extract(const char* range, bool separate, bool deleteAfter) {
+    OnNextModal driver([&](QWidget* dialog) {
+      auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+      Fill(dialog, range);
+      pDialog->CheckDlgButton(1423, separate ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+      pDialog->CheckDlgButton(1424, deleteAfter ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+      pDialog->OnOK();
+    });
+    return mgr_->ExtractPages(CFX_ArrayTemplate<int>());
+  }
+
+  std::unique_ptr<CPDF_Document> opened_;
+  CFX_WideString title_;
+  bool openFails_ = false;
+};
+
+TEST_F(POExtractTest, OneDocumentOpensTitledAndDeletesOnlyOnceOpened) {
+  openFails_ = true;
+  EXPECT_EQ(Extract("2-3", false, true), 1);
+  EXPECT_EQ(doc_->GetPageCount(), 10);
+  openFails_ = false;
+  EXPECT_EQ(Extract("2-3,9", false, true), 1);
+  EXPECT_EQ(title_, CFX_WideString(u"Extracted pages from doc.pdf"));
+  ASSERT_TRUE(opened_);
+  const std::string copy = Path("copy.pdf");
+  ASSERT_TRUE(SaveDocument(opened_.get(), copy));
+  EXPECT_EQ(CheckSaved(copy, Order("P2 P3 P9")), std::vector<std::string>());
+  ExpectSaved("P1 P4 P5 P6 P7 P8 P10");
+}
+
+TEST_F(POExtractTest, SeparateFilesAreWrittenAndCheckedBeforePagesGo) {
+  modal_.QueueFolder(CFX_WideString::FromUTF8(env_.root()));
+  EXPECT_EQ(Extract("2,5", true, true), 1);
+  EXPECT_EQ(CheckSaved(Path("doc 2.pdf"), Order("P2")), std::vector<std::string>());
+  EXPECT_EQ(CheckSaved(Path("doc 5.pdf"), Order("P5")), std::vector<std::string>());
+  EXPECT_EQ(doc_->GetPageCount(), 8);
+  EXPECT_TRUE(Messages().empty());
+  // A folder that cannot take files: one message names them, and no page
+  // goes.
+  const std::string unwritable = Path("doc.pdf") + "/inside";
+  modal_.QueueFolder(CFX_WideString::FromUTF8(unwritable));
+  EXPECT_EQ(Extract("1,3", true, true), 1);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("no page was deleted"), std::string::npos);
+  EXPECT_NE(Messages()[0].find("\"" + unwritable + "/doc 1.pdf\", \"" + unwritable + "/doc 3.pdf\""),
+            std::string::npos);
+  EXPECT_EQ(doc_->GetPageCount(), 8);
+  // Cancelling the folder choice changes nothing.
+  modal_.QueueCancel();
+  EXPECT_EQ(Extract("1", true, true), 1);
+  EXPECT_EQ(doc_->GetPageCount(), 8);
 }
 
 }  // namespace
