@@ -12,7 +12,11 @@
 #include "organizer/CPDE_PODeleteDlg.h"
 #include "organizer/CPDE_POExtractDlg.h"
 #include "organizer/CPDE_PORotateDlg.h"
+#include "platform/ui/IModalService.h"
 #include "platform/win_window_types.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -124,6 +128,67 @@ int CPDE_POMgr::DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog
   }
   CPDE_PODeleteDlg(m_pApp, pages).DeletePages(pages);
   ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::InsertPagesFromFile(int nIndex) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  platform::FileDialogOptions options;
+  options.filter = CFX_WideString(u"PDF Files(*.pdf)|*.pdf||");
+  options.defaultExt = CFX_WideString(u"pdf");
+  std::vector<CFX_WideString> files;
+  if (!platform::GetModalService()->GetOpenFileName(nullptr, options, &files, nullptr) || files.empty())
+    return 0;
+  return InsertFileAt(nIndex, files[0]);
+}
+
+int CPDE_POMgr::InsertFileAt(int nPosition, const CFX_WideString& path) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || path.IsEmpty())
+    return 0;
+  IReader_UIMgr* pUI = m_pApp->GetUIMgr();
+  auto tell = [pUI](const char16_t* text) {
+    if (pUI)
+      pUI->ShowMessageBox(text, MB_OK, CFX_WideString(), nullptr, 0, nullptr);
+  };
+  auto pParser = std::make_unique<CPDF_Parser>();
+  const CFX_ByteString fileName = path.UTF8Encode();
+  int tries = 0;
+  for (;;) {
+    const DWORD result = pParser->StartParse(fileName.c_str());
+    if (result == 0)
+      break;
+    if (result != PDFPARSE_ERROR_PASSWORD) {
+      tell(u"Folivane can not open this file!");
+      return 0;
+    }
+    pParser->CloseParser();
+    if (tries == 4) {
+      tell(u"The password is invalidate!");
+      return 0;
+    }
+    CFX_WideString password;
+    if (!platform::GetModalService()->GetPassword(nullptr, path, &password))
+      return 0;
+    pParser->SetPassword(password.UTF8Encode().c_str());
+    ++tries;
+  }
+  CPDF_Document* pSource = pParser->GetDocument();
+  const int count = pDoc->GetPageCount();
+  if (nPosition < 0 || nPosition > count)
+    nPosition = count;
+  PDE_InsertPagesRequest request;
+  request.nPosition = nPosition;
+  request.pSource = pSource;
+  for (int i = 0; i < pSource->GetPageCount(); ++i)
+    request.pages.Add(static_cast<WORD>(i));
+  request.bAsk = 1;
+  if (!pDoc->InsertPagesFromFile(request))
+    return 0;
+  pDoc->SetModified();
+  pDoc->SetModifiedBy(kFeature);
+  pDoc->ClearSelectedAnnots();
   return 1;
 }
 

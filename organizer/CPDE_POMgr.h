@@ -17,6 +17,9 @@ class CPDE_POMgr : public IReader_PageOrganizeMgr {
 
   int DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
   int ExtractPages(const CFX_ArrayTemplate<int>& pages) override;
+  // Picks a PDF file and inserts all its pages before the page.
+  int InsertPagesFromFile(int nIndex) override;
+  int InsertFileAt(int nPosition, const CFX_WideString& path) override;
   int ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) override;
   int SwapPages(int nPage, int nOther, int bShowDialog) override;
   int MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;

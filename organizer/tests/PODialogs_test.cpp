@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,47 @@ TEST_F(PODialogsTest, RotateDialogFiltersAndTurns) {
     EXPECT_EQ(rotations, c.expected);
   }
   ExpectSaved("P1 P2 P3 P4 P5 P6 P7 P8 P9 P10");
+}
+
+TEST_F(PODialogsTest, InsertFileAtPutsAllPagesOfTheFileAtThePosition) {
+  WriteFixture(Path("other.pdf"), "Other");
+  for (int position : {2, 0, 10}) {
+    SCOPED_TRACE(position);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(mgr_->InsertFileAt(position, CFX_WideString::FromUTF8(Path("other.pdf"))), 1);
+    std::string order;
+    for (int i = 1; i <= 10; ++i) {
+      if (i == position + 1)
+        for (int k = 1; k <= 10; ++k)
+          order += " O" + std::to_string(k);
+      order += " P" + std::to_string(i);
+    }
+    if (position == 10)
+      for (int k = 1; k <= 10; ++k)
+        order += " O" + std::to_string(k);
+    ExpectSaved(order);
+  }
+}
+
+TEST_F(PODialogsTest, InsertFileAtAsksPasswordsAndRefusesOtherFiles) {
+  const std::string locked = WritePdf(Path("locked.pdf"), 2, {}, "secret");
+  // Four wrong answers end with the message; the right one inserts.
+  for (int i = 0; i < 4; ++i)
+    modal_.QueuePassword(u"wrong");
+  EXPECT_EQ(mgr_->InsertFileAt(1, CFX_WideString::FromUTF8(locked)), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The password is invalidate!"});
+  modal_.QueuePasswordCancel();
+  EXPECT_EQ(mgr_->InsertFileAt(1, CFX_WideString::FromUTF8(locked)), 0);
+  modal_.QueuePassword(u"wrong");
+  modal_.QueuePassword(u"secret");
+  EXPECT_EQ(mgr_->InsertFileAt(1, CFX_WideString::FromUTF8(locked)), 1);
+  EXPECT_EQ(doc_->GetPageCount(), 12);
+  // Not a PDF: nothing goes in.
+  std::ofstream(Path("notes.txt")) << "plain text";
+  EXPECT_EQ(mgr_->InsertFileAt(1, CFX_WideString::FromUTF8(Path("notes.txt"))), 0);
+  EXPECT_EQ(Messages().back(), "Folivane can not open this file!");
+  EXPECT_EQ(doc_->GetPageCount(), 12);
 }
 
 TEST(POExtractNames, SeparateFilesAreNamedAfterTheDocument) {
