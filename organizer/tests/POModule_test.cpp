@@ -20,6 +20,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "organizer/CPDE_PODlg.h"
 #include "organizer/CPDE_POMgr.h"
 #include "organizer/CPDE_POModule.h"
 #include "platform/win_window_types.h"
@@ -352,6 +353,36 @@ TEST(POMgrTest, RotatePagesTurnsFromEachPagesOwnValue) {
   CPDE_POMgr mgr(&app);
   EXPECT_EQ(mgr.RotatePages(nullptr, CFX_ArrayTemplate<int>(), 0), 0);
   EXPECT_TRUE(doc.rotated.empty());
+}
+
+TEST(POPageBoxTest, BoxFallsBackToTheMediaBoxAndScalesByAUsableUserUnit) {
+  struct Case {
+    const char* page;  // extra entries of the page dictionary
+    const char* box;
+    float left, bottom, right, top;
+  };
+  const Case cases[] = {
+      {"", "CropBox", 0, 0, 200, 300},
+      {"/CropBox [10 20 110 220]", "CropBox", 10, 20, 110, 220},
+      {"/ArtBox [50 50 50 80]", "ArtBox", 0, 0, 200, 300},
+      {"/CropBox [110 220 10 20]", "CropBox", 10, 20, 110, 220},
+      {"/UserUnit 2", "CropBox", 0, 0, 400, 600},
+      {"/UserUnit 0", "MediaBox", 0, 0, 200, 300},
+      {"/UserUnit -3", "MediaBox", 0, 0, 200, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string bytes = fvtest::MakePdfBytes(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 300] >>",
+         std::string("<< /Type /Page /Parent 2 0 R ") + c.page + " >>"});
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
+    const CFX_FloatRect box = CPDE_PODlg::GetPageBox(parser.GetDocument()->GetPage(0), c.box);
+    EXPECT_EQ(box.left, c.left);
+    EXPECT_EQ(box.bottom, c.bottom);
+    EXPECT_EQ(box.right, c.right);
+    EXPECT_EQ(box.top, c.top);
+  }
 }
 
 TEST(POMgrTest, DeletePageListRemovesRunsFromTheLast) {
