@@ -15,26 +15,10 @@ constexpr UINT kCannotDeleteAll = 6449;
 }  // namespace
 
 CPDE_PODeleteDlg::CPDE_PODeleteDlg(IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages)
-    : CPDE_PODlg(kTemplate, pApp) {
-  for (int i = 0; i < pages.GetSize(); ++i)
-    m_Pages.Add(pages[i]);
-  if (m_Pages.GetSize() == 0)
-    m_Pages.Add(CurrentPageIndex(m_pDocument));
-  UsePageEdit(kRangeEdit);
-}
-
-BOOL CPDE_PODeleteDlg::OnInitDialog() {
-  CPDE_PODlg::OnInitDialog();
-  FillPageEdit(m_Pages, kPageCount);
-  return TRUE;
-}
+    : CPDE_PODlg(kTemplate, pApp, pages, kRangeEdit, kPageCount) {}
 
 void CPDE_PODeleteDlg::OnOK() {
-  if (!IsDocumentActive()) {
-    EndDialog(IDOK);
-    return;
-  }
-  if (!ReadPageEdit(m_Pages))
+  if (!ReadPagesOnOK())
     return;
   if (m_Pages.GetSize() >= m_pDocument->GetPageCount()) {
     ShowText(kCannotDeleteAll, MB_OK);

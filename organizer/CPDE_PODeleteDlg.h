@@ -14,9 +14,5 @@ class CPDE_PODeleteDlg : public CPDE_PODlg {
   void DeletePages(const CFX_ArrayTemplate<int>& pages);
 
  protected:
-  BOOL OnInitDialog() override;
   void OnOK() override;
-
- private:
-  CFX_ArrayTemplate<int> m_Pages;
 };

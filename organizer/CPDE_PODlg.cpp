@@ -12,6 +12,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "platform/ui/window_handles.h"
+#include "platform/win_window_types.h"
 
 CPDE_PODlg::CPDE_PODlg(UINT templateId, IPDE_App* pApp)
     : platform::CDialogEx(templateId, "Quillon",
@@ -19,11 +20,32 @@ CPDE_PODlg::CPDE_PODlg(UINT templateId, IPDE_App* pApp)
       m_pApp(pApp),
       m_pDocument(pApp ? pApp->GetActiveDocument() : nullptr) {}
 
+CPDE_PODlg::CPDE_PODlg(UINT templateId, IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages,
+                       UINT nEditId, UINT nCountId)
+    : CPDE_PODlg(templateId, pApp) {
+  for (int i = 0; i < pages.GetSize(); ++i)
+    m_Pages.Add(pages[i]);
+  if (m_Pages.GetSize() == 0)
+    m_Pages.Add(CurrentPageIndex(m_pDocument));
+  m_nCountId = nCountId;
+  UsePageEdit(nEditId);
+}
+
 BOOL CPDE_PODlg::OnInitDialog() {
   platform::CDialogEx::OnInitDialog();
   if (m_pApp)
     m_pApp->TranslateDialog(GetSafeHwnd(), "Quillon", GetTemplateId());
+  if (m_nCountId)
+    FillPageEdit(m_Pages, m_nCountId);
   return TRUE;
+}
+
+int CPDE_PODlg::ReadPagesOnOK() {
+  if (!IsDocumentActive()) {
+    EndDialog(IDOK);
+    return 0;
+  }
+  return ReadPageEdit(m_Pages);
 }
 
 int CPDE_PODlg::CurrentPageIndex(IPDE_PEDocument* pDoc) {

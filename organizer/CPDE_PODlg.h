@@ -16,6 +16,10 @@ class CPDF_Dictionary;
 class CPDE_PODlg : public platform::CDialogEx {
  public:
   CPDE_PODlg(UINT templateId, IPDE_App* pApp);
+  // A dialog on pages with a page-range edit and a page-count static; the
+  // pages, or the current page without them, fill the edit.
+  CPDE_PODlg(UINT templateId, IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages, UINT nEditId,
+             UINT nCountId);
 
   IPDE_PEDocument* GetDocument() const { return m_pDocument; }
   CGW_PageInputEdit* GetPageEdit() const { return m_pPageEdit; }
@@ -42,8 +46,14 @@ class CPDE_PODlg : public platform::CDialogEx {
   int ReadPageEdit(CFX_ArrayTemplate<int>& pages);
   // 1 when the host's active document is still the dialog's.
   int IsDocumentActive() const;
+  // The start of OK: 1 with the edit's pages in the page list; 0 when the
+  // dialog closed (another document is active) or stays open (a message
+  // about the range was shown).
+  int ReadPagesOnOK();
 
   IPDE_App* m_pApp;
   IPDE_PEDocument* m_pDocument;
   CGW_PageInputEdit* m_pPageEdit = nullptr;
+  CFX_ArrayTemplate<int> m_Pages;
+  UINT m_nCountId = 0;
 };

@@ -55,28 +55,17 @@ std::unique_ptr<CPDF_Document> NewDocumentOf(IPDE_PEDocument* pDoc, const CFX_Ar
 }  // namespace
 
 CPDE_POExtractDlg::CPDE_POExtractDlg(IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages)
-    : CPDE_PODlg(kTemplate, pApp) {
-  for (int i = 0; i < pages.GetSize(); ++i)
-    m_Pages.Add(pages[i]);
-  if (m_Pages.GetSize() == 0)
-    m_Pages.Add(CurrentPageIndex(m_pDocument));
-  UsePageEdit(kRangeEdit);
-}
+    : CPDE_PODlg(kTemplate, pApp, pages, kRangeEdit, kPageCount) {}
 
 BOOL CPDE_POExtractDlg::OnInitDialog() {
   CPDE_PODlg::OnInitDialog();
-  FillPageEdit(m_Pages, kPageCount);
   if (!m_pDocument || m_pDocument->GetPageCount() == 1 || !m_pDocument->IsAllowed(1024))
     EnableDlgItem(kDeleteAfter, FALSE);
   return TRUE;
 }
 
 void CPDE_POExtractDlg::OnOK() {
-  if (!IsDocumentActive()) {
-    EndDialog(IDOK);
-    return;
-  }
-  if (!ReadPageEdit(m_Pages))
+  if (!ReadPagesOnOK())
     return;
   if (IsDlgButtonChecked(kDeleteAfter) && m_Pages.GetSize() >= m_pDocument->GetPageCount()) {
     ShowText(kCannotDeleteAll, MB_OK);

@@ -31,5 +31,4 @@ class CPDE_POExtractDlg : public CPDE_PODlg {
   void ExtractToFiles(const CFX_ArrayTemplate<int>& pages, bool bDelete);
   void DeleteExtracted(const CFX_ArrayTemplate<int>& pages);
 
-  CFX_ArrayTemplate<int> m_Pages;
 };

@@ -29,19 +29,12 @@ constexpr UINT kOrientationTexts[] = {6552, 6432, 6433};
 }  // namespace
 
 CPDE_PORotateDlg::CPDE_PORotateDlg(IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages)
-    : CPDE_PODlg(kTemplate, pApp) {
-  for (int i = 0; i < pages.GetSize(); ++i)
-    m_Pages.Add(pages[i]);
-  if (m_Pages.GetSize() == 0)
-    m_Pages.Add(CurrentPageIndex(m_pDocument));
-  UsePageEdit(kRangeEdit);
-}
+    : CPDE_PODlg(kTemplate, pApp, pages, kRangeEdit, kPageCount) {}
 
 QComboBox* CPDE_PORotateDlg::Combo(UINT id) const { return qobject_cast<QComboBox*>(GetDlgItem(id)); }
 
 BOOL CPDE_PORotateDlg::OnInitDialog() {
   CPDE_PODlg::OnInitDialog();
-  FillPageEdit(m_Pages, kPageCount);
   auto fill = [this](UINT id, const UINT* texts) {
     QComboBox* pCombo = Combo(id);
     if (!pCombo)
@@ -77,12 +70,8 @@ void CPDE_PORotateDlg::OnPageRangeChanged() {
 }
 
 void CPDE_PORotateDlg::OnOK() {
-  if (!IsDocumentActive()) {
-    EndDialog(IDOK);
-    return;
-  }
   m_nDirection = Combo(kDirection) ? Combo(kDirection)->currentIndex() : 0;
-  if (!ReadPageEdit(m_Pages))
+  if (!ReadPagesOnOK())
     return;
   const int subset = Combo(kSubset) ? Combo(kSubset)->currentIndex() : 0;
   for (int i = m_Pages.GetSize() - 1; i >= 0; --i) {

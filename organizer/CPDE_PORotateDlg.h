@@ -24,6 +24,5 @@ class CPDE_PORotateDlg : public CPDE_PODlg {
   void OnPageRangeChanged();
   QComboBox* Combo(UINT id) const;
 
-  CFX_ArrayTemplate<int> m_Pages;
   int m_nDirection = 0;
 };
