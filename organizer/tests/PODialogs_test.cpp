@@ -174,6 +174,15 @@ TEST_F(PODialogsTest, InsertFileAtPutsAllPagesOfTheFileAtThePosition) {
   }
 }
 
+TEST_F(PODialogsTest, InsertFromFilePicksAPdfAndInsertsBeforeThePage) {
+  WriteFixture(Path("other.pdf"), "Other");
+  modal_.QueueCancel();
+  EXPECT_EQ(mgr_->InsertPagesFromFile(1), 0);
+  modal_.QueueOpenFiles({CFX_WideString::FromUTF8(Path("other.pdf"))});
+  EXPECT_EQ(mgr_->InsertPagesFromFile(1), 1);
+  ExpectSaved("P1 O1 O2 O3 O4 O5 O6 O7 O8 O9 O10 P2 P3 P4 P5 P6 P7 P8 P9 P10");
+}
+
 TEST_F(PODialogsTest, InsertFileAtAsksPasswordsAndRefusesOtherFiles) {
   const std::string locked = WritePdf(Path("locked.pdf"), 2, {}, "secret");
   // Four wrong answers end with the message; the right one inserts.
