@@ -120,6 +120,10 @@ class IPDE_App {
   virtual IPDE_PEDocument* OpenFile(const CFX_WideString& path, int bOpenFlag, PDE_Value a, const CFX_WideString& password, PDE_Value reserved) { (void)path; (void)bOpenFlag; (void)a; (void)password; (void)reserved; return nullptr; }
   virtual IPDE_PEDocument* OpenDocumentWithOptions(PDE_Value value, const CFX_WideString& path) { (void)value; (void)path; return nullptr; }
   virtual IPDE_PEDocument* OpenDocumentFile(const CFX_WideString& path, const CFX_WideString& secondPath) { (void)path; (void)secondPath; return nullptr; }
+  // Opens an engine document made in memory in a new document window titled
+  // `title`. The host takes the document in every case (it frees it when no
+  // window opens); null when none opened.
+  virtual IPDE_PEDocument* OpenEngineDocument(CPDF_Document* pPDFDoc, const CFX_WideString& title) { (void)pPDFDoc; (void)title; return nullptr; }
   virtual int CloseDocument(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b) { (void)pDoc; (void)a; (void)bPost; (void)b; return 0; }
   virtual IPDE_PEDocument* GetDocumentByHandle(CPDF_Document* pPDFDoc) { (void)pPDFDoc; return nullptr; }
   virtual int CountDocuments() { return 0; }

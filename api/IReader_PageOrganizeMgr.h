@@ -6,7 +6,9 @@
 // Every operation that changes the pages raises the page-organisation
 // events through the host.
 
+#include "api/pde_types.h"
 #include "engine/core/CFX_ArrayTemplate.h"
+#include "engine/core/CFX_WideString.h"
 
 class IReader_PageOrganizeMgr {
  public:
@@ -35,4 +37,13 @@ class IReader_PageOrganizeMgr {
   virtual int MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
     (void)nTarget; (void)pages; (void)bShowDialog; return 0;
   }
+  // A quarter turn clockwise (direction 0), a half turn (1) or a quarter
+  // turn counter-clockwise (2) for each listed page; a null document is the
+  // active one. Clears undo.
+  virtual int RotatePages(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages, int nDirection) {
+    (void)pDoc; (void)pages; (void)nDirection; return 0;
+  }
+  // All pages of the PDF at the path, inserted before the page at the
+  // position (the page count appends), asking its password when it has one.
+  virtual int InsertFileAt(int nPosition, const CFX_WideString& path) { (void)nPosition; (void)path; return 0; }
 };

@@ -15,6 +15,9 @@ class IReader_SecurityHandler {
   // The method that claims the document, or null.
   virtual IReader_SecurityMethod* FindMethod(IPDE_PEDocument* pDoc) { (void)pDoc; return nullptr; }
   virtual int CanChangeSecurity(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
+  // Nonzero when the user may remove the document's protection (owner
+  // rights); pages of a document answering nonzero are not copied out.
+  virtual int CanRemoveSecurity(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
   // Asks the user first.
   virtual int ChangeSecurity(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
   virtual int HasMethod(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }

@@ -445,6 +445,7 @@ class CPE_AppImpl : public IPDE_App {
   // Null for a value of 0; else the template's open with the value handed
   // to the content providers (an empty path is asked for).
   IPDE_PEDocument* OpenDocumentWithOptions(PDE_Value value, const CFX_WideString& path) override;
+  IPDE_PEDocument* OpenEngineDocument(CPDF_Document* pPDFDoc, const CFX_WideString& title) override;
   // A blank document of one page of that size (points) in a new window.
   IPDE_PEDocument* OpenNewDocument(float width, float height) override;
   // The main frame's window gives the active document; no other window has
@@ -497,6 +498,8 @@ class CPE_AppImpl : public IPDE_App {
     std::function<IPDE_PEDocument*(const CFX_WideString& path)> openPath;
     std::function<IPDE_PEDocument*(float width, float height)> openNew;
     std::function<IPDE_PEDocument*(PDE_Value value, const CFX_WideString& path)> openWithOptions;
+    // Takes the engine document in every case.
+    std::function<IPDE_PEDocument*(CPDF_Document* pPDFDoc, const CFX_WideString& title)> openEngine;
     std::function<int(IPDE_PEDocument* pDoc, PDE_Value a, int bPost, PDE_Value b)> closeDocument;
     std::function<std::vector<CFX_WideString>()> recentFiles;
     std::function<void(const CFX_WideString& path)> removeRecentFile;

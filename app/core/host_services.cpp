@@ -297,6 +297,16 @@ IPDE_PEDocument* CPE_AppImpl::OpenDocumentWithOptions(PDE_Value value, const CFX
   return m_ShellHooks.openWithOptions(value, path);
 }
 
+IPDE_PEDocument* CPE_AppImpl::OpenEngineDocument(CPDF_Document* pPDFDoc, const CFX_WideString& title) {
+  if (!pPDFDoc)
+    return nullptr;
+  if (!m_ShellHooks.openEngine) {
+    delete pPDFDoc;
+    return nullptr;
+  }
+  return m_ShellHooks.openEngine(pPDFDoc, title);
+}
+
 IPDE_PEDocument* CPE_AppImpl::OpenNewDocument(float width, float height) {
   if (!m_ShellHooks.openNew || width <= 0 || height <= 0)
     return nullptr;

@@ -26,6 +26,7 @@
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
+#include "organizer/CPDE_POModule.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
   // Page design: the "Page Design" section of the task pane's Pages page.
   SetModuleFactory("PageDesign", &CreatePageDesignModule);
+  // The page organizer: the "Pages" task-pane buttons and page operations.
+  SetModuleFactory("PageOrganizer", &CPDE_POModule::Create);
   // Page text for the modules: text pages, the text selection tool, the
   // bookmark title finder and web links in page text.
   SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, &CPDE_TextSelectTool::Create,

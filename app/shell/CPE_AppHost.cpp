@@ -13,6 +13,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/CPE_RecentFileList.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/qt_string.h"
 
@@ -56,6 +57,14 @@ void CPE_App::InstallHostHooks() {
   };
   hooks.openWithOptions = [this](PDE_Value value, const CFX_WideString& path) -> IPDE_PEDocument* {
     CPE_Document* pDoc = m_pPDFTemplate ? m_pPDFTemplate->OpenDocumentWithOptions(value, path) : nullptr;
+    return pDoc ? pDoc->GetDocumentImpl() : nullptr;
+  };
+  hooks.openEngine = [this](CPDF_Document* pPDFDoc, const CFX_WideString& title) -> IPDE_PEDocument* {
+    if (!m_pPDFTemplate) {
+      delete pPDFDoc;
+      return nullptr;
+    }
+    CPE_Document* pDoc = m_pPDFTemplate->OpenEngineDocument(pPDFDoc, title);
     return pDoc ? pDoc->GetDocumentImpl() : nullptr;
   };
   hooks.closeDocument = [this](IPDE_PEDocument* pPEDoc, PDE_Value a, int bPost,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/ui/OnNextModal.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -178,18 +180,5 @@ class FormDocument : public IPDE_PEDocument, public CReader_InterForm {
 // Text fields "b", "A", "c", a push button "btn", a text field "secret" with
 // NoExport, and "B" (equal to "b" without case) last.
 std::unique_ptr<FormDocument> MakeFormDocument();
-
-// Runs the action on the next modal dialog once it is shown; waits for it
-// while the event loop runs (during a DoModal).
-class OnNextModal {
- public:
-  explicit OnNextModal(std::function<void(QWidget*)> action);
-  bool Ran() const { return ran_; }
-
- private:
-  std::function<void(QWidget*)> action_;
-  QTimer timer_;
-  bool ran_ = false;
-};
 
 }  // namespace fvtest

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -26,6 +27,7 @@
 #include "api/IPDE_ViewerContentProvider.h"
 #include "api/IPDE_ViewerEventHandler.h"
 #include "api/IReader_PageOrganizeMgr.h"
+#include "platform/ui/qt_string.h"
 #include "api/IReader_PrintMgr.h"
 #include "app/core/CPDE_ThumbRenderPool.h"
 #include "app/core/CPDE_ViewerImpl.h"
@@ -1350,10 +1352,22 @@ LRESULT CPDE_ThumbView::OnDropMessage(UINT nMsg, CPDE_OleDropInfopg* pInfo) {
                                    pData->hasFormat("application/x-qt-windows-mime;value=\"FileContents\""));
       return files ? 1 : 0;
     }
-    case kDrop:
-      // Where the pages would go; nothing is inserted.
+    case kDrop: {
       m_nLastDropIndex = pInfo ? InsertionIndexAt(pInfo->m_Point) : -1;
-      return 0;
+      IReader_PageOrganizeMgr* pMgr = m_pApp ? m_pApp->GetPageOrganizeMgr() : nullptr;
+      const QMimeData* pData = pInfo ? pInfo->m_pDataObject : nullptr;
+      if (!pMgr || !pData || m_nLastDropIndex < 0 || !pData->hasUrls())
+        return 0;
+      // Each dropped PDF's pages go in at the index, the files in their
+      // order; other files are refused by the organizer.
+      const QList<QUrl> urls = pData->urls();
+      int done = 0;
+      for (auto it = urls.crbegin(); it != urls.crend(); ++it) {
+        if (it->isLocalFile())
+          done |= pMgr->InsertFileAt(m_nLastDropIndex, platform::FromQString(it->toLocalFile()));
+      }
+      return done;
+    }
     case kDropEx:
       return -1;
     default:

@@ -178,6 +178,9 @@ class FakeOrganizer : public IReader_PageOrganizeMgr {
   int ShowRotateDialog(const CFX_ArrayTemplate<int>& p) override { return Log("rotate " + List(p)); }
   int InsertBlankPages(int n) override { return Log("blank " + std::to_string(n)); }
   int InsertPagesFromFile(int n) override { return Log("file " + std::to_string(n)); }
+  int InsertFileAt(int n, const CFX_WideString& path) override {
+    return Log("insert " + std::to_string(n) + " " + path.UTF8Encode().c_str());
+  }
   int SwapPages(int a, int b, int d) override {
     return Log("swap " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(d));
   }
@@ -555,8 +558,15 @@ TEST_F(ThumbViewFixture, DropsAcceptFilesAndFindTheInsertionIndex) {
   // One column: the lower half of the third thumbnail's cell is after it.
   const QRect cell = view_.CellRect(2);
   info.m_Point = QPoint(cell.center().x(), cell.bottom() - 2);
-  EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDrop, &info), 0);  // nothing inserted
+  EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDrop, &info), 0);  // text inserts nothing
   EXPECT_EQ(view_.GetLastDropIndex(), 3);
+  EXPECT_TRUE(organizer_.calls.empty());
+  // Dropped files go to the organizer at the index, so that they end up in
+  // their order.
+  files.setUrls({QUrl::fromLocalFile("/tmp/a.pdf"), QUrl::fromLocalFile("/tmp/b.pdf")});
+  info.m_pDataObject = &files;
+  EXPECT_EQ(view_.OnDropMessage(CPDE_ThumbView::kDrop, &info), 1);
+  EXPECT_EQ(organizer_.calls, (std::vector<std::string>{"insert 3 /tmp/b.pdf", "insert 3 /tmp/a.pdf"}));
   EXPECT_EQ(view_.InsertionIndexAt(QPoint(cell.center().x(), cell.top() + 2)), 2);
   EXPECT_EQ(view_.InsertionIndexAt(QPoint(2, cell.bottom() - 2)), 3);  // widened to the edge
 }

@@ -1,0 +1,129 @@
+#include "organizer/CPDE_PODlg.h"
+
+#include <cmath>
+
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "api/IReader_UIMgr.h"
+#include "app/dialogs/common/CGW_PageInputEdit.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "platform/ui/window_handles.h"
+#include "platform/win_window_types.h"
+
+CPDE_PODlg::CPDE_PODlg(UINT templateId, IPDE_App* pApp)
+    : platform::CDialogEx(templateId, "Quillon",
+                          pApp ? platform::GetHandleWidget(pApp->GetMainHWnd()) : nullptr),
+      m_pApp(pApp),
+      m_pDocument(pApp ? pApp->GetActiveDocument() : nullptr) {}
+
+CPDE_PODlg::CPDE_PODlg(UINT templateId, IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages,
+                       UINT nEditId, UINT nCountId)
+    : CPDE_PODlg(templateId, pApp) {
+  for (int i = 0; i < pages.GetSize(); ++i)
+    m_Pages.Add(pages[i]);
+  if (m_Pages.GetSize() == 0)
+    m_Pages.Add(CurrentPageIndex(m_pDocument));
+  m_nCountId = nCountId;
+  UsePageEdit(nEditId);
+}
+
+BOOL CPDE_PODlg::OnInitDialog() {
+  platform::CDialogEx::OnInitDialog();
+  if (m_pApp)
+    m_pApp->TranslateDialog(GetSafeHwnd(), "Quillon", GetTemplateId());
+  if (m_nCountId)
+    FillPageEdit(m_Pages, m_nCountId);
+  return TRUE;
+}
+
+int CPDE_PODlg::ReadPagesOnOK() {
+  if (!IsDocumentActive()) {
+    EndDialog(IDOK);
+    return 0;
+  }
+  return ReadPageEdit(m_Pages);
+}
+
+int CPDE_PODlg::CurrentPageIndex(IPDE_PEDocument* pDoc) {
+  IPDE_DocView* pView = pDoc ? pDoc->GetActiveDocView() : nullptr;
+  IPDE_PageView* pPageView = pView ? pView->GetCurrentPageView() : nullptr;
+  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+  return pPage ? pPage->GetPageIndex() : 0;
+}
+
+CFX_FloatRect CPDE_PODlg::GetPageBox(CPDF_Dictionary* pPage, const char* boxName) {
+  CFX_FloatRect box;
+  if (!pPage)
+    return box;
+  auto read = [pPage](const char* name) {
+    CFX_FloatRect rect;
+    // Boxes may be inherited from the page tree.
+    for (CPDF_Dictionary* pNode = pPage; pNode; pNode = pNode->GetDict("Parent")) {
+      if (CPDF_Array* pArray = pNode->GetArray(name)) {
+        rect = pArray->GetRect();
+        break;
+      }
+    }
+    rect.Normalize();
+    return rect;
+  };
+  box = read(boxName);
+  if (box.IsEmpty())
+    box = read("MediaBox");
+  float unit = pPage->GetNumber("UserUnit");
+  if (!(unit > 0) || !std::isfinite(unit))
+    unit = 1;
+  box.left *= unit;
+  box.right *= unit;
+  box.bottom *= unit;
+  box.top *= unit;
+  return box;
+}
+
+int CPDE_PODlg::ShowText(UINT nTextId, UINT nStyle) {
+  IReader_UIMgr* pUI = m_pApp ? m_pApp->GetUIMgr() : nullptr;
+  if (!pUI)
+    return 0;
+  CFX_WideString text;
+  m_pApp->LoadLangString(text, "Quillon", nTextId);
+  return pUI->ShowMessageBox(text.c_str(), nStyle, CFX_WideString(), nullptr, 0, nullptr);
+}
+
+void CPDE_PODlg::UsePageEdit(UINT nEditId) {
+  SetControlFactory(nEditId, [this](QWidget* parent, const platform::DialogItemTemplate&) -> QWidget* {
+    m_pPageEdit = new CGW_PageInputEdit(parent);
+    return m_pPageEdit;
+  });
+}
+
+void CPDE_PODlg::FillPageEdit(const CFX_ArrayTemplate<int>& pages, UINT nCountId) {
+  if (!m_pDocument)
+    return;
+  SetDlgItemInt(nCountId, m_pDocument->GetPageCount());
+  if (!m_pPageEdit)
+    return;
+  m_pPageEdit->SetDocument(m_pApp, m_pDocument->GetPDFDocument(), m_pDocument->HasPageLabels());
+  m_pPageEdit->SetRangeText(pages);
+}
+
+int CPDE_PODlg::ReadPageEdit(CFX_ArrayTemplate<int>& pages) {
+  pages.RemoveAll();
+  if (!m_pPageEdit)
+    return 0;
+  m_pPageEdit->ParsePageRange(pages);
+  if (pages.GetSize() == 0) {
+    m_pPageEdit->ShowRangeError(0);
+    return 0;
+  }
+  if (m_pPageEdit->ShowRangeError(2))
+    return 0;
+  return 1;
+}
+
+int CPDE_PODlg::IsDocumentActive() const {
+  return m_pDocument && m_pApp && m_pApp->GetActiveDocument() == m_pDocument;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// The base of the page organizer's dialogs: the host, the document that was
+// active when the dialog was made, the dialog's page-range edit and the
+// page helpers the dialogs share.
+
+#include "api/pde_types.h"
+#include "engine/core/CFX_ArrayTemplate.h"
+#include "engine/core/CFX_WideString.h"
+#include "engine/graphics/CFX_FloatRect.h"
+#include "platform/ui/CDialogEx.h"
+
+class CGW_PageInputEdit;
+class CPDF_Dictionary;
+
+class CPDE_PODlg : public platform::CDialogEx {
+ public:
+  CPDE_PODlg(UINT templateId, IPDE_App* pApp);
+  // A dialog on pages with a page-range edit and a page-count static; the
+  // pages, or the current page without them, fill the edit.
+  CPDE_PODlg(UINT templateId, IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages, UINT nEditId,
+             UINT nCountId);
+
+  IPDE_PEDocument* GetDocument() const { return m_pDocument; }
+  CGW_PageInputEdit* GetPageEdit() const { return m_pPageEdit; }
+
+  // The page shown by the document's active view, 0 without one.
+  static int CurrentPageIndex(IPDE_PEDocument* pDoc);
+  // The box of the page ("CropBox", "MediaBox" ...): the named box, the
+  // MediaBox where it is missing or empty, scaled by the page's UserUnit
+  // (1 unless a positive finite number).
+  static CFX_FloatRect GetPageBox(CPDF_Dictionary* pPage, const char* boxName);
+  // The user's answer to a message box with a text of the section
+  // "Quillon".
+  int ShowText(UINT nTextId, UINT nStyle);
+
+ protected:
+  BOOL OnInitDialog() override;
+  // Puts the page-range edit in place of the edit control and binds it to
+  // the document; call before the dialog is built.
+  void UsePageEdit(UINT nEditId);
+  // Shows the pages in the edit and the page count in the static.
+  void FillPageEdit(const CFX_ArrayTemplate<int>& pages, UINT nCountId);
+  // The edit's pages into the list; 0 (a message shown) when the list is
+  // empty or names pages the document does not have.
+  int ReadPageEdit(CFX_ArrayTemplate<int>& pages);
+  // 1 when the host's active document is still the dialog's.
+  int IsDocumentActive() const;
+  // The start of OK: 1 with the edit's pages in the page list; 0 when the
+  // dialog closed (another document is active) or stays open (a message
+  // about the range was shown).
+  int ReadPagesOnOK();
+
+  IPDE_App* m_pApp;
+  IPDE_PEDocument* m_pDocument;
+  CGW_PageInputEdit* m_pPageEdit = nullptr;
+  CFX_ArrayTemplate<int> m_Pages;
+  UINT m_nCountId = 0;
+};

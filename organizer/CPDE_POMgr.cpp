@@ -1,0 +1,265 @@
+#include "organizer/CPDE_POMgr.h"
+
+#include "api/IPDE_App.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_Undo.h"
+#include "api/IReader_SecurityHandler.h"
+#include "api/IReader_SecurityMethod.h"
+#include "api/IReader_UIMgr.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "organizer/CPDE_PODeleteDlg.h"
+#include "organizer/CPDE_POExtractDlg.h"
+#include "organizer/CPDE_PORotateDlg.h"
+#include "platform/ui/IModalService.h"
+#include "platform/win_window_types.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char kSection[] = "PageOrganizer_DLL";
+const char kFeature[] = "PageOrganizer";
+
+// "Do you want to delete these pages? The operation cannot be undone."
+constexpr UINT kAskDelete = 6565;
+// "You cannot delete all pages."
+constexpr UINT kCannotDeleteAll = 6449;
+// "No page is selected. Please select appropriate options."
+constexpr UINT kNoPageSelected = 6481;
+
+PDE_PageIndexList ToIndexList(const CFX_ArrayTemplate<int>& pages) {
+  PDE_PageIndexList list;
+  for (int i = 0; i < pages.GetSize(); ++i)
+    list.Add(static_cast<WORD>(pages[i]));
+  return list;
+}
+
+}  // namespace
+
+int CPDE_POMgr::ShowMessage(IPDE_App* pApp, UINT nTextId, UINT nStyle) {
+  IReader_UIMgr* pUI = pApp ? pApp->GetUIMgr() : nullptr;
+  if (!pUI)
+    return 0;
+  CFX_WideString text;
+  pApp->LoadLangString(text, kSection, nTextId);
+  return pUI->ShowMessageBox(text.c_str(), nStyle, CFX_WideString(), nullptr, 0, nullptr);
+}
+
+void CPDE_POMgr::ClearUndo(IPDE_App* pApp) {
+  IPDE_Undo* pUndo = GetUndo(pApp);
+  IPDE_PEDocument* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
+  if (pUndo && pDoc)
+    pUndo->ClearUndo(pDoc);
+}
+
+int CPDE_POMgr::QuarterTurns(CPDF_Dictionary* pPage) {
+  const int rotate = pPage ? pPage->GetInteger("Rotate") : 0;
+  return (((rotate + 360) / 90) % 4 + 4) % 4;
+}
+
+int CPDE_POMgr::TurnedQuarters(CPDF_Dictionary* pPage, int nStep) {
+  int turns = QuarterTurns(pPage) + nStep;
+  if (turns < 0)
+    turns += 4;
+  else if (turns > 4)
+    turns -= 4;
+  return turns;
+}
+
+int CPDE_POMgr::CanCopyPagesOut(IPDE_PEDocument* pDoc, IPDE_App* pApp) {
+  CPDF_Parser* pParser = pDoc ? pDoc->GetParser() : nullptr;
+  if (!pParser)
+    return 1;
+  CPDF_Dictionary* pTrailer = pParser->GetTrailer();
+  if (!pTrailer || !pTrailer->KeyExist("Encrypt"))
+    return 1;
+  IReader_SecurityHandler* pHandler = pApp ? pApp->GetSecurityHandler() : nullptr;
+  if (!pHandler)
+    return 1;
+  IReader_SecurityMethod* pMethod = pHandler->FindMethod(pDoc);
+  if (!pMethod)
+    return 1;
+  if (pMethod->GetName().CompareNoCase(u"RMS Encryption") == 0)
+    return 0;
+  return pHandler->CanRemoveSecurity(pDoc) ? 0 : 1;
+}
+
+void CPDE_POMgr::DeletePageList(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages) {
+  if (!pDoc)
+    return;
+  int i = pages.GetSize() - 1;
+  while (i >= 0) {
+    int first = i;
+    while (first > 0 && pages[first - 1] == pages[first] - 1)
+      --first;
+    pDoc->DeletePageRange(pages[first], i - first + 1);
+    i = first - 1;
+  }
+}
+
+int CPDE_POMgr::EnsurePagesSelected(IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages) {
+  if (pages.GetSize() > 0)
+    return 1;
+  ShowMessage(pApp, kNoPageSelected, MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
+int CPDE_POMgr::DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc)
+    return 0;
+  if (bShowDialog) {
+    CPDE_PODeleteDlg dialog(m_pApp, pages);
+    if (dialog.DoModal() != IDOK)
+      return 0;
+    ClearUndo(m_pApp);
+    return 1;
+  }
+  if (pages.GetSize() == 0)
+    return 0;
+  if (ShowMessage(m_pApp, kAskDelete, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    return 0;
+  if (pages.GetSize() >= pDoc->GetPageCount()) {
+    ShowMessage(m_pApp, kCannotDeleteAll, MB_OK);
+    return 0;
+  }
+  CPDE_PODeleteDlg(m_pApp, pages).DeletePages(pages);
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::InsertPagesFromFile(int nIndex) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  platform::FileDialogOptions options;
+  options.filter = CFX_WideString(u"PDF Files(*.pdf)|*.pdf||");
+  options.defaultExt = CFX_WideString(u"pdf");
+  std::vector<CFX_WideString> files;
+  if (!platform::GetModalService()->GetOpenFileName(nullptr, options, &files, nullptr) || files.empty())
+    return 0;
+  return InsertFileAt(nIndex, files[0]);
+}
+
+int CPDE_POMgr::InsertFileAt(int nPosition, const CFX_WideString& path) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || path.IsEmpty())
+    return 0;
+  IReader_UIMgr* pUI = m_pApp->GetUIMgr();
+  auto tell = [pUI](const char16_t* text) {
+    if (pUI)
+      pUI->ShowMessageBox(text, MB_OK, CFX_WideString(), nullptr, 0, nullptr);
+  };
+  auto pParser = std::make_unique<CPDF_Parser>();
+  const CFX_ByteString fileName = path.UTF8Encode();
+  int tries = 0;
+  for (;;) {
+    const DWORD result = pParser->StartParse(fileName.c_str());
+    if (result == 0)
+      break;
+    if (result != PDFPARSE_ERROR_PASSWORD) {
+      tell(u"Folivane can not open this file!");
+      return 0;
+    }
+    pParser->CloseParser();
+    if (tries == 4) {
+      tell(u"The password is invalidate!");
+      return 0;
+    }
+    CFX_WideString password;
+    if (!platform::GetModalService()->GetPassword(nullptr, path, &password))
+      return 0;
+    pParser->SetPassword(password.UTF8Encode().c_str());
+    ++tries;
+  }
+  CPDF_Document* pSource = pParser->GetDocument();
+  const int count = pDoc->GetPageCount();
+  if (nPosition < 0 || nPosition > count)
+    nPosition = count;
+  PDE_InsertPagesRequest request;
+  request.nPosition = nPosition;
+  request.pSource = pSource;
+  for (int i = 0; i < pSource->GetPageCount(); ++i)
+    request.pages.Add(static_cast<WORD>(i));
+  request.bAsk = 1;
+  if (!pDoc->InsertPagesFromFile(request))
+    return 0;
+  pDoc->SetModified();
+  pDoc->SetModifiedBy(kFeature);
+  pDoc->ClearSelectedAnnots();
+  return 1;
+}
+
+int CPDE_POMgr::ExtractPages(const CFX_ArrayTemplate<int>& pages) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POExtractDlg dialog(m_pApp, pages);
+  if (dialog.DoModal() != IDOK)
+    return 0;
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_PORotateDlg dialog(m_pApp, pages);
+  if (dialog.DoModal() != IDOK)
+    return 0;
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::SwapPages(int nPage, int nOther, int bShowDialog) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || bShowDialog)
+    return 0;
+  const int count = pDoc->GetPageCount();
+  if (nPage < 0 || nOther < 0 || nPage >= count || nOther >= count || nPage == nOther)
+    return 0;
+  pDoc->SwapPages(nPage, nOther);
+  pDoc->SetModified();
+  pDoc->SetModifiedBy(kFeature);
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || bShowDialog || pages.GetSize() == 0)
+    return 0;
+  if (nTarget < 0 || nTarget > pDoc->GetPageCount())
+    return 0;
+  pDoc->MovePages(nTarget, ToIndexList(pages));
+  pDoc->SetModified();
+  pDoc->SetModifiedBy(kFeature);
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::DuplicatePages(int nCount, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || bShowDialog || pages.GetSize() == 0)
+    return 0;
+  (void)nCount;
+  return 0;
+}
+
+int CPDE_POMgr::RotatePages(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages,
+                            int nDirection) {
+  if (!pDoc)
+    pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || pages.GetSize() == 0)
+    return 0;
+  const int delta = nDirection == 0 ? 1 : nDirection == 1 ? 2 : -1;
+  CPDF_Document* pPDF = pDoc->GetPDFDocument();
+  for (int i = 0; i < pages.GetSize(); ++i)
+    pDoc->RotatePage(pages[i], TurnedQuarters(pPDF ? pPDF->GetPage(pages[i]) : nullptr, delta));
+  pDoc->SetModified();
+  pDoc->SetModifiedBy(kFeature);
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->ClearUndo(pDoc);
+  return 1;
+}

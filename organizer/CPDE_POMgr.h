@@ -1,0 +1,49 @@
+#pragma once
+
+// The page organizer service the host hands to every module
+// (IPDE_App::GetPageOrganizeMgr): page operations on the active document,
+// most of them through their dialogs, and the routines the module's buttons
+// and the dialogs share. Successful page changes clear the document's undo
+// stack: page operations cannot be undone.
+
+#include "api/IReader_PageOrganizeMgr.h"
+#include "api/pde_types.h"
+
+class CPDF_Dictionary;
+
+class CPDE_POMgr : public IReader_PageOrganizeMgr {
+ public:
+  explicit CPDE_POMgr(IPDE_App* pApp) : m_pApp(pApp) {}
+
+  int DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
+  int ExtractPages(const CFX_ArrayTemplate<int>& pages) override;
+  // Picks a PDF file and inserts all its pages before the page.
+  int InsertPagesFromFile(int nIndex) override;
+  int InsertFileAt(int nPosition, const CFX_WideString& path) override;
+  int ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) override;
+  int SwapPages(int nPage, int nOther, int bShowDialog) override;
+  int MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
+  int DuplicatePages(int nCount, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
+  int RotatePages(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages, int nDirection) override;
+
+  // 1 when pages of the document may be copied out (extracted, split).
+  static int CanCopyPagesOut(IPDE_PEDocument* pDoc, IPDE_App* pApp);
+  // Deletes the ascending, non-empty list run by run from the last page, so
+  // no later run is shifted by an earlier one.
+  static void DeletePageList(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages);
+  // 1 with at least one page listed, else tells the user (6481) and 0.
+  static int EnsurePagesSelected(IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages);
+  // The page's own "Rotate" (an inherited one is not consulted) in quarter
+  // turns, 0 to 3.
+  static int QuarterTurns(CPDF_Dictionary* pPage);
+  // Those turns plus the step, brought into -0..4 as the document's rotate
+  // operation takes them (it stores the value modulo 4).
+  static int TurnedQuarters(CPDF_Dictionary* pPage, int nStep);
+  // Clears the undo stack of the host's active document.
+  static void ClearUndo(IPDE_App* pApp);
+  // The user's answer to a message box of the section "PageOrganizer_DLL".
+  static int ShowMessage(IPDE_App* pApp, UINT nTextId, UINT nStyle);
+
+ private:
+  IPDE_App* m_pApp;
+};

@@ -1,0 +1,289 @@
+// The page organizer's dialogs on the ten-page fixture opened in the real
+// document object: what OK changes, what it refuses, and the saved result
+// as outside tools read it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/tests/document_test_env.h"
+#include "app/core/tests/page_fixture.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "organizer/CPDE_POExtractDlg.h"
+#include "organizer/CPDE_POMgr.h"
+#include "organizer/CPDE_PODlg.h"
+#include "platform/win_window_types.h"
+#include "testing/needs.h"
+#include "testing/ui/OnNextModal.h"
+
+namespace fvtest {
+namespace {
+
+CFX_ArrayTemplate<int> Ints(std::initializer_list<int> pages) {
+  CFX_ArrayTemplate<int> list;
+  for (int p : pages)
+    list.Add(p);
+  return list;
+}
+
+class PODialogsTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(NeedTool("qpdf"));
+    ASSERT_TRUE(NeedTool("pdftotext"));
+    WriteFixture(Path("doc.pdf"), "Page");
+    source_ = std::make_unique<TestDocSource>();
+    ASSERT_EQ(source_->OpenFile(Path("doc.pdf")), 1);
+    doc_ = source_->GetDocumentImpl();
+    app_->SetActiveDocument(doc_);
+    mgr_ = std::make_unique<CPDE_POMgr>(app_.get());
+  }
+  void TearDown() override {
+    mgr_.reset();
+    app_->SetActiveDocument(nullptr);
+    source_.reset();
+  }
+  // Types the range into the dialog's page edit and picks the lists' items.
+  static void Fill(QWidget* dialog, const char* range, std::vector<std::pair<UINT, int>> combos = {}) {
+    auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+    if (range) {
+      auto* edit = qobject_cast<QLineEdit*>(reinterpret_cast<QWidget*>(pDialog->GetPageEdit()));
+      edit->setText(QString::fromUtf8(range));
+    }
+    for (const auto& [id, index] : combos)
+      qobject_cast<QComboBox*>(pDialog->GetDlgItem(id))->setCurrentIndex(index);
+  }
+  // The saved document shows the pages in this order and stays whole.
+  void ExpectSaved(const std::string& order) {
+    const std::string out = Path("out.pdf");
+    ASSERT_TRUE(SaveDocument(doc_->GetPDFDocument(), out));
+    EXPECT_EQ(CheckSaved(out, Order(order)), std::vector<std::string>());
+  }
+
+  std::unique_ptr<TestDocSource> source_;
+  CPE_DocumentImpl* doc_ = nullptr;
+  std::unique_ptr<CPDE_POMgr> mgr_;
+};
+
+TEST_F(PODialogsTest, DeleteDialogDeletesTheRangeButNeverAllPages) {
+  // Nothing selected: the dialog offers the current page.
+  {
+    OnNextModal driver([](QWidget* dialog) {
+      auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+      EXPECT_EQ(pDialog->GetDlgItemText(1382), CFX_WideString(u"10"));
+      EXPECT_EQ(qobject_cast<QLineEdit*>(reinterpret_cast<QWidget*>(pDialog->GetPageEdit()))->text(),
+                QString("1,"));
+      Fill(dialog, "1-10");
+      pDialog->OnOK();
+      Fill(dialog, "1,3-4,7");
+      pDialog->OnOK();
+    });
+    EXPECT_EQ(mgr_->DeletePages(CFX_ArrayTemplate<int>(), 1), 1);
+  }
+  ASSERT_EQ(Messages(), std::vector<std::string>{"You cannot delete all pages."});
+  EXPECT_EQ(doc_->GetPageCount(), 6);
+  ExpectSaved("P2 P5 P6 P8 P9 P10");
+  // Cancel changes nothing.
+  {
+    OnNextModal driver([](QWidget* dialog) { static_cast<CPDE_PODlg*>(dialog)->OnCancel(); });
+    EXPECT_EQ(mgr_->DeletePages(Ints({0}), 1), 0);
+  }
+  EXPECT_EQ(doc_->GetPageCount(), 6);
+}
+
+TEST_F(PODialogsTest, DeleteDialogClosesWithoutActingForAnotherDocument) {
+  OnNextModal driver([this](QWidget* dialog) {
+    Fill(dialog, "2");
+    app_->SetActiveDocument(nullptr);
+    static_cast<CPDE_PODlg*>(dialog)->OnOK();
+    app_->SetActiveDocument(doc_);
+  });
+  EXPECT_EQ(mgr_->DeletePages(Ints({1}), 1), 1);
+  EXPECT_EQ(doc_->GetPageCount(), 10);
+}
+
+TEST_F(PODialogsTest, RotateDialogFiltersAndTurns) {
+  CPDF_Document* pPDF = doc_->GetPDFDocument();
+  // Page 4 is landscape by its own box, page 6 square, page 5 turned a
+  // quarter, page 3 already at 270; what counts is the page as shown.
+  auto setBox = [pPDF](int page, float w, float h) {
+    auto* pArray = new CPDF_Array;
+    for (float v : {0.f, 0.f, w, h})
+      pArray->AddNumber(v);
+    pPDF->GetPage(page)->SetAt("MediaBox", pArray);
+  };
+  setBox(3, 800, 750);
+  setBox(5, 750, 750);
+  pPDF->GetPage(4)->SetAtInteger("Rotate", 90);
+  pPDF->GetPage(2)->SetAtInteger("Rotate", 270);
+  struct Case {
+    const char* what;
+    const char* range;
+    int direction, subset, orientation;
+    std::vector<int> expected;  // "Rotate" of pages 1..6 afterwards
+  };
+  const Case cases[] = {
+      {"odd pages of 1-5 clockwise", "1-5", 0, 2, 0, {90, 0, 0, 0, 180, 0}},
+      {"even pages counter-clockwise", "1-6", 1, 1, 0, {90, 270, 0, 270, 180, 270}},
+      {"landscape pages as shown, half turn", "1-6", 2, 0, 1, {270, 90, 0, 270, 180, 90}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnNextModal driver([&c](QWidget* dialog) {
+      Fill(dialog, c.range, {{1475, c.direction}, {1467, c.subset}, {1468, c.orientation}});
+      static_cast<CPDE_PODlg*>(dialog)->OnOK();
+    });
+    EXPECT_EQ(mgr_->ShowRotateDialog(CFX_ArrayTemplate<int>()), 1);
+    std::vector<int> rotations;
+    for (int i = 0; i < 6; ++i)
+      rotations.push_back(pPDF->GetPage(i)->GetInteger("Rotate"));
+    EXPECT_EQ(rotations, c.expected);
+  }
+  ExpectSaved("P1 P2 P3 P4 P5 P6 P7 P8 P9 P10");
+}
+
+TEST_F(PODialogsTest, InsertFileAtPutsAllPagesOfTheFileAtThePosition) {
+  WriteFixture(Path("other.pdf"), "Other");
+  for (int position : {2, 0, 10}) {
+    SCOPED_TRACE(position);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(mgr_->InsertFileAt(position, CFX_WideString::FromUTF8(Path("other.pdf"))), 1);
+    std::string order;
+    for (int i = 1; i <= 10; ++i) {
+      if (i == position + 1)
+        for (int k = 1; k <= 10; ++k)
+          order += " O" + std::to_string(k);
+      order += " P" + std::to_string(i);
+    }
+    if (position == 10)
+      for (int k = 1; k <= 10; ++k)
+        order += " O" + std::to_string(k);
+    ExpectSaved(order);
+  }
+}
+
+TEST_F(PODialogsTest, InsertFromFilePicksAPdfAndInsertsBeforeThePage) {
+  WriteFixture(Path("other.pdf"), "Other");
+  modal_.QueueCancel();
+  EXPECT_EQ(mgr_->InsertPagesFromFile(1), 0);
+  modal_.QueueOpenFiles({CFX_WideString::FromUTF8(Path("other.pdf"))});
+  EXPECT_EQ(mgr_->InsertPagesFromFile(1), 1);
+  ExpectSaved("P1 O1 O2 O3 O4 O5 O6 O7 O8 O9 O10 P2 P3 P4 P5 P6 P7 P8 P9 P10");
+}
+
+TEST_F(PODialogsTest, InsertFileAtAsksPasswordsAndRefusesOtherFiles) {
+  const std::string locked = WritePdf(Path("locked.pdf"), 2, {}, "secret");
+  // Four wrong answers end with the message; the right one inserts.
+  for (int i = 0; i < 4; ++i)
+    modal_.QueuePassword(u"wrong");
+  EXPECT_EQ(mgr_->InsertFileAt(1, CFX_WideString::FromUTF8(locked)), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The password is invalidate!"});
+  modal_.QueuePasswordCancel();
+  EXPECT_EQ(mgr_->InsertFileAt(1, CFX_WideString::FromUTF8(locked)), 0);
+  modal_.QueuePassword(u"wrong");
+  modal_.QueuePassword(u"secret");
+  EXPECT_EQ(mgr_->InsertFileAt(1, CFX_WideString::FromUTF8(locked)), 1);
+  EXPECT_EQ(doc_->GetPageCount(), 12);
+  // Not a PDF: nothing goes in.
+  std::ofstream(Path("notes.txt")) << "plain text";
+  EXPECT_EQ(mgr_->InsertFileAt(1, CFX_WideString::FromUTF8(Path("notes.txt"))), 0);
+  EXPECT_EQ(Messages().back(), "Folivane can not open this file!");
+  EXPECT_EQ(doc_->GetPageCount(), 12);
+}
+
+TEST(POExtractNames, SeparateFilesAreNamedAfterTheDocument) {
+  struct Case {
+    const char16_t* folder;
+    const char16_t* file;
+    int page;
+    const char16_t* path;
+  };
+  const Case cases[] = {
+      {u"/out", u"report.pdf", 2, u"/out/report 2.pdf"},
+      {u"/out/", u"my.report.pdf", 10, u"/out/my.report 10.pdf"},
+      {u"/out", u"scan", 3, u"/out/ 3.pdf"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CPDE_POExtractDlg::SeparateFilePath(c.folder, c.file, c.page), CFX_WideString(c.path));
+}
+
+class POExtractTest : public PODialogsTest {
+ protected:
+  void SetUp() override {
+    PODialogsTest::SetUp();
+    CPE_AppImpl::ShellHooks hooks;
+    hooks.openEngine = [this](CPDF_Document* pPDFDoc, const CFX_WideString& title) -> IPDE_PEDocument* {
+      opened_.reset(pPDFDoc);
+      title_ = title;
+      return openFails_ ? nullptr : doc_;
+    };
+    app_->SetShellHooks(std::move(hooks));
+  }
+  // Extracts the range with the two check boxes set as given.
+  int Extract(const char* range, bool separate, bool deleteAfter) {
+    OnNextModal driver([&](QWidget* dialog) {
+      auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+      Fill(dialog, range);
+      pDialog->CheckDlgButton(1423, separate ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+      pDialog->CheckDlgButton(1424, deleteAfter ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+      pDialog->OnOK();
+    });
+    return mgr_->ExtractPages(CFX_ArrayTemplate<int>());
+  }
+
+  std::unique_ptr<CPDF_Document> opened_;
+  CFX_WideString title_;
+  bool openFails_ = false;
+};
+
+TEST_F(POExtractTest, OneDocumentOpensTitledAndDeletesOnlyOnceOpened) {
+  openFails_ = true;
+  EXPECT_EQ(Extract("2-3", false, true), 1);
+  EXPECT_EQ(doc_->GetPageCount(), 10);
+  openFails_ = false;
+  EXPECT_EQ(Extract("2-3,9", false, true), 1);
+  EXPECT_EQ(title_, CFX_WideString(u"Extracted pages from doc.pdf"));
+  ASSERT_TRUE(opened_);
+  const std::string copy = Path("copy.pdf");
+  ASSERT_TRUE(SaveDocument(opened_.get(), copy));
+  EXPECT_EQ(CheckSaved(copy, Order("P2 P3 P9")), std::vector<std::string>());
+  ExpectSaved("P1 P4 P5 P6 P7 P8 P10");
+}
+
+TEST_F(POExtractTest, SeparateFilesAreWrittenAndCheckedBeforePagesGo) {
+  modal_.QueueFolder(CFX_WideString::FromUTF8(env_.root()));
+  EXPECT_EQ(Extract("2,5", true, true), 1);
+  EXPECT_EQ(CheckSaved(Path("doc 2.pdf"), Order("P2")), std::vector<std::string>());
+  EXPECT_EQ(CheckSaved(Path("doc 5.pdf"), Order("P5")), std::vector<std::string>());
+  EXPECT_EQ(doc_->GetPageCount(), 8);
+  EXPECT_TRUE(Messages().empty());
+  // A folder that cannot take files: one message names them, and no page
+  // goes.
+  const std::string unwritable = Path("doc.pdf") + "/inside";
+  modal_.QueueFolder(CFX_WideString::FromUTF8(unwritable));
+  EXPECT_EQ(Extract("1,3", true, true), 1);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("no page was deleted"), std::string::npos);
+  EXPECT_NE(Messages()[0].find("\"" + unwritable + "/doc 1.pdf\", \"" + unwritable + "/doc 3.pdf\""),
+            std::string::npos);
+  EXPECT_EQ(doc_->GetPageCount(), 8);
+  // Cancelling the folder choice changes nothing.
+  modal_.QueueCancel();
+  EXPECT_EQ(Extract("1", true, true), 1);
+  EXPECT_EQ(doc_->GetPageCount(), 8);
+}
+
+}  // namespace
+}  // namespace fvtest
