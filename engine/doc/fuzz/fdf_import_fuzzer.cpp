@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 // Seeds: the form's own export (every kind of field), one that names its
-// document by a file specification and carries kids, and a bare one.
+// document through its /F entry and carries kids, and a bare one.
 std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
   CPDF_Parser parser;
   const std::string& pdf = FormPdf();
