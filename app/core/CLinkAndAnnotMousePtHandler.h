@@ -6,20 +6,13 @@
 // to the handler named by the hit object's kind ("GuidesLine" for anything
 // else and for no object).
 
-#include "api/IReader_MousePtHandler.h"
+#include "api/CReader_CombinedMousePtHandler.h"
 
-class CLinkAndAnnotMousePtHandler : public IReader_MousePtHandler {
+class CLinkAndAnnotMousePtHandler : public CReader_CombinedMousePtHandler {
  public:
-  CFX_ByteString& GetName(CFX_ByteString& name) override;
-  CDataType* HitTest(IPDE_PageView* pPageView, int x, int y) override;
-  int OnLButtonDown(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) override;
-  int OnLButtonUp(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) override;
-  int OnLButtonDblClk(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) override;
-  int OnMouseMove(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) override;
-  int OnRButtonDown(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) override;
-  int OnRButtonUp(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) override;
-  int OnRButtonDblClk(IPDE_PageView* pPageView, void* pObject, UINT nFlags, const PDE_Point& point) override;
-  int OnMouseWheel(IPDE_PageView* pPageView, void* pObject, UINT nFlags, short zDelta, const PDE_Point& point) override;
-  void OnMouseEnter(IPDE_PageView* pPageView, void* pObject) override;
-  void OnMouseExit(IPDE_PageView* pPageView, void* pObject) override;
+  CLinkAndAnnotMousePtHandler()
+      : CReader_CombinedMousePtHandler("Annotation&TextLink&GuidesLine", {"Annotation", "TextLink", "GuidesLine"}) {}
+
+ protected:
+  IPDE_App* App() override;
 };
