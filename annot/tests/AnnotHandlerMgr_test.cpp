@@ -75,26 +75,33 @@ class FakePageView : public IPDE_PageView {
   IPDE_PEPage* GetPage() override { return m_pPage; }
   IPDE_DocView* GetDocView() override { return m_pDocView; }
   int GetDisplayMatrix(CFX_Matrix& m) override {
-    m = CFX_Matrix(1, 0, 0, -1, 0, kPageHeight);
+    m = m_bTurned ? CFX_Matrix(0, 1, 1, 0, 0, 0) : CFX_Matrix(1, 0, 0, -1, 0, kPageHeight);
     return 1;
   }
+  // Turned a quarter clockwise, page (x, y) shows at device (y, x).
   void PageRectToDevice(float l, float r, float b, float t, FX_RECT& rect) override {
-    rect = FX_RECT(static_cast<int>(l), static_cast<int>(kPageHeight - t), static_cast<int>(r),
-                   static_cast<int>(kPageHeight - b));
+    if (m_bTurned)
+      rect = FX_RECT(static_cast<int>(b), static_cast<int>(l), static_cast<int>(t), static_cast<int>(r));
+    else
+      rect = FX_RECT(static_cast<int>(l), static_cast<int>(kPageHeight - t), static_cast<int>(r),
+                     static_cast<int>(kPageHeight - b));
   }
   void PagePointToDevice(float x, float y, int& dx, int& dy) override {
-    dx = static_cast<int>(std::lround(x));
-    dy = static_cast<int>(std::lround(kPageHeight - y));
+    dx = static_cast<int>(std::lround(m_bTurned ? y : x));
+    dy = static_cast<int>(std::lround(m_bTurned ? x : kPageHeight - y));
   }
   void DevicePointToPage(int x, int y, float& px, float& py) override {
-    px = static_cast<float>(x);
-    py = kPageHeight - static_cast<float>(y);
+    px = static_cast<float>(m_bTurned ? y : x);
+    py = m_bTurned ? static_cast<float>(x) : kPageHeight - static_cast<float>(y);
   }
   void DeviceRectToPage(int l, int t, int r, int b, CFX_FloatRect& rect) override {
-    rect = CFX_FloatRect(static_cast<float>(l), kPageHeight - b, static_cast<float>(r), kPageHeight - t);
+    if (m_bTurned)
+      rect = CFX_FloatRect(static_cast<float>(t), static_cast<float>(l), static_cast<float>(b), static_cast<float>(r));
+    else
+      rect = CFX_FloatRect(static_cast<float>(l), kPageHeight - b, static_cast<float>(r), kPageHeight - t);
   }
   FX_RECT& GetPageRect(FX_RECT& rect) override {
-    rect = FX_RECT(0, 0, 600, 800);
+    rect = m_bTurned ? FX_RECT(0, 0, 800, 600) : FX_RECT(0, 0, 600, 800);
     return rect;
   }
   CFX_FloatRect& GetVisiblePageRect(CFX_FloatRect& rect) override {
@@ -105,6 +112,7 @@ class FakePageView : public IPDE_PageView {
   FakePage* m_pPage;
   IPDE_DocView* m_pDocView;
   CFX_FloatRect m_Visible{0, 0, 600, 800};
+  bool m_bTurned = false;
 };
 
 class FakeDocView : public IPDE_DocView {
@@ -115,9 +123,11 @@ class FakeDocView : public IPDE_DocView {
     return x >= 0 && x < 600 && y >= 0 && y < 800 ? m_pView : nullptr;
   }
   IPDE_PageView* GetCurrentPageView() override { return m_pView; }
+  int GetRotation() override { return m_nTurns; }
 
   FakeDoc* m_pDoc;
   IPDE_PageView* m_pView = nullptr;
+  int m_nTurns = 0;
 };
 
 class FakeDoc : public IPDE_PEDocument {
@@ -758,6 +768,76 @@ TEST_F(AnnotMgrTest, TheGridGivesLinesAndWidgetDragsSnapToThem) {
   ASSERT_EQ(widget.m_Moves.size(), 1u);
   EXPECT_EQ(widget.m_Moves[0].dx, 20);
   EXPECT_EQ(widget.m_Moves[0].dy, 20);
+}
+
+TEST_F(AnnotMgrTest, WidgetArrowStepsGoFromGridLineToGridLine) {
+  // Lines every 24 device pixels from the page's top-left corner, majors
+  // every 72, on the plain and on the quarter-turned page alike. The widget
+  // lies at page [100 600 150 700].
+  CPDE_AnnotModule module(nullptr, &m_App);
+  module.Initialize(nullptr, &m_App);
+  module.GetGrids()->SetSnapEnabled(1);
+  CPDE_AnnotHandlerMgr mgr(&m_App, &module);
+  RecordingHandler widget("Square");
+  widget.m_bWidget = 1;
+  mgr.RegisterHandler(&widget);
+  CPDE_Annot square(m_PDFAnnots[0].get(), m_Doc.m_Pages[0].get());
+  m_Doc.m_Pages[0]->m_Annots.insert(m_Doc.m_Pages[0]->m_Annots.begin(), &square);
+
+  constexpr int kShift = 0x02000000;
+  constexpr int kCtrl = 0x04000000;
+  struct Case {
+    bool turned;
+    UINT key;
+    int modifiers;
+    int presses;
+    CFX_FloatRect expected;  // left, bottom, right, top
+  } cases[] = {
+      // Unturned: the right edge 150 goes to 168, then 192.
+      {false, platform::VK_RIGHT, 0, 2, {142, 600, 192, 700}},
+      {false, platform::VK_RIGHT, kShift, 1, {166, 600, 216, 700}},  // the next major line, 216
+      {false, platform::VK_LEFT, 0, 1, {96, 600, 146, 700}},
+      {false, platform::VK_DOWN, kCtrl, 1, {100, 584, 150, 700}},    // the bottom edge grows to device 216
+      {false, platform::VK_LEFT, kCtrl, 1, {100, 600, 144, 700}},    // the right edge shrinks to 144
+      // Turned: the box shows at device x 600..700, y 100..150; up goes
+      // towards smaller page x (device top 100 to 96, then 72).
+      {true, platform::VK_UP, 0, 2, {72, 600, 122, 700}},
+      {true, platform::VK_RIGHT, 0, 1, {100, 620, 150, 720}},        // screen right is page top: 700 to 720
+      {true, platform::VK_RIGHT, kCtrl, 1, {100, 600, 150, 720}},
+  };
+  for (const Case& c : cases) {
+    m_PageView.m_bTurned = c.turned;
+    m_View.m_nTurns = c.turned ? 1 : 0;
+    widget.m_Placed.clear();
+    m_Doc.ClearSelectedAnnots();
+    m_Doc.AddSelectedAnnot(&square);
+    m_Doc.SetFocusAnnot(&square, 0);
+    const int modifiers = c.modifiers;
+    platform::SetModifierSource([modifiers] { return modifiers; });
+    for (int i = 0; i < c.presses; ++i)
+      EXPECT_EQ(mgr.OnKeyDown(&m_Doc, nullptr, c.key, 0), 1);
+    platform::SetModifierSource([] { return 0; });
+    mgr.OnKeyUp(&m_Doc, nullptr, c.key, 0);
+    platform::SetModifierSource({});
+    ASSERT_EQ(widget.m_Placed.size(), 1u) << c.turned << " key " << c.key;
+    const CFX_FloatRect& r = widget.m_Placed[0].rect;
+    EXPECT_FLOAT_EQ(r.left, c.expected.left) << c.turned << " key " << c.key << " mods " << c.modifiers;
+    EXPECT_FLOAT_EQ(r.bottom, c.expected.bottom) << c.turned << " key " << c.key << " mods " << c.modifiers;
+    EXPECT_FLOAT_EQ(r.right, c.expected.right) << c.turned << " key " << c.key << " mods " << c.modifiers;
+    EXPECT_FLOAT_EQ(r.top, c.expected.top) << c.turned << " key " << c.key << " mods " << c.modifiers;
+  }
+
+  // Without snapping the widget steps by one unit again.
+  module.GetGrids()->SetSnapEnabled(0);
+  m_PageView.m_bTurned = false;
+  m_View.m_nTurns = 0;
+  widget.m_Placed.clear();
+  mgr.OnKeyDown(&m_Doc, nullptr, platform::VK_RIGHT, 0);
+  mgr.OnKeyUp(&m_Doc, nullptr, platform::VK_RIGHT, 0);
+  ASSERT_EQ(widget.m_Placed.size(), 1u);
+  EXPECT_FLOAT_EQ(widget.m_Placed[0].rect.left, 101);
+  m_Doc.ClearSelectedAnnots();
+  m_Doc.m_Pages[0]->m_Annots.erase(m_Doc.m_Pages[0]->m_Annots.begin());
 }
 
 }  // namespace
