@@ -791,11 +791,17 @@ bool CPDE_AnnotHandlerMgr::FindDragTarget(IPDE_PEDocument* pDoc, PDE_Point& poin
   const int height = target.moving.bottom - target.moving.top;
   FX_RECT page;
   if (pTarget != m_pPressView) {
+    // Another page too small for the selection takes nothing (the drag shows
+    // "not allowed", the drop changes nothing); a drop on a page only as wide
+    // or as high as the selection lands on the press page instead.
     pTarget->GetPageRect(page);
     const int pw = page.right - page.left;
     const int ph = page.bottom - page.top;
-    const bool bTooSmall = bDrop ? !(pw > width && ph > height) : (pw < width || ph < height);
-    if (bTooSmall)
+    if (pw < width || ph < height) {
+      target.bFits = false;
+      return false;
+    }
+    if (bDrop && !(pw > width && ph > height))
       pTarget = m_pPressView;
   }
   target.pView = pTarget;

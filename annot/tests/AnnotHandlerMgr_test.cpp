@@ -17,6 +17,7 @@
 #include "annot/framework/dest_functions.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/tests/RecordingAnnotHandler.h"
+#include "api/IPDE_Annot.h"
 #include "api/IPDE_AnnotHandler.h"
 #include "api/IPDE_AnnotMarkupHandler.h"
 #include "api/IPDE_App.h"
@@ -101,7 +102,10 @@ class FakePageView : public IPDE_PageView {
       rect = CFX_FloatRect(static_cast<float>(l), kPageHeight - b, static_cast<float>(r), kPageHeight - t);
   }
   FX_RECT& GetPageRect(FX_RECT& rect) override {
-    rect = m_bTurned ? FX_RECT(0, 0, 800, 600) : FX_RECT(0, 0, 600, 800);
+    if (!m_Rect.IsEmpty())
+      rect = m_Rect;
+    else
+      rect = m_bTurned ? FX_RECT(0, 0, 800, 600) : FX_RECT(0, 0, 600, 800);
     return rect;
   }
   CFX_FloatRect& GetVisiblePageRect(CFX_FloatRect& rect) override {
@@ -113,6 +117,7 @@ class FakePageView : public IPDE_PageView {
   IPDE_DocView* m_pDocView;
   CFX_FloatRect m_Visible{0, 0, 600, 800};
   bool m_bTurned = false;
+  FX_RECT m_Rect{0, 0, 0, 0};  // the page rectangle when not empty
 };
 
 class FakeDocView : public IPDE_DocView {
@@ -120,6 +125,9 @@ class FakeDocView : public IPDE_DocView {
   explicit FakeDocView(FakeDoc* pDoc) : m_pDoc(pDoc) {}
   IPDE_PEDocument* GetDocument() override;
   IPDE_PageView* GetPageViewAtPoint(int x, int y) override {
+    FX_RECT second;
+    if (m_pSecond && m_pSecond->GetPageRect(second).Contains(x, y))
+      return m_pSecond;
     return x >= 0 && x < 600 && y >= 0 && y < 800 ? m_pView : nullptr;
   }
   IPDE_PageView* GetCurrentPageView() override { return m_pView; }
@@ -128,6 +136,7 @@ class FakeDocView : public IPDE_DocView {
   FakeDoc* m_pDoc;
   IPDE_PageView* m_pView = nullptr;
   int m_nTurns = 0;
+  IPDE_PageView* m_pSecond = nullptr;  // another page, shown beside the first
 };
 
 class FakeDoc : public IPDE_PEDocument {
@@ -199,6 +208,16 @@ class FakeApp : public IPDE_App {
 IPDE_PEDocument* FakePage::GetDocument() { return m_pDoc; }
 IPDE_PageView* FakePage::GetPageView(IPDE_DocView*) { return m_pView; }
 IPDE_PEDocument* FakeDocView::GetDocument() { return m_pDoc; }
+
+// Remembers the last cursor the manager asked for.
+class CursorProbe : public IPDE_Annot {
+ public:
+  UINT GetCursor(int nKind) override {
+    m_nLast = nKind;
+    return 0;
+  }
+  int m_nLast = -1;
+};
 
 // Takes deleted annotations off the fake page and pastes records as new
 // annotations of it.
@@ -296,7 +315,8 @@ class AnnotMgrTest : public ::testing::Test {
   std::vector<std::unique_ptr<CPDF_Annot>> m_PDFAnnots;
   RecordingHandler m_Handler{"Square"};
   FakeApp m_App;
-  CPDE_AnnotHandlerMgr m_Mgr{&m_App, nullptr};
+  CursorProbe m_Cursor;
+  CPDE_AnnotHandlerMgr m_Mgr{&m_App, &m_Cursor};
 };
 
 TEST_F(AnnotMgrTest, LookupLaterRegistrationWinsAndObjectsKeepTheirFirstHandler) {
@@ -838,6 +858,130 @@ TEST_F(AnnotMgrTest, WidgetArrowStepsGoFromGridLineToGridLine) {
   EXPECT_FLOAT_EQ(widget.m_Placed[0].rect.left, 101);
   m_Doc.ClearSelectedAnnots();
   m_Doc.m_Pages[0]->m_Annots.erase(m_Doc.m_Pages[0]->m_Annots.begin());
+}
+
+TEST_F(AnnotMgrTest, DropsOnAnotherPageNeedRoomForTheSelection) {
+  // The square at device (100,100)-(150,200) is dragged by 520 onto a page
+  // shown beside the first, 200 high and as wide as the case says.
+  FakePageView second(m_Doc.m_Pages[0].get(), &m_View);
+  m_View.m_pSecond = &second;
+  struct Case {
+    int right;               // of the second page, which starts at x 620
+    int cursor;              // while dragging over it
+    std::vector<std::string> log;  // what the handler hears at the drop
+    int movedBy;             // on the press page; -1: no move there
+  } cases[] = {
+      {660, 11, {}, -1},                    // narrower than the square: nothing happens
+      {670, 10, {"cancel"}, 450},           // exactly as wide: lands on the press page, kept inside it
+      {720, 10, {"to-page 620,100", "cancel"}, -1},
+  };
+  for (const Case& c : cases) {
+    second.m_Rect = FX_RECT(620, 100, c.right, 300);
+    m_Doc.ClearSelectedAnnots();
+    m_Handler.m_Moves.clear();
+    ASSERT_EQ(m_Mgr.OnLButtonDown(&m_PageView, Annot(0), 0, Pt(120, 150)), 1);
+    m_Mgr.OnMouseMove(&m_PageView, Annot(0), MK_LBUTTON, Pt(640, 150));
+    EXPECT_EQ(m_Cursor.m_nLast, c.cursor) << c.right;
+    m_Handler.m_Log.clear();
+    m_Mgr.OnLButtonUp(&m_PageView, Annot(0), 0, Pt(640, 150));
+    EXPECT_EQ(m_Handler.m_Log, c.log) << c.right;
+    if (c.movedBy < 0) {
+      EXPECT_TRUE(m_Handler.m_Moves.empty()) << c.right;
+    } else {
+      ASSERT_EQ(m_Handler.m_Moves.size(), 1u) << c.right;
+      EXPECT_EQ(m_Handler.m_Moves[0].dx, c.movedBy);
+      EXPECT_EQ(m_Handler.m_Moves[0].dy, 0);
+    }
+    EXPECT_EQ(m_Mgr.IsProcessing(), 0);
+  }
+  EXPECT_FLOAT_EQ(Annot(0)->GetPDFAnnot()->GetRect().left, 100);
+  m_View.m_pSecond = nullptr;
+}
+
+TEST_F(AnnotMgrTest, RightClicksSelectByModifierAndModeAndReleaseReachesTheHandlerOutsideDesignMode) {
+  // Device boxes: 0 at x 100, 1 at x 300, 2 at x 500, all at y 100..200.
+  const PDE_Point points[] = {Pt(120, 150), Pt(320, 150), Pt(520, 150)};
+  struct Case {
+    std::vector<int> before;
+    int target;
+    UINT flags;
+    int design;
+    int answer;  // the handler's answer to the press
+    std::vector<int> after;
+    bool upReachesHandler;
+  } cases[] = {
+      {{0, 1}, 2, 0, 1, 1, {2}, false},                // a plain press replaces the selection
+      {{0, 1}, 1, 0, 1, 1, {0, 1}, false},             // a member of it keeps it
+      {{0}, 2, MK_CONTROL, 1, 1, {0, 2}, false},       // Ctrl adds
+      {{0, 1}, 0, MK_CONTROL, 1, 1, {0, 1}, false},    // and never removes
+      {{0}, 2, MK_SHIFT, 1, 1, {0, 2, 1}, false},      // Shift extends over what lies between
+      {{0, 1}, 2, 0, 0, 1, {}, true},                  // use mode clears the page's selection
+      {{0, 1}, 2, 0, 1, 0, {0, 1}, true},              // a declined press changes nothing
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    m_Doc.ClearSelectedAnnots();
+    for (int n : c.before)
+      m_Doc.AddSelectedAnnot(Annot(n));
+    m_Doc.m_pFocus = nullptr;
+    m_Handler.m_nDesign = c.design;
+    m_Handler.m_nRButtonAnswer = c.answer;
+    m_Handler.m_Log.clear();
+    EXPECT_EQ(m_Mgr.OnRButtonDown(&m_PageView, Annot(c.target), c.flags, points[c.target]), 1) << i;
+    std::vector<CReader_Annot*> expected;
+    for (int n : c.after)
+      expected.push_back(Annot(n));
+    EXPECT_EQ(Selected(), expected) << i;
+    EXPECT_EQ(m_Doc.GetEditingObject(), c.answer ? Annot(c.target) : nullptr) << i;  // the capture
+    EXPECT_EQ(m_Doc.GetFocusAnnot(), c.answer ? Annot(c.target) : nullptr) << i;
+    EXPECT_EQ(m_Mgr.OnRButtonUp(&m_PageView, Annot(c.target), c.flags, points[c.target]), 1) << i;
+    EXPECT_EQ(m_Handler.m_Log, c.upReachesHandler ? std::vector<std::string>{"rup"} : std::vector<std::string>{})
+        << i;
+    EXPECT_EQ(m_Doc.GetEditingObject(), nullptr) << i;
+    EXPECT_EQ(m_Mgr.IsProcessing(), 0) << i;
+  }
+  m_Handler.m_nDesign = 1;
+  m_Handler.m_nRButtonAnswer = 1;
+
+  // While a drag runs, the right button is taken and nothing else happens.
+  m_Doc.ClearSelectedAnnots();
+  m_Mgr.OnLButtonDown(&m_PageView, Annot(0), 0, Pt(120, 150));
+  m_Mgr.OnMouseMove(&m_PageView, Annot(0), MK_LBUTTON, Pt(130, 150));
+  EXPECT_EQ(m_Mgr.OnRButtonDown(&m_PageView, Annot(2), 0, Pt(520, 150)), 1);
+  EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(0)}));
+  m_Mgr.OnLButtonUp(&m_PageView, Annot(0), 0, Pt(130, 150));
+}
+
+TEST_F(AnnotMgrTest, GripDragsResizeThroughTheHandler) {
+  struct Case {
+    int grip;
+    std::vector<PDE_Point> moves;
+    PDE_Point up;
+    std::vector<std::string> log;
+    int cursor;
+  } cases[] = {
+      {5, {Pt(130, 160), Pt(140, 170)}, Pt(140, 170),
+       {"resizing 1 0,0 130,160", "resizing 0 130,160 140,170", "end-resize 5 140,170"}, -1},
+      {5, {Pt(130, 160)}, Pt(120, 150), {"resizing 1 0,0 130,160", "cancel-resize 5 120,150"}, -1},  // back at the press
+      {0, {Pt(130, 160)}, Pt(130, 160), {}, 11},  // no grip: not allowed, nothing changes
+  };
+  for (const Case& c : cases) {
+    m_Handler.m_nGrip = c.grip;
+    m_Cursor.m_nLast = -1;
+    m_Doc.ClearSelectedAnnots();
+    ASSERT_EQ(m_Mgr.OnLButtonDown(&m_PageView, Annot(0), 0, Pt(120, 150)), 1);
+    m_Handler.m_Log.clear();
+    m_Handler.m_Moves.clear();
+    for (const PDE_Point& p : c.moves)
+      m_Mgr.OnMouseMove(&m_PageView, Annot(0), MK_LBUTTON, p);
+    EXPECT_EQ(m_Cursor.m_nLast, c.cursor) << c.grip;
+    m_Mgr.OnLButtonUp(&m_PageView, Annot(0), 0, c.up);
+    EXPECT_EQ(m_Handler.m_Log, c.log) << c.grip;
+    EXPECT_TRUE(m_Handler.m_Moves.empty());
+    EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(0)}));
+    EXPECT_EQ(m_Mgr.IsProcessing(), 0);
+  }
+  m_Handler.m_nGrip = 1;
 }
 
 }  // namespace
