@@ -41,7 +41,6 @@ constexpr int kCursorNotAllowed = 11;
 
 bool HasFlag(UINT nFlags, WPARAM flag) { return (nFlags & flag) != 0; }
 
-bool IsEmptyRect(const FX_RECT& rect) { return rect.left >= rect.right || rect.top >= rect.bottom; }
 
 bool Intersects(const FX_RECT& a, const FX_RECT& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);

@@ -306,6 +306,21 @@ class AnnotMgrTest : public ::testing::Test {
     m_Mgr.OnLButtonUp(&m_PageView, p, flags, up);
   }
   std::vector<CReader_Annot*> Selected() { return m_Doc.m_Selected; }
+  // A manager over the grid module with a widget handler, and a new object
+  // of the first square put first on the page while it lives.
+  struct GridWidget {
+    GridWidget(AnnotMgrTest* pTest, CPDE_AnnotModule* pModule)
+        : pPage(pTest->m_Doc.m_Pages[0].get()), mgr(&pTest->m_App, pModule), square(pTest->m_PDFAnnots[0].get(), pPage) {
+      widget.m_bWidget = 1;
+      mgr.RegisterHandler(&widget);
+      pPage->m_Annots.insert(pPage->m_Annots.begin(), &square);
+    }
+    ~GridWidget() { pPage->m_Annots.erase(pPage->m_Annots.begin()); }
+    FakePage* pPage;
+    CPDE_AnnotHandlerMgr mgr;
+    RecordingHandler widget{"Square"};
+    CPDE_Annot square;
+  };
 
   std::string m_Bytes;
   CPDF_Parser m_Parser;
@@ -775,19 +790,13 @@ TEST_F(AnnotMgrTest, TheGridGivesLinesAndWidgetDragsSnapToThem) {
 
   // A widget dragged by (30, 20): its box (130,120)-(180,220) puts its left
   // edge 10 past a line and its top on one, so it lands 20 right, 20 down.
-  CPDE_AnnotHandlerMgr mgr(&m_App, &module);
-  RecordingHandler widget("Square");
-  widget.m_bWidget = 1;
-  mgr.RegisterHandler(&widget);
-  CPDE_Annot square(m_PDFAnnots[0].get(), m_Doc.m_Pages[0].get());
-  m_Doc.m_Pages[0]->m_Annots.insert(m_Doc.m_Pages[0]->m_Annots.begin(), &square);
-  ASSERT_EQ(mgr.OnLButtonDown(&m_PageView, &square, 0, Pt(120, 150)), 1);
-  mgr.OnMouseMove(&m_PageView, &square, MK_LBUTTON, Pt(150, 170));
-  mgr.OnLButtonUp(&m_PageView, &square, 0, Pt(150, 170));
-  m_Doc.m_Pages[0]->m_Annots.erase(m_Doc.m_Pages[0]->m_Annots.begin());
-  ASSERT_EQ(widget.m_Moves.size(), 1u);
-  EXPECT_EQ(widget.m_Moves[0].dx, 20);
-  EXPECT_EQ(widget.m_Moves[0].dy, 20);
+  GridWidget grid(this, &module);
+  ASSERT_EQ(grid.mgr.OnLButtonDown(&m_PageView, &grid.square, 0, Pt(120, 150)), 1);
+  grid.mgr.OnMouseMove(&m_PageView, &grid.square, MK_LBUTTON, Pt(150, 170));
+  grid.mgr.OnLButtonUp(&m_PageView, &grid.square, 0, Pt(150, 170));
+  ASSERT_EQ(grid.widget.m_Moves.size(), 1u);
+  EXPECT_EQ(grid.widget.m_Moves[0].dx, 20);
+  EXPECT_EQ(grid.widget.m_Moves[0].dy, 20);
 }
 
 TEST_F(AnnotMgrTest, WidgetArrowStepsGoFromGridLineToGridLine) {
@@ -797,12 +806,10 @@ TEST_F(AnnotMgrTest, WidgetArrowStepsGoFromGridLineToGridLine) {
   CPDE_AnnotModule module(nullptr, &m_App);
   module.Initialize(nullptr, &m_App);
   module.GetGrids()->SetSnapEnabled(1);
-  CPDE_AnnotHandlerMgr mgr(&m_App, &module);
-  RecordingHandler widget("Square");
-  widget.m_bWidget = 1;
-  mgr.RegisterHandler(&widget);
-  CPDE_Annot square(m_PDFAnnots[0].get(), m_Doc.m_Pages[0].get());
-  m_Doc.m_Pages[0]->m_Annots.insert(m_Doc.m_Pages[0]->m_Annots.begin(), &square);
+  GridWidget grid(this, &module);
+  CPDE_AnnotHandlerMgr& mgr = grid.mgr;
+  RecordingHandler& widget = grid.widget;
+  CPDE_Annot& square = grid.square;
 
   constexpr int kShift = 0x02000000;
   constexpr int kCtrl = 0x04000000;
@@ -857,7 +864,6 @@ TEST_F(AnnotMgrTest, WidgetArrowStepsGoFromGridLineToGridLine) {
   ASSERT_EQ(widget.m_Placed.size(), 1u);
   EXPECT_FLOAT_EQ(widget.m_Placed[0].rect.left, 101);
   m_Doc.ClearSelectedAnnots();
-  m_Doc.m_Pages[0]->m_Annots.erase(m_Doc.m_Pages[0]->m_Annots.begin());
 }
 
 TEST_F(AnnotMgrTest, DropsOnAnotherPageNeedRoomForTheSelection) {
