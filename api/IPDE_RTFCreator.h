@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "api/IPDE_App.h"
+#include "api/IPDE_Module.h"
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "platform/win_window_types.h"
@@ -34,3 +36,16 @@ class IPDE_RTFCreator {
   virtual void SetClipboardRTF(const std::vector<PDE_RTFTextRun>& runs) { (void)runs; }
   virtual CFX_WideString GetName() { return CFX_WideString(); }
 };
+
+// Offered by the module that owns the creator (the "Clipboard" module).
+class IPDE_RTFCreatorAccess {
+ public:
+  virtual ~IPDE_RTFCreatorAccess() = default;
+  virtual IPDE_RTFCreator* GetRTFCreator() { return nullptr; }
+};
+
+// The RTF creator of the module named "Clipboard"; null without the module.
+inline IPDE_RTFCreator* GetRTFCreator(IPDE_App* pApp) {
+  auto* pAccess = pApp ? dynamic_cast<IPDE_RTFCreatorAccess*>(pApp->GetModuleByName("Clipboard")) : nullptr;
+  return pAccess ? pAccess->GetRTFCreator() : nullptr;
+}

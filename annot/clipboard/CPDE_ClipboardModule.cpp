@@ -1,6 +1,7 @@
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 
 #include "annot/clipboard/CPDE_Clipboard.h"
+#include "annot/clipboard/CPDE_RTFCreator.h"
 #include "engine/core/CXML_Element.h"
 
 IPDE_Module* CPDE_ClipboardModule::Create(HINSTANCE hInstance, IPDE_App* pApp) {
@@ -16,8 +17,12 @@ int CPDE_ClipboardModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   m_hInstance = hInstance;
   m_pApp = pApp;
   m_pClipboard = std::make_unique<CPDE_Clipboard>(pApp);
+  if (!m_pRTFCreator)
+    m_pRTFCreator = std::make_unique<CPDE_RTFCreator>();
   return 1;
 }
+
+IPDE_RTFCreator* CPDE_ClipboardModule::GetRTFCreator() { return m_pRTFCreator.get(); }
 
 int CPDE_ClipboardModule::Open(int bWrite) { return m_pClipboard ? m_pClipboard->Open(bWrite) : 0; }
 

@@ -41,7 +41,6 @@ constexpr int kCursorNotAllowed = 11;
 
 bool HasFlag(UINT nFlags, WPARAM flag) { return (nFlags & flag) != 0; }
 
-bool IsEmptyRect(const FX_RECT& rect) { return rect.left >= rect.right || rect.top >= rect.bottom; }
 
 bool Intersects(const FX_RECT& a, const FX_RECT& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
@@ -791,11 +790,17 @@ bool CPDE_AnnotHandlerMgr::FindDragTarget(IPDE_PEDocument* pDoc, PDE_Point& poin
   const int height = target.moving.bottom - target.moving.top;
   FX_RECT page;
   if (pTarget != m_pPressView) {
+    // Another page too small for the selection takes nothing (the drag shows
+    // "not allowed", the drop changes nothing); a drop on a page only as wide
+    // or as high as the selection lands on the press page instead.
     pTarget->GetPageRect(page);
     const int pw = page.right - page.left;
     const int ph = page.bottom - page.top;
-    const bool bTooSmall = bDrop ? !(pw > width && ph > height) : (pw < width || ph < height);
-    if (bTooSmall)
+    if (pw < width || ph < height) {
+      target.bFits = false;
+      return false;
+    }
+    if (bDrop && !(pw > width && ph > height))
       pTarget = m_pPressView;
   }
   target.pView = pTarget;
@@ -1717,7 +1722,86 @@ bool IsArrow(UINT nKey) {
          nKey == VK_DOWN;
 }
 
+enum class ScreenEdge { kLeft, kTop, kRight, kBottom };
+
+// The page-space edge of a rectangle that shows as the given screen edge at
+// the view rotation (at 90 the screen's left edge is the page's bottom).
+float PageEdgeOnScreen(const CFX_FloatRect& rect, ScreenEdge edge, int nRotation) {
+  static const ScreenEdge kOrder[4] = {ScreenEdge::kLeft, ScreenEdge::kTop, ScreenEdge::kRight, ScreenEdge::kBottom};
+  int index = 0;
+  while (kOrder[index] != edge)
+    ++index;
+  // Page edges in the order left, top, right, bottom; each quarter turn of
+  // the view moves a screen edge one place back along that order.
+  const float pageEdges[4] = {rect.left, rect.top, rect.right, rect.bottom};
+  const int turns = ((nRotation / 90) % 4 + 4) % 4;
+  return pageEdges[(index - turns + 4) % 4];
+}
+
+// The nearest line strictly beyond `from` in the direction (negative: towards
+// smaller values), never past `limit`; `limit` when no line lies between.
+int NextGridLine(const CFX_ArrayTemplate<int>& lines, int from, bool bTowardsSmaller, int limit) {
+  int target = limit;
+  for (int i = 0; i < lines.GetSize(); ++i) {
+    const int line = lines.GetAt(i);
+    if (bTowardsSmaller ? (line < from && line > target) : (line > from && line < target))
+      target = line;
+  }
+  return bTowardsSmaller ? std::max(target, limit) : std::min(target, limit);
+}
+
 }  // namespace
+
+float CPDE_AnnotHandlerMgr::GridStepDistance(IPDE_PEDocument* pDoc, const KeyGeometry& geometry, UINT nKey,
+                                             bool bResize, bool bMajor) {
+  CFX_ArrayTemplate<int> xs;
+  CFX_ArrayTemplate<int> ys;
+  if (!m_pBaseAnnot ||
+      !(bMajor ? m_pBaseAnnot->GetMajorGridLines(geometry.pView, xs, ys)
+               : m_pBaseAnnot->GetGridLines(geometry.pView, xs, ys)))
+    return -1;
+  // The selection on the focus page as it stands after the steps so far. A
+  // resize measures from the resized box, whose opposite edge stays put.
+  IPDE_PEPage* pPage = pDoc->GetFocusAnnot()->GetPage();
+  CFX_FloatRect box;
+  for (CReader_Annot* pAnnot : SelectedAnnots(pDoc)) {
+    if (pAnnot->GetPage() != pPage)
+      continue;
+    box = UnionOfPageRects(box, bResize ? ResizedRect(pAnnot, nKey, geometry.rotation, m_KeyStep, false)
+                                        : MovedRect(pAnnot, nKey, geometry.rotation, m_KeyStep));
+  }
+  if (box.IsEmpty())
+    return -1;
+  FX_RECT device = DeviceOf(geometry.pView, box);
+  FX_RECT page;
+  geometry.pView->GetPageRect(page);
+  ScreenEdge edge = ScreenEdge::kLeft;
+  if (bResize) {
+    // The screen-right edge moves for left and right, the bottom edge for
+    // up and down; shrinking stops at the opposite edge, growing at the page.
+    switch (nKey) {
+      case VK_LEFT: device.right = NextGridLine(xs, device.right, true, device.left); edge = ScreenEdge::kRight; break;
+      case VK_RIGHT: device.right = NextGridLine(xs, device.right, false, page.right); edge = ScreenEdge::kRight; break;
+      case VK_UP: device.bottom = NextGridLine(ys, device.bottom, true, device.top); edge = ScreenEdge::kBottom; break;
+      case VK_DOWN: device.bottom = NextGridLine(ys, device.bottom, false, page.bottom); edge = ScreenEdge::kBottom; break;
+      default: return -1;
+    }
+  } else {
+    // The leading edge goes to the next line, the box keeping its size.
+    int shift = 0;
+    switch (nKey) {
+      case VK_LEFT: shift = NextGridLine(xs, device.left, true, page.left) - device.left; edge = ScreenEdge::kLeft; break;
+      case VK_RIGHT: shift = NextGridLine(xs, device.right, false, page.right) - device.right; edge = ScreenEdge::kRight; break;
+      case VK_UP: shift = NextGridLine(ys, device.top, true, page.top) - device.top; edge = ScreenEdge::kTop; break;
+      case VK_DOWN: shift = NextGridLine(ys, device.bottom, false, page.bottom) - device.bottom; edge = ScreenEdge::kBottom; break;
+      default: return -1;
+    }
+    device = (nKey == VK_LEFT || nKey == VK_RIGHT) ? annot::Offset(device, shift, 0) : annot::Offset(device, 0, shift);
+  }
+  CFX_FloatRect snapped;
+  m_pBaseAnnot->SnapRect(geometry.pView, device.left, device.top, device.right, device.bottom, snapped);
+  return std::fabs(PageEdgeOnScreen(snapped, edge, geometry.rotation) - PageEdgeOnScreen(box, edge, geometry.rotation));
+}
 
 int CPDE_AnnotHandlerMgr::KeyMoveStep(IPDE_PEDocument* pDoc, const KeyGeometry& geometry, UINT nKey, float previous,
                                       float step, int nCode, bool bCommit, int bFirst) {
@@ -1872,7 +1956,14 @@ int CPDE_AnnotHandlerMgr::OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UIN
     if (IPDE_Undo* pUndo = Undo())
       pUndo->EnableUndo(0);
   }
-  const float increment = bShift ? 10.0f : 1.0f;
+  // Widgets under a snapping grid step from grid line to grid line (a move
+  // with Shift along the major lines only); everything else by 1 or 10.
+  float increment = -1;
+  if (m_pBaseAnnot && m_pBaseAnnot->IsSnapToGrid() &&
+      AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->IsWidgetHandler(a->GetKindName()); }))
+    increment = GridStepDistance(pDoc, geometry, nKey, bCtrl, !bCtrl && bShift);
+  if (increment < 0)
+    increment = bShift ? 10.0f : 1.0f;
   const float next = m_KeyStep + increment;
   if (bCtrl) {
     if (AllHandlers(pDoc, [](IPDE_AnnotHandler* h, CReader_Annot* a) { return h->CanMove(a->GetKindName()); }) &&

@@ -23,6 +23,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPropertyBox.h"
+#include "api/IReader_RibbonElement.h"
 #include "api/IReader_UIMgr.h"
 
 namespace {
@@ -421,11 +422,31 @@ void CPDE_AnnotModule::ResetShapeControls() {
   pTools->ShowFormatToolbar(0, 0);
 }
 
+namespace {
+
+constexpr char kCommentFormatCategory[] = "Ribbon_Category_CommentFormat";
+constexpr char kWidthGroup[] = "Width Group";
+
+}  // namespace
+
+IReader_RibbonElement* CPDE_AnnotModule::FindRibbonElement(std::initializer_list<const char*> path) {
+  IReader_UIMgr* pUIMgr = IsRibbon() ? m_pApp->GetUIMgr() : nullptr;
+  auto* pElement = pUIMgr ? static_cast<IReader_RibbonElement*>(pUIMgr->GetRibbonBar(0)) : nullptr;
+  for (const char* name : path) {
+    if (!pElement)
+      break;
+    pElement = pElement->FindElement(name);
+  }
+  return pElement;
+}
+
+IReader_RibbonElement* CPDE_AnnotModule::FindWidthControl() {
+  return FindRibbonElement({kCommentFormatCategory, "Edit_Panel_Shape", "Format_Style_Width"});
+}
+
 int CPDE_AnnotModule::SelectGalleryItem(const CFX_ByteString& name) {
-  (void)name;
-  // The ribbon's comment-format gallery exists only in ribbon mode, which
-  // this host never runs in.
-  return 0;
+  IReader_RibbonElement* pCategory = FindRibbonElement({kCommentFormatCategory});
+  return pCategory ? pCategory->SelectItemByName(name) : 0;
 }
 
 void CPDE_AnnotModule::SetBorderColor(COLORREF color) {
@@ -438,7 +459,10 @@ void CPDE_AnnotModule::SetFillColor(COLORREF color, int bPresent) {
     pTools->SetFillColor(color, bPresent);
 }
 
-void CPDE_AnnotModule::SetLineWidthIndex(int index) { (void)index; }
+void CPDE_AnnotModule::SetLineWidthIndex(int index) {
+  if (IReader_RibbonElement* pWidth = FindWidthControl())
+    pWidth->SelectItemInGroup(kWidthGroup, index - 1);
+}
 
 int CPDE_AnnotModule::GetBorderColor(COLORREF& color) {
   IPDE_FormatTools* pTools = ::GetFormatTools(m_pApp);
@@ -450,7 +474,10 @@ int CPDE_AnnotModule::GetFillColor(COLORREF& color) {
   return pTools ? pTools->GetFillColor(color) : 0;
 }
 
-int CPDE_AnnotModule::GetLineWidthIndex() { return -1; }
+int CPDE_AnnotModule::GetLineWidthIndex() {
+  IReader_RibbonElement* pWidth = FindWidthControl();
+  return pWidth ? pWidth->GetSelectedIndexInGroup(kWidthGroup) + 1 : -1;
+}
 
 void CPDE_AnnotModule::SaveControlStates() {
   if (!m_pSaved)

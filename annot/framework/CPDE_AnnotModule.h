@@ -7,6 +7,7 @@
 // IPDE_Annot. Its UI is the top-level "Comment" menu with "Select
 // Annotation", and the same command in the Comment task pane.
 
+#include <initializer_list>
 #include <memory>
 
 #include "api/IBaseAnnot_FormatPanel.h"
@@ -26,6 +27,7 @@ class CPDE_AnnotPrefereneHandler;
 class CPDE_AnnotPropertyNotify;
 class CPDE_AnnotPropertySrc;
 class CPDE_AnnotSelectToolHandler;
+class IReader_RibbonElement;
 
 class CPDE_AnnotModule : public IPDE_Module, public IPDE_Annot, public IBaseAnnot_FormatPanel {
  public:
@@ -121,6 +123,11 @@ class CPDE_AnnotModule : public IPDE_Module, public IPDE_Annot, public IBaseAnno
  private:
   bool GridApplies(IPDE_PageView* pPageView);
   bool IsRibbon();
+  // The ribbon element at the end of the path of names below the ribbon bar;
+  // null outside ribbon mode or when one of them is missing.
+  IReader_RibbonElement* FindRibbonElement(std::initializer_list<const char*> path);
+  // The line-width control of the comment-format shape panel.
+  IReader_RibbonElement* FindWidthControl();
 
   // The module's page-organisation listener. The host releases what it
   // registers through IReader_POEventHandler::Release, which must not reach

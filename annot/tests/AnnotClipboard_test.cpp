@@ -10,6 +10,9 @@
 
 #include "annot/clipboard/CPDE_AnnotClipboard.h"
 #include "annot/clipboard/CPDE_Clipboard.h"
+#include "annot/clipboard/CPDE_ClipboardModule.h"
+#include "annot/clipboard/CPDE_RTFCreator.h"
+#include "api/IPDE_App.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -17,7 +20,9 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "platform/paths/special_folders.h"
+#include "platform/sysinfo/code_page.h"
 #include "platform/ui/clipboard.h"
+#include "testing/ScopedEnv.h"
 #include "testing/pdf_bytes.h"
 
 namespace {
@@ -249,6 +254,109 @@ TEST(AnnotClipboardFormat, RecordsTravelUnderThePrivateFormat) {
   ASSERT_EQ(clipboard.Open(0), 1);
   EXPECT_EQ(clipboard.GetItemCount(), 0);
   clipboard.Close();
+}
+
+PDE_RTFTextRun TextRun(const char16_t* text, int nCharset = 0, const char* font = "") {
+  PDE_RTFTextRun run;
+  run.text = text;
+  run.nCharset = nCharset;
+  run.fontName = font;
+  run.nFontSize = 10;
+  return run;
+}
+
+// The body of a one-run document: what follows the run's style words.
+std::string RunText(CPDE_RTFCreator& creator, const PDE_RTFTextRun& run) {
+  const std::string doc = creator.BuildDocument({run}).UTF8Encode().c_str();
+  const size_t start = doc.find("\\nosupersub ") + 12;
+  return doc.substr(start, doc.size() - start - 5);  // without "\par}"
+}
+
+TEST(RTFCreator, EscapesBracesHighCodesAndUnicode) {
+  fvtest::ScopedEnv codePage("FOLIVANE_CODEPAGE", "1252");
+  CPDE_RTFCreator creator;
+  struct Case {
+    const char16_t* text;
+    const char* expected;
+  } cases[] = {
+      {u"a{b}", "a\\'7bb\\'7d"},
+      {u"\u20ac", "\\uc1\\u8364 ?"},
+      {u"\u00e9\\", "\\'e9\\'5c"},
+      {u"\u0009", "\t"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RunText(creator, TextRun(c.text)), c.expected) << c.expected;
+}
+
+TEST(RTFCreator, GB2312RunsWriteTheirDoubleBytesUnderThatCodePage) {
+  fvtest::ScopedEnv codePage("FOLIVANE_CODEPAGE", "936");
+  if (platform::GetSystemCodePage() != 936)
+    GTEST_SKIP() << "no code page 936 converter";
+  CPDE_RTFCreator creator;
+  EXPECT_EQ(RunText(creator, TextRun(u"\u4e2dx", 134)), "\\'d6\\'d0x");
+  EXPECT_EQ(RunText(creator, TextRun(u"\u4e2d", 0)), "\\uc1\\u20013 ?");
+}
+
+TEST(RTFCreator, TablesHoldEachFontAndColourOnceAndEachCallStandsAlone) {
+  fvtest::ScopedEnv codePage("FOLIVANE_CODEPAGE", "1252");
+  PDE_RTFTextRun first = TextRun(u"Hi", 0, "Arial");
+  first.bBold = 1;
+  first.nFontSize = 12;
+  first.color = 0x0000FF;  // red
+  first.bParagraphEnd = 1;
+  PDE_RTFTextRun second = TextRun(u"a{b}", 0, "arial");
+  second.bItalic = 1;
+  second.color = 0x0000FF;
+  second.bUnderline = 1;
+  second.bSuperscript = 1;
+  second.bSubscript = 1;
+  second.charSpace = 1.5;
+  second.nHorzScale = 2;
+  CPDE_RTFCreator creator;
+  EXPECT_EQ(std::string(creator.BuildDocument({first, second}).UTF8Encode().c_str()),
+            "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052"
+            "{\\fonttbl{\\f0\\fnil\\fcharset0Arial;}}{\\colortbl\\red255\\green0\\blue0;}"
+            "\\viewkind4\\uc1\\pard\\sa200\\sl276\\slmult1"
+            "\\f0\\fs24\\cf0\\expnd0\\expndtw0\\charscalex100\\b \\i0 \\strike0 \\ltrch \\ulnone\\nosupersub Hi\\par"
+            "\\f0\\fs20\\cf0\\expnd6\\expndtw30\\charscalex200\\b0 \\i \\strike0 \\ltrch \\ul\\super a\\'7bb\\'7d"
+            "\\par}");
+
+  // A second document names only its own fonts and colours.
+  PDE_RTFTextRun third = TextRun(u"x", 0, "Courier");
+  third.color = 0xFF0000;  // blue
+  third.bStrikeOut = 1;
+  third.bRightToLeft = 1;
+  third.bSubscript = 1;
+  const std::string doc = creator.BuildDocument({third}).UTF8Encode().c_str();
+  EXPECT_NE(doc.find("{\\fonttbl{\\f0\\fnil\\fcharset0Courier;}}{\\colortbl\\red0\\green0\\blue255;}"), std::string::npos)
+      << doc;
+  EXPECT_EQ(doc.find("Arial"), std::string::npos);
+  EXPECT_NE(doc.find("\\strike \\rtlch \\ulnone\\sub x"), std::string::npos) << doc;
+}
+
+// The host of the module lookup.
+class ModuleHost : public IPDE_App {
+ public:
+  IPDE_Module* GetModuleByName(CFX_ByteString name) override { return name == "Clipboard" ? m_pModule : nullptr; }
+  IPDE_Module* m_pModule = nullptr;
+};
+
+TEST(RTFCreator, TheClipboardModulePutsTheDocumentOnTheClipboardAsRichText) {
+  fvtest::ScopedEnv codePage("FOLIVANE_CODEPAGE", "1252");
+  ModuleHost host;
+  EXPECT_EQ(GetRTFCreator(&host), nullptr);
+  std::unique_ptr<IPDE_Module> module(CPDE_ClipboardModule::Create(nullptr, &host));
+  host.m_pModule = module.get();
+  IPDE_RTFCreator* pCreator = GetRTFCreator(&host);
+  ASSERT_NE(pCreator, nullptr);
+  EXPECT_TRUE(pCreator->GetName().IsEmpty());
+  platform::SetClipboardText(u"earlier");
+  pCreator->SetClipboardRTF({TextRun(u"caf\u00e9 \u20ac")});
+  const CFX_ByteString rtf = platform::GetClipboardData(platform::kRichTextFormatName);
+  EXPECT_EQ(rtf, CFX_ByteString(static_cast<CPDE_RTFCreator*>(pCreator)->BuildDocument({TextRun(u"caf\u00e9 \u20ac")})
+                                    .UTF8Encode()));
+  EXPECT_NE(std::string(rtf.c_str()).find("caf\\'e9 \\uc1\\u8364 ?\\par}"), std::string::npos);
+  EXPECT_FALSE(platform::IsClipboardTextAvailable());  // the clipboard was emptied first
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "annot/framework/dest_functions.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/tests/RecordingAnnotHandler.h"
+#include "api/IPDE_Annot.h"
 #include "api/IPDE_AnnotHandler.h"
 #include "api/IPDE_AnnotMarkupHandler.h"
 #include "api/IPDE_App.h"
@@ -75,26 +76,36 @@ class FakePageView : public IPDE_PageView {
   IPDE_PEPage* GetPage() override { return m_pPage; }
   IPDE_DocView* GetDocView() override { return m_pDocView; }
   int GetDisplayMatrix(CFX_Matrix& m) override {
-    m = CFX_Matrix(1, 0, 0, -1, 0, kPageHeight);
+    m = m_bTurned ? CFX_Matrix(0, 1, 1, 0, 0, 0) : CFX_Matrix(1, 0, 0, -1, 0, kPageHeight);
     return 1;
   }
+  // Turned a quarter clockwise, page (x, y) shows at device (y, x).
   void PageRectToDevice(float l, float r, float b, float t, FX_RECT& rect) override {
-    rect = FX_RECT(static_cast<int>(l), static_cast<int>(kPageHeight - t), static_cast<int>(r),
-                   static_cast<int>(kPageHeight - b));
+    if (m_bTurned)
+      rect = FX_RECT(static_cast<int>(b), static_cast<int>(l), static_cast<int>(t), static_cast<int>(r));
+    else
+      rect = FX_RECT(static_cast<int>(l), static_cast<int>(kPageHeight - t), static_cast<int>(r),
+                     static_cast<int>(kPageHeight - b));
   }
   void PagePointToDevice(float x, float y, int& dx, int& dy) override {
-    dx = static_cast<int>(std::lround(x));
-    dy = static_cast<int>(std::lround(kPageHeight - y));
+    dx = static_cast<int>(std::lround(m_bTurned ? y : x));
+    dy = static_cast<int>(std::lround(m_bTurned ? x : kPageHeight - y));
   }
   void DevicePointToPage(int x, int y, float& px, float& py) override {
-    px = static_cast<float>(x);
-    py = kPageHeight - static_cast<float>(y);
+    px = static_cast<float>(m_bTurned ? y : x);
+    py = m_bTurned ? static_cast<float>(x) : kPageHeight - static_cast<float>(y);
   }
   void DeviceRectToPage(int l, int t, int r, int b, CFX_FloatRect& rect) override {
-    rect = CFX_FloatRect(static_cast<float>(l), kPageHeight - b, static_cast<float>(r), kPageHeight - t);
+    if (m_bTurned)
+      rect = CFX_FloatRect(static_cast<float>(t), static_cast<float>(l), static_cast<float>(b), static_cast<float>(r));
+    else
+      rect = CFX_FloatRect(static_cast<float>(l), kPageHeight - b, static_cast<float>(r), kPageHeight - t);
   }
   FX_RECT& GetPageRect(FX_RECT& rect) override {
-    rect = FX_RECT(0, 0, 600, 800);
+    if (!m_Rect.IsEmpty())
+      rect = m_Rect;
+    else
+      rect = m_bTurned ? FX_RECT(0, 0, 800, 600) : FX_RECT(0, 0, 600, 800);
     return rect;
   }
   CFX_FloatRect& GetVisiblePageRect(CFX_FloatRect& rect) override {
@@ -105,6 +116,8 @@ class FakePageView : public IPDE_PageView {
   FakePage* m_pPage;
   IPDE_DocView* m_pDocView;
   CFX_FloatRect m_Visible{0, 0, 600, 800};
+  bool m_bTurned = false;
+  FX_RECT m_Rect{0, 0, 0, 0};  // the page rectangle when not empty
 };
 
 class FakeDocView : public IPDE_DocView {
@@ -112,12 +125,18 @@ class FakeDocView : public IPDE_DocView {
   explicit FakeDocView(FakeDoc* pDoc) : m_pDoc(pDoc) {}
   IPDE_PEDocument* GetDocument() override;
   IPDE_PageView* GetPageViewAtPoint(int x, int y) override {
+    FX_RECT second;
+    if (m_pSecond && m_pSecond->GetPageRect(second).Contains(x, y))
+      return m_pSecond;
     return x >= 0 && x < 600 && y >= 0 && y < 800 ? m_pView : nullptr;
   }
   IPDE_PageView* GetCurrentPageView() override { return m_pView; }
+  int GetRotation() override { return m_nTurns; }
 
   FakeDoc* m_pDoc;
   IPDE_PageView* m_pView = nullptr;
+  int m_nTurns = 0;
+  IPDE_PageView* m_pSecond = nullptr;  // another page, shown beside the first
 };
 
 class FakeDoc : public IPDE_PEDocument {
@@ -189,6 +208,16 @@ class FakeApp : public IPDE_App {
 IPDE_PEDocument* FakePage::GetDocument() { return m_pDoc; }
 IPDE_PageView* FakePage::GetPageView(IPDE_DocView*) { return m_pView; }
 IPDE_PEDocument* FakeDocView::GetDocument() { return m_pDoc; }
+
+// Remembers the last cursor the manager asked for.
+class CursorProbe : public IPDE_Annot {
+ public:
+  UINT GetCursor(int nKind) override {
+    m_nLast = nKind;
+    return 0;
+  }
+  int m_nLast = -1;
+};
 
 // Takes deleted annotations off the fake page and pastes records as new
 // annotations of it.
@@ -277,6 +306,21 @@ class AnnotMgrTest : public ::testing::Test {
     m_Mgr.OnLButtonUp(&m_PageView, p, flags, up);
   }
   std::vector<CReader_Annot*> Selected() { return m_Doc.m_Selected; }
+  // A manager over the grid module with a widget handler, and a new object
+  // of the first square put first on the page while it lives.
+  struct GridWidget {
+    GridWidget(AnnotMgrTest* pTest, CPDE_AnnotModule* pModule)
+        : pPage(pTest->m_Doc.m_Pages[0].get()), mgr(&pTest->m_App, pModule), square(pTest->m_PDFAnnots[0].get(), pPage) {
+      widget.m_bWidget = 1;
+      mgr.RegisterHandler(&widget);
+      pPage->m_Annots.insert(pPage->m_Annots.begin(), &square);
+    }
+    ~GridWidget() { pPage->m_Annots.erase(pPage->m_Annots.begin()); }
+    FakePage* pPage;
+    CPDE_AnnotHandlerMgr mgr;
+    RecordingHandler widget{"Square"};
+    CPDE_Annot square;
+  };
 
   std::string m_Bytes;
   CPDF_Parser m_Parser;
@@ -286,7 +330,8 @@ class AnnotMgrTest : public ::testing::Test {
   std::vector<std::unique_ptr<CPDF_Annot>> m_PDFAnnots;
   RecordingHandler m_Handler{"Square"};
   FakeApp m_App;
-  CPDE_AnnotHandlerMgr m_Mgr{&m_App, nullptr};
+  CursorProbe m_Cursor;
+  CPDE_AnnotHandlerMgr m_Mgr{&m_App, &m_Cursor};
 };
 
 TEST_F(AnnotMgrTest, LookupLaterRegistrationWinsAndObjectsKeepTheirFirstHandler) {
@@ -745,19 +790,204 @@ TEST_F(AnnotMgrTest, TheGridGivesLinesAndWidgetDragsSnapToThem) {
 
   // A widget dragged by (30, 20): its box (130,120)-(180,220) puts its left
   // edge 10 past a line and its top on one, so it lands 20 right, 20 down.
-  CPDE_AnnotHandlerMgr mgr(&m_App, &module);
-  RecordingHandler widget("Square");
-  widget.m_bWidget = 1;
-  mgr.RegisterHandler(&widget);
-  CPDE_Annot square(m_PDFAnnots[0].get(), m_Doc.m_Pages[0].get());
-  m_Doc.m_Pages[0]->m_Annots.insert(m_Doc.m_Pages[0]->m_Annots.begin(), &square);
-  ASSERT_EQ(mgr.OnLButtonDown(&m_PageView, &square, 0, Pt(120, 150)), 1);
-  mgr.OnMouseMove(&m_PageView, &square, MK_LBUTTON, Pt(150, 170));
-  mgr.OnLButtonUp(&m_PageView, &square, 0, Pt(150, 170));
-  m_Doc.m_Pages[0]->m_Annots.erase(m_Doc.m_Pages[0]->m_Annots.begin());
-  ASSERT_EQ(widget.m_Moves.size(), 1u);
-  EXPECT_EQ(widget.m_Moves[0].dx, 20);
-  EXPECT_EQ(widget.m_Moves[0].dy, 20);
+  GridWidget grid(this, &module);
+  ASSERT_EQ(grid.mgr.OnLButtonDown(&m_PageView, &grid.square, 0, Pt(120, 150)), 1);
+  grid.mgr.OnMouseMove(&m_PageView, &grid.square, MK_LBUTTON, Pt(150, 170));
+  grid.mgr.OnLButtonUp(&m_PageView, &grid.square, 0, Pt(150, 170));
+  ASSERT_EQ(grid.widget.m_Moves.size(), 1u);
+  EXPECT_EQ(grid.widget.m_Moves[0].dx, 20);
+  EXPECT_EQ(grid.widget.m_Moves[0].dy, 20);
+}
+
+TEST_F(AnnotMgrTest, WidgetArrowStepsGoFromGridLineToGridLine) {
+  // Lines every 24 device pixels from the page's top-left corner, majors
+  // every 72, on the plain and on the quarter-turned page alike. The widget
+  // lies at page [100 600 150 700].
+  CPDE_AnnotModule module(nullptr, &m_App);
+  module.Initialize(nullptr, &m_App);
+  module.GetGrids()->SetSnapEnabled(1);
+  GridWidget grid(this, &module);
+  CPDE_AnnotHandlerMgr& mgr = grid.mgr;
+  RecordingHandler& widget = grid.widget;
+  CPDE_Annot& square = grid.square;
+
+  constexpr int kShift = 0x02000000;
+  constexpr int kCtrl = 0x04000000;
+  struct Case {
+    bool turned;
+    UINT key;
+    int modifiers;
+    int presses;
+    CFX_FloatRect expected;  // left, bottom, right, top
+  } cases[] = {
+      // Unturned: the right edge 150 goes to 168, then 192.
+      {false, platform::VK_RIGHT, 0, 2, {142, 600, 192, 700}},
+      {false, platform::VK_RIGHT, kShift, 1, {166, 600, 216, 700}},  // the next major line, 216
+      {false, platform::VK_LEFT, 0, 1, {96, 600, 146, 700}},
+      {false, platform::VK_DOWN, kCtrl, 1, {100, 584, 150, 700}},    // the bottom edge grows to device 216
+      {false, platform::VK_LEFT, kCtrl, 1, {100, 600, 144, 700}},    // the right edge shrinks to 144
+      // Turned: the box shows at device x 600..700, y 100..150; up goes
+      // towards smaller page x (device top 100 to 96, then 72).
+      {true, platform::VK_UP, 0, 2, {72, 600, 122, 700}},
+      {true, platform::VK_RIGHT, 0, 1, {100, 620, 150, 720}},        // screen right is page top: 700 to 720
+      {true, platform::VK_RIGHT, kCtrl, 1, {100, 600, 150, 720}},
+  };
+  for (const Case& c : cases) {
+    m_PageView.m_bTurned = c.turned;
+    m_View.m_nTurns = c.turned ? 1 : 0;
+    widget.m_Placed.clear();
+    m_Doc.ClearSelectedAnnots();
+    m_Doc.AddSelectedAnnot(&square);
+    m_Doc.SetFocusAnnot(&square, 0);
+    const int modifiers = c.modifiers;
+    platform::SetModifierSource([modifiers] { return modifiers; });
+    for (int i = 0; i < c.presses; ++i)
+      EXPECT_EQ(mgr.OnKeyDown(&m_Doc, nullptr, c.key, 0), 1);
+    platform::SetModifierSource([] { return 0; });
+    mgr.OnKeyUp(&m_Doc, nullptr, c.key, 0);
+    platform::SetModifierSource({});
+    ASSERT_EQ(widget.m_Placed.size(), 1u) << c.turned << " key " << c.key;
+    const CFX_FloatRect& r = widget.m_Placed[0].rect;
+    EXPECT_FLOAT_EQ(r.left, c.expected.left) << c.turned << " key " << c.key << " mods " << c.modifiers;
+    EXPECT_FLOAT_EQ(r.bottom, c.expected.bottom) << c.turned << " key " << c.key << " mods " << c.modifiers;
+    EXPECT_FLOAT_EQ(r.right, c.expected.right) << c.turned << " key " << c.key << " mods " << c.modifiers;
+    EXPECT_FLOAT_EQ(r.top, c.expected.top) << c.turned << " key " << c.key << " mods " << c.modifiers;
+  }
+
+  // Without snapping the widget steps by one unit again.
+  module.GetGrids()->SetSnapEnabled(0);
+  m_PageView.m_bTurned = false;
+  m_View.m_nTurns = 0;
+  widget.m_Placed.clear();
+  mgr.OnKeyDown(&m_Doc, nullptr, platform::VK_RIGHT, 0);
+  mgr.OnKeyUp(&m_Doc, nullptr, platform::VK_RIGHT, 0);
+  ASSERT_EQ(widget.m_Placed.size(), 1u);
+  EXPECT_FLOAT_EQ(widget.m_Placed[0].rect.left, 101);
+  m_Doc.ClearSelectedAnnots();
+}
+
+TEST_F(AnnotMgrTest, DropsOnAnotherPageNeedRoomForTheSelection) {
+  // The square at device (100,100)-(150,200) is dragged by 520 onto a page
+  // shown beside the first, 200 high and as wide as the case says.
+  FakePageView second(m_Doc.m_Pages[0].get(), &m_View);
+  m_View.m_pSecond = &second;
+  struct Case {
+    int right;               // of the second page, which starts at x 620
+    int cursor;              // while dragging over it
+    std::vector<std::string> log;  // what the handler hears at the drop
+    int movedBy;             // on the press page; -1: no move there
+  } cases[] = {
+      {660, 11, {}, -1},                    // narrower than the square: nothing happens
+      {670, 10, {"cancel"}, 450},           // exactly as wide: lands on the press page, kept inside it
+      {720, 10, {"to-page 620,100", "cancel"}, -1},
+  };
+  for (const Case& c : cases) {
+    second.m_Rect = FX_RECT(620, 100, c.right, 300);
+    m_Doc.ClearSelectedAnnots();
+    m_Handler.m_Moves.clear();
+    ASSERT_EQ(m_Mgr.OnLButtonDown(&m_PageView, Annot(0), 0, Pt(120, 150)), 1);
+    m_Mgr.OnMouseMove(&m_PageView, Annot(0), MK_LBUTTON, Pt(640, 150));
+    EXPECT_EQ(m_Cursor.m_nLast, c.cursor) << c.right;
+    m_Handler.m_Log.clear();
+    m_Mgr.OnLButtonUp(&m_PageView, Annot(0), 0, Pt(640, 150));
+    EXPECT_EQ(m_Handler.m_Log, c.log) << c.right;
+    if (c.movedBy < 0) {
+      EXPECT_TRUE(m_Handler.m_Moves.empty()) << c.right;
+    } else {
+      ASSERT_EQ(m_Handler.m_Moves.size(), 1u) << c.right;
+      EXPECT_EQ(m_Handler.m_Moves[0].dx, c.movedBy);
+      EXPECT_EQ(m_Handler.m_Moves[0].dy, 0);
+    }
+    EXPECT_EQ(m_Mgr.IsProcessing(), 0);
+  }
+  EXPECT_FLOAT_EQ(Annot(0)->GetPDFAnnot()->GetRect().left, 100);
+  m_View.m_pSecond = nullptr;
+}
+
+TEST_F(AnnotMgrTest, RightClicksSelectByModifierAndModeAndReleaseReachesTheHandlerOutsideDesignMode) {
+  // Device boxes: 0 at x 100, 1 at x 300, 2 at x 500, all at y 100..200.
+  const PDE_Point points[] = {Pt(120, 150), Pt(320, 150), Pt(520, 150)};
+  struct Case {
+    std::vector<int> before;
+    int target;
+    UINT flags;
+    int design;
+    int answer;  // the handler's answer to the press
+    std::vector<int> after;
+    bool upReachesHandler;
+  } cases[] = {
+      {{0, 1}, 2, 0, 1, 1, {2}, false},                // a plain press replaces the selection
+      {{0, 1}, 1, 0, 1, 1, {0, 1}, false},             // a member of it keeps it
+      {{0}, 2, MK_CONTROL, 1, 1, {0, 2}, false},       // Ctrl adds
+      {{0, 1}, 0, MK_CONTROL, 1, 1, {0, 1}, false},    // and never removes
+      {{0}, 2, MK_SHIFT, 1, 1, {0, 2, 1}, false},      // Shift extends over what lies between
+      {{0, 1}, 2, 0, 0, 1, {}, true},                  // use mode clears the page's selection
+      {{0, 1}, 2, 0, 1, 0, {0, 1}, true},              // a declined press changes nothing
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    m_Doc.ClearSelectedAnnots();
+    for (int n : c.before)
+      m_Doc.AddSelectedAnnot(Annot(n));
+    m_Doc.m_pFocus = nullptr;
+    m_Handler.m_nDesign = c.design;
+    m_Handler.m_nRButtonAnswer = c.answer;
+    m_Handler.m_Log.clear();
+    EXPECT_EQ(m_Mgr.OnRButtonDown(&m_PageView, Annot(c.target), c.flags, points[c.target]), 1) << i;
+    std::vector<CReader_Annot*> expected;
+    for (int n : c.after)
+      expected.push_back(Annot(n));
+    EXPECT_EQ(Selected(), expected) << i;
+    EXPECT_EQ(m_Doc.GetEditingObject(), c.answer ? Annot(c.target) : nullptr) << i;  // the capture
+    EXPECT_EQ(m_Doc.GetFocusAnnot(), c.answer ? Annot(c.target) : nullptr) << i;
+    EXPECT_EQ(m_Mgr.OnRButtonUp(&m_PageView, Annot(c.target), c.flags, points[c.target]), 1) << i;
+    EXPECT_EQ(m_Handler.m_Log, c.upReachesHandler ? std::vector<std::string>{"rup"} : std::vector<std::string>{})
+        << i;
+    EXPECT_EQ(m_Doc.GetEditingObject(), nullptr) << i;
+    EXPECT_EQ(m_Mgr.IsProcessing(), 0) << i;
+  }
+  m_Handler.m_nDesign = 1;
+  m_Handler.m_nRButtonAnswer = 1;
+
+  // While a drag runs, the right button is taken and nothing else happens.
+  m_Doc.ClearSelectedAnnots();
+  m_Mgr.OnLButtonDown(&m_PageView, Annot(0), 0, Pt(120, 150));
+  m_Mgr.OnMouseMove(&m_PageView, Annot(0), MK_LBUTTON, Pt(130, 150));
+  EXPECT_EQ(m_Mgr.OnRButtonDown(&m_PageView, Annot(2), 0, Pt(520, 150)), 1);
+  EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(0)}));
+  m_Mgr.OnLButtonUp(&m_PageView, Annot(0), 0, Pt(130, 150));
+}
+
+TEST_F(AnnotMgrTest, GripDragsResizeThroughTheHandler) {
+  struct Case {
+    int grip;
+    std::vector<PDE_Point> moves;
+    PDE_Point up;
+    std::vector<std::string> log;
+    int cursor;
+  } cases[] = {
+      {5, {Pt(130, 160), Pt(140, 170)}, Pt(140, 170),
+       {"resizing 1 0,0 130,160", "resizing 0 130,160 140,170", "end-resize 5 140,170"}, -1},
+      {5, {Pt(130, 160)}, Pt(120, 150), {"resizing 1 0,0 130,160", "cancel-resize 5 120,150"}, -1},  // back at the press
+      {0, {Pt(130, 160)}, Pt(130, 160), {}, 11},  // no grip: not allowed, nothing changes
+  };
+  for (const Case& c : cases) {
+    m_Handler.m_nGrip = c.grip;
+    m_Cursor.m_nLast = -1;
+    m_Doc.ClearSelectedAnnots();
+    ASSERT_EQ(m_Mgr.OnLButtonDown(&m_PageView, Annot(0), 0, Pt(120, 150)), 1);
+    m_Handler.m_Log.clear();
+    m_Handler.m_Moves.clear();
+    for (const PDE_Point& p : c.moves)
+      m_Mgr.OnMouseMove(&m_PageView, Annot(0), MK_LBUTTON, p);
+    EXPECT_EQ(m_Cursor.m_nLast, c.cursor) << c.grip;
+    m_Mgr.OnLButtonUp(&m_PageView, Annot(0), 0, c.up);
+    EXPECT_EQ(m_Handler.m_Log, c.log) << c.grip;
+    EXPECT_TRUE(m_Handler.m_Moves.empty());
+    EXPECT_EQ(Selected(), (std::vector<CReader_Annot*>{Annot(0)}));
+    EXPECT_EQ(m_Mgr.IsProcessing(), 0);
+  }
+  m_Handler.m_nGrip = 1;
 }
 
 }  // namespace

@@ -65,8 +65,11 @@ class RecordingHandler : public IPDE_AnnotHandler {
   int OnLButtonDblClk(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
   int OnMouseMove(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 0; }
   int OnMouseWheel(IPDE_PageView*, CReader_Annot*, UINT, short, const PDE_Point&) override { return 0; }
-  int OnRButtonDown(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
-  int OnRButtonUp(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
+  int OnRButtonDown(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return m_nRButtonAnswer; }
+  int OnRButtonUp(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override {
+    m_Log.push_back("rup");
+    return 1;
+  }
   int OnRButtonDblClk(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 0; }
   void OnSelected(CReader_Annot*) override {}
   void OnDeselected(CReader_Annot*) override {}
@@ -75,19 +78,27 @@ class RecordingHandler : public IPDE_AnnotHandler {
   int IsPopupShown(IPDE_PageView*, CReader_Annot*) override { return 0; }
   void ShowPopup(IPDE_PageView*, CReader_Annot*) override {}
   void HidePopup(IPDE_PageView*, CReader_Annot*) override {}
-  int HitTestGrip(IPDE_PageView*, CReader_Annot*, const PDE_Point&) override { return 1; }
+  int HitTestGrip(IPDE_PageView*, CReader_Annot*, const PDE_Point&) override { return m_nGrip; }
   int OnMoving(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&, int) override { return 0; }
-  void OnResizing(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&, const PDE_Point&,
-                  int) override {}
+  void OnResizing(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point& last, const PDE_Point& now,
+                  int bFirst) override {
+    m_Log.push_back("resizing " + std::to_string(bFirst) + " " + Text(last) + " " + Text(now));
+  }
   void OnEndMove(IPDE_PageView*, CReader_Annot* p, const FX_RECT& o, const FX_RECT& n) override {
     m_Moves.push_back({p, n.left - o.left, n.top - o.top});
   }
-  void OnEndResize(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&) override {}
+  void OnEndResize(IPDE_PageView*, CReader_Annot*, int nGrip, const PDE_Point&, const PDE_Point& up) override {
+    m_Log.push_back("end-resize " + std::to_string(nGrip) + " " + Text(up));
+  }
   void OnCancelMove(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&) override {
     m_Log.push_back("cancel");
   }
-  void OnCancelResize(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&) override {}
-  void MoveToPage(IPDE_PageView*, IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&) override {}
+  void OnCancelResize(IPDE_PageView*, CReader_Annot*, int nGrip, const PDE_Point&, const PDE_Point& up) override {
+    m_Log.push_back("cancel-resize " + std::to_string(nGrip) + " " + Text(up));
+  }
+  void MoveToPage(IPDE_PageView*, IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT& n) override {
+    m_Log.push_back("to-page " + std::to_string(n.left) + "," + std::to_string(n.top));
+  }
   void OnEndMoveToPage(IPDE_PageView*, CReader_Annot* p, const CFX_FloatRect& rect, int nCode) override {
     m_Placed.push_back({p, rect, nCode});
   }
@@ -107,6 +118,8 @@ class RecordingHandler : public IPDE_AnnotHandler {
   int CanModify(IPDE_PEDocument*, const CFX_ByteString&) override { return 1; }
   CFX_WideString& GetPropertiesTitle(CFX_WideString& title, const CFX_ByteString&) override { return title; }
 
+  static std::string Text(const PDE_Point& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
   struct Move {
     CReader_Annot* pAnnot;
     int dx;
@@ -121,6 +134,8 @@ class RecordingHandler : public IPDE_AnnotHandler {
   int m_nDesign;
   int m_nMade = 0;
   int m_bWidget = 0;
+  int m_nGrip = 1;           // what HitTestGrip answers (1: the body)
+  int m_nRButtonAnswer = 1;  // what OnRButtonDown answers
   std::vector<std::string> m_Log;
   std::vector<Move> m_Moves;
   std::vector<Placed> m_Placed;
