@@ -73,6 +73,9 @@ class JSTest : public ::testing::Test {
   // Exec; the info text of a failure goes into *pInfo.
   int Run(IJS_Runtime* pRuntime, const char* script, CFX_WideString* pInfo = nullptr);
   void UseTestClock();
+  // The JSON text of `expr` evaluated by a script of `pRuntime` ("undefined"
+  // for undefined); a raised error gives "error NAME: MESSAGE".
+  std::string Eval(IJS_Runtime* pRuntime, const std::string& expr);
 
   platform::ScriptedModalService modal_;
   std::unique_ptr<CRestrictingHost> host_;
