@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "api/IPDE_ConsentService.h"
+#include "app/core/app_host.h"
 #include "app/core/module_table.h"
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/runtime/CJS_Context.h"
@@ -113,6 +114,10 @@ int InitTestApp(CJS_Runtime* pRuntime) {
 void InstallStandIns() {
   CJS_Runtime::InstallClassInit("app", &InitTestApp);
 }
+
+ScopedSettings::ScopedSettings() { SetAppRegistryNames(u"Folivane Test", u"Folivane"); }
+
+ScopedSettings::~ScopedSettings() { SetAppRegistryNames(CFX_WideString(), CFX_WideString()); }
 
 JSTest::JSTest() {
   platform::SetModalService(&modal_);

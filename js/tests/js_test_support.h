@@ -63,6 +63,13 @@ class CRestrictingHost : public fvtest::CTestHost {
   std::vector<CFX_WideString> m_Log;
 };
 
+// Settings reach the test's own registry folder while it lives.
+class ScopedSettings {
+ public:
+  ScopedSettings();
+  ~ScopedSettings();
+};
+
 class JSTest : public ::testing::Test {
  protected:
   JSTest();
