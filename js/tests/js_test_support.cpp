@@ -148,15 +148,23 @@ int JSTest::Run(IJS_Runtime* pRuntime, const char* script, CFX_WideString* pInfo
   return result;
 }
 
-std::string JSTest::Eval(IJS_Runtime* pRuntime, const std::string& expr) {
+std::string JSTest::EvalIn(IJS_Context* pContext, const std::string& expr) {
   const std::string script = "var __r; try { __r = JSON.stringify((" + expr +
                              ")); if (__r === undefined) __r = 'undefined'; }"
                              " catch (e) { __r = 'error ' + e.name + ': ' + e.message; } throw __r;";
   CFX_WideString info;
-  Run(pRuntime, script.c_str(), &info);
+  pContext->RunScript(CFX_WideString::FromUTF8(script.c_str()), info);
   const std::string text = info.UTF8Encode().c_str();
   const size_t at = text.find("] : ");
   return at == std::string::npos ? text : text.substr(at + 4);
+}
+
+std::string JSTest::Eval(IJS_Runtime* pRuntime, const std::string& expr) {
+  IJS_Context* pContext = pRuntime->NewContext();
+  pContext->OnExternalExec();
+  const std::string result = EvalIn(pContext, expr);
+  pRuntime->ReleaseContext(pContext);
+  return result;
 }
 
 void JSTest::UseTestClock() {

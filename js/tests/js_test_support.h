@@ -83,6 +83,8 @@ class JSTest : public ::testing::Test {
   // The JSON text of `expr` evaluated by a script of `pRuntime` ("undefined"
   // for undefined); a raised error gives "error NAME: MESSAGE".
   std::string Eval(IJS_Runtime* pRuntime, const std::string& expr);
+  // The same in a context whose event the caller prepared.
+  static std::string EvalIn(IJS_Context* pContext, const std::string& expr);
 
   platform::ScriptedModalService modal_;
   std::unique_ptr<CRestrictingHost> host_;
