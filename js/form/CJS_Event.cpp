@@ -33,6 +33,18 @@ bool ReadOnlyFlag(CJS_Value& value, bool bPut, int flag) {
   return true;
 }
 
+// A selection end: a Keystroke event's (the caller's where it gave one);
+// other events read undefined and ignore assignments.
+bool Selection(CJS_EventHandler* e, int& (CJS_EventHandler::*end)(), CJS_Value& value, bool bPut) {
+  if (e->Name() != u"Keystroke")
+    return true;
+  if (bPut)
+    (e->*end)() = value.ToInt();
+  else
+    value.SetInt((e->*end)());
+  return true;
+}
+
 }  // namespace
 
 const JSClassDefinition& CJS_Event::GetClass() {
@@ -118,28 +130,12 @@ bool event::richValue(CJS_Value& value, CFX_WideString& error, bool bPut) { retu
 
 bool event::selEnd(CJS_Value& value, CFX_WideString& error, bool bPut) {
   CJS_EventHandler* e = Handler();
-  if (!e)
-    return false;
-  if (e->Name() != u"Keystroke")
-    return true;
-  if (bPut)
-    e->SelEnd() = value.ToInt();
-  else
-    value.SetInt(e->SelEnd());
-  return true;
+  return e && Selection(e, &CJS_EventHandler::SelEnd, value, bPut);
 }
 
 bool event::selStart(CJS_Value& value, CFX_WideString& error, bool bPut) {
   CJS_EventHandler* e = Handler();
-  if (!e)
-    return false;
-  if (e->Name() != u"Keystroke")
-    return true;
-  if (bPut)
-    e->SelStart() = value.ToInt();
-  else
-    value.SetInt(e->SelStart());
-  return true;
+  return e && Selection(e, &CJS_EventHandler::SelStart, value, bPut);
 }
 
 bool event::shift(CJS_Value& value, CFX_WideString& error, bool bPut) {
