@@ -132,7 +132,8 @@ TEST_F(GlobalsTest, PersistentVariablesSurviveARestart) {
                  "(global.a = 0.1, global.b = '\u00fc\u20ac', global.c = 16777217, global.d = 0.123456789,"
                  " global.e = true, global.f = null, global.g = {x: 1}, global.h = 'gone', global.plain = 1,"
                  " ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'].forEach(function (n) { global.setPersistent(n, true); }),"
-                 " delete global.h, 0)"),
+                 " delete global.h, global[' x '] = 'spaced', global.x = 'plain', global.setPersistent(' x ', true),"
+                 " 0)"),
             "0");
   // The run that changed them wrote the file; the object is named as not
   // kept.
@@ -140,13 +141,13 @@ TEST_F(GlobalsTest, PersistentVariablesSurviveARestart) {
   ASSERT_EQ(::stat(file_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_NE(Module()->GetConsoleText().Find(u"global.g is not kept"), -1) << Module()->GetConsoleText();
-  // The header counts the six records written, not the object.
+  // The header counts the seven records written, not the object.
   std::string plain = ReadFile(file_);
   const CFX_ByteString key = CJS_GlobalData::DefaultKey();
   CRYPT_ArcFourCryptBlock(reinterpret_cast<BYTE*>(plain.data()), plain.size(),
                           reinterpret_cast<const BYTE*>(key.c_str()), key.GetLength());
   ASSERT_GE(plain.size(), 12u);
-  EXPECT_EQ(plain.substr(0, 8), std::string("FX\x03\x00\x06\x00\x00\x00", 8));
+  EXPECT_EQ(plain.substr(0, 8), std::string("FX\x03\x00\x07\x00\x00\x00", 8));
   // Only the temporary file's rename remains in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
 
@@ -155,8 +156,8 @@ TEST_F(GlobalsTest, PersistentVariablesSurviveARestart) {
   fvtest::CTestJSDocument again(host_.get(), u"/docs/b.pdf");
   EXPECT_EQ(Eval(again.GetJSContext(),
                  "[global.a === 0.1, global.b === '\u00fc\u20ac', global.c === 16777217, global.d === 0.123456789,"
-                 " global.e, global.f, global.g, global.h, global.plain]"),
-            "[true,true,true,true,true,null,null,null,null]");
+                 " global.e, global.f, global.g, global.h, global.plain, global[' x '], global.x]"),
+            R"([true,true,true,true,true,null,null,null,null,"spaced",null])");
   // Still persistent after the restart.
   EXPECT_EQ(Module()->GetGlobalStore()->GetVariable("a")->persistent, 1);
 }
