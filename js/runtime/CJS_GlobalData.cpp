@@ -93,7 +93,9 @@ void Cipher(std::string& bytes, const CFX_ByteString& key) {
                           reinterpret_cast<const BYTE*>(key.c_str()), static_cast<size_t>(key.GetLength()));
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+}  // namespace
+
+bool CJS_GlobalData::ReadFileBytes(const std::string& path, std::string& bytes) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file)
     return false;
@@ -108,9 +110,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return ok;
 }
 
-// Writes a new file beside `path` (mode 0600) and renames it over `path`:
-// a failure at any point leaves the old file as it was.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
+bool CJS_GlobalData::WriteFileBytes(const std::string& path, const std::string& bytes) {
   const std::string folder = platform::GetFolderPart(path);
   const std::string temp = platform::CreateTempFile(folder, "." + platform::GetFileNamePart(path) + ".", ".tmp");
   if (temp.empty())
@@ -132,8 +132,6 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     ::unlink(temp.c_str());
   return ok;
 }
-
-}  // namespace
 
 bool CJS_GlobalValue::operator==(const CJS_GlobalValue& other) const {
   if (type != other.type)
@@ -343,7 +341,7 @@ void CJS_GlobalData::Load() {
   if (m_FilePath.IsEmpty())
     return;
   std::string bytes;
-  if (!ReadWholeFile(m_FilePath.UTF8Encode().c_str(), bytes))
+  if (!ReadFileBytes(m_FilePath.UTF8Encode().c_str(), bytes))
     return;
   Decode(CFX_ByteString(bytes.data(), static_cast<FX_STRSIZE>(bytes.size())));
 }
@@ -352,5 +350,5 @@ bool CJS_GlobalData::Save(std::vector<CFX_ByteString>* pLeftOut) {
   if (m_FilePath.IsEmpty())
     return false;
   const CFX_ByteString file = Encode(pLeftOut);
-  return ReplaceFile(m_FilePath.UTF8Encode().c_str(), std::string(file.c_str(), static_cast<size_t>(file.GetLength())));
+  return WriteFileBytes(m_FilePath.UTF8Encode().c_str(), std::string(file.c_str(), static_cast<size_t>(file.GetLength())));
 }

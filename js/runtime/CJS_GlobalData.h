@@ -13,6 +13,7 @@
 // nothing.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/CFX_ByteString.h"
@@ -82,6 +83,11 @@ class CJS_GlobalData {
 
  private:
   void Load();
+  // The whole file; false when it cannot be read in full.
+  static bool ReadFileBytes(const std::string& path, std::string& bytes);
+  // Writes a new file beside `path` (mode 0600) and renames it over `path`:
+  // a failure at any point leaves the old file as it was.
+  static bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
   std::vector<std::unique_ptr<CJS_GlobalData_Element>> m_Elements;
   CFX_WideString m_FilePath;
