@@ -95,6 +95,83 @@ void MethodCall(const v8::FunctionCallbackInfo<v8::Value>& info) {
     info.GetReturnValue().Set(args.Return().ToV8());
 }
 
+// Named-property handlers: they run only on objects of their class, with
+// the error frame of the members.
+CFX_ByteString NameBytes(v8::Isolate* isolate, v8::Local<v8::Name> name) {
+  return jsbinding::ToWideString(isolate, name).UTF8Encode();
+}
+
+template <typename Info, typename Call>
+void RunNamedHandler(const Info& info, const char* handler, Call call) {
+  const auto* pClass = static_cast<const JSClassDefinition*>(info.Data().template As<v8::External>()->Value());
+  v8::Isolate* isolate = info.GetIsolate();
+  void* pWrapper = jsbinding::GetWrapper(isolate, info.Holder(), pClass);
+  if (!pWrapper)
+    return;
+  CFX_WideString errorName;
+  errorName.Format(u"\"%s\".%s", CFX_WideString::FromUTF8(pClass->name).c_str(),
+                   CFX_WideString::FromUTF8(handler).c_str());
+  CFX_WideString error;
+  bool ok = false;
+  try {
+    ok = call(pWrapper, error);
+  } catch (...) {
+    jsbinding::ThrowError(isolate, errorName, u"Unknown error is catched!");
+    return;
+  }
+  if (!ok && !isolate->IsExecutionTerminating())
+    jsbinding::ThrowError(isolate, errorName, error);
+}
+
+const JSNamedPropertyHandlers* HandlersOf(v8::Local<v8::Value> data) {
+  return static_cast<const JSClassDefinition*>(data.As<v8::External>()->Value())->namedHandlers;
+}
+
+void NamedGetter(v8::Local<v8::Name> name, const v8::PropertyCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  CJS_Value value(isolate);
+  RunNamedHandler(info, "GetProperty", [&](void* pWrapper, CFX_WideString& error) {
+    return HandlersOf(info.Data())->get(pWrapper, NameBytes(isolate, name), value, error);
+  });
+  if (!value.IsEmpty())
+    info.GetReturnValue().Set(value.ToV8());
+}
+
+void NamedSetter(v8::Local<v8::Name> name, v8::Local<v8::Value> assigned,
+                 const v8::PropertyCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  CJS_Value value(isolate, assigned);
+  RunNamedHandler(info, "PutProperty", [&](void* pWrapper, CFX_WideString& error) {
+    return HandlersOf(info.Data())->put(pWrapper, NameBytes(isolate, name), value, error);
+  });
+  // Handled: the object keeps no property of its own.
+  info.GetReturnValue().Set(assigned);
+}
+
+void NamedQuery(v8::Local<v8::Name> name, const v8::PropertyCallbackInfo<v8::Integer>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  const auto* pClass = static_cast<const JSClassDefinition*>(info.Data().As<v8::External>()->Value());
+  void* pWrapper = jsbinding::GetWrapper(isolate, info.Holder(), pClass);
+  if (!pWrapper)
+    return;
+  bool bHas = false;
+  try {
+    bHas = pClass->namedHandlers->query(pWrapper, NameBytes(isolate, name));
+  } catch (...) {
+    bHas = false;
+  }
+  if (bHas)
+    info.GetReturnValue().Set(v8::Integer::New(isolate, v8::None));
+}
+
+void NamedDeleter(v8::Local<v8::Name> name, const v8::PropertyCallbackInfo<v8::Boolean>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  RunNamedHandler(info, "DelProperty", [&](void* pWrapper, CFX_WideString& error) {
+    return HandlersOf(info.Data())->del(pWrapper, NameBytes(isolate, name), error);
+  });
+  info.GetReturnValue().Set(true);
+}
+
 // `new` on a class makes an object without a wrapper; its members refuse.
 void Construct(const v8::FunctionCallbackInfo<v8::Value>& info) {
   if (!info.IsConstructCall()) {
@@ -166,7 +243,18 @@ v8::Local<v8::FunctionTemplate> CJS_EngineContext::MakeTemplate(const JSClassDef
     v8::Local<v8::External> data =
         v8::External::New(isolate, const_cast<MemberData*>(GetMemberData(pClass, i, true)));
     instance->Set(jsbinding::NewString(isolate, entry.name),
-                  v8::FunctionTemplate::New(isolate, &MethodCall, data), v8::DontEnum);
+                  entry.bare ? v8::FunctionTemplate::New(isolate, entry.bare)
+                             : v8::FunctionTemplate::New(isolate, &MethodCall, data),
+                  v8::DontEnum);
+  }
+  if (pClass->namedHandlers) {
+    // Only names the object lacks reach the handlers, so its methods and
+    // the inherited Object members stay what they are.
+    instance->SetHandler(v8::NamedPropertyHandlerConfiguration(
+        &NamedGetter, &NamedSetter, &NamedQuery, &NamedDeleter, nullptr,
+        v8::External::New(isolate, const_cast<JSClassDefinition*>(pClass)),
+        static_cast<v8::PropertyHandlerFlags>(static_cast<int>(v8::PropertyHandlerFlags::kNonMasking) |
+                                              static_cast<int>(v8::PropertyHandlerFlags::kOnlyInterceptStrings))));
   }
   return fn;
 }

@@ -19,18 +19,36 @@ std::unique_ptr<v8::Platform>& EnginePlatform() {
 constexpr int kWrapperField = 0;
 constexpr int kClassField = 1;
 
+// The global proxy of the context that made `object`, or empty.
+v8::Local<v8::Object> ProxyOfCreationContext(v8::Local<v8::Object> object) {
+  v8::Local<v8::Context> context;
+  if (!object->GetCreationContext().ToLocal(&context))
+    return v8::Local<v8::Object>();
+  return context->Global();
+}
+
 // The object that carries the internal fields: the object itself, or for a
-// global proxy the global object behind it.
+// global proxy (which has fields of its own, never set) the global object
+// behind it.
 v8::Local<v8::Object> FieldCarrier(v8::Local<v8::Value> value) {
   if (value.IsEmpty() || !value->IsObject())
     return v8::Local<v8::Object>();
   v8::Local<v8::Object> object = value.As<v8::Object>();
+  if (ProxyOfCreationContext(object) == object) {
+    v8::Local<v8::Value> proto = object->GetPrototype();
+    if (proto.IsEmpty() || !proto->IsObject())
+      return v8::Local<v8::Object>();
+    object = proto.As<v8::Object>();
+  }
   if (object->InternalFieldCount() >= 2)
     return object;
-  v8::Local<v8::Value> proto = object->GetPrototype();
-  if (!proto.IsEmpty() && proto->IsObject() && proto.As<v8::Object>()->InternalFieldCount() >= 2)
-    return proto.As<v8::Object>();
   return v8::Local<v8::Object>();
+}
+
+// Whether `object` is the global object of its context.
+bool IsContextGlobal(v8::Local<v8::Object> object) {
+  v8::Local<v8::Object> proxy = ProxyOfCreationContext(object);
+  return !proxy.IsEmpty() && proxy->GetPrototype() == object;
 }
 
 }  // namespace
@@ -119,11 +137,17 @@ void ThrowError(v8::Isolate* isolate, const CFX_WideString& name, const CFX_Wide
 void* GetWrapper(v8::Isolate* isolate, v8::Local<v8::Value> object, const JSClassDefinition* pClass) {
   (void)isolate;
   v8::Local<v8::Object> carrier = FieldCarrier(object);
-  if (carrier.IsEmpty())
-    return nullptr;
-  if (pClass && carrier->GetAlignedPointerFromInternalField(kClassField) != pClass)
-    return nullptr;
-  return carrier->GetAlignedPointerFromInternalField(kWrapperField);
+  // A document's global object passes a member of the global scope on to
+  // the global-scope object behind it, so unqualified calls of global
+  // functions work in document scripts.
+  for (int depth = 0; !carrier.IsEmpty() && depth < 4; ++depth) {
+    if (!pClass || carrier->GetAlignedPointerFromInternalField(kClassField) == pClass)
+      return carrier->GetAlignedPointerFromInternalField(kWrapperField);
+    if (!IsContextGlobal(carrier))
+      return nullptr;
+    carrier = FieldCarrier(carrier->GetPrototype());
+  }
+  return nullptr;
 }
 
 const JSClassDefinition* GetObjectClass(v8::Local<v8::Value> object) {

@@ -32,6 +32,22 @@ struct JSPropertyEntry {
 struct JSMethodEntry {
   const char* name;
   JSMethodThunk method;
+  // A bare entry point used instead of `method`: it runs on any receiver,
+  // does its own work and raises nothing of the member frame.
+  v8::FunctionCallback bare = nullptr;
+};
+
+// Handlers of names a class does not define itself (the object has no
+// property of that name, own or inherited). An exception in get, put or del
+// raises "\"Class\".GetProperty" (PutProperty, DelProperty) with "Unknown
+// error is catched!"; a false result raises the same name with `error`.
+struct JSNamedPropertyHandlers {
+  // Whether the object answers the name; nothing is raised.
+  bool (*query)(void* pWrapper, const CFX_ByteString& name);
+  // Fills `value`, or leaves it empty for "no such property".
+  bool (*get)(void* pWrapper, const CFX_ByteString& name, CJS_Value& value, CFX_WideString& error);
+  bool (*put)(void* pWrapper, const CFX_ByteString& name, CJS_Value& value, CFX_WideString& error);
+  bool (*del)(void* pWrapper, const CFX_ByteString& name, CFX_WideString& error);
 };
 
 // One static record per script class.
@@ -42,6 +58,7 @@ struct JSClassDefinition {
   const JSMethodEntry* methods;
   int propertyCount;
   int methodCount;
+  const JSNamedPropertyHandlers* namedHandlers = nullptr;
 };
 
 namespace jsbinding {

@@ -52,6 +52,9 @@ int CJS_Context::RunScript(const CFX_WideString& script, CFX_WideString& info) {
     }
   }
   m_pRuntime->SetCurrentContext(pPrevious ? pPrevious : this);
+  // What the run changed in persistent globals reaches their file now.
+  if (m_pRuntime->GetModule())
+    m_pRuntime->GetModule()->CommitGlobals();
   m_pRuntime->LeaveEvent(target, nKind);
   m_pEventHandler->Clear();
   m_bBusy = 0;

@@ -7,6 +7,8 @@
 #include "js/binding/CJS_EngineContext.h"
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/runtime/CJS_AppDocEventHandler.h"
+#include "js/runtime/CJS_Global.h"
+#include "js/runtime/CJS_GlobalData.h"
 #include "js/runtime/CJS_Object.h"
 #include "js/runtime/CJS_Runtime.h"
 #include "js/runtime/CJS_RuntimeFactory.h"
@@ -43,6 +45,17 @@ CJS_Module::~CJS_Module() {
   if (m_pDocEventHandler && m_pApp)
     m_pApp->UnregisterDocEventHandler(m_pDocEventHandler.get());
   m_pDocEventHandler.reset();
+  // The globals reach the store and its file before the store goes; then
+  // their values go before the engine.
+  if (m_pGlobal) {
+    auto* pGlobal = static_cast<global*>(m_pGlobal->GetEmbedObject());
+    pGlobal->CommitToStore();
+    if (m_pGlobalStore)
+      SaveGlobalStore();
+    pGlobal->ClearMap();
+  }
+  m_pGlobalStore.reset();
+  m_pGlobal.reset();
   m_GlobalObjects.clear();
   m_pRootContext.reset();
   m_pRoot.reset();
@@ -101,6 +114,48 @@ CJS_ValueHolder* CJS_Module::GetGlobalObject(const CFX_ByteString& name) const {
 
 void CJS_Module::SetGlobalObject(const CFX_ByteString& name, std::unique_ptr<CJS_ValueHolder> pValue) {
   m_GlobalObjects[name] = std::move(pValue);
+}
+
+void CJS_Module::SetGlobalWrapper(std::unique_ptr<CJS_Global> pGlobal) { m_pGlobal = std::move(pGlobal); }
+
+CJS_GlobalData* CJS_Module::RetainGlobalStore() {
+  if (m_pGlobalStore) {
+    ++m_nStoreHolders;
+  } else {
+    m_nStoreHolders = 1;
+    m_pGlobalStore = std::make_unique<CJS_GlobalData>(m_pApp);
+  }
+  return m_pGlobalStore.get();
+}
+
+void CJS_Module::ReleaseGlobalStore() {
+  if (--m_nStoreHolders < 0 && m_pGlobalStore) {
+    SaveGlobalStore();
+    m_pGlobalStore.reset();
+  }
+}
+
+void CJS_Module::SaveGlobalStore() {
+  std::vector<CFX_ByteString> leftOut;
+  const bool ok = m_pGlobalStore->Save(&leftOut);
+  for (const CFX_ByteString& name : leftOut) {
+    CFX_WideString line;
+    line.Format(u"global.%s is not kept: the globals file is full (it stays until the program ends)",
+                CFX_WideString::FromUTF8(name.c_str(), name.GetLength()).c_str());
+    PrintlnConsole(line);
+  }
+  if (!ok && !m_pGlobalStore->GetFilePath().IsEmpty() && m_pApp)
+    m_pApp->WriteLog(u"JavaScript: the persistent globals could not be written to " +
+                     m_pGlobalStore->GetFilePath());
+}
+
+void CJS_Module::CommitGlobals() {
+  auto* pGlobal = m_pGlobal ? static_cast<global*>(m_pGlobal->GetEmbedObject()) : nullptr;
+  if (!pGlobal || !pGlobal->IsChanged())
+    return;
+  pGlobal->CommitToStore();
+  if (m_pGlobalStore)
+    SaveGlobalStore();
 }
 
 int CJS_Module::AddDocumentObject(CJS_Object* pDocument) {

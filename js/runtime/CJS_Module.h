@@ -17,6 +17,8 @@
 class CJS_AppDocEventHandler;
 class CJS_EngineContext;
 class CJS_EngineRuntime;
+class CJS_Global;
+class CJS_GlobalData;
 class CJS_Object;
 class CJS_Runtime;
 class CJS_RuntimeFactory;
@@ -73,6 +75,17 @@ class CJS_Module : public CJS_ModuleBase, public CJS_ModuleAppEvents {
   CJS_ValueHolder* GetGlobalObject(const CFX_ByteString& name) const;
   void SetGlobalObject(const CFX_ByteString& name, std::unique_ptr<CJS_ValueHolder> pValue);
   int CountGlobalObjects() const { return static_cast<int>(m_GlobalObjects.size()); }
+  // The one global object of the process, made by the first runtime.
+  void SetGlobalWrapper(std::unique_ptr<CJS_Global> pGlobal);
+  CJS_Global* GetGlobalWrapper() const { return m_pGlobal.get(); }
+  // The store of the persistent globals: made (reading its file) by the
+  // first holder; the count going below zero deletes it (writing the file).
+  CJS_GlobalData* RetainGlobalStore();
+  void ReleaseGlobalStore();
+  CJS_GlobalData* GetGlobalStore() const { return m_pGlobalStore.get(); }
+  // After a script run: when a persistent global or its flag changed, the
+  // global object commits to the store and the store writes its file.
+  void CommitGlobals();
   // The Document objects of the document runtimes (not owned).
   int AddDocumentObject(CJS_Object* pDocument);
   void RemoveDocumentObject(CJS_Object* pDocument);
@@ -89,6 +102,8 @@ class CJS_Module : public CJS_ModuleBase, public CJS_ModuleAppEvents {
 
  private:
   void ApplySettings();
+  // Writes the store's file; console lines name the variables left out.
+  void SaveGlobalStore();
 
   CJS_RuntimeFactory* m_pFactory = nullptr;  // the host's; never deleted here
   std::unique_ptr<CJS_EngineRuntime> m_pEngine;
@@ -98,6 +113,9 @@ class CJS_Module : public CJS_ModuleBase, public CJS_ModuleAppEvents {
   IPDE_App* m_pApp;
   std::unique_ptr<CJS_AppDocEventHandler> m_pDocEventHandler;
   std::map<CFX_ByteString, std::unique_ptr<CJS_ValueHolder>> m_GlobalObjects;
+  std::unique_ptr<CJS_Global> m_pGlobal;
+  std::unique_ptr<CJS_GlobalData> m_pGlobalStore;
+  int m_nStoreHolders = 0;
   std::vector<CJS_Runtime*> m_Runtimes;
   CFX_WideString m_ConsoleText;
   bool m_bConsoleShown = false;

@@ -5,7 +5,16 @@
 
 #include "js/binding/CJS_EngineContext.h"
 #include "js/binding/CJS_EngineRuntime.h"
+#include "js/app/CJS_Collab.h"
+#include "js/app/CJS_SOAP.h"
+#include "js/app/CJS_cursor.h"
+#include "js/app/CJS_identity.h"
+#include "js/form/CJS_Color.h"
+#include "js/form/CJS_Event.h"
+#include "js/form/CJS_FDF.h"
 #include "js/form/CJS_Root.h"
+#include "js/form/js_constants.h"
+#include "js/runtime/CJS_Global.h"
 #include "js/runtime/CJS_Context.h"
 #include "js/runtime/CJS_Module.h"
 #include "js/runtime/js_define.h"
@@ -18,30 +27,30 @@ const JSClassDefinition kDocumentClass = {"Document", 0, nullptr, nullptr, 0, 0}
 
 std::vector<CJS_Runtime::ClassRow>& ClassRows() {
   static std::vector<CJS_Runtime::ClassRow> rows = {
-      {"border", nullptr, false},         {"display", nullptr, false},
-      {"font", nullptr, false},           {"highlight", nullptr, false},
-      {"position", nullptr, false},       {"scaleHow", nullptr, false},
-      {"scaleWhen", nullptr, false},      {"style", nullptr, false},
-      {"zoomtype", nullptr, false},       {"ADBC", nullptr, true},
+      {"border", &DefineConstBorder, false},         {"display", &DefineConstDisplay, false},
+      {"font", &DefineConstFont, false},           {"highlight", &DefineConstHighlight, false},
+      {"position", &DefineConstPosition, false},       {"scaleHow", &DefineConstScaleHow, false},
+      {"scaleWhen", &DefineConstScaleWhen, false},      {"style", &DefineConstStyle, false},
+      {"zoomtype", &DefineConstZoomtype, false},       {"ADBC", nullptr, true},
       {"Annotation", nullptr, false},     {"app", nullptr, false},
       {"app_media", nullptr, false},      {"Bookmark", nullptr, false},
-      {"Collab", nullptr, false},         {"color", nullptr, false},
+      {"Collab", &CJS_Collab::Init, false},         {"color", &CJS_Color::Init, false},
       {"Column", nullptr, true},          {"ColumnInfo", nullptr, true},
       {"Connection", nullptr, true},      {"console", nullptr, false},
-      {"cursor", nullptr, false},         {"Data", nullptr, false},
+      {"cursor", &CJS_cursor::Init, false},         {"Data", nullptr, false},
       {"DataSourceInfo", nullptr, true},  {"Document", nullptr, false},
-      {"doc_media", nullptr, false},      {"event", nullptr, false},
-      {"FDF", nullptr, false},            {"Field", nullptr, false},
+      {"doc_media", nullptr, false},      {"event", &CJS_Event::Init, false},
+      {"FDF", &CJS_FDF::Init, false},            {"Field", nullptr, false},
       {"XFAField", nullptr, false},       {"FullScreen", nullptr, false},
-      {"global", nullptr, false},         {"Icon", nullptr, false},
-      {"CJS_IdentityRoot", nullptr, false}, {"Link", nullptr, false},
+      {"global", &CJS_Global::Init, false},         {"Icon", nullptr, false},
+      {"CJS_IdentityRoot", &CJS_identity::Init, false}, {"Link", nullptr, false},
       {"MediaData", nullptr, false},      {"MediaPlayer", nullptr, false},
       {"MediaSettings", nullptr, false},  {"OCG", nullptr, false},
       {"PlayerInfoList", nullptr, false}, {"PrintParams", nullptr, false},
       {"Rendition", nullptr, false},      {"Row", nullptr, true},
       {"ScreenAnnot", nullptr, false},    {"StatementObj", nullptr, true},
       {"TableInfo", nullptr, true},       {"util", nullptr, false},
-      {"TimerObj", nullptr, false},       {"SOAP", nullptr, false},
+      {"TimerObj", nullptr, false},       {"SOAP", &CJS_SOAP::Init, false},
       {"Info", nullptr, false},
   };
   return rows;
@@ -222,6 +231,18 @@ void CJS_Runtime::SetNamedObject(const CFX_ByteString& name, v8::Local<v8::Value
   m_NamedObjects[name] = std::make_unique<CJS_ValueHolder>(GetIsolate(), value);
 }
 
+bool CJS_Runtime::HasOwnNamedObject(const CFX_ByteString& name) const {
+  auto it = m_NamedObjects.find(name);
+  return it != m_NamedObjects.end() && !it->second->IsEmpty();
+}
+
+void CJS_Runtime::GetConstantMembers(const CFX_ByteString& object, CFX_ArrayTemplate<CFX_WideString>& names) {
+  int count = 0;
+  const JSConstantEntry* rows = GetConstTable(object.c_str(), count);
+  for (int i = 0; i < count; ++i)
+    names.Add(CFX_WideString::FromUTF8(rows[i].name));
+}
+
 void CJS_Runtime::GetObjectNames(CFX_ArrayTemplate<CFX_WideString>& names) {
   names.RemoveAll();
   for (const char* name : kObjectNames)
@@ -251,7 +272,11 @@ std::vector<const JSClassDefinition*> CJS_Runtime::ClassesForName(const CFX_Byte
     return classes;
   CFX_ByteString className = name;
   className.Replace(".", "_");
-  classes.push_back(GetEngine()->FindClass(className.c_str()));
+  // "global" lives in the shared root context only.
+  const JSClassDefinition* pClass = GetEngine()->FindClass(className.c_str());
+  if (!pClass)
+    pClass = m_pModule->GetRootContext()->FindClass(className.c_str());
+  classes.push_back(pClass);
   return classes;
 }
 

@@ -42,6 +42,7 @@ class CJS_Runtime : public IJS_Runtime {
   void SetReaderDocument(IPDE_PEDocument* pDoc) override { m_pDocument = pDoc; }
   IPDE_PEDocument* GetReaderDocument() override { return m_pDocument; }
   void GetObjectNames(CFX_ArrayTemplate<CFX_WideString>& names) override;
+  void GetConstantMembers(const CFX_ByteString& object, CFX_ArrayTemplate<CFX_WideString>& names) override;
   void GetPropertyNames(const CFX_ByteString& className, CFX_ArrayTemplate<CFX_WideString>& names) override;
   void GetMethodNames(const CFX_ByteString& className, CFX_ArrayTemplate<CFX_WideString>& names) override;
   int IsBlocked() override { return m_bBlocked; }
@@ -71,6 +72,8 @@ class CJS_Runtime : public IJS_Runtime {
 
   // Singleton objects made by class Inits.
   void SetNamedObject(const CFX_ByteString& name, v8::Local<v8::Value> value);
+  // Whether this runtime's own map keeps a value under the name.
+  bool HasOwnNamedObject(const CFX_ByteString& name) const;
   void AddOwnedObject(CJS_Object* pObject) { m_OwnedObjects.push_back(pObject); }
 
   // The runtime whose context the running script entered, or null.

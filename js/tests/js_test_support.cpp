@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "api/IPDE_ConsentService.h"
+#include "app/core/app_host.h"
 #include "app/core/module_table.h"
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/runtime/CJS_Context.h"
@@ -108,117 +109,15 @@ int InitTestApp(CJS_Runtime* pRuntime) {
   return JSDefineSingleton(pRuntime, kAppClass, "app", pWrapper, new TestApp(pWrapper));
 }
 
-class CJS_TestEvent : public CJS_Object {
- public:
-  using CJS_Object::CJS_Object;
-};
-
-// Reads and writes the event of the context the running script belongs to.
-class TestEvent : public CJS_EmbedObj {
- public:
-  using CJS_EmbedObj::CJS_EmbedObj;
-
-  static CJS_EventHandler* Event(CJS_Value& value) {
-    CJS_Runtime* pRuntime = CJS_Runtime::FromEnteredContext(value.GetIsolate());
-    CJS_Context* pContext = pRuntime ? pRuntime->GetCurrentContext() : nullptr;
-    return pContext ? pContext->GetEventHandler() : nullptr;
-  }
-  bool change(CJS_Value& value, CFX_WideString& error, bool bPut) {
-    CJS_EventHandler* e = Event(value);
-    if (bPut)
-      e->Change() = value.ToWideString();
-    else
-      value.SetWideString(e->Change());
-    return true;
-  }
-  bool selStart(CJS_Value& value, CFX_WideString& error, bool bPut) {
-    CJS_EventHandler* e = Event(value);
-    if (bPut)
-      e->SelStart() = value.ToInt();
-    else
-      value.SetInt(e->SelStart());
-    return true;
-  }
-  bool selEnd(CJS_Value& value, CFX_WideString& error, bool bPut) {
-    CJS_EventHandler* e = Event(value);
-    if (bPut)
-      e->SelEnd() = value.ToInt();
-    else
-      value.SetInt(e->SelEnd());
-    return true;
-  }
-  bool rc(CJS_Value& value, CFX_WideString& error, bool bPut) {
-    CJS_EventHandler* e = Event(value);
-    if (bPut)
-      e->Rc() = value.ToBool() ? 1 : 0;
-    else
-      value.SetBool(e->Rc() != 0);
-    return true;
-  }
-  bool valueProp(CJS_Value& value, CFX_WideString& error, bool bPut) {
-    CJS_EventHandler* e = Event(value);
-    if (!e->Value())
-      return false;
-    if (bPut)
-      *e->Value() = value.ToWideString();
-    else
-      value.SetWideString(*e->Value());
-    return true;
-  }
-  bool name(CJS_Value& value, CFX_WideString& error, bool bPut) {
-    if (bPut)
-      return false;
-    value.SetWideString(Event(value)->Name());
-    return true;
-  }
-  bool type(CJS_Value& value, CFX_WideString& error, bool bPut) {
-    if (bPut)
-      return false;
-    value.SetWideString(Event(value)->Type());
-    return true;
-  }
-  bool targetName(CJS_Value& value, CFX_WideString& error, bool bPut) {
-    if (bPut)
-      return false;
-    value.SetWideString(Event(value)->TargetName());
-    return true;
-  }
-  bool target(CJS_Value& value, CFX_WideString& error, bool bPut) {
-    if (bPut)
-      return false;
-    Event(value)->GetTargetFieldObject(value);
-    return true;
-  }
-  bool commitKey(CJS_Value& value, CFX_WideString& error, bool bPut) {
-    if (bPut)
-      return false;
-    value.SetInt(Event(value)->CommitKey());
-    return true;
-  }
-};
-
-#define EVENT_PROP(n, m) {n, &JSPropertyThunkOf<TestEvent, &TestEvent::m>, &JSPropertyThunkOf<TestEvent, &TestEvent::m>}
-const JSPropertyEntry kEventProperties[] = {
-    EVENT_PROP("change", change),   EVENT_PROP("selStart", selStart),
-    EVENT_PROP("selEnd", selEnd),   EVENT_PROP("rc", rc),
-    EVENT_PROP("value", valueProp), EVENT_PROP("name", name),
-    EVENT_PROP("type", type),       EVENT_PROP("targetName", targetName),
-    EVENT_PROP("commitKey", commitKey), EVENT_PROP("target", target), {nullptr, nullptr, nullptr},
-};
-#undef EVENT_PROP
-const JSClassDefinition kEventClass = {"event", 0, kEventProperties, nullptr, 10, 0};
-
-int InitTestEvent(CJS_Runtime* pRuntime) {
-  auto* pWrapper = new CJS_TestEvent(pRuntime);
-  return JSDefineSingleton(pRuntime, kEventClass, "event", pWrapper, new TestEvent(pWrapper));
-}
-
 }  // namespace
 
 void InstallStandIns() {
   CJS_Runtime::InstallClassInit("app", &InitTestApp);
-  CJS_Runtime::InstallClassInit("event", &InitTestEvent);
 }
+
+ScopedSettings::ScopedSettings() { SetAppRegistryNames(u"Folivane Test", u"Folivane"); }
+
+ScopedSettings::~ScopedSettings() { SetAppRegistryNames(CFX_WideString(), CFX_WideString()); }
 
 JSTest::JSTest() {
   platform::SetModalService(&modal_);
@@ -246,6 +145,25 @@ int JSTest::Run(IJS_Runtime* pRuntime, const char* script, CFX_WideString* pInfo
   pRuntime->ReleaseContext(pContext);
   if (pInfo)
     *pInfo = info;
+  return result;
+}
+
+std::string JSTest::EvalIn(IJS_Context* pContext, const std::string& expr) {
+  const std::string script = "var __r; try { __r = JSON.stringify((" + expr +
+                             ")); if (__r === undefined) __r = 'undefined'; }"
+                             " catch (e) { __r = 'error ' + e.name + ': ' + e.message; } throw __r;";
+  CFX_WideString info;
+  pContext->RunScript(CFX_WideString::FromUTF8(script.c_str()), info);
+  const std::string text = info.UTF8Encode().c_str();
+  const size_t at = text.find("] : ");
+  return at == std::string::npos ? text : text.substr(at + 4);
+}
+
+std::string JSTest::Eval(IJS_Runtime* pRuntime, const std::string& expr) {
+  IJS_Context* pContext = pRuntime->NewContext();
+  pContext->OnExternalExec();
+  const std::string result = EvalIn(pContext, expr);
+  pRuntime->ReleaseContext(pContext);
   return result;
 }
 

@@ -2,7 +2,7 @@
 
 // The script tests' world: the real host (CPE_AppImpl with its UI manager)
 // with the "JavaScript" module loaded, answers from a scripted modal
-// service, test stand-ins for the "app" and "event" classes, and a clock
+// service, a test stand-in for the "app" class, and a clock
 // the tests drive.
 
 #include <gtest/gtest.h>
@@ -31,8 +31,7 @@ extern IJS_Context* g_pNestedContext;
 // The token the last allowed app.gate() got.
 extern CFX_ByteString g_LastToken;
 
-// Fills the "app" and "event" rows of the registration table with the
-// stand-ins:
+// Fills the "app" row of the registration table with the stand-in:
 //   app.id          the path of the runtime's document ("" without one)
 //   app.readOnly    reads 1; an assignment is refused with no message
 //   app.empty       reads without a value
@@ -42,21 +41,33 @@ extern CFX_ByteString g_LastToken;
 //   app.modal(s)    the same while the runtime waits in a modal host call
 //   app.nested(s)   runs s in g_pNestedContext; answers its result
 //   app.gate(kind, target)  asks the security gate; answers true or false
-//   event.change, selStart, selEnd, rc, value   the prepared event's
-//   event.name, type, targetName, commitKey     (read only)
 void InstallStandIns();
 
-// The real host, whose script restriction a test may switch on and whose
-// log lines are kept.
+// The real host, whose script restriction a test may switch on, whose log
+// lines are kept and whose application-data folder a test may choose.
 class CRestrictingHost : public fvtest::CTestHost {
  public:
   int GetCurrentPrintScale() override { return m_nScale; }
+  CFX_WideString& GetAppDataFolder(CFX_WideString& folder) override {
+    if (m_AppDataFolder.IsEmpty())
+      return fvtest::CTestHost::GetAppDataFolder(folder);
+    folder = m_AppDataFolder;
+    return folder;
+  }
+  CFX_WideString m_AppDataFolder;
   void WriteLog(CFX_WideString text) override {
     m_Log.push_back(text);
     fvtest::CTestHost::WriteLog(text);
   }
   int m_nScale = 0;
   std::vector<CFX_WideString> m_Log;
+};
+
+// Settings reach the test's own registry folder while it lives.
+class ScopedSettings {
+ public:
+  ScopedSettings();
+  ~ScopedSettings();
 };
 
 class JSTest : public ::testing::Test {
@@ -69,6 +80,11 @@ class JSTest : public ::testing::Test {
   // Exec; the info text of a failure goes into *pInfo.
   int Run(IJS_Runtime* pRuntime, const char* script, CFX_WideString* pInfo = nullptr);
   void UseTestClock();
+  // The JSON text of `expr` evaluated by a script of `pRuntime` ("undefined"
+  // for undefined); a raised error gives "error NAME: MESSAGE".
+  std::string Eval(IJS_Runtime* pRuntime, const std::string& expr);
+  // The same in a context whose event the caller prepared.
+  static std::string EvalIn(IJS_Context* pContext, const std::string& expr);
 
   platform::ScriptedModalService modal_;
   std::unique_ptr<CRestrictingHost> host_;

@@ -1,0 +1,23 @@
+#include "js/form/CJS_FDF.h"
+
+#include "js/runtime/js_define.h"
+
+namespace {
+
+#define METHOD(n) {#n, &JSMethodThunkOf<FDF, &FDF::n>}
+const JSMethodEntry kMethods[] = {
+    METHOD(addContact), METHOD(addRequest), METHOD(close), METHOD(mail), METHOD(save), {nullptr, nullptr},
+};
+#undef METHOD
+
+}  // namespace
+
+const JSClassDefinition& CJS_FDF::GetClass() {
+  static const JSClassDefinition def = {"FDF", 0, nullptr, kMethods, 0, 5};
+  return def;
+}
+
+int CJS_FDF::Init(CJS_Runtime* pRuntime) {
+  auto* pWrapper = new CJS_FDF(pRuntime);
+  return JSDefineSingleton(pRuntime, GetClass(), "FDF", pWrapper, new FDF(pWrapper));
+}
