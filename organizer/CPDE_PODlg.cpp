@@ -9,6 +9,7 @@
 #include "api/IPDE_PageView.h"
 #include "api/IReader_UIMgr.h"
 #include "app/dialogs/common/CGW_PageInputEdit.h"
+#include "app/dialogs/common/CPDE_CMDlg_NumberSpinEdit.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "platform/ui/window_handles.h"
@@ -126,4 +127,38 @@ int CPDE_PODlg::ReadPageEdit(CFX_ArrayTemplate<int>& pages) {
 
 int CPDE_PODlg::IsDocumentActive() const {
   return m_pDocument && m_pApp && m_pApp->GetActiveDocument() == m_pDocument;
+}
+
+std::unique_ptr<CPDE_CMDlg_NumberSpinEdit> CPDE_PODlg::CreateSpinEdit(UINT nPlaceholderId, UINT nAfterId, int nMin,
+                                                                     int nMax, int nValue, int nWiden) {
+  QWidget* pPlace = GetDlgItem(nPlaceholderId);
+  if (!pPlace)
+    return nullptr;
+  pPlace->hide();
+  auto pSpin = std::make_unique<CPDE_CMDlg_NumberSpinEdit>(m_pApp, this);
+  if (!pSpin->Create(pPlace->x(), pPlace->y(), GetDlgItem(nAfterId), nMin, nMax, nValue, FALSE))
+    return nullptr;
+  if (nWiden)
+    pSpin->ExpandWidth(nWiden);
+  return pSpin;
+}
+
+int CPDE_PODlg::CheckedRadioIndex(UINT nFirstId) const {
+  const std::vector<UINT> group = GetRadioGroup(nFirstId);
+  for (size_t i = 0; i < group.size(); ++i) {
+    if (IsDlgButtonChecked(group[i]) == platform::BST_CHECKED)
+      return static_cast<int>(i);
+  }
+  return 0;
+}
+
+int CPDE_PODlg::SpinValue(CPDE_CMDlg_NumberSpinEdit* pSpin, int nFallback) {
+  if (!pSpin)
+    return nFallback;
+  const int value = pSpin->GetIntValue();
+  if (value < pSpin->GetMin())
+    return static_cast<int>(pSpin->GetMin());
+  if (value > pSpin->GetMax())
+    return static_cast<int>(pSpin->GetMax());
+  return value;
 }

@@ -4,6 +4,8 @@
 // active when the dialog was made, the dialog's page-range edit and the
 // page helpers the dialogs share.
 
+#include <memory>
+
 #include "api/pde_types.h"
 #include "engine/core/CFX_ArrayTemplate.h"
 #include "engine/core/CFX_WideString.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/CDialogEx.h"
 
 class CGW_PageInputEdit;
+class CPDE_CMDlg_NumberSpinEdit;
 class CPDF_Dictionary;
 
 class CPDE_PODlg : public platform::CDialogEx {
@@ -23,6 +26,8 @@ class CPDE_PODlg : public platform::CDialogEx {
 
   IPDE_PEDocument* GetDocument() const { return m_pDocument; }
   CGW_PageInputEdit* GetPageEdit() const { return m_pPageEdit; }
+  // 1 when the host's active document is still the dialog's.
+  int IsDocumentActive() const;
 
   // The page shown by the document's active view, 0 without one.
   static int CurrentPageIndex(IPDE_PEDocument* pDoc);
@@ -44,8 +49,16 @@ class CPDE_PODlg : public platform::CDialogEx {
   // The edit's pages into the list; 0 (a message shown) when the list is
   // empty or names pages the document does not have.
   int ReadPageEdit(CFX_ArrayTemplate<int>& pages);
-  // 1 when the host's active document is still the dialog's.
-  int IsDocumentActive() const;
+  // A whole-number spin edit at the top-left corner of the placeholder
+  // static, which is hidden; after the control `nAfterId` in the tab order,
+  // widened by `nWiden` pixels.
+  std::unique_ptr<CPDE_CMDlg_NumberSpinEdit> CreateSpinEdit(UINT nPlaceholderId, UINT nAfterId, int nMin,
+                                                            int nMax, int nValue, int nWiden = 5);
+  // The spin edit's whole number within its range; the fallback without it.
+  static int SpinValue(CPDE_CMDlg_NumberSpinEdit* pSpin, int nFallback);
+  // The index of the checked radio button of the group holding `nFirstId`
+  // (0 when none is checked).
+  int CheckedRadioIndex(UINT nFirstId) const;
   // The start of OK: 1 with the edit's pages in the page list; 0 when the
   // dialog closed (another document is active) or stays open (a message
   // about the range was shown).

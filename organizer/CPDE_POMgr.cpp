@@ -11,8 +11,13 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "organizer/CPDE_PODeleteDlg.h"
 #include "organizer/CPDE_POExtractDlg.h"
+#include "organizer/CPDE_POInsertDlg.h"
+#include "organizer/clipboard_pages.h"
 #include "organizer/CPDE_PORotateDlg.h"
 #include "platform/ui/IModalService.h"
+#include "platform/ui/window_handles.h"
+
+#include <QCursor>
 #include "platform/win_window_types.h"
 
 #include <memory>
@@ -29,6 +34,10 @@ constexpr UINT kAskDelete = 6565;
 constexpr UINT kCannotDeleteAll = 6449;
 // "No page is selected. Please select appropriate options."
 constexpr UINT kNoPageSelected = 6481;
+// "The clipboard holds no image or text."
+constexpr UINT kClipboardEmpty = 6604;
+// "No other document is open."
+constexpr UINT kNoOtherDocument = 6605;
 
 PDE_PageIndexList ToIndexList(const CFX_ArrayTemplate<int>& pages) {
   PDE_PageIndexList list;
@@ -174,7 +183,13 @@ int CPDE_POMgr::InsertFileAt(int nPosition, const CFX_WideString& path) {
     pParser->SetPassword(password.UTF8Encode().c_str());
     ++tries;
   }
-  CPDF_Document* pSource = pParser->GetDocument();
+  return InsertAllPages(nPosition, pParser->GetDocument());
+}
+
+int CPDE_POMgr::InsertAllPages(int nPosition, CPDF_Document* pSource) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || !pSource)
+    return 0;
   const int count = pDoc->GetPageCount();
   if (nPosition < 0 || nPosition > count)
     nPosition = count;
@@ -190,6 +205,66 @@ int CPDE_POMgr::InsertFileAt(int nPosition, const CFX_WideString& path) {
   pDoc->SetModifiedBy(kFeature);
   pDoc->ClearSelectedAnnots();
   return 1;
+}
+
+int CPDE_POMgr::InsertBlankPages(int nIndex) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POInsertDlg dialog(m_pApp, nIndex, CPDE_POInsertDlg::kBlankPages);
+  if (dialog.DoModal() != IDOK)
+    return 0;
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::InsertPagesFromClipboard(int nIndex) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POInsertDlg dialog(m_pApp, nIndex, CPDE_POInsertDlg::kClipboard);
+  if (dialog.DoModal() != IDOK || !dialog.IsDocumentActive())
+    return 0;
+  float width = 612, height = 792;
+  CPDE_POInsertDlg::CreatePDFPageSize(m_pApp, &width, &height);
+  std::unique_ptr<CPDF_Document> pPage = NewClipboardPageDocument(width, height);
+  if (!pPage) {
+    ShowMessage(m_pApp, kClipboardEmpty, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  return InsertAllPages(dialog.GetInsertIndex(), pPage.get());
+}
+
+int CPDE_POMgr::InsertPagesFromOpenFiles(int nIndex) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc)
+    return 0;
+  CPDE_POInsertDlg dialog(m_pApp, nIndex, CPDE_POInsertDlg::kOpenFiles);
+  if (dialog.DoModal() != IDOK || !dialog.IsDocumentActive())
+    return 0;
+  // The other open documents, as a list to pick one from.
+  platform::MenuTemplate menu;
+  std::vector<IPDE_PEDocument*> others;
+  for (int i = 0; i < m_pApp->CountDocuments(); ++i) {
+    IPDE_PEDocument* pOther = m_pApp->GetDocument(i);
+    if (!pOther || pOther == pDoc || !pOther->GetPDFDocument())
+      continue;
+    others.push_back(pOther);
+    platform::MenuItemTemplate item;
+    item.id = static_cast<UINT>(others.size());
+    CFX_WideString path;
+    pOther->GetFilePath(path, 1, 1);
+    item.text = path;
+    menu.items.push_back(item);
+  }
+  if (others.empty()) {
+    ShowMessage(m_pApp, kNoOtherDocument, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  const QPoint at = QCursor::pos();
+  const UINT chosen = platform::GetModalService()->TrackPopupMenu(menu, TPM_RETURNCMD, at.x(), at.y(),
+                                                                 m_pApp->GetMainHWnd(), nullptr);
+  if (chosen == 0 || chosen > others.size())
+    return 0;
+  return InsertAllPages(dialog.GetInsertIndex(), others[chosen - 1]->GetPDFDocument());
 }
 
 int CPDE_POMgr::ExtractPages(const CFX_ArrayTemplate<int>& pages) {

@@ -10,6 +10,7 @@
 #include "api/pde_types.h"
 
 class CPDF_Dictionary;
+class CPDF_Document;
 
 class CPDE_POMgr : public IReader_PageOrganizeMgr {
  public:
@@ -20,6 +21,11 @@ class CPDE_POMgr : public IReader_PageOrganizeMgr {
   // Picks a PDF file and inserts all its pages before the page.
   int InsertPagesFromFile(int nIndex) override;
   int InsertFileAt(int nPosition, const CFX_WideString& path) override;
+  int InsertBlankPages(int nIndex) override;
+  // One page holding the clipboard's image or text, where the user says.
+  int InsertPagesFromClipboard(int nIndex) override;
+  // All pages of an open document the user picks, where the user says.
+  int InsertPagesFromOpenFiles(int nIndex) override;
   int ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) override;
   int SwapPages(int nPage, int nOther, int bShowDialog) override;
   int MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
@@ -45,5 +51,9 @@ class CPDE_POMgr : public IReader_PageOrganizeMgr {
   static int ShowMessage(IPDE_App* pApp, UINT nTextId, UINT nStyle);
 
  private:
+  // Inserts all pages of the engine document at the position of the active
+  // document; 1 when done.
+  int InsertAllPages(int nPosition, CPDF_Document* pSource);
+
   IPDE_App* m_pApp;
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -15,16 +17,21 @@
 #include <vector>
 
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/app_host.h"
 #include "app/core/tests/document_test_env.h"
 #include "app/core/tests/page_fixture.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "api/IReader_RegistryManager.h"
+#include "app/dialogs/common/CPDE_CMDlg_NumberSpinEdit.h"
 #include "organizer/CPDE_POExtractDlg.h"
+#include "organizer/CPDE_POInsertDlg.h"
 #include "organizer/CPDE_POMgr.h"
 #include "organizer/CPDE_PODlg.h"
 #include "platform/win_window_types.h"
 #include "testing/needs.h"
+#include "testing/outside_tools.h"
 #include "testing/ui/OnNextModal.h"
 
 namespace fvtest {
@@ -40,6 +47,7 @@ CFX_ArrayTemplate<int> Ints(std::initializer_list<int> pages) {
 class PODialogsTest : public DocumentTest {
  protected:
   void SetUp() override {
+    SetAppRegistryNames(u"Corvalis", u"Folivane");
     ASSERT_TRUE(NeedTool("qpdf"));
     ASSERT_TRUE(NeedTool("pdftotext"));
     WriteFixture(Path("doc.pdf"), "Page");
@@ -65,10 +73,11 @@ class PODialogsTest : public DocumentTest {
       qobject_cast<QComboBox*>(pDialog->GetDlgItem(id))->setCurrentIndex(index);
   }
   // The saved document shows the pages in this order and stays whole.
-  void ExpectSaved(const std::string& order) {
+  void ExpectSaved(const std::string& order) { ExpectSavedPages(Order(order)); }
+  void ExpectSavedPages(const std::vector<std::string>& order) {
     const std::string out = Path("out.pdf");
     ASSERT_TRUE(SaveDocument(doc_->GetPDFDocument(), out));
-    EXPECT_EQ(CheckSaved(out, Order(order)), std::vector<std::string>());
+    EXPECT_EQ(CheckSaved(out, order), std::vector<std::string>());
   }
 
   std::unique_ptr<TestDocSource> source_;
@@ -201,6 +210,152 @@ TEST_F(PODialogsTest, InsertFileAtAsksPasswordsAndRefusesOtherFiles) {
   EXPECT_EQ(mgr_->InsertFileAt(1, CFX_WideString::FromUTF8(Path("notes.txt"))), 0);
   EXPECT_EQ(Messages().back(), "Folivane can not open this file!");
   EXPECT_EQ(doc_->GetPageCount(), 12);
+}
+
+std::vector<float> GetPageBoxOf(CPDF_Document* pPDF, int page) {
+  const CFX_FloatRect box = CPDE_PODlg::GetPageBox(pPDF->GetPage(page), "MediaBox");
+  return {box.left, box.bottom, box.right, box.top};
+}
+
+// The spin edit created over the placeholder static.
+CPDE_CMDlg_NumberSpinEdit* SpinAt(QWidget* dialog, UINT placeholder) {
+  auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+  const QPoint at = pDialog->GetDlgItem(placeholder)->pos();
+  for (auto* spin : dialog->findChildren<CPDE_CMDlg_NumberSpinEdit*>()) {
+    if (spin->pos() == at)
+      return spin;
+  }
+  return nullptr;
+}
+
+// Clicks the radio button as the user does.
+void Click(QWidget* dialog, UINT id) {
+  auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+  const std::vector<UINT> group = pDialog->GetRadioGroup(id);
+  pDialog->CheckRadioButton(group.front(), group.back(), id);
+  pDialog->OnCommand(id, BN_CLICKED);
+}
+
+TEST_F(PODialogsTest, InsertBlankPagesWhereTheDialogSays) {
+  struct Case {
+    const char* what;
+    std::vector<float> ownBox;  // of page 3 (index 2), when given
+    int width, height;          // "Settings\CreatePDF" in 1/100 pt, 0: unset
+    UINT radio;
+    int value;                  // of the radio's spin edit
+    int index;                  // where the pages go
+    std::vector<float> box;
+  };
+  const Case cases[] = {
+      {"appended: nothing to take a box from", {}, 0, 0, 1645, 0, 10, {0, 0, 612, 792}},
+      {"before page 3: its left and bottom", {100, 100, 700, 900}, 0, 0, 1642, 3, 2, {100, 100, 612, 792}},
+      {"after page 2: its left and bottom, the set size", {50, 60, 700, 900}, 42000, 59500, 1643, 2, 2,
+       {50, 60, 420, 595}},
+      {"left beyond the set width: Letter", {700, 0, 900, 900}, 42000, 59500, 1642, 3, 2, {0, 0, 612, 792}},
+      {"beginning, inherited box only", {}, 0, 0, 1644, 0, 0, {0, 0, 612, 792}},
+      {"before page 99: clamped to the last page", {}, 0, 0, 1642, 99, 9, {0, 0, 612, 792}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    CPDF_Document* pPDF = doc_->GetPDFDocument();
+    if (!c.ownBox.empty()) {
+      auto* pArray = new CPDF_Array;
+      for (float v : c.ownBox)
+        pArray->AddNumber(v);
+      pPDF->GetPage(2)->SetAt("MediaBox", pArray);
+    }
+    if (c.width) {
+      app_->GetRegistryManager()->WriteInt(u"Settings\\CreatePDF", u"PageWidth", c.width);
+      app_->GetRegistryManager()->WriteInt(u"Settings\\CreatePDF", u"PageHeight", c.height);
+    } else {
+      app_->GetRegistryManager()->DeleteSection(u"Settings\\CreatePDF");
+    }
+    OnNextModal driver([&c](QWidget* dialog) {
+      EXPECT_EQ(static_cast<CPDE_PODlg*>(dialog)->GetWindowText(), CFX_WideString(u"Insert Blank Pages"));
+      Click(dialog, c.radio);
+      if (c.radio == 1642 || c.radio == 1643)
+        SpinAt(dialog, c.radio == 1642 ? 1651 : 1654)->SetValue(c.value, 0);
+      static_cast<CPDE_PODlg*>(dialog)->OnOK();
+    });
+    EXPECT_EQ(mgr_->InsertBlankPages(0), 1);
+    ASSERT_EQ(doc_->GetPageCount(), 11);
+    EXPECT_EQ(GetPageBoxOf(pPDF, c.index), c.box);
+    EXPECT_EQ(pPDF->GetPage(c.index)->GetArray("Annots"), nullptr);
+  }
+  std::vector<std::string> order = Order("P1 P2 P3 P4 P5 P6 P7 P8 P9 P10");
+  order.insert(order.begin() + 9, "");
+  ExpectSavedPages(order);
+}
+
+TEST_F(PODialogsTest, InsertBlankPagesUpToAThousandAtOnce) {
+  OnNextModal driver([](QWidget* dialog) {
+    SpinAt(dialog, 1656)->SetValue(5000, 0);
+    static_cast<CPDE_PODlg*>(dialog)->OnOK();
+  });
+  EXPECT_EQ(mgr_->InsertBlankPages(0), 1);
+  EXPECT_EQ(doc_->GetPageCount(), 1010);
+  const std::string out = Path("out.pdf");
+  ASSERT_TRUE(SaveDocument(doc_->GetPDFDocument(), out));
+  EXPECT_EQ(QpdfCheck(out).status, 0);
+  // Cancel inserts nothing.
+  OnNextModal cancel([](QWidget* dialog) { static_cast<CPDE_PODlg*>(dialog)->OnCancel(); });
+  EXPECT_EQ(mgr_->InsertBlankPages(0), 0);
+  EXPECT_EQ(doc_->GetPageCount(), 1010);
+}
+
+TEST_F(PODialogsTest, InsertFromClipboardMakesOnePageOfTheImageOrText) {
+  QImage image(192, 96, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(image);
+  auto insertAfter = [this](int page) {
+    OnNextModal driver([page](QWidget* dialog) {
+      // No count in this mode.
+      EXPECT_FALSE(SpinAt(dialog, 1656)->isVisible());
+      Click(dialog, 1643);
+      SpinAt(dialog, 1654)->SetValue(page, 0);
+      static_cast<CPDE_PODlg*>(dialog)->OnOK();
+    });
+    return mgr_->InsertPagesFromClipboard(0);
+  };
+  EXPECT_EQ(insertAfter(2), 1);
+  CPDF_Document* pPDF = doc_->GetPDFDocument();
+  // 192 x 96 pixels at 96 dpi.
+  EXPECT_EQ(GetPageBoxOf(pPDF, 2), (std::vector<float>{0, 0, 144, 72}));
+  QGuiApplication::clipboard()->setText(QStringLiteral("Clip (one)\nline two"));
+  EXPECT_EQ(insertAfter(11), 1);
+  EXPECT_EQ(GetPageBoxOf(pPDF, 11), (std::vector<float>{0, 0, 612, 792}));
+  QGuiApplication::clipboard()->clear();
+  EXPECT_EQ(insertAfter(1), 0);
+  EXPECT_EQ(Messages().back(), "The clipboard holds no image or text.");
+  const std::string out = Path("out.pdf");
+  ASSERT_TRUE(SaveDocument(pPDF, out));
+  EXPECT_EQ(CheckSaved(out, {"Page 1", "Page 2", "", "Page 3", "Page 4", "Page 5", "Page 6", "Page 7", "Page 8",
+                             "Page 9", "Page 10", "Clip (one)\nline two"}),
+            std::vector<std::string>());
+  const ToolResult images = RunTool({"pdfimages", "-list", out});
+  EXPECT_NE(images.output.find("  192    96  rgb"), std::string::npos) << images.output;
+}
+
+TEST_F(PODialogsTest, InsertFromOpenFilesTakesThePickedDocument) {
+  WriteFixture(Path("other.pdf"), "Other");
+  TestDocSource other;
+  ASSERT_EQ(other.OpenFile(Path("other.pdf")), 1);
+  app_->SetActiveDocument(doc_);
+  auto insert = [this](UINT menuAnswer) {
+    modal_.QueueMenuCommand(menuAnswer);
+    OnNextModal driver([](QWidget* dialog) {
+      Click(dialog, 1642);
+      SpinAt(dialog, 1651)->SetValue(10, 0);
+      static_cast<CPDE_PODlg*>(dialog)->OnOK();
+    });
+    return mgr_->InsertPagesFromOpenFiles(0);
+  };
+  EXPECT_EQ(insert(0), 0);
+  EXPECT_EQ(doc_->GetPageCount(), 10);
+  EXPECT_EQ(insert(1), 1);
+  ExpectSaved("P1 P2 P3 P4 P5 P6 P7 P8 P9 O1 O2 O3 O4 O5 O6 O7 O8 O9 O10 P10");
 }
 
 TEST(POExtractNames, SeparateFilesAreNamedAfterTheDocument) {
