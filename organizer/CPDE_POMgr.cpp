@@ -11,7 +11,12 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "organizer/CPDE_PODeleteDlg.h"
 #include "organizer/CPDE_POExtractDlg.h"
+#include "organizer/CPDE_PODuplicateDlg.h"
 #include "organizer/CPDE_POInsertDlg.h"
+#include "organizer/CPDE_POMovePageDlg.h"
+#include "organizer/CPDE_POReplaceDlg.h"
+#include "organizer/CPDE_POSwapDlg.h"
+#include "organizer/FileInfo.h"
 #include "organizer/clipboard_pages.h"
 #include "organizer/CPDE_PORotateDlg.h"
 #include "platform/ui/IModalService.h"
@@ -34,6 +39,8 @@ constexpr UINT kAskDelete = 6565;
 constexpr UINT kCannotDeleteAll = 6449;
 // "No page is selected. Please select appropriate options."
 constexpr UINT kNoPageSelected = 6481;
+// "\"%s\" Invalid file format."
+constexpr UINT kInvalidFormat = 6594;
 // "The clipboard holds no image or text."
 constexpr UINT kClipboardEmpty = 6604;
 // "No other document is open."
@@ -156,18 +163,25 @@ int CPDE_POMgr::InsertFileAt(int nPosition, const CFX_WideString& path) {
   IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
   if (!pDoc || path.IsEmpty())
     return 0;
-  IReader_UIMgr* pUI = m_pApp->GetUIMgr();
+  auto pParser = std::make_unique<CPDF_Parser>();
+  CFX_ByteString password;
+  if (!OpenAskingPassword(pParser.get(), path, &password))
+    return 0;
+  return InsertAllPages(nPosition, pParser->GetDocument());
+}
+
+int CPDE_POMgr::OpenAskingPassword(CPDF_Parser* pParser, const CFX_WideString& path, CFX_ByteString* pPassword) {
+  IReader_UIMgr* pUI = m_pApp ? m_pApp->GetUIMgr() : nullptr;
   auto tell = [pUI](const char16_t* text) {
     if (pUI)
       pUI->ShowMessageBox(text, MB_OK, CFX_WideString(), nullptr, 0, nullptr);
   };
-  auto pParser = std::make_unique<CPDF_Parser>();
   const CFX_ByteString fileName = path.UTF8Encode();
   int tries = 0;
   for (;;) {
     const DWORD result = pParser->StartParse(fileName.c_str());
     if (result == 0)
-      break;
+      return 1;
     if (result != PDFPARSE_ERROR_PASSWORD) {
       tell(u"Folivane can not open this file!");
       return 0;
@@ -180,10 +194,10 @@ int CPDE_POMgr::InsertFileAt(int nPosition, const CFX_WideString& path) {
     CFX_WideString password;
     if (!platform::GetModalService()->GetPassword(nullptr, path, &password))
       return 0;
-    pParser->SetPassword(password.UTF8Encode().c_str());
+    *pPassword = password.UTF8Encode();
+    pParser->SetPassword(pPassword->c_str());
     ++tries;
   }
-  return InsertAllPages(nPosition, pParser->GetDocument());
 }
 
 int CPDE_POMgr::InsertAllPages(int nPosition, CPDF_Document* pSource) {
@@ -288,38 +302,87 @@ int CPDE_POMgr::ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) {
 }
 
 int CPDE_POMgr::SwapPages(int nPage, int nOther, int bShowDialog) {
-  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  if (!pDoc || bShowDialog)
+  if (!m_pApp || !m_pApp->GetActiveDocument())
     return 0;
-  const int count = pDoc->GetPageCount();
-  if (nPage < 0 || nOther < 0 || nPage >= count || nOther >= count || nPage == nOther)
-    return 0;
-  pDoc->SwapPages(nPage, nOther);
-  pDoc->SetModified();
-  pDoc->SetModifiedBy(kFeature);
+  CPDE_POSwapDlg dialog(m_pApp, nPage, nOther);
+  if (bShowDialog) {
+    if (dialog.DoModal() != IDOK)
+      return 0;
+  } else {
+    dialog.SwapPages(nPage, nOther);
+  }
   ClearUndo(m_pApp);
   return 1;
 }
 
 int CPDE_POMgr::MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
-  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  if (!pDoc || bShowDialog || pages.GetSize() == 0)
+  if (!m_pApp || !m_pApp->GetActiveDocument())
     return 0;
-  if (nTarget < 0 || nTarget > pDoc->GetPageCount())
-    return 0;
-  pDoc->MovePages(nTarget, ToIndexList(pages));
-  pDoc->SetModified();
-  pDoc->SetModifiedBy(kFeature);
+  CPDE_POMovePageDlg dialog(m_pApp, nTarget, pages);
+  if (bShowDialog) {
+    if (dialog.DoModal() != IDOK)
+      return 0;
+  } else {
+    dialog.MovePages(nTarget, pages);
+  }
   ClearUndo(m_pApp);
   return 1;
 }
 
-int CPDE_POMgr::DuplicatePages(int nCount, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
-  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  if (!pDoc || bShowDialog || pages.GetSize() == 0)
+int CPDE_POMgr::DuplicatePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
     return 0;
-  (void)nCount;
-  return 0;
+  CPDE_PODuplicateDlg dialog(m_pApp, nTarget, pages);
+  if (bShowDialog) {
+    if (dialog.DoModal() != IDOK)
+      return 0;
+  } else {
+    dialog.DuplicatePages(nTarget, pages);
+  }
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::PickReplacementFile(IPDE_App* pApp, FileInfo* pInfo) {
+  platform::FileDialogOptions options;
+  options.filter = CFX_WideString(u"PDF Files(*.pdf)|*.pdf||");
+  options.overwritePrompt = false;
+  std::vector<CFX_WideString> files;
+  QWidget* pParent = pApp ? platform::GetHandleWidget(pApp->GetMainHWnd()) : nullptr;
+  if (!platform::GetModalService()->GetOpenFileName(pParent, options, &files, nullptr) || files.empty())
+    return 0;
+  FileInfo info = FileInfo::FromPath(files[0]);
+  if (info.extension != CFX_WideString(u"pdf")) {
+    CFX_WideString text;
+    if (pApp)
+      pApp->LoadLangString(text, kSection, kInvalidFormat);
+    const FX_STRSIZE at = text.Find(u"%s");
+    if (at >= 0)
+      text = text.Left(at) + files[0] + text.Mid(at + 2);
+    if (IReader_UIMgr* pUI = pApp ? pApp->GetUIMgr() : nullptr)
+      pUI->ShowMessageBox(text.c_str(), MB_ICONINFORMATION, CFX_WideString(), nullptr, 0, nullptr);
+    return 0;
+  }
+  *pInfo = info;
+  return 1;
+}
+
+int CPDE_POMgr::ReplacePages(const CFX_ArrayTemplate<int>& pages) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  FileInfo info;
+  if (!PickReplacementFile(m_pApp, &info))
+    return 0;
+  // A protected file asks its password before the dialog shows its pages.
+  CPDF_Parser parser;
+  if (!OpenAskingPassword(&parser, info.openPath, &info.openPassword))
+    return 0;
+  parser.CloseParser();
+  CPDE_POReplaceDlg dialog(m_pApp, info, pages);
+  if (dialog.DoModal() != IDOK)
+    return 0;
+  ClearUndo(m_pApp);
+  return 1;
 }
 
 int CPDE_POMgr::RotatePages(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages,

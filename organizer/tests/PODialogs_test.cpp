@@ -358,6 +358,174 @@ TEST_F(PODialogsTest, InsertFromOpenFilesTakesThePickedDocument) {
   ExpectSaved("P1 P2 P3 P4 P5 P6 P7 P8 P9 O1 O2 O3 O4 O5 O6 O7 O8 O9 O10 P10");
 }
 
+TEST_F(PODialogsTest, SwapDialogWantsTwoDifferentPages) {
+  {
+    OnNextModal driver([](QWidget* dialog) {
+      auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+      // Pages 3 and 3 from the caller: refused, the dialog stays.
+      pDialog->OnOK();
+      EXPECT_TRUE(dialog->isVisible());
+      SpinAt(dialog, 1366)->SetValue(9, 0);
+      pDialog->OnOK();
+    });
+    EXPECT_EQ(mgr_->SwapPages(2, 2, 1), 1);
+  }
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Please select two different pages."});
+  ExpectSaved("P1 P2 P9 P4 P5 P6 P7 P8 P3 P10");
+  // Cancel keeps the order; a direct swap needs no dialog.
+  {
+    OnNextModal driver([](QWidget* dialog) { static_cast<CPDE_PODlg*>(dialog)->OnCancel(); });
+    EXPECT_EQ(mgr_->SwapPages(0, 1, 1), 0);
+  }
+  EXPECT_EQ(mgr_->SwapPages(0, 9, 0), 1);
+  ExpectSaved("P10 P2 P9 P4 P5 P6 P7 P8 P3 P1");
+}
+
+TEST_F(PODialogsTest, MoveDialogRefusesMovesWithoutEffect) {
+  struct Case {
+    const char* range;
+    UINT radio;
+    int value;
+    const char* order;  // null: refused with 6451
+  };
+  const Case cases[] = {
+      {"4-6", 1431, 5, nullptr},
+      {"4-6", 1432, 6, nullptr},
+      {"4-6", 1431, 4, nullptr},
+      {"4-6", 1432, 7, "P1 P2 P3 P7 P4 P5 P6 P8 P9 P10"},
+      {"2,5", 1431, 3, "P1 P2 P5 P3 P4 P6 P7 P8 P9 P10"},
+      {"9-10", 1433, 0, "P9 P10 P1 P2 P3 P4 P5 P6 P7 P8"},
+      {"1", 1434, 0, "P2 P3 P4 P5 P6 P7 P8 P9 P10 P1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.range) + " " + std::to_string(c.radio) + " " + std::to_string(c.value));
+    TearDown();
+    SetUp();
+    const size_t shown = Messages().size();
+    OnNextModal driver([&c](QWidget* dialog) {
+      auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+      Fill(dialog, c.range);
+      Click(dialog, c.radio);
+      if (c.radio == 1431 || c.radio == 1432)
+        SpinAt(dialog, c.radio == 1431 ? 1447 : 1454)->SetValue(c.value, 0);
+      pDialog->OnOK();
+      if (dialog->isVisible())
+        pDialog->OnCancel();
+    });
+    EXPECT_EQ(mgr_->MovePages(0, CFX_ArrayTemplate<int>(), 1), c.order ? 1 : 0);
+    std::vector<std::string> messages = Messages();
+    messages.erase(messages.begin(), messages.begin() + static_cast<long>(shown));
+    if (c.order) {
+      EXPECT_TRUE(messages.empty());
+      ExpectSaved(c.order);
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{"This operation has no effect."});
+      EXPECT_EQ(doc_->GetPageCount(), 10);
+    }
+  }
+}
+
+TEST_F(PODialogsTest, DuplicateDialogInsertsTheCopiesTogether) {
+  {
+    OnNextModal driver([](QWidget* dialog) {
+      auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+      // The selected page fills the range; the after edit waits its turn.
+      EXPECT_EQ(qobject_cast<QLineEdit*>(reinterpret_cast<QWidget*>(pDialog->GetPageEdit()))->text(),
+                QString("2,"));
+      EXPECT_FALSE(SpinAt(dialog, 1414)->IsEnabled());
+      Click(dialog, 1388);
+      SpinAt(dialog, 1404)->SetValue(2, 0);
+      SpinAt(dialog, 1405)->SetValue(3, 0);
+      pDialog->OnOK();
+    });
+    EXPECT_EQ(mgr_->DuplicatePages(0, Ints({1}), 1), 1);
+  }
+  ExpectSaved("P1 P2 P2 P2 P2 P3 P4 P5 P6 P7 P8 P9 P10");
+  // Without the dialog: one copy of each page at the position.
+  EXPECT_EQ(mgr_->DuplicatePages(13, Ints({0, 12}), 0), 1);
+  ExpectSaved("P1 P2 P2 P2 P2 P3 P4 P5 P6 P7 P8 P9 P10 P1 P10");
+}
+
+class POReplaceTest : public PODialogsTest {
+ protected:
+  void SetUp() override {
+    PODialogsTest::SetUp();
+    WriteFixture(Path("other.pdf"), "Other");
+  }
+  // Picks other.pdf, sets from, to and the pages, answers the confirmation.
+  int Replace(int from, int to, const char* with, int answer = IDYES) {
+    modal_.QueueOpenFiles({CFX_WideString::FromUTF8(Path("other.pdf"))});
+    if (answer)
+      modal_.QueueMessageBoxAnswer(answer);
+    OnNextModal driver([=](QWidget* dialog) {
+      auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+      EXPECT_EQ(pDialog->GetDlgItemText(1494), CFX_WideString(u"10"));
+      EXPECT_EQ(pDialog->GetDlgItemText(1484), CFX_WideString(u"other.pdf"));
+      EXPECT_EQ(pDialog->GetDlgItemText(1488), CFX_WideString(u"doc.pdf"));
+      SpinAt(dialog, 1485)->SetValue(from, 0);
+      SpinAt(dialog, 1486)->SetValue(to, 0);
+      Fill(dialog, with);
+      pDialog->OnOK();
+      if (dialog->isVisible())
+        pDialog->OnCancel();
+    });
+    return mgr_->ReplacePages(CFX_ArrayTemplate<int>());
+  }
+};
+
+TEST_F(POReplaceTest, ReplacesOneForOneFromTheLowerPage) {
+  struct Case {
+    int from, to;
+    const char* with;
+    const char* order;
+  };
+  const Case cases[] = {
+      {2, 5, "1-2", "P1 O1 O2 P4 P5 P6 P7 P8 P9 P10"},
+      {9, 9, "1-3", "P1 P2 P3 P4 P5 P6 P7 P8 O1 O2"},
+      {5, 2, "7", "P1 O7 P3 P4 P5 P6 P7 P8 P9 P10"},
+      {1, 1, "2-3", "O2 O3 P3 P4 P5 P6 P7 P8 P9 P10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.with);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(Replace(c.from, c.to, c.with), 1);
+    ExpectSaved(c.order);
+  }
+}
+
+TEST_F(POReplaceTest, NoAndBadRangesKeepTheDialogAndTheDocument) {
+  EXPECT_EQ(Replace(2, 2, "1", IDNO), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Do you want to permanently replace these pages? "});
+  EXPECT_EQ(Replace(2, 2, "", 0), 0);
+  EXPECT_EQ(Messages().back(), "No page is selected. Please select appropriate options.");
+  ExpectSaved("P1 P2 P3 P4 P5 P6 P7 P8 P9 P10");
+  // Not a PDF: refused before the dialog.
+  std::ofstream(Path("notes.txt")) << "plain text";
+  modal_.QueueOpenFiles({CFX_WideString::FromUTF8(Path("notes.txt"))});
+  EXPECT_EQ(mgr_->ReplacePages(CFX_ArrayTemplate<int>()), 0);
+  EXPECT_EQ(Messages().back(), "\"" + Path("notes.txt") + "\" Invalid file format.");
+}
+
+TEST_F(POReplaceTest, AOnePageFileStartsWithOneAndAPasswordIsAsked) {
+  const std::string one = WritePdf(Path("one.pdf"), 1, {}, "secret");
+  modal_.QueueOpenFiles({CFX_WideString::FromUTF8(one)});
+  modal_.QueuePassword(u"secret");
+  modal_.QueueMessageBoxAnswer(IDYES);
+  OnNextModal driver([](QWidget* dialog) {
+    auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(reinterpret_cast<QWidget*>(pDialog->GetPageEdit()))->text(), QString("1"));
+    pDialog->OnOK();
+  });
+  EXPECT_EQ(mgr_->ReplacePages(Ints({3, 4, 5})), 1);
+  EXPECT_EQ(doc_->GetPageCount(), 10);
+  const std::string out = Path("out.pdf");
+  ASSERT_TRUE(SaveDocument(doc_->GetPDFDocument(), out));
+  const ToolResult text = RunTool({"pdftotext", "-f", "4", "-l", "4", out, "-"});
+  EXPECT_EQ(text.output.find("Page 4"), std::string::npos);
+  EXPECT_EQ(QpdfCheck(out).status, 0);
+}
+
 TEST(POExtractNames, SeparateFilesAreNamedAfterTheDocument) {
   struct Case {
     const char16_t* folder;
