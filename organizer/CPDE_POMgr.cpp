@@ -13,6 +13,7 @@
 #include "organizer/CPDE_POExtractDlg.h"
 #include "organizer/CPDE_PODuplicateDlg.h"
 #include "organizer/CPDE_POInsertDlg.h"
+#include "organizer/CPDE_POInsertFileDlg.h"
 #include "organizer/CPDE_POMovePageDlg.h"
 #include "organizer/CPDE_POReplaceDlg.h"
 #include "organizer/CPDE_POSwapDlg.h"
@@ -148,6 +149,7 @@ int CPDE_POMgr::DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog
 }
 
 int CPDE_POMgr::InsertPagesFromFile(int nIndex) {
+  (void)nIndex;  // the dialog asks where
   if (!m_pApp || !m_pApp->GetActiveDocument())
     return 0;
   platform::FileDialogOptions options;
@@ -156,7 +158,15 @@ int CPDE_POMgr::InsertPagesFromFile(int nIndex) {
   std::vector<CFX_WideString> files;
   if (!platform::GetModalService()->GetOpenFileName(nullptr, options, &files, nullptr) || files.empty())
     return 0;
-  return InsertFileAt(nIndex, files[0]);
+  auto pParser = std::make_unique<CPDF_Parser>();
+  CFX_ByteString password;
+  if (!OpenAskingPassword(pParser.get(), files[0], &password))
+    return 0;
+  CPDE_POInsertFileDlg dialog(m_pApp);
+  dialog.SetSourcePath(files[0]);
+  if (dialog.DoModal() != IDOK)
+    return 0;
+  return InsertAllPages(dialog.GetInsertIndex(), pParser->GetDocument());
 }
 
 int CPDE_POMgr::InsertFileAt(int nPosition, const CFX_WideString& path) {

@@ -21,7 +21,7 @@ class CPDE_POMgr : public IReader_PageOrganizeMgr {
 
   int DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
   int ExtractPages(const CFX_ArrayTemplate<int>& pages) override;
-  // Picks a PDF file and inserts all its pages before the page.
+  // Picks a PDF file, asks where its pages go and inserts them all.
   int InsertPagesFromFile(int nIndex) override;
   int InsertFileAt(int nPosition, const CFX_WideString& path) override;
   int InsertBlankPages(int nIndex) override;

@@ -27,6 +27,7 @@
 #include "app/dialogs/common/CPDE_CMDlg_NumberSpinEdit.h"
 #include "organizer/CPDE_POExtractDlg.h"
 #include "organizer/CPDE_POInsertDlg.h"
+#include "organizer/CPDE_POInsertFileDlg.h"
 #include "organizer/CPDE_POMgr.h"
 #include "organizer/CPDE_PODlg.h"
 #include "platform/win_window_types.h"
@@ -42,6 +43,30 @@ CFX_ArrayTemplate<int> Ints(std::initializer_list<int> pages) {
   for (int p : pages)
     list.Add(p);
   return list;
+}
+
+std::vector<float> GetPageBoxOf(CPDF_Document* pPDF, int page) {
+  const CFX_FloatRect box = CPDE_PODlg::GetPageBox(pPDF->GetPage(page), "MediaBox");
+  return {box.left, box.bottom, box.right, box.top};
+}
+
+// The spin edit created over the placeholder static.
+CPDE_CMDlg_NumberSpinEdit* SpinAt(QWidget* dialog, UINT placeholder) {
+  auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+  const QPoint at = pDialog->GetDlgItem(placeholder)->pos();
+  for (auto* spin : dialog->findChildren<CPDE_CMDlg_NumberSpinEdit*>()) {
+    if (spin->pos() == at)
+      return spin;
+  }
+  return nullptr;
+}
+
+// Clicks the radio button as the user does.
+void Click(QWidget* dialog, UINT id) {
+  auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
+  const std::vector<UINT> group = pDialog->GetRadioGroup(id);
+  pDialog->CheckRadioButton(group.front(), group.back(), id);
+  pDialog->OnCommand(id, BN_CLICKED);
 }
 
 class PODialogsTest : public DocumentTest {
@@ -183,13 +208,49 @@ TEST_F(PODialogsTest, InsertFileAtPutsAllPagesOfTheFileAtThePosition) {
   }
 }
 
-TEST_F(PODialogsTest, InsertFromFilePicksAPdfAndInsertsBeforeThePage) {
+TEST_F(PODialogsTest, InsertFromFileAsksWhereThePagesGo) {
   WriteFixture(Path("other.pdf"), "Other");
+  const CFX_WideString other = CFX_WideString::FromUTF8(Path("other.pdf"));
+  struct Case {
+    UINT anchor;
+    const char* number;  // for "Page:"
+    int location;        // 0 after, 1 before
+    int index;
+  };
+  const Case cases[] = {
+      {2796, nullptr, 0, 1}, {2796, nullptr, 1, 0}, {2797, nullptr, 0, 10}, {2797, nullptr, 1, 9},
+      {2798, "9", 1, 8},     {2798, "99", 1, 10},   {2798, "0", 1, 0},      {2798, "4", 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.anchor) + " " + (c.number ? c.number : "") + " " + std::to_string(c.location));
+    modal_.QueueOpenFiles({other});
+    int index = -1;
+    OnNextModal driver([&](QWidget* dialog) {
+      auto* pDialog = static_cast<CPDE_POInsertFileDlg*>(dialog);
+      EXPECT_EQ(pDialog->GetDlgItemText(2794), CFX_WideString(u"other.pdf"));
+      EXPECT_EQ(pDialog->GetDlgItemText(2800), CFX_WideString(u"of 10"));
+      EXPECT_FALSE(pDialog->IsDlgItemEnabled(2799));
+      Click(dialog, c.anchor);
+      if (c.number)
+        pDialog->SetDlgItemText(2799, CFX_WideString::FromUTF8(c.number));
+      qobject_cast<QComboBox*>(pDialog->GetDlgItem(2795))->setCurrentIndex(c.location);
+      // The dialog only answers where; cancelling keeps the document.
+      static_cast<CPDE_PODlg*>(dialog)->OnOK();
+      index = pDialog->GetInsertIndex();
+    });
+    EXPECT_EQ(mgr_->InsertPagesFromFile(0), 1);
+    EXPECT_EQ(index, c.index);
+    TearDown();
+    SetUp();
+  }
+  // Defaults: after the first page.
+  modal_.QueueOpenFiles({other});
+  OnNextModal driver([](QWidget* dialog) { static_cast<CPDE_PODlg*>(dialog)->OnOK(); });
+  EXPECT_EQ(mgr_->InsertPagesFromFile(5), 1);
+  ExpectSaved("P1 O1 O2 O3 O4 O5 O6 O7 O8 O9 O10 P2 P3 P4 P5 P6 P7 P8 P9 P10");
   modal_.QueueCancel();
   EXPECT_EQ(mgr_->InsertPagesFromFile(1), 0);
-  modal_.QueueOpenFiles({CFX_WideString::FromUTF8(Path("other.pdf"))});
-  EXPECT_EQ(mgr_->InsertPagesFromFile(1), 1);
-  ExpectSaved("P1 O1 O2 O3 O4 O5 O6 O7 O8 O9 O10 P2 P3 P4 P5 P6 P7 P8 P9 P10");
+  EXPECT_EQ(doc_->GetPageCount(), 20);
 }
 
 TEST_F(PODialogsTest, InsertFileAtAsksPasswordsAndRefusesOtherFiles) {
@@ -210,30 +271,6 @@ TEST_F(PODialogsTest, InsertFileAtAsksPasswordsAndRefusesOtherFiles) {
   EXPECT_EQ(mgr_->InsertFileAt(1, CFX_WideString::FromUTF8(Path("notes.txt"))), 0);
   EXPECT_EQ(Messages().back(), "Folivane can not open this file!");
   EXPECT_EQ(doc_->GetPageCount(), 12);
-}
-
-std::vector<float> GetPageBoxOf(CPDF_Document* pPDF, int page) {
-  const CFX_FloatRect box = CPDE_PODlg::GetPageBox(pPDF->GetPage(page), "MediaBox");
-  return {box.left, box.bottom, box.right, box.top};
-}
-
-// The spin edit created over the placeholder static.
-CPDE_CMDlg_NumberSpinEdit* SpinAt(QWidget* dialog, UINT placeholder) {
-  auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
-  const QPoint at = pDialog->GetDlgItem(placeholder)->pos();
-  for (auto* spin : dialog->findChildren<CPDE_CMDlg_NumberSpinEdit*>()) {
-    if (spin->pos() == at)
-      return spin;
-  }
-  return nullptr;
-}
-
-// Clicks the radio button as the user does.
-void Click(QWidget* dialog, UINT id) {
-  auto* pDialog = static_cast<CPDE_PODlg*>(dialog);
-  const std::vector<UINT> group = pDialog->GetRadioGroup(id);
-  pDialog->CheckRadioButton(group.front(), group.back(), id);
-  pDialog->OnCommand(id, BN_CLICKED);
 }
 
 TEST_F(PODialogsTest, InsertBlankPagesWhereTheDialogSays) {
