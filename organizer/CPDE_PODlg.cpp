@@ -7,11 +7,13 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 #include "app/dialogs/common/CGW_PageInputEdit.h"
 #include "app/dialogs/common/CPDE_CMDlg_NumberSpinEdit.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/window_handles.h"
 #include "platform/win_window_types.h"
 
@@ -161,4 +163,26 @@ int CPDE_PODlg::SpinValue(CPDE_CMDlg_NumberSpinEdit* pSpin, int nFallback) {
   if (value > pSpin->GetMax())
     return static_cast<int>(pSpin->GetMax());
   return value;
+}
+
+int CPDE_PODlg::HasEmbeddedFiles(CPDF_Document* pDoc) {
+  CPDF_Dictionary* pRoot = pDoc ? pDoc->GetRoot() : nullptr;
+  CPDF_Dictionary* pNames = pRoot ? pRoot->GetDict("Names") : nullptr;
+  CPDF_Dictionary* pFiles = pNames ? pNames->GetDict("EmbeddedFiles") : nullptr;
+  CPDF_Array* pList = pFiles ? pFiles->GetArray("Names") : nullptr;
+  return pList && pList->GetCount() > 0 ? 1 : 0;
+}
+
+CFX_WideString CPDE_PODlg::GetShowWarningSetting(IPDE_App* pApp) {
+  CFX_WideString value;
+  if (IReader_RegistryManager* pStore = pApp ? pApp->GetRegistryManager() : nullptr)
+    pStore->GetString(value, u"PageOrganizer", u"ShowWarning", u"");
+  return value;
+}
+
+PDE_PageIndexList CPDE_PODlg::ToIndexList(const CFX_ArrayTemplate<int>& pages) {
+  PDE_PageIndexList list;
+  for (int i = 0; i < pages.GetSize(); ++i)
+    list.Add(static_cast<WORD>(pages[i]));
+  return list;
 }

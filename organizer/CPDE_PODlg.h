@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "api/IPDE_PEDocument.h"
 #include "api/pde_types.h"
 #include "engine/core/CFX_ArrayTemplate.h"
 #include "engine/core/CFX_WideString.h"
@@ -15,6 +16,7 @@
 class CGW_PageInputEdit;
 class CPDE_CMDlg_NumberSpinEdit;
 class CPDF_Dictionary;
+class CPDF_Document;
 
 class CPDE_PODlg : public platform::CDialogEx {
  public:
@@ -29,12 +31,19 @@ class CPDE_PODlg : public platform::CDialogEx {
   // 1 when the host's active document is still the dialog's.
   int IsDocumentActive() const;
 
+  // The page list as the document's page operations take it.
+  static PDE_PageIndexList ToIndexList(const CFX_ArrayTemplate<int>& pages);
   // The page shown by the document's active view, 0 without one.
   static int CurrentPageIndex(IPDE_PEDocument* pDoc);
   // The box of the page ("CropBox", "MediaBox" ...): the named box, the
   // MediaBox where it is missing or empty, scaled by the page's UserUnit
   // (1 unless a positive finite number).
   static CFX_FloatRect GetPageBox(CPDF_Dictionary* pPage, const char* boxName);
+  // 1 when the catalog's embedded-files name tree lists a file in its own
+  // "Names" (a tree with only "Kids" counts as none).
+  static int HasEmbeddedFiles(CPDF_Document* pDoc);
+  // ("PageOrganizer", "ShowWarning"), empty when never written.
+  static CFX_WideString GetShowWarningSetting(IPDE_App* pApp);
   // The user's answer to a message box with a text of the section
   // "Quillon".
   int ShowText(UINT nTextId, UINT nStyle);

@@ -63,9 +63,7 @@ void CPDE_PODuplicateDlg::OnOK() {
 int CPDE_PODuplicateDlg::DuplicatePages(int nTarget, const CFX_ArrayTemplate<int>& pages) {
   if (!m_pDocument || pages.GetSize() == 0 || nTarget < 0 || nTarget > m_pDocument->GetPageCount())
     return 0;
-  PDE_PageIndexList list;
-  for (int i = 0; i < pages.GetSize(); ++i)
-    list.Add(static_cast<WORD>(pages[i]));
+  const PDE_PageIndexList list = ToIndexList(pages);
   CPDF_Document copy;
   if (!copy.CreateNewDoc() || !m_pDocument->ExtractPage(list, &copy))
     return 0;

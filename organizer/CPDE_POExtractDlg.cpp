@@ -44,10 +44,7 @@ std::unique_ptr<CPDF_Document> NewDocumentOf(IPDE_PEDocument* pDoc, const CFX_Ar
   auto pNew = std::make_unique<CPDF_Document>();
   if (!pNew->CreateNewDoc())
     return nullptr;
-  PDE_PageIndexList list;
-  for (int i = 0; i < pages.GetSize(); ++i)
-    list.Add(static_cast<WORD>(pages[i]));
-  if (!pDoc->ExtractPage(list, pNew.get()) || pNew->GetPageCount() != pages.GetSize())
+  if (!pDoc->ExtractPage(CPDE_PODlg::ToIndexList(pages), pNew.get()) || pNew->GetPageCount() != pages.GetSize())
     return nullptr;
   return pNew;
 }

@@ -15,6 +15,7 @@
 #include "organizer/CPDE_POInsertDlg.h"
 #include "organizer/CPDE_POInsertFileDlg.h"
 #include "organizer/CPDE_POMovePageDlg.h"
+#include "organizer/CPDE_POPromptDlg.h"
 #include "organizer/CPDE_POReplaceDlg.h"
 #include "organizer/CPDE_POSwapDlg.h"
 #include "organizer/FileInfo.h"
@@ -42,17 +43,14 @@ constexpr UINT kCannotDeleteAll = 6449;
 constexpr UINT kNoPageSelected = 6481;
 // "\"%s\" Invalid file format."
 constexpr UINT kInvalidFormat = 6594;
+// "The current file have no permission to split."
+constexpr UINT kNoPermissionToSplit = 5490;
+// "Security settings will be removed if the document is split."
+constexpr UINT kSecurityRemoved = 5492;
 // "The clipboard holds no image or text."
 constexpr UINT kClipboardEmpty = 6604;
 // "No other document is open."
 constexpr UINT kNoOtherDocument = 6605;
-
-PDE_PageIndexList ToIndexList(const CFX_ArrayTemplate<int>& pages) {
-  PDE_PageIndexList list;
-  for (int i = 0; i < pages.GetSize(); ++i)
-    list.Add(static_cast<WORD>(pages[i]));
-  return list;
-}
 
 }  // namespace
 
@@ -350,6 +348,38 @@ int CPDE_POMgr::DuplicatePages(int nTarget, const CFX_ArrayTemplate<int>& pages,
     dialog.DuplicatePages(nTarget, pages);
   }
   ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::SplitDocument() {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (pDoc) {
+    if (CPDE_PODlg::HasEmbeddedFiles(pDoc->GetPDFDocument())) {
+      const CFX_WideString show = CPDE_PODlg::GetShowWarningSetting(m_pApp);
+      if (show.IsEmpty() || show == CFX_WideString(u"Yes")) {
+        CPDE_POPromptDlg prompt(platform::GetHandleWidget(m_pApp->GetMainHWnd()), m_pApp);
+        if (prompt.DoModal() != IDOK)
+          return 0;
+      }
+    }
+    CPDF_Parser* pParser = pDoc->GetParser();
+    CPDF_Dictionary* pTrailer = pParser ? pParser->GetTrailer() : nullptr;
+    if (CPDF_Dictionary* pEncrypt = pTrailer ? pTrailer->GetDict("Encrypt") : nullptr) {
+      if (pEncrypt->GetString("Filter") == "Adobe.PubSec") {
+        // The split leaves such a document out of its list.
+        ShowMessage(m_pApp, kNoPermissionToSplit, MB_OK | MB_ICONEXCLAMATION);
+      } else if (ShowMessage(m_pApp, kSecurityRemoved, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
+        return 0;
+      }
+    }
+  }
+  // The Split Document dialog comes with the split itself; until then the
+  // request ends as if it was cancelled.
+  const int result = IDCANCEL;
+  if (result != IDOK)
+    return 0;
+  if (pDoc)
+    ClearUndo(m_pApp);
   return 1;
 }
 

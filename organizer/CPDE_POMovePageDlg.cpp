@@ -130,9 +130,7 @@ void CPDE_POMovePageDlg::OnOK() {
 int CPDE_POMovePageDlg::MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages) {
   if (!m_pDocument || pages.GetSize() == 0 || nTarget < 0 || nTarget > m_pDocument->GetPageCount())
     return 0;
-  PDE_PageIndexList list;
-  for (int i = 0; i < pages.GetSize(); ++i)
-    list.Add(static_cast<WORD>(pages[i]));
+  const PDE_PageIndexList list = ToIndexList(pages);
   if (!m_pDocument->MovePages(nTarget, list))
     return 0;
   m_pDocument->SetModified();

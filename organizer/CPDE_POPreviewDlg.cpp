@@ -1,7 +1,6 @@
 #include "organizer/CPDE_POPreviewDlg.h"
 
 #include <QEvent>
-#include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -9,8 +8,8 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/dialogs/common/CPDE_CMDlg_NumberSpinEdit.h"
-#include "engine/graphics/CFX_DIBitmap.h"
 #include "organizer/CPDE_POPreviewer.h"
+#include "organizer/host_images.h"
 #include "platform/win_window_types.h"
 
 namespace {
@@ -213,13 +212,8 @@ bool CPDE_POPreviewDlg::eventFilter(QObject* watched, QEvent* event) {
     }
     QWidget* pNote = m_nNoteImageStatic ? GetDlgItem(m_nNoteImageStatic) : nullptr;
     if (watched == pNote) {
-      CFX_DIBitmap* pImage = m_pApp ? m_pApp->LoadCachedImage(nullptr, kNoteImage) : nullptr;
-      if (pImage) {
-        QPainter painter(pNote);
-        const QImage image(pImage->GetBuffer(), pImage->GetWidth(), pImage->GetHeight(), pImage->GetPitch(),
-                           pImage->HasAlpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        painter.drawImage(QRect(0, 0, 24, 24).intersected(pNote->rect()), image);
-      }
+      QPainter painter(pNote);
+      DrawHostImage(m_pApp, kNoteImage, &painter, QRect(0, 0, 24, 24).intersected(pNote->rect()));
       return true;
     }
   }

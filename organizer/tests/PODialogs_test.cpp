@@ -28,6 +28,7 @@
 #include "organizer/CPDE_POExtractDlg.h"
 #include "organizer/CPDE_POInsertDlg.h"
 #include "organizer/CPDE_POInsertFileDlg.h"
+#include "organizer/CPDE_POPromptDlg.h"
 #include "organizer/CPDE_POMgr.h"
 #include "organizer/CPDE_PODlg.h"
 #include "platform/win_window_types.h"
@@ -561,6 +562,79 @@ TEST_F(POReplaceTest, AOnePageFileStartsWithOneAndAPasswordIsAsked) {
   const ToolResult text = RunTool({"pdftotext", "-f", "4", "-l", "4", out, "-"});
   EXPECT_EQ(text.output.find("Page 4"), std::string::npos);
   EXPECT_EQ(QpdfCheck(out).status, 0);
+}
+
+// Gives the catalog an embedded-files name tree: a listed file, or only a
+// kid.
+void AddAttachmentTree(CPDF_Document* pDoc, bool bOnlyKids) {
+  auto* pFiles = new CPDF_Dictionary;
+  auto* pList = new CPDF_Array;
+  if (bOnlyKids) {
+    pList->Add(new CPDF_Dictionary);
+    pFiles->SetAt("Kids", pList);
+  } else {
+    pList->AddString("a.txt");
+    pList->Add(new CPDF_Dictionary);
+    pFiles->SetAt("Names", pList);
+  }
+  CPDF_Dictionary* pNames = pDoc->GetRoot()->GetDict("Names");
+  pNames->SetAt("EmbeddedFiles", pFiles);
+}
+
+TEST_F(PODialogsTest, SplitWarnsOfAttachmentsUntilSwitchedOff) {
+  CPDF_Document* pPDF = doc_->GetPDFDocument();
+  EXPECT_EQ(CPDE_PODlg::HasEmbeddedFiles(pPDF), 0);
+  AddAttachmentTree(pPDF, true);
+  EXPECT_EQ(CPDE_PODlg::HasEmbeddedFiles(pPDF), 0);
+  // Without attachments to warn of, the split goes on (and ends: the split
+  // dialog is not there yet).
+  {
+    OnNextModal driver([](QWidget*) { ADD_FAILURE() << "no prompt expected"; });
+    EXPECT_EQ(mgr_->SplitDocument(), 0);
+    EXPECT_FALSE(driver.Ran());
+  }
+  AddAttachmentTree(pPDF, false);
+  EXPECT_EQ(CPDE_PODlg::HasEmbeddedFiles(pPDF), 1);
+  EXPECT_EQ(CPDE_PODlg::GetShowWarningSetting(app_.get()), CFX_WideString());
+  // First use stores "Yes"; checking the box and cancelling stores "No".
+  {
+    OnNextModal driver([this](QWidget* dialog) {
+      auto* pPrompt = static_cast<CPDE_POPromptDlg*>(dialog);
+      EXPECT_EQ(CPDE_PODlg::GetShowWarningSetting(app_.get()), CFX_WideString(u"Yes"));
+      pPrompt->CheckDlgButton(1632, platform::BST_CHECKED);
+      pPrompt->OnCommand(1632, BN_CLICKED);
+      pPrompt->CheckDlgButton(1632, platform::BST_UNCHECKED);
+      pPrompt->OnCommand(1632, BN_CLICKED);
+      EXPECT_EQ(CPDE_PODlg::GetShowWarningSetting(app_.get()), CFX_WideString(u"Yes"));
+      pPrompt->CheckDlgButton(1632, platform::BST_CHECKED);
+      pPrompt->OnCommand(1632, BN_CLICKED);
+      pPrompt->OnCancel();
+    });
+    EXPECT_EQ(mgr_->SplitDocument(), 0);
+    EXPECT_TRUE(driver.Ran());
+  }
+  EXPECT_EQ(CPDE_PODlg::GetShowWarningSetting(app_.get()), CFX_WideString(u"No"));
+  {
+    OnNextModal driver([](QWidget* dialog) { static_cast<CPDE_POPromptDlg*>(dialog)->OnCancel(); });
+    EXPECT_EQ(mgr_->SplitDocument(), 0);
+    EXPECT_FALSE(driver.Ran());
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PODialogsTest, SplitOfAProtectedDocumentWarnsThatSecurityGoes) {
+  const std::string locked = WritePdf(Path("locked.pdf"), 2, {}, "secret");
+  TestDocSource source;
+  ASSERT_EQ(source.OpenFile(locked, u"secret"), 1);
+  app_->SetActiveDocument(source.GetDocumentImpl());
+  modal_.QueueMessageBoxAnswer(IDCANCEL);
+  EXPECT_EQ(mgr_->SplitDocument(), 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Security settings will be removed if the document is split."});
+  app_->SetActiveDocument(nullptr);
+  // No document: nothing to warn of.
+  EXPECT_EQ(mgr_->SplitDocument(), 0);
+  EXPECT_EQ(Messages().size(), 1u);
+  app_->SetActiveDocument(doc_);
 }
 
 TEST(POExtractNames, SeparateFilesAreNamedAfterTheDocument) {
