@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <fstream>
@@ -18,12 +20,15 @@
 
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/app_host.h"
+#include "platform/ui/IModalService.h"
 #include "app/core/tests/document_test_env.h"
 #include "app/core/tests/page_fixture.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "api/IReader_RegistryManager.h"
+#include "api/IReader_UIMgr.h"
+#include "api/IReader_UIProgress.h"
 #include "app/dialogs/common/CPDE_CMDlg_NumberSpinEdit.h"
 #include "organizer/CPDE_POExtractDlg.h"
 #include "organizer/CPDE_POInsertDlg.h"
@@ -717,6 +722,88 @@ TEST_F(POExtractTest, SeparateFilesAreWrittenAndCheckedBeforePagesGo) {
   modal_.QueueCancel();
   EXPECT_EQ(Extract("1", true, true), 1);
   EXPECT_EQ(doc_->GetPageCount(), 8);
+}
+
+}  // namespace
+}  // namespace fvtest
+
+namespace fvtest {
+namespace {
+
+// A progress window that records its steps and is cancelled (as by Esc)
+// once the bar reaches the given position.
+class RecordingProgress : public IReader_UIProgress {
+ public:
+  RecordingProgress(std::vector<std::string>* log, int cancelAt) : log_(log), cancelAt_(cancelAt) {}
+  void SetText(CFX_WideString text) override { log_->push_back("text " + std::string(text.UTF8Encode().c_str())); }
+  void SetRange(int lower, int upper) override {
+    log_->push_back("range " + std::to_string(lower) + "-" + std::to_string(upper));
+  }
+  int SetPos(int pos) override {
+    log_->push_back("pos " + std::to_string(pos));
+    if (pos == cancelAt_)
+      cancelled_ = 1;
+    return 1;
+  }
+  int IsCancelled() override { return cancelled_; }
+
+ private:
+  std::vector<std::string>* log_;
+  int cancelAt_;
+  int cancelled_ = 0;
+};
+
+class ProgressUIMgr : public IReader_UIMgr {
+ public:
+  ProgressUIMgr(std::vector<std::string>* log, int* cancelAt) : log_(log), cancelAt_(cancelAt) {}
+  int ShowMessageBox(const FX_WCHAR* text, UINT nStyle, CFX_WideString caption, void*, PDE_Value, HWND) override {
+    return platform::GetModalService()->MessageBox(nullptr, CFX_WideString(text), caption, nStyle);
+  }
+  IReader_UIProgress* CreateProgress(HWND, int bShowCancel) override {
+    log_->push_back("create " + std::to_string(bShowCancel));
+    return new RecordingProgress(log_, *cancelAt_);
+  }
+  void DestroyProgress(IReader_UIProgress* pProgress) override {
+    log_->push_back("destroy");
+    delete pProgress;
+  }
+
+ private:
+  std::vector<std::string>* log_;
+  int* cancelAt_;
+};
+
+class POExtractProgressTest : public POExtractTest {
+ protected:
+  void SetUp() override {
+    app_.reset();
+    app_ = std::make_unique<CPE_AppImpl>(std::make_unique<ProgressUIMgr>(&log_, &cancelAt_));
+    SetHostApp(app_.get());
+    POExtractTest::SetUp();
+  }
+  std::vector<std::string> log_;
+  int cancelAt_ = -1;
+};
+
+TEST_F(POExtractProgressTest, OneStepPerFileAndCancelStopsAfterTheCurrentFile) {
+  const std::string folder = env_.root();
+  modal_.QueueFolder(CFX_WideString::FromUTF8(folder));
+  EXPECT_EQ(Extract("2-3", true, false), 1);
+  EXPECT_EQ(log_, (std::vector<std::string>{"create 1", "range 0-2", "text " + folder + "/doc 2.pdf", "pos 1",
+                                            "text " + folder + "/doc 3.pdf", "pos 2", "destroy"}));
+  // Esc during the first of three files: that one is written, the others
+  // are not, and no page goes.
+  log_.clear();
+  cancelAt_ = 1;
+  modal_.QueueFolder(CFX_WideString::FromUTF8(Path("cut")));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("cut"))));
+  EXPECT_EQ(Extract("5-7", true, true), 1);
+  EXPECT_EQ(log_, (std::vector<std::string>{"create 1", "range 0-3", "text " + Path("cut") + "/doc 5.pdf", "pos 1",
+                                            "destroy"}));
+  EXPECT_EQ(CheckSaved(Path("cut/doc 5.pdf"), Order("P5")), std::vector<std::string>());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("cut/doc 6.pdf"))));
+  EXPECT_EQ(doc_->GetPageCount(), 10);
+  EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace
