@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTest>
 
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "platform/ui/IModalService.h"
 #include "app/core/tests/document_test_env.h"
 #include "app/core/tests/page_fixture.h"
+#include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -34,6 +36,8 @@
 #include "organizer/CPDE_POInsertDlg.h"
 #include "organizer/CPDE_POInsertFileDlg.h"
 #include "organizer/CPDE_POPromptDlg.h"
+#include "organizer/CPDE_POPreviewDlg.h"
+#include "organizer/CPDE_POPreviewer.h"
 #include "organizer/CPDE_POMgr.h"
 #include "organizer/CPDE_PODlg.h"
 #include "platform/win_window_types.h"
@@ -640,6 +644,67 @@ TEST_F(PODialogsTest, SplitOfAProtectedDocumentWarnsThatSecurityGoes) {
   EXPECT_EQ(mgr_->SplitDocument(), 0);
   EXPECT_EQ(Messages().size(), 1u);
   app_->SetActiveDocument(doc_);
+}
+
+TEST_F(PODialogsTest, PreviewFitsThePageKeepingItsAspect) {
+  CPDE_POPreviewer preview(app_.get(), 10, 20, 110, 220);  // 100 x 200
+  struct Case {
+    float width, height, scale;
+    QRect fitted;
+  };
+  const Case cases[] = {
+      {200, 100, 0.5f, QRect(QPoint(10, 95), QPoint(109, 144))},  // landscape: full width, centred
+      {100, 400, 0.5f, QRect(QPoint(35, 20), QPoint(84, 219))},   // tall: full height, centred
+      {50, 100, 2.0f, QRect(QPoint(10, 20), QPoint(109, 219))},   // same aspect: the whole area
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(preview.FitPageRect(c.width, c.height), c.scale);
+    EXPECT_EQ(preview.GetFittedRect(), c.fitted);
+  }
+  // A page is rendered at the fitted size: Letter in 100 x 200.
+  preview.SetPage(3);
+  ASSERT_NE(preview.GetBitmap(), nullptr);
+  EXPECT_EQ(preview.GetRenderedPage(), 3);
+  EXPECT_EQ(preview.GetBitmap()->GetWidth(), 100);
+  EXPECT_EQ(preview.GetBitmap()->GetHeight(), 129);
+  EXPECT_EQ(preview.GetFile().fileName, CFX_WideString(u"doc.pdf"));
+}
+
+TEST_F(PODialogsTest, ABurstOfPageChangesRendersThePreviewOnce) {
+  app_->GetRegistryManager()->WriteInt(u"PageOrganizer", u"MoveFileShowPreview", 1);
+  OnNextModal driver([](QWidget* dialog) {
+    auto* pDialog = static_cast<CPDE_POPreviewDlg*>(dialog);
+    CPDE_POPreviewer* pPreview = pDialog->GetPreviewer();
+    ASSERT_NE(pPreview, nullptr);
+    EXPECT_TRUE(pDialog->GetDlgItem(1441)->isVisible());
+    EXPECT_EQ(pPreview->GetRenderCount(), 1);
+    for (int page = 2; page <= 6; ++page)
+      pDialog->GetPreviewEdit()->SetValue(page, 1);
+    EXPECT_EQ(pDialog->GetPreviewPage(), 6);
+    EXPECT_EQ(pPreview->GetRenderCount(), 1);
+    EXPECT_TRUE(pDialog->IsTimerActive(0));
+    QTest::qWait(150);
+    EXPECT_EQ(pPreview->GetRenderCount(), 2);
+    EXPECT_EQ(pPreview->GetRenderedPage(), 6);
+    EXPECT_EQ(pDialog->GetScrollBar()->value(), 6);
+    // The scroll bar's arrow climbs to the last page and stops there.
+    for (int i = 0; i < 8; ++i)
+      pDialog->OnVScroll(SB_LINEDOWN, 0);
+    EXPECT_EQ(pDialog->GetPreviewPage(), 10);
+    QTest::qWait(150);
+    EXPECT_EQ(pPreview->GetRenderCount(), 3);
+    EXPECT_EQ(pPreview->GetRenderedPage(), 10);
+    // Switching the preview off hides it, narrows the dialog and is kept.
+    const int wide = dialog->width();
+    pDialog->CheckDlgButton(1451, platform::BST_UNCHECKED);
+    pDialog->OnCommand(1451, BN_CLICKED);
+    EXPECT_FALSE(pDialog->GetDlgItem(1441)->isVisible());
+    EXPECT_LT(dialog->width(), wide);
+    pDialog->OnCancel();
+  });
+  EXPECT_EQ(mgr_->MovePages(0, CFX_ArrayTemplate<int>(), 1), 0);
+  EXPECT_TRUE(driver.Ran());
+  EXPECT_EQ(app_->GetRegistryManager()->GetInt(u"PageOrganizer", u"MoveFileShowPreview", 1), 0);
 }
 
 TEST(POExtractNames, SeparateFilesAreNamedAfterTheDocument) {
