@@ -28,6 +28,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Reference.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 #include "api/IReader_UIProgress.h"
@@ -119,6 +120,24 @@ class PODialogsTest : public DocumentTest {
   CPE_DocumentImpl* doc_ = nullptr;
   std::unique_ptr<CPDE_POMgr> mgr_;
 };
+
+TEST_F(PODialogsTest, TheSavedFileCheckFindsWidgetsAndLinksOffThePages) {
+  // Page 2 forgets one widget of the field; page 1's link points to a
+  // page dictionary outside the tree.
+  CPDF_Document* pPDF = doc_->GetPDFDocument();
+  pPDF->GetPage(1)->GetArray("Annots")->RemoveAt(1);
+  auto* pStray = new CPDF_Dictionary;
+  pStray->SetAtName("Type", "Page");
+  const DWORD stray = pPDF->AddIndirectObject(pStray);
+  CPDF_Array* pDest = pPDF->GetPage(0)->GetArray("Annots")->GetDict(0)->GetArray("Dest");
+  pDest->SetAt(0, new CPDF_Reference(pPDF, stray));
+  const std::string out = Path("out.pdf");
+  ASSERT_TRUE(SaveDocument(pPDF, out));
+  const std::vector<std::string> bad = CheckSaved(out, Order("P1 P2 P3 P4 P5 P6 P7 P8 P9 P10"));
+  ASSERT_EQ(bad.size(), 2u) << ::testing::PrintToString(bad);
+  EXPECT_EQ(bad[0], "link: destination outside the page tree");
+  EXPECT_NE(bad[1].find("field widget"), std::string::npos);
+}
 
 TEST_F(PODialogsTest, DeleteDialogDeletesTheRangeButNeverAllPages) {
   // Nothing selected: the dialog offers the current page.
