@@ -26,10 +26,7 @@ CPDE_PODlg::CPDE_PODlg(UINT templateId, IPDE_App* pApp)
 CPDE_PODlg::CPDE_PODlg(UINT templateId, IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages,
                        UINT nEditId, UINT nCountId)
     : CPDE_PODlg(templateId, pApp) {
-  for (int i = 0; i < pages.GetSize(); ++i)
-    m_Pages.Add(pages[i]);
-  if (m_Pages.GetSize() == 0)
-    m_Pages.Add(CurrentPageIndex(m_pDocument));
+  SetInitialPages(pages);
   m_nCountId = nCountId;
   UsePageEdit(nEditId);
 }
@@ -185,4 +182,35 @@ PDE_PageIndexList CPDE_PODlg::ToIndexList(const CFX_ArrayTemplate<int>& pages) {
   for (int i = 0; i < pages.GetSize(); ++i)
     list.Add(static_cast<WORD>(pages[i]));
   return list;
+}
+
+void CPDE_PODlg::SetInitialPages(const CFX_ArrayTemplate<int>& pages) {
+  m_Pages.RemoveAll();
+  for (int i = 0; i < pages.GetSize(); ++i)
+    m_Pages.Add(pages[i]);
+  if (m_Pages.GetSize() == 0)
+    m_Pages.Add(CurrentPageIndex(m_pDocument));
+}
+
+CFX_WideString CPDE_PODlg::AfterLastSeparator(const CFX_WideString& path) {
+  FX_STRSIZE cut = -1;
+  for (FX_STRSIZE i = 0; i < path.GetLength(); ++i) {
+    if (path[i] == u'/' || path[i] == u'\\')
+      cut = i;
+  }
+  return path.Mid(cut + 1);
+}
+
+int CPDE_PODlg::DestinationIndex(int nChoice, CPDE_CMDlg_NumberSpinEdit* pBefore, CPDE_CMDlg_NumberSpinEdit* pAfter,
+                                 int nCount) {
+  switch (nChoice) {
+    case 0:
+      return SpinValue(pBefore, 1) - 1;
+    case 1:
+      return SpinValue(pAfter, 1);
+    case 2:
+      return 0;
+    default:
+      return nCount;
+  }
 }

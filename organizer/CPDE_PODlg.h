@@ -31,6 +31,13 @@ class CPDE_PODlg : public platform::CDialogEx {
   // 1 when the host's active document is still the dialog's.
   int IsDocumentActive() const;
 
+  // The part of a path after its last '/' or '\'.
+  static CFX_WideString AfterLastSeparator(const CFX_WideString& path);
+  // The insertion index of a destination choice: before the before-page
+  // value (0), after the after-page value (1), the beginning (2) or the end
+  // (3) of a document of `nCount` pages.
+  static int DestinationIndex(int nChoice, CPDE_CMDlg_NumberSpinEdit* pBefore, CPDE_CMDlg_NumberSpinEdit* pAfter,
+                              int nCount);
   // The page list as the document's page operations take it.
   static PDE_PageIndexList ToIndexList(const CFX_ArrayTemplate<int>& pages);
   // The page shown by the document's active view, 0 without one.
@@ -50,6 +57,8 @@ class CPDE_PODlg : public platform::CDialogEx {
 
  protected:
   BOOL OnInitDialog() override;
+  // The dialog's pages: a copy of the list, or the current page without one.
+  void SetInitialPages(const CFX_ArrayTemplate<int>& pages);
   // Puts the page-range edit in place of the edit control and binds it to
   // the document; call before the dialog is built.
   void UsePageEdit(UINT nEditId);

@@ -1,7 +1,6 @@
 #include "organizer/CPDE_PODuplicateDlg.h"
 
 #include "api/IPDE_PEDocument.h"
-#include "app/dialogs/common/CGW_PageInputEdit.h"
 #include "app/dialogs/common/CPDE_CMDlg_NumberSpinEdit.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/win_window_types.h"
@@ -44,17 +43,9 @@ void CPDE_PODuplicateDlg::OnOK() {
     EndDialog(IDOK);
     return;
   }
-  m_Pages.RemoveAll();
-  if (m_pPageEdit)
-    m_pPageEdit->ParsePageRange(m_Pages);
   ComputeTarget();
   // Any non-empty range is accepted, also around the target.
-  if (m_Pages.GetSize() == 0) {
-    if (m_pPageEdit)
-      m_pPageEdit->ShowRangeError(0);
-    return;
-  }
-  if (m_pPageEdit && m_pPageEdit->ShowRangeError(2))
+  if (!ReadPageEdit(m_Pages))
     return;
   EndDialog(IDOK);
   DuplicatePages(m_nTarget, m_Pages);

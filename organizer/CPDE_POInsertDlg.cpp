@@ -98,20 +98,7 @@ BOOL CPDE_POInsertDlg::OnCommand(UINT id, UINT code) {
 
 int CPDE_POInsertDlg::ComputeInsertIndex() {
   const int count = m_pDocument ? m_pDocument->GetPageCount() : 0;
-  switch (m_nChoice) {
-    case 0:
-      m_nInsertIndex = SpinValue(m_pBefore.get(), 1) - 1;
-      break;
-    case 1:
-      m_nInsertIndex = SpinValue(m_pAfter.get(), 1);
-      break;
-    case 2:
-      m_nInsertIndex = 0;
-      break;
-    default:
-      m_nInsertIndex = count;
-      break;
-  }
+  m_nInsertIndex = DestinationIndex(m_nChoice, m_pBefore.get(), m_pAfter.get(), count);
   if (m_nInsertIndex < 0)
     m_nInsertIndex = 0;
   if (m_nInsertIndex > count)

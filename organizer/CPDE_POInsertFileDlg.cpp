@@ -48,13 +48,9 @@ BOOL CPDE_POInsertFileDlg::OnInitDialog() {
     }
     pCombo->setCurrentIndex(0);
   }
-  FX_STRSIZE cut = -1;
-  for (FX_STRSIZE i = 0; i < m_SourcePath.GetLength(); ++i) {
-    if (m_SourcePath[i] == u'/' || m_SourcePath[i] == u'\\')
-      cut = i;
-  }
-  if (cut > 0)
-    SetDlgItemText(kFileName, m_SourcePath.Mid(cut + 1));
+  const CFX_WideString name = AfterLastSeparator(m_SourcePath);
+  if (name.GetLength() < m_SourcePath.GetLength() - 1)
+    SetDlgItemText(kFileName, name);
   return TRUE;
 }
 

@@ -309,46 +309,43 @@ int CPDE_POMgr::ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) {
   return 1;
 }
 
-int CPDE_POMgr::SwapPages(int nPage, int nOther, int bShowDialog) {
-  if (!m_pApp || !m_pApp->GetActiveDocument())
-    return 0;
-  CPDE_POSwapDlg dialog(m_pApp, nPage, nOther);
+namespace {
+
+// Shows the dialog, or does its operation without it; then clears undo. 0
+// only when the dialog was not confirmed.
+template <typename Dialog, typename Operation>
+int ShowOrDo(IPDE_App* pApp, Dialog& dialog, int bShowDialog, Operation operation) {
   if (bShowDialog) {
     if (dialog.DoModal() != IDOK)
       return 0;
   } else {
-    dialog.SwapPages(nPage, nOther);
+    operation();
   }
-  ClearUndo(m_pApp);
+  CPDE_POMgr::ClearUndo(pApp);
   return 1;
+}
+
+}  // namespace
+
+int CPDE_POMgr::SwapPages(int nPage, int nOther, int bShowDialog) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POSwapDlg dialog(m_pApp, nPage, nOther);
+  return ShowOrDo(m_pApp, dialog, bShowDialog, [&] { dialog.SwapPages(nPage, nOther); });
 }
 
 int CPDE_POMgr::MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
   if (!m_pApp || !m_pApp->GetActiveDocument())
     return 0;
   CPDE_POMovePageDlg dialog(m_pApp, nTarget, pages);
-  if (bShowDialog) {
-    if (dialog.DoModal() != IDOK)
-      return 0;
-  } else {
-    dialog.MovePages(nTarget, pages);
-  }
-  ClearUndo(m_pApp);
-  return 1;
+  return ShowOrDo(m_pApp, dialog, bShowDialog, [&] { dialog.MovePages(nTarget, pages); });
 }
 
 int CPDE_POMgr::DuplicatePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
   if (!m_pApp || !m_pApp->GetActiveDocument())
     return 0;
   CPDE_PODuplicateDlg dialog(m_pApp, nTarget, pages);
-  if (bShowDialog) {
-    if (dialog.DoModal() != IDOK)
-      return 0;
-  } else {
-    dialog.DuplicatePages(nTarget, pages);
-  }
-  ClearUndo(m_pApp);
-  return 1;
+  return ShowOrDo(m_pApp, dialog, bShowDialog, [&] { dialog.DuplicatePages(nTarget, pages); });
 }
 
 int CPDE_POMgr::SplitDocument() {

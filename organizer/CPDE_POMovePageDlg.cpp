@@ -24,10 +24,7 @@ CPDE_POMovePageDlg::CPDE_POMovePageDlg(IPDE_App* pApp, int nTarget, const CFX_Ar
 CPDE_POMovePageDlg::CPDE_POMovePageDlg(UINT templateId, IPDE_App* pApp, int nTarget,
                                        const CFX_ArrayTemplate<int>& pages, PreviewIds preview, RangeIds range)
     : CPDE_POPreviewDlg(templateId, pApp, std::move(preview)), m_Range(range), m_nTarget(nTarget) {
-  for (int i = 0; i < pages.GetSize(); ++i)
-    m_Pages.Add(pages[i]);
-  if (m_Pages.GetSize() == 0)
-    m_Pages.Add(CurrentPageIndex(m_pDocument));
+  SetInitialPages(pages);
   UsePageEdit(kRangeEdit);
 }
 
@@ -69,20 +66,8 @@ void CPDE_POMovePageDlg::OnDestinationClicked(int nChoice) {
 }
 
 int CPDE_POMovePageDlg::ComputeTarget() {
-  switch (CheckedRadioIndex(m_Range.firstRadio)) {
-    case 0:
-      m_nTarget = SpinValue(m_pBefore.get(), 1) - 1;
-      break;
-    case 1:
-      m_nTarget = SpinValue(m_pAfter.get(), 1);
-      break;
-    case 2:
-      m_nTarget = 0;
-      break;
-    default:
-      m_nTarget = m_pDocument ? m_pDocument->GetPageCount() : 0;
-      break;
-  }
+  m_nTarget = DestinationIndex(CheckedRadioIndex(m_Range.firstRadio), m_pBefore.get(), m_pAfter.get(),
+                               m_pDocument ? m_pDocument->GetPageCount() : 0);
   return m_nTarget;
 }
 

@@ -18,23 +18,11 @@ constexpr UINT kWithPages = 1492;
 // "Do you want to permanently replace these pages? "
 constexpr UINT kAskReplace = 5482;
 
-CFX_WideString AfterLastSeparator(const CFX_WideString& path) {
-  FX_STRSIZE cut = -1;
-  for (FX_STRSIZE i = 0; i < path.GetLength(); ++i) {
-    if (path[i] == u'/' || path[i] == u'\\')
-      cut = i;
-  }
-  return path.Mid(cut + 1);
-}
-
 }  // namespace
 
 CPDE_POReplaceDlg::CPDE_POReplaceDlg(IPDE_App* pApp, const FileInfo& file, const CFX_ArrayTemplate<int>& pages)
     : CPDE_PODlg(kTemplate, pApp), m_File(file) {
-  for (int i = 0; i < pages.GetSize(); ++i)
-    m_Pages.Add(pages[i]);
-  if (m_Pages.GetSize() == 0)
-    m_Pages.Add(CurrentPageIndex(m_pDocument));
+  SetInitialPages(pages);
   UsePageEdit(kWithPages);
 }
 
@@ -110,12 +98,7 @@ int CPDE_POReplaceDlg::ReplacePages() {
   // The edit names pages of the file as it is now.
   m_pPageEdit->SetDocument(m_pApp, pReplacement, m_pDocument->HasPageLabels());
   CFX_ArrayTemplate<int> source;
-  m_pPageEdit->ParsePageRange(source);
-  if (source.GetSize() == 0) {
-    m_pPageEdit->ShowRangeError(0);
-    return 0;
-  }
-  if (m_pPageEdit->ShowRangeError(2))
+  if (!ReadPageEdit(source))
     return 0;
   if (ShowText(kAskReplace, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
     return 0;
