@@ -1,6 +1,7 @@
 #include "organizer/CPDE_PODlg.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
@@ -55,7 +56,8 @@ int CPDE_PODlg::CurrentPageIndex(IPDE_PEDocument* pDoc) {
   return pPage ? pPage->GetPageIndex() : 0;
 }
 
-CFX_FloatRect CPDE_PODlg::GetPageBox(CPDF_Dictionary* pPage, const char* boxName) {
+CFX_FloatRect CPDE_PODlg::GetPageBox(CPDF_Dictionary* pPage, const char* boxName,
+                                     const CFX_FloatRect* pOverrideCrop) {
   CFX_FloatRect box;
   if (!pPage)
     return box;
@@ -71,7 +73,12 @@ CFX_FloatRect CPDE_PODlg::GetPageBox(CPDF_Dictionary* pPage, const char* boxName
     rect.Normalize();
     return rect;
   };
-  box = read(boxName);
+  if (pOverrideCrop && std::string_view(boxName) == "CropBox") {
+    box = *pOverrideCrop;
+    box.Normalize();
+  } else {
+    box = read(boxName);
+  }
   if (box.IsEmpty())
     box = read("MediaBox");
   float unit = pPage->GetNumber("UserUnit");

@@ -44,8 +44,10 @@ class CPDE_PODlg : public platform::CDialogEx {
   static int CurrentPageIndex(IPDE_PEDocument* pDoc);
   // The box of the page ("CropBox", "MediaBox" ...): the named box, the
   // MediaBox where it is missing or empty, scaled by the page's UserUnit
-  // (1 unless a positive finite number).
-  static CFX_FloatRect GetPageBox(CPDF_Dictionary* pPage, const char* boxName);
+  // (1 unless a positive finite number). An override stands for the
+  // page's CropBox (the crop dialog's box before it is applied).
+  static CFX_FloatRect GetPageBox(CPDF_Dictionary* pPage, const char* boxName,
+                                  const CFX_FloatRect* pOverrideCrop = nullptr);
   // 1 when the catalog's embedded-files name tree lists a file in its own
   // "Names" (a tree with only "Kids" counts as none).
   static int HasEmbeddedFiles(CPDF_Document* pDoc);
