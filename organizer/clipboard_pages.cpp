@@ -19,6 +19,10 @@ constexpr float kPointsPerPixel = 72.0f / 96.0f;
 constexpr float kMargin = 72.0f;
 constexpr float kFontSize = 12.0f;
 constexpr float kLeading = 14.0f;
+// The largest page is 14400 points a side (19200 pixels at 96 dpi); the
+// samples of an image are held uncompressed once, so their count is capped.
+constexpr int kMaxImageSide = 19200;
+constexpr qint64 kMaxImagePixels = 40'000'000;
 
 std::string Number(float value) {
   char buffer[32];
@@ -53,7 +57,8 @@ std::unique_ptr<CPDF_Document> NewOnePageDocument(float width, float height, CPD
 }  // namespace
 
 std::unique_ptr<CPDF_Document> NewImagePageDocument(const QImage& image) {
-  if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0 || image.width() > kMaxImageSide ||
+      image.height() > kMaxImageSide || static_cast<qint64>(image.width()) * image.height() > kMaxImagePixels)
     return nullptr;
   // Transparent parts show the page's white.
   QImage rgb(image.size(), QImage::Format_RGB888);

@@ -37,6 +37,7 @@
 #include "organizer/CPDE_POInsertDlg.h"
 #include "organizer/CPDE_POInsertFileDlg.h"
 #include "organizer/CPDE_POPromptDlg.h"
+#include "organizer/clipboard_pages.h"
 #include "organizer/CPDE_POPreviewDlg.h"
 #include "organizer/CPDE_POPreviewer.h"
 #include "organizer/CPDE_POMgr.h"
@@ -392,6 +393,7 @@ TEST_F(PODialogsTest, InsertFromClipboardMakesOnePageOfTheImageOrText) {
   QGuiApplication::clipboard()->setText(QStringLiteral("Clip (one)\nline two"));
   EXPECT_EQ(insertAfter(11), 1);
   EXPECT_EQ(GetPageBoxOf(pPDF, 11), (std::vector<float>{0, 0, 612, 792}));
+  EXPECT_EQ(NewImagePageDocument(QImage(19201, 1, QImage::Format_RGB32)), nullptr);
   QGuiApplication::clipboard()->clear();
   EXPECT_EQ(insertAfter(1), 0);
   EXPECT_EQ(Messages().back(), "The clipboard holds no image or text.");
