@@ -373,6 +373,9 @@ TEST_F(PODialogsTest, InsertBlankPagesUpToAThousandAtOnce) {
 }
 
 TEST_F(PODialogsTest, InsertFromClipboardMakesOnePageOfTheImageOrText) {
+  // Nothing is left in the temporary folder.
+  const QDir temp(QDir::tempPath());
+  const QStringList tempBefore = temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
   QImage image(192, 96, QImage::Format_ARGB32);
   image.fill(Qt::red);
   QGuiApplication::clipboard()->setImage(image);
@@ -402,6 +405,7 @@ TEST_F(PODialogsTest, InsertFromClipboardMakesOnePageOfTheImageOrText) {
   EXPECT_EQ(CheckSaved(out, {"Page 1", "Page 2", "", "Page 3", "Page 4", "Page 5", "Page 6", "Page 7", "Page 8",
                              "Page 9", "Page 10", "Clip (one)\nline two"}),
             std::vector<std::string>());
+  EXPECT_EQ(temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), tempBefore);
   const ToolResult images = RunTool({"pdfimages", "-list", out});
   EXPECT_NE(images.output.find("  192    96  rgb"), std::string::npos) << images.output;
 }
