@@ -31,8 +31,9 @@ class IReader_PageOrganizeMgr {
   // With bShowDialog the dialog pre-filled with the arguments, else the
   // change at once. Nonzero = done.
   virtual int SwapPages(int nPage, int nOther, int bShowDialog) { (void)nPage; (void)nOther; (void)bShowDialog; return 0; }
-  virtual int DuplicatePages(int nCount, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
-    (void)nCount; (void)pages; (void)bShowDialog; return 0;
+  // Copies of the pages inserted before the position nTarget.
+  virtual int DuplicatePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+    (void)nTarget; (void)pages; (void)bShowDialog; return 0;
   }
   virtual int MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
     (void)nTarget; (void)pages; (void)bShowDialog; return 0;

@@ -1,16 +1,20 @@
 #include "organizer/CPDE_PODlg.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
 #include "app/dialogs/common/CGW_PageInputEdit.h"
+#include "app/dialogs/common/CPDE_CMDlg_NumberSpinEdit.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/window_handles.h"
 #include "platform/win_window_types.h"
 
@@ -23,10 +27,7 @@ CPDE_PODlg::CPDE_PODlg(UINT templateId, IPDE_App* pApp)
 CPDE_PODlg::CPDE_PODlg(UINT templateId, IPDE_App* pApp, const CFX_ArrayTemplate<int>& pages,
                        UINT nEditId, UINT nCountId)
     : CPDE_PODlg(templateId, pApp) {
-  for (int i = 0; i < pages.GetSize(); ++i)
-    m_Pages.Add(pages[i]);
-  if (m_Pages.GetSize() == 0)
-    m_Pages.Add(CurrentPageIndex(m_pDocument));
+  SetInitialPages(pages);
   m_nCountId = nCountId;
   UsePageEdit(nEditId);
 }
@@ -55,7 +56,8 @@ int CPDE_PODlg::CurrentPageIndex(IPDE_PEDocument* pDoc) {
   return pPage ? pPage->GetPageIndex() : 0;
 }
 
-CFX_FloatRect CPDE_PODlg::GetPageBox(CPDF_Dictionary* pPage, const char* boxName) {
+CFX_FloatRect CPDE_PODlg::GetPageBox(CPDF_Dictionary* pPage, const char* boxName,
+                                     const CFX_FloatRect* pOverrideCrop) {
   CFX_FloatRect box;
   if (!pPage)
     return box;
@@ -71,7 +73,12 @@ CFX_FloatRect CPDE_PODlg::GetPageBox(CPDF_Dictionary* pPage, const char* boxName
     rect.Normalize();
     return rect;
   };
-  box = read(boxName);
+  if (pOverrideCrop && std::string_view(boxName) == "CropBox") {
+    box = *pOverrideCrop;
+    box.Normalize();
+  } else {
+    box = read(boxName);
+  }
   if (box.IsEmpty())
     box = read("MediaBox");
   float unit = pPage->GetNumber("UserUnit");
@@ -126,4 +133,91 @@ int CPDE_PODlg::ReadPageEdit(CFX_ArrayTemplate<int>& pages) {
 
 int CPDE_PODlg::IsDocumentActive() const {
   return m_pDocument && m_pApp && m_pApp->GetActiveDocument() == m_pDocument;
+}
+
+std::unique_ptr<CPDE_CMDlg_NumberSpinEdit> CPDE_PODlg::CreateSpinEdit(UINT nPlaceholderId, UINT nAfterId, int nMin,
+                                                                     int nMax, int nValue, int nWiden) {
+  QWidget* pPlace = GetDlgItem(nPlaceholderId);
+  if (!pPlace)
+    return nullptr;
+  pPlace->hide();
+  auto pSpin = std::make_unique<CPDE_CMDlg_NumberSpinEdit>(m_pApp, this);
+  if (!pSpin->Create(pPlace->x(), pPlace->y(), GetDlgItem(nAfterId), nMin, nMax, nValue, FALSE))
+    return nullptr;
+  if (nWiden)
+    pSpin->ExpandWidth(nWiden);
+  return pSpin;
+}
+
+int CPDE_PODlg::CheckedRadioIndex(UINT nFirstId) const {
+  const std::vector<UINT> group = GetRadioGroup(nFirstId);
+  for (size_t i = 0; i < group.size(); ++i) {
+    if (IsDlgButtonChecked(group[i]) == platform::BST_CHECKED)
+      return static_cast<int>(i);
+  }
+  return 0;
+}
+
+int CPDE_PODlg::SpinValue(CPDE_CMDlg_NumberSpinEdit* pSpin, int nFallback) {
+  if (!pSpin)
+    return nFallback;
+  const int value = pSpin->GetIntValue();
+  if (value < pSpin->GetMin())
+    return static_cast<int>(pSpin->GetMin());
+  if (value > pSpin->GetMax())
+    return static_cast<int>(pSpin->GetMax());
+  return value;
+}
+
+int CPDE_PODlg::HasEmbeddedFiles(CPDF_Document* pDoc) {
+  CPDF_Dictionary* pRoot = pDoc ? pDoc->GetRoot() : nullptr;
+  CPDF_Dictionary* pNames = pRoot ? pRoot->GetDict("Names") : nullptr;
+  CPDF_Dictionary* pFiles = pNames ? pNames->GetDict("EmbeddedFiles") : nullptr;
+  CPDF_Array* pList = pFiles ? pFiles->GetArray("Names") : nullptr;
+  return pList && pList->GetCount() > 0 ? 1 : 0;
+}
+
+CFX_WideString CPDE_PODlg::GetShowWarningSetting(IPDE_App* pApp) {
+  CFX_WideString value;
+  if (IReader_RegistryManager* pStore = pApp ? pApp->GetRegistryManager() : nullptr)
+    pStore->GetString(value, u"PageOrganizer", u"ShowWarning", u"");
+  return value;
+}
+
+PDE_PageIndexList CPDE_PODlg::ToIndexList(const CFX_ArrayTemplate<int>& pages) {
+  PDE_PageIndexList list;
+  for (int i = 0; i < pages.GetSize(); ++i)
+    list.Add(static_cast<WORD>(pages[i]));
+  return list;
+}
+
+void CPDE_PODlg::SetInitialPages(const CFX_ArrayTemplate<int>& pages) {
+  m_Pages.RemoveAll();
+  for (int i = 0; i < pages.GetSize(); ++i)
+    m_Pages.Add(pages[i]);
+  if (m_Pages.GetSize() == 0)
+    m_Pages.Add(CurrentPageIndex(m_pDocument));
+}
+
+CFX_WideString CPDE_PODlg::AfterLastSeparator(const CFX_WideString& path) {
+  FX_STRSIZE cut = -1;
+  for (FX_STRSIZE i = 0; i < path.GetLength(); ++i) {
+    if (path[i] == u'/' || path[i] == u'\\')
+      cut = i;
+  }
+  return path.Mid(cut + 1);
+}
+
+int CPDE_PODlg::DestinationIndex(int nChoice, CPDE_CMDlg_NumberSpinEdit* pBefore, CPDE_CMDlg_NumberSpinEdit* pAfter,
+                                 int nCount) {
+  switch (nChoice) {
+    case 0:
+      return SpinValue(pBefore, 1) - 1;
+    case 1:
+      return SpinValue(pAfter, 1);
+    case 2:
+      return 0;
+    default:
+      return nCount;
+  }
 }

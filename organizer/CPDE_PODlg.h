@@ -4,6 +4,9 @@
 // active when the dialog was made, the dialog's page-range edit and the
 // page helpers the dialogs share.
 
+#include <memory>
+
+#include "api/IPDE_PEDocument.h"
 #include "api/pde_types.h"
 #include "engine/core/CFX_ArrayTemplate.h"
 #include "engine/core/CFX_WideString.h"
@@ -11,7 +14,9 @@
 #include "platform/ui/CDialogEx.h"
 
 class CGW_PageInputEdit;
+class CPDE_CMDlg_NumberSpinEdit;
 class CPDF_Dictionary;
+class CPDF_Document;
 
 class CPDE_PODlg : public platform::CDialogEx {
  public:
@@ -23,19 +28,39 @@ class CPDE_PODlg : public platform::CDialogEx {
 
   IPDE_PEDocument* GetDocument() const { return m_pDocument; }
   CGW_PageInputEdit* GetPageEdit() const { return m_pPageEdit; }
+  // 1 when the host's active document is still the dialog's.
+  int IsDocumentActive() const;
 
+  // The part of a path after its last '/' or '\'.
+  static CFX_WideString AfterLastSeparator(const CFX_WideString& path);
+  // The insertion index of a destination choice: before the before-page
+  // value (0), after the after-page value (1), the beginning (2) or the end
+  // (3) of a document of `nCount` pages.
+  static int DestinationIndex(int nChoice, CPDE_CMDlg_NumberSpinEdit* pBefore, CPDE_CMDlg_NumberSpinEdit* pAfter,
+                              int nCount);
+  // The page list as the document's page operations take it.
+  static PDE_PageIndexList ToIndexList(const CFX_ArrayTemplate<int>& pages);
   // The page shown by the document's active view, 0 without one.
   static int CurrentPageIndex(IPDE_PEDocument* pDoc);
   // The box of the page ("CropBox", "MediaBox" ...): the named box, the
   // MediaBox where it is missing or empty, scaled by the page's UserUnit
-  // (1 unless a positive finite number).
-  static CFX_FloatRect GetPageBox(CPDF_Dictionary* pPage, const char* boxName);
+  // (1 unless a positive finite number). An override stands for the
+  // page's CropBox (the crop dialog's box before it is applied).
+  static CFX_FloatRect GetPageBox(CPDF_Dictionary* pPage, const char* boxName,
+                                  const CFX_FloatRect* pOverrideCrop = nullptr);
+  // 1 when the catalog's embedded-files name tree lists a file in its own
+  // "Names" (a tree with only "Kids" counts as none).
+  static int HasEmbeddedFiles(CPDF_Document* pDoc);
+  // ("PageOrganizer", "ShowWarning"), empty when never written.
+  static CFX_WideString GetShowWarningSetting(IPDE_App* pApp);
   // The user's answer to a message box with a text of the section
   // "Quillon".
   int ShowText(UINT nTextId, UINT nStyle);
 
  protected:
   BOOL OnInitDialog() override;
+  // The dialog's pages: a copy of the list, or the current page without one.
+  void SetInitialPages(const CFX_ArrayTemplate<int>& pages);
   // Puts the page-range edit in place of the edit control and binds it to
   // the document; call before the dialog is built.
   void UsePageEdit(UINT nEditId);
@@ -44,8 +69,16 @@ class CPDE_PODlg : public platform::CDialogEx {
   // The edit's pages into the list; 0 (a message shown) when the list is
   // empty or names pages the document does not have.
   int ReadPageEdit(CFX_ArrayTemplate<int>& pages);
-  // 1 when the host's active document is still the dialog's.
-  int IsDocumentActive() const;
+  // A whole-number spin edit at the top-left corner of the placeholder
+  // static, which is hidden; after the control `nAfterId` in the tab order,
+  // widened by `nWiden` pixels.
+  std::unique_ptr<CPDE_CMDlg_NumberSpinEdit> CreateSpinEdit(UINT nPlaceholderId, UINT nAfterId, int nMin,
+                                                            int nMax, int nValue, int nWiden = 5);
+  // The spin edit's whole number within its range; the fallback without it.
+  static int SpinValue(CPDE_CMDlg_NumberSpinEdit* pSpin, int nFallback);
+  // The index of the checked radio button of the group holding `nFirstId`
+  // (0 when none is checked).
+  int CheckedRadioIndex(UINT nFirstId) const;
   // The start of OK: 1 with the edit's pages in the page list; 0 when the
   // dialog closed (another document is active) or stays open (a message
   // about the range was shown).

@@ -29,25 +29,12 @@ constexpr UINT kNotWritten = 6602;
 // "Destination Folder"
 constexpr UINT kDestinationFolder = 6603;
 
-// The part after the last '/' or '\'.
-CFX_WideString AfterLastSeparator(const CFX_WideString& path) {
-  FX_STRSIZE cut = -1;
-  for (FX_STRSIZE i = 0; i < path.GetLength(); ++i) {
-    if (path[i] == u'/' || path[i] == u'\\')
-      cut = i;
-  }
-  return path.Mid(cut + 1);
-}
-
 // A new engine document holding the listed pages of the document.
 std::unique_ptr<CPDF_Document> NewDocumentOf(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages) {
   auto pNew = std::make_unique<CPDF_Document>();
   if (!pNew->CreateNewDoc())
     return nullptr;
-  PDE_PageIndexList list;
-  for (int i = 0; i < pages.GetSize(); ++i)
-    list.Add(static_cast<WORD>(pages[i]));
-  if (!pDoc->ExtractPage(list, pNew.get()) || pNew->GetPageCount() != pages.GetSize())
+  if (!pDoc->ExtractPage(CPDE_PODlg::ToIndexList(pages), pNew.get()) || pNew->GetPageCount() != pages.GetSize())
     return nullptr;
   return pNew;
 }

@@ -11,8 +11,20 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "organizer/CPDE_PODeleteDlg.h"
 #include "organizer/CPDE_POExtractDlg.h"
+#include "organizer/CPDE_PODuplicateDlg.h"
+#include "organizer/CPDE_POInsertDlg.h"
+#include "organizer/CPDE_POInsertFileDlg.h"
+#include "organizer/CPDE_POMovePageDlg.h"
+#include "organizer/CPDE_POPromptDlg.h"
+#include "organizer/CPDE_POReplaceDlg.h"
+#include "organizer/CPDE_POSwapDlg.h"
+#include "organizer/FileInfo.h"
+#include "organizer/clipboard_pages.h"
 #include "organizer/CPDE_PORotateDlg.h"
 #include "platform/ui/IModalService.h"
+#include "platform/ui/window_handles.h"
+
+#include <QCursor>
 #include "platform/win_window_types.h"
 
 #include <memory>
@@ -29,13 +41,16 @@ constexpr UINT kAskDelete = 6565;
 constexpr UINT kCannotDeleteAll = 6449;
 // "No page is selected. Please select appropriate options."
 constexpr UINT kNoPageSelected = 6481;
-
-PDE_PageIndexList ToIndexList(const CFX_ArrayTemplate<int>& pages) {
-  PDE_PageIndexList list;
-  for (int i = 0; i < pages.GetSize(); ++i)
-    list.Add(static_cast<WORD>(pages[i]));
-  return list;
-}
+// "\"%s\" Invalid file format."
+constexpr UINT kInvalidFormat = 6594;
+// "The current file have no permission to split."
+constexpr UINT kNoPermissionToSplit = 5490;
+// "Security settings will be removed if the document is split."
+constexpr UINT kSecurityRemoved = 5492;
+// "The clipboard holds no image or text."
+constexpr UINT kClipboardEmpty = 6604;
+// "No other document is open."
+constexpr UINT kNoOtherDocument = 6605;
 
 }  // namespace
 
@@ -132,6 +147,7 @@ int CPDE_POMgr::DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog
 }
 
 int CPDE_POMgr::InsertPagesFromFile(int nIndex) {
+  (void)nIndex;  // the dialog asks where
   if (!m_pApp || !m_pApp->GetActiveDocument())
     return 0;
   platform::FileDialogOptions options;
@@ -140,25 +156,40 @@ int CPDE_POMgr::InsertPagesFromFile(int nIndex) {
   std::vector<CFX_WideString> files;
   if (!platform::GetModalService()->GetOpenFileName(nullptr, options, &files, nullptr) || files.empty())
     return 0;
-  return InsertFileAt(nIndex, files[0]);
+  auto pParser = std::make_unique<CPDF_Parser>();
+  CFX_ByteString password;
+  if (!OpenAskingPassword(pParser.get(), files[0], &password))
+    return 0;
+  CPDE_POInsertFileDlg dialog(m_pApp);
+  dialog.SetSourcePath(files[0]);
+  if (dialog.DoModal() != IDOK)
+    return 0;
+  return InsertAllPages(dialog.GetInsertIndex(), pParser->GetDocument());
 }
 
 int CPDE_POMgr::InsertFileAt(int nPosition, const CFX_WideString& path) {
   IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
   if (!pDoc || path.IsEmpty())
     return 0;
-  IReader_UIMgr* pUI = m_pApp->GetUIMgr();
+  auto pParser = std::make_unique<CPDF_Parser>();
+  CFX_ByteString password;
+  if (!OpenAskingPassword(pParser.get(), path, &password))
+    return 0;
+  return InsertAllPages(nPosition, pParser->GetDocument());
+}
+
+int CPDE_POMgr::OpenAskingPassword(CPDF_Parser* pParser, const CFX_WideString& path, CFX_ByteString* pPassword) {
+  IReader_UIMgr* pUI = m_pApp ? m_pApp->GetUIMgr() : nullptr;
   auto tell = [pUI](const char16_t* text) {
     if (pUI)
       pUI->ShowMessageBox(text, MB_OK, CFX_WideString(), nullptr, 0, nullptr);
   };
-  auto pParser = std::make_unique<CPDF_Parser>();
   const CFX_ByteString fileName = path.UTF8Encode();
   int tries = 0;
   for (;;) {
     const DWORD result = pParser->StartParse(fileName.c_str());
     if (result == 0)
-      break;
+      return 1;
     if (result != PDFPARSE_ERROR_PASSWORD) {
       tell(u"Folivane can not open this file!");
       return 0;
@@ -171,10 +202,16 @@ int CPDE_POMgr::InsertFileAt(int nPosition, const CFX_WideString& path) {
     CFX_WideString password;
     if (!platform::GetModalService()->GetPassword(nullptr, path, &password))
       return 0;
-    pParser->SetPassword(password.UTF8Encode().c_str());
+    *pPassword = password.UTF8Encode();
+    pParser->SetPassword(pPassword->c_str());
     ++tries;
   }
-  CPDF_Document* pSource = pParser->GetDocument();
+}
+
+int CPDE_POMgr::InsertAllPages(int nPosition, CPDF_Document* pSource) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc || !pSource)
+    return 0;
   const int count = pDoc->GetPageCount();
   if (nPosition < 0 || nPosition > count)
     nPosition = count;
@@ -190,6 +227,66 @@ int CPDE_POMgr::InsertFileAt(int nPosition, const CFX_WideString& path) {
   pDoc->SetModifiedBy(kFeature);
   pDoc->ClearSelectedAnnots();
   return 1;
+}
+
+int CPDE_POMgr::InsertBlankPages(int nIndex) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POInsertDlg dialog(m_pApp, nIndex, CPDE_POInsertDlg::kBlankPages);
+  if (dialog.DoModal() != IDOK)
+    return 0;
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::InsertPagesFromClipboard(int nIndex) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POInsertDlg dialog(m_pApp, nIndex, CPDE_POInsertDlg::kClipboard);
+  if (dialog.DoModal() != IDOK || !dialog.IsDocumentActive())
+    return 0;
+  float width = 612, height = 792;
+  CPDE_POInsertDlg::CreatePDFPageSize(m_pApp, &width, &height);
+  std::unique_ptr<CPDF_Document> pPage = NewClipboardPageDocument(width, height);
+  if (!pPage) {
+    ShowMessage(m_pApp, kClipboardEmpty, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  return InsertAllPages(dialog.GetInsertIndex(), pPage.get());
+}
+
+int CPDE_POMgr::InsertPagesFromOpenFiles(int nIndex) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc)
+    return 0;
+  CPDE_POInsertDlg dialog(m_pApp, nIndex, CPDE_POInsertDlg::kOpenFiles);
+  if (dialog.DoModal() != IDOK || !dialog.IsDocumentActive())
+    return 0;
+  // The other open documents, as a list to pick one from.
+  platform::MenuTemplate menu;
+  std::vector<IPDE_PEDocument*> others;
+  for (int i = 0; i < m_pApp->CountDocuments(); ++i) {
+    IPDE_PEDocument* pOther = m_pApp->GetDocument(i);
+    if (!pOther || pOther == pDoc || !pOther->GetPDFDocument())
+      continue;
+    others.push_back(pOther);
+    platform::MenuItemTemplate item;
+    item.id = static_cast<UINT>(others.size());
+    CFX_WideString path;
+    pOther->GetFilePath(path, 1, 1);
+    item.text = path;
+    menu.items.push_back(item);
+  }
+  if (others.empty()) {
+    ShowMessage(m_pApp, kNoOtherDocument, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  const QPoint at = QCursor::pos();
+  const UINT chosen = platform::GetModalService()->TrackPopupMenu(menu, TPM_RETURNCMD, at.x(), at.y(),
+                                                                 m_pApp->GetMainHWnd(), nullptr);
+  if (chosen == 0 || chosen > others.size())
+    return 0;
+  return InsertAllPages(dialog.GetInsertIndex(), others[chosen - 1]->GetPDFDocument());
 }
 
 int CPDE_POMgr::ExtractPages(const CFX_ArrayTemplate<int>& pages) {
@@ -212,39 +309,117 @@ int CPDE_POMgr::ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) {
   return 1;
 }
 
-int CPDE_POMgr::SwapPages(int nPage, int nOther, int bShowDialog) {
-  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  if (!pDoc || bShowDialog)
-    return 0;
-  const int count = pDoc->GetPageCount();
-  if (nPage < 0 || nOther < 0 || nPage >= count || nOther >= count || nPage == nOther)
-    return 0;
-  pDoc->SwapPages(nPage, nOther);
-  pDoc->SetModified();
-  pDoc->SetModifiedBy(kFeature);
-  ClearUndo(m_pApp);
+namespace {
+
+// Shows the dialog, or does its operation without it; then clears undo. 0
+// only when the dialog was not confirmed.
+template <typename Dialog, typename Operation>
+int ShowOrDo(IPDE_App* pApp, Dialog& dialog, int bShowDialog, Operation operation) {
+  if (bShowDialog) {
+    if (dialog.DoModal() != IDOK)
+      return 0;
+  } else {
+    operation();
+  }
+  CPDE_POMgr::ClearUndo(pApp);
   return 1;
+}
+
+}  // namespace
+
+int CPDE_POMgr::SwapPages(int nPage, int nOther, int bShowDialog) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POSwapDlg dialog(m_pApp, nPage, nOther);
+  return ShowOrDo(m_pApp, dialog, bShowDialog, [&] { dialog.SwapPages(nPage, nOther); });
 }
 
 int CPDE_POMgr::MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POMovePageDlg dialog(m_pApp, nTarget, pages);
+  return ShowOrDo(m_pApp, dialog, bShowDialog, [&] { dialog.MovePages(nTarget, pages); });
+}
+
+int CPDE_POMgr::DuplicatePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_PODuplicateDlg dialog(m_pApp, nTarget, pages);
+  return ShowOrDo(m_pApp, dialog, bShowDialog, [&] { dialog.DuplicatePages(nTarget, pages); });
+}
+
+int CPDE_POMgr::SplitDocument() {
   IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  if (!pDoc || bShowDialog || pages.GetSize() == 0)
+  if (pDoc) {
+    if (CPDE_PODlg::HasEmbeddedFiles(pDoc->GetPDFDocument())) {
+      const CFX_WideString show = CPDE_PODlg::GetShowWarningSetting(m_pApp);
+      if (show.IsEmpty() || show == CFX_WideString(u"Yes")) {
+        CPDE_POPromptDlg prompt(platform::GetHandleWidget(m_pApp->GetMainHWnd()), m_pApp);
+        if (prompt.DoModal() != IDOK)
+          return 0;
+      }
+    }
+    CPDF_Parser* pParser = pDoc->GetParser();
+    CPDF_Dictionary* pTrailer = pParser ? pParser->GetTrailer() : nullptr;
+    if (CPDF_Dictionary* pEncrypt = pTrailer ? pTrailer->GetDict("Encrypt") : nullptr) {
+      if (pEncrypt->GetString("Filter") == "Adobe.PubSec") {
+        // The split leaves such a document out of its list.
+        ShowMessage(m_pApp, kNoPermissionToSplit, MB_OK | MB_ICONEXCLAMATION);
+      } else if (ShowMessage(m_pApp, kSecurityRemoved, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
+        return 0;
+      }
+    }
+  }
+  // The Split Document dialog comes with the split itself; until then the
+  // request ends as if it was cancelled.
+  const int result = IDCANCEL;
+  if (result != IDOK)
     return 0;
-  if (nTarget < 0 || nTarget > pDoc->GetPageCount())
-    return 0;
-  pDoc->MovePages(nTarget, ToIndexList(pages));
-  pDoc->SetModified();
-  pDoc->SetModifiedBy(kFeature);
-  ClearUndo(m_pApp);
+  if (pDoc)
+    ClearUndo(m_pApp);
   return 1;
 }
 
-int CPDE_POMgr::DuplicatePages(int nCount, const CFX_ArrayTemplate<int>& pages, int bShowDialog) {
-  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  if (!pDoc || bShowDialog || pages.GetSize() == 0)
+int CPDE_POMgr::PickReplacementFile(IPDE_App* pApp, FileInfo* pInfo) {
+  platform::FileDialogOptions options;
+  options.filter = CFX_WideString(u"PDF Files(*.pdf)|*.pdf||");
+  options.overwritePrompt = false;
+  std::vector<CFX_WideString> files;
+  QWidget* pParent = pApp ? platform::GetHandleWidget(pApp->GetMainHWnd()) : nullptr;
+  if (!platform::GetModalService()->GetOpenFileName(pParent, options, &files, nullptr) || files.empty())
     return 0;
-  (void)nCount;
-  return 0;
+  FileInfo info = FileInfo::FromPath(files[0]);
+  if (info.extension != CFX_WideString(u"pdf")) {
+    CFX_WideString text;
+    if (pApp)
+      pApp->LoadLangString(text, kSection, kInvalidFormat);
+    const FX_STRSIZE at = text.Find(u"%s");
+    if (at >= 0)
+      text = text.Left(at) + files[0] + text.Mid(at + 2);
+    if (IReader_UIMgr* pUI = pApp ? pApp->GetUIMgr() : nullptr)
+      pUI->ShowMessageBox(text.c_str(), MB_ICONINFORMATION, CFX_WideString(), nullptr, 0, nullptr);
+    return 0;
+  }
+  *pInfo = info;
+  return 1;
+}
+
+int CPDE_POMgr::ReplacePages(const CFX_ArrayTemplate<int>& pages) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  FileInfo info;
+  if (!PickReplacementFile(m_pApp, &info))
+    return 0;
+  // A protected file asks its password before the dialog shows its pages.
+  CPDF_Parser parser;
+  if (!OpenAskingPassword(&parser, info.openPath, &info.openPassword))
+    return 0;
+  parser.CloseParser();
+  CPDE_POReplaceDlg dialog(m_pApp, info, pages);
+  if (dialog.DoModal() != IDOK)
+    return 0;
+  ClearUndo(m_pApp);
+  return 1;
 }
 
 int CPDE_POMgr::RotatePages(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages,

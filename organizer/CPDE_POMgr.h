@@ -8,8 +8,12 @@
 
 #include "api/IReader_PageOrganizeMgr.h"
 #include "api/pde_types.h"
+#include "engine/core/CFX_ByteString.h"
 
 class CPDF_Dictionary;
+class CPDF_Document;
+class CPDF_Parser;
+struct FileInfo;
 
 class CPDE_POMgr : public IReader_PageOrganizeMgr {
  public:
@@ -17,13 +21,24 @@ class CPDE_POMgr : public IReader_PageOrganizeMgr {
 
   int DeletePages(const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
   int ExtractPages(const CFX_ArrayTemplate<int>& pages) override;
-  // Picks a PDF file and inserts all its pages before the page.
+  // Picks a PDF file, asks where its pages go and inserts them all.
   int InsertPagesFromFile(int nIndex) override;
   int InsertFileAt(int nPosition, const CFX_WideString& path) override;
+  int InsertBlankPages(int nIndex) override;
+  // One page holding the clipboard's image or text, where the user says.
+  int InsertPagesFromClipboard(int nIndex) override;
+  // All pages of an open document the user picks, where the user says.
+  int InsertPagesFromOpenFiles(int nIndex) override;
   int ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) override;
   int SwapPages(int nPage, int nOther, int bShowDialog) override;
   int MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
   int DuplicatePages(int nCount, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
+  // The warnings before a split: attachments (unless switched off) and
+  // protection. The Split Document dialog is not part of this build yet, so
+  // the split ends there (0).
+  int SplitDocument() override;
+  // Picks the replacement file, then the Replace Pages dialog.
+  int ReplacePages(const CFX_ArrayTemplate<int>& pages) override;
   int RotatePages(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages, int nDirection) override;
 
   // 1 when pages of the document may be copied out (extracted, split).
@@ -39,11 +54,21 @@ class CPDE_POMgr : public IReader_PageOrganizeMgr {
   // Those turns plus the step, brought into -0..4 as the document's rotate
   // operation takes them (it stores the value modulo 4).
   static int TurnedQuarters(CPDF_Dictionary* pPage, int nStep);
+  // Lets the user pick a PDF file and describes it; 0 when cancelled or not
+  // a PDF (told the user).
+  static int PickReplacementFile(IPDE_App* pApp, FileInfo* pInfo);
   // Clears the undo stack of the host's active document.
   static void ClearUndo(IPDE_App* pApp);
   // The user's answer to a message box of the section "PageOrganizer_DLL".
   static int ShowMessage(IPDE_App* pApp, UINT nTextId, UINT nStyle);
 
  private:
+  // Parses the file, asking its password up to four times; 1 when parsed,
+  // with the password that opened it.
+  int OpenAskingPassword(CPDF_Parser* pParser, const CFX_WideString& path, CFX_ByteString* pPassword);
+  // Inserts all pages of the engine document at the position of the active
+  // document; 1 when done.
+  int InsertAllPages(int nPosition, CPDF_Document* pSource);
+
   IPDE_App* m_pApp;
 };

@@ -360,6 +360,7 @@ TEST(POPageBoxTest, BoxFallsBackToTheMediaBoxAndScalesByAUsableUserUnit) {
     const char* page;  // extra entries of the page dictionary
     const char* box;
     float left, bottom, right, top;
+    bool override = false;  // the crop box (5 5 50 60) given by the caller
   };
   const Case cases[] = {
       {"", "CropBox", 0, 0, 200, 300},
@@ -369,6 +370,8 @@ TEST(POPageBoxTest, BoxFallsBackToTheMediaBoxAndScalesByAUsableUserUnit) {
       {"/UserUnit 2", "CropBox", 0, 0, 400, 600},
       {"/UserUnit 0", "MediaBox", 0, 0, 200, 300},
       {"/UserUnit -3", "MediaBox", 0, 0, 200, 300},
+      {"/CropBox [10 20 110 220]", "CropBox", 5, 5, 50, 60, true},
+      {"/CropBox [10 20 110 220] /UserUnit 2", "CropBox", 10, 10, 100, 120, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -377,7 +380,9 @@ TEST(POPageBoxTest, BoxFallsBackToTheMediaBoxAndScalesByAUsableUserUnit) {
          std::string("<< /Type /Page /Parent 2 0 R ") + c.page + " >>"});
     CPDF_Parser parser;
     ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()), 0u);
-    const CFX_FloatRect box = CPDE_PODlg::GetPageBox(parser.GetDocument()->GetPage(0), c.box);
+    const CFX_FloatRect crop(5, 5, 50, 60);
+    const CFX_FloatRect box =
+        CPDE_PODlg::GetPageBox(parser.GetDocument()->GetPage(0), c.box, c.override ? &crop : nullptr);
     EXPECT_EQ(box.left, c.left);
     EXPECT_EQ(box.bottom, c.bottom);
     EXPECT_EQ(box.right, c.right);

@@ -16,9 +16,10 @@ namespace fvtest {
 void WriteFixture(const std::string& path, const std::string& word);
 // "P3" = "Page 3", "O5" = "Other 5".
 std::vector<std::string> Order(const std::string& spec);
-// Checks a saved file as a reader sees it: qpdf --check, the page count,
-// each page's text in order, destinations inside the page tree, each
-// annotation on one page naming it. Returns the failures.
+// Checks a saved file as outside tools read it: qpdf --check, the page
+// count, each page's text in order, and from qpdf --json: destinations
+// inside the page tree, each annotation on one page naming it, every field
+// widget on a page. Returns the failures.
 std::vector<std::string> CheckSaved(const std::string& path, const std::vector<std::string>& order);
 
 }  // namespace fvtest

@@ -6,11 +6,11 @@
 #include <map>
 #include <sstream>
 
-#include "engine/pdf/CPDF_Array.h"
-#include "engine/pdf/CPDF_Dictionary.h"
-#include "engine/pdf/CPDF_Document.h"
-#include "engine/pdf/CPDF_Parser.h"
-#include "engine/pdf/CPDF_Reference.h"
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
 
@@ -99,58 +99,93 @@ std::vector<std::string> CheckSaved(const std::string& path, const std::vector<s
     if (Trim(text.output) != order[i])
       bad.push_back("page " + n + " shows '" + Trim(text.output) + "', not '" + order[i] + "'");
   }
-  CPDF_Parser parser;
-  if (parser.StartParse(path.c_str()) != 0) {
-    bad.push_back("does not reopen");
+  // The links, actions, bookmarks, named destinations, annotations and
+  // field widgets as qpdf reads them.
+  const ToolResult json = RunTool({"qpdf", "--json", "--json-key=pages", "--json-key=qpdf", path});
+  const QJsonObject top = QJsonDocument::fromJson(QByteArray::fromStdString(json.output)).object();
+  const QJsonObject objects = top.value("qpdf").toArray().at(1).toObject();
+  if (objects.isEmpty()) {
+    bad.push_back("qpdf --json: " + json.output.substr(0, 200));
     return bad;
   }
-  CPDF_Document* pDoc = parser.GetDocument();
-  auto checkDest = [&](CPDF_Object* pDest, const std::string& where) {
-    CPDF_Array* pArray = pDest ? pDest->GetArray() : nullptr;
-    if (!pArray || pArray->GetCount() == 0)
+  // A reference ("12 0 R") to its dictionary (a stream's dictionary);
+  // other values as they are.
+  auto resolve = [&objects](const QJsonValue& value) -> QJsonValue {
+    const QString ref = value.toString();
+    if (!value.isString() || !ref.endsWith(" R"))
+      return value;
+    const QJsonObject entry = objects.value("obj:" + ref).toObject();
+    if (entry.contains("stream"))
+      return entry.value("stream").toObject().value("dict");
+    return entry.value("value");
+  };
+  std::map<QString, int> pageIndex;
+  const QJsonArray pages = top.value("pages").toArray();
+  for (int i = 0; i < pages.size(); ++i)
+    pageIndex[pages.at(i).toObject().value("object").toString()] = i;
+  auto checkDest = [&](const QJsonValue& dest, const std::string& where) {
+    QJsonValue value = resolve(dest);
+    if (value.isObject())
+      value = resolve(value.toObject().value("/D"));
+    const QJsonArray array = value.toArray();
+    if (array.isEmpty())
       return;
-    CPDF_Object* pPage = pArray->GetElement(0);
-    if (!pPage || pPage->IsNull() || pPage->IsNumber())
+    const QJsonValue first = array.at(0);
+    if (first.isNull() || first.isDouble())
       return;
-    CPDF_Reference* pRef = pPage->AsReference();
-    if (!pRef || pRef->GetRefObjNum() == 0 || pDoc->GetPageIndex(pRef->GetRefObjNum()) < 0)
+    if (!pageIndex.count(first.toString()))
       bad.push_back(where + ": destination outside the page tree");
   };
-  std::map<DWORD, int> annotOwner;
-  for (int i = 0; i < pDoc->GetPageCount(); ++i) {
-    CPDF_Dictionary* pPage = pDoc->GetPage(i);
-    CPDF_Array* pAnnots = pPage->GetArray("Annots");
-    for (DWORD k = 0; pAnnots && k < pAnnots->GetCount(); ++k) {
-      CPDF_Dictionary* pAnnot = pAnnots->GetDict(k);
-      if (!pAnnot)
-        continue;
-      const DWORD num = pAnnot->GetObjNum();
-      if (annotOwner.count(num))
-        bad.push_back("annotation " + std::to_string(num) + " on two pages");
-      annotOwner[num] = i;
-      if (pAnnot->KeyExist("P") && pAnnot->GetDict("P") != pPage)
-        bad.push_back("annotation on page " + std::to_string(i) + " names another page");
-      checkDest(pAnnot->GetElementValue("Dest"), "link");
-      if (CPDF_Dictionary* pAction = pAnnot->GetDict("A"))
-        checkDest(pAction->GetElementValue("D"), "action");
+  auto checkAction = [&](const QJsonValue& action, const std::string& where) {
+    const QJsonObject dict = resolve(action).toObject();
+    if (dict.value("/S").toString() == "/GoTo")
+      checkDest(dict.value("/D"), where);
+  };
+  std::map<QString, int> annotOwner;
+  for (const auto& [pageRef, index] : pageIndex) {
+    const QJsonArray annots = resolve(resolve(pageRef).toObject().value("/Annots")).toArray();
+    for (const QJsonValue& item : annots) {
+      const QString ref = item.toString();
+      if (annotOwner.count(ref))
+        bad.push_back("annotation " + ref.toStdString() + " on two pages");
+      annotOwner[ref] = index;
+      const QJsonObject annot = resolve(item).toObject();
+      if (annot.contains("/P") && annot.value("/P").toString() != pageRef)
+        bad.push_back("annotation on page " + std::to_string(index) + " names another page");
+      checkDest(annot.value("/Dest"), "link");
+      checkAction(annot.value("/A"), "action");
     }
   }
-  CPDF_Dictionary* pOutlines = pDoc->GetRoot()->GetDict("Outlines");
-  std::function<void(CPDF_Dictionary*, int)> walk = [&](CPDF_Dictionary* pItem, int depth) {
-    for (int guard = 0; pItem && guard < 1000 && depth < 20; ++guard, pItem = pItem->GetDict("Next")) {
-      checkDest(pItem->GetElementValue("Dest"), "bookmark");
-      walk(pItem->GetDict("First"), depth + 1);
+  const QJsonObject trailer = objects.value("trailer").toObject().value("value").toObject();
+  const QJsonObject catalog = resolve(trailer.value("/Root")).toObject();
+  std::function<void(const QJsonValue&, int)> walkOutline = [&](const QJsonValue& first, int depth) {
+    QJsonValue item = first;
+    for (int guard = 0; !item.isUndefined() && !item.isNull() && guard < 1000 && depth < 20; ++guard) {
+      const QJsonObject dict = resolve(item).toObject();
+      checkDest(dict.value("/Dest"), "bookmark");
+      checkAction(dict.value("/A"), "bookmark action");
+      walkOutline(dict.value("/First"), depth + 1);
+      item = dict.value("/Next");
     }
   };
-  if (pOutlines)
-    walk(pOutlines->GetDict("First"), 0);
-  if (CPDF_Dictionary* pNames = pDoc->GetRoot()->GetDict("Names")) {
-    if (CPDF_Dictionary* pDests = pNames->GetDict("Dests")) {
-      CPDF_Array* pList = pDests->GetArray("Names");
-      for (DWORD k = 1; pList && k < pList->GetCount(); k += 2)
-        checkDest(pList->GetElementValue(k), "named destination");
-    }
-  }
+  walkOutline(resolve(catalog.value("/Outlines")).toObject().value("/First"), 0);
+  const QJsonObject names = resolve(catalog.value("/Names")).toObject();
+  const QJsonArray dests = resolve(resolve(names.value("/Dests")).toObject().value("/Names")).toArray();
+  for (int k = 1; k < dests.size(); k += 2)
+    checkDest(dests.at(k), "named destination");
+  // Every widget of every field is an annotation of a page.
+  std::function<void(const QJsonValue&, int)> walkField = [&](const QJsonValue& node, int depth) {
+    const QJsonObject dict = resolve(node).toObject();
+    if (depth > 20)
+      return;
+    if (dict.value("/Subtype").toString() == "/Widget" && !annotOwner.count(node.toString()))
+      bad.push_back("field widget " + node.toString().toStdString() + " sits on no page");
+    for (const QJsonValue& kid : resolve(dict.value("/Kids")).toArray())
+      walkField(kid, depth + 1);
+  };
+  const QJsonObject acroForm = resolve(catalog.value("/AcroForm")).toObject();
+  for (const QJsonValue& field : resolve(acroForm.value("/Fields")).toArray())
+    walkField(field, 0);
   return bad;
 }
 
