@@ -8,13 +8,14 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "print/CPDE_PrintDialog.h"
 #include "print/CPDE_PrinterMgrImpl.h"
-#include "print/print_output.h"
+#include "platform/print/print_system.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
@@ -69,34 +70,41 @@ TEST(PrintJob, PagesFollowTheListTheRangeOrAll) {
   EXPECT_EQ(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", nullptr), nullptr);
 }
 
-TEST(PrintJob, PrinterArgumentsCarryTheSettings) {
+TEST(PrintJob, QueueOptionsCarryTheSettings) {
   CPDF_Document doc;
   ASSERT_TRUE(doc.CreateNewDoc());
-  JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-  job->SetScaling(1, 1.0f);
-  job->SetGray(1);
-  job->SetCollate(0);
-  job->SetReversePages(1);
-  job->SetCopies(3);
-  job->SetPagesPerSheet(0, 2, 2);
-  auto join = [](const std::vector<CFX_WideString>& args) {
-    CFX_WideString text;
-    for (const auto& a : args) {
-      text += a;
-      text += u' ';
-    }
-    return text.UTF8Encode();
+  auto join = [](const std::vector<std::pair<std::string, std::string>>& options) {
+    std::string text;
+    for (const auto& option : options)
+      text += option.first + "=" + option.second + " ";
+    return text;
   };
-  EXPECT_EQ(join(printout::BuildLpArguments(u"Office -x", job->GetPrinterOptions(), u"-f.pdf")),
-            CFX_ByteString("-d Office -x -n 3 -o collate=false -o print-color-mode=monochrome "
-                           "-o outputorder=reverse -o number-up=4 -- -f.pdf "));
-  // Defaults: the default printer, one collated copy fitted to the paper.
-  JobPtr plain(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-  EXPECT_EQ(join(printout::BuildLpArguments(u"", plain->GetPrinterOptions(), u"a.pdf")),
-            CFX_ByteString("-n 1 -o collate=true -o fit-to-page -- a.pdf "));
-  // Three across without a count down is no supported layout: one per sheet.
-  plain->SetPagesPerSheet(0, 3, 0);
-  EXPECT_EQ(plain->GetPrinterOptions().numberUp, 1);
+  struct Case {
+    const char* what;
+    std::function<void(CPDE_PrinterMgrImpl*)> set;
+    const char* expected;
+  } cases[] = {
+      {"defaults: one collated colour copy on A4", [](CPDE_PrinterMgrImpl*) {},
+       "media=A4 copies=1 collate=true sides=one-sided print-color-mode=color orientation-requested=3 "},
+      {"gray, three uncollated copies",
+       [](CPDE_PrinterMgrImpl* job) {
+         job->SetGray(1);
+         job->SetCollate(0);
+         job->SetCopies(3);
+       },
+       "media=A4 copies=3 collate=false sides=one-sided print-color-mode=monochrome orientation-requested=3 "},
+      {"booklet: landscape, both sides",
+       [](CPDE_PrinterMgrImpl* job) { job->GetSettings().SetScaleMode(6); },
+       "media=A4 copies=1 collate=true sides=two-sided-short-edge print-color-mode=color "
+       "orientation-requested=4 "},
+      {"copies beyond the limit", [](CPDE_PrinterMgrImpl* job) { job->SetCopies(5000); },
+       "media=A4 copies=999 collate=true sides=one-sided print-color-mode=color orientation-requested=3 "},
+  };
+  for (const Case& c : cases) {
+    JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
+    c.set(job.get());
+    EXPECT_EQ(join(platform::BuildCupsOptions(job->MakeDevMode(u""))), c.expected) << c.what;
+  }
 }
 
 TEST(PrintJob, PrintsCorpusPagesToAPdfFile) {
