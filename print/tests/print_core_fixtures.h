@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/print/PrinterDC.h"
 #include "print/job/CPDE_PrinterBasePrinter.h"
@@ -41,6 +44,37 @@ struct Layout {
     settings.physicalWidth = 2550;
     settings.physicalHeight = 3300;
     settings.physicalOffsetX = settings.physicalOffsetY = 0;
+  }
+  // The page's content stream.
+  void SetContent(int page, const std::string& ops) {
+    auto* pStream = new CPDF_Stream(reinterpret_cast<const BYTE*>(ops.data()), static_cast<DWORD>(ops.size()),
+                                    new CPDF_Dictionary);
+    doc.GetPage(page)->SetAtReference("Contents", &doc, doc.AddIndirectObject(pStream));
+  }
+  // An annotation with a small appearance; returns its dictionary.
+  CPDF_Dictionary* AddAnnot(int page, const char* subtype, int flags) {
+    CPDF_Dictionary* pPage = doc.GetPage(page);
+    CPDF_Array* pAnnots = pPage->GetArray("Annots");
+    if (!pAnnots) {
+      pAnnots = new CPDF_Array;
+      pPage->SetAt("Annots", pAnnots);
+    }
+    auto* pAnnot = new CPDF_Dictionary;
+    pAnnot->SetAtName("Type", "Annot");
+    pAnnot->SetAtName("Subtype", subtype);
+    pAnnot->SetAtInteger("F", flags);
+    pAnnot->SetAtRect("Rect", CFX_FloatRect(10, 10, 60, 60));
+    const std::string ap = "0 0 1 rg 0 0 50 50 re f";
+    auto* pApDict = new CPDF_Dictionary;
+    pApDict->SetAtName("Subtype", "Form");
+    pApDict->SetAtRect("BBox", CFX_FloatRect(0, 0, 50, 50));
+    auto* pAp = new CPDF_Stream(reinterpret_cast<const BYTE*>(ap.data()), static_cast<DWORD>(ap.size()), pApDict);
+    auto* pApRoot = new CPDF_Dictionary;
+    pApRoot->SetAtReference("N", &doc, doc.AddIndirectObject(pAp));
+    pAnnot->SetAt("AP", pApRoot);
+    const DWORD objnum = doc.AddIndirectObject(pAnnot);
+    pAnnots->Add(new CPDF_Reference(&doc, objnum));
+    return pAnnot;
   }
   // One entry per page, in order.
   void AddAllPages() {
