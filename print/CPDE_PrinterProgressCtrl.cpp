@@ -74,6 +74,8 @@ int CPDE_PrinterProgressCtrl::Run(CPDE_PrinterBasePrinter* pPrinter) {
   }
   int result = 0;
   const HWND hWnd = GetSafeHwnd();
+  // Cleared here, before the thread starts, so that no cancel is lost.
+  pPrinter->cancelled = 0;
   std::thread worker([pPrinter, &result, hWnd] {
     result = pPrinter->Print();
     // Whatever path the job took, the window learns that it ended.

@@ -109,9 +109,13 @@ void CPDE_PrinterBasePrinter::BindSource(PrintSettings* pSettings, CPDE_PrinterP
 }
 
 int CPDE_PrinterBasePrinter::Print() {
+  // The progress window cleared the cancel request before it started this
+  // thread: a cancel that comes before the loop begins is kept.
+  m_bKeepCancel = true;
   const int result = settings && settings->batchMode ? PrintFiles(printDC, settings->copies, settings->collate)
                                                      : PrintDocument(printDC, settings ? settings->copies : 1,
                                                                      settings ? settings->collate : 1);
+  m_bKeepCancel = false;
   // The error is shown by the caller on the UI thread (ShowLastPrintError):
   // this runs on the print thread.
   return result ? 1 : 0;
@@ -355,7 +359,8 @@ int CPDE_PrinterBasePrinter::RunSheetLoop(platform::PrinterDC* pDC, int collate,
 }
 
 int CPDE_PrinterBasePrinter::PrintDocument(platform::PrinterDC* pDC, int copies, int collate) {
-  cancelled = 0;
+  if (!m_bKeepCancel)
+    cancelled = 0;
   postScriptDevice = 0;
   m_LastError.Empty();
   if (!pDC || !settings || !processor) {
@@ -436,7 +441,6 @@ int CPDE_PrinterBasePrinter::PrintFiles(platform::PrinterDC* pDC, int copies, in
     }
     if (progress)
       progress->OnFileStarted(index, count);
-    cancelled = 0;
     const CFX_WideString port =
         pSettings->printToFile ? CFX_WideString(platform::PrintToFilePort()) : CFX_WideString();
     if (pDC->StartDoc(GetFileNameForLabel(pProcessor->GetFilePath()), port) < 1) {

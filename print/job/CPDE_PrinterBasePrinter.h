@@ -167,4 +167,5 @@ class CPDE_PrinterBasePrinter {
 
   CFX_WideString m_LastError;
   const FX_RECT* m_pTileClip = nullptr;
+  bool m_bKeepCancel = false;
 };
