@@ -158,6 +158,9 @@ class CPDE_PrinterBasePrinter {
   int PrintSingleSheet(platform::PrinterDC* pDC, int sheet, int collate);
   // The sheet loop of one document on an open job.
   int RunSheetLoop(platform::PrinterDC* pDC, int collate, int progressBase, int progressTotal);
+  // Drops the entries the odd/even subset leaves out.
+  void RemoveSubset();
+  PDE_DeviceRect ViewRectOnDevice(int dpiX, int dpiY, int bRotated);
   int OverlapPixelsX() const;
   int OverlapPixelsY() const;
   int MarkBandX() const;

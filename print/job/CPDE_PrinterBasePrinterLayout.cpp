@@ -54,18 +54,8 @@ double CPDE_PrinterBasePrinter::GetEntryScale(int i) const {
 int CPDE_PrinterBasePrinter::ApplySubsetAndReverse() {
   PrintSettings& s = *settings;
   const int type = s.pageRangeType;
-  if ((type == 0 || type == 3 || type == 4) && s.scaleMode != 6 && s.subset != 0) {
-    for (int i = s.CountEntries() - 1; i >= 0; --i) {
-      CReader_PTPage* pEntry = s.pages[static_cast<size_t>(i)];
-      if (pEntry->pageIndex == -1)
-        continue;
-      const bool odd = pEntry->pageIndex % 2 == 1;
-      if ((s.subset == 1 && odd) || (s.subset == 2 && !odd)) {
-        delete pEntry;
-        s.pages.erase(s.pages.begin() + i);
-      }
-    }
-  }
+  if ((type == 0 || type == 3 || type == 4) && s.scaleMode != 6)
+    RemoveSubset();
   if (s.reversePages && reversePending) {
     ReverseSheets();
     reversePending = 0;
@@ -77,6 +67,23 @@ int CPDE_PrinterBasePrinter::ApplySubsetAndReverse() {
     pEntry->printIt = 1;
   }
   return 1;
+}
+
+void CPDE_PrinterBasePrinter::RemoveSubset() {
+  // Subset 1 keeps odd page numbers (even indexes), 2 even page numbers.
+  PrintSettings& s = *settings;
+  if (s.subset != 1 && s.subset != 2)
+    return;
+  for (int i = s.CountEntries() - 1; i >= 0; --i) {
+    CReader_PTPage* pEntry = s.pages[static_cast<size_t>(i)];
+    if (pEntry->pageIndex == -1)
+      continue;
+    const bool oddIndex = pEntry->pageIndex % 2 == 1;
+    if ((s.subset == 1 && oddIndex) || (s.subset == 2 && !oddIndex)) {
+      delete pEntry;
+      s.pages.erase(s.pages.begin() + i);
+    }
+  }
 }
 
 void CPDE_PrinterBasePrinter::ReverseSheets() {
@@ -563,22 +570,23 @@ PDE_DeviceRect CPDE_PrinterBasePrinter::GetCurrentViewRect() {
   return rect;
 }
 
-PDE_DeviceRect CPDE_PrinterBasePrinter::GetCurrentViewDeviceRect() {
+PDE_DeviceRect CPDE_PrinterBasePrinter::ViewRectOnDevice(int dpiX, int dpiY, int bRotated) {
   // Stored as left, right, bottom, top in the four slots.
   PDE_DeviceRect out;
   const CReader_PTPage* pFirst = settings->GetEntry(0);
-  if (!pFirst || !processor)
-    return out;
-  CPDF_Document* pDoc = processor->GetDocument();
-  if (!pDoc)
+  CPDF_Document* pDoc = processor ? processor->GetDocument() : nullptr;
+  if (!pFirst || !pDoc)
     return out;
   std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
   CPDF_Page* pPage = processor->LoadPage(pFirst->pageIndex);
   if (!pPage)
     return out;
+  int w = PointsToPixels(pFirst->width, dpiX);
+  int h = PointsToPixels(pFirst->height, dpiY);
+  if (!bRotated)
+    std::swap(w, h);
   CFX_Matrix matrix;
-  pPage->GetDisplayMatrix(matrix, 0, 0, PointsToPixels(pFirst->width, settings->dpiX),
-                          PointsToPixels(pFirst->height, settings->dpiY), pFirst->rotation);
+  pPage->GetDisplayMatrix(matrix, 0, 0, w, h, bRotated ? pFirst->rotation : 0);
   CFX_FloatRect r = viewRect;
   matrix.TransformRect(r);
   out.left = static_cast<int>(r.left);
@@ -588,29 +596,12 @@ PDE_DeviceRect CPDE_PrinterBasePrinter::GetCurrentViewDeviceRect() {
   return out;
 }
 
+PDE_DeviceRect CPDE_PrinterBasePrinter::GetCurrentViewDeviceRect() {
+  return ViewRectOnDevice(settings->dpiX, settings->dpiY, 1);
+}
+
 PDE_DeviceRect CPDE_PrinterBasePrinter::GetCurrentViewPreviewRect(int rotated) {
-  PDE_DeviceRect out;
-  const CReader_PTPage* pFirst = settings->GetEntry(0);
-  if (!pFirst || !processor || !processor->GetDocument())
-    return out;
-  CPDF_Document* pDoc = processor->GetDocument();
-  std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
-  CPDF_Page* pPage = processor->LoadPage(pFirst->pageIndex);
-  if (!pPage)
-    return out;
-  int w = PointsToPixels(pFirst->width, settings->screenDpiX);
-  int h = PointsToPixels(pFirst->height, settings->screenDpiY);
-  if (!rotated)
-    std::swap(w, h);
-  CFX_Matrix matrix;
-  pPage->GetDisplayMatrix(matrix, 0, 0, w, h, rotated ? pFirst->rotation : 0);
-  CFX_FloatRect r = viewRect;
-  matrix.TransformRect(r);
-  out.left = static_cast<int>(r.left);
-  out.top = static_cast<int>(r.right);
-  out.right = static_cast<int>(r.bottom);
-  out.bottom = static_cast<int>(r.top);
-  return out;
+  return ViewRectOnDevice(settings->screenDpiX, settings->screenDpiY, rotated);
 }
 
 int CPDE_PrinterBasePrinter::OrderBookletIfOriented(int orientation) {
@@ -622,18 +613,8 @@ int CPDE_PrinterBasePrinter::OrderBookletIfOriented(int orientation) {
 int CPDE_PrinterBasePrinter::OrderBooklet(int count, int subset, int binding) {
   (void)count;
   PrintSettings& s = *settings;
-  if ((s.pageRangeType == 0 || s.pageRangeType == 3) && s.subset != 0) {
-    for (int i = s.CountEntries() - 1; i >= 0; --i) {
-      CReader_PTPage* pEntry = s.pages[static_cast<size_t>(i)];
-      if (pEntry->pageIndex == -1)
-        continue;
-      const bool odd = pEntry->pageIndex % 2 == 1;
-      if ((s.subset == 1 && odd) || (s.subset == 2 && !odd)) {
-        delete pEntry;
-        s.pages.erase(s.pages.begin() + i);
-      }
-    }
-  }
+  if (s.pageRangeType == 0 || s.pageRangeType == 3)
+    RemoveSubset();
   if (s.CountEntries() == 1) {
     // One page: a blank on the side away from the binding.
     s.InsertBlankEntry(binding == 0 ? 1 : 0);

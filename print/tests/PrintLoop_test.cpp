@@ -18,18 +18,12 @@
 #include "print/job/PrinterList.h"
 #include "print_core_fixtures.h"
 
+using printtest::kLetter;
 using printtest::Layout;
+using printtest::PrintOn;
 using printtest::RecordingDC;
 
 namespace {
-
-constexpr std::pair<float, float> kLetter{612, 792};
-
-int PrintOn(Layout& l, RecordingDC& dc) {
-  l.printer.ReadDeviceCaps(&dc, -1);
-  l.printer.LayOut();
-  return l.printer.PrintDocument(&dc, 1, 1);
-}
 
 // The calls without the drawing positions.
 std::vector<std::string> Shape(const std::vector<std::string>& calls) {

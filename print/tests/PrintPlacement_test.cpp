@@ -7,11 +7,11 @@
 #include "print/job/CPDE_PrinterFormat.h"
 #include "print_core_fixtures.h"
 
+using printtest::kLetter;
 using printtest::Layout;
 
 namespace {
 
-constexpr std::pair<float, float> kLetter{612, 792};
 constexpr std::pair<float, float> kA4Landscape{842, 595};
 
 }  // namespace

@@ -9,21 +9,10 @@
 #include "engine/pdf/CPDF_Name.h"
 #include "print_core_fixtures.h"
 
+using printtest::kLetter;
 using printtest::Layout;
+using printtest::PrintOn;
 using printtest::RecordingDC;
-
-namespace {
-
-constexpr std::pair<float, float> kLetter{612, 792};
-
-// Prints the layout's entries on the recording device.
-int PrintOn(Layout& l, RecordingDC& dc) {
-  l.printer.ReadDeviceCaps(&dc, -1);
-  l.printer.LayOut();
-  return l.printer.PrintDocument(&dc, 1, 1);
-}
-
-}  // namespace
 
 TEST(PrintRender, AnnotationsThatPrintByWhatPrintsFlagsAndLayers) {
   struct Case {

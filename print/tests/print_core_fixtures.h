@@ -23,6 +23,8 @@
 
 namespace printtest {
 
+constexpr std::pair<float, float> kLetter{612, 792};
+
 // Pages of the given sizes (points); settings and printer over them with a
 // Letter sheet at 300 dpi (2550 x 3300 pixels, no offsets).
 struct Layout {
@@ -158,6 +160,13 @@ inline BOOL RecordingDC::DrawBitmap(int x, int y, const CFX_DIBitmap& bitmap, BO
   calls.push_back("Bitmap " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(bitmap.GetWidth()) +
                   "x" + std::to_string(bitmap.GetHeight()) + (bGray ? " gray" : ""));
   return TRUE;
+}
+
+// Lays the entries out for the device and prints them on it.
+inline int PrintOn(Layout& l, RecordingDC& dc) {
+  l.printer.ReadDeviceCaps(&dc, -1);
+  l.printer.LayOut();
+  return l.printer.PrintDocument(&dc, 1, 1);
 }
 
 }  // namespace printtest
