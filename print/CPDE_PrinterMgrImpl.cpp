@@ -160,7 +160,7 @@ void CPDE_PrinterMgrImpl::ReportError(const CFX_WideString& text) {
 }
 
 DEVMODEW CPDE_PrinterMgrImpl::MakeDevMode(const CFX_WideString& printer) {
-  PrinterList::Record* pRecord = printer.IsEmpty() ? nullptr : m_Printers.FindPrinter(printer);
+  CPDE_PrinterInfo::Record* pRecord = printer.IsEmpty() ? nullptr : m_Printers.FindPrinter(printer);
   DEVMODEW mode = pRecord ? pRecord->devMode : platform::MakeDefaultDevMode(printer);
   mode.dmCopies = static_cast<short>(m_Settings.copies < 1 ? 1 : (m_Settings.copies > 999 ? 999 : m_Settings.copies));
   mode.dmCollate = m_Settings.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;

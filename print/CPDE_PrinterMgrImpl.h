@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "api/IReader_PrintMgr.h"
-#include "print/job/PrintSettings.h"
-#include "print/job/PrinterList.h"
+#include "print/job/CPDE_PrinterSettings.h"
+#include "print/job/CPDE_PrinterInfo.h"
 
 class CPDE_PrinterProcesser;
 class IReader_DocumentWrapper;
@@ -61,9 +61,9 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   std::vector<int> ResolvePages(int nPageCount, int nCurrentPage) const;
   // The job's settings (the print core's record); tests set what the
   // interface has no setter for (booklets, tiles, sheet rotation).
-  PrintSettings& GetSettings() { return m_Settings; }
+  CPDE_PrinterSettings& GetSettings() { return m_Settings; }
   // The printers the job chooses from (loaded when it prints).
-  PrinterList& GetPrinters() { return m_Printers; }
+  CPDE_PrinterInfo& GetPrinters() { return m_Printers; }
   // The device mode the job's printer gets: its paper and the settings'
   // copies, collation and colour.
   DEVMODEW MakeDevMode(const CFX_WideString& printer);
@@ -89,8 +89,8 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   int m_nRangeType = 0;
   int m_nFirst = 0;
   int m_nLast = 0;
-  PrintSettings m_Settings;
-  PrinterList m_Printers;
+  CPDE_PrinterSettings m_Settings;
+  CPDE_PrinterInfo m_Printers;
   bool m_bPrintersLoaded = false;
 };
 

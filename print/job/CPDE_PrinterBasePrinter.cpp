@@ -14,8 +14,8 @@
 #include "platform/print/print_system.h"
 #include "print/job/CPDE_PrinterProcesser.h"
 #include "print/job/CPDE_PrinterProgressEventHandler.h"
-#include "print/job/PrintSettings.h"
-#include "print/job/PrinterList.h"
+#include "print/job/CPDE_PrinterSettings.h"
+#include "print/job/CPDE_PrinterInfo.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ void CPDE_PrinterBasePrinter::SetErrorSink(std::function<void(const CFX_WideStri
   ErrorSink() = std::move(sink);
 }
 
-void CPDE_PrinterBasePrinter::Init(PrintSettings* pSettings, CPDE_PrinterProcesser* pProcessor,
-                                   PrinterList* pPrinters, IReader_PrintProvider* pProvider) {
+void CPDE_PrinterBasePrinter::Init(CPDE_PrinterSettings* pSettings, CPDE_PrinterProcesser* pProcessor,
+                                   CPDE_PrinterInfo* pPrinters, IReader_PrintProvider* pProvider) {
   platform::PrinterDC* pDC = printDC;
   CPDE_PrinterProgressEventHandler* pProgress = progress;
   const int keepQuiet = quiet;
@@ -76,7 +76,7 @@ void CPDE_PrinterBasePrinter::Init(PrintSettings* pSettings, CPDE_PrinterProcess
   }
 }
 
-void CPDE_PrinterBasePrinter::BindSource(PrintSettings* pSettings, CPDE_PrinterProcesser* pProcessor,
+void CPDE_PrinterBasePrinter::BindSource(CPDE_PrinterSettings* pSettings, CPDE_PrinterProcesser* pProcessor,
                                          IReader_PrintProvider* pProvider) {
   settings = pSettings;
   processor = pProcessor;
@@ -156,14 +156,14 @@ int CPDE_PrinterBasePrinter::ReleasePageUnlessReused(int pageIndex, int entry) {
 void CPDE_PrinterBasePrinter::ReadDeviceCaps(platform::PrinterDC* pDC, int entry) {
   if (!pDC)
     return;
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   s.dpiY = pDC->GetDeviceCaps(platform::LOGPIXELSY);
   s.dpiX = pDC->GetDeviceCaps(platform::LOGPIXELSX);
   s.physicalWidth = pDC->GetDeviceCaps(platform::PHYSICALWIDTH);
   s.physicalHeight = pDC->GetDeviceCaps(platform::PHYSICALHEIGHT);
   s.physicalOffsetX = pDC->GetDeviceCaps(platform::PHYSICALOFFSETX);
   s.physicalOffsetY = pDC->GetDeviceCaps(platform::PHYSICALOFFSETY);
-  CReader_PTPage* pEntry = s.GetEntry(entry);
+  PrintPageItem* pEntry = s.GetEntry(entry);
   if (!pEntry || !pEntry->printIt)
     return;
   if (s.scaleMode == 0)
@@ -247,7 +247,7 @@ int CPDE_PrinterBasePrinter::PrintThroughHandler(platform::PrinterDC* pDC, int c
   const bool all = settings->pageRangeType == 0 || settings->pageRangeType == 4;
   std::vector<int> numbers;
   if (!all) {
-    for (const CReader_PTPage* pEntry : settings->pages) {
+    for (const PrintPageItem* pEntry : settings->pages) {
       if (pEntry->printIt && pEntry->pageIndex >= 0)
         numbers.push_back(pEntry->pageIndex + 1);
     }
@@ -263,9 +263,9 @@ int CPDE_PrinterBasePrinter::PrintThroughHandler(platform::PrinterDC* pDC, int c
 }
 
 int CPDE_PrinterBasePrinter::PrintSingleSheet(platform::PrinterDC* pDC, int sheet, int collate) {
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   for (int j = 0; j < s.CountEntries() && !cancelled; ++j) {
-    CReader_PTPage* pEntry = s.pages[static_cast<size_t>(j)];
+    PrintPageItem* pEntry = s.pages[static_cast<size_t>(j)];
     if (pEntry->sheet != sheet || !pEntry->printIt)
       continue;
     // The paper of the page, when the paper follows the pages.
@@ -309,7 +309,7 @@ int CPDE_PrinterBasePrinter::PrintSingleSheet(platform::PrinterDC* pDC, int shee
 
 int CPDE_PrinterBasePrinter::RunSheetLoop(platform::PrinterDC* pDC, int collate, int progressBase,
                                           int progressTotal) {
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   int result = 1;
   const int sheetCount = GetSheetCount();
   s.sheetCount = sheetCount;
@@ -397,7 +397,7 @@ int CPDE_PrinterBasePrinter::PrintFiles(platform::PrinterDC* pDC, int copies, in
   m_LastError.Empty();
   if (!pDC || !settings)
     return 0;
-  PrintSettings* pSettings = settings;
+  CPDE_PrinterSettings* pSettings = settings;
   std::map<int, PrintFileRecord>& files =
       pSettings->pageRangeType == 0 ? pSettings->allFiles : pSettings->selectedFiles;
   if (files.empty()) {
@@ -405,7 +405,7 @@ int CPDE_PrinterBasePrinter::PrintFiles(platform::PrinterDC* pDC, int copies, in
       progress->OnFinished();
     return 0;
   }
-  PrinterList* pPrinters = printers;
+  CPDE_PrinterInfo* pPrinters = printers;
   IReader_PrintProvider* pProvider = provider;
   // First pass: open the files and count the work.
   int total = 0;

@@ -22,10 +22,10 @@ class CPDE_PrinterProcesser;
 class CPDE_PrinterProgressEventHandler;
 class CPDF_Dictionary;
 class CPDF_Page;
-class CReader_PTPage;
+class PrintPageItem;
 class IReader_PrintProvider;
-class PrintSettings;
-class PrinterList;
+class CPDE_PrinterSettings;
+class CPDE_PrinterInfo;
 namespace platform {
 class PrinterDC;
 }
@@ -52,20 +52,20 @@ class CPDE_PrinterBasePrinter {
   int reversePending = 0;
   std::atomic<int> cancelled{0};
   int postScriptDevice = 0;
-  PrintSettings* settings = nullptr;
+  CPDE_PrinterSettings* settings = nullptr;
   CPDE_PrinterProcesser* processor = nullptr;
   CFX_FloatRect viewRect;  // left, right, bottom, top
   int viewPage = -1;
-  PrinterList* printers = nullptr;
+  CPDE_PrinterInfo* printers = nullptr;
   IReader_PrintProvider* provider = nullptr;
   CPDE_PrinterProgressEventHandler* progress = nullptr;
   platform::PrinterDC* printDC = nullptr;
   unsigned lastJobStatus = 0;
 
   // ---- job loop ----
-  void Init(PrintSettings* pSettings, CPDE_PrinterProcesser* pProcessor, PrinterList* pPrinters,
+  void Init(CPDE_PrinterSettings* pSettings, CPDE_PrinterProcesser* pProcessor, CPDE_PrinterInfo* pPrinters,
             IReader_PrintProvider* pProvider);
-  void BindSource(PrintSettings* pSettings, CPDE_PrinterProcesser* pProcessor, IReader_PrintProvider* pProvider);
+  void BindSource(CPDE_PrinterSettings* pSettings, CPDE_PrinterProcesser* pProcessor, IReader_PrintProvider* pProvider);
   void Reset();
   // 1 when the job printed; 0 after showing (or keeping) its error.
   int Print();
@@ -86,10 +86,10 @@ class CPDE_PrinterBasePrinter {
 
   // ---- placement ----
   static int PointsToPixels(float points, int dpi);
-  int GetEntryDeviceWidth(const CReader_PTPage* pEntry) const;
-  int GetEntryDeviceHeight(const CReader_PTPage* pEntry) const;
-  int GetEntryPreviewWidth(const CReader_PTPage* pEntry) const;
-  int GetEntryPreviewHeight(const CReader_PTPage* pEntry) const;
+  int GetEntryDeviceWidth(const PrintPageItem* pEntry) const;
+  int GetEntryDeviceHeight(const PrintPageItem* pEntry) const;
+  int GetEntryPreviewWidth(const PrintPageItem* pEntry) const;
+  int GetEntryPreviewHeight(const PrintPageItem* pEntry) const;
   float GetEntryWidthPoints(int i) const;
   float GetEntryHeightPoints(int i) const;
   double GetEntryScale(int i) const;
@@ -106,11 +106,11 @@ class CPDE_PrinterBasePrinter {
   void GetLargestPlacedSize(int sheet, int* cw, int* ch) const;
   void GetSheetContentSize(int sheet, int* cw, int* ch) const;
   void ComputeScales();
-  double GetFitScale(const CReader_PTPage* pEntry) const;
+  double GetFitScale(const PrintPageItem* pEntry) const;
   double FitCellScale(int left, int top, int right, int bottom, int width, int height, int usedX, int usedY) const;
   double GetCurrentViewFitScale();
   double FitRectScale(int left, int top, int right, int bottom, const PDE_DeviceRect& r, int swapped) const;
-  double GetTileScale(const CReader_PTPage* pEntry) const;
+  double GetTileScale(const PrintPageItem* pEntry) const;
   void GetCentringOffset(int sheet, int* ox, int* oy);
   PDE_DeviceRect GetPlacementRect(int i, int tileSheet);
   void GetTileOrigin(int i, int* ox, int* oy);
@@ -123,7 +123,7 @@ class CPDE_PrinterBasePrinter {
   int OrderBooklet(int count, int subset, int binding);
   // The tile grid of an entry: how many sheets across and down its placed
   // size takes at its tile scale (one sheet when it fits).
-  void PlanTileGrid(CReader_PTPage* pEntry);
+  void PlanTileGrid(PrintPageItem* pEntry);
   // The layout steps in their order, then the sheet count.
   void LayOut();
 

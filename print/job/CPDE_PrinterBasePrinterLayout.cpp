@@ -10,49 +10,49 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "print/job/CPDE_PrinterBasePrinter.h"
 #include "print/job/CPDE_PrinterProcesser.h"
-#include "print/job/PrintSettings.h"
+#include "print/job/CPDE_PrinterSettings.h"
 
 int CPDE_PrinterBasePrinter::PointsToPixels(float points, int dpi) {
   return static_cast<int>(static_cast<double>(dpi) * points / 72.0);
 }
 
-int CPDE_PrinterBasePrinter::GetEntryDeviceWidth(const CReader_PTPage* pEntry) const {
+int CPDE_PrinterBasePrinter::GetEntryDeviceWidth(const PrintPageItem* pEntry) const {
   return PointsToPixels(pEntry->width, settings->dpiX);
 }
-int CPDE_PrinterBasePrinter::GetEntryDeviceHeight(const CReader_PTPage* pEntry) const {
+int CPDE_PrinterBasePrinter::GetEntryDeviceHeight(const PrintPageItem* pEntry) const {
   return PointsToPixels(pEntry->height, settings->dpiY);
 }
-int CPDE_PrinterBasePrinter::GetEntryPreviewWidth(const CReader_PTPage* pEntry) const {
+int CPDE_PrinterBasePrinter::GetEntryPreviewWidth(const PrintPageItem* pEntry) const {
   return PointsToPixels(pEntry->width, settings->screenDpiX);
 }
-int CPDE_PrinterBasePrinter::GetEntryPreviewHeight(const CReader_PTPage* pEntry) const {
+int CPDE_PrinterBasePrinter::GetEntryPreviewHeight(const PrintPageItem* pEntry) const {
   return PointsToPixels(pEntry->height, settings->screenDpiY);
 }
 
 float CPDE_PrinterBasePrinter::GetEntryWidthPoints(int i) const {
-  const CReader_PTPage* pEntry = settings->GetEntry(i);
+  const PrintPageItem* pEntry = settings->GetEntry(i);
   return pEntry ? pEntry->width : 0;
 }
 float CPDE_PrinterBasePrinter::GetEntryHeightPoints(int i) const {
-  const CReader_PTPage* pEntry = settings->GetEntry(i);
+  const PrintPageItem* pEntry = settings->GetEntry(i);
   return pEntry ? pEntry->height : 0;
 }
 
 double CPDE_PrinterBasePrinter::GetEntryScale(int i) const {
   if (settings->pages.empty())
     return 0;
-  const CReader_PTPage* pEntry = settings->GetEntry(i);
+  const PrintPageItem* pEntry = settings->GetEntry(i);
   if (!pEntry)
     return 0;
   if (pEntry->pageIndex == -1) {
-    const CReader_PTPage* pNext = settings->GetEntry(i + 1);
+    const PrintPageItem* pNext = settings->GetEntry(i + 1);
     return pNext ? pNext->scale : 0;
   }
   return pEntry->scale;
 }
 
 int CPDE_PrinterBasePrinter::ApplySubsetAndReverse() {
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   const int type = s.pageRangeType;
   if ((type == 0 || type == 3 || type == 4) && s.scaleMode != 6)
     RemoveSubset();
@@ -62,7 +62,7 @@ int CPDE_PrinterBasePrinter::ApplySubsetAndReverse() {
   }
   const int perSheet = s.GetGridCount(2);
   for (int i = 0; i < s.CountEntries(); ++i) {
-    CReader_PTPage* pEntry = s.pages[static_cast<size_t>(i)];
+    PrintPageItem* pEntry = s.pages[static_cast<size_t>(i)];
     pEntry->onPreviewSheet = i >= s.firstShownEntry && i <= s.firstShownEntry + perSheet - 1 ? 1 : 0;
     pEntry->printIt = 1;
   }
@@ -71,11 +71,11 @@ int CPDE_PrinterBasePrinter::ApplySubsetAndReverse() {
 
 void CPDE_PrinterBasePrinter::RemoveSubset() {
   // Subset 1 keeps odd page numbers (even indexes), 2 even page numbers.
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   if (s.subset != 1 && s.subset != 2)
     return;
   for (int i = s.CountEntries() - 1; i >= 0; --i) {
-    CReader_PTPage* pEntry = s.pages[static_cast<size_t>(i)];
+    PrintPageItem* pEntry = s.pages[static_cast<size_t>(i)];
     if (pEntry->pageIndex == -1)
       continue;
     const bool oddIndex = pEntry->pageIndex % 2 == 1;
@@ -87,7 +87,7 @@ void CPDE_PrinterBasePrinter::RemoveSubset() {
 }
 
 void CPDE_PrinterBasePrinter::ReverseSheets() {
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   const int perSheet = s.GetGridCount(2);
   if (perSheet <= 0)
     return;
@@ -104,8 +104,8 @@ void CPDE_PrinterBasePrinter::ReverseSheets() {
 }
 
 void CPDE_PrinterBasePrinter::AssignPageSizes() {
-  PrintSettings& s = *settings;
-  auto assign = [&](CReader_PTPage* pEntry, int rotation, int index) {
+  CPDE_PrinterSettings& s = *settings;
+  auto assign = [&](PrintPageItem* pEntry, int rotation, int index) {
     pEntry->rotation = rotation;
     const float w = processor ? processor->GetPageWidth(pEntry->pageIndex) : 0;
     const float h = processor ? processor->GetPageHeight(pEntry->pageIndex) : 0;
@@ -119,7 +119,7 @@ void CPDE_PrinterBasePrinter::AssignPageSizes() {
     pEntry->sheet = GetSheetOfEntry(index);
   };
   if (s.pageRangeType == 1) {
-    CReader_PTPage* pEntry = s.GetEntry(0);
+    PrintPageItem* pEntry = s.GetEntry(0);
     if (pEntry) {
       const int viewRotation = provider ? provider->GetViewOption2() : 0;
       assign(pEntry, (viewRotation + s.sheetRotation) % 4, 0);
@@ -127,7 +127,7 @@ void CPDE_PrinterBasePrinter::AssignPageSizes() {
     return;
   }
   for (int i = 0; i < s.CountEntries(); ++i) {
-    CReader_PTPage* pEntry = s.pages[static_cast<size_t>(i)];
+    PrintPageItem* pEntry = s.pages[static_cast<size_t>(i)];
     if (pEntry->pageIndex == -1) {
       pEntry->sheet = GetSheetOfEntry(i);
       continue;
@@ -145,10 +145,10 @@ int CPDE_PrinterBasePrinter::GetSheetOfEntry(int i) const {
 }
 
 int CPDE_PrinterBasePrinter::GetSheetCount() {
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   if (s.scaleMode == 5) {
     int total = 0;
-    for (CReader_PTPage* pEntry : s.pages) {
+    for (PrintPageItem* pEntry : s.pages) {
       if (pEntry->pageIndex == -1)
         continue;
       pEntry->firstTileSheet = total;
@@ -163,7 +163,7 @@ int CPDE_PrinterBasePrinter::GetSheetCount() {
 }
 
 void CPDE_PrinterBasePrinter::AutoRotatePages() {
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   if (!s.autoRotate || s.sheetRotation != 0 || s.scaleMode == 5)
     return;
   const int columns = s.GetGridCount(0);
@@ -172,7 +172,7 @@ void CPDE_PrinterBasePrinter::AutoRotatePages() {
     return;
   const bool portraitCell = s.physicalWidth / columns < s.physicalHeight / rows;
   if (s.pageRangeType == 1) {
-    CReader_PTPage* pEntry = s.GetEntry(0);
+    PrintPageItem* pEntry = s.GetEntry(0);
     if (!pEntry || pEntry->pageIndex == -1)
       return;
     float w = viewRect.right - viewRect.left;
@@ -186,7 +186,7 @@ void CPDE_PrinterBasePrinter::AutoRotatePages() {
     }
     return;
   }
-  for (CReader_PTPage* pEntry : s.pages) {
+  for (PrintPageItem* pEntry : s.pages) {
     if (pEntry->pageIndex == -1)
       continue;
     const float w = pEntry->width;
@@ -255,7 +255,7 @@ void CPDE_PrinterBasePrinter::GetGapTotal(int* gx, int* gy) const {
 void CPDE_PrinterBasePrinter::GetLargestPlacedSize(int sheet, int* cw, int* ch) const {
   double maxW = 0;
   double maxH = 0;
-  for (const CReader_PTPage* pEntry : settings->pages) {
+  for (const PrintPageItem* pEntry : settings->pages) {
     if (pEntry->sheet != sheet)
       continue;
     maxW = std::max(maxW, pEntry->width * pEntry->scale);
@@ -274,8 +274,8 @@ void CPDE_PrinterBasePrinter::GetSheetContentSize(int sheet, int* cw, int* ch) c
 }
 
 void CPDE_PrinterBasePrinter::ComputeScales() {
-  PrintSettings& s = *settings;
-  for (CReader_PTPage* pEntry : s.pages) {
+  CPDE_PrinterSettings& s = *settings;
+  for (PrintPageItem* pEntry : s.pages) {
     if (!pEntry->printIt || pEntry->pageIndex == -1)
       continue;
     switch (s.scaleMode) {
@@ -298,12 +298,12 @@ void CPDE_PrinterBasePrinter::ComputeScales() {
   }
 }
 
-double CPDE_PrinterBasePrinter::GetTileScale(const CReader_PTPage* pEntry) const {
+double CPDE_PrinterBasePrinter::GetTileScale(const PrintPageItem* pEntry) const {
   return pEntry->useCustomScale ? settings->customScale : 1.0;
 }
 
-double CPDE_PrinterBasePrinter::GetFitScale(const CReader_PTPage* pEntry) const {
-  const PrintSettings& s = *settings;
+double CPDE_PrinterBasePrinter::GetFitScale(const PrintPageItem* pEntry) const {
+  const CPDE_PrinterSettings& s = *settings;
   int gx = 0;
   int gy = 0;
   GetGapTotal(&gx, &gy);
@@ -357,13 +357,13 @@ double CPDE_PrinterBasePrinter::FitRectScale(int left, int top, int right, int b
 void CPDE_PrinterBasePrinter::GetCentringOffset(int sheet, int* ox, int* oy) {
   *ox = 0;
   *oy = 0;
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   if (!s.autoCenter)
     return;
   int cw = 0;
   int ch = 0;
   if (s.pageRangeType == 1) {
-    const CReader_PTPage* pFirst = s.GetEntry(0);
+    const PrintPageItem* pFirst = s.GetEntry(0);
     const double scale = pFirst && pFirst->pageIndex != -1 ? pFirst->scale : 0;
     const PDE_DeviceRect r = GetCurrentViewDeviceRect();
     cw = static_cast<int>((r.top - r.left) * scale);
@@ -393,8 +393,8 @@ int CPDE_PrinterBasePrinter::OverlapPixelsY() const {
 
 PDE_DeviceRect CPDE_PrinterBasePrinter::GetPlacementRect(int i, int tileSheet) {
   PDE_DeviceRect rect;
-  PrintSettings& s = *settings;
-  const CReader_PTPage* pEntry = s.GetEntry(i);
+  CPDE_PrinterSettings& s = *settings;
+  const PrintPageItem* pEntry = s.GetEntry(i);
   if (!pEntry || pEntry->pageIndex == -1)
     return rect;
   const double scale = pEntry->scale;
@@ -472,10 +472,10 @@ PDE_DeviceRect CPDE_PrinterBasePrinter::GetPlacementRect(int i, int tileSheet) {
 }
 
 void CPDE_PrinterBasePrinter::GetTileOrigin(int i, int* ox, int* oy) {
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   *ox = 0;
   *oy = 0;
-  const CReader_PTPage* pEntry = s.GetEntry(i);
+  const PrintPageItem* pEntry = s.GetEntry(i);
   if (!s.autoCenter || !pEntry) {
     *ox = MarkBandX();
     *oy = MarkBandY();
@@ -514,8 +514,8 @@ void CPDE_PrinterBasePrinter::GetTileOrigin(int i, int* ox, int* oy) {
 
 PDE_DeviceRect CPDE_PrinterBasePrinter::GetTilePageRect(int i, int tileSheet) {
   PDE_DeviceRect rect;
-  PrintSettings& s = *settings;
-  const CReader_PTPage* pEntry = s.GetEntry(i);
+  CPDE_PrinterSettings& s = *settings;
+  const PrintPageItem* pEntry = s.GetEntry(i);
   if (!pEntry || pEntry->pageIndex == -1)
     return rect;
   const double scale = pEntry->scale;
@@ -540,8 +540,8 @@ PDE_DeviceRect CPDE_PrinterBasePrinter::GetTilePageRect(int i, int tileSheet) {
   return rect;
 }
 
-void CPDE_PrinterBasePrinter::PlanTileGrid(CReader_PTPage* pEntry) {
-  PrintSettings& s = *settings;
+void CPDE_PrinterBasePrinter::PlanTileGrid(PrintPageItem* pEntry) {
+  CPDE_PrinterSettings& s = *settings;
   const double scale = GetTileScale(pEntry);
   const int stepX = s.physicalWidth - (MarkBandX() + s.physicalOffsetX) * 2 - OverlapPixelsX();
   const int stepY = s.physicalHeight - (MarkBandY() + s.physicalOffsetY) * 2 - OverlapPixelsY();
@@ -553,7 +553,7 @@ void CPDE_PrinterBasePrinter::PlanTileGrid(CReader_PTPage* pEntry) {
 
 PDE_DeviceRect CPDE_PrinterBasePrinter::GetCurrentViewRect() {
   PDE_DeviceRect rect;
-  const CReader_PTPage* pFirst = settings->GetEntry(0);
+  const PrintPageItem* pFirst = settings->GetEntry(0);
   if (!pFirst || pFirst->pageIndex == -1)
     return rect;
   int ox = 0;
@@ -573,7 +573,7 @@ PDE_DeviceRect CPDE_PrinterBasePrinter::GetCurrentViewRect() {
 PDE_DeviceRect CPDE_PrinterBasePrinter::ViewRectOnDevice(int dpiX, int dpiY, int bRotated) {
   // Stored as left, right, bottom, top in the four slots.
   PDE_DeviceRect out;
-  const CReader_PTPage* pFirst = settings->GetEntry(0);
+  const PrintPageItem* pFirst = settings->GetEntry(0);
   CPDF_Document* pDoc = processor ? processor->GetDocument() : nullptr;
   if (!pFirst || !pDoc)
     return out;
@@ -612,7 +612,7 @@ int CPDE_PrinterBasePrinter::OrderBookletIfOriented(int orientation) {
 
 int CPDE_PrinterBasePrinter::OrderBooklet(int count, int subset, int binding) {
   (void)count;
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   if (s.pageRangeType == 0 || s.pageRangeType == 3)
     RemoveSubset();
   if (s.CountEntries() == 1) {
@@ -627,7 +627,7 @@ int CPDE_PrinterBasePrinter::OrderBooklet(int count, int subset, int binding) {
     if (binding == 0 || binding == 1) {
       // Pairs from both ends inward; the side that comes first alternates
       // (8 pages, binding 1: 8 1, 2 7, 6 3, 4 5).
-      const std::vector<CReader_PTPage*> copy = s.pages;
+      const std::vector<PrintPageItem*> copy = s.pages;
       bool frontFirst = binding == 0;
       for (int at = 0, g = 0, f = n - 1; at + 1 < n; at += 2, ++g, --f) {
         s.pages[static_cast<size_t>(at)] = copy[static_cast<size_t>(frontFirst ? g : f)];
@@ -651,7 +651,7 @@ int CPDE_PrinterBasePrinter::OrderBooklet(int count, int subset, int binding) {
 }
 
 void CPDE_PrinterBasePrinter::LayOut() {
-  PrintSettings& s = *settings;
+  CPDE_PrinterSettings& s = *settings;
   if (s.requestedScaleMode == 6) {
     s.multiplePagesPerSheet = 1;
     s.columns = 2;
@@ -662,7 +662,7 @@ void CPDE_PrinterBasePrinter::LayOut() {
   AssignPageSizes();
   AutoRotatePages();
   if (s.scaleMode == 5) {
-    for (CReader_PTPage* pEntry : s.pages) {
+    for (PrintPageItem* pEntry : s.pages) {
       if (pEntry->pageIndex != -1) {
         pEntry->scale = GetTileScale(pEntry);
         PlanTileGrid(pEntry);

@@ -28,7 +28,7 @@
 #include "print/job/CPDE_PrinterProcesser.h"
 #include "print/job/CPDE_PrinterProgressEventHandler.h"
 #include "print/job/CReader_Pause.h"
-#include "print/job/PrintSettings.h"
+#include "print/job/CPDE_PrinterSettings.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ int CPDE_PrinterBasePrinter::RenderPageBanded(platform::PrinterDC* pDC, int page
   }
   // Printing is vector; the driver is never a PostScript one.
   postScriptDevice = 0;
-  const PrintSettings& s = *settings;
+  const CPDE_PrinterSettings& s = *settings;
   const bool banded = s.requestedScaleMode != 5 && (s.printAsImage || s.gray || wantsBitmap);
   CFX_Matrix matrix;
   pPage->GetDisplayMatrix(matrix, x, y, width, height, rotation);
@@ -310,7 +310,7 @@ void CPDE_PrinterBasePrinter::DrawPageBorder(platform::PrinterDC* pDC, int left,
 }
 
 void CPDE_PrinterBasePrinter::DrawCornerMarks(platform::PrinterDC* pDC) {
-  const PrintSettings& s = *settings;
+  const CPDE_PrinterSettings& s = *settings;
   const int bx = static_cast<int>(0.2 * s.dpiX) - 1;
   const int by = static_cast<int>(0.2 * s.dpiY) - 1;
   const int W = s.physicalWidth - 2 * s.physicalOffsetX;
@@ -327,12 +327,12 @@ void CPDE_PrinterBasePrinter::DrawCornerMarks(platform::PrinterDC* pDC) {
 }
 
 void CPDE_PrinterBasePrinter::DrawOverlapMarks(platform::PrinterDC* pDC, int entry, int tileSheet) {
-  const PrintSettings& s = *settings;
+  const CPDE_PrinterSettings& s = *settings;
   const int ovx = OverlapPixelsX();
   const int ovy = OverlapPixelsY();
   if (ovx == 0 || ovy == 0)
     return;
-  const CReader_PTPage* pEntry = s.GetEntry(entry);
+  const PrintPageItem* pEntry = s.GetEntry(entry);
   if (!pEntry)
     return;
   const int across = std::max(1, pEntry->tilesAcross);
@@ -399,7 +399,7 @@ void CPDE_PrinterBasePrinter::DrawTileLabel(platform::PrinterDC* pDC, int column
                                             const CFX_WideString& path) {
   if (!pDC || !settings->tileLabels)
     return;
-  const PrintSettings& s = *settings;
+  const CPDE_PrinterSettings& s = *settings;
   int cx = 0;
   int cy = 0;
   ScreenSize(&cx, &cy);
@@ -439,7 +439,7 @@ int CPDE_PrinterBasePrinter::PrintMultiPageSheet(platform::PrinterDC* pDC, int s
   if (started <= 0)
     return started;
   for (int i = 0; i < entryCount && !cancelled; ++i) {
-    const CReader_PTPage* pEntry = settings->GetEntry(i);
+    const PrintPageItem* pEntry = settings->GetEntry(i);
     if (!pEntry || pEntry->sheet != sheet || !pEntry->printIt || pEntry->pageIndex == -1)
       continue;
     const PDE_DeviceRect rect = GetPlacementRect(i, -1);
@@ -458,7 +458,7 @@ int CPDE_PrinterBasePrinter::PrintTileSheet(platform::PrinterDC* pDC, int tileSh
   if (started < 1)
     return started;
   for (int i = 0; i < entryCount && !cancelled; ++i) {
-    const CReader_PTPage* pEntry = settings->GetEntry(i);
+    const PrintPageItem* pEntry = settings->GetEntry(i);
     if (!pEntry || !pEntry->printIt || pEntry->pageIndex == -1)
       continue;
     const int tiles = pEntry->tilesAcross * pEntry->tilesDown;

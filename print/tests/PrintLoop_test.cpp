@@ -15,7 +15,7 @@
 #include "engine/pdf/CPDF_Number.h"
 #include "platform/print/print_system.h"
 #include "print/job/CPDE_PrinterProgressEventHandler.h"
-#include "print/job/PrinterList.h"
+#include "print/job/CPDE_PrinterInfo.h"
 #include "print_core_fixtures.h"
 
 using printtest::kLetter;
@@ -49,19 +49,19 @@ TEST(PrintLoop, CallsPerLayout) {
   struct Case {
     const char* what;
     int pages;
-    std::function<void(PrintSettings&)> set;
+    std::function<void(CPDE_PrinterSettings&)> set;
     V calls;
   } cases[] = {
-      {"one page per sheet", 2, [](PrintSettings&) {},
+      {"one page per sheet", 2, [](CPDE_PrinterSettings&) {},
        V{"StartDoc doc.pdf", "StartPage", "Page 1", "EndPage", "StartPage", "Page 2", "EndPage", "EndDoc"}},
-      {"2 x 2 per sheet", 5, [](PrintSettings& s) { s.SetScaleMode(3); },
+      {"2 x 2 per sheet", 5, [](CPDE_PrinterSettings& s) { s.SetScaleMode(3); },
        V{"StartDoc doc.pdf", "StartPage", "Page 1", "Page 2", "Page 3", "Page 4", "EndPage", "StartPage", "Page 5",
          "EndPage", "EndDoc"}},
-      {"booklet", 4, [](PrintSettings& s) { s.SetScaleMode(6); },
+      {"booklet", 4, [](CPDE_PrinterSettings& s) { s.SetScaleMode(6); },
        V{"StartDoc doc.pdf", "StartPage", "Page 4", "Page 1", "EndPage", "StartPage", "Page 2", "Page 3", "EndPage",
          "EndDoc"}},
       {"tiles: one page on 2 x 2 sheets", 1,
-       [](PrintSettings& s) {
+       [](CPDE_PrinterSettings& s) {
          s.SetScaleMode(5);
          s.customScale = 1.5;
        },
@@ -131,7 +131,7 @@ TEST(PrintLoop, PaperFollowsThePages) {
   };
   for (const Case& c : cases) {
     Layout l({c.size});
-    PrinterList printers;
+    CPDE_PrinterInfo printers;
     printers.SetPrinters({u"Fake"});
     printers.SetCurrentPrinterName(u"fake");
     l.printer.Init(&l.settings, l.processor.get(), &printers, nullptr);
@@ -203,7 +203,7 @@ TEST(PrintLoop, BatchFilesAndCancelBetweenThem) {
   ASSERT_FALSE(b.empty());
   CPDE_PrinterProcesser pa;
   CPDE_PrinterProcesser pb;
-  PrintSettings settings;
+  CPDE_PrinterSettings settings;
   settings.batchMode = 1;
   settings.paperSizeByPage = 0;
   settings.allFiles[0] = PrintFileRecord{CFX_WideString::FromUTF8(a.c_str()), CFX_ByteString(), &pa};
@@ -228,7 +228,7 @@ TEST(PrintLoop, BatchFilesAndCancelBetweenThem) {
   EXPECT_EQ(log.finished, 1);
 
   // An empty batch runs no job.
-  PrintSettings empty;
+  CPDE_PrinterSettings empty;
   empty.batchMode = 1;
   CPDE_PrinterBasePrinter idle;
   idle.Init(&empty, nullptr, nullptr, nullptr);

@@ -78,7 +78,7 @@ TEST(PrintPlacement, AutoRotationTurnsPagesToTheCell) {
     l.settings.autoRotate = c.autoRotate;
     l.settings.sheetRotation = c.sheetRotation;
     l.printer.LayOut();
-    const CReader_PTPage* pEntry = l.settings.GetEntry(0);
+    const PrintPageItem* pEntry = l.settings.GetEntry(0);
     EXPECT_EQ(pEntry->rotation, c.rotation) << c.what;
     EXPECT_FLOAT_EQ(pEntry->width, c.width) << c.what;
     EXPECT_FLOAT_EQ(pEntry->height, c.height) << c.what;
@@ -182,7 +182,7 @@ TEST(PrintPlacement, TilesOfALargePage) {
     l.settings.tileCutMarks = c.marks;
     l.settings.autoCenter = c.centre;
     l.printer.LayOut();
-    const CReader_PTPage* pEntry = l.settings.GetEntry(0);
+    const PrintPageItem* pEntry = l.settings.GetEntry(0);
     EXPECT_EQ(pEntry->tilesAcross, 2) << c.what;
     EXPECT_EQ(pEntry->tilesDown, 2) << c.what;
     EXPECT_EQ(l.printer.GetSheetCount(), 4) << c.what;

@@ -19,7 +19,7 @@
 #include "platform/print/PrinterDC.h"
 #include "print/job/CPDE_PrinterBasePrinter.h"
 #include "print/job/CPDE_PrinterProcesser.h"
-#include "print/job/PrintSettings.h"
+#include "print/job/CPDE_PrinterSettings.h"
 
 namespace printtest {
 
@@ -30,7 +30,7 @@ constexpr std::pair<float, float> kLetter{612, 792};
 struct Layout {
   CPDF_Document doc;
   std::unique_ptr<CPDE_PrinterProcesser> processor;
-  PrintSettings settings;
+  CPDE_PrinterSettings settings;
   CPDE_PrinterBasePrinter printer;
 
   explicit Layout(const std::vector<std::pair<float, float>>& sizes, const std::string& path = "/tmp/doc.pdf") {
@@ -86,7 +86,7 @@ struct Layout {
   // The page numbers (one-based, 0 for a blank) of the list in order.
   std::vector<int> Numbers() const {
     std::vector<int> numbers;
-    for (const CReader_PTPage* pEntry : settings.pages)
+    for (const PrintPageItem* pEntry : settings.pages)
       numbers.push_back(pEntry->pageIndex + 1);
     return numbers;
   }

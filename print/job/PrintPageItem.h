@@ -3,7 +3,7 @@
 // One entry of a print job's page list: which PDF page (or a blank), the
 // sheet it goes on and how it is placed there.
 
-class CReader_PTPage {
+class PrintPageItem {
  public:
   int pageIndex = -1;       // zero-based PDF page; -1 for a blank
   int sheet = 0;            // the sheet the entry goes on

@@ -1,18 +1,18 @@
-#include "print/job/PrinterList.h"
+#include "print/job/CPDE_PrinterInfo.h"
 
 #include "platform/print/print_system.h"
 
-void PrinterList::Load() {
+void CPDE_PrinterInfo::Load() {
   m_Names = platform::ListPrinterNames();
   m_Default = platform::DefaultPrinterName();
 }
 
-void PrinterList::SetPrinters(const std::vector<CFX_WideString>& names) {
+void CPDE_PrinterInfo::SetPrinters(const std::vector<CFX_WideString>& names) {
   m_Names = names;
   m_Default = names.empty() ? CFX_WideString() : names.front();
 }
 
-CFX_WideString PrinterList::GetCurrentPrinterName() {
+CFX_WideString CPDE_PrinterInfo::GetCurrentPrinterName() {
   CFX_WideString found;
   for (const CFX_WideString& name : m_Names) {
     if (name.CompareNoCase(m_Current) == 0) {
@@ -24,7 +24,7 @@ CFX_WideString PrinterList::GetCurrentPrinterName() {
   return found;
 }
 
-CFX_WideString PrinterList::GetDefaultPrinterName() {
+CFX_WideString CPDE_PrinterInfo::GetDefaultPrinterName() {
   for (const CFX_WideString& name : m_Names) {
     if (name.CompareNoCase(m_Default) == 0)
       return name;
@@ -32,7 +32,7 @@ CFX_WideString PrinterList::GetDefaultPrinterName() {
   return CFX_WideString();
 }
 
-PrinterList::Record* PrinterList::FindPrinter(const CFX_WideString& name) {
+CPDE_PrinterInfo::Record* CPDE_PrinterInfo::FindPrinter(const CFX_WideString& name) {
   bool installed = false;
   for (const CFX_WideString& n : m_Names)
     installed = installed || n == name;

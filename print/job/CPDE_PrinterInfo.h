@@ -9,7 +9,7 @@
 #include "engine/core/CFX_WideString.h"
 #include "platform/ddi/printer_interface.h"
 
-class PrinterList {
+class CPDE_PrinterInfo {
  public:
   struct Record {
     CFX_WideString name;

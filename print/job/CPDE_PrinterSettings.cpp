@@ -1,12 +1,12 @@
-#include "print/job/PrintSettings.h"
+#include "print/job/CPDE_PrinterSettings.h"
 
 #include "engine/doc/CPDF_OCContext.h"
 
-PrintSettings::PrintSettings() = default;
+CPDE_PrinterSettings::CPDE_PrinterSettings() = default;
 
-PrintSettings::~PrintSettings() { ClearEntries(); }
+CPDE_PrinterSettings::~CPDE_PrinterSettings() { ClearEntries(); }
 
-int PrintSettings::GetGridCount(int kind) const {
+int CPDE_PrinterSettings::GetGridCount(int kind) const {
   if (multiplePagesPerSheet == 0)
     return 1;
   if (multiplePagesPerSheet != 1)
@@ -23,7 +23,7 @@ int PrintSettings::GetGridCount(int kind) const {
   }
 }
 
-void PrintSettings::SetScaleMode(int mode) {
+void CPDE_PrinterSettings::SetScaleMode(int mode) {
   requestedScaleMode = mode;
   if (mode == 3) {
     multiplePagesPerSheet = 1;
@@ -33,19 +33,19 @@ void PrintSettings::SetScaleMode(int mode) {
   }
 }
 
-int PrintSettings::IsPaperSizeByPageActive() const {
+int CPDE_PrinterSettings::IsPaperSizeByPageActive() const {
   return requestedScaleMode >= 0 && requestedScaleMode <= 2 ? paperSizeByPage : 0;
 }
 
-CReader_PTPage* PrintSettings::NewEntry(int pageIndex) {
-  auto* pEntry = new CReader_PTPage;
+PrintPageItem* CPDE_PrinterSettings::NewEntry(int pageIndex) {
+  auto* pEntry = new PrintPageItem;
   pEntry->pageIndex = pageIndex;
   pages.push_back(pEntry);
   return pEntry;
 }
 
-CReader_PTPage* PrintSettings::InsertBlankEntry(int position) {
-  auto* pEntry = new CReader_PTPage;
+PrintPageItem* CPDE_PrinterSettings::InsertBlankEntry(int position) {
+  auto* pEntry = new PrintPageItem;
   if (position < 0)
     position = 0;
   if (position > CountEntries())
@@ -54,14 +54,14 @@ CReader_PTPage* PrintSettings::InsertBlankEntry(int position) {
   return pEntry;
 }
 
-int PrintSettings::SetSheetCount(int entries) {
+int CPDE_PrinterSettings::SetSheetCount(int entries) {
   const int perSheet = GetGridCount(2);
   sheetCount = perSheet > 0 ? (entries + perSheet - 1) / perSheet : 0;
   return sheetCount;
 }
 
-void PrintSettings::ClearEntries() {
-  for (CReader_PTPage* pEntry : pages)
+void CPDE_PrinterSettings::ClearEntries() {
+  for (PrintPageItem* pEntry : pages)
     delete pEntry;
   pages.clear();
 }

@@ -10,7 +10,7 @@
 
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
-#include "print/job/CReader_PTPage.h"
+#include "print/job/PrintPageItem.h"
 
 class CPDF_OCContext;
 class CPDE_PrinterProcesser;
@@ -22,12 +22,12 @@ struct PrintFileRecord {
   CPDE_PrinterProcesser* processor = nullptr;  // observed; the batch owns it
 };
 
-class PrintSettings {
+class CPDE_PrinterSettings {
  public:
-  PrintSettings();
-  ~PrintSettings();
-  PrintSettings(const PrintSettings&) = delete;
-  PrintSettings& operator=(const PrintSettings&) = delete;
+  CPDE_PrinterSettings();
+  ~CPDE_PrinterSettings();
+  CPDE_PrinterSettings(const CPDE_PrinterSettings&) = delete;
+  CPDE_PrinterSettings& operator=(const CPDE_PrinterSettings&) = delete;
 
   // 1 for one page per sheet; with several: kind 0 columns, 1 rows,
   // 2 columns x rows (other kinds 0).
@@ -36,12 +36,12 @@ class PrintSettings {
   // multiplePagesPerSheet; every other mode as given.
   void SetScaleMode(int mode);
   int IsPaperSizeByPageActive() const;
-  CReader_PTPage* NewEntry(int pageIndex);
-  CReader_PTPage* InsertBlankEntry(int position);
+  PrintPageItem* NewEntry(int pageIndex);
+  PrintPageItem* InsertBlankEntry(int position);
   int SetSheetCount(int entries);
   void ClearEntries();
   int CountEntries() const { return static_cast<int>(pages.size()); }
-  CReader_PTPage* GetEntry(int i) const {
+  PrintPageItem* GetEntry(int i) const {
     return i >= 0 && i < CountEntries() ? pages[static_cast<size_t>(i)] : nullptr;
   }
 
@@ -50,7 +50,7 @@ class PrintSettings {
   int batchMode = 0;
   int copies = 1;
   int collate = 1;
-  std::vector<CReader_PTPage*> pages;  // owned
+  std::vector<PrintPageItem*> pages;  // owned
   std::map<int, PrintFileRecord> allFiles;
   std::map<int, PrintFileRecord> selectedFiles;
   int reversePages = 0;
