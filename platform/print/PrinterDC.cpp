@@ -383,7 +383,15 @@ BOOL PrinterDC::DrawPage(CPDF_Document* pSource, CPDF_Dictionary* pPage, const C
 }
 
 BOOL PrinterDC::DrawBitmap(int x, int y, const CFX_DIBitmap& bitmap, BOOL bGray) {
-  if (!m_pSheet)
+  return PlaceImage(x, y, bitmap.GetWidth(), bitmap.GetHeight(), bitmap, bGray);
+}
+
+BOOL PrinterDC::StretchBitmap(int x, int y, int width, int height, const CFX_DIBitmap& bitmap) {
+  return PlaceImage(x, y, width, height, bitmap, FALSE);
+}
+
+BOOL PrinterDC::PlaceImage(int x, int y, int destWidth, int destHeight, const CFX_DIBitmap& bitmap, BOOL bGray) {
+  if (!m_pSheet || destWidth <= 0 || destHeight <= 0)
     return FALSE;
   const int width = bitmap.GetWidth();
   const int height = bitmap.GetHeight();
@@ -417,8 +425,8 @@ BOOL PrinterDC::DrawBitmap(int x, int y, const CFX_DIBitmap& bitmap, BOOL bGray)
   auto* pImage = new CPDF_Stream(pDict);
   pImage->SetDataFlate(pixels.data(), static_cast<DWORD>(pixels.size()));
   const CFX_ByteString name = AddResource("XObject", "Im", m_pOut->AddIndirectObject(pImage));
-  CFX_Matrix placement(static_cast<float>(width), 0, 0, -static_cast<float>(height), static_cast<float>(x),
-                       static_cast<float>(y + height));
+  CFX_Matrix placement(static_cast<float>(destWidth), 0, 0, -static_cast<float>(destHeight), static_cast<float>(x),
+                       static_cast<float>(y + destHeight));
   placement.Concat(DeviceToSheet());
   CFX_ByteString& out = m_pSheet->content;
   out += "q\n";
@@ -489,8 +497,8 @@ void PrinterDC::ResetMapping() {
   m_WinX = m_WinY = m_VpX = m_VpY = 1;
 }
 
-CFX_ByteString PrinterDC::FontResource() {
-  const CFX_ByteString base(BaseFontFor(m_FontFace));
+CFX_ByteString PrinterDC::FontResource(const CFX_WideString& face) {
+  const CFX_ByteString base(BaseFontFor(face));
   DWORD objnum = 0;
   auto it = m_Fonts.find(base);
   if (it != m_Fonts.end()) {
@@ -508,26 +516,34 @@ CFX_ByteString PrinterDC::FontResource() {
 }
 
 BOOL PrinterDC::TextOutW(int x, int y, const CFX_WideString& text) {
-  if (!m_pSheet)
-    return FALSE;
-  // Logical units to device pixels by the mapping, then to sheet points;
-  // the text's top is at y, as with the default text alignment.
+  // Logical units to device pixels by the mapping; the text's top is at y,
+  // as with the default text alignment. The mapping's aspect stretches the
+  // text's width.
   const double sx = static_cast<double>(m_VpX) / m_WinX;
   const double sy = static_cast<double>(m_VpY) / m_WinY;
-  const double k = 72.0 / m_Dpi;
-  float w = 0;
-  float h = 0;
-  SheetSize(&w, &h);
-  const double size = m_FontHeight * sy * k;
-  const double left = x * sx * k;
-  const double baseline = h - (y * sy * k + size * 0.8);
+  const float size = static_cast<float>(m_FontHeight * sy);
+  m_TextStretch = sx / sy;
+  const BOOL result = DrawText(static_cast<float>(x * sx), static_cast<float>(y * sy) + size * 0.8f, size, m_FontFace,
+                               text, 0);
+  m_TextStretch = 1;
+  return result;
+}
+
+BOOL PrinterDC::DrawText(float x, float y, float size, const CFX_WideString& face, const CFX_WideString& text,
+                         DWORD color) {
+  if (!m_pSheet)
+    return FALSE;
+  float left = x;
+  float baseline = y;
+  DeviceToSheet().TransformPoint(left, baseline);
   CFX_ByteString& out = m_pSheet->content;
   out += "q\n";
   out += ClipOperators();
-  out += "0 g\nBT\n/" + FontResource() + " ";
-  AppendNumber(&out, size);
+  AppendColor(&out, color, "rg");
+  out += "BT\n/" + FontResource(face) + " ";
+  AppendNumber(&out, size * 72.0 / m_Dpi);
   out += "Tf\n";
-  AppendNumber(&out, sx / sy);
+  AppendNumber(&out, m_TextStretch);
   out += "0 0 1 ";
   AppendNumber(&out, left);
   AppendNumber(&out, baseline);

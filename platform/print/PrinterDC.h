@@ -84,6 +84,12 @@ class PrinterDC {
   virtual void SetMapping(int windowX, int windowY, int viewportX, int viewportY);
   virtual void ResetMapping();
   virtual BOOL TextOutW(int x, int y, const CFX_WideString& text);
+  // Text with its baseline's start at (x, y) device pixels, `size` pixels
+  // high, in the face and colour (0xBBGGRR) given.
+  virtual BOOL DrawText(float x, float y, float size, const CFX_WideString& face, const CFX_WideString& text,
+                        DWORD color);
+  // A bitmap stretched over (x, y, width, height) device pixels.
+  virtual BOOL StretchBitmap(int x, int y, int width, int height, const CFX_DIBitmap& bitmap);
 
   int GetJobId() const { return m_JobId; }
   const DEVMODEW& GetDevMode() const { return m_Mode; }
@@ -103,7 +109,8 @@ class PrinterDC {
   CFX_ByteString AddResource(const char* kind, const char* prefix, DWORD objnum);
   DWORD ImportPageForm(CPDF_Document* pSource, CPDF_Dictionary* pPage);
   DWORD ImportObject(CPDF_Document* pSource, CPDF_Object* pObj);
-  CFX_ByteString FontResource();
+  CFX_ByteString FontResource(const CFX_WideString& face);
+  BOOL PlaceImage(int x, int y, int width, int height, const CFX_DIBitmap& bitmap, BOOL bGray);
   void StrokeSegment(int x0, int y0, int x1, int y1, int penWidth, DWORD color);
 
   CFX_WideString m_Printer;
@@ -127,6 +134,7 @@ class PrinterDC {
   CFX_WideString m_FontFace = u"Arial";
   int m_FontHeight = 12;
   int m_WinX = 1, m_WinY = 1, m_VpX = 1, m_VpY = 1;
+  double m_TextStretch = 1;
 };
 
 }  // namespace platform

@@ -36,6 +36,13 @@ std::function<int(const std::string&, int)>& StatusHook() {
   return fn;
 }
 
+// A hook as it is now, called without holding the lock.
+template <typename Fn>
+Fn Copy(const Fn& hook) {
+  std::lock_guard<std::mutex> lock(HookMutex());
+  return hook;
+}
+
 }  // namespace
 
 std::vector<CFX_WideString> ListPrinterNames() {
@@ -48,11 +55,8 @@ std::vector<CFX_WideString> ListPrinterNames() {
 CFX_WideString DefaultPrinterName() { return FromQ(QPrinterInfo::defaultPrinterName()); }
 
 std::vector<PrinterPaper> GetPrinterPapers(const CFX_WideString& printer) {
-  {
-    std::lock_guard<std::mutex> lock(HookMutex());
-    if (PapersHook())
-      return PapersHook()(printer);
-  }
+  if (auto hook = Copy(PapersHook()))
+    return hook(printer);
   std::vector<PrinterPaper> papers;
   if (printer.IsEmpty())
     return papers;
@@ -144,11 +148,8 @@ std::vector<std::pair<std::string, std::string>> BuildCupsOptions(const DEVMODEW
 
 int CupsPrintFile(const std::string& printer, const std::string& file, const std::string& title,
                   const std::vector<std::pair<std::string, std::string>>& options, std::string* pError) {
-  {
-    std::lock_guard<std::mutex> lock(HookMutex());
-    if (PrintHook())
-      return PrintHook()(printer, file, title, options, pError);
-  }
+  if (auto hook = Copy(PrintHook()))
+    return hook(printer, file, title, options, pError);
   cups_option_t* pOptions = nullptr;
   int count = 0;
   for (const auto& option : options)
@@ -171,11 +172,8 @@ void SetCupsPrintFile(CupsPrintFileFn fn) {
 }
 
 int GetCupsJobStatus(const std::string& printer, int jobId) {
-  {
-    std::lock_guard<std::mutex> lock(HookMutex());
-    if (StatusHook())
-      return StatusHook()(printer, jobId);
-  }
+  if (auto hook = Copy(StatusHook()))
+    return hook(printer, jobId);
   if (jobId <= 0)
     return -1;
   cups_job_t* pJobs = nullptr;

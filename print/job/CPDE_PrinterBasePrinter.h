@@ -139,6 +139,8 @@ class CPDE_PrinterBasePrinter {
   int PrintMultiPageSheet(platform::PrinterDC* pDC, int sheet, int entryCount, int sheetCount);
   int PrintTileSheet(platform::PrinterDC* pDC, int tileSheet, int entryCount, int sheetCount);
   void AddPageOverlays(const PDE_DeviceRect& rect, int entry, int pageIndex);
+  // The overlay items of the page, over it and inside its clip.
+  void DrawOverlays(platform::PrinterDC* pDC, int pageIndex, const CFX_Matrix& pageToDevice, const FX_RECT& clip);
   void DrawPageBorder(platform::PrinterDC* pDC, int left, int top, int right, int bottom);
   void DrawRectangle(platform::PrinterDC* pDC, int left, int top, int right, int bottom, int penWidth, DWORD color);
   void DrawTileMarks(platform::PrinterDC* pDC, int entry, int tileSheet);

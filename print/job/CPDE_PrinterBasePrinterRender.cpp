@@ -3,6 +3,7 @@
 // prints, page borders, tile marks and labels.
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -244,12 +245,39 @@ int CPDE_PrinterBasePrinter::RenderPageBanded(platform::PrinterDC* pDC, int page
         progress->OnBandProgress(band + 1, bands);
     }
   }
+  DrawOverlays(pDC, pageIndex, matrix, clip);
   for (IReader_PrintEventHandler* pHandler : handlers) {
     if (cancelled)
       break;
     pHandler->DrawOverPage(pWrapper.get(), matrix, pPage, pageIndex, pDC);
   }
   return 1;
+}
+
+void CPDE_PrinterBasePrinter::DrawOverlays(platform::PrinterDC* pDC, int pageIndex, const CFX_Matrix& pageToDevice,
+                                           const FX_RECT& clip) {
+  const std::vector<PDE_PrintOverlayItem>* pItems = processor ? processor->GetOverlays(pageIndex) : nullptr;
+  if (!pItems || pItems->empty())
+    return;
+  // Items are placed in page space by their matrix, then with the page.
+  pDC->SetClipRect(&clip);
+  for (const PDE_PrintOverlayItem& item : *pItems) {
+    CFX_Matrix toDevice = item.matrix;
+    toDevice.Concat(pageToDevice);
+    const float unit = std::sqrt(std::fabs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
+    float x = item.x;
+    float y = item.y;
+    toDevice.TransformPoint(x, y);
+    if (item.pImage) {
+      const int w = static_cast<int>(item.width * item.scale * unit + 0.5f);
+      const int h = static_cast<int>(item.height * item.scale * unit + 0.5f);
+      // (x, y) is the image's lower-left corner in page space.
+      pDC->StretchBitmap(static_cast<int>(x), static_cast<int>(y) - h, w, h, *item.pImage);
+    } else {
+      pDC->DrawText(x, y, item.fontSize * unit, item.fontFace, item.text, item.color);
+    }
+  }
+  pDC->SetClipRect(nullptr);
 }
 
 void CPDE_PrinterBasePrinter::AddPageOverlays(const PDE_DeviceRect& rect, int entry, int pageIndex) {
@@ -270,12 +298,14 @@ void CPDE_PrinterBasePrinter::AddPageOverlays(const PDE_DeviceRect& rect, int en
   const int images = pHandler->CountImageItems(pWrapper.get(), pageIndex);
   for (int i = 0; i < images; ++i) {
     PDE_PrintOverlayItem item;
-    pHandler->GetImageItem(pWrapper.get(), pageIndex, rect.left, rect.top, width, height, i, &item);
+    if (pHandler->GetImageItem(pWrapper.get(), pageIndex, rect.left, rect.top, width, height, i, &item))
+      processor->AddImageOverlay(pageIndex, item);
   }
   const int texts = pHandler->CountTextItems(pWrapper.get(), pageIndex);
   for (int i = 0; i < texts; ++i) {
     PDE_PrintOverlayItem item;
-    pHandler->GetTextItem(pWrapper.get(), pageIndex, rect.left, rect.top, width, height, i, &item);
+    if (pHandler->GetTextItem(pWrapper.get(), pageIndex, rect.left, rect.top, width, height, i, &item))
+      processor->AddTextOverlay(pageIndex, item);
   }
   processor->SetOverlaysAdded(pageIndex);
 }

@@ -136,6 +136,23 @@ void CPDE_PrinterProcesser::SetOverlaysAdded(int pageIndex) {
     it->second.overlaysAdded = 1;
 }
 
+void CPDE_PrinterProcesser::AddTextOverlay(int pageIndex, const PDE_PrintOverlayItem& item) {
+  auto it = m_Cache.find(pageIndex);
+  if (it != m_Cache.end() && !item.text.IsEmpty())
+    it->second.overlays.push_back(item);
+}
+
+void CPDE_PrinterProcesser::AddImageOverlay(int pageIndex, const PDE_PrintOverlayItem& item) {
+  auto it = m_Cache.find(pageIndex);
+  if (it != m_Cache.end() && item.pImage)
+    it->second.overlays.push_back(item);
+}
+
+const std::vector<PDE_PrintOverlayItem>* CPDE_PrinterProcesser::GetOverlays(int pageIndex) const {
+  auto it = m_Cache.find(pageIndex);
+  return it != m_Cache.end() ? &it->second.overlays : nullptr;
+}
+
 IReader_PrintEventHandler* CPDE_PrinterProcesser::FindClaimingHandler() {
   if (m_bClaimLooked || !m_pProvider)
     return m_pClaiming;

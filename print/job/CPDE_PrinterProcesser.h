@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/IReader_PrintEventHandler.h"
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 
@@ -61,6 +62,11 @@ class CPDE_PrinterProcesser {
   // Whether a print event handler's overlays were added to the loaded page.
   int GetOverlaysAdded(int pageIndex) const;
   void SetOverlaysAdded(int pageIndex);
+  // A print event handler's overlay items of a loaded page, drawn over it
+  // while it prints; they go with the page's cache entry.
+  void AddTextOverlay(int pageIndex, const PDE_PrintOverlayItem& item);
+  void AddImageOverlay(int pageIndex, const PDE_PrintOverlayItem& item);
+  const std::vector<PDE_PrintOverlayItem>* GetOverlays(int pageIndex) const;
   int formsFresh = 0;
 
   // The first print event handler of the provider that claims the document
@@ -76,6 +82,7 @@ class CPDE_PrinterProcesser {
   struct CachedPage {
     std::unique_ptr<CPDF_Page> page;
     int overlaysAdded = 0;
+    std::vector<PDE_PrintOverlayItem> overlays;
   };
   void FillPageTables();
 

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
 #include "api/IReader_PrintEventHandler.h"
 #include "api/IReader_PrintProvider.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Name.h"
 #include "print_core_fixtures.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
 
 using printtest::kLetter;
 using printtest::Layout;
@@ -131,7 +138,16 @@ class FakeHandler : public IReader_PrintEventHandler {
   }
   int CountTextItems(IReader_DocumentWrapper*, int pageIndex) override {
     ++textCounts[pageIndex];
-    return 0;
+    return 1;
+  }
+  int GetTextItem(IReader_DocumentWrapper*, int pageIndex, int, int, int, int, int, PDE_PrintOverlayItem* pItem) override {
+    pItem->text = CFX_WideString(u"Approved ") + CFX_WideString::FormatInteger(pageIndex + 1);
+    pItem->fontFace = u"Arial";
+    pItem->fontSize = 20;
+    pItem->color = 0x0000FF;
+    pItem->x = 72;
+    pItem->y = 700;
+    return 1;
   }
   void DrawOverPage(IReader_DocumentWrapper*, const CFX_Matrix&, CPDF_Page*, int, void*) override { ++drawn; }
 };
@@ -167,6 +183,24 @@ TEST(PrintRender, PrintEventHandlersAddOverlaysOncePerLoadedPageAndDrawOver) {
   EXPECT_EQ(handler.textCounts, (std::map<int, int>{{0, 1}, {1, 1}}));
   EXPECT_EQ(handler.drawn, 3);
   EXPECT_EQ(dc.calls.front(), "StartDoc doc.pdf");
+  EXPECT_EQ(std::count(dc.calls.begin(), dc.calls.end(), "Text Approved 1"), 2);
+
+  // Into a file the overlay is text of the page.
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  QTemporaryDir dir;
+  const std::string out = QDir(dir.path()).filePath("overlay.pdf").toStdString();
+  Layout f({kLetter});
+  f.processor = std::make_unique<CPDE_PrinterProcesser>(&f.doc, u"/tmp/doc.pdf", &provider);
+  f.printer.Init(&f.settings, f.processor.get(), nullptr, &provider);
+  f.AddAllPages();
+  f.settings.paperSizeByPage = 0;
+  f.settings.printToFile = 1;
+  platform::PrinterDC file(u"", nullptr);
+  file.SetOutputPath(CFX_WideString::FromUTF8(out.c_str()));
+  f.printer.ReadDeviceCaps(&file, -1);
+  f.printer.LayOut();
+  ASSERT_EQ(f.printer.PrintDocument(&file, 1, 1), 1);
+  EXPECT_NE(fvtest::PdfToText(out).output.find("Approved 1"), std::string::npos) << fvtest::PdfToText(out).output;
 
   // A handler that prints the document itself: nothing reaches the printer.
   FakeHandler claiming;

@@ -138,6 +138,10 @@ class RecordingDC : public platform::PrinterDC {
   BOOL DrawBitmap(int x, int y, const CFX_DIBitmap& bitmap, BOOL bGray) override;
   void MoveTo(int, int) override {}
   void LineTo(int, int) override { ++lines; }
+  BOOL DrawText(float, float, float, const CFX_WideString&, const CFX_WideString& text, DWORD) override {
+    calls.push_back("Text " + std::string(text.UTF8Encode().c_str()));
+    return TRUE;
+  }
   BOOL TextOutW(int x, int y, const CFX_WideString& text) override {
     calls.push_back("Text " + std::to_string(x) + "," + std::to_string(y) + " " + text.UTF8Encode().c_str());
     return TRUE;
