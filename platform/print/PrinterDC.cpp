@@ -12,6 +12,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_EmbeddedFont.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Name.h"
 #include "engine/pdf/CPDF_Number.h"
@@ -94,7 +95,13 @@ PrinterDC::PrinterDC(const CFX_WideString& printer, const DEVMODEW* pMode, int d
   m_Mode = pMode ? *pMode : MakeDefaultDevMode(printer);
 }
 
-PrinterDC::~PrinterDC() = default;
+PrinterDC::~PrinterDC() { ReleaseFonts(); }
+
+void PrinterDC::ReleaseFonts() {
+  if (m_bEmbeddedFonts && m_pOut)
+    CPDF_EmbeddedFont::ReleaseDocument(m_pOut.get());
+  m_bEmbeddedFonts = false;
+}
 
 int PrinterDC::StartDoc(const CFX_WideString& docName, const CFX_WideString& output) {
   m_LastError.Empty();
@@ -104,6 +111,7 @@ int PrinterDC::StartDoc(const CFX_WideString& docName, const CFX_WideString& out
     SetError(u"No printer or output file was given for the print.");
     return 0;
   }
+  ReleaseFonts();
   m_pOut = std::make_unique<CPDF_Document>();
   if (!m_pOut->CreateNewDoc()) {
     m_pOut.reset();
@@ -206,8 +214,20 @@ int PrinterDC::EndDoc() {
   m_ObjMaps.clear();
   m_PageForms.clear();
   if (pOut->GetPageCount() == 0) {
+    if (m_bEmbeddedFonts)
+      CPDF_EmbeddedFont::ReleaseDocument(pOut.get());
+    m_bEmbeddedFonts = false;
     SetError(u"Nothing was printed.");
     return 0;
+  }
+  if (m_bEmbeddedFonts) {
+    const BOOL fontsWritten = CPDF_EmbeddedFont::FinishDocument(pOut.get());
+    CPDF_EmbeddedFont::ReleaseDocument(pOut.get());
+    m_bEmbeddedFonts = false;
+    if (!fontsWritten) {
+      SetError(u"The fonts of the print could not be written.");
+      return 0;
+    }
   }
   if (CPDF_Dictionary* pInfo = pOut->GetInfo()) {
     if (!m_DocName.IsEmpty())
@@ -246,6 +266,7 @@ int PrinterDC::EndDoc() {
 
 int PrinterDC::AbortDoc() {
   m_pSheet.reset();
+  ReleaseFonts();
   m_pOut.reset();
   m_ObjMaps.clear();
   m_PageForms.clear();
@@ -497,7 +518,28 @@ void PrinterDC::ResetMapping() {
   m_WinX = m_WinY = m_VpX = m_VpY = 1;
 }
 
-CFX_ByteString PrinterDC::FontResource(const CFX_WideString& face) {
+CFX_ByteString PrinterDC::FontResource(const CFX_WideString& face, const CFX_WideString& text,
+                                       CFX_ByteString* pString) {
+  // The face through the font mapper, embedded as a subset with its
+  // Unicode map, so that any text of the labels and overlays prints and
+  // reads back; a standard face when the mapper finds none.
+  if (CPDF_EmbeddedFont* pFont =
+          CPDF_EmbeddedFont::AddSystemFont(m_pOut.get(), face.UTF8Encode(), 400, FALSE, 1, FALSE, TRUE)) {
+    CPDF_Dictionary* pDict = pFont->GetFontDict();
+    if (pDict && pDict->GetObjNum() != 0) {
+      const CFX_ByteString bytes = pFont->EncodeText(text);
+      *pString = "<";
+      static const char kHex[] = "0123456789ABCDEF";
+      for (int i = 0; i < bytes.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        *pString += kHex[c >> 4];
+        *pString += kHex[c & 15];
+      }
+      *pString += ">";
+      m_bEmbeddedFonts = true;
+      return AddResource("Font", "F", pDict->GetObjNum());
+    }
+  }
   const CFX_ByteString base(BaseFontFor(face));
   DWORD objnum = 0;
   auto it = m_Fonts.find(base);
@@ -512,6 +554,7 @@ CFX_ByteString PrinterDC::FontResource(const CFX_WideString& face) {
     objnum = m_pOut->AddIndirectObject(pFont);
     m_Fonts[base] = objnum;
   }
+  *pString = "(" + EscapeLatin1(text) + ")";
   return AddResource("Font", "F", objnum);
 }
 
@@ -540,14 +583,15 @@ BOOL PrinterDC::DrawText(float x, float y, float size, const CFX_WideString& fac
   out += "q\n";
   out += ClipOperators();
   AppendColor(&out, color, "rg");
-  out += "BT\n/" + FontResource(face) + " ";
+  CFX_ByteString string;
+  out += "BT\n/" + FontResource(face, text, &string) + " ";
   AppendNumber(&out, size * 72.0 / m_Dpi);
   out += "Tf\n";
   AppendNumber(&out, m_TextStretch);
   out += "0 0 1 ";
   AppendNumber(&out, left);
   AppendNumber(&out, baseline);
-  out += "Tm\n(" + EscapeLatin1(text) + ") Tj\nET\nQ\n";
+  out += "Tm\n" + string + " Tj\nET\nQ\n";
   return TRUE;
 }
 

@@ -109,7 +109,9 @@ class PrinterDC {
   CFX_ByteString AddResource(const char* kind, const char* prefix, DWORD objnum);
   DWORD ImportPageForm(CPDF_Document* pSource, CPDF_Dictionary* pPage);
   DWORD ImportObject(CPDF_Document* pSource, CPDF_Object* pObj);
-  CFX_ByteString FontResource(const CFX_WideString& face);
+  // The font resource for the face and the text as a content string in it.
+  CFX_ByteString FontResource(const CFX_WideString& face, const CFX_WideString& text, CFX_ByteString* pString);
+  void ReleaseFonts();
   BOOL PlaceImage(int x, int y, int width, int height, const CFX_DIBitmap& bitmap, BOOL bGray);
   void StrokeSegment(int x0, int y0, int x1, int y1, int penWidth, DWORD color);
 
@@ -135,6 +137,7 @@ class PrinterDC {
   int m_FontHeight = 12;
   int m_WinX = 1, m_WinY = 1, m_VpX = 1, m_VpY = 1;
   double m_TextStretch = 1;
+  bool m_bEmbeddedFonts = false;
 };
 
 }  // namespace platform

@@ -141,7 +141,8 @@ class FakeHandler : public IReader_PrintEventHandler {
     return 1;
   }
   int GetTextItem(IReader_DocumentWrapper*, int pageIndex, int, int, int, int, int, PDE_PrintOverlayItem* pItem) override {
-    pItem->text = CFX_WideString(u"Approved ") + CFX_WideString::FormatInteger(pageIndex + 1);
+    // Beyond Latin-1: the face comes through the font mapper, embedded.
+    pItem->text = CFX_WideString(u"Approved \u0141\u00f3d\u017a ") + CFX_WideString::FormatInteger(pageIndex + 1);
     pItem->fontFace = u"Arial";
     pItem->fontSize = 20;
     pItem->color = 0x0000FF;
@@ -183,7 +184,7 @@ TEST(PrintRender, PrintEventHandlersAddOverlaysOncePerLoadedPageAndDrawOver) {
   EXPECT_EQ(handler.textCounts, (std::map<int, int>{{0, 1}, {1, 1}}));
   EXPECT_EQ(handler.drawn, 3);
   EXPECT_EQ(dc.calls.front(), "StartDoc doc.pdf");
-  EXPECT_EQ(std::count(dc.calls.begin(), dc.calls.end(), "Text Approved 1"), 2);
+  EXPECT_EQ(std::count(dc.calls.begin(), dc.calls.end(), "Text Approved \xC5\x81\xC3\xB3" "d\xC5\xBA 1"), 2);
 
   // Into a file the overlay is text of the page.
   ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
@@ -200,7 +201,11 @@ TEST(PrintRender, PrintEventHandlersAddOverlaysOncePerLoadedPageAndDrawOver) {
   f.printer.ReadDeviceCaps(&file, -1);
   f.printer.LayOut();
   ASSERT_EQ(f.printer.PrintDocument(&file, 1, 1), 1);
-  EXPECT_NE(fvtest::PdfToText(out).output.find("Approved 1"), std::string::npos) << fvtest::PdfToText(out).output;
+  EXPECT_NE(fvtest::PdfToText(out).output.find("Approved \xC5\x81\xC3\xB3" "d\xC5\xBA 1"), std::string::npos)
+      << fvtest::PdfToText(out).output;
+  EXPECT_EQ(fvtest::QpdfCheck(out).status, 0) << fvtest::QpdfCheck(out).output;
+  EXPECT_NE(fvtest::RunTool({"pdffonts", out}).output.find(" yes "), std::string::npos)
+      << fvtest::RunTool({"pdffonts", out}).output;
 
   // A handler that prints the document itself: nothing reaches the printer.
   FakeHandler claiming;
