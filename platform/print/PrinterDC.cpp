@@ -9,6 +9,7 @@
 
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Annot.h"
+#include "engine/doc/CPDF_OCContext.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -210,6 +211,8 @@ int PrinterDC::EndDoc() {
     SetError(u"No print job is open.");
     return 0;
   }
+  WriteOptionalContent();
+  m_OCContexts.clear();
   std::unique_ptr<CPDF_Document> pOut = std::move(m_pOut);
   m_ObjMaps.clear();
   m_PageForms.clear();
@@ -266,6 +269,7 @@ int PrinterDC::EndDoc() {
 
 int PrinterDC::AbortDoc() {
   m_pSheet.reset();
+  m_OCContexts.clear();
   ReleaseFonts();
   m_pOut.reset();
   m_ObjMaps.clear();
@@ -401,6 +405,47 @@ BOOL PrinterDC::DrawPage(CPDF_Document* pSource, CPDF_Dictionary* pPage, const C
   }
   out += "Q\n";
   return TRUE;
+}
+
+void PrinterDC::SetOptionalContent(CPDF_Document* pSource, const CPDF_OCContext* pContext) {
+  if (pSource)
+    m_OCContexts[pSource] = pContext;
+}
+
+void PrinterDC::WriteOptionalContent() {
+  auto* pOCGs = new CPDF_Array;
+  auto* pOff = new CPDF_Array;
+  for (const auto& item : m_OCContexts) {
+    const CPDF_OCContext* pContext = item.second;
+    auto map = m_ObjMaps.find(item.first);
+    CPDF_Array* pSourceOCGs = pContext ? pContext->GetOCGs() : nullptr;
+    if (!pSourceOCGs || map == m_ObjMaps.end())
+      continue;
+    for (DWORD i = 0; i < pSourceOCGs->GetCount(); ++i) {
+      CPDF_Dictionary* pOCG = pSourceOCGs->GetDict(i);
+      if (!pOCG || pOCG->GetObjNum() == 0)
+        continue;
+      // Only the layers that the printed pages brought along.
+      auto copied = map->second.find(pOCG->GetObjNum());
+      if (copied == map->second.end())
+        continue;
+      pOCGs->Add(new CPDF_Reference(m_pOut.get(), copied->second));
+      if (!pContext->CheckOCGVisible(pOCG))
+        pOff->Add(new CPDF_Reference(m_pOut.get(), copied->second));
+    }
+  }
+  if (pOCGs->GetCount() == 0) {
+    delete pOCGs;
+    delete pOff;
+    return;
+  }
+  auto* pConfig = new CPDF_Dictionary;
+  pConfig->SetAtName("BaseState", "ON");
+  pConfig->SetAt("OFF", pOff);
+  auto* pProperties = new CPDF_Dictionary;
+  pProperties->SetAt("OCGs", pOCGs);
+  pProperties->SetAt("D", pConfig);
+  m_pOut->GetRoot()->SetAt("OCProperties", pProperties);
 }
 
 BOOL PrinterDC::DrawBitmap(int x, int y, const CFX_DIBitmap& bitmap, BOOL bGray) {

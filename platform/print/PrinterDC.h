@@ -24,6 +24,7 @@
 class CFX_DIBitmap;
 class CPDF_Dictionary;
 class CPDF_Document;
+class CPDF_OCContext;
 
 namespace platform {
 
@@ -71,6 +72,10 @@ class PrinterDC {
   virtual void SetClipRect(const FX_RECT* pRect);
   virtual BOOL DrawPage(CPDF_Document* pSource, CPDF_Dictionary* pPage, const CFX_Matrix& pageToDevice,
                         BOOL bContent, const std::vector<CPDF_Dictionary*>& annots);
+  // The layers of a source's pages print as this context shows them (its
+  // print usage): the composed file gets the layers with the hidden ones
+  // off. The context is observed until EndDoc.
+  void SetOptionalContent(CPDF_Document* pSource, const CPDF_OCContext* pContext);
   // A 24- or 32-bit bitmap with its top-left corner at (x, y), one device
   // pixel per bitmap pixel; bGray writes it as a gray image.
   virtual BOOL DrawBitmap(int x, int y, const CFX_DIBitmap& bitmap, BOOL bGray);
@@ -112,6 +117,8 @@ class PrinterDC {
   // The font resource for the face and the text as a content string in it.
   CFX_ByteString FontResource(const CFX_WideString& face, const CFX_WideString& text, CFX_ByteString* pString);
   void ReleaseFonts();
+  // The layers of the sources as /OCProperties of the composed file.
+  void WriteOptionalContent();
   BOOL PlaceImage(int x, int y, int width, int height, const CFX_DIBitmap& bitmap, BOOL bGray);
   void StrokeSegment(int x0, int y0, int x1, int y1, int penWidth, DWORD color);
 
@@ -138,6 +145,7 @@ class PrinterDC {
   int m_WinX = 1, m_WinY = 1, m_VpX = 1, m_VpY = 1;
   double m_TextStretch = 1;
   bool m_bEmbeddedFonts = false;
+  std::map<CPDF_Document*, const CPDF_OCContext*> m_OCContexts;
 };
 
 }  // namespace platform

@@ -193,6 +193,8 @@ int CPDE_PrinterBasePrinter::RenderPageBanded(platform::PrinterDC* pDC, int page
   if (m_pTileClip)
     clip.Intersect(*m_pTileClip);
   if (!banded) {
+    if (s.ocContext)
+      pDC->SetOptionalContent(pDoc, s.ocContext.get());
     pDC->SetClipRect(&clip);
     pDC->DrawPage(pDoc, pPage->GetFormDict(), matrix, bContent, annots);
     pDC->SetClipRect(nullptr);

@@ -223,3 +223,51 @@ TEST(PrintRender, PrintEventHandlersAddOverlaysOncePerLoadedPageAndDrawOver) {
   EXPECT_TRUE(none.calls.empty());
   EXPECT_EQ(claiming.pagesGiven, (std::vector<int>{3, 1}));
 }
+
+TEST(PrintRender, LayersThatDoNotPrintStayHiddenInTheFile) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  Layout l({kLetter});
+  // A layer that is off: its text must not print.
+  auto* pOCG = new CPDF_Dictionary;
+  pOCG->SetAtName("Type", "OCG");
+  pOCG->SetAtString("Name", CFX_ByteString("Draft"));
+  const DWORD ocg = l.doc.AddIndirectObject(pOCG);
+  auto* pProps = new CPDF_Dictionary;
+  auto* pOCGs = new CPDF_Array;
+  pOCGs->Add(new CPDF_Reference(&l.doc, ocg));
+  pProps->SetAt("OCGs", pOCGs);
+  auto* pD = new CPDF_Dictionary;
+  auto* pOff = new CPDF_Array;
+  pOff->Add(new CPDF_Reference(&l.doc, ocg));
+  pD->SetAt("OFF", pOff);
+  pProps->SetAt("D", pD);
+  l.doc.GetRoot()->SetAt("OCProperties", pProps);
+  auto* pFont = new CPDF_Dictionary;
+  pFont->SetAtName("Type", "Font");
+  pFont->SetAtName("Subtype", "Type1");
+  pFont->SetAtName("BaseFont", "Helvetica");
+  auto* pFonts = new CPDF_Dictionary;
+  pFonts->SetAtReference("F1", &l.doc, l.doc.AddIndirectObject(pFont));
+  auto* pProperties = new CPDF_Dictionary;
+  pProperties->SetAtReference("L1", &l.doc, ocg);
+  auto* pResources = new CPDF_Dictionary;
+  pResources->SetAt("Font", pFonts);
+  pResources->SetAt("Properties", pProperties);
+  l.doc.GetPage(0)->SetAt("Resources", pResources);
+  l.SetContent(0, "BT /F1 24 Tf 72 700 Td (Final) Tj ET /OC /L1 BDC BT /F1 24 Tf 72 600 Td (Draft) Tj ET EMC");
+  l.printer.Init(&l.settings, l.processor.get(), nullptr, nullptr);
+  l.AddAllPages();
+  l.settings.paperSizeByPage = 0;
+  l.settings.printToFile = 1;
+  QTemporaryDir dir;
+  const std::string out = QDir(dir.path()).filePath("layers.pdf").toStdString();
+  platform::PrinterDC file(u"", nullptr);
+  file.SetOutputPath(CFX_WideString::FromUTF8(out.c_str()));
+  l.printer.ReadDeviceCaps(&file, -1);
+  l.printer.LayOut();
+  ASSERT_EQ(l.printer.PrintDocument(&file, 1, 1), 1);
+  const std::string text = fvtest::PdfToText(out).output;
+  EXPECT_NE(text.find("Final"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Draft"), std::string::npos) << text;
+  EXPECT_EQ(fvtest::QpdfCheck(out).status, 0);
+}
