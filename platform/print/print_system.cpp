@@ -87,6 +87,25 @@ std::vector<PrinterPaper> GetPrinterPapers(const CFX_WideString& printer) {
   return papers;
 }
 
+int DeviceCapabilitiesW(const CFX_WideString& printer, WORD capability, void* pOutput) {
+  if (capability != DC_PAPERS && capability != DC_PAPERSIZE)
+    return -1;
+  const std::vector<PrinterPaper> papers = GetPrinterPapers(printer);
+  if (papers.empty())
+    return -1;
+  if (pOutput) {
+    for (size_t i = 0; i < papers.size(); ++i) {
+      if (capability == DC_PAPERS) {
+        static_cast<WORD*>(pOutput)[i] = static_cast<WORD>(papers[i].code);
+      } else {
+        static_cast<POINT*>(pOutput)[i].x = papers[i].widthTenthsMm;
+        static_cast<POINT*>(pOutput)[i].y = papers[i].heightTenthsMm;
+      }
+    }
+  }
+  return static_cast<int>(papers.size());
+}
+
 void SetPrinterPapersSource(std::function<std::vector<PrinterPaper>(const CFX_WideString&)> source) {
   std::lock_guard<std::mutex> lock(HookMutex());
   PapersHook() = std::move(source);

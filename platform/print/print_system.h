@@ -13,6 +13,7 @@
 
 #include "engine/core/CFX_WideString.h"
 #include "platform/ddi/printer_interface.h"
+#include "platform/win_window_types.h"
 
 // Device-mode values the print core sets (DEVMODEW fields).
 constexpr short DMORIENT_PORTRAIT = 1;
@@ -43,6 +44,11 @@ struct PrinterPaper {
 // DC_PAPERS and DC_PAPERSIZE in one list; empty for an unknown printer.
 // The printer "FILE:" (a print into a PDF file) offers the common papers.
 std::vector<PrinterPaper> GetPrinterPapers(const CFX_WideString& printer);
+// DeviceCapabilities for papers: DC_PAPERS fills WORD paper codes,
+// DC_PAPERSIZE POINTs (width, height in tenths of a millimetre), both in
+// the same order; the count, or -1 for another capability or an unknown
+// printer. A null output only counts.
+int DeviceCapabilitiesW(const CFX_WideString& printer, WORD capability, void* pOutput);
 // Replaces the paper list of every printer (tests); null restores it.
 void SetPrinterPapersSource(std::function<std::vector<PrinterPaper>(const CFX_WideString&)> source);
 

@@ -175,8 +175,13 @@ void CPDE_PrinterBasePrinter::ReadDeviceCaps(platform::PrinterDC* pDC, int entry
 int CPDE_PrinterBasePrinter::ChoosePaperForPage(const CFX_WideString& printerName, int pageIndex) {
   if (printerName.IsEmpty() || !processor)
     return -1;
-  const std::vector<platform::PrinterPaper> papers = platform::GetPrinterPapers(printerName);
-  if (papers.empty())
+  const int count = platform::DeviceCapabilitiesW(printerName, DC_PAPERS, nullptr);
+  if (count <= 0)
+    return -1;
+  std::vector<WORD> codes(static_cast<size_t>(count));
+  std::vector<POINT> sizes(static_cast<size_t>(count));
+  if (platform::DeviceCapabilitiesW(printerName, DC_PAPERS, codes.data()) != count ||
+      platform::DeviceCapabilitiesW(printerName, DC_PAPERSIZE, sizes.data()) != count)
     return -1;
   auto tenths = [](float points) { return std::floor((points / 72.0 * 2.54 + 0.05) * 10) * 10; };
   const double pageW = tenths(processor->GetPageWidth(pageIndex));
@@ -185,9 +190,9 @@ int CPDE_PrinterBasePrinter::ChoosePaperForPage(const CFX_WideString& printerNam
   auto compete = [&](bool tooSmallRound) {
     int best = -1;
     double bestLength = 0;
-    for (const platform::PrinterPaper& paper : papers) {
-      const double pw = std::floor(paper.widthTenthsMm / 10.0 + 0.5) * 10;
-      const double ph = std::floor(paper.heightTenthsMm / 10.0 + 0.5) * 10;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      const double pw = std::floor(sizes[i].x / 10.0 + 0.5) * 10;
+      const double ph = std::floor(sizes[i].y / 10.0 + 0.5) * 10;
       const bool paperPortrait = pw <= ph;
       double w = pageW;
       double h = pageH;
@@ -202,7 +207,7 @@ int CPDE_PrinterBasePrinter::ChoosePaperForPage(const CFX_WideString& printerNam
         continue;
       const double length = std::sqrt(d1 * d1 + d2 * d2);
       if (best == -1 || length < bestLength) {
-        best = paper.code;
+        best = codes[i];
         bestLength = length;
         if (length == 0)
           break;
