@@ -160,6 +160,8 @@ class CPDE_PrinterBasePrinter {
   int PrintSingleSheet(platform::PrinterDC* pDC, int sheet, int collate);
   // The sheet loop of one document on an open job.
   int RunSheetLoop(platform::PrinterDC* pDC, int collate, int progressBase, int progressTotal);
+  // Row and column of an entry's cell by the page order.
+  void GetCellOfEntry(int i, int* row, int* column) const;
   // Drops the entries the odd/even subset leaves out.
   void RemoveSubset();
   PDE_DeviceRect ViewRectOnDevice(int dpiX, int dpiY, int bRotated);

@@ -199,44 +199,49 @@ void CPDE_PrinterBasePrinter::AutoRotatePages() {
   }
 }
 
-int CPDE_PrinterBasePrinter::GetRowOfEntry(int i) const {
+void CPDE_PrinterBasePrinter::GetCellOfEntry(int i, int* row, int* column) const {
+  *row = 0;
+  *column = 0;
   const int perSheet = settings->GetGridCount(2);
   const int columns = settings->GetGridCount(0);
   const int rows = settings->GetGridCount(1);
   if (perSheet <= 0 || columns <= 0 || rows <= 0)
-    return 0;
+    return;
   const int k = std::abs(i) % perSheet;
   switch (settings->pageOrder) {
-    case 0:
-    case 1:
-      return k / columns;
-    case 2:
-    case 3:
-      return k % rows;
+    case 0:  // across then down, left to right
+      *row = k / columns;
+      *column = k % columns;
+      break;
+    case 1:  // across then down, right to left
+      *row = k / columns;
+      *column = columns - 1 - k % columns;
+      break;
+    case 2:  // down then across, left to right
+      *row = k % rows;
+      *column = k / rows;
+      break;
+    case 3:  // down then across, right to left
+      *row = k % rows;
+      *column = columns - 1 - k / rows;
+      break;
     default:
-      return 0;
+      break;
   }
 }
 
+int CPDE_PrinterBasePrinter::GetRowOfEntry(int i) const {
+  int row = 0;
+  int column = 0;
+  GetCellOfEntry(i, &row, &column);
+  return row;
+}
+
 int CPDE_PrinterBasePrinter::GetColumnOfEntry(int i) const {
-  const int perSheet = settings->GetGridCount(2);
-  const int columns = settings->GetGridCount(0);
-  const int rows = settings->GetGridCount(1);
-  if (perSheet <= 0 || columns <= 0 || rows <= 0)
-    return 0;
-  const int k = std::abs(i) % perSheet;
-  switch (settings->pageOrder) {
-    case 0:
-      return k % columns;
-    case 1:
-      return columns - 1 - k % columns;
-    case 2:
-      return k / rows;
-    case 3:
-      return columns - 1 - k / rows;
-    default:
-      return 0;
-  }
+  int row = 0;
+  int column = 0;
+  GetCellOfEntry(i, &row, &column);
+  return column;
 }
 
 void CPDE_PrinterBasePrinter::GetGapSize(int* gx, int* gy) const {

@@ -42,23 +42,8 @@ TEST(PrintRender, AnnotationsThatPrintByWhatPrintsFlagsAndLayers) {
   for (const Case& c : cases) {
     Layout l({kLetter});
     CPDF_Dictionary* pAnnot = l.AddAnnot(0, c.subtype, c.flags);
-    if (c.layerOff) {
-      auto* pOCG = new CPDF_Dictionary;
-      pOCG->SetAtName("Type", "OCG");
-      pOCG->SetAtString("Name", CFX_ByteString("Hidden layer"));
-      const DWORD ocg = l.doc.AddIndirectObject(pOCG);
-      auto* pProps = new CPDF_Dictionary;
-      auto* pOCGs = new CPDF_Array;
-      pOCGs->Add(new CPDF_Reference(&l.doc, ocg));
-      pProps->SetAt("OCGs", pOCGs);
-      auto* pD = new CPDF_Dictionary;
-      auto* pOff = new CPDF_Array;
-      pOff->Add(new CPDF_Reference(&l.doc, ocg));
-      pD->SetAt("OFF", pOff);
-      pProps->SetAt("D", pD);
-      l.doc.GetRoot()->SetAt("OCProperties", pProps);
-      pAnnot->SetAtReference("OC", &l.doc, ocg);
-    }
+    if (c.layerOff)
+      pAnnot->SetAtReference("OC", &l.doc, l.AddLayer("Hidden layer", true));
     l.printer.Init(&l.settings, l.processor.get(), nullptr, nullptr);
     CPDF_Page* pPage = l.printer.GetPage(0);
     ASSERT_TRUE(pPage);
@@ -228,20 +213,7 @@ TEST(PrintRender, LayersThatDoNotPrintStayHiddenInTheFile) {
   ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
   Layout l({kLetter});
   // A layer that is off: its text must not print.
-  auto* pOCG = new CPDF_Dictionary;
-  pOCG->SetAtName("Type", "OCG");
-  pOCG->SetAtString("Name", CFX_ByteString("Draft"));
-  const DWORD ocg = l.doc.AddIndirectObject(pOCG);
-  auto* pProps = new CPDF_Dictionary;
-  auto* pOCGs = new CPDF_Array;
-  pOCGs->Add(new CPDF_Reference(&l.doc, ocg));
-  pProps->SetAt("OCGs", pOCGs);
-  auto* pD = new CPDF_Dictionary;
-  auto* pOff = new CPDF_Array;
-  pOff->Add(new CPDF_Reference(&l.doc, ocg));
-  pD->SetAt("OFF", pOff);
-  pProps->SetAt("D", pD);
-  l.doc.GetRoot()->SetAt("OCProperties", pProps);
+  const DWORD ocg = l.AddLayer("Draft", true);
   auto* pFont = new CPDF_Dictionary;
   pFont->SetAtName("Type", "Font");
   pFont->SetAtName("Subtype", "Type1");

@@ -78,6 +78,26 @@ struct Layout {
     pAnnots->Add(new CPDF_Reference(&doc, objnum));
     return pAnnot;
   }
+  // A layer listed in the document's OCProperties, off in its default
+  // configuration when bOff; returns its object number.
+  DWORD AddLayer(const char* name, bool bOff) {
+    auto* pOCG = new CPDF_Dictionary;
+    pOCG->SetAtName("Type", "OCG");
+    pOCG->SetAtString("Name", CFX_ByteString(name));
+    const DWORD ocg = doc.AddIndirectObject(pOCG);
+    auto* pProps = new CPDF_Dictionary;
+    auto* pOCGs = new CPDF_Array;
+    pOCGs->Add(new CPDF_Reference(&doc, ocg));
+    pProps->SetAt("OCGs", pOCGs);
+    auto* pD = new CPDF_Dictionary;
+    auto* pOff = new CPDF_Array;
+    if (bOff)
+      pOff->Add(new CPDF_Reference(&doc, ocg));
+    pD->SetAt("OFF", pOff);
+    pProps->SetAt("D", pD);
+    doc.GetRoot()->SetAt("OCProperties", pProps);
+    return ocg;
+  }
   // One entry per page, in order.
   void AddAllPages() {
     for (int i = 0; i < processor->GetPageCount(); ++i)
