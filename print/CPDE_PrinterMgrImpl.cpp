@@ -8,17 +8,21 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_PrintProvider.h"
 #include "engine/pdf/CPDF_Document.h"
-#include "engine/pdf/CPDF_Parser.h"
+#include "platform/print/PrinterDC.h"
+#include "platform/print/print_system.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
 #include "platform/ui/window_functions.h"
 #include "print/CPDE_PrintDialog.h"
+#include "print/CPDE_PrinterProgressCtrl.h"
+#include "print/job/CPDE_PrinterBasePrinter.h"
+#include "print/job/CPDE_PrinterProcesser.h"
 
 // A file of a batch job, opened for as long as the job lives.
 struct CPDE_PrinterMgrImpl::LoadedFile {
   CFX_WideString path;
-  std::unique_ptr<CPDF_Parser> parser;
+  std::unique_ptr<CPDE_PrinterProcesser> processor;
 };
 
 CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateForView(IReader_PrintProvider* pProvider,
@@ -82,22 +86,27 @@ void CPDE_PrinterMgrImpl::SetPageRange(int nType, int nFirst, int nLast) {
 }
 
 void CPDE_PrinterMgrImpl::SetScaling(int nMode, float fFactor) {
-  m_nScaleMode = nMode;
-  m_fScale = fFactor;
-  // Mode 0 fits each page to the paper; the others keep the page's size.
-  m_Options.fitToPage = nMode == 0 ? 1 : 0;
+  // 0 fits each page to the paper, 1 prints at actual size, 2 at the factor.
+  if (nMode == 0) {
+    m_Settings.SetScaleMode(1);
+  } else if (nMode == 1) {
+    m_Settings.SetScaleMode(0);
+  } else {
+    m_Settings.customScale = fFactor > 0 ? fFactor : 1.0;
+    m_Settings.SetScaleMode(4);
+  }
 }
 
 void CPDE_PrinterMgrImpl::SetPagesPerSheet(int nMode, int nAcross, int nDown) {
-  const int count = nAcross * nDown;
-  static const int kSupported[] = {1, 2, 4, 6, 9, 16};
-  m_Options.numberUp = 1;
-  if (nMode < 0)
+  if (nMode < 0 || nAcross < 1 || nDown < 1 || nAcross * nDown < 2) {
+    m_Settings.multiplePagesPerSheet = 0;
+    if (m_Settings.requestedScaleMode == 3)
+      m_Settings.SetScaleMode(1);
     return;
-  for (int n : kSupported) {
-    if (n == count)
-      m_Options.numberUp = n;
   }
+  m_Settings.columns = nAcross;
+  m_Settings.rows = nDown;
+  m_Settings.SetScaleMode(3);
 }
 
 std::vector<int> CPDE_PrinterMgrImpl::ResolvePages(int nPageCount, int nCurrentPage) const {
@@ -132,10 +141,8 @@ int CPDE_PrinterMgrImpl::LoadFiles(const std::vector<CFX_ByteString>& passwordsA
   for (size_t i = 0; i < files.size(); ++i) {
     auto pFile = std::make_unique<LoadedFile>();
     pFile->path = files[i];
-    pFile->parser = std::make_unique<CPDF_Parser>();
-    if (i < passwords.size())
-      pFile->parser->SetPassword(passwords[i].c_str());
-    if (pFile->parser->StartParse(files[i].UTF8Encode().c_str()) != PDFPARSE_ERROR_SUCCESS)
+    pFile->processor = std::make_unique<CPDE_PrinterProcesser>();
+    if (!pFile->processor->OpenFile(files[i], i < passwords.size() ? passwords[i] : CFX_ByteString()))
       continue;
     m_Loaded.push_back(std::move(pFile));
   }
@@ -152,9 +159,24 @@ void CPDE_PrinterMgrImpl::ReportError(const CFX_WideString& text) {
   platform::GetModalService()->MessageBox(ParentWidget(), text, u"Folivane", MB_ICONWARNING | MB_OK);
 }
 
+DEVMODEW CPDE_PrinterMgrImpl::MakeDevMode(const CFX_WideString& printer) {
+  CPDE_PrinterInfo::Record* pRecord = printer.IsEmpty() ? nullptr : m_Printers.FindPrinter(printer);
+  DEVMODEW mode = pRecord ? pRecord->devMode : platform::MakeDefaultDevMode(printer);
+  mode.dmCopies = static_cast<short>(m_Settings.copies < 1 ? 1 : (m_Settings.copies > 999 ? 999 : m_Settings.copies));
+  mode.dmCollate = m_Settings.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+  mode.dmColor = m_Settings.gray ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
+  if (m_Settings.requestedScaleMode == 6) {
+    // Booklet sheets are landscape, printed on both sides unless one side
+    // is chosen.
+    mode.dmOrientation = DMORIENT_LANDSCAPE;
+    mode.dmDuplex = m_Settings.bookletSubset != 0 ? DMDUP_SIMPLEX : DMDUP_HORIZONTAL;
+  }
+  if (pRecord)
+    pRecord->devMode = mode;
+  return mode;
+}
+
 int CPDE_PrinterMgrImpl::Print() {
-  // The documents and their pages.
-  std::vector<printout::PrintPart> parts;
   int pageCount = 0;
   int currentPage = 0;
   if (m_pDoc) {
@@ -162,12 +184,15 @@ int CPDE_PrinterMgrImpl::Print() {
     currentPage = m_pProvider ? m_pProvider->GetCurrentPageIndex() : 0;
   } else {
     for (const auto& pFile : m_Loaded)
-      pageCount += pFile->parser->GetDocument() ? pFile->parser->GetDocument()->GetPageCount() : 0;
+      pageCount += pFile->processor->GetPageCount();
   }
   if (pageCount <= 0)
     return 0;
 
-  const std::vector<CFX_WideString> printers = printout::ListPrinters();
+  if (m_Printers.GetNames().empty() && !m_bPrintersLoaded)
+    m_Printers.Load();
+  m_bPrintersLoaded = true;
+  const std::vector<CFX_WideString>& printers = m_Printers.GetNames();
   // Without a printer of its own the job takes the program's (Print Setup's
   // choice, else the system's default).
   if (m_Printer.IsEmpty() && m_pProvider)
@@ -175,10 +200,10 @@ int CPDE_PrinterMgrImpl::Print() {
   if (m_bShowDialog) {
     PDE_PrintChoice choice;
     choice.printers = printers;
-    choice.printer = m_Printer.IsEmpty() ? printout::DefaultPrinter() : m_Printer;
+    choice.printer = m_Printer.IsEmpty() ? m_Printers.GetDefaultPrinterName() : m_Printer;
     choice.pageCount = m_pDoc ? pageCount : 0;
     choice.currentPage = currentPage;
-    choice.copies = m_Options.copies;
+    choice.copies = m_Settings.copies;
     if (IPDE_PEDocument* pPEDoc = m_pWrapper ? m_pWrapper->GetDocument() : nullptr)
       pPEDoc->GetFilePath(choice.documentPath, 1, 1);
     choice.selectedCount = static_cast<int>(m_PageList.size());
@@ -188,7 +213,7 @@ int CPDE_PrinterMgrImpl::Print() {
       return 0;
     m_Printer = choice.printer;
     m_OutputFile = choice.outputFile;
-    m_Options.copies = choice.copies;
+    m_Settings.copies = choice.copies;
     if (m_pDoc && choice.rangeType != 2) {
       m_PageList.clear();
       SetPageRange(choice.rangeType, choice.first, choice.last);
@@ -199,44 +224,67 @@ int CPDE_PrinterMgrImpl::Print() {
                 u"then print again.");
     return 0;
   }
-
-  if (m_pDoc) {
-    parts.push_back({m_pDoc, ResolvePages(pageCount, currentPage)});
-  } else {
-    for (const auto& pFile : m_Loaded) {
-      CPDF_Document* pDoc = pFile->parser->GetDocument();
-      std::vector<int> pages;
-      for (int i = 0; pDoc && i < pDoc->GetPageCount(); ++i)
-        pages.push_back(i);
-      parts.push_back({pDoc, pages});
+  if (m_OutputFile.IsEmpty()) {
+    m_Printers.SetCurrentPrinterName(m_Printer.IsEmpty() ? m_Printers.GetDefaultPrinterName() : m_Printer);
+    m_Printer = m_Printers.GetCurrentPrinterName();
+    if (m_Printer.IsEmpty()) {
+      ReportError(u"The chosen printer is not installed.");
+      return 0;
     }
+  } else {
+    m_Printers.SetCurrentPrinterName(CFX_WideString());
+  }
+
+  // The source, the settings, the printer.
+  std::unique_ptr<CPDE_PrinterProcesser> pSource;
+  m_Settings.printToFile = m_OutputFile.IsEmpty() ? 0 : 1;
+  m_Settings.outputFile = m_OutputFile;
+  CPDE_PrinterBasePrinter printer;
+  printer.reversePending = m_Settings.reversePages;
+  platform::PrinterDC dc(m_Printer, nullptr);
+  const DEVMODEW mode = MakeDevMode(m_Printer);
+  dc.ResetDC(mode);
+  if (m_Settings.printToFile)
+    dc.SetOutputPath(m_OutputFile);
+  printer.printDC = &dc;
+  if (m_pDoc) {
+    CFX_WideString path = m_Name;
+    if (IPDE_PEDocument* pPEDoc = m_pWrapper ? m_pWrapper->GetDocument() : nullptr)
+      pPEDoc->GetFilePath(path, 1, 1);
+    pSource = std::make_unique<CPDE_PrinterProcesser>(m_pDoc, path, m_pProvider);
+    m_Settings.batchMode = 0;
+    m_Settings.pageCount = pageCount;
+    m_Settings.pageRangeType = m_nRangeType == 1 ? 2 : (m_nRangeType == 3 ? 3 : 0);
+    m_Settings.ClearEntries();
+    for (int page : ResolvePages(pageCount, currentPage))
+      m_Settings.NewEntry(page);
+    printer.Init(&m_Settings, pSource.get(), &m_Printers, m_pProvider);
+    printer.ReadDeviceCaps(&dc, -1);
+    printer.LayOut();
+    // Each page chooses its paper when the paper follows the pages.
+    if (m_Settings.IsPaperSizeByPageActive())
+      pSource->ResetPaperTable();
+  } else {
+    m_Settings.batchMode = 1;
+    m_Settings.pageRangeType = 0;
+    m_Settings.allFiles.clear();
+    int index = 0;
+    for (const auto& pFile : m_Loaded)
+      m_Settings.allFiles[index++] = PrintFileRecord{pFile->path, CFX_ByteString(), pFile->processor.get()};
+    printer.Init(&m_Settings, nullptr, &m_Printers, m_pProvider);
   }
 
   if (m_pProvider)
     m_pProvider->OnBeginPrint();
   int result = 0;
-  if (!m_OutputFile.IsEmpty()) {
-    // A PDF file keeps the pages in the order they would come out.
-    if (m_Options.reverse) {
-      std::reverse(parts.begin(), parts.end());
-      for (auto& part : parts)
-        std::reverse(part.pages.begin(), part.pages.end());
-    }
-    result = printout::WritePrintFile(parts, m_OutputFile);
-    if (!result)
-      ReportError(CFX_WideString(u"The print could not be written to ") + m_OutputFile + u".");
-  } else {
-    QTemporaryDir dir;
-    const CFX_WideString file =
-        platform::FromQString(QDir(dir.path()).filePath(QStringLiteral("print.pdf")));
-    CFX_WideString error;
-    if (!dir.isValid() || !printout::WritePrintFile(parts, file)) {
-      ReportError(u"The pages to print could not be prepared.");
-    } else if (!printout::SendToPrinter(m_Printer, m_Options, file, &error)) {
-      ReportError(CFX_WideString(u"The printer did not take the job: ") + error);
-    } else {
-      result = 1;
-    }
+  {
+    CPDE_PrinterProgressCtrl window(ParentWidget());
+    result = window.Run(&printer);
+  }
+  if (!result) {
+    CPDE_PrinterBasePrinter::SetErrorSink([this](const CFX_WideString& text) { ReportError(text); });
+    printer.ShowLastPrintError();
+    CPDE_PrinterBasePrinter::SetErrorSink(nullptr);
   }
   if (m_pProvider)
     m_pProvider->OnEndPrint();

@@ -2,16 +2,18 @@
 
 // The print job. A job prints the document of a view (through its print
 // provider), one open document, or a batch of files. Print asks the user
-// when the job shows its dialog, then writes the chosen pages as a PDF and
-// hands it to the printer, or keeps it as the chosen PDF file.
+// when the job shows its dialog, then runs the print core with the job's
+// settings under the print progress window (the core on a worker thread):
+// the sheets go to a CUPS queue or into the chosen PDF file.
 
 #include <memory>
 #include <vector>
 
 #include "api/IReader_PrintMgr.h"
-#include "print/print_output.h"
+#include "print/job/CPDE_PrinterSettings.h"
+#include "print/job/CPDE_PrinterInfo.h"
 
-class CPDF_Parser;
+class CPDE_PrinterProcesser;
 class IReader_DocumentWrapper;
 class QWidget;
 
@@ -33,24 +35,38 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   void SetDialogOption(int nOption) override { m_bShowDialog = nOption != 0; }
   void SetPrinterName(const CFX_WideString& name) override { m_Printer = name; }
   void SetScaling(int nMode, float fFactor) override;
-  void SetAutoCenter(int bCenter) override { m_bAutoCenter = bCenter; }
-  void SetAutoRotate(int bRotate) override { m_Options.autoRotate = bRotate; }
-  void SetGray(int bGray) override { m_Options.gray = bGray; }
-  void SetCollate(int bCollate) override { m_Options.collate = bCollate; }
-  void SetPageOrder(int nOrder) override { m_nPageOrder = nOrder; }
-  void SetPrintWhat(int nWhat) override { m_nPrintWhat = nWhat; }
+  void SetAutoCenter(int bCenter) override { m_Settings.autoCenter = bCenter; }
+  void SetAutoRotate(int bRotate) override { m_Settings.autoRotate = bRotate; }
+  void SetGray(int bGray) override { m_Settings.gray = bGray; }
+  void SetCollate(int bCollate) override {
+    m_Settings.collate = bCollate;
+    m_Settings.collateGiven = 1;
+  }
+  void SetPageOrder(int nOrder) override { m_Settings.pageOrder = nOrder; }
+  void SetPrintWhat(int nWhat) override { m_Settings.printWhat = nWhat; }
   void SetPagesPerSheet(int nMode, int nAcross, int nDown) override;
-  void SetPaperSizeByPage(int bByPage) override { m_bPaperSizeByPage = bByPage; }
-  void SetReversePages(int bReverse) override { m_Options.reverse = bReverse; }
-  void SetMargins(float fMargins) override { m_fMargins = fMargins; }
-  void SetPrintAsImage(int bImage) override { m_bPrintAsImage = bImage; }
-  void SetCopies(int nCopies) override { m_Options.copies = nCopies; }
+  void SetPaperSizeByPage(int bByPage) override { m_Settings.paperSizeByPage = bByPage; }
+  void SetReversePages(int bReverse) override { m_Settings.reversePages = bReverse; }
+  // The gap between the cells of several pages per sheet, in inches.
+  void SetMargins(float fMargins) override { m_Settings.pageGap = fMargins; }
+  void SetPrintAsImage(int bImage) override { m_Settings.printAsImage = bImage; }
+  void SetCopies(int nCopies) override {
+    m_Settings.copies = nCopies;
+    m_Settings.copiesGiven = 1;
+  }
   void SetOutputFile(const CFX_WideString& path) override { m_OutputFile = path; }
 
   // The pages the job prints of a document of that many pages (zero-based,
   // in print order) with the settings as they are.
   std::vector<int> ResolvePages(int nPageCount, int nCurrentPage) const;
-  const printout::PrinterOptions& GetPrinterOptions() const { return m_Options; }
+  // The job's settings (the print core's record); tests set what the
+  // interface has no setter for (booklets, tiles, sheet rotation).
+  CPDE_PrinterSettings& GetSettings() { return m_Settings; }
+  // The printers the job chooses from (loaded when it prints).
+  CPDE_PrinterInfo& GetPrinters() { return m_Printers; }
+  // The device mode the job's printer gets: its paper and the settings'
+  // copies, collation and colour.
+  DEVMODEW MakeDevMode(const CFX_WideString& printer);
 
  private:
   CPDE_PrinterMgrImpl() = default;
@@ -73,15 +89,9 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   int m_nRangeType = 0;
   int m_nFirst = 0;
   int m_nLast = 0;
-  printout::PrinterOptions m_Options;
-  int m_nScaleMode = 0;
-  float m_fScale = 1.0f;
-  int m_bAutoCenter = 1;
-  int m_nPageOrder = 0;
-  int m_nPrintWhat = 1;
-  int m_bPaperSizeByPage = 0;
-  float m_fMargins = 0;
-  int m_bPrintAsImage = 0;
+  CPDE_PrinterSettings m_Settings;
+  CPDE_PrinterInfo m_Printers;
+  bool m_bPrintersLoaded = false;
 };
 
 // The factory the program installs (SetPrintMgrFactory).

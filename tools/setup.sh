@@ -31,6 +31,8 @@ packages=(
   # The printer's CUPS queue: the daemon and the filters that turn text,
   # images and PostScript into PDF (its test runs a private cupsd).
   cups cups-daemon cups-filters
+  # The editor hands print jobs to CUPS queues through libcups.
+  libcups2-dev
 )
 
 # `setup.sh --fuzz` also installs clang and its fuzzing runtime for `make fuzz`.

@@ -1,21 +1,35 @@
-// Print jobs: which pages a job prints, what the printer is asked, and one
-// real print of a corpus file to a PDF file.
+// Print jobs: which pages a job prints, what the printer is asked, real
+// prints into PDF files checked with outside tools, a print to a queue
+// through a fake hand-over, and a cancel from the UI thread.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <functional>
 #include <memory>
 
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "print/CPDE_PrintDialog.h"
+#include "print/CPDE_PrinterProgressCtrl.h"
 #include "print/CPDE_PrinterMgrImpl.h"
-#include "print/print_output.h"
+#include "platform/print/print_system.h"
+#include "platform/ui/IModalService.h"
+#include "platform/ui/ScriptedModalService.h"
+#include "print_core_fixtures.h"
+#include "testing/image_compare.h"
 #include "testing/needs.h"
+#include "testing/pdf_bytes.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
 
@@ -69,34 +83,41 @@ TEST(PrintJob, PagesFollowTheListTheRangeOrAll) {
   EXPECT_EQ(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", nullptr), nullptr);
 }
 
-TEST(PrintJob, PrinterArgumentsCarryTheSettings) {
+TEST(PrintJob, QueueOptionsCarryTheSettings) {
   CPDF_Document doc;
   ASSERT_TRUE(doc.CreateNewDoc());
-  JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-  job->SetScaling(1, 1.0f);
-  job->SetGray(1);
-  job->SetCollate(0);
-  job->SetReversePages(1);
-  job->SetCopies(3);
-  job->SetPagesPerSheet(0, 2, 2);
-  auto join = [](const std::vector<CFX_WideString>& args) {
-    CFX_WideString text;
-    for (const auto& a : args) {
-      text += a;
-      text += u' ';
-    }
-    return text.UTF8Encode();
+  auto join = [](const std::vector<std::pair<std::string, std::string>>& options) {
+    std::string text;
+    for (const auto& option : options)
+      text += option.first + "=" + option.second + " ";
+    return text;
   };
-  EXPECT_EQ(join(printout::BuildLpArguments(u"Office -x", job->GetPrinterOptions(), u"-f.pdf")),
-            CFX_ByteString("-d Office -x -n 3 -o collate=false -o print-color-mode=monochrome "
-                           "-o outputorder=reverse -o number-up=4 -- -f.pdf "));
-  // Defaults: the default printer, one collated copy fitted to the paper.
-  JobPtr plain(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-  EXPECT_EQ(join(printout::BuildLpArguments(u"", plain->GetPrinterOptions(), u"a.pdf")),
-            CFX_ByteString("-n 1 -o collate=true -o fit-to-page -- a.pdf "));
-  // Three across without a count down is no supported layout: one per sheet.
-  plain->SetPagesPerSheet(0, 3, 0);
-  EXPECT_EQ(plain->GetPrinterOptions().numberUp, 1);
+  struct Case {
+    const char* what;
+    std::function<void(CPDE_PrinterMgrImpl*)> set;
+    const char* expected;
+  } cases[] = {
+      {"defaults: one collated colour copy on A4", [](CPDE_PrinterMgrImpl*) {},
+       "media=A4 copies=1 collate=true sides=one-sided print-color-mode=color orientation-requested=3 "},
+      {"gray, three uncollated copies",
+       [](CPDE_PrinterMgrImpl* job) {
+         job->SetGray(1);
+         job->SetCollate(0);
+         job->SetCopies(3);
+       },
+       "media=A4 copies=3 collate=false sides=one-sided print-color-mode=monochrome orientation-requested=3 "},
+      {"booklet: landscape, both sides",
+       [](CPDE_PrinterMgrImpl* job) { job->GetSettings().SetScaleMode(6); },
+       "media=A4 copies=1 collate=true sides=two-sided-short-edge print-color-mode=color "
+       "orientation-requested=4 "},
+      {"copies beyond the limit", [](CPDE_PrinterMgrImpl* job) { job->SetCopies(5000); },
+       "media=A4 copies=999 collate=true sides=one-sided print-color-mode=color orientation-requested=3 "},
+  };
+  for (const Case& c : cases) {
+    JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
+    c.set(job.get());
+    EXPECT_EQ(join(platform::BuildCupsOptions(job->MakeDevMode(u""))), c.expected) << c.what;
+  }
 }
 
 TEST(PrintJob, PrintsCorpusPagesToAPdfFile) {
@@ -105,6 +126,7 @@ TEST(PrintJob, PrintsCorpusPagesToAPdfFile) {
     GTEST_SKIP() << "corpus not present";
   ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
   ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   CPDF_Parser parser;
   ASSERT_EQ(parser.StartParse(source.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
   QTemporaryDir dir;
@@ -118,12 +140,187 @@ TEST(PrintJob, PrintsCorpusPagesToAPdfFile) {
   job->SetOutputFile(CFX_WideString::FromUTF8(out.c_str()));
   ASSERT_EQ(job->Print(), 1);
 
+  EXPECT_EQ(fvtest::QpdfCheck(out).status, 0) << fvtest::QpdfCheck(out).output;
   EXPECT_EQ(PageCount(out), 2);
+  // The source's A4 pages choose A4 paper.
+  EXPECT_NE(fvtest::PdfInfo(out).output.find("595 x 842 pts (A4)"), std::string::npos)
+      << fvtest::PdfInfo(out).output;
   const fvtest::ToolResult first = fvtest::RunTool({"pdftotext", "-f", "1", "-l", "1", out, "-"});
   EXPECT_NE(first.output.find("Page 3"), std::string::npos) << first.output;
   const fvtest::ToolResult second = fvtest::RunTool({"pdftotext", "-f", "2", "-l", "2", out, "-"});
   EXPECT_NE(second.output.find("Page 1"), std::string::npos) << second.output;
+  EXPECT_EQ(second.output.find("Page 3"), std::string::npos) << second.output;
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(out + ".part")));
+
+  // Drawn like the source placed by fit: the source page drawn at the
+  // placed scale, pasted at the placed corner.
+  if (!fvtest::IsToolAvailable("mutool") || !fvtest::IsToolAvailable("pdftoppm"))
+    return;
+  CPDE_PrinterBasePrinter layout;
+  layout.settings = &job->GetSettings();
+  const PDE_DeviceRect placed = layout.GetPlacementRect(1, -1);
+  const double scale = job->GetSettings().GetEntry(1)->scale;
+  ASSERT_GT(scale, 0.98);
+  ASSERT_LT(scale, 1.0);
+  const std::string printedPng = QDir(dir.path()).filePath("printed").toStdString();
+  ASSERT_EQ(fvtest::RunTool({"pdftoppm", "-r", "150", "-f", "2", "-l", "2", "-png", "-singlefile", out, printedPng})
+                .status,
+            0);
+  const std::string sourcePng = QDir(dir.path()).filePath("source.png").toStdString();
+  ASSERT_EQ(fvtest::RunTool({"mutool", "draw", "-q", "-r", std::to_string(150 * scale), "-o", sourcePng, source, "1"})
+                .status,
+            0);
+  std::unique_ptr<CFX_DIBitmap> printed = fvtest::LoadImageFile(printedPng + ".png");
+  std::unique_ptr<CFX_DIBitmap> drawn = fvtest::LoadImageFile(sourcePng);
+  ASSERT_TRUE(printed && drawn);
+  CFX_DIBitmap expected;
+  ASSERT_TRUE(expected.Create(printed->GetWidth(), printed->GetHeight(), FXDIB_Rgb32));
+  expected.Clear(0xFFFFFFFF);
+  const int dx = placed.left / 2;
+  const int dy = placed.top / 2;
+  for (int y = 0; y < drawn->GetHeight(); ++y) {
+    for (int x = 0; x < drawn->GetWidth(); ++x) {
+      if (x + dx < expected.GetWidth() && y + dy < expected.GetHeight())
+        expected.SetPixel(x + dx, y + dy, drawn->GetPixel(x, y));
+    }
+  }
+  EXPECT_TRUE(fvtest::ImagesAgree(*printed, expected));
+  EXPECT_TRUE(fvtest::InkAgrees(*printed, expected, 0.1));
+}
+
+TEST(PrintJob, SeveralPagesPerSheetAndImagePrintingIntoAFile) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_TRUE(fvtest::NeedTool("pdfimages"));
+  QTemporaryDir dir;
+  const std::string sourcePath = QDir(dir.path()).filePath("four.pdf").toStdString();
+  {
+    const std::string bytes = fvtest::MakeTreeLastPdfBytes(4, 0);
+    QFile file(QString::fromStdString(sourcePath));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(sourcePath.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
+
+  // Four pages on one 2 x 2 sheet.
+  const std::string nup = QDir(dir.path()).filePath("nup.pdf").toStdString();
+  JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"four.pdf", parser.GetDocument()));
+  job->SetPagesPerSheet(0, 2, 2);
+  job->SetOutputFile(CFX_WideString::FromUTF8(nup.c_str()));
+  ASSERT_EQ(job->Print(), 1);
+  EXPECT_EQ(fvtest::QpdfCheck(nup).status, 0);
+  EXPECT_EQ(PageCount(nup), 1);
+  const std::string text = fvtest::PdfToText(nup).output;
+  for (const char* page : {"Page 1", "Page 2", "Page 3", "Page 4"})
+    EXPECT_NE(text.find(page), std::string::npos) << page << " in " << text;
+
+  // Print as image: bands of pictures, no text.
+  const std::string image = QDir(dir.path()).filePath("image.pdf").toStdString();
+  JobPtr imageJob(CPDE_PrinterMgrImpl::CreateForFile(u"four.pdf", parser.GetDocument()));
+  imageJob->SetPrintAsImage(1);
+  imageJob->SetPageRange(3, 1, 1);
+  imageJob->SetOutputFile(CFX_WideString::FromUTF8(image.c_str()));
+  ASSERT_EQ(imageJob->Print(), 1);
+  EXPECT_EQ(fvtest::QpdfCheck(image).status, 0);
+  const std::string list = fvtest::RunTool({"pdfimages", "-list", image}).output;
+  int bands = 0;
+  for (size_t at = list.find(" image "); at != std::string::npos; at = list.find(" image ", at + 1))
+    ++bands;
+  EXPECT_GE(bands, 3) << list;
+  EXPECT_EQ(fvtest::PdfToText(image).output.find("Page 1"), std::string::npos);
+}
+
+TEST(PrintJob, AQueueGetsTheComposedFileWithItsOptions) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  platform::ScriptedModalService modal;
+  platform::SetModalService(&modal);
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  for (int i = 0; i < 2; ++i)
+    doc.CreateNewPage(i)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 612, 792));
+  QTemporaryDir dir;
+  const QString kept = QDir(dir.path()).filePath("queued.pdf");
+  std::string printerSeen;
+  std::string titleSeen;
+  std::vector<std::pair<std::string, std::string>> optionsSeen;
+  platform::SetCupsPrintFile([&](const std::string& printer, const std::string& file, const std::string& title,
+                                 const std::vector<std::pair<std::string, std::string>>& options, std::string*) {
+    printerSeen = printer;
+    titleSeen = title;
+    optionsSeen = options;
+    QFile::copy(QString::fromStdString(file), kept);
+    return 42;
+  });
+  JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"/docs/report.pdf", &doc));
+  job->GetPrinters().SetPrinters({u"Office", u"Lab"});
+  job->SetPrinterName(u"lab");
+  job->SetCopies(2);
+  job->SetGray(1);
+  EXPECT_EQ(job->Print(), 1);
+  platform::SetCupsPrintFile(nullptr);
+  EXPECT_TRUE(modal.MessageBoxCalls().empty()) << (modal.MessageBoxCalls().empty() ? "" : modal.MessageBoxCalls()[0].text.UTF8Encode().c_str());
+  EXPECT_EQ(printerSeen, "Lab");
+  EXPECT_EQ(titleSeen, "report.pdf");
+  ASSERT_FALSE(optionsSeen.empty());
+  EXPECT_EQ(optionsSeen[1], std::make_pair(std::string("copies"), std::string("2")));
+  EXPECT_EQ(optionsSeen[4], std::make_pair(std::string("print-color-mode"), std::string("monochrome")));
+  EXPECT_EQ(fvtest::QpdfCheck(kept.toStdString()).status, 0);
+  EXPECT_EQ(PageCount(kept.toStdString()), 2);
+
+  // A queue that refuses the job makes the print fail with its message.
+  platform::SetCupsPrintFile([](const std::string&, const std::string&, const std::string&,
+                                const std::vector<std::pair<std::string, std::string>>&, std::string* pError) {
+    *pError = "queue stopped";
+    return 0;
+  });
+  JobPtr refused(CPDE_PrinterMgrImpl::CreateForFile(u"/docs/report.pdf", &doc));
+  refused->GetPrinters().SetPrinters({u"Office"});
+  EXPECT_EQ(refused->Print(), 0);
+  platform::SetCupsPrintFile(nullptr);
+  platform::SetModalService(nullptr);
+  ASSERT_EQ(modal.MessageBoxCalls().size(), 1u);
+  EXPECT_EQ(modal.MessageBoxCalls()[0].text, CFX_WideString(u"The printer did not take the job: queue stopped"));
+}
+
+TEST(PrintJob, CancelFromTheUiThreadEndsTheJobAfterOneStep) {
+  printtest::Layout l(std::vector<std::pair<float, float>>(3, {612, 792}));
+  l.AddAllPages();
+  l.settings.paperSizeByPage = 0;
+  printtest::RecordingDC dc;
+  l.printer.ReadDeviceCaps(&dc, -1);
+  l.printer.LayOut();
+  l.printer.printDC = &dc;
+  std::atomic<bool> onWorker{false};
+  std::atomic<bool> inPage{false};
+  const std::thread::id ui = std::this_thread::get_id();
+  // The first page waits on the print thread until the UI thread cancels.
+  dc.onDrawPage = [&] {
+    onWorker = std::this_thread::get_id() != ui;
+    inPage = true;
+    for (int i = 0; i < 1000 && !l.printer.cancelled; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  CPDE_PrinterProgressCtrl window(nullptr);
+  // The UI thread cancels once the job is inside the page.
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (inPage) {
+      window.Cancel();
+      poll.stop();
+    }
+  });
+  poll.start();
+  std::vector<UINT> messages;
+  CPDE_PrinterProgressCtrl::SetMessageObserver(
+      [&](CPDE_PrinterProgressCtrl*, UINT message, WPARAM, LPARAM) { messages.push_back(message); });
+  EXPECT_EQ(window.Run(&l.printer), 1);
+  CPDE_PrinterProgressCtrl::SetMessageObserver(nullptr);
+  EXPECT_TRUE(onWorker);
+  ASSERT_EQ(dc.calls.size(), 5u);
+  EXPECT_EQ(dc.calls, (std::vector<std::string>{"StartDoc doc.pdf", "StartPage", dc.calls[2], "EndPage", "EndDoc"}));
+  // Finished from the job, then from its thread.
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), 1029u), 2);
 }
 
 TEST(PrintJob, DialogChoicesAndCancel) {

@@ -1,0 +1,225 @@
+#include "platform/print/print_system.h"
+
+#include <cups/cups.h>
+
+#include <QPageSize>
+#include <QPrinterInfo>
+#include <QString>
+
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+QString ToQ(const CFX_WideString& text) {
+  return QString::fromUtf8(text.UTF8Encode().c_str());
+}
+CFX_WideString FromQ(const QString& text) {
+  return CFX_WideString::FromUTF8(text.toUtf8().constData());
+}
+
+std::mutex& HookMutex() {
+  static std::mutex m;
+  return m;
+}
+std::function<std::vector<PrinterPaper>(const CFX_WideString&)>& PapersHook() {
+  static std::function<std::vector<PrinterPaper>(const CFX_WideString&)> fn;
+  return fn;
+}
+CupsPrintFileFn& PrintHook() {
+  static CupsPrintFileFn fn;
+  return fn;
+}
+std::function<int(const std::string&, int)>& StatusHook() {
+  static std::function<int(const std::string&, int)> fn;
+  return fn;
+}
+
+// A hook as it is now, called without holding the lock.
+template <typename Fn>
+Fn Copy(const Fn& hook) {
+  std::lock_guard<std::mutex> lock(HookMutex());
+  return hook;
+}
+
+}  // namespace
+
+std::vector<CFX_WideString> ListPrinterNames() {
+  std::vector<CFX_WideString> names;
+  for (const QString& name : QPrinterInfo::availablePrinterNames())
+    names.push_back(FromQ(name));
+  return names;
+}
+
+CFX_WideString DefaultPrinterName() { return FromQ(QPrinterInfo::defaultPrinterName()); }
+
+std::vector<PrinterPaper> GetPrinterPapers(const CFX_WideString& printer) {
+  if (auto hook = Copy(PapersHook()))
+    return hook(printer);
+  std::vector<PrinterPaper> papers;
+  if (printer.IsEmpty())
+    return papers;
+  if (printer == u"FILE:") {
+    // A PDF file takes any of the common papers.
+    static const QPageSize::PageSizeId kFilePapers[] = {
+        QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::Executive, QPageSize::A3,
+        QPageSize::A4,     QPageSize::A5,    QPageSize::B4,      QPageSize::B5};
+    for (QPageSize::PageSizeId id : kFilePapers) {
+      const QPageSize size(id);
+      const QSizeF mm = size.size(QPageSize::Millimeter);
+      papers.push_back({static_cast<short>(size.windowsId()), static_cast<int>(mm.width() * 10 + 0.5),
+                        static_cast<int>(mm.height() * 10 + 0.5)});
+    }
+    return papers;
+  }
+  const QPrinterInfo info = QPrinterInfo::printerInfo(ToQ(printer));
+  if (info.isNull())
+    return papers;
+  for (const QPageSize& size : info.supportedPageSizes()) {
+    const int code = size.windowsId();
+    if (code <= 0)
+      continue;
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    papers.push_back({static_cast<short>(code), static_cast<int>(mm.width() * 10 + 0.5),
+                      static_cast<int>(mm.height() * 10 + 0.5)});
+  }
+  return papers;
+}
+
+int DeviceCapabilitiesW(const CFX_WideString& printer, WORD capability, void* pOutput) {
+  if (capability != DC_PAPERS && capability != DC_PAPERSIZE)
+    return -1;
+  const std::vector<PrinterPaper> papers = GetPrinterPapers(printer);
+  if (papers.empty())
+    return -1;
+  if (pOutput) {
+    for (size_t i = 0; i < papers.size(); ++i) {
+      if (capability == DC_PAPERS) {
+        static_cast<WORD*>(pOutput)[i] = static_cast<WORD>(papers[i].code);
+      } else {
+        static_cast<POINT*>(pOutput)[i].x = papers[i].widthTenthsMm;
+        static_cast<POINT*>(pOutput)[i].y = papers[i].heightTenthsMm;
+      }
+    }
+  }
+  return static_cast<int>(papers.size());
+}
+
+void SetPrinterPapersSource(std::function<std::vector<PrinterPaper>(const CFX_WideString&)> source) {
+  std::lock_guard<std::mutex> lock(HookMutex());
+  PapersHook() = std::move(source);
+}
+
+bool PaperSizePoints(short code, float* pWidth, float* pHeight) {
+  const QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(code));
+  if (code <= 0 || (id == QPageSize::Custom))
+    return false;
+  const QSizeF pt = QPageSize(id).size(QPageSize::Point);
+  *pWidth = static_cast<float>(pt.width());
+  *pHeight = static_cast<float>(pt.height());
+  return true;
+}
+
+DEVMODEW MakeDefaultDevMode(const CFX_WideString& printer) {
+  DEVMODEW mode;
+  std::memset(&mode, 0, sizeof(mode));
+  const char16_t* src = printer.c_str();
+  for (int i = 0; i < 31 && src && src[i]; ++i)
+    mode.dmDeviceName[i] = static_cast<WCHAR>(src[i]);
+  mode.dmSize = sizeof(DEVMODEW);
+  mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLOR | DM_DUPLEX | DM_COLLATE;
+  mode.dmOrientation = DMORIENT_PORTRAIT;
+  mode.dmPaperSize = DMPAPER_A4;
+  mode.dmCopies = 1;
+  mode.dmCollate = DMCOLLATE_TRUE;
+  mode.dmColor = DMCOLOR_COLOR;
+  mode.dmDuplex = DMDUP_SIMPLEX;
+  if (!printer.IsEmpty()) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQ(printer));
+    if (!info.isNull() && info.defaultPageSize().windowsId() > 0)
+      mode.dmPaperSize = static_cast<short>(info.defaultPageSize().windowsId());
+  }
+  return mode;
+}
+
+std::vector<std::pair<std::string, std::string>> BuildCupsOptions(const DEVMODEW& mode) {
+  std::vector<std::pair<std::string, std::string>> options;
+  const QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(mode.dmPaperSize));
+  if (mode.dmPaperSize > 0 && id != QPageSize::Custom) {
+    // CUPS names papers as the PPD keys do ("A4", "Letter").
+    options.emplace_back("media", QPageSize::key(id).toStdString());
+  }
+  const int copies = mode.dmCopies < 1 ? 1 : (mode.dmCopies > 999 ? 999 : mode.dmCopies);
+  options.emplace_back("copies", std::to_string(copies));
+  options.emplace_back("collate", mode.dmCollate == DMCOLLATE_TRUE ? "true" : "false");
+  const char* sides = "one-sided";
+  if (mode.dmDuplex == DMDUP_VERTICAL)
+    sides = "two-sided-long-edge";
+  else if (mode.dmDuplex == DMDUP_HORIZONTAL)
+    sides = "two-sided-short-edge";
+  options.emplace_back("sides", sides);
+  options.emplace_back("print-color-mode", mode.dmColor == DMCOLOR_MONOCHROME ? "monochrome" : "color");
+  // The sheets are composed in their own orientation already.
+  options.emplace_back("orientation-requested", mode.dmOrientation == DMORIENT_LANDSCAPE ? "4" : "3");
+  return options;
+}
+
+int CupsPrintFile(const std::string& printer, const std::string& file, const std::string& title,
+                  const std::vector<std::pair<std::string, std::string>>& options, std::string* pError) {
+  if (auto hook = Copy(PrintHook()))
+    return hook(printer, file, title, options, pError);
+  cups_option_t* pOptions = nullptr;
+  int count = 0;
+  for (const auto& option : options)
+    count = cupsAddOption(option.first.c_str(), option.second.c_str(), count, &pOptions);
+  // The composed file is print-ready: no scaling by the queue.
+  count = cupsAddOption("fit-to-page", "false", count, &pOptions);
+  const int job = cupsPrintFile(printer.c_str(), file.c_str(), title.c_str(), count, pOptions);
+  cupsFreeOptions(count, pOptions);
+  if (job <= 0) {
+    if (pError)
+      *pError = cupsLastErrorString() ? cupsLastErrorString() : "the print system refused the job";
+    return 0;
+  }
+  return job;
+}
+
+void SetCupsPrintFile(CupsPrintFileFn fn) {
+  std::lock_guard<std::mutex> lock(HookMutex());
+  PrintHook() = std::move(fn);
+}
+
+int GetCupsJobStatus(const std::string& printer, int jobId) {
+  if (auto hook = Copy(StatusHook()))
+    return hook(printer, jobId);
+  if (jobId <= 0)
+    return -1;
+  cups_job_t* pJobs = nullptr;
+  const int n = cupsGetJobs(&pJobs, printer.empty() ? nullptr : printer.c_str(), 0, CUPS_WHICHJOBS_ALL);
+  int status = -1;
+  for (int i = 0; i < n; ++i) {
+    if (pJobs[i].id != jobId)
+      continue;
+    switch (pJobs[i].state) {
+      case IPP_JSTATE_STOPPED:
+        status = 0x2;
+        break;
+      case IPP_JSTATE_CANCELED:
+      case IPP_JSTATE_ABORTED:
+        status = 0x100;
+        break;
+      default:
+        status = 0;
+    }
+  }
+  cupsFreeJobs(n, pJobs);
+  return status;
+}
+
+void SetCupsJobStatus(std::function<int(const std::string&, int)> fn) {
+  std::lock_guard<std::mutex> lock(HookMutex());
+  StatusHook() = std::move(fn);
+}
+
+}  // namespace platform

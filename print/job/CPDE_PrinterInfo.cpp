@@ -1,0 +1,49 @@
+#include "print/job/CPDE_PrinterInfo.h"
+
+#include "platform/print/print_system.h"
+
+void CPDE_PrinterInfo::Load() {
+  m_Names = platform::ListPrinterNames();
+  m_Default = platform::DefaultPrinterName();
+}
+
+void CPDE_PrinterInfo::SetPrinters(const std::vector<CFX_WideString>& names) {
+  m_Names = names;
+  m_Default = names.empty() ? CFX_WideString() : names.front();
+}
+
+CFX_WideString CPDE_PrinterInfo::GetCurrentPrinterName() {
+  CFX_WideString found;
+  for (const CFX_WideString& name : m_Names) {
+    if (name.CompareNoCase(m_Current) == 0) {
+      found = name;
+      break;
+    }
+  }
+  m_Current = found;
+  return found;
+}
+
+CFX_WideString CPDE_PrinterInfo::GetDefaultPrinterName() {
+  for (const CFX_WideString& name : m_Names) {
+    if (name.CompareNoCase(m_Default) == 0)
+      return name;
+  }
+  return CFX_WideString();
+}
+
+CPDE_PrinterInfo::Record* CPDE_PrinterInfo::FindPrinter(const CFX_WideString& name) {
+  bool installed = false;
+  for (const CFX_WideString& n : m_Names)
+    installed = installed || n == name;
+  if (!installed || name.IsEmpty())
+    return nullptr;
+  auto it = m_Records.find(name);
+  if (it == m_Records.end()) {
+    Record record;
+    record.name = name;
+    record.devMode = platform::MakeDefaultDevMode(name);
+    it = m_Records.emplace(name, record).first;
+  }
+  return &it->second;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// The print manager's printers: the installed printers with their device
+// modes, and the one the job prints on.
+
+#include <map>
+#include <vector>
+
+#include "engine/core/CFX_WideString.h"
+#include "platform/ddi/printer_interface.h"
+
+class CPDE_PrinterInfo {
+ public:
+  struct Record {
+    CFX_WideString name;
+    DEVMODEW devMode;
+    int pclOutput = 0;
+  };
+  // The installed printers (names as the print system lists them).
+  void Load();
+  // For tests: these printers, the first one the default.
+  void SetPrinters(const std::vector<CFX_WideString>& names);
+  const std::vector<CFX_WideString>& GetNames() const { return m_Names; }
+
+  void SetCurrentPrinterName(const CFX_WideString& name) { m_Current = name; }
+  // The current name as the system lists it (compared without case); empty
+  // when no installed printer has it.
+  CFX_WideString GetCurrentPrinterName();
+  CFX_WideString GetDefaultPrinterName();
+  // The record of a printer (its device mode made on first request); null
+  // for a printer that is not installed.
+  Record* FindPrinter(const CFX_WideString& name);
+
+ private:
+  std::vector<CFX_WideString> m_Names;
+  CFX_WideString m_Default;
+  CFX_WideString m_Current;
+  std::map<CFX_WideString, Record> m_Records;
+};
