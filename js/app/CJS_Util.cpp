@@ -104,9 +104,10 @@ bool util::scand(JSCallArguments& args, CFX_WideString& error) {
     return false;
   const CFX_WideString picture = args.Get(0).ToWideString();
   const CFX_WideString text = args.Get(1).ToWideString();
-  const double epoch = JS_EpochDateValue();
+  // Dates go out as the engine's time values, so new Date(result) shows
+  // the clock time read in every time zone.
   if (text.IsEmpty()) {
-    args.Return().SetDouble(JS_LocalNow() - epoch);
+    args.Return().SetDouble(std::trunc(JS_LocalDateValueToTime(args.GetIsolate(), JS_LocalNow())));
     return true;
   }
   bool bWrongFormat = false;
@@ -117,7 +118,7 @@ bool util::scand(JSCallArguments& args, CFX_WideString& error) {
     args.Return().SetNull();
     return true;
   }
-  args.Return().SetDouble(static_cast<double>(static_cast<int64_t>(value)) - epoch);
+  args.Return().SetDouble(std::trunc(JS_LocalDateValueToTime(args.GetIsolate(), std::trunc(value))));
   return true;
 }
 

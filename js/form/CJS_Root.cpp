@@ -217,6 +217,21 @@ double ParseDateWithJSDate(v8::Isolate* pIsolate, const CFX_ByteString& text) {
   return static_cast<double>(static_cast<int64_t>(time)) - offset * 60000.0 + JS_EpochDateValue();
 }
 
+double JS_LocalDateValueToTime(v8::Isolate* pIsolate, double value) {
+  const double local = value - JS_EpochDateValue();
+  v8::HandleScope scope(pIsolate);
+  v8::Local<v8::Context> context = pIsolate->GetCurrentContext();
+  // The offset at the local time taken as UTC, then at the moment that
+  // gives, so a time near a daylight-saving change lands on its own side.
+  double time = local;
+  for (int pass = 0; pass < 2; ++pass) {
+    v8::Local<v8::Value> date;
+    const double offset = v8::Date::New(context, time).ToLocal(&date) ? JS_TimezoneOffset(pIsolate, date) : 0;
+    time = local + offset * 60000.0;
+  }
+  return time;
+}
+
 JSDateParser JS_EngineDateParser(v8::Isolate* pIsolate) {
   return [pIsolate](const CFX_ByteString& text) { return ParseDateWithJSDate(pIsolate, text); };
 }
@@ -652,7 +667,7 @@ bool Root::AFParseDateEx(JSCallArguments& args, CFX_WideString& error) {
                                     JS_EngineDateParser(pIsolate));
   v8::Local<v8::Value> result;
   if (bWrongFormat || std::isnan(date) ||
-      !v8::Date::New(pIsolate->GetCurrentContext(), date - JS_EpochDateValue()).ToLocal(&result)) {
+      !v8::Date::New(pIsolate->GetCurrentContext(), JS_LocalDateValueToTime(pIsolate, date)).ToLocal(&result)) {
     JS_Alert(CurrentEvent(args).pContext, JSGetStringFromID());
     return false;
   }

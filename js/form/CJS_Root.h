@@ -66,6 +66,11 @@ JSDateParser JS_EngineDateParser(v8::Isolate* pIsolate);
 // The minutes of a script Date's getTimezoneOffset (0 when it gives no number).
 double JS_TimezoneOffset(v8::Isolate* pIsolate, v8::Local<v8::Value> date);
 
+// The script engine's time value (milliseconds since 1970 UTC) of a date
+// value on the local clock, with the zone offset the engine gives for that
+// moment: a Date made of it shows the same clock time in every zone.
+double JS_LocalDateValueToTime(v8::Isolate* pIsolate, double value);
+
 // The text of AFRange_Validate for a value outside its bounds: the bound
 // texts filled into IDS_GT_AND_LT, IDS_GREATER_THAN or IDS_LESS_THAN.
 CFX_WideString RangeMessage(bool bLower, bool bUpper, const CFX_WideString& lower, const CFX_WideString& upper);
