@@ -277,6 +277,25 @@ AFEvent CurrentEvent(JSCallArguments& args) {
   return event;
 }
 
+// The frame of the members that work on the event's value: a wrong
+// argument count answers false with the message text, a call outside any
+// event does nothing and answers `bWithoutEvent`, an event without a value
+// answers false; otherwise `body` runs on the event and its value.
+template <typename Body>
+bool OnEventValue(JSCallArguments& args, CFX_WideString& error, bool bCountOk, bool bWithoutEvent, Body body) {
+  if (!bCountOk) {
+    error = JSGetStringFromID();
+    return false;
+  }
+  const AFEvent event = CurrentEvent(args);
+  if (!event.pEvent)
+    return bWithoutEvent;
+  CFX_WideString* pValue = event.Value();
+  if (!pValue)
+    return false;
+  return body(event, *pValue);
+}
+
 // Applies the outcome of a keystroke check to the event. A selection
 // outside the value ends in the member frame's script error.
 void ApplyOutcome(const AFEvent& event, KeystrokeOutcome outcome) {
@@ -357,66 +376,54 @@ CFX_WideString DigitsText(const FixedDigits& digits, int sepStyle) {
 }  // namespace
 
 bool Root::AFNumber_Format(JSCallArguments& args, CFX_WideString& error) {
-  if (args.GetLength() != 6) {
-    error = JSGetStringFromID();
-    return false;
-  }
-  const AFEvent event = CurrentEvent(args);
-  CFX_WideString* pValue = event.Value();
-  if (!pValue)
-    return false;
-  std::string text = TrimmedUTF8(*pValue);
-  if (text.empty())
+  return OnEventValue(args, error, args.GetLength() == 6, false, [&](const AFEvent& event, CFX_WideString& value) {
+    std::string text = TrimmedUTF8(value);
+    if (text.empty())
+      return true;
+    const int nDec = DecimalsArgument(args.Get(0));
+    const int sepStyle = StyleArgument(args.Get(1));
+    const int negStyle = StyleArgument(args.Get(2));
+    const CFX_WideString currency = args.Get(4).ToWideString();
+    const bool bPrepend = args.Get(5).ToBool();
+    for (char& c : text) {
+      if (c == ',')
+        c = '.';
+    }
+    double number = ReadLeadingNumber(CFX_ByteString(text));
+    if (nDec > 0)
+      number += 1e-15;
+    const FixedDigits digits = RoundForDisplay(number, nDec);
+    CFX_WideString out = DigitsText(digits, sepStyle);
+    out = bPrepend ? currency + out : out + currency;
+    if (digits.bNegative) {
+      if (negStyle == 0)
+        out = CFX_WideString(u"-") + out;
+      else if (negStyle >= 2)
+        out = CFX_WideString(u"(") + out + u")";
+    }
+    if (negStyle == 1 || negStyle == 3)
+      SetTargetTextColor(event, args.GetIsolate(), digits.bNegative);
+    value = out;
     return true;
-  const int nDec = DecimalsArgument(args.Get(0));
-  const int sepStyle = StyleArgument(args.Get(1));
-  const int negStyle = StyleArgument(args.Get(2));
-  const CFX_WideString currency = args.Get(4).ToWideString();
-  const bool bPrepend = args.Get(5).ToBool();
-  for (char& c : text) {
-    if (c == ',')
-      c = '.';
-  }
-  double number = ReadLeadingNumber(CFX_ByteString(text));
-  if (nDec > 0)
-    number += 1e-15;
-  const FixedDigits digits = RoundForDisplay(number, nDec);
-  CFX_WideString out = DigitsText(digits, sepStyle);
-  out = bPrepend ? currency + out : out + currency;
-  if (digits.bNegative) {
-    if (negStyle == 0)
-      out = CFX_WideString(u"-") + out;
-    else if (negStyle >= 2)
-      out = CFX_WideString(u"(") + out + u")";
-  }
-  if (negStyle == 1 || negStyle == 3)
-    SetTargetTextColor(event, args.GetIsolate(), digits.bNegative);
-  *pValue = out;
-  return true;
+  });
 }
 
 bool Root::AFPercent_Format(JSCallArguments& args, CFX_WideString& error) {
-  if (args.GetLength() != 2) {
-    error = JSGetStringFromID();
-    return false;
-  }
-  const AFEvent event = CurrentEvent(args);
-  CFX_WideString* pValue = event.Value();
-  if (!pValue)
-    return false;
-  const std::string text = TrimmedUTF8(*pValue);
-  if (text.empty())
+  return OnEventValue(args, error, args.GetLength() == 2, false, [&](const AFEvent& event, CFX_WideString& value) {
+    const std::string text = TrimmedUTF8(value);
+    if (text.empty())
+      return true;
+    const int nDec = DecimalsArgument(args.Get(0));
+    double number = ReadLeadingNumber(CFX_ByteString(text)) * 100;
+    if (nDec > 0)
+      number += 1e-15;
+    const FixedDigits digits = RoundForDisplay(number, nDec);
+    CFX_WideString out = DigitsText(digits, StyleArgument(args.Get(1)));
+    if (digits.bNegative)
+      out = CFX_WideString(u"-") + out;
+    value = out + u"%";
     return true;
-  const int nDec = DecimalsArgument(args.Get(0));
-  double number = ReadLeadingNumber(CFX_ByteString(text)) * 100;
-  if (nDec > 0)
-    number += 1e-15;
-  const FixedDigits digits = RoundForDisplay(number, nDec);
-  CFX_WideString out = DigitsText(digits, StyleArgument(args.Get(1)));
-  if (digits.bNegative)
-    out = CFX_WideString(u"-") + out;
-  *pValue = out + u"%";
-  return true;
+  });
 }
 
 bool Root::AFNumber_Keystroke(JSCallArguments& args, CFX_WideString& error) {
@@ -583,7 +590,11 @@ bool Root::AFDate_FormatEx(JSCallArguments& args, CFX_WideString& error) {
   return true;
 }
 
-bool Root::AFDate_Format(JSCallArguments& args, CFX_WideString& error) {
+namespace {
+
+// AFDate_Format and AFTime_Format: the event's value by one of `count`
+// built-in layouts (an index outside them means the first).
+bool FormatByIndex(JSCallArguments& args, CFX_WideString& error, const FX_WCHAR* const* formats, int count) {
   if (args.GetLength() != 1) {
     error = JSGetStringFromID();
     return false;
@@ -594,25 +605,19 @@ bool Root::AFDate_Format(JSCallArguments& args, CFX_WideString& error) {
   const AFEvent event = CurrentEvent(args);
   if (!event.pEvent)
     return true;
-  if (index < 0 || index > 13)
+  if (index < 0 || index >= count)
     index = 0;
-  return FormatEventDate(event, args.GetIsolate(), kDateFormats[index]);
+  return FormatEventDate(event, args.GetIsolate(), formats[index]);
+}
+
+}  // namespace
+
+bool Root::AFDate_Format(JSCallArguments& args, CFX_WideString& error) {
+  return FormatByIndex(args, error, kDateFormats, 14);
 }
 
 bool Root::AFTime_Format(JSCallArguments& args, CFX_WideString& error) {
-  if (args.GetLength() != 1) {
-    error = JSGetStringFromID();
-    return false;
-  }
-  int index = 0;
-  if (!IndexArgument(args.Get(0), index))
-    return false;
-  const AFEvent event = CurrentEvent(args);
-  if (!event.pEvent)
-    return true;
-  if (index < 0 || index > 3)
-    index = 0;
-  return FormatEventDate(event, args.GetIsolate(), kTimeFormats[index]);
+  return FormatByIndex(args, error, kTimeFormats, 4);
 }
 
 bool Root::AFDate_KeystrokeEx(JSCallArguments& args, CFX_WideString& error) {
@@ -678,73 +683,49 @@ bool Root::AFParseDateEx(JSCallArguments& args, CFX_WideString& error) {
 // --- special layouts, calculation, range
 
 bool Root::AFSpecial_Format(JSCallArguments& args, CFX_WideString& error) {
-  if (args.GetLength() != 1) {
-    error = JSGetStringFromID();
-    return false;
-  }
-  const AFEvent event = CurrentEvent(args);
-  if (!event.pEvent)
-    return true;
-  CFX_WideString* pValue = event.Value();
-  if (!pValue)
-    return false;
-  const CFX_ByteString source = pValue->UTF8Encode();
-  CFX_ByteString mask;
-  switch (args.Get(0).ToInt()) {
-    case 0: mask = "99999"; break;
-    case 1: mask = "99999-9999"; break;
-    case 2: {
-      CFX_ByteString digits;
-      util::FormatWithMask("9999999999", source, digits);
-      mask = digits.GetLength() == 10 ? "(999) 999-9999" : "999-9999";
-      break;
+  return OnEventValue(args, error, args.GetLength() == 1, true, [&](const AFEvent& event, CFX_WideString& value) {
+    const CFX_ByteString source = value.UTF8Encode();
+    CFX_ByteString mask;
+    switch (args.Get(0).ToInt()) {
+      case 0: mask = "99999"; break;
+      case 1: mask = "99999-9999"; break;
+      case 2: {
+        CFX_ByteString digits;
+        util::FormatWithMask("9999999999", source, digits);
+        mask = digits.GetLength() == 10 ? "(999) 999-9999" : "999-9999";
+        break;
+      }
+      case 3: mask = "999-99-9999"; break;
+      default: break;
     }
-    case 3: mask = "999-99-9999"; break;
-    default: break;
-  }
-  CFX_ByteString out;
-  util::FormatWithMask(mask, source, out);
-  *pValue = CFX_WideString::FromUTF8(out.AsStringView());
-  return true;
+    CFX_ByteString out;
+    util::FormatWithMask(mask, source, out);
+    value = CFX_WideString::FromUTF8(out.AsStringView());
+    return true;
+  });
 }
 
 bool Root::AFSpecial_KeystrokeEx(JSCallArguments& args, CFX_WideString& error) {
-  if (args.GetLength() < 1) {
-    error = JSGetStringFromID();
-    return false;
-  }
-  const AFEvent event = CurrentEvent(args);
-  if (!event.pEvent)
+  return OnEventValue(args, error, args.GetLength() >= 1, true, [&](const AFEvent& event, CFX_WideString& value) {
+    ApplyOutcome(event, CheckEventMask(args.Get(0).ToWideString(), value, event.pEvent->Change(),
+                                       event.pEvent->SelStart(), event.pEvent->SelEnd(),
+                                       event.pEvent->WillCommit() != 0));
     return true;
-  CFX_WideString* pValue = event.Value();
-  if (!pValue)
-    return false;
-  ApplyOutcome(event, CheckEventMask(args.Get(0).ToWideString(), *pValue, event.pEvent->Change(),
-                                     event.pEvent->SelStart(), event.pEvent->SelEnd(),
-                                     event.pEvent->WillCommit() != 0));
-  return true;
+  });
 }
 
 bool Root::AFSpecial_Keystroke(JSCallArguments& args, CFX_WideString& error) {
-  if (args.GetLength() != 1) {
-    error = JSGetStringFromID();
-    return false;
-  }
-  const AFEvent event = CurrentEvent(args);
-  if (!event.pEvent)
+  return OnEventValue(args, error, args.GetLength() == 1, true, [&](const AFEvent& event, CFX_WideString& value) {
+    CJS_EventHandler* e = event.pEvent;
+    const int index = args.Get(0).ToInt();
+    if (index == 2) {
+      ApplyOutcome(event, CheckTelephoneKeystroke(value, e->Change(), e->SelStart(), e->SelEnd(), e->WillCommit() != 0));
+      return true;
+    }
+    const FX_WCHAR* mask = index == 0 ? u"99999" : index == 1 || index == 3 ? u"999999999" : u"";
+    ApplyOutcome(event, CheckEventMask(mask, value, e->Change(), e->SelStart(), e->SelEnd(), e->WillCommit() != 0));
     return true;
-  CFX_WideString* pValue = event.Value();
-  if (!pValue)
-    return false;
-  CJS_EventHandler* e = event.pEvent;
-  const int index = args.Get(0).ToInt();
-  if (index == 2) {
-    ApplyOutcome(event, CheckTelephoneKeystroke(*pValue, e->Change(), e->SelStart(), e->SelEnd(), e->WillCommit() != 0));
-    return true;
-  }
-  const FX_WCHAR* mask = index == 0 ? u"99999" : index == 1 || index == 3 ? u"999999999" : u"";
-  ApplyOutcome(event, CheckEventMask(mask, *pValue, e->Change(), e->SelStart(), e->SelEnd(), e->WillCommit() != 0));
-  return true;
+  });
 }
 
 namespace {
@@ -848,27 +829,19 @@ bool Root::AFSimple_Calculate(JSCallArguments& args, CFX_WideString& error) {
 }
 
 bool Root::AFRange_Validate(JSCallArguments& args, CFX_WideString& error) {
-  if (args.GetLength() != 4) {
-    error = JSGetStringFromID();
-    return false;
-  }
-  const AFEvent event = CurrentEvent(args);
-  if (!event.pEvent)
+  return OnEventValue(args, error, args.GetLength() == 4, true, [&](const AFEvent& event, CFX_WideString& value) {
+    if (value.IsEmpty())
+      return true;
+    const double number = ReadLeadingNumber(value.UTF8Encode());
+    const bool bLower = args.Get(0).ToBool();
+    const bool bUpper = args.Get(2).ToBool();
+    const double lower = args.Get(1).ToDouble();
+    const double upper = args.Get(3).ToDouble();
+    const bool bOutside = (bLower && number < lower) || (bUpper && number > upper);
+    if (bOutside && (bLower || bUpper)) {
+      event.pEvent->Rc() = 0;
+      JS_Alert(event.pContext, RangeMessage(bLower, bUpper, args.Get(1).ToWideString(), args.Get(3).ToWideString()));
+    }
     return true;
-  CFX_WideString* pValue = event.Value();
-  if (!pValue)
-    return false;
-  if (pValue->IsEmpty())
-    return true;
-  const double number = ReadLeadingNumber(pValue->UTF8Encode());
-  const bool bLower = args.Get(0).ToBool();
-  const bool bUpper = args.Get(2).ToBool();
-  const double lower = args.Get(1).ToDouble();
-  const double upper = args.Get(3).ToDouble();
-  const bool bOutside = (bLower && number < lower) || (bUpper && number > upper);
-  if (bOutside && (bLower || bUpper)) {
-    event.pEvent->Rc() = 0;
-    JS_Alert(event.pContext, RangeMessage(bLower, bUpper, args.Get(1).ToWideString(), args.Get(3).ToWideString()));
-  }
-  return true;
+  });
 }

@@ -52,17 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return 0;
 }
 
-namespace {
-
-// A literal with its NUL bytes, without the terminator.
-template <size_t N>
-std::string Bytes(const char (&text)[N]) {
-  return std::string(text, N - 1);
-}
-
-}  // namespace
-
 std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
+  using fvfuzz::Bytes;
   return {
       {"mdy", Bytes("m/d/yyyy\0" "4/31/2021")},
       {"time", Bytes("h:MM tt\0" "12:30 pm")},

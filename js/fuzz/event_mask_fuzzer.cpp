@@ -46,17 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return 0;
 }
 
-namespace {
-
-// A literal with its NUL bytes, without the terminator.
-template <size_t N>
-std::string Bytes(const char (&text)[N]) {
-  return std::string(text, N - 1);
-}
-
-}  // namespace
-
 std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
+  using fvfuzz::Bytes;
   return {
       {"phone-dash", Bytes("\x03\x03\x00" "999-9999\0" "555\0" "1")},
       {"excess", Bytes("\x08\x08\x00" "999-9999\0" "555-1234\0" "9")},

@@ -38,17 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return 0;
 }
 
-namespace {
-
-// A literal with its NUL bytes, without the terminator.
-template <size_t N>
-std::string Bytes(const char (&text)[N]) {
-  return std::string(text, N - 1);
-}
-
-}  // namespace
-
 std::vector<fvfuzz::Seed> fvfuzz::MakeSeeds() {
+  using fvfuzz::Bytes;
   return {
       {"items", "\x02%d items, %5.1f%%"}, {"text", "\x03%s|%-5s|%.1s"},  {"wide", "\x01%99999.99999f"},
       {"pointer", "\x06%n%p%c%x%o"},      {"modifiers", "\x04%ld%*d%hd"}, {"picture", Bytes("\x00mmmm d, yyyy h:MM tt %Q")},
