@@ -77,8 +77,10 @@ KeystrokeOutcome CheckNumberKeystroke(const CFX_WideString& value, const CFX_Wid
       return KeystrokeOutcome::kRefuse;
     }
   }
+  // An end before the start selects to the value's end, as above: the
+  // text after the start is replaced, never written twice.
   CFX_WideString suffix;
-  if (selEnd >= 0 && selEnd < value.GetLength())
+  if (selEnd >= selStart && selEnd < value.GetLength())
     suffix = value.Mid(selEnd);
   merged = value.Left(selStart) + change + suffix;
   return KeystrokeOutcome::kAccept;

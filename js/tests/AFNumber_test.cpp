@@ -141,6 +141,7 @@ TEST_F(AFTest, AFNumber_KeystrokeWhileTyping) {
       {"12", "a", 2, 2, 0, 0, "12"},
       {"12", "3-", 2, 2, 0, 0, "12"},
       {"1234", "9", 1, -1, 0, 1, "19"},    // an end before the start: to the end
+      {"1234", "9", 3, 1, 0, 1, "1239"},   // never writes the text after the end twice
   };
   for (const Case& c : cases) {
     const jstest::EventOutcome out = Keystroke("AFNumber_Keystroke(2, " + std::to_string(c.sepStyle) + ")", c.value,
