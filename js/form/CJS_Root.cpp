@@ -196,8 +196,12 @@ double JS_TimezoneOffset(v8::Isolate* pIsolate, v8::Local<v8::Value> date) {
 double ParseDateWithJSDate(v8::Isolate* pIsolate, const CFX_ByteString& text) {
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
   v8::HandleScope scope(pIsolate);
+  // The Date of the context the running script entered.
+  v8::Local<v8::Context> context = pIsolate->GetEnteredOrMicrotaskContext();
+  if (context.IsEmpty())
+    context = pIsolate->GetCurrentContext();
+  v8::Context::Scope contextScope(context);
   v8::TryCatch tryCatch(pIsolate);
-  v8::Local<v8::Context> context = pIsolate->GetCurrentContext();
   v8::Local<v8::Value> dateClass;
   v8::Local<v8::Value> parse;
   if (!context->Global()->Get(context, jsbinding::NewString(pIsolate, "Date")).ToLocal(&dateClass) ||
