@@ -339,10 +339,10 @@ std::string TrimmedUTF8(const CFX_WideString& value) {
 v8::Local<v8::Value> RGBArray(v8::Isolate* pIsolate, double r) {
   v8::Local<v8::Context> context = pIsolate->GetCurrentContext();
   v8::Local<v8::Array> array = v8::Array::New(pIsolate, 4);
-  array->Set(context, 0, jsbinding::NewString(pIsolate, "RGB")).Check();
-  array->Set(context, 1, v8::Number::New(pIsolate, r)).Check();
-  array->Set(context, 2, v8::Number::New(pIsolate, 0)).Check();
-  array->Set(context, 3, v8::Number::New(pIsolate, 0)).Check();
+  array->Set(context, 0, jsbinding::NewString(pIsolate, "RGB")).IsNothing();
+  array->Set(context, 1, v8::Number::New(pIsolate, r)).IsNothing();
+  array->Set(context, 2, v8::Number::New(pIsolate, 0)).IsNothing();
+  array->Set(context, 3, v8::Number::New(pIsolate, 0)).IsNothing();
   return array;
 }
 
@@ -497,7 +497,7 @@ bool Root::AFExtractNums(JSCallArguments& args, CFX_WideString& error) {
     if (i < text.GetLength() && JS_IsDigit(text[i])) {
       run += text[i];
     } else if (!run.IsEmpty()) {
-      array->Set(context, count++, jsbinding::NewString(pIsolate, run)).Check();
+      array->Set(context, count++, jsbinding::NewString(pIsolate, run)).IsNothing();
       run.Empty();
     }
   }
