@@ -7,6 +7,7 @@
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/app/CJS_Collab.h"
 #include "js/app/CJS_SOAP.h"
+#include "js/app/CJS_Util.h"
 #include "js/app/CJS_cursor.h"
 #include "js/app/CJS_identity.h"
 #include "js/form/CJS_Color.h"
@@ -49,7 +50,7 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"PlayerInfoList", nullptr, false}, {"PrintParams", nullptr, false},
       {"Rendition", nullptr, false},      {"Row", nullptr, true},
       {"ScreenAnnot", nullptr, false},    {"StatementObj", nullptr, true},
-      {"TableInfo", nullptr, true},       {"util", nullptr, false},
+      {"TableInfo", nullptr, true},       {"util", &CJS_Util::Init, false},
       {"TimerObj", nullptr, false},       {"SOAP", &CJS_SOAP::Init, false},
       {"Info", nullptr, false},
   };

@@ -48,11 +48,11 @@ TEST_F(JSTest, Root_TextsIsNumberAndPosition) {
       {"(position = 5, position)", "5"},
       {"(border = 5, border.s)", Quoted("solid")},
       {"typeof global", Quoted("object")},
-      // The AF functions come with the format functions. Called from a
+      // Called from a
       // document script, a global-scope method reaches the global scope;
       // a member of another class refuses the document's global object.
-      {"AFSimple('SUM', 1, 2)", "error Root.AFSimple: "},
-      {"this.AFSimple('SUM', 1, 2)", "error Root.AFSimple: "},
+      {"AFSimple('SUM', 1, 2)", "3"},
+      {"this.AFSimple('SUM', 1, 2)", "3"},
       {"app.fail.call(this)", "error app.fail: The object is not a app object."},
       {"typeof Report", Quoted("undefined")},
   };

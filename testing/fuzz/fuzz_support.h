@@ -42,6 +42,13 @@ const std::string& WorkFolder();
 // leaks.
 void RunSeedsOnce();
 
+// A seed written as a string literal with NUL bytes in it: all its bytes
+// but the terminator.
+template <size_t N>
+std::string Bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
 // Writes bytes to a file; false when it cannot.
 bool WriteFile(const std::string& path, const std::string& bytes);
 
