@@ -54,3 +54,31 @@ inline std::string Data(const CPDF_Stream* pStream) {
 }
 
 }  // namespace pdtest
+
+#include <fstream>
+
+#include "engine/pdf/CPDF_Creator.h"
+
+namespace pdtest {
+
+inline bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+// `bytes` written to `path` encrypted with the standard handler (cipher 1
+// RC4, 2 AES; key bytes 16 or 32) with the user password and permissions.
+inline bool WriteEncrypted(const std::string& path, const std::string& bytes, const std::string& user,
+                           const std::string& owner, DWORD permissions = 0xFFFFFFFC, int cipher = 2,
+                           int keyBytes = 32) {
+  auto pdf = Open(bytes);
+  if (!pdf) return false;
+  CPDF_Creator creator(pdf->doc());
+  if (!creator.SetStandardSecurity(permissions, CFX_ByteString(user), CFX_ByteString(owner), cipher, keyBytes,
+                                   TRUE))
+    return false;
+  return creator.Create(path.c_str());
+}
+
+}  // namespace pdtest

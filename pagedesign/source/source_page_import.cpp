@@ -1,0 +1,291 @@
+#include "pagedesign/source/source_page_import.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Form.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
+#include "pagedesign/CPDE_PD_UIMgr.h"
+#include "pagedesign/CPDE_PageDesignModule.h"
+#include "pagedesign/source/CPDE_PDPasswordDlg.h"
+#include "platform/ui/window_functions.h"
+#include "platform/win_window_types.h"
+
+namespace {
+
+constexpr UINT kWrongPasswordText = 4460;
+constexpr int kPasswordTries = 3;
+
+CFX_WideString FileNameOf(const CFX_WideString& path) {
+  const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+  return slash >= 0 ? path.Mid(slash + 1) : path;
+}
+
+bool IsSignatureField(const CPDF_Dictionary* pDict) {
+  return pDict->GetString("Type") == "Annot" && pDict->GetString("Subtype") == "Widget" &&
+         pDict->GetString("FT") == "Sig";
+}
+
+bool IsSignature(const CPDF_Object* pObj) {
+  const CPDF_Dictionary* pDict = pObj ? pObj->AsDictionary() : nullptr;
+  return pDict && (IsSignatureField(pDict) || pDict->GetString("Type") == "Sig");
+}
+
+bool IsPageTreeNode(const CPDF_Object* pObj, const char* type) {
+  const CPDF_Dictionary* pDict = pObj ? pObj->GetDict() : nullptr;
+  return pDict && pDict->GetString("Type") == type;
+}
+
+// The walk of ImportObjectTree. Objects are visited from a work list; every
+// indirect copy starts a walk of its own ("root"). A signature found in a
+// direct dictionary removes the entries on its path and fails its root: the
+// top walk then reports 0, a copied object loses the references to it.
+class TreeImport {
+ public:
+  TreeImport(CPDF_Document* pTarget, PDE_ObjectNumberMap* pMap) : m_pTarget(pTarget), m_pMap(pMap) {}
+
+  int Run(CPDF_Object* pTop) {
+    NewRoot();
+    Push(pTop, -1, CFX_ByteString(), 0, 0);
+    while (!m_Stack.empty()) {
+      const int at = m_Stack.back();
+      m_Stack.pop_back();
+      Visit(at);
+    }
+    // References to copies that failed become null references, then the
+    // entries leading to signatures go (deepest first, so that no removal
+    // reaches into a subtree another one already freed).
+    for (size_t root = 1; root < m_RootFailed.size(); ++root) {
+      if (!m_RootFailed[root]) continue;
+      for (CPDF_Reference* pRef : m_RootRefs[root]) pRef->SetRef(m_pTarget, 0);
+    }
+    std::stable_sort(m_Removals.begin(), m_Removals.end(),
+                     [](const Removal& a, const Removal& b) { return a.depth > b.depth; });
+    for (const Removal& r : m_Removals) r.pDict->RemoveAt(r.key.AsStringView());
+    return m_RootFailed[0] ? 0 : 1;
+  }
+
+ private:
+  struct Item {
+    CPDF_Object* pObj;
+    int parent;
+    CFX_ByteString key;
+    int root;
+    int depth;
+  };
+  struct Removal {
+    CPDF_Dictionary* pDict;
+    CFX_ByteString key;
+    int depth;
+  };
+
+  int NewRoot() {
+    m_RootFailed.push_back(false);
+    m_RootRefs.emplace_back();
+    return static_cast<int>(m_RootFailed.size()) - 1;
+  }
+
+  void Push(CPDF_Object* pObj, int parent, const CFX_ByteString& key, int root, int depth) {
+    m_Items.push_back({pObj, parent, key, root, depth});
+    m_Stack.push_back(static_cast<int>(m_Items.size()) - 1);
+  }
+
+  void Fail(int at) {
+    int cur = at;
+    while (m_Items[cur].parent >= 0) {
+      const Item& parent = m_Items[m_Items[cur].parent];
+      if (parent.pObj->IsDictionary())
+        m_Removals.push_back({parent.pObj->AsDictionary(), m_Items[cur].key, parent.depth});
+      cur = m_Items[cur].parent;
+    }
+    m_RootFailed[m_Items[cur].root] = true;
+  }
+
+  void Visit(int at) {
+    const Item item = m_Items[at];
+    CPDF_Object* pObj = item.pObj;
+    if (!pObj) {
+      Fail(at);
+      return;
+    }
+    switch (pObj->GetType()) {
+      case PDFOBJ_ARRAY: {
+        CPDF_Array* pArray = pObj->AsArray();
+        for (DWORD i = 0; i < pArray->GetCount(); ++i)
+          Push(pArray->GetElement(i), at, CFX_ByteString(), item.root, item.depth + 1);
+        break;
+      }
+      case PDFOBJ_DICTIONARY: {
+        CPDF_Dictionary* pDict = pObj->AsDictionary();
+        if (IsSignature(pDict)) {
+          Fail(at);
+          return;
+        }
+        FX_POSITION pos = pDict->GetStartPos();
+        while (pos) {
+          CFX_ByteString key;
+          CPDF_Object* pValue = pDict->GetNextElement(pos, key);
+          Push(pValue, at, key, item.root, item.depth + 1);
+        }
+        break;
+      }
+      case PDFOBJ_STREAM:
+        Push(pObj->AsStream()->GetDict(), at, CFX_ByteString(), item.root, item.depth + 1);
+        break;
+      case PDFOBJ_REFERENCE: {
+        CPDF_Reference* pRef = pObj->AsReference();
+        const DWORD number = ImportIndirect(pRef);
+        pRef->SetRef(m_pTarget, number);
+        if (number) {
+          auto it = m_CopyRoot.find(number);
+          if (it != m_CopyRoot.end()) m_RootRefs[it->second].push_back(pRef);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  // The target number of the object pRef names in its own document; 0 when
+  // it is missing, a page, a page-tree node or a signature.
+  DWORD ImportIndirect(const CPDF_Reference* pRef) {
+    if (pRef->GetReferencedDocument() == m_pTarget) return pRef->GetRefObjNum();  // already re-pointed
+    const CPDF_Object* pSource = pRef->GetTarget();
+    if (!pSource || IsPageTreeNode(pSource, "Pages")) return 0;
+    auto it = m_pMap->find(pRef->GetRefObjNum());
+    if (it != m_pMap->end() && it->second) return it->second;
+    CPDF_Object* pCopy = pSource->Clone();
+    if (!pCopy) return 0;
+    if ((pCopy->IsDictionary() && IsPageTreeNode(pCopy, "Page")) || IsSignature(pCopy)) {
+      pCopy->Release();
+      return 0;
+    }
+    const DWORD number = m_pTarget->AddIndirectObject(pCopy);
+    (*m_pMap)[pRef->GetRefObjNum()] = number;
+    const int root = NewRoot();
+    m_CopyRoot[number] = root;
+    Push(pCopy, -1, CFX_ByteString(), root, 0);
+    return number;
+  }
+
+  CPDF_Document* m_pTarget;
+  PDE_ObjectNumberMap* m_pMap;
+  std::vector<Item> m_Items;
+  std::vector<int> m_Stack;
+  std::vector<bool> m_RootFailed;
+  std::vector<std::vector<CPDF_Reference*>> m_RootRefs;
+  std::unordered_map<DWORD, int> m_CopyRoot;
+  std::vector<Removal> m_Removals;
+};
+
+}  // namespace
+
+DWORD ParseWithTypedPassword(CPDF_Parser* pParser, const CFX_WideString& path, const CFX_ByteString& utf8,
+                             const CFX_ByteString& codePage, CFX_ByteString* pUsed) {
+  const CFX_ByteString file = path.UTF8Encode();
+  pParser->CloseParser();
+  pParser->SetPassword(utf8.c_str());
+  if (pUsed) *pUsed = utf8;
+  DWORD result = pParser->StartParse(file.c_str());
+  if (result == PDFPARSE_ERROR_PASSWORD && codePage != utf8) {
+    pParser->CloseParser();
+    pParser->SetPassword(codePage.c_str());
+    if (pUsed) *pUsed = codePage;
+    result = pParser->StartParse(file.c_str());
+  }
+  return result;
+}
+
+int OpenSourceWithPassword(CPDF_Parser* pParser, CPDE_PageDesignModule* pModule, HWND hParent,
+                           const CFX_WideString& path) {
+  if (!pParser) return 0;
+  const CFX_WideString name = FileNameOf(path);
+  for (int tries = kPasswordTries; tries > 0; --tries) {
+    CFX_ByteString utf8, codePage;
+    {
+      CPDE_PDPasswordDlg dialog(pModule, platform::WidgetFromWindow(hParent), name);
+      if (dialog.DoModal() != IDOK) return 0;
+      utf8 = dialog.GetPassword();
+      codePage = dialog.GetCodePagePassword();
+    }
+    const DWORD result = ParseWithTypedPassword(pParser, path, utf8, codePage, nullptr);
+    if (result == PDFPARSE_ERROR_SUCCESS) return 1;
+    if (result != PDFPARSE_ERROR_PASSWORD) return 0;
+    if (CPDE_PD_UIMgr* pMgr = pModule ? pModule->GetUIMgr() : nullptr)
+      pMgr->ShowMessage(pModule->LoadText(kWrongPasswordText), MB_ICONERROR);
+  }
+  return 0;
+}
+
+int CopyPageResources(const CPDF_Dictionary* pPage, CPDF_Dictionary* pFormDict) {
+  if (!pPage || !pFormDict) return 0;
+  const CPDF_Dictionary* pResources = pPage->GetDict("Resources");
+  if (!pResources) return 1;
+  CPDF_Dictionary* pTarget = pFormDict->GetDict("Resources");
+  if (!pTarget) {
+    pTarget = new CPDF_Dictionary;
+    pFormDict->SetAt("Resources", pTarget);
+  }
+  FX_POSITION pos = pResources->GetStartPos();
+  while (pos) {
+    CFX_ByteString key;
+    CPDF_Object* pValue = pResources->GetNextElement(pos, key);
+    if (pValue) pTarget->SetAt(key.AsStringView(), pValue->Clone());
+  }
+  return 1;
+}
+
+int CopyPageContents(const CPDF_Dictionary* pPage, CPDF_Form* pForm) {
+  CPDF_Stream* pFormStream = pForm ? pForm->GetFormStream() : nullptr;
+  if (!pPage || !pFormStream) return 0;
+  CPDF_Object* pContents = pPage->GetElementValue("Contents");
+  if (!pContents) return 1;
+  std::vector<BYTE> data;
+  auto append = [&data](const CPDF_Stream* pStream) {
+    CPDF_StreamAcc acc;
+    if (!acc.LoadAllData(pStream)) return;
+    data.insert(data.end(), acc.GetData(), acc.GetData() + acc.GetSize());
+  };
+  if (pContents->IsStream()) {
+    append(pContents->AsStream());
+  } else if (pContents->IsArray()) {
+    const CPDF_Array* pArray = pContents->AsArray();
+    bool first = true;
+    for (DWORD i = 0; i < pArray->GetCount(); ++i) {
+      CPDF_Object* pElem = pArray->GetElementValue(i);
+      if (!pElem || !pElem->IsStream()) continue;
+      if (!first) data.push_back('\n');
+      append(pElem->AsStream());
+      first = false;
+    }
+  } else {
+    return 0;
+  }
+  pFormStream->SetData(data.data(), static_cast<DWORD>(data.size()));
+  return 1;
+}
+
+int ImportObjectTree(CPDF_Object* pObj, CPDF_Document* pTarget, PDE_ObjectNumberMap* pMap) {
+  if (!pTarget || !pMap) return 0;
+  if (!pObj) return 1;
+  return TreeImport(pTarget, pMap).Run(pObj);
+}
+
+int ImportPageIntoForm(CPDF_Document* pSource, CPDF_Form* pForm, int index) {
+  if (!pSource || !pForm || !pForm->GetFormDict() || !pForm->GetDocument()) return 0;
+  CPDF_Dictionary* pPage = pSource->GetPage(index);
+  const int resources = CopyPageResources(pPage, pForm->GetFormDict());
+  const int contents = CopyPageContents(pPage, pForm);
+  if (!resources || !contents) return 0;
+  PDE_ObjectNumberMap map;
+  map.reserve(10000);
+  return ImportObjectTree(pForm->GetFormDict()->GetElement("Resources"), pForm->GetDocument(), &map);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Opening a protected source PDF with the password prompt, and copying one
+// page of a source document into a form XObject of another document, with
+// every object the page's resources reach, so that the form no longer
+// depends on the source file.
+
+#include <unordered_map>
+
+#include "engine/core/CFX_WideString.h"
+#include "engine/core/fx_system.h"
+#include "platform/win_window_types.h"
+
+class CPDE_PageDesignModule;
+class CPDF_Dictionary;
+class CPDF_Document;
+class CPDF_Form;
+class CPDF_Object;
+class CPDF_Parser;
+class CPDF_Reference;
+
+// Source object number -> number of its copy in the target document.
+using PDE_ObjectNumberMap = std::unordered_map<DWORD, DWORD>;
+
+// Asks for the password of the file at `path` (up to three tries, each
+// wrong one reported with text 4460) and parses it with the parser. 1 when
+// the file was parsed; 0 after a cancel, three wrong passwords or a damaged
+// file. The password goes to the parser as UTF-8 and, when that is refused,
+// once more in the system code page.
+int OpenSourceWithPassword(CPDF_Parser* pParser, CPDE_PageDesignModule* pModule, HWND hParent,
+                           const CFX_WideString& path);
+
+// Parses the file at `path` with the typed password: as UTF-8 first, then,
+// when refused and different, in the system code page. The parse result;
+// *pUsed receives the form that was given last.
+DWORD ParseWithTypedPassword(CPDF_Parser* pParser, const CFX_WideString& path,
+                             const CFX_ByteString& utf8, const CFX_ByteString& codePage,
+                             CFX_ByteString* pUsed);
+
+// Page `index` of pSource into the form: its resources, its decoded
+// content, and copies of everything they reach in the form's document. 1
+// when everything was copied; 0 when a dictionary on the way held a
+// signature (those entries are gone) or the page cannot be had.
+int ImportPageIntoForm(CPDF_Document* pSource, CPDF_Form* pForm, int index);
+
+// The steps of ImportPageIntoForm.
+int CopyPageResources(const CPDF_Dictionary* pPage, CPDF_Dictionary* pFormDict);
+int CopyPageContents(const CPDF_Dictionary* pPage, CPDF_Form* pForm);
+// Walks pObj (of the target document), copying what its references reach
+// into pTarget and re-pointing them; references to pages, page-tree nodes
+// and signatures become null references. 0 when a direct dictionary on the
+// way is a signature (the entries leading to it are removed).
+int ImportObjectTree(CPDF_Object* pObj, CPDF_Document* pTarget, PDE_ObjectNumberMap* pMap);
