@@ -12,21 +12,8 @@
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
-#include "pagedesign/CPDE_PD_UIMgr.h"
-#include "pagedesign/CPDE_PageDesignModule.h"
-#include "pagedesign/source/CPDE_PDPasswordDlg.h"
-#include "platform/ui/window_functions.h"
-#include "platform/win_window_types.h"
 
 namespace {
-
-constexpr UINT kWrongPasswordText = 4460;
-constexpr int kPasswordTries = 3;
-
-CFX_WideString FileNameOf(const CFX_WideString& path) {
-  const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
-  return slash >= 0 ? path.Mid(slash + 1) : path;
-}
 
 bool IsSignatureField(const CPDF_Dictionary* pDict) {
   return pDict->GetString("Type") == "Annot" && pDict->GetString("Subtype") == "Widget" &&
@@ -202,27 +189,6 @@ DWORD ParseWithTypedPassword(CPDF_Parser* pParser, const CFX_WideString& path, c
     result = pParser->StartParse(file.c_str());
   }
   return result;
-}
-
-int OpenSourceWithPassword(CPDF_Parser* pParser, CPDE_PageDesignModule* pModule, HWND hParent,
-                           const CFX_WideString& path) {
-  if (!pParser) return 0;
-  const CFX_WideString name = FileNameOf(path);
-  for (int tries = kPasswordTries; tries > 0; --tries) {
-    CFX_ByteString utf8, codePage;
-    {
-      CPDE_PDPasswordDlg dialog(pModule, platform::WidgetFromWindow(hParent), name);
-      if (dialog.DoModal() != IDOK) return 0;
-      utf8 = dialog.GetPassword();
-      codePage = dialog.GetCodePagePassword();
-    }
-    const DWORD result = ParseWithTypedPassword(pParser, path, utf8, codePage, nullptr);
-    if (result == PDFPARSE_ERROR_SUCCESS) return 1;
-    if (result != PDFPARSE_ERROR_PASSWORD) return 0;
-    if (CPDE_PD_UIMgr* pMgr = pModule ? pModule->GetUIMgr() : nullptr)
-      pMgr->ShowMessage(pModule->LoadText(kWrongPasswordText), MB_ICONERROR);
-  }
-  return 0;
 }
 
 int CopyPageResources(const CPDF_Dictionary* pPage, CPDF_Dictionary* pFormDict) {

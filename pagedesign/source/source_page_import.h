@@ -1,17 +1,16 @@
 #pragma once
 
-// Opening a protected source PDF with the password prompt, and copying one
+// Opening a protected source PDF with a typed password, and copying one
 // page of a source document into a form XObject of another document, with
 // every object the page's resources reach, so that the form no longer
 // depends on the source file.
 
 #include <unordered_map>
 
+#include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_system.h"
-#include "platform/win_window_types.h"
 
-class CPDE_PageDesignModule;
 class CPDF_Dictionary;
 class CPDF_Document;
 class CPDF_Form;
@@ -21,14 +20,6 @@ class CPDF_Reference;
 
 // Source object number -> number of its copy in the target document.
 using PDE_ObjectNumberMap = std::unordered_map<DWORD, DWORD>;
-
-// Asks for the password of the file at `path` (up to three tries, each
-// wrong one reported with text 4460) and parses it with the parser. 1 when
-// the file was parsed; 0 after a cancel, three wrong passwords or a damaged
-// file. The password goes to the parser as UTF-8 and, when that is refused,
-// once more in the system code page.
-int OpenSourceWithPassword(CPDF_Parser* pParser, CPDE_PageDesignModule* pModule, HWND hParent,
-                           const CFX_WideString& path);
 
 // Parses the file at `path` with the typed password: as UTF-8 first, then,
 // when refused and different, in the system code page. The parse result;

@@ -5,7 +5,7 @@
 
 #include "engine/pdf/CPDF_Parser.h"
 #include "pagedesign/source/CPDE_PDPasswordDlg.h"
-#include "pagedesign/source/source_page_import.h"
+#include "pagedesign/source/source_password.h"
 #include "pagedesign/tests/source_fixtures.h"
 #include "pagedesign/tests/source_host.h"
 #include "testing/ScopedTempDir.h"
