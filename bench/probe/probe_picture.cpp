@@ -3,8 +3,8 @@
 // SOURCE (BMP, DIB, JPEG, PNG, TIFF, GIF or PDF, told by its name) becomes
 // the form XObject "/Pic" of a one-page document the size of the picture,
 // written to OUT.pdf; the document no longer needs SOURCE. N is the 1-based
-// page of a PDF source (1 by default). --preview writes the page rendered
-// one pixel per point as a PNG, transparent where the picture is.
+// page of a PDF source (1 by default). --preview writes the form rendered
+// one pixel per point as a PNG, transparent where the picture is empty.
 
 #include "bench/probe/probe_picture.h"
 
@@ -19,7 +19,6 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Form.h"
-#include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "pagedesign/format/_tagPDE_PD_SETTINGS.h"
 #include "pagedesign/source/source_files.h"
@@ -80,9 +79,7 @@ int Picture(const std::vector<std::string>& args) {
   CPDF_Creator creator(&doc);
   if (!creator.Create(positional[1].c_str())) return Fail("cannot write " + positional[1]);
   if (!preview.empty()) {
-    CPDF_Page page;
-    std::unique_ptr<CFX_DIBitmap> bitmap;
-    if (page.Load(&doc, pPage)) bitmap = RenderPageToBitmap(&page, &doc, -1, -1, nullptr);
+    std::unique_ptr<CFX_DIBitmap> bitmap = RenderFormToBitmap(&form, &doc, box);
     std::vector<uint8_t> png;
     if (!bitmap || !FXCodec_PngEncode(bitmap.get(), FALSE, nullptr, &png) ||
         !FXCodec_WriteFile(CFX_ByteString(preview), png))
