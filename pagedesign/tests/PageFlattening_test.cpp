@@ -10,6 +10,9 @@
 #include "engine/pdf/CPDF_Reference.h"
 #include "pagedesign/source/CPE_FlatBasic.h"
 #include "pagedesign/tests/source_fixtures.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
 
 namespace {
 
@@ -172,16 +175,31 @@ TEST(PageFlattening, LongReferenceChainsAndCyclesImportWithoutDeepening) {
   EXPECT_EQ(number, first);  // the cycle closes on the first copy
 }
 
-TEST(PageFlattening, FlattenPagesToFileReportsAFailedWrite) {
-  auto source = pdtest::Open(OnePagePdf("", "0 g"));
+TEST(PageFlattening, FlattenPagesToFileWritesTheRangeWithTheMetadataAndReportsAFailedWrite) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+  auto source = pdtest::Open(fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R >>", "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>", Stream("", "0 0 1 rg 0 0 9 9 re f"),
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] >>", Stream("/Type /Metadata /Subtype /XML", xmp)}));
   ASSERT_TRUE(source);
+  fvtest::ScopedTempDir dir;
   CPE_FlatBasic flat;
+  ASSERT_EQ(flat.FlattenPagesToFile(source->doc(), CFX_WideString::FromUTF8(dir.Child("out.pdf")), 2, 1), 1);
+  const fvtest::ToolResult check = fvtest::QpdfCheck(dir.Child("out.pdf"));
+  EXPECT_EQ(check.status, 0) << check.output;
+  CPDF_Parser written;
+  ASSERT_EQ(written.StartParse(dir.Child("out.pdf").c_str()), 0u);
+  EXPECT_EQ(written.GetDocument()->GetPageCount(), 2);
+  EXPECT_EQ(written.GetDocument()->GetPage(1)->GetRect("MediaBox"), CFX_FloatRect(0, 0, 50, 50));
+  EXPECT_EQ(Data(written.GetDocument()->GetRoot()->GetStream("Metadata")), xmp);
+
   EXPECT_EQ(flat.FlattenPagesToFile(source->doc(), u"/nonexistent-folder/out.pdf", 0, 0), 0);
   EXPECT_EQ(flat.FlattenPagesToFile(source->doc(), CFX_WideString(), 0, 0), 1);
   EXPECT_EQ(flat.FlattenPages(source->doc(), nullptr, 0, 0), 0);
   CPDF_Document dest;
   dest.CreateNewDoc();
-  EXPECT_EQ(flat.FlattenPages(source->doc(), &dest, 2, 1), 0);  // past the last page
+  EXPECT_EQ(flat.FlattenPages(source->doc(), &dest, 3, 1), 0);  // past the last page
 }
 
 }  // namespace

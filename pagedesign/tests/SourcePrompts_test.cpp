@@ -64,7 +64,7 @@ TEST_F(SourcePrompts, PromptShowsTheFileNameShortenedPastTwentyFiveCharacters) {
     std::string text = format;
     return text.replace(text.find("%s"), 2, name);
   };
-  const std::string longName = "abcdefghijklmnopqrstuvw.pdf";  // 27 characters
+  const std::string longName = "abcdefghijklmnopqrstuv.pdf";  // 26 characters
   const std::string exact = "abcdefghijklmnopqrstu.pdf";      // 25 characters
   for (const std::string& name : {longName, exact}) {
     Open(Protected(name, "pw"), {});
@@ -78,6 +78,8 @@ TEST_F(SourcePrompts, PromptShowsTheFileNameShortenedPastTwentyFiveCharacters) {
   EXPECT_EQ(answers_->Prompts().at(0),
             "This file is password protected. Please enter a password to open this Document.");
   EXPECT_TRUE(dialog.GetPassword().IsEmpty());
+  // Every prompt was translated as template 2434 of "Quillon".
+  EXPECT_EQ(env_.host.translated, std::vector<std::string>(3, "Quillon 2434"));
 }
 
 TEST_F(SourcePrompts, PasswordsOutsideAsciiOpenTheirFiles) {

@@ -39,7 +39,11 @@ class SourceHost : public IPDE_App {
     if (platform::ResourceModule* pRes = platform::ResourceModule::Find(section)) pRes->LoadString(id, &out);
     return out;
   }
+  void TranslateDialogItems(HWND, const char* section, PDE_Value dialogId, CFX_ResourceMgr*) override {
+    translated.push_back(std::string(section) + " " + std::to_string(dialogId));
+  }
   SourceUIMgr uiMgr;
+  std::vector<std::string> translated;  // "section id" of each translation asked for
 };
 
 // The module over the host, with the scripted modal service installed.
