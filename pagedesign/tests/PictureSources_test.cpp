@@ -219,6 +219,37 @@ TEST(PictureSources, PageOfACorpusFileWithAnnotationsStandsAloneAndDrawsAsTheSou
   EXPECT_TRUE(fvtest::InkAgrees(*after, *oursOnWhite));
 }
 
+TEST(PictureSources, PictureCommandRefusesWhatItCannotUse) {
+  fvtest::ScopedTempDir dir;
+  const std::string locked = dir.Child("locked.pdf"), out = dir.Child("out.pdf");
+  ASSERT_TRUE(pdtest::WriteEncrypted(locked, pdtest::OnePagePdf("/MediaBox [0 0 50 80]", "0 g"), "pw", "owner"));
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;  // empty: success
+  };
+  const Case cases[] = {
+      {{"picture", locked}, "usage: pdfprobe picture SOURCE OUT.pdf"},
+      {{"picture", dir.Child("notes.txt"), out}, "not an image or PDF file name"},
+      {{"picture", locked, out}, "cannot use"},
+      {{"picture", locked, out, "--password", "wrong"}, "cannot use"},
+      {{"picture", locked, out, "--password", "pw", "--page", "2"}, "cannot use"},
+      {{"picture", locked, out, "--password", "pw"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {Probe()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const fvtest::ToolResult r = fvtest::RunTool(argv);
+    SCOPED_TRACE(r.output);
+    if (*c.message) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.output.find(c.message), std::string::npos);
+    } else {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_NE(r.output.find("picture: 50 x 80 points, PDF page 1"), std::string::npos);
+    }
+  }
+}
+
 TEST(PictureSources, FolderListingKeepsToItsExtensionsAndNeverFollowsFolderLinks) {
   fvtest::ScopedTempDir dir;
   std::filesystem::create_directories(dir.Child("sub/deeper"));
