@@ -17,6 +17,7 @@
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "pagedesign/source/source_page_import.h"
 
 namespace {
 
@@ -44,35 +45,6 @@ CFX_FloatRect NormalizedRect(CFX_FloatRect rect) {
 }
 
 bool IsEmptyBox(const CFX_FloatRect& r) { return r.right <= r.left || r.top <= r.bottom; }
-
-// The decoded data of the page's /Contents: one stream, or the streams of an
-// array joined with a line feed between two of them, so that the last token
-// of one never runs into the first of the next.
-std::vector<BYTE> JoinPageContents(const CPDF_Dictionary* pPage) {
-  std::vector<BYTE> out;
-  CPDF_Object* pContents = pPage->GetElementValue("Contents");
-  if (!pContents) return out;
-  auto append = [&out](const CPDF_Stream* pStream, bool separate) {
-    CPDF_StreamAcc acc;
-    if (!acc.LoadAllData(pStream)) return;
-    if (separate) out.push_back('\n');
-    out.insert(out.end(), acc.GetData(), acc.GetData() + acc.GetSize());
-  };
-  if (pContents->IsStream()) {
-    append(pContents->AsStream(), false);
-  } else if (pContents->IsArray()) {
-    const CPDF_Array* pArray = pContents->AsArray();
-    bool first = true;
-    for (DWORD i = 0; i < pArray->GetCount(); ++i) {
-      CPDF_Object* pElem = pArray->GetElement(i);
-      CPDF_Object* pTarget = pElem && pElem->IsReference() ? pElem->GetDirect() : nullptr;
-      if (!pTarget || !pTarget->IsStream()) continue;
-      append(pTarget->AsStream(), !first);
-      first = false;
-    }
-  }
-  return out;
-}
 
 // A Caret's appearance drawn in the annotation's own /C colour: the operands
 // of the first "RG" give the colour the data use, and every "<c> RG" and
@@ -270,7 +242,8 @@ void CPE_FlatBasic::FlattenEntry(FlatPageEntry* pEntry, CPDF_Document* pDest) {
       if (!pFormXObjects || !pFormXObjects->KeyExist(annotFormName.c_str())) break;
     }
   }
-  const std::vector<BYTE> content = JoinPageContents(pCopy.get());
+  std::vector<BYTE> content;
+  JoinPageContents(pCopy.get(), &content);
   pPageForm->SetData(content.data(), static_cast<DWORD>(content.size()));
 
   if (annotFormName.IsEmpty()) return;

@@ -28,7 +28,6 @@ constexpr UINT kFormatText = 4465;
 constexpr UINT kRightsManagedText = 4487;
 constexpr UINT kDamagedText = 4523;
 constexpr UINT kCertificateText = 4535;
-constexpr DWORD kPreviewRenderFlags = 10;
 // Modify contents, copy, annotate, extract for accessibility.
 constexpr DWORD kNeededPermissions = 0x238;
 

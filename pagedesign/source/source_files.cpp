@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr DWORD kPreviewRenderFlags = 10;
 constexpr FX_ARGB kTransparentWhite = 0x00FFFFFF;
 
 // The text after the last '.' that stands after the last folder separator;

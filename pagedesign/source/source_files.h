@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/CFX_WideString.h"
+#include "engine/core/fx_system.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
 class CFX_DIBitmap;
@@ -48,6 +49,9 @@ std::unique_ptr<CPDF_ImageObject> LoadImageXObject(const CFX_WideString& path, C
 
 // The page content writer over a form: its objects become its content.
 void GenerateFormContent(CPDF_Form* pForm);
+
+// The render option flags of every page-design preview.
+constexpr DWORD kPreviewRenderFlags = 10;
 
 // The page drawn into a new ARGB bitmap of width x height (the page box's
 // size in points when both are 0 or less), transparent white behind; null

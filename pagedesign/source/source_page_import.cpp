@@ -209,32 +209,38 @@ int CopyPageResources(const CPDF_Dictionary* pPage, CPDF_Dictionary* pFormDict) 
   return 1;
 }
 
-int CopyPageContents(const CPDF_Dictionary* pPage, CPDF_Form* pForm) {
-  CPDF_Stream* pFormStream = pForm ? pForm->GetFormStream() : nullptr;
-  if (!pPage || !pFormStream) return 0;
-  CPDF_Object* pContents = pPage->GetElementValue("Contents");
-  if (!pContents) return 1;
-  std::vector<BYTE> data;
-  auto append = [&data](const CPDF_Stream* pStream) {
+BOOL JoinPageContents(const CPDF_Dictionary* pPage, std::vector<BYTE>* pOut) {
+  pOut->clear();
+  CPDF_Object* pContents = pPage ? pPage->GetElementValue("Contents") : nullptr;
+  if (!pContents) return TRUE;
+  auto append = [pOut](const CPDF_Stream* pStream) {
     CPDF_StreamAcc acc;
     if (!acc.LoadAllData(pStream)) return;
-    data.insert(data.end(), acc.GetData(), acc.GetData() + acc.GetSize());
+    pOut->insert(pOut->end(), acc.GetData(), acc.GetData() + acc.GetSize());
   };
   if (pContents->IsStream()) {
     append(pContents->AsStream());
-  } else if (pContents->IsArray()) {
-    const CPDF_Array* pArray = pContents->AsArray();
-    bool first = true;
-    for (DWORD i = 0; i < pArray->GetCount(); ++i) {
-      CPDF_Object* pElem = pArray->GetElementValue(i);
-      if (!pElem || !pElem->IsStream()) continue;
-      if (!first) data.push_back('\n');
-      append(pElem->AsStream());
-      first = false;
-    }
-  } else {
-    return 0;
+    return TRUE;
   }
+  if (!pContents->IsArray()) return FALSE;
+  const CPDF_Array* pArray = pContents->AsArray();
+  bool first = true;
+  for (DWORD i = 0; i < pArray->GetCount(); ++i) {
+    CPDF_Object* pElem = pArray->GetElementValue(i);
+    if (!pElem || !pElem->IsStream()) continue;
+    if (!first) pOut->push_back('\n');
+    append(pElem->AsStream());
+    first = false;
+  }
+  return TRUE;
+}
+
+int CopyPageContents(const CPDF_Dictionary* pPage, CPDF_Form* pForm) {
+  CPDF_Stream* pFormStream = pForm ? pForm->GetFormStream() : nullptr;
+  if (!pPage || !pFormStream) return 0;
+  if (!pPage->GetElementValue("Contents")) return 1;  // the form keeps its data
+  std::vector<BYTE> data;
+  if (!JoinPageContents(pPage, &data)) return 0;
   pFormStream->SetData(data.data(), static_cast<DWORD>(data.size()));
   return 1;
 }

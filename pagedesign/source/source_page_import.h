@@ -6,6 +6,7 @@
 // depends on the source file.
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
@@ -33,6 +34,12 @@ DWORD ParseWithTypedPassword(CPDF_Parser* pParser, const CFX_WideString& path,
 // when everything was copied; 0 when a dictionary on the way held a
 // signature (those entries are gone) or the page cannot be had.
 int ImportPageIntoForm(CPDF_Document* pSource, CPDF_Form* pForm, int index);
+
+// The decoded data of the page's /Contents: its stream, or the streams of
+// its array joined with a line feed between two of them (so that the last
+// token of one never runs into the first of the next). TRUE also without
+// /Contents (no data); FALSE when /Contents is neither.
+BOOL JoinPageContents(const CPDF_Dictionary* pPage, std::vector<BYTE>* pOut);
 
 // The steps of ImportPageIntoForm.
 int CopyPageResources(const CPDF_Dictionary* pPage, CPDF_Dictionary* pFormDict);
