@@ -203,3 +203,47 @@ TEST(PageFlattening, FlattenPagesToFileWritesTheRangeWithTheMetadataAndReportsAF
 }
 
 }  // namespace
+
+namespace {
+
+class CountingSink : public IPE_FlatProgressSink {
+ public:
+  void Yield() override { ++yields; }
+  BOOL IsCancelled() override { return yields > cancelAfter; }
+  int yields = 0;
+  int cancelAfter = 100;
+  std::vector<int> percents;
+};
+
+void OnProgress(IPE_FlatProgressSink* pSink, int percent) { static_cast<CountingSink*>(pSink)->percents.push_back(percent); }
+
+TEST(PageFlattening, ProgressIsReportedPerPageAndCancelStopsTheRun) {
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                     "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 9 9] >>"};
+  for (int i = 0; i < 3; ++i) bodies.push_back("<< /Type /Page /Parent 2 0 R >>");
+  auto source = pdtest::Open(fvtest::MakePdfBytes(bodies));
+  ASSERT_TRUE(source);
+  CPDF_Document dest;
+  dest.CreateNewDoc();
+  CPE_FlatBasic flat;
+  CountingSink sink;
+  flat.SetProgress(&OnProgress, &sink);
+  EXPECT_EQ(flat.FlattenPages(source->doc(), &dest, 0, 0), 1);
+  EXPECT_EQ(sink.percents, (std::vector<int>{33, 66, 100}));
+  EXPECT_EQ(dest.GetPageCount(), 3);
+  // The sink is let go after a completed run; a new one cancels before the
+  // second page.
+  CountingSink cancelling;
+  cancelling.cancelAfter = 1;
+  flat.SetProgress(&OnProgress, &cancelling);
+  EXPECT_EQ(flat.FlattenPages(source->doc(), &dest, 1, 3), 0);
+  EXPECT_EQ(cancelling.percents, std::vector<int>{33});
+  EXPECT_EQ(dest.GetPageCount(), 4);  // the page flattened before the cancel stays
+  // A cancelled run keeps its sink, which goes on cancelling until replaced.
+  EXPECT_EQ(flat.FlattenPages(source->doc(), &dest, 1, 1), 0);
+  flat.SetProgress(nullptr, nullptr);
+  EXPECT_EQ(flat.FlattenPages(source->doc(), &dest, 1, 1), 1);
+  EXPECT_EQ(dest.GetPageCount(), 5);
+}
+
+}  // namespace
