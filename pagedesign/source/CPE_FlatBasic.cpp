@@ -17,6 +17,7 @@
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
+#include "engine/pdf/pdf_filters.h"
 #include "pagedesign/source/source_page_import.h"
 
 namespace {
@@ -42,6 +43,16 @@ void AppendData(CPDF_Stream* pStream, const std::string& text) {
 CFX_FloatRect NormalizedRect(CFX_FloatRect rect) {
   rect.Normalize();
   return rect;
+}
+
+bool HasImageFilter(const CPDF_Stream* pStream) {
+  CPDF_Object* pFilter = pStream->GetDict() ? pStream->GetDict()->GetElementValue("Filter") : nullptr;
+  if (!pFilter) return false;
+  if (pFilter->IsName()) return PDF_IsImageFilter(pFilter->GetString());
+  const CPDF_Array* pArray = pFilter->AsArray();
+  for (DWORD i = 0; pArray && i < pArray->GetCount(); ++i)
+    if (PDF_IsImageFilter(pArray->GetString(i))) return true;
+  return false;
 }
 
 bool IsEmptyBox(const CFX_FloatRect& r) { return r.right <= r.left || r.top <= r.bottom; }
@@ -141,6 +152,7 @@ BOOL CPE_FlatBasic::BuildEntries(CPDF_Document* pSource, int first, int last) {
 
 int CPE_FlatBasic::RunEntries(CPDF_Document* pDest, int first, int last) {
   const int n = static_cast<int>(m_Entries.size());
+  m_bContentTooLarge = false;
   for (int i = 0; i < n; ++i) {
     const int index = first + i;
     if (index > last) break;
@@ -163,7 +175,7 @@ int CPE_FlatBasic::RunEntries(CPDF_Document* pDest, int first, int last) {
   m_pProgress = nullptr;
   m_pSink = nullptr;
   m_ImportedObjectMap.clear();
-  return 1;
+  return m_bContentTooLarge ? 0 : 1;
 }
 
 void CPE_FlatBasic::CollectAnnotations(FlatPageEntry* pEntry) {
@@ -243,7 +255,8 @@ void CPE_FlatBasic::FlattenEntry(FlatPageEntry* pEntry, CPDF_Document* pDest) {
     }
   }
   std::vector<BYTE> content;
-  JoinPageContents(pCopy.get(), &content);
+  // Content that decodes to more than a source may fails the run.
+  if (JoinPageContents(pCopy.get(), &content) < 0) m_bContentTooLarge = true;
   pPageForm->SetData(content.data(), static_cast<DWORD>(content.size()));
 
   if (annotFormName.IsEmpty()) return;
@@ -344,14 +357,15 @@ void CPE_FlatBasic::AppearanceMatrix(const CFX_FloatRect& rect, const CFX_FloatR
 
 CPDF_Stream* CPE_FlatBasic::ImportStream(const CPDF_Stream* pSource, BOOL* pEncoded) {
   auto* pStream = new CPDF_Stream;
-  CPDF_StreamAcc acc;
   *pEncoded = FALSE;
-  if (acc.LoadAllData(pSource, FALSE, 0, TRUE) && acc.GetImageDecoder().IsEmpty()) {
-    pStream->SetData(acc.GetData(), acc.GetSize());
+  std::vector<BYTE> data;
+  if (!HasImageFilter(pSource) && ReadDecodedData(pSource, kMaxDecodedSourceStream, &data) == 1) {
+    pStream->SetData(data.data(), static_cast<DWORD>(data.size()));
     return pStream;
   }
-  // An image filter stays (or the data do not decode): the bytes keep every
-  // filter they were stored with.
+  // An image filter stays (and so do the others before it), and data that
+  // do not decode, or decode to too much, stay as they are: the bytes keep
+  // every filter they were stored with.
   std::vector<BYTE> raw;
   pSource->GetRawData(&raw);
   pStream->SetData(raw.data(), static_cast<DWORD>(raw.size()), TRUE);

@@ -60,7 +60,8 @@ class CPE_FlatBasic {
   // was written.
   virtual int FlattenPagesToFile(CPDF_Document* pSource, const CFX_WideString& path, int first, int last);
   // The page of the 0-based index appended to pDest; 0 when the source has no
-  // such page.
+  // such page. (Every run is 0 when a page's content decodes to more than
+  // kMaxDecodedSourceStream.)
   virtual int FlattenPage(int pageIndex, CPDF_Document* pSource, CPDF_Document* pDest);
   virtual void SetProgress(FlatProgressProc proc, IPE_FlatProgressSink* pSink);
 
@@ -92,4 +93,6 @@ class CPE_FlatBasic {
   // Source object number -> number of its copy in the destination, for the
   // current run.
   std::unordered_map<DWORD, DWORD> m_ImportedObjectMap;
+  // A page of the run whose content decodes to more than a source may.
+  bool m_bContentTooLarge = false;
 };

@@ -209,30 +209,63 @@ int CopyPageResources(const CPDF_Dictionary* pPage, CPDF_Dictionary* pFormDict) 
   return 1;
 }
 
-BOOL JoinPageContents(const CPDF_Dictionary* pPage, std::vector<BYTE>* pOut) {
+int ReadDecodedData(const CPDF_Stream* pStream, size_t limit, std::vector<BYTE>* pOut) {
+  pOut->clear();
+  if (!pStream) return 0;
+  if (CPDF_Document* pBackend = pStream->GetBackendDocument()) {
+    // Decoded in pieces, so that the limit is known before the data are.
+    bool tooLong = false;
+    const int read = pBackend->ReadStreamPieces(
+        pStream->GetBackendObjNum(),
+        [pOut, limit, &tooLong](const BYTE* pData, size_t size) {
+          if (size > limit - pOut->size()) {
+            tooLong = true;
+            return false;
+          }
+          pOut->insert(pOut->end(), pData, pData + size);
+          return true;
+        },
+        nullptr);
+    if (read == 1 && !tooLong) return 1;
+    pOut->clear();
+    return tooLong ? -1 : 0;
+  }
+  CPDF_StreamAcc acc;
+  if (!acc.LoadAllData(pStream)) return 0;
+  if (acc.GetSize() > limit) return -1;
+  *pOut = acc.DetachData();
+  return 1;
+}
+
+int JoinPageContents(const CPDF_Dictionary* pPage, std::vector<BYTE>* pOut) {
   pOut->clear();
   CPDF_Object* pContents = pPage ? pPage->GetElementValue("Contents") : nullptr;
-  if (!pContents) return TRUE;
-  auto append = [pOut](const CPDF_Stream* pStream) {
-    CPDF_StreamAcc acc;
-    if (!acc.LoadAllData(pStream)) return;
-    pOut->insert(pOut->end(), acc.GetData(), acc.GetData() + acc.GetSize());
-  };
+  if (!pContents) return 1;
+  std::vector<const CPDF_Stream*> streams;
   if (pContents->IsStream()) {
-    append(pContents->AsStream());
-    return TRUE;
+    streams.push_back(pContents->AsStream());
+  } else if (pContents->IsArray()) {
+    const CPDF_Array* pArray = pContents->AsArray();
+    for (DWORD i = 0; i < pArray->GetCount(); ++i) {
+      CPDF_Object* pElem = pArray->GetElementValue(i);
+      if (pElem && pElem->IsStream()) streams.push_back(pElem->AsStream());
+    }
+  } else {
+    return 0;
   }
-  if (!pContents->IsArray()) return FALSE;
-  const CPDF_Array* pArray = pContents->AsArray();
-  bool first = true;
-  for (DWORD i = 0; i < pArray->GetCount(); ++i) {
-    CPDF_Object* pElem = pArray->GetElementValue(i);
-    if (!pElem || !pElem->IsStream()) continue;
-    if (!first) pOut->push_back('\n');
-    append(pElem->AsStream());
-    first = false;
+  std::vector<BYTE> data;
+  for (size_t i = 0; i < streams.size(); ++i) {
+    if (i > 0) pOut->push_back('\n');
+    const size_t left = kMaxDecodedSourceStream > pOut->size() ? kMaxDecodedSourceStream - pOut->size() : 0;
+    // A stream that cannot be read is left out; one too long refuses the page.
+    const int read = ReadDecodedData(streams[i], left, &data);
+    if (read < 0) {
+      pOut->clear();
+      return -1;
+    }
+    pOut->insert(pOut->end(), data.begin(), data.end());
   }
-  return TRUE;
+  return 1;
 }
 
 int CopyPageContents(const CPDF_Dictionary* pPage, CPDF_Form* pForm) {
@@ -240,7 +273,7 @@ int CopyPageContents(const CPDF_Dictionary* pPage, CPDF_Form* pForm) {
   if (!pPage || !pFormStream) return 0;
   if (!pPage->GetElementValue("Contents")) return 1;  // the form keeps its data
   std::vector<BYTE> data;
-  if (!JoinPageContents(pPage, &data)) return 0;
+  if (JoinPageContents(pPage, &data) != 1) return 0;
   pFormStream->SetData(data.data(), static_cast<DWORD>(data.size()));
   return 1;
 }

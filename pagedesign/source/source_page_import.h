@@ -18,6 +18,7 @@ class CPDF_Form;
 class CPDF_Object;
 class CPDF_Parser;
 class CPDF_Reference;
+class CPDF_Stream;
 
 // Source object number -> number of its copy in the target document.
 using PDE_ObjectNumberMap = std::unordered_map<DWORD, DWORD>;
@@ -35,11 +36,22 @@ DWORD ParseWithTypedPassword(CPDF_Parser* pParser, const CFX_WideString& path,
 // signature (those entries are gone) or the page cannot be had.
 int ImportPageIntoForm(CPDF_Document* pSource, CPDF_Form* pForm, int index);
 
+// The most a source stream may decode to here: past it a stream is kept
+// encoded, and a page's content is refused, so that a small file that
+// inflates enormously cannot exhaust memory.
+constexpr size_t kMaxDecodedSourceStream = size_t{256} << 20;
+
+// The decoded data of a stream, at most `limit` bytes: 1 read, 0 it cannot
+// be read, -1 it decodes to more (*pOut is empty but for 1).
+int ReadDecodedData(const CPDF_Stream* pStream, size_t limit, std::vector<BYTE>* pOut);
+
 // The decoded data of the page's /Contents: its stream, or the streams of
 // its array joined with a line feed between two of them (so that the last
-// token of one never runs into the first of the next). TRUE also without
-// /Contents (no data); FALSE when /Contents is neither.
-BOOL JoinPageContents(const CPDF_Dictionary* pPage, std::vector<BYTE>* pOut);
+// token of one never runs into the first of the next); streams that cannot
+// be read are left out. 1 also without /Contents (no data); 0 when
+// /Contents is neither; -1 when it decodes to more than
+// kMaxDecodedSourceStream.
+int JoinPageContents(const CPDF_Dictionary* pPage, std::vector<BYTE>* pOut);
 
 // The steps of ImportPageIntoForm.
 int CopyPageResources(const CPDF_Dictionary* pPage, CPDF_Dictionary* pFormDict);

@@ -116,3 +116,26 @@ TEST(SourcePageImport, LongReferenceChainImportsWithoutDeepening) {
 }
 
 }  // namespace
+
+#include "engine/pdf/pdf_filters.h"
+
+namespace {
+
+TEST(SourcePageImport, StreamsDecodeOnlyUpToTheirLimit) {
+  // 4 MB of zeros in a few kilobytes.
+  const std::vector<BYTE> zeros(4 << 20, 0);
+  std::vector<BYTE> packed;
+  ASSERT_TRUE(PDF_FlateEncode(zeros.data(), zeros.size(), &packed));
+  auto source = pdtest::Open(OnePagePdf(
+      "", "0 g", {"<< /Filter /FlateDecode /Length " + std::to_string(packed.size()) + " >>\nstream\n" +
+                      std::string(packed.begin(), packed.end()) + "\nendstream"}));
+  ASSERT_TRUE(source);
+  CPDF_Stream* bomb = source->doc()->GetIndirectObject(5)->AsStream();
+  std::vector<BYTE> out;
+  EXPECT_EQ(ReadDecodedData(bomb, 1 << 20, &out), -1);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(ReadDecodedData(bomb, 8 << 20, &out), 1);
+  EXPECT_EQ(out.size(), zeros.size());
+}
+
+}  // namespace
