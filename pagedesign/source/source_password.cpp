@@ -6,6 +6,7 @@
 #include "pagedesign/CPDE_PD_UIMgr.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
 #include "pagedesign/source/CPDE_PDPasswordDlg.h"
+#include "pagedesign/source/source_files.h"
 #include "pagedesign/source/source_page_import.h"
 #include "platform/ui/window_functions.h"
 
@@ -14,8 +15,10 @@ namespace {
 constexpr UINT kWrongPasswordText = 4460;
 constexpr int kPasswordTries = 3;
 
-// The name the prompt shows: the path's last part.
+// The name the prompt shows: the file's name, or the whole path when no
+// such file is there.
 CFX_WideString FileNameOf(const CFX_WideString& path) {
+  if (!FileExists(path)) return path;
   const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
   return slash >= 0 ? path.Mid(slash + 1) : path;
 }
