@@ -284,6 +284,12 @@ int ImportObjectTree(CPDF_Object* pObj, CPDF_Document* pTarget, PDE_ObjectNumber
   return TreeImport(pTarget, pMap).Run(pObj);
 }
 
+DWORD ImportIndirectObject(CPDF_Reference* pRef, CPDF_Document* pTarget, PDE_ObjectNumberMap* pMap) {
+  if (!pRef || !pTarget || !pMap) return 0;
+  TreeImport(pTarget, pMap).Run(pRef);
+  return pRef->GetReferencedDocument() == pTarget ? pRef->GetRefObjNum() : 0;
+}
+
 int ImportPageIntoForm(CPDF_Document* pSource, CPDF_Form* pForm, int index) {
   if (!pSource || !pForm || !pForm->GetFormDict() || !pForm->GetDocument()) return 0;
   CPDF_Dictionary* pPage = pSource->GetPage(index);

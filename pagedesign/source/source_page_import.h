@@ -61,3 +61,7 @@ int CopyPageContents(const CPDF_Dictionary* pPage, CPDF_Form* pForm);
 // and signatures become null references. 0 when a direct dictionary on the
 // way is a signature (the entries leading to it are removed).
 int ImportObjectTree(CPDF_Object* pObj, CPDF_Document* pTarget, PDE_ObjectNumberMap* pMap);
+// The object pRef names, with what it reaches, copied into pTarget (once per
+// map) and pRef re-pointed to the copy; the copy's number, 0 when nothing
+// was copied (pRef then is a null reference).
+DWORD ImportIndirectObject(CPDF_Reference* pRef, CPDF_Document* pTarget, PDE_ObjectNumberMap* pMap);

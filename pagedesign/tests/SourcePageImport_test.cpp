@@ -139,3 +139,26 @@ TEST(SourcePageImport, StreamsDecodeOnlyUpToTheirLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SourcePageImport, AReferencedObjectIsCopiedOncePerMap) {
+  auto source = pdtest::Open(OnePagePdf("", "0 g", {"<< /Type /OCG /Name (one) >>",
+                                                     "<< /Inner << /Type /Sig /Contents <00> >> >>"}));
+  ASSERT_TRUE(source);
+  CPDF_Document target;
+  target.CreateNewDoc();
+  PDE_ObjectNumberMap map;
+  CPDF_Reference first(source->doc(), 5), second(source->doc(), 5);
+  const DWORD number = ImportIndirectObject(&first, &target, &map);
+  ASSERT_NE(number, 0u);
+  EXPECT_EQ(ImportIndirectObject(&second, &target, &map), number);
+  EXPECT_EQ(second.GetReferencedDocument(), &target);
+  EXPECT_EQ(target.GetIndirectObject(number)->GetDict()->GetUnicodeText("Name"), CFX_WideString(u"one"));
+  // A copy holding a signature in a direct dictionary is not referred to.
+  CPDF_Reference failing(source->doc(), 6);
+  EXPECT_EQ(ImportIndirectObject(&failing, &target, &map), 0u);
+  EXPECT_EQ(failing.GetRefObjNum(), 0u);
+}
+
+}  // namespace
