@@ -48,6 +48,7 @@ struct Operand {
 // the engine's content lexer (strings and inline image data are never
 // looked into).
 std::vector<NameUse> FindNameUses(std::vector<BYTE> content, CPDF_Dictionary* pResources) {
+  // Found in content order.
   std::vector<NameUse> uses;
   CPDF_ContentLexer lexer;
   lexer.SetData(std::move(content));
@@ -208,34 +209,63 @@ bool IsPadding(BYTE c) { return c == '\n' || c == '\r' || c == ' ' || c == 0; }
 
 }  // namespace
 
+namespace {
+
+// One category's pass over the content: its uses found, the dictionary
+// renamed and pruned, and the content rewritten where a use changed.
+void RunCategoryPass(CPDF_Dictionary* pResources, Category category, std::vector<BYTE>* pContent) {
+  CPDF_Dictionary* pDict = pResources ? pResources->GetDict(kCategoryKeys[category]) : nullptr;
+  if (!pDict || !pContent || pContent->empty()) return;
+  std::vector<NameUse> uses;
+  for (const NameUse& u : FindNameUses(*pContent, pResources))
+    if (u.category == category) uses.push_back(u);
+  RenameCategory(pDict, category, uses);
+  std::vector<BYTE> out;
+  out.reserve(pContent->size());
+  size_t at = 0;
+  for (const NameUse& u : uses) {  // in content order
+    if (u.name == u.original || u.start < at) continue;
+    out.insert(out.end(), pContent->begin() + at, pContent->begin() + u.start);
+    const CFX_ByteString encoded = PDF_NameEncode(u.name.AsStringView());
+    out.push_back('/');
+    out.insert(out.end(), encoded.c_str(), encoded.c_str() + encoded.GetLength());
+    at = u.end;
+  }
+  out.insert(out.end(), pContent->begin() + at, pContent->end());
+  pContent->swap(out);
+}
+
+}  // namespace
+
+void RenameFontResources(CPDF_Dictionary* pResources, std::vector<BYTE>* pContent) {
+  RunCategoryPass(pResources, kFont, pContent);
+}
+
+void RenameXObjectResources(CPDF_Dictionary* pResources, std::vector<BYTE>* pContent) {
+  RunCategoryPass(pResources, kXObject, pContent);
+}
+
+void RenameResourceCategory(CPDF_Dictionary* pResources, std::vector<BYTE>* pContent, const CFX_ByteString& key,
+                            const CFX_ByteString& prefix) {
+  // The prefix goes with the category; the other categories keep theirs.
+  for (int c = kColorSpace; c < kCategoryCount; ++c)
+    if (key == kCategoryKeys[c] && prefix == kCategoryPrefixes[c]) RunCategoryPass(pResources, static_cast<Category>(c), pContent);
+}
+
 void RenameFormResources(CPDF_Form* pForm) {
   CPDF_Stream* pStream = pForm ? pForm->GetFormStream() : nullptr;
   CPDF_Dictionary* pResources = pStream ? pStream->GetDict()->GetDict("Resources") : nullptr;
   if (!pResources) return;
-  const std::vector<BYTE> content = DecodedData(pStream);
+  std::vector<BYTE> content = DecodedData(pStream);
   if (content.empty()) return;
-  std::vector<NameUse> uses = FindNameUses(content, pResources);
-  for (int c = 0; c < kCategoryCount; ++c) {
-    if (CPDF_Dictionary* pDict = pResources->GetDict(kCategoryKeys[c]))
-      RenameCategory(pDict, static_cast<Category>(c), uses);
-  }
-  // The content with every renamed token written anew.
-  std::string out;
-  out.reserve(content.size());
-  size_t at = 0;
-  std::sort(uses.begin(), uses.end(), [](const NameUse& a, const NameUse& b) { return a.start < b.start; });
-  for (const NameUse& u : uses) {
-    if (u.name == u.original || u.start < at) continue;
-    out.append(reinterpret_cast<const char*>(content.data()) + at, u.start - at);
-    const CFX_ByteString encoded = PDF_NameEncode(u.name.AsStringView());
-    out += "/";
-    out.append(encoded.c_str(), encoded.GetLength());
-    at = u.end;
-  }
-  out.append(reinterpret_cast<const char*>(content.data()) + at, content.size() - at);
+  RenameFontResources(pResources, &content);
+  RenameXObjectResources(pResources, &content);
+  for (int c = kColorSpace; c < kCategoryCount; ++c)
+    RenameResourceCategory(pResources, &content, kCategoryKeys[c], kCategoryPrefixes[c]);
   // An empty "q..Q" pair left at the start by the writer goes.
-  if (out.size() >= 4 && out[0] == 'q' && IsPadding(out[1]) && IsPadding(out[2]) && out[3] == 'Q') out.erase(0, 4);
-  pStream->SetData(reinterpret_cast<const BYTE*>(out.data()), static_cast<DWORD>(out.size()));
+  if (content.size() >= 4 && content[0] == 'q' && IsPadding(content[1]) && IsPadding(content[2]) && content[3] == 'Q')
+    content.erase(content.begin(), content.begin() + 4);
+  pStream->SetData(content.data(), static_cast<DWORD>(content.size()));
 }
 
 std::unique_ptr<CPDF_Document> OpenFlattenedSourcePage(const CFX_WideString& path, const CFX_ByteString& password,

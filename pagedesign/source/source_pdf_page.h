@@ -6,9 +6,11 @@
 // the ones its content never uses dropped.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
+#include "engine/core/fx_system.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
 class CPDF_Dictionary;
@@ -37,3 +39,13 @@ CFX_FloatRect FlattenedPageBox(CPDF_Dictionary* pPage, CPDF_Document* pDoc);
 // operator that uses them, so a name inside a string or inline image data,
 // or one followed by a line feed or a delimiter, is never mistaken.
 void RenameFormResources(CPDF_Form* pForm);
+
+// The category passes of RenameFormResources, each over the /Resources
+// dictionary and the content (changed in place): fonts by subtype, forms
+// and images, and one of the other categories with its prefix
+// ("ColorSpace" "CS", "ExtGState" "GS", "Pattern" "P", "Shading" "Sh",
+// "Properties" "MC"; another pair changes nothing).
+void RenameFontResources(CPDF_Dictionary* pResources, std::vector<BYTE>* pContent);
+void RenameXObjectResources(CPDF_Dictionary* pResources, std::vector<BYTE>* pContent);
+void RenameResourceCategory(CPDF_Dictionary* pResources, std::vector<BYTE>* pContent, const CFX_ByteString& key,
+                            const CFX_ByteString& prefix);
