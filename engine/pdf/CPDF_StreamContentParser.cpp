@@ -28,47 +28,11 @@ namespace {
 constexpr size_t kMaxOperands = 4096;
 constexpr int kOpsPerStep = 200;
 
-bool IsWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-bool IsDelimiter(BYTE c) {
-  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-         c == '/' || c == '%';
-}
-
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 // An operand naming one of the styles 0..last (line cap, line join, text
 // render mode): a number out of range is the nearest style.
 int StyleOperand(float v, int last) { return v >= last ? last : v > 0 ? static_cast<int>(v) : 0; }
-
-// Full names of the abbreviations used in inline image dictionaries.
-CFX_ByteString ExpandInlineKey(const CFX_ByteString& key) {
-  static const char* const kKeys[][2] = {{"BPC", "BitsPerComponent"}, {"CS", "ColorSpace"}, {"D", "Decode"},
-                                         {"DP", "DecodeParms"}, {"F", "Filter"}, {"H", "Height"},
-                                         {"IM", "ImageMask"}, {"I", "Interpolate"}, {"W", "Width"},
-                                         {"L", "Length"}};
-  for (const auto& k : kKeys)
-    if (key == k[0]) return k[1];
-  return key;
-}
-
-CFX_ByteString ExpandInlineName(const CFX_ByteString& name) {
-  static const char* const kNames[][2] = {{"G", "DeviceGray"}, {"RGB", "DeviceRGB"}, {"CMYK", "DeviceCMYK"},
-                                          {"I", "Indexed"}, {"AHx", "ASCIIHexDecode"}, {"A85", "ASCII85Decode"},
-                                          {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"}, {"RL", "RunLengthDecode"},
-                                          {"CCF", "CCITTFaxDecode"}, {"DCT", "DCTDecode"}};
-  for (const auto& k : kNames)
-    if (name == k[0]) return k[1];
-  return name;
-}
-
-void ExpandInlineValue(CPDF_Object* pObj) {
-  if (!pObj) return;
-  if (pObj->IsName()) {
-    pObj->AsName()->SetString(ExpandInlineName(pObj->AsName()->GetString()));
-  } else if (pObj->IsArray()) {
-    for (DWORD i = 0; i < pObj->AsArray()->GetCount(); ++i) ExpandInlineValue(pObj->AsArray()->GetElement(i));
-  }
-}
 
 }  // namespace
 
@@ -98,188 +62,8 @@ CPDF_StreamContentParser::CPDF_StreamContentParser(CPDF_PageObjectHolder* pHolde
 CPDF_StreamContentParser::~CPDF_StreamContentParser() = default;
 
 int CPDF_StreamContentParser::EstimateProgress() const {
-  if (m_Data.empty()) return 100;
-  return static_cast<int>(m_Pos * 100 / m_Data.size());
-}
-
-void CPDF_StreamContentParser::SkipWhite() {
-  while (m_Pos < m_Data.size()) {
-    BYTE c = m_Data[m_Pos];
-    if (IsWhite(c)) {
-      ++m_Pos;
-    } else if (c == '%') {
-      while (m_Pos < m_Data.size() && m_Data[m_Pos] != '\r' && m_Data[m_Pos] != '\n') ++m_Pos;
-    } else {
-      break;
-    }
-  }
-}
-
-CPDF_StreamContentParser::TokenType CPDF_StreamContentParser::NextToken(CFX_ByteString* pText) {
-  SkipWhite();
-  *pText = CFX_ByteString();
-  if (m_Pos >= m_Data.size()) return kEof;
-  const BYTE* p = m_Data.data();
-  const size_t n = m_Data.size();
-  BYTE c = p[m_Pos];
-  if (c == '/') {
-    size_t start = ++m_Pos;
-    while (m_Pos < n && !IsWhite(p[m_Pos]) && !IsDelimiter(p[m_Pos])) ++m_Pos;
-    *pText = PDF_NameDecode(std::string_view(reinterpret_cast<const char*>(p + start), m_Pos - start));
-    return kName;
-  }
-  if (c == '(') {
-    size_t start = ++m_Pos;
-    int depth = 1;
-    while (m_Pos < n) {
-      BYTE ch = p[m_Pos];
-      if (ch == '\\') {
-        m_Pos += 2;
-        continue;
-      }
-      if (ch == '(') ++depth;
-      if (ch == ')' && --depth == 0) break;
-      ++m_Pos;
-    }
-    size_t end = std::min(m_Pos, n);
-    *pText = PDF_DecodeLiteralString(std::string_view(reinterpret_cast<const char*>(p + start), end - start));
-    if (m_Pos < n) ++m_Pos;
-    return kString;
-  }
-  if (c == '<') {
-    if (m_Pos + 1 < n && p[m_Pos + 1] == '<') {
-      m_Pos += 2;
-      return kDictStart;
-    }
-    size_t start = ++m_Pos;
-    while (m_Pos < n && p[m_Pos] != '>') ++m_Pos;
-    *pText = PDF_DecodeHexString(std::string_view(reinterpret_cast<const char*>(p + start), m_Pos - start));
-    if (m_Pos < n) ++m_Pos;
-    return kHexString;
-  }
-  if (c == '>') {
-    m_Pos += (m_Pos + 1 < n && p[m_Pos + 1] == '>') ? 2 : 1;
-    return kDictEnd;
-  }
-  if (c == '[') {
-    ++m_Pos;
-    return kArrayStart;
-  }
-  if (c == ']') {
-    ++m_Pos;
-    return kArrayEnd;
-  }
-  if (c == '{' || c == '}' || c == ')') {
-    ++m_Pos;
-    return kOther;
-  }
-  size_t start = m_Pos;
-  while (m_Pos < n && !IsWhite(p[m_Pos]) && !IsDelimiter(p[m_Pos])) ++m_Pos;
-  *pText = CFX_ByteString(p + start, static_cast<FX_STRSIZE>(m_Pos - start));
-  BYTE first = p[start];
-  if ((first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.') {
-    bool numeric = true;
-    for (size_t i = start; i < m_Pos; ++i) {
-      BYTE ch = p[i];
-      if (!((ch >= '0' && ch <= '9') || ch == '-' || ch == '+' || ch == '.')) numeric = false;
-    }
-    if (numeric) return kNumber;
-  }
-  return kKeyword;
-}
-
-CPDF_Object* CPDF_StreamContentParser::ReadObject(TokenType type, const CFX_ByteString& text, int depth) {
-  switch (type) {
-    case kNumber: {
-      if (text.Find('.') >= 0) return new CPDF_Number(Finite(static_cast<float>(FX_atof(text.c_str()))));
-      return new CPDF_Number(FX_atoi(text.c_str()));
-    }
-    case kName:
-      return new CPDF_Name(text);
-    case kString:
-      return new CPDF_String(text, FALSE);
-    case kHexString:
-      return new CPDF_String(text, TRUE);
-    case kKeyword:
-      if (text == "true") return new CPDF_Boolean(TRUE);
-      if (text == "false") return new CPDF_Boolean(FALSE);
-      if (text == "null") return new CPDF_Null;
-      return nullptr;
-    case kArrayStart: {
-      if (depth >= kMaxObjectDepth) return nullptr;
-      auto* pArray = new CPDF_Array;
-      CFX_ByteString t;
-      while (true) {
-        TokenType tt = NextToken(&t);
-        if (tt == kArrayEnd || tt == kEof) break;
-        if (tt == kKeyword && !(t == "true" || t == "false" || t == "null")) {
-          // An operator or stray word inside an array ("[(a) -20 (b) Tf (c)] TJ"
-          // from some writers): skipped when the array closes soon after, as
-          // other readers do. Otherwise the array is unterminated: it ends
-          // here and the word is read again as an operator.
-          if (m_Pos <= m_ArrayCloseAt || ArrayClosesSoon()) continue;
-          m_Pos -= t.GetLength();
-          break;
-        }
-        CPDF_Object* pElem = ReadObject(tt, t, depth + 1);
-        if (pElem) pArray->Add(pElem);
-      }
-      return pArray;
-    }
-    case kDictStart: {
-      if (depth >= kMaxObjectDepth) return nullptr;
-      auto* pDict = new CPDF_Dictionary;
-      CFX_ByteString key;
-      while (true) {
-        TokenType tt = NextToken(&key);
-        if (tt == kDictEnd || tt == kEof) break;
-        if (tt != kName) continue;
-        CFX_ByteString vt;
-        TokenType vtype = NextToken(&vt);
-        if (vtype == kDictEnd || vtype == kEof) break;
-        CPDF_Object* pValue = ReadObject(vtype, vt, depth + 1);
-        if (pValue) pDict->SetAt(key.c_str(), pValue);
-      }
-      return pDict;
-    }
-    default:
-      return nullptr;
-  }
-}
-
-bool CPDF_StreamContentParser::ArrayClosesSoon() {
-  constexpr size_t kLookahead = 4096;
-  const size_t end = std::min(m_Data.size(), m_Pos + kLookahead);
-  size_t p = m_Pos;
-  while (p < end) {
-    const BYTE c = m_Data[p];
-    if (c == ']') {
-      m_ArrayCloseAt = p;
-      return true;
-    }
-    if (c == '[' || c == '{' || (c == '<' && p + 1 < end && m_Data[p + 1] == '<') || c == '>') return false;
-    if (c == '(') {
-      // A literal string: balanced parentheses, backslash escapes.
-      int depth = 1;
-      for (++p; p < end && depth > 0; ++p) {
-        if (m_Data[p] == '\\') ++p;
-        else if (m_Data[p] == '(') ++depth;
-        else if (m_Data[p] == ')') --depth;
-      }
-      continue;
-    }
-    if (c == '<') {
-      while (p < end && m_Data[p] != '>') ++p;
-      ++p;
-      continue;
-    }
-    if (c == '%') {
-      while (p < end && m_Data[p] != '\r' && m_Data[p] != '\n') ++p;
-      continue;
-    }
-    ++p;
-  }
-  return false;
+  if (m_Lexer.GetData().empty()) return 100;
+  return static_cast<int>(m_Lexer.GetPos() * 100 / m_Lexer.GetData().size());
 }
 
 BOOL CPDF_StreamContentParser::Continue(IFX_Pause* pPause) {
@@ -287,9 +71,9 @@ BOOL CPDF_StreamContentParser::Continue(IFX_Pause* pPause) {
   int ops = 0;
   CFX_ByteString text;
   while (true) {
-    TokenType type = NextToken(&text);
-    if (type == kEof) break;
-    if (type == kKeyword && !(text == "true" || text == "false" || text == "null")) {
+    const CPDF_ContentLexer::TokenType type = m_Lexer.NextToken(&text);
+    if (type == CPDF_ContentLexer::kEof) break;
+    if (type == CPDF_ContentLexer::kKeyword && !(text == "true" || text == "false" || text == "null")) {
       OnOperator(text);
       ClearOperands();
       if (m_bDone) break;
@@ -299,8 +83,10 @@ BOOL CPDF_StreamContentParser::Continue(IFX_Pause* pPause) {
       }
       continue;
     }
-    if (type == kArrayEnd || type == kDictEnd || type == kOther) continue;
-    CPDF_Object* pObj = ReadObject(type, text, 0);
+    if (type == CPDF_ContentLexer::kArrayEnd || type == CPDF_ContentLexer::kDictEnd ||
+        type == CPDF_ContentLexer::kOther)
+      continue;
+    CPDF_Object* pObj = m_Lexer.ReadObject(type, text, 0);
     if (!pObj) continue;
     if (m_Operands.size() >= kMaxOperands) ClearOperands();
     m_Operands.emplace_back(pObj);
@@ -759,81 +545,40 @@ void CPDF_StreamContentParser::OnDo() {
   AddObject(pObj);
 }
 
+uint64_t CPDF_StreamContentParser::InlineImageDataLength(const CPDF_Dictionary* pImageDict,
+                                                         CPDF_Object* pColorSpace) {
+  const int width = pImageDict->GetInteger("Width"), height = pImageDict->GetInteger("Height");
+  if (pImageDict->KeyExist("Filter") || width <= 0 || height <= 0) return 0;
+  const bool mask = pImageDict->GetBoolean("ImageMask");
+  const int bpc = mask ? 1 : pImageDict->GetInteger("BitsPerComponent", 8);
+  int comps = 1;
+  if (!mask) {
+    int c = 0;
+    if (CPDF_Color::GetFamilyOf(pColorSpace, &c) == PDFCS_INDEXED) c = 1;
+    if (c > 0) comps = c;
+  }
+  const uint64_t rowBytes = (static_cast<uint64_t>(width) * comps * std::clamp(bpc, 1, 16) + 7) / 8;
+  if (static_cast<uint64_t>(height) > UINT64_MAX / rowBytes) return UINT64_MAX;
+  return rowBytes * static_cast<uint64_t>(height);
+}
+
 void CPDF_StreamContentParser::OnBeginImage() {
-  auto* pDict = new CPDF_Dictionary;
+  CPDF_Dictionary* pDict = m_Lexer.ReadInlineImageDict();
+  if (!pDict) {
+    m_bDone = true;
+    return;
+  }
   std::unique_ptr<CPDF_Dictionary, CPDF_ObjectDeleter> holder(pDict);
-  CFX_ByteString key;
-  while (true) {
-    TokenType tt = NextToken(&key);
-    if (tt == kEof) {
-      m_bDone = true;
-      return;
-    }
-    if (tt == kKeyword && key == "ID") break;
-    if (tt != kName) continue;
-    CFX_ByteString vt;
-    TokenType vtype = NextToken(&vt);
-    if (vtype == kEof) {
-      m_bDone = true;
-      return;
-    }
-    CPDF_Object* pValue = ReadObject(vtype, vt, 1);
-    if (!pValue) continue;
-    ExpandInlineValue(pValue);
-    pDict->SetAt(ExpandInlineKey(key).c_str(), pValue);
+  CPDF_Object* pCS = pDict->GetElementValue("ColorSpace");
+  if (pCS && pCS->IsName() && !CPDF_Color::GetFamilyOf(pCS, nullptr)) pCS = FindResource("ColorSpace", pCS->GetString());
+  size_t start = 0, end = 0;
+  if (!m_Lexer.ReadInlineImageData(InlineImageDataLength(pDict, pCS), &start, &end)) {
+    // Truncated: the image and the rest of the content are lost.
+    m_bDone = true;
+    return;
   }
-  // One white-space byte follows "ID".
-  if (m_Pos < m_Data.size() && IsWhite(m_Data[m_Pos])) ++m_Pos;
-  const size_t start = m_Pos;
-  size_t end = 0;
-  size_t resume = 0;
-  int width = pDict->GetInteger("Width"), height = pDict->GetInteger("Height");
-  bool filtered = pDict->KeyExist("Filter");
-  if (!filtered && width > 0 && height > 0) {
-    int bpc = pDict->GetBoolean("ImageMask") ? 1 : pDict->GetInteger("BitsPerComponent", 8);
-    int comps = 1;
-    if (!pDict->GetBoolean("ImageMask")) {
-      CPDF_Object* pCS = pDict->GetElementValue("ColorSpace");
-      if (pCS && pCS->IsName() && !CPDF_Color::GetFamilyOf(pCS, nullptr)) pCS = FindResource("ColorSpace", pCS->GetString());
-      int c = 0;
-      if (CPDF_Color::GetFamilyOf(pCS, &c) == PDFCS_INDEXED) c = 1;
-      if (c > 0) comps = c;
-    }
-    const uint64_t rowBytes = (static_cast<uint64_t>(width) * comps * std::clamp(bpc, 1, 16) + 7) / 8;
-    const uint64_t available = m_Data.size() - start;
-    if (rowBytes > available || static_cast<uint64_t>(height) > available / rowBytes) {
-      // Truncated: the image and the rest of the content are lost.
-      m_bDone = true;
-      m_Pos = m_Data.size();
-      return;
-    }
-    end = start + static_cast<size_t>(rowBytes * static_cast<uint64_t>(height));
-    resume = end;
-    // Skip to just after the "EI" that should follow.
-    size_t p = end;
-    while (p < m_Data.size() && IsWhite(m_Data[p])) ++p;
-    if (p + 1 < m_Data.size() && m_Data[p] == 'E' && m_Data[p + 1] == 'I') resume = p + 2;
-  } else {
-    // Search "EI" standing alone after white space.
-    bool found = false;
-    for (size_t p = start; p + 1 < m_Data.size(); ++p) {
-      if (m_Data[p] == 'E' && m_Data[p + 1] == 'I' && p > start && IsWhite(m_Data[p - 1]) &&
-          (p + 2 == m_Data.size() || IsWhite(m_Data[p + 2]) || IsDelimiter(m_Data[p + 2]))) {
-        end = p - 1;
-        resume = p + 2;
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
-      m_bDone = true;
-      m_Pos = m_Data.size();
-      return;
-    }
-  }
-  m_Pos = resume;
   holder.release();
-  auto* pStream = new CPDF_Stream(m_Data.data() + start, static_cast<DWORD>(end - start), pDict);
+  auto* pStream = new CPDF_Stream(m_Lexer.GetData().data() + start, static_cast<DWORD>(end - start), pDict);
   auto* pObj = new CPDF_ImageObject;
   pObj->SetInlineStream(pStream);
   CPDF_Object* pCSName = pDict->GetElementValue("ColorSpace");

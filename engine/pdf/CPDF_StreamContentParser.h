@@ -15,6 +15,7 @@
 #include "engine/graphics/CFX_PathData.h"
 #include "engine/pdf/CPDF_ClipPath.h"
 #include "engine/pdf/CPDF_ColorState.h"
+#include "engine/pdf/CPDF_ContentLexer.h"
 #include "engine/pdf/CPDF_ContentMark.h"
 #include "engine/pdf/CPDF_GeneralState.h"
 #include "engine/pdf/CPDF_GraphState.h"
@@ -45,26 +46,25 @@ class CPDF_StreamContentParser {
   // Deepest nesting of form XObjects, saved states and operand objects.
   static constexpr int kMaxFormLevel = 12;
   static constexpr int kMaxStateDepth = 512;
-  static constexpr int kMaxObjectDepth = 64;
+  static constexpr int kMaxObjectDepth = CPDF_ContentLexer::kMaxObjectDepth;
 
   CPDF_StreamContentParser(CPDF_PageObjectHolder* pHolder, const CFX_Matrix& initialCTM,
                            const CPDF_AllStates* pStates, int level, std::set<const CPDF_Stream*>* pChain);
   ~CPDF_StreamContentParser();
 
-  void SetData(std::vector<BYTE> data) { m_Data = std::move(data); }
+  void SetData(std::vector<BYTE> data) { m_Lexer.SetData(std::move(data)); }
   // Parses further; TRUE when the content has been parsed to its end.
   BOOL Continue(IFX_Pause* pPause);
   int EstimateProgress() const;
   BOOL HasTransparency() const { return m_bTransparency; }
 
+  // The byte count of an inline image's data when its dictionary tells it
+  // (not filtered, with a size): 0 when the data end at "EI", UINT64_MAX
+  // when the size cannot be. pColorSpace is the image's colour space with
+  // a resource name already looked up.
+  static uint64_t InlineImageDataLength(const CPDF_Dictionary* pImageDict, CPDF_Object* pColorSpace);
+
  private:
-  enum TokenType { kEof, kNumber, kKeyword, kName, kString, kHexString, kArrayStart, kArrayEnd, kDictStart, kDictEnd, kOther };
-  TokenType NextToken(CFX_ByteString* pText);
-  void SkipWhite();
-  CPDF_Object* ReadObject(TokenType type, const CFX_ByteString& text, int depth);
-  // Whether the array being read closes ("]") a little further on, with no
-  // nested array or dictionary before; scans at most a few kilobytes.
-  bool ArrayClosesSoon();
   void OnOperator(const CFX_ByteString& op);
   void ClearOperands();
   float GetNumber(int fromEnd) const;  // 0 is the last operand
@@ -93,10 +93,7 @@ class CPDF_StreamContentParser {
   CPDF_Dictionary* m_pPageResources;
   int m_Level;
   std::set<const CPDF_Stream*>* m_pChain;
-  std::vector<BYTE> m_Data;
-  size_t m_Pos = 0;
-  // Where the array being read is known to close (ArrayClosesSoon found it).
-  size_t m_ArrayCloseAt = 0;
+  CPDF_ContentLexer m_Lexer;
   std::vector<std::unique_ptr<CPDF_Object, CPDF_ObjectDeleter>> m_Operands;
   CPDF_AllStates m_States;
   std::vector<CPDF_AllStates> m_StateStack;

@@ -27,7 +27,13 @@ int NextPiece(fz_context* ctx, fz_stream* stm, size_t) {
   state->pos = pos;
   unsigned char* data = nullptr;
   const size_t len = fz_buffer_storage(ctx, state->buf, &data);
-  if (state->pos >= len) return EOF;
+  if (state->pos >= len) {
+    // At the end the window stays inside the buffer, as MuPDF's own buffer
+    // streams leave it: a lexer that steps back a byte after EOF must land
+    // on the last byte, not before a null pointer.
+    stm->rp = stm->wp = data + len;
+    return EOF;
+  }
   const size_t n = std::min(RecordingCheckpoint::kPiece, len - state->pos);
   stm->rp = data + state->pos;
   stm->wp = stm->rp + n;
@@ -44,7 +50,9 @@ void SeekChecked(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
   offset = std::clamp<int64_t>(offset, 0, len);
   state->pos = static_cast<size_t>(offset);
   stm->pos = offset;
-  stm->rp = stm->wp = nullptr;
+  unsigned char* data = nullptr;
+  fz_buffer_storage(ctx, state->buf, &data);
+  stm->rp = stm->wp = data + offset;
 }
 
 void DropChecked(fz_context* ctx, void* opaque) {

@@ -116,8 +116,10 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
   fz_device* dev = nullptr;
   pdf_processor* proc = nullptr;
   fz_path* path = nullptr;
+  fz_default_colorspaces* defaultCs = nullptr;
   bool ok = false;
   fz_var(res);
+  fz_var(defaultCs);
   fz_var(buf);
   fz_var(dev);
   fz_var(proc);
@@ -139,7 +141,15 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
       result->m_pImpl->bounds = *pClip;
       matrix.TransformRect(result->m_pImpl->bounds);
     }
-    proc = pdf_new_run_processor(ctx, dev, ctm, bPrinting ? "Print" : "View", nullptr, nullptr, nullptr);
+    // Default colour spaces, as a page has: without them a nested form whose
+    // resources hold colour spaces is not drawn at all.
+    defaultCs = fz_new_default_colorspaces(ctx);
+    if (res) {
+      fz_default_colorspaces* updated = pdf_update_default_colorspaces(ctx, defaultCs, res);
+      fz_drop_default_colorspaces(ctx, defaultCs);
+      defaultCs = updated;
+    }
+    proc = pdf_new_run_processor(ctx, dev, ctm, bPrinting ? "Print" : "View", nullptr, defaultCs, nullptr);
     // Content bytes of our own are run directly, with the resources of doc.
     pdf_process_glyph(ctx, proc, doc, res, buf);
     pdf_close_processor(ctx, proc);
@@ -149,6 +159,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
   }
   fz_always(ctx) {
     pdf_drop_processor(ctx, proc);
+    fz_drop_default_colorspaces(ctx, defaultCs);
     fz_drop_device(ctx, dev);
     fz_drop_path(ctx, path);
     fz_drop_buffer(ctx, buf);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/pdf/CPDF_ContentLexer.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_FormObject.h"
 #include "engine/pdf/CPDF_ImageObject.h"
@@ -366,6 +369,43 @@ TEST(ContentParser, InlineImageWithNamedColourSpaceDecodes) {
   ASSERT_TRUE(bitmap);
   EXPECT_EQ(bitmap->GetPixel(0, 0) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(bitmap->GetPixel(1, 0) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST(ContentLexer, TokensKnowTheirBytesAndInlineImageDataIsSteppedOver) {
+  // A name ends at any delimiter; strings and image data hide what they hold.
+  const std::string content = "/F1\n12 Tf(/F2 ) Tj/A%c\ngs BI /W 4 /H 1 /CS/Cs1/BPC 8 ID /X Y EI /Last Do";
+  CPDF_ContentLexer lexer;
+  lexer.SetData(std::vector<BYTE>(content.begin(), content.end()));
+  std::vector<std::string> names;
+  CFX_ByteString text;
+  while (true) {
+    const CPDF_ContentLexer::TokenType type = lexer.NextToken(&text);
+    if (type == CPDF_ContentLexer::kEof) break;
+    if (type == CPDF_ContentLexer::kName)
+      names.push_back(std::string(text.c_str()) + "@" + content.substr(lexer.GetTokenStart(), lexer.GetPos() - lexer.GetTokenStart()));
+    if (type == CPDF_ContentLexer::kKeyword && text == "BI") {
+      std::pair<size_t, size_t> cs;
+      std::unique_ptr<CPDF_Dictionary, CPDF_ObjectDeleter> dict(lexer.ReadInlineImageDict(&cs));
+      ASSERT_TRUE(dict);
+      EXPECT_EQ(dict->GetInteger("Width"), 4);
+      EXPECT_EQ(content.substr(cs.first, cs.second - cs.first), "/Cs1");
+      size_t start = 0, end = 0;
+      ASSERT_TRUE(lexer.ReadInlineImageData(CPDF_StreamContentParser::InlineImageDataLength(dict.get(), nullptr),
+                                            &start, &end));
+      EXPECT_EQ(content.substr(start, end - start), "/X Y");
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"F1@/F1", "A@/A", "Last@/Last"}));
+  // Data cut short ends the content.
+  const std::string cut = "BI /W 100 /H 100 /BPC 8 /CS /G ID abc";
+  lexer.SetData(std::vector<BYTE>(cut.begin(), cut.end()));
+  lexer.NextToken(&text);
+  std::unique_ptr<CPDF_Dictionary, CPDF_ObjectDeleter> dict(lexer.ReadInlineImageDict());
+  ASSERT_TRUE(dict);
+  size_t start = 0, end = 0;
+  EXPECT_FALSE(lexer.ReadInlineImageData(CPDF_StreamContentParser::InlineImageDataLength(dict.get(), nullptr),
+                                         &start, &end));
+  EXPECT_TRUE(lexer.AtEnd());
 }
 
 }  // namespace

@@ -345,6 +345,29 @@ TEST(ImageObject, ReplaceByBitmapAndByJpegDrawsTheNewImage) {
 
 namespace {
 
+TEST(PageRender, ContentFragmentDrawsNestedFormsThatHoldColourSpaces) {
+  // A form drawn by a fragment paints a form whose own resources name a
+  // colour space (as appearance streams often do).
+  auto parser = pagetest::Open(pagetest::OnePage(
+      "", "<< /XObject << /Outer 5 0 R >> >>", "",
+      {pagetest::StreamObject("/Subtype /Form /BBox [0 0 20 20] /Resources << /XObject << /Inner 6 0 R >> >>",
+                              "/Inner Do"),
+       pagetest::StreamObject("/Subtype /Form /BBox [0 0 20 20] /Resources << /ColorSpace << /Cs1 /DeviceRGB >> >>",
+                              "/Cs1 cs 0 0 1 sc 0 0 10 20 re f")}));
+  ASSERT_TRUE(parser);
+  CPDF_Dictionary* resources = parser->GetDocument()->GetPage(0)->GetDict("Resources");
+  CFX_FxgeDevice device;
+  ASSERT_TRUE(device.Create(20, 20, FXDIB_Rgb32));
+  device.GetBitmap()->Clear(0xFFFFFFFF);
+  const char fragment[] = "/Outer Do";
+  CFX_Matrix flip(1, 0, 0, -1, 0, 20);
+  ASSERT_TRUE(CPDF_RenderContext::RenderContentFragment(&device, parser->GetDocument(),
+                                                        reinterpret_cast<const BYTE*>(fragment), sizeof(fragment) - 1,
+                                                        resources, &flip));
+  EXPECT_EQ(Rgb(*device.GetBitmap(), 5, 10), 0x0000FFu);
+  EXPECT_EQ(Rgb(*device.GetBitmap(), 15, 10), 0xFFFFFFu);
+}
+
 TEST(PageRender, ContentFragmentWithResources) {
   auto parser = pagetest::Open(pagetest::OnePage("", "<< /ExtGState << /Half << /ca 0.5 >> >> >>"));
   ASSERT_TRUE(parser);

@@ -175,6 +175,16 @@ TEST(PdfDocument, Parser_RepairsDamagedCrossReference) {
   EXPECT_EQ(acc.GetSize(), 36u);
 }
 
+TEST(PdfDocument, Parser_RefusesAFileThatIsOnlyAHeader) {
+  // The repair scan reads to the end and steps back: it must stay inside the
+  // file's bytes.
+  for (const char* bytes : {"%PDF-1.7", "%PDF-1", "%PDF-A1", "xx%PDF-A1", "%PDF-1.7\n1 0 obj"}) {
+    CPDF_Parser parser;
+    EXPECT_NE(parser.StartParse(reinterpret_cast<const BYTE*>(bytes), std::strlen(bytes)), 0u) << bytes;
+    EXPECT_EQ(parser.GetDocument(), nullptr) << bytes;
+  }
+}
+
 // Serves `data` but may claim a larger size; records the largest piece asked for.
 class PieceReader : public IFX_FileRead {
  public:
