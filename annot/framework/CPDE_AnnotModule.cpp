@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "annot/actions/CPDE_ActionHandler.h"
 #include "annot/framework/CPDE_AnnotAppEventHandler.h"
 #include "annot/framework/CPDE_AnnotCaptureHandler.h"
 #include "annot/framework/CPDE_AnnotDocEventHandler.h"
@@ -103,6 +104,10 @@ int CPDE_AnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
     return 1;
   m_pMgr = std::make_unique<CPDE_AnnotHandlerMgr>(pApp, this);
   pApp->SetAnnotHandlerMgr(m_pMgr.get());
+  // The program's one action handler; the host releases it before the
+  // modules go.
+  if (!pApp->GetActionHandler())
+    pApp->SetActionHandler(new CPDE_ActionHandler(pApp));
   m_pDocEvents = std::make_unique<CPDE_AnnotDocEventHandler>(pApp, m_pMgr.get());
   pApp->RegisterDocEventHandler(m_pDocEvents.get());
   pApp->RegisterPOEventHandler(m_pDocEvents.get());
