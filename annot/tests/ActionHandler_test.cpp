@@ -5,11 +5,19 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "annot/actions/CPDE_ActionHandler.h"
+#include "annot/actions/CPDE_AnnotUndoItemAct.h"
+#include "annot/actions/action_chain.h"
+#include "annot/actions/action_writers.h"
+#include "engine/pdf/CPDF_Creator.h"
+#include "testing/outside_tools.h"
 #include "api/IJS_Context.h"
 #include "api/IJS_Runtime.h"
 #include "api/IPDE_App.h"
@@ -522,6 +530,209 @@ TEST(ActionCorpus, NothingOpensWithoutConsent) {
       EXPECT_TRUE(command != "Print" && command != "SaveAs" && command != "Quit") << name << " " << command;
     pHandler->Release();
   }
+}
+
+
+// Editing the chains of an owner: each change, then its undo, which must
+// give back exactly the links there were.
+class ActionEditing : public ActionRun {
+ protected:
+  void SetUp() override {
+    ActionRun::SetUp();
+    m_pLink = new CPDF_Dictionary;
+    m_pLink->SetAtName("Subtype", "Link");
+    PDF()->AddIndirectObject(m_pLink);
+  }
+  // "A", "AA" and each action's "Next", as object numbers.
+  std::string Links() {
+    std::string out;
+    auto chain = [&](CPDF_Dictionary* p) {
+      std::set<CPDF_Dictionary*> seen;
+      for (; p && seen.insert(p).second; p = actions::NextOf(p))
+        out += std::to_string(p->GetObjNum()) + (p->GetElementValue("Next") && p->GetElementValue("Next")->AsArray() ? "[]" : "") + " ";
+    };
+    out += "A:";
+    chain(m_pLink->GetDict("A"));
+    if (CPDF_Dictionary* pAA = m_pLink->GetDict("AA")) {
+      FX_POSITION pos = pAA->GetStartPos();
+      while (pos) {
+        CFX_ByteString key;
+        CPDF_Object* pValue = pAA->GetNextElement(pos, key);
+        out += std::string("| ") + key.c_str() + ":";
+        chain(pValue ? pValue->GetDict() : nullptr);
+      }
+    }
+    return out;
+  }
+  std::string Num(CPDF_Dictionary* p) { return std::to_string(p->GetObjNum()); }
+  CPDF_Dictionary* m_pLink = nullptr;
+};
+
+TEST_F(ActionEditing, ChainPrimitivesAndTheirUndo) {
+  CPDF_Dictionary* a = Named("FitPage");
+  CPDF_Dictionary* b = Named("FitWidth");
+  CPDF_Dictionary* c = Named("ActualSize");
+  // Mouse-up goes to "A" while "AA" has no "U"; appended in order.
+  EXPECT_EQ(actions::AddActionToTrigger(PDF(), m_pLink, "U", a, true), nullptr);
+  EXPECT_EQ(actions::AddActionToTrigger(PDF(), m_pLink, "U", b, true), a);
+  EXPECT_EQ(actions::AddActionToTrigger(PDF(), m_pLink, "U", c, true), b);
+  EXPECT_EQ(Links(), "A:" + Num(a) + " " + Num(b) + " " + Num(c) + " ");
+  // Mouse-down makes "AA", itself an indirect object.
+  CPDF_Dictionary* d = Named("FitVisible");
+  actions::AddActionToTrigger(PDF(), m_pLink, "D", d, true);
+  ASSERT_NE(m_pLink->GetDict("AA"), nullptr);
+  EXPECT_NE(m_pLink->GetDict("AA")->GetObjNum(), 0u);
+  const std::string start = Links();
+
+  struct Step {
+    const char* what;
+    std::function<IPDE_UndoItem*()> change;
+    std::string after;
+  };
+  const Step steps[] = {
+      {"second of three up",
+       [&] {
+         auto* item = new CPDE_AnnotUndoItemAct_UpDown(m_pDoc.get(), nullptr, m_pLink, nullptr, a, b, 1);
+         actions::SwapActionWithNext(PDF(), m_pLink, nullptr, a, b);
+         return item;
+       },
+       "A:" + Num(b) + " " + Num(a) + " " + Num(c) + " | D:" + Num(d) + " "},
+      {"last two swapped",
+       [&] {
+         auto* item = new CPDE_AnnotUndoItemAct_UpDown(m_pDoc.get(), nullptr, m_pLink, a, b, c, 0);
+         actions::SwapActionWithNext(PDF(), m_pLink, a, b, c);
+         return item;
+       },
+       "A:" + Num(a) + " " + Num(c) + " " + Num(b) + " | D:" + Num(d) + " "},
+      {"middle deleted",
+       [&] {
+         auto* item = new CPDE_AnnotUndoItemAct_Delete(m_pDoc.get(), nullptr, m_pLink, "U", b, a, 0);
+         actions::UnlinkAction(PDF(), m_pLink, a, b, true);
+         return item;
+       },
+       "A:" + Num(a) + " " + Num(c) + " | D:" + Num(d) + " "},
+      {"first deleted",
+       [&] {
+         auto* item = new CPDE_AnnotUndoItemAct_Delete(m_pDoc.get(), nullptr, m_pLink, "U", a, nullptr, 0);
+         actions::UnlinkAction(PDF(), m_pLink, nullptr, a, true);
+         return item;
+       },
+       "A:" + Num(b) + " " + Num(c) + " | D:" + Num(d) + " "},
+      {"whole trigger deleted",
+       [&] {
+         auto* item = new CPDE_AnnotUndoItemAct_Delete(m_pDoc.get(), nullptr, m_pLink, "U", a, nullptr, 1);
+         actions::UnlinkAction(PDF(), m_pLink, nullptr, a, false);
+         return item;
+       },
+       "A:| D:" + Num(d) + " "},
+  };
+  for (const Step& step : steps) {
+    IPDE_UndoItem* pItem = step.change();
+    EXPECT_EQ(Links(), step.after) << step.what;
+    pItem->Undo();
+    EXPECT_EQ(Links(), start) << step.what;
+    pItem->Redo();
+    EXPECT_EQ(Links(), step.after) << step.what;
+    pItem->Undo();
+    pItem->Release();
+  }
+  EXPECT_EQ(CPDE_AnnotUndoItemAct_UpDown(m_pDoc.get(), nullptr, m_pLink, nullptr, a, b, 1).GetDescription(),
+            CFX_WideString(u"Move Up Action"));
+
+  // Appending behind an action whose "Next" is an array replaces the array.
+  auto* pArray = new CPDF_Array;
+  pArray->AddReference(PDF(), d->GetObjNum());
+  c->SetAt("Next", pArray);
+  CPDF_Dictionary* e = Named("ZoomViewIn");
+  EXPECT_EQ(actions::AddActionToTrigger(PDF(), m_pLink, "U", e, true), c);
+  EXPECT_EQ(c->GetDict("Next"), e);
+}
+
+TEST_F(ActionEditing, ListingConvertsALinkDestinationAndEndsNextLoops) {
+  auto* pDest = new CPDF_Array;
+  pDest->AddInteger(1);
+  pDest->AddName("Fit");
+  m_pLink->SetAt("Dest", pDest);
+  std::vector<actions::ListedAction> listed = actions::ListOwnerActions(PDF(), m_pLink, true);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_FALSE(m_pLink->KeyExist("Dest"));
+  EXPECT_EQ(m_pLink->GetDict("A"), listed[0].pAction);
+  EXPECT_EQ(CPDF_Action(listed[0].pAction).GetType(), CPDF_Action::GoTo);
+
+  CPDF_Dictionary* b = Named("FitWidth");
+  Link(listed[0].pAction, b);
+  Link(b, listed[0].pAction);  // back to the first
+  listed = actions::ListOwnerActions(PDF(), m_pLink, true);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1].pParent, listed[0].pAction);
+  for (const char* key : {"E", "X", "D", "U", "Fo", "Bl", "PV", "PI"})
+    EXPECT_EQ(actions::MapTriggerToKey(actions::MapKeyToTrigger(key), false), CFX_ByteString(key));
+  EXPECT_EQ(actions::MapKeyToTrigger("O"), 6);
+  EXPECT_EQ(actions::MapTriggerToKey(6, true), CFX_ByteString("O"));
+  EXPECT_EQ(actions::MapKeyToTrigger("K"), -1);
+}
+
+TEST_F(ActionEditing, EditsAreWrittenAndUndoneExactly) {
+  CPDF_Dictionary* pAfter = nullptr;
+  CPDF_Dictionary* pUri = actions::WriteUriAction(m_pDoc.get(), m_pLink, u"https://example.org/\u00e9", "U", nullptr,
+                                                  &pAfter);
+  EXPECT_EQ(pAfter, nullptr);
+  EXPECT_EQ(pUri->GetString("URI"), CFX_ByteString("https://example.org/\xc3\xa9"));
+  CPDE_AnnotUndoItemAct_URL edit(m_pDoc.get(), nullptr, m_pLink, "U", pUri, u"https://example.org/\u00e9",
+                                 u"https://other.example/");
+  edit.Redo();
+  EXPECT_EQ(pUri->GetString("URI"), CFX_ByteString("https://other.example/"));
+  edit.Undo();
+  EXPECT_EQ(pUri->GetString("URI"), CFX_ByteString("https://example.org/\xc3\xa9"));
+
+  CPDF_Dictionary* pJS = actions::WriteJavaScriptAction(m_pDoc.get(), m_pLink, u"app.alert(1)", "U", nullptr, &pAfter);
+  EXPECT_EQ(pAfter, pUri);  // the third action of the chain would follow it
+  CPDE_AnnotUndoItemAct_Add add(m_pDoc.get(), nullptr, m_pLink, "U", pJS, pAfter);
+  add.Undo();
+  EXPECT_EQ(actions::NextOf(pUri), nullptr);
+  add.Redo();
+  EXPECT_EQ(actions::NextOf(pUri), pJS);
+
+  // A go-to in this document names the page object; its undo gives back
+  // the old view.
+  float numbers[1] = {300};
+  CPDF_Array* pDest = actions::BuildPageDest(m_pDoc.get(), 4, "FitH", numbers, 1);
+  ASSERT_NE(pDest, nullptr);
+  CPDF_Dictionary* pGoTo = actions::WriteGoToAction(m_pDoc.get(), m_pLink, pDest, "U", nullptr, nullptr);
+  delete pDest;
+  GoToDestSnapshot before;
+  FillDestSnapshot(m_pDoc.get(), pGoTo, before);
+  EXPECT_EQ(before.nPage, 4);
+  EXPECT_EQ(before.fit, CFX_ByteString("FitH"));
+  GoToDestSnapshot after = before;
+  after.nPage = 1;
+  after.fit = "XYZ";
+  after.numbers[0] = 10, after.numbers[1] = 20, after.numbers[2] = 2;
+  CPDE_AnnotUndoItemAct_Goto gotoEdit(m_pDoc.get(), nullptr, m_pLink, "U", pGoTo, before, after);
+  gotoEdit.Redo();
+  EXPECT_EQ(pGoTo->GetArray("D")->GetCount(), 5u);
+  gotoEdit.Undo();
+  CPDF_Array* pBack = pGoTo->GetArray("D");
+  ASSERT_EQ(pBack->GetCount(), 3u);
+  EXPECT_EQ(CPDF_Dest(pBack).GetPageObjNum(), PDF()->GetPage(4)->GetObjNum());
+  EXPECT_EQ(pBack->GetNumber(2), 300.0f);
+  EXPECT_EQ(actions::BuildPageDest(m_pDoc.get(), 6, "Fit", nullptr, 0), nullptr);
+
+  // Written out, the file is sound and "D" holds the page reference.
+  auto* pAnnots = new CPDF_Array;
+  pAnnots->AddReference(PDF(), m_pLink->GetObjNum());
+  m_pLink->SetAt("Rect", new CPDF_Array);
+  PDF()->GetPage(0)->SetAt("Annots", pAnnots);
+  const std::string out = m_Temp.path() + "/goto.pdf";
+  ASSERT_TRUE(CPDF_Creator(PDF()).Create(out.c_str()));
+  if (!fvtest::IsToolAvailable("qpdf"))
+    GTEST_SKIP() << "no qpdf";
+  EXPECT_EQ(fvtest::QpdfCheck(out).status, 0) << fvtest::QpdfCheck(out).output;
+  const fvtest::ToolResult json =
+      fvtest::RunTool({"qpdf", "--json=2", "--json-key=qpdf", out});
+  const std::string page5 = std::to_string(PDF()->GetPage(4)->GetObjNum()) + " 0 R";
+  EXPECT_TRUE(std::regex_search(json.output, std::regex("\"/D\": \\[\\s*\"" + page5 + "\",\\s*\"/FitH\",\\s*300")))
+      << json.output;
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "annot/actions/CPDE_AnnotUndoItemAct.h"
+
+#include "annot/actions/action_chain.h"
+#include "annot/actions/action_writers.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPropertyBox.h"
+#include "engine/doc/CPDF_Dest.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+
+namespace {
+
+void FinishEdit(IPDE_PEDocument* pDoc, IPropertyBox* pBox) {
+  pDoc->SetModified();
+  // A shown box reloads its pages; a hidden one stays hidden.
+  if (pBox && pBox->IsVisible())
+    pBox->SelectSource(pBox->GetCurrentKind());
+}
+
+}  // namespace
+
+void CPDE_AnnotUndoItemAct::Finish() { FinishEdit(m_pDoc, m_pBox); }
+
+void CPDE_AnnotUndoItemAct_Add::Undo() {
+  actions::UnlinkAction(m_pDoc->GetPDFDocument(), m_pOwner, m_pAfter, m_pAction, true);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_Add::Redo() {
+  if (m_pAfter)
+    actions::InsertActionAfter(m_pDoc->GetPDFDocument(), m_pAfter, m_pAction);
+  else
+    actions::AddActionToTrigger(m_pDoc->GetPDFDocument(), m_pOwner, m_Key, m_pAction, true);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_Delete::Undo() {
+  if (m_pParent)
+    actions::InsertActionAfter(m_pDoc->GetPDFDocument(), m_pParent, m_pAction);
+  else if (m_bWholeTrigger)
+    // The trigger's first action comes back with the followers it kept.
+    actions::AddActionToTrigger(m_pDoc->GetPDFDocument(), m_pOwner, m_Key, m_pAction, true);
+  else
+    actions::AddActionToTrigger(m_pDoc->GetPDFDocument(), m_pOwner, m_Key, m_pAction, false);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_Delete::Redo() {
+  actions::UnlinkAction(m_pDoc->GetPDFDocument(), m_pOwner, m_pParent, m_pAction, !m_bWholeTrigger);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_UpDown::Undo() {
+  actions::SwapActionWithNext(m_pDoc->GetPDFDocument(), m_pOwner, m_pParent, m_pB, m_pA);
+  FinishEdit(m_pDoc, m_pBox);
+}
+
+void CPDE_AnnotUndoItemAct_UpDown::Redo() {
+  actions::SwapActionWithNext(m_pDoc->GetPDFDocument(), m_pOwner, m_pParent, m_pA, m_pB);
+  FinishEdit(m_pDoc, m_pBox);
+}
+
+void CPDE_AnnotUndoItemAct_URL::Write(const CFX_WideString& value) {
+  actions::WriteUriAction(m_pDoc, m_pOwner, value, m_Key, m_pAction, nullptr);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_JS::Write(const CFX_WideString& value) {
+  actions::WriteJavaScriptAction(m_pDoc, m_pOwner, value, m_Key, m_pAction, nullptr);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_LaunchApp::Write(const CFX_WideString& value) {
+  actions::WriteLaunchAction(m_pDoc, m_pOwner, value, m_Key, m_pAction, nullptr);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_Named::Undo() {
+  actions::WriteNamedAction(m_pDoc, m_pOwner, m_Old, m_Key, m_pAction, nullptr);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_Named::Redo() {
+  actions::WriteNamedAction(m_pDoc, m_pOwner, m_New, m_Key, m_pAction, nullptr);
+  Finish();
+}
+
+void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestSnapshot& snapshot) {
+  CPDF_Array* pDest = pAction ? pAction->GetArray("D") : nullptr;
+  if (!pDest || pDest->GetCount() == 0)
+    return;
+  snapshot.nPage = CPDF_Dest(pDest).GetPageIndex(pDoc->GetPDFDocument());
+  if (pDest->GetCount() >= 2)
+    snapshot.fit = pDest->GetString(1);
+  for (DWORD i = 2; i < pDest->GetCount() && i < 6; ++i)
+    snapshot.numbers[i - 2] = pDest->GetNumber(i);
+}
+
+void CPDE_AnnotUndoItemAct_Goto::Write(const GoToDestSnapshot& snapshot) {
+  CPDF_Array* pDest = actions::BuildPageDest(m_pDoc, snapshot.nPage, snapshot.fit, snapshot.numbers, 4);
+  if (!pDest)
+    return;
+  actions::WriteGoToAction(m_pDoc, m_pOwner, pDest, m_Key, m_pAction, nullptr);
+  delete pDest;
+  Finish();
+}

@@ -1,0 +1,108 @@
+#include "annot/actions/action_writers.h"
+
+#include "annot/actions/action_chain.h"
+#include "api/IPDE_PEDocument.h"
+#include "engine/doc/CPDF_Action.h"
+#include "engine/doc/CPDF_FileSpec.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+
+namespace actions {
+
+namespace {
+
+// The action to write into: the given one, or a new one of the type linked
+// at the end of the trigger's chain.
+CPDF_Dictionary* Target(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, CPDF_Action::ActionType type,
+                        const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  if (ppAfter)
+    *ppAfter = nullptr;
+  if (pAction)
+    return pAction;
+  CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
+  CPDF_Dictionary* pNew = CPDF_Action::CreateAction(pPDFDoc, type).GetDict();
+  CPDF_Dictionary* pAfter = AddActionToTrigger(pPDFDoc, pOwner, key, pNew, true);
+  if (ppAfter)
+    *ppAfter = pAfter;
+  return pNew;
+}
+
+int NumbersOfFit(const CFX_ByteString& fit) {
+  if (fit == "XYZ")
+    return 3;
+  if (fit == "FitR")
+    return 4;
+  if (fit == "FitH" || fit == "FitV" || fit == "FitBH" || fit == "FitBV")
+    return 1;
+  return 0;
+}
+
+}  // namespace
+
+CPDF_Dictionary* WriteUriAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& uri,
+                                const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::URI, key, pAction, ppAfter);
+  p->SetAtString("URI", uri.UTF8Encode());
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteJavaScriptAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& script,
+                                       const CFX_ByteString& key, CPDF_Dictionary* pAction,
+                                       CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::JavaScript, key, pAction, ppAfter);
+  if (script.IsEmpty())
+    p->RemoveAt("JS");
+  else
+    CPDF_Action(p).SetJavaScript(script);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteNamedAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_ByteString& name,
+                                  const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::Named, key, pAction, ppAfter);
+  p->SetAtName("N", name);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteLaunchAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& path,
+                                   const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::Launch, key, pAction, ppAfter);
+  auto* pSpec = new CPDF_Dictionary;
+  pSpec->SetAtName("Type", "Filespec");
+  CPDF_FileSpec(pSpec).SetFileName(path);
+  p->SetAt("F", pSpec);
+  p->SetAtBoolean("NewWindow", TRUE);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteGoToAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, CPDF_Array* pDest,
+                                 const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::GoTo, key, pAction, ppAfter);
+  p->SetAtName("S", "GoTo");
+  p->RemoveAt("F");
+  p->SetAt("D", pDest ? pDest->Clone(FALSE) : new CPDF_Array);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Array* BuildPageDest(IPDE_PEDocument* pDoc, int nPage, const CFX_ByteString& fit, const float* pNumbers,
+                          int nNumbers) {
+  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+  CPDF_Dictionary* pPage = pPDFDoc && nPage >= 0 && nPage < pPDFDoc->GetPageCount() ? pPDFDoc->GetPage(nPage) : nullptr;
+  if (!pPage || pPage->GetObjNum() == 0)
+    return nullptr;
+  auto* pDest = new CPDF_Array;
+  pDest->AddReference(pPDFDoc, pPage->GetObjNum());
+  pDest->AddName(fit.IsEmpty() ? CFX_ByteString("Fit") : fit);
+  const int n = NumbersOfFit(fit);
+  for (int i = 0; i < n; ++i)
+    pDest->AddNumber(i < nNumbers ? pNumbers[i] : 0);
+  return pDest;
+}
+
+}  // namespace actions
