@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "annot/actions/CPDE_ActionEditors.h"
 #include "annot/actions/CPDE_ActionHandler.h"
 #include "annot/framework/CPDE_AnnotAppEventHandler.h"
 #include "annot/framework/CPDE_AnnotCaptureHandler.h"
@@ -134,6 +135,7 @@ int CPDE_AnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
     m_pPropertySrc = std::make_unique<CPDE_AnnotPropertySrc>(pApp, m_pMgr.get());
     m_pPropertyNotify = std::make_unique<CPDE_AnnotPropertyNotify>(pApp, pBox, m_pMgr.get());
     pBox->RegisterSource(0, 1, m_pPropertySrc.get(), m_pPropertyNotify.get());
+    m_pActionEditors = std::make_unique<CPDE_ActionEditors>(pApp);
   }
   return 1;
 }
@@ -225,9 +227,8 @@ void CPDE_AnnotModule::RegisterAnnotHandler(IPDE_AnnotHandler* pHandler) {
 }
 
 void CPDE_AnnotModule::RegisterActPageHandler(int nKind, IPDE_AnnotActPageHandler* pHandler) {
-  // The actions page that keeps the back-ends comes with the action editor.
-  (void)nKind;
-  (void)pHandler;
+  if (m_pActionEditors)
+    m_pActionEditors->RegisterActPageHandler(nKind, pHandler);
 }
 
 void CPDE_AnnotModule::SetMarkupHandler(IPDE_AnnotMarkupHandler* pHandler) {

@@ -1,0 +1,556 @@
+#include "annot/actions/CPDE_PageActHandler.h"
+
+#include <set>
+#include <utility>
+
+#include "annot/actions/CPDE_AnnotUndoItemAct.h"
+#include "annot/actions/action_chain.h"
+#include "annot/actions/action_writers.h"
+#include "api/CReader_Annot.h"
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_Undo.h"
+#include "api/IPropertyBox.h"
+#include "engine/core/fx_pdf_string.h"
+#include "engine/doc/CPDF_Action.h"
+#include "engine/doc/CPDF_Dest.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+
+namespace {
+
+// Splits at line feeds, dropping empty pieces.
+std::vector<CFX_WideString> SplitLines(const CFX_WideString& text) {
+  std::vector<CFX_WideString> lines;
+  FX_STRSIZE start = 0;
+  for (FX_STRSIZE i = 0; i <= text.GetLength(); ++i) {
+    if (i == text.GetLength() || text[i] == u'\n') {
+      if (i > start)
+        lines.push_back(text.Mid(start, i - start));
+      start = i + 1;
+    }
+  }
+  return lines;
+}
+
+CFX_WideString ZoomText(int nZoom) {
+  switch (nZoom) {
+    case PDFZOOM_FITPAGE: return u"Fit Page";
+    case PDFZOOM_FITHORZ: return u"Fit Page Width";
+    case PDFZOOM_FITVERT: return u"Fit Page Height";
+    case PDFZOOM_FITBHORZ: return u"Fit Visible";
+    default: return u"Custom";
+  }
+}
+
+CFX_WideString PageLines(const CFX_WideString& document, CPDF_Object* pDest, CPDF_Document* pPDFDoc) {
+  const CPDF_Dest dest(pDest);
+  const int nPage = pDest ? dest.GetPageIndex(pPDFDoc) : 0;
+  CFX_WideString text;
+  text.Format(u"Document: %s\nPage No: %d\nZoom level: %s", document.c_str(), nPage + 1,
+              ZoomText(pDest ? dest.GetZoomMode() : 0).c_str());
+  return text;
+}
+
+// The text value a dialog edits for the text-like kinds.
+CFX_WideString TextValue(int nKind, CPDF_Dictionary* pAction, CPDF_Document* pPDFDoc) {
+  if (!pAction)
+    return CFX_WideString();
+  const CPDF_Action action(pAction);
+  switch (nKind) {
+    case 2:
+    case 8: return action.GetFilePath();
+    case 3: {
+      const CFX_ByteString uri = action.GetURI(pPDFDoc);
+      return CFX_WideString::FromUTF8(uri.AsStringView());
+    }
+    case 9: return action.GetJavaScript();
+    default: return CFX_WideString();
+  }
+}
+
+}  // namespace
+
+CPDE_PageActHandler::~CPDE_PageActHandler() {
+  for (auto& entry : m_Requests)
+    delete entry.second;
+}
+
+IRP_PropertySource* CPDE_PageActHandler::Source() { return m_pBox ? m_pBox->GetSource(m_nOwnerKind) : nullptr; }
+
+IPDE_PEDocument* CPDE_PageActHandler::Document() {
+  IRP_PropertySource* pSource = Source();
+  return pSource ? pSource->GetDocument() : nullptr;
+}
+
+CFX_ByteString CPDE_PageActHandler::KeyOf(int nTrigger) const { return actions::MapTriggerToKey(nTrigger, PageForm()); }
+
+HWND CPDE_PageActHandler::DialogParent() { return m_pBox ? m_pBox->GetWnd() : nullptr; }
+
+std::vector<CFX_WideString> CPDE_PageActHandler::BuildActionDescription(IPDE_PEDocument* pDoc,
+                                                                        CPDF_Dictionary* pAction) {
+  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+  const CPDF_Action action(pAction);
+  CFX_WideString text;
+  switch (action.GetType()) {
+    case CPDF_Action::GoTo:
+      text = PageLines(u"this document", pAction->GetElementValue("D"), pPDFDoc);
+      break;
+    case CPDF_Action::GoToR: {
+      CPDF_Object* pD = pAction->GetElementValue("D");
+      if (pD && !pD->AsArray() && !pD->GetString().IsEmpty())
+        text.Format(u"Document: %s\nDestination name: %s ", action.GetFilePath().c_str(),
+                    pD->GetUnicodeText().c_str());
+      else
+        text = PageLines(action.GetFilePath(), pD, pPDFDoc);
+      break;
+    }
+    case CPDF_Action::GoToE:
+      text = PageLines(u"PDF Attachment", pAction->GetElementValue("D"), pPDFDoc);
+      break;
+    case CPDF_Action::Launch:
+    case CPDF_Action::ImportData:
+      text.Format(u"Files:%s", action.GetFilePath().c_str());
+      break;
+    case CPDF_Action::URI:
+      text.Format(u"URL:%s", TextValue(3, pAction, pPDFDoc).c_str());
+      break;
+    case CPDF_Action::Named:
+      text.Format(u"Menu:%s", CFX_WideString::FromUTF8(action.GetNamedAction().AsStringView()).c_str());
+      break;
+    case CPDF_Action::Hide: {
+      CPDF_Object* pT = pAction->GetElementValue("T");
+      const CFX_WideString name = pT && !pT->AsArray() && !pT->AsDictionary() ? pT->GetUnicodeText() : CFX_WideString();
+      if (!name.IsEmpty())
+        text.Format(pAction->GetInteger("H", 1) ? u"Hide Field:%s" : u"Show Field:%s", name.c_str());
+      break;
+    }
+    default:
+      break;
+  }
+  return SplitLines(text);
+}
+
+void CPDE_PageActHandler::ListActions(CPDF_Dictionary* pOwner, std::vector<ActionListEntry*>& out) {
+  IPDE_PEDocument* pDoc = Document();
+  for (const actions::ListedAction& listed :
+       actions::ListOwnerActions(pDoc->GetPDFDocument(), pOwner, m_nOwnerKind == 0)) {
+    const int type = CPDF_Action(listed.pAction).GetType();
+    const int kind = actions::MapActionTypeToKind(type);
+    if (listed.trigger < 0 || kind < 0)
+      continue;
+    auto* pEntry = new ActionListEntry;
+    pEntry->trigger = listed.trigger;
+    pEntry->kind = kind;
+    pEntry->description = BuildActionDescription(pDoc, listed.pAction);
+    pEntry->pParentAction = listed.pParent;
+    pEntry->pAction = listed.pAction;
+    pEntry->actionType = type;
+    out.push_back(pEntry);
+  }
+}
+
+void CPDE_PageActHandler::LoadActions(std::vector<ActionListEntry*>& entries) {
+  if (!Document())
+    return;
+  std::vector<CPDF_Dictionary*> owners = Owners();
+  if (!owners.empty())
+    ListActions(owners.front(), entries);
+}
+
+// ---------------------------------------------------------------------------
+// Undo plumbing
+
+void CPDE_PageActHandler::BeginGroup(IPDE_PEDocument* pDoc, const CFX_WideString& title) {
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->BeginGroup(pDoc, title, 1);
+}
+
+void CPDE_PageActHandler::EndGroup(IPDE_PEDocument* pDoc) {
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->EndGroup(pDoc, 0);
+}
+
+void CPDE_PageActHandler::AddUndo(IPDE_PEDocument* pDoc, IPDE_UndoItem* pItem) {
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->AddItem(pDoc, pItem, 0);
+  else
+    pItem->Release();
+}
+
+// ---------------------------------------------------------------------------
+// Moving and deleting
+
+void CPDE_PageActHandler::Move(ActionListEntry* pA, ActionListEntry* pB, int bUp) {
+  IPDE_PEDocument* pDoc = Document();
+  if (!pDoc || !pA || !pB || !pA->pAction || !pB->pAction)
+    return;
+  CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
+  const bool bGroup = m_nOwnerKind == 0;
+  if (bGroup)
+    BeginGroup(pDoc, bUp ? u"Move Up Action" : u"Move Down Action");
+  // Owners sharing the same actions swap them once.
+  std::set<std::pair<CPDF_Dictionary*, CPDF_Dictionary*>> swapped;
+  for (CPDF_Dictionary* pOwner : Owners()) {
+    AddUndo(pDoc, new CPDE_AnnotUndoItemAct_UpDown(pDoc, m_pBox, pOwner, pA->pParentAction, pA->pAction, pB->pAction,
+                                                   bUp));
+    if (swapped.insert({pA->pAction, pB->pAction}).second)
+      actions::SwapActionWithNext(pPDFDoc, pOwner, pA->pParentAction, pA->pAction, pB->pAction);
+  }
+  if (bGroup)
+    EndGroup(pDoc);
+  pDoc->SetModified();
+}
+
+void CPDE_PageActHandler::DeleteAction(ActionListEntry* pEntry) {
+  IPDE_PEDocument* pDoc = Document();
+  if (!pDoc || !pEntry)
+    return;
+  CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
+  const CFX_ByteString key = KeyOf(pEntry->trigger);
+  const bool bGroup = m_nOwnerKind == 0;
+  if (bGroup)
+    BeginGroup(pDoc, u"Delete Action");
+  for (CPDF_Dictionary* pOwner : Owners()) {
+    CPDF_Dictionary* pAction = pEntry->pAction;
+    // A bookmark's direct destination becomes an action, which goes.
+    if (!pAction && m_nOwnerKind == 1 && pOwner->KeyExist("Dest"))
+      pAction = actions::ConvertBookmarkDest(pPDFDoc, pOwner);
+    if (pEntry->kind == 0) {
+      CPDF_Dictionary* pAA = pOwner->GetDict("AA");
+      if (CPDF_Dictionary* pFirst = pAA ? pAA->GetDict(key.c_str()) : nullptr) {
+        AddUndo(pDoc, new CPDE_AnnotUndoItemAct_Delete(pDoc, m_pBox, pOwner, key, pFirst, nullptr, 1));
+        pAA->RemoveAt(key.c_str());
+      }
+      if (pEntry->trigger == 0) {
+        if (CPDF_Dictionary* pFirst = pOwner->GetDict("A")) {
+          AddUndo(pDoc, new CPDE_AnnotUndoItemAct_Delete(pDoc, m_pBox, pOwner, "U", pFirst, nullptr, 1));
+          pOwner->RemoveAt("A");
+        }
+      }
+    } else if (pAction) {
+      AddUndo(pDoc, new CPDE_AnnotUndoItemAct_Delete(pDoc, m_pBox, pOwner, key, pAction, pEntry->pParentAction, 0));
+      actions::UnlinkAction(pPDFDoc, pOwner, pEntry->pParentAction, pAction, true);
+    } else {
+      // Different actions of one type in several owners: each owner's own.
+      std::vector<ActionListEntry*> own;
+      ListActions(pOwner, own);
+      for (auto it = own.rbegin(); it != own.rend(); ++it) {
+        ActionListEntry* p = *it;
+        if (p->trigger == pEntry->trigger && p->actionType == pEntry->actionType) {
+          AddUndo(pDoc, new CPDE_AnnotUndoItemAct_Delete(pDoc, m_pBox, pOwner, key, p->pAction, p->pParentAction, 0));
+          actions::UnlinkAction(pPDFDoc, pOwner, p->pParentAction, p->pAction, true);
+        }
+      }
+      for (ActionListEntry* p : own)
+        delete p;
+    }
+  }
+  if (bGroup)
+    EndGroup(pDoc);
+  pDoc->SetModified();
+}
+
+// ---------------------------------------------------------------------------
+// Adding and editing
+
+int CPDE_PageActHandler::RunActionDialog(ActionListEntry* pEntry) {
+  IPDE_PEDocument* pDoc = Document();
+  IGlobalWnd* pDialogs = GetGlobalWnd(m_pApp);
+  if (!pDoc || !pEntry || !pDialogs || pEntry->kind < 1 || pEntry->kind > 9)
+    return 0;
+  std::vector<CPDF_Dictionary*> owners = Owners();
+  if (owners.empty())
+    return 0;
+  CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
+  const int nKind = pEntry->kind;
+  if (nKind == 1) {
+    // The go-to view shows any page of any open document; its answer comes
+    // to ApplyActions.
+    auto* pRequest = new GoToRequest;
+    pRequest->pDoc = pDoc;
+    pRequest->owners = owners;
+    pRequest->trigger = pEntry->trigger;
+    pRequest->kind = 1;
+    pRequest->pAction = pEntry->pAction;
+    const uint32_t id = m_nNextRequest++;
+    m_Requests[id] = pRequest;
+    if (m_pBox)
+      m_pBox->Hide();
+    pDialogs->ShowGotoPageDialog(StartPageView(), id, nullptr, this);
+    return 0;
+  }
+  // Hide, submit and reset pick form fields: the forms module's part.
+  if (nKind == 4 || nKind == 6 || nKind == 7)
+    return 0;
+  const HWND hParent = DialogParent();
+  const CFX_WideString oldText = TextValue(nKind, pEntry->pAction, pPDFDoc);
+  CFX_WideString newText = oldText;
+  const CFX_ByteString oldName = pEntry->pAction ? CPDF_Action(pEntry->pAction).GetNamedAction() : CFX_ByteString();
+  CFX_ByteString newName = oldName;
+  int bOK = 0;
+  switch (nKind) {
+    case 2: bOK = pDialogs->BrowseAnyFile(hParent, newText); break;
+    case 3: bOK = pDialogs->EditURL(hParent, newText); break;
+    case 5: bOK = pDialogs->SelectMenuItem(hParent, newName); break;
+    case 8: bOK = pDialogs->BrowseFormDataFile(hParent, 1, newText, 0); break;
+    case 9: bOK = pDialogs->EditJavaScript(hParent, newText); break;
+    default: break;
+  }
+  if (!bOK)
+    return 0;
+  // An edit that changes nothing writes nothing.
+  if (pEntry->pAction && (nKind == 5 ? newName == oldName : newText == oldText))
+    return 0;
+  const bool bGroup = m_nOwnerKind == 0;
+  if (bGroup)
+    BeginGroup(pDoc, pEntry->pAction ? u"Edit Action" : u"Add Action");
+  for (CPDF_Dictionary* pOwner : owners) {
+    if (!pEntry->pAction && m_nOwnerKind == 1)
+      actions::ConvertBookmarkDest(pPDFDoc, pOwner);
+    const CFX_ByteString key = KeyOf(pEntry->trigger);
+    CPDF_Dictionary* pAfter = nullptr;
+    CPDF_Dictionary* pWritten = nullptr;
+    switch (nKind) {
+      case 2: pWritten = actions::WriteLaunchAction(pDoc, pOwner, newText, key, pEntry->pAction, &pAfter); break;
+      case 3: pWritten = actions::WriteUriAction(pDoc, pOwner, newText, key, pEntry->pAction, &pAfter); break;
+      case 5: pWritten = actions::WriteNamedAction(pDoc, pOwner, newName, key, pEntry->pAction, &pAfter); break;
+      case 8: {
+        pWritten = actions::WriteLaunchAction(pDoc, pOwner, newText, key, pEntry->pAction, &pAfter);
+        pWritten->SetAtName("S", "ImportData");
+        pWritten->RemoveAt("NewWindow");
+        break;
+      }
+      case 9: pWritten = actions::WriteJavaScriptAction(pDoc, pOwner, newText, key, pEntry->pAction, &pAfter); break;
+      default: break;
+    }
+    IPDE_UndoItem* pItem = nullptr;
+    if (!pEntry->pAction)
+      pItem = new CPDE_AnnotUndoItemAct_Add(pDoc, m_pBox, pOwner, key, pWritten, pAfter);
+    else if (nKind == 3)
+      pItem = new CPDE_AnnotUndoItemAct_URL(pDoc, m_pBox, pOwner, key, pWritten, oldText, newText);
+    else if (nKind == 9)
+      pItem = new CPDE_AnnotUndoItemAct_JS(pDoc, m_pBox, pOwner, key, pWritten, oldText, newText);
+    else if (nKind == 5)
+      pItem = new CPDE_AnnotUndoItemAct_Named(pDoc, m_pBox, pOwner, key, pWritten, oldName, newName);
+    else if (nKind == 2)
+      pItem = new CPDE_AnnotUndoItemAct_LaunchApp(pDoc, m_pBox, pOwner, key, pWritten, oldText, newText);
+    if (pItem)
+      AddUndo(pDoc, pItem);
+    // Several annotations showing one action share it: written once.
+    if (pEntry->pAction)
+      break;
+  }
+  if (bGroup)
+    EndGroup(pDoc);
+  return 1;
+}
+
+IPDE_PageView* CPDE_PageActHandler::StartPageView() {
+  IPDE_PEDocument* pDoc = Document();
+  IPDE_DocView* pView = pDoc ? pDoc->GetActiveDocView() : nullptr;
+  return pView ? pView->GetCurrentPageView() : nullptr;
+}
+
+void CPDE_PageActHandler::OnSetDestination(int bSet, uint32_t callerValue, IPDE_PEDocument* pDoc,
+                                           IPDE_PageView* pPageView, const PDE_DestInfo& dest) {
+  auto it = m_Requests.find(callerValue);
+  if (it == m_Requests.end())
+    return;
+  GoToRequest* pRequest = it->second;
+  m_Requests.erase(it);
+  ApplyActions(bSet, pRequest, pDoc, pPageView, dest);
+  delete pRequest;
+}
+
+int CPDE_PageActHandler::ApplyActions(int bOK, void* pRequestData, IPDE_PEDocument* pChosen,
+                                      IPDE_PageView* pPageView, const PDE_DestInfo& dest) {
+  auto* pRequest = static_cast<GoToRequest*>(pRequestData);
+  IPDE_PEDocument* pDoc = pRequest ? pRequest->pDoc : nullptr;
+  int bWritten = 0;
+  // Only a view of the same document is written here; another file's view
+  // would need a remote go-to.
+  if (bOK && pDoc && m_pApp->IsDocumentOpen(pDoc) && pChosen == pDoc && pPageView) {
+    IPDE_PEPage* pPage = pPageView->GetPage();
+    const int nPage = pPage ? pPage->GetPageIndex() : 0;
+    static const char* const kFits[] = {"Fit", "XYZ", "Fit", "FitH", "FitV", "FitR", "Fit", "FitBH"};
+    const char* fit = dest.nFitType >= 0 && dest.nFitType < 8 ? kFits[dest.nFitType] : "Fit";
+    float numbers[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4 && i < dest.params.GetSize(); ++i)
+      numbers[i] = dest.params[i];
+    CPDF_Array* pDest = actions::BuildPageDest(pDoc, nPage, fit, numbers, 4);
+    if (pDest) {
+      const bool bGroup = m_nOwnerKind == 0;
+      if (bGroup)
+        BeginGroup(pDoc, pRequest->pAction ? u"Edit Action" : u"Add Action");
+      for (CPDF_Dictionary* pOwner : pRequest->owners) {
+        const CFX_ByteString key = KeyOf(pRequest->trigger);
+        if (!pRequest->pAction && m_nOwnerKind == 1)
+          actions::ConvertBookmarkDest(pDoc->GetPDFDocument(), pOwner);
+        GoToDestSnapshot before, after;
+        FillDestSnapshot(pDoc, pRequest->pAction, before);
+        CPDF_Dictionary* pAfter = nullptr;
+        CPDF_Dictionary* pWritten = actions::WriteGoToAction(pDoc, pOwner, pDest, key, pRequest->pAction, &pAfter);
+        FillDestSnapshot(pDoc, pWritten, after);
+        if (pRequest->pAction)
+          AddUndo(pDoc, new CPDE_AnnotUndoItemAct_Goto(pDoc, m_pBox, pOwner, key, pWritten, before, after));
+        else
+          AddUndo(pDoc, new CPDE_AnnotUndoItemAct_Add(pDoc, m_pBox, pOwner, key, pWritten, pAfter));
+        if (pRequest->pAction)
+          break;
+      }
+      if (bGroup)
+        EndGroup(pDoc);
+      delete pDest;
+      bWritten = 1;
+    }
+  }
+  if (m_pBox)
+    m_pBox->Show(m_nOwnerKind);
+  return bWritten;
+}
+
+// ---------------------------------------------------------------------------
+// The three owners
+
+int CPDE_PageAct_AnnotHandler::IsTriggerAvailable(int nTrigger) {
+  IRP_PropertySource* pSource = Source();
+  std::vector<CFX_ByteString> keys;
+  if (!pSource || pSource->GetAll(keys) == 0)
+    return 0;
+  const CFX_ByteString& key = keys.front();
+  if (key == "Link")
+    return nTrigger == 0;
+  if (key == "Screen" || key == "Screen Movie" || key == "Screen Image")
+    return nTrigger >= 0 && nTrigger <= 9;
+  if (key.GetLength() >= 6 && key.Left(6) == "Widget")
+    return nTrigger <= 3 || nTrigger == 8 || nTrigger == 9;
+  return 0;
+}
+
+std::vector<CPDF_Dictionary*> CPDE_PageAct_AnnotHandler::Owners() {
+  std::vector<CPDF_Dictionary*> owners;
+  IRP_PropertySource* pSource = Source();
+  for (int i = 0; pSource && i < pSource->GetCount(); ++i) {
+    auto* pAnnot = static_cast<CReader_Annot*>(pSource->GetAt(i));
+    CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
+    if (pPDFAnnot && pPDFAnnot->GetAnnotDict())
+      owners.push_back(pPDFAnnot->GetAnnotDict());
+  }
+  return owners;
+}
+
+void CPDE_PageAct_AnnotHandler::LoadActions(std::vector<ActionListEntry*>& entries) {
+  if (!Document())
+    return;
+  const std::vector<CPDF_Dictionary*> owners = Owners();
+  if (owners.empty())
+    return;
+  const size_t first = entries.size();
+  ListActions(owners.front(), entries);
+  // Every further annotation merges: one entry per trigger where they differ.
+  for (size_t o = 1; o < owners.size(); ++o) {
+    std::vector<ActionListEntry*> own;
+    ListActions(owners[o], own);
+    for (ActionListEntry* pOwn : own) {
+      std::vector<size_t> same;
+      for (size_t i = first; i < entries.size(); ++i) {
+        if (entries[i]->trigger == pOwn->trigger)
+          same.push_back(i);
+      }
+      if (same.empty()) {
+        // A trigger the first annotation lacks stands as "different actions".
+        auto* pMerged = new ActionListEntry;
+        pMerged->trigger = pOwn->trigger;
+        pMerged->kind = 0;
+        entries.push_back(pMerged);
+      } else if (same.size() == 1) {
+        ActionListEntry* pEntry = entries[same[0]];
+        if (pEntry->kind != 0 && !(pEntry->actionType == pOwn->actionType && pEntry->pAction == pOwn->pAction)) {
+          if (pEntry->actionType != pOwn->actionType)
+            pEntry->kind = 0;
+          pEntry->description.clear();
+          pEntry->pAction = nullptr;
+        }
+      } else {
+        ActionListEntry* pFirst = entries[same[0]];
+        pFirst->kind = 0;
+        pFirst->description.clear();
+        pFirst->pAction = nullptr;
+        for (size_t k = same.size(); k-- > 1;) {
+          delete entries[same[k]];
+          entries.erase(entries.begin() + static_cast<long>(same[k]));
+        }
+      }
+    }
+    for (ActionListEntry* p : own)
+      delete p;
+  }
+}
+
+IPDE_PageView* CPDE_PageAct_AnnotHandler::StartPageView() {
+  IRP_PropertySource* pSource = Source();
+  IPDE_PEDocument* pDoc = Document();
+  auto* pAnnot = pSource ? static_cast<CReader_Annot*>(pSource->GetAt(0)) : nullptr;
+  IPDE_DocView* pView = pDoc ? pDoc->GetActiveDocView() : nullptr;
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  if (pView && pPage)
+    if (IPDE_PageView* pPageView = pView->GetPageView(pPage->GetPageIndex()))
+      return pPageView;
+  return CPDE_PageActHandler::StartPageView();
+}
+
+std::vector<CPDF_Dictionary*> CPDE_PageAct_BmkHandler::Owners() {
+  IRP_PropertySource* pSource = Source();
+  auto* pBookmark = pSource && pSource->GetCount() > 0 ? static_cast<CPDF_Dictionary*>(pSource->GetAt(0)) : nullptr;
+  return pBookmark ? std::vector<CPDF_Dictionary*>{pBookmark} : std::vector<CPDF_Dictionary*>{};
+}
+
+void CPDE_PageAct_BmkHandler::ListActions(CPDF_Dictionary* pOwner, std::vector<ActionListEntry*>& out) {
+  IPDE_PEDocument* pDoc = Document();
+  if (CPDF_Object* pDest = pOwner->GetElementValue("Dest")) {
+    // The direct destination stands as a go-to without an action.
+    auto* pEntry = new ActionListEntry;
+    pEntry->trigger = 0;
+    pEntry->kind = 1;
+    pEntry->actionType = CPDF_Action::GoTo;
+    CPDF_Object* pResolved = pDest;
+    CPDF_Dest dest(pDest);
+    if (!dest.GetArray())
+      pResolved = dest.Resolve(pDoc->GetPDFDocument()).GetObject();
+    pEntry->description = SplitLines(PageLines(u"this document", pResolved, pDoc->GetPDFDocument()));
+    out.push_back(pEntry);
+    return;
+  }
+  CPDF_Dictionary* pA = pOwner->GetDict("A");
+  if (!pA)
+    return;
+  std::vector<actions::ListedAction> listed{{0, pA, nullptr}};
+  std::set<CPDF_Dictionary*> visited{pA};
+  actions::FlattenActionChain(pA, 0, listed, visited);
+  for (const actions::ListedAction& item : listed) {
+    const int type = CPDF_Action(item.pAction).GetType();
+    const int kind = actions::MapActionTypeToKind(type);
+    if (kind < 0)
+      continue;
+    auto* pEntry = new ActionListEntry;
+    pEntry->trigger = 0;
+    pEntry->kind = kind;
+    pEntry->description = BuildActionDescription(pDoc, item.pAction);
+    pEntry->pParentAction = item.pParent;
+    pEntry->pAction = item.pAction;
+    pEntry->actionType = type;
+    out.push_back(pEntry);
+  }
+}
+
+std::vector<CPDF_Dictionary*> CPDE_PageAct_PageHandler::Owners() {
+  IRP_PropertySource* pSource = Source();
+  auto* pPage = pSource && pSource->GetCount() == 1 ? static_cast<CPDF_Dictionary*>(pSource->GetAt(0)) : nullptr;
+  return pPage ? std::vector<CPDF_Dictionary*>{pPage} : std::vector<CPDF_Dictionary*>{};
+}
