@@ -226,6 +226,8 @@ void CPDE_PageActHandler::DeleteAction(ActionListEntry* pEntry) {
       if (CPDF_Dictionary* pFirst = pAA ? pAA->GetDict(key.c_str()) : nullptr) {
         AddUndo(pDoc, new CPDE_AnnotUndoItemAct_Delete(pDoc, m_pBox, pOwner, key, pFirst, nullptr, 1));
         pAA->RemoveAt(key.c_str());
+        if (pAA->GetCount() == 0)
+          pOwner->RemoveAt("AA");
       }
       if (pEntry->trigger == 0) {
         if (CPDF_Dictionary* pFirst = pOwner->GetDict("A")) {

@@ -40,6 +40,9 @@ void ReplaceInOwner(CPDF_Document* pDoc, CPDF_Dictionary* pOwner, CPDF_Dictionar
         SetRef(pDoc, pAA, key.c_str(), pNew);
       else
         pAA->RemoveAt(key.c_str());
+      // An "AA" left empty goes, as it was before its first action.
+      if (pAA->GetCount() == 0)
+        pOwner->RemoveAt("AA");
       return;
     }
   }
