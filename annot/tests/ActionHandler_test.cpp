@@ -29,6 +29,10 @@
 #include "engine/doc/CPDF_Action.h"
 #include "engine/doc/CPDF_AAction.h"
 #include "engine/doc/CPDF_FileSpec.h"
+#include "engine/doc/CPDF_OCContext.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -356,6 +360,120 @@ TEST_F(ActionRun, MenuCommandsThatLeaveTheDocumentAskFirst) {
   const size_t asked = m_App.m_UIMgr.messages.size();
   EXPECT_EQ(Run(Named("FullScreen")), 1);  // harmless: not asked
   EXPECT_EQ(m_App.m_UIMgr.messages.size(), asked);
+}
+
+// Records the events prepared and the scripts run.
+class RecordingContext : public IJS_Context {
+ public:
+  explicit RecordingContext(std::vector<std::string>& log) : m_Log(log) {}
+  int RunScript(const CFX_WideString& script, CFX_WideString&) override {
+    m_Log.push_back("run " + std::string(script.UTF8Encode().c_str()));
+    return 1;
+  }
+  void OnDocOpen(IPDE_PEDocument*, const CFX_WideString& name) override {
+    m_Log.push_back("DocOpen " + std::string(name.UTF8Encode().c_str()));
+  }
+  void OnPageOpen(IPDE_PEDocument*) override { m_Log.push_back("PageOpen"); }
+  void OnDocWillClose(IPDE_PEDocument*) override { m_Log.push_back("DocWillClose"); }
+  void OnBookmarkMouseUp(CPDF_Bookmark* p) override { m_Log.push_back(p ? "BookmarkUp" : "BookmarkUp none"); }
+  void OnLinkMouseUp(IPDE_PEDocument*) override { m_Log.push_back("LinkUp"); }
+  std::vector<std::string>& m_Log;
+};
+
+class RecordingRuntime : public IJS_Runtime {
+ public:
+  IJS_Context* NewContext() override { return new RecordingContext(log); }
+  void ReleaseContext(IJS_Context* p) override { delete p; }
+  std::vector<std::string> log;
+};
+
+TEST_F(ActionRun, ScriptsRunWithTheirEventOnlyWhenTheDocumentHasARuntime) {
+  CPDF_Dictionary* pScript = NewAction("JavaScript");
+  pScript->SetAtString("JS", CFX_ByteString("x = 1"));
+  Link(pScript, Named("FitPage"));
+  // Without a runtime the script is skipped and the chain goes on.
+  EXPECT_EQ(Run(pScript), 1);
+  EXPECT_EQ(m_App.commands, std::vector<std::string>{"FitPage"});
+
+  RecordingRuntime runtime;
+  m_pDoc->m_pRuntime = &runtime;
+  const CPDF_Action action(pScript);
+  EXPECT_EQ(m_pHandler->DoNamedScriptAction(action, u"!ADBE::0100_VersChkVars", m_pDoc.get(), nullptr), 1);
+  EXPECT_TRUE(runtime.log.empty());  // a version check is not run
+  EXPECT_EQ(m_pHandler->DoNamedScriptAction(action, u"!adbe::0100_verschkvars", m_pDoc.get(), nullptr), 1);
+  EXPECT_EQ(m_pHandler->DoNamedScriptAction(CPDF_Action(Named("FitPage")), u"n", m_pDoc.get(), nullptr), 0);
+  EXPECT_EQ(m_pHandler->DoAnnotAAction(action, 10, m_pDoc.get(), &m_pDoc->m_View), 1);
+  EXPECT_EQ(m_pHandler->DoActionWithTrigger(reinterpret_cast<PDE_Value>(pScript), action, 3, m_pDoc.get()), 1);
+  // A page action reaches the handler with its engine trigger and kind 0.
+  EXPECT_EQ(m_pHandler->DoActionWithTrigger(CPDF_AAction::CloseDocument, action, 0, m_pDoc.get()), 1);
+  EXPECT_EQ(m_pHandler->DoDocAction(action, m_pDoc.get(), &m_pDoc->m_View), 1);
+  EXPECT_EQ(runtime.log, (std::vector<std::string>{"DocOpen !adbe::0100_verschkvars", "run x = 1", "PageOpen",
+                                                   "run x = 1", "BookmarkUp", "run x = 1", "DocWillClose",
+                                                   "run x = 1", "LinkUp", "run x = 1"}));
+}
+
+// Two pages, the first drawing with the group "A"; "B" is used by none.
+TEST(ActionOCG, SetOCGStateTogglesGroupsAndRepaintsOnlyPagesThatUseThem) {
+  const std::string bytes = fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] /D << /ON [5 0 R 6 0 R] >> >> >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Properties << /oc1 5 0 R >> >> >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+      "<< /Type /OCG /Name (A) >>",
+      "<< /Type /OCG /Name (B) >>",
+      "<< /S /SetOCGState /State [/Toggle 5 0 R /OFF 6 0 R] >>",
+  });
+  struct Page : IPDE_PEPage {
+    CPDF_Page* GetPDFPage() override { return &page; }
+    CPDF_Page page;
+  };
+  struct PageView : IPDE_PageView {
+    IPDE_PEPage* GetPage() override { return pPage; }
+    IPDE_DocView* GetDocView() override { return pView; }
+    IPDE_PEPage* pPage = nullptr;
+    IPDE_DocView* pView = nullptr;
+  };
+  struct View : FakeDocView {
+    using FakeDocView::FakeDocView;
+    CPDF_OCContext* GetOCContext() override { return pContext; }
+    int CountVisiblePageViews() override { return 2; }
+    IPDE_PageView* GetVisiblePageView(int n) override { return &views[n]; }
+    void UpdateLayout() override { ++layouts; }
+    CPDF_OCContext* pContext = nullptr;
+    PageView views[2];
+    int layouts = 0;
+  };
+  struct Doc : FakeDoc {
+    using FakeDoc::FakeDoc;
+    CPDF_OCContext* GetOCProperties() override { return pContext; }
+    IPDE_DocView* GetActiveDocView() override { return pView; }
+    int HasDocView(IPDE_DocView* p) override { return p == pView ? 1 : 0; }
+    CPDF_OCContext* pContext = nullptr;
+    IPDE_DocView* pView = nullptr;
+  };
+  RecordingApp app;
+  Doc doc(bytes, "/tmp/ocg.pdf");
+  CPDF_Document* pPDF = doc.GetPDFDocument();
+  CPDF_OCContext context(pPDF);
+  View view(&doc);
+  Page pages[2];
+  for (int i = 0; i < 2; ++i) {
+    pages[i].page.Load(pPDF, pPDF->GetPage(i));
+    view.views[i].pPage = &pages[i];
+    view.views[i].pView = &view;
+  }
+  view.pContext = &context;
+  doc.pContext = &context;
+  doc.pView = &view;
+  CPDF_Dictionary* pA = pPDF->GetIndirectObject(5)->GetDict();
+  CPDF_Dictionary* pB = pPDF->GetIndirectObject(6)->GetDict();
+  ASSERT_TRUE(context.CheckOCGVisible(pA));
+  auto* pHandler = new CPDE_ActionHandler(&app);
+  EXPECT_EQ(pHandler->DoAction(CPDF_Action(pPDF->GetIndirectObject(7)->GetDict()), &doc, &view), 1);
+  EXPECT_FALSE(context.CheckOCGVisible(pA));
+  EXPECT_FALSE(context.CheckOCGVisible(pB));
+  EXPECT_EQ(view.layouts, 1);  // the first page only: nothing on the second uses either group
+  pHandler->Release();
 }
 
 // A file with an embedded PDF under the name tree: the GoToE action opens a
