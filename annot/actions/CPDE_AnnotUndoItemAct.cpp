@@ -2,7 +2,10 @@
 
 #include "annot/actions/action_chain.h"
 #include "annot/actions/action_writers.h"
+#include "api/CReader_InterForm.h"
 #include "api/IPDE_PEDocument.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_InterForm.h"
 #include "api/IPropertyBox.h"
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -73,6 +76,57 @@ void CPDE_AnnotUndoItemAct_JS::Write(const CFX_WideString& value) {
 
 void CPDE_AnnotUndoItemAct_LaunchApp::Write(const CFX_WideString& value) {
   actions::WriteLaunchAction(m_pDoc, m_pOwner, value, m_Key, m_pAction, nullptr);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_ImportForm::Write(const CFX_WideString& value) {
+  actions::WriteImportDataAction(m_pDoc, m_pOwner, value, m_Key, m_pAction, nullptr);
+  Finish();
+}
+
+namespace {
+
+CPDF_FormField* FindField(IPDE_PEDocument* pDoc, CPDF_Dictionary* pFieldDict) {
+  CReader_InterForm* pForm = pDoc->GetFormHandler();
+  CPDF_InterForm* pInterForm = pForm ? pForm->GetInterForm() : nullptr;
+  return pInterForm && pFieldDict ? pInterForm->GetFieldByDict(pFieldDict) : nullptr;
+}
+
+std::vector<CPDF_FormField*> FindFields(IPDE_PEDocument* pDoc, const std::vector<CPDF_Dictionary*>& dicts) {
+  std::vector<CPDF_FormField*> fields;
+  for (CPDF_Dictionary* pDict : dicts) {
+    if (CPDF_FormField* pField = FindField(pDoc, pDict))
+      fields.push_back(pField);
+  }
+  return fields;
+}
+
+}  // namespace
+
+void CPDE_AnnotUndoItemAct_Hide::Write(int bShow, CPDF_Dictionary* pFieldDict) {
+  CPDF_FormField* pField = FindField(m_pDoc, pFieldDict);
+  if (!pField)
+    return;
+  actions::WriteHideAction(m_pDoc, m_pOwner, bShow, pField, m_Key, m_pAction, nullptr);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_SubmitForm::Write(const SubmitSnapshot& values) {
+  actions::SubmitValues submit;
+  submit.nFormat = values.nFormat;
+  submit.nAddressKind = values.nAddressKind;
+  submit.address = values.address;
+  submit.bAllFields = values.bAllFields;
+  submit.fields = FindFields(m_pDoc, values.fields);
+  submit.bAnonymous = values.bAnonymous;
+  submit.user = values.user;
+  submit.password = values.password;
+  actions::WriteSubmitFormAction(m_pDoc, m_pOwner, submit, m_Key, m_pAction, nullptr);
+  Finish();
+}
+
+void CPDE_AnnotUndoItemAct_ResetForm::Write(int bAll, const std::vector<CPDF_Dictionary*>& fields) {
+  actions::WriteResetFormAction(m_pDoc, m_pOwner, bAll, FindFields(m_pDoc, fields), m_Key, m_pAction, nullptr);
   Finish();
 }
 

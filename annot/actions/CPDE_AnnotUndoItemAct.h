@@ -112,6 +112,77 @@ class CPDE_AnnotUndoItemAct_LaunchApp : public CPDE_AnnotUndoItemAct_URL {
   void Write(const CFX_WideString& value) override;
 };
 
+class CPDE_AnnotUndoItemAct_ImportForm : public CPDE_AnnotUndoItemAct_URL {
+ public:
+  using CPDE_AnnotUndoItemAct_URL::CPDE_AnnotUndoItemAct_URL;
+
+ protected:
+  void Write(const CFX_WideString& value) override;
+};
+
+// Field values are kept as field dictionaries and found again in the
+// document's form each time; a field that is gone is left out (and a Hide
+// edit whose field is gone changes nothing).
+class CPDE_AnnotUndoItemAct_Hide : public CPDE_AnnotUndoItemAct {
+ public:
+  CPDE_AnnotUndoItemAct_Hide(IPDE_PEDocument* pDoc, IPropertyBox* pBox, CPDF_Dictionary* pOwner,
+                             const CFX_ByteString& key, CPDF_Dictionary* pAction, int bOldShow, int bNewShow,
+                             CPDF_Dictionary* pOldField, CPDF_Dictionary* pNewField)
+      : CPDE_AnnotUndoItemAct(pDoc, pBox, pOwner, key, pAction),
+        m_bOldShow(bOldShow), m_bNewShow(bNewShow), m_pOldField(pOldField), m_pNewField(pNewField) {}
+  void Undo() override { Write(m_bOldShow, m_pOldField); }
+  void Redo() override { Write(m_bNewShow, m_pNewField); }
+
+ private:
+  void Write(int bShow, CPDF_Dictionary* pField);
+  int m_bOldShow, m_bNewShow;
+  CPDF_Dictionary* m_pOldField;
+  CPDF_Dictionary* m_pNewField;
+};
+
+// The submit values with the fields as their dictionaries.
+struct SubmitSnapshot {
+  int nFormat = 0;
+  int nAddressKind = 0;
+  CFX_WideString address;
+  int bAnonymous = 1;
+  CFX_WideString user;
+  CFX_WideString password;
+  int bAllFields = 1;
+  std::vector<CPDF_Dictionary*> fields;
+};
+
+class CPDE_AnnotUndoItemAct_SubmitForm : public CPDE_AnnotUndoItemAct {
+ public:
+  CPDE_AnnotUndoItemAct_SubmitForm(IPDE_PEDocument* pDoc, IPropertyBox* pBox, CPDF_Dictionary* pOwner,
+                                   const CFX_ByteString& key, CPDF_Dictionary* pAction, const SubmitSnapshot& oldValues,
+                                   const SubmitSnapshot& newValues)
+      : CPDE_AnnotUndoItemAct(pDoc, pBox, pOwner, key, pAction), m_Old(oldValues), m_New(newValues) {}
+  void Undo() override { Write(m_Old); }
+  void Redo() override { Write(m_New); }
+
+ private:
+  void Write(const SubmitSnapshot& values);
+  SubmitSnapshot m_Old, m_New;
+};
+
+class CPDE_AnnotUndoItemAct_ResetForm : public CPDE_AnnotUndoItemAct {
+ public:
+  CPDE_AnnotUndoItemAct_ResetForm(IPDE_PEDocument* pDoc, IPropertyBox* pBox, CPDF_Dictionary* pOwner,
+                                  const CFX_ByteString& key, CPDF_Dictionary* pAction, int bOldAll, int bNewAll,
+                                  const std::vector<CPDF_Dictionary*>& oldFields,
+                                  const std::vector<CPDF_Dictionary*>& newFields)
+      : CPDE_AnnotUndoItemAct(pDoc, pBox, pOwner, key, pAction),
+        m_bOldAll(bOldAll), m_bNewAll(bNewAll), m_OldFields(oldFields), m_NewFields(newFields) {}
+  void Undo() override { Write(m_bOldAll, m_OldFields); }
+  void Redo() override { Write(m_bNewAll, m_NewFields); }
+
+ private:
+  void Write(int bAll, const std::vector<CPDF_Dictionary*>& fields);
+  int m_bOldAll, m_bNewAll;
+  std::vector<CPDF_Dictionary*> m_OldFields, m_NewFields;
+};
+
 class CPDE_AnnotUndoItemAct_Named : public CPDE_AnnotUndoItemAct {
  public:
   CPDE_AnnotUndoItemAct_Named(IPDE_PEDocument* pDoc, IPropertyBox* pBox, CPDF_Dictionary* pOwner,

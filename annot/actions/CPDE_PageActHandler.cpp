@@ -1,11 +1,14 @@
 #include "annot/actions/CPDE_PageActHandler.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "annot/actions/CPDE_AnnotUndoItemAct.h"
 #include "annot/actions/action_chain.h"
 #include "annot/actions/action_writers.h"
+#include "annot/actions/form_action_values.h"
+#include "engine/doc/CPDF_FormField.h"
 #include "api/CReader_Annot.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
@@ -287,9 +290,8 @@ int CPDE_PageActHandler::RunActionDialog(ActionListEntry* pEntry) {
     pDialogs->ShowGotoPageDialog(StartPageView(), id, nullptr, this);
     return 0;
   }
-  // Hide, submit and reset pick form fields: the forms module's part.
   if (nKind == 4 || nKind == 6 || nKind == 7)
-    return 0;
+    return RunFormActionDialog(pEntry, owners);
   const HWND hParent = DialogParent();
   const CFX_WideString oldText = TextValue(nKind, pEntry->pAction, pPDFDoc);
   CFX_WideString newText = oldText;
@@ -322,12 +324,7 @@ int CPDE_PageActHandler::RunActionDialog(ActionListEntry* pEntry) {
       case 2: pWritten = actions::WriteLaunchAction(pDoc, pOwner, newText, key, pEntry->pAction, &pAfter); break;
       case 3: pWritten = actions::WriteUriAction(pDoc, pOwner, newText, key, pEntry->pAction, &pAfter); break;
       case 5: pWritten = actions::WriteNamedAction(pDoc, pOwner, newName, key, pEntry->pAction, &pAfter); break;
-      case 8: {
-        pWritten = actions::WriteLaunchAction(pDoc, pOwner, newText, key, pEntry->pAction, &pAfter);
-        pWritten->SetAtName("S", "ImportData");
-        pWritten->RemoveAt("NewWindow");
-        break;
-      }
+      case 8: pWritten = actions::WriteImportDataAction(pDoc, pOwner, newText, key, pEntry->pAction, &pAfter); break;
       case 9: pWritten = actions::WriteJavaScriptAction(pDoc, pOwner, newText, key, pEntry->pAction, &pAfter); break;
       default: break;
     }
@@ -342,10 +339,157 @@ int CPDE_PageActHandler::RunActionDialog(ActionListEntry* pEntry) {
       pItem = new CPDE_AnnotUndoItemAct_Named(pDoc, m_pBox, pOwner, key, pWritten, oldName, newName);
     else if (nKind == 2)
       pItem = new CPDE_AnnotUndoItemAct_LaunchApp(pDoc, m_pBox, pOwner, key, pWritten, oldText, newText);
+    else if (nKind == 8)
+      pItem = new CPDE_AnnotUndoItemAct_ImportForm(pDoc, m_pBox, pOwner, key, pWritten, oldText, newText);
     if (pItem)
       AddUndo(pDoc, pItem);
     // Several annotations showing one action share it: written once.
     if (pEntry->pAction)
+      break;
+  }
+  if (bGroup)
+    EndGroup(pDoc);
+  return 1;
+}
+
+namespace {
+
+std::vector<CPDF_Dictionary*> DictsOf(const std::vector<CPDF_FormField*>& fields) {
+  std::vector<CPDF_Dictionary*> dicts;
+  for (CPDF_FormField* pField : fields)
+    dicts.push_back(pField ? pField->GetFieldDict() : nullptr);
+  return dicts;
+}
+
+// Different sizes, or a field of the old list missing from the new.
+bool FieldSetsDiffer(const std::vector<CPDF_FormField*>& a, const std::vector<CPDF_FormField*>& b) {
+  if (a.size() != b.size())
+    return true;
+  for (CPDF_FormField* pField : a) {
+    if (!std::count(b.begin(), b.end(), pField))
+      return true;
+  }
+  return false;
+}
+
+std::vector<CPDF_FormField*> FromArray(const PDE_FormFieldArray& array) {
+  std::vector<CPDF_FormField*> fields;
+  for (int i = 0; i < array.GetSize(); ++i)
+    fields.push_back(array[i]);
+  return fields;
+}
+
+void ToArray(const std::vector<CPDF_FormField*>& fields, PDE_FormFieldArray& array) {
+  array.RemoveAll();
+  for (CPDF_FormField* pField : fields)
+    array.Add(pField);
+}
+
+}  // namespace
+
+int CPDE_PageActHandler::RunFormActionDialog(ActionListEntry* pEntry, const std::vector<CPDF_Dictionary*>& owners) {
+  IPDE_PEDocument* pDoc = Document();
+  IGlobalWnd* pDialogs = GetGlobalWnd(m_pApp);
+  CPDF_Dictionary* pAction = pEntry->pAction;
+  const HWND hParent = DialogParent();
+  const int nKind = pEntry->kind;
+  // Hide.
+  int bOldShow = pAction ? (pAction->GetInteger("H", 1) ? 0 : 1) : 0;
+  CPDF_FormField* pOldField = pAction ? actions::HideTarget(pDoc, pAction) : nullptr;
+  int bNewShow = bOldShow;
+  CPDF_FormField* pNewField = pOldField;
+  // Submit.
+  actions::SubmitValues oldSubmit;
+  if (nKind == 6 && pAction) {
+    const actions::SubmitUrlParts parts = actions::SplitSubmitUrl(CPDF_Action(pAction).GetFilePath());
+    oldSubmit.nFormat = actions::SubmitFlagsToFormat(pAction->GetInteger("Flags"));
+    oldSubmit.nAddressKind = parts.nKind;
+    oldSubmit.address = parts.address;
+    oldSubmit.bAnonymous = parts.bAnonymous;
+    oldSubmit.user = parts.user;
+    // A stored password is shown masked by the dialog; it is never written back.
+    oldSubmit.password = parts.password;
+    oldSubmit.bAllFields = pAction->KeyExist("Fields") ? 0 : 1;
+    if (!oldSubmit.bAllFields)
+      oldSubmit.fields = actions::LoadActionFields(pDoc, pAction, true);
+  }
+  actions::SubmitValues newSubmit = oldSubmit;
+  // Reset.
+  const int bOldAll = pAction && pAction->KeyExist("Fields") ? 0 : 1;
+  const std::vector<CPDF_FormField*> oldFields =
+      pAction && !bOldAll ? actions::LoadActionFields(pDoc, pAction, false) : std::vector<CPDF_FormField*>();
+  int bNewAll = bOldAll;
+  std::vector<CPDF_FormField*> newFields = oldFields;
+
+  int bOK = 0;
+  bool bChanged = false;
+  if (nKind == 4) {
+    bOK = pDialogs->SelectShowHideField(hParent, pDoc, bNewShow, pNewField);
+    bChanged = bNewShow != bOldShow || pNewField != pOldField;
+  } else if (nKind == 6) {
+    PDE_FormFieldArray fields;
+    ToArray(oldSubmit.fields, fields);
+    bOK = pDialogs->EditSubmitForm(hParent, pDoc, newSubmit.nFormat, newSubmit.nAddressKind, newSubmit.address,
+                                   newSubmit.bAllFields, fields, newSubmit.bAnonymous, newSubmit.user,
+                                   newSubmit.password);
+    newSubmit.fields = FromArray(fields);
+    bChanged = newSubmit.nFormat != oldSubmit.nFormat || newSubmit.nAddressKind != oldSubmit.nAddressKind ||
+               newSubmit.address != oldSubmit.address || newSubmit.bAllFields != oldSubmit.bAllFields ||
+               newSubmit.bAnonymous != oldSubmit.bAnonymous || newSubmit.user != oldSubmit.user ||
+               newSubmit.password != oldSubmit.password || FieldSetsDiffer(oldSubmit.fields, newSubmit.fields);
+  } else {
+    PDE_FormFieldArray fields;
+    ToArray(oldFields, fields);
+    bOK = pDialogs->EditResetForm(hParent, pDoc, bNewAll, fields);
+    newFields = FromArray(fields);
+    bChanged = bNewAll != bOldAll || FieldSetsDiffer(oldFields, newFields);
+  }
+  if (!bOK || (pAction && !bChanged))
+    return 0;
+  const bool bGroup = m_nOwnerKind == 0;
+  if (bGroup)
+    BeginGroup(pDoc, pAction ? u"Edit Action" : u"Add Action");
+  CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
+  for (CPDF_Dictionary* pOwner : owners) {
+    if (!pAction && m_nOwnerKind == 1)
+      actions::ConvertBookmarkDest(pPDFDoc, pOwner);
+    const CFX_ByteString key = KeyOf(pEntry->trigger);
+    CPDF_Dictionary* pAfter = nullptr;
+    CPDF_Dictionary* pWritten = nullptr;
+    IPDE_UndoItem* pItem = nullptr;
+    if (nKind == 4) {
+      pWritten = actions::WriteHideAction(pDoc, pOwner, bNewShow, pNewField, key, pAction, &pAfter);
+      if (pAction)
+        pItem = new CPDE_AnnotUndoItemAct_Hide(pDoc, m_pBox, pOwner, key, pWritten, bOldShow, bNewShow,
+                                               pOldField ? pOldField->GetFieldDict() : nullptr,
+                                               pNewField ? pNewField->GetFieldDict() : nullptr);
+    } else if (nKind == 6) {
+      pWritten = actions::WriteSubmitFormAction(pDoc, pOwner, newSubmit, key, pAction, &pAfter);
+      if (pAction) {
+        auto snapshot = [](const actions::SubmitValues& v) {
+          SubmitSnapshot s;
+          s.nFormat = v.nFormat;
+          s.nAddressKind = v.nAddressKind;
+          s.address = v.address;
+          s.bAnonymous = v.bAnonymous;
+          s.user = v.user;
+          s.bAllFields = v.bAllFields;
+          s.fields = DictsOf(v.fields);
+          return s;
+        };
+        pItem = new CPDE_AnnotUndoItemAct_SubmitForm(pDoc, m_pBox, pOwner, key, pWritten, snapshot(oldSubmit),
+                                                     snapshot(newSubmit));
+      }
+    } else {
+      pWritten = actions::WriteResetFormAction(pDoc, pOwner, bNewAll, newFields, key, pAction, &pAfter);
+      if (pAction)
+        pItem = new CPDE_AnnotUndoItemAct_ResetForm(pDoc, m_pBox, pOwner, key, pWritten, bOldAll, bNewAll,
+                                                    DictsOf(oldFields), DictsOf(newFields));
+    }
+    if (!pAction)
+      pItem = new CPDE_AnnotUndoItemAct_Add(pDoc, m_pBox, pOwner, key, pWritten, pAfter);
+    AddUndo(pDoc, pItem);
+    if (pAction)
       break;
   }
   if (bGroup)

@@ -68,6 +68,8 @@ class CPDE_PageActHandler : public IPDE_AnnotActPageHandler, public IGW_GotoPage
 
  private:
   void Move(ActionListEntry* pA, ActionListEntry* pB, int bUp);
+  // Show/hide, submit and reset: the dialogs that pick form fields.
+  int RunFormActionDialog(ActionListEntry* pEntry, const std::vector<CPDF_Dictionary*>& owners);
   void BeginGroup(IPDE_PEDocument* pDoc, const CFX_WideString& title);
   void EndGroup(IPDE_PEDocument* pDoc);
   void AddUndo(IPDE_PEDocument* pDoc, IPDE_UndoItem* pItem);

@@ -1,6 +1,10 @@
 #include "annot/actions/action_writers.h"
 
 #include "annot/actions/action_chain.h"
+#include "annot/actions/form_action_values.h"
+#include "engine/core/fx_pdf_string.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/pdf/CPDF_String.h"
 #include "api/IPDE_PEDocument.h"
 #include "engine/doc/CPDF_Action.h"
 #include "engine/doc/CPDF_FileSpec.h"
@@ -26,6 +30,26 @@ CPDF_Dictionary* Target(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, CPDF_Act
   if (ppAfter)
     *ppAfter = pAfter;
   return pNew;
+}
+
+CPDF_Dictionary* FileSpecOf(const CFX_WideString& path, BOOL bURL) {
+  auto* pSpec = new CPDF_Dictionary;
+  pSpec->SetAtName("Type", "Filespec");
+  CPDF_FileSpec(pSpec).SetFileName(path, bURL);
+  return pSpec;
+}
+
+void SetFieldNames(CPDF_Dictionary* pAction, int bAllFields, const std::vector<CPDF_FormField*>& fields) {
+  if (bAllFields) {
+    pAction->RemoveAt("Fields");
+    return;
+  }
+  auto* pNames = new CPDF_Array;
+  for (CPDF_FormField* pField : fields) {
+    if (pField)
+      pNames->Add(new CPDF_String(PDF_EncodeText(pField->GetFullName())));
+  }
+  pAction->SetAt("Fields", pNames);
 }
 
 int NumbersOfFit(const CFX_ByteString& fit) {
@@ -71,11 +95,54 @@ CPDF_Dictionary* WriteNamedAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner
 CPDF_Dictionary* WriteLaunchAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& path,
                                    const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
   CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::Launch, key, pAction, ppAfter);
-  auto* pSpec = new CPDF_Dictionary;
-  pSpec->SetAtName("Type", "Filespec");
-  CPDF_FileSpec(pSpec).SetFileName(path);
-  p->SetAt("F", pSpec);
+  p->SetAt("F", FileSpecOf(path, FALSE));
   p->SetAtBoolean("NewWindow", TRUE);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteImportDataAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& path,
+                                       const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::ImportData, key, pAction, ppAfter);
+  p->SetAt("F", FileSpecOf(path, FALSE));
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteHideAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, int bShow, CPDF_FormField* pField,
+                                 const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::Hide, key, pAction, ppAfter);
+  if (pField)
+    p->SetAtString("T", pField->GetFullName());
+  else
+    p->RemoveAt("T");
+  p->SetAtBoolean("H", bShow ? FALSE : TRUE);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteSubmitFormAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const SubmitValues& values,
+                                       const CFX_ByteString& key, CPDF_Dictionary* pAction,
+                                       CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::SubmitForm, key, pAction, ppAfter);
+  p->SetAtInteger("Flags", SubmitFormatToFlags(values.nFormat));
+  p->SetAt("F", FileSpecOf(ComposeSubmitUrl(values.nAddressKind, values.address, values.bAnonymous, values.user,
+                                            values.password),
+                           TRUE));
+  SetFieldNames(p, values.bAllFields, values.fields);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteResetFormAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, int bAllFields,
+                                      const std::vector<CPDF_FormField*>& fields, const CFX_ByteString& key,
+                                      CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::ResetForm, key, pAction, ppAfter);
+  if (bAllFields)
+    p->RemoveAt("Flags");
+  else
+    p->SetAtInteger("Flags", 0);
+  SetFieldNames(p, bAllFields, fields);
   pDoc->SetModified();
   return p;
 }

@@ -5,11 +5,14 @@
 // trigger chain, then marks the document modified. `*ppAfter` receives the
 // action the new one was linked after (null when it became the first).
 
+#include <vector>
+
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 
 class CPDF_Array;
 class CPDF_Dictionary;
+class CPDF_FormField;
 class IPDE_PEDocument;
 
 namespace actions {
@@ -23,6 +26,33 @@ CPDF_Dictionary* WriteNamedAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner
                                   const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter);
 CPDF_Dictionary* WriteLaunchAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& path,
                                    const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter);
+// "F" = a file specification of the path (a file, not a URL).
+CPDF_Dictionary* WriteImportDataAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& path,
+                                       const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter);
+// "T" = the field's full name, "H" = not bShow.
+CPDF_Dictionary* WriteHideAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, int bShow, CPDF_FormField* pField,
+                                 const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter);
+// What a submit action sends where.
+struct SubmitValues {
+  int nFormat = 0;
+  int nAddressKind = 0;
+  CFX_WideString address;
+  int bAllFields = 1;
+  std::vector<CPDF_FormField*> fields;
+  int bAnonymous = 1;
+  CFX_WideString user;
+  CFX_WideString password;
+};
+// "Flags" from the format, "F" a URL file specification of the composed
+// target (never holding a password), "Fields" the full names unless all
+// fields go.
+CPDF_Dictionary* WriteSubmitFormAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const SubmitValues& values,
+                                       const CFX_ByteString& key, CPDF_Dictionary* pAction,
+                                       CPDF_Dictionary** ppAfter);
+// All fields: no "Fields" and no "Flags"; else "Flags" 0 and the names.
+CPDF_Dictionary* WriteResetFormAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, int bAllFields,
+                                      const std::vector<CPDF_FormField*>& fields, const CFX_ByteString& key,
+                                      CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter);
 // "D" = a copy of `pDest`; "S" /GoTo, "F" removed.
 CPDF_Dictionary* WriteGoToAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, CPDF_Array* pDest,
                                  const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter);

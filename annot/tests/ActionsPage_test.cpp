@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "annot/actions/CPDE_PageActHandler.h"
+#include "annot/actions/action_writers.h"
+#include "annot/actions/form_action_values.h"
+#include "app/core/url_services.h"
 #include "annot/actions/CPDE_PropertyActs.h"
 #include "annot/actions/CPDE_PropertyActsWnd.h"
 #include "api/IGlobalWnd.h"
@@ -363,6 +366,95 @@ TEST_F(ActionsPage, BookmarkDestinationsAndAGoToPickedInTheView) {
   EXPECT_EQ(box.shownKind, 1);
   page->ReloadActions();
   EXPECT_EQ(page->GetEntries().size(), 2u);
+}
+
+TEST(SubmitTargets, ComposedWithoutPasswordsSplitAndDecoded) {
+  struct Compose {
+    int kind;
+    const char16_t* address;
+    int anonymous;
+    const char16_t* user;
+    const char16_t* url;
+  };
+  const Compose composed[] = {
+      {1, u"ftp://host.example/dir", 0, u"", u"ftp://anonymous@host.example/dir"},
+      {1, u"ftp:/host/p", 0, u" bob ", u"ftp://bob@host/p"},
+      {1, u"host/dir", 1, u"", u"ftp://host/dir"},
+      {0, u"MAILTO:a@example.org", 1, u"", u"MAILTO:a@example.org"},
+      {0, u"a@example.org", 1, u"", u"mailto:a@example.org"},
+      {2, u"https://example.org/s", 1, u"", u"https://example.org/s"},
+      {2, u"example.org/s", 1, u"", u"http://example.org/s"},
+      {3, u"/tmp/data.fdf", 1, u"", u"file:///tmp/data.fdf"},
+  };
+  for (const Compose& c : composed) {
+    EXPECT_EQ(actions::ComposeSubmitUrl(c.kind, c.address, c.anonymous, c.user, u"secret"), CFX_WideString(c.url))
+        << CFX_WideString(c.address).UTF8Encode().c_str();
+  }
+
+  struct Split {
+    const char16_t* url;
+    int kind;
+    const char16_t* address;
+    const char16_t* user;
+    const char16_t* password;
+  };
+  const Split splits[] = {
+      {u"ftp://bob:s%41cret@host/p", 1, u"host/p", u"bob", u"sAcret"},
+      {u"ftp://host/p", 1, u"host/p", u"", u""},
+      {u"http://example.org/a%41", 2, u"http://example.org/aA", u"", u""},
+      {u"https://example.org/", 2, u"https://example.org/", u"", u""},
+      {u"mailto:a@example.org", 0, u"mailto:a@example.org", u"", u""},
+      {u"file:///tmp/x.fdf", 3, u"file:///tmp/x.fdf", u"", u""},
+      {u"not a url", 2, u"not a url", u"", u""},
+  };
+  for (const Split& c : splits) {
+    const actions::SubmitUrlParts parts = actions::SplitSubmitUrl(c.url);
+    EXPECT_EQ(parts.nKind, c.kind) << CFX_WideString(c.url).UTF8Encode().c_str();
+    EXPECT_EQ(parts.address, CFX_WideString(c.address)) << CFX_WideString(c.url).UTF8Encode().c_str();
+    EXPECT_EQ(parts.user, CFX_WideString(c.user));
+    EXPECT_EQ(parts.password, CFX_WideString(c.password));
+    EXPECT_EQ(parts.bAnonymous, parts.user.IsEmpty() ? 1 : 0);
+  }
+  EXPECT_EQ(actions::DecodePercentEscapes(u"%41%4"), CFX_WideString(u"A\u0004"));
+  EXPECT_EQ(actions::DecodePercentEscapes(u"%G1 100%"), CFX_WideString(u"%G1 100%"));
+
+  for (auto [flags, format] : std::vector<std::pair<int, int>>{{0, 0}, {0x20, 3}, {0x120, 6}, {4, 5}, {0x24, 3}, {1, 0}})
+    EXPECT_EQ(actions::SubmitFlagsToFormat(flags), format) << flags;
+  EXPECT_EQ(actions::SubmitFormatToFlags(6), 0x100);
+  EXPECT_EQ(actions::SubmitFormatToFlags(1), 0);
+
+  // The anonymous password is added when sending, nowhere else.
+  EXPECT_EQ(AddFtpPassword("ftp://anonymous@h.example/p", "guest pwd"), "ftp://anonymous:guest%20pwd@h.example/p");
+  EXPECT_EQ(AddFtpPassword("ftp://u:kept@h/p", "x"), "ftp://u:kept@h/p");
+  EXPECT_EQ(AddFtpPassword("https://u@h/p", "x"), "https://u@h/p");
+}
+
+TEST_F(ActionsPage, SubmitAndResetWritersKeepNoPassword) {
+  actions::SubmitValues values;
+  values.nFormat = 6;
+  values.nAddressKind = 1;
+  values.address = u"ftp://host.example/in";
+  values.bAnonymous = 0;
+  values.user = u"alice";
+  values.password = u"hunter2";
+  CPDF_Dictionary* pAfter = nullptr;
+  CPDF_Dictionary* pSubmit =
+      actions::WriteSubmitFormAction(doc.get(), Page0(), values, "O", nullptr, &pAfter);
+  EXPECT_EQ(pSubmit->GetInteger("Flags"), 0x100);
+  CPDF_Dictionary* pSpec = pSubmit->GetDict("F");
+  ASSERT_NE(pSpec, nullptr);
+  EXPECT_EQ(pSpec->GetString("FS"), CFX_ByteString("URL"));
+  EXPECT_EQ(pSpec->GetUnicodeText("F"), CFX_WideString(u"ftp://alice@host.example/in"));
+  EXPECT_FALSE(pSubmit->KeyExist("Fields"));
+  EXPECT_EQ(Dump(Page0()).find("hunter2"), std::string::npos);
+
+  CPDF_Dictionary* pReset = actions::WriteResetFormAction(doc.get(), Page0(), 1, {}, "O", nullptr, &pAfter);
+  EXPECT_EQ(pAfter, pSubmit);
+  EXPECT_FALSE(pReset->KeyExist("Flags"));
+  EXPECT_FALSE(pReset->KeyExist("Fields"));
+  actions::WriteResetFormAction(doc.get(), Page0(), 0, {}, "O", pReset, nullptr);
+  EXPECT_EQ(pReset->GetInteger("Flags", -1), 0);
+  ASSERT_NE(pReset->GetArray("Fields"), nullptr);
 }
 
 }  // namespace
