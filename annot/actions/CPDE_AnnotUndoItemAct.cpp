@@ -7,6 +7,7 @@
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_InterForm.h"
 #include "api/IPropertyBox.h"
+#include "engine/doc/CPDF_Action.h"
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -144,7 +145,18 @@ void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestS
   CPDF_Array* pDest = pAction ? pAction->GetArray("D") : nullptr;
   if (!pDest || pDest->GetCount() == 0)
     return;
-  snapshot.nPage = CPDF_Dest(pDest).GetPageIndex(pDoc->GetPDFDocument());
+  CPDF_Object* pFirst = pDest->GetElementValue(0);
+  snapshot.nPage = pFirst && pFirst->IsNumber() ? pFirst->GetInteger()
+                                                : CPDF_Dest(pDest).GetPageIndex(pDoc->GetPDFDocument());
+  if (CPDF_Action(pAction).GetType() == CPDF_Action::GoToR) {
+    // Kept as a full path: written back, it is made relative again.
+    snapshot.filePath = CPDF_Action(pAction).GetFilePath();
+    if (!snapshot.filePath.IsEmpty() && snapshot.filePath[0] != u'/') {
+      CFX_WideString own;
+      pDoc->GetFilePath(own, 1, 1);
+      snapshot.filePath = own.Left(own.ReverseFind(u'/') + 1) + snapshot.filePath;
+    }
+  }
   if (pDest->GetCount() >= 2)
     snapshot.fit = pDest->GetString(1);
   for (DWORD i = 2; i < pDest->GetCount() && i < 6; ++i)
@@ -152,10 +164,15 @@ void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestS
 }
 
 void CPDE_AnnotUndoItemAct_Goto::Write(const GoToDestSnapshot& snapshot) {
-  CPDF_Array* pDest = actions::BuildPageDest(m_pDoc, snapshot.nPage, snapshot.fit, snapshot.numbers, 4);
+  // Another file's pages are numbers; this document's are page objects.
+  const bool bRemote = !snapshot.filePath.IsEmpty();
+  CPDF_Array* pDest = actions::BuildPageDest(m_pDoc, snapshot.nPage, snapshot.fit, snapshot.numbers, 4, bRemote);
   if (!pDest)
     return;
-  actions::WriteGoToAction(m_pDoc, m_pOwner, pDest, m_Key, m_pAction, nullptr);
+  if (bRemote)
+    actions::WriteGoToRAction(m_pDoc, m_pOwner, snapshot.filePath, pDest, m_Key, m_pAction, nullptr);
+  else
+    actions::WriteGoToAction(m_pDoc, m_pOwner, pDest, m_Key, m_pAction, nullptr);
   delete pDest;
   Finish();
 }

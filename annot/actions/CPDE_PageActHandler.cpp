@@ -519,9 +519,7 @@ int CPDE_PageActHandler::ApplyActions(int bOK, void* pRequestData, IPDE_PEDocume
   auto* pRequest = static_cast<GoToRequest*>(pRequestData);
   IPDE_PEDocument* pDoc = pRequest ? pRequest->pDoc : nullptr;
   int bWritten = 0;
-  // Only a view of the same document is written here; another file's view
-  // would need a remote go-to.
-  if (bOK && pDoc && m_pApp->IsDocumentOpen(pDoc) && pChosen == pDoc && pPageView) {
+  if (bOK && pDoc && m_pApp->IsDocumentOpen(pDoc) && pChosen && pPageView) {
     IPDE_PEPage* pPage = pPageView->GetPage();
     const int nPage = pPage ? pPage->GetPageIndex() : 0;
     static const char* const kFits[] = {"Fit", "XYZ", "Fit", "FitH", "FitV", "FitR", "Fit", "FitBH"};
@@ -529,7 +527,14 @@ int CPDE_PageActHandler::ApplyActions(int bOK, void* pRequestData, IPDE_PEDocume
     float numbers[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4 && i < dest.params.GetSize(); ++i)
       numbers[i] = dest.params[i];
-    CPDF_Array* pDest = actions::BuildPageDest(pDoc, nPage, fit, numbers, 4);
+    // This document: a GoTo naming the page object. An embedded document on
+    // either side (annotations only): a GoToE. Any other file: a GoToR.
+    // Pages of other files are numbers.
+    const bool bEmbedded = m_nOwnerKind == 0 && (pChosen->GetDocumentObject() || pDoc->GetDocumentObject());
+    const bool bSame = pChosen == pDoc && !bEmbedded;
+    CFX_WideString chosenPath;
+    pChosen->GetFilePath(chosenPath, 1, 1);
+    CPDF_Array* pDest = actions::BuildPageDest(pChosen, nPage, fit, numbers, 4, !bSame);
     if (pDest) {
       const bool bGroup = m_nOwnerKind == 0;
       if (bGroup)
@@ -541,8 +546,16 @@ int CPDE_PageActHandler::ApplyActions(int bOK, void* pRequestData, IPDE_PEDocume
         GoToDestSnapshot before, after;
         FillDestSnapshot(pDoc, pRequest->pAction, before);
         CPDF_Dictionary* pAfter = nullptr;
-        CPDF_Dictionary* pWritten = actions::WriteGoToAction(pDoc, pOwner, pDest, key, pRequest->pAction, &pAfter);
+        CPDF_Dictionary* pWritten = nullptr;
+        if (bSame)
+          pWritten = actions::WriteGoToAction(pDoc, pOwner, pDest, key, pRequest->pAction, &pAfter);
+        else if (bEmbedded)
+          pWritten = actions::WriteGoToEAction(pDoc, pOwner, pChosen, chosenPath, pDest, key, pRequest->pAction,
+                                               &pAfter);
+        else
+          pWritten = actions::WriteGoToRAction(pDoc, pOwner, chosenPath, pDest, key, pRequest->pAction, &pAfter);
         FillDestSnapshot(pDoc, pWritten, after);
+        after.filePath = bSame ? CFX_WideString() : chosenPath;
         if (pRequest->pAction)
           AddUndo(pDoc, new CPDE_AnnotUndoItemAct_Goto(pDoc, m_pBox, pOwner, key, pWritten, before, after));
         else

@@ -57,10 +57,28 @@ CPDF_Dictionary* WriteResetFormAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pO
 CPDF_Dictionary* WriteGoToAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, CPDF_Array* pDest,
                                  const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter);
 
+// "S" /GoToR, "F" a file specification whose "F" and "UF" hold the target
+// path relative to the document's own file, "D" a copy of `pDest`.
+CPDF_Dictionary* WriteGoToRAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& targetPath,
+                                  CPDF_Array* pDest, const CFX_ByteString& key, CPDF_Dictionary* pAction,
+                                  CPDF_Dictionary** ppAfter);
+// "S" /GoToE, "NewWindow" true, "D" a copy of `pDest` (page numbers) and
+// "T" the target: the parent ("R" /P) when this document was opened from
+// an attachment of the chosen one, else the chosen document's file among
+// this document's attachments ("R" /C with "N", or "P" and "A" for a file
+// attachment annotation).
+CPDF_Dictionary* WriteGoToEAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, IPDE_PEDocument* pChosen,
+                                  const CFX_WideString& chosenPath, CPDF_Array* pDest, const CFX_ByteString& key,
+                                  CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter);
+// The file name of an open file as a network share names it: this system
+// has no network drives, so there is none (0).
+int GetFileNameFromHandle(int fd, CFX_WideString& path);
+
 // A destination in this document: [page reference, fit, numbers...] with
 // as many numbers as the fit takes (XYZ 3, FitR 4, FitH/FitV/FitBH/FitBV 1).
-// Null when the page is not in the document.
+// Null when the page is not in the document. With bNumber the page is
+// written as its number (a destination in another file; not checked).
 CPDF_Array* BuildPageDest(IPDE_PEDocument* pDoc, int nPage, const CFX_ByteString& fit, const float* pNumbers,
-                          int nNumbers);
+                          int nNumbers, bool bNumber = false);
 
 }  // namespace actions

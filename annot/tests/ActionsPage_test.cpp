@@ -109,6 +109,11 @@ class PageDoc : public IPDE_PEDocument {
     m_Private.SetPrivateData(pKey, pData, callback);
   }
   void* GetPrivateData(void* pKey) override { return m_Private.GetPrivateData(pKey); }
+  CFX_WideString& GetFilePath(CFX_WideString& path, int, int) override {
+    path = m_Path;
+    return path;
+  }
+  CFX_WideString m_Path = u"/docs/doc.pdf";
   CFX_PrivateData m_Private;
   std::string m_Bytes;
   CPDF_Parser m_Parser;
@@ -366,6 +371,49 @@ TEST_F(ActionsPage, BookmarkDestinationsAndAGoToPickedInTheView) {
   EXPECT_EQ(box.shownKind, 1);
   page->ReloadActions();
   EXPECT_EQ(page->GetEntries().size(), 2u);
+}
+
+TEST_F(ActionsPage, AViewInAnotherFileIsARemoteGoToWithARelativePathAndPageNumber) {
+  PageDoc other(fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>",
+                                      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"}));
+  other.m_Path = u"/docs/other.pdf";
+  struct SecondPage : IPDE_PageView {
+    IPDE_PEPage* GetPage() override { return &page; }
+    struct : IPDE_PEPage {
+      int GetPageIndex() override { return 1; }
+    } page;
+  } pageView;
+  PDE_DestInfo dest;
+  dest.nFitType = 1;
+  for (float f : {10.f, 20.f, 2.f})
+    dest.params.Add(f);
+  auto* pRequest = new GoToRequest;
+  pRequest->pDoc = doc.get();
+  pRequest->owners = {Page0()};
+  pRequest->trigger = 7;
+  EXPECT_EQ(pageHandler.ApplyActions(1, pRequest, &other, &pageView, dest), 1);
+  delete pRequest;
+  CPDF_Dictionary* pGoToR = Page0()->GetDict("AA")->GetDict("C");
+  ASSERT_NE(pGoToR, nullptr);
+  EXPECT_EQ(pGoToR->GetString("S"), CFX_ByteString("GoToR"));
+  EXPECT_EQ(pGoToR->GetDict("F")->GetUnicodeText("UF"), CFX_WideString(u"other.pdf"));
+  CPDF_Array* pDest = pGoToR->GetArray("D");
+  ASSERT_EQ(pDest->GetCount(), 5u);
+  EXPECT_TRUE(pDest->GetElementValue(0)->IsNumber());
+  EXPECT_EQ(pDest->GetInteger(0), 1);
+  EXPECT_EQ(pDest->GetString(1), CFX_ByteString("XYZ"));
+  EXPECT_EQ(box.shownKind, 2);
+
+  // Cancel writes nothing and shows the box again.
+  box.shownKind = -1;
+  auto* pCancelled = new GoToRequest;
+  pCancelled->pDoc = doc.get();
+  pCancelled->owners = {Page0()};
+  EXPECT_EQ(pageHandler.ApplyActions(0, pCancelled, nullptr, nullptr, PDE_DestInfo()), 0);
+  delete pCancelled;
+  EXPECT_EQ(box.shownKind, 2);
 }
 
 TEST(SubmitTargets, ComposedWithoutPasswordsSplitAndDecoded) {
