@@ -1,6 +1,8 @@
 #include "annot/actions/CPDE_ActionEditors.h"
 
-#include "annot/actions/CPDE_PageActHandler.h"
+#include "annot/actions/CPDE_PageAct_AnnotHandler.h"
+#include "annot/actions/CPDE_PageAct_BmkHandler.h"
+#include "annot/actions/CPDE_PageAct_PageHandler.h"
 #include "annot/actions/CPDE_PropertyActs.h"
 #include "api/CReader_Menu.h"
 #include "api/CReader_MenuItem.h"

@@ -79,6 +79,10 @@ CFX_WideString TextValue(int nKind, CPDF_Dictionary* pAction, CPDF_Document* pPD
 
 }  // namespace
 
+std::vector<CFX_WideString> CPDE_PageActHandler::DestinationLines(IPDE_PEDocument* pDoc, CPDF_Object* pDest) {
+  return SplitLines(PageLines(u"this document", pDest, pDoc ? pDoc->GetPDFDocument() : nullptr));
+}
+
 CPDE_PageActHandler::~CPDE_PageActHandler() {
   for (auto& entry : m_Requests)
     delete entry.second;
@@ -572,144 +576,4 @@ int CPDE_PageActHandler::ApplyActions(int bOK, void* pRequestData, IPDE_PEDocume
   if (m_pBox)
     m_pBox->Show(m_nOwnerKind);
   return bWritten;
-}
-
-// ---------------------------------------------------------------------------
-// The three owners
-
-int CPDE_PageAct_AnnotHandler::IsTriggerAvailable(int nTrigger) {
-  IRP_PropertySource* pSource = Source();
-  std::vector<CFX_ByteString> keys;
-  if (!pSource || pSource->GetAll(keys) == 0)
-    return 0;
-  const CFX_ByteString& key = keys.front();
-  if (key == "Link")
-    return nTrigger == 0;
-  if (key == "Screen" || key == "Screen Movie" || key == "Screen Image")
-    return nTrigger >= 0 && nTrigger <= 9;
-  if (key.GetLength() >= 6 && key.Left(6) == "Widget")
-    return nTrigger <= 3 || nTrigger == 8 || nTrigger == 9;
-  return 0;
-}
-
-std::vector<CPDF_Dictionary*> CPDE_PageAct_AnnotHandler::Owners() {
-  std::vector<CPDF_Dictionary*> owners;
-  IRP_PropertySource* pSource = Source();
-  for (int i = 0; pSource && i < pSource->GetCount(); ++i) {
-    auto* pAnnot = static_cast<CReader_Annot*>(pSource->GetAt(i));
-    CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
-    if (pPDFAnnot && pPDFAnnot->GetAnnotDict())
-      owners.push_back(pPDFAnnot->GetAnnotDict());
-  }
-  return owners;
-}
-
-void CPDE_PageAct_AnnotHandler::LoadActions(std::vector<ActionListEntry*>& entries) {
-  if (!Document())
-    return;
-  const std::vector<CPDF_Dictionary*> owners = Owners();
-  if (owners.empty())
-    return;
-  const size_t first = entries.size();
-  ListActions(owners.front(), entries);
-  // Every further annotation merges: one entry per trigger where they differ.
-  for (size_t o = 1; o < owners.size(); ++o) {
-    std::vector<ActionListEntry*> own;
-    ListActions(owners[o], own);
-    for (ActionListEntry* pOwn : own) {
-      std::vector<size_t> same;
-      for (size_t i = first; i < entries.size(); ++i) {
-        if (entries[i]->trigger == pOwn->trigger)
-          same.push_back(i);
-      }
-      if (same.empty()) {
-        // A trigger the first annotation lacks stands as "different actions".
-        auto* pMerged = new ActionListEntry;
-        pMerged->trigger = pOwn->trigger;
-        pMerged->kind = 0;
-        entries.push_back(pMerged);
-      } else if (same.size() == 1) {
-        ActionListEntry* pEntry = entries[same[0]];
-        if (pEntry->kind != 0 && !(pEntry->actionType == pOwn->actionType && pEntry->pAction == pOwn->pAction)) {
-          if (pEntry->actionType != pOwn->actionType)
-            pEntry->kind = 0;
-          pEntry->description.clear();
-          pEntry->pAction = nullptr;
-        }
-      } else {
-        ActionListEntry* pFirst = entries[same[0]];
-        pFirst->kind = 0;
-        pFirst->description.clear();
-        pFirst->pAction = nullptr;
-        for (size_t k = same.size(); k-- > 1;) {
-          delete entries[same[k]];
-          entries.erase(entries.begin() + static_cast<long>(same[k]));
-        }
-      }
-    }
-    for (ActionListEntry* p : own)
-      delete p;
-  }
-}
-
-IPDE_PageView* CPDE_PageAct_AnnotHandler::StartPageView() {
-  IRP_PropertySource* pSource = Source();
-  IPDE_PEDocument* pDoc = Document();
-  auto* pAnnot = pSource ? static_cast<CReader_Annot*>(pSource->GetAt(0)) : nullptr;
-  IPDE_DocView* pView = pDoc ? pDoc->GetActiveDocView() : nullptr;
-  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
-  if (pView && pPage)
-    if (IPDE_PageView* pPageView = pView->GetPageView(pPage->GetPageIndex()))
-      return pPageView;
-  return CPDE_PageActHandler::StartPageView();
-}
-
-std::vector<CPDF_Dictionary*> CPDE_PageAct_BmkHandler::Owners() {
-  IRP_PropertySource* pSource = Source();
-  auto* pBookmark = pSource && pSource->GetCount() > 0 ? static_cast<CPDF_Dictionary*>(pSource->GetAt(0)) : nullptr;
-  return pBookmark ? std::vector<CPDF_Dictionary*>{pBookmark} : std::vector<CPDF_Dictionary*>{};
-}
-
-void CPDE_PageAct_BmkHandler::ListActions(CPDF_Dictionary* pOwner, std::vector<ActionListEntry*>& out) {
-  IPDE_PEDocument* pDoc = Document();
-  if (CPDF_Object* pDest = pOwner->GetElementValue("Dest")) {
-    // The direct destination stands as a go-to without an action.
-    auto* pEntry = new ActionListEntry;
-    pEntry->trigger = 0;
-    pEntry->kind = 1;
-    pEntry->actionType = CPDF_Action::GoTo;
-    CPDF_Object* pResolved = pDest;
-    CPDF_Dest dest(pDest);
-    if (!dest.GetArray())
-      pResolved = dest.Resolve(pDoc->GetPDFDocument()).GetObject();
-    pEntry->description = SplitLines(PageLines(u"this document", pResolved, pDoc->GetPDFDocument()));
-    out.push_back(pEntry);
-    return;
-  }
-  CPDF_Dictionary* pA = pOwner->GetDict("A");
-  if (!pA)
-    return;
-  std::vector<actions::ListedAction> listed{{0, pA, nullptr}};
-  std::set<CPDF_Dictionary*> visited{pA};
-  actions::FlattenActionChain(pA, 0, listed, visited);
-  for (const actions::ListedAction& item : listed) {
-    const int type = CPDF_Action(item.pAction).GetType();
-    const int kind = actions::MapActionTypeToKind(type);
-    if (kind < 0)
-      continue;
-    auto* pEntry = new ActionListEntry;
-    pEntry->trigger = 0;
-    pEntry->kind = kind;
-    pEntry->description = BuildActionDescription(pDoc, item.pAction);
-    pEntry->pParentAction = item.pParent;
-    pEntry->pAction = item.pAction;
-    pEntry->actionType = type;
-    out.push_back(pEntry);
-  }
-}
-
-std::vector<CPDF_Dictionary*> CPDE_PageAct_PageHandler::Owners() {
-  IRP_PropertySource* pSource = Source();
-  auto* pPage = pSource && pSource->GetCount() == 1 ? static_cast<CPDF_Dictionary*>(pSource->GetAt(0)) : nullptr;
-  return pPage ? std::vector<CPDF_Dictionary*>{pPage} : std::vector<CPDF_Dictionary*>{};
 }

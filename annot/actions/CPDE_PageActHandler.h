@@ -15,6 +15,7 @@
 #include "engine/core/CFX_WideString.h"
 
 class CPDF_Dictionary;
+class CPDF_Object;
 class IPDE_App;
 class IPDE_PEDocument;
 class IPropertyBox;
@@ -47,6 +48,8 @@ class CPDE_PageActHandler : public IPDE_AnnotActPageHandler, public IGW_GotoPage
 
   // The description lines of an action (the Actions page's tree).
   static std::vector<CFX_WideString> BuildActionDescription(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction);
+  // The lines of a destination in this document.
+  static std::vector<CFX_WideString> DestinationLines(IPDE_PEDocument* pDoc, CPDF_Object* pDest);
 
  protected:
   // The source of the owner kind, its document and the selected owners
@@ -77,34 +80,4 @@ class CPDE_PageActHandler : public IPDE_AnnotActPageHandler, public IGW_GotoPage
 
   std::map<uint32_t, GoToRequest*> m_Requests;
   uint32_t m_nNextRequest = 1;
-};
-
-class CPDE_PageAct_AnnotHandler : public CPDE_PageActHandler {
- public:
-  explicit CPDE_PageAct_AnnotHandler(IPDE_App* pApp) : CPDE_PageActHandler(pApp, 0) {}
-  int IsTriggerAvailable(int nTrigger) override;
-  void LoadActions(std::vector<ActionListEntry*>& entries) override;
-
- protected:
-  std::vector<CPDF_Dictionary*> Owners() override;
-  IPDE_PageView* StartPageView() override;
-};
-
-class CPDE_PageAct_BmkHandler : public CPDE_PageActHandler {
- public:
-  explicit CPDE_PageAct_BmkHandler(IPDE_App* pApp) : CPDE_PageActHandler(pApp, 1) {}
-  int IsTriggerAvailable(int nTrigger) override { return nTrigger == 0; }
-
- protected:
-  std::vector<CPDF_Dictionary*> Owners() override;
-  void ListActions(CPDF_Dictionary* pOwner, std::vector<ActionListEntry*>& out) override;
-};
-
-class CPDE_PageAct_PageHandler : public CPDE_PageActHandler {
- public:
-  explicit CPDE_PageAct_PageHandler(IPDE_App* pApp) : CPDE_PageActHandler(pApp, 2) {}
-  int IsTriggerAvailable(int nTrigger) override { return nTrigger >= 4 && nTrigger <= 7; }
-
- protected:
-  std::vector<CPDF_Dictionary*> Owners() override;
 };

@@ -15,13 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "annot/actions/CPDE_PageActHandler.h"
+#include "annot/actions/CPDE_PageAct_AnnotHandler.h"
+#include "annot/actions/CPDE_PageAct_BmkHandler.h"
+#include "annot/actions/CPDE_PageAct_PageHandler.h"
 #include "annot/actions/action_writers.h"
 #include "annot/actions/form_action_values.h"
 #include "app/core/url_services.h"
 #include "annot/actions/CPDE_PropertyActs.h"
 #include "annot/actions/CPDE_PropertyActsWnd.h"
+#include "api/CReader_Annot.h"
 #include "api/IGlobalWnd.h"
+#include "engine/pdf/CPDF_Annot.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_Module.h"
 #include "api/IPDE_PEDocument.h"
@@ -414,6 +418,76 @@ TEST_F(ActionsPage, AViewInAnotherFileIsARemoteGoToWithARelativePathAndPageNumbe
   EXPECT_EQ(pageHandler.ApplyActions(0, pCancelled, nullptr, nullptr, PDE_DestInfo()), 0);
   delete pCancelled;
   EXPECT_EQ(box.shownKind, 2);
+}
+
+// Selected links merge into one list: one entry per trigger where they differ.
+TEST_F(ActionsPage, SelectedLinksMergeWhereTheirActionsDiffer) {
+  CPDF_Document* pPDF = doc->GetPDFDocument();
+  auto link = [&](CPDF_Dictionary* pAction) {
+    auto* pDict = new CPDF_Dictionary;
+    pDict->SetAtName("Subtype", "Link");
+    if (pAction)
+      pDict->SetAtReference("A", pPDF, pAction->GetObjNum());
+    pPDF->AddIndirectObject(pDict);
+    return pDict;
+  };
+  auto action = [&](const char* type, const char* key, const char* value) {
+    auto* pDict = new CPDF_Dictionary;
+    pDict->SetAtName("S", type);
+    pDict->SetAtString(key, CFX_ByteString(value));
+    pPDF->AddIndirectObject(pDict);
+    return pDict;
+  };
+  struct Annot : CReader_Annot {
+    Annot(CPDF_Dictionary* pDict, CPDF_Document* pDoc) : annot(pDict, pDoc) {}
+    CPDF_Annot* GetPDFAnnot() override { return &annot; }
+    CPDF_Annot annot;
+  };
+  CPDF_Dictionary* pUri = action("URI", "URI", "https://example.org/");
+  CPDF_Dictionary* pOtherUri = action("URI", "URI", "https://other.example/");
+  CPDF_Dictionary* pLaunch = action("Launch", "F", "notes.txt");
+  Annot shared1(link(pUri), pPDF), shared2(link(pUri), pPDF), otherUri(link(pOtherUri), pPDF),
+      launch(link(pLaunch), pPDF);
+  box.kind = 0;
+  box.annots.keys = {"Link"};
+  struct Case {
+    std::vector<Annot*> selected;
+    int kind;
+    bool hasAction;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {{&shared1, &shared2}, 3, true, 1},   // the same action object: kept
+      {{&shared1, &otherUri}, 3, false, 0}, // same type, other action
+      {{&shared1, &launch}, 0, false, 0},   // different types
+  };
+  for (const Case& c : cases) {
+    box.annots.objects.assign(c.selected.begin(), c.selected.end());
+    std::vector<ActionListEntry*> entries;
+    annotHandler.LoadActions(entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->kind, c.kind);
+    EXPECT_EQ(entries[0]->pAction != nullptr, c.hasAction);
+    EXPECT_EQ(entries[0]->description.size(), c.lines);
+    for (ActionListEntry* p : entries)
+      delete p;
+  }
+
+  // A link with a destination and no action gets a GoTo action on loading.
+  auto* pDest = new CPDF_Array;
+  pDest->AddInteger(0);
+  pDest->AddName("Fit");
+  CPDF_Dictionary* pDestLink = link(nullptr);
+  pDestLink->SetAt("Dest", pDest);
+  Annot withDest(pDestLink, pPDF);
+  box.annots.objects = {&withDest};
+  page->UpdatePage();
+  EXPECT_FALSE(pDestLink->KeyExist("Dest"));
+  EXPECT_EQ(TreeLines(Tree()), (std::vector<std::string>{"Mouse Up", "  Go to a page view",
+                                                         "    Document: this document", "    Page No: 1",
+                                                         "    Zoom level: Fit Page"}));
+  // The trigger list of a link offers "Mouse Up" alone.
+  EXPECT_EQ(page->GetWindow()->TriggerList()->count(), 1);
 }
 
 TEST(SubmitTargets, ComposedWithoutPasswordsSplitAndDecoded) {
