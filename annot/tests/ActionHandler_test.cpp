@@ -44,16 +44,7 @@
 
 namespace {
 
-std::string PagesPdf(int count) {
-  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>"};
-  std::string kids;
-  for (int i = 0; i < count; ++i)
-    kids += std::to_string(3 + i) + " 0 R ";
-  bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
-  for (int i = 0; i < count; ++i)
-    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
-  return fvtest::MakePdfBytes(bodies);
-}
+std::string PagesPdf(int count) { return fvtest::MakeBlankPagesPdfBytes(count, "[0 0 200 200]"); }
 
 // Answers the consent question as scripted and records it.
 class ScriptedUIMgr : public IReader_UIMgr {
