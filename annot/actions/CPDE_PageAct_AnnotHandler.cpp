@@ -12,7 +12,10 @@ int CPDE_PageAct_AnnotHandler::IsTriggerAvailable(int nTrigger) {
   std::vector<CFX_ByteString> keys;
   if (!pSource || pSource->GetAll(keys) == 0)
     return 0;
-  const CFX_ByteString& key = keys.front();
+  // A key is the type, a blank and the kind name: a type without a kind
+  // ("Link ") stands as the type alone.
+  CFX_ByteString key = keys.front();
+  key.TrimRight(' ');
   if (key == "Link")
     return nTrigger == 0;
   if (key == "Screen" || key == "Screen Movie" || key == "Screen Image")

@@ -57,7 +57,10 @@ int CPDE_PropertyActs::IsApplicable(int nKind, IRP_PropertySource* pSource) {
   pSource->GetAll(keys);
   if (keys.size() != 1)
     return 0;
-  const CFX_ByteString& key = keys.front();
+  // A key is the type, a blank and the kind name: a type without a kind
+  // ("Link ") stands as the type alone.
+  CFX_ByteString key = keys.front();
+  key.TrimRight(' ');
   return key == "Link" || key == "Screen" || key == "Screen Movie" || key == "Screen Image" ||
                  (key.GetLength() >= 6 && key.Left(6) == "Widget")
              ? 1

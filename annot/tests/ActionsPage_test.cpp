@@ -267,7 +267,8 @@ TEST_F(ActionsPage, OfferedForLinksScreensFieldsBookmarksAndPages) {
     int applicable;
   };
   const Case cases[] = {
-      {0, {"Link"}, 1},           {0, {"Screen Image"}, 1}, {0, {"Widget.Tx"}, 1},
+      {0, {"Link"}, 1},           {0, {"Link "}, 1},        {0, {"Screen Image"}, 1},
+      {0, {"Widget TextField"}, 1},
       {0, {"Widge"}, 0},          {0, {"Link", "Widget"}, 0}, {0, {}, 0},
       {0, {"Square"}, 0},         {1, {}, 1},               {2, {}, 1},
       {3, {"Link"}, 0},
