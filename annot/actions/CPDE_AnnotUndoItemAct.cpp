@@ -1,5 +1,7 @@
 #include "annot/actions/CPDE_AnnotUndoItemAct.h"
 
+#include <algorithm>
+
 #include "annot/actions/action_chain.h"
 #include "annot/actions/action_writers.h"
 #include "api/CReader_InterForm.h"
@@ -141,7 +143,34 @@ void CPDE_AnnotUndoItemAct_Named::Redo() {
   Finish();
 }
 
+GoToDestSnapshot::GoToDestSnapshot(const GoToDestSnapshot& other) { *this = other; }
+
+GoToDestSnapshot& GoToDestSnapshot::operator=(const GoToDestSnapshot& other) {
+  if (this == &other)
+    return *this;
+  filePath = other.filePath;
+  nPage = other.nPage;
+  fit = other.fit;
+  std::copy(other.numbers, other.numbers + 4, numbers);
+  if (pEmbeddedTarget)
+    pEmbeddedTarget->Release();
+  pEmbeddedTarget = other.pEmbeddedTarget ? other.pEmbeddedTarget->Clone(FALSE)->AsDictionary() : nullptr;
+  return *this;
+}
+
+GoToDestSnapshot::~GoToDestSnapshot() {
+  if (pEmbeddedTarget)
+    pEmbeddedTarget->Release();
+}
+
 void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestSnapshot& snapshot) {
+  if (pAction && CPDF_Action(pAction).GetType() == CPDF_Action::GoToE) {
+    if (CPDF_Dictionary* pTarget = pAction->GetDict("T")) {
+      if (snapshot.pEmbeddedTarget)
+        snapshot.pEmbeddedTarget->Release();
+      snapshot.pEmbeddedTarget = pTarget->Clone(FALSE)->AsDictionary();
+    }
+  }
   CPDF_Array* pDest = pAction ? pAction->GetArray("D") : nullptr;
   if (!pDest || pDest->GetCount() == 0)
     return;
@@ -165,11 +194,19 @@ void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestS
 
 void CPDE_AnnotUndoItemAct_Goto::Write(const GoToDestSnapshot& snapshot) {
   // Another file's pages are numbers; this document's are page objects.
-  const bool bRemote = !snapshot.filePath.IsEmpty();
+  const bool bRemote = !snapshot.filePath.IsEmpty() || snapshot.pEmbeddedTarget;
   CPDF_Array* pDest = actions::BuildPageDest(m_pDoc, snapshot.nPage, snapshot.fit, snapshot.numbers, 4, bRemote);
   if (!pDest)
     return;
-  if (bRemote)
+  if (snapshot.pEmbeddedTarget) {
+    // An embedded go-to gets back its own target.
+    m_pAction->SetAtName("S", "GoToE");
+    m_pAction->RemoveAt("F");
+    m_pAction->SetAt("D", pDest->Clone(FALSE));
+    m_pAction->SetAtBoolean("NewWindow", TRUE);
+    m_pAction->SetAt("T", snapshot.pEmbeddedTarget->Clone(FALSE));
+    m_pDoc->SetModified();
+  } else if (bRemote)
     actions::WriteGoToRAction(m_pDoc, m_pOwner, snapshot.filePath, pDest, m_Key, m_pAction, nullptr);
   else
     actions::WriteGoToAction(m_pDoc, m_pOwner, pDest, m_Key, m_pAction, nullptr);

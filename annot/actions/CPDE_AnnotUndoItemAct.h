@@ -196,12 +196,20 @@ class CPDE_AnnotUndoItemAct_Named : public CPDE_AnnotUndoItemAct {
   CFX_ByteString m_Old, m_New;
 };
 
-// The destination values of a go-to action in this document.
+// The destination values of a go-to action: the target file (empty for
+// this document), page, fit and numbers; for an embedded go-to also a copy
+// of its target dictionary "T".
 struct GoToDestSnapshot {
+  GoToDestSnapshot() = default;
+  GoToDestSnapshot(const GoToDestSnapshot& other);
+  GoToDestSnapshot& operator=(const GoToDestSnapshot& other);
+  ~GoToDestSnapshot();
+
   CFX_WideString filePath;
   int nPage = 0;
   CFX_ByteString fit;
   float numbers[4] = {0, 0, 0, 0};
+  CPDF_Dictionary* pEmbeddedTarget = nullptr;  // owned copy
 };
 // Fills a snapshot from a destination array of the document.
 void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestSnapshot& snapshot);

@@ -491,6 +491,68 @@ TEST_F(ActionsPage, SelectedLinksMergeWhereTheirActionsDiffer) {
   EXPECT_EQ(page->GetWindow()->TriggerList()->count(), 1);
 }
 
+TEST_F(ActionsPage, AViewInAnAttachmentIsAnEmbeddedGoToThatUndoGivesBack) {
+  CPDF_Document* pPDF = doc->GetPDFDocument();
+  // The source names the attachment "inner.pdf" in its name tree.
+  auto* pSpec = new CPDF_Dictionary;
+  pSpec->SetAtString("UF", CFX_WideString(u"inner.pdf"));
+  pPDF->AddIndirectObject(pSpec);
+  auto* pNames = new CPDF_Array;
+  pNames->AddString("inner.pdf");
+  pNames->AddReference(pPDF, pSpec->GetObjNum());
+  auto* pFiles = new CPDF_Dictionary;
+  pFiles->SetAt("Names", pNames);
+  auto* pTree = new CPDF_Dictionary;
+  pTree->SetAt("EmbeddedFiles", pFiles);
+  pPDF->GetRoot()->SetAt("Names", pTree);
+  struct Embedded : PageDoc {
+    using PageDoc::PageDoc;
+    void* GetDocumentObject() override { return this; }
+  } inner(fvtest::MakeBlankPagesPdfBytes(3));
+  inner.m_Path = u"/tmp/$frd_/00000/inner.pdf";
+
+  auto* pLink = new CPDF_Dictionary;
+  pLink->SetAtName("Subtype", "Link");
+  pPDF->AddIndirectObject(pLink);
+  struct ThirdPage : IPDE_PageView {
+    IPDE_PEPage* GetPage() override { return &page; }
+    struct : IPDE_PEPage {
+      int GetPageIndex() override { return 2; }
+    } page;
+  } pageView;
+  PDE_DestInfo dest;
+  dest.nFitType = 2;
+  auto* pRequest = new GoToRequest;
+  pRequest->pDoc = doc.get();
+  pRequest->owners = {pLink};
+  EXPECT_EQ(annotHandler.ApplyActions(1, pRequest, &inner, &pageView, dest), 1);
+  CPDF_Dictionary* pAction = pLink->GetDict("A");
+  ASSERT_NE(pAction, nullptr);
+  EXPECT_EQ(pAction->GetString("S"), CFX_ByteString("GoToE"));
+  EXPECT_TRUE(pAction->GetBoolean("NewWindow"));
+  EXPECT_EQ(pAction->GetDict("T")->GetString("R"), CFX_ByteString("C"));
+  EXPECT_EQ(pAction->GetDict("T")->GetUnicodeText("N"), CFX_WideString(u"inner.pdf"));
+  EXPECT_EQ(pAction->GetArray("D")->GetInteger(0), 2);
+  const std::string embedded = Dump(pLink);
+
+  // Edited to a view of this document it becomes a GoTo; undo gives the
+  // embedded go-to back.
+  pRequest->pAction = pAction;
+  EXPECT_EQ(annotHandler.ApplyActions(1, pRequest, doc.get(), &pageView, dest), 0);  // page 3 is not in this file
+  struct SecondPage : IPDE_PageView {
+    IPDE_PEPage* GetPage() override { return &page; }
+    struct : IPDE_PEPage {
+      int GetPageIndex() override { return 1; }
+    } page;
+  } here;
+  EXPECT_EQ(annotHandler.ApplyActions(1, pRequest, doc.get(), &here, dest), 1);
+  delete pRequest;
+  EXPECT_EQ(pAction->GetString("S"), CFX_ByteString("GoTo"));
+  EXPECT_EQ(pAction->GetArray("D")->GetDict(0), pPDF->GetPage(1));
+  Undo()->Undo(doc.get());
+  EXPECT_EQ(Dump(pLink), embedded);
+}
+
 TEST(SubmitTargets, ComposedWithoutPasswordsSplitAndDecoded) {
   struct Compose {
     int kind;
