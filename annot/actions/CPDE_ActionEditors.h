@@ -4,7 +4,8 @@
 // its back-ends for annotations (kind 0), bookmarks (1) and pages (2), added
 // to the Properties box, and the page's right-click entry "Page Properties..."
 // that shows the actions of the current page (with the page as the box's
-// source of kind 2 when no other module gives one).
+// source of kind 2 when no other module gives one), and over a link
+// "Link Properties..." that selects the link and shows its actions.
 
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "api/pde_types.h"
 
 class CPDE_PageActHandler;
+class CReader_Annot;
 class CPDE_PropertyActs;
 class CReader_Menu;
 class IPDE_AnnotActPageHandler;
@@ -45,9 +47,15 @@ class CPDE_ActionEditors {
   // The page menu's addition and its command (the user data is the editors).
   static void AddPageMenuItem(PDE_Value userData, CReader_Menu* pMenu);
   static void ShowPageProperties(PDE_Value userData);
+  static void ShowLinkProperties(PDE_Value userData);
 
  private:
+  // The link annotation under the mouse pointer in the active view, or null.
+  CReader_Annot* LinkUnderPointer();
+
   IPDE_App* m_pApp;
+  // The link the page menu was opened over.
+  CReader_Annot* m_pMenuLink = nullptr;
   IPropertyBox* m_pBox = nullptr;
   std::unique_ptr<CPDE_PropertyActs> m_pPage;
   std::unique_ptr<CPDE_PageActHandler> m_pAnnotHandler;
