@@ -1,6 +1,7 @@
 #include "annot/actions/form_action_values.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "api/CReader_InterForm.h"
 #include "api/IPDE_PEDocument.h"
@@ -18,14 +19,11 @@ bool StartsWithNoCase(const CFX_WideString& text, const char16_t* prefix) {
   return text.GetLength() >= n && text.Left(n).EqualNoCase(prefix);
 }
 
+// The value of a hexadecimal digit in either case; -1 for anything else.
 int HexValue(FX_WCHAR c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
+  if (c >= 128 || !std::isxdigit(static_cast<int>(c)))
+    return -1;
+  return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
 CPDF_InterForm* FormOf(IPDE_PEDocument* pDoc) {
