@@ -24,6 +24,17 @@ struct ActionListEntry {
   int actionType = 0;  // the engine's action type
 };
 
+// What a back-end hands the go-to-page view and gets back in ApplyActions:
+// the owners (the selected annotations' dictionaries, or the one bookmark or
+// page), the trigger, the kind and the action edited (null when adding).
+struct GoToRequest {
+  IPDE_PEDocument* pDoc = nullptr;
+  std::vector<CPDF_Dictionary*> owners;
+  int trigger = 0;
+  int kind = 1;
+  CPDF_Dictionary* pAction = nullptr;
+};
+
 class IPDE_AnnotActPageHandler {
  public:
   virtual ~IPDE_AnnotActPageHandler() = default;
@@ -32,6 +43,14 @@ class IPDE_AnnotActPageHandler {
   virtual int IsActionTypeAvailable(int nKind) { return nKind != 0; }
   // Appends the entries of the current selection.
   virtual void LoadActions(std::vector<ActionListEntry*>& entries) { (void)entries; }
+  // Adds an action of the entry's trigger and kind (its action null):
+  // nonzero when something was written.
+  virtual int AddAction(ActionListEntry* pEntry) { (void)pEntry; return 0; }
+  // B directly follows A; the two change places.
+  virtual void MoveActionUp(ActionListEntry* pA, ActionListEntry* pB) { (void)pA; (void)pB; }
+  virtual void MoveActionDown(ActionListEntry* pA, ActionListEntry* pB) { (void)pA; (void)pB; }
+  virtual int EditAction(ActionListEntry* pEntry) { (void)pEntry; return 0; }
+  virtual void DeleteAction(ActionListEntry* pEntry) { (void)pEntry; }
   // The go-to view's answer to a request the back-end made (bOK 0 on Cancel).
   virtual int ApplyActions(int bOK, void* pRequest, IPDE_PEDocument* pDoc, IPDE_PageView* pPageView,
                            const PDE_DestInfo& dest) {

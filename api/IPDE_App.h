@@ -217,6 +217,11 @@ class IPDE_App {
   virtual void ResetRecentFiles(int bKeep) { (void)bKeep; }
   virtual void ExitFullScreenIfNoDocuments() {}
   virtual int GetCurrentPrintScale() { return 1; }
+  // Launches a file that is not a PDF document (path, parameters, default
+  // folder, open flag 0 print / 1 open). This host starts nothing and
+  // answers 1: a document never starts a program.
+  virtual int Reserved161(const CFX_WideString& path, const CFX_WideString& params, const CFX_WideString& folder,
+                          int bOpen) { (void)path; (void)params; (void)folder; (void)bOpen; return 1; }
   // The user's consent to what documents ask to do outside themselves.
   virtual IPDE_ConsentService* GetConsentService() { return nullptr; }
   virtual IPDE_SelectionHandler* GetSelectionHandler(CFX_ByteString name) { (void)name; return nullptr; }

@@ -33,6 +33,18 @@ inline std::string MakePdfBytes(const std::vector<std::string>& bodies,
   return out;
 }
 
+// A file of `count` empty pages of the given media box.
+inline std::string MakeBlankPagesPdfBytes(int count, const std::string& mediaBox = "[0 0 612 792]") {
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>"};
+  std::string kids;
+  for (int i = 0; i < count; ++i)
+    kids += std::to_string(3 + i) + " 0 R ";
+  bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
+  for (int i = 0; i < count; ++i)
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox + " >>");
+  return MakePdfBytes(bodies);
+}
+
 // A `count`-page file laid out as some writers do: the page objects first
 // (objects 1 to count), then their content streams ("Page N" and `padding`
 // bytes of comment), a font, the page tree (one node per ten pages under a

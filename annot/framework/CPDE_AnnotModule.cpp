@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "annot/actions/CPDE_ActionEditors.h"
+#include "annot/actions/CPDE_ActionHandler.h"
 #include "annot/framework/CPDE_AnnotAppEventHandler.h"
 #include "annot/framework/CPDE_AnnotCaptureHandler.h"
 #include "annot/framework/CPDE_AnnotDocEventHandler.h"
@@ -103,6 +105,10 @@ int CPDE_AnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
     return 1;
   m_pMgr = std::make_unique<CPDE_AnnotHandlerMgr>(pApp, this);
   pApp->SetAnnotHandlerMgr(m_pMgr.get());
+  // The program's one action handler; the host releases it before the
+  // modules go.
+  if (!pApp->GetActionHandler())
+    pApp->SetActionHandler(new CPDE_ActionHandler(pApp));
   m_pDocEvents = std::make_unique<CPDE_AnnotDocEventHandler>(pApp, m_pMgr.get());
   pApp->RegisterDocEventHandler(m_pDocEvents.get());
   pApp->RegisterPOEventHandler(m_pDocEvents.get());
@@ -129,6 +135,7 @@ int CPDE_AnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
     m_pPropertySrc = std::make_unique<CPDE_AnnotPropertySrc>(pApp, m_pMgr.get());
     m_pPropertyNotify = std::make_unique<CPDE_AnnotPropertyNotify>(pApp, pBox, m_pMgr.get());
     pBox->RegisterSource(0, 1, m_pPropertySrc.get(), m_pPropertyNotify.get());
+    m_pActionEditors = std::make_unique<CPDE_ActionEditors>(pApp);
   }
   return 1;
 }
@@ -220,9 +227,8 @@ void CPDE_AnnotModule::RegisterAnnotHandler(IPDE_AnnotHandler* pHandler) {
 }
 
 void CPDE_AnnotModule::RegisterActPageHandler(int nKind, IPDE_AnnotActPageHandler* pHandler) {
-  // The actions page that keeps the back-ends comes with the action editor.
-  (void)nKind;
-  (void)pHandler;
+  if (m_pActionEditors)
+    m_pActionEditors->RegisterActPageHandler(nKind, pHandler);
 }
 
 void CPDE_AnnotModule::SetMarkupHandler(IPDE_AnnotMarkupHandler* pHandler) {

@@ -15,6 +15,7 @@
 #include "api/IPDE_Module.h"
 #include "api/IReader_POEventHandler.h"
 
+class CPDE_ActionEditors;
 class CPDE_AnnotAppEventHandler;
 class CPDE_AnnotCaptureHandler;
 class CPDE_AnnotDocEventHandler;
@@ -159,6 +160,8 @@ class CPDE_AnnotModule : public IPDE_Module, public IPDE_Annot, public IBaseAnno
   std::unique_ptr<CPDE_AnnotPropertyNotify> m_pPropertyNotify;
   std::unique_ptr<CPDE_AnnotPropertySrc> m_pPropertySrc;
   std::unique_ptr<CPDE_AnnotSelectToolHandler> m_pSelectTool;
+  // The Actions page and its back-ends (released before the box's source).
+  std::unique_ptr<CPDE_ActionEditors> m_pActionEditors;
   int m_bPanelActive = 1;
   FormatControlStates m_Current;
   std::unique_ptr<FormatControlStates> m_pSaved;

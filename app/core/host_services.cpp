@@ -629,6 +629,12 @@ int CPE_AppImpl::SubmitFile(const CFX_WideString& dataFile, const CFX_WideString
       }
       std::string address = Utf8(url);
       if (target.nService == 1) {
+        // The anonymous user's password is the setting's, added only here.
+        if (target.user == "anonymous" && target.password.empty()) {
+          CFX_WideString password;
+          GetRegistryManager()->GetString(password, u"Forms", u"AnonymousFTPPassword", u"guestpwd");
+          address = AddFtpPassword(address, Utf8(password));
+        }
         return platform::UploadFile(address, data, fileName, options).ok ? 1 : 0;
       }
       // The fragment names the reply's format, not a part of the target.

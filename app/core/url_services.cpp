@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -380,4 +381,27 @@ std::vector<std::vector<std::string>> BrowserCommands(const std::string& browser
     start = end + 1;
   }
   return commands;
+}
+
+std::string AddFtpPassword(const std::string& url, const std::string& password) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos || scheme != 3 || (url.compare(0, 3, "ftp") != 0 && url.compare(0, 3, "FTP") != 0))
+    return url;
+  const size_t start = scheme + 3;
+  const size_t end = url.find('/', start);
+  const std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const size_t at = authority.rfind('@');
+  if (at == std::string::npos || at == 0 || authority.substr(0, at).find(':') != std::string::npos)
+    return url;
+  std::string encoded;
+  for (unsigned char c : password) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      encoded += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof(hex), "%%%02X", c);
+      encoded += hex;
+    }
+  }
+  return url.substr(0, start + at) + ":" + encoded + url.substr(start + at);
 }

@@ -58,6 +58,10 @@ struct SubmitTarget {
   int nPort = 0;
 };
 SubmitTarget ParseSubmitUrl(const CFX_WideString& url);
+// An ftp URL whose user has no password gets `password` (percent-encoded)
+// after the user name; any other text comes back unchanged. Forms store no
+// passwords: the anonymous user's one is a setting added when sending.
+std::string AddFtpPassword(const std::string& url, const std::string& password);
 // The host's scheme table: the service of a scheme (lower case) as the
 // submission and the host's scheme query know it; 0 for schemes it has none.
 int SchemeService(const std::string& scheme);

@@ -50,16 +50,7 @@ using fvtest::W;
 
 namespace {
 
-std::string Pages(int count) {
-  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>"};
-  std::string kids;
-  for (int i = 0; i < count; ++i)
-    kids += std::to_string(3 + i) + " 0 R ";
-  bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
-  for (int i = 0; i < count; ++i)
-    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-  return fvtest::MakePdfBytes(bodies);
-}
+std::string Pages(int count) { return fvtest::MakeBlankPagesPdfBytes(count); }
 
 class RecordingTool : public IPDE_Tool {
  public:

@@ -1,0 +1,303 @@
+#include "annot/actions/action_writers.h"
+
+#include "annot/actions/action_chain.h"
+#include "annot/actions/form_action_values.h"
+#include "engine/core/fx_pdf_string.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/pdf/CPDF_String.h"
+#include "api/IPDE_Annot.h"
+#include "api/IPDE_PEDocument.h"
+#include "engine/doc/CPDF_NameTree.h"
+#include "engine/doc/CPDF_Action.h"
+#include "engine/doc/CPDF_FileSpec.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+
+namespace actions {
+
+namespace {
+
+// The action to write into: the given one, or a new one of the type linked
+// at the end of the trigger's chain.
+CPDF_Dictionary* Target(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, CPDF_Action::ActionType type,
+                        const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  if (ppAfter)
+    *ppAfter = nullptr;
+  if (pAction)
+    return pAction;
+  CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
+  CPDF_Dictionary* pNew = CPDF_Action::CreateAction(pPDFDoc, type).GetDict();
+  CPDF_Dictionary* pAfter = AddActionToTrigger(pPDFDoc, pOwner, key, pNew, true);
+  if (ppAfter)
+    *ppAfter = pAfter;
+  return pNew;
+}
+
+CPDF_Dictionary* FileSpecOf(const CFX_WideString& path, BOOL bURL) {
+  auto* pSpec = new CPDF_Dictionary;
+  pSpec->SetAtName("Type", "Filespec");
+  CPDF_FileSpec(pSpec).SetFileName(path, bURL);
+  return pSpec;
+}
+
+void SetFieldNames(CPDF_Dictionary* pAction, int bAllFields, const std::vector<CPDF_FormField*>& fields) {
+  if (bAllFields) {
+    pAction->RemoveAt("Fields");
+    return;
+  }
+  auto* pNames = new CPDF_Array;
+  for (CPDF_FormField* pField : fields) {
+    if (pField)
+      pNames->Add(new CPDF_String(PDF_EncodeText(pField->GetFullName())));
+  }
+  pAction->SetAt("Fields", pNames);
+}
+
+int NumbersOfFit(const CFX_ByteString& fit) {
+  if (fit == "XYZ")
+    return 3;
+  if (fit == "FitR")
+    return 4;
+  if (fit == "FitH" || fit == "FitV" || fit == "FitBH" || fit == "FitBV")
+    return 1;
+  return 0;
+}
+
+}  // namespace
+
+CPDF_Dictionary* WriteUriAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& uri,
+                                const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::URI, key, pAction, ppAfter);
+  p->SetAtString("URI", uri.UTF8Encode());
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteJavaScriptAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& script,
+                                       const CFX_ByteString& key, CPDF_Dictionary* pAction,
+                                       CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::JavaScript, key, pAction, ppAfter);
+  if (script.IsEmpty())
+    p->RemoveAt("JS");
+  else
+    CPDF_Action(p).SetJavaScript(script);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteNamedAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_ByteString& name,
+                                  const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::Named, key, pAction, ppAfter);
+  p->SetAtName("N", name);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteLaunchAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& path,
+                                   const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::Launch, key, pAction, ppAfter);
+  p->SetAt("F", FileSpecOf(path, FALSE));
+  p->SetAtBoolean("NewWindow", TRUE);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteImportDataAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& path,
+                                       const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::ImportData, key, pAction, ppAfter);
+  p->SetAt("F", FileSpecOf(path, FALSE));
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteHideAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, int bShow, CPDF_FormField* pField,
+                                 const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::Hide, key, pAction, ppAfter);
+  if (pField)
+    p->SetAtString("T", pField->GetFullName());
+  else
+    p->RemoveAt("T");
+  p->SetAtBoolean("H", bShow ? FALSE : TRUE);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteSubmitFormAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const SubmitValues& values,
+                                       const CFX_ByteString& key, CPDF_Dictionary* pAction,
+                                       CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::SubmitForm, key, pAction, ppAfter);
+  p->SetAtInteger("Flags", SubmitFormatToFlags(values.nFormat));
+  p->SetAt("F", FileSpecOf(ComposeSubmitUrl(values.nAddressKind, values.address, values.bAnonymous, values.user,
+                                            values.password),
+                           TRUE));
+  SetFieldNames(p, values.bAllFields, values.fields);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteResetFormAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, int bAllFields,
+                                      const std::vector<CPDF_FormField*>& fields, const CFX_ByteString& key,
+                                      CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::ResetForm, key, pAction, ppAfter);
+  if (bAllFields)
+    p->RemoveAt("Flags");
+  else
+    p->SetAtInteger("Flags", 0);
+  SetFieldNames(p, bAllFields, fields);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteGoToAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, CPDF_Array* pDest,
+                                 const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::GoTo, key, pAction, ppAfter);
+  p->SetAtName("S", "GoTo");
+  p->RemoveAt("F");
+  p->SetAt("D", pDest ? pDest->Clone(FALSE) : new CPDF_Array);
+  pDoc->SetModified();
+  return p;
+}
+
+CPDF_Dictionary* WriteGoToRAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, const CFX_WideString& targetPath,
+                                  CPDF_Array* pDest, const CFX_ByteString& key, CPDF_Dictionary* pAction,
+                                  CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::GoToR, key, pAction, ppAfter);
+  CFX_WideString ownPath, relative = targetPath;
+  pDoc->GetFilePath(ownPath, 1, 1);
+  if (IPDE_Annot* pAnnot = GetBaseAnnot(pDoc->GetApp())) {
+    pAnnot->GetRelativePath(relative, ownPath, targetPath);
+  } else {
+    // Without the base module: a file beside this one by its name.
+    const FX_STRSIZE slash = ownPath.ReverseFind(u'/');
+    if (slash >= 0 && targetPath.GetLength() > slash + 1 && targetPath.Left(slash + 1) == ownPath.Left(slash + 1) &&
+        targetPath.Mid(slash + 1).Find(u'/') < 0)
+      relative = targetPath.Mid(slash + 1);
+  }
+  auto* pSpec = new CPDF_Dictionary;
+  pSpec->SetAtName("Type", "Filespec");
+  pSpec->SetAtString("F", relative);
+  pSpec->SetAtString("UF", relative);
+  p->SetAtName("S", "GoToR");
+  p->SetAt("F", pSpec);
+  p->SetAt("D", pDest ? pDest->Clone(FALSE) : new CPDF_Array);
+  pDoc->SetModified();
+  return p;
+}
+
+namespace {
+
+CFX_WideString BaseName(const CFX_WideString& path) {
+  FX_STRSIZE cut = -1;
+  for (FX_STRSIZE i = 0; i < path.GetLength(); ++i) {
+    if (path[i] == u'/' || path[i] == u'\\')
+      cut = i;
+  }
+  return path.Mid(cut + 1);
+}
+
+CFX_WideString FileNameOf(IPDE_PEDocument* pDoc) {
+  CFX_WideString path;
+  pDoc->GetFilePath(path, 0, 1);
+  return BaseName(path);
+}
+
+// Whether the document holds an attachment of that name, in its name tree
+// or as a file attachment annotation (page and index then set).
+bool FindAttachment(IPDE_PEDocument* pDoc, const CFX_WideString& name, bool& bInTree, int& nPage, int& nAnnot) {
+  CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
+  if (!pPDFDoc)
+    return false;
+  CPDF_NameTree tree(pPDFDoc, "EmbeddedFiles");
+  for (int i = 0; i < tree.GetCount(); ++i) {
+    CFX_ByteString key;
+    CPDF_Object* pValue = tree.LookupValue(i, key);
+    CPDF_Dictionary* pSpec = pValue ? pValue->GetDict() : nullptr;
+    if (pSpec && pSpec->GetUnicodeText("UF") == name) {
+      bInTree = true;
+      return true;
+    }
+  }
+  for (int p = 0; p < pPDFDoc->GetPageCount(); ++p) {
+    CPDF_Dictionary* pPage = pPDFDoc->GetPage(p);
+    CPDF_Array* pAnnots = pPage ? pPage->GetArray("Annots") : nullptr;
+    for (DWORD a = 0; pAnnots && a < pAnnots->GetCount(); ++a) {
+      CPDF_Dictionary* pAnnot = pAnnots->GetDict(a);
+      CPDF_Dictionary* pFS = pAnnot && pAnnot->GetString("Subtype") == "FileAttachment" ? pAnnot->GetDict("FS") : nullptr;
+      if (pFS && pFS->GetUnicodeText("UF") == name) {
+        bInTree = false;
+        nPage = p;
+        nAnnot = static_cast<int>(a);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+CPDF_Dictionary* WriteGoToEAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, IPDE_PEDocument* pChosen,
+                                  const CFX_WideString& chosenPath, CPDF_Array* pDest, const CFX_ByteString& key,
+                                  CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
+  CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::GoToE, key, pAction, ppAfter);
+  p->SetAtName("S", "GoToE");
+  p->RemoveAt("F");
+  p->SetAt("D", pDest ? pDest->Clone(FALSE) : new CPDF_Array);
+  p->SetAtBoolean("NewWindow", TRUE);
+  auto* pTarget = new CPDF_Dictionary;
+  bool bInTree = false;
+  int nPage = -1, nAnnot = -1;
+  const CFX_WideString name = BaseName(chosenPath);
+  // This document came out of the chosen one: up to the parent.
+  if (pDoc->GetDocumentObject() && pChosen && FindAttachment(pChosen, FileNameOf(pDoc), bInTree, nPage, nAnnot)) {
+    pTarget->SetAtName("R", "P");
+  } else {
+    pTarget->SetAtName("R", "C");
+    if (FindAttachment(pDoc, name, bInTree, nPage, nAnnot)) {
+      if (bInTree) {
+        pTarget->SetAtString("N", name);
+      } else {
+        pTarget->SetAtInteger("P", nPage);
+        pTarget->SetAtInteger("A", nAnnot);
+      }
+    }
+  }
+  p->SetAt("T", pTarget);
+  pDoc->SetModified();
+  return p;
+}
+
+int GetFileNameFromHandle(int fd, CFX_WideString& path) {
+  (void)fd;
+  path.Empty();
+  return 0;
+}
+
+CPDF_Array* BuildPageDest(IPDE_PEDocument* pDoc, int nPage, const CFX_ByteString& fit, const float* pNumbers,
+                          int nNumbers, bool bNumber) {
+  auto* pDest = new CPDF_Array;
+  if (bNumber) {
+    if (nPage < 0) {
+      delete pDest;
+      return nullptr;
+    }
+    pDest->AddInteger(nPage);
+  } else {
+    CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+    CPDF_Dictionary* pPage =
+        pPDFDoc && nPage >= 0 && nPage < pPDFDoc->GetPageCount() ? pPDFDoc->GetPage(nPage) : nullptr;
+    if (!pPage || pPage->GetObjNum() == 0) {
+      delete pDest;
+      return nullptr;
+    }
+    pDest->AddReference(pPDFDoc, pPage->GetObjNum());
+  }
+  pDest->AddName(fit.IsEmpty() ? CFX_ByteString("Fit") : fit);
+  const int n = NumbersOfFit(fit);
+  for (int i = 0; i < n; ++i)
+    pDest->AddNumber(i < nNumbers ? pNumbers[i] : 0);
+  return pDest;
+}
+
+}  // namespace actions
