@@ -49,6 +49,7 @@
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "organizer/combine/PDFCombinerImpl.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -63,6 +64,16 @@ namespace {
 
 class OutsideCommands : public fvtest::ShellTest {
  protected:
+  // Combine PDF gets the combiner the program installs.
+  void SetUp() override {
+    fvtest::ShellTest::SetUp();
+    SetPDFCombinerFactory(&PDFCombinerImpl::Create);
+  }
+  void TearDown() override {
+    fvtest::ShellTest::TearDown();
+    SetPDFCombinerFactory(nullptr);
+  }
+
   // The stand-in creator library where the host looks for the real one.
   void PlantCreator() {
     const std::string program = dir_.Child("program");
@@ -193,7 +204,9 @@ TEST_F(OutsideCommands, EachCombinedFilesBookmarkGoesToItsFirstPage) {
     const std::string target = page == std::string::npos ? "none" : line.substr(page + 6, line.find('&', page) - page - 6);
     bookmarks.push_back(line.substr(open + 1, close - open - 1) + " -> " + target);
   }
-  EXPECT_EQ(bookmarks, std::vector<std::string>({"a.pdf -> 1", "Inside a.pdf -> 2", "b.pdf -> 4",
+  // The file without bookmarks gets its own bookmark too.
+  // The file without bookmarks gets its own bookmark too.
+  EXPECT_EQ(bookmarks, std::vector<std::string>({"a.pdf -> 1", "Inside a.pdf -> 2", "plain.pdf -> 3", "b.pdf -> 4",
                                                  "Inside b.pdf -> 6"}));
 }
 
