@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "engine/doc/CPDF_FormField.h"
-#include "engine/doc/CPDF_InterForm.h"
 #include "engine/doc/CPDF_NameTree.h"
 #include "engine/doc/doc_tree.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -506,52 +504,91 @@ BOOL PDFCombinerImpl::NameClashes(const CFX_WideString& full) const {
   return FALSE;
 }
 
+void PDFCombinerImpl::ListFields(CPDF_Document* pInput, std::vector<FieldEntry>* pFields) const {
+  // The terminal fields under the form's Fields, in order, with their full
+  // names; a field whose kids carry no partial name is terminal (its kids
+  // are its widgets). Followed no deeper than the engine's form reader.
+  pFields->clear();
+  CPDF_Dictionary* pRoot = pInput->GetRoot();
+  CPDF_Dictionary* pForm = pRoot ? pRoot->GetDict("AcroForm") : nullptr;
+  CPDF_Array* pTop = pForm ? pForm->GetArray("Fields") : nullptr;
+  if (!pTop)
+    return;
+  std::set<const CPDF_Dictionary*> seen;
+  struct Level {
+    CPDF_Array* kids;
+    DWORD next;
+    CFX_WideString prefix;
+  };
+  std::vector<Level> stack = {{pTop, 0, CFX_WideString()}};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next >= level.kids->GetCount()) {
+      stack.pop_back();
+      continue;
+    }
+    CPDF_Dictionary* pField = level.kids->GetDict(level.next++);
+    if (!pField || !seen.insert(pField).second)
+      continue;
+    CFX_WideString full = level.prefix;
+    if (pField->KeyExist("T")) {
+      if (!full.IsEmpty())
+        full += u".";
+      full += pField->GetUnicodeText("T");
+    }
+    CPDF_Array* pKids = pField->GetArray("Kids");
+    bool bParent = false;
+    for (DWORD i = 0; pKids && i < pKids->GetCount() && !bParent; ++i) {
+      CPDF_Dictionary* pKid = pKids->GetDict(i);
+      bParent = pKid && pKid->KeyExist("T");
+    }
+    if (bParent && static_cast<int>(stack.size()) < kMaxTreeDepth)
+      stack.push_back({pKids, 0, full});
+    else if (!bParent)
+      pFields->push_back({pField, full});
+  }
+}
+
 BOOL PDFCombinerImpl::FieldNamesCollide(CPDF_Document* pInput) {
   if (m_FieldTerminals.empty())
     return FALSE;
-  CPDF_InterForm form(pInput);
-  for (DWORD i = 0; i < form.CountFields(); ++i) {
-    CPDF_FormField* pField = form.GetField(i);
-    if (pField && NameClashes(pField->GetFullName()))
+  std::vector<FieldEntry> fields;
+  ListFields(pInput, &fields);
+  for (const FieldEntry& field : fields) {
+    if (NameClashes(field.fullName))
       return TRUE;
   }
   return FALSE;
 }
 
 void PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
-  CPDF_InterForm form(pInput);
+  std::vector<FieldEntry> fields;
+  ListFields(pInput, &fields);
   // The input's own names, so that a new name clashes with nothing there
   // either.
   std::set<CFX_WideString> inputNames;
-  for (DWORD i = 0; i < form.CountFields(); ++i) {
-    if (CPDF_FormField* pField = form.GetField(i)) {
-      for (const CFX_WideString& name : NameAndParents(pField->GetFullName()))
-        inputNames.insert(name);
-    }
+  for (const FieldEntry& field : fields) {
+    for (const CFX_WideString& name : NameAndParents(field.fullName))
+      inputNames.insert(name);
   }
   std::vector<std::pair<CPDF_Dictionary*, CFX_WideString>> renames;
   std::set<CPDF_Dictionary*> renamed;
-  for (DWORD i = 0; i < form.CountFields(); ++i) {
-    CPDF_FormField* pField = form.GetField(i);
-    if (!pField)
-      continue;
-    const CFX_WideString full = pField->GetFullName();
-    if (!NameClashes(full))
+  for (const FieldEntry& field : fields) {
+    if (!NameClashes(field.fullName))
       continue;
     // The field itself takes the new name, or the parent that is a terminal
     // field of the output.
-    CPDF_Dictionary* pTarget = pField->GetFieldDict();
-    if (!m_FieldAll.count(full)) {
-      for (CPDF_Dictionary* pUp = pTarget->GetDict("Parent"); pUp; pUp = pUp->GetDict("Parent")) {
+    CPDF_Dictionary* pTarget = field.pDict;
+    if (!m_FieldAll.count(field.fullName)) {
+      CPDF_Dictionary* pUp = pTarget->GetDict("Parent");
+      for (int level = 0; pUp && level < kMaxTreeDepth; ++level, pUp = pUp->GetDict("Parent")) {
         if (m_FieldTerminals.count(FieldFullName(pUp))) {
           pTarget = pUp;
           break;
         }
-        if (renamed.size() > 100000)
-          break;
       }
     }
-    if (!pTarget || !renamed.insert(pTarget).second)
+    if (!renamed.insert(pTarget).second)
       continue;
     const CFX_WideString targetFull = FieldFullName(pTarget);
     const FX_STRSIZE dot = targetFull.ReverseFind(u'.');
@@ -572,14 +609,11 @@ void PDFCombinerImpl::RenameCollidingFields(CPDF_Document* pInput) {
 }
 
 void PDFCombinerImpl::AddFieldNames(CPDF_Document* pInput) {
-  CPDF_InterForm form(pInput);
-  for (DWORD i = 0; i < form.CountFields(); ++i) {
-    CPDF_FormField* pField = form.GetField(i);
-    if (!pField)
-      continue;
-    const CFX_WideString full = pField->GetFullName();
-    m_FieldTerminals.insert(full);
-    for (const CFX_WideString& name : NameAndParents(full))
+  std::vector<FieldEntry> fields;
+  ListFields(pInput, &fields);
+  for (const FieldEntry& field : fields) {
+    m_FieldTerminals.insert(field.fullName);
+    for (const CFX_WideString& name : NameAndParents(field.fullName))
       m_FieldAll.insert(name);
   }
 }

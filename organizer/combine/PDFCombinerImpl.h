@@ -68,6 +68,11 @@ class PDFCombinerImpl : public PDFCombiner {
     void operator()(CPDF_Object* p) const;
   };
   using ObjectPtr = std::unique_ptr<CPDF_Object, ObjectDeleter>;
+  struct FieldEntry {
+    CPDF_Dictionary* pDict;
+    CFX_WideString fullName;
+  };
+  void ListFields(CPDF_Document* pInput, std::vector<FieldEntry>* pFields) const;
   struct Pending {
     const CPDF_Object* source;
     CPDF_Object* copy;
@@ -112,7 +117,8 @@ class PDFCombinerImpl : public PDFCombiner {
   std::map<CFX_ByteString, ObjectPtr> m_DestNames;
   std::map<CFX_ByteString, ObjectPtr> m_FileNames;
   // Field full names of the output: terminal fields, and every name a field
-  // of the output stands under (parents included).
+  // of the output stands under (parents included). A name is never both a
+  // terminal field and a parent, the interactive form's rule.
   std::set<CFX_WideString> m_FieldTerminals;
   std::set<CFX_WideString> m_FieldAll;
   // Page labels: for each appended file its first and last page and the
