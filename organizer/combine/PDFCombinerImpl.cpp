@@ -721,6 +721,9 @@ int PDFCombinerImpl::MergeDocumentData(CPDF_Document* pInput) {
     MergeFormResources(pInForm, pOutForm);
   }
 
+  if (CPDF_Object* pOC = pInRoot->GetElement("OCProperties"))
+    MergeOptionalContent(pOC, pOutRoot);
+
   const int first = m_FileStarts.back();
   const int last = m_nPagesPlaced - 1;
   DWORD labelNode = 0;
@@ -732,6 +735,41 @@ int PDFCombinerImpl::MergeDocumentData(CPDF_Document* pInput) {
   }
   m_LabelRanges.push_back({first, last, labelNode});
   return 1;
+}
+
+void PDFCombinerImpl::MergeOptionalContent(CPDF_Object* pInProps, CPDF_Dictionary* pOutRoot) {
+  // The layers keep the states the file shows them in: the first file's
+  // properties become the output's, later files' layers and the lists of
+  // their default configuration are appended.
+  ObjectPtr pCopy(ImportObject(pInProps));
+  CPDF_Dictionary* pProps = pCopy->GetDirect() ? pCopy->GetDirect()->AsDictionary() : nullptr;
+  if (!pProps)
+    return;
+  CPDF_Dictionary* pOutProps = pOutRoot->GetDict("OCProperties");
+  if (!pOutProps) {
+    pOutRoot->SetAt("OCProperties", pCopy.release());
+    return;
+  }
+  auto append = [](CPDF_Dictionary* pTo, CPDF_Dictionary* pFrom, const char* key) {
+    CPDF_Array* pFromArray = pFrom ? pFrom->GetArray(key) : nullptr;
+    if (!pTo || !pFromArray)
+      return;
+    CPDF_Array* pToArray = pTo->GetArray(key);
+    if (!pToArray) {
+      pToArray = new CPDF_Array;
+      pTo->SetAt(key, pToArray);
+    }
+    for (DWORD i = 0; i < pFromArray->GetCount(); ++i)
+      pToArray->Add(pFromArray->GetElement(i)->Clone());
+  };
+  append(pOutProps, pProps, "OCGs");
+  CPDF_Dictionary* pOutD = pOutProps->GetDict("D");
+  if (!pOutD) {
+    pOutD = new CPDF_Dictionary;
+    pOutProps->SetAt("D", pOutD);
+  }
+  for (const char* key : {"ON", "OFF", "Order", "RBGroups", "Locked", "AS"})
+    append(pOutD, pProps->GetDict("D"), key);
 }
 
 void PDFCombinerImpl::AddNamePair(std::map<CFX_ByteString, ObjectPtr>* pMap, const CFX_ByteString& key,

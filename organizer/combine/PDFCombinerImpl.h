@@ -89,6 +89,7 @@ class PDFCombinerImpl : public PDFCombiner {
   void DrainPending();
   void AddNamePair(std::map<CFX_ByteString, ObjectPtr>* pMap, const CFX_ByteString& key,
                    const CPDF_Object* pValue);
+  void MergeOptionalContent(CPDF_Object* pInProps, CPDF_Dictionary* pOutRoot);
   void MergeFormResources(CPDF_Dictionary* pInForm, CPDF_Dictionary* pOutForm);
   void AddFieldNames(CPDF_Document* pInput);
   BOOL NameClashes(const CFX_WideString& full) const;
