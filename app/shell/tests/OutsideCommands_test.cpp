@@ -45,6 +45,7 @@
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "platform/ui/ResourceModule.h"
 #include "platform/ui/SingleInstance.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -574,6 +575,44 @@ TEST_F(OutsideCommands, AddFilesKeepsOneOfEachAndOrdersThem) {
   EXPECT_EQ(files[0], c);
   EXPECT_EQ(files[1], CFX_WideString(u"/d/e.txt"));
   EXPECT_EQ(files[2], CFX_WideString(u"/d/b.docx"));
+}
+
+TEST_F(OutsideCommands, AddFilesButtonOffersFilesAndAFolderOfTheKindsCombineTakes) {
+  Start();
+  fvtest::ScopedTempDir dir;
+  QDir(QString::fromStdString(dir.path())).mkpath("sub");
+  for (const char* name : {"b.docx", "c.xyz", "sub/e.png"})
+    std::ofstream(dir.Child(name)) << "x";
+  WritePdf(dir.Child("a.pdf"));
+  CPE_AddMergeFilesDlg dialog(Frame());
+  // The popup under the button: Add Files... and Add Folder..., no open files.
+  modal_.QueueMenuCommand(3148);
+  modal_.QueueFolder(W(dir.path()));
+  dialog.AddButton()->click();
+  ASSERT_EQ(modal_.MenuCalls(), 1);
+  std::vector<UINT> ids;
+  for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
+    ids.push_back(item.id);
+  EXPECT_EQ(ids, (std::vector<UINT>{3147, 3148}));
+  EXPECT_EQ(modal_.LastMenu().items[1].text, CFX_WideString(u"Add Folder..."));
+  const QPoint corner = dialog.AddButton()->mapToGlobal(dialog.AddButton()->rect().bottomLeft());
+  EXPECT_EQ(QPoint(modal_.LastMenuX(), modal_.LastMenuY()), corner);
+  std::vector<CFX_WideString> files = dialog.GetFiles();
+  std::sort(files.begin(), files.end(), [](const CFX_WideString& x, const CFX_WideString& y) {
+    return x.UTF8Encode() < y.UTF8Encode();
+  });
+  EXPECT_EQ(files, (std::vector<CFX_WideString>{W(dir.Child("a.pdf")), W(dir.Child("b.docx")),
+                                                W(dir.Child("sub/e.png"))}));
+  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  // Add Files... asks for files; a cancelled folder choice adds nothing.
+  modal_.QueueMenuCommand(3147);
+  modal_.QueueOpenFiles({u"/d/f.txt"});
+  dialog.AddButton()->click();
+  EXPECT_EQ(dialog.GetFiles().size(), 4u);
+  modal_.QueueMenuCommand(3148);
+  modal_.QueueCancel();
+  dialog.AddButton()->click();
+  EXPECT_EQ(dialog.GetFiles().size(), 4u);
 }
 
 TEST_F(OutsideCommands, AddFilesTakesDroppedFoldersOfKindsCombineConverts) {
