@@ -48,6 +48,7 @@
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/SingleInstance.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
+#include "app/ui/uimgr/CPE_ProgressCtrl.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "organizer/combine/PDFCombinerImpl.h"
@@ -143,6 +144,31 @@ TEST_F(OutsideCommands, CombineThreePdfsOpensCombine1WithEveryPage) {
   EXPECT_EQ(PageCount(out), 3 + 3 + 2);
   EXPECT_TRUE(FindDocument("Combine1.pdf")->GetDocumentImpl()->IsModified());
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(OutsideCommands, CancelStopsCombineAfterTheFileItCameDuring) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  Start();
+  std::vector<CFX_WideString> files;
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+    WritePdf(dir_.Child(name));
+    files.push_back(W(dir_.Child(name)));
+  }
+  // Cancel is pressed while the progress window names the second file.
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [] {
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+      auto* pProgress = dynamic_cast<CPE_ProgressCtrl*>(pWidget);
+      if (pProgress && !pProgress->IsCancelled() && U8(pProgress->GetText()).find("b.pdf") != std::string::npos)
+        pProgress->OnCancel();
+    }
+  });
+  canceller.start(0);
+  Frame()->OnCombineFiles(&files);
+  const std::string out = WaitAndSaveCombined();
+  canceller.stop();
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(PageCount(out), 2);
 }
 
 TEST_F(OutsideCommands, CombineConvertsOtherFilesAndNamesTheFilesLeftOut) {
