@@ -181,14 +181,14 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   for (int i = 0; i < n; ++i) {
     CPDF_Dictionary* pPage = pInput->GetPage(i);
     if (!pPage || !pPage->GetObjNum()) {
-      WithdrawFile(0, 0);
+      WithdrawFile(0);
       return 0;
     }
     auto* pOutPage = new CPDF_Dictionary;
     pOutPage->SetAtName("Type", "Page");
     const DWORD num = m_pOutput->AddIndirectObject(pOutPage);
     if (!num) {
-      WithdrawFile(0, 0);
+      WithdrawFile(0);
       return 0;
     }
     m_PageSlots.push_back(num);
@@ -203,7 +203,7 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   pNode->SetAt("Kids", new CPDF_Array);
   const DWORD nodeNum = m_pOutput->AddIndirectObject(pNode);
   if (!nodeNum) {
-    WithdrawFile(0, 0);
+    WithdrawFile(0);
     return 0;
   }
   pFileNodes->AddReference(m_pOutput.get(), nodeNum);
@@ -222,7 +222,7 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   // Every page the file has must have found its place; otherwise nothing of
   // the file stays (no blank pages).
   if (placed != n) {
-    WithdrawFile(nodeNum, 0);
+    WithdrawFile(nodeNum);
     return 0;
   }
   pPagesRoot->SetAtInteger("Count", m_nPagesPlaced + n);
@@ -232,7 +232,7 @@ int PDFCombinerImpl::AppendDocument(CPDF_Document* pInput) {
   return MergeDocumentData(pInput);
 }
 
-void PDFCombinerImpl::WithdrawFile(DWORD nodeNum, size_t) {
+void PDFCombinerImpl::WithdrawFile(DWORD nodeNum) {
   m_Pending.clear();
   for (const auto& [inNum, outNum] : m_ObjectMap)
     m_pOutput->DeleteIndirectObject(outNum);
@@ -779,12 +779,12 @@ void PDFCombinerImpl::AddNamePair(std::map<CFX_ByteString, ObjectPtr>* pMap, con
 
 void PDFCombinerImpl::CollectNames(CPDF_Dictionary* pNames) {
   if (CPDF_Dictionary* pDests = pNames->GetDict("Dests"))
-    CollectDests(pDests, 0);
+    CollectDests(pDests);
   if (CPDF_Dictionary* pFiles = pNames->GetDict("EmbeddedFiles"))
-    CollectEmbeddedFiles(pFiles, 0);
+    CollectEmbeddedFiles(pFiles);
 }
 
-void PDFCombinerImpl::CollectDests(const CPDF_Dictionary* pNode, int) {
+void PDFCombinerImpl::CollectDests(const CPDF_Dictionary* pNode) {
   const CFX_ByteString suffix = FileSuffix(m_nFilesAppended);
   engine::detail::WalkTree<CFX_ByteString>(pNode, [&](const CFX_ByteString& key, CPDF_Object* pValue) {
     // A dictionary contributes its D; one without D is left out.
@@ -796,7 +796,7 @@ void PDFCombinerImpl::CollectDests(const CPDF_Dictionary* pNode, int) {
   });
 }
 
-void PDFCombinerImpl::CollectEmbeddedFiles(const CPDF_Dictionary* pNode, int) {
+void PDFCombinerImpl::CollectEmbeddedFiles(const CPDF_Dictionary* pNode) {
   engine::detail::WalkTree<CFX_ByteString>(pNode, [&](const CFX_ByteString& key, CPDF_Object* pValue) {
     if (pValue)
       AddNamePair(&m_FileNames, MarkEmbeddedFileName(key, m_nFilesAppended), pValue);
@@ -911,9 +911,20 @@ void PDFCombinerImpl::MergePageLabels(const CPDF_Dictionary* pIn, CPDF_Dictionar
     }
     pOut->SetAt("Kids", pOutKids);
   } else if (CPDF_Array* pNums = pIn->GetArray("Nums")) {
+    // Labels for pages the file does not have are left out; a file whose
+    // labels start after its first page counts from 1 up to there.
     auto* pOutNums = new CPDF_Array;
     for (DWORD i = 0; i + 1 < pNums->GetCount(); i += 2) {
-      pOutNums->AddInteger(pNums->GetInteger(i) + offset);
+      const int page = pNums->GetInteger(i) + offset;
+      if (page < offset || page > m_nPagesPlaced - 1)
+        continue;
+      if (depth == 0 && pOutNums->GetCount() == 0 && page != offset) {
+        pOutNums->AddInteger(offset);
+        auto* pStyle = new CPDF_Dictionary;
+        pStyle->SetAtName("S", "D");
+        pOutNums->Add(pStyle);
+      }
+      pOutNums->AddInteger(page);
       pOutNums->Add(ImportObject(pNums->GetElement(i + 1)));
     }
     pOut->SetAt("Nums", pOutNums);

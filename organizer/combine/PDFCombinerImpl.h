@@ -39,7 +39,7 @@ class PDFCombinerImpl : public PDFCombiner {
   static CFX_ByteString MarkEmbeddedFileName(const CFX_ByteString& name, int n);
 
  protected:
-  // The steps of one file; protected so that a test can make one fail.
+  // The steps of one file.
   int AppendDocument(CPDF_Document* pInput);
   // Copies input node pIn into output node pOut (whose parent is parentNum);
   // the number of pages placed below it, -1 when the tree cannot be copied.
@@ -53,8 +53,8 @@ class PDFCombinerImpl : public PDFCombiner {
   void RenameCollidingFields(CPDF_Document* pInput);
   int MergeDocumentData(CPDF_Document* pInput);
   void CollectNames(CPDF_Dictionary* pNames);
-  void CollectDests(const CPDF_Dictionary* pNode, int depth);
-  void CollectEmbeddedFiles(const CPDF_Dictionary* pNode, int depth);
+  void CollectDests(const CPDF_Dictionary* pNode);
+  void CollectEmbeddedFiles(const CPDF_Dictionary* pNode);
   int AddFileBookmark(CPDF_Dictionary* pInOutlines);
   int ImportOutlines(const CPDF_Dictionary* pInParent, CPDF_Dictionary* pOutParent, DWORD outParentNum,
                      int depth);
@@ -80,7 +80,7 @@ class PDFCombinerImpl : public PDFCombiner {
 
   BOOL CreateOutput();
   // Takes a failed file's pages, node and imported objects out again.
-  void WithdrawFile(DWORD nodeNum, size_t firstPageSlot);
+  void WithdrawFile(DWORD nodeNum);
   DWORD ImportIndirect(DWORD inNum);
   CPDF_Object* CopyValue(const CPDF_Object* pObj, int depth);
   void FillContainer(const CPDF_Object* pSource, CPDF_Object* pCopy);

@@ -347,20 +347,29 @@ TEST_F(Combine, PageLabelsMoveWithTheirFileAndFilesWithoutLabelsCountFromOne) {
   PdfSpec labelled;
   labelled.pages = 2;
   labelled.catalog = "/PageLabels << /Nums [0 << /S /r >>] >>";
+  // Labels from its second page on, and one for a page it does not have.
+  PdfSpec late;
+  late.pages = 2;
+  late.catalog = "/PageLabels << /Nums [1 << /S /A >> 5 << /S /R >>] >>";
   ASSERT_EQ(Append(Write("a.pdf", four)), 1);
   ASSERT_EQ(Append(Write("b.pdf", labelled)), 1);
   ASSERT_EQ(Append(Write("c.pdf", PdfSpec())), 1);
+  ASSERT_EQ(Append(Write("d.pdf", late)), 1);
   ASSERT_NE(Finish(), nullptr);
   CPDF_Array* kids = Root()->GetDict("PageLabels")->GetArray("Kids");
-  ASSERT_EQ(kids->GetCount(), 3u);
+  ASSERT_EQ(kids->GetCount(), 4u);
   const struct {
-    int key, low, high;
-    const char* style;
-  } kNodes[] = {{0, 0, 3, "D"}, {4, 4, 5, "r"}, {6, 6, 6, "D"}};
-  for (DWORD i = 0; i < 3; ++i) {
+    int low, high;
+    std::vector<std::pair<int, const char*>> nums;
+  } kNodes[] = {{0, 3, {{0, "D"}}}, {4, 5, {{4, "r"}}}, {6, 6, {{6, "D"}}}, {7, 8, {{7, "D"}, {8, "A"}}}};
+  for (DWORD i = 0; i < 4; ++i) {
     CPDF_Dictionary* node = kids->GetDict(i);
-    EXPECT_EQ(node->GetArray("Nums")->GetInteger(0), kNodes[i].key);
-    EXPECT_EQ(node->GetArray("Nums")->GetDict(1)->GetString("S"), kNodes[i].style);
+    CPDF_Array* nums = node->GetArray("Nums");
+    ASSERT_EQ(nums->GetCount(), 2 * kNodes[i].nums.size()) << i;
+    for (size_t k = 0; k < kNodes[i].nums.size(); ++k) {
+      EXPECT_EQ(nums->GetInteger(2 * k), kNodes[i].nums[k].first) << i;
+      EXPECT_EQ(nums->GetDict(2 * k + 1)->GetString("S"), kNodes[i].nums[k].second) << i;
+    }
     EXPECT_EQ(node->GetArray("Limits")->GetInteger(0), kNodes[i].low);
     EXPECT_EQ(node->GetArray("Limits")->GetInteger(1), kNodes[i].high);
   }
