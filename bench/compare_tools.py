@@ -27,7 +27,8 @@ Then, on documents of 500 and 1,000 pages made from the corpus pages with
                       page, each screen rendered
 
 Page operations (or alone with --pages-only), each ending in a full save:
-  combine 50 files    pdfprobe pages combine  vs  qpdf --empty --pages ...
+  combine 50 x 200    appprobe combine        vs  qpdf --empty --pages f1 ... f50 --
+                      (the editor's combiner over 50 files of 200 corpus pages each)
   split 500 pages     pdfprobe pages split    vs  qpdf --split-pages
   insert 200 into 500 pdfprobe pages insert   vs  qpdf A --pages A 1-250 B A 251-z --
 
@@ -343,23 +344,30 @@ def summary_table(tallies, viewer, viewer_own, large):
     return lines
 
 
+def combine_sources(files, scratch, timeout):
+    """50 files of 200 pages each, cut from one document of the corpus pages."""
+    every = build_document(files, 50 * 200, scratch + "/p10000.pdf", timeout, False)
+    if not every:
+        return []
+    sources = []
+    for k in range(50):
+        part = f"{scratch}/combine-{k + 1}.pdf"
+        argv = ["qpdf", "--empty", "--warning-exit-0", "--pages", every, f"{k * 200 + 1}-{k * 200 + 200}", "--", part]
+        if subprocess.run(argv, capture_output=True, timeout=timeout).returncode == 0:
+            sources.append(part)
+    return sources
+
+
 def page_operations(args, files, scratch, tools):
-    """Lines comparing pdfprobe pages (page organizer + full save) with qpdf: 50 corpus
-    files combined, a 500-page document split into single pages, and 200 pages inserted
-    into a 500-page document after its page 250."""
+    """Lines comparing the page operations (each with a full save) with qpdf: 50 files of
+    200 corpus pages combined by appprobe's combiner, and, by pdfprobe pages, a 500-page
+    document split into single pages and 200 pages inserted into a 500-page document
+    after its page 250."""
     if not tools["qpdf"]:
         return ["page operations: qpdf (missing) is the peer"]
     timeout = max(args.timeout, 600)
-    sources = []
-    for pdf in files:
-        if len(sources) == 50:
-            break
-        if subprocess.run(["qpdf", "--is-encrypted", pdf], capture_output=True).returncode != 2:
-            continue
-        if subprocess.run(["qpdf", "--check", pdf], capture_output=True).returncode != 0:
-            continue
-        if page_count(args.probe, pdf) > 0:
-            sources.append(pdf)
+    sources = combine_sources(files, scratch, timeout)
+    appprobe = sibling(args.probe, "appprobe")
     big = build_document(files, 500, scratch + "/p500.pdf", timeout, False)
     small = build_document(files, 200, scratch + "/p200.pdf", timeout, False)
     if not big or not small:
@@ -367,8 +375,8 @@ def page_operations(args, files, scratch, tools):
     split_dir = scratch + "/split"
     os.makedirs(split_dir, exist_ok=True)
     runs = [
-        (f"combine ({len(sources)} files)",
-         [args.probe, "pages", "combine", scratch + "/c.pdf"] + sources,
+        (f"combine ({len(sources)} x 200 pages)",
+         [appprobe or "appprobe", "combine", scratch + "/c.pdf"] + sources,
          ["qpdf", "--empty", "--warning-exit-0", "--pages"] + [a for f in sources for a in (f, "1-z")] + ["--", scratch + "/cq.pdf"]),
         ("split (500 pages)",
          [args.probe, "pages", "split", big, split_dir + "/p"],
@@ -377,7 +385,7 @@ def page_operations(args, files, scratch, tools):
          [args.probe, "pages", "insert", big, small, "250", scratch + "/i.pdf"],
          ["qpdf", "--warning-exit-0", big, "--pages", big, "1-250", small, "1-z", big, "251-z", "--", scratch + "/iq.pdf"]),
     ]
-    header = f"{'page operation':<24} {'pdfprobe s':>11} {'qpdf s':>9} {'ratio':>7}"
+    header = f"{'page operation':<24} {'ours s':>11} {'qpdf s':>9} {'ratio':>7}"
     lines = [header, "-" * len(header)]
     for name, ours, theirs in runs:
         a = run(ours, timeout)

@@ -27,6 +27,7 @@
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
 #include "organizer/CPDE_POModule.h"
+#include "organizer/combine/PDFCombinerImpl.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/qt_string.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
   SetModuleFactory("PageDesign", &CreatePageDesignModule);
   // The page organizer: the "Pages" task-pane buttons and page operations.
   SetModuleFactory("PageOrganizer", &CPDE_POModule::Create);
+  // Combine PDF's combiner.
+  SetPDFCombinerFactory(&PDFCombinerImpl::Create);
   // Page text for the modules: text pages, the text selection tool, the
   // bookmark title finder and web links in page text.
   SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, &CPDE_TextSelectTool::Create,

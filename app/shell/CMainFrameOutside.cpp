@@ -20,7 +20,6 @@
 #include "api/PDFCombiner.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_FileAssociation.h"
-#include "app/core/CPE_PDFCombiner.h"
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/app_host.h"
 #include "app/core/localisation.h"
@@ -560,23 +559,35 @@ void CMainFrame::CombineMergeList() {
     pProgress->PumpMessages();
   }
   if (!m_pCombiner)
-    m_pCombiner = std::make_unique<CPE_PDFCombiner>();
+    m_pCombiner.reset(CreatePDFCombiner());
+  if (!m_pCombiner) {
+    if (pProgress)
+      pUIMgr->DestroyProgress(pProgress);
+    ClearMergeEntries();
+    return;
+  }
   m_pCombiner->Reset();
   std::vector<CFX_WideString> names;
   std::vector<CFX_WideString> leftOut;
   for (size_t i = 0; i < m_MergeEntries.size(); ++i) {
     const MergeEntry& entry = m_MergeEntries[i];
+    // Cancel stops between files; what was combined so far still opens.
+    if (pProgress && pProgress->IsCancelled())
+      break;
     if (pProgress) {
       pProgress->SetPos(static_cast<int>(i));
       CFX_WideString text;
       text.Format(u"Combining '%s'", entry.source.c_str());
       pProgress->SetText(text);
+      pProgress->PumpMessages();
     }
     const CFX_WideString& path = entry.converted.IsEmpty() ? entry.source : entry.converted;
     const CFX_WideString display = entry.converted.IsEmpty() ? CFX_WideString() : entry.source;
-    if (!m_pCombiner->AppendFile(path, entry.password, display))
+    // Each appended file's bookmark is titled with its source's file name.
+    if (m_pCombiner->AppendFile(path, entry.password, display))
+      names.push_back(entry.source);
+    else
       leftOut.push_back(entry.source);
-    names.push_back(entry.name);
   }
   CombineDocInfo info;
   info.title = info.author = info.subject = info.keywords = info.creator = info.producer =
@@ -585,6 +596,7 @@ void CMainFrame::CombineMergeList() {
   if (pProgress)
     pUIMgr->DestroyProgress(pProgress);
   CPDF_Document* pCombined = m_pCombiner->TakeDocument();
+  m_pCombiner->Reset();
   if (pCombined && m_pApp && m_pApp->GetPDFTemplate())
     m_pApp->GetPDFTemplate()->OpenEngineDocument(pCombined, u"Combine1.pdf");
   ClearMergeEntries();

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,8 +15,10 @@
 #include "app/core/IReader_ContentProviderEx.h"
 #include "app/core/document_paths.h"
 #include "app/core/localisation.h"
+#include "app/core/ui_translation.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "platform/ui/IModalService.h"
+#include "platform/ui/ResourceModule.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
 
@@ -221,7 +224,7 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   m_pList->installEventFilter(this);
   pLayout->addWidget(m_pList, 1);
   auto* pButtons = new QVBoxLayout();
-  auto* pAdd = new QPushButton(tr("Add &Files..."), this);
+  auto* pAdd = m_pAdd = new QPushButton(tr("Add &Files..."), this);
   m_pRemove = new QPushButton(tr("Re&move"), this);
   m_pUp = new QPushButton(tr("Move &Up"), this);
   m_pDown = new QPushButton(tr("Move &Down"), this);
@@ -234,7 +237,7 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   pButtons->addWidget(m_pOk);
   pButtons->addWidget(pCancel);
   pLayout->addLayout(pButtons);
-  connect(pAdd, &QPushButton::clicked, this, [this] { AddFiles(); });
+  connect(pAdd, &QPushButton::clicked, this, [this] { ShowAddMenu(); });
   connect(m_pRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
   connect(m_pUp, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
   connect(m_pDown, &QPushButton::clicked, this, [this] { MoveSelected(1); });
@@ -309,6 +312,55 @@ void CPE_AddMergeFilesDlg::OnFileAdded(int /*row*/, const CFX_WideString& /*path
 }
 
 void CPE_AddMergeFilesDlg::OnFilesDropped(int /*added*/) {
+  UpdateButtons();
+}
+
+void CPE_AddMergeFilesDlg::ShowAddMenu() {
+  enum : UINT { kAddFiles = 3147, kAddFolder = 3148, kAddOpenFiles = 3149 };
+  platform::MenuTemplate popup;
+  popup.id = 3143;
+  const platform::ResourceModule* pModule = platform::ResourceModule::Find("Quillon");
+  const platform::MenuTemplate* pMenu = pModule ? pModule->GetMenu(3143) : nullptr;
+  if (pMenu && pMenu->items.size() >= 2)
+    popup.items = pMenu->items[1].children;
+  if (popup.items.empty()) {
+    for (const auto& [id, text] : {std::pair<UINT, const char16_t*>{kAddFiles, u"Add Files..."},
+                                   std::pair<UINT, const char16_t*>{kAddFolder, u"Add Folder..."}}) {
+      platform::MenuItemTemplate item;
+      item.id = id;
+      item.text = text;
+      popup.items.push_back(item);
+    }
+  }
+  popup.items.erase(std::remove_if(popup.items.begin(), popup.items.end(),
+                                   [](const platform::MenuItemTemplate& item) { return item.id == kAddOpenFiles; }),
+                    popup.items.end());
+  // The language file's texts for the menu's commands.
+  QMenu translated;
+  for (const platform::MenuItemTemplate& item : popup.items)
+    translated.addAction(platform::ToQString(item.text))->setData(item.id);
+  ApplyMenuTexts(translated.actions(), "Quillon", u"3143", CFX_WideString());
+  for (size_t i = 0; i < popup.items.size(); ++i)
+    popup.items[i].text = platform::FromQString(translated.actions()[static_cast<qsizetype>(i)]->text());
+  const QPoint at = m_pAdd->mapToGlobal(m_pAdd->rect().bottomLeft());
+  const UINT nID = platform::GetModalService()->TrackPopupMenu(
+      popup, TPM_LEFTALIGN | TPM_RETURNCMD, at.x(), at.y(), nullptr, this);
+  if (nID == kAddFiles)
+    AddFiles();
+  else if (nID == kAddFolder)
+    AddFolder();
+}
+
+void CPE_AddMergeFilesDlg::AddFolder() {
+  CFX_WideString folder;
+  if (!platform::GetModalService()->BrowseForFolder(this, LoadLangString("Quillon", 4501), CFX_WideString(),
+                                                    &folder) ||
+      folder.IsEmpty())
+    return;
+  std::vector<CFX_WideString> files;
+  omg::ListFilesInFolder(folder, m_pList->GetAllowedExtensions(), &files);
+  for (const CFX_WideString& path : files)
+    m_pList->AddFile(path);
   UpdateButtons();
 }
 

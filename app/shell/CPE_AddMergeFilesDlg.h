@@ -90,9 +90,15 @@ class CPE_AddMergeFilesDlg : public QDialog {
   // initial files (may be null) start the list. QDialog::Accepted on OK.
   int RunModal(int nFilterMode, const std::vector<CFX_WideString>* pInitial);
 
+  // The "Add Files..." button's popup (menu 3143's "AddFiles": Add Files...,
+  // Add Folder...) at the button's lower left corner; runs the choice.
+  void ShowAddMenu();
   // Asks for files and adds them; a file already in the list is reported
   // once per choice (4438) and skipped.
   void AddFiles();
+  // Asks for a folder and adds every file of the kinds Combine takes in it
+  // and its subfolders.
+  void AddFolder();
   // Adds one path; false when the list already has it. A file of a kind
   // Combine cannot take is left out (true: nothing to report).
   bool AddPath(const CFX_WideString& path);
@@ -107,6 +113,7 @@ class CPE_AddMergeFilesDlg : public QDialog {
   QPushButton* MoveDownButton() const { return m_pDown; }
   QPushButton* RemoveButton() const { return m_pRemove; }
   QPushButton* OkButton() const { return m_pOk; }
+  QPushButton* AddButton() const { return m_pAdd; }
   omg::xlistctrl* FileList() const { return m_pList; }
 
   // The kinds the list takes in filter mode 0.
@@ -126,6 +133,7 @@ class CPE_AddMergeFilesDlg : public QDialog {
   int m_nFilterMode = 0;
   std::vector<std::unique_ptr<CPE_CombineEntry>> m_Entries;  // the PDFs that came in
   omg::CGW_ListCtrl<CPE_AddMergeFilesDlg>* m_pList = nullptr;
+  QPushButton* m_pAdd = nullptr;
   QPushButton* m_pUp = nullptr;
   QPushButton* m_pDown = nullptr;
   QPushButton* m_pRemove = nullptr;

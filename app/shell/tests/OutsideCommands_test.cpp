@@ -45,10 +45,13 @@
 #include "app/shell/CPE_RecentFileList.h"
 #include "app/shell/shell_routines.h"
 #include "app/shell/tests/shell_test_env.h"
+#include "platform/ui/ResourceModule.h"
 #include "platform/ui/SingleInstance.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
+#include "app/ui/uimgr/CPE_ProgressCtrl.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "organizer/combine/PDFCombinerImpl.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -63,6 +66,16 @@ namespace {
 
 class OutsideCommands : public fvtest::ShellTest {
  protected:
+  // Combine PDF gets the combiner the program installs.
+  void SetUp() override {
+    fvtest::ShellTest::SetUp();
+    SetPDFCombinerFactory(&PDFCombinerImpl::Create);
+  }
+  void TearDown() override {
+    fvtest::ShellTest::TearDown();
+    SetPDFCombinerFactory(nullptr);
+  }
+
   // The stand-in creator library where the host looks for the real one.
   void PlantCreator() {
     const std::string program = dir_.Child("program");
@@ -133,6 +146,31 @@ TEST_F(OutsideCommands, CombineThreePdfsOpensCombine1WithEveryPage) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(OutsideCommands, CancelStopsCombineAfterTheFileItCameDuring) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  Start();
+  std::vector<CFX_WideString> files;
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+    WritePdf(dir_.Child(name));
+    files.push_back(W(dir_.Child(name)));
+  }
+  // Cancel is pressed while the progress window names the second file.
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [] {
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+      auto* pProgress = dynamic_cast<CPE_ProgressCtrl*>(pWidget);
+      if (pProgress && !pProgress->IsCancelled() && U8(pProgress->GetText()).find("b.pdf") != std::string::npos)
+        pProgress->OnCancel();
+    }
+  });
+  canceller.start(0);
+  Frame()->OnCombineFiles(&files);
+  const std::string out = WaitAndSaveCombined();
+  canceller.stop();
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(PageCount(out), 2);
+}
+
 TEST_F(OutsideCommands, CombineConvertsOtherFilesAndNamesTheFilesLeftOut) {
   if (!std::filesystem::exists(fvtest::CorpusDir() + "/pdfjs/sizes.pdf"))
     GTEST_SKIP() << "no corpus";
@@ -193,7 +231,9 @@ TEST_F(OutsideCommands, EachCombinedFilesBookmarkGoesToItsFirstPage) {
     const std::string target = page == std::string::npos ? "none" : line.substr(page + 6, line.find('&', page) - page - 6);
     bookmarks.push_back(line.substr(open + 1, close - open - 1) + " -> " + target);
   }
-  EXPECT_EQ(bookmarks, std::vector<std::string>({"a.pdf -> 1", "Inside a.pdf -> 2", "b.pdf -> 4",
+  // The file without bookmarks gets its own bookmark too.
+  // The file without bookmarks gets its own bookmark too.
+  EXPECT_EQ(bookmarks, std::vector<std::string>({"a.pdf -> 1", "Inside a.pdf -> 2", "plain.pdf -> 3", "b.pdf -> 4",
                                                  "Inside b.pdf -> 6"}));
 }
 
@@ -561,6 +601,44 @@ TEST_F(OutsideCommands, AddFilesKeepsOneOfEachAndOrdersThem) {
   EXPECT_EQ(files[0], c);
   EXPECT_EQ(files[1], CFX_WideString(u"/d/e.txt"));
   EXPECT_EQ(files[2], CFX_WideString(u"/d/b.docx"));
+}
+
+TEST_F(OutsideCommands, AddFilesButtonOffersFilesAndAFolderOfTheKindsCombineTakes) {
+  Start();
+  fvtest::ScopedTempDir dir;
+  QDir(QString::fromStdString(dir.path())).mkpath("sub");
+  for (const char* name : {"b.docx", "c.xyz", "sub/e.png"})
+    std::ofstream(dir.Child(name)) << "x";
+  WritePdf(dir.Child("a.pdf"));
+  CPE_AddMergeFilesDlg dialog(Frame());
+  // The popup under the button: Add Files... and Add Folder..., no open files.
+  modal_.QueueMenuCommand(3148);
+  modal_.QueueFolder(W(dir.path()));
+  dialog.AddButton()->click();
+  ASSERT_EQ(modal_.MenuCalls(), 1);
+  std::vector<UINT> ids;
+  for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
+    ids.push_back(item.id);
+  EXPECT_EQ(ids, (std::vector<UINT>{3147, 3148}));
+  EXPECT_EQ(modal_.LastMenu().items[1].text, CFX_WideString(u"Add Folder..."));
+  const QPoint corner = dialog.AddButton()->mapToGlobal(dialog.AddButton()->rect().bottomLeft());
+  EXPECT_EQ(QPoint(modal_.LastMenuX(), modal_.LastMenuY()), corner);
+  std::vector<CFX_WideString> files = dialog.GetFiles();
+  std::sort(files.begin(), files.end(), [](const CFX_WideString& x, const CFX_WideString& y) {
+    return x.UTF8Encode() < y.UTF8Encode();
+  });
+  EXPECT_EQ(files, (std::vector<CFX_WideString>{W(dir.Child("a.pdf")), W(dir.Child("b.docx")),
+                                                W(dir.Child("sub/e.png"))}));
+  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  // Add Files... asks for files; a cancelled folder choice adds nothing.
+  modal_.QueueMenuCommand(3147);
+  modal_.QueueOpenFiles({u"/d/f.txt"});
+  dialog.AddButton()->click();
+  EXPECT_EQ(dialog.GetFiles().size(), 4u);
+  modal_.QueueMenuCommand(3148);
+  modal_.QueueCancel();
+  dialog.AddButton()->click();
+  EXPECT_EQ(dialog.GetFiles().size(), 4u);
 }
 
 TEST_F(OutsideCommands, AddFilesTakesDroppedFoldersOfKindsCombineConverts) {

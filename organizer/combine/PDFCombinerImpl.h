@@ -1,0 +1,135 @@
+#pragma once
+
+// Builds one new document from several PDF files over the engine's object
+// model: each file's pages under a page-tree node of its own (with the file's
+// inherited attributes), its objects imported once per file, then its named
+// destinations and attachments (renamed with ".F<n>"), bookmarks under one
+// bookmark per file, form fields (renamed "Field<n>" on a clash), form
+// resources and page labels.
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "api/PDFCombiner.h"
+#include "engine/core/fx_system.h"
+
+class CPDF_Array;
+class CPDF_Dictionary;
+class CPDF_Object;
+
+class PDFCombinerImpl : public PDFCombiner {
+ public:
+  PDFCombinerImpl();
+  ~PDFCombinerImpl() override;
+  static PDFCombiner* Create() { return new PDFCombinerImpl; }
+
+  int AppendFile(const CFX_WideString& path, const CFX_ByteString& password,
+                 const CFX_WideString& displayName = CFX_WideString()) override;
+  int Finish(const CFX_WideString& outputPath, const std::vector<CFX_WideString>& names,
+             const CombineDocInfo& info, int nReserved1, int nReserved2) override;
+  CPDF_Document* TakeDocument() override;
+  const std::vector<CFX_WideString>& GetLeftOut() const override { return m_LeftOut; }
+  const std::vector<int>& GetFileStarts() const override { return m_FileStarts; }
+  void Reset() override;
+
+  // "report.pdf" -> "report.F1.pdf", "readme" -> "readme.F1" (n = 1).
+  static CFX_ByteString MarkEmbeddedFileName(const CFX_ByteString& name, int n);
+
+ protected:
+  // The steps of one file.
+  int AppendDocument(CPDF_Document* pInput);
+  // Copies input node pIn into output node pOut (whose parent is parentNum);
+  // the number of pages placed below it, -1 when the tree cannot be copied.
+  int CopyPageTreeNode(CPDF_Dictionary* pIn, CPDF_Dictionary* pOut, DWORD parentNum, int depth);
+  virtual BOOL CopyPageEntries(CPDF_Dictionary* pInPage, CPDF_Dictionary* pOutPage);
+  // A copy of pObj owned by the output (a reference for indirect objects);
+  // objects already imported from this file are reused.
+  CPDF_Object* ImportObject(const CPDF_Object* pObj);
+
+  BOOL FieldNamesCollide(CPDF_Document* pInput);
+  void RenameCollidingFields(CPDF_Document* pInput);
+  int MergeDocumentData(CPDF_Document* pInput);
+  void CollectNames(CPDF_Dictionary* pNames);
+  void CollectDests(const CPDF_Dictionary* pNode);
+  void CollectEmbeddedFiles(const CPDF_Dictionary* pNode);
+  int AddFileBookmark(CPDF_Dictionary* pInOutlines);
+  int ImportOutlines(const CPDF_Dictionary* pInParent, CPDF_Dictionary* pOutParent, DWORD outParentNum,
+                     int depth);
+  CPDF_Dictionary* ConvertBookmark(const CPDF_Dictionary* pInItem);
+  void MergeFormFields(CPDF_Dictionary* pInForm, CPDF_Dictionary* pOutForm);
+  void MergePageLabels(const CPDF_Dictionary* pIn, CPDF_Dictionary* pOut, int offset, int low, int high,
+                       int depth);
+
+ private:
+  struct ObjectDeleter {
+    void operator()(CPDF_Object* p) const;
+  };
+  using ObjectPtr = std::unique_ptr<CPDF_Object, ObjectDeleter>;
+  struct FieldEntry {
+    CPDF_Dictionary* pDict;
+    CFX_WideString fullName;
+  };
+  void ListFields(CPDF_Document* pInput, std::vector<FieldEntry>* pFields) const;
+  struct Pending {
+    const CPDF_Object* source;
+    CPDF_Object* copy;
+  };
+
+  BOOL CreateOutput();
+  // Takes a failed file's pages, node and imported objects out again.
+  void WithdrawFile(DWORD nodeNum);
+  DWORD ImportIndirect(DWORD inNum);
+  CPDF_Object* CopyValue(const CPDF_Object* pObj, int depth);
+  void FillContainer(const CPDF_Object* pSource, CPDF_Object* pCopy);
+  void CopyDictEntries(const CPDF_Dictionary* pSource, CPDF_Dictionary* pCopy, int depth);
+  CPDF_Object* ImportDestination(const CPDF_Object* pDest, int depth);
+  void DrainPending();
+  void AddNamePair(std::map<CFX_ByteString, ObjectPtr>* pMap, const CFX_ByteString& key,
+                   const CPDF_Object* pValue);
+  void MergeOptionalContent(CPDF_Object* pInProps, CPDF_Dictionary* pOutRoot);
+  void MergeFormResources(CPDF_Dictionary* pInForm, CPDF_Dictionary* pOutForm);
+  void AddFieldNames(CPDF_Document* pInput);
+  BOOL NameClashes(const CFX_WideString& full) const;
+  void WritePageLabels();
+  void SetBookmarkTitles(const std::vector<CFX_WideString>& names);
+
+  std::unique_ptr<CPDF_Document> m_pOutput;
+  CPDF_Document* m_pInput = nullptr;  // the file being appended
+  std::map<DWORD, DWORD> m_ObjectMap;  // input object number -> its copy's, per file
+  std::set<DWORD> m_Blocked;          // input objects never copied (the catalog)
+  std::deque<Pending> m_Pending;
+  std::vector<int> m_FileStarts;
+  int m_nFilesAppended = 0;
+  int m_bAnyAppended = 0;
+  int m_nPagesPlaced = 0;
+  int m_nFieldCounter = 0;
+  CFX_WideString m_FileTitle;
+  // The output pages of the current file, by input page order.
+  std::vector<DWORD> m_PageSlots;
+  int m_nPlacedInFile = 0;
+  std::set<DWORD> m_VisitedNodes;
+  int m_nLabelNodesLeft = 0;
+  int m_BookmarksLeft = 0;
+  std::set<const CPDF_Dictionary*> m_SeenBookmarks;
+  std::set<DWORD> m_OutputPages;
+  std::map<CFX_ByteString, ObjectPtr> m_DestNames;
+  std::map<CFX_ByteString, ObjectPtr> m_FileNames;
+  // Field full names of the output: terminal fields, and every name a field
+  // of the output stands under (parents included). A name is never both a
+  // terminal field and a parent, the interactive form's rule.
+  std::set<CFX_WideString> m_FieldTerminals;
+  std::set<CFX_WideString> m_FieldAll;
+  // Page labels: for each appended file its first and last page and the
+  // label node made from its own labels (0 without).
+  struct LabelRange {
+    int first;
+    int last;
+    DWORD node;
+  };
+  std::vector<LabelRange> m_LabelRanges;
+  std::vector<DWORD> m_FileBookmarks;
+  std::vector<CFX_WideString> m_LeftOut;
+};
