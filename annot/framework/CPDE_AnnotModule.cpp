@@ -1,5 +1,7 @@
 #include "annot/framework/CPDE_AnnotModule.h"
 
+#include "annot/framework/CBA_SpellCheckMgr.h"
+
 #include <vector>
 
 #include "annot/framework/CPDE_AnnotAppEventHandler.h"
@@ -124,6 +126,7 @@ int CPDE_AnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   pApp->RegisterPageEventHandler(m_pPageEvents.get());
   pApp->RegisterPOEventHandler(&m_POEvents);
   m_pGrids = std::make_unique<CPDE_AnnotGrids>(pApp);
+  m_pSpellCheck = std::make_unique<CBA_SpellCheckMgr>(pApp);
   m_pMgr->SetFormatPanelKind(&m_Current.kind);
   if (IPropertyBox* pBox = GetPropertyBox()) {
     m_pPropertySrc = std::make_unique<CPDE_AnnotPropertySrc>(pApp, m_pMgr.get());
