@@ -11,15 +11,15 @@
 
 CPopup_Mgr::CPopup_Mgr(IPDE_App* pApp) : m_pApp(pApp) {
   if (m_pApp) {
-    m_pApp->RegisterAppEventHandler(this);
-    m_pApp->RegisterDocEventHandler(this);
+    m_pApp->RegisterAppEventHandler(&m_AppEvents);
+    m_pApp->RegisterDocEventHandler(&m_DocEvents);
   }
 }
 
 CPopup_Mgr::~CPopup_Mgr() {
   if (m_pApp) {
-    m_pApp->UnregisterAppEventHandler(this);
-    m_pApp->UnregisterDocEventHandler(this);
+    m_pApp->UnregisterAppEventHandler(&m_AppEvents);
+    m_pApp->UnregisterDocEventHandler(&m_DocEvents);
   }
 }
 
@@ -77,7 +77,7 @@ void CPopup_Mgr::OnCreateUI() {
   }
 }
 
-void CPopup_Mgr::OnDocViewDidDraw(IPDE_DocView* pDocView, HDC /*hDC*/) {
+void CPopup_Mgr::OnDocViewDidDraw(IPDE_DocView* pDocView) {
   for (CPopup_Note* pNote : m_Notes) {
     IPDE_PageView* pView = pNote->GetPageView();
     if (pView && pView->GetDocView() == pDocView && pNote->IsVisible() && pView->IsVisible())

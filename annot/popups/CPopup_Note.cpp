@@ -13,14 +13,16 @@
 CPopup_Note::CPopup_Note(IPDE_PageView* pPageView, IPWL_FontMap* pFontMap, IPWL_NoteNotify* pNotify)
     : m_pPageView(pPageView), m_pNotify(pNotify), m_pFontMap(pFontMap) {}
 
-CPopup_Note::~CPopup_Note() = default;
+CPopup_Note::~CPopup_Note() {
+  delete m_pFrame.data();
+}
 
 CPopup_Note_Frame* CPopup_Note::GetFrame() {
   if (!m_pFrame)
-    m_pFrame = std::make_unique<CPopup_Note_Frame>(this, m_pPageView, m_pFontMap, m_pNotify);
+    m_pFrame = new CPopup_Note_Frame(this, m_pPageView, m_pFontMap, m_pNotify);
   if (!m_pFrame->IsWindowCreated() && !m_pFrame->CreateNoteWindow())
     return nullptr;
-  return m_pFrame.get();
+  return m_pFrame.data();
 }
 
 void CPopup_Note::DestroyWindow() {

@@ -4,8 +4,9 @@
 // CPopup_Note_Frame, is made on first use and may be made again after it
 // was destroyed.
 
-#include <memory>
+#include <QPointer>
 
+#include "annot/popups/CPopup_Note_Frame.h"
 #include "api/IPopup_Note.h"
 
 class CPopup_Note_Frame;
@@ -48,7 +49,7 @@ class CPopup_Note : public IPopup_Note {
 
   // The frame, made with its window when missing; null when that fails.
   CPopup_Note_Frame* GetFrame();
-  CPopup_Note_Frame* PeekFrame() const { return m_pFrame.get(); }
+  CPopup_Note_Frame* PeekFrame() const { return m_pFrame.data(); }
   IPDE_PageView* GetPageView() const { return m_pPageView; }
   // Ends a drag as if the button had been released at the cursor.
   void EndDrag();
@@ -58,6 +59,7 @@ class CPopup_Note : public IPopup_Note {
  private:
   IPDE_PageView* m_pPageView;
   IPWL_NoteNotify* m_pNotify;
-  std::unique_ptr<CPopup_Note_Frame> m_pFrame;
+  // A child of the page view: the view deletes it when it goes first.
+  QPointer<CPopup_Note_Frame> m_pFrame;
   IPWL_FontMap* m_pFontMap;
 };

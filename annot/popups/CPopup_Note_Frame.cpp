@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstring>
 
@@ -40,6 +41,12 @@
 namespace {
 
 constexpr int kMinNoteSize = 100;
+
+// Frames with an open edit undo, by the number handed to the undo service.
+std::map<int, CPopup_Note_Frame*>& EditUndoFrames() {
+  static std::map<int, CPopup_Note_Frame*> frames;
+  return frames;
+}
 constexpr char kSelectionType[] = "PopupSelect";
 
 }  // namespace
@@ -72,6 +79,15 @@ CPopup_Note_Frame::CPopup_Note_Frame(CPopup_Note* pOwner, IPDE_PageView* pPageVi
 }
 
 CPopup_Note_Frame::~CPopup_Note_Frame() {
+  if (m_nEditUndoId)
+    EditUndoFrames().erase(m_nEditUndoId);
+  // The page view may be gone already (its window deletes this one as a
+  // child): nothing outside is told or asked any more.
+  m_pPageView = nullptr;
+  m_bNotify = 0;
+  if (m_pApp && m_bSelectionRegistered)
+    m_pApp->UnregisterSelectionHandler(this);
+  m_pInputMethod = nullptr;
   DestroyNoteWindow();
   m_pNote.reset();
   m_InputMethods.clear();
@@ -128,7 +144,7 @@ void CPopup_Note_Frame::DestroyNoteWindow() {
   m_pNote->KillFocus();
   m_pNote->Destroy();
   m_pNote = std::make_unique<CPWL_Note>(m_pOwner, m_pNotify, this);
-  m_pRope.reset();
+  delete m_pRope.data();
   m_bCreated = false;
   hide();
 }
@@ -331,7 +347,7 @@ void CPopup_Note_Frame::ShowRope(bool bShow) {
   if (!pParent)
     return;
   if (!m_pRope)
-    m_pRope = std::make_unique<CPopup_Note_Rope>(pParent);
+    m_pRope = new CPopup_Note_Rope(pParent);
   if (m_pNotify)
     m_pNotify->OnDrawNoteIcon(nullptr, nullptr);
   if (bShow) {
@@ -415,6 +431,29 @@ void CPopup_Note_Frame::OnSetFocus(CPWL_Wnd* pWnd) {
   }
   m_InputMethods.push_back(std::move(pHandler));
   pEdit->SetEditNotify(this);
+  IPDE_Undo* pUndo = GetUndo(m_pApp);
+  if (pUndo && GetDocument()) {
+    static int s_nextId = 0;
+    if (!m_nEditUndoId) {
+      m_nEditUndoId = ++s_nextId;
+      EditUndoFrames()[m_nEditUndoId] = this;
+    }
+    pUndo->BeginEditUndo(GetDocument(), &CPopup_Note_Frame::OnEndEditUndo, m_nEditUndoId);
+  }
+}
+
+void CPopup_Note_Frame::OnEndEditUndo(int nData) {
+  auto it = EditUndoFrames().find(nData);
+  if (it == EditUndoFrames().end())
+    return;
+  // The editing ends as if the window lost the focus, without telling the
+  // annotation.
+  CPopup_Note_Frame* pFrame = it->second;
+  const int bNotify = pFrame->m_bNotify;
+  pFrame->SetOwnerValue(0);
+  if (pFrame->m_bActive)
+    pFrame->DeactivateNote(true);
+  pFrame->SetOwnerValue(bNotify);
 }
 
 void CPopup_Note_Frame::OnKillFocus(CPWL_Wnd* pWnd) {
@@ -425,6 +464,9 @@ void CPopup_Note_Frame::OnKillFocus(CPWL_Wnd* pWnd) {
     m_pInputMethod->Deactivate();
     m_pInputMethod->ClearHandler();
   }
+  IPDE_Undo* pUndo = GetUndo(m_pApp);
+  if (pUndo && GetDocument())
+    pUndo->EndEditUndo(GetDocument());
   m_InputMethods.erase(std::remove_if(m_InputMethods.begin(), m_InputMethods.end(),
                                       [&](const std::unique_ptr<CPDE_AnnotEditInputMethod>& p) {
                                         return p->GetEdit() == pEdit;
@@ -706,16 +748,20 @@ void CPopup_Note_Frame::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void CPopup_Note_Frame::focusInEvent(QFocusEvent* /*event*/) {
-  if (m_pApp)
+  if (m_pApp && !m_bSelectionRegistered) {
     m_pApp->RegisterSelectionHandler(this);
+    m_bSelectionRegistered = true;
+  }
   ActivateNote();
 }
 
 void CPopup_Note_Frame::focusOutEvent(QFocusEvent* /*event*/) {
   if (m_bActive)
     DeactivateNote(true);
-  if (m_pApp)
+  if (m_pApp && m_bSelectionRegistered) {
     m_pApp->UnregisterSelectionHandler(this);
+    m_bSelectionRegistered = false;
+  }
 }
 
 void CPopup_Note_Frame::enterEvent(QEnterEvent* /*event*/) {

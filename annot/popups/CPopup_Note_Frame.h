@@ -7,11 +7,13 @@
 // and input-method text to the note, keeps typing on the document's undo
 // stack, and shows the rope to the annotation while the mouse rests on it.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
+#include "annot/popups/CPopup_Note_Rope.h"
 #include "api/IPDE_SelectionHandler.h"
 #include "engine/graphics/CFX_Matrix.h"
 #include "platform/win_window_types.h"
@@ -59,7 +61,7 @@ class CPopup_Note_Frame : public QWidget,
   void DestroyNoteWindow();
 
   CPWL_Note* GetNote() const { return m_pNote.get(); }
-  CPopup_Note_Rope* GetRope() const { return m_pRope.get(); }
+  CPopup_Note_Rope* GetRope() const { return m_pRope.data(); }
   IPDE_PageView* GetPageView() const { return m_pPageView; }
   IPWL_NoteNotify* GetNotify() const { return m_pNotify; }
 
@@ -145,6 +147,8 @@ class CPopup_Note_Frame : public QWidget,
   FX_RECT DragRect(const QPoint& globalPos) const;
   CPWL_Edit* FocusedEdit() const;
   void SizeNoteToWindow();
+  // The undo service's end-of-editing call (the number names the frame).
+  static void OnEndEditUndo(int nData);
 
   CPopup_Note* m_pOwner;
   std::unique_ptr<CPWL_Note> m_pNote;
@@ -163,7 +167,8 @@ class CPopup_Note_Frame : public QWidget,
   QPoint m_PressGlobal;
   FX_RECT m_PressRect;  // client pixels of the parent
   bool m_bFirstMoveDone = false;
-  std::unique_ptr<CPopup_Note_Rope> m_pRope;
+  // A child of the page view, deleted with the frame or by the view.
+  QPointer<CPopup_Note_Rope> m_pRope;
   int m_bNotify = 0;
   int m_bUseOpacity = 1;
   bool m_bActive = false;
@@ -171,4 +176,6 @@ class CPopup_Note_Frame : public QWidget,
   IPWL_NoteItem* m_pLastFocusedItem = nullptr;
   int m_nSelStart = -1;
   int m_nSelEnd = -1;
+  int m_nEditUndoId = 0;
+  bool m_bSelectionRegistered = false;
 };
