@@ -36,6 +36,7 @@
 #include "text/controls/CPWL_CreateParam.h"
 #include "text/controls/CPWL_Edit.h"
 #include "text/controls/CPWL_Note.h"
+#include "text/controls/pwl_wnd_constants.h"
 #include "text/engine/CPWL_FontMap.h"
 
 namespace {
@@ -115,7 +116,7 @@ bool CPopup_Note_Frame::CreateNoteWindow() {
   cp.fontMap = m_pFontMap;
   cp.provider = this;
   cp.focusHandler = this;
-  cp.flags = 0x04000000 | 0x00200000 | 0x00100000;  // visible, border, background
+  cp.flags = PWL_STYLE_VISIBLE | PWL_STYLE_BORDER | PWL_STYLE_BACKGROUND;
   if (auto* pMap = dynamic_cast<CPWL_FontMap*>(m_pFontMap)) {
     const int32_t index = pMap->FindOrAddFont("Arial", 1, 0, 1, 0, 0);
     cp.fontIndex = index >= 0 ? index : 0;
