@@ -15,7 +15,7 @@
 #include "api/IPDE_PageView.h"
 #include "api/IPopup_Mgr.h"
 #include "api/IPopup_Note.h"
-#include "api/PDE_DateTime.h"
+#include "api/PDE_LocalDateTime.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -41,18 +41,6 @@ class Bracket {
   IPopup_Note* m_pNote;
 };
 
-PDE_DateTime ToPDE(const SYSTEMTIME& st) {
-  PDE_DateTime t;
-  t.wYear = st.wYear;
-  t.wMonth = st.wMonth;
-  t.wDayOfWeek = st.wDayOfWeek;
-  t.wDay = st.wDay;
-  t.wHour = st.wHour;
-  t.wMinute = st.wMinute;
-  t.wSecond = st.wSecond;
-  t.wMilliseconds = st.wMilliseconds;
-  return t;
-}
 
 PWL_Color ToNoteColor(COLORREF color) {
   return PWL_Color(COLORTYPE_RGB, MKA_Red(color) / 255.0f, MKA_Green(color) / 255.0f, MKA_Blue(color) / 255.0f);
@@ -294,7 +282,7 @@ void CPDE_MarkupAnnotPopup::SetNoteDateTime(const PDE_DateTime& time, IPDE_PageV
 void CPDE_MarkupAnnotPopup::SetNoteDate(const CPDE_DateTime& date, IPDE_PageView* pView) {
   SYSTEMTIME local;
   date.ToLocalSystemTime(&local);
-  SetNoteDateTime(ToPDE(local), pView);
+  SetNoteDateTime(PDE_DateTimeFromSystemTime(local), pView);
 }
 
 void CPDE_MarkupAnnotPopup::SetNoteText(const CFX_WideString& xhtml, IPDE_PageView* pView) {
@@ -437,7 +425,7 @@ void CPDE_MarkupAnnotPopup::FillNoteItem(IPopup_Note* pNote, IPWL_NoteItem* pIte
     if (w.pComment->GetModifiedDate(date)) {
       SYSTEMTIME local;
       date.ToLocalSystemTime(&local);
-      const PDE_DateTime t = ToPDE(local);
+      const PDE_DateTime t = PDE_DateTimeFromSystemTime(local);
       w.pItem->SetDateTime(t, MKA_FormatNoteDate(m_pApp, t));
     }
     w.pItem->SetReviewState(MKA_ReviewStateCode(w.pComment->GetCurrentState("Review")));

@@ -13,6 +13,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/PDE_LocalDateTime.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "text/appearance/PWL_Color.h"
@@ -153,14 +154,7 @@ void CPDE_MarkupAnnotPopupNotify::OnSetContents(IPWL_NoteItem* pItem) {
   p->SetModifiedDate(CPDE_DateTime());
   p->MarkReported();
   if (bReply) {
-    const platform::SystemTime now = platform::GetLocalTime();
-    PDE_DateTime t;
-    t.wYear = now.wYear;
-    t.wMonth = now.wMonth;
-    t.wDay = now.wDay;
-    t.wHour = now.wHour;
-    t.wMinute = now.wMinute;
-    t.wSecond = now.wSecond;
+    const PDE_DateTime t = PDE_LocalDateTime();
     pItem->SetDateTime(t, MKA_FormatNoteDate(m_pApp, t));
   } else {
     p->ClearCachedAppearance();

@@ -8,7 +8,7 @@
 #include "api/IPDE_App.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
-#include "api/PDE_DateTime.h"
+#include "api/PDE_LocalDateTime.h"
 #include "app/dialogs/controls/CPDE_DateTime.h"
 #include "engine/core/fx_number_text.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -324,14 +324,7 @@ CFX_WideString MKA_FormatNoteDate(IPDE_App* /*pApp*/, const PDE_DateTime& t) {
 CFX_WideString MKA_FormatCommentDate(IPDE_App* pApp, const CPDE_DateTime& date, bool bZone, bool bDateOnly) {
   SYSTEMTIME local;
   date.ToLocalSystemTime(&local);
-  PDE_DateTime t;
-  t.wYear = local.wYear;
-  t.wMonth = local.wMonth;
-  t.wDay = local.wDay;
-  t.wHour = local.wHour;
-  t.wMinute = local.wMinute;
-  t.wSecond = local.wSecond;
-  CFX_WideString text = MKA_FormatNoteDate(pApp, t);
+  CFX_WideString text = MKA_FormatNoteDate(pApp, PDE_DateTimeFromSystemTime(local));
   if (bDateOnly) {
     const FX_STRSIZE blank = text.Find(u' ');
     if (blank >= 0)

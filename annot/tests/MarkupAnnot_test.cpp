@@ -17,7 +17,7 @@
 #include "annot/markup/CPDE_MarkupAnnot.h"
 #include "annot/markup/CPDE_MarkupAnnotPopup.h"
 #include "annot/markup/markup_colors.h"
-#include "annot/tests/RecordingAnnotHandler.h"
+#include "annot/tests/MarkupTestSupport.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
@@ -46,22 +46,7 @@ std::string S(const CFX_ByteString& s) {
   return std::string(s.AsStringView());
 }
 
-class TestComment : public CPDE_MarkupAnnot {
- public:
-  using CPDE_MarkupAnnot::CPDE_MarkupAnnot;
-  CFX_ByteString GetType() override { return "TestComment"; }
-};
-
-// Makes test comments for its subtype and loads their relations.
-class CommentHandler : public annottest::RecordingHandler {
- public:
-  using annottest::RecordingHandler::RecordingHandler;
-  CReader_Annot* NewAnnot(CPDF_Annot* p, IPDE_PEPage* pPage) override { return new TestComment(p, pPage); }
-  void OnLoad(CReader_Annot* p) override {
-    if (auto* pComment = dynamic_cast<CPDE_MarkupAnnot*>(p))
-      pComment->OnLoaded();
-  }
-};
+using annottest::CommentHandler;
 
 // A square comment (4) with its popup (10), a reply (5) answered by a reply
 // without "RT" (6), a review state (7); two replies whose "IRT" point at

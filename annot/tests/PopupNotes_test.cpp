@@ -23,7 +23,7 @@
 #include "annot/popups/CPopup_Note.h"
 #include "annot/popups/CPopup_Note_Frame.h"
 #include "annot/popups/CPopup_Note_Rope.h"
-#include "annot/tests/RecordingAnnotHandler.h"
+#include "annot/tests/MarkupTestSupport.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_Markup.h"
 #include "api/IPDE_Module.h"
@@ -54,20 +54,7 @@ using fvtest::W;
 
 namespace {
 
-class TestComment : public CPDE_MarkupAnnot {
- public:
-  using CPDE_MarkupAnnot::CPDE_MarkupAnnot;
-};
-
-class CommentHandler : public annottest::RecordingHandler {
- public:
-  using annottest::RecordingHandler::RecordingHandler;
-  CReader_Annot* NewAnnot(CPDF_Annot* p, IPDE_PEPage* pPage) override { return new TestComment(p, pPage); }
-  void OnLoad(CReader_Annot* p) override {
-    if (auto* pComment = dynamic_cast<CPDE_MarkupAnnot*>(p))
-      pComment->OnLoaded();
-  }
-};
+using annottest::CommentHandler;
 
 // The markup module's part these tests need: its popup manager.
 class TestMarkupModule : public IPDE_Module, public IPDE_Markup {
