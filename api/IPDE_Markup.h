@@ -32,6 +32,10 @@ class IPDE_Markup {
   virtual int CloseHint() { return 0; }
   virtual void ShowHoverHint() {}
   virtual void EnableHint(int bEnable) { (void)bEnable; }
+  virtual int IsHintEnabled() { return 0; }
+  // The comment whose hover hint is due or shown (null for none).
+  virtual void SetHintTarget(CReader_Annot* pAnnot) { (void)pAnnot; }
+  virtual CReader_Annot* GetHintTarget() { return nullptr; }
   virtual int RefreshPropertyBox() { return 0; }
   virtual void PageRectToDevice(IPDE_PageView* pPageView, float left, float right, float bottom, float top, FX_RECT& rect, float factor) { (void)pPageView; (void)left; (void)right; (void)bottom; (void)top; (void)factor; rect = FX_RECT(); }
 };

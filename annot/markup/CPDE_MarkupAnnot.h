@@ -146,6 +146,7 @@ class CPDE_MarkupAnnot : public CPDE_Annot {
   // The hover hint at a point of the page view's window.
   virtual void ShowHint(HWND hParent, const POINT& point);
   virtual void CloseHint();
+  IPopup_Hint* GetHint() const { return m_pHint; }
   virtual void SetPopupEnabled(int bEnabled) { m_bPopupEnabled = bEnabled; }
   virtual bool CanShowPopup();
 

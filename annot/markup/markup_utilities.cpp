@@ -1,11 +1,20 @@
 #include "annot/markup/markup_utilities.h"
 
+#include <QCursor>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
 
+#include "annot/markup/CPDE_MarkupAnnot.h"
+#include "annot/markup/CPDE_MarkupAnnotPopup.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_Markup.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPopup_Note.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
 #include "api/PDE_LocalDateTime.h"
@@ -17,6 +26,7 @@
 #include "engine/pdf/CPDF_Font.h"
 #include "platform/sysinfo/locale_info.h"
 #include "platform/ui/DpiProvider.h"
+#include "platform/ui/window_handles.h"
 #include "text/controls/IPWL_NoteItem.h"
 
 namespace {
@@ -390,4 +400,49 @@ IPWL_NoteItem* MKA_FindNoteItem(IPWL_NoteItem* pItem, void* pAnnot) {
     }
   }
   return nullptr;
+}
+
+void MKA_SetHintTarget(IPDE_App* pApp, CReader_Annot* pAnnot) {
+  if (IPDE_Markup* pMarkup = GetMarkupAnnot(pApp))
+    pMarkup->SetHintTarget(pAnnot);
+}
+
+int MKA_CloseHint(IPDE_App* pApp) {
+  IPDE_Markup* pMarkup = GetMarkupAnnot(pApp);
+  auto* pTarget = pMarkup ? dynamic_cast<CPDE_MarkupAnnot*>(pMarkup->GetHintTarget()) : nullptr;
+  IPDE_PEDocument* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
+  IPDE_PEPage* pPage = pTarget ? pTarget->GetPage() : nullptr;
+  if (!pTarget || !pDoc || !pPage || pPage->GetDocument() != pDoc || !pPage->HasAnnot(pTarget))
+    return 0;
+  pTarget->CloseHint();
+  return 1;
+}
+
+void MKA_ShowHoverHint(IPDE_App* pApp) {
+  IPDE_Markup* pMarkup = GetMarkupAnnot(pApp);
+  auto* pTarget = pMarkup ? dynamic_cast<CPDE_MarkupAnnot*>(pMarkup->GetHintTarget()) : nullptr;
+  if (!pTarget || !pMarkup->IsHintEnabled())
+    return;
+  IPDE_PEPage* pPage = pTarget->GetPage();
+  // No hint over a note that is in use.
+  if (CPDE_MarkupAnnotPopup* pPopup = pTarget->GetPopup(false)) {
+    for (int i = 0; pPage && i < pPage->CountPageViews(); ++i) {
+      IPopup_Note* pNote = pPopup->FindNote(pPage->GetPageViewAt(i));
+      if (pNote && pNote->GetFocusedItem())
+        return;
+    }
+  }
+  // The cursor in the client pixels of the page view it is over.
+  const QPoint global = QCursor::pos();
+  for (int i = 0; pPage && i < pPage->CountPageViews(); ++i) {
+    IPDE_PageView* pView = pPage->GetPageViewAt(i);
+    QWidget* pWidget = pView ? platform::GetHandleWidget(pView->GetWindowHandle()) : nullptr;
+    if (!pWidget)
+      continue;
+    const QPoint local = pWidget->mapFromGlobal(global);
+    if (!pWidget->rect().contains(local))
+      continue;
+    pTarget->ShowHint(pView->GetWindowHandle(), POINT{local.x(), local.y()});
+    return;
+  }
 }

@@ -13,6 +13,7 @@ class CPDE_DateTime;
 class CPDF_Dictionary;
 class CPDF_Document;
 class CPDF_Font;
+class CReader_Annot;
 class IPDE_App;
 class IPDE_PageView;
 class IPWL_NoteItem;
@@ -73,6 +74,14 @@ void MKA_PageRectToDevice(IPDE_PageView* pView, float left, float top, float rig
 void MKA_DeviceRectToPage(IPDE_PageView* pView, int left, int top, int right, int bottom, CFX_FloatRect& out,
                           float scale);
 constexpr float kMKA_PointScale = 0.013888889f;
+
+// The hover hint through the markup module: the target is stored there;
+// closing closes the target's hint when the active document holds it;
+// showing asks the target for its hint at the cursor (unless its note is
+// active or hints are off).
+void MKA_SetHintTarget(IPDE_App* pApp, CReader_Annot* pAnnot);
+int MKA_CloseHint(IPDE_App* pApp);
+void MKA_ShowHoverHint(IPDE_App* pApp);
 
 // 0 while the magnifier or loupe is the current tool.
 int MKA_CanShowNotes(IPDE_App* pApp);

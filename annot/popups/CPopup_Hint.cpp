@@ -5,16 +5,18 @@
 
 CPopup_Hint::CPopup_Hint(IPDE_App* pApp, HWND hOwner) : m_hOwner(hOwner), m_pApp(pApp) {}
 
-CPopup_Hint::~CPopup_Hint() = default;
+CPopup_Hint::~CPopup_Hint() {
+  delete m_pWnd.data();
+}
 
 CPopup_Hint_Wnd* CPopup_Hint::GetHintWindow() {
   if (!m_pWnd) {
     QWidget* pOwner = platform::GetHandleWidget(m_hOwner);
     if (!pOwner)
       return nullptr;
-    m_pWnd = std::make_unique<CPopup_Hint_Wnd>(m_pApp, pOwner);
+    m_pWnd = new CPopup_Hint_Wnd(m_pApp, pOwner);
   }
-  return m_pWnd.get();
+  return m_pWnd.data();
 }
 
 void CPopup_Hint::Show(int bShow) {

@@ -3,11 +3,12 @@
 // The hover hint behind IPopup_Hint: its window (CPopup_Hint_Wnd, a child
 // widget of the page view) is made by the first operation that needs it.
 
-#include <memory>
+#include <QPointer>
+
+#include "annot/popups/CPopup_Hint_Wnd.h"
 
 #include "api/IPopup_Hint.h"
 
-class CPopup_Hint_Wnd;
 class IPDE_App;
 
 class CPopup_Hint : public IPopup_Hint {
@@ -27,7 +28,8 @@ class CPopup_Hint : public IPopup_Hint {
 
  private:
   HWND m_hOwner;
-  std::unique_ptr<CPopup_Hint_Wnd> m_pWnd;
+  // A child of the page view: the view deletes it when it goes first.
+  QPointer<CPopup_Hint_Wnd> m_pWnd;
   IPDE_App* m_pApp;
   int m_bRTL = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QTest>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/markup/CPDE_MarkupAnnot.h"
 #include "annot/markup/CPDE_MarkupAnnotPopup.h"
+#include "annot/markup/markup_utilities.h"
 #include "annot/popups/CPopup_EditUndoItem.h"
 #include "annot/popups/CPopup_Hint.h"
 #include "annot/popups/CPopup_Hint_Wnd.h"
@@ -67,9 +69,13 @@ class TestMarkupModule : public IPDE_Module, public IPDE_Markup {
     delete this;
   }
   IPopup_Mgr* GetPopupMgr() override { return m_pMgr; }
+  int IsHintEnabled() override { return 1; }
+  void SetHintTarget(CReader_Annot* pAnnot) override { m_pTarget = pAnnot; }
+  CReader_Annot* GetHintTarget() override { return m_pTarget; }
 
  private:
   IPopup_Mgr* m_pMgr;
+  CReader_Annot* m_pTarget = nullptr;
 };
 
 // A square comment (4) with an open popup (7), a reply (5) with a reply of
@@ -307,6 +313,30 @@ TEST_F(PopupNotesTest, TheManagerListsNotesAndLeavesTheHostWhenReleased) {
   EXPECT_EQ(pHost->UnregisterAppEventHandler(asApp), 0);
   EXPECT_EQ(pHost->UnregisterDocEventHandler(asDoc), 0);
   pHost->RaiseActivateApp(0);
+}
+
+TEST_F(PopupNotesTest, TheHoverHintOfAComment) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  CPDE_MarkupAnnot* sq = Square();
+  ASSERT_NE(sq, nullptr);
+  MKA_SetHintTarget(app_->GetHost(), sq);
+  // The hint at the cursor, 20 pixels below it, headed by the author.
+  QCursor::setPos(p->mapToGlobal(QPoint(100, 100)));
+  MKA_ShowHoverHint(app_->GetHost());
+  ASSERT_NE(sq->GetHint(), nullptr);
+  CPopup_Hint_Wnd* pWnd = static_cast<CPopup_Hint*>(sq->GetHint())->GetHintWindow();
+  ASSERT_NE(pWnd, nullptr);
+  EXPECT_EQ(pWnd->parentWidget(), p);
+  EXPECT_TRUE(pWnd->isVisible());
+  EXPECT_EQ(pWnd->GetHeadingLabel()->GetText().UTF8Encode(), "Ann");
+  EXPECT_EQ(pWnd->GetTextLabel()->GetText().UTF8Encode(), "Please check the figures");
+  EXPECT_EQ(pWnd->geometry().top(), 120);
+  EXPECT_EQ(pWnd->geometry().left(), 100);
+  EXPECT_EQ(MKA_CloseHint(app_->GetHost()), 1);
+  EXPECT_EQ(sq->GetHint(), nullptr);
+  MKA_SetHintTarget(app_->GetHost(), nullptr);
+  EXPECT_EQ(MKA_CloseHint(app_->GetHost()), 0);
 }
 
 TEST(PopupRope, WedgeGeometry) {
