@@ -35,6 +35,7 @@
 #include "api/IPDE_Undo.h"
 #include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DataCollectorImpl.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/font_map_host.h"
 #include "app/core/module_table.h"
@@ -290,6 +291,40 @@ TEST_F(PopupNotesTest, TypingIsUndoneThroughTheDocumentsEditStack) {
   EXPECT_EQ(CPopup_EditUndoItem(nullptr, nullptr).GetDescription().UTF8Encode(), "Input");
   pUndo->Undo(pDoc);
   EXPECT_EQ(pNote->GetContents().UTF8Encode(), "!Please check the figures");
+}
+
+// Records what reaches the application's data collector.
+class RecordingSink : public IReader_DataCollectorSink {
+ public:
+  explicit RecordingSink(std::vector<std::u16string>* pLog) : m_pLog(pLog) {}
+  void CollectSinkEvent(const FX_WCHAR* category, const FX_WCHAR* action, const FX_WCHAR* detail) override {
+    m_pLog->push_back(std::u16string(category) + u"|" + action + u"|" + detail);
+  }
+
+ private:
+  std::vector<std::u16string>* m_pLog;
+};
+
+TEST_F(PopupNotesTest, LeavingANoteTellsTheCollectorNothingOfItsText) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  CPopup_Note_Frame* pFrame = OpenNote();
+  ASSERT_NE(pFrame, nullptr);
+  IReader_DataCollector* pCollector = GetDataCollector();
+  ASSERT_NE(pCollector, nullptr);
+  // The sink lives until the host goes, after this test's body.
+  static std::vector<std::u16string> log;
+  log.clear();
+  pCollector->AddSink(new RecordingSink(&log));
+  pFrame->ActivateNote();
+  pFrame->DeactivateNote(true);
+  ASSERT_FALSE(log.empty());
+  for (const std::u16string& entry : log) {
+    if (entry.rfind(u"Note|", 0) == 0)
+      EXPECT_EQ(entry, u"Note|Edit|");
+    EXPECT_EQ(entry.find(u"figures"), std::u16string::npos);
+    EXPECT_EQ(entry.find(u"Thanks"), std::u16string::npos);
+  }
 }
 
 TEST_F(PopupNotesTest, TheManagerListsNotesAndLeavesTheHostWhenReleased) {
