@@ -16,6 +16,8 @@
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/markup/CPDE_MarkupAnnot.h"
 #include "annot/markup/CPDE_MarkupAnnotPopup.h"
+#include "annot/markup/CPDE_MarkupAnnotXMLPopup.h"
+#include "annot/markup/CPDE_MarkupAnnotXMLReply.h"
 #include "annot/markup/markup_colors.h"
 #include "annot/tests/MarkupTestSupport.h"
 #include "api/IPDE_Annot.h"
@@ -317,6 +319,43 @@ TEST_F(MarkupAnnotTest, RepliesGroupsAndStatesOfALoadedFile) {
   EXPECT_EQ(sq->CountReplies(), 1);
   EXPECT_EQ(pMade->GetInteger("F"), 3);
   EXPECT_FALSE(pMade->KeyExist("IRT"));
+}
+
+TEST_F(MarkupAnnotTest, PopupAndReplyRecordsLeaveTheirLinksOut) {
+  IPDE_PEPage* pPage = Open();
+  ASSERT_NE(pPage, nullptr);
+  CPDE_MarkupAnnot* sq = ByName(pPage, "sq1");
+  CPDE_MarkupAnnot* r1 = ByName(pPage, "r1");
+  ASSERT_TRUE(sq && r1);
+  CPDF_Document* pDoc = sq->GetPDFDocument();
+
+  CPDE_MarkupAnnotXMLReply replies(pDoc);
+  CXML_Element reply;
+  ASSERT_EQ(replies.WriteAnnot(r1->GetAnnotDict(), &reply), 1);
+  EXPECT_EQ(S(reply.GetTagName()), "Reply");
+  const std::string replyText = S(reply.OutputStream());
+  EXPECT_EQ(replyText.find("IRT"), std::string::npos) << replyText;
+  EXPECT_NE(replyText.find("r1"), std::string::npos);  // the name is written
+  CXML_Element holder("Record");
+  holder.AddChildElement(new CXML_Element("Other"));
+  auto* pCopy = new CXML_Element;
+  replies.WriteAnnot(r1->GetAnnotDict(), pCopy);
+  holder.AddChildElement(pCopy);
+  CPDF_Dictionary rebuilt;
+  ASSERT_EQ(replies.ReadAnnot(&holder, &rebuilt), 1);
+  EXPECT_TRUE(rebuilt.GetUnicodeText("Contents") == u"First reply");
+  EXPECT_FALSE(rebuilt.KeyExist("NM"));  // a pasted reply gets a name of its own
+
+  CPDE_MarkupAnnotXMLPopup popups(pDoc);
+  CXML_Element popup;
+  ASSERT_EQ(popups.WriteAnnot(sq->GetPopup(false)->GetPopupDict(), &popup), 1);
+  EXPECT_EQ(S(popup.GetTagName()), "Popup");
+  const std::string popupText = S(popup.OutputStream());
+  EXPECT_EQ(popupText.find("Parent"), std::string::npos) << popupText;
+  EXPECT_NE(popupText.find("Open"), std::string::npos) << popupText;
+  CXML_Element none("Record");
+  CPDF_Dictionary nothing;
+  EXPECT_EQ(popups.ReadAnnot(&none, &nothing), 0);
 }
 
 TEST_F(MarkupAnnotTest, LoopedReplyLinksLoadWalkAndExport) {
