@@ -274,6 +274,24 @@ TEST_F(PopupNotesTest, CloseBoxPressAndReleaseAndDragging) {
   EXPECT_NEAR(stored.left, 300 - 30 * 0.75f, 1);
 }
 
+TEST_F(PopupNotesTest, NotesFollowTheirPageWhenTheViewScrolls) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  p->resize(800, 400);
+  p->FinishRendering();
+  CPopup_Note_Frame* pFrame = OpenNote();
+  ASSERT_NE(pFrame, nullptr);
+  int x = 0, y = 0;
+  View()->PagePointToDevice(300, 680, x, y);
+  ASSERT_EQ(pFrame->GetClientWindowRect().top, y);
+  const std::pair<int, int> moved = p->ScrollBy(0, 60, 0);
+  ASSERT_GT(moved.second, 0);
+  p->grab();  // a redraw of the view
+  View()->PagePointToDevice(300, 680, x, y);
+  EXPECT_EQ(pFrame->GetClientWindowRect().top, std::max(y, 0));
+  EXPECT_EQ(pFrame->GetClientWindowRect().left, x);
+}
+
 TEST_F(PopupNotesTest, TypingIsUndoneThroughTheDocumentsEditStack) {
   CPE_Preview* p = Open();
   ASSERT_NE(p, nullptr);
