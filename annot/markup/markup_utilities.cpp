@@ -11,7 +11,12 @@
 #include "annot/markup/CPDE_MarkupAnnot.h"
 #include "annot/markup/CPDE_MarkupAnnotPopup.h"
 #include "api/IPDE_App.h"
+#include "api/CReader_Toolbar.h"
+#include "api/IPDE_AnnotMarkupHandler.h"
 #include "api/IPDE_Markup.h"
+#include "api/IPropertyBox.h"
+#include "api/IReader_UIMgr.h"
+#include "annot/framework/CPDE_Annot.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPopup_Note.h"
@@ -445,4 +450,67 @@ void MKA_ShowHoverHint(IPDE_App* pApp) {
     pTarget->ShowHint(pView->GetWindowHandle(), POINT{local.x(), local.y()});
     return;
   }
+}
+
+int MKA_IsPopupOpen(IPDE_App* pApp, CReader_Annot* pAnnot) {
+  IPDE_Markup* pMarkup = GetMarkupAnnot(pApp);
+  IPDE_AnnotMarkupHandler* pHandler = pMarkup ? pMarkup->GetMarkupHandler() : nullptr;
+  return pHandler && pAnnot ? pHandler->IsAnnotShown(pAnnot) : 0;
+}
+
+void MKA_MarkAnnotCreated(IPDE_App* pApp, CReader_Annot* pAnnot) {
+  IPDE_Markup* pMarkup = GetMarkupAnnot(pApp);
+  if (pMarkup && pAnnot)
+    pMarkup->MarkAnnotCreated(pAnnot);
+}
+
+CFX_WideString MKA_GetDefaultAuthor(IPDE_App* pApp) {
+  CFX_WideString author;
+  GetDefaultAuthor(author, pApp, nullptr);
+  return author;
+}
+
+int MKA_RefreshPropertyBox(IPDE_App* pApp) {
+  IPropertyBox* pBox = GetPropertyBox(pApp);
+  if (!pBox || !pBox->IsVisible())
+    return 0;
+  pBox->SelectSource(pBox->GetCurrentKind());
+  return 1;
+}
+
+namespace {
+
+CFX_WideString ToolbarTitle(const CFX_ByteString& name) {
+  if (name == "Comments")
+    return u"Comments";
+  if (name == "Drawing")
+    return u"Drawing";
+  return CFX_WideString();
+}
+
+}  // namespace
+
+CReader_Toolbar* MKA_GetToolbar(IPDE_App* pApp, const CFX_ByteString& name, HWND hFrame) {
+  IReader_UIMgr* pUI = pApp ? pApp->GetUIMgr() : nullptr;
+  if (!pUI)
+    return nullptr;
+  if (CReader_Toolbar* pBar = pUI->GetToolbarByName(name.c_str(), hFrame, 0))
+    return pBar;
+  CReader_Toolbar* pBar = pUI->GetToolbarByName(name.c_str(), hFrame, 1);
+  if (pBar) {
+    pBar->SetDescription(ToolbarTitle(name));
+    pBar->SetTitle(ToolbarTitle(name));
+  }
+  return pBar;
+}
+
+CReader_Toolbar* MKA_CreateToolbar(IPDE_App* pApp, const CFX_ByteString& name, HWND hFrame,
+                                   CReader_ToolbarHandler* pHandler) {
+  IReader_UIMgr* pUI = pApp ? pApp->GetUIMgr() : nullptr;
+  CReader_Toolbar* pBar = pUI ? pUI->CreateToolbar(name.c_str(), ToolbarTitle(name), hFrame, pHandler, 1) : nullptr;
+  if (pBar) {
+    pBar->SetDescription(ToolbarTitle(name));
+    pBar->SetTitle(ToolbarTitle(name));
+  }
+  return pBar;
 }

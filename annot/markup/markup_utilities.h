@@ -8,12 +8,15 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/graphics/CFX_FloatRect.h"
+#include "platform/win_window_types.h"
 
 class CPDE_DateTime;
 class CPDF_Dictionary;
 class CPDF_Document;
 class CPDF_Font;
 class CReader_Annot;
+class CReader_Toolbar;
+class CReader_ToolbarHandler;
 class IPDE_App;
 class IPDE_PageView;
 class IPWL_NoteItem;
@@ -82,6 +85,19 @@ constexpr float kMKA_PointScale = 0.013888889f;
 void MKA_SetHintTarget(IPDE_App* pApp, CReader_Annot* pAnnot);
 int MKA_CloseHint(IPDE_App* pApp);
 void MKA_ShowHoverHint(IPDE_App* pApp);
+
+// Bridges to the markup module (nothing, 0 or null without it).
+int MKA_IsPopupOpen(IPDE_App* pApp, CReader_Annot* pAnnot);
+void MKA_MarkAnnotCreated(IPDE_App* pApp, CReader_Annot* pAnnot);
+// The author of new comments (the user's name).
+CFX_WideString MKA_GetDefaultAuthor(IPDE_App* pApp);
+// Re-selects the Properties box's current source when the box is shown.
+int MKA_RefreshPropertyBox(IPDE_App* pApp);
+// The frame's toolbar of that name, made (and captioned "Comments" or
+// "Drawing" for those names) when missing.
+CReader_Toolbar* MKA_GetToolbar(IPDE_App* pApp, const CFX_ByteString& name, HWND hFrame);
+CReader_Toolbar* MKA_CreateToolbar(IPDE_App* pApp, const CFX_ByteString& name, HWND hFrame,
+                                   CReader_ToolbarHandler* pHandler);
 
 // 0 while the magnifier or loupe is the current tool.
 int MKA_CanShowNotes(IPDE_App* pApp);

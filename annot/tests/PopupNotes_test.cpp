@@ -26,7 +26,9 @@
 #include "annot/popups/CPopup_Note_Frame.h"
 #include "annot/popups/CPopup_Note_Rope.h"
 #include "annot/tests/MarkupTestSupport.h"
+#include "api/CReader_Toolbar.h"
 #include "api/IPDE_Annot.h"
+#include "api/IReader_UIMgr.h"
 #include "api/IPDE_Markup.h"
 #include "api/IPDE_Module.h"
 #include "api/IPDE_PEDocument.h"
@@ -390,6 +392,25 @@ TEST_F(PopupNotesTest, TheHoverHintOfAComment) {
   EXPECT_EQ(sq->GetHint(), nullptr);
   MKA_SetHintTarget(app_->GetHost(), nullptr);
   EXPECT_EQ(MKA_CloseHint(app_->GetHost()), 0);
+}
+
+TEST_F(PopupNotesTest, MarkupModuleBridges) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  CPE_AppImpl* pHost = app_->GetHost();
+  const HWND hFrame = pHost->GetUIMgr()->GetActiveFrameWnd();
+  CReader_Toolbar* pBar = MKA_GetToolbar(pHost, "Comments", hFrame);
+  ASSERT_NE(pBar, nullptr);
+  EXPECT_EQ(pBar->GetTitle().UTF8Encode(), "Comments");
+  EXPECT_EQ(MKA_GetToolbar(pHost, "Comments", hFrame), pBar);
+  CReader_Toolbar* pOther = MKA_GetToolbar(pHost, "Shapes", hFrame);
+  ASSERT_NE(pOther, nullptr);
+  EXPECT_TRUE(pOther->GetTitle().IsEmpty());
+  EXPECT_FALSE(MKA_GetDefaultAuthor(pHost).IsEmpty());
+  // The test module has no markup handler and no Properties box is shown.
+  EXPECT_EQ(MKA_IsPopupOpen(pHost, Square()), 0);
+  EXPECT_EQ(MKA_RefreshPropertyBox(pHost), 0);
+  EXPECT_EQ(MKA_CanShowNotes(pHost), 1);
 }
 
 TEST(PopupRope, WedgeGeometry) {
