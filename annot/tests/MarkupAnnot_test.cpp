@@ -358,6 +358,24 @@ TEST_F(MarkupAnnotTest, PopupAndReplyRecordsLeaveTheirLinksOut) {
   EXPECT_EQ(popups.ReadAnnot(&none, &nothing), 0);
 }
 
+TEST_F(MarkupAnnotTest, RepliesAndStatesFollowTheCommentToAnotherPage) {
+  IPDE_PEPage* pPage = Open();
+  ASSERT_NE(pPage, nullptr);
+  IPDE_PEPage* pOther = SecondPage();
+  ASSERT_NE(pOther, nullptr);
+  CPDE_MarkupAnnot* sq = ByName(pPage, "sq1");
+  ASSERT_NE(sq, nullptr);
+  ASSERT_TRUE(pPage->MoveAnnotToPage(pOther, sq));
+  sq->MoveToPage(pPage, pOther);
+  for (const char* name : {"r1", "r2", "s1"}) {
+    EXPECT_NE(ByName(pOther, name), nullptr) << name;
+    EXPECT_EQ(ByName(pPage, name), nullptr) << name;
+  }
+  EXPECT_EQ(sq->GetPage(), pOther);
+  // The looped pair stays where it was.
+  EXPECT_NE(ByName(pPage, "la"), nullptr);
+}
+
 TEST_F(MarkupAnnotTest, LoopedReplyLinksLoadWalkAndExport) {
   IPDE_PEPage* pPage = Open();
   ASSERT_NE(pPage, nullptr);
