@@ -65,20 +65,19 @@ void CPDE_MarkupAnnotComboBox::DrawItem(QPainter* pPainter, const QRect& rect, i
   const int t = rect.top();
   if (nItem >= 0 && nItem <= 6) {
     pPainter->drawLine(QPointF(l + 5, t + 10.5), QPointF(l + 93, t + 10.5));
-  } else if (nItem == 7) {
+  } else if (bCloud) {
+    // Clockwise arcs side by side: count, step, box (left, top, right,
+    // bottom) and start and end points, all from the item's corner.
+    struct Cloud {
+      int count, step, bl, bt, br, bb, sx, sy, ex, ey;
+    };
+    static constexpr Cloud kClouds[2] = {{8, 11, 5, 5, 20, 25, 8, 10, 20, 15}, {6, 14, 5, 2, 25, 28, 10, 9, 25, 15}};
+    const Cloud& c = kClouds[nItem - 7];
     QPainterPath path;
-    for (int k = 0; k < 8; ++k) {
-      const int o = 11 * k;
-      AddArc(path, QRectF(QPointF(l + 5 + o, t + 5), QPointF(l + 20 + o, t + 25)), QPointF(l + 8 + o, t + 10),
-             QPointF(l + 20 + o, t + 15));
-    }
-    pPainter->drawPath(path);
-  } else if (nItem == 8) {
-    QPainterPath path;
-    for (int k = 0; k < 6; ++k) {
-      const int o = 14 * k;
-      AddArc(path, QRectF(QPointF(l + 5 + o, t + 2), QPointF(l + 25 + o, t + 28)), QPointF(l + 10 + o, t + 9),
-             QPointF(l + 25 + o, t + 15));
+    for (int k = 0; k < c.count; ++k) {
+      const int o = c.step * k;
+      AddArc(path, QRectF(QPointF(l + c.bl + o, t + c.bt), QPointF(l + c.br + o, t + c.bb)),
+             QPointF(l + c.sx + o, t + c.sy), QPointF(l + c.ex + o, t + c.ey));
     }
     pPainter->drawPath(path);
   }
