@@ -15,7 +15,11 @@
 #include "annot/markup/markup_colors.h"
 #include "annot/markup/markup_paths.h"
 #include "annot/markup/markup_utilities.h"
+#include "app/dialogs/controls/CPDE_DateTime.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Font.h"
+#include "testing/ScopedEnv.h"
 
 namespace {
 
@@ -331,6 +335,69 @@ TEST(MarkupUtilities, NamesStylesAndResourceKeys) {
   EXPECT_EQ(MKA_StateModelClass("Other"), 2);
   EXPECT_EQ(MKA_ReviewStateCode("Completed"), 4);
   EXPECT_EQ(MKA_ReviewStateCode("None"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MarkupUtilities, CommentDatesInTheUsersPatterns) {
+  fvtest::ScopedEnv tz("TZ", std::string("UTC"));
+  fvtest::ScopedEnv all("LC_ALL", std::nullopt);
+  struct Case {
+    const char* locale;
+    bool zone;
+    bool dateOnly;
+    const char* text;
+  } cases[] = {
+      {"en_US.UTF-8", false, true, "1/2/26"},
+      {"en_US.UTF-8", true, false, "1/2/26 1:30:05\u202fPM +00:00"},
+      {"de_DE.UTF-8", false, true, "02.01.26"},
+      {"de_DE.UTF-8", false, false, "02.01.26 13:30:05"},
+  };
+  for (const Case& c : cases) {
+    fvtest::ScopedEnv time("LC_TIME", std::string(c.locale));
+    CPDE_DateTime date;
+    date.ParsePDFDate("D:20260102133005Z");
+    const std::string got(MKA_FormatCommentDate(nullptr, date, c.zone, c.dateOnly).UTF8Encode().AsStringView());
+    // ICU versions differ in the space before AM/PM; compare with plain ones.
+    std::string want = c.text;
+    auto plain = [](std::string s) {
+      for (size_t at; (at = s.find("\u202f")) != std::string::npos;)
+        s.replace(at, 3, " ");
+      return s;
+    };
+    EXPECT_EQ(plain(got), plain(want)) << c.locale;
+  }
+}
+
+TEST(MarkupUtilities, FontsTheProgramAddsAreTagged) {
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  CPDF_Font* pHelv = MKA_CreateStandardFont(&doc, "Helvetica");
+  ASSERT_NE(pHelv, nullptr);
+  EXPECT_TRUE(MKA_HasFxTag(pHelv));
+  CPDF_Font* pSans = MKA_AddSystemFont(&doc, "Arial,Bold", 255);
+  ASSERT_NE(pSans, nullptr);
+  EXPECT_TRUE(MKA_HasFxTag(pSans));
+  // Fixed-pitch faces are not taken.
+  EXPECT_EQ(MKA_AddSystemFont(&doc, "Courier New", 0), nullptr);
+
+  // Listed once in a form's resources under a fresh key, found again by
+  // its base name with blanks and hyphens ignored.
+  CPDF_Dictionary* pForm = new CPDF_Dictionary;
+  doc.AddIndirectObject(pForm);
+  CFX_ByteString name;
+  MKA_AddFontResource(pForm, pHelv, name);
+  EXPECT_EQ(S(name), "ZiTi");
+  CFX_ByteString again = "x";
+  MKA_AddFontResource(pForm, pHelv, again);
+  EXPECT_EQ(S(again), "x");
+  CPDF_Font* pFound = nullptr;
+  CFX_ByteString key;
+  ASSERT_TRUE(MKA_FindTaggedFont(&doc, pForm, "Hel-vetica", pFound, key));
+  EXPECT_EQ(S(key), "ZiTi");
+  EXPECT_EQ(MKA_FindResources(pForm), pForm->GetDict("Resources"));
 }
 
 }  // namespace
