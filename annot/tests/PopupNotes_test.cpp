@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
+#include <QWheelEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -263,6 +265,10 @@ TEST_F(PopupNotesTest, CloseBoxPressAndReleaseAndDragging) {
   ASSERT_TRUE(pFrame->isVisible());
   const FX_RECT before = pFrame->GetClientWindowRect();
   const QPoint caption(40, 4);
+  // Pressed and released without moving: it stays where it was.
+  QTest::mousePress(pFrame, Qt::LeftButton, {}, caption);
+  QTest::mouseRelease(pFrame, Qt::LeftButton, {}, caption);
+  EXPECT_TRUE(pFrame->GetClientWindowRect() == before);
   ASSERT_EQ(pFrame->GetNote()->NoteHitTest(CFX_PointF(40, static_cast<float>(pFrame->height() - 4))), kDragMove);
   QTest::mousePress(pFrame, Qt::LeftButton, {}, caption);
   QTest::mouseMove(pFrame, caption + QPoint(-30, 20));
@@ -274,6 +280,17 @@ TEST_F(PopupNotesTest, CloseBoxPressAndReleaseAndDragging) {
   EXPECT_EQ(after.right - after.left, before.right - before.left);
   const CFX_FloatRect stored = Square()->GetPopup(false)->GetRect();
   EXPECT_NEAR(stored.left, 300 - 30 * 0.75f, 1);
+
+  // The wheel over a note without the focus scrolls nothing there and
+  // hides the rope.
+  pFrame->ShowRope(true);
+  ASSERT_TRUE(pFrame->GetRope()->isVisible());
+  pFrame->clearFocus();
+  QWheelEvent wheel(QPointF(20, 60), pFrame->mapToGlobal(QPointF(20, 60)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(pFrame, &wheel);
+  EXPECT_FALSE(pFrame->GetRope()->isVisible());
+  EXPECT_FALSE(wheel.isAccepted());
 }
 
 TEST_F(PopupNotesTest, NotesFollowTheirPageWhenTheViewScrolls) {
