@@ -225,6 +225,8 @@ void CPDE_MarkupAnnotPopup::DestroyNote(IPDE_PageView* pView) {
   auto it = m_Notes.find(pView);
   if (it == m_Notes.end())
     return;
+  if (it->second.pNote->IsCreated())
+    ForgetItemText(it->second.pNote->GetContentsItem());
   if (IPopup_Mgr* pMgr = GetPopupMgr())
     pMgr->DestroyNote(it->second.pNote);
   m_Notes.erase(it);
@@ -288,9 +290,32 @@ void CPDE_MarkupAnnotPopup::SetNoteDate(const CPDE_DateTime& date, IPDE_PageView
 void CPDE_MarkupAnnotPopup::SetNoteText(const CFX_WideString& xhtml, IPDE_PageView* pView) {
   ForViews(pView, [&](IPDE_PageView*, IPopup_Note* pNote) {
     Bracket b(pNote);
-    if (IPWL_NoteItem* pTop = pNote->GetContentsItem())
+    if (IPWL_NoteItem* pTop = pNote->GetContentsItem()) {
       pTop->SetRichContents(xhtml);
+      RememberItemText(pTop);
+    }
   });
+}
+
+void CPDE_MarkupAnnotPopup::ForgetItemText(IPWL_NoteItem* pItem) {
+  std::vector<IPWL_NoteItem*> items;
+  if (pItem)
+    items.push_back(pItem);
+  for (size_t i = 0; i < items.size(); ++i) {
+    m_FilledText.erase(items[i]);
+    for (int32_t j = 0; j < items[i]->CountSubItems(); ++j)
+      items.push_back(items[i]->GetSubItem(j));
+  }
+}
+
+void CPDE_MarkupAnnotPopup::RememberItemText(IPWL_NoteItem* pItem) {
+  if (pItem)
+    m_FilledText[pItem] = pItem->GetRichContents();
+}
+
+bool CPDE_MarkupAnnotPopup::IsItemTextUnchanged(IPWL_NoteItem* pItem, const CFX_WideString& rich) const {
+  auto it = m_FilledText.find(pItem);
+  return it != m_FilledText.end() && it->second == rich;
 }
 
 void CPDE_MarkupAnnotPopup::SetNoteReadOnly(int value, IPDE_PageView* pView) {
@@ -421,6 +446,7 @@ void CPDE_MarkupAnnotPopup::FillNoteItem(IPopup_Note* pNote, IPWL_NoteItem* pIte
     w.pComment->GetTitle(text);
     w.pItem->SetAuthorName(text);
     w.pItem->SetRichContents(w.pComment->GetRichContents());
+    RememberItemText(w.pItem);
     CPDE_DateTime date;
     if (w.pComment->GetModifiedDate(date)) {
       SYSTEMTIME local;
@@ -448,8 +474,10 @@ void CPDE_MarkupAnnotPopup::RebuildNoteItems(IPDE_PageView* pView) {
     if (!pTop)
       return;
     Bracket b(pNote);
-    for (int32_t i = pTop->CountSubItems() - 1; i >= 0; --i)
+    for (int32_t i = pTop->CountSubItems() - 1; i >= 0; --i) {
+      ForgetItemText(pTop->GetSubItem(i));
       pTop->DeleteSubItem(pTop->GetSubItem(i));
+    }
     FillNoteItem(pNote, pTop, pComment);
     pNote->UpdateNoteHeader();
   });

@@ -78,6 +78,13 @@ class CPDE_MarkupAnnotPopup {
   void CreateNote(IPDE_PageView* pView, int value);
   void ShowNote(int bShow, IPDE_PageView* pView);
   static void CopyNoteItem(IPWL_NoteItem* pTarget, IPWL_NoteItem* pSource);
+  // The rich text an item showed when it was filled (as the item writes
+  // it), so that leaving an unchanged item changes nothing; Remember keeps
+  // the item's current text.
+  void RememberItemText(IPWL_NoteItem* pItem);
+  bool IsItemTextUnchanged(IPWL_NoteItem* pItem, const CFX_WideString& rich) const;
+  // Forgets the item and its sub-items (before they are deleted).
+  void ForgetItemText(IPWL_NoteItem* pItem);
 
   IPDE_PEPage* GetPage() const { return m_pPage; }
   CPDE_MarkupAnnot* GetComment();
@@ -100,6 +107,7 @@ class CPDE_MarkupAnnotPopup {
   IPDE_PEPage* m_pPage;
   CPDF_Dictionary* m_pAnnotDict;
   CPDF_Dictionary* m_pPopupDict;
+  std::map<IPWL_NoteItem*, CFX_WideString> m_FilledText;
   int m_bNotesCreated = 0;
   int m_bOpen = 0;
 };

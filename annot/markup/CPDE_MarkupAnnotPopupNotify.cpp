@@ -104,6 +104,8 @@ void CPDE_MarkupAnnotPopupNotify::OnItemDelete(IPWL_NoteItem* pItem) {
     for (CReader_Annot* p : doomed)
       pPage->DeleteAnnot(p);
   }
+  if (CPDE_MarkupAnnotPopup* pPopup = m_pComment ? m_pComment->GetPopup(false) : nullptr)
+    pPopup->ForgetItemText(pItem);
   if (pItem)
     pItem->SetPrivateData(nullptr);
   if (pDoc)
@@ -147,8 +149,13 @@ void CPDE_MarkupAnnotPopupNotify::OnSetContents(IPWL_NoteItem* pItem) {
     return;
   if (plain.IsEmpty() && p->GetContents().IsEmpty())
     return;
-  if (rich == p->GetRichContents())
+  // The item's own form of the text it was filled with is no change
+  // either (the edit writes rich text its own way).
+  CPDE_MarkupAnnotPopup* pPopup = m_pComment->GetPopup(false);
+  if (rich == p->GetRichContents() || (pPopup && pPopup->IsItemTextUnchanged(pItem, rich)))
     return;
+  if (pPopup)
+    pPopup->RememberItemText(pItem);
   p->SetRichContents(rich);
   p->SetContents(plain);
   p->SetModifiedDate(CPDE_DateTime());

@@ -140,6 +140,8 @@ class PopupNotesTest : public fvtest::ShellTest {
     auto* pNote = static_cast<CPopup_Note*>(pPopup->FindNote(View()));
     return pNote ? pNote->PeekFrame() : nullptr;
   }
+  bool IsModifiedDoc() { return app_->GetHost()->GetActiveDocument()->IsModified() != 0; }
+  static std::string S(const CFX_ByteString& s) { return std::string(s.AsStringView()); }
   void SetOpacitySetting(int value) {
     app_->GetHost()->GetRegistryManager()->WriteInt(u"Annotation", u"PopupOpacity", value);
   }
@@ -291,6 +293,30 @@ TEST_F(PopupNotesTest, CloseBoxPressAndReleaseAndDragging) {
   QApplication::sendEvent(pFrame, &wheel);
   EXPECT_FALSE(pFrame->GetRope()->isVisible());
   EXPECT_FALSE(wheel.isAccepted());
+}
+
+TEST_F(PopupNotesTest, DeletingAReplyItemDeletesItsThread) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  CPopup_Note_Frame* pFrame = OpenNote();
+  ASSERT_NE(pFrame, nullptr);
+  CPDE_MarkupAnnot* sq = Square();
+  IPDE_PEPage* pPage = View()->GetPage();
+  const int before = pPage->CountAnnots();
+  CPWL_Note* pNote = pFrame->GetNote();
+  ASSERT_EQ(pNote->CountSubItems(), 1);
+  // Unchanged text is no change: "M" stays.
+  IPWL_NoteItem* pReply = pNote->GetSubItem(0);
+  auto* r1 = static_cast<CPDE_MarkupAnnot*>(static_cast<CReader_Annot*>(pReply->GetPrivateData()));
+  const CFX_ByteString m = r1->GetAnnotDict()->GetString("M");
+  pFrame->GetNotify()->OnSetContents(pReply);
+  EXPECT_EQ(S(r1->GetAnnotDict()->GetString("M")), S(m));
+
+  pNote->DeleteSubItem(pReply);
+  EXPECT_EQ(pNote->CountSubItems(), 0);
+  EXPECT_EQ(sq->CountReplies(), 0);
+  EXPECT_EQ(pPage->CountAnnots(), before - 2);  // the reply and its own reply
+  EXPECT_TRUE(IsModifiedDoc());
 }
 
 TEST_F(PopupNotesTest, NotesFollowTheirPageWhenTheViewScrolls) {
