@@ -376,6 +376,41 @@ TEST_F(MarkupAnnotTest, RepliesAndStatesFollowTheCommentToAnotherPage) {
   EXPECT_NE(ByName(pPage, "la"), nullptr);
 }
 
+TEST_F(MarkupAnnotTest, XfdfEdgesAndRichTextStyles) {
+  IPDE_PEPage* pPage = Open();
+  ASSERT_NE(pPage, nullptr);
+  CPDE_MarkupAnnot* g1 = ByName(pPage, "g1");
+  ASSERT_NE(g1, nullptr);
+  CXML_Element group("square");
+  g1->ExportXFDF(&group);
+  EXPECT_EQ(group.GetAttrValue("replyType").UTF8Encode(), "group");
+  EXPECT_EQ(group.GetAttrValue("inreplyto").UTF8Encode(), "sq1");
+
+  // An empty intent leaves "IT"; an "IT" attribute stands in for "intent".
+  CPDE_MarkupAnnot* c = NewComment(pPage);
+  c->SetIntent("PolygonCloud");
+  CXML_Element empty("square");
+  empty.SetAttrValue("intent", CFX_WideString());
+  c->ImportXFDF(&empty);
+  EXPECT_EQ(S(c->GetIntent()), "PolygonCloud");
+  CXML_Element legacy("square");
+  legacy.SetAttrValue("IT", CFX_WideString(u"LineArrow"));
+  c->ImportXFDF(&legacy);
+  EXPECT_EQ(S(c->GetIntent()), "LineArrow");
+
+  // Style from the "DA" font name even without appearance fonts; size,
+  // leading and colour from "DA".
+  CPDE_MarkupAnnot* t = NewComment(pPage);
+  t->GetAnnotDict()->SetAtString("DA", "/Helvetica-BoldOblique 11 Tf 13 Tl 0 0 1 rg");
+  t->SetContents(u"styled");
+  t->BuildRichContents();
+  const std::string rc = t->GetAnnotDict()->GetUnicodeText("RC").UTF8Encode().ToStdString();
+  EXPECT_NE(rc.find("line-height:13pt,font-size:11pt;font-style:italic;font-weight:bold;color:#0000FF;"
+                    "font-family:Helvetica-BoldOblique"),
+            std::string::npos)
+      << rc;
+}
+
 TEST_F(MarkupAnnotTest, LoopedReplyLinksLoadWalkAndExport) {
   IPDE_PEPage* pPage = Open();
   ASSERT_NE(pPage, nullptr);
