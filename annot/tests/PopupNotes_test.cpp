@@ -168,6 +168,9 @@ TEST_F(PopupNotesTest, AnOpenNoteShowsTheCommentAndItsReplies) {
   ASSERT_NE(pFrame, nullptr);
   EXPECT_TRUE(pFrame->isVisible());
   EXPECT_EQ(pFrame->parentWidget(), platform::GetHandleWidget(View()->GetWindowHandle()));
+  // Editors in the page reach the view window's input method.
+  ASSERT_NE(View()->GetInputMethod(), nullptr);
+  EXPECT_EQ(View()->GetInputMethod(), static_cast<void*>(p->GetInputMethod()));
   CPWL_Note* pNote = pFrame->GetNote();
   EXPECT_EQ(pNote->GetAuthorName().UTF8Encode(), "Ann");
   EXPECT_EQ(pNote->GetContents().UTF8Encode(), "Please check the figures");
