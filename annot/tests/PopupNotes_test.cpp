@@ -296,6 +296,12 @@ TEST_F(PopupNotesTest, CloseBoxPressAndReleaseAndDragging) {
   QApplication::sendEvent(pFrame, &wheel);
   EXPECT_FALSE(pFrame->GetRope()->isVisible());
   EXPECT_FALSE(wheel.isAccepted());
+
+  // Switching to another application in the middle of a drag ends it.
+  QTest::mousePress(pFrame, Qt::LeftButton, {}, caption);
+  ASSERT_EQ(pFrame->GetDragMode(), kDragMove);
+  app_->GetHost()->RaiseActivateApp(0);
+  EXPECT_EQ(pFrame->GetDragMode(), kDragNone);
 }
 
 TEST_F(PopupNotesTest, DeletingAReplyItemDeletesItsThread) {
