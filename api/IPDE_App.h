@@ -216,6 +216,8 @@ class IPDE_App {
   virtual int RemoveRecentFile(CFX_WideString path) { (void)path; return 0; }
   virtual void ResetRecentFiles(int bKeep) { (void)bKeep; }
   virtual void ExitFullScreenIfNoDocuments() {}
+  // Nonzero while the main frame is in full-screen mode.
+  virtual int IsFullScreen() { return 0; }
   virtual int GetCurrentPrintScale() { return 1; }
   // The user's consent to what documents ask to do outside themselves.
   virtual IPDE_ConsentService* GetConsentService() { return nullptr; }

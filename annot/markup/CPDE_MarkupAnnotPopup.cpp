@@ -542,6 +542,8 @@ void CPDE_MarkupAnnotPopup::BringNoteToTop(IPDE_PageView* pView) {
 }
 
 void CPDE_MarkupAnnotPopup::SetNoteHover(int bHover, IPDE_PageView* pView) {
+  if (bHover && m_pApp && m_pApp->IsFullScreen())
+    return;
   ForViews(pView, [&](IPDE_PageView*, IPopup_Note* pNote) {
     Bracket b(pNote);
     pNote->Relayout(bHover);
@@ -570,6 +572,9 @@ void CPDE_MarkupAnnotPopup::CreateNote(IPDE_PageView* pView, int /*value*/) {
 }
 
 void CPDE_MarkupAnnotPopup::ShowNote(int bShow, IPDE_PageView* pView) {
+  // Full screen shows no notes; hiding still works.
+  if (bShow && m_pApp && m_pApp->IsFullScreen())
+    return;
   if (bShow && !m_bNotesCreated)
     CreateNote(pView, 0);
   ForViews(pView, [&](IPDE_PageView*, IPopup_Note* pNote) {

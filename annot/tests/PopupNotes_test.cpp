@@ -210,6 +210,22 @@ TEST_F(PopupNotesTest, AnOpenNoteShowsTheCommentAndItsReplies) {
     p->grab().save(QString::fromUtf8(shot));
 }
 
+TEST_F(PopupNotesTest, FullScreenShowsNoNoteButHidesOne) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  CPopup_Note_Frame* pFrame = OpenNote();
+  ASSERT_NE(pFrame, nullptr);
+  CPDE_MarkupAnnotPopup* pPopup = Square()->GetPopup(false);
+  app_->GetHost()->RaiseEnterFullScreen();
+  pPopup->ShowNote(0, View());
+  EXPECT_FALSE(pFrame->isVisible());
+  pPopup->ShowNote(1, View());
+  EXPECT_FALSE(pFrame->isVisible());
+  app_->GetHost()->RaiseExitFullScreen();
+  pPopup->ShowNote(1, View());
+  EXPECT_TRUE(pFrame->isVisible());
+}
+
 TEST_F(PopupNotesTest, OpacitySettingsAndPlacementTables) {
   CPE_Preview* p = Open();
   ASSERT_NE(p, nullptr);
