@@ -216,6 +216,8 @@ class IPDE_App {
   virtual int RemoveRecentFile(CFX_WideString path) { (void)path; return 0; }
   virtual void ResetRecentFiles(int bKeep) { (void)bKeep; }
   virtual void ExitFullScreenIfNoDocuments() {}
+  // Nonzero while the main frame is in full-screen mode.
+  virtual int IsFullScreen() { return 0; }
   virtual int GetCurrentPrintScale() { return 1; }
   // Launches a file that is not a PDF document (path, parameters, default
   // folder, open flag 0 print / 1 open). This host starts nothing and

@@ -4,6 +4,7 @@
 
 #include "annot/actions/CPDE_ActionEditors.h"
 #include "annot/actions/CPDE_ActionHandler.h"
+#include "annot/framework/CBA_SpellCheckMgr.h"
 #include "annot/framework/CPDE_AnnotAppEventHandler.h"
 #include "annot/framework/CPDE_AnnotCaptureHandler.h"
 #include "annot/framework/CPDE_AnnotDocEventHandler.h"
@@ -130,6 +131,7 @@ int CPDE_AnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   pApp->RegisterPageEventHandler(m_pPageEvents.get());
   pApp->RegisterPOEventHandler(&m_POEvents);
   m_pGrids = std::make_unique<CPDE_AnnotGrids>(pApp);
+  m_pSpellCheck = std::make_unique<CBA_SpellCheckMgr>(pApp);
   m_pMgr->SetFormatPanelKind(&m_Current.kind);
   if (IPropertyBox* pBox = GetPropertyBox()) {
     m_pPropertySrc = std::make_unique<CPDE_AnnotPropertySrc>(pApp, m_pMgr.get());

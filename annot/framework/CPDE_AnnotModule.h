@@ -15,6 +15,7 @@
 #include "api/IPDE_Module.h"
 #include "api/IReader_POEventHandler.h"
 
+class CBA_SpellCheckMgr;
 class CPDE_ActionEditors;
 class CPDE_AnnotAppEventHandler;
 class CPDE_AnnotCaptureHandler;
@@ -77,7 +78,8 @@ class CPDE_AnnotModule : public IPDE_Module, public IPDE_Annot, public IBaseAnno
   void AddDragMarkPoint(IPDE_PageView* pPageView, const PDE_Point& point, int nPointKind, int nTarget) override;
   void ClearDragMark() override;
   int AddSelectionNotify(IPDE_AnnotSelectionNotify* pNotify) override;
-  void* GetSpellCheckMgr() override { return nullptr; }
+  // The spell-check manager (CBA_SpellCheckMgr).
+  void* GetSpellCheckMgr() override { return m_pSpellCheck.get(); }
   CFX_WideString LoadPopupMenuString(UINT nId) override;
   int IsSnapToGrid() override;
   int GetGridLines(IPDE_PageView* pPageView, CFX_ArrayTemplate<int>& xs, CFX_ArrayTemplate<int>& ys) override;
@@ -150,6 +152,7 @@ class CPDE_AnnotModule : public IPDE_Module, public IPDE_Annot, public IBaseAnno
   // Declared in the reverse of their deletion order.
   std::unique_ptr<CPDE_AnnotMousePointHandlerMgr> m_pMousePtMgr;
   std::unique_ptr<CPDE_AnnotGrids> m_pGrids;
+  std::unique_ptr<CBA_SpellCheckMgr> m_pSpellCheck;
   std::unique_ptr<CPDE_AnnotPrefereneHandler> m_pPreference;
   std::unique_ptr<CPDE_AnnotAppEventHandler> m_pAppEvents;
   std::unique_ptr<CPDE_AnnotDocEventHandler> m_pDocEvents;

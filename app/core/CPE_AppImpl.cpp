@@ -842,9 +842,11 @@ void CPE_AppImpl::RaiseRecentFileListChanged(void* pList) {
   m_AppEventHandlers.Walk([&](IReader_AppEventHandler* p) { p->OnRecentFileListChanged(pList); });
 }
 void CPE_AppImpl::RaiseEnterFullScreen() {
+  m_bFullScreen = 1;
   m_AppEventHandlers.Walk([](IReader_AppEventHandler* p) { p->OnEnterFullScreen(); });
 }
 void CPE_AppImpl::RaiseExitFullScreen() {
+  m_bFullScreen = 0;
   m_AppEventHandlers.Walk([](IReader_AppEventHandler* p) { p->OnExitFullScreen(); });
 }
 void CPE_AppImpl::RaiseResetToolbars() {

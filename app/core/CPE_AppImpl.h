@@ -325,6 +325,7 @@ class CPE_AppImpl : public IPDE_App {
   PDE_Value GetMainFrameData() override;
   void SetMainFrameData(PDE_Value value) override;
   void ExitFullScreenIfNoDocuments() override;
+  int IsFullScreen() override { return m_bFullScreen; }
   int GetActiveViewMode() override;
   // Unless the frame closes: the active view is asked for full screen as a
   // document's request (the user is asked first) with command 3236.
@@ -561,6 +562,7 @@ class CPE_AppImpl : public IPDE_App {
   std::vector<IPDE_PEDocument*> m_Documents;
   HandlerList<IReader_FocusHandler> m_ModuleListeners;
   HandlerList<IReader_AppEventHandler> m_AppEventHandlers;
+  int m_bFullScreen = 0;
   HandlerList<IReader_PageEventHandler> m_PageEventHandlers;
   HandlerList<IReader_DocEventHandler> m_DocEventHandlers;
   HandlerList<IReader_POEventHandler> m_POEventHandlers;

@@ -192,6 +192,8 @@ CReader_Annot* CPE_PageViewImpl::GetAnnotAtPoint(int x, int y, const char* subty
 
 HWND CPE_PageViewImpl::GetWindowHandle() { return m_pSite ? m_pSite->GetViewerWindow() : nullptr; }
 
+void* CPE_PageViewImpl::GetInputMethod() { return m_pSite ? m_pSite->GetInputMethod() : nullptr; }
+
 int CPE_PageViewImpl::GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) {
   return m_pSite ? m_pSite->GotoDest(nFitType, pParams) : 0;
 }

@@ -36,6 +36,8 @@ class CPE_PageViewImpl : public IPDE_PageView {
   CReader_Annot* GetAnnotAtPoint(int x, int y, const char* subtype) override;
   int GetCharRectAtPoint(int x, int y, CFX_FloatRect& rect) override;
   HWND GetWindowHandle() override;
+  // The view window's input method, for editors inside the page.
+  void* GetInputMethod() override;
   int GotoDest(int nFitType, const CFX_ArrayTemplate<float>* pParams) override;
   void GetCurrentDest(PDE_DestInfo& dest) override;
   // Kept on the page viewer for its own drawing.

@@ -24,6 +24,8 @@ class IPE_ViewPageSite {
   virtual int GetDisplayMatrix(CFX_Matrix& matrix) = 0;
   virtual int IsVisible() const = 0;
   virtual HWND GetViewerWindow() = 0;
+  // The view window's input method (an IPDE_InputMethod); null without one.
+  virtual void* GetInputMethod() { return nullptr; }
   virtual IPDE_DocView* GetDocView() = 0;
   virtual float GetZoomScale() = 0;
   virtual void GetVisiblePageRect(CFX_FloatRect& rect) = 0;

@@ -209,6 +209,8 @@ void CPE_ViewPage::PagePointToDevice(float x, float y, int* pX, int* pY) {
 
 HWND CPE_ViewPage::GetViewerWindow() { return m_pPreview ? m_pPreview->GetSafeHwnd() : nullptr; }
 
+void* CPE_ViewPage::GetInputMethod() { return m_pPreview ? m_pPreview->GetInputMethod() : nullptr; }
+
 IPDE_DocView* CPE_ViewPage::GetDocView() { return DocViewOf(m_pPreview); }
 
 float CPE_ViewPage::GetZoomScale() {

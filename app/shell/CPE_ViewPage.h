@@ -60,6 +60,7 @@ class CPE_ViewPage : public IPE_ViewPageSite {
   int GetDisplayMatrix(CFX_Matrix& matrix) override;
   int IsVisible() const override { return m_bVisible; }
   HWND GetViewerWindow() override;
+  void* GetInputMethod() override;
   IPDE_DocView* GetDocView() override;
   float GetZoomScale() override;
   void GetVisiblePageRect(CFX_FloatRect& rect) override;

@@ -1,8 +1,11 @@
 #include "platform/sysinfo/locale_info.h"
 
+#include <unicode/ucal.h>
+#include <unicode/udat.h>
 #include <unicode/ulocdata.h>
 #include <unicode/unum.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -20,6 +23,8 @@ const char* CategoryVariable(LocaleCategory category) {
       return "LC_MEASUREMENT";
     case LocaleCategory::Paper:
       return "LC_PAPER";
+    case LocaleCategory::Time:
+      return "LC_TIME";
   }
   return "LC_MESSAGES";
 }
@@ -133,6 +138,33 @@ PaperSize GetDefaultPaperSize(const LocaleName& locale) {
 
 PaperSize GetDefaultPaperSize() {
   return GetDefaultPaperSize(GetUserLocale(LocaleCategory::Paper));
+}
+
+std::u16string FormatShortDateTime(int year, int month, int day, int hour, int minute, int second) {
+  const std::string id = IcuLocaleId(GetUserLocale(LocaleCategory::Time));
+  UErrorCode status = U_ZERO_ERROR;
+  static const UChar kUtc[] = {'U', 'T', 'C', 0};
+  UCalendar* calendar = ucal_open(kUtc, -1, id.c_str(), UCAL_GREGORIAN, &status);
+  if (U_FAILURE(status) || !calendar) return {};
+  ucal_clear(calendar);
+  ucal_setDateTime(calendar, year, month - 1, day, hour, minute, second, &status);
+  const UDate moment = ucal_getMillis(calendar, &status);
+  ucal_close(calendar);
+  if (U_FAILURE(status)) return {};
+  auto format = [&](UDateFormatStyle timeStyle, UDateFormatStyle dateStyle) {
+    UErrorCode err = U_ZERO_ERROR;
+    std::u16string out;
+    UDateFormat* f = udat_open(timeStyle, dateStyle, id.c_str(), kUtc, -1, nullptr, 0, &err);
+    if (U_FAILURE(err) || !f) return out;
+    UChar buffer[128] = {};
+    const int32_t n = udat_format(f, moment, buffer, 128, nullptr, &err);
+    udat_close(f);
+    if (U_SUCCESS(err) && n > 0) out.assign(reinterpret_cast<const char16_t*>(buffer), std::min(n, 127));
+    return out;
+  };
+  const std::u16string date = format(UDAT_NONE, UDAT_SHORT);
+  const std::u16string time = format(UDAT_MEDIUM, UDAT_NONE);
+  return date + u" " + time;
 }
 
 }  // namespace platform

@@ -24,7 +24,7 @@ struct LocaleName {
 // "C", "POSIX" and "" give empty language and country.
 LocaleName ParseLocaleName(std::string_view value);
 
-enum class LocaleCategory { Messages, Numeric, Measurement, Paper };
+enum class LocaleCategory { Messages, Numeric, Measurement, Paper, Time };
 
 // The raw setting that applies to a category; empty when none is set.
 std::string GetLocaleSetting(LocaleCategory category);
@@ -53,5 +53,11 @@ enum class PaperSize { A4, Letter };
 // of Central and South America, the Philippines); A4 everywhere else.
 PaperSize GetDefaultPaperSize(const LocaleName& locale);
 PaperSize GetDefaultPaperSize();
+
+// A date and time written with the user's short date pattern and time
+// pattern (LC_TIME's locale; ICU's data), date first, one blank between,
+// as a note header shows them. The fields are taken as they are (no zone
+// conversion).
+std::u16string FormatShortDateTime(int year, int month, int day, int hour, int minute, int second);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/window_handles.h"
 
+#include "platform/ui/MessageWindow.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -51,7 +53,10 @@ void AssociateWidget(HWND hwnd, QWidget* widget) {
 
 QWidget* GetHandleWidget(HWND hwnd) {
   auto it = Handles().find(reinterpret_cast<uintptr_t>(hwnd));
-  return it == Handles().end() ? nullptr : it->second.data();
+  if (it != Handles().end())
+    return it->second.data();
+  // A message window that is a widget itself (a view window).
+  return dynamic_cast<QWidget*>(MessageWindow::FromHandle(hwnd));
 }
 
 BOOL InvalidateRect(HWND hwnd, const WinRect* rect) {

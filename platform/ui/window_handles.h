@@ -24,7 +24,8 @@ HWND GetWidgetHandle(QWidget* widget);
 // Ties an existing handle (a MessageWindow's) to its widget, so that one
 // window has one handle.
 void AssociateWidget(HWND hwnd, QWidget* widget);
-// The widget behind a handle; null when unknown or destroyed.
+// The widget behind a handle (a message window that is a widget counts);
+// null when unknown or destroyed.
 QWidget* GetHandleWidget(HWND hwnd);
 
 // Schedules a repaint of a client rectangle (the whole client area for

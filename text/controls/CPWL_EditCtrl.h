@@ -59,6 +59,10 @@ class CPWL_EditCtrl : public CPWL_Wnd, public IFX_Edit_Notify {
   void SetScrollPos(const CFX_PointF& point);
   int32_t GetCharSet() const;
   void SetCharSet(int32_t nCharset) { m_nCharSet = nCharset; }
+  // The input language's second value (its code page), kept beside the
+  // character set for the input method.
+  void SetInputCodePage(uint32_t nCodePage) { m_nInputCodePage = nCodePage; }
+  uint32_t GetInputCodePage() const { return m_nInputCodePage; }
   // The caret's head and foot in edit coordinates; unchanged when the caret
   // stands nowhere readable.
   void GetCaretInfo(CFX_PointF& ptHead, CFX_PointF& ptFoot) const;
@@ -105,4 +109,5 @@ class CPWL_EditCtrl : public CPWL_Wnd, public IFX_Edit_Notify {
   int32_t m_bMouseDown = 0;
   IPWL_Edit_Notify* m_pEditNotify = nullptr;
   int32_t m_nCharSet = 1;
+  uint32_t m_nInputCodePage = 0;
 };

@@ -1,0 +1,65 @@
+// The line-style list: nine items of 20 pixels, solid and dashed samples
+// in black, clouds in grey, and the colours swapped with a grey background
+// when the list is disabled.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QStandardItemModel>
+
+#include "annot/markup/CPDE_MarkupAnnotComboBox.h"
+
+namespace {
+
+QImage Draw(int item, bool enabled) {
+  QImage image(100, 30, QImage::Format_RGB32);
+  image.fill(Qt::magenta);
+  QPainter painter(&image);
+  CPDE_MarkupAnnotComboBox::DrawItem(&painter, QRect(0, 0, 100, 30), item, false, enabled);
+  return image;
+}
+
+// Pixels on the sample row that are drawn (not the background).
+int Ink(const QImage& image, int row, QRgb background) {
+  int n = 0;
+  for (int x = 0; x < image.width(); ++x)
+    n += image.pixel(x, row) != background;
+  return n;
+}
+
+TEST(MarkupStyleList, NineSamplesAndTheirColours) {
+  CPDE_MarkupAnnotComboBox box;
+  ASSERT_EQ(box.count(), 9);
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, 120, 10);
+  EXPECT_EQ(box.itemDelegate()->sizeHint(option, box.model()->index(3, 0)).height(), 20);
+
+  const QRgb white = qRgb(255, 255, 255);
+  const QImage solid = Draw(0, true);
+  EXPECT_EQ(solid.pixel(2, 2), white);
+  EXPECT_EQ(Ink(solid, 10, white), 88);  // x 5 to 92
+  EXPECT_EQ(solid.pixel(50, 10), qRgb(0, 0, 0));
+  // Dashes draw fewer pixels than the solid line, each style its own.
+  int previous = -1;
+  for (int item = 1; item <= 6; ++item) {
+    const int ink = Ink(Draw(item, true), 10, white);
+    EXPECT_GT(ink, 20) << item;
+    EXPECT_LT(ink, 88) << item;
+    EXPECT_NE(ink, previous) << item;
+    previous = ink;
+  }
+  // Clouds are grey while enabled, black when disabled; disabled samples
+  // lie on 0xF0F0F0 and solid lines turn grey.
+  const QImage cloud = Draw(7, true);
+  bool grey = false;
+  for (int y = 0; y < 30 && !grey; ++y)
+    for (int x = 0; x < 100 && !grey; ++x)
+      grey = qGray(cloud.pixel(x, y)) < 250 && qGray(cloud.pixel(x, y)) > 150;
+  EXPECT_TRUE(grey);
+  const QImage disabled = Draw(0, false);
+  EXPECT_EQ(disabled.pixel(2, 2), qRgb(0xF0, 0xF0, 0xF0));
+  EXPECT_EQ(disabled.pixel(50, 10), qRgb(0xC0, 0xC0, 0xC0));
+}
+
+}  // namespace
