@@ -1,6 +1,7 @@
 #include "app/core/CPDE_ViewerImpl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -36,6 +37,26 @@ bool Meets(const FX_RECT& a, const FX_RECT& b) {
   FX_RECT common = a;
   common.Intersect(b);
   return !common.IsEmpty();
+}
+
+// One row of 24-bit BGR pixels to opaque 32-bit ones. Whole pixels are
+// moved four bytes at a time (the byte after each source pixel is replaced
+// by the opaque alpha), so the loop runs at copying speed; the last pixel
+// is done byte by byte so that nothing past the source row is read. The
+// bitmaps are little-endian, the alpha byte the word's highest.
+void CopyRgbRowToRgb32(const uint8_t* src, uint8_t* dst, int width) {
+  if (width <= 0)
+    return;
+  for (int x = 0; x < width - 1; ++x, src += 3, dst += 4) {
+    uint32_t v;
+    std::memcpy(&v, src, 4);
+    v |= 0xFF000000u;
+    std::memcpy(dst, &v, 4);
+  }
+  dst[0] = src[0];
+  dst[1] = src[1];
+  dst[2] = src[2];
+  dst[3] = 0xFF;
 }
 
 }  // namespace
@@ -857,22 +878,18 @@ void CPDE_ViewerImpl::CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRend
   const int dx = tile.left - pSlot->m_Rect.left;
   const int dy = tile.top - pSlot->m_Rect.top;
   const bool rgb24 = page.GetFormat() == FXDIB_Rgb;
-  for (int y = 0; y < tile.Height(); ++y) {
+  const int width = tile.Width();
+  const int height = tile.Height();
+  for (int y = 0; y < height; ++y) {
     const int row = dy + y;
-    if (row < 0 || row >= page.GetHeight() || dx < 0 || dx + tile.Width() > page.GetWidth())
+    if (row < 0 || row >= page.GetHeight() || dx < 0 || dx + width > page.GetWidth())
       continue;
     uint8_t* d = pTile->bitmap->GetScanline(y);
     if (!rgb24) {
-      std::memcpy(d, page.GetScanline(row) + dx * 4, static_cast<size_t>(tile.Width()) * 4);
+      std::memcpy(d, page.GetScanline(row) + dx * 4, static_cast<size_t>(width) * 4);
       continue;
     }
-    const uint8_t* src = page.GetScanline(row) + dx * 3;
-    for (int x = 0; x < tile.Width(); ++x, src += 3, d += 4) {
-      d[0] = src[0];
-      d[1] = src[1];
-      d[2] = src[2];
-      d[3] = 0xFF;
-    }
+    CopyRgbRowToRgb32(page.GetScanline(row) + dx * 3, d, width);
   }
   CPDF_Page* pPage = pSlot->GetPDFPage();
   if (m_Settings.drawAnnotations && pPage) {
@@ -947,10 +964,6 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
       return true;
     }
   }
-  // The page's background until its content arrives.
-  FillTileBackground(pSlot, pTile);
-  if (!pPage)
-    return false;
   if (whole) {
     pTile->fromPage = true;
     if ((!pSlot->m_pPageJob || !(pSlot->m_pPageJob->key == key)) &&
@@ -958,8 +971,18 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
       pTile->done = true;
       pTile->failed = true;
     }
+    // The page's background until its content arrives; a page drawn whole
+    // at once (a frame asked for at once) is copied over the tile next, so
+    // filling it first would only be overwritten.
+    const CPDE_ToRenderPageImpl::PageJob* pJob = pSlot->m_pPageJob.get();
+    if (pTile->done || !pJob || pJob->renderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued)
+      FillTileBackground(pSlot, pTile);
     return true;
   }
+  // The page's background until its content arrives.
+  FillTileBackground(pSlot, pTile);
+  if (!pPage)
+    return false;
   const FX_RECT& page = pSlot->m_Rect;
   CFX_Matrix matrix;
   pPage->GetDisplayMatrix(matrix, page.left - tile.left, page.top - tile.top, page.Width(), page.Height(),
