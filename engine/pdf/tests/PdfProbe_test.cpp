@@ -314,13 +314,14 @@ TEST_F(ProbeSample, EncryptedFile_NeedsTheRightPassword) {
 }
 
 // pdfprobe loads the engine and none of the application core (Qt, network,
-// settings), nor libcrypto until something is hashed or encrypted, so its
-// start-up is the engine's; `pages` runs in it all the same.
+// settings), nor libcrypto or ICU's regular expressions before they are
+// used, so its start-up is the engine's; `pages` runs in it all the same.
 TEST_F(ProbeSample, LoadsOnlyTheEngine_PagesIncluded) {
   fvtest::ToolResult r = fvtest::RunTool({"ldd", ProbePath()});
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("libengine.so"), std::string::npos) << r.output;
-  for (const char* library : {"libQt6", "libcurl", "libsqlite3", "libplatform_ui", "libcrypto"})
+  for (const char* library : {"libQt6", "libcurl", "libsqlite3", "libplatform_ui", "libcrypto",
+                              "libicui18n"})
     EXPECT_EQ(r.output.find(library), std::string::npos) << library;
 
   const std::string combined = dir_.Child("combined.pdf");
