@@ -519,7 +519,7 @@ void CPDE_ViewerImpl::BeginFrame() {
       return;
     }
   }
-  m_pViewBitmap->Clear(0xFFFFFFFF);
+  ClearAroundPages();
   m_pViewDevice->Attach(m_pViewBitmap.get());
   if (m_pHandler)
     m_pHandler->OnEraseBackground(m_pViewBitmap.get());
@@ -562,6 +562,45 @@ void CPDE_ViewerImpl::BeginFrame() {
   }
   m_bFrameActive = true;
   ContinueRender();
+}
+
+void CPDE_ViewerImpl::ClearAroundPages() {
+  // Pages of the engine only: the thumbnail grid and pages without one are
+  // drawn by an owner drawer, which may leave parts of them as they are.
+  std::vector<FX_RECT> pages;
+  if (m_pLayout && m_nLayoutKind != 1) {
+    for (int i = 0; i < m_nPageCount; ++i) {
+      FX_RECT rect = m_pLayout->GetVisiblePageRect(i);
+      rect.Intersect(m_Viewport);
+      if (!rect.IsEmpty() && GetPageSlot(i)->GetPDFPage())
+        pages.push_back(rect);
+    }
+  }
+  if (pages.empty()) {
+    m_pViewBitmap->Clear(0xFFFFFFFF);
+    return;
+  }
+  // Row by row: white from the left edge to each page's left side and from
+  // its right side on (pages are few, and a row meets fewer still).
+  const int width = m_pViewBitmap->GetWidth();
+  std::vector<std::pair<int, int>> spans;
+  for (int y = 0; y < m_pViewBitmap->GetHeight(); ++y) {
+    spans.clear();
+    for (const FX_RECT& r : pages) {
+      if (y >= r.top && y < r.bottom)
+        spans.emplace_back(r.left, r.right);
+    }
+    std::sort(spans.begin(), spans.end());
+    uint32_t* row = reinterpret_cast<uint32_t*>(m_pViewBitmap->GetScanline(y));
+    int x = 0;
+    for (const auto& [left, right] : spans) {
+      if (left > x)
+        std::fill(row + x, row + std::min(left, width), 0xFFFFFFFFu);
+      x = std::max(x, right);
+    }
+    if (x < width)
+      std::fill(row + x, row + width, 0xFFFFFFFFu);
+  }
 }
 
 void CPDE_ViewerImpl::PlanPages() {
@@ -747,6 +786,9 @@ void CPDE_ViewerImpl::RenderPagePass(CPDE_ToRenderPageImpl* pSlot) {
       if (pPageBitmap) {
         CopyTileFromPage(pSlot, pTile.get(), *pPageBitmap, pageFailed);
       } else {
+        // The page is not there (the cache had no room for it): the tile
+        // shows its background.
+        FillTileBackground(pSlot, pTile.get());
         pTile->done = true;
         pTile->failed = true;
       }
@@ -830,12 +872,13 @@ bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPag
   pJob->bitmap = std::make_shared<CFX_DIBitmap>();
   // Opaque 24-bit: drawn without an alpha channel (a good part faster than
   // with one) and a quarter smaller in the cache.
-  if (!pJob->bitmap->Create(key.width, key.height, FXDIB_Rgb))
-    return false;
-  if (key.grid)
+  if (key.grid) {
+    if (!pJob->bitmap->Create(key.width, key.height, FXDIB_Rgb))
+      return false;
     FillGrid(pJob->bitmap.get(), 0, 0);
-  else
-    pJob->bitmap->Clear(key.background);
+  } else if (!pJob->bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, key.background)) {
+    return false;
+  }
   pJob->device = std::make_unique<CFX_FxgeDevice>();
   pJob->device->Attach(pJob->bitmap.get());
   CFX_Matrix matrix;
