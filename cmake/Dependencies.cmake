@@ -17,6 +17,9 @@ target_link_libraries(fv_mupdf INTERFACE
   ${MUPDF_LIB} ${MUPDF_THIRD_LIB} PkgConfig::MUPDF_DEPS ${MUJS_LIB} m Threads::Threads)
 
 pkg_check_modules(FV_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# The engine links only ICU's common library; its regular expressions come
+# from icu-i18n opened on first use (engine/text/text_regex.cpp).
+pkg_check_modules(FV_ICU_UC REQUIRED IMPORTED_TARGET icu-uc)
 pkg_check_modules(FV_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FV_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FV_PUGIXML REQUIRED IMPORTED_TARGET pugixml)

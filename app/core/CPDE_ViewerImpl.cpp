@@ -1,6 +1,7 @@
 #include "app/core/CPDE_ViewerImpl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -36,6 +37,26 @@ bool Meets(const FX_RECT& a, const FX_RECT& b) {
   FX_RECT common = a;
   common.Intersect(b);
   return !common.IsEmpty();
+}
+
+// One row of 24-bit BGR pixels to opaque 32-bit ones. Whole pixels are
+// moved four bytes at a time (the byte after each source pixel is replaced
+// by the opaque alpha), so the loop runs at copying speed; the last pixel
+// is done byte by byte so that nothing past the source row is read. The
+// bitmaps are little-endian, the alpha byte the word's highest.
+void CopyRgbRowToRgb32(const uint8_t* src, uint8_t* dst, int width) {
+  if (width <= 0)
+    return;
+  for (int x = 0; x < width - 1; ++x, src += 3, dst += 4) {
+    uint32_t v;
+    std::memcpy(&v, src, 4);
+    v |= 0xFF000000u;
+    std::memcpy(dst, &v, 4);
+  }
+  dst[0] = src[0];
+  dst[1] = src[1];
+  dst[2] = src[2];
+  dst[3] = 0xFF;
 }
 
 }  // namespace
@@ -498,7 +519,7 @@ void CPDE_ViewerImpl::BeginFrame() {
       return;
     }
   }
-  m_pViewBitmap->Clear(0xFFFFFFFF);
+  ClearAroundPages();
   m_pViewDevice->Attach(m_pViewBitmap.get());
   if (m_pHandler)
     m_pHandler->OnEraseBackground(m_pViewBitmap.get());
@@ -541,6 +562,45 @@ void CPDE_ViewerImpl::BeginFrame() {
   }
   m_bFrameActive = true;
   ContinueRender();
+}
+
+void CPDE_ViewerImpl::ClearAroundPages() {
+  // Pages of the engine only: the thumbnail grid and pages without one are
+  // drawn by an owner drawer, which may leave parts of them as they are.
+  std::vector<FX_RECT> pages;
+  if (m_pLayout && m_nLayoutKind != 1) {
+    for (int i = 0; i < m_nPageCount; ++i) {
+      FX_RECT rect = m_pLayout->GetVisiblePageRect(i);
+      rect.Intersect(m_Viewport);
+      if (!rect.IsEmpty() && GetPageSlot(i)->GetPDFPage())
+        pages.push_back(rect);
+    }
+  }
+  if (pages.empty()) {
+    m_pViewBitmap->Clear(0xFFFFFFFF);
+    return;
+  }
+  // Row by row: white from the left edge to each page's left side and from
+  // its right side on (pages are few, and a row meets fewer still).
+  const int width = m_pViewBitmap->GetWidth();
+  std::vector<std::pair<int, int>> spans;
+  for (int y = 0; y < m_pViewBitmap->GetHeight(); ++y) {
+    spans.clear();
+    for (const FX_RECT& r : pages) {
+      if (y >= r.top && y < r.bottom)
+        spans.emplace_back(r.left, r.right);
+    }
+    std::sort(spans.begin(), spans.end());
+    uint32_t* row = reinterpret_cast<uint32_t*>(m_pViewBitmap->GetScanline(y));
+    int x = 0;
+    for (const auto& [left, right] : spans) {
+      if (left > x)
+        std::fill(row + x, row + std::min(left, width), 0xFFFFFFFFu);
+      x = std::max(x, right);
+    }
+    if (x < width)
+      std::fill(row + x, row + width, 0xFFFFFFFFu);
+  }
 }
 
 void CPDE_ViewerImpl::PlanPages() {
@@ -726,6 +786,9 @@ void CPDE_ViewerImpl::RenderPagePass(CPDE_ToRenderPageImpl* pSlot) {
       if (pPageBitmap) {
         CopyTileFromPage(pSlot, pTile.get(), *pPageBitmap, pageFailed);
       } else {
+        // The page is not there (the cache had no room for it): the tile
+        // shows its background.
+        FillTileBackground(pSlot, pTile.get());
         pTile->done = true;
         pTile->failed = true;
       }
@@ -809,12 +872,13 @@ bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPag
   pJob->bitmap = std::make_shared<CFX_DIBitmap>();
   // Opaque 24-bit: drawn without an alpha channel (a good part faster than
   // with one) and a quarter smaller in the cache.
-  if (!pJob->bitmap->Create(key.width, key.height, FXDIB_Rgb))
-    return false;
-  if (key.grid)
+  if (key.grid) {
+    if (!pJob->bitmap->Create(key.width, key.height, FXDIB_Rgb))
+      return false;
     FillGrid(pJob->bitmap.get(), 0, 0);
-  else
-    pJob->bitmap->Clear(key.background);
+  } else if (!pJob->bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, key.background)) {
+    return false;
+  }
   pJob->device = std::make_unique<CFX_FxgeDevice>();
   pJob->device->Attach(pJob->bitmap.get());
   CFX_Matrix matrix;
@@ -857,22 +921,18 @@ void CPDE_ViewerImpl::CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRend
   const int dx = tile.left - pSlot->m_Rect.left;
   const int dy = tile.top - pSlot->m_Rect.top;
   const bool rgb24 = page.GetFormat() == FXDIB_Rgb;
-  for (int y = 0; y < tile.Height(); ++y) {
+  const int width = tile.Width();
+  const int height = tile.Height();
+  for (int y = 0; y < height; ++y) {
     const int row = dy + y;
-    if (row < 0 || row >= page.GetHeight() || dx < 0 || dx + tile.Width() > page.GetWidth())
+    if (row < 0 || row >= page.GetHeight() || dx < 0 || dx + width > page.GetWidth())
       continue;
     uint8_t* d = pTile->bitmap->GetScanline(y);
     if (!rgb24) {
-      std::memcpy(d, page.GetScanline(row) + dx * 4, static_cast<size_t>(tile.Width()) * 4);
+      std::memcpy(d, page.GetScanline(row) + dx * 4, static_cast<size_t>(width) * 4);
       continue;
     }
-    const uint8_t* src = page.GetScanline(row) + dx * 3;
-    for (int x = 0; x < tile.Width(); ++x, src += 3, d += 4) {
-      d[0] = src[0];
-      d[1] = src[1];
-      d[2] = src[2];
-      d[3] = 0xFF;
-    }
+    CopyRgbRowToRgb32(page.GetScanline(row) + dx * 3, d, width);
   }
   CPDF_Page* pPage = pSlot->GetPDFPage();
   if (m_Settings.drawAnnotations && pPage) {
@@ -947,10 +1007,6 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
       return true;
     }
   }
-  // The page's background until its content arrives.
-  FillTileBackground(pSlot, pTile);
-  if (!pPage)
-    return false;
   if (whole) {
     pTile->fromPage = true;
     if ((!pSlot->m_pPageJob || !(pSlot->m_pPageJob->key == key)) &&
@@ -958,8 +1014,18 @@ bool CPDE_ViewerImpl::StartTile(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageI
       pTile->done = true;
       pTile->failed = true;
     }
+    // The page's background until its content arrives; a page drawn whole
+    // at once (a frame asked for at once) is copied over the tile next, so
+    // filling it first would only be overwritten.
+    const CPDE_ToRenderPageImpl::PageJob* pJob = pSlot->m_pPageJob.get();
+    if (pTile->done || !pJob || pJob->renderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued)
+      FillTileBackground(pSlot, pTile);
     return true;
   }
+  // The page's background until its content arrives.
+  FillTileBackground(pSlot, pTile);
+  if (!pPage)
+    return false;
   const FX_RECT& page = pSlot->m_Rect;
   CFX_Matrix matrix;
   pPage->GetDisplayMatrix(matrix, page.left - tile.left, page.top - tile.top, page.Width(), page.Height(),

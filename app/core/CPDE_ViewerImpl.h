@@ -147,6 +147,9 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   int ReadPageCount();
   void MeasurePage(CPDE_ToRenderPageImpl* pSlot);
   void BeginFrame();
+  // Fills the view bitmap white but for the parts of the pages in view that
+  // the frame draws in any case (each of their tiles is filled or copied whole).
+  void ClearAroundPages();
   void PlanPages();
   void PlanTiles(CPDE_ToRenderPageImpl* pSlot);
   // One page's share of a rendering pass.

@@ -23,6 +23,7 @@
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/fx_codec.h"
 #include "engine/graphics/fx_codec_png.h"
+#include "platform/ui/IModalService.h"
 
 namespace probe {
 namespace {
@@ -95,12 +96,20 @@ bool ParseArgs(const std::vector<std::string>& in, Args* out, std::string* error
 
 // A document opened as the program opens it: a host, a document source
 // without windows, the document object and its render content provider.
+// There is no screen: every dialog the opening would show (the password
+// prompt of a protected file, an error box) is answered as cancelled, so a
+// file that needs a password fails with a message instead of stopping the
+// program on a window it cannot create.
 class OpenedDocument {
  public:
-  OpenedDocument() : m_App(std::make_unique<CPE_AppImpl>()) { SetHostApp(m_App.get()); }
+  OpenedDocument() : m_App(std::make_unique<CPE_AppImpl>()) {
+    platform::SetModalService(&m_NoDialogs);
+    SetHostApp(m_App.get());
+  }
   ~OpenedDocument() {
     m_Source.reset();
     SetHostApp(nullptr);
+    platform::SetModalService(nullptr);
   }
 
   std::string Open(const std::string& path, const std::string& password) {
@@ -120,6 +129,7 @@ class OpenedDocument {
   IPDE_ViewerContentProvider* provider() const { return m_pProvider; }
 
  private:
+  platform::IModalService m_NoDialogs;
   std::unique_ptr<CPE_AppImpl> m_App;
   std::unique_ptr<CPE_DocSource> m_Source;
   IPDE_ViewerContentProvider* m_pProvider = nullptr;

@@ -1,13 +1,13 @@
 #include "engine/core/fx_crypt.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <climits>
 #include <memory>
 #include <utility>
 
 #include "engine/core/CFX_Digest.h"
+#include "engine/core/fx_crypto_lib.h"
+
+using engine::detail::Crypto;
 
 namespace {
 
@@ -18,30 +18,34 @@ void Generate(CFX_Digest::Algorithm algorithm, const BYTE* data, size_t size, BY
 }
 
 struct CipherCtxFree {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+  void operator()(EVP_CIPHER_CTX* ctx) const { Crypto().CIPHER_CTX_free(ctx); }
 };
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
 const EVP_CIPHER* AesCbc(size_t keyLen) {
+  const auto& lib = Crypto();
+  if (!lib.loaded) return nullptr;
   switch (keyLen) {
     case 16:
-      return EVP_aes_128_cbc();
+      return lib.aes_128_cbc();
     case 24:
-      return EVP_aes_192_cbc();
+      return lib.aes_192_cbc();
     case 32:
-      return EVP_aes_256_cbc();
+      return lib.aes_256_cbc();
   }
   return nullptr;
 }
 
 const EVP_CIPHER* AesGcm(size_t keyLen) {
+  const auto& lib = Crypto();
+  if (!lib.loaded) return nullptr;
   switch (keyLen) {
     case 16:
-      return EVP_aes_128_gcm();
+      return lib.aes_128_gcm();
     case 24:
-      return EVP_aes_192_gcm();
+      return lib.aes_192_gcm();
     case 32:
-      return EVP_aes_256_gcm();
+      return lib.aes_256_gcm();
   }
   return nullptr;
 }
@@ -54,7 +58,7 @@ bool UpdateAll(EVP_CIPHER_CTX* ctx, const BYTE* data, size_t size, BYTE* out, si
   while (size > 0) {
     int chunk = static_cast<int>(size < kSlice ? size : kSlice);
     int len = 0;
-    if (EVP_CipherUpdate(ctx, out ? out + *written : nullptr, &len, data, chunk) != 1) return false;
+    if (Crypto().CipherUpdate(ctx, out ? out + *written : nullptr, &len, data, chunk) != 1) return false;
     *written += static_cast<size_t>(len);
     data += chunk;
     size -= static_cast<size_t>(chunk);
@@ -70,15 +74,15 @@ BOOL AesCbc(bool encrypt, const BYTE* key, size_t keyLen, const BYTE* iv, const 
   if (!cipher || !key || !iv || (size > 0 && !data)) return FALSE;
   if (!padding && size % 16 != 0) return FALSE;
   if (!encrypt && padding && (size == 0 || size % 16 != 0)) return FALSE;
-  CipherCtx ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key, iv, encrypt ? 1 : 0) != 1)
+  CipherCtx ctx(Crypto().CIPHER_CTX_new());
+  if (!ctx || Crypto().CipherInit_ex(ctx.get(), cipher, nullptr, key, iv, encrypt ? 1 : 0) != 1)
     return FALSE;
-  EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
+  Crypto().CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
   std::vector<BYTE> result(size + 32);
   size_t written = 0;
   int tail = 0;
   if (!UpdateAll(ctx.get(), data, size, result.data(), &written) ||
-      EVP_CipherFinal_ex(ctx.get(), result.data() + written, &tail) != 1)
+      Crypto().CipherFinal_ex(ctx.get(), result.data() + written, &tail) != 1)
     return FALSE;
   result.resize(written + static_cast<size_t>(tail));
   *out = std::move(result);
@@ -93,22 +97,22 @@ BOOL AesGcm(bool encrypt, const BYTE* key, size_t keyLen, const BYTE* iv, size_t
   const EVP_CIPHER* cipher = AesGcm(keyLen);
   if (!cipher || !key || !iv || ivLen == 0 || ivLen > INT_MAX || !tag) return FALSE;
   if ((size > 0 && !data) || (aadLen > 0 && !aad)) return FALSE;
-  CipherCtx ctx(EVP_CIPHER_CTX_new());
+  CipherCtx ctx(Crypto().CIPHER_CTX_new());
   int enc = encrypt ? 1 : 0;
-  if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr, enc) != 1 ||
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(ivLen), nullptr) !=
+  if (!ctx || Crypto().CipherInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr, enc) != 1 ||
+      Crypto().CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(ivLen), nullptr) !=
           1 ||
-      EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, key, iv, enc) != 1)
+      Crypto().CipherInit_ex(ctx.get(), nullptr, nullptr, key, iv, enc) != 1)
     return FALSE;
   size_t ignored = 0;
   if (aadLen > 0 && !UpdateAll(ctx.get(), aad, aadLen, nullptr, &ignored)) return FALSE;
   std::vector<BYTE> result(size + 16);
   size_t written = 0;
   if (!UpdateAll(ctx.get(), data, size, result.data(), &written)) return FALSE;
-  if (!encrypt && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, tag) != 1) return FALSE;
+  if (!encrypt && Crypto().CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, tag) != 1) return FALSE;
   int tail = 0;
-  if (EVP_CipherFinal_ex(ctx.get(), result.data() + written, &tail) != 1) return FALSE;
-  if (encrypt && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, 16, tag) != 1) return FALSE;
+  if (Crypto().CipherFinal_ex(ctx.get(), result.data() + written, &tail) != 1) return FALSE;
+  if (encrypt && Crypto().CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, 16, tag) != 1) return FALSE;
   result.resize(written + static_cast<size_t>(tail));
   *out = std::move(result);
   return TRUE;
@@ -197,10 +201,10 @@ BOOL CRYPT_AESGCMDecrypt(const BYTE* key, size_t keyLen, const BYTE* iv, size_t 
 
 BOOL CRYPT_RandomBytes(BYTE* buffer, size_t size) {
   if (size == 0) return TRUE;
-  if (!buffer) return FALSE;
+  if (!buffer || !Crypto().loaded) return FALSE;
   while (size > 0) {
     int chunk = static_cast<int>(size < kSlice ? size : kSlice);
-    if (RAND_bytes(buffer, chunk) != 1) return FALSE;
+    if (Crypto().RAND_bytes(buffer, chunk) != 1) return FALSE;
     buffer += chunk;
     size -= static_cast<size_t>(chunk);
   }

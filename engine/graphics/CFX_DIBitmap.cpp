@@ -93,6 +93,23 @@ void CFX_DIBitmap::FreeBuffer::operator()(uint8_t* p) const { std::free(p); }
 
 BOOL CFX_DIBitmap::Create(int width, int height, FXDIB_Format format, uint8_t* pBuffer,
                           int pitch) {
+  return Allocate(width, height, format, pBuffer, pitch, true);
+}
+
+BOOL CFX_DIBitmap::CreateFilled(int width, int height, FXDIB_Format format, FX_ARGB argb) {
+  if (!Allocate(width, height, format, nullptr, 0, false)) return FALSE;
+  Clear(argb);
+  // Clear writes the pixels of each row; the row's padding is zeroed, so
+  // no byte of the buffer is left unwritten.
+  const int row_bytes = (m_Width * GetBPP() + 7) / 8;
+  if (m_Pitch > row_bytes) {
+    for (int y = 0; y < m_Height; ++y) std::memset(GetScanline(y) + row_bytes, 0, m_Pitch - row_bytes);
+  }
+  return TRUE;
+}
+
+BOOL CFX_DIBitmap::Allocate(int width, int height, FXDIB_Format format, uint8_t* pBuffer, int pitch,
+                            bool zeroFill) {
   Reset();
   if (width <= 0 || height <= 0 || !IsValidFormat(format)) return FALSE;
   int natural = CalculatePitch(width, format);
@@ -102,7 +119,8 @@ BOOL CFX_DIBitmap::Create(int width, int height, FXDIB_Format format, uint8_t* p
   int64_t bytes = static_cast<int64_t>(pitch) * height;
   if (bytes > kMaxBitmapBytes) return FALSE;
   if (!pBuffer) {
-    m_pOwnedBuffer.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1)));
+    void* memory = zeroFill ? std::calloc(static_cast<size_t>(bytes), 1) : std::malloc(static_cast<size_t>(bytes));
+    m_pOwnedBuffer.reset(static_cast<uint8_t*>(memory));
     if (!m_pOwnedBuffer) return FALSE;
     pBuffer = m_pOwnedBuffer.get();
   }

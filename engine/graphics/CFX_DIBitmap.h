@@ -29,6 +29,9 @@ class CFX_DIBitmap {
   // FALSE for a bad size, format, too small pitch or when memory runs out.
   BOOL Create(int width, int height, FXDIB_Format format, uint8_t* pBuffer = nullptr,
               int pitch = 0);
+  // Creates a bitmap with an own buffer filled with argb (as Clear does):
+  // each byte is written once, where Create and Clear write it twice.
+  BOOL CreateFilled(int width, int height, FXDIB_Format format, FX_ARGB argb);
   // Becomes a deep copy of pSrc (own buffer).
   BOOL Copy(const CFX_DIBitmap* pSrc);
   // Deep copy, of the part inside pClip when given; null when empty.
@@ -102,13 +105,15 @@ class CFX_DIBitmap {
   BOOL FlipImage(BOOL bXFlip, BOOL bYFlip);
 
  private:
+  // Create's work; an own buffer is zero-filled only when asked.
+  BOOL Allocate(int width, int height, FXDIB_Format format, uint8_t* pBuffer, int pitch, bool zeroFill);
   int m_Width = 0;
   int m_Height = 0;
   int m_Pitch = 0;
   FXDIB_Format m_Format = FXDIB_Invalid;
   uint8_t* m_pBuffer = nullptr;  // the own buffer or the caller's
   // Own buffers come from calloc: large ones arrive as zero pages without
-  // being cleared byte by byte.
+  // being cleared byte by byte (from malloc when filled at once).
   struct FreeBuffer {
     void operator()(uint8_t* p) const;
   };

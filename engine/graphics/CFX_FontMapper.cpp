@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "engine/graphics/fx_dynamic_lib.h"
+#include "engine/core/fx_dynamic_lib.h"
 #include "engine/graphics/fx_font_tables.h"
 
 namespace {

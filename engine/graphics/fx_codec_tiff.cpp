@@ -7,7 +7,7 @@
 #include <new>
 
 #include "engine/graphics/fx_codec_rows.h"
-#include "engine/graphics/fx_dynamic_lib.h"
+#include "engine/core/fx_dynamic_lib.h"
 
 using engine::detail::CodecChannelsOf;
 using engine::detail::CodecSizeOk;

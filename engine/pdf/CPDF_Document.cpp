@@ -13,6 +13,8 @@
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_object_text.h"
 
+#include <memory>
+
 using engine::detail::GetMuPDFContext;
 
 namespace {
@@ -436,8 +438,12 @@ int CPDF_Document::ReadStreamPieces(DWORD objnum, const std::function<bool(const
   fz_context* ctx = GetMuPDFContext();
   if (!ctx) return 0;
   engine::detail::RecordingCheckpoint checkpoint(this, pAbort);
-  constexpr size_t kPiece = 256 * 1024;
-  std::vector<BYTE> piece(kPiece);
+  // Pieces of 64 KiB, left uninitialised: most content streams are far
+  // smaller, and a larger or zero-filled buffer costs more than reading them
+  // (fresh pages of memory mapped, filled and returned on every read).
+  constexpr size_t kPiece = 64 * 1024;
+  std::unique_ptr<BYTE[]> buffer(new BYTE[kPiece]);
+  BYTE* const pieceData = buffer.get();
   fz_stream* stm = nullptr;
   int result = 0;
   fz_var(stm);
@@ -446,9 +452,9 @@ int CPDF_Document::ReadStreamPieces(DWORD objnum, const std::function<bool(const
     stm = pdf_open_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
     result = 1;
     for (;;) {
-      const size_t n = fz_read(ctx, stm, piece.data(), piece.size());
+      const size_t n = fz_read(ctx, stm, pieceData, kPiece);
       if (n == 0) break;
-      if (!sink(piece.data(), n)) {
+      if (!sink(pieceData, n)) {
         result = -1;
         break;
       }

@@ -59,7 +59,19 @@ TEST(DIBitmap, ClearAndGetPixel_EveryFormat) {
     auto bmp = Make(9, 3, c.format, 0x80102030);
     EXPECT_EQ(bmp->GetPixel(8, 2), c.expected) << std::hex << c.format;
     EXPECT_EQ(bmp->GetPixel(9, 0), 0u);  // outside
+    // Created filled: the same bytes, row padding (9 pixels leave some in
+    // most formats) included, even where the memory held other data before.
+    { std::vector<uint8_t> stale(static_cast<size_t>(bmp->GetPitch()) * 3, 0xAB); }
+    CFX_DIBitmap filled;
+    ASSERT_TRUE(filled.CreateFilled(9, 3, c.format, 0x80102030));
+    ASSERT_EQ(filled.GetPitch(), bmp->GetPitch());
+    EXPECT_EQ(std::vector<uint8_t>(filled.GetBuffer(), filled.GetBuffer() + filled.GetPitch() * 3),
+              std::vector<uint8_t>(bmp->GetBuffer(), bmp->GetBuffer() + bmp->GetPitch() * 3))
+        << std::hex << c.format;
   }
+  CFX_DIBitmap bad;
+  EXPECT_FALSE(bad.CreateFilled(0, 3, FXDIB_Rgb, 0xFFFFFFFF));
+  EXPECT_EQ(bad.GetBuffer(), nullptr);
 }
 
 TEST(DIBitmap, ConvertFormat_Table) {

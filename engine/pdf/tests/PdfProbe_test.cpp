@@ -314,12 +314,14 @@ TEST_F(ProbeSample, EncryptedFile_NeedsTheRightPassword) {
 }
 
 // pdfprobe loads the engine and none of the application core (Qt, network,
-// settings), so its start-up is the engine's; `pages` runs in it all the same.
+// settings), nor libcrypto or ICU's regular expressions before they are
+// used, so its start-up is the engine's; `pages` runs in it all the same.
 TEST_F(ProbeSample, LoadsOnlyTheEngine_PagesIncluded) {
   fvtest::ToolResult r = fvtest::RunTool({"ldd", ProbePath()});
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("libengine.so"), std::string::npos) << r.output;
-  for (const char* library : {"libQt6", "libcurl", "libsqlite3", "libplatform_ui"})
+  for (const char* library : {"libQt6", "libcurl", "libsqlite3", "libplatform_ui", "libcrypto",
+                              "libicui18n"})
     EXPECT_EQ(r.output.find(library), std::string::npos) << library;
 
   const std::string combined = dir_.Child("combined.pdf");
@@ -340,4 +342,23 @@ TEST_F(ProbeSample, ViewerCommands_RunByTheViewerProbe) {
   r = Probe({"viewer-page", sample_, "9", "72", ppm});
   EXPECT_NE(r.status, 0);
   EXPECT_EQ(r.output.rfind("pdfprobe-viewer: bad page number 9", 0), 0u) << r.output;
+
+  // A file that needs a password fails with a reason when none or a wrong
+  // one is given (no password prompt without a screen), and draws with it.
+  const std::string encrypted = dir_.Child("enc.pdf");
+  ASSERT_EQ(Probe({"save", sample_, encrypted, "--encrypt", "aes-128", "--user", "u", "--owner", "o"}).status, 0);
+  for (const std::string& password : {std::string(), std::string("wrong")}) {
+    std::vector<std::string> args = {"viewer-page", encrypted, "1", "72", ppm};
+    if (!password.empty()) args.insert(args.end(), {"--password", password});
+    r = Probe(args);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(r.output, "pdfprobe-viewer: cannot open " + encrypted + "\n");
+  }
+  r = Probe({"viewer-page", encrypted, "1", "72", ppm, "--password", "u"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  // The red square at (10,10)-(40,40) from the bottom left: pixel (25, 75).
+  const std::string image = pdftest::ReadFile(ppm);
+  const size_t pixel = std::string("P6\n200 100\n255\n").size() + (75 * 200 + 25) * 3;
+  ASSERT_GT(image.size(), pixel + 2);
+  EXPECT_EQ(image.substr(pixel, 3), std::string("\xFF\x00\x00", 3));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// Outside libraries that only some documents or commands need are opened on
-// first use instead of at start-up: each linked library costs every process
-// its loading and symbol binding, paid again by every command-line run.
+// Outside libraries that only some documents or commands need (libtiff,
+// fontconfig, libcrypto) are opened on first use instead of at start-up: each
+// linked library costs every process its loading and symbol binding, paid
+// again by every command-line run.
 
 #include <dlfcn.h>
 
