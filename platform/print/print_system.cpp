@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 #include <QString>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -45,14 +46,30 @@ Fn Copy(const Fn& hook) {
 
 }  // namespace
 
+const char16_t kTestPrinterName[] = u"Folivane Test PDF";
+
+CFX_WideString TestPrinterOutput(const CFX_WideString& printer) {
+  const char* path = std::getenv("FOLIVANE_TEST_PRINTER_PDF");
+  if (!path || !*path || printer != kTestPrinterName)
+    return CFX_WideString();
+  return CFX_WideString::FromUTF8(path);
+}
+
 std::vector<CFX_WideString> ListPrinterNames() {
   std::vector<CFX_WideString> names;
   for (const QString& name : QPrinterInfo::availablePrinterNames())
     names.push_back(FromQ(name));
+  if (!TestPrinterOutput(kTestPrinterName).IsEmpty())
+    names.push_back(kTestPrinterName);
   return names;
 }
 
-CFX_WideString DefaultPrinterName() { return FromQ(QPrinterInfo::defaultPrinterName()); }
+CFX_WideString DefaultPrinterName() {
+  const QString name = QPrinterInfo::defaultPrinterName();
+  if (name.isEmpty() && !TestPrinterOutput(kTestPrinterName).IsEmpty())
+    return kTestPrinterName;
+  return FromQ(name);
+}
 
 std::vector<PrinterPaper> GetPrinterPapers(const CFX_WideString& printer) {
   if (auto hook = Copy(PapersHook()))

@@ -34,6 +34,12 @@ namespace platform {
 std::vector<CFX_WideString> ListPrinterNames();
 // The default printer; empty when none is set.
 CFX_WideString DefaultPrinterName();
+// With FOLIVANE_TEST_PRINTER_PDF=<path> in the environment the printer
+// "Folivane Test PDF" is listed too; what it prints is written to that path.
+extern const char16_t kTestPrinterName[];
+// The file the named printer writes, when it is the test printer; empty
+// otherwise.
+CFX_WideString TestPrinterOutput(const CFX_WideString& printer);
 
 // One paper a printer offers: its Windows paper code and its size.
 struct PrinterPaper {

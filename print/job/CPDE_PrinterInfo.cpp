@@ -5,11 +5,13 @@
 void CPDE_PrinterInfo::Load() {
   m_Names = platform::ListPrinterNames();
   m_Default = platform::DefaultPrinterName();
+  m_bListed = true;
 }
 
 void CPDE_PrinterInfo::SetPrinters(const std::vector<CFX_WideString>& names) {
   m_Names = names;
   m_Default = names.empty() ? CFX_WideString() : names.front();
+  m_bListed = true;
 }
 
 CFX_WideString CPDE_PrinterInfo::GetCurrentPrinterName() {
@@ -42,8 +44,14 @@ CPDE_PrinterInfo::Record* CPDE_PrinterInfo::FindPrinter(const CFX_WideString& na
   if (it == m_Records.end()) {
     Record record;
     record.name = name;
-    record.devMode = platform::MakeDefaultDevMode(name);
+    auto given = m_GivenModes.find(name);
+    record.devMode = given != m_GivenModes.end() ? given->second : platform::MakeDefaultDevMode(name);
     it = m_Records.emplace(name, record).first;
   }
   return &it->second;
+}
+
+void CPDE_PrinterInfo::SetGivenDevMode(const CFX_WideString& name, const DEVMODEW& mode) {
+  m_GivenModes[name] = mode;
+  m_Records.erase(name);
 }

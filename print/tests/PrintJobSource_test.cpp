@@ -1,0 +1,255 @@
+// What a print job prints from and when it refuses: no printer, printing
+// not allowed (through a window and by the document itself), a source that
+// did not open; page sizes as the source reads them, passwords of opened
+// and batch files.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/IReader_PrintProvider.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "platform/ui/IModalService.h"
+#include "platform/ui/ScriptedModalService.h"
+#include "print/CPDE_PrinterMgrImpl.h"
+#include "print/job/BatchFileEntry.h"
+#include "print/job/CPDE_PrinterProcesser.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
+
+namespace {
+
+struct JobDeleter {
+  void operator()(IReader_PrintMgr* p) const { p->Release(); }
+};
+using JobPtr = std::unique_ptr<CPDE_PrinterMgrImpl, JobDeleter>;
+
+constexpr char kNoPrinter[] =
+    "Before you can perform print-related tasks such as page setup or printing a document, you need to install "
+    "a printer.";
+constexpr char kNotAllowed[] = "Sorry, printing this document is not allowed.";
+constexpr char kWrongPassword[] = "Invalid password. Enter password again.";
+
+class PrintJobSource : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetModalService(&modal_); }
+  void TearDown() override { platform::SetModalService(nullptr); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+  }
+  // A copy of `plain` encrypted with these qpdf arguments.
+  std::string Encrypt(const std::string& plain, const std::string& name, std::vector<std::string> args) {
+    const std::string out = QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
+    std::vector<std::string> argv = {"qpdf", "--encrypt"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.insert(argv.end(), {"--", plain, out});
+    EXPECT_EQ(fvtest::RunTool(argv).status, 0);
+    return out;
+  }
+  // Messages shown since the last Mark.
+  void Mark() { mark_ = modal_.MessageBoxCalls().size(); }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    const auto& calls = modal_.MessageBoxCalls();
+    for (size_t i = mark_; i < calls.size(); ++i)
+      texts.push_back(calls[i].text.UTF8Encode().ToStdString());
+    return texts;
+  }
+
+  platform::ScriptedModalService modal_;
+  size_t mark_ = 0;
+  QTemporaryDir dir_;
+};
+
+CFX_WideString W(const std::string& path) { return CFX_WideString::FromUTF8(path.c_str()); }
+
+// A document window whose answer to "may this print" is set by the test.
+class Window : public IReader_PrintProvider {
+ public:
+  explicit Window(CPDF_Document* pDoc) : doc(pDoc) {}
+  CPDF_Document* doc;
+  int canPrint = 1;
+  IReader_DocumentWrapper* CreateDocumentWrapper() override {
+    struct Wrapper : IReader_DocumentWrapper {
+      explicit Wrapper(CPDF_Document* d) : pDoc(d) {}
+      CPDF_Document* GetPDFDocument() override { return pDoc; }
+      CPDF_Document* pDoc;
+    };
+    return new Wrapper(doc);
+  }
+  int CanPrint() override { return canPrint; }
+};
+
+}  // namespace
+
+TEST_F(PrintJobSource, RefusalsTellTheUserOnceAndReturnMinusOne) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string plain = Write("plain.pdf", fvtest::MakeTreeLastPdfBytes(2, 0));
+  const std::string noPrint = Encrypt(plain, "noprint.pdf", {"", "owner", "256", "--print=none"});
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(noPrint.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
+  CPDF_Parser plainParser;
+  ASSERT_EQ(plainParser.StartParse(plain.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
+
+  struct Case {
+    const char* what;
+    std::function<IReader_PrintMgr*(Window&)> make;
+    std::vector<CFX_WideString> printers;
+    int windowAllows;
+    std::vector<std::string> messages;  // after creation and Print
+  };
+  Window plainWindow(plainParser.GetDocument());
+  Window lockedWindow(parser.GetDocument());
+  const Case cases[] = {
+      {"no printer, whatever the source",
+       [&](Window&) { return CPDE_PrinterMgrImpl::CreateForFile(u"p.pdf", plainParser.GetDocument()); }, {}, 1,
+       {kNoPrinter}},
+      {"the window refuses",
+       [&](Window&) { return CPDE_PrinterMgrImpl::CreateForView(&plainWindow, CFX_WideString()); }, {u"Desk"}, 0,
+       {kNotAllowed}},
+      {"the document refuses, without a window",
+       [&](Window&) { return CPDE_PrinterMgrImpl::CreateForFile(u"n.pdf", parser.GetDocument()); }, {u"Desk"}, 1,
+       {kNotAllowed}},
+      {"a detached window: the document's own bits decide",
+       [&](Window&) {
+         auto* pJob = CPDE_PrinterMgrImpl::CreateForFile(u"n.pdf", parser.GetDocument());
+         pJob->SetPrintProvider(&lockedWindow, 1);
+         return pJob;
+       },
+       {u"Desk"}, 1, {kNotAllowed}},
+      {"a file that did not open: its own message, none from Print",
+       [&](Window&) { return CPDE_PrinterMgrImpl::CreateForView(&plainWindow, W(plain + ".missing")); }, {u"Desk"},
+       1, {"file error: not found or could not be opened."}},
+  };
+  for (const Case& c : cases) {
+    Mark();
+    plainWindow.canPrint = lockedWindow.canPrint = c.windowAllows;
+    JobPtr job(static_cast<CPDE_PrinterMgrImpl*>(c.make(plainWindow)));
+    ASSERT_TRUE(job) << c.what;
+    job->GetPrinters().SetPrinters(c.printers);
+    job->SetOutputFile(CFX_WideString());
+    EXPECT_EQ(job->Print(), -1) << c.what;
+    EXPECT_EQ(Messages(), c.messages) << c.what;
+    // The job stays usable: a second Print refuses the same way.
+    EXPECT_EQ(job->Print(), -1) << c.what;
+  }
+}
+
+TEST_F(PrintJobSource, PageSizesTakeUserUnitAndRotation) {
+  const std::string path = Write(
+      "sizes.pdf",
+      fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>",
+                            "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /UserUnit 2 >>",
+                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate 90 >>"}));
+  CPDE_PrinterProcesser source;
+  ASSERT_EQ(source.OpenFile(W(path), CFX_ByteString()), 1);
+  ASSERT_EQ(source.GetPageCount(), 3);
+  const float expected[3][3] = {{1224, 1584, 0}, {612, 792, 0}, {792, 612, 90}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(source.GetPageWidth(i), expected[i][0]) << i;
+    EXPECT_FLOAT_EQ(source.GetPageHeight(i), expected[i][1]) << i;
+    EXPECT_EQ(source.GetPageRotate(i), static_cast<int>(expected[i][2])) << i;
+  }
+  EXPECT_EQ(source.CanPrint(), 1);
+  source.Close();
+  EXPECT_EQ(source.GetPageCount(), 0);
+  EXPECT_EQ(source.CanPrint(), 1);  // nothing to refuse
+}
+
+TEST_F(PrintJobSource, PasswordsOfOpenedAndBatchFiles) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string plain = Write("plain.pdf", fvtest::MakeTreeLastPdfBytes(2, 0));
+  const std::string locked = Encrypt(plain, "locked.pdf", {"user-pw", "owner-pw", "256"});
+  struct Case {
+    const char* what;
+    const char* password;
+    int opened;
+    int wrongMessages;
+  } cases[] = {
+      {"right password", "user-pw", 1, 0},
+      {"owner password", "owner-pw", 1, 0},
+      {"wrong password", "nope", 0, 1},
+      {"empty password", "", 0, 1},
+  };
+  for (const Case& c : cases) {
+    Mark();
+    CPDE_PrinterProcesser source;
+    EXPECT_EQ(source.OpenFile(W(locked), c.password), c.opened) << c.what;
+    int wrong = 0;
+    for (const std::string& m : Messages())
+      wrong += m == kWrongPassword ? 1 : 0;
+    EXPECT_EQ(wrong, c.wrongMessages) << c.what;
+    EXPECT_EQ(static_cast<int>(Messages().size()), c.wrongMessages) << c.what;
+  }
+
+  // A batch of three files with one password: the locked first file opens,
+  // the others get an empty password (the plain ones open, a locked one
+  // does not).
+  Mark();
+  const std::vector<CFX_WideString> files = {W(locked), W(plain), W(locked)};
+  std::vector<CFX_ByteString> passwords = {CFX_ByteString("user-pw")};
+  {
+    JobPtr job(CPDE_PrinterMgrImpl::CreateBatch(files, {}));
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->LoadFiles(passwords, {}), 2);
+    EXPECT_EQ(job->GetSettings().pageCount, 4);
+    EXPECT_EQ(Messages(), std::vector<std::string>({kWrongPassword}));
+  }
+  // The job wiped its own copy of the password, not the caller's.
+  EXPECT_EQ(passwords[0], CFX_ByteString("user-pw"));
+
+  // An entry's password is its own buffer, wiped when the entry is freed.
+  const CFX_ByteString given("secret");
+  auto pEntry = std::make_unique<BatchFileEntry>(W(plain), given);
+  EXPECT_EQ(pEntry->GetPassword(), given);
+  EXPECT_NE(pEntry->GetPassword().GetID(), given.GetID());
+  pEntry.reset();
+  EXPECT_EQ(given, CFX_ByteString("secret"));
+
+  // A job released unused leaves nothing behind (the sanitizer build checks
+  // for leaks).
+  IReader_PrintMgr* pUnused = CPDE_PrinterMgrImpl::CreateBatch(files, {});
+  pUnused->Release();
+}
+
+TEST_F(PrintJobSource, TheTestPrinterIsListedAndWritesItsFile) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  const std::string plain = Write("plain.pdf", fvtest::MakeTreeLastPdfBytes(3, 0));
+  const std::string out = QDir(dir_.path()).filePath("printed.pdf").toStdString();
+  qputenv("FOLIVANE_TEST_PRINTER_PDF", QByteArray::fromStdString(out));
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(plain.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
+  JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"plain.pdf", parser.GetDocument()));
+  std::vector<CFX_WideString> names;
+  job->GetPrinterNames(names);
+  EXPECT_NE(std::find(names.begin(), names.end(), CFX_WideString(u"Folivane Test PDF")), names.end());
+  // Without a chosen printer or window, the system's default; a chosen name
+  // is matched without regard to case.
+  job->SetPrinterName(u"folivane test pdf");
+  CFX_WideString name;
+  job->GetPrinterName(name);
+  EXPECT_EQ(name, CFX_WideString(u"Folivane Test PDF"));
+  job->SetPageRange(3, 2, 3);
+  EXPECT_EQ(job->Print(), 1);
+  qunsetenv("FOLIVANE_TEST_PRINTER_PDF");
+  const fvtest::ToolResult info = fvtest::PdfInfo(out);
+  EXPECT_NE(info.output.find("Pages:           2"), std::string::npos) << info.output;
+  EXPECT_TRUE(Messages().empty());
+}
