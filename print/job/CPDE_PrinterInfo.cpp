@@ -1,5 +1,7 @@
 #include "print/job/CPDE_PrinterInfo.h"
 
+#include <algorithm>
+
 #include "platform/print/print_system.h"
 
 void CPDE_PrinterInfo::Load() {
@@ -14,24 +16,25 @@ void CPDE_PrinterInfo::SetPrinters(const std::vector<CFX_WideString>& names) {
   m_bListed = true;
 }
 
-CFX_WideString CPDE_PrinterInfo::GetCurrentPrinterName() {
-  CFX_WideString found;
-  for (const CFX_WideString& name : m_Names) {
-    if (name.CompareNoCase(m_Current) == 0) {
-      found = name;
-      break;
-    }
+CFX_WideString CPDE_PrinterInfo::MatchPrinterName(const CFX_WideString& name) const {
+  for (const CFX_WideString& installed : m_Names) {
+    if (installed.CompareNoCase(name) == 0)
+      return installed;
   }
-  m_Current = found;
-  return found;
+  return name;
+}
+
+CFX_WideString CPDE_PrinterInfo::GetCurrentPrinterName() {
+  const CFX_WideString found = MatchPrinterName(m_Current);
+  m_Current = found == m_Current && std::find(m_Names.begin(), m_Names.end(), found) == m_Names.end()
+                  ? CFX_WideString()
+                  : found;
+  return m_Current;
 }
 
 CFX_WideString CPDE_PrinterInfo::GetDefaultPrinterName() {
-  for (const CFX_WideString& name : m_Names) {
-    if (name.CompareNoCase(m_Default) == 0)
-      return name;
-  }
-  return CFX_WideString();
+  const CFX_WideString found = MatchPrinterName(m_Default);
+  return std::find(m_Names.begin(), m_Names.end(), found) == m_Names.end() ? CFX_WideString() : found;
 }
 
 CPDE_PrinterInfo::Record* CPDE_PrinterInfo::FindPrinter(const CFX_WideString& name) {

@@ -29,8 +29,11 @@ class CPDE_PrinterInfo {
   // when no installed printer has it.
   CFX_WideString GetCurrentPrinterName();
   CFX_WideString GetDefaultPrinterName();
+  // The installed spelling of a name (the first printer equal to it
+  // ignoring case); the name itself when none is.
+  CFX_WideString MatchPrinterName(const CFX_WideString& name) const;
   // The record of a printer (its device mode made on first request); null
-  // for a printer that is not installed.
+  // for a printer that is not installed under exactly that name.
   Record* FindPrinter(const CFX_WideString& name);
   // A device mode the caller gives for a printer (a private copy); the
   // printer's record starts from it.

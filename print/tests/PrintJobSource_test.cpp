@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,11 +22,14 @@
 #include "platform/ui/IModalService.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "print/CPDE_PrinterMgrImpl.h"
+#include "platform/print/print_system.h"
 #include "print/job/BatchFileEntry.h"
+#include "print/job/CPDE_PrinterInfo.h"
 #include "print/job/CPDE_PrinterProcesser.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -252,4 +256,83 @@ TEST_F(PrintJobSource, TheTestPrinterIsListedAndWritesItsFile) {
   const fvtest::ToolResult info = fvtest::PdfInfo(out);
   EXPECT_NE(info.output.find("Pages:           2"), std::string::npos) << info.output;
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST(PrinterList, NamesMatchIgnoringCaseButRecordsOnlyExactly) {
+  CPDE_PrinterInfo printers;
+  printers.SetPrinters({u"Office Laser", u"Desk", u"Desk"});
+  struct Case {
+    const char16_t* given;
+    const char16_t* matched;
+    bool record;
+  } cases[] = {
+      {u"office laser", u"Office Laser", false},
+      {u"Office Laser", u"Office Laser", true},
+      {u"DESK", u"Desk", false},
+      {u"Desk", u"Desk", true},
+      {u"Garage", u"Garage", false},
+      {u"", u"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(printers.MatchPrinterName(c.given), CFX_WideString(c.matched));
+    EXPECT_EQ(printers.FindPrinter(c.given) != nullptr, c.record);
+  }
+  // Both printers of one name stay listed.
+  EXPECT_EQ(printers.GetNames().size(), 3u);
+  printers.SetCurrentPrinterName(u"office LASER");
+  EXPECT_EQ(printers.GetCurrentPrinterName(), CFX_WideString(u"Office Laser"));
+  printers.SetCurrentPrinterName(u"Garage");
+  EXPECT_EQ(printers.GetCurrentPrinterName(), CFX_WideString());
+  EXPECT_EQ(printers.GetDefaultPrinterName(), CFX_WideString(u"Office Laser"));
+  // A device mode given for a printer is where its record starts.
+  DEVMODEW given = platform::MakeDefaultDevMode(u"Desk");
+  given.dmPaperSize = DMPAPER_LETTER;
+  given.dmCopies = 4;
+  printers.SetGivenDevMode(u"Desk", given);
+  ASSERT_NE(printers.FindPrinter(u"Desk"), nullptr);
+  EXPECT_EQ(printers.FindPrinter(u"Desk")->devMode.dmPaperSize, DMPAPER_LETTER);
+  EXPECT_EQ(printers.FindPrinter(u"Desk")->devMode.dmCopies, 4);
+}
+
+// Every corpus file that opens: the source's page sizes are what pdfinfo
+// reports, times the page's UserUnit, width and height swapped for pages
+// turned a quarter.
+TEST_F(PrintJobSource, CorpusPageSizesAgreeWithPdfinfo) {
+  const std::string corpus = fvtest::CorpusDir();
+  if (corpus.empty() || !QDir(QString::fromStdString(corpus + "/pdfjs")).exists())
+    GTEST_SKIP() << "corpus not present";
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  const QStringList files = QDir(QString::fromStdString(corpus + "/pdfjs")).entryList({"*.pdf"}, QDir::Files);
+  int checked = 0;
+  for (const QString& name : files) {
+    const std::string path = corpus + "/pdfjs/" + name.toStdString();
+    CPDE_PrinterProcesser source;
+    if (!source.OpenFile(W(path), CFX_ByteString()))
+      continue;
+    const int pages = std::min(source.GetPageCount(), 10);
+    const fvtest::ToolResult info =
+        fvtest::RunTool({"pdfinfo", "-f", "1", "-l", std::to_string(pages), path});
+    if (info.status != 0)
+      continue;
+    for (int i = 0; i < pages; ++i) {
+      const std::string key = "Page " + std::string(i + 1 < 10 ? "   " : "  ") + std::to_string(i + 1);
+      const size_t sizeAt = info.output.find(key + " size:");
+      const size_t rotAt = info.output.find(key + " rot:");
+      if (sizeAt == std::string::npos || rotAt == std::string::npos)
+        continue;
+      double w = 0, h = 0;
+      int rot = 0;
+      if (std::sscanf(info.output.c_str() + sizeAt + key.size() + 6, "%lf x %lf", &w, &h) != 2 ||
+          std::sscanf(info.output.c_str() + rotAt + key.size() + 5, "%d", &rot) != 1)
+        continue;
+      CPDF_Dictionary* pPage = source.GetDocument()->GetPage(i);
+      const double unit = pPage ? pPage->GetNumber("UserUnit", 1.0f) : 1.0;
+      if (rot % 180 != 0)
+        std::swap(w, h);
+      EXPECT_NEAR(source.GetPageWidth(i), w * unit, 0.5 + 0.001 * w * unit) << name.toStdString() << " page " << i + 1;
+      EXPECT_NEAR(source.GetPageHeight(i), h * unit, 0.5 + 0.001 * h * unit) << name.toStdString() << " page " << i + 1;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
