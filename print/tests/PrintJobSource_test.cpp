@@ -336,3 +336,47 @@ TEST_F(PrintJobSource, CorpusPageSizesAgreeWithPdfinfo) {
   }
   EXPECT_GT(checked, 0);
 }
+
+TEST(PrinterList, DeviceModesGoToCupsOptionsAndBack) {
+  struct Case {
+    const char* what;
+    short paper, width, length, orientation, duplex, color, copies, collate;
+    const char* media;
+  } cases[] = {
+      {"A4 portrait, one side, colour", DMPAPER_A4, 0, 0, DMORIENT_PORTRAIT, DMDUP_SIMPLEX, DMCOLOR_COLOR, 1,
+       DMCOLLATE_TRUE, "A4"},
+      {"Letter landscape, long edge, gray", DMPAPER_LETTER, 0, 0, DMORIENT_LANDSCAPE, DMDUP_VERTICAL,
+       DMCOLOR_MONOCHROME, 3, DMCOLLATE_FALSE, "Letter"},
+      {"user size, short edge", DMPAPER_USER, 1000, 1500, DMORIENT_PORTRAIT, DMDUP_HORIZONTAL, DMCOLOR_COLOR, 999,
+       DMCOLLATE_TRUE, "Custom.100x150mm"},
+  };
+  for (const Case& c : cases) {
+    DEVMODEW mode = platform::MakeDefaultDevMode(CFX_WideString());
+    mode.dmPaperSize = c.paper;
+    mode.dmPaperWidth = c.width;
+    mode.dmPaperLength = c.length;
+    mode.dmOrientation = c.orientation;
+    mode.dmDuplex = c.duplex;
+    mode.dmColor = c.color;
+    mode.dmCopies = c.copies;
+    mode.dmCollate = c.collate;
+    const auto options = platform::BuildCupsOptions(mode);
+    ASSERT_FALSE(options.empty()) << c.what;
+    EXPECT_EQ(options.front(), std::make_pair(std::string("media"), std::string(c.media))) << c.what;
+    DEVMODEW back = platform::MakeDefaultDevMode(CFX_WideString());
+    back.dmCopies = 7;
+    platform::ApplyCupsOptions(options, back);
+    EXPECT_EQ(std::vector<int>({back.dmPaperSize, back.dmOrientation, back.dmDuplex, back.dmColor, back.dmCopies,
+                                back.dmCollate}),
+              std::vector<int>({c.paper, c.orientation, c.duplex, c.color, c.copies, c.collate}))
+        << c.what;
+    if (c.paper == DMPAPER_USER)
+      EXPECT_EQ(std::vector<int>({back.dmPaperWidth, back.dmPaperLength}), std::vector<int>({c.width, c.length}));
+  }
+  // Unknown names and values leave the fields as they were.
+  DEVMODEW kept = platform::MakeDefaultDevMode(CFX_WideString());
+  platform::ApplyCupsOptions({{"media", "NoSuchPaper"}, {"copies", "0"}, {"sides", "three-sided"}, {"x", "y"}},
+                             kept);
+  EXPECT_EQ(std::vector<int>({kept.dmPaperSize, kept.dmCopies, kept.dmDuplex}),
+            std::vector<int>({DMPAPER_A4, 1, DMDUP_SIMPLEX}));
+}
