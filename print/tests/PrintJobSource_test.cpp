@@ -154,6 +154,37 @@ TEST_F(PrintJobSource, RefusalsTellTheUserOnceAndReturnMinusOne) {
   }
 }
 
+TEST_F(PrintJobSource, SourcesSetAndResetRefreshThePageCount) {
+  const std::string three = Write("three.pdf", fvtest::MakeTreeLastPdfBytes(3, 0));
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(Write("two.pdf", fvtest::MakeTreeLastPdfBytes(2, 0)).c_str()),
+            static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
+  JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"two.pdf", parser.GetDocument()));
+  job->GetPrinters().SetPrinters({u"Desk"});
+  EXPECT_EQ(job->GetSettings().pageCount, 2);
+  // A file path: opened by the job itself, judged by its own permissions.
+  EXPECT_EQ(job->SetSource(W(three), nullptr, nullptr), 1);
+  EXPECT_EQ(job->GetSettings().pageCount, 3);
+  EXPECT_EQ(job->GetSettings().fileSource, 1);
+  // A window's document: the window is the provider again.
+  Window window(parser.GetDocument());
+  EXPECT_EQ(job->SetSource(CFX_WideString(), nullptr, &window), 1);
+  EXPECT_EQ(job->GetSettings().pageCount, 2);
+  EXPECT_EQ(job->GetProvider(), &window);
+  // A file that does not open: said once, and Print then prints nothing.
+  Mark();
+  EXPECT_EQ(job->SetSource(W(three + ".gone"), nullptr, nullptr), 0);
+  EXPECT_EQ(job->Print(), -1);
+  EXPECT_EQ(Messages(), std::vector<std::string>({"file error: not found or could not be opened."}));
+  // Reset: no document, nothing to print, nothing said.
+  EXPECT_EQ(job->SetSource(u"two.pdf", parser.GetDocument(), nullptr), 1);
+  job->ResetSource();
+  EXPECT_EQ(job->GetSettings().pageCount, 0);
+  Mark();
+  EXPECT_EQ(job->Print(), -1);
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(PrintJobSource, PageSizesTakeUserUnitAndRotation) {
   const std::string path = Write(
       "sizes.pdf",
