@@ -21,6 +21,10 @@
 
 namespace {
 
+constexpr char16_t kNoPrinterText[] =
+    u"Before you can perform print-related tasks such as page setup or printing a document, you need to install "
+    u"a printer.";
+
 CFX_WideString TitleOf(IReader_PrintProvider* pProvider) {
   CFX_WideString title;
   return pProvider->GetDocumentTitle(title);
@@ -345,8 +349,7 @@ int CPDE_PrinterMgrImpl::Print() {
   LoadPrinters();
   const std::vector<CFX_WideString>& printers = m_Printers.GetNames();
   if (printers.empty() && m_OutputFile.IsEmpty()) {
-    ReportError(u"Before you can perform print-related tasks such as page setup or printing a document, you "
-                u"need to install a printer.");
+    ReportError(kNoPrinterText);
     return -1;
   }
   // A detached provider or a file the job opened itself: the document's own
@@ -414,8 +417,7 @@ int CPDE_PrinterMgrImpl::PrintNow() {
     }
   }
   if (m_OutputFile.IsEmpty() && printers.empty()) {
-    ReportError(u"Before you can perform print-related tasks such as page setup or printing a document, you "
-                u"need to install a printer.");
+    ReportError(kNoPrinterText);
     return -1;
   }
   if (m_OutputFile.IsEmpty()) {
