@@ -19,11 +19,20 @@
 #include "print/job/CPDE_PrinterBasePrinter.h"
 #include "print/job/CPDE_PrinterProcesser.h"
 
-// A file of a batch job, opened for as long as the job lives.
-struct CPDE_PrinterMgrImpl::LoadedFile {
-  CFX_WideString path;
-  std::unique_ptr<CPDE_PrinterProcesser> processor;
-};
+namespace {
+
+constexpr char16_t kNoPrinterText[] =
+    u"Before you can perform print-related tasks such as page setup or printing a document, you need to install "
+    u"a printer.";
+
+CFX_WideString TitleOf(IReader_PrintProvider* pProvider) {
+  CFX_WideString title;
+  return pProvider->GetDocumentTitle(title);
+}
+
+}  // namespace
+
+CPDE_PrinterMgrImpl::CPDE_PrinterMgrImpl() : m_pSource(std::make_unique<CPDE_PrinterProcesser>()) {}
 
 CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateForView(IReader_PrintProvider* pProvider,
                                                         const CFX_WideString& name) {
@@ -31,18 +40,25 @@ CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateForView(IReader_PrintProvider* p
     return nullptr;
   IReader_DocumentWrapper* pWrapper = pProvider->CreateDocumentWrapper();
   CPDF_Document* pDoc = pWrapper ? pWrapper->GetPDFDocument() : nullptr;
-  if (!pDoc) {
+  if (!pDoc && name.IsEmpty()) {
     if (pWrapper)
       pWrapper->Release();
     return nullptr;
   }
   auto* pJob = new CPDE_PrinterMgrImpl;
-  pJob->m_pProvider = pProvider;
   pJob->m_pWrapper = pWrapper;
-  pJob->m_pDoc = pDoc;
-  pJob->m_Name = name;
-  // Printing from a document window asks the user first.
-  pJob->m_bShowDialog = true;
+  pJob->m_pSource->SetProvider(pProvider);
+  if (!name.IsEmpty()) {
+    // A file of the window's printed from disk.
+    pJob->m_bSourceLoaded = pJob->m_pSource->OpenFile(name, CFX_ByteString()) != 0;
+    pJob->m_pSource->SetProvider(pProvider);
+    pJob->m_Settings.fileSource = 1;
+  } else {
+    pJob->m_pSource->AttachDocument(pDoc, TitleOf(pProvider), pProvider);
+  }
+  pJob->RefreshPageCount();
+  pJob->m_pProvider = pProvider;
+  pJob->m_pViewProvider = pProvider;
   return pJob;
 }
 
@@ -50,8 +66,11 @@ CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateForFile(const CFX_WideString& pa
   if (!pDoc)
     return nullptr;
   auto* pJob = new CPDE_PrinterMgrImpl;
-  pJob->m_pDoc = pDoc;
-  pJob->m_Name = path;
+  pJob->m_pSource->AttachDocument(pDoc, path, nullptr);
+  pJob->RefreshPageCount();
+  // Printing an open document from the command line or a script is quiet
+  // unless the caller asks for the dialog.
+  pJob->m_bQuiet = true;
   return pJob;
 }
 
@@ -62,39 +81,167 @@ CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateBatch(const std::vector<CFX_Wide
   auto* pJob = new CPDE_PrinterMgrImpl;
   pJob->m_AllFiles = allFiles;
   pJob->m_SelectedFiles = selectedFiles;
-  pJob->m_bShowDialog = true;
+  pJob->m_nBatch = 1;
+  pJob->m_Settings.batchMode = 1;
   return pJob;
 }
 
 CPDE_PrinterMgrImpl::~CPDE_PrinterMgrImpl() {
+  // The wrapper, then the batch files (their sources, then their
+  // passwords), then the settings, the source and the printer list.
   if (m_pWrapper)
     m_pWrapper->Release();
+  m_pWrapper = nullptr;
+  m_Settings.allFiles.clear();
+  m_Settings.selectedFiles.clear();
+  m_Batch.clear();
 }
 
-void CPDE_PrinterMgrImpl::SetPageList(const CFX_ArrayTemplate<int>& pages) {
-  m_PageList.clear();
-  for (int i = 0; i < pages.GetSize(); ++i)
-    m_PageList.push_back(pages[i]);
+void CPDE_PrinterMgrImpl::RefreshPageCount() {
+  m_Settings.pageCount = m_pSource->GetPageCount();
+  m_Settings.firstShownEntry = 0;
+  m_bSourceLoaded = true;
+  m_pProvider = nullptr;
+}
+
+int CPDE_PrinterMgrImpl::SetSource(const CFX_WideString& text, CPDF_Document* pDoc,
+                                   IReader_PrintProvider* pProvider) {
+  if (pDoc) {
+    m_pSource->AttachDocument(pDoc, text, nullptr);
+    m_Settings.fileSource = 0;
+    RefreshPageCount();
+    return 1;
+  }
+  if (pProvider) {
+    IReader_DocumentWrapper* pWrapper = pProvider->CreateDocumentWrapper();
+    if (m_pWrapper)
+      m_pWrapper->Release();
+    m_pWrapper = pWrapper;
+    m_pSource->AttachDocument(pWrapper ? pWrapper->GetPDFDocument() : nullptr, TitleOf(pProvider),
+                              pProvider);
+    m_Settings.fileSource = 0;
+    RefreshPageCount();
+    m_pProvider = pProvider;
+    m_pViewProvider = pProvider;
+    return 1;
+  }
+  if (!m_pSource->OpenFile(text, CFX_ByteString())) {
+    m_bSourceLoaded = false;
+    return 0;
+  }
+  m_Settings.fileSource = 1;
+  RefreshPageCount();
+  return 1;
+}
+
+void CPDE_PrinterMgrImpl::ResetSource() {
+  m_pSource->Close();
+  m_Settings.ClearEntries();
+  RefreshPageCount();
+}
+
+void CPDE_PrinterMgrImpl::SetPrinterDevMode(const CFX_WideString& printer, const DEVMODEW& mode) {
+  m_Printers.SetGivenDevMode(printer, mode);
+}
+
+int CPDE_PrinterMgrImpl::CurrentPageIndex() const {
+  return m_pProvider ? m_pProvider->GetCurrentPageIndex() : -1;
+}
+
+void CPDE_PrinterMgrImpl::AppendPages(int nFirst, int nLast, int nMarked) {
+  // Scripts and command lines give any numbers: only pages the source has
+  // become items.
+  const int count = m_pSource->GetPageCount();
+  for (int page = std::max(nFirst, 0); page <= nLast && page < count; ++page)
+    m_Settings.NewEntry(page)->onPreviewSheet = nMarked;
 }
 
 void CPDE_PrinterMgrImpl::SetPageRange(int nType, int nFirst, int nLast) {
-  m_nRangeType = nType;
-  m_nFirst = nFirst;
-  m_nLast = nLast;
-  if (nType == 0)
-    m_PageList.clear();
+  if (nType < 0 || nType > 4)
+    return;
+  if (nType == 1 || nType == 2) {
+    const int current = CurrentPageIndex();
+    if (current < 0)
+      return;
+    m_Settings.pageRangeType = nType;
+    AppendPages(current, current, 1);
+  } else if (nType == 3) {
+    m_Settings.pageRangeType = nType;
+    AppendPages(nFirst - 1, nLast - 1, 0);
+  } else {
+    m_Settings.pageRangeType = nType;
+    AppendPages(0, m_pSource->GetPageCount() - 1, 1);
+  }
+  m_Settings.currentSheet = 0;
+  m_Settings.firstShownEntry = 0;
+}
+
+void CPDE_PrinterMgrImpl::GetPageRange(int& nType, int& nFirst, int& nLast) {
+  nType = m_Settings.pageRangeType;
+  nFirst = nLast = 0;
+  if (m_Settings.CountEntries() == 0 || nType == 3)
+    return;
+  nFirst = m_Settings.GetEntry(0)->pageIndex + 1;
+  // Types 1 and 2 hold the one current page: last is that page too.
+  nLast = (nType == 1 || nType == 2) ? nFirst : m_Settings.GetEntry(m_Settings.CountEntries() - 1)->pageIndex + 1;
+}
+
+void CPDE_PrinterMgrImpl::SetPageList(const CFX_ArrayTemplate<int>& pages) {
+  m_Settings.pageRangeType = 3;
+  if (pages.GetSize() == 0)
+    return;
+  m_Settings.ClearEntries();
+  const int count = m_pSource->GetPageCount();
+  for (int i = 0; i < pages.GetSize(); ++i) {
+    const int page = pages[i];
+    if (page < 0 || page >= count)
+      continue;
+    PrintPageItem* pItem = m_Settings.NewEntry(page);
+    pItem->onPreviewSheet = 1;
+    pItem->printIt = 1;
+  }
+}
+
+void CPDE_PrinterMgrImpl::GetPageList(CFX_ArrayTemplate<int>& pages) {
+  for (int i = 0; i < m_Settings.CountEntries(); ++i) {
+    const PrintPageItem* pItem = m_Settings.GetEntry(i);
+    if (pItem->printIt)
+      pages.Add(pItem->pageIndex + 1);
+  }
+}
+
+void CPDE_PrinterMgrImpl::SetSubset(int nSubset) {
+  m_Settings.subset = nSubset;
+  m_Settings.currentSheet = 0;
+  m_Settings.firstShownEntry = 0;
+}
+
+void CPDE_PrinterMgrImpl::SetReversePages(int bReverse) {
+  m_Settings.reversePages = bReverse;
+  m_Settings.currentSheet = 0;
+  m_Settings.firstShownEntry = 0;
 }
 
 void CPDE_PrinterMgrImpl::SetScaling(int nMode, float fFactor) {
-  // 0 fits each page to the paper, 1 prints at actual size, 2 at the factor.
-  if (nMode == 0) {
-    m_Settings.SetScaleMode(1);
-  } else if (nMode == 1) {
-    m_Settings.SetScaleMode(0);
-  } else {
-    m_Settings.customScale = fFactor > 0 ? fFactor : 1.0;
-    m_Settings.SetScaleMode(4);
-  }
+  // The zoom mode: 0 actual size, 1 fit, 2 shrink large pages, 3 several
+  // pages a sheet (scale type fit), 4 the factor, 5 tiles, 6 booklet.
+  m_Settings.SetScaleMode(nMode);
+  m_Settings.customScale = fFactor;
+}
+
+void CPDE_PrinterMgrImpl::GetScaling(int& nScaleType, float& fFactor) {
+  nScaleType = m_Settings.scaleMode;
+  fFactor = static_cast<float>(m_Settings.customScale);
+}
+
+void CPDE_PrinterMgrImpl::Rotate(int nCommand) {
+  m_Settings.rotateCommand = nCommand;
+  if (nCommand == 0)
+    m_Settings.sheetRotation = 0;
+  else if (nCommand == 1)
+    m_Settings.sheetRotation = (m_Settings.sheetRotation + 1) % 4;
+  else if (nCommand == 2)
+    m_Settings.sheetRotation = (m_Settings.sheetRotation + 3) % 4;
 }
 
 void CPDE_PrinterMgrImpl::SetPagesPerSheet(int nMode, int nAcross, int nDown) {
@@ -109,50 +256,55 @@ void CPDE_PrinterMgrImpl::SetPagesPerSheet(int nMode, int nAcross, int nDown) {
   m_Settings.SetScaleMode(3);
 }
 
-std::vector<int> CPDE_PrinterMgrImpl::ResolvePages(int nPageCount, int nCurrentPage) const {
-  std::vector<int> pages;
-  if (!m_PageList.empty()) {
-    for (int page : m_PageList) {
-      if (page >= 0 && page < nPageCount)
-        pages.push_back(page);
-    }
-  } else if (m_nRangeType == 1) {
-    if (nCurrentPage >= 0 && nCurrentPage < nPageCount)
-      pages.push_back(nCurrentPage);
-  } else if (m_nRangeType == 3) {
-    const int first = std::max(1, std::min(m_nFirst, m_nLast));
-    const int last = std::min(nPageCount, std::max(m_nFirst, m_nLast));
-    for (int page = first; page <= last; ++page)
-      pages.push_back(page - 1);
-  } else {
-    for (int page = 0; page < nPageCount; ++page)
-      pages.push_back(page);
-  }
-  return pages;
+void CPDE_PrinterMgrImpl::LoadPrinters() {
+  if (!m_Printers.IsListed())
+    m_Printers.Load();
+}
+
+void CPDE_PrinterMgrImpl::GetPrinterName(CFX_WideString& name) {
+  LoadPrinters();
+  m_Printers.SetCurrentPrinterName(m_Printer);
+  name = m_Printer.IsEmpty() ? CFX_WideString() : m_Printers.GetCurrentPrinterName();
+  if (name.IsEmpty() && m_pProvider)
+    m_pProvider->GetDefaultPrinterName(name);
+  if (name.IsEmpty())
+    name = m_Printers.GetDefaultPrinterName();
+}
+
+void CPDE_PrinterMgrImpl::GetPrinterNames(std::vector<CFX_WideString>& names) {
+  m_Printers.Load();
+  for (const CFX_WideString& name : m_Printers.GetNames())
+    names.push_back(name);
 }
 
 int CPDE_PrinterMgrImpl::LoadFiles(const std::vector<CFX_ByteString>& passwordsAll,
                                    const std::vector<CFX_ByteString>& passwordsSelected) {
-  m_Loaded.clear();
+  m_Settings.allFiles.clear();
+  m_Settings.selectedFiles.clear();
+  m_Batch.clear();
   // The selected files when there are any, else all of them.
   const bool selected = !m_SelectedFiles.empty();
   const std::vector<CFX_WideString>& files = selected ? m_SelectedFiles : m_AllFiles;
   const std::vector<CFX_ByteString>& passwords = selected ? passwordsSelected : passwordsAll;
   for (size_t i = 0; i < files.size(); ++i) {
-    auto pFile = std::make_unique<LoadedFile>();
-    pFile->path = files[i];
-    pFile->processor = std::make_unique<CPDE_PrinterProcesser>();
-    if (!pFile->processor->OpenFile(files[i], i < passwords.size() ? passwords[i] : CFX_ByteString()))
+    auto pEntry =
+        std::make_unique<BatchFileEntry>(files[i], i < passwords.size() ? passwords[i] : CFX_ByteString());
+    if (!pEntry->Open())
       continue;
-    m_Loaded.push_back(std::move(pFile));
+    m_Batch.push_back(std::move(pEntry));
   }
-  return static_cast<int>(m_Loaded.size());
+  m_Settings.fileSource = 1;
+  m_Settings.pageCount = 0;
+  for (const auto& pEntry : m_Batch)
+    m_Settings.pageCount += pEntry->source->GetPageCount();
+  return static_cast<int>(m_Batch.size());
 }
 
 QWidget* CPDE_PrinterMgrImpl::ParentWidget() const {
-  if (!m_pProvider)
+  // The window the job was made for, also once the job forgot its provider.
+  if (!m_pViewProvider)
     return nullptr;
-  return platform::WidgetFromWindow(m_pProvider->GetParentWindow());
+  return platform::WidgetFromWindow(m_pViewProvider->GetParentWindow());
 }
 
 void CPDE_PrinterMgrImpl::ReportError(const CFX_WideString& text) {
@@ -176,37 +328,77 @@ DEVMODEW CPDE_PrinterMgrImpl::MakeDevMode(const CFX_WideString& printer) {
   return mode;
 }
 
+namespace {
+
+CPDE_PrinterMgrImpl::PrintStep& QuietPrinterHook() {
+  static CPDE_PrinterMgrImpl::PrintStep hook;
+  return hook;
+}
+CPDE_PrinterMgrImpl::PrintStep& PrintDialogHook() {
+  static CPDE_PrinterMgrImpl::PrintStep hook;
+  return hook;
+}
+
+}  // namespace
+
+void CPDE_PrinterMgrImpl::SetQuietPrinterHook(PrintStep hook) { QuietPrinterHook() = std::move(hook); }
+void CPDE_PrinterMgrImpl::SetPrintDialogHook(PrintStep hook) { PrintDialogHook() = std::move(hook); }
+
 int CPDE_PrinterMgrImpl::Print() {
-  int pageCount = 0;
-  int currentPage = 0;
-  if (m_pDoc) {
-    pageCount = m_pDoc->GetPageCount();
-    currentPage = m_pProvider ? m_pProvider->GetCurrentPageIndex() : 0;
-  } else {
-    for (const auto& pFile : m_Loaded)
-      pageCount += pFile->processor->GetPageCount();
+  // A printer must be installed; a PDF file the caller chose stands in.
+  LoadPrinters();
+  const std::vector<CFX_WideString>& printers = m_Printers.GetNames();
+  if (printers.empty() && m_OutputFile.IsEmpty()) {
+    ReportError(kNoPrinterText);
+    return -1;
   }
+  // A detached provider or a file the job opened itself: the document's own
+  // permissions decide.
+  if (m_bDetach || m_Settings.fileSource == 1)
+    m_pProvider = nullptr;
+  CPDE_PrinterProcesser* pMain = m_pSource.get();
+  if (m_nBatch)
+    pMain = m_Batch.empty() ? nullptr : m_Batch.front()->source.get();
+  const int allowed = m_pProvider ? m_pProvider->CanPrint() : (pMain ? pMain->CanPrint() : 1);
+  if (!allowed) {
+    ReportError(u"Sorry, printing this document is not allowed.");
+    return -1;
+  }
+  // A source that failed to open has said why already.
+  if (!m_bSourceLoaded || !pMain || !pMain->GetDocument())
+    return -1;
+  pMain->ResetPageCache();
+  m_Settings.batchMode = m_nBatch;
+  if (m_bQuiet) {
+    if (const PrintStep hook = QuietPrinterHook())
+      return hook(*this);
+  } else if (const PrintStep hook = PrintDialogHook()) {
+    return hook(*this);
+  }
+  return PrintNow();
+}
+
+int CPDE_PrinterMgrImpl::PrintNow() {
+  CPDF_Document* pDoc = m_nBatch ? nullptr : m_pSource->GetDocument();
+  const int pageCount = m_nBatch ? m_Settings.pageCount : m_pSource->GetPageCount();
+  const int currentPage = std::max(CurrentPageIndex(), 0);
   if (pageCount <= 0)
     return 0;
-
-  if (m_Printers.GetNames().empty() && !m_bPrintersLoaded)
-    m_Printers.Load();
-  m_bPrintersLoaded = true;
   const std::vector<CFX_WideString>& printers = m_Printers.GetNames();
   // Without a printer of its own the job takes the program's (Print Setup's
   // choice, else the system's default).
   if (m_Printer.IsEmpty() && m_pProvider)
     m_pProvider->GetDefaultPrinterName(m_Printer);
-  if (m_bShowDialog) {
+  if (!m_bQuiet) {
     PDE_PrintChoice choice;
     choice.printers = printers;
     choice.printer = m_Printer.IsEmpty() ? m_Printers.GetDefaultPrinterName() : m_Printer;
-    choice.pageCount = m_pDoc ? pageCount : 0;
+    choice.pageCount = pDoc ? pageCount : 0;
     choice.currentPage = currentPage;
     choice.copies = m_Settings.copies;
     if (IPDE_PEDocument* pPEDoc = m_pWrapper ? m_pWrapper->GetDocument() : nullptr)
       pPEDoc->GetFilePath(choice.documentPath, 1, 1);
-    choice.selectedCount = static_cast<int>(m_PageList.size());
+    choice.selectedCount = m_Settings.pageRangeType == 3 ? m_Settings.CountEntries() : 0;
     if (choice.selectedCount > 0)
       choice.rangeType = 2;
     if (!RunPrintDialog(ParentWidget(), choice))
@@ -214,15 +406,19 @@ int CPDE_PrinterMgrImpl::Print() {
     m_Printer = choice.printer;
     m_OutputFile = choice.outputFile;
     m_Settings.copies = choice.copies;
-    if (m_pDoc && choice.rangeType != 2) {
-      m_PageList.clear();
-      SetPageRange(choice.rangeType, choice.first, choice.last);
+    if (pDoc && choice.rangeType != 2) {
+      m_Settings.ClearEntries();
+      if (choice.rangeType == 1) {
+        m_Settings.pageRangeType = 2;
+        AppendPages(currentPage, currentPage, 1);
+      } else {
+        SetPageRange(choice.rangeType, choice.first, choice.last);
+      }
     }
   }
   if (m_OutputFile.IsEmpty() && printers.empty()) {
-    ReportError(u"No printer is installed. Add a printer to the system's print settings, "
-                u"then print again.");
-    return 0;
+    ReportError(kNoPrinterText);
+    return -1;
   }
   if (m_OutputFile.IsEmpty()) {
     m_Printers.SetCurrentPrinterName(m_Printer.IsEmpty() ? m_Printers.GetDefaultPrinterName() : m_Printer);
@@ -231,12 +427,13 @@ int CPDE_PrinterMgrImpl::Print() {
       ReportError(u"The chosen printer is not installed.");
       return 0;
     }
+    // The test printer writes its file.
+    m_OutputFile = platform::TestPrinterOutput(m_Printer);
   } else {
     m_Printers.SetCurrentPrinterName(CFX_WideString());
   }
 
-  // The source, the settings, the printer.
-  std::unique_ptr<CPDE_PrinterProcesser> pSource;
+  // The settings, the printer.
   m_Settings.printToFile = m_OutputFile.IsEmpty() ? 0 : 1;
   m_Settings.outputFile = m_OutputFile;
   CPDE_PrinterBasePrinter printer;
@@ -247,30 +444,36 @@ int CPDE_PrinterMgrImpl::Print() {
   if (m_Settings.printToFile)
     dc.SetOutputPath(m_OutputFile);
   printer.printDC = &dc;
-  if (m_pDoc) {
-    CFX_WideString path = m_Name;
-    if (IPDE_PEDocument* pPEDoc = m_pWrapper ? m_pWrapper->GetDocument() : nullptr)
-      pPEDoc->GetFilePath(path, 1, 1);
-    pSource = std::make_unique<CPDE_PrinterProcesser>(m_pDoc, path, m_pProvider);
-    m_Settings.batchMode = 0;
+  if (pDoc) {
     m_Settings.pageCount = pageCount;
-    m_Settings.pageRangeType = m_nRangeType == 1 ? 2 : (m_nRangeType == 3 ? 3 : 0);
+    // The pages as the items list them (every page when none is listed),
+    // made afresh so that a second Print starts from the same pages.
+    std::vector<int> pages;
+    for (int i = 0; i < m_Settings.CountEntries(); ++i) {
+      const int page = m_Settings.GetEntry(i)->pageIndex;
+      if (page >= 0 && page < pageCount)
+        pages.push_back(page);
+    }
+    if (pages.empty()) {
+      m_Settings.pageRangeType = 0;
+      for (int page = 0; page < pageCount; ++page)
+        pages.push_back(page);
+    }
     m_Settings.ClearEntries();
-    for (int page : ResolvePages(pageCount, currentPage))
+    for (int page : pages)
       m_Settings.NewEntry(page);
-    printer.Init(&m_Settings, pSource.get(), &m_Printers, m_pProvider);
+    printer.Init(&m_Settings, m_pSource.get(), &m_Printers, m_pProvider);
     printer.ReadDeviceCaps(&dc, -1);
     printer.LayOut();
     // Each page chooses its paper when the paper follows the pages.
     if (m_Settings.IsPaperSizeByPageActive())
-      pSource->ResetPaperTable();
+      m_pSource->ResetPaperTable();
   } else {
-    m_Settings.batchMode = 1;
     m_Settings.pageRangeType = 0;
     m_Settings.allFiles.clear();
     int index = 0;
-    for (const auto& pFile : m_Loaded)
-      m_Settings.allFiles[index++] = PrintFileRecord{pFile->path, CFX_ByteString(), pFile->processor.get()};
+    for (const auto& pEntry : m_Batch)
+      m_Settings.allFiles[index++] = PrintFileRecord{pEntry->path, CFX_ByteString(), pEntry->source.get()};
     printer.Init(&m_Settings, nullptr, &m_Printers, m_pProvider);
   }
 

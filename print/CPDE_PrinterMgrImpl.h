@@ -6,12 +6,14 @@
 // settings under the print progress window (the core on a worker thread):
 // the sheets go to a CUPS queue or into the chosen PDF file.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "api/IReader_PrintMgr.h"
 #include "print/job/CPDE_PrinterSettings.h"
 #include "print/job/CPDE_PrinterInfo.h"
+#include "print/job/BatchFileEntry.h"
 
 class CPDE_PrinterProcesser;
 class IReader_DocumentWrapper;
@@ -25,73 +27,135 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
                                           const std::vector<CFX_WideString>& selectedFiles);
   ~CPDE_PrinterMgrImpl() override;
 
-  void Release() override { delete this; }
-  void SetPageList(const CFX_ArrayTemplate<int>& pages) override;
-  int Print() override;
-  int GetPrintOption1() override { return 0; }
   int LoadFiles(const std::vector<CFX_ByteString>& passwordsAll,
                 const std::vector<CFX_ByteString>& passwordsSelected) override;
-  void SetPageRange(int nType, int nFirst, int nLast) override;
-  void SetDialogOption(int nOption) override { m_bShowDialog = nOption != 0; }
+  void Release() override { delete this; }
+  int IsSummaryRequested() override { return m_Settings.summarizeComments; }
+  int Print() override;
+  void ResetSource() override;
   void SetPrinterName(const CFX_WideString& name) override { m_Printer = name; }
+  void GetPrinterName(CFX_WideString& name) override;
+  void SetQuiet(int bQuiet) override { m_bQuiet = bQuiet != 0; }
+  void SetPageRange(int nType, int nFirst, int nLast) override;
+  void GetPageRange(int& nType, int& nFirst, int& nLast) override;
+  void SetSubset(int nSubset) override;
+  int GetSubset() override { return m_Settings.subset; }
   void SetScaling(int nMode, float fFactor) override;
-  void SetAutoCenter(int bCenter) override { m_Settings.autoCenter = bCenter; }
-  void SetAutoRotate(int bRotate) override { m_Settings.autoRotate = bRotate; }
-  void SetGray(int bGray) override { m_Settings.gray = bGray; }
-  void SetCollate(int bCollate) override {
-    m_Settings.collate = bCollate;
-    m_Settings.collateGiven = 1;
-  }
-  void SetPageOrder(int nOrder) override { m_Settings.pageOrder = nOrder; }
+  void GetScaling(int& nScaleType, float& fFactor) override;
+  void SetMultiPage(int nValue) override { m_Settings.multiplePagesPerSheet = nValue; }
+  int GetMultiPage() override { return m_Settings.multiplePagesPerSheet; }
+  void Rotate(int nCommand) override;
+  int GetRotateCommand() override { return m_Settings.rotateCommand; }
   void SetPrintWhat(int nWhat) override { m_Settings.printWhat = nWhat; }
+  void SetPageOrder(int nOrder) override { m_Settings.pageOrder = nOrder; }
   void SetPagesPerSheet(int nMode, int nAcross, int nDown) override;
-  void SetPaperSizeByPage(int bByPage) override { m_Settings.paperSizeByPage = bByPage; }
-  void SetReversePages(int bReverse) override { m_Settings.reversePages = bReverse; }
-  // The gap between the cells of several pages per sheet, in inches.
-  void SetMargins(float fMargins) override { m_Settings.pageGap = fMargins; }
-  void SetPrintAsImage(int bImage) override { m_Settings.printAsImage = bImage; }
+  void GetFacingCounts(int& nAcross, int& nDown) override {
+    nAcross = m_Settings.columns;
+    nDown = m_Settings.rows;
+  }
   void SetCopies(int nCopies) override {
     m_Settings.copies = nCopies;
     m_Settings.copiesGiven = 1;
   }
+  int GetCopies() override { return m_Settings.copies; }
+  // The gap between the cells of several pages per sheet, in inches.
+  void SetMargins(float fMargins) override { m_Settings.pageGap = fMargins; }
+  void SetReversePages(int bReverse) override;
+  int GetReversePages() override { return m_Settings.reversePages; }
+  void SetCollate(int bCollate) override {
+    m_Settings.collate = bCollate;
+    m_Settings.collateGiven = 1;
+  }
+  int GetCollate() override { return m_Settings.collate; }
+  void SetGray(int bGray) override { m_Settings.gray = bGray; }
+  int GetGray() override { return m_Settings.gray; }
+  void SetAutoRotate(int bRotate) override { m_Settings.autoRotate = bRotate; }
+  int GetAutoRotate() override { return m_Settings.autoRotate; }
+  void SetAutoCenter(int bCenter) override { m_Settings.autoCenter = bCenter; }
+  int GetAutoCenter() override { return m_Settings.autoCenter; }
+  void SetPrintPageBorder(int bBorder) override { m_Settings.printPageBorder = bBorder; }
+  int GetPrintPageBorder() override { return m_Settings.printPageBorder; }
+  // Kept as given; printing does not read it.
+  void SetJobOption(int nValue) override {
+    m_nJobOption = nValue;
+    m_bJobOptionGiven = true;
+  }
+  void SetPrintWhatChoices(int nValue) override { m_Settings.printWhatChoices = nValue; }
+  // Kept as given; printing does not read it.
+  void SetJobName(const CFX_WideString& name) override { m_JobName = name; }
+  void SetPrintProvider(IReader_PrintProvider* pProvider, int bDetach) override {
+    m_pProvider = pProvider;
+    m_bDetach = bDetach != 0;
+  }
+  void SetPageRangeType(int nType) override { m_Settings.pageRangeType = nType; }
+  int GetPageRangeType() override { return m_Settings.pageRangeType; }
+  void SetPageList(const CFX_ArrayTemplate<int>& pages) override;
+  void GetPageList(CFX_ArrayTemplate<int>& pages) override;
+  void SetPaperSizeByPage(int bByPage) override { m_Settings.paperSizeByPage = bByPage; }
+  void SetPrintAsImage(int bImage) override { m_Settings.printAsImage = bImage; }
+  void GetPrinterNames(std::vector<CFX_WideString>& names) override;
+  void SetPrintAtOnce(int nValue) override { m_nPrintAtOnce = nValue; }
   void SetOutputFile(const CFX_WideString& path) override { m_OutputFile = path; }
 
-  // The pages the job prints of a document of that many pages (zero-based,
-  // in print order) with the settings as they are.
-  std::vector<int> ResolvePages(int nPageCount, int nCurrentPage) const;
+  // A new source: an engine document under a title, else the provider's
+  // document, else the file at the path. 0 when the file does not open.
+  int SetSource(const CFX_WideString& text, CPDF_Document* pDoc, IReader_PrintProvider* pProvider);
+  // The device mode the named printer starts from (a private copy).
+  void SetPrinterDevMode(const CFX_WideString& printer, const DEVMODEW& mode);
+
+  // What Print does once the job may print: the quiet printer (quiet jobs)
+  // or the print dialog. Without a hook the job prints itself (PrintNow).
+  using PrintStep = std::function<int(CPDE_PrinterMgrImpl&)>;
+  static void SetQuietPrinterHook(PrintStep hook);
+  static void SetPrintDialogHook(PrintStep hook);
+  // Asks with the plain print dialog unless quiet, then prints the pages
+  // through the print core under the progress window.
+  int PrintNow();
+  int IsQuiet() const { return m_bQuiet ? 1 : 0; }
+  int GetPrintAtOnce() const { return m_nPrintAtOnce; }
+  IReader_PrintProvider* GetProvider() const { return m_pProvider; }
+
   // The job's settings (the print core's record); tests set what the
   // interface has no setter for (booklets, tiles, sheet rotation).
   CPDE_PrinterSettings& GetSettings() { return m_Settings; }
   // The printers the job chooses from (loaded when it prints).
   CPDE_PrinterInfo& GetPrinters() { return m_Printers; }
+  CPDE_PrinterProcesser& GetSource() { return *m_pSource; }
   // The device mode the job's printer gets: its paper and the settings'
   // copies, collation and colour.
   DEVMODEW MakeDevMode(const CFX_WideString& printer);
 
  private:
-  CPDE_PrinterMgrImpl() = default;
-  struct LoadedFile;
+  CPDE_PrinterMgrImpl();
   void ReportError(const CFX_WideString& text);
   QWidget* ParentWidget() const;
+  void RefreshPageCount();
+  void AppendPages(int nFirst, int nLast, int nMarked);
+  void LoadPrinters();
+  int CurrentPageIndex() const;
 
+  // Fields in the order they are torn down last to first: the job text
+  // outlives everything, the wrapper and the batch files go first.
+  CFX_WideString m_JobName;
+  int m_nPrintAtOnce = 0;
+  bool m_bDetach = false;
+  CPDE_PrinterInfo m_Printers;
+  bool m_bJobOptionGiven = false;
+  int m_nJobOption = 0;
+  std::unique_ptr<CPDE_PrinterProcesser> m_pSource;
+  bool m_bQuiet = false;
+  CPDE_PrinterSettings m_Settings;
   IReader_PrintProvider* m_pProvider = nullptr;
+  IReader_PrintProvider* m_pViewProvider = nullptr;  // the window the job was made for
   IReader_DocumentWrapper* m_pWrapper = nullptr;
-  CPDF_Document* m_pDoc = nullptr;
-  CFX_WideString m_Name;
+  bool m_bSourceLoaded = true;
+  int m_nBatch = 0;
   std::vector<CFX_WideString> m_AllFiles;
   std::vector<CFX_WideString> m_SelectedFiles;
-  std::vector<std::unique_ptr<LoadedFile>> m_Loaded;
+  std::vector<std::unique_ptr<BatchFileEntry>> m_Batch;
 
-  bool m_bShowDialog = false;
   CFX_WideString m_Printer;
   CFX_WideString m_OutputFile;
-  std::vector<int> m_PageList;
-  int m_nRangeType = 0;
-  int m_nFirst = 0;
-  int m_nLast = 0;
-  CPDE_PrinterSettings m_Settings;
-  CPDE_PrinterInfo m_Printers;
-  bool m_bPrintersLoaded = false;
 };
 
 // The factory the program installs (SetPrintMgrFactory).

@@ -154,10 +154,10 @@ void CPE_View::Print(int nFirst, int nLast, int bAsk) {
   if (!pJob)
     return;
   if (bAsk)
-    pJob->SetDialogOption(1);
+    pJob->SetPrintAtOnce(1);
   DropFocusAnnot(pDoc);
   pJob->Print();
-  while (pJob && pJob->GetPrintOption1()) {
+  while (pJob && pJob->IsSummaryRequested()) {
     ReleaseJob(pJob);
     pJob = PrintActiveDocument(nullptr);
   }
@@ -307,7 +307,7 @@ void PrintViewWithSavedSettings(CPE_View* pView) {
   if (!pJob)
     return;
   // Quiet: the saved settings stand in for the dialog.
-  pJob->SetDialogOption(0);
+  pJob->SetQuiet(1);
   ApplySavedPrintSettings(pJob, pApp->GetRegistryManager(), 0);
   pJob->Print();
   pJob->Release();

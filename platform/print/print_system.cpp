@@ -6,6 +6,8 @@
 #include <QPrinterInfo>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -45,14 +47,30 @@ Fn Copy(const Fn& hook) {
 
 }  // namespace
 
+const char16_t kTestPrinterName[] = u"Folivane Test PDF";
+
+CFX_WideString TestPrinterOutput(const CFX_WideString& printer) {
+  const char* path = std::getenv("FOLIVANE_TEST_PRINTER_PDF");
+  if (!path || !*path || printer != kTestPrinterName)
+    return CFX_WideString();
+  return CFX_WideString::FromUTF8(path);
+}
+
 std::vector<CFX_WideString> ListPrinterNames() {
   std::vector<CFX_WideString> names;
   for (const QString& name : QPrinterInfo::availablePrinterNames())
     names.push_back(FromQ(name));
+  if (!TestPrinterOutput(kTestPrinterName).IsEmpty())
+    names.push_back(kTestPrinterName);
   return names;
 }
 
-CFX_WideString DefaultPrinterName() { return FromQ(QPrinterInfo::defaultPrinterName()); }
+CFX_WideString DefaultPrinterName() {
+  const QString name = QPrinterInfo::defaultPrinterName();
+  if (name.isEmpty() && !TestPrinterOutput(kTestPrinterName).IsEmpty())
+    return kTestPrinterName;
+  return FromQ(name);
+}
 
 std::vector<PrinterPaper> GetPrinterPapers(const CFX_WideString& printer) {
   if (auto hook = Copy(PapersHook()))
@@ -139,6 +157,16 @@ DEVMODEW MakeDefaultDevMode(const CFX_WideString& printer) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(ToQ(printer));
     if (!info.isNull() && info.defaultPageSize().windowsId() > 0)
       mode.dmPaperSize = static_cast<short>(info.defaultPageSize().windowsId());
+    // The queue's own defaults (lpoptions -p NAME -o ...).
+    if (!info.isNull()) {
+      if (cups_dest_t* pDest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.UTF8Encode().c_str(), nullptr)) {
+        std::vector<std::pair<std::string, std::string>> defaults;
+        for (int i = 0; i < pDest->num_options; ++i)
+          defaults.emplace_back(pDest->options[i].name, pDest->options[i].value);
+        cupsFreeDests(1, pDest);
+        ApplyCupsOptions(defaults, mode);
+      }
+    }
   }
   return mode;
 }
@@ -146,7 +174,12 @@ DEVMODEW MakeDefaultDevMode(const CFX_WideString& printer) {
 std::vector<std::pair<std::string, std::string>> BuildCupsOptions(const DEVMODEW& mode) {
   std::vector<std::pair<std::string, std::string>> options;
   const QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(mode.dmPaperSize));
-  if (mode.dmPaperSize > 0 && id != QPageSize::Custom) {
+  if (mode.dmPaperSize == DMPAPER_USER && mode.dmPaperWidth > 0 && mode.dmPaperLength > 0) {
+    // A paper of the user's size, in millimetres.
+    char media[64];
+    std::snprintf(media, sizeof media, "Custom.%gx%gmm", mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0);
+    options.emplace_back("media", media);
+  } else if (mode.dmPaperSize > 0 && id != QPageSize::Custom) {
     // CUPS names papers as the PPD keys do ("A4", "Letter").
     options.emplace_back("media", QPageSize::key(id).toStdString());
   }
@@ -163,6 +196,49 @@ std::vector<std::pair<std::string, std::string>> BuildCupsOptions(const DEVMODEW
   // The sheets are composed in their own orientation already.
   options.emplace_back("orientation-requested", mode.dmOrientation == DMORIENT_LANDSCAPE ? "4" : "3");
   return options;
+}
+
+void ApplyCupsOptions(const std::vector<std::pair<std::string, std::string>>& options, DEVMODEW& mode) {
+  for (const auto& [name, value] : options) {
+    if (name == "media" || name == "PageSize") {
+      double w = 0, h = 0;
+      if (std::sscanf(value.c_str(), "Custom.%lfx%lfmm", &w, &h) == 2 && w > 0 && h > 0 && w < 3276 && h < 3276) {
+        mode.dmPaperSize = DMPAPER_USER;
+        mode.dmPaperWidth = static_cast<short>(w * 10 + 0.5);
+        mode.dmPaperLength = static_cast<short>(h * 10 + 0.5);
+        continue;
+      }
+      // The PPD key ("A4", "Letter") of a known paper.
+      QPageSize::PageSizeId id = QPageSize::Custom;
+      for (int i = 0; i <= QPageSize::LastPageSize; ++i) {
+        const auto candidate = static_cast<QPageSize::PageSizeId>(i);
+        if (QPageSize::key(candidate).compare(QString::fromStdString(value), Qt::CaseInsensitive) == 0) {
+          id = candidate;
+          break;
+        }
+      }
+      if (id != QPageSize::Custom && QPageSize::windowsId(id) > 0)
+        mode.dmPaperSize = static_cast<short>(QPageSize::windowsId(id));
+    } else if (name == "copies") {
+      const int copies = std::atoi(value.c_str());
+      if (copies >= 1)
+        mode.dmCopies = static_cast<short>(copies > 999 ? 999 : copies);
+    } else if (name == "collate") {
+      mode.dmCollate = value == "true" ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+    } else if (name == "sides") {
+      if (value == "one-sided")
+        mode.dmDuplex = DMDUP_SIMPLEX;
+      else if (value == "two-sided-long-edge")
+        mode.dmDuplex = DMDUP_VERTICAL;
+      else if (value == "two-sided-short-edge")
+        mode.dmDuplex = DMDUP_HORIZONTAL;
+    } else if (name == "print-color-mode") {
+      mode.dmColor = value == "monochrome" ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
+    } else if (name == "orientation-requested") {
+      // 4 landscape (5 reverse landscape); 3 and 6 portrait.
+      mode.dmOrientation = value == "4" || value == "5" ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    }
+  }
 }
 
 int CupsPrintFile(const std::string& printer, const std::string& file, const std::string& title,

@@ -20,6 +20,7 @@ constexpr short DMORIENT_PORTRAIT = 1;
 constexpr short DMORIENT_LANDSCAPE = 2;
 constexpr short DMPAPER_LETTER = 1;
 constexpr short DMPAPER_A4 = 9;
+constexpr short DMPAPER_USER = 256;  // dmPaperWidth x dmPaperLength
 constexpr short DMCOLOR_MONOCHROME = 1;
 constexpr short DMCOLOR_COLOR = 2;
 constexpr short DMDUP_SIMPLEX = 1;
@@ -34,6 +35,12 @@ namespace platform {
 std::vector<CFX_WideString> ListPrinterNames();
 // The default printer; empty when none is set.
 CFX_WideString DefaultPrinterName();
+// With FOLIVANE_TEST_PRINTER_PDF=<path> in the environment the printer
+// "Folivane Test PDF" is listed too; what it prints is written to that path.
+extern const char16_t kTestPrinterName[];
+// The file the named printer writes, when it is the test printer; empty
+// otherwise.
+CFX_WideString TestPrinterOutput(const CFX_WideString& printer);
 
 // One paper a printer offers: its Windows paper code and its size.
 struct PrinterPaper {
@@ -61,6 +68,9 @@ bool PaperSizePoints(short code, float* pWidth, float* pHeight);
 // The device mode as CUPS options: media, copies, collate, sides, colour
 // mode and orientation, as name/value pairs in that order.
 std::vector<std::pair<std::string, std::string>> BuildCupsOptions(const DEVMODEW& mode);
+// The other way: the options a CUPS queue keeps as its defaults written
+// into a device mode (unknown names and values leave their fields).
+void ApplyCupsOptions(const std::vector<std::pair<std::string, std::string>>& options, DEVMODEW& mode);
 
 // Hands a PDF file to a queue (cupsPrintFile); the job id (> 0), else 0 with
 // the print system's message.

@@ -8,6 +8,8 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "platform/ui/IModalService.h"
+#include "platform/ui/win_ui_types.h"
 
 CPDE_PrinterProcesser::CPDE_PrinterProcesser() = default;
 
@@ -21,18 +23,87 @@ CPDE_PrinterProcesser::~CPDE_PrinterProcesser() {
   ClearPageCache();
 }
 
+namespace {
+
+void ShowOpenMessage(const char16_t* text) {
+  platform::GetModalService()->MessageBox(nullptr, CFX_WideString(text), CFX_WideString(), MB_ICONWARNING | MB_OK);
+}
+
+constexpr char16_t kUnsupportedHandler[] = u"This document is encrypted by an unsupported security handler. ";
+
+}  // namespace
+
 int CPDE_PrinterProcesser::OpenFile(const CFX_WideString& path, const CFX_ByteString& password) {
-  ClearPageCache();
-  auto pParser = std::make_unique<CPDF_Parser>();
-  if (!password.IsEmpty())
-    pParser->SetPassword(password.c_str());
-  if (pParser->StartParse(path.UTF8Encode().c_str()) != PDFPARSE_ERROR_SUCCESS || !pParser->GetDocument())
+  if (path.IsEmpty())
     return 0;
+  Close();
+  // The first attempt opens without a password; only a file that asks for
+  // one is parsed again with the given password.
+  auto pParser = std::make_unique<CPDF_Parser>();
+  const std::string file = path.UTF8Encode().ToStdString();
+  int status = pParser->StartParse(file.c_str());
+  if (status == PDFPARSE_ERROR_PASSWORD) {
+    pParser = std::make_unique<CPDF_Parser>();
+    pParser->SetPassword(password.c_str());
+    status = pParser->StartParse(file.c_str());
+  }
+  switch (status) {
+    case PDFPARSE_ERROR_SUCCESS:
+      break;
+    case PDFPARSE_ERROR_FILE:
+      ShowOpenMessage(u"file error: not found or could not be opened.");
+      return 0;
+    case PDFPARSE_ERROR_FORMAT:
+      ShowOpenMessage(u"Format Error: Not a PDF or corrupted.");
+      return 0;
+    case PDFPARSE_ERROR_PASSWORD:
+      ShowOpenMessage(u"Invalid password. Enter password again.");
+      return 0;
+    default:
+      ShowOpenMessage(kUnsupportedHandler);
+      return 0;
+  }
+  if (!pParser->GetDocument()) {
+    ShowOpenMessage(u"Format Error: Not a PDF or corrupted.");
+    return 0;
+  }
   m_pParser = std::move(pParser);
   m_pDoc = m_pParser->GetDocument();
   m_Path = path;
   FillPageTables();
+  if (m_Sizes.empty()) {
+    ShowOpenMessage(kUnsupportedHandler);
+    return 0;
+  }
   return 1;
+}
+
+int CPDE_PrinterProcesser::AttachDocument(CPDF_Document* pDoc, const CFX_WideString& title,
+                                          IReader_PrintProvider* pProvider) {
+  Close();
+  if (!pDoc)
+    return 0;
+  m_pDoc = pDoc;
+  m_Path = title;
+  m_pProvider = pProvider;
+  FillPageTables();
+  if (m_Sizes.empty()) {
+    ShowOpenMessage(kUnsupportedHandler);
+    return 0;
+  }
+  return 1;
+}
+
+void CPDE_PrinterProcesser::Close() {
+  ClearPageCache();
+  m_pDoc = nullptr;
+  m_pParser.reset();
+  m_Sizes.clear();
+  m_Papers.clear();
+  m_Path.Empty();
+  m_pProvider = nullptr;
+  m_bClaimLooked = false;
+  m_pClaiming = nullptr;
 }
 
 void CPDE_PrinterProcesser::FillPageTables() {
@@ -56,6 +127,10 @@ void CPDE_PrinterProcesser::FillPageTables() {
   }
   // Without a printer's choice every page starts on A4.
   m_Papers.assign(static_cast<size_t>(count), 9);
+}
+
+int CPDE_PrinterProcesser::CanPrint() const {
+  return !m_pDoc || (m_pDoc->GetUserPermissions() & 4) ? 1 : 0;
 }
 
 int CPDE_PrinterProcesser::IsDynamicXFA() const {

@@ -29,12 +29,23 @@ class CPDE_PrinterProcesser {
   CPDE_PrinterProcesser(const CPDE_PrinterProcesser&) = delete;
   CPDE_PrinterProcesser& operator=(const CPDE_PrinterProcesser&) = delete;
 
-  // Opens a PDF file as the document; 0 on failure.
+  // Opens a PDF file as the document; 0 on failure, after telling the user
+  // why. A file that asks for a password is opened a second time with the
+  // given one; when that fails too the user is told once.
   int OpenFile(const CFX_WideString& path, const CFX_ByteString& password);
+  // Prints someone else's document (a view's) under the title; 0 for none
+  // or for a document without pages.
+  int AttachDocument(CPDF_Document* pDoc, const CFX_WideString& title, IReader_PrintProvider* pProvider);
+  // Empties the source: no document, no pages, no provider.
+  void Close();
   CPDF_Document* GetDocument() const { return m_pDoc; }
   const CFX_WideString& GetFilePath() const { return m_Path; }
   int GetPageCount() const { return static_cast<int>(m_Sizes.size()); }
   IReader_PrintProvider* GetProvider() const { return m_pProvider; }
+  void SetProvider(IReader_PrintProvider* pProvider) { m_pProvider = pProvider; }
+  // The document's own answer: its permissions allow printing (bit value
+  // 4), or there is no document to refuse it.
+  int CanPrint() const;
 
   int IsDynamicXFA() const;
   int IsStaticXFA() const;

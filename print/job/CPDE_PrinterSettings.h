@@ -61,7 +61,10 @@ class CPDE_PrinterSettings {
   int paperSizeByPage = 1;
   int printToFile = 0;
   CFX_WideString outputFile;  // the PDF file a print to file writes
+  int summarizeComments = 0;  // the user asked for a comment summary
+  int fileSource = 0;         // 1: the document came from a file the job opened
   int printAsImage = 0;
+  int rotateCommand = 0;      // the last Rotate command
   int sheetRotation = 0;
   int multiplePagesPerSheet = 0;
   int subset = 0;
@@ -72,6 +75,7 @@ class CPDE_PrinterSettings {
   int bookletSubset = 0;
   int bookletBinding = 1;
   int sheetCount = 0;
+  int currentSheet = 0;       // the sheet the preview shows
   int pageCount = 0;
   int firstShownEntry = 0;
   int columns = 2;
@@ -90,7 +94,8 @@ class CPDE_PrinterSettings {
   float marginY = 0.02f;
   double tileOverlap = 0.005;
   double customScale = 1.0;
-  int requestedScaleMode = 1;
+  int requestedScaleMode = 1;  // the zoom mode as set
+  int printWhatChoices = 1;    // nonzero: the dialog offers every print-what entry
   int tileLabels = 0;
   int tileCutMarks = 0;
   CFX_WideString labelFont = u"Arial";  // face of the tile labels

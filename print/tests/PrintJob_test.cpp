@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "api/IReader_PrintProvider.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "print/CPDE_PrintDialog.h"
@@ -51,41 +52,158 @@ std::string CorpusFile(const char* name) {
   return dir.empty() ? std::string() : dir + "/pdfjs/" + name;
 }
 
+
+// A document window: its document, current page 3 (index 2) and its
+// answer to "may this print".
+class WindowProvider : public IReader_PrintProvider {
+ public:
+  explicit WindowProvider(CPDF_Document* pDoc) : doc(pDoc) {}
+  CPDF_Document* doc;
+  int canPrint = 1;
+  int wrappers = 0;
+  IReader_DocumentWrapper* CreateDocumentWrapper() override {
+    struct Wrapper : IReader_DocumentWrapper {
+      Wrapper(CPDF_Document* d, int* count) : pDoc(d), pCount(count) { ++*pCount; }
+      ~Wrapper() override { --*pCount; }
+      CPDF_Document* GetPDFDocument() override { return pDoc; }
+      CPDF_Document* pDoc;
+      int* pCount;
+    };
+    return new Wrapper(doc, &wrappers);
+  }
+  int GetCurrentPageIndex() override { return 2; }
+  int CanPrint() override { return canPrint; }
+};
+
+std::vector<int> ItemPages(CPDE_PrinterMgrImpl* job) {
+  std::vector<int> pages;
+  for (int i = 0; i < job->GetSettings().CountEntries(); ++i)
+    pages.push_back(job->GetSettings().GetEntry(i)->pageIndex);
+  return pages;
+}
+
+void AddPages(CPDF_Document& doc, int count) {
+  ASSERT_TRUE(doc.CreateNewDoc());
+  for (int i = 0; i < count; ++i)
+    doc.CreateNewPage(i);
+}
+
 }  // namespace
 
-TEST(PrintJob, PagesFollowTheListTheRangeOrAll) {
+TEST(PrintJob, PageRangesAndListsMakeItemsOfPagesTheSourceHas) {
   CPDF_Document doc;
-  ASSERT_TRUE(doc.CreateNewDoc());
+  AddPages(doc, 5);
+  WindowProvider window(&doc);
+  struct Range {
+    int type, first, last;
+  };
   struct Case {
     const char* what;
-    std::vector<int> list;
-    int type, first, last;
-    std::vector<int> expected;
+    bool provider;
+    std::vector<Range> ranges;
+    std::vector<int> list;  // given to SetPageList after the ranges
+    std::vector<int> items;
+    int type, first, last;  // GetPageRange
   } cases[] = {
-      {"all pages", {}, 0, 0, 0, {0, 1, 2, 3, 4}},
-      {"range 2 to 4 (one-based)", {}, 3, 2, 4, {1, 2, 3}},
-      {"range reversed and past the end", {}, 3, 9, 4, {3, 4}},
-      {"current page", {}, 1, 0, 0, {2}},
-      {"list wins, pages outside dropped", {4, 0, 7, -1}, 3, 1, 1, {4, 0}},
+      {"all pages", false, {{0, 0, 0}}, {}, {0, 1, 2, 3, 4}, 0, 1, 5},
+      {"type 4 ignores first and last", false, {{4, 5, 7}}, {}, {0, 1, 2, 3, 4}, 4, 1, 5},
+      {"type 3 with 2..4", false, {{3, 2, 4}}, {}, {1, 2, 3}, 3, 0, 0},
+      {"type 3 past the end keeps the pages there are", false, {{3, 4, 9}}, {}, {3, 4}, 3, 0, 0},
+      {"type 3 wholly outside adds nothing", false, {{3, 0, 0}, {3, 7, 9}, {3, -3, -1}}, {}, {}, 3, 0, 0},
+      {"ranges append", false, {{3, 1, 1}, {3, 5, 5}}, {}, {0, 4}, 3, 0, 0},
+      {"types above 4 are ignored", false, {{5, 1, 2}, {-1, 1, 2}}, {}, {}, 0, 0, 0},
+      {"current page without a window changes nothing", false, {{1, 0, 0}, {2, 0, 0}}, {}, {}, 0, 0, 0},
+      {"current page of the window (type 1)", true, {{1, 0, 0}}, {}, {2}, 1, 3, 3},
+      {"current page of the window (type 2)", true, {{2, 0, 0}}, {}, {2}, 2, 3, 3},
+      {"list replaces, pages outside dropped", false, {{0, 0, 0}}, {4, 0, 7, -1, 5}, {4, 0}, 3, 0, 0},
+      {"an empty list keeps the items", false, {{0, 0, 0}}, {-2}, {}, 3, 0, 0},
   };
   for (const Case& c : cases) {
-    JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-    ASSERT_TRUE(job);
-    job->SetPageRange(c.type, c.first, c.last);
+    JobPtr job(c.provider ? CPDE_PrinterMgrImpl::CreateForView(&window, CFX_WideString())
+                          : CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
+    ASSERT_TRUE(job) << c.what;
+    for (const Range& r : c.ranges)
+      job->SetPageRange(r.type, r.first, r.last);
     if (!c.list.empty()) {
       CFX_ArrayTemplate<int> pages;
       for (int p : c.list)
         pages.Add(p);
       job->SetPageList(pages);
     }
-    EXPECT_EQ(job->ResolvePages(5, 2), c.expected) << c.what;
+    EXPECT_EQ(ItemPages(job.get()), c.items) << c.what;
+    int type = -9, first = -9, last = -9;
+    job->GetPageRange(type, first, last);
+    EXPECT_EQ(std::vector<int>({type, first, last}), std::vector<int>({c.type, c.first, c.last})) << c.what;
   }
+  // The list's items print: GetPageList gives one-based numbers.
+  JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
+  CFX_ArrayTemplate<int> list;
+  list.Add(3);
+  list.Add(1);
+  job->SetPageList(list);
+  CFX_ArrayTemplate<int> numbers;
+  job->GetPageList(numbers);
+  ASSERT_EQ(numbers.GetSize(), 2);
+  EXPECT_EQ(numbers[0], 4);
+  EXPECT_EQ(numbers[1], 2);
   EXPECT_EQ(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", nullptr), nullptr);
+  EXPECT_EQ(window.wrappers, 0);
 }
+
+TEST(PrintJob, RotateScalingAndSheetResets) {
+  CPDF_Document doc;
+  AddPages(doc, 2);
+  JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
+  // Rotation: 1 turns clockwise, 2 counter-clockwise, 0 upright, others
+  // keep it; the command is kept as given.
+  struct Turn {
+    int command, rotation;
+  } turns[] = {{2, 3}, {2, 2}, {1, 3}, {1, 0}, {1, 1}, {7, 1}, {0, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 0}};
+  for (const Turn& t : turns) {
+    job->Rotate(t.command);
+    EXPECT_EQ(job->GetSettings().sheetRotation, t.rotation) << "after " << t.command;
+    EXPECT_EQ(job->GetRotateCommand(), t.command);
+  }
+  // Zoom mode 3: several pages a sheet, fitted.
+  job->SetScaling(3, 1.0f);
+  int scaleType = -1;
+  float factor = 0;
+  job->GetScaling(scaleType, factor);
+  EXPECT_EQ(scaleType, 1);
+  EXPECT_EQ(factor, 1.0f);
+  EXPECT_EQ(job->GetSettings().requestedScaleMode, 3);
+  EXPECT_EQ(job->GetMultiPage(), 1);
+  job->SetScaling(4, 1.5f);
+  job->GetScaling(scaleType, factor);
+  EXPECT_EQ(scaleType, 4);
+  EXPECT_EQ(factor, 1.5f);
+  // Range, subset and reverse changes start the preview over.
+  for (const auto& change : std::vector<std::function<void()>>{[&] { job->SetPageRange(0, 0, 0); },
+                                                                [&] { job->SetSubset(2); },
+                                                                [&] { job->SetReversePages(1); }}) {
+    job->GetSettings().currentSheet = 3;
+    job->GetSettings().firstShownEntry = 4;
+    change();
+    EXPECT_EQ(job->GetSettings().currentSheet, 0);
+    EXPECT_EQ(job->GetSettings().firstShownEntry, 0);
+  }
+  EXPECT_EQ(job->GetSubset(), 2);
+  EXPECT_EQ(job->GetReversePages(), 1);
+  // Getters of a fresh job: the record's defaults.
+  JobPtr fresh(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
+  EXPECT_EQ(fresh->GetCopies(), 1);
+  EXPECT_EQ(fresh->GetAutoCenter(), 1);
+  EXPECT_EQ(fresh->GetAutoRotate(), 1);
+  EXPECT_EQ(fresh->IsSummaryRequested(), 0);
+  fresh->SetCopies(3);
+  EXPECT_EQ(fresh->GetCopies(), 3);
+  EXPECT_EQ(fresh->GetSettings().copiesGiven, 1);
+}
+
 
 TEST(PrintJob, QueueOptionsCarryTheSettings) {
   CPDF_Document doc;
-  ASSERT_TRUE(doc.CreateNewDoc());
+  AddPages(doc, 1);
   auto join = [](const std::vector<std::pair<std::string, std::string>>& options) {
     std::string text;
     for (const auto& option : options)
@@ -333,7 +451,8 @@ TEST(PrintJob, DialogChoicesAndCancel) {
   // Cancel prints nothing.
   SetPrintDialogRunner([](QWidget*, PDE_PrintChoice&) { return 0; });
   JobPtr cancelled(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-  cancelled->SetDialogOption(1);
+  cancelled->GetPrinters().SetPrinters({u"Desk"});
+  cancelled->SetQuiet(0);
   EXPECT_EQ(cancelled->Print(), 0);
   // A range chosen in the dialog, printed to a PDF file.
   SetPrintDialogRunner([&](QWidget*, PDE_PrintChoice& choice) {
@@ -345,7 +464,8 @@ TEST(PrintJob, DialogChoicesAndCancel) {
     return 1;
   });
   JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-  job->SetDialogOption(1);
+  job->GetPrinters().SetPrinters({u"Desk"});
+  job->SetQuiet(0);
   EXPECT_EQ(job->Print(), 1);
   SetPrintDialogRunner(nullptr);
   ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));

@@ -68,7 +68,8 @@ class RecordingJob : public IReader_PrintMgr {
     return 1;
   }
   void SetPageRange(int t, int f, int l) override { Log(Fmt("range", {t, f, l})); }
-  void SetDialogOption(int n) override { Log(Fmt("dialog", {n})); }
+  void SetPrintAtOnce(int n) override { Log(Fmt("at-once", {n})); }
+  void SetQuiet(int n) override { Log(Fmt("quiet", {n})); }
   void SetPrinterName(const CFX_WideString& name) override { Log("printer " + U8(name)); }
   void SetScaling(int m, float f) override { Log(Fmt("scaling", {m}) + " " + std::to_string(f).substr(0, 3)); }
   void SetAutoCenter(int v) override { Log(Fmt("center", {v})); }
@@ -258,7 +259,7 @@ TEST_F(Printing, PrintCommandPrintsTheSelectedThumbnails) {
   factory_.log.clear();
   pView->Print(1, 2, 1);
   EXPECT_EQ(factory_.log,
-            std::vector<std::string>({"view job", "pages 1 3 4", "range 3 2 3", "dialog 1", "print", "release"}));
+            std::vector<std::string>({"view job", "pages 1 3 4", "range 3 2 3", "at-once 1", "print", "release"}));
 }
 
 TEST_F(Printing, BatchFilesArePrintableOrDropped) {
@@ -331,7 +332,7 @@ TEST_F(Printing, PrintAllTabsPrintsThePrintableOnesAndCountsTheOthers) {
   // count of the document that may not be printed.
   modal_.QueueMessageBoxAnswer(IDYES, TRUE);
   Frame()->OnCommand(CMainFrame::ID_PRINT_ALL_TABS);
-  const std::vector<std::string> quiet = {"view job", "dialog 0", "scaling 0 1.0", "center 1", "gray 0",
+  const std::vector<std::string> quiet = {"view job", "quiet 1", "scaling 0 1.0", "center 1", "gray 0",
                                           "collate 1", "order 0", "what 1", "bysize 0", "print", "release"};
   EXPECT_EQ(factory_.log, Join(quiet, quiet));
   EXPECT_EQ(prefs.m_bShowBatchJobPrompt, 0);
@@ -354,6 +355,8 @@ TEST_F(Printing, PrintCommandPrintsTheChosenPagesToAPdfFile) {
   ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
   CPDE_PrintMgrFactory realJobs;
   SetPrintMgrFactory(&realJobs);
+  // A printer that writes a file stands in for an installed one.
+  qputenv("FOLIVANE_TEST_PRINTER_PDF", QByteArray::fromStdString(dir_.path() + "/test-printer.pdf"));
   Start();
   const std::string five = PagesFile("five.pdf", 5);
   ASSERT_TRUE(app_->OpenDocumentFile(W(five)));
@@ -378,6 +381,7 @@ TEST_F(Printing, PrintCommandPrintsTheChosenPagesToAPdfFile) {
   const fvtest::ToolResult info = fvtest::PdfInfo(out);
   EXPECT_NE(info.output.find("Pages:"), std::string::npos) << info.output;
   EXPECT_EQ(std::atoi(info.output.c_str() + info.output.find("Pages:") + 6), 3) << info.output;
+  qunsetenv("FOLIVANE_TEST_PRINTER_PDF");
 }
 
 TEST_F(Printing, ASecondStartsPrintRequestPrintsWithItsPasswordOnce) {
@@ -451,7 +455,9 @@ TEST_F(Printing, PrintSetupFromTheFileMenuChoosesThePrinterPrintingStartsOn) {
   CFX_WideString chosen;
   EXPECT_EQ(U8(app_->GetDefaultPrinterName(chosen)), "Beta");
 
-  // The print dialog starts on it.
+  // The print dialog starts on it (a test printer stands in for the
+  // installed ones).
+  qputenv("FOLIVANE_TEST_PRINTER_PDF", QByteArray::fromStdString(dir_.path() + "/test-printer.pdf"));
   ASSERT_TRUE(app_->OpenDocumentFile(W(PagesFile("two.pdf", 2))));
   std::string preselected;
   SetPrintDialogRunner([&](QWidget*, PDE_PrintChoice& choice) {
@@ -460,6 +466,7 @@ TEST_F(Printing, PrintSetupFromTheFileMenuChoosesThePrinterPrintingStartsOn) {
   });
   Frame()->OnCommand(CPE_View::ID_FILE_PRINT);
   SetPrintDialogRunner(nullptr);
+  qunsetenv("FOLIVANE_TEST_PRINTER_PDF");
   EXPECT_EQ(preselected, "Beta");
 
   // The document view's Print Setup opens the same dialog on the choice;

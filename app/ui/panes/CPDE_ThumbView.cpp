@@ -1164,7 +1164,7 @@ int CPDE_ThumbView::OnCommand(UINT nID) {
     for (;;) {
       pPrint->SetPageList(pages);
       pPrint->Print();
-      if (!pPrint->GetPrintOption1())
+      if (!pPrint->IsSummaryRequested())
         break;
       m_pDocument->ReleaseObject(pPrint);
       pPrint = m_pDocument->GetPrinterMgr();

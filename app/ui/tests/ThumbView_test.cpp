@@ -128,7 +128,7 @@ class FakePrint : public IReader_PrintMgr {
     log_->push_back("print");
     return 1;
   }
-  int GetPrintOption1() override { return again_; }
+  int IsSummaryRequested() override { return again_; }
 
  private:
   std::vector<std::string>* log_;
