@@ -240,7 +240,10 @@ int ViewerPage(const std::vector<std::string>& in) {
 }
 
 // viewer-thumbs FILE: the pages panel's grid (zoom 0.2, 400 x 800) scrolled
-// through, each view rendered to completion, so every thumbnail is drawn.
+// through as the panel draws it: the viewer asks the thumbnail pool for each
+// page through the panel's content provider, the pool's workers draw them,
+// and each view is drawn again once its thumbnails have arrived, so every
+// thumbnail is drawn and shown.
 int ViewerThumbs(const std::vector<std::string>& in) {
   Args a;
   std::string error;
@@ -253,7 +256,10 @@ int ViewerThumbs(const std::vector<std::string>& in) {
   error = doc.Open(a.positional[0], a.password);
   if (!error.empty())
     return Fail(error);
-  ViewerPtr viewer(CreatePDViewer(doc.provider(), 1, 0, 0));
+  CPDE_ThumbRenderPool pool(doc.provider()->GetPDFDocument());
+  CPDE_ThumbOwnerDrawer drawer(&pool);
+  CPDE_ThumbContentProvider provider(doc.provider(), &drawer);
+  ViewerPtr viewer(CreatePDViewer(&provider, 1, 0, 0));
   if (!viewer)
     return Fail("no viewer");
   constexpr int kWidth = 400;
@@ -261,10 +267,21 @@ int ViewerThumbs(const std::vector<std::string>& in) {
   viewer->SetViewportSize(kWidth, kHeight);
   viewer->SetZoom(1, 0.2, -1, -1, 0);
   viewer->GoToPageEx(0, 0);
+  auto drawView = [&viewer, &pool] {
+    pool.NextFrame();
+    viewer->Render(1);
+    while (viewer->ContinueRender()) {
+    }
+  };
   int frames = 0;
   int y = 0;
   for (;;) {
-    viewer->Render(0);
+    drawView();
+    pool.WaitIdle();
+    if (pool.DeliverResults() > 0) {
+      viewer->Invalidate();
+      drawView();
+    }
     ++frames;
     const int bottom = viewer->GetContentHeight() - kHeight;
     if (y >= bottom)

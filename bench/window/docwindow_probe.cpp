@@ -9,11 +9,13 @@
 // page takes the first page's size until the sizes measured in the
 // background arrive, at a moment that depends on timing) and scrolls at the
 // zoom that makes a letter page 984 pixels wide, so every run pages through
-// the same screens. Settings go to a private temporary folder.
+// the same screens, looking at the middle of the page column (pages are
+// centred in it, however wide the widest page makes it). Settings go to a private temporary folder.
 
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +91,11 @@ int main(int argc, char** argv) {
         // A fixed zoom: a letter page 984 pixels wide, as the peer's
         // `mutool draw -w 984`.
         pViewer->SetZoom(1, 984.0 / (612.0 * 96.0 / 72.0), -1, -1, 0);
+        // Pages are centred in a column as wide as the widest page: one
+        // very wide page would leave the left edge of every other screen
+        // empty, so the screens look at the middle of the column, where
+        // every page is.
+        pPreview->SetScrollX(std::max(0, (pViewer->GetContentWidth() - pPreview->width()) / 2));
         pPreview->FinishRendering();
         const auto scrollStart = std::chrono::steady_clock::now();
         int screens = 0;
