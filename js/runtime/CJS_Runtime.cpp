@@ -124,7 +124,10 @@ void CJS_Runtime::RegisterClasses() {
     m_bRootContext = 1;
   }
   // 2. The document's own context: its global object is the Document
-  // object, whose prototype is the global-scope object.
+  // object, whose prototype is the global-scope object. That prototype is
+  // a script object of this context bound to the one Root wrapper: the
+  // members are the same for every document, but what a script adds to
+  // or changes on its prototypes stays in its own document.
   if (m_pDocument) {
     m_pDocumentObject = std::make_unique<CJS_Object>(this);
     m_pDocumentObject->SetEmbedObject(new CJS_EmbedObj(m_pDocumentObject.get()));
@@ -133,9 +136,10 @@ void CJS_Runtime::RegisterClasses() {
     m_pModule->AddDocumentObject(m_pDocumentObject.get());
     v8::Local<v8::Context> context = m_pDocContext->Get();
     v8::Context::Scope contextScope(context);
-    m_pDocContext->GetGlobalObject()
-        ->SetPrototype(context, m_pModule->GetRootContext()->Get()->Global())
-        .Check();
+    m_pDocContext->DefineClass(&CJS_Root::GetClass());
+    v8::Local<v8::Object> scope = m_pDocContext->NewObject("Root", m_pModule->GetRootWrapper());
+    if (!scope.IsEmpty())
+      m_pDocContext->GetGlobalObject()->SetPrototype(context, scope).Check();
     m_bRootContext = 0;
   }
   // The Document class, which event targets use in every runtime.
