@@ -322,3 +322,40 @@ TEST_F(JSTest, ADBC_WriteValuesForEachColumnType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ADBCValues, DateAndTimeTexts) {
+  auto make = [](ADBC_ValueKind kind, int y, int mo, int d, int h, int mi, int s, uint32_t fraction) {
+    ADBC_FieldValue value;
+    value.kind = kind;
+    value.time = {static_cast<int16_t>(y), static_cast<uint16_t>(mo), static_cast<uint16_t>(d),
+                  static_cast<uint16_t>(h), static_cast<uint16_t>(mi), static_cast<uint16_t>(s), fraction};
+    return value;
+  };
+  struct Case {
+    ADBC_FieldValue value;
+    const char16_t* text;
+  } cases[] = {
+      {make(ADBC_KindDate, 2020, 1, 2, 0, 0, 0, 0), u"2020-01-02"},
+      {make(ADBC_KindTime, 0, 0, 0, 7, 5, 0, 0), u"07:05:00"},
+      {make(ADBC_KindTime, 0, 0, 0, 7, 5, 0, 5000000), u"07:05:00 -5000000"},
+      {make(ADBC_KindTime, 0, 0, 0, 7, 5, 0, 7), u"07:05:00 -007"},
+      {make(ADBC_KindTimestamp, 2020, 1, 2, 0, 0, 0, 0), u"2020-01-02"},
+      {make(ADBC_KindTimestamp, 2020, 1, 2, 0, 30, 0, 0), u"2020-01-02 00:30:00"},
+      {make(ADBC_KindTimestamp, 2020, 1, 2, 0, 0, 0, 500), u"2020-01-02 00:00:00 -500"},
+      {make(ADBC_KindInteger, 2020, 1, 2, 0, 0, 0, 0), u""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ADBC_FormatDateValue(c.value), CFX_WideString(c.text)) << CFX_WideString(c.text);
+  // The type codes scripts see.
+  struct Code {
+    int sqlType, code;
+  } codes[] = {{ODBC_SQL_BIGINT, 0},     {ODBC_SQL_CHAR, 3},         {ODBC_SQL_TYPE_DATE, 14}, {ODBC_SQL_TIME, 14},
+               {ODBC_SQL_DATETIME, 14},  {ODBC_SQL_TYPE_TIMESTAMP, 15}, {ODBC_SQL_WVARCHAR, 20},
+               {ODBC_SQL_WLONGVARCHAR, 21}, {4242, 21}};
+  for (const Code& c : codes)
+    EXPECT_EQ(ADBC_GetTypeCode(c.sqlType), c.code) << c.sqlType;
+}
+
+}  // namespace
