@@ -81,4 +81,14 @@ if [ ! -d "$localedir/de_DE.UTF-8" ]; then
     echo "setup: could not generate the de_DE.UTF-8 test locale" >&2
 fi
 
+# Document scripts reach SQLite files through the ODBC driver "SQLite3";
+# the package normally registers it, this registers it when it did not.
+if ! odbcinst -q -d -n SQLite3 >/dev/null 2>&1; then
+  driverini="$(mktemp)"
+  printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\n' >"$driverini"
+  "${sudo_cmd[@]}" odbcinst -i -d -f "$driverini" >/dev/null ||
+    echo "setup: could not register the SQLite3 ODBC driver" >&2
+  rm -f "$driverini"
+fi
+
 echo "setup: ${#missing[@]} package(s) installed${missing:+ (${missing[*]})}; $v8note"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/fx_number_text.h"
 #include "js/app/util_format.h"
 #include "js/form/CJS_Root.h"
 #include "js/form/date_text.h"
@@ -56,7 +57,7 @@ bool util::printd(JSCallArguments& args, CFX_WideString& error) {
   const CJS_Value format = args.Get(0);
   const CJS_Value date = args.Get(1);
   if (!date.IsDate()) {
-    error = u"static CFX_WideString JSGetStringFromID";
+    error = JSGetStringFromID();
     return false;
   }
   if (args.GetLength() > 2 && args.Get(2).ToBool())
@@ -84,9 +85,8 @@ bool util::printd(JSCallArguments& args, CFX_WideString& error) {
   }
   static const char* const kLayouts[3] = {"D:%04d%02d%02d%02d%02d%02d", "%04d.%02d.%02d %02d:%02d:%02d",
                                           "%04d/%02d/%02d %02d:%02d:%02d"};
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, kLayouts[layout], f.year, f.month, f.day, f.hour, f.minute, f.second);
-  args.Return().SetUTF8(buffer);
+  args.Return().SetUTF8(
+      FX_FormatCLocale(kLayouts[layout], f.year, f.month, f.day, f.hour, f.minute, f.second).c_str());
   return true;
 }
 

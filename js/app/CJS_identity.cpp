@@ -1,6 +1,7 @@
 #include "js/app/CJS_identity.h"
 
 #include "api/IPDE_App.h"
+#include "api/IPDE_Markup.h"
 #include "api/PDE_Identity.h"
 #include "js/app/CJS_Collab.h"
 #include "js/runtime/CJS_Runtime.h"
@@ -26,6 +27,13 @@ bool StoredText(CFX_ByteString& text, CJS_Value& value, bool bPut) {
 }  // namespace
 
 CFX_WideString JS_GetDefaultAuthor(IPDE_App* pApp) {
+  // The comment module's default author when it is there: the name new
+  // comments get.
+  if (IPDE_Markup* pMarkup = GetMarkupAnnot(pApp)) {
+    CFX_WideString author;
+    pMarkup->GetDefaultAuthor(author);
+    return author;
+  }
   PDE_Identity identity;
   if (pApp)
     pApp->GetIdentity(identity);

@@ -34,6 +34,7 @@ class CJS_IdentityRoot : public CJS_EmbedObj {
   CFX_ByteString m_Corporation;
 };
 
-// The author name of new comments: the identity name of the settings, else
-// the account name.
+// The author name of new comments: the "MarkupAnnot" module's default
+// author when that module is there, else the identity name of the
+// settings, else the account name.
 CFX_WideString JS_GetDefaultAuthor(IPDE_App* pApp);

@@ -133,6 +133,9 @@ int DefineRegExpConstants(CJS_Runtime* pRuntime) {
     v8::Local<v8::Array> array = v8::Array::New(isolate);
     for (uint32_t i = 0; i < 6 && def.patterns[i]; ++i)
       array->Set(context, i, jsbinding::NewString(isolate, def.patterns[i])).Check();
+    // Every document reads the same arrays: none may change them for the
+    // others.
+    array->SetIntegrityLevel(context, v8::IntegrityLevel::kFrozen).Check();
     pModule->SetGlobalObject(def.name, std::make_unique<CJS_ValueHolder>(isolate, array));
   }
   return 0;

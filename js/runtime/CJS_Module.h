@@ -71,6 +71,8 @@ class CJS_Module : public CJS_ModuleBase, public CJS_ModuleAppEvents {
   CJS_EngineRuntime* GetEngineRuntime() const { return m_pEngine.get(); }
   CJS_EngineContext* GetRootContext() const { return m_pRootContext.get(); }
   void SetRoot(std::unique_ptr<CJS_EngineContext> pContext, std::unique_ptr<CJS_Object> pRoot);
+  // The wrapper of the global-scope object (one per process).
+  CJS_Object* GetRootWrapper() const { return m_pRoot.get(); }
   // Process-wide objects ("global", "isNumber", the pattern constants).
   CJS_ValueHolder* GetGlobalObject(const CFX_ByteString& name) const;
   void SetGlobalObject(const CFX_ByteString& name, std::unique_ptr<CJS_ValueHolder> pValue);

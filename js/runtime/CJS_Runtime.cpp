@@ -6,6 +6,14 @@
 #include "js/binding/CJS_EngineContext.h"
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/app/CJS_Collab.h"
+#include "js/db/CJS_ADBC.h"
+#include "js/db/CJS_Column.h"
+#include "js/db/CJS_ColumnInfo.h"
+#include "js/db/CJS_Connection.h"
+#include "js/db/CJS_DataSourceInfo.h"
+#include "js/db/CJS_Row.h"
+#include "js/db/CJS_Statement.h"
+#include "js/db/CJS_TableInfo.h"
 #include "js/app/CJS_SOAP.h"
 #include "js/app/CJS_Util.h"
 #include "js/app/CJS_cursor.h"
@@ -32,14 +40,14 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"font", &DefineConstFont, false},           {"highlight", &DefineConstHighlight, false},
       {"position", &DefineConstPosition, false},       {"scaleHow", &DefineConstScaleHow, false},
       {"scaleWhen", &DefineConstScaleWhen, false},      {"style", &DefineConstStyle, false},
-      {"zoomtype", &DefineConstZoomtype, false},       {"ADBC", nullptr, true},
+      {"zoomtype", &DefineConstZoomtype, false},       {"ADBC", &CJS_ADBC::Init, true},
       {"Annotation", nullptr, false},     {"app", nullptr, false},
       {"app_media", nullptr, false},      {"Bookmark", nullptr, false},
       {"Collab", &CJS_Collab::Init, false},         {"color", &CJS_Color::Init, false},
-      {"Column", nullptr, true},          {"ColumnInfo", nullptr, true},
-      {"Connection", nullptr, true},      {"console", nullptr, false},
+      {"Column", &CJS_Column::Init, true},          {"ColumnInfo", &CJS_ColumnInfo::Init, true},
+      {"Connection", &CJS_Connection::Init, true},      {"console", nullptr, false},
       {"cursor", &CJS_cursor::Init, false},         {"Data", nullptr, false},
-      {"DataSourceInfo", nullptr, true},  {"Document", nullptr, false},
+      {"DataSourceInfo", &CJS_DataSourceInfo::Init, true},  {"Document", nullptr, false},
       {"doc_media", nullptr, false},      {"event", &CJS_Event::Init, false},
       {"FDF", &CJS_FDF::Init, false},            {"Field", nullptr, false},
       {"XFAField", nullptr, false},       {"FullScreen", nullptr, false},
@@ -48,9 +56,9 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"MediaData", nullptr, false},      {"MediaPlayer", nullptr, false},
       {"MediaSettings", nullptr, false},  {"OCG", nullptr, false},
       {"PlayerInfoList", nullptr, false}, {"PrintParams", nullptr, false},
-      {"Rendition", nullptr, false},      {"Row", nullptr, true},
-      {"ScreenAnnot", nullptr, false},    {"StatementObj", nullptr, true},
-      {"TableInfo", nullptr, true},       {"util", &CJS_Util::Init, false},
+      {"Rendition", nullptr, false},      {"Row", &CJS_Row::Init, true},
+      {"ScreenAnnot", nullptr, false},    {"StatementObj", &CJS_Statement::Init, true},
+      {"TableInfo", &CJS_TableInfo::Init, true},       {"util", &CJS_Util::Init, false},
       {"TimerObj", nullptr, false},       {"SOAP", &CJS_SOAP::Init, false},
       {"Info", nullptr, false},
   };
@@ -124,7 +132,10 @@ void CJS_Runtime::RegisterClasses() {
     m_bRootContext = 1;
   }
   // 2. The document's own context: its global object is the Document
-  // object, whose prototype is the global-scope object.
+  // object, whose prototype is the global-scope object. That prototype is
+  // a script object of this context bound to the one Root wrapper: the
+  // members are the same for every document, but what a script adds to
+  // or changes on its prototypes stays in its own document.
   if (m_pDocument) {
     m_pDocumentObject = std::make_unique<CJS_Object>(this);
     m_pDocumentObject->SetEmbedObject(new CJS_EmbedObj(m_pDocumentObject.get()));
@@ -133,9 +144,10 @@ void CJS_Runtime::RegisterClasses() {
     m_pModule->AddDocumentObject(m_pDocumentObject.get());
     v8::Local<v8::Context> context = m_pDocContext->Get();
     v8::Context::Scope contextScope(context);
-    m_pDocContext->GetGlobalObject()
-        ->SetPrototype(context, m_pModule->GetRootContext()->Get()->Global())
-        .Check();
+    m_pDocContext->DefineClass(&CJS_Root::GetClass());
+    v8::Local<v8::Object> scope = m_pDocContext->NewObject("Root", m_pModule->GetRootWrapper());
+    if (!scope.IsEmpty())
+      m_pDocContext->GetGlobalObject()->SetPrototype(context, scope).Check();
     m_bRootContext = 0;
   }
   // The Document class, which event targets use in every runtime.

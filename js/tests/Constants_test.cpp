@@ -80,9 +80,11 @@ TEST_F(JSTest, PatternArrays_CompileAndWholeMatchTheirSamples) {
                              s.text + "'); })";
     EXPECT_EQ(Eval(pRuntime, expr), s.bMatches ? "true" : "false") << s.array << " " << s.text;
   }
-  // Made once for the process: the same array in every runtime.
-  EXPECT_EQ(Eval(pRuntime, "(RE_ZIP_COMMIT.marked = 1, 0)"), "0");
-  EXPECT_EQ(Eval(host_->GetService(), "RE_ZIP_COMMIT.marked"), "1");
+  // Made once for the process and shared, so frozen: no document changes
+  // them for another.
+  EXPECT_EQ(Eval(pRuntime, "(RE_ZIP_COMMIT.marked = 1, RE_ZIP_COMMIT[0] = 'x', Object.isFrozen(RE_ZIP_COMMIT))"),
+            "true");
+  EXPECT_EQ(Eval(host_->GetService(), "[RE_ZIP_COMMIT.marked, RE_ZIP_COMMIT[0]]"), R"([null,"\\d{5}"])");
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "api/IPDE_Markup.h"
+#include "api/IPDE_Module.h"
 #include "api/IReader_RegistryManager.h"
+#include "app/core/module_table.h"
 #include "js/binding/CJS_EngineContext.h"
 #include "js/form/CJS_Root.h"
 #include "js/runtime/CJS_Runtime.h"
@@ -71,6 +74,22 @@ TEST_F(JSTest, Root_TextsIsNumberAndPosition) {
   pAppRuntime->GetMethodNames("this", names);
   ASSERT_EQ(names.GetSize(), 23);
   EXPECT_EQ(names.GetAt(22), u"isNumber");
+}
+
+TEST_F(JSTest, Root_WhatADocumentChangesOnItsGlobalScopeStaysInIt) {
+  fvtest::CTestJSDocument docA(host_.get(), u"/docs/a.pdf");
+  fvtest::CTestJSDocument docB(host_.get(), u"/docs/b.pdf");
+  // A plants names on its prototypes and replaces a global-scope method.
+  EXPECT_EQ(Eval(docA.GetJSContext(),
+                 "(function (scope) { scope.planted = 1; Object.getPrototypeOf(scope).deeper = 2;"
+                 " scope.AFSimple = function () { return 'A'; }; global.shared = 3;"
+                 " return [planted, deeper, AFSimple()]; })(Object.getPrototypeOf(this))"),
+            R"([1,2,"A"])");
+  // B (and the application's runtime) see the global scope as it was; only
+  // the global object is shared.
+  for (IJS_Runtime* pRuntime : {docB.GetJSContext(), host_->GetService()})
+    EXPECT_EQ(Eval(pRuntime, "[typeof planted, typeof deeper, AFSimple('SUM', 1, 2), global.shared]"),
+              R"(["undefined","undefined",3,3])");
 }
 
 TEST_F(JSTest, Root_NamesAreLookedUpWhenRead) {
@@ -164,6 +183,28 @@ TEST_F(JSTest, AppObjects_IdentityCollabCursorSoapAndFdf) {
   // Every runtime has its objects; Report is never one of them.
   EXPECT_EQ(Eval(host_->GetService(), "[typeof cursor, typeof Collab, typeof identity, typeof SOAP, typeof Report]"),
             R"(["object","object","object","object","undefined"])");
+}
+
+// A comment module whose default author carries its own mark.
+class MarkupStandIn : public IPDE_Module, public IPDE_Markup {
+ public:
+  static IPDE_Module* Create(HINSTANCE, IPDE_App*) { return new MarkupStandIn; }
+  int Initialize(HINSTANCE, IPDE_App*) override { return 1; }
+  void Release() override { delete this; }
+  CFX_ByteString GetName() override { return "MarkupAnnot"; }
+  void GetDefaultAuthor(CFX_WideString& author) override { author = u"Ada (ada@example.org)"; }
+};
+
+TEST_F(JSTest, Identity_NameIsTheCommentModulesAuthorWhenItIsLoaded) {
+  host_->ReleaseAll();
+  SetModuleFactory("MarkupAnnot", &MarkupStandIn::Create);
+  host_ = std::make_unique<jstest::CRestrictingHost>();
+  host_->LoadModules();
+  ASSERT_NE(GetMarkupAnnot(host_.get()), nullptr);
+  jstest::ScopedSettings settings;
+  host_->GetRegistryManager()->WriteString(u"Settins\\Identity", u"IdentityName", u"From the settings");
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  EXPECT_EQ(Eval(doc.GetJSContext(), "identity.name"), Quoted("Ada (ada@example.org)"));
 }
 
 }  // namespace

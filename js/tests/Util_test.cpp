@@ -65,7 +65,7 @@ TEST_F(AFTest, Util_Printd) {
       {"util.printd(1, D)", R"("2014.03.12 15:07:22")"},
       {"util.printd(2, D)", R"("2014/03/12 15:07:22")"},
       {"util.printd(3, D)", "error util.printd: "},
-      {"util.printd('x', 5)", "error util.printd: static CFX_WideString JSGetStringFromID"},
+      {"util.printd('x', 5)", "error util.printd: The value entered does not match the format of the field"},
       {"util.printd(0)", "error util.printd: "},
       {"util.printd({}, D)", "error util.printd: "},
       {"util.printd('mmmm d, yyyy', D)", R"("March 12, 2014")"},
