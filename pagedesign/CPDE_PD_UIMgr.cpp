@@ -8,6 +8,8 @@
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
+#include "pagedesign/elements/CPDE_PD_BackgroundElement.h"
+#include "pagedesign/undo/CPDE_PDUndoMgr.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/menu_handles.h"
@@ -210,7 +212,17 @@ void CPDE_PD_UIMgr::AddWaterMark(BOOL bUpdate) {
   Trace(bUpdate ? "AddWaterMark update" : "AddWaterMark add");
 }
 void CPDE_PD_UIMgr::RemoveHeaderFooter() { Trace("RemoveHeaderFooter"); }
-void CPDE_PD_UIMgr::RemoveBackGround() { Trace("RemoveBackGround"); }
+void CPDE_PD_UIMgr::RemoveBackGround() {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  if (!pApp) return;
+  pApp->WriteLog(u"PageDesigner:RemoveBackGround");
+  IPDE_PEDocument* pDoc = pApp->GetActiveDocument();
+  if (!pDoc) return;
+  // The element asks first, says when there is none, and makes one undo step.
+  CPDE_PD_BackgroundElement element(pDoc, this);
+  const int result = element.Remove(FALSE);
+  if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
+}
 void CPDE_PD_UIMgr::RemoveWaterMark() { Trace("RemoveWaterMark"); }
 void CPDE_PD_UIMgr::AddBatesNumber() { Trace("AddBatesNumber"); }
 void CPDE_PD_UIMgr::RemoveBatesNumber() { Trace("RemoveBatesNumber"); }

@@ -1,0 +1,192 @@
+#pragma once
+
+// The host of the page-element tests: the real application core with its
+// undo service and the page-design module from the module table, documents
+// opened in the real document object, message boxes through the scripted
+// modal service, and progress windows that record what they were told and
+// cancel when a test asks them to.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_Undo.h"
+#include "api/IReader_UIMgr.h"
+#include "api/IReader_UIProgress.h"
+#include "app/core/CPDE_DocUndo.h"
+#include "app/core/CPDE_UndoImpl.h"
+#include "app/core/CPDE_UndoModule.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/app_host.h"
+#include "app/core/module_table.h"
+#include "app/core/tests/document_test_env.h"
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
+#include "pagedesign/CPDE_PD_UIMgr.h"
+#include "pagedesign/CPDE_PageDesignModule.h"
+#include "platform/ui/IModalService.h"
+#include "testing/pdf_bytes.h"
+
+namespace pdtest {
+
+// What one progress window was told.
+struct ProgressRecord {
+  std::vector<std::string> texts;
+  std::vector<std::pair<int, int>> ranges;
+  std::vector<int> positions;
+};
+
+class ScriptedProgress : public IReader_UIProgress {
+ public:
+  ScriptedProgress(ProgressRecord* pRecord, int cancelAt) : m_pRecord(pRecord), m_CancelAt(cancelAt) {}
+  void SetText(CFX_WideString text) override { m_pRecord->texts.push_back(text.UTF8Encode().c_str()); }
+  void SetRange(int lower, int upper) override { m_pRecord->ranges.emplace_back(lower, upper); }
+  int SetPos(int pos) override {
+    m_pRecord->positions.push_back(pos);
+    m_Pos = pos;
+    return 1;
+  }
+  // Cancelled once the bar reached the position the test chose.
+  int IsCancelled() override { return m_CancelAt > 0 && m_Pos >= m_CancelAt ? 1 : 0; }
+
+ private:
+  ProgressRecord* m_pRecord;
+  int m_CancelAt;
+  int m_Pos = 0;
+};
+
+class ElementUIMgr : public IReader_UIMgr {
+ public:
+  int ShowMessageBox(const FX_WCHAR* text, UINT style, CFX_WideString caption, void*, PDE_Value, HWND) override {
+    return platform::GetModalService()->MessageBox(nullptr, CFX_WideString(text), caption, style);
+  }
+  IReader_UIProgress* CreateProgress(HWND, int) override {
+    records.emplace_back();
+    ++open;
+    return new ScriptedProgress(&records.back(), cancelAt);
+  }
+  void DestroyProgress(IReader_UIProgress* pProgress) override {
+    --open;
+    delete pProgress;
+  }
+  // Windows made so far, in order (a deque keeps their addresses).
+  std::deque<ProgressRecord> records;
+  int open = 0;
+  int cancelAt = 0;
+};
+
+class ElementTest : public fvtest::DocumentTest {
+ protected:
+  void SetUp() override {
+    app_.reset();
+    auto uiMgr = std::make_unique<ElementUIMgr>();
+    ui_ = uiMgr.get();
+    app_ = std::make_unique<CPE_AppImpl>(std::move(uiMgr));
+    SetHostApp(app_.get());
+    SetModuleFactory("Undo", &CPDE_UndoModule::Create);
+    SetModuleFactory("PageDesign", &CreatePageDesignModule);
+    app_->LoadModules();
+    module_ = dynamic_cast<CPDE_PageDesignModule*>(app_->GetModuleByName("PageDesign"));
+    ASSERT_NE(module_, nullptr);
+    ASSERT_NE(GetUndo(app_.get()), nullptr);
+  }
+  void TearDown() override {
+    app_->SetActiveDocument(nullptr);
+    sources_.clear();
+    SetModuleFactory("PageDesign", nullptr);
+  }
+
+  CPDE_PD_UIMgr* Mgr() const { return module_->GetUIMgr(); }
+  // The descriptions of the steps the document's undo can take back, oldest
+  // first.
+  std::vector<std::string> UndoSteps(IPDE_PEDocument* pDoc) const {
+    std::vector<std::string> out;
+    auto* pImpl = dynamic_cast<CPDE_UndoImpl*>(GetUndo(app_.get()));
+    CPDE_DocUndo* pStack = pImpl ? pImpl->GetStack(pDoc, 0) : nullptr;
+    for (int i = 0; pStack && i < pStack->Position(); ++i)
+      out.push_back(pStack->GetItem(i)->GetDescription().UTF8Encode().c_str());
+    return out;
+  }
+  IPDE_Undo* Undo() const { return GetUndo(app_.get()); }
+
+  // The bytes written to a file and opened as the active document.
+  IPDE_PEDocument* OpenBytes(const std::string& name, const std::string& bytes) {
+    const std::string path = Path(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    auto source = std::make_unique<fvtest::TestDocSource>();
+    if (source->OpenFile(path) != 1) return nullptr;
+    CPE_DocumentImpl* pDoc = source->GetDocumentImpl();
+    sources_.push_back(std::move(source));
+    app_->SetActiveDocument(pDoc);
+    return pDoc;
+  }
+
+  // The engine page of the document's page, parsed.
+  static CPDF_Page* PageOf(IPDE_PEDocument* pDoc, int index) {
+    IPDE_PEPage* pPage = pDoc->GetPage(index);
+    CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
+    if (pPDFPage && !pPDFPage->IsParsed()) pPage->ParsePage();
+    return pPDFPage;
+  }
+
+  std::string Save(IPDE_PEDocument* pDoc, const std::string& name) {
+    const std::string path = Path(name);
+    CPDF_Creator creator(pDoc->GetPDFDocument());
+    EXPECT_TRUE(creator.Create(path.c_str()));
+    return path;
+  }
+
+  ElementUIMgr* ui_ = nullptr;
+  CPDE_PageDesignModule* module_ = nullptr;
+  std::vector<std::unique_ptr<fvtest::TestDocSource>> sources_;
+};
+
+inline std::string StreamObject(const std::string& dict, const std::string& data) {
+  return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// A document of pages given as (page dictionary extra, content): objects
+// 1 catalog, 2 page tree, 3 Helvetica, then each page and its content.
+inline std::string PagesPdf(const std::vector<std::pair<std::string, std::string>>& pages,
+                            const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::string kids;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const int page = 4 + static_cast<int>(i) * 2;
+    kids += std::to_string(page) + " 0 R ";
+    bodies.push_back("<< /Type /Page /Parent 2 0 R " + pages[i].first + " /Contents " + std::to_string(page + 1) +
+                     " 0 R >>");
+    bodies.push_back(StreamObject("", pages[i].second));
+  }
+  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
+  bodies.insert(bodies.end(), extra.begin(), extra.end());
+  return fvtest::MakePdfBytes(bodies);
+}
+
+// Page with the page number in Helvetica, own resources.
+inline std::pair<std::string, std::string> TextPage(const std::string& box, int number, const std::string& more = "") {
+  return {"/MediaBox " + box + " /Resources << /Font << /F1 3 0 R >> >> " + more,
+          "BT /F1 24 Tf 72 300 Td (Page " + std::to_string(number) + ") Tj ET"};
+}
+
+inline const char* const kA4 = "[0 0 595 842]";
+inline const char* const kLetter = "[0 0 612 792]";
+
+inline std::string Data(const CPDF_Stream* pStream) {
+  CPDF_StreamAcc acc;
+  if (!pStream || !acc.LoadAllData(pStream)) return "<none>";
+  return std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
+}
+
+}  // namespace pdtest
