@@ -287,6 +287,7 @@ CPDF_FormObject* CPDE_PDArtElement::NextOwnPageObject(CPDF_Page* pPage, FX_POSIT
 
 CReader_Annot* CPDE_PDArtElement::NextOwnAnnot(IPDE_PEPage* pPage, int* pIndex, BOOL bSameOC) {
   if (!pPage || !pIndex) return nullptr;
+  pPage->GetPDFPage();  // loads the page's annotation objects
   for (int i = *pIndex < 0 ? 0 : *pIndex; i < pPage->CountAnnots(); ++i) {
     CReader_Annot* pAnnot = pPage->GetAnnot(i);
     if (!pAnnot || !IsOwnAnnot(pAnnot) || (bSameOC && !AnnotHasSameOC(pAnnot))) continue;
@@ -325,6 +326,7 @@ BOOL CPDE_PDArtElement::AnnotHasSameOC(CReader_Annot* pAnnot) const {
 
 int CPDE_PDArtElement::RemoveOwnAnnots(IPDE_PEPage* pPage) {
   if (!pPage) return 0;
+  pPage->GetPDFPage();  // loads the page's annotation objects
   auto pListener = std::make_unique<CPDE_PDAnnotRemoveUndoLisener>(pPage);
   for (int i = pPage->CountAnnots() - 1; i >= 0; --i) {
     CReader_Annot* pAnnot = pPage->GetAnnot(i);

@@ -11,6 +11,8 @@
 #include "pagedesign/elements/CPDE_PD_BackgroundElement.h"
 #include "pagedesign/format/PDE_WARTEMARK_SETTINS.h"
 #include "pagedesign/format/page_element_recognition.h"
+#include "pagedesign/format/page_element_storage.h"
+#include "engine/pdf/CPDF_Parser.h"
 #include "pagedesign/tests/element_host.h"
 #include "platform/win_window_types.h"
 
@@ -110,6 +112,7 @@ TEST_F(ElementPasses, CancelAfterTwoPagesRollsEverythingBack) {
   EXPECT_EQ(rollback.positions, (std::vector<int>{2, 1}));
   // The Add window: caption, range over the pages, positions per page.
   const pdtest::ProgressRecord& add = ui_->records[ui_->records.size() - 2];
+  EXPECT_EQ(add.texts, std::vector<std::string>{"Adding backgrounds..."});
   EXPECT_EQ(add.ranges, (std::vector<std::pair<int, int>>{{0, 4}}));
   EXPECT_EQ(add.positions, (std::vector<int>{0, 1, 2}));
 }
@@ -216,4 +219,96 @@ TEST_F(ElementPasses, FindHandsAnAnnotationItsIndexAndAPageObjectThePositionAfte
   app_->SetAnnotHandlerMgr(nullptr);
 }
 
+
+TEST_F(ElementPasses, OnABareDocumentBackgroundsAreRemovedButNotAdded) {
+  const std::string bytes = ThreePages();
+  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", bytes);
+  ASSERT_TRUE(pDoc);
+  CPDE_PD_BackgroundElement add(pDoc, Mgr());
+  ASSERT_EQ(add.Add(FALSE), 1);
+  const std::string path = Save(pDoc, "with.pdf");
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
+  CPDE_PD_BackgroundElement bare(parser.GetDocument(), Mgr());
+  EXPECT_EQ(bare.Add(TRUE), -1);  // backgrounds are added to open documents only
+  EXPECT_EQ(bare.Remove(TRUE), 1);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(ui_->records.back().texts, std::vector<std::string>{"Removing backgrounds..."});
+  for (int i = 0; i < 3; ++i) {
+    CPDF_Page page;
+    ASSERT_TRUE(page.Load(parser.GetDocument(), parser.GetDocument()->GetPage(i)));
+    page.ParseContent();
+    EXPECT_EQ(Objects(&page), "T");
+  }
+  EXPECT_EQ(bare.Remove(TRUE), 0);
+}
+
+TEST_F(ElementPasses, AnnotationsOfTheKindAreRemovedAsOneUndoableChange) {
+  fvtest::TestAnnotMgr annots;
+  app_->SetAnnotHandlerMgr(&annots);
+  const std::string mark = "/PieceInfo << /ADBE_CompoundType << /Private /Watermark >> >>";
+  const std::string form = pdtest::StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 9 9] " + mark, "0 g");
+  const std::string appearance =
+      pdtest::StreamObject("/Subtype /Form /BBox [0 0 9 9] /Resources << /XObject << /X 6 0 R >> >>", "/X Do");
+  // A watermark annotation, a link, another watermark annotation.
+  IPDE_PEDocument* pDoc = OpenBytes(
+      "annots.pdf", PagesPdf({{"/MediaBox [0 0 99 99] /Annots [7 0 R 8 0 R 9 0 R]", "0 g"}},
+                             {form, "<< /Type /Annot /Subtype /Watermark /Rect [0 0 9 9] /AP << /N 10 0 R >> >>",
+                              "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] >>",
+                              "<< /Type /Annot /Subtype /Watermark /Rect [1 1 9 9] /AP << /N 10 0 R >> >>",
+                              appearance}));
+  ASSERT_TRUE(pDoc);
+  IPDE_PEPage* pPage = pDoc->GetPage(0);
+  PDE_WARTEMARK_SETTINS settings;
+  NotingElement element(pDoc, Mgr(), &settings);
+  int index = -1;
+  ASSERT_TRUE(element.NextOwnAnnot(pPage, &index, FALSE));
+  EXPECT_EQ(index, 0);
+  ++index;
+  ASSERT_TRUE(element.NextOwnAnnot(pPage, &index, FALSE));
+  EXPECT_EQ(index, 2);
+  ++index;
+  EXPECT_FALSE(element.NextOwnAnnot(pPage, &index, FALSE));
+  EXPECT_EQ(index, -1);
+
+  element.BeginUndoStep(CPDE_PDArtElement::kUndoRemove);
+  EXPECT_EQ(element.RemoveOwnAnnots(pPage), 1);
+  element.CommitUndoStep();
+  ASSERT_EQ(pPage->CountAnnots(), 1);
+  EXPECT_EQ(UndoSteps(pDoc), std::vector<std::string>{"Remove 'Watermark'"});
+  Undo()->Undo(pDoc);
+  pPage = pDoc->GetPage(0);
+  pPage->GetPDFPage();
+  ASSERT_EQ(pPage->CountAnnots(), 3);
+  EXPECT_EQ(pPage->GetAnnot(0)->GetPDFAnnot()->GetRect(), CFX_FloatRect(0, 0, 9, 9));
+  EXPECT_EQ(pPage->GetAnnot(1)->GetType(), "Link");
+  EXPECT_EQ(pPage->GetAnnot(2)->GetPDFAnnot()->GetRect(), CFX_FloatRect(1, 1, 9, 9));
+  Undo()->Redo(pDoc);
+  pPage = pDoc->GetPage(0);
+  pPage->GetPDFPage();
+  EXPECT_EQ(pPage->CountAnnots(), 1);
+  sources_.clear();
+  app_->SetAnnotHandlerMgr(nullptr);
+}
+
+TEST_F(ElementPasses, AFixedPrintAnnotationIsStoredWithItsAppearanceAndPlacement) {
+  IPDE_PEDocument* pDoc = OpenBytes("fixed.pdf", ThreePages());
+  ASSERT_TRUE(pDoc);
+  std::unique_ptr<CPDF_Annot> annot = CreateBatchFixedPrintAnnot(pDoc->GetPDFDocument(), "Watermark", nullptr);
+  ASSERT_TRUE(annot);
+  CPDF_Dictionary* pDict = annot->GetAnnotDict();
+  EXPECT_NE(pDict->GetObjNum(), 0u);
+  EXPECT_EQ(pDict->GetInteger("F"), 68);
+  EXPECT_EQ(pDict->GetString("Subtype"), "Watermark");
+  EXPECT_FALSE(pDict->KeyExist("OC"));
+  CPDF_Dictionary* pFixed = pDict->GetDict("FixedPrint");
+  EXPECT_EQ(pFixed->GetString("Type"), "FixedPrint");
+  EXPECT_FLOAT_EQ(pFixed->GetNumber("H"), 0.5f);
+  EXPECT_FLOAT_EQ(pFixed->GetMatrix("Matrix").e, -19.7835f);
+  EXPECT_FLOAT_EQ(pFixed->GetMatrix("Matrix").f, -36);
+  CPDF_Dictionary* pAppearance = pDict->GetDict("AP")->GetStream("N")->GetDict();
+  EXPECT_EQ(pAppearance->GetString("Subtype"), "Form");
+  EXPECT_FALSE(pAppearance->KeyExist("Type"));
+  EXPECT_TRUE(pAppearance->GetElement("BBox")->IsNull());
+}
 }  // namespace

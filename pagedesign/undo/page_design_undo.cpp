@@ -65,7 +65,10 @@ void ReparseTextPage(IPDE_PEDocument* pDoc, int pageIndex) {
 void RewritePageContent(CPDF_Page* pPage) { WritePageDesignContent(pPage); }
 
 IPDE_PEPage* GetUndoPageWrapper(IPDE_PEDocument* pDoc, int pageIndex) {
-  return pDoc && pageIndex >= 0 ? pDoc->GetPage(pageIndex) : nullptr;
+  IPDE_PEPage* pPage = pDoc && pageIndex >= 0 ? pDoc->GetPage(pageIndex) : nullptr;
+  // The page's annotation objects come with its engine page.
+  if (pPage) pPage->GetPDFPage();
+  return pPage;
 }
 
 bool DeleteAnnotByDict(IPDE_PEPage* pPage, const CPDF_Dictionary* pDict) {
