@@ -8,6 +8,7 @@
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
+#include "pagedesign/elements/CPDE_PDWatermarkElement.h"
 #include "pagedesign/elements/CPDE_PD_BackgroundElement.h"
 #include "pagedesign/undo/CPDE_PDUndoMgr.h"
 #include "platform/ui/control_classes.h"
@@ -223,6 +224,14 @@ void CPDE_PD_UIMgr::RemoveBackGround() {
   const int result = element.Remove(FALSE);
   if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
 }
-void CPDE_PD_UIMgr::RemoveWaterMark() { Trace("RemoveWaterMark"); }
+void CPDE_PD_UIMgr::RemoveWaterMark() {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  IPDE_PEDocument* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
+  if (!pDoc) return;
+  pApp->WriteLog(u"PageDesigner:RemoveWaterMark");
+  CPDE_PDWatermarkElement element(pDoc, this);
+  const int result = element.Remove(FALSE);
+  if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
+}
 void CPDE_PD_UIMgr::AddBatesNumber() { Trace("AddBatesNumber"); }
 void CPDE_PD_UIMgr::RemoveBatesNumber() { Trace("RemoveBatesNumber"); }

@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "pagedesign/CPDE_PD_UIMgr.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
+#include "pagedesign/elements/page_element_objects.h"
 #include "pagedesign/format/CPDE_PDBatchPageCache.h"
 #include "pagedesign/format/_tagPDE_PD_SETTINGS.h"
 #include "pagedesign/format/page_element_recognition.h"
@@ -48,10 +49,6 @@ CPDF_Dictionary* OCDictOf(CPDF_Dictionary* pDict) {
 
 bool SameDict(const CPDF_Dictionary* a, const CPDF_Dictionary* b) {
   return a && b && (a == b || (a->GetObjNum() && a->GetObjNum() == b->GetObjNum()));
-}
-
-CPDF_Dictionary* FormDictOf(const CPDF_FormObject* pForm) {
-  return pForm && pForm->m_pForm ? pForm->m_pForm->GetFormDict() : nullptr;
 }
 
 }  // namespace

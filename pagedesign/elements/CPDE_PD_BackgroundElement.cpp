@@ -17,6 +17,7 @@
 #include "engine/pdf/CPDF_PathObject.h"
 #include "pagedesign/CPDE_PD_UIMgr.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
+#include "pagedesign/elements/page_element_objects.h"
 #include "pagedesign/format/page_design_utils.h"
 #include "pagedesign/format/page_element_recognition.h"
 #include "pagedesign/format/page_element_storage.h"
@@ -25,70 +26,14 @@
 #include "pagedesign/undo/CPDE_PDInsertUndoLisener.h"
 #include "pagedesign/undo/CPDE_PDUndoMgr.h"
 #include "pagedesign/undo/CPDE_PDUpdateOCGUndoLisener.h"
-#include "pagedesign/undo/CPDE_PDUpdateUndoLisener.h"
 
 namespace {
 
 constexpr const char kGroupName[] = "Background";
 constexpr int kFileSource = 3;
 
-CPDF_Dictionary* FormDictOf(const CPDF_FormObject* pForm) {
-  return pForm && pForm->m_pForm ? pForm->m_pForm->GetFormDict() : nullptr;
-}
-
 CPDF_Dictionary* UsagePart(CPDF_Dictionary* pGroup, const char* key) {
   return GetOrCreateDict(GetOrCreateDict(pGroup, "Usage"), key);
-}
-
-// The pagination-artifact mark of a background object.
-void MarkAsArtifact(CPDF_PageObject* pObj) {
-  if (pObj->m_ContentMark.HasMark("Artifact")) return;
-  auto* pProps = new CPDF_Dictionary;
-  pProps->SetAtName("Subtype", "Background");
-  pProps->SetAtName("Type", "Pagination");
-  CPDF_ContentMarkItem item;
-  item.SetName("Artifact");
-  item.SetDirectDict(pProps);
-  pObj->m_ContentMark.AddMark(item);
-}
-
-CFX_FloatRect ObjectBox(const CPDF_PageObject* pObj) {
-  return CFX_FloatRect(pObj->m_Left, pObj->m_Bottom, pObj->m_Right, pObj->m_Top);
-}
-
-// A page turned by its /Rotate shows the object upright: the object turns
-// with it and moves back onto the page.
-void CompensatePageRotation(CPDF_FormObject* pObj, const CPDF_Page* pPage) {
-  // GetPageRotation has /Rotate in 0..3 quarter turns whatever its sign and
-  // size (a /Rotate of -450 or less included).
-  const int quarter = pPage->GetPageRotation() % 4;
-  if (quarter == 0) return;
-  const float pw = pPage->GetPageWidth(), ph = pPage->GetPageHeight();
-  const CFX_FloatRect before = ObjectBox(pObj);
-  CFX_Matrix turn;
-  float x = 0, y = 0;
-  switch (quarter) {
-    case 1:
-      turn = CFX_Matrix(0, 1, -1, 0, 0, 0);
-      x = ph - before.top;
-      y = before.left;
-      break;
-    case 2:
-      turn = CFX_Matrix(-1, 0, 0, -1, 0, 0);
-      x = pw - before.right;
-      y = ph - before.top;
-      break;
-    default:
-      turn = CFX_Matrix(0, -1, 1, 0, 0, 0);
-      x = before.bottom;
-      y = pw - before.right;
-      break;
-  }
-  pObj->Transform(turn);
-  pObj->CalcBoundingBox();
-  const CFX_FloatRect turned = ObjectBox(pObj);
-  pObj->Transform(CFX_Matrix(1, 0, 0, 1, x - turned.left, y - turned.bottom));
-  pObj->CalcBoundingBox();
 }
 
 }  // namespace
@@ -185,7 +130,7 @@ CPDF_FormObject* CPDE_PD_BackgroundElement::AddAsPageObject(CPDF_Page* pPage) {
   CPDF_GeneralStateData* pState = pObj->m_GeneralState.GetModify();
   pState->m_FillAlpha = m_Settings.m_Opacity;
   pState->m_StrokeAlpha = m_Settings.m_Opacity;
-  MarkAsArtifact(pObj);
+  MarkAsPaginationArtifact(pObj, "Background");
   pObj->CalcBoundingBox();
   if (m_Settings.m_OnTop) pPage->AppendObject(pObj);
   else pPage->InsertObjectAtHead(pObj);
@@ -211,33 +156,7 @@ int CPDE_PD_BackgroundElement::AddToPage(IPDE_PEPage* pPage) {
 }
 
 int CPDE_PD_BackgroundElement::UpdateOnPage(IPDE_PEPage* pPage) {
-  CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
-  if (!pPDFPage) return 0;
-  const int index = pPage->GetPageIndex();
-  IPDE_PEDocument* pDoc = GetDocument();
-  IReader_TextPage* pText = pDoc ? pDoc->GetTextPage(index) : nullptr;
-  auto pListener = std::make_unique<CPDE_PDUpdateUndoLisener>(pDoc, index);
-  // Every old object is recorded before any goes, so that the recorded
-  // positions are those of the page as it was.
-  std::vector<FX_POSITION> olds;
-  FX_POSITION pos = pPDFPage->GetFirstObjectPosition();
-  while (pos) {
-    const FX_POSITION at = pos;
-    if (IsOwnPageObject(pPDFPage->GetNextObject(pos))) olds.push_back(at);
-  }
-  if (olds.empty()) pListener->RecordOldObject(nullptr);
-  for (FX_POSITION at : olds) pListener->RecordOldObject(pPDFPage->GetObjectAt(at));
-  for (FX_POSITION at : olds) {
-    RemoveFormObject(at, pPDFPage);
-    if (pText) pText->ParseTextPage();
-  }
-  CPDF_FormObject* pNew = AddAsPageObject(pPDFPage);
-  pListener->RecordNewObject(pNew);
-  if (pText) pText->ParseTextPage();
-  if (!pNew && olds.empty()) return 0;
-  WritePageDesignContent(pPDFPage);
-  if (CPDE_PDUndoMgr* pStep = BeginUndoStep(kUndoCurrent)) pStep->AddListener(pListener.release());
-  return 1;
+  return ReplaceOwnPageObjects(this, pPage, [this](CPDF_Page* pPDFPage) { return AddAsPageObject(pPDFPage); });
 }
 
 BOOL CPDE_PD_BackgroundElement::ContentChanged() const {

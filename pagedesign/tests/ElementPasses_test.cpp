@@ -216,6 +216,7 @@ TEST_F(ElementPasses, FindHandsAnAnnotationItsIndexAndAPageObjectThePositionAfte
   EXPECT_EQ(looking.Find(nullptr, TRUE), kPDE_FindFound);
   EXPECT_FALSE(looking.found);
   EXPECT_FALSE(looking.GetLoadedSettings());
+  CloseDocuments();
   app_->SetAnnotHandlerMgr(nullptr);
 }
 
@@ -287,7 +288,7 @@ TEST_F(ElementPasses, AnnotationsOfTheKindAreRemovedAsOneUndoableChange) {
   pPage = pDoc->GetPage(0);
   pPage->GetPDFPage();
   EXPECT_EQ(pPage->CountAnnots(), 1);
-  sources_.clear();
+  CloseDocuments();
   app_->SetAnnotHandlerMgr(nullptr);
 }
 

@@ -24,6 +24,7 @@
 #include "app/core/CPDE_UndoModule.h"
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/app_host.h"
+#include "app/core/font_map_host.h"
 #include "app/core/module_table.h"
 #include "app/core/tests/document_test_env.h"
 #include "engine/pdf/CPDF_Creator.h"
@@ -36,6 +37,7 @@
 #include "pagedesign/CPDE_PageDesignModule.h"
 #include "platform/ui/IModalService.h"
 #include "testing/pdf_bytes.h"
+#include "text/engine/font_map_factory.h"
 
 namespace pdtest {
 
@@ -93,6 +95,7 @@ class ElementTest : public fvtest::DocumentTest {
     ui_ = uiMgr.get();
     app_ = std::make_unique<CPE_AppImpl>(std::move(uiMgr));
     SetHostApp(app_.get());
+    SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
     SetModuleFactory("Undo", &CPDE_UndoModule::Create);
     SetModuleFactory("PageDesign", &CreatePageDesignModule);
     app_->LoadModules();
@@ -100,10 +103,19 @@ class ElementTest : public fvtest::DocumentTest {
     ASSERT_NE(module_, nullptr);
     ASSERT_NE(GetUndo(app_.get()), nullptr);
   }
-  void TearDown() override {
+  // Closes the documents (their font maps first).
+  void CloseDocuments() {
     app_->SetActiveDocument(nullptr);
+    for (auto& source : sources_)
+      if (source->GetDocumentImpl()) app_->ReleaseFontMap(source->GetDocumentImpl()->GetPDFDocument());
     sources_.clear();
+  }
+  void TearDown() override {
+    CloseDocuments();
     SetModuleFactory("PageDesign", nullptr);
+    // The host frees the maps it made before the factory goes.
+    app_.reset();
+    SetFontMapFactory(nullptr, nullptr);
   }
 
   CPDE_PD_UIMgr* Mgr() const { return module_->GetUIMgr(); }
