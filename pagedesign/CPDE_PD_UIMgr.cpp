@@ -8,6 +8,7 @@
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
+#include "pagedesign/elements/CPDE_PDHeaderFooterElement.h"
 #include "pagedesign/elements/CPDE_PDWatermarkElement.h"
 #include "pagedesign/elements/CPDE_PD_BackgroundElement.h"
 #include "pagedesign/undo/CPDE_PDUndoMgr.h"
@@ -212,7 +213,16 @@ void CPDE_PD_UIMgr::AddBackGround(BOOL bUpdate) {
 void CPDE_PD_UIMgr::AddWaterMark(BOOL bUpdate) {
   Trace(bUpdate ? "AddWaterMark update" : "AddWaterMark add");
 }
-void CPDE_PD_UIMgr::RemoveHeaderFooter() { Trace("RemoveHeaderFooter"); }
+void CPDE_PD_UIMgr::RemoveHeaderFooter() {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  if (!pApp) return;
+  pApp->WriteLog(u"PageDesigner:RemoveHeaderFooter");
+  IPDE_PEDocument* pDoc = pApp->GetActiveDocument();
+  if (!pDoc) return;
+  CPDE_PDHeaderFooterElement element(pDoc, this);
+  const int result = element.Remove(FALSE);
+  if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
+}
 void CPDE_PD_UIMgr::RemoveBackGround() {
   IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
   if (!pApp) return;
