@@ -59,6 +59,22 @@ void ShowMenuFor(PDE_Value value, int left, int top, int right, int bottom, BOOL
   if (command > 0) context->pMgr->RunMenuCommand(context->index, command);
 }
 
+// A kind's Remove pass on the active document: the element asks first,
+// says when there is none and makes one undo step; a changed document is
+// refreshed.
+template <typename Element>
+void RemoveElement(CPDE_PD_UIMgr* pMgr, const FX_WCHAR* trace, BOOL bTraceFirst) {
+  IPDE_App* pApp = pMgr->GetModule() ? pMgr->GetModule()->GetApp() : nullptr;
+  if (!pApp) return;
+  if (bTraceFirst) pApp->WriteLog(trace);
+  IPDE_PEDocument* pDoc = pApp->GetActiveDocument();
+  if (!pDoc) return;
+  if (!bTraceFirst) pApp->WriteLog(trace);
+  Element element(pDoc, pMgr);
+  const int result = element.Remove(FALSE);
+  if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
+}
+
 }  // namespace
 
 CPDE_PD_UIMgr::CPDE_PD_UIMgr(CPDE_PageDesignModule* pModule) : m_pModule(pModule) {}
@@ -214,34 +230,14 @@ void CPDE_PD_UIMgr::AddWaterMark(BOOL bUpdate) {
   Trace(bUpdate ? "AddWaterMark update" : "AddWaterMark add");
 }
 void CPDE_PD_UIMgr::RemoveHeaderFooter() {
-  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
-  if (!pApp) return;
-  pApp->WriteLog(u"PageDesigner:RemoveHeaderFooter");
-  IPDE_PEDocument* pDoc = pApp->GetActiveDocument();
-  if (!pDoc) return;
-  CPDE_PDHeaderFooterElement element(pDoc, this);
-  const int result = element.Remove(FALSE);
-  if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
+  RemoveElement<CPDE_PDHeaderFooterElement>(this, u"PageDesigner:RemoveHeaderFooter", TRUE);
 }
 void CPDE_PD_UIMgr::RemoveBackGround() {
-  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
-  if (!pApp) return;
-  pApp->WriteLog(u"PageDesigner:RemoveBackGround");
-  IPDE_PEDocument* pDoc = pApp->GetActiveDocument();
-  if (!pDoc) return;
-  // The element asks first, says when there is none, and makes one undo step.
-  CPDE_PD_BackgroundElement element(pDoc, this);
-  const int result = element.Remove(FALSE);
-  if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
+  RemoveElement<CPDE_PD_BackgroundElement>(this, u"PageDesigner:RemoveBackGround", TRUE);
 }
 void CPDE_PD_UIMgr::RemoveWaterMark() {
-  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
-  IPDE_PEDocument* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
-  if (!pDoc) return;
-  pApp->WriteLog(u"PageDesigner:RemoveWaterMark");
-  CPDE_PDWatermarkElement element(pDoc, this);
-  const int result = element.Remove(FALSE);
-  if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
+  // Its trace line is written only once there is a document.
+  RemoveElement<CPDE_PDWatermarkElement>(this, u"PageDesigner:RemoveWaterMark", FALSE);
 }
 void CPDE_PD_UIMgr::AddBatesNumber() { Trace("AddBatesNumber"); }
 void CPDE_PD_UIMgr::RemoveBatesNumber() { Trace("RemoveBatesNumber"); }

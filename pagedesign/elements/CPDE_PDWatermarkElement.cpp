@@ -40,10 +40,6 @@ constexpr const char kWord[] = "Watermark";
 constexpr int kFileSource = 3;
 constexpr int kTextSource = 0;
 
-CPDF_Dictionary* UsagePart(CPDF_Dictionary* pGroup, const char* key) {
-  return GetOrCreateDict(GetOrCreateDict(pGroup, "Usage"), key);
-}
-
 // The first "<prefix><n>" (n from 0) the dictionary does not hold.
 CFX_ByteString FreeName(const CPDF_Dictionary* pDict, const char* prefix) {
   for (int n = 0;; ++n) {
@@ -331,8 +327,8 @@ void CPDE_PDWatermarkElement::PrepareAdd() {
   if (!pGroup) return;
   SetOCRef(CreateOCMD(pGroup));
   RegisterOCG(pGroup);
-  UsagePart(pGroup, "Print")->SetAtName("PrintState", m_Settings.m_OnPrint ? "ON" : "OFF");
-  UsagePart(pGroup, "View")->SetAtName("ViewState", m_Settings.m_OnScreen ? "ON" : "OFF");
+  GroupUsagePart(pGroup, "Print")->SetAtName("PrintState", m_Settings.m_OnPrint ? "ON" : "OFF");
+  GroupUsagePart(pGroup, "View")->SetAtName("ViewState", m_Settings.m_OnScreen ? "ON" : "OFF");
 }
 
 void CPDE_PDWatermarkElement::PrepareUpdate() {
@@ -346,7 +342,7 @@ void CPDE_PDWatermarkElement::PrepareUpdate() {
   CPDF_Dictionary* pGroup = ElementGroup();
   if (SameFlag(pLoaded->m_OnTop, m_Settings.m_OnTop) || !pGroup) return;
   if (CPDE_PDUndoMgr* pStep = BeginUndoStep(kUndoCurrent)) pStep->AddListener(new CPDE_PDUpdateOCGUndoLisener(pGroup));
-  UsagePart(pGroup, "PageElement")->SetAtName("Subtype", m_Settings.m_OnTop ? "FG" : "BG");
+  GroupUsagePart(pGroup, "PageElement")->SetAtName("Subtype", m_Settings.m_OnTop ? "FG" : "BG");
 }
 
 int CPDE_PDWatermarkElement::FinishUpdate(int state) {
@@ -369,9 +365,9 @@ int CPDE_PDWatermarkElement::FinishUpdate(int state) {
   };
   const auto* pLoaded = dynamic_cast<const PDE_WARTEMARK_SETTINS*>(GetLoadedSettings());
   if (pLoaded && !SameFlag(pLoaded->m_OnTop, m_Settings.m_OnTop))
-    set(UsagePart(pGroup, "PageElement"), "Subtype", m_Settings.m_OnTop ? "FG" : "BG");
-  set(UsagePart(pGroup, "Print"), "PrintState", m_Settings.m_OnPrint ? "ON" : "OFF");
-  set(UsagePart(pGroup, "View"), "ViewState", m_Settings.m_OnScreen ? "ON" : "OFF");
+    set(GroupUsagePart(pGroup, "PageElement"), "Subtype", m_Settings.m_OnTop ? "FG" : "BG");
+  set(GroupUsagePart(pGroup, "Print"), "PrintState", m_Settings.m_OnPrint ? "ON" : "OFF");
+  set(GroupUsagePart(pGroup, "View"), "ViewState", m_Settings.m_OnScreen ? "ON" : "OFF");
   if (!wrote) return result;
   if (CPDE_PDUndoMgr* pStep = BeginUndoStep(kUndoCurrent)) pStep->AddListener(pListener.release());
   return 1;
@@ -398,16 +394,7 @@ void CPDE_PDWatermarkElement::LoadFromPageObject(CPDF_PageObject* pObj, FX_POSIT
   name.MakeLower();
   if (pForm && name == u"currentimage" && m_Settings.m_Text.IsEmpty()) {
     m_Settings.m_SourceKind = kFileSource;
-    std::unique_ptr<CFX_DIBitmap> bitmap;
-    if (GetFormSourceKind(pForm) == 1) {
-      FX_POSITION first = pForm->m_pForm->GetFirstObjectPosition();
-      const auto* pImage = static_cast<const CPDF_ImageObject*>(pForm->m_pForm->GetNextObject(first));
-      bitmap = pImage->LoadDIBitmap(GetPDFDocument());
-      m_Settings.m_SourceFile.fileKind = 1;
-    } else {
-      bitmap = RenderFormToBitmap(pForm->m_pForm.get(), GetPDFDocument(), FormDictOf(pForm)->GetRect("BBox"));
-      m_Settings.m_SourceFile.fileKind = 2;
-    }
+    std::unique_ptr<CFX_DIBitmap> bitmap = FoundSourcePreview(pForm, GetPDFDocument(), &m_Settings.m_SourceFile.fileKind);
     if (pNotify && bitmap) pNotify->OnSourceFound(std::move(bitmap));
   } else {
     m_Settings.m_SourceKind = kTextSource;

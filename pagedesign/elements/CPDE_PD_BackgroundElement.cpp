@@ -32,10 +32,6 @@ namespace {
 constexpr const char kGroupName[] = "Background";
 constexpr int kFileSource = 3;
 
-CPDF_Dictionary* UsagePart(CPDF_Dictionary* pGroup, const char* key) {
-  return GetOrCreateDict(GetOrCreateDict(pGroup, "Usage"), key);
-}
-
 }  // namespace
 
 CPDE_PD_BackgroundElement::CPDE_PD_BackgroundElement(IPDE_PEDocument* pDoc, CPDE_PD_UIMgr* pOwner)
@@ -176,8 +172,8 @@ CPDF_Dictionary* CPDE_PD_BackgroundElement::ElementGroup() const {
 }
 
 void CPDE_PD_BackgroundElement::SetGroupStates(CPDF_Dictionary* pGroup) {
-  UsagePart(pGroup, "Print")->SetAtName("PrintState", m_Settings.m_OnPrint ? "ON" : "OFF");
-  UsagePart(pGroup, "View")->SetAtName("ViewState", m_Settings.m_OnScreen ? "ON" : "OFF");
+  GroupUsagePart(pGroup, "Print")->SetAtName("PrintState", m_Settings.m_OnPrint ? "ON" : "OFF");
+  GroupUsagePart(pGroup, "View")->SetAtName("ViewState", m_Settings.m_OnScreen ? "ON" : "OFF");
 }
 
 void CPDE_PD_BackgroundElement::PrepareAdd() {
@@ -242,8 +238,8 @@ int CPDE_PD_BackgroundElement::FinishUpdate(int state) {
     pPart->SetAtName(key, wanted);
     wrote = true;
   };
-  setState(UsagePart(pGroup, "Print"), "PrintState", m_Settings.m_OnPrint);
-  setState(UsagePart(pGroup, "View"), "ViewState", m_Settings.m_OnScreen);
+  setState(GroupUsagePart(pGroup, "Print"), "PrintState", m_Settings.m_OnPrint);
+  setState(GroupUsagePart(pGroup, "View"), "ViewState", m_Settings.m_OnScreen);
   if (!wrote) return result;
   if (CPDE_PDUndoMgr* pStep = BeginUndoStep(kUndoCurrent)) pStep->AddListener(pListener.release());
   return 1;
@@ -256,17 +252,7 @@ void CPDE_PD_BackgroundElement::LoadFromPageObject(CPDF_PageObject* pObj, FX_POS
   name.MakeLower();
   if (pForm && name == u"currentimage") {
     m_Settings.m_SourceKind = kFileSource;
-    CPDF_Document* pDoc = GetPDFDocument();
-    std::unique_ptr<CFX_DIBitmap> bitmap;
-    if (GetFormSourceKind(pForm) == 1) {
-      FX_POSITION first = pForm->m_pForm->GetFirstObjectPosition();
-      const auto* pImage = static_cast<const CPDF_ImageObject*>(pForm->m_pForm->GetNextObject(first));
-      bitmap = pImage->LoadDIBitmap(pDoc);
-      m_Settings.m_SourceFile.fileKind = 1;
-    } else {
-      bitmap = RenderFormToBitmap(pForm->m_pForm.get(), pDoc, FormDictOf(pForm)->GetRect("BBox"));
-      m_Settings.m_SourceFile.fileKind = 2;
-    }
+    std::unique_ptr<CFX_DIBitmap> bitmap = FoundSourcePreview(pForm, GetPDFDocument(), &m_Settings.m_SourceFile.fileKind);
     if (pNotify && bitmap) pNotify->OnSourceFound(std::move(bitmap));
     m_pCachedForm.reset(static_cast<CPDF_FormObject*>(pForm->Clone()));
   } else {

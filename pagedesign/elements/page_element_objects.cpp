@@ -9,14 +9,17 @@
 #include "engine/core/CFX_ArrayTemplate.h"
 #include "engine/pdf/CPDF_ContentMark.h"
 #include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Form.h"
 #include "engine/pdf/CPDF_FormObject.h"
+#include "engine/pdf/CPDF_ImageObject.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_String.h"
 #include "engine/pdf/CPDF_TextObject.h"
 #include "pagedesign/elements/CPDE_PDArtElement.h"
 #include "pagedesign/format/page_element_storage.h"
 #include "pagedesign/source/page_content_writer.h"
+#include "pagedesign/source/source_files.h"
 #include "pagedesign/undo/CPDE_PDUndoMgr.h"
 #include "pagedesign/undo/CPDE_PDUpdateUndoLisener.h"
 #include "text/engine/IFX_Edit.h"
@@ -24,6 +27,22 @@
 
 CPDF_Dictionary* FormDictOf(const CPDF_FormObject* pForm) {
   return pForm && pForm->m_pForm ? pForm->m_pForm->GetFormDict() : nullptr;
+}
+
+CPDF_Dictionary* GroupUsagePart(CPDF_Dictionary* pGroup, const char* key) {
+  return GetOrCreateDict(GetOrCreateDict(pGroup, "Usage"), key);
+}
+
+std::unique_ptr<CFX_DIBitmap> FoundSourcePreview(CPDF_FormObject* pForm, CPDF_Document* pDoc, int* pFileKind) {
+  if (!pForm || !pForm->m_pForm) return nullptr;
+  if (GetFormSourceKind(pForm) == 1) {
+    FX_POSITION first = pForm->m_pForm->GetFirstObjectPosition();
+    const auto* pImage = static_cast<const CPDF_ImageObject*>(pForm->m_pForm->GetNextObject(first));
+    if (pFileKind) *pFileKind = 1;
+    return pImage->LoadDIBitmap(pDoc);
+  }
+  if (pFileKind) *pFileKind = 2;
+  return RenderFormToBitmap(pForm->m_pForm.get(), pDoc, pForm->m_pForm->GetBBox());
 }
 
 void MarkAsPaginationArtifact(CPDF_PageObject* pObj, const char* subtype, const CFX_WideString* pContents) {

@@ -6,13 +6,16 @@
 // the replacement of a page's own objects that updates record for undo.
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_system.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
+class CFX_DIBitmap;
 class CPDE_PDArtElement;
+class CPDF_Document;
 class CPDF_Dictionary;
 class CPDF_Form;
 class CPDF_FormObject;
@@ -23,6 +26,12 @@ class IPDE_PEPage;
 
 // The form dictionary of a form object; null without one.
 CPDF_Dictionary* FormDictOf(const CPDF_FormObject* pForm);
+// /Usage /<key> of an optional-content group, made when missing.
+CPDF_Dictionary* GroupUsagePart(CPDF_Dictionary* pGroup, const char* key);
+
+// The preview of a found file background or watermark: the form's single
+// image (its mask as alpha, *pFileKind 1), or the form drawn (*pFileKind 2).
+std::unique_ptr<CFX_DIBitmap> FoundSourcePreview(CPDF_FormObject* pForm, CPDF_Document* pDoc, int* pFileKind);
 
 // The object's inline "Artifact" mark { (Contents,) Subtype, Type /Pagination },
 // unless it has one.

@@ -67,34 +67,7 @@ std::string Objects(CPDF_Page* pPage) {
   return out;
 }
 
-class BackgroundElement : public pdtest::ElementTest {
- protected:
-  // Every saved result: qpdf finds nothing wrong and mutool draws each page
-  // as we do.
-  void ExpectOutsideReadersAgree(IPDE_PEDocument* pDoc, const std::string& name) {
-    const std::string path = Save(pDoc, name);
-    const fvtest::ToolResult check = fvtest::QpdfCheck(path);
-    EXPECT_EQ(check.status, 0) << check.output;
-    CPDF_Parser parser;
-    ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
-    for (int i = 0; i < parser.GetDocument()->GetPageCount(); ++i) {
-      SCOPED_TRACE(name + " page " + std::to_string(i + 1));
-      const std::string png = Path(name + "-" + std::to_string(i + 1) + ".png");
-      fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", png, path, std::to_string(i + 1)});
-      auto theirs = fvtest::LoadImageFile(png);
-      CPDF_Page page;
-      ASSERT_TRUE(page.Load(parser.GetDocument(), parser.GetDocument()->GetPage(i)));
-      auto ours = RenderPageToBitmap(&page, parser.GetDocument(), -1, -1, nullptr);
-      ASSERT_TRUE(theirs && ours);
-      // Ours is transparent where nothing is drawn: on white it is the page.
-      auto onWhite = std::make_unique<CFX_DIBitmap>();
-      onWhite->Create(ours->GetWidth(), ours->GetHeight(), FXDIB_Rgb);
-      onWhite->Clear(0xFFFFFFFF);
-      onWhite->CompositeBitmap(0, 0, ours->GetWidth(), ours->GetHeight(), ours.get(), 0, 0);
-      EXPECT_TRUE(fvtest::ImagesAgree(*theirs, *onWhite));
-    }
-  }
-};
+using BackgroundElement = pdtest::ElementTest;
 
 TEST_F(BackgroundElement, ColourBackgroundIsStoredAsAMarkedFormInItsGroup) {
   fvtest::ScopedEnv tz("TZ", "UTC");
@@ -171,10 +144,6 @@ TEST_F(BackgroundElement, ColourBackgroundIsStoredAsAMarkedFormInItsGroup) {
 }
 
 
-// A4, Letter turned by 90 degrees, A4.
-std::string MixedPages() {
-  return PagesPdf({TextPage(pdtest::kA4, 1), TextPage(pdtest::kLetter, 2, "/Rotate 90"), TextPage(pdtest::kA4, 3)});
-}
 
 DWORD FormNumber(const CPDF_FormObject* pForm) { return pForm->m_pForm->GetFormStream()->GetObjNum(); }
 
@@ -185,7 +154,7 @@ DWORD SettingsNumber(const CPDF_FormObject* pForm) {
 }
 
 TEST_F(BackgroundElement, AColourFormIsMadeOncePerPageSizeAndTurnsWithThePage) {
-  IPDE_PEDocument* pDoc = OpenBytes("mixed.pdf", MixedPages());
+  IPDE_PEDocument* pDoc = OpenBytes("mixed.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   CPDE_PD_BackgroundElement element(pDoc, Mgr());
   ASSERT_EQ(element.Add(FALSE), 1);
@@ -280,7 +249,7 @@ TEST_F(BackgroundElement, OnTopItIsDrawnLastAndItsGroupStaysABackground) {
 }
 
 TEST_F(BackgroundElement, AnOpacityUpdateDrawsTheSameFormsWithNewSettings) {
-  IPDE_PEDocument* pDoc = OpenBytes("mixed.pdf", MixedPages());
+  IPDE_PEDocument* pDoc = OpenBytes("mixed.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   CPDE_PD_BackgroundElement add(pDoc, Mgr());
   ASSERT_EQ(add.Add(FALSE), 1);
@@ -422,7 +391,7 @@ TEST_F(BackgroundElement, AnUpdateOfOnePageLeavesAPageSharingItsResourcesDrawing
 }
 
 TEST_F(BackgroundElement, TheTaskPaneRemovesTheBackgroundsOfTheActiveDocument) {
-  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", MixedPages());
+  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   CPDE_PD_BackgroundElement add(pDoc, Mgr());
   ASSERT_EQ(add.Add(FALSE), 1);

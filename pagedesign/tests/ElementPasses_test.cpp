@@ -22,11 +22,6 @@ using pdtest::Data;
 using pdtest::PagesPdf;
 using pdtest::TextPage;
 
-// Three pages: A4, Letter turned by 90 degrees, A4.
-std::string ThreePages() {
-  return PagesPdf({TextPage(pdtest::kA4, 1), TextPage(pdtest::kLetter, 2, "/Rotate 90"), TextPage(pdtest::kA4, 3)});
-}
-
 std::string Objects(CPDF_Page* pPage) {
   std::string out;
   FX_POSITION pos = pPage->GetFirstObjectPosition();
@@ -55,7 +50,7 @@ class ElementPasses : public pdtest::ElementTest {
 };
 
 TEST_F(ElementPasses, ARangeWithoutParityAddsNothingAndLeavesNoStep) {
-  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", ThreePages());
+  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   const std::vector<std::string> before = Contents(pDoc);
   CPDE_PD_BackgroundElement element(pDoc, Mgr());
@@ -72,7 +67,7 @@ TEST_F(ElementPasses, ARangeWithoutParityAddsNothingAndLeavesNoStep) {
 }
 
 TEST_F(ElementPasses, ASecondElementGetsAGroupOfItsOwnAndItsFormsNoMembership) {
-  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", ThreePages());
+  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   CPDE_PD_BackgroundElement first(pDoc, Mgr());
   ASSERT_EQ(first.Add(FALSE), 1);
@@ -96,7 +91,7 @@ TEST_F(ElementPasses, ASecondElementGetsAGroupOfItsOwnAndItsFormsNoMembership) {
 }
 
 TEST_F(ElementPasses, CancelAfterTwoPagesRollsEverythingBack) {
-  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", ThreePages());
+  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   const std::vector<std::string> objects = PageObjects(pDoc);
   CPDE_PD_BackgroundElement element(pDoc, Mgr());
@@ -118,7 +113,7 @@ TEST_F(ElementPasses, CancelAfterTwoPagesRollsEverythingBack) {
 }
 
 TEST_F(ElementPasses, RemoveTakesTheFormsFromThePagesThatHoldThemAsOneStep) {
-  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", ThreePages());
+  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   CPDE_PD_BackgroundElement add(pDoc, Mgr());
   add.GetSettings().m_PageRange.start = add.GetSettings().m_PageRange.end = 1;
@@ -173,8 +168,7 @@ class NotingElement : public CPDE_PDArtElement {
 };
 
 TEST_F(ElementPasses, FindHandsAnAnnotationItsIndexAndAPageObjectThePositionAfterIt) {
-  fvtest::TestAnnotMgr annots;
-  app_->SetAnnotHandlerMgr(&annots);
+  UseAnnotObjects();
   const std::string mark =
       "/PieceInfo << /ADBE_CompoundType << /Private /Watermark /DocSettings 11 0 R /LastModified (D:1) >> >>";
   const std::string form =
@@ -216,13 +210,11 @@ TEST_F(ElementPasses, FindHandsAnAnnotationItsIndexAndAPageObjectThePositionAfte
   EXPECT_EQ(looking.Find(nullptr, TRUE), kPDE_FindFound);
   EXPECT_FALSE(looking.found);
   EXPECT_FALSE(looking.GetLoadedSettings());
-  CloseDocuments();
-  app_->SetAnnotHandlerMgr(nullptr);
 }
 
 
 TEST_F(ElementPasses, OnABareDocumentBackgroundsAreRemovedButNotAdded) {
-  const std::string bytes = ThreePages();
+  const std::string bytes = pdtest::ThreePages();
   IPDE_PEDocument* pDoc = OpenBytes("three.pdf", bytes);
   ASSERT_TRUE(pDoc);
   CPDE_PD_BackgroundElement add(pDoc, Mgr());
@@ -245,8 +237,7 @@ TEST_F(ElementPasses, OnABareDocumentBackgroundsAreRemovedButNotAdded) {
 }
 
 TEST_F(ElementPasses, AnnotationsOfTheKindAreRemovedAsOneUndoableChange) {
-  fvtest::TestAnnotMgr annots;
-  app_->SetAnnotHandlerMgr(&annots);
+  UseAnnotObjects();
   const std::string mark = "/PieceInfo << /ADBE_CompoundType << /Private /Watermark >> >>";
   const std::string form = pdtest::StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 9 9] " + mark, "0 g");
   const std::string appearance =
@@ -288,12 +279,10 @@ TEST_F(ElementPasses, AnnotationsOfTheKindAreRemovedAsOneUndoableChange) {
   pPage = pDoc->GetPage(0);
   pPage->GetPDFPage();
   EXPECT_EQ(pPage->CountAnnots(), 1);
-  CloseDocuments();
-  app_->SetAnnotHandlerMgr(nullptr);
 }
 
 TEST_F(ElementPasses, AFixedPrintAnnotationIsStoredWithItsAppearanceAndPlacement) {
-  IPDE_PEDocument* pDoc = OpenBytes("fixed.pdf", ThreePages());
+  IPDE_PEDocument* pDoc = OpenBytes("fixed.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   std::unique_ptr<CPDF_Annot> annot = CreateBatchFixedPrintAnnot(pDoc->GetPDFDocument(), "Watermark", nullptr);
   ASSERT_TRUE(annot);

@@ -19,10 +19,6 @@ using pdtest::Data;
 using pdtest::PagesPdf;
 using pdtest::TextPage;
 
-std::string ThreePages() {
-  return PagesPdf({TextPage(pdtest::kA4, 1), TextPage(pdtest::kLetter, 2, "/Rotate 90"), TextPage(pdtest::kA4, 3)});
-}
-
 class ElementUndo : public pdtest::ElementTest {
  protected:
   // Per page: the index of each element object in the page's list.
@@ -52,14 +48,14 @@ class ElementUndo : public pdtest::ElementTest {
 
 TEST_F(ElementUndo, UndoTakesTheBackgroundsAwayAndRedoPutsThemBack) {
   // What the writer makes of the pages as they were.
-  IPDE_PEDocument* pOriginal = OpenBytes("original.pdf", ThreePages());
+  IPDE_PEDocument* pOriginal = OpenBytes("original.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pOriginal);
   std::vector<std::string> written;
   for (int i = 0; i < 3; ++i) {
     WritePageDesignContent(PageOf(pOriginal, i));
     written.push_back(Content(pOriginal, i));
   }
-  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", ThreePages());
+  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   CPDE_PD_BackgroundElement element(pDoc, Mgr());
   ASSERT_EQ(element.Add(FALSE), 1);
@@ -84,7 +80,7 @@ TEST_F(ElementUndo, UndoTakesTheBackgroundsAwayAndRedoPutsThemBack) {
 
 TEST_F(ElementUndo, ARemovalIsUndoneRedoneAndUndoneAgain) {
   // Backgrounds behind page 1 and over page 3.
-  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", ThreePages());
+  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   CPDE_PD_BackgroundElement behind(pDoc, Mgr());
   behind.GetSettings().m_PageRange.start = behind.GetSettings().m_PageRange.end = 0;
@@ -115,7 +111,7 @@ TEST_F(ElementUndo, ARemovalIsUndoneRedoneAndUndoneAgain) {
 }
 
 TEST_F(ElementUndo, AnUpdateThatGaveAPageItsFirstBackgroundIsUndoneByRemovingIt) {
-  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", ThreePages());
+  IPDE_PEDocument* pDoc = OpenBytes("three.pdf", pdtest::ThreePages());
   ASSERT_TRUE(pDoc);
   CPDE_PD_BackgroundElement add(pDoc, Mgr());
   add.GetSettings().m_PageRange.start = add.GetSettings().m_PageRange.end = 0;

@@ -19,6 +19,7 @@
 #include "pagedesign/elements/page_element_objects.h"
 #include "pagedesign/format/page_design_utils.h"
 #include "pagedesign/format/page_element_recognition.h"
+#include "pagedesign/format/page_element_storage.h"
 #include "pagedesign/source/source_files.h"
 #include "pagedesign/tests/element_host.h"
 #include "platform/win_window_types.h"
@@ -56,13 +57,7 @@ class HeaderFooterElement : public pdtest::ElementTest {
  protected:
   void SetUp() override {
     pdtest::ElementTest::SetUp();
-    annots_ = std::make_unique<fvtest::TestAnnotMgr>();
-    app_->SetAnnotHandlerMgr(annots_.get());
-  }
-  void TearDown() override {
-    CloseDocuments();
-    app_->SetAnnotHandlerMgr(nullptr);
-    pdtest::ElementTest::TearDown();
+    UseAnnotObjects();
   }
   template <typename T>
   std::unique_ptr<T> Make(IPDE_PEDocument* pDoc) {
@@ -74,33 +69,6 @@ class HeaderFooterElement : public pdtest::ElementTest {
     element->SetToday(PDE_DATE{2024, 3, 5});
     return element;
   }
-  std::string SaveChecked(IPDE_PEDocument* pDoc, const std::string& name) {
-    const std::string path = Save(pDoc, name);
-    const fvtest::ToolResult check = fvtest::QpdfCheck(path);
-    EXPECT_EQ(check.status, 0) << check.output;
-    CPDF_Parser parser;
-    EXPECT_EQ(parser.StartParse(path.c_str()), 0u);
-    for (int i = 0; parser.GetDocument() && i < parser.GetDocument()->GetPageCount(); ++i) {
-      SCOPED_TRACE(name + " page " + std::to_string(i + 1));
-      const std::string png = Path(name + "-" + std::to_string(i + 1) + ".png");
-      fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", png, path, std::to_string(i + 1)});
-      auto theirs = fvtest::LoadImageFile(png);
-      CPDF_Page page;
-      page.Load(parser.GetDocument(), parser.GetDocument()->GetPage(i));
-      auto ours = RenderPageToBitmap(&page, parser.GetDocument(), -1, -1, nullptr);
-      if (!theirs || !ours) {
-        ADD_FAILURE() << "not drawn";
-        continue;
-      }
-      auto onWhite = std::make_unique<CFX_DIBitmap>();
-      onWhite->Create(ours->GetWidth(), ours->GetHeight(), FXDIB_Rgb);
-      onWhite->Clear(0xFFFFFFFF);
-      onWhite->CompositeBitmap(0, 0, ours->GetWidth(), ours->GetHeight(), ours.get(), 0, 0);
-      EXPECT_TRUE(fvtest::ImagesAgree(*theirs, *onWhite));
-    }
-    return path;
-  }
-  std::unique_ptr<fvtest::TestAnnotMgr> annots_;
 };
 
 TEST_F(HeaderFooterElement, APageNumberTextGetsAFormPerPageAndAFixedTextOneForAll) {
@@ -131,7 +99,7 @@ TEST_F(HeaderFooterElement, APageNumberTextGetsAFormPerPageAndAFixedTextOneForAl
   CPDF_Dictionary* pProps = pDoc->GetPDFDocument()->GetRoot()->GetDict("OCProperties");
   EXPECT_EQ(pProps->GetDict("D")->GetArray("ON")->GetCount(), 1u);
   EXPECT_FALSE(pProps->GetDict("D")->GetArray("AS"));
-  const std::string path = SaveChecked(pDoc, "ten-out.pdf");
+  const std::string path = ExpectOutsideReadersAgree(pDoc, "ten-out.pdf");
   const std::string text = fvtest::PdfToText(path).output;
   for (int i = 1; i <= 10; ++i)
     EXPECT_NE(text.find("Chapter Page " + std::to_string(i) + " of 10"), std::string::npos) << i;
@@ -190,7 +158,7 @@ TEST_F(HeaderFooterElement, PositionsLieWithinTheMarginsAndTurnWithThePage) {
       EXPECT_NEAR(rect.top - rect.bottom, w, 1e-3);
     }
   }
-  SaveChecked(pDoc, "annots-out.pdf");
+  ExpectOutsideReadersAgree(pDoc, "annots-out.pdf");
 }
 
 TEST_F(HeaderFooterElement, ShrinkFitsTheContentBetweenTheMarginsOnce) {
@@ -263,7 +231,7 @@ TEST_F(HeaderFooterElement, AnUpdateKeepsUnchangedTextsAndRebuildsChangedDates) 
   EXPECT_EQ(FormNumber(forms[0]), header);
   EXPECT_NE(FormNumber(forms[1]), date);
   EXPECT_EQ(U8(GetArtifactProperty(forms[1], "Contents")), "3/6/2024");
-  SaveChecked(pDoc, "updated-out.pdf");
+  ExpectOutsideReadersAgree(pDoc, "updated-out.pdf");
 }
 
 TEST_F(HeaderFooterElement, AnElementFoundWithoutAGroupGetsOneListedButNotOn) {
@@ -350,7 +318,7 @@ TEST_F(HeaderFooterElement, TextsOfEveryScriptReachOutsideReadersAndEmbeddedFont
   cjk->GetSettings().m_FontSize = 9;
   cjk->GetSettings().m_FooterLeft = u"\u6771\u4EAC <<1>>";
   ASSERT_EQ(cjk->Add(TRUE), 1);
-  const std::string path = SaveChecked(pDoc, "scripts-out.pdf");
+  const std::string path = ExpectOutsideReadersAgree(pDoc, "scripts-out.pdf");
   const std::string text = fvtest::PdfToText(path).output;
   for (int i = 1; i <= 2; ++i) {
     EXPECT_NE(text.find("\u0391\u03B8\u03AE\u03BD\u03B1 " + std::to_string(i)), std::string::npos) << text;
@@ -358,6 +326,42 @@ TEST_F(HeaderFooterElement, TextsOfEveryScriptReachOutsideReadersAndEmbeddedFont
   }
   const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", path});
   EXPECT_NE(fonts.output.find("yes"), std::string::npos) << fonts.output;
+}
+
+
+TEST_F(HeaderFooterElement, AFixedPrintUpdateMovesTheAnnotationWithItsText) {
+  IPDE_PEDocument* pDoc = OpenBytes("fixed.pdf", PagesPdf({TextPage(pdtest::kLetter, 1, "/Rotate 90")}));
+  ASSERT_TRUE(pDoc);
+  auto add = Make<CPDE_PDHeaderFooterElement>(pDoc);
+  add->GetSettings().m_FixedPrint = 1;
+  add->GetSettings().m_FooterCenter = u"Fixed footer";
+  ASSERT_EQ(add->Add(FALSE), 1);
+  auto annotation = [&]() {
+    IPDE_PEPage* pPage = pDoc->GetPage(0);
+    pPage->GetPDFPage();
+    EXPECT_EQ(pPage->CountAnnots(), 1);
+    return pPage->CountAnnots() ? pPage->GetAnnot(0)->GetPDFAnnot()->GetAnnotDict() : nullptr;
+  };
+  CPDF_Dictionary* pBefore = annotation();
+  ASSERT_TRUE(pBefore);
+  const CFX_FloatRect before = pBefore->GetRect("Rect");
+
+  auto update = Make<CPDE_PDHeaderFooterElement>(pDoc);
+  ASSERT_EQ(update->Find(nullptr, FALSE), kPDE_FindFound);
+  EXPECT_EQ(update->GetSettings().m_FixedPrint, 1);
+  update->GetSettings().m_BottomMargin = 50;
+  ASSERT_EQ(update->Update(), 1);
+  CPDF_Dictionary* pAfter = annotation();
+  ASSERT_TRUE(pAfter);
+  // Up the turned page's displayed bottom by 14 points, the same text.
+  EXPECT_NEAR(before.left - pAfter->GetRect("Rect").left, 14, 1e-3);
+  EXPECT_TRUE(MatchAnnotTextBlock(pDoc->GetPage(0)->GetAnnot(0)->GetPDFAnnot(), pDoc->GetPage(0)->GetPDFPage(),
+                                  u"Fixed footer", 0, 9));
+  Undo()->Undo(pDoc);
+  CPDF_Dictionary* pUndone = annotation();
+  ASSERT_TRUE(pUndone);
+  EXPECT_TRUE(BoxNearlyEqual(pUndone->GetRect("Rect"), before));
+  ExpectOutsideReadersAgree(pDoc, "fixed-out.pdf");
 }
 
 }  // namespace

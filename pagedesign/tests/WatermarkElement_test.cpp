@@ -44,14 +44,7 @@ class WatermarkElement : public pdtest::ElementTest {
  protected:
   void SetUp() override {
     pdtest::ElementTest::SetUp();
-    annots_ = std::make_unique<fvtest::TestAnnotMgr>();
-    app_->SetAnnotHandlerMgr(annots_.get());
-  }
-  void TearDown() override {
-    // The documents release their annotation objects through the manager.
-    CloseDocuments();
-    app_->SetAnnotHandlerMgr(nullptr);
-    pdtest::ElementTest::TearDown();
+    UseAnnotObjects();
   }
   // A text watermark with the test's settings on every page.
   std::unique_ptr<CPDE_PDWatermarkElement> Text(IPDE_PEDocument* pDoc, const char16_t* text) {
@@ -64,30 +57,6 @@ class WatermarkElement : public pdtest::ElementTest {
     s.m_PageRange.even = s.m_PageRange.odd = 1;
     return element;
   }
-  void ExpectOutsideReadersAgree(IPDE_PEDocument* pDoc, const std::string& name, const char* text = nullptr) {
-    const std::string path = Save(pDoc, name);
-    const fvtest::ToolResult check = fvtest::QpdfCheck(path);
-    EXPECT_EQ(check.status, 0) << check.output;
-    if (text) EXPECT_NE(fvtest::PdfToText(path).output.find(text), std::string::npos);
-    CPDF_Parser parser;
-    ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
-    for (int i = 0; i < parser.GetDocument()->GetPageCount(); ++i) {
-      SCOPED_TRACE(name + " page " + std::to_string(i + 1));
-      const std::string png = Path(name + "-" + std::to_string(i + 1) + ".png");
-      fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", png, path, std::to_string(i + 1)});
-      auto theirs = fvtest::LoadImageFile(png);
-      CPDF_Page page;
-      ASSERT_TRUE(page.Load(parser.GetDocument(), parser.GetDocument()->GetPage(i)));
-      auto ours = RenderPageToBitmap(&page, parser.GetDocument(), -1, -1, nullptr);
-      ASSERT_TRUE(theirs && ours);
-      auto onWhite = std::make_unique<CFX_DIBitmap>();
-      onWhite->Create(ours->GetWidth(), ours->GetHeight(), FXDIB_Rgb);
-      onWhite->Clear(0xFFFFFFFF);
-      onWhite->CompositeBitmap(0, 0, ours->GetWidth(), ours->GetHeight(), ours.get(), 0, 0);
-      EXPECT_TRUE(fvtest::ImagesAgree(*theirs, *onWhite));
-    }
-  }
-  std::unique_ptr<fvtest::TestAnnotMgr> annots_;
 };
 
 TEST_F(WatermarkElement, TextIsPlacedByScaleRotationAndAlignment) {

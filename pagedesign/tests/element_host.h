@@ -27,7 +27,9 @@
 #include "app/core/font_map_host.h"
 #include "app/core/module_table.h"
 #include "app/core/tests/document_test_env.h"
+#include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
@@ -35,7 +37,10 @@
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "pagedesign/CPDE_PD_UIMgr.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
+#include "pagedesign/source/source_files.h"
 #include "platform/ui/IModalService.h"
+#include "testing/image_compare.h"
+#include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
 #include "text/engine/font_map_factory.h"
 
@@ -112,6 +117,7 @@ class ElementTest : public fvtest::DocumentTest {
   }
   void TearDown() override {
     CloseDocuments();
+    if (annots_) app_->SetAnnotHandlerMgr(nullptr);
     SetModuleFactory("PageDesign", nullptr);
     // The host frees the maps it made before the factory goes.
     app_.reset();
@@ -119,6 +125,42 @@ class ElementTest : public fvtest::DocumentTest {
   }
 
   CPDE_PD_UIMgr* Mgr() const { return module_->GetUIMgr(); }
+  // Pages get annotation objects (of the test kind) for their annotations.
+  void UseAnnotObjects() {
+    annots_ = std::make_unique<fvtest::TestAnnotMgr>();
+    app_->SetAnnotHandlerMgr(annots_.get());
+  }
+
+  // What every saved result must pass: qpdf finds nothing wrong, mutool
+  // draws each page as we do (ours on white), and pdftotext reads `text`
+  // when one is given. The saved file's path.
+  std::string ExpectOutsideReadersAgree(IPDE_PEDocument* pDoc, const std::string& name, const char* text = nullptr) {
+    const std::string path = Save(pDoc, name);
+    const fvtest::ToolResult check = fvtest::QpdfCheck(path);
+    EXPECT_EQ(check.status, 0) << check.output;
+    if (text) EXPECT_NE(fvtest::PdfToText(path).output.find(text), std::string::npos) << text;
+    CPDF_Parser parser;
+    EXPECT_EQ(parser.StartParse(path.c_str()), 0u);
+    for (int i = 0; parser.GetDocument() && i < parser.GetDocument()->GetPageCount(); ++i) {
+      SCOPED_TRACE(name + " page " + std::to_string(i + 1));
+      const std::string png = Path(name + "-" + std::to_string(i + 1) + ".png");
+      fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", png, path, std::to_string(i + 1)});
+      auto theirs = fvtest::LoadImageFile(png);
+      CPDF_Page page;
+      page.Load(parser.GetDocument(), parser.GetDocument()->GetPage(i));
+      auto ours = RenderPageToBitmap(&page, parser.GetDocument(), -1, -1, nullptr);
+      if (!theirs || !ours) {
+        ADD_FAILURE() << "not drawn";
+        continue;
+      }
+      auto onWhite = std::make_unique<CFX_DIBitmap>();
+      onWhite->Create(ours->GetWidth(), ours->GetHeight(), FXDIB_Rgb);
+      onWhite->Clear(0xFFFFFFFF);
+      onWhite->CompositeBitmap(0, 0, ours->GetWidth(), ours->GetHeight(), ours.get(), 0, 0);
+      EXPECT_TRUE(fvtest::ImagesAgree(*theirs, *onWhite));
+    }
+    return path;
+  }
   // The descriptions of the steps the document's undo can take back, oldest
   // first.
   std::vector<std::string> UndoSteps(IPDE_PEDocument* pDoc) const {
@@ -158,6 +200,7 @@ class ElementTest : public fvtest::DocumentTest {
     return path;
   }
 
+  std::unique_ptr<fvtest::TestAnnotMgr> annots_;
   ElementUIMgr* ui_ = nullptr;
   CPDE_PageDesignModule* module_ = nullptr;
   std::vector<std::unique_ptr<fvtest::TestDocSource>> sources_;
@@ -194,6 +237,11 @@ inline std::pair<std::string, std::string> TextPage(const std::string& box, int 
 
 inline const char* const kA4 = "[0 0 595 842]";
 inline const char* const kLetter = "[0 0 612 792]";
+
+// Three pages: A4, Letter turned by 90 degrees, A4.
+inline std::string ThreePages() {
+  return PagesPdf({TextPage(kA4, 1), TextPage(kLetter, 2, "/Rotate 90"), TextPage(kA4, 3)});
+}
 
 inline std::string Data(const CPDF_Stream* pStream) {
   CPDF_StreamAcc acc;
