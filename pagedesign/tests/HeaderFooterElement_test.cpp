@@ -313,7 +313,7 @@ TEST_F(HeaderFooterElement, TextsOfEveryScriptReachOutsideReadersAndEmbeddedFont
   ASSERT_EQ(element->Add(FALSE), 1);
   auto cjk = Make<CPDE_PDHeaderFooterElement>(pDoc);
   cjk->Reset();
-  cjk->GetSettings().m_FontName = u"Noto Sans CJK JP";
+  cjk->GetSettings().m_FontName = u"WenQuanYi Micro Hei";  // installed by setup
   cjk->GetSettings().m_Embed = 1;
   cjk->GetSettings().m_FontSize = 9;
   cjk->GetSettings().m_FooterLeft = u"\u6771\u4EAC <<1>>";
