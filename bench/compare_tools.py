@@ -31,6 +31,8 @@ Page operations (or alone with --pages-only), each ending in a full save:
                       (the editor's combiner over 50 files of 200 corpus pages each)
   split 500 pages     pdfprobe pages split    vs  qpdf --split-pages
   insert 200 into 500 pdfprobe pages insert   vs  qpdf A --pages A 1-250 B A 251-z --
+  header/footer 1,000 pagedesign_bench        vs  qpdf --overlay of a one-page stamp
+                      (a fixed header and "Page <<1 of n>>" footer, Add pass and save)
 
 The detailed lines end in one table of the issue's rows, ours against the peer with
 the ratio and the goal: first page, viewer first page, text, open + full save,
@@ -393,7 +395,25 @@ def page_operations(args, files, scratch, tools):
         ratio = f"{a / b:.2f}x" if a and b else "-"
         lines.append(f"{name:<24} {a if a is not None else float('nan'):>11.2f} "
                      f"{b if b is not None else float('nan'):>9.2f} {ratio:>7}")
+    lines.append(header_footer_row(args, timeout))
     return lines
+
+
+def header_footer_row(args, timeout):
+    """The header/footer element on 1,000 pages (Add pass and full save) against
+    qpdf --overlay of a one-page stamp, as pagedesign_bench (built beside pdfprobe
+    with the benchmarks target) measures them in one run."""
+    bench = sibling(args.probe, "pagedesign_bench")
+    name = "header/footer (1,000)"
+    if not bench:
+        return f"{name:<24} (pagedesign_bench not built: cmake --build build --target pagedesign_bench)"
+    result = subprocess.run([bench, "--benchmark_format=json"], capture_output=True, text=True,
+                            errors="replace", timeout=timeout)
+    match = re.search(r'"ours_ms":\s*([0-9.e+-]+).*?"qpdf_ms":\s*([0-9.e+-]+)', result.stdout, re.S)
+    if not match:
+        return f"{name:<24} (pagedesign_bench failed)"
+    a, b = float(match.group(1)) / 1000, float(match.group(2)) / 1000
+    return f"{name:<24} {a:>11.2f} {b:>9.2f} {a / b:>6.2f}x"
 
 
 def main():

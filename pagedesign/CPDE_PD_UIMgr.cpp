@@ -8,6 +8,10 @@
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
+#include "pagedesign/elements/CPDE_PDHeaderFooterElement.h"
+#include "pagedesign/elements/CPDE_PDWatermarkElement.h"
+#include "pagedesign/elements/CPDE_PD_BackgroundElement.h"
+#include "pagedesign/undo/CPDE_PDUndoMgr.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/menu_handles.h"
@@ -53,6 +57,22 @@ void ShowMenuFor(PDE_Value value, int left, int top, int right, int bottom, BOOL
   const FX_RECT rect(left, top, right, bottom);
   const int command = context->pMgr->ShowElementMenu(rect, withUpdate);
   if (command > 0) context->pMgr->RunMenuCommand(context->index, command);
+}
+
+// A kind's Remove pass on the active document: the element asks first,
+// says when there is none and makes one undo step; a changed document is
+// refreshed.
+template <typename Element>
+void RemoveElement(CPDE_PD_UIMgr* pMgr, const FX_WCHAR* trace, BOOL bTraceFirst) {
+  IPDE_App* pApp = pMgr->GetModule() ? pMgr->GetModule()->GetApp() : nullptr;
+  if (!pApp) return;
+  if (bTraceFirst) pApp->WriteLog(trace);
+  IPDE_PEDocument* pDoc = pApp->GetActiveDocument();
+  if (!pDoc) return;
+  if (!bTraceFirst) pApp->WriteLog(trace);
+  Element element(pDoc, pMgr);
+  const int result = element.Remove(FALSE);
+  if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
 }
 
 }  // namespace
@@ -209,8 +229,15 @@ void CPDE_PD_UIMgr::AddBackGround(BOOL bUpdate) {
 void CPDE_PD_UIMgr::AddWaterMark(BOOL bUpdate) {
   Trace(bUpdate ? "AddWaterMark update" : "AddWaterMark add");
 }
-void CPDE_PD_UIMgr::RemoveHeaderFooter() { Trace("RemoveHeaderFooter"); }
-void CPDE_PD_UIMgr::RemoveBackGround() { Trace("RemoveBackGround"); }
-void CPDE_PD_UIMgr::RemoveWaterMark() { Trace("RemoveWaterMark"); }
+void CPDE_PD_UIMgr::RemoveHeaderFooter() {
+  RemoveElement<CPDE_PDHeaderFooterElement>(this, u"PageDesigner:RemoveHeaderFooter", TRUE);
+}
+void CPDE_PD_UIMgr::RemoveBackGround() {
+  RemoveElement<CPDE_PD_BackgroundElement>(this, u"PageDesigner:RemoveBackGround", TRUE);
+}
+void CPDE_PD_UIMgr::RemoveWaterMark() {
+  // Its trace line is written only once there is a document.
+  RemoveElement<CPDE_PDWatermarkElement>(this, u"PageDesigner:RemoveWaterMark", FALSE);
+}
 void CPDE_PD_UIMgr::AddBatesNumber() { Trace("AddBatesNumber"); }
 void CPDE_PD_UIMgr::RemoveBatesNumber() { Trace("RemoveBatesNumber"); }

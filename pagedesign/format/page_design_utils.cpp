@@ -12,6 +12,8 @@
 #include "engine/pdf/CPDF_Object.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
 
 namespace {
 
@@ -150,4 +152,32 @@ CFX_WideString FormatPaddedNumber(int64_t value, int digits) {
   if (digits > 0 && out.size() < static_cast<size_t>(digits))
     out.insert(0, static_cast<size_t>(digits) - out.size(), '0');
   return CFX_WideString::FromUTF8(out);
+}
+
+int ReadDecodedData(const CPDF_Stream* pStream, size_t limit, std::vector<BYTE>* pOut) {
+  pOut->clear();
+  if (!pStream) return 0;
+  if (CPDF_Document* pBackend = pStream->GetBackendDocument()) {
+    // Decoded in pieces, so that the limit is known before the data are.
+    bool tooLong = false;
+    const int read = pBackend->ReadStreamPieces(
+        pStream->GetBackendObjNum(),
+        [pOut, limit, &tooLong](const BYTE* pData, size_t size) {
+          if (size > limit - pOut->size()) {
+            tooLong = true;
+            return false;
+          }
+          pOut->insert(pOut->end(), pData, pData + size);
+          return true;
+        },
+        nullptr);
+    if (read == 1 && !tooLong) return 1;
+    pOut->clear();
+    return tooLong ? -1 : 0;
+  }
+  CPDF_StreamAcc acc;
+  if (!acc.LoadAllData(pStream)) return 0;
+  if (acc.GetSize() > limit) return -1;
+  *pOut = acc.DetachData();
+  return 1;
 }

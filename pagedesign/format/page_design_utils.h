@@ -17,6 +17,7 @@
 class CPDF_Document;
 class CPDF_Page;
 class CPDF_Parser;
+class CPDF_Stream;
 
 // Display units of the dialogs: 0 points, 1 inches, 2 mm, 3 cm, 4 picas,
 // 10 percent; `userUnit` is the page's /UserUnit (1 when absent). Results
@@ -56,3 +57,8 @@ int GetDisplayedPageBox(const CPDF_Page* pPage, CFX_FloatRect* box);
 // The decimal text of `value` with zeros in front up to `digits` characters
 // (before a minus sign); digits <= 0 gives the plain text.
 CFX_WideString FormatPaddedNumber(int64_t value, int digits);
+
+// The decoded data of a stream, at most `limit` bytes, decoded in pieces so
+// that a small stream that inflates enormously is stopped early: 1 read, 0
+// it cannot be read, -1 it decodes to more (*pOut is empty but for 1).
+int ReadDecodedData(const CPDF_Stream* pStream, size_t limit, std::vector<BYTE>* pOut);

@@ -7,7 +7,8 @@
 #include "engine/pdf/CPDF_FormObject.h"
 #include "engine/pdf/CPDF_PageObjectHolder.h"
 #include "engine/pdf/CPDF_Stream.h"
-#include "engine/pdf/CPDF_StreamAcc.h"
+#include "pagedesign/format/page_design_utils.h"
+#include "pagedesign/format/settings_xml.h"
 
 namespace {
 
@@ -41,9 +42,10 @@ std::vector<CPDF_FormObject*> FindElementForms(const CPDF_PageObjectHolder* pHol
 BOOL GetElementSettingsData(const CPDF_FormObject* pForm, std::string* xml) {
   CPDF_Dictionary* compound = CompoundType(pForm);
   CPDF_Stream* settings = compound ? compound->GetStream("DocSettings") : nullptr;
-  CPDF_StreamAcc acc;
-  if (!settings || !acc.LoadAllData(settings)) return FALSE;
-  std::vector<BYTE> data = acc.DetachData();
+  // The stream is outside input: one that decodes to more than a settings
+  // document (and its byte-order mark) may hold is not read at all.
+  std::vector<BYTE> data;
+  if (!settings || ReadDecodedData(settings, kPDE_MaxSettingsDocumentSize + 3, &data) != 1) return FALSE;
   std::string text(data.begin(), data.end());
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   if (xml) *xml = std::move(text);

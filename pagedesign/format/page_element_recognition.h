@@ -29,7 +29,8 @@ std::vector<CPDF_FormObject*> FindElementForms(const CPDF_PageObjectHolder* pHol
                                                const char* word);
 
 // The settings document of an element form, without its byte-order mark.
-// FALSE when /PieceInfo, /ADBE_CompoundType or /DocSettings is missing.
+// FALSE when /PieceInfo, /ADBE_CompoundType or /DocSettings is missing, and
+// when the stream decodes to more than kPDE_MaxSettingsDocumentSize.
 BOOL GetElementSettingsData(const CPDF_FormObject* pForm, std::string* xml);
 // /LastModified of the element's page-piece data; empty when none.
 CFX_ByteString GetElementLastModified(const CPDF_FormObject* pForm);

@@ -51,7 +51,7 @@ void PreviewSource::Release() {
 }
 
 int PreviewSource::LoadSourceFile(const CFX_WideString& path, CPDE_PageDesignModule* pModule) {
-  if (!FileExists(path)) {
+  if (!pagedesign::FileExists(path)) {
     Message(pModule, kDamagedText, MB_ICONINFORMATION);
     return -1;
   }

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "contentedit/writer/CPDE_ContentGenerator.h"
 #include "engine/doc/CPDF_OCContext.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
@@ -21,6 +20,7 @@
 #include "engine/pdf/CPDF_RenderOptions.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "pagedesign/format/_tagPDE_PD_SETTINGS.h"
+#include "pagedesign/source/page_content_writer.h"
 #include "pagedesign/source/source_pdf_page.h"
 
 namespace {
@@ -94,12 +94,6 @@ CPDF_Stream* NewElementFormStream(CPDF_Document* pDoc) {
   return pStream;
 }
 
-void GenerateFormContent(CPDF_Form* pForm) {
-  CPDE_ContentGenerator generator;
-  generator.InitForForm(pForm);
-  generator.GenerateContent();
-}
-
 CFX_FloatRect ImageToForm(const CFX_WideString& path, CPDF_Form* pForm) {
   CPDF_Dictionary* pFormDict = pForm ? pForm->GetFormDict() : nullptr;
   if (!pFormDict) return CFX_FloatRect();
@@ -127,7 +121,7 @@ CFX_FloatRect ImageToForm(const CFX_WideString& path, CPDF_Form* pForm) {
   image->m_Matrix = CFX_Matrix(static_cast<float>(width), 0, 0, static_cast<float>(height), 0, 0);
   image->CalcBoundingBox();
   pForm->AppendObject(image.release());
-  GenerateFormContent(pForm);
+  WritePageDesignContent(pForm);
   return CFX_FloatRect(0, 0, static_cast<float>(width), static_cast<float>(height));
 }
 
@@ -253,7 +247,7 @@ void CollectFilesByExtensions(const CFX_WideString& folder, const CFX_WideString
   }
 }
 
-int FileExists(const CFX_WideString& path) {
+int pagedesign::FileExists(const CFX_WideString& path) {
   std::error_code ec;
   return !path.IsEmpty() && std::filesystem::exists(FsPath(path), ec) ? 1 : 0;
 }

@@ -47,9 +47,6 @@ CFX_FloatRect ImageToForm(const CFX_WideString& path, CPDF_Form* pForm);
 // of pDoc; null when the file gives no picture.
 std::unique_ptr<CPDF_ImageObject> LoadImageXObject(const CFX_WideString& path, CPDF_Document* pDoc);
 
-// The page content writer over a form: its objects become its content.
-void GenerateFormContent(CPDF_Form* pForm);
-
 // The render option flags of every page-design preview.
 constexpr DWORD kPreviewRenderFlags = 10;
 
@@ -72,4 +69,9 @@ int HasLoadablePage(CPDF_Document* pDoc);
 // every file when the pattern names none.
 void CollectFilesByExtensions(const CFX_WideString& folder, const CFX_WideString& pattern,
                               std::vector<CFX_WideString>* pOut);
+// 1 when the file system reports the path. In a namespace of its own: the
+// shell has a function of this name and signature, and both are linked into
+// the editor.
+namespace pagedesign {
 int FileExists(const CFX_WideString& path);
+}  // namespace pagedesign

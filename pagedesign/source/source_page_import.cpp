@@ -209,34 +209,6 @@ int CopyPageResources(const CPDF_Dictionary* pPage, CPDF_Dictionary* pFormDict) 
   return 1;
 }
 
-int ReadDecodedData(const CPDF_Stream* pStream, size_t limit, std::vector<BYTE>* pOut) {
-  pOut->clear();
-  if (!pStream) return 0;
-  if (CPDF_Document* pBackend = pStream->GetBackendDocument()) {
-    // Decoded in pieces, so that the limit is known before the data are.
-    bool tooLong = false;
-    const int read = pBackend->ReadStreamPieces(
-        pStream->GetBackendObjNum(),
-        [pOut, limit, &tooLong](const BYTE* pData, size_t size) {
-          if (size > limit - pOut->size()) {
-            tooLong = true;
-            return false;
-          }
-          pOut->insert(pOut->end(), pData, pData + size);
-          return true;
-        },
-        nullptr);
-    if (read == 1 && !tooLong) return 1;
-    pOut->clear();
-    return tooLong ? -1 : 0;
-  }
-  CPDF_StreamAcc acc;
-  if (!acc.LoadAllData(pStream)) return 0;
-  if (acc.GetSize() > limit) return -1;
-  *pOut = acc.DetachData();
-  return 1;
-}
-
 int JoinPageContents(const CPDF_Dictionary* pPage, std::vector<BYTE>* pOut) {
   pOut->clear();
   CPDF_Object* pContents = pPage ? pPage->GetElementValue("Contents") : nullptr;

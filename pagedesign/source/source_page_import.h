@@ -11,6 +11,7 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/core/fx_system.h"
+#include "pagedesign/format/page_design_utils.h"
 
 class CPDF_Dictionary;
 class CPDF_Document;
@@ -41,9 +42,6 @@ int ImportPageIntoForm(CPDF_Document* pSource, CPDF_Form* pForm, int index);
 // inflates enormously cannot exhaust memory.
 constexpr size_t kMaxDecodedSourceStream = size_t{256} << 20;
 
-// The decoded data of a stream, at most `limit` bytes: 1 read, 0 it cannot
-// be read, -1 it decodes to more (*pOut is empty but for 1).
-int ReadDecodedData(const CPDF_Stream* pStream, size_t limit, std::vector<BYTE>* pOut);
 
 // The decoded data of the page's /Contents: its stream, or the streams of
 // its array joined with a line feed between two of them (so that the last

@@ -18,7 +18,7 @@ constexpr int kPasswordTries = 3;
 // The name the prompt shows: the file's name, or the whole path when no
 // such file is there.
 CFX_WideString FileNameOf(const CFX_WideString& path) {
-  if (!FileExists(path)) return path;
+  if (!pagedesign::FileExists(path)) return path;
   const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
   return slash >= 0 ? path.Mid(slash + 1) : path;
 }

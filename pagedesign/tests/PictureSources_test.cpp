@@ -266,8 +266,8 @@ TEST(PictureSources, FolderListingKeepsToItsExtensionsAndNeverFollowsFolderLinks
   found.clear();
   CollectFilesByExtensions(CFX_WideString::FromUTF8(dir.path()), u"all", &found);
   EXPECT_EQ(found.size(), 6u);
-  EXPECT_EQ(FileExists(CFX_WideString::FromUTF8(dir.Child("noext"))), 1);
-  EXPECT_EQ(FileExists(CFX_WideString::FromUTF8(dir.Child("missing"))), 0);
+  EXPECT_EQ(pagedesign::FileExists(CFX_WideString::FromUTF8(dir.Child("noext"))), 1);
+  EXPECT_EQ(pagedesign::FileExists(CFX_WideString::FromUTF8(dir.Child("missing"))), 0);
 }
 
 }  // namespace

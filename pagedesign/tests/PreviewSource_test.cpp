@@ -66,6 +66,8 @@ TEST_F(PreviewSourceTest, RefusedPdfFilesSayWhy) {
       {"unsupported security handler", File("other.pdf", encryptedWith("Other.Handler")), 4464, MB_ICONERROR},
       {"missing file", dir_.Child("missing.pdf"), 4461, MB_ICONERROR},
       {"not a PDF", File("text.pdf", "just some text, no PDF at all\n"), 4465, MB_ICONERROR},
+      {"damaged beyond repair", File("cut.pdf", "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R\n"), 4465,
+       MB_ICONERROR},
       {"no page", File("nopage.pdf", fvtest::MakePdfBytes({"<< /Type /Catalog /Pages 2 0 R >>",
                                                             "<< /Type /Pages /Kids [] /Count 0 >>"})),
        4523, MB_ICONERROR},
