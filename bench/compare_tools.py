@@ -366,6 +366,9 @@ def page_operations(args, files, scratch, tools):
     if not tools["qpdf"]:
         return ["page operations: qpdf (missing) is the peer"]
     timeout = max(args.timeout, 600)
+    # Whole documents of thousands of pages: qpdf needs about 5 GB for the combine,
+    # so these runs go without the per-file memory limit.
+    LIMITS["memory_mib"] = 0
     sources = combine_sources(files, scratch, timeout)
     appprobe = sibling(args.probe, "appprobe")
     big = build_document(files, 500, scratch + "/p500.pdf", timeout, False)
