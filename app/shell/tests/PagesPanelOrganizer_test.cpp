@@ -166,6 +166,16 @@ TEST_F(PagesPanelOrganizer, MenuCommandsAndTheDeleteKeyOpenTheOrganizersDialogs)
                             "Do you want to delete these pages? The operation cannot be undone.",
                             "Do you want to delete these pages? The operation cannot be undone."}));
   EXPECT_EQ(Saved("P10 P4 P5 P6 P7 P8 P9"), std::vector<std::string>());
+
+  // Split Document opens its dialog (cancelled here).
+  {
+    fvtest::OnNextModal driver([](QWidget* dialog) {
+      EXPECT_EQ(static_cast<CPDE_PODlg*>(dialog)->GetWindowText(), CFX_WideString(u"Split Document"));
+      static_cast<CPDE_PODlg*>(dialog)->OnCancel();
+    });
+    EXPECT_EQ(thumbs->OnCommand(CPDE_ThumbView::kCmdSplit), 1);
+    EXPECT_TRUE(driver.Ran());
+  }
 }
 
 TEST_F(PagesPanelOrganizer, ADroppedPdfInsertsItsPagesWhereItFalls) {
