@@ -33,6 +33,10 @@ Page operations (or alone with --pages-only), each ending in a full save:
   insert 200 into 500 pdfprobe pages insert   vs  qpdf A --pages A 1-250 B A 251-z --
   header/footer 1,000 pagedesign_bench        vs  qpdf --overlay of a one-page stamp
                       (a fixed header and "Page <<1 of n>>" footer, Add pass and save)
+  split 1,000 pages   appprobe split-pages    vs  qpdf --split-pages and --split-pages=10
+                      (Split Document into single pages and into 10-page parts)
+  size split          appprobe split-size of 1,000 pages and of the same pages four
+                      times, 1 MB parts: the second time against the first
 
 The detailed lines end in one table of the issue's rows, ours against the peer with
 the ratio and the goal: first page, viewer first page, text, open + full save,
@@ -362,40 +366,73 @@ def combine_sources(files, scratch, timeout):
 
 def page_operations(args, files, scratch, tools):
     """Lines comparing the page operations (each with a full save) with qpdf: 50 files of
-    200 corpus pages combined by appprobe's combiner, and, by pdfprobe pages, a 500-page
+    200 corpus pages combined by appprobe's combiner; by pdfprobe pages, a 500-page
     document split into single pages and 200 pages inserted into a 500-page document
-    after its page 250."""
+    after its page 250; by appprobe's Split Document, a 1,000-page document split into
+    single pages and into 10-page parts; and the split by file size (1 MB parts) of
+    1,000 pages and of the same pages four times, whose time ratio shows that the size
+    split takes time in proportion to the pages (qpdf has no size split)."""
     if not tools["qpdf"]:
         return ["page operations: qpdf (missing) is the peer"]
     timeout = max(args.timeout, 600)
+    # Whole documents of thousands of pages: qpdf needs about 5 GB for the combine,
+    # so these runs go without the per-file memory limit.
+    LIMITS["memory_mib"] = 0
     sources = combine_sources(files, scratch, timeout)
-    appprobe = sibling(args.probe, "appprobe")
+    appprobe = sibling(args.probe, "appprobe") or "appprobe"
     big = build_document(files, 500, scratch + "/p500.pdf", timeout, False)
     small = build_document(files, 200, scratch + "/p200.pdf", timeout, False)
-    if not big or not small:
-        return ["page operations: qpdf could not build the 500- and 200-page documents"]
+    thousand = build_document(files, 1000, scratch + "/p1000.pdf", timeout, False)
+    if not big or not small or not thousand:
+        return ["page operations: qpdf could not build the 500-, 200- and 1,000-page documents"]
+    # The same page mix four times (one font shared by all its pages).
+    four = scratch + "/p4000.pdf"
+    subprocess.run(["qpdf", "--empty", "--warning-exit-0", "--pages"] + [thousand, "1-z"] * 4 + ["--", four],
+                   capture_output=True, timeout=timeout)
     split_dir = scratch + "/split"
     os.makedirs(split_dir, exist_ok=True)
+
+    def fresh(name):
+        """An empty folder for the parts of one run."""
+        folder = f"{split_dir}/{name}"
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        return folder
+
     runs = [
         (f"combine ({len(sources)} x 200 pages)",
-         [appprobe or "appprobe", "combine", scratch + "/c.pdf"] + sources,
-         ["qpdf", "--empty", "--warning-exit-0", "--pages"] + [a for f in sources for a in (f, "1-z")] + ["--", scratch + "/cq.pdf"]),
+         lambda: [appprobe, "combine", scratch + "/c.pdf"] + sources,
+         lambda: ["qpdf", "--empty", "--warning-exit-0", "--pages"] + [a for f in sources for a in (f, "1-z")]
+         + ["--", scratch + "/cq.pdf"]),
         ("split (500 pages)",
-         [args.probe, "pages", "split", big, split_dir + "/p"],
-         ["qpdf", "--warning-exit-0", "--split-pages", big, split_dir + "/q-%d.pdf"]),
+         lambda: [args.probe, "pages", "split", big, fresh("p") + "/p"],
+         lambda: ["qpdf", "--warning-exit-0", "--split-pages", big, fresh("q") + "/q-%d.pdf"]),
         ("insert (200 into 500)",
-         [args.probe, "pages", "insert", big, small, "250", scratch + "/i.pdf"],
-         ["qpdf", "--warning-exit-0", big, "--pages", big, "1-250", small, "1-z", big, "251-z", "--", scratch + "/iq.pdf"]),
+         lambda: [args.probe, "pages", "insert", big, small, "250", scratch + "/i.pdf"],
+         lambda: ["qpdf", "--warning-exit-0", big, "--pages", big, "1-250", small, "1-z", big, "251-z", "--",
+                  scratch + "/iq.pdf"]),
+        ("split 1,000 into pages",
+         lambda: [appprobe, "split-pages", thousand, fresh("a1"), "1"],
+         lambda: ["qpdf", "--warning-exit-0", "--split-pages", thousand, fresh("b1") + "/q-%d.pdf"]),
+        ("split 1,000 by 10 pages",
+         lambda: [appprobe, "split-pages", thousand, fresh("a10"), "10"],
+         lambda: ["qpdf", "--warning-exit-0", "--split-pages=10", thousand, fresh("b10") + "/q-%d.pdf"]),
     ]
     header = f"{'page operation':<24} {'ours s':>11} {'qpdf s':>9} {'ratio':>7}"
     lines = [header, "-" * len(header)]
     for name, ours, theirs in runs:
-        a = run(ours, timeout)
-        b = run(theirs, timeout)
+        a = run(ours(), timeout)
+        b = run(theirs(), timeout)
         ratio = f"{a / b:.2f}x" if a and b else "-"
         lines.append(f"{name:<24} {a if a is not None else float('nan'):>11.2f} "
                      f"{b if b is not None else float('nan'):>9.2f} {ratio:>7}")
     lines.append(header_footer_row(args, timeout))
+    one = run([appprobe, "split-size", thousand, fresh("s1"), "1"], timeout)
+    many = run([appprobe, "split-size", four, fresh("s4"), "1"], timeout) if os.path.exists(four) else None
+    ratio = f"{many / one:.2f}x" if one and many else "-"
+    lines.append(f"{'size split 1,000/4,000':<24} {one if one is not None else float('nan'):>11.2f} "
+                 f"{many if many is not None else float('nan'):>9.2f} {ratio:>7}  (4,000 pages against 1,000; "
+                 "goal under 4.5x)")
     return lines
 
 

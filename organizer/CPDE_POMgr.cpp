@@ -21,6 +21,7 @@
 #include "organizer/FileInfo.h"
 #include "organizer/clipboard_pages.h"
 #include "organizer/CPDE_PORotateDlg.h"
+#include "organizer/split/CPDE_POSplitDlg.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/window_handles.h"
 
@@ -370,10 +371,8 @@ int CPDE_POMgr::SplitDocument() {
       }
     }
   }
-  // The Split Document dialog comes with the split itself; until then the
-  // request ends as if it was cancelled.
-  const int result = IDCANCEL;
-  if (result != IDOK)
+  CPDE_POSplitDlg dialog(m_pApp);
+  if (dialog.DoModal() != IDOK)
     return 0;
   if (pDoc)
     ClearUndo(m_pApp);

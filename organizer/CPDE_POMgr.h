@@ -33,9 +33,8 @@ class CPDE_POMgr : public IReader_PageOrganizeMgr {
   int SwapPages(int nPage, int nOther, int bShowDialog) override;
   int MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
   int DuplicatePages(int nCount, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
-  // The warnings before a split: attachments (unless switched off) and
-  // protection. The Split Document dialog is not part of this build yet, so
-  // the split ends there (0).
+  // The warnings before a split (attachments, unless switched off, and
+  // protection), then the Split Document dialog, which splits on OK.
   int SplitDocument() override;
   // Picks the replacement file, then the Replace Pages dialog.
   int ReplacePages(const CFX_ArrayTemplate<int>& pages) override;

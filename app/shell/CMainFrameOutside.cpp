@@ -599,6 +599,8 @@ void CMainFrame::CombineMergeList() {
   m_pCombiner->Reset();
   if (pCombined && m_pApp && m_pApp->GetPDFTemplate())
     m_pApp->GetPDFTemplate()->OpenEngineDocument(pCombined, u"Combine1.pdf");
+  else
+    delete pCombined;  // nowhere to open it
   ClearMergeEntries();
   if (!leftOut.empty() && pUIMgr) {
     // Nothing is dropped silently: the files that could not be combined are

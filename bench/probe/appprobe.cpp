@@ -3,8 +3,15 @@
 // never cancels and whose message boxes go to stderr.
 //   appprobe combine OUT.pdf IN.pdf...   the files combined as Combine PDF
 //                                        does, then a full save
+//   appprobe split-pages IN.pdf FOLDER N Split Document by number of pages:
+//                                        parts of at most N pages in FOLDER
+//   appprobe split-size IN.pdf FOLDER MB Split Document by file size: parts
+//                                        of at most MB megabytes in FOLDER
+
+#include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +19,16 @@
 #include "api/IReader_UIMgr.h"
 #include "api/IReader_UIProgress.h"
 #include "api/PDFCombiner.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocSource.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/app_host.h"
+#include "app/core/localisation.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "organizer/combine/PDFCombinerImpl.h"
+#include "organizer/split/CPDE_POSplitDlg.h"
+#include "platform/ui/ResourceModule.h"
 
 namespace {
 
@@ -28,12 +42,39 @@ class HeadlessUIMgr : public IReader_UIMgr {
   void DestroyProgress(IReader_UIProgress* pProgress) override { delete pProgress; }
   int ShowMessageBox(const FX_WCHAR* text, UINT, CFX_WideString, void*, PDE_Value, HWND) override {
     std::fprintf(stderr, "%s\n", CFX_WideString(text ? text : u"").UTF8Encode().c_str());
-    return 0;
+    return 1;
   }
 };
 
+// A document without windows.
+class HeadlessDoc : public CPE_DocSource {
+ public:
+  int OpenFile(const std::string& path) {
+    CPE_DocumentImpl* pDoc = CreateDocumentObject();
+    const CFX_WideString wpath = CFX_WideString::FromUTF8(path);
+    if (!Open(&wpath, 0))
+      return 0;
+    pDoc->AttachContent(GetContentProvider());
+    if (CPE_AppImpl* pApp = GetHostApp())
+      pApp->AddDocument(pDoc);
+    return 1;
+  }
+  CFX_WideString& QueryPath(CFX_WideString& path, int, int) override {
+    path = GetPathString();
+    return path;
+  }
+};
+
+BOOL BuiltInString(const CFX_ByteString& section, UINT id, CFX_WideString* text) {
+  const platform::ResourceModule* pModule = platform::ResourceModule::Find(section);
+  return pModule && pModule->LoadString(id, text) ? TRUE : FALSE;
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: appprobe combine OUT.pdf IN.pdf...\n");
+  std::fprintf(stderr,
+               "usage: appprobe combine OUT.pdf IN.pdf...\n"
+               "       appprobe split-pages IN.pdf FOLDER PAGES\n"
+               "       appprobe split-size IN.pdf FOLDER MEGABYTES\n");
   return 1;
 }
 
@@ -74,13 +115,55 @@ int Combine(IReader_UIMgr* pUIMgr, const std::string& output, const std::vector<
   return 0;
 }
 
+// Splits the file as Split Document does on OK for the active document,
+// into the folder (replacing parts already there).
+int Split(CPE_AppImpl* pApp, int nMode, const std::string& input, const std::string& folder, double value) {
+  HeadlessDoc doc;
+  if (!doc.OpenFile(input)) {
+    std::fprintf(stderr, "cannot open %s\n", input.c_str());
+    return 1;
+  }
+  pApp->SetActiveDocument(doc.GetDocumentImpl());
+  int result = 1;
+  {
+    CPDE_POSplitDlg dialog(pApp);
+    if (dialog.GetFiles().empty())
+      return 1;
+    SplitOptionInfo& options = dialog.GetOptions();
+    options.bSameFolder = 0;
+    options.outputFolder = CFX_WideString::FromUTF8(folder + "/");
+    options.bNoOverwrite = 0;
+    options.nModeOrPageCount = static_cast<int>(value);
+    options.dMaxSizeMB = value;
+    dialog.SetSplitMode(nMode);
+    result = dialog.RunSplit() ? 0 : 1;
+  }
+  pApp->SetActiveDocument(nullptr);
+  pApp->RemoveDocument(doc.GetDocumentImpl());
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // No window is ever shown.
+  if (!std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication qapp(argc, argv);
   SetPDFCombinerFactory(&PDFCombinerImpl::Create);
-  HeadlessUIMgr uiMgr;
+  SetResourceStringLoader(&BuiltInString);
+  auto pApp = std::make_unique<CPE_AppImpl>(std::make_unique<HeadlessUIMgr>());
+  SetHostApp(pApp.get());
   const std::vector<std::string> args(argv + 1, argv + argc);
+  int result = 1;
   if (args.size() >= 3 && args[0] == "combine")
-    return Combine(&uiMgr, args[1], std::vector<std::string>(args.begin() + 2, args.end()));
-  return Usage();
+    result = Combine(pApp->GetUIMgr(), args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+  else if (args.size() == 4 && (args[0] == "split-pages" || args[0] == "split-size"))
+    result = Split(pApp.get(), args[0] == "split-pages" ? CPDE_POSplitDlg::kByPages : CPDE_POSplitDlg::kBySize, args[1],
+                   args[2], std::atof(args[3].c_str()));
+  else
+    Usage();
+  SetHostApp(nullptr);
+  pApp.reset();
+  return result;
 }

@@ -620,12 +620,14 @@ TEST_F(PODialogsTest, SplitWarnsOfAttachmentsUntilSwitchedOff) {
   EXPECT_EQ(CPDE_PODlg::HasEmbeddedFiles(pPDF), 0);
   AddAttachmentTree(pPDF, true);
   EXPECT_EQ(CPDE_PODlg::HasEmbeddedFiles(pPDF), 0);
-  // Without attachments to warn of, the split goes on (and ends: the split
-  // dialog is not there yet).
+  // Without attachments to warn of, the split goes on to its dialog.
   {
-    OnNextModal driver([](QWidget*) { ADD_FAILURE() << "no prompt expected"; });
+    OnNextModal driver([](QWidget* dialog) {
+      EXPECT_EQ(dynamic_cast<CPDE_POPromptDlg*>(dialog), nullptr) << "no prompt expected";
+      static_cast<platform::CDialog*>(dialog)->OnCancel();
+    });
     EXPECT_EQ(mgr_->SplitDocument(), 0);
-    EXPECT_FALSE(driver.Ran());
+    EXPECT_TRUE(driver.Ran());
   }
   AddAttachmentTree(pPDF, false);
   EXPECT_EQ(CPDE_PODlg::HasEmbeddedFiles(pPDF), 1);
@@ -648,10 +650,14 @@ TEST_F(PODialogsTest, SplitWarnsOfAttachmentsUntilSwitchedOff) {
     EXPECT_TRUE(driver.Ran());
   }
   EXPECT_EQ(CPDE_PODlg::GetShowWarningSetting(app_.get()), CFX_WideString(u"No"));
+  // Switched off: straight to the split dialog.
   {
-    OnNextModal driver([](QWidget* dialog) { static_cast<CPDE_POPromptDlg*>(dialog)->OnCancel(); });
+    OnNextModal driver([](QWidget* dialog) {
+      EXPECT_EQ(dynamic_cast<CPDE_POPromptDlg*>(dialog), nullptr) << "no prompt expected";
+      static_cast<platform::CDialog*>(dialog)->OnCancel();
+    });
     EXPECT_EQ(mgr_->SplitDocument(), 0);
-    EXPECT_FALSE(driver.Ran());
+    EXPECT_TRUE(driver.Ran());
   }
   EXPECT_TRUE(Messages().empty());
 }
@@ -665,8 +671,12 @@ TEST_F(PODialogsTest, SplitOfAProtectedDocumentWarnsThatSecurityGoes) {
   EXPECT_EQ(mgr_->SplitDocument(), 0);
   EXPECT_EQ(Messages(), std::vector<std::string>{"Security settings will be removed if the document is split."});
   app_->SetActiveDocument(nullptr);
-  // No document: nothing to warn of.
-  EXPECT_EQ(mgr_->SplitDocument(), 0);
+  // No document: nothing to warn of, the split dialog at once.
+  {
+    OnNextModal driver([](QWidget* dialog) { static_cast<platform::CDialog*>(dialog)->OnCancel(); });
+    EXPECT_EQ(mgr_->SplitDocument(), 0);
+    EXPECT_TRUE(driver.Ran());
+  }
   EXPECT_EQ(Messages().size(), 1u);
   app_->SetActiveDocument(doc_);
 }
