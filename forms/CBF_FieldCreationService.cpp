@@ -77,6 +77,12 @@ CPDF_Dictionary* EnsureAcroForm(CPDF_Document* pDoc) {
   return pForm;
 }
 
+// The editor's page with its annotations loaded, or null.
+IPDE_PEPage* EditorPageOf(IPDE_PEDocument* pDoc, int nPageIndex) {
+  IPDE_PEPage* pPage = pDoc->GetPage(nPageIndex);
+  return pPage && pPage->GetPDFPage() ? pPage : nullptr;
+}
+
 }  // namespace
 
 int CBF_FieldCreationService::CreateField(IPDE_PEDocument* pDoc, int nPageIndex, float left, float right,
@@ -170,26 +176,34 @@ int CBF_FieldCreationService::CreateField(IPDE_PEDocument* pDoc, int nPageIndex,
   }
   pWidget->SetAt("MK", pMK);
   pKids->AddReference(pPDFDoc, pWidget->GetObjNum());
-  CPDF_Array* pAnnots = pPage->GetArray("Annots");
-  if (!pAnnots) {
-    pAnnots = new CPDF_Array;
-    pPage->SetAt("Annots", pAnnots);
-  }
-  pAnnots->AddReference(pPDFDoc, pWidget->GetObjNum());
 
-  // The open document's form learns of the field; its widget gets an
-  // appearance (and an object when the page is loaded).
-  if (auto* pForm = dynamic_cast<CBF_InterForm*>(pDoc->GetFormHandler())) {
+  // A loaded page takes the widget through its annotation list (which adds
+  // it to "Annots"); any other gets it in "Annots" directly.
+  auto* pForm = dynamic_cast<CBF_InterForm*>(pDoc->GetFormHandler());
+  IPDE_PEPage* pEditorPage = EditorPageOf(pDoc, nPageIndex);
+  CBF_Widget* pObject = nullptr;
+  if (pEditorPage && pForm) {
+    pForm->GetInterForm()->AddControl(pWidget, pWidget);
+    pObject = dynamic_cast<CBF_Widget*>(pEditorPage->AddAnnotFromDict(pWidget, -1));
+  }
+  if (!pObject) {
+    CPDF_Array* pAnnots = pPage->GetArray("Annots");
+    if (!pAnnots) {
+      pAnnots = new CPDF_Array;
+      pPage->SetAt("Annots", pAnnots);
+    }
+    bool bListed = false;
+    for (DWORD i = 0; i < pAnnots->GetCount() && !bListed; ++i)
+      bListed = pAnnots->GetDict(i) == pWidget;
+    if (!bListed)
+      pAnnots->AddReference(pPDFDoc, pWidget->GetObjNum());
+  }
+  if (pObject) {
+    pObject->ResetAppearance(nullptr, 1);
+  } else if (pForm) {
     pForm->LoadPageWidgets(pPage);
-    IPDE_PEPage* pEditorPage = pDoc->GetPage(nPageIndex);
-    auto* pObject = pEditorPage ? dynamic_cast<CBF_Widget*>(pEditorPage->GetAnnotByDict(pWidget)) : nullptr;
-    if (!pObject && pEditorPage && pEditorPage->GetPDFPage())
-      pObject = dynamic_cast<CBF_Widget*>(pEditorPage->AddAnnotFromDict(pWidget, -1));
-    if (pObject)
-      pObject->ResetAppearance(nullptr, 1);
-    else
-      WriteWidgetAppearanceOfKind(pForm->GetInterForm(), pForm->GetFormModule(), pPDFDoc, pEditorPage, pWidget,
-                                  nullptr, 0);
+    WriteWidgetAppearanceOfKind(pForm->GetInterForm(), pForm->GetFormModule(), pPDFDoc, pEditorPage, pWidget,
+                                nullptr, 0);
   } else {
     CPDF_InterForm form(pPDFDoc, FALSE);
     WriteWidgetAppearanceOfKind(&form, m_pModule, pPDFDoc, nullptr, pWidget, nullptr, 0);

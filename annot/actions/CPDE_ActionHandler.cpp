@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <set>
 
 #include "annot/framework/annot_utilities.h"
@@ -293,9 +294,9 @@ int CPDE_ActionHandler::DoDocAction(const CPDF_Action& action, IPDE_PEDocument* 
 
 namespace {
 
-void PrepareFieldEvent(IJS_Context* pContext, int nTrigger, CPDF_FormField* pField, FieldActionData* pData) {
-  FieldActionData empty;
-  FieldActionData& d = pData ? *pData : empty;
+// The event's reference arguments are the record's own members: what the
+// script sets lands in the record after the run.
+void PrepareFieldEvent(IJS_Context* pContext, int nTrigger, CPDF_FormField* pField, FieldActionData& d) {
   switch (nTrigger) {
     case 0: pContext->OnFieldMouseEnter(d.modifier, d.shift, pField); break;
     case 1: pContext->OnFieldMouseExit(d.modifier, d.shift, pField); break;
@@ -303,19 +304,13 @@ void PrepareFieldEvent(IJS_Context* pContext, int nTrigger, CPDF_FormField* pFie
     case 3: pContext->OnFieldMouseUp(d.modifier, d.shift, pField); break;
     case 4: pContext->OnFieldFocus(d.modifier, d.shift, pField, d.value); break;
     case 5: pContext->OnFieldBlur(d.modifier, d.shift, pField, d.value); break;
-    case 12: {
-      int rc = d.rc;
+    case 12:
       pContext->OnFieldKeystroke(d.commitKey, d.change, d.changeEx, d.keyDown, d.modifier, d.selEnd, d.selStart,
-                                 d.shift, pField, d.value, d.willCommit, d.fieldFull, rc);
-      d.rc = rc;
+                                 d.shift, pField, d.value, d.willCommit, d.fieldFull, d.rc);
       break;
-    }
-    case 14: {
-      int rc = d.rc;
-      pContext->OnFieldValidate(&d.change, d.changeEx, d.keyDown, d.modifier, d.shift, pField, d.value, &rc);
-      d.rc = rc;
+    case 14:
+      pContext->OnFieldValidate(&d.change, d.changeEx, d.keyDown, d.modifier, d.shift, pField, d.value, &d.rc);
       break;
-    }
     default: break;
   }
 }
@@ -343,9 +338,14 @@ int CPDE_ActionHandler::DoFieldActionEx(const CPDF_Action& action, int nTrigger,
   if (!pDoc)
     return 0;
   IPDE_App* pApp = m_pApp;
+  // Without a caller's record the scripts get one that lives for the run.
+  auto pOwn = std::make_shared<FieldActionData>();
+  FieldActionData* pRecord = pData ? pData : pOwn.get();
   return WalkChain(
       action.GetDict(), pDoc, pDocView, 0,
-      [nTrigger, pField, pData](IJS_Context* pContext) { PrepareFieldEvent(pContext, nTrigger, pField, pData); },
+      [nTrigger, pField, pRecord, pOwn](IJS_Context* pContext) {
+        PrepareFieldEvent(pContext, nTrigger, pField, *pRecord);
+      },
       [pApp, pDoc, pDocView, pField](bool bScript) {
         // A script may have removed the field, or closed the document.
         if (bScript && !FieldStillThere(pApp, pDoc, pField))
@@ -361,8 +361,10 @@ int CPDE_ActionHandler::DoJavaScriptAction(const CPDF_Action& action, int nTrigg
   const CFX_WideString script = action.GetJavaScript();
   if (script.IsEmpty())
     return 0;
+  FieldActionData own;
+  FieldActionData& record = pData ? *pData : own;
   RunScript(pDoc, script,
-            [nTrigger, pField, pData](IJS_Context* pContext) { PrepareFieldEvent(pContext, nTrigger, pField, pData); });
+            [nTrigger, pField, &record](IJS_Context* pContext) { PrepareFieldEvent(pContext, nTrigger, pField, record); });
   return 1;
 }
 

@@ -42,6 +42,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/pdf_bytes.h"
 #include "testing/test_paths.h"
+#include "text/controls/FieldActionData.h"
 
 namespace {
 
@@ -396,8 +397,18 @@ class RecordingContext : public IJS_Context {
   explicit RecordingContext(std::vector<std::string>& log) : m_Log(log) {}
   int RunScript(const CFX_WideString& script, CFX_WideString&) override {
     m_Log.push_back("run " + std::string(script.UTF8Encode().c_str()));
+    // A keystroke script that refuses, writing through the event's
+    // reference as a script does.
+    if (script == CFX_WideString(u"reject") && m_pRc)
+      *m_pRc = 0;
     return 1;
   }
+  void OnFieldKeystroke(int, CFX_WideString&, const CFX_WideString&, int, int, int&, int&, int, CPDF_FormField*,
+                        CFX_WideString&, int, int, int& bRc) override {
+    m_Log.push_back("Keystroke");
+    m_pRc = &bRc;
+  }
+  int* m_pRc = nullptr;
   void OnDocOpen(IPDE_PEDocument*, const CFX_WideString& name) override {
     m_Log.push_back("DocOpen " + std::string(name.UTF8Encode().c_str()));
   }
@@ -440,6 +451,13 @@ TEST_F(ActionRun, ScriptsRunWithTheirEventOnlyWhenTheDocumentHasARuntime) {
   EXPECT_EQ(runtime.log, (std::vector<std::string>{"DocOpen !adbe::0100_verschkvars", "run x = 1", "PageOpen",
                                                    "run x = 1", "BookmarkUp", "run x = 1", "DocWillClose",
                                                    "run x = 1", "LinkUp", "run x = 1"}));
+
+  // A field script's verdict reaches the caller's record.
+  CPDF_Dictionary* pReject = NewAction("JavaScript");
+  pReject->SetAtString("JS", CFX_ByteString("reject"));
+  FieldActionData data;
+  EXPECT_EQ(m_pHandler->DoJavaScriptAction(CPDF_Action(pReject), 12, m_pDoc.get(), nullptr, &data), 1);
+  EXPECT_EQ(data.rc, 0);
 
   // While the runtime waits in a host call, page and document event scripts
   // wait too; a link's script still runs.
