@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -22,6 +29,7 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "engine/doc/CPDF_Action.h"
 #include "engine/doc/CPDF_FormControl.h"
@@ -84,11 +92,41 @@ TEST_F(FormsInEditor, AFormsFrameShowsTheMessageBarAndItsWidgetsAreTinted) {
   };
   EXPECT_TRUE(near(device.GetBitmap()->GetPixel(190, 792 - 110), Module()->GetHighlightColor()));
   EXPECT_TRUE(near(device.GetBitmap()->GetPixel(190, 792 - 210), Module()->GetRequiredColor()));
+  // The bar's button shows pressed and switches the highlight off.
+  QToolButton* pButton = nullptr;
+  for (QToolButton* p : Frame()->findChildren<QToolButton*>()) {
+    if (p->text() == QLatin1String("Highlight Fields"))
+      pButton = p;
+  }
+  ASSERT_NE(pButton, nullptr);
+  EXPECT_TRUE(pButton->isChecked());
+  pButton->click();
+  EXPECT_EQ(Module()->IsHighlightOn(), 0);
+  EXPECT_FALSE(pButton->isChecked());
   // Highlighting off: nothing over the widget.
-  Module()->SetHighlight(0);
   device.GetBitmap()->Clear(0xFFFFFFFF);
   pHandler->OnDraw(nullptr, nullptr, pWidget, &device, &toDevice, 0, 0);
   EXPECT_EQ(device.GetBitmap()->GetPixel(190, 792 - 110) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The toolbar area's menu offers to hide the message bar of a form.
+TEST_F(FormsInEditor, TheToolbarMenuHidesAndShowsTheMessageBar) {
+  IPDE_PEDocument* pDoc = Open("menu.pdf", fvtest::FormPdf({"<< /FT /Tx /T (t) /Rect [100 100 200 120] >>"}));
+  ASSERT_NE(pDoc, nullptr);
+  QToolBar* pBar = Frame()->findChild<QToolBar*>();
+  ASSERT_NE(pBar, nullptr);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), pBar->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(pBar, &event);
+  QAction* pItem = nullptr;
+  ASSERT_TRUE(fvtest::WaitFor([&] {
+    auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    pItem = pMenu ? pMenu->findChild<QAction*>(QStringLiteral("ShowHighlight")) : nullptr;
+    return pItem != nullptr;
+  }));
+  EXPECT_EQ(pItem->text(), QStringLiteral("Hide &Message Bar"));
+  pItem->trigger();
+  EXPECT_EQ(Module()->GetHighLight()->IsMessageBarVisible(pDoc), 0);
+  QApplication::activePopupWidget()->close();
 }
 
 // "NeedAppearances": each widget gets its appearance once when its page is
