@@ -55,24 +55,12 @@ CPDF_Dictionary* EnsureAcroForm(CPDF_Document* pDoc) {
   // The default appearance names a font of the form's resources.
   if (pForm->GetString("DA").IsEmpty())
     pForm->SetAtString("DA", CFX_ByteString("/Helv 0 Tf 0 g"));
-  CPDF_Dictionary* pDR = pForm->GetDict("DR");
-  if (!pDR) {
-    pDR = new CPDF_Dictionary;
-    pForm->SetAt("DR", pDR);
-  }
-  CPDF_Dictionary* pFonts = pDR->GetDict("Font");
-  if (!pFonts) {
-    pFonts = new CPDF_Dictionary;
-    pDR->SetAt("Font", pFonts);
-  }
-  if (!pFonts->GetDict("Helv")) {
-    auto* pFont = new CPDF_Dictionary;
-    pFont->SetAtName("Type", "Font");
-    pFont->SetAtName("Subtype", "Type1");
-    pFont->SetAtName("BaseFont", "Helvetica");
-    pFont->SetAtName("Encoding", "WinAnsiEncoding");
-    pDoc->AddIndirectObject(pFont);
-    pFonts->SetAtReference("Helv", pDoc, pFont->GetObjNum());
+  CPDF_InterForm form(pDoc, FALSE);
+  if (!form.GetFormFont(CFX_ByteString("Helv"))) {
+    CPDF_Font* pFont = CPDF_Font::AddStandardFont(pDoc, "Helvetica");
+    CFX_ByteString tag("Helv");
+    if (pFont)
+      form.AddFormFont(pFont->GetFontDict(), tag);
   }
   return pForm;
 }

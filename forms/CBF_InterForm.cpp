@@ -269,9 +269,7 @@ void CBF_InterForm::OnFormat(CFX_WideString& text, CPDF_FormField* pField, int n
 // ---------------------------------------------------------------------------
 // Notifications
 
-int CBF_InterForm::BeforeValueChange(CPDF_FormField* pField, CFX_WideString& value) {
-  if (!IsTextOrCombo(pField))
-    return 0;
+int CBF_InterForm::CommitAndValidate(CPDF_FormField* pField, CFX_WideString& value) {
   int bRc = 1;
   OnKeyStrokeCommit(pField, value, bRc);
   if (!bRc)
@@ -280,15 +278,12 @@ int CBF_InterForm::BeforeValueChange(CPDF_FormField* pField, CFX_WideString& val
   return bRc ? 1 : -1;
 }
 
+int CBF_InterForm::BeforeValueChange(CPDF_FormField* pField, CFX_WideString& value) {
+  return IsTextOrCombo(pField) ? CommitAndValidate(pField, value) : 0;
+}
+
 int CBF_InterForm::BeforeSelectionChange(CPDF_FormField* pField, CFX_WideString& value) {
-  if (!pField || pField->GetFieldType() != FIELDTYPE_LISTBOX)
-    return 0;
-  int bRc = 1;
-  OnKeyStrokeCommit(pField, value, bRc);
-  if (!bRc)
-    return -1;
-  OnValidate(pField, value, bRc);
-  return bRc ? 1 : -1;
+  return pField && pField->GetFieldType() == FIELDTYPE_LISTBOX ? CommitAndValidate(pField, value) : 0;
 }
 
 int CBF_InterForm::AfterValueChange(CPDF_FormField* pField) {

@@ -94,6 +94,9 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   int DoResetFormAction(const CPDF_Action& action);
 
  private:
+  // Keystroke commit, then validation: 1 accepted, -1 refused.
+  int CommitAndValidate(CPDF_FormField* pField, CFX_WideString& value);
+
   // The calculation guard: a reset, an import or a calculation that runs.
   int m_nCalculationGuard = 0;
   IPDE_PEDocument* m_pDocument;

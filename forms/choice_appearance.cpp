@@ -18,20 +18,8 @@ namespace {
 
 constexpr float kButtonWidth = 13.0f;
 
-void AppendRect(CFX_ByteTextBuf& buf, const CFX_FloatRect& rect) {
-  buf << rect.left << " " << rect.bottom << " " << rect.right - rect.left << " " << rect.top - rect.bottom;
-}
-
-struct ChoiceEdit {
-  IFX_Edit* pEdit = IFX_Edit::NewEdit();
-  ~ChoiceEdit() {
-    if (pEdit)
-      IFX_Edit::DelEdit(pEdit);
-  }
-};
-
 // The edit with the field's font; null when there is no edit or font map.
-IFX_Edit* StartEdit(ChoiceEdit& holder, IBaseForm* pModule, CPDF_Document* pDoc, CPDF_InterForm* pForm,
+IFX_Edit* StartEdit(ScopedEdit& holder, IBaseForm* pModule, CPDF_Document* pDoc, CPDF_InterForm* pForm,
                     CPDF_FormControl* pControl) {
   IPWL_FontMap* pFontMap = GetWidgetFontMap(pModule, pDoc);
   if (!holder.pEdit || !pFontMap)
@@ -65,7 +53,7 @@ void WriteListBoxAppearance(CPDF_InterForm* pForm, IBaseForm* pModule, CPDF_Docu
   const CFX_FloatRect client = GetControlClientRect(pControl);
   CFX_ByteTextBuf body;
   CFX_Edit_FontArray fonts;
-  ChoiceEdit holder;
+  ScopedEdit holder;
   if (IFX_Edit* pEdit = StartEdit(holder, pModule, pDoc, pForm, pControl)) {
     // One option at a time: its content rectangle gives its height.
     pEdit->SetPlateRect(CFX_FloatRect(client.left, 0, client.right, 0), 1, 0);
@@ -90,7 +78,7 @@ void WriteListBoxAppearance(CPDF_InterForm* pForm, IBaseForm* pModule, CPDF_Docu
       const CFX_ByteString line = PWL_GetEditAppStream(pEdit, CFX_PointF(0, y), nullptr, 1, 0, &fonts);
       if (bSelected) {
         options << "q\n" << PWL_GetColorAppStream(PWL_Color(COLORTYPE_RGB, 0, 0.2f, 0.443137f), 1);
-        AppendRect(options, CFX_FloatRect(client.left, y - h, client.right, y));
+        AppendRectOperands(options, CFX_FloatRect(client.left, y - h, client.right, y));
         options << " re f\nQ\n"
                 << "BT\n"
                 << PWL_GetColorAppStream(PWL_Color(COLORTYPE_GRAY, 1), 1) << line << "ET\n";
@@ -102,7 +90,7 @@ void WriteListBoxAppearance(CPDF_InterForm* pForm, IBaseForm* pModule, CPDF_Docu
     if (options.GetSize() > 0) {
       body << "/Tx BMC\n"
            << "q\n";
-      AppendRect(body, client);
+      AppendRectOperands(body, client);
       body << " re\nW\nn\n" << options.AsStringView() << "Q\nEMC\n";
     }
   }
@@ -120,7 +108,7 @@ void WriteComboBoxAppearance(CPDF_InterForm* pForm, IBaseForm* pModule, CPDF_Doc
   const CFX_FloatRect client = GetControlClientRect(pControl);
   CFX_ByteTextBuf body;
   CFX_Edit_FontArray fonts;
-  ChoiceEdit holder;
+  ScopedEdit holder;
   if (IFX_Edit* pEdit = StartEdit(holder, pModule, pDoc, pForm, pControl)) {
     int nMEOptions = 0;
     GetWidgetMEOptions(pWidgetDict, nMEOptions);
@@ -155,7 +143,7 @@ void WriteComboBoxAppearance(CPDF_InterForm* pForm, IBaseForm* pModule, CPDF_Doc
            << "q\n";
       const CFX_FloatRect content = pEdit->GetContentRect();
       if (content.Width() > area.Width() || content.Height() > area.Height()) {
-        AppendRect(body, area);
+        AppendRectOperands(body, area);
         body << " re\nW\nn\n";
       }
       body << "BT\n"

@@ -21,20 +21,6 @@ namespace {
 
 bool IsZeroSize(float size) { return size > -0.01f && size < 0.01f; }
 
-// The rectangle operands: left, bottom, width and height.
-void AppendRect(CFX_ByteTextBuf& buf, const CFX_FloatRect& rect) {
-  buf << rect.left << " " << rect.bottom << " " << rect.right - rect.left << " " << rect.top - rect.bottom;
-}
-
-// The edit is freed whichever way the writer leaves.
-struct EditHolder {
-  IFX_Edit* pEdit = IFX_Edit::NewEdit();
-  ~EditHolder() {
-    if (pEdit)
-      IFX_Edit::DelEdit(pEdit);
-  }
-};
-
 }  // namespace
 
 void WriteTextFieldAppearance(CPDF_InterForm* pForm, IBaseForm* pModule, CPDF_Document* pDoc, IPDE_PEPage* pPage,
@@ -57,7 +43,7 @@ void WriteTextFieldAppearance(CPDF_InterForm* pForm, IBaseForm* pModule, CPDF_Do
   CFX_ByteTextBuf body;
   CFX_ByteTextBuf lines;
   CFX_Edit_FontArray fonts;
-  EditHolder holder;
+  ScopedEdit holder;
   IFX_Edit* pEdit = holder.pEdit;
   IPWL_FontMap* pFontMap = GetWidgetFontMap(pModule, pDoc);
   if (pEdit && pFontMap) {
@@ -141,7 +127,7 @@ void WriteTextFieldAppearance(CPDF_InterForm* pForm, IBaseForm* pModule, CPDF_Do
       body << "/Tx BMC\n"
            << "q\n";
       if (bClip) {
-        AppendRect(body, client);
+        AppendRectOperands(body, client);
         body << " re\nW\nn\n";
       }
       body << "BT\n";

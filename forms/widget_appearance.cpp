@@ -8,6 +8,7 @@
 #include "api/IBaseForm.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_PlatformHandler.h"
+#include "engine/core/CFX_ByteTextBuf.h"
 #include "engine/doc/CPDF_DefaultAppearance.h"
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
@@ -446,6 +447,10 @@ void AddImageToAppearance(CPDF_Document* pDoc, CPDF_Dictionary* pWidgetDict, con
 void RemoveAppearance(CPDF_Dictionary* pWidgetDict, const CFX_ByteString& mode) {
   if (CPDF_Dictionary* pAP = pWidgetDict ? pWidgetDict->GetDict("AP") : nullptr)
     pAP->RemoveAt(mode.AsStringView());
+}
+
+void AppendRectOperands(CFX_ByteTextBuf& buf, const CFX_FloatRect& rect) {
+  buf << rect.left << " " << rect.bottom << " " << rect.right - rect.left << " " << rect.top - rect.bottom;
 }
 
 int GetCheckStyleOfCaption(const CFX_WideString& caption, bool bRadio) {

@@ -20,6 +20,7 @@
 #include "text/appearance/pwl_device_painting.h"
 #include "text/engine/IFX_Edit.h"
 
+class CFX_ByteTextBuf;
 class CPDF_Dictionary;
 class CPDF_Document;
 class CPDF_FormControl;
@@ -129,6 +130,20 @@ void AddFontsToAppearance(CPDF_Document* pDoc, CPDF_Dictionary* pWidgetDict, con
 void AddImageToAppearance(CPDF_Document* pDoc, CPDF_Dictionary* pWidgetDict, const CFX_ByteString& mode,
                           CPDF_Stream* pIcon);
 void RemoveAppearance(CPDF_Dictionary* pWidgetDict, const CFX_ByteString& mode);
+
+// The rectangle operands of a stream: left, bottom, width and height.
+void AppendRectOperands(CFX_ByteTextBuf& buf, const CFX_FloatRect& rect);
+// An edit of the text engine for one writer, freed when the writer leaves.
+struct ScopedEdit {
+  ScopedEdit() : pEdit(IFX_Edit::NewEdit()) {}
+  ~ScopedEdit() {
+    if (pEdit)
+      IFX_Edit::DelEdit(pEdit);
+  }
+  ScopedEdit(const ScopedEdit&) = delete;
+  ScopedEdit& operator=(const ScopedEdit&) = delete;
+  IFX_Edit* pEdit;
+};
 
 // The check style of a caption's first character (0 check ... 5 star);
 // the default is a check for check boxes and a circle for radio buttons.

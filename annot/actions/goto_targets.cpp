@@ -170,26 +170,16 @@ int BuildGoToETarget(IPDE_PEDocument* pSource, IPDE_PEDocument* pChosen, const C
     CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
     if (!pPDFDoc)
       continue;
-    // The document's name tree of embedded files.
+    // The document's embedded files: its name tree, then its attachment
+    // annotations.
+    std::vector<std::unique_ptr<STRGOTOE>> places;
     CPDF_NameTree tree(pPDFDoc, "EmbeddedFiles");
     for (int i = 0; tree.GetRoot() && i < tree.GetCount(); ++i) {
       CFX_ByteString key;
       CPDF_Object* pValue = tree.LookupValue(i, key);
-      CPDF_Dictionary* pSpec = pValue ? pValue->GetDict() : nullptr;
-      if (!pSpec)
-        continue;
-      const CFX_WideString name = pSpec->GetUnicodeText("UF");
-      candidates.push_back(Candidate(pDoc, pSource, name, 1, -1, -1));
-      if (name != targetName || bSourceEmbedded)
-        continue;
-      if (IsEmbedded(pDoc))
-        return ResolveGoToEChain(pSource, targetName, pChosen, pAction, pTarget, candidates);
-      if (pDoc != pSource)
-        SetActionFile(pSource, pAction, RelativeDocumentPath(pSource, FullPath(pSource), FullPath(pDoc)));
-      pTarget->SetAtString("N", targetName);
-      return 1;
+      if (CPDF_Dictionary* pSpec = pValue ? pValue->GetDict() : nullptr)
+        places.push_back(Candidate(pDoc, pSource, pSpec->GetUnicodeText("UF"), 1, -1, -1));
     }
-    // Its file attachment annotations.
     for (int p = 0; p < pPDFDoc->GetPageCount(); ++p) {
       CPDF_Dictionary* pPage = pPDFDoc->GetPage(p);
       CPDF_Array* pAnnots = pPage ? pPage->GetArray("Annots") : nullptr;
@@ -197,20 +187,22 @@ int BuildGoToETarget(IPDE_PEDocument* pSource, IPDE_PEDocument* pChosen, const C
         CPDF_Dictionary* pAnnot = pAnnots->GetDict(a);
         CPDF_Dictionary* pSpec =
             pAnnot && pAnnot->GetString("Subtype") == "FileAttachment" ? pAnnot->GetDict("FS") : nullptr;
-        if (!pSpec)
-          continue;
-        const CFX_WideString name = pSpec->GetUnicodeText("UF");
-        candidates.push_back(Candidate(pDoc, pSource, name, 0, p, static_cast<int>(a)));
-        if (name != targetName || bSourceEmbedded)
-          continue;
-        if (IsEmbedded(pDoc))
-          return ResolveGoToEChain(pSource, targetName, pChosen, pAction, pTarget, candidates);
-        if (pDoc != pSource)
-          SetActionFile(pSource, pAction, RelativeDocumentPath(pSource, FullPath(pSource), FullPath(pDoc)));
-        pTarget->SetAtInteger("P", p);
-        pTarget->SetAtInteger("A", static_cast<int>(a));
-        return 1;
+        if (pSpec)
+          places.push_back(Candidate(pDoc, pSource, pSpec->GetUnicodeText("UF"), 0, p, static_cast<int>(a)));
       }
+    }
+    for (std::unique_ptr<STRGOTOE>& pPlace : places) {
+      const bool bMatch = pPlace->embeddedName == targetName && !bSourceEmbedded;
+      STRGOTOE place = *pPlace;
+      candidates.push_back(std::move(pPlace));
+      if (!bMatch)
+        continue;
+      if (IsEmbedded(pDoc))
+        return ResolveGoToEChain(pSource, targetName, pChosen, pAction, pTarget, candidates);
+      if (pDoc != pSource)
+        SetActionFile(pSource, pAction, RelativeDocumentPath(pSource, FullPath(pSource), FullPath(pDoc)));
+      SetPlace(pTarget, place);
+      return 1;
     }
   }
   if (!bSourceEmbedded)
