@@ -248,8 +248,17 @@ FX_RECT& CBF_AnnotHandler::GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, 
     return m_pDesigner ? m_pDesigner->GetViewBBox(rect, pPageView, pAnnot) : RectInView(rect, pPageView, pAnnot);
   if (m_pFiller)
     return m_pFiller->GetViewBBox(rect, pPageView, pAnnot);
-  // Until a form filler comes, the widget's own box answers the pointer.
-  return RectInView(rect, pPageView, pAnnot);
+  // Until a form filler is attached the box is the one it would give (the
+  // rectangle grown by a pixel): the page view draws and repaints widgets
+  // by their boxes.
+  RectInView(rect, pPageView, pAnnot);
+  if (rect.right > rect.left && rect.bottom > rect.top) {
+    rect.left -= 1;
+    rect.top -= 1;
+    rect.right += 1;
+    rect.bottom += 1;
+  }
+  return rect;
 }
 
 int CBF_AnnotHandler::DrawWithHighlight(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot,
