@@ -26,6 +26,7 @@ using PDE_AddonCallback = void (*)(void* pData);
 using PDE_PopupMenuCallback = void (*)(int nCmd, void* pData);
 
 class IPDE_ConsentService;
+class IPDE_ServiceBase;
 
 class IPDE_App {
  public:
@@ -248,8 +249,10 @@ class IPDE_App {
   virtual void SetSecurityHandler(IReader_SecurityHandler* pHandler) { (void)pHandler; }
   virtual PDE_Value CallSecurityHandler(PDE_Value value) { (void)value; return 0; }
   virtual int NotifyDropData(void* pDropData) { (void)pDropData; return 0; }
-  virtual void* GetSignatureService() { return nullptr; }
-  virtual void SetSignatureService(void* pService) { (void)pService; }
+  // The service slot: the signature service, the form-field creation
+  // service; readers take theirs with dynamic_cast.
+  virtual IPDE_ServiceBase* GetSignatureService() { return nullptr; }
+  virtual void SetSignatureService(IPDE_ServiceBase* pService) { (void)pService; }
   virtual IPDE_CommentsAnnot* GetCommentsAnnot() { return nullptr; }
   virtual void SetCommentsAnnot(IPDE_CommentsAnnot* pService) { (void)pService; }
 

@@ -5,13 +5,13 @@
 // document into a target concerns signatures, the user's answer to its
 // prompt, and its own work on the two documents before the merge.
 
+#include "api/IPDE_ServiceBase.h"
 #include "api/pde_types.h"
 
 class CPDF_Document;
 
-class IPDE_SignatureService {
+class IPDE_SignatureService : public IPDE_ServiceBase {
  public:
-  virtual ~IPDE_SignatureService() = default;
   // Nonzero when merging pSource into pTarget touches signatures.
   virtual int QueryMerge(CPDF_Document* pSource, CPDF_Document* pTarget) { (void)pSource; (void)pTarget; return 0; }
   // The prompt over the owner window: 2 cancel, 6 yes, anything else no.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <set>
 
 #include "annot/framework/annot_utilities.h"
@@ -39,6 +40,7 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_StreamAcc.h"
 #include "platform/paths/special_folders.h"
+#include "platform/ui/key_codes.h"
 #include "platform/win_window_types.h"
 #include "text/controls/FieldActionData.h"
 
@@ -193,7 +195,7 @@ int CPDE_ActionHandler::DoActionEx(const CPDF_Action& action, IPDE_PEDocument* p
   return WalkChain(
       action.GetDict(), pDoc, pDocView, bSuppressGoTo,
       [pDoc](IJS_Context* pContext) { pContext->OnDocOpen(pDoc, CFX_WideString()); },
-      [pDoc, pDocView] { return pDoc->HasDocView(pDocView) != 0; });
+      [pDoc, pDocView](bool) { return pDoc->HasDocView(pDocView) != 0; });
 }
 
 int CPDE_ActionHandler::DoActionWithTrigger(PDE_Value trigger, const CPDF_Action& action, int nKind,
@@ -210,7 +212,7 @@ int CPDE_ActionHandler::DoActionWithTrigger(PDE_Value trigger, const CPDF_Action
         CPDF_Bookmark bookmark(pBookmarkDict);
         pContext->OnBookmarkMouseUp(pBookmarkDict ? &bookmark : nullptr);
       },
-      [pDoc, pDocView] { return pDoc->HasDocView(pDocView) != 0; });
+      [pDoc, pDocView](bool) { return pDoc->HasDocView(pDocView) != 0; });
 }
 
 int CPDE_ActionHandler::DoNamedScriptAction(const CPDF_Action& action, const CFX_WideString& name,
@@ -249,7 +251,7 @@ int CPDE_ActionHandler::DoAnnotAAction(const CPDF_Action& action, int nTrigger, 
     }
   };
   return WalkChain(action.GetDict(), pDoc, pDocView, 0, event,
-                   [pDoc, pDocView] { return pDoc->HasDocView(pDocView) != 0; });
+                   [pDoc, pDocView](bool) { return pDoc->HasDocView(pDocView) != 0; }, true);
 }
 
 int CPDE_ActionHandler::DoFieldAction(const CPDF_Action& action, int nTrigger, IPDE_PEDocument* pDoc,
@@ -258,8 +260,8 @@ int CPDE_ActionHandler::DoFieldAction(const CPDF_Action& action, int nTrigger, I
     return 0;
   CPDF_Annot* pAnnot = ScreenAnnot(pScreen);
   EventFn event = [nTrigger, pAnnot](IJS_Context* pContext) {
-    // The key states of the click that started the action are not known here.
-    const int bCtrl = 0, bShift = 0;
+    const int bCtrl = platform::GetKeyState(platform::VK_CONTROL) < 0 ? 1 : 0;
+    const int bShift = platform::GetKeyState(platform::VK_SHIFT) < 0 ? 1 : 0;
     switch (nTrigger) {
       case 0: pContext->OnScreenMouseEnter(bCtrl, bShift, pAnnot); break;
       case 1: pContext->OnScreenMouseExit(bCtrl, bShift, pAnnot); break;
@@ -275,7 +277,7 @@ int CPDE_ActionHandler::DoFieldAction(const CPDF_Action& action, int nTrigger, I
     }
   };
   return WalkChain(action.GetDict(), pDoc, pDocView, 0, event,
-                   [pDoc, pDocView] { return pDoc->HasDocView(pDocView) != 0; });
+                   [pDoc, pDocView](bool) { return pDoc->HasDocView(pDocView) != 0; });
 }
 
 int CPDE_ActionHandler::DoDocAction(const CPDF_Action& action, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView) {
@@ -287,14 +289,14 @@ int CPDE_ActionHandler::DoDocAction(const CPDF_Action& action, IPDE_PEDocument* 
     return 0;
   return WalkChain(
       action.GetDict(), pDoc, pDocView, 0, [pDoc](IJS_Context* pContext) { pContext->OnLinkMouseUp(pDoc); },
-      [pDoc, pDocView] { return pDoc->HasDocView(pDocView) != 0; });
+      [pDoc, pDocView](bool) { return pDoc->HasDocView(pDocView) != 0; });
 }
 
 namespace {
 
-void PrepareFieldEvent(IJS_Context* pContext, int nTrigger, CPDF_FormField* pField, FieldActionData* pData) {
-  FieldActionData empty;
-  FieldActionData& d = pData ? *pData : empty;
+// The event's reference arguments are the record's own members: what the
+// script sets lands in the record after the run.
+void PrepareFieldEvent(IJS_Context* pContext, int nTrigger, CPDF_FormField* pField, FieldActionData& d) {
   switch (nTrigger) {
     case 0: pContext->OnFieldMouseEnter(d.modifier, d.shift, pField); break;
     case 1: pContext->OnFieldMouseExit(d.modifier, d.shift, pField); break;
@@ -302,19 +304,13 @@ void PrepareFieldEvent(IJS_Context* pContext, int nTrigger, CPDF_FormField* pFie
     case 3: pContext->OnFieldMouseUp(d.modifier, d.shift, pField); break;
     case 4: pContext->OnFieldFocus(d.modifier, d.shift, pField, d.value); break;
     case 5: pContext->OnFieldBlur(d.modifier, d.shift, pField, d.value); break;
-    case 12: {
-      int rc = d.rc;
+    case 12:
       pContext->OnFieldKeystroke(d.commitKey, d.change, d.changeEx, d.keyDown, d.modifier, d.selEnd, d.selStart,
-                                 d.shift, pField, d.value, d.willCommit, d.fieldFull, rc);
-      d.rc = rc;
+                                 d.shift, pField, d.value, d.willCommit, d.fieldFull, d.rc);
       break;
-    }
-    case 14: {
-      int rc = d.rc;
-      pContext->OnFieldValidate(&d.change, d.changeEx, d.keyDown, d.modifier, d.shift, pField, d.value, &rc);
-      d.rc = rc;
+    case 14:
+      pContext->OnFieldValidate(&d.change, d.changeEx, d.keyDown, d.modifier, d.shift, pField, d.value, &d.rc);
       break;
-    }
     default: break;
   }
 }
@@ -342,11 +338,19 @@ int CPDE_ActionHandler::DoFieldActionEx(const CPDF_Action& action, int nTrigger,
   if (!pDoc)
     return 0;
   IPDE_App* pApp = m_pApp;
+  // Without a caller's record the scripts get one that lives for the run.
+  auto pOwn = std::make_shared<FieldActionData>();
+  FieldActionData* pRecord = pData ? pData : pOwn.get();
   return WalkChain(
       action.GetDict(), pDoc, pDocView, 0,
-      [nTrigger, pField, pData](IJS_Context* pContext) { PrepareFieldEvent(pContext, nTrigger, pField, pData); },
-      [pApp, pDoc, pDocView, pField] {
-        return FieldStillThere(pApp, pDoc, pField) && pDoc->HasDocView(pDocView) != 0;
+      [nTrigger, pField, pRecord, pOwn](IJS_Context* pContext) {
+        PrepareFieldEvent(pContext, nTrigger, pField, *pRecord);
+      },
+      [pApp, pDoc, pDocView, pField](bool bScript) {
+        // A script may have removed the field, or closed the document.
+        if (bScript && !FieldStillThere(pApp, pDoc, pField))
+          return false;
+        return pApp->IsDocumentOpen(pDoc) && pDoc->HasDocView(pDocView) != 0;
       });
 }
 
@@ -357,8 +361,10 @@ int CPDE_ActionHandler::DoJavaScriptAction(const CPDF_Action& action, int nTrigg
   const CFX_WideString script = action.GetJavaScript();
   if (script.IsEmpty())
     return 0;
+  FieldActionData own;
+  FieldActionData& record = pData ? *pData : own;
   RunScript(pDoc, script,
-            [nTrigger, pField, pData](IJS_Context* pContext) { PrepareFieldEvent(pContext, nTrigger, pField, pData); });
+            [nTrigger, pField, &record](IJS_Context* pContext) { PrepareFieldEvent(pContext, nTrigger, pField, record); });
   return 1;
 }
 
@@ -366,7 +372,8 @@ int CPDE_ActionHandler::DoJavaScriptAction(const CPDF_Action& action, int nTrigg
 // The chain walk
 
 int CPDE_ActionHandler::WalkChain(CPDF_Dictionary* pFirst, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView,
-                                  int bSuppressGoTo, const EventFn& event, const CheckFn& check) {
+                                  int bSuppressGoTo, const EventFn& event, const CheckFn& check,
+                                  bool bPageEvent) {
   if (!pFirst || !pDoc)
     return 0;
   // Depth first without recursion: the actions still to run, the next one
@@ -379,14 +386,15 @@ int CPDE_ActionHandler::WalkChain(CPDF_Dictionary* pFirst, IPDE_PEDocument* pDoc
     if (!visited.insert(pDict).second)
       return 0;
     const CPDF_Action action(pDict);
-    if (action.GetType() == CPDF_Action::JavaScript) {
+    const bool bScript = action.GetType() == CPDF_Action::JavaScript;
+    if (bScript) {
       const CFX_WideString script = action.GetJavaScript();
       if (!script.IsEmpty())
-        RunScript(pDoc, script, event);
+        RunScript(pDoc, script, event, bPageEvent);
     } else if (!ExecuteActionOfType(action, pDoc, pDocView, bSuppressGoTo)) {
       return 0;
     }
-    if (check && !check())
+    if (check && !check(bScript))
       return 0;
     const std::vector<CPDF_Dictionary*> next = NextActions(pDict);
     for (auto it = next.rbegin(); it != next.rend(); ++it)
@@ -395,9 +403,10 @@ int CPDE_ActionHandler::WalkChain(CPDF_Dictionary* pFirst, IPDE_PEDocument* pDoc
   return 1;
 }
 
-void CPDE_ActionHandler::RunScript(IPDE_PEDocument* pDoc, const CFX_WideString& script, const EventFn& event) {
+void CPDE_ActionHandler::RunScript(IPDE_PEDocument* pDoc, const CFX_WideString& script, const EventFn& event,
+                                   bool bPageEvent) {
   IJS_Runtime* pRuntime = pDoc ? pDoc->GetJSContext() : nullptr;
-  if (!pRuntime)
+  if (!pRuntime || (bPageEvent && pRuntime->IsBlocked()))
     return;
   pRuntime->SetReaderDocument(pDoc);
   IJS_Context* pContext = pRuntime->NewContext();

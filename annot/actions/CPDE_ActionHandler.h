@@ -74,11 +74,15 @@ class CPDE_ActionHandler : public CReader_ActionHandler {
 
  private:
   using EventFn = std::function<void(IJS_Context*)>;
-  using CheckFn = std::function<bool()>;
+  // Told whether the action just run was a script.
+  using CheckFn = std::function<bool(bool bScript)>;
 
+  // `bPageEvent`: page and document event scripts wait while the runtime
+  // is blocked in a host call.
   int WalkChain(CPDF_Dictionary* pFirst, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView, int bSuppressGoTo,
-                const EventFn& event, const CheckFn& check);
-  void RunScript(IPDE_PEDocument* pDoc, const CFX_WideString& script, const EventFn& event);
+                const EventFn& event, const CheckFn& check, bool bPageEvent = false);
+  void RunScript(IPDE_PEDocument* pDoc, const CFX_WideString& script, const EventFn& event,
+                 bool bPageEvent = false);
   int RunDocumentScript(IPDE_PEDocument* pDoc, const CPDF_Action& action, const CFX_WideString& name);
   int ExecuteActionOfType(const CPDF_Action& action, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView,
                           int bSuppressGoTo);

@@ -41,14 +41,32 @@ void CPDE_AnnotUndoItemAct_Add::Redo() {
   Finish();
 }
 
+bool CPDE_AnnotUndoItemAct_Delete::IsUnderA(CPDF_Dictionary* pOwner, CPDF_Dictionary* pAction) {
+  return pOwner && pAction && pOwner->GetDict("A") == pAction;
+}
+
 void CPDE_AnnotUndoItemAct_Delete::Undo() {
-  if (m_pParent)
-    actions::InsertActionAfter(m_pDoc->GetPDFDocument(), m_pParent, m_pAction);
-  else if (m_bWholeTrigger)
-    // The trigger's first action comes back with the followers it kept.
-    actions::AddActionToTrigger(m_pDoc->GetPDFDocument(), m_pOwner, m_Key, m_pAction, true);
-  else
-    actions::AddActionToTrigger(m_pDoc->GetPDFDocument(), m_pOwner, m_Key, m_pAction, false);
+  CPDF_Document* pPDFDoc = m_pDoc->GetPDFDocument();
+  if (m_pParent) {
+    actions::InsertActionAfter(pPDFDoc, m_pParent, m_pAction);
+  } else if (m_bWholeTrigger) {
+    // The trigger's first action comes back with the followers it kept,
+    // in the entry it was taken from.
+    if (m_pAction->GetObjNum() == 0)
+      pPDFDoc->AddIndirectObject(m_pAction);
+    CPDF_Dictionary* pHolder = m_pOwner;
+    if (!m_bUnderA) {
+      pHolder = m_pOwner->GetDict("AA");
+      if (!pHolder) {
+        pHolder = new CPDF_Dictionary;
+        pPDFDoc->AddIndirectObject(pHolder);
+        m_pOwner->SetAtReference("AA", pPDFDoc, pHolder->GetObjNum());
+      }
+    }
+    pHolder->SetAtReference(m_bUnderA ? "A" : m_Key.c_str(), pPDFDoc, m_pAction->GetObjNum());
+  } else {
+    actions::AddActionToTrigger(pPDFDoc, m_pOwner, m_Key, m_pAction, false);
+  }
   Finish();
 }
 
@@ -152,15 +170,21 @@ GoToDestSnapshot& GoToDestSnapshot::operator=(const GoToDestSnapshot& other) {
   nPage = other.nPage;
   fit = other.fit;
   std::copy(other.numbers, other.numbers + 4, numbers);
-  if (pEmbeddedTarget)
-    pEmbeddedTarget->Release();
-  pEmbeddedTarget = other.pEmbeddedTarget ? other.pEmbeddedTarget->Clone(FALSE)->AsDictionary() : nullptr;
+  auto copy = [](CPDF_Dictionary*& pMine, CPDF_Dictionary* pTheirs) {
+    if (pMine)
+      pMine->Release();
+    pMine = pTheirs ? pTheirs->Clone(FALSE)->AsDictionary() : nullptr;
+  };
+  copy(pEmbeddedTarget, other.pEmbeddedTarget);
+  copy(pEmbeddedFile, other.pEmbeddedFile);
   return *this;
 }
 
 GoToDestSnapshot::~GoToDestSnapshot() {
   if (pEmbeddedTarget)
     pEmbeddedTarget->Release();
+  if (pEmbeddedFile)
+    pEmbeddedFile->Release();
 }
 
 void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestSnapshot& snapshot) {
@@ -169,6 +193,11 @@ void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestS
       if (snapshot.pEmbeddedTarget)
         snapshot.pEmbeddedTarget->Release();
       snapshot.pEmbeddedTarget = pTarget->Clone(FALSE)->AsDictionary();
+    }
+    if (CPDF_Dictionary* pFile = pAction->GetDict("F")) {
+      if (snapshot.pEmbeddedFile)
+        snapshot.pEmbeddedFile->Release();
+      snapshot.pEmbeddedFile = pFile->Clone(FALSE)->AsDictionary();
     }
   }
   CPDF_Array* pDest = pAction ? pAction->GetArray("D") : nullptr;
@@ -201,7 +230,10 @@ void CPDE_AnnotUndoItemAct_Goto::Write(const GoToDestSnapshot& snapshot) {
   if (snapshot.pEmbeddedTarget) {
     // An embedded go-to gets back its own target.
     m_pAction->SetAtName("S", "GoToE");
-    m_pAction->RemoveAt("F");
+    if (snapshot.pEmbeddedFile)
+      m_pAction->SetAt("F", snapshot.pEmbeddedFile->Clone(FALSE));
+    else
+      m_pAction->RemoveAt("F");
     m_pAction->SetAt("D", pDest->Clone(FALSE));
     m_pAction->SetAtBoolean("NewWindow", TRUE);
     m_pAction->SetAt("T", snapshot.pEmbeddedTarget->Clone(FALSE));

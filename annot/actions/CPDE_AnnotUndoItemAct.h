@@ -51,14 +51,20 @@ class CPDE_AnnotUndoItemAct_Delete : public CPDE_AnnotUndoItemAct {
   CPDE_AnnotUndoItemAct_Delete(IPDE_PEDocument* pDoc, IPropertyBox* pBox, CPDF_Dictionary* pOwner,
                                const CFX_ByteString& key, CPDF_Dictionary* pAction, CPDF_Dictionary* pParent,
                                int bWholeTrigger)
-      : CPDE_AnnotUndoItemAct(pDoc, pBox, pOwner, key, pAction), m_pParent(pParent), m_bWholeTrigger(bWholeTrigger) {}
+      : CPDE_AnnotUndoItemAct(pDoc, pBox, pOwner, key, pAction), m_pParent(pParent), m_bWholeTrigger(bWholeTrigger),
+        m_bUnderA(IsUnderA(pOwner, pAction)) {}
   void Undo() override;
   void Redo() override;
   CFX_WideString GetDescription() override { return u"Delete Action"; }
 
  private:
+  static bool IsUnderA(CPDF_Dictionary* pOwner, CPDF_Dictionary* pAction);
+
   CPDF_Dictionary* m_pParent;
   int m_bWholeTrigger;
+  // A whole trigger goes back where it was: under "A", or under "AA" (a
+  // mouse-up chain can be in both).
+  bool m_bUnderA;
 };
 
 class CPDE_AnnotUndoItemAct_UpDown : public IPDE_UndoItem {
@@ -197,8 +203,8 @@ class CPDE_AnnotUndoItemAct_Named : public CPDE_AnnotUndoItemAct {
 };
 
 // The destination values of a go-to action: the target file (empty for
-// this document), page, fit and numbers; for an embedded go-to also a copy
-// of its target dictionary "T".
+// this document), page, fit and numbers; for an embedded go-to also copies
+// of its target dictionary "T" and of the file "F" the target lives in.
 struct GoToDestSnapshot {
   GoToDestSnapshot() = default;
   GoToDestSnapshot(const GoToDestSnapshot& other);
@@ -210,6 +216,7 @@ struct GoToDestSnapshot {
   CFX_ByteString fit;
   float numbers[4] = {0, 0, 0, 0};
   CPDF_Dictionary* pEmbeddedTarget = nullptr;  // owned copy
+  CPDF_Dictionary* pEmbeddedFile = nullptr;    // owned copy
 };
 // Fills a snapshot from a destination array of the document.
 void FillDestSnapshot(IPDE_PEDocument* pDoc, CPDF_Dictionary* pAction, GoToDestSnapshot& snapshot);

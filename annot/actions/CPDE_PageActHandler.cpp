@@ -544,6 +544,8 @@ int CPDE_PageActHandler::ApplyActions(int bOK, void* pRequestData, IPDE_PEDocume
       if (bGroup)
         BeginGroup(pDoc, pRequest->pAction ? u"Edit Action" : u"Add Action");
       for (CPDF_Dictionary* pOwner : pRequest->owners) {
+        if (!OwnerInDocument(pDoc, pOwner))
+          continue;
         const CFX_ByteString key = KeyOf(pRequest->trigger);
         if (!pRequest->pAction && m_nOwnerKind == 1)
           actions::ConvertBookmarkDest(pDoc->GetPDFDocument(), pOwner);

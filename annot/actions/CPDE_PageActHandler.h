@@ -64,6 +64,9 @@ class CPDE_PageActHandler : public IPDE_AnnotActPageHandler, public IGW_GotoPage
   virtual void ListActions(CPDF_Dictionary* pOwner, std::vector<ActionListEntry*>& out);
   // The page view the go-to view starts from.
   virtual IPDE_PageView* StartPageView();
+  // The owner is still part of the document (the go-to view's answer may
+  // come after it was deleted).
+  virtual bool OwnerInDocument(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner) { (void)pDoc; return pOwner != nullptr; }
 
   IPDE_App* m_pApp;
   int m_nOwnerKind;

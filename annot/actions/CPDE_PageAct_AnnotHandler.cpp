@@ -6,6 +6,9 @@
 #include "api/IPDE_PEPage.h"
 #include "api/IPropertyBox.h"
 #include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 
 int CPDE_PageAct_AnnotHandler::IsTriggerAvailable(int nTrigger) {
   IRP_PropertySource* pSource = Source();
@@ -95,4 +98,17 @@ IPDE_PageView* CPDE_PageAct_AnnotHandler::StartPageView() {
     if (IPDE_PageView* pPageView = pView->GetPageView(pPage->GetPageIndex()))
       return pPageView;
   return CPDE_PageActHandler::StartPageView();
+}
+
+bool CPDE_PageAct_AnnotHandler::OwnerInDocument(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner) {
+  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+  for (int p = 0; pPDFDoc && pOwner && p < pPDFDoc->GetPageCount(); ++p) {
+    CPDF_Dictionary* pPage = pPDFDoc->GetPage(p);
+    CPDF_Array* pAnnots = pPage ? pPage->GetArray("Annots") : nullptr;
+    for (DWORD a = 0; pAnnots && a < pAnnots->GetCount(); ++a) {
+      if (pAnnots->GetDict(a) == pOwner)
+        return true;
+    }
+  }
+  return false;
 }

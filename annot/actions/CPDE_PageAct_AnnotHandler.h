@@ -13,4 +13,5 @@ class CPDE_PageAct_AnnotHandler : public CPDE_PageActHandler {
  protected:
   std::vector<CPDF_Dictionary*> Owners() override;
   IPDE_PageView* StartPageView() override;
+  bool OwnerInDocument(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner) override;
 };

@@ -11,4 +11,5 @@ class CPDE_PageAct_PageHandler : public CPDE_PageActHandler {
 
  protected:
   std::vector<CPDF_Dictionary*> Owners() override;
+  bool OwnerInDocument(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner) override;
 };

@@ -2,12 +2,11 @@
 
 #include "annot/actions/action_chain.h"
 #include "annot/actions/form_action_values.h"
+#include "annot/actions/goto_targets.h"
 #include "engine/core/fx_pdf_string.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/pdf/CPDF_String.h"
-#include "api/IPDE_Annot.h"
 #include "api/IPDE_PEDocument.h"
-#include "engine/doc/CPDF_NameTree.h"
 #include "engine/doc/CPDF_Action.h"
 #include "engine/doc/CPDF_FileSpec.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -163,17 +162,9 @@ CPDF_Dictionary* WriteGoToRAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner
                                   CPDF_Array* pDest, const CFX_ByteString& key, CPDF_Dictionary* pAction,
                                   CPDF_Dictionary** ppAfter) {
   CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::GoToR, key, pAction, ppAfter);
-  CFX_WideString ownPath, relative = targetPath;
+  CFX_WideString ownPath;
   pDoc->GetFilePath(ownPath, 1, 1);
-  if (IPDE_Annot* pAnnot = GetBaseAnnot(pDoc->GetApp())) {
-    pAnnot->GetRelativePath(relative, ownPath, targetPath);
-  } else {
-    // Without the base module: a file beside this one by its name.
-    const FX_STRSIZE slash = ownPath.ReverseFind(u'/');
-    if (slash >= 0 && targetPath.GetLength() > slash + 1 && targetPath.Left(slash + 1) == ownPath.Left(slash + 1) &&
-        targetPath.Mid(slash + 1).Find(u'/') < 0)
-      relative = targetPath.Mid(slash + 1);
-  }
+  const CFX_WideString relative = RelativeDocumentPath(pDoc, ownPath, targetPath);
   auto* pSpec = new CPDF_Dictionary;
   pSpec->SetAtName("Type", "Filespec");
   pSpec->SetAtString("F", relative);
@@ -185,85 +176,29 @@ CPDF_Dictionary* WriteGoToRAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner
   return p;
 }
 
-namespace {
-
-CFX_WideString BaseName(const CFX_WideString& path) {
-  FX_STRSIZE cut = -1;
-  for (FX_STRSIZE i = 0; i < path.GetLength(); ++i) {
-    if (path[i] == u'/' || path[i] == u'\\')
-      cut = i;
-  }
-  return path.Mid(cut + 1);
-}
-
-CFX_WideString FileNameOf(IPDE_PEDocument* pDoc) {
-  CFX_WideString path;
-  pDoc->GetFilePath(path, 0, 1);
-  return BaseName(path);
-}
-
-// Whether the document holds an attachment of that name, in its name tree
-// or as a file attachment annotation (page and index then set).
-bool FindAttachment(IPDE_PEDocument* pDoc, const CFX_WideString& name, bool& bInTree, int& nPage, int& nAnnot) {
-  CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
-  if (!pPDFDoc)
-    return false;
-  CPDF_NameTree tree(pPDFDoc, "EmbeddedFiles");
-  for (int i = 0; i < tree.GetCount(); ++i) {
-    CFX_ByteString key;
-    CPDF_Object* pValue = tree.LookupValue(i, key);
-    CPDF_Dictionary* pSpec = pValue ? pValue->GetDict() : nullptr;
-    if (pSpec && pSpec->GetUnicodeText("UF") == name) {
-      bInTree = true;
-      return true;
-    }
-  }
-  for (int p = 0; p < pPDFDoc->GetPageCount(); ++p) {
-    CPDF_Dictionary* pPage = pPDFDoc->GetPage(p);
-    CPDF_Array* pAnnots = pPage ? pPage->GetArray("Annots") : nullptr;
-    for (DWORD a = 0; pAnnots && a < pAnnots->GetCount(); ++a) {
-      CPDF_Dictionary* pAnnot = pAnnots->GetDict(a);
-      CPDF_Dictionary* pFS = pAnnot && pAnnot->GetString("Subtype") == "FileAttachment" ? pAnnot->GetDict("FS") : nullptr;
-      if (pFS && pFS->GetUnicodeText("UF") == name) {
-        bInTree = false;
-        nPage = p;
-        nAnnot = static_cast<int>(a);
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 CPDF_Dictionary* WriteGoToEAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, IPDE_PEDocument* pChosen,
                                   const CFX_WideString& chosenPath, CPDF_Array* pDest, const CFX_ByteString& key,
                                   CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter) {
   CPDF_Dictionary* p = Target(pDoc, pOwner, CPDF_Action::GoToE, key, pAction, ppAfter);
+  if (!pAction)
+    pDoc->ReleasePageResources();
   p->SetAtName("S", "GoToE");
+  // A file the target lives in is written again below when there is one.
   p->RemoveAt("F");
   p->SetAt("D", pDest ? pDest->Clone(FALSE) : new CPDF_Array);
   p->SetAtBoolean("NewWindow", TRUE);
-  auto* pTarget = new CPDF_Dictionary;
-  bool bInTree = false;
-  int nPage = -1, nAnnot = -1;
-  const CFX_WideString name = BaseName(chosenPath);
-  // This document came out of the chosen one: up to the parent.
-  if (pDoc->GetDocumentObject() && pChosen && FindAttachment(pChosen, FileNameOf(pDoc), bInTree, nPage, nAnnot)) {
-    pTarget->SetAtName("R", "P");
-  } else {
-    pTarget->SetAtName("R", "C");
-    if (FindAttachment(pDoc, name, bInTree, nPage, nAnnot)) {
-      if (bInTree) {
-        pTarget->SetAtString("N", name);
-      } else {
-        pTarget->SetAtInteger("P", nPage);
-        pTarget->SetAtInteger("A", nAnnot);
-      }
-    }
+  FX_STRSIZE cut = -1;
+  for (FX_STRSIZE i = 0; i < chosenPath.GetLength(); ++i) {
+    if (chosenPath[i] == u'/' || chosenPath[i] == u'\\')
+      cut = i;
   }
-  p->SetAt("T", pTarget);
+  auto* pTarget = new CPDF_Dictionary;
+  if (BuildGoToETarget(pDoc, pChosen, chosenPath.Mid(cut + 1), p, pTarget)) {
+    pTarget->SetAtName("R", pDoc->GetDocumentObject() ? "P" : "C");
+    p->SetAt("T", pTarget);
+  } else {
+    pTarget->Release();
+  }
   pDoc->SetModified();
   return p;
 }

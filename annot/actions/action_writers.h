@@ -63,10 +63,9 @@ CPDF_Dictionary* WriteGoToRAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner
                                   CPDF_Array* pDest, const CFX_ByteString& key, CPDF_Dictionary* pAction,
                                   CPDF_Dictionary** ppAfter);
 // "S" /GoToE, "NewWindow" true, "D" a copy of `pDest` (page numbers) and
-// "T" the target: the parent ("R" /P) when this document was opened from
-// an attachment of the chosen one, else the chosen document's file among
-// this document's attachments ("R" /C with "N", or "P" and "A" for a file
-// attachment annotation).
+// "T" the way to the chosen document among the files embedded in the open
+// documents (BuildGoToETarget): "R" /P when this document was itself opened
+// from an attachment, else /C; "F" when the way starts in another file.
 CPDF_Dictionary* WriteGoToEAction(IPDE_PEDocument* pDoc, CPDF_Dictionary* pOwner, IPDE_PEDocument* pChosen,
                                   const CFX_WideString& chosenPath, CPDF_Array* pDest, const CFX_ByteString& key,
                                   CPDF_Dictionary* pAction, CPDF_Dictionary** ppAfter);

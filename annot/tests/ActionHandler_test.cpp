@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Creator.h"
 #include "testing/outside_tools.h"
 #include "api/IJS_Context.h"
+#include "api/IPDE_FormActionHandler.h"
 #include "api/IJS_Runtime.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
@@ -41,6 +42,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/pdf_bytes.h"
 #include "testing/test_paths.h"
+#include "text/controls/FieldActionData.h"
 
 namespace {
 
@@ -353,14 +355,60 @@ TEST_F(ActionRun, MenuCommandsThatLeaveTheDocumentAskFirst) {
   EXPECT_EQ(m_App.m_UIMgr.messages.size(), asked);
 }
 
+// Form actions go to the forms module's handler once it is installed;
+// reading form data from a file asks first.
+TEST_F(ActionRun, FormActionsGoToTheFormsHandlerAndImportAsks) {
+  struct Forms : IPDE_FormActionHandler {
+    int DoActionHide(const CPDF_Action&, IPDE_PEDocument*) override { return calls.push_back("Hide"), 1; }
+    int DoActionSubmitForm(const CPDF_Action&, IPDE_PEDocument*, IPDE_DocView*) override {
+      return calls.push_back("Submit"), 1;
+    }
+    int DoActionResetForm(const CPDF_Action&, IPDE_PEDocument*) override { return calls.push_back("Reset"), 1; }
+    int DoActionImportData(const CPDF_Action&, IPDE_PEDocument*, IPDE_DocView*) override {
+      return calls.push_back("Import"), 1;
+    }
+    std::vector<std::string> calls;
+  } forms;
+  CPDF_Dictionary* pHide = NewAction("Hide");
+  CPDF_Dictionary* pImport = NewAction("ImportData");
+  pImport->SetAtString("F", CFX_ByteString("data.fdf"));
+  Link(pHide, NewAction("ResetForm"));
+  // Without the forms module they do nothing, and the chain goes on.
+  EXPECT_EQ(Run(pHide), 1);
+  EXPECT_EQ(Run(pImport), 1);
+  EXPECT_TRUE(m_App.m_UIMgr.messages.empty());
+
+  m_pHandler->SetFormActionHandler(&forms);
+  EXPECT_EQ(Run(pHide), 1);
+  EXPECT_EQ(Run(NewAction("SubmitForm")), 1);
+  m_App.m_UIMgr.answer = IDNO;
+  EXPECT_EQ(Run(pImport), 0);
+  EXPECT_EQ(forms.calls, (std::vector<std::string>{"Hide", "Reset", "Submit"}));
+  ASSERT_EQ(m_App.m_UIMgr.messages.size(), 1u);
+  EXPECT_NE(m_App.m_UIMgr.messages[0].find("data.fdf"), std::string::npos);  // the file is shown
+  m_App.m_UIMgr.answer = IDYES;
+  EXPECT_EQ(Run(pImport), 1);
+  EXPECT_EQ(forms.calls.back(), "Import");
+}
+
 // Records the events prepared and the scripts run.
 class RecordingContext : public IJS_Context {
  public:
   explicit RecordingContext(std::vector<std::string>& log) : m_Log(log) {}
   int RunScript(const CFX_WideString& script, CFX_WideString&) override {
     m_Log.push_back("run " + std::string(script.UTF8Encode().c_str()));
+    // A keystroke script that refuses, writing through the event's
+    // reference as a script does.
+    if (script == CFX_WideString(u"reject") && m_pRc)
+      *m_pRc = 0;
     return 1;
   }
+  void OnFieldKeystroke(int, CFX_WideString&, const CFX_WideString&, int, int, int&, int&, int, CPDF_FormField*,
+                        CFX_WideString&, int, int, int& bRc) override {
+    m_Log.push_back("Keystroke");
+    m_pRc = &bRc;
+  }
+  int* m_pRc = nullptr;
   void OnDocOpen(IPDE_PEDocument*, const CFX_WideString& name) override {
     m_Log.push_back("DocOpen " + std::string(name.UTF8Encode().c_str()));
   }
@@ -375,7 +423,9 @@ class RecordingRuntime : public IJS_Runtime {
  public:
   IJS_Context* NewContext() override { return new RecordingContext(log); }
   void ReleaseContext(IJS_Context* p) override { delete p; }
+  int IsBlocked() override { return blocked; }
   std::vector<std::string> log;
+  int blocked = 0;
 };
 
 TEST_F(ActionRun, ScriptsRunWithTheirEventOnlyWhenTheDocumentHasARuntime) {
@@ -401,6 +451,22 @@ TEST_F(ActionRun, ScriptsRunWithTheirEventOnlyWhenTheDocumentHasARuntime) {
   EXPECT_EQ(runtime.log, (std::vector<std::string>{"DocOpen !adbe::0100_verschkvars", "run x = 1", "PageOpen",
                                                    "run x = 1", "BookmarkUp", "run x = 1", "DocWillClose",
                                                    "run x = 1", "LinkUp", "run x = 1"}));
+
+  // A field script's verdict reaches the caller's record.
+  CPDF_Dictionary* pReject = NewAction("JavaScript");
+  pReject->SetAtString("JS", CFX_ByteString("reject"));
+  FieldActionData data;
+  EXPECT_EQ(m_pHandler->DoJavaScriptAction(CPDF_Action(pReject), 12, m_pDoc.get(), nullptr, &data), 1);
+  EXPECT_EQ(data.rc, 0);
+
+  // While the runtime waits in a host call, page and document event scripts
+  // wait too; a link's script still runs.
+  runtime.log.clear();
+  runtime.blocked = 1;
+  EXPECT_EQ(m_pHandler->DoAnnotAAction(action, 10, m_pDoc.get(), &m_pDoc->m_View), 1);
+  EXPECT_TRUE(runtime.log.empty());
+  EXPECT_EQ(m_pHandler->DoDocAction(action, m_pDoc.get(), &m_pDoc->m_View), 1);
+  EXPECT_EQ(runtime.log, (std::vector<std::string>{"LinkUp", "run x = 1"}));
 }
 
 // Two pages, the first drawing with the group "A"; "B" is used by none.

@@ -108,6 +108,7 @@ class PageDoc : public IPDE_PEDocument {
     EXPECT_EQ(m_Parser.StartParse(reinterpret_cast<const BYTE*>(m_Bytes.data()), m_Bytes.size()), 0u);
   }
   CPDF_Document* GetPDFDocument() override { return m_Parser.GetDocument(); }
+  IPDE_App* GetApp() override { return pApp; }
   void SetModified() override { ++modified; }
   void SetPrivateData(void* pKey, void* pData, PD_CALLBACK_FREEDATA callback) override {
     m_Private.SetPrivateData(pKey, pData, callback);
@@ -118,6 +119,7 @@ class PageDoc : public IPDE_PEDocument {
     return path;
   }
   CFX_WideString m_Path = u"/docs/doc.pdf";
+  IPDE_App* pApp = nullptr;
   CFX_PrivateData m_Private;
   std::string m_Bytes;
   CPDF_Parser m_Parser;
@@ -163,6 +165,10 @@ class ServicesApp : public IPDE_App {
     return nullptr;
   }
   int IsDocumentOpen(IPDE_PEDocument* p) override { return p == pOpen ? 1 : 0; }
+  // The open documents, in the order the window list has them.
+  int CountDocuments() override { return static_cast<int>(docs.size()); }
+  IPDE_PEDocument* GetDocument(int i) override { return i >= 0 && i < CountDocuments() ? docs[static_cast<size_t>(i)] : nullptr; }
+  std::vector<IPDE_PEDocument*> docs;
   ScriptedDialogs dialogs;
   std::unique_ptr<CPDE_UndoModule> undo = std::make_unique<CPDE_UndoModule>();
   IPDE_PEDocument* pOpen = nullptr;
@@ -231,6 +237,8 @@ class ActionsPage : public ::testing::Test {
         "<< /S /Named /N /FitWidth >>",
     }));
     app.pOpen = doc.get();
+    doc->pApp = &app;
+    app.docs = {doc.get()};
     box.pages.pDoc = doc.get();
     box.pages.objects = {doc->GetPDFDocument()->GetPage(0)};
     box.bookmarks.pDoc = doc.get();
@@ -489,37 +497,83 @@ TEST_F(ActionsPage, SelectedLinksMergeWhereTheirActionsDiffer) {
                                                          "    Zoom level: Fit Page"}));
   // The trigger list of a link offers "Mouse Up" alone.
   EXPECT_EQ(page->GetWindow()->TriggerList()->count(), 1);
+
+  // Deleting the whole mouse-up trigger of a link that has it both under
+  // "AA" and under "A" removes both; undo puts each back where it was.
+  CPDF_Dictionary* pBoth = link(action("URI", "URI", "https://a.example/"));
+  auto* pAA = new CPDF_Dictionary;
+  pAA->SetAtReference("U", pPDF, action("JavaScript", "JS", "one")->GetObjNum());
+  pBoth->SetAt("AA", pAA);
+  Annot both(pBoth, pPDF);
+  box.annots.objects = {&both};
+  page->UpdatePage();
+  const std::string before = Dump(pBoth);
+  Select("Mouse Up");
+  page->OnDelete();
+  EXPECT_FALSE(pBoth->KeyExist("A"));
+  EXPECT_FALSE(pBoth->KeyExist("AA"));
+  Undo()->Undo(doc.get());
+  EXPECT_EQ(Dump(pBoth), before);
 }
 
-TEST_F(ActionsPage, AViewInAnAttachmentIsAnEmbeddedGoToThatUndoGivesBack) {
-  CPDF_Document* pPDF = doc->GetPDFDocument();
-  // The source names the attachment "inner.pdf" in its name tree.
-  auto* pSpec = new CPDF_Dictionary;
-  pSpec->SetAtString("UF", CFX_WideString(u"inner.pdf"));
-  pPDF->AddIndirectObject(pSpec);
+namespace {
+
+// Puts files of these names into the document's "EmbeddedFiles" tree.
+void Embed(CPDF_Document* pPDF, const std::vector<const char16_t*>& names) {
   auto* pNames = new CPDF_Array;
-  pNames->AddString("inner.pdf");
-  pNames->AddReference(pPDF, pSpec->GetObjNum());
+  for (const char16_t* name : names) {
+    auto* pSpec = new CPDF_Dictionary;
+    pSpec->SetAtString("UF", CFX_WideString(name));
+    pPDF->AddIndirectObject(pSpec);
+    pNames->AddString(CFX_WideString(name).UTF8Encode());
+    pNames->AddReference(pPDF, pSpec->GetObjNum());
+  }
   auto* pFiles = new CPDF_Dictionary;
   pFiles->SetAt("Names", pNames);
   auto* pTree = new CPDF_Dictionary;
   pTree->SetAt("EmbeddedFiles", pFiles);
   pPDF->GetRoot()->SetAt("Names", pTree);
-  struct Embedded : PageDoc {
-    using PageDoc::PageDoc;
-    void* GetDocumentObject() override { return this; }
-  } inner(fvtest::MakeBlankPagesPdfBytes(3));
-  inner.m_Path = u"/tmp/$frd_/00000/inner.pdf";
+}
 
+// A document opened from a file embedded in another one.
+struct EmbeddedDoc : PageDoc {
+  using PageDoc::PageDoc;
+  void* GetDocumentObject() override { return this; }
+};
+
+struct PageViewAt : IPDE_PageView {
+  explicit PageViewAt(int index) { page.index = index; }
+  IPDE_PEPage* GetPage() override { return &page; }
+  struct : IPDE_PEPage {
+    int GetPageIndex() override { return index; }
+    int index = 0;
+  } page;
+};
+
+// A link on the first page of the document.
+CPDF_Dictionary* AddLink(CPDF_Document* pPDF) {
   auto* pLink = new CPDF_Dictionary;
   pLink->SetAtName("Subtype", "Link");
   pPDF->AddIndirectObject(pLink);
-  struct ThirdPage : IPDE_PageView {
-    IPDE_PEPage* GetPage() override { return &page; }
-    struct : IPDE_PEPage {
-      int GetPageIndex() override { return 2; }
-    } page;
-  } pageView;
+  auto* pAnnots = new CPDF_Array;
+  pAnnots->AddReference(pPDF, pLink->GetObjNum());
+  pPDF->GetPage(0)->SetAt("Annots", pAnnots);
+  return pLink;
+}
+
+}  // namespace
+
+TEST_F(ActionsPage, AViewInAnAttachmentIsAnEmbeddedGoToThatUndoGivesBack) {
+  CPDF_Document* pPDF = doc->GetPDFDocument();
+  // The source names the attachment "inner.pdf" in its name tree.
+  Embed(pPDF, {u"inner.pdf"});
+  EmbeddedDoc inner(fvtest::MakeBlankPagesPdfBytes(3));
+  inner.m_Path = u"/tmp/$frd_/00000/inner.pdf";
+  inner.pApp = &app;
+  app.docs = {doc.get(), &inner};
+
+  CPDF_Dictionary* pLink = AddLink(pPDF);
+  PageViewAt pageView(2);
   PDE_DestInfo dest;
   dest.nFitType = 2;
   auto* pRequest = new GoToRequest;
@@ -532,6 +586,7 @@ TEST_F(ActionsPage, AViewInAnAttachmentIsAnEmbeddedGoToThatUndoGivesBack) {
   EXPECT_TRUE(pAction->GetBoolean("NewWindow"));
   EXPECT_EQ(pAction->GetDict("T")->GetString("R"), CFX_ByteString("C"));
   EXPECT_EQ(pAction->GetDict("T")->GetUnicodeText("N"), CFX_WideString(u"inner.pdf"));
+  EXPECT_FALSE(pAction->KeyExist("F"));
   EXPECT_EQ(pAction->GetArray("D")->GetInteger(0), 2);
   const std::string embedded = Dump(pLink);
 
@@ -539,18 +594,83 @@ TEST_F(ActionsPage, AViewInAnAttachmentIsAnEmbeddedGoToThatUndoGivesBack) {
   // embedded go-to back.
   pRequest->pAction = pAction;
   EXPECT_EQ(annotHandler.ApplyActions(1, pRequest, doc.get(), &pageView, dest), 0);  // page 3 is not in this file
-  struct SecondPage : IPDE_PageView {
-    IPDE_PEPage* GetPage() override { return &page; }
-    struct : IPDE_PEPage {
-      int GetPageIndex() override { return 1; }
-    } page;
-  } here;
+  PageViewAt here(1);
   EXPECT_EQ(annotHandler.ApplyActions(1, pRequest, doc.get(), &here, dest), 1);
-  delete pRequest;
   EXPECT_EQ(pAction->GetString("S"), CFX_ByteString("GoTo"));
   EXPECT_EQ(pAction->GetArray("D")->GetDict(0), pPDF->GetPage(1));
   Undo()->Undo(doc.get());
   EXPECT_EQ(Dump(pLink), embedded);
+
+  // A view chosen after the link was deleted writes nothing.
+  pPDF->GetPage(0)->RemoveAt("Annots");
+  const std::string before = Dump(pLink);
+  annotHandler.ApplyActions(1, pRequest, doc.get(), &here, dest);
+  EXPECT_EQ(Dump(pLink), before);
+  delete pRequest;
+}
+
+// Where the chosen document lives decides the target chain: in another
+// open file (the action opens that file first), one level further down
+// (nested "T"), or up in the parent of an attached source.
+TEST_F(ActionsPage, EmbeddedGoToTargetsFollowTheWayToTheChosenFile) {
+  CPDF_Document* pPDF = doc->GetPDFDocument();
+  PageDoc other(fvtest::MakeBlankPagesPdfBytes(1));
+  other.m_Path = u"/docs/other.pdf";
+  other.pApp = &app;
+  Embed(other.GetPDFDocument(), {u"far.pdf"});
+  EmbeddedDoc far(fvtest::MakeBlankPagesPdfBytes(2));
+  far.m_Path = u"/tmp/$frd_/00001/far.pdf";
+  far.pApp = &app;
+  Embed(pPDF, {u"mid.pdf"});
+  EmbeddedDoc mid(fvtest::MakeBlankPagesPdfBytes(1));
+  mid.m_Path = u"/tmp/$frd_/00002/mid.pdf";
+  mid.pApp = &app;
+  Embed(mid.GetPDFDocument(), {u"deep.pdf"});
+  EmbeddedDoc deep(fvtest::MakeBlankPagesPdfBytes(1));
+  deep.m_Path = u"/tmp/$frd_/00003/deep.pdf";
+  deep.pApp = &app;
+  app.docs = {doc.get(), &other, &far, &mid, &deep};
+  PageViewAt first(0);
+  PDE_DestInfo dest;
+
+  auto pick = [&](IPDE_PEDocument* pSource, IPDE_PEDocument* pChosen) {
+    CPDF_Document* pSourcePDF = pSource->GetPDFDocument();
+    CPDF_Dictionary* pLink = AddLink(pSourcePDF);
+    app.pOpen = pSource;
+    box.annots.pDoc = pSource;
+    auto* pRequest = new GoToRequest;
+    pRequest->pDoc = pSource;
+    pRequest->owners = {pLink};
+    annotHandler.ApplyActions(1, pRequest, pChosen, &first, dest);
+    delete pRequest;
+    return pLink->GetDict("A");
+  };
+  struct Case {
+    IPDE_PEDocument* pSource;
+    IPDE_PEDocument* pChosen;
+    const char* file;  // the action's "F", or null
+    std::string target;
+  };
+  const std::vector<Case> cases = {
+      {doc.get(), &far, "other.pdf", "<</N far.pdf /R C >>"},
+      {doc.get(), &deep, nullptr, "<</N mid.pdf /R C /T <</N deep.pdf /R C >> >>"},
+      {&deep, &mid, nullptr, "<</R P >>"},
+      {&deep, doc.get(), nullptr, "<</R P /T <</R P >> >>"},
+  };
+  for (const Case& c : cases) {
+    CPDF_Dictionary* pAction = pick(c.pSource, c.pChosen);
+    ASSERT_NE(pAction, nullptr);
+    EXPECT_EQ(pAction->GetString("S"), CFX_ByteString("GoToE"));
+    EXPECT_EQ(Dump(pAction->GetDict("T")), c.target);
+    if (c.file) {
+      CPDF_Dictionary* pFile = pAction->GetDict("F");
+      ASSERT_NE(pFile, nullptr);
+      EXPECT_NE(pFile->GetObjNum(), 0u);  // an indirect file specification
+      EXPECT_EQ(pFile->GetUnicodeText("UF"), CFX_WideString::FromUTF8(c.file));
+    } else {
+      EXPECT_FALSE(pAction->KeyExist("F"));
+    }
+  }
 }
 
 TEST(SubmitTargets, ComposedWithoutPasswordsSplitAndDecoded) {

@@ -378,8 +378,8 @@ class CPE_AppImpl : public IPDE_App {
   IReader_SecurityHandler* GetSecurityHandler() override { return m_pSecurityHandler; }
   void SetSecurityHandler(IReader_SecurityHandler* pHandler) override { m_pSecurityHandler = pHandler; }
   int NotifyDropData(void* pDropData) override;
-  void* GetSignatureService() override { return m_pSignatureService; }
-  void SetSignatureService(void* pService) override { m_pSignatureService = pService; }
+  IPDE_ServiceBase* GetSignatureService() override { return m_pSignatureService; }
+  void SetSignatureService(IPDE_ServiceBase* pService) override { m_pSignatureService = pService; }
   IPDE_CommentsAnnot* GetCommentsAnnot() override { return m_pCommentsAnnot; }
   void SetCommentsAnnot(IPDE_CommentsAnnot* pService) override { m_pCommentsAnnot = pService; }
   void SetViewService(PDE_Value value) override { m_ViewService = value; }
@@ -608,7 +608,7 @@ class CPE_AppImpl : public IPDE_App {
   IReader_TablateMgr* m_pTabletMgr = nullptr;
   IReader_SecurityHandler* m_pSecurityHandler = nullptr;
   IReader_Signature3Handler* m_pSignatureHandler = nullptr;
-  void* m_pSignatureService = nullptr;
+  IPDE_ServiceBase* m_pSignatureService = nullptr;
   void* m_pSignatureCheck = nullptr;
   int m_nSignatureOption = 0;
   IPDE_CommentsAnnot* m_pCommentsAnnot = nullptr;

@@ -195,7 +195,7 @@ int CPE_DocumentImpl::InsertPagesFromFile(const PDE_InsertPagesRequest& request)
   // The signature service, when one is installed, decides whether the merge
   // handles signatures; a cancelled prompt ends it before any change.
   int bSignatures = 0;
-  auto* pSignatures = pApp ? static_cast<IPDE_SignatureService*>(pApp->GetSignatureService()) : nullptr;
+  auto* pSignatures = pApp ? dynamic_cast<IPDE_SignatureService*>(pApp->GetSignatureService()) : nullptr;
   if (pSignatures && request.pSource && pSignatures->QueryMerge(request.pSource, m_pPDFDoc)) {
     bSignatures = 1;
     if (request.bAsk) {

@@ -26,6 +26,7 @@
 #include "app/ui/ui_setup.h"
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
+#include "forms/CBF_Module.h"
 #include "organizer/CPDE_POModule.h"
 #include "organizer/combine/PDFCombinerImpl.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
   // manager, select tool, grid and the Comment menu.
   SetModuleFactory("Clipboard", &CPDE_ClipboardModule::Create);
   SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
+  // Interactive forms: the form object of every document, widget
+  // appearances, field highlight and message bar.
+  SetModuleFactory("BaseForm", &CBF_Module::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);

@@ -321,6 +321,9 @@ class CMainFrame : public QMainWindow,
   void RetranslateMainMenu();
 
  protected:
+  // The toolbar area's menu: the bars to show or hide, then what the
+  // modules add to the "Toolbar" context menu.
+  QMenu* createPopupMenu() override;
   void closeEvent(QCloseEvent* event) override;
   // Activates the document window added while the frame was disabled.
   void ActivatePendingChild();

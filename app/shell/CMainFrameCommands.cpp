@@ -35,6 +35,7 @@
 #include "app/ui/toolbars/CPE_ToolsUIMgr.h"
 #include "app/dialogs/shell/CReLoadPromptDlg.h"
 #include "app/shell/CMainFrame.h"
+#include "platform/ui/qt_string.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
@@ -284,6 +285,40 @@ void CMainFrame::ShowTabBarMenu(const QPoint& globalPos) {
   platform::DestroyMenuHandle(hMenu);
   if (nCmd > 0)
     OnCommand(static_cast<UINT>(nCmd));
+}
+
+// ---------------------------------------------------------------------------
+// The toolbar area's context menu
+
+QMenu* CMainFrame::createPopupMenu() {
+  QMenu* pPopup = QMainWindow::createPopupMenu();
+  CPE_AppImpl* pHost = GetHostApp();
+  IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
+  CReader_Menu* pAdditions = pUIMgr ? pUIMgr->CreateMenu() : nullptr;
+  if (!pAdditions)
+    return pPopup;
+  pUIMgr->InvokeContextMenuAdditions(pAdditions, "Toolbar");
+  if (pAdditions->GetItemCount() == 0) {
+    pUIMgr->DestroyMenu(pAdditions);
+    return pPopup;
+  }
+  if (!pPopup)
+    pPopup = new QMenu(this);
+  for (int i = 0; i < pAdditions->GetItemCount(); ++i) {
+    CReader_MenuItem* pItem = pAdditions->GetItem(i);
+    if (!pItem)
+      continue;
+    if (pItem->IsSeparator()) {
+      pPopup->addSeparator();
+      continue;
+    }
+    QAction* pAction = pPopup->addAction(platform::ToQString(pItem->GetTitle()));
+    pAction->setObjectName(QString::fromUtf8(pItem->GetName().c_str()));
+    connect(pAction, &QAction::triggered, this, [pItem] { pItem->Execute(); });
+  }
+  // The items live as long as the menu that shows them.
+  connect(pPopup, &QObject::destroyed, this, [pUIMgr, pAdditions] { pUIMgr->DestroyMenu(pAdditions); });
+  return pPopup;
 }
 
 // ---------------------------------------------------------------------------

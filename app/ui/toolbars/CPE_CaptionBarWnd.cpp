@@ -141,7 +141,10 @@ int CPE_CaptionBarWnd::GetButtonState(const CFX_ByteString& name) const {
 void CPE_CaptionBarWnd::SetButtonFlag(const CFX_ByteString& name, int nValue) {
   QToolButton* pButton = FindButton(name);
   if (!pButton) return;
-  pButton->setEnabled(nValue == 0);
+  // The button shows pressed while the flag is set (the message bar's
+  // "Highlight Fields" while fields are highlighted).
+  pButton->setCheckable(true);
+  pButton->setChecked(nValue != 0);
   pButton->update();
 }
 

@@ -1,0 +1,557 @@
+#include "forms/CBF_AnnotHandler.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "annot/clipboard/CPDE_AnnotClipboard.h"
+#include "api/CReader_InterForm.h"
+#include "api/IBaseForm.h"
+#include "api/IPDE_AnnotDesigner.h"
+#include "api/IPDE_AnnotFiller.h"
+#include "api/IPDE_App.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_Tool.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "forms/CBF_InterForm.h"
+#include "forms/CBF_Module.h"
+#include "forms/CBF_Widget.h"
+#include "forms/widget_appearance.h"
+
+namespace {
+
+// The field tools of the design component and the kind each one makes.
+struct FieldTool {
+  const char* name;
+  int kind;
+};
+constexpr FieldTool kFieldTools[] = {{"PushButton Tool", 1}, {"CheckBox Tool", 2}, {"RadioButton Tool", 3},
+                                     {"TextField Tool", 6},  {"ListBox Tool", 5},  {"ComboBox Tool", 4}};
+
+CBF_Widget* WidgetOf(CReader_Annot* pAnnot) { return dynamic_cast<CBF_Widget*>(pAnnot); }
+
+}  // namespace
+
+bool CBF_AnnotHandler::DesignNotifyActive() const { return m_pDesignNotify && m_bDesignMode; }
+
+CFX_ByteString CBF_AnnotHandler::KindOf(CReader_Annot* pAnnot) {
+  return pAnnot ? pAnnot->GetKindName() : CFX_ByteString();
+}
+
+CFX_ByteString CBF_AnnotHandler::CurrentToolName() {
+  IPDE_Tool* pTool = m_pApp ? m_pApp->GetCurrentTool() : nullptr;
+  CFX_ByteString name;
+  if (pTool)
+    pTool->GetName(name);
+  return name;
+}
+
+FX_RECT& CBF_AnnotHandler::RectInView(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
+  rect = FX_RECT(0, 0, 0, 0);
+  CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
+  if (!pPDFAnnot || !pPageView)
+    return rect;
+  CFX_FloatRect box = pPDFAnnot->GetRect();
+  box.Normalize();
+  pPageView->PageRectToDevice(box.left, box.right, box.bottom, box.top, rect);
+  return rect;
+}
+
+// ---------------------------------------------------------------------------
+// Who answers
+
+int CBF_AnnotHandler::IsDesignMode(const CFX_ByteString& kindName) {
+  if (DesignNotifyActive())
+    return 1;
+  if (IsSignature(kindName))
+    return m_pSignature ? m_pSignature->IsDesignMode(kindName) : 0;
+  IPDE_Tool* pTool = m_pApp ? m_pApp->GetCurrentTool() : nullptr;
+  if (!pTool)
+    return 0;
+  const CFX_ByteString tool = CurrentToolName();
+  if (tool == "Annot")
+    return 1;
+  for (const FieldTool& field : kFieldTools) {
+    if (tool == field.name)
+      return 1;
+  }
+  return 0;
+}
+
+int CBF_AnnotHandler::CanAnswer(CReader_Annot* pAnnot) {
+  if (DesignNotifyActive())
+    return m_pDesignNotify->OnFocusChanged(pAnnot);
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind))
+    return m_pSignature ? m_pSignature->CanAnswer(pAnnot) : 0;
+  IPDE_Tool* pTool = m_pApp ? m_pApp->GetCurrentTool() : nullptr;
+  if (!pTool)
+    return 0;
+  const CFX_ByteString tool = CurrentToolName();
+  CBF_Widget* pWidget = WidgetOf(pAnnot);
+  if ((m_pApp && m_pApp->IsHandToolActive()) || tool == "Pencil") {
+    if (!pWidget || !pWidget->IsVisible())
+      return 0;
+    const int type = pWidget->GetFieldType();
+    if (pWidget->IsReadOnly() && type != 6)
+      return 0;
+    if (type == 1)
+      return 1;
+    IPDE_PEPage* pPage = pWidget->GetPage();
+    IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+    return pDoc && (pDoc->IsAllowed(0x100) || pDoc->IsAllowed(0x20) || pDoc->IsAllowed(0x8)) ? 1 : 0;
+  }
+  if (tool == "Annot")
+    return m_pDesigner ? m_pDesigner->OnFocusChanged(pAnnot) : 0;
+  const int type = pWidget ? pWidget->GetFieldType() : 0;
+  for (const FieldTool& field : kFieldTools) {
+    if (tool == field.name && type == field.kind)
+      return m_pDesigner ? m_pDesigner->OnFocusChanged(pAnnot) : 0;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+CReader_Annot* CBF_AnnotHandler::NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) {
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  auto* pForm = dynamic_cast<CBF_InterForm*>(pDoc ? pDoc->GetFormHandler() : nullptr);
+  if (!pForm || !pPDFAnnot)
+    return nullptr;
+  CPDF_FormControl* pControl = GetWidgetFormControl(pForm->GetInterForm(), pPDFAnnot->GetAnnotDict());
+  if (!pControl)
+    return nullptr;
+  auto* pWidget = new CBF_Widget(pPDFAnnot, pPage, pForm, m_pModule);
+  pForm->SetWidget(pControl, pWidget);
+  return pWidget;
+}
+
+void CBF_AnnotHandler::ReleaseAnnot(CReader_Annot* pAnnot) {
+  CBF_Widget* pWidget = WidgetOf(pAnnot);
+  if (pWidget && pWidget->GetInterForm()) {
+    CPDF_InterForm* pForm = pWidget->GetInterForm()->GetInterForm();
+    CPDF_FormControl* pControl = pForm ? pForm->GetControlByDict(pWidget->GetAnnotDict()) : nullptr;
+    if (pControl)
+      pWidget->GetInterForm()->RemoveWidget(pControl);
+  }
+  if (IsSignature(KindOf(pAnnot)) && m_pSignature) {
+    m_pSignature->ReleaseAnnot(pAnnot);
+    return;
+  }
+  delete pAnnot;
+}
+
+void CBF_AnnotHandler::OnCreate(CReader_Annot* pAnnot) {
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind)) {
+    if (m_pSignature)
+      m_pSignature->OnCreate(pAnnot);
+  } else if (IsDesignMode(kind)) {
+    if (m_pDesigner)
+      m_pDesigner->OnCreate(pAnnot);
+  } else if (m_pFiller) {
+    m_pFiller->OnCreate(pAnnot);
+  }
+}
+
+void CBF_AnnotHandler::OnLoad(CReader_Annot* pAnnot) {
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind)) {
+    if (m_pSignature)
+      m_pSignature->OnLoad(pAnnot);
+    return;
+  }
+  CBF_Widget* pWidget = WidgetOf(pAnnot);
+  CBF_InterForm* pForm = pWidget ? pWidget->GetInterForm() : nullptr;
+  CPDF_InterForm* pInterForm = pForm ? pForm->GetInterForm() : nullptr;
+  IPDE_PEPage* pPage = pWidget ? pWidget->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  if (pWidget && pInterForm && pDoc) {
+    CPDF_Dictionary* pDict = pWidget->GetAnnotDict();
+    const bool bOwnNeed = pDict && pDict->GetBoolean("NeedAppearances");
+    if (bOwnNeed)
+      EnsureRegeneratedWidgetList(m_pModule, pDoc);
+    if (pInterForm->NeedConstructAP() || bOwnNeed) {
+      std::vector<CReader_Annot*>* pList = GetRegeneratedWidgetList(m_pModule, pDoc);
+      if (pList && std::find(pList->begin(), pList->end(), pAnnot) == pList->end()) {
+        pList->push_back(pAnnot);
+        const int type = pWidget->GetFieldType();
+        if (type != 6 && type != 4) {
+          pWidget->ResetAppearance(nullptr, 0);
+        } else {
+          CFX_WideString value;
+          int bFormatted = 0;
+          pWidget->OnFormat(value, 0, bFormatted);
+          if (type == 4 || bFormatted)
+            pWidget->ResetAppearance(&value, 1);
+          else
+            pWidget->ResetAppearance(nullptr, 0);
+        }
+      }
+    }
+  }
+  if (IsDesignMode(kind)) {
+    if (m_pDesigner)
+      m_pDesigner->OnLoad(pAnnot);
+  } else if (m_pFiller) {
+    m_pFiller->OnLoad(pAnnot);
+  }
+}
+
+void CBF_AnnotHandler::OnDelete(CReader_Annot* pAnnot) {
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind)) {
+    if (m_pSignature)
+      m_pSignature->OnDelete(pAnnot);
+  } else if (IsDesignMode(kind) && m_pDesigner) {
+    m_pDesigner->OnDelete(pAnnot);
+  }
+}
+
+void CBF_AnnotHandler::OnRelease(CReader_Annot* pAnnot) {
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind)) {
+    if (m_pSignature)
+      m_pSignature->OnRelease(pAnnot);
+  } else if (IsDesignMode(kind)) {
+    if (m_pDesigner)
+      m_pDesigner->OnRelease(pAnnot);
+  } else if (m_pFiller) {
+    m_pFiller->OnDelete(pAnnot);
+  }
+}
+
+int CBF_AnnotHandler::DeleteAnnot(CReader_Annot* pAnnot) {
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind))
+    return m_pSignature ? m_pSignature->DeleteAnnot(pAnnot) : 0;
+  if (IsDesignMode(kind))
+    return m_pDesigner ? m_pDesigner->DeleteAnnot(pAnnot) : 0;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+FX_RECT& CBF_AnnotHandler::GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
+  if (DesignNotifyActive())
+    return m_pDesignNotify->GetViewBBox(rect, pPageView, pAnnot);
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind))
+    return m_pSignature ? m_pSignature->GetViewBBox(rect, pPageView, pAnnot) : RectInView(rect, pPageView, pAnnot);
+  if (IsDesignMode(kind))
+    return m_pDesigner ? m_pDesigner->GetViewBBox(rect, pPageView, pAnnot) : RectInView(rect, pPageView, pAnnot);
+  if (m_pFiller)
+    return m_pFiller->GetViewBBox(rect, pPageView, pAnnot);
+  // Until a form filler is attached the box is the one it would give (the
+  // rectangle grown by a pixel): the page view draws and repaints widgets
+  // by their boxes.
+  RectInView(rect, pPageView, pAnnot);
+  if (rect.right > rect.left && rect.bottom > rect.top) {
+    rect.left -= 1;
+    rect.top -= 1;
+    rect.right += 1;
+    rect.bottom += 1;
+  }
+  return rect;
+}
+
+int CBF_AnnotHandler::DrawWithHighlight(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot,
+                                        CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) {
+  CBF_Widget* pWidget = WidgetOf(pAnnot);
+  if (!pWidget || !pWidget->IsVisible())
+    return 0;
+  const int result = pWidget->DrawAppearance(pDevice, pMatrix, 0, nullptr);
+  if (CanAnswer(pAnnot))
+    pWidget->DrawHighlight(pDevice, hDC, pPageView, pMatrix);
+  return result;
+}
+
+int CBF_AnnotHandler::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
+                             const CFX_Matrix* pMatrix, int nOption, int nOption2) {
+  if (m_pDesignNotify && (m_bDesignMode || m_DesignTool))
+    return m_pDesignNotify->OnDraw(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2);
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind)) {
+    if (m_pSignature)
+      return m_pSignature->OnDraw(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2);
+    CBF_Widget* pWidget = WidgetOf(pAnnot);
+    return pWidget && pWidget->IsVisible() ? pWidget->DrawAppearance(pDevice, pMatrix, 0, nullptr) : 0;
+  }
+  if (IsDesignMode(kind) && m_pDesigner)
+    return m_pDesigner->OnDraw(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2);
+  if (m_pFiller)
+    return m_pFiller->OnDraw(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2);
+  return DrawWithHighlight(pPageView, hDC, pAnnot, pDevice, pMatrix);
+}
+
+int CBF_AnnotHandler::DrawAppearance(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot,
+                                     CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix, int nOption,
+                                     int nOption2) {
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind)) {
+    return m_pSignature ? m_pSignature->DrawAppearance(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2)
+                        : IPDE_AnnotHandler::DrawAppearance(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption,
+                                                            nOption2);
+  }
+  if (IsDesignMode(kind))
+    return IPDE_AnnotHandler::DrawAppearance(pPageView, hDC, pAnnot, pDevice, pMatrix, nOption, nOption2);
+  return DrawWithHighlight(pPageView, hDC, pAnnot, pDevice, pMatrix);
+}
+
+// ---------------------------------------------------------------------------
+// Routed input
+
+#define FV_ROUTE_EVENT(call)                                  \
+  if (DesignNotifyActive())                                   \
+    return m_pDesignNotify->call;                             \
+  {                                                           \
+    const CFX_ByteString kind_ = KindOf(pAnnot);              \
+    if (IsSignature(kind_))                                   \
+      return m_pSignature ? m_pSignature->call : 0;           \
+    if (IsDesignMode(kind_))                                  \
+      return m_pDesigner ? m_pDesigner->call : 0;             \
+    return m_pFiller ? m_pFiller->call : 0;                   \
+  }
+
+#define FV_ROUTE_VOID(call)                                   \
+  if (DesignNotifyActive()) {                                 \
+    m_pDesignNotify->call;                                    \
+    return;                                                   \
+  }                                                           \
+  {                                                           \
+    const CFX_ByteString kind_ = KindOf(pAnnot);              \
+    if (IsSignature(kind_)) {                                 \
+      if (m_pSignature)                                       \
+        m_pSignature->call;                                   \
+    } else if (IsDesignMode(kind_)) {                         \
+      if (m_pDesigner)                                        \
+        m_pDesigner->call;                                    \
+    } else if (m_pFiller) {                                   \
+      m_pFiller->call;                                        \
+    }                                                         \
+  }
+
+void CBF_AnnotHandler::OnMouseEnter(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
+  FV_ROUTE_VOID(OnMouseEnter(pPageView, pAnnot))
+}
+
+void CBF_AnnotHandler::OnMouseExit(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
+  FV_ROUTE_VOID(OnMouseExit(pPageView, pAnnot))
+}
+
+int CBF_AnnotHandler::OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                                    const PDE_Point& point) {
+  FV_ROUTE_EVENT(OnLButtonDown(pPageView, pAnnot, nFlags, point))
+}
+
+int CBF_AnnotHandler::OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                                  const PDE_Point& point) {
+  FV_ROUTE_EVENT(OnLButtonUp(pPageView, pAnnot, nFlags, point))
+}
+
+int CBF_AnnotHandler::OnLButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                                      const PDE_Point& point) {
+  FV_ROUTE_EVENT(OnLButtonDblClk(pPageView, pAnnot, nFlags, point))
+}
+
+int CBF_AnnotHandler::OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                                  const PDE_Point& point) {
+  FV_ROUTE_EVENT(OnMouseMove(pPageView, pAnnot, nFlags, point))
+}
+
+int CBF_AnnotHandler::OnMouseWheel(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, short zDelta,
+                                   const PDE_Point& point) {
+  FV_ROUTE_EVENT(OnMouseWheel(pPageView, pAnnot, nFlags, zDelta, point))
+}
+
+int CBF_AnnotHandler::OnRButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                                    const PDE_Point& point) {
+  FV_ROUTE_EVENT(OnRButtonDown(pPageView, pAnnot, nFlags, point))
+}
+
+int CBF_AnnotHandler::OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                                  const PDE_Point& point) {
+  FV_ROUTE_EVENT(OnRButtonUp(pPageView, pAnnot, nFlags, point))
+}
+
+int CBF_AnnotHandler::OnRButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                                      const PDE_Point& point) {
+  FV_ROUTE_EVENT(OnRButtonDblClk(pPageView, pAnnot, nFlags, point))
+}
+
+void CBF_AnnotHandler::OnSelected(CReader_Annot* pAnnot) { FV_ROUTE_VOID(OnSelected(pAnnot)) }
+
+void CBF_AnnotHandler::OnDeselected(CReader_Annot* pAnnot) { FV_ROUTE_VOID(OnDeselected(pAnnot)) }
+
+int CBF_AnnotHandler::OnSetFocus(CReader_Annot* pAnnot) {
+  if (DesignNotifyActive())
+    return m_pDesignNotify->OnSetFocus(pAnnot);
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind))
+    return m_pSignature ? m_pSignature->OnSetFocus(pAnnot) : 1;
+  if (IsDesignMode(kind))
+    return m_pDesigner ? m_pDesigner->OnSetFocus(pAnnot) : 1;
+  return m_pFiller ? m_pFiller->OnSetFocus(pAnnot) : 1;
+}
+
+int CBF_AnnotHandler::OnKillFocus(CReader_Annot* pAnnot) {
+  if (DesignNotifyActive())
+    return m_pDesignNotify->OnKillFocus(pAnnot);
+  const CFX_ByteString kind = KindOf(pAnnot);
+  if (IsSignature(kind))
+    return m_pSignature ? m_pSignature->OnKillFocus(pAnnot) : 1;
+  if (IsDesignMode(kind))
+    return m_pDesigner ? m_pDesigner->OnKillFocus(pAnnot) : 1;
+  return m_pFiller ? m_pFiller->OnKillFocus(pAnnot) : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Design-mode operations: the signature handler or the designer; nothing
+// in use mode.
+
+#define FV_ROUTE_DESIGN(kindExpr, call, fallback)           \
+  {                                                         \
+    const CFX_ByteString kind_ = (kindExpr);                \
+    if (IsSignature(kind_))                                 \
+      return m_pSignature ? m_pSignature->call : fallback;  \
+    if (IsDesignMode(kind_))                                \
+      return m_pDesigner ? m_pDesigner->call : fallback;    \
+    return fallback;                                        \
+  }
+
+#define FV_ROUTE_DESIGN_VOID(kindExpr, call) \
+  {                                          \
+    const CFX_ByteString kind_ = (kindExpr); \
+    if (IsSignature(kind_)) {                \
+      if (m_pSignature)                      \
+        m_pSignature->call;                  \
+    } else if (IsDesignMode(kind_)) {        \
+      if (m_pDesigner)                       \
+        m_pDesigner->call;                   \
+    }                                        \
+  }
+
+int CBF_AnnotHandler::CanMove(const CFX_ByteString& kindName) {
+  if (DesignNotifyActive())
+    return 0;
+  if (IsSignature(kindName))
+    return m_pSignature ? m_pSignature->CanMove(kindName) : 0;
+  if (IsDesignMode(kindName))
+    return m_pDesigner ? m_pDesigner->CanMove() : 0;
+  return 0;
+}
+
+int CBF_AnnotHandler::CanResize(const CFX_ByteString& kindName) {
+  if (DesignNotifyActive())
+    return 0;
+  if (IsSignature(kindName))
+    return m_pSignature ? m_pSignature->CanResize(kindName) : 0;
+  if (IsDesignMode(kindName))
+    return m_pDesigner ? m_pDesigner->CanResize() : 0;
+  return 0;
+}
+
+int CBF_AnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) {
+  if (DesignNotifyActive())
+    return 0;
+  FV_ROUTE_DESIGN(KindOf(pAnnot), HitTestGrip(pPageView, pAnnot, point), 0)
+}
+
+int CBF_AnnotHandler::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                               const FX_RECT& newRect, int bFirst) {
+  FV_ROUTE_DESIGN(KindOf(pAnnot), OnMoving(pPageView, pAnnot, oldRect, newRect, bFirst), 0)
+}
+
+void CBF_AnnotHandler::OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
+                                  const PDE_Point& previous, const PDE_Point& current, int bFirst) {
+  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnResizing(pPageView, pAnnot, nGrip, press, previous, current, bFirst))
+}
+
+void CBF_AnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                                 const FX_RECT& newRect) {
+  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnEndMove(pPageView, pAnnot, oldRect, newRect))
+}
+
+void CBF_AnnotHandler::OnEndResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                                   const PDE_Point& press, const PDE_Point& release) {
+  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnEndResize(pPageView, pAnnot, nGrip, press, release))
+}
+
+void CBF_AnnotHandler::OnCancelMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                                    const FX_RECT& newRect) {
+  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnCancelMove(pPageView, pAnnot, oldRect, newRect))
+}
+
+void CBF_AnnotHandler::OnCancelResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                                      const PDE_Point& press, const PDE_Point& release) {
+  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnCancelResize(pPageView, pAnnot, nGrip, press, release))
+}
+
+void CBF_AnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget, CReader_Annot* pAnnot,
+                                  const FX_RECT& oldRect, const FX_RECT& newRect) {
+  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), MoveToPage(pSource, pTarget, pAnnot, oldRect, newRect))
+}
+
+void CBF_AnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect,
+                                       int nCode) {
+  FV_ROUTE_DESIGN_VOID(KindOf(pAnnot), OnEndMoveToPage(pPageView, pAnnot, rect, nCode))
+}
+
+int CBF_AnnotHandler::IsCommandEnabled(const CFX_ByteString& kindName, int nCommand) {
+  if (DesignNotifyActive())
+    return 0;
+  if (IsSignature(kindName))
+    return m_pSignature ? m_pSignature->IsCommandEnabled(kindName, nCommand) : 0;
+  if (IsDesignMode(kindName))
+    return m_pDesigner ? m_pDesigner->IsCommandEnabled(nCommand) : 0;
+  return 0;
+}
+
+HMENU CBF_AnnotHandler::BuildContextMenu(const CFX_ByteString& kindName) {
+  if (DesignNotifyActive())
+    return nullptr;
+  FV_ROUTE_DESIGN(kindName, BuildContextMenu(kindName), nullptr)
+}
+
+void CBF_AnnotHandler::OnContextMenuCommand(PDE_Value value, const CFX_ByteString& kindName, int nCommand) {
+  if (DesignNotifyActive())
+    return;
+  FV_ROUTE_DESIGN_VOID(kindName, OnContextMenuCommand(value, kindName, nCommand))
+}
+
+int CBF_AnnotHandler::CanCopy(const CFX_ByteString& kindName) { FV_ROUTE_DESIGN(kindName, CanCopy(kindName), 0) }
+
+int CBF_AnnotHandler::CanCut(const CFX_ByteString& kindName) { FV_ROUTE_DESIGN(kindName, CanCut(kindName), 0) }
+
+int CBF_AnnotHandler::CanPaste(const CFX_ByteString& kindName) { FV_ROUTE_DESIGN(kindName, CanPaste(kindName), 0) }
+
+CXML_Element* CBF_AnnotHandler::CopyAnnot(CReader_Annot* pAnnot) {
+  FV_ROUTE_DESIGN(KindOf(pAnnot), CopyAnnot(pAnnot), nullptr)
+}
+
+CReader_Annot* CBF_AnnotHandler::PasteAnnot(CXML_Element* pRecord, IPDE_PEPage* pPage, const CFX_FloatRect& rect) {
+  CFX_ByteString kind;
+  GetRecordKind(kind, pRecord);
+  FV_ROUTE_DESIGN(kind, PasteAnnot(pRecord, pPage, rect), nullptr)
+}
+
+int CBF_AnnotHandler::CanModify(IPDE_PEDocument* pDoc, const CFX_ByteString& kindName) {
+  if (IsSignature(kindName) && m_pSignature)
+    return m_pSignature->CanModify(pDoc, kindName);
+  return pDoc && pDoc->IsAllowed(0x20) && pDoc->IsAllowed(0x8) ? 1 : 0;
+}
+
+CFX_WideString& CBF_AnnotHandler::GetPropertiesTitle(CFX_WideString& title, const CFX_ByteString& kindName) {
+  title.Empty();
+  if (IsSignature(kindName))
+    return m_pSignature ? m_pSignature->GetPropertiesTitle(title, kindName) : title;
+  if (IsDesignMode(kindName))
+    return m_pDesigner ? m_pDesigner->GetPropertiesTitle(title, kindName) : title;
+  return title;
+}
