@@ -35,54 +35,56 @@ CFX_WideString TitleOf(IReader_PrintProvider* pProvider) {
 CPDE_PrinterMgrImpl::CPDE_PrinterMgrImpl() : m_pSource(std::make_unique<CPDE_PrinterProcesser>()) {}
 
 CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateForView(IReader_PrintProvider* pProvider,
-                                                        const CFX_WideString& name) {
+                                                        const CFX_WideString& path, int bQuiet) {
   if (!pProvider)
     return nullptr;
-  IReader_DocumentWrapper* pWrapper = pProvider->CreateDocumentWrapper();
-  CPDF_Document* pDoc = pWrapper ? pWrapper->GetPDFDocument() : nullptr;
-  if (!pDoc && name.IsEmpty()) {
-    if (pWrapper)
-      pWrapper->Release();
-    return nullptr;
-  }
   auto* pJob = new CPDE_PrinterMgrImpl;
-  pJob->m_pWrapper = pWrapper;
   pJob->m_pSource->SetProvider(pProvider);
-  if (!name.IsEmpty()) {
+  pJob->m_pWrapper = pProvider->CreateDocumentWrapper();
+  if (!path.IsEmpty()) {
     // A file of the window's printed from disk.
-    pJob->m_bSourceLoaded = pJob->m_pSource->OpenFile(name, CFX_ByteString()) != 0;
+    pJob->m_pSource->OpenFile(path, CFX_ByteString());
     pJob->m_pSource->SetProvider(pProvider);
     pJob->m_Settings.fileSource = 1;
   } else {
-    pJob->m_pSource->AttachDocument(pDoc, TitleOf(pProvider), pProvider);
+    CPDF_Document* pDoc = pJob->m_pWrapper ? pJob->m_pWrapper->GetPDFDocument() : nullptr;
+    if (pDoc)
+      pJob->m_pSource->AttachDocument(pDoc, TitleOf(pProvider), pProvider);
   }
+  pJob->m_Printers.SetProvider(pProvider);
   pJob->RefreshPageCount();
+  // A source that did not open has told why; Print then refuses.
+  pJob->m_bSourceLoaded = pJob->m_pSource->GetDocument() != nullptr;
+  pJob->m_bQuiet = bQuiet != 0;
   pJob->m_pProvider = pProvider;
   pJob->m_pViewProvider = pProvider;
   return pJob;
 }
 
-CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateForFile(const CFX_WideString& path, CPDF_Document* pDoc) {
+CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateForFile(const CFX_WideString& title, CPDF_Document* pDoc,
+                                                        int bQuiet) {
   if (!pDoc)
     return nullptr;
   auto* pJob = new CPDE_PrinterMgrImpl;
-  pJob->m_pSource->AttachDocument(pDoc, path, nullptr);
+  pJob->m_pSource->AttachDocument(pDoc, title, nullptr);
   pJob->RefreshPageCount();
-  // Printing an open document from the command line or a script is quiet
-  // unless the caller asks for the dialog.
-  pJob->m_bQuiet = true;
+  pJob->m_bQuiet = bQuiet != 0;
   return pJob;
 }
 
 CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateBatch(const std::vector<CFX_WideString>& allFiles,
-                                                      const std::vector<CFX_WideString>& selectedFiles) {
+                                                      const std::vector<CFX_WideString>& selectedFiles, int bQuiet) {
   if (allFiles.empty() && selectedFiles.empty())
     return nullptr;
   auto* pJob = new CPDE_PrinterMgrImpl;
-  pJob->m_AllFiles = allFiles;
-  pJob->m_SelectedFiles = selectedFiles;
   pJob->m_nBatch = 1;
   pJob->m_Settings.batchMode = 1;
+  pJob->m_pSource->SetBatch(1);
+  pJob->m_bQuiet = bQuiet != 0;
+  for (size_t i = 0; i < allFiles.size(); ++i)
+    pJob->m_Settings.allFiles[static_cast<int>(i)] = std::make_unique<BatchFileEntry>(allFiles[i]);
+  for (size_t i = 0; i < selectedFiles.size(); ++i)
+    pJob->m_Settings.selectedFiles[static_cast<int>(i)] = std::make_unique<BatchFileEntry>(selectedFiles[i]);
   return pJob;
 }
 
@@ -94,7 +96,6 @@ CPDE_PrinterMgrImpl::~CPDE_PrinterMgrImpl() {
   m_pWrapper = nullptr;
   m_Settings.allFiles.clear();
   m_Settings.selectedFiles.clear();
-  m_Batch.clear();
 }
 
 void CPDE_PrinterMgrImpl::RefreshPageCount() {
@@ -120,6 +121,7 @@ int CPDE_PrinterMgrImpl::SetSource(const CFX_WideString& text, CPDF_Document* pD
     m_pSource->AttachDocument(pWrapper ? pWrapper->GetPDFDocument() : nullptr, TitleOf(pProvider),
                               pProvider);
     m_Settings.fileSource = 0;
+    m_Printers.SetProvider(pProvider);
     RefreshPageCount();
     m_pProvider = pProvider;
     m_pViewProvider = pProvider;
@@ -136,7 +138,7 @@ int CPDE_PrinterMgrImpl::SetSource(const CFX_WideString& text, CPDF_Document* pD
 
 void CPDE_PrinterMgrImpl::ResetSource() {
   m_pSource->Close();
-  m_Settings.ClearEntries();
+  m_Printers.SetProvider(nullptr);
   RefreshPageCount();
 }
 
@@ -256,48 +258,55 @@ void CPDE_PrinterMgrImpl::SetPagesPerSheet(int nMode, int nAcross, int nDown) {
   m_Settings.SetScaleMode(3);
 }
 
-void CPDE_PrinterMgrImpl::LoadPrinters() {
-  if (!m_Printers.IsListed())
-    m_Printers.Load();
+bool CPDE_PrinterMgrImpl::AnyPrinterInstalled() {
+  DWORD needed = 0;
+  DWORD count = 0;
+  const DWORD flags = platform::PRINTER_ENUM_LOCAL | platform::PRINTER_ENUM_CONNECTIONS;
+  platform::EnumPrintersW(flags, nullptr, 1, nullptr, 0, &needed, &count);
+  std::vector<BYTE> buffer(needed ? needed : 1, 0);
+  return platform::EnumPrintersW(flags, nullptr, 1, buffer.data(), needed, &needed, &count) && count > 0;
 }
 
 void CPDE_PrinterMgrImpl::GetPrinterName(CFX_WideString& name) {
-  LoadPrinters();
-  m_Printers.SetCurrentPrinterName(m_Printer);
-  name = m_Printer.IsEmpty() ? CFX_WideString() : m_Printers.GetCurrentPrinterName();
+  if (!m_Printers.IsListed())
+    m_Printers.EnumeratePrinters();
+  name = m_Printers.GetPrinterName();
   if (name.IsEmpty() && m_pProvider)
     m_pProvider->GetDefaultPrinterName(name);
   if (name.IsEmpty())
-    name = m_Printers.GetDefaultPrinterName();
+    name = m_Printers.GetSystemDefaultPrinter();
 }
 
 void CPDE_PrinterMgrImpl::GetPrinterNames(std::vector<CFX_WideString>& names) {
-  m_Printers.Load();
-  for (const CFX_WideString& name : m_Printers.GetNames())
-    names.push_back(name);
+  m_Printers.EnumeratePrinters();
+  m_Printers.CollectPrinterNames(names);
 }
 
 int CPDE_PrinterMgrImpl::LoadFiles(const std::vector<CFX_ByteString>& passwordsAll,
                                    const std::vector<CFX_ByteString>& passwordsSelected) {
-  m_Settings.allFiles.clear();
-  m_Settings.selectedFiles.clear();
-  m_Batch.clear();
-  // The selected files when there are any, else all of them.
-  const bool selected = !m_SelectedFiles.empty();
-  const std::vector<CFX_WideString>& files = selected ? m_SelectedFiles : m_AllFiles;
-  const std::vector<CFX_ByteString>& passwords = selected ? passwordsSelected : passwordsAll;
-  for (size_t i = 0; i < files.size(); ++i) {
-    auto pEntry =
-        std::make_unique<BatchFileEntry>(files[i], i < passwords.size() ? passwords[i] : CFX_ByteString());
-    if (!pEntry->Open())
-      continue;
-    m_Batch.push_back(std::move(pEntry));
-  }
+  // Each file its password by position (none beyond the list).
+  auto give = [](std::map<int, std::unique_ptr<BatchFileEntry>>& files, const std::vector<CFX_ByteString>& passwords) {
+    for (auto& item : files) {
+      const size_t i = static_cast<size_t>(item.first);
+      item.second->SetPassword(i < passwords.size() ? passwords[i] : CFX_ByteString());
+    }
+  };
+  give(m_Settings.allFiles, passwordsAll);
+  give(m_Settings.selectedFiles, passwordsSelected);
+  // The first selected file (else the first of all) opens in its own source
+  // and in the job's; the others open when the print reaches them.
+  std::map<int, std::unique_ptr<BatchFileEntry>>& first =
+      m_Settings.selectedFiles.empty() ? m_Settings.allFiles : m_Settings.selectedFiles;
+  if (first.empty())
+    return 0;
+  BatchFileEntry* pFirst = first.begin()->second.get();
+  if (!pFirst->Open())
+    return 0;
+  m_pSource->OpenFile(pFirst->path, pFirst->GetPassword());
+  m_pSource->SetBatch(1);
   m_Settings.fileSource = 1;
-  m_Settings.pageCount = 0;
-  for (const auto& pEntry : m_Batch)
-    m_Settings.pageCount += pEntry->source->GetPageCount();
-  return static_cast<int>(m_Batch.size());
+  RefreshPageCount();
+  return 1;
 }
 
 QWidget* CPDE_PrinterMgrImpl::ParentWidget() const {
@@ -312,8 +321,13 @@ void CPDE_PrinterMgrImpl::ReportError(const CFX_WideString& text) {
 }
 
 DEVMODEW CPDE_PrinterMgrImpl::MakeDevMode(const CFX_WideString& printer) {
-  CPDE_PrinterInfo::Record* pRecord = printer.IsEmpty() ? nullptr : m_Printers.FindPrinter(printer);
-  DEVMODEW mode = pRecord ? pRecord->devMode : platform::MakeDefaultDevMode(printer);
+  CPDE_PrinterInfo::PrinterEntry* pEntry = printer.IsEmpty() ? nullptr : m_Printers.FindPrinter(printer);
+  if (pEntry)
+    m_Printers.LoadDevMode(pEntry);
+  DEVMODEW* pMode = pEntry ? pEntry->GetDevMode() : nullptr;
+  DEVMODEW mode = pMode ? *pMode : platform::MakeDefaultDevMode(printer);
+  mode.dmSize = sizeof(DEVMODEW);
+  mode.dmDriverExtra = 0;
   mode.dmCopies = static_cast<short>(m_Settings.copies < 1 ? 1 : (m_Settings.copies > 999 ? 999 : m_Settings.copies));
   mode.dmCollate = m_Settings.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
   mode.dmColor = m_Settings.gray ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
@@ -323,8 +337,12 @@ DEVMODEW CPDE_PrinterMgrImpl::MakeDevMode(const CFX_WideString& printer) {
     mode.dmOrientation = DMORIENT_LANDSCAPE;
     mode.dmDuplex = m_Settings.bookletSubset != 0 ? DMDUP_SIMPLEX : DMDUP_HORIZONTAL;
   }
-  if (pRecord)
-    pRecord->devMode = mode;
+  if (pMode) {
+    // The entry keeps its driver's private part behind the public one.
+    const WORD extra = pMode->dmDriverExtra;
+    *pMode = mode;
+    pMode->dmDriverExtra = extra;
+  }
   return mode;
 }
 
@@ -346,9 +364,7 @@ void CPDE_PrinterMgrImpl::SetPrintDialogHook(PrintStep hook) { PrintDialogHook()
 
 int CPDE_PrinterMgrImpl::Print() {
   // A printer must be installed; a PDF file the caller chose stands in.
-  LoadPrinters();
-  const std::vector<CFX_WideString>& printers = m_Printers.GetNames();
-  if (printers.empty() && m_OutputFile.IsEmpty()) {
+  if (!AnyPrinterInstalled() && m_OutputFile.IsEmpty()) {
     ReportError(kNoPrinterText);
     return -1;
   }
@@ -356,18 +372,15 @@ int CPDE_PrinterMgrImpl::Print() {
   // permissions decide.
   if (m_bDetach || m_Settings.fileSource == 1)
     m_pProvider = nullptr;
-  CPDE_PrinterProcesser* pMain = m_pSource.get();
-  if (m_nBatch)
-    pMain = m_Batch.empty() ? nullptr : m_Batch.front()->source.get();
-  const int allowed = m_pProvider ? m_pProvider->CanPrint() : (pMain ? pMain->CanPrint() : 1);
+  const int allowed = m_pProvider ? m_pProvider->CanPrint() : m_pSource->CanPrint();
   if (!allowed) {
     ReportError(u"Sorry, printing this document is not allowed.");
     return -1;
   }
   // A source that failed to open has said why already.
-  if (!m_bSourceLoaded || !pMain || !pMain->GetDocument())
+  if (!m_bSourceLoaded || !m_pSource->GetDocument())
     return -1;
-  pMain->ResetPageCache();
+  m_pSource->ResetPageCache();
   m_Settings.batchMode = m_nBatch;
   if (m_bQuiet) {
     if (const PrintStep hook = QuietPrinterHook())
@@ -380,19 +393,22 @@ int CPDE_PrinterMgrImpl::Print() {
 
 int CPDE_PrinterMgrImpl::PrintNow() {
   CPDF_Document* pDoc = m_nBatch ? nullptr : m_pSource->GetDocument();
-  const int pageCount = m_nBatch ? m_Settings.pageCount : m_pSource->GetPageCount();
+  const int pageCount = m_pSource->GetPageCount();
   const int currentPage = std::max(CurrentPageIndex(), 0);
   if (pageCount <= 0)
     return 0;
-  const std::vector<CFX_WideString>& printers = m_Printers.GetNames();
+  m_Printers.EnumeratePrinters();
+  std::vector<CFX_WideString> printers;
+  m_Printers.CollectPrinterNames(printers);
   // Without a printer of its own the job takes the program's (Print Setup's
   // choice, else the system's default).
-  if (m_Printer.IsEmpty() && m_pProvider)
-    m_pProvider->GetDefaultPrinterName(m_Printer);
+  CFX_WideString printerName = m_Printers.GetChosenName();
+  if (printerName.IsEmpty() && m_pProvider)
+    m_pProvider->GetDefaultPrinterName(printerName);
   if (!m_bQuiet) {
     PDE_PrintChoice choice;
     choice.printers = printers;
-    choice.printer = m_Printer.IsEmpty() ? m_Printers.GetDefaultPrinterName() : m_Printer;
+    choice.printer = printerName.IsEmpty() ? m_Printers.GetDefaultPrinterName() : printerName;
     choice.pageCount = pDoc ? pageCount : 0;
     choice.currentPage = currentPage;
     choice.copies = m_Settings.copies;
@@ -403,7 +419,7 @@ int CPDE_PrinterMgrImpl::PrintNow() {
       choice.rangeType = 2;
     if (!RunPrintDialog(ParentWidget(), choice))
       return 0;
-    m_Printer = choice.printer;
+    printerName = choice.printer;
     m_OutputFile = choice.outputFile;
     m_Settings.copies = choice.copies;
     if (pDoc && choice.rangeType != 2) {
@@ -421,15 +437,14 @@ int CPDE_PrinterMgrImpl::PrintNow() {
     return -1;
   }
   if (m_OutputFile.IsEmpty()) {
-    m_Printers.SetCurrentPrinterName(m_Printer.IsEmpty() ? m_Printers.GetDefaultPrinterName() : m_Printer);
-    m_Printer = m_Printers.GetCurrentPrinterName();
-    if (m_Printer.IsEmpty()) {
+    m_Printers.SetCurrentPrinterName(printerName.IsEmpty() ? m_Printers.GetDefaultPrinterName() : printerName);
+    printerName = m_Printers.GetCurrentPrinterName();
+    if (printerName.IsEmpty()) {
       ReportError(u"The chosen printer is not installed.");
       return 0;
     }
-    // The test printer writes its file.
-    m_OutputFile = platform::TestPrinterOutput(m_Printer);
   } else {
+    printerName.Empty();
     m_Printers.SetCurrentPrinterName(CFX_WideString());
   }
 
@@ -438,8 +453,8 @@ int CPDE_PrinterMgrImpl::PrintNow() {
   m_Settings.outputFile = m_OutputFile;
   CPDE_PrinterBasePrinter printer;
   printer.reversePending = m_Settings.reversePages;
-  platform::PrinterDC dc(m_Printer, nullptr);
-  const DEVMODEW mode = MakeDevMode(m_Printer);
+  platform::PrinterDC dc(printerName, nullptr);
+  const DEVMODEW mode = MakeDevMode(printerName);
   dc.ResetDC(mode);
   if (m_Settings.printToFile)
     dc.SetOutputPath(m_OutputFile);
@@ -469,11 +484,8 @@ int CPDE_PrinterMgrImpl::PrintNow() {
     if (m_Settings.IsPaperSizeByPageActive())
       m_pSource->ResetPaperTable();
   } else {
-    m_Settings.pageRangeType = 0;
-    m_Settings.allFiles.clear();
-    int index = 0;
-    for (const auto& pEntry : m_Batch)
-      m_Settings.allFiles[index++] = PrintFileRecord{pEntry->path, CFX_ByteString(), pEntry->source.get()};
+    // The selected files when there are any, else all of them.
+    m_Settings.pageRangeType = m_Settings.selectedFiles.empty() ? 0 : 1;
     printer.Init(&m_Settings, nullptr, &m_Printers, m_pProvider);
   }
 
@@ -497,7 +509,7 @@ int CPDE_PrinterMgrImpl::PrintNow() {
 IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForView(IReader_PrintProvider* pProvider, IReader_PrintMgr* pParent,
                                                       const CFX_WideString& name) {
   (void)pParent;
-  return CPDE_PrinterMgrImpl::CreateForView(pProvider, name);
+  return CPDE_PrinterMgrImpl::CreateForView(pProvider, name, 0);
 }
 
 IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForFile(const CFX_WideString& path, CPDF_Document* pDoc) {
@@ -506,6 +518,5 @@ IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForFile(const CFX_WideString& path
 
 IReader_PrintMgr* CPDE_PrintMgrFactory::CreateBatch(const std::vector<CFX_WideString>& allFiles,
                                                     const std::vector<CFX_WideString>& selectedFiles, int nFlag) {
-  (void)nFlag;
-  return CPDE_PrinterMgrImpl::CreateBatch(allFiles, selectedFiles);
+  return CPDE_PrinterMgrImpl::CreateBatch(allFiles, selectedFiles, nFlag);
 }

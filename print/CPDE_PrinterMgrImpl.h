@@ -13,7 +13,6 @@
 #include "api/IReader_PrintMgr.h"
 #include "print/job/CPDE_PrinterSettings.h"
 #include "print/job/CPDE_PrinterInfo.h"
-#include "print/job/BatchFileEntry.h"
 
 class CPDE_PrinterProcesser;
 class IReader_DocumentWrapper;
@@ -21,10 +20,17 @@ class QWidget;
 
 class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
  public:
-  static CPDE_PrinterMgrImpl* CreateForView(IReader_PrintProvider* pProvider, const CFX_WideString& name);
-  static CPDE_PrinterMgrImpl* CreateForFile(const CFX_WideString& path, CPDF_Document* pDoc);
+  // A job for a document window: its document (a file of its printed from
+  // disk when a path is given). Quiet jobs print without the dialog.
+  static CPDE_PrinterMgrImpl* CreateForView(IReader_PrintProvider* pProvider, const CFX_WideString& path,
+                                            int bQuiet = 0);
+  // A job for an open engine document under a title (the print manager's
+  // CreatePrintMgrForDocument); null without a document. Printing from the
+  // command line and scripts: quiet unless the caller asks for the dialog.
+  static CPDE_PrinterMgrImpl* CreateForFile(const CFX_WideString& title, CPDF_Document* pDoc, int bQuiet = 1);
+  // A batch of files; LoadFiles opens them.
   static CPDE_PrinterMgrImpl* CreateBatch(const std::vector<CFX_WideString>& allFiles,
-                                          const std::vector<CFX_WideString>& selectedFiles);
+                                          const std::vector<CFX_WideString>& selectedFiles, int bQuiet = 0);
   ~CPDE_PrinterMgrImpl() override;
 
   int LoadFiles(const std::vector<CFX_ByteString>& passwordsAll,
@@ -33,7 +39,7 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   int IsSummaryRequested() override { return m_Settings.summarizeComments; }
   int Print() override;
   void ResetSource() override;
-  void SetPrinterName(const CFX_WideString& name) override { m_Printer = name; }
+  void SetPrinterName(const CFX_WideString& name) override { m_Printers.SetPrinterName(name); }
   void GetPrinterName(CFX_WideString& name) override;
   void SetQuiet(int bQuiet) override { m_bQuiet = bQuiet != 0; }
   void SetPageRange(int nType, int nFirst, int nLast) override;
@@ -87,6 +93,7 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
     m_pProvider = pProvider;
     m_bDetach = bDetach != 0;
   }
+  IReader_PrintProvider* GetPrintProvider() const { return m_pProvider; }
   void SetPageRangeType(int nType) override { m_Settings.pageRangeType = nType; }
   int GetPageRangeType() override { return m_Settings.pageRangeType; }
   void SetPageList(const CFX_ArrayTemplate<int>& pages) override;
@@ -131,11 +138,13 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   QWidget* ParentWidget() const;
   void RefreshPageCount();
   void AppendPages(int nFirst, int nLast, int nMarked);
-  void LoadPrinters();
   int CurrentPageIndex() const;
+  // Whether any printer is installed (local and connected, level 1).
+  static bool AnyPrinterInstalled();
 
-  // Fields in the order they are torn down last to first: the job text
-  // outlives everything, the wrapper and the batch files go first.
+  // Fields in the order the print manager keeps them; the destructor
+  // frees the wrapper and the batch files first, then the rest from the
+  // settings back to the job text.
   CFX_WideString m_JobName;
   int m_nPrintAtOnce = 0;
   bool m_bDetach = false;
@@ -150,11 +159,7 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   IReader_DocumentWrapper* m_pWrapper = nullptr;
   bool m_bSourceLoaded = true;
   int m_nBatch = 0;
-  std::vector<CFX_WideString> m_AllFiles;
-  std::vector<CFX_WideString> m_SelectedFiles;
-  std::vector<std::unique_ptr<BatchFileEntry>> m_Batch;
 
-  CFX_WideString m_Printer;
   CFX_WideString m_OutputFile;
 };
 

@@ -127,7 +127,11 @@ int PrinterDC::StartDoc(const CFX_WideString& docName, const CFX_WideString& out
 }
 
 void PrinterDC::SheetSize(float* pWidth, float* pHeight) const {
-  if (!PaperSizePoints(m_Mode.dmPaperSize, pWidth, pHeight)) {
+  if (m_Mode.dmPaperSize == DMPAPER_USER && m_Mode.dmPaperWidth > 0 && m_Mode.dmPaperLength > 0) {
+    // The user's paper, in tenths of a millimetre.
+    *pWidth = m_Mode.dmPaperWidth / 254.0f * 72.0f;
+    *pHeight = m_Mode.dmPaperLength / 254.0f * 72.0f;
+  } else if (!PaperSizePoints(m_Mode.dmPaperSize, pWidth, pHeight)) {
     *pWidth = 595.276f;
     *pHeight = 841.89f;
   }

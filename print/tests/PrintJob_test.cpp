@@ -370,7 +370,7 @@ TEST(PrintJob, AQueueGetsTheComposedFileWithItsOptions) {
     return 42;
   });
   JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"/docs/report.pdf", &doc));
-  job->GetPrinters().SetPrinters({u"Office", u"Lab"});
+  printtest::FakePrinters fakejob({u"Office", u"Lab"});
   job->SetPrinterName(u"lab");
   job->SetCopies(2);
   job->SetGray(1);
@@ -392,7 +392,7 @@ TEST(PrintJob, AQueueGetsTheComposedFileWithItsOptions) {
     return 0;
   });
   JobPtr refused(CPDE_PrinterMgrImpl::CreateForFile(u"/docs/report.pdf", &doc));
-  refused->GetPrinters().SetPrinters({u"Office"});
+  printtest::FakePrinters fakerefused({u"Office"});
   EXPECT_EQ(refused->Print(), 0);
   platform::SetCupsPrintFile(nullptr);
   platform::SetModalService(nullptr);
@@ -451,7 +451,7 @@ TEST(PrintJob, DialogChoicesAndCancel) {
   // Cancel prints nothing.
   SetPrintDialogRunner([](QWidget*, PDE_PrintChoice&) { return 0; });
   JobPtr cancelled(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-  cancelled->GetPrinters().SetPrinters({u"Desk"});
+  printtest::FakePrinters fakecancelled({u"Desk"});
   cancelled->SetQuiet(0);
   EXPECT_EQ(cancelled->Print(), 0);
   // A range chosen in the dialog, printed to a PDF file.
@@ -464,7 +464,7 @@ TEST(PrintJob, DialogChoicesAndCancel) {
     return 1;
   });
   JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-  job->GetPrinters().SetPrinters({u"Desk"});
+  printtest::FakePrinters fakejob({u"Desk"});
   job->SetQuiet(0);
   EXPECT_EQ(job->Print(), 1);
   SetPrintDialogRunner(nullptr);
