@@ -14,10 +14,11 @@
 #include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
 #include "platform/ui/window_functions.h"
-#include "print/CPDE_PrintDialog.h"
-#include "print/CPDE_PrinterProgressCtrl.h"
+#include "print/CPDE_PrinterDlg.h"
+#include "print/CPDE_QuietPrinter.h"
 #include "print/job/CPDE_PrinterBasePrinter.h"
 #include "print/job/CPDE_PrinterProcesser.h"
+#include "print/job/print_messages.h"
 
 namespace {
 
@@ -317,33 +318,7 @@ QWidget* CPDE_PrinterMgrImpl::ParentWidget() const {
 }
 
 void CPDE_PrinterMgrImpl::ReportError(const CFX_WideString& text) {
-  platform::GetModalService()->MessageBox(ParentWidget(), text, u"Folivane", MB_ICONWARNING | MB_OK);
-}
-
-DEVMODEW CPDE_PrinterMgrImpl::MakeDevMode(const CFX_WideString& printer) {
-  CPDE_PrinterInfo::PrinterEntry* pEntry = printer.IsEmpty() ? nullptr : m_Printers.FindPrinter(printer);
-  if (pEntry)
-    m_Printers.LoadDevMode(pEntry);
-  DEVMODEW* pMode = pEntry ? pEntry->GetDevMode() : nullptr;
-  DEVMODEW mode = pMode ? *pMode : platform::MakeDefaultDevMode(printer);
-  mode.dmSize = sizeof(DEVMODEW);
-  mode.dmDriverExtra = 0;
-  mode.dmCopies = static_cast<short>(m_Settings.copies < 1 ? 1 : (m_Settings.copies > 999 ? 999 : m_Settings.copies));
-  mode.dmCollate = m_Settings.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
-  mode.dmColor = m_Settings.gray ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
-  if (m_Settings.requestedScaleMode == 6) {
-    // Booklet sheets are landscape, printed on both sides unless one side
-    // is chosen.
-    mode.dmOrientation = DMORIENT_LANDSCAPE;
-    mode.dmDuplex = m_Settings.bookletSubset != 0 ? DMDUP_SIMPLEX : DMDUP_HORIZONTAL;
-  }
-  if (pMode) {
-    // The entry keeps its driver's private part behind the public one.
-    const WORD extra = pMode->dmDriverExtra;
-    *pMode = mode;
-    pMode->dmDriverExtra = extra;
-  }
-  return mode;
+  ShowPrintMessage(m_pViewProvider, text, MB_ICONWARNING | MB_OK);
 }
 
 namespace {
@@ -385,125 +360,37 @@ int CPDE_PrinterMgrImpl::Print() {
   if (m_bQuiet) {
     if (const PrintStep hook = QuietPrinterHook())
       return hook(*this);
-  } else if (const PrintStep hook = PrintDialogHook()) {
-    return hook(*this);
+    return RunQuietPrinter();
   }
-  return PrintNow();
+  if (const PrintStep hook = PrintDialogHook())
+    return hook(*this);
+  return RunPrintDialog();
 }
 
-int CPDE_PrinterMgrImpl::PrintNow() {
-  CPDF_Document* pDoc = m_nBatch ? nullptr : m_pSource->GetDocument();
-  const int pageCount = m_pSource->GetPageCount();
-  const int currentPage = std::max(CurrentPageIndex(), 0);
-  if (pageCount <= 0)
-    return 0;
-  m_Printers.EnumeratePrinters();
-  std::vector<CFX_WideString> printers;
-  m_Printers.CollectPrinterNames(printers);
-  // Without a printer of its own the job takes the program's (Print Setup's
-  // choice, else the system's default).
-  CFX_WideString printerName = m_Printers.GetChosenName();
-  if (printerName.IsEmpty() && m_pProvider)
-    m_pProvider->GetDefaultPrinterName(printerName);
-  if (!m_bQuiet) {
-    PDE_PrintChoice choice;
-    choice.printers = printers;
-    choice.printer = printerName.IsEmpty() ? m_Printers.GetDefaultPrinterName() : printerName;
-    choice.pageCount = pDoc ? pageCount : 0;
-    choice.currentPage = currentPage;
-    choice.copies = m_Settings.copies;
-    if (IPDE_PEDocument* pPEDoc = m_pWrapper ? m_pWrapper->GetDocument() : nullptr)
-      pPEDoc->GetFilePath(choice.documentPath, 1, 1);
-    choice.selectedCount = m_Settings.pageRangeType == 3 ? m_Settings.CountEntries() : 0;
-    if (choice.selectedCount > 0)
-      choice.rangeType = 2;
-    if (!RunPrintDialog(ParentWidget(), choice))
-      return 0;
-    printerName = choice.printer;
-    m_OutputFile = choice.outputFile;
-    m_Settings.copies = choice.copies;
-    if (pDoc && choice.rangeType != 2) {
-      m_Settings.ClearEntries();
-      if (choice.rangeType == 1) {
-        m_Settings.pageRangeType = 2;
-        AppendPages(currentPage, currentPage, 1);
-      } else {
-        SetPageRange(choice.rangeType, choice.first, choice.last);
-      }
-    }
-  }
-  if (m_OutputFile.IsEmpty() && printers.empty()) {
-    ReportError(kNoPrinterText);
-    return -1;
-  }
-  if (m_OutputFile.IsEmpty()) {
-    m_Printers.SetCurrentPrinterName(printerName.IsEmpty() ? m_Printers.GetDefaultPrinterName() : printerName);
-    printerName = m_Printers.GetCurrentPrinterName();
-    if (printerName.IsEmpty()) {
-      ReportError(u"The chosen printer is not installed.");
-      return 0;
-    }
-  } else {
-    printerName.Empty();
-    m_Printers.SetCurrentPrinterName(CFX_WideString());
-  }
-
-  // The settings, the printer.
-  m_Settings.printToFile = m_OutputFile.IsEmpty() ? 0 : 1;
-  m_Settings.outputFile = m_OutputFile;
-  CPDE_PrinterBasePrinter printer;
+int CPDE_PrinterMgrImpl::RunQuietPrinter() {
+  if (!m_pQuietPrinter)
+    m_pQuietPrinter = std::make_unique<CPDE_QuietPrinter>();
+  CPDE_QuietPrinter& printer = *m_pQuietPrinter;
+  printer.Init(&m_Settings, m_pSource.get(), &m_Printers, m_pProvider);
   printer.reversePending = m_Settings.reversePages;
-  platform::PrinterDC dc(printerName, nullptr);
-  const DEVMODEW mode = MakeDevMode(printerName);
-  dc.ResetDC(mode);
-  if (m_Settings.printToFile)
-    dc.SetOutputPath(m_OutputFile);
-  printer.printDC = &dc;
-  if (pDoc) {
-    m_Settings.pageCount = pageCount;
-    // The pages as the items list them (every page when none is listed),
-    // made afresh so that a second Print starts from the same pages.
-    std::vector<int> pages;
-    for (int i = 0; i < m_Settings.CountEntries(); ++i) {
-      const int page = m_Settings.GetEntry(i)->pageIndex;
-      if (page >= 0 && page < pageCount)
-        pages.push_back(page);
-    }
-    if (pages.empty()) {
-      m_Settings.pageRangeType = 0;
-      for (int page = 0; page < pageCount; ++page)
-        pages.push_back(page);
-    }
-    m_Settings.ClearEntries();
-    for (int page : pages)
-      m_Settings.NewEntry(page);
-    printer.Init(&m_Settings, m_pSource.get(), &m_Printers, m_pProvider);
-    printer.ReadDeviceCaps(&dc, -1);
-    printer.LayOut();
-    // Each page chooses its paper when the paper follows the pages.
-    if (m_Settings.IsPaperSizeByPageActive())
-      m_pSource->ResetPaperTable();
-  } else {
-    // The selected files when there are any, else all of them.
-    m_Settings.pageRangeType = m_Settings.selectedFiles.empty() ? 0 : 1;
-    printer.Init(&m_Settings, nullptr, &m_Printers, m_pProvider);
-  }
-
-  if (m_pProvider)
-    m_pProvider->OnBeginPrint();
-  int result = 0;
-  {
-    CPDE_PrinterProgressCtrl window(ParentWidget());
-    result = window.Run(&printer);
-  }
-  if (!result) {
-    CPDE_PrinterBasePrinter::SetErrorSink([this](const CFX_WideString& text) { ReportError(text); });
-    printer.ShowLastPrintError();
-    CPDE_PrinterBasePrinter::SetErrorSink(nullptr);
-  }
-  if (m_pProvider)
-    m_pProvider->OnEndPrint();
+  printer.SetOutputFile(m_OutputFile);
+  const int result = printer.Run();
+  // A failure is not kept quiet.
+  if (!result && !printer.GetLastError().IsEmpty())
+    ReportError(printer.GetLastError());
   return result;
+}
+
+int CPDE_PrinterMgrImpl::RunPrintDialog() {
+  if (!m_pDialog)
+    m_pDialog = std::make_unique<CPDE_PrinterDlg>(ParentWidget());
+  CPDE_PrinterDlg& dialog = *m_pDialog;
+  dialog.Init(&m_Settings, m_pSource.get(), &m_Printers, m_pProvider);
+  dialog.SetRunByJob(1);
+  dialog.SetPrintAtOnce(m_nPrintAtOnce);
+  dialog.SetOutputFile(m_OutputFile);
+  const int answer = dialog.RunModal();
+  return answer == IDOK ? dialog.GetPrintResult() : 0;
 }
 
 IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForView(IReader_PrintProvider* pProvider, IReader_PrintMgr* pParent,

@@ -1,10 +1,11 @@
 #pragma once
 
 // The print job. A job prints the document of a view (through its print
-// provider), one open document, or a batch of files. Print asks the user
-// when the job shows its dialog, then runs the print core with the job's
-// settings under the print progress window (the core on a worker thread):
-// the sheets go to a CUPS queue or into the chosen PDF file.
+// provider), one open document, or a batch of files. Print refuses without
+// a printer or without the permission to print, then shows the Print dialog
+// (which prints under its progress dialog, the print core on a worker
+// thread) or prints quietly on the calling thread: the sheets go to a CUPS
+// queue or into a PDF file.
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "print/job/CPDE_PrinterSettings.h"
 #include "print/job/CPDE_PrinterInfo.h"
 
+class CPDE_PrinterDlg;
 class CPDE_PrinterProcesser;
+class CPDE_QuietPrinter;
 class IReader_DocumentWrapper;
 class QWidget;
 
@@ -111,13 +114,13 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   void SetPrinterDevMode(const CFX_WideString& printer, const DEVMODEW& mode);
 
   // What Print does once the job may print: the quiet printer (quiet jobs)
-  // or the print dialog. Without a hook the job prints itself (PrintNow).
+  // or the Print dialog. Without a hook (a test's) the job's own quiet
+  // printer or dialog runs.
   using PrintStep = std::function<int(CPDE_PrinterMgrImpl&)>;
   static void SetQuietPrinterHook(PrintStep hook);
   static void SetPrintDialogHook(PrintStep hook);
-  // Asks with the plain print dialog unless quiet, then prints the pages
-  // through the print core under the progress window.
-  int PrintNow();
+  int RunQuietPrinter();
+  int RunPrintDialog();
   int IsQuiet() const { return m_bQuiet ? 1 : 0; }
   int GetPrintAtOnce() const { return m_nPrintAtOnce; }
   IReader_PrintProvider* GetProvider() const { return m_pProvider; }
@@ -128,9 +131,6 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   // The printers the job chooses from (loaded when it prints).
   CPDE_PrinterInfo& GetPrinters() { return m_Printers; }
   CPDE_PrinterProcesser& GetSource() { return *m_pSource; }
-  // The device mode the job's printer gets: its paper and the settings'
-  // copies, collation and colour.
-  DEVMODEW MakeDevMode(const CFX_WideString& printer);
 
  private:
   CPDE_PrinterMgrImpl();
@@ -153,6 +153,9 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   int m_nJobOption = 0;
   std::unique_ptr<CPDE_PrinterProcesser> m_pSource;
   bool m_bQuiet = false;
+  // Made on the first Print that needs them and kept for later Prints.
+  std::unique_ptr<CPDE_PrinterDlg> m_pDialog;
+  std::unique_ptr<CPDE_QuietPrinter> m_pQuietPrinter;
   CPDE_PrinterSettings m_Settings;
   IReader_PrintProvider* m_pProvider = nullptr;
   IReader_PrintProvider* m_pViewProvider = nullptr;  // the window the job was made for

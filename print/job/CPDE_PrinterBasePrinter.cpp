@@ -26,6 +26,8 @@ std::function<void(const CFX_WideString&)>& ErrorSink() {
 
 }  // namespace
 
+int PrintThreadProc(CPDE_PrinterBasePrinter* pPrinter) { return pPrinter ? pPrinter->Print() : 0; }
+
 CPDE_PrinterBasePrinter::CPDE_PrinterBasePrinter() = default;
 
 CPDE_PrinterBasePrinter::~CPDE_PrinterBasePrinter() {
@@ -88,6 +90,14 @@ void CPDE_PrinterBasePrinter::BindSource(CPDE_PrinterSettings* pSettings, CPDE_P
     CFX_FloatRect box;
     pProvider->GetVisiblePageRect(box, viewPage);
     viewRect = box;
+    // A selected graphic (the document's snapshot) is the area to print.
+    if (pProvider->GetSnapshotPage()) {
+      int page = 0;
+      if (pProvider->GetSnapshotRect(box, page)) {
+        viewRect = box;
+        viewPage = page;
+      }
+    }
   }
   CPDF_Document* pDoc = pProcessor ? pProcessor->GetDocument() : nullptr;
   if (!pDoc || !pSettings)
@@ -446,13 +456,15 @@ int CPDE_PrinterBasePrinter::PrintFiles(platform::PrinterDC* pDC, int copies, in
     ReadDeviceCaps(pDC, -1);
     LayOut();
     pProcessor->ResetPaperTable();
+    if (!quiet)
+      OnFileLaidOut();
     if (!PrintThroughHandler(pDC, copies)) {
       if (progress)
         progress->OnFinished();
       return 0;
     }
     if (progress)
-      progress->OnFileStarted(index, count);
+      progress->OnFileStarted(item.first, count);
     const CFX_WideString port =
         pSettings->printToFile ? CFX_WideString(platform::PrintToFilePort()) : CFX_WideString();
     if (pDC->StartDoc(GetFileNameForLabel(pProcessor->GetFilePath()), port) < 1) {

@@ -223,7 +223,7 @@ TEST(PrintLoop, BatchFilesAndCancelBetweenThem) {
   EXPECT_EQ(Shape(dc.calls), (std::vector<std::string>{"StartDoc a.pdf", "StartPage", "Page 1", "EndPage", "EndDoc",
                                                         "StartDoc b.pdf", "StartPage", "Page 1", "EndPage",
                                                         "StartPage", "Page 2", "EndPage", "EndDoc"}));
-  EXPECT_EQ(log.files, (std::vector<int>{1, 2}));
+  EXPECT_EQ(log.files, (std::vector<int>{0, 1}));
   EXPECT_EQ(log.finished, 1);
 
   // An empty batch runs no job.
