@@ -332,7 +332,10 @@ void CPDE_PrinterDlg::LoadSettings() {
   value = Read(pRegistry, print_keys::kVertFacingCount, u"");
   if (!value.IsEmpty())
     s.rows = std::max(1, ToInt(value));
-  const int zoomMode = ToInt(Read(pRegistry, print_keys::kZoomMode, u"1"));
+  // Without a saved mode the job keeps its own (fit unless the caller chose
+  // another).
+  const CFX_WideString jobMode = CFX_WideString::FormatInteger(s.requestedScaleMode);
+  const int zoomMode = ToInt(Read(pRegistry, print_keys::kZoomMode, jobMode.c_str()));
   s.SetScaleMode(zoomMode);
   m_CustomScale = std::min(ToDouble(Read(pRegistry, print_keys::kCustomScale, u"100")), 800.0);
   value = Read(pRegistry, print_keys::kArrange, u"");

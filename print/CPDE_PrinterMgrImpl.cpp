@@ -90,8 +90,12 @@ CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateBatch(const std::vector<CFX_Wide
 }
 
 CPDE_PrinterMgrImpl::~CPDE_PrinterMgrImpl() {
-  // The wrapper, then the batch files (their sources, then their
-  // passwords), then the settings, the source and the printer list.
+  // The quiet printer and the dialog first (they may still point at a
+  // batch file's source), the wrapper, then the batch files (their sources,
+  // then their passwords), then the settings, the source and the printer
+  // list.
+  m_pQuietPrinter.reset();
+  m_pDialog.reset();
   if (m_pWrapper)
     m_pWrapper->Release();
   m_pWrapper = nullptr;

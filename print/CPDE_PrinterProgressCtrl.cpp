@@ -13,6 +13,11 @@ std::function<void(CPDE_PrinterProgressCtrl*, UINT, WPARAM, LPARAM)>& Observer()
   return observer;
 }
 
+std::function<int(CPDE_PrinterBasePrinter*)>& ThreadProc() {
+  static std::function<int(CPDE_PrinterBasePrinter*)> proc;
+  return proc;
+}
+
 int Percent(long long part, long long whole) { return whole > 0 ? static_cast<int>(part * 100 / whole) : 0; }
 
 }  // namespace
@@ -34,6 +39,10 @@ CPDE_PrinterProgressCtrl::~CPDE_PrinterProgressCtrl() {
 void CPDE_PrinterProgressCtrl::SetMessageObserver(
     std::function<void(CPDE_PrinterProgressCtrl*, UINT, WPARAM, LPARAM)> observer) {
   Observer() = std::move(observer);
+}
+
+void CPDE_PrinterProgressCtrl::SetThreadProc(std::function<int(CPDE_PrinterBasePrinter*)> proc) {
+  ThreadProc() = std::move(proc);
 }
 
 void CPDE_PrinterProgressCtrl::Join() {
@@ -62,8 +71,9 @@ BOOL CPDE_PrinterProgressCtrl::OnInitDialog() {
   m_pPrinter->cancelled = 0;
   CPDE_PrinterBasePrinter* pPrinter = m_pPrinter;
   const HWND hWnd = m_hWnd;
-  m_Worker = std::thread([this, pPrinter, hWnd] {
-    m_nResult = PrintThreadProc(pPrinter);
+  const std::function<int(CPDE_PrinterBasePrinter*)> proc = ThreadProc() ? ThreadProc() : PrintThreadProc;
+  m_Worker = std::thread([this, pPrinter, hWnd, proc] {
+    m_nResult = proc(pPrinter);
     // Whatever path the loop took, the dialog learns that it ended.
     platform::PostMessage(hWnd, kMsgFinished, 1, 0);
   });

@@ -45,6 +45,8 @@ class CPDE_PrinterProgressCtrl : public platform::CDialogEx, public CPDE_Printer
   void OnFinished() override;
   void OnFileStarted(int file, int files) override;
 
+  // Replaces the print loop the thread runs (tests); null restores it.
+  static void SetThreadProc(std::function<int(CPDE_PrinterBasePrinter*)> proc);
   // Called on the UI thread for every message the dialog gets (tests).
   static void SetMessageObserver(std::function<void(CPDE_PrinterProgressCtrl*, UINT, WPARAM, LPARAM)> observer);
 

@@ -146,6 +146,11 @@ int CPDE_QuietPrinter::Run() {
   if (!settings || !processor)
     return 0;
   CPDE_PrinterSettings& s = *settings;
+  // Every page when the caller named none.
+  if (!s.batchMode && s.CountEntries() == 0) {
+    for (int page = 0; page < processor->GetPageCount(); ++page)
+      s.NewEntry(page);
+  }
   // 1. The screen's resolution.
   s.screenDpiX = s.screenDpiY = platform::GetDpiProvider()->GetLogicalDpi();
   // 2. The printers afresh; a failure is told and the run goes on.
@@ -214,13 +219,8 @@ int CPDE_QuietPrinter::Run() {
     mode.dmFields |= DM_COPIES | DM_COLLATE | DM_COLOR;
     pDC->ResetDC(mode);
   }
-  // 9. The page list (every page when the caller named none): subset,
-  // reverse, sizes, rotation.
+  // 9. The page list: subset, reverse, sizes, rotation.
   if (!s.batchMode) {
-    if (s.CountEntries() == 0) {
-      for (int page = 0; page < processor->GetPageCount(); ++page)
-        s.NewEntry(page);
-    }
     if (!ApplySubsetAndReverse())
       return 0;
     AssignPageSizes();

@@ -90,21 +90,7 @@ class PrintJobSource : public ::testing::Test {
 CFX_WideString W(const std::string& path) { return CFX_WideString::FromUTF8(path.c_str()); }
 
 // A document window whose answer to "may this print" is set by the test.
-class Window : public IReader_PrintProvider {
- public:
-  explicit Window(CPDF_Document* pDoc) : doc(pDoc) {}
-  CPDF_Document* doc;
-  int canPrint = 1;
-  IReader_DocumentWrapper* CreateDocumentWrapper() override {
-    struct Wrapper : IReader_DocumentWrapper {
-      explicit Wrapper(CPDF_Document* d) : pDoc(d) {}
-      CPDF_Document* GetPDFDocument() override { return pDoc; }
-      CPDF_Document* pDoc;
-    };
-    return new Wrapper(doc);
-  }
-  int CanPrint() override { return canPrint; }
-};
+using Window = printtest::DocumentWindow;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/IReader_PrintProvider.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -24,6 +25,24 @@
 #include "print/job/CPDE_PrinterSettings.h"
 
 namespace printtest {
+
+// A document window: it prints its document, allowed unless the test says
+// otherwise.
+class DocumentWindow : public IReader_PrintProvider {
+ public:
+  explicit DocumentWindow(CPDF_Document* pDoc) : doc(pDoc) {}
+  CPDF_Document* doc;
+  int canPrint = 1;
+  IReader_DocumentWrapper* CreateDocumentWrapper() override {
+    struct Wrapper : IReader_DocumentWrapper {
+      explicit Wrapper(CPDF_Document* d) : pDoc(d) {}
+      CPDF_Document* GetPDFDocument() override { return pDoc; }
+      CPDF_Document* pDoc;
+    };
+    return new Wrapper(doc);
+  }
+  int CanPrint() override { return canPrint; }
+};
 
 // The print system's printers for the life of the object (the first one is
 // the default), in place of the CUPS queues.

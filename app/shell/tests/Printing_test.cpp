@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "platform/print/printer_api.h"
 #include "print/CPDE_PrinterMgrImpl.h"
 #include "testing/needs.h"
+#include "testing/pdf_bytes.h"
 #include "testing/outside_tools.h"
 
 using fvtest::U8;
@@ -357,6 +359,32 @@ TEST_F(Printing, PrintAllTabsPrintsThePrintableOnesAndCountsTheOthers) {
   factory_.log.clear();
   Frame()->OnCommand(CMainFrame::ID_PRINT_ALL_TABS);
   EXPECT_EQ(factory_.log, std::vector<std::string>({"view job", "print", "release", "view job", "print", "release"}));
+}
+
+TEST_F(Printing, CommandLinePrintsQuietlyIntoTheTestPrinter) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  CPDE_PrintMgrFactory realJobs;
+  SetPrintMgrFactory(&realJobs);
+  const std::string out = dir_.path() + "/test-printer.pdf";
+  qputenv("FOLIVANE_TEST_PRINTER_PDF", QByteArray::fromStdString(out));
+  Start();
+  const std::string three = dir_.path() + "/three.pdf";
+  {
+    const std::string bytes = fvtest::MakeTreeLastPdfBytes(3, 0);
+    std::ofstream(three, std::ios::binary) << bytes;
+  }
+  // The saved settings print the pages in reverse; no dialog is shown.
+  app_->GetHost()->GetRegistryManager()->WriteString(u"printer", u"ReversePages", u"1");
+  RunCommandLine({"-t", three, "folivane test pdf"});
+  app_->GetHost()->GetRegistryManager()->WriteString(u"printer", u"ReversePages", u"");
+  qunsetenv("FOLIVANE_TEST_PRINTER_PDF");
+  const fvtest::ToolResult info = fvtest::PdfInfo(out);
+  EXPECT_NE(info.output.find("Pages:           3"), std::string::npos) << info.output;
+  const std::string text = fvtest::PdfToText(out).output;
+  EXPECT_LT(text.find("Page 3"), text.find("Page 1")) << text;
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(fvtest::WaitFor([&] { return TabTitles().empty(); }));
 }
 
 TEST_F(Printing, PrintCommandPrintsTheChosenPagesToAPdfFile) {
