@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include <QDir>
-#include <QTemporaryDir>
 
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_PrintProvider.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/print/PrinterDC.h"
 #include "platform/print/print_system.h"
-#include "platform/ui/IModalService.h"
-#include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
 #include "platform/ui/window_functions.h"
 #include "print/CPDE_PrinterDlg.h"

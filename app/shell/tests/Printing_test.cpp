@@ -387,6 +387,30 @@ TEST_F(Printing, CommandLinePrintsQuietlyIntoTheTestPrinter) {
   EXPECT_TRUE(fvtest::WaitFor([&] { return TabTitles().empty(); }));
 }
 
+TEST_F(Printing, ThePrinterTheDialogPrintedOnIsWherePrintingStartsNext) {
+  CPDE_PrintMgrFactory realJobs;
+  SetPrintMgrFactory(&realJobs);
+  const std::string out = dir_.path() + "/test-printer.pdf";
+  qputenv("FOLIVANE_TEST_PRINTER_PDF", QByteArray::fromStdString(out));
+  Start();
+  EXPECT_EQ(app_->LockDevMode(), nullptr);
+  ASSERT_TRUE(app_->OpenDocumentFile(W(PagesFile("two.pdf", 2))));
+  CPDE_PrinterDlg::SetRunner([&](CPDE_PrinterDlg& dialog) {
+    auto* pList = qobject_cast<QComboBox*>(dialog.GetDlgItem(CPDE_PrinterDlg::kPrinterList));
+    pList->setCurrentText("Folivane Test PDF");
+    dialog.OnCommand(CPDE_PrinterDlg::kPrinterList, platform::CBN_SELCHANGE);
+    dialog.OnOK();
+    return IDOK;
+  });
+  Frame()->OnCommand(CPE_View::ID_FILE_PRINT);
+  CPDE_PrinterDlg::SetRunner(nullptr);
+  qunsetenv("FOLIVANE_TEST_PRINTER_PDF");
+  CFX_WideString printer;
+  EXPECT_EQ(U8(app_->GetDefaultPrinterName(printer)), "Folivane Test PDF");
+  ASSERT_NE(app_->LockDevMode(), nullptr);
+  EXPECT_EQ(static_cast<const DEVMODEW*>(app_->LockDevMode())->dmSize, sizeof(DEVMODEW));
+}
+
 TEST_F(Printing, PrintCommandPrintsTheChosenPagesToAPdfFile) {
   ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
   CPDE_PrintMgrFactory realJobs;
