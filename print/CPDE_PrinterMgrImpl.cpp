@@ -2,22 +2,19 @@
 
 #include <algorithm>
 
-#include <QDir>
-#include <QTemporaryDir>
 
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_PrintProvider.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/print/PrinterDC.h"
 #include "platform/print/print_system.h"
-#include "platform/ui/IModalService.h"
-#include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
 #include "platform/ui/window_functions.h"
-#include "print/CPDE_PrintDialog.h"
-#include "print/CPDE_PrinterProgressCtrl.h"
+#include "print/CPDE_PrinterDlg.h"
+#include "print/CPDE_QuietPrinter.h"
 #include "print/job/CPDE_PrinterBasePrinter.h"
 #include "print/job/CPDE_PrinterProcesser.h"
+#include "print/job/print_messages.h"
 
 namespace {
 
@@ -35,66 +32,71 @@ CFX_WideString TitleOf(IReader_PrintProvider* pProvider) {
 CPDE_PrinterMgrImpl::CPDE_PrinterMgrImpl() : m_pSource(std::make_unique<CPDE_PrinterProcesser>()) {}
 
 CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateForView(IReader_PrintProvider* pProvider,
-                                                        const CFX_WideString& name) {
+                                                        const CFX_WideString& path, int bQuiet) {
   if (!pProvider)
     return nullptr;
-  IReader_DocumentWrapper* pWrapper = pProvider->CreateDocumentWrapper();
-  CPDF_Document* pDoc = pWrapper ? pWrapper->GetPDFDocument() : nullptr;
-  if (!pDoc && name.IsEmpty()) {
-    if (pWrapper)
-      pWrapper->Release();
-    return nullptr;
-  }
   auto* pJob = new CPDE_PrinterMgrImpl;
-  pJob->m_pWrapper = pWrapper;
   pJob->m_pSource->SetProvider(pProvider);
-  if (!name.IsEmpty()) {
+  pJob->m_pWrapper = pProvider->CreateDocumentWrapper();
+  if (!path.IsEmpty()) {
     // A file of the window's printed from disk.
-    pJob->m_bSourceLoaded = pJob->m_pSource->OpenFile(name, CFX_ByteString()) != 0;
+    pJob->m_pSource->OpenFile(path, CFX_ByteString());
     pJob->m_pSource->SetProvider(pProvider);
     pJob->m_Settings.fileSource = 1;
   } else {
-    pJob->m_pSource->AttachDocument(pDoc, TitleOf(pProvider), pProvider);
+    CPDF_Document* pDoc = pJob->m_pWrapper ? pJob->m_pWrapper->GetPDFDocument() : nullptr;
+    if (pDoc)
+      pJob->m_pSource->AttachDocument(pDoc, TitleOf(pProvider), pProvider);
   }
+  pJob->m_Printers.SetProvider(pProvider);
   pJob->RefreshPageCount();
+  // A source that did not open has told why; Print then refuses.
+  pJob->m_bSourceLoaded = pJob->m_pSource->GetDocument() != nullptr;
+  pJob->m_bQuiet = bQuiet != 0;
   pJob->m_pProvider = pProvider;
   pJob->m_pViewProvider = pProvider;
   return pJob;
 }
 
-CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateForFile(const CFX_WideString& path, CPDF_Document* pDoc) {
+CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateForFile(const CFX_WideString& title, CPDF_Document* pDoc,
+                                                        int bQuiet) {
   if (!pDoc)
     return nullptr;
   auto* pJob = new CPDE_PrinterMgrImpl;
-  pJob->m_pSource->AttachDocument(pDoc, path, nullptr);
+  pJob->m_pSource->AttachDocument(pDoc, title, nullptr);
   pJob->RefreshPageCount();
-  // Printing an open document from the command line or a script is quiet
-  // unless the caller asks for the dialog.
-  pJob->m_bQuiet = true;
+  pJob->m_bQuiet = bQuiet != 0;
   return pJob;
 }
 
 CPDE_PrinterMgrImpl* CPDE_PrinterMgrImpl::CreateBatch(const std::vector<CFX_WideString>& allFiles,
-                                                      const std::vector<CFX_WideString>& selectedFiles) {
+                                                      const std::vector<CFX_WideString>& selectedFiles, int bQuiet) {
   if (allFiles.empty() && selectedFiles.empty())
     return nullptr;
   auto* pJob = new CPDE_PrinterMgrImpl;
-  pJob->m_AllFiles = allFiles;
-  pJob->m_SelectedFiles = selectedFiles;
   pJob->m_nBatch = 1;
   pJob->m_Settings.batchMode = 1;
+  pJob->m_pSource->SetBatch(1);
+  pJob->m_bQuiet = bQuiet != 0;
+  for (size_t i = 0; i < allFiles.size(); ++i)
+    pJob->m_Settings.allFiles[static_cast<int>(i)] = std::make_unique<BatchFileEntry>(allFiles[i]);
+  for (size_t i = 0; i < selectedFiles.size(); ++i)
+    pJob->m_Settings.selectedFiles[static_cast<int>(i)] = std::make_unique<BatchFileEntry>(selectedFiles[i]);
   return pJob;
 }
 
 CPDE_PrinterMgrImpl::~CPDE_PrinterMgrImpl() {
-  // The wrapper, then the batch files (their sources, then their
-  // passwords), then the settings, the source and the printer list.
+  // The quiet printer and the dialog first (they may still point at a
+  // batch file's source), the wrapper, then the batch files (their sources,
+  // then their passwords), then the settings, the source and the printer
+  // list.
+  m_pQuietPrinter.reset();
+  m_pDialog.reset();
   if (m_pWrapper)
     m_pWrapper->Release();
   m_pWrapper = nullptr;
   m_Settings.allFiles.clear();
   m_Settings.selectedFiles.clear();
-  m_Batch.clear();
 }
 
 void CPDE_PrinterMgrImpl::RefreshPageCount() {
@@ -120,6 +122,7 @@ int CPDE_PrinterMgrImpl::SetSource(const CFX_WideString& text, CPDF_Document* pD
     m_pSource->AttachDocument(pWrapper ? pWrapper->GetPDFDocument() : nullptr, TitleOf(pProvider),
                               pProvider);
     m_Settings.fileSource = 0;
+    m_Printers.SetProvider(pProvider);
     RefreshPageCount();
     m_pProvider = pProvider;
     m_pViewProvider = pProvider;
@@ -136,7 +139,7 @@ int CPDE_PrinterMgrImpl::SetSource(const CFX_WideString& text, CPDF_Document* pD
 
 void CPDE_PrinterMgrImpl::ResetSource() {
   m_pSource->Close();
-  m_Settings.ClearEntries();
+  m_Printers.SetProvider(nullptr);
   RefreshPageCount();
 }
 
@@ -256,48 +259,55 @@ void CPDE_PrinterMgrImpl::SetPagesPerSheet(int nMode, int nAcross, int nDown) {
   m_Settings.SetScaleMode(3);
 }
 
-void CPDE_PrinterMgrImpl::LoadPrinters() {
-  if (!m_Printers.IsListed())
-    m_Printers.Load();
+bool CPDE_PrinterMgrImpl::AnyPrinterInstalled() {
+  DWORD needed = 0;
+  DWORD count = 0;
+  const DWORD flags = platform::PRINTER_ENUM_LOCAL | platform::PRINTER_ENUM_CONNECTIONS;
+  platform::EnumPrintersW(flags, nullptr, 1, nullptr, 0, &needed, &count);
+  std::vector<BYTE> buffer(needed ? needed : 1, 0);
+  return platform::EnumPrintersW(flags, nullptr, 1, buffer.data(), needed, &needed, &count) && count > 0;
 }
 
 void CPDE_PrinterMgrImpl::GetPrinterName(CFX_WideString& name) {
-  LoadPrinters();
-  m_Printers.SetCurrentPrinterName(m_Printer);
-  name = m_Printer.IsEmpty() ? CFX_WideString() : m_Printers.GetCurrentPrinterName();
+  if (!m_Printers.IsListed())
+    m_Printers.EnumeratePrinters();
+  name = m_Printers.GetPrinterName();
   if (name.IsEmpty() && m_pProvider)
     m_pProvider->GetDefaultPrinterName(name);
   if (name.IsEmpty())
-    name = m_Printers.GetDefaultPrinterName();
+    name = m_Printers.GetSystemDefaultPrinter();
 }
 
 void CPDE_PrinterMgrImpl::GetPrinterNames(std::vector<CFX_WideString>& names) {
-  m_Printers.Load();
-  for (const CFX_WideString& name : m_Printers.GetNames())
-    names.push_back(name);
+  m_Printers.EnumeratePrinters();
+  m_Printers.CollectPrinterNames(names);
 }
 
 int CPDE_PrinterMgrImpl::LoadFiles(const std::vector<CFX_ByteString>& passwordsAll,
                                    const std::vector<CFX_ByteString>& passwordsSelected) {
-  m_Settings.allFiles.clear();
-  m_Settings.selectedFiles.clear();
-  m_Batch.clear();
-  // The selected files when there are any, else all of them.
-  const bool selected = !m_SelectedFiles.empty();
-  const std::vector<CFX_WideString>& files = selected ? m_SelectedFiles : m_AllFiles;
-  const std::vector<CFX_ByteString>& passwords = selected ? passwordsSelected : passwordsAll;
-  for (size_t i = 0; i < files.size(); ++i) {
-    auto pEntry =
-        std::make_unique<BatchFileEntry>(files[i], i < passwords.size() ? passwords[i] : CFX_ByteString());
-    if (!pEntry->Open())
-      continue;
-    m_Batch.push_back(std::move(pEntry));
-  }
+  // Each file its password by position (none beyond the list).
+  auto give = [](std::map<int, std::unique_ptr<BatchFileEntry>>& files, const std::vector<CFX_ByteString>& passwords) {
+    for (auto& item : files) {
+      const size_t i = static_cast<size_t>(item.first);
+      item.second->SetPassword(i < passwords.size() ? passwords[i] : CFX_ByteString());
+    }
+  };
+  give(m_Settings.allFiles, passwordsAll);
+  give(m_Settings.selectedFiles, passwordsSelected);
+  // The first selected file (else the first of all) opens in its own source
+  // and in the job's; the others open when the print reaches them.
+  std::map<int, std::unique_ptr<BatchFileEntry>>& first =
+      m_Settings.selectedFiles.empty() ? m_Settings.allFiles : m_Settings.selectedFiles;
+  if (first.empty())
+    return 0;
+  BatchFileEntry* pFirst = first.begin()->second.get();
+  if (!pFirst->Open())
+    return 0;
+  m_pSource->OpenFile(pFirst->path, pFirst->GetPassword());
+  m_pSource->SetBatch(1);
   m_Settings.fileSource = 1;
-  m_Settings.pageCount = 0;
-  for (const auto& pEntry : m_Batch)
-    m_Settings.pageCount += pEntry->source->GetPageCount();
-  return static_cast<int>(m_Batch.size());
+  RefreshPageCount();
+  return 1;
 }
 
 QWidget* CPDE_PrinterMgrImpl::ParentWidget() const {
@@ -308,24 +318,7 @@ QWidget* CPDE_PrinterMgrImpl::ParentWidget() const {
 }
 
 void CPDE_PrinterMgrImpl::ReportError(const CFX_WideString& text) {
-  platform::GetModalService()->MessageBox(ParentWidget(), text, u"Folivane", MB_ICONWARNING | MB_OK);
-}
-
-DEVMODEW CPDE_PrinterMgrImpl::MakeDevMode(const CFX_WideString& printer) {
-  CPDE_PrinterInfo::Record* pRecord = printer.IsEmpty() ? nullptr : m_Printers.FindPrinter(printer);
-  DEVMODEW mode = pRecord ? pRecord->devMode : platform::MakeDefaultDevMode(printer);
-  mode.dmCopies = static_cast<short>(m_Settings.copies < 1 ? 1 : (m_Settings.copies > 999 ? 999 : m_Settings.copies));
-  mode.dmCollate = m_Settings.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
-  mode.dmColor = m_Settings.gray ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
-  if (m_Settings.requestedScaleMode == 6) {
-    // Booklet sheets are landscape, printed on both sides unless one side
-    // is chosen.
-    mode.dmOrientation = DMORIENT_LANDSCAPE;
-    mode.dmDuplex = m_Settings.bookletSubset != 0 ? DMDUP_SIMPLEX : DMDUP_HORIZONTAL;
-  }
-  if (pRecord)
-    pRecord->devMode = mode;
-  return mode;
+  ShowPrintMessage(m_pViewProvider, text, MB_ICONWARNING | MB_OK);
 }
 
 namespace {
@@ -346,9 +339,7 @@ void CPDE_PrinterMgrImpl::SetPrintDialogHook(PrintStep hook) { PrintDialogHook()
 
 int CPDE_PrinterMgrImpl::Print() {
   // A printer must be installed; a PDF file the caller chose stands in.
-  LoadPrinters();
-  const std::vector<CFX_WideString>& printers = m_Printers.GetNames();
-  if (printers.empty() && m_OutputFile.IsEmpty()) {
+  if (!AnyPrinterInstalled() && m_OutputFile.IsEmpty()) {
     ReportError(kNoPrinterText);
     return -1;
   }
@@ -356,148 +347,56 @@ int CPDE_PrinterMgrImpl::Print() {
   // permissions decide.
   if (m_bDetach || m_Settings.fileSource == 1)
     m_pProvider = nullptr;
-  CPDE_PrinterProcesser* pMain = m_pSource.get();
-  if (m_nBatch)
-    pMain = m_Batch.empty() ? nullptr : m_Batch.front()->source.get();
-  const int allowed = m_pProvider ? m_pProvider->CanPrint() : (pMain ? pMain->CanPrint() : 1);
+  const int allowed = m_pProvider ? m_pProvider->CanPrint() : m_pSource->CanPrint();
   if (!allowed) {
     ReportError(u"Sorry, printing this document is not allowed.");
     return -1;
   }
   // A source that failed to open has said why already.
-  if (!m_bSourceLoaded || !pMain || !pMain->GetDocument())
+  if (!m_bSourceLoaded || !m_pSource->GetDocument())
     return -1;
-  pMain->ResetPageCache();
+  m_pSource->ResetPageCache();
   m_Settings.batchMode = m_nBatch;
   if (m_bQuiet) {
     if (const PrintStep hook = QuietPrinterHook())
       return hook(*this);
-  } else if (const PrintStep hook = PrintDialogHook()) {
-    return hook(*this);
+    return RunQuietPrinter();
   }
-  return PrintNow();
+  if (const PrintStep hook = PrintDialogHook())
+    return hook(*this);
+  return RunPrintDialog();
 }
 
-int CPDE_PrinterMgrImpl::PrintNow() {
-  CPDF_Document* pDoc = m_nBatch ? nullptr : m_pSource->GetDocument();
-  const int pageCount = m_nBatch ? m_Settings.pageCount : m_pSource->GetPageCount();
-  const int currentPage = std::max(CurrentPageIndex(), 0);
-  if (pageCount <= 0)
-    return 0;
-  const std::vector<CFX_WideString>& printers = m_Printers.GetNames();
-  // Without a printer of its own the job takes the program's (Print Setup's
-  // choice, else the system's default).
-  if (m_Printer.IsEmpty() && m_pProvider)
-    m_pProvider->GetDefaultPrinterName(m_Printer);
-  if (!m_bQuiet) {
-    PDE_PrintChoice choice;
-    choice.printers = printers;
-    choice.printer = m_Printer.IsEmpty() ? m_Printers.GetDefaultPrinterName() : m_Printer;
-    choice.pageCount = pDoc ? pageCount : 0;
-    choice.currentPage = currentPage;
-    choice.copies = m_Settings.copies;
-    if (IPDE_PEDocument* pPEDoc = m_pWrapper ? m_pWrapper->GetDocument() : nullptr)
-      pPEDoc->GetFilePath(choice.documentPath, 1, 1);
-    choice.selectedCount = m_Settings.pageRangeType == 3 ? m_Settings.CountEntries() : 0;
-    if (choice.selectedCount > 0)
-      choice.rangeType = 2;
-    if (!RunPrintDialog(ParentWidget(), choice))
-      return 0;
-    m_Printer = choice.printer;
-    m_OutputFile = choice.outputFile;
-    m_Settings.copies = choice.copies;
-    if (pDoc && choice.rangeType != 2) {
-      m_Settings.ClearEntries();
-      if (choice.rangeType == 1) {
-        m_Settings.pageRangeType = 2;
-        AppendPages(currentPage, currentPage, 1);
-      } else {
-        SetPageRange(choice.rangeType, choice.first, choice.last);
-      }
-    }
-  }
-  if (m_OutputFile.IsEmpty() && printers.empty()) {
-    ReportError(kNoPrinterText);
-    return -1;
-  }
-  if (m_OutputFile.IsEmpty()) {
-    m_Printers.SetCurrentPrinterName(m_Printer.IsEmpty() ? m_Printers.GetDefaultPrinterName() : m_Printer);
-    m_Printer = m_Printers.GetCurrentPrinterName();
-    if (m_Printer.IsEmpty()) {
-      ReportError(u"The chosen printer is not installed.");
-      return 0;
-    }
-    // The test printer writes its file.
-    m_OutputFile = platform::TestPrinterOutput(m_Printer);
-  } else {
-    m_Printers.SetCurrentPrinterName(CFX_WideString());
-  }
-
-  // The settings, the printer.
-  m_Settings.printToFile = m_OutputFile.IsEmpty() ? 0 : 1;
-  m_Settings.outputFile = m_OutputFile;
-  CPDE_PrinterBasePrinter printer;
+int CPDE_PrinterMgrImpl::RunQuietPrinter() {
+  if (!m_pQuietPrinter)
+    m_pQuietPrinter = std::make_unique<CPDE_QuietPrinter>();
+  CPDE_QuietPrinter& printer = *m_pQuietPrinter;
+  printer.Init(&m_Settings, m_pSource.get(), &m_Printers, m_pProvider);
   printer.reversePending = m_Settings.reversePages;
-  platform::PrinterDC dc(m_Printer, nullptr);
-  const DEVMODEW mode = MakeDevMode(m_Printer);
-  dc.ResetDC(mode);
-  if (m_Settings.printToFile)
-    dc.SetOutputPath(m_OutputFile);
-  printer.printDC = &dc;
-  if (pDoc) {
-    m_Settings.pageCount = pageCount;
-    // The pages as the items list them (every page when none is listed),
-    // made afresh so that a second Print starts from the same pages.
-    std::vector<int> pages;
-    for (int i = 0; i < m_Settings.CountEntries(); ++i) {
-      const int page = m_Settings.GetEntry(i)->pageIndex;
-      if (page >= 0 && page < pageCount)
-        pages.push_back(page);
-    }
-    if (pages.empty()) {
-      m_Settings.pageRangeType = 0;
-      for (int page = 0; page < pageCount; ++page)
-        pages.push_back(page);
-    }
-    m_Settings.ClearEntries();
-    for (int page : pages)
-      m_Settings.NewEntry(page);
-    printer.Init(&m_Settings, m_pSource.get(), &m_Printers, m_pProvider);
-    printer.ReadDeviceCaps(&dc, -1);
-    printer.LayOut();
-    // Each page chooses its paper when the paper follows the pages.
-    if (m_Settings.IsPaperSizeByPageActive())
-      m_pSource->ResetPaperTable();
-  } else {
-    m_Settings.pageRangeType = 0;
-    m_Settings.allFiles.clear();
-    int index = 0;
-    for (const auto& pEntry : m_Batch)
-      m_Settings.allFiles[index++] = PrintFileRecord{pEntry->path, CFX_ByteString(), pEntry->source.get()};
-    printer.Init(&m_Settings, nullptr, &m_Printers, m_pProvider);
-  }
-
-  if (m_pProvider)
-    m_pProvider->OnBeginPrint();
-  int result = 0;
-  {
-    CPDE_PrinterProgressCtrl window(ParentWidget());
-    result = window.Run(&printer);
-  }
-  if (!result) {
-    CPDE_PrinterBasePrinter::SetErrorSink([this](const CFX_WideString& text) { ReportError(text); });
-    printer.ShowLastPrintError();
-    CPDE_PrinterBasePrinter::SetErrorSink(nullptr);
-  }
-  if (m_pProvider)
-    m_pProvider->OnEndPrint();
+  printer.SetOutputFile(m_OutputFile);
+  const int result = printer.Run();
+  // A failure is not kept quiet.
+  if (!result && !printer.GetLastError().IsEmpty())
+    ReportError(printer.GetLastError());
   return result;
+}
+
+int CPDE_PrinterMgrImpl::RunPrintDialog() {
+  if (!m_pDialog)
+    m_pDialog = std::make_unique<CPDE_PrinterDlg>(ParentWidget());
+  CPDE_PrinterDlg& dialog = *m_pDialog;
+  dialog.Init(&m_Settings, m_pSource.get(), &m_Printers, m_pProvider);
+  dialog.SetRunByJob(1);
+  dialog.SetPrintAtOnce(m_nPrintAtOnce);
+  dialog.SetOutputFile(m_OutputFile);
+  const int answer = dialog.RunModal();
+  return answer == IDOK ? dialog.GetPrintResult() : 0;
 }
 
 IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForView(IReader_PrintProvider* pProvider, IReader_PrintMgr* pParent,
                                                       const CFX_WideString& name) {
   (void)pParent;
-  return CPDE_PrinterMgrImpl::CreateForView(pProvider, name);
+  return CPDE_PrinterMgrImpl::CreateForView(pProvider, name, 0);
 }
 
 IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForFile(const CFX_WideString& path, CPDF_Document* pDoc) {
@@ -506,6 +405,5 @@ IReader_PrintMgr* CPDE_PrintMgrFactory::CreateForFile(const CFX_WideString& path
 
 IReader_PrintMgr* CPDE_PrintMgrFactory::CreateBatch(const std::vector<CFX_WideString>& allFiles,
                                                     const std::vector<CFX_WideString>& selectedFiles, int nFlag) {
-  (void)nFlag;
-  return CPDE_PrinterMgrImpl::CreateBatch(allFiles, selectedFiles);
+  return CPDE_PrinterMgrImpl::CreateBatch(allFiles, selectedFiles, nFlag);
 }

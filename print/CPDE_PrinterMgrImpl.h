@@ -1,10 +1,11 @@
 #pragma once
 
 // The print job. A job prints the document of a view (through its print
-// provider), one open document, or a batch of files. Print asks the user
-// when the job shows its dialog, then runs the print core with the job's
-// settings under the print progress window (the core on a worker thread):
-// the sheets go to a CUPS queue or into the chosen PDF file.
+// provider), one open document, or a batch of files. Print refuses without
+// a printer or without the permission to print, then shows the Print dialog
+// (which prints under its progress dialog, the print core on a worker
+// thread) or prints quietly on the calling thread: the sheets go to a CUPS
+// queue or into a PDF file.
 
 #include <functional>
 #include <memory>
@@ -13,18 +14,26 @@
 #include "api/IReader_PrintMgr.h"
 #include "print/job/CPDE_PrinterSettings.h"
 #include "print/job/CPDE_PrinterInfo.h"
-#include "print/job/BatchFileEntry.h"
 
+class CPDE_PrinterDlg;
 class CPDE_PrinterProcesser;
+class CPDE_QuietPrinter;
 class IReader_DocumentWrapper;
 class QWidget;
 
 class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
  public:
-  static CPDE_PrinterMgrImpl* CreateForView(IReader_PrintProvider* pProvider, const CFX_WideString& name);
-  static CPDE_PrinterMgrImpl* CreateForFile(const CFX_WideString& path, CPDF_Document* pDoc);
+  // A job for a document window: its document (a file of its printed from
+  // disk when a path is given). Quiet jobs print without the dialog.
+  static CPDE_PrinterMgrImpl* CreateForView(IReader_PrintProvider* pProvider, const CFX_WideString& path,
+                                            int bQuiet = 0);
+  // A job for an open engine document under a title (the print manager's
+  // CreatePrintMgrForDocument); null without a document. Printing from the
+  // command line and scripts: quiet unless the caller asks for the dialog.
+  static CPDE_PrinterMgrImpl* CreateForFile(const CFX_WideString& title, CPDF_Document* pDoc, int bQuiet = 1);
+  // A batch of files; LoadFiles opens them.
   static CPDE_PrinterMgrImpl* CreateBatch(const std::vector<CFX_WideString>& allFiles,
-                                          const std::vector<CFX_WideString>& selectedFiles);
+                                          const std::vector<CFX_WideString>& selectedFiles, int bQuiet = 0);
   ~CPDE_PrinterMgrImpl() override;
 
   int LoadFiles(const std::vector<CFX_ByteString>& passwordsAll,
@@ -33,7 +42,7 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   int IsSummaryRequested() override { return m_Settings.summarizeComments; }
   int Print() override;
   void ResetSource() override;
-  void SetPrinterName(const CFX_WideString& name) override { m_Printer = name; }
+  void SetPrinterName(const CFX_WideString& name) override { m_Printers.SetPrinterName(name); }
   void GetPrinterName(CFX_WideString& name) override;
   void SetQuiet(int bQuiet) override { m_bQuiet = bQuiet != 0; }
   void SetPageRange(int nType, int nFirst, int nLast) override;
@@ -87,6 +96,7 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
     m_pProvider = pProvider;
     m_bDetach = bDetach != 0;
   }
+  IReader_PrintProvider* GetPrintProvider() const { return m_pProvider; }
   void SetPageRangeType(int nType) override { m_Settings.pageRangeType = nType; }
   int GetPageRangeType() override { return m_Settings.pageRangeType; }
   void SetPageList(const CFX_ArrayTemplate<int>& pages) override;
@@ -104,13 +114,13 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   void SetPrinterDevMode(const CFX_WideString& printer, const DEVMODEW& mode);
 
   // What Print does once the job may print: the quiet printer (quiet jobs)
-  // or the print dialog. Without a hook the job prints itself (PrintNow).
+  // or the Print dialog. Without a hook (a test's) the job's own quiet
+  // printer or dialog runs.
   using PrintStep = std::function<int(CPDE_PrinterMgrImpl&)>;
   static void SetQuietPrinterHook(PrintStep hook);
   static void SetPrintDialogHook(PrintStep hook);
-  // Asks with the plain print dialog unless quiet, then prints the pages
-  // through the print core under the progress window.
-  int PrintNow();
+  int RunQuietPrinter();
+  int RunPrintDialog();
   int IsQuiet() const { return m_bQuiet ? 1 : 0; }
   int GetPrintAtOnce() const { return m_nPrintAtOnce; }
   IReader_PrintProvider* GetProvider() const { return m_pProvider; }
@@ -121,9 +131,6 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   // The printers the job chooses from (loaded when it prints).
   CPDE_PrinterInfo& GetPrinters() { return m_Printers; }
   CPDE_PrinterProcesser& GetSource() { return *m_pSource; }
-  // The device mode the job's printer gets: its paper and the settings'
-  // copies, collation and colour.
-  DEVMODEW MakeDevMode(const CFX_WideString& printer);
 
  private:
   CPDE_PrinterMgrImpl();
@@ -131,11 +138,13 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   QWidget* ParentWidget() const;
   void RefreshPageCount();
   void AppendPages(int nFirst, int nLast, int nMarked);
-  void LoadPrinters();
   int CurrentPageIndex() const;
+  // Whether any printer is installed (local and connected, level 1).
+  static bool AnyPrinterInstalled();
 
-  // Fields in the order they are torn down last to first: the job text
-  // outlives everything, the wrapper and the batch files go first.
+  // Fields in the order the print manager keeps them; the destructor
+  // frees the wrapper and the batch files first, then the rest from the
+  // settings back to the job text.
   CFX_WideString m_JobName;
   int m_nPrintAtOnce = 0;
   bool m_bDetach = false;
@@ -144,17 +153,16 @@ class CPDE_PrinterMgrImpl : public IReader_PrintMgr {
   int m_nJobOption = 0;
   std::unique_ptr<CPDE_PrinterProcesser> m_pSource;
   bool m_bQuiet = false;
+  // Made on the first Print that needs them and kept for later Prints.
+  std::unique_ptr<CPDE_PrinterDlg> m_pDialog;
+  std::unique_ptr<CPDE_QuietPrinter> m_pQuietPrinter;
   CPDE_PrinterSettings m_Settings;
   IReader_PrintProvider* m_pProvider = nullptr;
   IReader_PrintProvider* m_pViewProvider = nullptr;  // the window the job was made for
   IReader_DocumentWrapper* m_pWrapper = nullptr;
   bool m_bSourceLoaded = true;
   int m_nBatch = 0;
-  std::vector<CFX_WideString> m_AllFiles;
-  std::vector<CFX_WideString> m_SelectedFiles;
-  std::vector<std::unique_ptr<BatchFileEntry>> m_Batch;
 
-  CFX_WideString m_Printer;
   CFX_WideString m_OutputFile;
 };
 

@@ -1,127 +1,147 @@
 #include "print/CPDE_PrinterProgressCtrl.h"
 
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QProgressDialog>
-
-#include <thread>
+#include <QProgressBar>
 
 #include "print/job/CPDE_PrinterBasePrinter.h"
-#include "print/job/CPDE_PrinterProgressEventHandler.h"
+#include "print/job/CPDE_PrinterSettings.h"
+#include "print/job/print_messages.h"
 
 namespace {
-
-constexpr UINT kMsgProgress = 1028;
-constexpr UINT kMsgFinished = 1029;
-constexpr UINT kMsgBandProgress = 1030;
-constexpr UINT kMsgFileStarted = 1031;
 
 std::function<void(CPDE_PrinterProgressCtrl*, UINT, WPARAM, LPARAM)>& Observer() {
   static std::function<void(CPDE_PrinterProgressCtrl*, UINT, WPARAM, LPARAM)> observer;
   return observer;
 }
 
-bool HasScreen() {
-  const QString name = QGuiApplication::platformName();
-  return !name.isEmpty() && name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+std::function<int(CPDE_PrinterBasePrinter*)>& ThreadProc() {
+  static std::function<int(CPDE_PrinterBasePrinter*)> proc;
+  return proc;
 }
 
-// The job's progress as messages to the window (any thread).
-class PostingSink : public CPDE_PrinterProgressEventHandler {
- public:
-  explicit PostingSink(HWND hwnd) : m_hWnd(hwnd) {}
-  void OnProgress(int done, int total) override { platform::PostMessage(m_hWnd, kMsgProgress, done, total); }
-  void OnBandProgress(int band, int bands) override {
-    platform::PostMessage(m_hWnd, kMsgBandProgress, band, bands);
-  }
-  void OnFinished() override { platform::PostMessage(m_hWnd, kMsgFinished, 0, 0); }
-  void OnFileStarted(int file, int files) override {
-    platform::PostMessage(m_hWnd, kMsgFileStarted, file, files);
-  }
-
- private:
-  HWND m_hWnd;
-};
+int Percent(long long part, long long whole) { return whole > 0 ? static_cast<int>(part * 100 / whole) : 0; }
 
 }  // namespace
 
-CPDE_PrinterProgressCtrl::CPDE_PrinterProgressCtrl(QWidget* pParent) : m_pParent(pParent) {}
+CPDE_PrinterProgressCtrl::CPDE_PrinterProgressCtrl(CPDE_PrinterBasePrinter* pPrinter, QWidget* parent)
+    : platform::CDialogEx(kTemplate, "Quillon", parent), m_pPrinter(pPrinter) {
+  if (m_pPrinter)
+    m_pPrinter->progress = this;
+}
 
-CPDE_PrinterProgressCtrl::~CPDE_PrinterProgressCtrl() { ReleaseHandle(); }
+CPDE_PrinterProgressCtrl::~CPDE_PrinterProgressCtrl() {
+  Join();
+  // No loop reports to a dialog that is gone.
+  if (m_pPrinter && m_pPrinter->progress == this)
+    m_pPrinter->progress = nullptr;
+  ReleaseHandle();
+}
 
 void CPDE_PrinterProgressCtrl::SetMessageObserver(
     std::function<void(CPDE_PrinterProgressCtrl*, UINT, WPARAM, LPARAM)> observer) {
   Observer() = std::move(observer);
 }
 
-void CPDE_PrinterProgressCtrl::Cancel() {
+void CPDE_PrinterProgressCtrl::SetThreadProc(std::function<int(CPDE_PrinterBasePrinter*)> proc) {
+  ThreadProc() = std::move(proc);
+}
+
+void CPDE_PrinterProgressCtrl::Join() {
+  if (m_Worker.joinable())
+    m_Worker.join();
+}
+
+int CPDE_PrinterProgressCtrl::Run() {
+  DoModal();
+  // The loop's finish is its last report; the thread ends right after it.
+  Join();
+  if (m_pPrinter && m_pPrinter->progress == this)
+    m_pPrinter->progress = nullptr;
+  return m_nResult;
+}
+
+BOOL CPDE_PrinterProgressCtrl::OnInitDialog() {
+  platform::CDialogEx::OnInitDialog();
+  m_Caption = GetWindowText();
+  m_hWnd = GetSafeHwnd();
+  if (!m_pPrinter) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  // Cleared before the thread starts, so that no cancel is lost.
+  m_pPrinter->cancelled = 0;
+  CPDE_PrinterBasePrinter* pPrinter = m_pPrinter;
+  const HWND hWnd = m_hWnd;
+  const std::function<int(CPDE_PrinterBasePrinter*)> proc = ThreadProc() ? ThreadProc() : PrintThreadProc;
+  m_Worker = std::thread([this, pPrinter, hWnd, proc] {
+    m_nResult = proc(pPrinter);
+    // Whatever path the loop took, the dialog learns that it ended.
+    platform::PostMessage(hWnd, kMsgFinished, 1, 0);
+  });
+  return TRUE;
+}
+
+void CPDE_PrinterProgressCtrl::OnCancel() {
+  // The loop stops at its next check and then reports that it finished.
   if (m_pPrinter)
     m_pPrinter->cancelled = 1;
 }
 
-int CPDE_PrinterProgressCtrl::Run(CPDE_PrinterBasePrinter* pPrinter) {
-  m_pPrinter = pPrinter;
-  m_bFinished = false;
-  PostingSink sink(GetSafeHwnd());
-  pPrinter->progress = &sink;
-  if (HasScreen()) {
-    m_pDialog = std::make_unique<QProgressDialog>(QObject::tr("Printing..."), QObject::tr("Cancel"), 0, 0, m_pParent);
-    m_pDialog->setWindowTitle(QObject::tr("Print"));
-    m_pDialog->setWindowModality(Qt::ApplicationModal);
-    m_pDialog->setMinimumDuration(0);
-    QObject::connect(m_pDialog.get(), &QProgressDialog::canceled, [this] { Cancel(); });
-    m_pDialog->show();
-  }
-  int result = 0;
-  const HWND hWnd = GetSafeHwnd();
-  // Cleared here, before the thread starts, so that no cancel is lost.
-  pPrinter->cancelled = 0;
-  std::thread worker([pPrinter, &result, hWnd] {
-    result = pPrinter->Print();
-    // Whatever path the job took, the window learns that it ended.
-    platform::PostMessage(hWnd, kMsgFinished, 1, 0);
-  });
-  QEventLoop loop;
-  m_pLoop = &loop;
-  while (!m_bFinished)
-    loop.exec();
-  m_pLoop = nullptr;
-  worker.join();
-  pPrinter->progress = nullptr;
-  if (m_pDialog) {
-    m_pDialog->hide();
-    m_pDialog.reset();
-  }
-  m_pPrinter = nullptr;
-  return result;
+void CPDE_PrinterProgressCtrl::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+  platform::PostMessage(m_hWnd, message, wParam, lParam);
 }
+
+void CPDE_PrinterProgressCtrl::OnProgress(int done, int total) { Post(kMsgProgress, done, total); }
+void CPDE_PrinterProgressCtrl::OnBandProgress(int band, int bands) { Post(kMsgFlattening, band, bands); }
+void CPDE_PrinterProgressCtrl::OnFinished() { Post(kMsgFinished, 0, 0); }
+void CPDE_PrinterProgressCtrl::OnFileStarted(int file, int files) { Post(kMsgFileStarted, file, files); }
 
 LRESULT CPDE_PrinterProgressCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (Observer())
     Observer()(this, message, wParam, lParam);
+  auto* pBar = qobject_cast<QProgressBar*>(GetDlgItem(kBarId));
   switch (message) {
-    case kMsgProgress:
-    case kMsgBandProgress:
-      if (m_pDialog && message == kMsgProgress && lParam > 0) {
-        m_pDialog->setMaximum(static_cast<int>(lParam));
-        m_pDialog->setValue(static_cast<int>(wParam) + 1 < lParam ? static_cast<int>(wParam) + 1
-                                                                   : static_cast<int>(lParam) - 1);
+    case kMsgProgress: {
+      const int current = static_cast<int>(wParam);
+      const int total = static_cast<int>(lParam);
+      if (pBar) {
+        pBar->setRange(0, total);
+        pBar->setValue(current + 1);
       }
+      CFX_WideString text;
+      const CFX_WideString format = LoadPrintString(5401, u"Printing %d of %d : %d ");
+      text.Format(format.c_str(), current + 1, total, Percent(current + 1, total));
+      SetDlgItemText(kTextId, text + u"%");
       return 0;
-    case kMsgFileStarted:
-      if (m_pDialog)
-        m_pDialog->setLabelText(QObject::tr("Printing file %1 of %2...").arg(wParam).arg(lParam));
+    }
+    case kMsgFlattening: {
+      const int done = static_cast<int>(wParam);
+      const int total = static_cast<int>(lParam);
+      if (pBar) {
+        pBar->setRange(0, total);
+        pBar->setValue(done);
+      }
+      CFX_WideString text;
+      text.Format(u"Flattening : %d", Percent(done, total));
+      SetDlgItemText(kTextId, text + u"%");
       return 0;
+    }
+    case kMsgFileStarted: {
+      // The file's name by its position in the list that prints.
+      CFX_WideString name;
+      if (m_pPrinter && m_pPrinter->settings) {
+        CPDE_PrinterSettings& s = *m_pPrinter->settings;
+        auto& files = s.pageRangeType != 0 ? s.selectedFiles : s.allFiles;
+        auto it = files.find(static_cast<int>(wParam));
+        if (it != files.end() && it->second)
+          name = it->second->fileName;
+      }
+      SetWindowText(name.IsEmpty() ? m_Caption : m_Caption + u" - '" + name + u"'");
+      return 0;
+    }
     case kMsgFinished:
-      // The job's own end (wParam 0) or the thread's (1): only the thread's
-      // end lets the window go, so nothing is left running behind it.
-      if (wParam == 1) {
-        m_bFinished = true;
-        if (m_pLoop)
-          m_pLoop->quit();
-      }
+      EndDialog(IDCANCEL);
       return 0;
     default:
-      return 0;
+      return platform::CDialogEx::OnMessage(message, wParam, lParam);
   }
 }

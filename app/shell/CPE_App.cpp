@@ -90,6 +90,7 @@ CPE_App::CPE_App(std::unique_ptr<IReader_UIMgr> pUIMgr) {
   SetHostApp(m_pHost);
   m_pHost->SetCommandLineMgr(m_pCommandLine.get());
   m_pHost->SetStartupTimerHook([this](HWND hWnd) { StartIdleDelayTimer(hWnd); });
+  SetAppPrinterSetup(this);
 }
 
 CPE_App::~CPE_App() {
@@ -99,6 +100,8 @@ CPE_App::~CPE_App() {
   m_OleServers.clear();
   if (g_pApp == this)
     g_pApp = nullptr;
+  if (AppPrinterSetupSlot() == this)
+    SetAppPrinterSetup(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -583,6 +586,18 @@ void CPE_App::OnFilePrintSetup() {
   CFX_WideString current;
   GetDefaultPrinterName(current);
   CPE_PrintSetupDlg dialog(m_pMainFrame.get(), printers, current);
-  if (dialog.exec() == QDialog::Accepted)
+  if (dialog.exec() == QDialog::Accepted && dialog.GetPrinter() != m_wsPrinterSelection) {
+    // Another printer starts from its own device mode.
     m_wsPrinterSelection = dialog.GetPrinter();
+    m_AppDevNames.clear();
+    m_AppDevMode.clear();
+  }
+}
+
+void CPE_App::SelectAppPrinter(std::vector<BYTE> devNames, std::vector<BYTE> devMode) {
+  m_AppDevNames = std::move(devNames);
+  m_AppDevMode = std::move(devMode);
+  const CFX_WideString device = DevNamesText(m_AppDevNames, 1);
+  if (!device.IsEmpty())
+    m_wsPrinterSelection = device;
 }

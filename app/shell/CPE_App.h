@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/IPDE_AppPrinterSetup.h"
 #include "api/IReader_UIMgr.h"
 #include "app/shell/CPE_CommandLine.h"
 #include "engine/core/CFX_WideString.h"
@@ -47,7 +48,7 @@ struct CPE_CommandLineInfo {
   int m_bUserCtrl = 1;
 };
 
-class CPE_App {
+class CPE_App : public IPDE_AppPrinterSetup {
  public:
   // Commands the application handles.
   static constexpr UINT ID_APP_ABOUT = 57664;
@@ -131,7 +132,13 @@ class CPE_App {
   // File > Print Setup (57606): the printer the program prints to; without
   // printers the user is told so.
   void OnFilePrintSetup();
-  void* LockDevMode() { return nullptr; }
+  // The device mode of the printer printing starts on, as the last Print
+  // dialog left it; null when there is none (the caller does not keep it).
+  void* LockDevMode() { return m_AppDevMode.empty() ? nullptr : m_AppDevMode.data(); }
+  // The printer setup behind api/ (IPDE_AppPrinterSetup): a Print dialog
+  // hands its printer and device mode to the application.
+  std::vector<BYTE> LockAppDevMode() override { return m_AppDevMode; }
+  void SelectAppPrinter(std::vector<BYTE> devNames, std::vector<BYTE> devMode) override;
 
   CPE_AppImpl* GetHost() const { return m_pHost; }
   CPE_CommandLine* GetCommandLine() const { return m_pCommandLine.get(); }
@@ -172,6 +179,8 @@ class CPE_App {
   int m_bEmbedded = 0;
   int m_bExited = 0;
   CFX_WideString m_wsPrinterSelection;
+  std::vector<BYTE> m_AppDevNames;
+  std::vector<BYTE> m_AppDevMode;
   CFX_WideString m_wsRawArgument;
   CFX_WideString m_wsRawCommandLine;
   std::map<HWND, std::unique_ptr<QTimer>> m_IdleTimers;

@@ -4,16 +4,16 @@
 #include <cstdlib>
 
 #include "api/IReader_PrintMgr.h"
+#include "api/PDE_PrintSettingKeys.h"
 #include "api/IReader_RegistryManager.h"
 
 namespace {
 
-constexpr const FX_WCHAR* kSection = u"printer";
 
 CFX_WideString Read(IReader_RegistryManager* pRegistry, const FX_WCHAR* name, const FX_WCHAR* defValue) {
   CFX_WideString value;
   if (pRegistry)
-    pRegistry->GetString(value, kSection, name, defValue);
+    pRegistry->GetString(value, print_keys::kSection, name, defValue);
   else
     value = defValue;
   value.TrimLeft();
@@ -33,32 +33,50 @@ float ToFloat(const CFX_WideString& text) {
 }  // namespace
 
 void ApplySavedPrintSettings(IReader_PrintMgr* pJob, IReader_RegistryManager* pRegistry, int bAutoRotate) {
+  using namespace print_keys;
   if (!pJob)
     return;
-  const int zoomMode = ToInt(Read(pRegistry, u"ZoomMode", u""));
-  pJob->SetScaling(zoomMode, ToFloat(Read(pRegistry, u"LayoutScale", u"1.0")));
-  pJob->SetAutoCenter(ToInt(Read(pRegistry, u"AutoCenter", u"1")));
+  // The values in the order of the key table, with its defaults.
+  // An empty value counts as missing.
+  auto read = [pRegistry](const FX_WCHAR* name) {
+    for (const JobSettingKey& key : kJobKeys) {
+      if (CFX_WideString(key.name) == name) {
+        const CFX_WideString value = Read(pRegistry, key.name, key.defaultText);
+        return value.IsEmpty() ? CFX_WideString(key.defaultText) : value;
+      }
+    }
+    return CFX_WideString();
+  };
+  const int zoomMode = ToInt(read(kZoomMode));
+  pJob->SetScaling(zoomMode, ToFloat(read(kLayoutScale)));
+  pJob->SetAutoCenter(ToInt(read(kAutoCenter)));
   if (bAutoRotate)
-    pJob->SetAutoRotate(ToInt(Read(pRegistry, u"AutoRotate", u"1")));
-  pJob->SetGray(ToInt(Read(pRegistry, u"Gray", u"0")));
-  pJob->SetCollate(ToInt(Read(pRegistry, u"Collate", u"1")));
-  pJob->SetPageOrder(ToInt(Read(pRegistry, u"PageOrder", u"0")));
-  pJob->SetPrintWhat(ToInt(Read(pRegistry, u"PrintWhat", u"1")));
-  const CFX_WideString mode = Read(pRegistry, u"PagesPerSheetMode", u"");
-  const CFX_WideString across = Read(pRegistry, u"HorzFacingCount", u"");
-  const CFX_WideString down = Read(pRegistry, u"VertFacingCount", u"");
+    pJob->SetAutoRotate(ToInt(read(kAutoRotate)));
+  pJob->SetGray(ToInt(read(kGray)));
+  pJob->SetCollate(ToInt(read(kCollate)));
+  pJob->SetPageOrder(ToInt(read(kPageOrder)));
+  pJob->SetPrintWhat(ToInt(read(kPrintWhat)));
+  const CFX_WideString mode = read(kPagesPerSheetMode);
+  const CFX_WideString across = read(kHorzFacingCount);
+  const CFX_WideString down = read(kVertFacingCount);
   if (!mode.IsEmpty() && !across.IsEmpty() && !down.IsEmpty())
     pJob->SetPagesPerSheet(ToInt(mode), ToInt(across), ToInt(down));
-  const CFX_WideString bySize = Read(pRegistry, u"PaperSizeByPage", u"0");
+  const CFX_WideString bySize = read(kPaperSizeByPage);
   if (!bySize.IsEmpty())
     pJob->SetPaperSizeByPage(ToInt(bySize));
-  const CFX_WideString reverse = Read(pRegistry, u"ReversePages", u"");
+  const CFX_WideString reverse = read(kReversePages);
   if (!reverse.IsEmpty())
     pJob->SetReversePages(ToInt(reverse));
-  const CFX_WideString margins = Read(pRegistry, u"Margins", u"");
+  const CFX_WideString margins = read(kMargins);
   if (!margins.IsEmpty())
     pJob->SetMargins(ToFloat(margins));
-  const CFX_WideString image = Read(pRegistry, u"PrintAsImage", u"");
-  if (!image.IsEmpty())
-    pJob->SetPrintAsImage(ToInt(image));
+  // Printed as image only at one of the resolutions the Print dialog saves
+  // (it saves 0 otherwise), as the dialog reads it.
+  const CFX_WideString image = read(kPrintAsImage);
+  if (!image.IsEmpty()) {
+    int on = 0;
+    for (int resolution : kImageResolutions)
+      on = on || ToInt(image) == resolution;
+    pJob->SetPrintAsImage(on);
+  }
 }

@@ -127,7 +127,11 @@ int PrinterDC::StartDoc(const CFX_WideString& docName, const CFX_WideString& out
 }
 
 void PrinterDC::SheetSize(float* pWidth, float* pHeight) const {
-  if (!PaperSizePoints(m_Mode.dmPaperSize, pWidth, pHeight)) {
+  if (m_Mode.dmPaperSize == DMPAPER_USER && m_Mode.dmPaperWidth > 0 && m_Mode.dmPaperLength > 0) {
+    // The user's paper, in tenths of a millimetre.
+    *pWidth = m_Mode.dmPaperWidth / 254.0f * 72.0f;
+    *pHeight = m_Mode.dmPaperLength / 254.0f * 72.0f;
+  } else if (!PaperSizePoints(m_Mode.dmPaperSize, pWidth, pHeight)) {
     *pWidth = 595.276f;
     *pHeight = 841.89f;
   }
@@ -237,10 +241,19 @@ int PrinterDC::EndDoc() {
       pInfo->SetAtString("Title", m_DocName);
   }
   if (m_Port == PrintToFilePort()) {
+    // A batch writes one document after another on this port: each after
+    // the first goes beside it, numbered, so none is overwritten.
+    CFX_WideString path = m_OutputPath;
+    if (++m_FilesWritten > 1) {
+      const int dot = path.ReverseFind(u'.');
+      const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+      const CFX_WideString number = u"-" + CFX_WideString::FormatInteger(m_FilesWritten);
+      path = dot > slash ? path.Left(dot) + number + path.Mid(dot) : path + number;
+    }
     // The writer goes through a temporary file renamed over the target.
     CPDF_Creator creator(pOut.get());
-    if (!creator.Create(m_OutputPath.UTF8Encode().c_str())) {
-      SetError(CFX_WideString(u"The print could not be written to ") + m_OutputPath + u".");
+    if (!creator.Create(path.UTF8Encode().c_str())) {
+      SetError(CFX_WideString(u"The print could not be written to ") + path + u".");
       return 0;
     }
     return 1;

@@ -50,8 +50,12 @@ class PrinterDC {
   PrinterDC(const PrinterDC&) = delete;
   PrinterDC& operator=(const PrinterDC&) = delete;
 
-  // The file a job on the port "FILE:" is written to.
-  void SetOutputPath(const CFX_WideString& path) { m_OutputPath = path; }
+  // The file a job on the port "FILE:" is written to; the documents after
+  // the first (a batch) go beside it as "name-2.pdf", "name-3.pdf", ...
+  void SetOutputPath(const CFX_WideString& path) {
+    m_OutputPath = path;
+    m_FilesWritten = 0;
+  }
 
   // The job id (> 0), or 0 when no job can start (no file for "FILE:").
   virtual int StartDoc(const CFX_WideString& docName, const CFX_WideString& output);
@@ -131,6 +135,7 @@ class PrinterDC {
   CFX_WideString m_LastError;
   int m_JobId = 0;
   int m_NextJobId = 1;
+  int m_FilesWritten = 0;
   std::unique_ptr<CPDF_Document> m_pOut;
   std::unique_ptr<Sheet> m_pSheet;
   std::map<CPDF_Document*, CPDF_ObjNumMap> m_ObjMaps;

@@ -1,15 +1,21 @@
 #include "platform/print/print_system.h"
 
+#include <QPrinter>
+
 #include <cups/cups.h>
 
+#include <QFile>
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <QString>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+#include "platform/print/printer_api.h"
 
 namespace platform {
 namespace {
@@ -56,20 +62,130 @@ CFX_WideString TestPrinterOutput(const CFX_WideString& printer) {
   return CFX_WideString::FromUTF8(path);
 }
 
+namespace {
+
+std::mutex& BackendMutex() {
+  static std::mutex m;
+  return m;
+}
+const PrinterBackend*& Backend() {
+  static const PrinterBackend* backend = nullptr;
+  return backend;
+}
+
+// The value of a queue option CUPS keeps for the destination.
+std::string DestOption(cups_dest_t* pDest, const char* name) {
+  const char* value = pDest ? cupsGetOption(name, pDest->num_options, pDest->options) : nullptr;
+  return value ? value : "";
+}
+
+// The printer's own defaults, as Qt reads them from the queue: paper,
+// sides and colour.
+DEVMODEW QueueDefaults(const QPrinterInfo& info, const CFX_WideString& name) {
+  DEVMODEW mode = MakeBareDevMode(name);
+  if (info.defaultPageSize().windowsId() > 0)
+    mode.dmPaperSize = static_cast<short>(info.defaultPageSize().windowsId());
+  switch (info.defaultDuplexMode()) {
+    case QPrinter::DuplexLongSide:
+      mode.dmDuplex = DMDUP_VERTICAL;
+      break;
+    case QPrinter::DuplexShortSide:
+      mode.dmDuplex = DMDUP_HORIZONTAL;
+      break;
+    default:
+      break;
+  }
+  mode.dmColor = info.defaultColorMode() == QPrinter::GrayScale ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
+  return mode;
+}
+
+std::vector<PrinterDescription> CupsPrinters() {
+  std::vector<PrinterDescription> printers;
+  for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+    PrinterDescription printer;
+    printer.name = FromQ(info.printerName());
+    printer.driver = FromQ(info.makeAndModel());
+    printer.comment = FromQ(info.description());
+    printer.location = FromQ(info.location());
+    printer.attributes = info.isRemote() ? PRINTER_ATTRIBUTE_NETWORK : PRINTER_ATTRIBUTE_LOCAL;
+    if (info.isDefault())
+      printer.attributes |= PRINTER_ATTRIBUTE_DEFAULT;
+    printer.globalDefaults = QueueDefaults(info, printer.name);
+    if (cups_dest_t* pDest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.name.UTF8Encode().c_str(), nullptr)) {
+      printer.port = CFX_WideString::FromUTF8(DestOption(pDest, "device-uri"));
+      if (DestOption(pDest, "printer-is-shared") == "true")
+        printer.attributes |= PRINTER_ATTRIBUTE_SHARED;
+      // The user's own defaults (lpoptions) over the queue's.
+      std::vector<std::pair<std::string, std::string>> options;
+      for (int i = 0; i < pDest->num_options; ++i)
+        options.emplace_back(pDest->options[i].name, pDest->options[i].value);
+      cupsFreeDests(1, pDest);
+      printer.userDefaults = printer.globalDefaults;
+      ApplyCupsOptions(options, printer.userDefaults);
+    }
+    // The suite's virtual printer takes its jobs raw: its queue says
+    // nothing of its driver, its device URI does.
+    if (printer.port.Left(8) == u"spoolix:")
+      printer.driver = kVirtualPrinterDriver;
+    printers.push_back(printer);
+  }
+  return printers;
+}
+
+}  // namespace
+
+std::vector<PrinterDescription> ListPrinterDescriptions() {
+  std::function<std::vector<PrinterDescription>()> fake;
+  bool faked = false;
+  {
+    std::lock_guard<std::mutex> lock(BackendMutex());
+    if (Backend()) {
+      faked = true;
+      fake = Backend()->list;
+    }
+  }
+  std::vector<PrinterDescription> printers = faked ? (fake ? fake() : std::vector<PrinterDescription>())
+                                                   : CupsPrinters();
+  if (!TestPrinterOutput(kTestPrinterName).IsEmpty()) {
+    // The test printer writes a PDF file: a queue that needs no CUPS.
+    PrinterDescription test;
+    test.name = kTestPrinterName;
+    test.port = u"file://" + TestPrinterOutput(kTestPrinterName);
+    test.driver = kTestPrinterName;
+    test.globalDefaults = MakeBareDevMode(test.name);
+    printers.push_back(test);
+  }
+  return printers;
+}
+
+void SetPrinterBackend(const PrinterBackend* pBackend) {
+  std::lock_guard<std::mutex> lock(BackendMutex());
+  Backend() = pBackend;
+}
+
 std::vector<CFX_WideString> ListPrinterNames() {
   std::vector<CFX_WideString> names;
-  for (const QString& name : QPrinterInfo::availablePrinterNames())
-    names.push_back(FromQ(name));
-  if (!TestPrinterOutput(kTestPrinterName).IsEmpty())
-    names.push_back(kTestPrinterName);
+  for (const PrinterDescription& printer : ListPrinterDescriptions())
+    names.push_back(printer.name);
   return names;
 }
 
 CFX_WideString DefaultPrinterName() {
-  const QString name = QPrinterInfo::defaultPrinterName();
-  if (name.isEmpty() && !TestPrinterOutput(kTestPrinterName).IsEmpty())
+  CFX_WideString name;
+  bool fake = false;
+  {
+    std::lock_guard<std::mutex> lock(BackendMutex());
+    if (Backend()) {
+      fake = true;
+      if (Backend()->defaultPrinter)
+        name = Backend()->defaultPrinter();
+    }
+  }
+  if (!fake)
+    name = FromQ(QPrinterInfo::defaultPrinterName());
+  if (name.IsEmpty() && !TestPrinterOutput(kTestPrinterName).IsEmpty())
     return kTestPrinterName;
-  return FromQ(name);
+  return name;
 }
 
 std::vector<PrinterPaper> GetPrinterPapers(const CFX_WideString& printer) {
@@ -78,8 +194,15 @@ std::vector<PrinterPaper> GetPrinterPapers(const CFX_WideString& printer) {
   std::vector<PrinterPaper> papers;
   if (printer.IsEmpty())
     return papers;
-  if (printer == u"FILE:") {
-    // A PDF file takes any of the common papers.
+  const QPrinterInfo info = printer == u"FILE:" ? QPrinterInfo() : QPrinterInfo::printerInfo(ToQ(printer));
+  if (info.isNull()) {
+    // A PDF file (the port "FILE:", the test printer, a printer of the test
+    // back end) takes any of the common papers.
+    bool known = printer == u"FILE:";
+    for (const PrinterDescription& description : ListPrinterDescriptions())
+      known = known || description.name == printer;
+    if (!known)
+      return papers;
     static const QPageSize::PageSizeId kFilePapers[] = {
         QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::Executive, QPageSize::A3,
         QPageSize::A4,     QPageSize::A5,    QPageSize::B4,      QPageSize::B5};
@@ -91,9 +214,6 @@ std::vector<PrinterPaper> GetPrinterPapers(const CFX_WideString& printer) {
     }
     return papers;
   }
-  const QPrinterInfo info = QPrinterInfo::printerInfo(ToQ(printer));
-  if (info.isNull())
-    return papers;
   for (const QPageSize& size : info.supportedPageSizes()) {
     const int code = size.windowsId();
     if (code <= 0)
@@ -139,36 +259,37 @@ bool PaperSizePoints(short code, float* pWidth, float* pHeight) {
   return true;
 }
 
-DEVMODEW MakeDefaultDevMode(const CFX_WideString& printer) {
+DEVMODEW MakeBareDevMode(const CFX_WideString& printer) {
   DEVMODEW mode;
   std::memset(&mode, 0, sizeof(mode));
   const char16_t* src = printer.c_str();
   for (int i = 0; i < 31 && src && src[i]; ++i)
     mode.dmDeviceName[i] = static_cast<WCHAR>(src[i]);
+  mode.dmSpecVersion = DM_SPECVERSION;
   mode.dmSize = sizeof(DEVMODEW);
-  mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLOR | DM_DUPLEX | DM_COLLATE;
+  mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLOR | DM_DUPLEX | DM_COLLATE | DM_DEFAULTSOURCE;
   mode.dmOrientation = DMORIENT_PORTRAIT;
   mode.dmPaperSize = DMPAPER_A4;
   mode.dmCopies = 1;
   mode.dmCollate = DMCOLLATE_TRUE;
   mode.dmColor = DMCOLOR_COLOR;
   mode.dmDuplex = DMDUP_SIMPLEX;
+  mode.dmDefaultSource = 7;  // automatic
+  return mode;
+}
+
+DEVMODEW MakeDefaultDevMode(const CFX_WideString& printer) {
   if (!printer.IsEmpty()) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQ(printer));
-    if (!info.isNull() && info.defaultPageSize().windowsId() > 0)
-      mode.dmPaperSize = static_cast<short>(info.defaultPageSize().windowsId());
-    // The queue's own defaults (lpoptions -p NAME -o ...).
-    if (!info.isNull()) {
-      if (cups_dest_t* pDest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.UTF8Encode().c_str(), nullptr)) {
-        std::vector<std::pair<std::string, std::string>> defaults;
-        for (int i = 0; i < pDest->num_options; ++i)
-          defaults.emplace_back(pDest->options[i].name, pDest->options[i].value);
-        cupsFreeDests(1, pDest);
-        ApplyCupsOptions(defaults, mode);
-      }
+    for (const PrinterDescription& description : ListPrinterDescriptions()) {
+      if (description.name != printer)
+        continue;
+      if (description.userDefaults.dmSize)
+        return description.userDefaults;
+      if (description.globalDefaults.dmSize)
+        return description.globalDefaults;
     }
   }
-  return mode;
+  return MakeBareDevMode(printer);
 }
 
 std::vector<std::pair<std::string, std::string>> BuildCupsOptions(const DEVMODEW& mode) {
@@ -245,6 +366,19 @@ int CupsPrintFile(const std::string& printer, const std::string& file, const std
                   const std::vector<std::pair<std::string, std::string>>& options, std::string* pError) {
   if (auto hook = Copy(PrintHook()))
     return hook(printer, file, title, options, pError);
+  const CFX_WideString testOutput = TestPrinterOutput(CFX_WideString::FromUTF8(printer));
+  if (!testOutput.IsEmpty()) {
+    // The test printer's queue is its file.
+    const QString target = QString::fromUtf8(testOutput.UTF8Encode().c_str());
+    QFile::remove(target);
+    if (!QFile::copy(QString::fromStdString(file), target)) {
+      if (pError)
+        *pError = "the test printer could not write " + target.toStdString();
+      return 0;
+    }
+    static std::atomic<int> nextJob{1};
+    return nextJob++;
+  }
   cups_option_t* pOptions = nullptr;
   int count = 0;
   for (const auto& option : options)

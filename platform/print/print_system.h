@@ -59,9 +59,11 @@ int DeviceCapabilitiesW(const CFX_WideString& printer, WORD capability, void* pO
 // Replaces the paper list of every printer (tests); null restores it.
 void SetPrinterPapersSource(std::function<std::vector<PrinterPaper>(const CFX_WideString&)> source);
 
-// A device mode with the printer's defaults: its default paper (A4 when
-// unknown), one collated copy, colour, portrait, one-sided.
+// A device mode with the printer's defaults (the user's, else the queue's),
+// or for an unknown printer the plain defaults of MakeBareDevMode.
 DEVMODEW MakeDefaultDevMode(const CFX_WideString& printer);
+// One collated copy on A4, colour, portrait, one-sided, automatic source.
+DEVMODEW MakeBareDevMode(const CFX_WideString& printer);
 // Size of a Windows paper code in points (portrait); false for an unknown code.
 bool PaperSizePoints(short code, float* pWidth, float* pHeight);
 

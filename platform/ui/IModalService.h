@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/CFX_WideString.h"
+#include "platform/ddi/printer_interface.h"
 #include "platform/ui/ResourceModule.h"
 #include "platform/ui/win_ui_types.h"
 
@@ -34,6 +35,12 @@ struct FileDialogOptions {
   CFX_WideString extraButtonText;
   std::function<BOOL(int filterIndex)> extraButtonEnabled;
   std::function<void(int filterIndex, QWidget* dialog)> extraButtonClicked;
+};
+
+// One paper a printer's properties offer: its Windows paper code and name.
+struct PrinterPaperChoice {
+  short code = 0;
+  CFX_WideString name;
 };
 
 class IModalService {
@@ -80,6 +87,13 @@ class IModalService {
   virtual BOOL GetPassword(QWidget* parent, const CFX_WideString& fileName,
                            CFX_WideString* password) {
     return FALSE;
+  }
+  // A printer's properties: paper (one of `papers`), orientation, copies,
+  // colour, two-sided printing and paper source of the device mode, edited
+  // in place. IDOK after the user confirmed, IDCANCEL otherwise.
+  virtual int EditPrinterProperties(QWidget* parent, const CFX_WideString& printer,
+                                    const std::vector<PrinterPaperChoice>& papers, DEVMODEW* mode) {
+    return IDCANCEL;
   }
 };
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QSpinBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -255,6 +258,70 @@ BOOL QtModalService::GetPassword(QWidget* parent, const CFX_WideString& fileName
   // The typed text does not stay in the dialog's editor.
   dialog.setTextValue(QString());
   return ok ? TRUE : FALSE;
+}
+
+int QtModalService::EditPrinterProperties(QWidget* parent, const CFX_WideString& printer,
+                                          const std::vector<PrinterPaperChoice>& papers,
+                                          DEVMODEW* mode) {
+  if (!mode) return IDCANCEL;
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("printerProperties"));
+  dialog.setWindowTitle(QStringLiteral("%1 Properties").arg(ToQString(printer)));
+  auto* layout = new QFormLayout(&dialog);
+  auto* paper = new QComboBox(&dialog);
+  paper->setObjectName(QStringLiteral("paper"));
+  for (const PrinterPaperChoice& choice : papers) paper->addItem(ToQString(choice.name), choice.code);
+  if (mode->dmPaperSize == 256 && mode->dmPaperWidth > 0 && mode->dmPaperLength > 0) {
+    paper->addItem(QStringLiteral("%1 x %2 mm").arg(mode->dmPaperWidth / 10.0).arg(mode->dmPaperLength / 10.0),
+                   256);
+  }
+  paper->setCurrentIndex(std::max(0, paper->findData(static_cast<int>(mode->dmPaperSize))));
+  layout->addRow(QStringLiteral("Paper:"), paper);
+  auto* orientation = new QComboBox(&dialog);
+  orientation->setObjectName(QStringLiteral("orientation"));
+  orientation->addItem(QStringLiteral("Portrait"), 1);
+  orientation->addItem(QStringLiteral("Landscape"), 2);
+  orientation->setCurrentIndex(mode->dmOrientation == 2 ? 1 : 0);
+  layout->addRow(QStringLiteral("Orientation:"), orientation);
+  auto* copies = new QSpinBox(&dialog);
+  copies->setObjectName(QStringLiteral("copies"));
+  copies->setRange(1, 999);
+  copies->setValue(std::clamp<int>(mode->dmCopies, 1, 999));
+  layout->addRow(QStringLiteral("Copies:"), copies);
+  auto* color = new QComboBox(&dialog);
+  color->setObjectName(QStringLiteral("color"));
+  color->addItem(QStringLiteral("Colour"), 2);
+  color->addItem(QStringLiteral("Black and white"), 1);
+  color->setCurrentIndex(mode->dmColor == 1 ? 1 : 0);
+  layout->addRow(QStringLiteral("Colour:"), color);
+  auto* duplex = new QComboBox(&dialog);
+  duplex->setObjectName(QStringLiteral("duplex"));
+  duplex->addItem(QStringLiteral("One-sided"), 1);
+  duplex->addItem(QStringLiteral("Two-sided, long edge"), 2);
+  duplex->addItem(QStringLiteral("Two-sided, short edge"), 3);
+  duplex->setCurrentIndex(std::max(0, duplex->findData(static_cast<int>(mode->dmDuplex))));
+  layout->addRow(QStringLiteral("Two-sided:"), duplex);
+  auto* source = new QComboBox(&dialog);
+  source->setObjectName(QStringLiteral("source"));
+  source->addItem(QStringLiteral("Automatically select"), 7);
+  source->addItem(QStringLiteral("Upper tray"), 1);
+  source->addItem(QStringLiteral("Lower tray"), 2);
+  source->addItem(QStringLiteral("Manual feed"), 4);
+  source->setCurrentIndex(std::max(0, source->findData(static_cast<int>(mode->dmDefaultSource))));
+  layout->addRow(QStringLiteral("Paper source:"), source);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+  mode->dmPaperSize = static_cast<short>(paper->currentData().toInt());
+  mode->dmOrientation = static_cast<short>(orientation->currentData().toInt());
+  mode->dmCopies = static_cast<short>(copies->value());
+  mode->dmColor = static_cast<short>(color->currentData().toInt());
+  mode->dmDuplex = static_cast<short>(duplex->currentData().toInt());
+  mode->dmDefaultSource = static_cast<short>(source->currentData().toInt());
+  mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION | DM_COPIES | DM_COLOR | DM_DUPLEX | DM_DEFAULTSOURCE;
+  return IDOK;
 }
 
 }  // namespace platform

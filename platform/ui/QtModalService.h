@@ -23,6 +23,8 @@ class QtModalService : public IModalService {
                       QWidget* parent) override;
   BOOL GetPassword(QWidget* parent, const CFX_WideString& fileName,
                    CFX_WideString* password) override;
+  int EditPrinterProperties(QWidget* parent, const CFX_WideString& printer,
+                            const std::vector<PrinterPaperChoice>& papers, DEVMODEW* mode) override;
 };
 
 }  // namespace platform

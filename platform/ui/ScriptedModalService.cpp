@@ -58,6 +58,24 @@ BOOL ScriptedModalService::GetPassword(QWidget* parent, const CFX_WideString& fi
   return ok;
 }
 
+void ScriptedModalService::QueuePrinterProperties(std::function<void(DEVMODEW&)> edit) {
+  properties_answers_.push_back(std::move(edit));
+}
+
+void ScriptedModalService::QueuePrinterPropertiesCancel() { properties_answers_.emplace_back(); }
+
+int ScriptedModalService::EditPrinterProperties(QWidget* parent, const CFX_WideString& printer,
+                                                const std::vector<PrinterPaperChoice>& papers,
+                                                DEVMODEW* mode) {
+  properties_calls_.push_back(printer);
+  if (properties_answers_.empty()) return IDCANCEL;
+  std::function<void(DEVMODEW&)> edit = std::move(properties_answers_.front());
+  properties_answers_.pop_front();
+  if (!edit || !mode) return IDCANCEL;
+  edit(*mode);
+  return IDOK;
+}
+
 ScriptedModalService::PickerAnswer ScriptedModalService::NextPicker() {
   if (picker_answers_.empty()) return {};
   PickerAnswer answer = picker_answers_.front();

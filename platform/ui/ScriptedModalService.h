@@ -7,6 +7,7 @@
 // answer "cancelled".
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/IModalService.h"
@@ -44,12 +45,19 @@ class ScriptedModalService : public IModalService {
   // is cancelled.
   void QueuePassword(const CFX_WideString& password);
   void QueuePasswordCancel();
+  // Printer properties take these answers in order: the edit runs on the
+  // device mode and the sheet answers IDOK; without an edit (or with none
+  // queued) the sheet is cancelled.
+  void QueuePrinterProperties(std::function<void(DEVMODEW&)> edit);
+  void QueuePrinterPropertiesCancel();
 
   const std::vector<MessageBoxCall>& MessageBoxCalls() const { return message_boxes_; }
   const std::vector<FileDialogOptions>& FileDialogCalls() const { return file_dialogs_; }
   int MenuCalls() const { return menu_calls_; }
   // The file names the password prompts were shown for, in order.
   const std::vector<CFX_WideString>& PasswordCalls() const { return password_calls_; }
+  // The printers whose properties were shown, in order.
+  const std::vector<CFX_WideString>& PrinterPropertiesCalls() const { return properties_calls_; }
   // The last popup menu shown, with its screen position.
   const MenuTemplate& LastMenu() const { return last_menu_; }
   int LastMenuX() const { return last_menu_x_; }
@@ -68,6 +76,8 @@ class ScriptedModalService : public IModalService {
                       QWidget* parent) override;
   BOOL GetPassword(QWidget* parent, const CFX_WideString& fileName,
                    CFX_WideString* password) override;
+  int EditPrinterProperties(QWidget* parent, const CFX_WideString& printer,
+                            const std::vector<PrinterPaperChoice>& papers, DEVMODEW* mode) override;
 
  private:
   struct PickerAnswer {
@@ -87,6 +97,8 @@ class ScriptedModalService : public IModalService {
   std::deque<UINT> menu_answers_;
   std::deque<std::pair<BOOL, CFX_WideString>> password_answers_;
   std::vector<CFX_WideString> password_calls_;
+  std::deque<std::function<void(DEVMODEW&)>> properties_answers_;
+  std::vector<CFX_WideString> properties_calls_;
   std::vector<MessageBoxCall> message_boxes_;
   std::vector<FileDialogOptions> file_dialogs_;
   int menu_calls_ = 0;

@@ -26,6 +26,8 @@ std::function<void(const CFX_WideString&)>& ErrorSink() {
 
 }  // namespace
 
+int PrintThreadProc(CPDE_PrinterBasePrinter* pPrinter) { return pPrinter ? pPrinter->Print() : 0; }
+
 CPDE_PrinterBasePrinter::CPDE_PrinterBasePrinter() = default;
 
 CPDE_PrinterBasePrinter::~CPDE_PrinterBasePrinter() {
@@ -88,6 +90,14 @@ void CPDE_PrinterBasePrinter::BindSource(CPDE_PrinterSettings* pSettings, CPDE_P
     CFX_FloatRect box;
     pProvider->GetVisiblePageRect(box, viewPage);
     viewRect = box;
+    // A selected graphic (the document's snapshot) is the area to print.
+    if (pProvider->GetSnapshotPage()) {
+      int page = 0;
+      if (pProvider->GetSnapshotRect(box, page)) {
+        viewRect = box;
+        viewPage = page;
+      }
+    }
   }
   CPDF_Document* pDoc = pProcessor ? pProcessor->GetDocument() : nullptr;
   if (!pDoc || !pSettings)
@@ -403,7 +413,7 @@ int CPDE_PrinterBasePrinter::PrintFiles(platform::PrinterDC* pDC, int copies, in
   if (!pDC || !settings)
     return 0;
   CPDE_PrinterSettings* pSettings = settings;
-  std::map<int, PrintFileRecord>& files =
+  std::map<int, std::unique_ptr<BatchFileEntry>>& files =
       pSettings->pageRangeType == 0 ? pSettings->allFiles : pSettings->selectedFiles;
   if (files.empty()) {
     if (progress)
@@ -415,37 +425,46 @@ int CPDE_PrinterBasePrinter::PrintFiles(platform::PrinterDC* pDC, int copies, in
   // First pass: open the files and count the work.
   int total = 0;
   for (auto& item : files) {
-    CPDE_PrinterProcesser* pProcessor = item.second.processor;
-    if (pProcessor && !pProcessor->GetDocument())
-      pProcessor->OpenFile(item.second.path, item.second.password);
-    total += pProcessor ? pProcessor->GetPageCount() : 0;
+    BatchFileEntry* pFile = item.second.get();
+    if (pFile && !pFile->processor->GetDocument())
+      pFile->Open();
+    total += pFile ? pFile->processor->GetPageCount() : 0;
   }
   int result = 1;
   int done = 0;
   int index = 0;
   const int count = static_cast<int>(files.size());
   for (auto& item : files) {
-    CPDE_PrinterProcesser* pProcessor = item.second.processor;
+    BatchFileEntry* pFile = item.second.get();
+    CPDE_PrinterProcesser* pProcessor = pFile ? pFile->processor : nullptr;
     ++index;
     if (!pProcessor || !pProcessor->GetDocument())
       continue;
     pSettings->ClearEntries();
     pSettings->pageCount = pProcessor->GetPageCount();
     pSettings->firstShownEntry = 0;
+    pSettings->currentSheet = 0;
     pProcessor->formsFresh = 1;
     Init(pSettings, pProcessor, pPrinters, pProvider);
-    for (int p = 0; p < pProcessor->GetPageCount(); ++p)
-      pSettings->NewEntry(p)->printIt = 1;
+    // One entry per page, with what the dialog kept for the file.
+    for (int p = 0; p < pProcessor->GetPageCount(); ++p) {
+      PrintPageItem* pEntry = pSettings->NewEntry(p);
+      if (static_cast<size_t>(p) < pFile->pages.size() && pFile->pages[static_cast<size_t>(p)].pageIndex == p)
+        *pEntry = pFile->pages[static_cast<size_t>(p)];
+      pEntry->printIt = 1;
+    }
     ReadDeviceCaps(pDC, -1);
     LayOut();
     pProcessor->ResetPaperTable();
+    if (!quiet)
+      OnFileLaidOut();
     if (!PrintThroughHandler(pDC, copies)) {
       if (progress)
         progress->OnFinished();
       return 0;
     }
     if (progress)
-      progress->OnFileStarted(index, count);
+      progress->OnFileStarted(item.first, count);
     const CFX_WideString port =
         pSettings->printToFile ? CFX_WideString(platform::PrintToFilePort()) : CFX_WideString();
     if (pDC->StartDoc(GetFileNameForLabel(pProcessor->GetFilePath()), port) < 1) {

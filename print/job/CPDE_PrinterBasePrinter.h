@@ -41,6 +41,14 @@ struct PDE_DeviceRect {
   }
 };
 
+class CPDE_PrinterBasePrinter;
+
+// The print progress dialog's thread: the printer's Print (the batch loop or
+// the document loop with its printer context, copies and collation); 1 when
+// the job printed, 0 when it failed (the caller shows the error on the UI
+// thread).
+int PrintThreadProc(CPDE_PrinterBasePrinter* pPrinter);
+
 class CPDE_PrinterBasePrinter {
  public:
   CPDE_PrinterBasePrinter();
@@ -156,6 +164,9 @@ class CPDE_PrinterBasePrinter {
   static constexpr int kBandRows = 1024;
 
  protected:
+  // The batch loop laid a file's pages out; the Print dialog prepares its
+  // printer for the file here (not the quiet printer).
+  virtual void OnFileLaidOut() {}
   // The single-page path of one sheet; the job result of the sheet.
   int PrintSingleSheet(platform::PrinterDC* pDC, int sheet, int collate);
   // The sheet loop of one document on an open job.

@@ -70,6 +70,48 @@ std::vector<IReader_PrintEventHandler*> Handlers(IReader_PrintProvider* pProvide
   return handlers;
 }
 
+// What one rendered page holds while it prints: the page, the render
+// context, the progressive renderer and the page's annotation objects, and
+// for bitmap printing the band bitmap with its device.
+struct RenderHolder {
+  CPDF_Page* pPage = nullptr;
+  int pageIndex = -1;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  std::unique_ptr<CPDF_RenderContext> pContext;
+  std::unique_ptr<CPDF_ProgressiveRenderer> pRenderer;
+  std::vector<std::unique_ptr<CPDF_Annot>> annots;
+  std::unique_ptr<CFX_FxgeDevice> pDevice;
+  std::unique_ptr<CFX_DIBitmap> pBitmap;
+
+  void Init(CPDF_Page* page, int index) {
+    Free();
+    pPage = page;
+    pageIndex = index;
+    scaleX = scaleY = 1.0f;
+  }
+  // An opaque white band of that size with its device.
+  bool MakeBand(int width, int rows) {
+    pBitmap = std::make_unique<CFX_DIBitmap>();
+    if (!pBitmap->Create(width, rows, FXDIB_Rgb))
+      return false;
+    pBitmap->Clear(0xFFFFFFFF);
+    pDevice = std::make_unique<CFX_FxgeDevice>();
+    pDevice->Attach(pBitmap.get());
+    return true;
+  }
+  void FreeRendering() {
+    pRenderer.reset();
+    pContext.reset();
+    annots.clear();
+  }
+  void Free() {
+    FreeRendering();
+    pDevice.reset();
+    pBitmap.reset();
+  }
+};
+
 struct WrapperReleaser {
   void operator()(IReader_DocumentWrapper* p) const {
     if (p)
@@ -184,7 +226,9 @@ int CPDE_PrinterBasePrinter::RenderPageBanded(platform::PrinterDC* pDC, int page
   // Printing is vector; the driver is never a PostScript one.
   postScriptDevice = 0;
   const CPDE_PrinterSettings& s = *settings;
-  const bool banded = s.requestedScaleMode != 5 && (s.printAsImage || s.gray || wantsBitmap);
+  // Gray is drawn into gray bands in every mode (the tiles of a poster
+  // too): a vector sheet keeps its colours.
+  const bool banded = s.gray || (s.requestedScaleMode != 5 && (s.printAsImage || wantsBitmap));
   CFX_Matrix matrix;
   pPage->GetDisplayMatrix(matrix, x, y, width, height, rotation);
   const std::vector<CPDF_Dictionary*> annots = CollectPrintedAnnots(pPage, pageIndex);
@@ -216,33 +260,33 @@ int CPDE_PrinterBasePrinter::RenderPageBanded(platform::PrinterDC* pDC, int page
     for (int band = 0; band < bands && !cancelled; ++band) {
       const int top = area.top + band * kBandRows;
       const int bandRows = std::min(kBandRows, area.bottom - top);
-      CFX_DIBitmap bitmap;
-      if (!bitmap.Create(area.Width(), bandRows, FXDIB_Rgb))
+      RenderHolder holder;
+      holder.Init(pPage, pageIndex);
+      if (!holder.MakeBand(area.Width(), bandRows))
         break;
-      bitmap.Clear(0xFFFFFFFF);
-      CFX_FxgeDevice device;
-      device.Attach(&bitmap);
       CFX_Matrix bandMatrix = matrix;
       bandMatrix.Concat(1, 0, 0, 1, static_cast<float>(-area.left), static_cast<float>(-top));
-      {
-        CPDF_RenderContext context(pPage);
-        if (bContent)
-          context.AppendObjectList(pPage, &bandMatrix);
-        std::vector<std::unique_ptr<CPDF_Annot>> annotObjects;
-        for (CPDF_Dictionary* pAnnot : annots) {
-          annotObjects.push_back(std::make_unique<CPDF_Annot>(pAnnot, pDoc));
-          context.AppendAnnot(annotObjects.back().get(), &bandMatrix);
-        }
-        CPDF_ProgressiveRenderer renderer(&context, &device, &options);
-        CReader_Pause pause;
-        pause.Init(70);
-        renderer.Start(&pause);
-        while (renderer.GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued && !cancelled) {
-          pause.Init(70);
-          renderer.Continue(&pause);
-        }
+      holder.pContext = std::make_unique<CPDF_RenderContext>(pPage);
+      if (bContent)
+        holder.pContext->AppendObjectList(pPage, &bandMatrix);
+      for (CPDF_Dictionary* pAnnot : annots) {
+        holder.annots.push_back(std::make_unique<CPDF_Annot>(pAnnot, pDoc));
+        holder.pContext->AppendAnnot(holder.annots.back().get(), &bandMatrix);
       }
-      pDC->DrawBitmap(area.left, top, bitmap, s.gray);
+      holder.pRenderer =
+          std::make_unique<CPDF_ProgressiveRenderer>(holder.pContext.get(), holder.pDevice.get(), &options);
+      CReader_Pause pause;
+      pause.Init(70);
+      holder.pRenderer->Start(&pause);
+      while (holder.pRenderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued && !cancelled) {
+        pause.Init(70);
+        holder.pRenderer->Continue(&pause);
+      }
+      // The renderer, context and annotations go before the band is put on
+      // the sheet; one band is all the memory bitmap printing holds.
+      holder.FreeRendering();
+      pDC->DrawBitmap(area.left, top, *holder.pBitmap, s.gray);
+      holder.Free();
       if (progress)
         progress->OnBandProgress(band + 1, bands);
     }

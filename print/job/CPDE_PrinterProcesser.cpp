@@ -8,8 +8,8 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
-#include "platform/ui/IModalService.h"
 #include "platform/ui/win_ui_types.h"
+#include "print/job/print_messages.h"
 
 CPDE_PrinterProcesser::CPDE_PrinterProcesser() = default;
 
@@ -25,9 +25,7 @@ CPDE_PrinterProcesser::~CPDE_PrinterProcesser() {
 
 namespace {
 
-void ShowOpenMessage(const char16_t* text) {
-  platform::GetModalService()->MessageBox(nullptr, CFX_WideString(text), CFX_WideString(), MB_ICONWARNING | MB_OK);
-}
+void ShowOpenMessage(const CFX_WideString& text) { ShowPrintMessage(nullptr, text, MB_ICONWARNING | MB_OK); }
 
 constexpr char16_t kUnsupportedHandler[] = u"This document is encrypted by an unsupported security handler. ";
 
@@ -57,7 +55,7 @@ int CPDE_PrinterProcesser::OpenFile(const CFX_WideString& path, const CFX_ByteSt
       ShowOpenMessage(u"Format Error: Not a PDF or corrupted.");
       return 0;
     case PDFPARSE_ERROR_PASSWORD:
-      ShowOpenMessage(u"Invalid password. Enter password again.");
+      ShowOpenMessage(LoadPrintString(5391, u"Invalid password. Enter password again."));
       return 0;
     default:
       ShowOpenMessage(kUnsupportedHandler);
@@ -125,8 +123,8 @@ void CPDE_PrinterProcesser::FillPageTables() {
     }
     m_Sizes.push_back(info);
   }
-  // Without a printer's choice every page starts on A4.
-  m_Papers.assign(static_cast<size_t>(count), 9);
+  // No page has chosen its paper yet.
+  m_Papers.assign(static_cast<size_t>(count), -1);
 }
 
 int CPDE_PrinterProcesser::CanPrint() const {

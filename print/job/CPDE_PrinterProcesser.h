@@ -79,6 +79,9 @@ class CPDE_PrinterProcesser {
   void AddImageOverlay(int pageIndex, const PDE_PrintOverlayItem& item);
   const std::vector<PDE_PrintOverlayItem>* GetOverlays(int pageIndex) const;
   int formsFresh = 0;
+  // 1 in the main source of a batch job.
+  void SetBatch(int bBatch) { m_nBatch = bBatch; }
+  int GetBatch() const { return m_nBatch; }
 
   // The first print event handler of the provider that claims the document
   // (looked up once).
@@ -104,6 +107,7 @@ class CPDE_PrinterProcesser {
   std::vector<PageInfo> m_Sizes;
   std::vector<int> m_Papers;
   std::map<int, CachedPage> m_Cache;
+  int m_nBatch = 0;
   bool m_bClaimLooked = false;
   IReader_PrintEventHandler* m_pClaiming = nullptr;
 };

@@ -14,6 +14,8 @@ class CReader_Pause : public IFX_Pause {
   CReader_Pause();
   explicit CReader_Pause(Clock clock);
   void Init(uint32_t ms);
+  // The print manager's name for Init.
+  void Start(uint32_t ms) { Init(ms); }
   BOOL NeedToPauseNow() override;
 
  private:

@@ -1,7 +1,10 @@
 #pragma once
 
 // One entry of a print job's page list: which PDF page (or a blank), the
-// sheet it goes on and how it is placed there.
+// sheet it goes on and how it is placed there. The print manager calls the
+// flags the marked flag (onPreviewSheet), the page-list flag (printIt) and
+// the fits flag (useCustomScale); its preview factors are dialogScale and
+// dialogValue.
 
 class PrintPageItem {
  public:

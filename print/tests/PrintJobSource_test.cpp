@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "api/IPDE_AppPrinterSetup.h"
 #include "api/IReader_PrintProvider.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -26,6 +27,12 @@
 #include "print/job/BatchFileEntry.h"
 #include "print/job/CPDE_PrinterInfo.h"
 #include "print/job/CPDE_PrinterProcesser.h"
+#include "print/job/print_registry.h"
+#include "print_core_fixtures.h"
+#include "app/core/CReader_RegistryManager.h"
+#include "app/core/app_host.h"
+#include "platform/print/PrinterDC.h"
+#include "testing/ScopedEnv.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
@@ -83,21 +90,7 @@ class PrintJobSource : public ::testing::Test {
 CFX_WideString W(const std::string& path) { return CFX_WideString::FromUTF8(path.c_str()); }
 
 // A document window whose answer to "may this print" is set by the test.
-class Window : public IReader_PrintProvider {
- public:
-  explicit Window(CPDF_Document* pDoc) : doc(pDoc) {}
-  CPDF_Document* doc;
-  int canPrint = 1;
-  IReader_DocumentWrapper* CreateDocumentWrapper() override {
-    struct Wrapper : IReader_DocumentWrapper {
-      explicit Wrapper(CPDF_Document* d) : pDoc(d) {}
-      CPDF_Document* GetPDFDocument() override { return pDoc; }
-      CPDF_Document* pDoc;
-    };
-    return new Wrapper(doc);
-  }
-  int CanPrint() override { return canPrint; }
-};
+using Window = printtest::DocumentWindow;
 
 }  // namespace
 
@@ -145,7 +138,7 @@ TEST_F(PrintJobSource, RefusalsTellTheUserOnceAndReturnMinusOne) {
     plainWindow.canPrint = lockedWindow.canPrint = c.windowAllows;
     JobPtr job(static_cast<CPDE_PrinterMgrImpl*>(c.make(plainWindow)));
     ASSERT_TRUE(job) << c.what;
-    job->GetPrinters().SetPrinters(c.printers);
+    printtest::FakePrinters fakejob(c.printers);
     job->SetOutputFile(CFX_WideString());
     EXPECT_EQ(job->Print(), -1) << c.what;
     EXPECT_EQ(Messages(), c.messages) << c.what;
@@ -160,7 +153,7 @@ TEST_F(PrintJobSource, SourcesSetAndResetRefreshThePageCount) {
   ASSERT_EQ(parser.StartParse(Write("two.pdf", fvtest::MakeTreeLastPdfBytes(2, 0)).c_str()),
             static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
   JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"two.pdf", parser.GetDocument()));
-  job->GetPrinters().SetPrinters({u"Desk"});
+  printtest::FakePrinters fakejob({u"Desk"});
   EXPECT_EQ(job->GetSettings().pageCount, 2);
   // A file path: opened by the job itself, judged by its own permissions.
   EXPECT_EQ(job->SetSource(W(three), nullptr, nullptr), 1);
@@ -234,17 +227,30 @@ TEST_F(PrintJobSource, PasswordsOfOpenedAndBatchFiles) {
     EXPECT_EQ(static_cast<int>(Messages().size()), c.wrongMessages) << c.what;
   }
 
-  // A batch of three files with one password: the locked first file opens,
-  // the others get an empty password (the plain ones open, a locked one
-  // does not).
+  // A batch of three files with one password: the locked first file opens
+  // (in its entry and as the job's source); the others get an empty
+  // password and open when the print reaches them (the plain one opens, the
+  // locked one does not).
   Mark();
   const std::vector<CFX_WideString> files = {W(locked), W(plain), W(locked)};
   std::vector<CFX_ByteString> passwords = {CFX_ByteString("user-pw")};
   {
     JobPtr job(CPDE_PrinterMgrImpl::CreateBatch(files, {}));
     ASSERT_TRUE(job);
-    EXPECT_EQ(job->LoadFiles(passwords, {}), 2);
-    EXPECT_EQ(job->GetSettings().pageCount, 4);
+    EXPECT_EQ(job->LoadFiles(passwords, {}), 1);
+    EXPECT_EQ(job->GetSettings().pageCount, 2);
+    EXPECT_EQ(job->GetSettings().fileSource, 1);
+    EXPECT_TRUE(Messages().empty());
+    auto& all = job->GetSettings().allFiles;
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->GetPassword(), CFX_ByteString("user-pw"));
+    EXPECT_EQ(all[1]->GetPassword(), CFX_ByteString());
+    EXPECT_EQ(all[2]->GetPassword(), CFX_ByteString());
+    EXPECT_NE(all[0]->processor->GetDocument(), nullptr);
+    EXPECT_EQ(all[1]->processor->GetDocument(), nullptr);
+    EXPECT_EQ(all[1]->fileName, CFX_WideString(u"plain.pdf"));
+    EXPECT_EQ(all[1]->Open(), 1);
+    EXPECT_EQ(all[2]->Open(), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>({kWrongPassword}));
   }
   // The job wiped its own copy of the password, not the caller's.
@@ -290,8 +296,11 @@ TEST_F(PrintJobSource, TheTestPrinterIsListedAndWritesItsFile) {
 }
 
 TEST(PrinterList, NamesMatchIgnoringCaseButRecordsOnlyExactly) {
+  printtest::FakePrinters fake({u"Office Laser", u"Desk", u"Desk"});
+  fake.printers[1].driver = u"First Desk Driver";
+  fake.printers[2].driver = u"Second Desk Driver";
   CPDE_PrinterInfo printers;
-  printers.SetPrinters({u"Office Laser", u"Desk", u"Desk"});
+  EXPECT_NE(printers.EnumeratePrinters(), 0);
   struct Case {
     const char16_t* given;
     const char16_t* matched;
@@ -308,21 +317,153 @@ TEST(PrinterList, NamesMatchIgnoringCaseButRecordsOnlyExactly) {
     EXPECT_EQ(printers.MatchPrinterName(c.given), CFX_WideString(c.matched));
     EXPECT_EQ(printers.FindPrinter(c.given) != nullptr, c.record);
   }
-  // Both printers of one name stay listed.
-  EXPECT_EQ(printers.GetNames().size(), 3u);
+  // Both printers of one name stay listed; the name finds the later one.
+  std::vector<CFX_WideString> names;
+  printers.CollectPrinterNames(names);
+  EXPECT_EQ(names, (std::vector<CFX_WideString>{u"Office Laser", u"Desk", u"Desk"}));
+  EXPECT_EQ(CFX_WideString(printers.GetPrinterRecord(u"Desk")->pDriverName), CFX_WideString(u"Second Desk Driver"));
   printers.SetCurrentPrinterName(u"office LASER");
   EXPECT_EQ(printers.GetCurrentPrinterName(), CFX_WideString(u"Office Laser"));
   printers.SetCurrentPrinterName(u"Garage");
   EXPECT_EQ(printers.GetCurrentPrinterName(), CFX_WideString());
-  EXPECT_EQ(printers.GetDefaultPrinterName(), CFX_WideString(u"Office Laser"));
-  // A device mode given for a printer is where its record starts.
-  DEVMODEW given = platform::MakeDefaultDevMode(u"Desk");
+  // The chosen name keeps its own spelling when nothing matches it.
+  printers.SetPrinterName(u"garage");
+  EXPECT_EQ(printers.GetPrinterName(), CFX_WideString(u"garage"));
+  EXPECT_EQ(printers.GetSystemDefaultPrinter(), CFX_WideString(u"Office Laser"));
+  fake.defaultName = u"office laser";
+  EXPECT_EQ(printers.GetSystemDefaultPrinter(), CFX_WideString(u"Office Laser"));
+
+  // A device context with paper 9 and source 7: A4, the source kept.
+  fake.printers[0].globalDefaults.dmPaperSize = DMPAPER_LETTER;
+  fake.printers[0].globalDefaults.dmDefaultSource = 2;
+  ASSERT_EQ(printers.CreatePrinterDC(u"Office Laser", 9, 7), &printers);
+  ASSERT_NE(printers.GetDC(), nullptr);
+  EXPECT_EQ(printers.GetDC()->GetDevMode().dmPaperSize, DMPAPER_A4);
+  EXPECT_EQ(printers.GetDC()->GetDevMode().dmDefaultSource, 2);
+  EXPECT_EQ(printers.FindPrinter(u"Office Laser")->GetDevMode()->dmPaperSize, DMPAPER_A4);
+  // Unknown and empty names make none (quietly without a window).
+  EXPECT_EQ(printers.CreatePrinterDC(u"Garage"), nullptr);
+  EXPECT_EQ(printers.CreatePrinterDC(CFX_WideString()), nullptr);
+  EXPECT_EQ(printers.GetDC(), nullptr);
+
+  // The user's default device mode comes before the printer's own.
+  // A new enumeration drops the device modes loaded before.
+  fake.printers[0].userDefaults = fake.printers[0].globalDefaults;
+  fake.printers[0].userDefaults.dmCopies = 3;
+  fake.printers[0].userDefaults.dmOrientation = DMORIENT_LANDSCAPE;
+  printers.EnumeratePrinters();
+  CPDE_PrinterInfo::PrinterEntry* pOffice = printers.FindPrinter(u"Office Laser");
+  EXPECT_EQ(pOffice->GetDevMode(), nullptr);
+  printers.LoadDevMode(pOffice);
+  ASSERT_NE(pOffice->GetDevMode(), nullptr);
+  EXPECT_EQ(pOffice->GetDevMode()->dmCopies, 3);
+  EXPECT_EQ(pOffice->GetDevMode()->dmPaperSize, DMPAPER_LETTER);
+  EXPECT_EQ(pOffice->orientation, DMORIENT_LANDSCAPE);
+  CPDE_PrinterInfo::PrinterEntry* pDesk = printers.FindPrinter(u"Desk");
+  printers.LoadDevMode(pDesk);
+  ASSERT_NE(pDesk->GetDevMode(), nullptr);
+
+  // A device mode given for a printer is kept apart; the printer's own
+  // stays what it was.
+  DEVMODEW given = platform::MakeBareDevMode(u"Desk");
   given.dmPaperSize = DMPAPER_LETTER;
   given.dmCopies = 4;
   printers.SetGivenDevMode(u"Desk", given);
-  ASSERT_NE(printers.FindPrinter(u"Desk"), nullptr);
-  EXPECT_EQ(printers.FindPrinter(u"Desk")->devMode.dmPaperSize, DMPAPER_LETTER);
-  EXPECT_EQ(printers.FindPrinter(u"Desk")->devMode.dmCopies, 4);
+  ASSERT_NE(printers.FindGivenDevMode(u"Desk"), nullptr);
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(printers.FindGivenDevMode(u"Desk")->devMode.data())->dmCopies, 4);
+  EXPECT_EQ(pDesk->GetDevMode()->dmPaperSize, DMPAPER_A4);
+}
+
+TEST(PrinterList, DeviceModesComeFromTheApplicationTheDriverOrTheRecord) {
+  printtest::FakePrinters fake({u"Desk", u"Quillon_Printer"});
+  fake.printers[1].port = u"spoolix:/";
+  fake.printers[1].driver = platform::kVirtualPrinterDriver;
+  // The application's printer setup: Letter, landscape, tray 4, 9 copies.
+  struct Setup : IPDE_AppPrinterSetup {
+    std::vector<BYTE> mode;
+    std::vector<BYTE> LockAppDevMode() override { return mode; }
+  } setup;
+  DEVMODEW app = platform::MakeBareDevMode(u"Desk");
+  app.dmPaperSize = DMPAPER_LETTER;
+  app.dmOrientation = DMORIENT_LANDSCAPE;
+  app.dmDefaultSource = 4;
+  app.dmCopies = 9;
+  setup.mode.assign(reinterpret_cast<BYTE*>(&app), reinterpret_cast<BYTE*>(&app) + sizeof(app));
+  SetAppPrinterSetup(&setup);
+  struct DeskWindow : IReader_PrintProvider {
+    CFX_WideString& GetDefaultPrinterName(CFX_WideString& name) override { return name = u"Desk"; }
+  } window;
+  struct Case {
+    IReader_PrintProvider* provider;
+    short paper, orientation, source, copies;
+  } cases[] = {
+      // The window prints on Desk: the application's device mode.
+      {&window, DMPAPER_LETTER, DMORIENT_LANDSCAPE, 4, 9},
+      // No window: the printer's own.
+      {nullptr, DMPAPER_A4, DMORIENT_PORTRAIT, 7, 1},
+  };
+  for (const Case& c : cases) {
+    CPDE_PrinterInfo printers;
+    printers.SetProvider(c.provider);
+    printers.EnumeratePrinters();
+    CPDE_PrinterInfo::PrinterEntry* pDesk = printers.FindPrinter(u"Desk");
+    printers.LoadDevMode(pDesk);
+    ASSERT_NE(pDesk->GetDevMode(), nullptr);
+    EXPECT_EQ(pDesk->GetDevMode()->dmPaperSize, c.paper);
+    EXPECT_EQ(pDesk->GetDevMode()->dmOrientation, c.orientation);
+    EXPECT_EQ(pDesk->GetDevMode()->dmDefaultSource, c.source);
+    EXPECT_EQ(pDesk->GetDevMode()->dmCopies, c.copies);
+    EXPECT_EQ(pDesk->orientation, c.orientation);
+  }
+  SetAppPrinterSetup(nullptr);
+  // The virtual printer's device mode is its driver's, private part and all.
+  CPDE_PrinterInfo printers;
+  printers.EnumeratePrinters();
+  std::vector<BYTE> block;
+  ASSERT_EQ(printers.GetDriverDevMode(platform::kVirtualPrinterDriver, u"Quillon_Printer", &block), 1);
+  CPDE_PrinterInfo::PrinterEntry* pVirtual = printers.FindPrinter(u"Quillon_Printer");
+  printers.LoadDevMode(pVirtual);
+  ASSERT_NE(pVirtual->GetDevMode(), nullptr);
+  EXPECT_GT(pVirtual->GetDevMode()->dmDriverExtra, 0);
+  EXPECT_EQ(pVirtual->devMode.size(), block.size());
+}
+
+TEST(PrinterList, PclOutputByTheSettingsList) {
+  QTemporaryDir dir;
+  fvtest::ScopedEnv registryDir("FOLIVANE_REGISTRY_DIR", dir.path().toStdString());
+  SetAppRegistryNames(u"Corvalis", u"Folivane");
+  CReader_RegistryManager registry;
+  SetPrintRegistry(&registry);
+  printtest::FakePrinters fake({u"A", u"B", u"C"});
+  fake.printers[0].driver = u"HP LaserJet";
+  fake.printers[1].driver = u"Kyocera FS";
+  fake.printers[2].driver = u"Generic";
+  struct Case {
+    const char16_t* optimize;
+    const char16_t* list;
+    std::vector<int> marked;  // PCL flags of A, B, C
+  } cases[] = {
+      {u"1", u"HP LaserJet,Kyocera FS", {1, 1, 0}},
+      {u"1", u"HP LaserJet, Kyocera FS", {1, 0, 0}},  // the space stays part of the name
+      {u"1", u"Generic", {0, 0, 1}},
+      {u"0", u"HP LaserJet,Kyocera FS,Generic", {0, 0, 0}},
+      {u"", u"HP LaserJet", {0, 0, 0}},
+      {u"1", u"", {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    registry.WriteString(u"printer", u"PCLOptimization", c.optimize);
+    registry.WriteString(u"printer", u"PCLlist", c.list);
+    CPDE_PrinterInfo printers;
+    printers.EnumeratePrinters();
+    std::vector<int> marked;
+    for (const char16_t* name : {u"A", u"B", u"C"}) {
+      CPDE_PrinterInfo::PrinterEntry* pEntry = printers.FindPrinter(name);
+      printers.CheckPCLPrinter(pEntry);
+      marked.push_back(pEntry->pclOutput);
+    }
+    EXPECT_EQ(marked, c.marked) << CFX_WideString(c.list).UTF8Encode().c_str();
+  }
+  SetPrintRegistry(nullptr);
 }
 
 // Every corpus file that opens: the source's page sizes are what pdfinfo

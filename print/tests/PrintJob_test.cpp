@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -21,7 +23,7 @@
 #include "api/IReader_PrintProvider.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
-#include "print/CPDE_PrintDialog.h"
+#include "print/CPDE_PrinterDlg.h"
 #include "print/CPDE_PrinterProgressCtrl.h"
 #include "print/CPDE_PrinterMgrImpl.h"
 #include "platform/print/print_system.h"
@@ -202,8 +204,10 @@ TEST(PrintJob, RotateScalingAndSheetResets) {
 
 
 TEST(PrintJob, QueueOptionsCarryTheSettings) {
+  // An A4 page: the paper follows it.
   CPDF_Document doc;
   AddPages(doc, 1);
+  doc.GetPage(0)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 595, 842));
   auto join = [](const std::vector<std::pair<std::string, std::string>>& options) {
     std::string text;
     for (const auto& option : options)
@@ -213,29 +217,53 @@ TEST(PrintJob, QueueOptionsCarryTheSettings) {
   struct Case {
     const char* what;
     std::function<void(CPDE_PrinterMgrImpl*)> set;
+    std::function<void(DEVMODEW&)> printer;  // the queue's own defaults
     const char* expected;
   } cases[] = {
-      {"defaults: one collated colour copy on A4", [](CPDE_PrinterMgrImpl*) {},
+      {"defaults: the queue's one collated colour copy on A4", [](CPDE_PrinterMgrImpl*) {}, [](DEVMODEW&) {},
        "media=A4 copies=1 collate=true sides=one-sided print-color-mode=color orientation-requested=3 "},
-      {"gray, three uncollated copies",
+      {"copies and collation taken from the queue", [](CPDE_PrinterMgrImpl*) {},
+       [](DEVMODEW& mode) {
+         mode.dmCopies = 4;
+         mode.dmCollate = DMCOLLATE_FALSE;
+         mode.dmPaperSize = DMPAPER_LETTER;
+       },
+       "media=A4 copies=4 collate=false sides=one-sided print-color-mode=color orientation-requested=3 "},
+      {"gray, three uncollated copies given",
        [](CPDE_PrinterMgrImpl* job) {
          job->SetGray(1);
          job->SetCollate(0);
          job->SetCopies(3);
        },
+       [](DEVMODEW&) {},
        "media=A4 copies=3 collate=false sides=one-sided print-color-mode=monochrome orientation-requested=3 "},
-      {"booklet: landscape, both sides",
-       [](CPDE_PrinterMgrImpl* job) { job->GetSettings().SetScaleMode(6); },
+      {"booklet: landscape, both sides", [](CPDE_PrinterMgrImpl* job) { job->SetScaling(6, 1.0f); },
+       [](DEVMODEW&) {},
        "media=A4 copies=1 collate=true sides=two-sided-short-edge print-color-mode=color "
        "orientation-requested=4 "},
-      {"copies beyond the limit", [](CPDE_PrinterMgrImpl* job) { job->SetCopies(5000); },
+      {"copies beyond the limit", [](CPDE_PrinterMgrImpl* job) { job->SetCopies(5000); }, [](DEVMODEW&) {},
        "media=A4 copies=999 collate=true sides=one-sided print-color-mode=color orientation-requested=3 "},
   };
+  platform::ScriptedModalService modal;
+  platform::SetModalService(&modal);
   for (const Case& c : cases) {
+    printtest::FakePrinters fake({u"Queue"});
+    c.printer(fake.printers[0].globalDefaults);
+    std::string options;
+    platform::SetCupsPrintFile([&](const std::string&, const std::string&, const std::string&,
+                                   const std::vector<std::pair<std::string, std::string>>& given, std::string*) {
+      options = join(given);
+      return 5;
+    });
     JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
     c.set(job.get());
-    EXPECT_EQ(join(platform::BuildCupsOptions(job->MakeDevMode(u""))), c.expected) << c.what;
+    EXPECT_EQ(job->Print(), 1) << c.what;
+    platform::SetCupsPrintFile(nullptr);
+    EXPECT_EQ(options, c.expected) << c.what;
   }
+  platform::SetModalService(nullptr);
+  EXPECT_TRUE(modal.MessageBoxCalls().empty())
+      << (modal.MessageBoxCalls().empty() ? "" : modal.MessageBoxCalls()[0].text.UTF8Encode().c_str());
 }
 
 TEST(PrintJob, PrintsCorpusPagesToAPdfFile) {
@@ -370,7 +398,7 @@ TEST(PrintJob, AQueueGetsTheComposedFileWithItsOptions) {
     return 42;
   });
   JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"/docs/report.pdf", &doc));
-  job->GetPrinters().SetPrinters({u"Office", u"Lab"});
+  printtest::FakePrinters fakejob({u"Office", u"Lab"});
   job->SetPrinterName(u"lab");
   job->SetCopies(2);
   job->SetGray(1);
@@ -392,7 +420,7 @@ TEST(PrintJob, AQueueGetsTheComposedFileWithItsOptions) {
     return 0;
   });
   JobPtr refused(CPDE_PrinterMgrImpl::CreateForFile(u"/docs/report.pdf", &doc));
-  refused->GetPrinters().SetPrinters({u"Office"});
+  printtest::FakePrinters fakerefused({u"Office"});
   EXPECT_EQ(refused->Print(), 0);
   platform::SetCupsPrintFile(nullptr);
   platform::SetModalService(nullptr);
@@ -418,13 +446,13 @@ TEST(PrintJob, CancelFromTheUiThreadEndsTheJobAfterOneStep) {
     for (int i = 0; i < 1000 && !l.printer.cancelled; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
-  CPDE_PrinterProgressCtrl window(nullptr);
+  CPDE_PrinterProgressCtrl window(&l.printer);
   // The UI thread cancels once the job is inside the page.
   QTimer poll;
   poll.setInterval(5);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (inPage) {
-      window.Cancel();
+      window.OnCancel();
       poll.stop();
     }
   });
@@ -432,7 +460,7 @@ TEST(PrintJob, CancelFromTheUiThreadEndsTheJobAfterOneStep) {
   std::vector<UINT> messages;
   CPDE_PrinterProgressCtrl::SetMessageObserver(
       [&](CPDE_PrinterProgressCtrl*, UINT message, WPARAM, LPARAM) { messages.push_back(message); });
-  EXPECT_EQ(window.Run(&l.printer), 1);
+  EXPECT_EQ(window.Run(), 1);
   CPDE_PrinterProgressCtrl::SetMessageObserver(nullptr);
   EXPECT_TRUE(onWorker);
   ASSERT_EQ(dc.calls.size(), 5u);
@@ -448,26 +476,34 @@ TEST(PrintJob, DialogChoicesAndCancel) {
     doc.CreateNewPage(i);
   QTemporaryDir dir;
   const QString out = QDir(dir.path()).filePath("chosen.pdf");
+  platform::ScriptedModalService modal;
+  platform::SetModalService(&modal);
+  printtest::FakePrinters fake({u"Desk"});
   // Cancel prints nothing.
-  SetPrintDialogRunner([](QWidget*, PDE_PrintChoice&) { return 0; });
+  CPDE_PrinterDlg::SetRunner([](CPDE_PrinterDlg& dialog) {
+    dialog.OnCancel();
+    return IDCANCEL;
+  });
   JobPtr cancelled(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-  cancelled->GetPrinters().SetPrinters({u"Desk"});
   cancelled->SetQuiet(0);
   EXPECT_EQ(cancelled->Print(), 0);
-  // A range chosen in the dialog, printed to a PDF file.
-  SetPrintDialogRunner([&](QWidget*, PDE_PrintChoice& choice) {
-    EXPECT_EQ(choice.pageCount, 4);
-    choice.outputFile = CFX_WideString::FromUTF8(out.toUtf8().constData());
-    choice.rangeType = 3;
-    choice.first = 2;
-    choice.last = 3;
-    return 1;
+  // A range chosen in the dialog, printed to a PDF file named at Print.
+  modal.QueueSaveFile(CFX_WideString::FromUTF8(out.toUtf8().constData()));
+  CPDE_PrinterDlg::SetRunner([&](CPDE_PrinterDlg& dialog) {
+    auto* pList = qobject_cast<QComboBox*>(dialog.GetDlgItem(CPDE_PrinterDlg::kPrinterList));
+    EXPECT_EQ(pList->currentText(), QString("Desk"));
+    pList->setCurrentText(QString::fromUtf16(CPDE_PrinterDlg::kSaveAsPdf));
+    dialog.OnCommand(CPDE_PrinterDlg::kPrinterList, platform::CBN_SELCHANGE);
+    qobject_cast<QAbstractButton*>(dialog.GetDlgItem(CPDE_PrinterDlg::kRangePages))->click();
+    dialog.SetDlgItemText(CPDE_PrinterDlg::kPageText, u"3-2");
+    dialog.OnOK();
+    return IDOK;
   });
   JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(u"x.pdf", &doc));
-  job->GetPrinters().SetPrinters({u"Desk"});
   job->SetQuiet(0);
   EXPECT_EQ(job->Print(), 1);
-  SetPrintDialogRunner(nullptr);
+  CPDE_PrinterDlg::SetRunner(nullptr);
+  platform::SetModalService(nullptr);
   ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
   EXPECT_EQ(PageCount(out.toStdString()), 2);
 }

@@ -131,8 +131,9 @@ TEST(PrintLoop, PaperFollowsThePages) {
   };
   for (const Case& c : cases) {
     Layout l({c.size});
+    printtest::FakePrinters fake({u"Fake"});
     CPDE_PrinterInfo printers;
-    printers.SetPrinters({u"Fake"});
+    printers.EnumeratePrinters();
     printers.SetCurrentPrinterName(u"fake");
     l.printer.Init(&l.settings, l.processor.get(), &printers, nullptr);
     l.AddAllPages();
@@ -201,13 +202,11 @@ TEST(PrintLoop, BatchFilesAndCancelBetweenThem) {
   const std::string b = WritePdf(dir.path(), "b.pdf", 2);
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
-  CPDE_PrinterProcesser pa;
-  CPDE_PrinterProcesser pb;
   CPDE_PrinterSettings settings;
   settings.batchMode = 1;
   settings.paperSizeByPage = 0;
-  settings.allFiles[0] = PrintFileRecord{CFX_WideString::FromUTF8(a.c_str()), CFX_ByteString(), &pa};
-  settings.allFiles[1] = PrintFileRecord{CFX_WideString::FromUTF8(b.c_str()), CFX_ByteString(), &pb};
+  settings.allFiles[0] = std::make_unique<BatchFileEntry>(CFX_WideString::FromUTF8(a.c_str()));
+  settings.allFiles[1] = std::make_unique<BatchFileEntry>(CFX_WideString::FromUTF8(b.c_str()));
   CPDE_PrinterBasePrinter printer;
   printer.Init(&settings, nullptr, nullptr, nullptr);
   RecordingDC dc;
@@ -224,7 +223,7 @@ TEST(PrintLoop, BatchFilesAndCancelBetweenThem) {
   EXPECT_EQ(Shape(dc.calls), (std::vector<std::string>{"StartDoc a.pdf", "StartPage", "Page 1", "EndPage", "EndDoc",
                                                         "StartDoc b.pdf", "StartPage", "Page 1", "EndPage",
                                                         "StartPage", "Page 2", "EndPage", "EndDoc"}));
-  EXPECT_EQ(log.files, (std::vector<int>{1, 2}));
+  EXPECT_EQ(log.files, (std::vector<int>{0, 1}));
   EXPECT_EQ(log.finished, 1);
 
   // An empty batch runs no job.

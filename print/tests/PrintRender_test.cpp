@@ -98,6 +98,17 @@ TEST(PrintRender, ImagePrintingCutsTheAreaIntoBandsOf1024Rows) {
   EXPECT_EQ(grayDC.bandRows.size(), 3u);
   EXPECT_FALSE(grayDC.coloured);
   EXPECT_NE(grayDC.calls[2].find(" gray"), std::string::npos) << grayDC.calls[2];
+  // The tiles of a poster print gray too.
+  Layout poster({{1200, 1600}});
+  poster.SetContent(0, "1 0 0 rg 50 50 1100 1500 re f");
+  poster.AddAllPages();
+  poster.settings.SetScaleMode(5);
+  poster.settings.gray = 1;
+  poster.settings.paperSizeByPage = 0;
+  RecordingDC posterDC;
+  ASSERT_EQ(PrintOn(poster, posterDC), 1);
+  EXPECT_GT(posterDC.bandRows.size(), 1u);
+  EXPECT_FALSE(posterDC.coloured);
 }
 
 namespace {

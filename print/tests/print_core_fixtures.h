@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/IReader_PrintProvider.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -17,11 +18,64 @@
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "platform/print/PrinterDC.h"
+#include "platform/print/print_system.h"
+#include "platform/print/printer_api.h"
 #include "print/job/CPDE_PrinterBasePrinter.h"
 #include "print/job/CPDE_PrinterProcesser.h"
 #include "print/job/CPDE_PrinterSettings.h"
 
 namespace printtest {
+
+// A document window: it prints its document, allowed unless the test says
+// otherwise.
+class DocumentWindow : public IReader_PrintProvider {
+ public:
+  explicit DocumentWindow(CPDF_Document* pDoc) : doc(pDoc) {}
+  CPDF_Document* doc;
+  int canPrint = 1;
+  IReader_DocumentWrapper* CreateDocumentWrapper() override {
+    struct Wrapper : IReader_DocumentWrapper {
+      explicit Wrapper(CPDF_Document* d) : pDoc(d) {}
+      CPDF_Document* GetPDFDocument() override { return pDoc; }
+      CPDF_Document* pDoc;
+    };
+    return new Wrapper(doc);
+  }
+  int CanPrint() override { return canPrint; }
+};
+
+// The print system's printers for the life of the object (the first one is
+// the default), in place of the CUPS queues.
+class FakePrinters {
+ public:
+  explicit FakePrinters(const std::vector<CFX_WideString>& names) {
+    for (const CFX_WideString& name : names) {
+      platform::PrinterDescription printer;
+      printer.name = name;
+      printer.port = u"ipp://localhost/printers/" + name;
+      printer.driver = u"Generic PDF Printer";
+      printer.globalDefaults = platform::MakeBareDevMode(name);
+      printers.push_back(printer);
+    }
+    Install();
+  }
+  ~FakePrinters() { platform::SetPrinterBackend(nullptr); }
+  FakePrinters(const FakePrinters&) = delete;
+  FakePrinters& operator=(const FakePrinters&) = delete;
+
+  std::vector<platform::PrinterDescription> printers;
+  CFX_WideString defaultName;  // empty: the first printer
+
+ private:
+  void Install() {
+    backend_.list = [this] { return printers; };
+    backend_.defaultPrinter = [this] {
+      return !defaultName.IsEmpty() ? defaultName : (printers.empty() ? CFX_WideString() : printers.front().name);
+    };
+    platform::SetPrinterBackend(&backend_);
+  }
+  platform::PrinterBackend backend_;
+};
 
 constexpr std::pair<float, float> kLetter{612, 792};
 

@@ -11,9 +11,11 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
+#include <QAbstractButton>
 #include <QTimer>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,13 @@
 #include "app/ui/panes/CPagesPanelHandler.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Document.h"
-#include "print/CPDE_PrintDialog.h"
+#include "print/CPDE_PrinterDlg.h"
+#include "print/job/CPDE_PrinterProcesser.h"
+#include "platform/print/print_system.h"
+#include "platform/print/printer_api.h"
 #include "print/CPDE_PrinterMgrImpl.h"
 #include "testing/needs.h"
+#include "testing/pdf_bytes.h"
 #include "testing/outside_tools.h"
 
 using fvtest::U8;
@@ -193,10 +199,14 @@ TEST_F(Printing, CommandLinePrintsWithTheSavedSettingsAndCloses) {
       {"saved settings in their order",
        {"-p", a},
        {{u"ZoomMode", u"2"}, {u"LayoutScale", u"0.5"}, {u"Gray", u"1"}, {u"PagesPerSheetMode", u"1"},
-        {u"HorzFacingCount", u"2"}, {u"VertFacingCount", u"3"}, {u"Margins", u"12"}, {u"PrintAsImage", u"1"},
+        {u"HorzFacingCount", u"2"}, {u"VertFacingCount", u"3"}, {u"Margins", u"12"}, {u"PrintAsImage", u"150"},
         {u"ReversePages", u""}},
        {"file job a.pdf", "range 0 0 0", "scaling 2 0.5", "center 1", "rotate 1", "gray 1", "collate 1",
         "order 0", "what 1", "sheet 1 2 3", "bysize 0", "margins 12", "image 1", "print", "release"}},
+      {"print as image only at a resolution the dialog saves",
+       {"-p", a},
+       {{u"PrintAsImage", u"200"}},
+       Join({"file job a.pdf"}, Join(kDefaults, {"image 0", "print", "release"}))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -351,6 +361,56 @@ TEST_F(Printing, PrintAllTabsPrintsThePrintableOnesAndCountsTheOthers) {
   EXPECT_EQ(factory_.log, std::vector<std::string>({"view job", "print", "release", "view job", "print", "release"}));
 }
 
+TEST_F(Printing, CommandLinePrintsQuietlyIntoTheTestPrinter) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  CPDE_PrintMgrFactory realJobs;
+  SetPrintMgrFactory(&realJobs);
+  const std::string out = dir_.path() + "/test-printer.pdf";
+  qputenv("FOLIVANE_TEST_PRINTER_PDF", QByteArray::fromStdString(out));
+  Start();
+  const std::string three = dir_.path() + "/three.pdf";
+  {
+    const std::string bytes = fvtest::MakeTreeLastPdfBytes(3, 0);
+    std::ofstream(three, std::ios::binary) << bytes;
+  }
+  // The saved settings print the pages in reverse; no dialog is shown.
+  app_->GetHost()->GetRegistryManager()->WriteString(u"printer", u"ReversePages", u"1");
+  RunCommandLine({"-t", three, "folivane test pdf"});
+  app_->GetHost()->GetRegistryManager()->WriteString(u"printer", u"ReversePages", u"");
+  qunsetenv("FOLIVANE_TEST_PRINTER_PDF");
+  const fvtest::ToolResult info = fvtest::PdfInfo(out);
+  EXPECT_NE(info.output.find("Pages:           3"), std::string::npos) << info.output;
+  const std::string text = fvtest::PdfToText(out).output;
+  EXPECT_LT(text.find("Page 3"), text.find("Page 1")) << text;
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(fvtest::WaitFor([&] { return TabTitles().empty(); }));
+}
+
+TEST_F(Printing, ThePrinterTheDialogPrintedOnIsWherePrintingStartsNext) {
+  CPDE_PrintMgrFactory realJobs;
+  SetPrintMgrFactory(&realJobs);
+  const std::string out = dir_.path() + "/test-printer.pdf";
+  qputenv("FOLIVANE_TEST_PRINTER_PDF", QByteArray::fromStdString(out));
+  Start();
+  EXPECT_EQ(app_->LockDevMode(), nullptr);
+  ASSERT_TRUE(app_->OpenDocumentFile(W(PagesFile("two.pdf", 2))));
+  CPDE_PrinterDlg::SetRunner([&](CPDE_PrinterDlg& dialog) {
+    auto* pList = qobject_cast<QComboBox*>(dialog.GetDlgItem(CPDE_PrinterDlg::kPrinterList));
+    pList->setCurrentText("Folivane Test PDF");
+    dialog.OnCommand(CPDE_PrinterDlg::kPrinterList, platform::CBN_SELCHANGE);
+    dialog.OnOK();
+    return IDOK;
+  });
+  Frame()->OnCommand(CPE_View::ID_FILE_PRINT);
+  CPDE_PrinterDlg::SetRunner(nullptr);
+  qunsetenv("FOLIVANE_TEST_PRINTER_PDF");
+  CFX_WideString printer;
+  EXPECT_EQ(U8(app_->GetDefaultPrinterName(printer)), "Folivane Test PDF");
+  ASSERT_NE(app_->LockDevMode(), nullptr);
+  EXPECT_EQ(static_cast<const DEVMODEW*>(app_->LockDevMode())->dmSize, sizeof(DEVMODEW));
+}
+
 TEST_F(Printing, PrintCommandPrintsTheChosenPagesToAPdfFile) {
   ASSERT_TRUE(fvtest::NeedTool("pdfinfo"));
   CPDE_PrintMgrFactory realJobs;
@@ -364,20 +424,24 @@ TEST_F(Printing, PrintCommandPrintsTheChosenPagesToAPdfFile) {
   ASSERT_NE(pView, nullptr);
   const std::string out = dir_.path() + "/printed.pdf";
   int asked = 0;
-  SetPrintDialogRunner([&](QWidget*, PDE_PrintChoice& choice) {
+  modal_.QueueSaveFile(W(out));
+  CPDE_PrinterDlg::SetRunner([&](CPDE_PrinterDlg& dialog) {
     ++asked;
-    EXPECT_EQ(choice.pageCount, 5);
-    // A PDF file printed to starts beside the document.
-    EXPECT_EQ(U8(choice.documentPath), five);
-    choice.outputFile = W(out);
-    choice.rangeType = 3;
-    choice.first = 2;
-    choice.last = 4;
-    return 1;
+    EXPECT_EQ(dialog.processor->GetPageCount(), 5);
+    auto* pList = qobject_cast<QComboBox*>(dialog.GetDlgItem(CPDE_PrinterDlg::kPrinterList));
+    pList->setCurrentText(QString::fromUtf16(CPDE_PrinterDlg::kSaveAsPdf));
+    dialog.OnCommand(CPDE_PrinterDlg::kPrinterList, platform::CBN_SELCHANGE);
+    qobject_cast<QAbstractButton*>(dialog.GetDlgItem(CPDE_PrinterDlg::kRangePages))->click();
+    dialog.SetDlgItemText(CPDE_PrinterDlg::kPageText, u"2-4");
+    dialog.OnOK();
+    return IDOK;
   });
   EXPECT_TRUE(Frame()->OnCommand(CPE_View::ID_FILE_PRINT));
-  SetPrintDialogRunner(nullptr);
+  CPDE_PrinterDlg::SetRunner(nullptr);
   EXPECT_EQ(asked, 1);
+  // The PDF file is asked for beside the document.
+  ASSERT_FALSE(modal_.FileDialogCalls().empty());
+  EXPECT_EQ(U8(modal_.FileDialogCalls().back().initialDir), dir_.path());
   const fvtest::ToolResult info = fvtest::PdfInfo(out);
   EXPECT_NE(info.output.find("Pages:"), std::string::npos) << info.output;
   EXPECT_EQ(std::atoi(info.output.c_str() + info.output.find("Pages:") + 6), 3) << info.output;
@@ -460,12 +524,28 @@ TEST_F(Printing, PrintSetupFromTheFileMenuChoosesThePrinterPrintingStartsOn) {
   qputenv("FOLIVANE_TEST_PRINTER_PDF", QByteArray::fromStdString(dir_.path() + "/test-printer.pdf"));
   ASSERT_TRUE(app_->OpenDocumentFile(W(PagesFile("two.pdf", 2))));
   std::string preselected;
-  SetPrintDialogRunner([&](QWidget*, PDE_PrintChoice& choice) {
-    preselected = U8(choice.printer);
-    return 0;
+  platform::PrinterBackend printers;
+  printers.list = [] {
+    std::vector<platform::PrinterDescription> list;
+    for (const char16_t* name : {u"Alpha", u"Beta", u"Gamma"}) {
+      platform::PrinterDescription printer;
+      printer.name = name;
+      printer.globalDefaults = platform::MakeBareDevMode(name);
+      list.push_back(printer);
+    }
+    return list;
+  };
+  printers.defaultPrinter = [] { return CFX_WideString(u"Alpha"); };
+  platform::SetPrinterBackend(&printers);
+  CPDE_PrinterDlg::SetRunner([&](CPDE_PrinterDlg& dialog) {
+    auto* pList = qobject_cast<QComboBox*>(dialog.GetDlgItem(CPDE_PrinterDlg::kPrinterList));
+    preselected = pList->currentText().toStdString();
+    dialog.OnCancel();
+    return IDCANCEL;
   });
   Frame()->OnCommand(CPE_View::ID_FILE_PRINT);
-  SetPrintDialogRunner(nullptr);
+  CPDE_PrinterDlg::SetRunner(nullptr);
+  platform::SetPrinterBackend(nullptr);
   qunsetenv("FOLIVANE_TEST_PRINTER_PDF");
   EXPECT_EQ(preselected, "Beta");
 
