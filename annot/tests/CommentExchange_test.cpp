@@ -315,12 +315,14 @@ TEST_F(CommentExchangeTest, ElementsThatCannotBeImportedAreSkippedOneByOne) {
                                      "<square rect=\"1,1,20,20\" name=\"no-page\"/>"
                                      "<square page=\"5\" rect=\"1,1,20,20\" name=\"far\"/>"
                                      "<sound page=\"0\" rect=\"1,1,20,20\" name=\"unknown\"/>"
-                                     "<circle page=\"1\" rect=\"1,1,20,20\" name=\"kept\"/>"
+                                     "<circle page=\"1\" rect=\"1,1,20,20\" name=\"kept\" opacity=\"nan\"/>"
                                      "</annots></xfdf>");
   ASSERT_EQ(Service()->ImportXFDF(Doc(), fvtest::W(file), 1), 1);
   EXPECT_EQ(Page(0)->CountAnnots(), 0);
   ASSERT_EQ(Page(1)->CountAnnots(), 1);
-  EXPECT_NE(MarkupModuleFixture::ByName(Page(1), "kept"), nullptr);
+  ASSERT_NE(MarkupModuleFixture::ByName(Page(1), "kept"), nullptr);
+  // A number that is not finite is not written.
+  EXPECT_FALSE(MarkupModuleFixture::ByName(Page(1), "kept")->GetAnnotDict()->KeyExist("CA"));
 
   struct Case {
     const char* name;
