@@ -16,7 +16,7 @@ class IPDE_AnnotMarkupHandler;
 class IPDE_PageView;
 class IPopup_Mgr;
 class IReader_FrameWnd;
-class IReader_ToolbarHandler;
+class CReader_ToolbarHandler;
 
 class IPDE_Markup {
  public:
@@ -24,7 +24,7 @@ class IPDE_Markup {
   virtual IPopup_Mgr* GetPopupMgr() { return nullptr; }
   virtual IPDE_AnnotMarkupHandler* GetMarkupHandler() { return nullptr; }
   virtual CReader_Toolbar* GetToolbar(const CFX_ByteString& name, IReader_FrameWnd* pFrame) { (void)name; (void)pFrame; return nullptr; }
-  virtual CReader_Toolbar* CreateToolbar(const CFX_ByteString& name, IReader_FrameWnd* pFrame, IReader_ToolbarHandler* pHandler, int bFlag) { (void)name; (void)pFrame; (void)pHandler; (void)bFlag; return nullptr; }
+  virtual CReader_Toolbar* CreateToolbar(const CFX_ByteString& name, IReader_FrameWnd* pFrame, CReader_ToolbarHandler* pHandler, int bFlag) { (void)name; (void)pFrame; (void)pHandler; (void)bFlag; return nullptr; }
   virtual int IsPopupOpen(CReader_Annot* pAnnot) { (void)pAnnot; return 0; }
   virtual void MarkAnnotCreated(CReader_Annot* pAnnot) { (void)pAnnot; }
   virtual void GetDefaultAuthor(CFX_WideString& author) { author.Empty(); }

@@ -104,12 +104,10 @@ int CPDE_AnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   m_pApp = pApp;
   if (!pApp || m_pMgr)
     return 1;
+  // In the order other modules and the host rely on: the manager first,
+  // the action handler last.
   m_pMgr = std::make_unique<CPDE_AnnotHandlerMgr>(pApp, this);
   pApp->SetAnnotHandlerMgr(m_pMgr.get());
-  // The program's one action handler; the host releases it before the
-  // modules go.
-  if (!pApp->GetActionHandler())
-    pApp->SetActionHandler(new CPDE_ActionHandler(pApp));
   m_pDocEvents = std::make_unique<CPDE_AnnotDocEventHandler>(pApp, m_pMgr.get());
   pApp->RegisterDocEventHandler(m_pDocEvents.get());
   pApp->RegisterPOEventHandler(m_pDocEvents.get());
@@ -130,15 +128,21 @@ int CPDE_AnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   m_pPageEvents = std::make_unique<CPDE_AnnotPageEventHandler>(pApp, m_pMgr.get());
   pApp->RegisterPageEventHandler(m_pPageEvents.get());
   pApp->RegisterPOEventHandler(&m_POEvents);
-  m_pGrids = std::make_unique<CPDE_AnnotGrids>(pApp);
   m_pSpellCheck = std::make_unique<CBA_SpellCheckMgr>(pApp);
+  m_pGrids = std::make_unique<CPDE_AnnotGrids>(pApp);
   m_pMgr->SetFormatPanelKind(&m_Current.kind);
   if (IPropertyBox* pBox = GetPropertyBox()) {
     m_pPropertySrc = std::make_unique<CPDE_AnnotPropertySrc>(pApp, m_pMgr.get());
     m_pPropertyNotify = std::make_unique<CPDE_AnnotPropertyNotify>(pApp, pBox, m_pMgr.get());
     pBox->RegisterSource(0, 1, m_pPropertySrc.get(), m_pPropertyNotify.get());
+    // The Actions page with its back-ends for annotations, bookmarks and
+    // pages.
     m_pActionEditors = std::make_unique<CPDE_ActionEditors>(pApp);
   }
+  // The program's one action handler; the host releases it before the
+  // modules go.
+  if (!pApp->GetActionHandler())
+    pApp->SetActionHandler(new CPDE_ActionHandler(pApp));
   return 1;
 }
 

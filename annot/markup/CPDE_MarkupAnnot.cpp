@@ -1012,6 +1012,11 @@ void CPDE_MarkupAnnot::DestroyPopup() {
   m_pPopup = nullptr;
 }
 
+void CPDE_MarkupAnnot::ReleasePopup() {
+  delete m_pPopup;
+  m_pPopup = nullptr;
+}
+
 CPDF_Dictionary* CPDE_MarkupAnnot::GetPopupAnnotDict() {
   CPDE_MarkupAnnotPopup* pPopup = GetPopup(false);
   CReader_Annot* pAnnot = pPopup ? pPopup->GetPopupAnnot() : nullptr;

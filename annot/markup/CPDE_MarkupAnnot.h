@@ -143,6 +143,8 @@ class CPDE_MarkupAnnot : public CPDE_Annot {
   virtual void AttachPopup(CPDF_Dictionary* pPopupDict);
   virtual CPDE_MarkupAnnotPopup* GetPopup(bool bCreate);
   virtual void DestroyPopup();
+  // Deletes the popup object only; its "Popup" annotation stays.
+  virtual void ReleasePopup();
   // The hover hint at a point of the page view's window.
   virtual void ShowHint(HWND hParent, const POINT& point);
   virtual void CloseHint();

@@ -343,6 +343,64 @@ void CPDE_MarkupAnnotPopup::SetItemState(CReader_Annot* pAnnot, int nCode) {
   }
 }
 
+namespace {
+
+PDE_DateTime NoteTime(const CPDE_DateTime& date) {
+  SYSTEMTIME local;
+  date.ToLocalSystemTime(&local);
+  return PDE_DateTimeFromSystemTime(local);
+}
+
+}  // namespace
+
+template <typename Fn>
+void CPDE_MarkupAnnotPopup::UpdateItems(CReader_Annot* pAnnot, const CPDE_DateTime& date, Fn fn) {
+  const PDE_DateTime t = NoteTime(date);
+  for (auto& entry : m_Notes) {
+    IPopup_Note* pNote = entry.second.pNote;
+    IPWL_NoteItem* pItem = pNote->IsCreated() ? MKA_FindNoteItem(pNote->GetContentsItem(), pAnnot) : nullptr;
+    if (!pItem)
+      continue;
+    Bracket b(pNote);
+    fn(pItem);
+    pItem->SetDateTime(t, MKA_FormatNoteDate(m_pApp, t));
+  }
+}
+
+void CPDE_MarkupAnnotPopup::SetItemContents(CReader_Annot* pAnnot, const CFX_WideString& rich,
+                                            const CPDE_DateTime& date) {
+  UpdateItems(pAnnot, date, [&](IPWL_NoteItem* pItem) {
+    pItem->SetRichContents(rich);
+    RememberItemText(pItem);
+  });
+}
+
+void CPDE_MarkupAnnotPopup::SetItemColor(CReader_Annot* pAnnot, COLORREF color, const CPDE_DateTime& date) {
+  UpdateItems(pAnnot, date, [&](IPWL_NoteItem* pItem) { pItem->SetBkColor(ToNoteColor(color)); });
+}
+
+void CPDE_MarkupAnnotPopup::SetNoteOwnerValue(int bEnable, IPDE_PageView* pView) {
+  for (auto& entry : m_Notes) {
+    if (!pView || entry.first == pView)
+      entry.second.pNote->SetOwnerValue(bEnable);
+  }
+}
+
+void CPDE_MarkupAnnotPopup::SetNoteIcon(int nIcon, IPDE_PageView* pView) {
+  ForViews(pView, [&](IPDE_PageView*, IPopup_Note* pNote) {
+    Bracket b(pNote);
+    pNote->SetNoteValue(nIcon);
+  });
+}
+
+IPopup_Note* CPDE_MarkupAnnotPopup::GetActiveNote() {
+  for (auto& entry : m_Notes) {
+    if (entry.second.pNote->IsVisible())
+      return entry.second.pNote;
+  }
+  return nullptr;
+}
+
 void CPDE_MarkupAnnotPopup::RefreshNote(IPDE_PageView* pView) {
   ForViews(pView, [](IPDE_PageView*, IPopup_Note* pNote) {
     if (!pNote->IsVisible())

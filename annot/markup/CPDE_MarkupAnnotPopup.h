@@ -62,6 +62,16 @@ class CPDE_MarkupAnnotPopup {
   void SetNoteState(const CFX_ByteString& state, IPDE_PageView* pView);
   // The review mark of the item showing pAnnot, in every note.
   void SetItemState(CReader_Annot* pAnnot, int nCode);
+  // The text or colour of the item showing pAnnot, with its date, in every
+  // note (undo and redo of note edits).
+  void SetItemContents(CReader_Annot* pAnnot, const CFX_WideString& rich, const CPDE_DateTime& date);
+  void SetItemColor(CReader_Annot* pAnnot, COLORREF color, const CPDE_DateTime& date);
+  // Notifications from the note windows to the comment on (1) or off (0).
+  void SetNoteOwnerValue(int bEnable, IPDE_PageView* pView);
+  // The comment's icon index handed to its notes.
+  void SetNoteIcon(int nIcon, IPDE_PageView* pView);
+  // The first note window that is shown, or null.
+  IPopup_Note* GetActiveNote();
   void RefreshNote(IPDE_PageView* pView);
   int IsOpen(IPDE_PageView* pView);
   void MoveNote(const CFX_FloatRect& pageRect, IPDE_PageView* pView);
@@ -82,6 +92,9 @@ class CPDE_MarkupAnnotPopup {
   // it), so that leaving an unchanged item changes nothing; Remember keeps
   // the item's current text.
   void RememberItemText(IPWL_NoteItem* pItem);
+  // The comment's item in every created note: changed by fn, then dated.
+  template <typename Fn>
+  void UpdateItems(CReader_Annot* pAnnot, const CPDE_DateTime& date, Fn fn);
   bool IsItemTextUnchanged(IPWL_NoteItem* pItem, const CFX_WideString& rich) const;
   // Forgets the item and its sub-items (before they are deleted).
   void ForgetItemText(IPWL_NoteItem* pItem);

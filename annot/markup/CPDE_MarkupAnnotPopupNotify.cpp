@@ -6,6 +6,8 @@
 
 #include "annot/markup/CPDE_MarkupAnnot.h"
 #include "annot/markup/CPDE_MarkupAnnotPopup.h"
+#include "annot/markup/CPDE_MarkupAnnotPopupReplyUndoItem.h"
+#include "api/IPDE_Undo.h"
 #include "annot/markup/markup_utilities.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_App.h"
@@ -76,6 +78,13 @@ void CPDE_MarkupAnnotPopupNotify::OnItemDelete(IPWL_NoteItem* pItem) {
   auto* pReply = pItem ? dynamic_cast<CPDE_MarkupAnnot*>(static_cast<CReader_Annot*>(pItem->GetPrivateData()))
                        : nullptr;
   if (pReply && pPage) {
+    // The thread is recorded before it goes.
+    IPDE_Undo* pUndo = GetUndo(m_pApp);
+    if (pUndo && pDoc && !pUndo->IsBusy(pDoc)) {
+      auto* pUndoItem = new CPDE_MarkupAnnotPopupReplyUndoItem(pReply, m_pPageView);
+      pUndoItem->SetDeleteKind();
+      pUndo->AddItem(pDoc, pUndoItem, 0);
+    }
     IPWL_NoteItem* pParentItem = pItem->GetParentItem();
     auto* pParent = pParentItem
                         ? dynamic_cast<CPDE_MarkupAnnot*>(static_cast<CReader_Annot*>(pParentItem->GetPrivateData()))
@@ -129,11 +138,24 @@ void CPDE_MarkupAnnotPopupNotify::OnSetBkColor(IPWL_NoteItem* pItem) {
   int32_t alpha = 0;
   float r = 0, g = 0, b = 0;
   PWL_ColorToRGB(pItem->GetBkColor(), alpha, r, g, b);
-  p->SetColor(static_cast<COLORREF>(static_cast<int>(r * 255)) | (static_cast<int>(g * 255) << 8) |
-                  (static_cast<int>(b * 255) << 16),
-              0);
+  CPDE_DateTime oldDate;
+  p->GetModDate(oldDate);
+  COLORREF oldColor = 0;
+  p->GetColor(oldColor);
+  const COLORREF color = static_cast<COLORREF>(static_cast<int>(r * 255)) | (static_cast<int>(g * 255) << 8) |
+                         (static_cast<int>(b * 255) << 16);
+  p->SetColor(color, 0);
   p->MarkReported();
-  p->SetModifiedDate(CPDE_DateTime());
+  const CPDE_DateTime now;
+  p->SetModifiedDate(now);
+  IPDE_PEDocument* pDoc = p->GetPage() ? p->GetPage()->GetDocument() : nullptr;
+  IPDE_Undo* pUndo = GetUndo(m_pApp);
+  if (pUndo && pDoc && !pUndo->IsBusy(pDoc)) {
+    auto* pUndoItem = new CPDE_MarkupAnnotPopupReplyUndoItem(p, m_pPageView);
+    pUndoItem->SetColors(oldColor, color);
+    pUndoItem->SetDates(oldDate, now);
+    pUndo->AddItem(pDoc, pUndoItem, 0);
+  }
   if (CPDE_MarkupAnnotPopup* pPopup = m_pComment->GetPopup(true))
     pPopup->SyncNotesFrom(m_pPageView);
 }
@@ -156,10 +178,24 @@ void CPDE_MarkupAnnotPopupNotify::OnSetContents(IPWL_NoteItem* pItem) {
     return;
   if (pPopup)
     pPopup->RememberItemText(pItem);
+  const CFX_WideString oldRich = p->GetRichContents();
+  const CFX_WideString oldPlain = p->GetContents();
+  CPDE_DateTime oldDate;
+  p->GetModDate(oldDate);
   p->SetRichContents(rich);
   p->SetContents(plain);
-  p->SetModifiedDate(CPDE_DateTime());
+  const CPDE_DateTime now;
+  p->SetModifiedDate(now);
   p->MarkReported();
+  IPDE_PEDocument* pDoc = p->GetPage() ? p->GetPage()->GetDocument() : nullptr;
+  IPDE_Undo* pUndo = GetUndo(m_pApp);
+  if (pUndo && pDoc && !pUndo->IsBusy(pDoc)) {
+    auto* pUndoItem = new CPDE_MarkupAnnotPopupReplyUndoItem(p, m_pPageView);
+    pUndoItem->SetRichTexts(oldRich, rich);
+    pUndoItem->SetContentsTexts(oldPlain, plain);
+    pUndoItem->SetDates(oldDate, now);
+    pUndo->AddItem(pDoc, pUndoItem, 0);
+  }
   if (bReply) {
     const PDE_DateTime t = PDE_LocalDateTime();
     pItem->SetDateTime(t, MKA_FormatNoteDate(m_pApp, t));

@@ -514,3 +514,27 @@ CReader_Toolbar* MKA_CreateToolbar(IPDE_App* pApp, const CFX_ByteString& name, H
   }
   return pBar;
 }
+
+CPDE_MarkupAnnot* MKA_FindComment(IPDE_PEPage* pPage, const CPDF_Dictionary* pAnnotDict) {
+  if (!pPage || !pAnnotDict)
+    return nullptr;
+  return dynamic_cast<CPDE_MarkupAnnot*>(pPage->GetAnnotByDict(pAnnotDict));
+}
+
+void MKA_RepaintInOtherViews(IPDE_PEPage* pPage, const CFX_FloatRect& rect, float grow) {
+  if (!pPage)
+    return;
+  CFX_FloatRect r = rect;
+  r.Normalize();
+  r.Inflate(grow, grow);
+  PDE_FloatRectArray rects;
+  rects.Add(r);
+  pPage->NotifyOtherViews(nullptr, rects);
+}
+
+CFX_WideString MKA_LoadString(IPDE_App* pApp, UINT nId) {
+  CFX_WideString text;
+  if (pApp)
+    pApp->LoadLangString(text, "MarkupAnnot", nId);
+  return text;
+}

@@ -104,3 +104,16 @@ int MKA_CanShowNotes(IPDE_App* pApp);
 // The item carrying the annotation: the item itself or the first match
 // among its sub-items, depth first.
 IPWL_NoteItem* MKA_FindNoteItem(IPWL_NoteItem* pItem, void* pAnnot);
+
+// The live comment of a dictionary on a page (undo items keep the
+// dictionary and the page, never the object); null when gone or when the
+// object there is no comment.
+class CPDE_MarkupAnnot;
+class CPDF_Dictionary;
+class IPDE_PEPage;
+CPDE_MarkupAnnot* MKA_FindComment(IPDE_PEPage* pPage, const CPDF_Dictionary* pAnnotDict);
+// Repaints the page rectangle, grown by `grow` units on every side, in
+// every view of the page.
+void MKA_RepaintInOtherViews(IPDE_PEPage* pPage, const CFX_FloatRect& rect, float grow);
+// A module text (section "MarkupAnnot") by id.
+CFX_WideString MKA_LoadString(IPDE_App* pApp, UINT nId);

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "annot/framework/CPDE_AnnotModule.h"
+#include "annot/markup/CPDE_MarkupAnnotDashPattern.h"
+#include "annot/markup/CPDE_MarkupAnnotModule.h"
+#include "annot/markup/markup_utilities.h"
 #include "api/IBaseAnnot_FormatPanel.h"
 #include "api/IPDE_AnnotMarkupHandler.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_FormatTools.h"
+#include "api/IPDE_MarkupFormatPanel.h"
 #include "api/IPDE_Toolbar.h"
 #include "api/IReader_RibbonElement.h"
 #include "api/IReader_UIMgr.h"
@@ -45,12 +49,14 @@ class FakeRibbonElement : public IReader_RibbonElement {
     m_SelectedName = name.c_str();
     return 1;
   }
+  int GetSliderValue() override { return m_nSlider; }
 
   std::string m_Name;
   std::vector<std::unique_ptr<FakeRibbonElement>> m_Children;
   std::string m_Group;
   int m_nSelected = -1;
   std::string m_SelectedName;
+  int m_nSlider = 0;
 };
 
 class FakeUIMgr : public IReader_UIMgr {
@@ -104,9 +110,12 @@ class RibbonHost : public IPDE_App {
   IPDE_Module* GetModuleByName(CFX_ByteString name) override {
     if (name == "Toolbar")
       return &m_Toolbar;
+    if (name == "MarkupAnnot")
+      return m_pMarkupAnnot;
     return name == "BaseAnnot" ? m_pBaseAnnot : nullptr;
   }
   int m_bRibbon = 0;
+  IPDE_Module* m_pMarkupAnnot = nullptr;
   FakeUIMgr m_UIMgr;
   FakeToolbarModule m_Toolbar;
   IPDE_Module* m_pBaseAnnot = nullptr;
@@ -195,6 +204,81 @@ TEST_F(FormatPanelTest, ARibbonWithoutTheShapePanelHasNoLineWidth) {
   EXPECT_EQ(m_Module.GetLineWidthIndex(), -1);
   m_Host.m_UIMgr.m_pBar = nullptr;
   EXPECT_EQ(m_Module.SelectGalleryItem("Cloud"), 0);
+}
+
+// The comment format panel: the border, line-ending and opacity controls of
+// the shape panel; the rest goes to the base module's panel.
+class MarkupFormatPanelTest : public FormatPanelTest {
+ protected:
+  void SetUp() override {
+    FormatPanelTest::SetUp();
+    FakeRibbonElement* pShape = m_pCategory->m_Children[0].get();  // "Edit_Panel_Shape"
+    m_pBorder = pShape->Add("Format_Style_Border");
+    m_pStart = pShape->Add("Format_Style_Start");
+    m_pEnd = pShape->Add("Format_Style_End");
+    m_pOpacity = pShape->Add("Style_Transparent_Opacity");
+    m_Host.m_pMarkupAnnot = &m_Markups;
+  }
+  CPDE_MarkupAnnotModule m_Markups{nullptr, &m_Host};
+  FakeRibbonElement* m_pBorder = nullptr;
+  FakeRibbonElement* m_pStart = nullptr;
+  FakeRibbonElement* m_pEnd = nullptr;
+  FakeRibbonElement* m_pOpacity = nullptr;
+};
+
+TEST_F(MarkupFormatPanelTest, BorderEndingsAndOpacityComeFromTheShapePanel) {
+  EXPECT_EQ(GetMarkupFormatPanel(&m_Host), nullptr);  // only with a ribbon
+  m_Host.m_bRibbon = 1;
+  IPDE_MarkupFormatPanel* pPanel = GetMarkupFormatPanel(&m_Host);
+  ASSERT_EQ(pPanel, static_cast<IPDE_MarkupFormatPanel*>(&m_Markups));
+
+  // Border gallery items: 0 solid, 1-6 dashes, 7 and 8 clouds.
+  struct Border {
+    int item;
+    int model;
+    int intensity;
+  } borders[] = {{0, 1, -1}, {3, 2, -1}, {6, 2, -1}, {7, 6, 1}, {8, 6, 2}, {12, 6, 2}};
+  for (const Border& b : borders) {
+    SCOPED_TRACE(b.item);
+    pPanel->SetBorderStyleIndex(b.item);
+    EXPECT_EQ(m_pBorder->m_Group, "Border Group");
+    EXPECT_EQ(pPanel->GetBorderModel(), b.model);
+    EXPECT_EQ(pPanel->GetCloudIntensity(), b.intensity);
+  }
+  // A dash pattern selects its item and is read back from it.
+  pPanel->SetBorderStyle(2, MKA_DashPatternFromIndex(4), 0);
+  int index = -1;
+  pPanel->GetBorderStyleIndex(index);
+  EXPECT_EQ(index, 4);
+  CPDE_MarkupAnnotDashPattern pattern;
+  EXPECT_TRUE(pPanel->GetDashPattern(pattern, -1) == MKA_DashPatternFromIndex(4));
+  pPanel->SetBorderStyle(6, pattern, 1);
+  EXPECT_EQ(m_pBorder->m_nSelected, 7);
+
+  // Line endings: codes in, gallery items in between, the same codes out.
+  for (int code = 0; code <= 9; ++code) {
+    SCOPED_TRACE(code);
+    pPanel->SetLineStartIndex(code);
+    pPanel->SetLineEndIndex(code);
+    EXPECT_EQ(pPanel->GetLineStartIndex(), code);
+    EXPECT_EQ(pPanel->GetLineEndIndex(), code);
+  }
+  pPanel->SetLineEndIndex(12);  // no such ending: none
+  EXPECT_EQ(m_pEnd->m_nSelected, 0);
+  EXPECT_EQ(pPanel->GetLineEndIndex(), 0);
+
+  m_pOpacity->m_nSlider = 45;
+  EXPECT_EQ(pPanel->GetOpacity(), 45);
+  // The base module's controls are reached through the comment panel too.
+  pPanel->SetLineWidthIndex(3);
+  EXPECT_EQ(m_pWidth->m_nSelected, 2);
+  EXPECT_EQ(pPanel->GetLineWidthIndex(), 3);
+
+  // Without the shape panel nothing is read.
+  m_pCategory->m_Children.clear();
+  EXPECT_EQ(pPanel->GetOpacity(), -1);
+  EXPECT_EQ(pPanel->GetBorderModel(), 0);
+  EXPECT_EQ(pPanel->GetCloudIntensity(), -1);
 }
 
 }  // namespace

@@ -991,3 +991,201 @@ TEST_F(AnnotMgrTest, GripDragsResizeThroughTheHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+// The square at page [100 600 150 700], moved or resized by one unit with
+// every arrow key at each view rotation: a direction on screen becomes a
+// page direction by the rotation.
+TEST_F(AnnotMgrTest, ArrowStepsFollowTheViewRotation) {
+  constexpr int kCtrl = 0x04000000;
+  struct Case {
+    int turns;
+    UINT key;
+    int modifiers;
+    CFX_FloatRect expected;  // left, bottom, right, top
+  } cases[] = {
+      {0, platform::VK_LEFT, 0, {99, 600, 149, 700}},
+      {0, platform::VK_UP, 0, {100, 601, 150, 701}},
+      {1, platform::VK_LEFT, 0, {100, 599, 150, 699}},
+      {1, platform::VK_RIGHT, 0, {100, 601, 150, 701}},
+      {1, platform::VK_UP, 0, {99, 600, 149, 700}},  // towards smaller page x
+      {1, platform::VK_DOWN, 0, {101, 600, 151, 700}},
+      {2, platform::VK_LEFT, 0, {101, 600, 151, 700}},
+      {2, platform::VK_UP, 0, {100, 599, 150, 699}},
+      {3, platform::VK_LEFT, 0, {100, 601, 150, 701}},
+      {3, platform::VK_UP, 0, {101, 600, 151, 700}},
+      // Ctrl moves the edge on the screen's right (left and right arrows)
+      // or bottom (up and down): left and up shrink, right and down grow.
+      {0, platform::VK_LEFT, kCtrl, {100, 600, 149, 700}},
+      {0, platform::VK_DOWN, kCtrl, {100, 599, 150, 700}},
+      {1, platform::VK_LEFT, kCtrl, {100, 600, 150, 699}},
+      {1, platform::VK_UP, kCtrl, {100, 600, 149, 700}},
+      {1, platform::VK_DOWN, kCtrl, {100, 600, 151, 700}},
+      {2, platform::VK_RIGHT, kCtrl, {99, 600, 150, 700}},
+      {2, platform::VK_UP, kCtrl, {100, 600, 150, 699}},
+      {3, platform::VK_LEFT, kCtrl, {100, 601, 150, 700}},
+      {3, platform::VK_DOWN, kCtrl, {99, 600, 150, 700}},
+  };
+  for (const Case& c : cases) {
+    m_View.m_nTurns = c.turns;
+    m_Handler.m_Placed.clear();
+    m_Doc.ClearSelectedAnnots();
+    m_Doc.AddSelectedAnnot(Annot(0));
+    m_Doc.SetFocusAnnot(Annot(0), 0);
+    const int modifiers = c.modifiers;
+    platform::SetModifierSource([modifiers] { return modifiers; });
+    EXPECT_EQ(m_Mgr.OnKeyDown(&m_Doc, nullptr, c.key, 0), 1);
+    m_Mgr.OnKeyUp(&m_Doc, nullptr, c.key, 0);
+    platform::SetModifierSource({});
+    ASSERT_EQ(m_Handler.m_Placed.size(), 1u) << c.turns << " key " << c.key << " mods " << c.modifiers;
+    const CFX_FloatRect& r = m_Handler.m_Placed[0].rect;
+    EXPECT_TRUE(r.left == c.expected.left && r.bottom == c.expected.bottom && r.right == c.expected.right &&
+                r.top == c.expected.top)
+        << c.turns << " key " << c.key << " mods " << c.modifiers << ": " << r.left << " " << r.bottom << " "
+        << r.right << " " << r.top;
+  }
+  m_View.m_nTurns = 0;
+}
+
+// Aligning and centring the first two squares (the first is the focus and
+// the reference), by command and view rotation.
+TEST_F(AnnotMgrTest, ArrangingFollowsTheViewRotation) {
+  // The second square lies at [300 500 340 560]: narrower and lower.
+  Annot(1)->GetPDFAnnot()->GetAnnotDict()->SetAtRect("Rect", CFX_FloatRect(300, 500, 340, 560));
+  Annot(1)->GetPDFAnnot()->ClearCachedAP();
+  enum Command { kAlign, kCenter };
+  struct Case {
+    Command command;
+    int kind;
+    int turns;
+    CFX_FloatRect expected;  // the second square afterwards
+  } cases[] = {
+      {kAlign, 0, 0, {100, 500, 140, 560}},  // left
+      {kAlign, 0, 1, {300, 600, 340, 660}},  // left on screen is the page's bottom
+      {kAlign, 0, 2, {110, 500, 150, 560}},  // right
+      {kAlign, 0, 3, {300, 640, 340, 700}},  // top
+      {kAlign, 1, 1, {300, 640, 340, 700}},  // right on screen: the page's top
+      {kAlign, 2, 0, {300, 640, 340, 700}},  // top
+      {kAlign, 2, 1, {100, 500, 140, 560}},  // top on screen: the page's left
+      {kAlign, 3, 3, {100, 500, 140, 560}},  // bottom on screen: the page's left
+      {kAlign, 4, 0, {105, 500, 145, 560}},  // horizontal centres
+      {kAlign, 4, 1, {300, 620, 340, 680}},  // vertical centres
+      {kAlign, 5, 0, {300, 620, 340, 680}},
+      // The union [100 500 340 700] is centred in the 600 x 800 page box:
+      // by (80, -200), vertically or horizontally on screen.
+      {kCenter, 0, 0, {300, 300, 340, 360}},
+      {kCenter, 0, 1, {380, 500, 420, 560}},
+      {kCenter, 1, 0, {380, 500, 420, 560}},
+      {kCenter, 2, 2, {380, 300, 420, 360}},
+  };
+  for (const Case& c : cases) {
+    m_View.m_nTurns = c.turns;
+    m_Handler.m_Placed.clear();
+    m_Doc.ClearSelectedAnnots();
+    m_Doc.AddSelectedAnnot(Annot(0));
+    m_Doc.AddSelectedAnnot(Annot(1));
+    m_Doc.SetFocusAnnot(Annot(0), 0);
+    if (c.command == kAlign)
+      m_Mgr.OnAlignObjects(c.kind);
+    else
+      m_Mgr.OnCenterObjects(c.kind);
+    const RecordingHandler::Placed* pSecond = nullptr;
+    for (const auto& placed : m_Handler.m_Placed)
+      if (placed.pAnnot == Annot(1))
+        pSecond = &placed;
+    ASSERT_NE(pSecond, nullptr) << c.command << " " << c.kind << " " << c.turns;
+    const CFX_FloatRect& r = pSecond->rect;
+    EXPECT_TRUE(r.left == c.expected.left && r.bottom == c.expected.bottom && r.right == c.expected.right &&
+                r.top == c.expected.top)
+        << c.command << " " << c.kind << " " << c.turns << ": " << r.left << " " << r.bottom << " " << r.right
+        << " " << r.top;
+  }
+  m_View.m_nTurns = 0;
+}
+
+// An annotation in a layer that the document's default configuration hides
+// is not drawn, designed or not.
+TEST_F(AnnotMgrTest, AnnotationsOfAHiddenLayerAreNotDrawn) {
+  CPDF_Document* pPDFDoc = m_Doc.m_pPDFDoc;
+  auto* pGroup = new CPDF_Dictionary;
+  pGroup->SetAtName("Type", "OCG");
+  pGroup->SetAtString("Name", "Notes");
+  const DWORD group = pPDFDoc->AddIndirectObject(pGroup);
+  auto* pProperties = new CPDF_Dictionary;
+  auto* pGroups = new CPDF_Array;
+  pGroups->AddReference(pPDFDoc, group);
+  pProperties->SetAt("OCGs", pGroups);
+  auto* pDefault = new CPDF_Dictionary;
+  auto* pOff = new CPDF_Array;
+  pOff->AddReference(pPDFDoc, group);
+  pDefault->SetAt("OFF", pOff);
+  pProperties->SetAt("D", pDefault);
+  pPDFDoc->GetRoot()->SetAt("OCProperties", pProperties);
+  Annot(0)->GetPDFAnnot()->GetAnnotDict()->SetAtReference("OC", pPDFDoc, group);
+
+  CFX_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.Create(600, 800, FXDIB_Argb));
+  CFX_RenderDevice device;
+  device.Attach(&bitmap);
+  CFX_Matrix matrix(1, 0, 0, -1, 0, kPageHeight);
+  FakeDocView other(&m_Doc);
+  FakePageView otherView(m_Doc.m_Pages[0].get(), &other);
+  for (int design : {0, 1}) {
+    m_Handler.m_nDesign = design;
+    m_Handler.m_Log.clear();
+    EXPECT_EQ(m_Mgr.DrawAnnot(&otherView, nullptr, Annot(0), &device, &matrix, 0, 0), 0);
+    m_Mgr.DrawAnnot(&otherView, nullptr, Annot(1), &device, &matrix, 0, 0);  // outside the layer
+    EXPECT_EQ(m_Handler.m_Log, std::vector<std::string>{"appearance"}) << design;
+  }
+  // In the active view a designed annotation still shows, so that it can
+  // be found and edited; in use mode it is hidden like the others.
+  m_Handler.m_Log.clear();
+  m_Handler.m_nDesign = 0;
+  m_Mgr.DrawAnnot(&m_PageView, nullptr, Annot(0), &device, &matrix, 0, 0);
+  EXPECT_TRUE(m_Handler.m_Log.empty());
+  m_Handler.m_nDesign = 1;
+}
+
+// On a page turned a quarter the grid stays level with the screen: lines
+// every 24 device pixels from the shown page's top-left corner, majors every
+// 72, and snapping takes the lines' page positions.
+TEST_F(AnnotMgrTest, TheGridStaysLevelOnATurnedPage) {
+  CPDE_AnnotModule module(nullptr, &m_App);
+  module.Initialize(nullptr, &m_App);
+  module.GetGrids()->SetSnapEnabled(1);
+  m_PageView.m_bTurned = true;
+  m_View.m_nTurns = 1;
+  CFX_ArrayTemplate<int> xs;
+  CFX_ArrayTemplate<int> ys;
+  ASSERT_NE(module.GetGridLines(&m_PageView, xs, ys), 0);
+  std::vector<int> x(xs.GetData(), xs.GetData() + xs.GetSize());
+  std::vector<int> y(ys.GetData(), ys.GetData() + ys.GetSize());
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  std::vector<int> everyCell;
+  for (int v = 0; v <= 800; v += 24)
+    everyCell.push_back(v);
+  EXPECT_EQ(x, everyCell);  // the shown page is 800 wide
+  everyCell.clear();
+  for (int v = 0; v <= 600; v += 24)
+    everyCell.push_back(v);
+  EXPECT_EQ(y, everyCell);
+  CFX_ArrayTemplate<int> majorX;
+  CFX_ArrayTemplate<int> majorY;
+  module.GetMajorGridLines(&m_PageView, majorX, majorY);
+  for (int i = 0; i < majorX.GetSize(); ++i)
+    EXPECT_EQ(majorX.GetAt(i) % 72, 0);
+  for (int i = 0; i < majorY.GetSize(); ++i)
+    EXPECT_EQ(majorY.GetAt(i) % 72, 0);
+  // Device (48, 72) shows page (72, 48).
+  float px = 0;
+  float py = 0;
+  module.SnapPoint(&m_PageView, 48, 72, px, py);
+  EXPECT_FLOAT_EQ(px, 72);
+  EXPECT_FLOAT_EQ(py, 48);
+  m_PageView.m_bTurned = false;
+  m_View.m_nTurns = 0;
+}
+
+}  // namespace

@@ -408,8 +408,9 @@ TEST_F(PopupNotesTest, LeavingANoteTellsTheCollectorNothingOfItsText) {
   pFrame->DeactivateNote(true);
   ASSERT_FALSE(log.empty());
   for (const std::u16string& entry : log) {
-    if (entry.rfind(u"Note|", 0) == 0)
+    if (entry.rfind(u"Note|", 0) == 0) {
       EXPECT_EQ(entry, u"Note|Edit|");
+    }
     EXPECT_EQ(entry.find(u"figures"), std::u16string::npos);
     EXPECT_EQ(entry.find(u"Thanks"), std::u16string::npos);
   }

@@ -239,6 +239,9 @@ class CPE_AppImpl : public IPDE_App {
   int AddUniqueListener(CReader_RibbonHandler* pListener) override;
   int AddModuleListener(IReader_FocusHandler* pListener) override;
   int RegisterPreferenceHandler(IReader_PreferenceHandler* pHandler) override;
+  // The Preferences dialog walks the registered page providers in order.
+  int CountPreferenceHandlers() const { return m_PreferenceHandlers.GetSize(); }
+  IReader_PreferenceHandler* GetPreferenceHandler(int index) const { return m_PreferenceHandlers.GetAt(index); }
   int RegisterDocPropertyHandler(IReader_DocPropertyHandler* pHandler) override;
   int RegisterPanelHandler(IPDE_PanelHandler* pHandler) override;
   int RegisterAppEventHandler(IReader_AppEventHandler* pHandler) override;

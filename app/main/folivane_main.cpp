@@ -9,6 +9,7 @@
 
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
+#include "annot/markup/CPDE_MarkupAnnotModule.h"
 #include "app/core/module_table.h"
 #include "app/core/text_services_host.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
@@ -108,6 +109,9 @@ int main(int argc, char** argv) {
   // Interactive forms: the form object of every document, widget
   // appearances, field highlight and message bar.
   SetModuleFactory("BaseForm", &CBF_Module::Create);
+  // What every comment type shares: popup notes, the comment property
+  // pages and preferences, XFDF and FDF exchange, the comments service.
+  SetModuleFactory("MarkupAnnot", &CPDE_MarkupAnnotModule::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);

@@ -32,6 +32,7 @@
 #include "app/core/app_routines.h"
 #include "app/core/file_kind_probes.h"
 #include "app/core/localisation.h"
+#include "app/dialogs/shell/CPE_PreferencesDlg.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_DockedTaskPane.h"
@@ -292,6 +293,7 @@ int CMainFrame::OnUpdateCommandUI(CCmdUI* pCmdUI) {
     case ID_OPEN_FROM_START:
     case ID_APP_EXIT:
     case ID_APP_ABOUT:
+    case ID_EDIT_PREFERENCES:
       pCmdUI->Enable(TRUE);
       return 1;
     case ID_FILE_CLOSE:
@@ -1057,6 +1059,9 @@ BOOL CMainFrame::OnCommand(UINT nID) {
       return TRUE;
     case ID_OCR_ADDON:
       OnOcrAddonCommand();
+      return TRUE;
+    case ID_EDIT_PREFERENCES:
+      RunPreferencesDialog(GetHostApp(), this);
       return TRUE;
     case ID_LANGUAGE_ENGLISH:
       SetLanguageId(0);

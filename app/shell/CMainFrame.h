@@ -95,6 +95,8 @@ class CMainFrame : public QMainWindow,
   static constexpr UINT ID_OPEN_FROM_START = 6713;
   static constexpr UINT ID_OPEN_AND_EDIT = 6714;
   static constexpr UINT ID_LANGUAGE_ENGLISH = 21583;
+  // Edit > Preferences...: the pages the modules register.
+  static constexpr UINT ID_EDIT_PREFERENCES = 3189;
   // Handled by the active document view.
   static constexpr UINT ID_VIEW_DOC_PROPERTIES = 3185;
   // The frame's resource: menu, title and icon.

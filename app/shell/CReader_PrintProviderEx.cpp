@@ -104,19 +104,30 @@ int CReader_PrintProviderEx::GetSnapshotRect(CFX_FloatRect& rect, int& nValue) {
 }
 
 int CReader_PrintProviderEx::CollectPopupRects(int nPage) {
-  (void)nPage;
   FreePopupRects();
-  // No comments service makes popup records yet: the service refuses.
-  return -1;
+  CPE_AppImpl* pHost = GetHostApp();
+  IPDE_CommentsAnnot* pComments = pHost ? pHost->GetCommentsAnnot() : nullptr;
+  // Without a comments service there is nobody to draw the notes.
+  if (!pComments)
+    return -1;
+  pComments->GetPopupRectsByIndex(nPage, m_PopupRects);
+  return m_PopupRects.GetSize();
 }
 
 void* CReader_PrintProviderEx::GetPopupRect(int nIndex) {
-  if (nIndex < 0 || nIndex >= static_cast<int>(m_PopupRects.size()))
+  if (nIndex < 0 || nIndex >= m_PopupRects.GetSize())
     return nullptr;
-  return m_PopupRects[static_cast<size_t>(nIndex)];
+  return m_PopupRects.GetAt(nIndex);
 }
 
-void CReader_PrintProviderEx::FreePopupRects() { m_PopupRects.clear(); }
+void CReader_PrintProviderEx::FreePopupRects() {
+  if (m_PopupRects.IsEmpty())
+    return;
+  CPE_AppImpl* pHost = GetHostApp();
+  if (IPDE_CommentsAnnot* pComments = pHost ? pHost->GetCommentsAnnot() : nullptr)
+    pComments->FreePopupRects(m_PopupRects);
+  m_PopupRects.RemoveAll();
+}
 
 CPDF_OCContext* CReader_PrintProviderEx::GetViewData() {
   // The viewer draws with the document's layer context.

@@ -4,8 +4,7 @@
 // the view, its document, its page viewer or the application at the time of
 // the call. The view makes it on first request and deletes it with itself.
 
-#include <vector>
-
+#include "api/IPDE_CommentsAnnot.h"
 #include "api/IReader_PrintProvider.h"
 
 class CPE_View;
@@ -61,6 +60,7 @@ class CReader_PrintProviderEx : public IReader_PrintProvider {
   IPDE_PEDocument* ActiveWindowDocument() const;
 
   CPE_View* m_pView;
-  // Popup records of one page, made by the comments service.
-  std::vector<void*> m_PopupRects;
+  // Popup records of one page (PDE_PopupRectRecord), made and freed by the
+  // comments service.
+  PDE_PopupRectArray m_PopupRects;
 };

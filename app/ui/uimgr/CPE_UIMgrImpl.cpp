@@ -42,6 +42,8 @@
 #include "app/ui/uimgr/ui_layout_direction.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "platform/ui/MessageWindow.h"
+#include "api/IReader_PreferencesHost.h"
+#include "platform/ui/window_handles.h"
 
 namespace {
 
@@ -408,6 +410,12 @@ void CPE_UIMgrImpl::ReleaseTaskPaneTools() {
     delete pInfo;
   }
   m_bTaskPaneToolsReleased = 1;
+}
+
+int CPE_UIMgrImpl::AddPreferencePage(HWND hParent, CFX_WideString title, void* pPage) {
+  auto* pHost = dynamic_cast<IReader_PreferencesHost*>(platform::GetHandleWidget(hParent));
+  QWidget* pWidget = platform::GetHandleWidget(static_cast<HWND>(pPage));
+  return pHost && pWidget ? pHost->AddPreferencePage(title, pWidget) : 0;
 }
 
 int CPE_UIMgrImpl::AddTaskPanelPageGroupButton(CFX_ByteString pageName, CFX_ByteString groupName,

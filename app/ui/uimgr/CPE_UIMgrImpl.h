@@ -100,6 +100,9 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   int GetTaskPaneValue(HWND hWnd) override;
   int RemoveTaskPanePage(const char* pageName) override;
   int AddTaskPanelPageGroupButton(CFX_ByteString pageName, CFX_ByteString groupName, const PDE_ToolPaneButtonInfo* pInfo) override;
+  // The page (a window handle) goes to the Preferences dialog that is
+  // hParent.
+  int AddPreferencePage(HWND hParent, CFX_WideString title, void* pPage) override;
   int ShowSearchingNotice() override;
   CReader_MenuBar* GetMenuBar() override;
   int AddContextMenuAddition(CFX_ByteString menuName, PDE_ContextMenuProc proc, PDE_Value userData) override;
