@@ -6,6 +6,7 @@
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "contentedit/paragraphs/CPDE_CE_ParaBuilder.h"
+#include "contentedit/structure/CPDE_CE_PageParaStructMgr.h"
 #include "contentedit/tools/CPDE_CE_AddTextToolHandler.h"
 #include "contentedit/tools/CPDE_CE_AppEventHandler.h"
 #include "contentedit/tools/CPDE_CE_DocEventHandler.h"
@@ -58,6 +59,7 @@ IPDE_Module* CPDE_CE_Module::Create(HINSTANCE hInstance, IPDE_App* pApp) {
 CPDE_CE_Module::CPDE_CE_Module(HINSTANCE hInstance, IPDE_App* pApp) : m_hInstance(hInstance), m_pApp(pApp) {}
 
 CPDE_CE_Module::~CPDE_CE_Module() {
+  m_pStructMgr.reset();
   m_pDocHandler.reset();
   m_pUndoHandler.reset();
   m_pPOHandler.reset();
@@ -93,6 +95,7 @@ int CPDE_CE_Module::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   m_pDocPropertyHandler = std::make_unique<CPDE_CE_DocPropertyHandler>();
   m_pAppHandler = std::make_unique<CPDE_CE_AppEventHandler>(pApp);
   m_pNotify = std::make_unique<CPDE_CE_Notify>(pApp);
+  m_pStructMgr = std::make_unique<CPDE_CE_PageParaStructMgr>(pApp, m_pParaBuilder.get());
   if (!pApp) return 1;
   pApp->RegisterTool(m_pEditTool.get());
   pApp->RegisterSelectionHandler(m_pEditTool.get());
@@ -215,14 +218,23 @@ void CPDE_CE_Module::ResetPageParas(IPDE_PEDocument* pDoc, const std::set<int>& 
   }
 }
 
-TouchupResult* CPDE_CE_Module::BeginParaStructChange(TouchupResult* pOut, TouchupRequest*) {
-  // No paragraph-structure changes are recorded yet: an empty result.
-  if (pOut) *pOut = TouchupResult();
+TouchupResult* CPDE_CE_Module::BeginParaStructChange(TouchupResult* pOut, TouchupRequest* pRequest) {
+  TouchupResult result = m_pStructMgr ? m_pStructMgr->BeginTouchup(pRequest) : TouchupResult();
+  if (pOut) *pOut = result;
   return pOut;
 }
 
-TouchupRequest* CPDE_CE_Module::EndParaStructChange(TouchupRequest* pRequest, TouchupResult** ppOut) {
-  if (ppOut) *ppOut = nullptr;
+TouchupResult* CPDE_CE_Module::EndParaStructChange(TouchupRequest* pRequest, TouchupResult* pOut) {
   if (pRequest) pRequest->Key = 0;
-  return pRequest;
+  TouchupResult result = m_pStructMgr ? m_pStructMgr->EndTouchup(pRequest) : TouchupResult();
+  if (pOut)
+    *pOut = result;
+  else if (result.Handler)
+    result.Handler(result.UndoList, 2);
+  return pOut;
+}
+
+CPDE_CE_EditToolHandler* CPDE_CE_Module::GetTextToolOfRun() const {
+  if (m_pAddTextTool && m_pAddTextTool->GetRichEdit()) return m_pAddTextTool.get();
+  return m_pEditTool.get();
 }

@@ -19,6 +19,7 @@ class CPDE_CE_EditToolHandler;
 class CPDE_CE_ImageEditToolHandler;
 class CPDE_CE_Notify;
 class CPDE_CE_POEventHandler;
+class CPDE_CE_PageParaStructMgr;
 class CPDE_CE_ParaBuilder;
 class CPDE_CE_UndoEvertHandler;
 class IPDE_Tool;
@@ -48,7 +49,7 @@ class CPDE_CE_Module : public IPDE_Module, public ITouchup {
 
   void ResetPageParas(IPDE_PEDocument* pDoc, const std::set<int>& pages, int bKeep) override;
   TouchupResult* BeginParaStructChange(TouchupResult* pOut, TouchupRequest* pRequest) override;
-  TouchupRequest* EndParaStructChange(TouchupRequest* pRequest, TouchupResult** ppOut) override;
+  TouchupResult* EndParaStructChange(TouchupRequest* pRequest, TouchupResult* pOut) override;
 
   IPDE_App* GetApp() const { return m_pApp; }
   CPDE_CE_EditToolHandler* GetEditTool() const { return m_pEditTool.get(); }
@@ -59,6 +60,10 @@ class CPDE_CE_Module : public IPDE_Module, public ITouchup {
   CPDE_CE_DocEventHandler* GetDocHandler() const { return m_pDocHandler.get(); }
   CPDE_CE_AppEventHandler* GetAppHandler() const { return m_pAppHandler.get(); }
   CPDE_CE_Notify* GetNotify() const { return m_pNotify.get(); }
+  CPDE_CE_PageParaStructMgr* GetParaStructMgr() const { return m_pStructMgr.get(); }
+  // The text tool whose paragraph edit is open: the add-text tool while it
+  // holds one, else the edit-text tool.
+  CPDE_CE_EditToolHandler* GetTextToolOfRun() const;
 
   // Task-pane callbacks; the client data is an entry context {host, tool, 0}.
   static void OnToolEntryClick(PDE_Value context);
@@ -85,6 +90,7 @@ class CPDE_CE_Module : public IPDE_Module, public ITouchup {
   std::unique_ptr<CPDE_CE_DocPropertyHandler> m_pDocPropertyHandler;
   std::unique_ptr<CPDE_CE_AppEventHandler> m_pAppHandler;
   std::unique_ptr<CPDE_CE_Notify> m_pNotify;
+  std::unique_ptr<CPDE_CE_PageParaStructMgr> m_pStructMgr;
 };
 
 // The process-wide content-editing module; looked up by name ("EditContent")
