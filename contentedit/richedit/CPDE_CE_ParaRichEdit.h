@@ -196,6 +196,11 @@ class CPDE_CE_ParaRichEdit : public IPWL_Provider,
   CFVT_WordPlace InsertTextAsUndoGroup(const CFX_WideString& text, int32_t start, int32_t end,
                                        const CFVT_WordPlace& place, int bUsePlace);
   void SkipFakeSpaceAtCaret(int nEdit);
+  // Ends keep-line-breaks in the sections of the edit's selection (or
+  // caret): the text there reflows. The spaces that joined lines which were
+  // only wrapped take the width of the text before them, so reflowed words
+  // stay apart.
+  void StopKeepingLineBreaks(int nEdit);
 
   // Commit ---------------------------------------------------------------------------------
   void ResolveInsertPosition(int nParagraph, const std::vector<ParaCommitRecord>& records);

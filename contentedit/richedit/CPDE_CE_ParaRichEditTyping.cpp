@@ -311,8 +311,7 @@ void CPDE_CE_ParaRichEdit::InsertTextWithFormat(const CFX_WideString& text, Cont
                                                 int32_t start, int32_t end) {
   if (!m_pEditComb) return;
   m_pEditComb->BeginGroupUndo(CFX_WideString());
-  for (int i = 0; i < m_pEditComb->GetEditCount(); ++i)
-    if (IFX_Edit* pEdit = m_pEditComb->GetEdit(i)) pEdit->SetRichTextKeepLineBreaks(0);
+  for (int i = 0; i < m_pEditComb->GetEditCount(); ++i) StopKeepingLineBreaks(i);
   const int nFocus = m_pEditComb->GetFocusIndex();
   {
     CFVT_Word word;
@@ -397,6 +396,34 @@ void CPDE_CE_ParaRichEdit::SkipFakeSpaceAtCaret(int nEdit) {
   const CFVT_WordPlace at = pIt->GetAt();
   if (at.nSecIndex != caret.nSecIndex || at.nLineIndex != caret.nLineIndex) return;
   pEdit->SetCaret(pEdit->WordPlaceToWordIndex(at));
+}
+
+void CPDE_CE_ParaRichEdit::StopKeepingLineBreaks(int nEdit) {
+  IFX_Edit* pEdit = GetEdit(nEdit);
+  IFX_VariableText* pVT = pEdit ? pEdit->GetVariableText() : nullptr;
+  IFX_VariableText_Iterator* pIt = pVT ? pVT->GetIterator() : nullptr;
+  if (!pIt) return;
+  CFVT_WordRange range = pEdit->IsSelected() ? pEdit->GetSelectWordRange()
+                                             : CFVT_WordRange(pEdit->GetCaretWordPlace(), pEdit->GetCaretWordPlace());
+  const CFVT_WordPlace keep = pIt->GetAt();
+  pIt->SetAt(CFVT_WordPlace(range.BeginPos.nSecIndex, 0, -1));
+  float scale = 100.0f;
+  while (pIt->NextWord()) {
+    const CFVT_WordPlace place = pIt->GetAt();
+    if (place.nSecIndex > range.EndPos.nSecIndex) break;
+    CFVT_Word word;
+    if (!pIt->GetWord(word)) continue;
+    // The joins of loading are spaces of scale 1; gap spaces (scale 0)
+    // carry their width as an advance and stay.
+    if (word.Word == 0x20 && word.WordProps.fHorzScale == 1.0f) {
+      word.WordProps.fHorzScale = scale;
+      pIt->SetWord(word);
+    } else if (word.Word != 0xFFFE && word.WordProps.fHorzScale > 1.0f) {
+      scale = word.WordProps.fHorzScale;
+    }
+  }
+  pIt->SetAt(keep);
+  pEdit->SetRichTextKeepLineBreaks(0);
 }
 
 void CPDE_CE_ParaRichEdit::SaveEditFontSizes(std::vector<std::pair<float, int>>& out) const {

@@ -70,7 +70,7 @@ void CPDE_CE_EditToolHandler::BeginEditGroup(int bDocGroup) {
   if (bDocGroup) m_pRichEdit->GetRunUndo().BeginGroup(m_EditText);
   if (IFX_EditCombiation* pComb = m_pRichEdit->GetCombination()) {
     pComb->BeginGroupUndo(CFX_WideString());
-    pComb->SetRichTextKeepLineBreaks(pComb->GetFocusIndex(), 0);
+    m_pRichEdit->StopKeepingLineBreaks(pComb->GetFocusIndex());
   }
 }
 
@@ -444,7 +444,7 @@ int CPDE_CE_EditToolHandler::OnChar(UINT nChar, UINT nFlags) {
       if (!cleared) {
         if (pFocus) {
           const CFVT_WordPlace caret = pFocus->GetCaretWordPlace();
-          if (caret == pFocus->GetSectionBeginPlace(caret)) pFocus->SetRichTextKeepLineBreaks(0);
+          if (caret == pFocus->GetSectionBeginPlace(caret)) m_pRichEdit->StopKeepingLineBreaks(nFocus);
         }
         pComb->Backspace();
       }

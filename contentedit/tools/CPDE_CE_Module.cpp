@@ -1,6 +1,12 @@
 #include "contentedit/tools/CPDE_CE_Module.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include "api/IPDE_App.h"
+#include "api/IPDE_TextFormatChangedNotify.h"
+#include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
+#include "contentedit/tools/CFormatDlg.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_Undo.h"
 #include "api/IReader_UIMgr.h"
@@ -18,9 +24,27 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 
+class CPDE_CE_Module::PanelListener : public IPDE_TextFormatChangedNotify {
+ public:
+  void OnTextFormatChanged() override {
+    if (m_pPanel) m_pPanel->OnTextFormatChanged();
+  }
+  QPointer<CFormatDlg> m_pPanel;
+};
+
 namespace {
 
 CPDE_CE_Module* g_pCEModule = nullptr;
+
+// The task-pane page that holds the group.
+QWidget* PageOfGroup(const CPDE_ToolPaneGroup* pGroup) {
+  for (QWidget* pWidget : QApplication::allWidgets()) {
+    auto* pPage = dynamic_cast<CPDE_ToolPanePage*>(pWidget);
+    for (int i = 0; pPage && i < pPage->CountGroups(); ++i)
+      if (pPage->GetGroup(i) == pGroup) return pPage;
+  }
+  return nullptr;
+}
 
 CE_TaskPaneContext* Context(PDE_Value value) { return reinterpret_cast<CE_TaskPaneContext*>(value); }
 
@@ -69,6 +93,7 @@ CPDE_CE_Module::~CPDE_CE_Module() {
   m_pImageTool.reset();
   m_pAddTextTool.reset();
   m_pNotify.reset();
+  if (m_pPanelListener && m_pPanelListener->m_pPanel) m_pPanelListener->m_pPanel->SetApp(nullptr);
   m_pParaBuilder.reset();
   if (g_pCEModule == this) g_pCEModule = nullptr;
 }
@@ -156,6 +181,11 @@ void CPDE_CE_Module::LoadUI() {
   wnd.nOption = 1;
   wnd.userData = reinterpret_cast<PDE_Value>(new CE_TaskPaneContext{m_pApp, nullptr, 0});
   wnd.release = &FreeEntryContext;
+  wnd.pCallback1 = reinterpret_cast<void*>(&MakeFormatPanel);
+  if (!m_pPanelListener) {
+    m_pPanelListener = std::make_unique<PanelListener>();
+    m_pApp->RegisterTextFormatNotify(m_pPanelListener.get());
+  }
   pUIMgr->AddTaskPanelPageGroupButton("EditingTools", "ContentEditing", &wnd);
 }
 
@@ -199,6 +229,33 @@ int CPDE_CE_Module::IsToolEntryChecked(PDE_Value value) {
 }
 
 void CPDE_CE_Module::FreeEntryContext(PDE_Value value) { delete Context(value); }
+
+void CPDE_CE_Module::MakeFormatPanel(CPDE_ToolPaneButton* pButton) {
+  if (!pButton) return;
+  pButton->releaseA = &FreeEntryContext;
+  pButton->title = u"Format";
+  CE_TaskPaneContext* pContext = Context(pButton->userData);
+  QWidget* pPage = PageOfGroup(pButton->pGroup);
+  if (!pContext || !pPage) return;
+  auto* pPanel = new CFormatDlg();
+  pPanel->SetApp(pContext->pApp);
+  if (!pPanel->CreateAsChild(pPage)) {
+    delete pPanel;
+    return;
+  }
+  const QRect pixels = pPanel->MapDialogRect(QRect(0, 0, 144, 100));
+  pButton->pHosted = pPanel;
+  pButton->nHostedWidth = pixels.width();
+  pButton->nHostedHeight = pixels.height();
+  pButton->releaseB = [](QWidget* pHosted) { delete pHosted; };
+  pPanel->hide();
+  if (CPDE_CE_Module* pModule = GetCEModule(pContext->pApp); pModule && pModule->m_pPanelListener)
+    pModule->m_pPanelListener->m_pPanel = pPanel;
+}
+
+CFormatDlg* CPDE_CE_Module::GetFormatPanel() const {
+  return m_pPanelListener ? m_pPanelListener->m_pPanel.data() : nullptr;
+}
 
 void CPDE_CE_Module::ResetPageParas(IPDE_PEDocument* pDoc, const std::set<int>& pages, int bKeep) {
   if (!pDoc) return;

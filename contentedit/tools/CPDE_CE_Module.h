@@ -19,7 +19,9 @@ class CPDE_CE_EditToolHandler;
 class CPDE_CE_ImageEditToolHandler;
 class CPDE_CE_Notify;
 class CPDE_CE_POEventHandler;
+class CFormatDlg;
 class CPDE_CE_PageParaStructMgr;
+class CPDE_ToolPaneButton;
 class CPDE_CE_ParaBuilder;
 class CPDE_CE_UndoEvertHandler;
 class IPDE_Tool;
@@ -71,6 +73,11 @@ class CPDE_CE_Module : public IPDE_Module, public ITouchup {
   static int IsToolEntryEnabled(PDE_Value context);
   static int IsToolEntryChecked(PDE_Value context);
   static void FreeEntryContext(PDE_Value context);
+  // The window callback of "FormatWnd": the format panel made as a window of
+  // the task pane's page, hidden until its group shows it.
+  static void MakeFormatPanel(CPDE_ToolPaneButton* pButton);
+  // The format panel of the task pane; null until the pane made it.
+  CFormatDlg* GetFormatPanel() const;
 
  protected:
   // The tools, made during Initialize (tests put recording tools in).
@@ -91,6 +98,9 @@ class CPDE_CE_Module : public IPDE_Module, public ITouchup {
   std::unique_ptr<CPDE_CE_AppEventHandler> m_pAppHandler;
   std::unique_ptr<CPDE_CE_Notify> m_pNotify;
   std::unique_ptr<CPDE_CE_PageParaStructMgr> m_pStructMgr;
+  // Tells the format panel of text-format changes for as long as both live.
+  class PanelListener;
+  std::unique_ptr<PanelListener> m_pPanelListener;
 };
 
 // The process-wide content-editing module; looked up by name ("EditContent")

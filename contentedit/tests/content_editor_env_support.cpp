@@ -1,0 +1,196 @@
+#include "contentedit/tests/content_editor_env.h"
+
+#include <QTest>
+
+#include <regex>
+
+#include "annot/clipboard/CPDE_ClipboardModule.h"
+#include "annot/framework/CPDE_AnnotModule.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "api/IReader_TextPage.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocViewImpl.h"
+#include "app/core/font_map_host.h"
+#include "app/core/module_table.h"
+#include "app/core/text_services_host.h"
+#include "app/dialogs/common/CPDE_CMDlg_Module.h"
+#include "app/dialogs/format/CPDE_FormatToolModule.h"
+#include "app/dialogs/format/CPDE_TextSelModule.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "contentedit/tools/CPDE_CE_AddTextToolHandler.h"
+#include "contentedit/tools/CPDE_CE_Module.h"
+#include "print/text/CPDE_TextPageImpl.h"
+#include "print/text/CPDE_TextSelectTool.h"
+#include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
+#include "text/engine/font_map_factory.h"
+
+namespace cetest {
+
+namespace {
+
+constexpr UINT kEditTextCommand = 33353;
+constexpr UINT kAddTextCommand = 33355;
+constexpr UINT kSaveCommand = 57603;
+
+}  // namespace
+
+std::string MakeTextPdf(const std::vector<TextPage>& pages) {
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>"};
+  std::string kids;
+  for (const TextPage& page : pages) {
+    const size_t pageObj = bodies.size() + 1;
+    kids += std::to_string(pageObj) + " 0 R ";
+    char box[64];
+    std::snprintf(box, sizeof box, "[0 0 %g %g]", page.width, page.height);
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(box) + " /Contents " +
+                     std::to_string(pageObj + 1) +
+                     " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R >> >> >>");
+    std::string content;
+    for (const TextLine& line : page.lines) {
+      char head[128];
+      std::snprintf(head, sizeof head, "BT /%s %g Tf %g %g Td ", line.font.c_str(), line.size, line.x, line.y);
+      content += (line.color.empty() ? std::string() : line.color + " ") + head + "(" + line.text + ") Tj ET\n";
+    }
+    content += page.extra;
+    bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+  }
+  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
+  return fvtest::MakePdfBytes(bodies);
+}
+
+TextPage Paragraph(const std::vector<std::string>& lines, float x, float y, float size) {
+  TextPage page;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    TextLine line;
+    line.size = size;
+    line.x = x;
+    line.y = y - static_cast<float>(i) * size * 1.2f;
+    line.text = lines[i];
+    page.lines.push_back(line);
+  }
+  return page;
+}
+
+void ContentEditorTest::SetUp() {
+  ShellTest::SetUp();
+  SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
+  SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
+  SetModuleFactory("Toolbar", &CPDE_FormatToolModule::Create);
+  SetModuleFactory("Select Text", &CPDE_TextSelModule::Create);
+  SetModuleFactory("Clipboard", &CPDE_ClipboardModule::Create);
+  SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
+  SetModuleFactory("EditContent", &CPDE_CE_Module::Create);
+  SetTextServiceFactories(&CPDE_TextPageImpl::CreateTextPage, &CPDE_TextSelectTool::Create, nullptr, nullptr);
+}
+
+void ContentEditorTest::TearDown() {
+  ShellTest::TearDown();
+  SetTextServiceFactories(nullptr, nullptr, nullptr, nullptr);
+  for (const char* name : {"CommnCtrls", "Toolbar", "Select Text", "Clipboard", "BaseAnnot", "EditContent"})
+    SetModuleFactory(name, nullptr);
+  SetFontMapFactory(nullptr, nullptr);
+}
+
+CPE_Preview* ContentEditorTest::OpenPdf(const std::string& name, const std::string& bytes) {
+  Start();
+  path_ = WriteFile(name, bytes);
+  if (!app_->OpenDocumentFile(fvtest::W(path_))) return nullptr;
+  preview_ = Frame()->GetActiveView()->GetPreview();
+  preview_->resize(900, 1100);
+  preview_->ChangeLayoutMode(0);
+  preview_->ApplyZoom(1, 1.0);
+  preview_->FinishRendering();
+  return preview_;
+}
+
+CPE_AppImpl* ContentEditorTest::Host() const { return app_->GetHost(); }
+
+CPE_DocViewImpl* ContentEditorTest::DocView() const { return Frame()->GetActiveView()->GetDocViewImpl(); }
+
+IPDE_PEDocument* ContentEditorTest::Document() const { return Host()->GetActiveDocument(); }
+
+IPDE_PageView* ContentEditorTest::PageView(int page) const { return DocView()->GetPageView(page); }
+
+CPDE_CE_Module* ContentEditorTest::Module() const { return GetCEModule(Host()); }
+
+CPDE_CE_EditToolHandler* ContentEditorTest::EditTool() const { return Module()->GetEditTool(); }
+
+CPDE_CE_AddTextToolHandler* ContentEditorTest::AddTextTool() const { return Module()->GetAddTextTool(); }
+
+void ContentEditorTest::ChooseEditTool() { Frame()->OnCommand(kEditTextCommand); }
+
+void ContentEditorTest::ChooseAddTextTool() { Frame()->OnCommand(kAddTextCommand); }
+
+void ContentEditorTest::ClickAt(float x, float y, int page, Qt::KeyboardModifiers mods) {
+  preview_->GoToPage(page, 1);
+  preview_->FinishRendering();
+  int dx = 0, dy = 0;
+  PageView(page)->PagePointToDevice(x, y, dx, dy);
+  QTest::mouseClick(preview_, Qt::LeftButton, mods, QPoint(dx, dy));
+  fvtest::RunEvents(1);
+}
+
+void ContentEditorTest::DoubleClickAt(float x, float y, int page) {
+  int dx = 0, dy = 0;
+  PageView(page)->PagePointToDevice(x, y, dx, dy);
+  QTest::mouseDClick(preview_, Qt::LeftButton, Qt::NoModifier, QPoint(dx, dy));
+  fvtest::RunEvents(1);
+}
+
+void ContentEditorTest::Type(const std::u16string& text) {
+  preview_->setFocus();
+  for (char16_t ch : text) {
+    if (ch == u'\n') {
+      QTest::keyClick(preview_, Qt::Key_Return);
+      continue;
+    }
+    const QString s(QChar(static_cast<ushort>(ch)));
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, s);
+    QApplication::sendEvent(preview_, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, s);
+    QApplication::sendEvent(preview_, &release);
+  }
+  fvtest::RunEvents(1);
+}
+
+void ContentEditorTest::Key(Qt::Key key, Qt::KeyboardModifiers mods) {
+  preview_->setFocus();
+  QTest::keyClick(preview_, key, mods);
+  fvtest::RunEvents(1);
+}
+
+void ContentEditorTest::ClickOutside(int page) { ClickAt(5, 5, page); }
+
+std::string ContentEditorTest::Save() {
+  Frame()->OnCommand(kSaveCommand);
+  fvtest::RunEvents(1);
+  return path_;
+}
+
+std::string ContentEditorTest::TextOf(const std::string& path, int page) {
+  const std::string p = std::to_string(page + 1);
+  const fvtest::ToolResult r = fvtest::RunTool({"pdftotext", "-f", p, "-l", p, path, "-"});
+  std::string text = std::regex_replace(r.output, std::regex("[\\s\\f]+"), " ");
+  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string ContentEditorTest::PageText(int page) const {
+  IReader_TextPage* pText = Document()->GetTextPage(page);
+  if (!pText) return std::string();
+  const CFX_WideString all = pText->GetPageText(0, pText->CountChars());
+  return std::regex_replace(fvtest::U8(all), std::regex("\\s+"), " ");
+}
+
+}  // namespace cetest
