@@ -39,13 +39,29 @@ struct TextPage {
   std::string extra;  // more content operators after the lines
   float width = 612;
   float height = 792;
+  // Stored paragraph layout: "l,b,r,t;..." of the paragraph boxes and of
+  // one chain of linked boxes (empty: none).
+  std::string paraInfo;
+  std::string paraLinks;
+  int rotate = 0;
 };
+// One text object of a saved page, read back through the engine.
+struct TextRun {
+  std::string text;  // UTF-8
+  std::string font;  // base font name
+  float size = 0;
+  float x = 0;
+  float y = 0;
+  uint32_t rgb = 0;  // 0xRRGGBB of the fill colour
+  int mode = 0;
+};
+std::vector<TextRun> ReadRuns(const std::string& path, int page = 0);
 std::string MakeTextPdf(const std::vector<TextPage>& pages);
 // Helvetica lines of one paragraph, 14 points apart from y downwards.
 TextPage Paragraph(const std::vector<std::string>& lines, float x = 72, float y = 700, float size = 12);
 
 class ContentEditorTest : public fvtest::ShellTest {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 
@@ -73,10 +89,22 @@ class ContentEditorTest : public fvtest::ShellTest {
   // File > Save; the path of the file.
   std::string Save();
   std::string SavedPath() const { return path_; }
-  // pdftotext of the file, layout off, whitespace runs made single spaces.
+  // pdftotext of the page: its lines without surrounding blanks, runs of
+  // blanks made one space, empty lines left out, joined by LF.
   static std::string TextOf(const std::string& path, int page = 0);
   // The text the page's text page reads now.
   std::string PageText(int page = 0) const;
+  // A command of the format panel after setting its value in the format
+  // tools, as the panel does (size, line spacing, character spacing and
+  // horizontal scaling take the value; the toggles ignore it).
+  void PanelSize(float size);
+  void PanelCommand(int nCmdId);
+  void SetClipboard(const std::u16string& text);
+  std::u16string Clipboard() const;
+  // Edit > Select All; Undo and Redo of the document.
+  void SelectAll();
+  void Undo();
+  void Redo();
 
   CPE_Preview* preview_ = nullptr;
   std::string path_;

@@ -2,11 +2,19 @@
 
 #include <QTest>
 
+#include <QApplication>
+#include <QClipboard>
+
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
+#include "api/CReader_ToolbarHandler.h"
+#include "api/IPDE_FormatTools.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_Undo.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
 #include "api/IReader_TextPage.h"
@@ -24,6 +32,13 @@
 #include "app/shell/CPE_View.h"
 #include "contentedit/tools/CPDE_CE_AddTextToolHandler.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Font.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_TextObject.h"
+#include "platform/ui/qt_string.h"
 #include "print/text/CPDE_TextPageImpl.h"
 #include "print/text/CPDE_TextSelectTool.h"
 #include "testing/outside_tools.h"
@@ -48,13 +63,17 @@ std::string MakeTextPdf(const std::vector<TextPage>& pages) {
                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>"};
   std::string kids;
   for (const TextPage& page : pages) {
-    const size_t pageObj = bodies.size() + 1;
+    const size_t pageObj = bodies.size() + 1;  // then contents, layout info, links
     kids += std::to_string(pageObj) + " 0 R ";
     char box[64];
     std::snprintf(box, sizeof box, "[0 0 %g %g]", page.width, page.height);
+    std::string layout;
+    if (!page.paraInfo.empty()) layout += " /xmlParaInfo " + std::to_string(pageObj + 2) + " 0 R";
+    if (!page.paraLinks.empty()) layout += " /xmlParaLinks " + std::to_string(pageObj + 3) + " 0 R";
+    if (page.rotate) layout += " /Rotate " + std::to_string(page.rotate);
     bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(box) + " /Contents " +
                      std::to_string(pageObj + 1) +
-                     " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R >> >> >>");
+                     " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R >> >>" + layout + " >>");
     std::string content;
     for (const TextLine& line : page.lines) {
       char head[128];
@@ -63,6 +82,15 @@ std::string MakeTextPdf(const std::vector<TextPage>& pages) {
     }
     content += page.extra;
     bodies.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+    auto xml = [](const std::string& root, const std::string& child, const std::string& rects) {
+      const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><" + root + "><" + child + " Rect=\"" +
+                               rects + "\"/></" + root + ">";
+      return "<< /SubType /XML /Type /" + root + " /Length " + std::to_string(text.size()) + " >>\nstream\n" + text +
+             "\nendstream";
+    };
+    // Objects are numbered in the order pushed: keep both slots.
+    bodies.push_back(page.paraInfo.empty() ? "null" : xml("xmlParaInfo", "RectsInfo", page.paraInfo));
+    bodies.push_back(page.paraLinks.empty() ? "null" : xml("xmlParaLinks", "AllRectInfo", page.paraLinks));
   }
   bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
   return fvtest::MakePdfBytes(bodies);
@@ -180,10 +208,56 @@ std::string ContentEditorTest::Save() {
 std::string ContentEditorTest::TextOf(const std::string& path, int page) {
   const std::string p = std::to_string(page + 1);
   const fvtest::ToolResult r = fvtest::RunTool({"pdftotext", "-f", p, "-l", p, path, "-"});
-  std::string text = std::regex_replace(r.output, std::regex("[\\s\\f]+"), " ");
-  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  std::string out;
+  std::string line;
+  auto flush = [&]() {
+    line = std::regex_replace(line, std::regex("[ \\t\\f\\r]+"), " ");
+    while (!line.empty() && line.front() == ' ') line.erase(line.begin());
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty()) out += (out.empty() ? "" : "\n") + line;
+    line.clear();
+  };
+  for (char c : r.output) {
+    if (c == '\n')
+      flush();
+    else
+      line += c;
+  }
+  flush();
+  return out;
+}
+
+std::vector<TextRun> ReadRuns(const std::string& path, int page) {
+  std::vector<TextRun> runs;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CPDF_Parser parser;
+  if (parser.StartParse(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()) != 0) return runs;
+  CPDF_Document* pDoc = parser.GetDocument();
+  CPDF_Dictionary* pDict = pDoc ? pDoc->GetPage(page) : nullptr;
+  if (!pDict) return runs;
+  CPDF_Page pdfPage;
+  if (!pdfPage.Load(pDoc, pDict)) return runs;
+  pdfPage.ParseContent();
+  for (FX_POSITION pos = pdfPage.GetFirstObjectPosition(); pos;) {
+    CPDF_PageObject* pObj = pdfPage.GetNextObject(pos);
+    if (!pObj || pObj->GetType() != PDFPAGE_TEXT) continue;
+    auto* pText = static_cast<CPDF_TextObject*>(pObj);
+    TextRun run;
+    CPDF_Font* pFont = pText->GetFont();
+    CFX_WideString text;
+    for (DWORD code : pText->GetCharCodes())
+      if (code != PDF_TEXT_KERNING && pFont) text += pFont->UnicodeFromCharCode(code);
+    run.text = fvtest::U8(text);
+    run.font = pFont ? std::string(pFont->GetBaseFont().c_str()) : std::string();
+    run.size = pText->GetFontSize() * (pText->m_TextState.GetMatrix() ? pText->m_TextState.GetMatrix()[3] : 1);
+    run.x = pText->m_PosX;
+    run.y = pText->m_PosY;
+    if (const CPDF_Color* pColor = pText->m_ColorState.GetFillColor()) run.rgb = pColor->GetARGB() & 0xFFFFFF;
+    run.mode = pText->m_TextState.GetObject() ? pText->m_TextState->m_TextMode : 0;
+    runs.push_back(run);
+  }
+  return runs;
 }
 
 std::string ContentEditorTest::PageText(int page) const {
@@ -191,6 +265,36 @@ std::string ContentEditorTest::PageText(int page) const {
   if (!pText) return std::string();
   const CFX_WideString all = pText->GetPageText(0, pText->CountChars());
   return std::regex_replace(fvtest::U8(all), std::regex("\\s+"), " ");
+}
+
+void ContentEditorTest::PanelSize(float size) {
+  if (IPDE_FormatTools* pTools = GetFormatTools(Host())) pTools->SetFontSize(size);
+  PanelCommand(3339);
+}
+
+void ContentEditorTest::PanelCommand(int nCmdId) {
+  IPDE_FormatTools* pTools = GetFormatTools(Host());
+  if (CReader_ToolbarHandler* pHandler = pTools ? pTools->GetToolbarHandler() : nullptr) pHandler->OnCommand(nCmdId);
+  fvtest::RunEvents(1);
+}
+
+void ContentEditorTest::SetClipboard(const std::u16string& text) {
+  QApplication::clipboard()->setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::u16string ContentEditorTest::Clipboard() const {
+  return QApplication::clipboard()->text().toStdU16String();
+}
+
+void ContentEditorTest::SelectAll() { Frame()->OnCommand(57642); }
+void ContentEditorTest::Undo() {
+  if (IPDE_Undo* pUndo = GetUndo(Host())) pUndo->Undo(Document());
+  fvtest::RunEvents(1);
+}
+
+void ContentEditorTest::Redo() {
+  if (IPDE_Undo* pUndo = GetUndo(Host())) pUndo->Redo(Document());
+  fvtest::RunEvents(1);
 }
 
 }  // namespace cetest
