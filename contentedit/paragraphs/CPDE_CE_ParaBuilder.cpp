@@ -231,9 +231,11 @@ int CPDE_CE_ParaBuilder::HitTestPara(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, 
 
 int CPDE_CE_ParaBuilder::HitTestParaTargets(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, int nUnused,
                                             const CFX_PointF& point, std::vector<CE_ParaTarget>& out) {
+  // The list first: building it moves stored link members onto the
+  // rectangles of the paragraphs found.
+  CE_ParaList* pList = GetPageParas(pDoc, pPage);
   CE_ParaLinkGroup chain;
   if (FindLinkGroupAt(pDoc, pPage, point, chain)) {
-    CE_ParaList* pList = GetPageParas(pDoc, pPage);
     if (!pList) return 0;
     for (const CE_ParaLinkItem& member : chain)
       for (const CE_ParaInfo& p : *pList)

@@ -25,7 +25,8 @@ namespace cetest {
 
 // A page of text in the standard fonts: each line is (font resource, size,
 // x, y, text in PDF string syntax). Fonts: F1 Helvetica, F2 Times-Roman, F3
-// Courier, F4 Helvetica-Bold (WinAnsiEncoding).
+// Courier, F4 Helvetica-Bold (WinAnsiEncoding); F5 DejaVu Serif, a simple
+// TrueType font with its program, when some line uses it.
 struct TextLine {
   std::string font = "F1";
   float size = 12;
@@ -81,6 +82,8 @@ class ContentEditorTest : public fvtest::ShellTest {
   // A left press and release at a page point of the page.
   void ClickAt(float x, float y, int page = 0, Qt::KeyboardModifiers mods = Qt::NoModifier);
   void DoubleClickAt(float x, float y, int page = 0);
+  // A left-button drag between two page points.
+  void Drag(float x0, float y0, float x1, float y1, int page = 0);
   // Typed as a user types: one key event per character (LF is Return).
   void Type(const std::u16string& text);
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);

@@ -32,6 +32,8 @@
 #include "app/shell/CPE_View.h"
 #include "contentedit/tools/CPDE_CE_AddTextToolHandler.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
+#include "engine/graphics/CFX_Font.h"
+#include "engine/graphics/CFX_FontMapper.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Font.h"
@@ -53,6 +55,34 @@ constexpr UINT kEditTextCommand = 33353;
 constexpr UINT kAddTextCommand = 33355;
 constexpr UINT kSaveCommand = 57603;
 
+// DejaVu Serif as a simple TrueType font of codes 32-126 with its whole
+// program (font, descriptor, program), numbered from first; empty when the
+// face is not installed.
+std::vector<std::string> EmbeddedSerifObjects(size_t first) {
+  CFX_FontMapper* mapper = CFX_FontMapper::Get();
+  mapper->LoadInstalledFonts();
+  const FX_SystemFontFace* face = mapper->GetFace(mapper->FindFamilyFace("DejaVu Serif", 0, 1));
+  CFX_Font font;
+  if (!face || !font.LoadFile(CFX_ByteString(face->filePath), face->faceIndex)) return {};
+  std::ifstream in(face->filePath, std::ios::binary);
+  const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string widths;
+  for (DWORD c = 32; c <= 126; ++c) widths += std::to_string(font.GetGlyphWidth(font.GetGlyphIndexFromUnicode(c))) + " ";
+  FX_RECT box;
+  font.GetBBox(box);
+  const std::string descriptor = "<< /Type /FontDescriptor /FontName /DEJAVU+DejaVuSerif /Flags 34 /FontBBox [" +
+                                 std::to_string(box.left) + " " + std::to_string(box.bottom) + " " +
+                                 std::to_string(box.right) + " " + std::to_string(box.top) +
+                                 "] /ItalicAngle 0 /Ascent " + std::to_string(font.GetAscent()) + " /Descent " +
+                                 std::to_string(font.GetDescent()) + " /CapHeight 729 /StemV 80 /FontFile2 " +
+                                 std::to_string(first + 2) + " 0 R >>";
+  return {"<< /Type /Font /Subtype /TrueType /BaseFont /DEJAVU+DejaVuSerif /FirstChar 32 /LastChar 126 /Widths [" +
+              widths + "] /Encoding /WinAnsiEncoding /FontDescriptor " + std::to_string(first + 1) + " 0 R >>",
+          descriptor,
+          "<< /Length " + std::to_string(program.size()) + " /Length1 " + std::to_string(program.size()) +
+              " >>\nstream\n" + program + "\nendstream"};
+}
+
 }  // namespace
 
 std::string MakeTextPdf(const std::vector<TextPage>& pages) {
@@ -61,6 +91,14 @@ std::string MakeTextPdf(const std::vector<TextPage>& pages) {
                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>",
                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>",
                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>"};
+  std::string fonts = "/F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R";
+  bool serif = false;
+  for (const TextPage& page : pages)
+    for (const TextLine& line : page.lines) serif = serif || line.font == "F5";
+  if (serif) {
+    fonts += " /F5 " + std::to_string(bodies.size() + 1) + " 0 R";
+    for (std::string& body : EmbeddedSerifObjects(bodies.size() + 1)) bodies.push_back(std::move(body));
+  }
   std::string kids;
   for (const TextPage& page : pages) {
     const size_t pageObj = bodies.size() + 1;  // then contents, layout info, links
@@ -73,7 +111,7 @@ std::string MakeTextPdf(const std::vector<TextPage>& pages) {
     if (page.rotate) layout += " /Rotate " + std::to_string(page.rotate);
     bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(box) + " /Contents " +
                      std::to_string(pageObj + 1) +
-                     " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R >> >>" + layout + " >>");
+                     " 0 R /Resources << /Font << " + fonts + " >> >>" + layout + " >>");
     std::string content;
     for (const TextLine& line : page.lines) {
       char head[128];
@@ -165,6 +203,22 @@ void ContentEditorTest::ClickAt(float x, float y, int page, Qt::KeyboardModifier
   int dx = 0, dy = 0;
   PageView(page)->PagePointToDevice(x, y, dx, dy);
   QTest::mouseClick(preview_, Qt::LeftButton, mods, QPoint(dx, dy));
+  fvtest::RunEvents(1);
+}
+
+void ContentEditorTest::Drag(float x0, float y0, float x1, float y1, int page) {
+  int ax = 0, ay = 0, bx = 0, by = 0;
+  PageView(page)->PagePointToDevice(x0, y0, ax, ay);
+  PageView(page)->PagePointToDevice(x1, y1, bx, by);
+  auto move = [&](int x, int y) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(x, y), preview_->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview_, &event);
+  };
+  move(ax, ay);
+  QTest::mousePress(preview_, Qt::LeftButton, Qt::NoModifier, QPoint(ax, ay));
+  for (int step = 1; step <= 4; ++step) move(ax + (bx - ax) * step / 4, ay + (by - ay) * step / 4);
+  QTest::mouseRelease(preview_, Qt::LeftButton, Qt::NoModifier, QPoint(bx, by));
   fvtest::RunEvents(1);
 }
 

@@ -413,10 +413,11 @@ int CPDE_CE_EditToolHandler::RouteToImageTool(IPDE_PageView* pPageView, UINT, co
   return 0;
 }
 
-void CPDE_CE_EditToolHandler::OpenEditAt(IPDE_PageView* pPageView, const CFX_PointF& point, UINT) {
+void CPDE_CE_EditToolHandler::OpenEditAt(IPDE_PageView* pPageView, const CFX_PointF& point, UINT nFlags) {
   IFX_EditCombiation* pComb = m_pRichEdit ? m_pRichEdit->GetCombination() : nullptr;
   if (!pComb) return;
-  pComb->OnMouseDown(point, ShiftDown(), CtrlDown());
+  // The press's own key state first: the global one may lag behind it.
+  pComb->OnMouseDown(point, (nFlags & MK_SHIFT) || ShiftDown(), (nFlags & MK_CONTROL) || CtrlDown());
   if (HWND hWnd = pPageView ? pPageView->GetWindowHandle() : nullptr) platform::SetFocus(hWnd);
 }
 
