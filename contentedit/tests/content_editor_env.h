@@ -38,6 +38,7 @@ struct TextLine {
 struct TextPage {
   std::vector<TextLine> lines;
   std::string extra;  // more content operators after the lines
+  std::string fonts;  // more entries of the page's font resources ("/F6 << ... >>")
   float width = 612;
   float height = 792;
   // Stored paragraph layout: "l,b,r,t;..." of the paragraph boxes and of
@@ -55,6 +56,7 @@ struct TextRun {
   float y = 0;
   uint32_t rgb = 0;  // 0xRRGGBB of the fill colour
   int mode = 0;
+  float horzScale = 100;  // percent, from Tz and the text matrix
 };
 std::vector<TextRun> ReadRuns(const std::string& path, int page = 0);
 std::string MakeTextPdf(const std::vector<TextPage>& pages);

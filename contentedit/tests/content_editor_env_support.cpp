@@ -40,6 +40,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_TextObject.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/qt_string.h"
 #include "print/text/CPDE_TextPageImpl.h"
 #include "print/text/CPDE_TextSelectTool.h"
@@ -111,7 +112,7 @@ std::string MakeTextPdf(const std::vector<TextPage>& pages) {
     if (page.rotate) layout += " /Rotate " + std::to_string(page.rotate);
     bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(box) + " /Contents " +
                      std::to_string(pageObj + 1) +
-                     " 0 R /Resources << /Font << " + fonts + " >> >>" + layout + " >>");
+                     " 0 R /Resources << /Font << " + fonts + " " + page.fonts + " >> >>" + layout + " >>");
     std::string content;
     for (const TextLine& line : page.lines) {
       char head[128];
@@ -149,6 +150,7 @@ TextPage Paragraph(const std::vector<std::string>& lines, float x, float y, floa
 
 void ContentEditorTest::SetUp() {
   ShellTest::SetUp();
+  platform::InstallKeyStateTracker();
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
   SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
   SetModuleFactory("Toolbar", &CPDE_FormatToolModule::Create);
@@ -309,6 +311,9 @@ std::vector<TextRun> ReadRuns(const std::string& path, int page) {
     run.y = pText->m_PosY;
     if (const CPDF_Color* pColor = pText->m_ColorState.GetFillColor()) run.rgb = pColor->GetARGB() & 0xFFFFFF;
     run.mode = pText->m_TextState.GetObject() ? pText->m_TextState->m_TextMode : 0;
+    const float* m = pText->m_TextState.GetMatrix();
+    const float tz = pText->m_TextState.GetObject() ? pText->m_TextState->m_HorzScale : 1.0f;
+    run.horzScale = 100 * tz * (m && m[3] != 0 ? m[0] / m[3] : 1.0f);
     runs.push_back(run);
   }
   return runs;
