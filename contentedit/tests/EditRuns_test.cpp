@@ -62,6 +62,37 @@ std::vector<int32_t> ParagraphIds(ContentEditorTest& t, int page = 0) {
   return ids;
 }
 
+// A page drawn at 72 dpi by mutool, pdftoppm or our engine (pdfprobe).
+std::unique_ptr<CFX_DIBitmap> Draw(const std::string& tool, const std::string& pdf, const std::string& out) {
+  fvtest::ToolResult r;
+  if (tool == "mutool") {
+    r = fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", out, pdf, "1"});
+  } else if (tool == "pdftoppm") {
+    r = fvtest::RunTool({"pdftoppm", "-r", "72", "-png", "-singlefile", pdf, out.substr(0, out.size() - 4)});
+  } else {
+    const std::string probe = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pdfprobe").string();
+    r = fvtest::RunTool({probe, "render", pdf, "1", "72", out});
+  }
+  return r.status == 0 ? fvtest::LoadImageFile(out) : nullptr;
+}
+
+// The pixels of a band of rows (y from the top) of both images agree.
+::testing::AssertionResult BandsAgree(const CFX_DIBitmap& a, const CFX_DIBitmap& b, int top, int bottom) {
+  long differ = 0, pixels = 0;
+  for (int y = top; y < bottom && y < a.GetHeight() && y < b.GetHeight(); ++y)
+    for (int x = 0; x < a.GetWidth() && x < b.GetWidth(); ++x, ++pixels) {
+      const FX_ARGB p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > 64) {
+          ++differ;
+          break;
+        }
+    }
+  if (pixels > 0 && differ <= pixels / 500) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differ << " of " << pixels << " pixels differ in rows " << top << "-"
+                                       << bottom;
+}
+
 class EditRuns : public ContentEditorTest {};
 
 TEST_F(EditRuns, ARunWithoutChangesWritesAndRecordsNothing) {
@@ -83,6 +114,7 @@ TEST_F(EditRuns, ARunWithoutChangesWritesAndRecordsNothing) {
 
 TEST_F(EditRuns, UndoAndRedoRestoreTheTextAndTheParagraphs) {
   ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  const std::string original = WriteFile("original.pdf", MakeTextPdf({Paragraph({"Hello world"})}));
   ASSERT_NE(OpenPdf("undo.pdf", MakeTextPdf({Paragraph({"Hello world"})})), nullptr);
   const std::vector<int32_t> idsBefore = ParagraphIds(*this);
   ChooseEditTool();
@@ -103,6 +135,11 @@ TEST_F(EditRuns, UndoAndRedoRestoreTheTextAndTheParagraphs) {
   Undo();
   Save();
   EXPECT_EQ(TextOf(SavedPath()), "Hello world");
+  // And drawn as the original was.
+  std::unique_ptr<CFX_DIBitmap> now = Draw("pdfprobe", SavedPath(), dir_.Child("undone.png"));
+  std::unique_ptr<CFX_DIBitmap> before = Draw("pdfprobe", original, dir_.Child("original.png"));
+  ASSERT_TRUE(now && before);
+  EXPECT_TRUE(BandsAgree(*now, *before, 0, before->GetHeight()));
 }
 
 TEST_F(EditRuns, UntouchedPagesKeepTheirStreamsAndAnIncrementalSaveHoldsTheChange) {
@@ -139,37 +176,6 @@ TEST_F(EditRuns, UntouchedPagesKeepTheirStreamsAndAnIncrementalSaveHoldsTheChang
             1u);
   EXPECT_EQ(fvtest::QpdfCheck(update).status, 0);
   EXPECT_EQ(TextOf(update), "First page!");
-}
-
-// A page drawn at 72 dpi by mutool, pdftoppm or our engine (pdfprobe).
-std::unique_ptr<CFX_DIBitmap> Draw(const std::string& tool, const std::string& pdf, const std::string& out) {
-  fvtest::ToolResult r;
-  if (tool == "mutool") {
-    r = fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", out, pdf, "1"});
-  } else if (tool == "pdftoppm") {
-    r = fvtest::RunTool({"pdftoppm", "-r", "72", "-png", "-singlefile", pdf, out.substr(0, out.size() - 4)});
-  } else {
-    const std::string probe = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pdfprobe").string();
-    r = fvtest::RunTool({probe, "render", pdf, "1", "72", out});
-  }
-  return r.status == 0 ? fvtest::LoadImageFile(out) : nullptr;
-}
-
-// The pixels of a band of rows (y from the top) of both images agree.
-::testing::AssertionResult BandsAgree(const CFX_DIBitmap& a, const CFX_DIBitmap& b, int top, int bottom) {
-  long differ = 0, pixels = 0;
-  for (int y = top; y < bottom && y < a.GetHeight() && y < b.GetHeight(); ++y)
-    for (int x = 0; x < a.GetWidth() && x < b.GetWidth(); ++x, ++pixels) {
-      const FX_ARGB p = a.GetPixel(x, y), q = b.GetPixel(x, y);
-      for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > 64) {
-          ++differ;
-          break;
-        }
-    }
-  if (pixels > 0 && differ <= pixels / 500) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differ << " of " << pixels << " pixels differ in rows " << top << "-"
-                                       << bottom;
 }
 
 TEST_F(EditRuns, OtherRenderersDrawTheEditedPageAsWeDo) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "contentedit/richedit/CPDE_CE_ParaRichEdit.h"
 #include "contentedit/tests/content_editor_env.h"
 #include "contentedit/tools/CPDE_CE_EditToolHandler.h"
+#include "contentedit/undo/CPDE_CE_ParaResizeUndoItem.h"
 #include "text/engine/IFX_Edit.h"
 
 namespace cetest {
@@ -104,6 +106,41 @@ TEST_F(Frames, ResizingTheLastLinkedBoxReachesThePageBottom) {
   EXPECT_NEAR(Plate(1).right, last.right + 41, 1.5);
   EXPECT_FLOAT_EQ(Plate(1).bottom, 0);
   EXPECT_FLOAT_EQ(Plate(0).bottom, first.bottom);
+}
+
+// A frame step recorded for another number of edits than the chain holds
+// leaves the boxes alone; one recorded for every edit puts its rectangles
+// back.
+TEST_F(Frames, ResizeStepsWalkOnlyTheirRecordedEntries) {
+  ASSERT_NE(OpenPdf("chain.pdf", MakeTextPdf({TwoLinkedBoxes()})), nullptr);
+  ChooseEditTool();
+  ClickAt(74, 704);
+  ASSERT_EQ(EditTool()->GetTargets().size(), 2u);
+  const CFX_FloatRect p0 = Plate(0), p1 = Plate(1);
+  CFX_FloatRect wider = p0;
+  wider.right += 30;
+  const int32_t id0 = EditTool()->GetTargets()[0].para.id, id1 = EditTool()->GetTargets()[1].para.id;
+  const struct {
+    const char* name;
+    std::vector<CFX_FloatRect> rects;
+    std::vector<int32_t> ids;
+    float right0;  // the first plate's right edge after the undo
+  } cases[] = {
+      {"one entry for two edits", {wider}, {id0}, p0.right},
+      {"an entry for each edit", {wider, p1}, {id0, id1}, wider.right},
+  };
+  auto run = std::make_shared<CE_RunUndoList>();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* pItem = new CPDE_CE_ParaResizeUndoItem(EditTool()->GetRichEdit()->GetCombination(), 0, PageView(), c.ids,
+                                                 EditTool(), 6);
+    pItem->JoinRun(run);
+    pItem->SetUndoRects(c.rects, c.rects, -1);
+    pItem->Undo();
+    EXPECT_FLOAT_EQ(Plate(0).right, c.right0);
+    EXPECT_FLOAT_EQ(Plate(1).right, p1.right);
+    pItem->Release();
+  }
 }
 
 TEST_F(Frames, ArrowKeysMoveTheFrameInScreenDirections) {
