@@ -232,7 +232,7 @@ void CPDE_CE_Module::FreeEntryContext(PDE_Value value) { delete Context(value); 
 
 void CPDE_CE_Module::MakeFormatPanel(CPDE_ToolPaneButton* pButton) {
   if (!pButton) return;
-  pButton->releaseA = &FreeEntryContext;
+  // The entry's context stays the UI manager's record's to release.
   pButton->title = u"Format";
   CE_TaskPaneContext* pContext = Context(pButton->userData);
   QWidget* pPage = PageOfGroup(pButton->pGroup);
