@@ -14,6 +14,7 @@
 #include "contentedit/undo/CPDE_CE_ParaCombinationUndoItem.h"
 #include "contentedit/undo/CPDE_CE_ParaUndoItem.h"
 #include "contentedit/undo/CPDE_CE_PathObjsUndoItem.h"
+#include "contentedit/undo/content_undo_support.h"
 #include "contentedit/writer/CPDE_ContentGenerator.h"
 #include "engine/core/CFX_ByteTextBuf.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -294,7 +295,11 @@ void CPDE_CE_ParaRichEdit::DrawHiddenTextCover(CFX_RenderDevice* pDevice) {
     m_CoverRect = all;
     m_CoverMatrix = matrix;
   }
+  const FX_RECT paint = pDevice->GetClipBox();
   for (const FX_RECT& r : areas) {
+    FX_RECT visible = r;
+    visible.Intersect(paint);
+    if (visible.IsEmpty()) continue;
     pDevice->SaveState();
     pDevice->SetClip_Rect(r);
     pDevice->SetDIBits(m_pCover.get(), m_CoverRect.left, m_CoverRect.top);
@@ -337,13 +342,38 @@ int CPDE_CE_ParaRichEdit::Draw(CFX_RenderDevice* pDevice, uint32_t frameColor) {
   if (m_Contexts.front().pageView) m_Contexts.front().pageView->GetDisplayMatrix(matrix);
   std::vector<CFX_FloatRect> clips;
   for (const ParaEditContext& context : m_Contexts) clips.push_back(context.pageBox);
-  if (m_pEditComb && static_cast<int>(clips.size()) >= m_pEditComb->GetEditCount())
-    m_pEditComb->DrawEdits(pDevice, &matrix, clips.data());
+  // Only the edits whose text reaches into the area being painted are drawn
+  // (as DrawEdits draws each): a keystroke repaints one box of a long chain.
+  const FX_RECT paint = pDevice->GetClipBox();
+  auto reachesPaint = [&](IFX_Edit* pEdit) {
+    CFX_FloatRect area = pEdit->GetContentRect();
+    area.Union(pEdit->GetPlateRect());
+    matrix.TransformRect(area);
+    FX_RECT device = area.GetOutterRect();
+    device.Normalize();
+    device.left -= 4;
+    device.top -= 4;
+    device.right += 4;
+    device.bottom += 4;
+    device.Intersect(paint);
+    return !device.IsEmpty();
+  };
+  const int nEdits = m_pEditComb ? m_pEditComb->GetEditCount() : 0;
+  std::vector<bool> painted(static_cast<size_t>(nEdits), false);
+  if (m_pEditComb && static_cast<int>(clips.size()) >= nEdits) {
+    for (int i = 0; i < nEdits; ++i) {
+      IFX_Edit* pEdit = m_pEditComb->GetEdit(i);
+      if (!pEdit || !reachesPaint(pEdit)) continue;
+      painted[static_cast<size_t>(i)] = true;
+      IFX_Edit::DrawRichEdit(pDevice, &matrix, pEdit, clips[static_cast<size_t>(i)], CFX_PointF(0, 0), nullptr,
+                             nullptr);
+    }
+  }
   if (!m_bCaretHidden && m_pFocusCaret) m_pFocusCaret->DrawAppearance(pDevice, &matrix);
-  for (int i = 0; m_pEditComb && i < m_pEditComb->GetEditCount() && i < n; ++i) {
+  for (int i = 0; m_pEditComb && i < nEdits && i < n; ++i) {
     const ParaEditContext& context = m_Contexts[static_cast<size_t>(i)];
     IFX_Edit* pEdit = m_pEditComb->GetEdit(i);
-    if (context.quiet || !pEdit || !m_pSpellCheck) continue;
+    if (context.quiet || !pEdit || !m_pSpellCheck || !painted[static_cast<size_t>(i)]) continue;
     const CFVT_WordRange range = pEdit->GetVisibleWordRange();
     PWL_DrawEditSpellCheck(pDevice, &matrix, pEdit, GetArrs(i)->plateRect, CFX_PointF(), &range,
                            m_pSpellCheck.get());
@@ -352,6 +382,24 @@ int CPDE_CE_ParaRichEdit::Draw(CFX_RenderDevice* pDevice, uint32_t frameColor) {
 }
 
 // Notifications -------------------------------------------------------------------------------
+
+void CPDE_CE_ParaRichEdit::IOnInvalidateRect(CFX_FloatRect* pRect) {
+  if (!m_pEditComb || m_Contexts.empty()) return;
+  const int nWorking = m_pEditComb->GetWorkingIndex();
+  if (nWorking < 0 || nWorking >= static_cast<int>(m_Contexts.size())) return;
+  IPDE_PageView* pView = m_Contexts[static_cast<size_t>(nWorking)].pageView;
+  IFX_Edit* pEdit = m_pEditComb->GetEdit(nWorking);
+  if (!pView || !pEdit) return;
+  CFX_FloatRect area;
+  if (pRect) {
+    area = *pRect;
+  } else {
+    area = pEdit->GetContentRect();
+    area.Union(pEdit->GetPlateRect());
+  }
+  area.Normalize();
+  ce_undo::InvalidateDeviceRect(pView, ce_undo::PageRectToDevice(pView, area, 4));
+}
 
 CFX_Matrix CPDE_CE_ParaRichEdit::GetWindowMatrix(void*) {
   CFX_Matrix matrix;

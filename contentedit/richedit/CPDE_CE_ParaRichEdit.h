@@ -251,6 +251,9 @@ class CPDE_CE_ParaRichEdit : public IPWL_Provider,
   // IFX_Edit_Notify
   void IOnSetCaret(int32_t bVisible, const CFX_PointF& ptHead, const CFX_PointF& ptFoot,
                    const CFVT_WordPlace& place) override;
+  // The changed area of the working edit (its whole box for null) is drawn
+  // again: typing repaints the lines it changed, not every box of the chain.
+  void IOnInvalidateRect(CFX_FloatRect* pRect) override;
   // IFX_Edit_OprNotify
   void OnAddUndo(IFX_Edit_UndoItem* pUndoItem) override;
   // IFX_EditCombiation_OprNotify

@@ -366,6 +366,31 @@ void CPDE_CE_EditToolHandler::InvalidateTargets(IPDE_PageView* pPageView, int bI
   }
 }
 
+void CPDE_CE_EditToolHandler::InvalidateTypedTargets(IPDE_PageView* pPageView, int nFocusBefore) {
+  if (!pPageView) return;
+  IPDE_PEPage* pPage = pPageView->GetPage();
+  const int nFocus = CurrentFocusIndex();
+  for (size_t i = 0; i < m_Targets.size(); ++i) {
+    const CE_ParaTarget& target = m_Targets[i];
+    if (target.page != pPage) continue;
+    const int index = static_cast<int>(i);
+    if (index != nFocus && index != nFocusBefore && ParaRectsEqual(target.frame, target.previousFrame, 0.01f)) continue;
+    CFX_FloatRect area = target.frame;
+    area.Normalize();
+    CFX_FloatRect previous = target.previousFrame;
+    previous.Normalize();
+    area.Union(previous);
+    if (area.IsEmpty()) area.Inflate(3, 3);
+    FX_RECT device = ce_undo::PageRectToDevice(pPageView, area, 0);
+    if (device.IsEmpty()) device = ce_undo::PageRectToDevice(pPageView, area, 3);
+    device.left -= 10;
+    device.top -= 10;
+    device.right += 10;
+    device.bottom += 10;
+    ce_undo::InvalidateDeviceRect(pPageView, device);
+  }
+}
+
 bool CPDE_CE_EditToolHandler::IsTargetId(int32_t id) const {
   for (const CE_ParaTarget& t : m_Targets)
     if (t.para.id == id) return true;

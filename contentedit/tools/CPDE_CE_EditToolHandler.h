@@ -155,6 +155,11 @@ class CPDE_CE_EditToolHandler : public IPDE_Tool, public IPDE_SelectionHandler {
   // moves a paragraph's top-left corner.
   void SyncTargetRects(int bReanchor);
   void InvalidateTargets(IPDE_PageView* pPageView, int bIncludePrevious);
+  // After typing: the boxes whose frame moved (old and new place) and the
+  // boxes of the focus before and after; the edits report their changed
+  // lines themselves. The page layout stays, so the rest of the view is not
+  // drawn again.
+  void InvalidateTypedTargets(IPDE_PageView* pPageView, int nFocusBefore);
 
  protected:
   // The selection type this tool sets ("Edit Touchup"; "Add Text").

@@ -357,7 +357,10 @@ void CPDE_CE_EditToolHandler::SetFormatInfoFormTexts(int nEdit) {
   }
   pTools->SetFontSize(m_Format.size);
   pTools->SetFontName(m_Format.displayName);
-  pTools->SetTextColor(m_Format.color);
+  // The colour button's picture is drawn again for every colour set: only
+  // a new colour is set.
+  COLORREF shown = 0;
+  if (!pTools->GetTextColor(shown) || shown != m_Format.color) pTools->SetTextColor(m_Format.color);
   pTools->SetCharSpace(m_Format.charSpace);
   pTools->SetHorzScale(m_Format.horzScale);
   pTools->SetSubscript(m_Format.script == 2);
@@ -423,6 +426,8 @@ int CPDE_CE_EditToolHandler::OnChar(UINT nChar, UINT nFlags) {
   }
   if (nChar == kTab || nChar == kLineFeed || nChar == kEscape || nChar == kDelChar) return 0;
   IFX_EditCombiation* pComb = m_pRichEdit->GetCombination();
+  const int nFocusBefore = CurrentFocusIndex();
+  const bool typed = !(ctrl && !alt);
   if (ctrl && !alt) {
     if (nChar != kCtrlZ) return 0;
     if (shift) {
@@ -490,7 +495,10 @@ int CPDE_CE_EditToolHandler::OnChar(UINT nChar, UINT nFlags) {
   if (!m_pRichEdit) return 1;
   m_pRichEdit->RefreshContentRects();
   SyncTargetRects(1);
-  InvalidateTargets(m_pPageView, 1);
+  if (typed)
+    InvalidateTypedTargets(m_pPageView, nFocusBefore);
+  else
+    InvalidateTargets(m_pPageView, 1);
   SetActiveTarget(CurrentFocusIndex());
   if (m_pRichEdit->IsModified()) MarkDocumentModified();
   return 1;
@@ -520,6 +528,7 @@ int CPDE_CE_EditToolHandler::OnKeyDown(UINT nKey, UINT nFlags) {
     return 1;
   }
   std::vector<std::pair<float, int>> state;
+  const int nFocusBefore = CurrentFocusIndex();
   switch (k) {
     case 0:
       if (shift) break;
@@ -555,8 +564,10 @@ int CPDE_CE_EditToolHandler::OnKeyDown(UINT nKey, UINT nFlags) {
       EndEditGroup(1);
       break;
     default:
+      // Not a key of the edit's own (Backspace and characters come as
+      // characters): only what moved is drawn again.
       SyncTargetRects(1);
-      InvalidateTargets(m_pPageView, 1);
+      InvalidateTypedTargets(m_pPageView, nFocusBefore);
       SetActiveTarget(CurrentFocusIndex());
       return 1;
   }
@@ -569,7 +580,12 @@ int CPDE_CE_EditToolHandler::OnKeyDown(UINT nKey, UINT nFlags) {
   SetFormatInfoFormTexts(CurrentFocusIndex());
   if (k == 0 || k == kDelete) MarkDocumentModified();
   SyncTargetRects(1);
-  InvalidateTargets(m_pPageView, 1);
+  // A selection may span boxes: all of them; otherwise the edits report
+  // their changed lines.
+  if (shift)
+    InvalidateTargets(m_pPageView, 1);
+  else
+    InvalidateTypedTargets(m_pPageView, nFocusBefore);
   SetActiveTarget(CurrentFocusIndex());
   return 1;
 }
