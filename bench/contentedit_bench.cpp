@@ -17,10 +17,6 @@
 // The program keeps its settings in a temporary folder of its own.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 
@@ -34,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process.h"
 #include "api/IPDE_PEDocument.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Preview.h"
@@ -47,8 +44,6 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/test_paths.h"
-
-extern char** environ;
 
 namespace {
 
@@ -103,26 +98,6 @@ TextPageChoice FindDensestTextPage() {
   return best;
 }
 
-// Runs a program quietly and waits; its wall time in seconds, or -1.
-double RunProcess(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -164,7 +139,7 @@ void BM_TypeAndCommitVsMutoolClean(benchmark::State& state, TextPageChoice choic
     commitTotal += Seconds(commit);
     oursTotal += Seconds(start);
     editor.TearDown();
-    const double b = RunProcess({"mutool", "clean", "-s", choice.path, theirs, page});
+    const double b = fvbench::RunProcess({"mutool", "clean", "-s", choice.path, theirs, page});
     if (b < 0) {
       state.SkipWithError("mutool clean failed");
       return;

@@ -547,15 +547,20 @@ void CPDE_CE_PageParaStructMgr::RemovedObjects(TouchupPageRecord* pRecord, Touch
   HandOut(pRecord, result);
 }
 
+void CPDE_CE_PageParaStructMgr::ReadLinkMatches(TouchupPageRecord* pRecord, CE_ParaLinkGroups& links,
+                                                std::vector<CE_LinkIdMap>& matches) const {
+  LoadParaLinks(pRecord->Document, pRecord->Page, links, 0);
+  CE_ParaList snapshotCopy = pRecord->Paragraphs;
+  LinkGroupsToIdMaps(PageParagraphs(pRecord->Page, snapshotCopy), links, matches);
+}
+
 void CPDE_CE_PageParaStructMgr::MovedObjects(TouchupPageRecord* pRecord, TouchupRequest* pRequest,
                                              TouchupResult& result) {
   CPDF_Page* pPage = EnginePage(pRecord->Page);
   CPDE_CE_PageParaStructUndoItem* pUndo = pRecord->UndoItem.get();
   CE_ParaLinkGroups links;
-  LoadParaLinks(pRecord->Document, pRecord->Page, links, 0);
-  CE_ParaList snapshotCopy = pRecord->Paragraphs;
   std::vector<CE_LinkIdMap> matches;
-  LinkGroupsToIdMaps(PageParagraphs(pRecord->Page, snapshotCopy), links, matches);
+  ReadLinkMatches(pRecord, links, matches);
   CE_ParaList stateBefore = pRecord->Paragraphs;
   CE_ParaList working = pRecord->Paragraphs;
   std::set<int32_t> ids;
@@ -635,10 +640,8 @@ void CPDE_CE_PageParaStructMgr::RepositionedObjects(TouchupPageRecord* pRecord, 
   CPDF_Page* pPage = EnginePage(pRecord->Page);
   CPDE_CE_PageParaStructUndoItem* pUndo = pRecord->UndoItem.get();
   CE_ParaLinkGroups links;
-  LoadParaLinks(pRecord->Document, pRecord->Page, links, 0);
-  CE_ParaList snapshotCopy = pRecord->Paragraphs;
   std::vector<CE_LinkIdMap> matches;
-  LinkGroupsToIdMaps(PageParagraphs(pRecord->Page, snapshotCopy), links, matches);
+  ReadLinkMatches(pRecord, links, matches);
   CE_ParaList working = pRecord->Paragraphs;
   ParaChangeList before;
   GroupEntriesByParagraph(pRecord->Entries, before, 12);

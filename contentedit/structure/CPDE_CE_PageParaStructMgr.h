@@ -102,6 +102,8 @@ class CPDE_CE_PageParaStructMgr {
   void ReplacedObjects(TouchupPageRecord* pRecord, TouchupRequest* pRequest, TouchupResult& result);
   void ChangedObjects(TouchupPageRecord* pRecord, TouchupRequest* pRequest, TouchupResult& result);
   std::map<IPDE_PEPage*, CE_ParaList*> PageParagraphs(IPDE_PEPage* pPage, CE_ParaList& list) const;
+  // The page's link list and its groups matched to the snapshot's ids.
+  void ReadLinkMatches(TouchupPageRecord* pRecord, CE_ParaLinkGroups& links, std::vector<CE_LinkIdMap>& matches) const;
 
   IPDE_App* m_pApp;
   CPDE_CE_ParaBuilder* m_pStore;

@@ -13,6 +13,7 @@
 // Handles: 1 top-left, 2 left middle, 3 bottom-left, 4 bottom middle, 5
 // bottom-right, 6 right middle, 7 top-right, 8 top middle; 9 the border.
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@ class CPDF_Document;
 class CPDF_Page;
 class CPWL_FontMap;
 class IFX_Edit;
+class IFX_EditCombiation;
 class IPDE_FormatTools;
 class IPDE_Module;
 class IPDE_PEDocument;
@@ -155,6 +157,9 @@ class CPDE_CE_EditToolHandler : public IPDE_Tool, public IPDE_SelectionHandler {
   // moves a paragraph's top-left corner.
   void SyncTargetRects(int bReanchor);
   void InvalidateTargets(IPDE_PageView* pPageView, int bIncludePrevious);
+  // Underline and strike-out: the style flag in the format, the line set on
+  // the selection, which keeps its place.
+  void ToggleLineStyle(uint32_t flag, int bOn, const std::function<void(IFX_EditCombiation*)>& apply);
   // After typing: the boxes whose frame moved (old and new place) and the
   // boxes of the focus before and after; the edits report their changed
   // lines themselves. The page layout stays, so the rest of the view is not

@@ -5,6 +5,7 @@
 // ends.
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 #include "api/IPDE_App.h"
@@ -218,28 +219,21 @@ void CPDE_CE_EditToolHandler::ChangLineLeading(float leading) {
 
 void CPDE_CE_EditToolHandler::UseUnderLine(int bOn) {
   CE_TraceScope trace(m_pApp, u"EditTool::UseUnderLine");
-  if (!IsEditing() || !m_pPageView || (bOn ? 1 : 0) == ((m_Format.styleFlags & kUnderline) ? 1 : 0)) return;
-  m_Format.styleFlags = bOn ? (m_Format.styleFlags | kUnderline) : (m_Format.styleFlags & ~kUnderline);
-  std::vector<std::pair<int32_t, int32_t>> saved;
-  m_pRichEdit->SaveSelections(saved);
-  m_pRichEdit->GetCombination()->SetRichTextUnderline(bOn);
-  m_pRichEdit->RestoreSelections(saved);
-  if (m_pRichEdit->HasSelection()) {
-    m_pRichEdit->RefreshContentRects();
-    SyncTargetRects(1);
-    InvalidateTargets(m_pPageView, 0);
-    MarkDocumentModified();
-    SetActiveTarget(CurrentFocusIndex());
-  }
+  ToggleLineStyle(kUnderline, bOn, [bOn](IFX_EditCombiation* pComb) { pComb->SetRichTextUnderline(bOn); });
 }
 
 void CPDE_CE_EditToolHandler::UseStrikeOut(int bOn) {
   CE_TraceScope trace(m_pApp, u"EditTool::UseStrikeOut");
-  if (!IsEditing() || !m_pPageView || (bOn ? 1 : 0) == ((m_Format.styleFlags & kStrikeOut) ? 1 : 0)) return;
-  m_Format.styleFlags = bOn ? (m_Format.styleFlags | kStrikeOut) : (m_Format.styleFlags & ~kStrikeOut);
+  ToggleLineStyle(kStrikeOut, bOn, [bOn](IFX_EditCombiation* pComb) { pComb->SetRichTextCrossout(bOn); });
+}
+
+void CPDE_CE_EditToolHandler::ToggleLineStyle(uint32_t flag, int bOn,
+                                              const std::function<void(IFX_EditCombiation*)>& apply) {
+  if (!IsEditing() || !m_pPageView || (bOn ? 1 : 0) == ((m_Format.styleFlags & flag) ? 1 : 0)) return;
+  m_Format.styleFlags = bOn ? (m_Format.styleFlags | flag) : (m_Format.styleFlags & ~flag);
   std::vector<std::pair<int32_t, int32_t>> saved;
   m_pRichEdit->SaveSelections(saved);
-  m_pRichEdit->GetCombination()->SetRichTextCrossout(bOn);
+  apply(m_pRichEdit->GetCombination());
   m_pRichEdit->RestoreSelections(saved);
   if (m_pRichEdit->HasSelection()) {
     m_pRichEdit->RefreshContentRects();
@@ -529,14 +523,18 @@ int CPDE_CE_EditToolHandler::OnKeyDown(UINT nKey, UINT nFlags) {
   }
   std::vector<std::pair<float, int>> state;
   const int nFocusBefore = CurrentFocusIndex();
+  // Deleting keeps the sizes of boxes it empties, as one edit step.
+  auto erase = [&](const std::function<void()>& remove) {
+    BeginEditGroup(1);
+    m_pRichEdit->SaveEditFontSizes(state);
+    remove();
+    m_pRichEdit->RestoreEmptyEditFontSizes(state, 0, -1);
+    EndEditGroup(1);
+  };
   switch (k) {
     case 0:
       if (shift) break;
-      BeginEditGroup(1);
-      m_pRichEdit->SaveEditFontSizes(state);
-      pComb->Clear(1);
-      m_pRichEdit->RestoreEmptyEditFontSizes(state, 0, -1);
-      EndEditGroup(1);
+      erase([pComb] { pComb->Clear(1); });
       break;
     case kEnd:
       pComb->OnVK_END(shift, ctrl);
@@ -557,11 +555,7 @@ int CPDE_CE_EditToolHandler::OnKeyDown(UINT nKey, UINT nFlags) {
       pComb->OnVK_DOWN(shift, ctrl);
       break;
     case kDelete:
-      BeginEditGroup(1);
-      m_pRichEdit->SaveEditFontSizes(state);
-      pComb->Delete();
-      m_pRichEdit->RestoreEmptyEditFontSizes(state, 0, -1);
-      EndEditGroup(1);
+      erase([pComb] { pComb->Delete(); });
       break;
     default:
       // Not a key of the edit's own (Backspace and characters come as
