@@ -437,6 +437,7 @@ void CPDE_CE_ParaRichEdit::IOnSetCaret(int32_t bVisible, const CFX_PointF& ptHea
     if (ParaRichEditArrs* pArrs = GetArrs(nWorking)) pArrs->contentRect = content;
   }
   if (nWorking != nFocus) return;
+  m_CaretHead = ptHead;
   CFX_PointF foot = ptFoot;
   if (static_cast<int>(ptHead.y) == static_cast<int>(ptFoot.y)) {
     if (IFX_Edit_Iterator* pIt = pWorking->GetIterator()) {

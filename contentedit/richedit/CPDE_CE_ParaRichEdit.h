@@ -251,6 +251,8 @@ class CPDE_CE_ParaRichEdit : public IPWL_Provider,
   // IFX_Edit_Notify
   void IOnSetCaret(int32_t bVisible, const CFX_PointF& ptHead, const CFX_PointF& ptFoot,
                    const CFVT_WordPlace& place) override;
+  // The caret's head in page space, as the focus edit last placed it.
+  CFX_PointF GetCaretHead() const { return m_CaretHead; }
   // The changed area of the working edit (its whole box for null) is drawn
   // again: typing repaints the lines it changed, not every box of the chain.
   void IOnInvalidateRect(CFX_FloatRect* pRect) override;
@@ -281,6 +283,7 @@ class CPDE_CE_ParaRichEdit : public IPWL_Provider,
   IFX_EditCombiation* m_pEditComb = nullptr;
   int m_bActive = 0;
   CPWL_Wnd* m_pFocusCaret = nullptr;
+  CFX_PointF m_CaretHead;
   std::unique_ptr<CPDE_AnnotSpellCheck> m_pSpellCheck;
   std::vector<ParaEditContext> m_Contexts;
   std::vector<ParaRichEditArrs*> m_Arrs;

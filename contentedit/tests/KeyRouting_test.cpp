@@ -1,16 +1,21 @@
 // Keys in the page view with the edit-text tool: while a paragraph edit is
 // open, Space and the arrow keys go into it (no temporary Hand tool, no
-// scrolling); without one the view takes them.
+// scrolling), and so does an input method's composed text; without one the
+// view takes the keys.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include "api/IPDE_App.h"
 #include "api/IPDE_Tool.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
 #include "contentedit/richedit/CPDE_CE_ParaRichEdit.h"
 #include "contentedit/tests/content_editor_env.h"
 #include "contentedit/tools/CPDE_CE_EditToolHandler.h"
@@ -74,6 +79,29 @@ TEST_F(KeyRouting, WithoutAnEditTheViewTakesThem) {
   EXPECT_EQ(CurrentTool(), "Hand");
   QTest::keyRelease(preview_, Qt::Key_Space);
   EXPECT_EQ(CurrentTool(), "EditTextAndImages");
+}
+
+// Composed text of an input method reaches the open edit as typed text;
+// when the edit ends the input method lets go of it.
+TEST_F(KeyRouting, ComposedTextGoesIntoTheOpenEdit) {
+  OpenTallPage();
+  ClickAt(74, 1904);
+  ASSERT_TRUE(EditTool()->IsEditing());
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Right);  // no key held while the text comes
+  QInputMethodEvent event;
+  event.setCommitString(QString::fromUtf8(" äöü"));
+  // Committed text reaches the widget that holds the focus: the viewer host.
+  CPE_View* view = Frame()->GetActiveView();
+  QWidget* focus = view->focusProxy() ? view->focusProxy() : view;
+  QCoreApplication::sendEvent(focus, &event);
+  fvtest::RunEvents(1);
+  ClickOutside();
+  EXPECT_EQ(PageText(), "Hello world äöü");
+  QInputMethodEvent later;
+  later.setCommitString(QString::fromUtf8("x"));
+  QCoreApplication::sendEvent(focus, &later);
+  EXPECT_EQ(PageText(), "Hello world äöü");
 }
 
 }  // namespace

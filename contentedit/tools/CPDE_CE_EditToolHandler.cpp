@@ -6,6 +6,7 @@
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
 #include "api/IPDE_FormatTools.h"
+#include "api/IPDE_InputMethod.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
@@ -14,6 +15,7 @@
 #include "api/IPDE_Undo.h"
 #include "contentedit/paragraphs/CPDE_CE_ParaBuilder.h"
 #include "contentedit/richedit/CPDE_CE_ParaRichEdit.h"
+#include "contentedit/tools/CPDE_CE_EditInputMethod.h"
 #include "contentedit/tools/CPDE_CE_ImageEditToolHandler.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
 #include "contentedit/tools/CPDE_CE_Notify.h"
@@ -62,7 +64,23 @@ CPDE_CE_EditToolHandler::CPDE_CE_EditToolHandler(IPDE_App* pApp) : m_pApp(pApp) 
   if (IPDE_Toolbar* pToolbar = GetToolbarService(pApp)) m_pSysFonts = pToolbar->GetSysFont();
 }
 
-CPDE_CE_EditToolHandler::~CPDE_CE_EditToolHandler() = default;
+CPDE_CE_EditToolHandler::~CPDE_CE_EditToolHandler() { DetachInputMethod(); }
+
+void CPDE_CE_EditToolHandler::AttachInputMethod(IPDE_PageView* pPageView) {
+  DetachInputMethod();
+  m_pInputMethod = pPageView ? static_cast<IPDE_InputMethod*>(pPageView->GetInputMethod()) : nullptr;
+  if (!m_pInputMethod) return;
+  if (!m_pInputHandler) m_pInputHandler = std::make_unique<CPDE_CE_EditInputMethod>(this);
+  m_pInputMethod->SetHandler(m_pInputHandler.get());
+  m_pInputMethod->Activate();
+}
+
+void CPDE_CE_EditToolHandler::DetachInputMethod() {
+  if (!m_pInputMethod) return;
+  m_pInputMethod->Deactivate();
+  m_pInputMethod->ClearHandler();
+  m_pInputMethod = nullptr;
+}
 
 CFX_ByteString& CPDE_CE_EditToolHandler::GetName(CFX_ByteString& name) {
   name = "EditTextAndImages";
@@ -221,6 +239,7 @@ int CPDE_CE_EditToolHandler::BeginContentEdit(std::vector<CE_ParaTarget>& target
     SyncTargetRects(0);
     InvalidateTargets(pPageView, 0);
     m_bEditOpen = 1;
+    AttachInputMethod(pPageView);
   } else {
     FinishContentEdit(0);
     ResetEditTarget();
@@ -236,6 +255,7 @@ void CPDE_CE_EditToolHandler::ForgetEditUndo() {
 }
 
 void CPDE_CE_EditToolHandler::FinishContentEdit(int bDiscard) {
+  DetachInputMethod();
   ForgetEditUndo();
   CE_TraceScope trace(m_pApp, u"EditTool::FinishContentEdit");
   if (m_pRichEdit) {

@@ -26,6 +26,7 @@
 #include "engine/core/CFX_WideString.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
+class CPDE_CE_EditInputMethod;
 class CPDE_CE_ImageEditToolHandler;
 class CPDE_CE_ParaResizeUndoItem;
 class CPDE_CE_ParaRichEdit;
@@ -36,6 +37,7 @@ class CPWL_FontMap;
 class IFX_Edit;
 class IFX_EditCombiation;
 class IPDE_FormatTools;
+class IPDE_InputMethod;
 class IPDE_Module;
 class IPDE_PEDocument;
 class IPDE_PlatformHandler;
@@ -157,6 +159,9 @@ class CPDE_CE_EditToolHandler : public IPDE_Tool, public IPDE_SelectionHandler {
   // moves a paragraph's top-left corner.
   void SyncTargetRects(int bReanchor);
   void InvalidateTargets(IPDE_PageView* pPageView, int bIncludePrevious);
+  // The view's input method types into the open edit while it lasts.
+  void AttachInputMethod(IPDE_PageView* pPageView);
+  void DetachInputMethod();
   // Underline and strike-out: the style flag in the format, the line set on
   // the selection, which keeps its place.
   void ToggleLineStyle(uint32_t flag, int bOn, const std::function<void(IFX_EditCombiation*)>& apply);
@@ -222,6 +227,8 @@ class CPDE_CE_EditToolHandler : public IPDE_Tool, public IPDE_SelectionHandler {
   int m_nHandle = 0;
   FX_RECT m_DragRect;
   int m_bFramesChanged = 0;
+  std::unique_ptr<CPDE_CE_EditInputMethod> m_pInputHandler;
+  IPDE_InputMethod* m_pInputMethod = nullptr;
   int32_t m_nHitId = -1;
   PDE_Point m_PressPoint;
   std::vector<CPDE_CE_ParaResizeUndoItem*> m_UndoItems;
