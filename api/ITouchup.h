@@ -34,7 +34,9 @@ struct TouchupRequest {
 };
 
 // Operates on every item of an undo list (the caller frees the list only
-// through it).
+// through it): 0 undo (last to first), 1 redo (first to last), 2 release
+// the items and free the list, 3 and 4 end an open paragraph edit of the
+// paragraphs of the state before (3) or after (4) the change.
 using TouchupResultHandler = void (*)(std::vector<IPDE_UndoItem*>* pUndoList, int nOperation);
 
 struct TouchupResult {
@@ -53,6 +55,8 @@ class ITouchup {
   virtual void ResetPageParas(IPDE_PEDocument* pDoc, const std::set<int>& pages, int bKeep) = 0;
   // Announces a change; fills and returns pOut.
   virtual TouchupResult* BeginParaStructChange(TouchupResult* pOut, TouchupRequest* pRequest) = 0;
-  // Reports it; *ppOut receives the result (null when there is none).
-  virtual TouchupRequest* EndParaStructChange(TouchupRequest* pRequest, TouchupResult** ppOut) = 0;
+  // Reports it: the paragraph structure follows the change, and pOut gets
+  // the undo steps of that (fills and returns pOut). The request's items
+  // may be thinned out.
+  virtual TouchupResult* EndParaStructChange(TouchupRequest* pRequest, TouchupResult* pOut) = 0;
 };

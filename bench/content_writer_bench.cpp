@@ -12,10 +12,6 @@
 // WritePageObjects; the reported complexity should be linear.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process.h"
 #include "contentedit/writer/CPDE_ContentGenerator.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -36,8 +33,6 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/pdf_bytes.h"
 #include "testing/test_paths.h"
-
-extern char** environ;
 
 namespace {
 
@@ -92,26 +87,6 @@ std::vector<DensePage> FindDensePages(size_t count) {
   return pages;
 }
 
-// Runs a program quietly and waits; its wall time in seconds, or -1.
-double RunProcess(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
-
 std::string Probe() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pdfprobe").string();
 }
@@ -122,8 +97,8 @@ void BM_RegenVsMutoolClean(benchmark::State& state, DensePage dense) {
   const std::string page = std::to_string(dense.page + 1);
   double oursTotal = 0, theirsTotal = 0;
   for (auto _ : state) {
-    const double a = RunProcess({Probe(), "regen", dense.path, ours, "--pages", page + "-" + page});
-    const double b = RunProcess({"mutool", "clean", "-s", dense.path, theirs, page});
+    const double a = fvbench::RunProcess({Probe(), "regen", dense.path, ours, "--pages", page + "-" + page});
+    const double b = fvbench::RunProcess({"mutool", "clean", "-s", dense.path, theirs, page});
     if (a < 0 || b < 0) {
       state.SkipWithError(a < 0 ? "pdfprobe regen failed" : "mutool clean failed");
       return;

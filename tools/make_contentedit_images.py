@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the task-pane images of page content editing.
+"""Draws the task-pane images of page content editing and the icons of its
+format panel.
 
-Writes resources/contentedit/<id>.png (and <id>@2x.png, twice the resolution),
-24 pixels each: 539 Edit Text & Images (a text line and a picture with a
-cursor), 541 Add Image (a picture with a plus) and 543 Add Text (a letter T
-with a plus). Only the Python standard library is used (the canvas of
+Writes resources/contentedit/<id>.png (and <id>@2x.png, twice the resolution):
+the 24-pixel task-pane images 539 Edit Text & Images (a text line and a
+picture with a cursor), 541 Add Image (a picture with a plus) and 543 Add Text
+(a letter T with a plus), and the 16-pixel icons of the format panel's
+buttons, drawn as the "Format" toolbar's: 245 strike-out, 246 underline, 247
+subscript, 248 superscript, 253 centre, 254 align left, 255 align right, 257
+bold, 259 character spacing, 261 italic, 263 horizontal scaling, 277 line
+spacing. Only the Python standard library is used (the canvas of
 make_skin_images.py) and the output is byte-for-byte reproducible.
 
 Usage: make_contentedit_images.py [RESOURCES_DIR]   (default: <repository>/resources)
@@ -16,6 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_skin_images import Canvas, rgb  # noqa: E402
 from make_toolbar_images import Pen  # noqa: E402
+import make_format_images as fmt  # noqa: E402
 
 INK = rgb(48, 48, 48)
 BLUE = rgb(42, 110, 190)
@@ -61,7 +67,12 @@ def add_text(p):
     plus(p, 18, 18)
 
 
-IMAGES = {539: edit_text_and_images, 541: add_image, 543: add_text}
+# id: (painter, size in pixels)
+IMAGES = {539: (edit_text_and_images, 24), 541: (add_image, 24), 543: (add_text, 24),
+          245: (fmt.strikeout, 16), 246: (fmt.underline, 16), 247: (fmt.subscript, 16),
+          248: (fmt.superscript, 16), 253: (fmt.align_center, 16), 254: (fmt.align_left, 16),
+          255: (fmt.align_right, 16), 257: (fmt.bold, 16), 259: (fmt.char_spacing, 16),
+          261: (fmt.italic, 16), 263: (fmt.horz_scale, 16), 277: (fmt.line_spacing, 16)}
 
 
 def main():
@@ -69,10 +80,10 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
     folder = os.path.join(out, "contentedit")
     os.makedirs(folder, exist_ok=True)
-    for image_id, painter in sorted(IMAGES.items()):
+    for image_id, (painter, size) in sorted(IMAGES.items()):
         for scale, suffix in ((1, ""), (2, "@2x")):
-            canvas = Canvas(24, 24, scale)
-            painter(Pen(canvas, 24))
+            canvas = Canvas(size, size, scale)
+            painter(Pen(canvas, size))
             with open(os.path.join(folder, "%d%s.png" % (image_id, suffix)), "wb") as f:
                 f.write(canvas.png())
 

@@ -32,6 +32,7 @@
 #include "organizer/combine/PDFCombinerImpl.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
 #include "platform/ui/ScriptedModalService.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/qt_string.h"
 #include "js/runtime/CJS_Module.h"
 #include "print/CPDE_PrinterMgrImpl.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Folivane"));
   QApplication::setApplicationVersion(QStringLiteral(FV_VERSION));
   InstallUserInterface(qapp);
+  // Insert toggles overwrite in the page-text and form-field editors.
+  platform::InstallKeyStateTracker();
   // The host makes each document's font map with the text engine's factory.
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
   // The shared dialogs the other modules open.

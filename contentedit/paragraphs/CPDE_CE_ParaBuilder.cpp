@@ -57,20 +57,6 @@ CE_ParaLinkGroups FromStored(const ParaLinkList& stored, IPDE_PEPage* pPage) {
   return groups;
 }
 
-ParaLinkList ToStored(const CE_ParaLinkGroups& groups) {
-  ParaLinkList stored;
-  for (const CE_ParaLinkGroup& g : groups) {
-    ParaLinkGroup group;
-    for (const CE_ParaLinkItem& item : g) {
-      ParaLinkEntry e;
-      e.rect = item.rect;
-      group.push_back(e);
-    }
-    stored.push_back(std::move(group));
-  }
-  return stored;
-}
-
 // A new paragraph of one rectangle and no objects.
 CE_ParaInfo RectPara(const CFX_FloatRect& rect, int32_t id) {
   CE_ParaInfo para;
@@ -245,9 +231,11 @@ int CPDE_CE_ParaBuilder::HitTestPara(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, 
 
 int CPDE_CE_ParaBuilder::HitTestParaTargets(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, int nUnused,
                                             const CFX_PointF& point, std::vector<CE_ParaTarget>& out) {
+  // The list first: building it moves stored link members onto the
+  // rectangles of the paragraphs found.
+  CE_ParaList* pList = GetPageParas(pDoc, pPage);
   CE_ParaLinkGroup chain;
   if (FindLinkGroupAt(pDoc, pPage, point, chain)) {
-    CE_ParaList* pList = GetPageParas(pDoc, pPage);
     if (!pList) return 0;
     for (const CE_ParaLinkItem& member : chain)
       for (const CE_ParaInfo& p : *pList)
@@ -443,7 +431,21 @@ void LoadParaLinks(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, CE_ParaLinkGroups&
   }
   if (removed)
     WriteParaLinks(EngineDoc(pDoc, pPage), pDict,
-                   ToStored(CE_ParaLinkGroups(groups.begin() + static_cast<long>(first), groups.end())));
+                   LinkGroupsToStored(CE_ParaLinkGroups(groups.begin() + static_cast<long>(first), groups.end())));
+}
+
+ParaLinkList LinkGroupsToStored(const CE_ParaLinkGroups& groups) {
+  ParaLinkList stored;
+  for (const CE_ParaLinkGroup& g : groups) {
+    ParaLinkGroup group;
+    for (const CE_ParaLinkItem& item : g) {
+      ParaLinkEntry e;
+      e.rect = item.rect;
+      group.push_back(e);
+    }
+    stored.push_back(std::move(group));
+  }
+  return stored;
 }
 
 int FindLinkGroupAt(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, const CFX_PointF& point, CE_ParaLinkGroup& out) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/fx_system.h"
+#include "contentedit/paragraphs/para_layout_xml.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
 class CPDF_Page;
@@ -135,6 +136,8 @@ int32_t NextParaId(int32_t counter);
 // members outside the page box and groups left empty are removed (and the
 // groups written back when anything went).
 void LoadParaLinks(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, CE_ParaLinkGroups& groups, int bValidate);
+// The groups as the page's stored form (rectangles only).
+ParaLinkList LinkGroupsToStored(const CE_ParaLinkGroups& groups);
 // The first stored group with a member whose rectangle holds the point; 0
 // when none.
 int FindLinkGroupAt(IPDE_PEDocument* pDoc, IPDE_PEPage* pPage, const CFX_PointF& point, CE_ParaLinkGroup& out);

@@ -12,6 +12,12 @@
 namespace {
 
 constexpr float kAlignTolerance = 4;
+// Gaps within a line written as separate objects stay below this many box
+// heights; a wider one is a gutter between columns.
+constexpr float kGutterFactor = 2.5f;
+
+// The horizontal gap between two boxes (negative when they overlap).
+float Gutter(const CFX_FloatRect& a, const CFX_FloatRect& b) { return std::max(a.left - b.right, b.left - a.right); }
 // Forms nested deeper than this are not entered (documents may nest them
 // without end through copies).
 constexpr int kMaxFormDepth = 32;
@@ -90,6 +96,13 @@ bool PageTextLineBuilder::Overlaps(const Node& node, const Line& line) const {
 bool PageTextLineBuilder::LineAccepts(const Line& line, const Node& node) const {
   if (line.closed) return false;
   if (line.nodes.empty()) return true;
+  // Text across a column gutter stays out of the line (and lines out of the
+  // block beyond it): a horizontal gap of more than kGutterFactor times the
+  // taller box's height.
+  if (!node.vertical && !line.vertical) {
+    const float height = std::max(node.box.top - node.box.bottom, line.box.top - line.box.bottom);
+    if (Gutter(node.box, line.box) > kGutterFactor * height) return false;
+  }
   const Node& last = m_Nodes[line.nodes.back()];
   if (last.id == node.id - 1 && (last.originX == node.originX || last.originY == node.originY)) return true;
   return Overlaps(node, line);
@@ -111,6 +124,7 @@ bool PageTextLineBuilder::BlockAccepts(const Block& block, const Line& line) con
   if (block.lines.empty()) return true;
   const Line& last = m_Lines[block.lines.back()];
   const float h1 = last.box.top - last.box.bottom, h2 = line.box.top - line.box.bottom;
+  if (!line.vertical && !last.vertical && Gutter(last.box, line.box) > kGutterFactor * std::max(h1, h2)) return false;
   const float distance = std::fabs((last.box.top + last.box.bottom) / 2 - (line.box.top + line.box.bottom) / 2);
   if (!(distance < 2 * std::max(h1, h2))) return false;
   const int c = Relation(line, last);

@@ -198,6 +198,15 @@ TEST(PageTextLineBuilder, BuildsLinesAndAlignedBlocks) {
   ASSERT_EQ(builder.GetLines().size(), 2u);
   EXPECT_EQ(builder.GetLines()[0].nodes.size(), 2u);
   EXPECT_EQ(builder.GetLines()[1].nodes.size(), 1u);
+  // Two columns on shared baselines, each written whole: a block each.
+  blocks = Blocks(
+      "BT /F1 10 Tf 20 180 Td (Left column) Tj 0 -12 Td (text here) Tj ET "
+      "BT /F1 10 Tf 200 180 Td (Right column) Tj 0 -12 Td (more text) Tj ET",
+      &rects);
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_NEAR(rects[0].left, 20, 0.01);
+  EXPECT_LT(rects[0].right, 100);
+  EXPECT_NEAR(rects[1].left, 200, 0.01);
   // A justified paragraph whose last line is shorter ends with that line.
   blocks = Blocks(
       "BT /F1 10 Tf 20 180 Td (aaaa bbbb cccc) Tj 0 -15 Td (aaaa bbbb cccc) Tj 0 -15 Td (gg) Tj 0 -15 Td (aaaa bbbb cccc) Tj "

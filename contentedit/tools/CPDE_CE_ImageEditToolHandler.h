@@ -26,7 +26,14 @@ class CPDE_CE_ImageEditToolHandler : public IPDE_Tool, public IPDE_SelectionHand
   virtual void OnDocumentActivated(IPDE_PEDocument* pDoc);
   // Asks for an image file to place.
   virtual void GetImageSource();
+  // The edit-text tool hands presses on objects that are not upright text
+  // here: with images-only off every kind of object is taken.
+  void SetImagesOnly(int bImagesOnly) { m_bImagesOnly = bImagesOnly; }
+  int IsImagesOnly() const { return m_bImagesOnly; }
+  void SetPageView(IPDE_PageView* pPageView) { m_pPageView = pPageView; }
 
  private:
   IPDE_App* m_pApp;
+  int m_bImagesOnly = 1;
+  IPDE_PageView* m_pPageView = nullptr;
 };

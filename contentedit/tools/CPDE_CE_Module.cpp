@@ -1,11 +1,18 @@
 #include "contentedit/tools/CPDE_CE_Module.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include "api/IPDE_App.h"
+#include "api/IPDE_TextFormatChangedNotify.h"
+#include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
+#include "contentedit/tools/CFormatDlg.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_Undo.h"
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "contentedit/paragraphs/CPDE_CE_ParaBuilder.h"
+#include "contentedit/structure/CPDE_CE_PageParaStructMgr.h"
 #include "contentedit/tools/CPDE_CE_AddTextToolHandler.h"
 #include "contentedit/tools/CPDE_CE_AppEventHandler.h"
 #include "contentedit/tools/CPDE_CE_DocEventHandler.h"
@@ -17,9 +24,27 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 
+class CPDE_CE_Module::PanelListener : public IPDE_TextFormatChangedNotify {
+ public:
+  void OnTextFormatChanged() override {
+    if (m_pPanel) m_pPanel->OnTextFormatChanged();
+  }
+  QPointer<CFormatDlg> m_pPanel;
+};
+
 namespace {
 
 CPDE_CE_Module* g_pCEModule = nullptr;
+
+// The task-pane page that holds the group.
+QWidget* PageOfGroup(const CPDE_ToolPaneGroup* pGroup) {
+  for (QWidget* pWidget : QApplication::allWidgets()) {
+    auto* pPage = dynamic_cast<CPDE_ToolPanePage*>(pWidget);
+    for (int i = 0; pPage && i < pPage->CountGroups(); ++i)
+      if (pPage->GetGroup(i) == pGroup) return pPage;
+  }
+  return nullptr;
+}
 
 CE_TaskPaneContext* Context(PDE_Value value) { return reinterpret_cast<CE_TaskPaneContext*>(value); }
 
@@ -58,6 +83,7 @@ IPDE_Module* CPDE_CE_Module::Create(HINSTANCE hInstance, IPDE_App* pApp) {
 CPDE_CE_Module::CPDE_CE_Module(HINSTANCE hInstance, IPDE_App* pApp) : m_hInstance(hInstance), m_pApp(pApp) {}
 
 CPDE_CE_Module::~CPDE_CE_Module() {
+  m_pStructMgr.reset();
   m_pDocHandler.reset();
   m_pUndoHandler.reset();
   m_pPOHandler.reset();
@@ -67,6 +93,7 @@ CPDE_CE_Module::~CPDE_CE_Module() {
   m_pImageTool.reset();
   m_pAddTextTool.reset();
   m_pNotify.reset();
+  if (m_pPanelListener && m_pPanelListener->m_pPanel) m_pPanelListener->m_pPanel->SetApp(nullptr);
   m_pParaBuilder.reset();
   if (g_pCEModule == this) g_pCEModule = nullptr;
 }
@@ -93,6 +120,7 @@ int CPDE_CE_Module::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   m_pDocPropertyHandler = std::make_unique<CPDE_CE_DocPropertyHandler>();
   m_pAppHandler = std::make_unique<CPDE_CE_AppEventHandler>(pApp);
   m_pNotify = std::make_unique<CPDE_CE_Notify>(pApp);
+  m_pStructMgr = std::make_unique<CPDE_CE_PageParaStructMgr>(pApp, m_pParaBuilder.get());
   if (!pApp) return 1;
   pApp->RegisterTool(m_pEditTool.get());
   pApp->RegisterSelectionHandler(m_pEditTool.get());
@@ -153,6 +181,11 @@ void CPDE_CE_Module::LoadUI() {
   wnd.nOption = 1;
   wnd.userData = reinterpret_cast<PDE_Value>(new CE_TaskPaneContext{m_pApp, nullptr, 0});
   wnd.release = &FreeEntryContext;
+  wnd.pCallback1 = reinterpret_cast<void*>(&MakeFormatPanel);
+  if (!m_pPanelListener) {
+    m_pPanelListener = std::make_unique<PanelListener>();
+    m_pApp->RegisterTextFormatNotify(m_pPanelListener.get());
+  }
   pUIMgr->AddTaskPanelPageGroupButton("EditingTools", "ContentEditing", &wnd);
 }
 
@@ -197,6 +230,33 @@ int CPDE_CE_Module::IsToolEntryChecked(PDE_Value value) {
 
 void CPDE_CE_Module::FreeEntryContext(PDE_Value value) { delete Context(value); }
 
+void CPDE_CE_Module::MakeFormatPanel(CPDE_ToolPaneButton* pButton) {
+  if (!pButton) return;
+  // The entry's context stays the UI manager's record's to release.
+  pButton->title = u"Format";
+  CE_TaskPaneContext* pContext = Context(pButton->userData);
+  QWidget* pPage = PageOfGroup(pButton->pGroup);
+  if (!pContext || !pPage) return;
+  auto* pPanel = new CFormatDlg();
+  pPanel->SetApp(pContext->pApp);
+  if (!pPanel->CreateAsChild(pPage)) {
+    delete pPanel;
+    return;
+  }
+  const QRect pixels = pPanel->MapDialogRect(QRect(0, 0, 144, 100));
+  pButton->pHosted = pPanel;
+  pButton->nHostedWidth = pixels.width();
+  pButton->nHostedHeight = pixels.height();
+  pButton->releaseB = [](QWidget* pHosted) { delete pHosted; };
+  pPanel->hide();
+  if (CPDE_CE_Module* pModule = GetCEModule(pContext->pApp); pModule && pModule->m_pPanelListener)
+    pModule->m_pPanelListener->m_pPanel = pPanel;
+}
+
+CFormatDlg* CPDE_CE_Module::GetFormatPanel() const {
+  return m_pPanelListener ? m_pPanelListener->m_pPanel.data() : nullptr;
+}
+
 void CPDE_CE_Module::ResetPageParas(IPDE_PEDocument* pDoc, const std::set<int>& pages, int bKeep) {
   if (!pDoc) return;
   for (int index : pages) {
@@ -215,14 +275,23 @@ void CPDE_CE_Module::ResetPageParas(IPDE_PEDocument* pDoc, const std::set<int>& 
   }
 }
 
-TouchupResult* CPDE_CE_Module::BeginParaStructChange(TouchupResult* pOut, TouchupRequest*) {
-  // No paragraph-structure changes are recorded yet: an empty result.
-  if (pOut) *pOut = TouchupResult();
+TouchupResult* CPDE_CE_Module::BeginParaStructChange(TouchupResult* pOut, TouchupRequest* pRequest) {
+  TouchupResult result = m_pStructMgr ? m_pStructMgr->BeginTouchup(pRequest) : TouchupResult();
+  if (pOut) *pOut = result;
   return pOut;
 }
 
-TouchupRequest* CPDE_CE_Module::EndParaStructChange(TouchupRequest* pRequest, TouchupResult** ppOut) {
-  if (ppOut) *ppOut = nullptr;
+TouchupResult* CPDE_CE_Module::EndParaStructChange(TouchupRequest* pRequest, TouchupResult* pOut) {
   if (pRequest) pRequest->Key = 0;
-  return pRequest;
+  TouchupResult result = m_pStructMgr ? m_pStructMgr->EndTouchup(pRequest) : TouchupResult();
+  if (pOut)
+    *pOut = result;
+  else if (result.Handler)
+    result.Handler(result.UndoList, 2);
+  return pOut;
+}
+
+CPDE_CE_EditToolHandler* CPDE_CE_Module::GetTextToolOfRun() const {
+  if (m_pAddTextTool && m_pAddTextTool->GetRichEdit()) return m_pAddTextTool.get();
+  return m_pEditTool.get();
 }

@@ -19,6 +19,9 @@ class CPDE_CE_EditToolHandler;
 class CPDE_CE_ImageEditToolHandler;
 class CPDE_CE_Notify;
 class CPDE_CE_POEventHandler;
+class CFormatDlg;
+class CPDE_CE_PageParaStructMgr;
+class CPDE_ToolPaneButton;
 class CPDE_CE_ParaBuilder;
 class CPDE_CE_UndoEvertHandler;
 class IPDE_Tool;
@@ -48,7 +51,7 @@ class CPDE_CE_Module : public IPDE_Module, public ITouchup {
 
   void ResetPageParas(IPDE_PEDocument* pDoc, const std::set<int>& pages, int bKeep) override;
   TouchupResult* BeginParaStructChange(TouchupResult* pOut, TouchupRequest* pRequest) override;
-  TouchupRequest* EndParaStructChange(TouchupRequest* pRequest, TouchupResult** ppOut) override;
+  TouchupResult* EndParaStructChange(TouchupRequest* pRequest, TouchupResult* pOut) override;
 
   IPDE_App* GetApp() const { return m_pApp; }
   CPDE_CE_EditToolHandler* GetEditTool() const { return m_pEditTool.get(); }
@@ -59,6 +62,10 @@ class CPDE_CE_Module : public IPDE_Module, public ITouchup {
   CPDE_CE_DocEventHandler* GetDocHandler() const { return m_pDocHandler.get(); }
   CPDE_CE_AppEventHandler* GetAppHandler() const { return m_pAppHandler.get(); }
   CPDE_CE_Notify* GetNotify() const { return m_pNotify.get(); }
+  CPDE_CE_PageParaStructMgr* GetParaStructMgr() const { return m_pStructMgr.get(); }
+  // The text tool whose paragraph edit is open: the add-text tool while it
+  // holds one, else the edit-text tool.
+  CPDE_CE_EditToolHandler* GetTextToolOfRun() const;
 
   // Task-pane callbacks; the client data is an entry context {host, tool, 0}.
   static void OnToolEntryClick(PDE_Value context);
@@ -66,6 +73,11 @@ class CPDE_CE_Module : public IPDE_Module, public ITouchup {
   static int IsToolEntryEnabled(PDE_Value context);
   static int IsToolEntryChecked(PDE_Value context);
   static void FreeEntryContext(PDE_Value context);
+  // The window callback of "FormatWnd": the format panel made as a window of
+  // the task pane's page, hidden until its group shows it.
+  static void MakeFormatPanel(CPDE_ToolPaneButton* pButton);
+  // The format panel of the task pane; null until the pane made it.
+  CFormatDlg* GetFormatPanel() const;
 
  protected:
   // The tools, made during Initialize (tests put recording tools in).
@@ -85,6 +97,10 @@ class CPDE_CE_Module : public IPDE_Module, public ITouchup {
   std::unique_ptr<CPDE_CE_DocPropertyHandler> m_pDocPropertyHandler;
   std::unique_ptr<CPDE_CE_AppEventHandler> m_pAppHandler;
   std::unique_ptr<CPDE_CE_Notify> m_pNotify;
+  std::unique_ptr<CPDE_CE_PageParaStructMgr> m_pStructMgr;
+  // Tells the format panel of text-format changes for as long as both live.
+  class PanelListener;
+  std::unique_ptr<PanelListener> m_pPanelListener;
 };
 
 // The process-wide content-editing module; looked up by name ("EditContent")

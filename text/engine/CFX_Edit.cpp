@@ -29,6 +29,7 @@
 #include "text/engine/IFX_VariableText.h"
 #include "text/engine/IFX_VariableText_Iterator.h"
 #include "text/engine/IFX_VariableText_Provider.h"
+#include "text/engine/char_classes.h"
 
 namespace {
 
@@ -41,14 +42,6 @@ bool IsRTLChar(uint16_t w) {
          (w >= 0x0750 && w <= 0x077F) || (w >= 0x08A0 && w <= 0x08FF) ||
          (w >= 0xFB1D && w <= 0xFB4F) || (w >= 0xFB50 && w <= 0xFDFF) ||
          (w >= 0xFE70 && w <= 0xFEFF);
-}
-
-// Controls dropped from inserted text: the tab and control classes of the
-// engine's Unicode table, except the line and paragraph separators, ZWJ,
-// the byte-order mark and the non-characters the text uses itself.
-bool IsIgnorableControlChar(uint16_t w) {
-  return w <= 0x0008 || (w >= 0x000E && w <= 0x001F) || w == 0x200C || w == 0x200E ||
-         w == 0x200F || (w >= 0x202A && w <= 0x202E) || (w >= 0x206A && w <= 0x206F);
 }
 
 // Characters of the Arabic classes whose explicit codes come in display order.

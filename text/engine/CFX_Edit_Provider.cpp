@@ -17,9 +17,15 @@ int32_t CFX_Edit_Provider::GetCharWidth(int32_t nFontIndex, uint16_t word, int32
                                         const int32_t* pCharCode) {
   if (!m_pFontMap)
     return 0;
-  if (pCharCode && *pCharCode != -1)
-    return m_pFontMap->GetCharWidth(nFontIndex, *pCharCode, 0);
-  return m_pFontMap->GetCharWidth(nFontIndex, m_pFontMap->CharCodeFromUnicode(nFontIndex, word), 0);
+  const int32_t nCode = pCharCode && *pCharCode != -1 ? *pCharCode
+                                                      : m_pFontMap->CharCodeFromUnicode(nFontIndex, word);
+  const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(nFontIndex)) << 32 | static_cast<uint32_t>(nCode);
+  auto it = m_Widths.find(key);
+  if (it != m_Widths.end())
+    return it->second;
+  const int32_t nWidth = m_pFontMap->GetCharWidth(nFontIndex, nCode, 0);
+  m_Widths.emplace(key, nWidth);
+  return nWidth;
 }
 
 int32_t CFX_Edit_Provider::GetCharExtraWidth(int32_t nFontIndex, uint16_t word) { return 0; }

@@ -2,6 +2,9 @@
 
 // The metrics provider of an edit: answers from the edit's font map.
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "text/engine/IFX_VariableText_Provider.h"
 
 class IFX_Edit_FontMap;
@@ -28,4 +31,8 @@ class CFX_Edit_Provider : public IFX_VariableText_Provider {
  private:
   IFX_Edit_FontMap* m_pFontMap;
   int32_t m_nDefaultFontIndex = 0;
+  // Widths answered so far, by font index and character code (a map's
+  // entries never change, so neither do their widths): layout asks for the
+  // same characters again at every keystroke.
+  std::unordered_map<uint64_t, int32_t> m_Widths;
 };

@@ -1,6 +1,7 @@
 #include "text/engine/CPWL_FontMap.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "api/IPDE_App.h"
@@ -12,6 +13,7 @@
 #include "engine/doc/CPDF_DefaultAppearance.h"
 #include "engine/graphics/CFX_FMFontImpl.h"
 #include "engine/graphics/CFX_Font.h"
+#include "engine/graphics/CFX_FontCache.h"
 #include "engine/graphics/CFX_FontMapper.h"
 #include "engine/graphics/CFX_FontMatchImpl.h"
 #include "engine/graphics/IFXFM_FontEdit.h"
@@ -102,6 +104,43 @@ bool FontShows(IFX_FMFont* pFont, uint16_t word) {
   if (pFont->GlyphFromCharCode(code) <= 0)
     return false;
   return IsNonSpacingMark(word) || pFont->GetCharWidth(code, 0) > 0;
+}
+
+// A charset whose text a document font without program can carry so that
+// other readers find the right glyphs: ANSI written horizontally (WinAnsi)
+// and the four CJK collections (UCS-2 CMaps).
+bool HasNamedForm(int32_t nCharset, bool bVertical) {
+  if (nCharset == FXFONT_ANSI_CHARSET)
+    return !bVertical;
+  return nCharset == FXFONT_SHIFTJIS_CHARSET || nCharset == FXFONT_HANGEUL_CHARSET ||
+         nCharset == FXFONT_GB2312_CHARSET || nCharset == FXFONT_CHINESEBIG5_CHARSET;
+}
+
+// Another installed file of a device font's face (same PostScript name):
+// the first one whose program is TrueType outlines or OpenType, which a
+// document can embed; null when there is none.
+std::shared_ptr<CFX_Font> EmbeddableTwin(CFX_Font* pDevice) {
+  if (!pDevice)
+    return nullptr;
+  const CFX_ByteString psName = pDevice->GetPsName();
+  if (psName.IsEmpty())
+    return nullptr;
+  CFX_FontMapper* pMapper = Mapper();
+  for (int index : pMapper->EnumFaces(pDevice->GetFaceName().ToStdString(), 1)) {
+    const FX_SystemFontFace* pFace = pMapper->GetFace(index);
+    if (!pFace || pFace->postscriptName != psName.ToStdString())
+      continue;
+    const std::string& path = pFace->filePath;
+    const size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext != "ttf" && ext != "otf")
+      continue;
+    if (std::shared_ptr<CFX_Font> pFont =
+            CFX_FontCache::Get()->GetFileFont(CFX_ByteString(path), pFace->faceIndex, nullptr, FALSE))
+      return pFont;
+  }
+  return nullptr;
 }
 
 // The family a device font was found as.
@@ -710,13 +749,31 @@ CPDF_Font* CPWL_FontMap::GetPDFFont(int32_t nFontIndex, const CFX_WideString& te
   if (!pEntry->pFont || !m_pDocument)
     return nullptr;
   CFX_Font* pDevice = pEntry->pFont->GetDeviceFont();
-  if (!pEntry->bEmbeddable || IsStandInFace(pDevice) ||
-      (!bForceEmbed && !pEntry->bEmbedWanted && !pEntry->pFont->IsEmbedded())) {
-    return CPDF_EmbeddedFont::GetPDFFontFor(m_pDocument, pEntry->pFont, FALSE);
-  }
   const CFX_SubstFont* pSubst = pDevice ? pDevice->GetSubstFont() : nullptr;
+  const int32_t nCharset = pSubst ? pSubst->m_Charset : pEntry->nCharset;
+  const bool bCanEmbed = pEntry->bEmbeddable && !IsStandInFace(pDevice);
+  bool bEmbed = bCanEmbed && (bForceEmbed || pEntry->bEmbedWanted || pEntry->pFont->IsEmbedded());
+  if (!bEmbed) {
+    if (pSubst && (pSubst->m_SubstFlags & FXFONT_SUBST_STANDARD))
+      return CPDF_EmbeddedFont::GetPDFFontFor(m_pDocument, pEntry->pFont, FALSE);
+    // Without its program a face is found by name alone, which only the
+    // WinAnsi form (ANSI, horizontal) and the CJK collections' UCS-2 form
+    // allow; in the glyph-index form any other reader would pick glyphs of
+    // another face, so the program goes in whenever the licence lets it.
+    bEmbed = bCanEmbed && !HasNamedForm(nCharset, pEntry->bVertical);
+  }
   CPDF_EmbeddedFont* pEmbedded = CPDF_EmbeddedFont::GetForFont(
-      m_pDocument, pDevice, TRUE, pEntry->bVertical, pSubst ? pSubst->m_Charset : pEntry->nCharset);
+      m_pDocument, pDevice, bEmbed ? TRUE : FALSE, pEntry->bVertical, nCharset);
+  if (pEmbedded && bEmbed && !pEmbedded->IsEmbedded() && !HasNamedForm(nCharset, pEntry->bVertical)) {
+    // A program that cannot go in (a Type 1 file): the same face installed
+    // as TrueType or OpenType can.
+    if (std::shared_ptr<CFX_Font> pTwin = EmbeddableTwin(pDevice)) {
+      CPDF_EmbeddedFont* pTwinFont =
+          CPDF_EmbeddedFont::GetForFont(m_pDocument, pTwin.get(), TRUE, pEntry->bVertical, nCharset);
+      if (pTwinFont && pTwinFont->IsEmbedded())
+        pEmbedded = pTwinFont;
+    }
+  }
   if (!pEmbedded)
     return nullptr;
   pEmbedded->AddChars(text);

@@ -118,3 +118,8 @@ bool CanBreakBetweenChars(uint16_t prev, uint16_t cur) {
     return true;
   return IsCJKCharacter(cur) || IsCJKCharacter(prev);
 }
+
+bool IsIgnorableControlChar(uint16_t w) {
+  return w <= 0x0008 || (w >= 0x000E && w <= 0x001F) || w == 0x200C || w == 0x200E ||
+         w == 0x200F || (w >= 0x202A && w <= 0x202E) || (w >= 0x206A && w <= 0x206F);
+}

@@ -26,5 +26,9 @@ bool IsNonSpacingMark(uint16_t word);
 bool IsArabicScriptChar(uint16_t word);
 // The other bracket of a pair, 0 for any other character.
 uint16_t GetMirrorBracket(uint16_t word);
+// Controls dropped from inserted text: the tab and control classes of the
+// engine's Unicode table, except the line and paragraph separators, ZWJ,
+// the byte-order mark and the non-characters the text uses itself.
+bool IsIgnorableControlChar(uint16_t word);
 // Whether a line may break between two adjacent characters.
 bool CanBreakBetweenChars(uint16_t prev, uint16_t cur);

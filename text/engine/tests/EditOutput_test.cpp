@@ -130,19 +130,41 @@ TEST_F(EditOutputTest, Password_EverySubstituteInPlainAndRichWriters) {
   }
 }
 
-TEST_F(EditOutputTest, Strings_HexForCompositeFontsAndDroppedWithoutACode) {
-  auto e = Make(true);
-  (*e)->DisableFontFallback();
-  const CFVT_WordProps props(0, 10);
-  (*e)->SetText(u"a\u4E2Db", 1, nullptr, &props);
-  CFX_Edit_FontArray fonts;
-  const std::string text =
-      Str(IFX_Edit::GetRichEditAppearanceStream(e->edit, CFX_PointF(), nullptr, 1, 0, &fonts));
-  // Two glyph codes of two bytes: the CJK character has none in the font.
-  EXPECT_TRUE(std::regex_search(text, std::regex("<[0-9A-F]{8}> Tj\n"))) << text;
-  ASSERT_EQ(fonts.GetSize(), 1);
-  EXPECT_EQ(Str(fonts.GetAt(0).sAlias), "FXF0");
-  EXPECT_TRUE(fonts.GetAt(0).pFont->IsCIDFont());
+// A font without its program is written in a form other readers find by
+// name (WinAnsi for ANSI); the glyph-index form of any other charset takes
+// the program along. Characters the font has no code for are dropped.
+TEST_F(EditOutputTest, Strings_FormOfTheDocumentFontAndDroppedWithoutACode) {
+  struct Case {
+    const char* name;
+    int embed;        // the entry asks for its program
+    int charset;      // of the entry the text is written in
+    const char16_t* text;
+    const char* written;
+    bool cid;
+  };
+  const Case cases[] = {
+      {"ansi without program", 0, 0, u"a\u4E2Db", "\\(ab\\) Tj\n", false},
+      {"ansi embedded", 1, 0, u"a\u4E2Db", "<[0-9A-F]{8}> Tj\n", true},
+      {"cyrillic needs its program", 0, 204, u"a\u0416b", "<[0-9A-F]{12}> Tj\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEdit::Options options;
+    options.rich = true;
+    options.embed = c.embed;
+    TestEdit e(host_, options);
+    e->DisableFontFallback();
+    const int32_t font = c.charset == 0 ? 0 : e.map->AddFontByFXFont(fvtest::LiberationSans(), "Liberation Sans", c.charset, 0);
+    const CFVT_WordProps props(font, 10);
+    e->SetText(c.text, 1, nullptr, &props);
+    CFX_Edit_FontArray fonts;
+    const std::string text =
+        Str(IFX_Edit::GetRichEditAppearanceStream(e.edit, CFX_PointF(), nullptr, 1, 0, &fonts));
+    EXPECT_TRUE(std::regex_search(text, std::regex(c.written))) << text;
+    ASSERT_EQ(fonts.GetSize(), 1);
+    EXPECT_EQ(fonts.GetAt(0).pFont->IsCIDFont(), c.cid);
+    EXPECT_EQ(fonts.GetAt(0).pFont->IsEmbedded(), c.cid);
+  }
 }
 
 TEST_F(EditOutputTest, Rich_ColoursAndDecorationLines) {

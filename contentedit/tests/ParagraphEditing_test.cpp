@@ -1,0 +1,268 @@
+// Editing page text in the running editor: the edit-text tool opens the
+// paragraph under a press, keys, characters, the clipboard and the format
+// panel change it, a press outside writes it back as new text objects, and
+// the saved file reads back the edited text in other tools.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "api/IPDE_PEDocument.h"
+#include "app/shell/CPE_App.h"
+#include "contentedit/richedit/CPDE_CE_ParaRichEdit.h"
+#include "contentedit/tests/content_editor_env.h"
+#include "contentedit/tools/CPDE_CE_EditToolHandler.h"
+#include "contentedit/tools/CPDE_CE_Module.h"
+#include "contentedit/tools/CPDE_CE_Notify.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "text/engine/IFX_EditCombiation.h"
+
+namespace cetest {
+namespace {
+
+constexpr int kBold = 3343, kAlignRight = 3347, kUnderline = 3351;
+
+std::string FontsOf(const std::vector<TextRun>& runs) {
+  std::string fonts;
+  for (const TextRun& r : runs) fonts += r.font + " ";
+  return fonts;
+}
+
+class ParagraphEditing : public ContentEditorTest {};
+
+struct EditCase {
+  const char* name;
+  TextPage page;
+  std::function<void(ContentEditorTest&)> edit;
+  const char* expected;  // pdftotext of the saved page
+  std::function<void(const std::vector<TextRun>&)> check = nullptr;
+  CFX_PointF open = CFX_PointF(74, 704);  // the press that starts the edit
+};
+
+// Two paragraphs side by side.
+TextPage TwoColumns() {
+  TextPage page = Paragraph({"Left column text", "more on the left"});
+  for (const TextLine& line : Paragraph({"Right column", "second right"}, 330).lines) page.lines.push_back(line);
+  return page;
+}
+
+// Two linked boxes on the page, the second well below the first.
+TextPage Chain() {
+  TextPage page = Paragraph({"First box words"});
+  for (const TextLine& line : Paragraph({"Second box"}, 72, 500).lines) page.lines.push_back(line);
+  page.paraInfo = "70,690,240,715;70,490,240,515;";
+  page.paraLinks = page.paraInfo;
+  return page;
+}
+
+// A paragraph in a TrueType face carried by the file.
+TextPage EmbeddedFace() {
+  TextPage page = Paragraph({"Serif words here"});
+  page.lines[0].font = "F5";
+  return page;
+}
+
+// A paragraph led by a drop cap three lines high.
+TextPage DropCap() {
+  TextPage page = Paragraph({"rop caps lead", "the paragraph", "on three lines"}, 104);
+  TextLine cap;
+  cap.size = 40;
+  cap.y = 672;
+  cap.text = "D";
+  page.lines.insert(page.lines.begin(), cap);
+  return page;
+}
+
+// The right edge of the first frame dragged to the given width.
+void NarrowFirstFrame(ContentEditorTest& t, float width) {
+  const CFX_FloatRect frame = t.EditTool()->GetTargets().front().frame;
+  const float y = (frame.top + frame.bottom) / 2;
+  t.Drag(frame.right - 1, y, frame.left + width, y);
+}
+
+TEST_F(ParagraphEditing, EditsAreSavedAndReadBackByOtherTools) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const EditCase cases[] = {
+      {"typing at the start", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) {
+         t.Key(Qt::Key_Home, Qt::ControlModifier);
+         t.Type(u"Big ");
+       },
+       "Big Hello world"},
+      {"typing at the end", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) {
+         t.Key(Qt::Key_End, Qt::ControlModifier);
+         t.Type(u"!");
+       },
+       "Hello world!"},
+      {"backspace and delete", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) {
+         t.Key(Qt::Key_End, Qt::ControlModifier);
+         for (int i = 0; i < 6; ++i) t.Key(Qt::Key_Backspace);
+         t.Key(Qt::Key_Home, Qt::ControlModifier);
+         t.Key(Qt::Key_Delete);
+       },
+       "ello"},
+      {"return makes a new line", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) {
+         t.Key(Qt::Key_Home, Qt::ControlModifier);
+         for (int i = 0; i < 6; ++i) t.Key(Qt::Key_Right);
+         t.Type(u"\n");
+       },
+       "Hello\nworld"},
+      {"paste with CR LF and a tab", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) {
+         t.Key(Qt::Key_Home, Qt::ControlModifier);
+         t.SetClipboard(u"A\r\nB\tC ");
+         t.EditTool()->DoPaste(nullptr, nullptr);
+       },
+       "A\nBC Hello world"},
+      {"select all and type", Paragraph({"Hello world", "and more"}),
+       [](ContentEditorTest& t) {
+         t.SelectAll();
+         t.Type(u"New text");
+       },
+       "New text"},
+      {"size of the selection", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) {
+         t.SelectAll();
+         t.PanelSize(24);
+       },
+       "Hello world",
+       [](const std::vector<TextRun>& runs) {
+         ASSERT_FALSE(runs.empty());
+         for (const TextRun& r : runs) EXPECT_FLOAT_EQ(r.size, 24);
+       }},
+      {"bold selection", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) {
+         t.SelectAll();
+         t.PanelCommand(kBold);
+       },
+       "Hello world",
+       [](const std::vector<TextRun>& runs) {
+         ASSERT_FALSE(runs.empty());
+         for (const TextRun& r : runs) EXPECT_TRUE(r.font.find("Bold") != std::string::npos || r.mode == 2) << r.font;
+       }},
+      {"colour of the selection", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) {
+         t.SelectAll();
+         t.Module()->GetNotify()->OnTextColorChanged(0x0000FF);
+       },
+       "Hello world",
+       [](const std::vector<TextRun>& runs) {
+         ASSERT_FALSE(runs.empty());
+         for (const TextRun& r : runs) EXPECT_EQ(r.rgb, 0xFF0000u);
+       }},
+      {"underline draws a line", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) {
+         t.SelectAll();
+         t.PanelCommand(kUnderline);
+       },
+       "Hello world"},
+      {"indent moves the first line", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) { t.Module()->GetNotify()->OnIncreaseIndent(); }, "Hello world",
+       [](const std::vector<TextRun>& runs) {
+         ASSERT_FALSE(runs.empty());
+         EXPECT_NEAR(runs.front().x, 72 + 23.76, 0.5);
+       }},
+      // The paragraph keeps its top-left corner; the shorter line moves.
+      {"align right", Paragraph({"Hello wonderful world", "short"}),
+       [](ContentEditorTest& t) { t.PanelCommand(kAlignRight); }, "Hello wonderful world\nshort",
+       [](const std::vector<TextRun>& runs) {
+         ASSERT_GE(runs.size(), 2u);
+         EXPECT_NEAR(runs.front().x, 72, 0.5);
+         EXPECT_EQ(runs.back().text, "short");
+         EXPECT_GT(runs.back().x, 120);
+       }},
+      {"font of the selection", Paragraph({"Hello world"}),
+       [](ContentEditorTest& t) {
+         t.SelectAll();
+         t.Module()->GetNotify()->OnFontChanged(u"Courier", u"Courier");
+       },
+       "Hello world",
+       [](const std::vector<TextRun>& runs) {
+         ASSERT_FALSE(runs.empty());
+         for (const TextRun& r : runs)
+           if (r.text != " ") EXPECT_NE(r.font.find("Courier"), std::string::npos) << r.font;
+       }},
+      {"the right column of two", TwoColumns(),
+       [](ContentEditorTest& t) {
+         t.Key(Qt::Key_End, Qt::ControlModifier);
+         t.Type(u" added");
+       },
+       // The box keeps its width: the word goes on a line of its own.
+       "Left column text\nmore on the left\nRight column\nsecond right\nadded",
+       [](const std::vector<TextRun>& runs) {
+         ASSERT_GE(runs.size(), 3u);
+         EXPECT_EQ(runs.front().text, "Left column text");  // the left column is not rewritten
+       },
+       CFX_PointF(332, 704)},
+      {"typing overflows into the linked box", Chain(),
+       [](ContentEditorTest& t) {
+         for (int i = 0; i < 15; ++i) t.Key(Qt::Key_Right);
+         t.Type(u" and many more words");
+       },
+       // The first box holds one line of its width; the rest flows on into
+       // the second, ahead of its own text.
+       "First box words\nand many\nmore words\nSecond box",
+       [](const std::vector<TextRun>& runs) {
+         for (const TextRun& r : runs)
+           if (r.text.find("many") != std::string::npos) EXPECT_LT(r.y, 515) << r.text;
+       }},
+      {"deleting across the linked boxes", Chain(),
+       [](ContentEditorTest& t) {
+         // From after "First " to after "Second" in the second box.
+         t.Drag(98.9f, 704, 113.5f, 504);
+         t.Key(Qt::Key_Delete);
+       },
+       // Each box loses its selected part and keeps the rest.
+       "First\nbox"},
+      {"a face carried by the file", EmbeddedFace(),
+       [](ContentEditorTest& t) {
+         t.Key(Qt::Key_End, Qt::ControlModifier);
+         t.Type(u" typed");
+       },
+       "Serif words here typed",
+       [](const std::vector<TextRun>& runs) {
+         ASSERT_FALSE(runs.empty());
+         EXPECT_NE(FontsOf(runs).find("DejaVuSerif"), std::string::npos) << FontsOf(runs);
+         EXPECT_EQ(FontsOf(runs).find("Helvetica"), std::string::npos) << FontsOf(runs);
+       }},
+      {"beside a drop cap", DropCap(),
+       [](ContentEditorTest& t) {
+         t.Key(Qt::Key_End, Qt::ControlModifier);
+         t.Type(u" now");
+       },
+       "D\nrop caps lead\nthe paragraph\non three lines now",
+       [](const std::vector<TextRun>& runs) {
+         ASSERT_FALSE(runs.empty());
+         EXPECT_EQ(runs.front().text, "D");
+         EXPECT_FLOAT_EQ(runs.front().size, 40);
+       },
+       CFX_PointF(106, 704)},
+      {"a narrower frame wraps the lines", Paragraph({"Hello wonderful world"}),
+       [](ContentEditorTest& t) { NarrowFirstFrame(t, 70); }, "Hello\nwonderful\nworld"},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(OpenPdf("edit.pdf", MakeTextPdf({c.page})), nullptr);
+    ChooseEditTool();
+    ClickAt(c.open.x, c.open.y);
+    ASSERT_TRUE(EditTool()->IsEditing());
+    c.edit(*this);
+    ClickOutside();
+    EXPECT_FALSE(EditTool()->IsEditing());
+    Save();
+    EXPECT_EQ(TextOf(SavedPath()), c.expected);
+    const fvtest::ToolResult check = fvtest::QpdfCheck(SavedPath());
+    EXPECT_EQ(check.status, 0) << check.output;
+    if (c.check) c.check(ReadRuns(SavedPath()));
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
+}  // namespace cetest

@@ -1,0 +1,161 @@
+// Typing and format commands in an open paragraph edit, each checked on the
+// saved page or on the clipboard: the format typed text takes, sizes that
+// only differ below a point, commands that with nothing selected apply to
+// whole paragraphs, indent steps and their unit, overwrite, and the
+// no-break spaces of copied text.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "api/IPDE_App.h"
+#include "api/IReader_RegistryManager.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/shell/CPE_App.h"
+#include "contentedit/tests/content_editor_env.h"
+#include "contentedit/tools/CPDE_CE_EditToolHandler.h"
+#include "contentedit/tools/CPDE_CE_Module.h"
+#include "contentedit/tools/CPDE_CE_Notify.h"
+#include "testing/needs.h"
+
+namespace cetest {
+namespace {
+
+struct TypingCase {
+  const char* name;
+  TextPage page;
+  CFX_PointF press;
+  std::function<void(ContentEditorTest&)> edit;
+  const char* expected;  // pdftotext of the saved page
+  std::function<void(ContentEditorTest&, const std::vector<TextRun>&)> check = nullptr;
+};
+
+// The indent step of the edit tools.
+void SetIndentStep(ContentEditorTest& t, const char16_t* unit, const char16_t* step) {
+  IReader_RegistryManager* pRegistry = t.Host()->GetRegistryManager();
+  pRegistry->WriteString(u"ContentEditor\\Editing", u"EditContentIUnit", unit);
+  pRegistry->WriteString(u"ContentEditor\\Editing", u"EditContentINV", step);
+}
+
+// The indent from the default step on: first raised by a step in points.
+std::function<void(ContentEditorTest&)> IndentDownFrom(const char16_t* points) {
+  return [points](ContentEditorTest& t) {
+    SetIndentStep(t, u"pt", points);
+    t.Module()->GetNotify()->OnIncreaseIndent();
+    SetIndentStep(t, u"inch", u"0.33");
+    t.Module()->GetNotify()->OnDecreaseIndent();
+  };
+}
+
+std::function<void(ContentEditorTest&, const std::vector<TextRun>&)> FirstRunAt(float x) {
+  return [x](ContentEditorTest&, const std::vector<TextRun>& runs) {
+    ASSERT_FALSE(runs.empty());
+    EXPECT_NEAR(runs.front().x, x, 0.05);
+  };
+}
+
+class TypingFormat : public ContentEditorTest {};
+
+TEST_F(TypingFormat, TypedTextAndFormatCommands) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  // A first line ending in a bold word, joined to a plain second line.
+  TextPage boldEnd;
+  boldEnd.extra =
+      "BT /F1 12 Tf 72 700 Td (This line is ) Tj /F4 12 Tf (long) Tj ET\nBT /F1 12 Tf 72 685.6 Td (wrap here) Tj ET\n";
+  const TypingCase cases[] = {
+      {"typing before the join takes the bold before it", boldEnd, {156.5f, 704},
+       [](ContentEditorTest& t) { t.Type(u"X"); }, // The word no longer fits the box and moves down.
+       "This line is\nlongX\nwrap here",
+       [](ContentEditorTest&, const std::vector<TextRun>& runs) {
+         bool found = false;
+         for (const TextRun& r : runs)
+           if (r.text.find('X') != std::string::npos) {
+             found = true;
+             EXPECT_EQ(r.font, "Helvetica-Bold");
+           }
+         EXPECT_TRUE(found);
+       }},
+      {"10.4 after 10.6 keeps the size", Paragraph({"Hello world"}), {74, 704},
+       [](ContentEditorTest& t) {
+         t.SelectAll();
+         t.PanelSize(10.6f);
+         t.PanelSize(10.4f);
+       },
+       "Hello world",
+       [](ContentEditorTest&, const std::vector<TextRun>& runs) {
+         ASSERT_FALSE(runs.empty());
+         for (const TextRun& r : runs) EXPECT_NEAR(r.size, 10.6, 0.001);
+       }},
+      {"a scale with nothing selected applies to the paragraph", Paragraph({"Hello world", "second line"}), {74, 704},
+       // Wider words, same box: one word a line.
+       [](ContentEditorTest& t) { t.Module()->GetNotify()->OnHorzScaleChanged(150); }, "Hello\nworld\nsecond\nline",
+       [](ContentEditorTest&, const std::vector<TextRun>& runs) {
+         ASSERT_FALSE(runs.empty());
+         for (const TextRun& r : runs)
+           if (r.text != " ") EXPECT_NEAR(r.horzScale, 150, 0.01) << r.text;
+       }},
+      {"a size with nothing selected changes nothing", Paragraph({"Hello world"}), {74, 704},
+       [](ContentEditorTest& t) { t.PanelSize(20); }, "Hello world",
+       [](ContentEditorTest&, const std::vector<TextRun>& runs) {
+         for (const TextRun& r : runs) EXPECT_FLOAT_EQ(r.size, 12);
+       }},
+      {"indent down from 10 points is refused", Paragraph({"Hello world"}), {74, 704}, IndentDownFrom(u"10"),
+       "Hello world", FirstRunAt(82)},
+      {"indent down from 30 points gives 6.24", Paragraph({"Hello world"}), {74, 704}, IndentDownFrom(u"30"),
+       "Hello world", FirstRunAt(78.24f)},
+      {"an indent step of one centimetre", Paragraph({"Hello world"}), {74, 704},
+       [](ContentEditorTest& t) {
+         SetIndentStep(t, u"cm", u"1");
+         t.Module()->GetNotify()->OnIncreaseIndent();
+       },
+       "Hello world", FirstRunAt(72 + 72 / 2.54f)},
+      {"typing with Insert on overwrites", Paragraph({"Hello world"}), {74, 704},
+       [](ContentEditorTest& t) {
+         t.Key(Qt::Key_Home, Qt::ControlModifier);
+         t.Key(Qt::Key_Insert);
+         t.Type(u"J");
+         t.Key(Qt::Key_Insert);
+         t.Type(u"!");
+       },
+       "J!ello world"},
+      {"deleting all and typing keeps the size", Paragraph({"Hello world"}, 72, 700, 20), {74, 706},
+       [](ContentEditorTest& t) {
+         t.SelectAll();
+         t.Key(Qt::Key_Delete);
+         t.Type(u"New");
+       },
+       "New",
+       [](ContentEditorTest&, const std::vector<TextRun>& runs) {
+         ASSERT_FALSE(runs.empty());
+         EXPECT_FLOAT_EQ(runs.front().size, 20);
+       }},
+      {"copy turns no-break spaces into spaces, cut keeps them", Paragraph({"Hello"}), {74, 704},
+       [](ContentEditorTest& t) {
+         t.Key(Qt::Key_End, Qt::ControlModifier);
+         t.Type(u"\u00A0world");
+         t.SelectAll();
+         t.EditTool()->DoCopy(nullptr, nullptr);
+         EXPECT_EQ(t.Clipboard(), u"Hello world");
+         t.EditTool()->DoCut(nullptr, nullptr);
+         EXPECT_EQ(t.Clipboard(), u"Hello\u00A0world");
+       },
+       ""},
+  };
+  for (const TypingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(OpenPdf("typing.pdf", MakeTextPdf({c.page})), nullptr);
+    ChooseEditTool();
+    ClickAt(c.press.x, c.press.y);
+    ASSERT_TRUE(EditTool()->IsEditing());
+    c.edit(*this);
+    ClickOutside();
+    Save();
+    EXPECT_EQ(TextOf(SavedPath()), c.expected);
+    if (c.check) c.check(*this, ReadRuns(SavedPath()));
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
+}  // namespace cetest
