@@ -594,7 +594,7 @@ TEST_F(SplitTest, TheManagerShowsTheDialogWhichSplitsOnOK) {
   OnNextModal driver([](QWidget* dialog) {
     auto* pDialog = static_cast<CPDE_POSplitDlg*>(dialog);
     // Several files come with the Select Files dialog.
-    EXPECT_FALSE(pDialog->IsDlgItemEnabled(1555));
+    EXPECT_TRUE(pDialog->IsDlgItemEnabled(1555));
     EXPECT_FALSE(pDialog->GetSizeEdit()->IsEnabled());
     pDialog->GetPagesEdit()->SetValue(6, 0);
     static_cast<CPDE_PODlg*>(pDialog)->OnOK();
