@@ -37,6 +37,7 @@
 #include "organizer/split/CPDE_POSplitDlg.h"
 #include "organizer/split/CPDE_POSplitFilesDlg.h"
 #include "organizer/split/split_intake.h"
+#include "organizer/tests/organizer_test_ui.h"
 #include "platform/ui/qt_string.h"
 #include "platform/win_window_types.h"
 #include "testing/needs.h"
@@ -112,20 +113,6 @@ class ScriptedDialogs : public IPDE_Module, public IGlobalWnd {
   EventLog* log_;
 };
 
-class IntakeUIMgr : public IReader_UIMgr {
- public:
-  explicit IntakeUIMgr(EventLog* log) : log_(log) {}
-  int ShowMessageBox(const FX_WCHAR* text, UINT nStyle, CFX_WideString caption, void*, PDE_Value, HWND) override {
-    log_->push_back("message " + U8(CFX_WideString(text)));
-    return platform::GetModalService()->MessageBox(nullptr, CFX_WideString(text), caption, nStyle);
-  }
-  IReader_UIProgress* CreateProgress(HWND, int) override { return new IReader_UIProgress(); }
-  void DestroyProgress(IReader_UIProgress* pProgress) override { delete pProgress; }
-
- private:
-  EventLog* log_;
-};
-
 class IntakeHost : public CPE_AppImpl {
  public:
   IntakeHost(std::unique_ptr<IReader_UIMgr> ui, EventLog* log) : CPE_AppImpl(std::move(ui)), dialogs(log) {}
@@ -145,7 +132,7 @@ class SplitFilesTest : public DocumentTest {
  protected:
   void SetUp() override {
     app_.reset();
-    auto host = std::make_unique<IntakeHost>(std::make_unique<IntakeUIMgr>(&log_), &log_);
+    auto host = std::make_unique<IntakeHost>(std::make_unique<ModalProgressUIMgr>(&log_), &log_);
     host_ = host.get();
     app_ = std::move(host);
     SetHostApp(app_.get());
@@ -153,30 +140,7 @@ class SplitFilesTest : public DocumentTest {
     SetPortfolioWarningShown(0);
     // Files the split opens get documents without windows, with the
     // password the split hands on.
-    CPE_AppImpl::ShellHooks hooks;
-    hooks.openPath = [this](const CFX_WideString& path) -> IPDE_PEDocument* {
-      const CFX_WideString password = app_->TakePendingOpenPassword();
-      // Opening wipes the password it was given.
-      const std::string given = U8(password);
-      auto source = std::make_unique<TestDocSource>();
-      if (!source->OpenFile(U8(path), password))
-        return nullptr;
-      log_.push_back("open " + QFileInfo(platform::ToQString(path)).fileName().toStdString() +
-                     (given.empty() ? "" : " with " + given));
-      opened_.push_back(std::move(source));
-      return opened_.back()->GetDocumentImpl();
-    };
-    hooks.closeDocument = [this](IPDE_PEDocument* pDoc, PDE_Value, int, PDE_Value) {
-      for (auto it = opened_.begin(); it != opened_.end(); ++it) {
-        if ((*it)->GetDocumentImpl() == pDoc) {
-          app_->RemoveDocument(pDoc);
-          opened_.erase(it);
-          return 1;
-        }
-      }
-      return 0;
-    };
-    app_->SetShellHooks(std::move(hooks));
+    InstallDocumentOpener(app_.get(), &opened_, &log_);
   }
   void TearDown() override {
     SetLanguageId(0);
