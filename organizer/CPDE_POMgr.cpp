@@ -20,6 +20,7 @@
 #include "organizer/CPDE_POSwapDlg.h"
 #include "organizer/FileInfo.h"
 #include "organizer/clipboard_pages.h"
+#include "organizer/crop/CPDE_POCropDlg.h"
 #include "organizer/CPDE_PORotateDlg.h"
 #include "organizer/split/CPDE_POSplitDlg.h"
 #include "organizer/split/split_intake.h"
@@ -422,6 +423,16 @@ int CPDE_POMgr::ReplacePages(const CFX_ArrayTemplate<int>& pages) {
   const int result = dialog.DoModal();
   SetPortfolioWarningShown(0);
   if (result != IDOK)
+    return 0;
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::CropPages(const CFX_ArrayTemplate<int>& pages) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POCropDlg dialog(m_pApp, &pages);
+  if (dialog.DoModal() != IDOK)
     return 0;
   ClearUndo(m_pApp);
   return 1;
