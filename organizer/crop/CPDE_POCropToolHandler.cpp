@@ -89,8 +89,12 @@ void CPDE_POCropToolHandler::ResetRect() {
 
 void CPDE_POCropToolHandler::ResetTool() {
   ResetRect();
-  if (m_hWnd && m_nShownCursor)
+  if (m_hWnd && m_nShownCursor) {
+    // The tool's cursor goes with it.
     platform::SetWindowResourceCursor(m_hWnd, 0);
+    if (QWidget* pWidget = platform::GetHandleWidget(m_hWnd))
+      pWidget->unsetCursor();
+  }
   m_nShownCursor = 0;
   m_hWnd = nullptr;
   m_bActive = 0;
