@@ -385,6 +385,7 @@ TEST_F(CropDocTest, PreviewerDrawsTheBoxesOfItsShowMode) {
 
 TEST_F(CropDocTest, TheDialogShowsTheBoxesInItsUnitsAndWritesTheChosenPages) {
   ASSERT_TRUE(NeedTool("qpdf"));
+  ASSERT_TRUE(NeedTool("pdfinfo"));
   std::vector<std::string> pages(8, "");
   pages[0] = "/CropBox [36 36 576 756]";
   IPDE_PEDocument* pDoc = Open(Write("eight.pdf", pages));
@@ -438,6 +439,10 @@ TEST_F(CropDocTest, TheDialogShowsTheBoxesInItsUnitsAndWritesTheChosenPages) {
     }
   }
   EXPECT_EQ(saved[0].at("/CropBox"), (Box{36, 36, 576, 756}));
+  // poppler reads the same boxes.
+  const ToolResult info = RunTool({"pdfinfo", "-box", "-f", "2", "-l", "2", Path("out.pdf")});
+  EXPECT_NE(info.output.find("Page    2 CropBox:      36.00    36.00   576.00   744.00"), std::string::npos)
+      << info.output;
   // Cancel leaves the document alone.
   EXPECT_EQ(RunCrop(first, [](CPDE_POCropDlg*) { return false; }), 0);
 }
