@@ -244,26 +244,28 @@ class SplitFilesTest : public DocumentTest {
 TEST_F(SplitFilesTest, ChosenFilesAlreadyListedAreSelectedAndNamedOnce) {
   SplitFileList list;
   omg::xlistctrl rows;
-  for (const char* name : {"a.pdf", "b.pdf"}) {
+  for (const char* name : {"a.pdf", "b.pdf", "x.pdf"}) {
     list.push_back(Entry(Pdf(name)));
     rows.addTopLevelItem(new QTreeWidgetItem({QString::fromUtf8(name)}));
     SetSplitFileOfRow(&rows, rows.GetItemCount() - 1, list.back().get());
   }
-  // Listed rows are found by their entry, wherever the user moved them.
+  // Listed rows are found by their entry, wherever the user moved them:
+  // the rows show b, x, a.
+  rows.SelectRows({0});
   rows.MoveSelectionTo(-1);
   modal_.QueueOpenFiles({W(Path("a.pdf")), W(Pdf("c.pdf")), W(Path("b.pdf")), W(Pdf("d.pdf")), W(Pdf("e.pdf"))});
   EXPECT_EQ(AddSplitFilesFromDialog(nullptr, app_.get(), &list, &rows), 1);
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf"}));
-  EXPECT_EQ(rows.GetSelectedRows(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"a.pdf", "b.pdf", "x.pdf", "c.pdf", "d.pdf", "e.pdf"}));
+  EXPECT_EQ(rows.GetSelectedRows(), (std::vector<int>{0, 2}));
   EXPECT_EQ(TakeLog(), std::vector<std::string>{"message \"a.pdf\" ,\"b.pdf\" have been added into the table."});
-  for (size_t i = 2; i < list.size(); ++i)
+  for (size_t i = 3; i < list.size(); ++i)
     EXPECT_TRUE(list[i]->bListed && list[i]->bAccepted && list[i]->nFileTypeId == 6435);
   // The same file twice in one choice is listed once; a name that is not a
   // PDF's is refused by its path.
   modal_.QueueOpenFiles({W(Pdf("f.pdf")), W(Path("f.pdf")), W(Path("notes.txt"))});
   EXPECT_EQ(AddSplitFilesFromDialog(nullptr, app_.get(), &list, &rows), 1);
   EXPECT_EQ(list.back()->fileName, u"f.pdf");
-  EXPECT_EQ(list.size(), 6u);
+  EXPECT_EQ(list.size(), 7u);
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"message \"" + Path("notes.txt") + "\" Invalid file format.",
                                                  "message \"f.pdf\" have been added into the table."}));
   // Cancelling the file dialog adds nothing.
