@@ -1,7 +1,7 @@
 #include "organizer/CPDE_PODlg.h"
 
-#include <cmath>
-#include <string_view>
+
+#include <QScrollBar>
 
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
@@ -15,6 +15,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "organizer/page_boxes.h"
 #include "platform/ui/window_handles.h"
 #include "platform/win_window_types.h"
 
@@ -58,37 +59,57 @@ int CPDE_PODlg::CurrentPageIndex(IPDE_PEDocument* pDoc) {
 
 CFX_FloatRect CPDE_PODlg::GetPageBox(CPDF_Dictionary* pPage, const char* boxName,
                                      const CFX_FloatRect* pOverrideCrop) {
-  CFX_FloatRect box;
-  if (!pPage)
-    return box;
-  auto read = [pPage](const char* name) {
-    CFX_FloatRect rect;
-    // Boxes may be inherited from the page tree.
-    for (CPDF_Dictionary* pNode = pPage; pNode; pNode = pNode->GetDict("Parent")) {
-      if (CPDF_Array* pArray = pNode->GetArray(name)) {
-        rect = pArray->GetRect();
-        break;
-      }
-    }
-    rect.Normalize();
-    return rect;
-  };
-  if (pOverrideCrop && std::string_view(boxName) == "CropBox") {
-    box = *pOverrideCrop;
-    box.Normalize();
-  } else {
-    box = read(boxName);
+  return ReadPageBox(pPage, boxName, pOverrideCrop);
+}
+
+bool CPDE_PODlg::HasEvenAndOddPages(const CFX_ArrayTemplate<int>& pages) {
+  bool even = false, odd = false;
+  for (int i = 0; i < pages.GetSize() && !(even && odd); ++i)
+    (pages[i] % 2 ? odd : even) = true;
+  return even && odd;
+}
+
+void CPDE_PODlg::KeepSubset(CFX_ArrayTemplate<int>& pages, int nSubset) {
+  for (int i = pages.GetSize() - 1; i >= 0; --i) {
+    if ((nSubset == 1 && pages[i] % 2 == 0) || (nSubset == 2 && pages[i] % 2 == 1))
+      pages.RemoveAt(i);
   }
-  if (box.IsEmpty())
-    box = read("MediaBox");
-  float unit = pPage->GetNumber("UserUnit");
-  if (!(unit > 0) || !std::isfinite(unit))
-    unit = 1;
-  box.left *= unit;
-  box.right *= unit;
-  box.bottom *= unit;
-  box.top *= unit;
-  return box;
+}
+
+int CPDE_PODlg::ScrolledPage(int nCode, int nPos, int nPage, int nCount) {
+  switch (nCode) {
+    case SB_LINEDOWN:
+    case SB_PAGEDOWN:
+      return nPage < nCount ? nPage + 1 : nPage;
+    case SB_LINEUP:
+    case SB_PAGEUP:
+      return nPage > 1 ? nPage - 1 : nPage;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      return nPos;
+    default:
+      return 0;
+  }
+}
+
+void CPDE_PODlg::UsePageScrollBar(UINT nId, QScrollBar** ppScroll, std::function<void(int nCode, int nPos)> onScroll) {
+  SetControlFactory(nId, [ppScroll, onScroll](QWidget* parent, const platform::DialogItemTemplate&) -> QWidget* {
+    auto* pScroll = new QScrollBar(Qt::Vertical, parent);
+    *ppScroll = pScroll;
+    QObject::connect(pScroll, &QScrollBar::actionTriggered, pScroll, [pScroll, onScroll](int action) {
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: onScroll(SB_LINEDOWN, 0); break;
+        case QAbstractSlider::SliderSingleStepSub: onScroll(SB_LINEUP, 0); break;
+        case QAbstractSlider::SliderPageStepAdd: onScroll(SB_PAGEDOWN, 0); break;
+        case QAbstractSlider::SliderPageStepSub: onScroll(SB_PAGEUP, 0); break;
+        case QAbstractSlider::SliderMove: onScroll(SB_THUMBTRACK, pScroll->sliderPosition()); break;
+        default: break;
+      }
+    });
+    QObject::connect(pScroll, &QScrollBar::sliderReleased, pScroll,
+                     [pScroll, onScroll] { onScroll(SB_THUMBPOSITION, pScroll->sliderPosition()); });
+    return pScroll;
+  });
 }
 
 int CPDE_PODlg::ShowText(UINT nTextId, UINT nStyle) {

@@ -4,6 +4,7 @@
 // active when the dialog was made, the dialog's page-range edit and the
 // page helpers the dialogs share.
 
+#include <functional>
 #include <memory>
 
 #include "api/IPDE_PEDocument.h"
@@ -15,6 +16,7 @@
 
 class CGW_PageInputEdit;
 class CPDE_CMDlg_NumberSpinEdit;
+class QScrollBar;
 class CPDF_Dictionary;
 class CPDF_Document;
 
@@ -42,10 +44,11 @@ class CPDE_PODlg : public platform::CDialogEx {
   static PDE_PageIndexList ToIndexList(const CFX_ArrayTemplate<int>& pages);
   // The page shown by the document's active view, 0 without one.
   static int CurrentPageIndex(IPDE_PEDocument* pDoc);
-  // The box of the page ("CropBox", "MediaBox" ...): the named box, the
-  // MediaBox where it is missing or empty, scaled by the page's UserUnit
-  // (1 unless a positive finite number). An override stands for the
-  // page's CropBox (the crop dialog's box before it is applied).
+  // The box of the page ("CropBox", "MediaBox" ...) as ReadPageBox reads
+  // it: the named box, else the MediaBox (the crop box for the ArtBox,
+  // TrimBox and BleedBox), scaled by the page's usable UserUnit. An
+  // override stands for the page's CropBox (the crop dialog's box before
+  // it is applied).
   static CFX_FloatRect GetPageBox(CPDF_Dictionary* pPage, const char* boxName,
                                   const CFX_FloatRect* pOverrideCrop = nullptr);
   // 1 when the catalog's embedded-files name tree lists a file in its own
@@ -56,6 +59,15 @@ class CPDE_PODlg : public platform::CDialogEx {
   // The user's answer to a message box with a text of the section
   // "Quillon".
   int ShowText(UINT nTextId, UINT nStyle);
+  // The list holds an even and an odd page index.
+  static bool HasEvenAndOddPages(const CFX_ArrayTemplate<int>& pages);
+  // The "Apply To" subset of a page list: 1 "Even pages" keeps the even
+  // page numbers (odd indexes), 2 "Odd pages" the odd ones, 0 all.
+  static void KeepSubset(CFX_ArrayTemplate<int>& pages, int nSubset);
+  // The page a scroll code of a page scroll bar leads to from `nPage` of
+  // `nCount` (the thumb's position for SB_THUMBPOSITION and SB_THUMBTRACK);
+  // 0 for other codes.
+  static int ScrolledPage(int nCode, int nPos, int nPage, int nCount);
 
  protected:
   BOOL OnInitDialog() override;
@@ -74,6 +86,9 @@ class CPDE_PODlg : public platform::CDialogEx {
   // widened by `nWiden` pixels.
   std::unique_ptr<CPDE_CMDlg_NumberSpinEdit> CreateSpinEdit(UINT nPlaceholderId, UINT nAfterId, int nMin,
                                                             int nMax, int nValue, int nWiden = 5);
+  // A vertical scroll bar in place of the control that reports the user's
+  // moves as scroll codes (SB_LINEDOWN ..., with the thumb's position).
+  void UsePageScrollBar(UINT nId, QScrollBar** ppScroll, std::function<void(int nCode, int nPos)> onScroll);
   // The spin edit's whole number within its range; the fallback without it.
   static int SpinValue(CPDE_CMDlg_NumberSpinEdit* pSpin, int nFallback);
   // The index of the checked radio button of the group holding `nFirstId`

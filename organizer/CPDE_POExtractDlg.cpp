@@ -25,9 +25,9 @@ constexpr UINT kCannotDeleteAll = 6449;
 // "Extracted pages from "
 constexpr UINT kExtractedTitle = 6566;
 // "These files could not be written; no page was deleted:"
-constexpr UINT kNotWritten = 6602;
+constexpr UINT kNotWritten = 6614;
 // "Destination Folder"
-constexpr UINT kDestinationFolder = 6603;
+constexpr UINT kDestinationFolder = 6615;
 
 // A new engine document holding the listed pages of the document.
 std::unique_ptr<CPDF_Document> NewDocumentOf(IPDE_PEDocument* pDoc, const CFX_ArrayTemplate<int>& pages) {

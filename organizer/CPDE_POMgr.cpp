@@ -20,8 +20,10 @@
 #include "organizer/CPDE_POSwapDlg.h"
 #include "organizer/FileInfo.h"
 #include "organizer/clipboard_pages.h"
+#include "organizer/crop/CPDE_POCropDlg.h"
 #include "organizer/CPDE_PORotateDlg.h"
 #include "organizer/split/CPDE_POSplitDlg.h"
+#include "organizer/split/split_intake.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/window_handles.h"
 
@@ -407,7 +409,10 @@ int CPDE_POMgr::ReplacePages(const CFX_ArrayTemplate<int>& pages) {
   if (!m_pApp || !m_pApp->GetActiveDocument())
     return 0;
   FileInfo info;
-  if (!PickReplacementFile(m_pApp, &info))
+  const int bPicked = PickReplacementFile(m_pApp, &info);
+  // The portfolio message of the next command is shown again.
+  SetPortfolioWarningShown(0);
+  if (!bPicked)
     return 0;
   // A protected file asks its password before the dialog shows its pages.
   CPDF_Parser parser;
@@ -415,6 +420,18 @@ int CPDE_POMgr::ReplacePages(const CFX_ArrayTemplate<int>& pages) {
     return 0;
   parser.CloseParser();
   CPDE_POReplaceDlg dialog(m_pApp, info, pages);
+  const int result = dialog.DoModal();
+  SetPortfolioWarningShown(0);
+  if (result != IDOK)
+    return 0;
+  ClearUndo(m_pApp);
+  return 1;
+}
+
+int CPDE_POMgr::CropPages(const CFX_ArrayTemplate<int>& pages) {
+  if (!m_pApp || !m_pApp->GetActiveDocument())
+    return 0;
+  CPDE_POCropDlg dialog(m_pApp, &pages);
   if (dialog.DoModal() != IDOK)
     return 0;
   ClearUndo(m_pApp);

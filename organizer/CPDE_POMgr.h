@@ -30,6 +30,8 @@ class CPDE_POMgr : public IReader_PageOrganizeMgr {
   // All pages of an open document the user picks, where the user says.
   int InsertPagesFromOpenFiles(int nIndex) override;
   int ShowRotateDialog(const CFX_ArrayTemplate<int>& pages) override;
+  // The Crop Pages dialog on the pages (none: the current page).
+  int CropPages(const CFX_ArrayTemplate<int>& pages) override;
   int SwapPages(int nPage, int nOther, int bShowDialog) override;
   int MovePages(int nTarget, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;
   int DuplicatePages(int nCount, const CFX_ArrayTemplate<int>& pages, int bShowDialog) override;

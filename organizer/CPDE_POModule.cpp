@@ -8,7 +8,9 @@
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "organizer/CPDE_POAppEventHandler.h"
+#include "organizer/CPDE_POEventHandler.h"
 #include "organizer/CPDE_POMgr.h"
+#include "organizer/crop/CPDE_POCropToolHandler.h"
 
 namespace {
 
@@ -65,6 +67,8 @@ CPDE_POModule::~CPDE_POModule() {
       m_pApp->SetPageOrganizeMgr(nullptr);
     if (m_pAppHandler)
       m_pApp->UnregisterAppEventHandler(m_pAppHandler.get());
+    if (m_pPOHandler)
+      m_pApp->UnregisterPOEventHandler(m_pPOHandler.get());
   }
 }
 
@@ -75,6 +79,10 @@ int CPDE_POModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
     return 1;
   m_pAppHandler = std::make_unique<CPDE_POAppEventHandler>(pApp);
   pApp->RegisterAppEventHandler(m_pAppHandler.get());
+  m_pCropTool = std::make_unique<CPDE_POCropToolHandler>(pApp);
+  pApp->RegisterTool(m_pCropTool.get());
+  m_pPOHandler = std::make_unique<CPDE_POEventHandler>(m_pCropTool.get());
+  pApp->RegisterPOEventHandler(m_pPOHandler.get());
   m_pMgr = std::make_unique<CPDE_POMgr>(pApp);
   pApp->SetPageOrganizeMgr(m_pMgr.get());
   if (!pApp->IsRibbonMode()) {
@@ -111,6 +119,13 @@ void CPDE_POModule::ExecutePOCommand(PDE_Value userData) {
     pMgr->SplitDocument();
     return;
   }
+  if (pContext->nCode == kPOCropPage) {
+    // The crop tool becomes current; the user draws the rectangle.
+    auto* pModule = dynamic_cast<CPDE_POModule*>(pContext->pApp->GetModuleByName("PageOrganizer"));
+    if (pModule && pModule->GetCropTool() && pContext->pApp->GetActiveDocument())
+      pContext->pApp->SetCurrentTool(pModule->GetCropTool(), 0, 0);
+    return;
+  }
   // Without a view, a current page view or its page there is nothing to
   // work on.
   IPDE_PEDocument* pDoc = pContext->pApp->GetActiveDocument();
@@ -141,9 +156,6 @@ void CPDE_POModule::ExecutePOCommand(PDE_Value userData) {
       pMgr->ReplacePages(IsContiguous(selection) ? selection : none);
       break;
     }
-    case kPOCropPage:
-      // No crop tool is registered; the crop command does nothing.
-      break;
     case kPORotatePage:
       pMgr->ShowRotateDialog(selection);
       break;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The module named "PageOrganizer": it hands the page organizer service to
-// the host and puts eight buttons into the "Pages" group of the task pane's
-// "Pages" page. A button reads the active document's current page and its
+// the host, registers the crop tool and the handler that clears its
+// rectangle when pages change, and puts eight buttons into the "Pages"
+// group of the task pane's "Pages" page. A button reads the active document's current page and its
 // thumbnail selection and calls one operation of the service.
 
 #include <memory>
@@ -13,6 +14,8 @@
 class CPDE_POMgr;
 class IReader_PageOrganizeMgr;
 class CPDE_POAppEventHandler;
+class CPDE_POCropToolHandler;
+class CPDE_POEventHandler;
 
 // The user data of one task-pane button; the UI manager owns it once the
 // button is registered and frees it through FreePOButtonContext.
@@ -53,6 +56,9 @@ class CPDE_POModule : public IPDE_Module {
   void OnReserved6() override {}
 
   CPDE_POMgr* GetMgr() const { return m_pMgr.get(); }
+  // The crop tool, which the crop command makes current and the Crop Pages
+  // dialog shows its box with.
+  CPDE_POCropToolHandler* GetCropTool() const { return m_pCropTool.get(); }
 
   // The button callbacks; the user data is a POButtonContext.
   static void ExecutePOCommand(PDE_Value userData);
@@ -63,4 +69,6 @@ class CPDE_POModule : public IPDE_Module {
   IPDE_App* m_pApp = nullptr;
   std::unique_ptr<CPDE_POMgr> m_pMgr;
   std::unique_ptr<CPDE_POAppEventHandler> m_pAppHandler;
+  std::unique_ptr<CPDE_POCropToolHandler> m_pCropTool;
+  std::unique_ptr<CPDE_POEventHandler> m_pPOHandler;
 };

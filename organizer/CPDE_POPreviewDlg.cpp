@@ -23,22 +23,7 @@ const char16_t kSection[] = u"PageOrganizer";
 
 CPDE_POPreviewDlg::CPDE_POPreviewDlg(UINT templateId, IPDE_App* pApp, PreviewIds ids)
     : CPDE_PODlg(templateId, pApp), m_nPreviewPage(CurrentPageIndex(m_pDocument) + 1), m_Ids(std::move(ids)) {
-  SetControlFactory(m_Ids.scrollBar, [this](QWidget* parent, const platform::DialogItemTemplate&) -> QWidget* {
-    m_pScroll = new QScrollBar(Qt::Vertical, parent);
-    QObject::connect(m_pScroll, &QScrollBar::actionTriggered, m_pScroll, [this](int action) {
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: OnVScroll(SB_LINEDOWN, 0); break;
-        case QAbstractSlider::SliderSingleStepSub: OnVScroll(SB_LINEUP, 0); break;
-        case QAbstractSlider::SliderPageStepAdd: OnVScroll(SB_PAGEDOWN, 0); break;
-        case QAbstractSlider::SliderPageStepSub: OnVScroll(SB_PAGEUP, 0); break;
-        case QAbstractSlider::SliderMove: OnVScroll(SB_THUMBTRACK, m_pScroll->sliderPosition()); break;
-        default: break;
-      }
-    });
-    QObject::connect(m_pScroll, &QScrollBar::sliderReleased, m_pScroll,
-                     [this] { OnVScroll(SB_THUMBPOSITION, m_pScroll->sliderPosition()); });
-    return m_pScroll;
-  });
+  UsePageScrollBar(m_Ids.scrollBar, &m_pScroll, [this](int nCode, int nPos) { OnVScroll(nCode, nPos); });
 }
 
 CPDE_POPreviewDlg::~CPDE_POPreviewDlg() = default;
@@ -163,29 +148,14 @@ void CPDE_POPreviewDlg::OnTimer(UINT_PTR id) {
 }
 
 void CPDE_POPreviewDlg::OnVScroll(int nCode, int nPos) {
-  const int count = PreviewPageCount();
-  int page = m_nPreviewPage;
-  switch (nCode) {
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN:
-      if (page < count)
-        ++page;
-      break;
-    case SB_LINEUP:
-    case SB_PAGEUP:
-      if (page > 1)
-        --page;
-      break;
-    case SB_THUMBPOSITION:
-      page = nPos;
-      break;
-    case SB_THUMBTRACK:
-      m_nPreviewPage = nPos;
-      if (m_pPreviewEdit)
-        m_pPreviewEdit->SetValue(nPos, 1);
-      return;
-    default:
-      return;
+  const int page = ScrolledPage(nCode, nPos, m_nPreviewPage, PreviewPageCount());
+  if (page <= 0)
+    return;
+  if (nCode == SB_THUMBTRACK) {
+    m_nPreviewPage = nPos;
+    if (m_pPreviewEdit)
+      m_pPreviewEdit->SetValue(nPos, 1);
+    return;
   }
   if (!m_pPreviewEdit || page == SpinValue(m_pPreviewEdit.get(), 0))
     return;

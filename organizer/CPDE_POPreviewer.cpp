@@ -34,6 +34,25 @@ CPDE_POPreviewer::CPDE_POPreviewer(IPDE_App* pApp, int left, int top, int right,
 
 CPDE_POPreviewer::~CPDE_POPreviewer() = default;
 
+CFX_Matrix CPDE_POPreviewer::DisplayMatrixOf(const CFX_FloatRect& box, int nRotation, int width, int height) {
+  const float W = box.Width(), H = box.Height();
+  if (W <= 0 || H <= 0)
+    return CFX_Matrix();
+  // The box to the unit square (u right, v down), turned clockwise, then
+  // to the bitmap.
+  CFX_Matrix matrix(1 / W, 0, 0, -1 / H, -box.left / W, box.top / H);
+  CFX_Matrix turn;
+  switch ((nRotation % 4 + 4) % 4) {
+    case 1: turn = CFX_Matrix(0, 1, -1, 0, 1, 0); break;
+    case 2: turn = CFX_Matrix(-1, 0, 0, -1, 1, 1); break;
+    case 3: turn = CFX_Matrix(0, -1, 1, 0, 0, 1); break;
+    default: break;
+  }
+  matrix.Concat(turn);
+  matrix.Concat(CFX_Matrix(static_cast<float>(width), 0, 0, static_cast<float>(height), 0, 0));
+  return matrix;
+}
+
 void CPDE_POPreviewer::SetPage(int nPage) {
   if (!m_File.bAccepted)
     return;
@@ -73,8 +92,12 @@ void CPDE_POPreviewer::RenderPage(int nPage) {
   CPDF_Page page;
   if (!page.Load(m_pDocument, m_pDocument->GetPage(nPage - 1)))
     return;
-  // The page as shown: its size after its own rotation.
-  FitPageRect(page.GetPageWidth(), page.GetPageHeight());
+  // The page as shown: its size after its own rotation (of the whole
+  // MediaBox when asked).
+  const CFX_FloatRect box = m_bWholeMediaBox ? page.GetMediaBox() : page.GetPageBBox();
+  const int rotation = page.GetPageRotation();
+  const bool turned = rotation % 2 != 0;
+  FitPageRect(turned ? box.Height() : box.Width(), turned ? box.Width() : box.Height());
   const int width = m_FittedRect.width(), height = m_FittedRect.height();
   if (width <= 0 || height <= 0)
     return;
@@ -84,7 +107,10 @@ void CPDE_POPreviewer::RenderPage(int nPage) {
   device.GetBitmap()->Clear(0xFFFFFFFF);
   page.ParseContent();
   CFX_Matrix matrix;
-  page.GetDisplayMatrix(matrix, 0, 0, width, height, 0);
+  if (m_bWholeMediaBox)
+    matrix = DisplayMatrixOf(box, rotation, width, height);
+  else
+    page.GetDisplayMatrix(matrix, 0, 0, width, height, 0);
   CPDF_RenderOptions options;
   IPDE_PEDocument* pDoc = m_File.pOpenDocument;
   if (pDoc && pDoc->GetPDFDocument() == m_pDocument) {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "engine/graphics/CFX_FloatRect.h"
+#include "engine/graphics/CFX_Matrix.h"
 #include "organizer/FileInfo.h"
 
 class CFX_DIBitmap;
@@ -42,8 +44,16 @@ class CPDE_POPreviewer {
   CFX_DIBitmap* GetBitmap() const { return m_pBitmap.get(); }
   // How many pages were rendered so far.
   int GetRenderCount() const { return m_nRenderCount; }
+  // The matrix that shows the box turned by the rotation (quarter turns
+  // clockwise) on a bitmap of that size.
+  static CFX_Matrix DisplayMatrixOf(const CFX_FloatRect& box, int nRotation, int width, int height);
+
+ protected:
+  // Renders the whole MediaBox rather than the visible part of the page.
+  void SetWholeMediaBox(bool bWhole) { m_bWholeMediaBox = bWhole; }
 
  private:
+  bool m_bWholeMediaBox = false;
   IPDE_App* m_pApp;
   FileInfo m_File;
   CPDF_Document* m_pDocument = nullptr;

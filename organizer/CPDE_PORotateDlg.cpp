@@ -63,22 +63,14 @@ void CPDE_PORotateDlg::OnPageRangeChanged() {
   CFX_ArrayTemplate<int> pages;
   if (m_pPageEdit)
     m_pPageEdit->ParsePageRange(pages);
-  bool even = false, odd = false;
-  for (int i = 0; i < pages.GetSize() && !(even && odd); ++i)
-    (pages[i] % 2 ? odd : even) = true;
-  EnableDlgItem(kSubset, even && odd);
+  EnableDlgItem(kSubset, HasEvenAndOddPages(pages));
 }
 
 void CPDE_PORotateDlg::OnOK() {
   m_nDirection = Combo(kDirection) ? Combo(kDirection)->currentIndex() : 0;
   if (!ReadPagesOnOK())
     return;
-  const int subset = Combo(kSubset) ? Combo(kSubset)->currentIndex() : 0;
-  for (int i = m_Pages.GetSize() - 1; i >= 0; --i) {
-    // "Even pages" keeps even page numbers, that is odd indexes.
-    if ((subset == 1 && m_Pages[i] % 2 == 0) || (subset == 2 && m_Pages[i] % 2 == 1))
-      m_Pages.RemoveAt(i);
-  }
+  KeepSubset(m_Pages, Combo(kSubset) ? Combo(kSubset)->currentIndex() : 0);
   const int orientation = Combo(kOrientation) ? Combo(kOrientation)->currentIndex() : 0;
   CPDF_Document* pPDF = m_pDocument->GetPDFDocument();
   if ((orientation == 1 || orientation == 2) && pPDF) {

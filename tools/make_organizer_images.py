@@ -5,7 +5,9 @@ of its dialogs.
 
 Writes resources/organizer/<id>.png, 24 x 24, and their @2x copies, with the
 canvas of make_skin_images.py, and prints the <image> lines of
-resources/Quillon.organizer.xml. The output is byte-for-byte reproducible.
+resources/Quillon.organizer.xml; and the crop tool's drawing cursor,
+resources/cursors/6672.png (32 x 32, hot spot at its centre: a cross with
+the two corner marks of a crop). The output is byte-for-byte reproducible.
 
 Usage: make_organizer_images.py [RESOURCES_DIR]   (default: <repository>/resources)
 """
@@ -133,6 +135,23 @@ def paint(canvas, command, palette):
     (warning if command == "warning" else COMMANDS[command])(canvas, palette)
 
 
+def crop_cursor():
+    canvas = Canvas(32, 32, 1)
+    black, white = rgb(0, 0, 0), rgb(255, 255, 255)
+    for color, grow in ((white, 1), (black, 0)):
+        # The cross, open at the hot spot.
+        canvas.rect(15.5 - grow, 2 - grow, 16.5 + grow, 13 + grow, color)
+        canvas.rect(15.5 - grow, 19 - grow, 16.5 + grow, 30 + grow, color)
+        canvas.rect(2 - grow, 15.5 - grow, 13 + grow, 16.5 + grow, color)
+        canvas.rect(19 - grow, 15.5 - grow, 30 + grow, 16.5 + grow, color)
+        # The crop marks: upper left and lower right corners.
+        canvas.rect(20 - grow, 4 - grow, 21 + grow, 12 + grow, color)
+        canvas.rect(20 - grow, 4 - grow, 28 + grow, 5 + grow, color)
+        canvas.rect(11 - grow, 20 - grow, 12 + grow, 28 + grow, color)
+        canvas.rect(4 - grow, 27 - grow, 12 + grow, 28 + grow, color)
+    return canvas.png()
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                               "..", "resources")
@@ -145,6 +164,10 @@ def main():
             with open(os.path.join(folder, "%d%s.png" % (image_id, suffix)), "wb") as f:
                 f.write(canvas.png())
         print('  <image id="%d" file="organizer/%d.png"/>' % (image_id, image_id))
+    cursors = os.path.join(root, "cursors")
+    os.makedirs(cursors, exist_ok=True)
+    with open(os.path.join(cursors, "6672.png"), "wb") as f:
+        f.write(crop_cursor())
 
 
 if __name__ == "__main__":

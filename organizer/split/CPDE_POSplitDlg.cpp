@@ -14,6 +14,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "organizer/split/CPDE_POSplitFilesDlg.h"
 #include "organizer/split/CPDE_POSplitOptDlg.h"
 #include "organizer/split/split_run.h"
 #include "platform/paths/temp_files.h"
@@ -111,8 +112,19 @@ CPDE_POSplitDlg::CPDE_POSplitDlg(IPDE_App* pApp) : CPDE_PODlg(kTemplate, pApp) {
     pApp->LoadLangString(m_Options.label, "Quillon", kPartLabel);
   if (m_Options.label.IsEmpty())
     m_Options.label = CFX_WideString(u"Part");
+  bool bDamaged = false;
+  if (std::unique_ptr<FileInfo> pFile = MakeDocumentEntry(&bDamaged)) {
+    m_Files.push_back(std::move(pFile));
+  } else if (bDamaged) {
+    CFX_WideString path;
+    m_pDocument->GetFilePath(path, 1, 1);
+    Show(split::Fill(Text(kDamaged), {AfterLastSeparator(path)}), MB_ICONERROR);
+  }
+}
+
+std::unique_ptr<FileInfo> CPDE_POSplitDlg::MakeDocumentEntry(bool* pDamaged) const {
   if (!m_pDocument)
-    return;
+    return nullptr;
   CFX_WideString path;
   m_pDocument->GetFilePath(path, 1, 1);
   // Every page must load, or the document is not offered.
@@ -121,8 +133,9 @@ CPDE_POSplitDlg::CPDE_POSplitDlg(IPDE_App* pApp) : CPDE_PODlg(kTemplate, pApp) {
   for (int i = 0; bWhole && i < pPDF->GetPageCount(); ++i)
     bWhole = pPDF->GetPage(i) != nullptr;
   if (!bWhole) {
-    Show(split::Fill(Text(kDamaged), {AfterLastSeparator(path)}), MB_ICONERROR);
-    return;
+    if (pDamaged)
+      *pDamaged = true;
+    return nullptr;
   }
   auto pFile = std::make_unique<FileInfo>(FileInfo::FromPath(path));
   pFile->extension = CFX_WideString(u"pdf");
@@ -133,8 +146,17 @@ CPDE_POSplitDlg::CPDE_POSplitDlg(IPDE_App* pApp) : CPDE_PODlg(kTemplate, pApp) {
   CPDF_Dictionary* pTrailer = pParser ? pParser->GetTrailer() : nullptr;
   CPDF_Dictionary* pEncrypt = pTrailer ? pTrailer->GetDict("Encrypt") : nullptr;
   if (pEncrypt && pEncrypt->GetString("Filter") == "Adobe.PubSec")
-    return;
-  m_Files.push_back(std::move(pFile));
+    return nullptr;
+  return pFile;
+}
+
+void CPDE_POSplitDlg::OnApplyToMultiple() {
+  if (m_Files.empty()) {
+    if (std::unique_ptr<FileInfo> pFile = MakeDocumentEntry(nullptr))
+      m_Files.push_back(std::move(pFile));
+  }
+  CPDE_POSplitFilesDlg dialog(m_pApp, &m_Files);
+  dialog.DoModal();
 }
 
 CPDE_POSplitDlg::~CPDE_POSplitDlg() = default;
@@ -167,8 +189,6 @@ BOOL CPDE_POSplitDlg::OnInitDialog() {
     CheckRadioButton(group.front(), group.back(), kModePages);
   if (m_pSizeEdit)
     m_pSizeEdit->Enable(FALSE);
-  // Several files come with the Select Files dialog.
-  EnableDlgItem(kApplyToMultiple, FALSE);
   return TRUE;
 }
 
@@ -186,6 +206,9 @@ BOOL CPDE_POSplitDlg::OnCommand(UINT id, UINT code) {
         return TRUE;
       case kOutputOptions:
         OnOutputOptions();
+        return TRUE;
+      case kApplyToMultiple:
+        OnApplyToMultiple();
         return TRUE;
       default:
         break;
@@ -213,7 +236,9 @@ void CPDE_POSplitDlg::OnOutputOptions() {
 }
 
 void CPDE_POSplitDlg::OnOK() {
-  if (!IsDocumentActive()) {
+  // Opened without a document, the dialog splits the files the user chose
+  // as long as still none is active.
+  if (!m_pApp || m_pApp->GetActiveDocument() != m_pDocument) {
     EndDialog(IDOK);
     return;
   }
@@ -340,7 +365,9 @@ CPDE_POSplitDlg::Source::Source(CPDE_POSplitDlg* pDialog, const FileInfo& file) 
       return;
     }
   }
-  m_pDoc = m_pApp->OpenFile(file.openPath, 0, 0, CFX_WideString::FromUTF8(file.openPassword.c_str()), 1);
+  // The permission password opens the file as well as the open password.
+  const CFX_ByteString& password = file.permissionPassword.IsEmpty() ? file.openPassword : file.permissionPassword;
+  m_pDoc = m_pApp->OpenFile(file.openPath, 0, 0, CFX_WideString::FromUTF8(password.c_str()), 1);
   m_bOpenedHere = m_pDoc != nullptr;
 }
 

@@ -56,7 +56,11 @@ class CPDE_POSplitDlg : public CPDE_PODlg {
   // The files to split, in order; the dialog owns them. The active
   // document's entry is made at construction.
   const std::vector<std::unique_ptr<FileInfo>>& GetFiles() const { return m_Files; }
+  std::vector<std::unique_ptr<FileInfo>>* GetFileList() { return &m_Files; }
   void AddFile(std::unique_ptr<FileInfo> pFile) { m_Files.push_back(std::move(pFile)); }
+  // "Apply to Mutiple...": the Select Files dialog on the file list, which
+  // starts with the dialog's document when the list is empty.
+  void OnApplyToMultiple();
   SplitOptionInfo& GetOptions() { return m_Options; }
   int GetSplitMode() const { return m_nSplitMode; }
   void SetSplitMode(int nMode) { m_nSplitMode = nMode; }
@@ -197,6 +201,9 @@ class CPDE_POSplitDlg : public CPDE_PODlg {
   int ChooseRun(IPDE_PEDocument* pDoc, int nCursor, int nRemaining, int nGuess, unsigned int nLimit,
                 IReader_UIProgress* pProgress, int* pCount, std::unique_ptr<CPDF_Document>* pPart);
   void OnModeChanged(int nMode);
+  // The entry of the dialog's document; null when a page does not load
+  // (*pDamaged set) or the document is secured by certificate.
+  std::unique_ptr<FileInfo> MakeDocumentEntry(bool* pDamaged) const;
   void OnOutputOptions();
 
   int m_nSplitMode = kByPages;

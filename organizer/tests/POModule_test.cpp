@@ -23,6 +23,7 @@
 #include "organizer/CPDE_PODlg.h"
 #include "organizer/CPDE_POMgr.h"
 #include "organizer/CPDE_POModule.h"
+#include "organizer/crop/CPDE_POCropToolHandler.h"
 #include "platform/win_window_types.h"
 #include "testing/pdf_bytes.h"
 
@@ -183,9 +184,24 @@ class FakeApp : public IPDE_App {
     out = CFX_WideString::FromUTF8((std::string(section) + ":" + std::to_string(id)).c_str());
     return out;
   }
+  int RegisterTool(IPDE_Tool* pTool) override {
+    tools.push_back(pTool);
+    return 1;
+  }
+  int RegisterPOEventHandler(IReader_POEventHandler* pHandler) override {
+    poHandlers.push_back(pHandler);
+    return 1;
+  }
+  IPDE_Module* GetModuleByName(CFX_ByteString name) override { return name == "PageOrganizer" ? module : nullptr; }
+  void SetCurrentTool(IPDE_Tool* pTool, int, int) override { current = pTool; }
+  IPDE_Tool* GetCurrentTool() override { return current; }
   IPDE_PEDocument* doc = nullptr;
   IReader_SecurityHandler* security = nullptr;
   IReader_PageOrganizeMgr* mgr = nullptr;
+  IPDE_Module* module = nullptr;
+  std::vector<IPDE_Tool*> tools;
+  std::vector<IReader_POEventHandler*> poHandlers;
+  IPDE_Tool* current = nullptr;
   FakeUIMgr ui;
 };
 
@@ -194,6 +210,7 @@ class POModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     module = static_cast<CPDE_POModule*>(CPDE_POModule::Create(nullptr, &app));
+    app.module = module;
     module->LoadUI();
   }
   void TearDown() override {
@@ -234,6 +251,7 @@ TEST_F(POModuleTest, RegistersEightButtonsAndHandsItsServiceToTheHost) {
   module = nullptr;
   EXPECT_EQ(app.mgr, nullptr);
   module = static_cast<CPDE_POModule*>(CPDE_POModule::Create(nullptr, &app));
+  app.module = module;
 }
 
 TEST_F(POModuleTest, ButtonStatesFollowTheDocumentAndItsSecurity) {
@@ -314,12 +332,19 @@ TEST_F(POModuleTest, ClicksHandTheCurrentPageAndTheSelection) {
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0], c.call);
   }
-  // Crop has no tool yet; without a document only the split runs.
+  // Crop makes the crop tool current (registered, with the handler that
+  // clears its rectangle); without a document only the split runs.
   recorder.calls.clear();
+  ASSERT_EQ(app.tools, std::vector<IPDE_Tool*>{module->GetCropTool()});
+  EXPECT_EQ(app.poHandlers.size(), 1u);
   Click("CropPage");
+  EXPECT_EQ(app.current, module->GetCropTool());
   app.doc = nullptr;
+  app.current = nullptr;
   Click("DeletePage");
+  Click("CropPage");
   EXPECT_TRUE(recorder.calls.empty());
+  EXPECT_EQ(app.current, nullptr);
 }
 
 TEST(POMgrTest, RotatePagesTurnsFromEachPagesOwnValue) {

@@ -156,7 +156,8 @@ class CGW_ListCtrl : public xlistctrl {
   }
 
   // Collects the dropped files (folders expanded, others filtered), hands
-  // them to before-drop, adds each and reports the count to after-drop.
+  // them to before-drop, adds each and reports the count to after-drop
+  // (0 when nothing was left to add).
   BOOL AcceptFiles(const QMimeData* data, BOOL add) override {
     const std::vector<CFX_WideString> dropped = DroppedPaths(data);
     if (dropped.empty()) return FALSE;
@@ -175,8 +176,13 @@ class CGW_ListCtrl : public xlistctrl {
     for (const CFX_WideString& path : paths)
       if (m_strAllowedExt.IsEmpty() || ExtensionInList(PathExtension(path), m_strAllowedExt))
         kept.push_back(path);
-    if (kept.empty()) return FALSE;
-    if (!add) return TRUE;
+    if (!add) return kept.empty() ? FALSE : TRUE;
+    // A drop that leaves nothing (a folder without such files) still tells
+    // after-drop, with no rows added.
+    if (kept.empty()) {
+      if (m_pOwner && m_AfterDrop) (m_pOwner->*m_AfterDrop)(0);
+      return FALSE;
+    }
     if (m_pOwner && m_BeforeDrop) (m_pOwner->*m_BeforeDrop)(kept);
     int added = 0;
     for (const CFX_WideString& path : kept)

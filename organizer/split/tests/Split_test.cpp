@@ -32,6 +32,7 @@
 #include "organizer/CPDE_POMgr.h"
 #include "organizer/split/CPDE_POSplitDlg.h"
 #include "organizer/split/CPDE_POSplitOptDlg.h"
+#include "organizer/tests/organizer_test_ui.h"
 #include "app/dialogs/common/CPDE_CMDlg_NumberSpinEdit.h"
 #include "platform/ui/IModalService.h"
 #include "platform/win_window_types.h"
@@ -112,34 +113,7 @@ std::string WritePages(const std::string& path, int pages, const std::vector<Mar
   return path;
 }
 
-// A progress window that records its texts and is cancelled (as by Esc)
-// once its text names the given step.
-class FakeProgress : public IReader_UIProgress {
- public:
-  FakeProgress(std::vector<std::string>* texts, std::string cancelAt) : texts_(texts), cancelAt_(std::move(cancelAt)) {}
-  void SetText(CFX_WideString text) override {
-    texts_->push_back(text.UTF8Encode().c_str());
-    if (!cancelAt_.empty() && texts_->back().find(cancelAt_) != std::string::npos)
-      cancelled_ = 1;
-  }
-  int IsCancelled() override { return cancelled_; }
-
- private:
-  std::vector<std::string>* texts_;
-  std::string cancelAt_;
-  int cancelled_ = 0;
-};
-
-class SplitUIMgr : public IReader_UIMgr {
- public:
-  int ShowMessageBox(const FX_WCHAR* text, UINT nStyle, CFX_WideString caption, void*, PDE_Value, HWND) override {
-    return platform::GetModalService()->MessageBox(nullptr, CFX_WideString(text), caption, nStyle);
-  }
-  IReader_UIProgress* CreateProgress(HWND, int) override { return new FakeProgress(&texts, cancelAt); }
-  void DestroyProgress(IReader_UIProgress* pProgress) override { delete pProgress; }
-  std::vector<std::string> texts;
-  std::string cancelAt;
-};
+using SplitUIMgr = ModalProgressUIMgr;
 
 class SplitTest : public DocumentTest {
  protected:
@@ -154,29 +128,7 @@ class SplitTest : public DocumentTest {
     SetHostApp(app_.get());
     SetAppRegistryNames(u"Corvalis", u"Folivane");
     // Files the split opens get documents without windows.
-    CPE_AppImpl::ShellHooks hooks;
-    hooks.openPath = [this](const CFX_WideString& path) -> IPDE_PEDocument* {
-      auto source = std::make_unique<TestDocSource>();
-      if (!source->OpenFile(path.UTF8Encode().c_str()))
-        return nullptr;
-      events_.push_back("open " + QFileInfo(QString::fromStdString(path.UTF8Encode().c_str())).fileName().toStdString());
-      opened_.push_back(std::move(source));
-      return opened_.back()->GetDocumentImpl();
-    };
-    hooks.closeDocument = [this](IPDE_PEDocument* pDoc, PDE_Value, int, PDE_Value) {
-      for (auto it = opened_.begin(); it != opened_.end(); ++it) {
-        if ((*it)->GetDocumentImpl() == pDoc) {
-          CFX_WideString path;
-          pDoc->GetFilePath(path, 1, 1);
-          events_.push_back("close " + QFileInfo(QString::fromStdString(path.UTF8Encode().c_str())).fileName().toStdString());
-          app_->RemoveDocument(pDoc);
-          opened_.erase(it);
-          return 1;
-        }
-      }
-      return 0;
-    };
-    app_->SetShellHooks(std::move(hooks));
+    InstallDocumentOpener(app_.get(), &opened_, &events_);
   }
   void TearDown() override {
     app_->SetActiveDocument(nullptr);
@@ -594,7 +546,7 @@ TEST_F(SplitTest, TheManagerShowsTheDialogWhichSplitsOnOK) {
   OnNextModal driver([](QWidget* dialog) {
     auto* pDialog = static_cast<CPDE_POSplitDlg*>(dialog);
     // Several files come with the Select Files dialog.
-    EXPECT_FALSE(pDialog->IsDlgItemEnabled(1555));
+    EXPECT_TRUE(pDialog->IsDlgItemEnabled(1555));
     EXPECT_FALSE(pDialog->GetSizeEdit()->IsEnabled());
     pDialog->GetPagesEdit()->SetValue(6, 0);
     static_cast<CPDE_PODlg*>(pDialog)->OnOK();
