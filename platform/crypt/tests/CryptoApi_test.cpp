@@ -277,8 +277,8 @@ TEST(CryptoLibraries, FoundByFileNameUntilForgotten) {
   EXPECT_EQ(GetCryptoProcAddress(crypt32, "CryptGenRandom"), nullptr);  // advapi32's
   EXPECT_EQ(GetCryptoLastError(), ERROR_PROC_NOT_FOUND);
   EXPECT_NE(GetCryptoProcAddress(LoadCryptoLibraryW(u"advapi32.dll"), "CryptGenRandom"), nullptr);
-  // The personal store does not exist yet.
-  EXPECT_EQ(CertOpenSystemStoreA(0, "MY"), nullptr);
+  // Only the four stores of the current user are system stores.
+  EXPECT_EQ(CertOpenSystemStoreA(0, "Nonsense"), nullptr);
 
   // The dialogs' library only once someone provides it.
   EXPECT_EQ(LoadCryptoLibraryW(u"cryptui.dll"), nullptr);
