@@ -1,5 +1,7 @@
 #include "engine/pdf/CPDF_Creator.h"
 
+#include "engine/pdf/CPDF_StandardProgressiveEncryptHandler.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -455,7 +457,75 @@ bool IsAesOutput(fz_context* ctx, pdf_document* doc, const pdf_write_options& op
 
 CPDF_Creator::CPDF_Creator(CPDF_Document* pDoc) : m_pDocument(pDoc) {}
 
-CPDF_Creator::~CPDF_Creator() = default;
+CPDF_Creator::~CPDF_Creator() { ReleaseStaged(); }
+
+void CPDF_Creator::SetProgressiveEncryptHandler(CPDF_StandardProgressiveEncryptHandler* pHandler) {
+  if (pHandler == m_pProgressiveHandler.get()) return;
+  ReleaseStaged();
+  m_pProgressiveHandler.reset(pHandler);
+}
+
+void CPDF_Creator::TakeSecurityFrom(CPDF_Creator* pOther) {
+  if (!pOther || pOther == this || pOther->m_pDocument != m_pDocument) return;
+  pOther->ReleaseStaged();
+  m_SecurityMethod = pOther->m_SecurityMethod;
+  m_bBuiltRevision6 = pOther->m_bBuiltRevision6;
+  m_BuiltFileId = pOther->m_BuiltFileId;
+  m_BuiltCipher = pOther->m_BuiltCipher;
+  m_BuiltKeyBytes = pOther->m_BuiltKeyBytes;
+  m_BuiltEncryptObjNum = pOther->m_BuiltEncryptObjNum;
+  m_pOwnHandler = std::move(pOther->m_pOwnHandler);
+  m_CustomEncryptObjNum = pOther->m_CustomEncryptObjNum;
+  m_pCryptoHandler = pOther->m_pCryptoHandler;
+  m_bEncryptMetadata = pOther->m_bEncryptMetadata;
+  m_UserPassword = pOther->m_UserPassword;
+  m_OwnerPassword = pOther->m_OwnerPassword;
+  m_Permissions = pOther->m_Permissions;
+  m_pProgressiveHandler = std::move(pOther->m_pProgressiveHandler);
+  // The other writer keeps nothing of it (its passwords are wiped).
+  pOther->m_SecurityMethod = -1;
+  pOther->m_BuiltEncryptObjNum = 0;
+  pOther->m_CustomEncryptObjNum = 0;
+  pOther->m_pCryptoHandler = nullptr;
+  pOther->m_UserPassword.Empty();
+  pOther->m_OwnerPassword.Empty();
+}
+
+// Moves the generated output into the progressive handler's temporary
+// stream; the memory copy goes.
+BOOL CPDF_Creator::StageOutput() {
+  ReleaseStaged();
+  IFX_FileStream* stream = m_pProgressiveHandler->CreateTempStream();
+  if (!stream) {
+    m_LastError = "cannot create the temporary file for the encrypted data";
+    return FALSE;
+  }
+  size_t done = 0;
+  while (done < m_Bytes.size()) {
+    const size_t n = std::min(kChunk, m_Bytes.size() - done);
+    if (!stream->WriteBlock(m_Bytes.data() + done, static_cast<FX_FILESIZE>(done), n)) {
+      m_pProgressiveHandler->ReleaseTempStream(stream);
+      m_LastError = "cannot write the temporary file for the encrypted data";
+      return FALSE;
+    }
+    done += n;
+  }
+  m_pStaged = stream;
+  m_StagedSize = static_cast<FX_FILESIZE>(m_Bytes.size());
+  m_Bytes.clear();
+  m_Bytes.shrink_to_fit();
+  return TRUE;
+}
+
+void CPDF_Creator::ReleaseStaged() {
+  if (!m_pStaged) return;
+  if (m_pProgressiveHandler)
+    m_pProgressiveHandler->ReleaseTempStream(m_pStaged);
+  else
+    m_pStaged->Release();
+  m_pStaged = nullptr;
+  m_StagedSize = 0;
+}
 
 BOOL CPDF_Creator::SetStandardSecurity(int method, const CFX_ByteString& userPassword,
                                        const CFX_ByteString& ownerPassword, DWORD permissions) {
@@ -785,6 +855,12 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   std::vector<BYTE> rewritten;
   if (!PDF_RewriteFile(m_Bytes, rewrite, &rewritten, &m_LastError)) return FALSE;
   m_Bytes.swap(rewritten);
+  rewritten.clear();
+  rewritten.shrink_to_fit();
+  if (custom && m_pProgressiveHandler) {
+    m_pProgressiveHandler->SetCryptoHandler(m_pCryptoHandler);
+    return StageOutput();
+  }
   return TRUE;
 }
 
@@ -865,6 +941,26 @@ int CPDF_Creator::Continue(IFX_Pause* pPause) {
     m_Stage = 2;
     if (pPause && pPause->NeedToPauseNow()) return 1;
   }
+  if (m_pStaged) {
+    std::vector<BYTE> chunk(kChunk);
+    while (m_Written < static_cast<size_t>(m_StagedSize)) {
+      const size_t n = std::min(kChunk, static_cast<size_t>(m_StagedSize) - m_Written);
+      if (!m_pStaged->ReadBlock(chunk.data(), static_cast<FX_FILESIZE>(m_Written), n) ||
+          !m_pOutput->WriteBlock(chunk.data(), n)) {
+        m_LastError = "the output refused the data";
+        m_Stage = 0;
+        m_Written = 0;
+        ReleaseStaged();
+        return -1;
+      }
+      m_Written += n;
+      if (m_Written < static_cast<size_t>(m_StagedSize) && pPause && pPause->NeedToPauseNow()) return 1;
+    }
+    m_Stage = 0;
+    m_Written = 0;
+    ReleaseStaged();
+    return 0;
+  }
   while (m_Written < m_Bytes.size()) {
     size_t n = std::min(kChunk, m_Bytes.size() - m_Written);
     if (!m_pOutput->WriteBlock(m_Bytes.data() + m_Written, n)) {
@@ -889,6 +985,16 @@ BOOL CPDF_Creator::Create(const char* filename, DWORD flags) {
     return FALSE;
   }
   if (!Generate(flags & ~static_cast<DWORD>(FPDFCREATE_PROGRESSIVE))) return FALSE;
+  if (m_pStaged) {
+    m_Bytes.resize(static_cast<size_t>(m_StagedSize));
+    const BOOL read = m_pStaged->ReadBlock(m_Bytes.data(), 0, m_Bytes.size());
+    ReleaseStaged();
+    if (!read) {
+      m_LastError = "cannot read the temporary file of the encrypted data";
+      m_Bytes.clear();
+      return FALSE;
+    }
+  }
   std::string target(filename);
   std::string temp = target + ".XXXXXX";
   int fd = mkstemp(temp.data());
