@@ -37,6 +37,7 @@
 #include "print/text/CPDE_TextLinkImpl.h"
 #include "print/text/CPDE_TextPageImpl.h"
 #include "print/text/CPDE_TextSelectTool.h"
+#include "security/protect/CPDE_ProtectorModule.h"
 #include "text/engine/font_map_factory.h"
 
 namespace {
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
   SetModuleFactory("PageDesign", &CreatePageDesignModule);
   // The page organizer: the "Pages" task-pane buttons and page operations.
   SetModuleFactory("PageOrganizer", &CPDE_POModule::Create);
+  // Document security: password encryption, policies and the Security tab.
+  SetModuleFactory("Security", &CPDE_ProtectorModule::Create);
   // Combine PDF's combiner.
   SetPDFCombinerFactory(&PDFCombinerImpl::Create);
   // Page text for the modules: text pages, the text selection tool, the

@@ -559,8 +559,10 @@ BOOL CPDF_Creator::SetStandardSecurity(DWORD permissions, const CFX_ByteString& 
   if (!valid || userPassword.GetLength() > 127 || ownerPassword.GetLength() > 127) return FALSE;
   RemoveSecurity();
   m_SecurityMethod = kBuiltStandardSecurity;
-  m_UserPassword = userPassword;
-  m_OwnerPassword = ownerPassword;
+  // Copies of their own: callers wipe their password strings after the
+  // call, and copies of a string share its buffer.
+  m_UserPassword = CFX_ByteString(userPassword.raw_str(), userPassword.GetLength());
+  m_OwnerPassword = CFX_ByteString(ownerPassword.raw_str(), ownerPassword.GetLength());
   // Bits 1-2 must be 0, bits 7-8 and 13-32 must be 1.
   m_Permissions = (permissions & ~3u) | 0xFFFFF0C0u;
   m_BuiltCipher = cipher;
@@ -633,7 +635,10 @@ BOOL CPDF_Creator::UpdateAES256Security(BOOL bUpdatePermissions, DWORD permissio
                                         const CFX_ByteString& ownerPassword) {
   CPDF_Parser* parser = m_pDocument ? m_pDocument->GetParser() : nullptr;
   pdf_document* doc = engine::detail::BackendOf(m_pDocument);
-  if (m_SecurityMethod != -1 || !parser || !doc || !doc->crypt) return FALSE;
+  // Kept as read, or an earlier update of the same security (which this one
+  // replaces).
+  const bool earlierUpdate = m_SecurityMethod == kCustomSecurity && m_BuiltEncryptObjNum && m_pOwnHandler;
+  if ((m_SecurityMethod != -1 && !earlierUpdate) || !parser || !doc || !doc->crypt) return FALSE;
   CPDF_Dictionary* current = parser->GetEncryptDict();
   if (!current || current->GetInteger("R") < 5) return FALSE;
   fz_context* ctx = GetMuPDFContext();
@@ -649,6 +654,7 @@ BOOL CPDF_Creator::UpdateAES256Security(BOOL bUpdatePermissions, DWORD permissio
   if (!ok) return FALSE;
   const DWORD num = m_pDocument->AddIndirectObject(dict.release());
   if (!num) return FALSE;
+  if (earlierUpdate) m_pDocument->DeleteIndirectObject(m_BuiltEncryptObjNum);
   m_BuiltEncryptObjNum = num;
   m_pOwnHandler = std::move(handler);
   m_SecurityMethod = kCustomSecurity;

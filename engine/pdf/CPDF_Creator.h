@@ -65,7 +65,7 @@ class CPDF_Creator {
   BOOL SetCustomSecurity(CPDF_Dictionary* pEncryptDict, const CPDF_StandardCryptoHandler* pHandler,
                          BOOL bEncryptMetadata);
   // For a document read from an AES-256 file (R 5 or 6) whose security is
-  // kept: writes a copy of its Encrypt dictionary with the same file key, new
+  // kept (or was updated this way before): writes a copy of its Encrypt dictionary with the same file key, new
   // P and metadata flag and a new Perms; with bChangeUser also new U/UE from
   // the user password and O/OE from the owner password (the user password
   // when that is empty); with bChangeOwner only new O/OE. FALSE otherwise.

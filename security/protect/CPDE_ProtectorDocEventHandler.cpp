@@ -1,0 +1,11 @@
+#include "security/protect/CPDE_ProtectorDocEventHandler.h"
+
+#include "security/protect/CPDE_ProtectorModule.h"
+
+void CPDE_ProtectorDocEventHandler::OnDocDidOpen(IPDE_PEDocument* pDoc) {
+  if (CPDE_ProtectorModule* pModule = CPDE_ProtectorModule::Get(m_pApp)) pModule->OnDocDidOpen(pDoc);
+}
+
+void CPDE_ProtectorDocEventHandler::OnDocClosed(IPDE_PEDocument* pDoc) {
+  if (CPDE_ProtectorModule* pModule = CPDE_ProtectorModule::Get(m_pApp)) pModule->OnDocClosed(pDoc);
+}

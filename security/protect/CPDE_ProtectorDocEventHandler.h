@@ -1,0 +1,18 @@
+#pragma once
+
+// Keeps the security module's document policies in step with documents:
+// a secured file's security is read when it opens, and forgotten when it
+// closes.
+
+#include "api/IReader_DocEventHandler.h"
+
+class CPDE_ProtectorDocEventHandler : public IReader_DocEventHandler {
+ public:
+  explicit CPDE_ProtectorDocEventHandler(IPDE_App* pApp) : m_pApp(pApp) {}
+
+  void OnDocDidOpen(IPDE_PEDocument* pDoc) override;
+  void OnDocClosed(IPDE_PEDocument* pDoc) override;
+
+ private:
+  IPDE_App* m_pApp;
+};
