@@ -377,6 +377,8 @@ class CPE_AppImpl : public IPDE_App {
   void SetOCRConverter(void* pConverter) override { m_pOCRConverter = pConverter; }
   IReader_SecurityHandler* GetSecurityHandler() override { return m_pSecurityHandler; }
   void SetSecurityHandler(IReader_SecurityHandler* pHandler) override { m_pSecurityHandler = pHandler; }
+  // Registers a security method with the stored security handler.
+  PDE_Value CallSecurityHandler(PDE_Value value) override;
   int NotifyDropData(void* pDropData) override;
   void* GetSignatureService() override { return m_pSignatureService; }
   void SetSignatureService(void* pService) override { m_pSignatureService = pService; }

@@ -32,16 +32,6 @@ namespace {
 
 using fvtest::W;
 
-// The sample written with standard security by the engine's own writer.
-std::string WriteSecured(const std::string& out, int cipher, int keyBytes, const char* user, const char* owner,
-                         int p = -4) {
-  CPDF_Parser parser;
-  if (parser.StartParse((fvtest::SourceDir() + "/samples/welcome.pdf").c_str()) != 0) return "";
-  CPDF_Creator creator(parser.GetDocument());
-  if (!creator.SetStandardSecurity(static_cast<DWORD>(p), user, owner, cipher, keyBytes, TRUE)) return "";
-  return creator.Create(out.c_str()) ? out : "";
-}
-
 std::string Hex(const CFX_ByteString& s) {
   std::string out;
   char pair[3];
@@ -66,9 +56,9 @@ class ReadSecurity : public fvtest::SecurityTest {
 
 TEST_F(ReadSecurity, PasswordsAndOwnerAccessAsTheOpeningUserKnowsThem) {
   Start();
-  const std::string rc4 = WriteSecured(dir_.Child("rc4.pdf"), 1, 16, "abc", "owner");
-  const std::string none = WriteSecured(dir_.Child("none.pdf"), 1, 16, "", "");
-  const std::string aes = WriteSecured(dir_.Child("aes.pdf"), 2, 32, "", "own");
+  const std::string rc4 = fvtest::WriteSecuredSample(dir_.Child("rc4.pdf"), 1, 16, "abc", "owner");
+  const std::string none = fvtest::WriteSecuredSample(dir_.Child("none.pdf"), 1, 16, "", "");
+  const std::string aes = fvtest::WriteSecuredSample(dir_.Child("aes.pdf"), 2, 32, "", "own");
   ASSERT_FALSE(rc4.empty());
   ASSERT_FALSE(none.empty());
   ASSERT_FALSE(aes.empty());

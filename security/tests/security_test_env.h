@@ -3,6 +3,10 @@
 // The program started with the security module, as the editor starts it,
 // and helpers to look at what a save wrote with outside tools.
 
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
 #include <string>
 
 #include "app/shell/tests/shell_test_env.h"
@@ -23,6 +27,31 @@ class SecurityTest : public ShellTest {
   // File > Save.
   bool Save();
 };
+
+// Answers each modal window that opens while it lives (the action gets the
+// window and how many were answered before); the action must close it.
+class ModalAnswers {
+ public:
+  explicit ModalAnswers(std::function<void(QWidget*, int)> action);
+  int Count() const { return count_; }
+
+ private:
+  std::function<void(QWidget*, int)> action_;
+  QTimer timer_;
+  QPointer<QWidget> last_;
+  QPointer<QWidget> pending_;
+  int count_ = 0;
+};
+
+// Types the text into the password edit with that id of the dialog.
+void TypeInto(QWidget* dialog, unsigned id, const std::string& utf8);
+// Clicks the button (check box, radio button) with that id.
+void ClickItem(QWidget* dialog, unsigned id);
+
+// The sample written with standard security by the engine's own writer; the
+// path, empty on failure.
+std::string WriteSecuredSample(const std::string& out, int cipher, int keyBytes, const char* user,
+                               const char* owner, int p = -4);
 
 // "qpdf --show-encryption" with a password: its output, status in *pStatus.
 std::string ShowEncryption(const std::string& path, const std::string& password, int* pStatus = nullptr);
