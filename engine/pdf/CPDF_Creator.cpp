@@ -482,7 +482,7 @@ void CPDF_Creator::TakeSecurityFrom(CPDF_Creator* pOther) {
   m_OwnerPassword = pOther->m_OwnerPassword;
   m_Permissions = pOther->m_Permissions;
   m_pProgressiveHandler = std::move(pOther->m_pProgressiveHandler);
-  // The other writer keeps nothing of it (its passwords are wiped).
+  // The other writer keeps nothing of it.
   pOther->m_SecurityMethod = -1;
   pOther->m_BuiltEncryptObjNum = 0;
   pOther->m_CustomEncryptObjNum = 0;

@@ -11,17 +11,12 @@
 #include <vector>
 
 #include "platform/crypt/crypto_api.h"
+#include "platform/crypt/tests/crypt_test_support.h"
 #include "testing/needs.h"
 #include "testing/test_certificates.h"
 
 namespace platform {
 namespace {
-
-PCCERT_CONTEXT Context(const std::string& der) {
-  return CertCreateCertificateContext(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING,
-                                      reinterpret_cast<const BYTE*>(der.data()),
-                                      static_cast<DWORD>(der.size()));
-}
 
 int CountCertificates(HCERTSTORE store) {
   int n = 0;

@@ -3,6 +3,7 @@
 // lookup by file name.
 
 #include "platform/crypt/crypto_api.h"
+#include "platform/crypt/tests/crypt_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@
 
 namespace platform {
 namespace {
-
-PCCERT_CONTEXT Context(const std::string& der) {
-  return CertCreateCertificateContext(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING,
-                                      reinterpret_cast<const BYTE*>(der.data()),
-                                      static_cast<DWORD>(der.size()));
-}
 
 std::u16string Name(PCCERT_CONTEXT cert, DWORD type, DWORD capacity = 256) {
   std::u16string buffer(capacity, u'\0');
