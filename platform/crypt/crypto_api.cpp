@@ -6,6 +6,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 #include <openssl/provider.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -1305,6 +1306,177 @@ BOOL ImportPrivateKeyForCertificate(PCCERT_CONTEXT pCertContext, LPCSTR containe
     return FALSE;
   }
   return TRUE;
+}
+
+// ---- PKCS #12 -------------------------------------------------------------------------
+
+namespace {
+
+struct Pkcs12Free {
+  void operator()(PKCS12* p) const { PKCS12_free(p); }
+};
+
+std::unique_ptr<PKCS12, Pkcs12Free> ReadPkcs12(const CRYPT_DATA_BLOB* pPFX) {
+  if (!pPFX || !pPFX->pbData || !pPFX->cbData) return nullptr;
+  const unsigned char* p = pPFX->pbData;
+  return std::unique_ptr<PKCS12, Pkcs12Free>(d2i_PKCS12(nullptr, &p, static_cast<long>(pPFX->cbData)));
+}
+
+std::string PasswordUtf8(LPCWSTR password) {
+  return password ? Utf16ToUtf8(password) : std::string();
+}
+
+// A fresh container name that no container has.
+std::string NewContainerName() {
+  BYTE bytes[16];
+  if (!FillRandom(bytes, sizeof bytes)) return {};
+  return "pfx-" + HexBytes(bytes, sizeof bytes, nullptr);
+}
+
+}  // namespace
+
+BOOL PFXIsPFXBlob(CRYPT_DATA_BLOB* pPFX) { return ReadPkcs12(pPFX) ? TRUE : FALSE; }
+
+BOOL PFXVerifyPassword(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD) {
+  std::unique_ptr<PKCS12, Pkcs12Free> p12 = ReadPkcs12(pPFX);
+  if (!p12) return Fail(CRYPT_E_ASN1_BADTAG, FALSE);
+  std::string password = PasswordUtf8(szPassword);
+  const bool ok = PKCS12_verify_mac(p12.get(), password.c_str(), static_cast<int>(password.size())) == 1 ||
+                  (password.empty() && PKCS12_verify_mac(p12.get(), nullptr, 0) == 1);
+  OPENSSL_cleanse(password.data(), password.size());
+  return ok ? TRUE : Fail(static_cast<DWORD>(ERROR_INVALID_PASSWORD), FALSE);
+}
+
+HCERTSTORE PFXImportCertStore(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD) {
+  std::unique_ptr<PKCS12, Pkcs12Free> p12 = ReadPkcs12(pPFX);
+  if (!p12) return Fail<HCERTSTORE>(CRYPT_E_ASN1_BADTAG, nullptr);
+  std::string password = PasswordUtf8(szPassword);
+  EVP_PKEY* key = nullptr;
+  X509* leaf = nullptr;
+  STACK_OF(X509)* others = nullptr;
+  const int parsed = PKCS12_parse(p12.get(), password.c_str(), &key, &leaf, &others);
+  OPENSSL_cleanse(password.data(), password.size());
+  if (parsed != 1) return Fail<HCERTSTORE>(static_cast<DWORD>(ERROR_INVALID_PASSWORD), nullptr);
+  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
+  bool ok = store != nullptr;
+  auto addX509 = [&](X509* x509, bool withKey) {
+    unsigned char* der = nullptr;
+    const int size = i2d_X509(x509, &der);
+    if (size <= 0) return false;
+    PCCERT_CONTEXT cert = CertCreateCertificateContext(X509_ASN_ENCODING, der, static_cast<DWORD>(size));
+    OPENSSL_free(der);
+    PCCERT_CONTEXT kept = nullptr;
+    bool added = cert && CertAddCertificateContextToStore(store, cert, CERT_STORE_ADD_USE_EXISTING, &kept);
+    if (added && withKey && key) {
+      unsigned char* pkcs8 = nullptr;
+      PKCS8_PRIV_KEY_INFO* info = EVP_PKEY2PKCS8(key);
+      const int length = info ? i2d_PKCS8_PRIV_KEY_INFO(info, &pkcs8) : 0;
+      PKCS8_PRIV_KEY_INFO_free(info);
+      const std::string container = NewContainerName();
+      added = length > 0 && !container.empty() &&
+              ImportPrivateKeyForCertificate(kept, container.c_str(), pkcs8, static_cast<DWORD>(length));
+      if (pkcs8) OPENSSL_clear_free(pkcs8, static_cast<size_t>(length));
+    }
+    CertFreeCertificateContext(kept);
+    CertFreeCertificateContext(cert);
+    return added;
+  };
+  if (ok && leaf) ok = addX509(leaf, true);
+  for (int i = 0; ok && others && i < sk_X509_num(others); ++i) ok = addX509(sk_X509_value(others, i), false);
+  EVP_PKEY_free(key);
+  X509_free(leaf);
+  sk_X509_pop_free(others, X509_free);
+  if (!ok) {
+    // No container of a failed import stays behind.
+    for (PCCERT_CONTEXT c = store ? CertEnumCertificatesInStore(store, nullptr) : nullptr; c;
+         c = CertEnumCertificatesInStore(store, c)) {
+      std::vector<BYTE> value;
+      {
+        std::lock_guard<std::mutex> lock(g_storeMutex);
+        if (CertObject* cert = AsCert(c)) {
+          auto at = cert->props.find(CERT_KEY_PROV_INFO_PROP_ID);
+          if (at != cert->props.end()) value = at->second;
+        }
+      }
+      DWORD provType = 0, keySpec = 0;
+      std::u16string name;
+      if (ReadKeyProvInfo(value, &provType, &keySpec, &name)) detail::DeleteKeyContainer(Utf16ToUtf8(name));
+    }
+    CertCloseStore(store, 0);
+    return Fail<HCERTSTORE>(NTE_FAIL, nullptr);
+  }
+  return store;
+}
+
+// ---- Trust ------------------------------------------------------------------------------
+
+namespace {
+
+struct X509StoreFree {
+  void operator()(X509_STORE* s) const { X509_STORE_free(s); }
+};
+struct X509StoreCtxFree {
+  void operator()(X509_STORE_CTX* c) const { X509_STORE_CTX_free(c); }
+};
+
+// The certificates of one of the user's system stores (new references).
+std::vector<X509*> SystemStoreCertificates(const char* name) {
+  std::vector<X509*> certs;
+  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0,
+                                   CERT_STORE_OPEN_EXISTING_FLAG | CERT_STORE_READONLY_FLAG, name);
+  if (!store) return certs;
+  {
+    std::lock_guard<std::mutex> lock(g_storeMutex);
+    for (CertObject* cert : AsStore(store)->certs) {
+      X509_up_ref(cert->x509);
+      certs.push_back(cert->x509);
+    }
+  }
+  CertCloseStore(store, 0);
+  return certs;
+}
+
+}  // namespace
+
+BOOL VerifyCertificateChain(PCCERT_CONTEXT pCertContext, const PCCERT_CONTEXT* extras, DWORD extraCount) {
+  X509* leaf = nullptr;
+  std::vector<X509*> intermediates;
+  {
+    std::lock_guard<std::mutex> lock(g_storeMutex);
+    CertObject* cert = AsCert(pCertContext);
+    if (!cert) return Fail(E_INVALIDARG, FALSE);
+    leaf = cert->x509;
+    X509_up_ref(leaf);
+    for (DWORD i = 0; extras && i < extraCount; ++i) {
+      if (CertObject* extra = AsCert(extras[i])) {
+        X509_up_ref(extra->x509);
+        intermediates.push_back(extra->x509);
+      }
+    }
+  }
+  std::vector<X509*> anchors = SystemStoreCertificates("Root");
+  for (X509* x : SystemStoreCertificates("CA")) intermediates.push_back(x);
+  std::unique_ptr<X509_STORE, X509StoreFree> trusted(X509_STORE_new());
+  bool ok = trusted != nullptr;
+  if (ok) {
+    X509_STORE_set_default_paths(trusted.get());
+    for (X509* anchor : anchors) X509_STORE_add_cert(trusted.get(), anchor);
+  }
+  STACK_OF(X509)* chain = sk_X509_new_null();
+  for (X509* x : intermediates) sk_X509_push(chain, x);
+  std::unique_ptr<X509_STORE_CTX, X509StoreCtxFree> ctx(X509_STORE_CTX_new());
+  ok = ok && chain && ctx && X509_STORE_CTX_init(ctx.get(), trusted.get(), leaf, chain) == 1;
+  if (ok) {
+    X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx.get());
+    X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN | X509_V_FLAG_NO_CHECK_TIME);
+    ok = X509_verify_cert(ctx.get()) == 1;
+  }
+  ctx.reset();
+  sk_X509_free(chain);
+  for (X509* x : intermediates) X509_free(x);
+  for (X509* x : anchors) X509_free(x);
+  X509_free(leaf);
+  return ok ? TRUE : Fail(static_cast<DWORD>(CERT_E_UNTRUSTEDROOT), FALSE);
 }
 
 // ---- Base64 -------------------------------------------------------------------------

@@ -178,6 +178,8 @@ constexpr DWORD CRYPT_E_INVALID_MSG_TYPE = 0x80091004;
 constexpr DWORD CRYPT_E_MSG_ERROR = 0x80091001;
 constexpr DWORD CRYPT_E_STREAM_MSG_NOT_READY = 0x80091010;
 constexpr DWORD CRYPT_E_NO_KEY_PROPERTY = 0x8009200B;
+constexpr DWORD CERT_E_UNTRUSTEDROOT = 0x800B0109;
+constexpr DWORD ERROR_INVALID_PASSWORD = 86;
 constexpr DWORD CRYPT_E_NO_DECRYPT_CERT = 0x8009200C;
 constexpr DWORD CRYPT_E_ALREADY_DECRYPTED = 0x80091009;
 constexpr DWORD CRYPT_E_FILE_ERROR = 0x80092003;
@@ -331,6 +333,28 @@ BOOL CryptBinaryToStringA(const BYTE* pbBinary, DWORD cbBinary, DWORD dwFlags, L
 // Line breaks and spaces are skipped. With no buffer the byte count.
 BOOL CryptStringToBinaryA(LPCSTR pszString, DWORD cchString, DWORD dwFlags, BYTE* pbBinary,
                           DWORD* pcbBinary, DWORD* pdwSkip, DWORD* pdwFlags);
+
+// ---- PKCS #12 ("crypt32.dll") ---------------------------------------------------
+constexpr DWORD CRYPT_EXPORTABLE = 0x00000001;
+constexpr DWORD CRYPT_USER_KEYSET = 0x00001000;
+// A memory store with the file's certificates; each certificate that has
+// its private key in the file gets a new key container (random name, made
+// exclusively, the key sealed) named in its key-provider property. Null
+// with the crypto error when the bytes are no PKCS #12 file, the password
+// does not open it, or a container cannot be made (none stays then).
+HCERTSTORE PFXImportCertStore(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD dwFlags);
+// Whether the password opens the file; nothing is imported.
+BOOL PFXVerifyPassword(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD dwFlags);
+BOOL PFXIsPFXBlob(CRYPT_DATA_BLOB* pPFX);
+
+// ---- Trust ------------------------------------------------------------------------
+// Whether the certificate's chain verifies: anchors are the current user's
+// "Root" store and the system's CA bundle (OpenSSL's default paths, moved
+// by SSL_CERT_FILE and SSL_CERT_DIR); intermediates come from `extras` and
+// the user's "CA" store; a certificate that is itself an anchor counts as
+// verified (partial chains). Validity dates and revocation are not looked
+// at, and nothing is fetched from the network.
+BOOL VerifyCertificateChain(PCCERT_CONTEXT pCertContext, const PCCERT_CONTEXT* extras, DWORD extraCount);
 
 // ---- This layer's own helpers -----------------------------------------------------
 // Puts a PKCS #8 (DER, unencrypted) private key into a new key container

@@ -66,6 +66,9 @@ std::map<std::u16string, std::unique_ptr<Library>>& Libraries() {
         {"CryptAcquireCertificatePrivateKey", Proc(&CryptAcquireCertificatePrivateKey)},
         {"CryptBinaryToStringA", Proc(&CryptBinaryToStringA)},
         {"CryptStringToBinaryA", Proc(&CryptStringToBinaryA)},
+        {"PFXImportCertStore", Proc(&PFXImportCertStore)},
+        {"PFXVerifyPassword", Proc(&PFXVerifyPassword)},
+        {"PFXIsPFXBlob", Proc(&PFXIsPFXBlob)},
     };
     builtin[u"crypt32.dll"] = std::move(crypt32);
     auto advapi32 = std::make_unique<Library>();
