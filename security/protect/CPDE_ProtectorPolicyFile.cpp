@@ -24,6 +24,7 @@
 #include "security/protect/CPDE_ProtectorPolicyArray.h"
 #include "security/protect/CPDE_ProtectorRecipients.h"
 #include "security/protect/CPSL_Crypt.h"
+#include "security/protect/secure_file_write.h"
 
 namespace {
 
@@ -50,27 +51,6 @@ int ChildInt(const CXML_Element* parent, const char* tag, int def, bool* present
 }
 
 CFX_ByteString Ascii(const CFX_WideString& text) { return text.UTF8Encode(); }
-
-bool WriteFileAtomically(const std::string& path, const CFX_ByteString& text) {
-  const std::string temp =
-      platform::CreateTempFile(platform::GetFolderPart(path), platform::GetFileNamePart(path) + ".", ".new");
-  if (temp.empty()) return false;
-  const int fd = open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  bool ok = fd >= 0;
-  size_t done = 0;
-  const size_t size = static_cast<size_t>(text.GetLength());
-  while (ok && done < size) {
-    const ssize_t n = write(fd, text.c_str() + done, size - done);
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  if (fd >= 0) ok = close(fd) == 0 && ok;
-  // The library holds no clear secret, but it is the user's own.
-  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
 
 }  // namespace
 
@@ -150,7 +130,9 @@ bool CPDE_ProtectorPolicyFile::Save(const CPDE_ProtectorPolicyArray& array) {
   std::unique_ptr<CXML_Element> root(BuildTree(array));
   CFX_ByteString text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
   text += root->OutputStream();
-  return WriteFileAtomically(Ascii(path).c_str(), text);
+  const std::string file = Ascii(path).c_str();
+  protect::FileLock lock(file);
+  return protect::WriteFileAtomically(file, std::string(text.c_str(), static_cast<size_t>(text.GetLength())));
 }
 
 bool CPDE_ProtectorPolicyFile::Load(CPDE_ProtectorPolicyArray* pArray) {

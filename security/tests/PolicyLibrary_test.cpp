@@ -157,7 +157,11 @@ TEST_F(PolicyLibrary, AnyRootNameOddSecretsAndAFailedWrite) {
   signal(SIGXFSZ, previous);
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadAll(File()), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+  // No temporary file is left beside the library and its lock.
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "MarlowenPDE_Policies.xml" || name == "MarlowenPDE_Policies.xml.lock") << name;
+  }
 }
 
 TEST_F(PolicyLibrary, CertificatePoliciesKeepRecipientsSealedWithTheirPermissions) {
