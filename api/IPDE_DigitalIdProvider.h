@@ -80,7 +80,19 @@ class IPDE_DigitalIdProvider {
   virtual int SyncDigitalIdStore() { return 0; }
 };
 
-// The provider of the module named "Signature"; null without it.
+// The provider the program installs at start-up (the digital-ID store of
+// the security subsystem), which serves until a module "Signature" offers
+// one; the installer keeps it alive.
+inline IPDE_DigitalIdProvider*& InstalledDigitalIdProvider() {
+  static IPDE_DigitalIdProvider* provider = nullptr;
+  return provider;
+}
+inline void SetDigitalIdProvider(IPDE_DigitalIdProvider* pProvider) { InstalledDigitalIdProvider() = pProvider; }
+
+// The provider of the module named "Signature", else the installed one;
+// null without either.
 inline IPDE_DigitalIdProvider* GetDigitalIdProvider(IPDE_App* pApp) {
-  return pApp ? dynamic_cast<IPDE_DigitalIdProvider*>(pApp->GetModuleByName("Signature")) : nullptr;
+  IPDE_DigitalIdProvider* pModule =
+      pApp ? dynamic_cast<IPDE_DigitalIdProvider*>(pApp->GetModuleByName("Signature")) : nullptr;
+  return pModule ? pModule : InstalledDigitalIdProvider();
 }

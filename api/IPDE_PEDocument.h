@@ -137,6 +137,8 @@ class IPDE_PEDocument {
   virtual DWORD HasPermission(DWORD dwMask) { (void)dwMask; return 0; }
   virtual DWORD GetExtraPermissions() { return 0; }
   virtual DWORD HasExtraPermission(DWORD dwMask) { (void)dwMask; return 0; }
+  // The document's engine writer (a CPDF_Creator) used at the next save;
+  // security is staged on it. Null when there is none.
   virtual void* GetDocSource() { return nullptr; }
 
   // Commands, embedding, frames.

@@ -48,9 +48,13 @@ bool TestCertificates::Make(const std::vector<std::pair<std::string, std::string
         !Run({"openssl", "x509", "-req", "-in", stem + ".csr", "-CA", caCert, "-CAkey", caKey,
               "-set_serial", std::to_string(serial), "-days", "3650", "-out", r.certPath},
              error) ||
-        !Run({"openssl", "x509", "-in", r.certPath, "-outform", "DER", "-out", r.cerPath}, error))
+        !Run({"openssl", "x509", "-in", r.certPath, "-outform", "DER", "-out", r.cerPath}, error) ||
+        !Run({"openssl", "pkcs8", "-topk8", "-nocrypt", "-in", r.keyPath, "-outform", "DER", "-out",
+              stem + ".p8"},
+             error))
       return false;
     r.der = ReadAll(r.cerPath);
+    r.pkcs8 = ReadAll(stem + ".p8");
     recipients_.push_back(r);
     ++serial;
   }

@@ -18,6 +18,7 @@ struct TestRecipient {
   std::string certPath;  // PEM certificate
   std::string cerPath;   // DER certificate (".cer")
   std::string der;       // the DER bytes
+  std::string pkcs8;     // the private key as unencrypted PKCS #8 DER
 };
 
 // Made in a private folder that goes away with the object.

@@ -1,5 +1,7 @@
 #include "app/core/CPE_AppImpl.h"
 
+#include "api/IReader_SecurityHandler.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -1039,6 +1041,12 @@ void CPE_AppImpl::RaiseDidMovePages(IPDE_PEDocument* pDoc, int nTarget, const Pa
 
 #undef FV_RAISE_PAGE
 #undef FV_RAISE_PO
+
+PDE_Value CPE_AppImpl::CallSecurityHandler(PDE_Value value) {
+  if (!m_pSecurityHandler || !value)
+    return 0;
+  return m_pSecurityHandler->RegisterMethod(reinterpret_cast<IReader_SecurityMethod*>(value));
+}
 
 void CPE_AppImpl::RaiseDocPropertyCreatePages(HWND hParent) {
   m_DocPropertyHandlers.Walk([&](IReader_DocPropertyHandler* p) { p->OnCreatePage(hParent); });

@@ -380,6 +380,8 @@ class CPE_AppImpl : public IPDE_App {
   void SetOCRConverter(void* pConverter) override { m_pOCRConverter = pConverter; }
   IReader_SecurityHandler* GetSecurityHandler() override { return m_pSecurityHandler; }
   void SetSecurityHandler(IReader_SecurityHandler* pHandler) override { m_pSecurityHandler = pHandler; }
+  // Registers a security method with the stored security handler.
+  PDE_Value CallSecurityHandler(PDE_Value value) override;
   int NotifyDropData(void* pDropData) override;
   IPDE_ServiceBase* GetSignatureService() override { return m_pSignatureService; }
   void SetSignatureService(IPDE_ServiceBase* pService) override { m_pSignatureService = pService; }

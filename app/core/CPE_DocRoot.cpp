@@ -97,9 +97,20 @@ CPE_FileStream* CPE_DocRoot::GetFileStream() const {
 }
 
 void CPE_DocRoot::CreateWriter() {
-  m_pWriter.reset();
-  if (m_pPDFDoc)
-    m_pWriter = std::make_unique<CPDF_Creator>(m_pPDFDoc);
+  std::unique_ptr<CPDF_Creator> pOld = std::move(m_pWriter);
+  if (!m_pPDFDoc)
+    return;
+  m_pWriter = std::make_unique<CPDF_Creator>(m_pPDFDoc);
+  // Security staged for the next save stays staged on the new writer (after
+  // a failed or cancelled write and after Save As) until it is removed.
+  if (pOld)
+    m_pWriter->TakeSecurityFrom(pOld.get());
+}
+
+CPDF_Creator* CPE_DocRoot::GetWriter() {
+  if (!m_pWriter)
+    CreateWriter();
+  return m_pWriter.get();
 }
 
 void CPE_DocRoot::SetOwnedEngineDocument(std::unique_ptr<CPDF_Document> pDoc) {

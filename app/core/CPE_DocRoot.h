@@ -103,6 +103,9 @@ class CPE_DocRoot {
   // 0 ordinary, 1 dynamic XFA form, 2 static XFA form.
   int GetDocumentKind() const { return m_nDocKind; }
   int GetDocumentKindAtOpen() const { return m_nDocKindAtOpen; }
+  // The engine writer used at the next save (made when there is none); the
+  // security module stages security on it.
+  CPDF_Creator* GetWriter();
   void SetDocumentKind(int nKind) { m_nDocKind = nKind; }
   // Two view values the host stores for modules (IPDE_App::SetDocumentViewOption
   // and SetDocumentViewOption2); 0 until set.

@@ -972,7 +972,7 @@ void CPE_DocumentImpl::ReopenIfPath(const CFX_WideString& path) {
   pFile->ReopenFile(path);
 }
 
-void* CPE_DocumentImpl::GetDocSource() { return m_pSource; }
+void* CPE_DocumentImpl::GetDocSource() { return m_pSource ? m_pSource->GetWriter() : nullptr; }
 
 void* CPE_DocumentImpl::GetDocumentObject() { return m_pSource ? m_pSource->GetDocumentObject() : nullptr; }
 

@@ -40,6 +40,8 @@
 #include "print/text/CPDE_TextLinkImpl.h"
 #include "print/text/CPDE_TextPageImpl.h"
 #include "print/text/CPDE_TextSelectTool.h"
+#include "security/ids/CPDE_DigitalIdProvider.h"
+#include "security/protect/CPDE_ProtectorModule.h"
 #include "text/engine/font_map_factory.h"
 
 namespace {
@@ -122,6 +124,11 @@ int main(int argc, char** argv) {
   SetModuleFactory("PageDesign", &CreatePageDesignModule);
   // The page organizer: the "Pages" task-pane buttons and page operations.
   SetModuleFactory("PageOrganizer", &CPDE_POModule::Create);
+  // Document security: password encryption, policies and the Security tab.
+  SetModuleFactory("Security", &CPDE_ProtectorModule::Create);
+  // The digital-ID store behind the shared dialogs' "Add Digital ID".
+  static CPDE_DigitalIdProvider digitalIds;
+  SetDigitalIdProvider(&digitalIds);
   // Combine PDF's combiner.
   SetPDFCombinerFactory(&PDFCombinerImpl::Create);
   // Page text for the modules: text pages, the text selection tool, the

@@ -1,5 +1,7 @@
 #include "engine/pdf/CPDF_Creator.h"
 
+#include "engine/pdf/CPDF_StandardProgressiveEncryptHandler.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -455,7 +457,75 @@ bool IsAesOutput(fz_context* ctx, pdf_document* doc, const pdf_write_options& op
 
 CPDF_Creator::CPDF_Creator(CPDF_Document* pDoc) : m_pDocument(pDoc) {}
 
-CPDF_Creator::~CPDF_Creator() = default;
+CPDF_Creator::~CPDF_Creator() { ReleaseStaged(); }
+
+void CPDF_Creator::SetProgressiveEncryptHandler(CPDF_StandardProgressiveEncryptHandler* pHandler) {
+  if (pHandler == m_pProgressiveHandler.get()) return;
+  ReleaseStaged();
+  m_pProgressiveHandler.reset(pHandler);
+}
+
+void CPDF_Creator::TakeSecurityFrom(CPDF_Creator* pOther) {
+  if (!pOther || pOther == this || pOther->m_pDocument != m_pDocument) return;
+  pOther->ReleaseStaged();
+  m_SecurityMethod = pOther->m_SecurityMethod;
+  m_bBuiltRevision6 = pOther->m_bBuiltRevision6;
+  m_BuiltFileId = pOther->m_BuiltFileId;
+  m_BuiltCipher = pOther->m_BuiltCipher;
+  m_BuiltKeyBytes = pOther->m_BuiltKeyBytes;
+  m_BuiltEncryptObjNum = pOther->m_BuiltEncryptObjNum;
+  m_pOwnHandler = std::move(pOther->m_pOwnHandler);
+  m_CustomEncryptObjNum = pOther->m_CustomEncryptObjNum;
+  m_pCryptoHandler = pOther->m_pCryptoHandler;
+  m_bEncryptMetadata = pOther->m_bEncryptMetadata;
+  m_UserPassword = pOther->m_UserPassword;
+  m_OwnerPassword = pOther->m_OwnerPassword;
+  m_Permissions = pOther->m_Permissions;
+  m_pProgressiveHandler = std::move(pOther->m_pProgressiveHandler);
+  // The other writer keeps nothing of it.
+  pOther->m_SecurityMethod = -1;
+  pOther->m_BuiltEncryptObjNum = 0;
+  pOther->m_CustomEncryptObjNum = 0;
+  pOther->m_pCryptoHandler = nullptr;
+  pOther->m_UserPassword.Empty();
+  pOther->m_OwnerPassword.Empty();
+}
+
+// Moves the generated output into the progressive handler's temporary
+// stream; the memory copy goes.
+BOOL CPDF_Creator::StageOutput() {
+  ReleaseStaged();
+  IFX_FileStream* stream = m_pProgressiveHandler->CreateTempStream();
+  if (!stream) {
+    m_LastError = "cannot create the temporary file for the encrypted data";
+    return FALSE;
+  }
+  size_t done = 0;
+  while (done < m_Bytes.size()) {
+    const size_t n = std::min(kChunk, m_Bytes.size() - done);
+    if (!stream->WriteBlock(m_Bytes.data() + done, static_cast<FX_FILESIZE>(done), n)) {
+      m_pProgressiveHandler->ReleaseTempStream(stream);
+      m_LastError = "cannot write the temporary file for the encrypted data";
+      return FALSE;
+    }
+    done += n;
+  }
+  m_pStaged = stream;
+  m_StagedSize = static_cast<FX_FILESIZE>(m_Bytes.size());
+  m_Bytes.clear();
+  m_Bytes.shrink_to_fit();
+  return TRUE;
+}
+
+void CPDF_Creator::ReleaseStaged() {
+  if (!m_pStaged) return;
+  if (m_pProgressiveHandler)
+    m_pProgressiveHandler->ReleaseTempStream(m_pStaged);
+  else
+    m_pStaged->Release();
+  m_pStaged = nullptr;
+  m_StagedSize = 0;
+}
 
 BOOL CPDF_Creator::SetStandardSecurity(int method, const CFX_ByteString& userPassword,
                                        const CFX_ByteString& ownerPassword, DWORD permissions) {
@@ -489,8 +559,10 @@ BOOL CPDF_Creator::SetStandardSecurity(DWORD permissions, const CFX_ByteString& 
   if (!valid || userPassword.GetLength() > 127 || ownerPassword.GetLength() > 127) return FALSE;
   RemoveSecurity();
   m_SecurityMethod = kBuiltStandardSecurity;
-  m_UserPassword = userPassword;
-  m_OwnerPassword = ownerPassword;
+  // Copies of their own: callers wipe their password strings after the
+  // call, and copies of a string share its buffer.
+  m_UserPassword = CFX_ByteString(userPassword.raw_str(), userPassword.GetLength());
+  m_OwnerPassword = CFX_ByteString(ownerPassword.raw_str(), ownerPassword.GetLength());
   // Bits 1-2 must be 0, bits 7-8 and 13-32 must be 1.
   m_Permissions = (permissions & ~3u) | 0xFFFFF0C0u;
   m_BuiltCipher = cipher;
@@ -563,7 +635,10 @@ BOOL CPDF_Creator::UpdateAES256Security(BOOL bUpdatePermissions, DWORD permissio
                                         const CFX_ByteString& ownerPassword) {
   CPDF_Parser* parser = m_pDocument ? m_pDocument->GetParser() : nullptr;
   pdf_document* doc = engine::detail::BackendOf(m_pDocument);
-  if (m_SecurityMethod != -1 || !parser || !doc || !doc->crypt) return FALSE;
+  // Kept as read, or an earlier update of the same security (which this one
+  // replaces).
+  const bool earlierUpdate = m_SecurityMethod == kCustomSecurity && m_BuiltEncryptObjNum && m_pOwnHandler;
+  if ((m_SecurityMethod != -1 && !earlierUpdate) || !parser || !doc || !doc->crypt) return FALSE;
   CPDF_Dictionary* current = parser->GetEncryptDict();
   if (!current || current->GetInteger("R") < 5) return FALSE;
   fz_context* ctx = GetMuPDFContext();
@@ -579,6 +654,7 @@ BOOL CPDF_Creator::UpdateAES256Security(BOOL bUpdatePermissions, DWORD permissio
   if (!ok) return FALSE;
   const DWORD num = m_pDocument->AddIndirectObject(dict.release());
   if (!num) return FALSE;
+  if (earlierUpdate) m_pDocument->DeleteIndirectObject(m_BuiltEncryptObjNum);
   m_BuiltEncryptObjNum = num;
   m_pOwnHandler = std::move(handler);
   m_SecurityMethod = kCustomSecurity;
@@ -785,6 +861,12 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   std::vector<BYTE> rewritten;
   if (!PDF_RewriteFile(m_Bytes, rewrite, &rewritten, &m_LastError)) return FALSE;
   m_Bytes.swap(rewritten);
+  rewritten.clear();
+  rewritten.shrink_to_fit();
+  if (custom && m_pProgressiveHandler) {
+    m_pProgressiveHandler->SetCryptoHandler(m_pCryptoHandler);
+    return StageOutput();
+  }
   return TRUE;
 }
 
@@ -865,6 +947,26 @@ int CPDF_Creator::Continue(IFX_Pause* pPause) {
     m_Stage = 2;
     if (pPause && pPause->NeedToPauseNow()) return 1;
   }
+  if (m_pStaged) {
+    std::vector<BYTE> chunk(kChunk);
+    while (m_Written < static_cast<size_t>(m_StagedSize)) {
+      const size_t n = std::min(kChunk, static_cast<size_t>(m_StagedSize) - m_Written);
+      if (!m_pStaged->ReadBlock(chunk.data(), static_cast<FX_FILESIZE>(m_Written), n) ||
+          !m_pOutput->WriteBlock(chunk.data(), n)) {
+        m_LastError = "the output refused the data";
+        m_Stage = 0;
+        m_Written = 0;
+        ReleaseStaged();
+        return -1;
+      }
+      m_Written += n;
+      if (m_Written < static_cast<size_t>(m_StagedSize) && pPause && pPause->NeedToPauseNow()) return 1;
+    }
+    m_Stage = 0;
+    m_Written = 0;
+    ReleaseStaged();
+    return 0;
+  }
   while (m_Written < m_Bytes.size()) {
     size_t n = std::min(kChunk, m_Bytes.size() - m_Written);
     if (!m_pOutput->WriteBlock(m_Bytes.data() + m_Written, n)) {
@@ -889,6 +991,16 @@ BOOL CPDF_Creator::Create(const char* filename, DWORD flags) {
     return FALSE;
   }
   if (!Generate(flags & ~static_cast<DWORD>(FPDFCREATE_PROGRESSIVE))) return FALSE;
+  if (m_pStaged) {
+    m_Bytes.resize(static_cast<size_t>(m_StagedSize));
+    const BOOL read = m_pStaged->ReadBlock(m_Bytes.data(), 0, m_Bytes.size());
+    ReleaseStaged();
+    if (!read) {
+      m_LastError = "cannot read the temporary file of the encrypted data";
+      m_Bytes.clear();
+      return FALSE;
+    }
+  }
   std::string target(filename);
   std::string temp = target + ".XXXXXX";
   int fd = mkstemp(temp.data());

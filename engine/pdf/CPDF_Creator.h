@@ -15,6 +15,8 @@
 class CPDF_Dictionary;
 class CPDF_Document;
 class CPDF_StandardCryptoHandler;
+class CPDF_StandardProgressiveEncryptHandler;
+class IFX_FileStream;
 
 // Creation flags.
 #define FPDFCREATE_INCREMENTAL 1
@@ -63,7 +65,7 @@ class CPDF_Creator {
   BOOL SetCustomSecurity(CPDF_Dictionary* pEncryptDict, const CPDF_StandardCryptoHandler* pHandler,
                          BOOL bEncryptMetadata);
   // For a document read from an AES-256 file (R 5 or 6) whose security is
-  // kept: writes a copy of its Encrypt dictionary with the same file key, new
+  // kept (or was updated this way before): writes a copy of its Encrypt dictionary with the same file key, new
   // P and metadata flag and a new Perms; with bChangeUser also new U/UE from
   // the user password and O/OE from the owner password (the user password
   // when that is empty); with bChangeOwner only new O/OE. FALSE otherwise.
@@ -72,6 +74,20 @@ class CPDF_Creator {
                             const CFX_ByteString& ownerPassword);
   // Writes the output without encryption.
   void RemoveSecurity();
+  // Large files: encrypted output is staged in the handler's temporary
+  // stream rather than kept in memory until it is written. The writer owns
+  // the handler and deletes the one it held before; null drops it.
+  void SetProgressiveEncryptHandler(CPDF_StandardProgressiveEncryptHandler* pHandler);
+  CPDF_StandardProgressiveEncryptHandler* GetProgressiveEncryptHandler() const {
+    return m_pProgressiveHandler.get();
+  }
+  // Takes over what another writer of the same document has staged for the
+  // next save (its security, the handlers it owns, its progressive handler);
+  // the other writer is left writing as the file was read.
+  void TakeSecurityFrom(CPDF_Creator* pOther);
+  // Whether the next write changes the security: 0 keeps the file's own, 1
+  // writes none, 2 writes staged security.
+  int GetSecurityState() const { return m_SecurityMethod < 0 ? 0 : m_SecurityMethod == 0 ? 1 : 2; }
 
   // What went wrong in the last write, for logs and probes.
   const CFX_ByteString& GetLastError() const { return m_LastError; }
@@ -102,6 +118,11 @@ class CPDF_Creator {
   CFX_ByteString m_UserPassword;
   CFX_ByteString m_OwnerPassword;
   DWORD m_Permissions = 0xFFFFFFFC;
+  std::unique_ptr<CPDF_StandardProgressiveEncryptHandler> m_pProgressiveHandler;
+  IFX_FileStream* m_pStaged = nullptr;  // the encrypted output, when staged
+  FX_FILESIZE m_StagedSize = 0;
+  BOOL StageOutput();
+  void ReleaseStaged();
   std::vector<BYTE> m_Bytes;  // generated file bytes not yet written
   size_t m_Written = 0;
   int m_Stage = 0;  // 0 idle, 1 started, 2 writing

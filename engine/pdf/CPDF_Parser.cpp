@@ -1,5 +1,8 @@
 #include "engine/pdf/CPDF_Parser.h"
 
+#include "engine/pdf/CPDF_StandardCryptoHandler.h"
+#include "engine/pdf/CPDF_StandardSecurityHandler.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -489,6 +492,44 @@ DWORD CPDF_Parser::GetPermissions(BOOL) const {
 BOOL CPDF_Parser::IsMetadataEncrypted() const {
   pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
   return doc && doc->crypt ? pdf_crypt_encrypt_metadata(GetMuPDFContext(), doc->crypt) : FALSE;
+}
+
+BOOL CPDF_Parser::GetCryptInfo(int* pCipher, std::vector<BYTE>* pKey, int* pKeyLen) const {
+  pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
+  if (!doc || !doc->crypt) return FALSE;
+  fz_context* ctx = GetMuPDFContext();
+  const CFX_ByteString method = GetCipherName();
+  const int cipher = method == "RC4" ? FXCIPHER_RC4 : method == "AES" ? FXCIPHER_AES : FXCIPHER_NONE;
+  const int bytes = pdf_crypt_length(ctx, doc->crypt) / 8;
+  if (pCipher) *pCipher = cipher;
+  if (pKeyLen) *pKeyLen = bytes;
+  if (pKey) {
+    const unsigned char* key = pdf_crypt_key(ctx, doc->crypt);
+    if (key && bytes > 0)
+      pKey->assign(key, key + bytes);
+    else
+      pKey->clear();
+  }
+  return TRUE;
+}
+
+namespace {
+
+CFX_ByteString FirstIdString(CPDF_Array* ids) {
+  return ids ? ids->GetString(0) : CFX_ByteString();
+}
+
+}  // namespace
+
+BOOL CPDF_Parser::CheckPassword(const CFX_ByteString& password, BOOL bOwner) const {
+  return CPDF_StandardSecurityHandler::CheckPassword(GetEncryptDict(), FirstIdString(GetIDArray()), password,
+                                                     bOwner);
+}
+
+CFX_ByteString CPDF_Parser::GetUserPasswordFromOwner(const CFX_ByteString& ownerPassword) const {
+  CPDF_Dictionary* encrypt = GetEncryptDict();
+  if (!encrypt || encrypt->GetString("Filter") != "Standard") return CFX_ByteString();
+  return CPDF_StandardSecurityHandler::GetUserPasswordFromOwner(encrypt, ownerPassword);
 }
 
 BOOL CPDF_Parser::IsRepaired() const {

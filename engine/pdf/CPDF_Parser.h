@@ -75,6 +75,16 @@ class CPDF_Parser {
   BOOL IsOwner() const { return m_bOwner; }
   BOOL IsUserAuthenticated() const { return m_bUser; }
   BOOL IsMetadataEncrypted() const;
+  // The opened file's crypt information: cipher (FXCIPHER_RC4 or
+  // FXCIPHER_AES), file key and key length in bytes. FALSE when the file is
+  // not encrypted or was not opened.
+  BOOL GetCryptInfo(int* pCipher, std::vector<BYTE>* pKey, int* pKeyLen) const;
+  // Tests password bytes against the file's Standard security as user or as
+  // owner password (FALSE for other security and unencrypted files).
+  BOOL CheckPassword(const CFX_ByteString& password, BOOL bOwner) const;
+  // Revisions 2 to 4: the padded 32-byte user password that the O entry
+  // yields for an owner password; empty otherwise.
+  CFX_ByteString GetUserPasswordFromOwner(const CFX_ByteString& ownerPassword) const;
 
   // File facts.
   int GetFileVersion() const { return m_FileVersion; }  // 17 for 1.7

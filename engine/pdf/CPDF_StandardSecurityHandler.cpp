@@ -264,3 +264,123 @@ std::unique_ptr<CPDF_Dictionary> CPDF_StandardSecurityHandler::UpdateAES256Dict(
   }
   return dict;
 }
+
+namespace {
+
+int RevisionOf(const CPDF_Dictionary* dict) { return dict ? dict->GetInteger("R") : 0; }
+
+Bytes StringBytes(const CPDF_Dictionary* dict, const char* key) {
+  const CFX_ByteString s = dict->GetString(key);
+  return Bytes(s.raw_str(), s.raw_str() + s.GetLength());
+}
+
+// Key bytes of revisions 2 to 4: /Length in bits (40 by default), 5 for
+// revision 2.
+size_t KeyBytesOf(const CPDF_Dictionary* dict) {
+  if (RevisionOf(dict) == 2) return 5;
+  int bits = dict->GetInteger("Length");
+  if (bits <= 0) bits = 40;
+  if (bits < 40 || bits > 128 || bits % 8) return 16;
+  return static_cast<size_t>(bits / 8);
+}
+
+// Algorithm 2: the file key for a user password (revisions 2 to 4).
+Bytes FileKeyR2to4(const CPDF_Dictionary* dict, const CFX_ByteString& id0, const Bytes& paddedUser) {
+  const int revision = RevisionOf(dict);
+  const size_t n = KeyBytesOf(dict);
+  const int32_t p = dict->GetInteger("P");
+  Bytes seed = paddedUser;
+  const Bytes o = StringBytes(dict, "O");
+  seed.insert(seed.end(), o.begin(), o.end());
+  for (int i = 0; i < 4; ++i) seed.push_back(static_cast<BYTE>(static_cast<uint32_t>(p) >> (8 * i)));
+  seed.insert(seed.end(), id0.raw_str(), id0.raw_str() + id0.GetLength());
+  const bool clearMetadata = dict->KeyExist("EncryptMetadata") && !dict->GetBoolean("EncryptMetadata", TRUE);
+  if (revision >= 4 && clearMetadata) seed.insert(seed.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+  Bytes key = Md5(seed);
+  for (int i = 0; revision >= 3 && i < 50; ++i) key = Md5(Bytes(key.begin(), key.begin() + n));
+  key.resize(n);
+  return key;
+}
+
+// Algorithms 6 and 4/5: the bytes are the user password.
+bool IsUserPasswordR2to4(const CPDF_Dictionary* dict, const CFX_ByteString& id0, const Bytes& paddedUser) {
+  const Bytes key = FileKeyR2to4(dict, id0, paddedUser);
+  const Bytes u = StringBytes(dict, "U");
+  if (u.size() < 32) return false;
+  if (RevisionOf(dict) == 2) {
+    Bytes check(kPadding, kPadding + 32);
+    Rc4Passes(key, false, &check);
+    return std::equal(check.begin(), check.end(), u.begin());
+  }
+  Bytes check(kPadding, kPadding + 32);
+  check.insert(check.end(), id0.raw_str(), id0.raw_str() + id0.GetLength());
+  check = Md5(check);
+  Rc4Passes(key, true, &check);
+  return std::equal(check.begin(), check.begin() + 16, u.begin());
+}
+
+// Algorithm 7's first half: the padded user password that O holds for an
+// owner password.
+Bytes UserFromOwnerR2to4(const CPDF_Dictionary* dict, const CFX_ByteString& owner) {
+  const int revision = RevisionOf(dict);
+  Bytes key = Md5(Padded(owner));
+  for (int i = 0; revision >= 3 && i < 50; ++i) key = Md5(key);
+  key.resize(KeyBytesOf(dict));
+  Bytes user = StringBytes(dict, "O");
+  if (user.size() < 32) return Bytes();
+  user.resize(32);
+  if (revision == 2) {
+    CRYPT_ArcFourCryptBlock(user.data(), user.size(), key.data(), key.size());
+    return user;
+  }
+  for (int i = 19; i >= 0; --i) {
+    Bytes k = key;
+    for (BYTE& b : k) b ^= static_cast<BYTE>(i);
+    CRYPT_ArcFourCryptBlock(user.data(), user.size(), k.data(), k.size());
+  }
+  return user;
+}
+
+bool MatchesHash(int revision, const CFX_ByteString& password, const Bytes& entry, const Bytes& udata) {
+  if (entry.size() < 40) return false;
+  const Bytes salt(entry.begin() + 32, entry.begin() + 40);
+  const Bytes hash = PasswordHash(revision, Truncated127(password), salt, udata);
+  return hash.size() == 32 && std::equal(hash.begin(), hash.end(), entry.begin());
+}
+
+}  // namespace
+
+BOOL CPDF_StandardSecurityHandler::CheckPassword(const CPDF_Dictionary* pEncrypt, const CFX_ByteString& id0,
+                                                 const CFX_ByteString& password, BOOL bOwner) {
+  if (!pEncrypt || pEncrypt->GetString("Filter") != "Standard") return FALSE;
+  const int revision = RevisionOf(pEncrypt);
+  if (revision >= 5) {
+    const Bytes u = StringBytes(pEncrypt, "U");
+    if (!bOwner) return MatchesHash(revision, password, u, Bytes());
+    if (u.size() < 48) return FALSE;
+    return MatchesHash(revision, password, StringBytes(pEncrypt, "O"), Bytes(u.begin(), u.begin() + 48));
+  }
+  if (revision < 2) return FALSE;
+  if (!bOwner) return IsUserPasswordR2to4(pEncrypt, id0, Padded(password));
+  const Bytes user = UserFromOwnerR2to4(pEncrypt, password);
+  return !user.empty() && IsUserPasswordR2to4(pEncrypt, id0, user);
+}
+
+CFX_ByteString CPDF_StandardSecurityHandler::GetUserPasswordFromOwner(const CPDF_Dictionary* pEncrypt,
+                                                                      const CFX_ByteString& ownerPassword) {
+  const int revision = RevisionOf(pEncrypt);
+  if (!pEncrypt || revision < 2 || revision > 4) return CFX_ByteString();
+  const Bytes user = UserFromOwnerR2to4(pEncrypt, ownerPassword);
+  return CFX_ByteString(user.data(), static_cast<FX_STRSIZE>(user.size()));
+}
+
+CFX_ByteString CPDF_StandardSecurityHandler::StripPasswordPadding(const CFX_ByteString& padded) {
+  const FX_STRSIZE n = padded.GetLength();
+  if (n < 32) return padded;
+  for (FX_STRSIZE at = 0; at < 32; ++at) {
+    const FX_STRSIZE rest = 32 - at;
+    if (std::equal(padded.raw_str() + at, padded.raw_str() + 32, kPadding) && rest > 0)
+      return CFX_ByteString(padded.raw_str(), at);
+  }
+  return CFX_ByteString(padded.raw_str(), 32);
+}

@@ -40,4 +40,18 @@ class CPDF_StandardSecurityHandler {
                                                            BOOL bEncryptMetadata, BOOL bChangeUser,
                                                            const CFX_ByteString& userPassword, BOOL bChangeOwner,
                                                            const CFX_ByteString& ownerPassword);
+
+  // Tests password bytes against a file's Standard Encrypt dictionary as the
+  // user password or as the owner password (revisions 2 to 6; id0 is the
+  // first string of the file's ID, used by revisions 2 to 4).
+  static BOOL CheckPassword(const CPDF_Dictionary* pEncrypt, const CFX_ByteString& id0,
+                            const CFX_ByteString& password, BOOL bOwner);
+  // Revisions 2 to 4: the padded 32-byte user password that the O entry
+  // yields for an owner password; empty for other revisions.
+  static CFX_ByteString GetUserPasswordFromOwner(const CPDF_Dictionary* pEncrypt,
+                                                 const CFX_ByteString& ownerPassword);
+  // A password of 32 bytes or more cut where the standard padding begins
+  // (the first position from which the rest of the 32 bytes equals the
+  // beginning of the padding string); shorter ones stay.
+  static CFX_ByteString StripPasswordPadding(const CFX_ByteString& padded);
 };

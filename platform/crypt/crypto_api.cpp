@@ -5,6 +5,8 @@
 #include <openssl/cms.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 #include <openssl/provider.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -12,15 +14,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
+
+#include "platform/crypt/base64_text.h"
+#include "platform/crypt/cert_store_files.h"
+#include "platform/paths/utf16_conversion.h"
 
 namespace platform {
 namespace {
@@ -55,6 +62,7 @@ struct CertObject : CERT_CONTEXT {
   CERT_INFO info = {};
   X509* x509 = nullptr;
   StoreObject* store = nullptr;  // the store holding it as one of its copies
+  std::map<uint32_t, std::vector<BYTE>> props;  // context properties by id
 
   ~CertObject() {
     magic = 0;
@@ -65,6 +73,8 @@ struct CertObject : CERT_CONTEXT {
 struct StoreObject {
   uint32_t magic = kStoreMagic;
   std::vector<CertObject*> certs;  // one reference each
+  std::string filePath;             // a system or file store: changes go there
+  bool readOnly = false;
 };
 
 CertObject* AsCert(PCCERT_CONTEXT context) {
@@ -260,9 +270,14 @@ struct MsgObject {
   std::string content;
   bool final = false;
   std::vector<BYTE> encoded;
+  // Decoding: the message read, and its clear content once decrypted.
+  bool decode = false;
+  CMS_ContentInfo* cms = nullptr;
+  bool decrypted = false;
   ~MsgObject() {
     magic = 0;
     OPENSSL_cleanse(content.data(), content.size());
+    CMS_ContentInfo_free(cms);
   }
 };
 
@@ -341,7 +356,12 @@ bool EncodeEnvelope(const MsgObject& msg, const std::string& content, std::vecto
 
 struct ProvObject {
   uint32_t magic = kProvMagic;
-  ~ProvObject() { magic = 0; }
+  EVP_PKEY* key = nullptr;  // the container's private key, when it has one
+  DWORD keySpec = AT_KEYEXCHANGE;
+  ~ProvObject() {
+    magic = 0;
+    EVP_PKEY_free(key);
+  }
 };
 
 struct HashObject {
@@ -365,10 +385,30 @@ HashObject* AsHash(HCRYPTHASH hash) {
   return object && object->magic == kHashMagic ? object : nullptr;
 }
 
-std::mutex g_containerMutex;
-std::set<std::string>& Containers() {
-  static std::set<std::string> containers;
-  return containers;
+// A private key from unencrypted PKCS #8 DER; null for anything else.
+EVP_PKEY* KeyFromPkcs8(const std::string& der) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+  PKCS8_PRIV_KEY_INFO* info = d2i_PKCS8_PRIV_KEY_INFO(nullptr, &p, static_cast<long>(der.size()));
+  if (!info) return nullptr;
+  EVP_PKEY* key = p == reinterpret_cast<const unsigned char*>(der.data()) + der.size()
+                      ? EVP_PKCS82PKEY_ex(info, MessageLibraryContext(), nullptr)
+                      : nullptr;
+  PKCS8_PRIV_KEY_INFO_free(info);
+  return key;
+}
+
+// Opens a named container into the provider: 1, or 0 with the error set.
+int OpenContainer(const std::string& name, ProvObject* prov) {
+  std::string pkcs8;
+  const int read = detail::ReadKeyContainer(name, &pkcs8);
+  if (read == 0) return Fail(NTE_BAD_KEYSET, 0);
+  if (read < 0) return Fail(NTE_BAD_DATA, 0);
+  if (!pkcs8.empty()) {
+    prov->key = KeyFromPkcs8(pkcs8);
+    OPENSSL_cleanse(pkcs8.data(), pkcs8.size());
+    if (!prov->key) return Fail(NTE_BAD_DATA, 0);
+  }
+  return 1;
 }
 
 bool FillRandom(BYTE* out, size_t size) {
@@ -414,6 +454,110 @@ std::string TimeText(const ASN1_TIME* time) {
   return text;
 }
 
+// ---- System stores and properties ----------------------------------------------
+
+constexpr const char* kSystemStores[] = {"MY", "Root", "CA", "AddressBook"};
+
+// The file of a system store of the current user; empty for a name that is
+// none of them (compared without case).
+std::string SystemStorePath(const std::string& name) {
+  for (const char* known : kSystemStores) {
+    if (name.size() != std::strlen(known)) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(name[i])) ==
+             std::tolower(static_cast<unsigned char>(known[i]));
+    if (!same) continue;
+    const std::string folder = GetCertificateStoreFolder();
+    return folder.empty() ? std::string() : folder + "/" + known + ".fvcs";
+  }
+  return {};
+}
+
+// Under g_storeMutex.
+std::vector<detail::SerializedCert> SnapshotLocked(const StoreObject* store) {
+  std::vector<detail::SerializedCert> certs;
+  for (const CertObject* cert : store->certs) certs.push_back(detail::SerializedCert{cert->der, cert->props});
+  return certs;
+}
+
+bool SameBlob(const std::vector<BYTE>& bytes, const CRYPT_INTEGER_BLOB& blob) {
+  return blob.cbData == bytes.size() && (bytes.empty() || std::memcmp(blob.pbData, bytes.data(), bytes.size()) == 0);
+}
+
+bool SameIssuerAndSerial(const CertObject* cert, const CERT_INFO& id) {
+  return SameBlob(cert->issuer, id.Issuer) && SameBlob(cert->serial, id.SerialNumber);
+}
+
+void PutU32(std::vector<BYTE>* out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+
+uint32_t GetU32(const BYTE* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+size_t WideLength(const char16_t* text) {
+  size_t n = 0;
+  while (text && text[n]) ++n;
+  return n;
+}
+
+// Provider type, flags, key specification, then the container's UTF-16 name.
+std::vector<BYTE> EncodeKeyProvInfo(const CRYPT_KEY_PROV_INFO& info) {
+  std::vector<BYTE> out;
+  PutU32(&out, info.dwProvType);
+  PutU32(&out, info.dwFlags);
+  PutU32(&out, info.dwKeySpec);
+  const size_t units = WideLength(info.pwszContainerName);
+  PutU32(&out, static_cast<uint32_t>(units));
+  for (size_t i = 0; i < units; ++i) {
+    out.push_back(static_cast<BYTE>(info.pwszContainerName[i] & 0xFF));
+    out.push_back(static_cast<BYTE>(info.pwszContainerName[i] >> 8));
+  }
+  return out;
+}
+
+bool ReadKeyProvInfo(const std::vector<BYTE>& value, DWORD* provType, DWORD* keySpec,
+                     std::u16string* container) {
+  if (value.size() < 16) return false;
+  const uint32_t units = GetU32(value.data() + 12);
+  if ((value.size() - 16) / 2 != units || (value.size() - 16) % 2) return false;
+  *provType = GetU32(value.data());
+  *keySpec = GetU32(value.data() + 8);
+  container->clear();
+  for (uint32_t i = 0; i < units; ++i)
+    container->push_back(static_cast<char16_t>(value[16 + 2 * i] | (value[17 + 2 * i] << 8)));
+  return true;
+}
+
+// The record laid out in the caller's buffer, the name behind it.
+BOOL DecodeKeyProvInfo(const std::vector<BYTE>& value, void* pvData, DWORD* pcbData) {
+  DWORD provType = 0, keySpec = 0;
+  std::u16string container;
+  if (!ReadKeyProvInfo(value, &provType, &keySpec, &container)) return Fail(ERROR_INVALID_DATA, FALSE);
+  const DWORD size = static_cast<DWORD>(sizeof(CRYPT_KEY_PROV_INFO) + (container.size() + 1) * sizeof(char16_t));
+  if (!pvData) {
+    *pcbData = size;
+    return TRUE;
+  }
+  if (*pcbData < size) {
+    *pcbData = size;
+    return Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
+  }
+  auto* info = static_cast<CRYPT_KEY_PROV_INFO*>(pvData);
+  *info = CRYPT_KEY_PROV_INFO{};
+  auto* name = reinterpret_cast<char16_t*>(info + 1);
+  std::copy(container.begin(), container.end(), name);
+  name[container.size()] = 0;
+  info->pwszContainerName = name;
+  info->dwProvType = provType;
+  info->dwKeySpec = keySpec;
+  *pcbData = size;
+  return TRUE;
+}
+
 }  // namespace
 
 DWORD GetCryptoLastError() { return t_lastError; }
@@ -426,15 +570,65 @@ void SecureZeroMemory(void* data, size_t size) {
 
 // ---- Certificates and stores ----------------------------------------------------
 
-HCERTSTORE CertOpenStore(LPCSTR lpszStoreProvider, DWORD, HCRYPTPROV, DWORD, const void*) {
-  if (lpszStoreProvider != CERT_STORE_PROV_MEMORY) return Fail<HCERTSTORE>(E_INVALIDARG, nullptr);
-  return new StoreObject();
+HCERTSTORE CertOpenStore(LPCSTR lpszStoreProvider, DWORD, HCRYPTPROV, DWORD dwFlags,
+                         const void* pvPara) {
+  if (lpszStoreProvider == CERT_STORE_PROV_MEMORY) return new StoreObject();
+  std::vector<detail::SerializedCert> certs;
+  std::string path;
+  if (lpszStoreProvider == CERT_STORE_PROV_SERIALIZED) {
+    const auto* blob = static_cast<const CRYPT_DATA_BLOB*>(pvPara);
+    if (!blob || !blob->pbData || !detail::ParseStore(blob->pbData, blob->cbData, &certs))
+      return Fail<HCERTSTORE>(CRYPT_E_FILE_ERROR, nullptr);
+  } else if (lpszStoreProvider == CERT_STORE_PROV_FILENAME_A ||
+             lpszStoreProvider == CERT_STORE_PROV_FILENAME_W) {
+    if (!pvPara) return Fail<HCERTSTORE>(E_INVALIDARG, nullptr);
+    path = lpszStoreProvider == CERT_STORE_PROV_FILENAME_A
+               ? std::string(static_cast<const char*>(pvPara))
+               : Utf16ToUtf8(static_cast<const char16_t*>(pvPara));
+  } else if (lpszStoreProvider == CERT_STORE_PROV_SYSTEM_A ||
+             lpszStoreProvider == CERT_STORE_PROV_SYSTEM_W) {
+    if (!pvPara) return Fail<HCERTSTORE>(E_INVALIDARG, nullptr);
+    const std::string name = lpszStoreProvider == CERT_STORE_PROV_SYSTEM_A
+                                 ? std::string(static_cast<const char*>(pvPara))
+                                 : Utf16ToUtf8(static_cast<const char16_t*>(pvPara));
+    path = SystemStorePath(name);
+    if (path.empty()) return Fail<HCERTSTORE>(CRYPT_E_NOT_FOUND, nullptr);
+  } else {
+    return Fail<HCERTSTORE>(E_INVALIDARG, nullptr);
+  }
+  if (!path.empty()) {
+    const int read = detail::ReadStoreFile(path, &certs);
+    if (read < 0) return Fail<HCERTSTORE>(CRYPT_E_FILE_ERROR, nullptr);
+    if (read == 0 && (dwFlags & CERT_STORE_OPEN_EXISTING_FLAG))
+      return Fail<HCERTSTORE>(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), nullptr);
+  }
+  auto store = std::make_unique<StoreObject>();
+  store->filePath = path;
+  store->readOnly = (dwFlags & CERT_STORE_READONLY_FLAG) != 0;
+  std::lock_guard<std::mutex> lock(g_storeMutex);
+  for (const detail::SerializedCert& entry : certs) {
+    CertObject* cert = MakeCert(entry.der.data(), static_cast<DWORD>(entry.der.size()));
+    if (!cert) continue;  // a certificate this layer cannot read stays in the file
+    cert->props = entry.props;
+    cert->store = store.get();
+    cert->hCertStore = store.get();
+    store->certs.push_back(cert);
+  }
+  return store.release();
 }
 
-HCERTSTORE CertOpenSystemStoreA(HCRYPTPROV, LPCSTR) {
-  // The personal store is the document-security layer's file-based store,
-  // which does not exist yet.
-  return Fail<HCERTSTORE>(CRYPT_E_NOT_FOUND, nullptr);
+HCERTSTORE CertOpenSystemStoreA(HCRYPTPROV hProv, LPCSTR szSubsystemProtocol) {
+  return CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, hProv, CERT_SYSTEM_STORE_CURRENT_USER,
+                       szSubsystemProtocol);
+}
+
+BOOL CertEnumSystemStore(DWORD dwFlags, void*, void* pvArg, PFN_CERT_ENUM_SYSTEM_STORE pfnEnum) {
+  if (!pfnEnum) return Fail(E_INVALIDARG, FALSE);
+  for (const char* name : kSystemStores) {
+    const std::u16string wide = Utf8ToUtf16(name);
+    if (!pfnEnum(wide.c_str(), dwFlags, nullptr, nullptr, pvArg)) break;
+  }
+  return TRUE;
 }
 
 BOOL CertCloseStore(HCERTSTORE hCertStore, DWORD) {
@@ -449,6 +643,36 @@ BOOL CertCloseStore(HCERTSTORE hCertStore, DWORD) {
   }
   store->magic = 0;
   delete store;
+  return TRUE;
+}
+
+BOOL CertSaveStore(HCERTSTORE hCertStore, DWORD, DWORD dwSaveAs, DWORD dwSaveTo, void* pvSaveToPara,
+                   DWORD) {
+  std::vector<BYTE> bytes;
+  {
+    std::lock_guard<std::mutex> lock(g_storeMutex);
+    StoreObject* store = AsStore(hCertStore);
+    if (!store || dwSaveAs != CERT_STORE_SAVE_AS_STORE || !pvSaveToPara) return Fail(E_INVALIDARG, FALSE);
+    bytes = detail::SerializeStore(SnapshotLocked(store));
+  }
+  if (dwSaveTo == CERT_STORE_SAVE_TO_FILENAME_A) {
+    return detail::WriteFileAtomically(static_cast<const char*>(pvSaveToPara), bytes)
+               ? TRUE
+               : Fail(CRYPT_E_FILE_ERROR, FALSE);
+  }
+  if (dwSaveTo != CERT_STORE_SAVE_TO_MEMORY) return Fail(E_INVALIDARG, FALSE);
+  auto* blob = static_cast<CRYPT_DATA_BLOB*>(pvSaveToPara);
+  const DWORD size = static_cast<DWORD>(bytes.size());
+  if (!blob->pbData) {
+    blob->cbData = size;
+    return TRUE;
+  }
+  if (blob->cbData < size) {
+    blob->cbData = size;
+    return Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
+  }
+  std::memcpy(blob->pbData, bytes.data(), size);
+  blob->cbData = size;
   return TRUE;
 }
 
@@ -476,13 +700,15 @@ BOOL CertFreeCertificateContext(PCCERT_CONTEXT pCertContext) {
 BOOL CertAddCertificateContextToStore(HCERTSTORE hCertStore, PCCERT_CONTEXT pCertContext,
                                       DWORD dwAddDisposition, PCCERT_CONTEXT* ppStoreContext) {
   if (ppStoreContext) *ppStoreContext = nullptr;
-  std::lock_guard<std::mutex> lock(g_storeMutex);
+  std::unique_lock<std::mutex> lock(g_storeMutex);
   StoreObject* store = AsStore(hCertStore);
   CertObject* cert = AsCert(pCertContext);
   if (!store || !cert) return Fail(E_INVALIDARG, FALSE);
+  if (store->readOnly) return Fail(static_cast<DWORD>(ERROR_ACCESS_DENIED), FALSE);
   auto existing = std::find_if(store->certs.begin(), store->certs.end(),
                                [&](CertObject* c) { return SameCertificate(c, cert); });
   CertObject* kept = nullptr;
+  bool changed = false;
   if (existing != store->certs.end()) {
     switch (dwAddDisposition) {
       case CERT_STORE_ADD_NEW:
@@ -505,11 +731,35 @@ BOOL CertAddCertificateContextToStore(HCERTSTORE hCertStore, PCCERT_CONTEXT pCer
   if (!kept) {
     kept = MakeCert(cert->der.data(), static_cast<DWORD>(cert->der.size()));
     if (!kept) return Fail(CRYPT_E_ASN1_BADTAG, FALSE);
+    kept->props = cert->props;  // the store's copy takes the properties along
     kept->store = store;
     kept->hCertStore = store;
     store->certs.push_back(kept);
+    changed = true;
   }
-  if (ppStoreContext) *ppStoreContext = RetainLocked(kept);
+  RetainLocked(kept);
+  const std::vector<BYTE> der = kept->der;
+  const auto props = kept->props;
+  const std::string path = store->filePath;
+  lock.unlock();
+  if (changed && !path.empty()) {
+    const bool written = detail::UpdateStoreFile(path, [&](std::vector<detail::SerializedCert>* certs) {
+      auto at = std::find_if(certs->begin(), certs->end(),
+                             [&](const detail::SerializedCert& c) { return c.der == der; });
+      if (at != certs->end())
+        at->props = props;
+      else
+        certs->push_back(detail::SerializedCert{der, props});
+    });
+    if (!written) {
+      CertFreeCertificateContext(kept);
+      return Fail(CRYPT_E_FILE_ERROR, FALSE);
+    }
+  }
+  if (ppStoreContext)
+    *ppStoreContext = kept;
+  else
+    CertFreeCertificateContext(kept);
   return TRUE;
 }
 
@@ -522,10 +772,14 @@ PCCERT_CONTEXT CertFindCertificateInStore(HCERTSTORE hCertStore, DWORD, DWORD, D
   CertObject* wanted = dwFindType == CERT_FIND_EXISTING
                            ? AsCert(static_cast<PCCERT_CONTEXT>(pvFindPara))
                            : nullptr;
+  const auto* id = dwFindType == CERT_FIND_SUBJECT_CERT ? static_cast<const CERT_INFO*>(pvFindPara)
+                                                        : nullptr;
   CertObject* found = nullptr;
   DWORD error = CRYPT_E_NOT_FOUND;
-  if (!store || (dwFindType != CERT_FIND_ANY && dwFindType != CERT_FIND_EXISTING) ||
-      (dwFindType == CERT_FIND_EXISTING && !wanted)) {
+  if (!store ||
+      (dwFindType != CERT_FIND_ANY && dwFindType != CERT_FIND_EXISTING &&
+       dwFindType != CERT_FIND_SUBJECT_CERT) ||
+      (dwFindType == CERT_FIND_EXISTING && !wanted) || (dwFindType == CERT_FIND_SUBJECT_CERT && !id)) {
     error = E_INVALIDARG;
   } else {
     size_t start = 0;
@@ -535,12 +789,21 @@ PCCERT_CONTEXT CertFindCertificateInStore(HCERTSTORE hCertStore, DWORD, DWORD, D
                                        : static_cast<size_t>(at - store->certs.begin()) + 1;
     }
     for (size_t i = start; i < store->certs.size() && !found; ++i) {
-      if (!wanted || SameCertificate(store->certs[i], wanted)) found = store->certs[i];
+      CertObject* candidate = store->certs[i];
+      if (wanted ? SameCertificate(candidate, wanted) : id ? SameIssuerAndSerial(candidate, *id) : true)
+        found = candidate;
     }
   }
   ReleaseLocked(previous);
   if (!found) return Fail<PCCERT_CONTEXT>(error, nullptr);
   return RetainLocked(found);
+}
+
+PCCERT_CONTEXT CertGetSubjectCertificateFromStore(HCERTSTORE hCertStore, DWORD dwCertEncodingType,
+                                                  PCERT_INFO pCertId) {
+  if (!pCertId) return Fail<PCCERT_CONTEXT>(E_INVALIDARG, nullptr);
+  return CertFindCertificateInStore(hCertStore, dwCertEncodingType, 0, CERT_FIND_SUBJECT_CERT, pCertId,
+                                    nullptr);
 }
 
 PCCERT_CONTEXT CertEnumCertificatesInStore(HCERTSTORE hCertStore,
@@ -550,23 +813,103 @@ PCCERT_CONTEXT CertEnumCertificatesInStore(HCERTSTORE hCertStore,
 }
 
 BOOL CertDeleteCertificateFromStore(PCCERT_CONTEXT pCertContext) {
-  std::lock_guard<std::mutex> lock(g_storeMutex);
+  std::unique_lock<std::mutex> lock(g_storeMutex);
   CertObject* cert = AsCert(pCertContext);
   if (!cert) return Fail(E_INVALIDARG, FALSE);
   StoreObject* store = cert->store;
   BOOL removed = FALSE;
+  std::string path;
+  std::vector<BYTE> der;
+  if (store && store->readOnly) {
+    ReleaseLocked(cert);
+    return Fail(static_cast<DWORD>(ERROR_ACCESS_DENIED), FALSE);
+  }
   if (store) {
     auto at = std::find(store->certs.begin(), store->certs.end(), cert);
     if (at != store->certs.end()) {
       store->certs.erase(at);
       cert->store = nullptr;
       cert->hCertStore = nullptr;
+      path = store->filePath;
+      der = cert->der;
       ReleaseLocked(cert);  // the store's reference
       removed = TRUE;
     }
   }
   ReleaseLocked(cert);  // the caller's
+  lock.unlock();
+  if (removed && !path.empty()) {
+    const bool written = detail::UpdateStoreFile(path, [&](std::vector<detail::SerializedCert>* certs) {
+      certs->erase(std::remove_if(certs->begin(), certs->end(),
+                                  [&](const detail::SerializedCert& c) { return c.der == der; }),
+                   certs->end());
+    });
+    if (!written) return Fail(CRYPT_E_FILE_ERROR, FALSE);
+  }
   return removed ? TRUE : Fail(CRYPT_E_NOT_FOUND, FALSE);
+}
+
+BOOL CertSetCertificateContextProperty(PCCERT_CONTEXT pCertContext, DWORD dwPropId, DWORD,
+                                       const void* pvData) {
+  std::vector<BYTE> value;
+  if (pvData) {
+    if (dwPropId == CERT_KEY_PROV_INFO_PROP_ID) {
+      value = EncodeKeyProvInfo(*static_cast<const CRYPT_KEY_PROV_INFO*>(pvData));
+    } else {
+      const auto* blob = static_cast<const CRYPT_DATA_BLOB*>(pvData);
+      if (blob->cbData && !blob->pbData) return Fail(E_INVALIDARG, FALSE);
+      value.assign(blob->pbData, blob->pbData + blob->cbData);
+    }
+  }
+  std::unique_lock<std::mutex> lock(g_storeMutex);
+  CertObject* cert = AsCert(pCertContext);
+  if (!cert) return Fail(E_INVALIDARG, FALSE);
+  if (cert->store && cert->store->readOnly) return Fail(static_cast<DWORD>(ERROR_ACCESS_DENIED), FALSE);
+  if (pvData)
+    cert->props[dwPropId] = value;
+  else
+    cert->props.erase(dwPropId);
+  const std::string path = cert->store ? cert->store->filePath : std::string();
+  const std::vector<BYTE> der = cert->der;
+  lock.unlock();
+  if (path.empty()) return TRUE;
+  const bool written = detail::UpdateStoreFile(path, [&](std::vector<detail::SerializedCert>* certs) {
+    for (detail::SerializedCert& entry : *certs) {
+      if (entry.der != der) continue;
+      if (pvData)
+        entry.props[dwPropId] = value;
+      else
+        entry.props.erase(dwPropId);
+    }
+  });
+  return written ? TRUE : Fail(CRYPT_E_FILE_ERROR, FALSE);
+}
+
+BOOL CertGetCertificateContextProperty(PCCERT_CONTEXT pCertContext, DWORD dwPropId, void* pvData,
+                                       DWORD* pcbData) {
+  if (!pcbData) return Fail(E_INVALIDARG, FALSE);
+  std::vector<BYTE> value;
+  {
+    std::lock_guard<std::mutex> lock(g_storeMutex);
+    CertObject* cert = AsCert(pCertContext);
+    if (!cert) return Fail(E_INVALIDARG, FALSE);
+    auto at = cert->props.find(dwPropId);
+    if (at == cert->props.end()) return Fail(CRYPT_E_NOT_FOUND, FALSE);
+    value = at->second;
+  }
+  if (dwPropId == CERT_KEY_PROV_INFO_PROP_ID) return DecodeKeyProvInfo(value, pvData, pcbData);
+  const DWORD size = static_cast<DWORD>(value.size());
+  if (!pvData) {
+    *pcbData = size;
+    return TRUE;
+  }
+  if (*pcbData < size) {
+    *pcbData = size;
+    return Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
+  }
+  if (size) std::memcpy(pvData, value.data(), size);
+  *pcbData = size;
+  return TRUE;
 }
 
 DWORD CertGetNameStringW(PCCERT_CONTEXT pCertContext, DWORD dwType, DWORD dwFlags, void*,
@@ -609,24 +952,58 @@ HCRYPTMSG CryptMsgOpenToEncode(DWORD dwMsgEncodingType, DWORD, DWORD dwMsgType,
   return msg.release();
 }
 
-BOOL CryptMsgUpdate(HCRYPTMSG hCryptMsg, const BYTE* pbData, DWORD cbData, BOOL fFinal) {
-  MsgObject* msg = AsMsg(hCryptMsg);
-  if (!msg || msg->final || (!pbData && cbData)) return Fail(E_INVALIDARG, FALSE);
-  if (cbData) msg->content.append(reinterpret_cast<const char*>(pbData), cbData);
-  if (!fFinal) return TRUE;
-  msg->final = true;
-  const bool ok = EncodeEnvelope(*msg, msg->content, &msg->encoded);
-  OPENSSL_cleanse(msg->content.data(), msg->content.size());
-  msg->content.clear();
-  return ok ? TRUE : FALSE;
+HCRYPTMSG CryptMsgOpenToDecode(DWORD dwMsgEncodingType, DWORD, DWORD dwMsgType, HCRYPTPROV, PCERT_INFO,
+                               const void* pStreamInfo) {
+  if (pStreamInfo || !(dwMsgEncodingType & PKCS_7_ASN_ENCODING) ||
+      (dwMsgType != 0 && dwMsgType != CMSG_ENVELOPED))
+    return Fail<HCRYPTMSG>(E_INVALIDARG, nullptr);
+  auto msg = std::make_unique<MsgObject>();
+  msg->decode = true;
+  return msg.release();
 }
 
-BOOL CryptMsgGetParam(HCRYPTMSG hCryptMsg, DWORD dwParamType, DWORD, void* pvData,
-                      DWORD* pcbData) {
-  MsgObject* msg = AsMsg(hCryptMsg);
-  if (!msg || !pcbData || dwParamType != CMSG_CONTENT_PARAM) return Fail(E_INVALIDARG, FALSE);
-  if (!msg->final || msg->encoded.empty()) return Fail(CRYPT_E_STREAM_MSG_NOT_READY, FALSE);
-  const DWORD size = static_cast<DWORD>(msg->encoded.size());
+namespace {
+
+// Reads the DER message gathered in `content`; FALSE unless it is an
+// enveloped message.
+BOOL ParseDecodedMessage(MsgObject* msg) {
+  OSSL_LIB_CTX* libctx = MessageLibraryContext();
+  if (!libctx) return Fail(NTE_FAIL, FALSE);
+  CMS_ContentInfo* cms = CMS_ContentInfo_new_ex(libctx, nullptr);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(msg->content.data());
+  const unsigned char* end = p + msg->content.size();
+  if (!cms || !d2i_CMS_ContentInfo(&cms, &p, static_cast<long>(msg->content.size())) || p != end) {
+    CMS_ContentInfo_free(cms);
+    return Fail(CRYPT_E_ASN1_BADTAG, FALSE);
+  }
+  if (OBJ_obj2nid(CMS_get0_type(cms)) != NID_pkcs7_enveloped) {
+    CMS_ContentInfo_free(cms);
+    return Fail(CRYPT_E_INVALID_MSG_TYPE, FALSE);
+  }
+  msg->cms = cms;
+  return TRUE;
+}
+
+CMS_RecipientInfo* RecipientAt(MsgObject* msg, DWORD index) {
+  STACK_OF(CMS_RecipientInfo)* infos = msg->cms ? CMS_get0_RecipientInfos(msg->cms) : nullptr;
+  if (!infos || index >= static_cast<DWORD>(sk_CMS_RecipientInfo_num(infos))) return nullptr;
+  return sk_CMS_RecipientInfo_value(infos, static_cast<int>(index));
+}
+
+// The recipient's issuer and serial number as a CERT_INFO laid out in the
+// caller's buffer.
+BOOL GetRecipientInfo(MsgObject* msg, DWORD index, void* pvData, DWORD* pcbData) {
+  CMS_RecipientInfo* ri = RecipientAt(msg, index);
+  ASN1_OCTET_STRING* keyId = nullptr;
+  X509_NAME* issuer = nullptr;
+  ASN1_INTEGER* serial = nullptr;
+  if (!ri || CMS_RecipientInfo_type(ri) != CMS_RECIPINFO_TRANS ||
+      !CMS_RecipientInfo_ktri_get0_signer_id(ri, &keyId, &issuer, &serial) || !issuer || !serial)
+    return Fail(CRYPT_E_NOT_FOUND, FALSE);
+  const std::vector<BYTE> issuerDer = NameDer(issuer);
+  const BYTE* serialBytes = ASN1_STRING_get0_data(serial);
+  const DWORD serialSize = static_cast<DWORD>(ASN1_STRING_length(serial));
+  const DWORD size = static_cast<DWORD>(sizeof(CERT_INFO) + issuerDer.size() + serialSize);
   if (!pvData) {
     *pcbData = size;
     return TRUE;
@@ -635,9 +1012,118 @@ BOOL CryptMsgGetParam(HCRYPTMSG hCryptMsg, DWORD dwParamType, DWORD, void* pvDat
     *pcbData = size;
     return Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
   }
-  std::memcpy(pvData, msg->encoded.data(), size);
+  auto* info = static_cast<CERT_INFO*>(pvData);
+  *info = CERT_INFO{};
+  BYTE* at = reinterpret_cast<BYTE*>(info + 1);
+  std::memcpy(at, issuerDer.data(), issuerDer.size());
+  info->Issuer = CRYPT_INTEGER_BLOB{static_cast<DWORD>(issuerDer.size()), at};
+  at += issuerDer.size();
+  std::memcpy(at, serialBytes, serialSize);
+  info->SerialNumber = CRYPT_INTEGER_BLOB{serialSize, at};
   *pcbData = size;
   return TRUE;
+}
+
+}  // namespace
+
+BOOL CryptMsgControl(HCRYPTMSG hCryptMsg, DWORD, DWORD dwCtrlType, const void* pvCtrlPara) {
+  MsgObject* msg = AsMsg(hCryptMsg);
+  const auto* para = static_cast<const CMSG_CTRL_DECRYPT_PARA*>(pvCtrlPara);
+  if (!msg || !msg->decode || dwCtrlType != CMSG_CTRL_DECRYPT || !para ||
+      para->cbSize < sizeof(CMSG_CTRL_DECRYPT_PARA))
+    return Fail(E_INVALIDARG, FALSE);
+  if (!msg->cms) return Fail(CRYPT_E_STREAM_MSG_NOT_READY, FALSE);
+  if (msg->decrypted) return Fail(CRYPT_E_ALREADY_DECRYPTED, FALSE);
+  ProvObject* prov = AsProv(para->hCryptProv);
+  if (!prov || !prov->key) return Fail(NTE_NO_KEY, FALSE);
+  CMS_RecipientInfo* ri = RecipientAt(msg, para->dwRecipientIndex);
+  if (!ri || CMS_RecipientInfo_type(ri) != CMS_RECIPINFO_TRANS) return Fail(CRYPT_E_NO_DECRYPT_CERT, FALSE);
+  // The recipient info frees the key it holds when it is given another.
+  EVP_PKEY_up_ref(prov->key);
+  CMS_RecipientInfo_set0_pkey(ri, prov->key);
+  const int opened = CMS_RecipientInfo_decrypt(msg->cms, ri);
+  CMS_RecipientInfo_set0_pkey(ri, nullptr);
+  if (opened != 1) return Fail(CRYPT_E_NO_DECRYPT_CERT, FALSE);
+  // The content key is set: the content deciphers as the message is read.
+  BIO* content = CMS_dataInit(msg->cms, nullptr);
+  if (!content) return Fail(CRYPT_E_MSG_ERROR, FALSE);
+  std::string clear;
+  char buffer[4096];
+  for (;;) {
+    const int n = BIO_read(content, buffer, sizeof buffer);
+    if (n <= 0) break;
+    clear.append(buffer, static_cast<size_t>(n));
+  }
+  const bool complete = BIO_get_cipher_status(content) == 1;
+  BIO_free_all(content);
+  OPENSSL_cleanse(buffer, sizeof buffer);
+  if (!complete) {
+    OPENSSL_cleanse(clear.data(), clear.size());
+    return Fail(CRYPT_E_MSG_ERROR, FALSE);
+  }
+  msg->content = std::move(clear);
+  msg->decrypted = true;
+  return TRUE;
+}
+
+BOOL CryptMsgUpdate(HCRYPTMSG hCryptMsg, const BYTE* pbData, DWORD cbData, BOOL fFinal) {
+  MsgObject* msg = AsMsg(hCryptMsg);
+  if (!msg || msg->final || (!pbData && cbData)) return Fail(E_INVALIDARG, FALSE);
+  if (cbData) msg->content.append(reinterpret_cast<const char*>(pbData), cbData);
+  if (!fFinal) return TRUE;
+  msg->final = true;
+  if (msg->decode) {
+    const BOOL parsed = ParseDecodedMessage(msg);
+    msg->content.clear();
+    return parsed;
+  }
+  const bool ok = EncodeEnvelope(*msg, msg->content, &msg->encoded);
+  OPENSSL_cleanse(msg->content.data(), msg->content.size());
+  msg->content.clear();
+  return ok ? TRUE : FALSE;
+}
+
+BOOL CryptMsgGetParam(HCRYPTMSG hCryptMsg, DWORD dwParamType, DWORD dwIndex, void* pvData,
+                      DWORD* pcbData) {
+  MsgObject* msg = AsMsg(hCryptMsg);
+  if (!msg || !pcbData) return Fail(E_INVALIDARG, FALSE);
+  const std::vector<BYTE>* bytes = &msg->encoded;
+  std::vector<BYTE> clear;
+  if (msg->decode) {
+    if (!msg->cms) return Fail(CRYPT_E_STREAM_MSG_NOT_READY, FALSE);
+    if (dwParamType == CMSG_RECIPIENT_COUNT_PARAM) {
+      const DWORD count = static_cast<DWORD>(sk_CMS_RecipientInfo_num(CMS_get0_RecipientInfos(msg->cms)));
+      if (!pvData) {
+        *pcbData = sizeof(DWORD);
+        return TRUE;
+      }
+      if (*pcbData < sizeof(DWORD)) return Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
+      std::memcpy(pvData, &count, sizeof count);
+      *pcbData = sizeof(DWORD);
+      return TRUE;
+    }
+    if (dwParamType == CMSG_RECIPIENT_INFO_PARAM) return GetRecipientInfo(msg, dwIndex, pvData, pcbData);
+    if (dwParamType != CMSG_CONTENT_PARAM) return Fail(E_INVALIDARG, FALSE);
+    if (!msg->decrypted) return Fail(CRYPT_E_STREAM_MSG_NOT_READY, FALSE);
+    clear.assign(msg->content.begin(), msg->content.end());
+    bytes = &clear;
+  } else {
+    if (dwParamType != CMSG_CONTENT_PARAM) return Fail(E_INVALIDARG, FALSE);
+    if (!msg->final || msg->encoded.empty()) return Fail(CRYPT_E_STREAM_MSG_NOT_READY, FALSE);
+  }
+  const DWORD size = static_cast<DWORD>(bytes->size());
+  BOOL result = TRUE;
+  if (!pvData) {
+    *pcbData = size;
+  } else if (*pcbData < size) {
+    *pcbData = size;
+    result = Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
+  } else {
+    if (size) std::memcpy(pvData, bytes->data(), size);
+    *pcbData = size;
+  }
+  OPENSSL_cleanse(clear.data(), clear.size());
+  return result;
 }
 
 BOOL CryptMsgClose(HCRYPTMSG hCryptMsg) {
@@ -656,25 +1142,23 @@ BOOL CryptAcquireContextA(HCRYPTPROV* phProv, LPCSTR szContainer, LPCSTR, DWORD 
   *phProv = 0;
   if (dwProvType != PROV_RSA_FULL && dwProvType != PROV_RSA_AES)
     return Fail(NTE_BAD_PROV_TYPE, FALSE);
+  auto prov = std::make_unique<ProvObject>();
   // Without a name: the user's default container, which is always there.
   const std::string container = szContainer ? szContainer : "";
   if (!container.empty() && !(dwFlags & CRYPT_VERIFYCONTEXT)) {
-    std::lock_guard<std::mutex> lock(g_containerMutex);
-    std::set<std::string>& containers = Containers();
-    const bool exists = containers.count(container) != 0;
     if (dwFlags & CRYPT_DELETEKEYSET) {
-      if (!exists) return Fail(NTE_BAD_KEYSET, FALSE);
-      containers.erase(container);
+      if (!detail::DeleteKeyContainer(container)) return Fail(NTE_BAD_KEYSET, FALSE);
       return TRUE;
     }
     if (dwFlags & CRYPT_NEWKEYSET) {
-      if (exists) return Fail(NTE_EXISTS, FALSE);
-      containers.insert(container);
-    } else if (!exists) {
-      return Fail(NTE_BAD_KEYSET, FALSE);
+      bool exists = false;
+      if (!detail::CreateKeyContainer(container, std::string(), &exists))
+        return Fail(exists ? NTE_EXISTS : NTE_FAIL, FALSE);
+    } else if (!OpenContainer(container, prov.get())) {
+      return FALSE;
     }
   }
-  *phProv = reinterpret_cast<HCRYPTPROV>(new ProvObject());
+  *phProv = reinterpret_cast<HCRYPTPROV>(prov.release());
   return TRUE;
 }
 
@@ -753,6 +1237,300 @@ BOOL CryptDestroyHash(HCRYPTHASH hHash) {
   HashObject* hash = AsHash(hHash);
   if (!hash) return Fail(E_INVALIDARG, FALSE);
   delete hash;
+  return TRUE;
+}
+
+// ---- Private keys of certificates -------------------------------------------------
+
+BOOL CryptAcquireCertificatePrivateKey(PCCERT_CONTEXT pCert, DWORD, void*, HCRYPTPROV* phCryptProv,
+                                       DWORD* pdwKeySpec, BOOL* pfCallerFreeProv) {
+  if (phCryptProv) *phCryptProv = 0;
+  if (!pCert || !phCryptProv) return Fail(E_INVALIDARG, FALSE);
+  std::vector<BYTE> value;
+  X509* x509 = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_storeMutex);
+    CertObject* cert = AsCert(pCert);
+    if (!cert) return Fail(E_INVALIDARG, FALSE);
+    auto at = cert->props.find(CERT_KEY_PROV_INFO_PROP_ID);
+    if (at == cert->props.end()) return Fail(CRYPT_E_NO_KEY_PROPERTY, FALSE);
+    value = at->second;
+    x509 = cert->x509;
+    X509_up_ref(x509);
+  }
+  DWORD provType = 0, keySpec = 0;
+  std::u16string container;
+  auto prov = std::make_unique<ProvObject>();
+  const bool named = ReadKeyProvInfo(value, &provType, &keySpec, &container) && !container.empty();
+  const bool opened = named && OpenContainer(Utf16ToUtf8(container), prov.get());
+  // The key must be the one the certificate was made for.
+  const bool matches = opened && prov->key && X509_check_private_key(x509, prov->key) == 1;
+  X509_free(x509);
+  if (!named) return Fail(CRYPT_E_NO_KEY_PROPERTY, FALSE);
+  if (!opened) return FALSE;
+  if (!matches) return Fail(NTE_NO_KEY, FALSE);
+  prov->keySpec = keySpec ? keySpec : AT_KEYEXCHANGE;
+  if (pdwKeySpec) *pdwKeySpec = prov->keySpec;
+  if (pfCallerFreeProv) *pfCallerFreeProv = TRUE;
+  *phCryptProv = reinterpret_cast<HCRYPTPROV>(prov.release());
+  return TRUE;
+}
+
+BOOL ImportPrivateKeyForCertificate(PCCERT_CONTEXT pCertContext, LPCSTR container, const BYTE* pbPkcs8,
+                                    DWORD cbPkcs8) {
+  if (!pCertContext || !container || !*container || !pbPkcs8 || !cbPkcs8) return Fail(E_INVALIDARG, FALSE);
+  std::string pkcs8(reinterpret_cast<const char*>(pbPkcs8), cbPkcs8);
+  EVP_PKEY* key = KeyFromPkcs8(pkcs8);
+  bool matches = false;
+  {
+    std::lock_guard<std::mutex> lock(g_storeMutex);
+    CertObject* cert = AsCert(pCertContext);
+    matches = cert && key && X509_check_private_key(cert->x509, key) == 1;
+  }
+  EVP_PKEY_free(key);
+  if (!matches) {
+    OPENSSL_cleanse(pkcs8.data(), pkcs8.size());
+    return Fail(NTE_BAD_DATA, FALSE);
+  }
+  bool exists = false;
+  const bool created = detail::CreateKeyContainer(container, pkcs8, &exists);
+  OPENSSL_cleanse(pkcs8.data(), pkcs8.size());
+  if (!created) return Fail(exists ? NTE_EXISTS : NTE_FAIL, FALSE);
+  std::u16string name = Utf8ToUtf16(container);
+  CRYPT_KEY_PROV_INFO info = {};
+  info.pwszContainerName = name.data();
+  info.dwProvType = PROV_RSA_FULL;
+  info.dwKeySpec = AT_KEYEXCHANGE;
+  if (!CertSetCertificateContextProperty(pCertContext, CERT_KEY_PROV_INFO_PROP_ID, 0, &info)) {
+    detail::DeleteKeyContainer(container);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// ---- PKCS #12 -------------------------------------------------------------------------
+
+namespace {
+
+struct Pkcs12Free {
+  void operator()(PKCS12* p) const { PKCS12_free(p); }
+};
+
+std::unique_ptr<PKCS12, Pkcs12Free> ReadPkcs12(const CRYPT_DATA_BLOB* pPFX) {
+  if (!pPFX || !pPFX->pbData || !pPFX->cbData) return nullptr;
+  const unsigned char* p = pPFX->pbData;
+  return std::unique_ptr<PKCS12, Pkcs12Free>(d2i_PKCS12(nullptr, &p, static_cast<long>(pPFX->cbData)));
+}
+
+std::string PasswordUtf8(LPCWSTR password) {
+  return password ? Utf16ToUtf8(password) : std::string();
+}
+
+// A fresh container name that no container has.
+std::string NewContainerName() {
+  BYTE bytes[16];
+  if (!FillRandom(bytes, sizeof bytes)) return {};
+  return "pfx-" + HexBytes(bytes, sizeof bytes, nullptr);
+}
+
+}  // namespace
+
+BOOL PFXIsPFXBlob(CRYPT_DATA_BLOB* pPFX) { return ReadPkcs12(pPFX) ? TRUE : FALSE; }
+
+BOOL PFXVerifyPassword(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD) {
+  std::unique_ptr<PKCS12, Pkcs12Free> p12 = ReadPkcs12(pPFX);
+  if (!p12) return Fail(CRYPT_E_ASN1_BADTAG, FALSE);
+  std::string password = PasswordUtf8(szPassword);
+  const bool ok = PKCS12_verify_mac(p12.get(), password.c_str(), static_cast<int>(password.size())) == 1 ||
+                  (password.empty() && PKCS12_verify_mac(p12.get(), nullptr, 0) == 1);
+  OPENSSL_cleanse(password.data(), password.size());
+  return ok ? TRUE : Fail(static_cast<DWORD>(ERROR_INVALID_PASSWORD), FALSE);
+}
+
+HCERTSTORE PFXImportCertStore(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD) {
+  std::unique_ptr<PKCS12, Pkcs12Free> p12 = ReadPkcs12(pPFX);
+  if (!p12) return Fail<HCERTSTORE>(CRYPT_E_ASN1_BADTAG, nullptr);
+  std::string password = PasswordUtf8(szPassword);
+  EVP_PKEY* key = nullptr;
+  X509* leaf = nullptr;
+  STACK_OF(X509)* others = nullptr;
+  const int parsed = PKCS12_parse(p12.get(), password.c_str(), &key, &leaf, &others);
+  OPENSSL_cleanse(password.data(), password.size());
+  if (parsed != 1) return Fail<HCERTSTORE>(static_cast<DWORD>(ERROR_INVALID_PASSWORD), nullptr);
+  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
+  bool ok = store != nullptr;
+  auto addX509 = [&](X509* x509, bool withKey) {
+    unsigned char* der = nullptr;
+    const int size = i2d_X509(x509, &der);
+    if (size <= 0) return false;
+    PCCERT_CONTEXT cert = CertCreateCertificateContext(X509_ASN_ENCODING, der, static_cast<DWORD>(size));
+    OPENSSL_free(der);
+    PCCERT_CONTEXT kept = nullptr;
+    bool added = cert && CertAddCertificateContextToStore(store, cert, CERT_STORE_ADD_USE_EXISTING, &kept);
+    if (added && withKey && key) {
+      unsigned char* pkcs8 = nullptr;
+      PKCS8_PRIV_KEY_INFO* info = EVP_PKEY2PKCS8(key);
+      const int length = info ? i2d_PKCS8_PRIV_KEY_INFO(info, &pkcs8) : 0;
+      PKCS8_PRIV_KEY_INFO_free(info);
+      const std::string container = NewContainerName();
+      added = length > 0 && !container.empty() &&
+              ImportPrivateKeyForCertificate(kept, container.c_str(), pkcs8, static_cast<DWORD>(length));
+      if (pkcs8) OPENSSL_clear_free(pkcs8, static_cast<size_t>(length));
+    }
+    CertFreeCertificateContext(kept);
+    CertFreeCertificateContext(cert);
+    return added;
+  };
+  if (ok && leaf) ok = addX509(leaf, true);
+  for (int i = 0; ok && others && i < sk_X509_num(others); ++i) ok = addX509(sk_X509_value(others, i), false);
+  EVP_PKEY_free(key);
+  X509_free(leaf);
+  sk_X509_pop_free(others, X509_free);
+  if (!ok) {
+    // No container of a failed import stays behind.
+    for (PCCERT_CONTEXT c = store ? CertEnumCertificatesInStore(store, nullptr) : nullptr; c;
+         c = CertEnumCertificatesInStore(store, c)) {
+      std::vector<BYTE> value;
+      {
+        std::lock_guard<std::mutex> lock(g_storeMutex);
+        if (CertObject* cert = AsCert(c)) {
+          auto at = cert->props.find(CERT_KEY_PROV_INFO_PROP_ID);
+          if (at != cert->props.end()) value = at->second;
+        }
+      }
+      DWORD provType = 0, keySpec = 0;
+      std::u16string name;
+      if (ReadKeyProvInfo(value, &provType, &keySpec, &name)) detail::DeleteKeyContainer(Utf16ToUtf8(name));
+    }
+    CertCloseStore(store, 0);
+    return Fail<HCERTSTORE>(NTE_FAIL, nullptr);
+  }
+  return store;
+}
+
+// ---- Trust ------------------------------------------------------------------------------
+
+namespace {
+
+struct X509StoreFree {
+  void operator()(X509_STORE* s) const { X509_STORE_free(s); }
+};
+struct X509StoreCtxFree {
+  void operator()(X509_STORE_CTX* c) const { X509_STORE_CTX_free(c); }
+};
+
+// The certificates of one of the user's system stores (new references).
+std::vector<X509*> SystemStoreCertificates(const char* name) {
+  std::vector<X509*> certs;
+  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0,
+                                   CERT_STORE_OPEN_EXISTING_FLAG | CERT_STORE_READONLY_FLAG, name);
+  if (!store) return certs;
+  {
+    std::lock_guard<std::mutex> lock(g_storeMutex);
+    for (CertObject* cert : AsStore(store)->certs) {
+      X509_up_ref(cert->x509);
+      certs.push_back(cert->x509);
+    }
+  }
+  CertCloseStore(store, 0);
+  return certs;
+}
+
+}  // namespace
+
+BOOL VerifyCertificateChain(PCCERT_CONTEXT pCertContext, const PCCERT_CONTEXT* extras, DWORD extraCount) {
+  X509* leaf = nullptr;
+  std::vector<X509*> intermediates;
+  {
+    std::lock_guard<std::mutex> lock(g_storeMutex);
+    CertObject* cert = AsCert(pCertContext);
+    if (!cert) return Fail(E_INVALIDARG, FALSE);
+    leaf = cert->x509;
+    X509_up_ref(leaf);
+    for (DWORD i = 0; extras && i < extraCount; ++i) {
+      if (CertObject* extra = AsCert(extras[i])) {
+        X509_up_ref(extra->x509);
+        intermediates.push_back(extra->x509);
+      }
+    }
+  }
+  std::vector<X509*> anchors = SystemStoreCertificates("Root");
+  for (X509* x : SystemStoreCertificates("CA")) intermediates.push_back(x);
+  std::unique_ptr<X509_STORE, X509StoreFree> trusted(X509_STORE_new());
+  bool ok = trusted != nullptr;
+  if (ok) {
+    X509_STORE_set_default_paths(trusted.get());
+    for (X509* anchor : anchors) X509_STORE_add_cert(trusted.get(), anchor);
+  }
+  STACK_OF(X509)* chain = sk_X509_new_null();
+  for (X509* x : intermediates) sk_X509_push(chain, x);
+  std::unique_ptr<X509_STORE_CTX, X509StoreCtxFree> ctx(X509_STORE_CTX_new());
+  ok = ok && chain && ctx && X509_STORE_CTX_init(ctx.get(), trusted.get(), leaf, chain) == 1;
+  if (ok) {
+    X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx.get());
+    X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN | X509_V_FLAG_NO_CHECK_TIME);
+    ok = X509_verify_cert(ctx.get()) == 1;
+  }
+  ctx.reset();
+  sk_X509_free(chain);
+  for (X509* x : intermediates) X509_free(x);
+  for (X509* x : anchors) X509_free(x);
+  X509_free(leaf);
+  return ok ? TRUE : Fail(static_cast<DWORD>(CERT_E_UNTRUSTEDROOT), FALSE);
+}
+
+// ---- Base64 -------------------------------------------------------------------------
+
+BOOL CryptBinaryToStringA(const BYTE* pbBinary, DWORD cbBinary, DWORD dwFlags, LPSTR pszString,
+                          DWORD* pcchString) {
+  if (!pcchString || (dwFlags & 0xFF) != CRYPT_STRING_BASE64 || (!pbBinary && cbBinary))
+    return Fail(E_INVALIDARG, FALSE);
+  const std::string plain =
+      EncodeBase64(std::string_view(reinterpret_cast<const char*>(pbBinary), cbBinary));
+  std::string text;
+  for (size_t i = 0; i < plain.size(); i += 64) {
+    text.append(plain, i, 64);
+    text += "\r\n";
+  }
+  const DWORD needed = static_cast<DWORD>(text.size()) + 1;
+  if (!pszString) {
+    *pcchString = needed;
+    return TRUE;
+  }
+  if (*pcchString < needed) {
+    *pcchString = needed;
+    return Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
+  }
+  std::memcpy(pszString, text.c_str(), needed);
+  *pcchString = needed - 1;
+  return TRUE;
+}
+
+BOOL CryptStringToBinaryA(LPCSTR pszString, DWORD cchString, DWORD dwFlags, BYTE* pbBinary,
+                          DWORD* pcbBinary, DWORD* pdwSkip, DWORD* pdwFlags) {
+  if (!pszString || !pcbBinary || (dwFlags & 0xFF) != CRYPT_STRING_BASE64) return Fail(E_INVALIDARG, FALSE);
+  const size_t length = cchString ? cchString : std::strlen(pszString);
+  std::string compact;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = pszString[i];
+    if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
+    compact.push_back(c);
+  }
+  std::string bytes;
+  if (!DecodeBase64(compact, &bytes)) return Fail(static_cast<DWORD>(ERROR_INVALID_DATA), FALSE);
+  const DWORD size = static_cast<DWORD>(bytes.size());
+  if (pdwSkip) *pdwSkip = 0;
+  if (pdwFlags) *pdwFlags = CRYPT_STRING_BASE64;
+  if (!pbBinary) {
+    *pcbBinary = size;
+    return TRUE;
+  }
+  if (*pcbBinary < size) {
+    *pcbBinary = size;
+    return Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
+  }
+  if (size) std::memcpy(pbBinary, bytes.data(), size);
+  *pcbBinary = size;
   return TRUE;
 }
 

@@ -5,12 +5,17 @@
 //
 // - certificate contexts made from DER bytes, reference-counted; in-memory
 //   certificate stores that hold their own copies; names of a certificate;
-// - the current user's personal store "MY", which is the file-based store of
-//   the document-security layer; until that store exists, opening it answers
-//   none;
+// - the current user's system stores "MY", "Root", "CA" and "AddressBook",
+//   each a file below the application-data folder (see "System stores"
+//   below), and stores serialized to memory or to a file;
+// - key containers that persist: each private key sealed with Protect in a
+//   file of its own; a certificate names its container in its key-provider
+//   property;
 // - CMS (PKCS #7) EnvelopedData messages addressed to certificates, with the
 //   content cipher named by its object identifier (RC4 comes from OpenSSL's
-//   legacy provider, loaded into a library context of this layer's own);
+//   legacy provider, loaded into a library context of this layer's own), and
+//   their decoding with the private key of a store certificate;
+// - Base64 text with lines of 64 characters ending in CR LF;
 // - provider contexts, random bytes (getrandom) and hashes (SHA-1, MD5,
 //   SHA-256).
 //
@@ -38,6 +43,8 @@ struct CRYPT_INTEGER_BLOB {
 using CRYPT_OBJID_BLOB = CRYPT_INTEGER_BLOB;
 using CERT_NAME_BLOB = CRYPT_INTEGER_BLOB;
 using CRYPT_DER_BLOB = CRYPT_INTEGER_BLOB;
+using CRYPT_DATA_BLOB = CRYPT_INTEGER_BLOB;
+using HCRYPTKEY = uintptr_t;
 
 struct CRYPT_ALGORITHM_IDENTIFIER {
   LPSTR pszObjId;
@@ -66,6 +73,27 @@ struct CERT_CONTEXT {
 };
 using PCCERT_CONTEXT = const CERT_CONTEXT*;
 
+// The key-provider property of a certificate: the container that holds its
+// private key. Strings are UTF-16; the provider name is not used here.
+struct CRYPT_KEY_PROV_INFO {
+  LPWSTR pwszContainerName;
+  LPWSTR pwszProvName;
+  DWORD dwProvType;
+  DWORD dwFlags;
+  DWORD cProvParam;
+  void* rgProvParam;
+  DWORD dwKeySpec;
+};
+
+// Decrypting a decoded enveloped message for one of its recipients with the
+// key that CryptAcquireCertificatePrivateKey gave.
+struct CMSG_CTRL_DECRYPT_PARA {
+  DWORD cbSize;
+  HCRYPTPROV hCryptProv;
+  DWORD dwKeySpec;
+  DWORD dwRecipientIndex;
+};
+
 struct CMSG_ENVELOPED_ENCODE_INFO {
   DWORD cbSize;
   HCRYPTPROV hCryptProv;
@@ -80,6 +108,25 @@ constexpr DWORD X509_ASN_ENCODING = 0x00000001;
 constexpr DWORD PKCS_7_ASN_ENCODING = 0x00010000;
 // Store providers (passed as LPCSTR, as the numbered providers are).
 inline LPCSTR const CERT_STORE_PROV_MEMORY = reinterpret_cast<LPCSTR>(2);
+// pvPara: a CRYPT_DATA_BLOB* with what CertSaveStore wrote.
+inline LPCSTR const CERT_STORE_PROV_SERIALIZED = reinterpret_cast<LPCSTR>(6);
+// pvPara: a file path (char* UTF-8, or char16_t*): a serialized store file
+// that changes are written back to.
+inline LPCSTR const CERT_STORE_PROV_FILENAME_A = reinterpret_cast<LPCSTR>(7);
+inline LPCSTR const CERT_STORE_PROV_FILENAME_W = reinterpret_cast<LPCSTR>(8);
+// pvPara: the store name ("MY", ...), char* or char16_t*.
+inline LPCSTR const CERT_STORE_PROV_SYSTEM_A = reinterpret_cast<LPCSTR>(9);
+inline LPCSTR const CERT_STORE_PROV_SYSTEM_W = reinterpret_cast<LPCSTR>(10);
+constexpr DWORD CERT_SYSTEM_STORE_CURRENT_USER = 0x00010000;
+constexpr DWORD CERT_STORE_OPEN_EXISTING_FLAG = 0x00004000;
+constexpr DWORD CERT_STORE_READONLY_FLAG = 0x00008000;
+constexpr DWORD CERT_STORE_SAVE_AS_STORE = 1;
+constexpr DWORD CERT_STORE_SAVE_TO_FILENAME_A = 3;
+constexpr DWORD CERT_STORE_SAVE_TO_MEMORY = 2;
+constexpr DWORD CERT_KEY_PROV_INFO_PROP_ID = 2;
+constexpr DWORD CERT_FRIENDLY_NAME_PROP_ID = 11;
+constexpr DWORD AT_KEYEXCHANGE = 1;
+constexpr DWORD AT_SIGNATURE = 2;
 constexpr DWORD CERT_CLOSE_STORE_FORCE_FLAG = 0x00000001;
 constexpr DWORD CERT_STORE_ADD_NEW = 1;
 constexpr DWORD CERT_STORE_ADD_USE_EXISTING = 2;
@@ -87,6 +134,8 @@ constexpr DWORD CERT_STORE_ADD_REPLACE_EXISTING = 3;
 constexpr DWORD CERT_STORE_ADD_ALWAYS = 4;
 constexpr DWORD CERT_FIND_ANY = 0;
 constexpr DWORD CERT_FIND_EXISTING = 0x000D0000;
+// pvFindPara: a CERT_INFO* whose Issuer and SerialNumber name the certificate.
+constexpr DWORD CERT_FIND_SUBJECT_CERT = 0x000B0000;
 // Name types of CertGetNameStringW.
 constexpr DWORD CERT_NAME_EMAIL_TYPE = 1;
 constexpr DWORD CERT_NAME_SIMPLE_DISPLAY_TYPE = 4;
@@ -94,6 +143,11 @@ constexpr DWORD CERT_NAME_ISSUER_FLAG = 0x1;
 // Messages.
 constexpr DWORD CMSG_ENVELOPED = 3;
 constexpr DWORD CMSG_CONTENT_PARAM = 2;
+constexpr DWORD CMSG_RECIPIENT_COUNT_PARAM = 17;
+constexpr DWORD CMSG_RECIPIENT_INFO_PARAM = 19;
+constexpr DWORD CMSG_CTRL_DECRYPT = 2;
+// Base64 forms of CryptBinaryToStringA and CryptStringToBinaryA.
+constexpr DWORD CRYPT_STRING_BASE64 = 0x00000001;
 // Providers and hashes.
 constexpr DWORD PROV_RSA_FULL = 1;
 constexpr DWORD PROV_RSA_AES = 24;
@@ -123,6 +177,14 @@ constexpr DWORD CRYPT_E_UNKNOWN_ALGO = 0x80091002;
 constexpr DWORD CRYPT_E_INVALID_MSG_TYPE = 0x80091004;
 constexpr DWORD CRYPT_E_MSG_ERROR = 0x80091001;
 constexpr DWORD CRYPT_E_STREAM_MSG_NOT_READY = 0x80091010;
+constexpr DWORD CRYPT_E_NO_KEY_PROPERTY = 0x8009200B;
+constexpr DWORD CERT_E_UNTRUSTEDROOT = 0x800B0109;
+constexpr DWORD ERROR_INVALID_PASSWORD = 86;
+constexpr DWORD CRYPT_E_NO_DECRYPT_CERT = 0x8009200C;
+constexpr DWORD CRYPT_E_ALREADY_DECRYPTED = 0x80091009;
+constexpr DWORD CRYPT_E_FILE_ERROR = 0x80092003;
+constexpr DWORD NTE_NO_KEY = 0x8009000D;
+constexpr DWORD NTE_BAD_DATA = 0x80090005;
 constexpr DWORD E_INVALIDARG = 0x80070057;
 
 DWORD GetCryptoLastError();
@@ -131,12 +193,50 @@ void SecureZeroMemory(void* data, size_t size);
 void SetCryptoLastError(DWORD error);
 
 // ---- Certificates and stores ("crypt32.dll") --------------------------------
-// Only CERT_STORE_PROV_MEMORY; null for other providers.
+// System stores: the current user's "MY", "Root", "CA" and "AddressBook" are
+// files "folivane/certstores/<name>.fvcs" below the application-data folder
+// (platform/paths), 0600, in the serialized-store form: "FVCS", version 1,
+// then per certificate its DER bytes and its context properties. Every change
+// to an opened system or file store is written back at once through a
+// temporary file and a rename, under an advisory lock on "<file>.lock", so
+// that two processes never lose each other's additions. A file that is not a
+// store of this form opens as none (CRYPT_E_FILE_ERROR).
+//
+// Providers: memory, serialized (a CRYPT_DATA_BLOB), file name and system
+// (names above; CERT_STORE_OPEN_EXISTING_FLAG refuses a store that has no file
+// yet). Null with the crypto error for anything else.
 HCERTSTORE CertOpenStore(LPCSTR lpszStoreProvider, DWORD dwEncodingType, HCRYPTPROV hCryptProv,
                          DWORD dwFlags, const void* pvPara);
-// The current user's system store of that name ("MY": personal). None exists
-// yet: null with CRYPT_E_NOT_FOUND.
+// The current user's system store of that name ("MY": personal).
 HCERTSTORE CertOpenSystemStoreA(HCRYPTPROV hProv, LPCSTR szSubsystemProtocol);
+// Calls `callback` with each system store name of the current user, in the
+// order "MY", "Root", "CA", "AddressBook"; stops when it answers FALSE.
+using PFN_CERT_ENUM_SYSTEM_STORE = BOOL (*)(const void* pvSystemStore, DWORD dwFlags,
+                                           void* pStoreInfo, void* pvReserved, void* pvArg);
+BOOL CertEnumSystemStore(DWORD dwFlags, void* pvSystemStoreLocationPara, void* pvArg,
+                         PFN_CERT_ENUM_SYSTEM_STORE pfnEnum);
+// The store as a serialized store (CERT_STORE_SAVE_AS_STORE) to memory
+// (pvSaveToPara: a CRYPT_DATA_BLOB*; with no pbData the size is answered; a
+// short buffer fails with ERROR_MORE_DATA) or to a file (a char* path).
+BOOL CertSaveStore(HCERTSTORE hCertStore, DWORD dwEncodingType, DWORD dwSaveAs, DWORD dwSaveTo,
+                   void* pvSaveToPara, DWORD dwFlags);
+// A context property: CERT_KEY_PROV_INFO_PROP_ID takes a CRYPT_KEY_PROV_INFO*
+// (and answers one laid out in the caller's buffer), other ids a
+// CRYPT_DATA_BLOB*. Null data removes the property. Stored with the store's
+// copy, so a system store keeps it.
+BOOL CertSetCertificateContextProperty(PCCERT_CONTEXT pCertContext, DWORD dwPropId, DWORD dwFlags,
+                                       const void* pvData);
+BOOL CertGetCertificateContextProperty(PCCERT_CONTEXT pCertContext, DWORD dwPropId, void* pvData,
+                                       DWORD* pcbData);
+// The store's certificate with the issuer and serial number of pCertId.
+PCCERT_CONTEXT CertGetSubjectCertificateFromStore(HCERTSTORE hCertStore, DWORD dwCertEncodingType,
+                                                  PCERT_INFO pCertId);
+// The private key of a certificate through its key-provider property: a
+// provider context holding the container's key, with its key specification.
+// *pfCallerFreeProv is TRUE: release the context with CryptReleaseContext.
+BOOL CryptAcquireCertificatePrivateKey(PCCERT_CONTEXT pCert, DWORD dwFlags, void* pvParameters,
+                                       HCRYPTPROV* phCryptProv, DWORD* pdwKeySpec,
+                                       BOOL* pfCallerFreeProv);
 // Contexts taken from the store stay valid until freed; they no longer name
 // the store.
 BOOL CertCloseStore(HCERTSTORE hCertStore, DWORD dwFlags);
@@ -179,6 +279,19 @@ DWORD CertGetNameStringW(PCCERT_CONTEXT pCertContext, DWORD dwType, DWORD dwFlag
 DWORD CryptMsgCalculateEncodedLength(DWORD dwMsgEncodingType, DWORD dwFlags, DWORD dwMsgType,
                                      const void* pvMsgEncodeInfo, LPSTR pszInnerContentObjID,
                                      DWORD cbData);
+// A message to decode: CryptMsgUpdate with the DER bytes (final part), then
+// CryptMsgGetParam for CMSG_RECIPIENT_COUNT_PARAM (a DWORD) and
+// CMSG_RECIPIENT_INFO_PARAM (a CERT_INFO with Issuer and SerialNumber,
+// laid out in the caller's buffer), CryptMsgControl with CMSG_CTRL_DECRYPT,
+// then CMSG_CONTENT_PARAM for the clear content. dwMsgType 0 takes the type
+// from the message; only enveloped messages are read.
+HCRYPTMSG CryptMsgOpenToDecode(DWORD dwMsgEncodingType, DWORD dwFlags, DWORD dwMsgType,
+                               HCRYPTPROV hCryptProv, PCERT_INFO pRecipientInfo,
+                               const void* pStreamInfo);
+// CMSG_CTRL_DECRYPT with a CMSG_CTRL_DECRYPT_PARA: decrypts the content with
+// the provider's key for the recipient at that index. A message decrypts
+// once: later calls fail with CRYPT_E_ALREADY_DECRYPTED.
+BOOL CryptMsgControl(HCRYPTMSG hCryptMsg, DWORD dwFlags, DWORD dwCtrlType, const void* pvCtrlPara);
 // Only CMSG_ENVELOPED without streaming; the recipients are copied.
 HCRYPTMSG CryptMsgOpenToEncode(DWORD dwMsgEncodingType, DWORD dwFlags, DWORD dwMsgType,
                                const void* pvMsgEncodeInfo, LPSTR pszInnerContentObjID,
@@ -194,7 +307,10 @@ BOOL CryptMsgClose(HCRYPTMSG hCryptMsg);
 // ---- Providers, random bytes and hashes ("advapi32.dll") ---------------------
 // PROV_RSA_FULL or PROV_RSA_AES. A named key container must have been made
 // with CRYPT_NEWKEYSET before (NTE_BAD_KEYSET otherwise; NTE_EXISTS when it
-// is made twice); containers live as long as the process.
+// is made twice). Containers are files "folivane/keys/<hex of the name>.key"
+// below the application-data folder, created exclusively with mode 0600;
+// the private key in them is PKCS #8 sealed with Protect
+// (data_protection.h). CRYPT_DELETEKEYSET removes the file.
 BOOL CryptAcquireContextA(HCRYPTPROV* phProv, LPCSTR szContainer, LPCSTR szProvider,
                           DWORD dwProvType, DWORD dwFlags);
 BOOL CryptReleaseContext(HCRYPTPROV hProv, DWORD dwFlags);
@@ -207,6 +323,49 @@ BOOL CryptHashData(HCRYPTHASH hHash, const BYTE* pbData, DWORD dwDataLen, DWORD 
 BOOL CryptGetHashParam(HCRYPTHASH hHash, DWORD dwParam, BYTE* pbData, DWORD* pdwDataLen,
                        DWORD dwFlags);
 BOOL CryptDestroyHash(HCRYPTHASH hHash);
+
+// ---- Base64 ("crypt32.dll") ----------------------------------------------------
+// CRYPT_STRING_BASE64: lines of 64 characters, each ending in CR LF (a
+// terminating zero follows). With no buffer the size in characters including
+// the zero; otherwise *pcchString becomes the count without it.
+BOOL CryptBinaryToStringA(const BYTE* pbBinary, DWORD cbBinary, DWORD dwFlags, LPSTR pszString,
+                          DWORD* pcchString);
+// Line breaks and spaces are skipped. With no buffer the byte count.
+BOOL CryptStringToBinaryA(LPCSTR pszString, DWORD cchString, DWORD dwFlags, BYTE* pbBinary,
+                          DWORD* pcbBinary, DWORD* pdwSkip, DWORD* pdwFlags);
+
+// ---- PKCS #12 ("crypt32.dll") ---------------------------------------------------
+constexpr DWORD CRYPT_EXPORTABLE = 0x00000001;
+constexpr DWORD CRYPT_USER_KEYSET = 0x00001000;
+// A memory store with the file's certificates; each certificate that has
+// its private key in the file gets a new key container (random name, made
+// exclusively, the key sealed) named in its key-provider property. Null
+// with the crypto error when the bytes are no PKCS #12 file, the password
+// does not open it, or a container cannot be made (none stays then).
+HCERTSTORE PFXImportCertStore(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD dwFlags);
+// Whether the password opens the file; nothing is imported.
+BOOL PFXVerifyPassword(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD dwFlags);
+BOOL PFXIsPFXBlob(CRYPT_DATA_BLOB* pPFX);
+
+// ---- Trust ------------------------------------------------------------------------
+// Whether the certificate's chain verifies: anchors are the current user's
+// "Root" store and the system's CA bundle (OpenSSL's default paths, moved
+// by SSL_CERT_FILE and SSL_CERT_DIR); intermediates come from `extras` and
+// the user's "CA" store; a certificate that is itself an anchor counts as
+// verified (partial chains). Validity dates and revocation are not looked
+// at, and nothing is fetched from the network.
+BOOL VerifyCertificateChain(PCCERT_CONTEXT pCertContext, const PCCERT_CONTEXT* extras, DWORD extraCount);
+
+// ---- This layer's own helpers -----------------------------------------------------
+// Puts a PKCS #8 (DER, unencrypted) private key into a new key container
+// named `container` (made exclusively; FALSE with NTE_EXISTS when it exists)
+// and names that container in the certificate's key-provider property. The
+// certificate should be a store's copy (CertAddCertificateContextToStore).
+BOOL ImportPrivateKeyForCertificate(PCCERT_CONTEXT pCertContext, LPCSTR container,
+                                    const BYTE* pbPkcs8, DWORD cbPkcs8);
+// The folder the system stores and key containers live in (may not exist).
+std::string GetCertificateStoreFolder();
+std::string GetKeyContainerFolder();
 
 // ---- What the certificate viewer shows ----------------------------------------
 struct CertificateDescription {

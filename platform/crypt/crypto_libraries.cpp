@@ -56,6 +56,19 @@ std::map<std::u16string, std::unique_ptr<Library>>& Libraries() {
         {"CryptMsgUpdate", Proc(&CryptMsgUpdate)},
         {"CryptMsgGetParam", Proc(&CryptMsgGetParam)},
         {"CryptMsgClose", Proc(&CryptMsgClose)},
+        {"CryptMsgOpenToDecode", Proc(&CryptMsgOpenToDecode)},
+        {"CryptMsgControl", Proc(&CryptMsgControl)},
+        {"CertEnumSystemStore", Proc(&CertEnumSystemStore)},
+        {"CertSaveStore", Proc(&CertSaveStore)},
+        {"CertSetCertificateContextProperty", Proc(&CertSetCertificateContextProperty)},
+        {"CertGetCertificateContextProperty", Proc(&CertGetCertificateContextProperty)},
+        {"CertGetSubjectCertificateFromStore", Proc(&CertGetSubjectCertificateFromStore)},
+        {"CryptAcquireCertificatePrivateKey", Proc(&CryptAcquireCertificatePrivateKey)},
+        {"CryptBinaryToStringA", Proc(&CryptBinaryToStringA)},
+        {"CryptStringToBinaryA", Proc(&CryptStringToBinaryA)},
+        {"PFXImportCertStore", Proc(&PFXImportCertStore)},
+        {"PFXVerifyPassword", Proc(&PFXVerifyPassword)},
+        {"PFXIsPFXBlob", Proc(&PFXIsPFXBlob)},
     };
     builtin[u"crypt32.dll"] = std::move(crypt32);
     auto advapi32 = std::make_unique<Library>();

@@ -20,7 +20,7 @@
 #include "platform/paths/temp_files.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/sysinfo/code_page.h"
-#include "printer/core/base64_text.h"
+#include "platform/crypt/base64_text.h"
 #include "printer/core/virtual_store.h"
 
 namespace {

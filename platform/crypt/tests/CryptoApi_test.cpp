@@ -3,6 +3,7 @@
 // lookup by file name.
 
 #include "platform/crypt/crypto_api.h"
+#include "platform/crypt/tests/crypt_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@
 
 namespace platform {
 namespace {
-
-PCCERT_CONTEXT Context(const std::string& der) {
-  return CertCreateCertificateContext(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING,
-                                      reinterpret_cast<const BYTE*>(der.data()),
-                                      static_cast<DWORD>(der.size()));
-}
 
 std::u16string Name(PCCERT_CONTEXT cert, DWORD type, DWORD capacity = 256) {
   std::u16string buffer(capacity, u'\0');
@@ -277,8 +272,8 @@ TEST(CryptoLibraries, FoundByFileNameUntilForgotten) {
   EXPECT_EQ(GetCryptoProcAddress(crypt32, "CryptGenRandom"), nullptr);  // advapi32's
   EXPECT_EQ(GetCryptoLastError(), ERROR_PROC_NOT_FOUND);
   EXPECT_NE(GetCryptoProcAddress(LoadCryptoLibraryW(u"advapi32.dll"), "CryptGenRandom"), nullptr);
-  // The personal store does not exist yet.
-  EXPECT_EQ(CertOpenSystemStoreA(0, "MY"), nullptr);
+  // Only the four stores of the current user are system stores.
+  EXPECT_EQ(CertOpenSystemStoreA(0, "Nonsense"), nullptr);
 
   // The dialogs' library only once someone provides it.
   EXPECT_EQ(LoadCryptoLibraryW(u"cryptui.dll"), nullptr);

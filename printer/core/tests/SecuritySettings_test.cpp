@@ -364,7 +364,10 @@ TEST(CryptLib, EachLibraryIsTriedOnceAndAMissingOneAnswersZero) {
                                                          nullptr),
               nullptr);
     EXPECT_EQ(g_Loads, 3);
-    EXPECT_EQ(crypt.CertOpenSystemStoreA(0, "MY"), nullptr);
+    // The user's personal store opens (empty in the test's folder).
+    platform::HCERTSTORE personal = crypt.CertOpenSystemStoreA(0, "MY");
+    EXPECT_NE(personal, nullptr);
+    crypt.CertCloseStore(personal, 0);
     EXPECT_EQ(g_Loads, 3);
   }
   CFXC_CryptLib::SetLoader(nullptr);

@@ -270,22 +270,11 @@ TEST_F(SecurityPageTest, OwnerCancelResetsTheType) {
 
 // ---- Certificates --------------------------------------------------------------
 
-// A personal store and dialogs of the test's own, put in place of the
-// platform's before the library is attached.
-platform::HCERTSTORE g_Personal = nullptr;
+// Certificate dialogs of the test's own, put in place of the platform's
+// before the library is attached; the marker is the test's "cryptui.dll".
+int g_Personal = 0;
 std::vector<platform::PCCERT_CONTEXT> g_Viewed;
 std::vector<std::string> g_MissingFunctions;
-
-platform::HCERTSTORE OpenPersonal(platform::HCRYPTPROV, LPCSTR name) {
-  if (!g_Personal || std::strcmp(name, "MY") != 0) return nullptr;
-  // The caller closes what it gets: hand out a store with the same content.
-  platform::HCERTSTORE copy =
-      platform::CertOpenStore(platform::CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
-  for (platform::PCCERT_CONTEXT c = platform::CertEnumCertificatesInStore(g_Personal, nullptr); c;
-       c = platform::CertEnumCertificatesInStore(g_Personal, c))
-    platform::CertAddCertificateContextToStore(copy, c, platform::CERT_STORE_ADD_ALWAYS, nullptr);
-  return copy;
-}
 
 platform::PCCERT_CONTEXT ChooseFirst(platform::HCERTSTORE store, HWND, LPCWSTR, LPCWSTR, DWORD,
                                      DWORD, void*) {
@@ -307,7 +296,6 @@ void* FindProc(void* library, const char* name) {
     if (!std::strcmp(name, "CryptUIDlgViewContext")) return reinterpret_cast<void*>(&View);
     return nullptr;
   }
-  if (!std::strcmp(name, "CertOpenSystemStoreA")) return reinterpret_cast<void*>(&OpenPersonal);
   return platform::GetCryptoProcAddress(library, name);
 }
 
@@ -328,13 +316,17 @@ class CertificateTest : public SecurityPageTest {
                               {"Carol", ""}},
                              &error))
         << error;
-    g_Personal = platform::CertOpenStore(platform::CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
+    // One certificate in the user's personal store (the test's own
+    // application-data folder).
+    platform::HCERTSTORE personal = platform::CertOpenSystemStoreA(0, "MY");
+    ASSERT_NE(personal, nullptr);
     platform::PCCERT_CONTEXT alice = platform::CertCreateCertificateContext(
         platform::X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(m_Certs[0].der.data()),
         static_cast<DWORD>(m_Certs[0].der.size()));
-    platform::CertAddCertificateContextToStore(g_Personal, alice, platform::CERT_STORE_ADD_NEW,
-                                               nullptr);
+    platform::CertAddCertificateContextToStore(personal, alice,
+                                               platform::CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
     platform::CertFreeCertificateContext(alice);
+    platform::CertCloseStore(personal, 0);
     CFXC_CryptLib::SetLoader(&kTestLoader);
     SecurityPageTest::SetUp();
     SetVersion(16);
@@ -343,8 +335,6 @@ class CertificateTest : public SecurityPageTest {
   void TearDown() override {
     SecurityPageTest::TearDown();
     CFXC_CryptLib::SetLoader(nullptr);
-    platform::CertCloseStore(g_Personal, 0);
-    g_Personal = nullptr;
     g_Viewed.clear();
     g_MissingFunctions.clear();
   }

@@ -1,4 +1,4 @@
-#include "printer/core/base64_text.h"
+#include "platform/crypt/base64_text.h"
 
 #include <cstdint>
 
