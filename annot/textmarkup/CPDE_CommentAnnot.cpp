@@ -259,6 +259,13 @@ void CPDE_CommentAnnot::ResetAppearance() {
   CPDF_Document* pDoc = GetPDFDocument();
   if (!pDict || !pDoc)
     return;
+  // A comment its kind cannot draw (text markup without quadrilaterals, a
+  // caret without "RD" or with a symbol) keeps the appearance it came with.
+  const CFX_ByteString type = GetType();
+  const bool bDrawable = type == "Caret" ? pDict->KeyExist("RD") && !pDict->KeyExist("Sy")
+                                         : pDict->GetArray("QuadPoints") != nullptr;
+  if (!bDrawable && DictHasAppearance(pDict))
+    return;
   MKA_AppearanceContent record;
   record.procSets = {"PDF"};
   COLORREF color = 0;
