@@ -17,6 +17,7 @@
 #include "app/core/CPDE_DocUndo.h"
 #include "app/core/CPDE_UndoImpl.h"
 #include "app/core/text_services_host.h"
+#include "app/dialogs/format/CPDE_FormatToolModule.h"
 
 namespace annottest {
 
@@ -110,6 +111,7 @@ class CommentToolsFixture : public MarkupModuleFixture {
     without_ = {"Text", "Highlight", "Underline", "StrikeOut", "Squiggly", "Caret"};
     SetModuleFactory("TextAnnot", &CPDE_TextAnnotModule::Create);
     SetModuleFactory("CommentAnnot", &CPDE_CommentAnnotModule::Create);
+    SetModuleFactory("Toolbar", &CPDE_FormatToolModule::Create);
     if (bFakeText) {
       CurrentFakeSelectTool() = &fake_;
       SetTextServiceFactories(nullptr, &CreateFakeSelectTool, nullptr, nullptr);
@@ -127,11 +129,12 @@ class CommentToolsFixture : public MarkupModuleFixture {
     CurrentFakeSelectTool() = nullptr;
     SetModuleFactory("TextAnnot", nullptr);
     SetModuleFactory("CommentAnnot", nullptr);
+    SetModuleFactory("Toolbar", nullptr);
   }
   CPDE_TextAnnotModule* Notes() {
     return dynamic_cast<CPDE_TextAnnotModule*>(Host()->GetModuleByName("TextAnnot"));
   }
-  CPDE_CommentAnnotModule* Markup() { return GetCommentAnnotModule(Host(), nullptr); }
+  CPDE_CommentAnnotModule* MarkupModule() { return GetCommentAnnotModule(Host(), nullptr); }
   // The description of the step Undo would take back.
   std::string TopUndoText() {
     auto* pUndo = dynamic_cast<CPDE_UndoImpl*>(Undo());
