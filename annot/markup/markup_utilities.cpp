@@ -586,3 +586,16 @@ void MKA_ReportUsage(const FX_WCHAR* word) {
   if (IReader_DataCollector* pCollector = ::GetDataCollector())
     pCollector->CollectEvent(word, u"Edit", u"");
 }
+
+void MKA_ShowCommentProperties(IPDE_App* pApp, CReader_Annot* pAnnot) {
+  IPDE_PEDocument* pDoc = pAnnot && pAnnot->GetPage() ? pAnnot->GetPage()->GetDocument() : nullptr;
+  IPropertyBox* pBox = GetPropertyBox(pApp);
+  if (!pDoc || !pBox || !pDoc->HasAnnot(pAnnot))
+    return;
+  // The comment becomes the selection the box shows.
+  pDoc->ClearSelectedAnnots();
+  pDoc->AddSelectedAnnot(pAnnot);
+  pDoc->SetFocusAnnot(pAnnot, 0);
+  pBox->Show(0);
+  pBox->SelectSource(0);
+}

@@ -131,3 +131,5 @@ int MKA_UndoShortcut(IPDE_App* pApp, UINT nChar);
 // Tells the data collector that the comment tool of that word was used
 // ("Edit"); the marked text is not passed on.
 void MKA_ReportUsage(const FX_WCHAR* word);
+// Selects the comment and shows the Properties box with its pages.
+void MKA_ShowCommentProperties(IPDE_App* pApp, CReader_Annot* pAnnot);

@@ -24,7 +24,12 @@ int CPDE_TextAnnotPageTextType::IsApplicable(int nKind, IRP_PropertySource* pSou
     return 0;
   std::vector<CFX_ByteString> keys;
   pSource->GetAll(keys);
-  return keys.size() == 1 && keys.front() == "Text" ? 1 : 0;
+  if (keys.size() != 1)
+    return 0;
+  // The key is the type and the kind name ("Text " for a note).
+  CFX_ByteString key = keys.front();
+  key.TrimRight(' ');
+  return key == "Text" ? 1 : 0;
 }
 
 int CPDE_TextAnnotPageTextType::CreatePage(HWND hParent) { return MKA_CreatePage(this, hParent); }

@@ -17,6 +17,7 @@
 #include "annot/notes/note_icons.h"
 #include "annot/tests/CommentToolsFixture.h"
 #include "annot/tests/RenderCompare.h"
+#include "api/IPropertyBox.h"
 #include "api/IReader_RegistryManager.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Stream.h"
@@ -386,6 +387,30 @@ TEST_F(StickyNotes, TheNoteTypePageChangesTheIconsOfTheSelectedNotesOnly) {
   const int y = pList->height() - static_cast<int>((row.bottom + row.top) / 2);
   QTest::mouseClick(pList, Qt::LeftButton, Qt::NoModifier, QPoint(30, y));
   EXPECT_EQ(S(pPlain->GetAnnotDict()->GetString("Name")), "Help");
+}
+
+TEST_F(StickyNotes, CommentPropertiesOpensTheBoxWithTheNoteTypePage) {
+  ASSERT_NE(OpenTools(NotesDocument()), nullptr);
+  CPDE_TextAnnot* pNote = Note("plain");
+  Select({pNote});
+  CPDE_MarkupAnnotModule* pMarkup = Module();
+  ASSERT_EQ(CPDE_MarkupAnnotModule::HasSelectedComment(reinterpret_cast<PDE_Value>(pMarkup)), 1);
+  CPDE_MarkupAnnotModule::OnCommentProperties(reinterpret_cast<PDE_Value>(pMarkup));
+  IPropertyBox* pBox = GetPropertyBox(Host());
+  ASSERT_NE(pBox, nullptr);
+  EXPECT_TRUE(pBox->IsVisible());
+  IRP_PropertyPage* pPage = pBox->FindPage(u"Note Type");
+  ASSERT_EQ(pPage, static_cast<IRP_PropertyPage*>(Notes()->GetPage()));
+  EXPECT_EQ(pPage->IsApplicable(0, pBox->GetSource(0)), 1);
+  pBox->ActivatePage(pPage);
+  CPDE_TextAnnotTextTypeList* pList = Notes()->GetPage()->GetList();
+  ASSERT_TRUE(pList && pList->GetIconList());
+  EXPECT_EQ(pList->GetIconList()->GetSelect(), 2);
+  EXPECT_TRUE(pList->isEnabled());
+  // A note with a square: not a page for both.
+  Select({pNote, ByName(Page(), "sq")});
+  EXPECT_EQ(pPage->IsApplicable(0, pBox->GetSource(0)), 0);
+  pBox->Hide();
 }
 
 TEST_F(StickyNotes, ASavedNoteIsSoundAndDrawsTheSameInAnotherReader) {
