@@ -9,7 +9,6 @@
 #include "api/IReader_RegistryManager.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/core/fx_number_text.h"
-#include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 
 namespace {
@@ -67,40 +66,9 @@ void CPDE_TextAnnot::SaveTypeDefaults(IReader_RegistryManager* pRegistry, const 
   SaveSubject(pRegistry, section);
 }
 
-void CPDE_TextAnnot::SetInteriorColor(COLORREF color, int nMode) {
-  CPDF_Dictionary* pDict = GetAnnotDict();
-  if (!pDict)
-    return;
-  if (nMode == 1) {
-    pDict->RemoveAt("C");
-    return;
-  }
-  auto* pArray = new CPDF_Array;
-  pArray->AddNumber(MKA_Red(color) / 255.0f);
-  pArray->AddNumber(MKA_Green(color) / 255.0f);
-  pArray->AddNumber(MKA_Blue(color) / 255.0f);
-  pDict->SetAt("C", pArray);
-}
+void CPDE_TextAnnot::SetInteriorColor(COLORREF color, int nMode) { SetRGBEntry("C", color, nMode == 1); }
 
-bool CPDE_TextAnnot::GetInteriorColor(COLORREF& color, int& bNone) {
-  color = 0xFFFFFFFF;
-  bNone = 0;
-  CPDF_Dictionary* pDict = GetAnnotDict();
-  if (!pDict || !pDict->KeyExist("C")) {
-    bNone = 1;
-    return false;
-  }
-  CPDF_Array* pArray = pDict->GetArray("C");
-  if (!pArray)
-    return true;
-  int c[3] = {0, 0, 0};
-  for (DWORD i = 0; i < 3 && i < pArray->GetCount(); ++i) {
-    const float v = pArray->GetNumber(i);
-    c[i] = static_cast<int>(std::isfinite(v) ? v * 255 + 0.5f : 0.0f) & 0xFF;
-  }
-  color = MKA_RGB(c[0], c[1], c[2]);
-  return true;
-}
+bool CPDE_TextAnnot::GetInteriorColor(COLORREF& color, int& bNone) { return GetRGBEntry("C", color, bNone); }
 
 CFX_FloatRect CPDE_TextAnnot::GetAppearanceBBox() {
   const CFX_FloatRect rect = GetAnnotRect();

@@ -61,6 +61,17 @@ void RepaintOldBox(IPDE_PageView* pView, CPDE_TextAnnot* pNote, const FX_RECT& b
   pPage->NotifyOtherViews(nullptr, rects);
 }
 
+CPDE_TextAnnotUndoItem* MoveItem(IPDE_PEPage* pPage, CPDE_TextAnnot* pNote, int nKind, const CFX_FloatRect& R,
+                                  const CFX_FloatRect& N, const CPDE_DateTime& oldDate, const CPDE_DateTime& newDate) {
+  auto* pItem = new CPDE_TextAnnotUndoItem(pPage, pNote, nKind);
+  pItem->m_Description = MoveText(pNote);
+  pItem->m_OldRect = R;
+  pItem->m_NewRect = N;
+  pItem->m_OldDate = oldDate;
+  pItem->m_NewDate = newDate;
+  return pItem;
+}
+
 }  // namespace
 
 int CPDE_TextAnnotAnnotHandler::CanAnswer(CReader_Annot* pAnnot) {
@@ -124,26 +135,9 @@ int CPDE_TextAnnotAnnotHandler::OnLButtonDblClk(IPDE_PageView* pPageView, CReade
                                                 const PDE_Point& point) {
   (void)nFlags;
   (void)point;
-  CPDE_MarkupAnnot* pHead = HeadOf(pAnnot);
-  CPDE_MarkupAnnotPopup* pPopup = pHead ? pHead->GetPopup(true) : nullptr;
-  if (!pPopup)
-    return 1;
-  if (!pPopup->FindNote(pPageView))
-    pPopup->CreateNote(nullptr, 0);
-  if (pPopup->IsOpen(nullptr)) {
-    pPopup->SetOpen(0);
-    pPopup->ShowNote(0, nullptr);
-    pPopup->SetNoteHover(0, nullptr);
-    return 1;
-  }
   // The note keeps its place: it is not moved to the icon.
-  pPopup->SetOpen(1);
-  pPopup->ShowNote(1, nullptr);
-  pPopup->SetNoteHover(0, nullptr);
-  pPopup->SetNoteHover(1, pPageView);
-  if (IPopup_Note* pNote = pPopup->FindNote(pPageView))
-    pPopup->ActivateNote(pNote->GetContentsItem(), pPageView);
-  return 1;
+  CPDE_MarkupAnnot* pHead = HeadOf(pAnnot);
+  return pHead ? TogglePopupNote(pPageView, pHead, false) : 1;
 }
 
 void CPDE_TextAnnotAnnotHandler::ShowPopup(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
@@ -191,15 +185,8 @@ void CPDE_TextAnnotAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Ann
   pPage->UpdateAnnotInOtherViews(nullptr, pNote);
   RepaintOldBox(pPageView, pNote, oldRect, 5);
   annot::InvalidateDeviceRect(pPageView, annot::Inflated(annot::UnionOf(oldRect, newRect), 6));
-  if (IPDE_Undo* pUndo = RecordingUndo(pDoc)) {
-    auto* pItem = new CPDE_TextAnnotUndoItem(pPage, pNote, CPDE_TextAnnotUndoItem::kMove);
-    pItem->m_Description = MoveText(pNote);
-    pItem->m_OldRect = R;
-    pItem->m_NewRect = N;
-    pItem->m_OldDate = oldDate;
-    pItem->m_NewDate = now;
-    pUndo->AddItem(pDoc, pItem, 0);
-  }
+  if (IPDE_Undo* pUndo = RecordingUndo(pDoc))
+    pUndo->AddItem(pDoc, MoveItem(pPage, pNote, CPDE_TextAnnotUndoItem::kMove, R, N, oldDate, now), 0);
   pDoc->SetModified();
 }
 
@@ -239,13 +226,9 @@ void CPDE_TextAnnotAnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageVie
   GiveIcon(pNote);
   MKA_RefreshPropertyBox(GetApp());
   if (IPDE_Undo* pUndo = RecordingUndo(pDoc)) {
-    auto* pItem = new CPDE_TextAnnotUndoItem(pSourcePage, pNote, CPDE_TextAnnotUndoItem::kMoveToPage);
-    pItem->m_Description = MoveText(pNote);
+    CPDE_TextAnnotUndoItem* pItem =
+        MoveItem(pSourcePage, pNote, CPDE_TextAnnotUndoItem::kMoveToPage, R, N, oldDate, now);
     pItem->m_pTargetPage = pTargetPage;
-    pItem->m_OldRect = R;
-    pItem->m_NewRect = N;
-    pItem->m_OldDate = oldDate;
-    pItem->m_NewDate = now;
     pItem->m_nOldRotation = noteRotate;
     pItem->m_nNewRotation = newRotate;
     if (bHadPopup && pNote->GetPopup(false)) {
@@ -293,14 +276,7 @@ void CPDE_TextAnnotAnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView, CRead
     RepaintOldBox(pPageView, pNote, oldBox, 0);
     annot::InvalidateDeviceRect(pPageView, oldBox);
   }
-  if (IPDE_Undo* pUndo = RecordingUndo(pDoc)) {
-    auto* pItem = new CPDE_TextAnnotUndoItem(pPage, pNote, CPDE_TextAnnotUndoItem::kMove);
-    pItem->m_Description = MoveText(pNote);
-    pItem->m_OldRect = R;
-    pItem->m_NewRect = N;
-    pItem->m_OldDate = oldDate;
-    pItem->m_NewDate = now;
-    pUndo->AddItem(pDoc, pItem, 0);
-  }
+  if (IPDE_Undo* pUndo = RecordingUndo(pDoc))
+    pUndo->AddItem(pDoc, MoveItem(pPage, pNote, CPDE_TextAnnotUndoItem::kMove, R, N, oldDate, now), 0);
   pDoc->SetModified();
 }

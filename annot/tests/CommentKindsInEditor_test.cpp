@@ -33,9 +33,9 @@
 namespace {
 
 using annottest::CommentToolsFixture;
+using annottest::Data;
+using annottest::S;
 using annottest::FakeTextSelectTool;
-
-std::string S(const CFX_ByteString& s) { return std::string(s.c_str(), s.GetLength()); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,15 +54,6 @@ class CommentKindsInEditor : public CommentToolsFixture {
     const PDE_Point p = DeviceAt(View(), x, y);
     QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y));
     QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y), 20);
-  }
-  static void Linger() {
-    const char* seconds = std::getenv("FOLIVANE_SCENE_SECONDS");
-    if (!seconds)
-      return;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < std::atoi(seconds) * 1000)
-      QTest::qWait(50);
   }
 };
 

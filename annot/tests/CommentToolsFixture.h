@@ -15,6 +15,7 @@
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_TextSelectTool.h"
 #include "app/core/CPDE_DocUndo.h"
+#include "engine/pdf/CPDF_Stream.h"
 #include "app/core/CPDE_UndoImpl.h"
 #include "app/core/text_services_host.h"
 #include "app/dialogs/format/CPDE_FormatToolModule.h"
@@ -95,6 +96,16 @@ class FakeTextSelectTool : public IReader_TextSelectTool {
   int dragging = 0;
   int clears = 0;
 };
+
+inline std::string S(const CFX_ByteString& s) { return std::string(s.c_str(), s.GetLength()); }
+
+// The decoded bytes of a stream; empty without one.
+inline std::string Data(CPDF_Stream* pStream) {
+  std::vector<BYTE> raw;
+  if (!pStream || !pStream->GetRawData(&raw))
+    return std::string();
+  return std::string(raw.begin(), raw.end());
+}
 
 inline FakeTextSelectTool*& CurrentFakeSelectTool() {
   static FakeTextSelectTool* pTool = nullptr;

@@ -29,18 +29,11 @@
 namespace {
 
 using annottest::CommentToolsFixture;
+using annottest::Data;
+using annottest::S;
 
 const PWL_Color kYellow(COLORTYPE_RGB, 1, 1, 0);
 const PWL_Color kStroke(COLORTYPE_RGB, 95 / 255.0f, 95 / 255.0f, 160 / 255.0f);
-
-std::string S(const CFX_ByteString& s) { return std::string(s.c_str(), s.GetLength()); }
-
-std::string Data(CPDF_Stream* pStream) {
-  std::vector<BYTE> raw;
-  if (!pStream || !pStream->GetRawData(&raw))
-    return std::string();
-  return std::string(raw.begin(), raw.end());
-}
 
 TEST(NoteIcons, NamesNumbersAndPathsInABox) {
   struct Case {

@@ -34,6 +34,8 @@
 namespace {
 
 using annottest::CommentToolsFixture;
+using annottest::Data;
+using annottest::S;
 using annottest::FakeTextSelectTool;
 
 std::vector<float> Numbers(CPDF_Array* pArray) {
@@ -41,15 +43,6 @@ std::vector<float> Numbers(CPDF_Array* pArray) {
   for (DWORD i = 0; pArray && i < pArray->GetCount(); ++i)
     out.push_back(pArray->GetNumber(i));
   return out;
-}
-
-std::string S(const CFX_ByteString& s) { return std::string(s.c_str(), s.GetLength()); }
-
-std::string Data(CPDF_Stream* pStream) {
-  std::vector<BYTE> raw;
-  if (!pStream || !pStream->GetRawData(&raw))
-    return std::string();
-  return std::string(raw.begin(), raw.end());
 }
 
 // Text markup of every kind on page 1 (colour blue): an underline 4 high, a

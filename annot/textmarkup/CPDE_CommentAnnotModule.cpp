@@ -368,37 +368,52 @@ void CPDE_CommentAnnotDocEventHandler::OnDocPermissionsChanged(IPDE_PEDocument* 
 // ---------------------------------------------------------------------------
 // Property tools
 
+// Gives every selected text markup comment of the document a new "M" and
+// the change apply(comment, item) (with item null while nothing is
+// recorded), redraws it and reports it; the number changed.
+template <typename Fn>
+int CPDE_CommentAnnotPropertyTools_Notify::ApplyToSelection(IPDE_PEDocument* pDoc, IPDE_Undo* pUndo, bool bRecord,
+                                                            Fn apply) {
+  int changed = 0;
+  for (CPDE_CommentAnnot* pComment : SelectedMarkup(pDoc)) {
+    CPDE_DateTime oldDate;
+    const bool bHadDate = pComment->GetModDate(oldDate);
+    const CPDE_DateTime now;
+    pComment->SetModDate(now);
+    CPDE_CommentAnnotUndoItem* pItem = bRecord && !pUndo->IsBusy(pDoc)
+                                           ? new CPDE_CommentAnnotUndoItem(pComment->GetPage(), pComment->GetAnnotDict())
+                                           : nullptr;
+    apply(pComment, pItem);
+    pComment->ClearCachedAppearance();
+    pComment->ResetAppearance();
+    if (IPDE_PEPage* pPage = pComment->GetPage())
+      pPage->UpdateAnnotInOtherViews(nullptr, pComment);
+    pComment->MarkReported();
+    if (pItem) {
+      pItem->SetDates(oldDate, now, bHadDate);
+      pUndo->AddItem(pDoc, pItem, 0);
+    }
+    pDoc->SetModified();
+    ++changed;
+  }
+  return changed;
+}
+
 void CPDE_CommentAnnotPropertyTools_Notify::OnColorChanged(COLORREF color) {
   IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
   IPDE_Undo* pUndo = GetUndo(m_pApp);
   int changed = 0;
   if (pUndo && pDoc) {
-    const std::vector<CPDE_CommentAnnot*> selected = SelectedMarkup(pDoc);
     pUndo->BeginGroup(pDoc, CPDE_CommentAnnotUndoItem::Describe(CPDE_CommentAnnotUndoItem::kColor, nullptr), 1);
-    for (CPDE_CommentAnnot* pComment : selected) {
-      CPDE_DateTime oldDate;
-      const bool bHadDate = pComment->GetModDate(oldDate);
-      const CPDE_DateTime now;
-      pComment->SetModDate(now);
+    changed = ApplyToSelection(pDoc, pUndo, true, [color](CPDE_CommentAnnot* pComment, CPDE_CommentAnnotUndoItem* pItem) {
       COLORREF old = 0;
       pComment->GetColor(old);
       pComment->SetColor(color, 0);
-      pComment->ClearCachedAppearance();
-      pComment->ResetAppearance();
-      if (IPDE_PEPage* pPage = pComment->GetPage())
-        pPage->UpdateAnnotInOtherViews(nullptr, pComment);
-      pComment->MarkReported();
       if (CPDE_MarkupAnnotPopup* pPopup = pComment->GetPopup(false))
         pPopup->SetNoteColor(color, 0, nullptr);
-      if (!pUndo->IsBusy(pDoc)) {
-        auto* pItem = new CPDE_CommentAnnotUndoItem(pComment->GetPage(), pComment->GetAnnotDict());
+      if (pItem)
         pItem->SetColor(old, color);
-        pItem->SetDates(oldDate, now, bHadDate);
-        pUndo->AddItem(pDoc, pItem, 0);
-      }
-      pDoc->SetModified();
-      ++changed;
-    }
+    });
     pUndo->EndGroup(pDoc, 0);
   }
   if (!changed && IsKindTool(m_pApp))
@@ -411,32 +426,18 @@ void CPDE_CommentAnnotPropertyTools_Notify::OnOpacityChanged(int nOpacity) {
   IPDE_Undo* pUndo = GetUndo(m_pApp);
   int changed = 0;
   if (pUndo && pDoc) {
-    const std::vector<CPDE_CommentAnnot*> selected = SelectedMarkup(pDoc);
     const bool bGroup = !m_bDrag && pDoc->CountSelectedAnnots() > 1;
     if (bGroup)
       pUndo->BeginGroup(pDoc, CPDE_CommentAnnotUndoItem::Describe(CPDE_CommentAnnotUndoItem::kOpacity, nullptr), 1);
-    for (CPDE_CommentAnnot* pComment : selected) {
-      CPDE_DateTime oldDate;
-      const bool bHadDate = pComment->GetModDate(oldDate);
-      const CPDE_DateTime now;
-      pComment->SetModDate(now);
-      int old = 100;
-      pComment->GetOpacity(old);
-      pComment->SetOpacity(nOpacity);
-      pComment->ClearCachedAppearance();
-      pComment->ResetAppearance();
-      if (IPDE_PEPage* pPage = pComment->GetPage())
-        pPage->UpdateAnnotInOtherViews(nullptr, pComment);
-      pComment->MarkReported();
-      if (!m_bDrag && !pUndo->IsBusy(pDoc)) {
-        auto* pItem = new CPDE_CommentAnnotUndoItem(pComment->GetPage(), pComment->GetAnnotDict());
-        pItem->SetOpacity(old, nOpacity);
-        pItem->SetDates(oldDate, now, bHadDate);
-        pUndo->AddItem(pDoc, pItem, 0);
-      }
-      pDoc->SetModified();
-      ++changed;
-    }
+    // During a drag only its end is recorded.
+    changed = ApplyToSelection(pDoc, pUndo, !m_bDrag,
+                               [nOpacity](CPDE_CommentAnnot* pComment, CPDE_CommentAnnotUndoItem* pItem) {
+                                 int old = 100;
+                                 pComment->GetOpacity(old);
+                                 pComment->SetOpacity(nOpacity);
+                                 if (pItem)
+                                   pItem->SetOpacity(old, nOpacity);
+                               });
     if (bGroup)
       pUndo->EndGroup(pDoc, 0);
   }

@@ -24,6 +24,7 @@ class CPDE_CommentAnnotModule;
 class CPDE_CommentAnnotToolHandler;
 class CReader_Annot;
 class CReader_Menu;
+class IPDE_Undo;
 
 class CPDE_CommentAnnotAppEventHandler : public IReader_AppEventHandler {
  public:
@@ -59,6 +60,9 @@ class CPDE_CommentAnnotPropertyTools_Notify : public IPDE_PropertyToolsNotify {
   int IsDragging() const { return m_bDrag; }
 
  private:
+  template <typename Fn>
+  int ApplyToSelection(IPDE_PEDocument* pDoc, IPDE_Undo* pUndo, bool bRecord, Fn apply);
+
   struct Snapshot {
     CReader_Annot* pAnnot;
     int nOpacity;
