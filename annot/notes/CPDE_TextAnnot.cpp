@@ -146,6 +146,8 @@ void CPDE_TextAnnot::ResetAppearance() {
   ClearCachedAppearance();
 }
 
+// The markup attributes carry "state" and "statemodel" of every comment;
+// the note adds its icon.
 void CPDE_TextAnnot::ExportXFDF(CXML_Element* pElement) {
   CPDE_MarkupAnnot::ExportXFDF(pElement);
   if (!pElement)
@@ -154,23 +156,11 @@ void CPDE_TextAnnot::ExportXFDF(CXML_Element* pElement) {
   GetIconName(icon);
   if (!icon.IsEmpty())
     pElement->SetAttrValue("icon", CFX_WideString::FromUTF8(icon.AsStringView()));
-  const CFX_ByteString state = GetState();
-  if (!state.IsEmpty())
-    pElement->SetAttrValue("state", CFX_WideString::FromUTF8(state.AsStringView()));
-  const CFX_ByteString model = GetStateModel();
-  if (!model.IsEmpty())
-    pElement->SetAttrValue("statemodel", CFX_WideString::FromUTF8(model.AsStringView()));
 }
 
 void CPDE_TextAnnot::ImportXFDF(CXML_Element* pElement) {
-  if (pElement) {
-    CFX_WideString value;
-    if (pElement->GetAttrValue("icon", value) && !value.IsEmpty())
-      SetIconName(value.UTF8Encode());
-    if (pElement->GetAttrValue("state", value))
-      SetState(value.UTF8Encode());
-    if (pElement->GetAttrValue("statemodel", value))
-      SetStateModel(value.UTF8Encode());
-  }
+  CFX_WideString value;
+  if (pElement && pElement->GetAttrValue("icon", value) && !value.IsEmpty())
+    SetIconName(value.UTF8Encode());
   CPDE_MarkupAnnot::ImportXFDF(pElement);
 }
