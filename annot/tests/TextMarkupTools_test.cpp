@@ -22,6 +22,7 @@
 #include "annot/notes/CPDE_TextAnnotToolHandler.h"
 #include "annot/tests/RenderCompare.h"
 #include "api/IReader_DataCollector.h"
+#include "api/IReader_RegistryManager.h"
 #include "app/core/CPE_DataCollectorImpl.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Stream.h"
@@ -146,6 +147,31 @@ TEST_F(TextMarkupTools, EachKindDrawsItsMarkFromTheQuadrilaterals) {
   for (const char* key : {"Underline", "Highlight", "StrikeOut", "Caret", "Replace", "Squiggly"})
     EXPECT_NE(MarkupModule()->GetHandler(key), nullptr) << key;
   EXPECT_EQ(pSquiggly->GetAnnotHandler(), static_cast<IPDE_AnnotHandler*>(MarkupModule()->GetHandler("Squiggly")));
+}
+
+TEST_F(TextMarkupTools, SavedDefaultsAreTheOnesTheToolsRead) {
+  ASSERT_NE(OpenTools(MarkupDocument()), nullptr);
+  IReader_RegistryManager* pRegistry = Host()->GetRegistryManager();
+  // A stored black reads as the kind's own colour.
+  pRegistry->WriteInt(u"Comments", u"HighlightCommentsAPColor", 0);
+  EXPECT_EQ(MarkupModule()->GetDefaultColor("Highlight"), 60927);
+  // "Set as default" on a highlight: the highlight tool takes its colour,
+  // opacity and author from then on (the comment-wide names stay too).
+  CPDE_CommentAnnot* pHighlight = Markup("h");
+  pHighlight->SetColor(0x0000FF, 0);
+  pHighlight->SetOpacity(40);
+  pHighlight->SetTitle(u"Ann");
+  pHighlight->SaveTypeDefaults(pRegistry, CFX_WideString());
+  EXPECT_EQ(MarkupModule()->GetDefaultColor("Highlight"), 0x0000FF);
+  EXPECT_EQ(MarkupModule()->GetDefaultOpacity("Highlight"), 40);
+  EXPECT_EQ(fvtest::U8(MarkupModule()->GetDefaultAuthor("Highlight")), "Ann");
+  EXPECT_EQ(pRegistry->GetInt(u"Comments", u"Highlight_Color", -1), 0x0000FF);
+  // An area highlight saves under "AreaHighlight".
+  pHighlight->GetAnnotDict()->SetAtString("AreaHi", CFX_ByteString("AreaHi"));
+  pHighlight->SetOpacity(70);
+  pHighlight->SaveTypeDefaults(pRegistry, CFX_WideString());
+  EXPECT_EQ(MarkupModule()->GetDefaultOpacity("AreaHighlight"), 70);
+  EXPECT_EQ(MarkupModule()->GetDefaultOpacity("Highlight"), 40);
 }
 
 TEST_F(TextMarkupTools, RunsOnALineMergeIntoOneQuadrilateral) {
