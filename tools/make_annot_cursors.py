@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Draws the cursors of annotation editing.
 
-Writes resources/cursors/<id>.png for ids 6640-6652: double-headed arrows for
+Writes resources/cursors/<id>.png for ids 6640 and 6642-6652: double-headed arrows for
 the resize grips (6647 and 6640 up-down, 6652 and 6642 left-right, 6651 and
 6643 top-left to bottom-right, 6645 and 6644 top-right to bottom-left), a
-pointer (6650), a four-way move cross (6648 and 6641), the pointer with a
+pointer (6650), a four-way move cross (6648), the pointer with a
 plus for copying (6649) and a barred circle for "not allowed" (6646); and
 the 24 x 24 task-pane image of the annotation select tool
 (resources/images/6653.png: a pointer over a dashed annotation box).
@@ -92,7 +92,6 @@ def not_allowed():
 
 CURSORS = {
     6640: lambda: double_arrow(90),
-    6641: move_cross,
     6642: lambda: double_arrow(0),
     6643: lambda: double_arrow(45),
     6644: lambda: double_arrow(135),

@@ -541,30 +541,34 @@ bool CPDE_MarkupAnnot::GetColor(COLORREF& color) {
   return true;
 }
 
-void CPDE_MarkupAnnot::SetInteriorColor(COLORREF color, int nMode) {
+void CPDE_MarkupAnnot::SetInteriorColor(COLORREF color, int nMode) { SetRGBEntry("IC", color, nMode == 1); }
+
+bool CPDE_MarkupAnnot::GetInteriorColor(COLORREF& color, int& bNone) { return GetRGBEntry("IC", color, bNone); }
+
+void CPDE_MarkupAnnot::SetRGBEntry(const char* key, COLORREF color, bool bRemove) {
   CPDF_Dictionary* pDict = GetAnnotDict();
   if (!pDict)
     return;
-  if (nMode == 1) {
-    pDict->RemoveAt("IC");
+  if (bRemove) {
+    pDict->RemoveAt(key);
     return;
   }
   auto* pArray = new CPDF_Array;
   pArray->AddNumber(MKA_Red(color) / 255.0f);
   pArray->AddNumber(MKA_Green(color) / 255.0f);
   pArray->AddNumber(MKA_Blue(color) / 255.0f);
-  pDict->SetAt("IC", pArray);
+  pDict->SetAt(key, pArray);
 }
 
-bool CPDE_MarkupAnnot::GetInteriorColor(COLORREF& color, int& bNone) {
+bool CPDE_MarkupAnnot::GetRGBEntry(const char* key, COLORREF& color, int& bNone) {
   color = 0xFFFFFFFF;
   bNone = 0;
   CPDF_Dictionary* pDict = GetAnnotDict();
-  if (!pDict || !pDict->KeyExist("IC")) {
+  if (!pDict || !pDict->KeyExist(key)) {
     bNone = 1;
     return false;
   }
-  if (CPDF_Array* pArray = pDict->GetArray("IC")) {
+  if (CPDF_Array* pArray = pDict->GetArray(key)) {
     int c[3] = {0, 0, 0};
     for (DWORD i = 0; i < 3 && i < pArray->GetCount(); ++i) {
       const float v = pArray->GetNumber(i);

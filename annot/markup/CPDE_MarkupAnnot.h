@@ -206,6 +206,13 @@ class CPDE_MarkupAnnot : public CPDE_Annot {
 
   IPDE_App* GetApp();
 
+ protected:
+  // An RGB colour entry ("IC", or a note's "C"): written as three numbers
+  // 0..1 (removed with bRemove) / read with up to three numbers clamped to
+  // 0..1, colour -1 for an entry that is no array; false without it.
+  void SetRGBEntry(const char* key, COLORREF color, bool bRemove);
+  bool GetRGBEntry(const char* key, COLORREF& color, int& bNone);
+
  private:
   // The comments whose "IRT" names pDict, on this comment's page, in page
   // order.

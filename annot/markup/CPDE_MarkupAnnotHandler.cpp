@@ -356,6 +356,10 @@ int CPDE_MarkupAnnotHandler::OnLButtonDblClk(IPDE_PageView* pPageView, CReader_A
   IPDE_PEPage* pPage = pHead->GetPage();
   if (pHead != pAnnot && pPage)
     pPage->SetFocusAnnot(pHead);
+  return TogglePopupNote(pPageView, pHead, true);
+}
+
+int CPDE_MarkupAnnotHandler::TogglePopupNote(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pHead, bool bToAnchor) {
   CPDE_MarkupAnnotPopup* pPopup = pHead->GetPopup(false);
   if (!pPopup) {
     pPopup = pHead->GetPopup(true);
@@ -369,10 +373,12 @@ int CPDE_MarkupAnnotHandler::OnLButtonDblClk(IPDE_PageView* pPageView, CReader_A
     pPopup->SetNoteHover(0, nullptr);
     return 1;
   }
-  float x = 0;
-  float y = 0;
-  pHead->GetCenter(x, y);
-  pPopup->SetNotePosition(x, y, nullptr);
+  if (bToAnchor) {
+    float x = 0;
+    float y = 0;
+    pHead->GetCenter(x, y);
+    pPopup->SetNotePosition(x, y, nullptr);
+  }
   pPopup->SetOpen(1);
   pPopup->ShowNote(1, nullptr);
   pPopup->SetNoteHover(0, nullptr);

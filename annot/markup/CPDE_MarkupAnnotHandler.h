@@ -189,6 +189,10 @@ class CPDE_MarkupAnnotHandler : public IPDE_AnnotHandler, public CPWL_TimerHandl
  protected:
   // The group's head for a member, else the comment itself.
   CPDE_MarkupAnnot* HeadOf(CReader_Annot* pAnnot);
+  // Closes the comment's note when it is open in every view, else opens it
+  // (moved to the comment first with bToAnchor) and activates it in the
+  // view; 1.
+  int TogglePopupNote(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pHead, bool bToAnchor);
   void EndHint();
   // The undo service when it may record on the document.
   IPDE_Undo* RecordingUndo(IPDE_PEDocument* pDoc);

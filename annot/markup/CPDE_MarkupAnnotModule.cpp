@@ -209,6 +209,7 @@ namespace {
 
 constexpr const char* kExportName = "ExportComments";
 constexpr const char* kImportName = "ImportComments";
+constexpr char kPropertiesName[] = "CommentProperties";
 constexpr UINT kExportImage = 608;
 constexpr UINT kImportImage = 609;
 
@@ -230,6 +231,26 @@ void AddCommentMenuItem(IReader_UIMgr* pUIMgr, CReader_Menu* pMenu, const char* 
 
 }  // namespace
 
+CReader_Annot* CPDE_MarkupAnnotModule::SelectedComment() {
+  IPDE_PEDocument* pDoc = ActiveDocument();
+  CReader_Annot* pFocus = pDoc ? pDoc->GetFocusAnnot() : nullptr;
+  if (pFocus && IsComment(pFocus))
+    return pFocus;
+  CReader_Annot* pFirst = pDoc && pDoc->CountSelectedAnnots() > 0 ? pDoc->GetSelectedAnnot(0) : nullptr;
+  return pFirst && IsComment(pFirst) ? pFirst : nullptr;
+}
+
+int CPDE_MarkupAnnotModule::HasSelectedComment(PDE_Value userData) {
+  auto* pModule = reinterpret_cast<CPDE_MarkupAnnotModule*>(userData);
+  return pModule && pModule->SelectedComment() ? 1 : 0;
+}
+
+void CPDE_MarkupAnnotModule::OnCommentProperties(PDE_Value userData) {
+  auto* pModule = reinterpret_cast<CPDE_MarkupAnnotModule*>(userData);
+  if (CReader_Annot* pComment = pModule ? pModule->SelectedComment() : nullptr)
+    MKA_ShowCommentProperties(pModule->m_pApp, pComment);
+}
+
 void CPDE_MarkupAnnotModule::LoadUI() {
   IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
   if (!pUIMgr)
@@ -242,6 +263,8 @@ void CPDE_MarkupAnnotModule::LoadUI() {
                        userData);
     AddCommentMenuItem(pUIMgr, pMenu, kImportName, u"Import Comments...", &OnImportComments, &CanImportComments,
                        userData);
+    AddCommentMenuItem(pUIMgr, pMenu, kPropertiesName, u"Comment &Properties...", &OnCommentProperties,
+                       &HasSelectedComment, userData);
   }
   for (int i = 0; i < 2; ++i) {
     PDE_ToolPaneButtonInfo button;

@@ -10,7 +10,7 @@
 //    XFDF export and import, popup notes for printing, listeners),
 //  - IPDE_MarkupFormatPanel, the ribbon's comment format panel.
 // The Comment menu and the Comment task-pane page get "Export Comments..."
-// and "Import Comments...".
+// and "Import Comments..."; the Comment menu also "Comment Properties...".
 
 #include <memory>
 #include <vector>
@@ -151,6 +151,11 @@ class CPDE_MarkupAnnotModule : public IPDE_Module,
   static int HasActiveDocument(PDE_Value userData);
   // Import needs a document that allows its comments to be changed.
   static int CanImportComments(PDE_Value userData);
+  // Comment > Comment Properties...: the Properties box for the focused
+  // (else the first selected) comment.
+  static void OnCommentProperties(PDE_Value userData);
+  static int HasSelectedComment(PDE_Value userData);
+  CReader_Annot* SelectedComment();
 
  private:
   // The ribbon elements of the comment-format category.

@@ -22,6 +22,12 @@
 #include "api/IPopup_Note.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_Tool.h"
+#include "api/IPDE_Annot.h"
+#include "api/IPDE_Undo.h"
+#include "api/IReader_DataCollector.h"
+#include "app/core/CPE_DataCollectorImpl.h"
+#include "platform/ui/key_codes.h"
+#include "platform/ui/tool_feedback.h"
 #include "api/PDE_LocalDateTime.h"
 #include "app/dialogs/controls/CPDE_DateTime.h"
 #include "engine/core/fx_number_text.h"
@@ -537,4 +543,59 @@ CFX_WideString MKA_LoadString(IPDE_App* pApp, UINT nId) {
   if (pApp)
     pApp->LoadLangString(text, "MarkupAnnot", nId);
   return text;
+}
+
+void MKA_SetWindowCursor(IPDE_PageView* pPageView, UINT nCursorId) {
+  HWND hWnd = pPageView ? pPageView->GetWindowHandle() : nullptr;
+  if (hWnd && nCursorId && platform::GetWindowResourceCursor(hWnd) != nCursorId)
+    platform::SetWindowResourceCursor(hWnd, nCursorId);
+}
+
+void MKA_SetAnnotCursor(IPDE_App* pApp, IPDE_PageView* pPageView, int nKind) {
+  IPDE_Annot* pBase = GetBaseAnnot(pApp);
+  MKA_SetWindowCursor(pPageView, pBase ? pBase->GetCursor(nKind) : 0);
+}
+
+bool MKA_ToolNameIs(IPDE_App* pApp, const char* name) {
+  IPDE_Tool* pTool = pApp ? pApp->GetCurrentTool() : nullptr;
+  if (!pTool)
+    return false;
+  CFX_ByteString toolName;
+  pTool->GetName(toolName);
+  return toolName == name;
+}
+
+int MKA_UndoShortcut(IPDE_App* pApp, UINT nChar) {
+  const bool bCtrl = platform::GetKeyState(platform::VK_CONTROL) < 0;
+  const bool bAlt = platform::GetKeyState(platform::VK_MENU) < 0;
+  if (nChar != 26 || !bCtrl || bAlt)
+    return 0;
+  IPDE_Undo* pUndo = GetUndo(pApp);
+  IPDE_PEDocument* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
+  if (!pUndo || !pDoc)
+    return 0;
+  if (platform::GetKeyState(platform::VK_SHIFT) < 0)
+    pUndo->Redo(pDoc);
+  else
+    pUndo->Undo(pDoc);
+  return 1;
+}
+
+void MKA_ReportUsage(const FX_WCHAR* word) {
+  // Only what was used is told, never the text it was used on.
+  if (IReader_DataCollector* pCollector = ::GetDataCollector())
+    pCollector->CollectEvent(word, u"Edit", u"");
+}
+
+void MKA_ShowCommentProperties(IPDE_App* pApp, CReader_Annot* pAnnot) {
+  IPDE_PEDocument* pDoc = pAnnot && pAnnot->GetPage() ? pAnnot->GetPage()->GetDocument() : nullptr;
+  IPropertyBox* pBox = GetPropertyBox(pApp);
+  if (!pDoc || !pBox || !pDoc->HasAnnot(pAnnot))
+    return;
+  // The comment becomes the selection the box shows.
+  pDoc->ClearSelectedAnnots();
+  pDoc->AddSelectedAnnot(pAnnot);
+  pDoc->SetFocusAnnot(pAnnot, 0);
+  pBox->Show(0);
+  pBox->SelectSource(0);
 }

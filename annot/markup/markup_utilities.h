@@ -117,3 +117,19 @@ CPDE_MarkupAnnot* MKA_FindComment(IPDE_PEPage* pPage, const CPDF_Dictionary* pAn
 void MKA_RepaintInOtherViews(IPDE_PEPage* pPage, const CFX_FloatRect& rect, float grow);
 // A module text (section "MarkupAnnot") by id.
 CFX_WideString MKA_LoadString(IPDE_App* pApp, UINT nId);
+
+// The tools and handlers of the comment kinds.
+// Shows the cursor resource over the page view's window unless it shows.
+void MKA_SetWindowCursor(IPDE_PageView* pPageView, UINT nCursorId);
+// The same with the annotation service's cursor of that kind.
+void MKA_SetAnnotCursor(IPDE_App* pApp, IPDE_PageView* pPageView, int nKind);
+// Whether the current tool has that name (false without a current tool).
+bool MKA_ToolNameIs(IPDE_App* pApp, const char* name);
+// Ctrl+Z (character 26, Ctrl down, Alt up): undo on the active document, or
+// redo with Shift; 1 when one ran.
+int MKA_UndoShortcut(IPDE_App* pApp, UINT nChar);
+// Tells the data collector that the comment tool of that word was used
+// ("Edit"); the marked text is not passed on.
+void MKA_ReportUsage(const FX_WCHAR* word);
+// Selects the comment and shows the Properties box with its pages.
+void MKA_ShowCommentProperties(IPDE_App* pApp, CReader_Annot* pAnnot);

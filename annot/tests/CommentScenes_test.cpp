@@ -45,16 +45,6 @@ class CommentScenes : public MarkupModuleFixture {
     QApplication::processEvents();
     return p;
   }
-  // Keeps the window up for a person to look at, when asked to.
-  static void Linger() {
-    const char* seconds = std::getenv("FOLIVANE_SCENE_SECONDS");
-    if (!seconds)
-      return;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < std::atoi(seconds) * 1000)
-      QTest::qWait(50);
-  }
   static PDE_Point Pt(int x, int y) {
     PDE_Point p;
     p.x = x;

@@ -12,6 +12,7 @@
 
 #include "annot/markup/CPDE_MarkupAnnotAppearance.h"
 #include "annot/markup/markup_paths.h"
+#include "annot/tests/RenderCompare.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
@@ -162,29 +163,6 @@ TEST(MarkupAppearance, StreamsHungByModeAndState) {
   EXPECT_FLOAT_EQ(pExt->GetDict("TransGs")->GetNumber("CA"), 0.7f);
 }
 
-// Poppler's rendering of page 1 at 72 dpi as a bitmap; null when it fails.
-std::unique_ptr<CFX_DIBitmap> PopplerRender(const std::string& pdf, const std::string& base) {
-  if (fvtest::RunTool({"pdftoppm", "-r", "72", "-singlefile", pdf, base}).status != 0)
-    return nullptr;
-  std::ifstream in(base + ".ppm", std::ios::binary);
-  std::string magic;
-  int w = 0, h = 0, maxval = 0;
-  in >> magic >> w >> h >> maxval;
-  in.get();
-  if (magic != "P6" || w <= 0 || h <= 0)
-    return nullptr;
-  auto bitmap = std::make_unique<CFX_DIBitmap>();
-  bitmap->Create(w, h, FXDIB_Rgb32);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      unsigned char rgb[3];
-      in.read(reinterpret_cast<char*>(rgb), 3);
-      bitmap->SetPixel(x, y, 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
-    }
-  }
-  return bitmap;
-}
-
 TEST(MarkupAppearance, WrittenShapesSaveCleanAndRenderAlike) {
   for (const char* tool : {"qpdf", "pdftoppm"})
     ASSERT_TRUE(fvtest::NeedTool(tool));
@@ -221,23 +199,8 @@ TEST(MarkupAppearance, WrittenShapesSaveCleanAndRenderAlike) {
   const fvtest::ToolResult check = fvtest::QpdfCheck(path);
   EXPECT_EQ(check.status, 0) << check.output;
 
-  CPDF_Parser parser;
-  ASSERT_EQ(parser.StartParse(path.c_str()), 0u);
-  CPDF_Page page;
-  ASSERT_TRUE(page.Load(parser.GetDocument(), parser.GetDocument()->GetPage(0)));
-  page.ParseContent();
-  CFX_FxgeDevice device;
-  ASSERT_TRUE(device.Create(200, 200, FXDIB_Rgb32));
-  device.GetBitmap()->Clear(0xFFFFFFFF);
-  CFX_Matrix matrix;
-  page.GetDisplayMatrix(matrix, 0, 0, 200, 200, 0);
-  CPDF_RenderContext context(&page);
-  context.AppendObjectList(&page, &matrix);
-  CPDF_AnnotDisplayList list(&page);
-  list.DisplayAnnots(&page, &context, FALSE, &matrix, ANNOTLIST_DRAW_ANNOTS, nullptr);
-  ASSERT_TRUE(context.Render(&device));
-  std::unique_ptr<CFX_DIBitmap> ours = device.TakeBitmap();
-  std::unique_ptr<CFX_DIBitmap> theirs = PopplerRender(path, dir.Child("page"));
+  std::unique_ptr<CFX_DIBitmap> ours = annottest::OurRender(path, 200, 200);
+  std::unique_ptr<CFX_DIBitmap> theirs = annottest::PopplerRender(path, dir.Child("page"));
   ASSERT_TRUE(ours && theirs);
   EXPECT_TRUE(fvtest::ImagesAgree(*ours, *theirs));
   EXPECT_TRUE(fvtest::InkAgrees(*ours, *theirs, 0.1));

@@ -8,6 +8,10 @@
 // members g1 and g2) and a circle with an open popup; page 2 is turned a
 // quarter ("Rotate" 90).
 
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -138,6 +142,17 @@ class MarkupModuleFixture : public fvtest::ShellTest {
         ++n;
     }
     return n;
+  }
+  // Keeps the window up for a person to look at when FOLIVANE_SCENE_SECONDS
+  // asks for that many seconds.
+  static void Linger() {
+    const char* seconds = std::getenv("FOLIVANE_SCENE_SECONDS");
+    if (!seconds)
+      return;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < std::atoi(seconds) * 1000)
+      QTest::qWait(50);
   }
   void Select(std::initializer_list<CReader_Annot*> annots) {
     Doc()->ClearSelectedAnnots();

@@ -10,6 +10,8 @@
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/markup/CPDE_MarkupAnnotModule.h"
+#include "annot/notes/CPDE_TextAnnotModule.h"
+#include "annot/textmarkup/CPDE_CommentAnnotModule.h"
 #include "app/core/module_table.h"
 #include "app/core/text_services_host.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
@@ -117,6 +119,11 @@ int main(int argc, char** argv) {
   // What every comment type shares: popup notes, the comment property
   // pages and preferences, XFDF and FDF exchange, the comments service.
   SetModuleFactory("MarkupAnnot", &CPDE_MarkupAnnotModule::Create);
+  // Sticky notes.
+  SetModuleFactory("TextAnnot", &CPDE_TextAnnotModule::Create);
+  // Text markup: highlight, underline, squiggly, strike-out, caret,
+  // replace and area highlight.
+  SetModuleFactory("CommentAnnot", &CPDE_CommentAnnotModule::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
