@@ -424,6 +424,7 @@ void CPDE_ViewerImpl::Reload(int bFull) {
   m_PageCache.Clear();
   if (bFull)
     m_Pages.clear();
+  m_bTellAllPageStates = true;
   m_nPageCount = ReadPageCount();
   m_Pages.resize(static_cast<size_t>(m_nPageCount));
   if (m_pLayout)
@@ -487,13 +488,25 @@ CFX_DIBitmap* CPDE_ViewerImpl::Render(int bProgressive) {
 }
 
 void CPDE_ViewerImpl::RefreshPageStates() {
+  m_PagesInView.clear();
+  m_PagesNearView.clear();
   for (int i = 0; i < m_nPageCount; ++i) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
     pSlot->m_Rect = m_pLayout ? m_pLayout->GetVisiblePageRect(i) : FX_RECT();
+    const int wasInView = pSlot->m_bInView;
     pSlot->m_bInView = Meets(pSlot->m_Rect, m_Viewport) ? 1 : 0;
-    if (m_pHandler)
+    if (pSlot->m_bInView)
+      m_PagesInView.push_back(i);
+    // The decorations (edge lines and shadow) reach past the page.
+    const FX_RECT& r = pSlot->m_Rect;
+    if (!r.IsEmpty() && Meets(FX_RECT(r.left - 1, r.top - 1, r.right + 3, r.bottom + 3), m_Viewport))
+      m_PagesNearView.push_back(i);
+    // Pages that stay out of view have nothing to tell, unless the slots
+    // were made anew.
+    if (m_pHandler && (pSlot->m_bInView || wasInView || m_bTellAllPageStates))
       m_pHandler->OnPageStateChanged(pSlot, pSlot->m_bInView);
   }
+  m_bTellAllPageStates = false;
 }
 
 void CPDE_ViewerImpl::BeginFrame() {
@@ -519,6 +532,8 @@ void CPDE_ViewerImpl::BeginFrame() {
       return;
     }
   }
+  // The pages' places first: the view is cleared around the ones in view.
+  RefreshPageStates();
   ClearAroundPages();
   m_pViewDevice->Attach(m_pViewBitmap.get());
   if (m_pHandler)
@@ -537,12 +552,8 @@ void CPDE_ViewerImpl::BeginFrame() {
     m_pHandler->OnRenderStart();
 
   // Page decorations.
-  for (int i = 0; i < m_nPageCount; ++i) {
+  for (int i : m_PagesNearView) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
-    const FX_RECT rect = pSlot->m_Rect;
-    const FX_RECT grown(rect.left - 1, rect.top - 1, rect.right + 3, rect.bottom + 3);
-    if (rect.IsEmpty() || !Meets(grown, m_Viewport))
-      continue;
     if (m_pHandler)
       m_pHandler->OnDrawPageDecoration(m_pViewBitmap.get(), pSlot);
     // The page area is filled part by part: each part not taken from the
@@ -569,10 +580,11 @@ void CPDE_ViewerImpl::ClearAroundPages() {
   // drawn by an owner drawer, which may leave parts of them as they are.
   std::vector<FX_RECT> pages;
   if (m_pLayout && m_nLayoutKind != 1) {
-    for (int i = 0; i < m_nPageCount; ++i) {
-      FX_RECT rect = m_pLayout->GetVisiblePageRect(i);
+    for (int i : m_PagesInView) {
+      CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
+      FX_RECT rect = pSlot->m_Rect;
       rect.Intersect(m_Viewport);
-      if (!rect.IsEmpty() && GetPageSlot(i)->GetPDFPage())
+      if (!rect.IsEmpty() && pSlot->GetPDFPage())
         pages.push_back(rect);
     }
   }
@@ -604,15 +616,8 @@ void CPDE_ViewerImpl::ClearAroundPages() {
 }
 
 void CPDE_ViewerImpl::PlanPages() {
-  RefreshPageStates();
-  m_nFirstInView = m_nLastInView = -1;
-  for (int i = 0; i < m_nPageCount; ++i) {
-    if (GetPageSlot(i)->m_bInView) {
-      if (m_nFirstInView < 0)
-        m_nFirstInView = i;
-      m_nLastInView = i;
-    }
-  }
+  m_nFirstInView = m_PagesInView.empty() ? -1 : m_PagesInView.front();
+  m_nLastInView = m_PagesInView.empty() ? -1 : m_PagesInView.back();
   bool firstInView = false;
   bool currentChosen = false;
   for (int i = 0; i < m_nPageCount; ++i) {
@@ -694,10 +699,9 @@ int CPDE_ViewerImpl::ContinueRender() {
     return 0;
   if (m_pHandler)
     m_pHandler->OnBeforeDraw(m_pViewBitmap.get());
-  for (int i = 0; i < m_nPageCount && m_bFrameActive; ++i) {
+  for (size_t k = 0; k < m_PagesInView.size() && m_bFrameActive; ++k) {
+    const int i = m_PagesInView[k];
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
-    if (!pSlot->m_bInView)
-      continue;
     if (m_pProvider)
       m_pProvider->ParsePage(i);
     RenderPagePass(pSlot);

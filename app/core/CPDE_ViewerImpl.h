@@ -209,6 +209,12 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // Pages in view in the running frame (-1: none).
   int m_nFirstInView = -1;
   int m_nLastInView = -1;
+  // Pages meeting the viewport, and those whose decorations do, in page
+  // order (RefreshPageStates).
+  std::vector<int> m_PagesInView;
+  std::vector<int> m_PagesNearView;
+  // The next refresh tells the state of every page (the slots changed).
+  bool m_bTellAllPageStates = true;
   bool m_bDirty = true;
   bool m_bScrolled = false;
   bool m_bDiscardSaved = false;

@@ -35,9 +35,15 @@ struct PageRecordingSlot {
   // Counted up by renderers waiting for a recording made in the
   // background: one that let the UI at the document goes on then.
   std::atomic<uint64_t> resume{0};
+  // Whether there may be anything to clear: a recording kept or being
+  // made, or a reference handed out since the last Clear. Written under
+  // the lock, read without it, so that clearing a page that holds nothing
+  // costs nothing.
+  std::atomic<bool> used{false};
 
   // Marks a new recording begun (lock held) and gives its generation.
   uint64_t Begin() {
+    used.store(true, std::memory_order_release);
     state = kRecording;
     abort = std::make_shared<std::atomic<bool>>(false);
     return generation;
@@ -50,6 +56,7 @@ struct PageRecordingSlot {
     abort.reset();
     result.reset();
     state = kNone;
+    used.store(false, std::memory_order_release);
     changed.notify_all();
   }
 
@@ -122,6 +129,7 @@ bool ReadBox(CPDF_Object* pObj, CFX_FloatRect* pRect) {
 void CPDF_Page::ClearRenderCache() {
   ++m_RenderCacheGeneration;
   for (auto& slot : m_pRecording) {
+    if (!slot->used.load(std::memory_order_acquire)) continue;
     std::lock_guard<std::mutex> lock(slot->mutex);
     slot->Clear();
   }
@@ -196,6 +204,7 @@ std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::PeekRecordedContent(
 engine::detail::PageRecordingRef CPDF_Page::GetRecordingRef(BOOL bPrinting) const {
   const std::shared_ptr<PageRecordingSlot>& slot = m_pRecording[bPrinting ? 1 : 0];
   std::lock_guard<std::mutex> lock(slot->mutex);
+  slot->used.store(true, std::memory_order_release);
   return engine::detail::PageRecordingRef{slot, m_pDocument, m_pFormDict, bPrinting, slot->generation};
 }
 
