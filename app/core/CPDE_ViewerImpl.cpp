@@ -14,6 +14,7 @@
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/graphics/fx_dib_rows.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -37,26 +38,6 @@ bool Meets(const FX_RECT& a, const FX_RECT& b) {
   FX_RECT common = a;
   common.Intersect(b);
   return !common.IsEmpty();
-}
-
-// One row of 24-bit BGR pixels to opaque 32-bit ones. Whole pixels are
-// moved four bytes at a time (the byte after each source pixel is replaced
-// by the opaque alpha), so the loop runs at copying speed; the last pixel
-// is done byte by byte so that nothing past the source row is read. The
-// bitmaps are little-endian, the alpha byte the word's highest.
-void CopyRgbRowToRgb32(const uint8_t* src, uint8_t* dst, int width) {
-  if (width <= 0)
-    return;
-  for (int x = 0; x < width - 1; ++x, src += 3, dst += 4) {
-    uint32_t v;
-    std::memcpy(&v, src, 4);
-    v |= 0xFF000000u;
-    std::memcpy(dst, &v, 4);
-  }
-  dst[0] = src[0];
-  dst[1] = src[1];
-  dst[2] = src[2];
-  dst[3] = 0xFF;
 }
 
 }  // namespace
@@ -936,7 +917,7 @@ void CPDE_ViewerImpl::CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRend
       std::memcpy(d, page.GetScanline(row) + dx * 4, static_cast<size_t>(width) * 4);
       continue;
     }
-    CopyRgbRowToRgb32(page.GetScanline(row) + dx * 3, d, width);
+    FXDIB_CopyRgbRowToRgb32(page.GetScanline(row) + dx * 3, d, width);
   }
   CPDF_Page* pPage = pSlot->GetPDFPage();
   if (m_Settings.drawAnnotations && pPage) {
