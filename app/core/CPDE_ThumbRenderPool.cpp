@@ -105,6 +105,7 @@ void CPDE_ThumbRenderPool::StopWorkers() {
 }
 
 void CPDE_ThumbRenderPool::WorkerLoop() {
+  CPDF_DocumentMutex::SetBackgroundThread(true);
   for (;;) {
     Job job;
     CPDF_RenderOptions options;

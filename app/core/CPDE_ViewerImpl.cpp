@@ -942,7 +942,9 @@ class CPDE_NoWaitPause : public IFX_Pause {
 };
 
 void CPDE_ViewerImpl::PrefetchNeighbours() {
-  if (m_nFirstInView < 0)
+  // The thumbnail grid's pages come from its owner-drawer, which asks for
+  // the pages next to the shown ones itself.
+  if (m_nFirstInView < 0 || m_nLayoutKind == 1)
     return;
   CPDE_NoWaitPause noWait;
   for (int nPage : {m_nLastInView + 1, m_nFirstInView - 1}) {

@@ -100,12 +100,26 @@ CPDF_Page::CPDF_Page() {
 
 CPDF_Page::~CPDF_Page() {
   // A recording being made reads this page's document: it is stopped, and
-  // the page goes only once it has let go of the document.
+  // the page goes only once it has let go of the document. It needs the
+  // document's lock to unwind, so a thread holding the lock lets go of it
+  // while it waits.
+  bool busy = false;
   for (auto& slot : m_pRecording) {
-    std::unique_lock<std::mutex> lock(slot->mutex);
+    std::lock_guard<std::mutex> lock(slot->mutex);
     slot->Clear();
-    slot->changed.wait(lock, [&slot] { return slot->busy == 0; });
+    busy = busy || slot->busy != 0;
   }
+  if (!busy) return;
+  auto wait = [this] {
+    for (auto& slot : m_pRecording) {
+      std::unique_lock<std::mutex> lock(slot->mutex);
+      slot->changed.wait(lock, [&slot] { return slot->busy == 0; });
+    }
+  };
+  if (m_pDocument)
+    m_pDocument->GetMutex().ReleaseWhile(wait);
+  else
+    wait();
 }
 
 CPDF_Object* CPDF_Page::GetPageAttr(std::string_view name) const {

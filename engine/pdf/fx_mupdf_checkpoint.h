@@ -48,9 +48,6 @@ class RecordingCheckpoint {
   // changed while the checkpoint had let go of it (the recording must be
   // made again). Either way it is not a failure of the page.
   bool Stopped() const { return m_bStopped; }
-  // Whether the lock could not be taken back (the recording was stopped
-  // while waiting for it): the thread holds none of the document's lock.
-  bool LostLock() const { return m_bLostLock; }
 
   // The reading thread's checkpoint, if any: throws FZ_ERROR_ABORT when
   // the recording must stop.
@@ -72,7 +69,6 @@ class RecordingCheckpoint {
   int m_Repaired;
   fz_cookie m_Cookie = {};
   bool m_bStopped = false;
-  bool m_bLostLock = false;
 };
 
 }  // namespace engine::detail
