@@ -559,41 +559,17 @@ void CPDE_ViewerImpl::BeginFrame() {
 void CPDE_ViewerImpl::ClearAroundPages() {
   // Pages of the engine only: the thumbnail grid and pages without one are
   // drawn by an owner drawer, which may leave parts of them as they are.
-  std::vector<FX_RECT> pages;
+  m_DrawnPageAreas.clear();
   if (m_pLayout && m_nLayoutKind != 1) {
     for (int i : m_PagesInView) {
       CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
       FX_RECT rect = pSlot->m_Rect;
       rect.Intersect(m_Viewport);
       if (!rect.IsEmpty() && pSlot->GetPDFPage())
-        pages.push_back(rect);
+        m_DrawnPageAreas.push_back(rect);
     }
   }
-  if (pages.empty()) {
-    m_pViewBitmap->Clear(0xFFFFFFFF);
-    return;
-  }
-  // Row by row: white from the left edge to each page's left side and from
-  // its right side on (pages are few, and a row meets fewer still).
-  const int width = m_pViewBitmap->GetWidth();
-  std::vector<std::pair<int, int>> spans;
-  for (int y = 0; y < m_pViewBitmap->GetHeight(); ++y) {
-    spans.clear();
-    for (const FX_RECT& r : pages) {
-      if (y >= r.top && y < r.bottom)
-        spans.emplace_back(r.left, r.right);
-    }
-    std::sort(spans.begin(), spans.end());
-    uint32_t* row = reinterpret_cast<uint32_t*>(m_pViewBitmap->GetScanline(y));
-    int x = 0;
-    for (const auto& [left, right] : spans) {
-      if (left > x)
-        std::fill(row + x, row + std::min(left, width), 0xFFFFFFFFu);
-      x = std::max(x, right);
-    }
-    if (x < width)
-      std::fill(row + x, row + width, 0xFFFFFFFFu);
-  }
+  FXDIB_FillAround(m_pViewBitmap.get(), m_DrawnPageAreas, 0xFFFFFFFF);
 }
 
 void CPDE_ViewerImpl::PlanPages() {

@@ -137,6 +137,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   bool IsRendering() const { return m_bFrameActive; }
   // Pages drawn whole and kept for later frames.
   const CPDE_PageBitmapCache& GetPageCache() const { return m_PageCache; }
+  // The parts of the view bitmap that the frame being drawn fills whole
+  // (the pages in view the engine draws): a background drawn before the
+  // frame is needed only around them.
+  const std::vector<FX_RECT>& GetDrawnPageAreas() const { return m_DrawnPageAreas; }
 
   // Seams for tests: the clock of the pauses, and a look at every tile a
   // page starts to draw (page index, viewport rectangle).
@@ -215,6 +219,7 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   std::vector<int> m_PagesNearView;
   // The next refresh tells the state of every page (the slots changed).
   bool m_bTellAllPageStates = true;
+  std::vector<FX_RECT> m_DrawnPageAreas;
   bool m_bDirty = true;
   bool m_bScrolled = false;
   bool m_bDiscardSaved = false;

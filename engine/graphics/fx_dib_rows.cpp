@@ -1,6 +1,10 @@
 #include "engine/graphics/fx_dib_rows.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "engine/graphics/CFX_DIBitmap.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -64,4 +68,29 @@ void FXDIB_CopyRgbRowToRgb32(const uint8_t* src, uint8_t* dst, int width) {
   }
 #endif
   CopyRgbRowToRgb32Plain(src, dst, width);
+}
+
+void FXDIB_FillAround(CFX_DIBitmap* pBitmap, const std::vector<FX_RECT>& holes, FX_ARGB argb) {
+  if (!pBitmap || pBitmap->GetBPP() != 32) return;
+  if (holes.empty()) {
+    pBitmap->Clear(argb);
+    return;
+  }
+  const int width = pBitmap->GetWidth();
+  const uint32_t pixel = pBitmap->GetFormat() == FXDIB_Rgb32 ? (argb | 0xFF000000u) : argb;
+  std::vector<std::pair<int, int>> spans;
+  for (int y = 0; y < pBitmap->GetHeight(); ++y) {
+    spans.clear();
+    for (const FX_RECT& r : holes) {
+      if (y >= r.top && y < r.bottom && r.left < r.right) spans.emplace_back(r.left, r.right);
+    }
+    std::sort(spans.begin(), spans.end());
+    uint32_t* row = reinterpret_cast<uint32_t*>(pBitmap->GetScanline(y));
+    int x = 0;
+    for (const auto& [left, right] : spans) {
+      if (left > x) std::fill(row + x, row + std::min(left, width), pixel);
+      x = std::max(x, right);
+    }
+    if (x < width) std::fill(row + std::max(0, x), row + width, pixel);
+  }
 }
