@@ -577,19 +577,27 @@ void CPDE_ViewerImpl::PlanPages() {
   m_nLastInView = m_PagesInView.empty() ? -1 : m_PagesInView.back();
   bool firstInView = false;
   bool currentChosen = false;
+  // Which way the view went: the pages ahead are drawn before they show.
+  if (m_nFirstInView >= 0 && m_nPreviousFirstInView >= 0 && m_nFirstInView != m_nPreviousFirstInView)
+    m_nDirection = m_nFirstInView > m_nPreviousFirstInView ? 1 : -1;
+  if (m_nFirstInView >= 0)
+    m_nPreviousFirstInView = m_nFirstInView;
+  int aheadFirst = 0;
+  int aheadLast = -1;
+  PrefetchWindow(&aheadFirst, &aheadLast);
   for (int i = 0; i < m_nPageCount; ++i) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
     if (!pSlot->m_bInView) {
       // A page drawn whole goes on only next to the view (where the next
-      // frame is likely to need it).
-      if (pSlot->m_pPageJob && (i < m_nFirstInView - 1 || i > m_nLastInView + 1))
+      // frames are likely to need it).
+      if (pSlot->m_pPageJob && (i < aheadFirst || i > aheadLast))
         pSlot->m_pPageJob.reset();
       pSlot->DropTiles();
       pSlot->m_nStatus = CPDE_ToRenderPageImpl::kNotFinished;
       // Pages that left the view give back their recorded content, unless
-      // their page object keeps them.
+      // their page object keeps them or they are being drawn ahead.
       if (CPDF_Page* pPage = pSlot->PeekPDFPage()) {
-        if (!m_pProvider || !m_pProvider->IsPageLocked(i))
+        if (!pSlot->m_pPageJob && pPage->HasRenderCache() && (!m_pProvider || !m_pProvider->IsPageLocked(i)))
           pPage->ClearRenderCache();
       }
       continue;
@@ -923,7 +931,16 @@ void CPDE_ViewerImpl::PrefetchNeighbours() {
   if (m_nFirstInView < 0 || m_nLayoutKind == 1)
     return;
   CPDE_NoWaitPause noWait;
-  for (int nPage : {m_nLastInView + 1, m_nFirstInView - 1}) {
+  int first = 0;
+  int last = -1;
+  PrefetchWindow(&first, &last);
+  // The nearest first: the next pages the way the view goes, then the one
+  // behind.
+  std::vector<int> order;
+  for (int k = 1; k <= kPagesAhead; ++k)
+    order.push_back(m_nDirection >= 0 ? m_nLastInView + k : m_nFirstInView - k);
+  order.push_back(m_nDirection >= 0 ? m_nFirstInView - 1 : m_nLastInView + 1);
+  for (int nPage : order) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(nPage);
     if (!pSlot || pSlot->m_pPageJob || !CachesWholePage(pSlot))
       continue;
@@ -933,11 +950,23 @@ void CPDE_ViewerImpl::PrefetchNeighbours() {
     const PageBitmapKey key = PageKeyFor(pSlot, pPage);
     if (m_PageCache.Find(key))
       continue;
-    // Kept only while the cache has room besides the pages in view.
-    if (m_PageCache.GetBytes() + static_cast<size_t>(key.width) * key.height * 4 > m_PageCache.GetBudget())
+    // Kept only while the cache has room for it besides the pages in view
+    // and ahead (farther ones make room).
+    if (m_PageCache.GetBytesWithin(first, last) + static_cast<size_t>(key.width) * key.height * 4 >
+        m_PageCache.GetBudget())
       continue;
     StartPageJob(pSlot, pPage, key, &noWait);
   }
+}
+
+void CPDE_ViewerImpl::PrefetchWindow(int* pFirst, int* pLast) const {
+  if (m_nFirstInView < 0) {
+    *pFirst = 0;
+    *pLast = -1;
+    return;
+  }
+  *pFirst = m_nFirstInView - (m_nDirection >= 0 ? 1 : kPagesAhead);
+  *pLast = m_nLastInView + (m_nDirection >= 0 ? kPagesAhead : 1);
 }
 
 void CPDE_ViewerImpl::CollectPageJobs() {

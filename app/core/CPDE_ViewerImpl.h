@@ -38,6 +38,9 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // viewport areas.
   static constexpr DWORD kPageCacheShare = 4;
   static constexpr int64_t kWholePageViews = 4;
+  // Pages drawn ahead of the view, the way it goes, after a frame (one
+  // behind it as well).
+  static constexpr int kPagesAhead = 3;
 
   // Makes a viewer; layoutKind 0 document layout, 1 thumbnail grid, other:
   // no layout. With bUniformPageSize and at least nUniformThreshold pages
@@ -172,6 +175,8 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // Draws the pages next to the view into the page cache after a frame,
   // and collects those drawn since.
   void PrefetchNeighbours();
+  // The pages from the one behind the view to the last one ahead of it.
+  void PrefetchWindow(int* pFirst, int* pLast) const;
   void CollectPageJobs();
   void FillGrid(CFX_DIBitmap* pBitmap, int dx, int dy);
   void FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile);
@@ -220,6 +225,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // The next refresh tells the state of every page (the slots changed).
   bool m_bTellAllPageStates = true;
   std::vector<FX_RECT> m_DrawnPageAreas;
+  // The first page in view of the frame before, and which way the view
+  // went since (1 on, -1 back).
+  int m_nPreviousFirstInView = -1;
+  int m_nDirection = 1;
   bool m_bDirty = true;
   bool m_bScrolled = false;
   bool m_bDiscardSaved = false;

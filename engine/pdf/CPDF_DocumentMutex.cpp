@@ -102,7 +102,8 @@ bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume
       seen = acquisitions;
       quietSince = now;
     }
-    const bool mayResume = resume ? resume() : (now - quietSince >= kQuiet || now - start >= kLongest);
+    // Asked to go on, or nobody took the document for a moment.
+    const bool mayResume = (resume && resume()) || now - quietSince >= kQuiet || now - start >= kLongest;
     if (mayResume && !HasWaiters() && m_Mutex.try_lock()) break;
     std::this_thread::sleep_for(kPoll);
   }

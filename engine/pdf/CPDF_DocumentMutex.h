@@ -37,9 +37,9 @@ class CPDF_DocumentMutex {
 
   // For the holder: releases every level it holds, lets the waiting threads
   // take the document and finish what they do with it, then takes it back
-  // with the same levels: once `resume` answers true when given (its owner
-  // asks for the work to go on), else once nobody took the document for a
-  // moment. FALSE when `stop` answered true meanwhile: the lock is taken
+  // with the same levels: once nobody took the document for a moment, or
+  // sooner once `resume` answers true when given (its owner asks for the
+  // work to go on). FALSE when `stop` answered true meanwhile: the lock is taken
   // back all the same (as soon as it is free), because the caller's
   // unwinding still touches the document (a MuPDF interpreter drops its
   // page and streams, and may read one more object, on the way out).

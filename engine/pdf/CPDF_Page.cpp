@@ -140,6 +140,13 @@ bool ReadBox(CPDF_Object* pObj, CFX_FloatRect* pRect) {
 }
 }  // namespace
 
+bool CPDF_Page::HasRenderCache() const {
+  for (const auto& slot : m_pRecording) {
+    if (slot->used.load(std::memory_order_acquire)) return true;
+  }
+  return false;
+}
+
 void CPDF_Page::ClearRenderCache() {
   ++m_RenderCacheGeneration;
   for (auto& slot : m_pRecording) {

@@ -30,10 +30,10 @@ class RecordingCheckpoint {
 
   // Installs itself as this thread's checkpoint for a recording of pDoc
   // (whose lock the thread holds) stopped when either flag is set (each
-  // may be null). With pResume, a recording that let others at the
-  // document goes on only once that count changed (its renderer asks for
-  // it while it waits for the page); without, once nobody took the
-  // document for a moment.
+  // may be null). A recording that let others at the document goes on
+  // once nobody took the document for a moment, or, with pResume, as soon
+  // as that count changed (its renderer asks for it while it waits for the
+  // page).
   RecordingCheckpoint(CPDF_Document* pDoc, const std::atomic<bool>* pAbort,
                       const std::atomic<bool>* pAbort2 = nullptr,
                       const std::atomic<uint64_t>* pResume = nullptr);
