@@ -35,8 +35,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   static constexpr DWORD kImageCacheLimit = 300000000;
   // The share of the render options' cache limit the pages drawn whole may
   // hold (1 / kPageCacheShare), and the largest page drawn whole, in
-  // viewport areas.
-  static constexpr DWORD kPageCacheShare = 4;
+  // viewport areas. The limit is one budget: the thumbnails take as much
+  // (CPDE_ThumbRenderPool), MuPDF's store of decoded images a good part of
+  // the rest, and what is left the pages' recordings and the documents.
+  static constexpr DWORD kPageCacheShare = 8;
   static constexpr int64_t kWholePageViews = 4;
   // Pages drawn ahead of the view, the way it goes, after a frame (one
   // behind it as well).
