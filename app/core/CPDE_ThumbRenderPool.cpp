@@ -23,8 +23,11 @@ CPDE_ThumbRenderPool::CPDE_ThumbRenderPool(CPDF_Document* pDoc, size_t budget, i
 CPDE_ThumbRenderPool::~CPDE_ThumbRenderPool() { StopWorkers(); }
 
 int CPDE_ThumbRenderPool::DefaultThreadCount() {
+  // Pages are read and recorded one at a time under the document's lock;
+  // drawing them at thumbnail size is quick. More workers than a few only
+  // hold more pages and their images at once.
   const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-  return std::max(1, hardware - 1);
+  return std::clamp(hardware - 1, 1, kMaxDefaultThreads);
 }
 
 void CPDE_ThumbRenderPool::SetReadyCallback(std::function<void()> ready) {
