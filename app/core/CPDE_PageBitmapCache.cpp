@@ -50,6 +50,15 @@ void CPDE_PageBitmapCache::Put(const PageBitmapKey& key, std::shared_ptr<CFX_DIB
   }
 }
 
+size_t CPDE_PageBitmapCache::GetBytesWithin(int first, int last) const {
+  size_t bytes = 0;
+  for (const Entry& entry : m_Entries) {
+    if (entry.key.page >= first && entry.key.page <= last)
+      bytes += entry.bytes;
+  }
+  return bytes;
+}
+
 void CPDE_PageBitmapCache::Clear() {
   m_Entries.clear();
   m_nBytes = 0;

@@ -52,6 +52,8 @@ class CPDE_PageBitmapCache {
   void Clear();
 
   size_t GetBytes() const { return m_nBytes; }
+  // Bytes of the pages from first to last.
+  size_t GetBytesWithin(int first, int last) const;
   size_t GetBudget() const { return m_nBudget; }
   void SetBudget(size_t budget) { m_nBudget = budget; }
   size_t GetCount() const { return m_Entries.size(); }

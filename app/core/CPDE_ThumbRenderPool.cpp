@@ -7,6 +7,7 @@
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/graphics/CFX_Matrix.h"
+#include "engine/graphics/fx_dib_rows.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -22,8 +23,11 @@ CPDE_ThumbRenderPool::CPDE_ThumbRenderPool(CPDF_Document* pDoc, size_t budget, i
 CPDE_ThumbRenderPool::~CPDE_ThumbRenderPool() { StopWorkers(); }
 
 int CPDE_ThumbRenderPool::DefaultThreadCount() {
+  // Pages are read and recorded one at a time under the document's lock;
+  // drawing them at thumbnail size is quick. More workers than a few only
+  // hold more pages and their images at once.
   const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-  return std::max(1, hardware - 1);
+  return std::clamp(hardware - 1, 1, kMaxDefaultThreads);
 }
 
 void CPDE_ThumbRenderPool::SetReadyCallback(std::function<void()> ready) {
@@ -105,6 +109,7 @@ void CPDE_ThumbRenderPool::StopWorkers() {
 }
 
 void CPDE_ThumbRenderPool::WorkerLoop() {
+  CPDF_DocumentMutex::SetBackgroundThread(true);
   for (;;) {
     Job job;
     CPDF_RenderOptions options;
@@ -165,10 +170,11 @@ std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::RenderThumbnail(CPDF_Documen
     page->GetRecordedContent(FALSE);
     hasAnnots = bDrawAnnots && pDict->GetArray("Annots") != nullptr;
   }
+  // Opaque 24-bit: a quarter smaller in the cache than 32-bit, and drawn
+  // without an alpha channel.
   auto bitmap = std::make_unique<CFX_DIBitmap>();
-  if (!bitmap->Create(key.width, key.height, FXDIB_Rgb32))
+  if (!bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, 0xFFFFFFFF))
     return nullptr;
-  bitmap->Clear(0xFFFFFFFF);
   CFX_FxgeDevice device;
   device.Attach(bitmap.get());
   {
@@ -252,11 +258,15 @@ int CPDE_ThumbOwnerDrawer::OnOwnerDraw(int nPage, CFX_DIBitmap* pBitmap, int x, 
   const int bottom = std::min(pBitmap->GetHeight(), y + height);
   if (left >= right || top >= bottom)
     return 1;
+  const int bytes = pThumb ? pThumb->GetBPP() / 8 : 0;
   for (int row = top; row < bottom; ++row) {
     uint32_t* dst = reinterpret_cast<uint32_t*>(pBitmap->GetScanline(row)) + left;
     if (pThumb) {
-      const uint32_t* src = reinterpret_cast<const uint32_t*>(pThumb->GetScanline(row - y)) + (left - x);
-      std::memcpy(dst, src, static_cast<size_t>(right - left) * 4);
+      const uint8_t* src = pThumb->GetScanline(row - y) + (left - x) * bytes;
+      if (bytes == 3)
+        FXDIB_CopyRgbRowToRgb32(src, reinterpret_cast<uint8_t*>(dst), right - left);
+      else
+        std::memcpy(dst, src, static_cast<size_t>(right - left) * 4);
     } else {
       std::fill(dst, dst + (right - left), 0xFFFFFFFFu);
     }

@@ -50,10 +50,14 @@ struct ThumbKeyHash {
 
 class CPDE_ThumbRenderPool {
  public:
-  // Enough for a few thousand thumbnails at the panel's sizes.
-  static constexpr size_t kDefaultBudget = 96u * 1024 * 1024;
+  // The thumbnails' share of the render options' cache limit, the one
+  // budget of the view's pages, the thumbnails and the decoded images (see
+  // CPDE_ViewerImpl): some five hundred thumbnails at the panel's sizes.
+  static constexpr size_t kDefaultBudget = 300000000u / 8;
 
-  // nThreads 0: one per hardware thread less one (the UI's), at least one.
+  // nThreads 0: one per hardware thread less one (the UI's), at least one
+  // and at most kMaxDefaultThreads.
+  static constexpr int kMaxDefaultThreads = 4;
   explicit CPDE_ThumbRenderPool(CPDF_Document* pDoc, size_t budget = kDefaultBudget, int nThreads = 0);
   ~CPDE_ThumbRenderPool();
   CPDE_ThumbRenderPool(const CPDE_ThumbRenderPool&) = delete;

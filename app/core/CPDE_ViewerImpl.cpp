@@ -14,6 +14,7 @@
 #include "engine/doc/CPDF_Dest.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/graphics/fx_dib_rows.h"
 #include "engine/pdf/CPDF_AnnotDisplayList.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -37,26 +38,6 @@ bool Meets(const FX_RECT& a, const FX_RECT& b) {
   FX_RECT common = a;
   common.Intersect(b);
   return !common.IsEmpty();
-}
-
-// One row of 24-bit BGR pixels to opaque 32-bit ones. Whole pixels are
-// moved four bytes at a time (the byte after each source pixel is replaced
-// by the opaque alpha), so the loop runs at copying speed; the last pixel
-// is done byte by byte so that nothing past the source row is read. The
-// bitmaps are little-endian, the alpha byte the word's highest.
-void CopyRgbRowToRgb32(const uint8_t* src, uint8_t* dst, int width) {
-  if (width <= 0)
-    return;
-  for (int x = 0; x < width - 1; ++x, src += 3, dst += 4) {
-    uint32_t v;
-    std::memcpy(&v, src, 4);
-    v |= 0xFF000000u;
-    std::memcpy(dst, &v, 4);
-  }
-  dst[0] = src[0];
-  dst[1] = src[1];
-  dst[2] = src[2];
-  dst[3] = 0xFF;
 }
 
 }  // namespace
@@ -424,6 +405,7 @@ void CPDE_ViewerImpl::Reload(int bFull) {
   m_PageCache.Clear();
   if (bFull)
     m_Pages.clear();
+  m_bTellAllPageStates = true;
   m_nPageCount = ReadPageCount();
   m_Pages.resize(static_cast<size_t>(m_nPageCount));
   if (m_pLayout)
@@ -487,13 +469,25 @@ CFX_DIBitmap* CPDE_ViewerImpl::Render(int bProgressive) {
 }
 
 void CPDE_ViewerImpl::RefreshPageStates() {
+  m_PagesInView.clear();
+  m_PagesNearView.clear();
   for (int i = 0; i < m_nPageCount; ++i) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
     pSlot->m_Rect = m_pLayout ? m_pLayout->GetVisiblePageRect(i) : FX_RECT();
+    const int wasInView = pSlot->m_bInView;
     pSlot->m_bInView = Meets(pSlot->m_Rect, m_Viewport) ? 1 : 0;
-    if (m_pHandler)
+    if (pSlot->m_bInView)
+      m_PagesInView.push_back(i);
+    // The decorations (edge lines and shadow) reach past the page.
+    const FX_RECT& r = pSlot->m_Rect;
+    if (!r.IsEmpty() && Meets(FX_RECT(r.left - 1, r.top - 1, r.right + 3, r.bottom + 3), m_Viewport))
+      m_PagesNearView.push_back(i);
+    // Pages that stay out of view have nothing to tell, unless the slots
+    // were made anew.
+    if (m_pHandler && (pSlot->m_bInView || wasInView || m_bTellAllPageStates))
       m_pHandler->OnPageStateChanged(pSlot, pSlot->m_bInView);
   }
+  m_bTellAllPageStates = false;
 }
 
 void CPDE_ViewerImpl::BeginFrame() {
@@ -519,6 +513,8 @@ void CPDE_ViewerImpl::BeginFrame() {
       return;
     }
   }
+  // The pages' places first: the view is cleared around the ones in view.
+  RefreshPageStates();
   ClearAroundPages();
   m_pViewDevice->Attach(m_pViewBitmap.get());
   if (m_pHandler)
@@ -537,12 +533,8 @@ void CPDE_ViewerImpl::BeginFrame() {
     m_pHandler->OnRenderStart();
 
   // Page decorations.
-  for (int i = 0; i < m_nPageCount; ++i) {
+  for (int i : m_PagesNearView) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
-    const FX_RECT rect = pSlot->m_Rect;
-    const FX_RECT grown(rect.left - 1, rect.top - 1, rect.right + 3, rect.bottom + 3);
-    if (rect.IsEmpty() || !Meets(grown, m_Viewport))
-      continue;
     if (m_pHandler)
       m_pHandler->OnDrawPageDecoration(m_pViewBitmap.get(), pSlot);
     // The page area is filled part by part: each part not taken from the
@@ -567,67 +559,45 @@ void CPDE_ViewerImpl::BeginFrame() {
 void CPDE_ViewerImpl::ClearAroundPages() {
   // Pages of the engine only: the thumbnail grid and pages without one are
   // drawn by an owner drawer, which may leave parts of them as they are.
-  std::vector<FX_RECT> pages;
+  m_DrawnPageAreas.clear();
   if (m_pLayout && m_nLayoutKind != 1) {
-    for (int i = 0; i < m_nPageCount; ++i) {
-      FX_RECT rect = m_pLayout->GetVisiblePageRect(i);
+    for (int i : m_PagesInView) {
+      CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
+      FX_RECT rect = pSlot->m_Rect;
       rect.Intersect(m_Viewport);
-      if (!rect.IsEmpty() && GetPageSlot(i)->GetPDFPage())
-        pages.push_back(rect);
+      if (!rect.IsEmpty() && pSlot->GetPDFPage())
+        m_DrawnPageAreas.push_back(rect);
     }
   }
-  if (pages.empty()) {
-    m_pViewBitmap->Clear(0xFFFFFFFF);
-    return;
-  }
-  // Row by row: white from the left edge to each page's left side and from
-  // its right side on (pages are few, and a row meets fewer still).
-  const int width = m_pViewBitmap->GetWidth();
-  std::vector<std::pair<int, int>> spans;
-  for (int y = 0; y < m_pViewBitmap->GetHeight(); ++y) {
-    spans.clear();
-    for (const FX_RECT& r : pages) {
-      if (y >= r.top && y < r.bottom)
-        spans.emplace_back(r.left, r.right);
-    }
-    std::sort(spans.begin(), spans.end());
-    uint32_t* row = reinterpret_cast<uint32_t*>(m_pViewBitmap->GetScanline(y));
-    int x = 0;
-    for (const auto& [left, right] : spans) {
-      if (left > x)
-        std::fill(row + x, row + std::min(left, width), 0xFFFFFFFFu);
-      x = std::max(x, right);
-    }
-    if (x < width)
-      std::fill(row + x, row + width, 0xFFFFFFFFu);
-  }
+  FXDIB_FillAround(m_pViewBitmap.get(), m_DrawnPageAreas, 0xFFFFFFFF);
 }
 
 void CPDE_ViewerImpl::PlanPages() {
-  RefreshPageStates();
-  m_nFirstInView = m_nLastInView = -1;
-  for (int i = 0; i < m_nPageCount; ++i) {
-    if (GetPageSlot(i)->m_bInView) {
-      if (m_nFirstInView < 0)
-        m_nFirstInView = i;
-      m_nLastInView = i;
-    }
-  }
+  m_nFirstInView = m_PagesInView.empty() ? -1 : m_PagesInView.front();
+  m_nLastInView = m_PagesInView.empty() ? -1 : m_PagesInView.back();
   bool firstInView = false;
   bool currentChosen = false;
+  // Which way the view went: the pages ahead are drawn before they show.
+  if (m_nFirstInView >= 0 && m_nPreviousFirstInView >= 0 && m_nFirstInView != m_nPreviousFirstInView)
+    m_nDirection = m_nFirstInView > m_nPreviousFirstInView ? 1 : -1;
+  if (m_nFirstInView >= 0)
+    m_nPreviousFirstInView = m_nFirstInView;
+  int aheadFirst = 0;
+  int aheadLast = -1;
+  PrefetchWindow(&aheadFirst, &aheadLast);
   for (int i = 0; i < m_nPageCount; ++i) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
     if (!pSlot->m_bInView) {
       // A page drawn whole goes on only next to the view (where the next
-      // frame is likely to need it).
-      if (pSlot->m_pPageJob && (i < m_nFirstInView - 1 || i > m_nLastInView + 1))
+      // frames are likely to need it).
+      if (pSlot->m_pPageJob && (i < aheadFirst || i > aheadLast))
         pSlot->m_pPageJob.reset();
       pSlot->DropTiles();
       pSlot->m_nStatus = CPDE_ToRenderPageImpl::kNotFinished;
       // Pages that left the view give back their recorded content, unless
-      // their page object keeps them.
+      // their page object keeps them or they are being drawn ahead.
       if (CPDF_Page* pPage = pSlot->PeekPDFPage()) {
-        if (!m_pProvider || !m_pProvider->IsPageLocked(i))
+        if (!pSlot->m_pPageJob && pPage->HasRenderCache() && (!m_pProvider || !m_pProvider->IsPageLocked(i)))
           pPage->ClearRenderCache();
       }
       continue;
@@ -694,10 +664,9 @@ int CPDE_ViewerImpl::ContinueRender() {
     return 0;
   if (m_pHandler)
     m_pHandler->OnBeforeDraw(m_pViewBitmap.get());
-  for (int i = 0; i < m_nPageCount && m_bFrameActive; ++i) {
+  for (size_t k = 0; k < m_PagesInView.size() && m_bFrameActive; ++k) {
+    const int i = m_PagesInView[k];
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(i);
-    if (!pSlot->m_bInView)
-      continue;
     if (m_pProvider)
       m_pProvider->ParsePage(i);
     RenderPagePass(pSlot);
@@ -932,7 +901,7 @@ void CPDE_ViewerImpl::CopyTileFromPage(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRend
       std::memcpy(d, page.GetScanline(row) + dx * 4, static_cast<size_t>(width) * 4);
       continue;
     }
-    CopyRgbRowToRgb32(page.GetScanline(row) + dx * 3, d, width);
+    FXDIB_CopyRgbRowToRgb32(page.GetScanline(row) + dx * 3, d, width);
   }
   CPDF_Page* pPage = pSlot->GetPDFPage();
   if (m_Settings.drawAnnotations && pPage) {
@@ -957,10 +926,21 @@ class CPDE_NoWaitPause : public IFX_Pause {
 };
 
 void CPDE_ViewerImpl::PrefetchNeighbours() {
-  if (m_nFirstInView < 0)
+  // The thumbnail grid's pages come from its owner-drawer, which asks for
+  // the pages next to the shown ones itself.
+  if (m_nFirstInView < 0 || m_nLayoutKind == 1)
     return;
   CPDE_NoWaitPause noWait;
-  for (int nPage : {m_nLastInView + 1, m_nFirstInView - 1}) {
+  int first = 0;
+  int last = -1;
+  PrefetchWindow(&first, &last);
+  // The nearest first: the next pages the way the view goes, then the one
+  // behind.
+  std::vector<int> order;
+  for (int k = 1; k <= kPagesAhead; ++k)
+    order.push_back(m_nDirection >= 0 ? m_nLastInView + k : m_nFirstInView - k);
+  order.push_back(m_nDirection >= 0 ? m_nFirstInView - 1 : m_nLastInView + 1);
+  for (int nPage : order) {
     CPDE_ToRenderPageImpl* pSlot = GetPageSlot(nPage);
     if (!pSlot || pSlot->m_pPageJob || !CachesWholePage(pSlot))
       continue;
@@ -970,11 +950,23 @@ void CPDE_ViewerImpl::PrefetchNeighbours() {
     const PageBitmapKey key = PageKeyFor(pSlot, pPage);
     if (m_PageCache.Find(key))
       continue;
-    // Kept only while the cache has room besides the pages in view.
-    if (m_PageCache.GetBytes() + static_cast<size_t>(key.width) * key.height * 4 > m_PageCache.GetBudget())
+    // Kept only while the cache has room for it besides the pages in view
+    // and ahead (farther ones make room).
+    if (m_PageCache.GetBytesWithin(first, last) + static_cast<size_t>(key.width) * key.height * 4 >
+        m_PageCache.GetBudget())
       continue;
     StartPageJob(pSlot, pPage, key, &noWait);
   }
+}
+
+void CPDE_ViewerImpl::PrefetchWindow(int* pFirst, int* pLast) const {
+  if (m_nFirstInView < 0) {
+    *pFirst = 0;
+    *pLast = -1;
+    return;
+  }
+  *pFirst = m_nFirstInView - (m_nDirection >= 0 ? 1 : kPagesAhead);
+  *pLast = m_nLastInView + (m_nDirection >= 0 ? kPagesAhead : 1);
 }
 
 void CPDE_ViewerImpl::CollectPageJobs() {

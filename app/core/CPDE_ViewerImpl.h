@@ -35,9 +35,14 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   static constexpr DWORD kImageCacheLimit = 300000000;
   // The share of the render options' cache limit the pages drawn whole may
   // hold (1 / kPageCacheShare), and the largest page drawn whole, in
-  // viewport areas.
-  static constexpr DWORD kPageCacheShare = 4;
+  // viewport areas. The limit is one budget: the thumbnails take as much
+  // (CPDE_ThumbRenderPool), MuPDF's store of decoded images a good part of
+  // the rest, and what is left the pages' recordings and the documents.
+  static constexpr DWORD kPageCacheShare = 8;
   static constexpr int64_t kWholePageViews = 4;
+  // Pages drawn ahead of the view, the way it goes, after a frame (one
+  // behind it as well).
+  static constexpr int kPagesAhead = 3;
 
   // Makes a viewer; layoutKind 0 document layout, 1 thumbnail grid, other:
   // no layout. With bUniformPageSize and at least nUniformThreshold pages
@@ -137,6 +142,10 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   bool IsRendering() const { return m_bFrameActive; }
   // Pages drawn whole and kept for later frames.
   const CPDE_PageBitmapCache& GetPageCache() const { return m_PageCache; }
+  // The parts of the view bitmap that the frame being drawn fills whole
+  // (the pages in view the engine draws): a background drawn before the
+  // frame is needed only around them.
+  const std::vector<FX_RECT>& GetDrawnPageAreas() const { return m_DrawnPageAreas; }
 
   // Seams for tests: the clock of the pauses, and a look at every tile a
   // page starts to draw (page index, viewport rectangle).
@@ -168,6 +177,8 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // Draws the pages next to the view into the page cache after a frame,
   // and collects those drawn since.
   void PrefetchNeighbours();
+  // The pages from the one behind the view to the last one ahead of it.
+  void PrefetchWindow(int* pFirst, int* pLast) const;
   void CollectPageJobs();
   void FillGrid(CFX_DIBitmap* pBitmap, int dx, int dy);
   void FillTileBackground(CPDE_ToRenderPageImpl* pSlot, CPDE_ToRenderPageImpl::Tile* pTile);
@@ -209,6 +220,17 @@ class CPDE_ViewerImpl : public IPDE_PDViewer {
   // Pages in view in the running frame (-1: none).
   int m_nFirstInView = -1;
   int m_nLastInView = -1;
+  // Pages meeting the viewport, and those whose decorations do, in page
+  // order (RefreshPageStates).
+  std::vector<int> m_PagesInView;
+  std::vector<int> m_PagesNearView;
+  // The next refresh tells the state of every page (the slots changed).
+  bool m_bTellAllPageStates = true;
+  std::vector<FX_RECT> m_DrawnPageAreas;
+  // The first page in view of the frame before, and which way the view
+  // went since (1 on, -1 back).
+  int m_nPreviousFirstInView = -1;
+  int m_nDirection = 1;
   bool m_bDirty = true;
   bool m_bScrolled = false;
   bool m_bDiscardSaved = false;

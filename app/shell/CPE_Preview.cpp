@@ -41,6 +41,7 @@
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_RenderEventHandler.h"
 #include "app/shell/CPE_ThumbViewer.h"
+#include "engine/graphics/fx_dib_rows.h"
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_View.h"
@@ -1090,10 +1091,13 @@ void CPE_Preview::OnEraseBackground(CFX_DIBitmap* pBitmap) {
     return;
   const bool fullScreen = IsProgramFullScreen();
   IPDE_PEDocument* pDoc = GetDocument();
-  if (fullScreen && !(pDoc && pDoc->IsEmbedded()))
-    pBitmap->Clear(ArgbOf(CPE_Preferences::Get().m_nFullScreenBgClr));
+  const FX_ARGB color =
+      fullScreen && !(pDoc && pDoc->IsEmbedded()) ? ArgbOf(CPE_Preferences::Get().m_nFullScreenBgClr) : kWorkspaceColor;
+  // The pages the frame draws whole cover their areas: only around them.
+  if (m_pViewer)
+    FXDIB_FillAround(pBitmap, static_cast<CPDE_ViewerImpl*>(m_pViewer)->GetDrawnPageAreas(), color);
   else
-    pBitmap->Clear(kWorkspaceColor);
+    pBitmap->Clear(color);
 }
 
 void CPE_Preview::OnDrawPageDecoration(CFX_DIBitmap* pBitmap, int nPage) {

@@ -103,18 +103,24 @@ void CFX_Font::Unload() {
   }
   m_FontData.clear();
   m_FontData.shrink_to_fit();
+  m_pDataOwner.reset();
+  m_pData = nullptr;
+  m_nDataSize = 0;
   m_GlyphPathCache.clear();
   m_bEmbedded = FALSE;
 }
 
 BOOL CFX_Font::LoadFromOwnData(int face_index) {
-  if (m_FontData.empty() || face_index < 0) return FALSE;
+  if (!m_pDataOwner) {
+    m_pData = m_FontData.empty() ? nullptr : m_FontData.data();
+    m_nDataSize = m_FontData.size();
+  }
+  if (!m_pData || m_nDataSize == 0 || face_index < 0) return FALSE;
   std::lock_guard<std::mutex> guard(LibraryLock());
   FT_Library lib = Library();
   if (!lib) return FALSE;
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(lib, m_FontData.data(), static_cast<FT_Long>(m_FontData.size()),
-                         face_index, &face) != 0) {
+  if (FT_New_Memory_Face(lib, m_pData, static_cast<FT_Long>(m_nDataSize), face_index, &face) != 0) {
     return FALSE;
   }
   m_Face = face;
@@ -154,6 +160,20 @@ BOOL CFX_Font::LoadMemory(std::vector<uint8_t> data, int face_index) {
     Unload();
     return FALSE;
   }
+  return TRUE;
+}
+
+BOOL CFX_Font::LoadShared(std::shared_ptr<const void> owner, const uint8_t* pData, DWORD size, BOOL bEmbedded) {
+  Unload();
+  if (!owner || !pData || size == 0) return FALSE;
+  m_pDataOwner = std::move(owner);
+  m_pData = pData;
+  m_nDataSize = size;
+  if (!LoadFromOwnData(0)) {
+    Unload();
+    return FALSE;
+  }
+  m_bEmbedded = bEmbedded;
   return TRUE;
 }
 

@@ -53,14 +53,18 @@ class CFX_Font {
   BOOL LoadMemory(std::vector<uint8_t> data, int face_index = 0);
   // A font program embedded in a document (marks the font as embedded).
   BOOL LoadEmbedded(const uint8_t* pData, DWORD size);
+  // Loads from bytes kept elsewhere, not copied: `owner` keeps them alive
+  // as long as the font needs them (a font program the document's reader
+  // holds already).
+  BOOL LoadShared(std::shared_ptr<const void> owner, const uint8_t* pData, DWORD size, BOOL bEmbedded);
   BOOL IsLoaded() const { return m_Face != nullptr; }
   // Releases the face and the bytes.
   void Unload();
 
   // FreeType face, for code in the engine that needs it; null when not loaded.
   FXFT_Face GetFace() const { return m_Face; }
-  const uint8_t* GetFontData() const { return m_FontData.empty() ? nullptr : m_FontData.data(); }
-  DWORD GetFontDataSize() const { return static_cast<DWORD>(m_FontData.size()); }
+  const uint8_t* GetFontData() const { return m_pData; }
+  DWORD GetFontDataSize() const { return static_cast<DWORD>(m_nDataSize); }
 
   // Thousandths of the em; descent is negative.
   int GetAscent() const;
@@ -116,7 +120,11 @@ class CFX_Font {
   int EmUnits(long font_units) const;
 
   FXFT_Face m_Face = nullptr;
+  // The font program: in m_FontData, or kept by m_pDataOwner.
   std::vector<uint8_t> m_FontData;
+  std::shared_ptr<const void> m_pDataOwner;
+  const uint8_t* m_pData = nullptr;
+  size_t m_nDataSize = 0;
   std::unique_ptr<CFX_SubstFont> m_pSubstFont;
   BOOL m_bEmbedded = FALSE;
   BOOL m_bVertical = FALSE;

@@ -703,6 +703,9 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   }
   const bool incremental = (flags & FPDFCREATE_INCREMENTAL) != 0;
   CPDF_Parser* parser = m_pDocument->GetParser();
+  // Every object is read before the writer changes anything (a file that
+  // needs repair is repaired first).
+  if (parser) parser->ReadEveryObject();
   if (incremental) {
     if (!parser || parser->GetFileData().empty()) {
       m_LastError = "incremental save needs the original file";

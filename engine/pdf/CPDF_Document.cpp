@@ -186,6 +186,9 @@ DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
     }
     AttachBackend(std::move(backend), nullptr);
   }
+  // The file is read whole before its backend first changes (a repair
+  // would drop the change).
+  if (m_pParser) m_pParser->ReadEveryObject();
   int num = 0;
   fz_var(num);
   fz_try(ctx) { num = pdf_create_object(ctx, m_pBackend->doc); }
@@ -486,14 +489,24 @@ BOOL CPDF_Document::SyncToBackend() {
   m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
   const uint64_t edits = m_Edits.load(std::memory_order_relaxed);
   if (!m_pBackend || !m_pBackend->doc) return m_Objects.empty();
+  // What changed, first: the file is read whole before its backend first
+  // changes (a repair would drop the change).
+  std::vector<std::pair<std::pair<const DWORD, Entry>*, uint64_t>> changed;
+  for (auto& item : m_Objects) {
+    const uint64_t hash = PDF_ObjectHash(item.second.object.get());
+    if (item.second.isNew || hash != item.second.hash) changed.emplace_back(&item, hash);
+  }
+  if (m_pParser && (!changed.empty() || !m_Deleted.empty() || m_RootObjNum != m_SyncedRootObjNum ||
+                    m_InfoObjNum != m_SyncedInfoObjNum))
+    m_pParser->ReadEveryObject();
   fz_context* ctx = GetMuPDFContext();
   pdf_document* doc = m_pBackend->doc;
   BOOL ok = TRUE;
   fz_var(ok);
-  for (auto& [num, entry] : m_Objects) {
+  for (auto& [item, hash] : changed) {
+    const DWORD num = item->first;
+    Entry& entry = item->second;
     CPDF_Object* obj = entry.object.get();
-    uint64_t hash = PDF_ObjectHash(obj);
-    if (!entry.isNew && hash == entry.hash) continue;
     pdf_obj* converted = nullptr;
     pdf_obj* ref = nullptr;
     fz_buffer* buf = nullptr;

@@ -13,7 +13,28 @@ constexpr auto kPoll = std::chrono::microseconds(500);
 
 bool Stopped(const CPDF_DocumentMutex::StopFn& stop) { return stop && stop(); }
 
+thread_local bool t_background = false;
+
+// Counts the calling thread as waiting (unless it is a background worker)
+// while in scope.
+class Waiting {
+ public:
+  explicit Waiting(std::atomic<int>& waiters) : m_Waiters(t_background ? nullptr : &waiters) {
+    if (m_Waiters) m_Waiters->fetch_add(1, std::memory_order_acq_rel);
+  }
+  ~Waiting() {
+    if (m_Waiters) m_Waiters->fetch_sub(1, std::memory_order_acq_rel);
+  }
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
+
+ private:
+  std::atomic<int>* m_Waiters;
+};
+
 }  // namespace
+
+void CPDF_DocumentMutex::SetBackgroundThread(bool bBackground) { t_background = bBackground; }
 
 void CPDF_DocumentMutex::TakeOwnership() {
   if (m_Depth++ == 0) {
@@ -24,9 +45,8 @@ void CPDF_DocumentMutex::TakeOwnership() {
 
 void CPDF_DocumentMutex::lock() {
   if (!m_Mutex.try_lock()) {
-    m_Waiters.fetch_add(1, std::memory_order_acq_rel);
+    Waiting waiting(m_Waiters);
     m_Mutex.lock();
-    m_Waiters.fetch_sub(1, std::memory_order_acq_rel);
   }
   TakeOwnership();
 }
@@ -50,9 +70,8 @@ bool CPDF_DocumentMutex::LockUnlessAborted(const StopFn& stop) {
   }
   while (!try_lock()) {
     if (Stopped(stop)) return false;
-    m_Waiters.fetch_add(1, std::memory_order_acq_rel);
+    Waiting waiting(m_Waiters);
     std::this_thread::sleep_for(kPoll);
-    m_Waiters.fetch_sub(1, std::memory_order_acq_rel);
   }
   return true;
 }
@@ -66,15 +85,25 @@ bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume
   const auto start = std::chrono::steady_clock::now();
   uint64_t seen = m_Acquisitions.load(std::memory_order_acquire);
   auto quietSince = start;
+  bool stopped = false;
   for (;;) {
-    if (Stopped(stop)) return false;
+    if (Stopped(stop)) {
+      // Asked to stop: the lock back as soon as it is free, to unwind.
+      stopped = true;
+      if (!m_Mutex.try_lock()) {
+        Waiting waiting(m_Waiters);
+        m_Mutex.lock();
+      }
+      break;
+    }
     const auto now = std::chrono::steady_clock::now();
     const uint64_t acquisitions = m_Acquisitions.load(std::memory_order_acquire);
     if (acquisitions != seen || HasWaiters()) {
       seen = acquisitions;
       quietSince = now;
     }
-    const bool mayResume = resume ? resume() : (now - quietSince >= kQuiet || now - start >= kLongest);
+    // Asked to go on, or nobody took the document for a moment.
+    const bool mayResume = (resume && resume()) || now - quietSince >= kQuiet || now - start >= kLongest;
     if (mayResume && !HasWaiters() && m_Mutex.try_lock()) break;
     std::this_thread::sleep_for(kPoll);
   }
@@ -82,5 +111,20 @@ bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume
   m_Depth = depth;
   m_Owner.store(std::this_thread::get_id(), std::memory_order_release);
   m_Acquisitions.fetch_add(1, std::memory_order_acq_rel);
-  return true;
+  return !stopped;
+}
+
+void CPDF_DocumentMutex::ReleaseWhile(const std::function<void()>& wait) {
+  if (!IsHeldByThisThread()) {
+    wait();
+    return;
+  }
+  const int depth = m_Depth;
+  m_Depth = 0;
+  m_Owner.store(std::thread::id(), std::memory_order_release);
+  for (int i = 0; i < depth; ++i) m_Mutex.unlock();
+  wait();
+  lock();
+  for (int i = 1; i < depth; ++i) m_Mutex.lock();
+  m_Depth = depth;
 }

@@ -24,20 +24,31 @@ class CPDF_DocumentMutex {
   // up in an aborted yield) releases nothing.
   void unlock();
 
-  // Threads blocked in lock() right now.
+  // Threads other than background workers blocked in lock() right now:
+  // the ones a long holder lets in (a worker waiting for the document has
+  // nobody waiting for it in turn, and letting workers in by turns only
+  // makes them all wait).
   bool HasWaiters() const { return m_Waiters.load(std::memory_order_acquire) > 0; }
+  // Marks the calling thread as a background worker (render and thumbnail
+  // workers), or not.
+  static void SetBackgroundThread(bool bBackground);
   // Whether the calling thread holds the lock.
   bool IsHeldByThisThread() const { return m_Owner.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
   // For the holder: releases every level it holds, lets the waiting threads
   // take the document and finish what they do with it, then takes it back
-  // with the same levels: once `resume` answers true when given (its owner
-  // asks for the work to go on), else once nobody took the document for a
-  // moment. FALSE when `stop` answered true before it could take it back:
-  // the caller then holds nothing and must unwind without touching the
-  // document.
+  // with the same levels: once nobody took the document for a moment, or
+  // sooner once `resume` answers true when given (its owner asks for the
+  // work to go on). FALSE when `stop` answered true meanwhile: the lock is taken
+  // back all the same (as soon as it is free), because the caller's
+  // unwinding still touches the document (a MuPDF interpreter drops its
+  // page and streams, and may read one more object, on the way out).
   using StopFn = std::function<bool()>;
   bool YieldToWaiters(const StopFn& stop, const StopFn& resume = nullptr);
+  // Runs `wait` with every level this thread holds released, then takes
+  // them back (just runs it when the thread holds none): for a holder that
+  // waits for work of another thread that needs the document to end.
+  void ReleaseWhile(const std::function<void()>& wait);
   // Takes the lock unless `stop` answers true first (a worker that must not
   // wait forever for a document its owner is closing).
   bool LockUnlessAborted(const StopFn& stop);
@@ -49,6 +60,7 @@ class CPDF_DocumentMutex {
   std::atomic<std::thread::id> m_Owner{};
   // Levels held by the owner (written by the owner only, under the lock).
   int m_Depth = 0;
+  // Waiting threads that are not background workers.
   std::atomic<int> m_Waiters{0};
   // First-level acquisitions so far: a yielding holder waits until this
   // stays still, so a burst of short uses by the UI is not interrupted.

@@ -131,10 +131,12 @@ DocFonts& FontsOf(CPDF_Document* pDoc) {
 }
 
 // Device fonts over the same backend bytes (built-in substitutes) are shared.
-std::shared_ptr<CFX_Font> DeviceFontFor(const unsigned char* data, size_t size,
-                                        bool embedded) {
+// The font program is the backend's own buffer, kept rather than copied
+// (large embedded fonts would otherwise be held twice).
+std::shared_ptr<CFX_Font> DeviceFontFor(fz_buffer* buffer, bool embedded) {
   static std::mutex lock;
   static std::map<const unsigned char*, std::weak_ptr<CFX_Font>> shared;
+  const unsigned char* data = buffer->data;
   std::lock_guard<std::mutex> guard(lock);
   if (!embedded) {
     auto it = shared.find(data);
@@ -142,10 +144,14 @@ std::shared_ptr<CFX_Font> DeviceFontFor(const unsigned char* data, size_t size,
       if (auto font = it->second.lock()) return font;
     }
   }
+  fz_context* ctx = engine::detail::GetMuPDFContext();
+  if (!ctx) return nullptr;
+  std::shared_ptr<const void> owner(fz_keep_buffer(ctx, buffer), [](const void* p) {
+    if (fz_context* c = engine::detail::GetMuPDFContext()) fz_drop_buffer(c, static_cast<fz_buffer*>(const_cast<void*>(p)));
+  });
   auto font = std::make_shared<CFX_Font>();
-  BOOL ok = embedded ? font->LoadEmbedded(data, static_cast<DWORD>(size))
-                     : font->LoadMemory(data, static_cast<DWORD>(size));
-  if (!ok) return nullptr;
+  if (!font->LoadShared(std::move(owner), data, static_cast<DWORD>(buffer->len), embedded ? TRUE : FALSE))
+    return nullptr;
   if (!embedded) shared[data] = font;
   return font;
 }
@@ -553,7 +559,7 @@ void CPDF_Font::LoadFromBackend() {
       }
     }
   } else if (font && font->buffer && font->buffer->len > 0) {
-    m_pDeviceFont = DeviceFontFor(font->buffer->data, font->buffer->len, desc->is_embedded != 0);
+    m_pDeviceFont = DeviceFontFor(font->buffer, desc->is_embedded != 0);
     if (!desc->is_embedded) {
       auto subst = std::make_unique<CFX_SubstFont>();
       subst->m_Family = fz_font_name(engine::detail::GetMuPDFContext(), font);

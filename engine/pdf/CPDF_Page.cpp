@@ -35,9 +35,15 @@ struct PageRecordingSlot {
   // Counted up by renderers waiting for a recording made in the
   // background: one that let the UI at the document goes on then.
   std::atomic<uint64_t> resume{0};
+  // Whether there may be anything to clear: a recording kept or being
+  // made, or a reference handed out since the last Clear. Written under
+  // the lock, read without it, so that clearing a page that holds nothing
+  // costs nothing.
+  std::atomic<bool> used{false};
 
   // Marks a new recording begun (lock held) and gives its generation.
   uint64_t Begin() {
+    used.store(true, std::memory_order_release);
     state = kRecording;
     abort = std::make_shared<std::atomic<bool>>(false);
     return generation;
@@ -50,6 +56,7 @@ struct PageRecordingSlot {
     abort.reset();
     result.reset();
     state = kNone;
+    used.store(false, std::memory_order_release);
     changed.notify_all();
   }
 
@@ -93,12 +100,26 @@ CPDF_Page::CPDF_Page() {
 
 CPDF_Page::~CPDF_Page() {
   // A recording being made reads this page's document: it is stopped, and
-  // the page goes only once it has let go of the document.
+  // the page goes only once it has let go of the document. It needs the
+  // document's lock to unwind, so a thread holding the lock lets go of it
+  // while it waits.
+  bool busy = false;
   for (auto& slot : m_pRecording) {
-    std::unique_lock<std::mutex> lock(slot->mutex);
+    std::lock_guard<std::mutex> lock(slot->mutex);
     slot->Clear();
-    slot->changed.wait(lock, [&slot] { return slot->busy == 0; });
+    busy = busy || slot->busy != 0;
   }
+  if (!busy) return;
+  auto wait = [this] {
+    for (auto& slot : m_pRecording) {
+      std::unique_lock<std::mutex> lock(slot->mutex);
+      slot->changed.wait(lock, [&slot] { return slot->busy == 0; });
+    }
+  };
+  if (m_pDocument)
+    m_pDocument->GetMutex().ReleaseWhile(wait);
+  else
+    wait();
 }
 
 CPDF_Object* CPDF_Page::GetPageAttr(std::string_view name) const {
@@ -119,9 +140,17 @@ bool ReadBox(CPDF_Object* pObj, CFX_FloatRect* pRect) {
 }
 }  // namespace
 
+bool CPDF_Page::HasRenderCache() const {
+  for (const auto& slot : m_pRecording) {
+    if (slot->used.load(std::memory_order_acquire)) return true;
+  }
+  return false;
+}
+
 void CPDF_Page::ClearRenderCache() {
   ++m_RenderCacheGeneration;
   for (auto& slot : m_pRecording) {
+    if (!slot->used.load(std::memory_order_acquire)) continue;
     std::lock_guard<std::mutex> lock(slot->mutex);
     slot->Clear();
   }
@@ -196,6 +225,7 @@ std::shared_ptr<engine::detail::RecordedContent> CPDF_Page::PeekRecordedContent(
 engine::detail::PageRecordingRef CPDF_Page::GetRecordingRef(BOOL bPrinting) const {
   const std::shared_ptr<PageRecordingSlot>& slot = m_pRecording[bPrinting ? 1 : 0];
   std::lock_guard<std::mutex> lock(slot->mutex);
+  slot->used.store(true, std::memory_order_release);
   return engine::detail::PageRecordingRef{slot, m_pDocument, m_pFormDict, bPrinting, slot->generation};
 }
 

@@ -82,6 +82,8 @@ class CPDF_Page : public CPDF_PageObjectHolder {
   // left the view, or its content changed outside the content generator)
   // and stops a recording being made.
   void ClearRenderCache();
+  // Whether ClearRenderCache would have anything to drop or stop.
+  bool HasRenderCache() const;
   DWORD GetRenderCacheGeneration() const { return m_RenderCacheGeneration; }
   // The recorded content for viewing or printing, made on first request and
   // kept until the render cache is cleared; null when the page cannot be

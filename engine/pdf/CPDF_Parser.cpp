@@ -84,6 +84,75 @@ int PreloadObject(fz_context* ctx, pdf_document* doc, int num) {
   return len;
 }
 
+// Reads every object once; true when that repaired the file just now.
+bool ReadEveryObjectOf(fz_context* ctx, pdf_document* doc) {
+  const bool repairedBefore = pdf_was_repaired(ctx, doc) != 0;
+  for (int num = 1; !pdf_was_repaired(ctx, doc); ++num) {
+    if (num >= PreloadObject(ctx, doc, num)) break;
+  }
+  // The rebuilt table may hold pages that the surviving page tree (or a lost
+  // catalog) no longer reaches.
+  if (pdf_was_repaired(ctx, doc)) RecoverLostPages(ctx, doc);
+  return !repairedBefore && pdf_was_repaired(ctx, doc);
+}
+
+// Whether every object the table lists as in the file starts where the
+// table says ("N G obj" there, after white space and comments), and none
+// sits in an object stream: reading such an object never makes the backend
+// repair the file.
+bool TablePointsAtEveryObject(fz_context* ctx, pdf_document* doc, const std::vector<BYTE>& file) {
+  const size_t size = file.size();
+  const BYTE* data = file.data();
+  auto white = [](BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; };
+  auto number = [&](size_t* pos, int64_t* value) {
+    size_t p = *pos;
+    int64_t v = 0;
+    while (p < size && data[p] >= '0' && data[p] <= '9' && v < (int64_t{1} << 40)) v = v * 10 + (data[p++] - '0');
+    if (p == *pos) return false;
+    *pos = p;
+    *value = v;
+    return true;
+  };
+  bool ok = true;
+  fz_var(ok);
+  fz_try(ctx) {
+    const int count = pdf_xref_len(ctx, doc);
+    for (int num = 1; num < count && ok; ++num) {
+      pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+      if (!entry || entry->type == 0 || entry->type == 'f') continue;
+      if (entry->type != 'n' || entry->ofs <= 0 || static_cast<uint64_t>(entry->ofs) >= size) {
+        ok = false;
+        break;
+      }
+      size_t p = static_cast<size_t>(entry->ofs);
+      // White space and comments before the header, as the reader skips.
+      while (p < size && (white(data[p]) || data[p] == '%')) {
+        if (data[p] == '%') {
+          while (p < size && data[p] != 10 && data[p] != 13) ++p;
+        } else {
+          ++p;
+        }
+      }
+      int64_t n = -1;
+      int64_t gen = -1;
+      if (!number(&p, &n) || n != num || p >= size || !white(data[p])) {
+        ok = false;
+        break;
+      }
+      while (p < size && white(data[p])) ++p;
+      if (!number(&p, &gen) || p >= size || !white(data[p])) {
+        ok = false;
+        break;
+      }
+      while (p < size && white(data[p])) ++p;
+      ok = p + 3 <= size && std::memcmp(data + p, "obj", 3) == 0 &&
+           (p + 3 == size || white(data[p + 3]) || std::strchr("<[(/%", data[p + 3]) != nullptr);
+    }
+  }
+  fz_catch(ctx) { ok = false; }
+  return ok;
+}
+
 // The hash of a password for revision 6 (the 2.B algorithm of ISO
 // 32000-2): SHA-256 of the password, salt and user data, then at least 64
 // rounds of AES-128 and SHA-256/384/512.
@@ -311,15 +380,17 @@ DWORD CPDF_Parser::ParseDataImpl() {
   m_FileVersion = doc->version;
   fz_try(ctx) { pdf_count_pages(ctx, doc); }
   fz_catch(ctx) {}
-  // Every object is read once now, so that a file needing repair is repaired
-  // before anything is changed: a repair rebuilds the backend's objects from
-  // the file and would drop changes made before it.
-  for (int num = 1; !pdf_was_repaired(ctx, doc); ++num) {
-    if (num >= PreloadObject(ctx, doc, num)) break;
+  // A file needing repair is repaired before anything is changed: a repair
+  // rebuilds the backend's objects from the file and would drop changes
+  // made before it. A file whose table points at the start of every object
+  // it lists is read as its objects are needed, and whole before the first
+  // change (ReadEveryObject); any other file is read whole now, which
+  // repairs it if it must be.
+  m_bEveryObjectRead = false;
+  if (pdf_was_repaired(ctx, doc) || !TablePointsAtEveryObject(ctx, doc, m_FileData)) {
+    ReadEveryObjectOf(ctx, doc);
+    m_bEveryObjectRead = true;
   }
-  // The rebuilt table may hold pages that the surviving page tree (or a lost
-  // catalog) no longer reaches.
-  if (pdf_was_repaired(ctx, doc)) RecoverLostPages(ctx, doc);
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   if (!m_pDocument->GetRoot()) {
@@ -530,6 +601,14 @@ CFX_ByteString CPDF_Parser::GetUserPasswordFromOwner(const CFX_ByteString& owner
   CPDF_Dictionary* encrypt = GetEncryptDict();
   if (!encrypt || encrypt->GetString("Filter") != "Standard") return CFX_ByteString();
   return CPDF_StandardSecurityHandler::GetUserPasswordFromOwner(encrypt, ownerPassword);
+}
+
+void CPDF_Parser::ReadEveryObject() {
+  if (m_bEveryObjectRead || !m_pDocument || !m_pDocument->GetBackend()) return;
+  m_bEveryObjectRead = true;
+  fz_context* ctx = GetMuPDFContext();
+  pdf_document* doc = m_pDocument->GetBackend()->doc;
+  if (ctx && doc && ReadEveryObjectOf(ctx, doc)) m_pDocument->ResetPageList();
 }
 
 BOOL CPDF_Parser::IsRepaired() const {

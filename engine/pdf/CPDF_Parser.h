@@ -94,6 +94,13 @@ class CPDF_Parser {
   // Revisions, newest first, following the startxref / Prev chain.
   const std::vector<CPDF_Revision>& GetRevisions() const { return m_Revisions; }
   const std::vector<BYTE>& GetFileData() const { return m_FileData; }
+  // Reads every object of the file once (the first call does), so that a
+  // file that needs repair is repaired before anything in it changes: a
+  // repair rebuilds the backend's objects from the file and would drop the
+  // changes made before it. Pages that the rebuilt table holds but the page
+  // tree no longer reaches are put back then. The document calls it before
+  // it first writes to the backend.
+  void ReadEveryObject();
   FX_FILESIZE GetFileSize() const { return static_cast<FX_FILESIZE>(m_FileData.size()); }
   // The path given to StartParse (empty for readers and memory).
   const CFX_ByteString& GetFilePath() const { return m_FilePath; }
@@ -113,6 +120,7 @@ class CPDF_Parser {
   bool m_bUser = false;
   bool m_bXRefStream = false;
   bool m_bRepaired = false;
+  bool m_bEveryObjectRead = false;
   int m_FileVersion = 0;
   std::vector<CPDF_Revision> m_Revisions;
 };

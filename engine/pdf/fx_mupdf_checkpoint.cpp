@@ -3,6 +3,7 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/fx_mupdf_document.h"
@@ -119,15 +120,42 @@ void RecordingCheckpoint::CheckHere(fz_context* ctx) {
     const uint64_t parked = m_pResume->load(std::memory_order_acquire);
     resume = [this, parked] { return m_pResume->load(std::memory_order_acquire) != parked; };
   }
-  if (!m_pDoc->GetMutex().YieldToWaiters([this] { return AbortRequested(); }, resume)) {
-    m_bLostLock = true;
+  pdf_document* doc = BackendOf(m_pDoc);
+  // MuPDF may be inside an object it parses: its token buffer and the
+  // file's read state are the document's, and the threads let in parse
+  // objects with them. They get a fresh token buffer; this thread's is put
+  // back afterwards (a token it is reading may point into it).
+  // (Held by a plain pointer: MuPDF's errors unwind past destructors.)
+  pdf_lexbuf_large* parsing = doc ? new pdf_lexbuf_large : nullptr;
+  fz_stream* file = doc ? doc->file : nullptr;
+  int fileEof = 0;
+  int fileError = 0;
+  if (doc) {
+    std::memcpy(parsing, &doc->lexbuf, sizeof(pdf_lexbuf_large));
+    pdf_lexbuf_init(ctx, &doc->lexbuf.base, PDF_LEXBUF_LARGE);
+    if (file) {
+      fileEof = file->eof;
+      fileError = file->error;
+    }
+  }
+  const bool resumed = m_pDoc->GetMutex().YieldToWaiters([this] { return AbortRequested(); }, resume);
+  // The lock is held again either way.
+  if (doc) {
+    pdf_lexbuf_fin(ctx, &doc->lexbuf.base);
+    std::memcpy(&doc->lexbuf, parsing, sizeof(pdf_lexbuf_large));
+    delete parsing;
+    if (file) {
+      file->eof = fileEof;
+      file->error = fileError;
+    }
+  }
+  if (!resumed) {
     m_bStopped = true;
     m_Cookie.abort = 1;
     fz_throw(ctx, FZ_ERROR_ABORT, "recording stopped");
   }
   // What others did meanwhile may have changed objects the interpreter
   // still points at: the recording is made again.
-  pdf_document* doc = BackendOf(m_pDoc);
   if (m_pDoc->GetBackendRevision() != m_Revision || (doc && pdf_was_repaired(ctx, doc) != m_Repaired)) {
     m_bStopped = true;
     m_Cookie.abort = 1;

@@ -30,10 +30,10 @@ class RecordingCheckpoint {
 
   // Installs itself as this thread's checkpoint for a recording of pDoc
   // (whose lock the thread holds) stopped when either flag is set (each
-  // may be null). With pResume, a recording that let others at the
-  // document goes on only once that count changed (its renderer asks for
-  // it while it waits for the page); without, once nobody took the
-  // document for a moment.
+  // may be null). A recording that let others at the document goes on
+  // once nobody took the document for a moment, or, with pResume, as soon
+  // as that count changed (its renderer asks for it while it waits for the
+  // page).
   RecordingCheckpoint(CPDF_Document* pDoc, const std::atomic<bool>* pAbort,
                       const std::atomic<bool>* pAbort2 = nullptr,
                       const std::atomic<uint64_t>* pResume = nullptr);
@@ -48,9 +48,6 @@ class RecordingCheckpoint {
   // changed while the checkpoint had let go of it (the recording must be
   // made again). Either way it is not a failure of the page.
   bool Stopped() const { return m_bStopped; }
-  // Whether the lock could not be taken back (the recording was stopped
-  // while waiting for it): the thread holds none of the document's lock.
-  bool LostLock() const { return m_bLostLock; }
 
   // The reading thread's checkpoint, if any: throws FZ_ERROR_ABORT when
   // the recording must stop.
@@ -72,7 +69,6 @@ class RecordingCheckpoint {
   int m_Repaired;
   fz_cookie m_Cookie = {};
   bool m_bStopped = false;
-  bool m_bLostLock = false;
 };
 
 }  // namespace engine::detail

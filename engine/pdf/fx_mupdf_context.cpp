@@ -71,9 +71,10 @@ void CountedFree(void*, void* p) {
 }
 
 // MuPDF's store of decoded images, fonts and other reusable items: sized
-// explicitly, below the render options' default cache limit, which the
-// drawing code trims the whole heap to.
-constexpr size_t kStoreLimit = 128u * 1024 * 1024;
+// explicitly, a fifth of the render options' default cache limit (which
+// the drawing code trims the whole heap to), the share left besides the
+// view's pages, the thumbnails and the recordings of the pages in view.
+constexpr size_t kStoreLimit = 64u * 1024 * 1024;
 
 fz_context* BaseContext() {
   static fz_locks_context locks = {nullptr, LockCallback, UnlockCallback};

@@ -234,7 +234,7 @@ bool DrawDirect(fz_context* ctx, fz_display_list* list, CFX_DIBitmap* pTarget, c
     pix->x = band.left;
     pix->y = band.top;
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
-    dev = fz_new_draw_device(ctx, fz_identity, pix);
+    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix);
     fz_run_display_list(ctx, list, dev, ctm, fz_make_rect(band.left, band.top, band.right, band.bottom), pCookie);
     fz_close_device(ctx, dev);
     ok = true;
@@ -271,7 +271,7 @@ bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, CFX_RenderDevice
     pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
     fz_clear_pixmap(ctx, pix);
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
-    dev = fz_new_draw_device(ctx, fz_identity, pix);
+    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix);
     fz_run_display_list(ctx, list, dev, ctm, fz_make_rect(band.left, band.top, band.right, band.bottom), pCookie);
     fz_close_device(ctx, dev);
     ok = true;
@@ -399,6 +399,8 @@ std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_
   fz_var(image);
   fz_var(pix);
   fz_var(conv);
+  bool converting = false;
+  fz_var(converting);
   fz_try(ctx) {
     if (indirect) {
       obj = pdf_new_indirect(ctx, doc, static_cast<int>(pStream->GetObjNum()), 0);
@@ -412,6 +414,9 @@ std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_
       obj = pdf_add_stream(ctx, scratch, buf, dict, 1);
       image = pdf_load_image(ctx, scratch, obj);
     }
+    RememberTintTransforms(ctx, image->colorspace);
+    BeginPixelConversion(false);
+    converting = true;
     pix = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
     const int w = fz_pixmap_width(ctx, pix), h = fz_pixmap_height(ctx, pix);
     result = std::make_unique<CFX_DIBitmap>();
@@ -441,6 +446,7 @@ std::unique_ptr<CFX_DIBitmap> DecodeImageStream(CPDF_Document* pDoc, const CPDF_
     }
   }
   fz_always(ctx) {
+    if (converting) EndPixelConversion(false);
     fz_drop_pixmap(ctx, conv);
     fz_drop_pixmap(ctx, pix);
     fz_drop_image(ctx, image);

@@ -1,5 +1,7 @@
 #include "engine/pdf/fx_render_workers.h"
 
+#include "engine/pdf/CPDF_DocumentMutex.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -22,6 +24,7 @@ struct Workers {
   }
 
   void Run() {
+    CPDF_DocumentMutex::SetBackgroundThread(true);
     for (;;) {
       std::function<void()> job;
       {

@@ -5,6 +5,7 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -76,8 +77,35 @@ struct SampledTint {
   int outputs = 0;
   std::vector<float> samples;  // (kIntervals + 1) x outputs
 };
+// Transforms of several inputs (DeviceN spaces) converting the pixels of a
+// shading (8-bit values v / 255, blended between the shading's colours)
+// are sampled on a grid with a node at every `step`-th 8-bit value of each
+// input, evaluated when a pixel first needs the node, and read between the
+// nodes multilinearly, as colour lookup tables are. Two-input transforms
+// get a node at every 8-bit value, so their grid is exact and serves the
+// pixels of images too; images of more inputs and solid colours are
+// converted exactly (see BeginPixelConversion).
+struct GridShape {
+  int nodes;  // per input
+  int step;   // 8-bit units between nodes (nodes - 1 divides 255)
+};
+constexpr int kMaxGridInputs = 6;
+constexpr size_t kMaxGridValues = size_t{1} << 21;
+constexpr GridShape kGridShapes[kMaxGridInputs + 1] = {{0, 0},  {0, 0},   {256, 1}, {52, 5},
+                                                       {16, 17}, {6, 51}, {6, 51}};
+struct SampledGrid {
+  int inputs = 0;
+  int outputs = 0;
+  GridShape shape = {0, 0};
+  size_t stride[kMaxGridInputs] = {};
+  std::vector<float> values;  // nodes^inputs x outputs
+  // Per node: 0 not evaluated, 1 being written by one thread, 2 ready.
+  std::unique_ptr<std::atomic<uint8_t>[]> state;
+};
+
 std::mutex g_tableLock;
 std::unordered_map<const void*, std::unique_ptr<SampledTint>> g_tables;
+std::unordered_map<const void*, std::unique_ptr<SampledGrid>> g_grids;
 // Bumped whenever a marked colour space is released: a tint transform at
 // the same address later is another function, so per-thread lookups forget
 // what they found.
@@ -99,8 +127,14 @@ struct ThreadLookup {
   uint64_t generation = 0;
   const void* tint = nullptr;
   const SampledTint* table = nullptr;
+  const void* gridTint = nullptr;
+  SampledGrid* grid = nullptr;
   std::unique_ptr<MemoSlot[]> memo;
   TintCacheCounts counts;
+  // Pixel conversions under way on this thread, and how many of them are
+  // of shadings.
+  int pixelConversions = 0;
+  int shadingConversions = 0;
 };
 thread_local ThreadLookup t_lookup;
 
@@ -111,6 +145,8 @@ void Refresh() {
   t_lookup.generation = generation;
   t_lookup.tint = nullptr;
   t_lookup.table = nullptr;
+  t_lookup.gridTint = nullptr;
+  t_lookup.grid = nullptr;
   t_lookup.memo.reset();
 }
 
@@ -134,14 +170,119 @@ const SampledTint* TableFor(fz_context* ctx, void* tint, int dn) {
   return entry.get();
 }
 
-// The inputs as one key when each is exactly an 8-bit value v / 255.
+// The grid of a transform of sn inputs and dn outputs (made empty on first
+// use), or null when such a grid would be too large.
+SampledGrid* GridFor(void* tint, int sn, int dn) {
+  if (t_lookup.gridTint == tint && t_lookup.grid && t_lookup.grid->inputs == sn && t_lookup.grid->outputs == dn)
+    return t_lookup.grid;
+  std::lock_guard<std::mutex> lock(g_tableLock);
+  std::unique_ptr<SampledGrid>& entry = g_grids[tint];
+  if (!entry || entry->inputs != sn || entry->outputs != dn) {
+    const GridShape shape = kGridShapes[sn];
+    size_t count = 1;
+    for (int i = 0; i < sn; ++i) count *= static_cast<size_t>(shape.nodes);
+    if (count * static_cast<size_t>(dn) > kMaxGridValues) return nullptr;
+    auto grid = std::make_unique<SampledGrid>();
+    grid->inputs = sn;
+    grid->outputs = dn;
+    grid->shape = shape;
+    size_t stride = 1;
+    for (int i = sn - 1; i >= 0; --i) {
+      grid->stride[i] = stride;
+      stride *= static_cast<size_t>(shape.nodes);
+    }
+    grid->values.resize(count * static_cast<size_t>(dn));
+    grid->state.reset(new std::atomic<uint8_t>[count]);
+    for (size_t i = 0; i < count; ++i) grid->state[i].store(0, std::memory_order_relaxed);
+    entry = std::move(grid);
+  }
+  t_lookup.gridTint = tint;
+  t_lookup.grid = entry.get();
+  return entry.get();
+}
+
+// The outputs at node `index` (whose 8-bit inputs are `at`), evaluated now
+// if no thread has yet. A node another thread is writing is evaluated
+// here as well, into `scratch`.
+const float* GridNode(fz_context* ctx, void* tint, SampledGrid* grid, size_t index, const int* at, float* scratch) {
+  const int dn = grid->outputs;
+  float* slot = &grid->values[index * static_cast<size_t>(dn)];
+  std::atomic<uint8_t>& state = grid->state[index];
+  if (state.load(std::memory_order_acquire) == 2) return slot;
+  float in[kMaxGridInputs];
+  for (int i = 0; i < grid->inputs; ++i) in[i] = static_cast<float>(at[i]) / 255.0f;
+  uint8_t expected = 0;
+  const bool mine = state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel);
+  float* out = mine ? slot : scratch;
+  g_hooks.eval(ctx, tint, in, grid->inputs, out, dn);
+  ++t_lookup.counts.evaluated;
+  if (mine) state.store(2, std::memory_order_release);
+  return out;
+}
+
+// A pixel's colour read from the grid: q holds its 8-bit inputs.
+void ReadGrid(fz_context* ctx, void* tint, SampledGrid* grid, const int* q, float* d) {
+  const int sn = grid->inputs;
+  const int dn = grid->outputs;
+  const int step = grid->shape.step;
+  int low[kMaxGridInputs];
+  float frac[kMaxGridInputs];
+  size_t base = 0;
+  for (int i = 0; i < sn; ++i) {
+    const int cell = std::min(q[i] / step, grid->shape.nodes - 2);
+    low[i] = cell;
+    frac[i] = static_cast<float>(q[i] - cell * step) / static_cast<float>(step);
+    base += static_cast<size_t>(cell) * grid->stride[i];
+  }
+  float sum[kMaxOutputs] = {};
+  float scratch[kMaxOutputs];
+  // Every corner of the cell with a weight: a corner across an input that
+  // sits on a node weighs nothing.
+  for (unsigned corner = 0; corner < (1u << sn); ++corner) {
+    float weight = 1.0f;
+    size_t index = base;
+    int at[kMaxGridInputs];
+    bool used = true;
+    for (int i = 0; i < sn && used; ++i) {
+      const bool high = (corner >> i) & 1u;
+      if (high && frac[i] == 0.0f) used = false;
+      weight *= high ? frac[i] : 1.0f - frac[i];
+      index += high ? grid->stride[i] : 0;
+      at[i] = (low[i] + (high ? 1 : 0)) * step;
+    }
+    if (!used || weight == 0.0f) continue;
+    const float* node = GridNode(ctx, tint, grid, index, at, scratch);
+    for (int k = 0; k < dn; ++k) sum[k] += weight * node[k];
+  }
+  std::copy(sum, sum + dn, d);
+  ++t_lookup.counts.sampled;
+}
+
+// The 8-bit value v / 255 that x is, or -1. Pixel conversions pass
+// bytes divided by 255 or multiplied by its reciprocal: a value a few units
+// in the last place away is that byte too.
+int EightBitValue(float x) {
+  if (!(x >= 0.0f && x <= 1.0f)) return -1;
+  const float scaled = x * 255.0f;
+  const int q = static_cast<int>(scaled + 0.5f);
+  return std::fabs(scaled - static_cast<float>(q)) <= 1e-3f ? q : -1;
+}
+
+// The 8-bit inputs when each is one.
+bool EightBitInputs(const float* s, int sn, int* q) {
+  for (int i = 0; i < sn; ++i) {
+    q[i] = EightBitValue(s[i]);
+    if (q[i] < 0) return false;
+  }
+  return true;
+}
+
+// The inputs as one key when each is an 8-bit value v / 255.
 bool MemoKey(const float* s, int sn, uint64_t* key) {
   uint64_t k = static_cast<uint64_t>(sn);
   for (int i = 0; i < sn; ++i) {
-    const float v = s[i];
-    if (!(v >= 0.0f && v <= 1.0f)) return false;
-    const int q = static_cast<int>(v * 255.0f + 0.5f);
-    if (static_cast<float>(q) / 255.0f != v) return false;
+    const int q = EightBitValue(s[i]);
+    if (q < 0) return false;
     k |= static_cast<uint64_t>(q) << (8 + 8 * i);
   }
   *key = k;
@@ -160,6 +301,16 @@ void RememberingEval(fz_context* ctx, void* tint, const float* s, int sn, float*
     for (int k = 0; k < dn; ++k) d[k] = f == 0.0f ? a[k] : a[k] + (b[k] - a[k]) * f;
     ++t_lookup.counts.remembered;
     return;
+  }
+  if (t_lookup.pixelConversions > 0 && sn >= 2 && sn <= kMaxGridInputs && dn >= 1 && dn <= kMaxOutputs &&
+      (sn == 2 || t_lookup.shadingConversions > 0)) {
+    int q[kMaxGridInputs];
+    if (EightBitInputs(s, sn, q)) {
+      if (SampledGrid* grid = GridFor(tint, sn, dn)) {
+        ReadGrid(ctx, tint, grid, q, d);
+        return;
+      }
+    }
   }
   uint64_t key = 0;
   if (sn < 2 || sn > kMemoInputs || dn < 1 || dn > kMemoOutputs || !MemoKey(s, sn, &key)) {
@@ -186,6 +337,7 @@ void RememberingDrop(fz_context* ctx, void* tint) {
   {
     std::lock_guard<std::mutex> lock(g_tableLock);
     g_tables.erase(tint);
+    g_grids.erase(tint);
     g_generation.fetch_add(1, std::memory_order_acq_rel);
   }
   g_hooks.drop(ctx, tint);
@@ -259,7 +411,48 @@ void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs
   g_list.begin_group(ctx, dev, area, cs, isolated, knockout, blendmode, alpha);
 }
 
+// Original draw-device operations that convert pixels, the same for every
+// draw device.
+struct DrawOps {
+  decltype(fz_device::fill_shade) fill_shade;
+  decltype(fz_device::fill_image) fill_image;
+};
+DrawOps g_draw;
+std::once_flag g_drawOnce;
+
+// MuPDF's errors unwind by longjmp, past destructors: the count is taken
+// back in fz_always.
+void DrawShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha, fz_color_params cp) {
+  BeginPixelConversion(true);
+  fz_try(ctx) { g_draw.fill_shade(ctx, dev, shade, ctm, alpha, cp); }
+  fz_always(ctx) { EndPixelConversion(true); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+void DrawImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha, fz_color_params cp) {
+  BeginPixelConversion(false);
+  fz_try(ctx) { g_draw.fill_image(ctx, dev, image, ctm, alpha, cp); }
+  fz_always(ctx) { EndPixelConversion(false); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
 }  // namespace
+
+void BeginPixelConversion(bool bShading) {
+  ++t_lookup.pixelConversions;
+  if (bShading) ++t_lookup.shadingConversions;
+}
+void EndPixelConversion(bool bShading) {
+  --t_lookup.pixelConversions;
+  if (bShading) --t_lookup.shadingConversions;
+}
+
+fz_device* NewTintSamplingDrawDevice(fz_context* ctx, fz_matrix transform, fz_pixmap* dest) {
+  fz_device* dev = fz_new_draw_device(ctx, transform, dest);
+  std::call_once(g_drawOnce, [dev] { g_draw = DrawOps{dev->fill_shade, dev->fill_image}; });
+  dev->fill_shade = DrawShade;
+  dev->fill_image = DrawImage;
+  return dev;
+}
 
 void RememberTintTransforms(fz_context* ctx, fz_colorspace* cs) {
   std::call_once(g_hooksOnce, [ctx] { g_hooks = LoadPdfTintHooks(ctx); });

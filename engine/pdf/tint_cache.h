@@ -6,7 +6,9 @@
 // when an image or a shading in such a space is drawn. The colour spaces a
 // recording uses are marked so that a one-input transform is sampled once
 // into a table (exact at the 8-bit inputs of pixel conversions, linear
-// between them) and read from there.
+// between them) and read from there, and the pixels of images and shadings
+// in spaces of several inputs are read from a grid of sampled nodes
+// (multilinear between them), each node evaluated once.
 
 #include <mupdf/fitz.h>
 
@@ -20,11 +22,23 @@ void RememberTintTransforms(fz_context* ctx, fz_colorspace* cs);
 // before they are recorded.
 fz_device* NewTintCachingListDevice(fz_context* ctx, fz_display_list* list);
 
-// Tint transform evaluations and table reads on this thread since it
-// started (tests).
+// A draw device whose image and shading fills read their pixels' tint
+// transforms from the sampled grids.
+fz_device* NewTintSamplingDrawDevice(fz_context* ctx, fz_matrix transform, fz_pixmap* dest);
+
+// Between these, this thread converts pixel data (of a shading, or of an
+// image): several-input tints read their sampled grids then (solid colours
+// are converted exactly, outside). Calls nest and pair with the same
+// argument; inside fz_try, End belongs in fz_always.
+void BeginPixelConversion(bool bShading);
+void EndPixelConversion(bool bShading);
+
+// Tint transform evaluations, table and memo reads and grid reads on this
+// thread since it started (tests).
 struct TintCacheCounts {
   long evaluated = 0;
   long remembered = 0;
+  long sampled = 0;
 };
 TintCacheCounts GetTintCacheCounts();
 

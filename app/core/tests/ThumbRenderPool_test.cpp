@@ -35,7 +35,8 @@ class ThumbRenderPoolTest : public ViewerTest {};
 TEST_F(ThumbRenderPoolTest, WorkersDrawRequestedPagesIntoTheCacheWithinItsBudget) {
   IPDE_ViewerContentProvider* provider = OpenPages(SquarePages(6));
   ASSERT_NE(provider, nullptr);
-  const size_t oneThumb = 40 * 40 * 4;
+  // Thumbnails are opaque 24-bit bitmaps.
+  const size_t oneThumb = static_cast<size_t>(CFX_DIBitmap::CalculatePitch(40, FXDIB_Rgb)) * 40;
   CPDE_ThumbRenderPool pool(provider->GetPDFDocument(), 3 * oneThumb, 3);
   std::atomic<int> ready{0};
   pool.SetReadyCallback([&ready] { ++ready; });

@@ -377,7 +377,7 @@ TEST_F(ViewerRenderTest, PagingThroughImageHeavyPagesKeepsWithinTheCacheLimit) {
     page.content = "q 612 0 0 792 0 0 cm BI /W 1024 /H 1024 /CS /G /BPC 8 /F /Fl ID " + image + " EI Q";
   ViewerPtr viewer = Make(OpenPages(pages), 800, 1000);
   // A small limit: its share for whole pages holds five of them.
-  viewer->GetRenderOptions()->m_dwLimitCacheSize = 60000000;
+  viewer->GetRenderOptions()->m_dwLimitCacheSize = 120000000;
   const CPDE_PageBitmapCache& cache = Impl(viewer.get())->GetPageCache();
   size_t most = 0;
   for (int i = 0; i < 200; ++i) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/fx_dib_rows.h"
 
 namespace {
 
@@ -242,3 +243,23 @@ TEST(DIBitmap, CloneFlipGrayAlpha) {
 }
 
 }  // namespace
+
+TEST(DIBitmap, RgbRowsBecomeOpaque32BitRowsAtEveryWidth) {
+  // Widths around the sixteen pixels converted at once; the source row ends
+  // where its last pixel does (nothing past it is read).
+  for (int width : {0, 1, 2, 15, 16, 17, 31, 32, 33, 100}) {
+    SCOPED_TRACE(width);
+    std::vector<uint8_t> src(static_cast<size_t>(width) * 3);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 7 + 3);
+    std::vector<uint8_t> dst(static_cast<size_t>(width) * 4 + 4, 0x11);
+    FXDIB_CopyRgbRowToRgb32(src.data(), dst.data(), width);
+    for (int x = 0; x < width; ++x) {
+      ASSERT_EQ(dst[x * 4], src[x * 3]) << x;
+      ASSERT_EQ(dst[x * 4 + 1], src[x * 3 + 1]) << x;
+      ASSERT_EQ(dst[x * 4 + 2], src[x * 3 + 2]) << x;
+      ASSERT_EQ(dst[x * 4 + 3], 0xFF) << x;
+    }
+    // Nothing written past the row.
+    EXPECT_EQ(dst[static_cast<size_t>(width) * 4], 0x11);
+  }
+}

@@ -538,6 +538,66 @@ TEST(PdfDocument, FileNeedingRepairIsRepairedAtOpenSoChangesAreSaved) {
   ExpectQpdfClean(out);
 }
 
+// How the file is opened depends on its table: one that points at the
+// start of every object (white space and comments may come first) is read
+// as its objects are needed, and whole before the first change; one that
+// points at another object is repaired at once. Either way an edit is
+// saved with every object.
+TEST(PdfDocument, TablesThatFindEveryObjectAreReadAsNeededOthersAreRepairedAtOpen) {
+  struct Case {
+    const char* name;
+    const char* before4;  // bytes between where the table points and "4 0 obj"
+    bool wrongPlace;      // the table points object 4 at object 3
+    bool repaired;
+  };
+  const Case cases[] = {
+      {"at each header", "", false, false},
+      {"white space and a comment first", "\n% a note\n  ", false, false},
+      {"at another object", "", true, true},
+  };
+  const std::vector<std::string> bodies = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+      "<< /Length 16 >>\nstream\n0 0 100 100 re f\nendstream"};
+  fvtest::ScopedTempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      offsets.push_back(pdf.size());
+      if (i == 3) pdf += c.before4;
+      pdf += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+    }
+    if (c.wrongPlace) offsets[3] = offsets[2];
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t at : offsets) {
+      char entry[24];
+      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
+      pdf += entry;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+    EXPECT_EQ(parser.IsRepaired() != FALSE, c.repaired);
+    CPDF_Document* doc = parser.GetDocument();
+    ASSERT_EQ(doc->GetPageCount(), 1);
+    doc->GetPage(0)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 300, 300));
+    const std::string out = dir.Child(std::string("out-") + std::to_string(&c - cases) + ".pdf");
+    CPDF_Creator creator(doc);
+    ASSERT_TRUE(creator.Create(out.c_str())) << creator.GetLastError().c_str();
+    ExpectQpdfClean(out);
+    CPDF_Parser reread;
+    ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+    EXPECT_EQ(reread.GetDocument()->GetPage(0)->GetRect("MediaBox").top, 300);
+    CPDF_StreamAcc acc;
+    ASSERT_TRUE(acc.LoadAllData(reread.GetDocument()->GetPage(0)->GetStream("Contents")));
+    EXPECT_EQ(acc.GetSize(), 16u);
+  }
+}
+
 namespace {
 
 // The trailer ID of a full save of `pdf`, as two byte strings.

@@ -35,6 +35,49 @@ std::string FormPage() {
                                          "0 0 1 rg 20 20 40 40 re f")});
 }
 
+// A page drawn with an axial shading across it from the function's C0 to
+// C1 in `space`, whose tint transform (object 5) is the PostScript program
+// `tint` on `domain`, and the tint counts the drawing took.
+struct DrawnShading {
+  std::unique_ptr<CFX_DIBitmap> bitmap;
+  engine::detail::TintCacheCounts counts;
+};
+DrawnShading DrawAxialShading(const std::string& space, const std::string& c0, const std::string& c1,
+                              const std::string& domain, const std::string& tint) {
+  DrawnShading drawn;
+  auto parser = Open(OnePage("/Sh1 sh",
+                             "<< /Shading << /Sh1 << /ShadingType 2 /Coords [0 0 200 0] /ColorSpace " + space +
+                                 " /Function << /FunctionType 2 /Domain [0 1] /C0 " + c0 + " /C1 " + c1 +
+                                 " /N 1 >> >> >> >>",
+                             "",
+                             {pagetest::StreamObject("/FunctionType 4 /Domain " + domain + " /Range [0 1 0 1 0 1]",
+                                                     tint)}));
+  if (!parser) return drawn;
+  auto page = LoadPage(parser->GetDocument());
+  const engine::detail::TintCacheCounts before = engine::detail::GetTintCacheCounts();
+  drawn.bitmap = pagetest::Render(page.get());
+  const engine::detail::TintCacheCounts after = engine::detail::GetTintCacheCounts();
+  drawn.counts.evaluated = after.evaluated - before.evaluated;
+  drawn.counts.remembered = after.remembered - before.remembered;
+  drawn.counts.sampled = after.sampled - before.sampled;
+  return drawn;
+}
+
+// The colours across the middle row of a page drawn with an axial
+// shading from left to right, against the expected red, green and blue at
+// t (0 at the left edge, 1 at the right), each within three levels.
+void ExpectAcrossTheShading(const CFX_DIBitmap& bitmap, double (*red)(double), double (*green)(double),
+                            double (*blue)(double)) {
+  for (int x : {2, 50, 100, 150, 197}) {
+    SCOPED_TRACE(x);
+    const FX_ARGB pixel = bitmap.GetPixel(x, 100);
+    const double t = (x + 0.5) / 200;
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 255 * red(t), 3.0);
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 255 * green(t), 3.0);
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 255 * blue(t), 3.0);
+  }
+}
+
 }  // namespace
 
 TEST(RenderCache, APageKeepsItsRecordingUntilReleasedOrRegenerated) {
@@ -126,29 +169,88 @@ TEST(RenderCache, TheImageCacheIsTrimmedToTheLimit) {
 }
 
 TEST(RenderCache, SeparationShadingsReadTheirTintTransformFromASampledTable) {
-  // An axial shading across the page from tint 0 to tint 1 in a Separation
-  // space whose tint transform is a PostScript program: t -> (1 - t, t / 2, 0).
-  const std::string tint = "{ dup 1 exch sub exch 0.5 mul 0 }";
+  // Tint 0 to tint 1 in a Separation space whose tint transform is a
+  // PostScript program: t -> (1 - t, t / 2, 0).
+  const DrawnShading drawn = DrawAxialShading("[/Separation /Spot /DeviceRGB 5 0 R]", "[0]", "[1]", "[0 1]",
+                                              "{ dup 1 exch sub exch 0.5 mul 0 }");
+  ASSERT_TRUE(drawn.bitmap);
+  ExpectAcrossTheShading(
+      *drawn.bitmap, [](double t) { return 1 - t; }, [](double t) { return t / 2; }, [](double) { return 0.0; });
+  // The program ran for the table's 256 points, not once per pixel.
+  EXPECT_LE(drawn.counts.evaluated, 256);
+  EXPECT_GE(drawn.counts.remembered, 200 * 200);
+}
+
+TEST(RenderCache, DeviceNShadingsReadASampledGridWhileSolidColoursStayExact) {
+  // (0, 0, 0) to (1, 0.5, 0.25) in a DeviceN space of three inputs whose
+  // tint transform is a PostScript program: (a, b, c) -> (a, b * b, 1 - c).
+  const std::string tint = "{ 1 exch sub exch dup mul exch }";
+  const std::string space = "[/DeviceN [/A /B /C] /DeviceRGB 5 0 R]";
+  const DrawnShading drawn = DrawAxialShading(space, "[0 0 0]", "[1 0.5 0.25]", "[0 1 0 1 0 1]", tint);
+  ASSERT_TRUE(drawn.bitmap);
+  ExpectAcrossTheShading(
+      *drawn.bitmap, [](double t) { return t; }, [](double t) { return t * t / 4; },
+      [](double t) { return 1 - t / 4; });
+  // Every pixel read the grid; the program ran only for the nodes of the
+  // cells the shading passes through.
+  EXPECT_GE(drawn.counts.sampled, 200 * 200);
+  EXPECT_LE(drawn.counts.evaluated, 2000);
+  const std::vector<std::string> function = {
+      pagetest::StreamObject("/FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1]", tint)};
+
+  // A solid colour in the same kind of space is converted exactly, not
+  // read from the grid, though its inputs are 8-bit values (153 / 255 and
+  // 51 / 255, between the grid's nodes).
+  auto solid = Open(OnePage("/CS0 cs 0.6 0.2 0.2 scn 0 0 200 200 re f", "<< /ColorSpace << /CS0 " + space + " >> >>",
+                            "", function));
+  ASSERT_TRUE(solid);
+  auto solidPage = LoadPage(solid->GetDocument());
+  const engine::detail::TintCacheCounts solidBefore = engine::detail::GetTintCacheCounts();
+  auto filled = pagetest::Render(solidPage.get());
+  ASSERT_TRUE(filled);
+  EXPECT_EQ(engine::detail::GetTintCacheCounts().sampled, solidBefore.sampled);
+  EXPECT_NEAR(static_cast<int>((filled->GetPixel(100, 100) >> 8) & 0xFF), 255 * 0.04, 1.0);
+}
+
+TEST(RenderCache, TwoInputImagesAreConvertedExactlyThroughATableKeptForLaterDrawings) {
+  // A 64 x 64 image holding the 4,096 pairs (4 i, 4 j) of two inputs, in a
+  // DeviceN space whose tint is (a, b) -> (a * b, a, b).
+  std::string samples;
+  for (int j = 0; j < 64; ++j) {
+    for (int i = 0; i < 64; ++i) {
+      samples += static_cast<char>(4 * i);
+      samples += static_cast<char>(4 * j);
+    }
+  }
+  const std::string tint = "{ 2 copy mul 3 1 roll }";
   auto parser = Open(OnePage(
-      "/Sh1 sh", "<< /Shading << /Sh1 << /ShadingType 2 /Coords [0 0 200 0] /ColorSpace "
-      "[/Separation /Spot /DeviceRGB 5 0 R] /Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> "
-      ">> >> >>",
-      "", {pagetest::StreamObject("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1]", tint)}));
+      "q 192 0 0 192 4 4 cm /Im1 Do Q", "<< /XObject << /Im1 5 0 R >> >>", "",
+      {pagetest::StreamObject("/Subtype /Image /Width 64 /Height 64 /BitsPerComponent 8 /ColorSpace "
+                              "[/DeviceN [/A /B] /DeviceRGB 6 0 R]",
+                              samples),
+       pagetest::StreamObject("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", tint)}));
   ASSERT_TRUE(parser);
   auto page = LoadPage(parser->GetDocument());
-  const engine::detail::TintCacheCounts before = engine::detail::GetTintCacheCounts();
+  const engine::detail::TintCacheCounts first = engine::detail::GetTintCacheCounts();
   auto bitmap = pagetest::Render(page.get());
   ASSERT_TRUE(bitmap);
-  for (int x : {2, 50, 100, 150, 197}) {
-    SCOPED_TRACE(x);
-    const FX_ARGB pixel = bitmap->GetPixel(x, 100);
-    const double t = (x + 0.5) / 200;
-    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 255 * (1 - t), 3.0);
-    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 255 * t / 2, 3.0);
-    EXPECT_EQ(pixel & 0xFF, 0u);
+  // Image pixel (i, j) covers 3 x 3 device pixels from (4, 4), its first
+  // row at the top.
+  for (int i : {0, 21, 63}) {
+    for (int j : {0, 40, 63}) {
+      SCOPED_TRACE(testing::Message() << i << ", " << j);
+      const FX_ARGB pixel = bitmap->GetPixel(5 + 3 * i, 5 + 3 * j);
+      const double a = 4 * i / 255.0, b = 4 * j / 255.0;
+      EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 255 * a * b, 1.0);
+      EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 4 * i, 1.0);
+      EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 4 * j, 1.0);
+    }
   }
-  // The program ran for the table's 256 points, not once per pixel.
-  const engine::detail::TintCacheCounts after = engine::detail::GetTintCacheCounts();
-  EXPECT_LE(after.evaluated - before.evaluated, 256);
-  EXPECT_GE(after.remembered - before.remembered, 200 * 200);
+  // Each pair was evaluated once; drawn again, none is (a cache of recent
+  // colours would have forgotten some of the 4,096).
+  const engine::detail::TintCacheCounts second = engine::detail::GetTintCacheCounts();
+  EXPECT_LE(second.evaluated - first.evaluated, 64 * 64 + 8);
+  page->ClearRenderCache();
+  ASSERT_TRUE(pagetest::Render(page.get()));
+  EXPECT_EQ(engine::detail::GetTintCacheCounts().evaluated, second.evaluated);
 }
