@@ -96,7 +96,19 @@ class CBF_Module::EventHandlers : public IReader_AppEventHandler,
 
 IPDE_Module* CBF_Module::Create(HINSTANCE hInstance, IPDE_App* pApp) { return new CBF_Module(hInstance, pApp); }
 
+namespace {
+
+std::set<const IBaseForm*>& LiveModules() {
+  static std::set<const IBaseForm*> live;
+  return live;
+}
+
+}  // namespace
+
+bool CBF_Module::IsAlive(const IBaseForm* pModule) { return pModule && LiveModules().count(pModule) != 0; }
+
 CBF_Module::CBF_Module(HINSTANCE hInstance, IPDE_App* pApp) : m_hInstance(hInstance), m_pApp(pApp) {
+  LiveModules().insert(static_cast<IBaseForm*>(this));
   m_pAnnotHandler = std::make_unique<CBF_AnnotHandler>(pApp, static_cast<IBaseForm*>(this));
   if (IPDE_Annot* pAnnot = GetBaseAnnot(pApp))
     pAnnot->RegisterAnnotHandler(m_pAnnotHandler.get());
@@ -120,6 +132,7 @@ CBF_Module::CBF_Module(HINSTANCE hInstance, IPDE_App* pApp) : m_hInstance(hInsta
 }
 
 CBF_Module::~CBF_Module() {
+  LiveModules().erase(static_cast<IBaseForm*>(this));
   if (m_pAutoComplete && IsAutoCompleteEnabled())
     m_pAutoComplete->SaveHistory();
   if (m_pApp) {

@@ -99,6 +99,9 @@ class CBF_Module : public IPDE_Module,
   static void OnToolbarContextMenu(PDE_Value userData, CReader_Menu* pMenu);
   static void OnToggleMessageBar(PDE_Value userData);
 
+  // The module still exists (modules go in no fixed order at shut-down).
+  static bool IsAlive(const IBaseForm* pModule);
+
   CBF_HighLight* GetHighLight() const { return m_pHighLight.get(); }
   CBF_AnnotHandler* GetAnnotHandler() const { return m_pAnnotHandler.get(); }
 

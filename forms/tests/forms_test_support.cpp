@@ -17,6 +17,7 @@
 #include "engine/pdf/CPDF_Creator.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Module.h"
+#include "forms/CFFL_Module.h"
 #include "forms/CBF_Widget.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
@@ -52,12 +53,14 @@ void FormsTest::SetUp() {
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
   SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
   SetModuleFactory("BaseForm", &CBF_Module::Create);
+  SetModuleFactory("FormFiller", &CFFL_Module::Create);
 }
 
 void FormsTest::TearDown() {
   ShellTest::TearDown();
   SetModuleFactory("BaseAnnot", nullptr);
   SetModuleFactory("BaseForm", nullptr);
+  SetModuleFactory("FormFiller", nullptr);
   SetFontMapFactory(nullptr, nullptr);
 }
 
