@@ -266,8 +266,13 @@ void CFFL_IFormFiller::RunValidate(CBF_Widget* pWidget, IPDE_PageView* pPageView
       pField->SetValue(data.value, FALSE);
     if ((pFiller = GetFiller(pWidget, false)) != nullptr)
       pFiller->ResetControl(pPageView, 0);
+    // Every widget of the field shows that value: no format script runs
+    // for this commit.
     if (auto* pForm = dynamic_cast<CBF_InterForm*>(pDoc->GetFormHandler())) {
-      pForm->ResetFieldAppearance(pField, &data.value, 1);
+      std::vector<CBF_Widget*> widgets;
+      pForm->GetWidgets(pField, widgets);
+      for (CBF_Widget* pFieldWidget : widgets)
+        pFieldWidget->ResetAppearance(&data.value, 1);
       pForm->UpdateField(pField);
     }
     bExit = 1;
@@ -702,6 +707,11 @@ void CFFL_IFormFiller::QueryWherePopup(void* pPrivateData, float fPopupMin, floa
     default:
       break;
   }
+  ChoosePopupPlace(below, above, fPopupMin, fPopupMax, nPosition, fPopupRet);
+}
+
+void CFFL_IFormFiller::ChoosePopupPlace(float below, float above, float fPopupMin, float fPopupMax,
+                                        int32_t& nPosition, float& fPopupRet) {
   const float wanted = fPopupMax <= 140 ? fPopupMax : (fPopupMin > 140 ? fPopupMin : 140);
   if (wanted < below) {
     nPosition = 0;

@@ -120,6 +120,12 @@ class CFFL_IFormFiller : public IPDE_AnnotFiller,
   static int GetCommitKey();
   // The last input was a key message.
   static bool IsLastMessageKeyboard();
+  // Where a list opens with the room below and above its field: below
+  // (0) with the wanted height (the maximum up to 140, else 140 or the
+  // minimum when that is more) when it fits, else above (1), else on the
+  // side with more room (below when equal) with all of that room.
+  static void ChoosePopupPlace(float below, float above, float fPopupMin, float fPopupMax, int32_t& nPosition,
+                               float& fPopupRet);
   // The application still has the document open, the page view belongs to
   // the document view and its page holds the widget.
   static bool IsWidgetStillValid(IPDE_App* pApp, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView,

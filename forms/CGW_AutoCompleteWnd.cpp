@@ -53,6 +53,7 @@ bool CGW_AutoCompleteWnd::Create(const CFX_WideString& windowName, const QRect& 
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setUniformItemSizes(true);
+  setTextElideMode(Qt::ElideNone);
   setFont(ListFont());
   setGeometry(screenRect);
   return true;
@@ -85,6 +86,9 @@ void CGW_AutoCompleteWnd::AdjustSize() {
   int w = 0;
   for (int i = 0; i < count(); ++i)
     w = std::max(w, metrics.horizontalAdvance(item(i)->text()));
+  // The items' own margins come on top of the text.
+  if (count() > 0)
+    w = std::max(w, sizeHintForColumn(0));
   const int rowHeight = count() > 0 ? std::max(sizeHintForRow(0), metrics.height()) : 0;
   int h = rowHeight * count();
   bool bScroll = false;
