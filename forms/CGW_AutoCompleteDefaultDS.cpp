@@ -101,9 +101,9 @@ CFX_WideString CGW_AutoCompleteDefaultDS::EncodeValue(const CFX_WideString& valu
 CFX_WideString CGW_AutoCompleteDefaultDS::DecodeValue(const CFX_WideString& hex) {
   CFX_WideString out;
   for (FX_STRSIZE i = 0; i + 4 <= hex.GetLength(); i += 4) {
-    unsigned unit = 0;
+    int unit = 0;
     for (FX_STRSIZE k = i; k < i + 4; ++k) {
-      const unsigned c = hex[k];
+      const int c = hex[k];
       // As the file was always written: lower-case letters above '9'.
       unit = (unit * 16 + (c > u'9' ? c - 87 : c - 48)) & 0xFFFF;
     }

@@ -31,7 +31,9 @@
 #include "testing/image_compare.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "text/controls/CPWL_CreateParam.h"
 #include "text/controls/CPWL_Edit.h"
+#include "text/controls/pwl_wnd_constants.h"
 #include "text/controls/CPWL_ListBox.h"
 #include "text/engine/IFX_List.h"
 
@@ -429,6 +431,41 @@ TEST_F(FormFilling, TheRoomsFollowTheWidgetsRotation) {
   const auto all = place("turned", 1500, 2000);
   EXPECT_EQ(all.first, 0);
   EXPECT_GT(all.second, 400.0f);
+}
+
+
+// The control's space and its create parameters follow the widget: the
+// rotation exchanges width and height, a font size of 0 sizes the text
+// automatically, beveled and inset borders count twice, "MEOptions" alone
+// decides the right-to-left style.
+TEST_F(FormFilling, ControlsFollowTheWidgetsGeometryAndLook) {
+  const std::string da = " /MK << /BC [0] /R 90 >> ";
+  ASSERT_NE(OpenForm(fvtest::FillingPdf({
+                {"<< /FT /Tx /T (turned) /Rect [100 200 130 300] /DA (/Helv 0 Tf 0 g)" + da +
+                 "/BS << /W 2 /S /B >> /MEOptions 0 >>"},
+                {"<< /FT /Tx /T (rtl) /Rect [100 400 300 420] /DA (/Helv 10 Tf 0 g) /MEOptions 1 >>"},
+            })),
+            nullptr);
+  CFFL_FormFiller* pFiller = Filler()->GetFiller(Widget(m_pDoc, "turned"), true);
+  const CFX_Matrix matrix = pFiller->GetWidgetMatrix();
+  EXPECT_EQ(matrix, CFX_Matrix(0, 1, -1, 0, 30 + 100, 200));
+  const CFX_FloatRect control = pFiller->GetControlRect();
+  EXPECT_FLOAT_EQ(control.Width(), 100);
+  EXPECT_FLOAT_EQ(control.Height(), 30);
+  CPWL_CreateParam cp;
+  pFiller->BuildCreateParams(cp);
+  EXPECT_NE(cp.flags & PWL_STYLE_AUTOFONTSIZE, 0u);
+  EXPECT_EQ(cp.borderWidth, 4);
+  CPWL_Wnd* pControl = pFiller->GetControl(PageView(), true);
+  ASSERT_NE(pControl, nullptr);
+  EXPECT_FALSE(pControl->HasFlag(PWL_STYLE_RTL));
+  CPWL_Wnd* pRtl = Filler()->GetFiller(Widget(m_pDoc, "rtl"), true)->GetControl(PageView(), true);
+  ASSERT_NE(pRtl, nullptr);
+  EXPECT_TRUE(pRtl->HasFlag(PWL_STYLE_RTL));
+  // A point of the page maps into control space and back.
+  const CFX_PointF inside = pFiller->PageToControlPoint(CFX_PointF(110, 290));
+  EXPECT_NEAR(inside.x, 90, 0.01);
+  EXPECT_NEAR(inside.y, 20, 0.01);
 }
 
 }  // namespace
