@@ -45,21 +45,6 @@ CPWL_Wnd* CFFL_ComboBox::CreateControl(const CPWL_CreateParam& cp, IPDE_PageView
   return pCombo;
 }
 
-CPWL_Wnd* CFFL_ComboBox::ResetControl(IPDE_PageView* pPageView, int bRestore) {
-  if (bRestore)
-    SaveEditState(pPageView);
-  DestroyControl(pPageView);
-  CPWL_Wnd* pControl = nullptr;
-  if (bRestore) {
-    RestoreEditState(pPageView);
-    pControl = GetControl(pPageView, false);
-  } else {
-    pControl = GetControl(pPageView, true);
-  }
-  m_pWidget->UpdateField();
-  return pControl;
-}
-
 int CFFL_ComboBox::OnSetFocus(CReader_Annot* pAnnot) {
   CFFL_FormFiller::OnSetFocus(pAnnot);
   CPWL_ComboBox* pCombo = GetComboBox(GetCurPageView(), false);
@@ -93,65 +78,10 @@ int CFFL_ComboBox::OnChar(CReader_Annot* pAnnot, UINT nChar, UINT nFlags) {
 // ---------------------------------------------------------------------------
 // The Edit menu
 
-CPWL_Edit* CFFL_ComboBox::EditForMenu(IPDE_PEDocument* pDoc) {
+CPWL_Edit* CFFL_ComboBox::GetMenuEdit(IPDE_PEDocument* pDoc) {
   IPDE_DocView* pDocView = pDoc ? pDoc->GetActiveDocView() : nullptr;
   CPWL_ComboBox* pCombo = pDocView ? GetComboBox(pDocView->GetCurrentPageView(), false) : nullptr;
   return pCombo ? pCombo->GetEdit() : nullptr;
-}
-
-int CFFL_ComboBox::CanSelectAll(IPDE_PEDocument* pDoc) {
-  CPWL_Edit* pEdit = EditForMenu(pDoc);
-  return pEdit && pEdit->CanSelectAll() ? 1 : 0;
-}
-
-int CFFL_ComboBox::CanDelete(IPDE_PEDocument* pDoc) {
-  CPWL_Edit* pEdit = EditForMenu(pDoc);
-  return pEdit && pEdit->CanClear() ? 1 : 0;
-}
-
-int CFFL_ComboBox::CanCopy(IPDE_PEDocument* pDoc) {
-  CPWL_Edit* pEdit = EditForMenu(pDoc);
-  return pEdit && pEdit->CanCopy() ? 1 : 0;
-}
-
-int CFFL_ComboBox::CanCut(IPDE_PEDocument* pDoc) {
-  CPWL_Edit* pEdit = EditForMenu(pDoc);
-  return pEdit && pEdit->CanCut() ? 1 : 0;
-}
-
-int CFFL_ComboBox::CanPaste(IPDE_PEDocument* pDoc) {
-  CPWL_Edit* pEdit = EditForMenu(pDoc);
-  return pEdit && pEdit->CanPaste() ? 1 : 0;
-}
-
-void CFFL_ComboBox::DoSelectAll(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->SelectAll();
-}
-
-void CFFL_ComboBox::DoDelete(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->Clear();
-}
-
-void CFFL_ComboBox::DoCopy(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->CopyText();
-}
-
-void CFFL_ComboBox::DoCut(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->CutText();
-}
-
-void CFFL_ComboBox::DoPaste(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->PasteText();
-}
-
-void CFFL_ComboBox::ClearSelection(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->SetSel(-1, -1);
 }
 
 // ---------------------------------------------------------------------------
@@ -168,15 +98,9 @@ void CFFL_ComboBox::FillEventData(IPDE_PageView* pPageView, int nTrigger, FieldA
     case 12: {
       if (!pCombo)
         break;
-      if (pEdit) {
-        data.fieldFull = pEdit->IsTextFull() ? 1 : 0;
-        data.value = pEdit->GetText();
-        if (data.fieldFull) {
-          data.change.Empty();
-          data.changeEx.Empty();
-          break;
-        }
-      }
+      // A full edit leaves the record as the edit has it.
+      if (FillTypingData(pPageView, data) && data.fieldFull)
+        break;
       const int picked = pCombo->GetListSelection();
       data.value = picked >= 0 ? m_pWidget->GetOptionLabel(picked) : CFX_WideString();
       const int selected = pCombo->GetSelect();
@@ -189,17 +113,6 @@ void CFFL_ComboBox::FillEventData(IPDE_PageView* pPageView, int nTrigger, FieldA
       break;
     default:
       break;
-  }
-}
-
-void CFFL_ComboBox::ApplyEventData(IPDE_PageView* pPageView, int nTrigger, const FieldActionData& data) {
-  if (nTrigger != 12)
-    return;
-  CPWL_ComboBox* pCombo = GetComboBox(pPageView, false);
-  if (CPWL_Edit* pEdit = pCombo ? pCombo->GetEdit() : nullptr) {
-    pEdit->SetFocus();
-    pEdit->SetSel(data.selStart, data.selEnd);
-    pEdit->ReplaceSel(data.change);
   }
 }
 
@@ -228,10 +141,9 @@ void CFFL_ComboBox::RestoreEditState(IPDE_PageView* pPageView) {
   }
 }
 
-int CFFL_ComboBox::IsFieldFull(IPDE_PageView* pPageView) {
+CPWL_Edit* CFFL_ComboBox::GetTypingEdit(IPDE_PageView* pPageView) {
   CPWL_ComboBox* pCombo = GetComboBox(pPageView, false);
-  CPWL_Edit* pEdit = pCombo ? pCombo->GetEdit() : nullptr;
-  return pEdit && pEdit->IsTextFull() ? 1 : 0;
+  return pCombo ? pCombo->GetEdit() : nullptr;
 }
 
 void CFFL_ComboBox::OnListSelectionChanged(int& bExit) {

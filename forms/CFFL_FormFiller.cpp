@@ -30,6 +30,7 @@
 #include "platform/ui/window_handles.h"
 #include "text/controls/CPWL_Edit.h"
 #include "text/controls/CPWL_Wnd.h"
+#include "text/controls/FieldActionData.h"
 #include "text/controls/IPWL_Edit_Notify.h"
 #include "text/controls/pwl_wnd_constants.h"
 #include "text/engine/CPWL_FontMap.h"
@@ -269,6 +270,21 @@ CPWL_Wnd* CFFL_FormFiller::GetControl(IPDE_PageView* pPageView, bool bCreate) {
 CPWL_Wnd* CFFL_FormFiller::ResetControl(IPDE_PageView* pPageView, int bRestore) {
   (void)bRestore;
   return GetControl(pPageView, false);
+}
+
+CPWL_Wnd* CFFL_FormFiller::RebuildControl(IPDE_PageView* pPageView, int bRestore) {
+  if (bRestore)
+    SaveEditState(pPageView);
+  DestroyControl(pPageView);
+  CPWL_Wnd* pControl = nullptr;
+  if (bRestore) {
+    RestoreEditState(pPageView);
+    pControl = GetControl(pPageView, false);
+  } else {
+    pControl = GetControl(pPageView, true);
+  }
+  m_pWidget->UpdateField();
+  return pControl;
 }
 
 void CFFL_FormFiller::DestroyControl(IPDE_PageView* pPageView) {
@@ -543,6 +559,95 @@ int CFFL_FormFiller::OnChar(CReader_Annot* pAnnot, UINT nChar, UINT nFlags) {
     return 0;
   CPWL_Wnd* pControl = GetControl(GetCurPageView(), false);
   return pControl ? pControl->OnChar(static_cast<uint16_t>(nChar)) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Typing
+
+bool CFFL_FormFiller::FillTypingData(IPDE_PageView* pPageView, FieldActionData& data) {
+  CPWL_Edit* pEdit = GetTypingEdit(pPageView);
+  if (!pEdit)
+    return false;
+  data.fieldFull = pEdit->IsTextFull() ? 1 : 0;
+  data.value = pEdit->GetText();
+  if (data.fieldFull) {
+    data.change.Empty();
+    data.changeEx.Empty();
+  }
+  return true;
+}
+
+void CFFL_FormFiller::ApplyEventData(IPDE_PageView* pPageView, int nTrigger, const FieldActionData& data) {
+  if (nTrigger != 12)
+    return;
+  if (CPWL_Edit* pEdit = GetTypingEdit(pPageView)) {
+    pEdit->SetFocus();
+    pEdit->SetSel(data.selStart, data.selEnd);
+    pEdit->ReplaceSel(data.change);
+  }
+}
+
+int CFFL_FormFiller::IsFieldFull(IPDE_PageView* pPageView) {
+  CPWL_Edit* pEdit = GetTypingEdit(pPageView);
+  return pEdit && pEdit->IsTextFull() ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The Edit menu
+
+int CFFL_FormFiller::CanSelectAll(IPDE_PEDocument* pDoc) {
+  CPWL_Edit* pEdit = GetMenuEdit(pDoc);
+  return pEdit && pEdit->CanSelectAll() ? 1 : 0;
+}
+
+int CFFL_FormFiller::CanDelete(IPDE_PEDocument* pDoc) {
+  CPWL_Edit* pEdit = GetMenuEdit(pDoc);
+  return pEdit && pEdit->CanClear() ? 1 : 0;
+}
+
+int CFFL_FormFiller::CanCopy(IPDE_PEDocument* pDoc) {
+  CPWL_Edit* pEdit = GetMenuEdit(pDoc);
+  return pEdit && pEdit->CanCopy() ? 1 : 0;
+}
+
+int CFFL_FormFiller::CanCut(IPDE_PEDocument* pDoc) {
+  CPWL_Edit* pEdit = GetMenuEdit(pDoc);
+  return pEdit && pEdit->CanCut() ? 1 : 0;
+}
+
+int CFFL_FormFiller::CanPaste(IPDE_PEDocument* pDoc) {
+  CPWL_Edit* pEdit = GetMenuEdit(pDoc);
+  return pEdit && pEdit->CanPaste() ? 1 : 0;
+}
+
+void CFFL_FormFiller::DoSelectAll(IPDE_PEDocument* pDoc) {
+  if (CPWL_Edit* pEdit = GetMenuEdit(pDoc))
+    pEdit->SelectAll();
+}
+
+void CFFL_FormFiller::DoDelete(IPDE_PEDocument* pDoc) {
+  if (CPWL_Edit* pEdit = GetMenuEdit(pDoc))
+    pEdit->Clear();
+}
+
+void CFFL_FormFiller::DoCopy(IPDE_PEDocument* pDoc) {
+  if (CPWL_Edit* pEdit = GetMenuEdit(pDoc))
+    pEdit->CopyText();
+}
+
+void CFFL_FormFiller::DoCut(IPDE_PEDocument* pDoc) {
+  if (CPWL_Edit* pEdit = GetMenuEdit(pDoc))
+    pEdit->CutText();
+}
+
+void CFFL_FormFiller::DoPaste(IPDE_PEDocument* pDoc) {
+  if (CPWL_Edit* pEdit = GetMenuEdit(pDoc))
+    pEdit->PasteText();
+}
+
+void CFFL_FormFiller::ClearSelection(IPDE_PEDocument* pDoc) {
+  if (CPWL_Edit* pEdit = GetMenuEdit(pDoc))
+    pEdit->SetSel(-1, -1);
 }
 
 // ---------------------------------------------------------------------------

@@ -74,23 +74,27 @@ class CFFL_FormFiller : public IPDE_AnnotFiller, public IPWL_Provider, public CP
   virtual int OnKeyDown(CReader_Annot* pAnnot, UINT nKey, UINT nFlags);
   virtual int OnKeyUp(CReader_Annot* pAnnot, UINT nKey, UINT nFlags);
   virtual int OnChar(CReader_Annot* pAnnot, UINT nChar, UINT nFlags);
-  virtual int CanSelectAll(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
-  virtual int CanDelete(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
-  virtual int CanCopy(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
-  virtual int CanCut(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
-  virtual int CanPaste(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
-  virtual void DoSelectAll(IPDE_PEDocument* pDoc) { (void)pDoc; }
-  virtual void DoDelete(IPDE_PEDocument* pDoc) { (void)pDoc; }
-  virtual void DoCopy(IPDE_PEDocument* pDoc) { (void)pDoc; }
-  virtual void DoCut(IPDE_PEDocument* pDoc) { (void)pDoc; }
-  virtual void DoPaste(IPDE_PEDocument* pDoc) { (void)pDoc; }
-  virtual void ClearSelection(IPDE_PEDocument* pDoc) { (void)pDoc; }
+  // The Edit menu's commands act on the edit GetMenuEdit gives; without
+  // one they answer 0 and do nothing.
+  virtual int CanSelectAll(IPDE_PEDocument* pDoc);
+  virtual int CanDelete(IPDE_PEDocument* pDoc);
+  virtual int CanCopy(IPDE_PEDocument* pDoc);
+  virtual int CanCut(IPDE_PEDocument* pDoc);
+  virtual int CanPaste(IPDE_PEDocument* pDoc);
+  virtual void DoSelectAll(IPDE_PEDocument* pDoc);
+  virtual void DoDelete(IPDE_PEDocument* pDoc);
+  virtual void DoCopy(IPDE_PEDocument* pDoc);
+  virtual void DoCut(IPDE_PEDocument* pDoc);
+  virtual void DoPaste(IPDE_PEDocument* pDoc);
+  virtual void ClearSelection(IPDE_PEDocument* pDoc);
+  // The edit the Edit menu works on; none for the base.
+  virtual CPWL_Edit* GetMenuEdit(IPDE_PEDocument* pDoc) { (void)pDoc; return nullptr; }
   virtual void FillEventData(IPDE_PageView* pPageView, int nTrigger, FieldActionData& data) {
     (void)pPageView; (void)nTrigger; (void)data;
   }
-  virtual void ApplyEventData(IPDE_PageView* pPageView, int nTrigger, const FieldActionData& data) {
-    (void)pPageView; (void)nTrigger; (void)data;
-  }
+  // A keystroke (12) the script accepted: the typing edit takes the
+  // focus, selects selStart to selEnd and puts the change in its place.
+  virtual void ApplyEventData(IPDE_PageView* pPageView, int nTrigger, const FieldActionData& data);
   virtual void SaveEditState(IPDE_PageView* pPageView) { (void)pPageView; }
   virtual void RestoreEditState(IPDE_PageView* pPageView) { (void)pPageView; }
   // The control rebuilt from the field (with bRestore, from the editing
@@ -99,7 +103,11 @@ class CFFL_FormFiller : public IPDE_AnnotFiller, public IPWL_Provider, public CP
   virtual void OnListSelectionChanged(int& bExit) { (void)bExit; }
   virtual int IsValueChanged(IPDE_PageView* pPageView) { (void)pPageView; return 0; }
   virtual void WriteValue(IPDE_PageView* pPageView) { (void)pPageView; }
-  virtual int IsFieldFull(IPDE_PageView* pPageView) { (void)pPageView; return 0; }
+  // The typing edit is full.
+  virtual int IsFieldFull(IPDE_PageView* pPageView);
+  // The edit that takes typing on the page view (text fields, combo boxes);
+  // none for the base.
+  virtual CPWL_Edit* GetTypingEdit(IPDE_PageView* pPageView) { (void)pPageView; return nullptr; }
   virtual void BuildCreateParams(CPWL_CreateParam& cp);
   virtual CPWL_Wnd* CreateControl(const CPWL_CreateParam& cp, IPDE_PageView* pPageView) = 0;
   virtual FX_RECT GetFocusDeviceRect(IPDE_PageView* pPageView);
@@ -155,6 +163,13 @@ class CFFL_FormFiller : public IPDE_AnnotFiller, public IPWL_Provider, public CP
   // The page view the Edit menu works on: the focus annotation's in the
   // active view, else the active view's current page view.
   IPDE_PageView* GetEditPageView(IPDE_PEDocument* pDoc);
+  // A keystroke's record from the typing edit: fieldFull and value, and
+  // the change emptied when the edit is full. False without edit.
+  bool FillTypingData(IPDE_PageView* pPageView, FieldActionData& data);
+  // Saves the editing state (with bRestore), destroys the control and
+  // makes a new one from the saved state or from the field; repaints the
+  // field's widgets.
+  CPWL_Wnd* RebuildControl(IPDE_PageView* pPageView, int bRestore);
   // An edit control took or lost the keyboard focus (text fields and
   // combo boxes): input method, edit undo, typing steps.
   void OnEditFocusSet(CPWL_Wnd* pWnd);

@@ -319,6 +319,12 @@ void CFFL_IFormFiller::RunFormat(CBF_Widget* pWidget, IPDE_PageView* pPageView, 
 // ---------------------------------------------------------------------------
 // IPDE_AnnotFiller
 
+void CFFL_IFormFiller::RouteToFiller(CReader_Annot* pAnnot, void (IPDE_AnnotFiller::*operation)(CReader_Annot*)) {
+  CallScope scope(this);
+  if (CFFL_FormFiller* pFiller = GetFiller(pAnnot, false))
+    (pFiller->*operation)(pAnnot);
+}
+
 FX_RECT& CFFL_IFormFiller::GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
   CallScope scope(this);
   if (CFFL_FormFiller* pFiller = GetFiller(pAnnot, false))
@@ -448,17 +454,9 @@ void CFFL_IFormFiller::RedrawFocusOver(IPDE_PageView* pPageView, HDC hDC, CBF_Wi
   pFocusFiller->OnDraw(pPageView, hDC, pFocus, pDevice, pMatrix, 0, 0);
 }
 
-void CFFL_IFormFiller::OnCreate(CReader_Annot* pAnnot) {
-  CallScope scope(this);
-  if (CFFL_FormFiller* pFiller = GetFiller(pAnnot, false))
-    pFiller->OnCreate(pAnnot);
-}
+void CFFL_IFormFiller::OnCreate(CReader_Annot* pAnnot) { RouteToFiller(pAnnot, &IPDE_AnnotFiller::OnCreate); }
 
-void CFFL_IFormFiller::OnLoad(CReader_Annot* pAnnot) {
-  CallScope scope(this);
-  if (CFFL_FormFiller* pFiller = GetFiller(pAnnot, false))
-    pFiller->OnLoad(pAnnot);
-}
+void CFFL_IFormFiller::OnLoad(CReader_Annot* pAnnot) { RouteToFiller(pAnnot, &IPDE_AnnotFiller::OnLoad); }
 
 void CFFL_IFormFiller::OnDelete(CReader_Annot* pAnnot) {
   CallScope scope(this);
@@ -570,17 +568,9 @@ int CFFL_IFormFiller::OnRButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* p
   FFL_ROUTE(OnRButtonDblClk(pPageView, pAnnot, nFlags, point))
 }
 
-void CFFL_IFormFiller::OnSelected(CReader_Annot* pAnnot) {
-  CallScope scope(this);
-  if (CFFL_FormFiller* pFiller = GetFiller(pAnnot, false))
-    pFiller->OnSelected(pAnnot);
-}
+void CFFL_IFormFiller::OnSelected(CReader_Annot* pAnnot) { RouteToFiller(pAnnot, &IPDE_AnnotFiller::OnSelected); }
 
-void CFFL_IFormFiller::OnDeselected(CReader_Annot* pAnnot) {
-  CallScope scope(this);
-  if (CFFL_FormFiller* pFiller = GetFiller(pAnnot, false))
-    pFiller->OnDeselected(pAnnot);
-}
+void CFFL_IFormFiller::OnDeselected(CReader_Annot* pAnnot) { RouteToFiller(pAnnot, &IPDE_AnnotFiller::OnDeselected); }
 
 int CFFL_IFormFiller::OnSetFocus(CReader_Annot* pAnnot) {
   CBF_Widget* pWidget = WidgetOf(pAnnot);

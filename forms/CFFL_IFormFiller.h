@@ -141,6 +141,8 @@ class CFFL_IFormFiller : public IPDE_AnnotFiller,
   class CallScope;
 
   void EndEditBeforeUndo(IPDE_PEDocument* pDoc);
+  // The widget's existing filler, when there is one, takes the event.
+  void RouteToFiller(CReader_Annot* pAnnot, void (IPDE_AnnotFiller::*operation)(CReader_Annot*));
   // The focus widget of the document and its filler, when the selection
   // object (null: not asked) is that widget.
   CFFL_FormFiller* FocusFiller(IPDE_PEDocument* pDoc, void* pSelection, bool bCheckSelection);

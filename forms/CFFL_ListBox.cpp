@@ -63,21 +63,6 @@ CPWL_Wnd* CFFL_ListBox::CreateControl(const CPWL_CreateParam& cp, IPDE_PageView*
   return pList;
 }
 
-CPWL_Wnd* CFFL_ListBox::ResetControl(IPDE_PageView* pPageView, int bRestore) {
-  if (bRestore)
-    SaveEditState(pPageView);
-  DestroyControl(pPageView);
-  CPWL_Wnd* pControl = nullptr;
-  if (bRestore) {
-    RestoreEditState(pPageView);
-    pControl = GetControl(pPageView, false);
-  } else {
-    pControl = GetControl(pPageView, true);
-  }
-  m_pWidget->UpdateField();
-  return pControl;
-}
-
 void CFFL_ListBox::FillEventData(IPDE_PageView* pPageView, int nTrigger, FieldActionData& data) {
   switch (nTrigger) {
     case 4:

@@ -19,7 +19,9 @@ class CFFL_ListBox : public CFFL_FormFiller {
   void FillEventData(IPDE_PageView* pPageView, int nTrigger, FieldActionData& data) override;
   void SaveEditState(IPDE_PageView* pPageView) override;
   void RestoreEditState(IPDE_PageView* pPageView) override;
-  CPWL_Wnd* ResetControl(IPDE_PageView* pPageView, int bRestore) override;
+  CPWL_Wnd* ResetControl(IPDE_PageView* pPageView, int bRestore) override {
+    return RebuildControl(pPageView, bRestore);
+  }
   void OnListSelectionChanged(int& bExit) override;
   int IsValueChanged(IPDE_PageView* pPageView) override;
   void WriteValue(IPDE_PageView* pPageView) override;

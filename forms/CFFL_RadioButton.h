@@ -11,9 +11,8 @@ class CFFL_RadioButton : public CFFL_Button {
   CFFL_RadioButton(IPDE_App* pApp, CBF_Widget* pWidget) : CFFL_Button(pApp, pWidget) {}
 
   int OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
-  int OnKeyDown(CReader_Annot* pAnnot, UINT nKey, UINT nFlags) override;
-  int OnChar(CReader_Annot* pAnnot, UINT nChar, UINT nFlags) override;
-  int IsValueChanged(IPDE_PageView* pPageView) override;
-  void WriteValue(IPDE_PageView* pPageView) override;
   CPWL_Wnd* CreateControl(const CPWL_CreateParam& cp, IPDE_PageView* pPageView) override;
+
+ protected:
+  bool IsCheckable() const override { return true; }
 };

@@ -151,21 +151,6 @@ CPWL_Wnd* CFFL_TextField::CreateControl(const CPWL_CreateParam& cp, IPDE_PageVie
   return pEdit;
 }
 
-CPWL_Wnd* CFFL_TextField::ResetControl(IPDE_PageView* pPageView, int bRestore) {
-  if (bRestore)
-    SaveEditState(pPageView);
-  DestroyControl(pPageView);
-  CPWL_Wnd* pControl = nullptr;
-  if (bRestore) {
-    RestoreEditState(pPageView);
-    pControl = GetControl(pPageView, false);
-  } else {
-    pControl = GetControl(pPageView, true);
-  }
-  m_pWidget->UpdateField();
-  return pControl;
-}
-
 // ---------------------------------------------------------------------------
 // Events
 
@@ -257,64 +242,7 @@ int CFFL_TextField::OnChar(CReader_Annot* pAnnot, UINT nChar, UINT nFlags) {
 // ---------------------------------------------------------------------------
 // The Edit menu
 
-CPWL_Edit* CFFL_TextField::EditForMenu(IPDE_PEDocument* pDoc) {
-  return GetEdit(GetEditPageView(pDoc), false);
-}
-
-int CFFL_TextField::CanSelectAll(IPDE_PEDocument* pDoc) {
-  CPWL_Edit* pEdit = EditForMenu(pDoc);
-  return pEdit && pEdit->CanSelectAll() ? 1 : 0;
-}
-
-int CFFL_TextField::CanDelete(IPDE_PEDocument* pDoc) {
-  CPWL_Edit* pEdit = EditForMenu(pDoc);
-  return pEdit && pEdit->CanClear() ? 1 : 0;
-}
-
-int CFFL_TextField::CanCopy(IPDE_PEDocument* pDoc) {
-  CPWL_Edit* pEdit = EditForMenu(pDoc);
-  return pEdit && pEdit->CanCopy() ? 1 : 0;
-}
-
-int CFFL_TextField::CanCut(IPDE_PEDocument* pDoc) {
-  CPWL_Edit* pEdit = EditForMenu(pDoc);
-  return pEdit && pEdit->CanCut() ? 1 : 0;
-}
-
-int CFFL_TextField::CanPaste(IPDE_PEDocument* pDoc) {
-  CPWL_Edit* pEdit = EditForMenu(pDoc);
-  return pEdit && pEdit->CanPaste() ? 1 : 0;
-}
-
-void CFFL_TextField::DoSelectAll(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->SelectAll();
-}
-
-void CFFL_TextField::DoDelete(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->Clear();
-}
-
-void CFFL_TextField::DoCopy(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->CopyText();
-}
-
-void CFFL_TextField::DoCut(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->CutText();
-}
-
-void CFFL_TextField::DoPaste(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->PasteText();
-}
-
-void CFFL_TextField::ClearSelection(IPDE_PEDocument* pDoc) {
-  if (CPWL_Edit* pEdit = EditForMenu(pDoc))
-    pEdit->SetSel(-1, -1);
-}
+CPWL_Edit* CFFL_TextField::GetMenuEdit(IPDE_PEDocument* pDoc) { return GetEdit(GetEditPageView(pDoc), false); }
 
 // ---------------------------------------------------------------------------
 // Event data and editing state
@@ -327,14 +255,7 @@ void CFFL_TextField::FillEventData(IPDE_PageView* pPageView, int nTrigger, Field
       data.value = m_pWidget->GetValue();
       break;
     case 12:
-      if (!pEdit)
-        break;
-      data.fieldFull = pEdit->IsTextFull() ? 1 : 0;
-      data.value = pEdit->GetText();
-      if (data.fieldFull) {
-        data.change.Empty();
-        data.changeEx.Empty();
-      }
+      FillTypingData(pPageView, data);
       break;
     case 14:
       if (pEdit)
@@ -342,16 +263,6 @@ void CFFL_TextField::FillEventData(IPDE_PageView* pPageView, int nTrigger, Field
       break;
     default:
       break;
-  }
-}
-
-void CFFL_TextField::ApplyEventData(IPDE_PageView* pPageView, int nTrigger, const FieldActionData& data) {
-  if (nTrigger != 12)
-    return;
-  if (CPWL_Edit* pEdit = GetEdit(pPageView, false)) {
-    pEdit->SetFocus();
-    pEdit->SetSel(data.selStart, data.selEnd);
-    pEdit->ReplaceSel(data.change);
   }
 }
 
@@ -367,11 +278,6 @@ void CFFL_TextField::RestoreEditState(IPDE_PageView* pPageView) {
     pEdit->SetText(m_SavedText);
     pEdit->SetSel(m_nSavedStart, m_nSavedEnd);
   }
-}
-
-int CFFL_TextField::IsFieldFull(IPDE_PageView* pPageView) {
-  CPWL_Edit* pEdit = GetEdit(pPageView, false);
-  return pEdit && pEdit->IsTextFull() ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -32,25 +32,16 @@ class CFFL_TextField : public CFFL_FormFiller, public IPWL_FocusHandler, public 
   int OnKeyDown(CReader_Annot* pAnnot, UINT nKey, UINT nFlags) override;
   int OnKeyUp(CReader_Annot* pAnnot, UINT nKey, UINT nFlags) override;
   int OnChar(CReader_Annot* pAnnot, UINT nChar, UINT nFlags) override;
-  int CanSelectAll(IPDE_PEDocument* pDoc) override;
-  int CanDelete(IPDE_PEDocument* pDoc) override;
-  int CanCopy(IPDE_PEDocument* pDoc) override;
-  int CanCut(IPDE_PEDocument* pDoc) override;
-  int CanPaste(IPDE_PEDocument* pDoc) override;
-  void DoSelectAll(IPDE_PEDocument* pDoc) override;
-  void DoDelete(IPDE_PEDocument* pDoc) override;
-  void DoCopy(IPDE_PEDocument* pDoc) override;
-  void DoCut(IPDE_PEDocument* pDoc) override;
-  void DoPaste(IPDE_PEDocument* pDoc) override;
-  void ClearSelection(IPDE_PEDocument* pDoc) override;
+  CPWL_Edit* GetMenuEdit(IPDE_PEDocument* pDoc) override;
   void FillEventData(IPDE_PageView* pPageView, int nTrigger, FieldActionData& data) override;
-  void ApplyEventData(IPDE_PageView* pPageView, int nTrigger, const FieldActionData& data) override;
   void SaveEditState(IPDE_PageView* pPageView) override;
   void RestoreEditState(IPDE_PageView* pPageView) override;
-  CPWL_Wnd* ResetControl(IPDE_PageView* pPageView, int bRestore) override;
+  CPWL_Wnd* ResetControl(IPDE_PageView* pPageView, int bRestore) override {
+    return RebuildControl(pPageView, bRestore);
+  }
   int IsValueChanged(IPDE_PageView* pPageView) override;
   void WriteValue(IPDE_PageView* pPageView) override;
-  int IsFieldFull(IPDE_PageView* pPageView) override;
+  CPWL_Edit* GetTypingEdit(IPDE_PageView* pPageView) override { return GetEdit(pPageView, false); }
   void BuildCreateParams(CPWL_CreateParam& cp) override;
   CPWL_Wnd* CreateControl(const CPWL_CreateParam& cp, IPDE_PageView* pPageView) override;
   bool KeepsPageKeys() const override { return true; }
@@ -65,8 +56,6 @@ class CFFL_TextField : public CFFL_FormFiller, public IPWL_FocusHandler, public 
   CPWL_Edit* GetEdit(IPDE_PageView* pPageView, bool bCreate);
 
  private:
-  CPWL_Edit* EditForMenu(IPDE_PEDocument* pDoc);
-
   std::unique_ptr<CPDE_AnnotSpellCheck> m_pSpellCheck;
   int m_nSavedStart = 0;
   int m_nSavedEnd = 0;

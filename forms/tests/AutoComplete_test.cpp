@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QListWidget>
 #include <QTest>
 
@@ -192,6 +194,18 @@ TEST_F(AutoComplete, TheListFollowsItsField) {
   Type("o");
   Service()->OnDocDeactivate(m_pDoc);
   EXPECT_TRUE(Shown().empty());
+}
+
+// Text an input method commits updates the list.
+TEST_F(AutoComplete, InputMethodTextUpdatesTheList) {
+  ASSERT_NE(OpenForm(fvtest::EveryKindPdf()), nullptr);
+  Commit("name", {"Zoe"});
+  Start("name");
+  QInputMethodEvent event;
+  event.setCommitString(QStringLiteral("zo"));
+  QApplication::sendEvent(m_pPreview, &event);
+  fvtest::RunEvents(20);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Zoe"});
 }
 
 }  // namespace

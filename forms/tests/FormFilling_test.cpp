@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include <string>
@@ -466,6 +468,36 @@ TEST_F(FormFilling, ControlsFollowTheWidgetsGeometryAndLook) {
   const CFX_PointF inside = pFiller->PageToControlPoint(CFX_PointF(110, 290));
   EXPECT_NEAR(inside.x, 90, 0.01);
   EXPECT_NEAR(inside.y, 20, 0.01);
+}
+
+
+// Text an input method commits goes into the focused field.
+TEST_F(FormFilling, InputMethodTextIsTypedIntoTheField) {
+  ASSERT_NE(OpenForm(fvtest::EveryKindPdf()), nullptr);
+  Click("name");
+  QInputMethodEvent event;
+  event.setCommitString(QString::fromUtf8("\xC3\xA4\xC3\xB6 ok"));
+  QApplication::sendEvent(m_pPreview, &event);
+  ASSERT_NE(Edit("name"), nullptr);
+  EXPECT_EQ(U8(Edit("name")->GetText()), "\xC3\xA4\xC3\xB6 ok");
+  ClickOutside();
+  EXPECT_EQ(Value("name"), "\xC3\xA4\xC3\xB6 ok");
+}
+
+// A list box that commits on every change writes each choice at once and
+// keeps its control.
+TEST_F(FormFilling, ACommitOnChangeListWritesEveryChoice) {
+  ASSERT_NE(OpenForm(fvtest::FillingPdf({
+                {"<< /FT /Ch /Ff 67108864 /T (pick) /Opt [(One) (Two) (Three)] /Rect [50 600 250 700] "
+                 "/DA (/Helv 12 Tf 0 g) >>"},
+            })),
+            nullptr);
+  QTest::mouseClick(m_pPreview, Qt::LeftButton, Qt::NoModifier, ListItem("pick", 1));
+  EXPECT_EQ(Value("pick"), "Two");
+  QTest::mouseClick(m_pPreview, Qt::LeftButton, Qt::NoModifier, ListItem("pick", 2));
+  EXPECT_EQ(Value("pick"), "Three");
+  EXPECT_EQ(m_pDoc->GetFocusAnnot(), Widget(m_pDoc, "pick"));
+  EXPECT_TRUE(FieldFiller("pick")->HasControl(PageView()));
 }
 
 }  // namespace
