@@ -500,4 +500,26 @@ TEST_F(FormFilling, ACommitOnChangeListWritesEveryChoice) {
   EXPECT_TRUE(FieldFiller("pick")->HasControl(PageView()));
 }
 
+
+// A list's keystroke script decides whether the user's choice stands: an
+// accepted choice is kept (and written at blur), a refused one goes back.
+TEST_F(FormFilling, AListsKeystrokeScriptKeepsOrRefusesTheChoice) {
+  const std::string list = "/FT /Ch /Opt [(One) (Two) (Three)] /DA (/Helv 12 Tf 0 g) ";
+  ASSERT_NE(OpenForm(fvtest::FillingPdf({
+                         {"<< " + list + "/T (kept) /Rect [50 600 250 700] /AA << " + Js("K", "log pick") + ">> >>"},
+                         {"<< " + list + "/T (refused) /Rect [300 600 500 700] /AA << " + Js("K", "rc=0") + ">> >>"},
+                     }),
+                     true),
+            nullptr);
+  QTest::mouseClick(m_pPreview, Qt::LeftButton, Qt::NoModifier, ListItem("kept", 1));
+  EXPECT_EQ(Runtime()->log, std::vector<std::string>{"pick"});
+  QTest::mouseClick(m_pPreview, Qt::LeftButton, Qt::NoModifier, ListItem("refused", 2));
+  auto* pRefused = dynamic_cast<CPWL_ListBox*>(FieldFiller("refused")->GetControl(PageView(), false));
+  ASSERT_NE(pRefused, nullptr);
+  EXPECT_FALSE(pRefused->IsItemSelected(2));
+  ClickOutside();
+  EXPECT_EQ(Value("kept"), "Two");
+  EXPECT_EQ(Value("refused"), "");
+}
+
 }  // namespace
