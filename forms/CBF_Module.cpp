@@ -30,6 +30,7 @@
 #include "forms/CBF_HighLight.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Widget.h"
+#include "forms/form_data_files.h"
 #include "forms/widget_appearance.h"
 
 namespace {
@@ -153,6 +154,13 @@ CBF_Module::~CBF_Module() {
     m_pHighLight->SetBarSwitch(m_nSavedBarSwitch);
   m_pHighLight.reset();
   m_AppearanceStreams.clear();
+  for (const std::string& folder : m_KeptFolders)
+    RemoveFormDataFolder(folder);
+}
+
+void CBF_Module::KeepUntilExit(const std::string& folder) {
+  if (!folder.empty())
+    m_KeptFolders.push_back(folder);
 }
 
 // ---------------------------------------------------------------------------
@@ -285,11 +293,9 @@ int CBF_Module::DoActionHide(const CPDF_Action& action, IPDE_PEDocument* pDoc) {
 }
 
 int CBF_Module::DoActionSubmitForm(const CPDF_Action& action, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView) {
-  // Submission is the form data exchange's; nothing is sent from here.
-  (void)action;
-  (void)pDoc;
   (void)pDocView;
-  return 0;
+  CBF_InterForm* pForm = FormOf(pDoc);
+  return pForm ? pForm->SubmitForm(0, action) : 0;
 }
 
 int CBF_Module::DoActionResetForm(const CPDF_Action& action, IPDE_PEDocument* pDoc) {
@@ -303,11 +309,12 @@ int CBF_Module::DoActionResetForm(const CPDF_Action& action, IPDE_PEDocument* pD
 }
 
 int CBF_Module::DoActionImportData(const CPDF_Action& action, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView) {
-  // Importing form data is the form data exchange's.
-  (void)action;
-  (void)pDoc;
   (void)pDocView;
-  return 0;
+  CBF_InterForm* pForm = FormOf(pDoc);
+  if (!pForm || !pForm->DoImportDataAction(0, action))
+    return 0;
+  pDoc->SetModified();
+  return 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "api/IBaseForm.h"
@@ -94,6 +95,9 @@ class CBF_Module : public IPDE_Module,
   void OnDocFrameDestroy(IPDE_DocView* pDocView, HWND hFrame);
   void OnEnterFullScreen();
   void OnExitFullScreen();
+  // A folder of mail attachments, removed when the program ends (the mail
+  // program reads the files after the mail was handed over).
+  void KeepUntilExit(const std::string& folder);
 
   // The toolbars' context menu and its item.
   static void OnToolbarContextMenu(PDE_Value userData, CReader_Menu* pMenu);
@@ -124,6 +128,7 @@ class CBF_Module : public IPDE_Module,
   void* m_pXFAHandler = nullptr;
   std::unique_ptr<EventHandlers> m_pEvents;
   std::unique_ptr<CBF_FieldCreationService> m_pFieldCreation;
+  std::vector<std::string> m_KeptFolders;
 };
 
 // The widgets regenerated since the document opened (kept while its form
