@@ -91,6 +91,9 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   void UpdateField(CPDF_FormField* pField);
   void LoadFieldWidgets(CPDF_FormField* pField, PDE_Value hook);
   void LoadAllWidgets();
+  // The engine form reads its field tree again (fields came with inserted
+  // pages); widgets are found afresh.
+  void ReloadFields();
   void RefreshAllFields();
 
   // Form data files (forms/CBF_InterFormData.cpp). Exports take the fields

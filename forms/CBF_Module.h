@@ -21,6 +21,7 @@
 #include "api/IReader_DocEventHandler.h"
 #include "api/IReader_POEventHandler.h"
 #include "api/IReader_PreferenceHandler.h"
+#include "engine/core/CFX_ArrayTemplate.h"
 
 class CBF_AnnotHandler;
 class CBF_FieldCreationService;
@@ -85,6 +86,8 @@ class CBF_Module : public IPDE_Module,
   int DoActionImportData(const CPDF_Action& action, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView) override;
 
   // IPDE_BasicForm:
+  int CopyFormFields(CPDF_InterForm* pTargetForm, int nInsertAt, CPDF_Document* pSource, int nFirstPage,
+                     int nCount) override;
   int IsFormWidget(IPDE_App* pApp, CPDF_Document* pDoc, int nPageIndex, CPDF_Annot* pAnnot) override;
   void UpdatePageWidgetAppearances(IPDE_App* pApp, CPDF_Document* pDoc, int nPageIndex, int bOnlyMissing) override;
 
@@ -95,6 +98,13 @@ class CBF_Module : public IPDE_Module,
   void OnDocFrameDestroy(IPDE_DocView* pDocView, HWND hFrame);
   void OnEnterFullScreen();
   void OnExitFullScreen();
+  // Page insertion: the fields of pages taken from another document come
+  // along (runs of consecutive source pages), their text values applied at
+  // the did-insert that follows.
+  void OnWillInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount);
+  void OnPagesImported(CPDF_Document* pDoc, int nInsertAt, CPDF_Document* pSource, const CFX_ArrayTemplate<int>* pPages);
+  void OnDidInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount);
+
   // A folder of mail attachments, removed when the program ends (the mail
   // program reads the files after the mail was handed over).
   void KeepUntilExit(const std::string& folder);
