@@ -18,7 +18,10 @@
 #include <vector>
 
 #include "api/IPDE_PEDocument.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Document.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "engine/doc/CPDF_Action.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_InterForm.h"
@@ -508,4 +511,45 @@ TEST_F(FormDataFiles, NamesOfXmlElementsAndMailTargets) {
   };
   for (const Target& t : targets)
     EXPECT_EQ(IsEmailTarget(t.address), t.email) << U8(t.address);
+}
+
+TEST_F(FormDataFiles, OpeningADataFileFillsTheFormOfItsDocument) {
+  Start();
+  WriteFile("data.pdf", DataPdf());
+  const std::string xfdf = WriteFile(
+      "in.xfdf", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xfdf xmlns=\"http://ns.adobe.com/xfdf/\">"
+                 "<f href=\"data.pdf\"/><fields><field name=\"Total\"><value>from xfdf</value></field>"
+                 "<field name=\"addr\"><field name=\"zip\"><value>4711</value></field></field></fields></xfdf>\n");
+  const std::string fdf = WriteFile("in.fdf",
+                                    "%FDF-1.2\n1 0 obj\n<< /FDF << /F (data.pdf) /Fields [<< /T (Total) /V (from fdf) >> "
+                                    "<< /T (addr) /Kids [<< /T (zip) /V (0815) >>] >>] >> >>\nendobj\n"
+                                    "trailer\n<< /Root 1 0 R >>\n%%EOF\n");
+  struct Case {
+    const std::string* file;
+    bool bFrame;  // the main frame's road (File > Open), else the document's (the command line)
+    const char* total;
+    const char* zip;
+  };
+  const Case cases[] = {
+      {&xfdf, true, "from xfdf", "4711"},
+      {&xfdf, false, "from xfdf", "4711"},
+      {&fdf, true, "from fdf", "0815"},
+      {&fdf, false, "from fdf", "0815"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.file + (c.bFrame ? " frame" : " document"));
+    CPE_Document* pDoc = nullptr;
+    if (c.bFrame)
+      Frame()->OpenFileByExtension(W(*c.file), &pDoc, 0, 1, 0, 1);
+    else
+      pDoc = app_->OpenDocumentFile(W(*c.file));
+    ASSERT_NE(pDoc, nullptr);
+    IPDE_PEDocument* pEditorDoc = pDoc->GetDocumentImpl();
+    EXPECT_TRUE(fvtest::WaitFor([&] { return Value(pEditorDoc, "Total") == c.total; }, 3000));
+    EXPECT_EQ(Value(pEditorDoc, "Total"), c.total);
+    EXPECT_EQ(Value(pEditorDoc, "addr.zip"), c.zip);
+    EXPECT_EQ(Value(pEditorDoc, "addr.street"), "Main St");
+    pDoc->OnCloseDocument();
+  }
+  EXPECT_TRUE(Messages().empty());
 }
