@@ -206,6 +206,13 @@ class IPDE_App {
   virtual int SendDocumentByMail(void* pMessage) { (void)pMessage; return 0; }
   virtual int SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) { (void)attachment; (void)nFlags; (void)value; return 0; }
   virtual int EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, UINT nFlags) { (void)pDoc; (void)recipients; (void)cc; (void)bcc; (void)subject; (void)body; (void)nFlags; return 0; }
+  // A message with one attachment in the user's mail program, after the
+  // user agreed to the recipient (a presented consent token counts): the
+  // file (a form's data file; the document's own file for a document),
+  // turned into URL-encoded text first with bAsText. bShowDialog in: the
+  // program shows its composer; 1 when the message was handed over. The
+  // composer reads the attachment after this returns: the caller keeps it.
+  virtual int EmailDocument(const CFX_WideString& attachment, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, int& bShowDialog, int nOption, IPDE_PEDocument* pDoc, int nOption2, int bAsText) { (void)attachment; (void)recipients; (void)cc; (void)bcc; (void)subject; (void)body; (void)bShowDialog; (void)nOption; (void)pDoc; (void)nOption2; (void)bAsText; return 0; }
   // Sends the data file to the target (http, https, ftp, file or mailto):
   // 1 on success. An FDF reply of the server fills *pReply; *pScheme names
   // the target's kind ("HTTP", "HTTPS", "FTP", "File", "Mailto").

@@ -27,6 +27,8 @@ class IPDE_ConsentService {
     kMenuCommand,
     kCloseWithoutSaving,
     kLaunch,
+    // A script that came from outside (an FDF answer of a submission).
+    kRunScript,
   };
 
   virtual ~IPDE_ConsentService() = default;

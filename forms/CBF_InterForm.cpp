@@ -424,6 +424,14 @@ void CBF_InterForm::LoadAllWidgets() {
   }
 }
 
+void CBF_InterForm::ReloadFields() {
+  if (!m_pInterForm)
+    return;
+  m_Widgets.clear();
+  m_Refreshing.clear();
+  m_pInterForm->ReloadForm();
+}
+
 void CBF_InterForm::RefreshAllFields() {
   for (DWORD f = 0; m_pInterForm && f < m_pInterForm->CountFields(); ++f) {
     CPDF_FormField* pField = m_pInterForm->GetField(f);

@@ -12,13 +12,16 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "api/CReader_InterForm.h"
+#include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/doc/CPDF_FormNotify.h"
 
 class CBF_Widget;
+class CXML_Element;
 class CPDF_Action;
 class CPDF_Array;
 class CPDF_Dictionary;
@@ -56,6 +59,8 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   void Release() override { delete this; }
   CPDF_InterForm* GetInterForm() override { return m_pInterForm.get(); }
   int ImportAnnotsFromFDFFile(const CFX_WideString& path) override;
+  int ImportFromFDFFile(const CFX_WideString& path) override { return ImportFromFDFFile(path, 1); }
+  int ImportFromXFDFFile(const CFX_WideString& path) override;
   void SetCalculateEnabled(int bEnabled) override { m_bCalculate = bEnabled ? 1 : 0; }
   int IsCalculateEnabled() override { return m_bCalculate; }
   int IsHighlightOn() override;
@@ -86,7 +91,58 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   void UpdateField(CPDF_FormField* pField);
   void LoadFieldWidgets(CPDF_FormField* pField, PDE_Value hook);
   void LoadAllWidgets();
+  // The engine form reads its field tree again (fields came with inserted
+  // pages); widgets are found afresh.
+  void ReloadFields();
   void RefreshAllFields();
+
+  // Form data files (forms/CBF_InterFormData.cpp). Exports take the fields
+  // of the list (bInclude 1) or all others (0; every field for an empty
+  // list); push buttons, no-export fields, empty required fields and file
+  // selects are never written. They answer 1 when the whole file was
+  // written (through a temporary file renamed into place), else 0.
+  int ExportFieldsToXFDFFile(const CFX_WideString& path, const std::vector<CPDF_FormField*>& fields, int bInclude);
+  int ExportToXFDFFile(const CFX_WideString& path);
+  int ExportFieldsToXMLFile(const CFX_WideString& path, const std::vector<CPDF_FormField*>& fields, int bInclude);
+  int ExportToXMLFile(const CFX_WideString& path);
+  int ExportFieldsToTextFile(const CFX_WideString& path, const std::vector<CPDF_FormField*>& fields, int bInclude);
+  int ExportToTextFile(const CFX_WideString& path);
+  // URL-encoded form data.
+  int ExportFieldsToHTMLFile(const CFX_WideString& path, const std::vector<CPDF_FormField*>& fields, int bInclude);
+  int ExportToHTMLFile(const CFX_WideString& path);
+  int ExportFieldsToFDFFile(const CFX_WideString& path, const std::vector<CPDF_FormField*>& fields, int bInclude);
+  int ExportToFDFFile(const CFX_WideString& path, int bAbsolute);
+  // XFA data: nothing to write here (the document answers).
+  int ExportToXDPFile(const CFX_WideString& path);
+  int ImportFromXMLFile(const CFX_WideString& path);
+  int ImportFromTextFile(const CFX_WideString& path);
+  // A path not found as given is looked for beside the document.
+  int ImportFromFDFFile(const CFX_WideString& path, int bNotify);
+  // FDF bytes a submission target sent back: the values go into the form;
+  // the FDF's "Before" script runs first, only when the user allows it
+  // (the target named).
+  void ImportFDFData(const CFX_ByteString& data, const CFX_WideString& source);
+  // The ImportData action: the file by its extension, a message when it
+  // cannot be read.
+  int DoImportDataAction(PDE_Value value, const CPDF_Action& action);
+  // The XML text of the parts of the files (building blocks of the above).
+  CFX_ByteString ExportXFDFField(CPDF_Dictionary* pDict, std::set<CFX_WideString>* pSiblings,
+                                 const std::vector<CPDF_FormField*>& fields, int bInclude);
+  CFX_ByteString ExportXMLField(CPDF_Dictionary* pDict, std::set<CFX_WideString>* pSiblings,
+                                const std::vector<CPDF_FormField*>& fields, int bInclude);
+  int ImportXFDFField(CXML_Element* pElement, const CFX_WideString& parent);
+  int ImportXMLField(CXML_Element* pElement, const CFX_WideString& parent);
+
+  // Submission (forms/CBF_InterFormSubmit.cpp): kinds 0 FDF, 1 XML, 2
+  // text, 3 XFDF, 4 XDP, 5 URL-encoded, 6 PDF. Every send asks the user's
+  // consent (the target named) first.
+  int SubmitForm(PDE_Value value, const CPDF_Action& action);
+  int MailFormData(int nKind, const CFX_WideString& address, const std::vector<CPDF_FormField*>& fields,
+                   int bInclude, int bConvert, CFX_ByteString& method);
+  int MailFormDataEx(int nKind, const CFX_WideString& address, int bConvert, CFX_ByteString& method);
+  // The data file's path for the kind's extension: the document's file
+  // name in a private temporary folder (made when missing, 0700).
+  int GetTempFilePath(CFX_WideString& path, const CFX_WideString& extension);
 
   // Actions.
   void GetFieldsFromObjects(const std::vector<CPDF_Object*>& objects, std::vector<CPDF_FormField*>& fields);
@@ -94,6 +150,19 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   int DoResetFormAction(const CPDF_Action& action);
 
  private:
+  // Whether an export takes the field.
+  bool IsFieldExported(CPDF_FormField* pField, const std::vector<CPDF_FormField*>& fields, int bInclude);
+  CFX_WideString ExportedValue(CPDF_FormField* pField);
+  // The field of a full name gets the value, with notification.
+  void SetImportedValue(const CFX_WideString& fullName, const CFX_WideString& value);
+  // Sends the file made for the kind and cleans up (MailFormData steps 3
+  // to 6).
+  int SendDataFile(int nKind, const CFX_WideString& address, const CFX_WideString& dataFile, int bConvert,
+                   CFX_ByteString& method);
+  // The document's path relative to a data file beside it.
+  CFX_WideString RelativeDocumentPath(const CFX_WideString& dataFile);
+
+  std::string m_TempFolder;
   // Keystroke commit, then validation: 1 accepted, -1 refused.
   int CommitAndValidate(CPDF_FormField* pField, CFX_WideString& value);
 

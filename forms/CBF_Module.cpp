@@ -26,10 +26,12 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "forms/CBF_AnnotHandler.h"
+#include "forms/CBF_FiledsCopy.h"
 #include "forms/CBF_FieldCreationService.h"
 #include "forms/CBF_HighLight.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Widget.h"
+#include "forms/form_data_files.h"
 #include "forms/widget_appearance.h"
 
 namespace {
@@ -89,6 +91,17 @@ class CBF_Module::EventHandlers : public IReader_AppEventHandler,
   void OnDocFrameDestroy(IPDE_DocView* pDocView, HWND hFrame) override {
     m_pModule->OnDocFrameDestroy(pDocView, hFrame);
   }
+  void OnWillInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount) override {
+    m_pModule->OnWillInsertPages(pDoc, nInsertAt, nCount);
+  }
+  void OnPagesImported(CPDF_Document* pDoc, int nInsertAt, CPDF_Document* pSource, const PageList* pPages,
+                       int nFlag) override {
+    (void)nFlag;
+    m_pModule->OnPagesImported(pDoc, nInsertAt, pSource, pPages);
+  }
+  void OnDidInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount) override {
+    m_pModule->OnDidInsertPages(pDoc, nInsertAt, nCount);
+  }
 
  private:
   CBF_Module* m_pModule;
@@ -96,7 +109,19 @@ class CBF_Module::EventHandlers : public IReader_AppEventHandler,
 
 IPDE_Module* CBF_Module::Create(HINSTANCE hInstance, IPDE_App* pApp) { return new CBF_Module(hInstance, pApp); }
 
+namespace {
+
+std::set<const IBaseForm*>& LiveModules() {
+  static std::set<const IBaseForm*> live;
+  return live;
+}
+
+}  // namespace
+
+bool CBF_Module::IsAlive(const IBaseForm* pModule) { return pModule && LiveModules().count(pModule) != 0; }
+
 CBF_Module::CBF_Module(HINSTANCE hInstance, IPDE_App* pApp) : m_hInstance(hInstance), m_pApp(pApp) {
+  LiveModules().insert(static_cast<IBaseForm*>(this));
   m_pAnnotHandler = std::make_unique<CBF_AnnotHandler>(pApp, static_cast<IBaseForm*>(this));
   if (IPDE_Annot* pAnnot = GetBaseAnnot(pApp))
     pAnnot->RegisterAnnotHandler(m_pAnnotHandler.get());
@@ -120,6 +145,7 @@ CBF_Module::CBF_Module(HINSTANCE hInstance, IPDE_App* pApp) : m_hInstance(hInsta
 }
 
 CBF_Module::~CBF_Module() {
+  LiveModules().erase(static_cast<IBaseForm*>(this));
   if (m_pAutoComplete && IsAutoCompleteEnabled())
     m_pAutoComplete->SaveHistory();
   if (m_pApp) {
@@ -140,6 +166,14 @@ CBF_Module::~CBF_Module() {
     m_pHighLight->SetBarSwitch(m_nSavedBarSwitch);
   m_pHighLight.reset();
   m_AppearanceStreams.clear();
+  for (const std::string& folder : m_KeptFolders)
+    RemoveFormDataFolder(folder);
+  PendingFieldValues().clear();
+}
+
+void CBF_Module::KeepUntilExit(const std::string& folder) {
+  if (!folder.empty())
+    m_KeptFolders.push_back(folder);
 }
 
 // ---------------------------------------------------------------------------
@@ -272,11 +306,9 @@ int CBF_Module::DoActionHide(const CPDF_Action& action, IPDE_PEDocument* pDoc) {
 }
 
 int CBF_Module::DoActionSubmitForm(const CPDF_Action& action, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView) {
-  // Submission is the form data exchange's; nothing is sent from here.
-  (void)action;
-  (void)pDoc;
   (void)pDocView;
-  return 0;
+  CBF_InterForm* pForm = FormOf(pDoc);
+  return pForm ? pForm->SubmitForm(0, action) : 0;
 }
 
 int CBF_Module::DoActionResetForm(const CPDF_Action& action, IPDE_PEDocument* pDoc) {
@@ -290,15 +322,109 @@ int CBF_Module::DoActionResetForm(const CPDF_Action& action, IPDE_PEDocument* pD
 }
 
 int CBF_Module::DoActionImportData(const CPDF_Action& action, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView) {
-  // Importing form data is the form data exchange's.
-  (void)action;
-  (void)pDoc;
   (void)pDocView;
-  return 0;
+  CBF_InterForm* pForm = FormOf(pDoc);
+  if (!pForm || !pForm->DoImportDataAction(0, action))
+    return 0;
+  pDoc->SetModified();
+  return 1;
 }
 
 // ---------------------------------------------------------------------------
 // Page services
+
+int CBF_Module::CopyFormFields(CPDF_InterForm* pTargetForm, int nInsertAt, CPDF_Document* pSource, int nFirstPage,
+                               int nCount) {
+  CPDF_Document* pTarget = pTargetForm ? pTargetForm->GetDocument() : nullptr;
+  if (!pTarget || !pSource || nCount <= 0)
+    return 0;
+  CPDF_InterForm sourceForm(pSource, FALSE);
+  CBF_FiledsCopy copier(pTarget, pSource, pTargetForm);
+  for (int k = 0; k < nCount; ++k) {
+    CPDF_Dictionary* pSourcePage = pSource->GetPage(nFirstPage + k);
+    CPDF_Dictionary* pTargetPage = pTarget->GetPage(nInsertAt + k);
+    if (pSourcePage && pTargetPage)
+      copier.MapPage(pSourcePage, pTargetPage);
+  }
+  int copied = 0;
+  for (int k = 0; k < nCount; ++k) {
+    CPDF_Dictionary* pSourcePage = pSource->GetPage(nFirstPage + k);
+    CPDF_Dictionary* pTargetPage = pTarget->GetPage(nInsertAt + k);
+    if (!pSourcePage || !pTargetPage)
+      continue;
+    sourceForm.FixPageFields(pSourcePage);
+    CPDF_Array* pTargetAnnots = pTargetPage->GetArray("Annots");
+    if (!pTargetAnnots) {
+      pTargetAnnots = new CPDF_Array;
+      pTargetPage->SetAt("Annots", pTargetAnnots);
+    }
+    CPDF_Array* pAnnots = pSourcePage->GetArray("Annots");
+    for (DWORD i = 0; pAnnots && i < pAnnots->GetCount(); ++i) {
+      CPDF_Dictionary* pWidget = pAnnots->GetDict(i);
+      if (!pWidget || pWidget->GetString("Subtype") != "Widget")
+        continue;
+      CPDF_FormControl* pControl = GetWidgetFormControl(&sourceForm, pWidget);
+      CPDF_FormField* pField = pControl ? pControl->GetField() : nullptr;
+      if (!pField)
+        continue;
+      if (pField->GetFieldType() == FIELDTYPE_SIGNATURE && pTargetForm->GetFieldByFullName(pField->GetFullName()))
+        continue;
+      CPDF_FormControl* pNew = copier.CopyControl(pControl);
+      CPDF_Dictionary* pNewWidget = pNew ? pNew->GetWidget() : nullptr;
+      if (!pNewWidget)
+        continue;
+      if (!pNewWidget->GetObjNum())
+        pTarget->AddIndirectObject(pNewWidget);
+      pTargetAnnots->AddReference(pTarget, pNewWidget->GetObjNum());
+      if (pTargetPage->GetObjNum())
+        pNewWidget->SetAtReference("P", pTarget, pTargetPage->GetObjNum());
+      ++copied;
+    }
+  }
+  return copied;
+}
+
+void CBF_Module::OnWillInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount) {
+  (void)pDoc;
+  (void)nInsertAt;
+  (void)nCount;
+  PendingFieldValues().clear();
+}
+
+void CBF_Module::OnPagesImported(CPDF_Document* pDoc, int nInsertAt, CPDF_Document* pSource,
+                                 const CFX_ArrayTemplate<int>* pPages) {
+  IPDE_PEDocument* pEditorDoc = m_pApp && pDoc ? m_pApp->GetDocumentByHandle(pDoc) : nullptr;
+  CBF_InterForm* pForm = FormOf(pEditorDoc);
+  if (!pForm || !pSource || pSource == pDoc || !pPages || pPages->GetSize() == 0)
+    return;
+  // Copied through a form of the target without notifications (the
+  // document's own form reads the new fields afterwards).
+  CPDF_InterForm target(pDoc, FALSE);
+  int first = 0;
+  while (first < pPages->GetSize()) {
+    int last = first;
+    while (last + 1 < pPages->GetSize() && (*pPages)[last + 1] == (*pPages)[last] + 1)
+      ++last;
+    CopyFormFields(&target, nInsertAt + first, pSource, (*pPages)[first], last - first + 1);
+    first = last + 1;
+  }
+  pForm->ReloadFields();
+}
+
+void CBF_Module::OnDidInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount) {
+  (void)nInsertAt;
+  std::map<CPDF_Dictionary*, CFX_WideString> pending;
+  pending.swap(PendingFieldValues());
+  CBF_InterForm* pForm = FormOf(pDoc);
+  if (!pForm || nCount <= 0)
+    return;
+  for (const auto& [pFieldDict, value] : pending) {
+    if (value.IsEmpty())
+      continue;
+    if (CPDF_FormField* pField = pForm->GetInterForm()->GetFieldByDict(pFieldDict))
+      pField->SetValue(value, TRUE);
+  }
+}
 
 int CBF_Module::IsFormWidget(IPDE_App* pApp, CPDF_Document* pDoc, int nPageIndex, CPDF_Annot* pAnnot) {
   IPDE_PEDocument* pEditorDoc = pApp && pDoc ? pApp->GetDocumentByHandle(pDoc) : nullptr;

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "api/IBaseForm.h"
@@ -20,6 +21,7 @@
 #include "api/IReader_DocEventHandler.h"
 #include "api/IReader_POEventHandler.h"
 #include "api/IReader_PreferenceHandler.h"
+#include "engine/core/CFX_ArrayTemplate.h"
 
 class CBF_AnnotHandler;
 class CBF_FieldCreationService;
@@ -84,6 +86,8 @@ class CBF_Module : public IPDE_Module,
   int DoActionImportData(const CPDF_Action& action, IPDE_PEDocument* pDoc, IPDE_DocView* pDocView) override;
 
   // IPDE_BasicForm:
+  int CopyFormFields(CPDF_InterForm* pTargetForm, int nInsertAt, CPDF_Document* pSource, int nFirstPage,
+                     int nCount) override;
   int IsFormWidget(IPDE_App* pApp, CPDF_Document* pDoc, int nPageIndex, CPDF_Annot* pAnnot) override;
   void UpdatePageWidgetAppearances(IPDE_App* pApp, CPDF_Document* pDoc, int nPageIndex, int bOnlyMissing) override;
 
@@ -94,10 +98,23 @@ class CBF_Module : public IPDE_Module,
   void OnDocFrameDestroy(IPDE_DocView* pDocView, HWND hFrame);
   void OnEnterFullScreen();
   void OnExitFullScreen();
+  // Page insertion: the fields of pages taken from another document come
+  // along (runs of consecutive source pages), their text values applied at
+  // the did-insert that follows.
+  void OnWillInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount);
+  void OnPagesImported(CPDF_Document* pDoc, int nInsertAt, CPDF_Document* pSource, const CFX_ArrayTemplate<int>* pPages);
+  void OnDidInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount);
+
+  // A folder of mail attachments, removed when the program ends (the mail
+  // program reads the files after the mail was handed over).
+  void KeepUntilExit(const std::string& folder);
 
   // The toolbars' context menu and its item.
   static void OnToolbarContextMenu(PDE_Value userData, CReader_Menu* pMenu);
   static void OnToggleMessageBar(PDE_Value userData);
+
+  // The module still exists (modules go in no fixed order at shut-down).
+  static bool IsAlive(const IBaseForm* pModule);
 
   CBF_HighLight* GetHighLight() const { return m_pHighLight.get(); }
   CBF_AnnotHandler* GetAnnotHandler() const { return m_pAnnotHandler.get(); }
@@ -121,6 +138,7 @@ class CBF_Module : public IPDE_Module,
   void* m_pXFAHandler = nullptr;
   std::unique_ptr<EventHandlers> m_pEvents;
   std::unique_ptr<CBF_FieldCreationService> m_pFieldCreation;
+  std::vector<std::string> m_KeptFolders;
 };
 
 // The widgets regenerated since the document opened (kept while its form

@@ -477,6 +477,7 @@ class CPE_AppImpl : public IPDE_App {
   int SendDocumentByMail(void* pMessage) override;
   int SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) override;
   int EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, UINT nFlags) override;
+  int EmailDocument(const CFX_WideString& attachment, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, int& bShowDialog, int nOption, IPDE_PEDocument* pDoc, int nOption2, int bAsText) override;
   int SubmitData(const CFX_WideString& dataFile, const CFX_WideString& url, CFX_ByteString* pReply, CFX_ByteString* pScheme) override;
   // The address the desktop gets for a link (see MakeOpenAddress), against
   // the active document.
@@ -490,6 +491,8 @@ class CPE_AppImpl : public IPDE_App {
   int SendMailStub(const CFX_WideString& attachment, const CFX_WideString& to, const CFX_WideString& cc,
                    const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body,
                    int nFlag, const CFX_WideString& extra);
+  // The user agrees to mail to the recipients (a presented token counts).
+  int ConfirmMail(IPDE_PEDocument* pDoc, const CFX_WideString& recipients);
   // The transfer of SubmitData after the user agreed; *pService gets the
   // target's kind. A file target is written where the user picks in a save
   // dialog (AskFormDataTarget), never straight to the path the URL names.

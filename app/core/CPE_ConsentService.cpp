@@ -39,6 +39,7 @@ constexpr Question kQuestions[] = {
     {IPDE_ConsentService::kMenuCommand, 0, u"This document is trying to run the menu command:\n\n%s"},
     {IPDE_ConsentService::kCloseWithoutSaving, 0, u"This document is trying to close without saving:\n\n%s"},
     {IPDE_ConsentService::kLaunch, 0, u"This document is trying to start:\n\n%s"},
+    {IPDE_ConsentService::kRunScript, 0, u"This document is trying to run a script that came from:\n\n%s"},
 };
 
 CFX_WideString QuestionText(int nKind, const CFX_WideString& target) {

@@ -483,14 +483,7 @@ int CPE_AppImpl::EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& reci
                                const CFX_WideString& cc, const CFX_WideString& bcc,
                                const CFX_WideString& subject, const CFX_WideString& body,
                                UINT nFlags) {
-  CFX_WideString text;
-  text.Format(LangText(5335, u"This document is trying to send an email to:\n\n%s\n\nIf you "
-                             u"trust the email, click \"Yes\", otherwise click \"No\". \n")
-                  .c_str(),
-              recipients.c_str());
-  CPE_ConsentService* pConsent = GetConsent();
-  if (!pConsent->Confirm(pDoc, IPDE_ConsentService::kSendMail, recipients, pConsent->TakePresentedToken(),
-                         text))
+  if (!ConfirmMail(pDoc, recipients))
     return 0;
   MailUrlParts parts;
   if (!SplitMailUrl(recipients, &parts, CFX_WideString()))
@@ -501,6 +494,42 @@ int CPE_AppImpl::EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& reci
   if (!body.IsEmpty()) parts.body = body;
   return SendMailStub(CFX_WideString(), parts.to, parts.cc, parts.bcc, parts.subject, parts.body,
                       static_cast<int>(nFlags), CFX_WideString());
+}
+
+int CPE_AppImpl::EmailDocument(const CFX_WideString& attachment, const CFX_WideString& recipients,
+                               const CFX_WideString& cc, const CFX_WideString& bcc,
+                               const CFX_WideString& subject, const CFX_WideString& body, int& bShowDialog,
+                               int nOption, IPDE_PEDocument* pDoc, int nOption2, int bAsText) {
+  (void)nOption;
+  (void)nOption2;
+  (void)bShowDialog;  // the desktop's composer always shows the message
+  if (!ConfirmMail(pDoc ? pDoc : GetActiveDocument(), recipients))
+    return 0;
+  CFX_WideString file = attachment;
+  if (bAsText && !attachment.IsEmpty()) {
+    // Beside the data file, which the caller keeps as long as the mail.
+    const CFX_WideString text = attachment + u".txt";
+    if (WriteFormDataAsUrlText(attachment, text))
+      file = text;
+  }
+  MailUrlParts parts;
+  if (!SplitMailUrl(recipients, &parts, CFX_WideString()))
+    parts.to = recipients;
+  if (!cc.IsEmpty()) parts.cc = cc;
+  if (!bcc.IsEmpty()) parts.bcc = bcc;
+  if (!subject.IsEmpty()) parts.subject = subject;
+  if (!body.IsEmpty()) parts.body = body;
+  return SendMailStub(file, parts.to, parts.cc, parts.bcc, parts.subject, parts.body, 0, CFX_WideString());
+}
+
+int CPE_AppImpl::ConfirmMail(IPDE_PEDocument* pDoc, const CFX_WideString& recipients) {
+  CFX_WideString text;
+  text.Format(LangText(5335, u"This document is trying to send an email to:\n\n%s\n\nIf you "
+                             u"trust the email, click \"Yes\", otherwise click \"No\". \n")
+                  .c_str(),
+              recipients.c_str());
+  CPE_ConsentService* pConsent = GetConsent();
+  return pConsent->Confirm(pDoc, IPDE_ConsentService::kSendMail, recipients, pConsent->TakePresentedToken(), text);
 }
 
 // ---------------------------------------------------------------------------

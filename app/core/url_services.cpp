@@ -12,6 +12,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "platform/process/process_start.h"
+#include "platform/sysinfo/code_page.h"
 
 namespace {
 
@@ -193,6 +194,25 @@ int SplitMailUrl(const CFX_WideString& url, MailUrlParts* pParts,
   return 1;
 }
 
+std::string FormUrlEncode(const CFX_WideString& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const std::string bytes = platform::WideToCodePage(std::u16string_view(text.c_str(), text.GetLength()));
+  std::string out;
+  for (unsigned char c : bytes) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '*') {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 int WriteFormDataAsUrlText(const CFX_WideString& fdfPath, const CFX_WideString& outPath) {
   std::unique_ptr<CFDF_Document> pFdf = CFDF_Document::ParseFile(fdfPath.UTF8Encode().c_str());
   CPDF_Dictionary* pFdfDict = pFdf ? pFdf->GetFDFDict() : nullptr;
@@ -207,9 +227,9 @@ int WriteFormDataAsUrlText(const CFX_WideString& fdfPath, const CFX_WideString& 
         continue;
       // Escaped, so that a "&" or "=" of a name or value cannot start
       // another pair.
-      text += PercentEncode(pField->GetUnicodeText("T").UTF8Encode().c_str(), false);
+      text += FormUrlEncode(pField->GetUnicodeText("T"));
       text += '=';
-      text += PercentEncode(pField->GetUnicodeText("V").UTF8Encode().c_str(), false);
+      text += FormUrlEncode(pField->GetUnicodeText("V"));
       if (i + 1 < count)
         text += '&';
     }

@@ -44,9 +44,13 @@ struct MailUrlParts {
 int SplitMailUrl(const CFX_WideString& url, MailUrlParts* pParts,
                  const CFX_WideString& defaultBody);
 
-// Writes the fields of an FDF file as "name=value&name=value": names and
-// values in UTF-8 with every byte outside letters, digits, "-", "_", "."
-// and "~" written as %XX. 0 and no output file when the FDF cannot be read.
+// Text as form data (application/x-www-form-urlencoded) in the system code
+// page: every byte other than A-Z, a-z, 0-9, "-", ".", "_" and "*" as %XX,
+// a blank as "+".
+std::string FormUrlEncode(const CFX_WideString& text);
+// Writes the fields of an FDF file as "name=value&name=value", names and
+// values encoded by FormUrlEncode. 0 and no output file when the FDF cannot
+// be read.
 int WriteFormDataAsUrlText(const CFX_WideString& fdfPath, const CFX_WideString& outPath);
 
 // A submission target split into its parts.

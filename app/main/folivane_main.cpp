@@ -30,6 +30,7 @@
 #include "app/ui/uimgr/CPE_UIMgrImpl.h"
 #include "contentedit/tools/CPDE_CE_Module.h"
 #include "forms/CBF_Module.h"
+#include "forms/CFFL_Module.h"
 #include "organizer/CPDE_POModule.h"
 #include "organizer/combine/PDFCombinerImpl.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
   // Text markup: highlight, underline, squiggly, strike-out, caret,
   // replace and area highlight.
   SetModuleFactory("CommentAnnot", &CPDE_CommentAnnotModule::Create);
+  // Filling forms: field fillers, field scripts around commits, auto-complete.
+  SetModuleFactory("FormFiller", &CFFL_Module::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);

@@ -274,6 +274,7 @@ int CPE_Document::OpenDataFile(int nKind, HWND hOwner, CFX_WideString& path) {
     m_wsDataFilePath = path;
     path = ResolveFdfTarget(path);
   } else if (nKind == 5) {
+    m_wsDataFilePath = path;
     path = ResolveXfdfTarget(path);
   }
   if (!IsUrlPath(path))

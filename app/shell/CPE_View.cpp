@@ -1175,6 +1175,12 @@ LRESULT CPE_View::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         m_pDocument->RunDocumentJavaScripts();
         m_pDocument->ExecuteOpenAction(0);
       }
+      // Opened from a form data file (the document's own road, as from the
+      // command line): the data fill the form.
+      if (pDoc && pDoc->GetStateValue2() == 3)
+        ImportFDFData();
+      else if (pDoc && pDoc->GetStateValue2() == 5)
+        ImportXFDFData();
       return 0;
     case kPageChangedMessage:
       m_nCurrentPage = static_cast<int>(wParam);

@@ -33,6 +33,7 @@
 #include "forms/CBF_Module.h"
 #include "forms/CBF_Widget.h"
 #include "forms/tests/forms_test_support.h"
+#include "forms/tests/scripted_runtime_support.h"
 #include "forms/widget_appearance.h"
 
 using fvtest::U8;
@@ -40,81 +41,9 @@ using fvtest::W;
 
 namespace {
 
-// Scripts of a tiny language, one command per ";": "log NAME" records
-// NAME, "value=TEXT" sets the event's value, "rc=0" refuses, "set FIELD
-// TEXT" gives another field a value (with its notifications).
-class FakeRuntime;
-
-class FakeContext : public IJS_Context {
- public:
-  explicit FakeContext(FakeRuntime* pRuntime) : m_pRuntime(pRuntime) {}
-  int RunScriptAlt(const CFX_WideString& script, CFX_WideString& info) override;
-  void OnFieldCalculate(CPDF_FormField*, CPDF_FormField*, CFX_WideString& value, int& bRc) override {
-    m_pValue = &value;
-    m_pRc = &bRc;
-  }
-  void OnFieldFormat(int, CPDF_FormField*, CFX_WideString& value, int) override { m_pValue = &value; }
-  void OnFieldKeystroke(int, CFX_WideString&, const CFX_WideString&, int, int, int&, int&, int, CPDF_FormField*,
-                        CFX_WideString& value, int, int, int& bRc) override {
-    m_pValue = &value;
-    m_pRc = &bRc;
-  }
-  void OnFieldValidate(CFX_WideString*, const CFX_WideString&, int, int, int, CPDF_FormField*,
-                       CFX_WideString& value, int* pRc) override {
-    m_pValue = &value;
-    m_pRc = pRc;
-  }
-
- private:
-  FakeRuntime* m_pRuntime;
-  CFX_WideString* m_pValue = nullptr;
-  int* m_pRc = nullptr;
-};
-
-class FakeRuntime : public IJS_Runtime {
- public:
-  IJS_Context* NewContext() override { return new FakeContext(this); }
-  void ReleaseContext(IJS_Context* p) override { delete p; }
-  void SetReaderDocument(IPDE_PEDocument* pDoc) override { m_pDoc = pDoc; }
-  IPDE_PEDocument* GetReaderDocument() override { return m_pDoc; }
-  IPDE_PEDocument* m_pDoc = nullptr;
-  std::vector<std::string> log;
-};
-
-int FakeContext::RunScriptAlt(const CFX_WideString& script, CFX_WideString&) {
-  const std::string text = U8(script);
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(';', start);
-    if (end == std::string::npos)
-      end = text.size();
-    const std::string command = text.substr(start, end - start);
-    if (command.rfind("log ", 0) == 0) {
-      m_pRuntime->log.push_back(command.substr(4));
-    } else if (command.rfind("value=", 0) == 0 && m_pValue) {
-      *m_pValue = W(command.substr(6));
-    } else if (command == "rc=0" && m_pRc) {
-      *m_pRc = 0;
-    } else if (command.rfind("set ", 0) == 0) {
-      const size_t blank = command.find(' ', 4);
-      auto* pForm = dynamic_cast<CBF_InterForm*>(m_pRuntime->m_pDoc->GetFormHandler());
-      CPDF_FormField* pField = pForm->GetInterForm()->GetFieldByFullName(W(command.substr(4, blank - 4)));
-      pField->SetValue(W(command.substr(blank + 1)), TRUE);
-    }
-    start = end + 1;
-  }
-  return 1;
-}
-
-class FakeFactory : public IJS_RuntimeFactory {
- public:
-  IJS_Runtime* NewJSRuntime(IPDE_App*, PDE_Value, PDE_Value, IPDE_PEDocument*) override {
-    runtimes.push_back(new FakeRuntime);
-    return runtimes.back();
-  }
-  void DeleteJSRuntime(IJS_Runtime* p) override { delete p; }
-  std::vector<FakeRuntime*> runtimes;
-};
+// Scripts of the tests' tiny language (forms/tests/scripted_runtime_support.h).
+using FakeRuntime = fvtest::ScriptedRuntime;
+using FakeFactory = fvtest::ScriptedFactory;
 
 std::string Normal(CBF_Widget* pWidget) {
   CPDF_Stream* pStream = GetWidgetAppearanceStream(pWidget->GetAnnotDict(), "N", "");

@@ -52,30 +52,12 @@ std::string Normal(CBF_Widget* pWidget, const char* state = nullptr) {
   return StreamText(GetWidgetAppearanceStream(pWidget->GetAnnotDict(), "N", state ? state : ""));
 }
 
-// Draws the page's annotations with our engine at kDpi onto white.
 std::unique_ptr<CFX_FxgeDevice> DrawOurs(const std::string& path, int width, int height) {
-  auto pDevice = std::make_unique<CFX_FxgeDevice>();
-  EXPECT_TRUE(pDevice->Create(width, height, FXDIB_Rgb32));
-  pDevice->GetBitmap()->Clear(0xFFFFFFFF);
-  CPDF_Parser parser;
-  EXPECT_EQ(parser.StartParse(path.c_str()), 0u);
-  CPDF_Document* pDoc = parser.GetDocument();
-  CPDF_Page page;
-  EXPECT_TRUE(page.Load(pDoc, pDoc->GetPage(0), TRUE));
-  const float scale = kDpi / 72.0f;
-  const CFX_Matrix toDevice(scale, 0, 0, -scale, 0, 792 * scale);
-  CPDF_Array* pAnnots = pDoc->GetPage(0)->GetArray("Annots");
-  for (DWORD i = 0; pAnnots && i < pAnnots->GetCount(); ++i) {
-    CPDF_Annot annot(pAnnots->GetDict(i), pDoc);
-    annot.DrawAppearance(&page, pDevice.get(), &toDevice, CPDF_Annot::Normal, nullptr);
-  }
-  return pDevice;
+  return fvtest::DrawPageWidgets(path, width, height, kDpi);
 }
 
 std::unique_ptr<CFX_DIBitmap> DrawWith(const std::vector<std::string>& argv, const std::string& png) {
-  const fvtest::ToolResult r = fvtest::RunTool(argv);
-  EXPECT_EQ(r.status, 0) << r.output;
-  return fvtest::LoadImageFile(png);
+  return fvtest::DrawWithTool(argv, png);
 }
 
 class WidgetAppearance : public fvtest::FormsTest {};

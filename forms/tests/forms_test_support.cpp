@@ -14,9 +14,18 @@
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_InterForm.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "testing/image_compare.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Module.h"
+#include "forms/CFFL_Module.h"
 #include "forms/CBF_Widget.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
@@ -52,12 +61,14 @@ void FormsTest::SetUp() {
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
   SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
   SetModuleFactory("BaseForm", &CBF_Module::Create);
+  SetModuleFactory("FormFiller", &CFFL_Module::Create);
 }
 
 void FormsTest::TearDown() {
   ShellTest::TearDown();
   SetModuleFactory("BaseAnnot", nullptr);
   SetModuleFactory("BaseForm", nullptr);
+  SetModuleFactory("FormFiller", nullptr);
   SetFontMapFactory(nullptr, nullptr);
 }
 
@@ -122,6 +133,33 @@ std::string NoSpaces(const std::string& text) {
 std::string PdfTextNoSpaces(const std::string& path) {
   const ToolResult r = RunTool({"pdftotext", "-q", path, "-"});
   return r.status == 0 ? NoSpaces(r.output) : std::string();
+}
+
+std::unique_ptr<CFX_FxgeDevice> DrawPageWidgets(const std::string& path, int width, int height, int dpi) {
+  auto pDevice = std::make_unique<CFX_FxgeDevice>();
+  EXPECT_TRUE(pDevice->Create(width, height, FXDIB_Rgb32));
+  pDevice->GetBitmap()->Clear(0xFFFFFFFF);
+  CPDF_Parser parser;
+  EXPECT_EQ(parser.StartParse(path.c_str()), 0u);
+  CPDF_Document* pDoc = parser.GetDocument();
+  if (!pDoc)
+    return pDevice;
+  CPDF_Page page;
+  EXPECT_TRUE(page.Load(pDoc, pDoc->GetPage(0), TRUE));
+  const float scale = static_cast<float>(dpi) / 72.0f;
+  const CFX_Matrix toDevice(scale, 0, 0, -scale, 0, 792 * scale);
+  CPDF_Array* pAnnots = pDoc->GetPage(0)->GetArray("Annots");
+  for (DWORD i = 0; pAnnots && i < pAnnots->GetCount(); ++i) {
+    CPDF_Annot annot(pAnnots->GetDict(i), pDoc);
+    annot.DrawAppearance(&page, pDevice.get(), &toDevice, CPDF_Annot::Normal, nullptr);
+  }
+  return pDevice;
+}
+
+std::unique_ptr<CFX_DIBitmap> DrawWithTool(const std::vector<std::string>& argv, const std::string& png) {
+  const ToolResult r = RunTool(argv);
+  EXPECT_EQ(r.status, 0) << r.output;
+  return LoadImageFile(png);
 }
 
 }  // namespace fvtest

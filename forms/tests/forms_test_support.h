@@ -4,6 +4,7 @@
 // module loaded, documents opened in real windows (offscreen), widgets
 // found by field name, files written and read back by other tools.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "app/shell/tests/shell_test_env.h"
 
 class CBF_InterForm;
+class CFX_DIBitmap;
+class CFX_FxgeDevice;
 class CBF_Module;
 class CBF_Widget;
 class CPDF_Dictionary;
@@ -49,5 +52,10 @@ std::vector<std::pair<std::string, std::string>> QpdfFieldValues(const std::stri
 // The text pdftotext reads, without white space.
 std::string PdfTextNoSpaces(const std::string& path);
 std::string NoSpaces(const std::string& text);
+// The first page's annotations of the file drawn with our engine at the
+// resolution onto white (a 612 x 792 page).
+std::unique_ptr<CFX_FxgeDevice> DrawPageWidgets(const std::string& path, int width, int height, int dpi);
+// Runs the drawing tool and loads the picture it wrote.
+std::unique_ptr<CFX_DIBitmap> DrawWithTool(const std::vector<std::string>& argv, const std::string& png);
 
 }  // namespace fvtest

@@ -487,14 +487,15 @@ TEST(FormText, FieldsInOrderPercentEncodedAndNoFileForBrokenData) {
            "<FEFF00DC006C006D> >> ] >> >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
   const std::string out = dir.Child("out.txt");
   ASSERT_EQ(WriteFormDataAsUrlText(CFX_WideString::FromUTF8(fdf), CFX_WideString::FromUTF8(out)), 1);
-  // A "&" or "=" of a value cannot start another pair.
-  EXPECT_EQ(ReadAll(out), "name=A%26B%3DC&city=%C3%9Clm");
+  // A "&" or "=" of a value cannot start another pair; text in the system
+  // code page (windows-1252 here).
+  EXPECT_EQ(ReadAll(out), "name=A%26B%3DC&city=%DClm");
   WriteAll(fdf,
            "%FDF-1.2\n1 0 obj << /FDF << /Fields [ << /T (a b+c%) /V (x=1&admin=yes) >> << /T "
            "(e) /V () >> << /T (s.t-u_v~w) /V (/p?q#r) >> ] >> >> endobj\ntrailer << /Root 1 0 R "
            ">>\n%%EOF\n");
   ASSERT_EQ(WriteFormDataAsUrlText(CFX_WideString::FromUTF8(fdf), CFX_WideString::FromUTF8(out)), 1);
-  EXPECT_EQ(ReadAll(out), "a%20b%2Bc%25=x%3D1%26admin%3Dyes&e=&s.t-u_v~w=%2Fp%3Fq%23r");
+  EXPECT_EQ(ReadAll(out), "a+b%2Bc%25=x%3D1%26admin%3Dyes&e=&s.t-u_v%7Ew=%2Fp%3Fq%23r");
   WriteAll(dir.Child("broken.fdf"), "not an fdf at all");
   const std::string none = dir.Child("none.txt");
   EXPECT_EQ(WriteFormDataAsUrlText(CFX_WideString::FromUTF8(dir.Child("broken.fdf")),

@@ -1,0 +1,525 @@
+// Filling forms in the running editor: clicks and keys on the page view
+// fill every field kind, commits run the field's scripts with the key that
+// ended the editing, Escape and Enter, read-only fields, the page view's
+// keys that an open field keeps, and saved values read by other programs.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_Tool.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Preview.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "forms/CBF_InterForm.h"
+#include "forms/CBF_Widget.h"
+#include "forms/CFFL_FormFiller.h"
+#include "forms/CFFL_IFormFiller.h"
+#include "forms/CFFL_MessageHook.h"
+#include "forms/tests/filler_test_support.h"
+#include "platform/ui/key_codes.h"
+#include "testing/image_compare.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "text/controls/CPWL_CreateParam.h"
+#include "text/controls/CPWL_Edit.h"
+#include "text/controls/pwl_wnd_constants.h"
+#include "text/controls/CPWL_ListBox.h"
+#include "text/engine/IFX_List.h"
+
+using fvtest::U8;
+using fvtest::W;
+
+namespace {
+
+class FormFilling : public fvtest::FillingTest {
+ protected:
+  // The device point of a list box item's middle.
+  QPoint ListItem(const std::string& name, int index) {
+    CFFL_FormFiller* pFiller = Filler()->GetFiller(Widget(m_pDoc, name), true);
+    auto* pList = pFiller ? dynamic_cast<CPWL_ListBox*>(pFiller->GetControl(PageView(), true)) : nullptr;
+    EXPECT_NE(pList, nullptr);
+    if (!pList)
+      return QPoint();
+    const CFX_FloatRect item = pList->GetList()->GetItemRect(index);
+    const CFX_FloatRect page = pFiller->ControlToPageRect(item);
+    int x = 0, y = 0;
+    PageView()->PagePointToDevice((page.left + page.right) / 2, (page.bottom + page.top) / 2, x, y);
+    return QPoint(x, y);
+  }
+  CPWL_Edit* Edit(const std::string& name) {
+    CFFL_FormFiller* pFiller = FieldFiller(name);
+    return pFiller ? dynamic_cast<CPWL_Edit*>(pFiller->GetControl(PageView(), false)) : nullptr;
+  }
+};
+
+// Every kind through the page view, committed, saved: pdftotext and qpdf
+// read what was typed and chosen, and mutool draws what we draw.
+TEST_F(FormFilling, EveryKindIsFilledByKeysAndClicksAndOtherProgramsReadIt) {
+  for (const char* tool : {"qpdf", "pdftotext", "mutool"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  ASSERT_NE(OpenForm(fvtest::EveryKindPdf()), nullptr);
+  Click("name");
+  Type("Jane Doe");
+  Click("code");
+  Type("1234567");  // five cells
+  Click("secret");
+  Type("s3cret");
+  Click("notes");
+  Type("one");
+  Key(Qt::Key_Return);
+  Type("two");
+  Click("rich");
+  Key(Qt::Key_End);
+  Type(" text");
+  Click("agree");
+  Click("color", 0.5f, 0.5f, 1);  // green
+  Click("city");
+  CPWL_Wnd* pCombo = FieldFiller("city")->GetControl(PageView(), false);
+  ASSERT_NE(pCombo, nullptr);
+  Key(Qt::Key_A, Qt::ControlModifier);  // Edit > Select All
+  fvtest::RunEvents(50);
+  Type("Berlin");
+  QTest::mouseClick(m_pPreview, Qt::LeftButton, Qt::NoModifier, ListItem("fruits", 1));
+  platform::SetModifierSource([] { return static_cast<int>(Qt::ControlModifier); });
+  QTest::mouseClick(m_pPreview, Qt::LeftButton, Qt::ControlModifier, ListItem("fruits", 3));
+  platform::SetModifierSource({});
+  ClickOutside();
+
+  EXPECT_EQ(Value("name"), "Jane Doe");
+  EXPECT_EQ(Value("code"), "12345");
+  EXPECT_EQ(Value("secret"), "s3cret");
+  EXPECT_EQ(Value("notes"), "one\rtwo");
+  EXPECT_EQ(Value("rich"), "Plain text");
+  EXPECT_NE(U8(Form(m_pDoc)->GetInterForm()->GetFieldByFullName(u"rich")->GetRichTextString()).find("Plain text"),
+            std::string::npos);
+  EXPECT_EQ(Value("agree"), "Yes");
+  EXPECT_EQ(Value("color"), "green");
+  EXPECT_EQ(Value("city"), "Berlin");
+  CPDF_FormField* pFruits = Form(m_pDoc)->GetInterForm()->GetFieldByFullName(u"fruits");
+  ASSERT_EQ(pFruits->CountSelectedItems(), 2);
+  EXPECT_EQ(pFruits->GetSelectedIndex(0), 1);
+  EXPECT_EQ(pFruits->GetSelectedIndex(1), 3);
+  EXPECT_NE(m_pDoc->IsModified(), 0);
+
+  const std::string path = Save(m_pDoc, "filled.pdf");
+  EXPECT_EQ(fvtest::QpdfCheck(path).status, 0);
+  const std::string text = fvtest::PdfTextNoSpaces(path);
+  for (const char* shown : {"JaneDoe", "12345", "one", "two", "Plaintext", "Berlin", "Banana", "******"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+  EXPECT_EQ(text.find("s3cret"), std::string::npos);
+  std::map<std::string, std::string> values;
+  for (const auto& [name, value] : fvtest::QpdfFieldValues(path))
+    values[name] = value;
+  EXPECT_EQ(values["name"], "Jane Doe");
+  EXPECT_EQ(values["agree"], "/Yes");
+  EXPECT_EQ(values["color"], "/green");
+  EXPECT_EQ(values["city"], "Berlin");
+
+  const std::string png = dir_.Child("mutool.png");
+  std::unique_ptr<CFX_DIBitmap> mutool = fvtest::DrawWithTool({"mutool", "draw", "-q", "-r", "72", "-o", png, path, "1"}, png);
+  ASSERT_NE(mutool, nullptr);
+  std::unique_ptr<CFX_FxgeDevice> ours = fvtest::DrawPageWidgets(path, mutool->GetWidth(), mutool->GetHeight(), 72);
+  EXPECT_TRUE(fvtest::ImagesAgree(*ours->GetBitmap(), *mutool));
+  EXPECT_TRUE(fvtest::InkAgrees(*ours->GetBitmap(), *mutool, 0.15));
+}
+
+
+// Two text fields "a" and "b" ("b" holding Hello) with the scripts given
+// for "b" as additional-action entries.
+std::string TwoFields(const std::string& bScripts = "", const std::string& more = "") {
+  const std::string da = " /DA (/Helv 12 Tf 0 g) /MK << /BC [0] >> ";
+  std::vector<fvtest::FormObject> objects = {
+      {"<< /FT /Tx /T (a) /Rect [50 700 250 722]" + da + " >>"},
+      {"<< /FT /Tx /T (b) /V (Hello) /Rect [50 650 250 672]" + da +
+       (bScripts.empty() ? "" : "/AA << " + bScripts + " >> ") + " >>"},
+  };
+  if (!more.empty())
+    objects.push_back({more});
+  return fvtest::FillingPdf(objects);
+}
+
+std::string Js(const char* key, const std::string& script) {
+  return std::string("/") + key + " << /S /JavaScript /JS (" + script + ") >> ";
+}
+
+// The keystroke script's commit event carries the key that ended the
+// editing: Enter 2, Tab 3, a click elsewhere 1, a commit by code 0.
+TEST_F(FormFilling, CommitKeysReachTheKeystrokeScript) {
+  ASSERT_NE(OpenForm(TwoFields(Js("K", "event")), true), nullptr);
+  struct Case {
+    const char* how;
+    int key;
+  };
+  const Case cases[] = {{"enter", 2}, {"tab", 3}, {"click", 1}, {"code", 0}};
+  int n = 0;
+  for (const Case& test : cases) {
+    Click("b");
+    Key(Qt::Key_End);
+    Type(std::to_string(n++));
+    Runtime()->log.clear();
+    if (std::string(test.how) == "enter") {
+      Key(Qt::Key_Return);
+    } else if (std::string(test.how) == "tab") {
+      Key(Qt::Key_Tab);
+    } else if (std::string(test.how) == "click") {
+      ClickOutside();
+    } else {
+      fvtest::RunEvents(10);
+      CFFL_MessageHook::SetLastInput(0, 0);
+      m_pDoc->KillFocusAnnot();
+    }
+    std::string commit;
+    for (const std::string& line : Runtime()->log) {
+      if (line.rfind("K:", 0) == 0 && line[4] == '1')
+        commit = line;
+    }
+    EXPECT_EQ(commit.substr(0, 5), "K:" + std::to_string(test.key) + ":1") << test.how << " " << commit;
+  }
+  EXPECT_EQ(Value("b"), "Hello0123");
+}
+
+// Escape drops the typing; Enter in a single-line field commits and ends
+// the editing, and the next Enter starts it again.
+TEST_F(FormFilling, EscapeDiscardsAndEnterEndsAndStartsEditing) {
+  ASSERT_NE(OpenForm(TwoFields()), nullptr);
+  Click("b");
+  Type("xyz");
+  ASSERT_NE(Edit("b"), nullptr);
+  EXPECT_EQ(U8(Edit("b")->GetText()).find("xyz") != std::string::npos, true);
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(Edit("b"), nullptr);
+  EXPECT_EQ(Value("b"), "Hello");
+  EXPECT_EQ(m_pDoc->IsModified(), 0);
+
+  Key(Qt::Key_Return);  // starts editing
+  ASSERT_NE(Edit("b"), nullptr);
+  Key(Qt::Key_End);
+  Type("!");
+  Key(Qt::Key_Return);  // commits and ends
+  EXPECT_EQ(Value("b"), "Hello!");
+  EXPECT_EQ(Edit("b"), nullptr);
+  EXPECT_EQ(m_pDoc->GetFocusAnnot(), Widget(m_pDoc, "b"));
+  Key(Qt::Key_Return);
+  EXPECT_NE(Edit("b"), nullptr);
+}
+
+// Tabbing into a field selects its whole text; clicking into it does not.
+TEST_F(FormFilling, TabSelectsTheWholeTextAClickDoesNot) {
+  ASSERT_NE(OpenForm(TwoFields()), nullptr);
+  Click("a");
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(m_pDoc->GetFocusAnnot(), Widget(m_pDoc, "b"));
+  int start = -1, end = -1;
+  ASSERT_NE(Edit("b"), nullptr);
+  Edit("b")->GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 5);
+  Click("a");
+  Click("b", 0.9f);
+  Edit("b")->GetSel(start, end);
+  EXPECT_EQ(start, end);
+}
+
+// A read-only text field takes the focus but no typing; a read-only check
+// box takes neither.
+TEST_F(FormFilling, ReadOnlyTextFieldAnswersReadOnlyCheckBoxDoesNot) {
+  ASSERT_NE(OpenForm(fvtest::EveryKindPdf()), nullptr);
+  Click("fixed");
+  EXPECT_EQ(m_pDoc->GetFocusAnnot(), Widget(m_pDoc, "fixed"));
+  Type("xy");
+  ClickOutside();
+  EXPECT_EQ(Value("fixed"), "Locked");
+  Click("locked");
+  EXPECT_NE(m_pDoc->GetFocusAnnot(), Widget(m_pDoc, "locked"));
+  EXPECT_EQ(Value("locked"), "Off");
+  EXPECT_EQ(m_pDoc->IsModified(), 0);
+}
+
+// The page view's own keys: in an open edit Space and the arrows edit the
+// text and the page stays where it is (no page turn, no scrolling, no
+// temporary Hand tool); Home and End stay in the edit although the frame
+// binds them to the first and last page. Space on a push button does
+// nothing, Enter runs its mouse-up action.
+TEST_F(FormFilling, PageViewKeysStayInTheOpenField) {
+  const std::string press =
+      "<< /FT /Btn /Ff 65536 /T (press) /Rect [300 700 400 730] /MK << /BC [0] /CA (Go) >> "
+      "/DA (/Helv 12 Tf 0 g) /AA << /U << /S /JavaScript /JS (log up) >> >> >>";
+  ASSERT_NE(OpenForm(TwoFields("", press), true), nullptr);
+  m_pPreview->ApplyZoom(1, 2.0);
+  m_pPreview->FinishRendering();
+  IPDE_App* pHost = app_->GetHost();
+  CFX_ByteString tool;
+  pHost->GetCurrentTool()->GetName(tool);
+  ASSERT_EQ(tool, "Hand");
+  Click("b", 0.99f);
+  auto where = [this] {
+    int x = 0, y = 0;
+    PageView()->PagePointToDevice(100, 100, x, y);
+    return QPoint(x, y);
+  };
+  const QPoint before = where();
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Space);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Home);
+  Type("x");
+  Key(Qt::Key_End);
+  Type("y");
+  fvtest::RunEvents(50);
+  ASSERT_NE(Edit("b"), nullptr);
+  EXPECT_EQ(U8(Edit("b")->GetText()), "xHell oy");
+  EXPECT_EQ(where(), before);
+  pHost->GetCurrentTool()->GetName(tool);
+  EXPECT_EQ(tool, "Hand");
+
+  Click("press");
+  ASSERT_EQ(m_pDoc->GetFocusAnnot(), Widget(m_pDoc, "press"));
+  Runtime()->log.clear();
+  const QPoint still = where();
+  Key(Qt::Key_Space);
+  fvtest::RunEvents(50);
+  EXPECT_TRUE(Runtime()->log.empty());
+  EXPECT_EQ(where(), still);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Runtime()->log, std::vector<std::string>{"up"});
+}
+
+
+// Keystroke scripts: a refusal leaves the edit exactly as it was (text and
+// selection), an accepted change that the script altered is applied.
+TEST_F(FormFilling, KeystrokeScriptsRefuseOrChangeTheTypedText) {
+  ASSERT_NE(OpenForm(TwoFields(Js("K", "rc=0")), true), nullptr);
+  Click("b");
+  ASSERT_NE(Edit("b"), nullptr);
+  Edit("b")->SetSel(1, 3);
+  Type("x");
+  Key(Qt::Key_Backspace);
+  int start = 0, end = 0;
+  Edit("b")->GetSel(start, end);
+  EXPECT_EQ(U8(Edit("b")->GetText()), "Hello");
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 3);
+  ClickOutside();
+  EXPECT_EQ(Value("b"), "Hello");
+}
+
+TEST_F(FormFilling, AnAcceptedChangedChangeIsApplied) {
+  ASSERT_NE(OpenForm(TwoFields(Js("K", "change=Z")), true), nullptr);
+  Click("b");
+  Edit("b")->SetSel(0, 5);
+  Type("a");
+  EXPECT_EQ(U8(Edit("b")->GetText()), "Z");
+  ClickOutside();
+  EXPECT_EQ(Value("b"), "Z");
+}
+
+// A validation that puts another value in the record makes it the field's
+// value at once: no calculation and no format script run for that commit.
+TEST_F(FormFilling, AValidationsValueIsWrittenAtOnce) {
+  const std::string calc =
+      "<< /FT /Tx /T (sum) /Rect [50 600 250 622] /DA (/Helv 12 Tf 0 g) "
+      "/AA << /C << /S /JavaScript /JS (log calc) >> >> >>";
+  std::string bytes = TwoFields(Js("V", "value=Checked") + Js("F", "log format"), calc);
+  bytes.replace(bytes.find("/Fields"), 7, "/CO [8 0 R] /Fields");
+  ASSERT_NE(OpenForm(bytes, true), nullptr);
+  Click("b");
+  Type("typed");
+  Runtime()->log.clear();
+  ClickOutside();
+  EXPECT_EQ(Value("b"), "Checked");
+  EXPECT_TRUE(Runtime()->log.empty()) << Runtime()->log.front();
+  // Without the validation's change both follow the commit.
+  Click("a");
+  Type("x");
+  Runtime()->log.clear();
+  ClickOutside();
+  EXPECT_EQ(Runtime()->log, std::vector<std::string>{"calc"});
+}
+
+// While a field's script runs no other action starts: the focus script of
+// the field that a focus script moved the focus to does not run.
+TEST_F(FormFilling, ScriptsDoNotNest) {
+  const std::string da = " /DA (/Helv 12 Tf 0 g) ";
+  ASSERT_NE(OpenForm(fvtest::FillingPdf({
+                         {"<< /FT /Tx /T (a) /Rect [50 700 250 722]" + da + "/AA << " + Js("Fo", "log a;focus c") + ">> >>"},
+                         {"<< /FT /Tx /T (c) /Rect [50 650 250 672]" + da + "/AA << " + Js("Fo", "log c") + ">> >>"},
+                     }),
+                     true),
+            nullptr);
+  Click("a");
+  EXPECT_EQ(Runtime()->log, std::vector<std::string>{"a"});
+  EXPECT_EQ(m_pDoc->GetFocusAnnot(), Widget(m_pDoc, "c"));
+}
+
+// A keystroke script that deletes its widget: the typing stops there and
+// nothing of the widget or its filler is touched afterwards.
+TEST_F(FormFilling, AScriptThatDeletesItsWidgetEndsTheEvent) {
+  ASSERT_NE(OpenForm(TwoFields(Js("K", "delete")), true), nullptr);
+  Click("b");
+  CBF_Widget* pWidget = Widget(m_pDoc, "b");
+  ASSERT_NE(pWidget, nullptr);
+  IPDE_PEPage* pPage = pWidget->GetPage();
+  const int before = pPage->CountAnnots();
+  Type("q");
+  EXPECT_EQ(pPage->CountAnnots(), before - 1);
+  EXPECT_EQ(Filler()->CountFillers(), 0);
+  Type("more");
+  ClickOutside();
+  EXPECT_EQ(m_pDoc->GetFocusAnnot(), nullptr);
+}
+
+// Where a combo box's list opens: below with at most 140 units (the
+// minimum when it is more), else above, else on the side with more room,
+// below when both sides are equal.
+TEST(FormFillerPlacement, ListsOpenWhereTheyHaveRoom) {
+  struct Case {
+    float below, above, min, max;
+    int where;
+    float height;
+  };
+  const Case cases[] = {
+      {400, 300, 20, 300, 0, 140}, {400, 300, 160, 300, 0, 160}, {400, 300, 10, 90, 0, 90},
+      {100, 300, 20, 300, 1, 140}, {100, 120, 150, 300, 1, 120}, {200, 200, 450, 500, 0, 200},
+      {140, 50, 20, 300, 0, 140},
+  };
+  for (const Case& test : cases) {
+    int where = -1;
+    float height = -1;
+    CFFL_IFormFiller::ChoosePopupPlace(test.below, test.above, test.min, test.max, where, height);
+    EXPECT_EQ(where, test.where) << test.below << " " << test.above << " " << test.min;
+    EXPECT_FLOAT_EQ(height, test.height) << test.below << " " << test.above << " " << test.min;
+  }
+}
+
+// The rooms are measured in the widget's own frame: a widget turned by 90
+// degrees has its bottom towards the page's right edge.
+TEST_F(FormFilling, TheRoomsFollowTheWidgetsRotation) {
+  const std::string da = " /DA (/Helv 12 Tf 0 g) ";
+  ASSERT_NE(OpenForm(fvtest::FillingPdf({
+                {"<< /FT /Ch /Ff 131072 /T (low) /Opt [(a) (b)] /Rect [50 40 250 60]" + da + " >>"},
+                {"<< /FT /Ch /Ff 131072 /T (turned) /Opt [(a) (b)] /MK << /R 90 >> /Rect [20 300 40 500]" + da +
+                 " >>"},
+            })),
+            nullptr);
+  auto place = [this](const char* field, float min, float max) {
+    ControlAttachment attachment;
+    attachment.pWidget = Widget(m_pDoc, field);
+    attachment.pPageView = PageView();
+    int where = -1;
+    float height = -1;
+    Filler()->QueryWherePopup(&attachment, min, max, where, height);
+    return std::make_pair(where, height);
+  };
+  // 40 units below the low widget: it opens above.
+  EXPECT_EQ(place("low", 20, 100), std::make_pair(1, 100.0f));
+  // The turned widget has the page's width to its right (its bottom), only
+  // 20 to its left.
+  EXPECT_EQ(place("turned", 20, 100), std::make_pair(0, 100.0f));
+  const auto all = place("turned", 1500, 2000);
+  EXPECT_EQ(all.first, 0);
+  EXPECT_GT(all.second, 400.0f);
+}
+
+
+// The control's space and its create parameters follow the widget: the
+// rotation exchanges width and height, a font size of 0 sizes the text
+// automatically, beveled and inset borders count twice, "MEOptions" alone
+// decides the right-to-left style.
+TEST_F(FormFilling, ControlsFollowTheWidgetsGeometryAndLook) {
+  const std::string da = " /MK << /BC [0] /R 90 >> ";
+  ASSERT_NE(OpenForm(fvtest::FillingPdf({
+                {"<< /FT /Tx /T (turned) /Rect [100 200 130 300] /DA (/Helv 0 Tf 0 g)" + da +
+                 "/BS << /W 2 /S /B >> /MEOptions 0 >>"},
+                {"<< /FT /Tx /T (rtl) /Rect [100 400 300 420] /DA (/Helv 10 Tf 0 g) /MEOptions 1 >>"},
+            })),
+            nullptr);
+  CFFL_FormFiller* pFiller = Filler()->GetFiller(Widget(m_pDoc, "turned"), true);
+  const CFX_Matrix matrix = pFiller->GetWidgetMatrix();
+  EXPECT_EQ(matrix, CFX_Matrix(0, 1, -1, 0, 30 + 100, 200));
+  const CFX_FloatRect control = pFiller->GetControlRect();
+  EXPECT_FLOAT_EQ(control.Width(), 100);
+  EXPECT_FLOAT_EQ(control.Height(), 30);
+  CPWL_CreateParam cp;
+  pFiller->BuildCreateParams(cp);
+  EXPECT_NE(cp.flags & PWL_STYLE_AUTOFONTSIZE, 0u);
+  EXPECT_EQ(cp.borderWidth, 4);
+  CPWL_Wnd* pControl = pFiller->GetControl(PageView(), true);
+  ASSERT_NE(pControl, nullptr);
+  EXPECT_FALSE(pControl->HasFlag(PWL_STYLE_RTL));
+  CPWL_Wnd* pRtl = Filler()->GetFiller(Widget(m_pDoc, "rtl"), true)->GetControl(PageView(), true);
+  ASSERT_NE(pRtl, nullptr);
+  EXPECT_TRUE(pRtl->HasFlag(PWL_STYLE_RTL));
+  // A point of the page maps into control space and back.
+  const CFX_PointF inside = pFiller->PageToControlPoint(CFX_PointF(110, 290));
+  EXPECT_NEAR(inside.x, 90, 0.01);
+  EXPECT_NEAR(inside.y, 20, 0.01);
+}
+
+
+// Text an input method commits goes into the focused field.
+TEST_F(FormFilling, InputMethodTextIsTypedIntoTheField) {
+  ASSERT_NE(OpenForm(fvtest::EveryKindPdf()), nullptr);
+  Click("name");
+  QInputMethodEvent event;
+  event.setCommitString(QString::fromUtf8("\xC3\xA4\xC3\xB6 ok"));
+  QApplication::sendEvent(m_pPreview, &event);
+  ASSERT_NE(Edit("name"), nullptr);
+  EXPECT_EQ(U8(Edit("name")->GetText()), "\xC3\xA4\xC3\xB6 ok");
+  ClickOutside();
+  EXPECT_EQ(Value("name"), "\xC3\xA4\xC3\xB6 ok");
+}
+
+// A list box that commits on every change writes each choice at once and
+// keeps its control.
+TEST_F(FormFilling, ACommitOnChangeListWritesEveryChoice) {
+  ASSERT_NE(OpenForm(fvtest::FillingPdf({
+                {"<< /FT /Ch /Ff 67108864 /T (pick) /Opt [(One) (Two) (Three)] /Rect [50 600 250 700] "
+                 "/DA (/Helv 12 Tf 0 g) >>"},
+            })),
+            nullptr);
+  QTest::mouseClick(m_pPreview, Qt::LeftButton, Qt::NoModifier, ListItem("pick", 1));
+  EXPECT_EQ(Value("pick"), "Two");
+  QTest::mouseClick(m_pPreview, Qt::LeftButton, Qt::NoModifier, ListItem("pick", 2));
+  EXPECT_EQ(Value("pick"), "Three");
+  EXPECT_EQ(m_pDoc->GetFocusAnnot(), Widget(m_pDoc, "pick"));
+  EXPECT_TRUE(FieldFiller("pick")->HasControl(PageView()));
+}
+
+
+// A list's keystroke script decides whether the user's choice stands: an
+// accepted choice is kept (and written at blur), a refused one goes back.
+TEST_F(FormFilling, AListsKeystrokeScriptKeepsOrRefusesTheChoice) {
+  const std::string list = "/FT /Ch /Opt [(One) (Two) (Three)] /DA (/Helv 12 Tf 0 g) ";
+  ASSERT_NE(OpenForm(fvtest::FillingPdf({
+                         {"<< " + list + "/T (kept) /Rect [50 600 250 700] /AA << " + Js("K", "log pick") + ">> >>"},
+                         {"<< " + list + "/T (refused) /Rect [300 600 500 700] /AA << " + Js("K", "rc=0") + ">> >>"},
+                     }),
+                     true),
+            nullptr);
+  QTest::mouseClick(m_pPreview, Qt::LeftButton, Qt::NoModifier, ListItem("kept", 1));
+  EXPECT_EQ(Runtime()->log, std::vector<std::string>{"pick"});
+  QTest::mouseClick(m_pPreview, Qt::LeftButton, Qt::NoModifier, ListItem("refused", 2));
+  auto* pRefused = dynamic_cast<CPWL_ListBox*>(FieldFiller("refused")->GetControl(PageView(), false));
+  ASSERT_NE(pRefused, nullptr);
+  EXPECT_FALSE(pRefused->IsItemSelected(2));
+  ClickOutside();
+  EXPECT_EQ(Value("kept"), "Two");
+  EXPECT_EQ(Value("refused"), "");
+}
+
+}  // namespace
