@@ -130,6 +130,18 @@ float CPDE_PDNumberEdit::GetValue() {
   return static_cast<float>(m_Value);
 }
 
+float CPDE_PDNumberEdit::ReadHeldValue() {
+  CFX_WideString shown = Text();
+  ConvertSeparator(shown, 1);
+  const double x = RoundToDecimals(m_Decimals, ParseDecimalText(shown));
+  if (m_bRangeSet && (x > m_Maximum || x < m_Minimum)) {
+    SetValue(static_cast<float>(x > m_Maximum ? m_Maximum : m_Minimum));
+    return static_cast<float>(m_Value);
+  }
+  m_Value = x;
+  return static_cast<float>(x);
+}
+
 CFX_WideString CPDE_PDNumberEdit::StripLeadingZeros(const CFX_WideString& text) {
   int start = 0;
   while (start + 1 < text.GetLength() && text.GetAt(start) == u'0' && text.GetAt(start + 1) >= u'0' &&

@@ -33,6 +33,9 @@ class CPDE_PDNumberEdit : public CPDE_CMDlg_CustomEdit {
   // The box's text when it reads as a value within the range, else the
   // previous value.
   float GetValue();
+  // The box's text as a value held to the range: a value outside it is
+  // replaced by the bound, which the box then shows.
+  float ReadHeldValue();
 
   // The steps the control runs on its own notifications.
   void FilterText();

@@ -138,17 +138,8 @@ int CPDE_PDPositionAndRangeDlg::Notify(UINT code, LPARAM value) {
 void CPDE_PDPositionAndRangeDlg::DistanceChanged(bool vertical, bool leaving) {
   CPDE_PDNumberEdit& edit = vertical ? m_VertEdit : m_HorizEdit;
   float& stored = vertical ? m_VertValue : m_HorizValue;
-  float value = static_cast<float>(ParseDecimalText([&] {
-    CFX_WideString text = platform::FromQString(edit.text());
-    if (IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr) pApp->ConvertDecimalSeparator(text, 1);
-    return text;
-  }()));
-  if (!leaving && (value > kLimit || value < -kLimit)) {
-    value = static_cast<float>(std::clamp<double>(value, -kLimit, kLimit));
-    edit.SetValue(value);
-  } else {
-    value = edit.GetValue();
-  }
+  // Typed values beyond the limits are rewritten with the limit.
+  const float value = leaving ? edit.GetValue() : edit.ReadHeldValue();
   if (std::fabs(value - stored) <= kChange) return;
   stored = value;
   Notify(vertical ? kPDE_VertValueChanged : kPDE_HorizValueChanged, reinterpret_cast<LPARAM>(&stored));

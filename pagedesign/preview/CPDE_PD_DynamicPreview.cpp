@@ -160,8 +160,9 @@ QColor CPDE_PD_DynamicPreview::SurroundColor() const {
   IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
   IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
   IReader_Theme* pTheme = pUIMgr ? pUIMgr->GetTheme() : nullptr;
-  if (pTheme)
-    return platform::DeviceContext::ColorOf(pTheme->GetBackground(platform::WindowFromWidget(parentWidget())));
+  // 0 is the theme's answer for a window it does not draw.
+  if (const COLORREF themed = pTheme ? pTheme->GetBackground(platform::WindowFromWidget(parentWidget())) : 0)
+    return platform::DeviceContext::ColorOf(themed);
   // The system's button-shadow colour.
   return palette().color(QPalette::Dark);
 }
