@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QMenu>
 
+#include <type_traits>
+
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
 #include "pagedesign/dialogs/CPDE_PDBackgroundSettingsDlg.h"
+#include "pagedesign/dialogs/CPDE_PDHeaderFooterSettingsDlg.h"
 #include "pagedesign/dialogs/CPDE_PDWatermarkSettingsDlg.h"
 #include "pagedesign/elements/CPDE_PDHeaderFooterElement.h"
 #include "pagedesign/elements/CPDE_PDWatermarkElement.h"
@@ -90,7 +93,10 @@ void RunSettingsDialog(CPDE_PD_UIMgr* pMgr, const FX_WCHAR* trace, Make make) {
   QWidget* pMain = platform::WidgetFromWindow(pApp->GetMainHWnd());
   if (!pMain) return;
   std::unique_ptr<Dialog> dialog = make(pDoc, pMain);
-  dialog->DoModal();
+  if constexpr (std::is_same_v<Dialog, CPDE_PDHeaderFooterSettingsDlg>)
+    dialog->DoModal(0);  // headers and footers: the document is searched first
+  else
+    dialog->DoModal();
 }
 
 }  // namespace
@@ -239,7 +245,9 @@ void CPDE_PD_UIMgr::Trace(const char* command) {
 }
 
 void CPDE_PD_UIMgr::AddHeaderFooter(BOOL bUpdate) {
-  Trace(bUpdate ? "AddHeaderFooter update" : "AddHeaderFooter add");
+  RunSettingsDialog<CPDE_PDHeaderFooterSettingsDlg>(this, u"AddHeaderFooter", [&](IPDE_PEDocument* pDoc, QWidget* pMain) {
+    return std::make_unique<CPDE_PDHeaderFooterSettingsDlg>(pDoc, m_pModule, bUpdate ? 1 : 0, pMain);
+  });
 }
 void CPDE_PD_UIMgr::AddBackGround(BOOL bUpdate) {
   RunSettingsDialog<CPDE_PDBackgroundSettingsDlg>(this, u"PageDesigner:AddBackGround", [&](IPDE_PEDocument* pDoc, QWidget* pMain) {

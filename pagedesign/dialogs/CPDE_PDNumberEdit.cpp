@@ -130,6 +130,12 @@ float CPDE_PDNumberEdit::GetValue() {
   return static_cast<float>(m_Value);
 }
 
+double CPDE_PDNumberEdit::TypedValue() const {
+  CFX_WideString shown = Text();
+  ConvertSeparator(shown, 1);
+  return RoundToDecimals(m_Decimals, ParseDecimalText(shown));
+}
+
 float CPDE_PDNumberEdit::ReadHeldValue() {
   CFX_WideString shown = Text();
   ConvertSeparator(shown, 1);

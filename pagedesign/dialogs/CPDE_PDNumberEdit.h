@@ -36,6 +36,8 @@ class CPDE_PDNumberEdit : public CPDE_CMDlg_CustomEdit {
   // The box's text as a value held to the range: a value outside it is
   // replaced by the bound, which the box then shows.
   float ReadHeldValue();
+  // The box's text read as a number, whatever the range.
+  double TypedValue() const;
 
   // The steps the control runs on its own notifications.
   void FilterText();

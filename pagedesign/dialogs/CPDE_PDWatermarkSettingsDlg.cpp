@@ -44,8 +44,6 @@ constexpr UINT kAddCaption = 4453, kUpdateCaption = 4454;
 constexpr UINT kKindText = 4467, kNoWatermarkText = 4450, kEmptyText = 4528, kMissingSourceText = 4003,
                kInvalidRangeText = 6181;
 constexpr UINT kUnderlineOnImage = 613, kUnderlineOffImage = 614;
-const char16_t* const kStandardFaces[] = {u"Courier", u"Helvetica", u"Symbol", u"Times Roman", u"ZapfDingbats"};
-constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 bool Differs(float a, float b) { return std::fabs(a - b) > kTolerance; }
 
@@ -145,29 +143,9 @@ CFX_WideString CPDE_PDWatermarkSettingsDlg::BoxText(UINT id) const {
 void CPDE_PDWatermarkSettingsDlg::SetUpControls() {
   IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
   SetWindowText(m_pModule ? m_pModule->LoadText(m_Mode == 1 ? kUpdateCaption : kAddCaption) : CFX_WideString());
-  if (m_pFontBox) {
-    m_pFontBox->clear();
-    for (const char16_t* face : kStandardFaces) m_pFontBox->AddItem(face);
-    m_pFontBox->SetItemData(m_pFontBox->AddItem(CFX_WideString()), CPDE_ComboBox::kHeading);
-    IPDE_Toolbar* pToolbar = m_pModule ? m_pModule->GetToolbarService() : nullptr;
-    IPDE_SysFont* pFonts = pToolbar ? pToolbar->GetSysFont() : nullptr;
-    CFX_WideString previous;
-    for (int i = 0; pFonts && i < pFonts->GetFontCount(); ++i) {
-      CFX_WideString face, localised;
-      pFonts->GetFont(i, face, localised);
-      if (face != previous) m_pFontBox->AddItem(face);
-      previous = face;
-    }
-    const QFontMetrics metrics(m_pFontBox->font());
-    int widest = 0;
-    for (int i = 0; i < m_pFontBox->count(); ++i)
-      widest = std::max(widest, metrics.horizontalAdvance(m_pFontBox->itemText(i)));
-    m_pFontBox->view()->setMinimumWidth(widest + m_pFontBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                                        metrics.horizontalAdvance(QStringLiteral("0")));
-  }
+  FillFontList(m_pModule, m_pFontBox);
   if (QComboBox* pSizes = Combo(kSizeBox)) {
-    pSizes->clear();
-    for (int size : kSizes) pSizes->addItem(QString::number(size));
+    FillSizeList(pSizes);
     if (QLineEdit* pLine = pSizes->lineEdit()) {
       connect(pLine, &QLineEdit::textEdited, this, [this] { OnSizeTyped(); });
     }

@@ -1,6 +1,9 @@
 #include "pagedesign/dialogs/page_design_dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
@@ -14,6 +17,9 @@
 #include "api/IGlobalWnd.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_SysFont.h"
+#include "api/IPDE_Toolbar.h"
+#include "app/dialogs/controls/CPDE_ColorButton.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "pagedesign/CPDE_PD_UIMgr.h"
@@ -304,4 +310,33 @@ void SetSliderQuietly(QSlider* pSlider, int position) {
   if (!pSlider) return;
   const QSignalBlocker quiet(pSlider);
   pSlider->setValue(position);
+}
+
+void FillFontList(CPDE_PageDesignModule* pModule, CPDE_ComboBox* pFonts) {
+  static const char16_t* const kStandardFaces[] = {u"Courier", u"Helvetica", u"Symbol", u"Times Roman", u"ZapfDingbats"};
+  if (!pFonts) return;
+  pFonts->clear();
+  for (const char16_t* face : kStandardFaces) pFonts->AddItem(face);
+  pFonts->SetItemData(pFonts->AddItem(CFX_WideString()), CPDE_ComboBox::kHeading);
+  IPDE_Toolbar* pToolbar = pModule ? pModule->GetToolbarService() : nullptr;
+  IPDE_SysFont* pSystem = pToolbar ? pToolbar->GetSysFont() : nullptr;
+  CFX_WideString previous;
+  for (int i = 0; pSystem && i < pSystem->GetFontCount(); ++i) {
+    CFX_WideString face, localised;
+    pSystem->GetFont(i, face, localised);
+    if (face != previous) pFonts->AddItem(face);
+    previous = face;
+  }
+  const QFontMetrics metrics(pFonts->font());
+  int widest = 0;
+  for (int i = 0; i < pFonts->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(pFonts->itemText(i)));
+  pFonts->view()->setMinimumWidth(widest + pFonts->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                  metrics.horizontalAdvance(QStringLiteral("0")));
+}
+
+void FillSizeList(QComboBox* pSizes) {
+  static const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+  if (!pSizes) return;
+  pSizes->clear();
+  for (int size : kSizes) pSizes->addItem(QString::number(size));
 }

@@ -104,3 +104,10 @@ QPixmap PageDesignPixmap(UINT id);
 // The slider's position without its change notification.
 class QSlider;
 void SetSliderQuietly(QSlider* pSlider, int position);
+// The font box of the text dialogs: the five standard faces, a separator,
+// then the installed faces (a face equal to the one before left out), with
+// the list as wide as its widest entry; and the size box's sixteen sizes.
+class CPDE_ComboBox;
+class QComboBox;
+void FillFontList(CPDE_PageDesignModule* pModule, CPDE_ComboBox* pFonts);
+void FillSizeList(QComboBox* pSizes);

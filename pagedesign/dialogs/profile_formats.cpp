@@ -157,6 +157,63 @@ BOOL ReadWatermarkProfile(const CXML_Element* pRoot, PDE_WatermarkProfile* p) {
   return TRUE;
 }
 
+namespace {
+const char* const kSlotKeys[6] = {"HeaderLeft", "HeaderCenter", "HeaderRight", "FooterLeft", "FooterCenter", "FooterRight"};
+}  // namespace
+
+std::string WriteHeaderFooterProfile(const PDE_HeaderFooterProfile& p) {
+  PDE_ProfileElement e("headerFooter");
+  e.Text("FontName", p.fontName)
+      .Number("FontSize", p.fontSize)
+      .Int("UnderLine", p.underline)
+      .Int("Embed", p.embed)
+      .Int("Color", p.color)
+      .Number("Left", p.left)
+      .Number("Top", p.top)
+      .Number("Right", p.right)
+      .Number("Bottom", p.bottom);
+  for (int i = 0; i < 6; ++i) e.Text(kSlotKeys[i], p.texts[i]);
+  e.Int("DateFormat", p.dateFormat)
+      .Int("PageNumFmt", p.pageNumberFormat)
+      .Int("offset", p.offset)
+      .Int("shrink", p.shrink)
+      .Int("fixedprint", p.fixedPrint)
+      .Int("AllPages", p.allPages);
+  if (!p.allPages) e.Int("nStart", p.start).Int("nEnd", p.end);
+  e.Text("OddEven", p.oddEven);
+  return e.Write() + "\r\n";
+}
+
+BOOL ReadHeaderFooterProfile(const CXML_Element* pRoot, double maxWidth, double maxHeight,
+                             PDE_HeaderFooterProfile* p) {
+  if (!pRoot || !p || pRoot->GetTagName() != "headerFooter") return FALSE;
+  const PDE_ProfileValues v(pRoot);
+  if (!v.Has("OddEven")) return FALSE;
+  *p = PDE_HeaderFooterProfile();
+  p->fontName = v.Text("FontName");
+  const double size = v.Number("FontSize");
+  p->fontSize = size > 0 ? std::min(size, 1000.0) : 9;
+  p->underline = v.Int("UnderLine") ? 1 : 0;
+  p->embed = v.Int("Embed") ? 1 : 0;
+  p->color = static_cast<DWORD>(v.Number("Color", 0, 0xFFFFFF));
+  p->left = v.Number("Left", 0, std::max(0.0, maxWidth));
+  p->top = v.Number("Top", 0, std::max(0.0, maxHeight));
+  p->right = v.Number("Right", 0, std::max(0.0, maxWidth));
+  p->bottom = v.Number("Bottom", 0, std::max(0.0, maxHeight));
+  for (int i = 0; i < 6; ++i) p->texts[i] = v.Text(kSlotKeys[i]);
+  const int date = v.Int("DateFormat"), page = v.Int("PageNumFmt");
+  p->dateFormat = date >= 0 && date <= 20 ? date : 0;
+  p->pageNumberFormat = page >= 0 && page <= 5 ? page : 0;
+  p->offset = v.Int("offset", 0, 1 << 30);
+  p->shrink = v.Int("shrink") ? 1 : 0;
+  p->fixedPrint = v.Int("fixedprint") ? 1 : 0;
+  p->allPages = v.Int("AllPages") ? 1 : 0;
+  p->start = v.Int("nStart", 0, 1 << 30);
+  p->end = v.Int("nEnd", 0, 1 << 30);
+  p->oddEven = v.Text("OddEven");
+  return TRUE;
+}
+
 void HoldRangeToDocument(_tagPDE_PD_PAGERANGE* pRange, int pageCount) {
   if (!pRange) return;
   if (pRange->start >= pageCount) pRange->start = 0;

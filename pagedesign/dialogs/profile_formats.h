@@ -55,6 +55,26 @@ struct PDE_WatermarkProfile : PDE_ImageProfile {
   int fixedPrint = 0;
 };
 
+// A header/footer profile: the settings as they are (margins in points).
+struct PDE_HeaderFooterProfile {
+  CFX_WideString fontName;
+  double fontSize = 9;
+  int underline = 0;
+  int embed = 0;
+  DWORD color = 0;
+  double left = 72, top = 36, right = 72, bottom = 36;
+  CFX_WideString texts[6];  // header left, centre, right; footer left, centre, right
+  int dateFormat = 0;
+  int pageNumberFormat = 0;
+  int offset = 0;
+  int shrink = 0;
+  int fixedPrint = 0;
+  int allPages = 1;
+  int start = -1;
+  int end = -1;
+  CFX_WideString oddEven;
+};
+
 // "<PageFormat_Background>" with its four lines and the end tag.
 std::string WriteBackgroundProfile(const PDE_BackgroundProfile& profile);
 // "<WaterMark .../>" and CR LF.
@@ -62,6 +82,13 @@ std::string WriteWatermarkProfile(const PDE_WatermarkProfile& profile);
 // FALSE when the root is not the kind's.
 BOOL ReadBackgroundProfile(const CXML_Element* pRoot, PDE_BackgroundProfile* pProfile);
 BOOL ReadWatermarkProfile(const CXML_Element* pRoot, PDE_WatermarkProfile* pProfile);
+// "<headerFooter .../>" and CR LF (nStart and nEnd only for a partial range).
+std::string WriteHeaderFooterProfile(const PDE_HeaderFooterProfile& profile);
+// FALSE for another root or without "OddEven". Margins are held to
+// 0..the smallest page size, the font size above 0 and formats outside
+// their tables read as 0.
+BOOL ReadHeaderFooterProfile(const CXML_Element* pRoot, double maxWidth, double maxHeight,
+                             PDE_HeaderFooterProfile* pProfile);
 
 // What every image profile takes from the dialog: the source, the four
 // edits' values and the relative box, the placement and the page range.
