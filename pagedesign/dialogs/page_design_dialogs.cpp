@@ -47,13 +47,17 @@ class KillFocusFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut && m_pDialog) m_pDialog->OnCommand(m_Id, EN_KILLFOCUS);
-    if (event->type() == QEvent::FocusIn && m_pDialog) m_pDialog->OnCommand(m_Id, EN_SETFOCUS);
+    // A control losing the focus while its dialog is being destroyed tells
+    // nobody: the dialog is no longer a dialog by then (its own destructor
+    // has run), which the dynamic cast sees.
+    auto* pDialog = m_pDialog ? dynamic_cast<platform::CDialog*>(m_pDialog.data()) : nullptr;
+    if (event->type() == QEvent::FocusOut && pDialog) pDialog->OnCommand(m_Id, EN_KILLFOCUS);
+    if (event->type() == QEvent::FocusIn && pDialog) pDialog->OnCommand(m_Id, EN_SETFOCUS);
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  QPointer<platform::CDialog> m_pDialog;
+  QPointer<QObject> m_pDialog;
   UINT m_Id;
 };
 
