@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QMenu>
 
+#include <type_traits>
+
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
+#include "pagedesign/dialogs/CPDE_PDBackgroundSettingsDlg.h"
+#include "pagedesign/dialogs/CPDE_PDHeaderFooterSettingsDlg.h"
+#include "pagedesign/dialogs/CPDE_PDWatermarkSettingsDlg.h"
 #include "pagedesign/elements/CPDE_PDHeaderFooterElement.h"
 #include "pagedesign/elements/CPDE_PDWatermarkElement.h"
 #include "pagedesign/elements/CPDE_PD_BackgroundElement.h"
@@ -15,6 +20,7 @@
 #include "platform/ui/control_classes.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/menu_handles.h"
+#include "platform/ui/window_functions.h"
 
 namespace {
 
@@ -73,6 +79,24 @@ void RemoveElement(CPDE_PD_UIMgr* pMgr, const FX_WCHAR* trace, BOOL bTraceFirst)
   Element element(pDoc, pMgr);
   const int result = element.Remove(FALSE);
   if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
+}
+
+// A kind's settings dialog on the active document, run to its end: the
+// dialog finds the existing element, asks about it and applies the result.
+template <typename Dialog, typename Make>
+void RunSettingsDialog(CPDE_PD_UIMgr* pMgr, const FX_WCHAR* trace, Make make) {
+  IPDE_App* pApp = pMgr->GetModule() ? pMgr->GetModule()->GetApp() : nullptr;
+  if (!pApp) return;
+  pApp->WriteLog(trace);
+  IPDE_PEDocument* pDoc = pApp->GetActiveDocument();
+  if (!pDoc) return;
+  QWidget* pMain = platform::WidgetFromWindow(pApp->GetMainHWnd());
+  if (!pMain) return;
+  std::unique_ptr<Dialog> dialog = make(pDoc, pMain);
+  if constexpr (std::is_same_v<Dialog, CPDE_PDHeaderFooterSettingsDlg>)
+    dialog->DoModal(0);  // headers and footers: the document is searched first
+  else
+    dialog->DoModal();
 }
 
 }  // namespace
@@ -221,13 +245,19 @@ void CPDE_PD_UIMgr::Trace(const char* command) {
 }
 
 void CPDE_PD_UIMgr::AddHeaderFooter(BOOL bUpdate) {
-  Trace(bUpdate ? "AddHeaderFooter update" : "AddHeaderFooter add");
+  RunSettingsDialog<CPDE_PDHeaderFooterSettingsDlg>(this, u"AddHeaderFooter", [&](IPDE_PEDocument* pDoc, QWidget* pMain) {
+    return std::make_unique<CPDE_PDHeaderFooterSettingsDlg>(pDoc, m_pModule, bUpdate ? 1 : 0, pMain);
+  });
 }
 void CPDE_PD_UIMgr::AddBackGround(BOOL bUpdate) {
-  Trace(bUpdate ? "AddBackGround update" : "AddBackGround add");
+  RunSettingsDialog<CPDE_PDBackgroundSettingsDlg>(this, u"PageDesigner:AddBackGround", [&](IPDE_PEDocument* pDoc, QWidget* pMain) {
+    return std::make_unique<CPDE_PDBackgroundSettingsDlg>(pDoc, bUpdate ? 1 : 0, m_pModule, pMain);
+  });
 }
 void CPDE_PD_UIMgr::AddWaterMark(BOOL bUpdate) {
-  Trace(bUpdate ? "AddWaterMark update" : "AddWaterMark add");
+  RunSettingsDialog<CPDE_PDWatermarkSettingsDlg>(this, u"PageDesigner:AddWaterMark", [&](IPDE_PEDocument* pDoc, QWidget* pMain) {
+    return std::make_unique<CPDE_PDWatermarkSettingsDlg>(pDoc, m_pModule, bUpdate ? 1 : 0, pMain);
+  });
 }
 void CPDE_PD_UIMgr::RemoveHeaderFooter() {
   RemoveElement<CPDE_PDHeaderFooterElement>(this, u"PageDesigner:RemoveHeaderFooter", TRUE);

@@ -65,9 +65,9 @@ class CPDE_PD_UIMgr : public IReader_AppEventHandler {
   int ShowMessage(const CFX_WideString& text, UINT style, const CFX_WideString& caption = CFX_WideString(),
                   void* pCheckBox = nullptr, PDE_Value reserved = 0, HWND hOwner = nullptr);
 
-  // The commands. The Remove commands of headers and footers, backgrounds
-  // and watermarks run their element's Remove pass on the active document;
-  // until their dialogs exist the others write their trace line.
+  // The commands. Add and Update run the kind's settings dialog on the
+  // active document (Update proposes to update the element found); the
+  // Remove commands run their element's Remove pass there.
   void AddHeaderFooter(BOOL bUpdate);
   void AddBackGround(BOOL bUpdate);
   void AddWaterMark(BOOL bUpdate);

@@ -1,41 +1,17 @@
 #pragma once
 
-// Owner-drawn buttons of the About box: CPDE_BaseBtn tracks hover, focus,
-// press and toggle in state bits and hands drawing to its virtual steps;
+// Owner-drawn buttons of the About box, on CPDE_BaseBtn (app/dialogs):
 // CPDE_LinkBtnEx draws a web link (underlined under the mouse);
 // CPDE_ImageFrame shows one program image centred on its background.
 
-#include <QAbstractButton>
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
+#include "app/dialogs/controls/CPDE_BaseBtn.h"
 #include "engine/core/CFX_WideString.h"
 
 class IPDE_App;
-
-class CPDE_BaseBtn : public QAbstractButton {
- public:
-  enum : int { kHover = 1, kFocused = 2, kPressed = 4, kTracked = 8, kToggled = 0x10 };
-  explicit CPDE_BaseBtn(QWidget* pParent = nullptr);
-  int GetState() const { return m_nState; }
-
- protected:
-  virtual void DrawNormal(QPainter& painter, const QRect& rect) {}
-  virtual void DrawHover(QPainter& painter, const QRect& rect) {}
-  virtual void DrawPressed(QPainter& painter, const QRect& rect) {}
-  virtual void DrawDisabled(QPainter& painter, const QRect& rect) {}
-
-  void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
-  int m_nState = 0;
-};
 
 class CPDE_LinkBtnEx : public CPDE_BaseBtn {
  public:

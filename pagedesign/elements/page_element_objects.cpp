@@ -99,15 +99,20 @@ void CompensatePageRotation(CPDF_PageObject* pObj, const CPDF_Page* pPage) {
   pObj->CalcBoundingBox();
 }
 
-CFX_FloatRect LayoutTextIntoForm(IFX_Edit_FontMap* pFontMap, const PDE_TextLayout& layout, CPDF_Form* pForm) {
-  std::unique_ptr<IFX_Edit, void (*)(IFX_Edit*)> edit(IFX_Edit::NewEdit(), &IFX_Edit::DelEdit);
-  if (!edit || !pFontMap) return CFX_FloatRect();
+namespace {
+
+using EditPtr = std::unique_ptr<IFX_Edit, void (*)(IFX_Edit*)>;
+
+// The text laid out with the font map; null without a map or an edit. The
+// font index chosen comes back in *pIndex.
+EditPtr LayOutText(IFX_Edit_FontMap* pFontMap, const PDE_TextLayout& layout, int embed) {
+  EditPtr edit(pFontMap ? IFX_Edit::NewEdit() : nullptr, &IFX_Edit::DelEdit);
+  if (!edit) return edit;
   edit->Initialize();
   edit->SetTextOverflow(0, 1);
   edit->SetFontSize(layout.fontSize, 1);
   // Face names as the Linux font mapper knows them: UTF-8.
   const uint16_t first = layout.text.IsEmpty() ? 0 : layout.text.GetAt(0);
-  const int embed = pForm ? layout.embed : 0;
   int32_t index = pFontMap->GetWordFontIndex(first, layout.fontName.UTF8Encode(), 0, 1, embed, 0);
   if (index < 0) index = pFontMap->GetWordFontIndex(first, "Helvetica", 0, 1, embed, 0);
   edit->SetFontMap(pFontMap, index < 0 ? 0 : index);
@@ -115,17 +120,42 @@ CFX_FloatRect LayoutTextIntoForm(IFX_Edit_FontMap* pFontMap, const PDE_TextLayou
   edit->SetMultiLine(1, 1);
   if (layout.clearPlate) edit->SetPlateRect(CFX_FloatRect(), 1, 0);
   edit->SetText(layout.text, pFontMap->GetCharset(index), nullptr, nullptr, embed);
+  return edit;
+}
+
+FX_ARGB ArgbOf(DWORD color, int alpha) {
+  return (static_cast<FX_ARGB>(alpha & 0xFF) << 24) | ((color & 0xFF) << 16) | (color & 0xFF00) |
+         ((color >> 16) & 0xFF);
+}
+
+}  // namespace
+
+CFX_FloatRect LayoutTextIntoForm(IFX_Edit_FontMap* pFontMap, const PDE_TextLayout& layout, CPDF_Form* pForm) {
+  EditPtr edit = LayOutText(pFontMap, layout, pForm ? layout.embed : 0);
+  if (!edit) return CFX_FloatRect();
   const CFX_FloatRect box = edit->GetContentRect();
   if (!pForm) return box;
   pForm->GetFormDict()->SetAtRect("BBox", box);
-  const DWORD c = layout.color;
-  const FX_ARGB argb = 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  const FX_ARGB argb = ArgbOf(layout.color, 0xFF);
   const CFVT_WordRange range = edit->GetWholeWordRange();
   CFX_ArrayTemplate<CPDF_TextObject*> objects;
   IFX_Edit::GeneratePageObjects(pForm, edit.get(), CFX_PointF(0, 0), &range, argb, objects);
   if (layout.underline) IFX_Edit::GenerateUnderlineObjects(pForm, edit.get(), CFX_PointF(0, 0), &range, argb);
   WritePageDesignContent(pForm);
   return box;
+}
+
+void DrawLaidOutText(IFX_Edit_FontMap* pFontMap, const PDE_TextLayout& layout, int alpha, CFX_RenderDevice* pDevice,
+                     const std::function<CFX_Matrix(const CFX_FloatRect&)>& place) {
+  if (!pDevice) return;
+  EditPtr edit = LayOutText(pFontMap, layout, 0);
+  if (!edit) return;
+  const CFX_Matrix matrix = place(edit->GetContentRect());
+  const FX_ARGB argb = ArgbOf(layout.color, alpha);
+  const CFVT_WordRange range = edit->GetWholeWordRange();
+  IFX_Edit::DrawEdit(pDevice, &matrix, edit.get(), argb, CFX_FloatRect(), CFX_PointF(0, 0), &range);
+  if (layout.underline)
+    IFX_Edit::DrawUnderline(pDevice, &matrix, edit.get(), argb, CFX_FloatRect(), CFX_PointF(0, 0), &range);
 }
 
 int ReplaceOwnPageObjects(CPDE_PDArtElement* pElement, IPDE_PEPage* pPage,

@@ -14,6 +14,8 @@
 #include "engine/graphics/CFX_FloatRect.h"
 
 class CFX_DIBitmap;
+class CFX_Matrix;
+class CFX_RenderDevice;
 class CPDE_PDArtElement;
 class CPDF_Document;
 class CPDF_Dictionary;
@@ -63,6 +65,10 @@ struct PDE_TextLayout {
 // underlines) of the form, its content written and its /BBox set to the
 // text's box, which is returned. With a null form only the box is measured.
 CFX_FloatRect LayoutTextIntoForm(IFX_Edit_FontMap* pFontMap, const PDE_TextLayout& layout, CPDF_Form* pForm);
+// The same layout drawn onto the device (for the live preview), through
+// the matrix `place` gives for the text's box, in the colour with `alpha`.
+void DrawLaidOutText(IFX_Edit_FontMap* pFontMap, const PDE_TextLayout& layout, int alpha, CFX_RenderDevice* pDevice,
+                     const std::function<CFX_Matrix(const CFX_FloatRect&)>& place);
 
 // Replaces every own object of the page (as `isOwn` tells) by the one `add`
 // inserts, recording both in one update listener pushed on the element's

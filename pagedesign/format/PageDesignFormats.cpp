@@ -39,8 +39,17 @@ constexpr DateFormat kDateFormats[PageDesignFormats::kDateFormatCount] = {
     {u"yyyy-mm-dd", "<Date><Year format=\"4\" />-<Month format=\"2\" />-<Day format=\"2\" /></Date>"},
 };
 
-constexpr const char16_t* kPageFormatNames[PageDesignFormats::kPageFormatCount] = {
+constexpr const char16_t* kBuiltInPageFormatNames[PageDesignFormats::kPageFormatCount] = {
     u"1", u"1 of n", u"1/n", u"Page 1", u"Page 1 of n", u"Bates Number"};
+
+// The names in use: the built-in ones until the format dialog gives the
+// interface language's (they then stay for the program run).
+CFX_WideString* PageFormatNames() {
+  static CFX_WideString names[PageDesignFormats::kPageFormatCount] = {
+      kBuiltInPageFormatNames[0], kBuiltInPageFormatNames[1], kBuiltInPageFormatNames[2],
+      kBuiltInPageFormatNames[3], kBuiltInPageFormatNames[4], kBuiltInPageFormatNames[5]};
+  return names;
+}
 
 constexpr const char* kPageFormatXml[5] = {
     "<Page offset=\"%d\"><PageIndex format=\"1\" /></Page>",
@@ -75,9 +84,13 @@ BOOL PageDesignFormats::GetDateFormatName(int index, CFX_WideString* name) const
   return TRUE;
 }
 
+void PageDesignFormats::SetPageFormatName(int index, const CFX_WideString& name) {
+  if (index >= 0 && index < kPageFormatCount) PageFormatNames()[index] = name;
+}
+
 void PageDesignFormats::GetPageFormatName(int index, CFX_WideString* name) const {
   if (index < 0 || index >= kPageFormatCount) index = 0;
-  if (name) *name = kPageFormatNames[index];
+  if (name) *name = PageFormatNames()[index];
 }
 
 int PageDesignFormats::GetDateFormatIndex(const CFX_WideString& name) const {
@@ -90,7 +103,7 @@ int PageDesignFormats::GetDateFormatIndex(const CFX_WideString& name) const {
 
 int PageDesignFormats::GetPageFormatIndex(const CFX_WideString& name) const {
   for (int i = 0; i < kPageFormatCount; ++i) {
-    if (name.EqualNoCase(kPageFormatNames[i])) return i;
+    if (name.EqualNoCase(PageFormatNames()[i])) return i;
   }
   return name.EqualNoCase(u"Bates Numbering") ? 5 : -1;
 }
@@ -123,7 +136,7 @@ BOOL PageDesignFormats::FormatPageNumberText(int index, int64_t page, int64_t to
                                              CFX_WideString* text) const {
   if (index < 0 || index > 4 || !text) return FALSE;
   CFX_WideString out;
-  for (const char16_t* p = kPageFormatNames[index]; *p; ++p) {
+  for (const char16_t* p = kBuiltInPageFormatNames[index]; *p; ++p) {
     if (*p == u'1')
       out += FormatPaddedNumber(page, 0);
     else if (*p == u'n')
@@ -343,7 +356,7 @@ void PageDesignFormats::PageXmlToFormatName(const CXML_Element* element,
     if (tag == "PageIndex" || tag == "PageTotalNum") out += child->GetAttrValue("format");
   }
   for (int i = 0; i < 5; ++i) {
-    if (out.EqualNoCase(kPageFormatNames[i])) out = kPageFormatNames[i];
+    if (out.EqualNoCase(kBuiltInPageFormatNames[i])) out = PageFormatNames()[i];
   }
   if (out.EqualNoCase(u"Bates Numbering")) out = u"Bates Number";
   if (name) *name = out;

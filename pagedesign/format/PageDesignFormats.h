@@ -47,6 +47,9 @@ class PageDesignFormats {
   BOOL GetDateFormatName(int index, CFX_WideString* name) const;
   // The name for 0..5; another index gives the name of 0.
   void GetPageFormatName(int index, CFX_WideString* name) const;
+  // Renames a page-number format for the rest of the program run (the
+  // interface language's names, set by the format dialog).
+  static void SetPageFormatName(int index, const CFX_WideString& name);
   // Exact, case-sensitive; -1 for any other name.
   int GetDateFormatIndex(const CFX_WideString& name) const;
   // Without case; "Bates Numbering" stands for "Bates Number"; -1 else.

@@ -163,9 +163,10 @@ TEST_F(PageDesignModule, ElementMenusAndTheirCommands) {
   host_.choice = 0;  // closed
   dropDown(1);
   Button(3).execute(Button(3).userData);
-  EXPECT_EQ(host_.log, (std::vector<std::string>{"PageDesign: AddBackGround update",
+  // Without a document the commands write their trace line and stop.
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"PageDesigner:AddBackGround",
                                                  "PageDesign: RemoveBatesNumber",
-                                                 "PageDesign: AddWaterMark add"}));
+                                                 "PageDesigner:AddWaterMark"}));
 }
 
 TEST_F(PageDesignModule, FactoryTwiceGivesOneModuleAndThePreviewClassLivesWithIt) {

@@ -19,6 +19,7 @@
 #include "api/IPDE_Undo.h"
 #include "api/IReader_UIMgr.h"
 #include "api/IReader_UIProgress.h"
+#include "api/PDE_ToolPaneButtonInfo.h"
 #include "app/core/CPDE_DocUndo.h"
 #include "app/core/CPDE_UndoImpl.h"
 #include "app/core/CPDE_UndoModule.h"
@@ -86,6 +87,16 @@ class ElementUIMgr : public IReader_UIMgr {
     --open;
     delete pProgress;
   }
+  // The task-pane buttons the module put in, in order.
+  int AddTaskPanelPageGroupButton(CFX_ByteString, CFX_ByteString, const PDE_ToolPaneButtonInfo* pInfo) override {
+    buttons.push_back(*pInfo);
+    return 1;
+  }
+  ~ElementUIMgr() override {
+    for (const PDE_ToolPaneButtonInfo& info : buttons)
+      if (info.release) info.release(info.userData);
+  }
+  std::vector<PDE_ToolPaneButtonInfo> buttons;
   // Windows made so far, in order (a deque keeps their addresses).
   std::deque<ProgressRecord> records;
   int open = 0;
