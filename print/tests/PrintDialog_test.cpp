@@ -44,6 +44,8 @@
 #include "print/CPDE_PrinterMgrImpl.h"
 #include "print/CPDE_PrinterPageRangeEdit.h"
 #include "print/CPDE_PrinterProgressCtrl.h"
+#include "print/CPDE_PrinterScaleDlg.h"
+#include "print/CPDE_PrinterTileLargeDlg.h"
 #include "print/print_page_text.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "print/CPDE_PrinterSilderCtrl.h"
@@ -336,10 +338,17 @@ TEST_F(PrintDialog, ScalesAreCheckedAtPrint) {
     job->SetScaling(c.mode, 1.0f);
     Messages();
     Run(job.get(), [&](CPDE_PrinterDlg& dialog) {
-      if (c.mode == 4)
-        dialog.SetCustomScale(c.percent);
-      else
-        dialog.SetPosterScale(c.percent);
+      // What is typed in the panel's edit is checked.
+      const CFX_WideString typed = W(QString::number(c.percent).toStdString());
+      if (c.mode == 4) {
+        EXPECT_NE(dialog.GetScalePanel(), nullptr);
+        if (dialog.GetScalePanel())
+          dialog.GetScalePanel()->SetDlgItemText(CPDE_PrinterScaleDlg::kCustomEdit, typed);
+      } else {
+        EXPECT_NE(dialog.GetPosterPanel(), nullptr);
+        if (dialog.GetPosterPanel())
+          dialog.GetPosterPanel()->SetDlgItemText(CPDE_PrinterTileLargeDlg::kTileScale, typed);
+      }
       EXPECT_EQ(dialog.ValidateInput(), c.valid ? 1 : 0) << c.mode << " " << c.percent;
       dialog.OnCancel();
       return IDCANCEL;
