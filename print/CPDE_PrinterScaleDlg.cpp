@@ -102,7 +102,7 @@ void CPDE_PrinterScaleDlg::OnCustomChanged() {
   if (m_bInitializing || !m_pCustom)
     return;
   CPDE_PrinterSettings& s = *GetOwner()->settings;
-  const double value = m_pCustom->GetValue();
+  const double value = m_pCustom->GetWorkingValue();
   if (value / 100 == 0 || value / 100 == s.customScale)
     return;
   s.customScale = value / 100;

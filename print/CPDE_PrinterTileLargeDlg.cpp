@@ -85,7 +85,7 @@ void CPDE_PrinterTileLargeDlg::OnTileScaleChanged() {
   if (m_bInitializing || !m_pTileScale)
     return;
   CPDE_PrinterSettings& s = *GetOwner()->settings;
-  const double value = m_pTileScale->GetValue();
+  const double value = m_pTileScale->GetWorkingValue();
   if (value / 100 == 0 || value / 100 == s.customScale)
     return;
   s.customScale = value / 100;
@@ -97,7 +97,7 @@ void CPDE_PrinterTileLargeDlg::OnOverlapChanged() {
   if (m_bInitializing || !m_pOverlap)
     return;
   CPDE_PrinterSettings& s = *GetOwner()->settings;
-  const double value = m_pOverlap->GetValue();
+  const double value = m_pOverlap->GetWorkingValue();
   if (value < 0 || value == s.tileOverlap)
     return;
   s.tileOverlap = value;
