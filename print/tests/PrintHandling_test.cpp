@@ -29,6 +29,7 @@
 #include "print/CPDE_PrinterPageRangeEdit.h"
 #include "print/CPDE_PrinterPreview.h"
 #include "print/CPDE_PrinterScaleDlg.h"
+#include "print/CPDE_PrinterSilderCtrl.h"
 #include "print/CPDE_PrinterTileLargeDlg.h"
 #include "print_dialog_fixture.h"
 #include "testing/ScopedEnv.h"
@@ -544,4 +545,22 @@ TEST_F(PrintHandling, TheTestPrinterGetsTheSheetsAsLaidOut) {
         << tile << " " << Hex(PixelAt(*bitmap, inner[tile][0], inner[tile][1]));
     EXPECT_TRUE(Near(PixelAt(*bitmap, 1 - inner[tile][0], 1 - inner[tile][1]), 0xFFFFFF)) << tile;
   }
+}
+
+TEST_F(PrintHandling, AnEmptyPageListShowsNoSheet) {
+  Open(1);
+  JobPtr job = NewJob();
+  Run(job.get(), [&](CPDE_PrinterDlg& dialog) {
+    // The even pages of a one-page document: nothing to show.
+    Choose(dialog, CPDE_PrinterDlg::kSubset, "Even pages only");
+    EXPECT_EQ(dialog.settings->CountEntries(), 0);
+    EXPECT_EQ(dialog.GetSlider()->maximum(), 0);
+    EXPECT_EQ(dialog.GetSlider()->value(), 0);
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(CPDE_PrinterDlg::kNext));
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(CPDE_PrinterDlg::kPrevious));
+    dialog.GetPreview()->RenderNow();
+    EXPECT_EQ(dialog.GetPreview()->CountRenderJobs(), 0);
+    dialog.OnCancel();
+    return IDCANCEL;
+  });
 }
