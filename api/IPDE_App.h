@@ -26,6 +26,7 @@ using PDE_AddonCallback = void (*)(void* pData);
 using PDE_PopupMenuCallback = void (*)(int nCmd, void* pData);
 
 class IPDE_ConsentService;
+class IPDE_OCRConverter;
 class IPDE_ServiceBase;
 
 class IPDE_App {
@@ -248,8 +249,9 @@ class IPDE_App {
   virtual void EndBusy() {}
   virtual PDE_Value GetReservedValueD() { return 0; }
   virtual void SetReservedValueD(PDE_Value value) { (void)value; }
-  virtual void* GetOCRConverter() { return nullptr; }
-  virtual void SetOCRConverter(void* pConverter) { (void)pConverter; }
+  // The conversion engine object (not owned; null while none is set).
+  virtual IPDE_OCRConverter* GetOCRConverter() { return nullptr; }
+  virtual void SetOCRConverter(IPDE_OCRConverter* pConverter) { (void)pConverter; }
   virtual int CanOpenByFileType(CFX_WideString path) { (void)path; return 0; }
   virtual int OpenByFileType(CFX_WideString path) { (void)path; return 0; }
   virtual IReader_SecurityHandler* GetSecurityHandler() { return nullptr; }

@@ -38,6 +38,12 @@ Page operations (or alone with --pages-only), each ending in a full save:
   size split          appprobe split-size of 1,000 pages and of the same pages four
                       times, 1 MB parts: the second time against the first
 
+Page export (or alone with --export-only), on 50 corpus pages made with qpdf:
+  export images       appprobe export-images  vs  mutool draw -r and pdftoppm -r -png /
+                      (Convert To: PNG and        -jpeg, at 150 and 300 dpi (mutool draw
+                      JPEG files at 150 and       writes no JPEG: its PNG run stands for
+                      300 dpi)                    both)
+
 The detailed lines end in one table of the issue's rows, ours against the peer with
 the ratio and the goal: first page, viewer first page, text, open + full save,
 thumbnails, scroll and document window. The per-file rows show each tool's time per
@@ -436,6 +442,38 @@ def page_operations(args, files, scratch, tools):
     return lines
 
 
+def export_images(args, files, scratch, tools):
+    """Lines comparing the page export (appprobe export-images: render, encode and write
+    every page as Convert To does) with mutool draw and pdftoppm on a document of 50
+    corpus pages that mutool draws, PNG and JPEG at 150 and 300 dpi."""
+    appprobe = sibling(args.probe, "appprobe") or "appprobe"
+    timeout = max(args.timeout, 600)
+    doc = build_document(files, 50, scratch + "/e50.pdf", timeout, True) if tools["qpdf"] else None
+    if not doc:
+        return ["export images: qpdf could not build the 50-page document"]
+    out = scratch + "/export"
+    header = f"{'export (50 pages)':<24} {'ours s':>8} {'mutool s':>9} {'ratio':>7} {'pdftoppm s':>11} {'ratio':>7}"
+    lines = [header, "-" * len(header)]
+    for kind, extension in (("png", "png"), ("jpeg", "jpg")):
+        for dpi in ("150", "300"):
+            shutil.rmtree(out, ignore_errors=True)
+            os.makedirs(out)
+            ours = run([appprobe, "export-images", doc, kind, dpi, f"{out}/a.{extension}"], timeout)
+            mutool = run(["mutool", "draw", "-q", "-r", dpi, "-o", f"{out}/m%d.png", doc], timeout) \
+                if tools["mutool"] else None
+            poppler = run(["pdftoppm", "-r", dpi, "-" + kind, doc, f"{out}/p"], timeout) \
+                if shutil.which("pdftoppm") else None
+
+            def cell(value):
+                return f"{value:>9.2f}" if value is not None else f"{'-':>9}"
+
+            lines.append(f"{kind + ' ' + dpi + ' dpi':<24} {ours if ours is not None else float('nan'):>8.2f} "
+                         f"{cell(mutool)} {ratio_text(ours, mutool):>7} {cell(poppler):>11} "
+                         f"{ratio_text(ours, poppler):>7}")
+    lines.append("goal: no slower than pdftoppm, within 2x of mutool draw")
+    return lines
+
+
 def header_footer_row(args, timeout):
     """The header/footer element on 1,000 pages (Add pass and full save) against
     qpdf --overlay of a one-page stamp, as pagedesign_bench (built beside pdfprobe
@@ -466,6 +504,8 @@ def main():
                         help="MiB of data memory each command may use (0: no limit); over it the command fails")
     parser.add_argument("--limit", type=int, default=0, help="only the first N files (0: all)")
     parser.add_argument("--pages-only", action="store_true", help="only the page operations against qpdf")
+    parser.add_argument("--export-only", action="store_true",
+                        help="only the page export against mutool draw and pdftoppm")
     parser.add_argument("--only", default="",
                         help="comma-separated per-file tasks to run, without the large documents and page operations")
     args = parser.parse_args()
@@ -483,6 +523,10 @@ def main():
     if args.pages_only:
         with tempfile.TemporaryDirectory(prefix="compare_tools.") as scratch:
             print("\n".join(page_operations(args, files, scratch, tools)))
+        return
+    if args.export_only:
+        with tempfile.TemporaryDirectory(prefix="compare_tools.") as scratch:
+            print("\n".join(export_images(args, files, scratch, tools)))
         return
 
     # (task, tool) -> commands for one file, given the file, its page count and a scratch folder.
@@ -550,6 +594,7 @@ def main():
         if not only:
             large = large_documents(args, files, scratch, tools, large_results)
             large += [""] + page_operations(args, files, scratch, tools)
+            large += [""] + export_images(args, files, scratch, tools)
 
     print(f"{len(files)} files from {args.corpus}, {args.dpi} dpi, at most {args.max_pages} pages per file")
     header = f"{'task':<20} {'tool':<14} {'ok':>5} {'failed':>7} {'seconds':>9} {'ms/file':>9}"

@@ -1,6 +1,6 @@
 // The Print dialog: opening, the page range and page items, the check boxes
-// and lists, the page handling radios in their least form, the sheet texts
-// and navigation, validation and Print.
+// and lists, the page handling radios with their panels, the preview with
+// its texts and sheet navigation, validation and Print.
 
 #include "print/CPDE_PrinterDlg.h"
 
@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <type_traits>
 
 #include "api/IReader_PrintProvider.h"
 #include "app/core/CPE_AppImpl.h"
@@ -26,16 +29,25 @@
 #include "platform/ddi/last_error.h"
 #include "platform/print/PrinterDC.h"
 #include "platform/print/print_system.h"
+#include "platform/ui/DeviceContext.h"
 #include "platform/ui/DpiProvider.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
 #include "platform/ui/window_functions.h"
+#include "api/IReader_Theme.h"
+#include "api/IReader_UIMgr.h"
+#include "print/CPDE_PrinterBookletDlg.h"
+#include "print/CPDE_PrinterMultipleDlg.h"
 #include "print/CPDE_PrinterPageRangeEdit.h"
+#include "print/CPDE_PrinterPreview.h"
 #include "print/CPDE_PrinterProgressCtrl.h"
+#include "print/CPDE_PrinterScaleDlg.h"
 #include "print/CPDE_PrinterSilderCtrl.h"
+#include "print/CPDE_PrinterTileLargeDlg.h"
 #include "print/CPDE_QuietPrinter.h"
 #include "print/print_page_text.h"
+#include "print/print_preview_geometry.h"
 #include "print/job/CPDE_PrinterFormat.h"
 #include "print/job/CPDE_PrinterProcesser.h"
 #include "print/job/CPDE_PrinterSettings.h"
@@ -90,9 +102,15 @@ CPDE_PrinterDlg::CPDE_PrinterDlg(QWidget* parent)
     : CPDE_DialogEx(kTemplate, parent, nullptr, nullptr, "Quillon", TRUE, FALSE, TRUE) {
   SetControlFactory(kCopies, CPDE_PrinterPageRangeEdit::Factory(&m_pCopies));
   SetControlFactory(kSlider, CPDE_PrinterSilderCtrl::Factory(&m_pSlider));
+  SetControlFactory(kPreview, CPDE_PrinterPreview::Factory(&m_pPreview));
 }
 
 CPDE_PrinterDlg::~CPDE_PrinterDlg() {
+  // The panels go first: they reach the dialog until they are gone.
+  delete m_pScalePanel;
+  delete m_pPosterPanel;
+  delete m_pMultiplePanel;
+  delete m_pBookletPanel;
   // The job reuses the printer list; the file's device context is ours.
   if (printDC == m_pFileDC.get())
     printDC = nullptr;
@@ -171,6 +189,8 @@ BOOL CPDE_PrinterDlg::OnInitDialog() {
   CPDE_DialogEx::OnInitDialog();
   AddWorkAreaScrollBar();
   CPDE_PrinterSettings& s = *settings;
+  if (m_pPreview)
+    m_pPreview->Attach(this, settings);
   // 3. The screen's resolution for the layout.
   s.screenDpiX = s.screenDpiY = platform::GetDpiProvider()->GetLogicalDpi();
   // 4. The printers, sorted, and the PDF file.
@@ -413,6 +433,11 @@ void CPDE_PrinterDlg::EnableAll(BOOL bEnable) {
     if (id != platform::IDC_STATIC)
       EnableDlgItem(id, bEnable);
   }
+  for (CPDE_PrinterPanelBase* pPanel : std::initializer_list<CPDE_PrinterPanelBase*>{
+           m_pScalePanel, m_pPosterPanel, m_pMultiplePanel, m_pBookletPanel}) {
+    if (pPanel)
+      pPanel->EnablePanel(bEnable);
+  }
 }
 
 void CPDE_PrinterDlg::CheckHandlingRadio(int mode, int bOpening) {
@@ -421,12 +446,15 @@ void CPDE_PrinterDlg::CheckHandlingRadio(int mode, int bOpening) {
     CheckDlgButton(id, platform::BST_UNCHECKED);
   if (mode == 6 && !s.batchMode) {
     CheckDlgButton(kTabBooklet, platform::BST_CHECKED);
+    ShowHandlingPanel(3);
     SelectHandlingTab(6, 1);
   } else if (mode == 3) {
     CheckDlgButton(kTabMultiple, platform::BST_CHECKED);
+    ShowHandlingPanel(2);
     SelectHandlingTab(3, 1);
   } else if (mode == 5) {
     CheckDlgButton(kTabPoster, platform::BST_CHECKED);
+    ShowHandlingPanel(1);
     SelectHandlingTab(5, 1);
   } else {
     // The size choice keeps the mode asked for (actual size, fit, shrink,
@@ -677,12 +705,15 @@ BOOL CPDE_PrinterDlg::OnCommand(UINT id, UINT code) {
       OnSizeTab();
       return TRUE;
     case kTabPoster:
+      ShowHandlingPanel(1);
       SelectHandlingTab(5, 0);
       return TRUE;
     case kTabMultiple:
+      ShowHandlingPanel(2);
       SelectHandlingTab(3, 0);
       return TRUE;
     case kTabBooklet:
+      ShowHandlingPanel(3);
       SelectHandlingTab(6, 0);
       return TRUE;
     case kAutoRotate:
@@ -738,15 +769,58 @@ void CPDE_PrinterDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 // ---------------------------------------------------------------------------
-// Page handling (the tabs apply the record's zoom mode; no panels here)
+// Page handling: the radios, their panels and what they apply
+
+void CPDE_PrinterDlg::ShowHandlingPanel(int panel) {
+  CPDE_PrinterPanelBase* pShown = nullptr;
+  auto make = [this](auto*& pPanel) {
+    using Panel = std::remove_pointer_t<std::remove_reference_t<decltype(pPanel)>>;
+    if (!pPanel) {
+      pPanel = new Panel(this);
+      pPanel->CreateAsChild(this);
+      // The panel lies inside the handling group: the group shows through.
+      pPanel->setAutoFillBackground(false);
+      pPanel->setGeometry(GetDlgItemRect(kPanelArea));
+    }
+    return static_cast<CPDE_PrinterPanelBase*>(pPanel);
+  };
+  switch (panel) {
+    case 0:
+      pShown = make(m_pScalePanel);
+      break;
+    case 1:
+      pShown = make(m_pPosterPanel);
+      break;
+    case 2:
+      pShown = make(m_pMultiplePanel);
+      break;
+    case 3:
+      pShown = make(m_pBookletPanel);
+      break;
+    default:
+      return;
+  }
+  pShown->setGeometry(GetDlgItemRect(kPanelArea));
+  pShown->show();
+  pShown->raise();
+  for (CPDE_PrinterPanelBase* pPanel : std::initializer_list<CPDE_PrinterPanelBase*>{
+           m_pScalePanel, m_pPosterPanel, m_pMultiplePanel, m_pBookletPanel}) {
+    if (pPanel && pPanel != pShown)
+      pPanel->hide();
+  }
+}
 
 void CPDE_PrinterDlg::OnSizeTab() {
   CPDE_PrinterSettings& s = *settings;
-  if (s.pageSizingTab == 1)
+  ShowHandlingPanel(0);
+  if (s.pageSizingTab == 1) {
+    m_pScalePanel->SyncRadios();
     return;
+  }
   m_bApplying = 1;
   s.currentSheet = 0;
   s.firstShownEntry = 0;
+  m_pScalePanel->SyncRadios();
   s.pageSizingTab = 1;
   ApplyPageHandling();
   m_bApplying = 0;
@@ -766,7 +840,40 @@ void CPDE_PrinterDlg::SelectHandlingTab(int value, int force) {
 }
 
 void CPDE_PrinterDlg::UpdateArrangeControls() {
-  // The pages-per-sheet panel's controls are not built here.
+  CPDE_PrinterSettings& s = *settings;
+  if (m_pScalePanel)
+    m_pScalePanel->ShowCustomEdit(false);
+  if (s.multiplePagesPerSheet == 1 && s.scaleMode != 6 && m_pMultiplePanel)
+    m_pMultiplePanel->EnableCountEdits(m_pMultiplePanel->GetChoice() == CPDE_PrinterMultipleDlg::kCustomChoice);
+}
+
+void CPDE_PrinterDlg::ReorientForPagesPerSheet(int choice) {
+  CPDE_PrinterSettings& s = *settings;
+  DEVMODEW* pMode = GetSelectedDevMode();
+  if (s.requestedScaleMode != 3 || !pMode)
+    return;
+  if (choice >= 1) {
+    // Four pages and more lie on the printer's own orientation.
+    if (s.paperOrientation != 0 || pMode->dmOrientation != s.orientation) {
+      pMode->dmOrientation = static_cast<short>(s.orientation);
+      OpenSelectedPrinter();
+      s.paperOrientation = 0;
+      std::swap(s.columns, s.rows);
+    }
+    return;
+  }
+  // Two pages side by side: the paper turns a quarter. A user paper that
+  // is shorter than wide counts the other way round.
+  const bool shortUserPaper = pMode->dmPaperSize == DMPAPER_USER && pMode->dmPaperLength < pMode->dmPaperWidth;
+  if (pMode->dmOrientation == DMORIENT_PORTRAIT && s.orientation == 1) {
+    pMode->dmOrientation = DMORIENT_LANDSCAPE;
+    OpenSelectedPrinter();
+    s.paperOrientation = shortUserPaper ? 1 : 2;
+  } else if (pMode->dmOrientation == DMORIENT_LANDSCAPE && s.orientation == 2) {
+    pMode->dmOrientation = DMORIENT_PORTRAIT;
+    OpenSelectedPrinter();
+    s.paperOrientation = shortUserPaper ? 2 : 1;
+  }
 }
 
 void CPDE_PrinterDlg::ApplyPageHandling() {
@@ -816,23 +923,42 @@ void CPDE_PrinterDlg::ApplyPageHandling() {
   // 5. The mode itself.
   switch (target) {
     case 3:
+      if (m_pMultiplePanel) {
+        s.printPageBorder = m_pMultiplePanel->GetBorderCheck();
+        s.pageGap = static_cast<float>(m_pMultiplePanel->GetMargin());
+        m_pMultiplePanel->SelectPageOrder(m_nPageOrderMemory);
+      }
       s.pageOrder = m_nPageOrderMemory;
       s.SetScaleMode(3);
+      if (m_bApplying)
+        UpdateArrangeControls();
+      if (m_pMultiplePanel)
+        m_pMultiplePanel->SetBorderCheck(s.printPageBorder);
       s.currentSheet = 0;
       s.firstShownEntry = 0;
+      if (m_pMultiplePanel)
+        m_pMultiplePanel->OnPagesPerSheet();
       break;
     case 4:
       s.SetScaleMode(4);
       s.customScale = m_CustomScale / 100.0;
+      if (m_pScalePanel)
+        m_pScalePanel->SetCustomValue(m_CustomScale);
       break;
     case 5:
       s.SetScaleMode(5);
       s.customScale = m_PosterScale / 100.0;
+      if (m_pPosterPanel)
+        m_pPosterPanel->SetTileScaleValue(m_PosterScale);
       break;
     case 6: {
+      if (m_pBookletPanel)
+        s.pageGap = static_cast<float>(m_pBookletPanel->GetMargin());
       s.pageOrder = 0;
       s.SetScaleMode(6);
       s.multiplePagesPerSheet = 1;
+      if (m_bApplying)
+        UpdateArrangeControls();
       if (pMode) {
         ApplyBookletOrientation(pMode);
         // The preview shows both sides turned on the long edge.
@@ -849,6 +975,8 @@ void CPDE_PrinterDlg::ApplyPageHandling() {
     }
     default:
       s.SetScaleMode(target >= 0 && target <= 2 ? target : 1);
+      if (m_pScalePanel)
+        m_pScalePanel->ShowPaperCheck(true);
       break;
   }
   // 6. The applied mode is remembered, unless it was a fall-back.
@@ -861,12 +989,16 @@ void CPDE_PrinterDlg::ApplyPageHandling() {
 }
 
 // ---------------------------------------------------------------------------
-// Layout, sheet texts and navigation
+// Layout, the preview, sheet texts and navigation
 
 void CPDE_PrinterDlg::ComputeTiles() {
   for (PrintPageItem* pItem : settings->pages) {
     if (pItem->pageIndex == -1)
       continue;
+    if (m_pPreview) {
+      m_pPreview->ComputeTiles(pItem);
+      continue;
+    }
     const PDE_PosterTiles tiles = CPDE_QuietPrinter::ComputePosterTiles(*pItem, *settings);
     pItem->tilesAcross = std::max(1, tiles.across);
     pItem->tilesDown = std::max(1, tiles.down);
@@ -884,8 +1016,53 @@ void CPDE_PrinterDlg::LayOutSheets() {
   s.SetSheetCount(s.CountEntries());
 }
 
+void CPDE_PrinterDlg::GetPaperPoints(double* pWidth, double* pHeight) const {
+  const CPDE_PrinterSettings& s = *settings;
+  *pWidth = s.dpiX > 0 ? static_cast<double>(s.physicalWidth) / s.dpiX * 72.0 : 0;
+  *pHeight = s.dpiY > 0 ? static_cast<double>(s.physicalHeight) / s.dpiY * 72.0 : 0;
+}
+
+void CPDE_PrinterDlg::GetPreviewSheetSize(double* pWidth, double* pHeight) {
+  CPDE_PrinterSettings& s = *settings;
+  // The paper in screen pixels; in poster mode the tiles of the sheet's
+  // first page make it the whole poster less the overlaps.
+  if (s.scaleMode == 5 && m_pPreview) {
+    for (int i = s.firstShownEntry; i < s.CountEntries(); ++i) {
+      PrintPageItem* pItem = s.GetEntry(i);
+      if (pItem->pageIndex != -1) {
+        m_pPreview->ComputeTiles(pItem);
+        break;
+      }
+    }
+  }
+  const double paperW = s.dpiX > 0 ? static_cast<double>(s.physicalWidth) / s.dpiX * s.screenDpiX : 0;
+  const double paperH = s.dpiY > 0 ? static_cast<double>(s.physicalHeight) / s.dpiY * s.screenDpiY : 0;
+  *pWidth = paperW;
+  *pHeight = paperH;
+  if (s.scaleMode == 5 && m_pPreview && !m_pPreview->IsTileZoom()) {
+    const double overlap = ConvertUnit(static_cast<float>(s.tileOverlap), s.unitType, 0);
+    *pWidth = PosterSheetLength(s.tilesAcross, paperW, overlap * s.screenDpiX / 72.0);
+    *pHeight = PosterSheetLength(s.tilesDown, paperH, overlap * s.screenDpiY / 72.0);
+  }
+}
+
 void CPDE_PrinterDlg::PlacePreview() {
-  // The sheet preview is not drawn here; its area stays empty.
+  if (!m_pPreview || !settings)
+    return;
+  CPDE_PrinterSettings& s = *settings;
+  double sheetW = 0;
+  double sheetH = 0;
+  GetPreviewSheetSize(&sheetW, &sheetH);
+  // The room in the Preview group between the "Paper:" label and the line.
+  const QRect group = GetDlgItemRect(kPreviewGroup);
+  const QRect label = GetDlgItemRect(kPaperLabel);
+  const QRect line = GetDlgItemRect(kPreviewLine);
+  const int top = label.y() + label.height();
+  const PDE_PreviewPlacement placement = PlacePreviewInArea(sheetW, sheetH, group.x(), group.width(), top,
+                                                            line.y() - top, s.screenDpiX, s.screenDpiY,
+                                                            s.previewScale);
+  s.previewScale = placement.scale;
+  m_pPreview->SetSheetGeometry(QRect(placement.left, placement.top, placement.width, placement.height));
 }
 
 double CPDE_PrinterDlg::GetEffectiveScale() {
@@ -896,15 +1073,12 @@ double CPDE_PrinterDlg::GetEffectiveScale() {
 
 CFX_WideString CPDE_PrinterDlg::FormatSize(double widthPoints, double heightPoints) {
   const int unit = GetUnitType();
-  auto text = [this, unit](double points) {
-    CFX_WideString value = CPDE_PrinterFormat::FormatOneDecimal(ConvertUnit(static_cast<float>(points), 0, unit));
-    if (provider) {
-      if (IPDE_App* pApp = GetApp() ? GetApp() : GetHostApp())
-        pApp->ConvertDecimalSeparator(value, 0);
-    }
-    return value;
-  };
-  return text(widthPoints) + u" x " + text(heightPoints) + u" " + GetUnitNameText(unit);
+  std::function<void(CFX_WideString&)> convert;
+  if (provider) {
+    if (IPDE_App* pApp = GetApp() ? GetApp() : GetHostApp())
+      convert = [pApp](CFX_WideString& value) { pApp->ConvertDecimalSeparator(value, 0); };
+  }
+  return FormatPreviewSize(widthPoints, heightPoints, unit, GetUnitNameText(unit), convert);
 }
 
 void CPDE_PrinterDlg::RefreshPreview() {
@@ -931,14 +1105,16 @@ void CPDE_PrinterDlg::RefreshPreview() {
       OpenSelectedPrinter();
     }
   }
-  // 3. The layout; the arrows.
+  // 3. The layout; the preview placed and redrawn; the arrows.
   LayOutSheets();
+  PlacePreview();
+  if (m_pPreview)
+    m_pPreview->Refresh();
   const int items = s.CountEntries();
-  const int pps = std::max(1, PagesPerSheet());
+  const PDE_SheetNavigation nav = SheetNavigationOf(items, PagesPerSheet(), s.firstShownEntry);
   EnableDlgItem(kReverse, items > 1);
-  const int lastOffset = pps * (items % pps == 0 ? items / pps - 1 : items / pps);
-  EnableDlgItem(kPrevious, items >= 2 && s.firstShownEntry > 0);
-  EnableDlgItem(kNext, items >= 2 && s.firstShownEntry < lastOffset);
+  EnableDlgItem(kPrevious, nav.previous);
+  EnableDlgItem(kNext, nav.next);
   // 4. Nothing to show.
   if (items == 0) {
     if (m_pSlider) {
@@ -948,17 +1124,7 @@ void CPDE_PrinterDlg::RefreshPreview() {
     return;
   }
   // 5. Scale, sizes, slider.
-  CFX_WideString scale;
-  {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%0.2lf", GetEffectiveScale() * 100);
-    scale = CFX_WideString::FromUTF8(buffer);
-    while (scale.Find(u'.') >= 0 && !scale.IsEmpty() && scale[scale.GetLength() - 1] == u'0')
-      scale = scale.Left(scale.GetLength() - 1);
-    if (!scale.IsEmpty() && scale[scale.GetLength() - 1] == u'.')
-      scale = scale.Left(scale.GetLength() - 1);
-  }
-  SetDlgItemText(kScale, scale + u"%");
+  SetDlgItemText(kScale, FormatPreviewScale(GetEffectiveScale()));
   int shown = s.firstShownEntry;
   if (s.GetEntry(shown) && s.GetEntry(shown)->pageIndex == -1 && s.GetEntry(shown + 1))
     ++shown;
@@ -969,18 +1135,48 @@ void CPDE_PrinterDlg::RefreshPreview() {
   } else {
     SetDlgItemText(kPageSize, CFX_WideString());
   }
-  if (s.dpiX > 0 && s.dpiY > 0) {
-    m_SheetWidth = static_cast<double>(s.physicalWidth) / s.dpiX * 72.0;
-    m_SheetHeight = static_cast<double>(s.physicalHeight) / s.dpiY * 72.0;
-    SetDlgItemText(kPaperSize, FormatSize(m_SheetWidth, m_SheetHeight));
-  }
-  const int sheets = (items + pps - 1) / pps;
-  s.sheetCount = sheets;
+  double paperW = 0;
+  double paperH = 0;
+  GetPaperPoints(&paperW, &paperH);
+  if (paperW > 0 && paperH > 0)
+    SetDlgItemText(kPaperSize, FormatSize(paperW, paperH));
+  s.sheetCount = nav.sheets;
   if (m_pSlider) {
-    m_pSlider->setRange(0, std::max(0, sheets - 1));
+    m_pSlider->setRange(0, std::max(0, nav.sheets - 1));
     m_pSlider->setValue(s.currentSheet);
   }
   s.lastSliderPosition = s.currentSheet;
+}
+
+void CPDE_PrinterDlg::paintEvent(QPaintEvent* event) {
+  CPDE_DialogEx::paintEvent(event);
+  if (!m_bPrintersPresent || !settings)
+    return;
+  // The strip of the preview in the theme's dialog background.
+  IPDE_App* pApp = GetApp() ? GetApp() : GetHostApp();
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  if (IReader_Theme* pTheme = pUIMgr ? pUIMgr->GetTheme() : nullptr) {
+    const QRect group = GetDlgItemRect(kPreviewGroup);
+    const QRect label = GetDlgItemRect(kPaperLabel);
+    const QRect line = GetDlgItemRect(kPreviewLine);
+    const int top = label.y() + label.height();
+    QPainter painter(this);
+    painter.fillRect(QRect(group.x() + 2, top, group.width() - 4, line.y() - top),
+                     platform::DeviceContext::ColorOf(pTheme->GetBackground(GetSafeHwnd())));
+  }
+  // The sheet (the whole poster less overlaps) in the user's unit.
+  double width = 0;
+  double height = 0;
+  GetPaperPoints(&width, &height);
+  CPDE_PrinterSettings& s = *settings;
+  if (s.scaleMode == 5) {
+    const double overlap = ConvertUnit(static_cast<float>(s.tileOverlap), s.unitType, 0);
+    width = PosterSheetLength(s.tilesAcross, width, overlap);
+    height = PosterSheetLength(s.tilesDown, height, overlap);
+  }
+  const int unit = GetUnitType();
+  m_SheetWidth = ConvertUnit(static_cast<float>(width), 0, unit);
+  m_SheetHeight = ConvertUnit(static_cast<float>(height), 0, unit);
 }
 
 void CPDE_PrinterDlg::ShowSheet(int sheet) {
@@ -993,10 +1189,9 @@ void CPDE_PrinterDlg::ShowSheet(int sheet) {
 
 void CPDE_PrinterDlg::Navigate(int direction) {
   CPDE_PrinterSettings& s = *settings;
-  const int items = s.CountEntries();
+  const PDE_SheetNavigation nav = SheetNavigationOf(s.CountEntries(), PagesPerSheet(), s.firstShownEntry);
   const int pps = std::max(1, PagesPerSheet());
-  const int lastOffset = pps * (items % pps == 0 ? items / pps - 1 : items / pps);
-  if (direction > 0 && s.firstShownEntry < lastOffset) {
+  if (direction > 0 && s.firstShownEntry < nav.lastOffset) {
     s.firstShownEntry += pps;
     s.currentSheet += 1;
   } else if (direction < 0 && s.firstShownEntry > 0) {
@@ -1044,15 +1239,36 @@ int CPDE_PrinterDlg::ValidateInput() {
       return 0;
   }
   s.copies = copies;
-  // 3. A custom scale or poster zoom above 0 and at most 800 per cent.
+  // 3. A custom scale or poster zoom above 0 and at most 800 per cent: the
+  // panel's text as typed, else the percentage kept.
   if (s.requestedScaleMode == 4 || s.requestedScaleMode == 5) {
-    const double percent = s.requestedScaleMode == 4 ? m_CustomScale : m_PosterScale;
+    const bool custom = s.requestedScaleMode == 4;
+    double percent = custom ? m_CustomScale : m_PosterScale;
+    const bool panel = custom ? m_pScalePanel != nullptr : m_pPosterPanel != nullptr;
+    if (panel) {
+      CFX_WideString text = custom ? m_pScalePanel->GetCustomText() : m_pPosterPanel->GetTileScaleText();
+      if (provider) {
+        if (IPDE_App* pApp = GetApp() ? GetApp() : GetHostApp())
+          pApp->ConvertDecimalSeparator(text, 1);
+      }
+      text.Trim();
+      percent = std::strtod(text.UTF8Encode().c_str(), nullptr);
+    }
     if (!(percent > 0) || percent > 800) {
       CFX_WideString text;
       text.Format(u"Page zoom must be between %.1f%% and %d%% ", 0.1, 800);
       ShowError(text, MB_ICONEXCLAMATION | MB_OK);
+      if (custom && m_pScalePanel)
+        m_pScalePanel->FocusCustomEdit();
+      else if (!custom && m_pPosterPanel)
+        m_pPosterPanel->FocusTileScale();
       return 0;
     }
+  }
+  // 4. The grid typed in the pages-per-sheet panel.
+  if (m_pMultiplePanel) {
+    s.columns = m_pMultiplePanel->GetColumns();
+    s.rows = m_pMultiplePanel->GetRows();
   }
   // 5. A scale to print at.
   if (!(GetEffectiveScale() > 0)) {
@@ -1123,7 +1339,10 @@ void CPDE_PrinterDlg::OnOK() {
     s.printToFile = 0;
     s.outputFile.Empty();
   }
-  // 7. Posters: the tiles and scales of every page.
+  // 7. Posters: the tiles and scales of every page. The preview stops
+  // drawing: the print loop takes the pages over.
+  if (m_pPreview)
+    m_pPreview->ClearJobs();
   if (s.scaleMode == 5 && !s.batchMode) {
     ComputeTiles();
     ComputeScales();

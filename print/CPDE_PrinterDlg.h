@@ -9,10 +9,9 @@
 // prints under the "Progress" dialog (the print loop on its worker thread)
 // and hands the chosen printer to the application. The dialog is also the
 // job's printer: its second base is the print core.
-//
-// The handling panels and the sheet preview belong to later work: here the
-// handling radios apply the record's zoom mode and the preview area stays
-// empty.
+// The handling radios show their panels (size, poster, pages per sheet,
+// booklet) on the placeholder 1686 and apply them to the record; the
+// preview shows the current sheet as it prints and follows every change.
 
 #include <functional>
 #include <memory>
@@ -21,8 +20,14 @@
 #include "print/job/CPDE_PrinterBasePrinter.h"
 #include "print/job/CPDE_PrinterInfo.h"
 
+class CPDE_PrinterBookletDlg;
+class CPDE_PrinterMultipleDlg;
 class CPDE_PrinterPageRangeEdit;
+class CPDE_PrinterPanelBase;
+class CPDE_PrinterPreview;
+class CPDE_PrinterScaleDlg;
 class CPDE_PrinterSilderCtrl;
+class CPDE_PrinterTileLargeDlg;
 class QScrollBar;
 
 class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
@@ -113,12 +118,18 @@ class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
   // Portrait for a user paper shorter than wide, else landscape.
   static void ApplyBookletOrientation(DEVMODEW* pMode);
 
-  // Page handling: the radios' tabs (6 booklet, 3 several pages a sheet,
-  // 5 poster, anything else the size choice), applied to the record.
+  // Page handling: the panel of a tab (0 size, 1 poster, 2 pages per
+  // sheet, 3 booklet), made on first use on the placeholder; the radios'
+  // tabs (6 booklet, 3 several pages a sheet, 5 poster, anything else the
+  // size choice), applied to the record.
+  void ShowHandlingPanel(int panel);
   void SelectHandlingTab(int value, int force);
   void ApplyPageHandling();
   void UpdateArrangeControls();
-  // Lays the sheets out and updates the sheet texts, arrows and slider.
+  // Turns the printer for a pages-per-sheet choice (0 "2" ... 5 custom).
+  void ReorientForPagesPerSheet(int choice);
+  // Lays the sheets out, places and redraws the preview and updates the
+  // sheet texts, arrows and slider.
   void RefreshPreview();
   void PlacePreview();
   double GetEffectiveScale();
@@ -131,6 +142,17 @@ class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
   int IsPrintAsImage() const { return m_bPrintAsImage; }
   int GetImageResolution() const { return m_nImageResolution; }
   int GetPageOrderMemory() const { return m_nPageOrderMemory; }
+  void SetPageOrderMemory(int order) { m_nPageOrderMemory = order; }
+  void SetPaperRefresh(int bRefresh) { m_bPaperRefresh = bRefresh; }
+  int GetPaperRefresh() const { return m_bPaperRefresh; }
+  CPDE_PrinterPreview* GetPreview() const { return m_pPreview; }
+  CPDE_PrinterScaleDlg* GetScalePanel() const { return m_pScalePanel; }
+  CPDE_PrinterTileLargeDlg* GetPosterPanel() const { return m_pPosterPanel; }
+  CPDE_PrinterMultipleDlg* GetMultiplePanel() const { return m_pMultiplePanel; }
+  CPDE_PrinterBookletDlg* GetBookletPanel() const { return m_pBookletPanel; }
+  // The sheet (or whole poster) in the user's unit, as last painted.
+  double GetSheetWidth() const { return m_SheetWidth; }
+  double GetSheetHeight() const { return m_SheetHeight; }
   int IsMonochrome() const { return m_bMonochrome; }
   CPDE_PrinterPageRangeEdit* GetCopiesEdit() const { return m_pCopies; }
   CPDE_PrinterSilderCtrl* GetSlider() const { return m_pSlider; }
@@ -139,6 +161,7 @@ class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
  protected:
   void OnFileLaidOut() override { PreparePrinterForFile(); }
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // The range radios and the page text.
@@ -179,6 +202,10 @@ class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
   void LayOutSheets();
   void ComputeTiles();
   CFX_WideString FormatSize(double widthPoints, double heightPoints);
+  // The paper in points (physical size) and the sheet of the preview in
+  // screen pixels (the whole poster less its overlaps in poster mode).
+  void GetPaperPoints(double* pWidth, double* pHeight) const;
+  void GetPreviewSheetSize(double* pWidth, double* pHeight);
   void ShowError(const CFX_WideString& text, UINT style);
   void AddWorkAreaScrollBar();
 
@@ -209,5 +236,10 @@ class CPDE_PrinterDlg : public CPDE_DialogEx, public CPDE_PrinterBasePrinter {
   std::unique_ptr<platform::PrinterDC> m_pFileDC;
   CPDE_PrinterPageRangeEdit* m_pCopies = nullptr;
   CPDE_PrinterSilderCtrl* m_pSlider = nullptr;
+  CPDE_PrinterPreview* m_pPreview = nullptr;
+  CPDE_PrinterScaleDlg* m_pScalePanel = nullptr;
+  CPDE_PrinterTileLargeDlg* m_pPosterPanel = nullptr;
+  CPDE_PrinterMultipleDlg* m_pMultiplePanel = nullptr;
+  CPDE_PrinterBookletDlg* m_pBookletPanel = nullptr;
   QScrollBar* m_pScrollBar = nullptr;
 };

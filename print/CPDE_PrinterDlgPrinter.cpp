@@ -24,6 +24,9 @@
 #include "platform/ui/qt_string.h"
 #include "platform/ui/win_ui_types.h"
 #include "print/CPDE_PrinterDlg.h"
+#include "print/CPDE_PrinterBookletDlg.h"
+#include "print/CPDE_PrinterMultipleDlg.h"
+#include "print/CPDE_PrinterScaleDlg.h"
 #include "print/CPDE_PrinterPageRangeEdit.h"
 #include "print/CPDE_QuietPrinter.h"
 #include "print/job/CPDE_PrinterProcesser.h"
@@ -183,7 +186,8 @@ void CPDE_PrinterDlg::OnPrinterChanged() {
     s.paperSize = pMode->dmPaperSize;
   if (processor)
     processor->ResetPaperTable();
-  // 5. Several pages a sheet keep the printer's own orientation.
+  // 5. Several pages a sheet start from the printer's own orientation and
+  // turn it for the choice again.
   if (s.multiplePagesPerSheet && s.scaleMode != 6) {
     CPDE_PrinterInfo::PrinterEntry* pEntry = GetSelectedPrinterRecord();
     DEVMODEW* pMode = GetSelectedDevMode();
@@ -191,6 +195,9 @@ void CPDE_PrinterDlg::OnPrinterChanged() {
       pMode->dmOrientation = static_cast<short>(pEntry->orientation);
       s.orientation = pEntry->orientation;
     }
+    s.paperOrientation = 0;
+    if (m_pMultiplePanel && s.requestedScaleMode == 3)
+      m_pMultiplePanel->OnPagesPerSheet();
   }
   // 6.
   if (opened) {
@@ -268,6 +275,8 @@ void CPDE_PrinterDlg::OnProperties() {
   OpenSelectedPrinter();
   PlacePreview();
   RefreshPreview();
+  if (m_pMultiplePanel && s.requestedScaleMode == 3)
+    m_pMultiplePanel->OnPagesPerSheet();
 }
 
 void CPDE_PrinterDlg::SelectAppPrinterNow() {
@@ -416,12 +425,21 @@ void CPDE_PrinterDlg::SaveSettings() {
   Write(pRegistry, print_keys::kPagesPerSheetMode, integer(s.pagesPerSheetMode));
   Write(pRegistry, print_keys::kHorzFacingCount, integer(s.columns));
   Write(pRegistry, print_keys::kVertFacingCount, integer(s.rows));
+  // What only the panels hold is written once they exist.
+  if (m_pMultiplePanel)
+    Write(pRegistry, print_keys::kPrintBorder, integer(m_pMultiplePanel->GetBorderCheck()));
   Write(pRegistry, print_keys::kAutoCenter, integer(s.autoCenter));
   Write(pRegistry, print_keys::kAutoRotate, integer(s.autoRotate));
   Write(pRegistry, print_keys::kPrintWhat, integer(s.printWhat));
   Write(pRegistry, print_keys::kPrinterName, SelectedPrinterName());
   Write(pRegistry, print_keys::kGray, integer(s.gray));
+  if (m_pScalePanel)
+    Write(pRegistry, print_keys::kPaperSizeByPage, integer(s.paperSizeByPage));
   Write(pRegistry, print_keys::kReversePages, integer(s.reversePages));
   Write(pRegistry, print_keys::kPrintAsImage, integer(m_bPrintAsImage ? m_nImageResolution : 0));
+  if (m_pMultiplePanel)
+    Write(pRegistry, print_keys::kMargins, Text("%lf", m_pMultiplePanel->GetMargin()));
   Write(pRegistry, print_keys::kPageScale, integer(s.sizeChoice));
+  if (m_pBookletPanel)
+    Write(pRegistry, print_keys::kBookletMargins, Text("%lf", m_pBookletPanel->GetMargin()));
 }

@@ -1,7 +1,5 @@
 #include "print/CPDE_QuietPrinter.h"
 
-#include <cmath>
-
 #include "api/IReader_PrintProvider.h"
 #include "app/core/app_routines.h"
 #include "platform/ddi/last_error.h"
@@ -15,71 +13,12 @@
 #include "print/job/PrintPageItem.h"
 #include "print/job/print_messages.h"
 
-namespace {
-
-// Tiles along one side: the scaled size over what one sheet takes of it.
-// A sheet with no room left gives one tile.
-int TilesAlong(int size, int paper, double taken) {
-  const double room = paper - taken;
-  if (room <= 0)
-    return 1;
-  return std::max(1, static_cast<int>(std::ceil(size / room)));
-}
-
-// One orientation of the paper: the grid and whether the page fits it.
-PDE_PosterTiles TilesOn(const PrintPageItem& item, const CPDE_PrinterSettings& s, int paperW, int paperH) {
-  const int sdx = s.screenDpiX > 0 ? s.screenDpiX : 96;
-  const int sdy = s.screenDpiY > 0 ? s.screenDpiY : 96;
-  auto fromPrinter = [](int value, int dpi, int screen) {
-    return dpi > 0 ? static_cast<int>(static_cast<double>(value) / dpi * screen) : 0;
-  };
-  const int mx = 2 * fromPrinter(s.physicalOffsetX, s.dpiX, sdx);
-  const int my = 2 * fromPrinter(s.physicalOffsetY, s.dpiY, sdy);
-  const int pw = static_cast<int>(item.width * sdx / 72.0);
-  const int ph = static_cast<int>(item.height * sdy / 72.0);
-  int sw = static_cast<int>(s.customScale * pw);
-  int sh = static_cast<int>(s.customScale * ph);
-  PDE_PosterTiles tiles;
-  if (s.tileOnlyLarge && pw <= paperW && ph <= paperH) {
-    sw = pw;
-    sh = ph;
-    tiles.fits = 0;
-  }
-  const double overlap = ConvertUnit(static_cast<float>(s.tileOverlap), s.unitType, 0);
-  const int ox = static_cast<int>(overlap * sdx / 72.0);
-  const int oy = static_cast<int>(overlap * sdy / 72.0);
-  const int marks = s.tileLabels || s.tileCutMarks ? 1 : 0;
-  if (sw > ox && sh > oy) {
-    tiles.across = TilesAlong(sw - ox, paperW, mx + marks * 0.4 * sdx + ox);
-    tiles.down = TilesAlong(sh - oy, paperH, my + marks * 0.4 * sdy + oy);
-  } else {
-    tiles.across = TilesAlong(sw, paperW, mx + marks * 0.4 * sdx);
-    tiles.down = TilesAlong(sh, paperH, my + marks * 0.4 * sdy);
-  }
-  return tiles;
-}
-
-}  // namespace
-
 CPDE_QuietPrinter::CPDE_QuietPrinter() { quiet = 1; }
 
 CPDE_QuietPrinter::~CPDE_QuietPrinter() = default;
 
 PDE_PosterTiles CPDE_QuietPrinter::ComputePosterTiles(const PrintPageItem& item, const CPDE_PrinterSettings& s) {
-  const int sdx = s.screenDpiX > 0 ? s.screenDpiX : 96;
-  const int sdy = s.screenDpiY > 0 ? s.screenDpiY : 96;
-  const int paperW = s.dpiX > 0 ? static_cast<int>(static_cast<double>(s.physicalWidth) / s.dpiX * sdx) : 0;
-  const int paperH = s.dpiY > 0 ? static_cast<int>(static_cast<double>(s.physicalHeight) / s.dpiY * sdy) : 0;
-  PDE_PosterTiles tiles = TilesOn(item, s, paperW, paperH);
-  if (s.autoRotate) {
-    // The paper turned a quarter, kept only when it needs fewer sheets.
-    PDE_PosterTiles turned = TilesOn(item, s, paperH, paperW);
-    if (turned.across * turned.down < tiles.across * tiles.down) {
-      turned.turned = 1;
-      tiles = turned;
-    }
-  }
-  return tiles;
+  return PosterTilesOf(item.width, item.height, s);
 }
 
 DEVMODEW* CPDE_QuietPrinter::DevModeOf(const CFX_WideString& printer) {

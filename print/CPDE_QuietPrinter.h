@@ -10,19 +10,12 @@
 #include "engine/core/CFX_WideString.h"
 #include "platform/ddi/printer_interface.h"
 #include "print/job/CPDE_PrinterBasePrinter.h"
+#include "print/print_preview_geometry.h"
 
 class PrintPageItem;
 namespace platform {
 class PrinterDC;
 }
-
-// A poster's tile grid.
-struct PDE_PosterTiles {
-  int across = 1;
-  int down = 1;
-  int fits = 1;    // 0: the page fits the paper and prints at its own size
-  int turned = 0;  // 1: the paper turned a quarter needs fewer sheets
-};
 
 class CPDE_QuietPrinter : public CPDE_PrinterBasePrinter {
  public:

@@ -376,8 +376,8 @@ class CPE_AppImpl : public IPDE_App {
   void EndBusy() override { --m_nBusy; }
   PDE_Value GetReservedValueD() override { return m_ReservedD; }
   void SetReservedValueD(PDE_Value value) override { m_ReservedD = value; }
-  void* GetOCRConverter() override { return m_pOCRConverter; }
-  void SetOCRConverter(void* pConverter) override { m_pOCRConverter = pConverter; }
+  IPDE_OCRConverter* GetOCRConverter() override { return m_pOCRConverter; }
+  void SetOCRConverter(IPDE_OCRConverter* pConverter) override { m_pOCRConverter = pConverter; }
   IReader_SecurityHandler* GetSecurityHandler() override { return m_pSecurityHandler; }
   void SetSecurityHandler(IReader_SecurityHandler* pHandler) override { m_pSecurityHandler = pHandler; }
   // Registers a security method with the stored security handler.
@@ -620,7 +620,7 @@ class CPE_AppImpl : public IPDE_App {
   void* m_pSignatureCheck = nullptr;
   int m_nSignatureOption = 0;
   IPDE_CommentsAnnot* m_pCommentsAnnot = nullptr;
-  void* m_pOCRConverter = nullptr;
+  IPDE_OCRConverter* m_pOCRConverter = nullptr;
   PDE_Value m_ViewService = 0;
   void* m_pPreviewTarget = nullptr;
   void* m_pReservedA = nullptr;

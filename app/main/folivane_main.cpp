@@ -39,6 +39,7 @@
 #include "platform/ui/qt_string.h"
 #include "js/runtime/CJS_Module.h"
 #include "print/CPDE_PrinterMgrImpl.h"
+#include "print/export/CFXExport_Module.h"
 #include "print/text/CPDE_BookmarkTitleFinder.h"
 #include "print/text/CPDE_TextLinkImpl.h"
 #include "print/text/CPDE_TextPageImpl.h"
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
   SetModuleFactory("JavaScript", &CJS_Module::Create);
   // Page content editing: its tools and task-pane entries.
   SetModuleFactory("EditContent", &CPDE_CE_Module::Create);
+  // Converting documents: pages to images, text to a text file, Office
+  // formats through the conversion engine.
+  SetModuleFactory("ConvertPDF", &CFXExport_Module::Create);
   // Print jobs.
   static CPDE_PrintMgrFactory printFactory;
   SetPrintMgrFactory(&printFactory);

@@ -16,6 +16,7 @@
 #include "app/dialogs/shell/CPDF_DlgFileSaveAs.h"
 #include "app/dialogs/shell/CPE_BlankPageSettingDlg.h"
 #include "app/shell/CMainFrame.h"
+#include "api/IPDE_ExportService.h"
 #include "app/shell/CPE_ToolPane.h"
 #include "app/shell/CPE_ToolReBar.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -111,10 +112,12 @@ void CMainFrame::OnConvertCommand(UINT nCmd) {
   IPDE_PEDocument* pDoc = pHost ? pHost->GetActiveDocument() : nullptr;
   if (!pDoc)
     return;
+  IPDE_Module* pModule = pHost->GetModuleByName("ConvertPDF");
   if (nCmd != ID_CONVERT_TO_GIF) {
-    // The other formats belong to the conversion module, when one is loaded.
-    static const UINT kModuleCommands[] = {33371, 33386, 33387, 33388, 33390, 33394};
-    IPDE_Module* pModule = pHost->GetModuleByName("ConvertPDF");
+    // The other formats and the conversions belong to the conversion
+    // module, when one is loaded.
+    static const UINT kModuleCommands[] = {33365, 33366, 33367, 33368, 33369, 33371, 33372,
+                                           33373, 33386, 33387, 33388, 33390, 33394};
     for (UINT command : kModuleCommands) {
       if (command == nCmd && pModule)
         pModule->ExecuteCommand(static_cast<int>(nCmd));
@@ -127,6 +130,13 @@ void CMainFrame::OnConvertCommand(UINT nCmd) {
   const int nCount = pDoc->GetPageCount();
   if (nCount <= 0)
     return;
+  // The pages first, from the conversion module's page-range dialog.
+  int nFrom = 1;
+  int nTo = nCount;
+  if (auto* pService = dynamic_cast<IPDE_ExportService*>(pModule)) {
+    if (!pService->SelectPageRange(pDoc, &nFrom, &nTo))
+      return;
+  }
   CFX_WideString path;
   pDoc->GetFilePath(path, 1, 1);
   CPDF_DlgFileSaveAs saveAs(0, 0, u"gif", TitleOf(path), 0x800006, CFX_WideString(), nullptr, pHost);
@@ -137,8 +147,7 @@ void CMainFrame::OnConvertCommand(UINT nCmd) {
   const int slash = std::max(base.ReverseFind(u'/'), base.ReverseFind(u'\\'));
   if (dot > slash + 1)
     base = base.Left(dot);
-  // Every page: no page-range dialog exists yet.
-  if (ExportPagesAsGif(pPDFDoc, 1, nCount, base) <= 0)
+  if (ExportPagesAsGif(pPDFDoc, nFrom, nTo, base) <= 0)
     return;
   CFX_WideString text = LoadLangString("Quillon", 33457);
   if (text.IsEmpty())

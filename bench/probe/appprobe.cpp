@@ -7,6 +7,10 @@
 //                                        parts of at most N pages in FOLDER
 //   appprobe split-size IN.pdf FOLDER MB Split Document by file size: parts
 //                                        of at most MB megabytes in FOLDER
+//   appprobe export-images IN.pdf FORMAT DPI OUTBASE [FIRST LAST]
+//                                        Convert To: pages as png, jpeg, tiff,
+//                                        bmp or jpx files OUTBASE_PageN.ext
+//   appprobe export-text IN.pdf OUT.txt  Convert To > To Text of every page
 
 #include <QApplication>
 
@@ -29,6 +33,8 @@
 #include "organizer/combine/PDFCombinerImpl.h"
 #include "organizer/split/CPDE_POSplitDlg.h"
 #include "platform/ui/ResourceModule.h"
+#include "print/export/CExportImages.h"
+#include "print/export/export_text.h"
 
 namespace {
 
@@ -74,7 +80,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: appprobe combine OUT.pdf IN.pdf...\n"
                "       appprobe split-pages IN.pdf FOLDER PAGES\n"
-               "       appprobe split-size IN.pdf FOLDER MEGABYTES\n");
+               "       appprobe split-size IN.pdf FOLDER MEGABYTES\n"
+               "       appprobe export-images IN.pdf png|jpeg|tiff|bmp|jpx DPI OUTBASE [FIRST LAST]\n"
+               "       appprobe export-text IN.pdf OUT.txt\n");
   return 1;
 }
 
@@ -143,6 +151,57 @@ int Split(CPE_AppImpl* pApp, int nMode, const std::string& input, const std::str
   return result;
 }
 
+// The page export's loop (render, encode, write each page) over the
+// pages of the file.
+int ExportImages(CPE_AppImpl* pApp, const std::vector<std::string>& args) {
+  HeadlessDoc doc;
+  if (!doc.OpenFile(args[1])) {
+    std::fprintf(stderr, "cannot open %s\n", args[1].c_str());
+    return 1;
+  }
+  static const struct {
+    const char* name;
+    int format;
+  } kFormats[] = {{"png", kExportPng}, {"jpeg", kExportJpeg}, {"tiff", kExportTiff}, {"bmp", kExportBmp},
+                  {"jpx", kExportJpx}};
+  int format = kExportNone;
+  for (const auto& f : kFormats) {
+    if (args[2] == f.name)
+      format = f.format;
+  }
+  if (format == kExportNone)
+    return Usage();
+  CExportImages exporter(pApp);
+  exporter.pdfDocument = doc.GetDocumentImpl()->GetPDFDocument();
+  exporter.format = format;
+  exporter.resolution = std::atoi(args[3].c_str());
+  exporter.tiffDestType = 1;
+  CExportImages::SplitOutputPath(CFX_WideString::FromUTF8(args[4]), &exporter.outputFolder, &exporter.baseName);
+  exporter.firstPage = args.size() >= 7 ? std::atoi(args[5].c_str()) : 1;
+  exporter.lastPage = args.size() >= 7 ? std::atoi(args[6].c_str()) : exporter.pdfDocument->GetPageCount();
+  exporter.overwriteAll = 1;
+  exporter.ExportPages();
+  std::printf("files: %zu\n", exporter.writtenFiles.size());
+  pApp->RemoveDocument(doc.GetDocumentImpl());
+  return exporter.writtenFiles.empty() ? 1 : 0;
+}
+
+// The text export of every page into a text file.
+int ExportText(CPE_AppImpl* pApp, const std::string& input, const std::string& output) {
+  HeadlessDoc doc;
+  if (!doc.OpenFile(input)) {
+    std::fprintf(stderr, "cannot open %s\n", input.c_str());
+    return 1;
+  }
+  CPDF_Document* pDoc = doc.GetDocumentImpl()->GetPDFDocument();
+  CFX_WideString text;
+  for (int page = 0; page < pDoc->GetPageCount(); ++page)
+    text += GetExportPageText(pDoc, page);
+  const bool written = !text.IsEmpty() && WriteExportFile(CFX_WideString::FromUTF8(output), MakeTextFileBytes(text));
+  pApp->RemoveDocument(doc.GetDocumentImpl());
+  return written ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +217,10 @@ int main(int argc, char** argv) {
   int result = 1;
   if (args.size() >= 3 && args[0] == "combine")
     result = Combine(pApp->GetUIMgr(), args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+  else if ((args.size() == 5 || args.size() == 7) && args[0] == "export-images")
+    result = ExportImages(pApp.get(), args);
+  else if (args.size() == 3 && args[0] == "export-text")
+    result = ExportText(pApp.get(), args[1], args[2]);
   else if (args.size() == 4 && (args[0] == "split-pages" || args[0] == "split-size"))
     result = Split(pApp.get(), args[0] == "split-pages" ? CPDE_POSplitDlg::kByPages : CPDE_POSplitDlg::kBySize, args[1],
                    args[2], std::atof(args[3].c_str()));

@@ -44,12 +44,15 @@
 #include "print/CPDE_PrinterMgrImpl.h"
 #include "print/CPDE_PrinterPageRangeEdit.h"
 #include "print/CPDE_PrinterProgressCtrl.h"
+#include "print/CPDE_PrinterScaleDlg.h"
+#include "print/CPDE_PrinterTileLargeDlg.h"
 #include "print/print_page_text.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "print/CPDE_PrinterSilderCtrl.h"
 #include "print/job/CPDE_PrinterProcesser.h"
 #include "print/job/print_registry.h"
 #include "print_core_fixtures.h"
+#include "print_dialog_fixture.h"
 #include "testing/ScopedEnv.h"
 #include "testing/image_compare.h"
 #include "testing/needs.h"
@@ -58,131 +61,15 @@
 
 namespace {
 
-struct JobDeleter {
-  void operator()(IReader_PrintMgr* p) const { p->Release(); }
-};
-using JobPtr = std::unique_ptr<CPDE_PrinterMgrImpl, JobDeleter>;
-
-CFX_WideString W(const std::string& text) { return CFX_WideString::FromUTF8(text.c_str()); }
-std::string U8(const CFX_WideString& text) { return text.UTF8Encode().ToStdString(); }
-
-void Click(CPDE_PrinterDlg& dialog, UINT id) {
-  qobject_cast<QAbstractButton*>(dialog.GetDlgItem(id))->click();
-}
-
-void Choose(CPDE_PrinterDlg& dialog, UINT id, const QString& text) {
-  auto* pCombo = qobject_cast<QComboBox*>(dialog.GetDlgItem(id));
-  pCombo->setCurrentIndex(pCombo->findText(text));
-  dialog.OnCommand(id, platform::CBN_SELCHANGE);
-}
-
-QString Text(CPDE_PrinterDlg& dialog, UINT id) { return QString::fromStdString(U8(dialog.GetDlgItemText(id))); }
-
-std::vector<int> Pages(const CPDE_PrinterSettings& s) {
-  std::vector<int> pages;
-  for (const PrintPageItem* pItem : s.pages)
-    pages.push_back(pItem->pageIndex + 1);
-  return pages;
-}
-
-// A document window with page labels i, ii, iii, ... and a current page.
-class LabelWindow : public printtest::DocumentWindow {
- public:
-  explicit LabelWindow(CPDF_Document* pDoc) : printtest::DocumentWindow(pDoc) {}
-  int GetCurrentPageIndex() override { return 1; }
-  int HasPageLabels() override { return 1; }
-  CFX_WideString& GetPageLabel(CFX_WideString& label, int nPage) override {
-    static const char16_t* kRoman[] = {u"i", u"ii", u"iii", u"iv", u"v"};
-    label = nPage >= 0 && nPage < 5 ? kRoman[nPage] : u"";
-    return label;
-  }
-  int GetPageIndexFromLabel(const CFX_WideString& label) override {
-    for (int i = 0; i < 5; ++i) {
-      CFX_WideString text;
-      if (GetPageLabel(text, i) == label)
-        return i;
-    }
-    return -1;
-  }
-};
-
-class PrintDialog : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetAppRegistryNames(u"Corvalis", u"Folivane");
-    registry_ = std::make_unique<CReader_RegistryManager>();
-    SetPrintRegistry(registry_.get());
-    platform::SetModalService(&modal_);
-    printers_ = std::make_unique<printtest::FakePrinters>(std::vector<CFX_WideString>{u"Desk", u"Office"});
-    Open(5);
-  }
-  void TearDown() override {
-    CPDE_PrinterDlg::SetRunner(nullptr);
-    platform::SetModalService(nullptr);
-    SetPrintRegistry(nullptr);
-    printers_.reset();
-  }
-
-  // A document of `pages` pages, each saying "Page N".
-  void Open(int pages) {
-    const std::string path = QDir(dir_.path()).filePath(QString("doc%1.pdf").arg(pages)).toStdString();
-    const std::string bytes = fvtest::MakeTreeLastPdfBytes(pages, 0);
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    file.close();
-    parser_ = std::make_unique<CPDF_Parser>();
-    ASSERT_EQ(parser_->StartParse(path.c_str()), static_cast<DWORD>(PDFPARSE_ERROR_SUCCESS));
-    path_ = path;
-  }
-  CPDF_Document* Doc() { return parser_->GetDocument(); }
-  JobPtr NewJob() {
-    JobPtr job(CPDE_PrinterMgrImpl::CreateForFile(W(path_), Doc(), 0));
-    return job;
-  }
-  // Runs the job's Print with `steps` answering in the dialog.
-  int Run(CPDE_PrinterMgrImpl* job, std::function<int(CPDE_PrinterDlg&)> steps) {
-    CPDE_PrinterDlg::SetRunner(std::move(steps));
-    const int result = job->Print();
-    CPDE_PrinterDlg::SetRunner(nullptr);
-    return result;
-  }
-  std::vector<std::string> Messages() {
-    std::vector<std::string> texts;
-    for (size_t i = mark_; i < modal_.MessageBoxCalls().size(); ++i)
-      texts.push_back(U8(modal_.MessageBoxCalls()[i].text));
-    mark_ = modal_.MessageBoxCalls().size();
-    return texts;
-  }
-  CFX_WideString Saved(const FX_WCHAR* name) {
-    CFX_WideString value;
-    registry_->GetString(value, u"printer", name, u"");
-    return value;
-  }
-  // Prints the job into a PDF file through "Save as PDF file...".
-  std::string PrintToFile(CPDE_PrinterMgrImpl* job, std::function<void(CPDE_PrinterDlg&)> steps) {
-    const std::string out = QDir(dir_.path()).filePath("out.pdf").toStdString();
-    QFile::remove(QString::fromStdString(out));
-    job->SetOutputFile(W(out));
-    EXPECT_EQ(Run(job,
-                  [&](CPDE_PrinterDlg& dialog) {
-                    if (steps)
-                      steps(dialog);
-                    dialog.OnOK();
-                    return IDOK;
-                  }),
-              1);
-    return out;
-  }
-
-  QTemporaryDir dir_;
-  std::unique_ptr<CReader_RegistryManager> registry_;
-  platform::ScriptedModalService modal_;
-  std::unique_ptr<printtest::FakePrinters> printers_;
-  std::unique_ptr<CPDF_Parser> parser_;
-  std::string path_;
-  size_t mark_ = 0;
-};
+using printtest::Choose;
+using printtest::Click;
+using printtest::JobPtr;
+using printtest::LabelWindow;
+using printtest::Pages;
+using printtest::PrintDialog;
+using printtest::Text;
+using printtest::U8;
+using printtest::W;
 
 constexpr char kCopiesMessage[] = "The value of 'copies' cannot be empty. Please enter a value.";
 
@@ -336,10 +223,17 @@ TEST_F(PrintDialog, ScalesAreCheckedAtPrint) {
     job->SetScaling(c.mode, 1.0f);
     Messages();
     Run(job.get(), [&](CPDE_PrinterDlg& dialog) {
-      if (c.mode == 4)
-        dialog.SetCustomScale(c.percent);
-      else
-        dialog.SetPosterScale(c.percent);
+      // What is typed in the panel's edit is checked.
+      const CFX_WideString typed = W(QString::number(c.percent).toStdString());
+      if (c.mode == 4) {
+        EXPECT_NE(dialog.GetScalePanel(), nullptr);
+        if (dialog.GetScalePanel())
+          dialog.GetScalePanel()->SetDlgItemText(CPDE_PrinterScaleDlg::kCustomEdit, typed);
+      } else {
+        EXPECT_NE(dialog.GetPosterPanel(), nullptr);
+        if (dialog.GetPosterPanel())
+          dialog.GetPosterPanel()->SetDlgItemText(CPDE_PrinterTileLargeDlg::kTileScale, typed);
+      }
       EXPECT_EQ(dialog.ValidateInput(), c.valid ? 1 : 0) << c.mode << " " << c.percent;
       dialog.OnCancel();
       return IDCANCEL;

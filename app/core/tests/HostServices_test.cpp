@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "api/IPDE_OCRConverter.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,7 +64,7 @@ TEST_F(HostServicesTest, ScriptRuntime_OnlyWhenEnabledAndMadeOnce) {
 TEST_F(HostServicesTest, StoredValues_AndBusyCounter) {
   CPE_AppImpl app;
   EXPECT_EQ(app.GetOCRConverter(), nullptr);
-  int converter = 0;
+  IPDE_OCRConverter converter;
   app.SetOCRConverter(&converter);
   EXPECT_EQ(app.GetOCRConverter(), &converter);
   EXPECT_FALSE(app.IsBusy());

@@ -98,7 +98,9 @@ TEST_F(CreateConvert, ConvertMenuToGifSavesEveryPageUnderTheChosenName) {
   modal_.QueueSaveFile(W(dir_.Child("out/pages.gif")));
   CMainFrame::ConvertDropDown(reinterpret_cast<PDE_Value>(Frame()), 10, 10, 60, 40);
   const std::vector<UINT> items = LastMenuCommands();
-  EXPECT_EQ(items, std::vector<UINT>({33386, 33387, 33394, 33388, 33389, 33390}));
+  // The image formats, then (after a separator) text and the conversions.
+  EXPECT_EQ(items, std::vector<UINT>({33386, 33387, 33394, 33388, 33389, 33390, 0, 33371, 33365, 33366, 33367, 33369,
+                                      33368, 33372, 33373}));
   ASSERT_FALSE(modal_.FileDialogCalls().empty());
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.Child("out")))
