@@ -19,6 +19,7 @@
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "forms/CBF_InterForm.h"
@@ -437,4 +438,71 @@ TEST_F(DocumentScripts, RealFormKeystrokeValidateCalculateFormat) {
     if (v.first == "T.TOTREM" || v.first == "N.REM1")
       EXPECT_EQ(v.second, v.first == "N.REM1" ? "1000" : "1234.5");
   }
+}
+
+TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
+  IPDE_PEDocument* pDoc = Open("looks.pdf", fvtest::FormPdf({
+      Box("/FT /Tx /T (t) /V (-5) /F 4 /AA << /F << /S /JavaScript /JS (AFNumber_Format\\(2, 0, 1, 0, \"\", true\\);) >> >>", 700),
+      Box("/FT /Btn /T (box) /V /Off /AS /Off /AP << /N << /Yes 9 0 R /Off 9 0 R >> >>", 670),
+      Box("/FT /Tx /T (p.b) /V (b)", 640),
+      Box("/FT /Tx /T (p.a) /V (a)", 610),
+  }, "", {"<< /Length 0 >>stream\n\nendstream"}));
+  ASSERT_NE(pDoc, nullptr);
+  CPDF_Dictionary* pWidget = Widget(pDoc, "t")->GetAnnotDict();
+  struct Case {
+    const char* script;
+    const char* expr;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"getField('t').hidden = true", "getField('t').hidden + ' ' + getField('t').display", "true 1"},
+      {"getField('t').display = display.noPrint", "getField('t').hidden + ' ' + getField('t').print", "false false"},
+      {"getField('t').display = display.visible", "getField('t').print", "true"},
+      {"getField('t').fillColor = ['RGB', 1, 0]", "getField('t').fillColor.join()", "RGB,1,0,0"},
+      {"getField('t').strokeColor = color.blue", "getField('t').strokeColor.join()", "RGB,0,0,1"},
+      {"getField('t').lineWidth = 3", "getField('t').lineWidth", "3"},
+      {"getField('t').borderStyle = 'dashed'", "getField('t').borderStyle", "dashed"},
+      {"getField('t').borderStyle = 'wavy'", "getField('t').borderStyle", "dashed"},
+      {"getField('t').rect = [300, 100, 200, 80]", "getField('t').rect.join()", "200,100,300,80"},
+      {"getField('t').userName = 'Total'", "getField('t').userName", "Total"},
+      {"getField('t').charLimit = 5", "getField('t').charLimit", "5"},
+      {"getField('t').comb = true", "getField('t').comb + ' ' + getField('t').doNotScroll", "true true"},
+      {"getField('t').multiline = true", "getField('t').multiline", "true"},
+      {"getField('box').checkThisBox(0)", "getField('box').isBoxChecked(0) + ' ' + getField('box').value", "true Yes"},
+      {"getField('box').checkThisBox(0, false)", "getField('box').isBoxChecked(0) + ' ' + getField('box').isBoxChecked(5)",
+       "false false"},
+      {"", "getField('p').getArray().map(function (f) { return f.name; }).join()", "p.a,p.b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    if (*c.script)
+      EXPECT_EQ(Run(pDoc, std::string(c.script) + ";"), "");
+    EXPECT_EQ(Eval(pDoc, c.expr), c.result);
+  }
+  EXPECT_EQ(pWidget->GetInteger("F") & 4, 4);
+  EXPECT_EQ(pWidget->GetDict("MK")->GetArray("BG")->GetCount(), 3u);
+  EXPECT_EQ(pWidget->GetDict("BS")->GetInteger("W"), 3);
+  EXPECT_EQ(U8(Form(pDoc)->GetInterForm()->GetFieldByFullName(u"t")->GetAlternateName()), "Total");
+  // In delay mode nothing changes until the field leaves it.
+  EXPECT_EQ(Run(pDoc, "var f = getField('t'); f.delay = true; f.hidden = true;"), "");
+  EXPECT_EQ(pWidget->GetInteger("F") & 2, 0);
+  EXPECT_EQ(Run(pDoc, "getField('t').delay = false;"), "");
+  EXPECT_EQ(pWidget->GetInteger("F") & 2, 2);
+
+  // A negative number's format turns the text red, a positive one black.
+  CPDF_FormField* pField = Form(pDoc)->GetInterForm()->GetFieldByFullName(u"t");
+  auto format = [&] {
+    CFX_WideString shown;
+    int bFormatted = 0;
+    FormatFieldValue(shown, pDoc->GetJSContext(), pField, 0, bFormatted, pDoc);
+    return U8(shown);
+  };
+  // Style 1: red, without the minus.
+  EXPECT_EQ(format(), "5.00");
+  EXPECT_EQ(Eval(pDoc, "getField('t').textColor.join()"), "RGB,1,0,0");
+  pField->SetValue(u"5", FALSE);
+  EXPECT_EQ(format(), "5.00");
+  EXPECT_EQ(Eval(pDoc, "getField('t').textColor.join()"), "RGB,0,0,0");
+  const std::string saved = Save(pDoc, "looks-saved.pdf");
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
 }

@@ -19,19 +19,19 @@ namespace {
 #define PROP(n) {#n, &JSPropertyThunkOf<Field, &Field::n>, &JSPropertyThunkOf<Field, &Field::n>}
 #define LATER(n) {#n, &JSPropertyThunkOf<Field, &Field::Later>, &JSPropertyThunkOf<Field, &Field::Later>}
 const JSPropertyEntry kProperties[] = {
-    LATER(alignment),       LATER(borderStyle),      LATER(buttonAlignX),  LATER(buttonAlignY),
+    LATER(alignment),       PROP(borderStyle),      LATER(buttonAlignX),  LATER(buttonAlignY),
     LATER(buttonFitBounds), LATER(buttonPosition),   LATER(buttonScaleHow), LATER(buttonScaleWhen),
-    LATER(calcOrderIndex),  LATER(charLimit),        LATER(comb),          LATER(commitOnSelChange),
-    PROP(currentValueIndices), PROP(defaultStyle),   PROP(defaultValue),   LATER(doNotScroll),
-    LATER(doNotSpellCheck), PROP(delay),             LATER(display),       PROP(doc),
-    LATER(editable),        PROP(exportValues),      LATER(hidden),        LATER(fileSelect),
-    LATER(fillColor),       LATER(lineWidth),        LATER(highlight),     LATER(multiline),
-    LATER(multipleSelection), PROP(name),            PROP(numItems),       LATER(page),
-    LATER(password),        LATER(print),            LATER(radiosInUnison), PROP(readonly),
-    LATER(rect),            PROP(required),          LATER(richText),      PROP(richValue),
-    LATER(rotation),        LATER(strokeColor),      LATER(style),         PROP(submitName),
-    LATER(textColor),       LATER(textFont),         LATER(textSize),      PROP(type),
-    LATER(userName),        PROP(value),             PROP(valueAsString),  PROP(source),
+    LATER(calcOrderIndex),  PROP(charLimit),        PROP(comb),          PROP(commitOnSelChange),
+    PROP(currentValueIndices), PROP(defaultStyle),   PROP(defaultValue),   PROP(doNotScroll),
+    LATER(doNotSpellCheck), PROP(delay),             PROP(display),       PROP(doc),
+    LATER(editable),        PROP(exportValues),      PROP(hidden),        LATER(fileSelect),
+    PROP(fillColor),       PROP(lineWidth),        LATER(highlight),     PROP(multiline),
+    PROP(multipleSelection), PROP(name),            PROP(numItems),       LATER(page),
+    PROP(password),        PROP(print),            LATER(radiosInUnison), PROP(readonly),
+    PROP(rect),            PROP(required),          PROP(richText),      PROP(richValue),
+    LATER(rotation),        PROP(strokeColor),      LATER(style),         PROP(submitName),
+    PROP(textColor),       LATER(textFont),         LATER(textSize),      PROP(type),
+    PROP(userName),        PROP(value),             PROP(valueAsString),  PROP(source),
     {nullptr, nullptr, nullptr},
 };
 #undef PROP
@@ -43,11 +43,11 @@ const JSMethodEntry kMethods[] = {
     METHOD_AS(browseForFileToSubmit, LaterMethod), METHOD_AS(buttonGetCaption, LaterMethod),
     METHOD_AS(buttonGetIcon, LaterMethod),         METHOD_AS(buttonImportIcon, LaterMethod),
     METHOD_AS(buttonSetCaption, LaterMethod),      METHOD_AS(buttonSetIcon, LaterMethod),
-    METHOD_AS(checkThisBox, LaterMethod),          METHOD(clearItems),
+    METHOD(checkThisBox),          METHOD(clearItems),
     METHOD_AS(defaultIsChecked, LaterMethod),      METHOD(deleteItemAt),
-    METHOD_AS(getArray, LaterMethod),              METHOD(getItemAt),
+    METHOD(getArray),              METHOD(getItemAt),
     METHOD(getLock),                               METHOD(insertItemAt),
-    METHOD_AS(isBoxChecked, LaterMethod),          METHOD_AS(isDefaultChecked, LaterMethod),
+    METHOD(isBoxChecked),          METHOD_AS(isDefaultChecked, LaterMethod),
     METHOD_AS(setAction, LaterMethod),             METHOD_AS(setFocus, LaterMethod),
     METHOD(setItems),                              METHOD_AS(setLock, Succeed),
     METHOD_AS(signatureGetModifications, Succeed), METHOD_AS(signatureGetSeedValue, Succeed),
@@ -323,7 +323,7 @@ void Field::ApplyPostponedChange(IPDE_PEDocument* pDoc, const DelayedFieldChange
       ApplyValue(pDoc, change.sFieldName, change.nControlIndex, change.widestringarray);
       break;
     default:
-      // The appearance and button kinds come with their properties.
+      ApplyAppearanceChange(pDoc, change);
       break;
   }
 }

@@ -139,6 +139,30 @@ class Field : public CJS_EmbedObj {
   bool type(CJS_Value& value, CFX_WideString& error, bool bPut);
   bool readonly(CJS_Value& value, CFX_WideString& error, bool bPut);
   bool required(CJS_Value& value, CFX_WideString& error, bool bPut);
+  // Appearance, flags and widgets (js/form/CJS_Field_appearance.cpp).
+  bool hidden(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool display(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool print(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool textColor(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool fillColor(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool strokeColor(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool lineWidth(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool borderStyle(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool rect(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool userName(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool charLimit(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool comb(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool multiline(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool password(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool doNotScroll(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool richText(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool commitOnSelChange(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool multipleSelection(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool isBoxChecked(JSCallArguments& args, CFX_WideString& error);
+  bool checkThisBox(JSCallArguments& args, CFX_WideString& error);
+  bool getArray(JSCallArguments& args, CFX_WideString& error);
+  // The appearance kinds of a change, applied to every field of its name.
+  static void ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChange& change);
   bool defaultStyle(CJS_Value& value, CFX_WideString& error, bool bPut) { return false; }
   bool richValue(CJS_Value& value, CFX_WideString& error, bool bPut) { return true; }
   bool submitName(CJS_Value& value, CFX_WideString& error, bool bPut) { return true; }
@@ -163,6 +187,9 @@ class Field : public CJS_EmbedObj {
  private:
   bool IsXFA() const;
   void Postpone(DelayedFieldChange change);
+  // A setter of the appearance kinds: postponed in delay mode, else applied.
+  bool SetOrPostpone(DelayedFieldChange change);
+  bool FlagProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind, DWORD flag, int nType, int nType2);
 
   Document* m_pJSDoc = nullptr;
   IPDE_PEDocument* m_pDocument = nullptr;
