@@ -66,6 +66,21 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   int IsHighlightOn() override;
   int GetHighlightColor() override;
   void LoadPageWidgets(CPDF_Dictionary* pPageDict) override;
+  // For document scripts (forms/CBF_InterFormScripts.cpp).
+  void RefreshField(CPDF_FormField* pField, int bRegenerate, int bRepaint, int bValueChanged) override;
+  void RefreshControl(CPDF_FormControl* pControl, int bRegenerate, int bRepaint) override;
+  void GetWidgetsByFieldName(const CFX_WideString& name, std::vector<CReader_Annot*>& widgets) override;
+  int RemoveFieldsByName(const CFX_WideString& name) override;
+  int ExportFieldsToFDF(const CFX_WideString& path, const std::vector<CPDF_FormField*>& fields, int bInclude) override {
+    return ExportFieldsToFDFFile(path, fields, bInclude);
+  }
+  int ImportFDF(const CFX_WideString& path, int bNotify) override { return ImportFromFDFFile(path, bNotify); }
+  int SubmitFormData(int nFormat, const CFX_WideString& url, const std::vector<CPDF_FormField*>& fields, int bInclude,
+                     int bUrlEncode, CFX_ByteString& reply, const CFX_ByteString& token) override;
+  int SubmitFormDataEx(int nFormat, const CFX_WideString& url, int bUrlEncode, CFX_ByteString& reply,
+                       const CFX_ByteString& token) override;
+  void CalculateAll() override { OnCalculate(nullptr); }
+  CPDF_Stream* CreateIconFromImage(const CFX_WideString& path) override;
 
   IPDE_PEDocument* GetDocument() const { return m_pDocument; }
   IBaseForm* GetFormModule() const { return m_pModule; }
@@ -163,6 +178,14 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   CFX_WideString RelativeDocumentPath(const CFX_WideString& dataFile);
 
   std::string m_TempFolder;
+  // The consent a script's submission already got: the next sending uses
+  // it instead of asking again.
+  CFX_ByteString m_ConsentToken;
+  CFX_ByteString TakeConsentToken() {
+    CFX_ByteString token = m_ConsentToken;
+    m_ConsentToken.Empty();
+    return token;
+  }
   // Keystroke commit, then validation: 1 accepted, -1 refused.
   int CommitAndValidate(CPDF_FormField* pField, CFX_WideString& value);
 

@@ -91,15 +91,15 @@ int CBF_InterForm::SendDataFile(int nKind, const CFX_WideString& address, const 
   CFX_ByteString answer;
   if (pApp && pConsent && !IsEmailTarget(address)) {
     // One question: the host's transfer redeems the token and asks no more.
-    CFX_ByteString token;
-    if (pConsent->Ask(m_pDocument, IPDE_ConsentService::kSubmitData, address, &token)) {
+    CFX_ByteString token = TakeConsentToken();
+    if (!token.IsEmpty() || pConsent->Ask(m_pDocument, IPDE_ConsentService::kSubmitData, address, &token)) {
       pConsent->PresentToken(token);
       result = pApp->SubmitData(fileToSend, address, &answer, &method) ? 1 : 0;
     }
   } else if (pApp && pConsent) {
     FormMail mail = PrepareFormMail(m_pDocument, address);
-    CFX_ByteString token;
-    if (pConsent->Ask(m_pDocument, IPDE_ConsentService::kSendMail, mail.recipient, &token)) {
+    CFX_ByteString token = TakeConsentToken();
+    if (!token.IsEmpty() || pConsent->Ask(m_pDocument, IPDE_ConsentService::kSendMail, mail.recipient, &token)) {
       pConsent->PresentToken(token);
       result = pApp->EmailDocument(fileToSend, mail.recipient, CFX_WideString(), CFX_WideString(), mail.subject,
                                    mail.body, mail.bShowDialog, 1, nullptr, 1, 0) == 1
@@ -167,8 +167,8 @@ int CBF_InterForm::MailFormDataEx(int nKind, const CFX_WideString& address, int 
     IPDE_App* pApp = m_pDocument->GetApp();
     IPDE_ConsentService* pConsent = pApp ? pApp->GetConsentService() : nullptr;
     FormMail mail = PrepareFormMail(m_pDocument, address);
-    CFX_ByteString token;
-    if (!pConsent || !pConsent->Ask(m_pDocument, IPDE_ConsentService::kSendMail, mail.recipient, &token))
+    CFX_ByteString token = TakeConsentToken();
+    if (!pConsent || (token.IsEmpty() && !pConsent->Ask(m_pDocument, IPDE_ConsentService::kSendMail, mail.recipient, &token)))
       return 0;
     pConsent->PresentToken(token);
     CFX_WideString own;

@@ -6,6 +6,9 @@
 #include "js/runtime/CJS_Context.h"
 #include "js/runtime/CJS_EmbedObj.h"
 #include "js/runtime/CJS_Runtime.h"
+#include "js/document/CJS_Document.h"
+#include "js/form/CJS_Field.h"
+#include "js/form/CJS_XFAField.h"
 
 namespace {
 
@@ -80,14 +83,31 @@ void CJS_EventHandler::GetTargetFieldObject(CJS_Value& value) {
   IPDE_PEDocument* pDoc = TargetDocument();
   const bool bDynamicXFA = pDoc && pDoc->GetDocumentKind() == 1;
   const bool bFieldTarget = bDynamicXFA ? (m_nKind >= 12 && m_nKind <= 14) : (m_nKind >= 12 && m_nKind <= 21);
-  if (bFieldTarget) {
-    // Field objects come with the field classes; until then a field event
-    // has no target object.
-    return;
-  }
+  // The handler's own Document object, bound to the event's document.
   if (!m_pOwnDocument) {
-    m_pOwnDocument = std::make_unique<CJS_Object>(pRuntime);
-    m_pOwnDocument->SetEmbedObject(new CJS_EmbedObj(m_pOwnDocument.get()));
+    m_pOwnDocument = std::make_unique<CJS_Document>(pRuntime);
+    m_pOwnDocument->SetEmbedObject(new ::Document(m_pOwnDocument.get()));
+  }
+  auto* pDocument = static_cast<::Document*>(m_pOwnDocument->GetEmbedObject());
+  pDocument->BindDocument(pDoc);
+  if (bFieldTarget) {
+    std::unique_ptr<CJS_Object> pWrapper;
+    const char* className = bDynamicXFA ? "XFAField" : "Field";
+    if (bDynamicXFA) {
+      pWrapper = std::make_unique<CJS_XFAField>(pRuntime);
+      pWrapper->SetEmbedObject(new XFAField(pWrapper.get()));
+    } else {
+      pWrapper = std::make_unique<CJS_Field>(pRuntime);
+      auto* pField = new Field(pWrapper.get());
+      pWrapper->SetEmbedObject(pField);
+      pField->BindField(pDocument, m_TargetName);
+    }
+    v8::Local<v8::Object> object = pRuntime->GetEngine()->NewObject(className, pWrapper.get());
+    if (object.IsEmpty())
+      return;
+    m_Targets.push_back(std::move(pWrapper));
+    value.Set(object);
+    return;
   }
   v8::Local<v8::Object> object = pRuntime->GetEngine()->NewObject("Document", m_pOwnDocument.get());
   if (!object.IsEmpty())

@@ -5,6 +5,7 @@
 // the event lands in them.
 
 #include <memory>
+#include <vector>
 
 #include "api/pde_types.h"
 #include "engine/core/CFX_WideString.h"
@@ -96,4 +97,6 @@ class CJS_EventHandler {
   IPDE_PEDocument* m_pDocument = nullptr;
   CPDF_Annot* m_pScreen = nullptr;
   std::unique_ptr<CJS_Object> m_pOwnDocument;
+  // The field objects made for event targets; they go with the handler.
+  std::vector<std::unique_ptr<CJS_Object>> m_Targets;
 };

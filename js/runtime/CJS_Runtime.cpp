@@ -6,6 +6,9 @@
 #include "js/binding/CJS_EngineContext.h"
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/app/CJS_Collab.h"
+#include "js/document/CJS_Document.h"
+#include "js/form/CJS_Field.h"
+#include "js/form/CJS_XFAField.h"
 #include "js/db/CJS_ADBC.h"
 #include "js/db/CJS_Column.h"
 #include "js/db/CJS_ColumnInfo.h"
@@ -30,10 +33,6 @@
 
 namespace {
 
-// The global object of a document's context until the Document object
-// brings its members.
-const JSClassDefinition kDocumentClass = {"Document", 0, nullptr, nullptr, 0, 0};
-
 std::vector<CJS_Runtime::ClassRow>& ClassRows() {
   static std::vector<CJS_Runtime::ClassRow> rows = {
       {"border", &DefineConstBorder, false},         {"display", &DefineConstDisplay, false},
@@ -47,10 +46,10 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"Column", &CJS_Column::Init, true},          {"ColumnInfo", &CJS_ColumnInfo::Init, true},
       {"Connection", &CJS_Connection::Init, true},      {"console", nullptr, false},
       {"cursor", &CJS_cursor::Init, false},         {"Data", nullptr, false},
-      {"DataSourceInfo", &CJS_DataSourceInfo::Init, true},  {"Document", nullptr, false},
+      {"DataSourceInfo", &CJS_DataSourceInfo::Init, true},  {"Document", &CJS_Document::Init, false},
       {"doc_media", nullptr, false},      {"event", &CJS_Event::Init, false},
-      {"FDF", &CJS_FDF::Init, false},            {"Field", nullptr, false},
-      {"XFAField", nullptr, false},       {"FullScreen", nullptr, false},
+      {"FDF", &CJS_FDF::Init, false},            {"Field", &CJS_Field::Init, false},
+      {"XFAField", &CJS_XFAField::Init, false},       {"FullScreen", nullptr, false},
       {"global", &CJS_Global::Init, false},         {"Icon", nullptr, false},
       {"CJS_IdentityRoot", &CJS_identity::Init, false}, {"Link", nullptr, false},
       {"MediaData", nullptr, false},      {"MediaPlayer", nullptr, false},
@@ -60,7 +59,7 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"ScreenAnnot", nullptr, false},    {"StatementObj", &CJS_Statement::Init, true},
       {"TableInfo", &CJS_TableInfo::Init, true},       {"util", &CJS_Util::Init, false},
       {"TimerObj", nullptr, false},       {"SOAP", &CJS_SOAP::Init, false},
-      {"Info", nullptr, false},
+      {"Info", &CJS_DocInfoList::Init, false},
   };
   return rows;
 }
@@ -137,9 +136,11 @@ void CJS_Runtime::RegisterClasses() {
   // members are the same for every document, but what a script adds to
   // or changes on its prototypes stays in its own document.
   if (m_pDocument) {
-    m_pDocumentObject = std::make_unique<CJS_Object>(this);
-    m_pDocumentObject->SetEmbedObject(new CJS_EmbedObj(m_pDocumentObject.get()));
-    m_pDocContext = std::make_unique<CJS_EngineContext>(m_pModule->GetEngineRuntime(), &kDocumentClass,
+    m_pDocumentObject = std::make_unique<CJS_Document>(this);
+    auto* pDocument = new Document(m_pDocumentObject.get());
+    pDocument->BindDocument(m_pDocument);
+    m_pDocumentObject->SetEmbedObject(pDocument);
+    m_pDocContext = std::make_unique<CJS_EngineContext>(m_pModule->GetEngineRuntime(), &CJS_Document::GetClass(),
                                                         m_pDocumentObject.get(), this);
     m_pModule->AddDocumentObject(m_pDocumentObject.get());
     v8::Local<v8::Context> context = m_pDocContext->Get();
@@ -151,7 +152,7 @@ void CJS_Runtime::RegisterClasses() {
     m_bRootContext = 0;
   }
   // The Document class, which event targets use in every runtime.
-  GetEngine()->DefineClass(&kDocumentClass);
+  GetEngine()->DefineClass(&CJS_Document::GetClass());
   // 3. The classes, in the table's order; rows without a class are skipped.
   for (const ClassRow& row : ClassRows()) {
     if (!row.init || (row.bUnrestrictedOnly && m_bRestricted))

@@ -64,6 +64,10 @@ class CJS_Runtime : public IJS_Runtime {
   // Set while a member waits in a host call that runs its own message loop;
   // the watchdog's clock stands still meanwhile.
   void SetBlocked(int bBlocked);
+  // Raised while a document member waits in a host call that sends or
+  // opens something (submitForm, getURL).
+  void SetBusy(int bBusy) { m_bBusy = bBusy; }
+  int IsBusy() const { return m_bBusy; }
 
   // 0 when the same event (kind and target name) already runs here.
   int EnterEvent(const CFX_WideString& target, int nKind);
@@ -102,6 +106,7 @@ class CJS_Runtime : public IJS_Runtime {
   std::vector<std::unique_ptr<CJS_Context>> m_Contexts;
   IPDE_PEDocument* m_pDocument;
   int m_bBlocked = 0;
+  int m_bBusy = 0;
   std::vector<RunningEvent> m_RunningEvents;
   int m_bRestricted;
   std::unique_ptr<CJS_EngineContext> m_pDocContext;

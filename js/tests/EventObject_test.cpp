@@ -66,8 +66,8 @@ TEST_F(EventObjectTest, Keystroke) {
             {"event.source = null", "error event.source: "},
             // A change that is no string is ignored.
             {"(event.change = 12, event.change)", R"("a")"},
-            // Field objects come with the field classes.
-            {"event.target", "undefined"},
+            // A new Field object for the target on every read.
+            {"[typeof event.target, event.target === event.target]", R"(["object",false])"},
         },
         "Keystroke");
   EXPECT_EQ(change, u"a");

@@ -164,9 +164,12 @@ TEST_F(JSTest, EventTarget_IsTheEventsOwnDocumentObject) {
   pAppContext->OnConsoleExec();
   EXPECT_EQ(pAppContext->RunScript(u"if (typeof event.target != 'object') throw 1;", info), 1) << info;
   host_->GetService()->ReleaseContext(pAppContext);
-  // Field events have no target until the field objects exist.
+  // A field event's target is a Field object.
   pContext->OnFieldFocusByName(0, 0, u"name", value);
-  EXPECT_EQ(pContext->RunScript(u"if (event.target !== undefined) throw 1;", info), 1) << info;
+  EXPECT_EQ(pContext->RunScript(u"if (Object.getPrototypeOf(event.target).constructor.name != 'Field') throw 1;",
+                                info),
+            1)
+      << info;
   pRuntime->ReleaseContext(pContext);
 }
 

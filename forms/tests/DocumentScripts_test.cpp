@@ -1,0 +1,508 @@
+// Document scripts over the real form: the Document and Field objects of
+// the script runtime in documents opened in the program (getField and its
+// names, values by kind, items, delay, information, paths), the field
+// events of a real form, form data out and in, submission after one
+// question, and fields created for scripts.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "api/IJS_Context.h"
+#include "api/IJS_Runtime.h"
+#include "api/IPDE_PEDocument.h"
+#include "app/core/module_table.h"
+#include "app/shell/CPE_App.h"
+#include "engine/doc/CPDF_FormControl.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "forms/CBF_InterForm.h"
+#include "forms/CBF_Widget.h"
+#include "forms/tests/forms_test_support.h"
+#include "js/document/CJS_Document.h"
+#include "js/runtime/CJS_Module.h"
+#include "platform/ui/win_ui_types.h"
+#include "testing/CannedHttpServer.h"
+#include "testing/needs.h"
+#include "testing/test_paths.h"
+#include "testing/outside_tools.h"
+
+using fvtest::U8;
+using fvtest::W;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char kDA[] = " /DA (/Helv 10 Tf 0 g) ";
+
+std::string Box(const std::string& body, int y) {
+  return "<< " + body + " /Rect [50 " + std::to_string(y) + " 250 " + std::to_string(y + 18) + "]" + kDA + ">>";
+}
+
+// Every kind the value rules tell apart.
+std::string ValuesPdf() {
+  return fvtest::FormPdf({
+      Box("/FT /Tx /T (num) /V (0.1)", 740),
+      Box("/FT /Tx /T (big) /V (16777217)", 715),
+      Box("/FT /Tx /T (amt) /V (1234.56)", 690),
+      Box("/FT /Tx /T (words) /V (12 34)", 665),
+      Box("/FT /Tx /T (empty)", 640),
+      Box("/FT /Tx /Ff 8192 /T (secret) /V (pw)", 615),
+      Box("/FT /Btn /T (cb) /V /Off /AS /Off", 590),
+      Box("/FT /Ch /Ff 2097152 /T (list) /Opt [(a) (b) (c)] /V [(a) (b)] /I [0 1]", 565),
+      Box("/FT /Ch /Ff 131072 /T (combo) /Opt [(x) [(2) (two)]]", 540),
+      Box("/FT /Ch /T (one) /Opt [(5) (6) (7)] /V (6) /I [1]", 515),
+  });
+}
+
+class DocumentScripts : public fvtest::FormsTest {
+ protected:
+  void SetUp() override {
+    fvtest::FormsTest::SetUp();
+    SetModuleFactory("JavaScript", &CJS_Module::Create);
+  }
+  void TearDown() override {
+    fvtest::FormsTest::TearDown();
+    SetModuleFactory("JavaScript", nullptr);
+  }
+
+  // Runs the script as an external script of the document; the failure's
+  // text, or "" on success.
+  static std::string Run(IPDE_PEDocument* pDoc, const std::string& script) {
+    IJS_Runtime* pRuntime = pDoc->GetJSContext();
+    if (!pRuntime)
+      return "no runtime";
+    IJS_Context* pContext = pRuntime->NewContext();
+    pContext->OnExternalExec();
+    CFX_WideString info;
+    const int ok = pContext->RunScriptAlt(W(script), info);
+    pRuntime->ReleaseContext(pContext);
+    return ok ? std::string() : (U8(info).empty() ? "failed" : U8(info));
+  }
+  // The expression's value as text, or "ERR " and the failure.
+  static std::string Eval(IPDE_PEDocument* pDoc, const std::string& expr) {
+    const std::string failure = Run(pDoc, "throw '=' + (" + expr + ");");
+    const size_t at = failure.find("] : =");
+    return at == std::string::npos ? "ERR " + failure : failure.substr(at + 5);
+  }
+  static std::string Value(IPDE_PEDocument* pDoc, const char* name) {
+    CPDF_FormField* pField = Form(pDoc)->GetInterForm()->GetFieldByFullName(W(name));
+    return pField ? U8(pField->GetValue()) : "<none>";
+  }
+};
+
+}  // namespace
+
+TEST_F(DocumentScripts, FieldValuesReadByKindNumbersAsDoubles) {
+  IPDE_PEDocument* pDoc = Open("values.pdf", ValuesPdf());
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_NE(pDoc->GetJSContext(), nullptr);
+  struct Case {
+    const char* expr;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"typeof getField('num').value + ' ' + getField('num').value", "number 0.1"},
+      // Every digit a double holds: no single-precision rounding.
+      {"getField('big').value", "16777217"},
+      {"getField('amt').value * 100", "123456"},
+      {"typeof getField('words').value", "string"},
+      {"'[' + getField('empty').value + ']'", "[]"},
+      {"getField('cb').value", "Off"},
+      {"getField('cb').valueAsString", "Off"},
+      {"getField('list').value.length + ':' + getField('list').value.join('|')", "2:a|b"},
+      {"getField('list').valueAsString.length", "0"},
+      {"getField('one').value + 1", "7"},
+      {"getField('one').currentValueIndices", "1"},
+      {"getField('list').currentValueIndices.join()", "0,1"},
+      {"getField('combo').numItems", "2"},
+      {"getField('combo').getItemAt(1) + getField('combo').getItemAt(1, false)", "2two"},
+      {"'[' + getField('combo').getItemAt(2) + ']' + getField('combo').getItemAt(7)", "[]2"},
+      {"getField('secret').type + getField('cb').type + getField('list').type", "textcheckboxlistbox"},
+      {"getField('num').name", "num"},
+      {"getField('num').doc.numFields", "10"},
+      {"this.numFields + ' ' + this.numPages + ' ' + getNthFieldName(2)", "10 1 amt"},
+      {"getField('num').valueAsString = 'x'", "ERR "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expr);
+    const std::string got = Eval(pDoc, c.expr);
+    if (std::string(c.result) == "ERR ")
+      EXPECT_EQ(got.rfind("ERR ", 0), 0u) << got;
+    else
+      EXPECT_EQ(got, c.result);
+  }
+  EXPECT_NE(Eval(pDoc, "getField('num').valueAsString = 'x'").find("Field.valueAsString"), std::string::npos);
+}
+
+TEST_F(DocumentScripts, GetFieldNamesAndWidgetIndexes) {
+  IPDE_PEDocument* pDoc = Open("names.pdf", ValuesPdf());
+  ASSERT_NE(pDoc, nullptr);
+  struct Case {
+    const char* expr;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"getField('num') === getField('num')", "true"},     // one object per name
+      {"getField('num') === getField('num.0')", "false"},
+      {"getField('num.0').name", "num"},                   // widget 0 of num
+      {"getField('num. 0').name", "num"},
+      {"getField('num.1')", "null"},                       // num has one widget
+      {"getField('nobody.0')", "null"},
+      {"getField('num.x')", "null"},
+      {"getField('num.00')", "null"},
+      {"getField('nobody')", "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expr);
+    EXPECT_EQ(Eval(pDoc, c.expr), c.result);
+  }
+  EXPECT_NE(Eval(pDoc, "getField()").find("Document.getField"), std::string::npos);
+  EXPECT_NE(Eval(pDoc, "this.numPages = 3").find("Document.numPages"), std::string::npos);
+}
+
+TEST_F(DocumentScripts, WritesReachTheFormAndDelayHoldsThemBack) {
+  IPDE_PEDocument* pDoc = Open("writes.pdf", ValuesPdf());
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(Run(pDoc, "getField('words').value = ['a', 'b']; getField('one').currentValueIndices = 5;"), "");
+  EXPECT_EQ(Value(pDoc, "words"), "a");
+  EXPECT_EQ(Eval(pDoc, "getField('one').currentValueIndices"), "-1");
+  // An empty list changes nothing.
+  EXPECT_EQ(Run(pDoc, "getField('words').value = [];"), "");
+  EXPECT_EQ(Value(pDoc, "words"), "a");
+  // The widget shows the new value.
+  CPDF_Dictionary* pAP = Widget(pDoc, "words")->GetAnnotDict()->GetDict("AP");
+  ASSERT_NE(pAP, nullptr);
+
+  // A Field object's delay: nothing until it ends; an object for a widget
+  // does not flush the whole field's changes.
+  EXPECT_EQ(Run(pDoc, "var f = getField('amt'); f.delay = true; f.value = '7'; f.value = '8';"
+                      "var w = getField('num.0'); w.delay = true; w.value = '9'; w.delay = false;"), "");
+  EXPECT_EQ(Value(pDoc, "amt"), "1234.56");
+  EXPECT_EQ(Run(pDoc, "getField('amt').delay = false;"), "");  // the cached object: same flag
+  EXPECT_EQ(Value(pDoc, "amt"), "8");                          // the later change wins
+  // The Document's delay applies every pending change, in order; true
+  // discards them.
+  EXPECT_EQ(Run(pDoc, "var g = getField('words'); g.delay = true; g.value = 'p'; this.delay = false;"), "");
+  EXPECT_EQ(Value(pDoc, "words"), "p");
+  EXPECT_EQ(Run(pDoc, "var h = getField('words'); h.delay = true; h.value = 'q'; this.delay = true;"
+                      "h.delay = false; this.delay = false;"), "");
+  EXPECT_EQ(Value(pDoc, "words"), "p");
+
+  // Items of a combo box.
+  EXPECT_EQ(Run(pDoc, "var c = getField('combo'); c.insertItemAt('y'); c.insertItemAt('y');"), "");
+  EXPECT_EQ(Eval(pDoc, "getField('combo').numItems + getField('combo').value"), "3y");
+  EXPECT_EQ(Run(pDoc, "getField('combo').setItems(['z', ['w', '4']]);"), "");
+  EXPECT_EQ(Eval(pDoc, "getField('combo').getItemAt(1) + getField('combo').getItemAt(1, false)"), "4w");
+  EXPECT_EQ(Run(pDoc, "getField('combo').deleteItemAt(0);"), "");
+  EXPECT_EQ(Eval(pDoc, "getField('combo').numItems"), "4");
+  EXPECT_EQ(Run(pDoc, "getField('combo').clearItems();"), "");
+  EXPECT_EQ(Eval(pDoc, "getField('combo').numItems"), "0");
+}
+
+TEST_F(DocumentScripts, InformationPathsAndPlainProperties) {
+  IPDE_PEDocument* pDoc = Open("info.pdf", ValuesPdf());
+  ASSERT_NE(pDoc, nullptr);
+  const std::string path = dir_.Child("info.pdf");
+  EXPECT_EQ(Eval(pDoc, "this.path"), path);
+  EXPECT_EQ(Eval(pDoc, "this.URL"), "file://" + path);
+  EXPECT_EQ(Eval(pDoc, "this.documentFileName"), "info.pdf");
+  EXPECT_EQ(Eval(pDoc, "this.filesize"), std::to_string(ReadAll(path).size()));
+  EXPECT_EQ(Eval(pDoc, "this.securityHandler"), "null");
+  EXPECT_EQ(Eval(pDoc, "this.ADBE + ' ' + this.external + ' ' + this.dynamicXFAForm"), "null false false");
+  EXPECT_EQ(Eval(pDoc, "(this.baseURL = 'http://x/', this.URL)"), "http://x/");
+  EXPECT_EQ(Eval(pDoc, "(this.calculate = false, this.calculate)"), "false");
+  EXPECT_EQ(Eval(pDoc, "this.info === this.info"), "false");
+  EXPECT_EQ(Eval(pDoc, "this.dataObjects.length"), "0");
+  // Information in PDFDocEncoding, or FE FF and UTF-16BE; the Info object
+  // reads what the Document wrote.
+  if (!pDoc->GetPDFDocument()->GetInfo()) {
+    auto* pInfo = new CPDF_Dictionary;
+    pDoc->GetPDFDocument()->AddIndirectObject(pInfo);
+    pDoc->GetPDFDocument()->SetInfoObjNum(pInfo->GetObjNum());
+  }
+  EXPECT_EQ(Run(pDoc, "this.title = 'Caf\\u00e9'; this.subject = '\\u65e5\\u672c';"), "");
+  CPDF_Dictionary* pInfo = pDoc->GetPDFDocument()->GetInfo();
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(std::string(pInfo->GetString("Title").c_str(), pInfo->GetString("Title").GetLength()), "Caf\xE9");
+  EXPECT_EQ(std::string(pInfo->GetString("Subject").c_str(), pInfo->GetString("Subject").GetLength()),
+            std::string("\xFE\xFF\x65\xE5\x67\x2C", 6));
+  EXPECT_EQ(Eval(pDoc, "this.info.Subject == this.subject"), "true");
+  EXPECT_EQ(Eval(pDoc, "typeof this.info.Title"), "undefined");
+  EXPECT_TRUE(pDoc->IsModified());
+  const std::string saved = Save(pDoc, "info-saved.pdf");
+  const fvtest::ToolResult info = fvtest::RunTool({"pdfinfo", saved});
+  EXPECT_NE(info.output.find("Café"), std::string::npos) << info.output;
+
+  // The path rules: drive letters as pure functions, POSIX paths unchanged.
+  EXPECT_EQ(U8(FilePathToPdfPath(u"c:\\dir\\a.pdf")), "/c/dir/a.pdf");
+  EXPECT_EQ(U8(PdfPathToFilePath(u" /c/forms/data.fdf\t")), "c:\\forms\\data.fdf");
+  EXPECT_EQ(U8(PdfPathToFilePath(u"out.fdf")), "out.fdf");
+  EXPECT_EQ(U8(SysPathToPDFPath(u"/home/u/a.pdf")), "/home/u/a.pdf");
+  EXPECT_EQ(U8(SysPathToPDFPath(u"")), "/");
+  EXPECT_EQ(U8(PDFPathToSysPath(u" /d/out.fdf ")), "/d/out.fdf");
+}
+
+TEST_F(DocumentScripts, FormDataOutAndInAfterTheUsersWord) {
+  IPDE_PEDocument* pDoc = Open("data.pdf", ValuesPdf());
+  ASSERT_NE(pDoc, nullptr);
+  const std::string out = dir_.Child("out.fdf");
+  // Refused: nothing written, no script error.
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Run(pDoc, "exportAsFDF(true, true, null, false, '" + out + "');"), "");
+  EXPECT_TRUE(ReadAll(out).empty());
+  // Allowed: every field but the password one.
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(Run(pDoc, "exportAsFDF(true, true, null, false, '" + out + "');"), "");
+  std::string fdf = ReadAll(out);
+  EXPECT_EQ(fdf.rfind("%FDF-", 0), 0u);
+  EXPECT_NE(fdf.find("(amt)"), std::string::npos);
+  EXPECT_NE(fdf.find("(empty)"), std::string::npos);
+  EXPECT_EQ(fdf.find("(secret)"), std::string::npos);
+  // Without the all-fields flag empty fields stay out; a name list
+  // chooses; a string is no list.
+  const struct {
+    const char* args;
+    const char* in;
+    const char* out;
+  } rows[] = {
+      {"false, true, null", "(amt)", "(empty)"},
+      {"true, false, ['secret']", "(secret)", "(amt)"},
+      {"true, true, 'amt'", "%FDF-", "(amt)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args);
+    modal_.QueueMessageBoxAnswer(IDYES);
+    EXPECT_EQ(Run(pDoc, std::string("exportAsFDF(") + row.args + ", false, '" + out + "');"), "");
+    fdf = ReadAll(out);
+    EXPECT_NE(fdf.find(row.in), std::string::npos);
+    EXPECT_EQ(fdf.find(row.out), std::string::npos);
+  }
+  // Into a missing folder: the script's error.
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_NE(Run(pDoc, "exportAsFDF(true, true, null, false, '" + dir_.Child("no/such/x.fdf") + "');")
+                .find("Document.exportAsFDF"),
+            std::string::npos);
+
+  // Back in: the values return after a reset.
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(Run(pDoc, "exportAsFDF(true, true, null, false, '" + out + "');"), "");
+  EXPECT_EQ(Run(pDoc, "resetForm(['amt', 'words']);"), "");
+  EXPECT_EQ(Value(pDoc, "amt"), "");
+  EXPECT_EQ(Value(pDoc, "num"), "0.1");
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Run(pDoc, "importAnFDF('" + out + "');"), "");
+  EXPECT_EQ(Value(pDoc, "amt"), "");
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(Run(pDoc, "importAnFDF('" + out + "');"), "");
+  EXPECT_EQ(Value(pDoc, "amt"), "1234.56");
+  EXPECT_EQ(Value(pDoc, "words"), "12 34");
+  // A string is no list: nothing is reset.
+  EXPECT_EQ(Run(pDoc, "resetForm('amt');"), "");
+  EXPECT_EQ(Value(pDoc, "amt"), "1234.56");
+}
+
+TEST_F(DocumentScripts, SubmitFormAsksOnceAndReportsFailure) {
+  IPDE_PEDocument* pDoc = Open("Order.pdf", fvtest::FormPdf({
+      Box("/FT /Tx /T (name) /V (Ann & Bob)", 700),
+      Box("/FT /Tx /T (qty) /V (50%)", 670),
+      Box("/FT /Tx /T (note)", 640),
+  }));
+  ASSERT_NE(pDoc, nullptr);
+  fvtest::CannedHttpServer server(fvtest::CannedHttpServer::Ok("thanks", "text/plain"));
+  const std::string url = server.Url("/order");
+  struct Case {
+    std::string call;
+    const char* start;
+  };
+  const Case cases[] = {
+      {"submitForm('" + url + "')", "%FDF-"},
+      {"submitForm('" + url + "', false)", "name=Ann+%26+Bob&qty=50%25"},
+      {"submitForm({cURL: '" + url + "', bFDF: false})", "name=Ann+%26+Bob&qty=50%25"},
+      {"submitForm({cURL: '" + url + "', cSubmitAs: 'XFDF'})", "<?xml"},
+      {"submitForm({cURL: '" + url + "', cSubmitAs: 'xfdf'})", "%FDF-"},
+  };
+  int requests = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const size_t asked = Messages().size();
+    modal_.QueueMessageBoxAnswer(IDYES);
+    EXPECT_EQ(Run(pDoc, c.call + ";"), "");
+    EXPECT_EQ(server.RequestCount(), ++requests);
+    EXPECT_EQ(server.LastBody().rfind(c.start, 0), 0u) << server.LastBody().substr(0, 120);
+    // One question, naming the address.
+    ASSERT_EQ(Messages().size(), asked + 1);
+    EXPECT_NE(Messages().back().find(url), std::string::npos);
+  }
+  // XFD sends nothing; a refusal sends nothing and is no error.
+  EXPECT_EQ(Run(pDoc, "submitForm({cURL: '" + url + "', cSubmitAs: 'XFD'});"), "");
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Run(pDoc, "submitForm('" + url + "');"), "");
+  EXPECT_EQ(server.RequestCount(), requests);
+  // A sending that fails is the script's error.
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_NE(Run(pDoc, "submitForm('http://127.0.0.1:1/x');").find("Document.submitForm"), std::string::npos);
+}
+
+TEST_F(DocumentScripts, AddFieldThroughTheFormsFieldService) {
+  IPDE_PEDocument* pDoc = Open("add.pdf", ValuesPdf());
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(Eval(pDoc, "addField('made', 'text', 0, [100, 200, 50, 150]).type"), "text");
+  EXPECT_EQ(Eval(pDoc, "addField('tick', 'checkbox', 0, [10.5, 60, 30, 40]).type"), "checkbox");
+  EXPECT_NE(Eval(pDoc, "addField('x', 'Text', 0, [1, 2, 3, 4])").find("Document.addField"), std::string::npos);
+  EXPECT_NE(Eval(pDoc, "addField('x', 'signature', 0, [1, 2, 3, 4])").find("Document.addField"), std::string::npos);
+  CPDF_FormField* pMade = Form(pDoc)->GetInterForm()->GetFieldByFullName(u"made");
+  ASSERT_NE(pMade, nullptr);
+  const CFX_FloatRect rect = pMade->GetControl(0)->GetRect();
+  EXPECT_EQ(rect.left, 50);
+  EXPECT_EQ(rect.right, 100);
+  EXPECT_EQ(rect.bottom, 150);
+  EXPECT_EQ(rect.top, 200);
+  // A coordinate that is no whole number counts 0.
+  CPDF_FormField* pTick = Form(pDoc)->GetInterForm()->GetFieldByFullName(u"tick");
+  ASSERT_NE(pTick, nullptr);
+  EXPECT_EQ(pTick->GetControl(0)->GetRect().left, 0);
+  EXPECT_EQ(Eval(pDoc, "(getField('made').value = 'hello', getField('made').value)"), "hello");
+  const std::string saved = Save(pDoc, "add-saved.pdf");
+  const auto values = fvtest::QpdfFieldValues(saved);
+  bool bMade = false, bTick = false;
+  for (const auto& v : values) {
+    bMade |= v.first == "made" && v.second == "hello";
+    bTick |= v.first == "tick";
+  }
+  EXPECT_TRUE(bMade);
+  EXPECT_TRUE(bTick);
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
+  // removeField takes the field and its widget away.
+  EXPECT_EQ(Run(pDoc, "removeField('made');"), "");
+  EXPECT_EQ(Eval(pDoc, "getField('made')"), "null");
+  EXPECT_EQ(Form(pDoc)->GetInterForm()->GetFieldByFullName(u"made"), nullptr);
+}
+
+TEST_F(DocumentScripts, RealFormKeystrokeValidateCalculateFormat) {
+  const std::string dir = fvtest::CorpusDir();
+  const std::string corpus = dir + "/pdfjs/160F-2019.pdf";
+  if (dir.empty() || ReadAll(corpus).empty())
+    GTEST_SKIP() << "no corpus";
+  IPDE_PEDocument* pDoc = OpenFile(corpus);
+  ASSERT_NE(pDoc, nullptr);
+  CBF_InterForm* pForm = Form(pDoc);
+  ASSERT_NE(pForm, nullptr);
+  CPDF_InterForm* pEngine = pForm->GetInterForm();
+  // The form filler's commit: keystroke, validate, then the value with
+  // notifications (calculate and format follow).
+  auto commit = [&](const char* name, const char* text) {
+    CPDF_FormField* pField = pEngine->GetFieldByFullName(W(name));
+    if (!pField)
+      return -2;
+    int bRc = 1;
+    pForm->OnKeyStrokeCommit(pField, W(text), bRc);
+    if (!bRc)
+      return 0;
+    CFX_WideString value = W(text);
+    pForm->OnValidate(pField, value, bRc);
+    if (!bRc)
+      return 0;
+    pField->SetValue(value, TRUE);
+    return 1;
+  };
+  // An amount field with a number keystroke script refuses letters.
+  const std::string before = Value(pDoc, "T.21");
+  EXPECT_EQ(commit("T.21", "abc"), 0);
+  EXPECT_EQ(Value(pDoc, "T.21"), before);
+  EXPECT_EQ(commit("N.REM1", "1000"), 1);
+  EXPECT_EQ(commit("N.REM2", "234.5"), 1);
+  EXPECT_EQ(Value(pDoc, "T.TOTREM"), "1234.5");
+  EXPECT_EQ(Eval(pDoc, "this.getField('T.TOTREM').value"), "1234.5");
+  // The display text comes from its format script.
+  CFX_WideString shown;
+  int bFormatted = 0;
+  FormatFieldValue(shown, pDoc->GetJSContext(), pEngine->GetFieldByFullName(u"T.TOTREM"), 0, bFormatted, pDoc);
+  EXPECT_EQ(bFormatted, 1);
+  EXPECT_NE(U8(shown).find("234"), std::string::npos) << U8(shown);
+  EXPECT_NE(U8(shown), "1234.5");
+  EXPECT_EQ(Eval(pDoc, "this.numPages > 0 && this.path.length > 0"), "true");
+  const std::string saved = Save(pDoc, "160F-filled.pdf");
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
+  for (const auto& v : fvtest::QpdfFieldValues(saved)) {
+    if (v.first == "T.TOTREM" || v.first == "N.REM1")
+      EXPECT_EQ(v.second, v.first == "N.REM1" ? "1000" : "1234.5");
+  }
+}
+
+TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
+  IPDE_PEDocument* pDoc = Open("looks.pdf", fvtest::FormPdf({
+      Box("/FT /Tx /T (t) /V (-5) /F 4 /AA << /F << /S /JavaScript /JS (AFNumber_Format\\(2, 0, 1, 0, \"\", true\\);) >> >>", 700),
+      Box("/FT /Btn /T (box) /V /Off /AS /Off /AP << /N << /Yes 9 0 R /Off 9 0 R >> >>", 670),
+      Box("/FT /Tx /T (p.b) /V (b)", 640),
+      Box("/FT /Tx /T (p.a) /V (a)", 610),
+  }, "", {"<< /Length 0 >>stream\n\nendstream"}));
+  ASSERT_NE(pDoc, nullptr);
+  CPDF_Dictionary* pWidget = Widget(pDoc, "t")->GetAnnotDict();
+  struct Case {
+    const char* script;
+    const char* expr;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"getField('t').hidden = true", "getField('t').hidden + ' ' + getField('t').display", "true 1"},
+      {"getField('t').display = display.noPrint", "getField('t').hidden + ' ' + getField('t').print", "false false"},
+      {"getField('t').display = display.visible", "getField('t').print", "true"},
+      {"getField('t').fillColor = ['RGB', 1, 0]", "getField('t').fillColor.join()", "RGB,1,0,0"},
+      {"getField('t').strokeColor = color.blue", "getField('t').strokeColor.join()", "RGB,0,0,1"},
+      {"getField('t').lineWidth = 3", "getField('t').lineWidth", "3"},
+      {"getField('t').borderStyle = 'dashed'", "getField('t').borderStyle", "dashed"},
+      {"getField('t').borderStyle = 'wavy'", "getField('t').borderStyle", "dashed"},
+      {"getField('t').rect = [300, 100, 200, 80]", "getField('t').rect.join()", "200,100,300,80"},
+      {"getField('t').userName = 'Total'", "getField('t').userName", "Total"},
+      {"getField('t').charLimit = 5", "getField('t').charLimit", "5"},
+      {"getField('t').comb = true", "getField('t').comb + ' ' + getField('t').doNotScroll", "true true"},
+      {"getField('t').multiline = true", "getField('t').multiline", "true"},
+      {"getField('box').checkThisBox(0)", "getField('box').isBoxChecked(0) + ' ' + getField('box').value", "true Yes"},
+      {"getField('box').checkThisBox(0, false)", "getField('box').isBoxChecked(0) + ' ' + getField('box').isBoxChecked(5)",
+       "false false"},
+      {"", "getField('p').getArray().map(function (f) { return f.name; }).join()", "p.a,p.b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    if (*c.script)
+      EXPECT_EQ(Run(pDoc, std::string(c.script) + ";"), "");
+    EXPECT_EQ(Eval(pDoc, c.expr), c.result);
+  }
+  EXPECT_EQ(pWidget->GetInteger("F") & 4, 4);
+  EXPECT_EQ(pWidget->GetDict("MK")->GetArray("BG")->GetCount(), 3u);
+  EXPECT_EQ(pWidget->GetDict("BS")->GetInteger("W"), 3);
+  EXPECT_EQ(U8(Form(pDoc)->GetInterForm()->GetFieldByFullName(u"t")->GetAlternateName()), "Total");
+  // In delay mode nothing changes until the field leaves it.
+  EXPECT_EQ(Run(pDoc, "var f = getField('t'); f.delay = true; f.hidden = true;"), "");
+  EXPECT_EQ(pWidget->GetInteger("F") & 2, 0);
+  EXPECT_EQ(Run(pDoc, "getField('t').delay = false;"), "");
+  EXPECT_EQ(pWidget->GetInteger("F") & 2, 2);
+
+  // A negative number's format turns the text red, a positive one black.
+  CPDF_FormField* pField = Form(pDoc)->GetInterForm()->GetFieldByFullName(u"t");
+  auto format = [&] {
+    CFX_WideString shown;
+    int bFormatted = 0;
+    FormatFieldValue(shown, pDoc->GetJSContext(), pField, 0, bFormatted, pDoc);
+    return U8(shown);
+  };
+  // Style 1: red, without the minus.
+  EXPECT_EQ(format(), "5.00");
+  EXPECT_EQ(Eval(pDoc, "getField('t').textColor.join()"), "RGB,1,0,0");
+  pField->SetValue(u"5", FALSE);
+  EXPECT_EQ(format(), "5.00");
+  EXPECT_EQ(Eval(pDoc, "getField('t').textColor.join()"), "RGB,0,0,0");
+  const std::string saved = Save(pDoc, "looks-saved.pdf");
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+// The script object "Document": one open document. A document runtime's
+// global object is one, bound to the runtime's document; the event
+// handler, Field.doc and other members make more. It keeps the objects its
+// members hand out, the Field objects getField gave (by name), and the
+// field changes postponed by Field objects in delay mode. Also the class
+// "Info" over the document information dictionary.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/CFX_WideString.h"
+#include "js/binding/js_binding.h"
+#include "js/form/CJS_Field.h"
+#include "js/runtime/CJS_EmbedObj.h"
+#include "js/runtime/CJS_Object.h"
+
+class IPDE_PEDocument;
+
+class CJS_Document : public CJS_Object {
+ public:
+  using CJS_Object::CJS_Object;
+  static const JSClassDefinition& GetClass();
+  // Defines the class in the runtime's context; always 1.
+  static int Init(CJS_Runtime* pRuntime);
+};
+
+class Document : public CJS_EmbedObj {
+ public:
+  explicit Document(CJS_Object* pWrapper) : CJS_EmbedObj(pWrapper) {}
+  ~Document() override;
+
+  void BindDocument(IPDE_PEDocument* pDoc) { m_pDocument = pDoc; }
+  IPDE_PEDocument* GetBoundDocument() const { return m_pDocument; }
+
+  // Postponed field changes, in the order they were made.
+  void AddDelayData(DelayedFieldChange change) { m_DelayData.push_back(std::move(change)); }
+  // Applies and drops the changes of one name and widget index.
+  void DoFieldDelay(const CFX_WideString& name, int nControlIndex);
+  size_t CountDelayData() const { return m_DelayData.size(); }
+
+  // Properties.
+  bool ADBE(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool author(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool baseURL(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool calculate(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool Collab(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool creationDate(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool creator(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool delay(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool dirty(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool documentFileName(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool external(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool filesize(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool icons(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool info(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool keywords(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool layout(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool media(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool modDate(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool mouseX(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool mouseY(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool numFields(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool numPages(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool pageNum(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool pageWindowRect(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool path(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool producer(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool securityHandler(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool subject(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool title(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool zoom(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool zoomType(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool dynamicXFAForm(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool URL(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool dataObjects(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  // Members that come with bookmarks: they refuse until then.
+  bool LaterProperty(CJS_Value& vp, CFX_WideString& error, bool bPut) { return false; }
+
+  // Methods.
+  bool addField(JSCallArguments& args, CFX_WideString& error);
+  bool exportAsFDF(JSCallArguments& args, CFX_WideString& error);
+  bool exportDataObject(JSCallArguments& args, CFX_WideString& error) { return true; }
+  bool getField(JSCallArguments& args, CFX_WideString& error);
+  bool getNthFieldName(JSCallArguments& args, CFX_WideString& error);
+  bool getURL(JSCallArguments& args, CFX_WideString& error);
+  bool gotoNamedDest(JSCallArguments& args, CFX_WideString& error);
+  bool importAnFDF(JSCallArguments& args, CFX_WideString& error);
+  bool removeField(JSCallArguments& args, CFX_WideString& error);
+  bool resetForm(JSCallArguments& args, CFX_WideString& error);
+  bool submitForm(JSCallArguments& args, CFX_WideString& error);
+  bool scroll(JSCallArguments& args, CFX_WideString& error);
+  // Members of pages, annotations, links, icons, data objects, layers,
+  // mail and printing: they refuse until they come.
+  bool LaterMethod(JSCallArguments& args, CFX_WideString& error) { return false; }
+
+ private:
+  bool IsDynamicXFA() const;
+  // Every field under each listed name of a script array (all fields
+  // without a list).
+  void CollectListedFields(const CJS_Value& list, bool bAll, std::vector<CPDF_FormField*>& fields);
+
+  IPDE_PEDocument* m_pDocument = nullptr;
+  CFX_WideString m_BaseURL;
+  bool m_bDelay = false;
+  std::vector<DelayedFieldChange> m_DelayData;
+  std::map<std::string, std::unique_ptr<CJS_ValueHolder>> m_FieldCache;
+};
+
+class CJS_DocInfoList : public CJS_Object {
+ public:
+  using CJS_Object::CJS_Object;
+  static const JSClassDefinition& GetClass();
+  static int Init(CJS_Runtime* pRuntime);
+};
+
+class Info : public CJS_EmbedObj {
+ public:
+  explicit Info(CJS_Object* pWrapper) : CJS_EmbedObj(pWrapper) {}
+  void SetDocument(IPDE_PEDocument* pDoc) { m_pDocument = pDoc; }
+
+  bool Title(CJS_Value& vp, CFX_WideString& error, bool bPut) { return true; }
+  bool Author(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool Subject(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool Keywords(CJS_Value& vp, CFX_WideString& error, bool bPut) { return true; }
+  bool Creator(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool Producer(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool CreationDate(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool ModDate(CJS_Value& vp, CFX_WideString& error, bool bPut);
+  bool Trapped(CJS_Value& vp, CFX_WideString& error, bool bPut) { return true; }
+
+ private:
+  IPDE_PEDocument* m_pDocument = nullptr;
+};
+
+// Reads or writes one entry of the document information dictionary as a
+// PDF text string (PDFDocEncoding, else FE FF and UTF-16BE); writing needs
+// the permission to modify and counts one change. False without an
+// information dictionary.
+bool DocInfoEntry(IPDE_PEDocument* pDoc, const char* key, CJS_Value& vp, bool bPut);
+
+// Paths between the file system and the device-independent form of PDF
+// paths. The drive-letter rules: c:\dir\a.pdf is /c/dir/a.pdf and back.
+CFX_WideString FilePathToPdfPath(const CFX_WideString& path);
+CFX_WideString PdfPathToFilePath(const CFX_WideString& path);
+// This system's paths: a POSIX path is already device-independent and
+// passes unchanged (white space at its ends trimmed on the way in).
+CFX_WideString SysPathToPDFPath(const CFX_WideString& path);
+CFX_WideString PDFPathToSysPath(const CFX_WideString& path);

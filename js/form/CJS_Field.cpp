@@ -1,0 +1,903 @@
+#include "js/form/CJS_Field.h"
+
+#include <algorithm>
+
+#include "api/CReader_InterForm.h"
+#include "api/IPDE_PEDocument.h"
+#include "engine/doc/CPDF_FormControl.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_String.h"
+#include "js/document/CJS_Document.h"
+#include "js/form/number_text.h"
+#include "js/runtime/js_define.h"
+
+namespace {
+
+#define PROP(n) {#n, &JSPropertyThunkOf<Field, &Field::n>, &JSPropertyThunkOf<Field, &Field::n>}
+#define LATER(n) {#n, &JSPropertyThunkOf<Field, &Field::Later>, &JSPropertyThunkOf<Field, &Field::Later>}
+const JSPropertyEntry kProperties[] = {
+    LATER(alignment),       PROP(borderStyle),      LATER(buttonAlignX),  LATER(buttonAlignY),
+    LATER(buttonFitBounds), LATER(buttonPosition),   LATER(buttonScaleHow), LATER(buttonScaleWhen),
+    LATER(calcOrderIndex),  PROP(charLimit),        PROP(comb),          PROP(commitOnSelChange),
+    PROP(currentValueIndices), PROP(defaultStyle),   PROP(defaultValue),   PROP(doNotScroll),
+    LATER(doNotSpellCheck), PROP(delay),             PROP(display),       PROP(doc),
+    LATER(editable),        PROP(exportValues),      PROP(hidden),        LATER(fileSelect),
+    PROP(fillColor),       PROP(lineWidth),        LATER(highlight),     PROP(multiline),
+    PROP(multipleSelection), PROP(name),            PROP(numItems),       LATER(page),
+    PROP(password),        PROP(print),            LATER(radiosInUnison), PROP(readonly),
+    PROP(rect),            PROP(required),          PROP(richText),      PROP(richValue),
+    LATER(rotation),        PROP(strokeColor),      LATER(style),         PROP(submitName),
+    PROP(textColor),       LATER(textFont),         LATER(textSize),      PROP(type),
+    PROP(userName),        PROP(value),             PROP(valueAsString),  PROP(source),
+    {nullptr, nullptr, nullptr},
+};
+#undef PROP
+#undef LATER
+
+#define METHOD(n) {#n, &JSMethodThunkOf<Field, &Field::n>}
+#define METHOD_AS(n, m) {#n, &JSMethodThunkOf<Field, &Field::m>}
+const JSMethodEntry kMethods[] = {
+    METHOD_AS(browseForFileToSubmit, LaterMethod), METHOD_AS(buttonGetCaption, LaterMethod),
+    METHOD_AS(buttonGetIcon, LaterMethod),         METHOD_AS(buttonImportIcon, LaterMethod),
+    METHOD_AS(buttonSetCaption, LaterMethod),      METHOD_AS(buttonSetIcon, LaterMethod),
+    METHOD(checkThisBox),          METHOD(clearItems),
+    METHOD_AS(defaultIsChecked, LaterMethod),      METHOD(deleteItemAt),
+    METHOD(getArray),              METHOD(getItemAt),
+    METHOD(getLock),                               METHOD(insertItemAt),
+    METHOD(isBoxChecked),          METHOD_AS(isDefaultChecked, LaterMethod),
+    METHOD_AS(setAction, LaterMethod),             METHOD_AS(setFocus, LaterMethod),
+    METHOD(setItems),                              METHOD_AS(setLock, Succeed),
+    METHOD_AS(signatureGetModifications, Succeed), METHOD_AS(signatureGetSeedValue, Succeed),
+    METHOD_AS(signatureInfo, Succeed),             METHOD_AS(signatureSetSeedValue, Succeed),
+    METHOD_AS(signatureSign, Succeed),             METHOD_AS(signatureValidate, Succeed),
+    {nullptr, nullptr},
+};
+#undef METHOD
+#undef METHOD_AS
+
+constexpr int kPropertyCount = static_cast<int>(sizeof(kProperties) / sizeof(kProperties[0])) - 1;
+constexpr int kMethodCount = static_cast<int>(sizeof(kMethods) / sizeof(kMethods[0])) - 1;
+static_assert(kPropertyCount == 52);
+static_assert(kMethodCount == 26);
+
+v8::Local<v8::Context> Current(v8::Isolate* isolate) { return isolate->GetCurrentContext(); }
+
+// The integer "length" of an object; 0 for anything else.
+int LengthOf(const CJS_Value& value) {
+  if (!value.IsObject())
+    return 0;
+  v8::Isolate* isolate = value.GetIsolate();
+  v8::Local<v8::Value> length;
+  if (!value.ToV8().As<v8::Object>()->Get(Current(isolate), jsbinding::NewString(isolate, "length")).ToLocal(&length) ||
+      !length->IsInt32())
+    return 0;
+  return std::max(0, length.As<v8::Int32>()->Value());
+}
+
+CJS_Value ElementOf(const CJS_Value& value, int index) {
+  v8::Isolate* isolate = value.GetIsolate();
+  v8::Local<v8::Value> element;
+  if (!value.IsObject() || !value.ToV8().As<v8::Object>()->Get(Current(isolate), index).ToLocal(&element))
+    return CJS_Value(isolate, v8::Undefined(isolate));
+  return CJS_Value(isolate, element);
+}
+
+v8::Local<v8::Array> NewArray(v8::Isolate* isolate) { return v8::Array::New(isolate); }
+
+void PutText(v8::Isolate* isolate, v8::Local<v8::Array> array, int index, const CFX_WideString& text) {
+  array->Set(Current(isolate), index, jsbinding::NewString(isolate, text)).Check();
+}
+
+// The form counts a change of the field.
+void Touch(CPDF_FormField* pField) {
+  if (CPDF_InterForm* pForm = pField ? pField->GetInterForm() : nullptr)
+    pForm->SetModified(TRUE);
+}
+
+bool IsListOrCombo(CPDF_FormField* pField) {
+  const int type = pField->GetFieldType();
+  return type == FIELDTYPE_COMBOBOX || type == FIELDTYPE_LISTBOX;
+}
+
+// ---------------------------------------------------------------------------
+// Options ("Opt"): a text, or a pair of export value and display text.
+
+CPDF_Array* OptionArray(CPDF_FormField* pField, bool bCreate) {
+  CPDF_Dictionary* pDict = pField->GetFieldDict();
+  CPDF_Array* pOpt = pDict ? pDict->GetArray("Opt") : nullptr;
+  if (!pOpt && bCreate && pDict) {
+    pOpt = new CPDF_Array;
+    pDict->SetAt("Opt", pOpt);
+  }
+  return pOpt;
+}
+
+CPDF_String* NewText(const CFX_WideString& text) { return new CPDF_String(text); }
+
+// Inserts a text option; an index outside the list appends.
+int InsertOption(CPDF_FormField* pField, const CFX_WideString& label, int index) {
+  CPDF_Array* pOpt = OptionArray(pField, true);
+  if (!pOpt)
+    return -1;
+  if (index < 0 || index >= static_cast<int>(pOpt->GetCount())) {
+    pOpt->Add(NewText(label));
+    index = static_cast<int>(pOpt->GetCount()) - 1;
+  } else {
+    pOpt->InsertAt(index, NewText(label));
+  }
+  Touch(pField);
+  return index;
+}
+
+// Writes the option as [export label], or as the label alone when they are
+// the same.
+void SetOption(CPDF_FormField* pField, int index, const CFX_WideString& exportValue, const CFX_WideString& label) {
+  CPDF_Array* pOpt = OptionArray(pField, false);
+  if (!pOpt || index < 0 || index >= static_cast<int>(pOpt->GetCount()))
+    return;
+  CPDF_Object* pItem = nullptr;
+  if (exportValue == label) {
+    pItem = NewText(label);
+  } else {
+    auto* pPair = new CPDF_Array;
+    pPair->Add(NewText(exportValue));
+    pPair->Add(NewText(label));
+    pItem = pPair;
+  }
+  pOpt->RemoveAt(index);
+  pOpt->InsertAt(index, pItem);
+  Touch(pField);
+}
+
+bool HasOptionLabel(CPDF_FormField* pField, const CFX_WideString& label) {
+  for (int i = 0; i < pField->CountOptions(); ++i) {
+    if (pField->GetOptionLabel(i) == label)
+      return true;
+  }
+  return false;
+}
+
+void DeleteOption(CPDF_FormField* pField, int index) {
+  CPDF_Array* pOpt = OptionArray(pField, false);
+  if (!pOpt || index < 0 || index >= static_cast<int>(pOpt->GetCount()))
+    return;
+  const bool bWasSelected = pField->IsItemSelected(index);
+  if (bWasSelected)
+    pField->ClearSelection(TRUE);
+  pOpt->RemoveAt(index);
+  Touch(pField);
+}
+
+void ClearOptions(CPDF_FormField* pField) {
+  CPDF_Dictionary* pDict = pField->GetFieldDict();
+  if (!pDict)
+    return;
+  pField->ClearSelection(TRUE);
+  for (const char* key : {"Opt", "V", "DV", "I", "TI"})
+    pDict->RemoveAt(key);
+  Touch(pField);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void SplitWidgetIndex(const CFX_WideString& name, CFX_WideString& base, int& index) {
+  const FX_STRSIZE dot = name.ReverseFind(u'.');
+  if (dot < 0) {
+    base = name;
+    index = -1;
+    return;
+  }
+  const CFX_WideString suffix = name.Mid(dot + 1);
+  // An optional minus, then decimal digits up to the first other character.
+  FX_STRSIZE i = 0;
+  bool bNegative = false;
+  if (i < suffix.GetLength() && suffix[i] == u'-') {
+    bNegative = true;
+    ++i;
+  }
+  long long number = 0;
+  while (i < suffix.GetLength() && suffix[i] >= u'0' && suffix[i] <= u'9' && number < 0x7FFFFFFF) {
+    number = number * 10 + (suffix[i] - u'0');
+    ++i;
+  }
+  const int value = static_cast<int>(bNegative ? -number : number);
+  if (value == 0) {
+    CFX_WideString digits = suffix;
+    digits.Remove(u' ');
+    if (digits != u"0") {
+      base = name;
+      index = -1;
+      return;
+    }
+  }
+  base = name.Left(dot);
+  index = value;
+}
+
+const JSClassDefinition& CJS_Field::GetClass() {
+  static const JSClassDefinition def = {"Field", 0, kProperties, kMethods, kPropertyCount, kMethodCount};
+  return def;
+}
+
+int CJS_Field::Init(CJS_Runtime* pRuntime) {
+  auto* pWrapper = new CJS_Field(pRuntime);
+  return JSDefineSingleton(pRuntime, GetClass(), "Field", pWrapper, new Field(pWrapper));
+}
+
+CReader_InterForm* Field::GetFormHandler(IPDE_PEDocument* pDoc) { return pDoc ? pDoc->GetFormHandler() : nullptr; }
+
+CPDF_InterForm* Field::GetInterForm(IPDE_PEDocument* pDoc) {
+  CReader_InterForm* pHandler = GetFormHandler(pDoc);
+  return pHandler ? pHandler->GetInterForm() : nullptr;
+}
+
+bool Field::BindField(Document* pDocument, const CFX_WideString& fieldName) {
+  m_pJSDoc = pDocument;
+  m_pDocument = pDocument ? pDocument->GetBoundDocument() : nullptr;
+  m_bCanSet = m_pDocument && (m_pDocument->IsAllowed(256) || m_pDocument->IsAllowed(32) || m_pDocument->IsAllowed(8));
+  CPDF_InterForm* pForm = GetInterForm(m_pDocument);
+  if (!pForm)
+    return false;
+  CFX_WideString name = fieldName;
+  name.Replace(u"..", u".");
+  if (pForm->CountFields(name) > 0) {
+    m_FieldName = name;
+    m_nFormControlIndex = -1;
+    return true;
+  }
+  CFX_WideString base;
+  int index = -1;
+  SplitWidgetIndex(name, base, index);
+  if (index == -1)
+    return false;
+  m_FieldName = base;
+  m_nFormControlIndex = index;
+  return true;
+}
+
+void Field::CollectFormFields(IPDE_PEDocument* pDoc, const CFX_WideString& name, std::vector<CPDF_FormField*>& fields) {
+  CPDF_InterForm* pForm = GetInterForm(pDoc);
+  const DWORD count = pForm ? pForm->CountFields(name) : 0;
+  for (DWORD i = 0; i < count; ++i) {
+    if (CPDF_FormField* pField = pForm->GetField(i, name))
+      fields.push_back(pField);
+  }
+}
+
+void Field::MatchingFields(std::vector<CPDF_FormField*>& fields) const {
+  CollectFormFields(m_pDocument, m_FieldName, fields);
+}
+
+CPDF_FormControl* Field::GetTargetControl(CPDF_FormField* pField) const {
+  if (!pField)
+    return nullptr;
+  const int index = m_nFormControlIndex < 0 ? 0 : m_nFormControlIndex;
+  return index < pField->CountControls() ? pField->GetControl(index) : nullptr;
+}
+
+bool Field::IsXFA() const { return m_pDocument && m_pDocument->GetDocumentKind() == 1; }
+
+void Field::UpdateFieldAppearance(IPDE_PEDocument* pDoc, CPDF_FormField* pField, bool bChangeMark, bool bRegenerate,
+                                  bool bRepaint, bool bValueChanged) {
+  if (CReader_InterForm* pHandler = GetFormHandler(pDoc))
+    pHandler->RefreshField(pField, bRegenerate, bRepaint, bValueChanged);
+  if (bChangeMark && pDoc)
+    pDoc->SetModified();
+}
+
+void Field::UpdateWidgetAppearance(IPDE_PEDocument* pDoc, CPDF_FormControl* pControl, bool bChangeMark,
+                                   bool bRegenerate, bool bRepaint) {
+  if (CReader_InterForm* pHandler = GetFormHandler(pDoc))
+    pHandler->RefreshControl(pControl, bRegenerate, bRepaint);
+  if (bChangeMark && pDoc)
+    pDoc->SetModified();
+}
+
+void Field::Postpone(DelayedFieldChange change) {
+  change.sFieldName = m_FieldName;
+  change.nControlIndex = m_nFormControlIndex;
+  if (m_pJSDoc)
+    m_pJSDoc->AddDelayData(std::move(change));
+}
+
+void Field::SetDelayMode(bool bDelay) {
+  m_bDelay = bDelay;
+  if (!bDelay && m_pJSDoc)
+    m_pJSDoc->DoFieldDelay(m_FieldName, m_nFormControlIndex);
+}
+
+void Field::ApplyPostponedChange(IPDE_PEDocument* pDoc, const DelayedFieldChange& change) {
+  switch (change.eProp) {
+    case FP_CURRENTVALUEINDICES:
+      ApplyCurrentValueIndices(pDoc, change.sFieldName, change.nControlIndex, change.wordarray);
+      break;
+    case FP_DEFAULTVALUE:
+      ApplyDefaultValue(pDoc, change.sFieldName, change.nControlIndex, change.widestring);
+      break;
+    case FP_VALUE:
+      ApplyValue(pDoc, change.sFieldName, change.nControlIndex, change.widestringarray);
+      break;
+    default:
+      ApplyAppearanceChange(pDoc, change);
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// doc, delay
+
+bool Field::doc(CJS_Value& value, CFX_WideString& error, bool bPut) {
+  if (bPut || !m_pJSDoc)
+    return false;
+  v8::Local<v8::Object> object = GetRuntime()->GetEngine()->NewObject("Document", m_pJSDoc->GetWrapper());
+  if (object.IsEmpty())
+    return false;
+  value.Set(object);
+  return true;
+}
+
+bool Field::delay(CJS_Value& value, CFX_WideString& error, bool bPut) {
+  if (!bPut) {
+    value.SetBool(m_bDelay);
+    return true;
+  }
+  if (!m_bCanSet)
+    return false;
+  SetDelayMode(value.ToBool());
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// value and friends
+
+bool Field::value(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (IsXFA())
+    return false;
+  if (bPut) {
+    if (!m_bCanSet)
+      return false;
+    CJS_WideStringArray values;
+    if (vp.IsArray()) {
+      const int count = LengthOf(vp);
+      for (int i = 0; i < count; ++i)
+        values.push_back(ElementOf(vp, i).ToWideString());
+    } else {
+      values.push_back(vp.ToWideString());
+    }
+    if (m_bDelay) {
+      DelayedFieldChange change;
+      change.eProp = FP_VALUE;
+      change.widestringarray = std::move(values);
+      Postpone(std::move(change));
+    } else {
+      ApplyValue(m_pDocument, m_FieldName, m_nFormControlIndex, values);
+    }
+    return true;
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  CPDF_FormField* pField = fields[0];
+  switch (pField->GetFieldType()) {
+    case FIELDTYPE_PUSHBUTTON:
+      return false;
+    case FIELDTYPE_CHECKBOX:
+    case FIELDTYPE_RADIOBUTTON: {
+      for (int i = 0; i < pField->CountControls(); ++i) {
+        if (pField->GetControl(i)->IsChecked()) {
+          vp.SetWideString(pField->GetControl(i)->GetExportValue());
+          return true;
+        }
+      }
+      vp.SetWideString(u"Off");
+      return true;
+    }
+    case FIELDTYPE_LISTBOX:
+      if (pField->CountSelectedItems() > 1) {
+        v8::Isolate* isolate = vp.GetIsolate();
+        v8::Local<v8::Array> array = NewArray(isolate);
+        for (int n = 0; n < pField->CountSelectedItems(); ++n) {
+          const int index = pField->GetSelectedIndex(n);
+          CFX_WideString text = pField->GetOptionValue(index);
+          if (text.IsEmpty())
+            text = pField->GetOptionLabel(index);
+          PutText(isolate, array, n, text);
+        }
+        vp.Set(array);
+        return true;
+      }
+      [[fallthrough]];
+    case FIELDTYPE_TEXTFIELD:
+    case FIELDTYPE_COMBOBOX: {
+      const CFX_WideString text = pField->GetValue();
+      double number = 0;
+      bool bDot = false;
+      // A number keeps every digit a double holds (amounts keep their cents).
+      if (ParseNumberWithFlag(text, number, bDot))
+        vp.SetDouble(number);
+      else
+        vp.SetWideString(text);
+      return true;
+    }
+    default:
+      vp.SetWideString(pField->GetValue());
+      return true;
+  }
+}
+
+void Field::ApplyValue(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
+                       const CJS_WideStringArray& values) {
+  (void)nControlIndex;
+  if (values.empty())
+    return;
+  std::vector<CPDF_FormField*> fields;
+  CollectFormFields(pDoc, name, fields);
+  for (CPDF_FormField* pField : fields) {
+    if (pField->GetFullName() != name)
+      continue;
+    switch (pField->GetFieldType()) {
+      case FIELDTYPE_CHECKBOX:
+      case FIELDTYPE_RADIOBUTTON:
+        if (values[0] != pField->GetValue()) {
+          pField->SetValue(values[0], FALSE);
+          UpdateFieldAppearance(pDoc, pField, true, true, true, true);
+        }
+        break;
+      case FIELDTYPE_TEXTFIELD:
+      case FIELDTYPE_COMBOBOX:
+        if (values[0] != pField->GetValue()) {
+          pField->SetValue(values[0], FALSE);
+          if (pField->GetFieldType() == FIELDTYPE_TEXTFIELD && (pField->GetFieldFlags() & FORMTEXT_RICHTEXT)) {
+            if (CPDF_Dictionary* pDict = pField->GetFieldDict())
+              pDict->SetAtString("RV", values[0]);
+          }
+          UpdateFieldAppearance(pDoc, pField, true, true, true, true);
+        }
+        break;
+      case FIELDTYPE_LISTBOX: {
+        std::vector<int> found;
+        bool bAllSelected = true;
+        for (const CFX_WideString& text : values) {
+          const int index = pField->FindOption(text);
+          if (index >= 0) {
+            found.push_back(index);
+            if (!pField->IsItemSelected(index))
+              bAllSelected = false;
+          }
+        }
+        if (bAllSelected)
+          break;
+        pField->ClearSelection(TRUE);
+        for (int index : found)
+          pField->SetItemSelection(index, TRUE, FALSE);
+        UpdateFieldAppearance(pDoc, pField, true, true, true, true);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+bool Field::valueAsString(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (IsXFA() || bPut)
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  CPDF_FormField* pField = fields[0];
+  switch (pField->GetFieldType()) {
+    case FIELDTYPE_PUSHBUTTON:
+      return false;
+    case FIELDTYPE_CHECKBOX:
+      vp.SetWideString(pField->CountControls() > 0 && pField->GetControl(0)->IsChecked() ? u"Yes" : u"Off");
+      return true;
+    case FIELDTYPE_RADIOBUTTON:
+      if (!(pField->GetFieldFlags() & FORMBUTTON_RADIOSINUNISON)) {
+        if (pField->CountControls() == 0)
+          return true;
+        for (int i = 0; i < pField->CountControls(); ++i) {
+          if (pField->GetControl(i)->IsChecked()) {
+            vp.SetWideString(pField->GetControl(i)->GetExportValue());
+            return true;
+          }
+        }
+        vp.SetWideString(u"Off");
+        return true;
+      }
+      break;
+    case FIELDTYPE_LISTBOX:
+      if (pField->CountSelectedItems() > 1) {
+        vp.SetWideString(CFX_WideString());
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  vp.SetWideString(pField->GetValue());
+  return true;
+}
+
+bool Field::defaultValue(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (IsXFA())
+    return false;
+  if (bPut) {
+    if (!m_bCanSet)
+      return false;
+    const CFX_WideString text = vp.ToWideString();
+    if (m_bDelay) {
+      DelayedFieldChange change;
+      change.eProp = FP_DEFAULTVALUE;
+      change.widestring = text;
+      Postpone(std::move(change));
+    } else {
+      ApplyDefaultValue(m_pDocument, m_FieldName, m_nFormControlIndex, text);
+    }
+    return true;
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  const int type = fields[0]->GetFieldType();
+  if (type == FIELDTYPE_PUSHBUTTON || type == FIELDTYPE_SIGNATURE)
+    return false;
+  vp.SetWideString(fields[0]->GetDefaultValue());
+  return true;
+}
+
+void Field::ApplyDefaultValue(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
+                              const CFX_WideString& text) {
+  (void)nControlIndex;
+  std::vector<CPDF_FormField*> fields;
+  CollectFormFields(pDoc, name, fields);
+  for (CPDF_FormField* pField : fields) {
+    const int type = pField->GetFieldType();
+    if (type == FIELDTYPE_PUSHBUTTON || type == FIELDTYPE_SIGNATURE || type == FIELDTYPE_UNKNOWN)
+      continue;
+    if (pField->GetDefaultValue() == text)
+      continue;
+    CPDF_Dictionary* pDict = pField->GetFieldDict();
+    if (!pDict)
+      continue;
+    if (type == FIELDTYPE_CHECKBOX || type == FIELDTYPE_RADIOBUTTON)
+      pDict->SetAtName("DV", text.UTF8Encode());
+    else
+      pDict->SetAtString("DV", text);
+    Touch(pField);
+    const CFX_WideString current = pField->GetValue();
+    if (current.IsEmpty() || current == text)
+      pField->SetValue(text, TRUE);
+    UpdateFieldAppearance(pDoc, pField, true, true, true, false);
+  }
+}
+
+bool Field::currentValueIndices(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (IsXFA())
+    return false;
+  if (bPut) {
+    if (!m_bCanSet)
+      return false;
+    std::vector<int32_t> indices;
+    if (vp.IsNumber()) {
+      indices.push_back(vp.ToInt());
+    } else if (vp.IsArray()) {
+      const int count = LengthOf(vp);
+      for (int i = 0; i < count; ++i) {
+        const CJS_Value element = ElementOf(vp, i);
+        indices.push_back(element.IsInteger() ? element.ToInt()
+                                              : static_cast<int32_t>(static_cast<long long>(element.ToDouble())));
+      }
+    }
+    if (m_bDelay) {
+      DelayedFieldChange change;
+      change.eProp = FP_CURRENTVALUEINDICES;
+      change.wordarray = std::move(indices);
+      Postpone(std::move(change));
+    } else {
+      ApplyCurrentValueIndices(m_pDocument, m_FieldName, m_nFormControlIndex, indices);
+    }
+    return true;
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty() || !IsListOrCombo(fields[0]))
+    return false;
+  CPDF_FormField* pField = fields[0];
+  const int count = pField->CountSelectedItems();
+  if (count == 1) {
+    vp.SetInt(pField->GetSelectedIndex(0));
+  } else if (count == 0) {
+    vp.SetInt(-1);
+  } else {
+    v8::Isolate* isolate = vp.GetIsolate();
+    v8::Local<v8::Array> array = NewArray(isolate);
+    for (int n = 0; n < count; ++n)
+      array->Set(Current(isolate), n, v8::Integer::New(isolate, pField->GetSelectedIndex(n))).Check();
+    vp.Set(array);
+  }
+  return true;
+}
+
+void Field::ApplyCurrentValueIndices(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
+                                     const std::vector<int32_t>& indices) {
+  (void)nControlIndex;
+  std::vector<CPDF_FormField*> fields;
+  CollectFormFields(pDoc, name, fields);
+  for (CPDF_FormField* pField : fields) {
+    if (!IsListOrCombo(pField))
+      continue;
+    pField->ClearSelection(TRUE);
+    const bool bMulti = (pField->GetFieldFlags() & FORMLIST_MULTISELECT) != 0;
+    for (size_t i = 0; i < indices.size() && (bMulti || i == 0); ++i) {
+      const int index = indices[i];
+      if (index >= 0 && index < pField->CountOptions() && !pField->IsItemSelected(index))
+        pField->SetItemSelection(index, TRUE, FALSE);
+    }
+    UpdateFieldAppearance(pDoc, pField, true, true, true, false);
+  }
+}
+
+bool Field::exportValues(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (IsXFA())
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  CPDF_FormField* pField = fields[0];
+  const int type = pField->GetFieldType();
+  if (type != FIELDTYPE_CHECKBOX && type != FIELDTYPE_RADIOBUTTON)
+    return false;
+  if (bPut) {
+    if (!m_bCanSet || !vp.IsArray())
+      return false;
+    auto setExport = [pField](CPDF_FormControl* pControl, const CFX_WideString& text) {
+      CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
+      if (!pWidget)
+        return;
+      // The export value is the on state's name of the widget's appearances.
+      const CFX_ByteString oldState = pControl->GetOnStateName();
+      const CFX_ByteString newState = text.UTF8Encode();
+      if (oldState == newState)
+        return;
+      if (CPDF_Dictionary* pAP = pWidget->GetDict("AP")) {
+        for (const char* key : {"N", "D"}) {
+          CPDF_Dictionary* pStates = pAP->GetDict(key);
+          CPDF_Object* pOn = pStates && !oldState.IsEmpty() ? pStates->GetElement(oldState) : nullptr;
+          if (pOn) {
+            pStates->SetAt(newState, pOn->Clone());
+            pStates->RemoveAt(oldState);
+          }
+        }
+      }
+      if (pWidget->GetString("AS") == oldState && pControl->IsChecked())
+        pWidget->SetAtName("AS", newState);
+      // Radio groups and check boxes with options keep their export values
+      // in "Opt" too.
+      Touch(pField);
+    };
+    if (m_nFormControlIndex < 0) {
+      for (int i = 0; i < pField->CountControls(); ++i)
+        setExport(pField->GetControl(i), ElementOf(vp, i).ToWideString());
+      UpdateFieldAppearance(m_pDocument, pField, true, false, true, false);
+    } else {
+      CPDF_FormControl* pControl = GetTargetControl(pField);
+      if (!pControl)
+        return false;
+      setExport(pControl, ElementOf(vp, 0).ToWideString());
+      UpdateWidgetAppearance(m_pDocument, pControl, true, false, true);
+    }
+    return true;
+  }
+  v8::Isolate* isolate = vp.GetIsolate();
+  v8::Local<v8::Array> array = NewArray(isolate);
+  if (m_nFormControlIndex < 0) {
+    for (int i = 0; i < pField->CountControls(); ++i)
+      PutText(isolate, array, i, pField->GetControl(i)->GetExportValue());
+  } else {
+    CPDF_FormControl* pControl = GetTargetControl(pField);
+    if (!pControl)
+      return false;
+    PutText(isolate, array, 0, pControl->GetExportValue());
+  }
+  vp.Set(array);
+  return true;
+}
+
+bool Field::numItems(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (bPut)
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty() || !IsListOrCombo(fields[0]))
+    return false;
+  vp.SetInt(fields[0]->CountOptions());
+  return true;
+}
+
+bool Field::name(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (bPut)
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  vp.SetWideString(m_FieldName);
+  return true;
+}
+
+bool Field::type(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (IsXFA() || bPut)
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  static const FX_WCHAR* const kNames[] = {u"unknown",  u"button",  u"checkbox", u"radiobutton",
+                                           u"combobox", u"listbox", u"text",     u"signature"};
+  const int kind = fields[0]->GetFieldType();
+  vp.SetWideString(kind >= 0 && kind <= 7 ? kNames[kind] : u"unknown");
+  return true;
+}
+
+namespace {
+
+// A field flag read from the first field and written to every field of the
+// name whose flags change.
+bool FieldFlag(Field* pField, IPDE_PEDocument* pDoc, bool bCanSet, bool bXFA, DWORD flag, bool bRefusePushButton,
+               CJS_Value& vp, bool bPut) {
+  if (bXFA)
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  pField->MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  if (!bPut) {
+    if (bRefusePushButton && fields[0]->GetFieldType() == FIELDTYPE_PUSHBUTTON)
+      return false;
+    vp.SetBool((fields[0]->GetFieldFlags() & flag) != 0);
+    return true;
+  }
+  if (!bCanSet)
+    return false;
+  const bool bOn = vp.ToBool();
+  for (CPDF_FormField* pFormField : fields) {
+    const DWORD old = pFormField->GetFieldFlags();
+    const DWORD now = bOn ? (old | flag) : (old & ~flag);
+    if (now == old || !pFormField->GetFieldDict())
+      continue;
+    pFormField->GetFieldDict()->SetAtInteger("Ff", static_cast<int>(now));
+    Touch(pFormField);
+    Field::UpdateFieldAppearance(pDoc, pFormField, true, false, true, false);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Field::readonly(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  return FieldFlag(this, m_pDocument, m_bCanSet, IsXFA(), FORMFIELD_READONLY, false, vp, bPut);
+}
+
+bool Field::required(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  return FieldFlag(this, m_pDocument, m_bCanSet, IsXFA(), FORMFIELD_REQUIRED, true, vp, bPut);
+}
+
+// ---------------------------------------------------------------------------
+// Items
+
+bool Field::getItemAt(JSCallArguments& args, CFX_WideString& error) {
+  if (IsXFA())
+    return false;
+  const int argc = args.GetLength();
+  int index = argc > 0 ? args.Get(0).ToInt() : -1;
+  const bool bExport = argc > 1 ? args.Get(1).ToBool() : true;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty() || !IsListOrCombo(fields[0]))
+    return false;
+  CPDF_FormField* pField = fields[0];
+  const int count = pField->CountOptions();
+  if (index == -1 || index > count)
+    index = count - 1;
+  CFX_WideString text;
+  if (index >= 0 && index < count) {
+    if (bExport) {
+      text = pField->GetOptionValue(index);
+      if (text.IsEmpty())
+        text = pField->GetOptionLabel(index);
+    } else {
+      text = pField->GetOptionLabel(index);
+    }
+  }
+  args.Return().SetWideString(text);
+  return true;
+}
+
+bool Field::insertItemAt(JSCallArguments& args, CFX_WideString& error) {
+  if (IsXFA() || !m_bCanSet)
+    return false;
+  const int argc = args.GetLength();
+  const CFX_WideString label = argc > 0 ? args.Get(0).ToWideString() : CFX_WideString();
+  const bool bHasExport = argc > 1;
+  const CFX_WideString exportValue = bHasExport ? args.Get(1).ToWideString() : label;
+  const int index = argc > 2 ? args.Get(2).ToInt() : 0;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty() || !IsListOrCombo(fields[0]))
+    return false;
+  CPDF_FormField* pField = fields[0];
+  if (HasOptionLabel(pField, label))
+    return true;
+  const int at = InsertOption(pField, label, index);
+  SetOption(pField, at, exportValue, label);
+  pField->SetValue(label, FALSE);
+  UpdateFieldAppearance(m_pDocument, pField, true, true, true, false);
+  return true;
+}
+
+bool Field::setItems(JSCallArguments& args, CFX_WideString& error) {
+  if (IsXFA() || !m_bCanSet || args.GetLength() < 1)
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty() || !IsListOrCombo(fields[0]))
+    return false;
+  CPDF_FormField* pField = fields[0];
+  const CJS_Value items = args.Get(0);
+  const int count = items.IsArray() ? LengthOf(items) : 0;
+  for (int i = 0; i < count; ++i) {
+    const CJS_Value element = ElementOf(items, i);
+    CFX_WideString label, exportValue;
+    if (element.IsArray()) {
+      label = ElementOf(element, 0).ToWideString();
+      exportValue = ElementOf(element, 1).ToWideString();
+    } else {
+      label = exportValue = element.ToWideString();
+    }
+    if (HasOptionLabel(pField, label))
+      continue;
+    const int at = InsertOption(pField, label, i);
+    SetOption(pField, at, exportValue, label);
+  }
+  pField->SetItemSelection(0, TRUE, TRUE);
+  UpdateFieldAppearance(m_pDocument, pField, true, true, true, false);
+  return true;
+}
+
+bool Field::clearItems(JSCallArguments& args, CFX_WideString& error) {
+  if (IsXFA() || !m_bCanSet)
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty() || !IsListOrCombo(fields[0]))
+    return false;
+  ClearOptions(fields[0]);
+  UpdateFieldAppearance(m_pDocument, fields[0], true, true, true, false);
+  return true;
+}
+
+bool Field::deleteItemAt(JSCallArguments& args, CFX_WideString& error) {
+  if (IsXFA() || !m_bCanSet)
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty() || !IsListOrCombo(fields[0]))
+    return false;
+  CPDF_FormField* pField = fields[0];
+  if (args.GetLength() > 0)
+    DeleteOption(pField, args.Get(0).ToInt());
+  else if (pField->CountSelectedItems() > 0)
+    DeleteOption(pField, pField->GetSelectedIndex(0));
+  UpdateFieldAppearance(m_pDocument, pField, true, true, true, false);
+  return true;
+}

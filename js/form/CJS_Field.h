@@ -1,0 +1,200 @@
+#pragma once
+
+// The script object "Field": one form field of the document, or one widget
+// of it, by full name. It keeps only the name and a widget index and looks
+// the fields up again on every access; changes need the document's
+// permission to fill in forms and, in delay mode, wait in the Document
+// object's list until the object leaves delay mode.
+
+#include <vector>
+
+#include "engine/core/CFX_ByteString.h"
+#include "engine/core/CFX_WideString.h"
+#include "engine/graphics/CFX_FloatRect.h"
+#include "js/binding/js_binding.h"
+#include "js/runtime/CJS_EmbedObj.h"
+#include "js/runtime/CJS_Object.h"
+#include "text/appearance/PWL_Color.h"
+
+class CPDF_FormControl;
+class CPDF_FormField;
+class CPDF_InterForm;
+class CReader_InterForm;
+class Document;
+class IPDE_PEDocument;
+
+using CJS_WideStringArray = std::vector<CFX_WideString>;
+
+// Which Field property a postponed change sets.
+enum FieldPropertyKind {
+  FP_ALIGNMENT = 0,
+  FP_BORDERSTYLE,
+  FP_BUTTONALIGNX,
+  FP_BUTTONALIGNY,
+  FP_BUTTONFITBOUNDS,
+  FP_BUTTONPOSITION,
+  FP_BUTTONSCALEHOW,
+  FP_BUTTONSCALEWHEN,
+  FP_CALCORDERINDEX,
+  FP_CHARLIMIT,
+  FP_COMB,
+  FP_COMMITONSELCHANGE,
+  FP_CURRENTVALUEINDICES,
+  FP_DEFAULTVALUE,
+  FP_DONOTSCROLL,
+  FP_DISPLAY,
+  FP_FILLCOLOR,
+  FP_HIDDEN,
+  FP_HIGHLIGHT,
+  FP_LINEWIDTH,
+  FP_MULTILINE,
+  FP_MULTIPLESELECTION,
+  FP_PASSWORD,
+  FP_RECT,
+  FP_RICHTEXT,
+  FP_RICHVALUE,
+  FP_ROTATION,
+  FP_STROKECOLOR,
+  FP_STYLE,
+  FP_TEXTCOLOR,
+  FP_TEXTFONT,
+  FP_TEXTSIZE,
+  FP_USERNAME,
+  FP_VALUE,
+};
+
+// One postponed change: the value sits in the slot its kind names.
+struct DelayedFieldChange {
+  CFX_WideString sFieldName;
+  int nControlIndex = -1;
+  FieldPropertyKind eProp = FP_ALIGNMENT;
+  int32_t num = 0;
+  bool b = false;
+  CFX_ByteString string;
+  CFX_WideString widestring;
+  CFX_FloatRect rect;
+  PWL_Color color;
+  std::vector<int32_t> wordarray;
+  CJS_WideStringArray widestringarray;
+};
+
+// A trailing ".N" widget index split off a name: T.0 and "T. 0" give T
+// and 0, T.3abc gives T and 3; T.x, T.00 and "T. 5" keep the whole name
+// with -1.
+void SplitWidgetIndex(const CFX_WideString& name, CFX_WideString& base, int& index);
+
+class CJS_Field : public CJS_Object {
+ public:
+  using CJS_Object::CJS_Object;
+  static const JSClassDefinition& GetClass();
+  // Defines the class and makes the runtime's one unbound Field object.
+  static int Init(CJS_Runtime* pRuntime);
+};
+
+class Field : public CJS_EmbedObj {
+ public:
+  explicit Field(CJS_Object* pWrapper) : CJS_EmbedObj(pWrapper) {}
+
+  // Binds the object to the name (a trailing widget index split off when
+  // no field has the whole name); false when nothing matches.
+  bool BindField(Document* pDocument, const CFX_WideString& fieldName);
+  const CFX_WideString& GetFieldName() const { return m_FieldName; }
+  int GetWidgetIndex() const { return m_nFormControlIndex; }
+  Document* GetDocumentObject() const { return m_pJSDoc; }
+
+  static void CollectFormFields(IPDE_PEDocument* pDoc, const CFX_WideString& name,
+                                std::vector<CPDF_FormField*>& fields);
+  static CPDF_InterForm* GetInterForm(IPDE_PEDocument* pDoc);
+  static CReader_InterForm* GetFormHandler(IPDE_PEDocument* pDoc);
+  void MatchingFields(std::vector<CPDF_FormField*>& fields) const;
+  CPDF_FormControl* GetTargetControl(CPDF_FormField* pField) const;
+
+  // The refresh after a change.
+  static void UpdateFieldAppearance(IPDE_PEDocument* pDoc, CPDF_FormField* pField, bool bChangeMark,
+                                    bool bRegenerate, bool bRepaint, bool bValueChanged);
+  static void UpdateWidgetAppearance(IPDE_PEDocument* pDoc, CPDF_FormControl* pControl, bool bChangeMark,
+                                     bool bRegenerate, bool bRepaint);
+
+  void SetDelayMode(bool bDelay);
+  static void ApplyPostponedChange(IPDE_PEDocument* pDoc, const DelayedFieldChange& change);
+
+  // Static setters: they work on the form without a Field object.
+  static void ApplyValue(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
+                         const CJS_WideStringArray& values);
+  static void ApplyDefaultValue(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
+                                const CFX_WideString& value);
+  static void ApplyCurrentValueIndices(IPDE_PEDocument* pDoc, const CFX_WideString& name, int nControlIndex,
+                                       const std::vector<int32_t>& indices);
+
+  // Members.
+  bool doc(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool delay(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool value(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool valueAsString(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool defaultValue(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool currentValueIndices(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool exportValues(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool numItems(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool name(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool type(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool readonly(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool required(CJS_Value& value, CFX_WideString& error, bool bPut);
+  // Appearance, flags and widgets (js/form/CJS_Field_appearance.cpp).
+  bool hidden(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool display(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool print(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool textColor(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool fillColor(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool strokeColor(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool lineWidth(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool borderStyle(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool rect(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool userName(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool charLimit(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool comb(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool multiline(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool password(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool doNotScroll(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool richText(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool commitOnSelChange(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool multipleSelection(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool isBoxChecked(JSCallArguments& args, CFX_WideString& error);
+  bool checkThisBox(JSCallArguments& args, CFX_WideString& error);
+  bool getArray(JSCallArguments& args, CFX_WideString& error);
+  // The appearance kinds of a change, applied to every field of its name.
+  static void ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChange& change);
+  bool defaultStyle(CJS_Value& value, CFX_WideString& error, bool bPut) { return false; }
+  bool richValue(CJS_Value& value, CFX_WideString& error, bool bPut) { return true; }
+  bool submitName(CJS_Value& value, CFX_WideString& error, bool bPut) { return true; }
+  bool source(CJS_Value& value, CFX_WideString& error, bool bPut) {
+    if (!bPut)
+      value.SetNull();
+    return true;
+  }
+  // Members that come with the appearance and button properties: they
+  // refuse until then.
+  bool Later(CJS_Value& value, CFX_WideString& error, bool bPut) { return false; }
+
+  bool getItemAt(JSCallArguments& args, CFX_WideString& error);
+  bool insertItemAt(JSCallArguments& args, CFX_WideString& error);
+  bool setItems(JSCallArguments& args, CFX_WideString& error);
+  bool clearItems(JSCallArguments& args, CFX_WideString& error);
+  bool deleteItemAt(JSCallArguments& args, CFX_WideString& error);
+  bool getLock(JSCallArguments& args, CFX_WideString& error) { return false; }
+  bool Succeed(JSCallArguments& args, CFX_WideString& error) { return true; }
+  bool LaterMethod(JSCallArguments& args, CFX_WideString& error) { return false; }
+
+ private:
+  bool IsXFA() const;
+  void Postpone(DelayedFieldChange change);
+  // A setter of the appearance kinds: postponed in delay mode, else applied.
+  bool SetOrPostpone(DelayedFieldChange change);
+  bool FlagProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind, DWORD flag, int nType, int nType2);
+
+  Document* m_pJSDoc = nullptr;
+  IPDE_PEDocument* m_pDocument = nullptr;
+  CFX_WideString m_FieldName;
+  int m_nFormControlIndex = -1;
+  bool m_bCanSet = false;
+  bool m_bDelay = false;
+};

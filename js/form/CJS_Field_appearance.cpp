@@ -1,0 +1,603 @@
+// Field members of how a field looks and behaves: widget flags (hidden,
+// display, print), colours of the control and its text, border, rectangle,
+// alternate name, maximum length, field flags, check boxes and the fields
+// under a name.
+
+#include <algorithm>
+
+#include "api/IPDE_PEDocument.h"
+#include "engine/doc/CPDF_DefaultAppearance.h"
+#include "engine/doc/CPDF_FormControl.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Number.h"
+#include "js/document/CJS_Document.h"
+#include "js/form/CJS_Color.h"
+#include "js/form/CJS_Field.h"
+#include "js/runtime/js_define.h"
+
+namespace {
+
+constexpr int kInvisible = 1, kHidden = 2, kPrint = 4, kNoView = 32;
+
+v8::Local<v8::Context> Current(v8::Isolate* isolate) { return isolate->GetCurrentContext(); }
+
+// The controls a change reaches: every control of the field, or the one
+// the widget index selects.
+std::vector<CPDF_FormControl*> TargetControls(CPDF_FormField* pField, int nControlIndex) {
+  std::vector<CPDF_FormControl*> controls;
+  if (nControlIndex < 0) {
+    for (int i = 0; i < pField->CountControls(); ++i)
+      controls.push_back(pField->GetControl(i));
+  } else if (nControlIndex < pField->CountControls()) {
+    controls.push_back(pField->GetControl(nControlIndex));
+  }
+  return controls;
+}
+
+CPDF_Dictionary* MK(CPDF_FormControl* pControl, bool bCreate) {
+  CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
+  CPDF_Dictionary* pMK = pWidget ? pWidget->GetDict("MK") : nullptr;
+  if (!pMK && bCreate && pWidget) {
+    pMK = new CPDF_Dictionary;
+    pWidget->SetAt("MK", pMK);
+  }
+  return pMK;
+}
+
+PWL_Color ControlColor(CPDF_FormControl* pControl, const char* entry) {
+  int type = 0;
+  float fc[4] = {0, 0, 0, 0};
+  pControl->GetOriginalColor(type, fc, entry);
+  return PWL_Color(type, fc[0], fc[1], fc[2], fc[3]);
+}
+
+CPDF_Array* ColorArray(const PWL_Color& color) {
+  auto* pArray = new CPDF_Array;
+  const int count = color.nColorType == COLORTYPE_GRAY ? 1 : color.nColorType == COLORTYPE_RGB ? 3
+                                                               : color.nColorType == COLORTYPE_CMYK ? 4 : 0;
+  const float values[4] = {color.fColor1, color.fColor2, color.fColor3, color.fColor4};
+  for (int i = 0; i < count; ++i)
+    pArray->AddNumber(values[i]);
+  return pArray;
+}
+
+PWL_Color TextColor(CPDF_FormControl* pControl) {
+  const CPDF_DefaultAppearance da = pControl->GetDefaultAppearance();
+  int type = 0;
+  float fc[4] = {0, 0, 0, 0};
+  da.GetColor(type, fc);
+  return PWL_Color(type, fc[0], fc[1], fc[2], fc[3]);
+}
+
+const char* const kBorderStyles[] = {"solid", "dashed", "beveled", "inset", "underline"};
+const char kBorderNames[] = {'S', 'D', 'B', 'I', 'U'};
+
+int BorderStyleOf(CPDF_Dictionary* pWidget) {
+  CPDF_Dictionary* pBS = pWidget ? pWidget->GetDict("BS") : nullptr;
+  const CFX_ByteString s = pBS ? pBS->GetString("S") : CFX_ByteString("S");
+  for (int i = 0; i < 5; ++i) {
+    if (s.GetLength() == 1 && s[0] == kBorderNames[i])
+      return i;
+  }
+  return 0;
+}
+
+int BorderWidthOf(CPDF_Dictionary* pWidget) {
+  if (!pWidget)
+    return 0;
+  if (CPDF_Array* pBorder = pWidget->GetArray("Border"); pBorder && pBorder->GetCount() >= 3)
+    return static_cast<int>(pBorder->GetNumber(2));
+  CPDF_Dictionary* pBS = pWidget->GetDict("BS");
+  return pBS && pBS->KeyExist("W") ? pBS->GetInteger("W") : 1;
+}
+
+void SetBorderWidth(CPDF_Dictionary* pWidget, int width) {
+  if (CPDF_Array* pBorder = pWidget->GetArray("Border"); pBorder && pBorder->GetCount() >= 3) {
+    pBorder->RemoveAt(2);
+    pBorder->InsertAt(2, new CPDF_Number(width));
+    return;
+  }
+  CPDF_Dictionary* pBS = pWidget->GetDict("BS");
+  if (!pBS) {
+    pBS = new CPDF_Dictionary;
+    pWidget->SetAt("BS", pBS);
+  }
+  pBS->SetAtInteger("W", width);
+}
+
+// Display from the widget flags: 1 hidden, 2 no print, 3 no view, 0 shown.
+int DisplayOf(int flags) {
+  if (flags & (kInvisible | kHidden))
+    return 1;
+  if (!(flags & kPrint))
+    return 2;
+  if (flags & kNoView)
+    return 3;
+  return 0;
+}
+
+int FlagsForDisplay(int flags, int display) {
+  switch (display) {
+    case 0: return (flags & ~(kInvisible | kHidden | kNoView)) | kPrint;
+    case 1: return (flags & ~(kInvisible | kNoView)) | kHidden;
+    case 2: return flags & ~(kInvisible | kHidden | kNoView | kPrint);
+    case 3: return (flags & ~(kInvisible | kHidden)) | kNoView | kPrint;
+    default: return flags;
+  }
+}
+
+}  // namespace
+
+bool Field::SetOrPostpone(DelayedFieldChange change) {
+  if (IsXFA() || !m_bCanSet)
+    return false;
+  change.sFieldName = m_FieldName;
+  change.nControlIndex = m_nFormControlIndex;
+  if (m_bDelay)
+    Postpone(std::move(change));
+  else
+    ApplyAppearanceChange(m_pDocument, change);
+  return true;
+}
+
+void Field::ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChange& change) {
+  std::vector<CPDF_FormField*> fields;
+  CollectFormFields(pDoc, change.sFieldName, fields);
+  for (CPDF_FormField* pField : fields) {
+    CPDF_Dictionary* pFieldDict = pField->GetFieldDict();
+    bool bChanged = false;
+    bool bRegenerate = true;
+    switch (change.eProp) {
+      case FP_HIDDEN:
+      case FP_DISPLAY: {
+        bRegenerate = false;
+        for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
+          CPDF_Dictionary* pWidget = pControl->GetWidget();
+          const int old = pWidget->GetInteger("F");
+          const int display = change.eProp == FP_HIDDEN ? (change.b ? 1 : 0) : change.num;
+          const int now = FlagsForDisplay(old, display);
+          if (now != old) {
+            pWidget->SetAtInteger("F", now);
+            bChanged = true;
+          }
+        }
+        break;
+      }
+      case FP_FILLCOLOR:
+      case FP_STROKECOLOR:
+        for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
+          const char* entry = change.eProp == FP_FILLCOLOR ? "BG" : "BC";
+          if (IsColorEqual(ControlColor(pControl, entry), change.color))
+            continue;
+          CPDF_Dictionary* pMK = MK(pControl, true);
+          if (change.color.nColorType == COLORTYPE_TRANSPARENT)
+            pMK->RemoveAt(entry);
+          else
+            pMK->SetAt(entry, ColorArray(change.color));
+          bChanged = true;
+        }
+        break;
+      case FP_TEXTCOLOR:
+        for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
+          if (IsColorEqual(TextColor(pControl), change.color))
+            continue;
+          CPDF_DefaultAppearance da = pControl->GetDefaultAppearance();
+          const float fc[4] = {change.color.fColor1, change.color.fColor2, change.color.fColor3,
+                               change.color.fColor4};
+          da.SetColor(change.color.nColorType, fc);
+          pControl->GetWidget()->SetAtString("DA", da.GetStr());
+          bChanged = true;
+        }
+        break;
+      case FP_LINEWIDTH:
+        for (CPDF_FormControl* pControl : TargetControls(pField, -1)) {
+          if (BorderWidthOf(pControl->GetWidget()) == change.num)
+            continue;
+          SetBorderWidth(pControl->GetWidget(), change.num);
+          bChanged = true;
+        }
+        break;
+      case FP_BORDERSTYLE: {
+        int style = -1;
+        for (int i = 0; i < 5; ++i) {
+          if (change.string == kBorderStyles[i])
+            style = i;
+        }
+        if (style < 0)
+          return;
+        for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
+          CPDF_Dictionary* pWidget = pControl->GetWidget();
+          if (BorderStyleOf(pWidget) == style && pWidget->GetDict("BS"))
+            continue;
+          CPDF_Dictionary* pBS = pWidget->GetDict("BS");
+          if (!pBS) {
+            pBS = new CPDF_Dictionary;
+            pWidget->SetAt("BS", pBS);
+          }
+          pBS->SetAtName("S", CFX_ByteString(&kBorderNames[style], 1));
+          bChanged = true;
+        }
+        break;
+      }
+      case FP_RECT:
+        for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
+          CPDF_Dictionary* pWidget = pControl->GetWidget();
+          CFX_FloatRect old = pControl->GetRect();
+          if (old.left == change.rect.left && old.right == change.rect.right && old.bottom == change.rect.bottom &&
+              old.top == change.rect.top)
+            continue;
+          pWidget->SetAtRect("Rect", change.rect);
+          bChanged = true;
+        }
+        break;
+      case FP_USERNAME:
+        if (pField->GetAlternateName() != change.widestring) {
+          pFieldDict->SetAtString("TU", change.widestring);
+          bChanged = true;
+        }
+        break;
+      case FP_CHARLIMIT:
+        if (pField->GetFieldType() == FIELDTYPE_TEXTFIELD && pField->GetMaxLen() != change.num) {
+          pFieldDict->SetAtInteger("MaxLen", change.num);
+          bChanged = true;
+        }
+        break;
+      case FP_COMB:
+      case FP_MULTILINE:
+      case FP_PASSWORD:
+      case FP_DONOTSCROLL:
+      case FP_RICHTEXT:
+      case FP_COMMITONSELCHANGE:
+      case FP_MULTIPLESELECTION: {
+        DWORD flag = 0;
+        bool bApplies = false;
+        const int type = pField->GetFieldType();
+        const bool bText = type == FIELDTYPE_TEXTFIELD;
+        switch (change.eProp) {
+          case FP_COMB: flag = change.b ? (FORMTEXT_COMB | FORMTEXT_DONOTSCROLL | FORMTEXT_DONOTSPELLCHECK) : FORMTEXT_COMB; bApplies = bText; break;
+          case FP_MULTILINE: flag = FORMTEXT_MULTILINE; bApplies = bText; break;
+          case FP_PASSWORD: flag = FORMTEXT_PASSWORD; bApplies = bText; break;
+          case FP_DONOTSCROLL: flag = FORMTEXT_DONOTSCROLL; bApplies = bText; break;
+          case FP_RICHTEXT: flag = FORMTEXT_RICHTEXT; bApplies = bText; break;
+          case FP_COMMITONSELCHANGE:
+            flag = FORMCOMBO_COMMITONSELCHANGE;
+            bApplies = type == FIELDTYPE_COMBOBOX || type == FIELDTYPE_LISTBOX;
+            break;
+          default: flag = FORMLIST_MULTISELECT; bApplies = type == FIELDTYPE_LISTBOX; break;
+        }
+        if (!bApplies)
+          break;
+        const DWORD old = pField->GetFieldFlags();
+        const DWORD now = change.b ? (old | flag) : (old & ~flag);
+        if (now != old) {
+          pFieldDict->SetAtInteger("Ff", static_cast<int>(now));
+          bChanged = true;
+        }
+        break;
+      }
+      default:
+        return;
+    }
+    if (!bChanged)
+      continue;
+    if (CPDF_InterForm* pForm = pField->GetInterForm())
+      pForm->SetModified(TRUE);
+    UpdateFieldAppearance(pDoc, pField, true, bRegenerate, true, false);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+bool Field::hidden(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (bPut) {
+    DelayedFieldChange change;
+    change.eProp = FP_HIDDEN;
+    change.b = vp.ToBool();
+    return SetOrPostpone(std::move(change));
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  CPDF_FormControl* pControl = IsXFA() || fields.empty() ? nullptr : GetTargetControl(fields[0]);
+  if (!pControl)
+    return false;
+  vp.SetBool((pControl->GetWidget()->GetInteger("F") & (kInvisible | kHidden)) != 0);
+  return true;
+}
+
+bool Field::display(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (bPut) {
+    DelayedFieldChange change;
+    change.eProp = FP_DISPLAY;
+    change.num = vp.ToInt();
+    return SetOrPostpone(std::move(change));
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  CPDF_FormControl* pControl = IsXFA() || fields.empty() ? nullptr : GetTargetControl(fields[0]);
+  if (!pControl)
+    return false;
+  vp.SetInt(DisplayOf(pControl->GetWidget()->GetInteger("F")));
+  return true;
+}
+
+bool Field::print(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (IsXFA())
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  if (!bPut) {
+    CPDF_FormControl* pControl = GetTargetControl(fields[0]);
+    if (!pControl)
+      return false;
+    vp.SetBool((pControl->GetWidget()->GetInteger("F") & kPrint) != 0);
+    return true;
+  }
+  if (!m_bCanSet)
+    return false;
+  const bool bPrint = vp.ToBool();
+  for (CPDF_FormField* pField : fields) {
+    bool bChanged = false;
+    for (CPDF_FormControl* pControl : TargetControls(pField, m_nFormControlIndex)) {
+      CPDF_Dictionary* pWidget = pControl->GetWidget();
+      const int old = pWidget->GetInteger("F");
+      const int now = bPrint ? (old | kPrint) : (old & ~kPrint);
+      if (now != old) {
+        pWidget->SetAtInteger("F", now);
+        bChanged = true;
+      }
+    }
+    if (bChanged)
+      UpdateFieldAppearance(m_pDocument, pField, true, false, true, false);
+  }
+  return true;
+}
+
+namespace {
+
+bool ReadColor(Field* pField, bool bXFA, CJS_Value& vp, int which) {
+  std::vector<CPDF_FormField*> fields;
+  pField->MatchingFields(fields);
+  CPDF_FormControl* pControl = bXFA || fields.empty() ? nullptr : pField->GetTargetControl(fields[0]);
+  if (!pControl)
+    return false;
+  const PWL_Color color = which == 0 ? TextColor(pControl) : ControlColor(pControl, which == 1 ? "BG" : "BC");
+  CJS_Color::ConvertColorToArray(color, vp);
+  return true;
+}
+
+}  // namespace
+
+bool Field::textColor(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (!bPut)
+    return ReadColor(this, IsXFA(), vp, 0);
+  if (!vp.IsArray())
+    return false;
+  DelayedFieldChange change;
+  change.eProp = FP_TEXTCOLOR;
+  ConvertArrayToColor(vp, change.color);
+  return SetOrPostpone(std::move(change));
+}
+
+bool Field::fillColor(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (!bPut)
+    return ReadColor(this, IsXFA(), vp, 1);
+  if (!vp.IsArray())
+    return false;
+  DelayedFieldChange change;
+  change.eProp = FP_FILLCOLOR;
+  ConvertArrayToColor(vp, change.color);
+  return SetOrPostpone(std::move(change));
+}
+
+bool Field::strokeColor(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (!bPut)
+    return ReadColor(this, IsXFA(), vp, 2);
+  if (!vp.IsArray())
+    return false;
+  DelayedFieldChange change;
+  change.eProp = FP_STROKECOLOR;
+  ConvertArrayToColor(vp, change.color);
+  return SetOrPostpone(std::move(change));
+}
+
+bool Field::lineWidth(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (bPut) {
+    DelayedFieldChange change;
+    change.eProp = FP_LINEWIDTH;
+    change.num = vp.ToInt();
+    return SetOrPostpone(std::move(change));
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (IsXFA() || fields.empty() || fields[0]->CountControls() == 0 || !GetTargetControl(fields[0]))
+    return false;
+  vp.SetInt(BorderWidthOf(fields[0]->GetControl(0)->GetWidget()));
+  return true;
+}
+
+bool Field::borderStyle(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (bPut) {
+    DelayedFieldChange change;
+    change.eProp = FP_BORDERSTYLE;
+    change.string = vp.ToUTF8();
+    return SetOrPostpone(std::move(change));
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  CPDF_FormControl* pControl = IsXFA() || fields.empty() ? nullptr : GetTargetControl(fields[0]);
+  if (!pControl)
+    return false;
+  vp.SetUTF8(kBorderStyles[BorderStyleOf(pControl->GetWidget())]);
+  return true;
+}
+
+bool Field::rect(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  v8::Isolate* isolate = vp.GetIsolate();
+  if (bPut) {
+    if (!vp.IsArray())
+      return false;
+    float v[4] = {0, 0, 0, 0};
+    v8::Local<v8::Object> array = vp.ToV8().As<v8::Object>();
+    for (int i = 0; i < 4; ++i) {
+      v8::Local<v8::Value> element;
+      if (array->Get(Current(isolate), i).ToLocal(&element))
+        v[i] = CJS_Value(isolate, element).ToFloat();
+    }
+    DelayedFieldChange change;
+    change.eProp = FP_RECT;
+    change.rect = CFX_FloatRect(std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3]));
+    return SetOrPostpone(std::move(change));
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  CPDF_FormControl* pControl = IsXFA() || fields.empty() ? nullptr : GetTargetControl(fields[0]);
+  if (!pControl)
+    return false;
+  const CFX_FloatRect r = pControl->GetRect();
+  v8::Local<v8::Array> out = v8::Array::New(isolate);
+  const float values[] = {r.left, r.top, r.right, r.bottom};
+  for (int i = 0; i < 4; ++i)
+    out->Set(Current(isolate), i, v8::Integer::New(isolate, static_cast<int>(values[i]))).Check();
+  vp.Set(out);
+  return true;
+}
+
+bool Field::userName(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (bPut) {
+    DelayedFieldChange change;
+    change.eProp = FP_USERNAME;
+    change.widestring = vp.ToWideString();
+    return SetOrPostpone(std::move(change));
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (IsXFA() || fields.empty())
+    return false;
+  vp.SetWideString(fields[0]->GetAlternateName());
+  return true;
+}
+
+bool Field::charLimit(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  if (bPut) {
+    DelayedFieldChange change;
+    change.eProp = FP_CHARLIMIT;
+    change.num = vp.ToInt();
+    return SetOrPostpone(std::move(change));
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (IsXFA() || fields.empty() || fields[0]->GetFieldType() != FIELDTYPE_TEXTFIELD)
+    return false;
+  vp.SetInt(fields[0]->GetMaxLen());
+  return true;
+}
+
+bool Field::FlagProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind, DWORD flag, int nType, int nType2) {
+  if (bPut) {
+    DelayedFieldChange change;
+    change.eProp = kind;
+    change.b = vp.ToBool();
+    return SetOrPostpone(std::move(change));
+  }
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (IsXFA() || fields.empty())
+    return false;
+  const int type = fields[0]->GetFieldType();
+  if (type != nType && type != nType2)
+    return false;
+  vp.SetBool((fields[0]->GetFieldFlags() & flag) != 0);
+  return true;
+}
+
+bool Field::comb(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return FlagProperty(vp, bPut, FP_COMB, FORMTEXT_COMB, FIELDTYPE_TEXTFIELD, FIELDTYPE_TEXTFIELD);
+}
+bool Field::multiline(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return FlagProperty(vp, bPut, FP_MULTILINE, FORMTEXT_MULTILINE, FIELDTYPE_TEXTFIELD, FIELDTYPE_TEXTFIELD);
+}
+bool Field::password(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return FlagProperty(vp, bPut, FP_PASSWORD, FORMTEXT_PASSWORD, FIELDTYPE_TEXTFIELD, FIELDTYPE_TEXTFIELD);
+}
+bool Field::doNotScroll(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return FlagProperty(vp, bPut, FP_DONOTSCROLL, FORMTEXT_DONOTSCROLL, FIELDTYPE_TEXTFIELD, FIELDTYPE_TEXTFIELD);
+}
+bool Field::richText(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return FlagProperty(vp, bPut, FP_RICHTEXT, FORMTEXT_RICHTEXT, FIELDTYPE_TEXTFIELD, FIELDTYPE_TEXTFIELD);
+}
+bool Field::commitOnSelChange(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return FlagProperty(vp, bPut, FP_COMMITONSELCHANGE, FORMCOMBO_COMMITONSELCHANGE, FIELDTYPE_COMBOBOX,
+                      FIELDTYPE_LISTBOX);
+}
+bool Field::multipleSelection(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return FlagProperty(vp, bPut, FP_MULTIPLESELECTION, FORMLIST_MULTISELECT, FIELDTYPE_LISTBOX, FIELDTYPE_LISTBOX);
+}
+
+// ---------------------------------------------------------------------------
+
+bool Field::isBoxChecked(JSCallArguments& args, CFX_WideString& error) {
+  const int index = args.GetLength() > 0 ? args.Get(0).ToInt() : -1;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (IsXFA() || fields.empty())
+    return false;
+  CPDF_FormField* pField = fields[0];
+  const int type = pField->GetFieldType();
+  const bool bBox = type == FIELDTYPE_CHECKBOX || type == FIELDTYPE_RADIOBUTTON;
+  // An index outside the controls reads unchecked; nothing is read past
+  // the list.
+  args.Return().SetBool(bBox && index >= 0 && index < pField->CountControls() &&
+                        pField->GetControl(index)->IsChecked());
+  return true;
+}
+
+bool Field::checkThisBox(JSCallArguments& args, CFX_WideString& error) {
+  if (IsXFA() || !m_bCanSet || args.GetLength() < 1)
+    return false;
+  const int index = args.Get(0).ToInt();
+  const bool bCheck = args.GetLength() > 1 ? args.Get(1).ToBool() : true;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  CPDF_FormField* pField = fields[0];
+  const int type = pField->GetFieldType();
+  if ((type != FIELDTYPE_CHECKBOX && type != FIELDTYPE_RADIOBUTTON) || index < 0 || index >= pField->CountControls())
+    return false;
+  // A radio button is not turned off by unchecking it.
+  if (type == FIELDTYPE_RADIOBUTTON && !bCheck)
+    return true;
+  pField->CheckControl(index, bCheck ? TRUE : FALSE, TRUE);
+  UpdateFieldAppearance(m_pDocument, pField, true, true, true, false);
+  return true;
+}
+
+bool Field::getArray(JSCallArguments& args, CFX_WideString& error) {
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty() || !m_pJSDoc)
+    return false;
+  std::vector<CFX_WideString> names;
+  for (CPDF_FormField* pField : fields)
+    names.push_back(pField->GetFullName());
+  std::sort(names.begin(), names.end(),
+            [](const CFX_WideString& a, const CFX_WideString& b) { return a.Compare(std::u16string_view(b.c_str(), b.GetLength())) < 0; });
+  v8::Isolate* isolate = args.GetIsolate();
+  v8::Local<v8::Array> array = v8::Array::New(isolate);
+  int n = 0;
+  for (const CFX_WideString& name : names) {
+    CJS_Value object(isolate);
+    Field* pField = JSNewOwnedObject<CJS_Field, Field>(GetRuntime(), m_pJSDoc, "Field", object);
+    if (!pField)
+      return false;
+    pField->BindField(m_pJSDoc, name);
+    array->Set(Current(isolate), n++, object.ToV8()).Check();
+  }
+  args.Return().Set(array);
+  return true;
+}
