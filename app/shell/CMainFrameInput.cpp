@@ -513,7 +513,12 @@ bool CMainFrame::PreTranslateEvent(QObject* pTarget, QEvent* pEvent) {
   }
 
   auto* pKey = static_cast<QKeyEvent*>(pEvent);
-  if (!bPopup) {
+  // Home and End in the page window go to the window first: the current
+  // tool takes them (an open text edit moves its caret), else the window
+  // goes to the first or last page itself.
+  const bool bPageHomeEnd = pPage && IsWithin(pTarget, pPage) &&
+                            (pKey->key() == Qt::Key_Home || pKey->key() == Qt::Key_End);
+  if (!bPopup && !bPageHomeEnd) {
     if (!bCapturing && (!pGrabber || pGrabber != pPage) && TranslateShortcutKey(*pKey, pTarget))
       return true;
     // The page window posts the page and view navigation keys itself,
