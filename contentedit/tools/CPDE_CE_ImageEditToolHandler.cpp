@@ -1448,31 +1448,29 @@ bool Restack(CPDF_Page* pPage, const std::vector<CPDF_PageObject*>& objects, Aft
 
 void CPDE_CE_ImageEditToolHandler::BringToFront(IPDE_PageView* pPageView, int) {
   CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::BringToFront ");
-  CPDF_Page* pPage = EnginePage(pPageView);
-  if (!pPage || !GetUndo(m_pApp)) return;
-  const std::vector<CPDF_PageObject*> objects = GetSelectedObjects(pPageView);
-  Copies before, after;
-  for (CPDF_PageObject* pObj : objects) before.items.push_back(pObj->Clone());
-  std::vector<int> listA, listB;
-  if (!Restack(pPage, objects, [](CPDF_Page* p, FX_POSITION) { return p->GetLastObjectPosition(); }, listA, listB))
-    return;
-  for (CPDF_PageObject* pObj : objects) after.items.push_back(pObj->Clone());
-  AddUndoStep(m_pApp, pPageView, u"SetBackgroundPageObjects", kKindToFront, &listA, &listB, &before, &after);
-  FinishChange(pPageView, false);
+  RestackSelection(pPageView, true);
 }
 
 void CPDE_CE_ImageEditToolHandler::SendToBack(IPDE_PageView* pPageView, int) {
   CE_TraceScope trace(m_pApp, u"CPDE_CE_ImageEditToolHandler::SendToBack ");
+  RestackSelection(pPageView, false);
+}
+
+void CPDE_CE_ImageEditToolHandler::RestackSelection(IPDE_PageView* pPageView, bool bToFront) {
   CPDF_Page* pPage = EnginePage(pPageView);
   if (!pPage || !GetUndo(m_pApp)) return;
   const std::vector<CPDF_PageObject*> objects = GetSelectedObjects(pPageView);
   Copies before, after;
   for (CPDF_PageObject* pObj : objects) before.items.push_back(pObj->Clone());
   std::vector<int> listA, listB;
-  if (!Restack(pPage, objects, [](CPDF_Page* p, FX_POSITION) { return p->GetFirstObjectPosition(); }, listA, listB))
-    return;
+  // To the front: after the last object; to the back: after the first one.
+  auto target = [bToFront](CPDF_Page* p, FX_POSITION) {
+    return bToFront ? p->GetLastObjectPosition() : p->GetFirstObjectPosition();
+  };
+  if (!Restack(pPage, objects, target, listA, listB)) return;
   for (CPDF_PageObject* pObj : objects) after.items.push_back(pObj->Clone());
-  AddUndoStep(m_pApp, pPageView, u"SetForgroundPageObjects", kKindToBack, &listA, &listB, &before, &after);
+  AddUndoStep(m_pApp, pPageView, bToFront ? u"SetBackgroundPageObjects" : u"SetForgroundPageObjects",
+              bToFront ? kKindToFront : kKindToBack, &listA, &listB, &before, &after);
   FinishChange(pPageView, false);
 }
 

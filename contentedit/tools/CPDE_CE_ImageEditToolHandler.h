@@ -243,6 +243,8 @@ class CPDE_CE_ImageEditToolHandler : public IPDE_Tool, public IPDE_SelectionHand
   int EndCrop(IPDE_PageView* pPageView, const PDE_Point& point);
   int EndRotatePageObjs(IPDE_PageView* pPageView, const PDE_Point& point);
   std::vector<SavedPair> SaveSelection(IPDE_PageView* pPageView);
+  // Bring to Front (true) or Send Back (false) of the selected objects.
+  void RestackSelection(IPDE_PageView* pPageView, bool bToFront);
   // The resize geometry at the pointer: the page rectangle the start
   // rectangle becomes; false for a degenerate selection.
   bool DragGeometry(IPDE_PageView* pPageView, const DragContext& context, const PDE_Point& point,
