@@ -513,6 +513,12 @@ bool CMainFrame::PreTranslateEvent(QObject* pTarget, QEvent* pEvent) {
   }
 
   auto* pKey = static_cast<QKeyEvent*>(pEvent);
+  // Home and End in the page window go to the current tool first (an open
+  // text edit moves its caret); a tool that leaves them gets the page keys.
+  if (!bPopup && pTool && !bCapturing && pPage && IsWithin(pTarget, pPage) &&
+      (pKey->key() == Qt::Key_Home || pKey->key() == Qt::Key_End) &&
+      pTool->OnKeyDown(platform::VirtualKeyOfEvent(*pKey), platform::KeyMessageFlags(*pKey)))
+    return true;
   if (!bPopup) {
     if (!bCapturing && (!pGrabber || pGrabber != pPage) && TranslateShortcutKey(*pKey, pTarget))
       return true;

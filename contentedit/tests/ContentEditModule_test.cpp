@@ -29,6 +29,7 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_TextObject.h"
+#include "platform/ui/ScriptedModalService.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -225,11 +226,16 @@ class TestModule : public CPDE_CE_Module {
 class ContentEditModule : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The image tool asks for a file: the scripted dialogs cancel.
+    platform::SetModalService(&modal_);
     module_ = std::make_unique<TestModule>(&host_);
     host_.module = module_.get();
     module_->Initialize(nullptr, &host_);
   }
-  void TearDown() override { module_.reset(); }
+  void TearDown() override {
+    module_.reset();
+    platform::SetModalService(nullptr);
+  }
   CE_TaskPaneContext* Context(const char* name) {
     return reinterpret_cast<CE_TaskPaneContext*>(host_.uimgr.Entry(name).userData);
   }
@@ -237,6 +243,7 @@ class ContentEditModule : public ::testing::Test {
   CPDE_CE_ParaBuilder* Builder() { return module_->GetParaBuilder(); }
   CPDE_CE_POEventHandler* PO() { return module_->GetPOHandler(); }
 
+  platform::ScriptedModalService modal_;
   RecordingHost host_;
   std::unique_ptr<TestModule> module_;
 };

@@ -12,6 +12,10 @@
 #include "engine/pdf/CPDF_ImageObject.h"
 #include "engine/pdf/CPDF_Number.h"
 #include "engine/pdf/CPDF_String.h"
+#include "engine/pdf/CPDF_Creator.h"
+#include "testing/outside_tools.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
 
 namespace {
 
@@ -394,6 +398,86 @@ TEST(ContentWriter, InlineImageDictionariesKeepStringFormsAndAreDepthLimited) {
   EXPECT_LT(bytes.size(), 400u);
   // WritePageObjects stores nothing.
   EXPECT_EQ(empty.Content(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Whether text objects and marked-content sequences nest in the bytes
+// (strings of the cases hold none of the operator names).
+bool NestsProperly(const std::string& bytes) {
+  std::vector<char> open;
+  size_t i = 0;
+  auto isDelimiter = [&bytes](size_t at) {
+    return at >= bytes.size() || std::string(" \r\n\t()<>[]/").find(bytes[at]) != std::string::npos;
+  };
+  while (i < bytes.size()) {
+    if (!isDelimiter(i) && (i == 0 || isDelimiter(i - 1))) {
+      size_t end = i;
+      while (!isDelimiter(end)) ++end;
+      const std::string op = bytes.substr(i, end - i);
+      if (op == "BT") open.push_back('T');
+      if (op == "BDC" || op == "BMC") open.push_back('M');
+      if (op == "ET" || op == "EMC") {
+        if (open.empty() || open.back() != (op == "ET" ? 'T' : 'M')) return false;
+        open.pop_back();
+      }
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return open.empty();
+}
+
+TEST(ContentWriter, MarkedContentNestsWithTextObjectsOnPagesAndForms) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string font = "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
+  struct Case {
+    const char* what;
+    const char* content;
+  };
+  const std::vector<Case> cases = {
+      {"a sequence begun in the text, then a path", "BT /F1 12 Tf /Span <</MCID 0>> BDC 10 10 Td (x) Tj EMC ET 0 0 5 5 re f"},
+      {"a sequence begun in the text, then text of another matrix",
+       "BT /F1 12 Tf /Span <</MCID 0>> BDC 10 10 Td (x) Tj EMC ET BT /F1 12 Tf 2 0 0 2 5 5 Tm (y) Tj ET"},
+      {"a path's sequence, then text outside it", "/A BMC 0 0 5 5 re f EMC BT /F1 12 Tf 10 10 Td (x) Tj ET"},
+      {"text inside a sequence, then text that leaves it",
+       "/A BMC BT /F1 12 Tf 10 10 Td (x) Tj ET EMC BT /F1 12 Tf 30 30 Td (y) Tj ET"},
+      {"a sequence begun in the text, then a clipped path",
+       "BT /F1 12 Tf /Span <</MCID 1>> BDC 10 10 Td (x) Tj EMC ET q 0 0 50 50 re W n 0 0 5 5 re f Q"},
+  };
+  for (const Case& c : cases) {
+    // On a page, written and checked by qpdf.
+    TestPage t = MakePage(c.content, "<< " + font + " >>");
+    ASSERT_TRUE(t.page) << c.what;
+    CPDE_ContentGenerator(t.page.get()).GenerateContent();
+    EXPECT_TRUE(NestsProperly(t.Content())) << c.what << "\n" << t.Content();
+    fvtest::ScopedTempDir dir;
+    const std::string out = dir.Child("marks.pdf");
+    CPDF_Creator creator(t.doc);
+    ASSERT_TRUE(creator.Create(out.c_str(), 0)) << c.what;
+    const fvtest::ToolResult check = fvtest::QpdfCheck(out);
+    EXPECT_EQ(check.status, 0) << c.what << "\n" << check.output;
+    EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << c.what << "\n" << check.output;
+
+    // In a form XObject.
+    TestPage f = MakePage("", "<< " + font + " >>",
+                          {writertest::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << " +
+                                                      font + " >>",
+                                                  c.content)});
+    CPDF_Stream* formStream = f.doc->GetIndirectObject(5)->AsStream();
+    CPDF_Form form(f.doc, nullptr, formStream);
+    form.ParseContent();
+    CPDE_ContentGenerator generator;
+    generator.InitForForm(&form);
+    generator.GenerateContent();
+    CPDF_StreamAcc acc;
+    ASSERT_TRUE(acc.LoadAllData(formStream)) << c.what;
+    const std::string bytes(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
+    EXPECT_TRUE(NestsProperly(bytes)) << c.what << "\n" << bytes;
+  }
 }
 
 }  // namespace

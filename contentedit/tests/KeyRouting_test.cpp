@@ -104,5 +104,31 @@ TEST_F(KeyRouting, ComposedTextGoesIntoTheOpenEdit) {
   EXPECT_EQ(PageText(), "Hello world äöü");
 }
 
+// Home and End move the caret of an open edit (they are also the first and
+// last page keys of the frame); without an edit they still turn pages.
+TEST_F(KeyRouting, HomeAndEndReachTheOpenEdit) {
+  TextPage first = Paragraph({"Hello world"}, 72, 700);
+  TextPage second = Paragraph({"Second page"}, 72, 700);
+  ASSERT_NE(OpenPdf("two.pdf", MakeTextPdf({first, second})), nullptr);
+  ChooseEditTool();
+  ClickAt(74, 704);
+  ASSERT_TRUE(EditTool()->IsEditing());
+  Key(Qt::Key_End);
+  EXPECT_EQ(Caret(), 11);
+  Key(Qt::Key_Home);
+  EXPECT_EQ(Caret(), 0);
+  Type(u">");
+  ClickOutside();
+  EXPECT_EQ(PageText(), ">Hello world");
+  preview_->GoToPage(1, 1);
+  preview_->FinishRendering();
+  Key(Qt::Key_Home);
+  fvtest::RunEvents(1);
+  EXPECT_EQ(preview_->GetCurrentPage(), 0);
+  Key(Qt::Key_End);
+  fvtest::RunEvents(1);
+  EXPECT_EQ(preview_->GetCurrentPage(), 1);
+}
+
 }  // namespace
 }  // namespace cetest

@@ -268,6 +268,15 @@ void CPDE_ContentGenerator::GenerateContent() {
   if (!m_bIsForm) static_cast<CPDF_Page*>(m_pObjectHolder)->ClearRenderCache();
 }
 
+namespace {
+// How many sequences, from the outermost, the two marks share.
+int CommonMarkCount(const CPDF_ContentMark& a, const CPDF_ContentMark& b) {
+  int n = 0;
+  while (n < a.CountItems() && n < b.CountItems() && a.GetItem(n).IsSame(b.GetItem(n))) ++n;
+  return n;
+}
+}  // namespace
+
 void CPDE_ContentGenerator::WritePageObjects(CFX_ByteTextBuf& buf) {
   if (!m_pObjectHolder) return;
   if (!m_bStatesInitialised) ResetStates();
@@ -281,7 +290,11 @@ void CPDE_ContentGenerator::WritePageObjects(CFX_ByteTextBuf& buf) {
     if (m_TextBlock == 1) {
       const CPDF_TextStateData* cur = m_CurTextState.GetObject();
       const BOOL sameCTM = cur && std::memcmp(cur->m_CTM, TextCTM(pObj), sizeof(cur->m_CTM)) == 0;
-      if (!isText || !sameCTM) {
+      // A text object that leaves a sequence begun before the block needs
+      // a block of its own.
+      const BOOL keepsMarks = CommonMarkCount(pObj->m_ContentMark, m_CurContentMark) >= m_BlockMarkDepth;
+      if (!isText || !sameCTM || !keepsMarks) {
+        CloseBlockMarks(buf);
         buf << "ET\nQ\n";
         m_CurGraphState.SetNull();
         m_CurColorState.SetNull();
@@ -295,6 +308,9 @@ void CPDE_ContentGenerator::WritePageObjects(CFX_ByteTextBuf& buf) {
       }
     }
     if (m_TextBlock != 1 && isText) {
+      // Sequences the text object leaves end before its block begins.
+      m_BlockMarkDepth = CommonMarkCount(pObj->m_ContentMark, m_CurContentMark);
+      CloseBlockMarks(buf);
       buf << "q\n";
       m_BlockOpenTextState = m_CurTextState;
       const float* ctm = TextCTM(pObj);
@@ -323,6 +339,18 @@ void CPDE_ContentGenerator::WritePageObjects(CFX_ByteTextBuf& buf) {
   }
 }
 
+void CPDE_ContentGenerator::CloseBlockMarks(CFX_ByteTextBuf& buf) {
+  const int open = m_CurContentMark.CountItems();
+  if (open <= m_BlockMarkDepth) return;
+  for (int i = m_BlockMarkDepth; i < open; ++i) buf << "EMC ";
+  CPDF_ContentMark outer;
+  if (m_BlockMarkDepth > 0) {
+    CPDF_ContentMarkData* pData = outer.New();
+    for (int i = 0; i < m_BlockMarkDepth; ++i) pData->m_Marks.push_back(m_CurContentMark.GetItem(i));
+  }
+  m_CurContentMark = outer;
+}
+
 void CPDE_ContentGenerator::BeginText(CFX_ByteTextBuf& buf) {
   buf << "BT\n";
   m_TextPosX = m_TextPosY = 0;
@@ -346,6 +374,7 @@ void CPDE_ContentGenerator::WriteClipPath(CFX_ByteTextBuf& buf, const CPDF_ClipP
   const BOOL hadClip = m_CurClipPath.NotNull();
   BOOL forgot = FALSE;
   if (m_TextBlock == 1) {
+    CloseBlockMarks(buf);
     buf << "ET\nQ\n";
     m_TextBlock = 0;
     m_bBlockCTM = FALSE;
@@ -401,7 +430,8 @@ void CPDE_ContentGenerator::WritePageObject(CFX_ByteTextBuf& buf, const CPDF_Pag
   WriteGraphState(buf, pObj->m_GraphState);
   WriteTextState(buf, pObj, bClip);
   WriteGeneralState(buf, pObj->m_GeneralState);
-  WriteContentMarks(buf, pObj->m_ContentMark);
+  // Glyphs that only clip carry no marked content of their own.
+  if (!bClip) WriteContentMarks(buf, pObj->m_ContentMark);
   switch (pObj->GetType()) {
     case PDFPAGE_TEXT: WriteTextObject(buf, static_cast<const CPDF_TextObject*>(pObj)); break;
     case PDFPAGE_PATH: WritePathObject(buf, static_cast<const CPDF_PathObject*>(pObj)); break;

@@ -91,6 +91,9 @@ class CPDE_ContentGenerator : public CPDF_ContentGenerator {
 
  private:
   int CountHolderObjects() const;
+  // Ends the marked-content sequences begun inside the open text block, so
+  // that none crosses its "ET".
+  void CloseBlockMarks(CFX_ByteTextBuf& buf);
 
   int m_TextBlock = 0;
   float m_TextPosX = 0;
@@ -100,6 +103,8 @@ class CPDE_ContentGenerator : public CPDF_ContentGenerator {
   CPDF_TextState m_BlockOpenTextState;
   // Whether the open text block began with its text CTM as "cm".
   BOOL m_bBlockCTM = FALSE;
+  // The marked-content sequences open when the text block began.
+  int m_BlockMarkDepth = 0;
   int m_RenameCounter = 1;
   int m_NextExtGStateNumber = 1;
 };
