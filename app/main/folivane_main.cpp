@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "annot/clipboard/CPDE_ClipboardModule.h"
+#include "annot/drawing/CPDE_DrawingAnnotModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/markup/CPDE_MarkupAnnotModule.h"
 #include "annot/notes/CPDE_TextAnnotModule.h"
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
   // Text markup: highlight, underline, squiggly, strike-out, caret,
   // replace and area highlight.
   SetModuleFactory("CommentAnnot", &CPDE_CommentAnnotModule::Create);
+  // Drawn comments: rectangles, ellipses, lines, polygons, polylines, ink.
+  SetModuleFactory("qle_drawingannot", &CPDE_DrawingAnnotModule::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
