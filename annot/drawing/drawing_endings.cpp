@@ -55,12 +55,18 @@ CFX_FloatRect BoxOf(std::initializer_list<CFX_PointF> points) {
 
 // Three points W1, P, W2 in the format given; nothing when one is not
 // finite.
+// A value that prints as zero is written without a sign.
+float Z(float v) {
+  return std::fabs(v) < 0.0005f ? 0.0f : v;
+}
+
 CFX_FloatRect& WriteThree(CFX_FloatRect& box, CFX_ByteString& text, const char* format,
                           const CFX_PointF& w1, const CFX_PointF& p, const CFX_PointF& w2) {
   text = CFX_ByteString();
   box = CFX_FloatRect();
   if (!Finite(w1) || !Finite(p) || !Finite(w2)) return box;
-  text = CFX_ByteString(FX_FormatCLocale(format, w1.x, w1.y, p.x, p.y, w2.x, w2.y).c_str());
+  text = CFX_ByteString(
+      FX_FormatCLocale(format, Z(w1.x), Z(w1.y), Z(p.x), Z(p.y), Z(w2.x), Z(w2.y)).c_str());
   box = BoxOf({w1, p, w2});
   return box;
 }
@@ -71,7 +77,7 @@ CFX_FloatRect& WriteTwo(CFX_FloatRect& box, CFX_ByteString& text, const CFX_Poin
   box = CFX_FloatRect();
   if (!Finite(e1) || !Finite(e2)) return box;
   text = CFX_ByteString(
-      FX_FormatCLocale("%.3f %.3f m\n%.3f %.3f l\n", e1.x, e1.y, e2.x, e2.y).c_str());
+      FX_FormatCLocale("%.3f %.3f m\n%.3f %.3f l\n", Z(e1.x), Z(e1.y), Z(e2.x), Z(e2.y)).c_str());
   box = BoxOf({e1, e2});
   return box;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTabletEvent>
 #include <QTest>
 
 #include <cmath>
@@ -27,6 +29,7 @@
 #include "annot/tests/DrawingFixture.h"
 #include "annot/tests/RenderCompare.h"
 #include "api/IPDE_CommentsAnnot.h"
+#include "api/IPDE_Tool.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/graphics/CFX_RenderDevice.h"
 #include "testing/image_compare.h"
@@ -731,6 +734,56 @@ TEST(DrawingStroker, TheOutlineCoversTheLiveStrokeAndFollowsThePressure) {
   // Pressure 0.5 is the set width; pressure 0 never goes below a quarter.
   EXPECT_FLOAT_EQ(CPDE_DrawingAnnotPaintModuleMgr::RadiusFor(6, 0.5f) * 2, 6);
   EXPECT_FLOAT_EQ(CPDE_DrawingAnnotPaintModuleMgr::RadiusFor(8, 0) * 2, 2);
+}
+
+// A tool that records the pen packets it is given.
+class PacketTool : public IPDE_Tool {
+ public:
+  CFX_ByteString& GetName(CFX_ByteString& name) override { return name = "PacketPen"; }
+  int OnTabletPacket(IPDE_PageView* pPageView, void* pPacket, void*) override {
+    auto* packet = static_cast<const DWORD*>(pPacket);
+    views.push_back(pPageView != nullptr);
+    buttons.push_back(packet[4]);
+    pressures.push_back(static_cast<int>(packet[7]));
+    return 1;
+  }
+  std::vector<bool> views;
+  std::vector<DWORD> buttons;
+  std::vector<int> pressures;
+};
+
+TEST_F(DrawingAnnots, PenPressMoveAndReleaseReachTheToolInTheTabletForm) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+  // It outlives the program the test starts, which keeps it registered.
+  static PacketTool tool;
+  tool = PacketTool();
+  Host()->RegisterTool(&tool);
+  Host()->SetCurrentTool(&tool, 1, 0);
+  // The manager hears of the pen from its first event.
+  Drawing()->GetTabletMgr()->Unload();
+  const QPoint local(300, 300);
+  const QPointF global(pPreview->mapToGlobal(local));
+  struct Step {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+    qreal pressure;
+  };
+  const Step steps[] = {{QEvent::TabletPress, Qt::LeftButton, Qt::LeftButton, 0.5},
+                        {QEvent::TabletMove, Qt::NoButton, Qt::LeftButton, 0.9},
+                        {QEvent::TabletRelease, Qt::LeftButton, Qt::NoButton, 0.2},
+                        {QEvent::TabletPress, Qt::RightButton, Qt::RightButton, 0.5}};
+  for (const Step& step : steps) {
+    QTabletEvent event(step.type, QPointingDevice::primaryPointingDevice(), QPointF(local), global,
+                       step.pressure, 0, 0, 0, 0, 0, Qt::NoModifier, step.button, step.buttons);
+    QApplication::sendEvent(pPreview, &event);
+  }
+  EXPECT_EQ(tool.buttons, (std::vector<DWORD>{0x20000, 0, 0x10000, 0x20001}));
+  EXPECT_EQ(tool.pressures, (std::vector<int>{512, 921, 205, 512}));
+  EXPECT_EQ(tool.views, (std::vector<bool>{true, true, true, true}));
+  Host()->SetCurrentTool(Host()->GetToolByName("Annot"), 1, 0);
+  Drawing()->GetTabletMgr()->Unload();
 }
 
 struct CorpusFile {
