@@ -62,8 +62,8 @@ class CPDE_DrawingAnnotEllipseAnnotHandler : public CPDE_DrawingAnnotHandlerBase
   CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override;
 };
 
-// Lines, arrows and distance lines (arrows by "IT" "LineArrow", distance
-// lines by "LineDimension").
+// Lines, arrows and distance lines (arrows by "IT" "LineArrow" or while
+// the arrow tool makes them, distance lines by "LineDimension").
 class CPDE_DrawingAnnotLineAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
  public:
   explicit CPDE_DrawingAnnotLineAnnotHandler(IPDE_App* pApp);
