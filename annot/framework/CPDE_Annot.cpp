@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "annot/framework/annot_utilities.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_CommentsAnnot.h"
 #include "api/IPDE_DocView.h"
@@ -32,6 +33,9 @@
 
 namespace {
 
+using annot::ParseHexColor;
+using annot::ReadNumber;
+
 // The XFDF names of the flag bits, in bit order.
 constexpr const char* kFlagNames[] = {"invisible", "hidden",   "print",    "nozoom",      "norotate",
                                       "noview",    "readonly", "locked",   "togglenoview"};
@@ -55,24 +59,6 @@ CFX_WideString Trimmed(const CFX_WideString& text) {
   return text.Mid(start, end - start);
 }
 
-// Reads a number the way "%f" does (leading white space, an optional sign)
-// from position `pos`; true with a finite value.
-bool ReadNumber(const CFX_ByteString& text, int& pos, float& value) {
-  const char* begin = text.c_str();
-  const int length = text.GetLength();
-  while (pos < length && (begin[pos] == ' ' || begin[pos] == '\t' || begin[pos] == '\n' || begin[pos] == '\r'))
-    ++pos;
-  if (pos < length && begin[pos] == '+')
-    ++pos;
-  double parsed = 0;
-  const auto result = std::from_chars(begin + pos, begin + length, parsed);
-  if (result.ec != std::errc() || !std::isfinite(parsed) || std::fabs(parsed) > 3.4e38)
-    return false;
-  pos = static_cast<int>(result.ptr - begin);
-  value = static_cast<float>(parsed);
-  return true;
-}
-
 // "left,bottom,right,top": four finite numbers separated by commas.
 bool ParseRect(const CFX_WideString& text, CFX_FloatRect& rect) {
   const CFX_ByteString bytes = text.UTF8Encode();
@@ -89,15 +75,6 @@ bool ParseRect(const CFX_WideString& text, CFX_FloatRect& rect) {
   }
   rect = CFX_FloatRect(values[0], values[1], values[2], values[3]);
   return true;
-}
-
-// "RRGGBB" read as "%X"; false for anything that is not hexadecimal.
-bool ParseHexColor(const CFX_WideString& text, unsigned& value) {
-  const CFX_ByteString bytes = text.UTF8Encode();
-  const char* begin = bytes.c_str();
-  const char* end = begin + bytes.GetLength();
-  const auto result = std::from_chars(begin, end, value, 16);
-  return result.ec == std::errc() && result.ptr == end;
 }
 
 int QuarterTurns(IPDE_PageView* pPageView) {

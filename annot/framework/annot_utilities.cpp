@@ -1,6 +1,8 @@
 #include "annot/framework/annot_utilities.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "annot/framework/CPDE_Annot.h"
 #include "api/IPDE_App.h"
@@ -76,6 +78,33 @@ void InvalidateDeviceRect(IPDE_PageView* pPageView, const FX_RECT& rect) {
   area.right = rect.right;
   area.bottom = rect.bottom;
   platform::InvalidateRect(hWnd, &area);
+}
+
+// Reads a number the way "%f" does (leading white space, an optional sign)
+// from position `pos`; true with a finite value.
+bool ReadNumber(const CFX_ByteString& text, int& pos, float& value) {
+  const char* begin = text.c_str();
+  const int length = text.GetLength();
+  while (pos < length && (begin[pos] == ' ' || begin[pos] == '\t' || begin[pos] == '\n' || begin[pos] == '\r'))
+    ++pos;
+  if (pos < length && begin[pos] == '+')
+    ++pos;
+  double parsed = 0;
+  const auto result = std::from_chars(begin + pos, begin + length, parsed);
+  if (result.ec != std::errc() || !std::isfinite(parsed) || std::fabs(parsed) > 3.4e38)
+    return false;
+  pos = static_cast<int>(result.ptr - begin);
+  value = static_cast<float>(parsed);
+  return true;
+}
+
+// "RRGGBB" read as "%X"; false for anything that is not hexadecimal.
+bool ParseHexColor(const CFX_WideString& text, unsigned& value) {
+  const CFX_ByteString bytes = text.UTF8Encode();
+  const char* begin = bytes.c_str();
+  const char* end = begin + bytes.GetLength();
+  const auto result = std::from_chars(begin, end, value, 16);
+  return result.ec == std::errc() && result.ptr == end;
 }
 
 }  // namespace annot

@@ -61,4 +61,10 @@ FX_RECT UnionOf(const FX_RECT& a, const FX_RECT& b);
 // Repaints the device rectangle in the page view's window without erasing.
 void InvalidateDeviceRect(IPDE_PageView* pPageView, const FX_RECT& rect);
 
+// XFDF numbers: one read the way "%f" does (leading white space, an
+// optional sign) from position `pos`, true with a finite value; "RRGGBB"
+// read as "%X", false for anything that is not hexadecimal.
+bool ReadNumber(const CFX_ByteString& text, int& pos, float& value);
+bool ParseHexColor(const CFX_WideString& text, unsigned& value);
+
 }  // namespace annot

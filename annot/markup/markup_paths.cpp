@@ -319,19 +319,16 @@ CFX_FloatRect MKA_BuildLineEnding(int nCode, CFX_ByteString& text, float px, flo
   return kBuilders[nCode - 1](text, px, py, d, s);
 }
 
-CFX_FloatRect MKA_BuildCloudyPath(CFX_ByteString& text, const CFX_FloatRect& rect, int& n, float angle) {
-  text = CFX_ByteString();
-  if (!IsFiniteRect(rect) || !std::isfinite(angle))
-    return CFX_FloatRect();
-  if (IsEmptyRect(rect) || n < 2)
-    return rect;
+void MKA_GetCloudyRectCentres(const CFX_FloatRect& rect, int n, float angle, CMKA_Path& path) {
+  path.RemoveAll();
+  if (!IsFiniteRect(rect) || !std::isfinite(angle) || IsEmptyRect(rect) || n < 2)
+    return;
   // The perimeter is cut into n steps; a count beyond what a float step
   // can tell apart is not a border anyone draws.
   const float w = rect.right - rect.left, h = rect.top - rect.bottom;
   const int half = std::min(n, 1 << 20) / 2;
   const float step = 2 * (w + h) / static_cast<float>(std::min(n, 1 << 20));
   const Pt center{(rect.left + rect.right) / 2, (rect.bottom + rect.top) / 2};
-  CMKA_Path path;
   for (int i = 0; i < half; ++i) {
     const float s = i * step;
     const Pt p = s <= w ? Pt{rect.left + s, rect.bottom} : Pt{rect.right, rect.bottom + s - w};
@@ -344,9 +341,32 @@ CFX_FloatRect MKA_BuildCloudyPath(CFX_ByteString& text, const CFX_FloatRect& rec
     const Pt r = RotateAbout(p, center, angle);
     path.Add(r.x, r.y);
   }
+}
+
+CFX_FloatRect MKA_BuildCloudyPath(CFX_ByteString& text, const CFX_FloatRect& rect, int& n, float angle) {
+  text = CFX_ByteString();
+  if (!IsFiniteRect(rect) || !std::isfinite(angle))
+    return CFX_FloatRect();
+  if (IsEmptyRect(rect) || n < 2)
+    return rect;
+  CMKA_Path path;
+  MKA_GetCloudyRectCentres(rect, n, angle, path);
   n = path.GetSize();
+  CFX_FloatRect box;
+  if (!MKA_BuildCloudFromCentres(text, path, rect, box))
+    return rect;
+  return box;
+}
+
+bool MKA_BuildCloudFromCentres(CFX_ByteString& text, const CMKA_Path& centres, const CFX_FloatRect& start,
+                               CFX_FloatRect& box) {
+  text = CFX_ByteString();
+  box = CFX_FloatRect();
+  const int n = centres.GetSize();
+  if (n < 1)
+    return false;
   auto at = [&](int i) {
-    const CMKA_2DPoint& p = path.GetAt((i % n + n) % n);
+    const CMKA_2DPoint& p = centres.GetAt((i % n + n) % n);
     return Pt{p.x, p.y};
   };
   float maxDist = 0;
@@ -354,22 +374,23 @@ CFX_FloatRect MKA_BuildCloudyPath(CFX_ByteString& text, const CFX_FloatRect& rec
     const Pt a = at(i), b = at(i + 1);
     maxDist = std::max(maxDist, std::hypot(b.x - a.x, b.y - a.y));
   }
+  // Centres that all coincide give bumps without size: no border.
   const float r = 0.625f * maxDist;
   if (!(r > 0) || !std::isfinite(r))
-    return rect;
+    return false;
 
   PathWriter out(text);
-  out.SetBox(rect);
+  out.SetBox(start);
   for (int i = 0; i < n; ++i) {
     const Pt a = at(i - 1), c = at(i), b = at(i + 1);
     const Pt ac{a.x - c.x, a.y - c.y}, bc{b.x - c.x, b.y - c.y};
-    const float start = VectorAngle(ac) + HalfAngle(ac, r) - kCurlAngle;
+    const float startAngle = VectorAngle(ac) + HalfAngle(ac, r) - kCurlAngle;
     float end = VectorAngle(bc) - HalfAngle(bc, r);
-    if (end < start)
+    if (end < startAngle)
       end += kTwoPi;
     CFX_ByteString arc;
     const CFX_FloatRect bumpBox =
-        MKA_BuildEllipseArc(arc, CFX_FloatRect(c.x - r, c.y - r, c.x + r, c.y + r), start, end, i == 0);
+        MKA_BuildEllipseArc(arc, CFX_FloatRect(c.x - r, c.y - r, c.x + r, c.y + r), startAngle, end, i == 0);
     out.Append(arc);
     if (!arc.IsEmpty())
       out.GrowBox(bumpBox);
@@ -379,8 +400,8 @@ CFX_FloatRect MKA_BuildCloudyPath(CFX_ByteString& text, const CFX_FloatRect& rec
     MKA_BuildEllipseArc(curlText, CFX_FloatRect(b.x - r, b.y - r, b.x + r, b.y + r), curl, curl - kCurlAngle, false);
     out.Append(curlText);
   }
-  const CFX_FloatRect box = out.Finish();
-  if (text.IsEmpty())
-    return CFX_FloatRect();
-  return box;
+  const CFX_FloatRect written = out.Finish();
+  if (!text.IsEmpty())
+    box = written;
+  return true;
 }

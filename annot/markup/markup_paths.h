@@ -41,3 +41,17 @@ CFX_FloatRect MKA_BuildLineEnding(int nCode, CFX_ByteString& text, float px, flo
 // The cloudy border of rect with n points on its perimeter (updated to the
 // number used: an odd n loses one); the box starts as the rectangle.
 CFX_FloatRect MKA_BuildCloudyPath(CFX_ByteString& text, const CFX_FloatRect& rect, int& n, float angle);
+// Its bump centres: n div 2 steps along the bottom and right edges from the
+// bottom-left corner, as many along the top and left edges from the
+// top-right one, turned by the angle about the centre; none for an empty
+// rectangle or n below 2.
+class CMKA_Path;
+void MKA_GetCloudyRectCentres(const CFX_FloatRect& rect, int n, float angle, CMKA_Path& path);
+// The bumps of a cloudy border around the centres, in their order: arcs of
+// radius 0.625 x the longest step between neighbours (the closing one
+// included), each followed by the hook into the next; only the first arc
+// writes "m". The box starts as `start` and takes the bumps (not the
+// hooks); empty when nothing could be written. False, with an empty text,
+// when the bumps have no size (no centres, or all at one point).
+bool MKA_BuildCloudFromCentres(CFX_ByteString& text, const CMKA_Path& centres, const CFX_FloatRect& start,
+                               CFX_FloatRect& box);

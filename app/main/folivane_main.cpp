@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "annot/clipboard/CPDE_ClipboardModule.h"
+#include "annot/drawing/CPDE_DrawingAnnotModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/markup/CPDE_MarkupAnnotModule.h"
 #include "annot/notes/CPDE_TextAnnotModule.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
   SetModuleFactory("CommentAnnot", &CPDE_CommentAnnotModule::Create);
   // Filling forms: field fillers, field scripts around commits, auto-complete.
   SetModuleFactory("FormFiller", &CFFL_Module::Create);
+  // Drawn comments: rectangles, ellipses, lines, polygons, polylines, ink.
+  SetModuleFactory("qle_drawingannot", &CPDE_DrawingAnnotModule::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);

@@ -1064,7 +1064,13 @@ void CPE_Preview::tabletEvent(QTabletEvent* event) {
   DWORD packet[15] = {};
   DWORD context[43] = {};
   const QPointF global = event->globalPosition();
-  packet[4] = static_cast<DWORD>(event->buttons());
+  // The buttons word in the tablet form: the low word the button (0 the
+  // tip), the high word its change (1 released, 2 pressed, 0 none).
+  const Qt::MouseButtons held = event->button() != Qt::NoButton ? Qt::MouseButtons(event->button()) : event->buttons();
+  const DWORD index = held & Qt::LeftButton ? 0 : (held & Qt::RightButton ? 1 : (held & Qt::MiddleButton ? 2 : 0));
+  const DWORD change =
+      event->type() == QEvent::TabletPress ? 2 : (event->type() == QEvent::TabletRelease ? 1 : 0);
+  packet[4] = (change << 16) | index;
   packet[5] = static_cast<DWORD>(std::max(0.0, global.x()));
   packet[6] = static_cast<DWORD>(std::max(0.0, size.height() - global.y()));
   packet[7] = static_cast<DWORD>(std::lround(event->pressure() * 1023.0));

@@ -1,0 +1,22 @@
+#include "annot/drawing/CPDE_DrawingAnnotModule.h"
+#include "annot/drawing/CPDE_DrawingAnnotShapeTools.h"
+
+CPDE_DrawingToolBase* CreateDrawingTool(int nIndex, IPDE_App* pApp,
+                                        CPDE_DrawingAnnotModule* pModule) {
+  switch (nIndex) {
+    case CPDE_DrawingAnnotModule::kRectangle:
+      return new CPDE_DrawingAnnotRectangleToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kEllipse:
+      return new CPDE_DrawingAnnotEllipseToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kLine:
+      return new CPDE_DrawingAnnotLineToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kArrow:
+      return new CPDE_DrawingAnnotArrowToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kPolygon:
+      return new CPDE_DrawingAnnotPolygonToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kPolyLine:
+      return new CPDE_DrawingAnnotPolyLineToolHandler(pApp, pModule);
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// The editor with the drawing module on top of the comment machinery, and
+// helpers to read what the drawn comments wrote.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "annot/drawing/CPDE_DrawingAnnotModule.h"
+#include "annot/tests/CommentToolsFixture.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Stream.h"
+
+namespace annottest {
+
+class DrawingFixture : public MarkupModuleFixture {
+ protected:
+  // The editor with the drawing module (and the note and text-markup
+  // modules) on the bytes; page 1 at 100 %.
+  CPE_Preview* OpenDrawing(const std::string& bytes, const std::string& name = "drawing.pdf") {
+    without_ = {"Square", "Circle",    "Line",      "Ink",       "Polygon",  "PolyLine",
+                "Text",   "Highlight", "Underline", "StrikeOut", "Squiggly", "Caret"};
+    SetModuleFactory("TextAnnot", &CPDE_TextAnnotModule::Create);
+    SetModuleFactory("CommentAnnot", &CPDE_CommentAnnotModule::Create);
+    SetModuleFactory("qle_drawingannot", &CPDE_DrawingAnnotModule::Create);
+    CPE_Preview* pPreview = OpenDocument(bytes, name);
+    if (IReader_RegistryManager* pRegistry = Host()->GetRegistryManager())
+      for (const char16_t* section :
+           {u"Keep Tool", u"Annotation\\Square", u"Annotation\\Circle", u"Annot\\Line",
+            u"Annot\\Arrow", u"Annotation\\Polygon", u"Annotation\\Polyline", u"Annotation\\Ink",
+            u"Annotation\\Cloudy"})
+        pRegistry->DeleteSection(section);
+    return pPreview;
+  }
+  void TearDown() override {
+    MarkupModuleFixture::TearDown();
+    SetModuleFactory("TextAnnot", nullptr);
+    SetModuleFactory("CommentAnnot", nullptr);
+    SetModuleFactory("qle_drawingannot", nullptr);
+  }
+  CPDE_DrawingAnnotModule* Drawing() { return GetDrawingAnnotModule(Host()); }
+
+  // The normal appearance's decoded content.
+  static std::string Appearance(CPDE_Annot* pAnnot) {
+    CPDF_Dictionary* pAP = pAnnot ? pAnnot->GetAnnotDict()->GetDict("AP") : nullptr;
+    return Data(pAP ? pAP->GetStream("N") : nullptr);
+  }
+  static std::vector<float> Numbers(CPDF_Array* pArray) {
+    std::vector<float> out;
+    for (DWORD i = 0; pArray && i < pArray->GetCount(); ++i) out.push_back(pArray->GetNumber(i));
+    return out;
+  }
+  static std::vector<float> RectOf(CPDE_Annot* pAnnot) {
+    const CFX_FloatRect r = pAnnot->GetAnnotRect();
+    return {r.left, r.bottom, r.right, r.top};
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+};
+
+// One page of 600 x 800 holding the annotation bodies given (objects 4 on).
+inline std::string AnnotPage(const std::vector<std::string>& annots) {
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"};
+  std::string refs;
+  for (size_t i = 0; i < annots.size(); ++i) refs += std::to_string(4 + i) + " 0 R ";
+  bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [" + refs +
+                   "] >>");
+  for (const std::string& a : annots) bodies.push_back(a);
+  return fvtest::MakePdfBytes(bodies);
+}
+
+}  // namespace annottest
