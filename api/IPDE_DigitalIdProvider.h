@@ -1,9 +1,9 @@
 #pragma once
 
-// What the signature module offers the common-dialogs service for its "Add
-// Digital ID" wizard: the six wizard pages, the creation and import of
-// digital IDs, and the local digital-ID store. The service finds it on the
-// module named "Signature"; without that module there are no digital IDs.
+// What the security subsystem offers the common-dialogs service for its
+// "Add Digital ID" wizard: the six wizard pages, the creation and import of
+// digital IDs, and the local digital-ID store. The program installs one at
+// start-up; the module named "Signature" hands out the same object.
 
 #include <cstdint>
 
@@ -32,22 +32,23 @@ inline int CertCloseStore(HCERTSTORE hStore, DWORD dwFlags) {
   return hStore ? hStore->Close(dwFlags) : 0;
 }
 
-// The record the wizard pages share for one run.
-struct PDE_CertWizardData {
-  CFX_WideString name;
-  CFX_WideString orgUnit;
+// The record the wizard pages share for one run (the driver wipes its
+// passwords at the end). New IDs get 2048-bit keys unless the user picks
+// 1024.
+struct DigitalIdWizardData {
+  CFX_WideString name;          // subject common name, also the default file name
+  CFX_WideString unit;          // organizational unit
   CFX_WideString organization;
   CFX_WideString email;
-  CFX_ByteString country;  // the country code of the chosen entry
-  int32_t keyAlgorithm = 0;  // 0 the list's first entry, 1 another
-  int32_t usage = 2;
-  CFX_WideString newIdFilePath;
-  CFX_WideString newIdPassword;
-  CFX_WideString importFilePath;
+  CFX_ByteString country;       // two-letter code, empty for none
+  int32_t keyAlgorithm = 1;     // 0 1024-bit RSA, 1 2048-bit RSA
+  int32_t usage = 2;            // 0 signatures, 1 data encryption, 2 both
+  CFX_WideString newFilePath;   // the .pfx file to create
+  CFX_WideString newFilePassword;
+  CFX_WideString importPath;    // the existing .pfx to import
   CFX_WideString importPassword;
-  CFX_WideString reserved;
-  int32_t mode = 0;   // 0 an existing ID from a file, 1 a new ID
-  int32_t store = 0;  // 1 the system certificate store, else a new PKCS#12 file
+  int32_t createNew = 0;        // 1 a new ID, 0 an existing file
+  int32_t windowsStore = 0;     // 1 the personal certificate store, 0 a new PKCS#12 file
 };
 
 // The wizard pages (their dialog numbers) and the results of their buttons.
@@ -66,11 +67,11 @@ class IPDE_DigitalIdProvider {
   virtual ~IPDE_DigitalIdProvider() = default;
   // Builds the page with (host, record, parent), runs it modally and
   // returns its result; IDCANCEL (2) when there is no such page.
-  virtual int RunWizardPage(UINT nPage, IPDE_App* pApp, PDE_CertWizardData* pData, HWND hParent) { (void)nPage; (void)pApp; (void)pData; (void)hParent; return 2; }
+  virtual int RunWizardPage(UINT nPage, IPDE_App* pApp, DigitalIdWizardData* pData, HWND hParent) { (void)nPage; (void)pApp; (void)pData; (void)hParent; return 2; }
   // The store of the .pfx file the record names, opened with its password.
-  virtual HCERTSTORE ImportPfxFile(PDE_CertWizardData* pData) { (void)pData; return nullptr; }
+  virtual HCERTSTORE ImportPfxFile(DigitalIdWizardData* pData) { (void)pData; return nullptr; }
   // A new self-signed ID as the record describes it.
-  virtual HCERTSTORE CreateSelfSignedId(PDE_CertWizardData* pData) { (void)pData; return nullptr; }
+  virtual HCERTSTORE CreateSelfSignedId(DigitalIdWizardData* pData) { (void)pData; return nullptr; }
   // Records each certificate of the store in the local store and the ID
   // list; 0 when the store or either text is missing.
   virtual int AddDigitalIdsToList(const CFX_WideString& filePath, const CFX_WideString& password, HCERTSTORE hStore) { (void)filePath; (void)password; (void)hStore; return 0; }

@@ -47,6 +47,7 @@
 #include "print/text/CPDE_TextSelectTool.h"
 #include "security/ids/CPDE_DigitalIdProvider.h"
 #include "security/protect/CPDE_ProtectorModule.h"
+#include "security/sign/CSG_Module.h"
 #include "text/engine/font_map_factory.h"
 
 namespace {
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
   SetModuleFactory("PageOrganizer", &CPDE_POModule::Create);
   // Document security: password encryption, policies and the Security tab.
   SetModuleFactory("Security", &CPDE_ProtectorModule::Create);
+  // Signatures: the signature lists of signed documents and their verification.
+  SetModuleFactory("Signature", &CSG_Module::Create);
   // The digital-ID store behind the shared dialogs' "Add Digital ID".
   static CPDE_DigitalIdProvider digitalIds;
   SetDigitalIdProvider(&digitalIds);

@@ -273,7 +273,10 @@ int CPE_Document::DoSave(const CFX_WideString& path, int bSwitch, PDE_Value call
   const int flags = ComputeSaveCreatorFlags(m_pDocument ? m_pDocument->GetSaveFlags() : 0,
                                             m_pPDFDoc ? m_pPDFDoc->GetParser() : nullptr);
   std::unique_ptr<SiblingFileOutput> out;
-  if (!WriteDocument(path, flags & ~FPDFCREATE_INCREMENTAL, 1, showProgress ? 1 : 0, &out))
+  // A signed document stays an incremental update under another name too:
+  // a full rewrite would break every earlier signature.
+  const bool keepIncremental = m_pDocument && (m_pDocument->GetSaveFlags() & FPDFCREATE_INCREMENTAL);
+  if (!WriteDocument(path, keepIncremental ? flags : flags & ~FPDFCREATE_INCREMENTAL, 1, showProgress ? 1 : 0, &out))
     return 0;
   CFX_WideString chosen;
   if (!ReplaceTarget(out.get(), path, &chosen))

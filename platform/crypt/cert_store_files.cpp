@@ -197,16 +197,34 @@ std::string KeyContainerPath(const std::string& name) {
   return folder.empty() ? std::string() : folder + "/" + HexName(name) + ".key";
 }
 
+namespace {
+
+// "FVKC", version, the sealed key; false when it cannot be sealed.
+bool KeyContainerBytes(const std::string& pkcs8, std::vector<uint8_t>* bytes) {
+  std::string sealed;
+  if (!pkcs8.empty() && !Protect(pkcs8, &sealed, &kKeyEntropy)) return false;
+  bytes->assign(kKeyMagic, kKeyMagic + 4);
+  bytes->push_back(kVersion);
+  PutU32(bytes, static_cast<uint32_t>(sealed.size()));
+  bytes->insert(bytes->end(), sealed.begin(), sealed.end());
+  return true;
+}
+
+}  // namespace
+
+bool WriteKeyContainer(const std::string& name, const std::string& pkcs8) {
+  const std::string path = KeyContainerPath(name);
+  if (path.empty() || access(path.c_str(), F_OK) != 0) return false;
+  std::vector<uint8_t> bytes;
+  return KeyContainerBytes(pkcs8, &bytes) && WriteFileAtomically(path, bytes);
+}
+
 bool CreateKeyContainer(const std::string& name, const std::string& pkcs8, bool* exists) {
   if (exists) *exists = false;
   const std::string path = KeyContainerPath(name);
   if (path.empty() || !CreateDirectoryTree(GetFolderPart(path), 0700)) return false;
-  std::string sealed;
-  if (!pkcs8.empty() && !Protect(pkcs8, &sealed, &kKeyEntropy)) return false;
-  std::vector<uint8_t> bytes(kKeyMagic, kKeyMagic + 4);
-  bytes.push_back(kVersion);
-  PutU32(&bytes, static_cast<uint32_t>(sealed.size()));
-  bytes.insert(bytes.end(), sealed.begin(), sealed.end());
+  std::vector<uint8_t> bytes;
+  if (!KeyContainerBytes(pkcs8, &bytes)) return false;
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     if (exists) *exists = errno == EEXIST;

@@ -50,6 +50,10 @@ bool CreateKeyContainer(const std::string& name, const std::string& pkcs8, bool*
 // 1 with the key (empty when the container has none), 0 no such container,
 // -1 a container that cannot be read or unsealed.
 int ReadKeyContainer(const std::string& name, std::string* pkcs8);
+// Puts a key into an existing container, replacing the one it held, through
+// a temporary file and a rename (0600). False when there is no such
+// container or it cannot be written (the old one then stays).
+bool WriteKeyContainer(const std::string& name, const std::string& pkcs8);
 bool DeleteKeyContainer(const std::string& name);
 
 }  // namespace detail

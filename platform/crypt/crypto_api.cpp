@@ -1,6 +1,7 @@
 #include "platform/crypt/crypto_api.h"
 
 #include <openssl/asn1.h>
+#include <openssl/bn.h>
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/crypto.h>
@@ -358,6 +359,7 @@ struct ProvObject {
   uint32_t magic = kProvMagic;
   EVP_PKEY* key = nullptr;  // the container's private key, when it has one
   DWORD keySpec = AT_KEYEXCHANGE;
+  std::string container;    // the named container it was acquired on (empty: none)
   ~ProvObject() {
     magic = 0;
     EVP_PKEY_free(key);
@@ -1157,6 +1159,7 @@ BOOL CryptAcquireContextA(HCRYPTPROV* phProv, LPCSTR szContainer, LPCSTR, DWORD 
     } else if (!OpenContainer(container, prov.get())) {
       return FALSE;
     }
+    prov->container = container;
   }
   *phProv = reinterpret_cast<HCRYPTPROV>(prov.release());
   return TRUE;
@@ -1333,6 +1336,22 @@ std::string NewContainerName() {
   return "pfx-" + HexBytes(bytes, sizeof bytes, nullptr);
 }
 
+// Files of older programs protect their certificates with RC2 and their
+// keys with 3DES, which only the legacy provider has: they are parsed in
+// this layer's own library context, made the thread's default for the call.
+class ScopedLegacyContext {
+ public:
+  ScopedLegacyContext() : m_previous(MessageLibraryContext() ? OSSL_LIB_CTX_set0_default(MessageLibraryContext()) : nullptr) {}
+  ~ScopedLegacyContext() {
+    if (m_previous) OSSL_LIB_CTX_set0_default(m_previous);
+  }
+  ScopedLegacyContext(const ScopedLegacyContext&) = delete;
+  ScopedLegacyContext& operator=(const ScopedLegacyContext&) = delete;
+
+ private:
+  OSSL_LIB_CTX* m_previous;
+};
+
 }  // namespace
 
 BOOL PFXIsPFXBlob(CRYPT_DATA_BLOB* pPFX) { return ReadPkcs12(pPFX) ? TRUE : FALSE; }
@@ -1354,7 +1373,11 @@ HCERTSTORE PFXImportCertStore(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD) 
   EVP_PKEY* key = nullptr;
   X509* leaf = nullptr;
   STACK_OF(X509)* others = nullptr;
-  const int parsed = PKCS12_parse(p12.get(), password.c_str(), &key, &leaf, &others);
+  int parsed = 0;
+  {
+    ScopedLegacyContext legacy;
+    parsed = PKCS12_parse(p12.get(), password.c_str(), &key, &leaf, &others);
+  }
   OPENSSL_cleanse(password.data(), password.size());
   if (parsed != 1) return Fail<HCERTSTORE>(static_cast<DWORD>(ERROR_INVALID_PASSWORD), nullptr);
   HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
@@ -1406,6 +1429,526 @@ HCERTSTORE PFXImportCertStore(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD) 
     return Fail<HCERTSTORE>(NTE_FAIL, nullptr);
   }
   return store;
+}
+
+// ---- PKCS #12 export ---------------------------------------------------------------------
+
+namespace {
+
+struct PkeyFree {
+  void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+struct X509Free {
+  void operator()(X509* x) const { X509_free(x); }
+};
+struct X509NameFree {
+  void operator()(X509_NAME* n) const { X509_NAME_free(n); }
+};
+
+// The private key a certificate's key-provider property leads to, when the
+// container holds the certificate's own key; null otherwise.
+EVP_PKEY* ContainerKeyOf(CertObject* cert) {
+  auto at = cert->props.find(CERT_KEY_PROV_INFO_PROP_ID);
+  if (at == cert->props.end()) return nullptr;
+  DWORD provType = 0, keySpec = 0;
+  std::u16string container;
+  if (!ReadKeyProvInfo(at->second, &provType, &keySpec, &container) || container.empty()) return nullptr;
+  ProvObject prov;
+  if (!OpenContainer(Utf16ToUtf8(container), &prov) || !prov.key) return nullptr;
+  if (X509_check_private_key(cert->x509, prov.key) != 1) return nullptr;
+  EVP_PKEY* key = prov.key;
+  prov.key = nullptr;
+  return key;
+}
+
+}  // namespace
+
+BOOL PFXExportCertStoreEx(HCERTSTORE hStore, CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, void*, DWORD dwFlags) {
+  if (!pPFX) return Fail(E_INVALIDARG, FALSE);
+  std::unique_ptr<EVP_PKEY, PkeyFree> key;
+  X509* leaf = nullptr;
+  STACK_OF(X509)* others = sk_X509_new_null();
+  {
+    std::lock_guard<std::mutex> lock(g_storeMutex);
+    StoreObject* store = AsStore(hStore);
+    if (!store || !others) {
+      sk_X509_free(others);
+      return Fail(E_INVALIDARG, FALSE);
+    }
+    for (CertObject* cert : store->certs) {
+      if (!leaf && (dwFlags & EXPORT_PRIVATE_KEYS)) {
+        key.reset(ContainerKeyOf(cert));
+        if (key) {
+          leaf = cert->x509;
+          X509_up_ref(leaf);
+          continue;
+        }
+      }
+      X509_up_ref(cert->x509);
+      sk_X509_push(others, cert->x509);
+    }
+  }
+  if ((dwFlags & EXPORT_PRIVATE_KEYS) && !key) {
+    sk_X509_pop_free(others, X509_free);
+    return Fail(NTE_NO_KEY, FALSE);
+  }
+  std::string password = PasswordUtf8(szPassword);
+  // Key and certificate ciphers, iterations and MAC are OpenSSL 3's
+  // defaults: PBES2 with AES-256-CBC, HMAC-SHA-256.
+  PKCS12* p12 = PKCS12_create(password.c_str(), nullptr, key.get(), leaf, sk_X509_num(others) ? others : nullptr, 0,
+                              0, 0, 0, 0);
+  OPENSSL_cleanse(password.data(), password.size());
+  X509_free(leaf);
+  sk_X509_pop_free(others, X509_free);
+  if (!p12) return Fail(NTE_FAIL, FALSE);
+  unsigned char* der = nullptr;
+  const int size = i2d_PKCS12(p12, &der);
+  PKCS12_free(p12);
+  if (size <= 0) return Fail(NTE_FAIL, FALSE);
+  BOOL ok = TRUE;
+  if (!pPFX->pbData) {
+    pPFX->cbData = static_cast<DWORD>(size);
+  } else if (pPFX->cbData < static_cast<DWORD>(size)) {
+    pPFX->cbData = static_cast<DWORD>(size);
+    ok = Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
+  } else {
+    std::memcpy(pPFX->pbData, der, static_cast<size_t>(size));
+    pPFX->cbData = static_cast<DWORD>(size);
+  }
+  OPENSSL_clear_free(der, static_cast<size_t>(size));
+  return ok;
+}
+
+// ---- Keys, names and self-signed certificates -------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kKeyMagic = 0x4B455920;  // "KEY "
+
+struct KeyObject {
+  uint32_t magic = kKeyMagic;
+  EVP_PKEY* key = nullptr;
+  DWORD keySpec = AT_KEYEXCHANGE;
+  ~KeyObject() {
+    magic = 0;
+    EVP_PKEY_free(key);
+  }
+};
+
+KeyObject* AsKey(HCRYPTKEY key) {
+  auto* object = reinterpret_cast<KeyObject*>(key);
+  return object && object->magic == kKeyMagic ? object : nullptr;
+}
+
+// Unencrypted PKCS #8 DER of a key; empty on failure.
+std::string Pkcs8Of(EVP_PKEY* key) {
+  PKCS8_PRIV_KEY_INFO* info = EVP_PKEY2PKCS8(key);
+  unsigned char* der = nullptr;
+  const int size = info ? i2d_PKCS8_PRIV_KEY_INFO(info, &der) : 0;
+  PKCS8_PRIV_KEY_INFO_free(info);
+  std::string out;
+  if (size > 0) out.assign(reinterpret_cast<const char*>(der), static_cast<size_t>(size));
+  if (der) OPENSSL_clear_free(der, static_cast<size_t>(size));
+  return out;
+}
+
+struct NameKey {
+  const char* key;
+  int nid;
+};
+constexpr NameKey kNameKeys[] = {
+    {"CN", NID_commonName},         {"C", NID_countryName},       {"L", NID_localityName},
+    {"S", NID_stateOrProvinceName}, {"ST", NID_stateOrProvinceName}, {"STREET", NID_streetAddress},
+    {"O", NID_organizationName},    {"OU", NID_organizationalUnitName}, {"T", NID_title},
+    {"G", NID_givenName},           {"I", NID_initials},          {"SN", NID_surname},
+    {"DC", NID_domainComponent},    {"E", NID_pkcs9_emailAddress}, {"Email", NID_pkcs9_emailAddress}};
+
+bool SameKey(const std::string& a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The object of a name key (or of a dotted identifier); null for neither.
+ASN1_OBJECT* NameObject(const std::string& key) {
+  for (const NameKey& known : kNameKeys)
+    if (SameKey(key, known.key)) return OBJ_nid2obj(known.nid);
+  if (!key.empty() && std::isdigit(static_cast<unsigned char>(key[0]))) return OBJ_txt2obj(key.c_str(), 1);
+  return nullptr;
+}
+
+const char* KeyOfNid(int nid) {
+  switch (nid) {
+    case NID_commonName: return "CN";
+    case NID_countryName: return "C";
+    case NID_localityName: return "L";
+    case NID_stateOrProvinceName: return "S";
+    case NID_streetAddress: return "STREET";
+    case NID_organizationName: return "O";
+    case NID_organizationalUnitName: return "OU";
+    case NID_title: return "T";
+    case NID_givenName: return "G";
+    case NID_initials: return "I";
+    case NID_surname: return "SN";
+    case NID_domainComponent: return "DC";
+    case NID_pkcs9_emailAddress: return "E";
+    default: return nullptr;
+  }
+}
+
+std::string Trimmed(const std::string& text) {
+  size_t from = 0, to = text.size();
+  while (from < to && (text[from] == ' ' || text[from] == '\t')) ++from;
+  while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\t')) --to;
+  return text.substr(from, to - from);
+}
+
+ASN1_TIME* AsnTimeOf(const SYSTEMTIME& st) {
+  struct tm parts = {};
+  parts.tm_year = st.wYear - 1900;
+  parts.tm_mon = st.wMonth - 1;
+  parts.tm_mday = st.wDay;
+  parts.tm_hour = st.wHour;
+  parts.tm_min = st.wMinute;
+  parts.tm_sec = st.wSecond;
+  const time_t moment = timegm(&parts);
+  return moment == static_cast<time_t>(-1) ? nullptr : ASN1_TIME_set(nullptr, moment);
+}
+
+}  // namespace
+
+BOOL CryptGenKey(HCRYPTPROV hProv, ALG_ID Algid, DWORD dwFlags, HCRYPTKEY* phKey) {
+  if (phKey) *phKey = 0;
+  ProvObject* prov = AsProv(hProv);
+  if (!prov || !phKey) return Fail(E_INVALIDARG, FALSE);
+  if (Algid != AT_SIGNATURE && Algid != AT_KEYEXCHANGE) return Fail(NTE_BAD_ALGID, FALSE);
+  const unsigned bits = (dwFlags >> 16) ? (dwFlags >> 16) : 2048;
+  if (bits < 512 || bits > 16384) return Fail(NTE_BAD_FLAGS, FALSE);
+  EVP_PKEY* key = EVP_PKEY_Q_keygen(MessageLibraryContext(), nullptr, "RSA", static_cast<size_t>(bits));
+  if (!key) return Fail(NTE_FAIL, FALSE);
+  if (!prov->container.empty()) {
+    std::string pkcs8 = Pkcs8Of(key);
+    const bool kept = !pkcs8.empty() && detail::WriteKeyContainer(prov->container, pkcs8);
+    OPENSSL_cleanse(pkcs8.data(), pkcs8.size());
+    if (!kept) {
+      EVP_PKEY_free(key);
+      return Fail(NTE_FAIL, FALSE);
+    }
+  }
+  EVP_PKEY_free(prov->key);
+  prov->key = key;
+  prov->keySpec = Algid;
+  auto object = std::make_unique<KeyObject>();
+  EVP_PKEY_up_ref(key);
+  object->key = key;
+  object->keySpec = Algid;
+  *phKey = reinterpret_cast<HCRYPTKEY>(object.release());
+  return TRUE;
+}
+
+BOOL CryptDestroyKey(HCRYPTKEY hKey) {
+  KeyObject* key = AsKey(hKey);
+  if (!key) return Fail(E_INVALIDARG, FALSE);
+  delete key;
+  return TRUE;
+}
+
+BOOL CryptSetKeyParam(HCRYPTKEY hKey, DWORD, const BYTE*, DWORD) {
+  if (!AsKey(hKey)) return Fail(E_INVALIDARG, FALSE);
+  return Fail(NTE_BAD_TYPE, FALSE);
+}
+
+BOOL CertStrToNameW(DWORD, LPCWSTR pszX500, DWORD dwStrType, void*, BYTE* pbEncoded, DWORD* pcbEncoded,
+                    LPCWSTR* ppszError) {
+  if (ppszError) *ppszError = nullptr;
+  if (!pszX500 || !pcbEncoded) return Fail(E_INVALIDARG, FALSE);
+  const std::u16string text(pszX500);
+  const bool byLines = (dwStrType & CERT_NAME_STR_CRLF_FLAG) != 0;
+  std::unique_ptr<X509_NAME, X509NameFree> name(X509_NAME_new());
+  if (!name) return Fail(NTE_FAIL, FALSE);
+  size_t at = 0;
+  auto fail = [&](size_t where) {
+    if (ppszError) *ppszError = pszX500 + where;
+    return Fail(CRYPT_E_INVALID_X500_STRING, FALSE);
+  };
+  while (at < text.size()) {
+    const size_t partStart = at;
+    // The key up to "=".
+    size_t eq = text.find(u'=', at);
+    if (eq == std::u16string::npos) return fail(partStart);
+    const std::string key = Trimmed(Utf16ToUtf8(text.substr(at, eq - at)));
+    at = eq + 1;
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t')) ++at;
+    std::u16string value;
+    if (at < text.size() && text[at] == u'"') {
+      ++at;
+      for (;; ++at) {
+        if (at >= text.size()) return fail(partStart);
+        if (text[at] == u'"') {
+          if (at + 1 < text.size() && text[at + 1] == u'"') {
+            value.push_back(u'"');
+            ++at;
+            continue;
+          }
+          ++at;
+          break;
+        }
+        value.push_back(text[at]);
+      }
+      while (at < text.size() && (text[at] == u' ' || text[at] == u'\t')) ++at;
+    } else {
+      while (at < text.size() && !(byLines ? (text[at] == u'\r' || text[at] == u'\n')
+                                           : (text[at] == u',' || text[at] == u';'))) {
+        value.push_back(text[at]);
+        ++at;
+      }
+    }
+    // The separator.
+    if (at < text.size()) {
+      if (byLines) {
+        if (text[at] != u'\r' && text[at] != u'\n') return fail(partStart);
+        while (at < text.size() && (text[at] == u'\r' || text[at] == u'\n')) ++at;
+      } else {
+        if (text[at] != u',' && text[at] != u';') return fail(partStart);
+        ++at;
+        while (at < text.size() && text[at] == u' ') ++at;
+      }
+    }
+    ASN1_OBJECT* object = NameObject(key);
+    if (!object) return fail(partStart);
+    const int nid = OBJ_obj2nid(object);
+    std::string utf8 = Utf16ToUtf8(value);
+    if (!(nid != NID_undef && (nid == NID_countryName || nid == NID_pkcs9_emailAddress))) utf8 = Trimmed(utf8);
+    int type = V_ASN1_UTF8STRING;
+    if (nid == NID_countryName) type = V_ASN1_PRINTABLESTRING;
+    if (nid == NID_pkcs9_emailAddress) type = V_ASN1_IA5STRING;
+    bool plain = true;
+    for (unsigned char c : utf8) plain = plain && c < 0x80;
+    const bool added = (type == V_ASN1_UTF8STRING || plain) &&
+                       X509_NAME_add_entry_by_OBJ(name.get(), object, type,
+                                                  reinterpret_cast<const unsigned char*>(utf8.data()),
+                                                  static_cast<int>(utf8.size()), -1, 0) == 1;
+    ASN1_OBJECT_free(object);
+    if (!added) return fail(partStart);
+  }
+  if (X509_NAME_entry_count(name.get()) == 0) return fail(0);
+  const std::vector<BYTE> der = NameDer(name.get());
+  if (der.empty()) return Fail(NTE_FAIL, FALSE);
+  const DWORD size = static_cast<DWORD>(der.size());
+  if (!pbEncoded) {
+    *pcbEncoded = size;
+    return TRUE;
+  }
+  if (*pcbEncoded < size) {
+    *pcbEncoded = size;
+    return Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
+  }
+  std::memcpy(pbEncoded, der.data(), size);
+  *pcbEncoded = size;
+  return TRUE;
+}
+
+DWORD CertNameToStrW(DWORD, const CERT_NAME_BLOB* pName, DWORD dwStrType, LPWSTR psz, DWORD csz) {
+  std::string out;
+  if (pName && pName->pbData) {
+    const unsigned char* p = pName->pbData;
+    std::unique_ptr<X509_NAME, X509NameFree> name(d2i_X509_NAME(nullptr, &p, static_cast<long>(pName->cbData)));
+    const bool x500 = (dwStrType & 0xFF) == CERT_X500_NAME_STR;
+    for (int i = 0; name && i < X509_NAME_entry_count(name.get()); ++i) {
+      const X509_NAME_ENTRY* entry = X509_NAME_get_entry(name.get(), i);
+      std::string value = EntryText(entry);
+      if (!out.empty()) out += ", ";
+      if (!x500) {
+        out += value;
+        continue;
+      }
+      const ASN1_OBJECT* object = X509_NAME_ENTRY_get_object(entry);
+      const char* key = KeyOfNid(OBJ_obj2nid(object));
+      if (key) {
+        out += key;
+      } else {
+        char oid[80];
+        OBJ_obj2txt(oid, sizeof oid, object, 1);
+        out += oid;
+      }
+      out += "=";
+      const bool quote = value.empty() || value.front() == ' ' || value.back() == ' ' ||
+                         value.find_first_of(",+=\"\r\n<>#;") != std::string::npos;
+      if (quote) {
+        std::string quoted = "\"";
+        for (char c : value) {
+          if (c == '"') quoted += '"';
+          quoted += c;
+        }
+        value = quoted + "\"";
+      }
+      out += value;
+    }
+  }
+  const std::u16string wide = Utf8ToUtf16Text(out);
+  const DWORD needed = static_cast<DWORD>(wide.size()) + 1;
+  if (!psz || csz == 0) return needed;
+  const DWORD units = std::min<DWORD>(needed - 1, csz - 1);
+  std::copy_n(wide.data(), units, psz);
+  psz[units] = 0;
+  return units + 1;
+}
+
+BOOL CryptEncodeObject(DWORD, LPCSTR lpszStructType, const void* pvStructInfo, BYTE* pbEncoded, DWORD* pcbEncoded) {
+  if (!pvStructInfo || !pcbEncoded) return Fail(E_INVALIDARG, FALSE);
+  const bool keyUsage = lpszStructType == X509_KEY_USAGE ||
+                        (reinterpret_cast<uintptr_t>(lpszStructType) > 0xFFFF && std::strcmp(lpszStructType, szOID_KEY_USAGE) == 0);
+  if (!keyUsage) return Fail(CRYPT_E_UNKNOWN_ALGO, FALSE);
+  const auto* bits = static_cast<const CRYPT_BIT_BLOB*>(pvStructInfo);
+  if ((bits->cbData && !bits->pbData) || bits->cUnusedBits > 7) return Fail(E_INVALIDARG, FALSE);
+  ASN1_BIT_STRING* string = ASN1_BIT_STRING_new();
+  if (!string) return Fail(NTE_FAIL, FALSE);
+  std::vector<BYTE> value(bits->pbData, bits->pbData + bits->cbData);
+  if (!value.empty()) value.back() &= static_cast<BYTE>(0xFF << bits->cUnusedBits);
+  ASN1_BIT_STRING_set(string, value.data(), static_cast<int>(value.size()));
+  // The unused bits as given, not the ones the encoder would infer.
+  string->flags &= ~(ASN1_STRING_FLAG_BITS_LEFT | 0x07);
+  string->flags |= ASN1_STRING_FLAG_BITS_LEFT | static_cast<long>(bits->cUnusedBits);
+  unsigned char* der = nullptr;
+  const int size = i2d_ASN1_BIT_STRING(string, &der);
+  ASN1_BIT_STRING_free(string);
+  if (size <= 0) return Fail(NTE_FAIL, FALSE);
+  BOOL ok = TRUE;
+  if (!pbEncoded) {
+    *pcbEncoded = static_cast<DWORD>(size);
+  } else if (*pcbEncoded < static_cast<DWORD>(size)) {
+    *pcbEncoded = static_cast<DWORD>(size);
+    ok = Fail(static_cast<DWORD>(ERROR_MORE_DATA), FALSE);
+  } else {
+    std::memcpy(pbEncoded, der, static_cast<size_t>(size));
+    *pcbEncoded = static_cast<DWORD>(size);
+  }
+  OPENSSL_free(der);
+  return ok;
+}
+
+PCCERT_CONTEXT CertCreateSelfSignCertificate(HCRYPTPROV hProv, CERT_NAME_BLOB* pSubjectIssuerBlob, DWORD,
+                                             CRYPT_KEY_PROV_INFO* pKeyProvInfo,
+                                             CRYPT_ALGORITHM_IDENTIFIER* pSignatureAlgorithm,
+                                             SYSTEMTIME* pStartTime, SYSTEMTIME* pEndTime,
+                                             PCERT_EXTENSIONS pExtensions) {
+  if (!pSubjectIssuerBlob || !pSubjectIssuerBlob->pbData) return Fail<PCCERT_CONTEXT>(E_INVALIDARG, nullptr);
+  std::unique_ptr<EVP_PKEY, PkeyFree> key;
+  if (ProvObject* prov = AsProv(hProv)) {
+    if (prov->key) {
+      EVP_PKEY_up_ref(prov->key);
+      key.reset(prov->key);
+    }
+  } else if (hProv) {
+    return Fail<PCCERT_CONTEXT>(E_INVALIDARG, nullptr);
+  }
+  if (!key && pKeyProvInfo && pKeyProvInfo->pwszContainerName) {
+    ProvObject opened;
+    if (OpenContainer(Utf16ToUtf8(pKeyProvInfo->pwszContainerName), &opened) && opened.key) {
+      key.reset(opened.key);
+      opened.key = nullptr;
+    }
+  }
+  if (!key) return Fail<PCCERT_CONTEXT>(NTE_NO_KEY, nullptr);
+  const EVP_MD* md = EVP_sha256();
+  if (pSignatureAlgorithm && pSignatureAlgorithm->pszObjId) {
+    if (std::strcmp(pSignatureAlgorithm->pszObjId, szOID_RSA_SHA1RSA) == 0)
+      md = EVP_sha1();
+    else if (std::strcmp(pSignatureAlgorithm->pszObjId, szOID_RSA_SHA256RSA) != 0)
+      return Fail<PCCERT_CONTEXT>(NTE_BAD_ALGID, nullptr);
+  }
+  const unsigned char* p = pSubjectIssuerBlob->pbData;
+  std::unique_ptr<X509_NAME, X509NameFree> name(
+      d2i_X509_NAME(nullptr, &p, static_cast<long>(pSubjectIssuerBlob->cbData)));
+  if (!name) return Fail<PCCERT_CONTEXT>(CRYPT_E_ASN1_BADTAG, nullptr);
+  std::unique_ptr<X509, X509Free> x509(X509_new());
+  bool ok = x509 && X509_set_version(x509.get(), 2) == 1;
+  // A positive random serial number of 16 bytes.
+  BYTE serial[16];
+  ok = ok && FillRandom(serial, sizeof serial);
+  if (ok) {
+    serial[0] = static_cast<BYTE>((serial[0] & 0x7F) | 0x40);
+    BIGNUM* bn = BN_bin2bn(serial, sizeof serial, nullptr);
+    ok = bn && BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(x509.get())) != nullptr;
+    BN_free(bn);
+  }
+  ok = ok && X509_set_subject_name(x509.get(), name.get()) == 1 && X509_set_issuer_name(x509.get(), name.get()) == 1;
+  ASN1_TIME* start = pStartTime ? AsnTimeOf(*pStartTime) : ASN1_TIME_set(nullptr, time(nullptr));
+  ASN1_TIME* end = nullptr;
+  if (pEndTime) {
+    end = AsnTimeOf(*pEndTime);
+  } else if (start) {
+    time_t from = 0;
+    struct tm parts = {};
+    if (ASN1_TIME_to_tm(start, &parts)) {
+      parts.tm_year += 1;
+      from = timegm(&parts);
+    }
+    end = from > 0 ? ASN1_TIME_set(nullptr, from) : nullptr;
+  }
+  ok = ok && start && end && X509_set1_notBefore(x509.get(), start) == 1 && X509_set1_notAfter(x509.get(), end) == 1;
+  ASN1_TIME_free(start);
+  ASN1_TIME_free(end);
+  ok = ok && X509_set_pubkey(x509.get(), key.get()) == 1;
+  for (DWORD i = 0; ok && pExtensions && i < pExtensions->cExtension; ++i) {
+    const CERT_EXTENSION& ext = pExtensions->rgExtension[i];
+    ASN1_OBJECT* object = ext.pszObjId ? OBJ_txt2obj(ext.pszObjId, 1) : nullptr;
+    ASN1_OCTET_STRING* value = ASN1_OCTET_STRING_new();
+    ok = object && value && ASN1_OCTET_STRING_set(value, ext.Value.pbData, static_cast<int>(ext.Value.cbData)) == 1;
+    X509_EXTENSION* made = ok ? X509_EXTENSION_create_by_OBJ(nullptr, object, ext.fCritical ? 1 : 0, value) : nullptr;
+    ok = made && X509_add_ext(x509.get(), made, -1) == 1;
+    X509_EXTENSION_free(made);
+    ASN1_OCTET_STRING_free(value);
+    ASN1_OBJECT_free(object);
+  }
+  ok = ok && X509_sign(x509.get(), key.get(), md) > 0;
+  if (!ok) return Fail<PCCERT_CONTEXT>(NTE_FAIL, nullptr);
+  unsigned char* der = nullptr;
+  const int size = i2d_X509(x509.get(), &der);
+  PCCERT_CONTEXT made = size > 0 ? CertCreateCertificateContext(X509_ASN_ENCODING, der, static_cast<DWORD>(size)) : nullptr;
+  OPENSSL_free(der);
+  if (!made) return Fail<PCCERT_CONTEXT>(NTE_FAIL, nullptr);
+  if (pKeyProvInfo && !CertSetCertificateContextProperty(made, CERT_KEY_PROV_INFO_PROP_ID, 0, pKeyProvInfo)) {
+    CertFreeCertificateContext(made);
+    return nullptr;
+  }
+  return made;
+}
+
+BOOL CertGetIntendedKeyUsage(DWORD, PCERT_INFO pCertInfo, BYTE* pbKeyUsage, DWORD cbKeyUsage) {
+  if (!pCertInfo || !pCertInfo->Encoded.pbData) return Fail(E_INVALIDARG, FALSE);
+  const unsigned char* p = pCertInfo->Encoded.pbData;
+  std::unique_ptr<X509, X509Free> x509(d2i_X509(nullptr, &p, static_cast<long>(pCertInfo->Encoded.cbData)));
+  if (!x509) return Fail(CRYPT_E_ASN1_BADTAG, FALSE);
+  if (!(X509_get_extension_flags(x509.get()) & EXFLAG_KUSAGE)) return Fail(0u, FALSE);
+  const uint32_t usage = X509_get_key_usage(x509.get());
+  if (pbKeyUsage) {
+    for (DWORD i = 0; i < cbKeyUsage; ++i) pbKeyUsage[i] = 0;
+    if (cbKeyUsage > 0) pbKeyUsage[0] = static_cast<BYTE>(usage & 0xFF);
+    if (cbKeyUsage > 1) pbKeyUsage[1] = static_cast<BYTE>((usage >> 8) & 0xFF);
+  }
+  return TRUE;
+}
+
+BOOL CertCompareCertificate(DWORD, PCERT_INFO pCertId1, PCERT_INFO pCertId2) {
+  if (!pCertId1 || !pCertId2) return FALSE;
+  auto same = [](const CRYPT_INTEGER_BLOB& a, const CRYPT_INTEGER_BLOB& b) {
+    return a.cbData == b.cbData && (a.cbData == 0 || std::memcmp(a.pbData, b.pbData, a.cbData) == 0);
+  };
+  return same(pCertId1->Issuer, pCertId2->Issuer) && same(pCertId1->SerialNumber, pCertId2->SerialNumber) ? TRUE
+                                                                                                          : FALSE;
+}
+
+BOOL IsCertificateOutsideValidity(PCCERT_CONTEXT pCertContext) {
+  std::lock_guard<std::mutex> lock(g_storeMutex);
+  CertObject* cert = AsCert(pCertContext);
+  if (!cert) return FALSE;
+  time_t now = time(nullptr);
+  return X509_cmp_time(X509_get0_notBefore(cert->x509), &now) > 0 ||
+                 X509_cmp_time(X509_get0_notAfter(cert->x509), &now) < 0
+             ? TRUE
+             : FALSE;
 }
 
 // ---- Trust ------------------------------------------------------------------------------

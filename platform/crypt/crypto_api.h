@@ -347,6 +347,151 @@ HCERTSTORE PFXImportCertStore(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD d
 BOOL PFXVerifyPassword(CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, DWORD dwFlags);
 BOOL PFXIsPFXBlob(CRYPT_DATA_BLOB* pPFX);
 
+// Writes the store's certificates into a PKCS #12 file under the password,
+// with OpenSSL 3's defaults (AES-256-CBC with PBKDF2 for keys and
+// certificates, an HMAC-SHA-256 MAC). With EXPORT_PRIVATE_KEYS the first
+// certificate whose container holds its key goes with that key; FALSE with
+// NTE_NO_KEY when none has one. With no pbData the size is answered; a
+// short buffer fails with ERROR_MORE_DATA and the size.
+constexpr DWORD EXPORT_PRIVATE_KEYS = 0x0004;
+BOOL PFXExportCertStoreEx(HCERTSTORE hStore, CRYPT_DATA_BLOB* pPFX, LPCWSTR szPassword, void* pvReserved,
+                          DWORD dwFlags);
+
+// ---- Keys, names and self-signed certificates -------------------------------------
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+struct CRYPT_BIT_BLOB {
+  DWORD cbData;
+  BYTE* pbData;
+  DWORD cUnusedBits;
+};
+struct CERT_EXTENSION {
+  LPSTR pszObjId;
+  BOOL fCritical;
+  CRYPT_OBJID_BLOB Value;  // the DER value
+};
+struct CERT_EXTENSIONS {
+  DWORD cExtension;
+  CERT_EXTENSION* rgExtension;
+};
+using PCERT_EXTENSIONS = CERT_EXTENSIONS*;
+
+inline constexpr char szOID_KEY_USAGE[] = "2.5.29.15";
+inline constexpr char szOID_RSA_SHA1RSA[] = "1.2.840.113549.1.1.5";
+inline constexpr char szOID_RSA_SHA256RSA[] = "1.2.840.113549.1.1.11";
+// Structure type of CryptEncodeObject (a CRYPT_BIT_BLOB*), also by its
+// object identifier szOID_KEY_USAGE.
+inline LPCSTR const X509_KEY_USAGE = reinterpret_cast<LPCSTR>(14);
+constexpr BYTE CERT_DIGITAL_SIGNATURE_KEY_USAGE = 0x80;
+constexpr BYTE CERT_NON_REPUDIATION_KEY_USAGE = 0x40;
+constexpr BYTE CERT_KEY_ENCIPHERMENT_KEY_USAGE = 0x20;
+constexpr BYTE CERT_DATA_ENCIPHERMENT_KEY_USAGE = 0x10;
+// Name string forms.
+constexpr DWORD CERT_SIMPLE_NAME_STR = 1;
+constexpr DWORD CERT_X500_NAME_STR = 3;
+constexpr DWORD CERT_NAME_STR_ENABLE_UTF8_UNICODE_FLAG = 0x00040000;
+constexpr DWORD CERT_NAME_STR_CRLF_FLAG = 0x08000000;
+constexpr DWORD CERT_NAME_STR_NO_PLUS_FLAG = 0x20000000;
+constexpr DWORD KP_CERTIFICATE = 26;
+constexpr DWORD CRYPT_E_INVALID_X500_STRING = 0x80092023;
+constexpr DWORD NTE_BAD_TYPE = 0x8009000A;
+constexpr DWORD NTE_BAD_FLAGS = 0x80090009;
+constexpr DWORD NTE_BAD_KEY = 0x80090003;
+
+// A new RSA key pair of the key specification (AT_SIGNATURE or
+// AT_KEYEXCHANGE); its length is the upper 16 bits of dwFlags (512 to
+// 16384, 0 for 2048). A provider acquired on a named container keeps the
+// key there (sealed, replacing what it held); without a container it lives
+// as long as the provider.
+BOOL CryptGenKey(HCRYPTPROV hProv, ALG_ID Algid, DWORD dwFlags, HCRYPTKEY* phKey);
+BOOL CryptDestroyKey(HCRYPTKEY hKey);
+// Key containers keep no certificates: FALSE with NTE_BAD_TYPE.
+BOOL CryptSetKeyParam(HCRYPTKEY hKey, DWORD dwParam, const BYTE* pbData, DWORD dwFlags);
+// An X.500 name from "CN=...", "O=...", ... parts in the text's order, each
+// its own relative name: separated by line breaks with
+// CERT_NAME_STR_CRLF_FLAG, else by "," or ";"; a value may be quoted.
+// Keys CN, C, L, S, ST, STREET, O, OU, T, G, I, SN, DC, E (e-mail, as an
+// IA5 string), or an object identifier; C is a printable string, other
+// values UTF-8. With no pbEncoded the size is answered. FALSE with
+// CRYPT_E_INVALID_X500_STRING and *ppszError at the faulty part.
+BOOL CertStrToNameW(DWORD dwCertEncodingType, LPCWSTR pszX500, DWORD dwStrType, void* pvReserved,
+                    BYTE* pbEncoded, DWORD* pcbEncoded, LPCWSTR* ppszError);
+// The name as "CN=Alice, O=Tests" (CERT_X500_NAME_STR: parts in the
+// encoded order, values holding ',', '+', '=', '"', line breaks or outer
+// blanks quoted) or the values alone (CERT_SIMPLE_NAME_STR). Answers the
+// units written including the terminator; with no buffer, the units needed.
+DWORD CertNameToStrW(DWORD dwCertEncodingType, const CERT_NAME_BLOB* pName, DWORD dwStrType, LPWSTR psz,
+                     DWORD csz);
+// X509_KEY_USAGE (or szOID_KEY_USAGE): the DER bit string of a
+// CRYPT_BIT_BLOB*. With no pbEncoded the size is answered.
+BOOL CryptEncodeObject(DWORD dwCertEncodingType, LPCSTR lpszStructType, const void* pvStructInfo,
+                       BYTE* pbEncoded, DWORD* pcbEncoded);
+// A version 3 certificate whose subject and issuer are the name, signed with
+// the provider's key (or, without one, the key of the container that
+// pKeyProvInfo names), with a random serial number, the signature algorithm
+// (SHA-1 or SHA-256 with RSA; null: SHA-256), validity from the start time
+// (null: now) to the end time (null: a year later), both UTC, and the
+// extensions given. pKeyProvInfo becomes the context's key-provider
+// property. Null with the crypto error on failure.
+PCCERT_CONTEXT CertCreateSelfSignCertificate(HCRYPTPROV hProv, CERT_NAME_BLOB* pSubjectIssuerBlob, DWORD dwFlags,
+                                             CRYPT_KEY_PROV_INFO* pKeyProvInfo,
+                                             CRYPT_ALGORITHM_IDENTIFIER* pSignatureAlgorithm,
+                                             SYSTEMTIME* pStartTime, SYSTEMTIME* pEndTime,
+                                             PCERT_EXTENSIONS pExtensions);
+// The key-usage bits of the certificate (pCertInfo of a context of this
+// layer): TRUE with the first bytes filled when it has the extension;
+// FALSE (error 0) when it has none.
+BOOL CertGetIntendedKeyUsage(DWORD dwCertEncodingType, PCERT_INFO pCertInfo, BYTE* pbKeyUsage, DWORD cbKeyUsage);
+// Same issuer and serial number.
+BOOL CertCompareCertificate(DWORD dwCertEncodingType, PCERT_INFO pCertId1, PCERT_INFO pCertId2);
+// Whether the current UTC time lies outside the certificate's validity.
+BOOL IsCertificateOutsideValidity(PCCERT_CONTEXT pCertContext);
+
+// ---- Signed messages ("crypt32.dll") ------------------------------------------------
+// Asked for the signer's certificate: pSignerId carries the issuer and
+// serial number the signer names (when it names a key identifier, those of
+// the message's certificate with that identifier); hMsgCertStore holds the
+// message's own certificates. The context answered (or null: no signer)
+// is freed by the verifying call unless it goes to ppSignerCert.
+using PFN_CRYPT_GET_SIGNER_CERTIFICATE = PCCERT_CONTEXT (*)(void* pvGetArg, DWORD dwCertEncodingType,
+                                                           PCERT_INFO pSignerId, HCERTSTORE hMsgCertStore);
+struct CRYPT_VERIFY_MESSAGE_PARA {
+  DWORD cbSize;
+  DWORD dwMsgAndCertEncodingType;
+  HCRYPTPROV hCryptProv;  // not used: OpenSSL computes every digest itself
+  PFN_CRYPT_GET_SIGNER_CERTIFICATE pfnGetSignerCertificate;  // null: the message's certificate
+  void* pvGetArg;
+};
+constexpr DWORD NTE_BAD_SIGNATURE = 0x80090006;
+constexpr DWORD CRYPT_E_HASH_VALUE = 0x80091007;
+constexpr DWORD CRYPT_E_SIGNER_NOT_FOUND = 0x8009100E;
+constexpr DWORD CRYPT_E_NO_TRUSTED_SIGNER = 0x8009202B;
+// Verifies signer dwSignerIndex of a DER CMS SignedData (bytes after the
+// DER value, such as zero padding, are ignored) over detached content given
+// in pieces, read as one byte sequence: the digest in its signed attributes
+// (or, without any, the signature itself) must match. Only the signature is
+// checked, not the signer's chain. FALSE with NTE_BAD_SIGNATURE,
+// CRYPT_E_HASH_VALUE, CRYPT_E_SIGNER_NOT_FOUND (no certificate for the
+// signer), NTE_BAD_ALGID (a digest OpenSSL does not know) or
+// CRYPT_E_ASN1_BADTAG (no signed message).
+BOOL CryptVerifyDetachedMessageSignature(CRYPT_VERIFY_MESSAGE_PARA* pVerifyPara, DWORD dwSignerIndex,
+                                         const BYTE* pbDetachedSignBlob, DWORD cbDetachedSignBlob,
+                                         DWORD cToBeSigned, const BYTE* rgpbToBeSigned[], DWORD rgcbToBeSigned[],
+                                         PCCERT_CONTEXT* ppSignerCert);
+// The same for a message that carries its content; the content goes to
+// pbDecoded (with no buffer its size is answered; a short one fails with
+// ERROR_MORE_DATA and the size).
+BOOL CryptVerifyMessageSignature(CRYPT_VERIFY_MESSAGE_PARA* pVerifyPara, DWORD dwSignerIndex, const BYTE* pbSignedBlob,
+                                 DWORD cbSignedBlob, BYTE* pbDecoded, DWORD* pcbDecoded, PCCERT_CONTEXT* ppSignerCert);
+
 // ---- Trust ------------------------------------------------------------------------
 // Whether the certificate's chain verifies: anchors are the current user's
 // "Root" store and the system's CA bundle (OpenSSL's default paths, moved

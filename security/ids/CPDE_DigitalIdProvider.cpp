@@ -1,13 +1,8 @@
 #include "security/ids/CPDE_DigitalIdProvider.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <string>
-#include <vector>
-
-#include "platform/paths/utf16_conversion.h"
+#include "platform/ui/window_handles.h"
+#include "security/ids/CPDE_CertCreator.h"
+#include "security/ids/CPDE_DigitalIdWizardPages.h"
 #include "security/ids/digital_id_store.h"
 
 CPDE_DigitalIdStoreHandle::~CPDE_DigitalIdStoreHandle() {
@@ -26,27 +21,18 @@ platform::HCERTSTORE CPDE_DigitalIdProvider::StoreOf(HCERTSTORE hStore) {
   return handle ? handle->GetStore() : nullptr;
 }
 
-HCERTSTORE CPDE_DigitalIdProvider::ImportPfxFile(PDE_CertWizardData* pData) {
-  if (!pData || pData->importFilePath.IsEmpty()) return nullptr;
-  const CFX_ByteString path = pData->importFilePath.UTF8Encode();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  std::vector<BYTE> bytes;
-  BYTE buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-    if (bytes.size() > (64u << 20)) {  // no digital ID is this large
-      bytes.clear();
-      break;
-    }
-  }
-  close(fd);
-  if (bytes.empty()) return nullptr;
-  platform::CRYPT_DATA_BLOB blob = {static_cast<DWORD>(bytes.size()), bytes.data()};
-  platform::HCERTSTORE store = platform::PFXImportCertStore(&blob, pData->importPassword.c_str(), 0);
+HCERTSTORE CPDE_DigitalIdProvider::ImportPfxFile(DigitalIdWizardData* pData) {
+  platform::HCERTSTORE store = CPDE_CertCreator(pData).ImportPfxFile();
   return store ? new CPDE_DigitalIdStoreHandle(store) : nullptr;
+}
+
+HCERTSTORE CPDE_DigitalIdProvider::CreateSelfSignedId(DigitalIdWizardData* pData) {
+  platform::HCERTSTORE store = CPDE_CertCreator(pData).CreateSelfSignedId();
+  return store ? new CPDE_DigitalIdStoreHandle(store) : nullptr;
+}
+
+int CPDE_DigitalIdProvider::RunWizardPage(UINT nPage, IPDE_App* pApp, DigitalIdWizardData* pData, HWND hParent) {
+  return RunDigitalIdWizardPage(nPage, pApp, pData, platform::GetHandleWidget(hParent));
 }
 
 int CPDE_DigitalIdProvider::AddDigitalIdsToList(const CFX_WideString& filePath, const CFX_WideString& password,

@@ -27,7 +27,9 @@ class CPDE_DigitalIdProvider : public IPDE_DigitalIdProvider {
   // anything else).
   static platform::HCERTSTORE StoreOf(HCERTSTORE hStore);
 
-  HCERTSTORE ImportPfxFile(PDE_CertWizardData* pData) override;
+  int RunWizardPage(UINT nPage, IPDE_App* pApp, DigitalIdWizardData* pData, HWND hParent) override;
+  HCERTSTORE ImportPfxFile(DigitalIdWizardData* pData) override;
+  HCERTSTORE CreateSelfSignedId(DigitalIdWizardData* pData) override;
   int AddDigitalIdsToList(const CFX_WideString& filePath, const CFX_WideString& password, HCERTSTORE hStore) override;
   int FindDigitalIdFile(PCCERT_CONTEXT pCert, CFX_WideString& filePath, CFX_WideString& password) override;
   HCERTSTORE OpenDigitalIdStoreFile() override;

@@ -6,6 +6,8 @@
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_SecurityMethod.h"
 #include "api/IReader_UIMgr.h"
+#include "api/IGlobalWnd.h"
+#include "app/core/IReader_ContentProviderEx.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "app/ui/toolbars/CPE_ResourceModuleSource.h"
 #include "platform/ui/IModalService.h"
@@ -42,7 +44,8 @@ struct ButtonRow {
   int command;
 };
 constexpr ButtonRow kButtons[] = {{"AddPwd", 19902, 281, kProtectorEncryptPassword},
-                                  {"RemovePwd", 19903, 283, kProtectorRemoveSecurity}};
+                                  {"RemovePwd", 19903, 283, kProtectorRemoveSecurity},
+                                  {"AddDigitalId", 20290, 281, kProtectorAddDigitalId}};
 
 bool NameIs(IReader_SecurityMethod* pMethod, const char16_t* name) {
   return pMethod && pMethod->GetName() == CFX_WideString(name);
@@ -292,6 +295,15 @@ void CPDE_ProtectorModule::RunCommand(int nCommand) {
     }
     case kProtectorProperties:
       if (IReader_UIMgr* pUI = m_pApp->GetUIMgr()) pUI->ShowDocProperties(m_SecurityTabName.UTF8Encode());
+      break;
+    case kProtectorAddDigitalId:
+      if (IGlobalWnd* pGlobal = GetGlobalWnd(m_pApp)) {
+        CFX_WideString path, password;
+        HCERTSTORE hStore = pGlobal->AddDigitalId(m_pApp->GetMainHWnd(), path, password);
+        WipeSecret(password);
+        // The wizard's service keeps the store it hands out.
+        (void)hStore;
+      }
       break;
     case kProtectorRemoveSecurity:
       if (pDoc && m_pApp->GetSecurityHandler()) m_pApp->GetSecurityHandler()->RemoveSecurity(pDoc);

@@ -37,6 +37,7 @@ enum ProtectorCommand {
   kProtectorPolicyFolder = 3136,
   kProtectorProperties = 3137,
   kProtectorRemoveSecurity = 3138,
+  kProtectorAddDigitalId = 3139,  // the shared dialogs' "Add Digital ID" wizard
 };
 
 class CPDE_ProtectorModule : public IPDE_Module, public IReader_SecurityHandler, public CPWL_TimerHandler {

@@ -53,12 +53,12 @@ class DigitalIdStore : public fvtest::SecurityTest {
   }
   // Imports the file as the wizard does and lists it.
   int Add(const std::string& path, const std::string& password) {
-    PDE_CertWizardData data;
-    data.importFilePath = CFX_WideString::FromUTF8(path);
+    DigitalIdWizardData data;
+    data.importPath = CFX_WideString::FromUTF8(path);
     data.importPassword = CFX_WideString::FromUTF8(password);
     HCERTSTORE store = provider_.ImportPfxFile(&data);
     if (!store) return -1;
-    const int added = provider_.AddDigitalIdsToList(data.importFilePath, data.importPassword, store);
+    const int added = provider_.AddDigitalIdsToList(data.importPath, data.importPassword, store);
     CertCloseStore(store, 0);
     return added;
   }

@@ -42,6 +42,19 @@ int64_t FileSize(const CFX_WideString& path) {
 // The wizard's pages in the order of their states.
 enum class WizardState { Mode, NewStore, Identity, NewFile, Import, Details, Create, Open, End };
 
+// A copy with a buffer of its own, so that wiping one never wipes the other.
+CFX_WideString CopyOf(const CFX_WideString& text) {
+  return text.IsEmpty() ? CFX_WideString() : CFX_WideString(text.c_str(), text.GetLength());
+}
+
+void WipeText(CFX_WideString& secret) {
+  if (!secret.IsEmpty()) {
+    volatile FX_WCHAR* p = const_cast<FX_WCHAR*>(secret.c_str());
+    for (FX_STRSIZE i = 0; i < secret.GetLength(); ++i) p[i] = 0;
+  }
+  secret.Empty();
+}
+
 }  // namespace
 
 CPDE_CMDlg_Module::CPDE_CMDlg_Module(HINSTANCE hInstance, IPDE_App* pApp)
@@ -255,7 +268,7 @@ void CPDE_CMDlg_Module::KeepStore(HCERTSTORE hStore) {
 HCERTSTORE CPDE_CMDlg_Module::AddDigitalId(HWND hParent, CFX_WideString& filePath, CFX_WideString& password) {
   IPDE_DigitalIdProvider* provider = GetDigitalIdProvider(m_pApp);
   if (!provider) return nullptr;
-  auto data = std::make_unique<PDE_CertWizardData>();
+  auto data = std::make_unique<DigitalIdWizardData>();
   HCERTSTORE result = nullptr;
   WizardState state = WizardState::Mode;
   auto run = [&](UINT page) { return provider->RunWizardPage(page, m_pApp, data.get(), hParent); };
@@ -263,7 +276,7 @@ HCERTSTORE CPDE_CMDlg_Module::AddDigitalId(HWND hParent, CFX_WideString& filePat
     switch (state) {
       case WizardState::Mode: {
         const int r = run(kCertCreateModePage);
-        state = r == kWizardNext ? (data->mode == 1 ? WizardState::NewStore : WizardState::Import)
+        state = r == kWizardNext ? (data->createNew == 1 ? WizardState::NewStore : WizardState::Import)
                                  : WizardState::End;
         break;
       }
@@ -274,7 +287,7 @@ HCERTSTORE CPDE_CMDlg_Module::AddDigitalId(HWND hParent, CFX_WideString& filePat
       }
       case WizardState::Identity: {
         const int r = run(kCertIdentityPage);
-        state = r == kWizardNext ? (data->store == 1 ? WizardState::Create : WizardState::NewFile)
+        state = r == kWizardNext ? (data->windowsStore == 1 ? WizardState::Create : WizardState::NewFile)
                 : r == kWizardBack ? WizardState::NewStore
                                    : WizardState::End;
         break;
@@ -296,16 +309,16 @@ HCERTSTORE CPDE_CMDlg_Module::AddDigitalId(HWND hParent, CFX_WideString& filePat
       }
       case WizardState::Create:
         result = provider->CreateSelfSignedId(data.get());
-        filePath = data->newIdFilePath;
-        password = data->newIdPassword;
+        filePath = CopyOf(data->newFilePath);
+        password = CopyOf(data->newFilePassword);
         provider->AddDigitalIdsToList(filePath, password, result);
         state = WizardState::End;
         break;
       case WizardState::Open:
         result = provider->ImportPfxFile(data.get());
         KeepStore(result);
-        filePath = data->importFilePath;
-        password = data->importPassword;
+        filePath = CopyOf(data->importPath);
+        password = CopyOf(data->importPassword);
         provider->AddDigitalIdsToList(filePath, password, result);
         state = WizardState::End;
         break;
@@ -314,6 +327,9 @@ HCERTSTORE CPDE_CMDlg_Module::AddDigitalId(HWND hParent, CFX_WideString& filePat
     }
   }
   KeepStore(result);
+  // The passwords do not outlive the record.
+  WipeText(data->newFilePassword);
+  WipeText(data->importPassword);
   return result;
 }
 

@@ -382,21 +382,21 @@ struct FakeStore : PDE_CertStore {
 };
 
 struct FakeSignatureModule : IPDE_Module, IPDE_DigitalIdProvider {
-  std::vector<std::pair<UINT, std::function<int(PDE_CertWizardData*)>>> script;
+  std::vector<std::pair<UINT, std::function<int(DigitalIdWizardData*)>>> script;
   std::vector<UINT> shown;
   std::vector<std::string> listed;
   int closed = 0;
   int syncs = 0;
 
-  int RunWizardPage(UINT page, IPDE_App*, PDE_CertWizardData* data, HWND) override {
+  int RunWizardPage(UINT page, IPDE_App*, DigitalIdWizardData* data, HWND) override {
     shown.push_back(page);
     if (script.empty() || script.front().first != page) return IDCANCEL;
     auto step = script.front().second;
     script.erase(script.begin());
     return step(data);
   }
-  HCERTSTORE ImportPfxFile(PDE_CertWizardData*) override { return new FakeStore(&closed); }
-  HCERTSTORE CreateSelfSignedId(PDE_CertWizardData*) override { return new FakeStore(&closed); }
+  HCERTSTORE ImportPfxFile(DigitalIdWizardData*) override { return new FakeStore(&closed); }
+  HCERTSTORE CreateSelfSignedId(DigitalIdWizardData*) override { return new FakeStore(&closed); }
   int AddDigitalIdsToList(const CFX_WideString& path, const CFX_WideString& password, HCERTSTORE) override {
     listed.push_back(std::string(path.UTF8Encode().c_str()) + "|" + password.UTF8Encode().c_str());
     return path.IsEmpty() ? 0 : 1;
@@ -413,14 +413,14 @@ TEST(DigitalIdWizard, PagesFollowTheChoices) {
     CPDE_CMDlg_Module module(nullptr, &host);
     // An existing ID from a file.
     signature.script = {
-        {kCertCreateModePage, [](PDE_CertWizardData* d) { d->mode = 0; return kWizardNext; }},
+        {kCertCreateModePage, [](DigitalIdWizardData* d) { d->createNew = 0; return kWizardNext; }},
         {kCertImportPage,
-         [](PDE_CertWizardData* d) {
-           d->importFilePath = u"/ids/me.pfx";
+         [](DigitalIdWizardData* d) {
+           d->importPath = u"/ids/me.pfx";
            d->importPassword = u"secret";
            return kWizardNext;
          }},
-        {kCertDetailPage, [](PDE_CertWizardData*) { return kWizardFinish; }},
+        {kCertDetailPage, [](DigitalIdWizardData*) { return kWizardFinish; }},
     };
     CFX_WideString path, password;
     HCERTSTORE store = module.AddDigitalId(nullptr, path, password);
@@ -433,9 +433,9 @@ TEST(DigitalIdWizard, PagesFollowTheChoices) {
     // A new ID in the system store: no file page; path and password empty.
     signature.shown.clear();
     signature.script = {
-        {kCertCreateModePage, [](PDE_CertWizardData* d) { d->mode = 1; return kWizardNext; }},
-        {kCertStoreSelPage, [](PDE_CertWizardData* d) { d->store = 1; return kWizardNext; }},
-        {kCertIdentityPage, [](PDE_CertWizardData*) { return kWizardNext; }},
+        {kCertCreateModePage, [](DigitalIdWizardData* d) { d->createNew = 1; return kWizardNext; }},
+        {kCertStoreSelPage, [](DigitalIdWizardData* d) { d->windowsStore = 1; return kWizardNext; }},
+        {kCertIdentityPage, [](DigitalIdWizardData*) { return kWizardNext; }},
     };
     path = u"old";
     EXPECT_NE(module.AddDigitalId(nullptr, path, password), nullptr);
@@ -447,9 +447,9 @@ TEST(DigitalIdWizard, PagesFollowTheChoices) {
     signature.shown.clear();
     int modeSeenAgain = -1;
     signature.script = {
-        {kCertCreateModePage, [](PDE_CertWizardData* d) { d->mode = 1; return kWizardNext; }},
-        {kCertStoreSelPage, [](PDE_CertWizardData*) { return kWizardBack; }},
-        {kCertCreateModePage, [&modeSeenAgain](PDE_CertWizardData* d) { modeSeenAgain = d->mode; return IDCANCEL; }},
+        {kCertCreateModePage, [](DigitalIdWizardData* d) { d->createNew = 1; return kWizardNext; }},
+        {kCertStoreSelPage, [](DigitalIdWizardData*) { return kWizardBack; }},
+        {kCertCreateModePage, [&modeSeenAgain](DigitalIdWizardData* d) { modeSeenAgain = d->createNew; return IDCANCEL; }},
     };
     path = u"untouched";
     EXPECT_EQ(module.AddDigitalId(nullptr, path, password), nullptr);

@@ -1,0 +1,164 @@
+#include "security/sign/CSG_Module.h"
+
+#include <algorithm>
+#include <set>
+
+#include "api/IPDE_App.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IReader_RegistryManager.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "security/sign/signature_verify.h"
+
+namespace {
+
+constexpr DWORD kWriterIncremental = 1;
+constexpr DWORD kWriterObjectStreams = 8;
+constexpr int kMaxFieldDepth = 32;
+
+// The signature fields below `node` (a field or its kids), once each.
+void CollectFields(CPDF_Dictionary* node, int depth, std::set<CPDF_Dictionary*>* seen,
+                   std::vector<CPDF_Dictionary*>* out) {
+  if (!node || depth > kMaxFieldDepth || !seen->insert(node).second) return;
+  const CPDF_Array* kids = node->GetArray("Kids");
+  if (node->GetString("FT") == "Sig") out->push_back(node);
+  for (DWORD i = 0; kids && i < kids->GetCount(); ++i) CollectFields(kids->GetDict(i), depth + 1, seen, out);
+}
+
+}  // namespace
+
+// ---- CSG_Signatures -------------------------------------------------------------------
+
+int CSG_Signatures::LoadSignatures() {
+  m_Fields.clear();
+  CPDF_Document* doc = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
+  CPDF_Dictionary* root = doc ? doc->GetRoot() : nullptr;
+  CPDF_Dictionary* form = root ? root->GetDict("AcroForm") : nullptr;
+  const CPDF_Array* fields = form ? form->GetArray("Fields") : nullptr;
+  std::set<CPDF_Dictionary*> seen;
+  std::vector<CPDF_Dictionary*> found;
+  for (DWORD i = 0; fields && i < fields->GetCount(); ++i) CollectFields(fields->GetDict(i), 0, &seen, &found);
+  for (CPDF_Dictionary* dict : found) {
+    auto field = std::make_unique<CSG_SignatureField>();
+    field->field = dict;
+    CPDF_Dictionary* value = dict->GetDict("V");
+    field->value = value && IsSignedValue(*value) ? value : nullptr;
+    m_Fields.push_back(std::move(field));
+  }
+  return static_cast<int>(m_Fields.size());
+}
+
+int CSG_Signatures::CountSigned() const {
+  int n = 0;
+  for (const auto& field : m_Fields) n += field->value ? 1 : 0;
+  return n;
+}
+
+CSG_SignatureField* CSG_Signatures::GetSigned(int index) {
+  for (const auto& field : m_Fields) {
+    if (!field->value) continue;
+    if (index-- == 0) return field.get();
+  }
+  return nullptr;
+}
+
+DWORD CSG_Signatures::ComputePermissions(DWORD permissions) const {
+  if (CountSigned() == 0) return permissions;
+  int level = 3;
+  for (const auto& field : m_Fields)
+    if (field->value) level = std::min(level, GetMDPPermission(*field->value));
+  const DWORD mask = level == 1 ? 0x528 : level == 2 ? 0x428 : 0x408;
+  return permissions & ~mask;
+}
+
+int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_SigHandlersMgr& handlers) {
+  CPDF_Document* doc = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
+  CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
+  if (!field || !field->value || !parser) return -1;
+  field->result.reset();
+  VerifySignatureValue(*parser, *field->value, handlers, &field->result);
+  field->verified = true;
+  return field->result->status;
+}
+
+void CSG_Signatures::InvalidateAll() {
+  for (const auto& field : m_Fields) field->verified = false;
+}
+
+bool CSG_Signatures::HasLevel2Certification() const {
+  for (const auto& field : m_Fields) {
+    if (!field->value || field->field->KeyExist("Parent")) continue;
+    const CPDF_Array* refs = field->value->GetArray("Reference");
+    bool docMdp = false;
+    for (DWORD i = 0; refs && i < refs->GetCount(); ++i)
+      docMdp = docMdp || (refs->GetDict(i) && refs->GetDict(i)->GetString("TransformMethod") == "DocMDP");
+    if (docMdp && GetMDPPermission(*field->value) == 2) return true;
+  }
+  return false;
+}
+
+// ---- CSG_Module -----------------------------------------------------------------------
+
+IPDE_Module* CSG_Module::Create(HINSTANCE hInstance, IPDE_App* pApp) {
+  auto* module = new CSG_Module();
+  module->Initialize(hInstance, pApp);
+  return module;
+}
+
+CSG_Module* CSG_Module::Get(IPDE_App* pApp) {
+  return pApp ? dynamic_cast<CSG_Module*>(pApp->GetModuleByName("Signature")) : nullptr;
+}
+
+CSG_Module::CSG_Module() = default;
+
+CSG_Module::~CSG_Module() {
+  if (m_pApp) m_pApp->UnregisterDocEventHandler(&m_EventHandler);
+}
+
+int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
+  m_pApp = pApp;
+  m_Handlers.RegisterBuiltinHandlers();
+  if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
+  return 0;
+}
+
+void CSG_Module::Release() { delete this; }
+
+CSG_Signatures* CSG_Module::GetDocSignatures(IPDE_PEDocument* pDoc) {
+  auto at = m_Lists.find(pDoc);
+  return at == m_Lists.end() ? nullptr : at->second.get();
+}
+
+void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
+  if (!pDoc) return;
+  auto list = std::make_unique<CSG_Signatures>(pDoc);
+  if (list->LoadSignatures() == 0) return;
+  if (list->CountSigned() > 0) {
+    pDoc->SetPermissions(list->ComputePermissions(pDoc->GetPermissions()));
+    // Every later save appends a revision, keeping the signed ones.
+    if (!(pDoc->GetSaveFlags() & kWriterIncremental)) {
+      CPDF_Document* doc = pDoc->GetPDFDocument();
+      CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
+      pDoc->SetSaveFlags(!parser || parser->IsXRefStream() ? kWriterIncremental | kWriterObjectStreams
+                                                           : kWriterIncremental);
+      pDoc->SetKeepPages(list->HasLevel2Certification() ? 1 : 0);
+    }
+    IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
+    if (registry && registry->GetInt(u"Signature", u"OpenWithCheck", 0) == 1) {
+      for (int i = 0; i < list->CountSigned(); ++i) list->Verify(list->GetSigned(i), m_Handlers);
+    }
+  }
+  m_Lists[pDoc] = std::move(list);
+}
+
+void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) { m_Lists.erase(pDoc); }
+
+void CSG_Module::OnDocModified(IPDE_PEDocument* pDoc) {
+  if (CSG_Signatures* list = GetDocSignatures(pDoc)) list->InvalidateAll();
+}
+
+void CSG_EventHandler::OnDocDidOpen(IPDE_PEDocument* pDoc) { m_pModule->OnDocDidOpen(pDoc); }
+void CSG_EventHandler::OnDocClosed(IPDE_PEDocument* pDoc) { m_pModule->OnDocClosed(pDoc); }
+void CSG_EventHandler::OnDocModified(IPDE_PEDocument* pDoc) { m_pModule->OnDocModified(pDoc); }

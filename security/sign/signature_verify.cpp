@@ -1,0 +1,152 @@
+#include "security/sign/signature_verify.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Object.h"
+#include "engine/pdf/CPDF_Parser.h"
+
+namespace {
+
+// A non-negative whole number of the array, parsed from its text so that
+// large values are not rounded; false for anything else.
+bool Offset(const CPDF_Array& array, DWORD index, FX_FILESIZE* out) {
+  const CPDF_Object* item = array.GetElementValue(index);
+  if (!item || !item->IsNumber()) return false;
+  const CFX_ByteString text = item->GetString();
+  if (text.IsEmpty()) return false;
+  for (FX_STRSIZE i = 0; i < text.GetLength(); ++i)
+    if (text.c_str()[i] < '0' || text.c_str()[i] > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || !end || *end) return false;
+  *out = static_cast<FX_FILESIZE>(value);
+  return true;
+}
+
+int HexValue(BYTE c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsWhite(BYTE c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == 0; }
+
+// The bytes [a, b) are "<hex>" and decode to `contents`, right after a
+// "/Contents" key.
+bool IsContentsString(const std::vector<BYTE>& file, FX_FILESIZE a, FX_FILESIZE b, const CFX_ByteString& contents) {
+  if (b - a < 2 || file[static_cast<size_t>(a)] != '<' || file[static_cast<size_t>(b - 1)] != '>') return false;
+  std::string decoded;
+  int high = -1;
+  for (FX_FILESIZE i = a + 1; i < b - 1; ++i) {
+    const BYTE c = file[static_cast<size_t>(i)];
+    if (IsWhite(c)) continue;
+    const int v = HexValue(c);
+    if (v < 0) return false;
+    if (high < 0) {
+      high = v;
+    } else {
+      decoded.push_back(static_cast<char>(high * 16 + v));
+      high = -1;
+    }
+  }
+  if (high >= 0) decoded.push_back(static_cast<char>(high * 16));
+  if (decoded != std::string(contents.c_str(), static_cast<size_t>(contents.GetLength()))) return false;
+  // The key before it.
+  FX_FILESIZE k = a;
+  while (k > 0 && IsWhite(file[static_cast<size_t>(k - 1)])) --k;
+  static const char kKey[] = "/Contents";
+  const FX_FILESIZE keyLength = sizeof kKey - 1;
+  if (k < keyLength) return false;
+  return std::string(reinterpret_cast<const char*>(file.data()) + (k - keyLength), static_cast<size_t>(keyLength)) ==
+         kKey;
+}
+
+}  // namespace
+
+int IsSignedValue(const CPDF_Dictionary& value) {
+  return !value.GetString("Contents").IsEmpty() && value.GetArray("ByteRange") ? 1 : 0;
+}
+
+int GetMDPPermission(const CPDF_Dictionary& value) {
+  int level = 3;
+  const CPDF_Array* refs = value.GetArray("Reference");
+  for (DWORD i = 0; refs && i < refs->GetCount(); ++i) {
+    const CPDF_Dictionary* ref = refs->GetDict(i);
+    if (!ref) continue;
+    const CFX_ByteString method = ref->GetString("TransformMethod");
+    if (method != "DocMDP" && method != "FieldMDP") continue;
+    const CPDF_Dictionary* params = ref->GetDict("TransformParams");
+    const int p = params && params->KeyExist("P") ? params->GetInteger("P") : 2;
+    if (p >= 1 && p < level) level = p;
+  }
+  return level;
+}
+
+int CheckSignatureByteRange(const CPDF_Parser& parser, const CPDF_Dictionary& value, SG_SignedRange* pRange) {
+  const CPDF_Array* ranges = value.GetArray("ByteRange");
+  if (!ranges || ranges->GetCount() != 4) return 0;
+  FX_FILESIZE n[4];
+  for (DWORD i = 0; i < 4; ++i)
+    if (!Offset(*ranges, i, &n[i])) return 0;
+  const std::vector<BYTE>& file = parser.GetFileData();
+  const FX_FILESIZE size = static_cast<FX_FILESIZE>(file.size());
+  // [0, a) [b, e): each number within the file before any addition.
+  if (n[0] != 0 || n[1] > size || n[2] > size || n[3] > size) return 0;
+  const FX_FILESIZE a = n[1], b = n[2], e = n[2] + n[3];
+  if (a <= 0 || b <= a || e > size || e <= b) return 0;
+  if (!IsContentsString(file, a, b, value.GetString("Contents"))) return 0;
+  bool revisionEnd = e == size;
+  for (const CPDF_Revision& revision : parser.GetRevisions()) revisionEnd = revisionEnd || revision.endOffset == e;
+  if (!revisionEnd) return 0;
+  if (pRange) *pRange = {a, b, e};
+  return 1;
+}
+
+int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers,
+                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult) {
+  std::unique_ptr<CSG_PKIVerifyResult> result;
+  auto finish = [&](int status) {
+    if (!result) result = std::make_unique<CSG_PKIVerifyResult>();
+    result->status = status;
+    if (ppResult) *ppResult = std::move(result);
+    return status;
+  };
+  SG_SignedRange range;
+  if (!IsSignedValue(value) || !CheckSignatureByteRange(parser, value, &range)) return finish(4);
+  const std::vector<BYTE>& file = parser.GetFileData();
+  const BYTE* pieces[2] = {file.data(), file.data() + range.b};
+  DWORD sizes[2] = {static_cast<DWORD>(range.a), static_cast<DWORD>(range.e - range.b)};
+  const CFX_ByteString contents = value.GetString("Contents");
+  const BYTE* sig = reinterpret_cast<const BYTE*>(contents.c_str());
+  const DWORD sigSize = static_cast<DWORD>(contents.GetLength());
+  const CFX_ByteString subFilter = value.GetString("SubFilter");
+  CSG_SignatureHandler* handler = handlers.GetHandler(subFilter);
+  int outcome = 1;
+  if (!handler) {
+    // An unknown format: tried as the two built-in ones before it is unknown.
+    for (const char* fallback : {"adbe.pkcs7.detached", "adbe.pkcs7.sha1"}) {
+      CSG_SignatureHandler* tried = handlers.GetHandler(fallback);
+      if (tried && tried->VerifyDetached(sig, sigSize, 2, pieces, sizes, &result) == 0) {
+        outcome = 0;
+        handler = tried;
+        break;
+      }
+    }
+    if (!handler) {
+      result.reset();
+      return finish(3);
+    }
+  } else {
+    outcome = handler->VerifyDetached(sig, sigSize, 2, pieces, sizes, &result);
+  }
+  if (outcome != 0) return finish(1);
+  // Good: later revisions after the signed one are later changes.
+  return finish(range.e < static_cast<FX_FILESIZE>(file.size()) ? 5 : 0);
+}

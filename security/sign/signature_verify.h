@@ -1,0 +1,37 @@
+#pragma once
+
+// Verifying one signature value (a field's "V" dictionary) against the
+// bytes of the file it was read from. Only a byte range [0, a) [b, e) counts,
+// where [a, b) is exactly this dictionary's "Contents" string from "<" to
+// ">" and e the end of a revision; every number is checked against the file
+// before anything is read. Anything else is status 4 without asking a
+// handler.
+
+#include <memory>
+
+#include "engine/core/fx_system.h"
+#include "security/sign/CSG_SignatureHandlers.h"
+
+class CPDF_Dictionary;
+class CPDF_Parser;
+
+struct SG_SignedRange {
+  FX_FILESIZE a = 0;  // end of the first piece: the "<" of Contents
+  FX_FILESIZE b = 0;  // start of the second piece: after the ">"
+  FX_FILESIZE e = 0;  // end of the second piece: the end of a revision
+};
+
+// 1 with the range when the value's "ByteRange" is sound, else 0.
+int CheckSignatureByteRange(const CPDF_Parser& parser, const CPDF_Dictionary& value, SG_SignedRange* pRange);
+
+// The status of the signature: 0 valid and unchanged since, 1 invalid,
+// 3 no handler takes it, 4 byte-range error, 5 valid with later revisions.
+// The result (signer's certificates) goes to *ppResult.
+int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers,
+                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult);
+
+// The smallest DocMDP or FieldMDP "P" of the value's "Reference" entries;
+// 3 without any.
+int GetMDPPermission(const CPDF_Dictionary& value);
+// Whether the value is signed: a non-empty "Contents" and a "ByteRange".
+int IsSignedValue(const CPDF_Dictionary& value);

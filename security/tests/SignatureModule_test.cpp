@@ -1,0 +1,107 @@
+// The "Signature" module in the editor: signed documents open with the
+// permissions their signatures leave and are saved incrementally, also
+// under another name, so earlier signatures stay valid for pdfsig.
+
+#include <gtest/gtest.h>
+
+#include "api/IPDE_PEDocument.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/app_host.h"
+#include "app/core/module_table.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Document.h"
+#include "security/sign/CSG_Module.h"
+#include "security/tests/security_test_env.h"
+#include "security/tests/signed_fixtures.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+namespace {
+
+class SignatureModule : public fvtest::SecurityTest {
+ protected:
+  void SetUp() override {
+    fvtest::SecurityTest::SetUp();
+    ASSERT_TRUE(fvtest::NeedTool("openssl"));
+    std::string error;
+    ASSERT_TRUE(certs_.Make({{"Signer", ""}}, &error)) << error;
+    SetModuleFactory("Signature", &CSG_Module::Create);
+    Start();
+  }
+  void TearDown() override {
+    fvtest::SecurityTest::TearDown();
+    SetModuleFactory("Signature", nullptr);
+  }
+  CSG_Module* Signatures() { return CSG_Module::Get(GetHostApp()); }
+  fvtest::TestCertificates certs_;
+};
+
+TEST_F(SignatureModule, SignedDocumentsOpenRestrictedAndSaveIncrementally) {
+  ASSERT_NE(Signatures(), nullptr);
+  struct Row {
+    int docMdp;
+    DWORD cleared;
+    int keepPages;
+  } rows[] = {{0, 0x408, 0}, {2, 0x428, 1}, {1, 0x528, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.docMdp);
+    fvtest::SignedFixture fixture;
+    fixture.docMdp = row.docMdp;
+    std::string error;
+    const std::string path =
+        fvtest::WriteSignedPdf(certs_, 0, fixture, dir_.Child("signed" + std::to_string(row.docMdp) + ".pdf"), &error);
+    ASSERT_FALSE(path.empty()) << error;
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+    EXPECT_EQ(doc->GetPermissions() & row.cleared, 0u);
+    EXPECT_EQ(doc->GetPermissions() | row.cleared, 0xFFFFFFFFu);
+    EXPECT_EQ(doc->GetSaveFlags(), 1);
+    EXPECT_EQ(doc->GetKeepPages(), row.keepPages);
+    CSG_Signatures* list = Signatures()->GetDocSignatures(doc);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->CountSigned(), 1);
+    // "OpenWithCheck" is 0 by default: nothing verified yet.
+    EXPECT_EQ(list->GetSigned(0)->GetStatus(), -1);
+    EXPECT_EQ(list->Verify(list->GetSigned(0), Signatures()->GetHandlersMgr()), 0);
+    doc->SetModified();
+    EXPECT_EQ(list->GetSigned(0)->GetStatus(), -1);  // invalidated
+  }
+  // An unsigned file keeps its permissions and save flags.
+  CPE_Document* plain = Open(CopySample("plain.pdf"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetDocumentImpl()->GetSaveFlags(), 0);
+  EXPECT_EQ(Signatures()->GetDocSignatures(plain->GetDocumentImpl()), nullptr);
+}
+
+TEST_F(SignatureModule, SaveAsKeepsEarlierSignaturesValid) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfsig"));
+  std::string error;
+  const std::string path = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("signed.pdf"), &error);
+  ASSERT_FALSE(path.empty()) << error;
+  GetHostApp()->GetRegistryManager()->WriteInt(u"Signature", u"OpenWithCheck", 1);
+  CPE_Document* pDoc = Open(path);
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  CSG_Signatures* list = Signatures()->GetDocSignatures(doc);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetSigned(0)->GetStatus(), 0);  // verified at open
+  doc->GetPDFDocument()->GetRoot()->SetAtString("Lang", CFX_ByteString("en"));
+  doc->SetModified();
+  const std::string copy = dir_.Child("copy.pdf");
+  modal_.QueueSaveFile(fvtest::W(copy));
+  ASSERT_TRUE(Frame()->OnCommand(3160));
+  // The copy begins with the signed bytes and appends an update.
+  const std::string original = fvtest::ReadFileBytes(path), saved = fvtest::ReadFileBytes(copy);
+  ASSERT_GT(saved.size(), original.size());
+  EXPECT_EQ(saved.compare(0, original.size(), original), 0);
+  const fvtest::ToolResult r = fvtest::RunTool({"pdfsig", "-nocert", "-no-ocsp", copy});
+  EXPECT_NE(r.output.find("Signature is Valid."), std::string::npos) << r.output;
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", copy}).status, 0);
+}
+
+}  // namespace

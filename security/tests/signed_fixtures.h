@@ -1,0 +1,29 @@
+#pragma once
+
+// Signed PDF files for verification tests: a one-page document with one
+// signature field whose value is signed with `openssl cms` over the test
+// CA's signer, and the ways a file can be tampered with afterwards.
+
+#include <string>
+
+#include "testing/test_certificates.h"
+
+namespace fvtest {
+
+struct SignedFixture {
+  std::string subFilter = "adbe.pkcs7.detached";
+  std::string digest = "sha256";
+  bool sha1Digest = false;    // "adbe.pkcs7.sha1": the message carries SHA-1 of the pieces
+  bool wrongDigest = false;   // that digest of other bytes
+  int docMdp = 0;             // a DocMDP reference with this P (0: none)
+};
+
+// Writes the signed file; empty on failure (the tool's output in *error).
+std::string WriteSignedPdf(const TestCertificates& certs, size_t signer, const SignedFixture& fixture,
+                           const std::string& path, std::string* error);
+
+// The file's bytes, and writing bytes to a file.
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace fvtest
