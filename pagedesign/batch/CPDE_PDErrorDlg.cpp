@@ -1,5 +1,6 @@
 #include "pagedesign/batch/CPDE_PDErrorDlg.h"
 
+#include <QFontMetrics>
 #include <QTreeWidget>
 
 #include "pagedesign/CPDE_PageDesignModule.h"
@@ -51,9 +52,12 @@ BOOL CPDE_PDErrorDlg::OnInitDialog() {
   const CFX_WideString label2 = first >= 0 ? (second >= 0 ? labels.Mid(first + 1, second - first - 1) : labels.Mid(first + 1))
                                            : CFX_WideString();
   const CFX_WideString label3 = second >= 0 ? labels.Mid(second + 1) : CFX_WideString();
-  auto item = [height](QTreeWidgetItem* pItem, const CFX_WideString& text) {
-    pItem->setText(0, platform::ToQString(text));
-    pItem->setSizeHint(0, QSize(-1, height));
+  const QFontMetrics metrics(pTree->font());
+  auto item = [height, &metrics](QTreeWidgetItem* pItem, const CFX_WideString& text) {
+    const QString shown = platform::ToQString(text);
+    pItem->setText(0, shown);
+    // A hint of no width would be ignored, and the height with it.
+    pItem->setSizeHint(0, QSize(metrics.horizontalAdvance(shown) + metrics.averageCharWidth(), height));
     return pItem;
   };
   for (const PDE_PD_BATCH_RESULT* pResult : m_Results) {

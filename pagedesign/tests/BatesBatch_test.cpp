@@ -790,6 +790,11 @@ TEST_F(BatesBatchTest, WarningsAndErrorsListBothKinds) {
     for (int c = 0; c < pRoot->childCount(); ++c) texts.push_back(pRoot->child(c)->text(0).toStdString());
     EXPECT_EQ(texts, expected[static_cast<size_t>(i)]);
   }
+  // Every row is 20 pixels high.
+  dialog.show();
+  QApplication::processEvents();
+  for (QTreeWidgetItem* pItem : {pTree->topLevelItem(0), pTree->topLevelItem(1)->child(2)})
+    EXPECT_EQ(pTree->visualItemRect(pItem).height(), platform::ScaleFrom96(CPDE_PDErrorDlg::kItemHeight));
 }
 
 // ---- The commands ----------------------------------------------------------------------
