@@ -8,12 +8,20 @@
 
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/pdf/CPDF_AnnotDisplayList.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_ProgressiveRenderer.h"
+#include "engine/pdf/CPDF_RenderContext.h"
+#include "engine/pdf/CPDF_RenderOptions.h"
 #include "engine/text/IPDF_TextPage.h"
+#include "platform/ocrengine/CTesseractRecognizer.h"
 #include "platform/ocrengine/fr_interfaces.h"
 #include "platform/ocrengine/ocr_export.h"
+#include "platform/ocrengine/ocr_image.h"
 #include "platform/ocrengine/ocr_languages.h"
 #include "platform/ocrengine/ocr_page_model.h"
 
@@ -21,6 +29,11 @@ namespace {
 
 // The layout's pixels per inch: boxes keep a quarter of a point.
 constexpr int kResolution = 144;
+
+// Image-only pages are recognised at this resolution.
+constexpr int kRecognitionResolution = 300;
+// Longest side of a page image for recognition.
+constexpr int kMaxRecognitionSide = 8000;
 
 // The recognition language of each user-interface language code.
 constexpr struct {
@@ -97,9 +110,38 @@ ocrengine::ParagraphInfo MakeParagraph(const std::vector<Line>& lines) {
   return paragraph;
 }
 
+// The page drawn at the recognition resolution (annotations included).
+std::unique_ptr<CFX_DIBitmap> RenderForRecognition(CPDF_Page* pPage) {
+  const double scale = kRecognitionResolution / 72.0;
+  const int width = std::clamp(static_cast<int>(std::lround(pPage->GetPageWidth() * scale)), 1, kMaxRecognitionSide);
+  const int height =
+      std::clamp(static_cast<int>(std::lround(pPage->GetPageHeight() * scale)), 1, kMaxRecognitionSide);
+  auto pBitmap = std::make_unique<CFX_DIBitmap>();
+  if (!pBitmap->Create(width, height, FXDIB_Rgb))
+    return nullptr;
+  pBitmap->Clear(0xFFFFFFFF);
+  CFX_FxgeDevice device;
+  if (!device.Attach(pBitmap.get()))
+    return nullptr;
+  CPDF_RenderOptions options;
+  options.m_BackColor = 0xFFFFFFFF;
+  options.m_ForeColor = 0xFF000000;
+  CFX_Matrix matrix;
+  pPage->GetDisplayMatrix(matrix, 0, 0, width, height, 0);
+  CPDF_RenderContext render(pPage);
+  render.AppendObjectList(pPage, &matrix);
+  CPDF_AnnotDisplayList annots(pPage);
+  annots.DisplayAnnots(pPage, &render, FALSE, &matrix, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS, &options);
+  CPDF_ProgressiveRenderer renderer(&render, &device, &options);
+  renderer.Start(nullptr);
+  device.Detach();
+  return renderer.GetStatus() == CPDF_ProgressiveRenderer::Failed ? nullptr : std::move(pBitmap);
+}
+
 }  // namespace
 
-void CPDE_DocConverter::PageLayout(CPDF_Document* pDoc, int pageIndex, ocrengine::PageResult* pResult) {
+void CPDE_DocConverter::PageLayout(CPDF_Document* pDoc, int pageIndex, ocrengine::PageResult* pResult,
+                                   ocrengine::CTesseractRecognizer* pRecognizer, const std::string& languages) {
   *pResult = ocrengine::PageResult();
   pResult->resolution = kResolution;
   CPDF_Dictionary* pDict = pDoc && pageIndex >= 0 && pageIndex < pDoc->GetPageCount() ? pDoc->GetPage(pageIndex)
@@ -166,8 +208,18 @@ void CPDE_DocConverter::PageLayout(CPDF_Document* pDoc, int pageIndex, ocrengine
   endLine();
   if (lines.back().words.empty())
     lines.pop_back();
-  if (lines.empty())
+  if (lines.empty()) {
+    // No text: what the page shows goes through recognition.
+    std::unique_ptr<CFX_DIBitmap> pBitmap = pRecognizer ? RenderForRecognition(&page) : nullptr;
+    ocrengine::PixPtr pix = pBitmap ? ocrengine::PixFromBitmap(*pBitmap) : nullptr;
+    ocrengine::CTesseractRecognizer::Options options;
+    options.languages = languages;
+    ocrengine::PageResult recognised;
+    if (pix && SUCCEEDED(pRecognizer->Recognize(pix.get(), kRecognitionResolution, options, pageIndex + 1,
+                                                 nullptr, &recognised)))
+      *pResult = std::move(recognised);
     return;
+  }
 
   // Lines into paragraphs: a gap above a line wider than its height starts
   // a new one.
@@ -192,13 +244,32 @@ void CPDE_DocConverter::PageLayout(CPDF_Document* pDoc, int pageIndex, ocrengine
   pResult->blocks.push_back(std::move(block));
 }
 
+std::string CPDE_DocConverter::RecognitionLanguages(const CFX_WideString& languages) {
+  std::string joined;
+  std::string code;
+  const std::string text = languages.UTF8Encode().ToStdString() + ",";
+  for (char c : text) {
+    if (c != ',' && c != ' ' && c != '+' && c != '\t' && c != '\n' && c != '\r') {
+      code += c;
+      continue;
+    }
+    if (!code.empty() && ocrengine::IsLanguageInstalled(code) && ("+" + joined + "+").find("+" + code + "+") ==
+                                                                     std::string::npos)
+      joined += (joined.empty() ? "" : "+") + code;
+    code.clear();
+  }
+  return joined.empty() ? "eng" : joined;
+}
+
 int CPDE_DocConverter::ConvertDocument(CPDF_Document* pDoc, int targetType, const CFX_WideString& outputPath,
-                                       const CFX_ArrayTemplate<int>& pages) {
+                                       const CFX_ArrayTemplate<int>& pages, const CFX_WideString& languages) {
   ocrengine::ExportRequest request;
   if (!pDoc || outputPath.IsEmpty() || !WriterFormat(targetType, &request.format))
     return 0;
   request.path = outputPath.UTF8Encode().ToStdString();
   std::vector<int> indexes;
+  ocrengine::CTesseractRecognizer recognizer;
+  const std::string recognition = RecognitionLanguages(languages);
   {
     std::lock_guard<CPDF_DocumentMutex> lock(pDoc->GetMutex());
     const int pageCount = pDoc->GetPageCount();
@@ -212,7 +283,7 @@ int CPDE_DocConverter::ConvertDocument(CPDF_Document* pDoc, int targetType, cons
     }
     for (int index : indexes) {
       auto result = std::make_shared<ocrengine::PageResult>();
-      PageLayout(pDoc, index, result.get());
+      PageLayout(pDoc, index, result.get(), &recognizer, recognition);
       ocrengine::ExportPage page;
       page.result = std::move(result);
       request.pages.push_back(std::move(page));
@@ -226,9 +297,8 @@ int CPDE_DocConverter::ConvertDocument(CPDF_Document* pDoc, int targetType, cons
 int CPDE_DocConverter::Convert(int targetType, const CFX_WideString& outputPath, const CFX_ArrayTemplate<int>& pages,
                                int reserved, const CFX_WideString& languages) {
   (void)reserved;
-  (void)languages;
   IPDE_PEDocument* pDoc = m_pHost ? m_pHost->GetActiveDocument() : nullptr;
-  return ConvertDocument(pDoc ? pDoc->GetPDFDocument() : nullptr, targetType, outputPath, pages);
+  return ConvertDocument(pDoc ? pDoc->GetPDFDocument() : nullptr, targetType, outputPath, pages, languages);
 }
 
 void CPDE_DocConverter::GetLanguageList(std::vector<CFX_WideString>& names, std::vector<CFX_WideString>& keys,

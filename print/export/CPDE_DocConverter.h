@@ -3,8 +3,10 @@
 // The conversion engine object: writes the active document's pages as Word,
 // Excel, PowerPoint, RTF, HTML or text files through the recognition
 // engine's document writers. Each page's layout (paragraphs, lines, words
-// with their boxes and font sizes) comes from the engine's text page.
+// with their boxes and font sizes) comes from the engine's text page, and
+// for pages without text from recognition of the page image.
 
+#include <string>
 #include <vector>
 
 #include "api/IPDE_OCRConverter.h"
@@ -13,6 +15,7 @@ class CPDF_Document;
 class IPDE_App;
 
 namespace ocrengine {
+class CTesseractRecognizer;
 struct PageResult;
 }
 
@@ -30,11 +33,18 @@ class CPDE_DocConverter : public IPDE_OCRConverter {
 
   int GetLayoutMode() const { return m_nLayoutMode; }
   // Writes the pages (zero-based; empty: all) of the document; nonzero
-  // when the file was made.
+  // when the file was made. Pages without text are recognised in the
+  // languages (codes each followed by ",").
   static int ConvertDocument(CPDF_Document* pDoc, int targetType, const CFX_WideString& outputPath,
-                             const CFX_ArrayTemplate<int>& pages);
-  // The layout of one page at 144 pixels per inch, from its text.
-  static void PageLayout(CPDF_Document* pDoc, int pageIndex, ocrengine::PageResult* pResult);
+                             const CFX_ArrayTemplate<int>& pages, const CFX_WideString& languages = u"eng,");
+  // The layout of one page at 144 pixels per inch, from its text; a page
+  // without text is recognised (with a recognizer) at 300.
+  static void PageLayout(CPDF_Document* pDoc, int pageIndex, ocrengine::PageResult* pResult,
+                         ocrengine::CTesseractRecognizer* pRecognizer = nullptr,
+                         const std::string& languages = "eng");
+  // The installed recognition languages of a list ("deu,eng,") as the
+  // recognizer takes them ("deu+eng"); "eng" when none is.
+  static std::string RecognitionLanguages(const CFX_WideString& languages);
 
  private:
   IPDE_App* m_pHost;

@@ -14,11 +14,15 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Font.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include "platform/ocrengine/ocr_page_model.h"
 #include "print/export/CExport_SaveAsTypeHander.h"
 #include "print/export/CPDE_DocConverter.h"
 #include "print/export/export_text.h"
 #include "testing/needs.h"
+#include "testing/pdf_bytes.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
 #include "export_fixture.h"
@@ -270,6 +274,50 @@ TEST_F(ExportTest, SaveAsAndConvertToGoThroughTheConverter) {
   EXPECT_EQ(U8(converter.GetLanguagesForUILanguage("xx")), "eng,");
   converter.SetLayoutMode(3);
   EXPECT_EQ(converter.GetLayoutMode(), 3);
+}
+
+// A page that is only a picture of text: its words come back through
+// recognition.
+TEST_F(ExportTest, PagesWithoutTextAreRecognised) {
+  ASSERT_TRUE(fvtest::NeedTool("unzip"));
+  const std::vector<std::string> lines = {"The harbour master counted", "seventeen ships before noon",
+                                          "and wrote their names down"};
+  QImage image(1275, 1650, QImage::Format_Grayscale8);
+  image.fill(255);
+  {
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (size_t i = 0; i < lines.size(); ++i)
+      painter.drawText(120, 200 + static_cast<int>(i) * 80, QString::fromStdString(lines[i]));
+  }
+  std::string pixels;
+  for (int y = 0; y < image.height(); ++y)
+    pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), static_cast<size_t>(image.width()));
+  const std::string content = "q 612 0 0 792 0 0 cm /Im1 Do Q\n";
+  doc_.bytes = fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im1 5 0 R >> >> "
+       "/Contents 4 0 R >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+       "<< /Type /XObject /Subtype /Image /Width 1275 /Height 1650 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+       "/Length " + std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream"});
+  const std::string source = Path("scan.pdf");
+  ASSERT_TRUE(WriteExportFile(W(source), doc_.bytes));
+  doc_.parser = std::make_unique<CPDF_Parser>();
+  ASSERT_EQ(doc_.parser->StartParse(source.c_str()), 0u);
+  const std::string word = Path("scan.docx");
+  ASSERT_EQ(CPDE_DocConverter::ConvertDocument(doc_.GetPDFDocument(), 7, W(word), AllPages(), u"eng,"), 1);
+  std::string expected;
+  for (const std::string& line : lines)
+    expected += line + "\n";
+  const std::string text = XmlCharacters(Unzipped(word, "word/document.xml"));
+  EXPECT_GE(F1(Words(text), Words(expected)), 0.9) << text;
+  // Languages: the installed ones, joined as the recognizer takes them.
+  EXPECT_EQ(CPDE_DocConverter::RecognitionLanguages(u"eng, eng,xx_none,"), "eng");
+  EXPECT_EQ(CPDE_DocConverter::RecognitionLanguages(u""), "eng");
 }
 
 // Corpus files where pdftotext and mutool agree on the words of the first

@@ -19,6 +19,7 @@
 #include "app/shell/CPE_View.h"
 #include "app/shell/page_commands.h"
 #include "api/IOwnerFileTypeHandler.h"
+#include "api/IPDE_OCRConverter.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IReader_CommandLineMgr.h"
 #include "app/core/CPE_AppImpl.h"
@@ -521,6 +522,51 @@ TEST_F(Saving, SaveAsOffersTheTypesOfFileTypeHandlersAndLetsThemSave) {
   EXPECT_TRUE(Frame()->OnCommand(3160));
   EXPECT_EQ(InfoEntry(moved, "Subject"), "typed");
   EXPECT_EQ(app_->GetHost()->UnregisterFileTypeHandler(&handler), 1);
+}
+
+// Records the conversions it is asked for.
+class RecordingConverter : public IPDE_OCRConverter {
+ public:
+  int Convert(int type, const CFX_WideString& path, const CFX_ArrayTemplate<int>& pages, int,
+              const CFX_WideString& languages) override {
+    calls.push_back(std::to_string(type) + " " + std::to_string(pages.GetSize()) + " " + U8(languages));
+    paths.push_back(U8(path));
+    return result;
+  }
+  CFX_WideString GetLanguagesForUILanguage(const CFX_ByteString& code) override {
+    return CFX_WideString::FromUTF8((std::string(code.c_str()) + ",").c_str());
+  }
+  std::vector<std::string> calls;
+  std::vector<std::string> paths;
+  int result = 1;
+};
+
+TEST_F(Saving, TheDeveloperConversionWritesAPrivateTemporaryFile) {
+  Start();
+  ASSERT_NE(app_->OpenDocumentFile(W(CopySample("report.pdf"))), nullptr);
+  // Without a converter it says so.
+  const size_t boxes = modal_.MessageBoxCalls().size();
+  EXPECT_TRUE(Frame()->GetActiveView()->OnCommand(33357));
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), boxes + 1);
+  EXPECT_EQ(U8(modal_.MessageBoxCalls().back().text), "OCR is NULL");
+  RecordingConverter converter;
+  app_->GetHost()->SetOCRConverter(&converter);
+  EXPECT_TRUE(Frame()->GetActiveView()->OnCommand(33357));
+  ASSERT_EQ(converter.calls.size(), 1u);
+  EXPECT_EQ(converter.calls[0], "7 " + std::to_string(Frame()->GetActiveView()->GetDocument()->GetEngineDocument()
+                                                             ->GetPageCount()) +
+                                    " en,");
+  struct stat info {};
+  ASSERT_EQ(::stat(converter.paths[0].c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0077, 0u);
+  EXPECT_NE(converter.paths[0].find(".docx"), std::string::npos);
+  std::remove(converter.paths[0].c_str());
+  // A failed conversion says so.
+  converter.result = 0;
+  EXPECT_TRUE(Frame()->GetActiveView()->OnCommand(33357));
+  EXPECT_EQ(U8(modal_.MessageBoxCalls().back().text), "Convert Failed!");
+  std::remove(converter.paths[1].c_str());
+  app_->GetHost()->SetOCRConverter(nullptr);
 }
 
 }  // namespace
