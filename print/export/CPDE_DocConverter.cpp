@@ -9,14 +9,9 @@
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
 #include "engine/graphics/CFX_DIBitmap.h"
-#include "engine/graphics/CFX_FxgeDevice.h"
-#include "engine/pdf/CPDF_AnnotDisplayList.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Page.h"
-#include "engine/pdf/CPDF_ProgressiveRenderer.h"
-#include "engine/pdf/CPDF_RenderContext.h"
-#include "engine/pdf/CPDF_RenderOptions.h"
 #include "engine/text/IPDF_TextPage.h"
 #include "platform/ocrengine/CTesseractRecognizer.h"
 #include "platform/ocrengine/fr_interfaces.h"
@@ -24,6 +19,7 @@
 #include "platform/ocrengine/ocr_image.h"
 #include "platform/ocrengine/ocr_languages.h"
 #include "platform/ocrengine/ocr_page_model.h"
+#include "print/export/CExportImages.h"
 
 namespace {
 
@@ -110,34 +106,6 @@ ocrengine::ParagraphInfo MakeParagraph(const std::vector<Line>& lines) {
   return paragraph;
 }
 
-// The page drawn at the recognition resolution (annotations included).
-std::unique_ptr<CFX_DIBitmap> RenderForRecognition(CPDF_Page* pPage) {
-  const double scale = kRecognitionResolution / 72.0;
-  const int width = std::clamp(static_cast<int>(std::lround(pPage->GetPageWidth() * scale)), 1, kMaxRecognitionSide);
-  const int height =
-      std::clamp(static_cast<int>(std::lround(pPage->GetPageHeight() * scale)), 1, kMaxRecognitionSide);
-  auto pBitmap = std::make_unique<CFX_DIBitmap>();
-  if (!pBitmap->Create(width, height, FXDIB_Rgb))
-    return nullptr;
-  pBitmap->Clear(0xFFFFFFFF);
-  CFX_FxgeDevice device;
-  if (!device.Attach(pBitmap.get()))
-    return nullptr;
-  CPDF_RenderOptions options;
-  options.m_BackColor = 0xFFFFFFFF;
-  options.m_ForeColor = 0xFF000000;
-  CFX_Matrix matrix;
-  pPage->GetDisplayMatrix(matrix, 0, 0, width, height, 0);
-  CPDF_RenderContext render(pPage);
-  render.AppendObjectList(pPage, &matrix);
-  CPDF_AnnotDisplayList annots(pPage);
-  annots.DisplayAnnots(pPage, &render, FALSE, &matrix, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS, &options);
-  CPDF_ProgressiveRenderer renderer(&render, &device, &options);
-  renderer.Start(nullptr);
-  device.Detach();
-  return renderer.GetStatus() == CPDF_ProgressiveRenderer::Failed ? nullptr : std::move(pBitmap);
-}
-
 }  // namespace
 
 void CPDE_DocConverter::PageLayout(CPDF_Document* pDoc, int pageIndex, ocrengine::PageResult* pResult,
@@ -210,7 +178,13 @@ void CPDE_DocConverter::PageLayout(CPDF_Document* pDoc, int pageIndex, ocrengine
     lines.pop_back();
   if (lines.empty()) {
     // No text: what the page shows goes through recognition.
-    std::unique_ptr<CFX_DIBitmap> pBitmap = pRecognizer ? RenderForRecognition(&page) : nullptr;
+    const double scale = kRecognitionResolution / 72.0;
+    const int side = kMaxRecognitionSide;
+    std::unique_ptr<CFX_DIBitmap> pBitmap =
+        pRecognizer ? CExportImages::DrawPage(
+                          &page, std::clamp(static_cast<int>(std::lround(page.GetPageWidth() * scale)), 1, side),
+                          std::clamp(static_cast<int>(std::lround(page.GetPageHeight() * scale)), 1, side), nullptr)
+                    : nullptr;
     ocrengine::PixPtr pix = pBitmap ? ocrengine::PixFromBitmap(*pBitmap) : nullptr;
     ocrengine::CTesseractRecognizer::Options options;
     options.languages = languages;
