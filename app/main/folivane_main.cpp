@@ -41,6 +41,7 @@
 #include "js/runtime/CJS_Module.h"
 #include "print/CPDE_PrinterMgrImpl.h"
 #include "print/export/CFXExport_Module.h"
+#include "print/export/CPDE_DocConverter.h"
 #include "print/text/CPDE_BookmarkTitleFinder.h"
 #include "print/text/CPDE_TextLinkImpl.h"
 #include "print/text/CPDE_TextPageImpl.h"
@@ -175,7 +176,13 @@ int main(int argc, char** argv) {
 
   int code = 0;
   {
+    // The conversion engine object the Office, RTF and HTML conversions use.
+    std::unique_ptr<CPDE_DocConverter> converter;
     CPE_App app(std::make_unique<CPE_UIMgrImpl>());
+    if (CPE_AppImpl* pHost = app.GetHost()) {
+      converter = std::make_unique<CPDE_DocConverter>(pHost);
+      pHost->SetOCRConverter(converter.get());
+    }
     // Without a screen nobody can consent: scripts' requests are refused.
     if (CPE_AppImpl* pHost = app.GetHost())
       pHost->GetConsent()->SetInteractive(HasScreen());
