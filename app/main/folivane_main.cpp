@@ -9,6 +9,7 @@
 
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
+#include "annot/freetext/CPDE_FreeTextAnnotModule.h"
 #include "annot/markup/CPDE_MarkupAnnotModule.h"
 #include "annot/notes/CPDE_TextAnnotModule.h"
 #include "annot/textmarkup/CPDE_CommentAnnotModule.h"
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
   // Text markup: highlight, underline, squiggly, strike-out, caret,
   // replace and area highlight.
   SetModuleFactory("CommentAnnot", &CPDE_CommentAnnotModule::Create);
+  // Free text: typewriters, text boxes and call-outs.
+  SetModuleFactory("FreeText", &CPDE_FreeTextAnnotModule::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);

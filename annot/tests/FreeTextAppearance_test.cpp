@@ -1,0 +1,127 @@
+// Free-text appearances as other viewers see them: every kind with solid,
+// dashed and cloudy borders, filled and not, at each text rotation, saved
+// and checked by qpdf, drawn by poppler and mupdf like by our engine, and
+// their text found by pdftotext.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "annot/tests/FreeTextFixture.h"
+#include "annot/tests/RenderCompare.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/image_compare.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+namespace annottest {
+namespace {
+
+class FreeTextAppearanceTest : public FreeTextFixture {};
+
+// mupdf's rendering of page 1 at 72 dpi; null when it fails.
+std::unique_ptr<CFX_DIBitmap> MupdfRender(const std::string& pdf, const std::string& base) {
+  const std::string out = base + "-mu.ppm";
+  if (fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", out, pdf, "1"}).status != 0)
+    return nullptr;
+  std::ifstream in(out, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, maxval = 0;
+  in >> magic >> w >> h >> maxval;
+  in.get();
+  if (magic != "P6" || w <= 0 || h <= 0)
+    return nullptr;
+  auto bitmap = std::make_unique<CFX_DIBitmap>();
+  bitmap->Create(w, h, FXDIB_Rgb32);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      unsigned char rgb[3];
+      in.read(reinterpret_cast<char*>(rgb), 3);
+      bitmap->SetPixel(x, y, 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+    }
+  }
+  return bitmap;
+}
+
+struct Sample {
+  const char* text;
+  const char* expect;  // what pdftotext must print
+};
+
+TEST_F(FreeTextAppearanceTest, EveryKindStyleAndRotationSavesCleanAndDrawsAlikeInPeers) {
+  for (const char* tool : {"qpdf", "pdftoppm", "pdftotext", "mutool"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  const Sample samples[3] = {{"Hello peers", "Hello"}, {"Привет мир", "Привет"}, {"中文测试", "中文"}};
+  fvtest::ScopedTempDir dir;
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({}, 0, 4)));
+  const int rotations[4] = {0, 90, 180, 270};
+  for (int nPage = 0; nPage < 4; ++nPage) {
+    const int rotation = rotations[nPage];
+    Page(nPage);
+    DocView()->GotoPage(nPage);
+    IPDE_PageView* pView = View(nPage);
+    ASSERT_TRUE(pView);
+    FreeTextFormat format = *FreeText()->GetFreeTextFormat();
+    format.fFontSize = 10;
+    int cell = 0;
+    for (int kind : {CPDE_FreeTextAnnot::kTextBox, CPDE_FreeTextAnnot::kTypewriter, CPDE_FreeTextAnnot::kCallout}) {
+      for (int style : {1, 3, 8}) {
+        for (int bFill : {0, 1}) {
+          const float x = 30 + (cell % 3) * 190.0f;
+          const float y = 700 - (cell / 3) * 120.0f;
+          const Sample& sample = samples[cell % 3];
+          ++cell;
+          const PDE_Point click = DeviceAt(pView, x, y);
+          const PDE_Point a = DeviceAt(pView, x + 40, y);
+          const PDE_Point b = DeviceAt(pView, x + 150, y - 70);
+          FX_RECT rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+          if (kind != CPDE_FreeTextAnnot::kCallout) {
+            const PDE_Point c = DeviceAt(pView, x + 110, y - 70);
+            rect = FX_RECT(click.x, click.y, c.x, c.y);
+          }
+          if (kind == CPDE_FreeTextAnnot::kTypewriter)
+            rect = FX_RECT();
+          CPDE_FreeTextAnnot* p = CreateFreeTextAnnot(pView, click, kind, format, rect, u"", 0);
+          ASSERT_TRUE(p);
+          if (kind != CPDE_FreeTextAnnot::kTypewriter) {
+            p->SetBorderWidth(2);
+            p->SetBorderStyleIndex(style);
+          }
+          p->SetInteriorColor(0xCCFFFF, bFill ? 0 : 1);
+          p->SetOpacity(bFill ? 50 : 100);
+          p->SetRotate(rotation);
+          p->SetContentsText(CFX_WideString::FromUTF8(sample.text));
+          p->UpdateAppearance(kind != CPDE_FreeTextAnnot::kTextBox, nullptr);
+        }
+      }
+    }
+  }
+  const std::string all = dir.Child("peers.pdf");
+  ASSERT_TRUE(Save(all));
+  for (int nPage = 0; nPage < 4; ++nPage) {
+    const int rotation = rotations[nPage];
+    SCOPED_TRACE(rotation);
+    const std::string path = dir.Child("peers" + std::to_string(rotation) + ".pdf");
+    ASSERT_EQ(fvtest::RunTool({"qpdf", all, "--pages", all, std::to_string(nPage + 1), "--", path}).status, 0);
+
+    const fvtest::ToolResult check = fvtest::QpdfCheck(path);
+    EXPECT_EQ(check.status, 0) << check.output;
+    std::unique_ptr<CFX_DIBitmap> theirs = PopplerRender(path, dir.Child("page" + std::to_string(rotation)));
+    std::unique_ptr<CFX_DIBitmap> mu = MupdfRender(path, dir.Child("page" + std::to_string(rotation)));
+    ASSERT_TRUE(theirs && mu);
+    std::unique_ptr<CFX_DIBitmap> ours = OurRender(path, theirs->GetWidth(), theirs->GetHeight());
+    ASSERT_TRUE(ours);
+    EXPECT_TRUE(fvtest::ImagesAgree(*ours, *theirs));
+    EXPECT_TRUE(fvtest::InkAgrees(*ours, *theirs, 0.15));
+    EXPECT_TRUE(fvtest::ImagesAgree(*ours, *mu));
+    EXPECT_TRUE(fvtest::InkAgrees(*ours, *mu, 0.15));
+    const fvtest::ToolResult text = fvtest::RunTool({"pdftotext", "-raw", path, "-"});
+    for (const Sample& s : samples)
+      EXPECT_NE(text.output.find(s.expect), std::string::npos) << s.expect << " in\n" << text.output;
+    if (const char* keep = std::getenv("FOLIVANE_KEEP_FREETEXT"))
+      fvtest::RunTool({"cp", path, std::string(keep) + "/peers" + std::to_string(rotation) + ".pdf"});
+  }
+}
+
+}  // namespace
+}  // namespace annottest
