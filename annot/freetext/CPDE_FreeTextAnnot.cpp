@@ -88,6 +88,11 @@ CPDE_FreeTextAnnot::CPDE_FreeTextAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage
 
 CPDE_FreeTextAnnot::~CPDE_FreeTextAnnot() = default;
 
+bool CPDE_FreeTextAnnot::SupportsPopup() {
+  CPDF_Dictionary* pDict = GetAnnotDict();
+  return pDict && pDict->GetDict("Popup");
+}
+
 CPDE_FreeTextAnnotModule* CPDE_FreeTextAnnot::GetModule() { return GetFreeTextModule(GetApp()); }
 
 // ---------------------------------------------------------------------------

@@ -53,6 +53,9 @@ class CPDE_FreeTextAnnot : public CPDE_MarkupAnnot {
   // call-out.
   int GetAppearancePageMask() override;
   int GetGeneralPageMask() override { return 0x63; }
+  // Free text shows its own text; a popup it came with is kept and moved
+  // along, none is made for it.
+  bool SupportsPopup() override;
   // Moves of the markup code: the call-out line and fringe follow.
   void TransformExtra(const CFX_Matrix& matrix, int a, int b) override;
   void SetLineStartStyle(int nCode) override;

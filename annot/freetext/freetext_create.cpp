@@ -49,7 +49,11 @@ float FreeTextLineHeight(IPDE_PageView* pPageView, const FreeTextFormat& format)
   IPDE_App* pApp = pDoc ? pDoc->GetApp() : nullptr;
   CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
   CPWL_FontMap* pMap = pApp && pPDFPage ? pApp->GetFontMap(pPDFPage->GetDocument()) : nullptr;
-  CFX_Font* pFont = pMap ? pMap->GetFXFont(format.nFontIndex) : nullptr;
+  // The format's font by name: its index is only known once typed with.
+  int nIndex = pMap ? pMap->FindOrAddFont(format.fontName.UTF8Encode(), 1, 0, 1, 0, 0) : -1;
+  if (nIndex < 0)
+    nIndex = format.nFontIndex;
+  CFX_Font* pFont = pMap ? pMap->GetFXFont(nIndex) : nullptr;
   if (!pFont)
     return 20.0f;
   const float h = (pFont->GetAscent() - pFont->GetDescent()) * format.fFontSize * 0.001f;

@@ -21,7 +21,9 @@ namespace annottest {
 // Pages of 600 x 800 with a line of text each (two by default), page 2
 // turned by `rotate2`; every entry of `annots` is the inside of one
 // free-text annotation dictionary of page 1 (give each an /NM).
-inline std::string FreeTextDoc(const std::vector<std::string>& annots, int rotate2 = 90, int pages = 2) {
+// `raw` are further annotation dictionaries of page 1, numbered after them.
+inline std::string FreeTextDoc(const std::vector<std::string>& annots, int rotate2 = 90, int pages = 2,
+                               const std::vector<std::string>& raw = {}) {
   const int first = 3 + 2 * pages;
   std::string kids;
   for (int i = 0; i < pages; ++i)
@@ -29,7 +31,7 @@ inline std::string FreeTextDoc(const std::vector<std::string>& annots, int rotat
   std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
                                      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>"};
   std::string refs;
-  for (size_t i = 0; i < annots.size(); ++i)
+  for (size_t i = 0; i < annots.size() + raw.size(); ++i)
     refs += std::to_string(first + 1 + i) + " 0 R ";
   const std::string content = "BT /F1 12 Tf 72 740 Td (Free text page) Tj ET\n";
   const std::string font = std::to_string(first) + " 0 R";
@@ -46,6 +48,8 @@ inline std::string FreeTextDoc(const std::vector<std::string>& annots, int rotat
   bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
   for (const std::string& a : annots)
     bodies.push_back("<< /Type /Annot /Subtype /FreeText /P 3 0 R " + a + " >>");
+  for (const std::string& r : raw)
+    bodies.push_back(r);
   return fvtest::MakePdfBytes(bodies);
 }
 
