@@ -234,7 +234,11 @@ CFX_ByteString CPDE_FreeTextAnnot::UpdateDefaultStyle() {
   float size = GetFontSize();
   if (!std::isfinite(size) || static_cast<int>(size) == 0)
     size = pFormat->fFontSize;
-  const COLORREF color = pFormat->borderColor;
+  // The colour "DA" carries for this annotation, or the format's for one
+  // that has none: other programs' text keeps its own colour.
+  CPDE_MarkupAnnotDefAppearance da;
+  GetDefaultAppearance(da);
+  const COLORREF color = da.HasColor(false) ? ReadTextColor() : pFormat->borderColor;
   char tail[96];
   std::snprintf(tail, sizeof(tail), " ,sans-serif %.2fpt;color:#%02X%02X%02X", static_cast<double>(size),
                 static_cast<unsigned>(color & 0xFF), static_cast<unsigned>((color >> 8) & 0xFF),
