@@ -321,19 +321,7 @@ CFX_FloatRect CPDE_FreeTextAnnotEdit::CalcTextArea(int bAutoSize) {
   inverse.SetReverse(GetTextMatrix());
   CFX_FloatRect page = PageBoxOf(m_pAnnot);
   inverse.TransformRect(page);
-  auto cut = [&](CFX_FloatRect area) {
-    if (page.IsEmpty())
-      return area;
-    area.left = std::max(area.left, page.left);
-    area.right = std::min(area.right, page.right);
-    area.bottom = std::max(area.bottom, page.bottom);
-    area.top = std::min(area.top, page.top);
-    if (area.right < area.left)
-      area.right = area.left;
-    if (area.top < area.bottom)
-      area.bottom = area.top;
-    return area;
-  };
+  auto cut = [&](const CFX_FloatRect& area) { return page.IsEmpty() ? area : ClampRectToBox(page, area, 1); };
   if (kind == CPDE_FreeTextAnnot::kTypewriter) {
     if (!bAutoSize) {
       if (a == 1)

@@ -44,6 +44,21 @@ std::unique_ptr<CFX_DIBitmap> MupdfRender(const std::string& pdf, const std::str
   return bitmap;
 }
 
+// qpdf finds no fault, and poppler and mupdf draw page 1 as we do.
+void ExpectPeersAgree(const std::string& path, const std::string& base) {
+  const fvtest::ToolResult check = fvtest::QpdfCheck(path);
+  EXPECT_EQ(check.status, 0) << check.output;
+  std::unique_ptr<CFX_DIBitmap> theirs = PopplerRender(path, base);
+  std::unique_ptr<CFX_DIBitmap> mu = MupdfRender(path, base);
+  ASSERT_TRUE(theirs && mu);
+  std::unique_ptr<CFX_DIBitmap> ours = OurRender(path, theirs->GetWidth(), theirs->GetHeight());
+  ASSERT_TRUE(ours);
+  EXPECT_TRUE(fvtest::ImagesAgree(*ours, *theirs));
+  EXPECT_TRUE(fvtest::InkAgrees(*ours, *theirs, 0.15));
+  EXPECT_TRUE(fvtest::ImagesAgree(*ours, *mu));
+  EXPECT_TRUE(fvtest::InkAgrees(*ours, *mu, 0.15));
+}
+
 struct Sample {
   const char* text;
   const char* expect;  // what pdftotext must print
@@ -105,17 +120,7 @@ TEST_F(FreeTextAppearanceTest, EveryKindStyleAndRotationSavesCleanAndDrawsAlikeI
     const std::string path = dir.Child("peers" + std::to_string(rotation) + ".pdf");
     ASSERT_EQ(fvtest::RunTool({"qpdf", all, "--pages", all, std::to_string(nPage + 1), "--", path}).status, 0);
 
-    const fvtest::ToolResult check = fvtest::QpdfCheck(path);
-    EXPECT_EQ(check.status, 0) << check.output;
-    std::unique_ptr<CFX_DIBitmap> theirs = PopplerRender(path, dir.Child("page" + std::to_string(rotation)));
-    std::unique_ptr<CFX_DIBitmap> mu = MupdfRender(path, dir.Child("page" + std::to_string(rotation)));
-    ASSERT_TRUE(theirs && mu);
-    std::unique_ptr<CFX_DIBitmap> ours = OurRender(path, theirs->GetWidth(), theirs->GetHeight());
-    ASSERT_TRUE(ours);
-    EXPECT_TRUE(fvtest::ImagesAgree(*ours, *theirs));
-    EXPECT_TRUE(fvtest::InkAgrees(*ours, *theirs, 0.15));
-    EXPECT_TRUE(fvtest::ImagesAgree(*ours, *mu));
-    EXPECT_TRUE(fvtest::InkAgrees(*ours, *mu, 0.15));
+    ExpectPeersAgree(path, dir.Child("page" + std::to_string(rotation)));
     const fvtest::ToolResult text = fvtest::RunTool({"pdftotext", "-raw", path, "-"});
     for (const Sample& s : samples)
       EXPECT_NE(text.output.find(s.expect), std::string::npos) << s.expect << " in\n" << text.output;
@@ -164,17 +169,7 @@ TEST_F(FreeTextAppearanceTest, CorpusFreeTextRegeneratesCleanAndDrawsAlikeInPeer
   ASSERT_TRUE(Save(path));
   if (const char* keep = std::getenv("FOLIVANE_KEEP_FREETEXT"))
     fvtest::RunTool({"cp", path, std::string(keep) + "/corpus.pdf"});
-  const fvtest::ToolResult check = fvtest::QpdfCheck(path);
-  EXPECT_EQ(check.status, 0) << check.output;
-  std::unique_ptr<CFX_DIBitmap> theirs = PopplerRender(path, dir.Child("page"));
-  std::unique_ptr<CFX_DIBitmap> mu = MupdfRender(path, dir.Child("page"));
-  ASSERT_TRUE(theirs && mu);
-  std::unique_ptr<CFX_DIBitmap> ours = OurRender(path, theirs->GetWidth(), theirs->GetHeight());
-  ASSERT_TRUE(ours);
-  EXPECT_TRUE(fvtest::ImagesAgree(*ours, *theirs));
-  EXPECT_TRUE(fvtest::InkAgrees(*ours, *theirs, 0.15));
-  EXPECT_TRUE(fvtest::ImagesAgree(*ours, *mu));
-  EXPECT_TRUE(fvtest::InkAgrees(*ours, *mu, 0.15));
+  ExpectPeersAgree(path, dir.Child("page"));
   const fvtest::ToolResult text = fvtest::RunTool({"pdftotext", "-raw", path, "-"});
   for (const std::string& t : texts)
     EXPECT_NE(text.output.find(t), std::string::npos) << t << " in\n" << text.output;
