@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
+#include "annot/freetext/CPDE_FreeTextAnnotTools.h"
 #include "annot/freetext/freetext_text.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_App.h"
@@ -13,6 +14,7 @@
 #include "api/IReader_DocEventHandler.h"
 #include "api/IReader_POEventHandler.h"
 #include "api/IReader_RegistryManager.h"
+#include "api/IReader_UIMgr.h"
 
 class CPDE_FreeTextAnnotModule::EventSink : public IReader_DocEventHandler, public IReader_POEventHandler {
  public:
@@ -56,6 +58,9 @@ CPDE_FreeTextAnnotModule::~CPDE_FreeTextAnnotModule() {
     m_pApp->UnregisterPOEventHandler(m_pEventSink.get());
   }
   m_pAnnotHandler.reset();
+  m_pCalloutTool.reset();
+  m_pTextBoxTool.reset();
+  m_pTypewriterTool.reset();
   m_pEventSink.reset();
 }
 
@@ -65,12 +70,53 @@ int CPDE_FreeTextAnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   if (!pApp || m_pAnnotHandler)
     return 1;
   m_pAnnotHandler = std::make_unique<CPDE_FreeTextAnnotHandler>(pApp, this);
+  m_pCalloutTool = std::make_unique<CPDE_FreeTextAnnotCOToolHandler>(pApp, this, m_pAnnotHandler.get());
+  m_pTextBoxTool = std::make_unique<CPDE_FreeTextAnnotTBToolHandler>(pApp, this, m_pAnnotHandler.get());
+  m_pTypewriterTool = std::make_unique<CPDE_FreeTextAnnotTWToolHandler>(pApp, this, m_pAnnotHandler.get());
+  // In the host's tool list, so that the tools can be chosen by name.
+  for (CPDE_FreeTextAnnotToolBase* pTool : std::initializer_list<CPDE_FreeTextAnnotToolBase*>{
+           m_pCalloutTool.get(), m_pTextBoxTool.get(), m_pTypewriterTool.get()}) {
+    pApp->RegisterTool(pTool);
+    AddToolReset(pTool);
+  }
   m_pEventSink = std::make_unique<EventSink>(this);
   pApp->RegisterDocEventHandler(m_pEventSink.get());
   pApp->RegisterPOEventHandler(m_pEventSink.get());
   if (IPDE_Annot* pBase = GetBaseAnnot(pApp))
     pBase->RegisterAnnotHandler(m_pAnnotHandler.get());
   return 1;
+}
+
+void CPDE_FreeTextAnnotModule::LoadUI() {
+  IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
+  CReader_MenuBar* pBar = pUIMgr ? pUIMgr->GetMenuBar() : nullptr;
+  CReader_MenuItem* pComment = pBar ? pBar->FindItemByName("Comment", 0) : nullptr;
+  CReader_Menu* pMenu = pComment ? pComment->GetSubMenu() : nullptr;
+  if (!pMenu)
+    return;
+  struct Entry {
+    const char* name;
+    const char16_t* title;
+    CPDE_FreeTextAnnotToolBase* pTool;
+  } entries[] = {{"FreeTextTypewriter", u"&Typewriter", m_pTypewriterTool.get()},
+                 {"FreeTextTextbox", u"Te&xt Box", m_pTextBoxTool.get()},
+                 {"FreeTextCallout", u"C&allout", m_pCalloutTool.get()}};
+  for (const Entry& e : entries) {
+    if (!e.pTool || pMenu->GetItemIndexByName(e.name) >= 0)
+      continue;
+    PDE_MenuItemInfo info;
+    info.name = e.name;
+    info.title = e.title;
+    info.tooltip = e.title;
+    CReader_MenuItem* pItem = pUIMgr->CreateMenuItem(&info, nullptr, 0);
+    if (!pItem)
+      continue;
+    pItem->SetExecuteProc(&CPDE_FreeTextAnnotToolBase::ActivateProc);
+    pItem->SetEnableProc(&CPDE_FreeTextAnnotToolBase::EnabledProc);
+    pItem->SetCheckProc(&CPDE_FreeTextAnnotToolBase::CurrentProc);
+    pItem->SetUserData(reinterpret_cast<PDE_Value>(e.pTool), nullptr);
+    pMenu->InsertItem(pItem, -1, 1);
+  }
 }
 
 void CPDE_FreeTextAnnotModule::ResetTools() {

@@ -16,7 +16,10 @@
 #include "engine/core/CFX_WideString.h"
 #include "platform/win_window_types.h"
 
+class CPDE_FreeTextAnnotCOToolHandler;
 class CPDE_FreeTextAnnotHandler;
+class CPDE_FreeTextAnnotTBToolHandler;
+class CPDE_FreeTextAnnotTWToolHandler;
 class IPDE_PEDocument;
 class IReader_RegistryManager;
 
@@ -70,7 +73,8 @@ class CPDE_FreeTextAnnotModule : public IPDE_Module {
   int Initialize(HINSTANCE hInstance, IPDE_App* pApp) override;
   void Release() override { delete this; }
   CFX_ByteString GetName() override { return "FreeText"; }
-  void LoadUI() override {}
+  // With a menu bar: the three tools in the Comment menu.
+  void LoadUI() override;
   void LoadToolPaneButtons() override {}
   void OnReserved6() override {}
 
@@ -86,6 +90,9 @@ class CPDE_FreeTextAnnotModule : public IPDE_Module {
   IPDE_PEDocument* GetActiveDocument() const { return m_pActiveDoc; }
   void SetActiveDocument(IPDE_PEDocument* pDoc) { m_pActiveDoc = pDoc; }
   CPDE_FreeTextAnnotHandler* GetAnnotHandler() const { return m_pAnnotHandler.get(); }
+  CPDE_FreeTextAnnotCOToolHandler* GetCalloutTool() const { return m_pCalloutTool.get(); }
+  CPDE_FreeTextAnnotTBToolHandler* GetTextBoxTool() const { return m_pTextBoxTool.get(); }
+  CPDE_FreeTextAnnotTWToolHandler* GetTypewriterTool() const { return m_pTypewriterTool.get(); }
   // Tools whose gestures ResetTools ends, in the order added (not owned).
   void AddToolReset(IPDE_FreeTextToolReset* pTool) { m_ToolResets.push_back(pTool); }
   void ResetTools();
@@ -99,6 +106,9 @@ class CPDE_FreeTextAnnotModule : public IPDE_Module {
   IPDE_PEDocument* m_pActiveDoc = nullptr;
   std::vector<IPDE_FreeTextToolReset*> m_ToolResets;
   std::unique_ptr<CPDE_FreeTextAnnotHandler> m_pAnnotHandler;
+  std::unique_ptr<CPDE_FreeTextAnnotCOToolHandler> m_pCalloutTool;
+  std::unique_ptr<CPDE_FreeTextAnnotTBToolHandler> m_pTextBoxTool;
+  std::unique_ptr<CPDE_FreeTextAnnotTWToolHandler> m_pTypewriterTool;
   std::unique_ptr<FreeTextFormat> m_pFormat;
   std::unique_ptr<EventSink> m_pEventSink;
 };

@@ -1,0 +1,422 @@
+#include "annot/freetext/CPDE_FreeTextAnnotBaseAnnotHandler.h"
+
+#include <cmath>
+
+#include "annot/framework/annot_utilities.h"
+#include "annot/freetext/CPDE_FreeTextAnnot.h"
+#include "annot/freetext/CPDE_FreeTextAnnotEdit.h"
+#include "annot/freetext/CPDE_FreeTextAnnotEditEx.h"
+#include "annot/freetext/CPDE_FreeTextAnnotModule.h"
+#include "annot/freetext/CPDE_FreeTextAnnotUndo.h"
+#include "annot/markup/markup_utilities.h"
+#include "api/IPDE_Annot.h"
+#include "api/IPDE_App.h"
+#include "api/IPDE_FormatTools.h"
+#include "api/IPDE_Markup.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_Undo.h"
+#include "api/IReader_DataCollector.h"
+#include "app/core/CPE_DataCollectorImpl.h"
+#include "engine/graphics/CFX_RenderDevice.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "platform/ui/key_codes.h"
+
+void CPDE_FreeTextAnnotEdit_Undo::Undo() {
+  if (m_pEdit)
+    m_pEdit->Undo();
+}
+
+void CPDE_FreeTextAnnotEdit_Undo::Redo() {
+  if (m_pEdit)
+    m_pEdit->Redo();
+}
+
+CPDE_FreeTextAnnotBaseAnnotHandler::CPDE_FreeTextAnnotBaseAnnotHandler(IPDE_App* pApp,
+                                                                       CPDE_FreeTextAnnotModule* pModule)
+    : m_pApp(pApp), m_pModule(pModule) {}
+
+// An open editor goes without writing its text back.
+CPDE_FreeTextAnnotBaseAnnotHandler::~CPDE_FreeTextAnnotBaseAnnotHandler() = default;
+
+namespace {
+
+IPDE_PEDocument* DocOf(CPDE_FreeTextAnnot* pAnnot) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  return pPage ? pPage->GetDocument() : nullptr;
+}
+
+FX_RECT DeviceRect(IPDE_PageView* pPageView, const CFX_FloatRect& r) {
+  FX_RECT device;
+  if (pPageView)
+    pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, device);
+  device.Normalize();
+  return device;
+}
+
+void SetHints(IPDE_App* pApp, int bEnable) {
+  if (IPDE_Markup* pMarkup = GetMarkupAnnot(pApp))
+    pMarkup->EnableHint(bEnable);
+}
+
+}  // namespace
+
+bool CPDE_FreeTextAnnotBaseAnnotHandler::IsEditing(CPDE_FreeTextAnnot* pAnnot) const {
+  return m_pEditor && pAnnot && m_pEditor->GetAnnot() == pAnnot;
+}
+
+CPDE_FreeTextAnnotEdit* CPDE_FreeTextAnnotBaseAnnotHandler::GetEditorFor(IPDE_PageView* pPageView,
+                                                                         CPDE_FreeTextAnnot* pAnnot) const {
+  return m_pEditor && m_pEditor->GetAnnot() == pAnnot && m_pEditor->GetPageView() == pPageView ? m_pEditor.get()
+                                                                                                : nullptr;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::Invalidate(IPDE_PageView* pPageView, const FX_RECT& rect) {
+  if (pPageView)
+    annot::InvalidateDeviceRect(pPageView, rect);
+}
+
+CFX_FloatRect CPDE_FreeTextAnnotBaseAnnotHandler::OuterRect() {
+  if (!m_pEditor || !m_pEditor->GetAnnot())
+    return CFX_FloatRect();
+  CFX_FloatRect outer = m_pEditor->GetAnnot()->CalcCalloutRect(m_pEditor->GetContentRect(), 0);
+  outer.Union(m_pEditor->GetAnnot()->GetAnnotRect());
+  return outer;
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::BeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                  int bUpdateFormatTools, int bVisible) {
+  IPDE_PEDocument* pDoc = DocOf(pAnnot);
+  if (!pPageView || !pAnnot || !pDoc || !pAnnot->IsModifiable())
+    return 0;
+  if (m_pEditor)
+    EndEdit(0);
+  if (m_pModule)
+    m_pModule->GetFreeTextFormat()->nAlign = pAnnot->GetAlignment();
+  if (bUpdateFormatTools)
+    if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp))
+      pTools->Enable(1);
+  m_pEditor = std::make_unique<CPDE_FreeTextAnnotEdit>(pPageView, pAnnot, 1);
+  CPDE_FreeTextAnnotEditEx* pWnd = m_pEditor->GetEditWnd();
+  if (pWnd) {
+    pWnd->SetVisible(bVisible != 0);
+    pWnd->SetEditNotify(this);
+  }
+  m_pEditor->SetFocus();
+  pDoc->SetSelection(SelectionType(), nullptr);
+  pDoc->AddSelectedAnnot(pAnnot);
+  pDoc->SetCurrentAnnot(pAnnot);
+  const int grow = static_cast<int>(pPageView->GetZoomScale() + 2);
+  Invalidate(pPageView, annot::Inflated(GetViewBBox(pPageView, pAnnot), grow));
+  m_LastOuter = OuterRect();
+  SetHints(m_pApp, 0);
+  return 1;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
+  if (!m_pEditor)
+    return;
+  // Only that an edit happened is told; what was typed stays here.
+  if (IReader_DataCollector* pCollector = ::GetDataCollector())
+    pCollector->CollectEvent(UsageWord(), u"Edit", u"");
+  IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
+  if (bLeaveFormatTools && pTools && m_pModule) {
+    pTools->SetFontItems(m_pModule->GetFontList());
+    m_pModule->GetFontList().clear();
+    pTools->Enable(0);
+  }
+  std::unique_ptr<CPDE_FreeTextAnnotEdit> pEditor = std::move(m_pEditor);
+  pEditor->KillFocus();
+  CPDE_FreeTextAnnot* pAnnot = pEditor->GetAnnot();
+  IPDE_PageView* pPageView = pEditor->GetPageView();
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = DocOf(pAnnot);
+  if (pAnnot && pPage && pDoc) {
+    CPDF_Dictionary* pDict = pAnnot->GetAnnotDict();
+    const bool bRich = pDict && pDict->KeyExist("RC");
+    const CFX_WideString oldText = bRich ? pDict->GetUnicodeText("RC") : pAnnot->GetContents();
+    const CFX_WideString plain = pEditor->GetText();
+    const CFX_WideString newText = bRich ? pEditor->GetRichText() : plain;
+    const FX_RECT oldBox = GetViewBBox(pPageView, pAnnot);
+    const bool bFit = pAnnot->IsCreating() || pEditor->IsChanged();
+    if (oldText != newText) {
+      auto* pItem = new CPDE_FreeTextAnnotUndo_Contents(pPage, pAnnot);
+      if (bRich)
+        pAnnot->SetRichContents(newText);
+      pAnnot->SetContentsText(plain);
+      pAnnot->SetModDate(CPDE_DateTime());
+      pAnnot->UpdateAppearance(1, pEditor.get());
+      pItem->CaptureNew(pAnnot);
+      pDoc->SetModified();
+      pAnnot->MarkReported();
+      if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+        pUndo->AddItem(pDoc, pItem, 0);
+      else
+        pItem->Release();
+      if (bLeaveFormatTools && !m_bKeyboardMove)
+        MKA_RefreshPropertyBox(m_pApp);
+    } else {
+      pAnnot->UpdateAppearance(bFit ? 1 : 0, pEditor.get());
+    }
+    pAnnot->SetCreating(0);
+    Invalidate(pPageView, annot::Inflated(annot::UnionOf(oldBox, GetViewBBox(pPageView, pAnnot)), 4));
+    if (!m_bKeyboardMove)
+      pDoc->InvalidateOtherViews(pPageView ? pPageView->GetDocView() : nullptr);
+  }
+  pEditor.reset();
+  if (pDoc) {
+    pDoc->KillFocusAnnot();
+    pDoc->ClearSelectedAnnots();
+    pDoc->ClearSelection(1);
+  }
+  SetHints(m_pApp, 1);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::EndEditInDocument(IPDE_PEDocument* pDoc, int bLeaveFormatTools) {
+  if (m_pEditor && m_pEditor->GetDocument() == pDoc)
+    EndEdit(bLeaveFormatTools);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::CancelEdit() {
+  if (!m_pEditor)
+    return;
+  std::unique_ptr<CPDE_FreeTextAnnotEdit> pEditor = std::move(m_pEditor);
+  pEditor->KillFocus();
+  if (CPDE_FreeTextAnnot* pAnnot = pEditor->GetAnnot())
+    pAnnot->SetCreating(0);
+  Invalidate(pEditor->GetPageView(), annot::Inflated(DeviceRect(pEditor->GetPageView(), m_LastOuter), 4));
+  pEditor.reset();
+  if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp))
+    pTools->Enable(0);
+  SetHints(m_pApp, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::CanCopy(IPDE_PEDocument*, void*) { return m_pEditor && m_pEditor->CanCopy(); }
+int CPDE_FreeTextAnnotBaseAnnotHandler::DoCopy(IPDE_PEDocument*, void*) {
+  if (m_pEditor)
+    m_pEditor->Copy();
+  return m_pEditor ? 1 : 0;
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::CanCut(IPDE_PEDocument*, void*) { return m_pEditor && m_pEditor->CanCut(); }
+int CPDE_FreeTextAnnotBaseAnnotHandler::DoCut(IPDE_PEDocument*, void*) {
+  if (m_pEditor)
+    m_pEditor->Cut();
+  return m_pEditor ? 1 : 0;
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::CanDelete(IPDE_PEDocument*, void*) {
+  return m_pEditor && m_pEditor->CanClear();
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::DoDelete(IPDE_PEDocument*, void*) {
+  if (m_pEditor)
+    m_pEditor->Clear();
+  return m_pEditor ? 1 : 0;
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::CanPaste(IPDE_PEDocument*, void*) {
+  return m_pEditor && m_pEditor->CanPaste();
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::DoPaste(IPDE_PEDocument*, void*) {
+  if (!m_pEditor)
+    return 0;
+  m_pEditor->Paste();
+  return 1;
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::CanSelectAll(IPDE_PEDocument*, void*) {
+  return m_pEditor && m_pEditor->CanSelectAll();
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::DoSelectAll(IPDE_PEDocument*, void*) {
+  if (m_pEditor)
+    m_pEditor->SelectAll();
+  return m_pEditor ? 1 : 0;
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::ClearSelection(IPDE_PEDocument*, void*) {
+  if (m_pEditor)
+    m_pEditor->SetSel(-1, -1);
+  return 1;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::ReleaseSelection(IPDE_PEDocument* pDoc, void* pSelection, int nFlag) {
+  (void)pDoc;
+  (void)pSelection;
+  if (!m_pEditor)
+    return;
+  if (nFlag)
+    EndEdit(1);
+  else
+    CancelEdit();
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyDown(IPDE_PEDocument*, void*, UINT nKey, UINT nFlags) {
+  (void)nFlags;
+  return m_pEditor ? m_pEditor->OnKeyDown(nKey) : 0;
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyUp(IPDE_PEDocument*, void*, UINT nKey, UINT nFlags) {
+  (void)nFlags;
+  return m_pEditor ? m_pEditor->OnKeyUp(nKey) : 0;
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnChar(IPDE_PEDocument* pDoc, void* pSelection, UINT nChar, UINT nFlags) {
+  (void)pSelection;
+  (void)nFlags;
+  if (!m_pEditor)
+    return 0;
+  const bool bCtrl = (platform::GetKeyState(platform::VK_CONTROL) & 0x8000) != 0;
+  if (nChar == 27 || (nChar == 10 && bCtrl)) {
+    CPDE_FreeTextAnnot* pAnnot = m_pEditor->GetAnnot();
+    IPDE_PEDocument* pEditDoc = pDoc ? pDoc : m_pEditor->GetDocument();
+    if (pEditDoc)
+      pEditDoc->ClearSelection(1);
+    if (m_pEditor)
+      EndEdit(1);
+    if (pEditDoc && pAnnot) {
+      if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
+        pBase->SelectAnnot(pEditDoc, pAnnot);
+      pEditDoc->SetFocusAnnot(pAnnot, 0);
+    }
+    return 1;
+  }
+  return m_pEditor->OnChar(nChar);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnContentChange(const CFX_FloatRect& rcContent) {
+  (void)rcContent;
+  if (!m_pEditor)
+    return;
+  IPDE_PageView* pPageView = m_pEditor->GetPageView();
+  const FX_RECT oldRect = annot::Inflated(DeviceRect(pPageView, m_LastOuter), 4);
+  m_LastOuter = OuterRect();
+  Invalidate(pPageView, annot::Inflated(DeviceRect(pPageView, m_LastOuter), 4));
+  Invalidate(pPageView, oldRect);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnAddUndo(CPWL_Edit* pEdit) {
+  if (!m_pEditor)
+    return;
+  m_pEditor->SetChanged(1);
+  IPDE_PEDocument* pDoc = m_pEditor->GetDocument();
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->AddItem(pDoc, new CPDE_FreeTextAnnotEdit_Undo(dynamic_cast<CPDE_FreeTextAnnotEditEx*>(pEdit)), 1);
+  if (pDoc)
+    pDoc->SetModified();
+}
+
+// ---------------------------------------------------------------------------
+// Drawing and input while editing
+
+FX_RECT CPDE_FreeTextAnnotBaseAnnotHandler::GetViewBBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) {
+  if (!pPageView || !pAnnot)
+    return FX_RECT();
+  CFX_FloatRect r = pAnnot->GetAnnotRect();
+  if (IsEditing(pAnnot))
+    r.Union(m_LastOuter);
+  // Room for the frame and grips.
+  return annot::Inflated(DeviceRect(pPageView, r), 4);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnDraw(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
+  if (!pDevice || !pPDFPage || !pAnnot->GetPDFAnnot())
+    return;
+  if (CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot)) {
+    // The text being typed, inside a frame of the box it needs.
+    pEditor->Draw(pDevice, pMatrix);
+    const FX_RECT frame = DeviceRect(pPageView, pEditor->GetContentRect());
+    const FX_ARGB grey = 0xFF808080;
+    pDevice->FillRect(FX_RECT(frame.left, frame.top, frame.right, frame.top + 1), grey);
+    pDevice->FillRect(FX_RECT(frame.left, frame.bottom - 1, frame.right, frame.bottom), grey);
+    pDevice->FillRect(FX_RECT(frame.left, frame.top, frame.left + 1, frame.bottom), grey);
+    pDevice->FillRect(FX_RECT(frame.right - 1, frame.top, frame.right, frame.bottom), grey);
+    return;
+  }
+  pAnnot->GetPDFAnnot()->DrawAppearance(pPDFPage, pDevice, pMatrix, CPDF_Annot::Normal, nullptr);
+  if (pAnnot->IsSelected() && pPageView) {
+    const FX_RECT r = DeviceRect(pPageView, pAnnot->GetAnnotRect());
+    IPDE_PEDocument* pDoc = DocOf(pAnnot);
+    const FX_ARGB color = pDoc && pDoc->GetFocusAnnot() == pAnnot ? 0xFFFF0000 : 0xFF000000;
+    pDevice->FillRect(FX_RECT(r.left, r.top, r.right, r.top + 1), color);
+    pDevice->FillRect(FX_RECT(r.left, r.bottom - 1, r.right, r.bottom), color);
+    pDevice->FillRect(FX_RECT(r.left, r.top, r.left + 1, r.bottom), color);
+    pDevice->FillRect(FX_RECT(r.right - 1, r.top, r.right, r.bottom), color);
+  }
+}
+
+namespace {
+
+bool Inside(CPDE_FreeTextAnnotEdit* pEditor, IPDE_PageView* pPageView, const PDE_Point& point, CFX_PointF& page) {
+  pPageView->DevicePointToPage(point.x, point.y, page.x, page.y);
+  const CFX_FloatRect r = pEditor->GetContentRect();
+  return r.left < page.x && page.x < r.right && r.bottom < page.y && page.y < r.top;
+}
+
+}  // namespace
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditLButtonDown(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                          const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  CFX_PointF page;
+  if (!pEditor || !Inside(pEditor, pPageView, point, page))
+    return 0;
+  return pEditor->OnLButtonDown(page);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditLButtonUp(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                        const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  if (!pEditor)
+    return 1;
+  CFX_PointF page;
+  Inside(pEditor, pPageView, point, page);
+  return pEditor->OnLButtonUp(page);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditLButtonDblClk(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                            const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  CFX_PointF page;
+  if (!pEditor || !Inside(pEditor, pPageView, point, page))
+    return 0;
+  return pEditor->OnLButtonDblClk(page);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditMouseMove(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                        const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  CFX_PointF page;
+  if (!pEditor)
+    return 0;
+  // A selection drag keeps going outside the box.
+  if (!Inside(pEditor, pPageView, point, page) && !pEditor->HasCapture())
+    return 0;
+  return pEditor->OnMouseMove(page);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditRButtonDown(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                          const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  CFX_PointF page;
+  if (!pEditor || !Inside(pEditor, pPageView, point, page))
+    return 0;
+  pEditor->OnRButtonDown(page);
+  return 1;
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditRButtonUp(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                        const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  if (!pEditor)
+    return 1;
+  CFX_PointF page;
+  Inside(pEditor, pPageView, point, page);
+  return pEditor->OnRButtonUp(page);
+}
