@@ -109,7 +109,9 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::BeginEdit(IPDE_PageView* pPageView, CPDE
     pWnd->SetEditNotify(this);
   }
   m_pEditor->SetFocus();
-  pDoc->SetSelection(SelectionType(), nullptr);
+  // The edited annotation is the selection object: the views route keys
+  // only to a selection that has one.
+  pDoc->SetSelection(SelectionType(), pAnnot);
   pDoc->AddSelectedAnnot(pAnnot);
   pDoc->SetCurrentAnnot(pAnnot);
   const int grow = static_cast<int>(pPageView->GetZoomScale() + 2);

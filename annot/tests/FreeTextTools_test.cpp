@@ -1,0 +1,223 @@
+// Free text at work in the running editor: each tool chosen by name makes
+// its annotation and opens the editor, keys typed into the page view go
+// into it, Escape or a press elsewhere keeps the text as one undo step,
+// existing free text opens on a double click or Enter, moves are free-text
+// steps, the usage event carries no text, and the saved file reads in
+// peers.
+
+#include <gtest/gtest.h>
+
+#include "annot/freetext/CPDE_FreeTextAnnotBaseAnnotHandler.h"
+#include "annot/freetext/CPDE_FreeTextAnnotEdit.h"
+#include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
+#include "annot/freetext/CPDE_FreeTextAnnotTools.h"
+#include "annot/tests/FreeTextFixture.h"
+#include "api/IReader_DataCollector.h"
+#include "app/core/CPE_DataCollectorImpl.h"
+#include "platform/ui/key_codes.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
+
+namespace annottest {
+namespace {
+
+class UsageSink : public IReader_DataCollectorSink {
+ public:
+  explicit UsageSink(std::vector<std::u16string>* pLog) : m_pLog(pLog) {}
+  void CollectSinkEvent(const FX_WCHAR* category, const FX_WCHAR* action, const FX_WCHAR* detail) override {
+    m_pLog->push_back(std::u16string(category) + u"|" + action + u"|" + detail);
+  }
+
+ private:
+  std::vector<std::u16string>* m_pLog;
+};
+
+class FreeTextToolsTest : public FreeTextFixture {
+ protected:
+  CPE_Preview* Preview() { return Frame()->GetActiveView()->GetPreview(); }
+  IPDE_Tool* UseTool(const char* name) {
+    Host()->SetCurrentToolByName(name, 1);
+    return Host()->GetCurrentTool();
+  }
+  void Type(const std::u16string& text) {
+    for (char16_t c : text)
+      Preview()->OnChar(c, 1, 0);
+  }
+  std::string SelectionType() {
+    CFX_ByteString type;
+    Doc()->GetSelectionType(type);
+    return S(type);
+  }
+  CPDE_FreeTextAnnot* Last() {
+    IPDE_PEPage* pPage = Page(0);
+    for (int i = pPage->CountAnnots() - 1; i >= 0; --i)
+      if (auto* p = dynamic_cast<CPDE_FreeTextAnnot*>(pPage->GetAnnot(i)))
+        return p;
+    return nullptr;
+  }
+  CPDE_FreeTextAnnotHandler* Handler() { return FreeText()->GetAnnotHandler(); }
+};
+
+TEST_F(FreeTextToolsTest, EachToolMakesItsKindAndTypingIsKeptAsOneStep) {
+  ASSERT_TRUE(OpenFreeText());
+  static std::vector<std::u16string> usage;
+  usage.clear();
+  if (IReader_DataCollector* pCollector = ::GetDataCollector())
+    pCollector->AddSink(new UsageSink(&usage));
+  IPDE_PageView* pView = View(0);
+  struct Case {
+    const char* tool;
+    int kind;
+    float x, y, x2, y2;  // press and release, page space
+    const char16_t* text;
+    const char* selection;
+    const char* addText;
+    const char16_t* usage;
+  } cases[] = {
+      {"Typewriter", CPDE_FreeTextAnnot::kTypewriter, 80, 650, 80, 650, u"Typed line", "FreeTextSelectHandler_TW",
+       "Add text", u"Typewriter|Edit|"},
+      {"Textbox", CPDE_FreeTextAnnot::kTextBox, 80, 500, 260, 440, u"In a box", "FreeTextSelectHandler_TB",
+       "Add text box", u"Textbox|Edit|"},
+      {"Callout", CPDE_FreeTextAnnot::kCallout, 300, 300, 300, 300, u"Look here", "FreeTextSelectHandler_CO",
+       "Add text callout", u"Callout|Edit|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    IPDE_Tool* pTool = UseTool(c.tool);
+    ASSERT_TRUE(pTool);
+    CFX_ByteString name;
+    EXPECT_EQ(S(pTool->GetName(name)), c.tool);
+    const int steps = UndoSteps();
+    pTool->OnLButtonDown(pView, 0, DeviceAt(pView, c.x, c.y));
+    pTool->OnMouseMove(pView, 0, DeviceAt(pView, c.x2, c.y2));
+    pTool->OnLButtonUp(pView, 0, DeviceAt(pView, c.x2, c.y2));
+    CPDE_FreeTextAnnot* p = Last();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->GetKind(), c.kind);
+    EXPECT_EQ(SelectionType(), c.selection);
+    EXPECT_EQ(TopUndoText(), c.addText);
+    Type(c.text);
+    usage.clear();
+    Type(u"\x1b");
+    // The edit is over; the annotation stays selected.
+    EXPECT_EQ(SelectionType(), "Annotation");
+    EXPECT_EQ(fvtest::U8(p->GetContents()), fvtest::U8(c.text));
+    EXPECT_EQ(TopUndoText(), "Typing");
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_TRUE(p->IsSelected());
+    EXPECT_EQ(Doc()->GetFocusAnnot(), p);
+    // The usage event tells only that an edit happened.
+    EXPECT_NE(std::find(usage.begin(), usage.end(), std::u16string(c.usage)), usage.end());
+    for (const std::u16string& u : usage)
+      EXPECT_EQ(u.find(c.text), std::u16string::npos);
+  }
+  // The box of a call-out clicked without a drag: 100 by 20, ending 40
+  // left of the point.
+  CFX_FloatRect box;
+  Last()->GetRect(box);
+  EXPECT_NEAR(box.left, 160, 1.5);
+  EXPECT_NEAR(box.right, 260, 1.5);
+  EXPECT_NEAR(box.bottom, 300, 1.5);
+
+  // Saved, it reads in peers; undone step by step, the page is as before.
+  fvtest::ScopedTempDir dir;
+  const std::string path = dir.Child("tools.pdf");
+  ASSERT_TRUE(Save(path));
+  EXPECT_EQ(fvtest::QpdfCheck(path).status, 0);
+  const fvtest::ToolResult text = fvtest::RunTool({"pdftotext", "-raw", path, "-"});
+  for (const Case& c : cases)
+    EXPECT_NE(text.output.find(fvtest::U8(c.text)), std::string::npos) << text.output;
+  for (int i = 0; i < 6; ++i)
+    Undo()->Undo(Doc());
+  EXPECT_EQ(CountSubtype(Page(0), "FreeText"), 0);
+}
+
+TEST_F(FreeTextToolsTest, ExistingFreeTextOpensOnDoubleClickOrEnterAndAPressElsewhereKeepsTheText) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (tb) /Rect [100 500 300 560] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Old words) /M (D:20260101000000Z)",
+       "/NM (locked) /Rect [100 300 300 360] /F 132 /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Locked)"})));
+  IPDE_PageView* pView = View(0);
+  UseTool("Hand");
+  CPDE_FreeTextAnnot* tb = Named("tb");
+  CPDE_FreeTextAnnot* locked = Named("locked");
+  ASSERT_TRUE(tb && locked);
+  for (const char* tool : {"Hand", "Annot", "Typewriter"}) {
+    UseTool(tool);
+    EXPECT_EQ(Handler()->CanAnswer(tb), 1) << tool;
+  }
+  UseTool("Hand");
+  // Opening and closing without typing changes nothing.
+  const int steps = UndoSteps();
+  EXPECT_EQ(Handler()->OnEnterKey(pView, tb), 1);
+  EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_TB");
+  Doc()->ClearSelection(1);
+  EXPECT_EQ(UndoSteps(), steps);
+  EXPECT_EQ(S(tb->GetAnnotDict()->GetString("M")), "D:20260101000000Z");
+  EXPECT_EQ(Handler()->OnEnterKey(pView, locked), 0);
+  EXPECT_EQ(SelectionType(), "");
+
+  // A double click opens the edit with the caret at the click.
+  const PDE_Point inside = DeviceAt(pView, 102, 555);
+  EXPECT_EQ(Handler()->OnLButtonDblClk(pView, tb, 0, inside), 1);
+  ASSERT_EQ(SelectionType(), "FreeTextSelectHandler_TB");
+  Type(u"New ");
+  // A press on the other annotation closes the edit first, text kept.
+  Handler()->OnLButtonDown(pView, locked, 0, DeviceAt(pView, 150, 330));
+  Handler()->OnLButtonUp(pView, locked, 0, DeviceAt(pView, 150, 330));
+  EXPECT_EQ(SelectionType(), "");
+  EXPECT_EQ(fvtest::U8(tb->GetContents()), "New Old words");
+  EXPECT_EQ(TopUndoText(), "Typing");
+  Undo()->Undo(Doc());
+  EXPECT_EQ(fvtest::U8(tb->GetContents()), "Old words");
+
+  // Ctrl+Enter ends an edit as Escape does; a plain Enter is text.
+  Handler()->OnEnterKey(pView, tb);
+  Type(u"\r");
+  platform::SetModifierSource([] { return static_cast<int>(Qt::ControlModifier); });
+  Preview()->OnChar(10, 1, 0);
+  platform::SetModifierSource(nullptr);
+  EXPECT_EQ(SelectionType(), "Annotation");
+  // Enter opened it with the caret after the text.
+  EXPECT_EQ(fvtest::U8(tb->GetContents()), "Old words\r");
+}
+
+TEST_F(FreeTextToolsTest, AMoveIsOneFreeTextStepAndKeepsTheWidth) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({"/NM (tb) /Rect [100.3 500 300.6 560] /DA (/Helv 12 Tf 0 0 1 rg) "
+                                        "/Contents (Moved)"})));
+  IPDE_PageView* pView = View(0);
+  UseTool("Hand");
+  CPDE_FreeTextAnnot* tb = Named("tb");
+  const float width = tb->GetAnnotRect().Width();
+  FX_RECT oldRect;
+  Handler()->GetViewBBox(oldRect, pView, tb);
+  FX_RECT device;
+  tb->PageToDeviceRect(pView, 100.3f, 560, 300.6f, 500, device);
+  FX_RECT moved(device.left + 1, device.top, device.right + 1, device.bottom);
+  Handler()->OnEndMove(pView, tb, device, moved);
+  EXPECT_EQ(TopUndoText(), "Move text box");
+  EXPECT_GE(tb->GetAnnotRect().Width(), width);
+  Undo()->Undo(Doc());
+  EXPECT_NEAR(tb->GetAnnotRect().left, 100.3, 0.01);
+  EXPECT_EQ(Handler()->IsCommandEnabled("CallOut", 8), 0);
+  EXPECT_EQ(Handler()->IsCommandEnabled("TextBox", 8), 1);
+  EXPECT_EQ(Handler()->IsCommandEnabled("CallOut", 7), 1);
+  CFX_WideString title;
+  EXPECT_EQ(fvtest::U8(Handler()->GetPropertiesTitle(title, "TypeWriter")), "Typewritter Properties");
+}
+
+TEST_F(FreeTextToolsTest, APendingDragEndsWhenPagesAreReorganised) {
+  ASSERT_TRUE(OpenFreeText());
+  IPDE_PageView* pView = View(0);
+  IPDE_Tool* pTool = UseTool("Textbox");
+  pTool->OnLButtonDown(pView, 0, DeviceAt(pView, 100, 500));
+  pTool->OnMouseMove(pView, 0, DeviceAt(pView, 200, 450));
+  auto* pBox = static_cast<CPDE_FreeTextAnnotToolBase*>(FreeText()->GetTextBoxTool());
+  EXPECT_EQ(pBox->IsDragging(), 1);
+  FreeText()->ResetTools();
+  EXPECT_EQ(pBox->IsDragging(), 0);
+  pTool->OnLButtonUp(pView, 0, DeviceAt(pView, 200, 450));
+  EXPECT_EQ(CountSubtype(Page(0), "FreeText"), 0);
+}
+
+}  // namespace
+}  // namespace annottest
