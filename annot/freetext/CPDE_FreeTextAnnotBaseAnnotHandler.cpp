@@ -19,6 +19,8 @@
 #include "api/IPDE_Undo.h"
 #include "api/IReader_DataCollector.h"
 #include "app/core/CPE_DataCollectorImpl.h"
+#include "engine/graphics/CFX_GraphStateData.h"
+#include "engine/graphics/CFX_PathData.h"
 #include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -331,7 +333,22 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::OnDraw(IPDE_PageView* pPageView, CPDE_F
   if (!pDevice || !pPDFPage || !pAnnot->GetPDFAnnot())
     return;
   if (CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot)) {
-    // The text being typed, inside a frame of the box it needs.
+    // The text being typed, inside a frame of the box it needs; a
+    // call-out keeps showing its line.
+    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
+      const CFX_PointF s = pAnnot->GetCalloutStart();
+      const CFX_PointF e = pAnnot->GetCalloutEnd();
+      const CFX_PointF k = pAnnot->HasCalloutKnee() ? pAnnot->GetCalloutKnee() : e;
+      CFX_PathData line;
+      line.MoveTo(s.x, s.y);
+      line.LineTo(k.x, k.y);
+      line.LineTo(e.x, e.y);
+      CFX_GraphStateData state;
+      state.m_LineWidth = static_cast<float>(pAnnot->GetBorderThickness());
+      const COLORREF c = pAnnot->ReadTextColor();
+      const FX_ARGB argb = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+      pDevice->DrawPath(&line, pMatrix, &state, 0, argb, 0);
+    }
     pEditor->Draw(pDevice, pMatrix);
     const FX_RECT frame = DeviceRect(pPageView, pEditor->GetContentRect());
     const FX_ARGB grey = 0xFF808080;
