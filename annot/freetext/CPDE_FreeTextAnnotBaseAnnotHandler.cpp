@@ -7,6 +7,7 @@
 #include "annot/freetext/CPDE_FreeTextAnnotEdit.h"
 #include "annot/freetext/CPDE_FreeTextAnnotEditEx.h"
 #include "annot/freetext/CPDE_FreeTextAnnotModule.h"
+#include "annot/freetext/CPDE_FreeTextAnnotNotify.h"
 #include "annot/freetext/CPDE_FreeTextAnnotUndo.h"
 #include "annot/markup/markup_utilities.h"
 #include "api/IPDE_Annot.h"
@@ -102,8 +103,14 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::BeginEdit(IPDE_PageView* pPageView, CPDE
   if (m_pModule)
     m_pModule->GetFreeTextFormat()->nAlign = pAnnot->GetAlignment();
   if (bUpdateFormatTools)
-    if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp))
+    if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp)) {
       pTools->Enable(1);
+      // Pushing the values must not echo back.
+      pTools->SetNotify(nullptr);
+      PushFormatToTools(pAnnot);
+      AttachFormatTools();
+      pTools->ShowFormatToolbar(1, 0);
+    }
   m_pEditor = std::make_unique<CPDE_FreeTextAnnotEdit>(pPageView, pAnnot, 1);
   CPDE_FreeTextAnnotEditEx* pWnd = m_pEditor->GetEditWnd();
   if (pWnd) {
@@ -134,6 +141,8 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
     pTools->SetFontItems(m_pModule->GetFontList());
     m_pModule->GetFontList().clear();
     pTools->Enable(0);
+    if (m_pFormatNotify && pTools->GetNotify() == m_pFormatNotify.get())
+      pTools->SetNotify(nullptr);
   }
   std::unique_ptr<CPDE_FreeTextAnnotEdit> pEditor = std::move(m_pEditor);
   pEditor->KillFocus();
@@ -196,8 +205,11 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::CancelEdit() {
     pAnnot->SetCreating(0);
   Invalidate(pEditor->GetPageView(), annot::Inflated(DeviceRect(pEditor->GetPageView(), m_LastOuter), 4));
   pEditor.reset();
-  if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp))
+  if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp)) {
     pTools->Enable(0);
+    if (m_pFormatNotify && pTools->GetNotify() == m_pFormatNotify.get())
+      pTools->SetNotify(nullptr);
+  }
   SetHints(m_pApp, 1);
 }
 

@@ -23,6 +23,7 @@ class CPDE_FreeTextAnnot;
 class CPDE_FreeTextAnnotEdit;
 class CPDE_FreeTextAnnotEditEx;
 class CPDE_FreeTextAnnotModule;
+class CPDE_FreeTextAnnotFormatToolsNotify;
 class IPDE_App;
 class IPDE_PEDocument;
 class IPDE_PageView;
@@ -93,6 +94,37 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   CPDE_FreeTextAnnotModule* GetModule() const { return m_pModule; }
   void SetKeyboardMove(int bMoving) { m_bKeyboardMove = bMoving; }
 
+  // Format changes of the format and property tools: text formats apply
+  // to the open editor's selection (or typing format) and become the
+  // defaults; border colour, fill and opacity change the edited
+  // annotation, or without an editor every selected one, each as undo
+  // steps.
+  void SetFontName(const CFX_ByteString& name);
+  void SetFontSize(float size);
+  void SetTextColor(COLORREF color);
+  void SetBold(int bBold);
+  void SetItalic(int bItalic);
+  void SetCharSpace(float space);
+  void SetHorzScale(int nScale);
+  void SetLineLeading(float leading);
+  void SetScriptMode(int nMode);
+  void SetStrikeout(int bOn);
+  void SetUnderline(int bOn);
+  void SetAlign(int nAlign);
+  void SetWritingDirection(int nDirection);
+  void SetBorderColor(COLORREF color);
+  void SetFillColor(COLORREF color, int bNoFill);
+  void SetOpacity(int nPercent);
+  void SetBorderColorOfSelection(COLORREF color);
+  void SetFillColorOfSelection(COLORREF color, int bNoFill);
+  void SetOpacityOfSelection(int nPercent);
+  // The annotation's format and the defaults into the format tools.
+  void PushFormatToTools(CPDE_FreeTextAnnot* pAnnot);
+  // The format notify becomes the format tools' notify.
+  void AttachFormatTools();
+  // After a change from the tool bars the page view has the keys again.
+  void RefocusPageView();
+
  protected:
   // The selection type this kind sets while editing.
   virtual const char* SelectionType() const = 0;
@@ -100,12 +132,17 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   virtual const char16_t* UsageWord() const { return u"Typewriter"; }
   void Invalidate(IPDE_PageView* pPageView, const FX_RECT& rect);
   CFX_FloatRect OuterRect();
+  // The rich-text step of the text formats: true when the change applies
+  // even with an equal value.
+  bool RichTextStep();
+  void AfterTextFormat();
 
   IPDE_App* m_pApp;
   CPDE_FreeTextAnnotModule* m_pModule;
   std::unique_ptr<CPDE_FreeTextAnnotEdit> m_pEditor;
   CFX_FloatRect m_LastOuter;
   int m_bKeyboardMove = 0;
+  std::unique_ptr<CPDE_FreeTextAnnotFormatToolsNotify> m_pFormatNotify;
 };
 
 class CPDE_FreeTextAnnotTWAnnotHandler : public CPDE_FreeTextAnnotBaseAnnotHandler {

@@ -219,5 +219,48 @@ TEST_F(FreeTextToolsTest, APendingDragEndsWhenPagesAreReorganised) {
   EXPECT_EQ(CountSubtype(Page(0), "FreeText"), 0);
 }
 
+TEST_F(FreeTextToolsTest, FormatChangesReachTheEditOrTheSelectedAnnotations) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({"/NM (a) /Rect [100 600 250 650] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (A)",
+                                        "/NM (b) /Rect [100 500 250 550] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (B)",
+                                        "/NM (t) /IT /FreeTextTypewriter /Rect [100 400 250 420] "
+                                        "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (T)"})));
+  UseTool("Hand");
+  CPDE_FreeTextAnnotBaseAnnotHandler* pKind = Handler()->KindHandler(CPDE_FreeTextAnnot::kTextBox);
+  ASSERT_TRUE(pKind);
+  // No editor: border colour for the framed ones only, two steps.
+  Select({Named("a"), Named("b"), Named("t")});
+  const int steps = UndoSteps();
+  pKind->SetBorderColor(0x00FF00);
+  EXPECT_EQ(UndoSteps(), steps + 2);
+  EXPECT_EQ(Named("a")->ReadTextColor(), 0x00FF00u);
+  EXPECT_EQ(Named("t")->ReadTextColor(), 0xFF0000u);
+  // Opacity of three: one step holding them all.
+  pKind->SetOpacity(40);
+  EXPECT_EQ(UndoSteps(), steps + 3);
+  EXPECT_EQ(TopUndoText(), "Change Opacity");
+  for (const char* nm : {"a", "b", "t"})
+    EXPECT_EQ(Named(nm)->GetOpacityPercent(), 40) << nm;
+  Undo()->Undo(Doc());
+  for (const char* nm : {"a", "b", "t"})
+    EXPECT_EQ(Named(nm)->GetOpacityPercent(), 100) << nm;
+  // No fill for a selected box; undo brings the old state back.
+  Select({Named("a")});
+  pKind->SetFillColor(0xFFFFFF, 0);
+  EXPECT_TRUE(Named("a")->GetAnnotDict()->KeyExist("C"));
+  Undo()->Undo(Doc());
+  EXPECT_FALSE(Named("a")->GetAnnotDict()->KeyExist("C"));
+
+  // While typing: the size goes into the text and the defaults.
+  ASSERT_EQ(Handler()->OnEnterKey(View(0), Named("a")), 1);
+  CPDE_FreeTextAnnotEdit* pEditor = pKind->GetEditor();
+  ASSERT_TRUE(pEditor);
+  pEditor->SelectAll();
+  pKind->SetFontSize(20);
+  EXPECT_EQ(FreeText()->GetFreeTextFormat()->fFontSize, 20);
+  Type(u"\x1b");
+  const std::string ap = Appearance(Named("a"));
+  EXPECT_NE(ap.find(" 20 Tf"), std::string::npos) << ap;
+}
+
 }  // namespace
 }  // namespace annottest
