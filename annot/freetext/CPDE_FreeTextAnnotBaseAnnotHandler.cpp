@@ -9,6 +9,7 @@
 #include "annot/freetext/CPDE_FreeTextAnnotModule.h"
 #include "annot/freetext/CPDE_FreeTextAnnotNotify.h"
 #include "annot/freetext/CPDE_FreeTextAnnotUndo.h"
+#include "annot/freetext/freetext_geometry.h"
 #include "annot/markup/markup_utilities.h"
 #include "api/IPDE_Annot.h"
 #include "api/IPDE_App.h"
@@ -64,6 +65,37 @@ void SetHints(IPDE_App* pApp, int bEnable) {
   if (IPDE_Markup* pMarkup = GetMarkupAnnot(pApp))
     pMarkup->EnableHint(bEnable);
 }
+
+// The eight grip squares of a device rectangle, numbered 2 to 9 from the
+// top-left corner clockwise.
+void GripRects(const FX_RECT& r, FX_RECT out[8]) {
+  const int cx = (r.left + r.right) / 2;
+  const int cy = (r.top + r.bottom) / 2;
+  const int xs[8] = {r.left, cx, r.right, r.right, r.right, cx, r.left, r.left};
+  const int ys[8] = {r.top, r.top, r.top, cy, r.bottom, r.bottom, r.bottom, cy};
+  for (int i = 0; i < 8; ++i)
+    out[i] = FX_RECT(xs[i] - 3, ys[i] - 3, xs[i] + 3, ys[i] + 3);
+}
+
+bool Hits(const FX_RECT& r, const PDE_Point& p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// The box the user resizes: the frame of a box or call-out, "Rect" of a
+// typewriter.
+CFX_FloatRect BoxOf(CPDE_FreeTextAnnot* pAnnot) {
+  CFX_FloatRect box;
+  pAnnot->GetRect(box);
+  return box;
+}
+
+FX_RECT PointSquare(IPDE_PageView* pPageView, const CFX_PointF& p) {
+  int x = 0;
+  int y = 0;
+  pPageView->PagePointToDevice(p.x, p.y, x, y);
+  return FX_RECT(x - 3, y - 3, x + 3, y + 3);
+}
+
 
 }  // namespace
 
@@ -379,7 +411,142 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::OnDraw(IPDE_PageView* pPageView, CPDE_F
     pDevice->FillRect(FX_RECT(r.left, r.bottom - 1, r.right, r.bottom), color);
     pDevice->FillRect(FX_RECT(r.left, r.top, r.left + 1, r.bottom), color);
     pDevice->FillRect(FX_RECT(r.right - 1, r.top, r.right, r.bottom), color);
+    if (pAnnot->GetKind() != CPDE_FreeTextAnnot::kTypewriter) {
+      FX_RECT grips[8];
+      CFX_FloatRect box;
+      pAnnot->GetRect(box);
+      GripRects(DeviceRect(pPageView, box), grips);
+      for (const FX_RECT& g : grips)
+        pDevice->FillRect(g, color);
+    }
+    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
+      pDevice->FillRect(PointSquare(pPageView, pAnnot->GetCalloutStart()), color);
+      if (pAnnot->HasCalloutKnee())
+        pDevice->FillRect(PointSquare(pPageView, pAnnot->GetCalloutKnee()), color);
+    }
   }
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                    const PDE_Point& point) {
+  if (!pPageView || !pAnnot)
+    return 0;
+  if (pAnnot->IsSelected() && !IsEditing(pAnnot)) {
+    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
+      if (Hits(PointSquare(pPageView, pAnnot->GetCalloutStart()), point))
+        return 10;
+      if (pAnnot->HasCalloutKnee() && Hits(PointSquare(pPageView, pAnnot->GetCalloutKnee()), point))
+        return 11;
+    }
+    if (pAnnot->GetKind() != CPDE_FreeTextAnnot::kTypewriter) {
+      FX_RECT grips[8];
+      GripRects(DeviceRect(pPageView, BoxOf(pAnnot)), grips);
+      for (int i = 0; i < 8; ++i)
+        if (Hits(grips[i], point))
+          return i + 2;
+    }
+  }
+  return 1;
+}
+
+CFX_FloatRect CPDE_FreeTextAnnotBaseAnnotHandler::ResizedBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                             int nGrip, const PDE_Point& press, const PDE_Point& now) {
+  FX_RECT r = DeviceRect(pPageView, BoxOf(pAnnot));
+  const int dx = now.x - press.x;
+  const int dy = now.y - press.y;
+  // Which edges each grip moves: left, top, right, bottom.
+  static const int kEdges[8][4] = {{1, 1, 0, 0}, {0, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 0},
+                                   {0, 0, 1, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 0}};
+  if (nGrip >= 2 && nGrip <= 9) {
+    const int* e = kEdges[nGrip - 2];
+    r.left += e[0] * dx;
+    r.top += e[1] * dy;
+    r.right += e[2] * dx;
+    r.bottom += e[3] * dy;
+  }
+  r.Normalize();
+  FX_RECT page;
+  pPageView->GetPageRect(page);
+  r.Intersect(page);
+  CFX_FloatRect box;
+  pPageView->DeviceRectToPage(r.left, r.top, r.right, r.bottom, box);
+  box.Normalize();
+  return box;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnResizing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip,
+                                                    const PDE_Point& press, const PDE_Point& now) {
+  IPDE_Annot* pBase = GetBaseAnnot(m_pApp);
+  if (!pBase || !pPageView || !pAnnot)
+    return;
+  if (nGrip == 10 || nGrip == 11) {
+    pBase->SetDragMark(pPageView, FX_RECT(now.x - 3, now.y - 3, now.x + 3, now.y + 3));
+    return;
+  }
+  pBase->SetDragMark(pPageView, DeviceRect(pPageView, ResizedBox(pPageView, pAnnot, nGrip, press, now)));
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnEndResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip,
+                                                     const PDE_Point& press, const PDE_Point& now) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = DocOf(pAnnot);
+  if (!pPageView || !pPage || !pDoc)
+    return;
+  if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
+    pBase->ClearDragMark();
+  const FX_RECT oldBox = GetViewBBox(pPageView, pAnnot);
+  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pPage, pAnnot, 0);
+  pAnnot->SetModDate(CPDE_DateTime());
+  const CFX_FloatRect pageBox = pAnnot->GetPageBox();
+  if (nGrip == 10 || nGrip == 11) {
+    // The start point or the knee goes where it was dropped, kept on the
+    // page; the line then joins the box again.
+    CFX_PointF p;
+    pPageView->DevicePointToPage(now.x, now.y, p.x, p.y);
+    p = ClampPointToRect(pageBox, p);
+    CFX_PointF s = pAnnot->GetCalloutStart();
+    CFX_PointF e = pAnnot->GetCalloutEnd();
+    CFX_PointF k = pAnnot->HasCalloutKnee() ? pAnnot->GetCalloutKnee() : e;
+    const CFX_FloatRect box = BoxOf(pAnnot);
+    if (nGrip == 10) {
+      s = p;
+      ComputeCalloutJoin(s, box, k, e, pAnnot->GetCalloutJoinMargin());
+    } else {
+      k = p;
+    }
+    pAnnot->SetCalloutLine3(s, k, e);
+    const CFX_FloatRect R = pAnnot->CalcCalloutRect(box, 0);
+    pAnnot->SetRect(R);
+    pAnnot->SetFringe(CFX_FloatRect(box.left - R.left, box.bottom - R.bottom, R.right - box.right, R.top - box.top));
+  } else {
+    const CFX_FloatRect box = ResizedBox(pPageView, pAnnot, nGrip, press, now);
+    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kTextBox && !pAnnot->IsCloudy()) {
+      pAnnot->SetRectWithMinimum(box);
+    } else {
+      // The line of a call-out joins the new box; "RD" keeps the frame
+      // inside "Rect".
+      if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
+        CFX_PointF k;
+        CFX_PointF e;
+        ComputeCalloutJoin(pAnnot->GetCalloutStart(), box, k, e, pAnnot->GetCalloutJoinMargin());
+        pAnnot->SetCalloutLine3(pAnnot->GetCalloutStart(), k, e);
+      }
+      const CFX_FloatRect R = pAnnot->CalcCalloutRect(box, 0);
+      pAnnot->SetRectWithMinimum(R);
+      const CFX_FloatRect N = pAnnot->GetAnnotRect();
+      pAnnot->SetFringe(CFX_FloatRect(box.left - N.left, box.bottom - N.bottom, N.right - box.right, N.top - box.top));
+    }
+  }
+  pAnnot->ResetAppearance();
+  pDoc->SetModified();
+  pItem->CaptureNew(pAnnot, pPage);
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->AddItem(pDoc, pItem, 0);
+  else
+    pItem->Release();
+  Invalidate(pPageView, annot::Inflated(annot::UnionOf(oldBox, GetViewBBox(pPageView, pAnnot)), 2));
+  pDoc->InvalidateOtherViews(pPageView->GetDocView());
+  MKA_RefreshPropertyBox(m_pApp);
 }
 
 namespace {

@@ -80,6 +80,20 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   int OnEditRButtonDown(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
   int OnEditRButtonUp(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
 
+  // Grips of a selected annotation (device pixels): 1 the body, 2 to 9 the
+  // corners and edge middles from the top-left clockwise, 10 a call-out's
+  // start point, 11 its knee; 0 outside.
+  virtual int HitTestGrip(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  // The rectangle (page space) a resize by grip from press to now gives:
+  // the annotation's box for boxes and call-outs.
+  CFX_FloatRect ResizedBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+                           const PDE_Point& now);
+  void OnResizing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+                  const PDE_Point& now);
+  // The resize as one undo step ("Change text box" ...).
+  void OnEndResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+                   const PDE_Point& now);
+
   // Opens the editor (bCreating: on an annotation a tool just made).
   virtual int BeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int bUpdateFormatTools, int bVisible);
   void EndEdit(int bLeaveFormatTools);

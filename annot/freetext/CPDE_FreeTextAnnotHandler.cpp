@@ -272,6 +272,37 @@ int CPDE_FreeTextAnnotHandler::OnKillFocus(CReader_Annot* pAnnot) {
   return 1;
 }
 
+int CPDE_FreeTextAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) {
+  CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot);
+  return pKind ? pKind->HitTestGrip(pPageView, AsFreeText(pAnnot), point) : 0;
+}
+
+void CPDE_FreeTextAnnotHandler::OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                                           const PDE_Point& press, const PDE_Point& previous,
+                                           const PDE_Point& current, int bFirst) {
+  (void)previous;
+  (void)bFirst;
+  if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot))
+    pKind->OnResizing(pPageView, AsFreeText(pAnnot), nGrip, press, current);
+}
+
+void CPDE_FreeTextAnnotHandler::OnEndResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                                            const PDE_Point& press, const PDE_Point& point) {
+  if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot))
+    pKind->OnEndResize(pPageView, AsFreeText(pAnnot), nGrip, press, point);
+}
+
+void CPDE_FreeTextAnnotHandler::OnCancelResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                                               const PDE_Point& press, const PDE_Point& point) {
+  (void)pPageView;
+  (void)pAnnot;
+  (void)nGrip;
+  (void)press;
+  (void)point;
+  if (IPDE_Annot* pBase = GetBaseAnnot(GetApp()))
+    pBase->ClearDragMark();
+}
+
 int CPDE_FreeTextAnnotHandler::TryBeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) {
   IPDE_PEDocument* pDoc = pAnnot && pAnnot->GetPage() ? pAnnot->GetPage()->GetDocument() : nullptr;
   if (!pAnnot || !pDoc || !CanModify(pDoc, pAnnot->GetKindName()) || !pAnnot->IsModifiable())

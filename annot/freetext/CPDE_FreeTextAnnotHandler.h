@@ -49,10 +49,13 @@ class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
   int OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
   int OnEnterKey(IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
   int OnKillFocus(CReader_Annot* pAnnot) override;
-  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override {
-    (void)pPageView; (void)pAnnot; (void)point;
-    return 0;
-  }
+  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
+  void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
+                  const PDE_Point& previous, const PDE_Point& current, int bFirst) override;
+  void OnEndResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
+                   const PDE_Point& point) override;
+  void OnCancelResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
+                      const PDE_Point& point) override;
   void OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
                  const FX_RECT& newRect) override;
 

@@ -262,5 +262,46 @@ TEST_F(FreeTextToolsTest, FormatChangesReachTheEditOrTheSelectedAnnotations) {
   EXPECT_NE(ap.find(" 20 Tf"), std::string::npos) << ap;
 }
 
+TEST_F(FreeTextToolsTest, GripsResizeBoxesAndReshapeCallOutsAsOneStepEach) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (tb) /Rect [100 600 250 650] /BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
+       "/NM (co) /IT /FreeTextCallout /Rect [280 380 460 440] /RD [30 0 0 0] /CL [290 410 300 410 310 410] "
+       "/BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Call)"})));
+  UseTool("Annot");
+  IPDE_PageView* pView = View(0);
+  CPDE_FreeTextAnnot* tb = Named("tb");
+  CPDE_FreeTextAnnot* co = Named("co");
+  co->ResetAppearance();
+  Select({tb});
+  // The bottom-right grip, the body, outside the grips.
+  struct Grip {
+    float x, y;
+    int grip;
+  } grips[] = {{250, 600, 6}, {100, 650, 2}, {175, 625, 1}, {175, 650, 3}};
+  for (const Grip& g : grips)
+    EXPECT_EQ(Handler()->HitTestGrip(pView, tb, DeviceAt(pView, g.x, g.y)), g.grip) << g.x << "," << g.y;
+  const CFX_FloatRect before = tb->GetAnnotRect();
+  Handler()->OnEndResize(pView, tb, 6, DeviceAt(pView, 250, 600), DeviceAt(pView, 300, 560));
+  EXPECT_EQ(TopUndoText(), "Change text box");
+  EXPECT_NEAR(tb->GetAnnotRect().right, 300, 1);
+  EXPECT_NEAR(tb->GetAnnotRect().bottom, 560, 1);
+  Undo()->Undo(Doc());
+  EXPECT_EQ(tb->GetAnnotRect(), before);
+
+  // The start point of a call-out dragged elsewhere: the line joins the
+  // box from that side.
+  Select({co});
+  const CFX_PointF s = co->GetCalloutStart();
+  EXPECT_EQ(Handler()->HitTestGrip(pView, co, DeviceAt(pView, s.x, s.y)), 10);
+  Handler()->OnEndResize(pView, co, 10, DeviceAt(pView, s.x, s.y), DeviceAt(pView, 550, 300));
+  EXPECT_EQ(TopUndoText(), "Change text callout");
+  EXPECT_NEAR(co->GetCalloutStart().x, 550, 1);
+  CFX_FloatRect box;
+  co->GetRect(box);
+  EXPECT_NEAR(co->GetCalloutEnd().x, box.right, 1.5);
+  Undo()->Undo(Doc());
+  EXPECT_EQ(co->GetCalloutStart(), s);
+}
+
 }  // namespace
 }  // namespace annottest
