@@ -53,6 +53,8 @@ CPDE_FreeTextAnnotModule::~CPDE_FreeTextAnnotModule() {
   if (m_pFormat)
     SaveFreeTextFormat();
   m_pFormat.reset();
+  if (m_pApp && m_pPasteHandler)
+    m_pApp->UnregisterSelectionHandler(m_pPasteHandler.get());
   if (m_pApp && m_pEventSink) {
     m_pApp->UnregisterDocEventHandler(m_pEventSink.get());
     m_pApp->UnregisterPOEventHandler(m_pEventSink.get());
@@ -79,6 +81,8 @@ int CPDE_FreeTextAnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
     pApp->RegisterTool(pTool);
     AddToolReset(pTool);
   }
+  m_pPasteHandler = std::make_unique<CPDE_FreeTextAnnotPasteHandler>(pApp, this);
+  pApp->RegisterSelectionHandler(m_pPasteHandler.get());
   m_pEventSink = std::make_unique<EventSink>(this);
   pApp->RegisterDocEventHandler(m_pEventSink.get());
   pApp->RegisterPOEventHandler(m_pEventSink.get());

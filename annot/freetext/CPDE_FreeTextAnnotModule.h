@@ -18,6 +18,7 @@
 
 class CPDE_FreeTextAnnotCOToolHandler;
 class CPDE_FreeTextAnnotHandler;
+class CPDE_FreeTextAnnotPasteHandler;
 class CPDE_FreeTextAnnotTBToolHandler;
 class CPDE_FreeTextAnnotTWToolHandler;
 class IPDE_PEDocument;
@@ -93,6 +94,7 @@ class CPDE_FreeTextAnnotModule : public IPDE_Module {
   CPDE_FreeTextAnnotCOToolHandler* GetCalloutTool() const { return m_pCalloutTool.get(); }
   CPDE_FreeTextAnnotTBToolHandler* GetTextBoxTool() const { return m_pTextBoxTool.get(); }
   CPDE_FreeTextAnnotTWToolHandler* GetTypewriterTool() const { return m_pTypewriterTool.get(); }
+  CPDE_FreeTextAnnotPasteHandler* GetPasteHandler() const { return m_pPasteHandler.get(); }
   // Tools whose gestures ResetTools ends, in the order added (not owned).
   void AddToolReset(IPDE_FreeTextToolReset* pTool) { m_ToolResets.push_back(pTool); }
   void ResetTools();
@@ -109,6 +111,7 @@ class CPDE_FreeTextAnnotModule : public IPDE_Module {
   std::unique_ptr<CPDE_FreeTextAnnotCOToolHandler> m_pCalloutTool;
   std::unique_ptr<CPDE_FreeTextAnnotTBToolHandler> m_pTextBoxTool;
   std::unique_ptr<CPDE_FreeTextAnnotTWToolHandler> m_pTypewriterTool;
+  std::unique_ptr<CPDE_FreeTextAnnotPasteHandler> m_pPasteHandler;
   std::unique_ptr<FreeTextFormat> m_pFormat;
   std::unique_ptr<EventSink> m_pEventSink;
 };

@@ -14,7 +14,13 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_Markup.h"
+#include "api/IPDE_Tool.h"
 #include "api/IPDE_Undo.h"
+#include "api/IReader_RegistryManager.h"
+#include "api/IReader_UIMgr.h"
+#include "platform/ui/clipboard.h"
 
 namespace {
 
@@ -121,6 +127,9 @@ int CPDE_FreeTextAnnotToolBase::OnLButtonDown(IPDE_PageView* pPageView, UINT nFl
   pPageView->GetPageRect(page);
   if (point.x < page.left || point.x >= page.right || point.y < page.top || point.y >= page.bottom)
     return 0;
+  // Existing free text takes its own clicks.
+  if (pPageView->GetAnnotAtPoint(point.x, point.y, "FreeText"))
+    return 1;
   if (m_nKind == CPDE_FreeTextAnnot::kTypewriter) {
     Place(pPageView, point, FX_RECT());
     return 1;
@@ -199,10 +208,67 @@ CPDE_FreeTextAnnot* CPDE_FreeTextAnnotToolBase::Place(IPDE_PageView* pPageView, 
       CreateFreeTextAnnot(pPageView, point, m_nKind, *m_pModule->GetFreeTextFormat(), rect, CFX_WideString(), 1);
   if (!pAnnot)
     return nullptr;
+  pDoc->AddSelectedAnnot(pAnnot);
+  pDoc->SetFocusAnnot(pAnnot, 0);
+  pPage->UpdateAnnotInOtherViews(nullptr, pAnnot);
+  if (IPDE_Markup* pMarkup = GetMarkupAnnot(m_pApp))
+    pMarkup->MarkAnnotCreated(pAnnot);
   if (IPDE_Undo* pUndo = GetUndo(m_pApp))
     pUndo->AddItem(pDoc, new CPDE_FreeTextAnnotUndo_Create(pPage, pAnnot), 0);
-  pPage->UpdateAnnotInOtherViews(nullptr, pAnnot);
+  IReader_RegistryManager* pRegistry = m_pApp->GetRegistryManager();
+  if (pRegistry && pRegistry->GetInt(u"Keep Tool", u"Keep Tool Selected", 1) != 1)
+    if (IPDE_Tool* pAnnotTool = m_pApp->GetToolByName("Annot"))
+      m_pApp->SetCurrentTool(pAnnotTool, 1, 0);
   if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = m_pHandler->KindHandler(m_nKind))
     pKind->BeginEdit(pPageView, pAnnot, 1, 1);
   return pAnnot;
+}
+
+int CPDE_FreeTextAnnotPasteHandler::CanPaste(IPDE_PEDocument* pDoc, void* pSelection) {
+  (void)pSelection;
+  IPDE_Tool* pTool = m_pApp ? m_pApp->GetCurrentTool() : nullptr;
+  CFX_ByteString name;
+  if (pTool)
+    pTool->GetName(name);
+  IPDE_PEDocument* pActive = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  (void)pDoc;
+  return name == "Hand" && pActive && pActive->IsAllowed(0x20) && platform::IsClipboardTextAvailable() ? 1 : 0;
+}
+
+int CPDE_FreeTextAnnotPasteHandler::DoPaste(IPDE_PEDocument* pDoc, void* pSelection) {
+  (void)pSelection;
+  if (!pDoc || pDoc->GetDocumentKind() == 1 || !m_pModule)
+    return 0;
+  IPDE_DocView* pDocView = pDoc->GetActiveDocView();
+  IPDE_PageView* pPageView = pDocView ? pDocView->GetCurrentPageView() : nullptr;
+  if (!pPageView)
+    return 0;
+  FX_RECT page;
+  pPageView->GetPageRect(page);
+  PDE_Point point;
+  point.x = page.left + pPageView->GetPageWidth() / 3;
+  point.y = page.top + pPageView->GetPageHeight() / 3;
+  const CFX_WideString text = platform::GetClipboardText();
+  if (text.IsEmpty())
+    return 0;
+  IPDE_Undo* pUndo = GetUndo(m_pApp);
+  if (pUndo)
+    pUndo->BeginGroup(pDoc, u"Typing", 1);
+  IReader_RegistryManager* pRegistry = m_pApp->GetRegistryManager();
+  const int def = m_pApp->IsRTLLanguage();
+  const int dir = pRegistry ? pRegistry->GetInt(u"ContentEditor\\Editing", u"MPDirection", def) : def;
+  const int on = pRegistry ? pRegistry->GetInt(u"ContentEditor\\Editing", u"MPDirectionEnabled", def) : def;
+  FreeTextFormat* pFormat = m_pModule->GetFreeTextFormat();
+  pFormat->nAlign = dir && on ? 2 : 0;
+  CPDE_FreeTextAnnot* pAnnot =
+      CreateFreeTextAnnot(pPageView, point, CPDE_FreeTextAnnot::kTypewriter, *pFormat, FX_RECT(), text, 0);
+  if (pAnnot && pUndo)
+    pUndo->AddItem(pDoc, new CPDE_FreeTextAnnotUndo_Create(pAnnot->GetPage(), pAnnot), 0);
+  if (pAnnot)
+    if (IPDE_Markup* pMarkup = GetMarkupAnnot(m_pApp))
+      pMarkup->MarkAnnotCreated(pAnnot);
+  if (pUndo)
+    pUndo->EndGroup(pDoc, 0);
+  pDoc->SetModified();
+  return pAnnot ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 // are reorganised.
 
 #include "annot/freetext/CPDE_FreeTextAnnotModule.h"
+#include "api/IPDE_SelectionHandler.h"
 #include "api/IPDE_Tool.h"
 #include "engine/graphics/CFX_FloatRect.h"
 
@@ -52,6 +53,22 @@ class CPDE_FreeTextAnnotToolBase : public IPDE_Tool, public IPDE_FreeTextToolRes
   int m_bDragging = 0;
   PDE_Point m_Start;
   IPDE_PageView* m_pPageView = nullptr;
+};
+
+// Clipboard text pasted with the Hand tool becomes a typewriter at the
+// stored menu point or a third into the page (selection type "TypeWriter").
+class CPDE_FreeTextAnnotPasteHandler : public IPDE_SelectionHandler {
+ public:
+  CPDE_FreeTextAnnotPasteHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule)
+      : m_pApp(pApp), m_pModule(pModule) {}
+  CFX_ByteString& GetType(CFX_ByteString& type) override { return type = "TypeWriter"; }
+  int CanPaste(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int DoPaste(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int IsReserved10(IPDE_PEDocument*) override { return 0; }
+
+ private:
+  IPDE_App* m_pApp;
+  CPDE_FreeTextAnnotModule* m_pModule;
 };
 
 class CPDE_FreeTextAnnotTWToolHandler : public CPDE_FreeTextAnnotToolBase {

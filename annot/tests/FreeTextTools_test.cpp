@@ -12,6 +12,7 @@
 #include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
 #include "annot/freetext/CPDE_FreeTextAnnotTools.h"
 #include "annot/tests/FreeTextFixture.h"
+#include "api/IPDE_PlatformHandler.h"
 #include "api/IReader_DataCollector.h"
 #include "app/core/CPE_DataCollectorImpl.h"
 #include "platform/ui/key_codes.h"
@@ -56,6 +57,7 @@ class FreeTextToolsTest : public FreeTextFixture {
     return nullptr;
   }
   CPDE_FreeTextAnnotHandler* Handler() { return FreeText()->GetAnnotHandler(); }
+  IReader_RegistryManager* Registry() { return Host()->GetRegistryManager(); }
 };
 
 TEST_F(FreeTextToolsTest, EachToolMakesItsKindAndTypingIsKeptAsOneStep) {
@@ -301,6 +303,44 @@ TEST_F(FreeTextToolsTest, GripsResizeBoxesAndReshapeCallOutsAsOneStepEach) {
   EXPECT_NEAR(co->GetCalloutEnd().x, box.right, 1.5);
   Undo()->Undo(Doc());
   EXPECT_EQ(co->GetCalloutStart(), s);
+}
+
+TEST_F(FreeTextToolsTest, PastedTextBecomesATypewriterAndKeepToolZeroReturnsToAnnot) {
+  ASSERT_TRUE(OpenFreeText());
+  UseTool("Hand");
+  CPDE_FreeTextAnnotPasteHandler* pPaste = FreeText()->GetPasteHandler();
+  ASSERT_TRUE(pPaste);
+  ASSERT_TRUE(GetPlatformHandler(Host())->SetClipboardText(View(0)->GetWindowHandle(), u"From the clipboard"));
+  EXPECT_EQ(pPaste->CanPaste(Doc(), nullptr), 1);
+  UseTool("Annot");
+  EXPECT_EQ(pPaste->CanPaste(Doc(), nullptr), 0);
+  UseTool("Hand");
+  Registry()->WriteInt(u"ContentEditor\\Editing", u"MPDirection", 1);
+  Registry()->WriteInt(u"ContentEditor\\Editing", u"MPDirectionEnabled", 1);
+  ASSERT_EQ(pPaste->DoPaste(Doc(), nullptr), 1);
+  CPDE_FreeTextAnnot* p = Last();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->GetKind(), CPDE_FreeTextAnnot::kTypewriter);
+  EXPECT_EQ(fvtest::U8(p->GetContents()), "From the clipboard");
+  EXPECT_EQ(TopUndoText(), "Typing");
+  // Right to left stays the default for later annotations.
+  EXPECT_EQ(FreeText()->GetFreeTextFormat()->nAlign, 2);
+  // A third into the page.
+  IPDE_PageView* pView = DocView()->GetCurrentPageView();
+  FX_RECT page;
+  pView->GetPageRect(page);
+  float x = 0, y = 0;
+  pView->DevicePointToPage(page.left + pView->GetPageWidth() / 3, page.top + pView->GetPageHeight() / 3, x, y);
+  EXPECT_NEAR(p->GetAnnotRect().top, y + 0.75f, 12);
+  Registry()->DeleteSection(u"ContentEditor\\Editing");
+
+  Registry()->WriteInt(u"Keep Tool", u"Keep Tool Selected", 0);
+  IPDE_Tool* pTool = UseTool("Typewriter");
+  pTool->OnLButtonDown(View(0), 0, DeviceAt(View(0), 300, 200));
+  CFX_ByteString name;
+  EXPECT_EQ(S(Host()->GetCurrentTool()->GetName(name)), "Annot");
+  EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_TW");
+  Registry()->DeleteSection(u"Keep Tool");
 }
 
 }  // namespace
