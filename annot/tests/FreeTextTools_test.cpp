@@ -343,5 +343,30 @@ TEST_F(FreeTextToolsTest, PastedTextBecomesATypewriterAndKeepToolZeroReturnsToAn
   Registry()->DeleteSection(u"Keep Tool");
 }
 
+TEST_F(FreeTextToolsTest, SpaceAndArrowKeysTypedIntoAnOpenEditStayInIt) {
+  ASSERT_TRUE(OpenFreeText());
+  IPDE_Tool* pTool = UseTool("Typewriter");
+  pTool->OnLButtonDown(View(0), 0, DeviceAt(View(0), 100, 600));
+  ASSERT_EQ(SelectionType(), "FreeTextSelectHandler_TW");
+  auto key = [&](UINT vk, char16_t ch) {
+    Preview()->OnKeyDown(vk, 1, 0);
+    if (ch)
+      Preview()->OnChar(ch, 1, 0);
+    Preview()->OnKeyUp(vk, 0);
+  };
+  key('A', u'a');
+  key(platform::VK_SPACE, u' ');
+  key('B', u'b');
+  key(platform::VK_LEFT, 0);
+  key(platform::VK_LEFT, 0);
+  key('C', u'c');
+  CFX_ByteString name;
+  EXPECT_EQ(S(Host()->GetCurrentTool()->GetName(name)), "Typewriter");
+  EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_TW");
+  CPDE_FreeTextAnnotEdit* pEditor = Handler()->KindHandler(CPDE_FreeTextAnnot::kTypewriter)->GetEditor();
+  ASSERT_TRUE(pEditor);
+  EXPECT_EQ(fvtest::U8(pEditor->GetText()), "ac b");
+}
+
 }  // namespace
 }  // namespace annottest
