@@ -1,6 +1,6 @@
 // Free-text appearances as other viewers see them: every kind with solid,
 // dashed and cloudy borders, filled and not, at each text rotation, saved
-// and checked by qpdf, drawn by poppler and mupdf like by our engine, and
+// and checked by qpdf, drawn by pdftoppm and mutool like by our engine, and
 // their text found by pdftotext.
 
 #include <gtest/gtest.h>
@@ -20,36 +20,12 @@ namespace {
 
 class FreeTextAppearanceTest : public FreeTextFixture {};
 
-// mupdf's rendering of page 1 at 72 dpi; null when it fails.
-std::unique_ptr<CFX_DIBitmap> MupdfRender(const std::string& pdf, const std::string& base) {
-  const std::string out = base + "-mu.ppm";
-  if (fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", out, pdf, "1"}).status != 0)
-    return nullptr;
-  std::ifstream in(out, std::ios::binary);
-  std::string magic;
-  int w = 0, h = 0, maxval = 0;
-  in >> magic >> w >> h >> maxval;
-  in.get();
-  if (magic != "P6" || w <= 0 || h <= 0)
-    return nullptr;
-  auto bitmap = std::make_unique<CFX_DIBitmap>();
-  bitmap->Create(w, h, FXDIB_Rgb32);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      unsigned char rgb[3];
-      in.read(reinterpret_cast<char*>(rgb), 3);
-      bitmap->SetPixel(x, y, 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
-    }
-  }
-  return bitmap;
-}
-
-// qpdf finds no fault, and poppler and mupdf draw page 1 as we do.
+// qpdf finds no fault, and pdftoppm and mutool draw page 1 as we do.
 void ExpectPeersAgree(const std::string& path, const std::string& base) {
   const fvtest::ToolResult check = fvtest::QpdfCheck(path);
   EXPECT_EQ(check.status, 0) << check.output;
   std::unique_ptr<CFX_DIBitmap> theirs = PopplerRender(path, base);
-  std::unique_ptr<CFX_DIBitmap> mu = MupdfRender(path, base);
+  std::unique_ptr<CFX_DIBitmap> mu = MutoolRender(path, base);
   ASSERT_TRUE(theirs && mu);
   std::unique_ptr<CFX_DIBitmap> ours = OurRender(path, theirs->GetWidth(), theirs->GetHeight());
   ASSERT_TRUE(ours);

@@ -66,4 +66,28 @@ inline std::unique_ptr<CFX_DIBitmap> OurRender(const std::string& pdf, int width
   return device.TakeBitmap();
 }
 
+// mutool's rendering of page 1 at 72 dpi; null when it fails.
+inline std::unique_ptr<CFX_DIBitmap> MutoolRender(const std::string& pdf, const std::string& base) {
+  const std::string out = base + "-mu.ppm";
+  if (fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", out, pdf, "1"}).status != 0)
+    return nullptr;
+  std::ifstream in(out, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, maxval = 0;
+  in >> magic >> w >> h >> maxval;
+  in.get();
+  if (magic != "P6" || w <= 0 || h <= 0)
+    return nullptr;
+  auto bitmap = std::make_unique<CFX_DIBitmap>();
+  bitmap->Create(w, h, FXDIB_Rgb32);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      unsigned char rgb[3];
+      in.read(reinterpret_cast<char*>(rgb), 3);
+      bitmap->SetPixel(x, y, 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+    }
+  }
+  return bitmap;
+}
+
 }  // namespace annottest
