@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "annot/links/CPDE_LinkAnnot.h"
+#include "annot/links/CPDE_LinkAnnotHandler.h"
+#include "annot/links/CPDE_LinkAnnotModule.h"
 #include "annot/links/link_geometry.h"
 #include "annot/tests/FreeTextFixture.h"
 #include "annot/tests/RenderCompare.h"
@@ -231,6 +233,51 @@ TEST_F(LinkAnnotTest, EveryBorderStyleAndRotationSavesCleanAndDrawsInPoppler) {
     }
   EXPECT_GT(ourInk, 3000);
   EXPECT_LT(missing, ourInk / 50) << missing << " of " << ourInk;
+}
+
+class LinkFollowTest : public FreeTextFixture {
+ protected:
+  void TearDown() override {
+    FreeTextFixture::TearDown();
+    SetModuleFactory("LinkAnnot", nullptr);
+  }
+  int CurrentPage() {
+    Frame()->GetActiveView()->GetPreview()->FinishRendering();
+    IPDE_PageView* pView = DocView()->GetCurrentPageView();
+    return pView && pView->GetPage() ? pView->GetPage()->GetPageIndex() : -1;
+  }
+};
+
+TEST_F(LinkFollowTest, AClickWithTheHandToolGoesToTheLinksDestination) {
+  without_.insert("Link");
+  SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
+  // Object 5 is page 2.
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({}, 0, 2,
+                                       {"<< /Type /Annot /Subtype /Link /Rect [100 600 200 630] /H /I "
+                                        "/Dest [5 0 R /Fit] >>"})));
+  auto* pModule = dynamic_cast<CPDE_LinkAnnotModule*>(Host()->GetModuleByName("LinkAnnot"));
+  ASSERT_TRUE(pModule);
+  CPDE_LinkAnnotHandler* pHandler = pModule->GetHandler();
+  Host()->SetCurrentToolByName("Hand", 1);
+  IPDE_PEPage* pPage = Page(0);
+  CPDE_LinkAnnot* pLink = nullptr;
+  for (int i = 0; i < pPage->CountAnnots() && !pLink; ++i)
+    pLink = dynamic_cast<CPDE_LinkAnnot*>(pPage->GetAnnot(i));
+  ASSERT_TRUE(pLink);
+  EXPECT_EQ(pHandler->CanAnswer(pLink), 1);
+  IPDE_PageView* pView = View(0);
+  const PDE_Point at = DeviceAt(pView, 150, 615);
+  EXPECT_EQ(CurrentPage(), 0);
+  pHandler->OnLButtonDown(pView, pLink, 0, at);
+  EXPECT_EQ(pHandler->GetPressedLink(), pLink);
+  pHandler->OnLButtonUp(pView, pLink, 0, at);
+  EXPECT_FALSE(pHandler->GetPressedLink());
+  EXPECT_EQ(CurrentPage(), 1);
+  // A release off the link only ends the press.
+  DocView()->GotoPage(0);
+  pHandler->OnLButtonDown(View(0), pLink, 0, DeviceAt(View(0), 150, 615));
+  pHandler->OnLButtonUp(View(0), pLink, 0, DeviceAt(View(0), 400, 300));
+  EXPECT_EQ(CurrentPage(), 0);
 }
 
 }  // namespace
