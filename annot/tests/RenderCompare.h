@@ -19,11 +19,9 @@
 
 namespace annottest {
 
-// Poppler's rendering of page 1 at 72 dpi as a bitmap; null when it fails.
-inline std::unique_ptr<CFX_DIBitmap> PopplerRender(const std::string& pdf, const std::string& base) {
-  if (fvtest::RunTool({"pdftoppm", "-r", "72", "-singlefile", pdf, base}).status != 0)
-    return nullptr;
-  std::ifstream in(base + ".ppm", std::ios::binary);
+// A binary PPM file as a bitmap; null when it is none.
+inline std::unique_ptr<CFX_DIBitmap> ReadPpm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::string magic;
   int w = 0, h = 0, maxval = 0;
   in >> magic >> w >> h >> maxval;
@@ -40,6 +38,13 @@ inline std::unique_ptr<CFX_DIBitmap> PopplerRender(const std::string& pdf, const
     }
   }
   return bitmap;
+}
+
+// Poppler's rendering of page 1 at 72 dpi as a bitmap; null when it fails.
+inline std::unique_ptr<CFX_DIBitmap> PopplerRender(const std::string& pdf, const std::string& base) {
+  if (fvtest::RunTool({"pdftoppm", "-r", "72", "-singlefile", pdf, base}).status != 0)
+    return nullptr;
+  return ReadPpm(base + ".ppm");
 }
 
 // Our rendering of page 1 of the file at 72 dpi (width x height pixels).
@@ -68,26 +73,9 @@ inline std::unique_ptr<CFX_DIBitmap> OurRender(const std::string& pdf, int width
 
 // mutool's rendering of page 1 at 72 dpi; null when it fails.
 inline std::unique_ptr<CFX_DIBitmap> MutoolRender(const std::string& pdf, const std::string& base) {
-  const std::string out = base + "-mu.ppm";
-  if (fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", out, pdf, "1"}).status != 0)
+  if (fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", base + "-mu.ppm", pdf, "1"}).status != 0)
     return nullptr;
-  std::ifstream in(out, std::ios::binary);
-  std::string magic;
-  int w = 0, h = 0, maxval = 0;
-  in >> magic >> w >> h >> maxval;
-  in.get();
-  if (magic != "P6" || w <= 0 || h <= 0)
-    return nullptr;
-  auto bitmap = std::make_unique<CFX_DIBitmap>();
-  bitmap->Create(w, h, FXDIB_Rgb32);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      unsigned char rgb[3];
-      in.read(reinterpret_cast<char*>(rgb), 3);
-      bitmap->SetPixel(x, y, 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
-    }
-  }
-  return bitmap;
+  return ReadPpm(base + "-mu.ppm");
 }
 
 }  // namespace annottest
