@@ -618,3 +618,76 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditRButtonUp(IPDE_PageView* pPageView
   Inside(pEditor, pPageView, point, page);
   return pEditor->OnRButtonUp(page);
 }
+
+// ---------------------------------------------------------------------------
+// Typewriter arrows
+
+namespace {
+
+bool IsArrow(UINT nKey) { return nKey >= 37 && nKey <= 40; }
+
+bool KeyDown(int vk) { return (platform::GetKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
+
+int CPDE_FreeTextAnnotTWAnnotHandler::OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) {
+  if (!m_pEditor || !IsArrow(nKey) || KeyDown(platform::VK_CONTROL))
+    return CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyDown(pDoc, pSelection, nKey, nFlags);
+  const int caret = m_pEditor->GetCaret();
+  int start = 0;
+  int end = 0;
+  m_pEditor->GetSel(start, end);
+  if (!CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyDown(pDoc, pSelection, nKey, nFlags))
+    return 0;
+  int start2 = 0;
+  int end2 = 0;
+  m_pEditor->GetSel(start2, end2);
+  if (m_pEditor->GetCaret() != caret || start2 != start || end2 != end || KeyDown(platform::VK_SHIFT))
+    return 1;
+  // Already at the end the key moves towards: the annotation moves.
+  CPDE_FreeTextAnnot* pAnnot = m_pEditor->GetAnnot();
+  IPDE_PEDocument* pEditDoc = m_pEditor->GetDocument();
+  if (!m_bKeyboardMove)
+    pAnnot->UpdateAppearance(1, m_pEditor.get());
+  m_bKeyboardMove = 1;
+  if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
+    pBase->SelectAnnot(pEditDoc, pAnnot);
+  pEditDoc->SetFocusAnnot(pAnnot, 0);
+  if (IPDE_SelectionHandler* pAnnots = m_pApp->GetSelectionHandler("Annotation"))
+    pAnnots->OnKeyDown(pEditDoc, pSelection, nKey, nFlags);
+  return 1;
+}
+
+int CPDE_FreeTextAnnotTWAnnotHandler::OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) {
+  if (!m_pEditor || !IsArrow(nKey) || KeyDown(platform::VK_CONTROL))
+    return CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyUp(pDoc, pSelection, nKey, nFlags);
+  CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyUp(pDoc, pSelection, nKey, nFlags);
+  if (!m_bKeyboardMove || !m_pEditor)
+    return 1;
+  const int caret = m_pEditor->GetCaret();
+  int start = 0;
+  int end = 0;
+  m_pEditor->GetSel(start, end);
+  CPDE_FreeTextAnnot* pAnnot = m_pEditor->GetAnnot();
+  IPDE_PageView* pPageView = m_pEditor->GetPageView();
+  IPDE_PEDocument* pEditDoc = m_pEditor->GetDocument();
+  EndEdit(0);
+  pEditDoc->ClearSelection(1);
+  if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
+    pBase->SelectAnnot(pEditDoc, pAnnot);
+  pEditDoc->SetFocusAnnot(pAnnot, 0);
+  if (IPDE_SelectionHandler* pAnnots = m_pApp->GetSelectionHandler("Annotation")) {
+    void* pAnnotSelection = nullptr;
+    pAnnots->OnKeyUp(pEditDoc, pAnnotSelection, nKey, nFlags);
+  }
+  pAnnot->UpdateAppearance(0, nullptr);
+  m_bKeyboardMove = 0;
+  if (BeginEdit(pPageView, pAnnot, 0, 0) && m_pEditor) {
+    if (CPDE_FreeTextAnnotEditEx* pWnd = m_pEditor->GetEditWnd())
+      pWnd->SetVisible(true);
+    m_pEditor->SetSel(start, end);
+    m_pEditor->SetCaret(caret);
+    AttachFormatTools();
+  }
+  return 1;
+}

@@ -159,10 +159,15 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   std::unique_ptr<CPDE_FreeTextAnnotFormatToolsNotify> m_pFormatNotify;
 };
 
+// An arrow key pressed at the end of a typewriter's text moves the
+// typewriter (a nudge of the selected annotation); on its release typing
+// goes on at the same place.
 class CPDE_FreeTextAnnotTWAnnotHandler : public CPDE_FreeTextAnnotBaseAnnotHandler {
  public:
   using CPDE_FreeTextAnnotBaseAnnotHandler::CPDE_FreeTextAnnotBaseAnnotHandler;
   CFX_ByteString& GetType(CFX_ByteString& type) override { return type = SelectionType(); }
+  int OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) override;
+  int OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) override;
 
  protected:
   const char* SelectionType() const override { return "FreeTextSelectHandler_TW"; }

@@ -368,5 +368,31 @@ TEST_F(FreeTextToolsTest, SpaceAndArrowKeysTypedIntoAnOpenEditStayInIt) {
   EXPECT_EQ(fvtest::U8(pEditor->GetText()), "ac b");
 }
 
+TEST_F(FreeTextToolsTest, RightAtTheEndOfATypewritersTextNudgesItAndShiftRightDoesNot) {
+  ASSERT_TRUE(OpenFreeText());
+  IPDE_Tool* pTool = UseTool("Typewriter");
+  pTool->OnLButtonDown(View(0), 0, DeviceAt(View(0), 100, 600));
+  Type(u"ab");
+  CPDE_FreeTextAnnot* p = Last();
+  ASSERT_TRUE(p);
+  auto press = [&](UINT vk) {
+    Preview()->OnKeyDown(vk, 1, 0);
+    Preview()->OnKeyUp(vk, 0);
+  };
+  platform::SetModifierSource([] { return static_cast<int>(Qt::ShiftModifier); });
+  const float x0 = p->GetAnnotRect().left;
+  press(platform::VK_RIGHT);
+  platform::SetModifierSource(nullptr);
+  EXPECT_EQ(p->GetAnnotRect().left, x0);
+  press(platform::VK_RIGHT);
+  p = Last();
+  EXPECT_GT(p->GetAnnotRect().left, x0);
+  // Typing goes on where it was.
+  EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_TW");
+  Type(u"c");
+  Type(u"\x1b");
+  EXPECT_EQ(fvtest::U8(p->GetContents()), "abc");
+}
+
 }  // namespace
 }  // namespace annottest
