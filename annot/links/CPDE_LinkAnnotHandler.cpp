@@ -2,6 +2,8 @@
 
 #include "annot/framework/annot_utilities.h"
 #include "annot/links/CPDE_LinkAnnot.h"
+#include "annot/links/CPDE_LinkAnnotUndo.h"
+#include "api/IPDE_Undo.h"
 #include "annot/markup/markup_utilities.h"
 #include "api/CReader_ActionHandler.h"
 #include "api/IPDE_App.h"
@@ -32,18 +34,108 @@ FX_RECT DeviceRectOf(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink) {
 
 }  // namespace
 
-int CPDE_LinkAnnotHandler::CanAnswer(CReader_Annot* pAnnot) {
-  (void)pAnnot;
-  // The link tools and the select tool design links; that is not here yet.
+bool CPDE_LinkAnnotHandler::IsDesign() {
   for (const char* tool : {"Annot", "Rectangle Link Tool", "Quadrilateral Link Tool"})
     if (MKA_ToolNameIs(m_pApp, tool))
-      return 0;
+      return true;
+  return false;
+}
+
+int CPDE_LinkAnnotHandler::CanAnswer(CReader_Annot* pAnnot) {
+  (void)pAnnot;
   return m_pApp && m_pApp->GetCurrentTool() ? 1 : 0;
 }
 
 int CPDE_LinkAnnotHandler::IsDesignMode(const CFX_ByteString& kindName) {
   (void)kindName;
-  return 0;
+  return IsDesign() ? 1 : 0;
+}
+
+int CPDE_LinkAnnotHandler::CanModify(IPDE_PEDocument* pDoc, const CFX_ByteString& kindName) {
+  (void)kindName;
+  return pDoc && pDoc->GetDocumentKind() != 1 && pDoc->IsAllowed(0x20) ? 1 : 0;
+}
+
+void CPDE_LinkAnnotHandler::MoveLink(CReader_Annot* pAnnot, const CFX_FloatRect& rect,
+                                     const CFX_WideString& description) {
+  CPDE_LinkAnnot* pLink = AsLink(pAnnot);
+  IPDE_PEPage* pPage = pLink ? pLink->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  if (!pDoc)
+    return;
+  auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink);
+  pItem->SetDescription(description);
+  CFX_FloatRect N = rect;
+  N.Normalize();
+  const CFX_FloatRect R = pLink->GetAnnotRect();
+  if (pLink->HasQuadPoints()) {
+    std::vector<CFX_PointF> q;
+    pLink->GetQuadPoints(q);
+    for (CFX_PointF& p : q)
+      p = CFX_PointF(p.x + N.left - R.left, p.y + N.bottom - R.bottom);
+    pLink->SetQuadPoints(q);
+  } else {
+    pLink->SetRect(N);
+  }
+  pLink->ResetAppearance();
+  pItem->CaptureNew(pLink);
+  pDoc->SetModified();
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->AddItem(pDoc, pItem, 0);
+  else
+    pItem->Release();
+  CFX_FloatRect both = R;
+  both.Union(pLink->GetAnnotRect());
+  both.Inflate(5, 5);
+  PDE_FloatRectArray rects;
+  rects.Add(both);
+  pPage->NotifyOtherViews(nullptr, rects);
+}
+
+void CPDE_LinkAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                                      const FX_RECT& newRect) {
+  (void)oldRect;
+  if (!pPageView)
+    return;
+  CFX_FloatRect N;
+  pPageView->DeviceRectToPage(newRect.left, newRect.top, newRect.right, newRect.bottom, N);
+  MoveLink(pAnnot, N, u"Move Link");
+}
+
+void CPDE_LinkAnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
+                                            const CFX_FloatRect& rect, int nCode) {
+  (void)pPageView;
+  (void)nCode;
+  MoveLink(pAnnot, rect, u"Move Link");
+}
+
+int CPDE_LinkAnnotHandler::DeleteAnnot(CReader_Annot* pAnnot) {
+  CPDE_LinkAnnot* pLink = AsLink(pAnnot);
+  IPDE_PEPage* pPage = pLink ? pLink->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  if (!pDoc || !CanModify(pDoc, CFX_ByteString()))
+    return 0;
+  auto* pItem = new CPDE_LinkAnnotUndoCreate(pPage, pLink->GetAnnotDict(), 1);
+  pItem->SetDescription(u"Delete Link");
+  const CFX_FloatRect rect = pLink->GetAnnotRect();
+  if (pDoc->GetFocusAnnot() == pLink)
+    pDoc->SetFocusAnnot(nullptr, 0);
+  pDoc->RemoveSelectedAnnot(pLink);
+  if (!pPage->DeleteAnnot(pLink)) {
+    pItem->Release();
+    return 0;
+  }
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->AddItem(pDoc, pItem, 0);
+  else
+    pItem->Release();
+  CFX_FloatRect repaint = rect;
+  repaint.Inflate(5, 5);
+  PDE_FloatRectArray rects;
+  rects.Add(repaint);
+  pPage->NotifyOtherViews(nullptr, rects);
+  pDoc->SetModified();
+  return 1;
 }
 
 CReader_Annot* CPDE_LinkAnnotHandler::NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) {
@@ -63,6 +155,20 @@ int CPDE_LinkAnnotHandler::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Ann
   if (!pLink->DrawAppearance(pDevice, pMatrix, 0, nullptr))
     pLink->DrawBorder(pDevice, pMatrix, nullptr);
   (void)hDC;
+  if (IsDesign() && pPageView) {
+    // The outline in the link's colour XOR 0xAAAAAA, thicker when selected.
+    COLORREF c = 0;
+    pLink->GetColor(c);
+    const COLORREF o = c ^ 0xAAAAAA;
+    const FX_ARGB argb = 0xFF000000u | ((o & 0xFF) << 16) | (o & 0xFF00) | ((o >> 16) & 0xFF);
+    const FX_RECT r = DeviceRectOf(pPageView, pLink);
+    const int w = pLink->IsSelected() ? 2 : 1;
+    pDevice->FillRect(FX_RECT(r.left, r.top, r.right, r.top + w), argb);
+    pDevice->FillRect(FX_RECT(r.left, r.bottom - w, r.right, r.bottom), argb);
+    pDevice->FillRect(FX_RECT(r.left, r.top, r.left + w, r.bottom), argb);
+    pDevice->FillRect(FX_RECT(r.right - w, r.top, r.right, r.bottom), argb);
+    return 1;
+  }
   (void)nOption;
   (void)nOption2;
   if (m_bPressed && m_pPressed == pAnnot && pPageView &&
@@ -83,7 +189,8 @@ int CPDE_LinkAnnotHandler::OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* 
   (void)pAnnot;
   (void)nFlags;
   (void)point;
-  MKA_SetAnnotCursor(m_pApp, pPageView, 0);
+  if (!IsDesign())
+    MKA_SetAnnotCursor(m_pApp, pPageView, 0);
   return 1;
 }
 
@@ -94,6 +201,9 @@ int CPDE_LinkAnnotHandler::OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot
   CPDE_LinkAnnot* pLink = AsLink(pAnnot);
   if (!pLink)
     return 0;
+  // In design mode the framework selects and drags.
+  if (IsDesign())
+    return 1;
   m_bPressed = 1;
   m_pPressed = pAnnot;
   if (pLink->GetHighlightMode() != CPDE_LinkAnnot::kHighlightNone)

@@ -1,11 +1,13 @@
 #pragma once
 
-// The annotation handler of links ("Link"), so far in view mode: with any
-// tool but the link-editing ones a link shows the pointing hand, shows its
+// The annotation handler of links ("Link"). In view mode (any tool but the
+// select tool and the link tools) a link shows the pointing hand, shows its
 // highlight while pressed and, released over it, runs its action through
 // the program's action handler (which asks before risky actions) or goes
-// to its destination. Design-mode editing (outlines, grips, moves) is not
-// part of it yet: those events are left to the framework.
+// to its destination. In design mode links show their outline (their
+// colour XOR 0xAAAAAA), move with the mouse and the keys and are deleted,
+// each as one undo step ("Move Link", "Delete Link"); resizing by grips and
+// moves to other pages are not part of it yet.
 
 #include "api/IPDE_AnnotHandler.h"
 
@@ -17,7 +19,7 @@ class CPDE_LinkAnnotHandler : public IPDE_AnnotHandler {
 
   int CanAnswer(CReader_Annot* pAnnot) override;
   int IsDesignMode(const CFX_ByteString& kindName) override;
-  int CanMove(const CFX_ByteString&) override { return 0; }
+  int CanMove(const CFX_ByteString&) override { return 1; }
   int CanResize(const CFX_ByteString&) override { return 0; }
   CFX_ByteString& GetType(CFX_ByteString& type) override { return type = "Link"; }
   CFX_ByteString& GetName(CFX_ByteString& name) override { return name = "LinkAnnotHandler"; }
@@ -43,16 +45,20 @@ class CPDE_LinkAnnotHandler : public IPDE_AnnotHandler {
   int IsPopupShown(IPDE_PageView*, CReader_Annot*) override { return 0; }
   void ShowPopup(IPDE_PageView*, CReader_Annot*) override {}
   void HidePopup(IPDE_PageView*, CReader_Annot*) override {}
-  int HitTestGrip(IPDE_PageView*, CReader_Annot*, const PDE_Point&) override { return 0; }
+  int HitTestGrip(IPDE_PageView*, CReader_Annot*, const PDE_Point&) override { return 1; }
+  int DeleteAnnot(CReader_Annot* pAnnot) override;
   int OnMoving(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&, int) override { return 0; }
   void OnResizing(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&, const PDE_Point&,
                   int) override {}
-  void OnEndMove(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&) override {}
+  void OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                 const FX_RECT& newRect) override;
   void OnEndResize(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&) override {}
   void OnCancelMove(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&) override {}
   void OnCancelResize(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&, const PDE_Point&) override {}
   void MoveToPage(IPDE_PageView*, IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&) override {}
-  void OnEndMoveToPage(IPDE_PageView*, CReader_Annot*, const CFX_FloatRect&, int) override {}
+  // A keyboard step or an arrange: the link takes the rectangle.
+  void OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect,
+                       int nCode) override;
   int IsCommandEnabled(const CFX_ByteString&, int) override { return 0; }
   HMENU BuildContextMenu(const CFX_ByteString&) override { return nullptr; }
   void OnContextMenuCommand(PDE_Value, const CFX_ByteString&, int) override {}
@@ -61,14 +67,19 @@ class CPDE_LinkAnnotHandler : public IPDE_AnnotHandler {
   int CanPaste(const CFX_ByteString&) override { return 0; }
   CXML_Element* CopyAnnot(CReader_Annot*) override { return nullptr; }
   CReader_Annot* PasteAnnot(CXML_Element*, IPDE_PEPage*, const CFX_FloatRect&) override { return nullptr; }
-  int CanModify(IPDE_PEDocument*, const CFX_ByteString&) override { return 0; }
+  int CanModify(IPDE_PEDocument* pDoc, const CFX_ByteString& kindName) override;
   CFX_WideString& GetPropertiesTitle(CFX_WideString& title, const CFX_ByteString&) override {
     return title = u"Link Properties";
   }
 
   CReader_Annot* GetPressedLink() const { return m_pPressed; }
+  // The link gets the page rectangle (its quadrilateral moved along) as one
+  // undo step with the description.
+  void MoveLink(CReader_Annot* pAnnot, const CFX_FloatRect& rect, const CFX_WideString& description);
 
  private:
+  bool IsDesign();
+
   IPDE_App* m_pApp;
   int m_bPressed = 0;
   CReader_Annot* m_pPressed = nullptr;

@@ -280,5 +280,53 @@ TEST_F(LinkFollowTest, AClickWithTheHandToolGoesToTheLinksDestination) {
   EXPECT_EQ(CurrentPage(), 0);
 }
 
+TEST_F(LinkFollowTest, InDesignModeLinksMoveAndGoAsOneStepEach) {
+  without_.insert("Link");
+  SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({}, 0, 2,
+                                       {"<< /Type /Annot /Subtype /Link /Rect [100 600 200 630] /C [1 0 0] "
+                                        "/Dest [5 0 R /Fit] >>",
+                                        "<< /Type /Annot /Subtype /Link /Rect [300 600 340 640] "
+                                        "/QuadPoints [300 640 340 640 340 600 300 600] >>"})));
+  CPDE_LinkAnnotHandler* pHandler =
+      dynamic_cast<CPDE_LinkAnnotModule*>(Host()->GetModuleByName("LinkAnnot"))->GetHandler();
+  Host()->SetCurrentToolByName("Annot", 1);
+  EXPECT_EQ(pHandler->IsDesignMode("Link"), 1);
+  std::vector<CPDE_LinkAnnot*> links;
+  IPDE_PEPage* pPage = Page(0);
+  for (int i = 0; i < pPage->CountAnnots(); ++i)
+    if (auto* p = dynamic_cast<CPDE_LinkAnnot*>(pPage->GetAnnot(i)))
+      links.push_back(p);
+  ASSERT_EQ(links.size(), 2u);
+  // A press in design mode follows nothing.
+  pHandler->OnLButtonDown(View(0), links[0], 0, DeviceAt(View(0), 150, 615));
+  pHandler->OnLButtonUp(View(0), links[0], 0, DeviceAt(View(0), 150, 615));
+  EXPECT_EQ(CurrentPage(), 0);
+
+  pHandler->MoveLink(links[0], CFX_FloatRect(110, 500, 210, 530), u"Move Link");
+  EXPECT_EQ(links[0]->GetAnnotRect(), CFX_FloatRect(110, 500, 210, 530));
+  EXPECT_EQ(TopUndoText(), "Move Link");
+  pHandler->MoveLink(links[1], CFX_FloatRect(310, 500, 350, 540), u"Move Link");
+  std::vector<CFX_PointF> q;
+  links[1]->GetQuadPoints(q);
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_EQ(q[0], CFX_PointF(310, 540));
+  Undo()->Undo(Doc());
+  Undo()->Undo(Doc());
+  EXPECT_EQ(links[0]->GetAnnotRect(), CFX_FloatRect(100, 600, 200, 630));
+  q.clear();
+  links[1]->GetQuadPoints(q);
+  EXPECT_EQ(q[0], CFX_PointF(300, 640));
+
+  // Deleted and undone: the same dictionary at the end of the list.
+  CPDF_Dictionary* pDict = links[0]->GetAnnotDict();
+  EXPECT_EQ(pHandler->DeleteAnnot(links[0]), 1);
+  EXPECT_EQ(TopUndoText(), "Delete Link");
+  EXPECT_FALSE(pPage->GetAnnotByDict(pDict));
+  Undo()->Undo(Doc());
+  ASSERT_TRUE(pPage->GetAnnotByDict(pDict));
+  EXPECT_EQ(pPage->GetAnnot(pPage->CountAnnots() - 1)->GetPDFAnnot()->GetAnnotDict(), pDict);
+}
+
 }  // namespace
 }  // namespace annottest
