@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CFDF_Document.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Widget.h"
 #include "forms/tests/forms_test_support.h"
@@ -41,6 +45,33 @@ namespace {
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The rows of an FDF file as the engine's parser reads them: full name
+// (partial names of Kids joined by ".") and value text; "<unreadable>"
+// when the file is no FDF.
+std::map<std::string, std::string> FdfRows(const std::string& path) {
+  std::map<std::string, std::string> rows;
+  std::unique_ptr<CFDF_Document> pFDF = CFDF_Document::ParseFile(path.c_str());
+  CPDF_Dictionary* pFDFDict = pFDF ? pFDF->GetFDFDict() : nullptr;
+  if (!pFDFDict) {
+    rows["<unreadable>"] = "";
+    return rows;
+  }
+  std::function<void(CPDF_Array*, const std::string&)> walk = [&](CPDF_Array* pFields, const std::string& prefix) {
+    for (DWORD i = 0; pFields && i < pFields->GetCount(); ++i) {
+      CPDF_Dictionary* pField = pFields->GetDict(i);
+      if (!pField)
+        continue;
+      const std::string name = prefix + U8(pField->GetUnicodeText("T"));
+      if (CPDF_Array* pKids = pField->GetArray("Kids"))
+        walk(pKids, name + ".");
+      else
+        rows[name] = pField->KeyExist("V") ? U8(pField->GetUnicodeText("V")) : "<no V>";
+    }
+  };
+  walk(pFDFDict->GetArray("Fields"), "");
+  return rows;
 }
 
 const char kDA[] = " /DA (/Helv 10 Tf 0 g) ";
@@ -261,32 +292,36 @@ TEST_F(DocumentScripts, FormDataOutAndInAfterTheUsersWord) {
   modal_.QueueMessageBoxAnswer(IDNO);
   EXPECT_EQ(Run(pDoc, "exportAsFDF(true, true, null, false, '" + out + "');"), "");
   EXPECT_TRUE(ReadAll(out).empty());
-  // Allowed: every field but the password one.
+  // Allowed: every field but the password one, empty ones with an empty
+  // value.
   modal_.QueueMessageBoxAnswer(IDYES);
   EXPECT_EQ(Run(pDoc, "exportAsFDF(true, true, null, false, '" + out + "');"), "");
-  std::string fdf = ReadAll(out);
-  EXPECT_EQ(fdf.rfind("%FDF-", 0), 0u);
-  EXPECT_NE(fdf.find("(amt)"), std::string::npos);
-  EXPECT_NE(fdf.find("(empty)"), std::string::npos);
-  EXPECT_EQ(fdf.find("(secret)"), std::string::npos);
+  std::map<std::string, std::string> rows = FdfRows(out);
+  EXPECT_EQ(rows["amt"], "1234.56");
+  EXPECT_EQ(rows["big"], "16777217");
+  EXPECT_EQ(rows["empty"], "");
+  EXPECT_EQ(rows.count("secret"), 0u);
+  EXPECT_EQ(rows.count("<unreadable>"), 0u);
   // Without the all-fields flag empty fields stay out; a name list
-  // chooses; a string is no list.
+  // chooses (the password field too without the no-password flag); a
+  // string is no list.
   const struct {
     const char* args;
-    const char* in;
-    const char* out;
-  } rows[] = {
-      {"false, true, null", "(amt)", "(empty)"},
-      {"true, false, ['secret']", "(secret)", "(amt)"},
-      {"true, true, 'amt'", "%FDF-", "(amt)"},
+    const char* names;
+  } cases[] = {
+      {"false, true, null", "amt big cb list num one words"},
+      {"true, false, ['secret']", "secret"},
+      {"true, false, ['secret', 'empty']", "empty secret"},
+      {"true, true, 'amt'", ""},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.args);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
     modal_.QueueMessageBoxAnswer(IDYES);
-    EXPECT_EQ(Run(pDoc, std::string("exportAsFDF(") + row.args + ", false, '" + out + "');"), "");
-    fdf = ReadAll(out);
-    EXPECT_NE(fdf.find(row.in), std::string::npos);
-    EXPECT_EQ(fdf.find(row.out), std::string::npos);
+    EXPECT_EQ(Run(pDoc, std::string("exportAsFDF(") + c.args + ", false, '" + out + "');"), "");
+    std::string names;
+    for (const auto& row : FdfRows(out))
+      names += (names.empty() ? "" : " ") + row.first;
+    EXPECT_EQ(names, c.names);
   }
   // Into a missing folder: the script's error.
   modal_.QueueMessageBoxAnswer(IDYES);
@@ -435,8 +470,9 @@ TEST_F(DocumentScripts, RealFormKeystrokeValidateCalculateFormat) {
   const std::string saved = Save(pDoc, "160F-filled.pdf");
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
   for (const auto& v : fvtest::QpdfFieldValues(saved)) {
-    if (v.first == "T.TOTREM" || v.first == "N.REM1")
+    if (v.first == "T.TOTREM" || v.first == "N.REM1") {
       EXPECT_EQ(v.second, v.first == "N.REM1" ? "1000" : "1234.5");
+    }
   }
 }
 
@@ -475,8 +511,9 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    if (*c.script)
+    if (*c.script) {
       EXPECT_EQ(Run(pDoc, std::string(c.script) + ";"), "");
+    }
     EXPECT_EQ(Eval(pDoc, c.expr), c.result);
   }
   EXPECT_EQ(pWidget->GetInteger("F") & 4, 4);
