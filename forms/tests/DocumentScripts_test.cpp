@@ -505,8 +505,9 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
       {"getField('t').comb = true", "getField('t').comb + ' ' + getField('t').doNotScroll", "true true"},
       {"getField('t').multiline = true", "getField('t').multiline", "true"},
       {"getField('box').checkThisBox(0)", "getField('box').isBoxChecked(0) + ' ' + getField('box').value", "true Yes"},
-      {"getField('box').checkThisBox(0, false)", "getField('box').isBoxChecked(0) + ' ' + getField('box').isBoxChecked(5)",
+      {"getField('box').checkThisBox(0, false)", "getField('box').isBoxChecked(0) + ' ' + getField('t').isBoxChecked(0)",
        "false false"},
+      {"", "getField('box').isBoxChecked(1)", "ERR "},
       {"", "getField('p').getArray().map(function (f) { return f.name; }).join()", "p.a,p.b"},
   };
   for (const Case& c : cases) {

@@ -279,7 +279,8 @@ void Field::ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChang
         break;
       }
       default:
-        return;
+        bChanged = ApplyControlKinds(pDoc, pField, change);
+        break;
     }
     if (!bChanged)
       continue;
@@ -549,10 +550,10 @@ bool Field::isBoxChecked(JSCallArguments& args, CFX_WideString& error) {
   CPDF_FormField* pField = fields[0];
   const int type = pField->GetFieldType();
   const bool bBox = type == FIELDTYPE_CHECKBOX || type == FIELDTYPE_RADIOBUTTON;
-  // An index outside the controls reads unchecked; nothing is read past
-  // the list.
-  args.Return().SetBool(bBox && index >= 0 && index < pField->CountControls() &&
-                        pField->GetControl(index)->IsChecked());
+  // An index that names no control is refused.
+  if (index < 0 || index >= pField->CountControls())
+    return false;
+  args.Return().SetBool(bBox && pField->GetControl(index)->IsChecked());
   return true;
 }
 
