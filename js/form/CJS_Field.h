@@ -83,6 +83,10 @@ struct DelayedFieldChange {
 // A trailing ".N" widget index split off a name: T.0 and "T. 0" give T
 // and 0, T.3abc gives T and 3; T.x, T.00 and "T. 5" keep the whole name
 // with -1.
+// The controls a change reaches: every control of the field, or the one
+// the widget index selects (none when it selects nothing).
+std::vector<CPDF_FormControl*> TargetControls(CPDF_FormField* pField, int nControlIndex);
+
 void SplitWidgetIndex(const CFX_WideString& name, CFX_WideString& base, int& index);
 
 class CJS_Field : public CJS_Object {

@@ -24,19 +24,6 @@ constexpr int kInvisible = 1, kHidden = 2, kPrint = 4, kNoView = 32;
 
 v8::Local<v8::Context> Current(v8::Isolate* isolate) { return isolate->GetCurrentContext(); }
 
-// The controls a change reaches: every control of the field, or the one
-// the widget index selects.
-std::vector<CPDF_FormControl*> TargetControls(CPDF_FormField* pField, int nControlIndex) {
-  std::vector<CPDF_FormControl*> controls;
-  if (nControlIndex < 0) {
-    for (int i = 0; i < pField->CountControls(); ++i)
-      controls.push_back(pField->GetControl(i));
-  } else if (nControlIndex < pField->CountControls()) {
-    controls.push_back(pField->GetControl(nControlIndex));
-  }
-  return controls;
-}
-
 CPDF_Dictionary* MK(CPDF_FormControl* pControl, bool bCreate) {
   CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
   CPDF_Dictionary* pMK = pWidget ? pWidget->GetDict("MK") : nullptr;
@@ -130,6 +117,17 @@ int FlagsForDisplay(int flags, int display) {
 }
 
 }  // namespace
+
+std::vector<CPDF_FormControl*> TargetControls(CPDF_FormField* pField, int nControlIndex) {
+  std::vector<CPDF_FormControl*> controls;
+  if (nControlIndex < 0) {
+    for (int i = 0; i < pField->CountControls(); ++i)
+      controls.push_back(pField->GetControl(i));
+  } else if (nControlIndex < pField->CountControls()) {
+    controls.push_back(pField->GetControl(nControlIndex));
+  }
+  return controls;
+}
 
 bool Field::SetOrPostpone(DelayedFieldChange change) {
   if (IsXFA() || !m_bCanSet)

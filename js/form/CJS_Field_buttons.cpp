@@ -33,17 +33,6 @@
 
 namespace {
 
-std::vector<CPDF_FormControl*> Controls(CPDF_FormField* pField, int nControlIndex) {
-  std::vector<CPDF_FormControl*> controls;
-  if (nControlIndex < 0) {
-    for (int i = 0; i < pField->CountControls(); ++i)
-      controls.push_back(pField->GetControl(i));
-  } else if (nControlIndex < pField->CountControls()) {
-    controls.push_back(pField->GetControl(nControlIndex));
-  }
-  return controls;
-}
-
 CPDF_Dictionary* MKOf(CPDF_FormControl* pControl) {
   CPDF_Dictionary* pWidget = pControl->GetWidget();
   CPDF_Dictionary* pMK = pWidget->GetDict("MK");
@@ -157,7 +146,7 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
       const int q = change.string == "left" ? 0 : change.string == "center" ? 1 : change.string == "right" ? 2 : -1;
       if (q < 0)
         return false;
-      for (CPDF_FormControl* pControl : Controls(pField, change.nControlIndex)) {
+      for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
         if (pControl->GetControlAlignment() == q && pControl->GetWidget()->KeyExist("Q"))
           continue;
         pControl->GetWidget()->SetAtInteger("Q", q);
@@ -175,7 +164,7 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
       }
       if (mode < 0)
         return false;
-      for (CPDF_FormControl* pControl : Controls(pField, change.nControlIndex)) {
+      for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
         if (static_cast<int>(pControl->GetHighlightingMode()) == mode && pControl->GetWidget()->KeyExist("H"))
           continue;
         pControl->GetWidget()->SetAtName("H", CFX_ByteString(&kHighlightNames[mode], 1));
@@ -186,7 +175,7 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
     case FP_ROTATION:
       if (type != FIELDTYPE_TEXTFIELD)
         return false;
-      for (CPDF_FormControl* pControl : Controls(pField, change.nControlIndex)) {
+      for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
         if (pControl->GetRotation() == change.num)
           continue;
         MKOf(pControl)->SetAtInteger("R", change.num);
@@ -195,7 +184,7 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
       break;
     case FP_STYLE: {
       const char mark = StyleMark(change.string);
-      for (CPDF_FormControl* pControl : Controls(pField, change.nControlIndex)) {
+      for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
         const CFX_WideString caption = pControl->GetNormalCaption();
         if (caption.GetLength() == 1 && caption[0] == static_cast<FX_WCHAR>(mark))
           continue;
@@ -209,7 +198,7 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
           type != FIELDTYPE_TEXTFIELD)
         return false;
       CFX_ByteString name = change.string;
-      for (CPDF_FormControl* pControl : Controls(pField, change.nControlIndex)) {
+      for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
         if (BaseFontOf(pControl, pForm) == name)
           continue;
         bChanged = true;
@@ -242,7 +231,7 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
       break;
     }
     case FP_TEXTSIZE:
-      for (CPDF_FormControl* pControl : Controls(pField, change.nControlIndex)) {
+      for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
         CPDF_DefaultAppearance da = pControl->GetDefaultAppearance();
         CFX_ByteString tag;
         float size = 0;
@@ -302,7 +291,7 @@ bool Field::ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, con
     case FP_BUTTONSCALEWHEN:
       if (type != FIELDTYPE_PUSHBUTTON)
         return false;
-      for (CPDF_FormControl* pControl : Controls(pField, change.nControlIndex)) {
+      for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
         const CPDF_IconFit fit = pControl->GetIconFit();
         switch (change.eProp) {
           case FP_BUTTONALIGNX:
@@ -665,7 +654,7 @@ bool Field::buttonSetCaption(JSCallArguments& args, CFX_WideString&) {
   MatchingFields(fields);
   if (fields.empty() || fields[0]->GetFieldType() != FIELDTYPE_PUSHBUTTON)
     return false;
-  std::vector<CPDF_FormControl*> controls = Controls(fields[0], m_nFormControlIndex);
+  std::vector<CPDF_FormControl*> controls = TargetControls(fields[0], m_nFormControlIndex);
   if (controls.empty() && m_nFormControlIndex >= 0)
     return false;
   for (CPDF_FormControl* pControl : controls) {
@@ -680,7 +669,7 @@ bool Field::buttonSetCaption(JSCallArguments& args, CFX_WideString&) {
 }
 
 bool Field::SetButtonIcon(CPDF_FormField* pField, CPDF_Stream* pStream, int face) {
-  std::vector<CPDF_FormControl*> controls = Controls(pField, m_nFormControlIndex);
+  std::vector<CPDF_FormControl*> controls = TargetControls(pField, m_nFormControlIndex);
   if (controls.empty() && m_nFormControlIndex >= 0)
     return false;
   CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
@@ -823,7 +812,7 @@ bool Field::setAction(JSCallArguments& args, CFX_WideString&) {
   MatchingFields(fields);
   for (CPDF_FormField* pField : fields) {
     if (pRow->bWidget) {
-      std::vector<CPDF_FormControl*> controls = Controls(pField, m_nFormControlIndex);
+      std::vector<CPDF_FormControl*> controls = TargetControls(pField, m_nFormControlIndex);
       if (controls.empty() && m_nFormControlIndex >= 0)
         return false;
       for (CPDF_FormControl* pControl : controls)
