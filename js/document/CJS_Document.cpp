@@ -34,10 +34,8 @@
 namespace {
 
 #define PROP(n) {#n, &JSPropertyThunkOf<Document, &Document::n>, &JSPropertyThunkOf<Document, &Document::n>}
-#define LATERP(n) \
-  {#n, &JSPropertyThunkOf<Document, &Document::LaterProperty>, &JSPropertyThunkOf<Document, &Document::LaterProperty>}
 const JSPropertyEntry kProperties[] = {
-    PROP(ADBE),          PROP(author),         PROP(baseURL),    LATERP(bookmarkRoot),
+    PROP(ADBE),          PROP(author),         PROP(baseURL),    PROP(bookmarkRoot),
     PROP(calculate),     PROP(Collab),         PROP(creationDate), PROP(creator),
     PROP(delay),         PROP(dirty),          PROP(documentFileName), PROP(external),
     PROP(filesize),      PROP(icons),          PROP(info),       PROP(keywords),
@@ -48,23 +46,22 @@ const JSPropertyEntry kProperties[] = {
     PROP(dynamicXFAForm), PROP(URL),           PROP(dataObjects), {nullptr, nullptr, nullptr},
 };
 #undef PROP
-#undef LATERP
 
 #define METHOD(n) {#n, &JSMethodThunkOf<Document, &Document::n>}
 #define LATER(n) {#n, &JSMethodThunkOf<Document, &Document::LaterMethod>}
 const JSMethodEntry kMethods[] = {
-    LATER(addAnnot),         METHOD(addField),          LATER(addLink),          LATER(addIcon),
-    LATER(calculateNow),     LATER(closeDoc),           LATER(createDataObject), LATER(createIcon),
-    LATER(deletePages),      LATER(exportAsText),       METHOD(exportAsFDF),     LATER(exportAsXFDF),
-    LATER(extractPages),     METHOD(exportDataObject),  LATER(getAnnot),         LATER(getAnnots),
-    LATER(getAnnot3D),       LATER(getAnnots3D),        METHOD(getField),        LATER(getIcon),
+    LATER(addAnnot),         METHOD(addField),          METHOD(addLink),          METHOD(addIcon),
+    LATER(calculateNow),     LATER(closeDoc),           METHOD(createDataObject), METHOD(createIcon),
+    METHOD(deletePages),      LATER(exportAsText),       METHOD(exportAsFDF),     LATER(exportAsXFDF),
+    METHOD(extractPages),     METHOD(exportDataObject),  LATER(getAnnot),         LATER(getAnnots),
+    LATER(getAnnot3D),       LATER(getAnnots3D),        METHOD(getField),        METHOD(getIcon),
     LATER(getLinks),         METHOD(getNthFieldName),   LATER(getOCGs),          LATER(getPageBox),
-    LATER(getPageNthWord),   LATER(getPageNthWordQuads), LATER(getPageNumWords), LATER(getPageRotation),
-    LATER(getPageTransition), LATER(getPrintParams),    METHOD(getURL),          LATER(getDataObject),
-    METHOD(gotoNamedDest),   METHOD(importAnFDF),       LATER(importAnXFDF),     LATER(importDataObject),
-    LATER(importTextData),   LATER(insertPages),        LATER(mailDoc),          LATER(mailForm),
-    LATER(print),            METHOD(removeField),       LATER(removeDataObject), LATER(replacePages),
-    METHOD(resetForm),       LATER(removeIcon),         LATER(saveAs),           METHOD(submitForm),
+    METHOD(getPageNthWord),   LATER(getPageNthWordQuads), METHOD(getPageNumWords), METHOD(getPageRotation),
+    LATER(getPageTransition), LATER(getPrintParams),    METHOD(getURL),          METHOD(getDataObject),
+    METHOD(gotoNamedDest),   METHOD(importAnFDF),       LATER(importAnXFDF),     METHOD(importDataObject),
+    LATER(importTextData),   METHOD(insertPages),        LATER(mailDoc),          LATER(mailForm),
+    LATER(print),            METHOD(removeField),       METHOD(removeDataObject), METHOD(replacePages),
+    METHOD(resetForm),       METHOD(removeIcon),         LATER(saveAs),           METHOD(submitForm),
     LATER(spawnPageFromTemplate), METHOD(scroll),       {nullptr, nullptr},
 };
 #undef METHOD
@@ -413,13 +410,6 @@ bool Document::filesize(CJS_Value& vp, CFX_WideString&, bool bPut) {
   return true;
 }
 
-bool Document::icons(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (bPut)
-    return false;
-  // No icon list yet.
-  vp.SetNull();
-  return true;
-}
 
 bool Document::info(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (bPut)

@@ -7,6 +7,9 @@
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/app/CJS_Collab.h"
 #include "js/document/CJS_Document.h"
+#include "js/document/CJS_Icon.h"
+#include "js/document/CJS_Bookmark.h"
+#include "js/document/CJS_Link.h"
 #include "js/form/CJS_Field.h"
 #include "js/form/CJS_XFAField.h"
 #include "js/db/CJS_ADBC.h"
@@ -41,17 +44,17 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"scaleWhen", &DefineConstScaleWhen, false},      {"style", &DefineConstStyle, false},
       {"zoomtype", &DefineConstZoomtype, false},       {"ADBC", &CJS_ADBC::Init, true},
       {"Annotation", nullptr, false},     {"app", nullptr, false},
-      {"app_media", nullptr, false},      {"Bookmark", nullptr, false},
+      {"app_media", nullptr, false},      {"Bookmark", &CJS_Bookmark::Init, false},
       {"Collab", &CJS_Collab::Init, false},         {"color", &CJS_Color::Init, false},
       {"Column", &CJS_Column::Init, true},          {"ColumnInfo", &CJS_ColumnInfo::Init, true},
       {"Connection", &CJS_Connection::Init, true},      {"console", nullptr, false},
-      {"cursor", &CJS_cursor::Init, false},         {"Data", nullptr, false},
+      {"cursor", &CJS_cursor::Init, false},         {"Data", &CJS_Data::Init, false},
       {"DataSourceInfo", &CJS_DataSourceInfo::Init, true},  {"Document", &CJS_Document::Init, false},
       {"doc_media", nullptr, false},      {"event", &CJS_Event::Init, false},
       {"FDF", &CJS_FDF::Init, false},            {"Field", &CJS_Field::Init, false},
       {"XFAField", &CJS_XFAField::Init, false},       {"FullScreen", nullptr, false},
-      {"global", &CJS_Global::Init, false},         {"Icon", nullptr, false},
-      {"CJS_IdentityRoot", &CJS_identity::Init, false}, {"Link", nullptr, false},
+      {"global", &CJS_Global::Init, false},         {"Icon", &CJS_Icon::Init, false},
+      {"CJS_IdentityRoot", &CJS_identity::Init, false}, {"Link", &CJS_Link::Init, false},
       {"MediaData", nullptr, false},      {"MediaPlayer", nullptr, false},
       {"MediaSettings", nullptr, false},  {"OCG", nullptr, false},
       {"PlayerInfoList", nullptr, false}, {"PrintParams", nullptr, false},
