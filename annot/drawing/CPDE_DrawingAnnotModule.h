@@ -62,6 +62,7 @@ class CPDE_DrawingAnnotModule : public IPDE_Module {
 
   IPDE_App* GetApp() const { return m_pApp; }
   int GetKeepTool() const { return m_bKeepTool; }
+  void SetKeepTool(int bKeep) { m_bKeepTool = bKeep; }
   CPDE_DrawingToolBase* GetTool(int nIndex) const;
   // The tool of that name ("Rectangle", "Polygon", ...), or null.
   CPDE_DrawingToolBase* FindTool(const CFX_ByteString& name) const;

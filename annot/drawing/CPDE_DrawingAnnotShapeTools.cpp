@@ -237,24 +237,7 @@ void CPDE_DrawingShapeToolBase::FinishAnnot(IPDE_PageView* pPageView, CPDE_Marku
 }
 
 void CPDE_DrawingShapeToolBase::SelectInRect(IPDE_PageView* pPageView, const FX_RECT& rect) {
-  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
-  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
-  if (!pDoc) return;
-  bool bFirst = true;
-  for (int i = 0; i < pPage->CountAnnots(); ++i) {
-    CReader_Annot* pAnnot = pPage->GetAnnot(i);
-    CPDF_Annot* pPDF = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
-    if (!pPDF || pPDF->GetSubType() != m_Kind.subtype) continue;
-    const CFX_FloatRect r = pPDF->GetRect();
-    FX_RECT device;
-    pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, device);
-    FX_RECT meet = device;
-    meet.Intersect(rect);
-    if (meet.IsEmpty()) continue;
-    pDoc->AddSelectedAnnot(pAnnot);
-    if (bFirst) pDoc->SetFocusAnnot(pAnnot, 0);
-    bFirst = false;
-  }
+  DrawingTool_SelectAnnotsOfTypeInRect(pPageView, m_Kind.subtype, rect);
 }
 
 void CPDE_DrawingShapeToolBase::StrokeStyle(IPDE_PageView* pPageView, FX_ARGB& color, float& width,

@@ -7,7 +7,10 @@
 #include "annot/drawing/CPDE_DrawingAnnotPolygon.h"
 #include "annot/drawing/drawing_endings.h"
 #include "annot/framework/annot_utilities.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
 #include "api/IPDE_PageView.h"
+#include "engine/pdf/CPDF_Annot.h"
 #include "engine/graphics/CFX_GraphStateData.h"
 #include "engine/graphics/CFX_PathData.h"
 #include "engine/graphics/CFX_RenderDevice.h"
@@ -364,5 +367,28 @@ void DrawingTool_DrawCloudyPolygonPreview(CFX_RenderDevice* pDevice,
       from = to;
     }
     Stroke(pDevice, path, color, static_cast<float>(std::max(1, nWidth)));
+  }
+}
+
+void DrawingTool_SelectAnnotsOfTypeInRect(IPDE_PageView* pPageView, const CFX_ByteString& type,
+                                          const FX_RECT& rect) {
+  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  if (!pDoc) return;
+  bool bFirst = true;
+  for (int i = 0; i < pPage->CountAnnots(); ++i) {
+    CReader_Annot* pAnnot = pPage->GetAnnot(i);
+    CPDF_Annot* pPDF = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
+    if (!pPDF || pPDF->GetSubType() != type) continue;
+    const CFX_FloatRect r = pPDF->GetRect();
+    FX_RECT device;
+    pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, device);
+    device.Normalize();
+    FX_RECT meet = device;
+    meet.Intersect(rect);
+    if (meet.IsEmpty()) continue;
+    pDoc->AddSelectedAnnot(pAnnot);
+    if (bFirst) pDoc->SetFocusAnnot(pAnnot, 0);
+    bFirst = false;
   }
 }

@@ -8,6 +8,7 @@
 // (0x00BBGGRR); render-device colours are opaque ARGB.
 
 #include "annot/drawing/drawing_geometry.h"
+#include "engine/core/CFX_ByteString.h"
 #include "engine/graphics/CFX_FloatRect.h"
 #include "platform/win_window_types.h"
 
@@ -59,3 +60,8 @@ void DrawingTool_DrawCloudyPolygonPreview(CFX_RenderDevice* pDevice,
                                           const DrawingTool_PointArray& points,
                                           IPDE_PageView* pPageView, COLORREF color, int nWidth,
                                           int nIntensity);
+
+// The annotations of the subtype on the view's page whose "Rect" meets the
+// device rectangle are selected, the first focused.
+void DrawingTool_SelectAnnotsOfTypeInRect(IPDE_PageView* pPageView, const CFX_ByteString& type,
+                                          const FX_RECT& rect);
