@@ -137,11 +137,12 @@ void CPDE_DrawingAnnotInkToolHandler::OnDeactivate() {
 
 void CPDE_DrawingAnnotInkToolHandler::OnDocClosed(IPDE_PEDocument* pDoc) {
   DrawingTool_RemoveCurrentInkOfDocument(pDoc);
-  if (m_pPageView && m_pPageView->GetPage() && m_pPageView->GetPage()->GetDocument() == pDoc) {
-    m_pPageView = nullptr;
-    m_bMouseDrawing = 0;
-    m_bPenDrawing = 0;
-  }
+  // The views may be gone already: forget them without asking them.
+  EndTimer();
+  m_pPageView = nullptr;
+  m_pPenView = nullptr;
+  m_bMouseDrawing = 0;
+  m_bPenDrawing = 0;
 }
 
 void CPDE_DrawingAnnotInkToolHandler::OnPagesWillChange() {
@@ -575,6 +576,8 @@ int CPDE_DrawingAnnotInkToolHandler::PenEnd(const PDE_Point& point, float pressu
   }
   m_nLastStrokeEnd = Now();
   m_bPenDrawing = 0;
+  // Only the comparison with the next stroke's view keeps the pen's view.
+  m_pPageView = nullptr;
   return 1;
 }
 
