@@ -44,6 +44,7 @@
 #include "print/text/CPDE_TextSelectTool.h"
 #include "security/ids/CPDE_DigitalIdProvider.h"
 #include "security/protect/CPDE_ProtectorModule.h"
+#include "security/protect/cert_decrypt_callbacks.h"
 #include "security/sign/CSG_Module.h"
 #include "text/engine/font_map_factory.h"
 
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
     args.push_back(platform::FromQString(arg));
 
   int code = 0;
+  // Certificate-secured documents open with the user's digital IDs.
+  InitCertDecryptModule();
   {
     CPE_App app(std::make_unique<CPE_UIMgrImpl>());
     // Without a screen nobody can consent: scripts' requests are refused.
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
     if (code == 0)
       code = exitCode;
   }
+  ReleaseCertDecryptModule();
   platform::SetModalService(nullptr);
   return code;
 }
