@@ -114,6 +114,7 @@ CSG_Module* CSG_Module::Get(IPDE_App* pApp) {
 CSG_Module::CSG_Module() = default;
 
 CSG_Module::~CSG_Module() {
+  m_Service.Uninstall(false);
   if (m_pApp) m_pApp->UnregisterDocEventHandler(&m_EventHandler);
 }
 
@@ -121,6 +122,7 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   m_pApp = pApp;
   m_Handlers.RegisterBuiltinHandlers();
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
+  m_Service.Install(pApp);
   return 0;
 }
 

@@ -105,3 +105,56 @@ TEST_F(SignatureModule, SaveAsKeepsEarlierSignaturesValid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field-creation service standing in for the forms module's.
+class FakeFieldCreation : public IPDE_FieldCreationService {
+ public:
+  int CreateField(IPDE_PEDocument*, int nPageIndex, float, float, float, float, int nFieldType, int,
+                  const CFX_WideString& name, int) override {
+    ++calls;
+    lastName = name;
+    return nPageIndex == 0 && nFieldType == 6 ? 1 : 0;
+  }
+  int calls = 0;
+  CFX_WideString lastName;
+};
+
+}  // namespace
+
+TEST_F(SignatureModule, TheServiceSlotKeepsFieldCreationWorking) {
+  IPDE_App* app = GetHostApp();
+  ASSERT_NE(Signatures(), nullptr);
+  // The module's service is in the slot, and answers as a signature service.
+  EXPECT_EQ(dynamic_cast<IPDE_SignatureService*>(app->GetSignatureService()),
+            static_cast<IPDE_SignatureService*>(&Signatures()->GetService()));
+  // Whatever stood there before is asked for fields.
+  FakeFieldCreation forms;
+  IPDE_ServiceBase* before = app->GetSignatureService();
+  app->SetSignatureService(&forms);
+  {
+    CSG_SignatureService service;
+    service.Install(app);
+    auto* creation = dynamic_cast<IPDE_FieldCreationService*>(app->GetSignatureService());
+    ASSERT_NE(creation, nullptr);
+    EXPECT_NE(creation, static_cast<IPDE_FieldCreationService*>(&forms));
+    EXPECT_EQ(creation->CreateField(nullptr, 0, 10, 100, 10, 40, 6, 0, u"name", 0), 1);
+    EXPECT_EQ(creation->CreateField(nullptr, 0, 10, 100, 10, 40, 9, 0, u"other", 0), 0);
+    EXPECT_EQ(forms.calls, 2);
+    EXPECT_EQ(forms.lastName, CFX_WideString(u"other"));
+    service.Uninstall();
+    EXPECT_EQ(app->GetSignatureService(), static_cast<IPDE_ServiceBase*>(&forms));
+  }
+  // Without anything before it the service makes no field.
+  app->SetSignatureService(nullptr);
+  {
+    CSG_SignatureService service;
+    service.Install(app);
+    EXPECT_EQ(dynamic_cast<IPDE_FieldCreationService*>(app->GetSignatureService())
+                  ->CreateField(nullptr, 0, 10, 100, 10, 40, 6, 0, u"name", 0),
+              0);
+    service.Uninstall();
+  }
+  app->SetSignatureService(before);
+}
