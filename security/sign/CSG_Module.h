@@ -15,6 +15,7 @@
 
 #include "api/IPDE_Module.h"
 #include "api/IReader_DocEventHandler.h"
+#include "security/sign/CSG_PKIIconsProvider.h"
 #include "security/sign/CSG_SignatureHandlers.h"
 #include "security/sign/CSG_SignatureService.h"
 
@@ -84,6 +85,9 @@ class CSG_Module : public IPDE_Module {
 
   CSG_SigHandlersMgr& GetHandlersMgr() { return m_Handlers; }
   CSG_SignatureService& GetService() { return m_Service; }
+  ISG_IconsProvider* GetIconsProvider() { return m_pIcons.get(); }
+  // The status icon of a field: unsigned, not verified, or its result's.
+  CFX_DIBitmap* GetFieldIcon(const CSG_SignatureField* field, int bLarge);
   IPDE_App* GetApp() const { return m_pApp; }
   // The document's list, or null when it has no signature fields.
   CSG_Signatures* GetDocSignatures(IPDE_PEDocument* pDoc);
@@ -97,5 +101,6 @@ class CSG_Module : public IPDE_Module {
   CSG_EventHandler m_EventHandler{this};
   CSG_SigHandlersMgr m_Handlers;
   CSG_SignatureService m_Service;
+  std::unique_ptr<CSG_PKIIconsProvider> m_pIcons;
   std::map<IPDE_PEDocument*, std::unique_ptr<CSG_Signatures>> m_Lists;
 };

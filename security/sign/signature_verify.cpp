@@ -75,6 +75,15 @@ int IsSignedValue(const CPDF_Dictionary& value) {
   return !value.GetString("Contents").IsEmpty() && value.GetArray("ByteRange") ? 1 : 0;
 }
 
+int IsCertification(const CPDF_Dictionary& value) {
+  const CPDF_Array* refs = value.GetArray("Reference");
+  for (DWORD i = 0; refs && i < refs->GetCount(); ++i) {
+    const CPDF_Dictionary* ref = refs->GetDict(i);
+    if (ref && ref->GetString("TransformMethod") == "DocMDP") return 1;
+  }
+  return 0;
+}
+
 int GetMDPPermission(const CPDF_Dictionary& value) {
   int level = 3;
   const CPDF_Array* refs = value.GetArray("Reference");

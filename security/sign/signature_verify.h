@@ -36,5 +36,7 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
 // The smallest DocMDP or FieldMDP "P" of the value's "Reference" entries;
 // 3 without any.
 int GetMDPPermission(const CPDF_Dictionary& value);
+// Whether the value certifies the document: a DocMDP "Reference".
+int IsCertification(const CPDF_Dictionary& value);
 // Whether the value is signed: a non-empty "Contents" and a "ByteRange".
 int IsSignedValue(const CPDF_Dictionary& value);
