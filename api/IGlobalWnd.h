@@ -92,11 +92,17 @@ class IGlobalWnd {
   virtual int ConfirmLargeFile(CPDF_Document* pDoc, const CFX_WideString& path, int bAsk, int* pAnswer,
                                int bKeepChoice, int* pChoice, int nPageLimit, int nSizeLimitMB) = 0;
   // Opens a PDF protected by certificate security with the parser; 1 when it
-  // did, 0 when it declines (no certificate opener yet: every file).
+  // did, 0 when it declines (no digital ID of the user opens the file).
   virtual int OpenWithCertificate(CPDF_Parser* pParser, const CFX_WideString& path, int bFlag) {
     (void)pParser;
     (void)path;
     (void)bFlag;
+    return 0;
+  }
+  // Gives the parser the decryption callback for certificate security: 1,
+  // or 0 while the certificate decryption module is not initialised.
+  virtual int PrepareSecurityHandler(CPDF_Parser* pParser) {
+    (void)pParser;
     return 0;
   }
 };

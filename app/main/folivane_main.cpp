@@ -50,6 +50,7 @@
 #include "print/text/CPDE_TextSelectTool.h"
 #include "security/ids/CPDE_DigitalIdProvider.h"
 #include "security/protect/CPDE_ProtectorModule.h"
+#include "security/protect/cert_decrypt_callbacks.h"
 #include "security/sign/CSG_Module.h"
 #include "text/engine/font_map_factory.h"
 
@@ -181,6 +182,8 @@ int main(int argc, char** argv) {
     args.push_back(platform::FromQString(arg));
 
   int code = 0;
+  // Certificate-secured documents open with the user's digital IDs.
+  InitCertDecryptModule();
   {
     // The conversion engine object the Office, RTF and HTML conversions use.
     std::unique_ptr<CPDE_DocConverter> converter;
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
     if (code == 0)
       code = exitCode;
   }
+  ReleaseCertDecryptModule();
   platform::SetModalService(nullptr);
   return code;
 }

@@ -111,9 +111,9 @@ std::unique_ptr<CPE_CombineEntry> CheckPdfForCombine(QWidget* pParent, const CFX
       WipeSecret(tried);
       tried = typed;
     }
-    // Certificate security and a password that did not open the file would
-    // go to the user's digital ID; no digital-ID store exists here, so they
-    // fail like any other error.
+    // Certificate security opens in the parser with the user's digital IDs
+    // (the decryption callback the program installs); a file none of them
+    // opens fails like any other error.
     parser.CloseParser();
     parser.SetPassword("");
     if (code != PDFPARSE_ERROR_SUCCESS) {

@@ -778,9 +778,13 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   // The backend's readable form puts a space between every key and value.
   if (writable.HasEmptyNameBeforeBareValue()) opts.do_pretty = 1;
   if (incremental) {
-    const BOOL written = WriteIncremental(ctx, doc, opts, parser->GetFileData(), m_Bytes, m_LastError);
+    // The backend appends to the bytes it reads (for certificate security,
+    // a stand-in of the file); the update follows the file's own bytes.
+    const std::vector<BYTE>& read = parser->GetBackendFileData();
+    const BOOL written = WriteIncremental(ctx, doc, opts, read, m_Bytes, m_LastError);
     writable.Restore();
     if (!written) return FALSE;
+    if (&read != &parser->GetFileData()) std::copy(parser->GetFileData().begin(), parser->GetFileData().end(), m_Bytes.begin());
     if (parser->IsEncrypted()) RestoreSignatureContents(parser->GetFileData().size());
     // A file with cross-reference streams gets its update described by one.
     if ((flags & FPDFCREATE_OBJECTSTREAM) && parser->IsXRefStream() && m_Bytes.size() > parser->GetFileData().size())

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -234,6 +235,124 @@ bool IsEmptyOwnerPassword(fz_context* ctx, pdf_document* doc) {
   return std::memcmp(hash, o, 32) == 0;
 }
 
+// The position after the dictionary that starts at pos ("<<"), skipping
+// strings and comments; npos when it does not end.
+size_t FindDictionaryEnd(const std::vector<BYTE>& data, size_t pos) {
+  int depth = 0;
+  size_t i = pos;
+  const size_t n = data.size();
+  while (i < n) {
+    const BYTE c = data[i];
+    if (c == '(') {
+      int nesting = 1;
+      ++i;
+      while (i < n && nesting > 0) {
+        if (data[i] == '\\') {
+          i += 2;
+          continue;
+        }
+        if (data[i] == '(') ++nesting;
+        if (data[i] == ')') --nesting;
+        ++i;
+      }
+      continue;
+    }
+    if (c == '%') {
+      while (i < n && data[i] != '\r' && data[i] != '\n') ++i;
+      continue;
+    }
+    if (c == '<') {
+      if (i + 1 < n && data[i + 1] == '<') {
+        ++depth;
+        i += 2;
+        continue;
+      }
+      while (i < n && data[i] != '>') ++i;
+      ++i;
+      continue;
+    }
+    if (c == '>' && i + 1 < n && data[i + 1] == '>') {
+      i += 2;
+      if (--depth == 0) return i;
+      continue;
+    }
+    ++i;
+  }
+  return std::string_view::npos;
+}
+
+// The Encrypt dictionaries of the file: each [start, end) of a dictionary
+// that a trailer's /Encrypt names directly or through an object that the
+// probe (the file read without security) finds.
+std::vector<std::pair<size_t, size_t>> FindEncryptDictionaries(const std::vector<BYTE>& data,
+                                                               const CPDF_Parser* pProbe) {
+  std::vector<std::pair<size_t, size_t>> found;
+  const std::string_view key = "/Encrypt";
+  auto add = [&](size_t start) {
+    if (start >= data.size() || !StartsWithAt(data, start, "<<")) return;
+    const size_t end = FindDictionaryEnd(data, start);
+    if (end == std::string_view::npos) return;
+    for (const auto& range : found)
+      if (range.first == start) return;
+    found.emplace_back(start, end);
+  };
+  for (size_t pos = 0; (pos = FindBytes(data, key, pos, data.size())) != std::string_view::npos; pos += key.size()) {
+    size_t at = pos + key.size();
+    if (at < data.size() && ((data[at] >= 'A' && data[at] <= 'Z') || (data[at] >= 'a' && data[at] <= 'z'))) continue;
+    while (at < data.size() && IsSpace(data[at])) ++at;
+    if (StartsWithAt(data, at, "<<")) {
+      add(at);
+      continue;
+    }
+    const int64_t num = ReadNumber(data, at);
+    if (num <= 0 || num > 0x7FFFFFFF || !pProbe) continue;
+    size_t obj = static_cast<size_t>(pProbe->GetObjectOffset(static_cast<DWORD>(num)));
+    if (obj == 0 || obj >= data.size()) continue;
+    const size_t header = FindBytes(data, "obj", obj, std::min(data.size(), obj + 32));
+    if (header == std::string_view::npos) continue;
+    size_t start = header + 3;
+    while (start < data.size() && IsSpace(data[start])) ++start;
+    add(start);
+  }
+  return found;
+}
+
+// Puts the file's own Encrypt dictionary (read by the probe) back where the
+// backend sees the stand-in: the cached object, or the trailer's entry. The
+// object is replaced in the cache only, so no update writes it again.
+bool RestoreEncryptDict(fz_context* ctx, pdf_document* doc, CPDF_Dictionary* pProbeTrailer) {
+  CPDF_Object* element = pProbeTrailer ? pProbeTrailer->GetElement(kLockedEncryptKey + 1) : nullptr;
+  CPDF_Dictionary* original = pProbeTrailer ? pProbeTrailer->GetDict(kLockedEncryptKey + 1) : nullptr;
+  if (!element || !original) return false;
+  bool ok = false;
+  pdf_obj* copy = nullptr;
+  fz_var(ok);
+  fz_var(copy);
+  fz_try(ctx) {
+    copy = engine::detail::ObjectToMuPDF(ctx, doc, original);
+    pdf_obj* trailer = pdf_trailer(ctx, doc);
+    pdf_obj* entry = pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt));
+    if (pdf_is_indirect(ctx, entry)) {
+      const int num = pdf_to_num(ctx, entry);
+      pdf_drop_obj(ctx, pdf_load_object(ctx, doc, num));
+      pdf_xref_entry* xref = pdf_get_xref_entry(ctx, doc, num);
+      if (xref && xref->obj) {
+        pdf_set_obj_parent(ctx, copy, num);
+        pdf_drop_obj(ctx, xref->obj);
+        xref->obj = copy;
+        copy = nullptr;
+        ok = true;
+      }
+    } else if (pdf_is_dict(ctx, entry)) {
+      pdf_dict_put(ctx, trailer, PDF_NAME(Encrypt), copy);
+      ok = true;
+    }
+  }
+  fz_always(ctx) { pdf_drop_obj(ctx, copy); }
+  fz_catch(ctx) { ok = false; }
+  return ok;
+}
+
 }  // namespace
 
 CPDF_Parser::CPDF_Parser() = default;
@@ -243,6 +362,12 @@ CPDF_Parser::~CPDF_Parser() { CloseParser(); }
 void CPDF_Parser::CloseParser(BOOL) {
   m_pDocument.reset();
   m_pLockedProbe.reset();
+  m_pPubKeyHandler.reset();
+  if (!m_StandInData.empty()) {
+    std::fill(m_StandInData.begin(), m_StandInData.end(), 0);
+    m_StandInData.clear();
+    m_StandInData.shrink_to_fit();
+  }
   m_bOwner = m_bUser = m_bXRefStream = m_bRepaired = false;
   m_FileVersion = 0;
   m_Revisions.clear();
@@ -335,7 +460,8 @@ DWORD CPDF_Parser::ParseDataImpl() {
   fz_var(buf);
   fz_var(stm);
   fz_try(ctx) {
-    buf = fz_new_buffer_from_shared_data(ctx, m_FileData.data(), m_FileData.size());
+    const std::vector<BYTE>& source = m_StandInData.empty() ? m_FileData : m_StandInData;
+    buf = fz_new_buffer_from_shared_data(ctx, source.data(), source.size());
     // Read in small pieces, so that a long recording can be stopped or let
     // others at the document between them.
     stm = engine::detail::OpenCheckedBuffer(ctx, buf);
@@ -358,10 +484,34 @@ DWORD CPDF_Parser::ParseDataImpl() {
   }
   if (code != PDFPARSE_ERROR_SUCCESS) {
     if (code != PDFPARSE_ERROR_FORMAT) ReadSecurityOfLockedFile();
+    // Certificate security opens through a stand-in for the standard
+    // handler when a Recipients envelope opens for this user.
+    if (code == PDFPARSE_ERROR_CERT && m_StandInData.empty() && PreparePubKeySecurity()) return ParseDataImpl();
     return code;
   }
   pdf_document* doc = backend->doc;
-  if (doc->crypt) {
+  if (m_pPubKeyHandler) {
+    int auth = 0;
+    fz_var(auth);
+    fz_try(ctx) { auth = doc->crypt ? pdf_authenticate_password(ctx, doc, "") : 0; }
+    fz_catch(ctx) { auth = 0; }
+    const std::vector<BYTE>& key = m_pPubKeyHandler->GetFileKey();
+    unsigned char* backendKey = doc->crypt ? pdf_crypt_key(ctx, doc->crypt) : nullptr;
+    if (!backendKey) return PDFPARSE_ERROR_CERT;
+    if (!m_pPubKeyHandler->StandInYieldsKey()) {
+      // The key goes in by hand; whatever was read with the wrong one is
+      // dropped and read again.
+      std::memcpy(backendKey, key.data(), key.size());
+      fz_try(ctx) { pdf_clear_xref(ctx, doc); }
+      fz_catch(ctx) {}
+    } else if (!auth || std::memcmp(backendKey, key.data(), key.size()) != 0) {
+      return PDFPARSE_ERROR_CERT;
+    }
+    if (!m_pLockedProbe || !RestoreEncryptDict(ctx, doc, m_pLockedProbe->GetTrailer())) return PDFPARSE_ERROR_CERT;
+    m_pLockedProbe.reset();
+    m_bUser = true;
+    m_bOwner = false;
+  } else if (doc->crypt) {
     int auth = 0;
     fz_var(auth);
     fz_try(ctx) { auth = pdf_authenticate_password(ctx, doc, m_Password.c_str()); }
@@ -418,6 +568,28 @@ void CPDF_Parser::ReadSecurityOfLockedFile() {
   }
   auto probe = std::make_unique<CPDF_Parser>();
   if (probe->StartParse(copy.data(), copy.size()) == PDFPARSE_ERROR_SUCCESS) m_pLockedProbe = std::move(probe);
+}
+
+// Certificate security: the file key from the Recipients envelope this
+// user opens, and a copy of the file with a stand-in dictionary of the same
+// length in place of each Encrypt dictionary.
+bool CPDF_Parser::PreparePubKeySecurity() {
+  PDF_CertDecryptProc proc = m_CertDecryptProc ? m_CertDecryptProc : CPDF_PubKeySecurityHandler::GetDecryptProc();
+  CPDF_Dictionary* pEncrypt = GetEncryptDict();
+  if (!proc || !pEncrypt || !m_pLockedProbe) return false;
+  auto handler = std::make_unique<CPDF_PubKeySecurityHandler>();
+  if (!handler->OnInit(pEncrypt, proc)) return false;
+  const auto ranges = FindEncryptDictionaries(m_FileData, m_pLockedProbe.get());
+  if (ranges.empty()) return false;
+  std::vector<BYTE> standIn = m_FileData;
+  for (const auto& range : ranges) {
+    const CFX_ByteString dict = handler->MakeStandardStandIn(range.second - range.first);
+    if (dict.IsEmpty()) return false;
+    std::memcpy(standIn.data() + range.first, dict.c_str(), static_cast<size_t>(dict.GetLength()));
+  }
+  m_StandInData.swap(standIn);
+  m_pPubKeyHandler = std::move(handler);
+  return true;
 }
 
 void CPDF_Parser::ScanRevisions() {
@@ -538,6 +710,10 @@ int CPDF_Parser::GetSecurityVersion() const {
 }
 
 int CPDF_Parser::GetSecurityRevision() const {
+  if (m_pPubKeyHandler) {  // the backend holds the stand-in's revision
+    CPDF_Dictionary* encrypt = GetEncryptDict();
+    return encrypt ? encrypt->GetInteger("R") : 0;
+  }
   pdf_document* doc = engine::detail::BackendOf(m_pDocument.get());
   return doc && doc->crypt ? pdf_crypt_revision(GetMuPDFContext(), doc->crypt) : 0;
 }

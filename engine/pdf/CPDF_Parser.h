@@ -9,6 +9,7 @@
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/IFX_FileRead.h"
 #include "engine/core/fx_system.h"
+#include "engine/pdf/CPDF_PubKeySecurityHandler.h"
 
 class CPDF_Array;
 class CPDF_Dictionary;
@@ -47,6 +48,11 @@ class CPDF_Parser {
   void CloseParser(BOOL bReParse = FALSE);
 
   void SetPassword(const char* password) { m_Password = password ? password : ""; }
+  // Certificate security: the callback that opens Recipients envelopes for
+  // this parser (null: the process-wide one of CPDF_PubKeySecurityHandler).
+  void SetCertDecryptProc(PDF_CertDecryptProc proc) { m_CertDecryptProc = proc; }
+  // The handler that opened a certificate-secured file; null otherwise.
+  const CPDF_PubKeySecurityHandler* GetPubKeySecurityHandler() const { return m_pPubKeyHandler.get(); }
   CFX_ByteString GetPassword() const { return m_Password; }
 
   CPDF_Document* GetDocument() const { return m_pDocument.get(); }
@@ -101,6 +107,9 @@ class CPDF_Parser {
   // tree no longer reaches are put back then. The document calls it before
   // it first writes to the backend.
   void ReadEveryObject();
+  // The bytes the backend reads: the file's, or for certificate security
+  // the same bytes with a stand-in Encrypt dictionary of the same length.
+  const std::vector<BYTE>& GetBackendFileData() const { return m_StandInData.empty() ? m_FileData : m_StandInData; }
   FX_FILESIZE GetFileSize() const { return static_cast<FX_FILESIZE>(m_FileData.size()); }
   // The path given to StartParse (empty for readers and memory).
   const CFX_ByteString& GetFilePath() const { return m_FilePath; }
@@ -110,8 +119,14 @@ class CPDF_Parser {
   DWORD ParseDataImpl();
   void ScanRevisions();
   void ReadSecurityOfLockedFile();
+  bool PreparePubKeySecurity();
 
   std::vector<BYTE> m_FileData;
+  // A certificate-secured file as the backend reads it: the file's bytes with
+  // a standard-handler stand-in in place of its Encrypt dictionary.
+  std::vector<BYTE> m_StandInData;
+  std::unique_ptr<CPDF_PubKeySecurityHandler> m_pPubKeyHandler;
+  PDF_CertDecryptProc m_CertDecryptProc = nullptr;
   CFX_ByteString m_FilePath;
   CFX_ByteString m_Password;
   std::unique_ptr<CPDF_Document> m_pDocument;

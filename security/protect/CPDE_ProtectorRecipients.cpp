@@ -4,6 +4,7 @@
 #include "security/protect/CPDE_ProtectorModule.h"
 #include "security/protect/CPDE_ProtectorRecptResultMgr.h"
 #include "security/protect/CPSL_Crypt.h"
+#include "security/protect/cert_decrypt_callbacks.h"
 
 namespace {
 
@@ -223,45 +224,19 @@ void CPDE_ProtectorRecipients::ImportFromEnvelope(const CFX_ByteString& entry) {
   if (!lib || entry.IsEmpty()) return;
   platform::HCERTSTORE personal = lib->CertOpenSystemStoreA(0, "MY");
   if (!personal) return;
-  platform::HCRYPTMSG msg = lib->CryptMsgOpenToDecode(kEncoding, 0, 0, 0, nullptr, nullptr);
-  DWORD count = 0, size = sizeof count;
-  if (msg &&
-      lib->CryptMsgUpdate(msg, reinterpret_cast<const BYTE*>(entry.c_str()), static_cast<DWORD>(entry.GetLength()),
-                          TRUE) &&
-      lib->CryptMsgGetParam(msg, platform::CMSG_RECIPIENT_COUNT_PARAM, 0, &count, &size)) {
-    for (DWORD i = 0; i < count; ++i) {
-      DWORD infoSize = 0;
-      if (!lib->CryptMsgGetParam(msg, platform::CMSG_RECIPIENT_INFO_PARAM, i, nullptr, &infoSize)) continue;
-      std::vector<BYTE> buffer(infoSize);
-      if (!lib->CryptMsgGetParam(msg, platform::CMSG_RECIPIENT_INFO_PARAM, i, buffer.data(), &infoSize)) continue;
-      platform::PCCERT_CONTEXT cert = lib->CertGetSubjectCertificateFromStore(
-          personal, kEncoding, reinterpret_cast<platform::PCERT_INFO>(buffer.data()));
-      if (!cert) continue;
-      platform::HCRYPTPROV prov = 0;
-      DWORD keySpec = 0;
-      BOOL callerFree = FALSE;
-      BYTE content[24] = {};
-      DWORD contentSize = sizeof content;
-      bool opened = false;
-      if (lib->CryptAcquireCertificatePrivateKey(cert, 0, nullptr, &prov, &keySpec, &callerFree)) {
-        platform::CMSG_CTRL_DECRYPT_PARA para = {16, prov, keySpec, i};
-        para.cbSize = sizeof para;
-        opened = lib->CryptMsgControl(msg, 0, platform::CMSG_CTRL_DECRYPT, &para) &&
-                 lib->CryptMsgGetParam(msg, platform::CMSG_CONTENT_PARAM, 0, content, &contentSize) &&
-                 contentSize == sizeof content;
-        if (callerFree) lib->CryptReleaseContext(prov, 0);
-      }
-      if (opened) {
-        AddCertificate(cert);
-        const int permission = static_cast<int>((static_cast<uint32_t>(content[20]) << 24) |
-                                                (static_cast<uint32_t>(content[21]) << 16) |
-                                                (static_cast<uint32_t>(content[22]) << 8) | content[23]);
-        SetPermission(cert, permission);
-      }
-      platform::SecureZeroMemory(content, sizeof content);
-      lib->CertFreeCertificateContext(cert);
-    }
+  BYTE content[24] = {};
+  DWORD contentSize = sizeof content;
+  platform::PCCERT_CONTEXT cert = nullptr;
+  if (OpenEnvelopeWithStore(lib, personal, reinterpret_cast<const BYTE*>(entry.c_str()),
+                            static_cast<DWORD>(entry.GetLength()), content, &contentSize, &cert) &&
+      contentSize == sizeof content) {
+    AddCertificate(cert);
+    const int permission = static_cast<int>((static_cast<uint32_t>(content[20]) << 24) |
+                                            (static_cast<uint32_t>(content[21]) << 16) |
+                                            (static_cast<uint32_t>(content[22]) << 8) | content[23]);
+    SetPermission(cert, permission);
   }
-  if (msg) lib->CryptMsgClose(msg);
+  platform::SecureZeroMemory(content, sizeof content);
+  if (cert) lib->CertFreeCertificateContext(cert);
   lib->CertCloseStore(personal, 0);
 }

@@ -114,6 +114,7 @@ CSG_Module* CSG_Module::Get(IPDE_App* pApp) {
 CSG_Module::CSG_Module() = default;
 
 CSG_Module::~CSG_Module() {
+  m_Service.Uninstall(false);
   if (m_pApp) m_pApp->UnregisterDocEventHandler(&m_EventHandler);
 }
 
@@ -121,10 +122,20 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   m_pApp = pApp;
   m_Handlers.RegisterBuiltinHandlers();
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
+  m_Service.Install(pApp);
+  m_pIcons = std::make_unique<CSG_PKIIconsProvider>(pApp);
   return 0;
 }
 
 void CSG_Module::Release() { delete this; }
+
+CFX_DIBitmap* CSG_Module::GetFieldIcon(const CSG_SignatureField* field, int bLarge) {
+  if (!field || !m_pIcons) return nullptr;
+  if (!field->value) return m_pIcons->GetIcon(0, bLarge);
+  if (!field->verified || !field->result) return m_pIcons->GetIcon(2, bLarge);
+  const int certification = IsCertification(*field->value);
+  return m_pIcons->GetVerifyIcon(field->result.get(), certification, bLarge);
+}
 
 CSG_Signatures* CSG_Module::GetDocSignatures(IPDE_PEDocument* pDoc) {
   auto at = m_Lists.find(pDoc);

@@ -15,7 +15,9 @@
 
 #include "api/IPDE_Module.h"
 #include "api/IReader_DocEventHandler.h"
+#include "security/sign/CSG_PKIIconsProvider.h"
 #include "security/sign/CSG_SignatureHandlers.h"
+#include "security/sign/CSG_SignatureService.h"
 
 class CPDF_Dictionary;
 class IPDE_PEDocument;
@@ -82,6 +84,10 @@ class CSG_Module : public IPDE_Module {
   CFX_ByteString GetName() override { return "Signature"; }
 
   CSG_SigHandlersMgr& GetHandlersMgr() { return m_Handlers; }
+  CSG_SignatureService& GetService() { return m_Service; }
+  ISG_IconsProvider* GetIconsProvider() { return m_pIcons.get(); }
+  // The status icon of a field: unsigned, not verified, or its result's.
+  CFX_DIBitmap* GetFieldIcon(const CSG_SignatureField* field, int bLarge);
   IPDE_App* GetApp() const { return m_pApp; }
   // The document's list, or null when it has no signature fields.
   CSG_Signatures* GetDocSignatures(IPDE_PEDocument* pDoc);
@@ -94,5 +100,7 @@ class CSG_Module : public IPDE_Module {
   IPDE_App* m_pApp = nullptr;
   CSG_EventHandler m_EventHandler{this};
   CSG_SigHandlersMgr m_Handlers;
+  CSG_SignatureService m_Service;
+  std::unique_ptr<CSG_PKIIconsProvider> m_pIcons;
   std::map<IPDE_PEDocument*, std::unique_ptr<CSG_Signatures>> m_Lists;
 };

@@ -30,8 +30,15 @@ class CSG_PKIVerifyResult {
   CSG_CertStore certs;
   platform::PCCERT_CONTEXT GetSignerCertificate();
   // The signer's chain verifies (the message's certificates as
-  // intermediates), or the signer is one of the user's own IDs.
+  // intermediates), or the signer is one of the user's own IDs; a result
+  // without certificates counts as known.
   int IsSignerKnown(IPDE_App* pApp);
+  // Some certificate is outside its validity now.
+  int IsSignerExpired();
+  // The first certificate's display name; 0 without certificates.
+  int GetSignerName(CFX_WideString& name, int withEmail);
+  // One of the certificates is among the user's signing certificates.
+  int IsOwnSigner(IPDE_App* pApp);
 };
 
 class CSG_SignatureHandler {

@@ -9,6 +9,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Object.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "security/sign/CSG_DMDetector.h"
 
 namespace {
 
@@ -72,6 +73,15 @@ bool IsContentsString(const std::vector<BYTE>& file, FX_FILESIZE a, FX_FILESIZE 
 
 int IsSignedValue(const CPDF_Dictionary& value) {
   return !value.GetString("Contents").IsEmpty() && value.GetArray("ByteRange") ? 1 : 0;
+}
+
+int IsCertification(const CPDF_Dictionary& value) {
+  const CPDF_Array* refs = value.GetArray("Reference");
+  for (DWORD i = 0; refs && i < refs->GetCount(); ++i) {
+    const CPDF_Dictionary* ref = refs->GetDict(i);
+    if (ref && ref->GetString("TransformMethod") == "DocMDP") return 1;
+  }
+  return 0;
 }
 
 int GetMDPPermission(const CPDF_Dictionary& value) {
@@ -146,7 +156,21 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
   } else {
     outcome = handler->VerifyDetached(sig, sigSize, 2, pieces, sizes, &result);
   }
+  // The signed revision itself may hold an earlier signature followed by an
+  // unsafe update.
+  const bool leak = CheckRevisionUnsafe(&parser, file.data(), static_cast<size_t>(range.e)) == 1;
+  if (leak) return finish(6);
   if (outcome != 0) return finish(1);
-  // Good: later revisions after the signed one are later changes.
-  return finish(range.e < static_cast<FX_FILESIZE>(file.size()) ? 5 : 0);
+  // Good: what later revisions changed decides.
+  CSG_DMDetector detector(&parser);
+  switch (detector.Detect(value, range.e)) {
+    case 2:
+      return finish(5);
+    case 3:
+      return finish(1);
+    case 4:
+      return finish(4);
+    default:
+      return finish(0);
+  }
 }

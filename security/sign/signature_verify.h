@@ -24,8 +24,11 @@ struct SG_SignedRange {
 // 1 with the range when the value's "ByteRange" is sound, else 0.
 int CheckSignatureByteRange(const CPDF_Parser& parser, const CPDF_Dictionary& value, SG_SignedRange* pRange);
 
-// The status of the signature: 0 valid and unchanged since, 1 invalid,
-// 3 no handler takes it, 4 byte-range error, 5 valid with later revisions.
+// The status of the signature: 0 valid and unchanged since, 1 invalid or
+// changed beyond its permission since, 3 no handler takes it, 4 byte-range
+// error or unreadable signed revision, 5 valid with permitted later
+// changes, 6 the signed revision holds an unsafe update after an earlier
+// signature.
 // The result (signer's certificates) goes to *ppResult.
 int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers,
                          std::unique_ptr<CSG_PKIVerifyResult>* ppResult);
@@ -33,5 +36,7 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
 // The smallest DocMDP or FieldMDP "P" of the value's "Reference" entries;
 // 3 without any.
 int GetMDPPermission(const CPDF_Dictionary& value);
+// Whether the value certifies the document: a DocMDP "Reference".
+int IsCertification(const CPDF_Dictionary& value);
 // Whether the value is signed: a non-empty "Contents" and a "ByteRange".
 int IsSignedValue(const CPDF_Dictionary& value);

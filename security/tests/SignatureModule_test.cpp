@@ -14,7 +14,10 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
 #include "app/shell/CPE_Document.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "platform/crypt/crypto_api.h"
 #include "security/sign/CSG_Module.h"
+#include "security/sign/CSG_PKIIconsProvider.h"
 #include "security/tests/security_test_env.h"
 #include "security/tests/signed_fixtures.h"
 #include "testing/needs.h"
@@ -105,3 +108,131 @@ TEST_F(SignatureModule, SaveAsKeepsEarlierSignaturesValid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field-creation service standing in for the forms module's.
+class FakeFieldCreation : public IPDE_FieldCreationService {
+ public:
+  int CreateField(IPDE_PEDocument*, int nPageIndex, float, float, float, float, int nFieldType, int,
+                  const CFX_WideString& name, int) override {
+    ++calls;
+    lastName = name;
+    return nPageIndex == 0 && nFieldType == 6 ? 1 : 0;
+  }
+  int calls = 0;
+  CFX_WideString lastName;
+};
+
+}  // namespace
+
+TEST_F(SignatureModule, TheServiceSlotKeepsFieldCreationWorking) {
+  IPDE_App* app = GetHostApp();
+  ASSERT_NE(Signatures(), nullptr);
+  // The module's service is in the slot, and answers as a signature service.
+  EXPECT_EQ(dynamic_cast<IPDE_SignatureService*>(app->GetSignatureService()),
+            static_cast<IPDE_SignatureService*>(&Signatures()->GetService()));
+  // Whatever stood there before is asked for fields.
+  FakeFieldCreation forms;
+  IPDE_ServiceBase* before = app->GetSignatureService();
+  app->SetSignatureService(&forms);
+  {
+    CSG_SignatureService service;
+    service.Install(app);
+    auto* creation = dynamic_cast<IPDE_FieldCreationService*>(app->GetSignatureService());
+    ASSERT_NE(creation, nullptr);
+    EXPECT_NE(creation, static_cast<IPDE_FieldCreationService*>(&forms));
+    EXPECT_EQ(creation->CreateField(nullptr, 0, 10, 100, 10, 40, 6, 0, u"name", 0), 1);
+    EXPECT_EQ(creation->CreateField(nullptr, 0, 10, 100, 10, 40, 9, 0, u"other", 0), 0);
+    EXPECT_EQ(forms.calls, 2);
+    EXPECT_EQ(forms.lastName, CFX_WideString(u"other"));
+    service.Uninstall();
+    EXPECT_EQ(app->GetSignatureService(), static_cast<IPDE_ServiceBase*>(&forms));
+  }
+  // Without anything before it the service makes no field.
+  app->SetSignatureService(nullptr);
+  {
+    CSG_SignatureService service;
+    service.Install(app);
+    EXPECT_EQ(dynamic_cast<IPDE_FieldCreationService*>(app->GetSignatureService())
+                  ->CreateField(nullptr, 0, 10, 100, 10, 40, 6, 0, u"name", 0),
+              0);
+    service.Uninstall();
+  }
+  app->SetSignatureService(before);
+}
+
+TEST_F(SignatureModule, StatusIconsFollowTheResult) {
+  IPDE_App* app = GetHostApp();
+  CSG_PKIIconsProvider icons(app);
+  // Every icon of the table is an image of the module.
+  for (int i = 0; i < 8; ++i)
+    for (int large : {0, 1}) {
+      CFX_DIBitmap* image = icons.GetIconImage(i, large);
+      ASSERT_NE(image, nullptr) << i;
+      EXPECT_EQ(image->GetWidth(), large ? 24 : 16);
+    }
+  EXPECT_EQ(icons.GetIconImage(8, 0), nullptr);
+  EXPECT_EQ(icons.GetIcon(0, 0), icons.GetIconImage(0, 0));
+  EXPECT_EQ(icons.GetIcon(2, 1), icons.GetIconImage(1, 1));
+  EXPECT_EQ(icons.GetIcon(3, 0), nullptr);
+
+  auto signerIn = [&](CSG_PKIVerifyResult* result) {
+    const std::string& der = certs_[0].der;
+    platform::PCCERT_CONTEXT cert = platform::CertCreateCertificateContext(
+        platform::X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
+    platform::CertFreeCertificateContext(result->certs.AddCertificate(cert));
+    platform::CertFreeCertificateContext(cert);
+  };
+  struct Row {
+    const char* name;
+    int status;
+    bool signer;
+    int certification;
+    int icon;
+  } unknown[] = {{"empty store counts as known", 0, false, 0, 3},
+                 {"empty store, certification", 0, false, 1, 7},
+                 {"unknown signer", 0, true, 0, 1},
+                 {"unknown signer, changed since", 5, true, 0, 1},
+                 {"no handler", 3, false, 0, 1},
+                 {"invalid", 1, false, 0, 6},
+                 {"range error", 4, false, 0, 6},
+                 {"leak", 6, false, 0, 6},
+                 {"status 2", 2, false, 0, -1}};
+  for (const Row& row : unknown) {
+    CSG_PKIVerifyResult result;
+    result.status = row.status;
+    if (row.signer) signerIn(&result);
+    EXPECT_EQ(CSG_PKIIconsProvider::VerifyIconIndex(&result, row.certification, app), row.icon) << row.name;
+  }
+  // The user's own ID signed: valid, changed since, certification.
+  platform::HCERTSTORE my = platform::CertOpenSystemStoreA(0, "MY");
+  const std::string& der = certs_[0].der;
+  platform::PCCERT_CONTEXT cert = platform::CertCreateCertificateContext(
+      platform::X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
+  platform::PCCERT_CONTEXT kept = nullptr;
+  ASSERT_TRUE(platform::CertAddCertificateContextToStore(my, cert, platform::CERT_STORE_ADD_REPLACE_EXISTING, &kept));
+  ASSERT_TRUE(platform::ImportPrivateKeyForCertificate(kept, "Signer", reinterpret_cast<const BYTE*>(certs_[0].pkcs8.data()),
+                                                       static_cast<DWORD>(certs_[0].pkcs8.size())));
+  platform::CertFreeCertificateContext(kept);
+  platform::CertFreeCertificateContext(cert);
+  platform::CertCloseStore(my, 0);
+  const Row own[] = {{"own, valid", 0, true, 0, 3}, {"own, changed since", 5, true, 0, 4},
+                     {"own certification", 0, true, 1, 7}};
+  for (const Row& row : own) {
+    CSG_PKIVerifyResult result;
+    result.status = row.status;
+    signerIn(&result);
+    EXPECT_EQ(result.IsSignerKnown(app), 1);
+    EXPECT_EQ(result.IsOwnSigner(app), 1);
+    EXPECT_EQ(CSG_PKIIconsProvider::VerifyIconIndex(&result, row.certification, app), row.icon) << row.name;
+    CFX_WideString name;
+    EXPECT_EQ(result.GetSignerName(name, 0), 1);
+    EXPECT_EQ(fvtest::U8(name), "Signer");
+  }
+  CSG_PKIVerifyResult empty;
+  CFX_WideString name;
+  EXPECT_EQ(empty.GetSignerName(name, 0), 0);
+  EXPECT_EQ(empty.IsSignerExpired(), 0);
+  EXPECT_EQ(empty.IsOwnSigner(app), 0);
+}

@@ -11,6 +11,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "security/sign/CSG_DMDetector.h"
 #include "security/sign/signature_verify.h"
 #include "security/tests/security_test_env.h"
 #include "security/tests/signed_fixtures.h"
@@ -166,3 +167,127 @@ TEST_F(SignatureVerify, PeersAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// An incremental update of the objects (number, body), with a table or,
+// with objectStream, the objects packed into an object stream described by
+// a cross-reference stream.
+std::string AppendUpdate(std::string bytes, const std::vector<std::pair<int, std::string>>& objects,
+                         bool objectStream = false, int size = 8) {
+  const size_t startxref = bytes.rfind("startxref\n") + 10;
+  const std::string prev = bytes.substr(startxref, bytes.find('\n', startxref) - startxref);
+  if (!objectStream) {
+    std::string table;
+    for (const auto& [num, body] : objects) {
+      char entry[24];
+      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", bytes.size());
+      table += std::to_string(num) + " 1\n" + entry;
+      bytes += std::to_string(num) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const size_t xref = bytes.size();
+    bytes += "xref\n" + table + "trailer\n<</Size " + std::to_string(size) + "/Root 1 0 R/Prev " + prev +
+             ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return bytes;
+  }
+  // Object stream `size`, cross-reference stream `size + 1`.
+  std::string header, body;
+  for (const auto& [num, text] : objects) {
+    header += std::to_string(num) + " " + std::to_string(body.size()) + " ";
+    body += text + "\n";
+  }
+  const std::string data = header + body;
+  const size_t stm = bytes.size();
+  bytes += std::to_string(size) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(objects.size()) + "/First " +
+           std::to_string(header.size()) + "/Length " + std::to_string(data.size()) + ">>stream\n" + data +
+           "\nendstream\nendobj\n";
+  std::string rows, index;
+  auto row = [&](int type, size_t field2, int field3) {
+    rows += static_cast<char>(type);
+    for (int shift = 24; shift >= 0; shift -= 8) rows += static_cast<char>((field2 >> shift) & 0xFF);
+    rows += static_cast<char>(field3);
+  };
+  int i = 0;
+  for (const auto& [num, text] : objects) {
+    (void)text;
+    index += std::to_string(num) + " 1 ";
+    row(2, static_cast<size_t>(size), i++);
+  }
+  const size_t xref = bytes.size();
+  index += std::to_string(size) + " 2";
+  row(1, stm, 0);
+  row(1, xref, 0);
+  bytes += std::to_string(size + 1) + " 0 obj\n<</Type/XRef/Size " + std::to_string(size + 2) + "/W[1 4 1]/Index[" +
+           index + "]/Root 1 0 R/Prev " + prev + "/Length " + std::to_string(rows.size()) + ">>stream\n" + rows +
+           "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(SignatureVerify, LaterRevisionsAreJudgedObjectByObject) {
+  const std::string page =
+      "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Annots[4 0 R 7 0 R]/Contents 6 0 R"
+      "/Resources<</Font<</F1<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>>>>>>>";
+  const std::string note = "<</Type/Annot/Subtype/Text/Rect[10 10 30 30]/Contents(Later note)/P 3 0 R>>";
+  const std::string content = "BT /F1 24 Tf 20 100 Td (Forged) Tj ET";
+  const std::string stream = "<</Length " + std::to_string(content.size()) + ">>stream\n" + content + "\nendstream";
+  const std::string pageNewContent =
+      "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Annots[4 0 R]/Contents 7 0 R"
+      "/Resources<</Font<</F1<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>>>>>>>";
+  struct Row {
+    const char* name;
+    int docMdp;
+    std::vector<std::pair<int, std::string>> objects;
+    bool objectStream;
+    int status;
+  } rows[] = {
+      {"info only", 0, {{7, "<</Title(Later)>>"}}, false, 5},
+      {"new object only", 0, {{7, "<</Unused true>>"}}, false, 5},
+      {"annotation at P 3", 3, {{7, note}, {3, page}}, false, 5},
+      {"annotation at P 2", 2, {{7, note}, {3, page}}, false, 1},
+      {"annotation at P 1", 1, {{7, note}, {3, page}}, false, 1},
+      {"content changed", 0, {{6, stream}}, false, 1},
+      {"content changed at P 2", 2, {{6, stream}}, false, 1},
+      {"page with new content", 0, {{7, stream}, {3, pageNewContent}}, false, 1},
+      {"content in an object stream", 3, {{6, stream}}, true, 1},
+      {"page and content in an object stream", 3, {{7, stream}, {3, pageNewContent}}, true, 1},
+      {"annotation in an object stream at P 3", 3, {{7, note}, {3, page}}, true, 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fvtest::SignedFixture fixture;
+    fixture.docMdp = row.docMdp;
+    const std::string good = Make(fixture, "base.pdf");
+    // A stream in an object stream is not allowed: those rows write the
+    // stream plainly and the rest packed.
+    std::vector<std::pair<int, std::string>> packed, plain;
+    for (const auto& object : row.objects)
+      (row.objectStream && object.second.find("stream") == std::string::npos ? packed : plain).push_back(object);
+    std::string bytes = fvtest::ReadFileBytes(good);
+    if (!plain.empty()) bytes = AppendUpdate(bytes, plain);
+    if (!packed.empty()) bytes = AppendUpdate(bytes, packed, true);
+    const std::string path = dir_.Child("later.pdf");
+    fvtest::WriteFileBytes(path, bytes);
+    EXPECT_EQ(Status(path), row.status);
+  }
+}
+
+TEST_F(SignatureVerify, AnUnsafeUpdateInsideTheSignedRevisionLeaks) {
+  // First signed revision, then a changed content stream, then a second
+  // signature over all of it: the second signature's revision leaks.
+  const std::string good = Make({}, "first.pdf");
+  const std::string content = "BT /F1 24 Tf 20 100 Td (Forged) Tj ET";
+  std::string bytes = AppendUpdate(fvtest::ReadFileBytes(good),
+                                   {{6, "<</Length " + std::to_string(content.size()) + ">>stream\n" + content +
+                                            "\nendstream"}});
+  const std::string path = dir_.Child("leaky.pdf");
+  fvtest::WriteFileBytes(path, bytes);
+  std::unique_ptr<CPDF_Parser> parser(fvtest::OpenParser(path, ""));
+  ASSERT_NE(parser, nullptr);
+  EXPECT_EQ(HasUnsafeSignature(parser.get()), 1);
+  std::unique_ptr<CPDF_Parser> clean(fvtest::OpenParser(good, ""));
+  EXPECT_EQ(HasUnsafeSignature(clean.get()), 0);
+  EXPECT_EQ(CheckRevisionUnsafe(parser.get(), parser->GetFileData().data(), parser->GetFileData().size()), 1);
+  EXPECT_EQ(CheckRevisionUnsafe(parser.get(), reinterpret_cast<const BYTE*>("junk"), 4), -1);
+}

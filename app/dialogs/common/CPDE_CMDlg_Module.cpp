@@ -20,6 +20,8 @@
 #include "app/dialogs/common/CPDE_CMDlg_OpenURLDlg.h"
 #include "app/dialogs/common/cmdlg_routines.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "engine/pdf/CPDF_PubKeySecurityHandler.h"
 
 namespace {
 
@@ -351,6 +353,20 @@ int CPDE_CMDlg_Module::FindDigitalIdFile(PCCERT_CONTEXT pCert, CFX_WideString& f
                                          CFX_WideString& password) {
   IPDE_DigitalIdProvider* provider = GetDigitalIdProvider(m_pApp);
   return provider ? provider->FindDigitalIdFile(pCert, filePath, password) : 0;
+}
+
+int CPDE_CMDlg_Module::PrepareSecurityHandler(CPDF_Parser* pParser) {
+  PDF_CertDecryptProc proc = CPDF_PubKeySecurityHandler::GetDecryptProc();
+  if (!pParser || !proc) return 0;
+  pParser->SetCertDecryptProc(proc);
+  return 1;
+}
+
+int CPDE_CMDlg_Module::OpenWithCertificate(CPDF_Parser* pParser, const CFX_WideString& path, int bFlag) {
+  (void)bFlag;
+  if (!pParser || path.IsEmpty() || !PrepareSecurityHandler(pParser)) return 0;
+  if (pParser->GetDocument() && pParser->GetPubKeySecurityHandler()) return 1;
+  return pParser->StartParse(path.UTF8Encode().c_str()) == PDFPARSE_ERROR_SUCCESS && pParser->GetDocument() ? 1 : 0;
 }
 
 int CPDE_CMDlg_Module::ConfirmLargeFile(CPDF_Document* pDoc, const CFX_WideString& path, int bAsk,

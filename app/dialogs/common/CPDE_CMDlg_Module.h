@@ -65,8 +65,10 @@ class CPDE_CMDlg_Module : public IPDE_Module, public IGlobalWnd {
   int FindDigitalIdFile(PCCERT_CONTEXT pCert, CFX_WideString& filePath, CFX_WideString& password) override;
   int ConfirmLargeFile(CPDF_Document* pDoc, const CFX_WideString& path, int bAsk, int* pAnswer, int bKeepChoice,
                        int* pChoice, int nPageLimit, int nSizeLimitMB) override;
-  // Declines: certificate security is not supported yet.
-  int OpenWithCertificate(CPDF_Parser*, const CFX_WideString&, int) override { return 0; }
+  // Reopens the file with the decryption callback on the parser; 1 when it
+  // opened.
+  int OpenWithCertificate(CPDF_Parser* pParser, const CFX_WideString& path, int bFlag) override;
+  int PrepareSecurityHandler(CPDF_Parser* pParser) override;
 
   // The form-data filter of a kind, trimmed for an open or a save dialog.
   CFX_WideString GetFormDataFilter(int nKind, BOOL bOpen) const;
