@@ -102,6 +102,11 @@ class Signing : public fvtest::SecurityTest {
     value->SetReason(CFX_WideString::FromUTF8("I approve"));
     value->SetLocation(CFX_WideString::FromUTF8("Zürich"));
     value->SetMode(mode);
+    SigAppearanceStyle style;
+    style.showName = style.showDate = style.showLabels = style.showReason = 1;
+    style.textColor = 0x1E140A;  // red 10, green 20, blue 30
+    field->SetAppearanceStyle(style);
+    if (!field->BuildAppearance(Module())) return -2;
     return value->Sign(CFX_WideString::FromUTF8(target.c_str()));
   }
 
@@ -285,6 +290,12 @@ TEST_F(Signing, SignedFilesVerifyInOtherTools) {
       if (source == presigned)
         EXPECT_NE(sig.output.substr(0, lastSig).find("Not total document signed"), std::string::npos) << sig.output;
       EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", target}).status, 0);
+      if (row.mode == 0 && source != presigned && fvtest::IsToolAvailable("pdftotext")) {
+        const std::string text = fvtest::RunTool({"pdftotext", target, "-"}).output;
+        EXPECT_NE(text.find("Digitally signed by Signer"), std::string::npos) << text;
+        EXPECT_NE(text.find("Reason: I approve"), std::string::npos) << text;
+        EXPECT_NE(fvtest::RunTool({"pdffonts", target}).output.find("Helvetica"), std::string::npos);
+      }
 
       // openssl over the signed bytes: SHA-256, the signer's certificate in.
       std::string signedBytes, der;
