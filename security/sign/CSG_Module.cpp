@@ -142,6 +142,16 @@ CSG_Signatures* CSG_Module::GetDocSignatures(IPDE_PEDocument* pDoc) {
   return at == m_Lists.end() ? nullptr : at->second.get();
 }
 
+CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {
+  if (!pDoc) return nullptr;
+  std::unique_ptr<CSG_Signatures>& list = m_Lists[pDoc];
+  if (!list) {
+    list = std::make_unique<CSG_Signatures>(pDoc);
+    list->LoadSignatures();
+  }
+  return list.get();
+}
+
 void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
   if (!pDoc) return;
   auto list = std::make_unique<CSG_Signatures>(pDoc);

@@ -16,11 +16,22 @@
 #include "api/IPDE_Module.h"
 #include "api/IReader_DocEventHandler.h"
 #include "security/sign/CSG_PKIIconsProvider.h"
+#include "engine/core/CFX_WideString.h"
+#include "engine/graphics/CFX_FloatRect.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "security/sign/CSG_SignatureF.h"
 #include "security/sign/CSG_SignatureHandlers.h"
 #include "security/sign/CSG_SignatureService.h"
 
+class CPDF_Array;
 class CPDF_Dictionary;
+class CPDF_FormControl;
+class CPDF_InterForm;
+class CPDF_Object;
+class CReader_Annot;
+class CSG_SignatureF;
 class IPDE_PEDocument;
+class IPDE_PEPage;
 
 // One signature field of a document and its last verification.
 struct CSG_SignatureField {
@@ -48,12 +59,50 @@ class CSG_Signatures {
   // Whether a top-level signed field is a certification with P 2.
   bool HasLevel2Certification() const;
 
+  // ---- Placing signature fields (CSG_SignaturePlacement.cpp) ----
+  IPDE_PEDocument* GetDocument() const { return m_pDoc; }
+  // The document's interactive form (the forms module's, else one of the
+  // list's own); the AcroForm dictionary is made when missing.
+  CPDF_InterForm* GetInterForm();
+  // Places a widget dictionary (field dictionary F or the widget itself) on
+  // the page (null: the page its "P" names); the annotation or null.
+  CReader_Annot* PlaceFieldDict(CPDF_Dictionary* pWidget, IPDE_PEPage* pPage, CPDF_Dictionary* pField, int bRename,
+                                int bPaste);
+  CReader_Annot* InsertField(CSG_SignatureF* pField, IPDE_PEPage* pPage, int bRename, int bPaste,
+                             const CFX_WideString& pendingName);
+  CSG_SignatureF* InsertFieldCopy(CPDF_Dictionary* pWidget, IPDE_PEPage* pPage, CPDF_Dictionary* pField, int bRename,
+                                  int bPaste, const CFX_WideString& pendingName);
+  CSG_SignatureF* DuplicateField(CReader_Annot* pAnnot, const CFX_FloatRect& rect, const CFX_WideString& name);
+  CSG_SignatureF* AddFieldFromControl(CPDF_FormControl* pControl);
+  // "<base>_<n>" with the first n from 0 the form does not have.
+  CFX_WideString MakeUniqueFieldName(const CFX_WideString* pBase);
+  static int ContainsRef(const CPDF_Array* pArray, const CPDF_Object* pObj, int bFollow);
+  // The placed field objects (owned by the list).
+  CSG_SignatureF* FindPlaced(const CPDF_Dictionary* pWidget) const;
+  void OnFieldStatusChanged(CSG_SignatureF* pField);
+
  private:
   IPDE_PEDocument* m_pDoc;
   std::vector<std::unique_ptr<CSG_SignatureField>> m_Fields;
+  std::vector<std::unique_ptr<CSG_SignatureF>> m_Placed;
+  std::unique_ptr<CPDF_InterForm> m_pOwnForm;
+  CFX_WideString m_PendingName;
+
+ public:
+  ~CSG_Signatures();
 };
 
 class CSG_Module;
+
+// A signer in place of the built-in one (an outside signature handler, or
+// a plug-in's): a detached PKCS #7 signature of the data with the
+// certificate's key. 0 with the signature, else its error code (1223 when
+// the user cancelled the key step).
+class CSG_ExternalSigner {
+ public:
+  virtual ~CSG_ExternalSigner() = default;
+  virtual int Sign(platform::PCCERT_CONTEXT pCert, const BYTE* data, DWORD size, std::vector<BYTE>* signature) = 0;
+};
 
 // The module's document events: lists made at open, dropped at close,
 // invalidated by modifications.
@@ -91,6 +140,17 @@ class CSG_Module : public IPDE_Module {
   IPDE_App* GetApp() const { return m_pApp; }
   // The document's list, or null when it has no signature fields.
   CSG_Signatures* GetDocSignatures(IPDE_PEDocument* pDoc);
+  // The document's list, made (empty) when it has none yet: placing the
+  // first signature field needs one.
+  CSG_Signatures* GetOrCreateDocSignatures(IPDE_PEDocument* pDoc);
+
+  // The last signing result: 0 on success, the failing step's code
+  // otherwise (1223 for a cancelled key step).
+  DWORD GetLastSignResult() const { return m_nLastSignResult; }
+  void SetLastSignResult(DWORD result) { m_nLastSignResult = result; }
+  // The outside signer (not owned), or null: CryptoAPI signs.
+  CSG_ExternalSigner* GetExternalSigner() const { return m_pExternalSigner; }
+  void SetExternalSigner(CSG_ExternalSigner* pSigner) { m_pExternalSigner = pSigner; }
 
   void OnDocDidOpen(IPDE_PEDocument* pDoc);
   void OnDocClosed(IPDE_PEDocument* pDoc);
@@ -103,4 +163,6 @@ class CSG_Module : public IPDE_Module {
   CSG_SignatureService m_Service;
   std::unique_ptr<CSG_PKIIconsProvider> m_pIcons;
   std::map<IPDE_PEDocument*, std::unique_ptr<CSG_Signatures>> m_Lists;
+  DWORD m_nLastSignResult = 0;
+  CSG_ExternalSigner* m_pExternalSigner = nullptr;
 };

@@ -1,0 +1,294 @@
+// Placing signature fields into a document: the field tree, the page's
+// widget annotation, a unique name, the rotation and the appearance a new
+// field shows until it is signed.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "api/CReader_Annot.h"
+#include "api/CReader_InterForm.h"
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "engine/core/fx_pdf_string.h"
+#include "engine/doc/CPDF_FormControl.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "security/sign/CSG_Module.h"
+#include "security/sign/CSG_SignatureF.h"
+#include "security/sign/signature_verify.h"
+
+namespace {
+
+constexpr int kMaxTreeDepth = 32;
+
+CFX_WideString FieldBaseName(IPDE_App* pApp) {
+  CFX_WideString text;
+  if (pApp) pApp->LoadLangString(text, "Quillon", 20296);
+  return text.IsEmpty() ? CFX_WideString(u"Signature") : text;
+}
+
+CFX_WideString NumberedName(const CFX_WideString& base, int n) {
+  return base + u"_" + CFX_WideString::FromUTF8(std::to_string(n));
+}
+
+// The appearance a placed, unsigned field shows: its box with a thin
+// border, at the scale the placement asked for.
+void WritePlacementAppearance(CPDF_Document* pdf, CPDF_Dictionary* widget, const CFX_FloatRect& box) {
+  auto* dict = new CPDF_Dictionary;
+  dict->SetAtName("Type", "XObject");
+  dict->SetAtName("Subtype", "Form");
+  dict->SetAtRect("BBox", box);
+  char text[160];
+  const int n = std::snprintf(text, sizeof text, "q 0.5 G 1 w 0.5 0.5 %.2f %.2f re S Q\n",
+                              static_cast<double>(box.Width() - 1), static_cast<double>(box.Height() - 1));
+  auto* stream = new CPDF_Stream(reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(n > 0 ? n : 0), dict);
+  const DWORD objnum = pdf->AddIndirectObject(stream);
+  CPDF_Dictionary* ap = widget->GetDict("AP");
+  if (!ap) {
+    ap = new CPDF_Dictionary;
+    widget->SetAt("AP", ap);
+  }
+  ap->SetAtReference("N", pdf, objnum);
+}
+
+}  // namespace
+
+CSG_Signatures::~CSG_Signatures() = default;
+
+CPDF_InterForm* CSG_Signatures::GetInterForm() {
+  CPDF_Document* pdf = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
+  CPDF_Dictionary* root = pdf ? pdf->GetRoot() : nullptr;
+  if (!root) return nullptr;
+  if (!root->GetDict("AcroForm")) {
+    auto* form = new CPDF_Dictionary;
+    form->SetAt("Fields", new CPDF_Array);
+    const DWORD objnum = pdf->AddIndirectObject(form);
+    root->SetAtReference("AcroForm", pdf, objnum);
+  }
+  if (CReader_InterForm* handler = m_pDoc->GetFormHandler())
+    if (CPDF_InterForm* form = handler->GetInterForm()) return form;
+  if (!m_pOwnForm) m_pOwnForm = std::make_unique<CPDF_InterForm>(pdf);
+  return m_pOwnForm.get();
+}
+
+int CSG_Signatures::ContainsRef(const CPDF_Array* pArray, const CPDF_Object* pObj, int bFollow) {
+  if (!pArray || !pObj) return 0;
+  for (DWORD i = pArray->GetCount(); i-- > 0;) {
+    const CPDF_Object* item = pArray->GetElement(i);
+    if (!item) continue;
+    if (item->IsReference()) {
+      const CPDF_Object* target = item->GetDirect();
+      if (target && target->GetType() == pObj->GetType() &&
+          (target == pObj || (pObj->GetObjNum() && target->GetObjNum() == pObj->GetObjNum())))
+        return 1;
+    } else if (bFollow && item->GetType() == pObj->GetType() &&
+               (item == pObj || (pObj->GetObjNum() && item->GetObjNum() == pObj->GetObjNum()))) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+CFX_WideString CSG_Signatures::MakeUniqueFieldName(const CFX_WideString* pBase) {
+  const CFX_WideString base = pBase ? *pBase : CFX_WideString(u"Signature");
+  CPDF_InterForm* form = GetInterForm();
+  if (!form || form->CountFields() == 0) return NumberedName(base, 0);
+  for (int n = 0;; ++n) {
+    const CFX_WideString name = NumberedName(base, n);
+    if (!form->GetFieldByFullName(name)) return name;
+  }
+}
+
+CSG_SignatureF* CSG_Signatures::FindPlaced(const CPDF_Dictionary* pWidget) const {
+  for (const auto& field : m_Placed)
+    if (field->GetDict() == pWidget) return field.get();
+  return nullptr;
+}
+
+void CSG_Signatures::OnFieldStatusChanged(CSG_SignatureF* pField) {
+  if (!pField) return;
+  for (const auto& entry : m_Fields) {
+    if (entry->field != pField->GetDict()) continue;
+    CPDF_Dictionary* value = entry->field->GetDict("V");
+    entry->value = value && IsSignedValue(*value) ? value : nullptr;
+    entry->verified = false;
+    entry->result.reset();
+  }
+}
+
+CReader_Annot* CSG_Signatures::PlaceFieldDict(CPDF_Dictionary* pWidget, IPDE_PEPage* pPage, CPDF_Dictionary* pField,
+                                              int bRename, int bPaste) {
+  CPDF_InterForm* form = GetInterForm();
+  CPDF_Document* pdf = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
+  if (!form || !pdf || !pWidget) return nullptr;
+  CPDF_Dictionary* field = pField ? pField : pWidget;
+  // Name.
+  if (!field->KeyExist("T")) {
+    const CFX_WideString base = FieldBaseName(m_pDoc->GetApp());
+    CFX_WideString name = NumberedName(base, 0);
+    for (int n = 0; form->CountFields() && form->GetFieldByFullName(name); ++n) name = NumberedName(base, n + 1);
+    field->SetAtString("T", name);
+  } else {
+    const CFX_WideString current = field->GetUnicodeText("T");
+    if (bRename || form->GetFieldByFullName(current)) field->SetAtString("T", MakeUniqueFieldName(&current));
+  }
+  // Page.
+  IPDE_PEPage* page = pPage;
+  if (page) {
+    CPDF_Dictionary* pageDict = pdf->GetPage(page->GetPageIndex());
+    if (!pageDict) return nullptr;
+    pWidget->SetAtReference("P", pdf, pageDict->GetObjNum());
+  } else {
+    CPDF_Object* p = pWidget->GetElement("P");
+    CPDF_Object* target = p ? p->GetDirect() : nullptr;
+    const int index = target && target->IsDictionary() ? pdf->GetPageIndex(target->AsDictionary()) : -1;
+    page = index >= 0 ? m_pDoc->GetPage(index) : nullptr;
+    if (!page) return nullptr;
+  }
+  if (!pWidget->GetObjNum()) pdf->AddIndirectObject(pWidget);
+  CPDF_FormControl* control = form->AddControl(field, pWidget);
+  if (!control) return nullptr;
+  // The field tree up to the form's Fields.
+  CPDF_Dictionary* node = pWidget;
+  for (int depth = 0; depth < kMaxTreeDepth; ++depth) {
+    CPDF_Dictionary* parent = node->GetDict("Parent");
+    if (!parent) break;
+    CPDF_Array* kids = parent->GetArray("Kids");
+    if (!kids) {
+      kids = new CPDF_Array;
+      parent->SetAt("Kids", kids);
+    }
+    if (!node->GetObjNum()) pdf->AddIndirectObject(node);
+    if (!ContainsRef(kids, node, 1)) kids->AddReference(pdf, node->GetObjNum());
+    node = parent;
+  }
+  CPDF_Dictionary* acroForm = pdf->GetRoot()->GetDict("AcroForm");
+  CPDF_Array* fields = acroForm->GetArray("Fields");
+  if (!fields) {
+    fields = new CPDF_Array;
+    acroForm->SetAt("Fields", fields);
+  }
+  if (!node->GetObjNum()) pdf->AddIndirectObject(node);
+  if (!ContainsRef(fields, node, 1)) fields->AddReference(pdf, node->GetObjNum());
+  // Annotation.
+  if (!page->IsParsed()) page->ParsePage();
+  page->LoadAnnots();
+  CReader_Annot* annot = bPaste ? page->AddAnnotDict(pWidget) : page->AddAnnotFromDict(pWidget, -1);
+  if (!annot) {
+    form->ReloadForm();
+    return nullptr;
+  }
+  CPDF_Dictionary* pageDict = pdf->GetPage(page->GetPageIndex());
+  if (bPaste) {
+    if (!m_PendingName.IsEmpty()) {
+      form->RenameControl(control, m_PendingName);
+      pWidget->SetAtString("TM", m_PendingName);
+    }
+  } else {
+    CPDF_Object* rotate = pageDict ? pageDict->GetElementValue("Rotate") : nullptr;
+    int rotation = rotate && rotate->IsNumber() ? rotate->GetInteger() : 0;
+    IPDE_DocView* view = m_pDoc->GetActiveDocView();
+    const int turns = view ? view->GetRotation() : 0;
+    if (turns >= 1 && turns <= 3) rotation += 90 * turns;
+    CPDF_Dictionary* mk = pWidget->GetDict("MK");
+    if (!mk) {
+      mk = new CPDF_Dictionary;
+      pWidget->SetAt("MK", mk);
+    }
+    mk->SetAtInteger("R", ((rotation % 360) + 360) % 360);
+  }
+  // The placement appearance at a scale of at least 200 by 150.
+  const CFX_FloatRect rect = pWidget->GetRect("Rect");
+  const float w = rect.Width(), h = rect.Height();
+  if (w > 0 && h > 0) {
+    const float s = w / 200 < h / 150 ? 200 / w : 150 / h;
+    WritePlacementAppearance(pdf, pWidget, CFX_FloatRect(0, 0, w * s, h * s));
+    if (CSG_SignatureF* placed = FindPlaced(pWidget)) placed->SetFreshAppearance(1);
+  }
+  return annot;
+}
+
+CReader_Annot* CSG_Signatures::InsertField(CSG_SignatureF* pField, IPDE_PEPage* pPage, int bRename, int bPaste,
+                                           const CFX_WideString& pendingName) {
+  if (!pField) return nullptr;
+  m_PendingName = pendingName;
+  std::unique_ptr<CSG_SignatureF> owned(pField);
+  pField->SetOwner(this);
+  m_Placed.push_back(std::move(owned));
+  CReader_Annot* annot = PlaceFieldDict(pField->GetDict(), pPage, nullptr, bRename, bPaste);
+  m_PendingName.Empty();
+  if (!annot) {
+    // The caller keeps a field that could not be placed.
+    m_Placed.back().release();
+    m_Placed.pop_back();
+    pField->SetOwner(nullptr);
+    return nullptr;
+  }
+  m_pDoc->SetModified();
+  pField->GetFullName();
+  return annot;
+}
+
+CSG_SignatureF* CSG_Signatures::AddFieldFromControl(CPDF_FormControl* pControl) {
+  if (!pControl) return nullptr;
+  if (CSG_SignatureF* placed = FindPlaced(pControl->GetWidget())) return placed;
+  m_Placed.push_back(std::make_unique<CSG_SignatureF>(pControl, this));
+  return m_Placed.back().get();
+}
+
+CSG_SignatureF* CSG_Signatures::InsertFieldCopy(CPDF_Dictionary* pWidget, IPDE_PEPage* pPage, CPDF_Dictionary* pField,
+                                                int bRename, int bPaste, const CFX_WideString& pendingName) {
+  m_PendingName = pendingName;
+  CReader_Annot* annot = PlaceFieldDict(pWidget, pPage, pField, bRename, bPaste);
+  m_PendingName.Empty();
+  CPDF_InterForm* form = GetInterForm();
+  return annot && form ? AddFieldFromControl(form->GetControlByDict(pWidget)) : nullptr;
+}
+
+CSG_SignatureF* CSG_Signatures::DuplicateField(CReader_Annot* pAnnot, const CFX_FloatRect& rect,
+                                               const CFX_WideString& name) {
+  CPDF_Annot* source = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
+  CPDF_Dictionary* from = source ? source->GetAnnotDict() : nullptr;
+  IPDE_PEPage* page = pAnnot ? pAnnot->GetPage() : nullptr;
+  CPDF_InterForm* form = GetInterForm();
+  CPDF_Document* pdf = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
+  if (!from || !page || !form || !pdf || name.IsEmpty()) return nullptr;
+  auto* widget = new CPDF_Dictionary;
+  for (const CFX_ByteString& key : from->GetKeys()) {
+    if (key == "T" || key == "Rect" || key == "Parent") continue;
+    if (CPDF_Object* value = from->GetElement(key)) widget->SetAt(key, value->Clone());
+  }
+  widget->SetAtRect("Rect", rect);
+  CPDF_Dictionary* fieldDict = widget;
+  if (CPDF_FormField* existing = form->GetFieldByFullName(name)) {
+    fieldDict = existing->GetFieldDict();
+    widget->RemoveAt("FT");
+    widget->RemoveAt("V");
+    widget->SetAtReference("Parent", pdf, fieldDict->GetObjNum());
+  } else {
+    widget->SetAtString("T", name);
+  }
+  pdf->AddIndirectObject(widget);
+  CPDF_FormControl* control = form->AddControl(fieldDict, widget);
+  if (!control) return nullptr;
+  if (fieldDict != widget) {
+    CPDF_Array* kids = fieldDict->GetArray("Kids");
+    if (!kids) {
+      kids = new CPDF_Array;
+      fieldDict->SetAt("Kids", kids);
+    }
+    kids->AddReference(pdf, widget->GetObjNum());
+  } else if (CPDF_Array* fields = pdf->GetRoot()->GetDict("AcroForm")->GetArray("Fields")) {
+    fields->AddReference(pdf, widget->GetObjNum());
+  }
+  if (!page->AddAnnotFromDict(widget, -1)) return nullptr;
+  return AddFieldFromControl(control);
+}

@@ -1,0 +1,430 @@
+// Signing in the editor: a signature field is placed on a page and signed
+// (approval, certification, lock) into a saved file that pdfsig, openssl cms
+// and qpdf accept, and that the signature list reads back as valid.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <regex>
+
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/app_host.h"
+#include "app/core/module_table.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "api/IPDE_PDViewer.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "annot/framework/CPDE_AnnotModule.h"
+#include "forms/CBF_Module.h"
+#include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "platform/crypt/crypto_api.h"
+#include "security/sign/CSG_Module.h"
+#include "security/sign/CSG_SignatureF.h"
+#include "security/sign/signature_verify.h"
+#include "security/tests/security_test_env.h"
+#include "security/tests/signed_fixtures.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+namespace {
+
+using platform::PCCERT_CONTEXT;
+
+std::string Narrow(const CFX_WideString& text) { return text.UTF8Encode().c_str(); }
+
+class Signing : public fvtest::SecurityTest {
+ protected:
+  void SetUp() override {
+    fvtest::SecurityTest::SetUp();
+    ASSERT_TRUE(fvtest::NeedTool("openssl"));
+    ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+    std::string error;
+    ASSERT_TRUE(certs_.Make({{"Signer", "signer@example.com"}}, &error)) << error;
+    // The editor's annotation framework and forms, as the program installs them.
+    SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
+    SetModuleFactory("BaseForm", &CBF_Module::Create);
+    SetModuleFactory("Signature", &CSG_Module::Create);
+    Start();
+    // The signer's certificate with its key in the personal store.
+    platform::HCERTSTORE my = platform::CertOpenSystemStoreA(0, "MY");
+    ASSERT_NE(my, nullptr);
+    PCCERT_CONTEXT cert = platform::CertCreateCertificateContext(
+        platform::X509_ASN_ENCODING | platform::PKCS_7_ASN_ENCODING,
+        reinterpret_cast<const BYTE*>(certs_[0].der.data()), static_cast<DWORD>(certs_[0].der.size()));
+    ASSERT_TRUE(platform::CertAddCertificateContextToStore(my, cert, platform::CERT_STORE_ADD_NEW, &signer_));
+    ASSERT_TRUE(platform::ImportPrivateKeyForCertificate(signer_, ("signing-" + std::filesystem::path(certs_.folder()).filename().string()).c_str(),
+                                                         reinterpret_cast<const BYTE*>(certs_[0].pkcs8.data()),
+                                                         static_cast<DWORD>(certs_[0].pkcs8.size())));
+    platform::CertFreeCertificateContext(cert);
+    platform::CertCloseStore(my, 0);
+  }
+  void TearDown() override {
+    platform::CertFreeCertificateContext(signer_);
+    fvtest::SecurityTest::TearDown();
+    SetModuleFactory("Signature", nullptr);
+    SetModuleFactory("BaseForm", nullptr);
+    SetModuleFactory("BaseAnnot", nullptr);
+  }
+  CSG_Module* Module() { return CSG_Module::Get(GetHostApp()); }
+
+  // Places a new field at `rect` on the first page; the field.
+  CSG_SignatureF* Place(IPDE_PEDocument* doc, const CFX_FloatRect& rect) {
+    CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+    auto* field = new CSG_SignatureF();
+    field->SetRect(rect);
+    if (!list->InsertField(field, doc->GetPage(0), 0, 0, CFX_WideString())) {
+      delete field;
+      return nullptr;
+    }
+    return field;
+  }
+  // Places and signs a field with the mode into `target`; Sign's answer.
+  int PlaceAndSign(IPDE_PEDocument* doc, int mode, const std::string& target, CSG_SignatureF** pField = nullptr) {
+    CSG_SignatureF* field = Place(doc, CFX_FloatRect(100, 600, 300, 700));
+    if (!field) return -1;
+    if (pField) *pField = field;
+    CSG_SignatureV* value = field->GetOrCreateValue();
+    value->SetSigner(signer_, nullptr);
+    value->SetReason(CFX_WideString::FromUTF8("I approve"));
+    value->SetLocation(CFX_WideString::FromUTF8("Zürich"));
+    value->SetMode(mode);
+    SigAppearanceStyle style;
+    style.showName = style.showDate = style.showLabels = style.showReason = 1;
+    style.textColor = 0x1E140A;  // red 10, green 20, blue 30
+    field->SetAppearanceStyle(style);
+    if (!field->BuildAppearance(Module())) return -2;
+    return value->Sign(CFX_WideString::FromUTF8(target.c_str()));
+  }
+
+  fvtest::TestCertificates certs_;
+  PCCERT_CONTEXT signer_ = nullptr;
+};
+
+// The signed bytes and the signature of the file's last signature value.
+bool ExtractSignature(const std::string& bytes, std::string* signedBytes, std::string* der) {
+  std::smatch m;
+  std::string::const_iterator from = bytes.begin();
+  std::smatch last;
+  const std::regex range(R"(/ByteRange\s*\[\s*0 (\d+) (\d+) (\d+)\s*\])");
+  while (std::regex_search(from, bytes.end(), m, range)) {
+    last = m;
+    from = m.suffix().first;
+  }
+  if (last.empty()) return false;
+  const size_t a = std::stoul(last[1]), b = std::stoul(last[2]), l = std::stoul(last[3]);
+  if (b + l != bytes.size() || bytes[a] != '<' || bytes[b - 1] != '>') return false;
+  *signedBytes = bytes.substr(0, a) + bytes.substr(b, l);
+  std::string hex = bytes.substr(a + 1, b - a - 2);
+  while (hex.size() >= 2 && hex.compare(hex.size() - 2, 2, "00") == 0) hex.resize(hex.size() - 2);
+  der->clear();
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) der->push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return true;
+}
+
+// The byte-range patch on a synthetic buffer: a reserve of 6 000 digits
+// whose "(" lies at byte 8021 of a 16 000-byte file.
+TEST(SignaturePatch, WritesTheByteRangeOverThePlaceholder) {
+  std::string b(16000, 'x');
+  const size_t object = 7990;
+  const std::string head = "9 0 obj\n<</Contents";
+  b.replace(object, head.size(), head);
+  const size_t c = 8021;
+  b.replace(object + head.size(), c - object - head.size(), std::string(c - object - head.size(), ' '));
+  b[c] = '(';
+  b.replace(c + 1, 6000, std::string(6000, '0'));
+  b[c + 6001] = ')';
+  const std::string tail = "/ByteRange/" + std::string(kByteRangePlaceholder) + ">>\nendobj\n";
+  b.replace(c + 6002, tail.size(), tail);
+  const size_t r = c + 6002 + 10;
+
+  std::string patched = b;
+  SG_PatchPositions pos;
+  ASSERT_TRUE(PatchByteRange(&patched, object, 6000, &pos));
+  EXPECT_EQ(pos.c, 8021u);
+  EXPECT_EQ(pos.e, 14023u);
+  EXPECT_EQ(patched[8021], '<');
+  EXPECT_EQ(patched[14022], '>');
+  EXPECT_EQ(patched.substr(r, 36), "[0 8021 14023 1977]" + std::string(17, ' '));
+  EXPECT_EQ(patched.size(), b.size());
+  // The signature goes after "<"; one longer than the reserve is refused.
+  EXPECT_TRUE(WriteSignatureHex(&patched, pos, 6000, "ABCD"));
+  EXPECT_EQ(patched.substr(8021, 6), "<ABCD0");
+  EXPECT_FALSE(WriteSignatureHex(&patched, pos, 6000, CFX_ByteString(std::string(6002, 'A').c_str())));
+  EXPECT_EQ(patched[14022], '>');
+
+  // Placeholders missing or damaged: nothing changes.
+  struct Row {
+    const char* what;
+    size_t at;
+    char by;
+  } rows[] = {{"no (", c, ' '}, {"no )", c + 6001, '0'}, {"a digit", c + 100, '1'}, {"no /", r, ' '}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string broken = b;
+    broken[row.at] = row.by;
+    const std::string before = broken;
+    EXPECT_FALSE(PatchByteRange(&broken, object, 6000, &pos));
+    EXPECT_EQ(broken, before);
+  }
+  EXPECT_EQ(HexEncode(reinterpret_cast<const BYTE*>("\x01\xAB\xff"), 3), "01ABFF");
+}
+
+TEST_F(Signing, FieldsAreNamedPlacedAndRotated) {
+  CPE_Document* pDoc = Open(CopySample("place.pdf"));
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  CSG_SignatureF* first = Place(doc, CFX_FloatRect(10, 10, 110, 60));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Narrow(first->GetFullName()), "Signature_0");
+  CSG_SignatureF* second = Place(doc, CFX_FloatRect(10, 100, 410, 200));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Narrow(second->GetFullName()), "Signature_1");
+  // A field named like a taken one gets the name's own numbering.
+  CSG_SignatureF* third = new CSG_SignatureF();
+  third->GetDict()->SetAtString("T", CFX_ByteString("Signature_0"));
+  third->SetRect(CFX_FloatRect(10, 300, 110, 350));
+  CSG_Signatures* list = Module()->GetDocSignatures(doc);
+  ASSERT_NE(list->InsertField(third, doc->GetPage(0), 0, 0, CFX_WideString()), nullptr);
+  EXPECT_EQ(Narrow(third->GetFullName()), "Signature_0_0");
+  CSG_SignatureF* fourth = Place(doc, CFX_FloatRect(200, 10, 300, 60));
+  EXPECT_EQ(Narrow(fourth->GetFullName()), "Signature_2");
+  EXPECT_EQ(Narrow(list->MakeUniqueFieldName(nullptr)), "Signature_3");
+
+  // Placement appearances at a scale of at least 200 by 150.
+  CPDF_Stream* ap1 = first->GetDict()->GetDict("AP")->GetStream("N");
+  ASSERT_NE(ap1, nullptr);
+  EXPECT_EQ(ap1->GetDict()->GetRect("BBox"), CFX_FloatRect(0, 0, 300, 150));
+  EXPECT_EQ(second->GetDict()->GetDict("AP")->GetStream("N")->GetDict()->GetRect("BBox"),
+            CFX_FloatRect(0, 0, 600, 150));
+  EXPECT_EQ(first->GetDict()->GetDict("MK")->GetInteger("R"), 0);
+
+  // Each field once in "Fields" and in the page's "Annots".
+  CPDF_Document* pdf = doc->GetPDFDocument();
+  CPDF_Array* fields = pdf->GetRoot()->GetDict("AcroForm")->GetArray("Fields");
+  CPDF_Array* annots = pdf->GetPage(0)->GetArray("Annots");
+  for (CSG_SignatureF* field : {first, second, third, fourth}) {
+    int inFields = 0, inAnnots = 0;
+    for (DWORD i = 0; i < fields->GetCount(); ++i) inFields += fields->GetDict(i) == field->GetDict();
+    for (DWORD i = 0; i < annots->GetCount(); ++i) inAnnots += annots->GetDict(i) == field->GetDict();
+    EXPECT_EQ(inFields, 1);
+    EXPECT_EQ(inAnnots, 1);
+    EXPECT_EQ(field->IsOnPage(), 0);
+    EXPECT_EQ(field->IsUnsigned(), 1);
+  }
+  EXPECT_EQ(CSG_Signatures::ContainsRef(fields, first->GetDict(), 1), 1);
+  EXPECT_EQ(CSG_Signatures::ContainsRef(fields, pdf->GetRoot(), 1), 0);
+}
+
+TEST_F(Signing, RotatedPagesInRotatedViewsTurnTheWidget) {
+  const std::string path = dir_.Child("rotated.pdf");
+  ASSERT_EQ(fvtest::RunTool({"qpdf", CopySample("r.pdf"), "--rotate=+90", path}).status, 0);
+  CPE_Document* pDoc = Open(path);
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  ASSERT_NE(pDoc->GetFirstView(), nullptr);
+  IPDE_PDViewer* viewer = pDoc->GetFirstView()->GetPreview()->GetViewer();
+  ASSERT_NE(viewer, nullptr);
+  viewer->SetRotation(1);
+  ASSERT_NE(doc->GetActiveDocView(), nullptr);
+  ASSERT_EQ(doc->GetActiveDocView()->GetRotation(), 1);
+  CSG_SignatureF* field = Place(doc, CFX_FloatRect(10, 10, 110, 60));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->GetDict()->GetDict("MK")->GetInteger("R"), 180);
+}
+
+// Every mode on a classic file, a cross-reference-stream file and a file
+// signed before.
+TEST_F(Signing, SignedFilesVerifyInOtherTools) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfsig"));
+  std::string error;
+  const std::string xref = dir_.Child("xref-stream.pdf");
+  ASSERT_EQ(fvtest::RunTool({"qpdf", "--object-streams=generate", CopySample("s.pdf"), xref}).status, 0);
+  const std::string presigned = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("presigned.pdf"), &error);
+  ASSERT_FALSE(presigned.empty()) << error;
+  struct Row {
+    int mode;
+    const char* docMdp;  // the P of the DocMDP reference, or none
+    const char* lock;    // the Lock's Action
+  } rows[] = {{0, nullptr, nullptr}, {1, "1", "All"}, {2, "2", "Include"}, {3, "3", "Include"}, {4, nullptr, "All"}};
+  int file = 0;
+  for (const std::string& source : {CopySample("classic.pdf"), xref, presigned}) {
+    for (const Row& row : rows) {
+      // A certification needs a document without earlier signatures.
+      if (source == presigned && row.mode >= 1 && row.mode <= 3) continue;
+      SCOPED_TRACE(source + " mode " + std::to_string(row.mode));
+      const std::string input = dir_.Child("in" + std::to_string(file) + ".pdf");
+      const std::string target = dir_.Child("signed" + std::to_string(file++) + ".pdf");
+      fvtest::WriteFileBytes(input, fvtest::ReadFileBytes(source));
+      CPE_Document* pDoc = Open(input);
+      ASSERT_NE(pDoc, nullptr);
+      ASSERT_EQ(PlaceAndSign(pDoc->GetDocumentImpl(), row.mode, target), 1);
+      EXPECT_EQ(Module()->GetLastSignResult(), 0u);
+      const std::string bytes = fvtest::ReadFileBytes(target);
+      if (source == presigned) {
+        // The earlier revision stays as it was signed.
+        const std::string original = fvtest::ReadFileBytes(presigned);
+        EXPECT_EQ(bytes.compare(0, original.size(), original), 0);
+      }
+      const fvtest::ToolResult sig = fvtest::RunTool({"pdfsig", "-nocert", "-no-ocsp", target});
+      const size_t lastSig = sig.output.rfind("Signature #");
+      ASSERT_NE(lastSig, std::string::npos) << sig.output;
+      const std::string last = sig.output.substr(lastSig);
+      EXPECT_NE(last.find("Signature is Valid."), std::string::npos) << sig.output;
+      EXPECT_NE(last.find("Total document signed"), std::string::npos) << sig.output;
+      EXPECT_NE(last.find("adbe.pkcs7.detached"), std::string::npos) << sig.output;
+      EXPECT_NE(sig.output.find("Signer Certificate Common Name: Signer"), std::string::npos) << sig.output;
+      if (source == presigned)
+        EXPECT_NE(sig.output.substr(0, lastSig).find("Not total document signed"), std::string::npos) << sig.output;
+      EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", target}).status, 0);
+      if (row.mode == 0 && source != presigned && fvtest::IsToolAvailable("pdftotext")) {
+        const std::string text = fvtest::RunTool({"pdftotext", target, "-"}).output;
+        EXPECT_NE(text.find("Digitally signed by Signer"), std::string::npos) << text;
+        EXPECT_NE(text.find("Reason: I approve"), std::string::npos) << text;
+        EXPECT_NE(fvtest::RunTool({"pdffonts", target}).output.find("Helvetica"), std::string::npos);
+      }
+
+      // openssl over the signed bytes: SHA-256, the signer's certificate in.
+      std::string signedBytes, der;
+      ASSERT_TRUE(ExtractSignature(bytes, &signedBytes, &der));
+      fvtest::WriteFileBytes(target + ".bin", signedBytes);
+      fvtest::WriteFileBytes(target + ".p7s", der);
+      const fvtest::ToolResult cms =
+          fvtest::RunTool({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in", target + ".p7s",
+                           "-content", target + ".bin", "-CAfile", certs_.folder() + "/ca.pem", "-purpose", "any",
+                           "-out", "/dev/null"});
+      EXPECT_EQ(cms.status, 0) << cms.output;
+      const fvtest::ToolResult print =
+          fvtest::RunTool({"openssl", "cms", "-cmsout", "-print", "-inform", "DER", "-in", target + ".p7s"});
+      EXPECT_NE(print.output.find("sha256"), std::string::npos);
+      EXPECT_EQ(print.output.find("sha1"), std::string::npos);
+      EXPECT_EQ(print.output.find("SMIMECapabilities"), std::string::npos);
+
+      // The dictionaries the mode writes.
+      const fvtest::ToolResult json = fvtest::RunTool({"qpdf", "--json", target});
+      EXPECT_EQ(json.output.find("\"/DocMDP\"") != std::string::npos, row.docMdp != nullptr);
+      EXPECT_EQ(json.output.find("\"/SigFieldLock\"") != std::string::npos, row.lock != nullptr);
+      if (row.lock) EXPECT_NE(json.output.find(std::string("\"/Action\": \"/") + row.lock + "\""), std::string::npos);
+      EXPECT_EQ(json.output.find("\"/FieldMDP\"") != std::string::npos, row.mode > 0);
+
+      // The signature values read from the saved file verify: 0 for the new
+      // one, 5 (valid, changed later) for an earlier one.
+      std::unique_ptr<CPDF_Parser> parser(fvtest::OpenParser(target, ""));
+      ASSERT_NE(parser, nullptr);
+      CPDF_Dictionary* acroForm = parser->GetDocument()->GetRoot()->GetDict("AcroForm");
+      ASSERT_NE(acroForm, nullptr);
+      EXPECT_EQ(acroForm->GetInteger("SigFlags"), 3);
+      std::vector<int> statuses;
+      CPDF_Array* fields = acroForm->GetArray("Fields");
+      for (DWORD i = 0; fields && i < fields->GetCount(); ++i) {
+        CPDF_Dictionary* v = fields->GetDict(i) ? fields->GetDict(i)->GetDict("V") : nullptr;
+        if (v && IsSignedValue(*v)) statuses.push_back(VerifySignatureValue(*parser, *v, Module()->GetHandlersMgr(), nullptr));
+      }
+      if (source == presigned) EXPECT_EQ(statuses, (std::vector<int>{5, 0}));
+      else EXPECT_EQ(statuses, std::vector<int>{0});
+    }
+  }
+}
+
+// A signer that fails, answers "cancelled" or gives too long a signature,
+// or a saved file without the placeholder: the saved target keeps every
+// byte and the failure is reported.
+class FakeSigner : public CSG_ExternalSigner {
+ public:
+  int answer = 0;
+  size_t size = 0;
+  int Sign(PCCERT_CONTEXT, const BYTE*, DWORD, std::vector<BYTE>* signature) override {
+    signature->assign(size, 0x5A);
+    return answer;
+  }
+};
+
+TEST_F(Signing, FailuresChangeNoByteOfTheSavedFile) {
+  struct Row {
+    const char* what;
+    int answer;
+    size_t size;
+  } rows[] = {{"signer fails", 5, 0}, {"cancelled", 1223, 0}, {"too long", 0, 1 << 20}};
+  FakeSigner fake;
+  Module()->SetExternalSigner(&fake);
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fake.answer = row.answer;
+    fake.size = row.size;
+    CPE_Document* pDoc = Open(CopySample("fail" + std::to_string(n) + ".pdf"));
+    ASSERT_NE(pDoc, nullptr);
+    CSG_SignatureF* field = nullptr;
+    const std::string target = dir_.Child("failed" + std::to_string(n++) + ".pdf");
+    EXPECT_EQ(PlaceAndSign(pDoc->GetDocumentImpl(), 0, target, &field), 0);
+    EXPECT_NE(Module()->GetLastSignResult(), 0u);
+    if (row.answer) EXPECT_EQ(Module()->GetLastSignResult(), static_cast<DWORD>(row.answer));
+    // The file is as the writer saved it: the zeros unpatched.
+    const std::string bytes = fvtest::ReadFileBytes(target);
+    EXPECT_NE(bytes.find(kByteRangePlaceholder), std::string::npos);
+    EXPECT_EQ(bytes.find("/ByteRange ["), std::string::npos);
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+      files += entry.path().filename().string().rfind("failed" + std::to_string(n - 1), 0) == 0;
+    EXPECT_EQ(files, 1);
+  }
+  Module()->SetExternalSigner(nullptr);
+  // The patch of bytes without the placeholder changes nothing.
+  CPE_Document* pDoc = Open(CopySample("nophold.pdf"));
+  CSG_SignatureF* field = Place(pDoc->GetDocumentImpl(), CFX_FloatRect(10, 10, 110, 60));
+  CSG_SignatureV* value = field->GetOrCreateValue();
+  value->SetSigner(signer_, nullptr);
+  std::string bytes = fvtest::ReadFileBytes(CopySample("plain2.pdf"));
+  const std::string before = bytes;
+  EXPECT_EQ(value->PatchAndSign(&bytes), 0);
+  EXPECT_EQ(bytes, before);
+  EXPECT_NE(Module()->GetLastSignResult(), 0u);
+}
+
+TEST_F(Signing, ClearingGivesThePermissionsBack) {
+  CPE_Document* pDoc = Open(CopySample("clear.pdf"));
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  CSG_SignatureF* field = nullptr;
+  const std::string target = dir_.Child("certified.pdf");
+  ASSERT_EQ(PlaceAndSign(doc, 1, target, &field), 1);
+  const std::string copy = dir_.Child("certified-copy.pdf");
+  fvtest::WriteFileBytes(copy, fvtest::ReadFileBytes(target));
+  CPE_Document* reopened = Open(copy);
+  ASSERT_NE(reopened, nullptr);
+  IPDE_PEDocument* signedDoc = reopened->GetDocumentImpl();
+  EXPECT_EQ(signedDoc->GetPermissions() & 0x528, 0u);
+  CSG_Signatures* list = Module()->GetDocSignatures(signedDoc);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->CountSigned(), 1);
+  CPDF_Document* pdf = signedDoc->GetPDFDocument();
+  CPDF_InterForm* form = list->GetInterForm();
+  CSG_SignatureF* placed = list->AddFieldFromControl(form->GetControlByDict(list->GetSigned(0)->field));
+  ASSERT_NE(placed, nullptr);
+  ASSERT_NE(placed->GetValue(), nullptr);
+  EXPECT_EQ(placed->IsUnsigned(), 0);
+  ASSERT_NE(pdf->GetRoot()->GetDict("Perms"), nullptr);
+  placed->ClearSignature();
+  EXPECT_EQ(pdf->GetRoot()->GetDict("Perms"), nullptr);
+  EXPECT_EQ(placed->GetDict()->GetDict("V"), nullptr);
+  EXPECT_EQ(placed->GetDict()->GetDict("AP"), nullptr);
+  EXPECT_EQ(placed->GetDict()->GetDict("Lock"), nullptr);
+  EXPECT_EQ(signedDoc->GetPermissions() & 0x528, 0x528u);
+  EXPECT_EQ(pdf->GetRoot()->GetDict("AcroForm")->GetInteger("SigFlags"), 1);
+}
+
+}  // namespace
