@@ -845,7 +845,7 @@ bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPag
     if (!pJob->bitmap->Create(key.width, key.height, FXDIB_Rgb))
       return false;
     FillGrid(pJob->bitmap.get(), 0, 0);
-  } else if (!pJob->bitmap->CreateFilled(key.width, key.height, FXDIB_Rgb, key.background)) {
+  } else if (!pJob->bitmap->CreateUnfilled(key.width, key.height, FXDIB_Rgb)) {
     return false;
   }
   pJob->device = std::make_unique<CFX_FxgeDevice>();
@@ -861,8 +861,11 @@ bool CPDE_ViewerImpl::StartPageJob(CPDE_ToRenderPageImpl* pSlot, CPDF_Page* pPag
   // owner's window nor the other pages. A frame asked for at once is drawn
   // here, whole.
   pJob->renderer->SetBackground(m_bBackgroundFrame ? TRUE : FALSE);
-  // The page's bitmap is the job's alone: drawn into directly.
+  // The page's bitmap is the job's alone: drawn into directly, and filled
+  // with the page's colour by the worker that draws it.
   pJob->renderer->SetSharedTarget(pJob->bitmap);
+  if (!key.grid)
+    pJob->renderer->SetSharedTargetFill(key.background);
   pJob->renderer->Start(m_bBackgroundFrame ? pPause : nullptr);
   pSlot->m_pPageJob = std::move(pJob);
   return true;

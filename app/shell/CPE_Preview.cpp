@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -908,10 +909,14 @@ void CPE_Preview::paintEvent(QPaintEvent* event) {
     IPDE_DocView* pDocView = m_pView ? m_pView->GetDocViewImpl() : nullptr;
     if (pApp)
       pApp->RaiseDocViewWillDraw(pDocView, dc.GetHandle());
-    // The bytes are B, G, R, x: Qt's RGB32 on this machine.
-    const QImage image(pBitmap->GetBuffer(), pBitmap->GetWidth(), pBitmap->GetHeight(), pBitmap->GetPitch(),
-                       QImage::Format_RGB32);
-    dc.GetPainter()->drawImage(clip.topLeft(), image, clip);
+    // The frame's rows under the clip, copied as they are (both bitmaps are
+    // 32-bit of one size): a painter would split the copy into spans and
+    // hand them to threads.
+    const QRect rows = clip.intersected(QRect(0, 0, back.GetWidth(), back.GetHeight()));
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+      std::memcpy(back.GetScanline(y) + rows.left() * 4, pBitmap->GetScanline(y) + rows.left() * 4,
+                  static_cast<size_t>(rows.width()) * 4);
+    }
     DrawOverlays(dc.GetHandle());
     if (IPDE_Tool* pTool = pApp ? pApp->GetCurrentTool() : nullptr) {
       if (CFX_RenderDevice* pDevice = dc.GetRenderDevice())
@@ -925,8 +930,22 @@ void CPE_Preview::paintEvent(QPaintEvent* event) {
     if (pApp)
       pApp->RaiseDocViewDidDraw(pDocView, dc.GetHandle());
   }
-  const QImage shown(back.GetBuffer(), back.GetWidth(), back.GetHeight(), back.GetPitch(), QImage::Format_RGB32);
-  painter.drawImage(clip.topLeft(), shown, clip);
+  // The bytes are B, G, R, x: Qt's RGB32 on this machine. Copied rectangle
+  // by rectangle of the region to paint, each under a clip of its own: an
+  // unscaled image of the window's format under a rectangular clip is copied
+  // row by row, where a clip of several rectangles (the window's children cut
+  // it) has the copy split into spans and handed to threads.
+  const QRect whole(0, 0, back.GetWidth(), back.GetHeight());
+  for (const QRect& r : event->region()) {
+    const QRect piece = r.intersected(whole);
+    if (piece.isEmpty())
+      continue;
+    const QImage shown(back.GetScanline(piece.top()) + piece.left() * 4, piece.width(), piece.height(),
+                       back.GetPitch(), QImage::Format_RGB32);
+    painter.setClipRect(piece);
+    painter.drawImage(piece.topLeft(), shown);
+  }
+  painter.setClipping(false);
   if (!m_bToolPaneMade)
     PostMessage(kToolPaneMessage);
 }

@@ -5,6 +5,8 @@
 //   open: 12.3 ms
 //   first render: 45.6 ms
 //   scroll: 7890.1 ms (500 pages, 1234 screens)
+//   frames: 5678.9 ms
+//   events: 1234.5 ms
 // The run keeps the layout of the first render (in a large document every
 // page takes the first page's size until the sizes measured in the
 // background arrive, at a moment that depends on timing) and scrolls at the
@@ -99,13 +101,22 @@ int main(int argc, char** argv) {
         pPreview->FinishRendering();
         const auto scrollStart = std::chrono::steady_clock::now();
         int screens = 0;
+        // Where the scroll's time goes: the view's frames (the pages drawn
+        // and copied in) and the window's events (painting the frames).
+        double renderMs = 0;
+        double eventsMs = 0;
         for (int last = -1; pViewer->GetScrollY() != last; ++screens) {
           last = pViewer->GetScrollY();
           pPreview->PageDown();
+          const auto renderStart = std::chrono::steady_clock::now();
           pPreview->FinishRendering();
+          renderMs += Ms(renderStart);
+          const auto eventsStart = std::chrono::steady_clock::now();
           QCoreApplication::processEvents();
+          eventsMs += Ms(eventsStart);
         }
         std::printf("scroll: %.1f ms (%d pages, %d screens)\n", Ms(scrollStart), pViewer->GetPageCount(), screens);
+        std::printf("frames: %.1f ms\nevents: %.1f ms\n", renderMs, eventsMs);
       }
     }
     app.ExitInstance();

@@ -98,14 +98,22 @@ BOOL CFX_DIBitmap::Create(int width, int height, FXDIB_Format format, uint8_t* p
 
 BOOL CFX_DIBitmap::CreateFilled(int width, int height, FXDIB_Format format, FX_ARGB argb) {
   if (!Allocate(width, height, format, nullptr, 0, false)) return FALSE;
+  Fill(argb);
+  return TRUE;
+}
+
+BOOL CFX_DIBitmap::CreateUnfilled(int width, int height, FXDIB_Format format) {
+  return Allocate(width, height, format, nullptr, 0, false);
+}
+
+void CFX_DIBitmap::Fill(FX_ARGB argb) {
   Clear(argb);
   // Clear writes the pixels of each row; the row's padding is zeroed, so
   // no byte of the buffer is left unwritten.
   const int row_bytes = (m_Width * GetBPP() + 7) / 8;
-  if (m_Pitch > row_bytes) {
+  if (m_pBuffer && m_Pitch > row_bytes) {
     for (int y = 0; y < m_Height; ++y) std::memset(GetScanline(y) + row_bytes, 0, m_Pitch - row_bytes);
   }
-  return TRUE;
 }
 
 BOOL CFX_DIBitmap::Allocate(int width, int height, FXDIB_Format format, uint8_t* pBuffer, int pitch,

@@ -32,6 +32,10 @@ class CFX_DIBitmap {
   // Creates a bitmap with an own buffer filled with argb (as Clear does):
   // each byte is written once, where Create and Clear write it twice.
   BOOL CreateFilled(int width, int height, FXDIB_Format format, FX_ARGB argb);
+  // Creates a bitmap with an own buffer whose bytes are not set yet, for an
+  // owner that has it filled (Fill) before anything reads it, perhaps on
+  // another thread.
+  BOOL CreateUnfilled(int width, int height, FXDIB_Format format);
   // Becomes a deep copy of pSrc (own buffer).
   BOOL Copy(const CFX_DIBitmap* pSrc);
   // Deep copy, of the part inside pClip when given; null when empty.
@@ -57,6 +61,9 @@ class CFX_DIBitmap {
   // Fills the whole bitmap. Masks take the alpha of argb; gray takes the
   // colour's gray value; opaque RGB formats ignore alpha.
   void Clear(FX_ARGB argb);
+  // Clear, with the padding at the end of each row zeroed: every byte of
+  // the buffer written.
+  void Fill(FX_ARGB argb);
   // Pixel as ARGB: masks give (coverage << 24), gray gives an opaque gray,
   // RGB formats are opaque. 0 outside the bitmap.
   FX_ARGB GetPixel(int x, int y) const;

@@ -191,10 +191,13 @@ BOOL FXCodec_PngEncode(const CFX_DIBitmap* pBitmap, BOOL bInterlace,
     }
   }
   // Every row filtered as its left neighbour's difference ("Sub") and
-  // deflated with zlib's default strategy: most of the size of trying every
-  // filter on every row for a fraction of the time.
+  // deflated with zlib's default strategy at level 3, the last of its quick
+  // levels: most of the size of trying every filter on every row at the
+  // default level, in a third of the time or less (pages of photographs
+  // deflate no smaller at the default level, and take the most time).
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+  png_set_compression_level(png, 3);
   png_write_info(png, info);
   const int passes = bInterlace ? png_set_interlace_handling(png) : 1;
   for (int pass = 0; pass < passes; ++pass) {

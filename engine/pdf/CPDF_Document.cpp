@@ -258,14 +258,87 @@ void CPDF_Document::WalkPages(CPDF_Dictionary* pNode, int depth, std::set<DWORD>
     if (!kid || !kid->IsReference()) continue;
     DWORD num = kid->AsReference()->GetRefObjNum();
     if (!visited->insert(num).second) continue;  // a page or node met twice
-    CPDF_Dictionary* dict = kid->GetDict();
-    if (!dict) continue;
-    CFX_ByteString type = dict->GetString("Type");
-    if (type == "Pages" || (type != "Page" && dict->KeyExist("Kids")))
-      WalkPages(dict, depth + 1, visited);
-    else
-      m_PageList.push_back(num);
+    WalkKid(num, depth, visited);
   }
+}
+
+void CPDF_Document::WalkKid(DWORD num, int depth, std::set<DWORD>* visited) {
+  // A node or page the document has not read is read in the backend: the
+  // walk then reads no page of a large file into the document's objects
+  // (a page is read when it is asked for).
+  if (num != 0 && !m_Objects.count(num) && !m_Deleted.count(num) && WalkUnreadNode(num, depth, visited)) return;
+  CPDF_Object* obj = GetIndirectObject(num);
+  CPDF_Dictionary* dict = obj ? obj->GetDict() : nullptr;
+  if (!dict) return;
+  CFX_ByteString type = dict->GetString("Type");
+  if (type == "Pages" || (type != "Page" && dict->KeyExist("Kids")))
+    WalkPages(dict, depth + 1, visited);
+  else
+    m_PageList.push_back(num);
+}
+
+bool CPDF_Document::WalkUnreadNode(DWORD num, int depth, std::set<DWORD>* visited) {
+  if (!m_pBackend || !m_pBackend->doc) return false;
+  fz_context* ctx = GetMuPDFContext();
+  if (!ctx) return false;
+  pdf_document* doc = m_pBackend->doc;
+  pdf_obj* obj = nullptr;
+  // 0: not a dictionary (skipped, as the document skips it), 1: a page,
+  // 2: a node whose kids follow, -1: walked the document's way.
+  int kind = -1;
+  std::vector<DWORD> kids;
+  bool kidsAreArray = false;
+  fz_var(obj);
+  fz_var(kind);
+  fz_try(ctx) {
+    if (num < static_cast<DWORD>(pdf_xref_len(ctx, doc))) {
+      obj = pdf_load_object(ctx, doc, static_cast<int>(num));
+      pdf_obj* type = pdf_is_dict(ctx, obj) ? pdf_dict_get(ctx, obj, PDF_NAME(Type)) : nullptr;
+      pdf_obj* kidsValue = pdf_is_dict(ctx, obj) ? pdf_dict_get(ctx, obj, PDF_NAME(Kids)) : nullptr;
+      if (!pdf_is_dict(ctx, obj)) {
+        kind = 0;
+      } else if (!pdf_is_indirect(ctx, type) && !pdf_is_indirect(ctx, kidsValue)) {
+        // The type as the document reads it: a name's or a string's text.
+        std::string text;
+        if (pdf_is_name(ctx, type)) {
+          text = pdf_to_name(ctx, type);
+        } else if (pdf_is_string(ctx, type)) {
+          size_t len = 0;
+          const char* s = pdf_to_string(ctx, type, &len);
+          text.assign(s, len);
+        } else if (type) {
+          text = "\x01";  // another kind of value: read by the document
+        }
+        if (text == "\x01") {
+          kind = -1;
+        } else if (text == "Pages" || (text != "Page" && kidsValue)) {
+          kind = 2;
+          kidsAreArray = pdf_is_array(ctx, kidsValue);
+          const int count = kidsAreArray ? pdf_array_len(ctx, kidsValue) : 0;
+          for (int i = 0; i < count; ++i) {
+            pdf_obj* kid = pdf_array_get(ctx, kidsValue, i);
+            // Direct kids are skipped, as the document skips them.
+            if (pdf_is_indirect(ctx, kid)) kids.push_back(static_cast<DWORD>(pdf_to_num(ctx, kid)));
+          }
+        } else {
+          kind = 1;
+        }
+      }
+    } else {
+      kind = 0;
+    }
+  }
+  fz_always(ctx) { pdf_drop_obj(ctx, obj); }
+  fz_catch(ctx) { kind = 0; }  // unreadable: the document cannot read it either
+  if (kind < 0) return false;
+  if (kind == 1) m_PageList.push_back(num);
+  if (kind == 2 && depth + 1 <= kMaxTreeDepth) {
+    for (DWORD kid : kids) {
+      if (!visited->insert(kid).second) continue;  // a page or node met twice
+      WalkKid(kid, depth + 1, visited);
+    }
+  }
+  return true;
 }
 
 void CPDF_Document::BuildPageList() {

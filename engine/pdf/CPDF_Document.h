@@ -133,6 +133,13 @@ class CPDF_Document {
   CPDF_Object* LoadObject(DWORD objnum);
   void BuildPageList();
   void WalkPages(CPDF_Dictionary* pNode, int depth, std::set<DWORD>* visited);
+  // The kid `num` of a page tree node, met for the first time.
+  void WalkKid(DWORD num, int depth, std::set<DWORD>* visited);
+  // A page tree node the document has not read yet, walked in the backend
+  // without reading it; false when it holds what only the document's own
+  // objects can tell (an indirect /Type, /Kids or kids array entry read by
+  // the document), so the caller walks it the document's way.
+  bool WalkUnreadNode(DWORD num, int depth, std::set<DWORD>* visited);
   void AdjustCounts(CPDF_Dictionary* pNode, int delta);
   void AdoptObject(DWORD objnum, CPDF_Object* pObj);
 

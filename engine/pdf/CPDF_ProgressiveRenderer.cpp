@@ -25,6 +25,17 @@ void CPDF_ProgressiveRenderer::Start(IFX_Pause* pPause) {
   // Without a pause nothing is gained by bands: each layer in one step.
   m_State.wholeLayers = pPause == nullptr;
   m_State.sharedTarget = m_pSharedTarget;
+  if (m_bFillTarget && m_pSharedTarget) {
+    // The worker fills the target only when it draws straight into it.
+    const bool byWorker = m_bBackground && CPDF_RenderContext::CanDrawInBackground(m_pDevice) &&
+                          m_pSharedTarget.get() == m_pDevice->GetBitmap();
+    if (byWorker) {
+      m_State.fillTarget = true;
+      m_State.fillColor = m_FillColor;
+    } else {
+      m_pSharedTarget->Fill(m_FillColor);
+    }
+  }
   m_bFailed = FALSE;
   m_Status = ToBeContinued;
   Run(pPause);

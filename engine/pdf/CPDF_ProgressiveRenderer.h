@@ -48,6 +48,14 @@ class CPDF_ProgressiveRenderer {
   // worker keeps it alive should the owner let go of it before. Set before
   // Start.
   void SetSharedTarget(std::shared_ptr<CFX_DIBitmap> pBitmap) { m_pSharedTarget = std::move(pBitmap); }
+  // The shared target starts as this colour (Fill): the worker fills it
+  // before it draws, so an owner can lend a bitmap made without a fill
+  // (CreateUnfilled) and leave the filling to the worker; a target drawn
+  // here, or a copy of it, is filled at Start. Set before Start.
+  void SetSharedTargetFill(FX_ARGB argb) {
+    m_bFillTarget = TRUE;
+    m_FillColor = argb;
+  }
 
  private:
   void Run(IFX_Pause* pPause);
@@ -60,4 +68,6 @@ class CPDF_ProgressiveRenderer {
   BOOL m_bFailed = FALSE;
   BOOL m_bBackground = FALSE;
   std::shared_ptr<CFX_DIBitmap> m_pSharedTarget;
+  BOOL m_bFillTarget = FALSE;
+  FX_ARGB m_FillColor = 0;
 };

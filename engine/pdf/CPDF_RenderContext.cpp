@@ -56,6 +56,10 @@ struct BackgroundDraw {
   // bitmap (`direct`, nothing to copy back).
   std::shared_ptr<CFX_DIBitmap> bitmap;
   bool direct = false;
+  // The bitmap is filled with fillColor first (a drawing started over
+  // starts from the colour again).
+  bool fill = false;
+  FX_ARGB fillColor = 0;
   std::atomic<bool> abort{false};
   fz_cookie cookie = {};
 
@@ -76,6 +80,7 @@ struct BackgroundDraw {
     {
       ScopedHeapLimit limit(heapLimit);
       CFX_FxgeDevice device;
+      if (fill) bitmap->Fill(fillColor);
       ok = device.Attach(bitmap.get());
       for (Item& item : items) {
         if (!ok || abort.load(std::memory_order_acquire)) break;
@@ -116,6 +121,8 @@ CPDF_RenderContext::StepState& CPDF_RenderContext::StepState::operator=(StepStat
   background = std::move(other.background);
   composited = other.composited;
   sharedTarget = std::move(other.sharedTarget);
+  fillTarget = other.fillTarget;
+  fillColor = other.fillColor;
   return *this;
 }
 
@@ -231,6 +238,8 @@ void CPDF_RenderContext::StartBackgroundDraw(CFX_RenderDevice* pDevice, const CP
   if (pState->sharedTarget && pState->sharedTarget.get() == pDevice->GetBitmap()) {
     draw->bitmap = pState->sharedTarget;
     draw->direct = true;
+    draw->fill = pState->fillTarget;
+    draw->fillColor = pState->fillColor;
     origin = FX_RECT(0, 0, 0, 0);
   } else if (!area.IsEmpty()) {
     draw->bitmap = pDevice->GetBitmap()->Clone(&area);

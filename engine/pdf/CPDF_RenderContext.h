@@ -139,4 +139,7 @@ struct CPDF_RenderContext::StepState {
   bool composited = false;
   // The device's bitmap when the worker may draw straight into it.
   std::shared_ptr<CFX_DIBitmap> sharedTarget;
+  // The worker fills the shared target with fillColor before it draws.
+  bool fillTarget = false;
+  FX_ARGB fillColor = 0;
 };

@@ -40,6 +40,9 @@ TEST(DocumentLock, AYieldStoppedMeanwhileTakesTheLockBackBeforeItReturns) {
     mutex.lock();
     mutex.lock();  // two levels
     yielding = true;
+    // Yields only once the other thread waits (a yield without a waiter
+    // returns at once).
+    while (!mutex.HasWaiters()) std::this_thread::yield();
     resumed = mutex.YieldToWaiters([&] { return stop.load(); }, [] { return false; });
     heldOnReturn = mutex.IsHeldByThisThread();
     returned = true;

@@ -124,6 +124,42 @@ TEST(PdfDocument, PageTree_InheritsAttributesAndSurvivesCycles) {
   EXPECT_EQ(doc->GetPage(-1), nullptr);
 }
 
+TEST(PdfDocument, PageTree_NodesNotYetReadListTheSamePagesAndReadNodesAsChanged) {
+  // Node 3 has no /Type but kids, page 5 a string type; the root also lists
+  // a direct page and a number, both skipped.
+  CPDF_Parser parser;
+  std::string pdf = pdftest::BuildPdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 6 0 R << /Type /Page >> 9 0 R] /Count 4 /MediaBox [0 0 100 100] >>",
+      "<< /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 3 0 R >>",
+      "<< /Type (Page) /Parent 3 0 R >>",
+      "<< /Type /Pages /Parent 2 0 R /Kids [7 0 R 8 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 6 0 R >>",
+      "<< /Type /Page /Parent 6 0 R >>",
+      "42",
+  });
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  auto pages = [doc] {
+    std::string list;
+    for (int i = 0; i < doc->GetPageCount(); ++i)
+      list += (i ? "," : "") + std::to_string(doc->GetPage(i)->GetObjNum());
+    return list;
+  };
+  EXPECT_EQ(pages(), "4,5,7,8");
+  // Read by the document and changed there (not yet in the file's objects):
+  // the walk follows the document's node.
+  CPDF_Dictionary* node = doc->GetIndirectObject(6)->GetDict();
+  ASSERT_NE(node, nullptr);
+  CPDF_Array* kids = node->GetArray("Kids");
+  ASSERT_NE(kids, nullptr);
+  kids->RemoveAt(0);
+  kids->AddReference(doc, 7);
+  doc->ResetPageList();
+  EXPECT_EQ(pages(), "4,5,8,7");
+}
+
 TEST(PdfDocument, ParserResultCodes) {
   fvtest::ScopedTempDir dir;
   CPDF_Parser parser;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "engine/pdf/CPDF_ContentGenerator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_ProgressiveRenderer.h"
+#include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/CPDF_Stream.h"
 #include "engine/pdf/fx_mupdf_context.h"
 #include "engine/pdf/fx_mupdf_render.h"
@@ -150,6 +153,36 @@ TEST(RenderCache, EveryBitmapFormatGetsTheSamePixels) {
   ASSERT_TRUE(recorded->Draw(&device, matrix, FX_RECT(0, 0, 200, 200), nullptr));
   EXPECT_EQ(device.GetBitmap()->GetPixel(10, 10) >> 24, 0u);
   EXPECT_EQ(device.GetBitmap()->GetPixel(50, 150), 0xFFFF0000u);
+}
+
+TEST(RenderCache, ASharedTargetMadeWithoutAFillStartsAsTheFillColour) {
+  auto parser = Open(OnePage("1 0 0 rg 20 20 60 60 re f"));
+  ASSERT_TRUE(parser);
+  auto page = LoadPage(parser->GetDocument());
+  CFX_Matrix matrix;
+  page->GetDisplayMatrix(matrix, 0, 0, 200, 200, 0);
+  // Drawn by a worker straight into the target, and here (no background).
+  for (const BOOL background : {TRUE, FALSE}) {
+    SCOPED_TRACE(background);
+    auto target = std::make_shared<CFX_DIBitmap>();
+    ASSERT_TRUE(target->CreateUnfilled(200, 200, FXDIB_Rgb));
+    // Bytes left over from earlier use of the memory.
+    std::memset(target->GetBuffer(), 0x5A, static_cast<size_t>(target->GetPitch()) * 200);
+    CFX_FxgeDevice device;
+    ASSERT_TRUE(device.Attach(target.get()));
+    CPDF_RenderContext context(page.get());
+    context.AppendObjectList(page.get(), &matrix);
+    CPDF_ProgressiveRenderer renderer(&context, &device, nullptr);
+    renderer.SetBackground(background);
+    renderer.SetSharedTarget(target);
+    renderer.SetSharedTargetFill(0xFF00FF00);
+    renderer.Start(nullptr);
+    ASSERT_EQ(renderer.GetStatus(), CPDF_ProgressiveRenderer::Done);
+    EXPECT_EQ(Rgb(*target, 50, 150), 0xFF0000u);
+    EXPECT_EQ(Rgb(*target, 150, 50), 0x00FF00u);
+    EXPECT_EQ(Rgb(*target, 0, 0), 0x00FF00u);
+    EXPECT_EQ(Rgb(*target, 199, 199), 0x00FF00u);
+  }
 }
 
 TEST(RenderCache, TheImageCacheIsTrimmedToTheLimit) {
