@@ -173,8 +173,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
     pTools->SetFontItems(m_pModule->GetFontList());
     m_pModule->GetFontList().clear();
     pTools->Enable(0);
-    if (m_pFormatNotify && pTools->GetNotify() == m_pFormatNotify.get())
-      pTools->SetNotify(nullptr);
+    DetachTools();
   }
   std::unique_ptr<CPDE_FreeTextAnnotEdit> pEditor = std::move(m_pEditor);
   pEditor->KillFocus();
@@ -239,8 +238,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::CancelEdit() {
   pEditor.reset();
   if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp)) {
     pTools->Enable(0);
-    if (m_pFormatNotify && pTools->GetNotify() == m_pFormatNotify.get())
-      pTools->SetNotify(nullptr);
+    DetachTools();
   }
   SetHints(m_pApp, 1);
 }

@@ -24,6 +24,8 @@ class CPDE_FreeTextAnnotEdit;
 class CPDE_FreeTextAnnotEditEx;
 class CPDE_FreeTextAnnotModule;
 class CPDE_FreeTextAnnotFormatToolsNotify;
+class CPDE_FreeTextAnnotPropertyTools_Notify;
+class IPDE_PropertyToolsNotify;
 class IPDE_App;
 class IPDE_PEDocument;
 class IPDE_PageView;
@@ -134,8 +136,16 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   void SetOpacityOfSelection(int nPercent);
   // The annotation's format and the defaults into the format tools.
   void PushFormatToTools(CPDE_FreeTextAnnot* pAnnot);
-  // The format notify becomes the format tools' notify.
+  // The format notify becomes the format tools' notify, the property
+  // notify the property tools' one.
   void AttachFormatTools();
+  // Both notifies leave the tool bars when they are still theirs.
+  void DetachTools();
+  // A selected (not edited) annotation: its format goes into the format
+  // tools, its opacity into the property tools, and changes made there come
+  // back to the selection. Leaving the selection detaches the notifies.
+  void FollowSelection(CPDE_FreeTextAnnot* pAnnot);
+  void LeaveSelection();
   // After a change from the tool bars the page view has the keys again.
   void RefocusPageView();
 
@@ -157,6 +167,9 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   CFX_FloatRect m_LastOuter;
   int m_bKeyboardMove = 0;
   std::unique_ptr<CPDE_FreeTextAnnotFormatToolsNotify> m_pFormatNotify;
+  std::unique_ptr<CPDE_FreeTextAnnotPropertyTools_Notify> m_pPropertyNotify;
+  // The property tools' notify before ours, given back when ours leaves.
+  IPDE_PropertyToolsNotify* m_pPrevPropertyNotify = nullptr;
 };
 
 // An arrow key pressed at the end of a typewriter's text moves the

@@ -264,6 +264,27 @@ int CPDE_FreeTextAnnotHandler::OnEnterKey(IPDE_PageView* pPageView, CReader_Anno
   return TryBeginEdit(pPageView, p);
 }
 
+void CPDE_FreeTextAnnotHandler::OnSelected(CReader_Annot* pAnnot) {
+  CPDE_MarkupAnnotHandler::OnSelected(pAnnot);
+  if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot))
+    pKind->FollowSelection(AsFreeText(pAnnot));
+}
+
+void CPDE_FreeTextAnnotHandler::OnDeselected(CReader_Annot* pAnnot) {
+  CPDE_MarkupAnnotHandler::OnDeselected(pAnnot);
+  CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot);
+  if (!pKind)
+    return;
+  // Another free text still selected keeps the bars.
+  IPDE_PEDocument* pDoc = pAnnot->GetPage() ? pAnnot->GetPage()->GetDocument() : nullptr;
+  for (int i = 0; pDoc && i < pDoc->CountSelectedAnnots(); ++i) {
+    CReader_Annot* pOther = pDoc->GetSelectedAnnot(i);
+    if (pOther != pAnnot && KindHandler(pOther))
+      return;
+  }
+  pKind->LeaveSelection();
+}
+
 int CPDE_FreeTextAnnotHandler::OnKillFocus(CReader_Annot* pAnnot) {
   CPDE_MarkupAnnotHandler::OnKillFocus(pAnnot);
   if (IsEditing(pAnnot) && pAnnot->GetPage())

@@ -12,7 +12,9 @@
 #include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
 #include "annot/freetext/CPDE_FreeTextAnnotTools.h"
 #include "annot/tests/FreeTextFixture.h"
+#include "api/IPDE_FormatTools.h"
 #include "api/IPDE_PlatformHandler.h"
+#include "api/IPDE_PropertyTools.h"
 #include "api/IReader_DataCollector.h"
 #include "app/core/CPE_DataCollectorImpl.h"
 #include "platform/ui/key_codes.h"
@@ -262,6 +264,38 @@ TEST_F(FreeTextToolsTest, FormatChangesReachTheEditOrTheSelectedAnnotations) {
   Type(u"\x1b");
   const std::string ap = Appearance(Named("a"));
   EXPECT_NE(ap.find(" 20 Tf"), std::string::npos) << ap;
+}
+
+// The format and property bars follow the selected free text: its values
+// are shown, a change made there reaches the selection as one step, and the
+// bars' earlier receiver comes back when nothing free-text is selected.
+TEST_F(FreeTextToolsTest, FormatAndPropertyBarsFollowTheSelectedFreeText) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({"/NM (a) /Rect [100 600 250 650] /CA 0.5 /DA (/Helv 12 Tf 0 0 1 rg) /Contents (A)",
+                                        "/NM (b) /Rect [100 500 250 550] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (B)"})));
+  UseTool("Hand");
+  IPDE_FormatTools* pFormat = GetFormatTools(Host());
+  IPDE_PropertyTools* pProperty = GetPropertyTools(Host());
+  ASSERT_TRUE(pFormat && pProperty);
+  IPDE_PropertyToolsNotify* pEarlier = pProperty->GetNotify();
+  Select({Named("a")});
+  ASSERT_TRUE(pFormat->GetNotify());
+  ASSERT_TRUE(pProperty->GetNotify());
+  EXPECT_NE(pProperty->GetNotify(), pEarlier);
+  EXPECT_EQ(pProperty->GetOpacity(), 50);
+  EXPECT_TRUE(pFormat->IsEnabled());
+  // The property bar's opacity and the format bar's size, each one step.
+  const int steps = UndoSteps();
+  pProperty->GetNotify()->OnOpacityChanged(30);
+  EXPECT_EQ(Named("a")->GetOpacityPercent(), 30);
+  EXPECT_EQ(TopUndoText(), "Change Opacity");
+  pFormat->GetNotify()->OnOpacityChanged(70);
+  EXPECT_EQ(Named("a")->GetOpacityPercent(), 70);
+  EXPECT_EQ(UndoSteps(), steps + 2);
+  EXPECT_EQ(Named("b")->GetOpacityPercent(), 100);
+  Select({});
+  EXPECT_EQ(pProperty->GetNotify(), pEarlier);
+  EXPECT_FALSE(pFormat->GetNotify());
+  EXPECT_FALSE(pFormat->IsEnabled());
 }
 
 TEST_F(FreeTextToolsTest, GripsResizeBoxesAndReshapeCallOutsAsOneStepEach) {
