@@ -86,6 +86,15 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   // corners and edge middles from the top-left clockwise, 10 a call-out's
   // start point, 11 its knee; 0 outside.
   virtual int HitTestGrip(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  // The colour of the selection frame and grips: the annotation's text
+  // (and border) colour XOR 0xAAAAAA.
+  static COLORREF FrameColor(CPDE_FreeTextAnnot* pAnnot);
+  // The base annotation service's cursor kind for a grip code: resize
+  // arrows for the box grips, the four-way move for the line's start, the
+  // knee's axis for the knee, the arrow elsewhere.
+  static int GripCursorKind(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip);
+  // The cursor of the grip under the point (the arrow off the grips).
+  void SetGripCursor(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
   // The rectangle (page space) a resize by grip from press to now gives:
   // the annotation's box for boxes and call-outs.
   CFX_FloatRect ResizedBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,

@@ -12,12 +12,14 @@
 #include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
 #include "annot/freetext/CPDE_FreeTextAnnotTools.h"
 #include "annot/tests/FreeTextFixture.h"
+#include "api/IPDE_Annot.h"
 #include "api/IPDE_FormatTools.h"
 #include "api/IPDE_PlatformHandler.h"
 #include "api/IPDE_PropertyTools.h"
 #include "api/IReader_DataCollector.h"
 #include "app/core/CPE_DataCollectorImpl.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/tool_feedback.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
 
@@ -337,6 +339,47 @@ TEST_F(FreeTextToolsTest, GripsResizeBoxesAndReshapeCallOutsAsOneStepEach) {
   EXPECT_NEAR(co->GetCalloutEnd().x, box.right, 1.5);
   Undo()->Undo(Doc());
   EXPECT_EQ(co->GetCalloutStart(), s);
+}
+
+// Frames and grips stand out from the annotation's colour, and each grip
+// shows its cursor: resize arrows on the box, the move cross on the line's
+// start, the knee's axis turned with a view whose page x axis is vertical.
+TEST_F(FreeTextToolsTest, GripCursorsAndFrameColours) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (tb) /Rect [100 600 250 650] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
+       "/NM (tw) /IT /FreeTextTypewriter /Rect [100 700 200 720] /DA (/Helv 12 Tf 0 g) /Contents (T)",
+       "/NM (side) /IT /FreeTextCallout /Rect [280 380 460 440] /RD [30 0 0 0] /CL [290 410 300 410 310 410] "
+       "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (Call)",
+       "/NM (above) /IT /FreeTextCallout /Rect [300 100 460 240] /RD [0 0 0 80] /CL [380 235 380 200 380 160] "
+       "/DA (/Helv 12 Tf 0.666667 0.666667 0.666667 rg) /Contents (Up)"})));
+  EXPECT_EQ(CPDE_FreeTextAnnotBaseAnnotHandler::FrameColor(Named("tb")), 0x55AAAAu);
+  EXPECT_EQ(CPDE_FreeTextAnnotBaseAnnotHandler::FrameColor(Named("tw")), 0xAAAAAAu);
+  EXPECT_EQ(CPDE_FreeTextAnnotBaseAnnotHandler::FrameColor(Named("above")), 0u);
+  IPDE_PageView* pView = View(0);
+  IPDE_PageView* pTurned = View(1);  // the second page is turned by 90
+  struct Case {
+    const char* nm;
+    int grip;
+    IPDE_PageView* view;
+    int kind;
+  } cases[] = {{"tb", 2, pView, 7},    {"tb", 3, pView, 6},    {"tb", 4, pView, 5},     {"tb", 5, pView, 8},
+               {"tb", 6, pView, 7},    {"tb", 7, pView, 6},    {"tb", 8, pView, 5},     {"tb", 9, pView, 8},
+               {"tb", 1, pView, 1},    {"side", 10, pView, 4}, {"side", 11, pView, 8},  {"side", 11, pTurned, 6},
+               {"above", 11, pView, 6}, {"above", 11, pTurned, 8}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CPDE_FreeTextAnnotBaseAnnotHandler::GripCursorKind(c.view, Named(c.nm), c.grip), c.kind)
+        << c.nm << " " << c.grip << (c.view == pTurned ? " turned" : "");
+
+  // Typewriters have the eight grips too; hovering one sets its cursor.
+  UseTool("Annot");
+  Select({Named("tw")});
+  EXPECT_EQ(Handler()->HitTestGrip(pView, Named("tw"), DeviceAt(pView, 200, 700)), 6);
+  Handler()->OnMouseMove(pView, Named("tw"), 0, DeviceAt(pView, 200, 700));
+  IPDE_Annot* pBase = GetBaseAnnot(Host());
+  ASSERT_TRUE(pBase);
+  EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(7));
+  Handler()->OnMouseMove(pView, Named("tw"), 0, DeviceAt(pView, 150, 710));
+  EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(1));
 }
 
 TEST_F(FreeTextToolsTest, PastedTextBecomesATypewriterAndKeepToolZeroReturnsToAnnot) {
