@@ -19,6 +19,7 @@
 #include "api/IReader_DataCollector.h"
 #include "app/core/CPE_DataCollectorImpl.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/ResourceModule.h"
 #include "platform/ui/tool_feedback.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
@@ -380,6 +381,33 @@ TEST_F(FreeTextToolsTest, GripCursorsAndFrameColours) {
   EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(7));
   Handler()->OnMouseMove(pView, Named("tw"), 0, DeviceAt(pView, 150, 710));
   EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(1));
+}
+
+// The tools show their own cursor over the page; the call-out shows it only
+// while a box is being placed.
+TEST_F(FreeTextToolsTest, ToolsShowTheirCursor) {
+  ASSERT_TRUE(OpenFreeText());
+  platform::ResourceModule* pResources = platform::ResourceModule::Find("Quillon");
+  ASSERT_TRUE(pResources);
+  EXPECT_TRUE(pResources->HasCursor(kFreeTextToolCursor));
+  IPDE_PageView* pView = View(0);
+  HWND hWnd = pView->GetWindowHandle();
+  const UINT idle = GetBaseAnnot(Host())->GetCursor(2);
+  for (const char* name : {"Typewriter", "Textbox", "Callout"}) {
+    SCOPED_TRACE(name);
+    IPDE_Tool* pTool = UseTool(name);
+    ASSERT_TRUE(pTool);
+    platform::SetWindowResourceCursor(hWnd, 0);
+    pTool->OnMouseMove(pView, 0, DeviceAt(pView, 300, 300));
+    const bool bCallout = std::string(name) == "Callout";
+    EXPECT_EQ(platform::GetWindowResourceCursor(hWnd), bCallout ? idle : kFreeTextToolCursor);
+    if (!bCallout)
+      continue;
+    pTool->OnLButtonDown(pView, MK_LBUTTON, DeviceAt(pView, 300, 300));
+    pTool->OnMouseMove(pView, MK_LBUTTON, DeviceAt(pView, 350, 250));
+    EXPECT_EQ(platform::GetWindowResourceCursor(hWnd), kFreeTextToolCursor);
+    pTool->OnRButtonDown(pView, 0, DeviceAt(pView, 350, 250));
+  }
 }
 
 TEST_F(FreeTextToolsTest, PastedTextBecomesATypewriterAndKeepToolZeroReturnsToAnnot) {
