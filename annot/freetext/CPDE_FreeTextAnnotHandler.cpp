@@ -381,3 +381,53 @@ void CPDE_FreeTextAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Anno
   pDoc->InvalidateOtherViews(pPageView->GetDocView());
   MKA_RefreshPropertyBox(GetApp());
 }
+
+void CPDE_FreeTextAnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget, CReader_Annot* pAnnot,
+                                           const FX_RECT& oldRect, const FX_RECT& newRect) {
+  (void)oldRect;
+  CPDE_FreeTextAnnot* p = AsFreeText(pAnnot);
+  IPDE_PEPage* pSourcePage = pSource ? pSource->GetPage() : nullptr;
+  IPDE_PEPage* pTargetPage = pTarget ? pTarget->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pSourcePage ? pSourcePage->GetDocument() : nullptr;
+  if (!p || !pSourcePage || !pTargetPage || !pDoc || p->GetPage() != pSourcePage)
+    return;
+  if (pSourcePage == pTargetPage) {
+    OnEndMove(pSource, pAnnot, oldRect, newRect);
+    return;
+  }
+  if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(p))
+    if (pKind->IsEditing(p))
+      pKind->EndEdit(1);
+  if (IPDE_Annot* pBase = GetBaseAnnot(GetApp()))
+    pBase->ClearDragMark();
+  FX_RECT oldBox;
+  GetViewBBox(oldBox, pSource, p);
+  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pSourcePage, p, 1);
+  const CFX_FloatRect R = p->GetAnnotRect();
+  CFX_FloatRect N;
+  pTarget->DeviceRectToPage(newRect.left, newRect.top, newRect.right, newRect.bottom, N);
+  N.Normalize();
+  p->SetModDate(CPDE_DateTime());
+  p->SetRect(N);
+  // The call-out line and the fringe follow the box onto the new page.
+  CPDF_Page* pFrom = pSourcePage->GetPDFPage();
+  CPDF_Page* pTo = pTargetPage->GetPDFPage();
+  p->TransformGeometry(MKA_GetPageToPageMatrix(pFrom ? pFrom->GetFormDict() : nullptr,
+                                               pTo ? pTo->GetFormDict() : nullptr, R, N),
+                       R, N);
+  pSourcePage->MoveAnnotToPage(pTargetPage, p);
+  p->MoveToPage(pSourcePage, pTargetPage);
+  p->ResetAppearance();
+  pDoc->SetModified();
+  pItem->CaptureNew(p, pTargetPage);
+  if (IPDE_Undo* pUndo = GetUndo(GetApp()))
+    pUndo->AddItem(pDoc, pItem, 0);
+  else
+    pItem->Release();
+  FX_RECT newBox;
+  GetViewBBox(newBox, pTarget, p);
+  annot::InvalidateDeviceRect(pSource, annot::Inflated(oldBox, 1));
+  annot::InvalidateDeviceRect(pTarget, annot::Inflated(newBox, 1));
+  pDoc->InvalidateOtherViews(pTarget->GetDocView());
+  MKA_RefreshPropertyBox(GetApp());
+}

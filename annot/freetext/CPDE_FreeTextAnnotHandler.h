@@ -61,6 +61,10 @@ class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
                       const PDE_Point& point) override;
   void OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
                  const FX_RECT& newRect) override;
+  // A move that ends on another page: the text box, its line and its popup
+  // go to that page as one free-text step.
+  void MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                  const FX_RECT& newRect) override;
 
   // The kind handler of the annotation, or null.
   CPDE_FreeTextAnnotBaseAnnotHandler* KindHandler(CReader_Annot* pAnnot);

@@ -212,6 +212,45 @@ TEST_F(FreeTextToolsTest, AMoveIsOneFreeTextStepAndKeepsTheWidth) {
   EXPECT_EQ(fvtest::U8(Handler()->GetPropertiesTitle(title, "TypeWriter")), "Typewritter Properties");
 }
 
+// A call-out dragged onto the next page goes there with its line, as one
+// step that undo takes back to the first page and redo brings again.
+TEST_F(FreeTextToolsTest, ACallOutMovedToAnotherPageTakesItsLineAndUndoesInOneStep) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (co) /IT /FreeTextCallout /Rect [280 380 460 440] /RD [30 0 0 0] /CL [290 410 300 410 310 410] "
+       "/BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Call)"},
+      0)));
+  UseTool("Annot");
+  CPDE_FreeTextAnnot* co = Named("co");
+  const CFX_FloatRect before = co->GetAnnotRect();
+  const CFX_PointF start = co->GetCalloutStart();
+  Select({co});
+  IPDE_PageView* pSource = View(0);
+  IPDE_PageView* pTarget = View(1);
+  ASSERT_TRUE(pSource && pTarget);
+  // The same place on the second page, 100 units higher.
+  PDE_Point a = DeviceAt(pTarget, before.left, before.top + 100);
+  PDE_Point b = DeviceAt(pTarget, before.right, before.bottom + 100);
+  const int steps = UndoSteps();
+  Handler()->MoveToPage(pSource, pTarget, co, FX_RECT(), FX_RECT(a.x, a.y, b.x, b.y));
+  EXPECT_EQ(UndoSteps(), steps + 1);
+  EXPECT_EQ(TopUndoText(), "Move text callout");
+  EXPECT_EQ(co->GetPage(), Page(1));
+  EXPECT_EQ(Page(0)->CountAnnots(), 0);
+  EXPECT_NEAR(co->GetAnnotRect().bottom, before.bottom + 100, 1.5);
+  EXPECT_NEAR(co->GetCalloutStart().x, start.x, 1.5);
+  EXPECT_NEAR(co->GetCalloutStart().y, start.y + 100, 1.5);
+  Undo()->Undo(Doc());
+  CPDE_FreeTextAnnot* back = Named("co");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->GetPage(), Page(0));
+  EXPECT_EQ(back->GetAnnotRect(), before);
+  EXPECT_EQ(back->GetCalloutStart(), start);
+  Undo()->Redo(Doc());
+  EXPECT_FALSE(Named("co"));
+  ASSERT_TRUE(Named("co", 1));
+  EXPECT_NEAR(Named("co", 1)->GetCalloutStart().y, start.y + 100, 1.5);
+}
+
 TEST_F(FreeTextToolsTest, APendingDragEndsWhenPagesAreReorganised) {
   ASSERT_TRUE(OpenFreeText());
   IPDE_PageView* pView = View(0);
