@@ -348,7 +348,6 @@ void CPDE_FreeTextAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Anno
     pBase->ClearDragMark();
   FX_RECT oldBox;
   GetViewBBox(oldBox, pPageView, p);
-  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pPage, p, 1);
   const CFX_FloatRect R = p->GetAnnotRect();
   CFX_FloatRect N;
   pPageView->DeviceRectToPage(newRect.left, newRect.top, newRect.right, newRect.bottom, N);
@@ -356,18 +355,7 @@ void CPDE_FreeTextAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Anno
   // Pixel rounding never makes a moved annotation narrower.
   if (R.Width() - N.Width() > 1e-6f)
     N.right += R.Width() - N.Width() + 0.5f;
-  p->SetModDate(CPDE_DateTime());
-  p->SetRect(N);
-  CPDF_Page* pPDFPage = pPage->GetPDFPage();
-  CPDF_Dictionary* pPageDict = pPDFPage ? pPDFPage->GetFormDict() : nullptr;
-  p->TransformGeometry(MKA_GetPageToPageMatrix(pPageDict, pPageDict, R, N), R, N);
-  p->ResetAppearance();
-  pDoc->SetModified();
-  pItem->CaptureNew(p, pPage);
-  if (IPDE_Undo* pUndo = GetUndo(GetApp()))
-    pUndo->AddItem(pDoc, pItem, 0);
-  else
-    pItem->Release();
+  CommitMove(p, pPage, pPage, N);
   if (CPDE_MarkupAnnotPopup* pPopup = p->GetPopup(false)) {
     float x = 0;
     float y = 0;
@@ -402,32 +390,40 @@ void CPDE_FreeTextAnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView
     pBase->ClearDragMark();
   FX_RECT oldBox;
   GetViewBBox(oldBox, pSource, p);
-  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pSourcePage, p, 1);
-  const CFX_FloatRect R = p->GetAnnotRect();
   CFX_FloatRect N;
   pTarget->DeviceRectToPage(newRect.left, newRect.top, newRect.right, newRect.bottom, N);
   N.Normalize();
-  p->SetModDate(CPDE_DateTime());
-  p->SetRect(N);
-  // The call-out line and the fringe follow the box onto the new page.
-  CPDF_Page* pFrom = pSourcePage->GetPDFPage();
-  CPDF_Page* pTo = pTargetPage->GetPDFPage();
-  p->TransformGeometry(MKA_GetPageToPageMatrix(pFrom ? pFrom->GetFormDict() : nullptr,
-                                               pTo ? pTo->GetFormDict() : nullptr, R, N),
-                       R, N);
-  pSourcePage->MoveAnnotToPage(pTargetPage, p);
-  p->MoveToPage(pSourcePage, pTargetPage);
-  p->ResetAppearance();
-  pDoc->SetModified();
-  pItem->CaptureNew(p, pTargetPage);
-  if (IPDE_Undo* pUndo = GetUndo(GetApp()))
-    pUndo->AddItem(pDoc, pItem, 0);
-  else
-    pItem->Release();
+  CommitMove(p, pSourcePage, pTargetPage, N);
   FX_RECT newBox;
   GetViewBBox(newBox, pTarget, p);
   annot::InvalidateDeviceRect(pSource, annot::Inflated(oldBox, 1));
   annot::InvalidateDeviceRect(pTarget, annot::Inflated(newBox, 1));
   pDoc->InvalidateOtherViews(pTarget->GetDocView());
   MKA_RefreshPropertyBox(GetApp());
+}
+
+void CPDE_FreeTextAnnotHandler::CommitMove(CPDE_FreeTextAnnot* p, IPDE_PEPage* pFrom, IPDE_PEPage* pTo,
+                                           const CFX_FloatRect& N) {
+  IPDE_PEDocument* pDoc = pFrom->GetDocument();
+  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pFrom, p, 1);
+  const CFX_FloatRect R = p->GetAnnotRect();
+  p->SetModDate(CPDE_DateTime());
+  p->SetRect(N);
+  // The call-out line and the fringe follow the box, onto the new page too.
+  CPDF_Page* pFromPDF = pFrom->GetPDFPage();
+  CPDF_Page* pToPDF = pTo->GetPDFPage();
+  p->TransformGeometry(MKA_GetPageToPageMatrix(pFromPDF ? pFromPDF->GetFormDict() : nullptr,
+                                               pToPDF ? pToPDF->GetFormDict() : nullptr, R, N),
+                       R, N);
+  if (pFrom != pTo) {
+    pFrom->MoveAnnotToPage(pTo, p);
+    p->MoveToPage(pFrom, pTo);
+  }
+  p->ResetAppearance();
+  pDoc->SetModified();
+  pItem->CaptureNew(p, pTo);
+  if (IPDE_Undo* pUndo = GetUndo(GetApp()))
+    pUndo->AddItem(pDoc, pItem, 0);
+  else
+    pItem->Release();
 }

@@ -76,6 +76,9 @@ class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
   CPDE_FreeTextAnnotModule* GetModule() const { return m_pModule; }
 
  private:
+  // Gives the annotation the new rectangle N (on pTo, which may be pFrom),
+  // carries its line and fringe along, and records the move as one step.
+  void CommitMove(CPDE_FreeTextAnnot* p, IPDE_PEPage* pFrom, IPDE_PEPage* pTo, const CFX_FloatRect& N);
   bool IsEditing(CReader_Annot* pAnnot);
 
   CPDE_FreeTextAnnotModule* m_pModule;
