@@ -77,6 +77,18 @@ void GripRects(const FX_RECT& r, FX_RECT out[8]) {
     out[i] = FX_RECT(xs[i] - 3, ys[i] - 3, xs[i] + 3, ys[i] + 3);
 }
 
+FX_ARGB ToArgb(COLORREF c) {
+  return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// A one-pixel outline inside the rectangle.
+void OutlineRect(CFX_RenderDevice* pDevice, const FX_RECT& r, FX_ARGB color) {
+  pDevice->FillRect(FX_RECT(r.left, r.top, r.right, r.top + 1), color);
+  pDevice->FillRect(FX_RECT(r.left, r.bottom - 1, r.right, r.bottom), color);
+  pDevice->FillRect(FX_RECT(r.left, r.top, r.left + 1, r.bottom), color);
+  pDevice->FillRect(FX_RECT(r.right - 1, r.top, r.right, r.bottom), color);
+}
+
 bool Hits(const FX_RECT& r, const PDE_Point& p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
@@ -173,8 +185,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
     pTools->SetFontItems(m_pModule->GetFontList());
     m_pModule->GetFontList().clear();
     pTools->Enable(0);
-    if (m_pFormatNotify && pTools->GetNotify() == m_pFormatNotify.get())
-      pTools->SetNotify(nullptr);
+    DetachTools();
   }
   std::unique_ptr<CPDE_FreeTextAnnotEdit> pEditor = std::move(m_pEditor);
   pEditor->KillFocus();
@@ -239,8 +250,7 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::CancelEdit() {
   pEditor.reset();
   if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp)) {
     pTools->Enable(0);
-    if (m_pFormatNotify && pTools->GetNotify() == m_pFormatNotify.get())
-      pTools->SetNotify(nullptr);
+    DetachTools();
   }
   SetHints(m_pApp, 1);
 }
@@ -404,27 +414,83 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::OnDraw(IPDE_PageView* pPageView, CPDE_F
   }
   pAnnot->GetPDFAnnot()->DrawAppearance(pPDFPage, pDevice, pMatrix, CPDF_Annot::Normal, nullptr);
   if (pAnnot->IsSelected() && pPageView) {
-    const FX_RECT r = DeviceRect(pPageView, pAnnot->GetAnnotRect());
+    // The frame colour stands out from the annotation's own colour (the
+    // text colour, which is also the border's).
+    const COLORREF frame = FrameColor(pAnnot);
+    const FX_ARGB color = ToArgb(frame);
     IPDE_PEDocument* pDoc = DocOf(pAnnot);
-    const FX_ARGB color = pDoc && pDoc->GetFocusAnnot() == pAnnot ? 0xFFFF0000 : 0xFF000000;
-    pDevice->FillRect(FX_RECT(r.left, r.top, r.right, r.top + 1), color);
-    pDevice->FillRect(FX_RECT(r.left, r.bottom - 1, r.right, r.bottom), color);
-    pDevice->FillRect(FX_RECT(r.left, r.top, r.left + 1, r.bottom), color);
-    pDevice->FillRect(FX_RECT(r.right - 1, r.top, r.right, r.bottom), color);
-    if (pAnnot->GetKind() != CPDE_FreeTextAnnot::kTypewriter) {
-      FX_RECT grips[8];
-      CFX_FloatRect box;
-      pAnnot->GetRect(box);
-      GripRects(DeviceRect(pPageView, box), grips);
-      for (const FX_RECT& g : grips)
+    const bool bCurrent = pDoc && pDoc->GetFocusAnnot() == pAnnot;
+    // The current annotation's squares are filled, the others' white and
+    // outlined.
+    auto square = [&](const FX_RECT& g) {
+      if (bCurrent) {
         pDevice->FillRect(g, color);
-    }
+        return;
+      }
+      pDevice->FillRect(g, 0xFFFFFFFF);
+      OutlineRect(pDevice, g, color);
+    };
+    const FX_RECT box = DeviceRect(pPageView, BoxOf(pAnnot));
+    OutlineRect(pDevice, annot::Inflated(box, 1), color);
+    FX_RECT grips[8];
+    GripRects(box, grips);
+    for (const FX_RECT& g : grips)
+      square(g);
     if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
-      pDevice->FillRect(PointSquare(pPageView, pAnnot->GetCalloutStart()), color);
-      if (pAnnot->HasCalloutKnee())
-        pDevice->FillRect(PointSquare(pPageView, pAnnot->GetCalloutKnee()), color);
+      int sx = 0, sy = 0, kx = 0, ky = 0, ex = 0, ey = 0;
+      const CFX_PointF s = pAnnot->GetCalloutStart();
+      const CFX_PointF e = pAnnot->GetCalloutEnd();
+      const bool bKnee = pAnnot->HasCalloutKnee();
+      const CFX_PointF k = bKnee ? pAnnot->GetCalloutKnee() : e;
+      pPageView->PagePointToDevice(s.x, s.y, sx, sy);
+      pPageView->PagePointToDevice(k.x, k.y, kx, ky);
+      pPageView->PagePointToDevice(e.x, e.y, ex, ey);
+      pDevice->DrawCosmeticLine(static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(kx),
+                                static_cast<float>(ky), color);
+      if (bKnee)
+        pDevice->DrawCosmeticLine(static_cast<float>(kx), static_cast<float>(ky), static_cast<float>(ex),
+                                  static_cast<float>(ey), color);
+      square(PointSquare(pPageView, s));
+      if (bKnee)
+        square(PointSquare(pPageView, k));
     }
   }
+}
+
+COLORREF CPDE_FreeTextAnnotBaseAnnotHandler::FrameColor(CPDE_FreeTextAnnot* pAnnot) {
+  return pAnnot ? (pAnnot->ReadTextColor() ^ 0xAAAAAA) & 0xFFFFFF : 0xAAAAAA;
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::GripCursorKind(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                       int nGrip) {
+  static const int kKinds[8] = {7, 6, 5, 8, 7, 6, 5, 8};
+  if (nGrip >= 2 && nGrip <= 9)
+    return kKinds[nGrip - 2];
+  if (nGrip == 10)
+    return 4;
+  if (nGrip == 11 && pAnnot && pPageView) {
+    // The knee moves across the side of the box it faces: up and down
+    // above or below it, sideways beside it; turned on a view whose page x
+    // axis is vertical.
+    CFX_FloatRect box;
+    pAnnot->GetRect(box);
+    const CFX_PointF k = pAnnot->GetCalloutKnee();
+    const bool bBeside = k.x < box.left || k.x > box.right;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    pPageView->PagePointToDevice(0, 0, x0, y0);
+    pPageView->PagePointToDevice(1, 0, x1, y1);
+    const bool bTurned = x0 == x1;
+    return (bBeside != bTurned) ? 8 : 6;
+  }
+  return 1;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetGripCursor(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                       const PDE_Point& point) {
+  if (!pPageView || !pAnnot || IsEditing(pAnnot))
+    return;
+  const int nGrip = pAnnot->IsSelected() ? HitTestGrip(pPageView, pAnnot, point) : 1;
+  MKA_SetAnnotCursor(m_pApp, pPageView, GripCursorKind(pPageView, pAnnot, nGrip));
 }
 
 int CPDE_FreeTextAnnotBaseAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
@@ -438,13 +504,11 @@ int CPDE_FreeTextAnnotBaseAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CP
       if (pAnnot->HasCalloutKnee() && Hits(PointSquare(pPageView, pAnnot->GetCalloutKnee()), point))
         return 11;
     }
-    if (pAnnot->GetKind() != CPDE_FreeTextAnnot::kTypewriter) {
-      FX_RECT grips[8];
-      GripRects(DeviceRect(pPageView, BoxOf(pAnnot)), grips);
-      for (int i = 0; i < 8; ++i)
-        if (Hits(grips[i], point))
-          return i + 2;
-    }
+    FX_RECT grips[8];
+    GripRects(DeviceRect(pPageView, BoxOf(pAnnot)), grips);
+    for (int i = 0; i < 8; ++i)
+      if (Hits(grips[i], point))
+        return i + 2;
   }
   return 1;
 }

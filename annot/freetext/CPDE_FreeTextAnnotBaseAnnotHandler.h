@@ -24,6 +24,8 @@ class CPDE_FreeTextAnnotEdit;
 class CPDE_FreeTextAnnotEditEx;
 class CPDE_FreeTextAnnotModule;
 class CPDE_FreeTextAnnotFormatToolsNotify;
+class CPDE_FreeTextAnnotPropertyTools_Notify;
+class IPDE_PropertyToolsNotify;
 class IPDE_App;
 class IPDE_PEDocument;
 class IPDE_PageView;
@@ -84,6 +86,15 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   // corners and edge middles from the top-left clockwise, 10 a call-out's
   // start point, 11 its knee; 0 outside.
   virtual int HitTestGrip(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  // The colour of the selection frame and grips: the annotation's text
+  // (and border) colour XOR 0xAAAAAA.
+  static COLORREF FrameColor(CPDE_FreeTextAnnot* pAnnot);
+  // The base annotation service's cursor kind for a grip code: resize
+  // arrows for the box grips, the four-way move for the line's start, the
+  // knee's axis for the knee, the arrow elsewhere.
+  static int GripCursorKind(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip);
+  // The cursor of the grip under the point (the arrow off the grips).
+  void SetGripCursor(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
   // The rectangle (page space) a resize by grip from press to now gives:
   // the annotation's box for boxes and call-outs.
   CFX_FloatRect ResizedBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
@@ -134,8 +145,16 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   void SetOpacityOfSelection(int nPercent);
   // The annotation's format and the defaults into the format tools.
   void PushFormatToTools(CPDE_FreeTextAnnot* pAnnot);
-  // The format notify becomes the format tools' notify.
+  // The format notify becomes the format tools' notify, the property
+  // notify the property tools' one.
   void AttachFormatTools();
+  // Both notifies leave the tool bars when they are still theirs.
+  void DetachTools();
+  // A selected (not edited) annotation: its format goes into the format
+  // tools, its opacity into the property tools, and changes made there come
+  // back to the selection. Leaving the selection detaches the notifies.
+  void FollowSelection(CPDE_FreeTextAnnot* pAnnot);
+  void LeaveSelection();
   // After a change from the tool bars the page view has the keys again.
   void RefocusPageView();
 
@@ -157,6 +176,9 @@ class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public 
   CFX_FloatRect m_LastOuter;
   int m_bKeyboardMove = 0;
   std::unique_ptr<CPDE_FreeTextAnnotFormatToolsNotify> m_pFormatNotify;
+  std::unique_ptr<CPDE_FreeTextAnnotPropertyTools_Notify> m_pPropertyNotify;
+  // The property tools' notify before ours, given back when ours leaves.
+  IPDE_PropertyToolsNotify* m_pPrevPropertyNotify = nullptr;
 };
 
 // An arrow key pressed at the end of a typewriter's text moves the

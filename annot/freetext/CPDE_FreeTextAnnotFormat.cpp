@@ -395,6 +395,47 @@ void CPDE_FreeTextAnnotBaseAnnotHandler::AttachFormatTools() {
     m_pFormatNotify = std::make_unique<CPDE_FreeTextAnnotFormatToolsNotify>(m_pApp, this);
   if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp))
     pTools->SetNotify(m_pFormatNotify.get());
+  if (!m_pPropertyNotify)
+    m_pPropertyNotify = std::make_unique<CPDE_FreeTextAnnotPropertyTools_Notify>(m_pApp, this);
+  if (IPDE_PropertyTools* pProperty = GetPropertyTools(m_pApp)) {
+    if (pProperty->GetNotify() != m_pPropertyNotify.get())
+      m_pPrevPropertyNotify = pProperty->GetNotify();
+    pProperty->SetNotify(m_pPropertyNotify.get());
+  }
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::DetachTools() {
+  IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
+  if (pTools && m_pFormatNotify && pTools->GetNotify() == m_pFormatNotify.get())
+    pTools->SetNotify(nullptr);
+  IPDE_PropertyTools* pProperty = GetPropertyTools(m_pApp);
+  if (pProperty && m_pPropertyNotify && pProperty->GetNotify() == m_pPropertyNotify.get()) {
+    pProperty->SetNotify(m_pPrevPropertyNotify);
+    m_pPrevPropertyNotify = nullptr;
+  }
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::FollowSelection(CPDE_FreeTextAnnot* pAnnot) {
+  if (!pAnnot || m_pEditor)
+    return;
+  if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp)) {
+    // Pushing the values must not echo back.
+    pTools->SetNotify(nullptr);
+    PushFormatToTools(pAnnot);
+    pTools->Enable(pAnnot->IsModifiable() ? 1 : 0);
+  }
+  if (IPDE_PropertyTools* pProperty = GetPropertyTools(m_pApp))
+    pProperty->SetOpacity(pAnnot->GetOpacityPercent());
+  AttachFormatTools();
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::LeaveSelection() {
+  if (m_pEditor)
+    return;
+  IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
+  if (pTools && m_pFormatNotify && pTools->GetNotify() == m_pFormatNotify.get())
+    pTools->Enable(0);
+  DetachTools();
 }
 
 void CPDE_FreeTextAnnotBaseAnnotHandler::RefocusPageView() {
@@ -500,6 +541,12 @@ void CPDE_FreeTextAnnotFormatToolsNotify::OnWritingDirectionChanged(int nDirecti
 }
 
 void CPDE_FreeTextAnnotFormatToolsNotify::OnOpacityChanged(int nOpacity) {
+  m_pHandler->SetOpacity(nOpacity);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotPropertyTools_Notify::OnOpacityChanged(int nOpacity) {
+  (void)m_pApp;
   m_pHandler->SetOpacity(nOpacity);
   m_pHandler->RefocusPageView();
 }

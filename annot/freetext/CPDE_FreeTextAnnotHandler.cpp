@@ -233,6 +233,8 @@ int CPDE_FreeTextAnnotHandler::OnMouseMove(IPDE_PageView* pPageView, CReader_Ann
   CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot);
   if (pKind && pKind->IsEditing(AsFreeText(pAnnot)))
     return pKind->OnEditMouseMove(pPageView, AsFreeText(pAnnot), point);
+  if (pKind && !(nFlags & (MK_LBUTTON | MK_RBUTTON)))
+    pKind->SetGripCursor(pPageView, AsFreeText(pAnnot), point);
   return CPDE_MarkupAnnotHandler::OnMouseMove(pPageView, pAnnot, nFlags, point);
 }
 
@@ -262,6 +264,27 @@ int CPDE_FreeTextAnnotHandler::OnEnterKey(IPDE_PageView* pPageView, CReader_Anno
   if (!p || IsLocked(p))
     return 0;
   return TryBeginEdit(pPageView, p);
+}
+
+void CPDE_FreeTextAnnotHandler::OnSelected(CReader_Annot* pAnnot) {
+  CPDE_MarkupAnnotHandler::OnSelected(pAnnot);
+  if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot))
+    pKind->FollowSelection(AsFreeText(pAnnot));
+}
+
+void CPDE_FreeTextAnnotHandler::OnDeselected(CReader_Annot* pAnnot) {
+  CPDE_MarkupAnnotHandler::OnDeselected(pAnnot);
+  CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(pAnnot);
+  if (!pKind)
+    return;
+  // Another free text still selected keeps the bars.
+  IPDE_PEDocument* pDoc = pAnnot->GetPage() ? pAnnot->GetPage()->GetDocument() : nullptr;
+  for (int i = 0; pDoc && i < pDoc->CountSelectedAnnots(); ++i) {
+    CReader_Annot* pOther = pDoc->GetSelectedAnnot(i);
+    if (pOther != pAnnot && KindHandler(pOther))
+      return;
+  }
+  pKind->LeaveSelection();
 }
 
 int CPDE_FreeTextAnnotHandler::OnKillFocus(CReader_Annot* pAnnot) {
@@ -325,7 +348,6 @@ void CPDE_FreeTextAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Anno
     pBase->ClearDragMark();
   FX_RECT oldBox;
   GetViewBBox(oldBox, pPageView, p);
-  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pPage, p, 1);
   const CFX_FloatRect R = p->GetAnnotRect();
   CFX_FloatRect N;
   pPageView->DeviceRectToPage(newRect.left, newRect.top, newRect.right, newRect.bottom, N);
@@ -333,18 +355,7 @@ void CPDE_FreeTextAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Anno
   // Pixel rounding never makes a moved annotation narrower.
   if (R.Width() - N.Width() > 1e-6f)
     N.right += R.Width() - N.Width() + 0.5f;
-  p->SetModDate(CPDE_DateTime());
-  p->SetRect(N);
-  CPDF_Page* pPDFPage = pPage->GetPDFPage();
-  CPDF_Dictionary* pPageDict = pPDFPage ? pPDFPage->GetFormDict() : nullptr;
-  p->TransformGeometry(MKA_GetPageToPageMatrix(pPageDict, pPageDict, R, N), R, N);
-  p->ResetAppearance();
-  pDoc->SetModified();
-  pItem->CaptureNew(p, pPage);
-  if (IPDE_Undo* pUndo = GetUndo(GetApp()))
-    pUndo->AddItem(pDoc, pItem, 0);
-  else
-    pItem->Release();
+  CommitMove(p, pPage, pPage, N);
   if (CPDE_MarkupAnnotPopup* pPopup = p->GetPopup(false)) {
     float x = 0;
     float y = 0;
@@ -357,4 +368,62 @@ void CPDE_FreeTextAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Anno
   annot::InvalidateDeviceRect(pPageView, annot::Inflated(newBox, 1));
   pDoc->InvalidateOtherViews(pPageView->GetDocView());
   MKA_RefreshPropertyBox(GetApp());
+}
+
+void CPDE_FreeTextAnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget, CReader_Annot* pAnnot,
+                                           const FX_RECT& oldRect, const FX_RECT& newRect) {
+  (void)oldRect;
+  CPDE_FreeTextAnnot* p = AsFreeText(pAnnot);
+  IPDE_PEPage* pSourcePage = pSource ? pSource->GetPage() : nullptr;
+  IPDE_PEPage* pTargetPage = pTarget ? pTarget->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pSourcePage ? pSourcePage->GetDocument() : nullptr;
+  if (!p || !pSourcePage || !pTargetPage || !pDoc || p->GetPage() != pSourcePage)
+    return;
+  if (pSourcePage == pTargetPage) {
+    OnEndMove(pSource, pAnnot, oldRect, newRect);
+    return;
+  }
+  if (CPDE_FreeTextAnnotBaseAnnotHandler* pKind = KindHandler(p))
+    if (pKind->IsEditing(p))
+      pKind->EndEdit(1);
+  if (IPDE_Annot* pBase = GetBaseAnnot(GetApp()))
+    pBase->ClearDragMark();
+  FX_RECT oldBox;
+  GetViewBBox(oldBox, pSource, p);
+  CFX_FloatRect N;
+  pTarget->DeviceRectToPage(newRect.left, newRect.top, newRect.right, newRect.bottom, N);
+  N.Normalize();
+  CommitMove(p, pSourcePage, pTargetPage, N);
+  FX_RECT newBox;
+  GetViewBBox(newBox, pTarget, p);
+  annot::InvalidateDeviceRect(pSource, annot::Inflated(oldBox, 1));
+  annot::InvalidateDeviceRect(pTarget, annot::Inflated(newBox, 1));
+  pDoc->InvalidateOtherViews(pTarget->GetDocView());
+  MKA_RefreshPropertyBox(GetApp());
+}
+
+void CPDE_FreeTextAnnotHandler::CommitMove(CPDE_FreeTextAnnot* p, IPDE_PEPage* pFrom, IPDE_PEPage* pTo,
+                                           const CFX_FloatRect& N) {
+  IPDE_PEDocument* pDoc = pFrom->GetDocument();
+  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pFrom, p, 1);
+  const CFX_FloatRect R = p->GetAnnotRect();
+  p->SetModDate(CPDE_DateTime());
+  p->SetRect(N);
+  // The call-out line and the fringe follow the box, onto the new page too.
+  CPDF_Page* pFromPDF = pFrom->GetPDFPage();
+  CPDF_Page* pToPDF = pTo->GetPDFPage();
+  p->TransformGeometry(MKA_GetPageToPageMatrix(pFromPDF ? pFromPDF->GetFormDict() : nullptr,
+                                               pToPDF ? pToPDF->GetFormDict() : nullptr, R, N),
+                       R, N);
+  if (pFrom != pTo) {
+    pFrom->MoveAnnotToPage(pTo, p);
+    p->MoveToPage(pFrom, pTo);
+  }
+  p->ResetAppearance();
+  pDoc->SetModified();
+  pItem->CaptureNew(p, pTo);
+  if (IPDE_Undo* pUndo = GetUndo(GetApp()))
+    pUndo->AddItem(pDoc, pItem, 0);
+  else
+    pItem->Release();
 }

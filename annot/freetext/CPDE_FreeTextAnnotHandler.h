@@ -49,6 +49,9 @@ class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
   int OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
   int OnEnterKey(IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
   int OnKillFocus(CReader_Annot* pAnnot) override;
+  // The format and property bars follow the selected free text.
+  void OnSelected(CReader_Annot* pAnnot) override;
+  void OnDeselected(CReader_Annot* pAnnot) override;
   int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
   void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
                   const PDE_Point& previous, const PDE_Point& current, int bFirst) override;
@@ -58,6 +61,10 @@ class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
                       const PDE_Point& point) override;
   void OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
                  const FX_RECT& newRect) override;
+  // A move that ends on another page: the text box, its line and its popup
+  // go to that page as one free-text step.
+  void MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                  const FX_RECT& newRect) override;
 
   // The kind handler of the annotation, or null.
   CPDE_FreeTextAnnotBaseAnnotHandler* KindHandler(CReader_Annot* pAnnot);
@@ -69,6 +76,9 @@ class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
   CPDE_FreeTextAnnotModule* GetModule() const { return m_pModule; }
 
  private:
+  // Gives the annotation the new rectangle N (on pTo, which may be pFrom),
+  // carries its line and fringe along, and records the move as one step.
+  void CommitMove(CPDE_FreeTextAnnot* p, IPDE_PEPage* pFrom, IPDE_PEPage* pTo, const CFX_FloatRect& N);
   bool IsEditing(CReader_Annot* pAnnot);
 
   CPDE_FreeTextAnnotModule* m_pModule;

@@ -4,7 +4,10 @@
 // to the format operation of the kind handler whose notify is current,
 // and the keyboard goes back to the page view.
 
+#include <vector>
+
 #include "api/IPDE_FormatTools.h"
+#include "api/IPDE_PropertyTools.h"
 
 class CPDE_FreeTextAnnotBaseAnnotHandler;
 
@@ -36,4 +39,27 @@ class CPDE_FreeTextAnnotFormatToolsNotify : public IPDE_FormatToolsNotify {
  private:
   IPDE_App* m_pApp;
   CPDE_FreeTextAnnotBaseAnnotHandler* m_pHandler;
+};
+
+// What the property tool bar tells free text: an opacity change goes to the
+// base handler's opacity operation (the edited annotation, or every selected
+// one) and the keyboard goes back to the page view. Colour changes and the
+// drag brackets do nothing: each opacity step is its own change.
+class CPDE_FreeTextAnnotPropertyTools_Notify : public IPDE_PropertyToolsNotify {
+ public:
+  CPDE_FreeTextAnnotPropertyTools_Notify(IPDE_App* pApp, CPDE_FreeTextAnnotBaseAnnotHandler* pHandler)
+      : m_pApp(pApp), m_pHandler(pHandler) {}
+
+  void OnColorChanged(COLORREF color) override { (void)color; }
+  void OnOpacityChanged(int nOpacity) override;
+  void OnBeginOpacityDrag() override {}
+  void OnEndOpacityDrag() override {}
+
+ private:
+  IPDE_App* m_pApp;
+  int m_nReserved1 = 0;
+  int m_nReserved2 = 0;
+  int m_nReserved3 = -1;
+  CPDE_FreeTextAnnotBaseAnnotHandler* m_pHandler;
+  std::vector<int> m_Items;
 };

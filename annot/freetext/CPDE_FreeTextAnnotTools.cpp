@@ -142,7 +142,12 @@ int CPDE_FreeTextAnnotToolBase::OnLButtonDown(IPDE_PageView* pPageView, UINT nFl
 
 int CPDE_FreeTextAnnotToolBase::OnMouseMove(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) {
   (void)nFlags;
-  MKA_SetAnnotCursor(m_pApp, pPageView, 2);
+  // The tool cursor over the page; the call-out shows it while placing and
+  // the idle annotation cursor otherwise.
+  if (m_nKind != CPDE_FreeTextAnnot::kCallout || m_bDragging)
+    MKA_SetWindowCursor(pPageView, kFreeTextToolCursor);
+  else
+    MKA_SetAnnotCursor(m_pApp, pPageView, 2);
   if (!m_bDragging || pPageView != m_pPageView)
     return 1;
   FX_RECT page;

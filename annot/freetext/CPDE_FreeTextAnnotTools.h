@@ -17,6 +17,9 @@
 class CPDE_FreeTextAnnot;
 class CPDE_FreeTextAnnotHandler;
 
+// The free-text tools' cursor (a program cursor resource).
+constexpr UINT kFreeTextToolCursor = 4567;
+
 class CPDE_FreeTextAnnotToolBase : public IPDE_Tool, public IPDE_FreeTextToolReset {
  public:
   CPDE_FreeTextAnnotToolBase(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule, CPDE_FreeTextAnnotHandler* pHandler,

@@ -116,14 +116,6 @@ TEST_F(FreeTextAppearanceTest, CorpusFreeTextRegeneratesCleanAndDrawsAlikeInPeer
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_TRUE(OpenFreeText(bytes));
   IPDE_PEPage* pPage = Page(0);
-  // The source keeps one annotation under generation 2, which the writer
-  // numbers 0 in its cross-reference table while references keep the 2:
-  // strict readers lose it. That is no free-text matter; it stays out.
-  for (int i = pPage->CountAnnots() - 1; i >= 0; --i) {
-    CReader_Annot* p = pPage->GetAnnot(i);
-    if (p && p->GetPDFAnnot() && p->GetPDFAnnot()->GetAnnotDict()->GetGenNum() != 0)
-      pPage->DeleteAnnot(p);
-  }
   int regenerated = 0;
   std::vector<std::string> texts;
   for (int i = 0; i < pPage->CountAnnots(); ++i) {

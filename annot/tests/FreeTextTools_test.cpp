@@ -12,10 +12,15 @@
 #include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
 #include "annot/freetext/CPDE_FreeTextAnnotTools.h"
 #include "annot/tests/FreeTextFixture.h"
+#include "api/IPDE_Annot.h"
+#include "api/IPDE_FormatTools.h"
 #include "api/IPDE_PlatformHandler.h"
+#include "api/IPDE_PropertyTools.h"
 #include "api/IReader_DataCollector.h"
 #include "app/core/CPE_DataCollectorImpl.h"
 #include "platform/ui/key_codes.h"
+#include "platform/ui/ResourceModule.h"
+#include "platform/ui/tool_feedback.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/outside_tools.h"
 
@@ -207,6 +212,45 @@ TEST_F(FreeTextToolsTest, AMoveIsOneFreeTextStepAndKeepsTheWidth) {
   EXPECT_EQ(fvtest::U8(Handler()->GetPropertiesTitle(title, "TypeWriter")), "Typewritter Properties");
 }
 
+// A call-out dragged onto the next page goes there with its line, as one
+// step that undo takes back to the first page and redo brings again.
+TEST_F(FreeTextToolsTest, ACallOutMovedToAnotherPageTakesItsLineAndUndoesInOneStep) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (co) /IT /FreeTextCallout /Rect [280 380 460 440] /RD [30 0 0 0] /CL [290 410 300 410 310 410] "
+       "/BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Call)"},
+      0)));
+  UseTool("Annot");
+  CPDE_FreeTextAnnot* co = Named("co");
+  const CFX_FloatRect before = co->GetAnnotRect();
+  const CFX_PointF start = co->GetCalloutStart();
+  Select({co});
+  IPDE_PageView* pSource = View(0);
+  IPDE_PageView* pTarget = View(1);
+  ASSERT_TRUE(pSource && pTarget);
+  // The same place on the second page, 100 units higher.
+  PDE_Point a = DeviceAt(pTarget, before.left, before.top + 100);
+  PDE_Point b = DeviceAt(pTarget, before.right, before.bottom + 100);
+  const int steps = UndoSteps();
+  Handler()->MoveToPage(pSource, pTarget, co, FX_RECT(), FX_RECT(a.x, a.y, b.x, b.y));
+  EXPECT_EQ(UndoSteps(), steps + 1);
+  EXPECT_EQ(TopUndoText(), "Move text callout");
+  EXPECT_EQ(co->GetPage(), Page(1));
+  EXPECT_EQ(Page(0)->CountAnnots(), 0);
+  EXPECT_NEAR(co->GetAnnotRect().bottom, before.bottom + 100, 1.5);
+  EXPECT_NEAR(co->GetCalloutStart().x, start.x, 1.5);
+  EXPECT_NEAR(co->GetCalloutStart().y, start.y + 100, 1.5);
+  Undo()->Undo(Doc());
+  CPDE_FreeTextAnnot* back = Named("co");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->GetPage(), Page(0));
+  EXPECT_EQ(back->GetAnnotRect(), before);
+  EXPECT_EQ(back->GetCalloutStart(), start);
+  Undo()->Redo(Doc());
+  EXPECT_FALSE(Named("co"));
+  ASSERT_TRUE(Named("co", 1));
+  EXPECT_NEAR(Named("co", 1)->GetCalloutStart().y, start.y + 100, 1.5);
+}
+
 TEST_F(FreeTextToolsTest, APendingDragEndsWhenPagesAreReorganised) {
   ASSERT_TRUE(OpenFreeText());
   IPDE_PageView* pView = View(0);
@@ -264,6 +308,38 @@ TEST_F(FreeTextToolsTest, FormatChangesReachTheEditOrTheSelectedAnnotations) {
   EXPECT_NE(ap.find(" 20 Tf"), std::string::npos) << ap;
 }
 
+// The format and property bars follow the selected free text: its values
+// are shown, a change made there reaches the selection as one step, and the
+// bars' earlier receiver comes back when nothing free-text is selected.
+TEST_F(FreeTextToolsTest, FormatAndPropertyBarsFollowTheSelectedFreeText) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({"/NM (a) /Rect [100 600 250 650] /CA 0.5 /DA (/Helv 12 Tf 0 0 1 rg) /Contents (A)",
+                                        "/NM (b) /Rect [100 500 250 550] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (B)"})));
+  UseTool("Hand");
+  IPDE_FormatTools* pFormat = GetFormatTools(Host());
+  IPDE_PropertyTools* pProperty = GetPropertyTools(Host());
+  ASSERT_TRUE(pFormat && pProperty);
+  IPDE_PropertyToolsNotify* pEarlier = pProperty->GetNotify();
+  Select({Named("a")});
+  ASSERT_TRUE(pFormat->GetNotify());
+  ASSERT_TRUE(pProperty->GetNotify());
+  EXPECT_NE(pProperty->GetNotify(), pEarlier);
+  EXPECT_EQ(pProperty->GetOpacity(), 50);
+  EXPECT_TRUE(pFormat->IsEnabled());
+  // The property bar's opacity and the format bar's size, each one step.
+  const int steps = UndoSteps();
+  pProperty->GetNotify()->OnOpacityChanged(30);
+  EXPECT_EQ(Named("a")->GetOpacityPercent(), 30);
+  EXPECT_EQ(TopUndoText(), "Change Opacity");
+  pFormat->GetNotify()->OnOpacityChanged(70);
+  EXPECT_EQ(Named("a")->GetOpacityPercent(), 70);
+  EXPECT_EQ(UndoSteps(), steps + 2);
+  EXPECT_EQ(Named("b")->GetOpacityPercent(), 100);
+  Select({});
+  EXPECT_EQ(pProperty->GetNotify(), pEarlier);
+  EXPECT_FALSE(pFormat->GetNotify());
+  EXPECT_FALSE(pFormat->IsEnabled());
+}
+
 TEST_F(FreeTextToolsTest, GripsResizeBoxesAndReshapeCallOutsAsOneStepEach) {
   ASSERT_TRUE(OpenFreeText(FreeTextDoc(
       {"/NM (tb) /Rect [100 600 250 650] /BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
@@ -303,6 +379,74 @@ TEST_F(FreeTextToolsTest, GripsResizeBoxesAndReshapeCallOutsAsOneStepEach) {
   EXPECT_NEAR(co->GetCalloutEnd().x, box.right, 1.5);
   Undo()->Undo(Doc());
   EXPECT_EQ(co->GetCalloutStart(), s);
+}
+
+// Frames and grips stand out from the annotation's colour, and each grip
+// shows its cursor: resize arrows on the box, the move cross on the line's
+// start, the knee's axis turned with a view whose page x axis is vertical.
+TEST_F(FreeTextToolsTest, GripCursorsAndFrameColours) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (tb) /Rect [100 600 250 650] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
+       "/NM (tw) /IT /FreeTextTypewriter /Rect [100 700 200 720] /DA (/Helv 12 Tf 0 g) /Contents (T)",
+       "/NM (side) /IT /FreeTextCallout /Rect [280 380 460 440] /RD [30 0 0 0] /CL [290 410 300 410 310 410] "
+       "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (Call)",
+       "/NM (above) /IT /FreeTextCallout /Rect [300 100 460 240] /RD [0 0 0 80] /CL [380 235 380 200 380 160] "
+       "/DA (/Helv 12 Tf 0.666667 0.666667 0.666667 rg) /Contents (Up)"})));
+  EXPECT_EQ(CPDE_FreeTextAnnotBaseAnnotHandler::FrameColor(Named("tb")), 0x55AAAAu);
+  EXPECT_EQ(CPDE_FreeTextAnnotBaseAnnotHandler::FrameColor(Named("tw")), 0xAAAAAAu);
+  EXPECT_EQ(CPDE_FreeTextAnnotBaseAnnotHandler::FrameColor(Named("above")), 0u);
+  IPDE_PageView* pView = View(0);
+  IPDE_PageView* pTurned = View(1);  // the second page is turned by 90
+  struct Case {
+    const char* nm;
+    int grip;
+    IPDE_PageView* view;
+    int kind;
+  } cases[] = {{"tb", 2, pView, 7},    {"tb", 3, pView, 6},    {"tb", 4, pView, 5},     {"tb", 5, pView, 8},
+               {"tb", 6, pView, 7},    {"tb", 7, pView, 6},    {"tb", 8, pView, 5},     {"tb", 9, pView, 8},
+               {"tb", 1, pView, 1},    {"side", 10, pView, 4}, {"side", 11, pView, 8},  {"side", 11, pTurned, 6},
+               {"above", 11, pView, 6}, {"above", 11, pTurned, 8}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CPDE_FreeTextAnnotBaseAnnotHandler::GripCursorKind(c.view, Named(c.nm), c.grip), c.kind)
+        << c.nm << " " << c.grip << (c.view == pTurned ? " turned" : "");
+
+  // Typewriters have the eight grips too; hovering one sets its cursor.
+  UseTool("Annot");
+  Select({Named("tw")});
+  EXPECT_EQ(Handler()->HitTestGrip(pView, Named("tw"), DeviceAt(pView, 200, 700)), 6);
+  Handler()->OnMouseMove(pView, Named("tw"), 0, DeviceAt(pView, 200, 700));
+  IPDE_Annot* pBase = GetBaseAnnot(Host());
+  ASSERT_TRUE(pBase);
+  EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(7));
+  Handler()->OnMouseMove(pView, Named("tw"), 0, DeviceAt(pView, 150, 710));
+  EXPECT_EQ(platform::GetWindowResourceCursor(pView->GetWindowHandle()), pBase->GetCursor(1));
+}
+
+// The tools show their own cursor over the page; the call-out shows it only
+// while a box is being placed.
+TEST_F(FreeTextToolsTest, ToolsShowTheirCursor) {
+  ASSERT_TRUE(OpenFreeText());
+  platform::ResourceModule* pResources = platform::ResourceModule::Find("Quillon");
+  ASSERT_TRUE(pResources);
+  EXPECT_TRUE(pResources->HasCursor(kFreeTextToolCursor));
+  IPDE_PageView* pView = View(0);
+  HWND hWnd = pView->GetWindowHandle();
+  const UINT idle = GetBaseAnnot(Host())->GetCursor(2);
+  for (const char* name : {"Typewriter", "Textbox", "Callout"}) {
+    SCOPED_TRACE(name);
+    IPDE_Tool* pTool = UseTool(name);
+    ASSERT_TRUE(pTool);
+    platform::SetWindowResourceCursor(hWnd, 0);
+    pTool->OnMouseMove(pView, 0, DeviceAt(pView, 300, 300));
+    const bool bCallout = std::string(name) == "Callout";
+    EXPECT_EQ(platform::GetWindowResourceCursor(hWnd), bCallout ? idle : kFreeTextToolCursor);
+    if (!bCallout)
+      continue;
+    pTool->OnLButtonDown(pView, MK_LBUTTON, DeviceAt(pView, 300, 300));
+    pTool->OnMouseMove(pView, MK_LBUTTON, DeviceAt(pView, 350, 250));
+    EXPECT_EQ(platform::GetWindowResourceCursor(hWnd), kFreeTextToolCursor);
+    pTool->OnRButtonDown(pView, 0, DeviceAt(pView, 350, 250));
+  }
 }
 
 TEST_F(FreeTextToolsTest, PastedTextBecomesATypewriterAndKeepToolZeroReturnsToAnnot) {

@@ -213,9 +213,13 @@ BOOL CPDF_Document::ReplaceIndirectObject(DWORD objnum, CPDF_Object* pObj) {
     delete pObj;
     return FALSE;
   }
-  GetIndirectObject(objnum);  // keep the hash of what the file had
+  CPDF_Object* pOld = GetIndirectObject(objnum);  // keep the hash of what the file had
+  // The replacement keeps the old object's generation: the references that
+  // name it ("N G R") must still find it once the file is written.
+  const DWORD gen = pOld ? pOld->GetGenNum() : 0;
   NoteObjectEdit();
   AdoptObject(objnum, pObj);
+  pObj->m_GenNum = gen;
   Entry& entry = m_Objects[objnum];
   entry.object.reset(pObj);
   if (m_Deleted.erase(objnum)) entry.isNew = true;
@@ -595,12 +599,17 @@ BOOL CPDF_Document::SyncToBackend() {
         buf = NewBuffer(ctx, raw);
         converted = engine::detail::ObjectToMuPDF(ctx, doc, obj);
         pdf_update_object(ctx, doc, static_cast<int>(num), converted);
-        ref = pdf_new_indirect(ctx, doc, static_cast<int>(num), 0);
+        ref = pdf_new_indirect(ctx, doc, static_cast<int>(num), static_cast<int>(obj->GetGenNum()));
         pdf_update_stream(ctx, doc, ref, buf, 1);
       } else {
         converted = engine::detail::ObjectToMuPDF(ctx, doc, obj);
         pdf_update_object(ctx, doc, static_cast<int>(num), converted);
       }
+      // The backend files an updated object under generation 0; it keeps
+      // its own, which every reference to it names.
+      if (obj->GetGenNum())
+        if (pdf_xref_entry* x = pdf_get_xref_entry(ctx, doc, static_cast<int>(num)))
+          x->gen = static_cast<int>(obj->GetGenNum());
       entry.hash = hash;
       entry.isNew = false;
     }

@@ -896,3 +896,76 @@ TEST(PdfDocument, FullSave_FreeListHeadKeepsTheLastGeneration) {
   EXPECT_EQ(saved.find("65536"), std::string::npos);
   ExpectQpdfClean(out);
 }
+
+namespace {
+
+// A one-page file whose page's annotation is object 4 under generation 2;
+// object 5, generation 1, is a free entry's old number reused. Offsets are
+// computed so the cross-reference table is exact.
+std::string GenerationTwoPdf() {
+  const std::vector<std::pair<std::string, std::string>> objects = {
+      {"1 0", "<< /Type /Catalog /Pages 2 0 R >>"},
+      {"2 0", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+      {"3 0", "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 2 R] >>"},
+      {"4 2", "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (second generation) /NM 5 1 R >>"},
+      {"5 1", "(annot name)"},
+  };
+  std::string out = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (const auto& [id, body] : objects) {
+    offsets.push_back(out.size());
+    out += id + " obj\n" + body + "\nendobj\n";
+  }
+  const size_t xref = out.size();
+  out += "xref\n0 6\n0000000000 65535 f \n";
+  const char* gens[] = {"00000", "00000", "00000", "00002", "00001"};
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu %s n \n", offsets[i], gens[i]);
+    out += line;
+  }
+  out += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+}  // namespace
+
+// Objects keep their generation in a full save, so the references that name
+// it still find them; plain and packed saves alike.
+TEST(PdfDocument, FullSave_KeepsGenerationsThatReferencesName) {
+  const std::string pdf = GenerationTwoPdf();
+  fvtest::ScopedTempDir dir;
+  for (DWORD flags : {DWORD(0), DWORD(FPDFCREATE_OBJECTSTREAM)})
+  for (bool bReplace : {false, true}) {
+    SCOPED_TRACE(std::to_string(flags) + (bReplace ? " replaced" : " edited"));
+    CPDF_Parser parser;
+    ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+    CPDF_Document* doc = parser.GetDocument();
+    ASSERT_EQ(doc->GetIndirectObject(4)->GetGenNum(), 2u);
+    // The annotation changes in place, or a new dictionary takes its number.
+    CPDF_Dictionary* annot4 = doc->GetIndirectObject(4)->AsDictionary();
+    if (bReplace) annot4 = annot4->Clone()->AsDictionary();
+    annot4->SetAtName("Name", "Note");
+    if (bReplace) ASSERT_TRUE(doc->ReplaceIndirectObject(4, annot4));
+    EXPECT_EQ(doc->GetIndirectObject(4)->GetGenNum(), 2u);
+    const std::string out = dir.Child("gen" + std::to_string(flags) + std::to_string(bReplace) + ".pdf");
+    CPDF_Creator creator(doc);
+    ASSERT_TRUE(creator.Create(out.c_str(), flags)) << creator.GetLastError().c_str();
+    ExpectQpdfClean(out);
+    CPDF_Parser reread;
+    ASSERT_EQ(reread.StartParse(out.c_str()), 0u);
+    CPDF_Dictionary* page = reread.GetDocument()->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CPDF_Array* annots = page->GetArray("Annots");
+    ASSERT_NE(annots, nullptr);
+    CPDF_Dictionary* annot = annots->GetDict(0);
+    ASSERT_NE(annot, nullptr);
+    EXPECT_EQ(annot->GetString("Contents"), "second generation");
+    EXPECT_EQ(annot->GetString("NM"), "annot name");
+    EXPECT_EQ(annot->GetString("Name"), "Note");
+    if (fvtest::HasTool("qpdf")) {
+      const fvtest::ToolResult shown = fvtest::RunTool({"qpdf", "--show-object=4,2", out});
+      EXPECT_NE(shown.output.find("second generation"), std::string::npos) << shown.output;
+    }
+  }
+}
