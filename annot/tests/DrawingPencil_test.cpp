@@ -14,6 +14,7 @@
 #include "annot/drawing/CPDE_DrawingAnnotTablateMgr.h"
 #include "annot/drawing/drawing_ink_list.h"
 #include "annot/tests/DrawingFixture.h"
+#include "api/IPDE_CommentsAnnot.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -304,6 +305,24 @@ TEST_F(DrawingRubber, RubbingSplitsStrokesAndEmptyCommentsGoInOneStep) {
   Undo()->Redo(Doc());
   EXPECT_EQ(ByName(Page(), "pen"), nullptr);
   EXPECT_EQ(Rubber()->IsCapturing(), 0);
+
+  // Erasing a whole pressure-ink comment tells the comments list, as for
+  // plain ink.
+  struct Recorder : IPDE_CommentsAnnot {
+    std::vector<CReader_Annot*> changed;
+    void NotifyCommentsChanged(CReader_Annot* pAnnot) override { changed.push_back(pAnnot); }
+  } recorder;
+  IPDE_CommentsAnnot* pOld = Host()->GetCommentsAnnot();
+  Host()->SetCommentsAnnot(&recorder);
+  Undo()->Undo(Doc());
+  CReader_Annot* pErased = ByName(Page(), "pen");
+  ASSERT_NE(pErased, nullptr);
+  recorder.changed.clear();
+  Stroke(along);
+  Host()->SetCommentsAnnot(pOld);
+  EXPECT_EQ(ByName(Page(), "pen"), nullptr);
+  EXPECT_NE(std::find(recorder.changed.begin(), recorder.changed.end(), pErased),
+            recorder.changed.end());
   EXPECT_TRUE(Rubber()->GetSamples().GetSize() == 0);
 }
 
