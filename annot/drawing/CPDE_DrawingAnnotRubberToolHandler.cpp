@@ -102,16 +102,6 @@ CPDE_DrawingAnnotRubberToolHandler::CPDE_DrawingAnnotRubberToolHandler(
     IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
     : CPDE_DrawingToolBase(pApp, pModule, "Rubber") {}
 
-void CPDE_DrawingAnnotRubberToolHandler::ResetDocuments() {
-  for (int i = 0; m_pApp && i < m_pApp->CountDocuments(); ++i) {
-    IPDE_PEDocument* pDoc = m_pApp->GetDocument(i);
-    if (!pDoc) continue;
-    pDoc->ClearSelectedAnnots();
-    pDoc->SetFocusAnnot(nullptr, 0);
-    pDoc->InvalidateOtherViews(nullptr);
-  }
-}
-
 void CPDE_DrawingAnnotRubberToolHandler::Forget() {
   m_Samples.RemoveAll();
   m_Radii.clear();
@@ -148,11 +138,7 @@ int CPDE_DrawingAnnotRubberToolHandler::OnChar(UINT nChar, UINT nFlags) {
   return MKA_UndoShortcut(m_pApp, nChar);
 }
 
-int CPDE_DrawingAnnotRubberToolHandler::IsEnabled() {
-  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  if (!pDoc) return 1;
-  return pDoc->GetDocumentKind() != 1 && pDoc->IsAllowed(32) ? 1 : 0;
-}
+int CPDE_DrawingAnnotRubberToolHandler::IsEnabled() { return CanDrawOnActiveDocument(); }
 
 IPDE_SelectionHandler* CPDE_DrawingAnnotRubberToolHandler::GetToolSelectionHandler() {
   return m_pApp ? m_pApp->GetSelectionHandler("Annotation") : nullptr;

@@ -64,7 +64,6 @@ class CPDE_DrawingAnnotRubberToolHandler : public CPDE_DrawingToolBase {
     IPDE_PEPage* pPage;
     CPDF_Dictionary* pDict;
   };
-  void ResetDocuments();
   void EraseHitInks(IPDE_PageView* pPageView);
   void EraseInk(IPDE_PageView* pPageView, CPDE_DrawingAnnotInk* pInk,
                 const DrawingTool_PointArray& samples);
