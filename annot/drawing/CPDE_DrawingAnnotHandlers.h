@@ -310,7 +310,49 @@ class CPDE_DrawingAnnotInkAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
   void OnDelete(CReader_Annot* pAnnot) override;
   void ReleaseAnnot(CReader_Annot* pAnnot) override;
 
+  // Strokes and, when selected, the eight grips of "Rect".
+  int HitTest(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
+  int OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
+             const CFX_Matrix* pMatrix, int nOption, int nOption2) override;
+  int OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                    const PDE_Point& point) override;
+  int OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                  const PDE_Point& point) override;
+  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
+  int OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+               const FX_RECT& newRect, int bFirst) override;
+  void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                  const PDE_Point& press, const PDE_Point& previous, const PDE_Point& current,
+                  int bFirst) override;
+  void OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                 const FX_RECT& newRect) override;
+  void OnEndResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                   const PDE_Point& press, const PDE_Point& release) override;
+  void MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget, CReader_Annot* pAnnot,
+                  const FX_RECT& oldRect, const FX_RECT& newRect) override;
+  void OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect,
+                       int nCode) override;
+  void AdjustPasted(CReader_Annot* pAnnot, const CFX_FloatRect& rect) override;
+
+  // The grip (1-8, 0 none) of the device rectangle under the point: squares
+  // from 8 pixels before to 9 after each grip's centre, earlier grips first.
+  static int GripFromPoint(int left, int top, int right, int bottom, int x, int y);
+  // Sets the hot grip and its cursor.
+  void SetGripCursor(IPDE_PageView* pPageView, int left, int top, int right, int bottom,
+                     const PDE_Point& point);
+  // The drag rectangle of a resize by grip q (1-8) to P from the start
+  // rectangle; with bProportional the start's proportions are kept.
+  static FX_RECT ResizedRect(int q, const FX_RECT& start, int x, int y, bool bProportional,
+                             const FX_RECT& page);
+  int GetGrip() const { return m_nGrip; }
+  const FX_RECT& GetDragRect() const { return m_DragRect; }
+
  private:
   int PencilEnabled();
   CPDE_DrawingAnnotModule* m_pModule;
+  int m_nGrip = 0;
+  FX_RECT m_DragRect;
+  FX_RECT m_StartRect;
+  int m_nResizeGrip = 0;
+  int m_bProportional = 0;
 };

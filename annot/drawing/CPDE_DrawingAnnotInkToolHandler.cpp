@@ -102,16 +102,6 @@ IPDE_PlatformHandler* CPDE_DrawingAnnotInkToolHandler::GetSystemHandler() const 
   return GetPlatformHandler(m_pApp);
 }
 
-void CPDE_DrawingAnnotInkToolHandler::ResetDocuments() {
-  for (int i = 0; m_pApp && i < m_pApp->CountDocuments(); ++i) {
-    IPDE_PEDocument* pDoc = m_pApp->GetDocument(i);
-    if (!pDoc) continue;
-    pDoc->ClearSelectedAnnots();
-    pDoc->SetFocusAnnot(nullptr, 0);
-    pDoc->InvalidateOtherViews(nullptr);
-  }
-}
-
 void CPDE_DrawingAnnotInkToolHandler::EmptyLists() {
   m_Points.RemoveAll();
   m_Pressures.RemoveAll();
@@ -163,11 +153,7 @@ int CPDE_DrawingAnnotInkToolHandler::OnChar(UINT nChar, UINT nFlags) {
   return MKA_UndoShortcut(m_pApp, nChar);
 }
 
-int CPDE_DrawingAnnotInkToolHandler::IsEnabled() {
-  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  if (!pDoc) return 1;
-  return pDoc->GetDocumentKind() != 1 && pDoc->IsAllowed(32) ? 1 : 0;
-}
+int CPDE_DrawingAnnotInkToolHandler::IsEnabled() { return CanDrawOnActiveDocument(); }
 
 int CPDE_DrawingAnnotInkToolHandler::IsCapturing() {
   return m_bPenDrawing || m_bMouseDrawing || m_bPenActive;

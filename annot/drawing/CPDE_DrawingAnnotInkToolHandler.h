@@ -72,7 +72,6 @@ class CPDE_DrawingAnnotInkToolHandler : public CPDE_DrawingToolBase, public CPWL
   int GetTimeOut() const { return m_nTimeOut; }
 
  private:
-  void ResetDocuments();
   void EmptyLists();
   // The head of the current-ink list when the view's document still holds
   // it.

@@ -344,6 +344,22 @@ void CPDE_DrawingAnnotModule::FreeButtonData(PDE_Value userData) {
   delete DataOf(userData);
 }
 
+void CPDE_DrawingToolBase::ResetDocuments() {
+  for (int i = 0; m_pApp && i < m_pApp->CountDocuments(); ++i) {
+    IPDE_PEDocument* pDoc = m_pApp->GetDocument(i);
+    if (!pDoc) continue;
+    pDoc->ClearSelectedAnnots();
+    pDoc->SetFocusAnnot(nullptr, 0);
+    pDoc->InvalidateOtherViews(nullptr);
+  }
+}
+
+int CPDE_DrawingToolBase::CanDrawOnActiveDocument() {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  if (!pDoc) return 1;
+  return pDoc->GetDocumentKind() != 1 && pDoc->IsAllowed(0x20) ? 1 : 0;
+}
+
 void CPDE_DrawingToolBase::FinishGesture() {
   if (m_pModule && m_pModule->GetKeepTool() == 0 && m_pApp)
     m_pApp->SetCurrentTool(m_pApp->GetToolByName("Annot"), 1, 0);

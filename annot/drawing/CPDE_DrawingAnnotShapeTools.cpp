@@ -99,16 +99,6 @@ CPDE_DrawingShapeToolBase::CPDE_DrawingShapeToolBase(IPDE_App* pApp,
                                                      const DrawingToolKind& kind)
     : CPDE_DrawingToolBase(pApp, pModule, kind.tool), m_Kind(kind) {}
 
-void CPDE_DrawingShapeToolBase::ResetDocuments() {
-  for (int i = 0; m_pApp && i < m_pApp->CountDocuments(); ++i) {
-    IPDE_PEDocument* pDoc = m_pApp->GetDocument(i);
-    if (!pDoc) continue;
-    pDoc->ClearSelectedAnnots();
-    pDoc->SetFocusAnnot(nullptr, 0);
-    pDoc->InvalidateOtherViews(nullptr);
-  }
-}
-
 void CPDE_DrawingShapeToolBase::OnActivate(int nActivation) {
   (void)nActivation;
   ResetDocuments();
@@ -123,11 +113,7 @@ int CPDE_DrawingShapeToolBase::OnChar(UINT nChar, UINT nFlags) {
   return MKA_UndoShortcut(m_pApp, nChar);
 }
 
-int CPDE_DrawingShapeToolBase::IsEnabled() {
-  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
-  if (!pDoc) return 1;
-  return pDoc->GetDocumentKind() != 1 && pDoc->IsAllowed(0x20) ? 1 : 0;
-}
+int CPDE_DrawingShapeToolBase::IsEnabled() { return CanDrawOnActiveDocument(); }
 
 int CPDE_DrawingShapeToolBase::OnKeyDown(UINT nKey, UINT nFlags) {
   (void)nKey;

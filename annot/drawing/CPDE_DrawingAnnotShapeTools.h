@@ -49,7 +49,6 @@ class CPDE_DrawingShapeToolBase : public CPDE_DrawingToolBase {
 
  protected:
   // Every open document: nothing selected or focused, every view repainted.
-  void ResetDocuments();
   // The new annotation of the tool's subtype on the view's page with the
   // section's border, colours, opacity, author, subject and date; its
   // geometry is the caller's (bFinish then writes the appearance, selects

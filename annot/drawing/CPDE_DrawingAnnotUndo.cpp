@@ -126,6 +126,14 @@ void RebuildInk(CPDE_DrawingAnnotInk* pInk, CPDF_Array* pList, CPDF_Array* pPres
   }
 }
 
+// Moves keep the number of points: the strokes are rebuilt and the pen
+// pressures kept as they were.
+void MoveInk(CPDE_DrawingAnnotInk* pInk, CPDF_Array* pList) {
+  CPDF_Array* pPressure = DrawingTool_CopyArray(pInk->GetPressureListArray());
+  RebuildInk(pInk, pList, nullptr, false);
+  if (pPressure) pInk->SetPressureListArray(pPressure);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -310,7 +318,7 @@ void CPDE_DrawingAnnotUndoMoveToPage::Apply(bool bUndo) {
       DrawingTool_ArrayToPoints(pList, vertices);
       pPolyLine->SetVertices(vertices);
     } else if (auto* pInk = dynamic_cast<CPDE_DrawingAnnotInk*>(pComment)) {
-      RebuildInk(pInk, pList, nullptr, false);
+      MoveInk(pInk, pList);
     }
     pComment->ResetAppearance();
     if (pPopupDict) {
@@ -419,7 +427,7 @@ void CPDE_DrawingAnnotUndoResize::Apply(bool bUndo) {
       if (!pList)
         pInk->ScaleToRect(m_nGrip, m_Rect.left, m_Rect.right, m_Rect.bottom, m_Rect.top);
       else
-        RebuildInk(pInk, pList, nullptr, false);
+        MoveInk(pInk, pList);
       pInk->ResetAppearance();
       m_Rect = remembered;
     }

@@ -37,6 +37,12 @@ class CPDE_DrawingToolBase : public IPDE_Tool {
   // After a finished gesture: the "Annot" select tool becomes current
   // unless the keep-tool setting is 1.
   void FinishGesture();
+  // Every open document loses its selected and focus comments and its
+  // other views repaint.
+  void ResetDocuments();
+  // 1 without an active document; else whether it may get comments (not a
+  // document of kind 1, comments allowed).
+  int CanDrawOnActiveDocument();
 
   IPDE_App* m_pApp;
   CPDE_DrawingAnnotModule* m_pModule;

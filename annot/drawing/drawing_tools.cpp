@@ -1,5 +1,6 @@
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
 #include "annot/drawing/CPDE_DrawingAnnotInkToolHandler.h"
+#include "annot/drawing/CPDE_DrawingAnnotRubberToolHandler.h"
 #include "annot/drawing/CPDE_DrawingAnnotShapeTools.h"
 
 CPDE_DrawingToolBase* CreateDrawingTool(int nIndex, IPDE_App* pApp,
@@ -19,6 +20,8 @@ CPDE_DrawingToolBase* CreateDrawingTool(int nIndex, IPDE_App* pApp,
       return new CPDE_DrawingAnnotPolyLineToolHandler(pApp, pModule);
     case CPDE_DrawingAnnotModule::kPencil:
       return new CPDE_DrawingAnnotInkToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kRubber:
+      return new CPDE_DrawingAnnotRubberToolHandler(pApp, pModule);
     default:
       return nullptr;
   }

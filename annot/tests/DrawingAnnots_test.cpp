@@ -790,6 +790,85 @@ TEST_F(DrawingAnnots, PenPressMoveAndReleaseReachTheToolInTheTabletForm) {
   Drawing()->GetTabletMgr()->Unload();
 }
 
+// Every border style on squares and circles and all nine line endings, built
+// in code without appearances: each gets one, and poppler draws the saved
+// page as we do, with ink inside every comment's rectangle.
+TEST_F(DrawingAnnots, EveryBorderStyleAndLineEndingDrawsInOtherReaders) {
+  for (const char* tool : {"qpdf", "pdftoppm"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  struct Shape {
+    std::string name;
+    std::string dict;
+    CFX_FloatRect rect;
+  };
+  std::vector<Shape> shapes;
+  const char* borders[] = {"/BS << /W 2 /S /S >>",
+                           "/BS << /W 2 /S /D /D [3 2] >>",
+                           "/BS << /W 2 /S /B >>",
+                           "/BS << /W 2 /S /I >>",
+                           "/BS << /W 2 /S /U >>",
+                           "/BS << /W 2 /S /S >> /BE << /S /C /I 1 >>"};
+  for (int i = 0; i < 6; ++i) {
+    const float top = 760.0f - 70.0f * i;
+    for (const char* subtype : {"Square", "Circle"}) {
+      const float left = std::string(subtype) == "Square" ? 320.0f : 440.0f;
+      const std::string name = std::string(subtype) + std::to_string(i);
+      std::ostringstream d;
+      d << "<< /Type /Annot /Subtype /" << subtype << " /Rect [" << left << " " << top - 50
+        << " " << left + 80 << " " << top << "] /C [1 0 0] /IC [0 0 1] " << borders[i]
+        << " /NM (" << name << ") >>";
+      shapes.push_back({name, d.str(), CFX_FloatRect(left, top - 50, left + 80, top)});
+    }
+  }
+  const char* endings[] = {"Square", "Circle",  "Diamond",      "OpenArrow", "ClosedArrow",
+                           "Butt",   "ROpenArrow", "RClosedArrow", "Slash"};
+  for (int i = 0; i < 9; ++i) {
+    const float y = 760.0f - 40.0f * i;
+    const std::string name = std::string("Line") + endings[i];
+    std::ostringstream d;
+    d << "<< /Type /Annot /Subtype /Line /Rect [80 " << y - 15 << " 260 " << y + 15
+      << "] /L [100 " << y << " 240 " << y << "] /LE [/" << endings[i] << " /" << endings[i]
+      << "] /C [0 0.5 0] /IC [1 1 0] /BS << /W 2 >> /NM (" << name << ") >>";
+    shapes.push_back({name, d.str(), CFX_FloatRect(80, y - 15, 260, y + 15)});
+  }
+  std::vector<std::string> dicts;
+  for (const Shape& shape : shapes) dicts.push_back(shape.dict);
+  ASSERT_NE(OpenDrawing(AnnotPage(dicts)), nullptr);
+  for (const Shape& shape : shapes) {
+    auto* p = Annot<CPDE_MarkupAnnot>(shape.name.c_str());
+    ASSERT_NE(p, nullptr) << shape.name;
+    p->ResetAppearance();
+    ASSERT_NE(p->GetAnnotDict()->GetDict("AP"), nullptr) << shape.name;
+    const std::string content = Appearance(p);
+    EXPECT_FALSE(content.empty()) << shape.name;
+    EXPECT_EQ(content.find("nan"), std::string::npos) << shape.name;
+  }
+  ASSERT_TRUE(Frame()->OnCommand(57603));
+  const fvtest::ToolResult check = fvtest::QpdfCheck(path_);
+  EXPECT_EQ(check.status, 0) << check.output;
+  std::unique_ptr<CFX_DIBitmap> poppler = annottest::PopplerRender(path_, dir_.Child("poppler"));
+  ASSERT_NE(poppler, nullptr);
+  ASSERT_EQ(poppler->GetHeight(), 800);
+  std::unique_ptr<CFX_DIBitmap> ours =
+      annottest::OurRender(path_, poppler->GetWidth(), poppler->GetHeight());
+  ASSERT_NE(ours, nullptr);
+  EXPECT_TRUE(fvtest::ImagesAgree(*ours, *poppler));
+  EXPECT_TRUE(fvtest::InkAgrees(*ours, *poppler));
+  // Each comment's rectangle holds ink in both renderings, in like amounts.
+  auto inkIn = [](const CFX_DIBitmap& bitmap, const CFX_FloatRect& r) {
+    int ink = 0;
+    for (int y = static_cast<int>(800 - r.top); y < static_cast<int>(800 - r.bottom); ++y)
+      for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x)
+        if ((bitmap.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++ink;
+    return ink;
+  };
+  for (const Shape& shape : shapes) {
+    const int theirs = inkIn(*poppler, shape.rect);
+    const int mine = inkIn(*ours, shape.rect);
+    EXPECT_GT(theirs, 40) << shape.name;
+    EXPECT_NEAR(theirs, mine, 0.3 * std::max(theirs, mine)) << shape.name;
+  }
+}
+
 struct CorpusFile {
   const char* name;
   int count;

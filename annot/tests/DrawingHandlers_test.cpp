@@ -7,12 +7,14 @@
 
 #include "annot/drawing/CPDE_DrawingAnnotCircle.h"
 #include "annot/drawing/CPDE_DrawingAnnotHandlers.h"
+#include "annot/drawing/CPDE_DrawingAnnotInk.h"
 #include "annot/drawing/CPDE_DrawingAnnotLine.h"
 #include "annot/drawing/CPDE_DrawingAnnotPolyLine.h"
 #include "annot/drawing/CPDE_DrawingAnnotPolygon.h"
 #include "annot/drawing/CPDE_DrawingAnnotShapeTools.h"
 #include "annot/drawing/CPDE_DrawingAnnotSquare.h"
 #include "annot/tests/DrawingFixture.h"
+#include "engine/pdf/CPDF_Array.h"
 
 namespace {
 
@@ -160,6 +162,85 @@ TEST_F(DrawingHandlers, ARectangleIsMovedAndResizedByTheMouseInOneUndoStepEach) 
   EXPECT_NEAR(pSquare->GetShapeRect().right, 200, 0.01);
   Undo()->Redo(Doc());
   EXPECT_NEAR(pSquare->GetShapeRect().right, 240, 1.5);
+}
+
+TEST(DrawingInkGrips, GripSquaresAndProportionalResize) {
+  using H = CPDE_DrawingAnnotInkAnnotHandler;
+  // Grip centres of (100, 100, 200, 160): a point at centre - 8 is on the
+  // grip, centre + 9 is not.
+  struct GripCase {
+    int x, y, grip;
+  };
+  const GripCase grips[] = {{92, 92, 1},   {109, 92, 0},  {100, 130, 2}, {92, 152, 3},
+                            {150, 169, 0}, {150, 168, 4}, {208, 168, 5}, {209, 160, 0},
+                            {200, 122, 6}, {192, 92, 7},  {142, 92, 8},  {150, 130, 0}};
+  for (const GripCase& g : grips)
+    EXPECT_EQ(H::GripFromPoint(100, 100, 200, 160, g.x, g.y), g.grip) << g.x << "," << g.y;
+  // In a small rectangle the earlier grip wins.
+  EXPECT_EQ(H::GripFromPoint(100, 100, 104, 104, 102, 102), 1);
+
+  struct ResizeCase {
+    int grip, x, y;
+    bool shift;
+    FX_RECT expected;
+  };
+  const FX_RECT start(100, 100, 200, 160);
+  const FX_RECT page(0, 0, 1000, 1000);
+  const ResizeCase cases[] = {
+      {1, 50, 40, true, FX_RECT(50, 70, 200, 160)},
+      {5, 250, 190, true, FX_RECT(100, 100, 250, 190)},
+      {4, 170, 190, true, FX_RECT(75, 100, 225, 190)},
+      {5, 250, 190, false, FX_RECT(100, 100, 250, 190)},
+      {4, 170, 190, false, FX_RECT(100, 100, 200, 190)},
+      // The point is kept inside the page area.
+      {5, 1200, 150, false, FX_RECT(100, 100, 1000, 150)},
+  };
+  for (const ResizeCase& c : cases) {
+    const FX_RECT r = H::ResizedRect(c.grip, start, c.x, c.y, c.shift, page);
+    EXPECT_TRUE(r.left == c.expected.left && r.top == c.expected.top &&
+                r.right == c.expected.right && r.bottom == c.expected.bottom)
+        << c.grip << (c.shift ? " shift: " : ": ") << r.left << " " << r.top << " " << r.right
+        << " " << r.bottom;
+  }
+}
+
+TEST_F(DrawingHandlers, InkIsMovedAndResizedByTheMouseKeepingItsPressures) {
+  ASSERT_NE(OpenDrawing(AnnotPage({"<< /Type /Annot /Subtype /Ink /Rect [100 400 200 500] "
+                                   "/InkList [[110 410 150 450 190 490]] "
+                                   "/TESSALInkPresList [[0.2 0.5 0.9]] /BS << /W 1 >> "
+                                   "/NM (i) /C [0 0 1] /F 4 >>"})),
+            nullptr);
+  Select();
+  auto* pInk = dynamic_cast<CPDE_DrawingAnnotInk*>(ByName(Page(), "i"));
+  ASSERT_NE(pInk, nullptr);
+  auto point = [&](int k) {
+    CPDF_Array* pStroke = pInk->GetInkListArray()->GetArray(0);
+    return CFX_PointF(pStroke->GetNumber(2 * k), pStroke->GetNumber(2 * k + 1));
+  };
+  // A drag that starts on the stroke moves it.
+  DragPage(150, 450, 200, 470);
+  EXPECT_NEAR(point(0).x, 160, 1.5);
+  EXPECT_NEAR(point(0).y, 430, 1.5);
+  EXPECT_EQ(UndoText(), "Move Ink");
+  EXPECT_TRUE(pInk->HasValidPressureList());
+  Undo()->Undo(Doc());
+  EXPECT_FLOAT_EQ(point(0).x, 110);
+  EXPECT_TRUE(pInk->HasValidPressureList());
+  EXPECT_NEAR(pInk->GetPressureListArray()->GetArray(0)->GetNumber(2), 0.9, 0.001);
+
+  // Selected, its lower-right grip scales the strokes away from the
+  // upper-left corner.
+  SelectOnly(pInk);
+  const CFX_FloatRect r = pInk->GetAnnotRect();
+  const PDE_Point grip = At(r.right, r.bottom);
+  DragVia(grip, Off(grip, 20, 10), At(r.right + 40, r.bottom - 20));
+  EXPECT_EQ(UndoText(), "Change Ink");
+  EXPECT_GT(point(2).x, 200);
+  EXPECT_LT(point(0).y, 410);
+  EXPECT_TRUE(pInk->HasValidPressureList());
+  Undo()->Undo(Doc());
+  EXPECT_NEAR(point(2).x, 190, 0.01);
+  EXPECT_NEAR(point(0).y, 410, 0.01);
 }
 
 TEST_F(DrawingHandlers, LineEndsAreDraggedWithinTheLengthLimitAndFlipTouchesOnlyLines) {

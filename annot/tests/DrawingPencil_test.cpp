@@ -9,10 +9,12 @@
 
 #include "annot/drawing/CPDE_DrawingAnnotInk.h"
 #include "annot/drawing/CPDE_DrawingAnnotInkToolHandler.h"
+#include "annot/drawing/CPDE_DrawingAnnotRubberToolHandler.h"
 #include "annot/drawing/CPDE_DrawingAnnotHandlers.h"
 #include "annot/drawing/CPDE_DrawingAnnotTablateMgr.h"
 #include "annot/drawing/drawing_ink_list.h"
 #include "annot/tests/DrawingFixture.h"
+#include "api/IPDE_CommentsAnnot.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -200,6 +202,128 @@ TEST_F(DrawingPencil, TheCurrentInkListFindsItsCommentByDictionary) {
   DrawingTool_AddCurrentInk(pInk);
   DrawingTool_RemoveCurrentInkOfDocument(Doc());
   EXPECT_EQ(DrawingTool_CountCurrentInk(), 0);
+}
+
+// The eraser's two passes on strokes in page points.
+DrawingTool_PointArray Points(std::vector<std::pair<float, float>> points) {
+  DrawingTool_PointArray out;
+  for (const auto& p : points) out.Add(CFX_PointF(p.first, p.second));
+  return out;
+}
+
+TEST(DrawingRubberPasses, CutStrokesWhereRubbed) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<float, float>> stroke;
+    std::vector<std::pair<float, float>> samples;
+    std::vector<int> pieces;  // points per stroke left
+  };
+  std::vector<std::pair<float, float>> longStroke;
+  for (int x = 100; x <= 300; x += 10) longStroke.push_back({float(x), 400});
+  const Case cases[] = {
+      // Points 10 units off in x survive; only x = 200 goes.
+      {"middle of a long stroke", longStroke, {{200, 404}}, {10, 10}},
+      // Both ends far away: the crossed segment goes, leaving single points.
+      {"two points crossed between", {{100, 100}, {300, 140}}, {{200, 120}}, {}},
+      // No sample x lies strictly between equal x values.
+      {"vertical segment", {{100, 100}, {100, 300}}, {{100, 200}, {101, 200}}, {2}},
+      {"untouched", {{100, 100}, {150, 120}, {200, 100}}, {{400, 400}}, {3}},
+  };
+  for (const Case& c : cases) {
+    DrawingTool_InkList in;
+    in.push_back(Points(c.stroke));
+    DrawingTool_PressureList pressures(1);
+    for (size_t i = 0; i < c.stroke.size(); ++i) pressures[0].Add(0.1f * float(i % 10));
+    const DrawingTool_PointArray samples = Points(c.samples);
+    DrawingTool_InkList first, out;
+    DrawingTool_PressureList firstP, outP;
+    CPDE_DrawingAnnotRubberToolHandler::RemoveTouchedPoints(in, &pressures, samples, first, &firstP);
+    CPDE_DrawingAnnotRubberToolHandler::CutCrossedSegments(first, &firstP, samples, out, &outP);
+    ASSERT_EQ(out.size(), c.pieces.size()) << c.name;
+    ASSERT_EQ(outP.size(), out.size()) << c.name;
+    for (size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(out[i].GetSize(), c.pieces[i]) << c.name;
+      EXPECT_EQ(outP[i].GetSize(), out[i].GetSize()) << c.name;
+    }
+  }
+}
+
+class DrawingRubber : public DrawingPencil {
+ protected:
+  CPDE_DrawingAnnotRubberToolHandler* Rubber() {
+    return dynamic_cast<CPDE_DrawingAnnotRubberToolHandler*>(
+        Drawing()->GetTool(CPDE_DrawingAnnotModule::kRubber));
+  }
+  // A horizontal stroke of points every 10 units from x 100 to 300 at y,
+  // with one pressure per point when asked.
+  static std::string InkAt(const char* name, int y, bool bPressure, const char* extra = "") {
+    std::string points, pressures;
+    for (int x = 100; x <= 300; x += 10) {
+      points += std::to_string(x) + " " + std::to_string(y) + " ";
+      pressures += "0.5 ";
+    }
+    return "<< /Type /Annot /Subtype /Ink /Rect [90 " + std::to_string(y - 10) + " 310 " +
+           std::to_string(y + 10) + "] /BS << /W 1 >> /InkList [[" + points + "]] " +
+           (bPressure ? "/TESSALInkPresList [[" + pressures + "]] " : std::string()) + extra +
+           " /NM (" + name + ") >>";
+  }
+};
+
+TEST_F(DrawingRubber, RubbingSplitsStrokesAndEmptyCommentsGoInOneStep) {
+  ASSERT_NE(OpenDrawing(AnnotPage({InkAt("plain", 400, false), InkAt("pen", 600, true),
+                                   InkAt("locked", 200, false, "/F 132")})),
+            nullptr);
+  Host()->SetCurrentTool(Rubber(), 1, 0);
+  // Down across the middle of each stroke.
+  Stroke({{200, 410}, {200, 405}, {200, 400}, {200, 396}});
+  Stroke({{200, 610}, {200, 600}, {200, 596}});
+  Stroke({{200, 210}, {200, 200}, {200, 196}});
+  auto* pPlain = dynamic_cast<CPDE_DrawingAnnotInk*>(ByName(Page(), "plain"));
+  auto* pPen = dynamic_cast<CPDE_DrawingAnnotInk*>(ByName(Page(), "pen"));
+  auto* pLocked = dynamic_cast<CPDE_DrawingAnnotInk*>(ByName(Page(), "locked"));
+  ASSERT_TRUE(pPlain && pPen && pLocked);
+  EXPECT_EQ(Strokes(pPlain), 2);
+  EXPECT_EQ(Strokes(pPen), 2);
+  EXPECT_TRUE(pPen->HasValidPressureList());
+  EXPECT_EQ(Strokes(pLocked), 1);
+  EXPECT_EQ(UndoText(), "Rubber");
+  Undo()->Undo(Doc());
+  EXPECT_EQ(Strokes(dynamic_cast<CPDE_DrawingAnnotInk*>(ByName(Page(), "pen"))), 1);
+
+  // Rubbing along the whole pen stroke deletes the comment; undo brings it
+  // back with its pressures.
+  std::vector<std::pair<float, float>> along;
+  for (int x = 100; x <= 300; x += 4) along.push_back({float(x), 600});
+  Stroke(along);
+  EXPECT_EQ(ByName(Page(), "pen"), nullptr);
+  EXPECT_EQ(UndoText(), "Rubber");
+  Undo()->Undo(Doc());
+  auto* pBack = dynamic_cast<CPDE_DrawingAnnotInk*>(ByName(Page(), "pen"));
+  ASSERT_NE(pBack, nullptr);
+  EXPECT_EQ(Strokes(pBack), 1);
+  EXPECT_TRUE(pBack->HasValidPressureList());
+  Undo()->Redo(Doc());
+  EXPECT_EQ(ByName(Page(), "pen"), nullptr);
+  EXPECT_EQ(Rubber()->IsCapturing(), 0);
+
+  // Erasing a whole pressure-ink comment tells the comments list, as for
+  // plain ink.
+  struct Recorder : IPDE_CommentsAnnot {
+    std::vector<CReader_Annot*> changed;
+    void NotifyCommentsChanged(CReader_Annot* pAnnot) override { changed.push_back(pAnnot); }
+  } recorder;
+  IPDE_CommentsAnnot* pOld = Host()->GetCommentsAnnot();
+  Host()->SetCommentsAnnot(&recorder);
+  Undo()->Undo(Doc());
+  CReader_Annot* pErased = ByName(Page(), "pen");
+  ASSERT_NE(pErased, nullptr);
+  recorder.changed.clear();
+  Stroke(along);
+  Host()->SetCommentsAnnot(pOld);
+  EXPECT_EQ(ByName(Page(), "pen"), nullptr);
+  EXPECT_NE(std::find(recorder.changed.begin(), recorder.changed.end(), pErased),
+            recorder.changed.end());
+  EXPECT_TRUE(Rubber()->GetSamples().GetSize() == 0);
 }
 
 }  // namespace
