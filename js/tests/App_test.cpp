@@ -325,6 +325,21 @@ TEST_F(AppTest, Response_ArgumentFormsAndAnswers) {
   EXPECT_FALSE(bBlocked);
 }
 
+TEST_F(AppTest, BrowseForDocAsksForAPdfFile) {
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  IJS_Runtime* pRuntime = doc.GetJSContext();
+  modal_.QueueOpenFiles({u"/home/u/b.pdf"});
+  EXPECT_EQ(Eval(pRuntime, "app.browseForDoc({cFilenameInit: 'start.pdf'})"),
+            R"({"cPath":"/home/u/b.pdf","cURL":"/home/u/b.pdf","cFS":"DOS"})");
+  ASSERT_EQ(modal_.FileDialogCalls().size(), 1u);
+  EXPECT_EQ(modal_.FileDialogCalls()[0].filter, u"Adobe Pdf Files|*.pdf||");
+  EXPECT_EQ(modal_.FileDialogCalls()[0].initialName, u"start.pdf");
+  modal_.QueueSaveFile(u"/home/u/c.pdf");
+  EXPECT_EQ(Eval(pRuntime, "app.browseForDoc({bSave: true, cFSInit: 'CHTTP'}).cFS"), Quoted("CHTTP"));
+  // Cancelled: nothing.
+  EXPECT_EQ(Eval(pRuntime, "app.browseForDoc({})"), "undefined");
+}
+
 TEST(AppPaths, ResolveRelativePath) {
   const struct {
     const char16_t *path, *base, *expected;
