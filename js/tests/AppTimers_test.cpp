@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "api/IReader_RegistryManager.h"
+#include "app/core/app_host.h"
 #include "js/app/CJS_App.h"
+#include "js/runtime/CJS_Module.h"
 #include "js/app/CJS_FullScreen.h"
 #include "js/app/CJS_Timer.h"
 #include "js/binding/CJS_EngineContext.h"
@@ -127,6 +130,23 @@ TEST_F(AppTimersTest, ClosingTheDocumentStopsItsTimersAndForeignClearsLeaveTheOw
   }
   EXPECT_TRUE(CJS_Timer::RunningIds().empty());
   Tick(5000);
+}
+
+TEST_F(AppTimersTest, TimerScriptsRunUnderTheWatchdog) {
+  SetAppRegistryNames(u"Folivane Test", u"Folivane");
+  host_->GetRegistryManager()->WriteInt(u"JavaScript", u"ScriptTimeLimit", 1);
+  {
+    fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+    IJS_Runtime* pRuntime = doc.GetJSContext();
+    ASSERT_EQ(Run(pRuntime, "var runs = 0; app.setInterval('if (runs++ == 0) for (;;) {}', 100);"), 1);
+    Module()->ClearConsole();
+    Tick(100);
+    EXPECT_EQ(Module()->GetConsoleText(), u"Script stopped: it ran longer than 1 seconds");
+    // The timer goes on.
+    Tick(100);
+    EXPECT_EQ(Eval(pRuntime, "runs"), "2");
+  }
+  SetAppRegistryNames(CFX_WideString(), CFX_WideString());
 }
 
 TEST_F(AppTimersTest, AnIntervalScriptMayClearItself) {

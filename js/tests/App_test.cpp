@@ -21,6 +21,19 @@ namespace {
 
 std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
 
+// The programs the host starts are recorded, not started, while it lives.
+struct RecordedLauncher {
+  RecordedLauncher() : saved(GetProgramLauncher()) {
+    GetProgramLauncher() = [this](const std::vector<std::string>& argv) {
+      started.push_back(argv);
+      return TRUE;
+    };
+  }
+  ~RecordedLauncher() { GetProgramLauncher() = saved; }
+  ProgramLauncher saved;
+  std::vector<std::vector<std::string>> started;
+};
+
 TEST_F(AppTest, IdentityPropertiesAndReadOnlyWrites) {
   fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
   IJS_Runtime* pRuntime = doc.GetJSContext();
@@ -167,18 +180,13 @@ TEST_F(AppTest, MailMsgArgumentForms) {
 }
 
 TEST_F(AppTest, MailMsgReachesTheMailProgramWithItsTexts) {
-  const ProgramLauncher saved = GetProgramLauncher();
-  std::vector<std::vector<std::string>> started;
-  GetProgramLauncher() = [&started](const std::vector<std::string>& argv) {
-    started.push_back(argv);
-    return TRUE;
-  };
+  RecordedLauncher launcher;
+  const auto& started = launcher.started;
   fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
   Host()->m_bRealMail = true;
   modal_.QueueMessageBoxAnswer(IDYES);
   EXPECT_EQ(Eval(doc.GetJSContext(), "app.mailMsg(true, 'a@x.org', 'c@x.org', '', 'Hello there', 'Line')"),
             "undefined");
-  GetProgramLauncher() = saved;
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], MailComposerCommand(CFX_WideString(), u"a@x.org", u"c@x.org", CFX_WideString(),
                                             u"Hello there", u"Line"));
@@ -186,12 +194,8 @@ TEST_F(AppTest, MailMsgReachesTheMailProgramWithItsTexts) {
 }
 
 TEST_F(AppTest, Gate_LaunchURLExecMenuItemAndMailMsgAskFirst) {
-  const ProgramLauncher saved = GetProgramLauncher();
-  std::vector<std::vector<std::string>> started;
-  GetProgramLauncher() = [&started](const std::vector<std::string>& argv) {
-    started.push_back(argv);
-    return TRUE;
-  };
+  RecordedLauncher launcher;
+  const auto& started = launcher.started;
   fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
   IJS_Runtime* pRuntime = doc.GetJSContext();
   // Refused: nothing reaches the host, a console line says why.
@@ -226,7 +230,6 @@ TEST_F(AppTest, Gate_LaunchURLExecMenuItemAndMailMsgAskFirst) {
   EXPECT_EQ(Host()->m_MenuItems, std::vector<std::string>{"Print"});
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].back(), "http://example.org/");
-  GetProgramLauncher() = saved;
 }
 
 TEST_F(AppTest, Alert_ArgumentFormsButtonsAndResults) {
