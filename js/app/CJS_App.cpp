@@ -333,8 +333,10 @@ bool app::beep(JSCallArguments& args, CFX_WideString& error) {
     error = u"Error";
     return false;
   }
-  // The desktop has one sound for every kind of beep.
-  QApplication::beep();
+  // The desktop has one sound for every kind of beep (none without a
+  // screen).
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QApplication::beep();
   return true;
 }
 

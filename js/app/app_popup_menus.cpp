@@ -6,6 +6,7 @@
 // most kMaxPopupMenuDepth levels; deeper entries are left out.
 
 #include <QCursor>
+#include <QGuiApplication>
 
 #include <map>
 #include <memory>
@@ -159,11 +160,18 @@ void BuildMenuEx(HMENU hMenu, const PopupMenuListEx& list, CommandIds<PopupMenuI
   }
 }
 
+// Where the mouse is; false without a screen to tell it.
+bool MousePosition(QPoint* pAt) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return false;
+  *pAt = QCursor::pos();
+  return true;
+}
+
 // Shows the menu at the mouse position; the chosen id, 0 when none.
-UINT TrackAtMouse(IPDE_App* pApp, HMENU hMenu) {
+UINT TrackAtMouse(IPDE_App* pApp, HMENU hMenu, const QPoint& at) {
   if (!pApp)
     return 0;
-  const QPoint at = QCursor::pos();
   return static_cast<UINT>(pApp->TrackAppPopupMenu(hMenu, at.x(), at.y(), 1, pApp->GetMainHWnd(), nullptr, 0));
 }
 
@@ -176,10 +184,13 @@ bool app::popUpMenu(JSCallArguments& args, CFX_WideString&) {
   for (int i = 0; i < args.GetLength(); ++i)
     values.push_back(args.Get(i));
   ParseMenuItems(&root, values, 0);
+  QPoint at;
+  if (!MousePosition(&at))
+    return false;
   HMENU hMenu = platform::CreatePopupMenuHandle();
   CommandIds<PopupMenuNode> ids;
   BuildMenu(hMenu, root, ids);
-  const UINT chosen = TrackAtMouse(GetApp(), hMenu);
+  const UINT chosen = TrackAtMouse(GetApp(), hMenu, at);
   if (const PopupMenuNode* pNode = chosen ? ids.Find(chosen) : nullptr)
     args.Return().SetWideString(pNode->text);
   platform::DestroyMenuHandle(hMenu);
@@ -190,10 +201,13 @@ bool app::popUpMenuEx(JSCallArguments& args, CFX_WideString&) {
   PopupMenuListEx list(static_cast<size_t>(args.GetLength()));
   for (int i = 0; i < args.GetLength(); ++i)
     ParseMenuItemEx(list[i], args.Get(i), 0);
+  QPoint at;
+  if (!MousePosition(&at))
+    return false;
   HMENU hMenu = platform::CreatePopupMenuHandle();
   CommandIds<PopupMenuItemEx> ids;
   BuildMenuEx(hMenu, list, ids);
-  const UINT chosen = TrackAtMouse(GetApp(), hMenu);
+  const UINT chosen = TrackAtMouse(GetApp(), hMenu, at);
   const PopupMenuItemEx* pItem = chosen ? ids.Find(chosen) : nullptr;
   if (!pItem)
     args.Return().SetWideString(u"Undefined");
