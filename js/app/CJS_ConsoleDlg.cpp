@@ -203,6 +203,13 @@ void CJS_ConsoleDlg::SetOutputText(const CFX_WideString& text) {
   m_pOutput->moveCursor(QTextCursor::End);
 }
 
+void CJS_ConsoleDlg::AppendOutputLine(const CFX_WideString& line) {
+  QString shown = platform::ToQString(line);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  m_pOutput->appendPlainText(shown);
+  m_pOutput->moveCursor(QTextCursor::End);
+}
+
 CFX_WideString CJS_ConsoleDlg::TypedWord() const {
   const CFX_WideString before = platform::FromQString(m_pInput->text().left(m_pInput->cursorPosition()));
   FX_STRSIZE start = before.GetLength();

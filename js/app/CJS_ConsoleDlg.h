@@ -36,6 +36,8 @@ class CJS_ConsoleDlg : public QDialog {
   void ShowConsole();
   void HideConsole();
   void SetOutputText(const CFX_WideString& text);
+  // One more line below the text shown.
+  void AppendOutputLine(const CFX_WideString& line);
 
   // The completion request for the word before the caret.
   void OnCompletionRequest();

@@ -207,19 +207,26 @@ void CJS_Module::ClearConsole() {
 bool CJS_Module::IsConsoleShown() const { return m_pConsole && m_pConsole->isVisible(); }
 
 void CJS_Module::PrintlnConsole(const CFX_WideString& text) {
-  if (!m_ConsoleText.IsEmpty())
+  const bool bFirst = m_ConsoleText.IsEmpty();
+  if (!bFirst)
     m_ConsoleText += u"\r\n";
   m_ConsoleText += text;
   // The text keeps its last part, from a line start where there is one.
+  bool bCut = false;
   if (m_ConsoleText.GetLength() > kMaxConsoleText) {
     FX_STRSIZE cut = m_ConsoleText.GetLength() - kMaxConsoleText;
     const FX_STRSIZE lineStart = m_ConsoleText.Find(u"\r\n", cut);
     if (lineStart >= 0)
       cut = lineStart + 2;
     m_ConsoleText = m_ConsoleText.Right(m_ConsoleText.GetLength() - cut);
+    bCut = true;
   }
-  if (m_pConsole)
+  if (!m_pConsole)
+    return;
+  if (bFirst || bCut)
     m_pConsole->SetOutputText(m_ConsoleText);
+  else
+    m_pConsole->AppendOutputLine(text);
 }
 
 namespace {

@@ -72,8 +72,10 @@ TEST_F(ConsoleTest, PrintlnClearHideAndShowOnTheText) {
   EXPECT_EQ(pWindow->size(), QSize(600, 500));
   EXPECT_LE((pWindow->geometry().center() - main_.frameGeometry().center()).manhattanLength(), 2);
   EXPECT_EQ(pWindow->GetOutput()->toPlainText(), QStringLiteral("b\nc"));
-  Eval(pRuntime, "console.println('d')");
-  EXPECT_EQ(pWindow->GetOutput()->toPlainText(), QStringLiteral("b\nc\nd"));
+  Eval(pRuntime, "console.println('d'), console.println('e')");
+  EXPECT_EQ(pWindow->GetOutput()->toPlainText(), QStringLiteral("b\nc\nd\ne"));
+  Eval(pRuntime, "console.clear(), console.println('f')");
+  EXPECT_EQ(pWindow->GetOutput()->toPlainText(), QStringLiteral("f"));
   // Moved and hidden, it comes back where it was; a visible one stays.
   pWindow->setGeometry(30, 40, 500, 300);
   Eval(pRuntime, "console.hide()");
