@@ -343,6 +343,25 @@ TEST_F(AppTest, BrowseForDocAsksForAPdfFile) {
   EXPECT_EQ(Eval(pRuntime, "app.browseForDoc({})"), "undefined");
 }
 
+TEST_F(AppTest, RestrictedScriptsReachNoHostOperation) {
+  fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
+  fvtest::CTestJSDocument other(host_.get(), u"/docs/b.pdf");
+  Host()->m_Docs = {&doc};
+  Host()->m_pOpenResult = &other;
+  Host()->m_nScale = 1;
+  IJS_Runtime* pRuntime = doc.GetJSContext();
+  EXPECT_EQ(Eval(pRuntime, "[app.activeDocs, app.newDoc(), app.launchURL('http://example.org/'),"
+                           " app.execMenuItem('Print'), app.mailMsg(true, 'a@x.org'), app.browseForDoc({})]"),
+            "[null,null,null,null,null,null]");
+  EXPECT_TRUE(Host()->m_URLs.empty());
+  EXPECT_TRUE(Host()->m_MenuItems.empty());
+  EXPECT_TRUE(Host()->m_Mails.empty());
+  EXPECT_TRUE(modal_.FileDialogCalls().empty());
+  // The first refusal of the document shows one empty alert.
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), 1u);
+  EXPECT_EQ(modal_.MessageBoxCalls()[0].text, u"");
+}
+
 TEST(AppPaths, ResolveRelativePath) {
   const struct {
     const char16_t *path, *base, *expected;
