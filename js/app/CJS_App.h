@@ -27,8 +27,11 @@ class CJS_App : public CJS_Object {
   static int Init(CJS_Runtime* pRuntime);
 };
 
-// Popup menus deeper than this are cut (their deeper entries are left out).
+// Popup menus deeper than this are cut (their deeper entries are left out);
+// one menu shows at most kMaxPopupMenuItems entries of a list (an array-like
+// object may claim any length).
 constexpr int kMaxPopupMenuDepth = 32;
+constexpr int kMaxPopupMenuItems = 4096;
 
 class app : public CJS_EmbedObj {
  public:

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -68,7 +69,7 @@ void ParseMenuItems(PopupMenuNode* pNode, const std::vector<CJS_Value>& values, 
     const CJS_Value length = jsapp::MemberOf(value, "length");
     if (!length.IsInteger() || length.ToInt() == 0)
       return;
-    const int count = length.ToInt();
+    const int count = std::min(length.ToInt(), kMaxPopupMenuItems);
     std::vector<CJS_Value> kept;
     for (int i = 0; i < count; ++i) {
       const CJS_Value element = jsapp::ElementAt(value, static_cast<uint32_t>(i));
@@ -130,7 +131,7 @@ void ParseMenuItemEx(PopupMenuItemEx& item, const CJS_Value& value, int depth) {
   if (!sub.IsObject() || depth + 1 >= kMaxPopupMenuDepth)
     return;
   const CJS_Value length = jsapp::MemberOf(sub, "length");
-  const int count = length.IsInteger() ? length.ToInt() : 0;
+  const int count = length.IsInteger() ? std::min(length.ToInt(), kMaxPopupMenuItems) : 0;
   if (count < 1) {
     item.submenu = std::make_unique<PopupMenuListEx>(1);
     ParseMenuItemEx(item.submenu->front(), sub, depth + 1);

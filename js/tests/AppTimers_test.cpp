@@ -231,7 +231,7 @@ TEST_F(AppTest, PopUpMenuEx_BuiltMenusAndChosenItems) {
   }
 }
 
-TEST_F(AppTest, PopupMenus_NestingStopsAtTheCap) {
+TEST_F(AppTest, PopupMenus_NestingAndLengthStopAtTheirCaps) {
   fvtest::CTestJSDocument doc(host_.get(), u"/docs/a.pdf");
   IJS_Runtime* pRuntime = doc.GetJSContext();
   // A menu that holds itself, and a nesting 40 deep: both end at the cap.
@@ -248,6 +248,12 @@ TEST_F(AppTest, PopupMenus_NestingStopsAtTheCap) {
   for (const auto* pItems = &modal_.LastMenu().items; !pItems->empty(); pItems = &pItems->back().children)
     ++depth;
   EXPECT_EQ(depth, kMaxPopupMenuDepth);
+  // An object that claims a huge length shows a bounded menu.
+  EXPECT_EQ(Eval(pRuntime, "app.popUpMenuEx({cName: 'big', oSubMenu: {length: 1e9}})"), R"("Undefined")");
+  ASSERT_EQ(modal_.LastMenu().items.size(), 1u);
+  EXPECT_EQ(modal_.LastMenu().items[0].children.size(), static_cast<size_t>(kMaxPopupMenuItems));
+  EXPECT_EQ(Eval(pRuntime, "app.popUpMenu({length: 1e9, 0: 'T'})"), "undefined");
+  ASSERT_EQ(modal_.LastMenu().items.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------
