@@ -181,8 +181,10 @@ void CJS_ConsoleDlg::ShowConsole() {
   if (!m_bEverShown) {
     m_bEverShown = true;
     resize(600, 500);
-    const QRect area = parentWidget() ? parentWidget()->frameGeometry()
-                                      : (screen() ? screen()->availableGeometry() : QRect(0, 0, 600, 500));
+    // The parent's window on the screen (the parent may be a child widget).
+    QWidget* pOwner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = pOwner ? pOwner->frameGeometry()
+                              : (screen() ? screen()->availableGeometry() : QRect(0, 0, 600, 500));
     move(area.center() - QPoint(width() / 2, height() / 2));
   }
   show();
