@@ -206,7 +206,11 @@ class IPDE_App {
 
   // Web, mail and submission.
   virtual int OpenURL(const CFX_WideString& url, const CFX_WideString& extra) { (void)url; (void)extra; return 0; }
-  virtual int SendDocumentByMail(void* pMessage) { (void)pMessage; return 0; }
+  // A mail message in the user's mail program: the file at `pFilePath` (none
+  // when null) attached, the recipients and texts filled in. `bUI` asks for
+  // the composer to be shown; the four values are the caller's options. The
+  // caller has the user's consent; 1 when the composer started.
+  virtual int SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_WideString& to, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& message, int& bUI, int nOption1, int nOption2, int nOption3, int nOption4) { (void)pFilePath; (void)to; (void)cc; (void)bcc; (void)subject; (void)message; (void)bUI; (void)nOption1; (void)nOption2; (void)nOption3; (void)nOption4; return 0; }
   virtual int SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) { (void)attachment; (void)nFlags; (void)value; return 0; }
   virtual int EmailDocument(IPDE_PEDocument* pDoc, const CFX_WideString& recipients, const CFX_WideString& cc, const CFX_WideString& bcc, const CFX_WideString& subject, const CFX_WideString& body, UINT nFlags) { (void)pDoc; (void)recipients; (void)cc; (void)bcc; (void)subject; (void)body; (void)nFlags; return 0; }
   // A message with one attachment in the user's mail program, after the

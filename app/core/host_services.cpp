@@ -466,10 +466,18 @@ int CPE_AppImpl::SendMailStub(const CFX_WideString& attachment, const CFX_WideSt
   return GetProgramLauncher()(MailComposerCommand(attachment, to, cc, bcc, subject, body)) ? 1 : 0;
 }
 
-int CPE_AppImpl::SendDocumentByMail(void* pMessage) {
-  (void)pMessage;
-  return SendMailStub(CFX_WideString(), CFX_WideString(), CFX_WideString(), CFX_WideString(),
-                      CFX_WideString(), CFX_WideString(), 0, CFX_WideString());
+int CPE_AppImpl::SendDocumentByMail(const CFX_WideString* pFilePath, const CFX_WideString& to,
+                                    const CFX_WideString& cc, const CFX_WideString& bcc,
+                                    const CFX_WideString& subject, const CFX_WideString& message, int& bUI,
+                                    int nOption1, int nOption2, int nOption3, int nOption4) {
+  (void)nOption1;
+  (void)nOption2;
+  (void)nOption3;
+  (void)nOption4;
+  // The desktop's composer always shows the message before it goes.
+  bUI = 1;
+  return SendMailStub(pFilePath ? *pFilePath : CFX_WideString(), to, cc, bcc, subject, message, 0,
+                      CFX_WideString());
 }
 
 int CPE_AppImpl::SendMail(const CFX_WideString& attachment, UINT nFlags, PDE_Value value) {

@@ -3,6 +3,7 @@
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_UIMgr.h"
+#include "js/app/CJS_Timer.h"
 #include "js/runtime/CJS_Context.h"
 #include "js/runtime/CJS_Object.h"
 #include "js/runtime/CJS_Runtime.h"
@@ -29,6 +30,15 @@ CJS_EmbedObj::~CJS_EmbedObj() {
   m_OwnedObjects.clear();
   m_pWrapper = nullptr;
 }
+
+CJS_Timer* CJS_EmbedObj::StartTimer(unsigned int elapseMs) {
+  auto* pTimer = new CJS_Timer(this);
+  pTimer->SetRuntime(GetRuntime());
+  pTimer->Start(elapseMs);
+  return pTimer;
+}
+
+void CJS_EmbedObj::StopTimer(CJS_Timer* pTimer) { delete pTimer; }
 
 CJS_Runtime* CJS_EmbedObj::GetRuntime() const {
   return m_pWrapper ? m_pWrapper->GetRuntime() : nullptr;

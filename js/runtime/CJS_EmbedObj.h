@@ -10,6 +10,7 @@
 class CJS_Context;
 class CJS_Object;
 class CJS_Runtime;
+class CJS_Timer;
 
 // Shows `message` with the warning icon unless the context's message boxes
 // are off (then 0); the id of the button pressed.
@@ -19,7 +20,12 @@ class CJS_EmbedObj {
  public:
   explicit CJS_EmbedObj(CJS_Object* pWrapper) : m_pWrapper(pWrapper) {}
   virtual ~CJS_EmbedObj();
-  virtual void TimerProc(void* pTimer) { (void)pTimer; }
+  // A tick of a timer this object owns.
+  virtual void OnTimer(CJS_Timer* pTimer) { (void)pTimer; }
+  // A new running timer with this object as its owner, for its runtime; the
+  // caller owns it (StopTimer deletes it).
+  CJS_Timer* StartTimer(unsigned int elapseMs);
+  void StopTimer(CJS_Timer* pTimer);
 
   CJS_Object* GetWrapper() const { return m_pWrapper; }
   CJS_Runtime* GetRuntime() const;

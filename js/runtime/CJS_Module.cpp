@@ -2,8 +2,16 @@
 
 #include <algorithm>
 
+#include <QApplication>
+
 #include "api/IPDE_App.h"
+#include "api/CReader_Menu.h"
+#include "api/CReader_MenuBar.h"
+#include "api/CReader_MenuItem.h"
 #include "api/IReader_RegistryManager.h"
+#include "api/IReader_Theme.h"
+#include "api/IReader_UIMgr.h"
+#include "js/app/CJS_ConsoleDlg.h"
 #include "js/binding/CJS_EngineContext.h"
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/runtime/CJS_AppDocEventHandler.h"
@@ -12,6 +20,7 @@
 #include "js/runtime/CJS_Object.h"
 #include "js/runtime/CJS_Runtime.h"
 #include "js/runtime/CJS_RuntimeFactory.h"
+#include "platform/ui/window_handles.h"
 
 CJS_Module* GetJSModule(IPDE_App* pApp) {
   return pApp ? dynamic_cast<CJS_Module*>(pApp->GetModuleByName("JavaScript")) : nullptr;
@@ -54,6 +63,7 @@ CJS_Module::~CJS_Module() {
       SaveGlobalStore();
     pGlobal->ClearMap();
   }
+  delete m_pConsole;
   m_pGlobalStore.reset();
   m_pGlobal.reset();
   m_GlobalObjects.clear();
@@ -168,9 +178,83 @@ void CJS_Module::RemoveDocumentObject(CJS_Object* pDocument) {
                           m_DocumentObjects.end());
 }
 
+void CJS_Module::ShowConsole() {
+  // A window needs the widget application (not there in quiet tools).
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return;
+  if (!m_pConsole) {
+    QWidget* pParent = m_pApp ? platform::GetHandleWidget(m_pApp->GetMainHWnd()) : nullptr;
+    m_pConsole = new CJS_ConsoleDlg(this, m_pApp, pParent);
+    IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
+    if (IReader_Theme* pTheme = pUIMgr ? pUIMgr->GetTheme() : nullptr)
+      pTheme->ApplyTheme(platform::GetWidgetHandle(m_pConsole));
+    m_pConsole->SetOutputText(m_ConsoleText);
+  }
+  m_pConsole->ShowConsole();
+}
+
+void CJS_Module::HideConsole() {
+  if (m_pConsole)
+    m_pConsole->HideConsole();
+}
+
+void CJS_Module::ClearConsole() {
+  m_ConsoleText.Empty();
+  if (m_pConsole)
+    m_pConsole->SetOutputText(m_ConsoleText);
+}
+
+bool CJS_Module::IsConsoleShown() const { return m_pConsole && m_pConsole->isVisible(); }
+
 void CJS_Module::PrintlnConsole(const CFX_WideString& text) {
+  const bool bFirst = m_ConsoleText.IsEmpty();
+  if (!bFirst)
+    m_ConsoleText += u"\r\n";
   m_ConsoleText += text;
-  m_ConsoleText += u"\n";
+  // The text keeps its last part, from a line start where there is one.
+  bool bCut = false;
+  if (m_ConsoleText.GetLength() > kMaxConsoleText) {
+    FX_STRSIZE cut = m_ConsoleText.GetLength() - kMaxConsoleText;
+    const FX_STRSIZE lineStart = m_ConsoleText.Find(u"\r\n", cut);
+    if (lineStart >= 0)
+      cut = lineStart + 2;
+    m_ConsoleText = m_ConsoleText.Right(m_ConsoleText.GetLength() - cut);
+    bCut = true;
+  }
+  if (!m_pConsole)
+    return;
+  if (bFirst || bCut)
+    m_pConsole->SetOutputText(m_ConsoleText);
+  else
+    m_pConsole->AppendOutputLine(text);
+}
+
+namespace {
+
+void ShowConsoleCommand(PDE_Value userData) {
+  if (auto* pModule = reinterpret_cast<CJS_Module*>(userData))
+    pModule->ShowConsole();
+}
+
+}  // namespace
+
+void CJS_Module::LoadUI() {
+  IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
+  CReader_MenuBar* pBar = pUIMgr ? pUIMgr->GetMenuBar() : nullptr;
+  CReader_MenuItem* pView = pBar ? pBar->FindItemByName("View", 0) : nullptr;
+  CReader_Menu* pMenu = pView ? pView->GetSubMenu() : nullptr;
+  if (!pMenu)
+    return;
+  PDE_MenuItemInfo info;
+  info.name = "JavaScriptConsole";
+  info.title = u"JavaScript Console";
+  info.tooltip = u"JavaScript Console";
+  CReader_MenuItem* pItem = pUIMgr->CreateMenuItem(&info, nullptr, 0);
+  if (!pItem)
+    return;
+  pItem->SetExecuteProc(&ShowConsoleCommand);
+  pItem->SetUserData(reinterpret_cast<PDE_Value>(this), nullptr);
+  pMenu->InsertItem(pItem, pMenu->GetItemCount(), 1);
 }
 
 void CJS_Module::ReportStoppedScript(const CFX_WideString& message) {

@@ -15,6 +15,7 @@
 #include "engine/core/CFX_WideString.h"
 
 class CJS_AppDocEventHandler;
+class CJS_ConsoleDlg;
 class CJS_EngineContext;
 class CJS_EngineRuntime;
 class CJS_Global;
@@ -55,7 +56,8 @@ class CJS_Module : public CJS_ModuleBase, public CJS_ModuleAppEvents {
   int Initialize(HINSTANCE hInstance, IPDE_App* pApp) override;
   void ReleaseModule() override { delete this; }
   CFX_ByteString GetName() override { return "JavaScript"; }
-  void LoadUI() override {}
+  // The "JavaScript Console" command of the View menu.
+  void LoadUI() override;
   void LoadToolPaneButtons() override {}
   void OnReserved6() override {}
   virtual CFX_ByteString GetModuleName() { return "JavaScript"; }
@@ -92,13 +94,22 @@ class CJS_Module : public CJS_ModuleBase, public CJS_ModuleAppEvents {
   int AddDocumentObject(CJS_Object* pDocument);
   void RemoveDocumentObject(CJS_Object* pDocument);
 
-  // The console, kept as text until a window shows it.
-  void ShowConsole() { m_bConsoleShown = true; }
-  void HideConsole() { m_bConsoleShown = false; }
-  void ClearConsole() { m_ConsoleText.Empty(); }
+  // The console: its text, and the one window that shows it (made by the
+  // first show). Lines are joined by CR LF; only the last
+  // kMaxConsoleText characters are kept.
+  static constexpr FX_STRSIZE kMaxConsoleText = 1 << 20;
+  void ShowConsole();
+  void HideConsole();
+  void ClearConsole();
   void PrintlnConsole(const CFX_WideString& text);
   const CFX_WideString& GetConsoleText() const { return m_ConsoleText; }
-  bool IsConsoleShown() const { return m_bConsoleShown; }
+  bool IsConsoleShown() const;
+  CJS_ConsoleDlg* GetConsoleWindow() const { return m_pConsole; }
+  // The window goes (with its parent): a later show makes a new one.
+  void OnConsoleDestroyed(CJS_ConsoleDlg* pWindow) {
+    if (m_pConsole == pWindow)
+      m_pConsole = nullptr;
+  }
   // A run was stopped: one console line and one log line.
   void ReportStoppedScript(const CFX_WideString& message);
 
@@ -120,7 +131,8 @@ class CJS_Module : public CJS_ModuleBase, public CJS_ModuleAppEvents {
   int m_nStoreHolders = 0;
   std::vector<CJS_Runtime*> m_Runtimes;
   CFX_WideString m_ConsoleText;
-  bool m_bConsoleShown = false;
+  // The main window, its parent, may delete it first (it then says so).
+  CJS_ConsoleDlg* m_pConsole = nullptr;
 };
 
 // The module the host keeps under "JavaScript", or null.

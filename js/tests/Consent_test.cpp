@@ -57,7 +57,7 @@ TEST_F(ConsentTest, Gate_AsksWithTheTargetAndRemembersPerDocumentAndKind) {
   EXPECT_EQ(box.checkText, u"Allow for this document");
   EXPECT_EQ(box.type & 0xF, static_cast<UINT>(MB_YESNO));
   EXPECT_EQ(Module()->GetConsoleText(),
-            u"Security: the script was not allowed to open http://example.org/x\n");
+            u"Security: the script was not allowed to open http://example.org/x");
 
   // Yes without the check box: allowed once, asked again next time.
   modal_.QueueMessageBoxAnswer(IDYES);
@@ -88,7 +88,7 @@ TEST_F(ConsentTest, Gate_WithoutAScreenRefusesUnasked) {
   EXPECT_EQ(Gate(doc, IPDE_ConsentService::kSubmitData, "https://example.org/form"), 0);
   EXPECT_EQ(Asked(), 0u);
   EXPECT_EQ(Module()->GetConsoleText(),
-            u"Security: the script was not allowed to send data to https://example.org/form\n");
+            u"Security: the script was not allowed to send data to https://example.org/form");
 }
 
 TEST_F(ConsentTest, OpenURL_AcceptsTheTokenOfAnAllowedRequestOnce) {

@@ -46,7 +46,6 @@ TEST_F(WatchdogTest, EndlessAndMemoryEatingScriptsAreStopped) {
     expected += CFX_WideString::FromUTF8(c.message);
     EXPECT_EQ(info, expected);
     CFX_WideString line = CFX_WideString::FromUTF8(c.message);
-    line += u"\n";
     EXPECT_EQ(Module()->GetConsoleText(), line);
     CFX_WideString logLine = u"JavaScript: ";
     logLine += CFX_WideString::FromUTF8(c.message);

@@ -88,6 +88,15 @@ class IModalService {
                            CFX_WideString* password) {
     return FALSE;
   }
+  // Asks for one line of text: the question above, the label left of the
+  // answer field, which starts with `defaultText` and hides what is typed
+  // when `password` is set. TRUE with the answer (at most
+  // kPromptTextMaxLength characters) after OK, FALSE when cancelled.
+  virtual BOOL PromptText(QWidget* parent, const CFX_WideString& question, const CFX_WideString& title,
+                          const CFX_WideString& label, const CFX_WideString& defaultText, BOOL password,
+                          CFX_WideString* answer) {
+    return FALSE;
+  }
   // A printer's properties: paper (one of `papers`), orientation, copies,
   // colour, two-sided printing and paper source of the device mode, edited
   // in place. IDOK after the user confirmed, IDCANCEL otherwise.
@@ -96,6 +105,11 @@ class IModalService {
     return IDCANCEL;
   }
 };
+
+// The text prompt's dialog template in the application's resource section,
+// and the longest answer it gives back.
+constexpr UINT kPromptTextDialogId = 2045;
+constexpr int kPromptTextMaxLength = 249;
 
 // The service in use: the Qt one until another is installed (not owned;
 // null restores the Qt one).

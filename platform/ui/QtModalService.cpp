@@ -19,6 +19,7 @@
 
 #include <atomic>
 
+#include "platform/ui/CDialog.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/file_filters.h"
 #include "platform/ui/menu_functions.h"
@@ -241,6 +242,103 @@ UINT QtModalService::TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x,
   if (id && !(flags & TPM_RETURNCMD) && !(flags & TPM_NONOTIFY) && owner)
     PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
   return id;
+}
+
+namespace {
+
+// The text prompt on its resource template: the question (2049) above, the
+// label (2046) left of the answer field, which the template leaves out and
+// which is placed on the label's row, up to the question's right edge.
+class PromptTextDialog : public CDialog {
+ public:
+  PromptTextDialog(QWidget* parent, const CFX_WideString& question, const CFX_WideString& title,
+                   const CFX_WideString& label, const CFX_WideString& defaultText, BOOL password)
+      : CDialog(kPromptTextDialogId, "Quillon", parent),
+        question_(question), title_(title), label_(label), default_(defaultText), password_(password) {
+    setObjectName(QStringLiteral("textPrompt"));
+  }
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetWindowText(title_);
+    SetDlgItemText(kQuestion, question_);
+    SetDlgItemText(kLabel, label_);
+    const QRect labelRect = GetDlgItemRect(kLabel);
+    const QRect questionRect = GetDlgItemRect(kQuestion);
+    const QRect unit = MapDialogRect(QRect(0, 0, 4, 12));
+    answer_ = new QLineEdit(this);
+    answer_->setObjectName(QStringLiteral("answer"));
+    const int left = labelRect.right() + unit.width();
+    answer_->setGeometry(left, labelRect.top() - 2, std::max(questionRect.right() - left, unit.width() * 4),
+                         unit.height());
+    answer_->setEchoMode(password_ ? QLineEdit::Password : QLineEdit::Normal);
+    answer_->setText(ToQString(default_));
+    answer_->selectAll();
+    answer_->show();
+    answer_->setFocus();
+    return FALSE;
+  }
+
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (code == BN_CLICKED && (id == kOK || id == static_cast<UINT>(IDOK))) {
+      answer_text_ = FromQString(answer_->text().left(kPromptTextMaxLength));
+      DropAnswerField();
+      EndDialog(IDOK);
+      return TRUE;
+    }
+    if (code == BN_CLICKED && (id == kCancel || id == static_cast<UINT>(IDCANCEL))) {
+      OnCancel();
+      return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+  }
+  void OnCancel() override {
+    DropAnswerField();
+    CDialog::OnCancel();
+  }
+
+  const CFX_WideString& Answer() const { return answer_text_; }
+
+ private:
+  static constexpr UINT kLabel = 2046;
+  static constexpr UINT kOK = 2047;
+  static constexpr UINT kCancel = 2048;
+  static constexpr UINT kQuestion = 2049;
+
+  // The typed text (a password perhaps) does not outlive the dialog.
+  void DropAnswerField() {
+    if (!answer_) return;
+    answer_->clear();
+    delete answer_;
+    answer_ = nullptr;
+  }
+
+  CFX_WideString question_, title_, label_, default_, answer_text_;
+  BOOL password_;
+  QLineEdit* answer_ = nullptr;
+};
+
+}  // namespace
+
+BOOL QtModalService::PromptText(QWidget* parent, const CFX_WideString& question, const CFX_WideString& title,
+                                const CFX_WideString& label, const CFX_WideString& defaultText, BOOL password,
+                                CFX_WideString* answer) {
+  PromptTextDialog dialog(parent, question, title, label, defaultText, password);
+  if (!dialog.HasTemplate()) {
+    QInputDialog input(parent);
+    input.setObjectName(QStringLiteral("textPrompt"));
+    input.setWindowTitle(ToQString(title));
+    input.setLabelText(ToQString(question));
+    input.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    input.setTextValue(ToQString(defaultText));
+    const bool ok = input.exec() == QDialog::Accepted;
+    if (ok && answer) *answer = FromQString(input.textValue().left(kPromptTextMaxLength));
+    input.setTextValue(QString());
+    return ok ? TRUE : FALSE;
+  }
+  if (dialog.DoModal() != IDOK) return FALSE;
+  if (answer) *answer = dialog.Answer();
+  return TRUE;
 }
 
 BOOL QtModalService::GetPassword(QWidget* parent, const CFX_WideString& fileName,

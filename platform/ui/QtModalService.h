@@ -21,6 +21,9 @@ class QtModalService : public IModalService {
                    COLORREF* customColors) override;
   UINT TrackPopupMenu(const MenuTemplate& menu, UINT flags, int x, int y, HWND owner,
                       QWidget* parent) override;
+  BOOL PromptText(QWidget* parent, const CFX_WideString& question, const CFX_WideString& title,
+                  const CFX_WideString& label, const CFX_WideString& defaultText, BOOL password,
+                  CFX_WideString* answer) override;
   BOOL GetPassword(QWidget* parent, const CFX_WideString& fileName,
                    CFX_WideString* password) override;
   int EditPrinterProperties(QWidget* parent, const CFX_WideString& printer,

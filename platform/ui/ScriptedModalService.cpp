@@ -58,6 +58,23 @@ BOOL ScriptedModalService::GetPassword(QWidget* parent, const CFX_WideString& fi
   return ok;
 }
 
+void ScriptedModalService::QueueText(const CFX_WideString& text) { text_answers_.emplace_back(TRUE, text); }
+
+void ScriptedModalService::QueueTextCancel() { text_answers_.emplace_back(FALSE, CFX_WideString()); }
+
+BOOL ScriptedModalService::PromptText(QWidget* parent, const CFX_WideString& question,
+                                      const CFX_WideString& title, const CFX_WideString& label,
+                                      const CFX_WideString& defaultText, BOOL password,
+                                      CFX_WideString* answer) {
+  prompt_calls_.push_back({question, title, label, defaultText, password});
+  if (while_shown_) while_shown_();
+  if (text_answers_.empty()) return FALSE;
+  auto [ok, text] = text_answers_.front();
+  text_answers_.pop_front();
+  if (ok && answer) *answer = text;
+  return ok;
+}
+
 void ScriptedModalService::QueuePrinterProperties(std::function<void(DEVMODEW&)> edit) {
   properties_answers_.push_back(std::move(edit));
 }
@@ -87,6 +104,7 @@ int ScriptedModalService::MessageBox(QWidget* parent, const CFX_WideString& text
                                      const CFX_WideString& caption, UINT type,
                                      const CFX_WideString& checkText, BOOL* checked) {
   message_boxes_.push_back({text, caption, type, checkText});
+  if (while_shown_) while_shown_();
   if (!box_answers_.empty()) {
     auto [result, check] = box_answers_.front();
     box_answers_.pop_front();

@@ -45,6 +45,21 @@ class ScriptedModalService : public IModalService {
   // is cancelled.
   void QueuePassword(const CFX_WideString& password);
   void QueuePasswordCancel();
+  // Text prompts take these answers in order (given back as queued); with
+  // none left a prompt is cancelled.
+  void QueueText(const CFX_WideString& text);
+  void QueueTextCancel();
+  struct PromptTextCall {
+    CFX_WideString question;
+    CFX_WideString title;
+    CFX_WideString label;
+    CFX_WideString defaultText;
+    BOOL password = FALSE;
+  };
+  const std::vector<PromptTextCall>& PromptTextCalls() const { return prompt_calls_; }
+  // Runs while each message box or text prompt is up, before it answers
+  // (what a test looks at in the middle of the modal loop).
+  void SetWhileShown(std::function<void()> hook) { while_shown_ = std::move(hook); }
   // Printer properties take these answers in order: the edit runs on the
   // device mode and the sheet answers IDOK; without an edit (or with none
   // queued) the sheet is cancelled.
@@ -76,6 +91,9 @@ class ScriptedModalService : public IModalService {
                       QWidget* parent) override;
   BOOL GetPassword(QWidget* parent, const CFX_WideString& fileName,
                    CFX_WideString* password) override;
+  BOOL PromptText(QWidget* parent, const CFX_WideString& question, const CFX_WideString& title,
+                  const CFX_WideString& label, const CFX_WideString& defaultText, BOOL password,
+                  CFX_WideString* answer) override;
   int EditPrinterProperties(QWidget* parent, const CFX_WideString& printer,
                             const std::vector<PrinterPaperChoice>& papers, DEVMODEW* mode) override;
 
@@ -97,6 +115,9 @@ class ScriptedModalService : public IModalService {
   std::deque<UINT> menu_answers_;
   std::deque<std::pair<BOOL, CFX_WideString>> password_answers_;
   std::vector<CFX_WideString> password_calls_;
+  std::deque<std::pair<BOOL, CFX_WideString>> text_answers_;
+  std::vector<PromptTextCall> prompt_calls_;
+  std::function<void()> while_shown_;
   std::deque<std::function<void(DEVMODEW&)>> properties_answers_;
   std::vector<CFX_WideString> properties_calls_;
   std::vector<MessageBoxCall> message_boxes_;

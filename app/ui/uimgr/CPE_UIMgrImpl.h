@@ -13,6 +13,7 @@
 
 #include "api/IReader_FrameWnd.h"
 #include "api/IReader_UIMgr.h"
+#include "app/ui/uimgr/menu_action_names.h"
 
 class IPDE_App;
 class IReader_RecentFileList;
@@ -145,6 +146,7 @@ class CPE_UIMgrImpl : public IReader_UIMgr {
   int SetCustomRecentFileListTooltip(CFX_ByteString listName, CFX_WideString tooltip) override;
   void ReleaseTaskPaneTools() override;
   int PostFrameCommand(CFX_ByteString cmdName) override;
+  int IsFrameCommandName(CFX_ByteString cmdName) override { return IsMenuActionName(cmdName) ? 1 : 0; }
 
   // Toolbar sets of the frames (owned).
   CPE_ToolsUIMgr* CreateToolsUIMgr(IReader_FrameWnd* pFrame);

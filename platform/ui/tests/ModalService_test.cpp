@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/CDialog.h"
 #include "platform/ui/IModalService.h"
 #include "platform/ui/MessageWindow.h"
 #include "platform/ui/QtModalService.h"
 #include "platform/ui/ScriptedModalService.h"
 #include "platform/ui/file_filters.h"
+#include "platform/ui/qt_string.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -196,6 +198,71 @@ TEST(QtModalServiceTest, PasswordPromptHidesWhatIsTypedAndReturnsIt) {
   password = CFX_WideString(u"kept");
   EXPECT_FALSE(service.GetPassword(nullptr, CFX_WideString(u"/tmp/locked.pdf"), &password));
   EXPECT_EQ(password, CFX_WideString(u"kept"));
+}
+
+TEST(QtModalServiceTest, TextPromptOnItsTemplate) {
+  QtModalService service;
+  struct Seen {
+    bool found = false;
+    QString title, question, label, initial;
+    bool password = false;
+    bool rightOfLabel = false;
+  } seen;
+  auto answer = [&seen](UINT button, const QString& typed) {
+    QTimer::singleShot(0, [&seen, button, typed] {
+      auto* dialog = dynamic_cast<CDialog*>(QApplication::activeModalWidget());
+      auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("answer")) : nullptr;
+      if (!field) return;
+      seen.found = dialog->GetTemplateId() == kPromptTextDialogId;
+      seen.title = dialog->windowTitle();
+      seen.question = ToQString(dialog->GetDlgItemText(2049));
+      seen.label = ToQString(dialog->GetDlgItemText(2046));
+      seen.initial = field->text();
+      seen.password = field->echoMode() == QLineEdit::Password;
+      const QRect label = dialog->GetDlgItemRect(2046);
+      seen.rightOfLabel = field->geometry().left() > label.right() &&
+                          field->geometry().top() < label.bottom() && field->geometry().bottom() > label.top();
+      field->setText(typed);
+      if (auto* pressed = qobject_cast<QPushButton*>(dialog->GetDlgItem(button))) pressed->click();
+    });
+  };
+  CFX_WideString text(u"untouched");
+  answer(2047, QString(300, QLatin1Char('y')));
+  EXPECT_TRUE(service.PromptText(nullptr, u"Your name?", u"Asking", u"Name:", u"Ann", TRUE, &text));
+  EXPECT_TRUE(seen.found);
+  EXPECT_EQ(seen.title, QStringLiteral("Asking"));
+  EXPECT_EQ(seen.question, QStringLiteral("Your name?"));
+  EXPECT_EQ(seen.label, QStringLiteral("Name:"));
+  EXPECT_EQ(seen.initial, QStringLiteral("Ann"));
+  EXPECT_TRUE(seen.password);
+  EXPECT_TRUE(seen.rightOfLabel);
+  EXPECT_EQ(text.GetLength(), kPromptTextMaxLength);
+
+  seen = Seen();
+  text = u"kept";
+  answer(2048, QStringLiteral("ignored"));
+  EXPECT_FALSE(service.PromptText(nullptr, u"Q", u"T", CFX_WideString(), CFX_WideString(), FALSE, &text));
+  EXPECT_TRUE(seen.found);
+  EXPECT_FALSE(seen.password);
+  EXPECT_EQ(text, CFX_WideString(u"kept"));
+}
+
+TEST(ScriptedModalServiceTest, TextPromptsTakeQueuedAnswersThenCancel) {
+  ScriptedModalService script;
+  script.QueueText(u"one");
+  script.QueueTextCancel();
+  int shown = 0;
+  script.SetWhileShown([&shown] { ++shown; });
+  CFX_WideString text;
+  EXPECT_TRUE(script.PromptText(nullptr, u"Q", u"T", u"L", u"D", TRUE, &text));
+  EXPECT_EQ(text, CFX_WideString(u"one"));
+  EXPECT_FALSE(script.PromptText(nullptr, u"Q2", u"T", u"L", u"D", FALSE, &text));
+  EXPECT_FALSE(script.PromptText(nullptr, u"Q3", u"T", u"L", u"D", FALSE, &text));
+  EXPECT_EQ(text, CFX_WideString(u"one"));
+  EXPECT_EQ(shown, 3);
+  ASSERT_EQ(script.PromptTextCalls().size(), 3u);
+  EXPECT_EQ(script.PromptTextCalls()[0].label, CFX_WideString(u"L"));
+  EXPECT_TRUE(script.PromptTextCalls()[0].password);
 }
 
 }  // namespace
