@@ -702,7 +702,7 @@ void CPDE_ActionHandler::DoSetOCGStateAction(IPDE_PEDocument* pDoc, IPDE_DocView
   for (const auto& [pGroup, bNew] : chosen) {
     if ((pContext->CheckOCGVisible(pGroup) != 0) == bNew)
       continue;
-    pContext->SetOCGState(pGroup, bNew ? TRUE : FALSE);
+    pContext->SetOCGState(pGroup, bNew ? TRUE : FALSE, TRUE);  // notified: layer scripts run
     for (size_t v = 0; v < counters.size(); ++v) {
       IPDE_PageView* pPageView = pDocView->GetVisiblePageView(static_cast<int>(v));
       IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
