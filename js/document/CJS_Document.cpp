@@ -53,19 +53,19 @@ const JSPropertyEntry kProperties[] = {
 #define METHOD(n) {#n, &JSMethodThunkOf<Document, &Document::n>}
 #define LATER(n) {#n, &JSMethodThunkOf<Document, &Document::LaterMethod>}
 const JSMethodEntry kMethods[] = {
-    LATER(addAnnot),         METHOD(addField),          LATER(addLink),          LATER(addIcon),
+    METHOD(addAnnot),         METHOD(addField),          LATER(addLink),          LATER(addIcon),
     LATER(calculateNow),     LATER(closeDoc),           LATER(createDataObject), LATER(createIcon),
     LATER(deletePages),      LATER(exportAsText),       METHOD(exportAsFDF),     LATER(exportAsXFDF),
-    LATER(extractPages),     METHOD(exportDataObject),  LATER(getAnnot),         LATER(getAnnots),
-    LATER(getAnnot3D),       LATER(getAnnots3D),        METHOD(getField),        LATER(getIcon),
-    LATER(getLinks),         METHOD(getNthFieldName),   LATER(getOCGs),          LATER(getPageBox),
-    LATER(getPageNthWord),   LATER(getPageNthWordQuads), LATER(getPageNumWords), LATER(getPageRotation),
-    LATER(getPageTransition), LATER(getPrintParams),    METHOD(getURL),          LATER(getDataObject),
+    LATER(extractPages),     METHOD(exportDataObject),  METHOD(getAnnot),         METHOD(getAnnots),
+    METHOD(getAnnot3D),       METHOD(getAnnots3D),        METHOD(getField),        LATER(getIcon),
+    LATER(getLinks),         METHOD(getNthFieldName),   LATER(getOCGs),          METHOD(getPageBox),
+    LATER(getPageNthWord),   METHOD(getPageNthWordQuads), LATER(getPageNumWords), LATER(getPageRotation),
+    METHOD(getPageTransition), LATER(getPrintParams),    METHOD(getURL),          LATER(getDataObject),
     METHOD(gotoNamedDest),   METHOD(importAnFDF),       LATER(importAnXFDF),     LATER(importDataObject),
     LATER(importTextData),   LATER(insertPages),        LATER(mailDoc),          LATER(mailForm),
     LATER(print),            METHOD(removeField),       LATER(removeDataObject), LATER(replacePages),
     METHOD(resetForm),       LATER(removeIcon),         LATER(saveAs),           METHOD(submitForm),
-    LATER(spawnPageFromTemplate), METHOD(scroll),       {nullptr, nullptr},
+    METHOD(spawnPageFromTemplate), METHOD(scroll),       {nullptr, nullptr},
 };
 #undef METHOD
 #undef LATER

@@ -19,6 +19,7 @@
 #include "js/runtime/CJS_Object.h"
 
 class IPDE_PEDocument;
+struct CJS_AnnotDelayData;
 
 class CJS_Document : public CJS_Object {
  public:
@@ -41,6 +42,11 @@ class Document : public CJS_EmbedObj {
   // Applies and drops the changes of one name and widget index.
   void DoFieldDelay(const CFX_WideString& name, int nControlIndex);
   size_t CountDelayData() const { return m_DelayData.size(); }
+  // Queued annotation changes (CJS_Document_annots.cpp): appended in order;
+  // DoAnnotDelay applies and drops those of one annotation name.
+  void AddAnnotDelayData(std::shared_ptr<CJS_AnnotDelayData> pData);
+  void DoAnnotDelay(const CFX_WideString& name);
+  size_t CountAnnotDelayData() const { return m_AnnotDelayData.size(); }
 
   // Properties.
   bool ADBE(CJS_Value& vp, CFX_WideString& error, bool bPut);
@@ -93,6 +99,16 @@ class Document : public CJS_EmbedObj {
   bool resetForm(JSCallArguments& args, CFX_WideString& error);
   bool submitForm(JSCallArguments& args, CFX_WideString& error);
   bool scroll(JSCallArguments& args, CFX_WideString& error);
+  // Annotations and page queries (CJS_Document_annots.cpp).
+  bool addAnnot(JSCallArguments& args, CFX_WideString& error);
+  bool getAnnot(JSCallArguments& args, CFX_WideString& error);
+  bool getAnnots(JSCallArguments& args, CFX_WideString& error);
+  bool getAnnot3D(JSCallArguments& args, CFX_WideString& error);
+  bool getAnnots3D(JSCallArguments& args, CFX_WideString& error);
+  bool getPageBox(JSCallArguments& args, CFX_WideString& error);
+  bool getPageNthWordQuads(JSCallArguments& args, CFX_WideString& error);
+  bool getPageTransition(JSCallArguments& args, CFX_WideString& error);
+  bool spawnPageFromTemplate(JSCallArguments& args, CFX_WideString& error);
   // Members of pages, annotations, links, icons, data objects, layers,
   // mail and printing: they refuse until they come.
   bool LaterMethod(JSCallArguments& args, CFX_WideString& error) { return false; }
@@ -108,6 +124,7 @@ class Document : public CJS_EmbedObj {
   bool m_bDelay = false;
   std::vector<DelayedFieldChange> m_DelayData;
   std::map<std::string, std::unique_ptr<CJS_ValueHolder>> m_FieldCache;
+  std::vector<std::shared_ptr<CJS_AnnotDelayData>> m_AnnotDelayData;
 };
 
 class CJS_DocInfoList : public CJS_Object {

@@ -6,6 +6,7 @@
 #include "js/binding/CJS_EngineContext.h"
 #include "js/binding/CJS_EngineRuntime.h"
 #include "js/app/CJS_Collab.h"
+#include "js/document/CJS_Annotation.h"
 #include "js/document/CJS_Document.h"
 #include "js/form/CJS_Field.h"
 #include "js/form/CJS_XFAField.h"
@@ -40,7 +41,7 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"position", &DefineConstPosition, false},       {"scaleHow", &DefineConstScaleHow, false},
       {"scaleWhen", &DefineConstScaleWhen, false},      {"style", &DefineConstStyle, false},
       {"zoomtype", &DefineConstZoomtype, false},       {"ADBC", &CJS_ADBC::Init, true},
-      {"Annotation", nullptr, false},     {"app", nullptr, false},
+      {"Annotation", &CJS_Annotation::Init, false},     {"app", nullptr, false},
       {"app_media", nullptr, false},      {"Bookmark", nullptr, false},
       {"Collab", &CJS_Collab::Init, false},         {"color", &CJS_Color::Init, false},
       {"Column", &CJS_Column::Init, true},          {"ColumnInfo", &CJS_ColumnInfo::Init, true},
