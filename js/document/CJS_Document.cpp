@@ -54,17 +54,17 @@ const JSPropertyEntry kProperties[] = {
 #define LATER(n) {#n, &JSMethodThunkOf<Document, &Document::LaterMethod>}
 const JSMethodEntry kMethods[] = {
     METHOD(addAnnot),         METHOD(addField),          LATER(addLink),          LATER(addIcon),
-    LATER(calculateNow),     LATER(closeDoc),           LATER(createDataObject), LATER(createIcon),
-    LATER(deletePages),      LATER(exportAsText),       METHOD(exportAsFDF),     LATER(exportAsXFDF),
+    METHOD(calculateNow),     METHOD(closeDoc),           LATER(createDataObject), LATER(createIcon),
+    LATER(deletePages),      METHOD(exportAsText),       METHOD(exportAsFDF),     METHOD(exportAsXFDF),
     LATER(extractPages),     METHOD(exportDataObject),  METHOD(getAnnot),         METHOD(getAnnots),
     METHOD(getAnnot3D),       METHOD(getAnnots3D),        METHOD(getField),        LATER(getIcon),
     LATER(getLinks),         METHOD(getNthFieldName),   LATER(getOCGs),          METHOD(getPageBox),
     LATER(getPageNthWord),   METHOD(getPageNthWordQuads), LATER(getPageNumWords), LATER(getPageRotation),
     METHOD(getPageTransition), LATER(getPrintParams),    METHOD(getURL),          LATER(getDataObject),
-    METHOD(gotoNamedDest),   METHOD(importAnFDF),       LATER(importAnXFDF),     LATER(importDataObject),
-    LATER(importTextData),   LATER(insertPages),        LATER(mailDoc),          LATER(mailForm),
+    METHOD(gotoNamedDest),   METHOD(importAnFDF),       METHOD(importAnXFDF),     LATER(importDataObject),
+    METHOD(importTextData),   LATER(insertPages),        METHOD(mailDoc),          METHOD(mailForm),
     LATER(print),            METHOD(removeField),       LATER(removeDataObject), LATER(replacePages),
-    METHOD(resetForm),       LATER(removeIcon),         LATER(saveAs),           METHOD(submitForm),
+    METHOD(resetForm),       LATER(removeIcon),         METHOD(saveAs),           METHOD(submitForm),
     METHOD(spawnPageFromTemplate), METHOD(scroll),       {nullptr, nullptr},
 };
 #undef METHOD

@@ -109,6 +109,16 @@ class Document : public CJS_EmbedObj {
   bool getPageNthWordQuads(JSCallArguments& args, CFX_WideString& error);
   bool getPageTransition(JSCallArguments& args, CFX_WideString& error);
   bool spawnPageFromTemplate(JSCallArguments& args, CFX_WideString& error);
+  // Mail, save, close and calculation (CJS_Document_mail.cpp).
+  bool mailDoc(JSCallArguments& args, CFX_WideString& error);
+  bool mailForm(JSCallArguments& args, CFX_WideString& error);
+  bool saveAs(JSCallArguments& args, CFX_WideString& error);
+  bool closeDoc(JSCallArguments& args, CFX_WideString& error);
+  bool calculateNow(JSCallArguments& args, CFX_WideString& error);
+  bool exportAsText(JSCallArguments& args, CFX_WideString& error);
+  bool exportAsXFDF(JSCallArguments& args, CFX_WideString& error);
+  bool importAnXFDF(JSCallArguments& args, CFX_WideString& error);
+  bool importTextData(JSCallArguments& args, CFX_WideString& error);
   // Members of pages, annotations, links, icons, data objects, layers,
   // mail and printing: they refuse until they come.
   bool LaterMethod(JSCallArguments& args, CFX_WideString& error) { return false; }
