@@ -60,10 +60,10 @@ const JSMethodEntry kMethods[] = {
     METHOD(getAnnot3D),       METHOD(getAnnots3D),        METHOD(getField),        LATER(getIcon),
     LATER(getLinks),         METHOD(getNthFieldName),   LATER(getOCGs),          METHOD(getPageBox),
     LATER(getPageNthWord),   METHOD(getPageNthWordQuads), LATER(getPageNumWords), LATER(getPageRotation),
-    METHOD(getPageTransition), LATER(getPrintParams),    METHOD(getURL),          LATER(getDataObject),
+    METHOD(getPageTransition), METHOD(getPrintParams),    METHOD(getURL),          LATER(getDataObject),
     METHOD(gotoNamedDest),   METHOD(importAnFDF),       METHOD(importAnXFDF),     LATER(importDataObject),
     METHOD(importTextData),   LATER(insertPages),        METHOD(mailDoc),          METHOD(mailForm),
-    LATER(print),            METHOD(removeField),       LATER(removeDataObject), LATER(replacePages),
+    METHOD(print),            METHOD(removeField),       LATER(removeDataObject), LATER(replacePages),
     METHOD(resetForm),       LATER(removeIcon),         METHOD(saveAs),           METHOD(submitForm),
     METHOD(spawnPageFromTemplate), METHOD(scroll),       {nullptr, nullptr},
 };

@@ -119,6 +119,9 @@ class Document : public CJS_EmbedObj {
   bool exportAsXFDF(JSCallArguments& args, CFX_WideString& error);
   bool importAnXFDF(JSCallArguments& args, CFX_WideString& error);
   bool importTextData(JSCallArguments& args, CFX_WideString& error);
+  // Printing (CJS_Document_print.cpp).
+  bool getPrintParams(JSCallArguments& args, CFX_WideString& error);
+  bool print(JSCallArguments& args, CFX_WideString& error);
   // Members of pages, annotations, links, icons, data objects, layers,
   // mail and printing: they refuse until they come.
   bool LaterMethod(JSCallArguments& args, CFX_WideString& error) { return false; }

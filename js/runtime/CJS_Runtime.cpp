@@ -8,6 +8,7 @@
 #include "js/app/CJS_Collab.h"
 #include "js/document/CJS_Annotation.h"
 #include "js/document/CJS_Document.h"
+#include "js/document/CJS_PrintParams.h"
 #include "js/form/CJS_Field.h"
 #include "js/form/CJS_XFAField.h"
 #include "js/db/CJS_ADBC.h"
@@ -55,7 +56,7 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"CJS_IdentityRoot", &CJS_identity::Init, false}, {"Link", nullptr, false},
       {"MediaData", nullptr, false},      {"MediaPlayer", nullptr, false},
       {"MediaSettings", nullptr, false},  {"OCG", nullptr, false},
-      {"PlayerInfoList", nullptr, false}, {"PrintParams", nullptr, false},
+      {"PlayerInfoList", nullptr, false}, {"PrintParams", &CJS_PrintParams::Init, false},
       {"Rendition", nullptr, false},      {"Row", &CJS_Row::Init, true},
       {"ScreenAnnot", nullptr, false},    {"StatementObj", &CJS_Statement::Init, true},
       {"TableInfo", &CJS_TableInfo::Init, true},       {"util", &CJS_Util::Init, false},
