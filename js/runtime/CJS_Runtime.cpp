@@ -9,6 +9,7 @@
 #include "js/document/CJS_Annotation.h"
 #include "js/document/CJS_Document.h"
 #include "js/document/CJS_PrintParams.h"
+#include "js/media/CJS_Media.h"
 #include "js/form/CJS_Field.h"
 #include "js/form/CJS_XFAField.h"
 #include "js/db/CJS_ADBC.h"
@@ -43,22 +44,22 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"scaleWhen", &DefineConstScaleWhen, false},      {"style", &DefineConstStyle, false},
       {"zoomtype", &DefineConstZoomtype, false},       {"ADBC", &CJS_ADBC::Init, true},
       {"Annotation", &CJS_Annotation::Init, false},     {"app", nullptr, false},
-      {"app_media", nullptr, false},      {"Bookmark", nullptr, false},
+      {"app_media", &CJS_app_media::Init, false},      {"Bookmark", nullptr, false},
       {"Collab", &CJS_Collab::Init, false},         {"color", &CJS_Color::Init, false},
       {"Column", &CJS_Column::Init, true},          {"ColumnInfo", &CJS_ColumnInfo::Init, true},
       {"Connection", &CJS_Connection::Init, true},      {"console", nullptr, false},
       {"cursor", &CJS_cursor::Init, false},         {"Data", nullptr, false},
       {"DataSourceInfo", &CJS_DataSourceInfo::Init, true},  {"Document", &CJS_Document::Init, false},
-      {"doc_media", nullptr, false},      {"event", &CJS_Event::Init, false},
+      {"doc_media", &CJS_doc_media::Init, false},      {"event", &CJS_Event::Init, false},
       {"FDF", &CJS_FDF::Init, false},            {"Field", &CJS_Field::Init, false},
       {"XFAField", &CJS_XFAField::Init, false},       {"FullScreen", nullptr, false},
       {"global", &CJS_Global::Init, false},         {"Icon", nullptr, false},
       {"CJS_IdentityRoot", &CJS_identity::Init, false}, {"Link", nullptr, false},
-      {"MediaData", nullptr, false},      {"MediaPlayer", nullptr, false},
-      {"MediaSettings", nullptr, false},  {"OCG", nullptr, false},
-      {"PlayerInfoList", nullptr, false}, {"PrintParams", &CJS_PrintParams::Init, false},
-      {"Rendition", nullptr, false},      {"Row", &CJS_Row::Init, true},
-      {"ScreenAnnot", nullptr, false},    {"StatementObj", &CJS_Statement::Init, true},
+      {"MediaData", &CJS_MediaData::Init, false},      {"MediaPlayer", &CJS_MediaPlayer::Init, false},
+      {"MediaSettings", &CJS_MediaSettings::Init, false},  {"OCG", nullptr, false},
+      {"PlayerInfoList", &CJS_PlayerInfoList::Init, false}, {"PrintParams", &CJS_PrintParams::Init, false},
+      {"Rendition", &CJS_Rendition::Init, false},      {"Row", &CJS_Row::Init, true},
+      {"ScreenAnnot", &CJS_ScreenAnnot::Init, false},    {"StatementObj", &CJS_Statement::Init, true},
       {"TableInfo", &CJS_TableInfo::Init, true},       {"util", &CJS_Util::Init, false},
       {"TimerObj", nullptr, false},       {"SOAP", &CJS_SOAP::Init, false},
       {"Info", &CJS_DocInfoList::Init, false},
