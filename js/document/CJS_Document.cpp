@@ -58,7 +58,7 @@ const JSMethodEntry kMethods[] = {
     LATER(deletePages),      METHOD(exportAsText),       METHOD(exportAsFDF),     METHOD(exportAsXFDF),
     LATER(extractPages),     METHOD(exportDataObject),  METHOD(getAnnot),         METHOD(getAnnots),
     METHOD(getAnnot3D),       METHOD(getAnnots3D),        METHOD(getField),        LATER(getIcon),
-    LATER(getLinks),         METHOD(getNthFieldName),   LATER(getOCGs),          METHOD(getPageBox),
+    LATER(getLinks),         METHOD(getNthFieldName),   METHOD(getOCGs),          METHOD(getPageBox),
     LATER(getPageNthWord),   METHOD(getPageNthWordQuads), LATER(getPageNumWords), LATER(getPageRotation),
     METHOD(getPageTransition), METHOD(getPrintParams),    METHOD(getURL),          LATER(getDataObject),
     METHOD(gotoNamedDest),   METHOD(importAnFDF),       METHOD(importAnXFDF),     LATER(importDataObject),

@@ -122,6 +122,8 @@ class Document : public CJS_EmbedObj {
   // Printing (CJS_Document_print.cpp).
   bool getPrintParams(JSCallArguments& args, CFX_WideString& error);
   bool print(JSCallArguments& args, CFX_WideString& error);
+  // Layers (CJS_Document_ocg.cpp).
+  bool getOCGs(JSCallArguments& args, CFX_WideString& error);
   // Members of pages, annotations, links, icons, data objects, layers,
   // mail and printing: they refuse until they come.
   bool LaterMethod(JSCallArguments& args, CFX_WideString& error) { return false; }

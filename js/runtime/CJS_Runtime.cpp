@@ -8,6 +8,7 @@
 #include "js/app/CJS_Collab.h"
 #include "js/document/CJS_Annotation.h"
 #include "js/document/CJS_Document.h"
+#include "js/document/CJS_OCG.h"
 #include "js/document/CJS_PrintParams.h"
 #include "js/media/CJS_Media.h"
 #include "js/form/CJS_Field.h"
@@ -56,7 +57,7 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"global", &CJS_Global::Init, false},         {"Icon", nullptr, false},
       {"CJS_IdentityRoot", &CJS_identity::Init, false}, {"Link", nullptr, false},
       {"MediaData", &CJS_MediaData::Init, false},      {"MediaPlayer", &CJS_MediaPlayer::Init, false},
-      {"MediaSettings", &CJS_MediaSettings::Init, false},  {"OCG", nullptr, false},
+      {"MediaSettings", &CJS_MediaSettings::Init, false},  {"OCG", &CJS_OCG::Init, false},
       {"PlayerInfoList", &CJS_PlayerInfoList::Init, false}, {"PrintParams", &CJS_PrintParams::Init, false},
       {"Rendition", &CJS_Rendition::Init, false},      {"Row", &CJS_Row::Init, true},
       {"ScreenAnnot", &CJS_ScreenAnnot::Init, false},    {"StatementObj", &CJS_Statement::Init, true},
