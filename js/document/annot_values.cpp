@@ -712,6 +712,22 @@ CReader_Annot* CreateAnnotByType(IPDE_PEDocument* pDoc, const CJS_AnnotDelayData
     pEditor->ResetAppearance();
     pEditor->ClearCachedAppearance();
   }
+  // An attachment without a handler of its own still shows its icon: a
+  // sheet with lines in the stroke colour.
+  if (t == JSANNOT_FILEATTACHMENT && !DictHasAppearance(pDict) && pEditor) {
+    // Components in thousandths, written without the locale's decimal mark.
+    CFX_ByteString content = "q 1 w";
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const int permille = ((data.strokeColor >> shift) & 0xFF) * 1000 / 255;
+      CFX_ByteString part;
+      part.Format(" %d.%03d", permille / 1000, permille % 1000);
+      content += part;
+    }
+    content += " RG 1 1 18 18 re 5 14 m 15 14 l 5 10 m 15 10 l 5 6 m 12 6 l S Q";
+    WriteAnnotAppearance(pEditor->GetPDFDocument(), pDict, "N", CFX_ByteString(), CFX_FloatRect(0, 0, 20, 20),
+                         CFX_Matrix(), content, 0);
+    pEditor->ClearCachedAppearance();
+  }
   if (t == JSANNOT_CARET) {
     CPDF_Dictionary* pAP = pDict->GetDict("AP");
     CPDF_Stream* pN = pAP ? pAP->GetStream("N") : nullptr;

@@ -7,10 +7,18 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <map>
+
 #include "api/CReader_Annot.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Stream.h"
@@ -51,6 +59,43 @@ std::vector<BYTE> StreamBytes(CPDF_Stream* pStream) {
   if (pStream)
     pStream->GetRawData(&bytes);
   return bytes;
+}
+
+// The pixels that are not white inside each annotation's rectangle when
+// the annotations of the saved file's pages are drawn alone (72 dpi), by
+// "NM".
+std::map<std::string, int> InkPerAnnotation(const std::string& path) {
+  std::map<std::string, int> ink;
+  CPDF_Parser parser;
+  if (parser.StartParse(path.c_str()) != 0 || !parser.GetDocument())
+    return ink;
+  CPDF_Document* pDoc = parser.GetDocument();
+  for (int p = 0; p < pDoc->GetPageCount(); ++p) {
+    CPDF_Page page;
+    if (!page.Load(pDoc, pDoc->GetPage(p), TRUE))
+      continue;
+    const CFX_Matrix toDevice(1, 0, 0, -1, 0, 800);
+    CPDF_Array* pAnnots = pDoc->GetPage(p)->GetArray("Annots");
+    for (DWORD i = 0; pAnnots && i < pAnnots->GetCount(); ++i) {
+      CPDF_Dictionary* pDict = pAnnots->GetDict(i);
+      if (!pDict || pDict->GetString("Subtype") == "Popup")
+        continue;
+      CFX_FxgeDevice device;
+      device.Create(600, 800, FXDIB_Rgb32);
+      device.GetBitmap()->Clear(0xFFFFFFFF);
+      CPDF_Annot annot(pDict, pDoc);
+      annot.DrawAppearance(&page, &device, &toDevice, CPDF_Annot::Normal, nullptr);
+      CFX_FloatRect rect = pDict->GetRect("Rect");
+      rect.Normalize();
+      int count = 0;
+      for (int y = std::max(0, static_cast<int>(800 - rect.top)); y < std::min(800, static_cast<int>(800 - rect.bottom) + 1); ++y)
+        for (int x = std::max(0, static_cast<int>(rect.left)); x < std::min(600, static_cast<int>(rect.right) + 1); ++x)
+          if ((device.GetBitmap()->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+            ++count;
+      ink[fvtest::U8(pDict->GetUnicodeText("NM"))] = count;
+    }
+  }
+  return ink;
 }
 
 struct Case {
@@ -365,6 +410,13 @@ TEST_F(AnnotationScripts, AddAnnotRowsAndWhatItRefuses) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   const std::string path = Save(pDoc, "added.pdf");
   EXPECT_EQ(fvtest::QpdfCheck(path).status, 0) << fvtest::QpdfCheck(path).output;
+  // Every created annotation draws inside its rectangle.
+  const std::map<std::string, int> ink = InkPerAnnotation(path);
+  for (const char* name : {"s1", "s2", "c1", "c2", "t1", "k1", "l1", "b1", "p1", "g1", "i1", "h1", "u1", "a1"}) {
+    auto it = ink.find(name);
+    ASSERT_NE(it, ink.end()) << name;
+    EXPECT_GT(it->second, 0) << name;
+  }
 }
 
 TEST_F(AnnotationScripts, PermissionsGateWritesButNotReads) {
