@@ -94,6 +94,13 @@ IPDE_PEDocument* DocScriptsTest::Open(const std::string& bytes, const std::strin
   return pDoc ? pDoc->GetDocumentImpl() : nullptr;
 }
 
+IPDE_PEDocument* DocScriptsTest::OpenFile(const std::string& path) {
+  if (!app_)
+    Start();
+  CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
+  return pDoc ? pDoc->GetDocumentImpl() : nullptr;
+}
+
 std::string DocScriptsTest::Run(IPDE_PEDocument* pDoc, const std::string& script) {
   IJS_Runtime* pRuntime = pDoc ? pDoc->GetJSContext() : nullptr;
   if (!pRuntime)

@@ -32,6 +32,7 @@ class DocScriptsTest : public fvtest::ShellTest {
   void TearDown() override;
 
   IPDE_PEDocument* Open(const std::string& bytes, const std::string& name = "doc.pdf");
+  IPDE_PEDocument* OpenFile(const std::string& path);
   // Runs the script as an external script of the document: "" or the
   // failure's text.
   static std::string Run(IPDE_PEDocument* pDoc, const std::string& script);
