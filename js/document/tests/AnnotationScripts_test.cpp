@@ -10,9 +10,13 @@
 #include <algorithm>
 #include <map>
 
+#include "annot/markup/CPDE_MarkupAnnot.h"
+#include "annot/markup/CPDE_MarkupAnnotHandler.h"
 #include "api/CReader_Annot.h"
+#include "api/IPDE_Annot.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
+#include "app/core/CPE_AppImpl.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/pdf/CPDF_Annot.h"
@@ -97,6 +101,32 @@ std::map<std::string, int> InkPerAnnotation(const std::string& path) {
   }
   return ink;
 }
+
+// Squares whose appearance regenerations are counted.
+int g_Regenerations = 0;
+
+class CountedSquare : public CPDE_MarkupAnnot {
+ public:
+  using CPDE_MarkupAnnot::CPDE_MarkupAnnot;
+  CFX_ByteString GetType() override { return "Square"; }
+  void ResetAppearance() override { ++g_Regenerations; }
+};
+
+class CountingSquareHandler : public CPDE_MarkupAnnotHandler {
+ public:
+  explicit CountingSquareHandler(IPDE_App* pApp) : CPDE_MarkupAnnotHandler(pApp) {}
+  int CanAnswer(CReader_Annot*) override { return 1; }
+  int IsDesignMode(const CFX_ByteString&) override { return 1; }
+  int CanMove(const CFX_ByteString&) override { return 1; }
+  int CanResize(const CFX_ByteString&) override { return 1; }
+  CFX_ByteString& GetType(CFX_ByteString& type) override { return type = "Square"; }
+  CFX_ByteString& GetName(CFX_ByteString& name) override { return name = "Square"; }
+  CReader_Annot* NewAnnot(CPDF_Annot* p, IPDE_PEPage* pPage) override { return new CountedSquare(p, pPage); }
+  void ReleaseAnnot(CReader_Annot* p) override { delete p; }
+  CFX_WideString& GetPropertiesTitle(CFX_WideString& title, const CFX_ByteString&) override {
+    return title = u"Square";
+  }
+};
 
 struct Case {
   const char* expr;
@@ -291,6 +321,31 @@ TEST_F(AnnotationScripts, DelayQueuesInOrderAndAppliesEveryCodeOnce) {
   CPDF_Stream* pAfter = pSquare->GetDict("AP") ? pSquare->GetDict("AP")->GetStream("N") : nullptr;
   ASSERT_NE(pAfter, nullptr);
   EXPECT_NE(StreamBytes(pAfter), before);
+}
+
+TEST_F(AnnotationScripts, ABatchRegeneratesOnceAfterItsChangesInOrder) {
+  Start();
+  CountingSquareHandler handler(app_->GetHost());
+  IPDE_Annot* pBase = GetBaseAnnot(app_->GetHost());
+  ASSERT_NE(pBase, nullptr);
+  pBase->RegisterAnnotHandler(&handler);
+  IPDE_PEDocument* pDoc = Open(KindsPdf());
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_NE(dynamic_cast<CountedSquare*>(Find(pDoc, 0, "sq")), nullptr);
+  g_Regenerations = 0;
+  EXPECT_EQ(Run(pDoc, "var a = getAnnot(0,'sq'); a.delay = true; a.contents = 'a'; a.contents = 'b';"
+                      "a.strokeColor = [0,0,1]; a.width = 4; a.opacity = 0.5; a.subject = 's';"),
+            "");
+  EXPECT_EQ(g_Regenerations, 0);
+  EXPECT_EQ(Run(pDoc, "a.delay = false;"), "");
+  EXPECT_EQ(g_Regenerations, 1);
+  EXPECT_EQ(Eval(pDoc, "a.contents + ' ' + a.strokeColor + ' ' + a.width + ' ' + a.opacity + ' ' + a.subject"),
+            "b RGB,0,0,1 4 0.5 s");
+  // Without delay each drawing change regenerates at once.
+  EXPECT_EQ(Run(pDoc, "a.strokeColor = [1,0,0]; a.contents = 'c';"), "");
+  EXPECT_EQ(g_Regenerations, 2);
+  // The page goes before the handler does.
+  app_.reset();
 }
 
 TEST_F(AnnotationScripts, GoneAnnotationsRefuseAndTheirQueuedChangesAreDropped) {
