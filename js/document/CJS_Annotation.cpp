@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -21,37 +22,92 @@
 
 namespace {
 
-constexpr unsigned Bit(int code) { return 1u << code; }
-constexpr unsigned kAllBut(unsigned bits) { return kAnyType & ~bits; }
+constexpr unsigned Bit(int code) {
+  return 1u << code;
+}
+constexpr unsigned kAllBut(unsigned bits) {
+  return kAnyType & ~bits;
+}
 
 constexpr unsigned kFreeText = Bit(JSANNOT_FREETEXT);
 constexpr unsigned kLine = Bit(JSANNOT_LINE);
 constexpr unsigned kSticky = Bit(JSANNOT_TEXT);
 constexpr unsigned kLineEnds = Bit(JSANNOT_LINE) | Bit(JSANNOT_POLYLINE);
-constexpr unsigned kDashed = Bit(JSANNOT_CIRCLE) | Bit(JSANNOT_FREETEXT) | Bit(JSANNOT_INK) | Bit(JSANNOT_LINE) |
-                             Bit(JSANNOT_POLYGON) | Bit(JSANNOT_POLYLINE) | Bit(JSANNOT_SQUARE);
-constexpr unsigned kFilled = Bit(JSANNOT_CIRCLE) | Bit(JSANNOT_FREETEXT) | Bit(JSANNOT_LINE) | Bit(JSANNOT_POLYGON) |
-                             Bit(JSANNOT_POLYLINE) | Bit(JSANNOT_SQUARE);
-constexpr unsigned kPopups = kAllBut(Bit(JSANNOT_FILEATTACHMENT) | Bit(JSANNOT_FREETEXT) | Bit(JSANNOT_SOUND));
-constexpr unsigned kQuads = Bit(JSANNOT_HIGHLIGHT) | Bit(JSANNOT_SQUIGGLY) | Bit(JSANNOT_STRIKEOUT) |
-                            Bit(JSANNOT_UNDERLINE);
-constexpr unsigned kWidths = Bit(JSANNOT_CIRCLE) | Bit(JSANNOT_FREETEXT) | Bit(JSANNOT_INK) | Bit(JSANNOT_LINE) |
+constexpr unsigned kDashed = Bit(JSANNOT_CIRCLE) | Bit(JSANNOT_FREETEXT) | Bit(JSANNOT_INK) |
+                             Bit(JSANNOT_LINE) | Bit(JSANNOT_POLYGON) | Bit(JSANNOT_POLYLINE) |
                              Bit(JSANNOT_SQUARE);
+constexpr unsigned kFilled = Bit(JSANNOT_CIRCLE) | Bit(JSANNOT_FREETEXT) | Bit(JSANNOT_LINE) |
+                             Bit(JSANNOT_POLYGON) | Bit(JSANNOT_POLYLINE) | Bit(JSANNOT_SQUARE);
+constexpr unsigned kPopups =
+    kAllBut(Bit(JSANNOT_FILEATTACHMENT) | Bit(JSANNOT_FREETEXT) | Bit(JSANNOT_SOUND));
+constexpr unsigned kQuads = Bit(JSANNOT_HIGHLIGHT) | Bit(JSANNOT_SQUIGGLY) |
+                            Bit(JSANNOT_STRIKEOUT) | Bit(JSANNOT_UNDERLINE);
+constexpr unsigned kWidths = Bit(JSANNOT_CIRCLE) | Bit(JSANNOT_FREETEXT) | Bit(JSANNOT_INK) |
+                             Bit(JSANNOT_LINE) | Bit(JSANNOT_SQUARE);
 
-#define PROP(n) {#n, &JSPropertyThunkOf<Annotation, &Annotation::n>, &JSPropertyThunkOf<Annotation, &Annotation::n>}
+#define PROP(n)                                                                            \
+  {                                                                                        \
+#n, &JSPropertyThunkOf < Annotation, &Annotation::n>, &JSPropertyThunkOf < Annotation, \
+        &Annotation::n>                                                                    \
+  }
 const JSPropertyEntry kProperties[] = {
-    PROP(alignment),    PROP(AP),           PROP(arrowBegin),   PROP(arrowEnd),     PROP(attachIcon),
-    PROP(author),       PROP(borderEffectIntensity), PROP(borderEffectStyle), PROP(callout), PROP(caretSymbol),
-    PROP(contents),     PROP(creationDate), PROP(dash),         PROP(delay),        PROP(doc),
-    PROP(doCaption),    PROP(fillColor),    PROP(gestures),     PROP(hidden),       PROP(inReplyTo),
-    PROP(intent),       PROP(leaderExtend), PROP(leaderLength), PROP(lineEnding),   PROP(lock),
-    PROP(modDate),      PROP(name),         PROP(noteIcon),     PROP(noView),       PROP(opacity),
-    PROP(page),         PROP(point),        PROP(points),       PROP(popupOpen),    PROP(popupRect),
-    PROP(print),        PROP(quads),        PROP(readOnly),     PROP(rect),         PROP(refType),
-    PROP(richContents), PROP(richDefaults), PROP(rotate),       PROP(seqNum),       PROP(soundIcon),
-    PROP(state),        PROP(stateModel),   PROP(strokeColor),  PROP(style),        PROP(subject),
-    PROP(textFont),     PROP(textSize),     PROP(toggleNoView), PROP(type),         PROP(vertices),
-    PROP(width),        {nullptr, nullptr, nullptr},
+    PROP(alignment),
+    PROP(AP),
+    PROP(arrowBegin),
+    PROP(arrowEnd),
+    PROP(attachIcon),
+    PROP(author),
+    PROP(borderEffectIntensity),
+    PROP(borderEffectStyle),
+    PROP(callout),
+    PROP(caretSymbol),
+    PROP(contents),
+    PROP(creationDate),
+    PROP(dash),
+    PROP(delay),
+    PROP(doc),
+    PROP(doCaption),
+    PROP(fillColor),
+    PROP(gestures),
+    PROP(hidden),
+    PROP(inReplyTo),
+    PROP(intent),
+    PROP(leaderExtend),
+    PROP(leaderLength),
+    PROP(lineEnding),
+    PROP(lock),
+    PROP(modDate),
+    PROP(name),
+    PROP(noteIcon),
+    PROP(noView),
+    PROP(opacity),
+    PROP(page),
+    PROP(point),
+    PROP(points),
+    PROP(popupOpen),
+    PROP(popupRect),
+    PROP(print),
+    PROP(quads),
+    PROP(readOnly),
+    PROP(rect),
+    PROP(refType),
+    PROP(richContents),
+    PROP(richDefaults),
+    PROP(rotate),
+    PROP(seqNum),
+    PROP(soundIcon),
+    PROP(state),
+    PROP(stateModel),
+    PROP(strokeColor),
+    PROP(style),
+    PROP(subject),
+    PROP(textFont),
+    PROP(textSize),
+    PROP(toggleNoView),
+    PROP(type),
+    PROP(vertices),
+    PROP(width),
+    {nullptr, nullptr, nullptr},
 };
 #undef PROP
 
@@ -92,8 +148,7 @@ int AnnotColorOfValue(const CJS_Value& value, bool bTruncate) {
   if (value.IsArray() && first.IsString()) {
     PWL_Color color;
     ConvertArrayToColor(value, color);
-    if (color.nColorType == COLORTYPE_TRANSPARENT)
-      return -1;
+    if (color.nColorType == COLORTYPE_TRANSPARENT) return -1;
     color.ConvertColorType(COLORTYPE_RGB);
     return ToByte(color.fColor1, bTruncate) | (ToByte(color.fColor2, bTruncate) << 8) |
            (ToByte(color.fColor3, bTruncate) << 16);
@@ -113,23 +168,19 @@ namespace {
 double PdfDateToTime(const CFX_ByteString& text) {
   const char* s = text.c_str();
   const char* end = s + text.GetLength();
-  if (end - s >= 2 && s[0] == 'D' && s[1] == ':')
-    s += 2;
+  if (end - s >= 2 && s[0] == 'D' && s[1] == ':') s += 2;
   auto digits = [&](int count, int fallback) {
     int value = 0;
-    if (end - s < count || !std::isdigit(static_cast<unsigned char>(s[0])))
-      return fallback;
+    if (end - s < count || !std::isdigit(static_cast<unsigned char>(s[0]))) return fallback;
     for (int i = 0; i < count; ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(s[i])))
-        return fallback;
+      if (!std::isdigit(static_cast<unsigned char>(s[i]))) return fallback;
       value = value * 10 + (s[i] - '0');
     }
     s += count;
     return value;
   };
   const int year = digits(4, -1);
-  if (year < 0)
-    return std::numeric_limits<double>::quiet_NaN();
+  if (year < 0) return std::numeric_limits<double>::quiet_NaN();
   const int month = digits(2, 1), day = digits(2, 1), hour = digits(2, 0), minute = digits(2, 0),
             second = digits(2, 0);
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
@@ -139,8 +190,7 @@ double PdfDateToTime(const CFX_ByteString& text) {
     const int sign = *s == '-' ? -1 : 1;
     ++s;
     const int oh = digits(2, 0);
-    if (s < end && *s == '\'')
-      ++s;
+    if (s < end && *s == '\'') ++s;
     const int om = digits(2, 0);
     offset = sign * (oh * 60 + om);
   }
@@ -165,8 +215,7 @@ void SetNumberArray(CJS_Value& vp, const std::vector<double>& numbers) {
 
 std::vector<double> AllNumbers(CPDF_Array* pArray) {
   std::vector<double> out;
-  for (DWORD i = 0; pArray && i < pArray->GetCount(); ++i)
-    out.push_back(pArray->GetNumber(i));
+  for (DWORD i = 0; pArray && i < pArray->GetCount(); ++i) out.push_back(pArray->GetNumber(i));
   return out;
 }
 
@@ -202,7 +251,9 @@ IPDE_PEDocument* Annotation::GetReaderDoc() const {
   return m_pDocument ? m_pDocument->GetBoundDocument() : nullptr;
 }
 
-int Annotation::GetTypeCode() { return m_pAnnot ? AnnotTypeCodeOf(m_pAnnot->GetType()) : -1; }
+int Annotation::GetTypeCode() {
+  return m_pAnnot ? AnnotTypeCodeOf(m_pAnnot->GetType()) : -1;
+}
 
 bool Annotation::Usable(unsigned typeMask) {
   if (!m_pAnnot || !IsAnnotAlive(GetReaderDoc(), m_pAnnot, m_pAnnotDict)) {
@@ -222,15 +273,22 @@ bool Annotation::Write(CJS_AnnotDelayData& data, bool bRefresh, CReader_Annot* p
     return true;
   }
   ApplyAnnotDelayData(GetReaderDoc(), data);
-  if (bRefresh)
-    RefreshAnnot(m_pAnnot, true, true);
+  if (bRefresh) RefreshAnnot(m_pAnnot, true, true);
   return true;
+}
+
+bool Annotation::WriteOne(int code, bool bRefresh,
+                          const std::function<void(CJS_AnnotDelayData&)>& fill) {
+  if (!m_bCanModify) return false;
+  CJS_AnnotDelayData data;
+  data.nProperty = code;
+  fill(data);
+  return Write(data, bRefresh);
 }
 
 void Annotation::SetDelay(bool bDelay) {
   m_bDelay = bDelay;
-  if (bDelay || !m_pDocument || !m_pAnnot)
-    return;
+  if (bDelay || !m_pDocument || !m_pAnnot) return;
   m_pDocument->DoAnnotDelay(m_pAnnotDict->GetUnicodeText("NM"));
   RefreshAnnot(m_pAnnot, true, true);
 }
@@ -244,45 +302,43 @@ bool Annotation::IgnoredMember(CJS_Value& vp, bool bPut, unsigned typeMask) {
 }
 
 bool Annotation::TextEntry(CJS_Value& vp, bool bPut, const char* key, int code,
-                           CFX_WideString CJS_AnnotDelayData::*member, bool bRefresh, unsigned typeMask) {
-  if (!Usable(typeMask))
-    return false;
+                           CFX_WideString CJS_AnnotDelayData::*member, bool bRefresh,
+                           unsigned typeMask, const char16_t* fallback) {
+  if (!Usable(typeMask)) return false;
   if (!bPut) {
-    vp.SetWideString(m_pAnnotDict->GetUnicodeText(key));
+    const CFX_WideString text = m_pAnnotDict->GetUnicodeText(key);
+    vp.SetWideString(text.IsEmpty() && fallback ? CFX_WideString(fallback) : text);
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   CJS_AnnotDelayData data;
   data.nProperty = code;
   data.*member = vp.ToWideString();
   return Write(data, bRefresh);
 }
 
-bool Annotation::FlagEntry(CJS_Value& vp, bool bPut, int bit, int code, bool CJS_AnnotDelayData::*member) {
-  if (!Usable(kAnyType))
-    return false;
+bool Annotation::FlagEntry(CJS_Value& vp, bool bPut, int bit, int code,
+                           bool CJS_AnnotDelayData::*member) {
+  if (!Usable(kAnyType)) return false;
   if (!bPut) {
     vp.SetBool((static_cast<int>(m_pAnnotDict->GetNumber("F")) & bit) != 0);
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   CJS_AnnotDelayData data;
   data.nProperty = code;
   data.*member = vp.ToBool();
   return Write(data, false);
 }
 
-bool Annotation::ColorEntry(CJS_Value& vp, bool bPut, const char* key, int code, unsigned typeMask) {
-  if (!Usable(typeMask))
-    return false;
+bool Annotation::ColorEntry(CJS_Value& vp, bool bPut, const char* key, int code,
+                            unsigned typeMask) {
+  if (!Usable(typeMask)) return false;
   if (!bPut) {
     ReadColor(m_pAnnotDict->GetArray(key), vp);
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   CJS_AnnotDelayData data;
   data.nProperty = code;
   (code == ANNOTP_FILLCOLOR ? data.fillColor : data.strokeColor) = AnnotColorOfValue(vp);
@@ -290,18 +346,17 @@ bool Annotation::ColorEntry(CJS_Value& vp, bool bPut, const char* key, int code,
 }
 
 bool Annotation::ArrowEntry(CJS_Value& vp, bool bPut, int index) {
-  if (!Usable(kLineEnds))
-    return false;
+  if (!Usable(kLineEnds)) return false;
   if (!bPut) {
     CPDF_Array* pLE = m_pAnnotDict->GetArray("LE");
     if (pLE && pLE->GetCount() == 2)
-      vp.SetWideString(PDF_DecodeText(std::string_view(pLE->GetString(index).c_str(), pLE->GetString(index).GetLength())));
+      vp.SetWideString(PDF_DecodeText(
+          std::string_view(pLE->GetString(index).c_str(), pLE->GetString(index).GetLength())));
     else
       vp.SetWideString(u"None");
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   CJS_AnnotDelayData data;
   data.nProperty = index == 0 ? ANNOTP_ARROWBEGIN : ANNOTP_ARROWEND;
   (index == 0 ? data.arrowBegin : data.arrowEnd) = vp.ToWideString();
@@ -309,28 +364,24 @@ bool Annotation::ArrowEntry(CJS_Value& vp, bool bPut, int index) {
 }
 
 bool Annotation::DateEntry(CJS_Value& vp, bool bPut, const char* key) {
-  if (!Usable(kAnyType) || bPut)
-    return false;
+  if (!Usable(kAnyType) || bPut) return false;
   v8::Isolate* isolate = vp.GetIsolate();
   const double time = m_pAnnotDict->KeyExist(key) ? PdfDateToTime(m_pAnnotDict->GetString(key))
                                                   : std::numeric_limits<double>::quiet_NaN();
   v8::Local<v8::Value> date;
-  if (!v8::Date::New(isolate->GetCurrentContext(), time).ToLocal(&date))
-    return false;
+  if (!v8::Date::New(isolate->GetCurrentContext(), time).ToLocal(&date)) return false;
   vp.Set(date);
   return true;
 }
 
 CReader_Annot* Annotation::FindParent() {
-  if (m_pAnnotDict->GetString("RT", "R") != "R")
-    return nullptr;
+  if (m_pAnnotDict->GetString("RT", "R") != "R") return nullptr;
   CPDF_Object* pIRT = m_pAnnotDict->GetElementValue("IRT");
   CPDF_Dictionary* pParentDict = pIRT ? pIRT->GetDict() : nullptr;
   IPDE_PEPage* pPage = pParentDict ? m_pAnnot->GetPage() : nullptr;
   for (int i = 0; pPage && i < pPage->CountAnnots(); ++i) {
     CReader_Annot* pOther = pPage->GetAnnot(i);
-    if (AnnotDictOf(pOther) == pParentDict)
-      return pOther;
+    if (AnnotDictOf(pOther) == pParentDict) return pOther;
   }
   return nullptr;
 }
@@ -338,50 +389,35 @@ CReader_Annot* Annotation::FindParent() {
 // -- properties ----------------------------------------------------------------
 
 bool Annotation::alignment(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kFreeText))
-    return false;
+  if (!Usable(kFreeText)) return false;
   if (!bPut) {
     vp.SetInt(m_pAnnotDict->GetInteger("Q"));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_ALIGNMENT;
-  data.alignment = vp.ToInt();
-  return Write(data, true);
+  return WriteOne(ANNOTP_ALIGNMENT, true, [&](CJS_AnnotDelayData& d) { d.alignment = vp.ToInt(); });
 }
 
 bool Annotation::AP(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(Bit(JSANNOT_STAMP)))
-    return false;
+  if (!Usable(Bit(JSANNOT_STAMP))) return false;
   if (!bPut) {
     vp.SetWideString(m_pAnnotDict->GetUnicodeText("Name"));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   m_pAnnotDict->SetAtName("Name", PDF_EncodeText(vp.ToWideString()));
   return true;
 }
 
-bool Annotation::arrowBegin(CJS_Value& vp, CFX_WideString&, bool bPut) { return ArrowEntry(vp, bPut, 0); }
-bool Annotation::arrowEnd(CJS_Value& vp, CFX_WideString&, bool bPut) { return ArrowEntry(vp, bPut, 1); }
+bool Annotation::arrowBegin(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return ArrowEntry(vp, bPut, 0);
+}
+bool Annotation::arrowEnd(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return ArrowEntry(vp, bPut, 1);
+}
 
 bool Annotation::attachIcon(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(Bit(JSANNOT_FILEATTACHMENT)))
-    return false;
-  if (!bPut) {
-    const CFX_WideString icon = m_pAnnotDict->GetUnicodeText("Name");
-    vp.SetWideString(icon.IsEmpty() ? CFX_WideString(u"PushPin") : icon);
-    return true;
-  }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_ATTACHICON;
-  data.attachIcon = vp.ToWideString();
-  return Write(data, true);
+  return TextEntry(vp, bPut, "Name", ANNOTP_ATTACHICON, &CJS_AnnotDelayData::attachIcon, true,
+                   Bit(JSANNOT_FILEATTACHMENT), u"PushPin");
 }
 
 bool Annotation::author(CJS_Value& vp, CFX_WideString&, bool bPut) {
@@ -389,24 +425,18 @@ bool Annotation::author(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::borderEffectIntensity(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType))
-    return false;
+  if (!Usable(kAnyType)) return false;
   if (!bPut) {
     if (CPDF_Object* pBE = m_pAnnotDict->GetElementValue("BE"); pBE && pBE->GetDict())
       vp.SetInt(pBE->GetDict()->GetInteger("I"));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_BORDEREFFECTINTENSITY;
-  data.borderEffectIntensity = vp.ToInt();
-  return Write(data, true);
+  return WriteOne(ANNOTP_BORDEREFFECTINTENSITY, true,
+                  [&](CJS_AnnotDelayData& d) { d.borderEffectIntensity = vp.ToInt(); });
 }
 
 bool Annotation::borderEffectStyle(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType))
-    return false;
+  if (!Usable(kAnyType)) return false;
   if (!bPut) {
     CPDF_Object* pBE = m_pAnnotDict->GetElementValue("BE");
     CPDF_Object* pBS = m_pAnnotDict->GetElementValue("BS");
@@ -418,26 +448,19 @@ bool Annotation::borderEffectStyle(CJS_Value& vp, CFX_WideString&, bool bPut) {
       vp.SetWideString(u"nothing");
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_BORDEREFFECTSTYLE;
-  data.borderEffectStyle = vp.ToWideString();
-  return Write(data, true);
+  return WriteOne(ANNOTP_BORDEREFFECTSTYLE, true,
+                  [&](CJS_AnnotDelayData& d) { d.borderEffectStyle = vp.ToWideString(); });
 }
 
 bool Annotation::callout(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kFreeText))
-    return false;
+  if (!Usable(kFreeText)) return false;
   if (!bPut) {
     SetNumberArray(vp, AllNumbers(m_pAnnotDict->GetArray("CL")));
     return true;
   }
-  if (!m_bCanModify || !vp.IsArray())
-    return false;
+  if (!m_bCanModify || !vp.IsArray()) return false;
   const CJS_Value length = jsarrays::PropertyOf(vp, "length");
-  if (!length.IsInteger() || (length.ToInt() != 4 && length.ToInt() != 6))
-    return false;
+  if (!length.IsInteger() || (length.ToInt() != 4 && length.ToInt() != 6)) return false;
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_CALLOUT;
   for (int i = 0; i < length.ToInt(); ++i)
@@ -446,18 +469,15 @@ bool Annotation::callout(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::caretSymbol(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(Bit(JSANNOT_CARET)))
-    return false;
+  if (!Usable(Bit(JSANNOT_CARET))) return false;
   if (!bPut) {
     const CFX_WideString symbol = m_pAnnotDict->GetUnicodeText("Sy");
     vp.SetWideString(symbol.IsEmpty() ? CFX_WideString(u"None") : symbol);
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   const CFX_WideString symbol = vp.ToWideString();
-  if (!symbol.IsEmpty() && symbol != u"P" && symbol != u"S")
-    return false;
+  if (!symbol.IsEmpty() && symbol != u"P" && symbol != u"S") return false;
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_CARETSYMBOL;
   data.caretSymbol = symbol;
@@ -465,25 +485,27 @@ bool Annotation::caretSymbol(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::contents(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  return TextEntry(vp, bPut, "Contents", ANNOTP_CONTENTS, &CJS_AnnotDelayData::contents, false, kAnyType);
+  return TextEntry(vp, bPut, "Contents", ANNOTP_CONTENTS, &CJS_AnnotDelayData::contents, false,
+                   kAnyType);
 }
 
-bool Annotation::creationDate(CJS_Value& vp, CFX_WideString&, bool bPut) { return DateEntry(vp, bPut, "CreationDate"); }
-bool Annotation::modDate(CJS_Value& vp, CFX_WideString&, bool bPut) { return DateEntry(vp, bPut, "M"); }
+bool Annotation::creationDate(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return DateEntry(vp, bPut, "CreationDate");
+}
+bool Annotation::modDate(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return DateEntry(vp, bPut, "M");
+}
 
 bool Annotation::dash(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kDashed))
-    return false;
+  if (!Usable(kDashed)) return false;
   CPDF_Object* pBSObject = m_pAnnotDict->GetElementValue("BS");
   CPDF_Dictionary* pBS = pBSObject ? pBSObject->GetDict() : nullptr;
-  if (!pBS)
-    return false;
+  if (!pBS) return false;
   if (!bPut) {
     SetNumberArray(vp, AllNumbers(pBS->GetArray("D")));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_DASH;
   data.dash.emplace();
@@ -491,44 +513,38 @@ bool Annotation::dash(CJS_Value& vp, CFX_WideString&, bool bPut) {
   const int count = vp.IsArray() && length.IsInteger() ? length.ToInt() : 0;
   for (int i = 0; i < count; ++i) {
     const CJS_Value element = jsarrays::ElementOf(vp, i);
-    if (element.IsNumber())
-      data.dash->push_back(static_cast<int>(element.ToDouble()));
+    if (element.IsNumber()) data.dash->push_back(static_cast<int>(element.ToDouble()));
   }
   return Write(data, true);
 }
 
 bool Annotation::delay(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType))
-    return false;
+  if (!Usable(kAnyType)) return false;
   if (!bPut) {
     vp.SetBool(m_bDelay);
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   SetDelay(vp.ToBool());
   return true;
 }
 
 bool Annotation::doc(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (bPut || !m_pDocument || !Usable(kAnyType))
-    return false;
-  v8::Local<v8::Object> object = GetRuntime()->GetEngine()->NewObject("Document", m_pDocument->GetWrapper());
-  if (object.IsEmpty())
-    return false;
+  if (bPut || !m_pDocument || !Usable(kAnyType)) return false;
+  v8::Local<v8::Object> object =
+      GetRuntime()->GetEngine()->NewObject("Document", m_pDocument->GetWrapper());
+  if (object.IsEmpty()) return false;
   vp.Set(object);
   return true;
 }
 
 bool Annotation::doCaption(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kLine))
-    return false;
+  if (!Usable(kLine)) return false;
   if (!bPut) {
     vp.SetBool(m_pAnnotDict->GetBoolean("Cap") != FALSE);
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   m_pAnnotDict->SetAtBoolean("Cap", vp.ToBool() ? TRUE : FALSE);
   return true;
 }
@@ -541,8 +557,7 @@ bool Annotation::strokeColor(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::gestures(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(Bit(JSANNOT_INK)))
-    return false;
+  if (!Usable(Bit(JSANNOT_INK))) return false;
   if (!bPut) {
     CPDF_Array* pInk = m_pAnnotDict->GetArray("InkList");
     if (!pInk || pInk->GetCount() == 0) {
@@ -552,19 +567,16 @@ bool Annotation::gestures(CJS_Value& vp, CFX_WideString&, bool bPut) {
     // Every stroke's numbers, one after the other.
     std::vector<double> numbers;
     for (DWORD i = 0; i < pInk->GetCount(); ++i) {
-      for (double value : AllNumbers(pInk->GetArray(i)))
-        numbers.push_back(value);
+      for (double value : AllNumbers(pInk->GetArray(i))) numbers.push_back(value);
     }
     SetNumberArray(vp, numbers);
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_GESTURES;
   std::vector<std::vector<float>> strokes;
-  if (!jsarrays::ReadStrokes(vp, strokes))
-    return false;
+  if (!jsarrays::ReadStrokes(vp, strokes)) return false;
   data.gestures = std::move(strokes);
   return Write(data, true);
 }
@@ -583,17 +595,14 @@ bool Annotation::readOnly(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::inReplyTo(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType))
-    return false;
+  if (!Usable(kAnyType)) return false;
   CReader_Annot* pParent = FindParent();
-  if (!pParent)
-    return false;
+  if (!pParent) return false;
   if (!bPut) {
     vp.SetWideString(AnnotDictOf(pParent)->GetUnicodeText("NM"));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_NAME;
   data.name = vp.ToWideString();
@@ -601,69 +610,54 @@ bool Annotation::inReplyTo(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::intent(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType) || bPut)
-    return false;
+  if (!Usable(kAnyType) || bPut) return false;
   vp.SetWideString(m_pAnnotDict->GetUnicodeText("IT"));
   return true;
 }
 
 bool Annotation::refType(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType) || bPut)
-    return false;
+  if (!Usable(kAnyType) || bPut) return false;
   vp.SetWideString(m_pAnnotDict->GetUnicodeText("RT"));
   return true;
 }
 
 bool Annotation::leaderExtend(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kLine))
-    return false;
+  if (!Usable(kLine)) return false;
   if (!bPut) {
     vp.SetInt(m_pAnnotDict->GetInteger("LLE"));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_LEADEREXTEND;
-  data.leaderExtend = vp.ToInt();
-  return Write(data, false);
+  return WriteOne(ANNOTP_LEADEREXTEND, false,
+                  [&](CJS_AnnotDelayData& d) { d.leaderExtend = vp.ToInt(); });
 }
 
 bool Annotation::leaderLength(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kLine))
-    return false;
+  if (!Usable(kLine)) return false;
   if (!bPut) {
     vp.SetInt(m_pAnnotDict->GetInteger("LL"));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_LEADERLENGTH;
-  data.leaderLength = vp.ToInt();
-  return Write(data, false);
+  return WriteOne(ANNOTP_LEADERLENGTH, false,
+                  [&](CJS_AnnotDelayData& d) { d.leaderLength = vp.ToInt(); });
 }
 
 bool Annotation::lineEnding(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kFreeText))
-    return false;
+  if (!Usable(kFreeText)) return false;
   if (!bPut) {
     CPDF_Object* pLE = m_pAnnotDict->GetElementValue("LE");
-    CPDF_Array* pArray = pLE && pLE->GetType() == PDFOBJ_ARRAY ? static_cast<CPDF_Array*>(pLE) : nullptr;
+    CPDF_Array* pArray =
+        pLE && pLE->GetType() == PDFOBJ_ARRAY ? static_cast<CPDF_Array*>(pLE) : nullptr;
     if (!pLE)
       vp.SetWideString(u"None");
     else if (pArray && pArray->GetCount() >= 2)
-      vp.SetWideString(PDF_DecodeText(std::string_view(pArray->GetString(1).c_str(), pArray->GetString(1).GetLength())));
+      vp.SetWideString(PDF_DecodeText(
+          std::string_view(pArray->GetString(1).c_str(), pArray->GetString(1).GetLength())));
     else
       vp.SetWideString(CFX_WideString());
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_LINEENDING;
-  data.lineEnding = vp.ToWideString();
-  return Write(data, false);
+  return WriteOne(ANNOTP_LINEENDING, false,
+                  [&](CJS_AnnotDelayData& d) { d.lineEnding = vp.ToWideString(); });
 }
 
 bool Annotation::name(CJS_Value& vp, CFX_WideString&, bool bPut) {
@@ -671,61 +665,41 @@ bool Annotation::name(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::noteIcon(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kSticky))
-    return false;
-  if (!bPut) {
-    const CFX_WideString icon = m_pAnnotDict->GetUnicodeText("Name");
-    vp.SetWideString(icon.IsEmpty() ? CFX_WideString(u"Note") : icon);
-    return true;
-  }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_NOTEICON;
-  data.noteIcon = vp.ToWideString();
-  return Write(data, true);
+  return TextEntry(vp, bPut, "Name", ANNOTP_NOTEICON, &CJS_AnnotDelayData::noteIcon, true, kSticky,
+                   u"Note");
 }
 
 bool Annotation::opacity(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType))
-    return false;
+  if (!Usable(kAnyType)) return false;
   if (!bPut) {
     vp.SetDouble(jsbinding::FloatToScriptNumber(m_pAnnotDict->GetNumber("CA")));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_OPACITY;
-  data.opacity = static_cast<float>(vp.ToDouble());
-  return Write(data, true);
+  return WriteOne(ANNOTP_OPACITY, true,
+                  [&](CJS_AnnotDelayData& d) { d.opacity = static_cast<float>(vp.ToDouble()); });
 }
 
 bool Annotation::page(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType))
-    return false;
+  if (!Usable(kAnyType)) return false;
   IPDE_PEPage* pPage = m_pAnnot->GetPage();
   if (!bPut) {
     vp.SetInt(pPage ? pPage->GetPageIndex() : 0);
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   // The annotation stays on its page.
   const int index = vp.ToInt();
   return index >= 0 && index <= GetReaderDoc()->GetPageCount();
 }
 
 bool Annotation::point(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(Bit(JSANNOT_FILEATTACHMENT) | Bit(JSANNOT_SOUND) | kSticky))
-    return false;
+  if (!Usable(Bit(JSANNOT_FILEATTACHMENT) | Bit(JSANNOT_SOUND) | kSticky)) return false;
   if (!bPut) {
     CPDF_Array* pRect = m_pAnnotDict->GetArray("Rect");
     SetNumberArray(vp, {pRect ? pRect->GetNumber(0) : 0.0, pRect ? pRect->GetNumber(1) : 0.0});
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_POINT;
   const CJS_Value x = jsarrays::ElementOf(vp, 0), y = jsarrays::ElementOf(vp, 1);
@@ -735,10 +709,8 @@ bool Annotation::point(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::points(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kLine))
-    return false;
-  if (bPut)
-    return false;
+  if (!Usable(kLine)) return false;
+  if (bPut) return false;
   CPDF_Array* pL = m_pAnnotDict->GetArray("L");
   if (pL && pL->GetCount() == 4) {
     v8::Isolate* isolate = vp.GetIsolate();
@@ -756,41 +728,34 @@ bool Annotation::points(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::popupOpen(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kPopups))
-    return false;
+  if (!Usable(kPopups)) return false;
   CPDF_Object* pPopup = m_pAnnotDict->GetElementValue("Popup");
-  if (pPopup && pPopup->GetType() != PDFOBJ_DICTIONARY)
-    return false;
+  if (pPopup && pPopup->GetType() != PDFOBJ_DICTIONARY) return false;
   if (!bPut) {
     vp.SetBool(pPopup && pPopup->GetDict()->GetBoolean("Open") != FALSE);
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_POPUPOPEN;
-  data.popupOpen = vp.ToBool();
-  return Write(data, false);
+  return WriteOne(ANNOTP_POPUPOPEN, false,
+                  [&](CJS_AnnotDelayData& d) { d.popupOpen = vp.ToBool(); });
 }
 
 bool Annotation::popupRect(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kPopups))
-    return false;
+  if (!Usable(kPopups)) return false;
   CPDF_Object* pPopup = m_pAnnotDict->GetElementValue("Popup");
-  if (pPopup && pPopup->GetType() != PDFOBJ_DICTIONARY)
-    return false;
+  if (pPopup && pPopup->GetType() != PDFOBJ_DICTIONARY) return false;
   if (!bPut) {
     if (!pPopup) {
       vp.SetWideString(CFX_WideString());
       return true;
     }
     CPDF_Array* pRect = pPopup->GetDict()->GetArray("Rect");
-    auto at = [pRect](DWORD i) { return pRect && pRect->GetCount() > i ? static_cast<double>(pRect->GetNumber(i)) : 0.0; };
+    auto at = [pRect](DWORD i) {
+      return pRect && pRect->GetCount() > i ? static_cast<double>(pRect->GetNumber(i)) : 0.0;
+    };
     SetNumberArray(vp, {at(0), at(3), at(2), at(1)});
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_POPUPRECT;
   ReadRectValue(vp, data.popupRect);
@@ -798,8 +763,7 @@ bool Annotation::popupRect(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::quads(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kQuads))
-    return false;
+  if (!Usable(kQuads)) return false;
   if (!bPut) {
     CPDF_Array* pQuads = m_pAnnotDict->GetArray("QuadPoints");
     if (!pQuads || pQuads->GetCount() == 0)
@@ -808,11 +772,9 @@ bool Annotation::quads(CJS_Value& vp, CFX_WideString&, bool bPut) {
       SetNumberArray(vp, AllNumbers(pQuads));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   std::vector<float> numbers;
-  if (vp.IsArray() && !jsarrays::ReadPointList(vp, numbers))
-    return false;
+  if (vp.IsArray() && !jsarrays::ReadPointList(vp, numbers)) return false;
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_QUADS;
   data.quads = std::move(numbers);
@@ -820,15 +782,11 @@ bool Annotation::quads(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::vertices(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(Bit(JSANNOT_POLYGON) | Bit(JSANNOT_POLYLINE)))
-    return false;
-  if (!bPut)
-    return true;
-  if (!m_bCanModify || !vp.IsArray())
-    return false;
+  if (!Usable(Bit(JSANNOT_POLYGON) | Bit(JSANNOT_POLYLINE))) return false;
+  if (!bPut) return true;
+  if (!m_bCanModify || !vp.IsArray()) return false;
   std::vector<float> numbers;
-  if (!jsarrays::ReadPointList(vp, numbers))
-    return false;
+  if (!jsarrays::ReadPointList(vp, numbers)) return false;
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_VERTICES;
   data.vertices = std::move(numbers);
@@ -836,16 +794,16 @@ bool Annotation::vertices(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::rect(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType))
-    return false;
+  if (!Usable(kAnyType)) return false;
   if (!bPut) {
     CPDF_Array* pRect = m_pAnnotDict->GetArray("Rect");
-    auto at = [pRect](DWORD i) { return pRect && pRect->GetCount() > i ? static_cast<double>(pRect->GetNumber(i)) : 0.0; };
+    auto at = [pRect](DWORD i) {
+      return pRect && pRect->GetCount() > i ? static_cast<double>(pRect->GetNumber(i)) : 0.0;
+    };
     SetNumberArray(vp, {at(0), at(3), at(2), at(1)});
     return true;
   }
-  if (!m_bCanModify)
-    return false;
+  if (!m_bCanModify) return false;
   CJS_AnnotDelayData data;
   data.nProperty = ANNOTP_RECT;
   ReadRectValue(vp, data.rect);
@@ -853,36 +811,20 @@ bool Annotation::rect(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::soundIcon(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(Bit(JSANNOT_SOUND)))
-    return false;
-  if (!bPut) {
-    const CFX_WideString icon = m_pAnnotDict->GetUnicodeText("Name");
-    vp.SetWideString(icon.IsEmpty() ? CFX_WideString(u"Speaker") : icon);
-    return true;
-  }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_SOUNDICON;
-  data.soundIcon = vp.ToWideString();
-  return Write(data, true);
+  return TextEntry(vp, bPut, "Name", ANNOTP_SOUNDICON, &CJS_AnnotDelayData::soundIcon, true,
+                   Bit(JSANNOT_SOUND), u"Speaker");
 }
 
 bool Annotation::style(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType))
-    return false;
+  if (!Usable(kAnyType)) return false;
   if (!bPut) {
     CPDF_Object* pBS = m_pAnnotDict->GetElementValue("BS");
-    const CFX_WideString value = pBS && pBS->GetDict() ? pBS->GetDict()->GetUnicodeText("S") : CFX_WideString();
+    const CFX_WideString value =
+        pBS && pBS->GetDict() ? pBS->GetDict()->GetUnicodeText("S") : CFX_WideString();
     vp.SetWideString(value.IsEmpty() ? CFX_WideString(u"S") : value);
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_STYLE;
-  data.style = vp.ToWideString();
-  return Write(data, true);
+  return WriteOne(ANNOTP_STYLE, true, [&](CJS_AnnotDelayData& d) { d.style = vp.ToWideString(); });
 }
 
 bool Annotation::subject(CJS_Value& vp, CFX_WideString&, bool bPut) {
@@ -890,87 +832,79 @@ bool Annotation::subject(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool Annotation::textFont(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kFreeText))
-    return false;
+  if (!Usable(kFreeText)) return false;
   if (!bPut) {
     CPDF_DefaultAppearance da(m_pAnnotDict->GetString("DA"));
     CFX_ByteString font;
     float size = 0;
-    if (da.HasFont())
-      da.GetFont(font, size);
+    if (da.HasFont()) da.GetFont(font, size);
     vp.SetWideString(PDF_DecodeText(std::string_view(font.c_str(), font.GetLength())));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_TEXTFONT;
-  data.textFont = vp.ToWideString();
-  return Write(data, true);
+  return WriteOne(ANNOTP_TEXTFONT, true,
+                  [&](CJS_AnnotDelayData& d) { d.textFont = vp.ToWideString(); });
 }
 
 bool Annotation::textSize(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kFreeText))
-    return false;
+  if (!Usable(kFreeText)) return false;
   if (!bPut) {
     CPDF_DefaultAppearance da(m_pAnnotDict->GetString("DA"));
     CFX_ByteString font;
     float size = 0;
-    if (da.HasFont())
-      da.GetFont(font, size);
+    if (da.HasFont()) da.GetFont(font, size);
     vp.SetInt(static_cast<int>(size));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_TEXTSIZE;
-  data.textSize = vp.ToInt();
-  return Write(data, true);
+  return WriteOne(ANNOTP_TEXTSIZE, true, [&](CJS_AnnotDelayData& d) { d.textSize = vp.ToInt(); });
 }
 
 bool Annotation::type(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kAnyType) || bPut)
-    return false;
+  if (!Usable(kAnyType) || bPut) return false;
   vp.SetUTF8(AnnotTypeName(GetTypeCode()));
   return true;
 }
 
 bool Annotation::width(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!Usable(kWidths))
-    return false;
+  if (!Usable(kWidths)) return false;
   if (!bPut) {
     auto* pEditor = dynamic_cast<CPDE_Annot*>(m_pAnnot);
     vp.SetInt(pEditor ? pEditor->GetBorderWidth() : GetDictBorderWidth(m_pAnnotDict));
     return true;
   }
-  if (!m_bCanModify)
-    return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_WIDTH;
-  data.width = vp.ToInt();
-  return Write(data, true);
+  return WriteOne(ANNOTP_WIDTH, true, [&](CJS_AnnotDelayData& d) { d.width = vp.ToInt(); });
 }
 
-bool Annotation::lock(CJS_Value& vp, CFX_WideString&, bool bPut) { return IgnoredMember(vp, bPut, kAnyType); }
+bool Annotation::lock(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return IgnoredMember(vp, bPut, kAnyType);
+}
 bool Annotation::richContents(CJS_Value& vp, CFX_WideString&, bool bPut) {
   return IgnoredMember(vp, bPut, kAllBut(Bit(JSANNOT_FILEATTACHMENT) | Bit(JSANNOT_SOUND)));
 }
-bool Annotation::richDefaults(CJS_Value& vp, CFX_WideString&, bool bPut) { return IgnoredMember(vp, bPut, kFreeText); }
-bool Annotation::rotate(CJS_Value& vp, CFX_WideString&, bool bPut) { return IgnoredMember(vp, bPut, kFreeText); }
-bool Annotation::seqNum(CJS_Value& vp, CFX_WideString&, bool bPut) { return IgnoredMember(vp, bPut, kAnyType); }
-bool Annotation::state(CJS_Value& vp, CFX_WideString&, bool bPut) { return IgnoredMember(vp, bPut, kSticky); }
-bool Annotation::stateModel(CJS_Value& vp, CFX_WideString&, bool bPut) { return IgnoredMember(vp, bPut, kSticky); }
-bool Annotation::toggleNoView(CJS_Value& vp, CFX_WideString&, bool bPut) { return IgnoredMember(vp, bPut, kAnyType); }
+bool Annotation::richDefaults(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return IgnoredMember(vp, bPut, kFreeText);
+}
+bool Annotation::rotate(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return IgnoredMember(vp, bPut, kFreeText);
+}
+bool Annotation::seqNum(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return IgnoredMember(vp, bPut, kAnyType);
+}
+bool Annotation::state(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return IgnoredMember(vp, bPut, kSticky);
+}
+bool Annotation::stateModel(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return IgnoredMember(vp, bPut, kSticky);
+}
+bool Annotation::toggleNoView(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  return IgnoredMember(vp, bPut, kAnyType);
+}
 
 // -- destroy -------------------------------------------------------------------
 
 bool Annotation::destroy(JSCallArguments& args, CFX_WideString&) {
-  if (!Usable(kAnyType) || !m_bCanModify)
-    return false;
+  if (!Usable(kAnyType) || !m_bCanModify) return false;
   IPDE_PEPage* pPage = m_pAnnot->GetPage();
-  if (!pPage)
-    return false;
+  if (!pPage) return false;
   CFX_FloatRect area = m_pAnnot->GetPDFAnnot()->GetRect();
   area.Normalize();
   area.left -= 1;
@@ -982,8 +916,7 @@ bool Annotation::destroy(JSCallArguments& args, CFX_WideString&) {
   CReader_Annot* pGone = m_pAnnot;
   m_pAnnot = nullptr;
   m_pAnnotDict = nullptr;
-  if (!pPage->DeleteAnnot(pGone))
-    return false;
+  if (!pPage->DeleteAnnot(pGone)) return false;
   pPage->NotifyOtherViews(nullptr, rects);
   args.Return().SetBool(true);
   return true;

@@ -7,6 +7,8 @@
 // Every member first checks that the annotation is still on its page: after
 // destroy, the user's deletion or a removed page the object refuses.
 
+#include <functional>
+
 #include "engine/core/CFX_WideString.h"
 #include "js/binding/js_binding.h"
 #include "js/document/annot_values.h"
@@ -109,9 +111,14 @@ class Annotation : public CJS_EmbedObj {
   // when asked, the annotation refreshed. The record's value members are
   // already filled.
   bool Write(CJS_AnnotDelayData& data, bool bRefresh, CReader_Annot* pTarget = nullptr);
+  // A write of one queued property: the modify right, then `fill` puts
+  // the converted value into the record.
+  bool WriteOne(int code, bool bRefresh, const std::function<void(CJS_AnnotDelayData&)>& fill);
   bool IgnoredMember(CJS_Value& vp, bool bPut, unsigned typeMask);
-  bool TextEntry(CJS_Value& vp, bool bPut, const char* key, int code, CFX_WideString CJS_AnnotDelayData::*member,
-                 bool bRefresh, unsigned typeMask);
+  // A text entry; an absent or empty one reads as `fallback` when given.
+  bool TextEntry(CJS_Value& vp, bool bPut, const char* key, int code,
+                 CFX_WideString CJS_AnnotDelayData::*member, bool bRefresh, unsigned typeMask,
+                 const char16_t* fallback = nullptr);
   bool FlagEntry(CJS_Value& vp, bool bPut, int bit, int code, bool CJS_AnnotDelayData::*member);
   bool ColorEntry(CJS_Value& vp, bool bPut, const char* key, int code, unsigned typeMask);
   bool ArrowEntry(CJS_Value& vp, bool bPut, int index);

@@ -27,41 +27,33 @@ class AnnotPropsReader {
   CJS_Value Get(const char* key) const { return PropertyOf(m_Object, key); }
   void WholeNumber(const char* key, int& out) const {
     const CJS_Value value = Get(key);
-    if (value.IsInteger())
-      out = value.ToInt();
+    if (value.IsInteger()) out = value.ToInt();
   }
   void Boolean(const char* key, bool& out) const {
     const CJS_Value value = Get(key);
-    if (value.IsBoolean())
-      out = value.ToBool();
+    if (value.IsBoolean()) out = value.ToBool();
   }
   void String(const char* key, CFX_WideString& out) const {
     const CJS_Value value = Get(key);
-    if (value.IsString())
-      out = value.ToWideString();
+    if (value.IsString()) out = value.ToWideString();
   }
   void AnyText(const char* key, CFX_WideString& out) const {
     const CJS_Value value = Get(key);
-    if (!value.IsUndefined())
-      out = value.ToWideString();
+    if (!value.IsUndefined()) out = value.ToWideString();
   }
   void Color(const char* key, int& out) const {
     const CJS_Value value = Get(key);
-    if (value.IsArray())
-      out = AnnotColorOfValue(value, true);
+    if (value.IsArray()) out = AnnotColorOfValue(value, true);
   }
   void Ints(const char* key, int* out, int count) const {
     const CJS_Value value = Get(key);
-    if (!value.IsArray())
-      return;
-    for (int i = 0; i < count; ++i)
-      out[i] = ElementOf(value, i).ToInt();
+    if (!value.IsArray()) return;
+    for (int i = 0; i < count; ++i) out[i] = ElementOf(value, i).ToInt();
   }
   void Points(const char* key, JSAnnotNumbers& out) const {
     const CJS_Value value = Get(key);
     std::vector<float> numbers;
-    if (value.IsArray() && jsarrays::ReadPointList(value, numbers))
-      out = std::move(numbers);
+    if (value.IsArray() && jsarrays::ReadPointList(value, numbers)) out = std::move(numbers);
   }
 
  private:
@@ -70,15 +62,12 @@ class AnnotPropsReader {
 
 // One [x, y] element of "points"; false when it is no object.
 bool ReadLinePoint(const CJS_Value& element, std::vector<float>& out) {
-  if (!element.IsObject())
-    return false;
+  if (!element.IsObject()) return false;
   float x = 0, y = 0;
   if (element.IsArray()) {
     const CJS_Value vx = ElementOf(element, 0), vy = ElementOf(element, 1);
-    if (vx.IsNumber())
-      x = static_cast<float>(vx.ToDouble());
-    if (vy.IsNumber())
-      y = static_cast<float>(vy.ToDouble());
+    if (vx.IsNumber()) x = static_cast<float>(vx.ToDouble());
+    if (vy.IsNumber()) y = static_cast<float>(vy.ToDouble());
   }
   out.push_back(x);
   out.push_back(y);
@@ -88,13 +77,11 @@ bool ReadLinePoint(const CJS_Value& element, std::vector<float>& out) {
 bool ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, CJS_AnnotDelayData& data) {
   const AnnotPropsReader r(object);
   const CJS_Value type = r.Get("type");
-  if (!type.IsString() || type.ToWideString().IsEmpty())
-    return false;
+  if (!type.IsString() || type.ToWideString().IsEmpty()) return false;
   data.sType = type.ToWideString();
   data.nPageIndex = 0;
   r.WholeNumber("page", data.nPageIndex);
-  if (data.nPageIndex < 0 || data.nPageIndex >= pDoc->GetPageCount())
-    return false;
+  if (data.nPageIndex < 0 || data.nPageIndex >= pDoc->GetPageCount()) return false;
   r.WholeNumber("alignment", data.alignment);
   r.String("arrowBegin", data.arrowBegin);
   r.String("arrowEnd", data.arrowEnd);
@@ -109,8 +96,7 @@ bool ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, CJS_AnnotDel
     data.dash.emplace();
     const int length = jsarrays::LengthOf(dash);
     if (length == 1 || length == 2) {
-      for (int i = 0; i < length; ++i)
-        data.dash->push_back(ElementOf(dash, i).ToInt());
+      for (int i = 0; i < length; ++i) data.dash->push_back(ElementOf(dash, i).ToInt());
     }
   }
   r.Color("fillColor", data.fillColor);
@@ -124,8 +110,7 @@ bool ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, CJS_AnnotDel
   r.String("noteIcon", data.noteIcon);
   r.String("name", data.name);
   const CJS_Value opacity = r.Get("opacity");
-  if (opacity.IsNumber())
-    data.opacity = static_cast<float>(opacity.ToDouble());
+  if (opacity.IsNumber()) data.opacity = static_cast<float>(opacity.ToDouble());
   const CJS_Value point = r.Get("point");
   if (point.IsArray()) {
     data.pointX = ElementOf(point, 0).ToInt();
@@ -134,12 +119,10 @@ bool ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, CJS_AnnotDel
   const CJS_Value points = r.Get("points");
   if (points.IsArray()) {
     const CJS_Value length = PropertyOf(points, "length");
-    if (!length.IsInteger() || (length.ToInt() != 1 && length.ToInt() != 2))
-      return false;
+    if (!length.IsInteger() || (length.ToInt() != 1 && length.ToInt() != 2)) return false;
     std::vector<float> list;
     for (int i = 0; i < length.ToInt(); ++i) {
-      if (!ReadLinePoint(ElementOf(points, i), list))
-        return false;
+      if (!ReadLinePoint(ElementOf(points, i), list)) return false;
     }
     data.points = std::move(list);
   }
@@ -160,7 +143,9 @@ bool ReadAnnotProps(IPDE_PEDocument* pDoc, const CJS_Value& object, CJS_AnnotDel
   // The type names are those of the type codes, but "Polyline" for the
   // PolyLine annotation.
   const CFX_ByteString typeName = data.sType.UTF8Encode();
-  data.nType = typeName == "Polyline" ? JSANNOT_POLYLINE : typeName == "PolyLine" ? -1 : AnnotTypeCodeOf(typeName);
+  data.nType = typeName == "Polyline"   ? JSANNOT_POLYLINE
+               : typeName == "PolyLine" ? -1
+                                        : AnnotTypeCodeOf(typeName);
   r.AnyText("NM", data.nameKey);
   return true;
 }
@@ -184,45 +169,39 @@ void Document::DoAnnotDelay(const CFX_WideString& name) {
 bool Document::addAnnot(JSCallArguments& args, CFX_WideString&) {
   if (!m_pDocument || IsDynamicXFA() || !(m_pDocument->IsAllowed(8) || m_pDocument->IsAllowed(32)))
     return false;
-  if (args.GetLength() != 1 || !args.Get(0).IsObject())
-    return false;
+  if (args.GetLength() != 1 || !args.Get(0).IsObject()) return false;
   CJS_AnnotDelayData data;
-  if (!ReadAnnotProps(m_pDocument, args.Get(0), data))
-    return false;
+  if (!ReadAnnotProps(m_pDocument, args.Get(0), data)) return false;
   CReader_Annot* pAnnot = CreateAnnotByType(m_pDocument, data);
-  if (!pAnnot)
-    return false;
-  Annotation* pObject = JSNewOwnedObject<CJS_Annotation, Annotation>(GetRuntime(), this, "Annotation", args.Return());
-  if (!pObject)
-    return false;
+  if (!pAnnot) return false;
+  Annotation* pObject =
+      JSNewOwnedObject<CJS_Annotation, Annotation>(GetRuntime(), this, "Annotation", args.Return());
+  if (!pObject) return false;
   pObject->Attach(this, pAnnot);
   return true;
 }
 
 bool Document::getAnnot(JSCallArguments& args, CFX_WideString&) {
-  if (args.GetLength() != 2 || !args.Get(0).IsNumber() || !args.Get(1).IsString())
-    return false;
+  if (args.GetLength() != 2 || !args.Get(0).IsNumber() || !args.Get(1).IsString()) return false;
   const int index = args.Get(0).ToInt();
   const CFX_WideString name = args.Get(1).ToWideString();
   IPDE_PEPage* pPage = m_pDocument ? m_pDocument->GetPage(index) : nullptr;
-  if (!pPage)
-    return false;
+  if (!pPage) return false;
   // The page's annotations come with its engine page.
   pPage->GetPDFPage();
   CReader_Annot* pFound = nullptr;
   for (int i = 0; i < pPage->CountAnnots() && !pFound; ++i) {
     CReader_Annot* pAnnot = pPage->GetAnnot(i);
     CPDF_Dictionary* pDict = AnnotDictOf(pAnnot);
-    if (pDict && pDict->KeyExist("NM") && pDict->GetUnicodeText("NM") == name)
-      pFound = pAnnot;
+    if (pDict && pDict->KeyExist("NM") && pDict->GetUnicodeText("NM") == name) pFound = pAnnot;
   }
   if (!pFound) {
     args.Return().SetNull();
     return true;
   }
-  Annotation* pObject = JSNewOwnedObject<CJS_Annotation, Annotation>(GetRuntime(), this, "Annotation", args.Return());
-  if (!pObject)
-    return false;
+  Annotation* pObject =
+      JSNewOwnedObject<CJS_Annotation, Annotation>(GetRuntime(), this, "Annotation", args.Return());
+  if (!pObject) return false;
   pObject->Attach(this, pFound);
   return true;
 }
@@ -242,13 +221,16 @@ bool Document::getAnnots3D(JSCallArguments& args, CFX_WideString&) {
   return true;
 }
 
-bool Document::getPageTransition(JSCallArguments&, CFX_WideString&) { return true; }
+bool Document::getPageTransition(JSCallArguments&, CFX_WideString&) {
+  return true;
+}
 
-bool Document::spawnPageFromTemplate(JSCallArguments&, CFX_WideString&) { return true; }
+bool Document::spawnPageFromTemplate(JSCallArguments&, CFX_WideString&) {
+  return true;
+}
 
 bool Document::getPageNthWordQuads(JSCallArguments&, CFX_WideString&) {
-  if (m_pDocument)
-    m_pDocument->IsAllowed(0x200);
+  if (m_pDocument) m_pDocument->IsAllowed(0x200);
   return false;
 }
 
@@ -257,8 +239,7 @@ bool Document::getPageBox(JSCallArguments& args, CFX_WideString&) {
   const int index = args.GetLength() >= 2 ? args.Get(1).ToInt() : 0;
   IPDE_PEPage* pPage = m_pDocument ? m_pDocument->GetPage(index) : nullptr;
   CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
-  if (!pPDFPage)
-    return false;
+  if (!pPDFPage) return false;
   const CFX_FloatRect box = pPDFPage->GetPageBBox();
   v8::Isolate* isolate = args.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();

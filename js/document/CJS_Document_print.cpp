@@ -33,23 +33,22 @@ struct PrintSettings {
 }  // namespace
 
 bool Document::getPrintParams(JSCallArguments& args, CFX_WideString&) {
-  PrintParams* pParams = JSNewOwnedObject<CJS_PrintParams, PrintParams>(GetRuntime(), this, "PrintParams", args.Return());
+  PrintParams* pParams = JSNewOwnedObject<CJS_PrintParams, PrintParams>(
+      GetRuntime(), this, "PrintParams", args.Return());
   return pParams != nullptr;
 }
 
 bool Document::print(JSCallArguments& args, CFX_WideString&) {
-  if (CheckJSEnabled())
-    return true;
-  if (!m_pDocument)
-    return false;
+  if (CheckJSEnabled()) return true;
+  if (!m_pDocument) return false;
   int count = args.GetLength();
   const CJS_Value first = args.Get(0);
-  if (count == 1 && !first.IsBoolean() && !first.IsObject())
-    return false;
+  if (count == 1 && !first.IsBoolean() && !first.IsObject()) return false;
   const int pages = m_pDocument->GetPageCount();
-  auto* pParams = count == 1 && first.IsObject()
-                      ? static_cast<CJS_PrintParams*>(args.GetWrapper(0, &CJS_PrintParams::GetClass()))
-                      : nullptr;
+  auto* pParams =
+      count == 1 && first.IsObject()
+          ? static_cast<CJS_PrintParams*>(args.GetWrapper(0, &CJS_PrintParams::GetClass()))
+          : nullptr;
   CFX_WideString path;
   m_pDocument->GetFilePath(path, 1, 1);
 
@@ -58,31 +57,27 @@ bool Document::print(JSCallArguments& args, CFX_WideString&) {
     int level = pEmbed ? pEmbed->GetInteractive() : 0;
     int subset = -3;
     CFX_WideString printer;
-    const CJS_Value firstPage = PropertyOf(first, "firstPage"), lastPage = PropertyOf(first, "lastPage");
+    const CJS_Value firstPage = PropertyOf(first, "firstPage"),
+                    lastPage = PropertyOf(first, "lastPage");
     int f = firstPage.IsNumber() ? firstPage.ToInt() + 1 : 1;
     int l = lastPage.IsNumber() ? lastPage.ToInt() + 1 : -1;
-    if (f < 0 || f > pages)
-      f = 1;
+    if (f < 0 || f > pages) f = 1;
     l = l < f ? pages : std::min(l, pages);
-    const CJS_Value interactive = PropertyOf(first, "interactive"), subsetValue = PropertyOf(first, "subset");
-    if (interactive.IsNumber())
-      level = interactive.ToInt();
-    if (subsetValue.IsNumber())
-      subset = subsetValue.ToInt();
+    const CJS_Value interactive = PropertyOf(first, "interactive"),
+                    subsetValue = PropertyOf(first, "subset");
+    if (interactive.IsNumber()) level = interactive.ToInt();
+    if (subsetValue.IsNumber()) subset = subsetValue.ToInt();
     const CJS_Value printerName = PropertyOf(first, "printerName");
-    if (printerName.IsString())
-      printer = printerName.ToWideString();
+    if (printerName.IsString()) printer = printerName.ToWideString();
     const bool bQuiet = level == 1 || level == 2;
     if (bQuiet && !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kQuietPrint, path))
       return true;
     IReader_PrintMgr* pJob = m_pDocument->GetPrinterMgr();
-    if (!pJob)
-      return false;
+    if (!pJob) return false;
     pJob->SetPageRange(kRangeFirstToLast, f, l);
     pJob->SetQuiet(bQuiet ? 1 : 0);
     pJob->SetSubset(subset == -5 ? 2 : subset == -4 ? 1 : 0);
-    if (!printer.IsEmpty())
-      pJob->SetPrinterName(printer);
+    if (!printer.IsEmpty()) pJob->SetPrinterName(printer);
     pJob->SetCopies(1);
     pJob->Print();
     m_pDocument->ReleaseObject(pJob);
@@ -91,12 +86,10 @@ bool Document::print(JSCallArguments& args, CFX_WideString&) {
 
   PrintSettings settings;
   auto readBool = [](const CJS_Value& value, bool& out) {
-    if (value.IsBoolean())
-      out = value.ToBool();
+    if (value.IsBoolean()) out = value.ToBool();
   };
   auto readPage = [](const CJS_Value& value, int& out) {
-    if (value.IsNumber())
-      out = value.ToInt() + 1;
+    if (value.IsNumber()) out = value.ToInt() + 1;
   };
   if (count == 1 && first.IsObject()) {
     settings.bObjectForm = true;
@@ -106,18 +99,12 @@ bool Document::print(JSCallArguments& args, CFX_WideString&) {
     readBool(PropertyOf(first, "bReverse"), settings.bReverse);
     readBool(PropertyOf(first, "bAnnotations"), settings.bAnnotations);
   } else {
-    if (count > 10)
-      count = 0;
-    if (count > 0)
-      readBool(args.Get(0), settings.bUI);
-    if (count > 1)
-      readPage(args.Get(1), settings.nStart);
-    if (count > 2)
-      readPage(args.Get(2), settings.nEnd);
-    if (count > 6)
-      readBool(args.Get(6), settings.bReverse);
-    if (count > 7)
-      readBool(args.Get(7), settings.bAnnotations);
+    if (count > 10) count = 0;
+    if (count > 0) readBool(args.Get(0), settings.bUI);
+    if (count > 1) readPage(args.Get(1), settings.nStart);
+    if (count > 2) readPage(args.Get(2), settings.nEnd);
+    if (count > 6) readBool(args.Get(6), settings.bReverse);
+    if (count > 7) readBool(args.Get(7), settings.bAnnotations);
   }
   int s = settings.nStart <= -1 ? -1 : settings.nStart;
   int e = settings.nEnd <= -1 ? -1 : settings.nEnd;
@@ -135,16 +122,14 @@ bool Document::print(JSCallArguments& args, CFX_WideString&) {
   if (!bUI && !CJS_SecurityGate::Allow(GetRuntime(), IPDE_ConsentService::kQuietPrint, path))
     return true;
   IReader_PrintMgr* pJob = m_pDocument->GetPrinterMgr();
-  if (!pJob)
-    return false;
+  if (!pJob) return false;
   if (s >= 0 && e >= 0)
     pJob->SetPageRange(kRangeFirstToLast, s, e);
   else
     pJob->SetPageRange(0, 0, 0);
   pJob->SetQuiet(bUI ? 0 : 1);
   pJob->SetReversePages(settings.bReverse ? 1 : 0);
-  if (settings.bObjectForm)
-    pJob->SetCopies(1);
+  if (settings.bObjectForm) pJob->SetCopies(1);
   pJob->SetPrintWhat(settings.bAnnotations ? 1 : 0);
   pJob->Print();
   m_pDocument->ReleaseObject(pJob);

@@ -17,8 +17,10 @@
 
 namespace {
 
-#define PROP(n) {#n, &JSPropertyThunkOf<OCG, &OCG::n>, &JSPropertyThunkOf<OCG, &OCG::n>}
-const JSPropertyEntry kProperties[] = {PROP(constants), PROP(name), PROP(state), {nullptr, nullptr, nullptr}};
+#define PROP(n) \
+  { #n, &JSPropertyThunkOf < OCG, &OCG::n>, &JSPropertyThunkOf < OCG, &OCG::n> }
+const JSPropertyEntry kProperties[] = {
+    PROP(constants), PROP(name), PROP(state), {nullptr, nullptr, nullptr}};
 #undef PROP
 const JSMethodEntry kMethods[] = {
     {"getIntent", &JSMethodThunkOf<OCG, &OCG::getIntent>},
@@ -33,11 +35,9 @@ class CJS_OCGNotify : public IPDF_OCNotify {
   void OnOCGStateChanged(CPDF_Document*, CPDF_Dictionary*, BOOL) override {
     const CFX_WideString action = m_pOCG->GetAction();
     IJS_Runtime* pRuntime = m_pOCG->GetActionRuntime();
-    if (!pRuntime)
-      return;
+    if (!pRuntime) return;
     IJS_Context* pContext = pRuntime->NewContext();
-    if (!pContext)
-      return;
+    if (!pContext) return;
     pContext->OnExternalExec();
     CFX_WideString info;
     pContext->RunScriptAlt(action, info);
@@ -73,9 +73,12 @@ int CJS_OCG::Init(CJS_Runtime* pRuntime) {
   return JSDefineSingleton(pRuntime, GetClass(), "OCG", pWrapper, new OCG(pWrapper));
 }
 
-OCG::~OCG() { ClearNotifySlot(); }
+OCG::~OCG() {
+  ClearNotifySlot();
+}
 
-void OCG::Attach(IPDE_PEDocument* pDoc, IPDE_DocView* pView, CPDF_Dictionary* pGroup, IJS_Runtime* pRuntime) {
+void OCG::Attach(IPDE_PEDocument* pDoc, IPDE_DocView* pView, CPDF_Dictionary* pGroup,
+                 IJS_Runtime* pRuntime) {
   m_pDocument = pDoc;
   m_pView = pView;
   m_pGroup = pGroup;
@@ -86,13 +89,16 @@ IPDE_DocView* OCG::LiveView() const {
   return m_pDocument && m_pView && m_pDocument->HasDocView(m_pView) ? m_pView : nullptr;
 }
 
-bool OCG::constants(CJS_Value&, CFX_WideString&, bool) { return true; }
+bool OCG::constants(CJS_Value&, CFX_WideString&, bool) {
+  return true;
+}
 
-bool OCG::getIntent(JSCallArguments&, CFX_WideString&) { return true; }
+bool OCG::getIntent(JSCallArguments&, CFX_WideString&) {
+  return true;
+}
 
 bool OCG::name(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!m_pGroup || !LiveView())
-    return false;
+  if (!m_pGroup || !LiveView()) return false;
   if (!bPut) {
     vp.SetWideString(m_pGroup->GetUnicodeText("Name"));
     return true;
@@ -106,20 +112,17 @@ bool OCG::name(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool OCG::state(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!m_pGroup)
-    return true;
+  if (!m_pGroup) return true;
   IPDE_DocView* pView = LiveView();
   CPDF_OCContext* pContext = pView ? pView->GetOCContext() : nullptr;
-  if (!pContext)
-    return false;
+  if (!pContext) return false;
   const bool bVisible = pContext->CheckOCGVisible(m_pGroup) != FALSE;
   if (!bPut) {
     vp.SetBool(bVisible);
     return true;
   }
   const bool bNew = vp.ToBool();
-  if (bNew == bVisible)
-    return true;
+  if (bNew == bVisible) return true;
   pContext->SetOCGState(m_pGroup, bNew ? TRUE : FALSE, FALSE);
   // Only the shown pages that use the layer are drawn again.
   CPDF_Document* pPDFDoc = m_pDocument->GetPDFDocument();
@@ -127,8 +130,7 @@ bool OCG::state(CJS_Value& vp, CFX_WideString&, bool bPut) {
     IPDE_PageView* pPageView = pView->GetVisiblePageView(i);
     IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
     CPDF_Dictionary* pPageDict = pPage ? pPDFDoc->GetPage(pPage->GetPageIndex()) : nullptr;
-    if (!pPageDict || !CPDF_OCContext::IsPageUsingOCG(pPageDict, m_pGroup))
-      continue;
+    if (!pPageDict || !CPDF_OCContext::IsPageUsingOCG(pPageDict, m_pGroup)) continue;
     pView->UpdateLayout();
     FX_RECT rect;
     pPageView->GetPageRect(rect);
@@ -143,8 +145,7 @@ bool OCG::state(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool OCG::setAction(JSCallArguments& args, CFX_WideString&) {
-  if (args.GetLength() != 1 || !args.Get(0).IsString())
-    return false;
+  if (args.GetLength() != 1 || !args.Get(0).IsString()) return false;
   m_Action = args.Get(0).ToWideString();
   ClearNotifySlot();
   NotifySlot() = std::make_unique<CJS_OCGNotify>(this);

@@ -29,7 +29,8 @@ class OCG : public CJS_EmbedObj {
   ~OCG() override;
 
   // The runtime runs the expression of setAction.
-  void Attach(IPDE_PEDocument* pDoc, IPDE_DocView* pView, CPDF_Dictionary* pGroup, IJS_Runtime* pRuntime);
+  void Attach(IPDE_PEDocument* pDoc, IPDE_DocView* pView, CPDF_Dictionary* pGroup,
+              IJS_Runtime* pRuntime);
   const CFX_WideString& GetAction() const { return m_Action; }
   IJS_Runtime* GetActionRuntime() const { return m_pRuntime; }
 

@@ -6,9 +6,14 @@
 
 namespace {
 
-#define PROP(n) {#n, &JSPropertyThunkOf<PrintParams, &PrintParams::n>, &JSPropertyThunkOf<PrintParams, &PrintParams::n>}
+#define PROP(n)                                                                               \
+  {                                                                                           \
+#n, &JSPropertyThunkOf < PrintParams, &PrintParams::n>, &JSPropertyThunkOf < PrintParams, \
+        &PrintParams::n>                                                                      \
+  }
 const JSPropertyEntry kProperties[] = {
-    PROP(binaryOK), PROP(interactive), PROP(constants), PROP(bitmapDPI), {nullptr, nullptr, nullptr},
+    PROP(binaryOK),  PROP(interactive),           PROP(constants),
+    PROP(bitmapDPI), {nullptr, nullptr, nullptr},
 };
 #undef PROP
 
@@ -28,17 +33,39 @@ const std::vector<ConstantGroup>& Groups() {
       {"bookletDuplexModes", {{"BothSides", 0}, {"FrontSideOnly", 1}, {"BackSideOnly", 2}}},
       {"colorOverrides", {{"auto", 0}, {"gray", 1}, {"mono", 2}}},
       {"fontPolicies", {{"everyPage", 2}, {"jobStart", 0}, {"pageRange", 1}}},
-      {"handling", {{"none", 1}, {"fit", 2}, {"shrink", 3}, {"tileAll", 4}, {"tileLarge", 5}, {"nUp", 6}, {"booklet", 7}}},
+      {"handling",
+       {{"none", 1},
+        {"fit", 2},
+        {"shrink", 3},
+        {"tileAll", 4},
+        {"tileLarge", 5},
+        {"nUp", 6},
+        {"booklet", 7}}},
       {"nUpPageOrders", {{"Horizontal", 0}, {"HorizontalReversed", 1}, {"Vertical", 2}}},
       {"printContents", {{"doc", 0}, {"docAndComments", 1}, {"formFieldsOnly", 2}}},
       {"flagValues",
-       {{"applyOverPrint", 0x20000}, {"applySoftProofSettings", 0x200000}, {"applyWorkingColorSpaces", 0x40000},
-        {"emitHalftones", 0x1}, {"emitPostScriptXObjects", 0x80000}, {"emitFormsAsPSForms", 0x400000},
-        {"maxJP2KRes", 0x800000}, {"setPageSize", 0x400}, {"suppressBG", 0x10}, {"suppressCenter", 0x100},
-        {"suppressCJKFontSubst", 0x40}, {"suppressCropClip", 0x4}, {"suppressRotate", 0x80},
-        {"suppressTransfer", 0x8}, {"suppressUCR", 0x20}, {"useTrapAnnots", 0x1000000},
+       {{"applyOverPrint", 0x20000},
+        {"applySoftProofSettings", 0x200000},
+        {"applyWorkingColorSpaces", 0x40000},
+        {"emitHalftones", 0x1},
+        {"emitPostScriptXObjects", 0x80000},
+        {"emitFormsAsPSForms", 0x400000},
+        {"maxJP2KRes", 0x800000},
+        {"setPageSize", 0x400},
+        {"suppressBG", 0x10},
+        {"suppressCenter", 0x100},
+        {"suppressCJKFontSubst", 0x40},
+        {"suppressCropClip", 0x4},
+        {"suppressRotate", 0x80},
+        {"suppressTransfer", 0x8},
+        {"suppressUCR", 0x20},
+        {"useTrapAnnots", 0x1000000},
         {"usePrintersMarks", 0x2000000}}},
-      {"rasterFlagValues", {{"textToOutline", 1}, {"strokesToOutline", 2}, {"allowComplexClip", 4}, {"preserveOverprint", 8}}},
+      {"rasterFlagValues",
+       {{"textToOutline", 1},
+        {"strokesToOutline", 2},
+        {"allowComplexClip", 4},
+        {"preserveOverprint", 8}}},
       {"subsets", {{"all", -3}, {"even", -5}, {"odd", -4}}},
       {"tileMarks", {{"none", 0}, {"west", 1}, {"east", 2}}},
       {"usages", {{"auto", 0}, {"use", 1}, {"noUse", 2}}},
@@ -56,7 +83,8 @@ const JSClassDefinition& CJS_PrintParams::GetClass() {
 
 int CJS_PrintParams::Init(CJS_Runtime* pRuntime) {
   auto* pWrapper = new CJS_PrintParams(pRuntime);
-  return JSDefineSingleton(pRuntime, GetClass(), "PrintParams", pWrapper, new PrintParams(pWrapper));
+  return JSDefineSingleton(pRuntime, GetClass(), "PrintParams", pWrapper,
+                           new PrintParams(pWrapper));
 }
 
 bool PrintParams::binaryOK(CJS_Value& vp, CFX_WideString&, bool bPut) {
@@ -84,15 +112,17 @@ bool PrintParams::bitmapDPI(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool PrintParams::constants(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (bPut)
-    return false;
+  if (bPut) return false;
   v8::Isolate* isolate = vp.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   v8::Local<v8::Object> table = v8::Object::New(isolate);
   for (const ConstantGroup& group : Groups()) {
     v8::Local<v8::Array> members = v8::Array::New(isolate);
     for (const Constant& member : group.members)
-      members->Set(context, jsbinding::NewString(isolate, member.name), v8::Integer::New(isolate, member.value)).Check();
+      members
+          ->Set(context, jsbinding::NewString(isolate, member.name),
+                v8::Integer::New(isolate, member.value))
+          .Check();
     table->Set(context, jsbinding::NewString(isolate, group.name), members).Check();
   }
   vp.Set(table);

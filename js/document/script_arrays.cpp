@@ -14,10 +14,11 @@ CJS_Value ElementOf(const CJS_Value& value, int index) {
 CJS_Value PropertyOf(const CJS_Value& value, const char* key) {
   v8::Isolate* isolate = value.GetIsolate();
   v8::Local<v8::Value> element;
-  if (!value.IsObject() || !value.ToV8()
-                                .As<v8::Object>()
-                                ->Get(isolate->GetCurrentContext(), jsbinding::NewString(isolate, key))
-                                .ToLocal(&element))
+  if (!value.IsObject() ||
+      !value.ToV8()
+           .As<v8::Object>()
+           ->Get(isolate->GetCurrentContext(), jsbinding::NewString(isolate, key))
+           .ToLocal(&element))
     return CJS_Value(isolate, v8::Undefined(isolate));
   return CJS_Value(isolate, element);
 }
@@ -48,35 +49,29 @@ bool ReadPointList(const CJS_Value& value, std::vector<float>& numbers) {
 namespace {
 
 bool IsPointOrNumber(const CJS_Value& entry) {
-  if (entry.IsNumber())
-    return true;
-  return entry.IsArray() && LengthOf(entry) == 2 && ElementOf(entry, 0).IsNumber() && ElementOf(entry, 1).IsNumber();
+  if (entry.IsNumber()) return true;
+  return entry.IsArray() && LengthOf(entry) == 2 && ElementOf(entry, 0).IsNumber() &&
+         ElementOf(entry, 1).IsNumber();
 }
 
 }  // namespace
 
 bool ReadStrokes(const CJS_Value& value, std::vector<std::vector<float>>& strokes) {
-  if (!value.IsArray())
-    return false;
+  if (!value.IsArray()) return false;
   const int count = LengthOf(value);
   bool bOneStroke = count > 0;
-  for (int i = 0; i < count && bOneStroke; ++i)
-    bOneStroke = IsPointOrNumber(ElementOf(value, i));
+  for (int i = 0; i < count && bOneStroke; ++i) bOneStroke = IsPointOrNumber(ElementOf(value, i));
   std::vector<std::vector<float>> out;
   if (bOneStroke) {
     out.emplace_back();
-    if (!ReadPointList(value, out.back()))
-      return false;
+    if (!ReadPointList(value, out.back())) return false;
   } else {
     for (int i = 0; i < count; ++i) {
       const CJS_Value entry = ElementOf(value, i);
-      if (!entry.IsObject())
-        return false;
+      if (!entry.IsObject()) return false;
       std::vector<float> stroke;
-      if (!ReadPointList(entry, stroke))
-        return false;
-      if (!stroke.empty())
-        out.push_back(std::move(stroke));
+      if (!ReadPointList(entry, stroke)) return false;
+      if (!stroke.empty()) out.push_back(std::move(stroke));
     }
   }
   strokes = std::move(out);

@@ -18,22 +18,34 @@ using jsarrays::PropertyOf;
 
 namespace {
 
-#define MEDIA_PROP(C, n) {#n, &JSPropertyThunkOf<C, &C::n>, &JSPropertyThunkOf<C, &C::n>}
-#define MEDIA_METHOD(C, n) {#n, &JSMethodThunkOf<C, &C::n>}
+#define MEDIA_PROP(C, n) \
+  { #n, &JSPropertyThunkOf < C, &C::n>, &JSPropertyThunkOf < C, &C::n> }
+#define MEDIA_METHOD(C, n) \
+  { #n, &JSMethodThunkOf < C, &C::n> }
 
-const JSPropertyEntry kAppMediaProperties[] = {
-    MEDIA_PROP(app_media, closeReason), MEDIA_PROP(app_media, windowType), {nullptr, nullptr, nullptr}};
-const JSMethodEntry kAppMediaMethods[] = {MEDIA_METHOD(app_media, getPlayers), MEDIA_METHOD(app_media, getURLData),
-                                          MEDIA_METHOD(app_media, openPlayer), {nullptr, nullptr}};
-const JSMethodEntry kDocMediaMethods[] = {MEDIA_METHOD(doc_media, getAnnot), MEDIA_METHOD(doc_media, getRendition),
-                                          MEDIA_METHOD(doc_media, getOpenPlayers), {nullptr, nullptr}};
-const JSPropertyEntry kRenditionProperties[] = {MEDIA_PROP(Rendition, uiName), {nullptr, nullptr, nullptr}};
-const JSPropertyEntry kScreenAnnotProperties[] = {MEDIA_PROP(ScreenAnnot, page), {nullptr, nullptr, nullptr}};
-const JSPropertyEntry kMediaPlayerProperties[] = {MEDIA_PROP(MediaPlayer, isOpen), MEDIA_PROP(MediaPlayer, settings),
-                                                  MEDIA_PROP(MediaPlayer, visible), {nullptr, nullptr, nullptr}};
-const JSMethodEntry kMediaPlayerMethods[] = {MEDIA_METHOD(MediaPlayer, close), MEDIA_METHOD(MediaPlayer, stop),
-                                             {nullptr, nullptr}};
-const JSPropertyEntry kMediaSettingsProperties[] = {MEDIA_PROP(MediaSettings, name), {nullptr, nullptr, nullptr}};
+const JSPropertyEntry kAppMediaProperties[] = {MEDIA_PROP(app_media, closeReason),
+                                               MEDIA_PROP(app_media, windowType),
+                                               {nullptr, nullptr, nullptr}};
+const JSMethodEntry kAppMediaMethods[] = {MEDIA_METHOD(app_media, getPlayers),
+                                          MEDIA_METHOD(app_media, getURLData),
+                                          MEDIA_METHOD(app_media, openPlayer),
+                                          {nullptr, nullptr}};
+const JSMethodEntry kDocMediaMethods[] = {MEDIA_METHOD(doc_media, getAnnot),
+                                          MEDIA_METHOD(doc_media, getRendition),
+                                          MEDIA_METHOD(doc_media, getOpenPlayers),
+                                          {nullptr, nullptr}};
+const JSPropertyEntry kRenditionProperties[] = {MEDIA_PROP(Rendition, uiName),
+                                                {nullptr, nullptr, nullptr}};
+const JSPropertyEntry kScreenAnnotProperties[] = {MEDIA_PROP(ScreenAnnot, page),
+                                                  {nullptr, nullptr, nullptr}};
+const JSPropertyEntry kMediaPlayerProperties[] = {MEDIA_PROP(MediaPlayer, isOpen),
+                                                  MEDIA_PROP(MediaPlayer, settings),
+                                                  MEDIA_PROP(MediaPlayer, visible),
+                                                  {nullptr, nullptr, nullptr}};
+const JSMethodEntry kMediaPlayerMethods[] = {
+    MEDIA_METHOD(MediaPlayer, close), MEDIA_METHOD(MediaPlayer, stop), {nullptr, nullptr}};
+const JSPropertyEntry kMediaSettingsProperties[] = {MEDIA_PROP(MediaSettings, name),
+                                                    {nullptr, nullptr, nullptr}};
 const JSPropertyEntry kNoProperties[] = {{nullptr, nullptr, nullptr}};
 const JSMethodEntry kNoMethods[] = {{nullptr, nullptr}};
 
@@ -50,35 +62,35 @@ void SetConstantTable(CJS_Value& vp, std::initializer_list<NamedValue> members) 
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   v8::Local<v8::Object> table = v8::Object::New(isolate);
   for (const NamedValue& member : members)
-    table->Set(context, jsbinding::NewString(isolate, member.name), v8::Integer::New(isolate, member.value)).Check();
+    table
+        ->Set(context, jsbinding::NewString(isolate, member.name),
+              v8::Integer::New(isolate, member.value))
+        .Check();
   vp.Set(table);
 }
 
 // The embedded object of a script object of exactly that class, or null.
 template <class Wrapper, class Embed>
 Embed* EmbedOfClass(const CJS_Value& value) {
-  if (!value.IsObject())
-    return nullptr;
-  auto* pWrapper = static_cast<CJS_Object*>(jsbinding::GetWrapper(value.GetIsolate(), value.ToV8(), &Wrapper::GetClass()));
+  if (!value.IsObject()) return nullptr;
+  auto* pWrapper = static_cast<CJS_Object*>(
+      jsbinding::GetWrapper(value.GetIsolate(), value.ToV8(), &Wrapper::GetClass()));
   return pWrapper ? static_cast<Embed*>(pWrapper->GetEmbedObject()) : nullptr;
 }
 
 void TakeInt(const CJS_Value& object, const char* key, int& out) {
   const CJS_Value value = PropertyOf(object, key);
-  if (value.IsInteger())
-    out = value.ToInt();
+  if (value.IsInteger()) out = value.ToInt();
 }
 
 void TakeBool(const CJS_Value& object, const char* key, int& out) {
   const CJS_Value value = PropertyOf(object, key);
-  if (value.IsBoolean())
-    out = value.ToBool() ? 1 : 0;
+  if (value.IsBoolean()) out = value.ToBool() ? 1 : 0;
 }
 
 void TakeText(const CJS_Value& object, const char* key, CFX_WideString& out) {
   const CJS_Value value = PropertyOf(object, key);
-  if (value.IsString())
-    out = value.ToWideString();
+  if (value.IsString()) out = value.ToWideString();
 }
 
 // The player arguments openPlayer reads: objects of other classes than the
@@ -100,8 +112,7 @@ void ReadPlainSettings(const CJS_Value& object, MediaSettings& settings) {
   TakeBool(object, "autoPlay", settings.m_bAutoPlay);
   TakeText(object, "baseURL", settings.m_BaseURL);
   const CJS_Value opacity = PropertyOf(object, "bgOpacity");
-  if (opacity.IsNumber())
-    settings.m_fBgOpacity = opacity.ToFloat();
+  if (opacity.IsNumber()) settings.m_fBgOpacity = opacity.ToFloat();
   TakeInt(object, "duration", settings.m_nDuration);
   TakeInt(object, "layout", settings.m_nLayout);
   TakeInt(object, "page", settings.m_nPage);
@@ -109,7 +120,8 @@ void ReadPlainSettings(const CJS_Value& object, MediaSettings& settings) {
   TakeBool(object, "showUI", settings.m_bShowUI);
   TakeBool(object, "visible", settings.m_bVisible);
   TakeInt(object, "volume", settings.m_nVolume);
-  settings.m_pPlayers = EmbedOfClass<CJS_PlayerInfoList, PlayerInfoList>(PropertyOf(object, "players"));
+  settings.m_pPlayers =
+      EmbedOfClass<CJS_PlayerInfoList, PlayerInfoList>(PropertyOf(object, "players"));
   settings.m_pData = EmbedOfClass<CJS_MediaData, MediaData>(PropertyOf(object, "data"));
   const CJS_Value floating = PropertyOf(object, "floating");
   if (floating.IsObject()) {
@@ -123,8 +135,7 @@ void ReadPlainSettings(const CJS_Value& object, MediaSettings& settings) {
     TakeBool(floating, "isOffScreen", window.isOffScreen);
     const CJS_Value rect = PropertyOf(floating, "rect");
     if (rect.IsArray()) {
-      for (int i = 0; i < 4; ++i)
-        window.rect[i] = ElementOf(rect, i).ToInt();
+      for (int i = 0; i < 4; ++i) window.rect[i] = ElementOf(rect, i).ToInt();
     }
     TakeInt(floating, "width", window.width);
     TakeInt(floating, "height", window.height);
@@ -154,14 +165,14 @@ void CopySettings(const MediaSettings& from, MediaSettings& to) {
 // ---------------------------------------------------------------------------
 // Class definitions and the runtime's instances.
 
-#define JS_MEDIA_CLASS(Name, props, methods, nProps, nMethods)                                       \
-  const JSClassDefinition& CJS_##Name::GetClass() {                                                  \
-    static const JSClassDefinition def = {#Name, 0, props, methods, nProps, nMethods};               \
-    return def;                                                                                      \
-  }                                                                                                  \
-  int CJS_##Name::Init(CJS_Runtime* pRuntime) {                                                      \
-    auto* pWrapper = new CJS_##Name(pRuntime);                                                       \
-    return JSDefineSingleton(pRuntime, GetClass(), #Name, pWrapper, new Name(pWrapper));             \
+#define JS_MEDIA_CLASS(Name, props, methods, nProps, nMethods)                           \
+  const JSClassDefinition& CJS_##Name::GetClass() {                                      \
+    static const JSClassDefinition def = {#Name, 0, props, methods, nProps, nMethods};   \
+    return def;                                                                          \
+  }                                                                                      \
+  int CJS_##Name::Init(CJS_Runtime* pRuntime) {                                          \
+    auto* pWrapper = new CJS_##Name(pRuntime);                                           \
+    return JSDefineSingleton(pRuntime, GetClass(), #Name, pWrapper, new Name(pWrapper)); \
   }
 
 JS_MEDIA_CLASS(app_media, kAppMediaProperties, kAppMediaMethods, 2, 3)
@@ -178,50 +189,52 @@ JS_MEDIA_CLASS(MediaSettings, kMediaSettingsProperties, kNoMethods, 1, 0)
 // app_media
 
 bool app_media::closeReason(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (bPut)
-    return false;
-  SetConstantTable(vp, {{"general", 1}, {"error", 2}, {"done", 3}, {"stop", 4}, {"play", 5}, {"uiGeneral", 6},
-                        {"uiScreen", 7}, {"uiEdit", 8}, {"docClose", 9}, {"docSave", 10}, {"docChange", 11}});
+  if (bPut) return false;
+  SetConstantTable(vp, {{"general", 1},
+                        {"error", 2},
+                        {"done", 3},
+                        {"stop", 4},
+                        {"play", 5},
+                        {"uiGeneral", 6},
+                        {"uiScreen", 7},
+                        {"uiEdit", 8},
+                        {"docClose", 9},
+                        {"docSave", 10},
+                        {"docChange", 11}});
   return true;
 }
 
 bool app_media::windowType(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (bPut)
-    return false;
+  if (bPut) return false;
   SetConstantTable(vp, {{"docked", 1}, {"floating", 2}, {"fullScreen", 4}});
   return true;
 }
 
 bool app_media::getPlayers(JSCallArguments& args, CFX_WideString&) {
-  if (args.GetLength() != 1)
-    return false;
-  PlayerInfoList* pList = JSNewOwnedObject<CJS_PlayerInfoList, PlayerInfoList>(GetRuntime(), this, "PlayerInfoList",
-                                                                              args.Return());
-  if (!pList)
-    return false;
+  if (args.GetLength() != 1) return false;
+  PlayerInfoList* pList = JSNewOwnedObject<CJS_PlayerInfoList, PlayerInfoList>(
+      GetRuntime(), this, "PlayerInfoList", args.Return());
+  if (!pList) return false;
   pList->m_Text = args.Get(0).ToWideString();
   return true;
 }
 
 bool app_media::getURLData(JSCallArguments& args, CFX_WideString&) {
-  if (args.GetLength() != 2)
-    return false;
-  MediaData* pData = JSNewOwnedObject<CJS_MediaData, MediaData>(GetRuntime(), this, "MediaData", args.Return());
-  if (!pData)
-    return false;
+  if (args.GetLength() != 2) return false;
+  MediaData* pData =
+      JSNewOwnedObject<CJS_MediaData, MediaData>(GetRuntime(), this, "MediaData", args.Return());
+  if (!pData) return false;
   pData->m_URL = args.Get(0).ToWideString();
   pData->m_Second = args.Get(1).ToWideString();
   return true;
 }
 
 bool app_media::openPlayer(JSCallArguments& args, CFX_WideString&) {
-  if (args.GetLength() != 1)
-    return true;
+  if (args.GetLength() != 1) return true;
   CJS_Context* pContext = GetRuntime()->GetCurrentContext();
   IPDE_PEDocument* pDoc = pContext ? pContext->GetReaderDocument() : nullptr;
   const CJS_Value object = args.Get(0);
-  if (!pDoc || !object.IsObject())
-    return false;
+  if (!pDoc || !object.IsObject()) return false;
   PlayerArguments player;
   player.pRendition = EmbedOfClass<CJS_Rendition, Rendition>(PropertyOf(object, "rendition"));
   player.pDoc = EmbedOfClass<CJS_Document, Document>(PropertyOf(object, "doc"));
@@ -234,8 +247,7 @@ bool app_media::openPlayer(JSCallArguments& args, CFX_WideString&) {
   else if (settings.IsObject() && !jsbinding::GetObjectClass(settings.ToV8()))
     ReadPlainSettings(settings, player.settings);
   IPDE_DocView* pView = pDoc->GetActiveDocView();
-  if (!pView || !pView->GetCurrentPageView())
-    return false;
+  if (!pView || !pView->GetCurrentPageView()) return false;
   // No player can be made: the system has no media player.
   return false;
 }
@@ -249,22 +261,19 @@ IPDE_PEDocument* doc_media::GetDocument() const {
 
 bool doc_media::getRendition(JSCallArguments& args, CFX_WideString&) {
   IPDE_PEDocument* pDoc = GetDocument();
-  if (!pDoc || args.GetLength() != 1 || !args.Get(0).IsString())
-    return false;
+  if (!pDoc || args.GetLength() != 1 || !args.Get(0).IsString()) return false;
   const CFX_ByteString key = args.Get(0).ToUTF8();
   CPDF_Document* pPDFDoc = pDoc->GetPDFDocument();
   CPDF_Dictionary* pRoot = pPDFDoc ? pPDFDoc->GetRoot() : nullptr;
   CPDF_Dictionary* pNames = pRoot ? pRoot->GetDict("Names") : nullptr;
   CPDF_Dictionary* pRenditions = pNames ? pNames->GetDict("Renditions") : nullptr;
-  if (!pRenditions)
-    return false;
+  if (!pRenditions) return false;
   CPDF_Object* pFound = CPDF_NameTree(pRenditions).LookupValue(key);
   CPDF_Dictionary* pDict = pFound ? pFound->GetDict() : nullptr;
-  if (!pDict)
-    return false;
-  Rendition* pRendition = JSNewOwnedObject<CJS_Rendition, Rendition>(GetRuntime(), this, "Rendition", args.Return());
-  if (!pRendition)
-    return false;
+  if (!pDict) return false;
+  Rendition* pRendition =
+      JSNewOwnedObject<CJS_Rendition, Rendition>(GetRuntime(), this, "Rendition", args.Return());
+  if (!pRendition) return false;
   pRendition->SetDict(pDict);
   return true;
 }
@@ -281,27 +290,22 @@ bool doc_media::getAnnot(JSCallArguments& args, CFX_WideString&) {
   } else if (count == 2 || count == 3) {
     nPage = args.Get(0).ToInt();
     name = args.Get(1).ToWideString();
-    if (count == 3)
-      title = args.Get(2).ToWideString();
+    if (count == 3) title = args.Get(2).ToWideString();
   }
   IPDE_PEDocument* pDoc = GetDocument();
-  if (!pDoc)
-    return false;
-  ScreenAnnot* pScreen = JSNewOwnedObject<CJS_ScreenAnnot, ScreenAnnot>(GetRuntime(), this, "ScreenAnnot", args.Return());
-  if (!pScreen)
-    return false;
-  if (nPage < 0 || (name.IsEmpty() && title.IsEmpty()))
-    return true;
+  if (!pDoc) return false;
+  ScreenAnnot* pScreen = JSNewOwnedObject<CJS_ScreenAnnot, ScreenAnnot>(
+      GetRuntime(), this, "ScreenAnnot", args.Return());
+  if (!pScreen) return false;
+  if (nPage < 0 || (name.IsEmpty() && title.IsEmpty())) return true;
   IPDE_PEPage* pPage = pDoc->GetPage(nPage);
-  if (!pPage)
-    return true;
+  if (!pPage) return true;
   pPage->GetPDFPage();
   for (int i = 0; i < pPage->CountAnnots(); ++i) {
     CReader_Annot* pAnnot = pPage->GetAnnot(i);
     CPDF_Annot* pPDFAnnot = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
     CPDF_Dictionary* pDict = pPDFAnnot ? pPDFAnnot->GetAnnotDict() : nullptr;
-    if (!pDict || pAnnot->GetType() != "Screen" || !pDict->KeyExist("T"))
-      continue;
+    if (!pDict || pAnnot->GetType() != "Screen" || !pDict->KeyExist("T")) continue;
     if (pDict->GetUnicodeText("T") == title) {
       pScreen->SetAnnot(pDoc, pAnnot);
       break;
@@ -320,25 +324,26 @@ bool doc_media::getOpenPlayers(JSCallArguments& args, CFX_WideString&) {
 // Results
 
 bool Rendition::uiName(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (!bPut)
-    vp.SetWideString(m_pDict ? m_pDict->GetUnicodeText("N") : CFX_WideString());
+  if (!bPut) vp.SetWideString(m_pDict ? m_pDict->GetUnicodeText("N") : CFX_WideString());
   return true;
 }
 
 bool ScreenAnnot::page(CJS_Value& vp, CFX_WideString&, bool bPut) {
   // Without an annotation (or after it left its page) there is no page.
-  if (bPut || !m_pAnnot || !m_pDocument || !m_pDocument->HasAnnot(m_pAnnot))
-    return false;
+  if (bPut || !m_pAnnot || !m_pDocument || !m_pDocument->HasAnnot(m_pAnnot)) return false;
   IPDE_PEPage* pPage = m_pAnnot->GetPage();
-  if (!pPage)
-    return false;
+  if (!pPage) return false;
   vp.SetInt(pPage->GetPageIndex());
   return true;
 }
 
-bool MediaPlayer::isOpen(CJS_Value&, CFX_WideString&, bool) { return false; }
+bool MediaPlayer::isOpen(CJS_Value&, CFX_WideString&, bool) {
+  return false;
+}
 
-bool MediaPlayer::settings(CJS_Value&, CFX_WideString&, bool) { return false; }
+bool MediaPlayer::settings(CJS_Value&, CFX_WideString&, bool) {
+  return false;
+}
 
 bool MediaPlayer::visible(CJS_Value& vp, CFX_WideString&, bool bPut) {
   // No player: a read has no value to give, a boolean is accepted.
@@ -346,17 +351,17 @@ bool MediaPlayer::visible(CJS_Value& vp, CFX_WideString&, bool bPut) {
 }
 
 bool MediaPlayer::close(JSCallArguments& args, CFX_WideString&) {
-  if (args.GetLength() != 1)
-    return false;
+  if (args.GetLength() != 1) return false;
   (void)args.Get(0).ToInt();
   return true;
 }
 
-bool MediaPlayer::stop(JSCallArguments&, CFX_WideString&) { return true; }
+bool MediaPlayer::stop(JSCallArguments&, CFX_WideString&) {
+  return true;
+}
 
 bool MediaSettings::name(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (bPut)
-    return false;
+  if (bPut) return false;
   vp.SetWideString(m_Name);
   return true;
 }

@@ -16,12 +16,12 @@ class CPDF_Dictionary;
 class CReader_Annot;
 class IPDE_PEDocument;
 
-#define JS_MEDIA_WRAPPER(Name)                       \
-  class CJS_##Name : public CJS_Object {             \
-   public:                                           \
-    using CJS_Object::CJS_Object;                    \
-    static const JSClassDefinition& GetClass();      \
-    static int Init(CJS_Runtime* pRuntime);          \
+#define JS_MEDIA_WRAPPER(Name)                  \
+  class CJS_##Name : public CJS_Object {        \
+   public:                                      \
+    using CJS_Object::CJS_Object;               \
+    static const JSClassDefinition& GetClass(); \
+    static int Init(CJS_Runtime* pRuntime);     \
   };
 
 JS_MEDIA_WRAPPER(app_media)

@@ -27,15 +27,21 @@ namespace {
 
 const char kEveryProperty[] =
     "['alignment','AP','arrowBegin','arrowEnd','attachIcon','author','borderEffectIntensity',"
-    "'borderEffectStyle','callout','caretSymbol','contents','creationDate','dash','delay','doc','doCaption',"
-    "'fillColor','gestures','hidden','inReplyTo','intent','leaderExtend','leaderLength','lineEnding','lock',"
-    "'modDate','name','noteIcon','noView','opacity','page','point','points','popupOpen','popupRect','print',"
-    "'quads','readOnly','rect','refType','richContents','richDefaults','rotate','seqNum','soundIcon','state',"
-    "'stateModel','strokeColor','style','subject','textFont','textSize','toggleNoView','type','vertices','width']";
+    "'borderEffectStyle','callout','caretSymbol','contents','creationDate','dash','delay','doc','"
+    "doCaption',"
+    "'fillColor','gestures','hidden','inReplyTo','intent','leaderExtend','leaderLength','"
+    "lineEnding','lock',"
+    "'modDate','name','noteIcon','noView','opacity','page','point','points','popupOpen','popupRect'"
+    ",'print',"
+    "'quads','readOnly','rect','refType','richContents','richDefaults','rotate','seqNum','"
+    "soundIcon','state',"
+    "'stateModel','strokeColor','style','subject','textFont','textSize','toggleNoView','type','"
+    "vertices','width']";
 
-const char* const kTypeNames[] = {"Caret", "Circle", "FileAttachment", "FreeText", "Highlight", "Ink",
-                                  "Line",  "Polygon", "PolyLine",      "Sound",    "Square",    "Squiggly",
-                                  "Stamp", "StrikeOut", "Text",        "Underline"};
+const char* const kTypeNames[] = {"Caret",     "Circle",    "FileAttachment", "FreeText",
+                                  "Highlight", "Ink",       "Line",           "Polygon",
+                                  "PolyLine",  "Sound",     "Square",         "Squiggly",
+                                  "Stamp",     "StrikeOut", "Text",           "Underline"};
 
 struct Seen {
   int page;
@@ -43,7 +49,8 @@ struct Seen {
   unsigned objnum;
 };
 
-class CorpusAnnotations : public jsdoctest::DocScriptsTest, public ::testing::WithParamInterface<std::string> {};
+class CorpusAnnotations : public jsdoctest::DocScriptsTest,
+                          public ::testing::WithParamInterface<std::string> {};
 
 QString Text(const QJsonValue& value) {
   const QString text = value.toString();
@@ -54,53 +61,50 @@ TEST_P(CorpusAnnotations, EveryPropertyReadsAndTheBasicsAgreeWithQpdf) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   const std::string path = GetParam();
   const fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--json=2", "--json-key=qpdf", path});
-  if (r.status != 0 && r.status != 3)
-    GTEST_SKIP() << "qpdf cannot read " << path;
-  const QJsonArray qpdf = QJsonDocument::fromJson(QByteArray::fromStdString(r.output)).object()["qpdf"].toArray();
+  if (r.status != 0 && r.status != 3) GTEST_SKIP() << "qpdf cannot read " << path;
+  const QJsonArray qpdf =
+      QJsonDocument::fromJson(QByteArray::fromStdString(r.output)).object()["qpdf"].toArray();
   const QJsonObject objects = qpdf.size() > 1 ? qpdf[1].toObject() : QJsonObject();
 
   // Encrypted files are not opened here: their password is not known.
   modal_.QueuePasswordCancel();
   IPDE_PEDocument* pDoc = OpenFile(path);
-  if (!pDoc)
-    GTEST_SKIP() << "the editor does not open " << path;
+  if (!pDoc) GTEST_SKIP() << "the editor does not open " << path;
   // Every annotation gets a name a script can ask for.
   std::vector<Seen> seen;
   const int pages = std::min(pDoc->GetPageCount(), 10);
   for (int p = 0; p < pages; ++p) {
     IPDE_PEPage* pPage = pDoc->GetPage(p);
-    if (!pPage || !pPage->GetPDFPage())
-      continue;
+    if (!pPage || !pPage->GetPDFPage()) continue;
     for (int i = 0; i < pPage->CountAnnots() && i < 200; ++i) {
       CReader_Annot* pAnnot = pPage->GetAnnot(i);
-      CPDF_Dictionary* pDict = pAnnot && pAnnot->GetPDFAnnot() ? pAnnot->GetPDFAnnot()->GetAnnotDict() : nullptr;
-      if (!pDict)
-        continue;
+      CPDF_Dictionary* pDict =
+          pAnnot && pAnnot->GetPDFAnnot() ? pAnnot->GetPDFAnnot()->GetAnnotDict() : nullptr;
+      if (!pDict) continue;
       const std::string name = "corpus-" + std::to_string(p) + "-" + std::to_string(i);
       pDict->SetAtString("NM", CFX_WideString::FromUTF8(name));
       seen.push_back({p, name, pDict->GetObjNum()});
     }
   }
   for (const Seen& s : seen) {
-    const std::string script = "(function () { var a = getAnnot(" + std::to_string(s.page) + ", '" + s.name +
-                               "'); var p = " + kEveryProperty +
-                               "; for (var i = 0; i < p.length; ++i) { try { void a[p[i]]; } catch (e) {} }"
-                               " return JSON.stringify([a.type, a.rect, a.contents, a.author]); })()";
+    const std::string script =
+        "(function () { var a = getAnnot(" + std::to_string(s.page) + ", '" + s.name +
+        "'); var p = " + kEveryProperty +
+        "; for (var i = 0; i < p.length; ++i) { try { void a[p[i]]; } catch (e) {} }"
+        " return JSON.stringify([a.type, a.rect, a.contents, a.author]); })()";
     const std::string result = Eval(pDoc, script);
     ASSERT_EQ(result.rfind("ERR", 0), std::string::npos) << s.name << ": " << result;
-    if (!s.objnum)
-      continue;
+    if (!s.objnum) continue;
     const QJsonArray got = QJsonDocument::fromJson(QByteArray::fromStdString(result)).array();
     const QJsonObject dict =
         objects["obj:" + QString::number(s.objnum) + " 0 R"].toObject()["value"].toObject();
-    if (dict.isEmpty())
-      continue;
+    if (dict.isEmpty()) continue;
     const QString subtype = dict["/Subtype"].toString().mid(1);
     bool bListed = false;
-    for (const char* type : kTypeNames)
-      bListed = bListed || subtype == QLatin1String(type);
+    for (const char* type : kTypeNames) bListed = bListed || subtype == QLatin1String(type);
     const QString type = got[0].toString();
-    EXPECT_TRUE(type.isEmpty() || (bListed && type == subtype)) << s.name << " " << type.toStdString();
+    EXPECT_TRUE(type.isEmpty() || (bListed && type == subtype))
+        << s.name << " " << type.toStdString();
     // One without an appearance gets one when the editor loads it, and its
     // rectangle then takes in the line width.
     const QJsonArray rect = dict["/Rect"].toArray();
@@ -111,8 +115,7 @@ TEST_P(CorpusAnnotations, EveryPropertyReadsAndTheBasicsAgreeWithQpdf) {
     }
     if (!Text(dict["/Contents"]).isEmpty())
       EXPECT_EQ(got[2].toString(), Text(dict["/Contents"])) << s.name;
-    if (!Text(dict["/T"]).isEmpty())
-      EXPECT_EQ(got[3].toString(), Text(dict["/T"])) << s.name;
+    if (!Text(dict["/T"]).isEmpty()) EXPECT_EQ(got[3].toString(), Text(dict["/T"])) << s.name;
   }
 }
 
@@ -120,7 +123,8 @@ std::string ParamName(const ::testing::TestParamInfo<std::string>& info) {
   return fvtest::CorpusTestName(info.param, info.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusAnnotations, ::testing::ValuesIn(fvtest::ListCorpusPdfs()), ParamName);
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusAnnotations, ::testing::ValuesIn(fvtest::ListCorpusPdfs()),
+                         ParamName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusAnnotations);
 
 }  // namespace

@@ -37,8 +37,7 @@ class DocumentMail : public jsdoctest::DocScriptsTest {
   }
   // The value after `option` in the last composer command, "" without one.
   std::string Option(const std::string& option) const {
-    if (launched_.empty())
-      return "";
+    if (launched_.empty()) return "";
     const std::vector<std::string>& argv = launched_.back();
     auto it = std::find(argv.begin(), argv.end(), option);
     return it != argv.end() && it + 1 != argv.end() ? *(it + 1) : "";
@@ -48,7 +47,9 @@ class DocumentMail : public jsdoctest::DocScriptsTest {
   std::vector<std::vector<std::string>> launched_;
 };
 
-std::string OnePage() { return jsdoctest::AnnotPdf({{}}); }
+std::string OnePage() {
+  return jsdoctest::AnnotPdf({{}});
+}
 
 }  // namespace
 
@@ -61,7 +62,8 @@ TEST_F(DocumentMail, MailDocArgumentFormsAfterTheUsersWord) {
   EXPECT_TRUE(launched_.empty());
 
   modal_.QueueMessageBoxAnswer(IDYES);
-  EXPECT_EQ(Eval(pDoc, "mailDoc({cTo:'a@example.org', bUI:false, cSubject:7, cMsg:'Hello'})"), "undefined");
+  EXPECT_EQ(Eval(pDoc, "mailDoc({cTo:'a@example.org', bUI:false, cSubject:7, cMsg:'Hello'})"),
+            "undefined");
   ASSERT_EQ(launched_.size(), 1u);
   EXPECT_EQ(Option("--to"), "a@example.org");
   EXPECT_EQ(Option("--subject"), "");
@@ -69,7 +71,8 @@ TEST_F(DocumentMail, MailDocArgumentFormsAfterTheUsersWord) {
   EXPECT_NE(Option("--attach").find("mailed.pdf"), std::string::npos);
 
   modal_.QueueMessageBoxAnswer(IDYES);
-  EXPECT_EQ(Eval(pDoc, "mailDoc(true, 'b@example.org', 'c@example.org', '', 'Report')"), "undefined");
+  EXPECT_EQ(Eval(pDoc, "mailDoc(true, 'b@example.org', 'c@example.org', '', 'Report')"),
+            "undefined");
   ASSERT_EQ(launched_.size(), 2u);
   EXPECT_EQ(Option("--to"), "b@example.org");
   EXPECT_EQ(Option("--cc"), "c@example.org");
@@ -118,7 +121,8 @@ TEST_F(DocumentMail, SaveAsAsksForTheScriptsPathAndReportsAFailedSave) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
   EXPECT_EQ(fvtest::QpdfCheck(copy).status, 0);
   modal_.QueueMessageBoxAnswer(IDYES);
-  EXPECT_EQ(Eval(pDoc, "saveAs('" + dir_.Child("missing/dir/copy.pdf") + "')"), "ERR Document.saveAs");
+  EXPECT_EQ(Eval(pDoc, "saveAs('" + dir_.Child("missing/dir/copy.pdf") + "')"),
+            "ERR Document.saveAs");
   EXPECT_EQ(Eval(pDoc, "saveAs()"), "ERR Document.saveAs");
 }
 
@@ -141,8 +145,10 @@ TEST_F(DocumentMail, CalculateAndFieldNamesNeedTheirRights) {
   ASSERT_NE(pDoc, nullptr);
   EXPECT_EQ(Eval(pDoc, "calculateNow()"), "undefined");
   EXPECT_EQ(Eval(pDoc, "getNthFieldName(-1)"), "ERR Document.getNthFieldName");
-  EXPECT_EQ(Eval(pDoc, "exportAsText() + ' ' + exportAsXFDF() + ' ' + importAnXFDF() + ' ' + importTextData()"),
-            "undefined undefined undefined undefined");
+  EXPECT_EQ(
+      Eval(pDoc,
+           "exportAsText() + ' ' + exportAsXFDF() + ' ' + importAnXFDF() + ' ' + importTextData()"),
+      "undefined undefined undefined undefined");
   pDoc->SetPermissions(0xFFFFFFFF & ~(0x08u | 0x20u | 0x100u | 0x200u));
   EXPECT_EQ(Eval(pDoc, "calculateNow()"), "ERR Document.calculateNow");
   EXPECT_EQ(Eval(pDoc, "importTextData()"), "ERR Document.importTextData");

@@ -28,10 +28,13 @@ class RecordingJob : public IReader_PrintMgr {
   void SetPrintWhat(int nWhat) override { m_nWhat = nWhat; }
   void SetCopies(int nCopies) override { m_nCopies = nCopies; }
   void SetSubset(int nSubset) override { m_nSubset = nSubset; }
-  void SetPrinterName(const CFX_WideString& name) override { m_Printer = name.UTF8Encode().c_str(); }
+  void SetPrinterName(const CFX_WideString& name) override {
+    m_Printer = name.UTF8Encode().c_str();
+  }
   int Print() override {
-    m_pLog->push_back("range " + m_Range + (m_bQuiet ? " quiet" : " dialog") + (m_bReverse ? " reverse" : "") +
-                      " what " + std::to_string(m_nWhat) + " copies " + std::to_string(m_nCopies) + " subset " +
+    m_pLog->push_back("range " + m_Range + (m_bQuiet ? " quiet" : " dialog") +
+                      (m_bReverse ? " reverse" : "") + " what " + std::to_string(m_nWhat) +
+                      " copies " + std::to_string(m_nCopies) + " subset " +
                       std::to_string(m_nSubset) + (m_Printer.empty() ? "" : " on " + m_Printer));
     return 1;
   }
@@ -45,11 +48,15 @@ class RecordingJob : public IReader_PrintMgr {
 
 class RecordingFactory : public IReader_PrintMgrFactory {
  public:
-  IReader_PrintMgr* CreateForView(IReader_PrintProvider*, IReader_PrintMgr*, const CFX_WideString&) override {
+  IReader_PrintMgr* CreateForView(IReader_PrintProvider*, IReader_PrintMgr*,
+                                  const CFX_WideString&) override {
     return new RecordingJob(&log);
   }
-  IReader_PrintMgr* CreateForFile(const CFX_WideString&, CPDF_Document*) override { return new RecordingJob(&log); }
-  IReader_PrintMgr* CreateBatch(const std::vector<CFX_WideString>&, const std::vector<CFX_WideString>&, int) override {
+  IReader_PrintMgr* CreateForFile(const CFX_WideString&, CPDF_Document*) override {
+    return new RecordingJob(&log);
+  }
+  IReader_PrintMgr* CreateBatch(const std::vector<CFX_WideString>&,
+                                const std::vector<CFX_WideString>&, int) override {
     return new RecordingJob(&log);
   }
   std::vector<std::string> log;
@@ -69,8 +76,7 @@ class DocumentPrint : public jsdoctest::DocScriptsTest {
   std::string Printed(IPDE_PEDocument* pDoc, const std::string& script) {
     factory_.log.clear();
     const std::string failure = Run(pDoc, script);
-    if (!failure.empty())
-      return "ERR " + failure;
+    if (!failure.empty()) return "ERR " + failure;
     return factory_.log.empty() ? "none" : factory_.log.back();
   }
   RecordingFactory factory_;
@@ -90,29 +96,33 @@ TEST_F(DocumentPrint, ArgumentFormsGiveTheJobsSettings) {
       {"print()", 0, "range 0:0-0 dialog what 1 copies 0 subset 0"},
       {"print(true, 2)", 0, "range 3:3-3 dialog what 1 copies 0 subset 0"},
       {"print(true, -5, 3)", 0, "range 3:1-4 dialog what 1 copies 0 subset 0"},
-      {"print(true, 0, 1, false, false, false, true, false)", IDYES, "range 3:1-2 quiet reverse what 0 copies 0 subset 0"},
+      {"print(true, 0, 1, false, false, false, true, false)", IDYES,
+       "range 3:1-2 quiet reverse what 0 copies 0 subset 0"},
       {"print(true, 3, 40)", IDYES, "range 3:4-5 quiet what 1 copies 0 subset 0"},
       {"print(false)", IDYES, "range 0:0-0 quiet what 1 copies 0 subset 0"},
       {"print(false)", IDNO, "none"},
       {"print({bUI: true, nStart: 1})", 0, "range 3:2-2 dialog what 1 copies 1 subset 0"},
-      {"print({bUI: 'no', nStart: '1', bAnnotations: false})", 0, "range 0:0-0 dialog what 0 copies 1 subset 0"},
-      {"print(true, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)", 0, "range 0:0-0 dialog what 1 copies 0 subset 0"},
+      {"print({bUI: 'no', nStart: '1', bAnnotations: false})", 0,
+       "range 0:0-0 dialog what 0 copies 1 subset 0"},
+      {"print(true, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)", 0,
+       "range 0:0-0 dialog what 1 copies 0 subset 0"},
       // A new PrintParams shows the dialog.
       {"print(getPrintParams())", 0, "range 3:1-5 dialog what -1 copies 1 subset 0"},
       {"var p = getPrintParams(); p.firstPage = 4; p.subset = -5; print(p)", 0,
        "range 3:5-5 dialog what -1 copies 1 subset 2"},
-      {"var p = getPrintParams(); p.firstPage = 9; p.lastPage = 2; p.subset = -4; p.printerName = 'Office'; print(p)", 0,
-       "range 3:1-3 dialog what -1 copies 1 subset 1 on Office"},
+      {"var p = getPrintParams(); p.firstPage = 9; p.lastPage = 2; p.subset = -4; p.printerName = "
+       "'Office'; print(p)",
+       0, "range 3:1-3 dialog what -1 copies 1 subset 1 on Office"},
       {"var p = getPrintParams(); p.firstPage = 3; p.lastPage = 1; p.printerName = ''; print(p)", 0,
        "range 3:4-5 dialog what -1 copies 1 subset 0"},
-      {"var p = getPrintParams(); p.interactive = p.constants.interactionLevel.silent; print(p)", IDYES,
-       "range 3:1-5 quiet what -1 copies 1 subset 0"},
+      {"var p = getPrintParams(); p.interactive = p.constants.interactionLevel.silent; print(p)",
+       IDYES, "range 3:1-5 quiet what -1 copies 1 subset 0"},
       {"var p = getPrintParams(); p.interactive = 1; print(p)", IDNO, "none"},
-      {"var p = getPrintParams(); p.interactive = 7; print(p)", 0, "range 3:1-5 dialog what -1 copies 1 subset 0"},
+      {"var p = getPrintParams(); p.interactive = 7; print(p)", 0,
+       "range 3:1-5 dialog what -1 copies 1 subset 0"},
   };
   for (const Case& c : cases) {
-    if (c.answer)
-      modal_.QueueMessageBoxAnswer(c.answer);
+    if (c.answer) modal_.QueueMessageBoxAnswer(c.answer);
     EXPECT_EQ(Printed(pDoc, c.script), c.job) << c.script;
   }
   EXPECT_EQ(Eval(pDoc, "print('all')"), "ERR Document.print");
@@ -126,15 +136,17 @@ TEST_F(DocumentPrint, PrintParamsHoldSettingsAndRefuseConstants) {
     const char* expr;
     const char* result;
   } cases[] = {
-      {"(p = getPrintParams(), p.interactive + ' ' + p.binaryOK + ' ' + p.bitmapDPI)", "0 true 300"},
+      {"(p = getPrintParams(), p.interactive + ' ' + p.binaryOK + ' ' + p.bitmapDPI)",
+       "0 true 300"},
       {"(p = getPrintParams(), p.interactive = 2.9, p.bitmapDPI = 600, p.binaryOK = 0, "
        "p.interactive + ' ' + p.binaryOK + ' ' + p.bitmapDPI)",
        "2 false 600"},
-      {"getPrintParams().constants.subsets.even + ' ' + getPrintParams().constants.handling.booklet", "-5 7"},
+      {"getPrintParams().constants.subsets.even + ' ' + "
+       "getPrintParams().constants.handling.booklet",
+       "-5 7"},
       {"getPrintParams().constants.flagValues.usePrintersMarks", "33554432"},
       {"(p = getPrintParams(), p.constants.usages.use = 9, p.constants.usages.use)", "1"},
       {"getPrintParams().constants = 1", "ERR PrintParams.constants"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Eval(pDoc, c.expr), c.result) << c.expr;
+  for (const auto& c : cases) EXPECT_EQ(Eval(pDoc, c.expr), c.result) << c.expr;
 }

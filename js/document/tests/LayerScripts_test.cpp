@@ -25,9 +25,11 @@ namespace {
 std::string LayersPdf() {
   const std::string content = "/OC /oc1 BDC 0 0 1 rg 10 10 100 100 re f EMC";
   return fvtest::MakePdfBytes({
-      "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] /D << /OFF [6 0 R] >> >> >>",
+      "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] /D << /OFF [6 0 R] >> "
+      ">> >>",
       "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Properties << /oc1 5 0 R >> >> "
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Properties << /oc1 5 0 "
+      "R >> >> "
       "/Contents 7 0 R >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] >>",
       "<< /Type /OCG /Name (Layer A) >>",
@@ -63,8 +65,7 @@ TEST_F(LayerScripts, GroupsNamesAndStatesInTheView) {
       {"getOCGs()[0].setAction()", "ERR OCG.setAction"},
       {"typeof OCG", "undefined"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Eval(pDoc, c.expr), c.result) << c.expr;
+  for (const auto& c : cases) EXPECT_EQ(Eval(pDoc, c.expr), c.result) << c.expr;
   CPDF_Dictionary* pRoot = pDoc->GetPDFDocument()->GetRoot();
   EXPECT_FALSE(pRoot->GetDict("OCProperties")->GetArray("OCGs")->GetDict(1)->KeyExist("Name"));
 }
@@ -75,10 +76,15 @@ TEST_F(LayerScripts, NamesMatchWhatQpdfListsAndNoLayersGiveAnEmptyList) {
   const fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--json=2", "--json-key=qpdf", path});
   ASSERT_EQ(r.status, 0);
   const QJsonObject objects = QJsonDocument::fromJson(QByteArray::fromStdString(r.output))
-                                  .object()["qpdf"].toArray()[1].toObject();
+                                  .object()["qpdf"]
+                                  .toArray()[1]
+                                  .toObject();
   std::string names;
-  for (const QJsonValue& ref : objects["obj:1 0 R"].toObject()["value"].toObject()["/OCProperties"]
-                                   .toObject()["/OCGs"].toArray()) {
+  for (const QJsonValue& ref : objects["obj:1 0 R"]
+                                   .toObject()["value"]
+                                   .toObject()["/OCProperties"]
+                                   .toObject()["/OCGs"]
+                                   .toArray()) {
     const QString key = "obj:" + ref.toString();
     names += (names.empty() ? "" : "|") +
              objects[key].toObject()["value"].toObject()["/Name"].toString().mid(2).toStdString();
@@ -94,14 +100,16 @@ TEST_F(LayerScripts, NamesMatchWhatQpdfListsAndNoLayersGiveAnEmptyList) {
 TEST_F(LayerScripts, SetActionRunsWhenALayerChangesWithNotification) {
   IPDE_PEDocument* pDoc = Open(LayersPdf(), "layers.pdf");
   ASSERT_NE(pDoc, nullptr);
-  EXPECT_EQ(Run(pDoc, "var changes = 0; getOCGs()[0].setAction('changes++');"
-                      "getOCGs()[1].setAction('changes += 10');"),
+  EXPECT_EQ(Run(pDoc,
+                "var changes = 0; getOCGs()[0].setAction('changes++');"
+                "getOCGs()[1].setAction('changes += 10');"),
             "");
   IPDE_DocView* pView = pDoc->GetActiveDocView();
   ASSERT_NE(pView, nullptr);
   CPDF_OCContext* pContext = pView->GetOCContext();
   ASSERT_NE(pContext, nullptr);
-  CPDF_Dictionary* pGroup = pDoc->GetPDFDocument()->GetRoot()->GetDict("OCProperties")->GetArray("OCGs")->GetDict(0);
+  CPDF_Dictionary* pGroup =
+      pDoc->GetPDFDocument()->GetRoot()->GetDict("OCProperties")->GetArray("OCGs")->GetDict(0);
   // The last setAction is the one that runs.
   pContext->SetOCGState(pGroup, FALSE, TRUE);
   EXPECT_EQ(Eval(pDoc, "changes"), "10");

@@ -24,10 +24,8 @@ std::string MediaPdf() {
        {"<< /Subtype /Screen /Rect [0 0 100 100] /T (Clip) >>"}},
       {"<< /Kids [11 0 R 12 0 R] >>",
        "<< /Limits [(intro) (movie)] /Names [(intro) 13 0 R (movie) 14 0 R] >>",
-       "<< /Limits [(n) (zed)] /Names [(zed) 15 0 R] >>",
-       "<< /S /MR /N (Intro clip) >>",
-       "<< /S /MR >>",
-       "<< /S /MR /N (Zed) >>"},
+       "<< /Limits [(n) (zed)] /Names [(zed) 15 0 R] >>", "<< /S /MR /N (Intro clip) >>",
+       "<< /S /MR >>", "<< /S /MR /N (Zed) >>"},
       "/Names << /Renditions 10 0 R >>");
 }
 
@@ -50,12 +48,13 @@ class MediaScripts : public jsdoctest::DocScriptsTest {
     for (const char* name : names) {
       CJS_ValueHolder holder(isolate);
       ASSERT_TRUE(pRuntime->GetNamedObject(name, holder)) << name;
-      pEngine->GetGlobalObject()->Set(context, jsbinding::NewString(isolate, name), holder.Get()).Check();
+      pEngine->GetGlobalObject()
+          ->Set(context, jsbinding::NewString(isolate, name), holder.Get())
+          .Check();
     }
   }
   void RunCases(IPDE_PEDocument* pDoc, const std::vector<Case>& cases) {
-    for (const Case& c : cases)
-      EXPECT_EQ(Eval(pDoc, c.expr), c.result) << c.expr;
+    for (const Case& c : cases) EXPECT_EQ(Eval(pDoc, c.expr), c.result) << c.expr;
   }
 };
 
@@ -66,16 +65,16 @@ TEST_F(MediaScripts, RenditionsComeFromTheNameTree) {
   ASSERT_NE(pDoc, nullptr);
   Expose(pDoc, {"Rendition"});
   RunCases(pDoc, {
-      {"media.getRendition('intro').uiName", "Intro clip"},
-      {"'[' + media.getRendition('movie').uiName + ']'", "[]"},
-      {"(r = media.getRendition('zed'), r.uiName = 'x', r.uiName)", "Zed"},
-      {"media.getRendition('nope')", "ERR doc_media.getRendition"},
-      {"media.getRendition()", "ERR doc_media.getRendition"},
-      {"media.getRendition('intro', 'zed')", "ERR doc_media.getRendition"},
-      {"media.getRendition(5)", "ERR doc_media.getRendition"},
-      {"'[' + Rendition.uiName + ']'", "[]"},
-      {"media.getOpenPlayers().length", "0"},
-  });
+                     {"media.getRendition('intro').uiName", "Intro clip"},
+                     {"'[' + media.getRendition('movie').uiName + ']'", "[]"},
+                     {"(r = media.getRendition('zed'), r.uiName = 'x', r.uiName)", "Zed"},
+                     {"media.getRendition('nope')", "ERR doc_media.getRendition"},
+                     {"media.getRendition()", "ERR doc_media.getRendition"},
+                     {"media.getRendition('intro', 'zed')", "ERR doc_media.getRendition"},
+                     {"media.getRendition(5)", "ERR doc_media.getRendition"},
+                     {"'[' + Rendition.uiName + ']'", "[]"},
+                     {"media.getOpenPlayers().length", "0"},
+                 });
   // Without "Names", and with "Names" but no "Renditions".
   for (const std::string& catalog : {std::string(), std::string("/Names << /Dests << >> >>")}) {
     IPDE_PEDocument* pBare = Open(jsdoctest::AnnotPdf({{}}, {}, catalog), "bare.pdf");
@@ -88,57 +87,63 @@ TEST_F(MediaScripts, ScreenAnnotationsByTitleInEachArgumentForm) {
   IPDE_PEDocument* pDoc = Open(MediaPdf());
   ASSERT_NE(pDoc, nullptr);
   Expose(pDoc, {"ScreenAnnot"});
-  RunCases(pDoc, {
-      {"media.getAnnot({nPage: 0, cAnnotTitle: 'Clip'}).page", "0"},
-      {"media.getAnnot({nPage: 1, cAnnotTitle: 'Clip'}).page", "1"},
-      {"media.getAnnot(0, 'x', 'Other').page", "0"},
-      // A name alone matches the screen with an empty title.
-      {"media.getAnnot(0, 'name').page", "0"},
-      {"media.getAnnot({nPage: '0', cAnnotTitle: 'Clip'}).page", "ERR ScreenAnnot.page"},
-      {"media.getAnnot({nPage: 0, cAnnotTitle: 'Missing'}).page", "ERR ScreenAnnot.page"},
-      {"media.getAnnot({nPage: -1, cAnnotTitle: 'Clip'}).page", "ERR ScreenAnnot.page"},
-      {"media.getAnnot({nPage: 0}).page", "ERR ScreenAnnot.page"},
-      {"typeof media.getAnnot()", "object"},
-      {"media.getAnnot(0, 'x', 'Clip').page = 1", "ERR ScreenAnnot.page"},
-      {"ScreenAnnot.page", "ERR ScreenAnnot.page"},
-  });
+  RunCases(pDoc,
+           {
+               {"media.getAnnot({nPage: 0, cAnnotTitle: 'Clip'}).page", "0"},
+               {"media.getAnnot({nPage: 1, cAnnotTitle: 'Clip'}).page", "1"},
+               {"media.getAnnot(0, 'x', 'Other').page", "0"},
+               // A name alone matches the screen with an empty title.
+               {"media.getAnnot(0, 'name').page", "0"},
+               {"media.getAnnot({nPage: '0', cAnnotTitle: 'Clip'}).page", "ERR ScreenAnnot.page"},
+               {"media.getAnnot({nPage: 0, cAnnotTitle: 'Missing'}).page", "ERR ScreenAnnot.page"},
+               {"media.getAnnot({nPage: -1, cAnnotTitle: 'Clip'}).page", "ERR ScreenAnnot.page"},
+               {"media.getAnnot({nPage: 0}).page", "ERR ScreenAnnot.page"},
+               {"typeof media.getAnnot()", "object"},
+               {"media.getAnnot(0, 'x', 'Clip').page = 1", "ERR ScreenAnnot.page"},
+               {"ScreenAnnot.page", "ERR ScreenAnnot.page"},
+           });
 }
 
 TEST_F(MediaScripts, ConstantsPlayersAndSettings) {
   IPDE_PEDocument* pDoc = Open(MediaPdf());
   ASSERT_NE(pDoc, nullptr);
   Expose(pDoc, {"app_media", "MediaPlayer", "MediaSettings"});
-  RunCases(pDoc, {
-      {"app_media.closeReason.docChange + ' ' + app_media.closeReason.general + ' ' + app_media.windowType.fullScreen",
-       "11 1 4"},
-      {"app_media.closeReason === app_media.closeReason", "false"},
-      {"app_media.closeReason = 1", "ERR app_media.closeReason"},
-      {"app_media.windowType = 1", "ERR app_media.windowType"},
-      {"app_media.getPlayers()", "ERR app_media.getPlayers"},
-      {"app_media.getPlayers(12) instanceof Object", "true"},
-      {"app_media.getURLData('http://example.org/a.mp4')", "ERR app_media.getURLData"},
-      {"typeof app_media.getURLData('http://example.org/a.mp4', 'video/mp4')", "object"},
-      {"app_media.openPlayer()", "undefined"},
-      {"app_media.openPlayer({}, {})", "undefined"},
-      {"app_media.openPlayer('clip')", "ERR app_media.openPlayer"},
-      {"app_media.openPlayer({rendition: media.getRendition('intro'), annot: media.getAnnot(0, 'x', 'Clip'), "
-       "doc: this, URL: 'u', settings: {page: '3', players: app_media.getPlayers('x'), "
-       "data: app_media.getURLData('u', 'v'), floating: {rect: [1, 2, 3, 4], title: 't'}}})",
-       "ERR app_media.openPlayer"},
-      // Objects of other classes in every slot.
-      {"app_media.openPlayer({rendition: this, annot: media.getRendition('intro'), doc: MediaSettings, "
-       "settings: getPrintParams()})",
-       "ERR app_media.openPlayer"},
-      {"app_media.openPlayer({settings: MediaSettings})", "ERR app_media.openPlayer"},
-      {"MediaPlayer.stop(1, 2, 3)", "undefined"},
-      {"MediaPlayer.close()", "ERR MediaPlayer.close"},
-      {"MediaPlayer.close(app_media.closeReason.stop)", "undefined"},
-      {"MediaPlayer.visible = true", "true"},
-      {"MediaPlayer.visible = 1", "ERR MediaPlayer.visible"},
-      {"MediaPlayer.visible", "ERR MediaPlayer.visible"},
-      {"MediaPlayer.isOpen", "ERR MediaPlayer.isOpen"},
-      {"MediaPlayer.settings", "ERR MediaPlayer.settings"},
-      {"'[' + MediaSettings.name + ']'", "[]"},
-      {"MediaSettings.name = 'x'", "ERR MediaSettings.name"},
-  });
+  RunCases(
+      pDoc,
+      {
+          {"app_media.closeReason.docChange + ' ' + app_media.closeReason.general + ' ' + "
+           "app_media.windowType.fullScreen",
+           "11 1 4"},
+          {"app_media.closeReason === app_media.closeReason", "false"},
+          {"app_media.closeReason = 1", "ERR app_media.closeReason"},
+          {"app_media.windowType = 1", "ERR app_media.windowType"},
+          {"app_media.getPlayers()", "ERR app_media.getPlayers"},
+          {"app_media.getPlayers(12) instanceof Object", "true"},
+          {"app_media.getURLData('http://example.org/a.mp4')", "ERR app_media.getURLData"},
+          {"typeof app_media.getURLData('http://example.org/a.mp4', 'video/mp4')", "object"},
+          {"app_media.openPlayer()", "undefined"},
+          {"app_media.openPlayer({}, {})", "undefined"},
+          {"app_media.openPlayer('clip')", "ERR app_media.openPlayer"},
+          {"app_media.openPlayer({rendition: media.getRendition('intro'), annot: media.getAnnot(0, "
+           "'x', 'Clip'), "
+           "doc: this, URL: 'u', settings: {page: '3', players: app_media.getPlayers('x'), "
+           "data: app_media.getURLData('u', 'v'), floating: {rect: [1, 2, 3, 4], title: 't'}}})",
+           "ERR app_media.openPlayer"},
+          // Objects of other classes in every slot.
+          {"app_media.openPlayer({rendition: this, annot: media.getRendition('intro'), doc: "
+           "MediaSettings, "
+           "settings: getPrintParams()})",
+           "ERR app_media.openPlayer"},
+          {"app_media.openPlayer({settings: MediaSettings})", "ERR app_media.openPlayer"},
+          {"MediaPlayer.stop(1, 2, 3)", "undefined"},
+          {"MediaPlayer.close()", "ERR MediaPlayer.close"},
+          {"MediaPlayer.close(app_media.closeReason.stop)", "undefined"},
+          {"MediaPlayer.visible = true", "true"},
+          {"MediaPlayer.visible = 1", "ERR MediaPlayer.visible"},
+          {"MediaPlayer.visible", "ERR MediaPlayer.visible"},
+          {"MediaPlayer.isOpen", "ERR MediaPlayer.isOpen"},
+          {"MediaPlayer.settings", "ERR MediaPlayer.settings"},
+          {"'[' + MediaSettings.name + ']'", "[]"},
+          {"MediaSettings.name = 'x'", "ERR MediaSettings.name"},
+      });
 }

@@ -36,13 +36,14 @@ namespace jsdoctest {
 
 namespace {
 
-const char* const kModules[] = {"Clipboard",   "PropertyBox",  "BaseAnnot", "MarkupAnnot",      "TextAnnot",
-                                "CommentAnnot", "qle_drawingannot", "BaseForm", "JavaScript"};
+const char* const kModules[] = {"Clipboard",        "PropertyBox", "BaseAnnot",
+                                "MarkupAnnot",      "TextAnnot",   "CommentAnnot",
+                                "qle_drawingannot", "BaseForm",    "JavaScript"};
 
 }  // namespace
 
-std::string AnnotPdf(const std::vector<std::vector<std::string>>& pages, const std::vector<std::string>& extra,
-                     const std::string& catalogExtra) {
+std::string AnnotPdf(const std::vector<std::vector<std::string>>& pages,
+                     const std::vector<std::string>& extra, const std::string& catalogExtra) {
   std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>", ""};
   size_t next = 3 + pages.size();
   std::string kids;
@@ -56,13 +57,12 @@ std::string AnnotPdf(const std::vector<std::vector<std::string>>& pages, const s
       withPage.insert(withPage.rfind(">>"), " /Type /Annot /P " + std::to_string(3 + p) + " 0 R ");
       annots.push_back(withPage);
     }
-    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [" + refs + "] >>");
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [" + refs +
+                     "] >>");
   }
   bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
-  for (const std::string& a : annots)
-    bodies.push_back(a);
-  for (const std::string& e : extra)
-    bodies.push_back(e);
+  for (const std::string& a : annots) bodies.push_back(a);
+  for (const std::string& e : extra) bodies.push_back(e);
   return fvtest::MakePdfBytes(bodies);
 }
 
@@ -82,29 +82,25 @@ void DocScriptsTest::SetUp() {
 
 void DocScriptsTest::TearDown() {
   fvtest::ShellTest::TearDown();
-  for (const char* name : kModules)
-    SetModuleFactory(name, nullptr);
+  for (const char* name : kModules) SetModuleFactory(name, nullptr);
   SetFontMapFactory(nullptr, nullptr);
 }
 
 IPDE_PEDocument* DocScriptsTest::Open(const std::string& bytes, const std::string& name) {
-  if (!app_)
-    Start();
+  if (!app_) Start();
   CPE_Document* pDoc = app_->OpenDocumentFile(W(WriteFile(name, bytes)));
   return pDoc ? pDoc->GetDocumentImpl() : nullptr;
 }
 
 IPDE_PEDocument* DocScriptsTest::OpenFile(const std::string& path) {
-  if (!app_)
-    Start();
+  if (!app_) Start();
   CPE_Document* pDoc = app_->OpenDocumentFile(W(path));
   return pDoc ? pDoc->GetDocumentImpl() : nullptr;
 }
 
 std::string DocScriptsTest::Run(IPDE_PEDocument* pDoc, const std::string& script) {
   IJS_Runtime* pRuntime = pDoc ? pDoc->GetJSContext() : nullptr;
-  if (!pRuntime)
-    return "no runtime";
+  if (!pRuntime) return "no runtime";
   IJS_Context* pContext = pRuntime->NewContext();
   pContext->OnExternalExec();
   CFX_WideString info;
@@ -116,13 +112,11 @@ std::string DocScriptsTest::Run(IPDE_PEDocument* pDoc, const std::string& script
 std::string DocScriptsTest::Eval(IPDE_PEDocument* pDoc, const std::string& expr) {
   const std::string failure = Run(pDoc, "throw '=' + (" + expr + ");");
   const size_t at = failure.find("] : =");
-  if (at != std::string::npos)
-    return failure.substr(at + 5);
+  if (at != std::string::npos) return failure.substr(at + 5);
   // "[ Line: 00000 { Class.member } ] : message" as "ERR Class.member",
   // with ": message" when there is one.
   const size_t open = failure.find("{ "), close = failure.find(" }");
-  if (open == std::string::npos || close == std::string::npos)
-    return "ERR " + failure;
+  if (open == std::string::npos || close == std::string::npos) return "ERR " + failure;
   std::string result = "ERR " + failure.substr(open + 2, close - open - 2);
   const size_t colon = failure.find("] : ", close);
   if (colon != std::string::npos && colon + 4 < failure.size())
@@ -132,12 +126,12 @@ std::string DocScriptsTest::Eval(IPDE_PEDocument* pDoc, const std::string& expr)
 
 CReader_Annot* DocScriptsTest::Find(IPDE_PEDocument* pDoc, int page, const std::string& name) {
   IPDE_PEPage* pPage = pDoc ? pDoc->GetPage(page) : nullptr;
-  if (!pPage)
-    return nullptr;
+  if (!pPage) return nullptr;
   pPage->GetPDFPage();
   for (int i = 0; i < pPage->CountAnnots(); ++i) {
     CReader_Annot* pAnnot = pPage->GetAnnot(i);
-    if (pAnnot && pAnnot->GetPDFAnnot() && U8(pAnnot->GetPDFAnnot()->GetAnnotDict()->GetUnicodeText("NM")) == name)
+    if (pAnnot && pAnnot->GetPDFAnnot() &&
+        U8(pAnnot->GetPDFAnnot()->GetAnnotDict()->GetUnicodeText("NM")) == name)
       return pAnnot;
   }
   return nullptr;
@@ -157,15 +151,15 @@ std::string DocScriptsTest::Save(IPDE_PEDocument* pDoc, const std::string& name)
 
 QJsonObject DocScriptsTest::QpdfAnnot(const std::string& path, const std::string& name) {
   const fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--json=2", "--json-key=qpdf", path});
-  if (r.status != 0)
-    return {};
-  const QJsonArray qpdf = QJsonDocument::fromJson(QByteArray::fromStdString(r.output)).object()["qpdf"].toArray();
-  if (qpdf.size() < 2)
-    return {};
+  if (r.status != 0) return {};
+  const QJsonArray qpdf =
+      QJsonDocument::fromJson(QByteArray::fromStdString(r.output)).object()["qpdf"].toArray();
+  if (qpdf.size() < 2) return {};
   const QJsonObject objects = qpdf[1].toObject();
   for (auto it = objects.begin(); it != objects.end(); ++it) {
     const QJsonObject value = it.value().toObject()["value"].toObject();
-    if (value["/Type"].toString() == "/Annot" && value["/NM"].toString() == QString::fromStdString("u:" + name))
+    if (value["/Type"].toString() == "/Annot" &&
+        value["/NM"].toString() == QString::fromStdString("u:" + name))
       return value;
   }
   return {};

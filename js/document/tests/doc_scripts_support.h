@@ -23,7 +23,8 @@ namespace jsdoctest {
 // bodies given; objects are numbered in order from 3 on (pages first, then
 // annotations). `extra` bodies follow and may be referred to by number
 // after them.
-std::string AnnotPdf(const std::vector<std::vector<std::string>>& pages, const std::vector<std::string>& extra = {},
+std::string AnnotPdf(const std::vector<std::vector<std::string>>& pages,
+                     const std::vector<std::string>& extra = {},
                      const std::string& catalogExtra = "");
 
 class DocScriptsTest : public fvtest::ShellTest {
