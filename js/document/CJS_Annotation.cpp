@@ -219,6 +219,14 @@ std::vector<double> AllNumbers(CPDF_Array* pArray) {
   return out;
 }
 
+// A "Rect" array as the script's [left, top, right, bottom].
+void SetScriptRect(CJS_Value& vp, CPDF_Array* pRect) {
+  auto at = [pRect](DWORD i) {
+    return pRect && pRect->GetCount() > i ? static_cast<double>(pRect->GetNumber(i)) : 0.0;
+  };
+  SetNumberArray(vp, {at(0), at(3), at(2), at(1)});
+}
+
 // Four integers of a script array (all 0 for no array).
 void ReadRectValue(const CJS_Value& value, int out[4]) {
   for (int i = 0; i < 4; ++i)
@@ -748,18 +756,11 @@ bool Annotation::popupRect(CJS_Value& vp, CFX_WideString&, bool bPut) {
       vp.SetWideString(CFX_WideString());
       return true;
     }
-    CPDF_Array* pRect = pPopup->GetDict()->GetArray("Rect");
-    auto at = [pRect](DWORD i) {
-      return pRect && pRect->GetCount() > i ? static_cast<double>(pRect->GetNumber(i)) : 0.0;
-    };
-    SetNumberArray(vp, {at(0), at(3), at(2), at(1)});
+    SetScriptRect(vp, pPopup->GetDict()->GetArray("Rect"));
     return true;
   }
-  if (!m_bCanModify) return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_POPUPRECT;
-  ReadRectValue(vp, data.popupRect);
-  return Write(data, false);
+  return WriteOne(ANNOTP_POPUPRECT, false,
+                  [&](CJS_AnnotDelayData& d) { ReadRectValue(vp, d.popupRect); });
 }
 
 bool Annotation::quads(CJS_Value& vp, CFX_WideString&, bool bPut) {
@@ -772,42 +773,27 @@ bool Annotation::quads(CJS_Value& vp, CFX_WideString&, bool bPut) {
       SetNumberArray(vp, AllNumbers(pQuads));
     return true;
   }
-  if (!m_bCanModify) return false;
   std::vector<float> numbers;
   if (vp.IsArray() && !jsarrays::ReadPointList(vp, numbers)) return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_QUADS;
-  data.quads = std::move(numbers);
-  return Write(data, true);
+  return WriteOne(ANNOTP_QUADS, true, [&](CJS_AnnotDelayData& d) { d.quads = std::move(numbers); });
 }
 
 bool Annotation::vertices(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (!Usable(Bit(JSANNOT_POLYGON) | Bit(JSANNOT_POLYLINE))) return false;
   if (!bPut) return true;
-  if (!m_bCanModify || !vp.IsArray()) return false;
   std::vector<float> numbers;
-  if (!jsarrays::ReadPointList(vp, numbers)) return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_VERTICES;
-  data.vertices = std::move(numbers);
-  return Write(data, true);
+  if (!vp.IsArray() || !jsarrays::ReadPointList(vp, numbers)) return false;
+  return WriteOne(ANNOTP_VERTICES, true,
+                  [&](CJS_AnnotDelayData& d) { d.vertices = std::move(numbers); });
 }
 
 bool Annotation::rect(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (!Usable(kAnyType)) return false;
   if (!bPut) {
-    CPDF_Array* pRect = m_pAnnotDict->GetArray("Rect");
-    auto at = [pRect](DWORD i) {
-      return pRect && pRect->GetCount() > i ? static_cast<double>(pRect->GetNumber(i)) : 0.0;
-    };
-    SetNumberArray(vp, {at(0), at(3), at(2), at(1)});
+    SetScriptRect(vp, m_pAnnotDict->GetArray("Rect"));
     return true;
   }
-  if (!m_bCanModify) return false;
-  CJS_AnnotDelayData data;
-  data.nProperty = ANNOTP_RECT;
-  ReadRectValue(vp, data.rect);
-  return Write(data, true);
+  return WriteOne(ANNOTP_RECT, true, [&](CJS_AnnotDelayData& d) { ReadRectValue(vp, d.rect); });
 }
 
 bool Annotation::soundIcon(CJS_Value& vp, CFX_WideString&, bool bPut) {
