@@ -79,5 +79,7 @@ class CReader_InterForm {
   virtual void CalculateAll() {}
   // A push-button icon: a form XObject drawing the image file; null when
   // the file is no image.
+  // The widget annotation of a form control (its page loaded), or null.
+  virtual CReader_Annot* GetControlWidget(CPDF_FormControl* pControl) { (void)pControl; return nullptr; }
   virtual CPDF_Stream* CreateIconFromImage(const CFX_WideString& path) { (void)path; return nullptr; }
 };

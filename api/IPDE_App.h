@@ -80,6 +80,8 @@ class IPDE_App {
   virtual int RemoveExtensionHandler(IInner_ContentProvider* pHandler) { (void)pHandler; return 0; }
   virtual int RegisterFileTypeHandler(IOwnerFileTypeHandler* pHandler) { (void)pHandler; return 0; }
   virtual int RefreshFileTypeExtensions(IOwnerFileTypeHandler* pHandler) { (void)pHandler; return 0; }
+  // Forgets a handler (its owner deletes it afterwards); 0 when unknown.
+  virtual int UnregisterFileTypeHandler(IOwnerFileTypeHandler* pHandler) { (void)pHandler; return 0; }
   // The host owns the provider from now on.
   virtual int RegisterWndProvider(IReader_WndProvider* pProvider) { (void)pProvider; return 0; }
   virtual int UnregisterWndProvider(IReader_WndProvider* pProvider) { (void)pProvider; return 0; }

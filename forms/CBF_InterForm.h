@@ -81,6 +81,7 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
                        const CFX_ByteString& token) override;
   void CalculateAll() override { OnCalculate(nullptr); }
   CPDF_Stream* CreateIconFromImage(const CFX_WideString& path) override;
+  CReader_Annot* GetControlWidget(CPDF_FormControl* pControl) override;
 
   IPDE_PEDocument* GetDocument() const { return m_pDocument; }
   IBaseForm* GetFormModule() const { return m_pModule; }

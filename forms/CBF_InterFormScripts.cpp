@@ -177,6 +177,8 @@ int CBF_InterForm::SubmitFormDataEx(int nFormat, const CFX_WideString& url, int 
   return result;
 }
 
+CReader_Annot* CBF_InterForm::GetControlWidget(CPDF_FormControl* pControl) { return GetWidget(pControl); }
+
 CPDF_Stream* CBF_InterForm::CreateIconFromImage(const CFX_WideString& path) {
   return CreateIconFormFromImage(m_pDocument ? m_pDocument->GetPDFDocument() : nullptr, path);
 }

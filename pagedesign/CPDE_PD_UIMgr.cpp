@@ -3,13 +3,22 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "pagedesign/CPDE_PageDesignModule.h"
+#include "pagedesign/batch/CPDE_AddFilesDlg.h"
+#include "pagedesign/batch/CPDE_PDBatchJobMgr.h"
+#include "pagedesign/batch/CPDE_PDErrorDlg.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "pagedesign/elements/CPDE_PDBatesNumberingElement.h"
 #include "pagedesign/dialogs/CPDE_PDBackgroundSettingsDlg.h"
 #include "pagedesign/dialogs/CPDE_PDHeaderFooterSettingsDlg.h"
 #include "pagedesign/dialogs/CPDE_PDWatermarkSettingsDlg.h"
@@ -98,6 +107,21 @@ void RunSettingsDialog(CPDE_PD_UIMgr* pMgr, const FX_WCHAR* trace, Make make) {
   else
     dialog->DoModal();
 }
+
+// The text with its "%s" and "%d" places filled in turn.
+CFX_WideString FillPlaces(CFX_WideString text, const std::vector<CFX_WideString>& values) {
+  int from = 0;
+  for (const CFX_WideString& value : values) {
+    const int s = text.Find(u"%s", from), d = text.Find(u"%d", from);
+    const int at = s < 0 ? d : d < 0 ? s : std::min(s, d);
+    if (at < 0) break;
+    text = text.Left(at) + value + text.Mid(at + 2);
+    from = at + value.GetLength();
+  }
+  return text;
+}
+
+CFX_WideString Number(size_t value) { return CFX_WideString::FormatInteger(static_cast<int>(value)); }
 
 }  // namespace
 
@@ -239,11 +263,6 @@ int CPDE_PD_UIMgr::ShowMessage(const CFX_WideString& text, UINT style, const CFX
   return pUIMgr ? pUIMgr->ShowMessageBox(text.c_str(), style, caption, pCheckBox, reserved, hOwner) : 0;
 }
 
-void CPDE_PD_UIMgr::Trace(const char* command) {
-  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
-  if (pApp) pApp->WriteLog(CFX_WideString::FromUTF8(std::string("PageDesign: ") + command));
-}
-
 void CPDE_PD_UIMgr::AddHeaderFooter(BOOL bUpdate) {
   RunSettingsDialog<CPDE_PDHeaderFooterSettingsDlg>(this, u"AddHeaderFooter", [&](IPDE_PEDocument* pDoc, QWidget* pMain) {
     return std::make_unique<CPDE_PDHeaderFooterSettingsDlg>(pDoc, m_pModule, bUpdate ? 1 : 0, pMain);
@@ -269,5 +288,113 @@ void CPDE_PD_UIMgr::RemoveWaterMark() {
   // Its trace line is written only once there is a document.
   RemoveElement<CPDE_PDWatermarkElement>(this, u"PageDesigner:RemoveWaterMark", FALSE);
 }
-void CPDE_PD_UIMgr::AddBatesNumber() { Trace("AddBatesNumber"); }
-void CPDE_PD_UIMgr::RemoveBatesNumber() { Trace("RemoveBatesNumber"); }
+namespace {
+
+constexpr UINT kAddCaption = 4468;
+constexpr UINT kRemoveCaption = 4463;
+constexpr UINT kBatesName = 4489;
+constexpr UINT kNoDocumentsText = 4430;
+constexpr UINT kAppliedText = 4429;
+constexpr UINT kRemovedText = 4503;
+
+}  // namespace
+
+void CPDE_PD_UIMgr::AddBatesNumber() {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  if (!pApp) return;
+  pApp->WriteLog(u"PageDesigner:AddBatesNumber");
+  QWidget* pMain = platform::WidgetFromWindow(pApp->GetMainHWnd());
+  if (!pMain) return;
+  CPDE_AddFilesDlg files(m_pModule, pMain);
+  const CFX_WideString caption = FillPlaces(m_pModule->LoadText(kAddCaption), {m_pModule->LoadText(kBatesName)});
+  if (files.DoModal(caption, 0) != IDOK) return;
+  const std::vector<PDE_PD_FILE_ENTRY*> entries = files.GetFileEntries();
+  // The settings come from the last file that can be opened as a PDF.
+  PDE_PD_FILE_ENTRY* pTemplate = nullptr;
+  for (auto it = entries.rbegin(); it != entries.rend() && !pTemplate; ++it)
+    if (!(*it)->nonPdf || !(*it)->convertedPath.IsEmpty()) pTemplate = *it;
+  if (!pTemplate) {
+    ShowMessage(m_pModule->LoadText(kNoDocumentsText), MB_ICONINFORMATION);
+    return;
+  }
+  std::unique_ptr<CPF_BatchJobTemplate<CPDE_PDBatesNumberingElement>> job;
+  std::vector<PDE_PD_BATCH_RESULT> errors;
+  {
+    std::unique_ptr<CPDF_Parser> parser;
+    std::unique_ptr<CPDE_PDHeaderFooterSettingsDlg> settings;
+    if (pTemplate->pDocument) {
+      settings = std::make_unique<CPDE_PDHeaderFooterSettingsDlg>(pTemplate->pDocument, m_pModule, pMain);
+    } else {
+      parser = std::make_unique<CPDF_Parser>();
+      const CFX_WideString& path = pTemplate->nonPdf ? pTemplate->convertedPath : pTemplate->path;
+      if (!pTemplate->nonPdf && !pTemplate->password.IsEmpty()) parser->SetPassword(pTemplate->password.c_str());
+      parser->StartParse(path.UTF8Encode().c_str());
+      if (CPDF_Document* pDoc = parser->GetDocument())
+        settings = std::make_unique<CPDE_PDHeaderFooterSettingsDlg>(pDoc, m_pModule, pMain);
+    }
+    if (settings && settings->DoModal(1) == IDOK) {
+      // The run's settings outlive the dialog and the template's parser.
+      std::unique_ptr<_tagPDE_PD_SETTINGS> chosen = settings->GetSettings().Clone();
+      settings.reset();
+      parser.reset();
+      job = std::make_unique<CPF_BatchJobTemplate<CPDE_PDBatesNumberingElement>>(this);
+      job->BuildBatesElements(entries, this);
+      const int done = job->ApplyToAll(*chosen, files.GetOutputOptions(), &errors);
+      ShowMessage(FillPlaces(m_pModule->LoadText(kAppliedText), {Number(static_cast<size_t>(done)), Number(entries.size())}),
+                  MB_ICONINFORMATION);
+    }
+  }
+  // The listed open documents show their pages again. Their modified state
+  // is cleared only when they had no unsaved changes when listed or the run
+  // saved them over their own file, and never when the run changed them
+  // without saving.
+  for (PDE_PD_FILE_ENTRY* pEntry : entries) {
+    IPDE_PEDocument* pDoc = pEntry->pDocument;
+    if (!pDoc) continue;
+    for (int i = pDoc->GetPageCount() - 1; i >= 0; --i) {
+      IPDE_PEPage* pPage = pDoc->GetPage(i);
+      CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
+      if (pPDFPage && pPDFPage->IsParsed()) pDoc->ReloadPage(i, 1);
+    }
+    if (job && job->LeftUnsaved(pDoc)) continue;
+    if (!pEntry->wasModified || (job && job->SavedInPlace(pDoc))) pDoc->ClearModified();
+  }
+  job.reset();
+  if (!errors.empty()) {
+    CPDE_PDErrorDlg dialog(m_pModule, pMain);
+    dialog.DoModal(errors);
+  }
+  files.ReleaseFileEntries();
+}
+
+void CPDE_PD_UIMgr::RemoveBatesNumber() {
+  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+  if (!pApp) return;
+  pApp->WriteLog(u"PageDesigner:RemoveBatesNumber");
+  if (IPDE_PEDocument* pDoc = pApp->GetActiveDocument()) {
+    if (!CheckOpenDocumentAllowed(pDoc, m_pModule, FALSE)) return;
+    CPDE_PDBatesNumberingElement element(pDoc, this);
+    const int result = element.Remove(FALSE);
+    if (result == 1 || result == 2) RefreshDocument(pDoc, 0);
+    return;
+  }
+  QWidget* pMain = platform::WidgetFromWindow(pApp->GetMainHWnd());
+  if (!pMain) return;
+  CPDE_AddFilesDlg files(m_pModule, pMain);
+  const CFX_WideString caption = FillPlaces(m_pModule->LoadText(kRemoveCaption), {m_pModule->LoadText(kBatesName)});
+  if (files.DoModal(caption, 1) != IDOK) return;
+  const std::vector<PDE_PD_FILE_ENTRY*> entries = files.GetFileEntries();
+  std::vector<PDE_PD_BATCH_RESULT> errors;
+  {
+    CPF_BatchJobTemplate<CPDE_PDBatesNumberingElement> job(this);
+    job.BuildBatesElements(entries, this);
+    const int saved = job.RemoveFromAll(files.GetOutputOptions(), &errors);
+    ShowMessage(FillPlaces(m_pModule->LoadText(kRemovedText), {Number(static_cast<size_t>(saved)), Number(entries.size())}),
+                MB_ICONINFORMATION);
+    files.ReleaseFileEntries();
+  }
+  if (!errors.empty()) {
+    CPDE_PDErrorDlg dialog(m_pModule, pMain);
+    dialog.DoModal(errors);
+  }
+}

@@ -80,8 +80,6 @@ class CPDE_PD_UIMgr : public IReader_AppEventHandler {
   CPDE_PageDesignModule* GetModule() const { return m_pModule; }
 
  private:
-  void Trace(const char* command);
-
   CPDE_PageDesignModule* m_pModule;
   BOOL m_bRegisteredClass = FALSE;
   BOOL m_bRegisteredHandler = FALSE;

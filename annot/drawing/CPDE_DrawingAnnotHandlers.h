@@ -8,9 +8,14 @@
 // the markup handler does.
 
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "annot/drawing/drawing_geometry.h"
 #include "annot/markup/CPDE_MarkupAnnotHandler.h"
+
+class IPDE_UndoItem;
 
 class CPDE_DrawingAnnotHandlerBase : public CPDE_MarkupAnnotHandler {
  public:
@@ -21,15 +26,15 @@ class CPDE_DrawingAnnotHandlerBase : public CPDE_MarkupAnnotHandler {
   int IsDesignMode(const CFX_ByteString& kindName) override;
   int CanMove(const CFX_ByteString& kindName) override {
     (void)kindName;
-    return 0;
+    return 1;
   }
   int CanResize(const CFX_ByteString& kindName) override {
     (void)kindName;
-    return 0;
+    return 1;
   }
   CFX_ByteString& GetType(CFX_ByteString& type) override { return type = m_Type; }
   CFX_ByteString& GetName(CFX_ByteString& name) override { return name = m_Name; }
-  void ReleaseAnnot(CReader_Annot* pAnnot) override { delete pAnnot; }
+  void ReleaseAnnot(CReader_Annot* pAnnot) override;
   // "Rect" in device pixels grown by 5 on every side.
   FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
   CFX_WideString& GetPropertiesTitle(CFX_WideString& title,
@@ -37,49 +42,256 @@ class CPDE_DrawingAnnotHandlerBase : public CPDE_MarkupAnnotHandler {
     (void)kindName;
     return title = m_Title;
   }
+  int IsCommandEnabled(const CFX_ByteString& kindName, int nCommand) override {
+    (void)kindName;
+    return nCommand != 8;
+  }
+  int OnLButtonUp(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
+  void OnCancelResize(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&,
+                      const PDE_Point&) override {}
+  int DrawDragFrame(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&,
+                    int) override {
+    return 1;
+  }
 
   // The current tool's name is one of the handler's tools ("Annot" and
   // "Hand" included).
   bool IsOwnTool();
   CFX_ByteString CurrentToolName();
 
+  // The record of a body drag: the device rectangle at its start, of the
+  // last step and the outline's box of the last step. Kept per annotation
+  // dictionary and dropped when the annotation is released.
+  struct DragRecord {
+    FX_RECT start;
+    FX_RECT last;
+    FX_RECT outline;
+  };
+  DragRecord* FindDrag(CReader_Annot* pAnnot);
+
  protected:
+  // The first step of a body drag makes the record (replacing an older one).
+  DragRecord* BeginDrag(CReader_Annot* pAnnot, const FX_RECT& start, int bFirst);
+  // The annotation's colour "C" (black without one), width (1 without a
+  // border), whether it has "IC", whether it is its document's focus.
+  static COLORREF ColorOf(CPDE_MarkupAnnot* pComment);
+  static int WidthOf(CPDE_MarkupAnnot* pComment);
+  static bool HasFill(CPDE_MarkupAnnot* pComment);
+  static bool IsFocus(CReader_Annot* pAnnot);
+  static FX_RECT DeviceRect(IPDE_PageView* pPageView, const CFX_FloatRect& rect);
+  static CFX_FloatRect PageRect(IPDE_PageView* pPageView, const FX_RECT& rect);
+  // The page offset of a device offset (dx, dy) in the view.
+  static CFX_PointF PageOffset(IPDE_PageView* pPageView, int dx, int dy);
+  static PDE_Point CentreOffset(const FX_RECT& from, const FX_RECT& to);
+  void SetCursorKind(IPDE_PageView* pPageView, int nKind);
+  // Outlines added to the framework's drag marks (style = target list).
+  void AddRectOutline(IPDE_PageView* pPageView, const FX_RECT& rect, int nStyle);
+  void AddEllipseOutline(IPDE_PageView* pPageView, const FX_RECT& rect, int nStyle);
+  void AddPointsOutline(IPDE_PageView* pPageView, const DrawingTool_DevicePointArray& points,
+                        bool bClosed, int nStyle);
+  void ClearDragMarks();
+  // The popup after a change: kResize refreshes its date and places its
+  // notes, kMove also sets the hover mark of the leading comment's open
+  // note, kPlace re-creates the notes.
+  enum PopupStep { kResize, kMove, kPlace };
+  void RefreshPopup(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pComment, PopupStep step);
+  // The end of every commit: the page rectangle repainted in every view of
+  // the page, the item recorded, the document modified, the property box
+  // refreshed.
+  void Commit(CPDE_MarkupAnnot* pComment, const CFX_FloatRect& repaint, IPDE_UndoItem* pItem);
+  // Records a cross-page move item on the source page's document.
+  void Record(IPDE_PEDocument* pDoc, IPDE_UndoItem* pItem);
+
   CFX_ByteString m_Type;
   CFX_ByteString m_Name;
   CFX_WideString m_Title;
   std::vector<CFX_ByteString> m_Tools;
+  std::map<const CPDF_Dictionary*, DragRecord> m_Drags;
 };
 
-class CPDE_DrawingAnnotRectangleAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
+// Squares and circles: eight grips (four for the ellipse), Shift keeps
+// the box square, body drags, placement and cross-page moves.
+class CPDE_DrawingAnnotBoxHandler : public CPDE_DrawingAnnotHandlerBase {
+ public:
+  CPDE_DrawingAnnotBoxHandler(IPDE_App* pApp, bool bEllipse);
+
+  int HitTest(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
+  int OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
+             const CFX_Matrix* pMatrix, int nOption, int nOption2) override;
+  void OnMouseEnter(IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
+  void OnMouseExit(IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
+  int OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                    const PDE_Point& point) override;
+  int OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                  const PDE_Point& point) override;
+  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
+  int OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+               const FX_RECT& newRect, int bFirst) override;
+  void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                  const PDE_Point& press, const PDE_Point& previous, const PDE_Point& current,
+                  int bFirst) override;
+  void OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                 const FX_RECT& newRect) override;
+  void OnEndResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                   const PDE_Point& press, const PDE_Point& release) override;
+  int DrawDragFrame(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                    const FX_RECT& newRect, int bFirst) override;
+  void MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget, CReader_Annot* pAnnot,
+                  const FX_RECT& oldRect, const FX_RECT& newRect) override;
+  void OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect,
+                       int nCode) override;
+
+  // Sets the grip (0 none, 1-8 / 1-4) under the point and the cursor.
+  void UpdateGrip(IPDE_PageView* pPageView, int left, int top, int right, int bottom,
+                  const PDE_Point& point);
+  int GetGrip() const { return m_nGrip; }
+  const FX_RECT& GetTrackerRect() const { return m_Tracker; }
+  // The tracker rectangle of a resize step to (x, y), the page area given
+  // (pure: the grip's edges follow the point, Shift makes a square box).
+  static FX_RECT ResizedRect(bool bEllipse, int nGrip, const FX_RECT& start, int x, int y,
+                             bool bShift, const FX_RECT& page);
+
+ protected:
+  CFX_FloatRect ShapeRect(CReader_Annot* pAnnot);
+  void SetShapeRect(CReader_Annot* pAnnot, const CFX_FloatRect& rect);
+  void AddOutline(IPDE_PageView* pPageView, const FX_RECT& rect);
+
+  bool m_bEllipse;
+  int m_nGrip = 0;
+  FX_RECT m_Tracker;
+  FX_RECT m_Start;
+  int m_bKeepAspect = 0;
+};
+
+class CPDE_DrawingAnnotRectangleAnnotHandler : public CPDE_DrawingAnnotBoxHandler {
  public:
   explicit CPDE_DrawingAnnotRectangleAnnotHandler(IPDE_App* pApp);
   CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override;
 };
 
-class CPDE_DrawingAnnotEllipseAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
+class CPDE_DrawingAnnotEllipseAnnotHandler : public CPDE_DrawingAnnotBoxHandler {
  public:
   explicit CPDE_DrawingAnnotEllipseAnnotHandler(IPDE_App* pApp);
   CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override;
 };
 
+class CPDE_DrawingAnnotLine;
+
 // Lines, arrows and distance lines (arrows by "IT" "LineArrow" or while
-// the arrow tool makes them, distance lines by "LineDimension").
+// the arrow tool makes them, distance lines by "LineDimension"): a grip at
+// each end point (Shift snaps to 45 degrees), body drags, placement,
+// cross-page moves and Flip.
 class CPDE_DrawingAnnotLineAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
  public:
   explicit CPDE_DrawingAnnotLineAnnotHandler(IPDE_App* pApp);
   CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override;
+
+  int HitTest(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
+  int OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
+             const CFX_Matrix* pMatrix, int nOption, int nOption2) override;
+  int OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                    const PDE_Point& point) override;
+  int OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                  const PDE_Point& point) override;
+  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
+  int OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+               const FX_RECT& newRect, int bFirst) override;
+  void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                  const PDE_Point& press, const PDE_Point& previous, const PDE_Point& current,
+                  int bFirst) override;
+  void OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                 const FX_RECT& newRect) override;
+  void OnEndResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                   const PDE_Point& press, const PDE_Point& release) override;
+  void MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget, CReader_Annot* pAnnot,
+                  const FX_RECT& oldRect, const FX_RECT& newRect) override;
+  void OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect,
+                       int nCode) override;
+  void OnContextMenuCommand(PDE_Value value, const CFX_ByteString& kindName, int nCommand) override;
+  int CanModify(IPDE_PEDocument* pDoc, const CFX_ByteString& kindName) override;
+  void AdjustPasted(CReader_Annot* pAnnot, const CFX_FloatRect& rect) override;
+
+  // Flip: the end points of the selected lines of the active document
+  // swapped, one undo group. Other selected kinds are left alone.
+  static constexpr int kFlipCommand = 24079;
+  int Flip(IPDE_PEDocument* pDoc);
+  // Whether the document has a selected line (the "Flip Line" item).
+  static int HasSelectedLine(IPDE_PEDocument* pDoc);
+
+  int GetGrip() const { return m_nGrip; }
+  const CFX_PointF& GetTrackedStart() const { return m_TrackedStart; }
+  const CFX_PointF& GetTrackedEnd() const { return m_TrackedEnd; }
+
+ private:
+  void CopyTrackedPoints(CPDE_DrawingAnnotLine* pLine);
+  void FindGrip(IPDE_PageView* pPageView, const PDE_Point& point);
+
+  int m_nGrip = 0;
+  CFX_PointF m_TrackedStart;
+  CFX_PointF m_TrackedEnd;
+  int m_bAngleSnap = 0;
 };
 
-// Polygons: a cloud while the "Cloudy" tool is current, an area while the
-// "Area" tool is.
-class CPDE_DrawingAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
+// Polygons (a cloud while the "Cloudy" tool is current, an area while the
+// "Area" tool is) and polylines (a perimeter while the "Perimeter" tool
+// is): a handle at every vertex, vertex drags, body drags, placement,
+// cross-page moves and pasted copies.
+class CPDE_DrawingAnnotVertexHandler : public CPDE_DrawingAnnotHandlerBase {
+ public:
+  CPDE_DrawingAnnotVertexHandler(IPDE_App* pApp, bool bPolygon);
+
+  int HitTest(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
+  int OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
+             const CFX_Matrix* pMatrix, int nOption, int nOption2) override;
+  int OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                    const PDE_Point& point) override;
+  int OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                  const PDE_Point& point) override;
+  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
+  int OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+               const FX_RECT& newRect, int bFirst) override;
+  void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                  const PDE_Point& press, const PDE_Point& previous, const PDE_Point& current,
+                  int bFirst) override;
+  void OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                 const FX_RECT& newRect) override;
+  void OnEndResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
+                   const PDE_Point& press, const PDE_Point& release) override;
+  void MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget, CReader_Annot* pAnnot,
+                  const FX_RECT& oldRect, const FX_RECT& newRect) override;
+  void OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const CFX_FloatRect& rect,
+                       int nCode) override;
+  void AdjustPasted(CReader_Annot* pAnnot, const CFX_FloatRect& rect) override;
+
+  // The edges with a handle at every vertex.
+  int DrawVertexHandles(CFX_RenderDevice* pDevice, CReader_Annot* pAnnot, IPDE_PageView* pPageView,
+                        COLORREF color, int bFocus);
+  // Sets the hot vertex (1-based, 0 none; the later of overlapping ones)
+  // and the cursor; with bCapture the drag point becomes the point.
+  void HitTestVertices(CReader_Annot* pAnnot, IPDE_PageView* pPageView, const PDE_Point& point,
+                       int bCapture);
+  int GetHotVertex() const { return m_nHotVertex; }
+  // The neighbours of vertex k (1-based) of n.
+  void Neighbours(int k, int n, std::vector<int>& out) const;
+
+ protected:
+  DrawingTool_PointArray* Vertices(CReader_Annot* pAnnot);
+  void SetVertices(CReader_Annot* pAnnot, const DrawingTool_PointArray& vertices);
+  void UpdateMeasure(CReader_Annot* pAnnot);
+  CFX_WideString Described(const char16_t* verb, CReader_Annot* pAnnot);
+
+  bool m_bPolygon;
+  int m_nHotVertex = 0;
+  PDE_Point m_DragPoint{0, 0};
+};
+
+class CPDE_DrawingAnnotHandler : public CPDE_DrawingAnnotVertexHandler {
  public:
   explicit CPDE_DrawingAnnotHandler(IPDE_App* pApp);
   CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override;
 };
 
-// Polylines: a perimeter while the "Perimeter" tool is current.
-class CPDE_DrawingAnnotPolyLineAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
+class CPDE_DrawingAnnotPolyLineAnnotHandler : public CPDE_DrawingAnnotVertexHandler {
  public:
   explicit CPDE_DrawingAnnotPolyLineAnnotHandler(IPDE_App* pApp);
   CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override;

@@ -15,6 +15,9 @@
 #include "api/IReader_PreferenceHandler.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/IReader_UIMgr.h"
+#include "api/CReader_Menu.h"
+#include "api/CReader_MenuBar.h"
+#include "api/CReader_MenuItem.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
 
@@ -259,6 +262,38 @@ int CPDE_DrawingAnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   m_pTabletMgr = GetTabletManager();
   pApp->SetTabletMgr(m_pTabletMgr);
   return 1;
+}
+
+void CPDE_DrawingAnnotModule::LoadUI() {
+  IReader_UIMgr* pUIMgr = m_pApp ? m_pApp->GetUIMgr() : nullptr;
+  CReader_MenuBar* pBar = pUIMgr ? pUIMgr->GetMenuBar() : nullptr;
+  CReader_MenuItem* pComment = pBar ? pBar->FindItemByName("Comment", 0) : nullptr;
+  CReader_Menu* pMenu = pComment ? pComment->GetSubMenu() : nullptr;
+  if (!pMenu || pMenu->GetItemIndexByName("FlipLine") >= 0) return;
+  PDE_MenuItemInfo info;
+  info.name = "FlipLine";
+  info.title = u"Flip Line";
+  info.tooltip = u"Flip Line";
+  if (CReader_MenuItem* pItem = pUIMgr->CreateMenuItem(&info, nullptr, 0)) {
+    pItem->SetExecuteProc(&OnFlipLine);
+    pItem->SetEnableProc(&CanFlipLine);
+    pItem->SetUserData(reinterpret_cast<PDE_Value>(this), nullptr);
+    pMenu->InsertItem(pItem, -1, 1);
+  }
+}
+
+void CPDE_DrawingAnnotModule::OnFlipLine(PDE_Value userData) {
+  auto* pModule = reinterpret_cast<CPDE_DrawingAnnotModule*>(userData);
+  if (!pModule || !pModule->m_pLineHandler) return;
+  pModule->m_pLineHandler->OnContextMenuCommand(0, CFX_ByteString(),
+                                                CPDE_DrawingAnnotLineAnnotHandler::kFlipCommand);
+}
+
+int CPDE_DrawingAnnotModule::CanFlipLine(PDE_Value userData) {
+  auto* pModule = reinterpret_cast<CPDE_DrawingAnnotModule*>(userData);
+  IPDE_PEDocument* pDoc =
+      pModule && pModule->m_pApp ? pModule->m_pApp->GetActiveDocument() : nullptr;
+  return CPDE_DrawingAnnotLineAnnotHandler::HasSelectedLine(pDoc);
 }
 
 void CPDE_DrawingAnnotModule::LoadToolPaneButtons() {

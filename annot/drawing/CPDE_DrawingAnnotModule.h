@@ -53,11 +53,16 @@ class CPDE_DrawingAnnotModule : public IPDE_Module {
   int Initialize(HINSTANCE hInstance, IPDE_App* pApp) override;
   void Release() override { delete this; }
   CFX_ByteString GetName() override { return "qle_drawingannot"; }
-  void LoadUI() override {}
+  // The "Flip Line" item of the Comment menu (enabled while a line is
+  // selected in the active document).
+  void LoadUI() override;
+  static void OnFlipLine(PDE_Value userData);
+  static int CanFlipLine(PDE_Value userData);
   void LoadToolPaneButtons() override;
 
   IPDE_App* GetApp() const { return m_pApp; }
   int GetKeepTool() const { return m_bKeepTool; }
+  void SetKeepTool(int bKeep) { m_bKeepTool = bKeep; }
   CPDE_DrawingToolBase* GetTool(int nIndex) const;
   // The tool of that name ("Rectangle", "Polygon", ...), or null.
   CPDE_DrawingToolBase* FindTool(const CFX_ByteString& name) const;

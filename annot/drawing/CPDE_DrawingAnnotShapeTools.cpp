@@ -9,6 +9,7 @@
 #include "annot/drawing/CPDE_DrawingAnnotPolygon.h"
 #include "annot/drawing/CPDE_DrawingAnnotUndo.h"
 #include "annot/drawing/drawing_endings.h"
+#include "annot/drawing/drawing_feedback.h"
 #include "annot/framework/annot_utilities.h"
 #include "annot/markup/CPDE_MarkupAnnot.h"
 #include "annot/markup/CPDE_MarkupAnnotDashPattern.h"
@@ -236,24 +237,7 @@ void CPDE_DrawingShapeToolBase::FinishAnnot(IPDE_PageView* pPageView, CPDE_Marku
 }
 
 void CPDE_DrawingShapeToolBase::SelectInRect(IPDE_PageView* pPageView, const FX_RECT& rect) {
-  IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
-  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
-  if (!pDoc) return;
-  bool bFirst = true;
-  for (int i = 0; i < pPage->CountAnnots(); ++i) {
-    CReader_Annot* pAnnot = pPage->GetAnnot(i);
-    CPDF_Annot* pPDF = pAnnot ? pAnnot->GetPDFAnnot() : nullptr;
-    if (!pPDF || pPDF->GetSubType() != m_Kind.subtype) continue;
-    const CFX_FloatRect r = pPDF->GetRect();
-    FX_RECT device;
-    pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, device);
-    FX_RECT meet = device;
-    meet.Intersect(rect);
-    if (meet.IsEmpty()) continue;
-    pDoc->AddSelectedAnnot(pAnnot);
-    if (bFirst) pDoc->SetFocusAnnot(pAnnot, 0);
-    bFirst = false;
-  }
+  DrawingTool_SelectAnnotsOfTypeInRect(pPageView, m_Kind.subtype, rect);
 }
 
 void CPDE_DrawingShapeToolBase::StrokeStyle(IPDE_PageView* pPageView, FX_ARGB& color, float& width,
@@ -414,6 +398,23 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
   } else {
     if (r - l < 2 || b - t < 2) return;
     if (borderType != 1 && borderType != 2 && borderType != 6) return;
+    if (m_Shape == kRectangle && borderType == 6) {
+      // A cloudy rectangle previews its bumps along the four sides.
+      DrawingTool_PointArray corners;
+      const int xs[4] = {m_ShapeRect.left, m_ShapeRect.right, m_ShapeRect.right, m_ShapeRect.left};
+      const int ys[4] = {m_ShapeRect.top, m_ShapeRect.top, m_ShapeRect.bottom, m_ShapeRect.bottom};
+      for (int i = 0; i < 4; ++i) {
+        CFX_PointF p;
+        m_pPageView->DevicePointToPage(xs[i], ys[i], p.x, p.y);
+        corners.Add(p);
+      }
+      const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
+      DrawingTool_DrawCloudyPolygonPreview(
+          pDevice, corners, m_pPageView, c, std::max(1, static_cast<int>(width)),
+          std::clamp(MKA_ReadCloudyPattern(Registry(m_pApp), CFX_WideString(m_Kind.section), 1),
+                     0, 2));
+      return;
+    }
     if (m_Shape == kRectangle) {
       path.AppendRect(l, b, r, t);
     } else {
@@ -428,6 +429,21 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
     }
   }
   StrokePath(pDevice, path, color, width, dashes);
+  if (IsLine()) {
+    // The endings of the section (the arrow's open arrow by default).
+    IReader_RegistryManager* pRegistry = Registry(m_pApp);
+    const CFX_WideString section(m_Kind.section);
+    const int nStart = MKA_ReadLineStart(pRegistry, section, 0);
+    const int nEnd = MKA_ReadLineEnd(pRegistry, section, m_Shape == kArrow ? 4 : 0);
+    if (nStart || nEnd) {
+      CFX_GraphStateData state;
+      state.m_LineWidth = width;
+      const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
+      DrawingTool_DrawLineEndings(pDevice, state, borderType == 2 ? 2 : 1, nStart, nEnd,
+                                  MKA_ReadThickness(pRegistry, section, 1), c, m_Start.x,
+                                  m_Start.y, m_Current.x, m_Current.y, m_pPageView);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -668,6 +684,16 @@ void CPDE_DrawingVertexTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* 
   std::vector<float> dashes;
   int borderType = 1;
   StrokeStyle(m_pPageView, color, width, dashes, borderType);
+  if (m_bPolygon && borderType == 6) {
+    // A cloudy polygon previews its bumps.
+    IReader_RegistryManager* pRegistry = Registry(m_pApp);
+    const CFX_WideString section(m_Kind.section);
+    const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
+    DrawingTool_DrawCloudyPolygonPreview(
+        pDevice, m_Vertices, m_pPageView, c, std::max(1, static_cast<int>(width)),
+        std::clamp(MKA_ReadCloudyPattern(pRegistry, section, 2), 0, 2));
+    return;
+  }
   CFX_PathData path;
   for (int i = 0; i < m_Vertices.GetSize(); ++i) {
     int x = 0, y = 0;

@@ -1,4 +1,5 @@
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
+#include "annot/drawing/CPDE_DrawingAnnotInkToolHandler.h"
 #include "annot/drawing/CPDE_DrawingAnnotShapeTools.h"
 
 CPDE_DrawingToolBase* CreateDrawingTool(int nIndex, IPDE_App* pApp,
@@ -16,6 +17,8 @@ CPDE_DrawingToolBase* CreateDrawingTool(int nIndex, IPDE_App* pApp,
       return new CPDE_DrawingAnnotPolygonToolHandler(pApp, pModule);
     case CPDE_DrawingAnnotModule::kPolyLine:
       return new CPDE_DrawingAnnotPolyLineToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kPencil:
+      return new CPDE_DrawingAnnotInkToolHandler(pApp, pModule);
     default:
       return nullptr;
   }

@@ -782,6 +782,10 @@ TEST_F(DrawingAnnots, PenPressMoveAndReleaseReachTheToolInTheTabletForm) {
   EXPECT_EQ(tool.buttons, (std::vector<DWORD>{0x20000, 0, 0x10000, 0x20001}));
   EXPECT_EQ(tool.pressures, (std::vector<int>{512, 921, 205, 512}));
   EXPECT_EQ(tool.views, (std::vector<bool>{true, true, true, true}));
+  // The barrel button goes up again, so no later test starts with it held.
+  QTabletEvent up(QEvent::TabletRelease, QPointingDevice::primaryPointingDevice(), QPointF(local),
+                  global, 0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::RightButton, Qt::NoButton);
+  QApplication::sendEvent(pPreview, &up);
   Host()->SetCurrentTool(Host()->GetToolByName("Annot"), 1, 0);
   Drawing()->GetTabletMgr()->Unload();
 }

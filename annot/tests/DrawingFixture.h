@@ -3,12 +3,18 @@
 // The editor with the drawing module on top of the comment machinery, and
 // helpers to read what the drawn comments wrote.
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
+#include "annot/drawing/CPDE_DrawingToolBase.h"
 #include "annot/tests/CommentToolsFixture.h"
+#include "api/IPDE_UndoItem.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Stream.h"
 
@@ -40,6 +46,53 @@ class DrawingFixture : public MarkupModuleFixture {
     SetModuleFactory("qle_drawingannot", nullptr);
   }
   CPDE_DrawingAnnotModule* Drawing() { return GetDrawingAnnotModule(Host()); }
+
+  // Mouse input through the page view's widget, page points of page 1.
+  CPE_Preview* Preview() { return Frame()->GetActiveView()->GetPreview(); }
+  void Use(int nTool) { Host()->SetCurrentTool(Drawing()->GetTool(nTool), 1, 0); }
+  PDE_Point At(float x, float y) {
+    PDE_Point p;
+    View()->PagePointToDevice(x, y, p.x, p.y);
+    return p;
+  }
+  void Move(const PDE_Point& p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p.x, p.y),
+                     Preview()->mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton, buttons, mods);
+    QApplication::sendEvent(Preview(), &move);
+  }
+  // A left-button drag between device points.
+  void DragDevice(const PDE_Point& a, const PDE_Point& b,
+                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mousePress(Preview(), Qt::LeftButton, mods, QPoint(a.x, a.y));
+    Move(b, Qt::LeftButton, mods);
+    QTest::mouseRelease(Preview(), Qt::LeftButton, mods, QPoint(b.x, b.y), 20);
+  }
+  void Drag(float x0, float y0, float x1, float y1, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    DragDevice(At(x0, y0), At(x1, y1), mods);
+  }
+  void Click(float x, float y) {
+    const PDE_Point p = At(x, y);
+    QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y));
+    QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y), 20);
+  }
+  void DoubleClick(float x, float y) {
+    const PDE_Point p = At(x, y);
+    QTest::mouseDClick(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y));
+  }
+  template <typename T>
+  std::vector<T*> All() {
+    std::vector<T*> out;
+    for (int i = 0; i < Page()->CountAnnots(); ++i)
+      if (auto* p = dynamic_cast<T*>(Page()->GetAnnot(i))) out.push_back(p);
+    return out;
+  }
+  std::string UndoText() {
+    auto* pUndo = dynamic_cast<CPDE_UndoImpl*>(Undo());
+    CPDE_DocUndo* pStack = pUndo ? pUndo->GetStack(Doc(), 0) : nullptr;
+    IPDE_UndoItem* pItem =
+        pStack && pStack->Position() > 0 ? pStack->GetItem(pStack->Position() - 1) : nullptr;
+    return pItem ? fvtest::U8(pItem->GetDescription()) : std::string();
+  }
 
   // The normal appearance's decoded content.
   static std::string Appearance(CPDE_Annot* pAnnot) {

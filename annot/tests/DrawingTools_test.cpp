@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTest>
-
 #include "annot/drawing/CPDE_DrawingAnnotArrow.h"
 #include "annot/drawing/CPDE_DrawingAnnotCircle.h"
 #include "annot/drawing/CPDE_DrawingAnnotLine.h"
@@ -26,54 +22,7 @@ using annottest::AnnotPage;
 using annottest::DrawingFixture;
 using annottest::S;
 
-class DrawingTools : public DrawingFixture {
- protected:
-  CPE_Preview* Preview() { return Frame()->GetActiveView()->GetPreview(); }
-  void Use(int nTool) { Host()->SetCurrentTool(Drawing()->GetTool(nTool), 1, 0); }
-  PDE_Point At(float x, float y) {
-    PDE_Point p;
-    View()->PagePointToDevice(x, y, p.x, p.y);
-    return p;
-  }
-  void Move(const PDE_Point& p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(p.x, p.y),
-                     Preview()->mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton, buttons, mods);
-    QApplication::sendEvent(Preview(), &move);
-  }
-  // A left-button drag between device points.
-  void DragDevice(const PDE_Point& a, const PDE_Point& b,
-                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::mousePress(Preview(), Qt::LeftButton, mods, QPoint(a.x, a.y));
-    Move(b, Qt::LeftButton, mods);
-    QTest::mouseRelease(Preview(), Qt::LeftButton, mods, QPoint(b.x, b.y), 20);
-  }
-  void Drag(float x0, float y0, float x1, float y1, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    DragDevice(At(x0, y0), At(x1, y1), mods);
-  }
-  void Click(float x, float y) {
-    const PDE_Point p = At(x, y);
-    QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y));
-    QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y), 20);
-  }
-  void DoubleClick(float x, float y) {
-    const PDE_Point p = At(x, y);
-    QTest::mouseDClick(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y));
-  }
-  template <typename T>
-  std::vector<T*> All() {
-    std::vector<T*> out;
-    for (int i = 0; i < Page()->CountAnnots(); ++i)
-      if (auto* p = dynamic_cast<T*>(Page()->GetAnnot(i))) out.push_back(p);
-    return out;
-  }
-  std::string UndoText() {
-    auto* pUndo = dynamic_cast<CPDE_UndoImpl*>(Undo());
-    CPDE_DocUndo* pStack = pUndo ? pUndo->GetStack(Doc(), 0) : nullptr;
-    IPDE_UndoItem* pItem =
-        pStack && pStack->Position() > 0 ? pStack->GetItem(pStack->Position() - 1) : nullptr;
-    return pItem ? fvtest::U8(pItem->GetDescription()) : std::string();
-  }
-};
+class DrawingTools : public DrawingFixture {};
 
 TEST_F(DrawingTools, TheRectangleToolMakesASquareWithTheDefaultsAndOneUndoStep) {
   ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
@@ -120,21 +69,28 @@ TEST_F(DrawingTools, ShiftKeepsSquaresAndSnapsLines) {
     CPDE_DrawingDragTool* tool;
     PDE_Point to, expected;
   };
+  // Through the page view with Shift held. The second ellipse starts on
+  // the corner of the first one's box, outside its outline: the press goes
+  // to the tool, not to the circle.
   const PDE_Point start = At(100, 600);
   auto off = [&](int dx, int dy) { return PDE_Point{start.x + dx, start.y + dy}; };
   const Case cases[] = {
       {pEllipse, off(60, 20), off(20, 20)},
       {pEllipse, off(-60, 30), off(-30, 30)},
-      {pLine, off(50, 20), off(53, 0)},
-      {pLine, off(30, 25), off(27, 27)},
+      {pLine, off(50, 120), off(53, 100)},
+      {pLine, off(30, 225), off(27, 227)},
   };
+  int i = 0;
   for (const Case& c : cases) {
     Host()->SetCurrentTool(c.tool, 1, 0);
-    ASSERT_EQ(c.tool->OnLButtonDown(View(), 0, start), 1);
-    c.tool->OnMouseMove(View(), MK_SHIFT, c.to);
-    EXPECT_EQ(c.tool->GetCurrentPoint().x, c.expected.x);
-    EXPECT_EQ(c.tool->GetCurrentPoint().y, c.expected.y);
-    c.tool->OnLButtonUp(View(), 0, c.to);
+    const PDE_Point from = i < 2 ? start : off(0, i == 2 ? 100 : 200);
+    ++i;
+    QTest::mousePress(Preview(), Qt::LeftButton, Qt::ShiftModifier, QPoint(from.x, from.y));
+    ASSERT_TRUE(c.tool->IsDrawing()) << i;
+    Move(c.to, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(c.tool->GetCurrentPoint().x, c.expected.x) << i;
+    EXPECT_EQ(c.tool->GetCurrentPoint().y, c.expected.y) << i;
+    QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::ShiftModifier, QPoint(c.to.x, c.to.y), 20);
   }
   // Two circles and two lines were made.
   EXPECT_EQ(All<CPDE_DrawingAnnotCircle>().size(), 2u);

@@ -550,6 +550,25 @@ class CPE_AppImpl : public IPDE_App {
   // The content providers of the modules, in the order they were added.
   int CountContentProviders() const { return m_ContentProviders.GetSize(); }
   IInner_ContentProvider* GetContentProvider(int index) const { return m_ContentProviders.GetAt(index); }
+  // File-type handlers: their items numbered from 2 on for the Save As
+  // dialog (1 is PDF), and the look-ups by a path's extension.
+  int RegisterFileTypeHandler(IOwnerFileTypeHandler* pHandler) override;
+  int RefreshFileTypeExtensions(IOwnerFileTypeHandler* pHandler) override;
+  int UnregisterFileTypeHandler(IOwnerFileTypeHandler* pHandler) override;
+  int CanOpenByFileType(CFX_WideString path) override;
+  int OpenByFileType(CFX_WideString path) override;
+  int QueryProviderItem(int nTypeIndex, HWND hWnd) override;
+  int ProviderItemHasSettings(int nTypeIndex) override;
+  int HasSaveSettings(int number);
+  int ShowSaveSettings(int number, PDE_Value value);
+  // Saves the active document as the item of that number: the result of
+  // its handler's SaveAs, 0 when there is none or it may not save it.
+  int SaveAsFileType(int number, const CFX_WideString& path);
+  int ExportByExtension(const CFX_WideString& path);
+  int AddsToRecentList(const CFX_WideString& path);
+  int IsFileTypeItemRegistered(const CFX_ByteString& item) const;
+  // The Save As filter entries of every item ("desc|pattern|" each).
+  CFX_WideString GetFileTypeFilter();
   // Updater notices: named callbacks invoked without arguments.
   int RegisterUpdateHandler(const CFX_ByteString& name, std::function<void()> callback);
   // The callback registered under the name, null when there is none.
@@ -654,4 +673,14 @@ class CPE_AppImpl : public IPDE_App {
   CredentialPrompt m_CredentialPrompt;
   std::vector<std::pair<CFX_ByteString, std::function<void()>>> m_UpdateHandlers;
   std::vector<std::pair<IPDE_Tool*, int>> m_PostedToolSwitches;
+  // File-type handlers in registration order (owned by their modules) with
+  // the items stored for each.
+  std::vector<std::pair<IOwnerFileTypeHandler*, std::vector<CFX_ByteString>>> m_FileTypeHandlers;
+  // The handler and item of a Save As number; false when none has it.
+  bool FindFileTypeItem(int number, IOwnerFileTypeHandler** ppHandler, CFX_ByteString* pItem);
+  // The first item whose extension is the path's (case ignored) and that
+  // passes the test.
+  bool FindItemByPath(const CFX_WideString& path,
+                      const std::function<bool(IOwnerFileTypeHandler*, const CFX_ByteString&)>& test,
+                      IOwnerFileTypeHandler** ppHandler, CFX_ByteString* pItem);
 };

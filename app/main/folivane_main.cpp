@@ -10,6 +10,8 @@
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
+#include "annot/freetext/CPDE_FreeTextAnnotModule.h"
+#include "annot/links/CPDE_LinkAnnotModule.h"
 #include "annot/markup/CPDE_MarkupAnnotModule.h"
 #include "annot/notes/CPDE_TextAnnotModule.h"
 #include "annot/textmarkup/CPDE_CommentAnnotModule.h"
@@ -41,6 +43,7 @@
 #include "js/runtime/CJS_Module.h"
 #include "print/CPDE_PrinterMgrImpl.h"
 #include "print/export/CFXExport_Module.h"
+#include "print/export/CPDE_DocConverter.h"
 #include "print/text/CPDE_BookmarkTitleFinder.h"
 #include "print/text/CPDE_TextLinkImpl.h"
 #include "print/text/CPDE_TextPageImpl.h"
@@ -132,6 +135,10 @@ int main(int argc, char** argv) {
   SetModuleFactory("FormFiller", &CFFL_Module::Create);
   // Drawn comments: rectangles, ellipses, lines, polygons, polylines, ink.
   SetModuleFactory("qle_drawingannot", &CPDE_DrawingAnnotModule::Create);
+  // Free text: typewriters, text boxes and call-outs.
+  SetModuleFactory("FreeText", &CPDE_FreeTextAnnotModule::Create);
+  // Links: followed on a click.
+  SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);
@@ -175,7 +182,13 @@ int main(int argc, char** argv) {
 
   int code = 0;
   {
+    // The conversion engine object the Office, RTF and HTML conversions use.
+    std::unique_ptr<CPDE_DocConverter> converter;
     CPE_App app(std::make_unique<CPE_UIMgrImpl>());
+    if (CPE_AppImpl* pHost = app.GetHost()) {
+      converter = std::make_unique<CPDE_DocConverter>(pHost);
+      pHost->SetOCRConverter(converter.get());
+    }
     // Without a screen nobody can consent: scripts' requests are refused.
     if (CPE_AppImpl* pHost = app.GetHost())
       pHost->GetConsent()->SetInteractive(HasScreen());

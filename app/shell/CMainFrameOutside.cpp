@@ -284,8 +284,10 @@ void CMainFrame::StopOCRDownload() {
 BOOL CMainFrame::OnOutsideCommand(UINT nID) {
   for (UINT command : kOcrCommands) {
     if (command == nID) {
-      if (IsOcrInstalled())
-        return FALSE;  // the OCR module carries it out
+      // The conversion module carries it out through the conversion
+      // engine object, or the OCR module does.
+      if (IsOcrInstalled() || (GetHostApp() && GetHostApp()->GetOCRConverter()))
+        return FALSE;
       ShowOCRInstall();
       return TRUE;
     }
@@ -345,7 +347,7 @@ BOOL CMainFrame::OnOutsideCommand(UINT nID) {
 int CMainFrame::OnUpdateOutsideCommand(CCmdUI* pCmdUI) {
   const UINT nID = pCmdUI->m_nID;
   for (UINT command : kOcrCommands) {
-    if (command == nID && !IsOcrInstalled()) {
+    if (command == nID && !IsOcrInstalled() && !(GetHostApp() && GetHostApp()->GetOCRConverter())) {
       pCmdUI->Enable(TRUE);
       return 1;
     }

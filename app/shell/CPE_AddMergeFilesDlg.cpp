@@ -34,9 +34,7 @@ constexpr const char16_t* kAllKinds =
     u"*.jpeg;*.png;*.gif;*.bmp|PDF Files (*.pdf)|*.pdf|All Files (*.*)|*||";
 
 // Every kind Combine converts, as the file list's extension words.
-constexpr const char16_t* kListKinds =
-    u"pdf txt text htm html shtml bmp dib jpg jpeg jpe gif tif tiff png wps doc rtf docx dot dotx "
-    u"docm dotm ppt pptx pot potx pptm ppsx ppsm potm xls xlt xlsx xltx xlsm xlsb xltm vsd mpp";
+const char16_t* const kListKinds = omg::BatchListKinds();
 
 }  // namespace
 
@@ -131,72 +129,15 @@ std::unique_ptr<CPE_CombineEntry> CheckPdfForCombine(QWidget* pParent, const CFX
   return entry;
 }
 
-namespace CPDE_MergeOutputRules {
-
-bool MustOverwrite(bool bBatesNaming, bool bSameFolder, const CFX_WideString& targetFolder,
-                   bool bAddToNames, const CFX_WideString& insertBefore,
-                   const CFX_WideString& insertAfter) {
-  if (bBatesNaming)
-    return false;
-  const bool sourceFolder = bSameFolder || targetFolder.IsEmpty();
-  const bool sameNames = !bAddToNames || (insertBefore.IsEmpty() && insertAfter.IsEmpty());
-  return sourceFolder && sameNames;
-}
-
-bool IsForbiddenNameChar(char16_t ch) {
-  return std::u16string_view(u"\\/:*?\"<>|").find(ch) != std::u16string_view::npos;
-}
-
-CFX_WideString FilterNameText(const CFX_WideString& text, bool* pRefused) {
-  std::u16string kept;
-  bool refused = false;
-  for (FX_STRSIZE i = 0; i < text.GetLength(); ++i) {
-    const char16_t ch = text.c_str()[i];
-    if (IsForbiddenNameChar(ch))
-      refused = true;
-    else
-      kept.push_back(ch);
-  }
-  if (pRefused)
-    *pRefused = refused;
-  return CFX_WideString(kept.c_str());
-}
-
-}  // namespace CPDE_MergeOutputRules
-
-int CPE_AddMergeFilesDlg::RowAfterRemoval(const std::vector<int>& removedRows) {
-  if (removedRows.empty())
-    return -1;
-  const int lowest = *std::min_element(removedRows.begin(), removedRows.end());
-  return lowest > 0 ? lowest - 1 : 0;
-}
-
 const char16_t* CPE_AddMergeFilesDlg::AllKinds() {
   return kListKinds;
-}
-
-CPE_AddMergeFilesDlg::ButtonStates CPE_AddMergeFilesDlg::ComputeButtonStates(
-    const std::vector<int>& selectedRows, int rowCount) {
-  ButtonStates states;
-  if (selectedRows.empty())
-    return states;
-  states.remove = true;
-  for (size_t i = 1; i < selectedRows.size(); ++i) {
-    if (selectedRows[i] != selectedRows[i - 1] + 1)
-      return states;  // not one run
-  }
-  states.moveUp = selectedRows.front() != 0;
-  states.moveDown = selectedRows.back() < rowCount - 1;
-  return states;
 }
 
 CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) {
   setWindowTitle(platform::ToQString(Text(2454, u"Add Files")));
   auto* pOuter = new QVBoxLayout(this);
   // The help text above the list.
-  QString help = platform::ToQString(Text(
-      19901, u"Add documents to the list below.\r\nPress Output Options to set the output preference.\r\n"
-             u"Press OK when all the desired documenets have been added."));
+  QString help = platform::ToQString(omg::BatchListDescription());
   help.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   auto* pHelp = new QLabel(help, this);
   pHelp->setObjectName(QStringLiteral("mergeHelpText"));
@@ -209,13 +150,10 @@ CPE_AddMergeFilesDlg::CPE_AddMergeFilesDlg(QWidget* pParent) : QDialog(pParent) 
   m_pList->SetAllowedExtensions(kListKinds);
   m_pList->SetCallbacks(&CPE_AddMergeFilesDlg::CheckAddedFile, &CPE_AddMergeFilesDlg::OnFileAdded, nullptr,
                         &CPE_AddMergeFilesDlg::OnFilesDropped);
-  // Column headings from "Name/Location/Size/Modified/Date": the list has
-  // four columns, so the pieces beyond the fourth stay with the last one.
-  const QStringList pieces = platform::ToQString(Text(4499, u"Name/Location/Size/Modified/Date"))
-                                 .split(u'/', Qt::SkipEmptyParts);
-  if (pieces.size() >= 4) {
-    QStringList labels = pieces.mid(0, 3);
-    labels << pieces.mid(3).join(u'/');
+  // Column headings from "Name/Location/Size/Modified/Date": the pieces
+  // that end with a "/", one per column.
+  const QStringList labels = omg::BatchListHeadings();
+  if (!labels.isEmpty()) {
     m_pList->setHeaderLabels(labels);
     const QFontMetrics metrics(m_pList->font());
     for (int i = 0; i < labels.size(); ++i)
@@ -299,10 +237,14 @@ bool CPE_AddMergeFilesDlg::AddPath(const CFX_WideString& path) {
 }
 
 bool CPE_AddMergeFilesDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_pList && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !GetSelectedRows().empty()) {
-    RemoveSelected();
-    return true;
+  if (watched == m_pList) {
+    omg::FileListKeyActions actions;
+    actions.states = [this] { return ComputeButtonStates(GetSelectedRows(), m_pList->GetItemCount()); };
+    actions.moveUp = [this] { MoveSelected(-1); };
+    actions.moveDown = [this] { MoveSelected(1); };
+    actions.remove = [this] { RemoveSelected(); };
+    if (omg::HandleFileListKey(event, actions))
+      return true;
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -316,49 +258,21 @@ void CPE_AddMergeFilesDlg::OnFilesDropped(int /*added*/) {
 }
 
 void CPE_AddMergeFilesDlg::ShowAddMenu() {
-  enum : UINT { kAddFiles = 3147, kAddFolder = 3148, kAddOpenFiles = 3149 };
-  platform::MenuTemplate popup;
-  popup.id = 3143;
-  const platform::ResourceModule* pModule = platform::ResourceModule::Find("Quillon");
-  const platform::MenuTemplate* pMenu = pModule ? pModule->GetMenu(3143) : nullptr;
-  if (pMenu && pMenu->items.size() >= 2)
-    popup.items = pMenu->items[1].children;
-  if (popup.items.empty()) {
-    for (const auto& [id, text] : {std::pair<UINT, const char16_t*>{kAddFiles, u"Add Files..."},
-                                   std::pair<UINT, const char16_t*>{kAddFolder, u"Add Folder..."}}) {
-      platform::MenuItemTemplate item;
-      item.id = id;
-      item.text = text;
-      popup.items.push_back(item);
-    }
-  }
-  popup.items.erase(std::remove_if(popup.items.begin(), popup.items.end(),
-                                   [](const platform::MenuItemTemplate& item) { return item.id == kAddOpenFiles; }),
-                    popup.items.end());
-  // The language file's texts for the menu's commands.
-  QMenu translated;
-  for (const platform::MenuItemTemplate& item : popup.items)
-    translated.addAction(platform::ToQString(item.text))->setData(item.id);
-  ApplyMenuTexts(translated.actions(), "Quillon", u"3143", CFX_WideString());
-  for (size_t i = 0; i < popup.items.size(); ++i)
-    popup.items[i].text = platform::FromQString(translated.actions()[static_cast<qsizetype>(i)]->text());
+  // Menu 3143's "AddFiles" popup without "Add Open Files...".
+  const platform::MenuTemplate popup = omg::BatchAddFilesMenu(false, false);
   const QPoint at = m_pAdd->mapToGlobal(m_pAdd->rect().bottomLeft());
   const UINT nID = platform::GetModalService()->TrackPopupMenu(
       popup, TPM_LEFTALIGN | TPM_RETURNCMD, at.x(), at.y(), nullptr, this);
-  if (nID == kAddFiles)
+  if (nID == omg::kAddFilesCommand)
     AddFiles();
-  else if (nID == kAddFolder)
+  else if (nID == omg::kAddFolderCommand)
     AddFolder();
 }
 
 void CPE_AddMergeFilesDlg::AddFolder() {
-  CFX_WideString folder;
-  if (!platform::GetModalService()->BrowseForFolder(this, LoadLangString("Quillon", 4501), CFX_WideString(),
-                                                    &folder) ||
-      folder.IsEmpty())
-    return;
   std::vector<CFX_WideString> files;
-  omg::ListFilesInFolder(folder, m_pList->GetAllowedExtensions(), &files);
+  if (!omg::ChooseFolderFiles(this, m_pList->GetAllowedExtensions(), &files))
+    return;
   for (const CFX_WideString& path : files)
     m_pList->AddFile(path);
   UpdateButtons();

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include "app/dialogs/controls/file_list_rules.h"
 #include "app/dialogs/controls/xlistctrl.h"
 #include "engine/core/CFX_WideString.h"
 
@@ -44,39 +45,19 @@ int AskCombinePassword(CPDF_Parser* pParser, QWidget* pParent, const CFX_WideStr
 std::unique_ptr<CPE_CombineEntry> CheckPdfForCombine(QWidget* pParent, const CFX_WideString& path,
                                                      const CFX_ByteString& password);
 
-// The rules of the combine output options.
-namespace CPDE_MergeOutputRules {
-// The overwrite box must stay checked when the outputs land in the source
-// folder (same-folder mode or no target folder) under unchanged names (not
-// adding to the names, or both insert texts empty). Bates naming never
-// forces it.
-bool MustOverwrite(bool bBatesNaming, bool bSameFolder, const CFX_WideString& targetFolder,
-                   bool bAddToNames, const CFX_WideString& insertBefore,
-                   const CFX_WideString& insertAfter);
-// \ / : * ? " < > | cannot be typed into the insert texts (4433).
-bool IsForbiddenNameChar(char16_t ch);
-// The text with the forbidden characters removed; *pRefused tells whether any was.
-CFX_WideString FilterNameText(const CFX_WideString& text, bool* pRefused);
-}  // namespace CPDE_MergeOutputRules
+// The rules of the output options (CPDE_MergeOutputRules) live beside the
+// file list, shared with the Bates run.
 
 class CPE_AddMergeFilesDlg : public QDialog {
  public:
   static constexpr UINT IDD = 2454;
 
-  // Which buttons a selection allows.
-  struct ButtonStates {
-    bool moveUp = false;
-    bool moveDown = false;
-    bool remove = false;
-  };
-  // selectedRows ascending: no selection disables all three; a selection
-  // that is not one run of rows disables both moves; otherwise up unless the
-  // run starts at row 0 and down unless it ends at the last row.
-  static ButtonStates ComputeButtonStates(const std::vector<int>& selectedRows, int rowCount);
-
-  // The row to select after removing `removedRows`: the one just above the
-  // lowest removed row, or row 0 when that was row 0.
-  static int RowAfterRemoval(const std::vector<int>& removedRows);
+  // The shared rules of the batch file lists (file_list_rules.h).
+  using ButtonStates = omg::FileListButtonStates;
+  static ButtonStates ComputeButtonStates(const std::vector<int>& selectedRows, int rowCount) {
+    return omg::ComputeButtonStates(selectedRows, rowCount);
+  }
+  static int RowAfterRemoval(const std::vector<int>& removedRows) { return omg::RowAfterRemoval(removedRows); }
 
   explicit CPE_AddMergeFilesDlg(QWidget* pParent);
   ~CPE_AddMergeFilesDlg() override;
@@ -120,7 +101,8 @@ class CPE_AddMergeFilesDlg : public QDialog {
   static const char16_t* AllKinds();
 
  protected:
-  // Delete in the list removes the selected rows.
+  // Up and Down in the list move the selected rows (before the list moves
+  // its current row), Delete removes them.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

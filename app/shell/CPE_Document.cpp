@@ -470,7 +470,8 @@ void CPE_Document::SetPathName(const CFX_WideString& path, BOOL bAddToMRU) {
   m_wsPathName = path;
   SetTitle(CFX_WideString());
   CPE_AppImpl* pApp = GetHostApp();
-  if (bAddToMRU && pApp && pApp->GetMainFrame())
+  // A file-type handler may keep its files out of the list.
+  if (bAddToMRU && pApp && pApp->GetMainFrame() && pApp->AddsToRecentList(path))
     pApp->GetMainFrame()->AddToRecentFileList(path);
 }
 

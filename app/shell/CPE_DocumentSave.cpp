@@ -19,17 +19,20 @@
 #include "app/core/CPE_FileStream.h"
 #include "app/core/app_host.h"
 #include "app/core/app_routines.h"
+#include "app/core/document_paths.h"
 #include "app/core/document_writer.h"
 #include "app/core/localisation.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
+#include "app/dialogs/shell/CPDF_DlgFileSaveAs.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/shell_routines.h"
 #include "platform/paths/temp_files.h"
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "platform/ui/IModalService.h"
 #include "platform/ui/win_ui_types.h"
 
 namespace {
@@ -375,9 +378,32 @@ void CPE_Document::OnFileSave() {
 void CPE_Document::OnFileSaveAs() {
   if (!CheckSourceReadable())
     return;
-  const CFX_WideString path = ShowSaveAsDialog();
-  if (!path.IsEmpty())
-    DoSave(path, 1, 0, 0, 0, 1, 1);
+  CPE_AppImpl* pApp = GetHostApp();
+  // PDF first, then the types of the file-type handlers (numbered from 2).
+  CFX_WideString filter;
+  filter.Format(u"PDF %s(*.pdf)|*.pdf|", LoadLangString("Quillon", 5435).c_str());
+  if (pApp)
+    filter += pApp->GetFileTypeFilter();
+  filter += u"|";
+  // In the document's folder, with its name.
+  platform::FileDialogOptions start;
+  StartFileDialogAtDocument(GetProposedSavePath(), CFX_WideString(), &start);
+  const CFX_WideString proposed =
+      start.initialDir.IsEmpty() ? start.initialName
+                                 : start.initialDir + (start.initialDir == u"/" ? u"" : u"/") + start.initialName;
+  SaveAsFileTypeCode = 0;
+  CPDF_DlgFileSaveAs dialog(0, 0, u"pdf", proposed, 0x800006, filter, nullptr, pApp);
+  if (dialog.DoModal() != IDOK)
+    return;
+  const CFX_WideString chosen = dialog.GetSavePath();
+  // Another type is saved by its handler (which may refuse it), never as a
+  // PDF file under that type's name.
+  if (dialog.GetFilterIndex() > 1) {
+    if (pApp)
+      pApp->SaveAsFileType(dialog.GetFilterIndex(), chosen);
+    return;
+  }
+  DoSave(chosen, 1, 0, 0, 0, 1, 1);
 }
 
 void CPE_Document::OnFileSaveCopy() {

@@ -1,5 +1,8 @@
 #include "app/shell/CPE_View.h"
 
+#include "api/IPDE_OCRConverter.h"
+#include "platform/paths/temp_files.h"
+
 #include "app/shell/CPE_PreViewToolPane.h"
 
 #include <QPointer>
@@ -675,6 +678,32 @@ void CPE_View::OnSaveCommand() {
   --m_nSaveNesting;
 }
 
+void CPE_View::OnTestConvertCommand() {
+  CPE_AppImpl* pApp = GetHostApp();
+  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
+  IPDE_OCRConverter* pConverter = pApp ? pApp->GetOCRConverter() : nullptr;
+  if (!pConverter) {
+    if (pUIMgr)
+      pUIMgr->ShowMessageBox(u"OCR is NULL", MB_OK, nullptr, nullptr, 0, GetSafeHwnd());
+    return;
+  }
+  IPDE_PEDocument* pDoc = pApp->GetActiveDocument();
+  CFX_ArrayTemplate<int> pages;
+  for (int i = 0; pDoc && i < pDoc->GetPageCount(); ++i)
+    pages.Add(i);
+  // A file of our own, never a fixed path another user could place.
+  const std::string target = platform::CreateTempFile(std::string(), "convert-", ".docx");
+  if (!target.empty() &&
+      pConverter->Convert(7, CFX_WideString::FromUTF8(target.c_str()), pages, 1,
+                          pConverter->GetLanguagesForUILanguage("en")))
+    return;
+  CFX_WideString failed = LoadLangString("Quillon", 19709);
+  if (failed.IsEmpty())
+    failed = u"Convert Failed!";
+  if (pUIMgr)
+    pUIMgr->ShowMessageBox(failed.c_str(), MB_OK, nullptr, nullptr, 0, GetSafeHwnd());
+}
+
 void CPE_View::OnEmailCommand() {
   if (!m_pDocument)
     return;
@@ -991,6 +1020,9 @@ BOOL CPE_View::RunViewCommand(UINT nID) {
       return TRUE;
     case ID_FILE_EMAIL:
       OnEmailCommand();
+      return TRUE;
+    case 33357:
+      OnTestConvertCommand();
       return TRUE;
     case ID_CLOSE_WINDOW:
     case ID_FILE_CLOSE:

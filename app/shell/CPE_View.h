@@ -164,6 +164,9 @@ class CPE_View : public QWidget, public platform::MessageWindow, public IPE_View
   // The file to a new mail message: the mail program with the file attached,
   // else the mail program alone with a note to attach it by hand.
   void OnEmailCommand();
+  // Developer command 33357: the document as Word through the conversion
+  // engine object, into a new private temporary file.
+  void OnTestConvertCommand();
   // 1 while the frame's panes follow each other (split view in step); the
   // commands that would break the step are disabled then.
   int IsSplitSynchronised() const;

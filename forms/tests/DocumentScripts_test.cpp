@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "api/IJS_Context.h"
 #include "api/IJS_Runtime.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "engine/pdf/CPDF_Stream.h"
 #include "app/core/module_table.h"
 #include "app/shell/CPE_App.h"
 #include "engine/doc/CPDF_FormControl.h"
@@ -22,6 +27,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CFDF_Document.h"
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Widget.h"
 #include "forms/tests/forms_test_support.h"
@@ -32,6 +38,7 @@
 #include "testing/needs.h"
 #include "testing/test_paths.h"
 #include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
 
 using fvtest::U8;
 using fvtest::W;
@@ -41,6 +48,33 @@ namespace {
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The rows of an FDF file as the engine's parser reads them: full name
+// (partial names of Kids joined by ".") and value text; "<unreadable>"
+// when the file is no FDF.
+std::map<std::string, std::string> FdfRows(const std::string& path) {
+  std::map<std::string, std::string> rows;
+  std::unique_ptr<CFDF_Document> pFDF = CFDF_Document::ParseFile(path.c_str());
+  CPDF_Dictionary* pFDFDict = pFDF ? pFDF->GetFDFDict() : nullptr;
+  if (!pFDFDict) {
+    rows["<unreadable>"] = "";
+    return rows;
+  }
+  std::function<void(CPDF_Array*, const std::string&)> walk = [&](CPDF_Array* pFields, const std::string& prefix) {
+    for (DWORD i = 0; pFields && i < pFields->GetCount(); ++i) {
+      CPDF_Dictionary* pField = pFields->GetDict(i);
+      if (!pField)
+        continue;
+      const std::string name = prefix + U8(pField->GetUnicodeText("T"));
+      if (CPDF_Array* pKids = pField->GetArray("Kids"))
+        walk(pKids, name + ".");
+      else
+        rows[name] = pField->KeyExist("V") ? U8(pField->GetUnicodeText("V")) : "<no V>";
+    }
+  };
+  walk(pFDFDict->GetArray("Fields"), "");
+  return rows;
 }
 
 const char kDA[] = " /DA (/Helv 10 Tf 0 g) ";
@@ -261,32 +295,36 @@ TEST_F(DocumentScripts, FormDataOutAndInAfterTheUsersWord) {
   modal_.QueueMessageBoxAnswer(IDNO);
   EXPECT_EQ(Run(pDoc, "exportAsFDF(true, true, null, false, '" + out + "');"), "");
   EXPECT_TRUE(ReadAll(out).empty());
-  // Allowed: every field but the password one.
+  // Allowed: every field but the password one, empty ones with an empty
+  // value.
   modal_.QueueMessageBoxAnswer(IDYES);
   EXPECT_EQ(Run(pDoc, "exportAsFDF(true, true, null, false, '" + out + "');"), "");
-  std::string fdf = ReadAll(out);
-  EXPECT_EQ(fdf.rfind("%FDF-", 0), 0u);
-  EXPECT_NE(fdf.find("(amt)"), std::string::npos);
-  EXPECT_NE(fdf.find("(empty)"), std::string::npos);
-  EXPECT_EQ(fdf.find("(secret)"), std::string::npos);
+  std::map<std::string, std::string> rows = FdfRows(out);
+  EXPECT_EQ(rows["amt"], "1234.56");
+  EXPECT_EQ(rows["big"], "16777217");
+  EXPECT_EQ(rows["empty"], "");
+  EXPECT_EQ(rows.count("secret"), 0u);
+  EXPECT_EQ(rows.count("<unreadable>"), 0u);
   // Without the all-fields flag empty fields stay out; a name list
-  // chooses; a string is no list.
+  // chooses (the password field too without the no-password flag); a
+  // string is no list.
   const struct {
     const char* args;
-    const char* in;
-    const char* out;
-  } rows[] = {
-      {"false, true, null", "(amt)", "(empty)"},
-      {"true, false, ['secret']", "(secret)", "(amt)"},
-      {"true, true, 'amt'", "%FDF-", "(amt)"},
+    const char* names;
+  } cases[] = {
+      {"false, true, null", "amt big cb list num one words"},
+      {"true, false, ['secret']", "secret"},
+      {"true, false, ['secret', 'empty']", "empty secret"},
+      {"true, true, 'amt'", ""},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.args);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
     modal_.QueueMessageBoxAnswer(IDYES);
-    EXPECT_EQ(Run(pDoc, std::string("exportAsFDF(") + row.args + ", false, '" + out + "');"), "");
-    fdf = ReadAll(out);
-    EXPECT_NE(fdf.find(row.in), std::string::npos);
-    EXPECT_EQ(fdf.find(row.out), std::string::npos);
+    EXPECT_EQ(Run(pDoc, std::string("exportAsFDF(") + c.args + ", false, '" + out + "');"), "");
+    std::string names;
+    for (const auto& row : FdfRows(out))
+      names += (names.empty() ? "" : " ") + row.first;
+    EXPECT_EQ(names, c.names);
   }
   // Into a missing folder: the script's error.
   modal_.QueueMessageBoxAnswer(IDYES);
@@ -435,8 +473,9 @@ TEST_F(DocumentScripts, RealFormKeystrokeValidateCalculateFormat) {
   const std::string saved = Save(pDoc, "160F-filled.pdf");
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
   for (const auto& v : fvtest::QpdfFieldValues(saved)) {
-    if (v.first == "T.TOTREM" || v.first == "N.REM1")
+    if (v.first == "T.TOTREM" || v.first == "N.REM1") {
       EXPECT_EQ(v.second, v.first == "N.REM1" ? "1000" : "1234.5");
+    }
   }
 }
 
@@ -469,14 +508,15 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
       {"getField('t').comb = true", "getField('t').comb + ' ' + getField('t').doNotScroll", "true true"},
       {"getField('t').multiline = true", "getField('t').multiline", "true"},
       {"getField('box').checkThisBox(0)", "getField('box').isBoxChecked(0) + ' ' + getField('box').value", "true Yes"},
-      {"getField('box').checkThisBox(0, false)", "getField('box').isBoxChecked(0) + ' ' + getField('box').isBoxChecked(5)",
+      {"getField('box').checkThisBox(0, false)", "getField('box').isBoxChecked(0) + ' ' + getField('t').isBoxChecked(0)",
        "false false"},
       {"", "getField('p').getArray().map(function (f) { return f.name; }).join()", "p.a,p.b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    if (*c.script)
+    if (*c.script) {
       EXPECT_EQ(Run(pDoc, std::string(c.script) + ";"), "");
+    }
     EXPECT_EQ(Eval(pDoc, c.expr), c.result);
   }
   EXPECT_EQ(pWidget->GetInteger("F") & 4, 4);
@@ -504,5 +544,222 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
   EXPECT_EQ(format(), "5.00");
   EXPECT_EQ(Eval(pDoc, "getField('t').textColor.join()"), "RGB,0,0,0");
   const std::string saved = Save(pDoc, "looks-saved.pdf");
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
+}
+
+TEST_F(DocumentScripts, LayoutFontOrderButtonAndActionMembers) {
+  IPDE_PEDocument* pDoc = Open("members.pdf", fvtest::FormPdf({
+      Box("/FT /Tx /T (t) /V (x)", 700),
+      Box("/FT /Tx /T (u) /V (y)", 670),
+      Box("/FT /Btn /Ff 65536 /T (b) /MK << /CA (Go) >>", 640),
+      Box("/FT /Btn /T (c) /V /Off /AS /Off /AP << /N << /Yes 10 0 R /Off 10 0 R >> >>", 610),
+  }, "/CO [6 0 R]", {"<< /Length 0 >>stream\n\nendstream"}));
+  ASSERT_NE(pDoc, nullptr);
+  struct Case {
+    const char* script;
+    const char* expr;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"getField('t').alignment = 'center'", "getField('t').alignment", "center"},
+      {"getField('t').alignment = 'Center'", "getField('t').alignment", "center"},
+      {"getField('t').rotation = 90", "getField('t').rotation", "90"},
+      {"getField('c').rotation = 90", "getField('c').rotation", "0"},
+      {"getField('t').textSize = 14", "getField('t').textSize", "14"},
+      {"getField('t').textFont = 'Helvetica-Bold'", "getField('t').textFont", "Helvetica-Bold"},
+      {"getField('u').textFont = 'NoSuchFont'", "getField('u').textFont", "Helvetica"},
+      {"getField('t').textFont = ''", "getField('t').textFont", "Helvetica-Bold"},
+      {"getField('c').style = 'star'", "getField('c').style", "star"},
+      {"getField('c').style = 'wobbly'", "getField('c').style", "check"},
+      {"getField('b').highlight = 'push'", "getField('b').highlight", "push"},
+      {"getField('t').highlight = 'push'", "typeof getField('t').highlight", "ERR"},
+      {"getField('u').calcOrderIndex = 5", "getField('u').calcOrderIndex + ' ' + getField('t').calcOrderIndex", "1 0"},
+      {"getField('t').calcOrderIndex = 1", "getField('t').calcOrderIndex", "0"},
+      {"getField('b').buttonScaleWhen = scaleWhen.never", "getField('b').buttonScaleWhen", "1"},
+      {"", "getField('b').buttonAlignX", "0"},
+      {"getField('b').buttonAlignX = 1", "getField('b').buttonAlignX", "1"},
+      {"getField('b').buttonPosition = position.iconTextV", "getField('b').buttonPosition", "2"},
+      {"getField('b').buttonScaleHow = 1", "getField('b').buttonScaleHow", "1"},
+      {"getField('b').buttonFitBounds = true", "getField('b').buttonFitBounds", "true"},
+      {"getField('b').buttonSetCaption('Down', 1)", "getField('b').buttonGetCaption(1) + getField('b').buttonGetCaption()",
+       "DownGo"},
+      {"", "getField('b').buttonGetCaption(3)", "ERR"},
+      {"", "getField('c').isBoxChecked(1)", "ERR"},
+      {"getField('c').defaultIsChecked(0)", "getField('c').isDefaultChecked(0) + ' ' + getField('c').value", "true Yes"},
+      {"", "getField('t').page.join()", "0"},
+      {"", "getField('t').type + ' ' + getField('b').type + ' ' + getField('c').type", "text button checkbox"},
+      {"getField('t').setAction('mouseup', 'x')", "1", "1"},
+      {"getField('t').setAction('MouseUp', 'app.beep(0);')", "1", "1"},
+      {"getField('t').setAction('Calculate', 'var aLongerScriptThanSixtyFourBytes = 1; aLongerScriptThanSixtyFourBytes += 1;')",
+       "1", "1"},
+      {"getField('b').buttonSetIcon({})", "1", "1"},
+      {"getField('b').buttonSetIcon(null)", "getField('b').buttonGetIcon().name", ""},
+      {"var i = createIcon('0 0 1 rg 0 0 20 10 re f', 20, 10); getField('b').buttonSetIcon(i); addIcon('blue', i)",
+       "getIcon('blue').name + ' ' + icons[0].name", "blue blue"},
+      {"", "typeof getField('t').defaultStyle", "ERR"},
+      {"", "getField('t').source + ' ' + getField('t').signatureSign()", "null undefined"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string failure = *c.script ? Run(pDoc, std::string(c.script) + ";") : "";
+    const std::string got = Eval(pDoc, c.expr);
+    if (std::string(c.result) == "ERR") {
+      EXPECT_EQ(got.rfind("ERR", 0), 0u) << got;
+    } else {
+      EXPECT_EQ(got, c.result);
+    }
+    // Refused writes are the script's error; the rows above that refuse
+    // leave the value as it was.
+    (void)failure;
+  }
+  EXPECT_NE(Run(pDoc, "getField('t').setAction('mouseup', 'x');"), "");
+  EXPECT_NE(Run(pDoc, "getField('b').buttonSetIcon({});"), "");
+  EXPECT_NE(Run(pDoc, "getField('t').textFont = '';"), "");
+
+  // Everything lands in the file as the PDF names it.
+  const std::string saved = Save(pDoc, "members-saved.pdf");
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
+  const fvtest::ToolResult json = fvtest::RunTool({"qpdf", "--json=2", "--json-stream-data=none", saved});
+  ASSERT_EQ(json.status, 0);
+  CPDF_Dictionary* pT = Widget(pDoc, "t")->GetAnnotDict();
+  EXPECT_EQ(pT->GetInteger("Q"), 1);
+  EXPECT_EQ(pT->GetDict("MK")->GetInteger("R"), 90);
+  EXPECT_NE(std::string(pT->GetString("DA").c_str()).find(" 14 Tf"), std::string::npos);
+  EXPECT_TRUE(pT->GetDict("AA")->GetDict("U") != nullptr);
+  EXPECT_EQ(pT->GetDict("AA")->GetDict("U")->GetString("S"), "JavaScript");
+  // A long script goes into a stream.
+  CPDF_Dictionary* pTField = Form(pDoc)->GetInterForm()->GetFieldByFullName(u"t")->GetFieldDict();
+  EXPECT_TRUE(pTField->GetDict("AA")->GetDict("C")->GetStream("JS") != nullptr);
+  CPDF_Dictionary* pDR = Form(pDoc)->GetInterForm()->GetFormDict()->GetDict("DR")->GetDict("Font");
+  EXPECT_NE(json.output.find("/Helvetica-Bold"), std::string::npos);
+  EXPECT_GE(pDR->GetCount(), 2u);
+  CPDF_Dictionary* pB = Widget(pDoc, "b")->GetAnnotDict();
+  EXPECT_EQ(pB->GetDict("MK")->GetString("AC"), "Down");
+  EXPECT_EQ(pB->GetDict("MK")->GetInteger("TP"), 2);
+  EXPECT_EQ(pB->GetDict("MK")->GetDict("IF")->GetString("SW"), "N");
+  EXPECT_EQ(pB->GetString("H"), "P");
+  CPDF_Stream* pIcon = pB->GetDict("MK")->GetStream("I");
+  ASSERT_NE(pIcon, nullptr);
+  CPDF_Array* pBBox = pIcon->GetDict()->GetArray("BBox");
+  ASSERT_NE(pBBox, nullptr);
+  EXPECT_EQ(pBBox->GetInteger(2), 20);
+  EXPECT_EQ(pBBox->GetInteger(3), 10);
+  EXPECT_EQ(Widget(pDoc, "c")->GetAnnotDict()->GetDict("MK")->GetString("CA"), "4");
+  CPDF_Array* pCO = Form(pDoc)->GetInterForm()->GetFormDict()->GetArray("CO");
+  ASSERT_NE(pCO, nullptr);
+  EXPECT_EQ(pCO->GetCount(), 2u);
+}
+
+namespace {
+
+// Five pages: 0 with text, 1 with Rotate 450, the tree with Rotate 90; an
+// outline of two items whose Next chain loops back.
+std::string PagesPdf() {
+  const std::string content =
+      "BT /F1 12 Tf 72 700 Td (Hello  world) Tj ET BT /F1 12 Tf 72 680 Td (a\\tb) Tj ET "
+      "BT /F1 12 Tf 72 660 Td (   ) Tj ET BT /F1 12 Tf 72 640 Td [(Last)-200( one)] TJ ET";
+  return fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R /Outlines 9 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 /Rotate 90 /MediaBox [0 0 612 792] >>",
+      "<< /Type /Page /Parent 2 0 R /Contents 8 0 R /Resources << /Font << /F1 12 0 R >> >> >>",
+      "<< /Type /Page /Parent 2 0 R /Rotate 450 >>",
+      "<< /Type /Page /Parent 2 0 R >>",
+      "<< /Type /Page /Parent 2 0 R >>",
+      "<< /Type /Page /Parent 2 0 R >>",
+      "<< /Length " + std::to_string(content.size()) + " >>stream\n" + content + "\nendstream",
+      "<< /Type /Outlines /First 10 0 R /Last 11 0 R /Count 2 >>",
+      "<< /Title (One\\tTwo) /Parent 9 0 R /Next 11 0 R >>",
+      "<< /Title (Three) /Parent 9 0 R /Next 10 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+  });
+}
+
+int PdfPages(const std::string& path) {
+  const fvtest::ToolResult r = fvtest::RunTool({"pdfinfo", path});
+  const size_t at = r.output.find("Pages:");
+  return r.status == 0 && at != std::string::npos ? std::atoi(r.output.c_str() + at + 6) : -1;
+}
+
+}  // namespace
+
+TEST_F(DocumentScripts, PagesWordsBookmarksAndLinks) {
+  IPDE_PEDocument* pDoc = Open("five.pdf", PagesPdf());
+  ASSERT_NE(pDoc, nullptr);
+  const struct {
+    const char* expr;
+    const char* result;
+  } rows[] = {
+      {"getPageNumWords(0)", "5"},
+      {"'[' + getPageNthWord(0, 0, false) + ']'", "[Hello  ]"},
+      {"getPageNthWord(0, 0) + '|' + getPageNthWord(0, 1)", "Hello|world"},
+      {"getPageNthWord(0, 2).length", "3"},
+      {"getPageNthWord(0, 3) + getPageNthWord(0, 4)", "Lastone"},
+      {"'[' + getPageNthWord(0, 99) + '][' + getPageNthWord(0, -1, false) + ']'", "[][]"},
+      {"getPageNumWords(1)", "0"},
+      {"typeof getPageNumWords(5)", "ERR"},
+      {"getPageRotation(0) + ' ' + getPageRotation(1)", "90 450"},
+      {"typeof getPageRotation(-1)", "ERR"},
+      {"bookmarkRoot.name + ' ' + bookmarkRoot.children.map(function (b) { return b.name; }).join()",
+       "Root One Two,Three"},
+      {"bookmarkRoot.children[0].parent.children.length + ' ' + bookmarkRoot.parent", "2 null"},
+      {"bookmarkRoot.doc.numPages + ' ' + typeof bookmarkRoot.color", "5 undefined"},
+      {"typeof getDataObject('a') + ' ' + dataObjects.length + ' ' + icons", "undefined 0 null"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.expr);
+    const std::string got = Eval(pDoc, row.expr);
+    if (std::string(row.result) == "ERR") {
+      EXPECT_EQ(got.rfind("ERR", 0), 0u) << got;
+    } else {
+      EXPECT_EQ(got, row.result);
+    }
+  }
+
+  // Links: made, changed, and refused once the annotation is gone.
+  EXPECT_EQ(Run(pDoc, "var l = addLink(0, [10, 20, 110, 5]);"), "");
+  EXPECT_EQ(Eval(pDoc, "l.rect.join() + ' ' + l.borderWidth + ' ' + l.highlightMode + ' ' + l.borderColor.join()"),
+            "10,20,110,5 0 Invert RGB,0,0,0");
+  EXPECT_EQ(Run(pDoc, "l.borderColor = ['RGB', 1]; l.highlightMode = 'push'; l.rect = [10, 100, 200, 50];"), "");
+  EXPECT_EQ(Eval(pDoc, "l.borderColor.join() + ' ' + l.highlightMode + ' ' + l.rect.join()"),
+            "RGB,1,0,0 Invert 10,100,200,50");
+  EXPECT_NE(Run(pDoc, "l.borderColor = ['G', 0.5];"), "");
+  EXPECT_NE(Run(pDoc, "l.rect = [1, 2, 3];"), "");
+  EXPECT_EQ(Run(pDoc, "l.setAction('app.beep(0);');"), "");
+  CPDF_Dictionary* pPage0 = pDoc->GetPDFDocument()->GetPage(0);
+  CPDF_Array* pAnnots = pPage0->GetArray("Annots");
+  ASSERT_NE(pAnnots, nullptr);
+  CPDF_Dictionary* pLink = pAnnots->GetDict(pAnnots->GetCount() - 1);
+  EXPECT_EQ(pLink->GetDict("A")->GetString("S"), "JavaScript");
+  IPDE_PEPage* pPage = pDoc->GetPage(0);
+  ASSERT_NE(pPage, nullptr);
+  pPage->DeleteAnnot(pPage->GetAnnotByDict(pLink));
+  EXPECT_NE(Run(pDoc, "l.borderWidth;"), "");
+  EXPECT_NE(Run(pDoc, "l.borderColor = ['RGB', 0, 0, 1];"), "");
+
+  // Page operations: the gate for paths, page counts, clamps.
+  const std::string part = dir_.Child("part.pdf");
+  modal_.QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Run(pDoc, "extractPages({nStart: 1, nEnd: 2, cPath: '" + part + "'});"), "");
+  EXPECT_EQ(PdfPages(part), -1);
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(Run(pDoc, "extractPages({nStart: 1, nEnd: 2, cPath: '" + part + "'});"), "");
+  EXPECT_EQ(PdfPages(part), 2);
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", part}).status, 0);
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_NE(Run(pDoc, "extractPages(0, 0, '" + dir_.Child("no/such/x.pdf") + "');"), "");
+  EXPECT_NE(Run(pDoc, "deletePages(0, 4);"), "");
+  EXPECT_EQ(Run(pDoc, "deletePages({nStart: 1.5, nEnd: 1});"), "");
+  EXPECT_EQ(pDoc->GetPageCount(), 3);
+  EXPECT_NE(Run(pDoc, "insertPages({nPage: 0});"), "");
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(Run(pDoc, "insertPages(-1, '" + part + "', 0, 99);"), "");
+  EXPECT_EQ(pDoc->GetPageCount(), 5);
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(Run(pDoc, "replacePages(3, '" + part + "', 1);"), "");
+  EXPECT_EQ(pDoc->GetPageCount(), 5);
+  modal_.QueueMessageBoxAnswer(IDYES);
+  EXPECT_NE(Run(pDoc, "insertPages(0, '" + dir_.Child("missing.pdf") + "');"), "");
+  const std::string saved = Save(pDoc, "five-saved.pdf");
+  EXPECT_EQ(PdfPages(saved), 5);
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
 }

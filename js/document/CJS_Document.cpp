@@ -34,10 +34,8 @@
 namespace {
 
 #define PROP(n) {#n, &JSPropertyThunkOf<Document, &Document::n>, &JSPropertyThunkOf<Document, &Document::n>}
-#define LATERP(n) \
-  {#n, &JSPropertyThunkOf<Document, &Document::LaterProperty>, &JSPropertyThunkOf<Document, &Document::LaterProperty>}
 const JSPropertyEntry kProperties[] = {
-    PROP(ADBE),          PROP(author),         PROP(baseURL),    LATERP(bookmarkRoot),
+    PROP(ADBE),          PROP(author),         PROP(baseURL),    PROP(bookmarkRoot),
     PROP(calculate),     PROP(Collab),         PROP(creationDate), PROP(creator),
     PROP(delay),         PROP(dirty),          PROP(documentFileName), PROP(external),
     PROP(filesize),      PROP(icons),          PROP(info),       PROP(keywords),
@@ -48,24 +46,23 @@ const JSPropertyEntry kProperties[] = {
     PROP(dynamicXFAForm), PROP(URL),           PROP(dataObjects), {nullptr, nullptr, nullptr},
 };
 #undef PROP
-#undef LATERP
 
 #define METHOD(n) {#n, &JSMethodThunkOf<Document, &Document::n>}
 #define LATER(n) {#n, &JSMethodThunkOf<Document, &Document::LaterMethod>}
 const JSMethodEntry kMethods[] = {
-    METHOD(addAnnot),         METHOD(addField),          LATER(addLink),          LATER(addIcon),
-    METHOD(calculateNow),     METHOD(closeDoc),           LATER(createDataObject), LATER(createIcon),
-    LATER(deletePages),      METHOD(exportAsText),       METHOD(exportAsFDF),     METHOD(exportAsXFDF),
-    LATER(extractPages),     METHOD(exportDataObject),  METHOD(getAnnot),         METHOD(getAnnots),
-    METHOD(getAnnot3D),       METHOD(getAnnots3D),        METHOD(getField),        LATER(getIcon),
-    LATER(getLinks),         METHOD(getNthFieldName),   METHOD(getOCGs),          METHOD(getPageBox),
-    LATER(getPageNthWord),   METHOD(getPageNthWordQuads), LATER(getPageNumWords), LATER(getPageRotation),
-    METHOD(getPageTransition), METHOD(getPrintParams),    METHOD(getURL),          LATER(getDataObject),
-    METHOD(gotoNamedDest),   METHOD(importAnFDF),       METHOD(importAnXFDF),     LATER(importDataObject),
-    METHOD(importTextData),   LATER(insertPages),        METHOD(mailDoc),          METHOD(mailForm),
-    METHOD(print),            METHOD(removeField),       LATER(removeDataObject), LATER(replacePages),
-    METHOD(resetForm),       LATER(removeIcon),         METHOD(saveAs),           METHOD(submitForm),
-    METHOD(spawnPageFromTemplate), METHOD(scroll),       {nullptr, nullptr},
+    METHOD(addAnnot), METHOD(addField), METHOD(addLink), METHOD(addIcon),
+    METHOD(calculateNow), METHOD(closeDoc), METHOD(createDataObject), METHOD(createIcon),
+    METHOD(deletePages), METHOD(exportAsText), METHOD(exportAsFDF), METHOD(exportAsXFDF),
+    METHOD(extractPages), METHOD(exportDataObject), METHOD(getAnnot), METHOD(getAnnots),
+    METHOD(getAnnot3D), METHOD(getAnnots3D), METHOD(getField), METHOD(getIcon),
+    METHOD(getLinks), METHOD(getNthFieldName), METHOD(getOCGs), METHOD(getPageBox),
+    METHOD(getPageNthWord), METHOD(getPageNthWordQuads), METHOD(getPageNumWords), METHOD(getPageRotation),
+    METHOD(getPageTransition), METHOD(getPrintParams), METHOD(getURL), METHOD(getDataObject),
+    METHOD(gotoNamedDest), METHOD(importAnFDF), METHOD(importAnXFDF), METHOD(importDataObject),
+    METHOD(importTextData), METHOD(insertPages), METHOD(mailDoc), METHOD(mailForm),
+    METHOD(print), METHOD(removeField), METHOD(removeDataObject), METHOD(replacePages),
+    METHOD(resetForm), METHOD(removeIcon), METHOD(saveAs), METHOD(submitForm),
+    METHOD(spawnPageFromTemplate), METHOD(scroll), {nullptr, nullptr},
 };
 #undef METHOD
 #undef LATER
@@ -413,13 +410,6 @@ bool Document::filesize(CJS_Value& vp, CFX_WideString&, bool bPut) {
   return true;
 }
 
-bool Document::icons(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  if (bPut)
-    return false;
-  // No icon list yet.
-  vp.SetNull();
-  return true;
-}
 
 bool Document::info(CJS_Value& vp, CFX_WideString&, bool bPut) {
   if (bPut)

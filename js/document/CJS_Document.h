@@ -14,6 +14,7 @@
 
 #include "engine/core/CFX_WideString.h"
 #include "js/binding/js_binding.h"
+#include "js/document/CJS_Icon.h"
 #include "js/form/CJS_Field.h"
 #include "js/runtime/CJS_EmbedObj.h"
 #include "js/runtime/CJS_Object.h"
@@ -83,8 +84,7 @@ class Document : public CJS_EmbedObj {
   bool dynamicXFAForm(CJS_Value& vp, CFX_WideString& error, bool bPut);
   bool URL(CJS_Value& vp, CFX_WideString& error, bool bPut);
   bool dataObjects(CJS_Value& vp, CFX_WideString& error, bool bPut);
-  // Members that come with bookmarks: they refuse until then.
-  bool LaterProperty(CJS_Value& vp, CFX_WideString& error, bool bPut) { return false; }
+  bool bookmarkRoot(CJS_Value& vp, CFX_WideString& error, bool bPut);
 
   // Methods.
   bool addField(JSCallArguments& args, CFX_WideString& error);
@@ -99,6 +99,24 @@ class Document : public CJS_EmbedObj {
   bool resetForm(JSCallArguments& args, CFX_WideString& error);
   bool submitForm(JSCallArguments& args, CFX_WideString& error);
   bool scroll(JSCallArguments& args, CFX_WideString& error);
+  // Pages, words, icons, links and data objects
+  // (js/document/CJS_Document_pages.cpp).
+  bool deletePages(JSCallArguments& args, CFX_WideString& error);
+  bool extractPages(JSCallArguments& args, CFX_WideString& error);
+  bool insertPages(JSCallArguments& args, CFX_WideString& error);
+  bool replacePages(JSCallArguments& args, CFX_WideString& error);
+  bool getPageRotation(JSCallArguments& args, CFX_WideString& error);
+  bool getPageNumWords(JSCallArguments& args, CFX_WideString& error);
+  bool getPageNthWord(JSCallArguments& args, CFX_WideString& error);
+  bool addIcon(JSCallArguments& args, CFX_WideString& error);
+  bool removeIcon(JSCallArguments& args, CFX_WideString& error);
+  bool getIcon(JSCallArguments& args, CFX_WideString& error);
+  bool createIcon(JSCallArguments& args, CFX_WideString& error);
+  bool addLink(JSCallArguments& args, CFX_WideString& error);
+  bool createDataObject(JSCallArguments& args, CFX_WideString& error);
+  bool getDataObject(JSCallArguments& args, CFX_WideString& error);
+  bool removeDataObject(JSCallArguments& args, CFX_WideString& error);
+  bool importDataObject(JSCallArguments& args, CFX_WideString& error);
   // Annotations and page queries (CJS_Document_annots.cpp).
   bool addAnnot(JSCallArguments& args, CFX_WideString& error);
   bool getAnnot(JSCallArguments& args, CFX_WideString& error);
@@ -109,6 +127,7 @@ class Document : public CJS_EmbedObj {
   bool getPageNthWordQuads(JSCallArguments& args, CFX_WideString& error);
   bool getPageTransition(JSCallArguments& args, CFX_WideString& error);
   bool spawnPageFromTemplate(JSCallArguments& args, CFX_WideString& error);
+  bool getLinks(JSCallArguments& args, CFX_WideString& error);
   // Mail, save, close and calculation (CJS_Document_mail.cpp).
   bool mailDoc(JSCallArguments& args, CFX_WideString& error);
   bool mailForm(JSCallArguments& args, CFX_WideString& error);
@@ -124,9 +143,15 @@ class Document : public CJS_EmbedObj {
   bool print(JSCallArguments& args, CFX_WideString& error);
   // Layers (CJS_Document_ocg.cpp).
   bool getOCGs(JSCallArguments& args, CFX_WideString& error);
-  // Members of pages, annotations, links, icons, data objects, layers,
-  // mail and printing: they refuse until they come.
+  // Members that come later: they refuse until then.
   bool LaterMethod(JSCallArguments& args, CFX_WideString& error) { return false; }
+
+  // The words of one text object: the separators before its first word
+  // and each word with the separators after it.
+  struct TextObjectWords {
+    CFX_WideString leading;
+    std::vector<CFX_WideString> words;
+  };
 
  private:
   bool IsDynamicXFA() const;
@@ -134,7 +159,20 @@ class Document : public CJS_EmbedObj {
   // without a list).
   void CollectListedFields(const CJS_Value& list, bool bAll, std::vector<CPDF_FormField*>& fields);
 
+  // The words of a page, read again when its content or resources change.
+  const std::vector<TextObjectWords>* PageWords(int nPage);
+  // Reads the page numbers of the page-changing methods.
+  bool PageOperationAllowed(bool bExtract) const;
+
   IPDE_PEDocument* m_pDocument = nullptr;
+  bool m_bHasIconList = false;
+  std::vector<IconElement> m_Icons;
+  struct WordCache {
+    std::vector<const void*> key;
+    std::vector<unsigned long> versions;
+    std::vector<TextObjectWords> objects;
+  };
+  std::unique_ptr<WordCache> m_pWords;
   CFX_WideString m_BaseURL;
   bool m_bDelay = false;
   std::vector<DelayedFieldChange> m_DelayData;

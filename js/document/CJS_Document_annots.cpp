@@ -9,6 +9,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "js/document/CJS_Annotation.h"
 #include "js/document/CJS_Document.h"
+#include "js/document/CJS_Link.h"
 #include "js/document/annot_values.h"
 #include "js/document/script_arrays.h"
 #include "js/runtime/js_define.h"
@@ -247,6 +248,43 @@ bool Document::getPageBox(JSCallArguments& args, CFX_WideString&) {
   const float values[4] = {box.left, box.top, box.right, box.bottom};
   for (uint32_t i = 0; i < 4; ++i)
     out->Set(context, i, v8::Number::New(isolate, values[i])).Check();
+  args.Return().Set(out);
+  return true;
+}
+
+bool Document::getLinks(JSCallArguments& args, CFX_WideString&) {
+  if (!m_pDocument || IsDynamicXFA() || args.GetLength() != 2 || !args.Get(0).IsNumber() ||
+      !args.Get(1).IsObject())
+    return false;
+  const int index = args.Get(0).ToInt();
+  const CJS_Value area = args.Get(1);
+  const CJS_Value length = PropertyOf(area, "length");
+  if (length.IsInteger() && length.ToInt() != 4) return false;
+  const float x1 = static_cast<float>(ElementOf(area, 0).ToDouble());
+  const float y1 = static_cast<float>(ElementOf(area, 1).ToDouble());
+  const float x2 = static_cast<float>(ElementOf(area, 2).ToDouble());
+  const float y2 = static_cast<float>(ElementOf(area, 3).ToDouble());
+  if (index < 0 || index >= m_pDocument->GetPageCount()) return false;
+  IPDE_PEPage* pPage = m_pDocument->GetPage(index);
+  if (!pPage) return false;
+  pPage->GetPDFPage();
+  v8::Isolate* isolate = args.GetIsolate();
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  v8::Local<v8::Object> out = v8::Object::New(isolate);
+  for (int i = 0; i < pPage->CountAnnots(); ++i) {
+    CReader_Annot* pAnnot = pPage->GetAnnot(i);
+    CPDF_Dictionary* pDict = AnnotDictOf(pAnnot);
+    if (!pDict || pAnnot->GetType() != "Link") continue;
+    CFX_FloatRect rect = pDict->GetRect("Rect");
+    rect.Normalize();
+    if (!(rect.left >= x1 && rect.right <= x2 && rect.top >= y1 && rect.bottom <= y2)) continue;
+    CJS_Value item(isolate);
+    Link* pLink = JSNewOwnedObject<CJS_Link, Link>(GetRuntime(), this, "Link", item);
+    if (!pLink) return false;
+    pLink->SetAnnot(m_pDocument, pDict);
+    // Named by the link's place among the page's annotations.
+    out->Set(context, static_cast<uint32_t>(i), item.ToV8()).Check();
+  }
   args.Return().Set(out);
   return true;
 }

@@ -17,38 +17,36 @@
 namespace {
 
 #define PROP(n) {#n, &JSPropertyThunkOf<Field, &Field::n>, &JSPropertyThunkOf<Field, &Field::n>}
-#define LATER(n) {#n, &JSPropertyThunkOf<Field, &Field::Later>, &JSPropertyThunkOf<Field, &Field::Later>}
 const JSPropertyEntry kProperties[] = {
-    LATER(alignment),       PROP(borderStyle),      LATER(buttonAlignX),  LATER(buttonAlignY),
-    LATER(buttonFitBounds), LATER(buttonPosition),   LATER(buttonScaleHow), LATER(buttonScaleWhen),
-    LATER(calcOrderIndex),  PROP(charLimit),        PROP(comb),          PROP(commitOnSelChange),
+    PROP(alignment),       PROP(borderStyle),      PROP(buttonAlignX),  PROP(buttonAlignY),
+    PROP(buttonFitBounds), PROP(buttonPosition),   PROP(buttonScaleHow), PROP(buttonScaleWhen),
+    PROP(calcOrderIndex),  PROP(charLimit),        PROP(comb),          PROP(commitOnSelChange),
     PROP(currentValueIndices), PROP(defaultStyle),   PROP(defaultValue),   PROP(doNotScroll),
-    LATER(doNotSpellCheck), PROP(delay),             PROP(display),       PROP(doc),
-    LATER(editable),        PROP(exportValues),      PROP(hidden),        LATER(fileSelect),
-    PROP(fillColor),       PROP(lineWidth),        LATER(highlight),     PROP(multiline),
-    PROP(multipleSelection), PROP(name),            PROP(numItems),       LATER(page),
-    PROP(password),        PROP(print),            LATER(radiosInUnison), PROP(readonly),
+    PROP(doNotSpellCheck), PROP(delay),             PROP(display),       PROP(doc),
+    PROP(editable),        PROP(exportValues),      PROP(hidden),        PROP(fileSelect),
+    PROP(fillColor),       PROP(lineWidth),        PROP(highlight),     PROP(multiline),
+    PROP(multipleSelection), PROP(name),            PROP(numItems),       PROP(page),
+    PROP(password),        PROP(print),            PROP(radiosInUnison), PROP(readonly),
     PROP(rect),            PROP(required),          PROP(richText),      PROP(richValue),
-    LATER(rotation),        PROP(strokeColor),      LATER(style),         PROP(submitName),
-    PROP(textColor),       LATER(textFont),         LATER(textSize),      PROP(type),
+    PROP(rotation),        PROP(strokeColor),      PROP(style),         PROP(submitName),
+    PROP(textColor),       PROP(textFont),         PROP(textSize),      PROP(type),
     PROP(userName),        PROP(value),             PROP(valueAsString),  PROP(source),
     {nullptr, nullptr, nullptr},
 };
 #undef PROP
-#undef LATER
 
 #define METHOD(n) {#n, &JSMethodThunkOf<Field, &Field::n>}
 #define METHOD_AS(n, m) {#n, &JSMethodThunkOf<Field, &Field::m>}
 const JSMethodEntry kMethods[] = {
-    METHOD_AS(browseForFileToSubmit, LaterMethod), METHOD_AS(buttonGetCaption, LaterMethod),
-    METHOD_AS(buttonGetIcon, LaterMethod),         METHOD_AS(buttonImportIcon, LaterMethod),
-    METHOD_AS(buttonSetCaption, LaterMethod),      METHOD_AS(buttonSetIcon, LaterMethod),
+    METHOD(browseForFileToSubmit), METHOD(buttonGetCaption),
+    METHOD(buttonGetIcon),         METHOD(buttonImportIcon),
+    METHOD(buttonSetCaption),      METHOD(buttonSetIcon),
     METHOD(checkThisBox),          METHOD(clearItems),
-    METHOD_AS(defaultIsChecked, LaterMethod),      METHOD(deleteItemAt),
+    METHOD(defaultIsChecked),      METHOD(deleteItemAt),
     METHOD(getArray),              METHOD(getItemAt),
     METHOD(getLock),                               METHOD(insertItemAt),
-    METHOD(isBoxChecked),          METHOD_AS(isDefaultChecked, LaterMethod),
-    METHOD_AS(setAction, LaterMethod),             METHOD_AS(setFocus, LaterMethod),
+    METHOD(isBoxChecked),          METHOD(isDefaultChecked),
+    METHOD(setAction),             METHOD(setFocus),
     METHOD(setItems),                              METHOD_AS(setLock, Succeed),
     METHOD_AS(signatureGetModifications, Succeed), METHOD_AS(signatureGetSeedValue, Succeed),
     METHOD_AS(signatureInfo, Succeed),             METHOD_AS(signatureSetSeedValue, Succeed),

@@ -6,6 +6,7 @@
 // permission to fill in forms and, in delay mode, wait in the Document
 // object's list until the object leaves delay mode.
 
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/CFX_ByteString.h"
@@ -19,6 +20,7 @@
 class CPDF_FormControl;
 class CPDF_FormField;
 class CPDF_InterForm;
+class CPDF_Stream;
 class CReader_InterForm;
 class Document;
 class IPDE_PEDocument;
@@ -81,6 +83,10 @@ struct DelayedFieldChange {
 // A trailing ".N" widget index split off a name: T.0 and "T. 0" give T
 // and 0, T.3abc gives T and 3; T.x, T.00 and "T. 5" keep the whole name
 // with -1.
+// The controls a change reaches: every control of the field, or the one
+// the widget index selects (none when it selects nothing).
+std::vector<CPDF_FormControl*> TargetControls(CPDF_FormField* pField, int nControlIndex);
+
 void SplitWidgetIndex(const CFX_WideString& name, CFX_WideString& base, int& index);
 
 class CJS_Field : public CJS_Object {
@@ -171,9 +177,39 @@ class Field : public CJS_EmbedObj {
       value.SetNull();
     return true;
   }
-  // Members that come with the appearance and button properties: they
-  // refuse until then.
-  bool Later(CJS_Value& value, CFX_WideString& error, bool bPut) { return false; }
+  // Text layout, fonts, calculation order, buttons, default checks,
+  // actions, focus and pages (js/form/CJS_Field_buttons.cpp).
+  bool alignment(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool highlight(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool rotation(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool style(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool textFont(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool textSize(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool calcOrderIndex(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool buttonAlignX(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool buttonAlignY(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool buttonFitBounds(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool buttonPosition(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool buttonScaleHow(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool buttonScaleWhen(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool doNotSpellCheck(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool editable(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool fileSelect(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool radiosInUnison(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool page(CJS_Value& value, CFX_WideString& error, bool bPut);
+  bool buttonGetCaption(JSCallArguments& args, CFX_WideString& error);
+  bool buttonGetIcon(JSCallArguments& args, CFX_WideString& error);
+  bool buttonImportIcon(JSCallArguments& args, CFX_WideString& error);
+  bool buttonSetCaption(JSCallArguments& args, CFX_WideString& error);
+  bool buttonSetIcon(JSCallArguments& args, CFX_WideString& error);
+  bool defaultIsChecked(JSCallArguments& args, CFX_WideString& error);
+  bool isDefaultChecked(JSCallArguments& args, CFX_WideString& error);
+  bool setAction(JSCallArguments& args, CFX_WideString& error);
+  bool setFocus(JSCallArguments& args, CFX_WideString& error);
+  bool browseForFileToSubmit(JSCallArguments& args, CFX_WideString& error);
+  // The layout, font, order and button kinds of a change on one field;
+  // whether it changed something.
+  static bool ApplyControlKinds(IPDE_PEDocument* pDoc, CPDF_FormField* pField, const DelayedFieldChange& change);
 
   bool getItemAt(JSCallArguments& args, CFX_WideString& error);
   bool insertItemAt(JSCallArguments& args, CFX_WideString& error);
@@ -182,13 +218,19 @@ class Field : public CJS_EmbedObj {
   bool deleteItemAt(JSCallArguments& args, CFX_WideString& error);
   bool getLock(JSCallArguments& args, CFX_WideString& error) { return false; }
   bool Succeed(JSCallArguments& args, CFX_WideString& error) { return true; }
-  bool LaterMethod(JSCallArguments& args, CFX_WideString& error) { return false; }
 
  private:
   bool IsXFA() const;
   void Postpone(DelayedFieldChange change);
   // A setter of the appearance kinds: postponed in delay mode, else applied.
   bool SetOrPostpone(DelayedFieldChange change);
+  bool TextKind(CJS_Value& vp, bool bPut, FieldPropertyKind kind);
+  bool NumberKind(CJS_Value& vp, bool bPut, FieldPropertyKind kind);
+  bool ButtonProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind);
+  bool DirectFlag(CJS_Value& vp, bool bPut, DWORD flag, std::initializer_list<int> types, bool bFirstOnly,
+                  bool bOnlyWhenChanged);
+  bool SetButtonIcon(CPDF_FormField* pField, CPDF_Stream* pStream, int face);
+  int ControlPageIndex(CPDF_FormControl* pControl) const;
   bool FlagProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind, DWORD flag, int nType, int nType2);
 
   Document* m_pJSDoc = nullptr;

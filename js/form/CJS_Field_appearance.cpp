@@ -24,19 +24,6 @@ constexpr int kInvisible = 1, kHidden = 2, kPrint = 4, kNoView = 32;
 
 v8::Local<v8::Context> Current(v8::Isolate* isolate) { return isolate->GetCurrentContext(); }
 
-// The controls a change reaches: every control of the field, or the one
-// the widget index selects.
-std::vector<CPDF_FormControl*> TargetControls(CPDF_FormField* pField, int nControlIndex) {
-  std::vector<CPDF_FormControl*> controls;
-  if (nControlIndex < 0) {
-    for (int i = 0; i < pField->CountControls(); ++i)
-      controls.push_back(pField->GetControl(i));
-  } else if (nControlIndex < pField->CountControls()) {
-    controls.push_back(pField->GetControl(nControlIndex));
-  }
-  return controls;
-}
-
 CPDF_Dictionary* MK(CPDF_FormControl* pControl, bool bCreate) {
   CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
   CPDF_Dictionary* pMK = pWidget ? pWidget->GetDict("MK") : nullptr;
@@ -130,6 +117,17 @@ int FlagsForDisplay(int flags, int display) {
 }
 
 }  // namespace
+
+std::vector<CPDF_FormControl*> TargetControls(CPDF_FormField* pField, int nControlIndex) {
+  std::vector<CPDF_FormControl*> controls;
+  if (nControlIndex < 0) {
+    for (int i = 0; i < pField->CountControls(); ++i)
+      controls.push_back(pField->GetControl(i));
+  } else if (nControlIndex < pField->CountControls()) {
+    controls.push_back(pField->GetControl(nControlIndex));
+  }
+  return controls;
+}
 
 bool Field::SetOrPostpone(DelayedFieldChange change) {
   if (IsXFA() || !m_bCanSet)
@@ -279,7 +277,8 @@ void Field::ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChang
         break;
       }
       default:
-        return;
+        bChanged = ApplyControlKinds(pDoc, pField, change);
+        break;
     }
     if (!bChanged)
       continue;
@@ -549,10 +548,10 @@ bool Field::isBoxChecked(JSCallArguments& args, CFX_WideString& error) {
   CPDF_FormField* pField = fields[0];
   const int type = pField->GetFieldType();
   const bool bBox = type == FIELDTYPE_CHECKBOX || type == FIELDTYPE_RADIOBUTTON;
-  // An index outside the controls reads unchecked; nothing is read past
-  // the list.
-  args.Return().SetBool(bBox && index >= 0 && index < pField->CountControls() &&
-                        pField->GetControl(index)->IsChecked());
+  // An index that names no control is refused.
+  if (index < 0 || index >= pField->CountControls())
+    return false;
+  args.Return().SetBool(bBox && pField->GetControl(index)->IsChecked());
   return true;
 }
 

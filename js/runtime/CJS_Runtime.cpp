@@ -11,6 +11,9 @@
 #include "js/document/CJS_OCG.h"
 #include "js/document/CJS_PrintParams.h"
 #include "js/media/CJS_Media.h"
+#include "js/document/CJS_Icon.h"
+#include "js/document/CJS_Bookmark.h"
+#include "js/document/CJS_Link.h"
 #include "js/form/CJS_Field.h"
 #include "js/form/CJS_XFAField.h"
 #include "js/db/CJS_ADBC.h"
@@ -44,23 +47,23 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"position", &DefineConstPosition, false},       {"scaleHow", &DefineConstScaleHow, false},
       {"scaleWhen", &DefineConstScaleWhen, false},      {"style", &DefineConstStyle, false},
       {"zoomtype", &DefineConstZoomtype, false},       {"ADBC", &CJS_ADBC::Init, true},
-      {"Annotation", &CJS_Annotation::Init, false},     {"app", nullptr, false},
-      {"app_media", &CJS_app_media::Init, false},      {"Bookmark", nullptr, false},
+      {"Annotation", &CJS_Annotation::Init, false}, {"app", nullptr, false},
+      {"app_media", &CJS_app_media::Init, false}, {"Bookmark", &CJS_Bookmark::Init, false},
       {"Collab", &CJS_Collab::Init, false},         {"color", &CJS_Color::Init, false},
       {"Column", &CJS_Column::Init, true},          {"ColumnInfo", &CJS_ColumnInfo::Init, true},
       {"Connection", &CJS_Connection::Init, true},      {"console", nullptr, false},
-      {"cursor", &CJS_cursor::Init, false},         {"Data", nullptr, false},
+      {"cursor", &CJS_cursor::Init, false},         {"Data", &CJS_Data::Init, false},
       {"DataSourceInfo", &CJS_DataSourceInfo::Init, true},  {"Document", &CJS_Document::Init, false},
       {"doc_media", &CJS_doc_media::Init, false},      {"event", &CJS_Event::Init, false},
       {"FDF", &CJS_FDF::Init, false},            {"Field", &CJS_Field::Init, false},
       {"XFAField", &CJS_XFAField::Init, false},       {"FullScreen", nullptr, false},
-      {"global", &CJS_Global::Init, false},         {"Icon", nullptr, false},
-      {"CJS_IdentityRoot", &CJS_identity::Init, false}, {"Link", nullptr, false},
-      {"MediaData", &CJS_MediaData::Init, false},      {"MediaPlayer", &CJS_MediaPlayer::Init, false},
-      {"MediaSettings", &CJS_MediaSettings::Init, false},  {"OCG", &CJS_OCG::Init, false},
+      {"global", &CJS_Global::Init, false}, {"Icon", &CJS_Icon::Init, false},
+      {"CJS_IdentityRoot", &CJS_identity::Init, false}, {"Link", &CJS_Link::Init, false},
+      {"MediaData", &CJS_MediaData::Init, false}, {"MediaPlayer", &CJS_MediaPlayer::Init, false},
+      {"MediaSettings", &CJS_MediaSettings::Init, false}, {"OCG", &CJS_OCG::Init, false},
       {"PlayerInfoList", &CJS_PlayerInfoList::Init, false}, {"PrintParams", &CJS_PrintParams::Init, false},
-      {"Rendition", &CJS_Rendition::Init, false},      {"Row", &CJS_Row::Init, true},
-      {"ScreenAnnot", &CJS_ScreenAnnot::Init, false},    {"StatementObj", &CJS_Statement::Init, true},
+      {"Rendition", &CJS_Rendition::Init, false}, {"Row", &CJS_Row::Init, true},
+      {"ScreenAnnot", &CJS_ScreenAnnot::Init, false}, {"StatementObj", &CJS_Statement::Init, true},
       {"TableInfo", &CJS_TableInfo::Init, true},       {"util", &CJS_Util::Init, false},
       {"TimerObj", nullptr, false},       {"SOAP", &CJS_SOAP::Init, false},
       {"Info", &CJS_DocInfoList::Init, false},

@@ -112,6 +112,8 @@ class CPDE_PDArtElement {
   // Services for the kinds.
   int GetPageCount() const;
   _tagPDE_PD_SETTINGS* GetLoadedSettings() const { return m_pLoadedSettings.get(); }
+  // The settings the passes work with (the kind's own record).
+  _tagPDE_PD_SETTINGS* GetWorkingSettings() const { return m_pSettings; }
   CPDF_Document* GetPDFDocument() const;
   IPDE_PEDocument* GetDocument() const { return m_pDocument; }
   BOOL IsDocumentBound() const { return m_pDocument != nullptr; }

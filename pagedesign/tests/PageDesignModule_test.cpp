@@ -165,7 +165,7 @@ TEST_F(PageDesignModule, ElementMenusAndTheirCommands) {
   Button(3).execute(Button(3).userData);
   // Without a document the commands write their trace line and stop.
   EXPECT_EQ(host_.log, (std::vector<std::string>{"PageDesigner:AddBackGround",
-                                                 "PageDesign: RemoveBatesNumber",
+                                                 "PageDesigner:RemoveBatesNumber",
                                                  "PageDesigner:AddWaterMark"}));
 }
 

@@ -395,23 +395,30 @@ std::unique_ptr<CFX_DIBitmap> CExportImages::RenderPage(CPDF_Page* pPage, CPDF_D
                                                       int height) {
   if (!pPage || !pDoc)
     return nullptr;
-  pPage->ParseContent();
-  CPDF_RenderOptions options;
-  options.m_ColorMode = RENDER_COLOR_NORMAL;
-  options.m_BackColor = 0xFFFFFFFF;
-  options.m_ForeColor = 0xFF000000;
-  options.m_Flags = RENDER_CLEARTYPE | RENDER_LIMITEDIMAGECACHE;
   // Layers hidden in the view stay hidden.
   IPDE_PEDocument* pActive = Host() ? Host()->GetActiveDocument() : nullptr;
   IPDE_DocView* pView = pActive ? pActive->GetActiveDocView() : nullptr;
   CPDF_OCContext context(pDoc, pView ? CPDF_OCContext::Export : CPDF_OCContext::View);
   if (pView && pView->GetOCContext())
     context.MergeContext(pView->GetOCContext());
-  options.m_pOCContext = &context;
   if (width <= 0 && height <= 0) {
     width = static_cast<int>(pPage->GetPageWidth());
     height = static_cast<int>(pPage->GetPageHeight());
   }
+  return DrawPage(pPage, width, height, &context);
+}
+
+std::unique_ptr<CFX_DIBitmap> CExportImages::DrawPage(CPDF_Page* pPage, int width, int height,
+                                                    CPDF_OCContext* pContext) {
+  if (!pPage)
+    return nullptr;
+  pPage->ParseContent();
+  CPDF_RenderOptions options;
+  options.m_ColorMode = RENDER_COLOR_NORMAL;
+  options.m_BackColor = 0xFFFFFFFF;
+  options.m_ForeColor = 0xFF000000;
+  options.m_Flags = RENDER_CLEARTYPE | RENDER_LIMITEDIMAGECACHE;
+  options.m_pOCContext = pContext;
   auto pBitmap = std::make_unique<CFX_DIBitmap>();
   if (!pBitmap->Create(width, height, FXDIB_Rgb))
     return nullptr;

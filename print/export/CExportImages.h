@@ -17,6 +17,7 @@
 class CExport_CodecManager;
 class CFX_DIBitmap;
 class CPDF_Document;
+class CPDF_OCContext;
 class CPDF_Page;
 class IPDE_App;
 class IReader_UIProgress;
@@ -46,6 +47,9 @@ class CExportImages {
   // user unit at the resolution (the screen's when 0).
   void PagePixelSize(CPDF_Page* pPage, int64_t* pWidth, int64_t* pHeight);
   std::unique_ptr<CFX_DIBitmap> RenderPage(CPDF_Page* pPage, CPDF_Document* pDoc, int width, int height);
+  // The page with its annotations on white at that size, the layers the
+  // context hides (null: none) left out.
+  static std::unique_ptr<CFX_DIBitmap> DrawPage(CPDF_Page* pPage, int width, int height, CPDF_OCContext* pContext);
   // 2 enough memory, 0 skip the page, 1 stop.
   int CheckMemory(int64_t width, int64_t height);
   // False (after its message) when the file was not written.

@@ -15,6 +15,7 @@
 #include "platform/ui/win_ui_types.h"
 #include "print/export/CExportImages.h"
 #include "print/export/CExport_CodecManager.h"
+#include "print/export/CExport_SaveAsTypeHander.h"
 #include "print/export/CPageSelectDlg.h"
 #include "print/export/CSaveAsSettingDlg.h"
 #include "print/export/export_formats.h"
@@ -63,6 +64,9 @@ CFXExport_Module::CFXExport_Module(HINSTANCE hInstance, IPDE_App* pApp) : m_hIns
   m_pAppEventHandler = std::make_unique<CFXExport_EventHandler>(pApp, this);
   if (pApp)
     pApp->RegisterAppEventHandler(m_pAppEventHandler.get());
+  m_pFileTypeHandler = std::make_unique<CExport_SaveAsTypeHander>(pApp, this);
+  if (pApp)
+    pApp->RegisterFileTypeHandler(m_pFileTypeHandler.get());
   m_pDocEventHandler = std::make_unique<CFXExport_DocEventHandle>(this);
   if (pApp)
     pApp->RegisterDocEventHandler(m_pDocEventHandler.get());
@@ -73,6 +77,7 @@ CFXExport_Module::~CFXExport_Module() {
   // The host forgets the handlers before they go.
   if (m_pHost) {
     m_pHost->UnregisterAppEventHandler(m_pAppEventHandler.get());
+    m_pHost->UnregisterFileTypeHandler(m_pFileTypeHandler.get());
     m_pHost->UnregisterDocEventHandler(m_pDocEventHandler.get());
   }
 }

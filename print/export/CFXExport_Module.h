@@ -17,6 +17,7 @@
 #include "engine/core/CFX_WideString.h"
 
 class CExport_CodecManager;
+class CExport_SaveAsTypeHander;
 class CFXExport_Module;
 class CPDF_Document;
 class IPDE_App;
@@ -69,6 +70,7 @@ class CFXExport_Module : public IPDE_Module, public IPDE_ExportService {
   void ConvertToFormat(int targetType);
 
   CExport_CodecManager* GetCodecManager() const { return m_pCodecManager.get(); }
+  CExport_SaveAsTypeHander* GetFileTypeHandler() const { return m_pFileTypeHandler.get(); }
   CPDF_Document* GetTextDocument() const { return m_pTextDocument; }
   void SetTextDocument(CPDF_Document* pDoc) { m_pTextDocument = pDoc; }
   IPDE_App* GetHost() const { return m_pHost; }
@@ -82,6 +84,7 @@ class CFXExport_Module : public IPDE_Module, public IPDE_ExportService {
   std::unique_ptr<CExport_CodecManager> m_pCodecManager;
   std::unique_ptr<CFXExport_EventHandler> m_pAppEventHandler;
   std::unique_ptr<CFXExport_DocEventHandle> m_pDocEventHandler;
+  std::unique_ptr<CExport_SaveAsTypeHander> m_pFileTypeHandler;
   CPDF_Document* m_pTextDocument = nullptr;
 };
 

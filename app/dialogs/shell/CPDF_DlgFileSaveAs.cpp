@@ -1,5 +1,6 @@
 #include "app/dialogs/shell/CPDF_DlgFileSaveAs.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/dialogs/common/cmdlg_routines.h"
@@ -79,7 +80,14 @@ int CPDF_DlgFileSaveAs::DoModal() {
   platform::FileDialogOptions options;
   options.filter = m_Filter;
   options.filterIndex = m_nFilterIndex;
-  options.initialName = m_FileName;
+  // A proposed path starts the dialog in its folder.
+  const FX_STRSIZE slash = std::max(m_FileName.ReverseFind(u'/'), m_FileName.ReverseFind(u'\\'));
+  if (slash >= 0) {
+    options.initialDir = m_FileName.Left(slash);
+    options.initialName = m_FileName.Mid(slash + 1);
+  } else {
+    options.initialName = m_FileName;
+  }
   options.defaultExt = m_DefaultExt;
   options.overwritePrompt = (m_Flags & kOverwritePrompt) != 0;
   options.typeChanged = [this](int n, const CFX_WideString& name) { return OnTypeChange(n, name); };

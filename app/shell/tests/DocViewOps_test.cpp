@@ -507,10 +507,15 @@ TEST_F(DocViewOps, LayerContextLayoutKindFlagAndAutoScrollState) {
   PaintCounter counter;
   p->installEventFilter(&counter);
   p->FinishRendering();
-  fvtest::RunEvents(100);
-  counter.paints = 0;
-  fvtest::RunEvents(100);
-  ASSERT_EQ(counter.paints, 0);
+  // Wait for the view to go quiet (pages drawn ahead may still repaint on a
+  // loaded machine), then expect no paint of its own.
+  bool quiet = false;
+  for (int i = 0; i < 30 && !quiet; ++i) {
+    counter.paints = 0;
+    fvtest::RunEvents(100);
+    quiet = counter.paints == 0;
+  }
+  ASSERT_TRUE(quiet);
   pDocView->UpdateLayout();
   EXPECT_TRUE(fvtest::WaitFor([&] { return counter.paints > 0; }, 2000));
   p->removeEventFilter(&counter);

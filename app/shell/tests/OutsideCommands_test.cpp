@@ -653,7 +653,7 @@ TEST_F(OutsideCommands, AddFilesTakesDroppedFoldersOfKindsCombineConverts) {
   omg::xlistctrl* pList = dialog.FileList();
   ASSERT_NE(pList, nullptr);
   EXPECT_EQ(pList->headerItem()->text(1), QStringLiteral("Location"));
-  EXPECT_EQ(pList->headerItem()->text(3), QStringLiteral("Modified/Date"));
+  EXPECT_EQ(pList->headerItem()->text(3), QStringLiteral("Modified"));
   auto* pHelp = dialog.findChild<QLabel*>(QStringLiteral("mergeHelpText"));
   ASSERT_NE(pHelp, nullptr);
   EXPECT_TRUE(pHelp->text().startsWith(QStringLiteral("Add documents to the list below.\nPress Output")));

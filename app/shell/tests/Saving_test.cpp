@@ -18,6 +18,8 @@
 #include "app/shell/CPE_Preview.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/page_commands.h"
+#include "api/IOwnerFileTypeHandler.h"
+#include "api/IPDE_OCRConverter.h"
 #include "api/IPDE_PDViewer.h"
 #include "api/IReader_CommandLineMgr.h"
 #include "app/core/CPE_AppImpl.h"
@@ -461,6 +463,110 @@ TEST_F(Saving, BeforeMailingAChangedDocumentIsSavedOrCopiedAndAnUnchangedOneIsSe
   EXPECT_EQ(InfoEntry(path, "Subject"), "mailed");
   EXPECT_TRUE(pDoc->GetDocumentImpl()->IsModified());
   std::remove(U8(file).c_str());
+}
+
+// A module's file type: records what it was asked to save.
+class RecordingTypeHandler : public IOwnerFileTypeHandler {
+ public:
+  int CountItems() override { return 2; }
+  CFX_ByteString GetItem(int index) override {
+    return index == 0 ? CFX_ByteString("Text files(*.txt)|*.txt")
+                      : index == 1 ? CFX_ByteString("Web pages(*.html)|*.html") : CFX_ByteString();
+  }
+  CFX_WideString GetItemText(CFX_ByteString item) override { return CFX_WideString::FromUTF8(item.c_str()); }
+  CFX_WideString GetItemExtension(CFX_ByteString item) override {
+    return item.Find(".txt") >= 0 ? u".txt" : u".html";
+  }
+  int HasSettings(CFX_ByteString item) override { return item.Find(".html") >= 0 ? 1 : 0; }
+  int CanSave(CFX_ByteString item, IPDE_PEDocument* pDoc) override { return pDoc && item.Find(".txt") >= 0; }
+  int SaveAs(CFX_ByteString item, const CFX_WideString& path) override {
+    saved.push_back(std::string(item.c_str()) + " " + U8(path));
+    return 1;
+  }
+  std::vector<std::string> saved;
+};
+
+TEST_F(Saving, SaveAsOffersTheTypesOfFileTypeHandlersAndLetsThemSave) {
+  Start();
+  RecordingTypeHandler handler;
+  ASSERT_EQ(app_->GetHost()->RegisterFileTypeHandler(&handler), 1);
+  const std::string path = CopySample("report.pdf");
+  CPE_Document* pDoc = OpenChanged(path, "typed");
+  ASSERT_NE(pDoc, nullptr);
+  // Type 2 is the handler's first item: the handler saves, no PDF is made.
+  const std::string text = Folder() + "/report.txt";
+  modal_.QueueSaveFile(W(text), 2);
+  EXPECT_TRUE(Frame()->OnCommand(3160));
+  ASSERT_FALSE(modal_.FileDialogCalls().empty());
+  const platform::FileDialogOptions& options = modal_.FileDialogCalls().back();
+  EXPECT_EQ(U8(options.filter).substr(U8(options.filter).find("|*.pdf|")),
+            "|*.pdf|Text files(*.txt)|*.txt|Web pages(*.html)|*.html||");
+  EXPECT_EQ(U8(options.initialName), "report.pdf");
+  EXPECT_EQ(U8(options.initialDir), Folder());
+  EXPECT_EQ(handler.saved, std::vector<std::string>{"Text files(*.txt)|*.txt " + text});
+  EXPECT_FALSE(std::filesystem::exists(text));
+  // The handler may refuse a type: then nothing is saved at all.
+  const std::string web = Folder() + "/report.html";
+  modal_.QueueSaveFile(W(web), 3);
+  EXPECT_TRUE(Frame()->OnCommand(3160));
+  EXPECT_EQ(handler.saved.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(web));
+  EXPECT_EQ(U8(pDoc->GetPathString()), path);
+  // Picking the type renames the proposed file.
+  modal_.QueueTypeChangeThenCancel(3);
+  EXPECT_TRUE(Frame()->OnCommand(3160));
+  EXPECT_EQ(U8(modal_.LastTypeChangeName()), "report.html");
+  // PDF, the first type, still saves the document there.
+  const std::string moved = Folder() + "/moved.pdf";
+  modal_.QueueSaveFile(W(moved), 1);
+  EXPECT_TRUE(Frame()->OnCommand(3160));
+  EXPECT_EQ(InfoEntry(moved, "Subject"), "typed");
+  EXPECT_EQ(app_->GetHost()->UnregisterFileTypeHandler(&handler), 1);
+}
+
+// Records the conversions it is asked for.
+class RecordingConverter : public IPDE_OCRConverter {
+ public:
+  int Convert(int type, const CFX_WideString& path, const CFX_ArrayTemplate<int>& pages, int,
+              const CFX_WideString& languages) override {
+    calls.push_back(std::to_string(type) + " " + std::to_string(pages.GetSize()) + " " + U8(languages));
+    paths.push_back(U8(path));
+    return result;
+  }
+  CFX_WideString GetLanguagesForUILanguage(const CFX_ByteString& code) override {
+    return CFX_WideString::FromUTF8((std::string(code.c_str()) + ",").c_str());
+  }
+  std::vector<std::string> calls;
+  std::vector<std::string> paths;
+  int result = 1;
+};
+
+TEST_F(Saving, TheDeveloperConversionWritesAPrivateTemporaryFile) {
+  Start();
+  ASSERT_NE(app_->OpenDocumentFile(W(CopySample("report.pdf"))), nullptr);
+  // Without a converter it says so.
+  const size_t boxes = modal_.MessageBoxCalls().size();
+  EXPECT_TRUE(Frame()->GetActiveView()->OnCommand(33357));
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), boxes + 1);
+  EXPECT_EQ(U8(modal_.MessageBoxCalls().back().text), "OCR is NULL");
+  RecordingConverter converter;
+  app_->GetHost()->SetOCRConverter(&converter);
+  EXPECT_TRUE(Frame()->GetActiveView()->OnCommand(33357));
+  ASSERT_EQ(converter.calls.size(), 1u);
+  EXPECT_EQ(converter.calls[0], "7 " + std::to_string(Frame()->GetActiveView()->GetDocument()->GetEngineDocument()
+                                                             ->GetPageCount()) +
+                                    " en,");
+  struct stat info {};
+  ASSERT_EQ(::stat(converter.paths[0].c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0077, 0u);
+  EXPECT_NE(converter.paths[0].find(".docx"), std::string::npos);
+  std::remove(converter.paths[0].c_str());
+  // A failed conversion says so.
+  converter.result = 0;
+  EXPECT_TRUE(Frame()->GetActiveView()->OnCommand(33357));
+  EXPECT_EQ(U8(modal_.MessageBoxCalls().back().text), "Convert Failed!");
+  std::remove(converter.paths[1].c_str());
+  app_->GetHost()->SetOCRConverter(nullptr);
 }
 
 }  // namespace

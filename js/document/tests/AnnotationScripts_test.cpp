@@ -59,7 +59,7 @@ std::string KindsPdf() {
       "3 4] >>",
       "<< /Subtype /Sound /Rect [80 80 100 100] /NM (snd) >>",
       "<< /Subtype /Stamp /Rect [200 200 300 250] /Name /Approved /NM (st) >>",
-      "<< /Subtype /Link /Rect [10 700 100 720] /NM (lk) /Border [0 0 0] >>",
+      "<< /Subtype /Link /Rect [10 700 100 720] /NM (lk) /BS << /W 3 >> >>",
       "<< /Subtype /Text /Rect [0 0 0 0] /IRT 4 0 R /RT /R /NM (re) /Contents (Reply) >>",
       "<< /Subtype /Popup /Rect [100 100 300 200] /Parent 12 0 R /Open true >>",
   }});
@@ -217,6 +217,14 @@ TEST_F(AnnotationScripts, PropertiesReadByTypeFromTheDictionary) {
           {"getPageNthWordQuads(0, 0)", "ERR Document.getPageNthWordQuads"},
           {"getPageBox('MediaBox', 0) + ' ' + getPageBox()", "0,800,600,0 0,800,600,0"},
           {"getPageBox('CropBox', 1)", "ERR Document.getPageBox"},
+      // Links inside the rectangle, named by their place on the page.
+      {"Object.keys(getLinks(0, [0, 0, 600, 800])).join()", "13"},
+      {"Object.keys(getLinks(0, {0: 0, 1: 0, 2: 600, 3: 800, length: 4.5})).join()", "13"},
+      {"Object.keys(getLinks(0, [0, 0, 50, 800])).length", "0"},
+      {"getLinks(0, [0, 0, 600, 800])[13].borderWidth", "3"},
+      {"getLinks(0, [0, 0, 600])", "ERR Document.getLinks"},
+      {"getLinks(1, [0, 0, 600, 800])", "ERR Document.getLinks"},
+      {"getLinks(0)", "ERR Document.getLinks"},
       });
 }
 

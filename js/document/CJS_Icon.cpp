@@ -1,0 +1,36 @@
+#include "js/document/CJS_Icon.h"
+
+#include "js/runtime/js_define.h"
+
+namespace {
+
+const JSPropertyEntry kProperties[] = {
+    {"name", &JSPropertyThunkOf<Icon, &Icon::name>, &JSPropertyThunkOf<Icon, &Icon::name>},
+    {nullptr, nullptr, nullptr},
+};
+
+}  // namespace
+
+const JSClassDefinition& CJS_Icon::GetClass() {
+  static const JSClassDefinition def = {"Icon", 0, kProperties, nullptr, 1, 0};
+  return def;
+}
+
+int CJS_Icon::Init(CJS_Runtime* pRuntime) {
+  auto* pWrapper = new CJS_Icon(pRuntime);
+  return JSDefineSingleton(pRuntime, GetClass(), "Icon", pWrapper, new Icon(pWrapper));
+}
+
+bool Icon::name(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  if (bPut)
+    return false;
+  vp.SetWideString(m_Name);
+  return true;
+}
+
+Icon* IconOfValue(const CJS_Value& value) {
+  if (!value.IsObject())
+    return nullptr;
+  auto* pWrapper = static_cast<CJS_Object*>(jsbinding::GetWrapper(value.GetIsolate(), value.ToV8(), &CJS_Icon::GetClass()));
+  return pWrapper ? dynamic_cast<Icon*>(pWrapper->GetEmbedObject()) : nullptr;
+}

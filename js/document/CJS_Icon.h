@@ -1,0 +1,50 @@
+#pragma once
+
+// The script object "Icon": a form XObject of the document that push
+// buttons show, with the name it has in the Document's icon list (empty
+// for icons from elsewhere). The stream belongs to the document.
+
+#include "engine/core/CFX_WideString.h"
+#include "js/binding/js_binding.h"
+#include "js/runtime/CJS_EmbedObj.h"
+#include "js/runtime/CJS_Object.h"
+
+class CPDF_Stream;
+
+class CJS_Icon : public CJS_Object {
+ public:
+  using CJS_Object::CJS_Object;
+  static const JSClassDefinition& GetClass();
+  // Defines the class and makes the runtime's one unbound Icon object.
+  static int Init(CJS_Runtime* pRuntime);
+};
+
+class Icon : public CJS_EmbedObj {
+ public:
+  explicit Icon(CJS_Object* pWrapper) : CJS_EmbedObj(pWrapper) {}
+
+  // A null stream leaves the one set before.
+  void SetIconStream(CPDF_Stream* pStream) {
+    if (pStream)
+      m_pStream = pStream;
+  }
+  CPDF_Stream* GetIconStream() const { return m_pStream; }
+  void SetIconName(const CFX_WideString& name) { m_Name = name; }
+  const CFX_WideString& GetIconName() const { return m_Name; }
+
+  bool name(CJS_Value& vp, CFX_WideString& error, bool bPut);
+
+ private:
+  CPDF_Stream* m_pStream = nullptr;
+  CFX_WideString m_Name;
+};
+
+// The Icon of a script value made from the class "Icon", or null.
+Icon* IconOfValue(const CJS_Value& value);
+
+// One entry of a Document's icon list: its own name and stream, so an
+// entry never refers to an Icon object the engine may have collected.
+struct IconElement {
+  CFX_WideString name;
+  CPDF_Stream* pStream = nullptr;
+};
