@@ -24,6 +24,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "js/form/CJS_XFAField.h"
+#include "js/media/CJS_Media.h"
 #include "js/runtime/CJS_Context.h"
 #include "js/runtime/CJS_SecurityGate.h"
 #include "js/runtime/js_define.h"
@@ -343,6 +344,13 @@ bool Document::media(CJS_Value& vp, CFX_WideString&, bool) {
   CJS_ValueHolder holder(pRuntime->GetIsolate());
   if (!pRuntime->HasOwnNamedObject("doc_media") || !pRuntime->GetNamedObject("doc_media", holder))
     return false;
+  // The media entry works on this document.
+  auto* pWrapper = static_cast<CJS_Object*>(
+      jsbinding::GetWrapper(pRuntime->GetIsolate(), holder.Get(), &CJS_doc_media::GetClass()));
+  auto* pMedia = pWrapper ? static_cast<doc_media*>(pWrapper->GetEmbedObject()) : nullptr;
+  if (!pMedia)
+    return false;
+  pMedia->SetDocument(m_pDocument);
   vp.Set(holder.Get());
   return true;
 }
