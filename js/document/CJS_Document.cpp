@@ -24,6 +24,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "js/form/CJS_XFAField.h"
+#include "js/media/CJS_Media.h"
 #include "js/runtime/CJS_Context.h"
 #include "js/runtime/CJS_SecurityGate.h"
 #include "js/runtime/js_define.h"
@@ -50,19 +51,19 @@ const JSPropertyEntry kProperties[] = {
 #define METHOD(n) {#n, &JSMethodThunkOf<Document, &Document::n>}
 #define LATER(n) {#n, &JSMethodThunkOf<Document, &Document::LaterMethod>}
 const JSMethodEntry kMethods[] = {
-    LATER(addAnnot),         METHOD(addField),          METHOD(addLink),          METHOD(addIcon),
-    LATER(calculateNow),     LATER(closeDoc),           METHOD(createDataObject), METHOD(createIcon),
-    METHOD(deletePages),      LATER(exportAsText),       METHOD(exportAsFDF),     LATER(exportAsXFDF),
-    METHOD(extractPages),     METHOD(exportDataObject),  LATER(getAnnot),         LATER(getAnnots),
-    LATER(getAnnot3D),       LATER(getAnnots3D),        METHOD(getField),        METHOD(getIcon),
-    LATER(getLinks),         METHOD(getNthFieldName),   LATER(getOCGs),          LATER(getPageBox),
-    METHOD(getPageNthWord),   LATER(getPageNthWordQuads), METHOD(getPageNumWords), METHOD(getPageRotation),
-    LATER(getPageTransition), LATER(getPrintParams),    METHOD(getURL),          METHOD(getDataObject),
-    METHOD(gotoNamedDest),   METHOD(importAnFDF),       LATER(importAnXFDF),     METHOD(importDataObject),
-    LATER(importTextData),   METHOD(insertPages),        LATER(mailDoc),          LATER(mailForm),
-    LATER(print),            METHOD(removeField),       METHOD(removeDataObject), METHOD(replacePages),
-    METHOD(resetForm),       METHOD(removeIcon),         LATER(saveAs),           METHOD(submitForm),
-    LATER(spawnPageFromTemplate), METHOD(scroll),       {nullptr, nullptr},
+    METHOD(addAnnot), METHOD(addField), METHOD(addLink), METHOD(addIcon),
+    METHOD(calculateNow), METHOD(closeDoc), METHOD(createDataObject), METHOD(createIcon),
+    METHOD(deletePages), METHOD(exportAsText), METHOD(exportAsFDF), METHOD(exportAsXFDF),
+    METHOD(extractPages), METHOD(exportDataObject), METHOD(getAnnot), METHOD(getAnnots),
+    METHOD(getAnnot3D), METHOD(getAnnots3D), METHOD(getField), METHOD(getIcon),
+    METHOD(getLinks), METHOD(getNthFieldName), METHOD(getOCGs), METHOD(getPageBox),
+    METHOD(getPageNthWord), METHOD(getPageNthWordQuads), METHOD(getPageNumWords), METHOD(getPageRotation),
+    METHOD(getPageTransition), METHOD(getPrintParams), METHOD(getURL), METHOD(getDataObject),
+    METHOD(gotoNamedDest), METHOD(importAnFDF), METHOD(importAnXFDF), METHOD(importDataObject),
+    METHOD(importTextData), METHOD(insertPages), METHOD(mailDoc), METHOD(mailForm),
+    METHOD(print), METHOD(removeField), METHOD(removeDataObject), METHOD(replacePages),
+    METHOD(resetForm), METHOD(removeIcon), METHOD(saveAs), METHOD(submitForm),
+    METHOD(spawnPageFromTemplate), METHOD(scroll), {nullptr, nullptr},
 };
 #undef METHOD
 #undef LATER
@@ -343,6 +344,13 @@ bool Document::media(CJS_Value& vp, CFX_WideString&, bool) {
   CJS_ValueHolder holder(pRuntime->GetIsolate());
   if (!pRuntime->HasOwnNamedObject("doc_media") || !pRuntime->GetNamedObject("doc_media", holder))
     return false;
+  // The media entry works on this document.
+  auto* pWrapper = static_cast<CJS_Object*>(
+      jsbinding::GetWrapper(pRuntime->GetIsolate(), holder.Get(), &CJS_doc_media::GetClass()));
+  auto* pMedia = pWrapper ? static_cast<doc_media*>(pWrapper->GetEmbedObject()) : nullptr;
+  if (!pMedia)
+    return false;
+  pMedia->SetDocument(m_pDocument);
   vp.Set(holder.Get());
   return true;
 }

@@ -20,6 +20,7 @@
 #include "js/runtime/CJS_Object.h"
 
 class IPDE_PEDocument;
+struct CJS_AnnotDelayData;
 
 class CJS_Document : public CJS_Object {
  public:
@@ -42,6 +43,11 @@ class Document : public CJS_EmbedObj {
   // Applies and drops the changes of one name and widget index.
   void DoFieldDelay(const CFX_WideString& name, int nControlIndex);
   size_t CountDelayData() const { return m_DelayData.size(); }
+  // Queued annotation changes (CJS_Document_annots.cpp): appended in order;
+  // DoAnnotDelay applies and drops those of one annotation name.
+  void AddAnnotDelayData(std::shared_ptr<CJS_AnnotDelayData> pData);
+  void DoAnnotDelay(const CFX_WideString& name);
+  size_t CountAnnotDelayData() const { return m_AnnotDelayData.size(); }
 
   // Properties.
   bool ADBE(CJS_Value& vp, CFX_WideString& error, bool bPut);
@@ -111,8 +117,33 @@ class Document : public CJS_EmbedObj {
   bool getDataObject(JSCallArguments& args, CFX_WideString& error);
   bool removeDataObject(JSCallArguments& args, CFX_WideString& error);
   bool importDataObject(JSCallArguments& args, CFX_WideString& error);
-  // Members of annotations, layers, mail, saving and printing: they refuse
-  // until they come.
+  // Annotations and page queries (CJS_Document_annots.cpp).
+  bool addAnnot(JSCallArguments& args, CFX_WideString& error);
+  bool getAnnot(JSCallArguments& args, CFX_WideString& error);
+  bool getAnnots(JSCallArguments& args, CFX_WideString& error);
+  bool getAnnot3D(JSCallArguments& args, CFX_WideString& error);
+  bool getAnnots3D(JSCallArguments& args, CFX_WideString& error);
+  bool getPageBox(JSCallArguments& args, CFX_WideString& error);
+  bool getPageNthWordQuads(JSCallArguments& args, CFX_WideString& error);
+  bool getPageTransition(JSCallArguments& args, CFX_WideString& error);
+  bool spawnPageFromTemplate(JSCallArguments& args, CFX_WideString& error);
+  bool getLinks(JSCallArguments& args, CFX_WideString& error);
+  // Mail, save, close and calculation (CJS_Document_mail.cpp).
+  bool mailDoc(JSCallArguments& args, CFX_WideString& error);
+  bool mailForm(JSCallArguments& args, CFX_WideString& error);
+  bool saveAs(JSCallArguments& args, CFX_WideString& error);
+  bool closeDoc(JSCallArguments& args, CFX_WideString& error);
+  bool calculateNow(JSCallArguments& args, CFX_WideString& error);
+  bool exportAsText(JSCallArguments& args, CFX_WideString& error);
+  bool exportAsXFDF(JSCallArguments& args, CFX_WideString& error);
+  bool importAnXFDF(JSCallArguments& args, CFX_WideString& error);
+  bool importTextData(JSCallArguments& args, CFX_WideString& error);
+  // Printing (CJS_Document_print.cpp).
+  bool getPrintParams(JSCallArguments& args, CFX_WideString& error);
+  bool print(JSCallArguments& args, CFX_WideString& error);
+  // Layers (CJS_Document_ocg.cpp).
+  bool getOCGs(JSCallArguments& args, CFX_WideString& error);
+  // Members that come later: they refuse until then.
   bool LaterMethod(JSCallArguments& args, CFX_WideString& error) { return false; }
 
   // The words of one text object: the separators before its first word
@@ -146,6 +177,7 @@ class Document : public CJS_EmbedObj {
   bool m_bDelay = false;
   std::vector<DelayedFieldChange> m_DelayData;
   std::map<std::string, std::unique_ptr<CJS_ValueHolder>> m_FieldCache;
+  std::vector<std::shared_ptr<CJS_AnnotDelayData>> m_AnnotDelayData;
 };
 
 class CJS_DocInfoList : public CJS_Object {

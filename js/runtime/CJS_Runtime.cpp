@@ -10,7 +10,11 @@
 #include "js/app/CJS_Console.h"
 #include "js/app/CJS_FullScreen.h"
 #include "js/app/CJS_Timer.h"
+#include "js/document/CJS_Annotation.h"
 #include "js/document/CJS_Document.h"
+#include "js/document/CJS_OCG.h"
+#include "js/document/CJS_PrintParams.h"
+#include "js/media/CJS_Media.h"
 #include "js/document/CJS_Icon.h"
 #include "js/document/CJS_Bookmark.h"
 #include "js/document/CJS_Link.h"
@@ -47,23 +51,23 @@ std::vector<CJS_Runtime::ClassRow>& ClassRows() {
       {"position", &DefineConstPosition, false},       {"scaleHow", &DefineConstScaleHow, false},
       {"scaleWhen", &DefineConstScaleWhen, false},      {"style", &DefineConstStyle, false},
       {"zoomtype", &DefineConstZoomtype, false},       {"ADBC", &CJS_ADBC::Init, true},
-      {"Annotation", nullptr, false},     {"app", &CJS_App::Init, false},
-      {"app_media", nullptr, false},     {"Bookmark", &CJS_Bookmark::Init, false},
-      {"Collab", &CJS_Collab::Init, false},     {"color", &CJS_Color::Init, false},
-      {"Column", &CJS_Column::Init, true},     {"ColumnInfo", &CJS_ColumnInfo::Init, true},
-      {"Connection", &CJS_Connection::Init, true},     {"console", &CJS_Console::Init, false},
-      {"cursor", &CJS_cursor::Init, false},     {"Data", &CJS_Data::Init, false},
-      {"DataSourceInfo", &CJS_DataSourceInfo::Init, true},     {"Document", &CJS_Document::Init, false},
-      {"doc_media", nullptr, false},     {"event", &CJS_Event::Init, false},
-      {"FDF", &CJS_FDF::Init, false},     {"Field", &CJS_Field::Init, false},
-      {"XFAField", &CJS_XFAField::Init, false},     {"FullScreen", &CJS_FullScreen::Init, false},
-      {"global", &CJS_Global::Init, false},     {"Icon", &CJS_Icon::Init, false},
-      {"CJS_IdentityRoot", &CJS_identity::Init, false},     {"Link", &CJS_Link::Init, false},
-      {"MediaData", nullptr, false},      {"MediaPlayer", nullptr, false},
-      {"MediaSettings", nullptr, false},  {"OCG", nullptr, false},
-      {"PlayerInfoList", nullptr, false}, {"PrintParams", nullptr, false},
-      {"Rendition", nullptr, false},      {"Row", &CJS_Row::Init, true},
-      {"ScreenAnnot", nullptr, false},    {"StatementObj", &CJS_Statement::Init, true},
+      {"Annotation", &CJS_Annotation::Init, false}, {"app", &CJS_App::Init, false},
+      {"app_media", &CJS_app_media::Init, false}, {"Bookmark", &CJS_Bookmark::Init, false},
+      {"Collab", &CJS_Collab::Init, false}, {"color", &CJS_Color::Init, false},
+      {"Column", &CJS_Column::Init, true}, {"ColumnInfo", &CJS_ColumnInfo::Init, true},
+      {"Connection", &CJS_Connection::Init, true}, {"console", &CJS_Console::Init, false},
+      {"cursor", &CJS_cursor::Init, false}, {"Data", &CJS_Data::Init, false},
+      {"DataSourceInfo", &CJS_DataSourceInfo::Init, true}, {"Document", &CJS_Document::Init, false},
+      {"doc_media", &CJS_doc_media::Init, false}, {"event", &CJS_Event::Init, false},
+      {"FDF", &CJS_FDF::Init, false}, {"Field", &CJS_Field::Init, false},
+      {"XFAField", &CJS_XFAField::Init, false}, {"FullScreen", &CJS_FullScreen::Init, false},
+      {"global", &CJS_Global::Init, false}, {"Icon", &CJS_Icon::Init, false},
+      {"CJS_IdentityRoot", &CJS_identity::Init, false}, {"Link", &CJS_Link::Init, false},
+      {"MediaData", &CJS_MediaData::Init, false}, {"MediaPlayer", &CJS_MediaPlayer::Init, false},
+      {"MediaSettings", &CJS_MediaSettings::Init, false}, {"OCG", &CJS_OCG::Init, false},
+      {"PlayerInfoList", &CJS_PlayerInfoList::Init, false}, {"PrintParams", &CJS_PrintParams::Init, false},
+      {"Rendition", &CJS_Rendition::Init, false}, {"Row", &CJS_Row::Init, true},
+      {"ScreenAnnot", &CJS_ScreenAnnot::Init, false}, {"StatementObj", &CJS_Statement::Init, true},
       {"TableInfo", &CJS_TableInfo::Init, true},       {"util", &CJS_Util::Init, false},
       {"TimerObj", &CJS_TimerObj::Init, false},       {"SOAP", &CJS_SOAP::Init, false},
       {"Info", &CJS_DocInfoList::Init, false},

@@ -1,0 +1,27 @@
+#pragma once
+
+// Reading script arrays for the document objects: elements and properties
+// of script values, and the point and stroke lists of annotation
+// properties.
+
+#include <vector>
+
+#include "js/binding/js_binding.h"
+
+namespace jsarrays {
+
+// Element `index` of an object (undefined when there is none).
+CJS_Value ElementOf(const CJS_Value& value, int index);
+// A named property of an object (undefined when absent).
+CJS_Value PropertyOf(const CJS_Value& value, const char* key);
+// The integer "length" of an object, 0 otherwise.
+int LengthOf(const CJS_Value& value);
+// A list of points: each entry an [x, y] array or a plain number; objects
+// that are no arrays add nothing. False (nothing read) for any other entry.
+bool ReadPointList(const CJS_Value& value, std::vector<float>& numbers);
+// Ink strokes: a flat array of numbers or of [x, y] points is one stroke;
+// otherwise every element is one stroke in either form. False for an entry
+// that is neither number nor object, and for no array.
+bool ReadStrokes(const CJS_Value& value, std::vector<std::vector<float>>& strokes);
+
+}  // namespace jsarrays
