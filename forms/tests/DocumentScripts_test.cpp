@@ -19,6 +19,7 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
 #include "app/core/module_table.h"
 #include "app/shell/CPE_App.h"
 #include "engine/doc/CPDF_FormControl.h"
@@ -31,6 +32,7 @@
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Widget.h"
 #include "forms/tests/forms_test_support.h"
+#include "forms/widget_appearance.h"
 #include "js/document/CJS_Document.h"
 #include "js/runtime/CJS_Module.h"
 #include "platform/ui/win_ui_types.h"
@@ -477,6 +479,42 @@ TEST_F(DocumentScripts, RealFormKeystrokeValidateCalculateFormat) {
       EXPECT_EQ(v.second, v.first == "N.REM1" ? "1000" : "1234.5");
     }
   }
+}
+
+// One calculation run writes several widgets whose streams other widgets
+// share: t1 and t2 share 11, t3 and t4 share 12, and t1..t3 are totals of
+// src. Each written widget that still shares gets a stream of its own, the
+// last user of 11 (t2) is written in place, and t4 keeps its look.
+TEST_F(DocumentScripts, OneCalculationRunKeepsSharedStreamsApart) {
+  const std::string total = " /AA << /C << /S /JavaScript /JS (AFSimple_Calculate\\(\"SUM\", [\"src\"]\\);) >> >>";
+  const std::string stream = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 18] /Length 8 >>stream\n0 0 m S\n\nendstream";
+  IPDE_PEDocument* pDoc = Open("shared-run.pdf", fvtest::FormPdf({
+      Box("/FT /Tx /T (src) /V (1)", 740),
+      Box("/FT /Tx /T (t1) /AP << /N 11 0 R >>" + total, 715),
+      Box("/FT /Tx /T (t2) /AP << /N 11 0 R >>" + total, 690),
+      Box("/FT /Tx /T (t3) /AP << /N 12 0 R >>" + total, 665),
+      Box("/FT /Tx /T (t4) /V (keep) /AP << /N 12 0 R >>", 640),
+  }, "/CO [7 0 R 8 0 R 9 0 R]", {stream, stream}));
+  ASSERT_NE(pDoc, nullptr);
+  auto normal = [&](const char* name) { return GetWidgetAppearanceStream(Widget(pDoc, name)->GetAnnotDict(), "N", ""); };
+  auto text = [](CPDF_Stream* pStream) {
+    CPDF_StreamAcc acc;
+    acc.LoadAllData(pStream);
+    return std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
+  };
+  const std::string kept = text(normal("t4"));
+  // The value as the form filler commits it: calculations follow.
+  Form(pDoc)->GetInterForm()->GetFieldByFullName(u"src")->SetValue(u"7", TRUE);
+  for (const char* name : {"t1", "t2", "t3"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Value(pDoc, name), "7");
+    EXPECT_NE(text(normal(name)).find("(7) Tj"), std::string::npos);
+  }
+  EXPECT_NE(normal("t1")->GetObjNum(), 11u);
+  EXPECT_EQ(normal("t2")->GetObjNum(), 11u);
+  EXPECT_NE(normal("t3")->GetObjNum(), 12u);
+  EXPECT_EQ(normal("t4")->GetObjNum(), 12u);
+  EXPECT_EQ(text(normal("t4")), kept);
 }
 
 TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
