@@ -541,6 +541,23 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
       {"getField('t').borderStyle = 'dashed'", "getField('t').borderStyle", "dashed"},
       {"getField('t').borderStyle = 'wavy'", "getField('t').borderStyle", "dashed"},
       {"getField('t').rect = [300, 100, 200, 80]", "getField('t').rect.join()", "200,100,300,80"},
+      // Whole numbers only (others count 0), either corner order, held to
+      // the page (612 x 792); wholly outside the page changes nothing.
+      {"getField('t').rect = [10, 650, 200, 700]", "getField('t').rect.join()", "10,700,200,650"},
+      {"getField('t').rect = [200, 700, 10, 650]", "getField('t').rect.join()", "10,700,200,650"},
+      {"getField('t').rect = [10.5, 650, 200, '700']", "getField('t').rect.join()", "0,650,200,0"},
+      {"getField('t').rect = [500, 700, 700, 760]", "getField('t').rect.join()", "500,760,612,700"},
+      {"getField('t').rect = [700, 800, 900, 900]", "getField('t').rect.join()", "500,760,612,700"},
+      {"getField('t').rect = [-20, -5, 60, 40]", "getField('t').rect.join()", "0,40,60,0"},
+      // The text colour passes through a device colour: it reads back as RGB
+      // (p.a: t's format script sets its colour).
+      {"getField('p.a').textColor = ['G', 0.5]",
+       "(function (c) { return c[0] + ' ' + (c[1] == c[2] && c[2] == c[3]) + ' ' + (Math.abs(c[1] - 0.5) < 0.01); })"
+       "(getField('p.a').textColor)",
+       "RGB true true"},
+      {"getField('p.a').textColor = ['CMYK', 0, 1, 1, 0]", "getField('p.a').textColor.join()", "RGB,1,0,0"},
+      {"getField('p.a').textColor = ['T']", "getField('p.a').textColor.join()", "T"},
+      {"getField('p.a').textColor = ['RGB', 0, 0, 1]", "getField('p.a').textColor.join()", "RGB,0,0,1"},
       {"getField('t').userName = 'Total'", "getField('t').userName", "Total"},
       {"getField('t').charLimit = 5", "getField('t').charLimit", "5"},
       {"getField('t').comb = true", "getField('t').comb + ' ' + getField('t').doNotScroll", "true true"},

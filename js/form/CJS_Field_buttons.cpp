@@ -574,13 +574,13 @@ bool Field::radiosInUnison(CJS_Value& vp, CFX_WideString&, bool bPut) {
 
 // The page of a control's widget: through the form's widget when it has
 // one, else from the engine document.
-int Field::ControlPageIndex(CPDF_FormControl* pControl) const {
-  CReader_InterForm* pHandler = GetFormHandler(m_pDocument);
+int Field::ControlPageIndex(IPDE_PEDocument* pDoc, CPDF_FormControl* pControl) {
+  CReader_InterForm* pHandler = GetFormHandler(pDoc);
   if (CReader_Annot* pWidget = pHandler ? pHandler->GetControlWidget(pControl) : nullptr) {
     if (IPDE_PEPage* pPage = pWidget->GetPage())
       return pPage->GetPageIndex();
   }
-  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
+  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
   if (!pPDFDoc)
     return -1;
   CPDF_Dictionary* pWidgetDict = pControl->GetWidget();
@@ -615,7 +615,7 @@ bool Field::page(CJS_Value& vp, CFX_WideString&, bool bPut) {
   v8::Isolate* isolate = vp.GetIsolate();
   v8::Local<v8::Array> pages = v8::Array::New(isolate);
   for (int i = 0; i < pField->CountControls(); ++i)
-    pages->Set(isolate->GetCurrentContext(), i, v8::Integer::New(isolate, ControlPageIndex(pField->GetControl(i))))
+    pages->Set(isolate->GetCurrentContext(), i, v8::Integer::New(isolate, ControlPageIndex(m_pDocument, pField->GetControl(i))))
         .Check();
   vp.Set(pages);
   return true;
