@@ -569,7 +569,53 @@ bool Field::fileSelect(CJS_Value& vp, CFX_WideString&, bool bPut) {
   return DirectFlag(vp, bPut, FORMTEXT_FILESELECT, {FIELDTYPE_TEXTFIELD}, true, true);
 }
 bool Field::radiosInUnison(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  return DirectFlag(vp, bPut, FORMBUTTON_RADIOSINUNISON, {FIELDTYPE_RADIOBUTTON}, false, true);
+  if (!bPut || IsXFA())
+    return DirectFlag(vp, bPut, FORMBUTTON_RADIOSINUNISON, {FIELDTYPE_RADIOBUTTON}, false, true);
+  if (!m_bCanSet)
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  const bool bSet = vp.ToBool();
+  for (CPDF_FormField* pField : fields) {
+    if (pField->GetFieldType() != FIELDTYPE_RADIOBUTTON)
+      continue;
+    const DWORD old = pField->GetFieldFlags();
+    const DWORD now = bSet ? (old | FORMBUTTON_RADIOSINUNISON) : (old & ~FORMBUTTON_RADIOSINUNISON);
+    // Radios in unison turn on together when their export values are
+    // equal, so each control's on state is named by its export value.
+    std::vector<std::pair<CPDF_FormControl*, CFX_ByteString>> renames;
+    for (int i = 0; i < pField->CountControls(); ++i) {
+      CPDF_FormControl* pControl = pField->GetControl(i);
+      const CFX_ByteString on = pControl->GetOnStateName();
+      const CFX_ByteString exported = pControl->GetExportValue().UTF8Encode();
+      if (!on.IsEmpty() && on != exported && exported != "Off")
+        renames.emplace_back(pControl, exported);
+    }
+    if (now == old && renames.empty())
+      continue;
+    CPDF_Dictionary* pFieldDict = pField->GetFieldDict();
+    pFieldDict->SetAtInteger("Ff", static_cast<int>(now));
+    for (const auto& [pControl, exported] : renames) {
+      CPDF_Dictionary* pWidget = pControl->GetWidget();
+      const CFX_ByteString on = pControl->GetOnStateName();
+      CPDF_Dictionary* pAP = pWidget->GetDict("AP");
+      for (const char* mode : {"N", "D"}) {
+        CPDF_Dictionary* pStates = pAP ? pAP->GetDict(mode) : nullptr;
+        if (pStates && pStates->KeyExist(on.AsStringView()) && !pStates->KeyExist(exported.AsStringView()))
+          pStates->ReplaceKey(on.AsStringView(), exported.AsStringView());
+      }
+      if (pWidget->GetString("AS") == on)
+        pWidget->SetAtName("AS", exported);
+      if (pFieldDict->GetString("V") == on)
+        pFieldDict->SetAtName("V", exported);
+    }
+    if (CPDF_InterForm* pForm = pField->GetInterForm())
+      pForm->SetModified(TRUE);
+    UpdateFieldAppearance(m_pDocument, pField, true, false, true, false);
+  }
+  return true;
 }
 
 // The page of a control's widget: through the form's widget when it has
