@@ -38,6 +38,8 @@
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_InterForm.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -732,6 +734,7 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
       Box("/FT /Btn /T (box) /V /Off /AS /Off /AP << /N << /Yes 9 0 R /Off 9 0 R >> >>", 670),
       Box("/FT /Tx /T (p.b) /V (b)", 640),
       Box("/FT /Tx /T (p.a) /V (a)", 610),
+      Box("/FT /Tx /T (neg) /V (-5) /AA << /F << /S /JavaScript /JS (AFNumber_Format\\(2, 0, 3, 0, \"\", true\\);) >> >>", 580),
   }, "", {"<< /Length 0 >>stream\n\nendstream"}));
   ASSERT_NE(pDoc, nullptr);
   CPDF_Dictionary* pWidget = Widget(pDoc, "t")->GetAnnotDict();
@@ -807,6 +810,25 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
   pField->SetValue(u"5", FALSE);
   EXPECT_EQ(format(), "5.00");
   EXPECT_EQ(Eval(pDoc, "getField('t').textColor.join()"), "RGB,0,0,0");
+  // Style 3: red in parentheses, black again once positive.
+  pField = Form(pDoc)->GetInterForm()->GetFieldByFullName(u"neg");
+  EXPECT_EQ(format(), "(5.00)");
+  EXPECT_EQ(Eval(pDoc, "getField('neg').textColor.join()"), "RGB,1,0,0");
+  pField->SetValue(u"5", FALSE);
+  EXPECT_EQ(format(), "5.00");
+  EXPECT_EQ(Eval(pDoc, "getField('neg').textColor.join()"), "RGB,0,0,0");
+  // A colour change shows: the middle of p.b's rectangle ([50 640 250 658])
+  // drawn from the saved file before and after differs.
+  auto middle = [&](const std::string& name) {
+    const std::string path = Save(pDoc, name);
+    std::unique_ptr<CFX_FxgeDevice> pDevice = fvtest::DrawPageWidgets(path, 612, 792, 72);
+    return pDevice->GetBitmap()->GetPixel(150, 792 - 649) & 0xFFFFFF;
+  };
+  const FX_ARGB before = middle("looks-before.pdf");
+  EXPECT_EQ(Run(pDoc, "getField('p.b').fillColor = color.red;"), "");
+  const FX_ARGB after = middle("looks-after.pdf");
+  EXPECT_NE(before, after);
+  EXPECT_EQ(after, 0xFF0000u);
   const std::string saved = Save(pDoc, "looks-saved.pdf");
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
 }
