@@ -770,6 +770,12 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
       {"getField('p.a').textColor = ['CMYK', 0, 1, 1, 0]", "getField('p.a').textColor.join()", "RGB,1,0,0"},
       {"getField('p.a').textColor = ['T']", "getField('p.a').textColor.join()", "T"},
       {"getField('p.a').textColor = ['RGB', 0, 0, 1]", "getField('p.a').textColor.join()", "RGB,0,0,1"},
+      // Control colours are written from the device colour in their type.
+      {"getField('p.a').fillColor = ['G', 0.5]",
+       "(function (c) { return c[0] + ' ' + (Math.abs(c[1] - 127 / 255) < 0.001); })(getField('p.a').fillColor)",
+       "G true"},
+      {"getField('p.a').strokeColor = ['CMYK', 0, 0, 0, 1]", "getField('p.a').strokeColor.join()", "CMYK,0,0,0,1"},
+      {"getField('p.a').fillColor = ['T']", "getField('p.a').fillColor.join()", "T"},
       {"getField('t').userName = 'Total'", "getField('t').userName", "Total"},
       {"getField('t').charLimit = 5", "getField('t').charLimit", "5"},
       {"getField('t').comb = true", "getField('t').comb + ' ' + getField('t').doNotScroll", "true true"},

@@ -74,24 +74,45 @@ PWL_Color TextColor(CPDF_FormControl* pControl) {
   return PWL_Color(COLORTYPE_RGB, ((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f, (argb & 0xff) / 255.0f);
 }
 
+// A device colour in a colour type (gray and CMYK made from its RGB).
+PWL_Color ColorOfARGB(FX_ARGB argb, int type) {
+  const float r = ((argb >> 16) & 0xff) / 255.0f, g = ((argb >> 8) & 0xff) / 255.0f, b = (argb & 0xff) / 255.0f;
+  PWL_Color color;
+  color.nColorType = type;
+  switch (type) {
+    case COLORTYPE_GRAY:
+      PWL_ColorRGBToGray(r, g, b, color.fColor1);
+      break;
+    case COLORTYPE_RGB:
+      color.fColor1 = r;
+      color.fColor2 = g;
+      color.fColor3 = b;
+      break;
+    case COLORTYPE_CMYK: {
+      // Black taken out first: RGB black is CMYK 0 0 0 1.
+      const float k = 1 - std::max({r, g, b});
+      const float rest = 1 - k;
+      color.fColor1 = rest > 0 ? (1 - r - k) / rest : 0;
+      color.fColor2 = rest > 0 ? (1 - g - k) / rest : 0;
+      color.fColor3 = rest > 0 ? (1 - b - k) / rest : 0;
+      color.fColor4 = k;
+      break;
+    }
+    default:
+      color = PWL_Color();
+      break;
+  }
+  return color;
+}
+
 // Writes the fill colour of a DA from a device colour in a colour type.
 void SetTextColorARGB(CPDF_DefaultAppearance& da, FX_ARGB argb, int type) {
-  const float r = ((argb >> 16) & 0xff) / 255.0f, g = ((argb >> 8) & 0xff) / 255.0f, b = (argb & 0xff) / 255.0f;
-  float fc[4] = {0, 0, 0, 0};
-  switch (type) {
-    case COLORTYPE_TRANSPARENT:
-      da.RemoveColor();
-      return;
-    case COLORTYPE_GRAY:
-      PWL_ColorRGBToGray(r, g, b, fc[0]);
-      break;
-    case COLORTYPE_CMYK:
-      PWL_ColorRGBToCMYK(r, g, b, fc[0], fc[1], fc[2], fc[3]);
-      break;
-    default:
-      da.SetColor(argb);
-      return;
+  if (type == COLORTYPE_TRANSPARENT) {
+    da.RemoveColor();
+    return;
   }
+  const PWL_Color color = ColorOfARGB(argb, type);
+  const float fc[4] = {color.fColor1, color.fColor2, color.fColor3, color.fColor4};
   da.SetColor(type, fc);
 }
 
@@ -211,19 +232,25 @@ void Field::ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChang
         break;
       }
       case FP_FILLCOLOR:
-      case FP_STROKECOLOR:
+      case FP_STROKECOLOR: {
+        // Compared and written as a device colour with its colour type.
+        const char* entry = change.eProp == FP_FILLCOLOR ? "BG" : "BC";
+        const FX_ARGB argb = PWL_ColorToARGB(change.color, 255);
+        const int type = change.color.nColorType;
         for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
-          const char* entry = change.eProp == FP_FILLCOLOR ? "BG" : "BC";
-          if (IsColorEqual(ControlColor(pControl, entry), change.color))
+          int oldType = 0;
+          const FX_ARGB oldArgb = pControl->GetColor(oldType, entry);
+          if (oldType == type && (type == COLORTYPE_TRANSPARENT || oldArgb == argb))
             continue;
           CPDF_Dictionary* pMK = MK(pControl, true);
-          if (change.color.nColorType == COLORTYPE_TRANSPARENT)
+          if (type == COLORTYPE_TRANSPARENT)
             pMK->RemoveAt(entry);
           else
-            pMK->SetAt(entry, ColorArray(change.color));
+            pMK->SetAt(entry, ColorArray(ColorOfARGB(argb, type)));
           bChanged = true;
         }
         break;
+      }
       case FP_TEXTCOLOR: {
         // Compared and written as a device colour with its colour type.
         const FX_ARGB argb = PWL_ColorToARGB(change.color, 255);
