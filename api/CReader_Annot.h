@@ -38,4 +38,7 @@ class CReader_Annot : public CDataType {
   virtual int GetAnnotKind() { return -1; }
   virtual void IsReserved15(PDE_Value value) { (void)value; }
   virtual void ScrollIntoView(IPDE_PageView* pPageView) { (void)pPageView; }
+  // Regenerates the annotation's appearance from its dictionary (each
+  // annotation kind its own way; nothing by default).
+  virtual void ResetAppearance() {}
 };

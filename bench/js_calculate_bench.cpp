@@ -9,7 +9,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -140,18 +142,34 @@ void BM_CalculateGrowth(benchmark::State& state) {
   CPDF_FormField* pLargeFirst = CalculateEnv::Form(pLarge)->GetInterForm()->GetFieldByFullName(u"f0");
   int value = 1000;
   double ratio = 0;
+  // The same growth in this thread's processor time, which other work on a
+  // shared machine does not stretch.
+  std::vector<double> cpuRatios;
+  auto threadSeconds = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  };
   for (auto _ : state) {
+    double cpu = 0;
     auto time = [&](CPDF_FormField* pField) {
+      const double cpuStart = threadSeconds();
       const auto start = std::chrono::steady_clock::now();
       for (int i = 0; i < 3; ++i)
         pField->SetValue(fvtest::W(std::to_string(++value)), TRUE);
+      cpu = threadSeconds() - cpuStart;
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     const double small = time(pSmallFirst);
+    const double smallCpu = cpu;
     const double large = time(pLargeFirst);
     ratio = small > 0 ? large / small : 0;
+    if (smallCpu > 0)
+      cpuRatios.push_back(cpu / smallCpu);
   }
   state.counters["growth_500_vs_100"] = ratio;
+  std::sort(cpuRatios.begin(), cpuRatios.end());
+  state.counters["cpu_growth_500_vs_100"] = cpuRatios.empty() ? 0 : cpuRatios[cpuRatios.size() / 2];
 }
 BENCHMARK(BM_CalculateGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -201,6 +201,7 @@ void CBF_InterForm::OnCalculate(CPDF_FormField* pSource) {
   } guard(m_nCalculationGuard);
   if (!IsCalculateEnabled() || !m_pInterForm || !m_pDocument)
     return;
+  ScopedAppearanceUseCounts run(m_pInterForm.get());
   IJS_Runtime* pRuntime = m_pDocument->GetJSContext();
   if (!pRuntime)
     return;
@@ -287,6 +288,7 @@ int CBF_InterForm::BeforeSelectionChange(CPDF_FormField* pField, CFX_WideString&
 }
 
 int CBF_InterForm::AfterValueChange(CPDF_FormField* pField) {
+  ScopedAppearanceUseCounts run(m_pInterForm.get());
   LoadFieldWidgets(pField, 0);
   if (IsTextOrCombo(pField)) {
     OnCalculate(pField);
@@ -302,6 +304,7 @@ int CBF_InterForm::AfterValueChange(CPDF_FormField* pField) {
 }
 
 int CBF_InterForm::AfterSelectionChange(CPDF_FormField* pField) {
+  ScopedAppearanceUseCounts run(m_pInterForm.get());
   LoadFieldWidgets(pField, 0);
   if (pField && pField->GetFieldType() == FIELDTYPE_LISTBOX) {
     OnCalculate(pField);
@@ -315,6 +318,7 @@ int CBF_InterForm::AfterSelectionChange(CPDF_FormField* pField) {
 
 int CBF_InterForm::AfterCheckedStatusChange(CPDF_FormField* pField, const std::vector<BYTE>& states) {
   (void)states;
+  ScopedAppearanceUseCounts run(m_pInterForm.get());
   LoadFieldWidgets(pField, 0);
   const int type = pField ? pField->GetFieldType() : 0;
   if (type == FIELDTYPE_CHECKBOX || type == FIELDTYPE_RADIOBUTTON) {
@@ -329,6 +333,7 @@ int CBF_InterForm::AfterCheckedStatusChange(CPDF_FormField* pField, const std::v
 int CBF_InterForm::BeforeFormReset(CPDF_InterForm* pForm) {
   (void)pForm;
   ++m_nCalculationGuard;
+  m_BatchRuns.push_back(std::make_unique<ScopedAppearanceUseCounts>(m_pInterForm.get()));
   LoadAllWidgets();
   if (m_pFormNotify)
     m_pFormNotify->OnReserved0(this);
@@ -340,6 +345,8 @@ int CBF_InterForm::AfterFormReset(CPDF_InterForm* pForm) {
   if (m_nCalculationGuard > 0)
     --m_nCalculationGuard;
   OnCalculate(nullptr);
+  if (!m_BatchRuns.empty())
+    m_BatchRuns.pop_back();
   if (m_pFormNotify)
     m_pFormNotify->OnFormChanged(this);
   return 0;
@@ -348,6 +355,7 @@ int CBF_InterForm::AfterFormReset(CPDF_InterForm* pForm) {
 int CBF_InterForm::BeforeFormImportData(CPDF_InterForm* pForm) {
   (void)pForm;
   ++m_nCalculationGuard;
+  m_BatchRuns.push_back(std::make_unique<ScopedAppearanceUseCounts>(m_pInterForm.get()));
   return 0;
 }
 
@@ -356,6 +364,8 @@ int CBF_InterForm::AfterFormImportData(CPDF_InterForm* pForm) {
   if (m_nCalculationGuard > 0)
     --m_nCalculationGuard;
   OnCalculate(nullptr);
+  if (!m_BatchRuns.empty())
+    m_BatchRuns.pop_back();
   if (m_pFormNotify)
     m_pFormNotify->OnFormChanged(this);
   return 0;
@@ -365,6 +375,7 @@ int CBF_InterForm::AfterFormImportData(CPDF_InterForm* pForm) {
 // Appearances
 
 void CBF_InterForm::ResetFieldAppearance(CPDF_FormField* pField, const CFX_WideString* pValue, int bValueChanged) {
+  ScopedAppearanceUseCounts run(m_pInterForm.get());
   for (int i = 0; pField && i < pField->CountControls(); ++i) {
     CPDF_FormControl* pControl = pField->GetControl(i);
     auto it = m_Widgets.find(pControl);
@@ -433,6 +444,7 @@ void CBF_InterForm::ReloadFields() {
 }
 
 void CBF_InterForm::RefreshAllFields() {
+  ScopedAppearanceUseCounts run(m_pInterForm.get());
   for (DWORD f = 0; m_pInterForm && f < m_pInterForm->CountFields(); ++f) {
     CPDF_FormField* pField = m_pInterForm->GetField(f);
     if (!pField)

@@ -21,6 +21,7 @@
 #include "engine/doc/CPDF_FormNotify.h"
 
 class CBF_Widget;
+class ScopedAppearanceUseCounts;
 class CXML_Element;
 class CPDF_Action;
 class CPDF_Array;
@@ -192,6 +193,9 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
 
   // The calculation guard: a reset, an import or a calculation that runs.
   int m_nCalculationGuard = 0;
+  // Appearance-use counting kept over a whole reset or import (opened by
+  // its Before notification, closed by its After one).
+  std::vector<std::unique_ptr<ScopedAppearanceUseCounts>> m_BatchRuns;
   IPDE_PEDocument* m_pDocument;
   IBaseForm* m_pModule;
   std::unique_ptr<CPDF_InterForm> m_pInterForm;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "annot/framework/CPDE_Annot.h"
@@ -48,27 +49,80 @@ CFX_FloatRect WidgetRect(CPDF_FormControl* pControl) {
 
 int AbsRotation(CPDF_FormControl* pControl) { return std::abs(GetControlStoredRotation(pControl) % 360); }
 
-// Adds the uses of `objnum` below an appearance entry (references followed,
-// sub-dictionaries walked, each object once).
-int CountStreamReferences(CPDF_Object* pEntry, uint32_t objnum, std::set<const CPDF_Object*>& seen, int depth) {
+using UseCounts = std::map<uint32_t, int>;
+
+// Adds the references below an appearance entry, by object number
+// (references followed, sub-dictionaries walked, each object once).
+void CountStreamReferences(CPDF_Object* pEntry, UseCounts& counts, std::set<const CPDF_Object*>& seen, int depth) {
   if (!pEntry || depth > kMaxAppearanceDepth)
-    return 0;
-  int count = 0;
-  if (CPDF_Reference* pRef = pEntry->AsReference()) {
-    if (pRef->GetRefObjNum() == objnum)
-      ++count;
-  }
+    return;
+  if (CPDF_Reference* pRef = pEntry->AsReference())
+    ++counts[pRef->GetRefObjNum()];
   CPDF_Object* pDirect = pEntry->GetDirect();
   CPDF_Dictionary* pDict = pDirect && pDirect->IsDictionary() ? pDirect->AsDictionary() : nullptr;
   if (!pDict || !seen.insert(pDict).second)
-    return count;
+    return;
   FX_POSITION pos = pDict->GetStartPos();
   while (pos) {
     CFX_ByteString key;
     CPDF_Object* pValue = pDict->GetNextElement(pos, key);
-    count += CountStreamReferences(pValue, objnum, seen, depth + 1);
+    CountStreamReferences(pValue, counts, seen, depth + 1);
   }
-  return count;
+}
+
+// The references of every control's "AP" of the form.
+UseCounts CountFormAppearanceReferences(CPDF_InterForm* pForm) {
+  UseCounts counts;
+  for (DWORD f = 0; pForm && f < pForm->CountFields(); ++f) {
+    CPDF_FormField* pField = pForm->GetField(f);
+    for (int c = 0; pField && c < pField->CountControls(); ++c) {
+      CPDF_FormControl* pControl = pField->GetControl(c);
+      CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
+      CPDF_Object* pAP = pWidget ? pWidget->GetElement("AP") : nullptr;
+      if (!pAP)
+        continue;
+      std::set<const CPDF_Object*> seen;
+      CountStreamReferences(pAP, counts, seen, 0);
+    }
+  }
+  return counts;
+}
+
+// The counts of the runs open on this thread, by form.
+struct UseCountRun {
+  int depth = 0;
+  bool counted = false;
+  DWORD fields = 0;
+  DWORD controls = 0;
+  UseCounts counts;
+};
+thread_local std::map<const CPDF_InterForm*, UseCountRun> t_UseCountRuns;
+
+UseCountRun* OpenRun(const CPDF_InterForm* pForm) {
+  auto it = pForm ? t_UseCountRuns.find(pForm) : t_UseCountRuns.end();
+  return it != t_UseCountRuns.end() ? &it->second : nullptr;
+}
+
+// The run's counts, taken now when not yet taken or when fields or
+// controls came or went since.
+const UseCounts& RunCounts(UseCountRun& run, CPDF_InterForm* pForm) {
+  if (!run.counted || run.fields != pForm->CountFields() || run.controls != pForm->CountControls()) {
+    run.counts = CountFormAppearanceReferences(pForm);
+    run.fields = pForm->CountFields();
+    run.controls = pForm->CountControls();
+    run.counted = true;
+  }
+  return run.counts;
+}
+
+// One use of `objnum` replaced by an object of the widget's own.
+void DropAppearanceUse(const CPDF_InterForm* pForm, uint32_t objnum) {
+  UseCountRun* pRun = OpenRun(pForm);
+  if (!pRun || !pRun->counted)
+    return;
+  auto it = pRun->counts.find(objnum);
+  if (it != pRun->counts.end() && it->second > 0)
+    --it->second;
 }
 
 // Gives the widget a dictionary of its own under `key` of `pHolder` when
@@ -84,6 +138,7 @@ CPDF_Dictionary* OwnDictionary(IBaseForm* pModule, CPDF_InterForm* pForm, CPDF_D
     return pDict;
   auto* pCopy = pDict->Clone(FALSE)->AsDictionary();
   pHolder->SetAt(key.AsStringView(), pCopy);
+  DropAppearanceUse(pForm, pDict->GetObjNum());
   return pCopy;
 }
 
@@ -284,22 +339,27 @@ bool CountAppearanceStreamUses(CPDF_Document* pDoc, IBaseForm* pModule, CPDF_Int
   int recorded = 0;
   if (pModule && pModule->FindAppearanceStream(pDoc, objnum, recorded))
     return recorded > 1;
-  int count = 0;
-  for (DWORD f = 0; pForm && f < pForm->CountFields(); ++f) {
-    CPDF_FormField* pField = pForm->GetField(f);
-    for (int c = 0; pField && c < pField->CountControls(); ++c) {
-      CPDF_FormControl* pControl = pField->GetControl(c);
-      CPDF_Dictionary* pWidget = pControl ? pControl->GetWidget() : nullptr;
-      CPDF_Object* pAP = pWidget ? pWidget->GetElement("AP") : nullptr;
-      if (!pAP)
-        continue;
-      std::set<const CPDF_Object*> seen;
-      count += CountStreamReferences(pAP, objnum, seen, 0);
-      if (count > 1)
-        return true;
-    }
+  if (!pForm)
+    return false;
+  if (UseCountRun* pRun = OpenRun(pForm)) {
+    const UseCounts& counts = RunCounts(*pRun, pForm);
+    auto it = counts.find(objnum);
+    return it != counts.end() && it->second > 1;
   }
-  return count > 1;
+  const UseCounts counts = CountFormAppearanceReferences(pForm);
+  auto it = counts.find(objnum);
+  return it != counts.end() && it->second > 1;
+}
+
+ScopedAppearanceUseCounts::ScopedAppearanceUseCounts(CPDF_InterForm* pForm) : m_pForm(pForm) {
+  if (m_pForm)
+    ++t_UseCountRuns[m_pForm].depth;
+}
+
+ScopedAppearanceUseCounts::~ScopedAppearanceUseCounts() {
+  auto it = m_pForm ? t_UseCountRuns.find(m_pForm) : t_UseCountRuns.end();
+  if (it != t_UseCountRuns.end() && --it->second.depth <= 0)
+    t_UseCountRuns.erase(it);
 }
 
 bool IsWidgetStreamShared(IBaseForm* pModule, CPDF_InterForm* pForm, CPDF_Dictionary* pWidgetDict,
@@ -323,7 +383,11 @@ CPDF_Stream* WriteWidgetAppearance(IBaseForm* pModule, CPDF_InterForm* pForm, CP
       OwnDictionary(pModule, pForm, pDoc, pAP, mode);
     bNew = IsWidgetStreamShared(pModule, pForm, pWidgetDict, mode, state) ? 1 : 0;
   }
-  return WriteAnnotAppearance(pDoc, pWidgetDict, mode, state, bbox, matrix, content, bNew);
+  CPDF_Stream* pOld = bNew ? GetWidgetAppearanceStream(pWidgetDict, mode, state) : nullptr;
+  CPDF_Stream* pStream = WriteAnnotAppearance(pDoc, pWidgetDict, mode, state, bbox, matrix, content, bNew);
+  if (pOld && pStream != pOld)
+    DropAppearanceUse(pForm, pOld->GetObjNum());
+  return pStream;
 }
 
 // ---------------------------------------------------------------------------

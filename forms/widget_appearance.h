@@ -100,8 +100,26 @@ CPDF_Stream* GetWidgetAppearanceStream(CPDF_Dictionary* pWidgetDict, const CFX_B
 bool IsWidgetStreamShared(IBaseForm* pModule, CPDF_InterForm* pForm, CPDF_Dictionary* pWidgetDict,
                           const CFX_ByteString& mode, const CFX_ByteString& state);
 // The forms module's record of the document first, else every control's
-// "AP" of the form counted.
+// "AP" of the form counted (once per run of writes, see below).
 bool CountAppearanceStreamUses(CPDF_Document* pDoc, IBaseForm* pModule, CPDF_InterForm* pForm, uint32_t objnum);
+
+// A run of appearance writes on one form (a calculation cascade, a refresh
+// of every field): the uses of every appearance object are counted once,
+// at the first question, instead of walking every control's "AP" for each
+// write. Inside a run the writers here keep the counts (a widget given its
+// own copy drops one use of the shared object; a new stream has one use),
+// and a change in the number of the form's fields or controls counts again.
+// Runs nest; outside one every question walks the form.
+class ScopedAppearanceUseCounts {
+ public:
+  explicit ScopedAppearanceUseCounts(CPDF_InterForm* pForm);
+  ~ScopedAppearanceUseCounts();
+  ScopedAppearanceUseCounts(const ScopedAppearanceUseCounts&) = delete;
+  ScopedAppearanceUseCounts& operator=(const ScopedAppearanceUseCounts&) = delete;
+
+ private:
+  CPDF_InterForm* m_pForm;
+};
 // Writes one stream: a new stream object in place of the old reference
 // when the stream is shared (the other widgets keep theirs).
 CPDF_Stream* WriteWidgetAppearance(IBaseForm* pModule, CPDF_InterForm* pForm, CPDF_Document* pDoc,

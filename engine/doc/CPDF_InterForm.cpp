@@ -149,6 +149,7 @@ CPDF_Dictionary* CPDF_InterForm::GetFormDict() const {
 }
 
 void CPDF_InterForm::ReloadForm() {
+  DropNameIndex();
   m_FieldMap.clear();
   m_ControlMap.clear();
   m_Fields.clear();
@@ -211,10 +212,8 @@ CPDF_FormField* CPDF_InterForm::AddTerminalField(CPDF_Dictionary* pFieldDict) {
   CPDF_FormField probe(this, pFieldDict);
   CFX_WideString fullName = probe.GetFullName();
   CPDF_FormField* pField = fullName.IsEmpty() ? nullptr : GetFieldByFullName(fullName);
-  if (!pField) {
-    m_Fields.push_back(std::make_unique<CPDF_FormField>(this, pFieldDict));
-    pField = m_Fields.back().get();
-  }
+  if (!pField)
+    pField = AppendField(pFieldDict);
   m_FieldMap[pFieldDict] = pField;
   // A terminal dictionary without Kids is its own widget.
   if (!pFieldDict->KeyExist("Kids") && (pFieldDict->GetString("Subtype") == "Widget" || pFieldDict->KeyExist("Rect"))) {
@@ -234,8 +233,7 @@ CPDF_FormControl* CPDF_InterForm::AddControl(CPDF_Dictionary* pFieldDict, CPDF_D
     pField = exact != m_FieldMap.end() ? exact->second : nullptr;
   }
   if (!pField) {
-    m_Fields.push_back(std::make_unique<CPDF_FormField>(this, pFieldDict));
-    pField = m_Fields.back().get();
+    pField = AppendField(pFieldDict);
     m_FieldMap[pFieldDict] = pField;
   }
   CPDF_FormControl* pControl = pField->AddControl(pWidgetDict);
@@ -288,32 +286,71 @@ void CPDF_InterForm::NeedConstructAP(BOOL bNeedAP) {
   pForm->SetAtBoolean("NeedAppearances", bNeedAP);
 }
 
+CPDF_FormField* CPDF_InterForm::AppendField(CPDF_Dictionary* pFieldDict) {
+  m_Fields.push_back(std::make_unique<CPDF_FormField>(this, pFieldDict));
+  CPDF_FormField* pField = m_Fields.back().get();
+  if (m_bNameIndexBuilt)
+    m_NameIndex.emplace(pField->GetFullName(), m_Fields.size() - 1);
+  return pField;
+}
+
+void CPDF_InterForm::DropNameIndex() const {
+  m_NameIndex.clear();
+  m_bNameIndexBuilt = false;
+}
+
+std::vector<size_t> CPDF_InterForm::FieldsReached(const CFX_WideString& csFilter, bool bBelow) const {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!m_bNameIndexBuilt) {
+      for (size_t i = 0; i < m_Fields.size(); ++i)
+        m_NameIndex.emplace(m_Fields[i]->GetFullName(), i);
+      m_bNameIndexBuilt = true;
+    }
+    // The name itself, then (bBelow) the names below it: those starting
+    // with "name." sort between "name." and "name/" ('/' follows '.').
+    std::vector<size_t> found;
+    auto exact = m_NameIndex.equal_range(csFilter);
+    for (auto it = exact.first; it != exact.second; ++it)
+      found.push_back(it->second);
+    if (bBelow) {
+      const CFX_WideString end = csFilter + u'/';
+      for (auto it = m_NameIndex.lower_bound(csFilter + u'.'); it != m_NameIndex.end() && it->first < end; ++it)
+        found.push_back(it->second);
+    }
+    std::sort(found.begin(), found.end());
+    // Each hit is checked against the tree; a stale entry rebuilds the index.
+    bool stale = false;
+    for (size_t i : found) {
+      const CFX_WideString full = i < m_Fields.size() ? m_Fields[i]->GetFullName() : CFX_WideString();
+      if (i >= m_Fields.size() || !(bBelow ? NameReaches(full, csFilter) : full == csFilter)) {
+        stale = true;
+        break;
+      }
+    }
+    if (!stale)
+      return found;
+    DropNameIndex();
+  }
+  return {};
+}
+
 DWORD CPDF_InterForm::CountFields(const CFX_WideString& csFieldName) const {
   if (csFieldName.IsEmpty())
     return static_cast<DWORD>(m_Fields.size());
-  DWORD count = 0;
-  for (const auto& pField : m_Fields)
-    count += NameReaches(pField->GetFullName(), csFieldName) ? 1 : 0;
-  return count;
+  return static_cast<DWORD>(FieldsReached(csFieldName).size());
 }
 
 CPDF_FormField* CPDF_InterForm::GetField(DWORD index, const CFX_WideString& csFieldName) const {
-  for (const auto& pField : m_Fields) {
-    if (!NameReaches(pField->GetFullName(), csFieldName))
-      continue;
-    if (index == 0)
-      return pField.get();
-    --index;
-  }
-  return nullptr;
+  // Without a filter the index is the position in tree order.
+  if (csFieldName.IsEmpty())
+    return index < m_Fields.size() ? m_Fields[index].get() : nullptr;
+  const std::vector<size_t> found = FieldsReached(csFieldName);
+  return index < found.size() ? m_Fields[found[index]].get() : nullptr;
 }
 
 CPDF_FormField* CPDF_InterForm::GetFieldByFullName(const CFX_WideString& csFullName) const {
-  for (const auto& pField : m_Fields) {
-    if (pField->GetFullName() == csFullName)
-      return pField.get();
-  }
-  return nullptr;
+  const std::vector<size_t> found = FieldsReached(csFullName, false);
+  return found.empty() ? nullptr : m_Fields[found.front()].get();
 }
 
 CPDF_FormField* CPDF_InterForm::GetFieldByDict(CPDF_Dictionary* pFieldDict) const {
@@ -482,6 +519,7 @@ BOOL CPDF_InterForm::RenameField(CPDF_FormField* pField, const CFX_WideString& c
   if (!ValidateFieldName(pField, csNewName))
     return FALSE;
   pField->GetFieldDict()->SetAtString("T", csNewName);
+  DropNameIndex();
   m_bModified = TRUE;
   return TRUE;
 }

@@ -124,6 +124,11 @@ class CPDF_InterForm {
   CPDF_FormField* AddTerminalField(CPDF_Dictionary* pFieldDict);
   bool FieldTaken(const CPDF_FormField* pField, const std::vector<CPDF_FormField*>* fields,
                   BOOL bIncludeOrExclude) const;
+  CPDF_FormField* AppendField(CPDF_Dictionary* pFieldDict);
+  // Tree positions, in tree order, of the fields of a full name and
+  // (bBelow) of those below it.
+  std::vector<size_t> FieldsReached(const CFX_WideString& csFilter, bool bBelow = true) const;
+  void DropNameIndex() const;
 
   CPDF_Document* m_pDocument;
   BOOL m_bGenerateAP;
@@ -133,5 +138,11 @@ class CPDF_InterForm {
   std::map<const CPDF_Dictionary*, CPDF_FormField*> m_FieldMap;      // field and widget dictionaries
   std::map<const CPDF_Dictionary*, CPDF_FormControl*> m_ControlMap;  // widget dictionaries
   std::map<const CPDF_Dictionary*, int> m_Visited;
+  // Full names and tree positions, sorted by name: built on the first
+  // lookup by name, extended as fields are added, dropped by renames and
+  // reloads (full names are read from the field tree, so outside changes
+  // to it need ReloadForm, as for the field list itself).
+  mutable std::multimap<CFX_WideString, size_t> m_NameIndex;
+  mutable bool m_bNameIndexBuilt = false;
   size_t m_NodeCount = 0;
 };

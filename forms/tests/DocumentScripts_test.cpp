@@ -6,6 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QImage>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,16 +23,23 @@
 #include <string>
 #include <vector>
 
+#include "api/IGlobalWnd.h"
 #include "api/IJS_Context.h"
 #include "api/IJS_Runtime.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/CPDF_StreamAcc.h"
 #include "app/core/module_table.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_MultiDocTemplate.h"
+#include "engine/doc/CPDF_AAction.h"
+#include "engine/doc/CPDF_Action.h"
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
 #include "engine/doc/CPDF_InterForm.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -31,12 +47,15 @@
 #include "forms/CBF_InterForm.h"
 #include "forms/CBF_Widget.h"
 #include "forms/tests/forms_test_support.h"
+#include "forms/widget_appearance.h"
 #include "js/document/CJS_Document.h"
 #include "js/runtime/CJS_Module.h"
+#include "platform/ui/CDialogEx.h"
 #include "platform/ui/win_ui_types.h"
 #include "testing/CannedHttpServer.h"
 #include "testing/needs.h"
 #include "testing/test_paths.h"
+#include "testing/ui/OnNextModal.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
 
@@ -75,6 +94,29 @@ std::map<std::string, std::string> FdfRows(const std::string& path) {
   };
   walk(pFDFDict->GetArray("Fields"), "");
   return rows;
+}
+
+// The outline titles qpdf reads (depth first, "depth:title"); empty when
+// the file has none or qpdf cannot read it. Its warnings follow the JSON.
+std::vector<std::string> QpdfOutlineTitles(const std::string& path) {
+  std::vector<std::string> titles;
+  const fvtest::ToolResult r = fvtest::RunTool({"qpdf", "--json=2", "--json-key=outlines", path});
+  if (r.status != 0 && r.status != 3)
+    return titles;
+  QByteArray bytes = QByteArray::fromStdString(r.output);
+  QJsonParseError error{};
+  QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+  if (error.error == QJsonParseError::GarbageAtEnd)
+    json = QJsonDocument::fromJson(bytes.left(error.offset), &error);
+  std::function<void(const QJsonArray&, int)> walk = [&](const QJsonArray& items, int depth) {
+    for (const QJsonValue& item : items) {
+      const QJsonObject o = item.toObject();
+      titles.push_back(std::to_string(depth) + ":" + o["title"].toString().toStdString());
+      walk(o["kids"].toArray(), depth + 1);
+    }
+  };
+  walk(json.object()["outlines"].toArray(), 0);
+  return titles;
 }
 
 const char kDA[] = " /DA (/Helv 10 Tf 0 g) ";
@@ -479,12 +521,220 @@ TEST_F(DocumentScripts, RealFormKeystrokeValidateCalculateFormat) {
   }
 }
 
+// One calculation run writes several widgets whose streams other widgets
+// share: t1 and t2 share 11, t3 and t4 share 12, and t1..t3 are totals of
+// src. Each written widget that still shares gets a stream of its own, the
+// last user of 11 (t2) is written in place, and t4 keeps its look.
+TEST_F(DocumentScripts, OneCalculationRunKeepsSharedStreamsApart) {
+  const std::string total = " /AA << /C << /S /JavaScript /JS (AFSimple_Calculate\\(\"SUM\", [\"src\"]\\);) >> >>";
+  const std::string stream = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 18] /Length 8 >>stream\n0 0 m S\n\nendstream";
+  IPDE_PEDocument* pDoc = Open("shared-run.pdf", fvtest::FormPdf({
+      Box("/FT /Tx /T (src) /V (1)", 740),
+      Box("/FT /Tx /T (t1) /AP << /N 11 0 R >>" + total, 715),
+      Box("/FT /Tx /T (t2) /AP << /N 11 0 R >>" + total, 690),
+      Box("/FT /Tx /T (t3) /AP << /N 12 0 R >>" + total, 665),
+      Box("/FT /Tx /T (t4) /V (keep) /AP << /N 12 0 R >>", 640),
+  }, "/CO [7 0 R 8 0 R 9 0 R]", {stream, stream}));
+  ASSERT_NE(pDoc, nullptr);
+  auto normal = [&](const char* name) { return GetWidgetAppearanceStream(Widget(pDoc, name)->GetAnnotDict(), "N", ""); };
+  auto text = [](CPDF_Stream* pStream) {
+    CPDF_StreamAcc acc;
+    acc.LoadAllData(pStream);
+    return std::string(reinterpret_cast<const char*>(acc.GetData()), acc.GetSize());
+  };
+  const std::string kept = text(normal("t4"));
+  // The value as the form filler commits it: calculations follow.
+  Form(pDoc)->GetInterForm()->GetFieldByFullName(u"src")->SetValue(u"7", TRUE);
+  for (const char* name : {"t1", "t2", "t3"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Value(pDoc, name), "7");
+    EXPECT_NE(text(normal(name)).find("(7) Tj"), std::string::npos);
+  }
+  EXPECT_NE(normal("t1")->GetObjNum(), 11u);
+  EXPECT_EQ(normal("t2")->GetObjNum(), 11u);
+  EXPECT_NE(normal("t3")->GetObjNum(), 12u);
+  EXPECT_EQ(normal("t4")->GetObjNum(), 12u);
+  EXPECT_EQ(text(normal("t4")), kept);
+}
+
+// buttonImportIcon with the image chooser answered by script: the common
+// dialogs' chooser when that module is there, else the file dialog.
+// Cancelled gives 1, a file that is no image -1 (nothing written), an
+// image 0 with the icon as the button's normal icon.
+TEST_F(DocumentScripts, ButtonImportIconAnswersCancelNoImageAndImage) {
+  IPDE_PEDocument* pDoc = Open("import.pdf", fvtest::FormPdf({Box("/FT /Btn /Ff 65536 /T (b) /MK << >>", 700)}));
+  ASSERT_NE(pDoc, nullptr);
+  const std::string noImage = WriteFile("no-image.png", "plain text, no picture");
+  QImage picture(8, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const std::string image = WriteFile("red.png", "");
+  ASSERT_TRUE(picture.save(QString::fromStdString(image), "PNG"));
+  const bool bChooser = GetGlobalWnd(pDoc->GetApp()) != nullptr;
+  // Runs the member with the chooser answering `path` ("" cancels).
+  auto import = [&](const std::string& path) {
+    if (!bChooser) {
+      if (path.empty())
+        modal_.QueueCancel();
+      else
+        modal_.QueueOpenFiles({W(path)});
+      return Eval(pDoc, "getField('b').buttonImportIcon()");
+    }
+    fvtest::OnNextModal driver([&](QWidget* dialog) {
+      auto* pDialog = static_cast<QDialog*>(dialog);
+      QLineEdit* pEdit = pDialog->findChild<QLineEdit*>();
+      if (path.empty() || !pEdit) {
+        pDialog->reject();
+        return;
+      }
+      pEdit->setText(QString::fromStdString(path));
+      static_cast<platform::CDialogEx*>(dialog)->OnOK();
+    });
+    const std::string result = Eval(pDoc, "getField('b').buttonImportIcon()");
+    EXPECT_TRUE(driver.Ran());
+    return result;
+  };
+  CPDF_Dictionary* pMK = Widget(pDoc, "b")->GetAnnotDict()->GetDict("MK");
+  ASSERT_NE(pMK, nullptr);
+  EXPECT_EQ(import(""), "1");
+  EXPECT_EQ(import(noImage), "-1");
+  EXPECT_FALSE(pMK->KeyExist("I"));
+  EXPECT_EQ(import(image), "0");
+  CPDF_Stream* pIcon = Widget(pDoc, "b")->GetAnnotDict()->GetDict("MK")->GetStream("I");
+  ASSERT_NE(pIcon, nullptr);
+  EXPECT_EQ(pIcon->GetDict()->GetString("Subtype"), "Form");
+}
+
+// Every scripted corpus form (its field scripts call AF functions,
+// getField or event members) runs each field's calculate and format
+// script, as the form's own events do, without a script error.
+TEST_F(DocumentScripts, CorpusFormScriptsRunWithoutErrors) {
+  const std::string dir = fvtest::CorpusDir();
+  if (dir.empty())
+    GTEST_SKIP() << "no corpus";
+  const char* const kScripted[] = {"160F-2019.pdf", "bug1889122.pdf", "bug1934157.pdf", "issue14307.pdf",
+                                   "issue15096.pdf", "issue15753.pdf", "issue15815.pdf", "issue17540.pdf"};
+  int ran = 0;
+  for (const char* name : kScripted) {
+    SCOPED_TRACE(name);
+    const std::string path = dir + "/pdfjs/" + name;
+    if (ReadAll(path).empty())
+      continue;
+    IPDE_PEDocument* pDoc = OpenFile(path);
+    ASSERT_NE(pDoc, nullptr);
+    IJS_Runtime* pRuntime = pDoc->GetJSContext();
+    ASSERT_NE(pRuntime, nullptr);
+    pRuntime->SetReaderDocument(pDoc);
+    CPDF_InterForm* pForm = Form(pDoc)->GetInterForm();
+    for (DWORD i = 0; i < pForm->CountFields(); ++i) {
+      CPDF_FormField* pField = pForm->GetField(i);
+      const CPDF_AAction aa = pField->GetAdditionalAction();
+      for (CPDF_AAction::AActionType trigger : {CPDF_AAction::Calculate, CPDF_AAction::Format}) {
+        if (!aa.GetDict() || !aa.ActionExist(trigger))
+          continue;
+        const CFX_WideString script = aa.GetAction(trigger).GetJavaScript();
+        if (script.IsEmpty())
+          continue;
+        IJS_Context* pContext = pRuntime->NewContext();
+        CFX_WideString value = pField->GetValue();
+        int bRc = 1;
+        if (trigger == CPDF_AAction::Calculate)
+          pContext->OnFieldCalculate(nullptr, pField, value, bRc);
+        else
+          pContext->OnFieldFormat(0, pField, value, 1);
+        CFX_WideString info;
+        const int ok = pContext->RunScriptAlt(script, info);
+        pRuntime->ReleaseContext(pContext);
+        // The console's members come with the application object, which
+        // is built on its own; a script stopped there is not this check's.
+        if (!ok && U8(info).find("console.") != std::string::npos)
+          continue;
+        EXPECT_TRUE(ok) << U8(pField->GetFullName()) << ": " << U8(info);
+        ++ran;
+      }
+    }
+  }
+  if (ran == 0)
+    GTEST_SKIP() << "no scripted corpus form";
+}
+
+// For every corpus file with an outline, the titles walked from
+// bookmarkRoot (depth first) equal those of qpdf's outlines.
+TEST_F(DocumentScripts, CorpusOutlineTitlesMatchTheOutsideTool) {
+  const std::string dir = fvtest::CorpusDir();
+  if (dir.empty())
+    GTEST_SKIP() << "no corpus";
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string walk =
+      "(function walk(b, depth, out) { var kids = b.children || []; for (var i = 0; i < kids.length; ++i) {"
+      " out.push(depth + ':' + kids[i].name); walk(kids[i], depth + 1, out); } return out; })"
+      "(bookmarkRoot, 0, []).join('\\u0001')";
+  int compared = 0;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir + "/pdfjs")) {
+    if (entry.path().extension() == ".pdf")
+      files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& path : files) {
+    const std::vector<std::string> expected = QpdfOutlineTitles(path);
+    if (expected.empty())
+      continue;
+    SCOPED_TRACE(path);
+    IPDE_PEDocument* pDoc = OpenFile(path);
+    if (!pDoc)
+      continue;  // a file the editor does not open (a password)
+    std::string joined;
+    for (size_t i = 0; i < expected.size(); ++i)
+      joined += (i ? "\x01" : "") + expected[i];
+    EXPECT_EQ(Eval(pDoc, walk), joined);
+    ++compared;
+    Template()->CloseAllDocuments();
+  }
+  if (compared == 0)
+    GTEST_SKIP() << "no corpus file with an outline";
+}
+
+// radiosInUnison sets the flag and names each control's on state by its
+// export value ("Opt"), so radios with equal values turn on together.
+TEST_F(DocumentScripts, RadiosInUnisonNamesOnStatesByExportValue) {
+  const std::string kid = "/Parent 6 0 R /Type /Annot /Subtype /Widget /P 3 0 R /MK << >>";
+  IPDE_PEDocument* pDoc = Open("unison.pdf", fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R 8 0 R 9 0 R] >>",
+      "<< /Fields [6 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 5 0 R >> >> >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+      "<< /FT /Btn /Ff 49152 /T (r) /V /x /Opt [(same) (same) (other)] /Kids [7 0 R 8 0 R 9 0 R] >>",
+      "<< " + kid + " /Rect [50 700 70 720] /AS /x /AP << /N << /x 10 0 R /Off 10 0 R >> >> >>",
+      "<< " + kid + " /Rect [80 700 100 720] /AS /Off /AP << /N << /y 10 0 R /Off 10 0 R >> >> >>",
+      "<< " + kid + " /Rect [110 700 130 720] /AS /Off /AP << /N << /other 10 0 R /Off 10 0 R >> >> >>",
+      "<< /Length 0 >>stream\n\nendstream",
+  }));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(Eval(pDoc, "getField('r').radiosInUnison"), "false");
+  EXPECT_EQ(Run(pDoc, "getField('r').radiosInUnison = true;"), "");
+  EXPECT_EQ(Eval(pDoc, "getField('r').radiosInUnison"), "true");
+  CPDF_FormField* pField = Form(pDoc)->GetInterForm()->GetFieldByFullName(u"r");
+  ASSERT_NE(pField, nullptr);
+  EXPECT_EQ(pField->GetFieldFlags() & 0x2000000u, 0x2000000u);
+  const char* const kOn[] = {"same", "same", "other"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pField->GetControl(i)->GetOnStateName(), kOn[i]);
+  }
+  EXPECT_EQ(pField->GetControl(0)->GetWidget()->GetString("AS"), "same");
+  EXPECT_EQ(pField->GetFieldDict()->GetString("V"), "same");
+  EXPECT_EQ(Run(pDoc, "getField('r').radiosInUnison = false;"), "");
+  EXPECT_EQ(pField->GetFieldFlags() & 0x2000000u, 0u);
+}
+
 TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
   IPDE_PEDocument* pDoc = Open("looks.pdf", fvtest::FormPdf({
       Box("/FT /Tx /T (t) /V (-5) /F 4 /AA << /F << /S /JavaScript /JS (AFNumber_Format\\(2, 0, 1, 0, \"\", true\\);) >> >>", 700),
       Box("/FT /Btn /T (box) /V /Off /AS /Off /AP << /N << /Yes 9 0 R /Off 9 0 R >> >>", 670),
       Box("/FT /Tx /T (p.b) /V (b)", 640),
       Box("/FT /Tx /T (p.a) /V (a)", 610),
+      Box("/FT /Tx /T (neg) /V (-5) /AA << /F << /S /JavaScript /JS (AFNumber_Format\\(2, 0, 3, 0, \"\", true\\);) >> >>", 580),
   }, "", {"<< /Length 0 >>stream\n\nendstream"}));
   ASSERT_NE(pDoc, nullptr);
   CPDF_Dictionary* pWidget = Widget(pDoc, "t")->GetAnnotDict();
@@ -503,6 +753,29 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
       {"getField('t').borderStyle = 'dashed'", "getField('t').borderStyle", "dashed"},
       {"getField('t').borderStyle = 'wavy'", "getField('t').borderStyle", "dashed"},
       {"getField('t').rect = [300, 100, 200, 80]", "getField('t').rect.join()", "200,100,300,80"},
+      // Whole numbers only (others count 0), either corner order, held to
+      // the page (612 x 792); wholly outside the page changes nothing.
+      {"getField('t').rect = [10, 650, 200, 700]", "getField('t').rect.join()", "10,700,200,650"},
+      {"getField('t').rect = [200, 700, 10, 650]", "getField('t').rect.join()", "10,700,200,650"},
+      {"getField('t').rect = [10.5, 650, 200, '700']", "getField('t').rect.join()", "0,650,200,0"},
+      {"getField('t').rect = [500, 700, 700, 760]", "getField('t').rect.join()", "500,760,612,700"},
+      {"getField('t').rect = [700, 800, 900, 900]", "getField('t').rect.join()", "500,760,612,700"},
+      {"getField('t').rect = [-20, -5, 60, 40]", "getField('t').rect.join()", "0,40,60,0"},
+      // The text colour passes through a device colour: it reads back as RGB
+      // (p.a: t's format script sets its colour).
+      {"getField('p.a').textColor = ['G', 0.5]",
+       "(function (c) { return c[0] + ' ' + (c[1] == c[2] && c[2] == c[3]) + ' ' + (Math.abs(c[1] - 0.5) < 0.01); })"
+       "(getField('p.a').textColor)",
+       "RGB true true"},
+      {"getField('p.a').textColor = ['CMYK', 0, 1, 1, 0]", "getField('p.a').textColor.join()", "RGB,1,0,0"},
+      {"getField('p.a').textColor = ['T']", "getField('p.a').textColor.join()", "T"},
+      {"getField('p.a').textColor = ['RGB', 0, 0, 1]", "getField('p.a').textColor.join()", "RGB,0,0,1"},
+      // Control colours are written from the device colour in their type.
+      {"getField('p.a').fillColor = ['G', 0.5]",
+       "(function (c) { return c[0] + ' ' + (Math.abs(c[1] - 127 / 255) < 0.001); })(getField('p.a').fillColor)",
+       "G true"},
+      {"getField('p.a').strokeColor = ['CMYK', 0, 0, 0, 1]", "getField('p.a').strokeColor.join()", "CMYK,0,0,0,1"},
+      {"getField('p.a').fillColor = ['T']", "getField('p.a').fillColor.join()", "T"},
       {"getField('t').userName = 'Total'", "getField('t').userName", "Total"},
       {"getField('t').charLimit = 5", "getField('t').charLimit", "5"},
       {"getField('t').comb = true", "getField('t').comb + ' ' + getField('t').doNotScroll", "true true"},
@@ -543,6 +816,25 @@ TEST_F(DocumentScripts, AppearanceMembersWriteTheWidgetsAndTheFields) {
   pField->SetValue(u"5", FALSE);
   EXPECT_EQ(format(), "5.00");
   EXPECT_EQ(Eval(pDoc, "getField('t').textColor.join()"), "RGB,0,0,0");
+  // Style 3: red in parentheses, black again once positive.
+  pField = Form(pDoc)->GetInterForm()->GetFieldByFullName(u"neg");
+  EXPECT_EQ(format(), "(5.00)");
+  EXPECT_EQ(Eval(pDoc, "getField('neg').textColor.join()"), "RGB,1,0,0");
+  pField->SetValue(u"5", FALSE);
+  EXPECT_EQ(format(), "5.00");
+  EXPECT_EQ(Eval(pDoc, "getField('neg').textColor.join()"), "RGB,0,0,0");
+  // A colour change shows: the middle of p.b's rectangle ([50 640 250 658])
+  // drawn from the saved file before and after differs.
+  auto middle = [&](const std::string& name) {
+    const std::string path = Save(pDoc, name);
+    std::unique_ptr<CFX_FxgeDevice> pDevice = fvtest::DrawPageWidgets(path, 612, 792, 72);
+    return pDevice->GetBitmap()->GetPixel(150, 792 - 649) & 0xFFFFFF;
+  };
+  const FX_ARGB before = middle("looks-before.pdf");
+  EXPECT_EQ(Run(pDoc, "getField('p.b').fillColor = color.red;"), "");
+  const FX_ARGB after = middle("looks-after.pdf");
+  EXPECT_NE(before, after);
+  EXPECT_EQ(after, 0xFF0000u);
   const std::string saved = Save(pDoc, "looks-saved.pdf");
   EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", saved}).status, 0);
 }

@@ -88,8 +88,10 @@ bool Link::CanChange() const { return m_pDocument && (m_pDocument->IsAllowed(32)
 
 void Link::Changed(int page) {
   IPDE_PEPage* pPage = m_pDocument->GetPage(page);
-  if (CReader_Annot* pAnnot = pPage ? pPage->GetAnnotByDict(m_pAnnotDict) : nullptr)
+  if (CReader_Annot* pAnnot = pPage ? pPage->GetAnnotByDict(m_pAnnotDict) : nullptr) {
+    pAnnot->ResetAppearance();
     pPage->UpdateAnnotInOtherViews(nullptr, pAnnot);
+  }
   m_pDocument->SetModified();
 }
 

@@ -230,7 +230,8 @@ class Field : public CJS_EmbedObj {
   bool DirectFlag(CJS_Value& vp, bool bPut, DWORD flag, std::initializer_list<int> types, bool bFirstOnly,
                   bool bOnlyWhenChanged);
   bool SetButtonIcon(CPDF_FormField* pField, CPDF_Stream* pStream, int face);
-  int ControlPageIndex(CPDF_FormControl* pControl) const;
+  // The page index of a control's widget; -1 when it lies on no page.
+  static int ControlPageIndex(IPDE_PEDocument* pDoc, CPDF_FormControl* pControl);
   bool FlagProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind, DWORD flag, int nType, int nType2);
 
   Document* m_pJSDoc = nullptr;

@@ -4,8 +4,10 @@
 // under a name.
 
 #include <algorithm>
+#include <cmath>
 
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
 #include "engine/doc/CPDF_DefaultAppearance.h"
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
@@ -13,6 +15,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Number.h"
+#include "engine/pdf/CPDF_Page.h"
 #include "js/document/CJS_Document.h"
 #include "js/form/CJS_Color.h"
 #include "js/form/CJS_Field.h"
@@ -51,12 +54,76 @@ CPDF_Array* ColorArray(const PWL_Color& color) {
   return pArray;
 }
 
-PWL_Color TextColor(CPDF_FormControl* pControl) {
+// The text colour of the control's DA as a device colour and its type:
+// no colour operator gives type 0.
+void TextColorARGB(CPDF_FormControl* pControl, FX_ARGB& argb, int& type) {
   const CPDF_DefaultAppearance da = pControl->GetDefaultAppearance();
+  argb = 0;
+  type = COLORTYPE_TRANSPARENT;
+  da.GetColor(argb, type);
+}
+
+// What a script reads: ["T"] without a colour, else the device colour's
+// bytes as RGB (a gray or CMYK text colour reads back as RGB).
+PWL_Color TextColor(CPDF_FormControl* pControl) {
+  FX_ARGB argb = 0;
   int type = 0;
-  float fc[4] = {0, 0, 0, 0};
-  da.GetColor(type, fc);
-  return PWL_Color(type, fc[0], fc[1], fc[2], fc[3]);
+  TextColorARGB(pControl, argb, type);
+  if (type == COLORTYPE_TRANSPARENT)
+    return PWL_Color();
+  return PWL_Color(COLORTYPE_RGB, ((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f, (argb & 0xff) / 255.0f);
+}
+
+// A device colour in a colour type (gray and CMYK made from its RGB).
+PWL_Color ColorOfARGB(FX_ARGB argb, int type) {
+  const float r = ((argb >> 16) & 0xff) / 255.0f, g = ((argb >> 8) & 0xff) / 255.0f, b = (argb & 0xff) / 255.0f;
+  PWL_Color color;
+  color.nColorType = type;
+  switch (type) {
+    case COLORTYPE_GRAY:
+      PWL_ColorRGBToGray(r, g, b, color.fColor1);
+      break;
+    case COLORTYPE_RGB:
+      color.fColor1 = r;
+      color.fColor2 = g;
+      color.fColor3 = b;
+      break;
+    case COLORTYPE_CMYK: {
+      // Black taken out first: RGB black is CMYK 0 0 0 1.
+      const float k = 1 - std::max({r, g, b});
+      const float rest = 1 - k;
+      color.fColor1 = rest > 0 ? (1 - r - k) / rest : 0;
+      color.fColor2 = rest > 0 ? (1 - g - k) / rest : 0;
+      color.fColor3 = rest > 0 ? (1 - b - k) / rest : 0;
+      color.fColor4 = k;
+      break;
+    }
+    default:
+      color = PWL_Color();
+      break;
+  }
+  return color;
+}
+
+// Writes the fill colour of a DA from a device colour in a colour type.
+void SetTextColorARGB(CPDF_DefaultAppearance& da, FX_ARGB argb, int type) {
+  if (type == COLORTYPE_TRANSPARENT) {
+    da.RemoveColor();
+    return;
+  }
+  const PWL_Color color = ColorOfARGB(argb, type);
+  const float fc[4] = {color.fColor1, color.fColor2, color.fColor3, color.fColor4};
+  da.SetColor(type, fc);
+}
+
+// A rectangle element: a whole number in the 32-bit range, else 0.
+float WholeNumberOr0(v8::Local<v8::Value> element) {
+  if (element.IsEmpty() || !element->IsNumber())
+    return 0;
+  const double value = element.As<v8::Number>()->Value();
+  if (!std::isfinite(value) || value != std::trunc(value) || value < -2147483648.0 || value > 2147483647.0)
+    return 0;
+  return static_cast<float>(value);
 }
 
 const char* const kBorderStyles[] = {"solid", "dashed", "beveled", "inset", "underline"};
@@ -165,31 +232,42 @@ void Field::ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChang
         break;
       }
       case FP_FILLCOLOR:
-      case FP_STROKECOLOR:
+      case FP_STROKECOLOR: {
+        // Compared and written as a device colour with its colour type.
+        const char* entry = change.eProp == FP_FILLCOLOR ? "BG" : "BC";
+        const FX_ARGB argb = PWL_ColorToARGB(change.color, 255);
+        const int type = change.color.nColorType;
         for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
-          const char* entry = change.eProp == FP_FILLCOLOR ? "BG" : "BC";
-          if (IsColorEqual(ControlColor(pControl, entry), change.color))
+          int oldType = 0;
+          const FX_ARGB oldArgb = pControl->GetColor(oldType, entry);
+          if (oldType == type && (type == COLORTYPE_TRANSPARENT || oldArgb == argb))
             continue;
           CPDF_Dictionary* pMK = MK(pControl, true);
-          if (change.color.nColorType == COLORTYPE_TRANSPARENT)
+          if (type == COLORTYPE_TRANSPARENT)
             pMK->RemoveAt(entry);
           else
-            pMK->SetAt(entry, ColorArray(change.color));
+            pMK->SetAt(entry, ColorArray(ColorOfARGB(argb, type)));
           bChanged = true;
         }
         break;
-      case FP_TEXTCOLOR:
+      }
+      case FP_TEXTCOLOR: {
+        // Compared and written as a device colour with its colour type.
+        const FX_ARGB argb = PWL_ColorToARGB(change.color, 255);
+        const int type = change.color.nColorType;
         for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
-          if (IsColorEqual(TextColor(pControl), change.color))
+          FX_ARGB oldArgb = 0;
+          int oldType = 0;
+          TextColorARGB(pControl, oldArgb, oldType);
+          if (oldType == type && (type == COLORTYPE_TRANSPARENT || oldArgb == argb))
             continue;
           CPDF_DefaultAppearance da = pControl->GetDefaultAppearance();
-          const float fc[4] = {change.color.fColor1, change.color.fColor2, change.color.fColor3,
-                               change.color.fColor4};
-          da.SetColor(change.color.nColorType, fc);
+          SetTextColorARGB(da, argb, type);
           pControl->GetWidget()->SetAtString("DA", da.GetStr());
           bChanged = true;
         }
         break;
+      }
       case FP_LINEWIDTH:
         for (CPDF_FormControl* pControl : TargetControls(pField, -1)) {
           if (BorderWidthOf(pControl->GetWidget()) == change.num)
@@ -222,12 +300,24 @@ void Field::ApplyAppearanceChange(IPDE_PEDocument* pDoc, const DelayedFieldChang
       }
       case FP_RECT:
         for (CPDF_FormControl* pControl : TargetControls(pField, change.nControlIndex)) {
-          CPDF_Dictionary* pWidget = pControl->GetWidget();
-          CFX_FloatRect old = pControl->GetRect();
-          if (old.left == change.rect.left && old.right == change.rect.right && old.bottom == change.rect.bottom &&
-              old.top == change.rect.top)
+          // Normalised and held to the widget's page; a rectangle wholly
+          // outside the page leaves the widget alone.
+          CFX_FloatRect rect = change.rect;
+          rect.Normalize();
+          const int page = ControlPageIndex(pDoc, pControl);
+          IPDE_PEPage* pPage = page >= 0 && pDoc ? pDoc->GetPage(page) : nullptr;
+          if (CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr) {
+            CFX_FloatRect box = pPDFPage->GetPageBBox();
+            box.Normalize();
+            rect.Intersect(box);
+          }
+          if (rect.IsEmpty())
             continue;
-          pWidget->SetAtRect("Rect", change.rect);
+          CPDF_Dictionary* pWidget = pControl->GetWidget();
+          const CFX_FloatRect old = pControl->GetRect();
+          if (old.left == rect.left && old.right == rect.right && old.bottom == rect.bottom && old.top == rect.top)
+            continue;
+          pWidget->SetAtRect("Rect", rect);
           bChanged = true;
         }
         break;
@@ -440,24 +530,28 @@ bool Field::rect(CJS_Value& vp, CFX_WideString& error, bool bPut) {
   if (bPut) {
     if (!vp.IsArray())
       return false;
+    // Left, bottom, right, top; normalised when applied, so either corner
+    // order gives the same rectangle.
     float v[4] = {0, 0, 0, 0};
     v8::Local<v8::Object> array = vp.ToV8().As<v8::Object>();
     for (int i = 0; i < 4; ++i) {
       v8::Local<v8::Value> element;
       if (array->Get(Current(isolate), i).ToLocal(&element))
-        v[i] = CJS_Value(isolate, element).ToFloat();
+        v[i] = WholeNumberOr0(element);
     }
     DelayedFieldChange change;
     change.eProp = FP_RECT;
-    change.rect = CFX_FloatRect(std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3]));
+    change.rect = CFX_FloatRect(v[0], v[1], v[2], v[3]);
     return SetOrPostpone(std::move(change));
   }
+  // Read whatever the document kind.
   std::vector<CPDF_FormField*> fields;
   MatchingFields(fields);
-  CPDF_FormControl* pControl = IsXFA() || fields.empty() ? nullptr : GetTargetControl(fields[0]);
+  CPDF_FormControl* pControl = fields.empty() ? nullptr : GetTargetControl(fields[0]);
   if (!pControl)
     return false;
-  const CFX_FloatRect r = pControl->GetRect();
+  CFX_FloatRect r = pControl->GetRect();
+  r.Normalize();
   v8::Local<v8::Array> out = v8::Array::New(isolate);
   const float values[] = {r.left, r.top, r.right, r.bottom};
   for (int i = 0; i < 4; ++i)

@@ -569,18 +569,64 @@ bool Field::fileSelect(CJS_Value& vp, CFX_WideString&, bool bPut) {
   return DirectFlag(vp, bPut, FORMTEXT_FILESELECT, {FIELDTYPE_TEXTFIELD}, true, true);
 }
 bool Field::radiosInUnison(CJS_Value& vp, CFX_WideString&, bool bPut) {
-  return DirectFlag(vp, bPut, FORMBUTTON_RADIOSINUNISON, {FIELDTYPE_RADIOBUTTON}, false, true);
+  if (!bPut || IsXFA())
+    return DirectFlag(vp, bPut, FORMBUTTON_RADIOSINUNISON, {FIELDTYPE_RADIOBUTTON}, false, true);
+  if (!m_bCanSet)
+    return false;
+  std::vector<CPDF_FormField*> fields;
+  MatchingFields(fields);
+  if (fields.empty())
+    return false;
+  const bool bSet = vp.ToBool();
+  for (CPDF_FormField* pField : fields) {
+    if (pField->GetFieldType() != FIELDTYPE_RADIOBUTTON)
+      continue;
+    const DWORD old = pField->GetFieldFlags();
+    const DWORD now = bSet ? (old | FORMBUTTON_RADIOSINUNISON) : (old & ~FORMBUTTON_RADIOSINUNISON);
+    // Radios in unison turn on together when their export values are
+    // equal, so each control's on state is named by its export value.
+    std::vector<std::pair<CPDF_FormControl*, CFX_ByteString>> renames;
+    for (int i = 0; i < pField->CountControls(); ++i) {
+      CPDF_FormControl* pControl = pField->GetControl(i);
+      const CFX_ByteString on = pControl->GetOnStateName();
+      const CFX_ByteString exported = pControl->GetExportValue().UTF8Encode();
+      if (!on.IsEmpty() && on != exported && exported != "Off")
+        renames.emplace_back(pControl, exported);
+    }
+    if (now == old && renames.empty())
+      continue;
+    CPDF_Dictionary* pFieldDict = pField->GetFieldDict();
+    pFieldDict->SetAtInteger("Ff", static_cast<int>(now));
+    for (const auto& [pControl, exported] : renames) {
+      CPDF_Dictionary* pWidget = pControl->GetWidget();
+      const CFX_ByteString on = pControl->GetOnStateName();
+      CPDF_Dictionary* pAP = pWidget->GetDict("AP");
+      for (const char* mode : {"N", "D"}) {
+        CPDF_Dictionary* pStates = pAP ? pAP->GetDict(mode) : nullptr;
+        if (pStates && pStates->KeyExist(on.AsStringView()) && !pStates->KeyExist(exported.AsStringView()))
+          pStates->ReplaceKey(on.AsStringView(), exported.AsStringView());
+      }
+      if (pWidget->GetString("AS") == on)
+        pWidget->SetAtName("AS", exported);
+      if (pFieldDict->GetString("V") == on)
+        pFieldDict->SetAtName("V", exported);
+    }
+    if (CPDF_InterForm* pForm = pField->GetInterForm())
+      pForm->SetModified(TRUE);
+    UpdateFieldAppearance(m_pDocument, pField, true, false, true, false);
+  }
+  return true;
 }
 
 // The page of a control's widget: through the form's widget when it has
 // one, else from the engine document.
-int Field::ControlPageIndex(CPDF_FormControl* pControl) const {
-  CReader_InterForm* pHandler = GetFormHandler(m_pDocument);
+int Field::ControlPageIndex(IPDE_PEDocument* pDoc, CPDF_FormControl* pControl) {
+  CReader_InterForm* pHandler = GetFormHandler(pDoc);
   if (CReader_Annot* pWidget = pHandler ? pHandler->GetControlWidget(pControl) : nullptr) {
     if (IPDE_PEPage* pPage = pWidget->GetPage())
       return pPage->GetPageIndex();
   }
-  CPDF_Document* pPDFDoc = m_pDocument ? m_pDocument->GetPDFDocument() : nullptr;
+  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
   if (!pPDFDoc)
     return -1;
   CPDF_Dictionary* pWidgetDict = pControl->GetWidget();
@@ -615,7 +661,7 @@ bool Field::page(CJS_Value& vp, CFX_WideString&, bool bPut) {
   v8::Isolate* isolate = vp.GetIsolate();
   v8::Local<v8::Array> pages = v8::Array::New(isolate);
   for (int i = 0; i < pField->CountControls(); ++i)
-    pages->Set(isolate->GetCurrentContext(), i, v8::Integer::New(isolate, ControlPageIndex(pField->GetControl(i))))
+    pages->Set(isolate->GetCurrentContext(), i, v8::Integer::New(isolate, ControlPageIndex(m_pDocument, pField->GetControl(i))))
         .Check();
   vp.Set(pages);
   return true;

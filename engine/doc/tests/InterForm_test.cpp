@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_FormField.h"
@@ -302,6 +303,63 @@ TEST(InterForm, ResetAllButListedAndDefaultsOfEveryKind) {
   EXPECT_EQ(Utf8(form.GetFieldByFullName(u"size")->GetValue()), "M");  // kept
   EXPECT_TRUE(form.ResetForm());
   EXPECT_EQ(Utf8(form.GetFieldByFullName(u"size")->GetValue()), "S");
+}
+
+// Names that sort next to a filter ("a-b", "a0", "a/x", "ab") are not below
+// it; lookups stay right after a rename, a field added by a page's widgets,
+// and an outside change of T followed by ReloadForm.
+TEST(InterForm, NameLookupsAcrossNeighboursRenamesAndReloads) {
+  auto opened = doctest::Open({
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R 6 0 R 7 0 R 8 0 R 9 0 R] >> >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /Annots [12 0 R] >>",
+      "<< /FT /Tx /T (a-b) >>",
+      "<< /T (a) /Kids [10 0 R 11 0 R] >>",
+      "<< /FT /Tx /T (a0) >>",
+      "<< /FT /Tx /T (a/x) >>",
+      "<< /FT /Tx /T (ab) >>",
+      "<< /FT /Tx /T (b) >>",
+      "<< /FT /Tx /T (z) /Parent 5 0 R >>",
+      "<< /FT /Tx /T (c) /Parent 5 0 R >>",
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (late) /Rect [0 0 9 9] >>",
+  });
+  ASSERT_TRUE(opened);
+  CPDF_InterForm form(opened.doc);
+  ASSERT_EQ(form.CountFields(), 7u);
+  struct Row {
+    const char16_t* filter;
+    std::vector<const char*> names;  // in tree order
+  } rows[] = {
+      {u"a", {"a.z", "a.c"}}, {u"a.c", {"a.c"}}, {u"a-b", {"a-b"}}, {u"a/x", {"a/x"}},
+      {u"a.", {}},            {u"ab", {"ab"}},   {u"a.z.q", {}},     {u"q", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf8(row.filter));
+    ASSERT_EQ(form.CountFields(row.filter), row.names.size());
+    for (size_t i = 0; i < row.names.size(); ++i)
+      EXPECT_EQ(Utf8(form.GetField(static_cast<DWORD>(i), row.filter)->GetFullName()), row.names[i]);
+    EXPECT_EQ(form.GetField(static_cast<DWORD>(row.names.size()), row.filter), nullptr);
+  }
+  EXPECT_EQ(form.GetFieldByFullName(u"a"), nullptr);  // a node, not a field
+
+  CPDF_FormField* pC = form.GetFieldByFullName(u"a.c");
+  ASSERT_TRUE(form.RenameField(pC, u"d"));
+  EXPECT_EQ(form.GetFieldByFullName(u"a.c"), nullptr);
+  EXPECT_EQ(form.GetFieldByFullName(u"a.d"), pC);
+  EXPECT_EQ(Utf8(form.GetField(1, u"a")->GetFullName()), "a.d");
+
+  form.FixPageFields(opened.doc->GetPage(0));
+  ASSERT_NE(form.GetFieldByFullName(u"late"), nullptr);
+  EXPECT_EQ(form.GetFieldByFullName(u"late"), form.GetField(7));
+
+  // T changed outside the form: the old name no longer answers at once (a
+  // hit is checked against the tree); the new one after ReloadForm.
+  Obj(opened, 5)->SetAtString("T", "m");
+  EXPECT_EQ(form.GetFieldByFullName(u"a.z"), nullptr);
+  EXPECT_EQ(form.CountFields(u"a"), 0u);
+  form.ReloadForm();
+  EXPECT_EQ(form.CountFields(u"m"), 2u);
+  EXPECT_EQ(Utf8(form.GetFieldByFullName(u"m.z")->GetFullName()), "m.z");
 }
 
 TEST(InterForm, RequiredRenameCalculationOrderFontsAndNeedAppearances) {
