@@ -19,11 +19,9 @@
 
 namespace annottest {
 
-// Poppler's rendering of page 1 at 72 dpi as a bitmap; null when it fails.
-inline std::unique_ptr<CFX_DIBitmap> PopplerRender(const std::string& pdf, const std::string& base) {
-  if (fvtest::RunTool({"pdftoppm", "-r", "72", "-singlefile", pdf, base}).status != 0)
-    return nullptr;
-  std::ifstream in(base + ".ppm", std::ios::binary);
+// A binary PPM file as a bitmap; null when it is none.
+inline std::unique_ptr<CFX_DIBitmap> ReadPpm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::string magic;
   int w = 0, h = 0, maxval = 0;
   in >> magic >> w >> h >> maxval;
@@ -40,6 +38,13 @@ inline std::unique_ptr<CFX_DIBitmap> PopplerRender(const std::string& pdf, const
     }
   }
   return bitmap;
+}
+
+// Poppler's rendering of page 1 at 72 dpi as a bitmap; null when it fails.
+inline std::unique_ptr<CFX_DIBitmap> PopplerRender(const std::string& pdf, const std::string& base) {
+  if (fvtest::RunTool({"pdftoppm", "-r", "72", "-singlefile", pdf, base}).status != 0)
+    return nullptr;
+  return ReadPpm(base + ".ppm");
 }
 
 // Our rendering of page 1 of the file at 72 dpi (width x height pixels).
@@ -64,6 +69,13 @@ inline std::unique_ptr<CFX_DIBitmap> OurRender(const std::string& pdf, int width
   if (!context.Render(&device))
     return nullptr;
   return device.TakeBitmap();
+}
+
+// mutool's rendering of page 1 at 72 dpi; null when it fails.
+inline std::unique_ptr<CFX_DIBitmap> MutoolRender(const std::string& pdf, const std::string& base) {
+  if (fvtest::RunTool({"mutool", "draw", "-q", "-r", "72", "-o", base + "-mu.ppm", pdf, "1"}).status != 0)
+    return nullptr;
+  return ReadPpm(base + "-mu.ppm");
 }
 
 }  // namespace annottest

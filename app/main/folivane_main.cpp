@@ -10,6 +10,8 @@
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
+#include "annot/freetext/CPDE_FreeTextAnnotModule.h"
+#include "annot/links/CPDE_LinkAnnotModule.h"
 #include "annot/markup/CPDE_MarkupAnnotModule.h"
 #include "annot/notes/CPDE_TextAnnotModule.h"
 #include "annot/textmarkup/CPDE_CommentAnnotModule.h"
@@ -132,6 +134,10 @@ int main(int argc, char** argv) {
   SetModuleFactory("FormFiller", &CFFL_Module::Create);
   // Drawn comments: rectangles, ellipses, lines, polygons, polylines, ink.
   SetModuleFactory("qle_drawingannot", &CPDE_DrawingAnnotModule::Create);
+  // Free text: typewriters, text boxes and call-outs.
+  SetModuleFactory("FreeText", &CPDE_FreeTextAnnotModule::Create);
+  // Links: followed on a click.
+  SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
   // The navigation panels (the table puts Pages before the bookmarks).
   SetModuleFactory("Pages", &CPagesPanelController::Create);
   SetModuleFactory("NavPanel_Bookmark", &CBmkPanelController::Create);

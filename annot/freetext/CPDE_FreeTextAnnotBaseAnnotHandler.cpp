@@ -1,0 +1,693 @@
+#include "annot/freetext/CPDE_FreeTextAnnotBaseAnnotHandler.h"
+
+#include <cmath>
+
+#include "annot/framework/annot_utilities.h"
+#include "annot/freetext/CPDE_FreeTextAnnot.h"
+#include "annot/freetext/CPDE_FreeTextAnnotEdit.h"
+#include "annot/freetext/CPDE_FreeTextAnnotEditEx.h"
+#include "annot/freetext/CPDE_FreeTextAnnotModule.h"
+#include "annot/freetext/CPDE_FreeTextAnnotNotify.h"
+#include "annot/freetext/CPDE_FreeTextAnnotUndo.h"
+#include "annot/freetext/freetext_geometry.h"
+#include "annot/markup/markup_utilities.h"
+#include "api/IPDE_Annot.h"
+#include "api/IPDE_App.h"
+#include "api/IPDE_FormatTools.h"
+#include "api/IPDE_Markup.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_Undo.h"
+#include "api/IReader_DataCollector.h"
+#include "app/core/CPE_DataCollectorImpl.h"
+#include "engine/graphics/CFX_GraphStateData.h"
+#include "engine/graphics/CFX_PathData.h"
+#include "engine/graphics/CFX_RenderDevice.h"
+#include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Page.h"
+#include "platform/ui/key_codes.h"
+
+void CPDE_FreeTextAnnotEdit_Undo::Undo() {
+  if (m_pEdit)
+    m_pEdit->Undo();
+}
+
+void CPDE_FreeTextAnnotEdit_Undo::Redo() {
+  if (m_pEdit)
+    m_pEdit->Redo();
+}
+
+CPDE_FreeTextAnnotBaseAnnotHandler::CPDE_FreeTextAnnotBaseAnnotHandler(IPDE_App* pApp,
+                                                                       CPDE_FreeTextAnnotModule* pModule)
+    : m_pApp(pApp), m_pModule(pModule) {}
+
+// An open editor goes without writing its text back.
+CPDE_FreeTextAnnotBaseAnnotHandler::~CPDE_FreeTextAnnotBaseAnnotHandler() = default;
+
+namespace {
+
+IPDE_PEDocument* DocOf(CPDE_FreeTextAnnot* pAnnot) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  return pPage ? pPage->GetDocument() : nullptr;
+}
+
+FX_RECT DeviceRect(IPDE_PageView* pPageView, const CFX_FloatRect& r) {
+  FX_RECT device;
+  if (pPageView)
+    pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, device);
+  device.Normalize();
+  return device;
+}
+
+void SetHints(IPDE_App* pApp, int bEnable) {
+  if (IPDE_Markup* pMarkup = GetMarkupAnnot(pApp))
+    pMarkup->EnableHint(bEnable);
+}
+
+// The eight grip squares of a device rectangle, numbered 2 to 9 from the
+// top-left corner clockwise.
+void GripRects(const FX_RECT& r, FX_RECT out[8]) {
+  const int cx = (r.left + r.right) / 2;
+  const int cy = (r.top + r.bottom) / 2;
+  const int xs[8] = {r.left, cx, r.right, r.right, r.right, cx, r.left, r.left};
+  const int ys[8] = {r.top, r.top, r.top, cy, r.bottom, r.bottom, r.bottom, cy};
+  for (int i = 0; i < 8; ++i)
+    out[i] = FX_RECT(xs[i] - 3, ys[i] - 3, xs[i] + 3, ys[i] + 3);
+}
+
+bool Hits(const FX_RECT& r, const PDE_Point& p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// The box the user resizes: the frame of a box or call-out, "Rect" of a
+// typewriter.
+CFX_FloatRect BoxOf(CPDE_FreeTextAnnot* pAnnot) {
+  CFX_FloatRect box;
+  pAnnot->GetRect(box);
+  return box;
+}
+
+FX_RECT PointSquare(IPDE_PageView* pPageView, const CFX_PointF& p) {
+  int x = 0;
+  int y = 0;
+  pPageView->PagePointToDevice(p.x, p.y, x, y);
+  return FX_RECT(x - 3, y - 3, x + 3, y + 3);
+}
+
+
+}  // namespace
+
+bool CPDE_FreeTextAnnotBaseAnnotHandler::IsEditing(CPDE_FreeTextAnnot* pAnnot) const {
+  return m_pEditor && pAnnot && m_pEditor->GetAnnot() == pAnnot;
+}
+
+CPDE_FreeTextAnnotEdit* CPDE_FreeTextAnnotBaseAnnotHandler::GetEditorFor(IPDE_PageView* pPageView,
+                                                                         CPDE_FreeTextAnnot* pAnnot) const {
+  return m_pEditor && m_pEditor->GetAnnot() == pAnnot && m_pEditor->GetPageView() == pPageView ? m_pEditor.get()
+                                                                                                : nullptr;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::Invalidate(IPDE_PageView* pPageView, const FX_RECT& rect) {
+  if (pPageView)
+    annot::InvalidateDeviceRect(pPageView, rect);
+}
+
+CFX_FloatRect CPDE_FreeTextAnnotBaseAnnotHandler::OuterRect() {
+  if (!m_pEditor || !m_pEditor->GetAnnot())
+    return CFX_FloatRect();
+  CFX_FloatRect outer = m_pEditor->GetAnnot()->CalcCalloutRect(m_pEditor->GetContentRect(), 0);
+  outer.Union(m_pEditor->GetAnnot()->GetAnnotRect());
+  return outer;
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::BeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                  int bUpdateFormatTools, int bVisible) {
+  IPDE_PEDocument* pDoc = DocOf(pAnnot);
+  if (!pPageView || !pAnnot || !pDoc || !pAnnot->IsModifiable())
+    return 0;
+  if (m_pEditor)
+    EndEdit(0);
+  if (m_pModule)
+    m_pModule->GetFreeTextFormat()->nAlign = pAnnot->GetAlignment();
+  if (bUpdateFormatTools)
+    if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp)) {
+      pTools->Enable(1);
+      // Pushing the values must not echo back.
+      pTools->SetNotify(nullptr);
+      PushFormatToTools(pAnnot);
+      AttachFormatTools();
+      pTools->ShowFormatToolbar(1, 0);
+    }
+  m_pEditor = std::make_unique<CPDE_FreeTextAnnotEdit>(pPageView, pAnnot, 1);
+  CPDE_FreeTextAnnotEditEx* pWnd = m_pEditor->GetEditWnd();
+  if (pWnd) {
+    pWnd->SetVisible(bVisible != 0);
+    pWnd->SetEditNotify(this);
+  }
+  m_pEditor->SetFocus();
+  // The edited annotation is the selection object: the views route keys
+  // only to a selection that has one.
+  pDoc->SetSelection(SelectionType(), pAnnot);
+  pDoc->AddSelectedAnnot(pAnnot);
+  pDoc->SetCurrentAnnot(pAnnot);
+  const int grow = static_cast<int>(pPageView->GetZoomScale() + 2);
+  Invalidate(pPageView, annot::Inflated(GetViewBBox(pPageView, pAnnot), grow));
+  m_LastOuter = OuterRect();
+  SetHints(m_pApp, 0);
+  return 1;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::EndEdit(int bLeaveFormatTools) {
+  if (!m_pEditor)
+    return;
+  // Only that an edit happened is told; what was typed stays here.
+  if (IReader_DataCollector* pCollector = ::GetDataCollector())
+    pCollector->CollectEvent(UsageWord(), u"Edit", u"");
+  IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
+  if (bLeaveFormatTools && pTools && m_pModule) {
+    pTools->SetFontItems(m_pModule->GetFontList());
+    m_pModule->GetFontList().clear();
+    pTools->Enable(0);
+    if (m_pFormatNotify && pTools->GetNotify() == m_pFormatNotify.get())
+      pTools->SetNotify(nullptr);
+  }
+  std::unique_ptr<CPDE_FreeTextAnnotEdit> pEditor = std::move(m_pEditor);
+  pEditor->KillFocus();
+  CPDE_FreeTextAnnot* pAnnot = pEditor->GetAnnot();
+  IPDE_PageView* pPageView = pEditor->GetPageView();
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = DocOf(pAnnot);
+  if (pAnnot && pPage && pDoc) {
+    CPDF_Dictionary* pDict = pAnnot->GetAnnotDict();
+    const bool bRich = pDict && pDict->KeyExist("RC");
+    const CFX_WideString oldText = bRich ? pDict->GetUnicodeText("RC") : pAnnot->GetContents();
+    const CFX_WideString plain = pEditor->GetText();
+    const CFX_WideString newText = bRich ? pEditor->GetRichText() : plain;
+    const FX_RECT oldBox = GetViewBBox(pPageView, pAnnot);
+    const bool bFit = pAnnot->IsCreating() || pEditor->IsChanged();
+    if (oldText != newText) {
+      auto* pItem = new CPDE_FreeTextAnnotUndo_Contents(pPage, pAnnot);
+      if (bRich)
+        pAnnot->SetRichContents(newText);
+      pAnnot->SetContentsText(plain);
+      pAnnot->SetModDate(CPDE_DateTime());
+      pAnnot->UpdateAppearance(1, pEditor.get());
+      pItem->CaptureNew(pAnnot);
+      pDoc->SetModified();
+      pAnnot->MarkReported();
+      if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+        pUndo->AddItem(pDoc, pItem, 0);
+      else
+        pItem->Release();
+      if (bLeaveFormatTools && !m_bKeyboardMove)
+        MKA_RefreshPropertyBox(m_pApp);
+    } else {
+      pAnnot->UpdateAppearance(bFit ? 1 : 0, pEditor.get());
+    }
+    pAnnot->SetCreating(0);
+    Invalidate(pPageView, annot::Inflated(annot::UnionOf(oldBox, GetViewBBox(pPageView, pAnnot)), 4));
+    if (!m_bKeyboardMove)
+      pDoc->InvalidateOtherViews(pPageView ? pPageView->GetDocView() : nullptr);
+  }
+  pEditor.reset();
+  if (pDoc) {
+    pDoc->KillFocusAnnot();
+    pDoc->ClearSelectedAnnots();
+    pDoc->ClearSelection(1);
+  }
+  SetHints(m_pApp, 1);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::EndEditInDocument(IPDE_PEDocument* pDoc, int bLeaveFormatTools) {
+  if (m_pEditor && m_pEditor->GetDocument() == pDoc)
+    EndEdit(bLeaveFormatTools);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::CancelEdit() {
+  if (!m_pEditor)
+    return;
+  std::unique_ptr<CPDE_FreeTextAnnotEdit> pEditor = std::move(m_pEditor);
+  pEditor->KillFocus();
+  if (CPDE_FreeTextAnnot* pAnnot = pEditor->GetAnnot())
+    pAnnot->SetCreating(0);
+  Invalidate(pEditor->GetPageView(), annot::Inflated(DeviceRect(pEditor->GetPageView(), m_LastOuter), 4));
+  pEditor.reset();
+  if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp)) {
+    pTools->Enable(0);
+    if (m_pFormatNotify && pTools->GetNotify() == m_pFormatNotify.get())
+      pTools->SetNotify(nullptr);
+  }
+  SetHints(m_pApp, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::CanCopy(IPDE_PEDocument*, void*) { return m_pEditor && m_pEditor->CanCopy(); }
+int CPDE_FreeTextAnnotBaseAnnotHandler::DoCopy(IPDE_PEDocument*, void*) {
+  if (m_pEditor)
+    m_pEditor->Copy();
+  return m_pEditor ? 1 : 0;
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::CanCut(IPDE_PEDocument*, void*) { return m_pEditor && m_pEditor->CanCut(); }
+int CPDE_FreeTextAnnotBaseAnnotHandler::DoCut(IPDE_PEDocument*, void*) {
+  if (m_pEditor)
+    m_pEditor->Cut();
+  return m_pEditor ? 1 : 0;
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::CanDelete(IPDE_PEDocument*, void*) {
+  return m_pEditor && m_pEditor->CanClear();
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::DoDelete(IPDE_PEDocument*, void*) {
+  if (m_pEditor)
+    m_pEditor->Clear();
+  return m_pEditor ? 1 : 0;
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::CanPaste(IPDE_PEDocument*, void*) {
+  return m_pEditor && m_pEditor->CanPaste();
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::DoPaste(IPDE_PEDocument*, void*) {
+  if (!m_pEditor)
+    return 0;
+  m_pEditor->Paste();
+  return 1;
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::CanSelectAll(IPDE_PEDocument*, void*) {
+  return m_pEditor && m_pEditor->CanSelectAll();
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::DoSelectAll(IPDE_PEDocument*, void*) {
+  if (m_pEditor)
+    m_pEditor->SelectAll();
+  return m_pEditor ? 1 : 0;
+}
+int CPDE_FreeTextAnnotBaseAnnotHandler::ClearSelection(IPDE_PEDocument*, void*) {
+  if (m_pEditor)
+    m_pEditor->SetSel(-1, -1);
+  return 1;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::ReleaseSelection(IPDE_PEDocument* pDoc, void* pSelection, int nFlag) {
+  (void)pDoc;
+  (void)pSelection;
+  if (!m_pEditor)
+    return;
+  if (nFlag)
+    EndEdit(1);
+  else
+    CancelEdit();
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyDown(IPDE_PEDocument*, void*, UINT nKey, UINT nFlags) {
+  (void)nFlags;
+  return m_pEditor ? m_pEditor->OnKeyDown(nKey) : 0;
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyUp(IPDE_PEDocument*, void*, UINT nKey, UINT nFlags) {
+  (void)nFlags;
+  return m_pEditor ? m_pEditor->OnKeyUp(nKey) : 0;
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnChar(IPDE_PEDocument* pDoc, void* pSelection, UINT nChar, UINT nFlags) {
+  (void)pSelection;
+  (void)nFlags;
+  if (!m_pEditor)
+    return 0;
+  const bool bCtrl = (platform::GetKeyState(platform::VK_CONTROL) & 0x8000) != 0;
+  if (nChar == 27 || (nChar == 10 && bCtrl)) {
+    CPDE_FreeTextAnnot* pAnnot = m_pEditor->GetAnnot();
+    IPDE_PEDocument* pEditDoc = pDoc ? pDoc : m_pEditor->GetDocument();
+    if (pEditDoc)
+      pEditDoc->ClearSelection(1);
+    if (m_pEditor)
+      EndEdit(1);
+    if (pEditDoc && pAnnot) {
+      if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
+        pBase->SelectAnnot(pEditDoc, pAnnot);
+      pEditDoc->SetFocusAnnot(pAnnot, 0);
+    }
+    return 1;
+  }
+  return m_pEditor->OnChar(nChar);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnContentChange(const CFX_FloatRect& rcContent) {
+  (void)rcContent;
+  if (!m_pEditor)
+    return;
+  IPDE_PageView* pPageView = m_pEditor->GetPageView();
+  const FX_RECT oldRect = annot::Inflated(DeviceRect(pPageView, m_LastOuter), 4);
+  m_LastOuter = OuterRect();
+  Invalidate(pPageView, annot::Inflated(DeviceRect(pPageView, m_LastOuter), 4));
+  Invalidate(pPageView, oldRect);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnAddUndo(CPWL_Edit* pEdit) {
+  if (!m_pEditor)
+    return;
+  m_pEditor->SetChanged(1);
+  IPDE_PEDocument* pDoc = m_pEditor->GetDocument();
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->AddItem(pDoc, new CPDE_FreeTextAnnotEdit_Undo(dynamic_cast<CPDE_FreeTextAnnotEditEx*>(pEdit)), 1);
+  if (pDoc)
+    pDoc->SetModified();
+}
+
+// ---------------------------------------------------------------------------
+// Drawing and input while editing
+
+FX_RECT CPDE_FreeTextAnnotBaseAnnotHandler::GetViewBBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) {
+  if (!pPageView || !pAnnot)
+    return FX_RECT();
+  CFX_FloatRect r = pAnnot->GetAnnotRect();
+  if (IsEditing(pAnnot))
+    r.Union(m_LastOuter);
+  // Room for the frame and grips.
+  return annot::Inflated(DeviceRect(pPageView, r), 4);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnDraw(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
+  if (!pDevice || !pPDFPage || !pAnnot->GetPDFAnnot())
+    return;
+  if (CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot)) {
+    // The text being typed, inside a frame of the box it needs; a
+    // call-out keeps showing its line.
+    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
+      const CFX_PointF s = pAnnot->GetCalloutStart();
+      const CFX_PointF e = pAnnot->GetCalloutEnd();
+      const CFX_PointF k = pAnnot->HasCalloutKnee() ? pAnnot->GetCalloutKnee() : e;
+      CFX_PathData line;
+      line.MoveTo(s.x, s.y);
+      line.LineTo(k.x, k.y);
+      line.LineTo(e.x, e.y);
+      CFX_GraphStateData state;
+      state.m_LineWidth = static_cast<float>(pAnnot->GetBorderThickness());
+      const COLORREF c = pAnnot->ReadTextColor();
+      const FX_ARGB argb = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+      pDevice->DrawPath(&line, pMatrix, &state, 0, argb, 0);
+    }
+    pEditor->Draw(pDevice, pMatrix);
+    const FX_RECT frame = DeviceRect(pPageView, pEditor->GetContentRect());
+    const FX_ARGB grey = 0xFF808080;
+    pDevice->FillRect(FX_RECT(frame.left, frame.top, frame.right, frame.top + 1), grey);
+    pDevice->FillRect(FX_RECT(frame.left, frame.bottom - 1, frame.right, frame.bottom), grey);
+    pDevice->FillRect(FX_RECT(frame.left, frame.top, frame.left + 1, frame.bottom), grey);
+    pDevice->FillRect(FX_RECT(frame.right - 1, frame.top, frame.right, frame.bottom), grey);
+    return;
+  }
+  pAnnot->GetPDFAnnot()->DrawAppearance(pPDFPage, pDevice, pMatrix, CPDF_Annot::Normal, nullptr);
+  if (pAnnot->IsSelected() && pPageView) {
+    const FX_RECT r = DeviceRect(pPageView, pAnnot->GetAnnotRect());
+    IPDE_PEDocument* pDoc = DocOf(pAnnot);
+    const FX_ARGB color = pDoc && pDoc->GetFocusAnnot() == pAnnot ? 0xFFFF0000 : 0xFF000000;
+    pDevice->FillRect(FX_RECT(r.left, r.top, r.right, r.top + 1), color);
+    pDevice->FillRect(FX_RECT(r.left, r.bottom - 1, r.right, r.bottom), color);
+    pDevice->FillRect(FX_RECT(r.left, r.top, r.left + 1, r.bottom), color);
+    pDevice->FillRect(FX_RECT(r.right - 1, r.top, r.right, r.bottom), color);
+    if (pAnnot->GetKind() != CPDE_FreeTextAnnot::kTypewriter) {
+      FX_RECT grips[8];
+      CFX_FloatRect box;
+      pAnnot->GetRect(box);
+      GripRects(DeviceRect(pPageView, box), grips);
+      for (const FX_RECT& g : grips)
+        pDevice->FillRect(g, color);
+    }
+    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
+      pDevice->FillRect(PointSquare(pPageView, pAnnot->GetCalloutStart()), color);
+      if (pAnnot->HasCalloutKnee())
+        pDevice->FillRect(PointSquare(pPageView, pAnnot->GetCalloutKnee()), color);
+    }
+  }
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                    const PDE_Point& point) {
+  if (!pPageView || !pAnnot)
+    return 0;
+  if (pAnnot->IsSelected() && !IsEditing(pAnnot)) {
+    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
+      if (Hits(PointSquare(pPageView, pAnnot->GetCalloutStart()), point))
+        return 10;
+      if (pAnnot->HasCalloutKnee() && Hits(PointSquare(pPageView, pAnnot->GetCalloutKnee()), point))
+        return 11;
+    }
+    if (pAnnot->GetKind() != CPDE_FreeTextAnnot::kTypewriter) {
+      FX_RECT grips[8];
+      GripRects(DeviceRect(pPageView, BoxOf(pAnnot)), grips);
+      for (int i = 0; i < 8; ++i)
+        if (Hits(grips[i], point))
+          return i + 2;
+    }
+  }
+  return 1;
+}
+
+CFX_FloatRect CPDE_FreeTextAnnotBaseAnnotHandler::ResizedBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                             int nGrip, const PDE_Point& press, const PDE_Point& now) {
+  FX_RECT r = DeviceRect(pPageView, BoxOf(pAnnot));
+  const int dx = now.x - press.x;
+  const int dy = now.y - press.y;
+  // Which edges each grip moves: left, top, right, bottom.
+  static const int kEdges[8][4] = {{1, 1, 0, 0}, {0, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 0},
+                                   {0, 0, 1, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 0}};
+  if (nGrip >= 2 && nGrip <= 9) {
+    const int* e = kEdges[nGrip - 2];
+    r.left += e[0] * dx;
+    r.top += e[1] * dy;
+    r.right += e[2] * dx;
+    r.bottom += e[3] * dy;
+  }
+  r.Normalize();
+  FX_RECT page;
+  pPageView->GetPageRect(page);
+  r.Intersect(page);
+  CFX_FloatRect box;
+  pPageView->DeviceRectToPage(r.left, r.top, r.right, r.bottom, box);
+  box.Normalize();
+  return box;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnResizing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip,
+                                                    const PDE_Point& press, const PDE_Point& now) {
+  IPDE_Annot* pBase = GetBaseAnnot(m_pApp);
+  if (!pBase || !pPageView || !pAnnot)
+    return;
+  if (nGrip == 10 || nGrip == 11) {
+    pBase->SetDragMark(pPageView, FX_RECT(now.x - 3, now.y - 3, now.x + 3, now.y + 3));
+    return;
+  }
+  pBase->SetDragMark(pPageView, DeviceRect(pPageView, ResizedBox(pPageView, pAnnot, nGrip, press, now)));
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::OnEndResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip,
+                                                     const PDE_Point& press, const PDE_Point& now) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = DocOf(pAnnot);
+  if (!pPageView || !pPage || !pDoc)
+    return;
+  if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
+    pBase->ClearDragMark();
+  const FX_RECT oldBox = GetViewBBox(pPageView, pAnnot);
+  auto* pItem = new CPDE_FreeTextAnnotUndo_Move(pPage, pAnnot, 0);
+  pAnnot->SetModDate(CPDE_DateTime());
+  const CFX_FloatRect pageBox = pAnnot->GetPageBox();
+  if (nGrip == 10 || nGrip == 11) {
+    // The start point or the knee goes where it was dropped, kept on the
+    // page; the line then joins the box again.
+    CFX_PointF p;
+    pPageView->DevicePointToPage(now.x, now.y, p.x, p.y);
+    p = ClampPointToRect(pageBox, p);
+    CFX_PointF s = pAnnot->GetCalloutStart();
+    CFX_PointF e = pAnnot->GetCalloutEnd();
+    CFX_PointF k = pAnnot->HasCalloutKnee() ? pAnnot->GetCalloutKnee() : e;
+    const CFX_FloatRect box = BoxOf(pAnnot);
+    if (nGrip == 10) {
+      s = p;
+      ComputeCalloutJoin(s, box, k, e, pAnnot->GetCalloutJoinMargin());
+    } else {
+      k = p;
+    }
+    pAnnot->SetCalloutLine3(s, k, e);
+    const CFX_FloatRect R = pAnnot->CalcCalloutRect(box, 0);
+    pAnnot->SetRect(R);
+    pAnnot->SetFringe(CFX_FloatRect(box.left - R.left, box.bottom - R.bottom, R.right - box.right, R.top - box.top));
+  } else {
+    const CFX_FloatRect box = ResizedBox(pPageView, pAnnot, nGrip, press, now);
+    if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kTextBox && !pAnnot->IsCloudy()) {
+      pAnnot->SetRectWithMinimum(box);
+    } else {
+      // The line of a call-out joins the new box; "RD" keeps the frame
+      // inside "Rect".
+      if (pAnnot->GetKind() == CPDE_FreeTextAnnot::kCallout) {
+        CFX_PointF k;
+        CFX_PointF e;
+        ComputeCalloutJoin(pAnnot->GetCalloutStart(), box, k, e, pAnnot->GetCalloutJoinMargin());
+        pAnnot->SetCalloutLine3(pAnnot->GetCalloutStart(), k, e);
+      }
+      const CFX_FloatRect R = pAnnot->CalcCalloutRect(box, 0);
+      pAnnot->SetRectWithMinimum(R);
+      const CFX_FloatRect N = pAnnot->GetAnnotRect();
+      pAnnot->SetFringe(CFX_FloatRect(box.left - N.left, box.bottom - N.bottom, N.right - box.right, N.top - box.top));
+    }
+  }
+  pAnnot->ResetAppearance();
+  pDoc->SetModified();
+  pItem->CaptureNew(pAnnot, pPage);
+  if (IPDE_Undo* pUndo = GetUndo(m_pApp))
+    pUndo->AddItem(pDoc, pItem, 0);
+  else
+    pItem->Release();
+  Invalidate(pPageView, annot::Inflated(annot::UnionOf(oldBox, GetViewBBox(pPageView, pAnnot)), 2));
+  pDoc->InvalidateOtherViews(pPageView->GetDocView());
+  MKA_RefreshPropertyBox(m_pApp);
+}
+
+namespace {
+
+bool Inside(CPDE_FreeTextAnnotEdit* pEditor, IPDE_PageView* pPageView, const PDE_Point& point, CFX_PointF& page) {
+  pPageView->DevicePointToPage(point.x, point.y, page.x, page.y);
+  const CFX_FloatRect r = pEditor->GetContentRect();
+  return r.left < page.x && page.x < r.right && r.bottom < page.y && page.y < r.top;
+}
+
+}  // namespace
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditLButtonDown(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                          const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  CFX_PointF page;
+  if (!pEditor || !Inside(pEditor, pPageView, point, page))
+    return 0;
+  return pEditor->OnLButtonDown(page);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditLButtonUp(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                        const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  if (!pEditor)
+    return 1;
+  CFX_PointF page;
+  Inside(pEditor, pPageView, point, page);
+  return pEditor->OnLButtonUp(page);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditLButtonDblClk(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                            const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  CFX_PointF page;
+  if (!pEditor || !Inside(pEditor, pPageView, point, page))
+    return 0;
+  return pEditor->OnLButtonDblClk(page);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditMouseMove(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                        const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  CFX_PointF page;
+  if (!pEditor)
+    return 0;
+  // A selection drag keeps going outside the box.
+  if (!Inside(pEditor, pPageView, point, page) && !pEditor->HasCapture())
+    return 0;
+  return pEditor->OnMouseMove(page);
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditRButtonDown(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                          const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  CFX_PointF page;
+  if (!pEditor || !Inside(pEditor, pPageView, point, page))
+    return 0;
+  pEditor->OnRButtonDown(page);
+  return 1;
+}
+
+int CPDE_FreeTextAnnotBaseAnnotHandler::OnEditRButtonUp(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot,
+                                                        const PDE_Point& point) {
+  CPDE_FreeTextAnnotEdit* pEditor = GetEditorFor(pPageView, pAnnot);
+  if (!pEditor)
+    return 1;
+  CFX_PointF page;
+  Inside(pEditor, pPageView, point, page);
+  return pEditor->OnRButtonUp(page);
+}
+
+// ---------------------------------------------------------------------------
+// Typewriter arrows
+
+namespace {
+
+bool IsArrow(UINT nKey) { return nKey >= 37 && nKey <= 40; }
+
+bool KeyDown(int vk) { return (platform::GetKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
+
+int CPDE_FreeTextAnnotTWAnnotHandler::OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) {
+  if (!m_pEditor || !IsArrow(nKey) || KeyDown(platform::VK_CONTROL))
+    return CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyDown(pDoc, pSelection, nKey, nFlags);
+  const int caret = m_pEditor->GetCaret();
+  int start = 0;
+  int end = 0;
+  m_pEditor->GetSel(start, end);
+  if (!CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyDown(pDoc, pSelection, nKey, nFlags))
+    return 0;
+  int start2 = 0;
+  int end2 = 0;
+  m_pEditor->GetSel(start2, end2);
+  if (m_pEditor->GetCaret() != caret || start2 != start || end2 != end || KeyDown(platform::VK_SHIFT))
+    return 1;
+  // Already at the end the key moves towards: the annotation moves.
+  CPDE_FreeTextAnnot* pAnnot = m_pEditor->GetAnnot();
+  IPDE_PEDocument* pEditDoc = m_pEditor->GetDocument();
+  if (!m_bKeyboardMove)
+    pAnnot->UpdateAppearance(1, m_pEditor.get());
+  m_bKeyboardMove = 1;
+  if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
+    pBase->SelectAnnot(pEditDoc, pAnnot);
+  pEditDoc->SetFocusAnnot(pAnnot, 0);
+  if (IPDE_SelectionHandler* pAnnots = m_pApp->GetSelectionHandler("Annotation"))
+    pAnnots->OnKeyDown(pEditDoc, pSelection, nKey, nFlags);
+  return 1;
+}
+
+int CPDE_FreeTextAnnotTWAnnotHandler::OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) {
+  if (!m_pEditor || !IsArrow(nKey) || KeyDown(platform::VK_CONTROL))
+    return CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyUp(pDoc, pSelection, nKey, nFlags);
+  CPDE_FreeTextAnnotBaseAnnotHandler::OnKeyUp(pDoc, pSelection, nKey, nFlags);
+  if (!m_bKeyboardMove || !m_pEditor)
+    return 1;
+  const int caret = m_pEditor->GetCaret();
+  int start = 0;
+  int end = 0;
+  m_pEditor->GetSel(start, end);
+  CPDE_FreeTextAnnot* pAnnot = m_pEditor->GetAnnot();
+  IPDE_PageView* pPageView = m_pEditor->GetPageView();
+  IPDE_PEDocument* pEditDoc = m_pEditor->GetDocument();
+  EndEdit(0);
+  pEditDoc->ClearSelection(1);
+  if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
+    pBase->SelectAnnot(pEditDoc, pAnnot);
+  pEditDoc->SetFocusAnnot(pAnnot, 0);
+  if (IPDE_SelectionHandler* pAnnots = m_pApp->GetSelectionHandler("Annotation")) {
+    void* pAnnotSelection = nullptr;
+    pAnnots->OnKeyUp(pEditDoc, pAnnotSelection, nKey, nFlags);
+  }
+  pAnnot->UpdateAppearance(0, nullptr);
+  m_bKeyboardMove = 0;
+  if (BeginEdit(pPageView, pAnnot, 0, 0) && m_pEditor) {
+    if (CPDE_FreeTextAnnotEditEx* pWnd = m_pEditor->GetEditWnd())
+      pWnd->SetVisible(true);
+    m_pEditor->SetSel(start, end);
+    m_pEditor->SetCaret(caret);
+    AttachFormatTools();
+  }
+  return 1;
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+// The kind handlers of free text: typewriter ("FreeTextSelectHandler_TW"),
+// text box ("..._TB") and call-out ("..._CO"), each the document's
+// selection handler while its in-place editor is open. The base opens the
+// editor on an annotation (BeginEdit), routes mouse, keys and clipboard
+// commands to it, keeps the page repainted while the text grows, and
+// closes it: EndEdit writes the text back as one "Typing" step, CancelEdit
+// drops it. Escape and Ctrl+Enter end the edit and keep the text with the
+// annotation selected. The kinds draw the annotation, its frame and grips.
+
+#include <memory>
+
+#include "api/IPDE_SelectionHandler.h"
+#include "api/IPDE_UndoItem.h"
+#include "engine/graphics/CFX_FloatRect.h"
+#include "engine/graphics/CFX_Matrix.h"
+#include "platform/win_window_types.h"
+#include "text/controls/IPWL_Edit_Notify.h"
+
+class CFX_RenderDevice;
+class CPDE_FreeTextAnnot;
+class CPDE_FreeTextAnnotEdit;
+class CPDE_FreeTextAnnotEditEx;
+class CPDE_FreeTextAnnotModule;
+class CPDE_FreeTextAnnotFormatToolsNotify;
+class IPDE_App;
+class IPDE_PEDocument;
+class IPDE_PageView;
+
+// Typing inside the editor, on the document's edit-undo stack.
+class CPDE_FreeTextAnnotEdit_Undo : public IPDE_UndoItem {
+ public:
+  explicit CPDE_FreeTextAnnotEdit_Undo(CPDE_FreeTextAnnotEditEx* pEdit) : m_pEdit(pEdit) {}
+  void Undo() override;
+  void Redo() override;
+  CFX_WideString GetDescription() override { return u"Typing"; }
+
+ private:
+  CPDE_FreeTextAnnotEditEx* m_pEdit;
+};
+
+class CPDE_FreeTextAnnotBaseAnnotHandler : public IPDE_SelectionHandler, public IPWL_Edit_Notify {
+ public:
+  CPDE_FreeTextAnnotBaseAnnotHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule);
+  ~CPDE_FreeTextAnnotBaseAnnotHandler() override;
+  CPDE_FreeTextAnnotBaseAnnotHandler(const CPDE_FreeTextAnnotBaseAnnotHandler&) = delete;
+  CPDE_FreeTextAnnotBaseAnnotHandler& operator=(const CPDE_FreeTextAnnotBaseAnnotHandler&) = delete;
+
+  // IPDE_SelectionHandler: clipboard, keys and characters to the editor.
+  int CanCopy(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int DoCopy(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int CanCut(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int DoCut(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int CanDelete(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int DoDelete(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int CanPaste(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int DoPaste(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int CanSelectAll(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int DoSelectAll(IPDE_PEDocument* pDoc, void* pSelection) override;
+  int ClearSelection(IPDE_PEDocument* pDoc, void* pSelection) override;
+  // Flag 1 ends the edit keeping the text, 0 cancels it.
+  void ReleaseSelection(IPDE_PEDocument* pDoc, void* pSelection, int nFlag) override;
+  int OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) override;
+  int OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) override;
+  int OnChar(IPDE_PEDocument* pDoc, void* pSelection, UINT nChar, UINT nFlags) override;
+
+  // IPWL_Edit_Notify.
+  void OnContentChange(const CFX_FloatRect& rcContent) override;
+  void OnAddUndo(CPWL_Edit* pEdit) override;
+
+  // Kind behaviour.
+  virtual FX_RECT GetViewBBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot);
+  virtual void OnDraw(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, CFX_RenderDevice* pDevice,
+                      const CFX_Matrix* pMatrix);
+  int OnEditLButtonDown(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  int OnEditLButtonUp(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  int OnEditLButtonDblClk(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  int OnEditMouseMove(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  int OnEditRButtonDown(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  int OnEditRButtonUp(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+
+  // Grips of a selected annotation (device pixels): 1 the body, 2 to 9 the
+  // corners and edge middles from the top-left clockwise, 10 a call-out's
+  // start point, 11 its knee; 0 outside.
+  virtual int HitTestGrip(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, const PDE_Point& point);
+  // The rectangle (page space) a resize by grip from press to now gives:
+  // the annotation's box for boxes and call-outs.
+  CFX_FloatRect ResizedBox(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+                           const PDE_Point& now);
+  void OnResizing(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+                  const PDE_Point& now);
+  // The resize as one undo step ("Change text box" ...).
+  void OnEndResize(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int nGrip, const PDE_Point& press,
+                   const PDE_Point& now);
+
+  // Opens the editor (bCreating: on an annotation a tool just made).
+  virtual int BeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot, int bUpdateFormatTools, int bVisible);
+  void EndEdit(int bLeaveFormatTools);
+  void EndEditInDocument(IPDE_PEDocument* pDoc, int bLeaveFormatTools);
+  void CancelEdit();
+
+  bool IsEditing(CPDE_FreeTextAnnot* pAnnot) const;
+  bool HasEditor() const { return m_pEditor != nullptr; }
+  CPDE_FreeTextAnnotEdit* GetEditor() const { return m_pEditor.get(); }
+  CPDE_FreeTextAnnotEdit* GetEditorFor(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot) const;
+  IPDE_App* GetApp() const { return m_pApp; }
+  CPDE_FreeTextAnnotModule* GetModule() const { return m_pModule; }
+  void SetKeyboardMove(int bMoving) { m_bKeyboardMove = bMoving; }
+
+  // Format changes of the format and property tools: text formats apply
+  // to the open editor's selection (or typing format) and become the
+  // defaults; border colour, fill and opacity change the edited
+  // annotation, or without an editor every selected one, each as undo
+  // steps.
+  void SetFontName(const CFX_ByteString& name);
+  void SetFontSize(float size);
+  void SetTextColor(COLORREF color);
+  void SetBold(int bBold);
+  void SetItalic(int bItalic);
+  void SetCharSpace(float space);
+  void SetHorzScale(int nScale);
+  void SetLineLeading(float leading);
+  void SetScriptMode(int nMode);
+  void SetStrikeout(int bOn);
+  void SetUnderline(int bOn);
+  void SetAlign(int nAlign);
+  void SetWritingDirection(int nDirection);
+  void SetBorderColor(COLORREF color);
+  void SetFillColor(COLORREF color, int bNoFill);
+  void SetOpacity(int nPercent);
+  void SetBorderColorOfSelection(COLORREF color);
+  void SetFillColorOfSelection(COLORREF color, int bNoFill);
+  void SetOpacityOfSelection(int nPercent);
+  // The annotation's format and the defaults into the format tools.
+  void PushFormatToTools(CPDE_FreeTextAnnot* pAnnot);
+  // The format notify becomes the format tools' notify.
+  void AttachFormatTools();
+  // After a change from the tool bars the page view has the keys again.
+  void RefocusPageView();
+
+ protected:
+  // The selection type this kind sets while editing.
+  virtual const char* SelectionType() const = 0;
+  // The word the usage event names the kind with.
+  virtual const char16_t* UsageWord() const { return u"Typewriter"; }
+  void Invalidate(IPDE_PageView* pPageView, const FX_RECT& rect);
+  CFX_FloatRect OuterRect();
+  // The rich-text step of the text formats: true when the change applies
+  // even with an equal value.
+  bool RichTextStep();
+  void AfterTextFormat();
+
+  IPDE_App* m_pApp;
+  CPDE_FreeTextAnnotModule* m_pModule;
+  std::unique_ptr<CPDE_FreeTextAnnotEdit> m_pEditor;
+  CFX_FloatRect m_LastOuter;
+  int m_bKeyboardMove = 0;
+  std::unique_ptr<CPDE_FreeTextAnnotFormatToolsNotify> m_pFormatNotify;
+};
+
+// An arrow key pressed at the end of a typewriter's text moves the
+// typewriter (a nudge of the selected annotation); on its release typing
+// goes on at the same place.
+class CPDE_FreeTextAnnotTWAnnotHandler : public CPDE_FreeTextAnnotBaseAnnotHandler {
+ public:
+  using CPDE_FreeTextAnnotBaseAnnotHandler::CPDE_FreeTextAnnotBaseAnnotHandler;
+  CFX_ByteString& GetType(CFX_ByteString& type) override { return type = SelectionType(); }
+  int OnKeyDown(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) override;
+  int OnKeyUp(IPDE_PEDocument* pDoc, void* pSelection, UINT nKey, UINT nFlags) override;
+
+ protected:
+  const char* SelectionType() const override { return "FreeTextSelectHandler_TW"; }
+};
+
+class CPDE_FreeTextAnnotTBAnnotHandler : public CPDE_FreeTextAnnotBaseAnnotHandler {
+ public:
+  using CPDE_FreeTextAnnotBaseAnnotHandler::CPDE_FreeTextAnnotBaseAnnotHandler;
+  CFX_ByteString& GetType(CFX_ByteString& type) override { return type = SelectionType(); }
+
+ protected:
+  const char* SelectionType() const override { return "FreeTextSelectHandler_TB"; }
+  const char16_t* UsageWord() const override { return u"Textbox"; }
+};
+
+class CPDE_FreeTextAnnotCOAnnotHandler : public CPDE_FreeTextAnnotBaseAnnotHandler {
+ public:
+  using CPDE_FreeTextAnnotBaseAnnotHandler::CPDE_FreeTextAnnotBaseAnnotHandler;
+  CFX_ByteString& GetType(CFX_ByteString& type) override { return type = SelectionType(); }
+
+ protected:
+  const char* SelectionType() const override { return "FreeTextSelectHandler_CO"; }
+  const char16_t* UsageWord() const override { return u"Callout"; }
+};

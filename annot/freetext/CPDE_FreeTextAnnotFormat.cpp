@@ -1,0 +1,505 @@
+// The format operations of the free-text kind handlers and the notify the
+// format tools call them through.
+
+#include <cmath>
+
+#include "annot/framework/annot_utilities.h"
+#include "annot/freetext/CPDE_FreeTextAnnot.h"
+#include "annot/freetext/CPDE_FreeTextAnnotBaseAnnotHandler.h"
+#include "annot/freetext/CPDE_FreeTextAnnotEdit.h"
+#include "annot/freetext/CPDE_FreeTextAnnotEditEx.h"
+#include "annot/freetext/CPDE_FreeTextAnnotModule.h"
+#include "annot/freetext/CPDE_FreeTextAnnotNotify.h"
+#include "annot/freetext/CPDE_FreeTextAnnotUndo.h"
+#include "annot/markup/markup_utilities.h"
+#include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_FormatTools.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "api/IPDE_SysFont.h"
+#include "api/IPDE_Toolbar.h"
+#include "api/IPDE_Undo.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "text/engine/IFX_Edit.h"
+
+namespace {
+
+void Push(IPDE_App* pApp, IPDE_PEDocument* pDoc, IPDE_UndoItem* pItem) {
+  if (IPDE_Undo* pUndo = GetUndo(pApp))
+    pUndo->AddItem(pDoc, pItem, 0);
+  else
+    pItem->Release();
+}
+
+IPDE_PEDocument* DocOf(CPDE_FreeTextAnnot* pAnnot) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  return pPage ? pPage->GetDocument() : nullptr;
+}
+
+}  // namespace
+
+bool CPDE_FreeTextAnnotBaseAnnotHandler::RichTextStep() {
+  CPDE_FreeTextAnnot* pAnnot = m_pEditor ? m_pEditor->GetAnnot() : nullptr;
+  CPDF_Dictionary* pDict = pAnnot ? pAnnot->GetAnnotDict() : nullptr;
+  if (!pDict || !pDict->KeyExist("RC"))
+    return false;
+  if (pDict->GetUnicodeText("RC").IsEmpty()) {
+    pAnnot->SetRichContents(m_pEditor->GetRichText());
+    m_pEditor->FitAnnotToContent();
+  }
+  return true;
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::AfterTextFormat() {
+  if (!m_pEditor)
+    return;
+  m_pEditor->SetChanged(1);
+  if (IPDE_PEDocument* pDoc = m_pEditor->GetDocument())
+    pDoc->SetModified();
+  MKA_RefreshPropertyBox(m_pApp);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetFontName(const CFX_ByteString& name) {
+  if (!m_pEditor || !m_pModule)
+    return;
+  m_pModule->GetFreeTextFormat()->fontName = CFX_WideString::FromUTF8(name.AsStringView());
+  m_pEditor->GetEditWnd()->SetRichFontIndex(&name);
+  AfterTextFormat();
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetBold(int bBold) {
+  if (!m_pEditor || !m_pModule)
+    return;
+  m_pModule->GetFreeTextFormat()->bBold = bBold;
+  m_pEditor->GetEditWnd()->SetRichTextBold(bBold != 0);
+  AfterTextFormat();
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetItalic(int bItalic) {
+  if (!m_pEditor || !m_pModule)
+    return;
+  m_pModule->GetFreeTextFormat()->bItalic = bItalic;
+  m_pEditor->GetEditWnd()->SetRichTextItalic(bItalic != 0);
+  AfterTextFormat();
+}
+
+// The text formats compared with a value: applied when it differs, or
+// always for rich text.
+#define FT_TEXT_FORMAT(compare, store, apply)             \
+  if (!m_pEditor || !m_pModule)                            \
+    return;                                                \
+  FreeTextFormat* f = m_pModule->GetFreeTextFormat();      \
+  const bool bDiffers = (compare);                         \
+  store;                                                   \
+  const bool bAlways = RichTextStep();                     \
+  if (bDiffers || bAlways) {                               \
+    CPDE_FreeTextAnnotEditEx* pWnd = m_pEditor->GetEditWnd(); \
+    apply;                                                 \
+    AfterTextFormat();                                     \
+  }
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetFontSize(float size) {
+  FT_TEXT_FORMAT(std::fabs(m_pEditor->GetAnnot()->GetFontSize() - size) > 0.0001f, f->fFontSize = size,
+                 pWnd->SetRichFontSize(size))
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetTextColor(COLORREF color) {
+  FT_TEXT_FORMAT(m_pEditor->GetAnnot()->ReadTextColor() != color, f->textColor = color,
+                 pWnd->SetRichTextColor(color))
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetCharSpace(float space) {
+  FT_TEXT_FORMAT(f->fCharSpace != space, f->fCharSpace = space, pWnd->SetRichTextCharSpace(space))
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetHorzScale(int nScale) {
+  FT_TEXT_FORMAT(f->nHorzScale != nScale, f->nHorzScale = nScale, pWnd->SetRichTextHorzScale(nScale);
+                 m_pEditor->GetAnnot()->UpdateAppearance(1, m_pEditor.get()))
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetLineLeading(float leading) {
+  FT_TEXT_FORMAT(f->fLineLeading != leading, f->fLineLeading = leading, pWnd->SetRichTextLineLeading(leading))
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetScriptMode(int nMode) {
+  FT_TEXT_FORMAT(f->nScriptType != nMode, f->nScriptType = nMode, pWnd->SetRichTextScript(nMode))
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetStrikeout(int bOn) {
+  FT_TEXT_FORMAT(f->bStrikeout != bOn, f->bStrikeout = bOn, pWnd->SetRichTextCrossout(bOn != 0))
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetUnderline(int bOn) {
+  FT_TEXT_FORMAT(f->bUnderline != bOn, f->bUnderline = bOn, pWnd->SetRichTextUnderline(bOn != 0))
+}
+
+#undef FT_TEXT_FORMAT
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetAlign(int nAlign) {
+  if (!m_pEditor || !m_pModule)
+    return;
+  CPDE_FreeTextAnnotEditEx* pWnd = m_pEditor->GetEditWnd();
+  IFX_Edit* pEdit = pWnd ? pWnd->GetEdit() : nullptr;
+  CPDE_FreeTextAnnot* pAnnot = m_pEditor->GetAnnot();
+  if (!pEdit || !pAnnot)
+    return;
+  FreeTextFormat* f = m_pModule->GetFreeTextFormat();
+  pEdit->BeginGroupUndo(u"Change Text Align");
+  const CFX_FloatRect oldPlate = pEdit->GetPlateRect();
+  const int nOld = f->nAlign;
+  f->nAlign = nAlign;
+  const bool bAlways = RichTextStep();
+  if (nOld != nAlign || bAlways) {
+    int nStart = 0;
+    int nEnd = 0;
+    m_pEditor->GetSel(nStart, nEnd);
+    const bool bTypewriter = pAnnot->GetKind() == CPDE_FreeTextAnnot::kTypewriter;
+    if (bTypewriter) {
+      f->nAlign = nOld;
+      m_pEditor->FitAnnotToContent();
+      f->nAlign = nAlign;
+      m_pEditor->SelectAll();
+    }
+    pWnd->SetRichTextAlignment(nAlign);
+    if (bTypewriter) {
+      // The anchor moves to the side the text now keeps to.
+      m_pEditor->SetAlignment(nAlign);
+      pAnnot->SetAlignment(nAlign);
+      m_pEditor->ApplyTextArea();
+      pEdit->AddUndoItem(new CPDE_FreeTextAnnotUndo_PlateRect(m_pEditor.get(), m_pModule, u"Change Text Align",
+                                                              oldPlate, pEdit->GetPlateRect(), nOld, nAlign));
+    } else {
+      m_pEditor->ApplyTextArea();
+    }
+    m_pEditor->SetSel(nStart, nEnd);
+    AfterTextFormat();
+    if (IPDE_PEDocument* pDoc = m_pEditor->GetDocument())
+      pDoc->InvalidateOtherViews(nullptr);
+  }
+  pEdit->EndGroupUndo();
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetWritingDirection(int nDirection) {
+  if (!m_pEditor || !m_pModule)
+    return;
+  CPDE_FreeTextAnnotEditEx* pWnd = m_pEditor->GetEditWnd();
+  IFX_Edit* pEdit = pWnd ? pWnd->GetEdit() : nullptr;
+  if (!pEdit)
+    return;
+  FreeTextFormat* f = m_pModule->GetFreeTextFormat();
+  pEdit->BeginGroupUndo(u"Change Writting Direction");
+  const bool bDiffers = f->nWritingDirection != nDirection;
+  f->nWritingDirection = nDirection;
+  if (RichTextStep() || bDiffers) {
+    pWnd->SetDirectionRTL(nDirection == 1,
+                          m_pEditor->GetAnnot()->GetKind() == CPDE_FreeTextAnnot::kTypewriter);
+    AfterTextFormat();
+  }
+  pEdit->EndGroupUndo();
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetBorderColor(COLORREF color) {
+  if (!m_pEditor) {
+    SetBorderColorOfSelection(color);
+    return;
+  }
+  CPDE_FreeTextAnnot* pAnnot = m_pEditor->GetAnnot();
+  if (m_pModule)
+    m_pModule->GetFreeTextFormat()->borderColor = color;
+  RichTextStep();
+  if (pAnnot->ReadTextColor() == color)
+    return;
+  auto* pItem = new CPDE_FreeTextAnnotUndo_BorderColor(pAnnot->GetPage(), pAnnot);
+  pAnnot->SetModDate(CPDE_DateTime());
+  pAnnot->WriteTextColor(color);
+  pAnnot->UpdateAppearance(0, m_pEditor.get());
+  DocOf(pAnnot)->SetModified();
+  MKA_RefreshPropertyBox(m_pApp);
+  Invalidate(m_pEditor->GetPageView(), GetViewBBox(m_pEditor->GetPageView(), pAnnot));
+  pItem->CaptureNew(pAnnot);
+  Push(m_pApp, DocOf(pAnnot), pItem);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetFillColor(COLORREF color, int bNoFill) {
+  if (!m_pEditor) {
+    SetFillColorOfSelection(color, bNoFill);
+    return;
+  }
+  CPDE_FreeTextAnnot* pAnnot = m_pEditor->GetAnnot();
+  if (m_pModule) {
+    m_pModule->GetFreeTextFormat()->fillColor = color;
+    m_pModule->GetFreeTextFormat()->bNoFill = bNoFill;
+  }
+  COLORREF current = 0;
+  const bool bHas = pAnnot->QueryFillColor(current);
+  if ((bNoFill != 0) == !bHas && (bNoFill || current == color))
+    return;
+  auto* pItem = new CPDE_FreeTextAnnotUndo_FillColor(pAnnot->GetPage(), pAnnot);
+  pAnnot->SetModDate(CPDE_DateTime());
+  pAnnot->SetInteriorColor(color, bNoFill ? 1 : 0);
+  pAnnot->UpdateAppearance(0, m_pEditor.get());
+  DocOf(pAnnot)->SetModified();
+  MKA_RefreshPropertyBox(m_pApp);
+  Invalidate(m_pEditor->GetPageView(), GetViewBBox(m_pEditor->GetPageView(), pAnnot));
+  pItem->CaptureNew(pAnnot);
+  Push(m_pApp, DocOf(pAnnot), pItem);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetOpacity(int nPercent) {
+  if (!m_pEditor) {
+    SetOpacityOfSelection(nPercent);
+    return;
+  }
+  CPDE_FreeTextAnnot* pAnnot = m_pEditor->GetAnnot();
+  if (pAnnot->GetOpacityPercent() == nPercent)
+    return;
+  auto* pItem = new CPDE_FreeTextAnnotUndo_Opacity(pAnnot->GetPage(), pAnnot);
+  pAnnot->SetOpacity(nPercent);
+  MKA_RefreshPropertyBox(m_pApp);
+  Invalidate(m_pEditor->GetPageView(), GetViewBBox(m_pEditor->GetPageView(), pAnnot));
+  pAnnot->SetModDate(CPDE_DateTime());
+  DocOf(pAnnot)->SetModified();
+  pItem->CaptureNew(pAnnot);
+  Push(m_pApp, DocOf(pAnnot), pItem);
+}
+
+namespace {
+
+// Each selected free-text annotation of the active document with its page
+// view in the active view.
+template <typename Fn>
+void ForEachSelected(IPDE_App* pApp, Fn fn) {
+  IPDE_PEDocument* pDoc = pApp ? pApp->GetActiveDocument() : nullptr;
+  if (!pDoc)
+    return;
+  IPDE_DocView* pDocView = pDoc->GetActiveDocView();
+  std::vector<CPDE_FreeTextAnnot*> annots;
+  for (int i = 0; i < pDoc->CountSelectedAnnots(); ++i)
+    if (auto* p = dynamic_cast<CPDE_FreeTextAnnot*>(pDoc->GetSelectedAnnot(i)))
+      annots.push_back(p);
+  for (CPDE_FreeTextAnnot* p : annots) {
+    IPDE_PageView* pView = pDocView && p->GetPage() ? p->GetPage()->GetPageView(pDocView) : nullptr;
+    fn(pDoc, p, pView);
+  }
+  pDoc->InvalidateOtherViews(nullptr);
+}
+
+}  // namespace
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetBorderColorOfSelection(COLORREF color) {
+  ForEachSelected(m_pApp, [&](IPDE_PEDocument* pDoc, CPDE_FreeTextAnnot* p, IPDE_PageView* pView) {
+    if (p->GetKind() == CPDE_FreeTextAnnot::kTypewriter)
+      return;
+    if (m_pModule)
+      m_pModule->GetFreeTextFormat()->borderColor = color;
+    if (p->ReadTextColor() == color)
+      return;
+    auto* pItem = new CPDE_FreeTextAnnotUndo_BorderColor(p->GetPage(), p);
+    p->SetModDate(CPDE_DateTime());
+    p->WriteTextColor(color);
+    p->ResetAppearance();
+    pDoc->SetModified();
+    pItem->CaptureNew(p);
+    Push(m_pApp, pDoc, pItem);
+    MKA_RefreshPropertyBox(m_pApp);
+    Invalidate(pView, GetViewBBox(pView, p));
+  });
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetFillColorOfSelection(COLORREF color, int bNoFill) {
+  ForEachSelected(m_pApp, [&](IPDE_PEDocument* pDoc, CPDE_FreeTextAnnot* p, IPDE_PageView* pView) {
+    if (p->GetKind() == CPDE_FreeTextAnnot::kTypewriter)
+      return;
+    if (m_pModule) {
+      m_pModule->GetFreeTextFormat()->fillColor = color;
+      m_pModule->GetFreeTextFormat()->bNoFill = bNoFill;
+    }
+    auto* pItem = new CPDE_FreeTextAnnotUndo_FillColor(p->GetPage(), p);
+    p->SetModDate(CPDE_DateTime());
+    p->SetInteriorColor(color, bNoFill ? 1 : 0);
+    p->ResetAppearance();
+    pDoc->SetModified();
+    pItem->CaptureNew(p);
+    Push(m_pApp, pDoc, pItem);
+    MKA_RefreshPropertyBox(m_pApp);
+    Invalidate(pView, GetViewBBox(pView, p));
+  });
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::SetOpacityOfSelection(int nPercent) {
+  IPDE_PEDocument* pDoc = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  IPDE_Undo* pUndo = GetUndo(m_pApp);
+  if (!pDoc)
+    return;
+  if (pUndo)
+    pUndo->BeginGroup(pDoc, u"Change Opacity", 1);
+  ForEachSelected(m_pApp, [&](IPDE_PEDocument* pD, CPDE_FreeTextAnnot* p, IPDE_PageView* pView) {
+    auto* pItem = new CPDE_FreeTextAnnotUndo_Opacity(p->GetPage(), p);
+    p->SetOpacity(nPercent);
+    p->SetModDate(CPDE_DateTime());
+    p->ResetAppearance();
+    pD->SetModified();
+    pItem->CaptureNew(p);
+    Push(m_pApp, pD, pItem);
+    MKA_RefreshPropertyBox(m_pApp);
+    Invalidate(pView, GetViewBBox(pView, p));
+  });
+  if (pUndo)
+    pUndo->EndGroup(pDoc, 0);
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::PushFormatToTools(CPDE_FreeTextAnnot* pAnnot) {
+  IPDE_FormatTools* pTools = GetFormatTools(m_pApp);
+  if (!pTools || !pAnnot || !m_pModule)
+    return;
+  FreeTextFormat* f = m_pModule->GetFreeTextFormat();
+  const bool bTypewriter = pAnnot->GetKind() == CPDE_FreeTextAnnot::kTypewriter;
+  if (!bTypewriter) {
+    pTools->EnableControl(4, 1);
+    pTools->EnableControl(5, 1);
+  }
+  for (int control : {18, 19, 20})
+    pTools->SetControlState(control, 1);
+  CFX_WideString name = f->fontName.IsEmpty() ? CFX_WideString(u"Helvetica") : f->fontName;
+  if (IPDE_Toolbar* pToolbar = GetToolbarService(m_pApp))
+    pToolbar->GetSysFont();
+  if (pTools->SelectFontName(name) == -1) {
+    std::vector<CFX_WideString>& list = m_pModule->GetFontList();
+    if (std::find(list.begin(), list.end(), name) == list.end())
+      list.push_back(name);
+    pTools->SetFontNames(list);
+  }
+  pTools->SetFontName(name);
+  pTools->SetFontSize(f->fFontSize);
+  pTools->SetBold(f->bBold, 1);
+  pTools->SetItalic(f->bItalic, 1);
+  pTools->SetTextColor(f->textColor);
+  pTools->SetBorderColor(pAnnot->ReadTextColor(), 0);
+  pTools->SetCharSpace(f->fCharSpace);
+  pTools->SetHorzScale(f->nHorzScale);
+  pTools->SetLineLeading(f->fLineLeading);
+  COLORREF fill = 0xFFFFFF;
+  const bool bHas = pAnnot->QueryFillColor(fill);
+  pTools->SetFillColor(bHas ? fill : 0xFFFFFF, bHas ? 0 : 1);
+  CPDF_Dictionary* pDict = pAnnot->GetAnnotDict();
+  if (bTypewriter && pDict && !pDict->KeyExist("RC")) {
+    f->nAlign = pAnnot->GetAlignment();
+    pTools->SetAlign(f->nAlign);
+  }
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::AttachFormatTools() {
+  if (!m_pFormatNotify)
+    m_pFormatNotify = std::make_unique<CPDE_FreeTextAnnotFormatToolsNotify>(m_pApp, this);
+  if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp))
+    pTools->SetNotify(m_pFormatNotify.get());
+}
+
+void CPDE_FreeTextAnnotBaseAnnotHandler::RefocusPageView() {
+  if (!m_pEditor || !m_pApp)
+    return;
+  if (IPDE_PEDocument* pDoc = m_pEditor->GetDocument())
+    m_pApp->ActivateDocument(pDoc);
+}
+
+// ---------------------------------------------------------------------------
+// The notify
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnFontChanged(CFX_WideString fontName, CFX_WideString altName) {
+  (void)altName;
+  if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp)) {
+    pTools->SetNotify(nullptr);
+    pTools->SetNotify(this);
+  }
+  m_pHandler->SetFontName(fontName.UTF8Encode());
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnFontSizeChanged(float size) {
+  m_pHandler->SetFontSize(size);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnTextColorChanged(COLORREF color) {
+  m_pHandler->SetTextColor(color);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnBorderColorChanged(COLORREF color, int bPresent) {
+  (void)bPresent;
+  m_pHandler->SetBorderColor(color);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnFillColorChanged(COLORREF color, int bPresent) {
+  m_pHandler->SetFillColor(color, bPresent ? 0 : 1);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnBoldChanged(int bBold, int bValid) {
+  (void)bValid;
+  if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp))
+    pTools->SetBold(bBold, 1);
+  m_pHandler->SetBold(bBold);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnItalicChanged(int bItalic, int bValid) {
+  (void)bValid;
+  if (IPDE_FormatTools* pTools = GetFormatTools(m_pApp))
+    pTools->SetItalic(bItalic, 1);
+  m_pHandler->SetItalic(bItalic);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnAlignChanged(int nAlign) {
+  m_pHandler->SetAlign(nAlign);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnCharSpaceChanged(float space) {
+  m_pHandler->SetCharSpace(space);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnHorzScaleChanged(int nScale) {
+  m_pHandler->SetHorzScale(nScale);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnLineLeadingChanged(float leading) {
+  m_pHandler->SetLineLeading(leading);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnUnderlineChanged(int bUnderline) {
+  m_pHandler->SetUnderline(bUnderline);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnStrikeoutChanged(int bStrikeout) {
+  m_pHandler->SetStrikeout(bStrikeout);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnSuperscriptChanged(int bSuperscript) {
+  m_pHandler->SetScriptMode(bSuperscript ? 1 : 0);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnSubscriptChanged(int bSubscript) {
+  m_pHandler->SetScriptMode(bSubscript == 1 ? 2 : 0);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnWritingDirectionChanged(int nDirection) {
+  m_pHandler->SetWritingDirection(nDirection);
+  m_pHandler->RefocusPageView();
+}
+
+void CPDE_FreeTextAnnotFormatToolsNotify::OnOpacityChanged(int nOpacity) {
+  m_pHandler->SetOpacity(nOpacity);
+  m_pHandler->RefocusPageView();
+}

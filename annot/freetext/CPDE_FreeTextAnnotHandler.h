@@ -1,0 +1,78 @@
+#pragma once
+
+// The annotation handler of free-text comments ("FreeText"): makes a
+// CPDE_FreeTextAnnot for every loaded or created free-text annotation and
+// hands each event to the handler of the annotation's kind (typewriter,
+// text box, call-out). A double click or Enter opens the in-place editor;
+// a press elsewhere, a loss of focus or the annotation's release closes it
+// and keeps the text. Moves are one undo step each ("Move text box" ...),
+// and the comment behaviour of the markup handler (hints, popups) stays.
+
+#include <memory>
+
+#include "annot/markup/CPDE_MarkupAnnotHandler.h"
+
+class CPDE_FreeTextAnnot;
+class CPDE_FreeTextAnnotBaseAnnotHandler;
+class CPDE_FreeTextAnnotCOAnnotHandler;
+class CPDE_FreeTextAnnotModule;
+class CPDE_FreeTextAnnotTBAnnotHandler;
+class CPDE_FreeTextAnnotTWAnnotHandler;
+
+class CPDE_FreeTextAnnotHandler : public CPDE_MarkupAnnotHandler {
+ public:
+  CPDE_FreeTextAnnotHandler(IPDE_App* pApp, CPDE_FreeTextAnnotModule* pModule);
+  ~CPDE_FreeTextAnnotHandler() override;
+
+  int CanAnswer(CReader_Annot* pAnnot) override;
+  int IsDesignMode(const CFX_ByteString& kindName) override;
+  int CanMove(const CFX_ByteString& kindName) override { (void)kindName; return 1; }
+  int CanResize(const CFX_ByteString& kindName) override { (void)kindName; return 1; }
+  CFX_ByteString& GetType(CFX_ByteString& type) override { return type = "FreeText"; }
+  CFX_ByteString& GetName(CFX_ByteString& name) override { return name = "FreeTextAnnotHandler"; }
+  CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override;
+  void ReleaseAnnot(CReader_Annot* pAnnot) override { delete pAnnot; }
+  void OnLoad(CReader_Annot* pAnnot) override;
+  void OnRelease(CReader_Annot* pAnnot) override;
+  CFX_WideString& GetPropertiesTitle(CFX_WideString& title, const CFX_ByteString& kindName) override;
+  int IsCommandEnabled(const CFX_ByteString& kindName, int nCommand) override;
+  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
+  int OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
+             const CFX_Matrix* pMatrix, int nOption, int nOption2) override;
+  void OnMouseEnter(IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
+  int OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
+  int OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
+  int OnLButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
+  int OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
+  int OnMouseWheel(IPDE_PageView*, CReader_Annot*, UINT, short, const PDE_Point&) override { return 0; }
+  int OnRButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
+  int OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags, const PDE_Point& point) override;
+  int OnEnterKey(IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
+  int OnKillFocus(CReader_Annot* pAnnot) override;
+  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
+  void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
+                  const PDE_Point& previous, const PDE_Point& current, int bFirst) override;
+  void OnEndResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
+                   const PDE_Point& point) override;
+  void OnCancelResize(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip, const PDE_Point& press,
+                      const PDE_Point& point) override;
+  void OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
+                 const FX_RECT& newRect) override;
+
+  // The kind handler of the annotation, or null.
+  CPDE_FreeTextAnnotBaseAnnotHandler* KindHandler(CReader_Annot* pAnnot);
+  CPDE_FreeTextAnnotBaseAnnotHandler* KindHandler(int nKind);
+  // Opens the editor on the annotation (double click, Enter, the tools).
+  int TryBeginEdit(IPDE_PageView* pPageView, CPDE_FreeTextAnnot* pAnnot);
+  // The open editor of any kind ends, keeping its text.
+  void EndAllEdits();
+  CPDE_FreeTextAnnotModule* GetModule() const { return m_pModule; }
+
+ private:
+  bool IsEditing(CReader_Annot* pAnnot);
+
+  CPDE_FreeTextAnnotModule* m_pModule;
+  std::unique_ptr<CPDE_FreeTextAnnotTWAnnotHandler> m_pTypewriter;
+  std::unique_ptr<CPDE_FreeTextAnnotTBAnnotHandler> m_pTextBox;
+  std::unique_ptr<CPDE_FreeTextAnnotCOAnnotHandler> m_pCallout;
+};

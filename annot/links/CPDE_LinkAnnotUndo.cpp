@@ -1,0 +1,84 @@
+#include "annot/links/CPDE_LinkAnnotUndo.h"
+
+#include "annot/links/CPDE_LinkAnnot.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "engine/pdf/CPDF_Annot.h"
+
+namespace {
+
+void Repaint(IPDE_PEPage* pPage, CFX_FloatRect rect) {
+  if (!pPage)
+    return;
+  rect.Inflate(5, 5);
+  PDE_FloatRectArray rects;
+  rects.Add(rect);
+  pPage->NotifyOtherViews(nullptr, rects);
+  if (IPDE_PEDocument* pDoc = pPage->GetDocument())
+    pDoc->SetModified();
+}
+
+CPDE_LinkAnnot* Find(IPDE_PEPage* pPage, CPDF_Dictionary* pDict) {
+  return pPage && pDict ? dynamic_cast<CPDE_LinkAnnot*>(pPage->GetAnnotByDict(pDict)) : nullptr;
+}
+
+}  // namespace
+
+void CPDE_LinkAnnotUndoCreate::Apply(int bPresent) {
+  if (!m_pPage || !m_pDict)
+    return;
+  CPDE_LinkAnnot* pLink = Find(m_pPage, m_pDict);
+  if (bPresent) {
+    // A dictionary that is on the page already is not added twice.
+    if (pLink)
+      return;
+    CReader_Annot* pAnnot = m_pPage->AddAnnotFromDict(m_pDict, -1);
+    if (pAnnot && pAnnot->GetPDFAnnot())
+      Repaint(m_pPage, pAnnot->GetPDFAnnot()->GetRect());
+    return;
+  }
+  if (!pLink)
+    return;
+  const CFX_FloatRect rect = pLink->GetAnnotRect();
+  m_pPage->DeleteAnnot(pLink);
+  Repaint(m_pPage, rect);
+}
+
+CPDE_LinkAnnotUndoResize::CPDE_LinkAnnotUndoResize(IPDE_PEPage* pPage, CPDE_LinkAnnot* pLink)
+    : m_pPage(pPage), m_pDict(pLink ? pLink->GetAnnotDict() : nullptr), m_bQuad(pLink && pLink->HasQuadPoints()) {
+  if (!pLink)
+    return;
+  m_OldRect = m_NewRect = pLink->GetAnnotRect();
+  if (m_bQuad) {
+    pLink->GetQuadPoints(m_OldQuad);
+    m_NewQuad = m_OldQuad;
+  }
+}
+
+void CPDE_LinkAnnotUndoResize::CaptureNew(CPDE_LinkAnnot* pLink) {
+  if (!pLink)
+    return;
+  m_NewRect = pLink->GetAnnotRect();
+  if (m_bQuad) {
+    m_NewQuad.clear();
+    pLink->GetQuadPoints(m_NewQuad);
+  }
+}
+
+void CPDE_LinkAnnotUndoResize::Apply(int bUndo) {
+  CPDE_LinkAnnot* pLink = Find(m_pPage, m_pDict);
+  if (!pLink)
+    return;
+  CFX_FloatRect repaint = pLink->GetAnnotRect();
+  if (m_bQuad) {
+    pLink->SetQuadPoints(bUndo ? m_OldQuad : m_NewQuad);
+  } else {
+    // The other side keeps the rectangle the link actually had.
+    (bUndo ? m_NewRect : m_OldRect) = pLink->GetAnnotRect();
+    pLink->SetRect(bUndo ? m_OldRect : m_NewRect);
+  }
+  pLink->ResetAppearance();
+  repaint.Union(pLink->GetAnnotRect());
+  m_pPage->UpdateAnnotInOtherViews(nullptr, pLink);
+  Repaint(m_pPage, repaint);
+}

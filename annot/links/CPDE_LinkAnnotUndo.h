@@ -1,0 +1,59 @@
+#pragma once
+
+// Undo items of links. Each finds its link again by dictionary on the page
+// that holds it. Create (kind 0) and delete (kind 1) take the link off its
+// page and put the same dictionary back at the end of "Annots"; Resize
+// restores the rectangle or the quadrilateral of a link moved or reshaped
+// on its page.
+
+#include <vector>
+
+#include "api/IPDE_UndoItem.h"
+#include "engine/graphics/CFX_FloatRect.h"
+
+class CPDE_LinkAnnot;
+class CPDF_Dictionary;
+class IPDE_PEPage;
+
+class CPDE_LinkAnnotUndoCreate : public IPDE_UndoItem {
+ public:
+  CPDE_LinkAnnotUndoCreate(IPDE_PEPage* pPage, CPDF_Dictionary* pDict, int nKind)
+      : m_pPage(pPage), m_pDict(pDict), m_nKind(nKind) {}
+  void Undo() override { Apply(m_nKind == 0 ? 0 : 1); }
+  void Redo() override { Apply(m_nKind == 0 ? 1 : 0); }
+  CFX_WideString GetDescription() override { return m_Description; }
+  void SetDescription(const CFX_WideString& text) { m_Description = text; }
+
+ private:
+  // bPresent: the link is put back (1) or taken off (0).
+  void Apply(int bPresent);
+
+  IPDE_PEPage* m_pPage;
+  CPDF_Dictionary* m_pDict;
+  int m_nKind;
+  CFX_WideString m_Description;
+};
+
+class CPDE_LinkAnnotUndoResize : public IPDE_UndoItem {
+ public:
+  // Records the link's shape now as the old one.
+  CPDE_LinkAnnotUndoResize(IPDE_PEPage* pPage, CPDE_LinkAnnot* pLink);
+  // The shape after the change.
+  void CaptureNew(CPDE_LinkAnnot* pLink);
+  void Undo() override { Apply(1); }
+  void Redo() override { Apply(0); }
+  CFX_WideString GetDescription() override { return m_Description; }
+  void SetDescription(const CFX_WideString& text) { m_Description = text; }
+
+ private:
+  void Apply(int bUndo);
+
+  IPDE_PEPage* m_pPage;
+  CPDF_Dictionary* m_pDict;
+  bool m_bQuad;
+  CFX_WideString m_Description;
+  std::vector<CFX_PointF> m_OldQuad;
+  std::vector<CFX_PointF> m_NewQuad;
+  CFX_FloatRect m_OldRect;
+  CFX_FloatRect m_NewRect;
+};

@@ -1,0 +1,398 @@
+// Free text at work in the running editor: each tool chosen by name makes
+// its annotation and opens the editor, keys typed into the page view go
+// into it, Escape or a press elsewhere keeps the text as one undo step,
+// existing free text opens on a double click or Enter, moves are free-text
+// steps, the usage event carries no text, and the saved file reads in
+// peers.
+
+#include <gtest/gtest.h>
+
+#include "annot/freetext/CPDE_FreeTextAnnotBaseAnnotHandler.h"
+#include "annot/freetext/CPDE_FreeTextAnnotEdit.h"
+#include "annot/freetext/CPDE_FreeTextAnnotHandler.h"
+#include "annot/freetext/CPDE_FreeTextAnnotTools.h"
+#include "annot/tests/FreeTextFixture.h"
+#include "api/IPDE_PlatformHandler.h"
+#include "api/IReader_DataCollector.h"
+#include "app/core/CPE_DataCollectorImpl.h"
+#include "platform/ui/key_codes.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
+
+namespace annottest {
+namespace {
+
+class UsageSink : public IReader_DataCollectorSink {
+ public:
+  explicit UsageSink(std::vector<std::u16string>* pLog) : m_pLog(pLog) {}
+  void CollectSinkEvent(const FX_WCHAR* category, const FX_WCHAR* action, const FX_WCHAR* detail) override {
+    m_pLog->push_back(std::u16string(category) + u"|" + action + u"|" + detail);
+  }
+
+ private:
+  std::vector<std::u16string>* m_pLog;
+};
+
+class FreeTextToolsTest : public FreeTextFixture {
+ protected:
+  CPE_Preview* Preview() { return Frame()->GetActiveView()->GetPreview(); }
+  IPDE_Tool* UseTool(const char* name) {
+    Host()->SetCurrentToolByName(name, 1);
+    return Host()->GetCurrentTool();
+  }
+  void Type(const std::u16string& text) {
+    for (char16_t c : text)
+      Preview()->OnChar(c, 1, 0);
+  }
+  std::string SelectionType() {
+    CFX_ByteString type;
+    Doc()->GetSelectionType(type);
+    return S(type);
+  }
+  CPDE_FreeTextAnnot* Last() {
+    IPDE_PEPage* pPage = Page(0);
+    for (int i = pPage->CountAnnots() - 1; i >= 0; --i)
+      if (auto* p = dynamic_cast<CPDE_FreeTextAnnot*>(pPage->GetAnnot(i)))
+        return p;
+    return nullptr;
+  }
+  CPDE_FreeTextAnnotHandler* Handler() { return FreeText()->GetAnnotHandler(); }
+  IReader_RegistryManager* Registry() { return Host()->GetRegistryManager(); }
+};
+
+TEST_F(FreeTextToolsTest, EachToolMakesItsKindAndTypingIsKeptAsOneStep) {
+  ASSERT_TRUE(OpenFreeText());
+  static std::vector<std::u16string> usage;
+  usage.clear();
+  if (IReader_DataCollector* pCollector = ::GetDataCollector())
+    pCollector->AddSink(new UsageSink(&usage));
+  IPDE_PageView* pView = View(0);
+  struct Case {
+    const char* tool;
+    int kind;
+    float x, y, x2, y2;  // press and release, page space
+    const char16_t* text;
+    const char* selection;
+    const char* addText;
+    const char16_t* usage;
+  } cases[] = {
+      {"Typewriter", CPDE_FreeTextAnnot::kTypewriter, 80, 650, 80, 650, u"Typed line", "FreeTextSelectHandler_TW",
+       "Add text", u"Typewriter|Edit|"},
+      {"Textbox", CPDE_FreeTextAnnot::kTextBox, 80, 500, 260, 440, u"In a box", "FreeTextSelectHandler_TB",
+       "Add text box", u"Textbox|Edit|"},
+      {"Callout", CPDE_FreeTextAnnot::kCallout, 300, 300, 300, 300, u"Look here", "FreeTextSelectHandler_CO",
+       "Add text callout", u"Callout|Edit|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    IPDE_Tool* pTool = UseTool(c.tool);
+    ASSERT_TRUE(pTool);
+    CFX_ByteString name;
+    EXPECT_EQ(S(pTool->GetName(name)), c.tool);
+    const int steps = UndoSteps();
+    pTool->OnLButtonDown(pView, 0, DeviceAt(pView, c.x, c.y));
+    pTool->OnMouseMove(pView, 0, DeviceAt(pView, c.x2, c.y2));
+    pTool->OnLButtonUp(pView, 0, DeviceAt(pView, c.x2, c.y2));
+    CPDE_FreeTextAnnot* p = Last();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->GetKind(), c.kind);
+    EXPECT_EQ(SelectionType(), c.selection);
+    EXPECT_EQ(TopUndoText(), c.addText);
+    Type(c.text);
+    usage.clear();
+    Type(u"\x1b");
+    // The edit is over; the annotation stays selected.
+    EXPECT_EQ(SelectionType(), "Annotation");
+    EXPECT_EQ(fvtest::U8(p->GetContents()), fvtest::U8(c.text));
+    EXPECT_EQ(TopUndoText(), "Typing");
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_TRUE(p->IsSelected());
+    EXPECT_EQ(Doc()->GetFocusAnnot(), p);
+    // The usage event tells only that an edit happened.
+    EXPECT_NE(std::find(usage.begin(), usage.end(), std::u16string(c.usage)), usage.end());
+    for (const std::u16string& u : usage)
+      EXPECT_EQ(u.find(c.text), std::u16string::npos);
+  }
+  // The box of a call-out clicked without a drag: 100 by 20, ending 40
+  // left of the point.
+  CFX_FloatRect box;
+  Last()->GetRect(box);
+  EXPECT_NEAR(box.left, 160, 1.5);
+  EXPECT_NEAR(box.right, 260, 1.5);
+  EXPECT_NEAR(box.bottom, 300, 1.5);
+
+  // Saved, it reads in peers; undone step by step, the page is as before.
+  fvtest::ScopedTempDir dir;
+  const std::string path = dir.Child("tools.pdf");
+  ASSERT_TRUE(Save(path));
+  EXPECT_EQ(fvtest::QpdfCheck(path).status, 0);
+  const fvtest::ToolResult text = fvtest::RunTool({"pdftotext", "-raw", path, "-"});
+  for (const Case& c : cases)
+    EXPECT_NE(text.output.find(fvtest::U8(c.text)), std::string::npos) << text.output;
+  for (int i = 0; i < 6; ++i)
+    Undo()->Undo(Doc());
+  EXPECT_EQ(CountSubtype(Page(0), "FreeText"), 0);
+}
+
+TEST_F(FreeTextToolsTest, ExistingFreeTextOpensOnDoubleClickOrEnterAndAPressElsewhereKeepsTheText) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (tb) /Rect [100 500 300 560] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Old words) /M (D:20260101000000Z)",
+       "/NM (locked) /Rect [100 300 300 360] /F 132 /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Locked)"})));
+  IPDE_PageView* pView = View(0);
+  UseTool("Hand");
+  CPDE_FreeTextAnnot* tb = Named("tb");
+  CPDE_FreeTextAnnot* locked = Named("locked");
+  ASSERT_TRUE(tb && locked);
+  for (const char* tool : {"Hand", "Annot", "Typewriter"}) {
+    UseTool(tool);
+    EXPECT_EQ(Handler()->CanAnswer(tb), 1) << tool;
+  }
+  UseTool("Hand");
+  // Opening and closing without typing changes nothing.
+  const int steps = UndoSteps();
+  EXPECT_EQ(Handler()->OnEnterKey(pView, tb), 1);
+  EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_TB");
+  Doc()->ClearSelection(1);
+  EXPECT_EQ(UndoSteps(), steps);
+  EXPECT_EQ(S(tb->GetAnnotDict()->GetString("M")), "D:20260101000000Z");
+  EXPECT_EQ(Handler()->OnEnterKey(pView, locked), 0);
+  EXPECT_EQ(SelectionType(), "");
+
+  // A double click opens the edit with the caret at the click.
+  const PDE_Point inside = DeviceAt(pView, 102, 555);
+  EXPECT_EQ(Handler()->OnLButtonDblClk(pView, tb, 0, inside), 1);
+  ASSERT_EQ(SelectionType(), "FreeTextSelectHandler_TB");
+  Type(u"New ");
+  // A press on the other annotation closes the edit first, text kept.
+  Handler()->OnLButtonDown(pView, locked, 0, DeviceAt(pView, 150, 330));
+  Handler()->OnLButtonUp(pView, locked, 0, DeviceAt(pView, 150, 330));
+  EXPECT_EQ(SelectionType(), "");
+  EXPECT_EQ(fvtest::U8(tb->GetContents()), "New Old words");
+  EXPECT_EQ(TopUndoText(), "Typing");
+  Undo()->Undo(Doc());
+  EXPECT_EQ(fvtest::U8(tb->GetContents()), "Old words");
+
+  // Ctrl+Enter ends an edit as Escape does; a plain Enter is text.
+  Handler()->OnEnterKey(pView, tb);
+  Type(u"\r");
+  platform::SetModifierSource([] { return static_cast<int>(Qt::ControlModifier); });
+  Preview()->OnChar(10, 1, 0);
+  platform::SetModifierSource(nullptr);
+  EXPECT_EQ(SelectionType(), "Annotation");
+  // Enter opened it with the caret after the text.
+  EXPECT_EQ(fvtest::U8(tb->GetContents()), "Old words\r");
+}
+
+TEST_F(FreeTextToolsTest, AMoveIsOneFreeTextStepAndKeepsTheWidth) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({"/NM (tb) /Rect [100.3 500 300.6 560] /DA (/Helv 12 Tf 0 0 1 rg) "
+                                        "/Contents (Moved)"})));
+  IPDE_PageView* pView = View(0);
+  UseTool("Hand");
+  CPDE_FreeTextAnnot* tb = Named("tb");
+  const float width = tb->GetAnnotRect().Width();
+  FX_RECT oldRect;
+  Handler()->GetViewBBox(oldRect, pView, tb);
+  FX_RECT device;
+  tb->PageToDeviceRect(pView, 100.3f, 560, 300.6f, 500, device);
+  FX_RECT moved(device.left + 1, device.top, device.right + 1, device.bottom);
+  Handler()->OnEndMove(pView, tb, device, moved);
+  EXPECT_EQ(TopUndoText(), "Move text box");
+  EXPECT_GE(tb->GetAnnotRect().Width(), width);
+  Undo()->Undo(Doc());
+  EXPECT_NEAR(tb->GetAnnotRect().left, 100.3, 0.01);
+  EXPECT_EQ(Handler()->IsCommandEnabled("CallOut", 8), 0);
+  EXPECT_EQ(Handler()->IsCommandEnabled("TextBox", 8), 1);
+  EXPECT_EQ(Handler()->IsCommandEnabled("CallOut", 7), 1);
+  CFX_WideString title;
+  EXPECT_EQ(fvtest::U8(Handler()->GetPropertiesTitle(title, "TypeWriter")), "Typewritter Properties");
+}
+
+TEST_F(FreeTextToolsTest, APendingDragEndsWhenPagesAreReorganised) {
+  ASSERT_TRUE(OpenFreeText());
+  IPDE_PageView* pView = View(0);
+  IPDE_Tool* pTool = UseTool("Textbox");
+  pTool->OnLButtonDown(pView, 0, DeviceAt(pView, 100, 500));
+  pTool->OnMouseMove(pView, 0, DeviceAt(pView, 200, 450));
+  auto* pBox = static_cast<CPDE_FreeTextAnnotToolBase*>(FreeText()->GetTextBoxTool());
+  EXPECT_EQ(pBox->IsDragging(), 1);
+  FreeText()->ResetTools();
+  EXPECT_EQ(pBox->IsDragging(), 0);
+  pTool->OnLButtonUp(pView, 0, DeviceAt(pView, 200, 450));
+  EXPECT_EQ(CountSubtype(Page(0), "FreeText"), 0);
+}
+
+TEST_F(FreeTextToolsTest, FormatChangesReachTheEditOrTheSelectedAnnotations) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({"/NM (a) /Rect [100 600 250 650] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (A)",
+                                        "/NM (b) /Rect [100 500 250 550] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (B)",
+                                        "/NM (t) /IT /FreeTextTypewriter /Rect [100 400 250 420] "
+                                        "/DA (/Helv 12 Tf 0 0 1 rg) /Contents (T)"})));
+  UseTool("Hand");
+  CPDE_FreeTextAnnotBaseAnnotHandler* pKind = Handler()->KindHandler(CPDE_FreeTextAnnot::kTextBox);
+  ASSERT_TRUE(pKind);
+  // No editor: border colour for the framed ones only, two steps.
+  Select({Named("a"), Named("b"), Named("t")});
+  const int steps = UndoSteps();
+  pKind->SetBorderColor(0x00FF00);
+  EXPECT_EQ(UndoSteps(), steps + 2);
+  EXPECT_EQ(Named("a")->ReadTextColor(), 0x00FF00u);
+  EXPECT_EQ(Named("t")->ReadTextColor(), 0xFF0000u);
+  // Opacity of three: one step holding them all.
+  pKind->SetOpacity(40);
+  EXPECT_EQ(UndoSteps(), steps + 3);
+  EXPECT_EQ(TopUndoText(), "Change Opacity");
+  for (const char* nm : {"a", "b", "t"})
+    EXPECT_EQ(Named(nm)->GetOpacityPercent(), 40) << nm;
+  Undo()->Undo(Doc());
+  for (const char* nm : {"a", "b", "t"})
+    EXPECT_EQ(Named(nm)->GetOpacityPercent(), 100) << nm;
+  // No fill for a selected box; undo brings the old state back.
+  Select({Named("a")});
+  pKind->SetFillColor(0xFFFFFF, 0);
+  EXPECT_TRUE(Named("a")->GetAnnotDict()->KeyExist("C"));
+  Undo()->Undo(Doc());
+  EXPECT_FALSE(Named("a")->GetAnnotDict()->KeyExist("C"));
+
+  // While typing: the size goes into the text and the defaults.
+  ASSERT_EQ(Handler()->OnEnterKey(View(0), Named("a")), 1);
+  CPDE_FreeTextAnnotEdit* pEditor = pKind->GetEditor();
+  ASSERT_TRUE(pEditor);
+  pEditor->SelectAll();
+  pKind->SetFontSize(20);
+  EXPECT_EQ(FreeText()->GetFreeTextFormat()->fFontSize, 20);
+  Type(u"\x1b");
+  const std::string ap = Appearance(Named("a"));
+  EXPECT_NE(ap.find(" 20 Tf"), std::string::npos) << ap;
+}
+
+TEST_F(FreeTextToolsTest, GripsResizeBoxesAndReshapeCallOutsAsOneStepEach) {
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc(
+      {"/NM (tb) /Rect [100 600 250 650] /BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Box)",
+       "/NM (co) /IT /FreeTextCallout /Rect [280 380 460 440] /RD [30 0 0 0] /CL [290 410 300 410 310 410] "
+       "/BS << /W 1 >> /DA (/Helv 12 Tf 0 0 1 rg) /Contents (Call)"})));
+  UseTool("Annot");
+  IPDE_PageView* pView = View(0);
+  CPDE_FreeTextAnnot* tb = Named("tb");
+  CPDE_FreeTextAnnot* co = Named("co");
+  co->ResetAppearance();
+  Select({tb});
+  // The bottom-right grip, the body, outside the grips.
+  struct Grip {
+    float x, y;
+    int grip;
+  } grips[] = {{250, 600, 6}, {100, 650, 2}, {175, 625, 1}, {175, 650, 3}};
+  for (const Grip& g : grips)
+    EXPECT_EQ(Handler()->HitTestGrip(pView, tb, DeviceAt(pView, g.x, g.y)), g.grip) << g.x << "," << g.y;
+  const CFX_FloatRect before = tb->GetAnnotRect();
+  Handler()->OnEndResize(pView, tb, 6, DeviceAt(pView, 250, 600), DeviceAt(pView, 300, 560));
+  EXPECT_EQ(TopUndoText(), "Change text box");
+  EXPECT_NEAR(tb->GetAnnotRect().right, 300, 1);
+  EXPECT_NEAR(tb->GetAnnotRect().bottom, 560, 1);
+  Undo()->Undo(Doc());
+  EXPECT_EQ(tb->GetAnnotRect(), before);
+
+  // The start point of a call-out dragged elsewhere: the line joins the
+  // box from that side.
+  Select({co});
+  const CFX_PointF s = co->GetCalloutStart();
+  EXPECT_EQ(Handler()->HitTestGrip(pView, co, DeviceAt(pView, s.x, s.y)), 10);
+  Handler()->OnEndResize(pView, co, 10, DeviceAt(pView, s.x, s.y), DeviceAt(pView, 550, 300));
+  EXPECT_EQ(TopUndoText(), "Change text callout");
+  EXPECT_NEAR(co->GetCalloutStart().x, 550, 1);
+  CFX_FloatRect box;
+  co->GetRect(box);
+  EXPECT_NEAR(co->GetCalloutEnd().x, box.right, 1.5);
+  Undo()->Undo(Doc());
+  EXPECT_EQ(co->GetCalloutStart(), s);
+}
+
+TEST_F(FreeTextToolsTest, PastedTextBecomesATypewriterAndKeepToolZeroReturnsToAnnot) {
+  ASSERT_TRUE(OpenFreeText());
+  UseTool("Hand");
+  CPDE_FreeTextAnnotPasteHandler* pPaste = FreeText()->GetPasteHandler();
+  ASSERT_TRUE(pPaste);
+  ASSERT_TRUE(GetPlatformHandler(Host())->SetClipboardText(View(0)->GetWindowHandle(), u"From the clipboard"));
+  EXPECT_EQ(pPaste->CanPaste(Doc(), nullptr), 1);
+  UseTool("Annot");
+  EXPECT_EQ(pPaste->CanPaste(Doc(), nullptr), 0);
+  UseTool("Hand");
+  Registry()->WriteInt(u"ContentEditor\\Editing", u"MPDirection", 1);
+  Registry()->WriteInt(u"ContentEditor\\Editing", u"MPDirectionEnabled", 1);
+  ASSERT_EQ(pPaste->DoPaste(Doc(), nullptr), 1);
+  CPDE_FreeTextAnnot* p = Last();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->GetKind(), CPDE_FreeTextAnnot::kTypewriter);
+  EXPECT_EQ(fvtest::U8(p->GetContents()), "From the clipboard");
+  EXPECT_EQ(TopUndoText(), "Typing");
+  // Right to left stays the default for later annotations.
+  EXPECT_EQ(FreeText()->GetFreeTextFormat()->nAlign, 2);
+  // A third into the page.
+  IPDE_PageView* pView = DocView()->GetCurrentPageView();
+  FX_RECT page;
+  pView->GetPageRect(page);
+  float x = 0, y = 0;
+  pView->DevicePointToPage(page.left + pView->GetPageWidth() / 3, page.top + pView->GetPageHeight() / 3, x, y);
+  EXPECT_NEAR(p->GetAnnotRect().top, y + 0.75f, 12);
+  Registry()->DeleteSection(u"ContentEditor\\Editing");
+
+  Registry()->WriteInt(u"Keep Tool", u"Keep Tool Selected", 0);
+  IPDE_Tool* pTool = UseTool("Typewriter");
+  pTool->OnLButtonDown(View(0), 0, DeviceAt(View(0), 300, 200));
+  CFX_ByteString name;
+  EXPECT_EQ(S(Host()->GetCurrentTool()->GetName(name)), "Annot");
+  EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_TW");
+  Registry()->DeleteSection(u"Keep Tool");
+}
+
+TEST_F(FreeTextToolsTest, SpaceAndArrowKeysTypedIntoAnOpenEditStayInIt) {
+  ASSERT_TRUE(OpenFreeText());
+  IPDE_Tool* pTool = UseTool("Typewriter");
+  pTool->OnLButtonDown(View(0), 0, DeviceAt(View(0), 100, 600));
+  ASSERT_EQ(SelectionType(), "FreeTextSelectHandler_TW");
+  auto key = [&](UINT vk, char16_t ch) {
+    Preview()->OnKeyDown(vk, 1, 0);
+    if (ch)
+      Preview()->OnChar(ch, 1, 0);
+    Preview()->OnKeyUp(vk, 0);
+  };
+  key('A', u'a');
+  key(platform::VK_SPACE, u' ');
+  key('B', u'b');
+  key(platform::VK_LEFT, 0);
+  key(platform::VK_LEFT, 0);
+  key('C', u'c');
+  CFX_ByteString name;
+  EXPECT_EQ(S(Host()->GetCurrentTool()->GetName(name)), "Typewriter");
+  EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_TW");
+  CPDE_FreeTextAnnotEdit* pEditor = Handler()->KindHandler(CPDE_FreeTextAnnot::kTypewriter)->GetEditor();
+  ASSERT_TRUE(pEditor);
+  EXPECT_EQ(fvtest::U8(pEditor->GetText()), "ac b");
+}
+
+TEST_F(FreeTextToolsTest, RightAtTheEndOfATypewritersTextNudgesItAndShiftRightDoesNot) {
+  ASSERT_TRUE(OpenFreeText());
+  IPDE_Tool* pTool = UseTool("Typewriter");
+  pTool->OnLButtonDown(View(0), 0, DeviceAt(View(0), 100, 600));
+  Type(u"ab");
+  CPDE_FreeTextAnnot* p = Last();
+  ASSERT_TRUE(p);
+  auto press = [&](UINT vk) {
+    Preview()->OnKeyDown(vk, 1, 0);
+    Preview()->OnKeyUp(vk, 0);
+  };
+  platform::SetModifierSource([] { return static_cast<int>(Qt::ShiftModifier); });
+  const float x0 = p->GetAnnotRect().left;
+  press(platform::VK_RIGHT);
+  platform::SetModifierSource(nullptr);
+  EXPECT_EQ(p->GetAnnotRect().left, x0);
+  press(platform::VK_RIGHT);
+  p = Last();
+  EXPECT_GT(p->GetAnnotRect().left, x0);
+  // Typing goes on where it was.
+  EXPECT_EQ(SelectionType(), "FreeTextSelectHandler_TW");
+  Type(u"c");
+  Type(u"\x1b");
+  EXPECT_EQ(fvtest::U8(p->GetContents()), "abc");
+}
+
+}  // namespace
+}  // namespace annottest
