@@ -82,3 +82,47 @@ void CPDE_LinkAnnotUndoResize::Apply(int bUndo) {
   m_pPage->UpdateAnnotInOtherViews(nullptr, pLink);
   Repaint(m_pPage, repaint);
 }
+
+CPDE_LinkAnnotUndoMoveToPage::CPDE_LinkAnnotUndoMoveToPage(IPDE_PEPage* pSource, CPDE_LinkAnnot* pLink)
+    : m_pSource(pSource), m_pDict(pLink ? pLink->GetAnnotDict() : nullptr), m_bQuad(pLink && pLink->HasQuadPoints()) {
+  if (!pLink)
+    return;
+  m_OldRect = m_NewRect = pLink->GetAnnotRect();
+  if (m_bQuad) {
+    pLink->GetQuadPoints(m_OldQuad);
+    m_NewQuad = m_OldQuad;
+  }
+}
+
+void CPDE_LinkAnnotUndoMoveToPage::CaptureNew(IPDE_PEPage* pTarget, CPDE_LinkAnnot* pLink) {
+  m_pTarget = pTarget;
+  if (!pLink)
+    return;
+  m_NewRect = pLink->GetAnnotRect();
+  if (m_bQuad) {
+    m_NewQuad.clear();
+    pLink->GetQuadPoints(m_NewQuad);
+  }
+}
+
+void CPDE_LinkAnnotUndoMoveToPage::Apply(IPDE_PEPage* pFrom, IPDE_PEPage* pTo, const std::vector<CFX_PointF>& quad,
+                                         const CFX_FloatRect& rect) {
+  CPDE_LinkAnnot* pLink = Find(pFrom, m_pDict);
+  if (!pLink || !pTo)
+    return;
+  const CFX_FloatRect before = pLink->GetAnnotRect();
+  if (!pFrom->MoveAnnotToPage(pTo, pLink))
+    return;
+  // The page may hand back a new object for the same dictionary.
+  pLink = Find(pTo, m_pDict);
+  if (!pLink)
+    return;
+  if (m_bQuad)
+    pLink->SetQuadPoints(quad);
+  else
+    pLink->SetRect(rect);
+  pLink->ResetAppearance();
+  pTo->UpdateAnnotInOtherViews(nullptr, pLink);
+  Repaint(pTo, pLink->GetAnnotRect());
+  Repaint(pFrom, before);
+}
