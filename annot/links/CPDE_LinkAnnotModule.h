@@ -14,6 +14,7 @@
 #include "api/pde_ui_types.h"
 
 class CPDE_LinkAnnotDlgAppearance;
+class IPDE_Tool;
 class CPDE_LinkAnnotHandler;
 class CPDE_LinkAnnotQuadToolHandler;
 class CPDE_LinkAnnotRectToolHandler;
@@ -58,7 +59,11 @@ class CPDE_LinkAnnotModule : public IPDE_Module {
   CPDE_LinkAnnotQuadToolHandler* GetQuadTool() const { return m_pQuadTool.get(); }
   CPDE_LinkAnnotDlgAppearance* GetAppearancePage() const { return m_pAppearancePage.get(); }
 
-  // The "RectLink" button's callbacks; the user data is {host, tool}.
+  // The "RectLink" button's callbacks and their user data.
+  struct ButtonData {
+    IPDE_App* pApp;
+    IPDE_Tool* pTool;
+  };
   static void OnButton(PDE_Value userData);
   static int IsButtonEnabled(PDE_Value userData);
   static int IsButtonChecked(PDE_Value userData);

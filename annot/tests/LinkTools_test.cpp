@@ -1,0 +1,313 @@
+// Links made and edited in the running editor: the rectangle link tool's
+// drag and the Create Link dialog (cancel, named position, web link and the
+// go-to-page step), the designer's resize rule, grips and moves to other
+// pages, undo of each, and saved links that other programs read back.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "annot/links/CPDE_LinkAnnot.h"
+#include "annot/links/CPDE_LinkAnnotDesigner.h"
+#include "annot/links/CPDE_LinkAnnotDlgCreate.h"
+#include "annot/links/CPDE_LinkAnnotDlgNamedPosition.h"
+#include "annot/links/CPDE_LinkAnnotHandler.h"
+#include "annot/links/CPDE_LinkAnnotModule.h"
+#include "annot/links/CPDE_LinkAnnotQuadToolHandler.h"
+#include "annot/links/CPDE_LinkAnnotRectToolHandler.h"
+#include "annot/tests/FreeTextFixture.h"
+#include "app/dialogs/common/CPDE_CMDlg_GotoPageDlg.h"
+#include "app/dialogs/common/CPDE_CMDlg_Module.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Reference.h"
+#include "engine/pdf/CPDF_String.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+
+namespace annottest {
+namespace {
+
+// The designer's resize rule on a 100 x 50 pixel rectangle at (100, 100).
+TEST(LinkDesignerRule, ResizesByGripsWithAndWithoutShift) {
+  const FX_RECT start(100, 100, 200, 150);
+  struct Case {
+    int grip, x, y;
+    bool square;
+    FX_RECT want;
+  } cases[] = {
+      {6, 180, 140, false, FX_RECT(100, 100, 180, 140)},
+      {2, 250, 170, false, FX_RECT(200, 150, 250, 170)},  // past the far corner: edges swap
+      {6, 180, 140, true, FX_RECT(100, 100, 180, 180)},   // 80 x 80 from the top-left
+      {9, 140, 120, true, FX_RECT(140, 95, 200, 155)},    // 60 x 60 about the middle
+      {5, 160, 120, true, FX_RECT(100, 110, 130, 140)},   // 30 x 30
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CPDE_LinkAnnotDesigner::ResizeRect(start, c.grip, c.x, c.y, c.square), c.want) << c.grip;
+  // A link without width or height keeps to the plain rule under Shift.
+  EXPECT_EQ(CPDE_LinkAnnotDesigner::ResizeRect(FX_RECT(100, 100, 100, 150), 6, 140, 170, true),
+            FX_RECT(100, 100, 140, 170));
+  EXPECT_EQ(CPDE_LinkAnnotDesigner::ResizeRect(FX_RECT(100, 100, 200, 100), 9, 60, 130, true),
+            FX_RECT(60, 100, 200, 100));
+  // Grips: 5 pixels right of the top-left corner is grip 2, 7 the body.
+  EXPECT_EQ(CPDE_LinkAnnotDesigner::GripAtPoint(start, PDE_Point{105, 100}), 2);
+  EXPECT_EQ(CPDE_LinkAnnotDesigner::GripAtPoint(start, PDE_Point{107, 100}), 0);
+}
+
+class LinkToolsTest : public FreeTextFixture {
+ protected:
+  CPE_Preview* OpenLinks(const std::vector<std::string>& raw = {}) {
+    without_.insert("Link");
+    SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
+    SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
+    return OpenFreeText(FreeTextDoc({}, 0, 2, raw));
+  }
+  void TearDown() override {
+    FreeTextFixture::TearDown();
+    SetModuleFactory("LinkAnnot", nullptr);
+    SetModuleFactory("CommnCtrls", nullptr);
+  }
+  CPDE_LinkAnnotModule* Links() { return GetLinkAnnotModule(Host()); }
+  std::vector<CPDE_LinkAnnot*> PageLinks(int nPage = 0) {
+    std::vector<CPDE_LinkAnnot*> out;
+    IPDE_PEPage* pPage = Page(nPage);
+    for (int i = 0; i < pPage->CountAnnots(); ++i)
+      if (auto* p = AsLinkAnnot(pPage->GetAnnot(i)))
+        out.push_back(p);
+    return out;
+  }
+  // Runs `answer` on the modal dialog the action opens (waiting for it a
+  // little), then the action itself; true when a modal dialog was answered.
+  bool WithModal(const std::function<void(QWidget*)>& answer, const std::function<void()>& action) {
+    auto done = std::make_shared<bool>(false);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [done, answer, poll] {
+      if (*done)
+        return;
+      if (QWidget* pModal = QApplication::activeModalWidget()) {
+        *done = true;
+        answer(pModal);
+        return;
+      }
+      QTimer::singleShot(20, *poll);
+    };
+    QTimer::singleShot(20, *poll);
+    action();
+    const bool answered = *done;
+    *done = true;
+    return answered;
+  }
+  static void Click(QWidget* pDialog, UINT id) {
+    auto* pDlg = dynamic_cast<platform::CDialog*>(pDialog);
+    QWidget* pButton = pDlg ? pDlg->GetDlgItem(id) : nullptr;
+    ASSERT_TRUE(pButton) << id;
+    QMetaObject::invokeMethod(pButton, "click");
+  }
+  static void Check(QWidget* pDialog, UINT id) {
+    auto* pDlg = dynamic_cast<platform::CDialog*>(pDialog);
+    ASSERT_TRUE(pDlg);
+    pDlg->CheckRadioButton(6701, 6705, id);
+  }
+  // A drag with the rectangle tool from one page point to another on page 1.
+  void Drag(float x0, float y0, float x1, float y1, UINT flags = 0) {
+    CPDE_LinkAnnotRectToolHandler* pTool = Links()->GetRectTool();
+    IPDE_PageView* pView = View(0);
+    pTool->OnLButtonDown(pView, flags, DeviceAt(pView, x0, y0));
+    pTool->OnMouseMove(pView, flags, DeviceAt(pView, x1, y1));
+    pTool->OnLButtonUp(pView, flags, DeviceAt(pView, x1, y1));
+  }
+};
+
+TEST_F(LinkToolsTest, TheRectLinkButtonAndADragOpenCreateLinkWhoseCancelTakesTheLinkAway) {
+  ASSERT_TRUE(OpenLinks());
+  ASSERT_TRUE(Links());
+  // The task pane's button makes the tool current.
+  CPDE_LinkAnnotModule::ButtonData data{Host(), Links()->GetRectTool()};
+  EXPECT_EQ(CPDE_LinkAnnotModule::IsButtonEnabled(reinterpret_cast<PDE_Value>(&data)), 1);
+  CPDE_LinkAnnotModule::OnButton(reinterpret_cast<PDE_Value>(&data));
+  EXPECT_EQ(CPDE_LinkAnnotModule::IsButtonChecked(reinterpret_cast<PDE_Value>(&data)), 1);
+  EXPECT_EQ(Links()->GetHandler()->IsDesignMode(""), 1);
+
+  std::string caption;
+  int highlights = 0;
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        caption = pDialog->windowTitle().toStdString();
+        if (auto* pCombo = qobject_cast<QComboBox*>(dynamic_cast<platform::CDialog*>(pDialog)->GetDlgItem(6695)))
+          highlights = pCombo->count();
+        Click(pDialog, 6707);  // Cancel
+      },
+      [&] { Drag(300, 400, 100, 500); }));
+  EXPECT_EQ(caption, "Create Link");
+  EXPECT_EQ(highlights, 4);  // None, Invert, Outline, Inset
+  EXPECT_TRUE(PageLinks().empty());
+  EXPECT_FALSE(Undo()->CanUndo(Doc()));
+}
+
+TEST_F(LinkToolsTest, ANamedPositionKeepsItsKeysBytesAndIsOneCreateLinkStep) {
+  ASSERT_TRUE(OpenLinks());
+  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+  // A name tree whose key has bytes outside any code page.
+  CPDF_Document* pDoc = PDFDoc();
+  auto* pNames = new CPDF_Dictionary;
+  auto* pTree = new CPDF_Dictionary;
+  auto* pPairs = new CPDF_Array;
+  const CFX_ByteString key("\xFE\xFF\x04\x1A\x04\x30", 6);  // UTF-16 "Ka" in Cyrillic
+  pPairs->Add(new CPDF_String(key));
+  auto* pDest = new CPDF_Array;
+  pDest->AddReference(pDoc, PDFDoc()->GetPage(1)->GetObjNum());
+  pDest->AddName("Fit");
+  pPairs->Add(pDest);
+  pPairs->Add(new CPDF_String("alpha"));
+  pPairs->Add(pDest->Clone());
+  pTree->SetAt("Names", pPairs);
+  pNames->SetAt("Dests", pTree);
+  pDoc->GetRoot()->SetAt("Names", pNames);
+
+  std::vector<std::string> listed;
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        Check(pDialog, 6702);
+        // The named-position dialog opens over it.
+        QTimer::singleShot(30, [&listed] {
+          auto* pNamed = dynamic_cast<CPDE_LinkAnnotDlgNamedPosition*>(QApplication::activeModalWidget());
+          if (!pNamed)
+            return;
+          auto* pList = qobject_cast<QListWidget*>(pNamed->GetDlgItem(6711));
+          for (int i = 0; pList && i < pList->count(); ++i)
+            listed.push_back(pList->item(i)->text().toStdString());
+          if (pList)
+            pList->setCurrentRow(1);
+          QMetaObject::invokeMethod(pNamed->GetDlgItem(1), "click");
+        });
+        Click(pDialog, 6706);  // Next ...
+      },
+      [&] { Drag(100, 500, 300, 540); }));
+  EXPECT_EQ(listed, (std::vector<std::string>{"alpha", "\xD0\x9A\xD0\xB0"}));
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  CPDF_Dictionary* pAction = links[0]->GetLinkAction();
+  ASSERT_TRUE(pAction);
+  EXPECT_EQ(pAction->GetString("S"), "GoTo");
+  // The exact bytes of the key: the name still finds its destination.
+  EXPECT_EQ(pAction->GetString("D"), key);
+  EXPECT_TRUE(CPDE_LinkAnnot::FindNamedDest(pDoc, "Dests", pAction->GetString("D")));
+  EXPECT_EQ(TopUndoText(), "Create Link");
+  // A new link is printed; the dialog's first settings replace the tool's
+  // defaults: thickness 1, the first highlight entry ("None"), red.
+  EXPECT_EQ(links[0]->GetAnnotDict()->GetInteger("F"), 4);
+  EXPECT_EQ(links[0]->GetBorderWidth(), 1);
+  EXPECT_EQ(links[0]->GetHighlightMode(), CPDE_LinkAnnot::kHighlightNone);
+  COLORREF color = 0;
+  links[0]->GetColor(color);
+  EXPECT_EQ(color, 0x0000FFu);
+  Undo()->Undo(Doc());
+  EXPECT_TRUE(PageLinks().empty());
+  Undo()->Redo(Doc());
+  EXPECT_EQ(PageLinks().size(), 1u);
+}
+
+TEST_F(LinkToolsTest, GoingToAPageViewWritesTheTargetPagesReference) {
+  ASSERT_TRUE(OpenLinks());
+  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        Check(pDialog, 6701);
+        Click(pDialog, 6706);
+      },
+      [&] { Drag(100, 500, 300, 540); }));
+  // The go-to-page dialog is modeless: the user turns to page 2 and sets it.
+  CPDE_CMDlg_GotoPageDlg* pGoto = nullptr;
+  for (QWidget* p : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<CPDE_CMDlg_GotoPageDlg*>(p); d && d->IsWindowAlive())
+      pGoto = d;
+  ASSERT_TRUE(pGoto);
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_FALSE(links[0]->GetLinkAction());
+  DocView()->GotoPage(1);
+  Frame()->GetActiveView()->GetPreview()->FinishRendering();
+  QMetaObject::invokeMethod(pGoto->GetDlgItem(1), "click");  // Set here
+  CPDF_Dictionary* pAction = links[0]->GetLinkAction();
+  ASSERT_TRUE(pAction);
+  EXPECT_EQ(pAction->GetString("S"), "GoTo");
+  CPDF_Array* pD = pAction->GetArray("D");
+  ASSERT_TRUE(pD);
+  ASSERT_TRUE(pD->GetElement(0)->IsReference());
+  EXPECT_EQ(pD->GetElement(0)->GetDirect(), PDFDoc()->GetPage(1));
+  EXPECT_EQ(TopUndoText(), "Create Link");
+  EXPECT_TRUE(Host()->IsHandToolActive());
+
+  // Saved, other programs read the link and its target.
+  fvtest::ScopedTempDir dir;
+  const std::string path = dir.path() + "/links.pdf";
+  ASSERT_TRUE(Save(path));
+  for (const char* tool : {"qpdf", "pdfinfo"})
+    ASSERT_TRUE(fvtest::NeedTool(tool));
+  const fvtest::ToolResult check = fvtest::QpdfCheck(path);
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_EQ(fvtest::PdfInfo(path).status, 0);
+  const fvtest::ToolResult json = fvtest::RunTool({"qpdf", "--json", path});
+  EXPECT_NE(json.output.find("\"/Subtype\": \"/Link\""), std::string::npos);
+  EXPECT_NE(json.output.find("\"/S\": \"/GoTo\""), std::string::npos);
+}
+
+TEST_F(LinkToolsTest, LinksMoveToOtherPagesAndResizeAsOneStepEach) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 600 200 650] /Border [0 0 1] "
+                         "/Dest [3 0 R /Fit] >>"}));
+  Host()->SetCurrentToolByName("Annot", 1);
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  CPDE_LinkAnnot* pLink = links[0];
+  CPDF_Dictionary* pDict = pLink->GetAnnotDict();
+  EXPECT_EQ(pHandler->CanResize("Link"), 1);
+  // Grip 6 (bottom-right) dragged 30 pixels right and 20 down.
+  IPDE_PageView* pView = View(0);
+  FX_RECT box;
+  pHandler->GetDesigner()->OnLButtonDown(pView, pLink, 0, DeviceAt(pView, 200, 600));
+  const PDE_Point corner = DeviceAt(pView, 200, 600);
+  const PDE_Point to{corner.x + 30, corner.y + 20};
+  EXPECT_EQ(pHandler->HitTestGrip(pView, pLink, corner), 6);
+  pHandler->OnResizing(pView, pLink, 6, corner, corner, to, 1);
+  pHandler->OnEndResize(pView, pLink, 6, corner, to);
+  CFX_FloatRect r = pLink->GetAnnotRect();
+  EXPECT_NEAR(r.left, 100, 1);
+  EXPECT_NEAR(r.top, 650, 1);
+  EXPECT_FLOAT_EQ(r.Width(), std::trunc(r.Width()));
+  EXPECT_GT(r.Width(), 120);
+  EXPECT_EQ(TopUndoText(), "Change Link");
+  Undo()->Undo(Doc());
+  EXPECT_EQ(pLink->GetAnnotRect(), CFX_FloatRect(100, 600, 200, 650));
+
+  // Dragged onto page 2: the same dictionary lives there, undone it is back.
+  IPDE_PageView* pSecond = View(1);
+  ASSERT_TRUE(pSecond);
+  FX_RECT from;
+  pView->PageRectToDevice(100, 200, 600, 650, from);
+  from.Normalize();
+  FX_RECT onto;
+  pSecond->PageRectToDevice(300, 400, 300, 350, onto);
+  onto.Normalize();
+  pHandler->MoveToPage(pView, pSecond, pLink, from, onto);
+  EXPECT_FALSE(Page(0)->GetAnnotByDict(pDict));
+  ASSERT_TRUE(Page(1)->GetAnnotByDict(pDict));
+  EXPECT_EQ(TopUndoText(), "Move Link");
+  Undo()->Undo(Doc());
+  ASSERT_TRUE(Page(0)->GetAnnotByDict(pDict));
+  EXPECT_FALSE(Page(1)->GetAnnotByDict(pDict));
+  EXPECT_EQ(Page(0)->GetAnnotByDict(pDict)->GetPDFAnnot()->GetRect(), CFX_FloatRect(100, 600, 200, 650));
+  Undo()->Redo(Doc());
+  EXPECT_TRUE(Page(1)->GetAnnotByDict(pDict));
+}
+
+}  // namespace
+}  // namespace annottest
