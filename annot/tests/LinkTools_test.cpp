@@ -25,7 +25,10 @@
 #include "annot/links/CPDE_LinkAnnotRectToolHandler.h"
 #include "annot/tests/FreeTextFixture.h"
 #include "app/dialogs/common/CPDE_CMDlg_GotoPageDlg.h"
+#include "app/core/url_services.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_String.h"
@@ -307,6 +310,144 @@ TEST_F(LinkToolsTest, LinksMoveToOtherPagesAndResizeAsOneStepEach) {
   EXPECT_EQ(Page(0)->GetAnnotByDict(pDict)->GetPDFAnnot()->GetRect(), CFX_FloatRect(100, 600, 200, 650));
   Undo()->Redo(Doc());
   EXPECT_TRUE(Page(1)->GetAnnotByDict(pDict));
+}
+
+TEST_F(LinkToolsTest, APressedLinkInvertsInsideItsQuadrilateralWhileHeldAndAWebLinkAsksFirst) {
+  // A rhombus in the box 100..300 x 500..600, without a border.
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 500 300 600] /Border [0 0 0] /H /I "
+                         "/QuadPoints [200 600 300 550 200 500 100 550] "
+                         "/A << /S /URI /URI (https://example.org/a) >> >>"}));
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  CPDE_LinkAnnot* pLink = links[0];
+  IPDE_PageView* pView = View(0);
+  // Links answer the hand and the link tools only.
+  Host()->SetCurrentToolByName("Quadrilateral Link Tool", 1);
+  EXPECT_EQ(pHandler->CanAnswer(pLink), 1);
+  EXPECT_EQ(pHandler->IsDesignMode(""), 1);
+  Host()->SetCurrentToolByName("Select Text", 1);
+  if (Host()->GetCurrentTool() && !Host()->IsHandToolActive())
+    EXPECT_EQ(pHandler->CanAnswer(pLink), pHandler->IsDesignMode(""));
+  Host()->SetCurrentToolByName("Hand", 1);
+  EXPECT_EQ(pHandler->CanAnswer(pLink), 1);
+  EXPECT_EQ(pHandler->IsDesignMode(""), 0);
+  // Hit tests: inside the rhombus, near an edge, and in the box's corner
+  // outside both.
+  EXPECT_EQ(pHandler->HitTest(pView, pLink, DeviceAt(pView, 200, 550)), 1);
+  EXPECT_EQ(pHandler->HitTest(pView, pLink, DeviceAt(pView, 151, 527)), 1);
+  EXPECT_EQ(pHandler->HitTest(pView, pLink, DeviceAt(pView, 110, 590)), 0);
+
+  CFX_Matrix matrix;
+  pView->GetDisplayMatrix(matrix);
+  auto draw = [&](const PDE_Point& inside, const PDE_Point& outside) {
+    CFX_DIBitmap bitmap;
+    EXPECT_TRUE(bitmap.Create(1200, 1200, FXDIB_Rgb32));
+    bitmap.Clear(0xFFFFFFFF);
+    CFX_RenderDevice device;
+    device.Attach(&bitmap);
+    pHandler->OnDraw(pView, nullptr, pLink, &device, &matrix, 0, 0);
+    device.Detach();
+    return std::make_pair(bitmap.GetPixel(inside.x, inside.y) & 0xFFFFFF,
+                          bitmap.GetPixel(outside.x, outside.y) & 0xFFFFFF);
+  };
+  const PDE_Point in = DeviceAt(pView, 200, 550);
+  const PDE_Point out = DeviceAt(pView, 110, 590);
+  EXPECT_EQ(draw(in, out), std::make_pair(0xFFFFFFu, 0xFFFFFFu));
+  pHandler->OnLButtonDown(pView, pLink, 0, in);
+  // White XOR 0x00FFFF (blue, green and red in that order) leaves blue.
+  EXPECT_EQ(draw(in, out), std::make_pair(0x0000FFu, 0xFFFFFFu));
+
+  // Released, the web address is asked for first; refused, nothing starts.
+  std::vector<std::vector<std::string>> started;
+  ProgramLauncher saved = GetProgramLauncher();
+  GetProgramLauncher() = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return TRUE;
+  };
+  modal_.QueueMessageBoxAnswer(IDNO);
+  pHandler->OnLButtonUp(pView, pLink, 0, in);
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(draw(in, out), std::make_pair(0xFFFFFFu, 0xFFFFFFu));
+  // A release 3 pixels outside the link still follows it; allowed, once.
+  pHandler->OnLButtonDown(pView, pLink, 0, in);
+  const PDE_Point corner = DeviceAt(pView, 300, 500);
+  modal_.QueueMessageBoxAnswer(IDYES);
+  pHandler->OnLButtonUp(pView, pLink, 0, PDE_Point{corner.x + 3, corner.y + 3});
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].back(), "https://example.org/a");
+  GetProgramLauncher() = saved;
+}
+
+TEST_F(LinkToolsTest, FourClicksMakeAQuadrilateralLinkAndSmallOrAbandonedOnesMakeNone) {
+  ASSERT_TRUE(OpenLinks());
+  Host()->SetCurrentToolByName("Quadrilateral Link Tool", 1);
+  CPDE_LinkAnnotQuadToolHandler* pTool = Links()->GetQuadTool();
+  IPDE_PageView* pView = View(0);
+  auto click = [&](float x, float y, UINT flags = 0) {
+    pTool->OnLButtonDown(pView, flags, DeviceAt(pView, x, y));
+    pTool->OnLButtonUp(pView, flags, DeviceAt(pView, x, y));
+  };
+  // Shift snaps the second corner to the horizontal through the first.
+  click(100, 500);
+  {
+    const PDE_Point first = DeviceAt(pView, 100, 500);
+    pTool->OnLButtonDown(pView, MK_SHIFT, PDE_Point{first.x + 200, first.y + 12});
+    pTool->OnLButtonUp(pView, MK_SHIFT, PDE_Point{first.x + 200, first.y + 12});
+  }
+  ASSERT_EQ(pTool->GetCorners().size(), 2u);
+  EXPECT_NEAR(pTool->GetCorners()[1].y, pTool->GetCorners()[0].y, 0.01);
+  click(300, 600);
+  int entries = 0;
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        if (auto* pCombo = qobject_cast<QComboBox*>(dynamic_cast<platform::CDialog*>(pDialog)->GetDlgItem(6695)))
+          entries = pCombo->count();
+        Click(pDialog, 6707);
+      },
+      [&] { click(100, 600); }));
+  EXPECT_EQ(entries, 3);  // no "Inset" for a quadrilateral
+  EXPECT_TRUE(PageLinks().empty());
+  EXPECT_FALSE(pTool->IsActive());
+
+  // Four corners within 6 x 6 pixels make no link and no dialog.
+  EXPECT_FALSE(WithModal([&](QWidget* pDialog) { Click(pDialog, 6707); },
+                         [&] {
+                           click(100, 500);
+                           click(101, 500);
+                           click(101, 501);
+                           click(100, 501);
+                         }));
+  EXPECT_TRUE(PageLinks().empty());
+  // Esc and the right button abandon a figure.
+  click(100, 500);
+  click(200, 500);
+  EXPECT_EQ(pTool->OnKeyDown(0x1B, 0), 1);
+  EXPECT_FALSE(pTool->IsActive());
+  click(100, 500);
+  EXPECT_EQ(pTool->OnRButtonUp(pView, 0, DeviceAt(pView, 100, 500)), 1);
+  EXPECT_FALSE(pTool->IsActive());
+
+  // Confirmed with the page view: the go-to-page step starts for it.
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        Check(pDialog, 6701);
+        Click(pDialog, 6706);
+      },
+      [&] {
+        click(100, 500);
+        click(300, 500);
+        click(300, 600);
+        click(100, 600);
+      }));
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_TRUE(links[0]->HasQuadPoints());
+  bool stepping = false;
+  for (QWidget* p : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<CPDE_CMDlg_GotoPageDlg*>(p); d && d->IsWindowAlive())
+      stepping = true;
+  EXPECT_TRUE(stepping);
 }
 
 }  // namespace
