@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "annot/links/CPDE_LinkAnnot.h"
 #include "annot/links/CPDE_LinkAnnotDesigner.h"
@@ -71,8 +73,12 @@ class LinkToolsTest : public FreeTextFixture {
     without_.insert("Link");
     SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
     SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
-    return OpenFreeText(FreeTextDoc({}, 0, 2, raw));
+    CPE_Preview* pPreview = OpenFreeText(FreeTextDoc({}, 0, 2, raw));
+    if (IReader_RegistryManager* pRegistry = Host()->GetRegistryManager())
+      pRegistry->DeleteSection(kSection);
+    return pPreview;
   }
+  static constexpr const char16_t* kSection = u"Annotation\\Link";
   void TearDown() override {
     FreeTextFixture::TearDown();
     SetModuleFactory("LinkAnnot", nullptr);
@@ -448,6 +454,97 @@ TEST_F(LinkToolsTest, FourClicksMakeAQuadrilateralLinkAndSmallOrAbandonedOnesMak
     if (auto* d = dynamic_cast<CPDE_CMDlg_GotoPageDlg*>(p); d && d->IsWindowAlive())
       stepping = true;
   EXPECT_TRUE(stepping);
+}
+
+TEST_F(LinkToolsTest, CreateLinkKeepsItsSettingsAndKeepsTheThicknessInRange) {
+  ASSERT_TRUE(OpenLinks());
+  IReader_RegistryManager* pRegistry = Host()->GetRegistryManager();
+  ASSERT_TRUE(pRegistry);
+  pRegistry->WriteString(kSection, u"Position", u"100,50");
+  pRegistry->WriteInt(kSection, u"Thickness", 15);
+  pRegistry->WriteString(kSection, u"Highlight", u"Outline");
+  pRegistry->WriteInt(kSection, u"Action", 2);
+  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+  QPoint at;
+  std::string shown, typed, wrapped, highlight;
+  bool fileChecked = false, fileEnabled = true;
+  int width = -1, mode = -1;
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        auto* pDlg = dynamic_cast<CPDE_LinkAnnotDlgCreate*>(pDialog);
+        ASSERT_TRUE(pDlg);
+        at = pDlg->pos();
+        auto* pEdit = qobject_cast<QLineEdit*>(pDlg->GetDlgItem(6692));
+        ASSERT_TRUE(pEdit);
+        shown = pEdit->text().toStdString();
+        highlight = qobject_cast<QComboBox*>(pDlg->GetDlgItem(6695))->currentText().toStdString();
+        fileChecked = pDlg->IsDlgButtonChecked(6703) != 0;
+        fileEnabled = pDlg->GetDlgItem(6703)->isEnabled();
+        std::vector<CPDE_LinkAnnot*> links = PageLinks();
+        if (links.size() == 1) {
+          width = links[0]->GetBorderWidth();
+          mode = links[0]->GetHighlightMode();
+        }
+        pEdit->setText(QStringLiteral("3"));
+        pEdit->setText(QStringLiteral("15"));
+        typed = pEdit->text().toStdString();
+        pDlg->OnSpinDelta(1);
+        wrapped = pEdit->text().toStdString();
+        Click(pDialog, 6707);
+      },
+      [&] { Drag(100, 500, 300, 540); }));
+  EXPECT_EQ(at, QPoint(100, 50));
+  EXPECT_EQ(shown, "12");
+  EXPECT_EQ(highlight, "Outline");
+  EXPECT_TRUE(fileChecked);
+  EXPECT_FALSE(fileEnabled);
+  EXPECT_EQ(width, 12);
+  EXPECT_EQ(mode, CPDE_LinkAnnot::kHighlightOutline);
+  EXPECT_EQ(typed, "12");
+  EXPECT_EQ(wrapped, "0");  // 12 + 1 wraps to 0
+  EXPECT_EQ(pRegistry->GetInt(kSection, u"Thickness", -1), 0);
+  EXPECT_EQ(pRegistry->GetInt(kSection, u"Action", -1), 2);
+  CFX_WideString position;
+  pRegistry->GetString(position, kSection, u"Position", u"");
+  EXPECT_EQ(position, CFX_WideString(u"100,50"));
+}
+
+TEST_F(LinkToolsTest, InDesignModeLinksShowOutlinesInTheirColourXorAAAAAA) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 500 300 600] /Border [0 0 0] /C [1 0 0] >>",
+                         "<< /Type /Annot /Subtype /Link /Rect [100 300 300 400] /Border [0 0 0] /C [1 1 1] >>"}));
+  Host()->SetCurrentToolByName("Annot", 1);
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 2u);
+  IPDE_PageView* pView = View(0);
+  CFX_Matrix matrix;
+  pView->GetDisplayMatrix(matrix);
+  // The colours found along a vertical line through each link's middle.
+  auto colours = [&](CPDE_LinkAnnot* pLink, float x) {
+    CFX_DIBitmap bitmap;
+    EXPECT_TRUE(bitmap.Create(1200, 1200, FXDIB_Rgb32));
+    bitmap.Clear(0xFF808080);
+    CFX_RenderDevice device;
+    device.Attach(&bitmap);
+    pHandler->OnDraw(pView, nullptr, pLink, &device, &matrix, 0, 0);
+    device.Detach();
+    std::set<uint32_t> found;
+    const CFX_FloatRect r = pLink->GetAnnotRect();
+    const PDE_Point top = DeviceAt(pView, x, r.top + 5);
+    const PDE_Point bottom = DeviceAt(pView, x, r.bottom - 5);
+    for (int y = top.y; y <= bottom.y; ++y)
+      found.insert(bitmap.GetPixel(top.x, y) & 0xFFFFFF);
+    found.erase(0x808080);
+    return found;
+  };
+  // Red (0x0000FF) gives 0xAAAA55, white gives 0x555555 (as 0xBBGGRR).
+  EXPECT_EQ(colours(links[0], 200), (std::set<uint32_t>{0x55AAAA}));
+  EXPECT_EQ(colours(links[1], 200), (std::set<uint32_t>{0x555555}));
+  // Selected and focused: eight filled grips in that colour.
+  Doc()->AddSelectedAnnot(links[0]);
+  Doc()->SetFocusAnnot(links[0], 0);
+  EXPECT_EQ(colours(links[0], links[0]->GetAnnotRect().left), (std::set<uint32_t>{0x55AAAA}));
+  EXPECT_EQ(pHandler->IsCommandEnabled("Link", 8), 1);
 }
 
 }  // namespace
