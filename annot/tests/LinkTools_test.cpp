@@ -547,5 +547,42 @@ TEST_F(LinkToolsTest, InDesignModeLinksShowOutlinesInTheirColourXorAAAAAA) {
   EXPECT_EQ(pHandler->IsCommandEnabled("Link", 8), 1);
 }
 
+TEST_F(LinkToolsTest, AViewInAnotherDocumentGivesAGoToRWithTheRelativePathAndItsPageNumber) {
+  ASSERT_TRUE(OpenLinks());
+  IPDE_PEDocument* pSource = Doc();
+  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        Check(pDialog, 6701);
+        Click(pDialog, 6706);
+      },
+      [&] { Drag(100, 500, 300, 540); }));
+  CPDE_CMDlg_GotoPageDlg* pGoto = nullptr;
+  for (QWidget* p : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<CPDE_CMDlg_GotoPageDlg*>(p); d && d->IsWindowAlive())
+      pGoto = d;
+  ASSERT_TRUE(pGoto);
+  // The user opens another file beside this one and sets its second page.
+  ASSERT_TRUE(app_->OpenDocumentFile(fvtest::W(WriteFile("target.pdf", FreeTextDoc({}, 0, 3)))));
+  ASSERT_NE(Doc(), pSource);
+  Frame()->GetActiveView()->GetDocViewImpl()->GotoPage(1);
+  Frame()->GetActiveView()->GetPreview()->FinishRendering();
+  QMetaObject::invokeMethod(pGoto->GetDlgItem(1), "click");
+  CPDE_LinkAnnot* pLink = nullptr;
+  IPDE_PEPage* pPage = pSource->GetPage(0);
+  for (int i = 0; pPage && i < pPage->CountAnnots() && !pLink; ++i)
+    pLink = AsLinkAnnot(pPage->GetAnnot(i));
+  ASSERT_TRUE(pLink);
+  CPDF_Dictionary* pAction = pLink->GetLinkAction();
+  ASSERT_TRUE(pAction);
+  EXPECT_EQ(pAction->GetString("S"), "GoToR");
+  CPDF_Dictionary* pFile = pAction->GetDict("F");
+  ASSERT_TRUE(pFile);
+  EXPECT_EQ(pFile->GetString("F"), "target.pdf");
+  CPDF_Array* pD = pAction->GetArray("D");
+  ASSERT_TRUE(pD);
+  EXPECT_EQ(pD->GetInteger(0), 1);
+}
+
 }  // namespace
 }  // namespace annottest
