@@ -7,6 +7,7 @@
 #include "annot/links/link_geometry.h"
 #include "api/IPDE_PEPage.h"
 #include "engine/core/CFX_ByteTextBuf.h"
+#include "engine/core/fx_pdf_string.h"
 #include "engine/doc/doc_tree.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -71,25 +72,32 @@ CPDF_Object* SearchNode(CPDF_Dictionary* pNode, const CFX_ByteString& name, std:
   return nullptr;
 }
 
-// Every string key of the tree in order; visit returns false to stop.
+// Every key of the tree in order, as its bytes; visit returns false to
+// stop. A root without "Names" and "Kids" is the older plain dictionary of
+// names.
 template <typename Visit>
 bool CollectNames(CPDF_Dictionary* pNode, Visit& visit, std::set<CPDF_Dictionary*>& seen, int depth) {
   if (!pNode || depth > engine::detail::kMaxTreeDepth || !seen.insert(pNode).second)
     return true;
-  if (CPDF_Array* pNames = pNode->GetArray("Names")) {
+  CPDF_Array* pNames = pNode->GetArray("Names");
+  CPDF_Array* pKids = pNode->GetArray("Kids");
+  if (pNames) {
     const DWORD pairs = pNames->GetCount() / 2;
     for (DWORD i = 0; i < pairs; ++i) {
       CPDF_Object* pKey = Direct(pNames->GetElement(2 * i));
-      if (pKey && pKey->IsString() && !visit(pKey))
+      if (pKey && pKey->IsString() && !visit(pKey->GetString()))
         return false;
     }
   }
-  if (CPDF_Array* pKids = pNode->GetArray("Kids"))
-    for (DWORD i = 0; i < pKids->GetCount(); ++i) {
-      CPDF_Object* pKid = Direct(pKids->GetElement(i));
-      if (pKid && pKid->IsDictionary() && !CollectNames(pKid->AsDictionary(), visit, seen, depth + 1))
+  for (DWORD i = 0; pKids && i < pKids->GetCount(); ++i) {
+    CPDF_Object* pKid = Direct(pKids->GetElement(i));
+    if (pKid && pKid->IsDictionary() && !CollectNames(pKid->AsDictionary(), visit, seen, depth + 1))
+      return false;
+  }
+  if (!pNames && !pKids && depth == 0)
+    for (const CFX_ByteString& key : pNode->GetKeys())
+      if (DArrayOf(pNode->GetElement(key.AsStringView())) && !visit(key))
         return false;
-    }
   return true;
 }
 
@@ -218,8 +226,8 @@ bool CPDE_LinkAnnot::EnumNamedDests(CPDF_Document* pDoc, const CFX_ByteString& c
   if (!pTree)
     return false;
   std::set<CPDF_Dictionary*> seen;
-  auto visit = [&out](CPDF_Object* pKey) {
-    const CFX_WideString text = pKey->GetUnicodeText();
+  auto visit = [&out](const CFX_ByteString& key) {
+    const CFX_WideString text = PDF_DecodeText(key.AsStringView());
     if (!text.IsEmpty())
       out.push_back(text);
     return true;
@@ -235,10 +243,10 @@ CFX_ByteString CPDE_LinkAnnot::FindNamedDestKey(CPDF_Document* pDoc, const CFX_B
   if (!pTree || name.IsEmpty())
     return found;
   std::set<CPDF_Dictionary*> seen;
-  auto visit = [&found, &name](CPDF_Object* pKey) {
-    if (pKey->GetUnicodeText() != name)
+  auto visit = [&found, &name](const CFX_ByteString& key) {
+    if (PDF_DecodeText(key.AsStringView()) != name)
       return true;
-    found = pKey->GetString();
+    found = key;
     return false;
   };
   CollectNames(pTree, visit, seen, 0);
