@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -37,6 +39,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/test_paths.h"
 
 namespace annottest {
 namespace {
@@ -582,6 +585,32 @@ TEST_F(LinkToolsTest, AViewInAnotherDocumentGivesAGoToRWithTheRelativePathAndIts
   CPDF_Array* pD = pAction->GetArray("D");
   ASSERT_TRUE(pD);
   EXPECT_EQ(pD->GetInteger(0), 1);
+}
+
+TEST_F(LinkToolsTest, TheLinkOfARealFileLeadsToItsTarget) {
+  const std::string dir = fvtest::CorpusDir();
+  if (dir.empty())
+    GTEST_SKIP() << "no corpus";
+  std::ifstream in(dir + "/pdfjs/extract_link.pdf", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
+  ASSERT_TRUE(OpenFreeText(bytes));
+  Host()->SetCurrentToolByName("Hand", 1);
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  ASSERT_TRUE(links[0]->GetLinkAction());
+  const CFX_FloatRect r = links[0]->GetAnnotRect();
+  IPDE_PageView* pView = View(0);
+  const PDE_Point at = DeviceAt(pView, (r.left + r.right) / 2, (r.bottom + r.top) / 2);
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  EXPECT_EQ(pHandler->HitTest(pView, links[0], at), 1);
+  pHandler->OnLButtonDown(pView, links[0], 0, at);
+  pHandler->OnLButtonUp(pView, links[0], 0, at);
+  Frame()->GetActiveView()->GetPreview()->FinishRendering();
+  IPDE_PageView* pCurrent = DocView()->GetCurrentPageView();
+  ASSERT_TRUE(pCurrent);
+  EXPECT_EQ(pCurrent->GetPage()->GetPageIndex(), 1);
 }
 
 }  // namespace
