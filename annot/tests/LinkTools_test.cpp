@@ -31,6 +31,7 @@
 #include "app/dialogs/common/CPDE_CMDlg_GotoPageDlg.h"
 #include "app/core/url_services.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
+#include "engine/core/CXML_Element.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_RenderDevice.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -611,6 +612,51 @@ TEST_F(LinkToolsTest, TheLinkOfARealFileLeadsToItsTarget) {
   IPDE_PageView* pCurrent = DocView()->GetCurrentPageView();
   ASSERT_TRUE(pCurrent);
   EXPECT_EQ(pCurrent->GetPage()->GetPageIndex(), 1);
+}
+
+TEST_F(LinkToolsTest, PageCloseActionsAskFirstAndCopiedLinksPasteAsOneStep) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 500 200 540] /Border [0 0 1] "
+                         "/QuadPoints [100 540 200 540 200 500 100 500] /Dest [3 0 R /Fit] "
+                         "/AA << /PC << /S /URI /URI (https://example.org/closed) >> >> >>"}));
+  Host()->SetCurrentToolByName("Hand", 1);
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  std::vector<std::vector<std::string>> started;
+  ProgramLauncher saved = GetProgramLauncher();
+  GetProgramLauncher() = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return TRUE;
+  };
+  // Only "PC" is there: opening runs nothing, closing asks first.
+  pHandler->OnPageOpen(View(0), links[0]);
+  EXPECT_TRUE(started.empty());
+  modal_.QueueMessageBoxAnswer(IDNO);
+  pHandler->OnPageClose(View(0), links[0]);
+  EXPECT_TRUE(started.empty());
+  modal_.QueueMessageBoxAnswer(IDYES);
+  pHandler->OnPageClose(View(0), links[0]);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].back(), "https://example.org/closed");
+  GetProgramLauncher() = saved;
+
+  // Copied and pasted elsewhere: the quadrilateral keeps its shape.
+  std::unique_ptr<CXML_Element> pRecord(pHandler->CopyAnnot(links[0]));
+  ASSERT_TRUE(pRecord);
+  CReader_Annot* pPasted = pHandler->PasteAnnot(pRecord.get(), Page(0), CFX_FloatRect(300, 200, 400, 240));
+  CPDE_LinkAnnot* pCopy = AsLinkAnnot(pPasted);
+  ASSERT_TRUE(pCopy);
+  std::vector<CFX_PointF> before, after;
+  links[0]->GetQuadPoints(before);
+  pCopy->GetQuadPoints(after);
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_NEAR(after[1].x - after[0].x, before[1].x - before[0].x, 0.01);
+  EXPECT_NEAR(after[0].y - after[2].y, before[0].y - before[2].y, 0.01);
+  EXPECT_GT(after[0].x, 250);
+  EXPECT_TRUE(pCopy->GetDest());
+  EXPECT_EQ(PageLinks().size(), 2u);
+  Undo()->Undo(Doc());
+  EXPECT_EQ(PageLinks().size(), 1u);
 }
 
 }  // namespace
