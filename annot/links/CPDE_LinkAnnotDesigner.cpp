@@ -221,19 +221,7 @@ void CPDE_LinkAnnotDesigner::InvalidatePointsArea(IPDE_PageView* pPageView, CPDE
                                                   const std::vector<CFX_PointF>& points) {
   if (points.empty() || !pPageView)
     return;
-  FX_RECT box;
-  for (size_t i = 0; i < points.size(); ++i) {
-    int x = 0, y = 0;
-    pLink->PageToDevicePoint(pPageView, points[i].x, points[i].y, x, y);
-    if (i == 0) {
-      box = FX_RECT(x, y, x, y);
-    } else {
-      box.left = std::min(box.left, x);
-      box.top = std::min(box.top, y);
-      box.right = std::max(box.right, x);
-      box.bottom = std::max(box.bottom, y);
-    }
-  }
+  const FX_RECT box = links::DeviceBoxOfPoints(pPageView, points);
   annot::InvalidateDeviceRect(pPageView, annot::Inflated(box, 5));
 }
 
@@ -346,21 +334,7 @@ int CPDE_LinkAnnotDesigner::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pA
   CentreOffset(record.startRect, curRect, dx, dy);
   std::vector<CFX_PointF> points;
   pLink->GetQuadPoints(points);
-  FX_RECT box;
-  for (size_t i = 0; i < points.size(); ++i) {
-    int x = 0, y = 0;
-    pLink->PageToDevicePoint(pPageView, points[i].x, points[i].y, x, y);
-    x += dx;
-    y += dy;
-    if (i == 0) {
-      box = FX_RECT(x, y, x, y);
-    } else {
-      box.left = std::min(box.left, x);
-      box.top = std::min(box.top, y);
-      box.right = std::max(box.right, x);
-      box.bottom = std::max(box.bottom, y);
-    }
-  }
+  const FX_RECT box = links::DeviceBoxOfPoints(pPageView, points, dx, dy);
   if (bFirst)
     record.lastBox = box;
   else
@@ -387,22 +361,11 @@ void CPDE_LinkAnnotDesigner::OnEndMove(IPDE_PageView* pPageView, CReader_Annot* 
   if (IPDE_Annot* pBase = GetBaseAnnot(m_pApp))
     pBase->ClearDragMark();
   const CFX_PointF offset = PageOffset(pPageView, dx, dy);
-  const FX_RECT before = DeviceRectOf(pPageView, pLink);
-  IPDE_PEPage* pPage = pLink->GetPage();
-  auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink);
-  pItem->SetDescription(u"Move Link");
   std::vector<CFX_PointF> points;
   pLink->GetQuadPoints(points);
   for (CFX_PointF& p : points)
     p = CFX_PointF(p.x + offset.x, p.y + offset.y);
-  pLink->SetQuadPoints(points);
-  pLink->ResetAppearance();
-  pItem->CaptureNew(pLink);
-  AddUndo(pPage, pItem);
-  if (pPage)
-    pPage->UpdateAnnotInOtherViews(nullptr, pLink);
-  links::RepaintDeviceArea(pPageView, annot::UnionOf(before, DeviceRectOf(pPageView, pLink)), 5);
-  links::MarkModified(pPage);
+  CommitQuad(pPageView, pLink, points, u"Move Link");
 }
 
 FX_RECT CPDE_LinkAnnotDesigner::ResizeRect(const FX_RECT& start, int nGrip, int x, int y, bool bKeepSquare) {
@@ -555,13 +518,18 @@ void CPDE_LinkAnnotDesigner::OnEndResize(IPDE_PageView* pPageView, CReader_Annot
   const int nA = nGrip - 3;
   if (nA < 0 || nA >= static_cast<int>(points.size()))
     return;
-  const FX_RECT before = DeviceRectOf(pPageView, pLink);
-  IPDE_PEPage* pPage = pLink->GetPage();
-  auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink);
-  pItem->SetDescription(u"Change Link");
   float px = 0, py = 0;
   pPageView->DevicePointToPage(m_LastVertex.x, m_LastVertex.y, px, py);
   points[nA] = CFX_PointF(px, py);
+  CommitQuad(pPageView, pLink, points, u"Change Link");
+}
+
+void CPDE_LinkAnnotDesigner::CommitQuad(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink,
+                                        const std::vector<CFX_PointF>& points, const CFX_WideString& description) {
+  const FX_RECT before = DeviceRectOf(pPageView, pLink);
+  IPDE_PEPage* pPage = pLink->GetPage();
+  auto* pItem = new CPDE_LinkAnnotUndoResize(pPage, pLink);
+  pItem->SetDescription(description);
   pLink->SetQuadPoints(points);
   pLink->ResetAppearance();
   pItem->CaptureNew(pLink);

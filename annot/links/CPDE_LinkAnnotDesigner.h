@@ -95,6 +95,10 @@ class CPDE_LinkAnnotDesigner : public IPDE_AnnotDesigner {
   void Refresh(CReader_Annot* pAnnot);
   void CommitLinkRect(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink, const FX_RECT& oldRect,
                       const FX_RECT& newRect, int bChange);
+  // The quadrilateral takes the points as one undo step with the
+  // description, repainted in every view.
+  void CommitQuad(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink, const std::vector<CFX_PointF>& points,
+                  const CFX_WideString& description);
   void DrawQuadEdges(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, CPDE_LinkAnnot* pLink, COLORREF color,
                      int bFocus);
   void InvalidatePointsArea(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink, const std::vector<CFX_PointF>& points);

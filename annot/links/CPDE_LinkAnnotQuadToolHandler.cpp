@@ -217,19 +217,7 @@ void CPDE_LinkAnnotQuadToolHandler::CreateQuadLink() {
   IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
   if (!pDoc || m_Corners.size() < 4)
     return;
-  FX_RECT box;
-  for (size_t i = 0; i < m_Corners.size(); ++i) {
-    int x = 0, y = 0;
-    pPageView->PagePointToDevice(m_Corners[i].x, m_Corners[i].y, x, y);
-    if (i == 0) {
-      box = FX_RECT(x, y, x, y);
-    } else {
-      box.left = std::min(box.left, x);
-      box.top = std::min(box.top, y);
-      box.right = std::max(box.right, x);
-      box.bottom = std::max(box.bottom, y);
-    }
-  }
+  const FX_RECT box = links::DeviceBoxOfPoints(pPageView, m_Corners);
   if (box.Width() <= 6 && box.Height() <= 6)
     return;
   CFX_FloatRect rect;

@@ -1,5 +1,7 @@
 #include "annot/links/link_paint.h"
 
+#include <algorithm>
+
 #include "annot/framework/raster_ops.h"
 #include "annot/links/CPDE_LinkAnnot.h"
 #include "api/IPDE_Annot.h"
@@ -60,6 +62,25 @@ void DrawQuadOutlineXor(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink, int dx,
     d.y += dy;
     pBase->AddDragMarkPoint(pPageView, d, i == 0 ? 6 : 2, 2);
   }
+}
+
+FX_RECT DeviceBoxOfPoints(IPDE_PageView* pPageView, const std::vector<CFX_PointF>& points, int dx, int dy) {
+  FX_RECT box;
+  for (size_t i = 0; pPageView && i < points.size(); ++i) {
+    int x = 0, y = 0;
+    pPageView->PagePointToDevice(points[i].x, points[i].y, x, y);
+    x += dx;
+    y += dy;
+    if (i == 0) {
+      box = FX_RECT(x, y, x, y);
+    } else {
+      box.left = std::min(box.left, x);
+      box.top = std::min(box.top, y);
+      box.right = std::max(box.right, x);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
 }
 
 void RepaintPageArea(IPDE_PEPage* pPage, const CFX_FloatRect& rect, float grow) {

@@ -30,6 +30,9 @@ void DrawGeometricLine(CFX_RenderDevice* pDevice, int x0, int y0, int x1, int y1
 // The link's quadrilateral moved by (dx, dy) device pixels, as the drag
 // outline of the page view (replacing the previous one).
 void DrawQuadOutlineXor(IPDE_PageView* pPageView, CPDE_LinkAnnot* pLink, int dx, int dy);
+// The device box of page points in the page view, moved by (dx, dy)
+// pixels; empty without points.
+FX_RECT DeviceBoxOfPoints(IPDE_PageView* pPageView, const std::vector<CFX_PointF>& points, int dx = 0, int dy = 0);
 // Repaints the page rectangle grown by `grow` units in every view of the
 // page.
 void RepaintPageArea(IPDE_PEPage* pPage, const CFX_FloatRect& rect, float grow);

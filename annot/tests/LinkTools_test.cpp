@@ -71,6 +71,21 @@ TEST(LinkDesignerRule, ResizesByGripsWithAndWithoutShift) {
   EXPECT_EQ(CPDE_LinkAnnotDesigner::GripAtPoint(start, PDE_Point{107, 100}), 0);
 }
 
+// Programs the desktop would start are recorded instead while it lives.
+class LaunchRecorder {
+ public:
+  explicit LaunchRecorder(std::vector<std::vector<std::string>>& started) : saved_(GetProgramLauncher()) {
+    GetProgramLauncher() = [&started](const std::vector<std::string>& argv) {
+      started.push_back(argv);
+      return TRUE;
+    };
+  }
+  ~LaunchRecorder() { GetProgramLauncher() = saved_; }
+
+ private:
+  ProgramLauncher saved_;
+};
+
 class LinkToolsTest : public FreeTextFixture {
  protected:
   CPE_Preview* OpenLinks(const std::vector<std::string>& raw = {}) {
@@ -370,11 +385,7 @@ TEST_F(LinkToolsTest, APressedLinkInvertsInsideItsQuadrilateralWhileHeldAndAWebL
 
   // Released, the web address is asked for first; refused, nothing starts.
   std::vector<std::vector<std::string>> started;
-  ProgramLauncher saved = GetProgramLauncher();
-  GetProgramLauncher() = [&](const std::vector<std::string>& argv) {
-    started.push_back(argv);
-    return TRUE;
-  };
+  LaunchRecorder recorder(started);
   modal_.QueueMessageBoxAnswer(IDNO);
   pHandler->OnLButtonUp(pView, pLink, 0, in);
   EXPECT_TRUE(started.empty());
@@ -386,7 +397,6 @@ TEST_F(LinkToolsTest, APressedLinkInvertsInsideItsQuadrilateralWhileHeldAndAWebL
   pHandler->OnLButtonUp(pView, pLink, 0, PDE_Point{corner.x + 3, corner.y + 3});
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].back(), "https://example.org/a");
-  GetProgramLauncher() = saved;
 }
 
 TEST_F(LinkToolsTest, FourClicksMakeAQuadrilateralLinkAndSmallOrAbandonedOnesMakeNone) {
@@ -623,11 +633,7 @@ TEST_F(LinkToolsTest, PageCloseActionsAskFirstAndCopiedLinksPasteAsOneStep) {
   std::vector<CPDE_LinkAnnot*> links = PageLinks();
   ASSERT_EQ(links.size(), 1u);
   std::vector<std::vector<std::string>> started;
-  ProgramLauncher saved = GetProgramLauncher();
-  GetProgramLauncher() = [&](const std::vector<std::string>& argv) {
-    started.push_back(argv);
-    return TRUE;
-  };
+  LaunchRecorder recorder(started);
   // Only "PC" is there: opening runs nothing, closing asks first.
   pHandler->OnPageOpen(View(0), links[0]);
   EXPECT_TRUE(started.empty());
@@ -638,7 +644,6 @@ TEST_F(LinkToolsTest, PageCloseActionsAskFirstAndCopiedLinksPasteAsOneStep) {
   pHandler->OnPageClose(View(0), links[0]);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].back(), "https://example.org/closed");
-  GetProgramLauncher() = saved;
 
   // Copied and pasted elsewhere: the quadrilateral keeps its shape.
   std::unique_ptr<CXML_Element> pRecord(pHandler->CopyAnnot(links[0]));
