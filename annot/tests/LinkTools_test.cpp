@@ -144,6 +144,26 @@ class LinkToolsTest : public FreeTextFixture {
     ASSERT_TRUE(pDlg);
     pDlg->CheckRadioButton(6701, 6705, id);
   }
+  // The go-to-page dialog that is open, or null.
+  static CPDE_CMDlg_GotoPageDlg* OpenGotoPageDialog() {
+    CPDE_CMDlg_GotoPageDlg* pGoto = nullptr;
+    for (QWidget* p : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<CPDE_CMDlg_GotoPageDlg*>(p); d && d->IsWindowAlive())
+        pGoto = d;
+    return pGoto;
+  }
+  // A rectangle link dragged on page 1 whose Create Link goes on to a page
+  // view: the go-to-page dialog it opened.
+  CPDE_CMDlg_GotoPageDlg* StartPageViewStep() {
+    Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+    EXPECT_TRUE(WithModal(
+        [&](QWidget* pDialog) {
+          Check(pDialog, 6701);
+          Click(pDialog, 6706);
+        },
+        [&] { Drag(100, 500, 300, 540); }));
+    return OpenGotoPageDialog();
+  }
   // A drag with the rectangle tool from one page point to another on page 1.
   void Drag(float x0, float y0, float x1, float y1, UINT flags = 0) {
     CPDE_LinkAnnotRectToolHandler* pTool = Links()->GetRectTool();
@@ -245,18 +265,8 @@ TEST_F(LinkToolsTest, ANamedPositionKeepsItsKeysBytesAndIsOneCreateLinkStep) {
 
 TEST_F(LinkToolsTest, GoingToAPageViewWritesTheTargetPagesReference) {
   ASSERT_TRUE(OpenLinks());
-  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
-  EXPECT_TRUE(WithModal(
-      [&](QWidget* pDialog) {
-        Check(pDialog, 6701);
-        Click(pDialog, 6706);
-      },
-      [&] { Drag(100, 500, 300, 540); }));
   // The go-to-page dialog is modeless: the user turns to page 2 and sets it.
-  CPDE_CMDlg_GotoPageDlg* pGoto = nullptr;
-  for (QWidget* p : QApplication::topLevelWidgets())
-    if (auto* d = dynamic_cast<CPDE_CMDlg_GotoPageDlg*>(p); d && d->IsWindowAlive())
-      pGoto = d;
+  CPDE_CMDlg_GotoPageDlg* pGoto = StartPageViewStep();
   ASSERT_TRUE(pGoto);
   std::vector<CPDE_LinkAnnot*> links = PageLinks();
   ASSERT_EQ(links.size(), 1u);
@@ -463,11 +473,7 @@ TEST_F(LinkToolsTest, FourClicksMakeAQuadrilateralLinkAndSmallOrAbandonedOnesMak
   std::vector<CPDE_LinkAnnot*> links = PageLinks();
   ASSERT_EQ(links.size(), 1u);
   EXPECT_TRUE(links[0]->HasQuadPoints());
-  bool stepping = false;
-  for (QWidget* p : QApplication::topLevelWidgets())
-    if (auto* d = dynamic_cast<CPDE_CMDlg_GotoPageDlg*>(p); d && d->IsWindowAlive())
-      stepping = true;
-  EXPECT_TRUE(stepping);
+  EXPECT_TRUE(OpenGotoPageDialog());
 }
 
 TEST_F(LinkToolsTest, CreateLinkKeepsItsSettingsAndKeepsTheThicknessInRange) {
@@ -564,17 +570,7 @@ TEST_F(LinkToolsTest, InDesignModeLinksShowOutlinesInTheirColourXorAAAAAA) {
 TEST_F(LinkToolsTest, AViewInAnotherDocumentGivesAGoToRWithTheRelativePathAndItsPageNumber) {
   ASSERT_TRUE(OpenLinks());
   IPDE_PEDocument* pSource = Doc();
-  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
-  EXPECT_TRUE(WithModal(
-      [&](QWidget* pDialog) {
-        Check(pDialog, 6701);
-        Click(pDialog, 6706);
-      },
-      [&] { Drag(100, 500, 300, 540); }));
-  CPDE_CMDlg_GotoPageDlg* pGoto = nullptr;
-  for (QWidget* p : QApplication::topLevelWidgets())
-    if (auto* d = dynamic_cast<CPDE_CMDlg_GotoPageDlg*>(p); d && d->IsWindowAlive())
-      pGoto = d;
+  CPDE_CMDlg_GotoPageDlg* pGoto = StartPageViewStep();
   ASSERT_TRUE(pGoto);
   // The user opens another file beside this one and sets its second page.
   ASSERT_TRUE(app_->OpenDocumentFile(fvtest::W(WriteFile("target.pdf", FreeTextDoc({}, 0, 3)))));
