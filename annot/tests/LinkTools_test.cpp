@@ -28,6 +28,9 @@
 #include "annot/links/CPDE_LinkAnnotQuadToolHandler.h"
 #include "annot/links/CPDE_LinkAnnotRectToolHandler.h"
 #include "annot/tests/FreeTextFixture.h"
+#include "api/CDataType.h"
+#include "api/IPDE_Tool.h"
+#include "api/IReader_MousePtHandler.h"
 #include "app/dialogs/common/CPDE_CMDlg_GotoPageDlg.h"
 #include "app/core/url_services.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
@@ -565,6 +568,10 @@ TEST_F(LinkToolsTest, InDesignModeLinksShowOutlinesInTheirColourXorAAAAAA) {
   Doc()->SetFocusAnnot(links[0], 0);
   EXPECT_EQ(colours(links[0], links[0]->GetAnnotRect().left), (std::set<uint32_t>{0x55AAAA}));
   EXPECT_EQ(pHandler->IsCommandEnabled("Link", 8), 1);
+  // Command 8 is refused once any selected link is a quadrilateral.
+  links[1]->SetQuadPoints({{100, 400}, {300, 400}, {300, 300}, {100, 300}});
+  Doc()->AddSelectedAnnot(links[1]);
+  EXPECT_EQ(pHandler->IsCommandEnabled("Link", 8), 0);
 }
 
 TEST_F(LinkToolsTest, AViewInAnotherDocumentGivesAGoToRWithTheRelativePathAndItsPageNumber) {
@@ -658,6 +665,56 @@ TEST_F(LinkToolsTest, PageCloseActionsAskFirstAndCopiedLinksPasteAsOneStep) {
   EXPECT_EQ(PageLinks().size(), 2u);
   Undo()->Undo(Doc());
   EXPECT_EQ(PageLinks().size(), 1u);
+}
+
+TEST_F(LinkToolsTest, ACancelledPageViewStepShowsCreateLinkAgainWhoseCancelDeletesTheLink) {
+  ASSERT_TRUE(OpenLinks());
+  CPDE_CMDlg_GotoPageDlg* pGoto = StartPageViewStep();
+  ASSERT_TRUE(pGoto);
+  ASSERT_EQ(PageLinks().size(), 1u);
+  std::string caption;
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        caption = pDialog->windowTitle().toStdString();
+        Click(pDialog, 6707);
+      },
+      [&] { QMetaObject::invokeMethod(pGoto->GetDlgItem(2), "click"); }));
+  EXPECT_EQ(caption, "Create Link");
+  EXPECT_TRUE(PageLinks().empty());
+  EXPECT_FALSE(Undo()->CanUndo(Doc()));
+}
+
+TEST_F(LinkToolsTest, ALinkOverAPlainTextWebAddressTakesTheClickBeforeTheTextLink) {
+  const std::string content =
+      "BT /F1 12 Tf 72 700 Td (https://example.org/under) Tj 0 -100 Td (https://example.org/bare) Tj ET\n";
+  const std::string bytes = fvtest::MakePdfBytes({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R "
+      "/Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R] >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+      "<< /Type /Annot /Subtype /Link /Rect [60 690 300 720] /Border [0 0 0] "
+      "/A << /S /URI /URI (https://example.org/annot) >> >>",
+  });
+  SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
+  ASSERT_TRUE(OpenFreeText(bytes));
+  Host()->SetCurrentToolByName("Hand", 1);
+  IPDE_Tool* pTool = Host()->GetCurrentTool();
+  ASSERT_TRUE(pTool);
+  IReader_MousePtHandler* pMouse = pTool->GetMousePtHandlerMgr();
+  ASSERT_TRUE(pMouse);
+  IPDE_PageView* pView = View(0);
+  const PDE_Point over = DeviceAt(pView, 120, 704);
+  CDataType* pHit = pMouse->HitTest(pView, over.x, over.y);
+  ASSERT_TRUE(pHit);
+  EXPECT_NE(pHit->GetDataType(), "TextLink");
+  EXPECT_TRUE(AsLinkAnnot(dynamic_cast<CReader_Annot*>(pHit)));
+  // The bare address below is the text link's.
+  const PDE_Point bare = DeviceAt(pView, 120, 604);
+  CDataType* pBare = pMouse->HitTest(pView, bare.x, bare.y);
+  if (pBare)
+    EXPECT_FALSE(AsLinkAnnot(dynamic_cast<CReader_Annot*>(pBare)));
 }
 
 }  // namespace
