@@ -168,9 +168,9 @@ class LinkToolsTest : public FreeTextFixture {
     return OpenGotoPageDialog();
   }
   // A drag with the rectangle tool from one page point to another on page 1.
-  void Drag(float x0, float y0, float x1, float y1, UINT flags = 0) {
+  void Drag(float x0, float y0, float x1, float y1, UINT flags = 0, int nPage = 0) {
     CPDE_LinkAnnotRectToolHandler* pTool = Links()->GetRectTool();
-    IPDE_PageView* pView = View(0);
+    IPDE_PageView* pView = View(nPage);
     pTool->OnLButtonDown(pView, flags, DeviceAt(pView, x0, y0));
     pTool->OnMouseMove(pView, flags, DeviceAt(pView, x1, y1));
     pTool->OnLButtonUp(pView, flags, DeviceAt(pView, x1, y1));
@@ -715,6 +715,44 @@ TEST_F(LinkToolsTest, ALinkOverAPlainTextWebAddressTakesTheClickBeforeTheTextLin
   CDataType* pBare = pMouse->HitTest(pView, bare.x, bare.y);
   if (pBare)
     EXPECT_FALSE(AsLinkAnnot(dynamic_cast<CReader_Annot*>(pBare)));
+}
+
+TEST_F(LinkToolsTest, ANewLinkTurnsWithItsPageAndTheViewAndShiftMakesItSquare) {
+  without_.insert("Link");
+  SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
+  SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({}, 90, 2)));
+  if (IReader_RegistryManager* pRegistry = Host()->GetRegistryManager())
+    pRegistry->DeleteSection(kSection);
+  // Page 2 has "Rotate" 90; the view turns a quarter more.
+  Frame()->GetActiveView()->GetPreview()->RotateClockwise();
+  Frame()->GetActiveView()->GetPreview()->FinishRendering();
+  ASSERT_EQ(DocView()->GetRotation(), 1);
+  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+  auto keep = [&](QWidget* pDialog) {
+    Check(pDialog, 6701);
+    Click(pDialog, 6706);
+  };
+  EXPECT_TRUE(WithModal(keep, [&] { Drag(100, 300, 200, 400, 0, 1); }));
+  std::vector<CPDE_LinkAnnot*> links = PageLinks(1);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0]->GetAnnotDict()->GetInteger("Rotate"), 180);
+  // Shift: the smaller extent wins, from the start point, in either direction.
+  IPDE_PageView* pView = View(0);
+  const PDE_Point start = DeviceAt(pView, 300, 400);
+  CPDE_LinkAnnotRectToolHandler* pTool = Links()->GetRectTool();
+  EXPECT_TRUE(WithModal(keep, [&] {
+    pTool->OnLButtonDown(pView, MK_SHIFT, start);
+    pTool->OnMouseMove(pView, MK_SHIFT, PDE_Point{start.x - 80, start.y + 30});
+    const FX_RECT dragged = pTool->GetDragRect();
+    EXPECT_EQ(dragged, FX_RECT(start.x - 30, start.y, start.x, start.y + 30));
+    pTool->OnLButtonUp(pView, MK_SHIFT, PDE_Point{start.x - 80, start.y + 30});
+  }));
+  links = PageLinks(0);
+  ASSERT_EQ(links.size(), 1u);
+  const CFX_FloatRect r = links[0]->GetAnnotRect();
+  EXPECT_NEAR(r.Width(), r.Height(), 0.5f);
+  EXPECT_GT(r.Width(), 20);
 }
 
 }  // namespace
