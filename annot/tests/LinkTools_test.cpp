@@ -21,6 +21,7 @@
 
 #include "annot/links/CPDE_LinkAnnot.h"
 #include "annot/links/CPDE_LinkAnnotDesigner.h"
+#include "annot/links/CPDE_LinkAnnotDlgAppearance.h"
 #include "annot/links/CPDE_LinkAnnotDlgCreate.h"
 #include "annot/links/CPDE_LinkAnnotDlgNamedPosition.h"
 #include "annot/links/CPDE_LinkAnnotHandler.h"
@@ -753,6 +754,38 @@ TEST_F(LinkToolsTest, ANewLinkTurnsWithItsPageAndTheViewAndShiftMakesItSquare) {
   const CFX_FloatRect r = links[0]->GetAnnotRect();
   EXPECT_NEAR(r.Width(), r.Height(), 0.5f);
   EXPECT_GT(r.Width(), 20);
+}
+
+// A selection with fixed keys.
+class KeySource : public IRP_PropertySource {
+ public:
+  explicit KeySource(std::vector<CFX_ByteString> keys) : keys_(std::move(keys)) {}
+  int GetAll(std::vector<CFX_ByteString>& keys) override {
+    keys = keys_;
+    return static_cast<int>(keys.size());
+  }
+
+ private:
+  std::vector<CFX_ByteString> keys_;
+};
+
+TEST_F(LinkToolsTest, TheLinkPageOfThePropertiesBoxAppliesToLinksOnly) {
+  ASSERT_TRUE(OpenLinks());
+  CPDE_LinkAnnotDlgAppearance* pPage = Links()->GetAppearancePage();
+  ASSERT_TRUE(pPage);
+  CFX_WideString caption;
+  pPage->GetCaption(caption);
+  EXPECT_EQ(caption, CFX_WideString(u"Link Apperance"));
+  struct Case {
+    int kind;
+    std::vector<CFX_ByteString> keys;
+    int applies;
+  } cases[] = {{0, {"Link"}, 1}, {0, {}, 1}, {0, {"Link", "Square"}, 0}, {1, {"Link"}, 0}};
+  for (const Case& c : cases) {
+    KeySource source(c.keys);
+    EXPECT_EQ(pPage->IsApplicable(c.kind, &source), c.applies) << c.kind << " " << c.keys.size();
+  }
+  EXPECT_EQ(pPage->CreatePage(nullptr), 0);
 }
 
 }  // namespace
