@@ -788,5 +788,39 @@ TEST_F(LinkToolsTest, TheLinkPageOfThePropertiesBoxAppliesToLinksOnly) {
   EXPECT_EQ(pPage->CreatePage(nullptr), 0);
 }
 
+TEST_F(LinkToolsTest, AQuadrilateralCornerDragStopsAtThePageEdgeAndUndoesExactly) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 500 300 600] /Border [0 0 1] "
+                         "/QuadPoints [110.25 590.5 290 600 300 500 100 510] >>"}));
+  Host()->SetCurrentToolByName("Annot", 1);
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  CPDE_LinkAnnot* pLink = links[0];
+  IPDE_PageView* pView = View(0);
+  std::vector<CFX_PointF> before;
+  pLink->GetQuadPoints(before);
+  // Corner P0 is taken within 9 pixels, the body beyond.
+  const PDE_Point p0 = DeviceAt(pView, 110.25f, 590.5f);
+  EXPECT_EQ(pHandler->HitTestGrip(pView, pLink, PDE_Point{p0.x + 8, p0.y}), 3);
+  EXPECT_EQ(pHandler->HitTestGrip(pView, pLink, PDE_Point{p0.x + 10, p0.y}), 1);
+  // Dragged far past the page's top-left, the corner stops at the corner of
+  // the page.
+  pHandler->GetDesigner()->OnLButtonDown(pView, pLink, 0, p0);
+  const PDE_Point far{p0.x - 5000, p0.y - 5000};
+  pHandler->OnResizing(pView, pLink, 3, p0, p0, far, 1);
+  pHandler->OnEndResize(pView, pLink, 3, p0, far);
+  std::vector<CFX_PointF> after;
+  pLink->GetQuadPoints(after);
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_NEAR(after[0].x, 0, 1);
+  EXPECT_NEAR(after[0].y, 800, 1);
+  EXPECT_EQ(after[2], before[2]);
+  EXPECT_EQ(TopUndoText(), "Change Link");
+  Undo()->Undo(Doc());
+  std::vector<CFX_PointF> undone;
+  pLink->GetQuadPoints(undone);
+  EXPECT_EQ(undone, before);
+}
+
 }  // namespace
 }  // namespace annottest
