@@ -19,6 +19,8 @@
 #include <memory>
 #include <set>
 
+#include "annot/framework/CPDE_AnnotHandlerMgr.h"
+#include "annot/framework/CPDE_AnnotModule.h"
 #include "annot/links/CPDE_LinkAnnot.h"
 #include "annot/links/CPDE_LinkAnnotDesigner.h"
 #include "annot/links/CPDE_LinkAnnotDlgAppearance.h"
@@ -820,6 +822,29 @@ TEST_F(LinkToolsTest, AQuadrilateralCornerDragStopsAtThePageEdgeAndUndoesExactly
   std::vector<CFX_PointF> undone;
   pLink->GetQuadPoints(undone);
   EXPECT_EQ(undone, before);
+}
+
+TEST_F(LinkToolsTest, SeveralLinksArrangedTogetherAreOneUndoStep) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 600 200 650] /Border [0 0 1] >>",
+                         "<< /Type /Annot /Subtype /Link /Rect [250 680 300 700] /Border [0 0 1] >>"}));
+  Host()->SetCurrentToolByName("Annot", 1);
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 2u);
+  for (CPDE_LinkAnnot* p : links)
+    Doc()->AddSelectedAnnot(p);
+  Doc()->SetFocusAnnot(links[0], 0);
+  auto* pBase = dynamic_cast<CPDE_AnnotModule*>(GetBaseAnnot(Host()));
+  ASSERT_TRUE(pBase && pBase->GetHandlerMgr());
+  const int steps = UndoSteps();
+  pBase->GetHandlerMgr()->OnCenterObjects(2);  // both ways, on the page
+  EXPECT_EQ(UndoSteps(), steps + 1);
+  const CFX_FloatRect a = links[0]->GetAnnotRect();
+  const CFX_FloatRect b = links[1]->GetAnnotRect();
+  EXPECT_NE(a, CFX_FloatRect(100, 600, 200, 650));
+  EXPECT_NEAR(b.left - a.left, 150, 1);  // moved together
+  Undo()->Undo(Doc());
+  EXPECT_EQ(links[0]->GetAnnotRect(), CFX_FloatRect(100, 600, 200, 650));
+  EXPECT_EQ(links[1]->GetAnnotRect(), CFX_FloatRect(250, 680, 300, 700));
 }
 
 }  // namespace
