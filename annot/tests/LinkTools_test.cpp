@@ -43,6 +43,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_String.h"
+#include "platform/ui/tool_feedback.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
@@ -845,6 +846,46 @@ TEST_F(LinkToolsTest, SeveralLinksArrangedTogetherAreOneUndoStep) {
   Undo()->Undo(Doc());
   EXPECT_EQ(links[0]->GetAnnotRect(), CFX_FloatRect(100, 600, 200, 650));
   EXPECT_EQ(links[1]->GetAnnotRect(), CFX_FloatRect(250, 680, 300, 700));
+}
+
+TEST_F(LinkToolsTest, CursorsShowTheHandTheGripsAndTheCornersOfTheFocusedLink) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 500 300 600] /Border [0 0 1] "
+                         "/QuadPoints [100 600 300 600 300 500 100 500] /Dest [3 0 R /Fit] >>",
+                         "<< /Type /Annot /Subtype /Link /Rect [100 300 300 400] /Border [0 0 1] >>"}));
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 2u);
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  IPDE_Annot* pBase = GetBaseAnnot(Host());
+  IPDE_PageView* pView = View(0);
+  HWND hWnd = pView->GetWindowHandle();
+  ASSERT_TRUE(hWnd);
+  auto cursor = [&] { return platform::GetWindowResourceCursor(hWnd); };
+  ASSERT_NE(pBase->GetCursor(1), pBase->GetCursor(4));
+  ASSERT_NE(pBase->GetCursor(0), pBase->GetCursor(1));
+  // The hand tool shows the pointing hand over a link.
+  Host()->SetCurrentToolByName("Hand", 1);
+  pHandler->OnMouseMove(pView, links[1], 0, DeviceAt(pView, 200, 350));
+  EXPECT_EQ(cursor(), pBase->GetCursor(0));
+  // Design mode: over the focused quadrilateral 10 pixels from a corner the
+  // move cursor, farther the arrow; a press 10 pixels away takes no corner.
+  Host()->SetCurrentToolByName("Annot", 1);
+  Doc()->AddSelectedAnnot(links[0]);
+  Doc()->SetFocusAnnot(links[0], 0);
+  const PDE_Point corner = DeviceAt(pView, 100, 600);
+  pHandler->OnMouseMove(pView, links[0], 0, PDE_Point{corner.x + 10, corner.y + 10});
+  EXPECT_EQ(cursor(), pBase->GetCursor(4));
+  pHandler->OnMouseMove(pView, links[0], 0, PDE_Point{corner.x + 20, corner.y + 20});
+  EXPECT_EQ(cursor(), pBase->GetCursor(1));
+  pHandler->OnLButtonDown(pView, links[0], 0, PDE_Point{corner.x + 10, corner.y + 10});
+  EXPECT_EQ(cursor(), pBase->GetCursor(1));
+  pHandler->OnLButtonDown(pView, links[0], 0, PDE_Point{corner.x + 8, corner.y + 8});
+  EXPECT_EQ(cursor(), pBase->GetCursor(4));
+  // The focused rectangle link: its top-left grip gives the diagonal cursor.
+  Doc()->ClearSelectedAnnots();
+  Doc()->AddSelectedAnnot(links[1]);
+  Doc()->SetFocusAnnot(links[1], 0);
+  pHandler->OnMouseMove(pView, links[1], 0, DeviceAt(pView, 100, 400));
+  EXPECT_EQ(cursor(), pBase->GetCursor(CPDE_LinkAnnotDesigner::CursorOfGrip(2)));
 }
 
 }  // namespace
