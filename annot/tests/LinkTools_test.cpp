@@ -888,5 +888,33 @@ TEST_F(LinkToolsTest, CursorsShowTheHandTheGripsAndTheCornersOfTheFocusedLink) {
   EXPECT_EQ(cursor(), pBase->GetCursor(CPDE_LinkAnnotDesigner::CursorOfGrip(2)));
 }
 
+TEST_F(LinkToolsTest, ADoubleClickNearTheEdgeMakesADefaultSizeLinkInsideTheVisiblePage) {
+  ASSERT_TRUE(OpenLinks());
+  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+  IPDE_PageView* pView = View(0);
+  CFX_FloatRect visible;
+  pView->GetVisiblePageRect(visible);
+  FX_RECT area;
+  pView->PageRectToDevice(visible.left, visible.right, visible.bottom, visible.top, area);
+  area.Normalize();
+  const PDE_Point at{area.right - 20, area.top + 100};
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        Check(pDialog, 6701);
+        Click(pDialog, 6706);
+      },
+      [&] { Links()->GetRectTool()->OnLButtonDblClk(pView, 0, at); }));
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  const CFX_FloatRect r = links[0]->GetAnnotRect();
+  FX_RECT device;
+  pView->PageRectToDevice(r.left, r.right, r.bottom, r.top, device);
+  device.Normalize();
+  EXPECT_NEAR(device.Width(), 100, 1);
+  EXPECT_NEAR(device.Height(), 30, 1);
+  EXPECT_NEAR(device.right, area.right, 1);
+  EXPECT_NEAR(device.top, at.y, 1);
+}
+
 }  // namespace
 }  // namespace annottest
