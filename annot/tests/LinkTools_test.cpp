@@ -916,5 +916,34 @@ TEST_F(LinkToolsTest, ADoubleClickNearTheEdgeMakesADefaultSizeLinkInsideTheVisib
   EXPECT_NEAR(device.top, at.y, 1);
 }
 
+TEST_F(LinkToolsTest, AWebLinkGetsItsAddressAndIsOneCreateLinkStep) {
+  ASSERT_TRUE(OpenLinks());
+  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        Check(pDialog, 6704);
+        // The address dialog opens over it.
+        QTimer::singleShot(30, [] {
+          QWidget* pUrl = QApplication::activeModalWidget();
+          auto* pBox = pUrl ? pUrl->findChild<QComboBox*>() : nullptr;
+          if (!pBox)
+            return;
+          pBox->setEditText(QStringLiteral(" https://example.org/made "));
+          if (auto* pDlg = dynamic_cast<platform::CDialog*>(pUrl))
+            pDlg->OnOK();
+        });
+        Click(pDialog, 6706);
+      },
+      [&] { Drag(100, 500, 300, 540); }));
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  CPDF_Dictionary* pAction = links[0]->GetLinkAction();
+  ASSERT_TRUE(pAction);
+  EXPECT_EQ(pAction->GetString("S"), "URI");
+  EXPECT_EQ(pAction->GetString("URI"), "https://example.org/made");
+  EXPECT_EQ(TopUndoText(), "Create Link");
+  EXPECT_EQ(Host()->GetRegistryManager()->GetInt(kSection, u"Action", -1), 3);
+}
+
 }  // namespace
 }  // namespace annottest
