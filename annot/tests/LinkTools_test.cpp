@@ -945,5 +945,35 @@ TEST_F(LinkToolsTest, AWebLinkGetsItsAddressAndIsOneCreateLinkStep) {
   EXPECT_EQ(Host()->GetRegistryManager()->GetInt(kSection, u"Action", -1), 3);
 }
 
+TEST_F(LinkToolsTest, WithoutNamedPositionsCreateLinkSaysSoAndStaysThenAFileIsLaunched) {
+  ASSERT_TRUE(OpenLinks());
+  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+  const size_t messages = modal_.MessageBoxCalls().size();
+  bool stayed = false;
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        Check(pDialog, 6702);
+        Click(pDialog, 6706);
+        stayed = pDialog->isVisible() && QApplication::activeModalWidget() == pDialog;
+        // The disabled file choice still works when checked (a stored
+        // "Action" 2 does that).
+        Check(pDialog, 6703);
+        modal_.QueueOpenFiles({u"/tmp/linked/notes.txt"});
+        Click(pDialog, 6706);
+      },
+      [&] { Drag(100, 500, 300, 540); }));
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), messages + 1);
+  EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().caption), "Error");
+  EXPECT_NE(fvtest::U8(modal_.MessageBoxCalls().back().text).find("No named position find!"), std::string::npos);
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  CPDF_Dictionary* pAction = links[0]->GetLinkAction();
+  ASSERT_TRUE(pAction);
+  EXPECT_EQ(pAction->GetString("S"), "Launch");
+  EXPECT_TRUE(pAction->KeyExist("F"));
+  EXPECT_EQ(TopUndoText(), "Create Link");
+}
+
 }  // namespace
 }  // namespace annottest
