@@ -140,11 +140,9 @@ int CPDE_LinkAnnotDesigner::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_An
   (void)hDC;
   (void)nOption;
   (void)nOption2;
-  CPDE_LinkAnnot* pLink = AsLinkAnnot(pAnnot);
-  if (!pLink || !pDevice)
+  CPDE_LinkAnnot* pLink = links::DrawLinkAppearance(pAnnot, pDevice, pMatrix);
+  if (!pLink)
     return 0;
-  if (!pLink->DrawAppearance(pDevice, pMatrix, 0, nullptr))
-    pLink->DrawBorder(pDevice, pMatrix, nullptr);
   COLORREF color = 0;
   pLink->GetColor(color);
   const COLORREF deco = (color ^ 0xAAAAAA) & 0xFFFFFF;

@@ -67,11 +67,9 @@ int CPDE_LinkAnnotFiller::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Anno
   (void)hDC;
   (void)nOption;
   (void)nOption2;
-  CPDE_LinkAnnot* pLink = AsLinkAnnot(pAnnot);
-  if (!pLink || !pDevice)
+  CPDE_LinkAnnot* pLink = links::DrawLinkAppearance(pAnnot, pDevice, pMatrix);
+  if (!pLink)
     return 0;
-  if (!pLink->DrawAppearance(pDevice, pMatrix, 0, nullptr))
-    pLink->DrawBorder(pDevice, pMatrix, nullptr);
   if (m_bPressed && m_pPressed == pAnnot)
     DrawHighlight(pPageView, pLink, pDevice);
   return 1;

@@ -35,6 +35,15 @@ IPDE_App* AppOf(IPDE_PageView* pPageView) {
 
 }  // namespace
 
+CPDE_LinkAnnot* DrawLinkAppearance(CReader_Annot* pAnnot, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix) {
+  CPDE_LinkAnnot* pLink = AsLinkAnnot(pAnnot);
+  if (!pLink || !pDevice)
+    return nullptr;
+  if (!pLink->DrawAppearance(pDevice, pMatrix, 0, nullptr))
+    pLink->DrawBorder(pDevice, pMatrix, nullptr);
+  return pLink;
+}
+
 void DrawXorLine(CFX_RenderDevice* pDevice, const PDE_Point& a, const PDE_Point& b) {
   StrokeLine(pDevice, static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x),
              static_cast<float>(b.y), 0, annot::R2_NOT);

@@ -12,6 +12,7 @@
 #include "engine/graphics/CFX_FloatRect.h"
 #include "platform/win_window_types.h"
 
+class CFX_Matrix;
 class CFX_RenderDevice;
 class CPDE_LinkAnnot;
 class CReader_Annot;
@@ -22,6 +23,9 @@ class IPDE_PageView;
 
 namespace links {
 
+// Draws the link's normal appearance (its border without one); the link,
+// or null when the annotation is none or there is no device.
+CPDE_LinkAnnot* DrawLinkAppearance(CReader_Annot* pAnnot, CFX_RenderDevice* pDevice, const CFX_Matrix* pMatrix);
 // The line between two device points with the pixels inverted (drawing it
 // twice restores them).
 void DrawXorLine(CFX_RenderDevice* pDevice, const PDE_Point& a, const PDE_Point& b);
