@@ -43,6 +43,7 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_String.h"
+#include "platform/ui/key_codes.h"
 #include "platform/ui/tool_feedback.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -973,6 +974,69 @@ TEST_F(LinkToolsTest, WithoutNamedPositionsCreateLinkSaysSoAndStaysThenAFileIsLa
   EXPECT_EQ(pAction->GetString("S"), "Launch");
   EXPECT_TRUE(pAction->KeyExist("F"));
   EXPECT_EQ(TopUndoText(), "Create Link");
+}
+
+// Keys held while it lives (a Qt::KeyboardModifiers value).
+class HeldKeys {
+ public:
+  explicit HeldKeys(int modifiers) { platform::SetModifierSource([modifiers] { return modifiers; }); }
+  ~HeldKeys() { platform::SetModifierSource({}); }
+};
+
+TEST_F(LinkToolsTest, ShiftResizesASquareAndALinkWithoutHeightByThePlainRule) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 500 175 537.5] /Border [0 0 1] >>",
+                         "<< /Type /Annot /Subtype /Link /Rect [100 300 200 300] /Border [0 0 1] >>"}));
+  Host()->SetCurrentToolByName("Annot", 1);
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 2u);
+  IPDE_PageView* pView = View(0);
+  HeldKeys shift(Qt::ShiftModifier);
+  // 100 x 50 pixels at 100 %: the bottom-right grip to 80 x 40 gives 80 x 80.
+  auto resize = [&](CPDE_LinkAnnot* pLink, const PDE_Point& grip, const PDE_Point& to) {
+    pHandler->GetDesigner()->OnLButtonDown(pView, pLink, 0, grip);
+    pHandler->OnResizing(pView, pLink, 6, grip, grip, to, 1);
+    pHandler->OnEndResize(pView, pLink, 6, grip, to);
+  };
+  const PDE_Point topLeft = DeviceAt(pView, 100, 537.5f);
+  const PDE_Point corner = DeviceAt(pView, 175, 500);
+  ASSERT_NEAR(corner.x - topLeft.x, 100, 1);
+  resize(links[0], corner, PDE_Point{topLeft.x + 80, topLeft.y + 40});
+  CFX_FloatRect r = links[0]->GetAnnotRect();
+  EXPECT_NEAR(r.Width(), r.Height(), 1);
+  EXPECT_NEAR(r.Width(), 60, 1);  // 80 pixels in points
+  // Without height the ratio is not kept: the grip goes where it is taken.
+  const PDE_Point flat = DeviceAt(pView, 200, 300);
+  resize(links[1], flat, PDE_Point{flat.x + 40, flat.y + 20});
+  r = links[1]->GetAnnotRect();
+  EXPECT_TRUE(std::isfinite(r.Width()) && std::isfinite(r.Height()));
+  EXPECT_NEAR(r.Width(), 130, 1);  // 100 points and 40 pixels
+  EXPECT_NEAR(r.Height(), 15, 1);
+}
+
+TEST_F(LinkToolsTest, CtrlZWithALinkToolUndoesAndCtrlShiftZRedoes) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 600 200 650] /Border [0 0 1] >>"}));
+  Host()->SetCurrentToolByName("Annot", 1);
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  Links()->GetHandler()->MoveLink(links[0], CFX_FloatRect(110, 500, 210, 550), u"Move Link");
+  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+  CPDE_LinkAnnotRectToolHandler* pTool = Links()->GetRectTool();
+  {
+    HeldKeys keys(Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(pTool->OnChar(26, 0), 0);
+    EXPECT_EQ(links[0]->GetAnnotRect(), CFX_FloatRect(110, 500, 210, 550));
+  }
+  {
+    HeldKeys keys(Qt::ControlModifier);
+    EXPECT_EQ(pTool->OnChar(26, 0), 1);
+    EXPECT_EQ(links[0]->GetAnnotRect(), CFX_FloatRect(100, 600, 200, 650));
+  }
+  {
+    HeldKeys keys(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Links()->GetQuadTool()->OnChar(26, 0), 1);
+    EXPECT_EQ(links[0]->GetAnnotRect(), CFX_FloatRect(110, 500, 210, 550));
+  }
 }
 
 }  // namespace
