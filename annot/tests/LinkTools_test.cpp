@@ -1039,5 +1039,39 @@ TEST_F(LinkToolsTest, CtrlZWithALinkToolUndoesAndCtrlShiftZRedoes) {
   }
 }
 
+TEST_F(LinkToolsTest, AQuadrilateralLinkDraggedShowsItsOwnOutlineAndMovesAllCorners) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 500 300 600] /Border [0 0 1] "
+                         "/QuadPoints [100 600 300 580 300 500 120 500] >>"}));
+  Host()->SetCurrentToolByName("Annot", 1);
+  CPDE_LinkAnnotHandler* pHandler = Links()->GetHandler();
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  CPDE_LinkAnnot* pLink = links[0];
+  IPDE_PageView* pView = View(0);
+  std::vector<CFX_PointF> before;
+  pLink->GetQuadPoints(before);
+  FX_RECT start;
+  pHandler->GetViewBBox(start, pView, pLink);
+  // The manager draws no frame for it: the link shows its own outline.
+  EXPECT_EQ(pHandler->DrawDragFrame(pView, pLink, start, start, 1), 1);
+  FX_RECT moved = start;
+  moved.Offset(40, 20);
+  EXPECT_EQ(pHandler->OnMoving(pView, pLink, start, start, 1), 1);
+  EXPECT_EQ(pHandler->OnMoving(pView, pLink, start, moved, 0), 1);
+  pHandler->OnEndMove(pView, pLink, start, moved);
+  std::vector<CFX_PointF> after;
+  pLink->GetQuadPoints(after);
+  ASSERT_EQ(after.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(after[i].x - before[i].x, 30, 0.01) << i;   // 40 pixels
+    EXPECT_NEAR(after[i].y - before[i].y, -15, 0.01) << i;  // 20 pixels down
+  }
+  EXPECT_EQ(TopUndoText(), "Move Link");
+  Undo()->Undo(Doc());
+  after.clear();
+  pLink->GetQuadPoints(after);
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
 }  // namespace annottest
