@@ -1073,5 +1073,33 @@ TEST_F(LinkToolsTest, AQuadrilateralLinkDraggedShowsItsOwnOutlineAndMovesAllCorn
   EXPECT_EQ(after, before);
 }
 
+TEST_F(LinkToolsTest, TheQuadrilateralToolPaintsItsRubberBandOverThePage) {
+  ASSERT_TRUE(OpenLinks());
+  Host()->SetCurrentToolByName("Quadrilateral Link Tool", 1);
+  CPDE_LinkAnnotQuadToolHandler* pTool = Links()->GetQuadTool();
+  IPDE_PageView* pView = View(0);
+  const PDE_Point a = DeviceAt(pView, 100, 500);
+  const PDE_Point b{a.x + 100, a.y};
+  pTool->OnLButtonDown(pView, 0, a);
+  pTool->OnLButtonUp(pView, 0, a);
+  pTool->OnMouseMove(pView, 0, b);
+  CFX_DIBitmap bitmap;
+  ASSERT_TRUE(bitmap.Create(1200, 1200, FXDIB_Rgb32));
+  bitmap.Clear(0xFFFFFFFF);
+  CFX_RenderDevice device;
+  device.Attach(&bitmap);
+  pTool->OnDraw(pView, &device, nullptr);
+  device.Detach();
+  // The band from the corner to the pointer inverts white to black.
+  EXPECT_EQ(bitmap.GetPixel(a.x + 50, a.y) & 0xFFFFFF, 0u);
+  EXPECT_EQ(bitmap.GetPixel(a.x + 50, a.y + 5) & 0xFFFFFF, 0xFFFFFFu);
+  // Another page view gets nothing.
+  bitmap.Clear(0xFFFFFFFF);
+  device.Attach(&bitmap);
+  pTool->OnDraw(View(1), &device, nullptr);
+  device.Detach();
+  EXPECT_EQ(bitmap.GetPixel(a.x + 50, a.y) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 }  // namespace
 }  // namespace annottest
