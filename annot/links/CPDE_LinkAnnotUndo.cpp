@@ -4,6 +4,8 @@
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PEPage.h"
 #include "engine/pdf/CPDF_Annot.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
 
 namespace {
 
@@ -22,6 +24,19 @@ CPDE_LinkAnnot* Find(IPDE_PEPage* pPage, CPDF_Dictionary* pDict) {
   return pPage && pDict ? dynamic_cast<CPDE_LinkAnnot*>(pPage->GetAnnotByDict(pDict)) : nullptr;
 }
 
+// True when another page holds the dictionary: the one its "P" names (a
+// move to another page rewrites "P"), so no other page needs loading.
+bool OnOtherPage(IPDE_PEPage* pPage, CPDF_Dictionary* pDict) {
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  CPDF_Document* pPDFDoc = pDoc ? pDoc->GetPDFDocument() : nullptr;
+  CPDF_Dictionary* pOwner = pDict ? pDict->GetDict("P") : nullptr;
+  if (!pPDFDoc || !pOwner)
+    return false;
+  const int nPage = pPDFDoc->GetPageIndex(pOwner);
+  IPDE_PEPage* pOther = nPage >= 0 && nPage != pPage->GetPageIndex() ? pDoc->GetPage(nPage) : nullptr;
+  return pOther && pOther->GetAnnotByDict(pDict);
+}
+
 }  // namespace
 
 void CPDE_LinkAnnotUndoCreate::Apply(int bPresent) {
@@ -29,8 +44,9 @@ void CPDE_LinkAnnotUndoCreate::Apply(int bPresent) {
     return;
   CPDE_LinkAnnot* pLink = Find(m_pPage, m_pDict);
   if (bPresent) {
-    // A dictionary that is on the page already is not added twice.
-    if (pLink)
+    // A dictionary on this page or another one of the document is not
+    // added a second time.
+    if (pLink || OnOtherPage(m_pPage, m_pDict))
       return;
     CReader_Annot* pAnnot = m_pPage->AddAnnotFromDict(m_pDict, -1);
     if (pAnnot && pAnnot->GetPDFAnnot())

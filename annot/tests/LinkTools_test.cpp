@@ -30,6 +30,7 @@
 #include "annot/links/CPDE_LinkAnnotModule.h"
 #include "annot/links/CPDE_LinkAnnotQuadToolHandler.h"
 #include "annot/links/CPDE_LinkAnnotRectToolHandler.h"
+#include "annot/links/CPDE_LinkAnnotUndo.h"
 #include "annot/tests/FreeTextFixture.h"
 #include "api/CDataType.h"
 #include "api/IPDE_Tool.h"
@@ -1099,6 +1100,23 @@ TEST_F(LinkToolsTest, TheQuadrilateralToolPaintsItsRubberBandOverThePage) {
   pTool->OnDraw(View(1), &device, nullptr);
   device.Detach();
   EXPECT_EQ(bitmap.GetPixel(a.x + 50, a.y) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(LinkToolsTest, UndoingACreationWhoseLinkLeftThePageDoesNothing) {
+  ASSERT_TRUE(OpenLinks({"<< /Type /Annot /Subtype /Link /Rect [100 600 200 650] /Border [0 0 1] >>"}));
+  std::vector<CPDE_LinkAnnot*> links = PageLinks();
+  ASSERT_EQ(links.size(), 1u);
+  CPDF_Dictionary* pDict = links[0]->GetAnnotDict();
+  auto* pItem = new CPDE_LinkAnnotUndoCreate(Page(0), pDict, 0);
+  // The link goes to page 2 before the creation is undone.
+  ASSERT_TRUE(Page(0)->MoveAnnotToPage(Page(1), links[0]));
+  pItem->Undo();
+  EXPECT_TRUE(Page(1)->GetAnnotByDict(pDict));
+  EXPECT_FALSE(Page(0)->GetAnnotByDict(pDict));
+  // Redo does not put a second copy anywhere while it lives on page 2.
+  pItem->Redo();
+  EXPECT_EQ(PageLinks(0).size() + PageLinks(1).size(), 1u);
+  pItem->Release();
 }
 
 }  // namespace
