@@ -1119,5 +1119,27 @@ TEST_F(LinkToolsTest, UndoingACreationWhoseLinkLeftThePageDoesNothing) {
   pItem->Release();
 }
 
+TEST_F(LinkToolsTest, ANewLinksRotateIsNotReducedModulo360) {
+  without_.insert("Link");
+  SetModuleFactory("LinkAnnot", &CPDE_LinkAnnotModule::Create);
+  SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
+  ASSERT_TRUE(OpenFreeText(FreeTextDoc({}, 270, 2)));
+  for (int i = 0; i < 3; ++i)
+    Frame()->GetActiveView()->GetPreview()->RotateClockwise();
+  Frame()->GetActiveView()->GetPreview()->FinishRendering();
+  ASSERT_EQ(DocView()->GetRotation(), 3);
+  Host()->SetCurrentToolByName("Rectangle Link Tool", 1);
+  EXPECT_TRUE(WithModal(
+      [&](QWidget* pDialog) {
+        Check(pDialog, 6701);
+        Click(pDialog, 6706);
+      },
+      [&] { Drag(100, 300, 200, 400, 0, 1); }));
+  std::vector<CPDE_LinkAnnot*> links = PageLinks(1);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0]->GetAnnotDict()->GetInteger("Rotate"), 540);
+  EXPECT_EQ(links[0]->GetRotate(), 180);
+}
+
 }  // namespace
 }  // namespace annottest
