@@ -7,6 +7,7 @@
 #include "annot/links/link_geometry.h"
 #include "api/IPDE_PEPage.h"
 #include "engine/core/CFX_ByteTextBuf.h"
+#include "engine/core/fx_pdf_string.h"
 #include "engine/doc/doc_tree.h"
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -71,27 +72,46 @@ CPDF_Object* SearchNode(CPDF_Dictionary* pNode, const CFX_ByteString& name, std:
   return nullptr;
 }
 
-void CollectNames(CPDF_Dictionary* pNode, std::vector<CFX_WideString>& out, std::set<CPDF_Dictionary*>& seen,
-                  int depth) {
+// Every key of the tree in order, as its bytes; visit returns false to
+// stop. A root without "Names" and "Kids" is the older plain dictionary of
+// names.
+template <typename Visit>
+bool CollectNames(CPDF_Dictionary* pNode, Visit& visit, std::set<CPDF_Dictionary*>& seen, int depth) {
   if (!pNode || depth > engine::detail::kMaxTreeDepth || !seen.insert(pNode).second)
-    return;
-  if (CPDF_Array* pNames = pNode->GetArray("Names")) {
+    return true;
+  CPDF_Array* pNames = pNode->GetArray("Names");
+  CPDF_Array* pKids = pNode->GetArray("Kids");
+  if (pNames) {
     const DWORD pairs = pNames->GetCount() / 2;
     for (DWORD i = 0; i < pairs; ++i) {
       CPDF_Object* pKey = Direct(pNames->GetElement(2 * i));
-      if (!pKey || !pKey->IsString())
-        continue;
-      const CFX_WideString text = pKey->GetUnicodeText();
-      if (!text.IsEmpty())
-        out.push_back(text);
+      if (pKey && pKey->IsString() && !visit(pKey->GetString()))
+        return false;
     }
   }
-  if (CPDF_Array* pKids = pNode->GetArray("Kids"))
-    for (DWORD i = 0; i < pKids->GetCount(); ++i) {
-      CPDF_Object* pKid = Direct(pKids->GetElement(i));
-      if (pKid && pKid->IsDictionary())
-        CollectNames(pKid->AsDictionary(), out, seen, depth + 1);
-    }
+  for (DWORD i = 0; pKids && i < pKids->GetCount(); ++i) {
+    CPDF_Object* pKid = Direct(pKids->GetElement(i));
+    if (pKid && pKid->IsDictionary() && !CollectNames(pKid->AsDictionary(), visit, seen, depth + 1))
+      return false;
+  }
+  if (!pNames && !pKids && depth == 0)
+    for (const CFX_ByteString& key : pNode->GetKeys())
+      if (DArrayOf(pNode->GetElement(key.AsStringView())) && !visit(key))
+        return false;
+  return true;
+}
+
+// The tree a listing walks: the category under "Names", or for "Dests" the
+// catalog's older dictionary when the document has no "Names".
+CPDF_Dictionary* ListingRoot(CPDF_Document* pDoc, const CFX_ByteString& category) {
+  CPDF_Dictionary* pRoot = pDoc ? pDoc->GetRoot() : nullptr;
+  if (!pRoot || category.IsEmpty())
+    return nullptr;
+  CPDF_Dictionary* pNames = pRoot->GetDict("Names");
+  CPDF_Dictionary* pTree = pNames ? pNames->GetDict(category.AsStringView()) : nullptr;
+  if (!pNames && category == "Dests")
+    pTree = pRoot->GetDict("Dests");
+  return pTree;
 }
 
 }  // namespace
@@ -202,18 +222,35 @@ CPDF_Object* CPDE_LinkAnnot::FindNamedDest(CPDF_Document* pDoc, const CFX_ByteSt
 
 bool CPDE_LinkAnnot::EnumNamedDests(CPDF_Document* pDoc, const CFX_ByteString& category,
                                     std::vector<CFX_WideString>& out) {
-  CPDF_Dictionary* pRoot = pDoc ? pDoc->GetRoot() : nullptr;
-  if (!pRoot || category.IsEmpty())
-    return false;
-  CPDF_Dictionary* pNames = pRoot->GetDict("Names");
-  CPDF_Dictionary* pTree = pNames ? pNames->GetDict(category.AsStringView()) : nullptr;
-  if (!pNames && category == "Dests")
-    pTree = pRoot->GetDict("Dests");
+  CPDF_Dictionary* pTree = ListingRoot(pDoc, category);
   if (!pTree)
     return false;
   std::set<CPDF_Dictionary*> seen;
-  CollectNames(pTree, out, seen, 0);
+  auto visit = [&out](const CFX_ByteString& key) {
+    const CFX_WideString text = PDF_DecodeText(key.AsStringView());
+    if (!text.IsEmpty())
+      out.push_back(text);
+    return true;
+  };
+  CollectNames(pTree, visit, seen, 0);
   return true;
+}
+
+CFX_ByteString CPDE_LinkAnnot::FindNamedDestKey(CPDF_Document* pDoc, const CFX_ByteString& category,
+                                                const CFX_WideString& name) {
+  CFX_ByteString found;
+  CPDF_Dictionary* pTree = ListingRoot(pDoc, category);
+  if (!pTree || name.IsEmpty())
+    return found;
+  std::set<CPDF_Dictionary*> seen;
+  auto visit = [&found, &name](const CFX_ByteString& key) {
+    if (PDF_DecodeText(key.AsStringView()) != name)
+      return true;
+    found = key;
+    return false;
+  };
+  CollectNames(pTree, visit, seen, 0);
+  return found;
 }
 
 void CPDE_LinkAnnot::ResetAppearance() {

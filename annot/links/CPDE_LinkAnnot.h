@@ -52,4 +52,11 @@ class CPDE_LinkAnnot : public CPDE_Annot {
   // Every name of the category's tree, decoded as text; false without a
   // tree.
   static bool EnumNamedDests(CPDF_Document* pDoc, const CFX_ByteString& category, std::vector<CFX_WideString>& out);
+  // The key bytes of the first entry whose decoded text is the name, empty
+  // when none: a chosen name is written back exactly as the tree holds it.
+  static CFX_ByteString FindNamedDestKey(CPDF_Document* pDoc, const CFX_ByteString& category,
+                                         const CFX_WideString& name);
 };
+
+// The link of an annotation object, or null.
+inline CPDE_LinkAnnot* AsLinkAnnot(CReader_Annot* pAnnot) { return dynamic_cast<CPDE_LinkAnnot*>(pAnnot); }

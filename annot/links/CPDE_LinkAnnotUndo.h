@@ -4,7 +4,8 @@
 // that holds it. Create (kind 0) and delete (kind 1) take the link off its
 // page and put the same dictionary back at the end of "Annots"; Resize
 // restores the rectangle or the quadrilateral of a link moved or reshaped
-// on its page.
+// on its page; MoveToPage takes a link moved to another page back to its
+// first page and shape, and again to the second.
 
 #include <vector>
 
@@ -49,6 +50,31 @@ class CPDE_LinkAnnotUndoResize : public IPDE_UndoItem {
   void Apply(int bUndo);
 
   IPDE_PEPage* m_pPage;
+  CPDF_Dictionary* m_pDict;
+  bool m_bQuad;
+  CFX_WideString m_Description;
+  std::vector<CFX_PointF> m_OldQuad;
+  std::vector<CFX_PointF> m_NewQuad;
+  CFX_FloatRect m_OldRect;
+  CFX_FloatRect m_NewRect;
+};
+
+class CPDE_LinkAnnotUndoMoveToPage : public IPDE_UndoItem {
+ public:
+  // Records the link's page and shape now as the old ones.
+  CPDE_LinkAnnotUndoMoveToPage(IPDE_PEPage* pSource, CPDE_LinkAnnot* pLink);
+  // The page and shape after the move.
+  void CaptureNew(IPDE_PEPage* pTarget, CPDE_LinkAnnot* pLink);
+  void Undo() override { Apply(m_pTarget, m_pSource, m_OldQuad, m_OldRect); }
+  void Redo() override { Apply(m_pSource, m_pTarget, m_NewQuad, m_NewRect); }
+  CFX_WideString GetDescription() override { return m_Description; }
+  void SetDescription(const CFX_WideString& text) { m_Description = text; }
+
+ private:
+  void Apply(IPDE_PEPage* pFrom, IPDE_PEPage* pTo, const std::vector<CFX_PointF>& quad, const CFX_FloatRect& rect);
+
+  IPDE_PEPage* m_pSource;
+  IPDE_PEPage* m_pTarget = nullptr;
   CPDF_Dictionary* m_pDict;
   bool m_bQuad;
   CFX_WideString m_Description;

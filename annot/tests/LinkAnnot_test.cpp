@@ -136,6 +136,12 @@ TEST_F(LinkAnnotTest, PropertiesAndDestinations) {
   EXPECT_EQ(S(links[1]->GetDest()->GetString(1)), "XYZ");
   names.clear();
   EXPECT_FALSE(CPDE_LinkAnnot::EnumNamedDests(pDoc, "Dests", names));
+  // Without "Names" the listing reads the catalog's own dictionary.
+  pRoot->RemoveAt("Names");
+  EXPECT_TRUE(CPDE_LinkAnnot::EnumNamedDests(pDoc, "Dests", names));
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(fvtest::U8(names[0]), "old");
+  EXPECT_EQ(CPDE_LinkAnnot::FindNamedDestKey(pDoc, "Dests", u"old"), "old");
   EXPECT_TRUE(links[2]->GetDest());
   EXPECT_EQ(links[2]->IsReserved32(), links[2]->GetDest());
   EXPECT_EQ(links[0]->GetAnnotKind(), 2);
