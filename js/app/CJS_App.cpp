@@ -211,10 +211,16 @@ bool app::language(CJS_Value& vp, CFX_WideString&, bool bPut) {
   return true;
 }
 
-bool app::media(CJS_Value&, CFX_WideString&, bool) {
-  // The media objects (app_media) are not registered in this system: the
-  // access fails as it does without an active document.
-  return false;
+bool app::media(CJS_Value& vp, CFX_WideString&, bool bPut) {
+  if (bPut)
+    return false;
+  // The runtime's one app_media object.
+  CJS_Runtime* pRuntime = GetRuntime();
+  CJS_ValueHolder holder(pRuntime->GetIsolate());
+  if (!pRuntime->HasOwnNamedObject("app_media") || !pRuntime->GetNamedObject("app_media", holder))
+    return false;
+  vp.Set(holder.Get());
+  return true;
 }
 
 bool app::platform(CJS_Value& vp, CFX_WideString&, bool bPut) {
