@@ -99,7 +99,10 @@ int CSG_PPKLiteHandler::VerifyDetached(const BYTE* contents, DWORD contentsSize,
   auto result = NewResult(GetSubFilter());
   SignerLookup lookup{result.get()};
   platform::CRYPT_VERIFY_MESSAGE_PARA para = Para(&lookup);
-  const DWORD size = TrimSignaturePadding(contents, contentsSize);
+  // The message is read as one encoded value and what follows it (the zero
+  // padding) is ignored; cutting the padding first would also cut the
+  // end-of-contents octets of an indefinite-length (BER) message.
+  const DWORD size = contentsSize;
   const BOOL ok = contents && size && platform::CryptVerifyDetachedMessageSignature(
                                           &para, 0, contents, size, pieceCount, pieces, pieceSizes, nullptr);
   result->failed = ok ? 0 : 1;
@@ -113,7 +116,7 @@ int CSG_SHA1Handler::VerifyDetached(const BYTE* contents, DWORD contentsSize, DW
   auto result = NewResult(GetSubFilter());
   SignerLookup lookup{result.get()};
   platform::CRYPT_VERIFY_MESSAGE_PARA para = Para(&lookup);
-  const DWORD size = TrimSignaturePadding(contents, contentsSize);
+  const DWORD size = contentsSize;  // padding ignored, as above
   bool ok = false;
   DWORD decoded = 0;
   if (contents && size && platform::CryptVerifyMessageSignature(&para, 0, contents, size, nullptr, &decoded, nullptr)) {

@@ -18,6 +18,7 @@
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -290,4 +291,53 @@ TEST_F(SignatureVerify, AnUnsafeUpdateInsideTheSignedRevisionLeaks) {
   EXPECT_EQ(HasUnsafeSignature(clean.get()), 0);
   EXPECT_EQ(CheckRevisionUnsafe(parser.get(), parser->GetFileData().data(), parser->GetFileData().size()), 1);
   EXPECT_EQ(CheckRevisionUnsafe(parser.get(), reinterpret_cast<const BYTE*>("junk"), 4), -1);
+}
+
+namespace {
+
+void CollectSignedValues(CPDF_Dictionary* node, int depth, std::vector<CPDF_Dictionary*>* out) {
+  if (!node || depth > 32) return;
+  if (node->GetString("FT") == "Sig") {
+    CPDF_Dictionary* value = node->GetDict("V");
+    if (value && IsSignedValue(*value)) out->push_back(value);
+  }
+  if (CPDF_Array* kids = node->GetArray("Kids"))
+    for (DWORD i = 0; i < kids->GetCount(); ++i) CollectSignedValues(kids->GetDict(i), depth + 1, out);
+}
+
+}  // namespace
+
+TEST_F(SignatureVerify, CorpusSignaturesCountAndVerifyAsPdfsigSays) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfsig"));
+  const std::vector<std::string> files = fvtest::ListCorpusPdfs();
+  if (files.empty()) GTEST_SKIP() << "no corpus";
+  int signedFiles = 0;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<CPDF_Parser> parser(fvtest::OpenParser(path, ""));
+    if (!parser) continue;  // encrypted or damaged beyond opening
+    CPDF_Dictionary* root = parser->GetDocument()->GetRoot();
+    CPDF_Dictionary* form = root ? root->GetDict("AcroForm") : nullptr;
+    std::vector<CPDF_Dictionary*> values;
+    CPDF_Array* fields = form ? form->GetArray("Fields") : nullptr;
+    for (DWORD i = 0; fields && i < fields->GetCount(); ++i) CollectSignedValues(fields->GetDict(i), 0, &values);
+    const fvtest::ToolResult sig = fvtest::RunTool({"pdfsig", "-no-ocsp", path});
+    size_t theirs = 0;
+    for (size_t at = 0; (at = sig.output.find("Signature #", at)) != std::string::npos; ++at) ++theirs;
+    EXPECT_EQ(values.size(), theirs) << sig.output;
+    if (values.empty() || values.size() != theirs) continue;
+    ++signedFiles;
+    // One block per signature, in the same order.
+    for (size_t i = 0; i < values.size(); ++i) {
+      const size_t begin = sig.output.find("Signature #" + std::to_string(i + 1) + ":");
+      const size_t end = sig.output.find("Signature #" + std::to_string(i + 2) + ":");
+      const std::string block = sig.output.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+      std::unique_ptr<CSG_PKIVerifyResult> result;
+      const int status = VerifySignatureValue(*parser, *values[i], handlers_, &result);
+      const bool theyAccept = block.find("Signature is Valid.") != std::string::npos &&
+                              block.find("Total document signed") != std::string::npos;
+      EXPECT_EQ(status == 0, theyAccept) << "status " << status << "\n" << block;
+    }
+  }
+  EXPECT_GT(signedFiles, 0);
 }
