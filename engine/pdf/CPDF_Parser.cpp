@@ -537,13 +537,15 @@ DWORD CPDF_Parser::ParseDataImpl() {
   // change (ReadEveryObject); any other file is read whole now, which
   // repairs it if it must be.
   m_bEveryObjectRead = false;
-  if (pdf_was_repaired(ctx, doc) || !TablePointsAtEveryObject(ctx, doc, m_FileData)) {
+  if (!m_bProbeOnly && (pdf_was_repaired(ctx, doc) || !TablePointsAtEveryObject(ctx, doc, m_FileData))) {
     ReadEveryObjectOf(ctx, doc);
     m_bEveryObjectRead = true;
   }
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
-  if (!m_pDocument->GetRoot()) {
+  // A probe only looks at the security of a locked file, whose catalog may
+  // sit in an object stream it cannot decrypt.
+  if (!m_pDocument->GetRoot() && !m_bProbeOnly) {
     m_pDocument.reset();
     return PDFPARSE_ERROR_FORMAT;
   }
@@ -567,6 +569,7 @@ void CPDF_Parser::ReadSecurityOfLockedFile() {
     std::memcpy(copy.data() + pos, kLockedEncryptKey, key.size());
   }
   auto probe = std::make_unique<CPDF_Parser>();
+  probe->m_bProbeOnly = true;
   if (probe->StartParse(copy.data(), copy.size()) == PDFPARSE_ERROR_SUCCESS) m_pLockedProbe = std::move(probe);
 }
 

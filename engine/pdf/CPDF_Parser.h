@@ -136,6 +136,7 @@ class CPDF_Parser {
   bool m_bXRefStream = false;
   bool m_bRepaired = false;
   bool m_bEveryObjectRead = false;
+  bool m_bProbeOnly = false;  // reads a locked file's security only
   int m_FileVersion = 0;
   std::vector<CPDF_Revision> m_Revisions;
 };

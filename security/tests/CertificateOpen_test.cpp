@@ -16,6 +16,9 @@
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Document.h"
+#include "api/IPDE_PEDocument.h"
+#include "app/core/CPE_DocumentImpl.h"
 #include "security/protect/CPDE_ProtectorModule.h"
 #include "engine/core/fx_crypt.h"
 #include "engine/pdf/CPDF_Array.h"
@@ -144,15 +147,24 @@ class CertificateOpen : public fvtest::SecurityTest {
     cf->SetAt("DefaultCryptFilter", filter);
     auto* dict = new CPDF_Dictionary;
     dict->SetAtName("Filter", "Adobe.PubSec");
-    dict->SetAtName("SubFilter", "adbe.pkcs7.s5");
     dict->SetAtInteger("V", cipher.v);
-    dict->SetAtInteger("R", cipher.v == 5 ? 131103 : 131102);
-    dict->SetAt("CF", cf);
-    dict->SetAtName("StmF", "DefaultCryptFilter");
-    dict->SetAtName("StrF", "DefaultCryptFilter");
+    if (cipher.v < 4) {
+      // No crypt filters: RC4 for everything, the recipients in the
+      // dictionary itself.
+      dict->SetAtName("SubFilter", "adbe.pkcs7.s3");
+      dict->SetAtInteger("Length", cipher.keyBytes * 8);
+      dict->SetAt("Recipients", filter->GetArray("Recipients")->Clone());
+      delete cf;
+    } else {
+      dict->SetAtName("SubFilter", "adbe.pkcs7.s5");
+      dict->SetAtInteger("R", cipher.v == 5 ? 131103 : 131102);
+      dict->SetAt("CF", cf);
+      dict->SetAtName("StmF", "DefaultCryptFilter");
+      dict->SetAtName("StrF", "DefaultCryptFilter");
+    }
     const DWORD num = doc->AddIndirectObject(dict);
     CPDF_StandardCryptoHandler handler;
-    EXPECT_TRUE(handler.Init(std::string(cipher.cfm) == "V2" ? FXCIPHER_RC4 : FXCIPHER_AES,
+    EXPECT_TRUE(handler.Init(std::string(cipher.cfm) == "V2" || cipher.v < 4 ? FXCIPHER_RC4 : FXCIPHER_AES,
                              reinterpret_cast<const BYTE*>(key.data()), cipher.keyBytes));
     CPDF_Creator creator(doc);
     EXPECT_TRUE(creator.SetCustomSecurity(doc->GetIndirectObject(num)->AsDictionary(), &handler,
@@ -181,8 +193,8 @@ class CertificateOpen : public fvtest::SecurityTest {
   fvtest::TestCertificates certs_;
 };
 
-const Cipher kCiphers[] = {{"V2", 4, 16, true}, {"AESV2", 4, 16, true}, {"AESV3", 5, 32, true},
-                           {"AESV2", 4, 16, false}};
+const Cipher kCiphers[] = {{"V2", 4, 16, true},    {"AESV2", 4, 16, true}, {"AESV3", 5, 32, true},
+                           {"AESV2", 4, 16, false}, {"RC4-40", 1, 5, true}, {"RC4-128", 2, 16, true}};
 
 TEST_F(CertificateOpen, TheThirdRecipientOpensEveryCipher) {
   ASSERT_TRUE(fvtest::NeedTool("qpdf"));
@@ -242,6 +254,25 @@ TEST_F(CertificateOpen, SavedCopiesKeepTheSecurity) {
     EXPECT_EQ(updated.GetDocument()->GetInfo()->GetString("Subject"), CFX_ByteString("Secret subject"));
     EXPECT_EQ(updated.GetRevisions().size(), 2u);
   }
+}
+
+TEST_F(CertificateOpen, TheEditorOpensEditsAndSavesTheFile) {
+  HoldKeyOf(2);
+  const DWORD p = 0xFFFFF0C4;
+  const std::string path = WriteSecured("editor.pdf", kCiphers[1], p);
+  Start();
+  CPE_Document* pDoc = Open(path);
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  ASSERT_NE(doc->GetPDFDocument(), nullptr);
+  EXPECT_EQ(doc->GetPDFDocument()->GetPageCount(), 1);
+  EXPECT_EQ(doc->GetPermissions() & 0xFFFFFFFC, p & 0xFFFFFFFC);
+  doc->GetPDFDocument()->GetInfo()->SetAtString("Subject", CFX_ByteString("Secret subject"));
+  doc->SetModified();
+  ASSERT_TRUE(Save());
+  const std::string bytes = ReadAll(path);
+  EXPECT_EQ(bytes.find("Secret"), std::string::npos);
+  ExpectOpensLikeTheTwin(path, p, "saved by the editor");
 }
 
 TEST_F(CertificateOpen, PluginsAnswerOnlyInPairs) {
