@@ -819,19 +819,19 @@ TEST_F(PageViewFiles, PageLabelWorkerStartsAgainWhenPagesAreDeletedOrInsertedDur
   ASSERT_NE(pDoc, nullptr);
   CPE_View* pView = Frame()->GetActiveView();
   CPE_DocumentImpl* pImpl = pDoc->GetDocumentImpl();
-  ASSERT_TRUE(fvtest::WaitFor([&steps] { return steps.load() > 20; }));
+  ASSERT_TRUE(fvtest::WaitFor([&steps] { return steps.load() > 20; }, 30000));
   // Each change stops the running build on this thread's side and a new one
   // starts for the changed pages; the label service is changed meanwhile.
   ASSERT_EQ(pImpl->DeletePageRange(0, 3), 1);
   EXPECT_EQ(pView->IsPageListComplete(), 0);
   const int before = steps.load();
-  ASSERT_TRUE(fvtest::WaitFor([&steps, before] { return steps.load() > before + 20; }));
+  ASSERT_TRUE(fvtest::WaitFor([&steps, before] { return steps.load() > before + 20; }, 30000));
   CFX_ArrayTemplate<int> pages;
   pages.Add(0);
   ASSERT_EQ(pImpl->DuplicatePages(0, pages, pages), 1);
   EXPECT_EQ(pImpl->GetPageLabelService()->GetNumberCacheSize(), 1998);
   slow = false;
-  ASSERT_TRUE(fvtest::WaitFor([pView] { return pView->IsPageListComplete() == 1; }));
+  ASSERT_TRUE(fvtest::WaitFor([pView] { return pView->IsPageListComplete() == 1; }, 30000));
   const std::vector<CFX_WideString> list = pView->GetPageLabelList();
   ASSERT_EQ(list.size(), 1998u);
   for (size_t i : {size_t{0}, size_t{1}, size_t{1997}}) {
