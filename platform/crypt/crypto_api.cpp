@@ -506,7 +506,7 @@ size_t WideLength(const char16_t* text) {
   return n;
 }
 
-// Provider type, flags, key specification, then the container's UTF-16 name.
+// Provider type, flags, key kind, then the container's UTF-16 name.
 std::vector<BYTE> EncodeKeyProvInfo(const CRYPT_KEY_PROV_INFO& info) {
   std::vector<BYTE> out;
   PutU32(&out, info.dwProvType);

@@ -232,7 +232,7 @@ BOOL CertGetCertificateContextProperty(PCCERT_CONTEXT pCertContext, DWORD dwProp
 PCCERT_CONTEXT CertGetSubjectCertificateFromStore(HCERTSTORE hCertStore, DWORD dwCertEncodingType,
                                                   PCERT_INFO pCertId);
 // The private key of a certificate through its key-provider property: a
-// provider context holding the container's key, with its key specification.
+// provider context holding the container's key, with its key kind.
 // *pfCallerFreeProv is TRUE: release the context with CryptReleaseContext.
 BOOL CryptAcquireCertificatePrivateKey(PCCERT_CONTEXT pCert, DWORD dwFlags, void* pvParameters,
                                        HCRYPTPROV* phCryptProv, DWORD* pdwKeySpec,
@@ -406,7 +406,7 @@ constexpr DWORD NTE_BAD_TYPE = 0x8009000A;
 constexpr DWORD NTE_BAD_FLAGS = 0x80090009;
 constexpr DWORD NTE_BAD_KEY = 0x80090003;
 
-// A new RSA key pair of the key specification (AT_SIGNATURE or
+// A new RSA key pair of the key kind (AT_SIGNATURE or
 // AT_KEYEXCHANGE); its length is the upper 16 bits of dwFlags (512 to
 // 16384, 0 for 2048). A provider acquired on a named container keeps the
 // key there (sealed, replacing what it held); without a container it lives
