@@ -9,9 +9,6 @@
 // counters give each side's mean time and their ratio (ours / qpdf).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process.h"
 #include "api/IReader_UIMgr.h"
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/app_host.h"
@@ -34,7 +32,6 @@
 #include "testing/pdf_bytes.h"
 #include "text/engine/font_map_factory.h"
 
-extern char** environ;
 
 namespace {
 
@@ -69,25 +66,6 @@ std::string Stamp() {
        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
        Stream("BT /F1 9 Tf 72 747 Td (Quarterly report) Tj ET BT /F1 9 Tf 280 27 Td (Page 1 of 1000) Tj ET"),
        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
-}
-
-double RunProcess(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3) ? seconds : -1;
 }
 
 // The host the element lays its texts out with.
@@ -138,7 +116,7 @@ void BM_HeaderFooterVsQpdfOverlay(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     const double a = StampWithTheElement(host, doc, dir.Child("ours.pdf"));
-    const double b = RunProcess({"qpdf", "--warning-exit-0", doc, "--overlay", stamp, "--repeat=1", "--",
+    const double b = fvbench::RunProcess({"qpdf", "--warning-exit-0", doc, "--overlay", stamp, "--repeat=1", "--",
                                  dir.Child("theirs.pdf")});
     if (a < 0 || b < 0) {
       state.SkipWithError(a < 0 ? "the element could not stamp the document" : "qpdf failed");

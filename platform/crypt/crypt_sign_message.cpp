@@ -1,6 +1,7 @@
 // CMS SignedData signing behind CryptSignMessage, with the key of the signer
 // certificate's key container.
 
+#include "platform/crypt/openssl_owners.h"
 #include "platform/crypt/crypt_sign_message.h"
 
 #include <openssl/bio.h>
@@ -20,24 +21,7 @@
 namespace platform {
 namespace {
 
-template <typename T>
-T Fail(DWORD error, T result) {
-  SetCryptoLastError(error);
-  return result;
-}
-
-struct CmsFree {
-  void operator()(CMS_ContentInfo* cms) const { CMS_ContentInfo_free(cms); }
-};
-struct BioFree {
-  void operator()(BIO* bio) const { BIO_free_all(bio); }
-};
-struct X509Free {
-  void operator()(X509* x) const { X509_free(x); }
-};
-struct PkeyFree {
-  void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
+using namespace crypt_internal;
 
 std::unique_ptr<X509, X509Free> X509Of(PCCERT_CONTEXT cert) {
   if (!cert || !cert->pbCertEncoded || !cert->cbCertEncoded) return nullptr;

@@ -11,26 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/crypt/openssl_owners.h"
 #include "platform/crypt/crypto_api.h"
 
 namespace platform {
 namespace {
 
-template <typename T>
-T Fail(DWORD error, T result) {
-  SetCryptoLastError(error);
-  return result;
-}
-
-struct CmsFree {
-  void operator()(CMS_ContentInfo* cms) const { CMS_ContentInfo_free(cms); }
-};
-struct BioFree {
-  void operator()(BIO* bio) const { BIO_free_all(bio); }
-};
-struct X509Free {
-  void operator()(X509* x) const { X509_free(x); }
-};
+using namespace crypt_internal;
 
 std::vector<BYTE> Der(X509* x509) {
   unsigned char* out = nullptr;
