@@ -33,6 +33,8 @@ packages=(
   cups cups-daemon cups-filters
   # The editor hands print jobs to CUPS queues through libcups.
   libcups2-dev
+  # Signature tests sign with pdfsig over a test NSS database (certutil, pk12util).
+  libnss3-tools
 )
 
 # `setup.sh --fuzz` also installs clang and its fuzzing runtime for `make fuzz`.
