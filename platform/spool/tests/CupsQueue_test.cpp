@@ -5,28 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "platform/paths/user_names.h"
 #include "platform/paths/utf16_conversion.h"
-#include "platform/process/ChildProcess.h"
 #include "platform/registry/registry.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
+#include "testing/private_cups.h"
 #include "testing/test_paths.h"
 
 namespace platform {
@@ -34,116 +26,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kCupsd[] = "/usr/sbin/cupsd";
 constexpr char kQueue[] = "Quillon_Printer";
 
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+void WriteAll(const std::string& path, const std::string& text) { fvtest::PrivateCups::WriteAll(path, text); }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// A port nobody listens on now.
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
-}
-
-// A cupsd of this test alone. Its folder is under /tmp and open for
-// reading: as root, CUPS runs its filters as the account "lp", which must
-// reach the spool folder.
-class PrivateCups {
- public:
-  ~PrivateCups() {
-    Stop();
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
-  }
-
-  // False with the reason when cupsd cannot be started at all.
-  bool Start(const std::string& registry, std::string* why) {
-    char folder[] = "/tmp/spoolix-cups.XXXXXX";
-    if (!mkdtemp(folder)) {
-      *why = "no temporary folder";
-      return false;
-    }
-    root_ = folder;
-    chmod(folder, 0755);
-    for (const char* sub : {"etc/ppd", "spool/tmp", "cache", "state", "log", "lib/backend"})
-      fs::create_directories(root_ + "/" + sub);
-    // The system's filters and helpers; the backend installed as the
-    // README says (mode 0700, so that a root cupsd runs it as root).
-    for (const char* sub : {"filter", "daemon", "cgi-bin", "monitor", "notifier"})
-      fs::create_symlink(std::string("/usr/lib/cups/") + sub, root_ + "/lib/" + sub);
-    const std::string backend = root_ + "/lib/backend/spoolix";
-    fs::copy_file(fvtest::SourceDir() + "/tools/cups/spoolix", backend);
+// The scheduler runs the backend installed as the README says, with what
+// /usr/local/bin would give it and the test's registry (where the output
+// folder is set).
+fvtest::PrivateCups::Setup SpoolixSetup(const std::string& registry) {
+  fvtest::PrivateCups::Setup setup;
+  setup.extra_files_conf =
+      "SetEnv SPOOLIX_SPOOL " FV_SPOOLIX_SPOOL "\nSetEnv FOLIVANE_REGISTRY_DIR " + registry + "\n";
+  setup.prepare = [](const std::string& root) {
+    const std::string backend = root + "/lib/backend/spoolix";
+    std::filesystem::copy_file(fvtest::SourceDir() + "/tools/cups/spoolix", backend);
     chmod(backend.c_str(), 0700);
-    port_ = FreePort();
-    WriteAll(root_ + "/etc/cupsd.conf",
-             "Listen 127.0.0.1:" + std::to_string(port_) +
-                 "\nLogLevel info\nBrowsing No\nDefaultAuthType None\n"
-                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                 "DefaultPolicy open\n<Policy open>\n  <Limit All>\n    AuthType None\n"
-                 "    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
-    WriteAll(root_ + "/etc/cups-files.conf",
-             "ServerRoot " + root_ + "/etc\nServerBin " + root_ + "/lib\nDataDir /usr/share/cups\n"
-             "RequestRoot " + root_ + "/spool\nTempDir " + root_ + "/spool/tmp\nCacheDir " +
-             root_ + "/cache\nStateDir " + root_ + "/state\nAccessLog " + root_ +
-             "/log/access_log\nErrorLog " + root_ + "/log/error_log\nPageLog " + root_ +
-             "/log/page_log\nPrintcap " + root_ + "/printcap\n"
-             // What /usr/local/bin would give the backend, and the test's
-             // registry (where the output folder is set).
-             "SetEnv SPOOLIX_SPOOL " FV_SPOOLIX_SPOOL "\nSetEnv FOLIVANE_REGISTRY_DIR " + registry +
-             "\n");
-    cupsd_.SetDiscardOutput(true);
-    if (!cupsd_.Start({kCupsd, "-f", "-c", root_ + "/etc/cupsd.conf", "-s",
-                       root_ + "/etc/cups-files.conf"})) {
-      *why = "cupsd cannot be run";
-      return false;
-    }
-    for (int i = 0; i < 150; ++i) {
-      if (!cupsd_.IsRunning()) break;
-      if (Run({"lpstat", "-h", Server(), "-r"}).output.find("scheduler is running") !=
-          std::string::npos)
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    *why = "cupsd did not start: " + ReadAll(root_ + "/log/error_log");
-    return false;
-  }
-
-  void Stop() {
-    if (!cupsd_.IsRunning()) return;
-    kill(cupsd_.GetPid(), SIGTERM);
-    if (cupsd_.Wait(10000) != ChildProcess::WaitResult::Exited) cupsd_.Kill();
-  }
-
-  std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
-  std::string ErrorLog() const { return ReadAll(root_ + "/log/error_log"); }
-  static fvtest::ToolResult Run(const std::vector<std::string>& argv) { return fvtest::RunTool(argv); }
-
- private:
-  std::string root_;
-  int port_ = 0;
-  ChildProcess cupsd_;
-};
+  };
+  return setup;
+}
 
 TEST(CupsQueue, PrintsPdfTextAndPostScriptThroughTheReadmeQueue) {
-  ASSERT_TRUE(fs::exists(kCupsd)) << "cupsd is missing: install the package cups (tools/setup.sh)";
+  ASSERT_TRUE(fs::exists(fvtest::PrivateCups::kCupsd)) << "cupsd is missing: install the package cups (tools/setup.sh)";
   // lpadmin lives in /usr/sbin, which a user's PATH may lack.
   const std::string lpadmin = fvtest::IsToolAvailable("lpadmin") ? "lpadmin" : "/usr/sbin/lpadmin";
   ASSERT_TRUE(fs::exists("/usr/sbin/lpadmin") || lpadmin == "lpadmin")
@@ -167,12 +70,12 @@ TEST(CupsQueue, PrintsPdfTextAndPostScriptThroughTheReadmeQueue) {
   const char* registry = std::getenv("FOLIVANE_REGISTRY_DIR");
   ASSERT_TRUE(registry && *registry) << "the test runs in testing/run-test.sh's sandbox";
 
-  PrivateCups cups;
+  fvtest::PrivateCups cups;
   std::string why;
-  if (!cups.Start(registry, &why)) GTEST_SKIP() << "no CUPS scheduler can be started here: " << why;
+  if (!cups.Start(SpoolixSetup(registry), &why)) GTEST_SKIP() << "no CUPS scheduler can be started here: " << why;
 
   // The README's step against this server.
-  fvtest::ToolResult r = PrivateCups::Run({lpadmin, "-h", cups.Server(), "-p", kQueue, "-E", "-v",
+  fvtest::ToolResult r = fvtest::RunTool({lpadmin, "-h", cups.Server(), "-p", kQueue, "-E", "-v",
                                            "spoolix:/", "-P",
                                            fvtest::SourceDir() + "/tools/cups/spoolix.ppd"});
   ASSERT_EQ(r.status, 0) << r.output;
@@ -197,14 +100,14 @@ TEST(CupsQueue, PrintsPdfTextAndPostScriptThroughTheReadmeQueue) {
                       {text, "Notes", "Heron notes from the text queue"},
                       {ps, "Drawing", "Cormorant drawing"}};
   for (const Job& job : jobs) {
-    r = PrivateCups::Run({"lp", "-h", cups.Server(), "-d", kQueue, "-t", job.title, job.file});
+    r = fvtest::RunTool({"lp", "-h", cups.Server(), "-d", kQueue, "-t", job.title, job.file});
     ASSERT_EQ(r.status, 0) << r.output;
   }
   // Each PDF appears under its title once its job is done.
   for (int i = 0; i < 600; ++i) {
     bool all = true;
     for (const Job& job : jobs) all = all && fs::exists(out + "/" + job.title + ".pdf");
-    if (all && PrivateCups::Run({"lpstat", "-h", cups.Server(), "-o", kQueue}).output.empty()) break;
+    if (all && fvtest::RunTool({"lpstat", "-h", cups.Server(), "-o", kQueue}).output.empty()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   for (const Job& job : jobs) {
@@ -216,7 +119,7 @@ TEST(CupsQueue, PrintsPdfTextAndPostScriptThroughTheReadmeQueue) {
     EXPECT_NE(fvtest::RunTool({"pdftotext", "-q", printed, "-"}).output.find(job.words),
               std::string::npos);
   }
-  r = PrivateCups::Run({"lpstat", "-h", cups.Server(), "-W", "completed", "-o", kQueue});
+  r = fvtest::RunTool({"lpstat", "-h", cups.Server(), "-W", "completed", "-o", kQueue});
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 3) << r.output;
   cups.Stop();
 }
