@@ -129,6 +129,28 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
 
 void CSG_Module::Release() { delete this; }
 
+int CSG_Module::GetFlag(const char16_t* name, int def) const {
+  IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
+  return registry ? (registry->GetInt(u"Signature", name, def) != 0 ? 1 : 0) : def;
+}
+
+void CSG_Module::SetFlag(const char16_t* name, int bOn) {
+  if (IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr)
+    registry->WriteInt(u"Signature", name, bOn ? 1 : 0);
+}
+
+CFX_WideString CSG_Module::GetText(const char16_t* name) const {
+  CFX_WideString text;
+  if (IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr)
+    registry->GetString(text, u"Signature", name, u"");
+  return text;
+}
+
+void CSG_Module::SetText(const char16_t* name, const CFX_WideString& text) {
+  if (IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr)
+    registry->WriteString(u"Signature", name, text.c_str());
+}
+
 CFX_DIBitmap* CSG_Module::GetFieldIcon(const CSG_SignatureField* field, int bLarge) {
   if (!field || !m_pIcons) return nullptr;
   if (!field->value) return m_pIcons->GetIcon(0, bLarge);
@@ -166,8 +188,7 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
                                                            : kWriterIncremental);
       pDoc->SetKeepPages(list->HasLevel2Certification() ? 1 : 0);
     }
-    IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
-    if (registry && registry->GetInt(u"Signature", u"OpenWithCheck", 0) == 1) {
+    if (GetOpenWithCheck()) {
       for (int i = 0; i < list->CountSigned(); ++i) list->Verify(list->GetSigned(i), m_Handlers);
     }
   }

@@ -152,11 +152,31 @@ class CSG_Module : public IPDE_Module {
   CSG_ExternalSigner* GetExternalSigner() const { return m_pExternalSigner; }
   void SetExternalSigner(CSG_ExternalSigner* pSigner) { m_pExternalSigner = pSigner; }
 
+  // The settings of the section "Signature": flags read as 0 or 1 (any
+  // other stored number as 1), a missing one as its default.
+  int GetOpenWithCheck() const { return GetFlag(u"OpenWithCheck", 0); }
+  void SetOpenWithCheck(int bOn) { SetFlag(u"OpenWithCheck", bOn); }
+  int GetInstantlySign() const { return GetFlag(u"InstantlySign", 1); }
+  void SetInstantlySign(int bOn) { SetFlag(u"InstantlySign", bOn); }
+  int GetNameSigned() const { return GetFlag(u"NameSigned", 0); }
+  void SetNameSigned(int bOn) { SetFlag(u"NameSigned", bOn); }
+  int GetShowPESPDialog() const { return GetFlag(u"ShowPESPDialog", 1); }
+  void SetShowPESPDialog(int bOn) { SetFlag(u"ShowPESPDialog", bOn); }
+  CFX_WideString GetDefaultSigner() const { return GetText(u"DefaultSigner"); }
+  void SetDefaultSigner(const CFX_WideString& text) { SetText(u"DefaultSigner", text); }
+  CFX_WideString GetDefaultSigStyles() const { return GetText(u"DefaultSigStyles"); }
+  void SetDefaultSigStyles(const CFX_WideString& text) { SetText(u"DefaultSigStyles", text); }
+
   void OnDocDidOpen(IPDE_PEDocument* pDoc);
   void OnDocClosed(IPDE_PEDocument* pDoc);
   void OnDocModified(IPDE_PEDocument* pDoc);
 
  private:
+  int GetFlag(const char16_t* name, int def) const;
+  void SetFlag(const char16_t* name, int bOn);
+  CFX_WideString GetText(const char16_t* name) const;
+  void SetText(const char16_t* name, const CFX_WideString& text);
+
   IPDE_App* m_pApp = nullptr;
   CSG_EventHandler m_EventHandler{this};
   CSG_SigHandlersMgr m_Handlers;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "api/IPDE_PEDocument.h"
+#include "api/IReader_RegistryManager.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "app/core/CPE_AppImpl.h"
@@ -235,4 +236,29 @@ TEST_F(SignatureModule, StatusIconsFollowTheResult) {
   EXPECT_EQ(empty.GetSignerName(name, 0), 0);
   EXPECT_EQ(empty.IsSignerExpired(), 0);
   EXPECT_EQ(empty.IsOwnSigner(app), 0);
+}
+
+TEST_F(SignatureModule, SettingsReadTheirDefaultsAndFlagsAsZeroOrOne) {
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  IReader_RegistryManager* registry = GetHostApp()->GetRegistryManager();
+  ASSERT_NE(registry, nullptr);
+  registry->DeleteSection(u"Signature");
+  EXPECT_EQ(module->GetOpenWithCheck(), 0);
+  EXPECT_EQ(module->GetInstantlySign(), 1);
+  EXPECT_EQ(module->GetNameSigned(), 0);
+  EXPECT_EQ(module->GetShowPESPDialog(), 1);
+  EXPECT_TRUE(module->GetDefaultSigner().IsEmpty());
+  registry->WriteInt(u"Signature", u"OpenWithCheck", 7);  // any other number reads as on
+  EXPECT_EQ(module->GetOpenWithCheck(), 1);
+  module->SetInstantlySign(0);
+  EXPECT_EQ(registry->GetInt(u"Signature", u"InstantlySign", -1), 0);
+  EXPECT_EQ(module->GetInstantlySign(), 0);
+  module->SetNameSigned(5);
+  EXPECT_EQ(registry->GetInt(u"Signature", u"NameSigned", -1), 1);
+  module->SetDefaultSigner(u"Signer <s@example.com>");
+  EXPECT_EQ(module->GetDefaultSigner(), CFX_WideString(u"Signer <s@example.com>"));
+  module->SetDefaultSigStyles(u"Standard Style");
+  EXPECT_EQ(module->GetDefaultSigStyles(), CFX_WideString(u"Standard Style"));
+  registry->DeleteSection(u"Signature");
 }
