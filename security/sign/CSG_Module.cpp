@@ -177,15 +177,33 @@ CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {
 void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
   if (!pDoc) return;
   auto list = std::make_unique<CSG_Signatures>(pDoc);
+  CPDF_Document* doc = pDoc->GetPDFDocument();
+  CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
+  // Every later save appends a revision, keeping the signed ones.
+  auto saveIncrementally = [&] {
+    if (pDoc->GetSaveFlags() & kWriterIncremental) return;
+    pDoc->SetSaveFlags(!parser || parser->IsXRefStream() ? kWriterIncremental | kWriterObjectStreams
+                                                         : kWriterIncremental);
+  };
+  // Document-level signatures: usage rights that verify take away page
+  // changes and assembly; a certification's check goes to the document.
+  CPDF_Dictionary* root = doc ? doc->GetRoot() : nullptr;
+  CPDF_Dictionary* perms = root ? root->GetDict("Perms") : nullptr;
+  if (perms && parser) {
+    if (CPDF_Dictionary* rights = perms->GetDict("UR3")) {
+      if (CheckPermsSignature(*parser, *rights, m_Handlers)) {
+        pDoc->SetPermissions(pDoc->GetPermissions() & ~static_cast<DWORD>(0x408));
+        saveIncrementally();
+      }
+    }
+    if (CPDF_Dictionary* certification = perms->GetDict("DocMDP"))
+      pDoc->SetOptionFlag(CheckPermsSignature(*parser, *certification, m_Handlers));
+  }
   if (list->LoadSignatures() == 0) return;
   if (list->CountSigned() > 0) {
     pDoc->SetPermissions(list->ComputePermissions(pDoc->GetPermissions()));
-    // Every later save appends a revision, keeping the signed ones.
     if (!(pDoc->GetSaveFlags() & kWriterIncremental)) {
-      CPDF_Document* doc = pDoc->GetPDFDocument();
-      CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
-      pDoc->SetSaveFlags(!parser || parser->IsXRefStream() ? kWriterIncremental | kWriterObjectStreams
-                                                           : kWriterIncremental);
+      saveIncrementally();
       pDoc->SetKeepPages(list->HasLevel2Certification() ? 1 : 0);
     }
     if (GetOpenWithCheck()) {

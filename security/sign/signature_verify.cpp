@@ -174,3 +174,21 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
       return finish(0);
   }
 }
+
+int CheckPermsSignature(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers) {
+  SG_SignedRange range;
+  if (!IsSignedValue(value) || !CheckSignatureByteRange(parser, value, &range)) return 0;
+  const std::vector<BYTE>& file = parser.GetFileData();
+  const BYTE* pieces[2] = {file.data(), file.data() + range.b};
+  DWORD sizes[2] = {static_cast<DWORD>(range.a), static_cast<DWORD>(range.e - range.b)};
+  const CFX_ByteString contents = value.GetString("Contents");
+  const BYTE* sig = reinterpret_cast<const BYTE*>(contents.c_str());
+  const DWORD sigSize = static_cast<DWORD>(contents.GetLength());
+  if (CSG_SignatureHandler* handler = handlers.GetHandler(value.GetString("SubFilter")))
+    return handler->VerifyDetached(sig, sigSize, 2, pieces, sizes, nullptr) == 0 ? 1 : 0;
+  for (const char* fallback : {"adbe.pkcs7.detached", "adbe.pkcs7.sha1"}) {
+    CSG_SignatureHandler* tried = handlers.GetHandler(fallback);
+    if (tried && tried->VerifyDetached(sig, sigSize, 2, pieces, sizes, nullptr) == 0) return 1;
+  }
+  return 0;
+}

@@ -40,3 +40,7 @@ int GetMDPPermission(const CPDF_Dictionary& value);
 int IsCertification(const CPDF_Dictionary& value);
 // Whether the value is signed: a non-empty "Contents" and a "ByteRange".
 int IsSignedValue(const CPDF_Dictionary& value);
+
+// A document-level signature (the catalog's "Perms" entries "UR3" and
+// "DocMDP"): 1 when its byte range is sound and a handler verifies it.
+int CheckPermsSignature(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers);

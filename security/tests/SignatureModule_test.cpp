@@ -18,6 +18,7 @@
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "platform/crypt/crypto_api.h"
 #include "security/sign/CSG_Module.h"
+#include "security/sign/signature_verify.h"
 #include "security/sign/CSG_PKIIconsProvider.h"
 #include "security/sign/CSG_PageBitmaps.h"
 #include "engine/pdf/CPDF_Parser.h"
@@ -305,4 +306,37 @@ TEST_F(SignatureModule, PageBitmapsGiveUpAfterFiveSecondsAndStayCached) {
   t = 500;
   EXPECT_TRUE(pause.NeedToPauseNow());
   EXPECT_FALSE(pause.NeedToPauseNow());
+}
+
+TEST_F(SignatureModule, UsageRightsThatVerifyTakeOnlyPageChangesAndAssembly) {
+  fvtest::SignedFixture fixture;
+  fixture.usageRights = true;
+  std::string error;
+  const std::string good = fvtest::WriteSignedPdf(certs_, 0, fixture, dir_.Child("rights.pdf"), &error);
+  ASSERT_FALSE(good.empty()) << error;
+  // The same file with a signed byte changed.
+  std::string bytes = fvtest::ReadFileBytes(good);
+  bytes.replace(bytes.find("(Signed) Tj"), 11, "(Signad) Tj");
+  const std::string broken = dir_.Child("rights-broken.pdf");
+  fvtest::WriteFileBytes(broken, bytes);
+  struct Row {
+    const std::string& path;
+    DWORD permissions;
+    int saveFlags;
+  } rows[] = {{good, 0xFFFFFFFF & ~static_cast<DWORD>(0x408), 1}, {broken, 0xFFFFFFFF, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    CPE_Document* pDoc = Open(row.path);
+    ASSERT_NE(pDoc, nullptr);
+    IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+    EXPECT_EQ(doc->GetPermissions(), row.permissions);
+    EXPECT_EQ(doc->GetSaveFlags(), row.saveFlags);
+    EXPECT_EQ(Signatures()->GetDocSignatures(doc), nullptr);  // no signature field
+  }
+  std::unique_ptr<CPDF_Parser> parser(fvtest::OpenParser(good, ""));
+  ASSERT_NE(parser, nullptr);
+  CPDF_Dictionary* rights = parser->GetDocument()->GetRoot()->GetDict("Perms")->GetDict("UR3");
+  EXPECT_EQ(CheckPermsSignature(*parser, *rights, Signatures()->GetHandlersMgr()), 1);
+  rights->SetAtString("Contents", CFX_ByteString(""));
+  EXPECT_EQ(CheckPermsSignature(*parser, *rights, Signatures()->GetHandlersMgr()), 0);
 }

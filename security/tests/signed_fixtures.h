@@ -16,6 +16,7 @@ struct SignedFixture {
   bool sha1Digest = false;    // "adbe.pkcs7.sha1": the message carries SHA-1 of the pieces
   bool wrongDigest = false;   // that digest of other bytes
   int docMdp = 0;             // a DocMDP reference with this P (0: none)
+  bool usageRights = false;   // the signature is the catalog's Perms UR3, no field holds it
 };
 
 // Writes the signed file; empty on failure (the tool's output in *error).

@@ -44,8 +44,9 @@ std::string WriteSignedPdf(const TestCertificates& certs, size_t signer, const S
     reference = "/Reference[<</Type/SigRef/TransformMethod/DocMDP/TransformParams<</Type/TransformParams/P " +
                 std::to_string(fixture.docMdp) + "/V/1.2>>>>]";
   std::vector<std::string> objects = {
-      "<</Type/Catalog/Pages 2 0 R/AcroForm<</Fields[4 0 R]/SigFlags 3>>" +
-          std::string(fixture.docMdp ? "/Perms<</DocMDP 5 0 R>>" : "") + ">>",
+      fixture.usageRights ? std::string("<</Type/Catalog/Pages 2 0 R/Perms<</UR3 5 0 R>>>>")
+                          : "<</Type/Catalog/Pages 2 0 R/AcroForm<</Fields[4 0 R]/SigFlags 3>>" +
+                                std::string(fixture.docMdp ? "/Perms<</DocMDP 5 0 R>>" : "") + ">>",
       "<</Type/Pages/Kids[3 0 R]/Count 1>>",
       "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Annots[4 0 R]/Contents 6 0 R"
       "/Resources<</Font<</F1<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>>>>>>>",
