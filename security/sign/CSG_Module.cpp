@@ -6,6 +6,7 @@
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_RegistryManager.h"
+#include "api/PDE_LocalDateTime.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr DWORD kWriterIncremental = 1;
 constexpr DWORD kWriterObjectStreams = 8;
 constexpr int kMaxFieldDepth = 32;
+constexpr int kNeverTextId = 20012;  // "Never": the last-checked text of an unverifiable signature
 
 // The signature fields below `node` (a field or its kids), once each.
 void CollectFields(CPDF_Dictionary* node, int depth, std::set<CPDF_Dictionary*>* seen,
@@ -83,6 +85,25 @@ int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_SigHandlersMgr& handle
   return field->result->status;
 }
 
+int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_Module& module) {
+  CPDF_Document* doc = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
+  CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
+  if (!field || !field->value || !parser) return -1;
+  field->result.reset();
+  VerifySignatureValue(*parser, *field->value, module.GetHandlersMgr(), &field->result, module.GetExternalHandler());
+  field->verified = true;
+  // No handler took it (no certificates, no handler): never checked.
+  CSG_PKIVerifyResult* result = field->result.get();
+  IPDE_App* app = module.GetApp();
+  if (result->handler.IsEmpty()) {
+    if (app) app->LoadLangString(result->lastChecked, "Quillon", kNeverTextId);
+    if (result->lastChecked.IsEmpty()) result->lastChecked = u"Never";
+  } else if (app) {
+    app->FormatDateTime(result->lastChecked, PDE_LocalDateTime());
+  }
+  return result->status;
+}
+
 void CSG_Signatures::InvalidateAll() {
   for (const auto& field : m_Fields) field->verified = false;
 }
@@ -115,6 +136,7 @@ CSG_Module::CSG_Module() = default;
 
 CSG_Module::~CSG_Module() {
   m_Service.Uninstall(false);
+  if (m_pApp && m_pApp->GetSignatureHandler() == this) m_pApp->SetSignatureHandler(nullptr);
   if (m_pApp) m_pApp->UnregisterDocEventHandler(&m_EventHandler);
 }
 
@@ -124,7 +146,15 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
   m_Service.Install(pApp);
   m_pIcons = std::make_unique<CSG_PKIIconsProvider>(pApp);
+  // The host's attachment point for an outside signature handler.
+  if (pApp) pApp->SetSignatureHandler(this);
   return 0;
+}
+
+int CSG_Module::SetExternalHandler(IReader_SignatureOutsideHandler* pHandler) {
+  if (!pHandler) return 0;
+  m_pOutside = pHandler;
+  return 1;
 }
 
 void CSG_Module::Release() { delete this; }
@@ -176,7 +206,6 @@ CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {
 
 void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
   if (!pDoc) return;
-  auto list = std::make_unique<CSG_Signatures>(pDoc);
   CPDF_Document* doc = pDoc->GetPDFDocument();
   CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
   // Every later save appends a revision, keeping the signed ones.
@@ -185,6 +214,18 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
     pDoc->SetSaveFlags(!parser || parser->IsXRefStream() ? kWriterIncremental | kWriterObjectStreams
                                                          : kWriterIncremental);
   };
+  auto list = std::make_unique<CSG_Signatures>(pDoc);
+  if (list->LoadSignatures() > 0) {
+    if (list->CountSigned() > 0) {
+      pDoc->SetKeepPages(list->HasLevel2Certification() ? 1 : 0);
+      pDoc->SetPermissions(list->ComputePermissions(pDoc->GetPermissions()));
+      saveIncrementally();
+      if (GetOpenWithCheck()) {
+        for (int i = 0; i < list->CountSigned(); ++i) list->Verify(list->GetSigned(i), *this);
+      }
+    }
+    m_Lists[pDoc] = std::move(list);
+  }
   // Document-level signatures: usage rights that verify take away page
   // changes and assembly; a certification's check goes to the document.
   CPDF_Dictionary* root = doc ? doc->GetRoot() : nullptr;
@@ -199,18 +240,6 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
     if (CPDF_Dictionary* certification = perms->GetDict("DocMDP"))
       pDoc->SetOptionFlag(CheckPermsSignature(*parser, *certification, m_Handlers));
   }
-  if (list->LoadSignatures() == 0) return;
-  if (list->CountSigned() > 0) {
-    pDoc->SetPermissions(list->ComputePermissions(pDoc->GetPermissions()));
-    if (!(pDoc->GetSaveFlags() & kWriterIncremental)) {
-      saveIncrementally();
-      pDoc->SetKeepPages(list->HasLevel2Certification() ? 1 : 0);
-    }
-    if (GetOpenWithCheck()) {
-      for (int i = 0; i < list->CountSigned(); ++i) list->Verify(list->GetSigned(i), m_Handlers);
-    }
-  }
-  m_Lists[pDoc] = std::move(list);
 }
 
 void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) { m_Lists.erase(pDoc); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "api/IPDE_Module.h"
+#include "api/IReader_Signature3Handler.h"
 #include "api/IReader_DocEventHandler.h"
 #include "security/sign/CSG_PKIIconsProvider.h"
 #include "engine/core/CFX_WideString.h"
@@ -56,6 +57,9 @@ class CSG_Signatures {
   DWORD ComputePermissions(DWORD permissions) const;
   // Verifies one field; its status.
   int Verify(CSG_SignatureField* field, CSG_SigHandlersMgr& handlers);
+  // The same with the module's handlers and outside handler; the result
+  // gets its last-checked text.
+  int Verify(CSG_SignatureField* field, CSG_Module& module);
   void InvalidateAll();
   // Whether a top-level signed field is a certification with P 2.
   bool HasLevel2Certification() const;
@@ -118,7 +122,7 @@ class CSG_EventHandler : public IReader_DocEventHandler {
   CSG_Module* m_pModule;
 };
 
-class CSG_Module : public IPDE_Module {
+class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
  public:
   static IPDE_Module* Create(HINSTANCE hInstance, IPDE_App* pApp);
   // The host's signature module, or null.
@@ -152,7 +156,10 @@ class CSG_Module : public IPDE_Module {
   DWORD GetLastSignResult() const { return m_nLastSignResult; }
   void SetLastSignResult(DWORD result) { m_nLastSignResult = result; }
   // The outside signer (not owned), or null: CryptoAPI signs.
-  CSG_ExternalSigner* GetExternalSigner() const { return m_pExternalSigner; }
+  // An attached outside handler signs when no signer was set.
+  CSG_ExternalSigner* GetExternalSigner() const {
+    return m_pExternalSigner ? m_pExternalSigner : m_pOutside ? const_cast<OutsideSigner*>(&m_OutsideSigner) : nullptr;
+  }
   void SetExternalSigner(CSG_ExternalSigner* pSigner) { m_pExternalSigner = pSigner; }
 
   // The settings of the section "Signature": flags read as 0 or 1 (any
@@ -169,6 +176,12 @@ class CSG_Module : public IPDE_Module {
   void SetDefaultSigner(const CFX_WideString& text) { SetText(u"DefaultSigner", text); }
   CFX_WideString GetDefaultSigStyles() const { return GetText(u"DefaultSigStyles"); }
   void SetDefaultSigStyles(const CFX_WideString& text) { SetText(u"DefaultSigStyles", text); }
+
+  // The outside handler (not owned): null is refused.
+  int SetExternalHandler(IReader_SignatureOutsideHandler* pHandler) override;
+  IReader_SignatureOutsideHandler* GetExternalHandler() override { return m_pOutside; }
+  // Detaches the outside handler (when it goes away before the module).
+  void ClearExternalHandler() { m_pOutside = nullptr; }
 
   void OnDocDidOpen(IPDE_PEDocument* pDoc);
   void OnDocClosed(IPDE_PEDocument* pDoc);
@@ -189,4 +202,13 @@ class CSG_Module : public IPDE_Module {
   std::map<IPDE_PEDocument*, std::unique_ptr<CSG_Signatures>> m_Lists;
   DWORD m_nLastSignResult = 0;
   CSG_ExternalSigner* m_pExternalSigner = nullptr;
+  IReader_SignatureOutsideHandler* m_pOutside = nullptr;
+  // Signing through the outside handler's sign operation.
+  struct OutsideSigner : CSG_ExternalSigner {
+    CSG_Module* module;
+    explicit OutsideSigner(CSG_Module* m) : module(m) {}
+    int Sign(platform::PCCERT_CONTEXT pCert, const BYTE* data, DWORD size, std::vector<BYTE>* signature) override {
+      return module->m_pOutside ? module->m_pOutside->Sign(pCert, data, size, signature) : 1;
+    }
+  } m_OutsideSigner{this};
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api/IReader_Signature3Handler.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Object.h"
@@ -120,7 +121,7 @@ int CheckSignatureByteRange(const CPDF_Parser& parser, const CPDF_Dictionary& va
 }
 
 int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers,
-                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult) {
+                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult, IReader_SignatureOutsideHandler* outside) {
   std::unique_ptr<CSG_PKIVerifyResult> result;
   auto finish = [&](int status) {
     if (!result) result = std::make_unique<CSG_PKIVerifyResult>();
@@ -139,7 +140,21 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
   const CFX_ByteString subFilter = value.GetString("SubFilter");
   CSG_SignatureHandler* handler = handlers.GetHandler(subFilter);
   int outcome = 1;
-  if (!handler) {
+  if (!handler && outside) {
+    // The outside handler takes only formats a registered handler knows.
+    return finish(3);
+  }
+  if (outside) {
+    // The registered handler reads the certificates into the result; the
+    // outside handler's answer over the joined bytes is the outcome.
+    if (CSG_SignatureHandler* detached = handlers.GetHandler("adbe.pkcs7.detached"))
+      detached->VerifyDetached(sig, sigSize, 2, pieces, sizes, &result);
+    std::vector<BYTE> joined(pieces[0], pieces[0] + sizes[0]);
+    joined.insert(joined.end(), pieces[1], pieces[1] + sizes[1]);
+    const DWORD trimmed = TrimSignaturePadding(sig, sigSize);
+    outcome = outside->Verify(sig, trimmed, joined.data(), static_cast<DWORD>(joined.size())) == 0 ? 0 : 1;
+    if (result) result->failed = outcome;
+  } else if (!handler) {
     // An unknown format: tried as the two built-in ones before it is unknown.
     for (const char* fallback : {"adbe.pkcs7.detached", "adbe.pkcs7.sha1"}) {
       CSG_SignatureHandler* tried = handlers.GetHandler(fallback);

@@ -340,3 +340,102 @@ TEST_F(SignatureModule, UsageRightsThatVerifyTakeOnlyPageChangesAndAssembly) {
   rights->SetAtString("Contents", CFX_ByteString(""));
   EXPECT_EQ(CheckPermsSignature(*parser, *rights, Signatures()->GetHandlersMgr()), 0);
 }
+
+namespace {
+
+// An outside handler that answers every verification the same way and
+// records what it was given.
+class FakeOutsideHandler : public IReader_SignatureOutsideHandler {
+ public:
+  explicit FakeOutsideHandler(int answer) : answer_(answer) {}
+  int Sign(platform::PCCERT_CONTEXT, const BYTE*, DWORD size, std::vector<BYTE>* signature) override {
+    signedSize = size;
+    signature->assign({0x30, 0x00});
+    return 0;
+  }
+  int Verify(const BYTE* sig, DWORD sigSize, const BYTE* bytes, DWORD size) override {
+    signature.assign(reinterpret_cast<const char*>(sig), sigSize);
+    data.assign(reinterpret_cast<const char*>(bytes), size);
+    return answer_;
+  }
+  int answer_;
+  DWORD signedSize = 0;
+  std::string signature, data;
+};
+
+}  // namespace
+
+TEST_F(SignatureModule, OutsideHandlerDecidesAndUnknownFormatsAreNeverChecked) {
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(GetHostApp()->GetSignatureHandler(), static_cast<IReader_Signature3Handler*>(module));
+  std::string error;
+  const std::string good = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("good.pdf"), &error);
+  ASSERT_FALSE(good.empty()) << error;
+  fvtest::SignedFixture unknown;
+  unknown.subFilter = "x.unknown";
+  const std::string strange = fvtest::WriteSignedPdf(certs_, 0, unknown, dir_.Child("unknown.pdf"), &error);
+  ASSERT_FALSE(strange.empty()) << error;
+  std::string bytes = fvtest::ReadFileBytes(strange);
+  bytes.replace(bytes.find("(Signed) Tj"), 11, "(Signad) Tj");
+  const std::string broken = dir_.Child("unknown-broken.pdf");
+  fvtest::WriteFileBytes(broken, bytes);
+
+  FakeOutsideHandler accepts(0), rejects(1);
+  EXPECT_EQ(module->SetExternalHandler(nullptr), 0);
+  EXPECT_EQ(module->GetExternalHandler(), nullptr);
+  struct Row {
+    const char* name;
+    const std::string& source;
+    FakeOutsideHandler* outside;
+    int status;
+    bool never;  // no handler took it: last checked "Never"
+  } rows[] = {
+      {"good", good, nullptr, 0, false},
+      {"good, outside accepts", good, &accepts, 0, false},
+      {"good, outside rejects", good, &rejects, 1, false},
+      {"unknown format, good detached signature", strange, nullptr, 0, false},
+      {"unknown format, broken", broken, nullptr, 3, true},
+      {"unknown format with an outside handler", strange, &accepts, 3, true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.outside) {
+      EXPECT_EQ(module->SetExternalHandler(row.outside), 1);
+    } else {
+      module->ClearExternalHandler();
+    }
+    const std::string path = dir_.Child("row" + std::to_string(n++) + ".pdf");
+    fvtest::WriteFileBytes(path, fvtest::ReadFileBytes(row.source));
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CSG_Signatures* list = module->GetDocSignatures(pDoc->GetDocumentImpl());
+    ASSERT_NE(list, nullptr);
+    CSG_SignatureField* field = list->GetSigned(0);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(list->Verify(field, *module), row.status);
+    ASSERT_NE(field->result, nullptr);
+    EXPECT_EQ(field->result->lastChecked == CFX_WideString(u"Never"), row.never);
+    EXPECT_FALSE(field->result->lastChecked.IsEmpty());
+    // The certificates are read also when the outside handler rejects.
+    if (!row.never) EXPECT_NE(field->result->GetSignerCertificate(), nullptr);
+  }
+  // The outside handler saw the signed bytes joined (the file but the
+  // Contents string) and the value cut after its first padding zero.
+  const std::string file = fvtest::ReadFileBytes(good);
+  const size_t open = file.find("/Contents<") + 9, close = file.find('>', open) + 1;
+  EXPECT_EQ(accepts.data, file.substr(0, open) + file.substr(close));
+  ASSERT_FALSE(rejects.signature.empty());
+  EXPECT_EQ(rejects.signature.back(), '\0');
+  EXPECT_NE(rejects.signature[rejects.signature.size() - 2], '\0');
+  // Signing goes to the outside handler when no other signer is set.
+  module->SetExternalHandler(&accepts);
+  ASSERT_NE(module->GetExternalSigner(), nullptr);
+  std::vector<BYTE> signature;
+  const BYTE data[3] = {1, 2, 3};
+  EXPECT_EQ(module->GetExternalSigner()->Sign(nullptr, data, 3, &signature), 0);
+  EXPECT_EQ(accepts.signedSize, 3u);
+  module->ClearExternalHandler();
+  EXPECT_EQ(module->GetExternalSigner(), nullptr);
+}
