@@ -4,6 +4,7 @@
 #include <set>
 
 #include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/PDE_LocalDateTime.h"
@@ -242,7 +243,17 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
   }
 }
 
-void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) { m_Lists.erase(pDoc); }
+void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) {
+  m_Lists.erase(pDoc);
+  // The cache is keyed by page dictionaries, which go with the document.
+  m_PageBitmaps.ClearPageBitmaps();
+}
+
+CFX_DIBitmap* CSG_Module::RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage) {
+  IPDE_PEDocument* active = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  IPDE_DocView* view = active ? active->GetActiveDocView() : nullptr;
+  return m_PageBitmaps.RenderPageBitmap(pDoc, pPage, view ? view->GetOCContext() : nullptr);
+}
 
 void CSG_Module::OnDocModified(IPDE_PEDocument* pDoc) {
   m_PageBitmaps.ClearPageBitmaps();

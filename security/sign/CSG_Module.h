@@ -142,6 +142,9 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   ISG_IconsProvider* GetIconsProvider() { return m_pIcons.get(); }
   // Page bitmaps for the sign tool, cleared when a document is modified.
   CSG_PageBitmaps& GetPageBitmaps() { return m_PageBitmaps; }
+  // The sign tool's bitmap of a page, drawn with the layers of the active
+  // view (cached, null past the time limit).
+  CFX_DIBitmap* RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage);
   // The status icon of a field: unsigned, not verified, or its result's.
   CFX_DIBitmap* GetFieldIcon(const CSG_SignatureField* field, int bLarge);
   IPDE_App* GetApp() const { return m_pApp; }

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "engine/graphics/CFX_FxgeDevice.h"
+#include "engine/pdf/CPDF_AnnotDisplayList.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderContext.h"
+#include "engine/pdf/CPDF_RenderOptions.h"
 
 int64_t SG_SteadyMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -23,7 +25,7 @@ BOOL CSG_Pause::NeedToPauseNow() {
   return TRUE;
 }
 
-CFX_DIBitmap* CSG_PageBitmaps::RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage) {
+CFX_DIBitmap* CSG_PageBitmaps::RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage, void* pOCContext) {
   if (!pDoc || !pPage) return nullptr;
   auto cached = m_Cache.find(pPage);
   if (cached != m_Cache.end()) return cached->second.get();
@@ -40,7 +42,13 @@ CFX_DIBitmap* CSG_PageBitmaps::RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictio
       page.GetDisplayMatrix(matrix, 0, 0, w, h, 0);
       CPDF_RenderContext context(&page);
       context.AppendObjectList(&page, &matrix);
-      CPDF_ProgressiveRenderer renderer(&context, &device, nullptr);
+      // As on screen: annotations and form fields over the content.
+      CPDF_AnnotDisplayList annots(&page);
+      context.AppendAnnotList(&annots, &page, &matrix, FALSE, ANNOTLIST_DRAW_ANNOTS | ANNOTLIST_DRAW_WIDGETS);
+      CPDF_RenderOptions options;
+      options.m_bDrawAnnots = TRUE;
+      options.m_pOCContext = pOCContext;
+      CPDF_ProgressiveRenderer renderer(&context, &device, &options);
       const int64_t start = m_Clock();
       CSG_Pause pause(kPauseInterval, m_Clock);
       renderer.Start(&pause);

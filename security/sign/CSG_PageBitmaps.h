@@ -37,9 +37,11 @@ class CSG_PageBitmaps {
   static constexpr int64_t kTimeLimit = 5000;
 
   explicit CSG_PageBitmaps(SG_MillisecondClock clock = SG_SteadyMilliseconds) : m_Clock(std::move(clock)) {}
-  // The page drawn at one pixel per point on white (24-bit RGB), or null
-  // when it took too long; cached either way.
-  CFX_DIBitmap* RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage);
+  // The page drawn at one pixel per point on white (24-bit RGB) with its
+  // annotations and form fields as on screen (the layers of the view's
+  // optional-content context), or null when it took too long; cached
+  // either way.
+  CFX_DIBitmap* RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage, void* pOCContext = nullptr);
   void ClearPageBitmaps() { m_Cache.clear(); }
   void SetClock(SG_MillisecondClock clock) { m_Clock = std::move(clock); }
   size_t GetCachedCount() const { return m_Cache.size(); }

@@ -298,6 +298,22 @@ TEST_F(SignatureModule, PageBitmapsGiveUpAfterFiveSecondsAndStayCached) {
   EXPECT_EQ(looks, after);  // not drawn again
   slow.ClearPageBitmaps();
   EXPECT_EQ(slow.GetCachedCount(), 0u);
+  // Annotations and form fields are drawn as on screen: a widget whose
+  // appearance fills its box red.
+  const std::string red = "1 0 0 rg 0 0 50 50 re f";
+  const std::string annotated = fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>",
+       "<< /Type /Annot /Subtype /Widget /FT /Sig /T (S) /Rect [100 100 150 150] /F 4 /AP << /N 5 0 R >> >>",
+       "<< /Type /XObject /Subtype /Form /BBox [0 0 50 50] /Length " + std::to_string(red.size()) + " >>\nstream\n" +
+           red + "\nendstream"});
+  CPDF_Parser withAnnot;
+  ASSERT_EQ(withAnnot.StartParse(reinterpret_cast<const BYTE*>(annotated.data()), annotated.size()), 0u);
+  CPDF_Document* annotDoc = withAnnot.GetDocument();
+  CFX_DIBitmap* widget = Signatures()->RenderPageBitmap(annotDoc, annotDoc->GetPage(0));
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->GetPixel(125, 75) & 0xFFFFFF, 0xFF0000u);  // inside the widget (y down)
+  EXPECT_EQ(widget->GetPixel(20, 20) & 0xFFFFFF, 0xFFFFFFu);
   // The pause asks for a break every 500 ms of its clock.
   int64_t t = 0;
   CSG_Pause pause(500, [&] { return t; });
