@@ -349,6 +349,22 @@ TEST_F(SignatureModule, UsageRightsThatVerifyTakeOnlyPageChangesAndAssembly) {
     EXPECT_EQ(doc->GetSaveFlags(), row.saveFlags);
     EXPECT_EQ(Signatures()->GetDocSignatures(doc), nullptr);  // no signature field
   }
+  // A certification's check (Perms DocMDP) goes to the document's option
+  // flag: 1 when it verifies.
+  fvtest::SignedFixture certified;
+  certified.docMdp = 2;
+  const std::string certifiedGood = fvtest::WriteSignedPdf(certs_, 0, certified, dir_.Child("certified.pdf"), &error);
+  ASSERT_FALSE(certifiedGood.empty()) << error;
+  std::string changed = fvtest::ReadFileBytes(certifiedGood);
+  changed.replace(changed.find("(Signed) Tj"), 11, "(Signad) Tj");
+  const std::string certifiedBroken = dir_.Child("certified-broken.pdf");
+  fvtest::WriteFileBytes(certifiedBroken, changed);
+  for (const auto& [path, flag] : {std::pair<std::string, int>{certifiedGood, 1}, {certifiedBroken, 0}}) {
+    SCOPED_TRACE(path);
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetDocumentImpl()->GetOptionFlag(), flag);
+  }
   std::unique_ptr<CPDF_Parser> parser(fvtest::OpenParser(good, ""));
   ASSERT_NE(parser, nullptr);
   CPDF_Dictionary* rights = parser->GetDocument()->GetRoot()->GetDict("Perms")->GetDict("UR3");
