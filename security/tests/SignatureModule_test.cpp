@@ -27,6 +27,7 @@
 #include "security/tests/signed_fixtures.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -470,4 +471,33 @@ TEST_F(SignatureModule, OutsideHandlerDecidesAndUnknownFormatsAreNeverChecked) {
   EXPECT_EQ(accepts.signedSize, 3u);
   module->ClearExternalHandler();
   EXPECT_EQ(module->GetExternalSigner(), nullptr);
+}
+
+TEST_F(SignatureModule, EveryCorpusFileOpensWithTheModuleAndCountsPdfsigsSignatures) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfsig"));
+  const std::vector<std::string> files = fvtest::ListCorpusPdfs();
+  if (files.empty()) GTEST_SKIP() << "no corpus";
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  module->SetOpenWithCheck(1);  // verified while opening, too
+  int opened = 0, signedFiles = 0;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const fvtest::ToolResult sig = fvtest::RunTool({"pdfsig", "-nocert", "-no-ocsp", file});
+    int theirs = 0;
+    for (size_t at = 0; (at = sig.output.find("Signature #", at)) != std::string::npos; ++at) ++theirs;
+    // The scripted modal service cancels every password prompt.
+    CPE_Document* pDoc = Open(file);
+    if (!pDoc) continue;
+    ++opened;
+    CSG_Signatures* list = module->GetDocSignatures(pDoc->GetDocumentImpl());
+    const int ours = list ? list->CountSigned() : 0;
+    EXPECT_EQ(ours, theirs) << sig.output;
+    for (int i = 0; i < ours; ++i) EXPECT_NE(list->GetSigned(i)->GetStatus(), -1);
+    signedFiles += ours > 0 ? 1 : 0;
+    pDoc->OnCloseDocument();
+  }
+  module->SetOpenWithCheck(0);
+  EXPECT_GT(opened, static_cast<int>(files.size()) * 9 / 10);
+  EXPECT_GT(signedFiles, 0);
 }
