@@ -1,6 +1,7 @@
 #include "security/sign/CSG_Module.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "api/IPDE_App.h"
@@ -9,9 +10,11 @@
 #include "api/IReader_RegistryManager.h"
 #include "api/PDE_LocalDateTime.h"
 #include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "platform/paths/temp_files.h"
 #include "security/sign/signature_verify.h"
 
 namespace {
@@ -86,12 +89,43 @@ int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_SigHandlersMgr& handle
   return field->result->status;
 }
 
+namespace {
+
+// The document's unsaved state as a file read again: written (as an update
+// when the document saves incrementally) to a new 0600 file of the
+// temporary folder, which is gone again when this returns.
+std::unique_ptr<CPDF_Parser> ReadCurrentState(IPDE_PEDocument* pDoc, CPDF_Document* doc, const CPDF_Parser& own) {
+  const std::string copy = platform::CreateTempFile("", "sigcheck", ".pdf");
+  if (copy.empty()) return nullptr;
+  std::unique_ptr<CPDF_Parser> parser;
+  CPDF_Creator creator(doc);
+  if (creator.Create(copy.c_str(), pDoc->GetSaveFlags() ? FPDFCREATE_INCREMENTAL : 0)) {
+    parser = std::make_unique<CPDF_Parser>();
+    parser->SetPassword(own.GetPassword().c_str());
+    if (parser->StartParse(copy.c_str()) != 0) parser.reset();
+  }
+  std::remove(copy.c_str());
+  return parser;
+}
+
+}  // namespace
+
 int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_Module& module) {
   CPDF_Document* doc = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
   CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
   if (!field || !field->value || !parser) return -1;
   field->result.reset();
-  VerifySignatureValue(*parser, *field->value, module.GetHandlersMgr(), &field->result, module.GetExternalHandler());
+  // Unsaved changes count as a later revision: judged in a copy of the
+  // current state; a copy that cannot be made or read is status 4.
+  std::unique_ptr<CPDF_Parser> current;
+  if (m_pDoc->IsModified()) current = ReadCurrentState(m_pDoc, doc, *parser);
+  if (m_pDoc->IsModified() && !current) {
+    field->result = std::make_unique<CSG_PKIVerifyResult>();
+    field->result->status = 4;
+  } else {
+    VerifySignatureValue(*parser, *field->value, module.GetHandlersMgr(), &field->result, module.GetExternalHandler(),
+                         current.get());
+  }
   field->verified = true;
   // No handler took it (no certificates, no handler): never checked.
   CSG_PKIVerifyResult* result = field->result.get();

@@ -161,7 +161,8 @@ CSG_SignatureHandler* TryBuiltinHandlers(CSG_SigHandlersMgr& handlers, SG_Signed
 }  // namespace
 
 int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers,
-                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult, IReader_SignatureOutsideHandler* outside) {
+                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult, IReader_SignatureOutsideHandler* outside,
+                         const CPDF_Parser* current) {
   std::unique_ptr<CSG_PKIVerifyResult> result;
   auto finish = [&](int status) {
     if (!result) result = std::make_unique<CSG_PKIVerifyResult>();
@@ -205,7 +206,7 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
   if (leak) return finish(6);
   if (outcome != 0) return finish(1);
   // Good: what later revisions changed decides.
-  CSG_DMDetector detector(&parser);
+  CSG_DMDetector detector(current ? current : &parser);
   switch (detector.Detect(value, data.range.e)) {
     case 2:
       return finish(5);

@@ -35,9 +35,11 @@ int CheckSignatureByteRange(const CPDF_Parser& parser, const CPDF_Dictionary& va
 // status 3; otherwise the outside handler's answer over the signed bytes
 // decides (the "adbe.pkcs7.detached" handler still reads the certificates
 // into the result), so its rejection is status 1.
+// Later changes are judged in `current` (the document's unsaved state
+// written out and read again) when it is given, else in `parser`.
 int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers,
                          std::unique_ptr<CSG_PKIVerifyResult>* ppResult,
-                         IReader_SignatureOutsideHandler* outside = nullptr);
+                         IReader_SignatureOutsideHandler* outside = nullptr, const CPDF_Parser* current = nullptr);
 
 // The smallest DocMDP or FieldMDP "P" of the value's "Reference" entries;
 // 3 without any.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_RegistryManager.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -17,6 +20,8 @@
 #include "app/shell/CPE_Document.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "platform/crypt/crypto_api.h"
+#include "platform/paths/special_folders.h"
+#include "engine/pdf/CPDF_Array.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/signature_verify.h"
 #include "security/sign/CSG_PKIIconsProvider.h"
@@ -500,4 +505,56 @@ TEST_F(SignatureModule, EveryCorpusFileOpensWithTheModuleAndCountsPdfsigsSignatu
   module->SetOpenWithCheck(0);
   EXPECT_GT(opened, static_cast<int>(files.size()) * 9 / 10);
   EXPECT_GT(signedFiles, 0);
+}
+
+TEST_F(SignatureModule, UnsavedChangesAreJudgedInACopyThatGoesAway) {
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  std::string error;
+  const std::string source = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("source.pdf"), &error);
+  ASSERT_FALSE(source.empty()) << error;
+  const std::string temp = platform::GetTempDir();
+  auto tempFiles = [&] {
+    size_t n = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+  };
+  // An added comment is allowed to an approval signature; a turned page
+  // is not.
+  struct Row {
+    const char* name;
+    std::function<void(CPDF_Document*, CPDF_Dictionary*)> change;
+    int status;
+  } rows[] = {
+      {"an added comment",
+       [](CPDF_Document* pdf, CPDF_Dictionary* page) {
+         auto* note = new CPDF_Dictionary;
+         note->SetAtName("Type", "Annot");
+         note->SetAtName("Subtype", "Text");
+         note->SetAtRect("Rect", CFX_FloatRect(10, 10, 30, 30));
+         page->GetArray("Annots")->AddReference(pdf, pdf->AddIndirectObject(note));
+       },
+       5},
+      {"a turned page", [](CPDF_Document*, CPDF_Dictionary* page) { page->SetAtInteger("Rotate", 90); }, 1},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = dir_.Child("changed" + std::to_string(n++) + ".pdf");
+    fvtest::WriteFileBytes(path, fvtest::ReadFileBytes(source));
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+    CSG_Signatures* list = module->GetDocSignatures(doc);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Verify(list->GetSigned(0), *module), 0);
+    CPDF_Document* pdf = doc->GetPDFDocument();
+    row.change(pdf, pdf->GetPage(0));
+    doc->SetModified();
+    const size_t before = tempFiles();
+    EXPECT_EQ(list->Verify(list->GetSigned(0), *module), row.status);
+    EXPECT_EQ(tempFiles(), before);  // the copy is gone
+    EXPECT_EQ(fvtest::ReadFileBytes(path), fvtest::ReadFileBytes(source));  // the file is untouched
+  }
 }
