@@ -31,6 +31,8 @@ bool TestCertificates::Make(const std::vector<std::pair<std::string, std::string
             caCert, "-subj", "/O=Folivane Tests/CN=Test CA", "-days", "3650"},
            error))
     return false;
+  if (!Run({"openssl", "x509", "-in", caCert, "-outform", "DER", "-out", dir_.Child("ca.cer")}, error)) return false;
+  caDer_ = ReadAll(dir_.Child("ca.cer"));
   int serial = 100;
   for (const auto& [name, email] : people) {
     TestRecipient r;

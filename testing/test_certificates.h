@@ -32,6 +32,9 @@ class TestCertificates {
   const std::vector<TestRecipient>& recipients() const { return recipients_; }
   const TestRecipient& operator[](size_t i) const { return recipients_[i]; }
   const std::string& folder() const { return dir_.path(); }
+  // The CA's certificate: PEM file and DER bytes.
+  std::string caCertPath() const { return dir_.Child("ca.pem"); }
+  const std::string& caDer() const { return caDer_; }
 
   // Opens a DER CMS EnvelopedData with a recipient's key through
   // `openssl cms -decrypt` (RC4 needs the legacy provider). False with the
@@ -42,6 +45,7 @@ class TestCertificates {
  private:
   ScopedTempDir dir_;
   std::vector<TestRecipient> recipients_;
+  std::string caDer_;
 };
 
 }  // namespace fvtest

@@ -82,8 +82,10 @@ bool Reaches(const CPDF_Object* from, DWORD num) {
 bool InArrayTree(const CPDF_Object* array, DWORD num, int depth = 0) {
   if (!array || depth > 32) return false;
   if (array->GetObjNum() == num) return true;
+  // A reference counts as the array it names ("/Annots 13 0 R").
   const CPDF_Object* direct = array->GetDirect();
   if (!direct || !direct->IsArray()) return false;
+  if (direct->GetObjNum() == num) return true;
   const CPDF_Array* items = direct->AsArray();
   for (DWORD i = 0; i < items->GetCount(); ++i) {
     const CPDF_Object* item = items->GetElementValue(i);

@@ -1,15 +1,20 @@
 #include "security/sign/CSG_Module.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_RegistryManager.h"
+#include "api/PDE_LocalDateTime.h"
 #include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "platform/paths/temp_files.h"
 #include "security/sign/signature_verify.h"
 
 namespace {
@@ -17,6 +22,7 @@ namespace {
 constexpr DWORD kWriterIncremental = 1;
 constexpr DWORD kWriterObjectStreams = 8;
 constexpr int kMaxFieldDepth = 32;
+constexpr int kNeverTextId = 20012;  // "Never": the last-checked text of an unverifiable signature
 
 // The signature fields below `node` (a field or its kids), once each.
 void CollectFields(CPDF_Dictionary* node, int depth, std::set<CPDF_Dictionary*>* seen,
@@ -83,6 +89,56 @@ int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_SigHandlersMgr& handle
   return field->result->status;
 }
 
+namespace {
+
+// The document's unsaved state as a file read again: written (as an update
+// when the document saves incrementally) to a new 0600 file of the
+// temporary folder, which is gone again when this returns.
+std::unique_ptr<CPDF_Parser> ReadCurrentState(IPDE_PEDocument* pDoc, CPDF_Document* doc, const CPDF_Parser& own) {
+  const std::string copy = platform::CreateTempFile("", "sigcheck", ".pdf");
+  if (copy.empty()) return nullptr;
+  std::unique_ptr<CPDF_Parser> parser;
+  CPDF_Creator creator(doc);
+  if (creator.Create(copy.c_str(), pDoc->GetSaveFlags() ? FPDFCREATE_INCREMENTAL : 0)) {
+    parser = std::make_unique<CPDF_Parser>();
+    parser->SetPassword(own.GetPassword().c_str());
+    if (parser->StartParse(copy.c_str()) != 0) parser.reset();
+  }
+  std::remove(copy.c_str());
+  return parser;
+}
+
+}  // namespace
+
+int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_Module& module) {
+  CPDF_Document* doc = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
+  CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
+  if (!field || !field->value || !parser) return -1;
+  field->result.reset();
+  // Unsaved changes count as a later revision: judged in a copy of the
+  // current state; a copy that cannot be made or read is status 4.
+  std::unique_ptr<CPDF_Parser> current;
+  if (m_pDoc->IsModified()) current = ReadCurrentState(m_pDoc, doc, *parser);
+  if (m_pDoc->IsModified() && !current) {
+    field->result = std::make_unique<CSG_PKIVerifyResult>();
+    field->result->status = 4;
+  } else {
+    VerifySignatureValue(*parser, *field->value, module.GetHandlersMgr(), &field->result, module.GetExternalHandler(),
+                         current.get());
+  }
+  field->verified = true;
+  // No handler took it (no certificates, no handler): never checked.
+  CSG_PKIVerifyResult* result = field->result.get();
+  IPDE_App* app = module.GetApp();
+  if (result->handler.IsEmpty()) {
+    if (app) app->LoadLangString(result->lastChecked, "Quillon", kNeverTextId);
+    if (result->lastChecked.IsEmpty()) result->lastChecked = u"Never";
+  } else if (app) {
+    app->FormatDateTime(result->lastChecked, PDE_LocalDateTime());
+  }
+  return result->status;
+}
+
 void CSG_Signatures::InvalidateAll() {
   for (const auto& field : m_Fields) field->verified = false;
 }
@@ -115,6 +171,7 @@ CSG_Module::CSG_Module() = default;
 
 CSG_Module::~CSG_Module() {
   m_Service.Uninstall(false);
+  if (m_pApp && m_pApp->GetSignatureHandler() == this) m_pApp->SetSignatureHandler(nullptr);
   if (m_pApp) m_pApp->UnregisterDocEventHandler(&m_EventHandler);
 }
 
@@ -124,10 +181,40 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
   m_Service.Install(pApp);
   m_pIcons = std::make_unique<CSG_PKIIconsProvider>(pApp);
+  // The host's attachment point for an outside signature handler.
+  if (pApp) pApp->SetSignatureHandler(this);
   return 0;
 }
 
+int CSG_Module::SetExternalHandler(IReader_SignatureOutsideHandler* pHandler) {
+  if (!pHandler) return 0;
+  m_pOutside = pHandler;
+  return 1;
+}
+
 void CSG_Module::Release() { delete this; }
+
+int CSG_Module::GetFlag(const char16_t* name, int def) const {
+  IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
+  return registry ? (registry->GetInt(u"Signature", name, def) != 0 ? 1 : 0) : def;
+}
+
+void CSG_Module::SetFlag(const char16_t* name, int bOn) {
+  if (IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr)
+    registry->WriteInt(u"Signature", name, bOn ? 1 : 0);
+}
+
+CFX_WideString CSG_Module::GetText(const char16_t* name) const {
+  CFX_WideString text;
+  if (IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr)
+    registry->GetString(text, u"Signature", name, u"");
+  return text;
+}
+
+void CSG_Module::SetText(const char16_t* name, const CFX_WideString& text) {
+  if (IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr)
+    registry->WriteString(u"Signature", name, text.c_str());
+}
 
 CFX_DIBitmap* CSG_Module::GetFieldIcon(const CSG_SignatureField* field, int bLarge) {
   if (!field || !m_pIcons) return nullptr;
@@ -154,29 +241,56 @@ CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {
 
 void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
   if (!pDoc) return;
+  CPDF_Document* doc = pDoc->GetPDFDocument();
+  CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
+  // Every later save appends a revision, keeping the signed ones.
+  auto saveIncrementally = [&] {
+    if (pDoc->GetSaveFlags() & kWriterIncremental) return;
+    pDoc->SetSaveFlags(!parser || parser->IsXRefStream() ? kWriterIncremental | kWriterObjectStreams
+                                                         : kWriterIncremental);
+  };
   auto list = std::make_unique<CSG_Signatures>(pDoc);
-  if (list->LoadSignatures() == 0) return;
-  if (list->CountSigned() > 0) {
-    pDoc->SetPermissions(list->ComputePermissions(pDoc->GetPermissions()));
-    // Every later save appends a revision, keeping the signed ones.
-    if (!(pDoc->GetSaveFlags() & kWriterIncremental)) {
-      CPDF_Document* doc = pDoc->GetPDFDocument();
-      CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
-      pDoc->SetSaveFlags(!parser || parser->IsXRefStream() ? kWriterIncremental | kWriterObjectStreams
-                                                           : kWriterIncremental);
+  if (list->LoadSignatures() > 0) {
+    if (list->CountSigned() > 0) {
       pDoc->SetKeepPages(list->HasLevel2Certification() ? 1 : 0);
+      pDoc->SetPermissions(list->ComputePermissions(pDoc->GetPermissions()));
+      saveIncrementally();
+      if (GetOpenWithCheck()) {
+        for (int i = 0; i < list->CountSigned(); ++i) list->Verify(list->GetSigned(i), *this);
+      }
     }
-    IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
-    if (registry && registry->GetInt(u"Signature", u"OpenWithCheck", 0) == 1) {
-      for (int i = 0; i < list->CountSigned(); ++i) list->Verify(list->GetSigned(i), m_Handlers);
-    }
+    m_Lists[pDoc] = std::move(list);
   }
-  m_Lists[pDoc] = std::move(list);
+  // Document-level signatures: usage rights that verify take away page
+  // changes and assembly; a certification's check goes to the document.
+  CPDF_Dictionary* root = doc ? doc->GetRoot() : nullptr;
+  CPDF_Dictionary* perms = root ? root->GetDict("Perms") : nullptr;
+  if (perms && parser) {
+    if (CPDF_Dictionary* rights = perms->GetDict("UR3")) {
+      if (CheckPermsSignature(*parser, *rights, m_Handlers)) {
+        pDoc->SetPermissions(pDoc->GetPermissions() & ~static_cast<DWORD>(0x408));
+        saveIncrementally();
+      }
+    }
+    if (CPDF_Dictionary* certification = perms->GetDict("DocMDP"))
+      pDoc->SetOptionFlag(CheckPermsSignature(*parser, *certification, m_Handlers));
+  }
 }
 
-void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) { m_Lists.erase(pDoc); }
+void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) {
+  m_Lists.erase(pDoc);
+  // The cache is keyed by page dictionaries, which go with the document.
+  m_PageBitmaps.ClearPageBitmaps();
+}
+
+CFX_DIBitmap* CSG_Module::RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage) {
+  IPDE_PEDocument* active = m_pApp ? m_pApp->GetActiveDocument() : nullptr;
+  IPDE_DocView* view = active ? active->GetActiveDocView() : nullptr;
+  return m_PageBitmaps.RenderPageBitmap(pDoc, pPage, view ? view->GetOCContext() : nullptr);
+}
 
 void CSG_Module::OnDocModified(IPDE_PEDocument* pDoc) {
+  m_PageBitmaps.ClearPageBitmaps();
   if (CSG_Signatures* list = GetDocSignatures(pDoc)) list->InvalidateAll();
 }
 

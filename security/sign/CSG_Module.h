@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "api/IPDE_Module.h"
+#include "api/IReader_Signature3Handler.h"
 #include "api/IReader_DocEventHandler.h"
 #include "security/sign/CSG_PKIIconsProvider.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/doc/CPDF_InterForm.h"
 #include "security/sign/CSG_SignatureF.h"
+#include "security/sign/CSG_PageBitmaps.h"
 #include "security/sign/CSG_SignatureHandlers.h"
 #include "security/sign/CSG_SignatureService.h"
 
@@ -55,6 +57,9 @@ class CSG_Signatures {
   DWORD ComputePermissions(DWORD permissions) const;
   // Verifies one field; its status.
   int Verify(CSG_SignatureField* field, CSG_SigHandlersMgr& handlers);
+  // The same with the module's handlers and outside handler; the result
+  // gets its last-checked text.
+  int Verify(CSG_SignatureField* field, CSG_Module& module);
   void InvalidateAll();
   // Whether a top-level signed field is a certification with P 2.
   bool HasLevel2Certification() const;
@@ -117,7 +122,7 @@ class CSG_EventHandler : public IReader_DocEventHandler {
   CSG_Module* m_pModule;
 };
 
-class CSG_Module : public IPDE_Module {
+class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
  public:
   static IPDE_Module* Create(HINSTANCE hInstance, IPDE_App* pApp);
   // The host's signature module, or null.
@@ -135,6 +140,11 @@ class CSG_Module : public IPDE_Module {
   CSG_SigHandlersMgr& GetHandlersMgr() { return m_Handlers; }
   CSG_SignatureService& GetService() { return m_Service; }
   ISG_IconsProvider* GetIconsProvider() { return m_pIcons.get(); }
+  // Page bitmaps for the sign tool, cleared when a document is modified.
+  CSG_PageBitmaps& GetPageBitmaps() { return m_PageBitmaps; }
+  // The sign tool's bitmap of a page, drawn with the layers of the active
+  // view (cached, null past the time limit).
+  CFX_DIBitmap* RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage);
   // The status icon of a field: unsigned, not verified, or its result's.
   CFX_DIBitmap* GetFieldIcon(const CSG_SignatureField* field, int bLarge);
   IPDE_App* GetApp() const { return m_pApp; }
@@ -149,20 +159,59 @@ class CSG_Module : public IPDE_Module {
   DWORD GetLastSignResult() const { return m_nLastSignResult; }
   void SetLastSignResult(DWORD result) { m_nLastSignResult = result; }
   // The outside signer (not owned), or null: CryptoAPI signs.
-  CSG_ExternalSigner* GetExternalSigner() const { return m_pExternalSigner; }
+  // An attached outside handler signs when no signer was set.
+  CSG_ExternalSigner* GetExternalSigner() const {
+    return m_pExternalSigner ? m_pExternalSigner : m_pOutside ? const_cast<OutsideSigner*>(&m_OutsideSigner) : nullptr;
+  }
   void SetExternalSigner(CSG_ExternalSigner* pSigner) { m_pExternalSigner = pSigner; }
+
+  // The settings of the section "Signature": flags read as 0 or 1 (any
+  // other stored number as 1), a missing one as its default.
+  int GetOpenWithCheck() const { return GetFlag(u"OpenWithCheck", 0); }
+  void SetOpenWithCheck(int bOn) { SetFlag(u"OpenWithCheck", bOn); }
+  int GetInstantlySign() const { return GetFlag(u"InstantlySign", 1); }
+  void SetInstantlySign(int bOn) { SetFlag(u"InstantlySign", bOn); }
+  int GetNameSigned() const { return GetFlag(u"NameSigned", 0); }
+  void SetNameSigned(int bOn) { SetFlag(u"NameSigned", bOn); }
+  int GetShowPESPDialog() const { return GetFlag(u"ShowPESPDialog", 1); }
+  void SetShowPESPDialog(int bOn) { SetFlag(u"ShowPESPDialog", bOn); }
+  CFX_WideString GetDefaultSigner() const { return GetText(u"DefaultSigner"); }
+  void SetDefaultSigner(const CFX_WideString& text) { SetText(u"DefaultSigner", text); }
+  CFX_WideString GetDefaultSigStyles() const { return GetText(u"DefaultSigStyles"); }
+  void SetDefaultSigStyles(const CFX_WideString& text) { SetText(u"DefaultSigStyles", text); }
+
+  // The outside handler (not owned): null is refused.
+  int SetExternalHandler(IReader_SignatureOutsideHandler* pHandler) override;
+  IReader_SignatureOutsideHandler* GetExternalHandler() override { return m_pOutside; }
+  // Detaches the outside handler (when it goes away before the module).
+  void ClearExternalHandler() { m_pOutside = nullptr; }
 
   void OnDocDidOpen(IPDE_PEDocument* pDoc);
   void OnDocClosed(IPDE_PEDocument* pDoc);
   void OnDocModified(IPDE_PEDocument* pDoc);
 
  private:
+  int GetFlag(const char16_t* name, int def) const;
+  void SetFlag(const char16_t* name, int bOn);
+  CFX_WideString GetText(const char16_t* name) const;
+  void SetText(const char16_t* name, const CFX_WideString& text);
+
   IPDE_App* m_pApp = nullptr;
   CSG_EventHandler m_EventHandler{this};
   CSG_SigHandlersMgr m_Handlers;
   CSG_SignatureService m_Service;
   std::unique_ptr<CSG_PKIIconsProvider> m_pIcons;
+  CSG_PageBitmaps m_PageBitmaps;
   std::map<IPDE_PEDocument*, std::unique_ptr<CSG_Signatures>> m_Lists;
   DWORD m_nLastSignResult = 0;
   CSG_ExternalSigner* m_pExternalSigner = nullptr;
+  IReader_SignatureOutsideHandler* m_pOutside = nullptr;
+  // Signing through the outside handler's sign operation.
+  struct OutsideSigner : CSG_ExternalSigner {
+    CSG_Module* module;
+    explicit OutsideSigner(CSG_Module* m) : module(m) {}
+    int Sign(platform::PCCERT_CONTEXT pCert, const BYTE* data, DWORD size, std::vector<BYTE>* signature) override {
+      return module->m_pOutside ? module->m_pOutside->Sign(pCert, data, size, signature) : 1;
+    }
+  } m_OutsideSigner{this};
 };

@@ -26,6 +26,9 @@ class CSG_PKIVerifyResult {
   int status = 3;
   int failed = 1;  // the handler's answer: 0 good
   CFX_ByteString handler;
+  // When it was checked (the local time as the host formats it), or the
+  // text "Never" when no handler took the signature.
+  CFX_WideString lastChecked;
   // The signer's certificate first, then the message's other certificates.
   CSG_CertStore certs;
   platform::PCCERT_CONTEXT GetSignerCertificate();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api/IReader_Signature3Handler.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Object.h"
@@ -119,8 +120,49 @@ int CheckSignatureByteRange(const CPDF_Parser& parser, const CPDF_Dictionary& va
   return 1;
 }
 
+namespace {
+
+// The two signed pieces of a sound byte range and the signature value.
+struct SG_SignedData {
+  SG_SignedRange range;
+  const BYTE* pieces[2] = {};
+  DWORD sizes[2] = {};
+  CFX_ByteString contents;
+  const BYTE* sig() const { return reinterpret_cast<const BYTE*>(contents.c_str()); }
+  DWORD sigSize() const { return static_cast<DWORD>(contents.GetLength()); }
+  int Verify(CSG_SignatureHandler* handler, std::unique_ptr<CSG_PKIVerifyResult>* ppResult) {
+    return handler->VerifyDetached(sig(), sigSize(), 2, pieces, sizes, ppResult);
+  }
+};
+
+// False when the value is unsigned or its byte range is not sound.
+bool ReadSignedData(const CPDF_Parser& parser, const CPDF_Dictionary& value, SG_SignedData* data) {
+  if (!IsSignedValue(value) || !CheckSignatureByteRange(parser, value, &data->range)) return false;
+  const std::vector<BYTE>& file = parser.GetFileData();
+  data->pieces[0] = file.data();
+  data->pieces[1] = file.data() + data->range.b;
+  data->sizes[0] = static_cast<DWORD>(data->range.a);
+  data->sizes[1] = static_cast<DWORD>(data->range.e - data->range.b);
+  data->contents = value.GetString("Contents");
+  return true;
+}
+
+// An unknown format is tried as the two built-in ones: the one that takes
+// it, or null.
+CSG_SignatureHandler* TryBuiltinHandlers(CSG_SigHandlersMgr& handlers, SG_SignedData& data,
+                                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult) {
+  for (const char* fallback : {"adbe.pkcs7.detached", "adbe.pkcs7.sha1"}) {
+    CSG_SignatureHandler* tried = handlers.GetHandler(fallback);
+    if (tried && data.Verify(tried, ppResult) == 0) return tried;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers,
-                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult) {
+                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult, IReader_SignatureOutsideHandler* outside,
+                         const CPDF_Parser* current) {
   std::unique_ptr<CSG_PKIVerifyResult> result;
   auto finish = [&](int status) {
     if (!result) result = std::make_unique<CSG_PKIVerifyResult>();
@@ -128,42 +170,44 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
     if (ppResult) *ppResult = std::move(result);
     return status;
   };
-  SG_SignedRange range;
-  if (!IsSignedValue(value) || !CheckSignatureByteRange(parser, value, &range)) return finish(4);
+  SG_SignedData data;
+  if (!ReadSignedData(parser, value, &data)) return finish(4);
   const std::vector<BYTE>& file = parser.GetFileData();
-  const BYTE* pieces[2] = {file.data(), file.data() + range.b};
-  DWORD sizes[2] = {static_cast<DWORD>(range.a), static_cast<DWORD>(range.e - range.b)};
-  const CFX_ByteString contents = value.GetString("Contents");
-  const BYTE* sig = reinterpret_cast<const BYTE*>(contents.c_str());
-  const DWORD sigSize = static_cast<DWORD>(contents.GetLength());
   const CFX_ByteString subFilter = value.GetString("SubFilter");
   CSG_SignatureHandler* handler = handlers.GetHandler(subFilter);
   int outcome = 1;
-  if (!handler) {
-    // An unknown format: tried as the two built-in ones before it is unknown.
-    for (const char* fallback : {"adbe.pkcs7.detached", "adbe.pkcs7.sha1"}) {
-      CSG_SignatureHandler* tried = handlers.GetHandler(fallback);
-      if (tried && tried->VerifyDetached(sig, sigSize, 2, pieces, sizes, &result) == 0) {
-        outcome = 0;
-        handler = tried;
-        break;
-      }
-    }
+  if (!handler && outside) {
+    // The outside handler takes only formats a registered handler knows.
+    return finish(3);
+  }
+  if (outside) {
+    // The registered handler reads the certificates into the result; the
+    // outside handler's answer over the joined bytes is the outcome.
+    if (CSG_SignatureHandler* detached = handlers.GetHandler("adbe.pkcs7.detached"))
+      data.Verify(detached, &result);
+    std::vector<BYTE> joined(data.pieces[0], data.pieces[0] + data.sizes[0]);
+    joined.insert(joined.end(), data.pieces[1], data.pieces[1] + data.sizes[1]);
+    const DWORD trimmed = TrimSignaturePadding(data.sig(), data.sigSize());
+    outcome = outside->Verify(data.sig(), trimmed, joined.data(), static_cast<DWORD>(joined.size())) == 0 ? 0 : 1;
+    if (result) result->failed = outcome;
+  } else if (!handler) {
+    handler = TryBuiltinHandlers(handlers, data, &result);
     if (!handler) {
       result.reset();
       return finish(3);
     }
+    outcome = 0;
   } else {
-    outcome = handler->VerifyDetached(sig, sigSize, 2, pieces, sizes, &result);
+    outcome = data.Verify(handler, &result);
   }
   // The signed revision itself may hold an earlier signature followed by an
   // unsafe update.
-  const bool leak = CheckRevisionUnsafe(&parser, file.data(), static_cast<size_t>(range.e)) == 1;
+  const bool leak = CheckRevisionUnsafe(&parser, file.data(), static_cast<size_t>(data.range.e)) == 1;
   if (leak) return finish(6);
   if (outcome != 0) return finish(1);
   // Good: what later revisions changed decides.
-  CSG_DMDetector detector(&parser);
-  switch (detector.Detect(value, range.e)) {
+  CSG_DMDetector detector(current ? current : &parser);
+  switch (detector.Detect(value, data.range.e)) {
     case 2:
       return finish(5);
     case 3:
@@ -173,4 +217,12 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
     default:
       return finish(0);
   }
+}
+
+int CheckPermsSignature(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers) {
+  SG_SignedData data;
+  if (!ReadSignedData(parser, value, &data)) return 0;
+  if (CSG_SignatureHandler* handler = handlers.GetHandler(value.GetString("SubFilter")))
+    return data.Verify(handler, nullptr) == 0 ? 1 : 0;
+  return TryBuiltinHandlers(handlers, data, nullptr) ? 1 : 0;
 }

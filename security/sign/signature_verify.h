@@ -14,6 +14,7 @@
 
 class CPDF_Dictionary;
 class CPDF_Parser;
+class IReader_SignatureOutsideHandler;
 
 struct SG_SignedRange {
   FX_FILESIZE a = 0;  // end of the first piece: the "<" of Contents
@@ -30,8 +31,15 @@ int CheckSignatureByteRange(const CPDF_Parser& parser, const CPDF_Dictionary& va
 // changes, 6 the signed revision holds an unsafe update after an earlier
 // signature.
 // The result (signer's certificates) goes to *ppResult.
+// With an outside handler a SubFilter without a registered handler is
+// status 3; otherwise the outside handler's answer over the signed bytes
+// decides (the "adbe.pkcs7.detached" handler still reads the certificates
+// into the result), so its rejection is status 1.
+// Later changes are judged in `current` (the document's unsaved state
+// written out and read again) when it is given, else in `parser`.
 int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers,
-                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult);
+                         std::unique_ptr<CSG_PKIVerifyResult>* ppResult,
+                         IReader_SignatureOutsideHandler* outside = nullptr, const CPDF_Parser* current = nullptr);
 
 // The smallest DocMDP or FieldMDP "P" of the value's "Reference" entries;
 // 3 without any.
@@ -40,3 +48,7 @@ int GetMDPPermission(const CPDF_Dictionary& value);
 int IsCertification(const CPDF_Dictionary& value);
 // Whether the value is signed: a non-empty "Contents" and a "ByteRange".
 int IsSignedValue(const CPDF_Dictionary& value);
+
+// A document-level signature (the catalog's "Perms" entries "UR3" and
+// "DocMDP"): 1 when its byte range is sound and a handler verifies it.
+int CheckPermsSignature(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers);

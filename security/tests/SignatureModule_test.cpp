@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "api/IPDE_PEDocument.h"
+#include "api/IReader_RegistryManager.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "app/core/CPE_AppImpl.h"
@@ -16,12 +20,19 @@
 #include "app/shell/CPE_Document.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "platform/crypt/crypto_api.h"
+#include "platform/paths/special_folders.h"
+#include "engine/pdf/CPDF_Array.h"
 #include "security/sign/CSG_Module.h"
+#include "security/sign/signature_verify.h"
 #include "security/sign/CSG_PKIIconsProvider.h"
+#include "security/sign/CSG_PageBitmaps.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "testing/pdf_bytes.h"
 #include "security/tests/security_test_env.h"
 #include "security/tests/signed_fixtures.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -235,4 +246,315 @@ TEST_F(SignatureModule, StatusIconsFollowTheResult) {
   EXPECT_EQ(empty.GetSignerName(name, 0), 0);
   EXPECT_EQ(empty.IsSignerExpired(), 0);
   EXPECT_EQ(empty.IsOwnSigner(app), 0);
+}
+
+TEST_F(SignatureModule, SettingsReadTheirDefaultsAndFlagsAsZeroOrOne) {
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  IReader_RegistryManager* registry = GetHostApp()->GetRegistryManager();
+  ASSERT_NE(registry, nullptr);
+  registry->DeleteSection(u"Signature");
+  EXPECT_EQ(module->GetOpenWithCheck(), 0);
+  EXPECT_EQ(module->GetInstantlySign(), 1);
+  EXPECT_EQ(module->GetNameSigned(), 0);
+  EXPECT_EQ(module->GetShowPESPDialog(), 1);
+  EXPECT_TRUE(module->GetDefaultSigner().IsEmpty());
+  registry->WriteInt(u"Signature", u"OpenWithCheck", 7);  // any other number reads as on
+  EXPECT_EQ(module->GetOpenWithCheck(), 1);
+  module->SetInstantlySign(0);
+  EXPECT_EQ(registry->GetInt(u"Signature", u"InstantlySign", -1), 0);
+  EXPECT_EQ(module->GetInstantlySign(), 0);
+  module->SetNameSigned(5);
+  EXPECT_EQ(registry->GetInt(u"Signature", u"NameSigned", -1), 1);
+  module->SetDefaultSigner(u"Signer <s@example.com>");
+  EXPECT_EQ(module->GetDefaultSigner(), CFX_WideString(u"Signer <s@example.com>"));
+  module->SetDefaultSigStyles(u"Standard Style");
+  EXPECT_EQ(module->GetDefaultSigStyles(), CFX_WideString(u"Standard Style"));
+  registry->DeleteSection(u"Signature");
+}
+
+TEST_F(SignatureModule, PageBitmapsGiveUpAfterFiveSecondsAndStayCached) {
+  std::string body = "0 0 1 rg ";
+  for (int i = 0; i < 20000; ++i) body += std::to_string(i % 600) + " " + std::to_string((i / 600) * 20) + " 3 3 re f ";
+  const std::string pdf = fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612.4 792] /Contents 4 0 R >>",
+       "<< /Length " + std::to_string(body.size()) + " >>\nstream\n" + body + "\nendstream"});
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  // A real clock: the page is drawn, 612 by 792, and kept.
+  CSG_PageBitmaps bitmaps;
+  CFX_DIBitmap* drawn = bitmaps.RenderPageBitmap(doc, doc->GetPage(0));
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->GetWidth(), 612);
+  EXPECT_EQ(drawn->GetHeight(), 792);
+  EXPECT_EQ(bitmaps.RenderPageBitmap(doc, doc->GetPage(0)), drawn);
+  // A clock that runs three seconds a look: past the limit, null, cached.
+  int64_t now = 0;
+  int looks = 0;
+  CSG_PageBitmaps slow([&] {
+    ++looks;
+    return now += 3000;
+  });
+  EXPECT_EQ(slow.RenderPageBitmap(doc, doc->GetPage(0)), nullptr);
+  EXPECT_EQ(slow.GetCachedCount(), 1u);
+  const int after = looks;
+  EXPECT_EQ(slow.RenderPageBitmap(doc, doc->GetPage(0)), nullptr);
+  EXPECT_EQ(looks, after);  // not drawn again
+  slow.ClearPageBitmaps();
+  EXPECT_EQ(slow.GetCachedCount(), 0u);
+  // Annotations and form fields are drawn as on screen: a widget whose
+  // appearance fills its box red.
+  const std::string red = "1 0 0 rg 0 0 50 50 re f";
+  const std::string annotated = fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>",
+       "<< /Type /Annot /Subtype /Widget /FT /Sig /T (S) /Rect [100 100 150 150] /F 4 /AP << /N 5 0 R >> >>",
+       "<< /Type /XObject /Subtype /Form /BBox [0 0 50 50] /Length " + std::to_string(red.size()) + " >>\nstream\n" +
+           red + "\nendstream"});
+  CPDF_Parser withAnnot;
+  ASSERT_EQ(withAnnot.StartParse(reinterpret_cast<const BYTE*>(annotated.data()), annotated.size()), 0u);
+  CPDF_Document* annotDoc = withAnnot.GetDocument();
+  CFX_DIBitmap* widget = Signatures()->RenderPageBitmap(annotDoc, annotDoc->GetPage(0));
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->GetPixel(125, 75) & 0xFFFFFF, 0xFF0000u);  // inside the widget (y down)
+  EXPECT_EQ(widget->GetPixel(20, 20) & 0xFFFFFF, 0xFFFFFFu);
+  // The pause asks for a break every 500 ms of its clock.
+  int64_t t = 0;
+  CSG_Pause pause(500, [&] { return t; });
+  t = 499;
+  EXPECT_FALSE(pause.NeedToPauseNow());
+  t = 500;
+  EXPECT_TRUE(pause.NeedToPauseNow());
+  EXPECT_FALSE(pause.NeedToPauseNow());
+}
+
+TEST_F(SignatureModule, UsageRightsThatVerifyTakeOnlyPageChangesAndAssembly) {
+  fvtest::SignedFixture fixture;
+  fixture.usageRights = true;
+  std::string error;
+  const std::string good = fvtest::WriteSignedPdf(certs_, 0, fixture, dir_.Child("rights.pdf"), &error);
+  ASSERT_FALSE(good.empty()) << error;
+  // The same file with a signed byte changed.
+  std::string bytes = fvtest::ReadFileBytes(good);
+  bytes.replace(bytes.find("(Signed) Tj"), 11, "(Signad) Tj");
+  const std::string broken = dir_.Child("rights-broken.pdf");
+  fvtest::WriteFileBytes(broken, bytes);
+  struct Row {
+    const std::string& path;
+    DWORD permissions;
+    int saveFlags;
+  } rows[] = {{good, 0xFFFFFFFF & ~static_cast<DWORD>(0x408), 1}, {broken, 0xFFFFFFFF, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    CPE_Document* pDoc = Open(row.path);
+    ASSERT_NE(pDoc, nullptr);
+    IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+    EXPECT_EQ(doc->GetPermissions(), row.permissions);
+    EXPECT_EQ(doc->GetSaveFlags(), row.saveFlags);
+    EXPECT_EQ(Signatures()->GetDocSignatures(doc), nullptr);  // no signature field
+  }
+  // A certification's check (Perms DocMDP) goes to the document's option
+  // flag: 1 when it verifies.
+  fvtest::SignedFixture certified;
+  certified.docMdp = 2;
+  const std::string certifiedGood = fvtest::WriteSignedPdf(certs_, 0, certified, dir_.Child("certified.pdf"), &error);
+  ASSERT_FALSE(certifiedGood.empty()) << error;
+  std::string changed = fvtest::ReadFileBytes(certifiedGood);
+  changed.replace(changed.find("(Signed) Tj"), 11, "(Signad) Tj");
+  const std::string certifiedBroken = dir_.Child("certified-broken.pdf");
+  fvtest::WriteFileBytes(certifiedBroken, changed);
+  for (const auto& [path, flag] : {std::pair<std::string, int>{certifiedGood, 1}, {certifiedBroken, 0}}) {
+    SCOPED_TRACE(path);
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetDocumentImpl()->GetOptionFlag(), flag);
+  }
+  std::unique_ptr<CPDF_Parser> parser(fvtest::OpenParser(good, ""));
+  ASSERT_NE(parser, nullptr);
+  CPDF_Dictionary* rights = parser->GetDocument()->GetRoot()->GetDict("Perms")->GetDict("UR3");
+  EXPECT_EQ(CheckPermsSignature(*parser, *rights, Signatures()->GetHandlersMgr()), 1);
+  rights->SetAtString("Contents", CFX_ByteString(""));
+  EXPECT_EQ(CheckPermsSignature(*parser, *rights, Signatures()->GetHandlersMgr()), 0);
+}
+
+namespace {
+
+// An outside handler that answers every verification the same way and
+// records what it was given.
+class FakeOutsideHandler : public IReader_SignatureOutsideHandler {
+ public:
+  explicit FakeOutsideHandler(int answer) : answer_(answer) {}
+  int Sign(platform::PCCERT_CONTEXT, const BYTE*, DWORD size, std::vector<BYTE>* signature) override {
+    signedSize = size;
+    signature->assign({0x30, 0x00});
+    return 0;
+  }
+  int Verify(const BYTE* sig, DWORD sigSize, const BYTE* bytes, DWORD size) override {
+    signature.assign(reinterpret_cast<const char*>(sig), sigSize);
+    data.assign(reinterpret_cast<const char*>(bytes), size);
+    return answer_;
+  }
+  int answer_;
+  DWORD signedSize = 0;
+  std::string signature, data;
+};
+
+}  // namespace
+
+TEST_F(SignatureModule, OutsideHandlerDecidesAndUnknownFormatsAreNeverChecked) {
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(GetHostApp()->GetSignatureHandler(), static_cast<IReader_Signature3Handler*>(module));
+  std::string error;
+  const std::string good = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("good.pdf"), &error);
+  ASSERT_FALSE(good.empty()) << error;
+  fvtest::SignedFixture unknown;
+  unknown.subFilter = "x.unknown";
+  const std::string strange = fvtest::WriteSignedPdf(certs_, 0, unknown, dir_.Child("unknown.pdf"), &error);
+  ASSERT_FALSE(strange.empty()) << error;
+  std::string bytes = fvtest::ReadFileBytes(strange);
+  bytes.replace(bytes.find("(Signed) Tj"), 11, "(Signad) Tj");
+  const std::string broken = dir_.Child("unknown-broken.pdf");
+  fvtest::WriteFileBytes(broken, bytes);
+
+  FakeOutsideHandler accepts(0), rejects(1);
+  EXPECT_EQ(module->SetExternalHandler(nullptr), 0);
+  EXPECT_EQ(module->GetExternalHandler(), nullptr);
+  struct Row {
+    const char* name;
+    const std::string& source;
+    FakeOutsideHandler* outside;
+    int status;
+    bool never;  // no handler took it: last checked "Never"
+  } rows[] = {
+      {"good", good, nullptr, 0, false},
+      {"good, outside accepts", good, &accepts, 0, false},
+      {"good, outside rejects", good, &rejects, 1, false},
+      {"unknown format, good detached signature", strange, nullptr, 0, false},
+      {"unknown format, broken", broken, nullptr, 3, true},
+      {"unknown format with an outside handler", strange, &accepts, 3, true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.outside) {
+      EXPECT_EQ(module->SetExternalHandler(row.outside), 1);
+    } else {
+      module->ClearExternalHandler();
+    }
+    const std::string path = dir_.Child("row" + std::to_string(n++) + ".pdf");
+    fvtest::WriteFileBytes(path, fvtest::ReadFileBytes(row.source));
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    CSG_Signatures* list = module->GetDocSignatures(pDoc->GetDocumentImpl());
+    ASSERT_NE(list, nullptr);
+    CSG_SignatureField* field = list->GetSigned(0);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(list->Verify(field, *module), row.status);
+    ASSERT_NE(field->result, nullptr);
+    EXPECT_EQ(field->result->lastChecked == CFX_WideString(u"Never"), row.never);
+    EXPECT_FALSE(field->result->lastChecked.IsEmpty());
+    // The certificates are read also when the outside handler rejects.
+    if (!row.never) EXPECT_NE(field->result->GetSignerCertificate(), nullptr);
+  }
+  // The outside handler saw the signed bytes joined (the file but the
+  // Contents string) and the value cut after its first padding zero.
+  const std::string file = fvtest::ReadFileBytes(good);
+  const size_t open = file.find("/Contents<") + 9, close = file.find('>', open) + 1;
+  EXPECT_EQ(accepts.data, file.substr(0, open) + file.substr(close));
+  ASSERT_FALSE(rejects.signature.empty());
+  EXPECT_EQ(rejects.signature.back(), '\0');
+  EXPECT_NE(rejects.signature[rejects.signature.size() - 2], '\0');
+  // Signing goes to the outside handler when no other signer is set.
+  module->SetExternalHandler(&accepts);
+  ASSERT_NE(module->GetExternalSigner(), nullptr);
+  std::vector<BYTE> signature;
+  const BYTE data[3] = {1, 2, 3};
+  EXPECT_EQ(module->GetExternalSigner()->Sign(nullptr, data, 3, &signature), 0);
+  EXPECT_EQ(accepts.signedSize, 3u);
+  module->ClearExternalHandler();
+  EXPECT_EQ(module->GetExternalSigner(), nullptr);
+}
+
+TEST_F(SignatureModule, EveryCorpusFileOpensWithTheModuleAndCountsPdfsigsSignatures) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfsig"));
+  const std::vector<std::string> files = fvtest::ListCorpusPdfs();
+  if (files.empty()) GTEST_SKIP() << "no corpus";
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  module->SetOpenWithCheck(1);  // verified while opening, too
+  int opened = 0, signedFiles = 0;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const fvtest::ToolResult sig = fvtest::RunTool({"pdfsig", "-nocert", "-no-ocsp", file});
+    int theirs = 0;
+    for (size_t at = 0; (at = sig.output.find("Signature #", at)) != std::string::npos; ++at) ++theirs;
+    // The scripted modal service cancels every password prompt.
+    CPE_Document* pDoc = Open(file);
+    if (!pDoc) continue;
+    ++opened;
+    CSG_Signatures* list = module->GetDocSignatures(pDoc->GetDocumentImpl());
+    const int ours = list ? list->CountSigned() : 0;
+    EXPECT_EQ(ours, theirs) << sig.output;
+    for (int i = 0; i < ours; ++i) EXPECT_NE(list->GetSigned(i)->GetStatus(), -1);
+    signedFiles += ours > 0 ? 1 : 0;
+    pDoc->OnCloseDocument();
+  }
+  module->SetOpenWithCheck(0);
+  EXPECT_GT(opened, static_cast<int>(files.size()) * 9 / 10);
+  EXPECT_GT(signedFiles, 0);
+}
+
+TEST_F(SignatureModule, UnsavedChangesAreJudgedInACopyThatGoesAway) {
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  std::string error;
+  const std::string source = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("source.pdf"), &error);
+  ASSERT_FALSE(source.empty()) << error;
+  const std::string temp = platform::GetTempDir();
+  auto tempFiles = [&] {
+    size_t n = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+  };
+  // An added comment is allowed to an approval signature; a turned page
+  // is not.
+  struct Row {
+    const char* name;
+    std::function<void(CPDF_Document*, CPDF_Dictionary*)> change;
+    int status;
+  } rows[] = {
+      {"an added comment",
+       [](CPDF_Document* pdf, CPDF_Dictionary* page) {
+         auto* note = new CPDF_Dictionary;
+         note->SetAtName("Type", "Annot");
+         note->SetAtName("Subtype", "Text");
+         note->SetAtRect("Rect", CFX_FloatRect(10, 10, 30, 30));
+         page->GetArray("Annots")->AddReference(pdf, pdf->AddIndirectObject(note));
+       },
+       5},
+      {"a turned page", [](CPDF_Document*, CPDF_Dictionary* page) { page->SetAtInteger("Rotate", 90); }, 1},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = dir_.Child("changed" + std::to_string(n++) + ".pdf");
+    fvtest::WriteFileBytes(path, fvtest::ReadFileBytes(source));
+    CPE_Document* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+    CSG_Signatures* list = module->GetDocSignatures(doc);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Verify(list->GetSigned(0), *module), 0);
+    CPDF_Document* pdf = doc->GetPDFDocument();
+    row.change(pdf, pdf->GetPage(0));
+    doc->SetModified();
+    const size_t before = tempFiles();
+    EXPECT_EQ(list->Verify(list->GetSigned(0), *module), row.status);
+    EXPECT_EQ(tempFiles(), before);  // the copy is gone
+    EXPECT_EQ(fvtest::ReadFileBytes(path), fvtest::ReadFileBytes(source));  // the file is untouched
+  }
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/cms.h>
+#include <openssl/objects.h>
+
 #include <memory>
 #include <string>
 
@@ -340,4 +343,72 @@ TEST_F(SignatureVerify, CorpusSignaturesCountAndVerifyAsPdfsigSays) {
     }
   }
   EXPECT_GT(signedFiles, 0);
+}
+
+TEST_F(SignatureVerify, ASignerInfoWithATimestampTokenStillVerifies) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfsig"));
+  const std::string good = Make({}, "stamped.pdf");
+  std::string bytes = fvtest::ReadFileBytes(good);
+  const size_t open = bytes.find("/Contents<") + 10;
+  const size_t close = bytes.find('>', open);
+  std::string der;
+  for (size_t i = open; i + 1 < close; i += 2) der += static_cast<char>(std::stoi(bytes.substr(i, 2), nullptr, 16));
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+  CMS_ContentInfo* cms = d2i_CMS_ContentInfo(nullptr, &p, static_cast<long>(der.size()));
+  ASSERT_NE(cms, nullptr);
+  CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms), 0);
+  ASSERT_NE(signer, nullptr);
+  // A local time-stamping authority stamps the signature value.
+  ASN1_OCTET_STRING* value = CMS_SignerInfo_get0_signature(signer);
+  const std::string dir = dir_.path();
+  fvtest::WriteFileBytes(dir + "/value.bin",
+                         std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(value)), ASN1_STRING_length(value)));
+  ASSERT_EQ(fvtest::RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dir + "/tsa.key",
+                             "-out", dir + "/tsa.pem", "-days", "30", "-subj", "/CN=Test TSA", "-addext",
+                             "extendedKeyUsage=critical,timeStamping"})
+                .status,
+            0);
+  fvtest::WriteFileBytes(dir + "/serial", "01\n");
+  fvtest::WriteFileBytes(dir + "/tsa.cnf",
+                         "[ tsa ]\ndefault_tsa = tsa1\n[ tsa1 ]\ndir = " + dir + "\nserial = $dir/serial\n"
+                         "signer_cert = $dir/tsa.pem\ncerts = $dir/tsa.pem\nsigner_key = $dir/tsa.key\n"
+                         "signer_digest = sha256\ndefault_policy = 1.2.3.4.1\ndigests = sha256\n"
+                         "ess_cert_id_alg = sha256\n");
+  ASSERT_EQ(fvtest::RunTool({"openssl", "ts", "-query", "-data", dir + "/value.bin", "-sha256", "-cert", "-no_nonce",
+                             "-out", dir + "/q.tsq"})
+                .status,
+            0);
+  const fvtest::ToolResult reply = fvtest::RunTool({"openssl", "ts", "-reply", "-config", dir + "/tsa.cnf", "-queryfile",
+                                                    dir + "/q.tsq", "-token_out", "-out", dir + "/token.der"});
+  ASSERT_EQ(reply.status, 0) << reply.output;
+  const std::string token = fvtest::ReadFileBytes(dir + "/token.der");
+  ASSERT_FALSE(token.empty());
+  // The token as the signer's unsigned attribute id-aa-timeStampToken.
+  ASN1_OBJECT* oid = OBJ_txt2obj("1.2.840.113549.1.9.16.2.14", 1);
+  ASSERT_TRUE(CMS_unsigned_add1_attr_by_OBJ(signer, oid, V_ASN1_SEQUENCE, token.data(), static_cast<int>(token.size())));
+  ASN1_OBJECT_free(oid);
+  unsigned char* out = nullptr;
+  const int size = i2d_CMS_ContentInfo(cms, &out);
+  CMS_ContentInfo_free(cms);
+  ASSERT_GT(size, 0);
+  std::string hex;
+  for (int i = 0; i < size; ++i) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02X", out[i]);
+    hex += pair;
+  }
+  fvtest::WriteFileBytes(dir + "/stamped.der", std::string(reinterpret_cast<const char*>(out), static_cast<size_t>(size)));
+  OPENSSL_free(out);
+  ASSERT_LE(hex.size(), close - open);
+  hex.resize(close - open, '0');
+  bytes.replace(open, close - open, hex);
+  const std::string stamped = dir_.Child("stamped-token.pdf");
+  fvtest::WriteFileBytes(stamped, bytes);
+  // The message now carries the token.
+  EXPECT_NE(fvtest::RunTool({"openssl", "cms", "-cmsout", "-print", "-inform", "DER", "-in", dir + "/stamped.der"})
+                .output.find("id-smime-aa-timeStampToken"),
+            std::string::npos);
+  EXPECT_EQ(Status(stamped), 0);
+  const fvtest::ToolResult sig = fvtest::RunTool({"pdfsig", "-no-ocsp", stamped});
+  EXPECT_NE(sig.output.find("Signature is Valid."), std::string::npos) << sig.output;
 }

@@ -1,6 +1,7 @@
 #include "security/tests/signed_fixtures.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -44,8 +45,9 @@ std::string WriteSignedPdf(const TestCertificates& certs, size_t signer, const S
     reference = "/Reference[<</Type/SigRef/TransformMethod/DocMDP/TransformParams<</Type/TransformParams/P " +
                 std::to_string(fixture.docMdp) + "/V/1.2>>>>]";
   std::vector<std::string> objects = {
-      "<</Type/Catalog/Pages 2 0 R/AcroForm<</Fields[4 0 R]/SigFlags 3>>" +
-          std::string(fixture.docMdp ? "/Perms<</DocMDP 5 0 R>>" : "") + ">>",
+      fixture.usageRights ? std::string("<</Type/Catalog/Pages 2 0 R/Perms<</UR3 5 0 R>>>>")
+                          : "<</Type/Catalog/Pages 2 0 R/AcroForm<</Fields[4 0 R]/SigFlags 3>>" +
+                                std::string(fixture.docMdp ? "/Perms<</DocMDP 5 0 R>>" : "") + ">>",
       "<</Type/Pages/Kids[3 0 R]/Count 1>>",
       "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Annots[4 0 R]/Contents 6 0 R"
       "/Resources<</Font<</F1<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>>>>>>>",
@@ -102,6 +104,55 @@ std::string WriteSignedPdf(const TestCertificates& certs, size_t signer, const S
   pdf.replace(a + 1, hex.size(), hex);
   WriteFileBytes(path, pdf);
   return path;
+}
+
+namespace {
+
+bool RunOrSay(const std::vector<std::string>& argv, std::string* error) {
+  const ToolResult result = RunTool(argv);
+  if (result.status == 0) return true;
+  if (error) *error = argv[0] + ": " + result.output;
+  return false;
+}
+
+}  // namespace
+
+bool MakeNssDatabase(const TestCertificates& certs, const std::vector<size_t>& signers, bool trustCa,
+                     const std::string& dir, std::string* error) {
+  const std::string db = "sql:" + dir;
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) {
+    if (error) *error = dir + ": " + made.message();
+    return false;
+  }
+  if (!RunOrSay({"certutil", "-N", "-d", db, "--empty-password"}, error)) return false;
+  for (size_t index : signers) {
+    const TestRecipient& signer = certs[index];
+    const std::string p12 = dir + "/signer" + std::to_string(index) + ".p12";
+    if (!RunOrSay({"openssl", "pkcs12", "-export", "-inkey", signer.keyPath, "-in", signer.certPath, "-name",
+                   signer.name, "-passout", "pass:test", "-out", p12},
+                  error) ||
+        !RunOrSay({"pk12util", "-i", p12, "-d", db, "-W", "test"}, error))
+      return false;
+    std::remove(p12.c_str());
+  }
+  return !trustCa ||
+         RunOrSay({"certutil", "-A", "-d", db, "-n", "Test CA", "-t", "CT,C,C", "-i", certs.caCertPath()}, error);
+}
+
+bool PdfsigSign(const std::string& nssdir, const std::string& nick, const std::string& input,
+                const std::string& output, const std::vector<std::string>& options, std::string* error) {
+  std::vector<std::string> argv = {"pdfsig", "-add-signature", "-nssdir", "sql:" + nssdir, "-nick", nick};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(input);
+  argv.push_back(output);
+  std::remove(output.c_str());
+  const ToolResult result = RunTool(argv);
+  // pdfsig answers 0 also when it wrote nothing.
+  if (result.status == 0 && !ReadFileBytes(output).empty()) return true;
+  if (error) *error = "pdfsig: " + result.output;
+  return false;
 }
 
 }  // namespace fvtest
