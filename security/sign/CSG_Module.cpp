@@ -10,6 +10,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "security/sign/CSG_SignatureCtrl.h"
 #include "security/sign/signature_verify.h"
 
 namespace {
@@ -114,6 +115,7 @@ CSG_Module* CSG_Module::Get(IPDE_App* pApp) {
 CSG_Module::CSG_Module() = default;
 
 CSG_Module::~CSG_Module() {
+  CSG_SignatureCtrl::OnModuleGone(this);
   m_Service.Uninstall(false);
   if (m_pApp) m_pApp->UnregisterDocEventHandler(&m_EventHandler);
 }
@@ -124,6 +126,8 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
   m_Service.Install(pApp);
   m_pIcons = std::make_unique<CSG_PKIIconsProvider>(pApp);
+  // The dialogs' "Signature Preview" controls.
+  CSG_SignatureCtrl::RegisterPreviewClass(this);
   return 0;
 }
 

@@ -99,3 +99,7 @@ BOOL CSG_SignatureCtrl::UnregisterPreviewClass() {
   g_pTemplateModule = nullptr;
   return platform::UnregisterControlClass(kSignaturePreviewClass);
 }
+
+void CSG_SignatureCtrl::OnModuleGone(CSG_Module* pModule) {
+  if (pModule && pModule == g_pTemplateModule) UnregisterPreviewClass();
+}

@@ -41,6 +41,8 @@ class CSG_SignatureCtrl : public QWidget, public ISG_PreviewOwner {
   // them). TRUE also when it is registered already.
   static BOOL RegisterPreviewClass(CSG_Module* pModule);
   static BOOL UnregisterPreviewClass();
+  // A module going away: the class goes with it when that module served it.
+  static void OnModuleGone(CSG_Module* pModule);
 
   // The number of paint events the control handled (painting only happens
   // there).

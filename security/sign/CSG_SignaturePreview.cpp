@@ -47,6 +47,21 @@ PWL_Color ColorOf(DWORD c) {
   return PWL_Color(COLORTYPE_RGB, (c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
 }
 
+// The words of a default appearance text.
+std::vector<std::string> DATokens(const CFX_ByteString& da) {
+  std::vector<std::string> tokens;
+  std::string token;
+  for (char ch : std::string(da.c_str(), da.GetLength()) + " ") {
+    if (std::isspace(static_cast<unsigned char>(ch))) {
+      if (!token.empty()) tokens.push_back(token);
+      token.clear();
+    } else {
+      token += ch;
+    }
+  }
+  return tokens;
+}
+
 // The logo behind the text, in a pale violet: a seal (a ring round a tick)
 // in the emblem's square frame. The toolkit's emblem icon has no shape of
 // its own, so the signature draws this one.
@@ -533,19 +548,9 @@ int CSG_SignaturePreview::DrawIntoForm(CPDF_Form* pForm, CPDF_Document* pDoc, co
 }
 
 CFX_ByteString CSG_SignaturePreview::SetDAFillColour(const CFX_ByteString& da, DWORD colour) {
-  std::string text(da.c_str(), da.GetLength());
   std::string out;
-  std::vector<std::string> tokens;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    size_t j = i;
-    while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
-    if (j > i) tokens.push_back(text.substr(i, j - i));
-    i = j;
-  }
   std::vector<std::string> kept;
-  for (const std::string& token : tokens) {
+  for (const std::string& token : DATokens(da)) {
     const int operands = token == "g" ? 1 : token == "rg" ? 3 : token == "k" ? 4 : -1;
     if (operands < 0) {
       kept.push_back(token);
@@ -618,16 +623,7 @@ CSG_SignaturePreview* CreatePreviewForField(CSG_SignatureF* pField, IPDE_PageVie
   // The colour of the widget's default appearance ("r g b rg" or "g g").
   const CFX_ByteString da = dict->GetString("DA");
   if (!da.IsEmpty()) {
-    std::vector<std::string> tokens;
-    std::string text(da.c_str(), da.GetLength()), token;
-    for (char ch : text + " ") {
-      if (std::isspace(static_cast<unsigned char>(ch))) {
-        if (!token.empty()) tokens.push_back(token);
-        token.clear();
-      } else {
-        token += ch;
-      }
-    }
+    const std::vector<std::string> tokens = DATokens(da);
     for (size_t i = 0; i < tokens.size(); ++i) {
       auto num = [&](size_t k) { return static_cast<float>(std::atof(tokens[k].c_str())); };
       if (tokens[i] == "rg" && i >= 3)

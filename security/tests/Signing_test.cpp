@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -295,6 +296,9 @@ TEST_F(Signing, SignedFilesVerifyInOtherTools) {
       if (source == presigned)
         EXPECT_NE(sig.output.substr(0, lastSig).find("Not total document signed"), std::string::npos) << sig.output;
       EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", target}).status, 0);
+      // FV_SCREENSHOT_DIR keeps the files for a look.
+      if (const char* keep = std::getenv("FV_SCREENSHOT_DIR"))
+        fvtest::WriteFileBytes(std::string(keep) + "/signed" + std::to_string(file - 1) + ".pdf", bytes);
       if (row.mode == 0 && source != presigned && fvtest::IsToolAvailable("pdftotext")) {
         // The lines break where the field's width makes them: words compared
         // with single spaces between them.
@@ -448,7 +452,9 @@ TEST_F(Signing, PreviewMatchesTheSignedAppearance) {
   } rows[] = {{{100, 600, 300, 700}, 0, 1, 0},
               {{100, 400, 400, 500}, 2, 1, 0},
               {{100, 100, 200, 300}, 2, 2, 0},
-              {{300, 100, 400, 300}, 2, 1, 90}};
+              {{300, 100, 400, 300}, 2, 1, 90},
+              {{100, 300, 300, 400}, 0, 0, 180},
+              {{420, 100, 520, 300}, 2, 1, 270}};
   for (const Row& row : rows) {
     SCOPED_TRACE("mode " + std::to_string(row.graphicMode) + " rotation " + std::to_string(row.rotation));
     CSG_SignatureF* field = Place(doc, row.rect);
@@ -497,6 +503,8 @@ TEST_F(Signing, PreviewMatchesTheSignedAppearance) {
     {
       CFX_Matrix turn;
       if (row.rotation == 90) turn = CFX_Matrix(0, 1, -1, 0, w, 0);
+      if (row.rotation == 180) turn = CFX_Matrix(-1, 0, 0, -1, w, h);
+      if (row.rotation == 270) turn = CFX_Matrix(0, -1, 1, 0, 0, h);
       turn.Concat(toDevice);
       CFX_RenderDevice device;
       ASSERT_TRUE(device.Attach(&previewBitmap));
