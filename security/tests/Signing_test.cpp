@@ -454,7 +454,13 @@ TEST_F(Signing, PreviewMatchesTheSignedAppearance) {
               {{100, 100, 200, 300}, 2, 2, 0},
               {{300, 100, 400, 300}, 2, 1, 90},
               {{100, 300, 300, 400}, 0, 0, 180},
-              {{420, 100, 520, 300}, 2, 1, 270}};
+              {{420, 100, 520, 300}, 2, 1, 270},
+              {{100, 200, 400, 280}, 1, 2, 0}};
+  // An image whose upper half is red and lower half blue, half opaque.
+  auto picture = std::make_unique<CFX_DIBitmap>();
+  ASSERT_TRUE(picture->CreateFilled(60, 30, FXDIB_Rgb, 0xFF0000FF));
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 60; ++x) picture->SetPixel(x, y, 0xFFFF0000);
   for (const Row& row : rows) {
     SCOPED_TRACE("mode " + std::to_string(row.graphicMode) + " rotation " + std::to_string(row.rotation));
     CSG_SignatureF* field = Place(doc, row.rect);
@@ -469,6 +475,10 @@ TEST_F(Signing, PreviewMatchesTheSignedAppearance) {
     style.textDirection = row.direction;
     style.textColor = 0x0000C0;
     style.fontFace = u"Arial";
+    if (row.graphicMode == 1) {
+      style.image = picture->Clone();
+      style.imageOpacity = 50;
+    }
     field->SetAppearanceStyle(style);
     ASSERT_EQ(field->BuildAppearance(Module()), 1);
     CPDF_Stream* stream = field->GetDict()->GetDict("AP")->GetStream("N");
