@@ -404,9 +404,8 @@ int CSG_SignaturePreview::Init(const CFX_WideString& fontFace, const CFX_FloatRe
   CSG_SignatureWnd* wnd = m_pState->window.get();
   wnd->SetShowLogo(m_pState->showLogo);
   wnd->SetWindowDirection(m_pState->textDirection);
-  if (m_pState->image) {
-    wnd->GetImageCtrl()->SetImage(m_pState->image, 0);
-  }
+  if (m_pState->image) wnd->GetImageCtrl()->SetImage(m_pState->image, 0);
+  wnd->GetImageCtrl()->SetOpacity(m_nImageAlpha);
   BuildNameText();
   BuildDetailText();
   wnd->SetGraphicMode(m_pState->graphicMode);
@@ -458,6 +457,7 @@ void CSG_SignaturePreview::SetImage(CFX_DIBitmap* pBitmap, int opacityPercent, i
     if (image->GetImage() != m_pState->image) image->SetImage(m_pState->image, 0);
     image->SetOpacity(opacityPercent * 255 / 100);
   }
+  m_nImageAlpha = std::clamp(opacityPercent * 255 / 100, 0, 255);
   Repaint(bRepaint);
 }
 

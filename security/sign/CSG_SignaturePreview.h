@@ -234,6 +234,7 @@ class CSG_SignaturePreview {
   std::unique_ptr<CPDF_Document> m_pPrivateDoc;
   CPWL_FontMap* m_pOwnFontMap = nullptr;  // made when the host has no font map
   int m_bDraw = 1;
+  int m_nImageAlpha = 255;  // kept for a window made again
 };
 
 // A preview on a page view for the value's signer, reason and location in

@@ -120,6 +120,11 @@ TEST(SignaturePreview, ImageTakesTheOpacity) {
   EXPECT_EQ(ctrl->GetOpacity(), 127);
   ASSERT_NE(ctrl->GetPreparedImage(), nullptr);
   EXPECT_EQ(ctrl->GetPreparedImage()->GetPixel(3, 3) >> 24, 127u);
+  // A window made again (the control resized) keeps image and opacity.
+  ASSERT_TRUE(preview->Init(u"Helvetica", CFX_FloatRect(0, 0, 300, 100)));
+  ctrl = preview->GetWindow()->GetImageCtrl();
+  EXPECT_EQ(ctrl->GetImage(), &image);
+  EXPECT_EQ(ctrl->GetOpacity(), 127);
   // Fitted into the first half less 4 points, centred, proportions kept.
   const CFX_FloatRect fit = ctrl->GetImageRect();
   EXPECT_NEAR(fit.Width(), 146, 0.01);
@@ -163,6 +168,28 @@ TEST(SignaturePreviewControl, PaintsThePreviewInItsPaintEvent) {
       if (c.red() > 120 && c.green() < 100 && c.blue() < 100) ++reddish;
     }
   EXPECT_GT(reddish, 200);
+
+  // An image style with the logo: the picture on the left at half opacity,
+  // the pale seal behind the text.
+  CFX_DIBitmap picture;
+  ASSERT_TRUE(picture.CreateFilled(40, 20, FXDIB_Rgb, 0xFF0000FF));
+  style.graphicMode = 1;
+  style.showLogo = 1;
+  style.imageOpacity = 50;
+  style.image.reset(picture.Clone().release());
+  ctrl->ApplyStyle(style);
+  const QImage withImage = ctrl->grab().toImage();
+  if (const char* dir = std::getenv("FV_SCREENSHOT_DIR")) withImage.save(QString(dir) + "/signature_preview_image.png");
+  const QColor half = withImage.pixelColor(90, 60);  // the image's middle: blue at half opacity over white
+  EXPECT_NEAR(half.blue(), 255, 2);
+  EXPECT_NEAR(half.red(), 128, 3);
+  int logo = 0;
+  for (int y = 2; y < withImage.height() - 2; ++y)
+    for (int x = 182; x < withImage.width() - 2; ++x) {
+      const QColor c = withImage.pixelColor(x, y);
+      if (std::abs(c.red() - 230) < 4 && std::abs(c.green() - 210) < 4 && std::abs(c.blue() - 230) < 4) ++logo;
+    }
+  EXPECT_GT(logo, 300);
   EXPECT_TRUE(CSG_SignatureCtrl::UnregisterPreviewClass());
   EXPECT_FALSE(platform::IsControlClassRegistered(CFX_WideString(kSignaturePreviewClass)));
 }
