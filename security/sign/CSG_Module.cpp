@@ -122,12 +122,12 @@ CSG_Module::~CSG_Module() {
 
 int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   m_pApp = pApp;
+  // The dialogs' "Signature Preview" controls.
+  CSG_SignatureCtrl::RegisterPreviewClass(this);
   m_Handlers.RegisterBuiltinHandlers();
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
   m_Service.Install(pApp);
   m_pIcons = std::make_unique<CSG_PKIIconsProvider>(pApp);
-  // The dialogs' "Signature Preview" controls.
-  CSG_SignatureCtrl::RegisterPreviewClass(this);
   return 0;
 }
 
