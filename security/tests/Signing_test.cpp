@@ -592,4 +592,26 @@ TEST_F(Signing, ImageOpacityAndLogoGoIntoTheAppearance) {
     EXPECT_EQ(fonts->GetDict(key)->GetString("BaseFont"), "Helvetica");
 }
 
+// Texts beyond Helvetica's letters keep them: the font map takes a face
+// that has them for those words.
+TEST_F(Signing, NonLatinTextsKeepTheirLetters) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  CPE_Document* pDoc = Open(CopySample("cyrillic.pdf"));
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  CSG_SignatureF* field = Module()->PlaceSignatureField(doc, 0, CFX_FloatRect(100, 400, 500, 500));
+  ASSERT_NE(field, nullptr);
+  const CFX_WideString reason = CFX_WideString::FromUTF8("Одобрено");
+  SigAppearanceStyle style;
+  style.showName = style.showReason = style.showLabels = 1;
+  const std::string target = dir_.Child("cyrillic-signed.pdf");
+  ASSERT_EQ(Module()->SignField(field, signer_, nullptr, 0, &reason, nullptr, &style,
+                                CFX_WideString::FromUTF8(target.c_str())),
+            1);
+  const std::string text =
+      std::regex_replace(fvtest::RunTool({"pdftotext", target, "-"}).output, std::regex(R"(\s+)"), " ");
+  EXPECT_NE(text.find("Reason: Одобрено"), std::string::npos) << text;
+  EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", target}).status, 0);
+}
+
 }  // namespace
