@@ -97,6 +97,21 @@ CFX_PathData GetSignatureLogoPath(const CFX_FloatRect& rect) {
   return path;
 }
 
+int GetWidgetRotation(const CPDF_Dictionary* pWidget) {
+  if (!pWidget) return 0;
+  const CPDF_Dictionary* mk = pWidget->GetDict("MK");
+  if (mk && mk->KeyExist("R")) return (mk->GetInteger("R") % 360 + 360) % 360;
+  const CPDF_Dictionary* ap = pWidget->GetDict("AP");
+  const CPDF_Stream* n = ap ? ap->GetStream("N") : nullptr;
+  if (!n) return 0;
+  const CFX_Matrix m = n->GetDict()->GetMatrix("Matrix");
+  auto near = [](float v, float want) { return std::fabs(v - want) < 0.001f; };
+  if (near(m.a, 0) && near(m.b, 1) && near(m.c, -1) && near(m.d, 0)) return 90;
+  if (near(m.a, -1) && near(m.b, 0) && near(m.c, 0) && near(m.d, -1)) return 180;
+  if (near(m.a, 0) && near(m.b, -1) && near(m.c, 1) && near(m.d, 0)) return 270;
+  return 0;
+}
+
 DWORD RGBComponentsToColor(int colorType, float red, float green, float blue) {
   (void)colorType;
   auto byte = [](float v) { return static_cast<DWORD>(std::clamp(v, 0.0f, 1.0f) * 255.0f) & 0xFF; };
@@ -611,9 +626,8 @@ CSG_SignaturePreview* CreatePreviewForField(CSG_SignatureF* pField, IPDE_PageVie
   if (!dict) return nullptr;
   const CFX_FloatRect annotRect = dict->GetRect("Rect");
   float w = annotRect.Width(), h = annotRect.Height();
-  const CPDF_Dictionary* mk = dict->GetDict("MK");
-  const int rotation = ((mk ? mk->GetInteger("R") : 0) % 360 + 360) % 360;
-  if ((rotation / 90) % 2 == 1) std::swap(w, h);
+  const int rotation = GetWidgetRotation(dict);
+  if (rotation == 90 || rotation == 270) std::swap(w, h);
   if (!pField->GetAppearanceStyle()) {
     SigAppearanceStyle fallback;
     fallback.showName = fallback.showDate = fallback.showLabels = 1;

@@ -22,6 +22,7 @@
 
 class CFX_DIBitmap;
 class CFX_RenderDevice;
+class CPDF_Dictionary;
 class CPDF_Document;
 class CPDF_Form;
 class CPDF_PageObjectHolder;
@@ -37,6 +38,10 @@ struct SigAppearanceStyle;
 // The signature's logo (a seal) for the rectangle: a ring round a tick in
 // the centred square frame, filled even-odd.
 CFX_PathData GetSignatureLogoPath(const CFX_FloatRect& rect);
+
+// A widget's rotation: its "MK" "R" modulo 360, else 90, 180 or 270 as its
+// normal appearance's "Matrix" turns, else 0.
+int GetWidgetRotation(const CPDF_Dictionary* pWidget);
 
 // A colour value (red in the low byte, green, blue) of components 0..1.
 DWORD RGBComponentsToColor(int colorType, float red, float green, float blue);

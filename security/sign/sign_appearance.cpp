@@ -28,6 +28,22 @@ int CSG_SignatureF::BuildAppearance(CSG_Module* pModule) {
   const float w = rect.Width(), h = rect.Height();
   if (w <= 0 || h <= 0) return 0;
 
+  // Read before "N" goes: without "MK" "R" the old appearance's matrix
+  // tells (the preview's box is turned the same way).
+  const int rotation = m_bXFA ? 0 : GetWidgetRotation(m_pDict);
+  // The style's colour goes into the default appearance, which the preview
+  // of the field reads back. Made first, so that a preview that cannot be
+  // made leaves the appearance as it was.
+  if (m_pStyle)
+    m_pDict->SetAtString("DA", CSG_SignaturePreview::SetDAFillColour(m_pDict->GetString("DA"), m_pStyle->textColor));
+  std::unique_ptr<CSG_SignaturePreview> preview(CreatePreviewForField(this, pageView, doc, pModule));
+  if (!preview) return 0;
+  // The new appearance has no matrix: a turn its predecessor's matrix gave
+  // goes into "MK" "R", where later previews and readers find it.
+  if (rotation && !(m_pDict->GetDict("MK") && m_pDict->GetDict("MK")->KeyExist("R"))) {
+    if (!m_pDict->GetDict("MK")) m_pDict->SetAt("MK", new CPDF_Dictionary);
+    m_pDict->GetDict("MK")->SetAtInteger("R", rotation);
+  }
   CPDF_Dictionary* ap = m_pDict->GetDict("AP");
   DWORD oldAppearance = 0;
   if (ap) {
@@ -61,13 +77,6 @@ int CSG_SignatureF::BuildAppearance(CSG_Module* pModule) {
   CPDF_Form form(pdf, nullptr, stream);
   form.ParseContent();
 
-  // The style's colour goes into the default appearance, which the preview
-  // of the field reads back.
-  const int rotation = m_bXFA ? 0 : ((m_pDict->GetDict("MK") ? m_pDict->GetDict("MK")->GetInteger("R") : 0) % 360 + 360) % 360;
-  if (m_pStyle)
-    m_pDict->SetAtString("DA", CSG_SignaturePreview::SetDAFillColour(m_pDict->GetString("DA"), m_pStyle->textColor));
-  std::unique_ptr<CSG_SignaturePreview> preview(CreatePreviewForField(this, pageView, doc, pModule));
-  if (!preview) return 0;
   CFX_Matrix matrix;
   switch (rotation) {
     case 90: matrix = CFX_Matrix(0, 1, -1, 0, w, 0); break;

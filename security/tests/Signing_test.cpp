@@ -449,13 +449,15 @@ TEST_F(Signing, PreviewMatchesTheSignedAppearance) {
   struct Row {
     CFX_FloatRect rect;
     int graphicMode, direction, rotation;
+    bool byMatrix = false;  // the turn only in the old appearance's matrix
   } rows[] = {{{100, 600, 300, 700}, 0, 1, 0},
               {{100, 400, 400, 500}, 2, 1, 0},
               {{100, 100, 200, 300}, 2, 2, 0},
               {{300, 100, 400, 300}, 2, 1, 90},
               {{100, 300, 300, 400}, 0, 0, 180},
               {{420, 100, 520, 300}, 2, 1, 270},
-              {{100, 200, 400, 280}, 1, 2, 0}};
+              {{100, 200, 400, 280}, 1, 2, 0},
+              {{20, 380, 120, 580}, 2, 1, 90, true}};
   // An image whose upper half is red and lower half blue, half opaque.
   auto picture = std::make_unique<CFX_DIBitmap>();
   ASSERT_TRUE(picture->CreateFilled(60, 30, FXDIB_Rgb, 0xFF0000FF));
@@ -465,7 +467,13 @@ TEST_F(Signing, PreviewMatchesTheSignedAppearance) {
     SCOPED_TRACE("mode " + std::to_string(row.graphicMode) + " rotation " + std::to_string(row.rotation));
     CSG_SignatureF* field = Place(doc, row.rect);
     ASSERT_NE(field, nullptr);
-    if (row.rotation) field->GetDict()->GetDict("MK")->SetAtInteger("R", row.rotation);
+    if (row.byMatrix) {
+      field->GetDict()->GetDict("MK")->RemoveAt("R");
+      field->GetDict()->GetDict("AP")->GetStream("N")->GetDict()->SetAtMatrix(
+          "Matrix", CFX_Matrix(0, 1, -1, 0, row.rect.Height(), 0));
+    } else if (row.rotation) {
+      field->GetDict()->GetDict("MK")->SetAtInteger("R", row.rotation);
+    }
     CSG_SignatureV* value = field->GetOrCreateValue();
     value->SetSigner(signer_, nullptr);
     value->SetReason(CFX_WideString::FromUTF8("I approve"));
@@ -483,6 +491,8 @@ TEST_F(Signing, PreviewMatchesTheSignedAppearance) {
     ASSERT_EQ(field->BuildAppearance(Module()), 1);
     CPDF_Stream* stream = field->GetDict()->GetDict("AP")->GetStream("N");
     ASSERT_NE(stream, nullptr);
+    // A turn read from the old appearance stays known in "MK" "R".
+    EXPECT_EQ(GetWidgetRotation(field->GetDict()), row.rotation);
     // The field's earlier appearance stays underneath.
     ASSERT_NE(stream->GetDict()->GetDict("Resources")->GetDict("XObject")->GetStream("Fm0"), nullptr);
     const float w = row.rect.Width(), h = row.rect.Height();
