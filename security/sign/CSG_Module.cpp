@@ -15,6 +15,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "platform/paths/temp_files.h"
+#include "security/sign/CSG_SignatureCtrl.h"
 #include "security/sign/signature_verify.h"
 
 namespace {
@@ -170,6 +171,7 @@ CSG_Module* CSG_Module::Get(IPDE_App* pApp) {
 CSG_Module::CSG_Module() = default;
 
 CSG_Module::~CSG_Module() {
+  CSG_SignatureCtrl::OnModuleGone(this);
   m_Service.Uninstall(false);
   if (m_pApp && m_pApp->GetSignatureHandler() == this) m_pApp->SetSignatureHandler(nullptr);
   if (m_pApp) m_pApp->UnregisterDocEventHandler(&m_EventHandler);
@@ -177,6 +179,8 @@ CSG_Module::~CSG_Module() {
 
 int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   m_pApp = pApp;
+  // The dialogs' "Signature Preview" controls.
+  CSG_SignatureCtrl::RegisterPreviewClass(this);
   m_Handlers.RegisterBuiltinHandlers();
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
   m_Service.Install(pApp);
