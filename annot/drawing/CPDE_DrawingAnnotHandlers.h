@@ -176,15 +176,38 @@ class CPDE_DrawingAnnotEllipseAnnotHandler : public CPDE_DrawingAnnotBoxHandler 
 };
 
 class CPDE_DrawingAnnotLine;
+class CPDE_DrawingAnnotLineCaptionEdit;
 
 // Lines, arrows and distance lines (arrows by "IT" "LineArrow" or while
 // the arrow tool makes them, distance lines by "LineDimension"): a grip at
 // each end point (Shift snaps to 45 degrees), body drags, placement,
-// cross-page moves and Flip.
+// cross-page moves and Flip. A double click on a line showing its caption
+// edits the caption in place; while that edit is open the line's mouse,
+// focus and drawing go to it.
 class CPDE_DrawingAnnotLineAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
  public:
   explicit CPDE_DrawingAnnotLineAnnotHandler(IPDE_App* pApp);
+  ~CPDE_DrawingAnnotLineAnnotHandler() override;
   CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override;
+
+  int IsDesignMode(const CFX_ByteString& kindName) override;
+  int CanMove(const CFX_ByteString& kindName) override;
+  int CanResize(const CFX_ByteString& kindName) override;
+  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
+  int OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                  const PDE_Point& point) override;
+  int OnLButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                      const PDE_Point& point) override;
+  int OnRButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                    const PDE_Point& point) override;
+  int OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                  const PDE_Point& point) override;
+  int OnSetFocus(CReader_Annot* pAnnot) override;
+  int OnKillFocus(CReader_Annot* pAnnot) override;
+  void ReleaseAnnot(CReader_Annot* pAnnot) override;
+  // The caption editor: the document's "Line" selection and capture
+  // handler, registered by the module.
+  CPDE_DrawingAnnotLineCaptionEdit* GetCaptionEdit() const { return m_pCaption.get(); }
 
   int HitTest(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
   int OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
@@ -230,6 +253,7 @@ class CPDE_DrawingAnnotLineAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
   CFX_PointF m_TrackedStart;
   CFX_PointF m_TrackedEnd;
   int m_bAngleSnap = 0;
+  std::unique_ptr<CPDE_DrawingAnnotLineCaptionEdit> m_pCaption;
 };
 
 // Polygons (a cloud while the "Cloudy" tool is current, an area while the

@@ -1,4 +1,5 @@
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
+#include "annot/drawing/CPDE_DrawingAnnotLineCaptionEdit.h"
 
 #include "annot/drawing/CPDE_DrawingAnnotHandlers.h"
 #include "annot/drawing/CPDE_DrawingAnnotTablateMgr.h"
@@ -187,6 +188,10 @@ CPDE_DrawingAnnotModule::CPDE_DrawingAnnotModule(HINSTANCE hInstance, IPDE_App* 
 CPDE_DrawingAnnotModule::~CPDE_DrawingAnnotModule() {
   for (int i : {kLine, kArrow, kEllipse, kRectangle, kPolygon, kPolyLine, kPencil, kRubber})
     m_Tools[i].reset();
+  if (m_pApp && m_pLineHandler) {
+    m_pApp->UnregisterSelectionHandler(m_pLineHandler->GetCaptionEdit());
+    m_pApp->UnregisterCaptureHandler(m_pLineHandler->GetCaptionEdit());
+  }
   m_pLineHandler.reset();
   m_pEllipseHandler.reset();
   m_pRectangleHandler.reset();
@@ -236,6 +241,9 @@ int CPDE_DrawingAnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   tool(kEllipse);
   m_pLineHandler = std::make_unique<CPDE_DrawingAnnotLineAnnotHandler>(pApp);
   handler(m_pLineHandler.get());
+  // The caption editor answers the documents' "Line" selection and capture.
+  pApp->RegisterSelectionHandler(m_pLineHandler->GetCaptionEdit());
+  pApp->RegisterCaptureHandler(m_pLineHandler->GetCaptionEdit());
   tool(kLine);
   tool(kArrow);
   m_pPolygonHandler = std::make_unique<CPDE_DrawingAnnotHandler>(pApp);
