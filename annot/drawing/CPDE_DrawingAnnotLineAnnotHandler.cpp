@@ -331,17 +331,13 @@ void CPDE_DrawingAnnotLineAnnotHandler::OnResizing(IPDE_PageView* pPageView, CRe
 
 namespace {
 
-// The line's undo item with its points, caption and dates before a change.
-CPDE_DrawingAnnotUndoResize* LineItem(CPDE_DrawingAnnotLine* pLine, const char16_t* description,
-                                      const CPDE_DateTime& oldDate, const CPDE_DateTime& now) {
-  auto* pItem = new CPDE_DrawingAnnotUndoResize(pLine->GetPage(), pLine->GetAnnotDict());
-  pItem->m_Description = description;
+// The line's points, box and caption before a change into its undo item.
+CPDE_DrawingAnnotUndoResize* WithLine(CPDE_DrawingAnnotUndoResize* pItem,
+                                      CPDE_DrawingAnnotLine* pLine) {
   pLine->GetStartPoint(pItem->m_Start);
   pLine->GetEndPoint(pItem->m_End);
   pItem->m_Rect = pLine->GetAnnotRect();
   pItem->m_Text = CaptionOf(pLine);
-  pItem->m_OldModDate = oldDate;
-  pItem->m_NewModDate = now;
   return pItem;
 }
 
@@ -363,26 +359,14 @@ void CPDE_DrawingAnnotLineAnnotHandler::OnEndResize(IPDE_PageView* pPageView,
   (void)release;
   CPDE_DrawingAnnotLine* pLine = AsLine(pAnnot);
   if (!pLine || !pPageView || !pLine->GetPage()) return;
-  ClearDragMarks();
+  const Change change = BeginChange(pPageView, pLine);
   DrawingTool_DrawXorLine(pPageView, m_TrackedStart, m_TrackedEnd, ColorOf(pLine));
-  const FX_RECT oldBox = DeviceRect(pPageView, pLine->GetAnnotRect());
-  CPDE_DateTime oldDate;
-  pLine->GetModDate(oldDate);
-  const CPDE_DateTime now;
-  CPDE_DrawingAnnotUndoResize* pItem = LineItem(pLine, u"Change Line", oldDate, now);
+  CPDE_DrawingAnnotUndoResize* pItem = WithLine(ResizeItem(pLine, change, u"Change Line"), pLine);
   SetPoints(pLine, m_TrackedStart, m_TrackedEnd);
   DrawingTool_UpdateLengthMeasure(GetApp(), pLine);
-  pLine->ResetAppearance();
-  pLine->SetModDate(now);
-  if (pLine->GetPopup(false) || pLine->GetPopup(true)) {
-    RefreshPopup(pPageView, pLine, kResize);
-    if (CPDE_MarkupAnnotPopup* pPopup = pLine->GetPopup(false))
-      pPopup->SetNoteText(CaptionOf(pLine), nullptr);
-  }
-  const FX_RECT area =
-      annot::Inflated(annot::UnionOf(oldBox, DeviceRect(pPageView, pLine->GetAnnotRect())), 5);
-  annot::InvalidateDeviceRect(pPageView, area);
-  Commit(pLine, PageRect(pPageView, area), pItem);
+  FinishChange(pPageView, pLine, change, kResize, pItem, 5);
+  if (CPDE_MarkupAnnotPopup* pPopup = pLine->GetPopup(false))
+    pPopup->SetNoteText(CaptionOf(pLine), nullptr);
 }
 
 int CPDE_DrawingAnnotLineAnnotHandler::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
@@ -408,9 +392,7 @@ int CPDE_DrawingAnnotLineAnnotHandler::OnMoving(IPDE_PageView* pPageView, CReade
   }
   const FX_RECT box = annot::Inflated(BoxOf(ds, de), 5);
   if (bFirst) pRecord->outline = box;
-  DrawingTool_InvalidateDeviceRect(pPageView, annot::UnionOf(pRecord->outline, box));
-  pRecord->last = newRect;
-  pRecord->outline = box;
+  StepDrag(pPageView, pRecord, newRect, box, 0);
   return 1;
 }
 
@@ -418,22 +400,12 @@ void CPDE_DrawingAnnotLineAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CRea
                                                   const FX_RECT& oldRect, const FX_RECT& newRect) {
   CPDE_DrawingAnnotLine* pLine = AsLine(pAnnot);
   if (!pLine || !pPageView || !pLine->GetPage()) return;
-  ClearDragMarks();
-  const FX_RECT oldBox = DeviceRect(pPageView, pLine->GetAnnotRect());
-  CPDE_DateTime oldDate;
-  pLine->GetModDate(oldDate);
-  const CPDE_DateTime now;
-  CPDE_DrawingAnnotUndoResize* pItem = LineItem(pLine, u"Move Line", oldDate, now);
+  const Change change = BeginChange(pPageView, pLine);
+  CPDE_DrawingAnnotUndoResize* pItem = WithLine(ResizeItem(pLine, change, u"Move Line"), pLine);
   const PDE_Point d = CentreOffset(oldRect, newRect);
   const CFX_PointF offset = PageOffset(pPageView, d.x, d.y);
   SetPoints(pLine, Plus(pItem->m_Start, offset), Plus(pItem->m_End, offset));
-  pLine->ResetAppearance();
-  pLine->SetModDate(now);
-  RefreshPopup(pPageView, pLine, kMove);
-  const FX_RECT area =
-      annot::Inflated(annot::UnionOf(oldBox, DeviceRect(pPageView, pLine->GetAnnotRect())), 5);
-  annot::InvalidateDeviceRect(pPageView, area);
-  Commit(pLine, PageRect(pPageView, area), pItem);
+  FinishChange(pPageView, pLine, change, kMove, pItem, 5);
 }
 
 void CPDE_DrawingAnnotLineAnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView,
@@ -442,16 +414,13 @@ void CPDE_DrawingAnnotLineAnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView
   (void)nCode;
   CPDE_DrawingAnnotLine* pLine = AsLine(pAnnot);
   if (!pLine || !pLine->GetPage()) return;
-  ClearDragMarks();
+  const Change change = BeginChange(pPageView, pLine);
   const CFX_FloatRect R = pLine->GetAnnotRect();
   const CFX_PointF offset(rect.left - R.left, rect.top - R.top);
-  CPDE_DateTime oldDate;
-  pLine->GetModDate(oldDate);
-  const CPDE_DateTime now;
-  CPDE_DrawingAnnotUndoResize* pItem = LineItem(pLine, u"Move Line", oldDate, now);
+  CPDE_DrawingAnnotUndoResize* pItem = WithLine(ResizeItem(pLine, change, u"Move Line"), pLine);
   SetPoints(pLine, Plus(pItem->m_Start, offset), Plus(pItem->m_End, offset));
   pLine->ResetAppearance();
-  pLine->SetModDate(now);
+  pLine->SetModDate(change.now);
   RefreshPopup(pPageView, pLine, kPlace);
   CFX_FloatRect repaint = R;
   repaint.Union(pLine->GetAnnotRect());
@@ -540,11 +509,10 @@ int CPDE_DrawingAnnotLineAnnotHandler::Flip(IPDE_PEDocument* pDoc) {
   for (CPDE_DrawingAnnotLine* pLine : lines) {
     if (!pLine->GetPage()) continue;
     const CFX_FloatRect before = pLine->GetAnnotRect();
-    CPDE_DateTime oldDate;
-    pLine->GetModDate(oldDate);
-    const CPDE_DateTime now;
-    CPDE_DrawingAnnotUndoResize* pItem = LineItem(pLine, u"Flip", oldDate, now);
-    pLine->SetModDate(now);
+    Change change;
+    pLine->GetModDate(change.oldDate);
+    CPDE_DrawingAnnotUndoResize* pItem = WithLine(ResizeItem(pLine, change, u"Flip"), pLine);
+    pLine->SetModDate(change.now);
     SetPoints(pLine, pItem->m_End, pItem->m_Start);
     pLine->ResetAppearance();
     pLine->MarkReported();

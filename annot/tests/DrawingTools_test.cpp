@@ -18,9 +18,7 @@
 #include "api/CReader_MenuBar.h"
 #include "api/CReader_MenuItem.h"
 #include "api/IReader_UIMgr.h"
-#include "annot/tests/RenderCompare.h"
 #include "engine/core/fx_number_text.h"
-#include "testing/image_compare.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -288,9 +286,7 @@ TEST_F(DrawingTools, MeasuringAndCloudConfigurationsWriteIntentScaleAndBorder) {
     EXPECT_NEAR(raw / (c.measure == DrawingToolKind::kLength ? 72 : 5184), 2, 0.1);
   }
 
-  ASSERT_TRUE(Frame()->OnCommand(57603));
-  const fvtest::ToolResult check = fvtest::QpdfCheck(path_);
-  EXPECT_EQ(check.status, 0) << check.output;
+  ExpectSavedSoundAndDrawnAlike();
   // The saved keys of each configuration.
   const std::string json = fvtest::RunTool({"qpdf", "--json", path_}).output;
   for (const char* key :
@@ -299,13 +295,6 @@ TEST_F(DrawingTools, MeasuringAndCloudConfigurationsWriteIntentScaleAndBorder) {
         "\"/R\": \"u:1 in = 1 in\"", "\"/U\": \"u:in\"", "\"/S\": \"/C\"",
         "\"/Subj\": \"u:Cloud\"", "\"/Subj\": \"u:Distance\"", "\"/Type\": \"/Measure\""})
     EXPECT_NE(json.find(key), std::string::npos) << key;
-  std::unique_ptr<CFX_DIBitmap> poppler = annottest::PopplerRender(path_, dir_.Child("poppler"));
-  ASSERT_NE(poppler, nullptr);
-  std::unique_ptr<CFX_DIBitmap> ours =
-      annottest::OurRender(path_, poppler->GetWidth(), poppler->GetHeight());
-  ASSERT_NE(ours, nullptr);
-  EXPECT_TRUE(fvtest::ImagesAgree(*ours, *poppler));
-  EXPECT_TRUE(fvtest::InkAgrees(*ours, *poppler));
 }
 
 }  // namespace
