@@ -412,20 +412,17 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
   } else {
     if (r - l < 2 || b - t < 2) return;
     if (borderType != 1 && borderType != 2 && borderType != 6) return;
-    if (m_Shape == kRectangle && borderType == 6) {
-      // A cloudy rectangle previews its bumps along the four sides.
-      DrawingTool_PointArray corners;
-      const int xs[4] = {m_ShapeRect.left, m_ShapeRect.right, m_ShapeRect.right, m_ShapeRect.left};
-      const int ys[4] = {m_ShapeRect.top, m_ShapeRect.top, m_ShapeRect.bottom, m_ShapeRect.bottom};
-      for (int i = 0; i < 4; ++i) {
-        CFX_PointF p;
-        m_pPageView->DevicePointToPage(xs[i], ys[i], p.x, p.y);
-        corners.Add(p);
-      }
+    if (borderType == 6) {
+      // A cloudy rectangle or ellipse previews its bumps (large ones
+      // unless the section asks for another intensity).
+      CFX_FloatRect rect;
+      m_pPageView->DeviceRectToPage(m_ShapeRect.left, m_ShapeRect.top, m_ShapeRect.right,
+                                    m_ShapeRect.bottom, rect);
+      rect.Normalize();
       const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
-      DrawingTool_DrawCloudyPolygonPreview(
-          pDevice, corners, m_pPageView, c, std::max(1, static_cast<int>(width)),
-          std::clamp(MKA_ReadCloudyPattern(Registry(m_pApp), CFX_WideString(m_Kind.section), 1),
+      DrawingTool_DrawCloudPreview(
+          pDevice, rect, m_Shape == kEllipse, m_pPageView, c, std::max(1, static_cast<int>(width)),
+          std::clamp(MKA_ReadCloudyPattern(Registry(m_pApp), CFX_WideString(m_Kind.section), 2),
                      0, 2));
       return;
     }
