@@ -487,6 +487,18 @@ TEST_F(DrawingCaption, DoubleClickEditsTheCaptionInPlaceAsOneUndoStep) {
   EXPECT_EQ(Contents("cap"), "Older");
   EXPECT_EQ(UndoText(), before);
 
+  // Undo takes back the typing inside the edit first; going back past it
+  // ends the edit.
+  DoubleClick(250, 500);
+  ASSERT_NE(Editor()->GetEdit(), nullptr);
+  Type("z");
+  Undo()->Undo(Doc());
+  ASSERT_NE(Editor()->GetEdit(), nullptr);
+  EXPECT_EQ(fvtest::U8(Editor()->GetEdit()->GetText()), "Older");
+  Undo()->Undo(Doc());
+  EXPECT_EQ(Editor()->GetEdit(), nullptr);
+  EXPECT_EQ(Line("cap")->IsCaptionEditing(), 0);
+
   // Without "Cap", or locked, the note opens instead.
   for (const char* name : {"plain", "locked"}) {
     SCOPED_TRACE(name);
