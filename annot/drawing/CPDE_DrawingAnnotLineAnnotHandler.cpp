@@ -143,6 +143,8 @@ int CPDE_DrawingAnnotLineAnnotHandler::OnLButtonDblClk(IPDE_PageView* pPageView,
   pLine->GetCaption(bCaption);
   if (!bCaption || (pLine->GetFlags() & 0x80))
     return CPDE_DrawingAnnotHandlerBase::OnLButtonDblClk(pPageView, pAnnot, nFlags, point);
+  // The hover hint would cover the edit.
+  EndHint();
   return m_pCaption->Begin(pPageView, pLine);
 }
 
