@@ -301,9 +301,7 @@ int CPDE_DrawingAnnotBoxHandler::OnMoving(IPDE_PageView* pPageView, CReader_Anno
     d = annot::Offset(d, off.x, off.y);
     AddOutline(pPageView, d);
   }
-  DrawingTool_InvalidateDeviceRect(pPageView, annot::UnionOf(pRecord->outline, d));
-  pRecord->last = newRect;
-  pRecord->outline = d;
+  StepDrag(pPageView, pRecord, newRect, d, 0);
   return 1;
 }
 
@@ -315,53 +313,33 @@ void CPDE_DrawingAnnotBoxHandler::OnEndResize(IPDE_PageView* pPageView, CReader_
   (void)release;
   auto* pComment = dynamic_cast<CPDE_MarkupAnnot*>(pAnnot);
   if (!pComment || !pPageView || !pComment->GetPage()) return;
-  ClearDragMarks();
   const CFX_FloatRect before = ShapeRect(pAnnot);
-  const FX_RECT oldBox = DeviceRect(pPageView, pComment->GetAnnotRect());
-  CPDE_DateTime oldDate;
-  pComment->GetModDate(oldDate);
-  const CPDE_DateTime now;
+  const Change change = BeginChange(pPageView, pComment);
   const CFX_FloatRect N = PageRect(pPageView, m_Tracker);
   if (N.left < N.right && N.bottom < N.top) SetShapeRect(pAnnot, N);
-  pComment->ResetAppearance();
-  pComment->SetModDate(now);
-  RefreshPopup(pPageView, pComment, kResize);
-  const FX_RECT newBox = DeviceRect(pPageView, pComment->GetAnnotRect());
-  auto* pItem = new CPDE_DrawingAnnotUndoResize(pComment->GetPage(), pComment->GetAnnotDict());
-  pItem->m_Description = m_bEllipse ? u"Change Circle" : u"Rectangle";
+  CPDE_DrawingAnnotUndoResize* pItem =
+      ResizeItem(pComment, change, m_bEllipse ? u"Change Circle" : u"Rectangle");
   pItem->m_Rect = before;
   pItem->m_bWholeRect = 0;
-  pItem->m_OldModDate = oldDate;
-  pItem->m_NewModDate = now;
-  annot::InvalidateDeviceRect(pPageView, annot::Inflated(annot::UnionOf(oldBox, newBox), 5));
-  Commit(pComment, PageRect(pPageView, annot::Inflated(annot::UnionOf(oldBox, newBox), 5)), pItem);
+  FinishChange(pPageView, pComment, change, kResize, pItem, 5);
 }
 
 void CPDE_DrawingAnnotBoxHandler::OnEndMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
                                             const FX_RECT& oldRect, const FX_RECT& newRect) {
   auto* pComment = dynamic_cast<CPDE_MarkupAnnot*>(pAnnot);
   if (!pComment || !pPageView || !pComment->GetPage()) return;
-  ClearDragMarks();
+  const Change change = BeginChange(pPageView, pComment);
   const CFX_FloatRect N = PageRect(pPageView, newRect);
   const CFX_FloatRect O = pComment->GetAnnotRect();
-  CPDE_DateTime oldDate;
-  pComment->GetModDate(oldDate);
-  const CPDE_DateTime now;
   if (N.left < N.right && N.bottom < N.top) pComment->SetRect(N);
-  pComment->ResetAppearance();
-  pComment->SetModDate(now);
-  RefreshPopup(pPageView, pComment, kMove);
   CFX_WideString subject;
   pComment->GetSubject(subject);
-  auto* pItem = new CPDE_DrawingAnnotUndoResize(pComment->GetPage(), pComment->GetAnnotDict());
-  pItem->m_Description = m_bEllipse ? CFX_WideString(u"Move Circle") : u"Move" + subject;
+  CPDE_DrawingAnnotUndoResize* pItem =
+      ResizeItem(pComment, change, m_bEllipse ? CFX_WideString(u"Move Circle") : u"Move" + subject);
   pItem->m_Rect = O;
   pItem->m_bWholeRect = 1;
-  pItem->m_OldModDate = oldDate;
-  pItem->m_NewModDate = now;
-  const FX_RECT area = annot::Inflated(annot::UnionOf(oldRect, newRect), 5);
-  annot::InvalidateDeviceRect(pPageView, area);
-  Commit(pComment, PageRect(pPageView, area), pItem);
+  const FX_RECT dragged = annot::UnionOf(oldRect, newRect);
+  FinishChange(pPageView, pComment, change, kMove, pItem, 5, &dragged);
 }
 
 void CPDE_DrawingAnnotBoxHandler::OnEndMoveToPage(IPDE_PageView* pPageView, CReader_Annot* pAnnot,

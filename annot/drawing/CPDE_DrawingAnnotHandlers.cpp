@@ -8,6 +8,8 @@
 #include "annot/drawing/CPDE_DrawingAnnotPolyLine.h"
 #include "annot/drawing/CPDE_DrawingAnnotPolygon.h"
 #include "annot/drawing/CPDE_DrawingAnnotSquare.h"
+#include "annot/drawing/CPDE_DrawingAnnotUndo.h"
+#include "annot/drawing/drawing_feedback.h"
 #include "annot/drawing/drawing_ink_list.h"
 #include "annot/framework/annot_utilities.h"
 #include "annot/markup/CPDE_MarkupAnnotPopup.h"
@@ -87,6 +89,47 @@ CPDE_DrawingAnnotHandlerBase::DragRecord* CPDE_DrawingAnnotHandlerBase::BeginDra
   if (!pPDFAnnot) return nullptr;
   if (bFirst) m_Drags[pPDFAnnot->GetAnnotDict()] = DragRecord{start, start, start};
   return FindDrag(pAnnot);
+}
+
+void CPDE_DrawingAnnotHandlerBase::StepDrag(IPDE_PageView* pPageView, DragRecord* pRecord,
+                                            const FX_RECT& newRect, const FX_RECT& outline,
+                                            int grow) {
+  DrawingTool_InvalidateDeviceRect(pPageView,
+                                   annot::Inflated(annot::UnionOf(pRecord->outline, outline), grow));
+  pRecord->last = newRect;
+  pRecord->outline = outline;
+}
+
+CPDE_DrawingAnnotHandlerBase::Change CPDE_DrawingAnnotHandlerBase::BeginChange(
+    IPDE_PageView* pPageView, CPDE_MarkupAnnot* pComment) {
+  ClearDragMarks();
+  Change change;
+  change.oldBox = DeviceRect(pPageView, pComment->GetAnnotRect());
+  pComment->GetModDate(change.oldDate);
+  return change;
+}
+
+CPDE_DrawingAnnotUndoResize* CPDE_DrawingAnnotHandlerBase::ResizeItem(
+    CPDE_MarkupAnnot* pComment, const Change& change, const CFX_WideString& description) {
+  auto* pItem = new CPDE_DrawingAnnotUndoResize(pComment->GetPage(), pComment->GetAnnotDict());
+  pItem->m_Description = description;
+  pItem->m_OldModDate = change.oldDate;
+  pItem->m_NewModDate = change.now;
+  return pItem;
+}
+
+void CPDE_DrawingAnnotHandlerBase::FinishChange(IPDE_PageView* pPageView,
+                                                CPDE_MarkupAnnot* pComment, const Change& change,
+                                                PopupStep step, IPDE_UndoItem* pItem, int grow,
+                                                const FX_RECT* pExtra) {
+  pComment->ResetAppearance();
+  pComment->SetModDate(change.now);
+  RefreshPopup(pPageView, pComment, step);
+  FX_RECT area = annot::UnionOf(change.oldBox, DeviceRect(pPageView, pComment->GetAnnotRect()));
+  if (pExtra) area = annot::UnionOf(area, *pExtra);
+  area = annot::Inflated(area, grow);
+  annot::InvalidateDeviceRect(pPageView, area);
+  Commit(pComment, PageRect(pPageView, area), pItem);
 }
 
 COLORREF CPDE_DrawingAnnotHandlerBase::ColorOf(CPDE_MarkupAnnot* pComment) {

@@ -14,7 +14,9 @@
 
 #include "annot/drawing/drawing_geometry.h"
 #include "annot/markup/CPDE_MarkupAnnotHandler.h"
+#include "app/dialogs/controls/CPDE_DateTime.h"
 
+class CPDE_DrawingAnnotUndoResize;
 class IPDE_UndoItem;
 
 class CPDE_DrawingAnnotHandlerBase : public CPDE_MarkupAnnotHandler {
@@ -72,6 +74,25 @@ class CPDE_DrawingAnnotHandlerBase : public CPDE_MarkupAnnotHandler {
  protected:
   // The first step of a body drag makes the record (replacing an older one).
   DragRecord* BeginDrag(CReader_Annot* pAnnot, const FX_RECT& start, int bFirst);
+  // A later step: the last and the new outline box (grown) repainted, the
+  // step kept in the record.
+  void StepDrag(IPDE_PageView* pPageView, DragRecord* pRecord, const FX_RECT& newRect,
+                const FX_RECT& outline, int grow);
+
+  // The end of a grip or body drag that changes the comment. BeginChange
+  // clears the drag marks and keeps the device box and date before the
+  // change; ResizeItem is the undo item with both dates; FinishChange
+  // regenerates the appearance, dates the comment, refreshes its popup,
+  // repaints the boxes before and after (and pExtra) grown, and records
+  // the item.
+  struct Change {
+    FX_RECT oldBox;
+    CPDE_DateTime oldDate;
+    CPDE_DateTime now;
+  };
+  Change BeginChange(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pComment);
+  static CPDE_DrawingAnnotUndoResize* ResizeItem(CPDE_MarkupAnnot* pComment, const Change& change,
+                                                 const CFX_WideString& description);
   // The annotation's colour "C" (black without one), width (1 without a
   // border), whether it has "IC", whether it is its document's focus.
   static COLORREF ColorOf(CPDE_MarkupAnnot* pComment);
@@ -99,6 +120,9 @@ class CPDE_DrawingAnnotHandlerBase : public CPDE_MarkupAnnotHandler {
   // the page, the item recorded, the document modified, the property box
   // refreshed.
   void Commit(CPDE_MarkupAnnot* pComment, const CFX_FloatRect& repaint, IPDE_UndoItem* pItem);
+  void FinishChange(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pComment, const Change& change,
+                    PopupStep step, IPDE_UndoItem* pItem, int grow,
+                    const FX_RECT* pExtra = nullptr);
   // Records a cross-page move item on the source page's document.
   void Record(IPDE_PEDocument* pDoc, IPDE_UndoItem* pItem);
 
@@ -176,15 +200,38 @@ class CPDE_DrawingAnnotEllipseAnnotHandler : public CPDE_DrawingAnnotBoxHandler 
 };
 
 class CPDE_DrawingAnnotLine;
+class CPDE_DrawingAnnotLineCaptionEdit;
 
 // Lines, arrows and distance lines (arrows by "IT" "LineArrow" or while
 // the arrow tool makes them, distance lines by "LineDimension"): a grip at
 // each end point (Shift snaps to 45 degrees), body drags, placement,
-// cross-page moves and Flip.
+// cross-page moves and Flip. A double click on a line showing its caption
+// edits the caption in place; while that edit is open the line's mouse,
+// focus and drawing go to it.
 class CPDE_DrawingAnnotLineAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
  public:
   explicit CPDE_DrawingAnnotLineAnnotHandler(IPDE_App* pApp);
+  ~CPDE_DrawingAnnotLineAnnotHandler() override;
   CReader_Annot* NewAnnot(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage) override;
+
+  int IsDesignMode(const CFX_ByteString& kindName) override;
+  int CanMove(const CFX_ByteString& kindName) override;
+  int CanResize(const CFX_ByteString& kindName) override;
+  FX_RECT& GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView, CReader_Annot* pAnnot) override;
+  int OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                  const PDE_Point& point) override;
+  int OnLButtonDblClk(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                      const PDE_Point& point) override;
+  int OnRButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                    const PDE_Point& point) override;
+  int OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
+                  const PDE_Point& point) override;
+  int OnSetFocus(CReader_Annot* pAnnot) override;
+  int OnKillFocus(CReader_Annot* pAnnot) override;
+  void ReleaseAnnot(CReader_Annot* pAnnot) override;
+  // The caption editor: the document's "Line" selection and capture
+  // handler, registered by the module.
+  CPDE_DrawingAnnotLineCaptionEdit* GetCaptionEdit() const { return m_pCaption.get(); }
 
   int HitTest(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
   int OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot, CFX_RenderDevice* pDevice,
@@ -230,6 +277,7 @@ class CPDE_DrawingAnnotLineAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
   CFX_PointF m_TrackedStart;
   CFX_PointF m_TrackedEnd;
   int m_bAngleSnap = 0;
+  std::unique_ptr<CPDE_DrawingAnnotLineCaptionEdit> m_pCaption;
 };
 
 // Polygons (a cloud while the "Cloudy" tool is current, an area while the

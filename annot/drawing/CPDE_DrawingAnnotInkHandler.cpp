@@ -219,33 +219,18 @@ void CPDE_DrawingAnnotInkAnnotHandler::OnEndResize(IPDE_PageView* pPageView, CRe
   (void)release;
   auto* pInk = dynamic_cast<CPDE_DrawingAnnotInk*>(pAnnot);
   if (!pInk || !pPageView || !pInk->GetPage()) return;
-  ClearDragMarks();
   const CFX_FloatRect before = pInk->GetAnnotRect();
-  const FX_RECT oldBox = DeviceRect(pPageView, before);
-  CPDE_DateTime oldDate;
-  pInk->GetModDate(oldDate);
-  const CPDE_DateTime now;
-  auto* pItem = new CPDE_DrawingAnnotUndoResize(pInk->GetPage(), pInk->GetAnnotDict());
-  pItem->m_Description = u"Change Ink";
+  const Change change = BeginChange(pPageView, pInk);
+  CPDE_DrawingAnnotUndoResize* pItem = ResizeItem(pInk, change, u"Change Ink");
   pItem->m_Rect = before;
   pItem->m_nGrip = m_nResizeGrip;
-  pItem->m_OldModDate = oldDate;
-  pItem->m_NewModDate = now;
   // The strokes themselves are kept: scaling back from the new "Rect"
   // (the points' box widened by the line) would not give the old points.
   pItem->m_pOldList = DrawingTool_CopyArray(pInk->GetInkListArray());
   const CFX_FloatRect N = PageRect(pPageView, m_DragRect);
   pInk->ScaleToRect(m_nResizeGrip, N.left, N.right, N.bottom, N.top);
   pItem->m_pNewList = DrawingTool_CopyArray(pInk->GetInkListArray());
-  pInk->ResetAppearance();
-  pInk->SetModDate(now);
-  RefreshPopup(pPageView, pInk, kResize);
-  const FX_RECT area = annot::Inflated(
-      annot::UnionOf(annot::UnionOf(oldBox, DeviceRect(pPageView, pInk->GetAnnotRect())),
-                     m_DragRect),
-      5);
-  annot::InvalidateDeviceRect(pPageView, area);
-  Commit(pInk, PageRect(pPageView, area), pItem);
+  FinishChange(pPageView, pInk, change, kResize, pItem, 5, &m_DragRect);
 }
 
 int CPDE_DrawingAnnotInkAnnotHandler::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
@@ -286,10 +271,7 @@ int CPDE_DrawingAnnotInkAnnotHandler::OnMoving(IPDE_PageView* pPageView, CReader
     }
   }
   if (pList) pInk->FreeInkList(pList);
-  DrawingTool_InvalidateDeviceRect(pPageView,
-                                   annot::Inflated(annot::UnionOf(pRecord->outline, box), 5));
-  pRecord->last = newRect;
-  pRecord->outline = box;
+  StepDrag(pPageView, pRecord, newRect, box, 5);
   return 1;
 }
 
@@ -297,28 +279,14 @@ void CPDE_DrawingAnnotInkAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CRead
                                                  const FX_RECT& oldRect, const FX_RECT& newRect) {
   auto* pInk = dynamic_cast<CPDE_DrawingAnnotInk*>(pAnnot);
   if (!pInk || !pPageView || !pInk->GetPage()) return;
-  ClearDragMarks();
+  const Change change = BeginChange(pPageView, pInk);
   const PDE_Point d = CentreOffset(oldRect, newRect);
   const CFX_PointF offset = PageOffset(pPageView, d.x, d.y);
-  const FX_RECT oldBox = DeviceRect(pPageView, pInk->GetAnnotRect());
-  const CPDE_DateTime now;
-  CPDE_DateTime oldDate;
-  pInk->GetModDate(oldDate);
-  CPDF_Array* pOld = DrawingTool_CopyArray(pInk->GetInkListArray());
+  CPDE_DrawingAnnotUndoResize* pItem = ResizeItem(pInk, change, u"Move Ink");
+  pItem->m_pOldList = DrawingTool_CopyArray(pInk->GetInkListArray());
   ShiftInk(pInk, offset);
-  pInk->ResetAppearance();
-  pInk->SetModDate(now);
-  RefreshPopup(pPageView, pInk, kMove);
-  auto* pItem = new CPDE_DrawingAnnotUndoResize(pInk->GetPage(), pInk->GetAnnotDict());
-  pItem->m_Description = u"Move Ink";
-  pItem->m_pOldList = pOld;
   pItem->m_pNewList = DrawingTool_CopyArray(pInk->GetInkListArray());
-  pItem->m_OldModDate = oldDate;
-  pItem->m_NewModDate = now;
-  const FX_RECT area = annot::Inflated(
-      annot::UnionOf(oldBox, DeviceRect(pPageView, pInk->GetAnnotRect())), 5);
-  annot::InvalidateDeviceRect(pPageView, area);
-  Commit(pInk, PageRect(pPageView, area), pItem);
+  FinishChange(pPageView, pInk, change, kMove, pItem, 5);
 }
 
 void CPDE_DrawingAnnotInkAnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView,

@@ -273,7 +273,11 @@ int CPDE_DrawingAnnotInkToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT 
                                                  const PDE_Point& point) {
   (void)nFlags;
   if (m_bPenActive) return 0;
-  MKA_SetAnnotCursor(m_pApp, pPageView, 2);
+  // A Ctrl-drag selecting ink shows the framework's drag cursor instead.
+  if (m_bMouseDrawing && m_pPageView && m_bCtrl)
+    MKA_SetAnnotCursor(m_pApp, pPageView, 2);
+  else
+    MKA_SetWindowCursor(pPageView, kDrawingCursorId);
   if (!m_bMouseDrawing || !m_pPageView) return 1;
   const PDE_Point p = Clamped(m_pPageView, point);
   if (m_bCtrl) {
@@ -445,6 +449,7 @@ int CPDE_DrawingAnnotInkToolHandler::OnTabletPacket(IPDE_PageView* pPageView, vo
                                                     void* pAxisRanges) {
   m_bPenActive = 1;
   if (!pPageView || !pPacket || !pAxisRanges) return 0;
+  MKA_SetWindowCursor(pPageView, kPenCursorId);
   const DWORD* packet = static_cast<const DWORD*>(pPacket);
   const DWORD* context = static_cast<const DWORD*>(pAxisRanges);
   QScreen* pScreen = QGuiApplication::primaryScreen();

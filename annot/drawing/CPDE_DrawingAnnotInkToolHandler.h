@@ -25,6 +25,11 @@ class CPDE_DrawingAnnotInkToolHandler : public CPDE_DrawingToolBase, public CPWL
   CPDE_DrawingAnnotInkToolHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule);
   ~CPDE_DrawingAnnotInkToolHandler() override;
 
+  // The pencil over the page with the mouse, and the pen nib while a
+  // stylus draws.
+  static constexpr unsigned kDrawingCursorId = 4564;
+  static constexpr unsigned kPenCursorId = 4565;
+
   void OnActivate(int nActivation) override;
   void OnDeactivate() override;
   int OnKeyDown(UINT nKey, UINT nFlags) override;

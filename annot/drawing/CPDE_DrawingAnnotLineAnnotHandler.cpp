@@ -11,6 +11,7 @@
 #include "annot/drawing/CPDE_DrawingAnnotDistance.h"
 #include "annot/drawing/CPDE_DrawingAnnotHandlers.h"
 #include "annot/drawing/CPDE_DrawingAnnotLine.h"
+#include "annot/drawing/CPDE_DrawingAnnotLineCaptionEdit.h"
 #include "annot/drawing/CPDE_DrawingAnnotShapeTools.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "annot/drawing/CPDE_DrawingAnnotUndo.h"
@@ -29,6 +30,7 @@
 #include "engine/pdf/CPDF_Annot.h"
 #include "engine/pdf/CPDF_Page.h"
 #include "platform/ui/key_codes.h"
+#include "text/controls/CPWL_Edit.h"
 
 namespace {
 
@@ -54,13 +56,115 @@ bool HitsSegment(float x, float y, const CFX_PointF& a, const CFX_PointF& b, flo
   return DrawingTool_DistanceToLine(x, y, a, b) <= t;
 }
 
+bool InRect(const FX_RECT& r, const PDE_Point& p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 CFX_WideString CaptionOf(CPDE_DrawingAnnotLine* pLine) { return pLine->GetCaptionText(); }
 
 }  // namespace
 
 CPDE_DrawingAnnotLineAnnotHandler::CPDE_DrawingAnnotLineAnnotHandler(IPDE_App* pApp)
     : CPDE_DrawingAnnotHandlerBase(pApp, "Line", "LineAnnotHandler", u"Line Properties",
-                                   {"Line", "Arrow", "Distance"}) {}
+                                   {"Line", "Arrow", "Distance"}),
+      m_pCaption(std::make_unique<CPDE_DrawingAnnotLineCaptionEdit>(pApp)) {}
+
+CPDE_DrawingAnnotLineAnnotHandler::~CPDE_DrawingAnnotLineAnnotHandler() = default;
+
+// ---------------------------------------------------------------------------
+// The caption editor's share of the handler's slots
+
+int CPDE_DrawingAnnotLineAnnotHandler::IsDesignMode(const CFX_ByteString& kindName) {
+  if (m_pCaption->GetEditedAnnot()) return 0;
+  return CPDE_DrawingAnnotHandlerBase::IsDesignMode(kindName);
+}
+
+int CPDE_DrawingAnnotLineAnnotHandler::CanMove(const CFX_ByteString& kindName) {
+  (void)kindName;
+  return m_pCaption->IsEditOpen() ? 0 : 1;
+}
+
+int CPDE_DrawingAnnotLineAnnotHandler::CanResize(const CFX_ByteString& kindName) {
+  (void)kindName;
+  return m_pCaption->IsEditOpen() ? 0 : 1;
+}
+
+FX_RECT& CPDE_DrawingAnnotLineAnnotHandler::GetViewBBox(FX_RECT& rect, IPDE_PageView* pPageView,
+                                                        CReader_Annot* pAnnot) {
+  if (!m_pCaption->IsEditing(pAnnot) || !pPageView)
+    return CPDE_DrawingAnnotHandlerBase::GetViewBBox(rect, pPageView, pAnnot);
+  rect = annot::Inflated(m_pCaption->EditArea(pPageView), 48 + 5);
+  return rect;
+}
+
+int CPDE_DrawingAnnotLineAnnotHandler::OnLButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
+                                                   UINT nFlags, const PDE_Point& point) {
+  (void)nFlags;
+  if (!m_pCaption->IsEditing(pAnnot)) return 1;
+  if (IPDE_PEDocument* pDoc = annot::DocumentOf(pAnnot))
+    pDoc->SetEditingObject(CPDE_DrawingAnnotLineCaptionEdit::kKind, pAnnot);
+  m_pCaption->GetEdit()->OnLButtonUp(m_pCaption->ToPage(pPageView, point));
+  return 1;
+}
+
+int CPDE_DrawingAnnotLineAnnotHandler::OnRButtonDown(IPDE_PageView* pPageView,
+                                                     CReader_Annot* pAnnot, UINT nFlags,
+                                                     const PDE_Point& point) {
+  if (!m_pCaption->IsEditing(pAnnot))
+    return CPDE_DrawingAnnotHandlerBase::OnRButtonDown(pPageView, pAnnot, nFlags, point);
+  m_pCaption->GetEdit()->OnRButtonDown(m_pCaption->ToPage(pPageView, point));
+  return 1;
+}
+
+int CPDE_DrawingAnnotLineAnnotHandler::OnRButtonUp(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
+                                                   UINT nFlags, const PDE_Point& point) {
+  if (!m_pCaption->IsEditing(pAnnot))
+    return CPDE_DrawingAnnotHandlerBase::OnRButtonUp(pPageView, pAnnot, nFlags, point);
+  if (InRect(m_pCaption->EditArea(pPageView), point))
+    m_pCaption->GetEdit()->OnRButtonUp(m_pCaption->ToPage(pPageView, point));
+  else
+    m_pCaption->EndAndRepaint(pPageView);
+  return 1;
+}
+
+int CPDE_DrawingAnnotLineAnnotHandler::OnLButtonDblClk(IPDE_PageView* pPageView,
+                                                       CReader_Annot* pAnnot, UINT nFlags,
+                                                       const PDE_Point& point) {
+  if (m_pCaption->IsEditing(pAnnot)) {
+    m_pCaption->GetEdit()->OnLButtonDblClk(m_pCaption->ToPage(pPageView, point));
+    return 1;
+  }
+  CPDE_DrawingAnnotLine* pLine = AsLine(pAnnot);
+  if (m_pCaption->GetEdit() || !pLine)
+    return CPDE_DrawingAnnotHandlerBase::OnLButtonDblClk(pPageView, pAnnot, nFlags, point);
+  // Only a line showing its caption and not locked edits it in place;
+  // otherwise its note opens.
+  int bCaption = 0;
+  pLine->GetCaption(bCaption);
+  if (!bCaption || (pLine->GetFlags() & 0x80))
+    return CPDE_DrawingAnnotHandlerBase::OnLButtonDblClk(pPageView, pAnnot, nFlags, point);
+  // The hover hint would cover the edit.
+  EndHint();
+  return m_pCaption->Begin(pPageView, pLine);
+}
+
+int CPDE_DrawingAnnotLineAnnotHandler::OnSetFocus(CReader_Annot* pAnnot) {
+  if (m_pCaption->GetEdit())
+    if (IPDE_PEDocument* pDoc = annot::DocumentOf(m_pCaption->GetEditedAnnot()))
+      pDoc->SetSelection(CPDE_DrawingAnnotLineCaptionEdit::kKind, m_pCaption->GetEditedAnnot());
+  return CPDE_DrawingAnnotHandlerBase::OnSetFocus(pAnnot);
+}
+
+int CPDE_DrawingAnnotLineAnnotHandler::OnKillFocus(CReader_Annot* pAnnot) {
+  if (!m_pCaption->IsEditing(pAnnot)) return CPDE_DrawingAnnotHandlerBase::OnKillFocus(pAnnot);
+  m_pCaption->EndAndRepaint(nullptr);
+  return 1;
+}
+
+void CPDE_DrawingAnnotLineAnnotHandler::ReleaseAnnot(CReader_Annot* pAnnot) {
+  if (pAnnot && pAnnot == m_pCaption->GetEditedAnnot()) m_pCaption->Abandon();
+  CPDE_DrawingAnnotHandlerBase::ReleaseAnnot(pAnnot);
+}
 
 CReader_Annot* CPDE_DrawingAnnotLineAnnotHandler::NewAnnot(CPDF_Annot* pPDFAnnot,
                                                            IPDE_PEPage* pPage) {
@@ -85,6 +189,7 @@ int CPDE_DrawingAnnotLineAnnotHandler::HitTest(IPDE_PageView* pPageView, CReader
                                                const PDE_Point& point) {
   CPDE_DrawingAnnotLine* pLine = AsLine(pAnnot);
   if (!pLine || !pPageView) return 0;
+  if (m_pCaption->IsEditing(pAnnot)) return 1;
   float x = 0, y = 0;
   pPageView->DevicePointToPage(point.x, point.y, x, y);
   const CFX_FloatRect r = pLine->GetAnnotRect();
@@ -117,6 +222,7 @@ int CPDE_DrawingAnnotLineAnnotHandler::OnDraw(IPDE_PageView* pPageView, HDC hDC,
   CPDF_Page* pPDFPage = pPage ? pPage->GetPDFPage() : nullptr;
   if (!pLine || !pPDFAnnot || !pPDFPage || !pDevice) return 0;
   pPDFAnnot->DrawAppearance(pPDFPage, pDevice, pMatrix, CPDF_Annot::Normal, nullptr);
+  if (m_pCaption->IsEditing(pAnnot)) m_pCaption->Draw(pDevice, pMatrix);
   if (pAnnot->IsSelected() && pPageView) {
     COLORREF c = ColorOf(pLine);
     DrawingTool_XorColor(c);
@@ -151,6 +257,10 @@ void CPDE_DrawingAnnotLineAnnotHandler::FindGrip(IPDE_PageView* pPageView, const
 
 int CPDE_DrawingAnnotLineAnnotHandler::OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
                                                    UINT nFlags, const PDE_Point& point) {
+  if (m_pCaption->IsEditing(pAnnot)) {
+    m_pCaption->GetEdit()->OnMouseMove(m_pCaption->ToPage(pPageView, point));
+    return 1;
+  }
   CopyTrackedPoints(AsLine(pAnnot));
   if (pAnnot && pAnnot->IsSelected()) {
     FindGrip(pPageView, point);
@@ -166,6 +276,12 @@ int CPDE_DrawingAnnotLineAnnotHandler::OnLButtonDown(IPDE_PageView* pPageView,
                                                      const PDE_Point& point) {
   (void)nFlags;
   CopyTrackedPoints(AsLine(pAnnot));
+  if (m_pCaption->IsEditing(pAnnot)) {
+    if (InRect(m_pCaption->EditArea(pPageView), point))
+      m_pCaption->GetEdit()->OnLButtonDown(m_pCaption->ToPage(pPageView, point));
+    else
+      m_pCaption->EndAndRepaint(pPageView);
+  }
   if (pAnnot && pAnnot->IsSelected()) FindGrip(pPageView, point);
   return 1;
 }
@@ -217,17 +333,13 @@ void CPDE_DrawingAnnotLineAnnotHandler::OnResizing(IPDE_PageView* pPageView, CRe
 
 namespace {
 
-// The line's undo item with its points, caption and dates before a change.
-CPDE_DrawingAnnotUndoResize* LineItem(CPDE_DrawingAnnotLine* pLine, const char16_t* description,
-                                      const CPDE_DateTime& oldDate, const CPDE_DateTime& now) {
-  auto* pItem = new CPDE_DrawingAnnotUndoResize(pLine->GetPage(), pLine->GetAnnotDict());
-  pItem->m_Description = description;
+// The line's points, box and caption before a change into its undo item.
+CPDE_DrawingAnnotUndoResize* WithLine(CPDE_DrawingAnnotUndoResize* pItem,
+                                      CPDE_DrawingAnnotLine* pLine) {
   pLine->GetStartPoint(pItem->m_Start);
   pLine->GetEndPoint(pItem->m_End);
   pItem->m_Rect = pLine->GetAnnotRect();
   pItem->m_Text = CaptionOf(pLine);
-  pItem->m_OldModDate = oldDate;
-  pItem->m_NewModDate = now;
   return pItem;
 }
 
@@ -249,26 +361,14 @@ void CPDE_DrawingAnnotLineAnnotHandler::OnEndResize(IPDE_PageView* pPageView,
   (void)release;
   CPDE_DrawingAnnotLine* pLine = AsLine(pAnnot);
   if (!pLine || !pPageView || !pLine->GetPage()) return;
-  ClearDragMarks();
+  const Change change = BeginChange(pPageView, pLine);
   DrawingTool_DrawXorLine(pPageView, m_TrackedStart, m_TrackedEnd, ColorOf(pLine));
-  const FX_RECT oldBox = DeviceRect(pPageView, pLine->GetAnnotRect());
-  CPDE_DateTime oldDate;
-  pLine->GetModDate(oldDate);
-  const CPDE_DateTime now;
-  CPDE_DrawingAnnotUndoResize* pItem = LineItem(pLine, u"Change Line", oldDate, now);
+  CPDE_DrawingAnnotUndoResize* pItem = WithLine(ResizeItem(pLine, change, u"Change Line"), pLine);
   SetPoints(pLine, m_TrackedStart, m_TrackedEnd);
   DrawingTool_UpdateLengthMeasure(GetApp(), pLine);
-  pLine->ResetAppearance();
-  pLine->SetModDate(now);
-  if (pLine->GetPopup(false) || pLine->GetPopup(true)) {
-    RefreshPopup(pPageView, pLine, kResize);
-    if (CPDE_MarkupAnnotPopup* pPopup = pLine->GetPopup(false))
-      pPopup->SetNoteText(CaptionOf(pLine), nullptr);
-  }
-  const FX_RECT area =
-      annot::Inflated(annot::UnionOf(oldBox, DeviceRect(pPageView, pLine->GetAnnotRect())), 5);
-  annot::InvalidateDeviceRect(pPageView, area);
-  Commit(pLine, PageRect(pPageView, area), pItem);
+  FinishChange(pPageView, pLine, change, kResize, pItem, 5);
+  if (CPDE_MarkupAnnotPopup* pPopup = pLine->GetPopup(false))
+    pPopup->SetNoteText(CaptionOf(pLine), nullptr);
 }
 
 int CPDE_DrawingAnnotLineAnnotHandler::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
@@ -294,9 +394,7 @@ int CPDE_DrawingAnnotLineAnnotHandler::OnMoving(IPDE_PageView* pPageView, CReade
   }
   const FX_RECT box = annot::Inflated(BoxOf(ds, de), 5);
   if (bFirst) pRecord->outline = box;
-  DrawingTool_InvalidateDeviceRect(pPageView, annot::UnionOf(pRecord->outline, box));
-  pRecord->last = newRect;
-  pRecord->outline = box;
+  StepDrag(pPageView, pRecord, newRect, box, 0);
   return 1;
 }
 
@@ -304,22 +402,12 @@ void CPDE_DrawingAnnotLineAnnotHandler::OnEndMove(IPDE_PageView* pPageView, CRea
                                                   const FX_RECT& oldRect, const FX_RECT& newRect) {
   CPDE_DrawingAnnotLine* pLine = AsLine(pAnnot);
   if (!pLine || !pPageView || !pLine->GetPage()) return;
-  ClearDragMarks();
-  const FX_RECT oldBox = DeviceRect(pPageView, pLine->GetAnnotRect());
-  CPDE_DateTime oldDate;
-  pLine->GetModDate(oldDate);
-  const CPDE_DateTime now;
-  CPDE_DrawingAnnotUndoResize* pItem = LineItem(pLine, u"Move Line", oldDate, now);
+  const Change change = BeginChange(pPageView, pLine);
+  CPDE_DrawingAnnotUndoResize* pItem = WithLine(ResizeItem(pLine, change, u"Move Line"), pLine);
   const PDE_Point d = CentreOffset(oldRect, newRect);
   const CFX_PointF offset = PageOffset(pPageView, d.x, d.y);
   SetPoints(pLine, Plus(pItem->m_Start, offset), Plus(pItem->m_End, offset));
-  pLine->ResetAppearance();
-  pLine->SetModDate(now);
-  RefreshPopup(pPageView, pLine, kMove);
-  const FX_RECT area =
-      annot::Inflated(annot::UnionOf(oldBox, DeviceRect(pPageView, pLine->GetAnnotRect())), 5);
-  annot::InvalidateDeviceRect(pPageView, area);
-  Commit(pLine, PageRect(pPageView, area), pItem);
+  FinishChange(pPageView, pLine, change, kMove, pItem, 5);
 }
 
 void CPDE_DrawingAnnotLineAnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView,
@@ -328,16 +416,13 @@ void CPDE_DrawingAnnotLineAnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView
   (void)nCode;
   CPDE_DrawingAnnotLine* pLine = AsLine(pAnnot);
   if (!pLine || !pLine->GetPage()) return;
-  ClearDragMarks();
+  const Change change = BeginChange(pPageView, pLine);
   const CFX_FloatRect R = pLine->GetAnnotRect();
   const CFX_PointF offset(rect.left - R.left, rect.top - R.top);
-  CPDE_DateTime oldDate;
-  pLine->GetModDate(oldDate);
-  const CPDE_DateTime now;
-  CPDE_DrawingAnnotUndoResize* pItem = LineItem(pLine, u"Move Line", oldDate, now);
+  CPDE_DrawingAnnotUndoResize* pItem = WithLine(ResizeItem(pLine, change, u"Move Line"), pLine);
   SetPoints(pLine, Plus(pItem->m_Start, offset), Plus(pItem->m_End, offset));
   pLine->ResetAppearance();
-  pLine->SetModDate(now);
+  pLine->SetModDate(change.now);
   RefreshPopup(pPageView, pLine, kPlace);
   CFX_FloatRect repaint = R;
   repaint.Union(pLine->GetAnnotRect());
@@ -426,11 +511,10 @@ int CPDE_DrawingAnnotLineAnnotHandler::Flip(IPDE_PEDocument* pDoc) {
   for (CPDE_DrawingAnnotLine* pLine : lines) {
     if (!pLine->GetPage()) continue;
     const CFX_FloatRect before = pLine->GetAnnotRect();
-    CPDE_DateTime oldDate;
-    pLine->GetModDate(oldDate);
-    const CPDE_DateTime now;
-    CPDE_DrawingAnnotUndoResize* pItem = LineItem(pLine, u"Flip", oldDate, now);
-    pLine->SetModDate(now);
+    Change change;
+    pLine->GetModDate(change.oldDate);
+    CPDE_DrawingAnnotUndoResize* pItem = WithLine(ResizeItem(pLine, change, u"Flip"), pLine);
+    pLine->SetModDate(change.now);
     SetPoints(pLine, pItem->m_End, pItem->m_Start);
     pLine->ResetAppearance();
     pLine->MarkReported();

@@ -1,5 +1,7 @@
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
 
+#include "annot/drawing/CPDE_DrawingAnnotLineCaptionEdit.h"
+
 #include "annot/drawing/CPDE_DrawingAnnotHandlers.h"
 #include "annot/drawing/CPDE_DrawingAnnotTablateMgr.h"
 #include "annot/drawing/CPDE_DrawingToolBase.h"
@@ -53,6 +55,31 @@ struct ButtonData {
   IPDE_App* pApp;
   IPDE_Tool* pTool;
 };
+
+// Comment > Drawing: every drawing tool, the measuring and cloud
+// configurations last.
+struct MenuRow {
+  int tool;
+  const char* name;
+  const char16_t* title;
+};
+constexpr MenuRow kDrawingMenu[] = {
+    {CPDE_DrawingAnnotModule::kLine, "DrawingLine", u"&Line"},
+    {CPDE_DrawingAnnotModule::kArrow, "DrawingArrow", u"&Arrow"},
+    {CPDE_DrawingAnnotModule::kEllipse, "DrawingOval", u"&Oval"},
+    {CPDE_DrawingAnnotModule::kRectangle, "DrawingRectangle", u"&Rectangle"},
+    {CPDE_DrawingAnnotModule::kPolygon, "DrawingPolygon", u"Pol&ygon"},
+    {CPDE_DrawingAnnotModule::kPolyLine, "DrawingPolyline", u"Poly&line"},
+    {CPDE_DrawingAnnotModule::kPencil, "DrawingPencil", u"Pe&ncil"},
+    {CPDE_DrawingAnnotModule::kRubber, "DrawingRubber", u"&Eraser"},
+    {-1, "DrawingSeparator", u""},
+    {CPDE_DrawingAnnotModule::kDistance, "DrawingDistance", u"&Distance"},
+    {CPDE_DrawingAnnotModule::kPerimeter, "DrawingPerimeter", u"&Perimeter"},
+    {CPDE_DrawingAnnotModule::kArea, "DrawingArea", u"Ar&ea"},
+    {CPDE_DrawingAnnotModule::kCloudy, "DrawingCloudy", u"&Cloud"},
+};
+
+void FreeMenuData(PDE_Value userData) { delete reinterpret_cast<ButtonData*>(userData); }
 
 ButtonData* DataOf(PDE_Value userData) {
   return reinterpret_cast<ButtonData*>(userData);
@@ -185,8 +212,11 @@ CPDE_DrawingAnnotModule::CPDE_DrawingAnnotModule(HINSTANCE hInstance, IPDE_App* 
     : m_hInstance(hInstance), m_pApp(pApp) {}
 
 CPDE_DrawingAnnotModule::~CPDE_DrawingAnnotModule() {
-  for (int i : {kLine, kArrow, kEllipse, kRectangle, kPolygon, kPolyLine, kPencil, kRubber})
-    m_Tools[i].reset();
+  for (auto& pTool : m_Tools) pTool.reset();
+  if (m_pApp && m_pLineHandler) {
+    m_pApp->UnregisterSelectionHandler(m_pLineHandler->GetCaptionEdit());
+    m_pApp->UnregisterCaptureHandler(m_pLineHandler->GetCaptionEdit());
+  }
   m_pLineHandler.reset();
   m_pEllipseHandler.reset();
   m_pRectangleHandler.reset();
@@ -236,6 +266,9 @@ int CPDE_DrawingAnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   tool(kEllipse);
   m_pLineHandler = std::make_unique<CPDE_DrawingAnnotLineAnnotHandler>(pApp);
   handler(m_pLineHandler.get());
+  // The caption editor answers the documents' "Line" selection and capture.
+  pApp->RegisterSelectionHandler(m_pLineHandler->GetCaptionEdit());
+  pApp->RegisterCaptureHandler(m_pLineHandler->GetCaptionEdit());
   tool(kLine);
   tool(kArrow);
   m_pPolygonHandler = std::make_unique<CPDE_DrawingAnnotHandler>(pApp);
@@ -248,6 +281,7 @@ int CPDE_DrawingAnnotModule::Initialize(HINSTANCE hInstance, IPDE_App* pApp) {
   handler(m_pInkHandler.get());
   tool(kPencil);
   tool(kRubber);
+  for (int i : {kDistance, kPerimeter, kArea, kCloudy}) tool(i);
   m_pToolbarHandler = std::make_unique<ToolbarHandler>(pApp);
   m_pDocHandler = std::make_unique<DocEventHandler>(pApp, this);
   pApp->RegisterDocEventHandler(m_pDocHandler.get());
@@ -269,7 +303,30 @@ void CPDE_DrawingAnnotModule::LoadUI() {
   CReader_MenuBar* pBar = pUIMgr ? pUIMgr->GetMenuBar() : nullptr;
   CReader_MenuItem* pComment = pBar ? pBar->FindItemByName("Comment", 0) : nullptr;
   CReader_Menu* pMenu = pComment ? pComment->GetSubMenu() : nullptr;
-  if (!pMenu || pMenu->GetItemIndexByName("FlipLine") >= 0) return;
+  if (!pMenu) return;
+  if (pMenu->GetItemIndexByName("Drawing") < 0) {
+    if (CReader_Menu* pDrawing = pMenu->AddSubMenu("Drawing", u"&Drawing", -1)) {
+      for (const MenuRow& row : kDrawingMenu) {
+        PDE_MenuItemInfo item;
+        item.name = row.name;
+        item.title = row.title;
+        item.tooltip = row.title;
+        item.tooltip.Remove('&');
+        item.bSeparator = row.tool < 0 ? 1 : 0;
+        CReader_MenuItem* pItem = pUIMgr->CreateMenuItem(&item, nullptr, 0);
+        if (!pItem) continue;
+        if (row.tool >= 0) {
+          pItem->SetExecuteProc(&OnButton);
+          pItem->SetEnableProc(&IsButtonEnabled);
+          pItem->SetCheckProc(&IsButtonChecked);
+          pItem->SetUserData(reinterpret_cast<PDE_Value>(new ButtonData{m_pApp, GetTool(row.tool)}),
+                             &FreeMenuData);
+        }
+        pDrawing->InsertItem(pItem, -1, 1);
+      }
+    }
+  }
+  if (pMenu->GetItemIndexByName("FlipLine") >= 0) return;
   PDE_MenuItemInfo info;
   info.name = "FlipLine";
   info.title = u"Flip Line";

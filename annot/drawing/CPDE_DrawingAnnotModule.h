@@ -40,6 +40,12 @@ class CPDE_DrawingAnnotModule : public IPDE_Module {
     kPolyLine,
     kPencil,
     kRubber,
+    // Configurations of the line, polyline and polygon tools, reached from
+    // Comment > Drawing.
+    kDistance,
+    kPerimeter,
+    kArea,
+    kCloudy,
     kToolCount
   };
 
@@ -57,6 +63,7 @@ class CPDE_DrawingAnnotModule : public IPDE_Module {
   // selected in the active document).
   void LoadUI() override;
   static void OnFlipLine(PDE_Value userData);
+
   static int CanFlipLine(PDE_Value userData);
   void LoadToolPaneButtons() override;
 

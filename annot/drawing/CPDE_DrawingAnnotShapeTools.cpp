@@ -10,6 +10,7 @@
 #include "annot/drawing/CPDE_DrawingAnnotUndo.h"
 #include "annot/drawing/drawing_endings.h"
 #include "annot/drawing/drawing_feedback.h"
+#include "annot/drawing/drawing_measure.h"
 #include "annot/framework/annot_utilities.h"
 #include "annot/markup/CPDE_MarkupAnnot.h"
 #include "annot/markup/CPDE_MarkupAnnotDashPattern.h"
@@ -41,7 +42,25 @@ constexpr DrawingToolKind kKinds[] = {
     {"Arrow", "Line", u"Annot\\Arrow", u"Arrow", u"Arrow"},
     {"Polygon", "Polygon", u"Annotation\\Polygon", u"Polygon", u"Polygon"},
     {"PolyLine", "PolyLine", u"Annotation\\Polyline", u"PolyLine", u"PolyLine"},
+    {"Distance", "Line", u"Annot\\Disatnce", u"Distance", u"Distance", "LineDimension",
+     DrawingToolKind::kLength},
+    {"Perimeter", "PolyLine", u"Annotation\\Perimeter", u"Perimeter", u"Perimeter",
+     "PolyLineDimension", DrawingToolKind::kLength},
+    {"Area", "Polygon", u"Annotation\\Area", u"Area", u"Area", "PolygonDimension",
+     DrawingToolKind::kArea},
+    {"Cloudy", "Polygon", u"Annotation\\Cloudy", u"Cloud", u"Cloud", "PolygonCloud",
+     DrawingToolKind::kNoMeasure, true},
 };
+
+const DrawingToolKind& DragKind(CPDE_DrawingDragTool::Shape shape) {
+  return shape == CPDE_DrawingDragTool::kDistance ? kKinds[6] : kKinds[shape];
+}
+
+const DrawingToolKind& VertexKind(bool bPolygon, CPDE_DrawingVertexTool::Variant variant) {
+  if (variant == CPDE_DrawingVertexTool::kCloudy) return kKinds[9];
+  if (variant == CPDE_DrawingVertexTool::kMeasured) return kKinds[bPolygon ? 8 : 7];
+  return kKinds[bPolygon ? 4 : 5];
+}
 
 bool Inside(const FX_RECT& r, const PDE_Point& p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
@@ -154,14 +173,18 @@ CPDE_MarkupAnnot* CPDE_DrawingShapeToolBase::CreateAnnot(IPDE_PageView* pPageVie
     pAnnot->SetInteriorColor(static_cast<COLORREF>(color), 1);
   const int thickness = MKA_ReadThickness(pRegistry, section, 1);
   const int opacity = MKA_ReadOpacity(pRegistry, section, 96);
-  int borderType = MKA_ReadBorderType(pRegistry, section, 1);
+  if (m_Kind.intent) pAnnot->SetIntent(m_Kind.intent);
+  if (m_Kind.measure != DrawingToolKind::kNoMeasure) DrawingTool_SetInchMeasure(pAnnot->GetAnnotDict());
+  // The cloud's border is always cloudy.
+  int borderType = m_Kind.cloudy ? 6 : MKA_ReadBorderType(pRegistry, section, 1);
   if (borderType == 6 && !bCloudy) borderType = 1;
   if (borderType == 2) {
     CPDE_MarkupAnnotDashPattern pattern;
     MKA_ReadDashPattern(pRegistry, section, CPDE_MarkupAnnotDashPattern(), pattern);
     pAnnot->SetDashPattern(pattern);
   } else if (borderType == 6) {
-    const int defaultIntensity = m_Kind.tool == CFX_ByteString("Polygon") ? 2 : 0;
+    const int defaultIntensity =
+        m_Kind.tool == CFX_ByteString("Polygon") || m_Kind.cloudy ? 2 : 0;
     const int intensity =
         std::clamp(MKA_ReadCloudyPattern(pRegistry, section, defaultIntensity), 0, 2);
     pAnnot->SetBorderIntensity(intensity);
@@ -185,6 +208,11 @@ void CPDE_DrawingShapeToolBase::FinishAnnot(IPDE_PageView* pPageView, CPDE_Marku
                                             bool bSwitchTool) {
   IPDE_PEPage* pPage = pAnnot->GetPage();
   IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  // A measuring tool's comment shows its value in "Contents".
+  if (m_Kind.measure == DrawingToolKind::kLength)
+    DrawingTool_UpdateLengthMeasure(m_pApp, pAnnot);
+  else if (m_Kind.measure == DrawingToolKind::kArea)
+    DrawingTool_UpdateAreaMeasure(m_pApp, pAnnot);
   pAnnot->ResetAppearance();
   const CFX_FloatRect r = pAnnot->GetAnnotRect();
   FX_RECT device;
@@ -234,7 +262,7 @@ void CPDE_DrawingShapeToolBase::StrokeStyle(IPDE_PageView* pPageView, FX_ARGB& c
   color = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
   const float zoom = pPageView && pPageView->GetZoomScale() > 0 ? pPageView->GetZoomScale() : 1.0f;
   width = zoom * 1.1111f * static_cast<float>(MKA_ReadThickness(pRegistry, section, 1));
-  borderType = MKA_ReadBorderType(pRegistry, section, 1);
+  borderType = m_Kind.cloudy ? 6 : MKA_ReadBorderType(pRegistry, section, 1);
   dashes.clear();
   if (borderType == 2) {
     CPDE_MarkupAnnotDashPattern pattern;
@@ -250,7 +278,7 @@ void CPDE_DrawingShapeToolBase::StrokeStyle(IPDE_PageView* pPageView, FX_ARGB& c
 
 CPDE_DrawingDragTool::CPDE_DrawingDragTool(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule,
                                            Shape shape)
-    : CPDE_DrawingShapeToolBase(pApp, pModule, kKinds[shape]), m_Shape(shape) {}
+    : CPDE_DrawingShapeToolBase(pApp, pModule, DragKind(shape)), m_Shape(shape) {}
 
 int CPDE_DrawingDragTool::OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags,
                                         const PDE_Point& point) {
@@ -384,20 +412,17 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
   } else {
     if (r - l < 2 || b - t < 2) return;
     if (borderType != 1 && borderType != 2 && borderType != 6) return;
-    if (m_Shape == kRectangle && borderType == 6) {
-      // A cloudy rectangle previews its bumps along the four sides.
-      DrawingTool_PointArray corners;
-      const int xs[4] = {m_ShapeRect.left, m_ShapeRect.right, m_ShapeRect.right, m_ShapeRect.left};
-      const int ys[4] = {m_ShapeRect.top, m_ShapeRect.top, m_ShapeRect.bottom, m_ShapeRect.bottom};
-      for (int i = 0; i < 4; ++i) {
-        CFX_PointF p;
-        m_pPageView->DevicePointToPage(xs[i], ys[i], p.x, p.y);
-        corners.Add(p);
-      }
+    if (borderType == 6) {
+      // A cloudy rectangle or ellipse previews its bumps (large ones
+      // unless the section asks for another intensity).
+      CFX_FloatRect rect;
+      m_pPageView->DeviceRectToPage(m_ShapeRect.left, m_ShapeRect.top, m_ShapeRect.right,
+                                    m_ShapeRect.bottom, rect);
+      rect.Normalize();
       const COLORREF c = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
-      DrawingTool_DrawCloudyPolygonPreview(
-          pDevice, corners, m_pPageView, c, std::max(1, static_cast<int>(width)),
-          std::clamp(MKA_ReadCloudyPattern(Registry(m_pApp), CFX_WideString(m_Kind.section), 1),
+      DrawingTool_DrawCloudPreview(
+          pDevice, rect, m_Shape == kEllipse, m_pPageView, c, std::max(1, static_cast<int>(width)),
+          std::clamp(MKA_ReadCloudyPattern(Registry(m_pApp), CFX_WideString(m_Kind.section), 2),
                      0, 2));
       return;
     }
@@ -435,8 +460,9 @@ void CPDE_DrawingDragTool::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pD
 // ---------------------------------------------------------------------------
 
 CPDE_DrawingVertexTool::CPDE_DrawingVertexTool(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule,
-                                               bool bPolygon)
-    : CPDE_DrawingShapeToolBase(pApp, pModule, kKinds[bPolygon ? 4 : 5]), m_bPolygon(bPolygon) {}
+                                               bool bPolygon, Variant variant)
+    : CPDE_DrawingShapeToolBase(pApp, pModule, VertexKind(bPolygon, variant)),
+      m_bPolygon(bPolygon) {}
 
 void CPDE_DrawingVertexTool::Drop() {
   m_Vertices.RemoveAll();

@@ -20,13 +20,20 @@
 class CPDE_MarkupAnnot;
 class IPDE_PageView;
 
-// What one tool creates: subtype, settings section, subject and undo text.
+// What one tool creates: subtype, settings section, subject and undo text;
+// the configurations of the line, polyline and polygon tools also give an
+// intent, a measure (a scale in inches and the value in "Contents") and a
+// cloudy border.
 struct DrawingToolKind {
+  enum Measure { kNoMeasure, kLength, kArea };
   const char* tool;
   const char* subtype;
   const char16_t* section;
   const char16_t* subject;
   const char16_t* undo;
+  const char* intent = nullptr;
+  Measure measure = kNoMeasure;
+  bool cloudy = false;
 };
 
 class CPDE_DrawingShapeToolBase : public CPDE_DrawingToolBase {
@@ -74,7 +81,7 @@ class CPDE_DrawingShapeToolBase : public CPDE_DrawingToolBase {
 // Rectangle, ellipse, line and arrow.
 class CPDE_DrawingDragTool : public CPDE_DrawingShapeToolBase {
  public:
-  enum Shape { kRectangle, kEllipse, kLine, kArrow };
+  enum Shape { kRectangle, kEllipse, kLine, kArrow, kDistance };
   CPDE_DrawingDragTool(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule, Shape shape);
 
   int OnLButtonDown(IPDE_PageView* pPageView, UINT nFlags, const PDE_Point& point) override;
@@ -88,7 +95,7 @@ class CPDE_DrawingDragTool : public CPDE_DrawingShapeToolBase {
   const PDE_Point& GetCurrentPoint() const { return m_Current; }
 
  private:
-  bool IsLine() const { return m_Shape == kLine || m_Shape == kArrow; }
+  bool IsLine() const { return m_Shape == kLine || m_Shape == kArrow || m_Shape == kDistance; }
 
   Shape m_Shape;
   PDE_Point m_Start{0, 0};
@@ -120,7 +127,10 @@ class CPDE_DrawingAnnotArrowToolHandler : public CPDE_DrawingDragTool {
 // floating vertex under the mouse.
 class CPDE_DrawingVertexTool : public CPDE_DrawingShapeToolBase {
  public:
-  CPDE_DrawingVertexTool(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule, bool bPolygon);
+  // The polygon's configurations.
+  enum Variant { kPlain, kMeasured, kCloudy };
+  CPDE_DrawingVertexTool(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule, bool bPolygon,
+                         Variant variant = kPlain);
 
   void OnDeactivate() override;
   int OnKeyDown(UINT nKey, UINT nFlags) override;
@@ -159,6 +169,29 @@ class CPDE_DrawingAnnotPolyLineToolHandler : public CPDE_DrawingVertexTool {
  public:
   CPDE_DrawingAnnotPolyLineToolHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
       : CPDE_DrawingVertexTool(pApp, pModule, false) {}
+};
+
+// The configurations under Comment > Drawing: a distance line, a
+// perimeter, an area (each measured in inches) and a cloud.
+class CPDE_DrawingAnnotDistanceToolHandler : public CPDE_DrawingDragTool {
+ public:
+  CPDE_DrawingAnnotDistanceToolHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
+      : CPDE_DrawingDragTool(pApp, pModule, kDistance) {}
+};
+class CPDE_DrawingAnnotPerimeterToolHandler : public CPDE_DrawingVertexTool {
+ public:
+  CPDE_DrawingAnnotPerimeterToolHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
+      : CPDE_DrawingVertexTool(pApp, pModule, false, kMeasured) {}
+};
+class CPDE_DrawingAnnotAreaToolHandler : public CPDE_DrawingVertexTool {
+ public:
+  CPDE_DrawingAnnotAreaToolHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
+      : CPDE_DrawingVertexTool(pApp, pModule, true, kMeasured) {}
+};
+class CPDE_DrawingAnnotCloudyToolHandler : public CPDE_DrawingVertexTool {
+ public:
+  CPDE_DrawingAnnotCloudyToolHandler(IPDE_App* pApp, CPDE_DrawingAnnotModule* pModule)
+      : CPDE_DrawingVertexTool(pApp, pModule, true, kCloudy) {}
 };
 
 // Shift: the direction from `from` to `p` turned to the nearest multiple

@@ -278,48 +278,36 @@ void CPDE_DrawingAnnotVertexHandler::OnEndResize(IPDE_PageView* pPageView, CRead
   auto* pComment = dynamic_cast<CPDE_MarkupAnnot*>(pAnnot);
   DrawingTool_PointArray* pVertices = Vertices(pAnnot);
   if (!pComment || !pVertices || !pPageView || !pComment->GetPage()) return;
-  ClearDragMarks();
-  const FX_RECT oldBox = DeviceRect(pPageView, pComment->GetAnnotRect());
-  CPDE_DateTime oldDate;
-  pComment->GetModDate(oldDate);
-  const CPDE_DateTime now;
+  const Change change = BeginChange(pPageView, pComment);
   // The list was moved along during the drag: read the stored vertices.
   pVertices = Vertices(pAnnot);
   const int n = pVertices->GetSize();
   const int k = nGrip - 2;
-  IPDE_UndoItem* pItem = nullptr;
-  if (k >= 1 && k <= n) {
-    CPDF_Array* pOld = DrawingTool_PointsToArray(*pVertices);
-    float x = 0, y = 0;
-    pPageView->DevicePointToPage(m_DragPoint.x, m_DragPoint.y, x, y);
-    std::vector<int> neighbours;
-    Neighbours(k, n, neighbours);
-    for (int j : neighbours)
-      DrawingTool_DrawXorLine(pPageView, CFX_PointF(x, y), pVertices->GetAt(j - 1),
-                              ColorOf(pComment));
-    DrawingTool_PointArray moved;
-    CopyPoints(*pVertices, moved);
-    moved.SetAt(k - 1, CFX_PointF(x, y));
-    SetVertices(pAnnot, moved);
-    UpdateMeasure(pAnnot);
-    pComment->ResetAppearance();
-    pComment->SetModDate(now);
-    RefreshPopup(pPageView, pComment, kResize);
-    if (CPDE_MarkupAnnotPopup* pPopup = pComment->GetPopup(false))
-      pPopup->SetNoteText(pComment->GetContents(), nullptr);
-    auto* pResize = new CPDE_DrawingAnnotUndoResize(pComment->GetPage(), pComment->GetAnnotDict());
-    pResize->m_Description = Described(u"Change", pAnnot);
-    pResize->m_pOldList = pOld;
-    pResize->m_pNewList = DrawingTool_PointsToArray(moved);
-    pResize->m_OldModDate = oldDate;
-    pResize->m_NewModDate = now;
-    pItem = pResize;
-  }
   const int grow = WidthOf(pComment) + 5;
-  const FX_RECT area = annot::Inflated(
-      annot::UnionOf(oldBox, DeviceRect(pPageView, pComment->GetAnnotRect())), grow);
-  annot::InvalidateDeviceRect(pPageView, area);
-  Commit(pComment, PageRect(pPageView, area), pItem);
+  if (k < 1 || k > n) {
+    const FX_RECT area = annot::Inflated(change.oldBox, grow);
+    annot::InvalidateDeviceRect(pPageView, area);
+    Commit(pComment, PageRect(pPageView, area), nullptr);
+    return;
+  }
+  CPDE_DrawingAnnotUndoResize* pItem = ResizeItem(pComment, change, Described(u"Change", pAnnot));
+  pItem->m_pOldList = DrawingTool_PointsToArray(*pVertices);
+  float x = 0, y = 0;
+  pPageView->DevicePointToPage(m_DragPoint.x, m_DragPoint.y, x, y);
+  std::vector<int> neighbours;
+  Neighbours(k, n, neighbours);
+  for (int j : neighbours)
+    DrawingTool_DrawXorLine(pPageView, CFX_PointF(x, y), pVertices->GetAt(j - 1),
+                            ColorOf(pComment));
+  DrawingTool_PointArray moved;
+  CopyPoints(*pVertices, moved);
+  moved.SetAt(k - 1, CFX_PointF(x, y));
+  SetVertices(pAnnot, moved);
+  UpdateMeasure(pAnnot);
+  pItem->m_pNewList = DrawingTool_PointsToArray(moved);
+  FinishChange(pPageView, pComment, change, kResize, pItem, grow);
+  if (CPDE_MarkupAnnotPopup* pPopup = pComment->GetPopup(false))
+    pPopup->SetNoteText(pComment->GetContents(), nullptr);
 }
 
 int CPDE_DrawingAnnotVertexHandler::OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
@@ -341,9 +329,7 @@ int CPDE_DrawingAnnotVertexHandler::OnMoving(IPDE_PageView* pPageView, CReader_A
     pRecord->outline = box;
   else
     AddPointsOutline(pPageView, points, m_bPolygon, 2);
-  DrawingTool_InvalidateDeviceRect(pPageView, annot::UnionOf(pRecord->outline, box));
-  pRecord->last = newRect;
-  pRecord->outline = box;
+  StepDrag(pPageView, pRecord, newRect, box, 0);
   return 1;
 }
 
@@ -352,36 +338,22 @@ void CPDE_DrawingAnnotVertexHandler::OnEndMove(IPDE_PageView* pPageView, CReader
   auto* pComment = dynamic_cast<CPDE_MarkupAnnot*>(pAnnot);
   DrawingTool_PointArray* pVertices = Vertices(pAnnot);
   if (!pComment || !pVertices || !pPageView || !pComment->GetPage()) return;
-  ClearDragMarks();
+  const Change change = BeginChange(pPageView, pComment);
   const PDE_Point d = CentreOffset(oldRect, newRect);
   if (m_bPolygon)
     DrawingTool_DrawXorPolygon(pComment, pPageView, d.x, d.y);
   else
     DrawingTool_DrawXorPolyline(pComment, pPageView, d.x, d.y);
   const CFX_PointF offset = PageOffset(pPageView, d.x, d.y);
-  const FX_RECT oldBox = DeviceRect(pPageView, pComment->GetAnnotRect());
-  const CPDE_DateTime now;
-  CPDE_DateTime oldDate;
-  pComment->GetModDate(oldDate);
-  CPDF_Array* pOld = DrawingTool_PointsToArray(*pVertices);
+  CPDE_DrawingAnnotUndoResize* pItem = ResizeItem(pComment, change, Described(u"Move", pAnnot));
+  pItem->m_pOldList = DrawingTool_PointsToArray(*pVertices);
   DrawingTool_PointArray moved;
   CopyPoints(*pVertices, moved);
   Shift(moved, offset);
   SetVertices(pAnnot, moved);
-  pComment->ResetAppearance();
-  pComment->SetModDate(now);
-  RefreshPopup(pPageView, pComment, kMove);
-  auto* pItem = new CPDE_DrawingAnnotUndoResize(pComment->GetPage(), pComment->GetAnnotDict());
-  pItem->m_Description = Described(u"Move", pAnnot);
-  pItem->m_pOldList = pOld;
   pItem->m_pNewList = DrawingTool_PointsToArray(moved);
-  pItem->m_OldModDate = oldDate;
-  pItem->m_NewModDate = now;
-  const int grow = m_bPolygon ? 2 * (WidthOf(pComment) + 5) : 5;
-  const FX_RECT area = annot::Inflated(
-      annot::UnionOf(oldBox, DeviceRect(pPageView, pComment->GetAnnotRect())), grow);
-  annot::InvalidateDeviceRect(pPageView, area);
-  Commit(pComment, PageRect(pPageView, area), pItem);
+  FinishChange(pPageView, pComment, change, kMove, pItem,
+               m_bPolygon ? 2 * (WidthOf(pComment) + 5) : 5);
 }
 
 void CPDE_DrawingAnnotVertexHandler::OnEndMoveToPage(IPDE_PageView* pPageView,
@@ -391,26 +363,19 @@ void CPDE_DrawingAnnotVertexHandler::OnEndMoveToPage(IPDE_PageView* pPageView,
   auto* pComment = dynamic_cast<CPDE_MarkupAnnot*>(pAnnot);
   DrawingTool_PointArray* pVertices = Vertices(pAnnot);
   if (!pComment || !pVertices || !pComment->GetPage()) return;
-  ClearDragMarks();
+  const Change change = BeginChange(pPageView, pComment);
   const CFX_FloatRect R = pComment->GetAnnotRect();
   const CFX_PointF offset(rect.left - R.left, rect.top - R.top);
-  const CPDE_DateTime now;
-  CPDE_DateTime oldDate;
-  pComment->GetModDate(oldDate);
-  CPDF_Array* pOld = DrawingTool_PointsToArray(*pVertices);
+  CPDE_DrawingAnnotUndoResize* pItem = ResizeItem(pComment, change, Described(u"Move", pAnnot));
+  pItem->m_pOldList = DrawingTool_PointsToArray(*pVertices);
   DrawingTool_PointArray moved;
   CopyPoints(*pVertices, moved);
   Shift(moved, offset);
   SetVertices(pAnnot, moved);
-  pComment->ResetAppearance();
-  pComment->SetModDate(now);
-  RefreshPopup(pPageView, pComment, kPlace);
-  auto* pItem = new CPDE_DrawingAnnotUndoResize(pComment->GetPage(), pComment->GetAnnotDict());
-  pItem->m_Description = Described(u"Move", pAnnot);
-  pItem->m_pOldList = pOld;
   pItem->m_pNewList = DrawingTool_PointsToArray(moved);
-  pItem->m_OldModDate = oldDate;
-  pItem->m_NewModDate = now;
+  pComment->ResetAppearance();
+  pComment->SetModDate(change.now);
+  RefreshPopup(pPageView, pComment, kPlace);
   CFX_FloatRect repaint = R;
   repaint.Union(pComment->GetAnnotRect());
   repaint.Inflate(5, 5);

@@ -264,16 +264,23 @@ CFX_FloatRect& DrawingTool_BuildCloudyEllipse(CFX_FloatRect& box, CFX_ByteString
   return Cloud(box, path, centres, rect);
 }
 
+void DrawingTool_CloudyRectCentres(const CFX_FloatRect& rect, int nBumps, float angle,
+                                   DrawingTool_PointArray& out) {
+  out.RemoveAll();
+  if (!UsableRect(rect) || nBumps < 2 || !std::isfinite(angle)) return;
+  CMKA_Path points;
+  MKA_GetCloudyRectCentres(rect, nBumps, angle, points);
+  CopyCentres(points, out);
+}
+
 CFX_FloatRect& DrawingTool_BuildCloudyRect(CFX_FloatRect& box, CFX_ByteString& path,
                                            const CFX_FloatRect& rect, int& nBumps, float angle) {
   path = CFX_ByteString();
   box = CFX_FloatRect();
-  if (!UsableRect(rect) || nBumps < 2 || !std::isfinite(angle)) return box;
-  CMKA_Path points;
-  MKA_GetCloudyRectCentres(rect, nBumps, angle, points);
-  nBumps = points.GetSize();
   DrawingTool_PointArray centres;
-  CopyCentres(points, centres);
+  DrawingTool_CloudyRectCentres(rect, nBumps, angle, centres);
+  if (centres.GetSize() == 0) return box;
+  nBumps = centres.GetSize();
   return Cloud(box, path, centres, rect);
 }
 

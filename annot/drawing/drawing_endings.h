@@ -70,3 +70,5 @@ void DrawingTool_CloudyEllipseCentres(const CFX_FloatRect& rect, int nBumps, flo
                                       DrawingTool_PointArray& out);
 void DrawingTool_CloudyPolygonCentres(const DrawingTool_PointArray& vertices, int nBumps,
                                       DrawingTool_PointArray& out);
+void DrawingTool_CloudyRectCentres(const CFX_FloatRect& rect, int nBumps, float angle,
+                                   DrawingTool_PointArray& out);

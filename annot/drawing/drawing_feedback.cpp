@@ -311,6 +311,28 @@ void DrawingTool_DrawLineEndings(CFX_RenderDevice* pDevice, const CFX_GraphState
   }
 }
 
+namespace {
+
+// The big arc of every bump around the centres (page points), each
+// stroked as a path of its own.
+void DrawCloudArcs(CFX_RenderDevice* pDevice, const DrawingTool_PointArray& centres,
+                   IPDE_PageView* pPageView, COLORREF color, int nWidth);
+
+}  // namespace
+
+void DrawingTool_DrawCloudPreview(CFX_RenderDevice* pDevice, const CFX_FloatRect& rect,
+                                  bool bEllipse, IPDE_PageView* pPageView, COLORREF color,
+                                  int nWidth, int nIntensity) {
+  if (!pDevice || !pPageView || rect.Width() == 0 || rect.Height() == 0) return;
+  const int nBumps = nIntensity >= 2 ? 8 : 16;
+  DrawingTool_PointArray centres;
+  if (bEllipse)
+    DrawingTool_CloudyEllipseCentres(rect, nBumps, 0, centres);
+  else
+    DrawingTool_CloudyRectCentres(rect, nBumps, 0, centres);
+  DrawCloudArcs(pDevice, centres, pPageView, color, nWidth);
+}
+
 void DrawingTool_DrawCloudyPolygonPreview(CFX_RenderDevice* pDevice,
                                           const DrawingTool_PointArray& points,
                                           IPDE_PageView* pPageView, COLORREF color, int nWidth,
@@ -319,6 +341,13 @@ void DrawingTool_DrawCloudyPolygonPreview(CFX_RenderDevice* pDevice,
   const int nBumps = points.GetSize() * (nIntensity == 2 ? 8 : 16);
   DrawingTool_PointArray centres;
   DrawingTool_CloudyPolygonCentres(points, nBumps, centres);
+  DrawCloudArcs(pDevice, centres, pPageView, color, nWidth);
+}
+
+namespace {
+
+void DrawCloudArcs(CFX_RenderDevice* pDevice, const DrawingTool_PointArray& centres,
+                   IPDE_PageView* pPageView, COLORREF color, int nWidth) {
   const int n = centres.GetSize();
   if (n < 2) return;
   auto Raised = [](const CFX_PointF& from, CFX_PointF to) {
@@ -369,6 +398,8 @@ void DrawingTool_DrawCloudyPolygonPreview(CFX_RenderDevice* pDevice,
     Stroke(pDevice, path, color, static_cast<float>(std::max(1, nWidth)));
   }
 }
+
+}  // namespace
 
 void DrawingTool_SelectAnnotsOfTypeInRect(IPDE_PageView* pPageView, const CFX_ByteString& type,
                                           const FX_RECT& rect) {

@@ -55,6 +55,12 @@ void DrawingTool_DrawLineEndings(CFX_RenderDevice* pDevice, const CFX_GraphState
                                  int nLineStyle, int nStartStyle, int nEndStyle, int nWidth,
                                  COLORREF color, int x1, int y1, int x2, int y2,
                                  IPDE_PageView* pPageView);
+// The cloud of a rectangle or ellipse being drawn (page rectangle) as
+// separate bump arcs: 8 bumps at intensity 2 or more, else 16, placed as
+// the cloud builders place theirs.
+void DrawingTool_DrawCloudPreview(CFX_RenderDevice* pDevice, const CFX_FloatRect& rect,
+                                  bool bEllipse, IPDE_PageView* pPageView, COLORREF color,
+                                  int nWidth, int nIntensity);
 // The cloud of the polygon so far (page points) as separate bump arcs.
 void DrawingTool_DrawCloudyPolygonPreview(CFX_RenderDevice* pDevice,
                                           const DrawingTool_PointArray& points,

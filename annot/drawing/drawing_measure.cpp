@@ -205,3 +205,29 @@ float DrawingTool_UpdateAreaMeasure(IPDE_App* pApp, CPDE_Annot* pAnnot) {
   WriteContents(pAnnot, first + u"\n" + text + rest);
   return value;
 }
+
+namespace {
+
+CPDF_Array* NumberFormat(const char16_t* unit, float factor) {
+  auto* pFormat = new CPDF_Dictionary;
+  pFormat->SetAtName("Type", "NumberFormat");
+  pFormat->SetAtString("U", CFX_WideString(unit));
+  pFormat->SetAtNumber("C", factor);
+  auto* pArray = new CPDF_Array;
+  pArray->Add(pFormat);
+  return pArray;
+}
+
+}  // namespace
+
+void DrawingTool_SetInchMeasure(CPDF_Dictionary* pAnnotDict) {
+  if (!pAnnotDict) return;
+  auto* pMeasure = new CPDF_Dictionary;
+  pMeasure->SetAtName("Type", "Measure");
+  pMeasure->SetAtName("Subtype", "RL");
+  pMeasure->SetAtString("R", CFX_WideString(u"1 in = 1 in"));
+  pMeasure->SetAt("X", NumberFormat(u"in", 1.0f / 72));
+  pMeasure->SetAt("D", NumberFormat(u"in", 1));
+  pMeasure->SetAt("A", NumberFormat(u"sq in", 1));
+  pAnnotDict->SetAt("Measure", pMeasure);
+}

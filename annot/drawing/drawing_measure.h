@@ -25,3 +25,9 @@ void DrawingTool_ParseScaleRatio(const CFX_WideString& ratio, float& a, float& b
 class CPDF_Dictionary;
 float DrawingTool_RawLength(CPDF_Dictionary* pAnnotDict);
 float DrawingTool_RawArea(CPDF_Dictionary* pAnnotDict);
+
+// The scale a measuring tool gives a new comment: "Measure" of subtype "RL"
+// with the ratio "1 in = 1 in", the unit "in" for distances ("D") and
+// "sq in" for areas ("A"), and the conversion of default space to inches
+// ("X"), so the value is shown in inches.
+void DrawingTool_SetInchMeasure(CPDF_Dictionary* pAnnotDict);

@@ -22,6 +22,14 @@ CPDE_DrawingToolBase* CreateDrawingTool(int nIndex, IPDE_App* pApp,
       return new CPDE_DrawingAnnotInkToolHandler(pApp, pModule);
     case CPDE_DrawingAnnotModule::kRubber:
       return new CPDE_DrawingAnnotRubberToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kDistance:
+      return new CPDE_DrawingAnnotDistanceToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kPerimeter:
+      return new CPDE_DrawingAnnotPerimeterToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kArea:
+      return new CPDE_DrawingAnnotAreaToolHandler(pApp, pModule);
+    case CPDE_DrawingAnnotModule::kCloudy:
+      return new CPDE_DrawingAnnotCloudyToolHandler(pApp, pModule);
     default:
       return nullptr;
   }

@@ -899,16 +899,7 @@ TEST_P(DrawingCorpus, RegeneratedAppearancesDrawInOtherReaders) {
     EXPECT_EQ(content.find("nan"), std::string::npos);
   }
   EXPECT_EQ(found, GetParam().count);
-  ASSERT_TRUE(Frame()->OnCommand(57603));
-  const fvtest::ToolResult check = fvtest::QpdfCheck(path_);
-  EXPECT_EQ(check.status, 0) << check.output;
-  std::unique_ptr<CFX_DIBitmap> poppler = annottest::PopplerRender(path_, dir_.Child("poppler"));
-  ASSERT_NE(poppler, nullptr);
-  std::unique_ptr<CFX_DIBitmap> ours =
-      annottest::OurRender(path_, poppler->GetWidth(), poppler->GetHeight());
-  ASSERT_NE(ours, nullptr);
-  EXPECT_TRUE(fvtest::ImagesAgree(*ours, *poppler));
-  EXPECT_TRUE(fvtest::InkAgrees(*ours, *poppler));
+  ExpectSavedSoundAndDrawnAlike();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,9 +14,12 @@
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
 #include "annot/drawing/CPDE_DrawingToolBase.h"
 #include "annot/tests/CommentToolsFixture.h"
+#include "annot/tests/RenderCompare.h"
 #include "api/IPDE_UndoItem.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "testing/image_compare.h"
+#include "testing/outside_tools.h"
 
 namespace annottest {
 
@@ -85,6 +88,19 @@ class DrawingFixture : public MarkupModuleFixture {
     for (int i = 0; i < Page()->CountAnnots(); ++i)
       if (auto* p = dynamic_cast<T*>(Page()->GetAnnot(i))) out.push_back(p);
     return out;
+  }
+  // Saves the document: qpdf finds the file sound and poppler draws page 1
+  // as we do.
+  void ExpectSavedSoundAndDrawnAlike() {
+    ASSERT_TRUE(Frame()->OnCommand(57603));
+    const fvtest::ToolResult check = fvtest::QpdfCheck(path_);
+    EXPECT_EQ(check.status, 0) << check.output;
+    std::unique_ptr<CFX_DIBitmap> poppler = PopplerRender(path_, dir_.Child("poppler"));
+    ASSERT_NE(poppler, nullptr);
+    std::unique_ptr<CFX_DIBitmap> ours = OurRender(path_, poppler->GetWidth(), poppler->GetHeight());
+    ASSERT_NE(ours, nullptr);
+    EXPECT_TRUE(fvtest::ImagesAgree(*ours, *poppler));
+    EXPECT_TRUE(fvtest::InkAgrees(*ours, *poppler));
   }
   std::string UndoText() {
     auto* pUndo = dynamic_cast<CPDE_UndoImpl*>(Undo());

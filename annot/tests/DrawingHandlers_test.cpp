@@ -9,12 +9,15 @@
 #include "annot/drawing/CPDE_DrawingAnnotHandlers.h"
 #include "annot/drawing/CPDE_DrawingAnnotInk.h"
 #include "annot/drawing/CPDE_DrawingAnnotLine.h"
+#include "annot/drawing/CPDE_DrawingAnnotLineCaptionEdit.h"
 #include "annot/drawing/CPDE_DrawingAnnotPolyLine.h"
 #include "annot/drawing/CPDE_DrawingAnnotPolygon.h"
 #include "annot/drawing/CPDE_DrawingAnnotShapeTools.h"
 #include "annot/drawing/CPDE_DrawingAnnotSquare.h"
 #include "annot/tests/DrawingFixture.h"
+#include "annot/markup/CPDE_MarkupAnnotPopup.h"
 #include "engine/pdf/CPDF_Array.h"
+#include "text/controls/CPWL_Edit.h"
 
 namespace {
 
@@ -405,3 +408,104 @@ TEST_F(DrawingHandlers, AShapeMovedToATurnedPageComesBackWithUndo) {
 }
 
 }  // namespace
+
+// The caption edited in place: a double click on a line showing its
+// caption opens the edit (caret at the end, the line drawn without its
+// caption), typing changes only the edit, a click outside writes it back
+// as one "Edit Line" step; without "Cap" or when locked the note opens.
+class DrawingCaption : public DrawingHandlers {
+ protected:
+  static std::string LineWith(const char* name, int y, const char* extra) {
+    const std::string Y = std::to_string(y);
+    return "<< /Type /Annot /Subtype /Line /Rect [95 " + std::to_string(y - 15) + " 405 " +
+           std::to_string(y + 15) + "] /L [100 " + Y + " 400 " + Y + "] /C [0 0 1] /NM (" + name +
+           ") " + extra + " >>";
+  }
+  CPDE_DrawingAnnotLineCaptionEdit* Editor() {
+    return Drawing()->GetLineHandler()->GetCaptionEdit();
+  }
+  CPDE_DrawingAnnotLine* Line(const char* name) {
+    return dynamic_cast<CPDE_DrawingAnnotLine*>(ByName(Page(), name));
+  }
+  std::string Contents(const char* name) {
+    CPDF_Dictionary* pDict = Line(name)->GetAnnotDict();
+    return pDict->KeyExist("Contents") ? fvtest::U8(pDict->GetUnicodeText("Contents")) : "<none>";
+  }
+  void Type(const char* text) { QTest::keyClicks(Preview(), text); }
+};
+
+TEST_F(DrawingCaption, DoubleClickEditsTheCaptionInPlaceAsOneUndoStep) {
+  ASSERT_NE(OpenDrawing(AnnotPage({LineWith("cap", 500, "/Cap true /Contents (Old)"),
+                                   LineWith("plain", 300, "/Contents (Note)"),
+                                   LineWith("locked", 200, "/Cap true /F 128 /Contents (L)")})),
+            nullptr);
+  Select();
+  DoubleClick(250, 500);
+  CPWL_Edit* pEdit = Editor()->GetEdit();
+  ASSERT_NE(pEdit, nullptr);
+  EXPECT_EQ(Editor()->GetEditedAnnot(), static_cast<CReader_Annot*>(Line("cap")));
+  EXPECT_EQ(pEdit->GetCaret(), pEdit->GetTotalWords());
+  EXPECT_EQ(Line("cap")->IsCaptionEditing(), 1);
+  CFX_ByteString kind;
+  EXPECT_EQ(std::string(Doc()->GetSelectionType(kind).c_str()), "Line");
+  EXPECT_EQ(std::string(Doc()->GetEditingType(kind).c_str()), "Line");
+  Type("er");
+  EXPECT_EQ(fvtest::U8(pEdit->GetText()), "Older");
+  EXPECT_EQ(Contents("cap"), "Old");
+  // A click on the page away from the line commits the text.
+  Click(250, 700);
+  EXPECT_EQ(Editor()->GetEdit(), nullptr);
+  EXPECT_EQ(Contents("cap"), "Older");
+  EXPECT_EQ(Line("cap")->IsCaptionEditing(), 0);
+  EXPECT_EQ(UndoText(), "Edit Line");
+  EXPECT_EQ(Doc()->GetEditingObject(), nullptr);
+  Undo()->Undo(Doc());
+  EXPECT_EQ(Contents("cap"), "Old");
+  Undo()->Redo(Doc());
+  EXPECT_EQ(Contents("cap"), "Older");
+
+  // Clearing the whole text removes "Contents"; undo brings it back.
+  DoubleClick(250, 500);
+  ASSERT_NE(Editor()->GetEdit(), nullptr);
+  ASSERT_TRUE(Editor()->CanSelectAll(Doc(), Line("cap")));
+  Editor()->DoSelectAll(Doc(), Line("cap"));
+  QTest::keyClick(Preview(), Qt::Key_Delete);
+  EXPECT_TRUE(Editor()->GetEdit()->GetText().IsEmpty());
+  Click(250, 700);
+  EXPECT_EQ(Contents("cap"), "<none>");
+  EXPECT_EQ(UndoText(), "Edit Line");
+  Undo()->Undo(Doc());
+  EXPECT_EQ(Contents("cap"), "Older");
+
+  // Typing the starting text back records nothing.
+  const std::string before = UndoText();
+  DoubleClick(250, 500);
+  ASSERT_NE(Editor()->GetEdit(), nullptr);
+  Type("x");
+  QTest::keyClick(Preview(), Qt::Key_Backspace);
+  Click(250, 700);
+  EXPECT_EQ(Contents("cap"), "Older");
+  EXPECT_EQ(UndoText(), before);
+
+  // Undo takes back the typing inside the edit first; going back past it
+  // ends the edit.
+  DoubleClick(250, 500);
+  ASSERT_NE(Editor()->GetEdit(), nullptr);
+  Type("z");
+  Undo()->Undo(Doc());
+  ASSERT_NE(Editor()->GetEdit(), nullptr);
+  EXPECT_EQ(fvtest::U8(Editor()->GetEdit()->GetText()), "Older");
+  Undo()->Undo(Doc());
+  EXPECT_EQ(Editor()->GetEdit(), nullptr);
+  EXPECT_EQ(Line("cap")->IsCaptionEditing(), 0);
+
+  // Without "Cap", or locked, the note opens instead.
+  for (const char* name : {"plain", "locked"}) {
+    SCOPED_TRACE(name);
+    DoubleClick(250, name == std::string("plain") ? 300 : 200);
+    EXPECT_EQ(Editor()->GetEdit(), nullptr);
+    CPDE_MarkupAnnotPopup* pPopup = Line(name)->GetPopup(false);
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_TRUE(pPopup->GetOpen());
+  }
+}

@@ -164,6 +164,10 @@ TEST(DrawingClouds, BumpCountsOneMoveAndNothingForShapesWithoutSize) {
   EXPECT_NE(text.find(" m\n"), std::string::npos);
   EXPECT_LT(box.left, 0);
   EXPECT_GT(box.top, 50);
+  // The rectangle tool's preview places its bumps where the builder does.
+  DrawingTool_PointArray centres;
+  DrawingTool_CloudyRectCentres(CFX_FloatRect(0, 0, 100, 50), 11, 0, centres);
+  EXPECT_EQ(centres.GetSize(), 10);
 
   CFX_ByteString ellipse;
   CFX_FloatRect ellipseBox;

@@ -15,6 +15,8 @@
 #include "annot/drawing/drawing_ink_list.h"
 #include "annot/tests/DrawingFixture.h"
 #include "api/IPDE_CommentsAnnot.h"
+#include "platform/ui/ResourceModule.h"
+#include "platform/ui/tool_feedback.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -186,6 +188,56 @@ TEST_F(DrawingPencil, PenStrokesCarryOnePressurePerPointAndSaveCleanly) {
   const fvtest::ToolResult check = fvtest::QpdfCheck(path_);
   EXPECT_EQ(check.status, 0) << check.output;
   Drawing()->GetTabletMgr()->Unload();
+}
+
+// Which cursor the pencil and the eraser show: the pencil over the page,
+// the framework's drag cursor while Ctrl selects, the pen nib while a
+// stylus is in use, and the eraser's own.
+TEST_F(DrawingPencil, ToolsShowTheirCursors) {
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  platform::ResourceModule* pResources = platform::ResourceModule::Find("Quillon");
+  ASSERT_NE(pResources, nullptr);
+  for (UINT id : {CPDE_DrawingAnnotInkToolHandler::kDrawingCursorId,
+                  CPDE_DrawingAnnotInkToolHandler::kPenCursorId,
+                  CPDE_DrawingAnnotRubberToolHandler::kCursorId}) {
+    EXPECT_TRUE(pResources->HasCursor(id)) << id;
+    EXPECT_FALSE(pResources->LoadCursor(id).pixmap().isNull()) << id;
+  }
+  HWND hWnd = View()->GetWindowHandle();
+  auto cursor = [&] { return platform::GetWindowResourceCursor(hWnd); };
+  const UINT drag = GetBaseAnnot(Host())->GetCursor(2);
+  UsePencil();
+  Move(At(300, 300), Qt::NoButton, Qt::NoModifier);
+  EXPECT_EQ(cursor(), CPDE_DrawingAnnotInkToolHandler::kDrawingCursorId);
+  // Drawing keeps the pencil; a Ctrl-drag shows the drag cursor until it
+  // ends.
+  QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(At(300, 300).x, At(300, 300).y));
+  Move(At(320, 320), Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(cursor(), CPDE_DrawingAnnotInkToolHandler::kDrawingCursorId);
+  QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(At(320, 320).x, At(320, 320).y), 20);
+  g_now += 10;
+  const PDE_Point a = At(100, 100), b = At(200, 200);
+  QTest::mousePress(Preview(), Qt::LeftButton, Qt::ControlModifier, QPoint(a.x, a.y));
+  Move(b, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(cursor(), drag);
+  QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::ControlModifier, QPoint(b.x, b.y), 20);
+  Move(b, Qt::NoButton, Qt::NoModifier);
+  EXPECT_EQ(cursor(), CPDE_DrawingAnnotInkToolHandler::kDrawingCursorId);
+  // A pen shows its nib, and mouse moves leave it while the pen is active.
+  Drawing()->GetTabletMgr()->NoteTabletEvent();
+  Pen({{100, 500}, {150, 520}, {200, 530}}, {0.5, 0.5, 0.5});
+  EXPECT_EQ(cursor(), CPDE_DrawingAnnotInkToolHandler::kPenCursorId);
+  Move(At(300, 300), Qt::NoButton, Qt::NoModifier);
+  EXPECT_EQ(cursor(), CPDE_DrawingAnnotInkToolHandler::kPenCursorId);
+  // The pen leaving the tablet gives the mouse its pencil back.
+  Pencil()->OnTabletProximity();
+  Move(At(310, 300), Qt::NoButton, Qt::NoModifier);
+  EXPECT_EQ(cursor(), CPDE_DrawingAnnotInkToolHandler::kDrawingCursorId);
+  Drawing()->GetTabletMgr()->Unload();
+  // The eraser.
+  Host()->SetCurrentTool(Drawing()->GetTool(CPDE_DrawingAnnotModule::kRubber), 1, 0);
+  Move(At(300, 300), Qt::NoButton, Qt::NoModifier);
+  EXPECT_EQ(cursor(), CPDE_DrawingAnnotRubberToolHandler::kCursorId);
 }
 
 TEST_F(DrawingPencil, TheCurrentInkListFindsItsCommentByDictionary) {

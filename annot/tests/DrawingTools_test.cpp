@@ -12,7 +12,13 @@
 #include "annot/drawing/CPDE_DrawingAnnotPolygon.h"
 #include "annot/drawing/CPDE_DrawingAnnotShapeTools.h"
 #include "annot/drawing/CPDE_DrawingAnnotSquare.h"
+#include "annot/drawing/drawing_measure.h"
 #include "annot/tests/DrawingFixture.h"
+#include "api/CReader_Menu.h"
+#include "api/CReader_MenuBar.h"
+#include "api/CReader_MenuItem.h"
+#include "api/IReader_UIMgr.h"
+#include "engine/core/fx_number_text.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 
@@ -188,6 +194,107 @@ TEST_F(DrawingTools, TheTaskPaneButtonsFollowTheCurrentTool) {
     EXPECT_EQ(pTool->IsEnabled(), 1);
   }
   EXPECT_EQ(CPDE_DrawingAnnotModule::CanDrawOnActiveDocument(Host()), 1);
+}
+
+// The configurations of Comment > Drawing: each makes its subtype with
+// its intent, subject and settings section; the measuring ones carry the
+// inch scale and their value in "Contents", the cloud a cloudy border. The
+// saved file is sound and draws alike in another reader.
+TEST_F(DrawingTools, MeasuringAndCloudConfigurationsWriteIntentScaleAndBorder) {
+  for (const char* tool : {"qpdf", "pdftoppm"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  ASSERT_NE(OpenDrawing(AnnotPage({})), nullptr);
+  // The cloud's section asks for a solid border: the cloud stays cloudy.
+  Host()->GetRegistryManager()->WriteString(u"Annotation\\Cloudy", u"BorderType", u"Solid");
+  // Each is reached from Comment > Drawing.
+  CReader_MenuItem* pComment = Host()->GetUIMgr()->GetMenuBar()->FindItemByName("Comment", 0);
+  ASSERT_NE(pComment, nullptr);
+  CReader_Menu* pComments = pComment->GetSubMenu();
+  const int nDrawing = pComments->GetItemIndexByName("Drawing");
+  ASSERT_GE(nDrawing, 0);
+  CReader_Menu* pDrawing = pComments->GetItem(nDrawing)->GetSubMenu();
+  ASSERT_NE(pDrawing, nullptr);
+  struct Case {
+    const char* item;
+    int tool;
+    const char* subtype;
+    const char* intent;
+    const char* subject;
+    std::vector<std::pair<float, float>> points;  // two for a drag, else clicks
+    DrawingToolKind::Measure measure;
+  };
+  const Case cases[] = {
+      {"DrawingDistance", CPDE_DrawingAnnotModule::kDistance, "Line", "LineDimension", "Distance",
+       {{100, 700}, {244, 700}}, DrawingToolKind::kLength},
+      {"DrawingPerimeter", CPDE_DrawingAnnotModule::kPerimeter, "PolyLine", "PolyLineDimension", "Perimeter",
+       {{100, 600}, {172, 600}, {172, 528}}, DrawingToolKind::kLength},
+      {"DrawingArea", CPDE_DrawingAnnotModule::kArea, "Polygon", "PolygonDimension", "Area",
+       {{300, 600}, {444, 600}, {444, 456}}, DrawingToolKind::kArea},
+      {"DrawingCloudy", CPDE_DrawingAnnotModule::kCloudy, "Polygon", "PolygonCloud", "Cloud",
+       {{100, 300}, {250, 300}, {250, 150}, {100, 150}}, DrawingToolKind::kNoMeasure},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subject);
+    const int before = Page()->CountAnnots();
+    const int nItem = pDrawing->GetItemIndexByName(c.item);
+    ASSERT_GE(nItem, 0);
+    CReader_MenuItem* pItem = pDrawing->GetItem(nItem);
+    EXPECT_EQ(pItem->IsEnabled(), 1);
+    pItem->Execute();
+    CPDE_DrawingToolBase* pTool = Drawing()->GetTool(c.tool);
+    ASSERT_NE(pTool, nullptr);
+    EXPECT_EQ(Host()->GetCurrentTool(), static_cast<IPDE_Tool*>(pTool));
+    EXPECT_EQ(pItem->IsChecked(), 1);
+    EXPECT_EQ(Host()->GetToolByName(pTool->Name().c_str()), static_cast<IPDE_Tool*>(pTool));
+    if (c.points.size() == 2) {
+      Drag(c.points[0].first, c.points[0].second, c.points[1].first, c.points[1].second);
+    } else {
+      for (const auto& p : c.points) Click(p.first, p.second);
+      DoubleClick(c.points.back().first, c.points.back().second);
+    }
+    CPDE_MarkupAnnot* pAnnot = nullptr;
+    for (int i = 0; i < Page()->CountAnnots() && !pAnnot; ++i) {
+      auto* p = dynamic_cast<CPDE_MarkupAnnot*>(Page()->GetAnnot(i));
+      if (p && S(p->GetType()) == c.subtype && S(p->GetIntent()) == c.intent) pAnnot = p;
+    }
+    ASSERT_NE(pAnnot, nullptr);
+    EXPECT_GT(Page()->CountAnnots(), before);
+    CPDF_Dictionary* pDict = pAnnot->GetAnnotDict();
+    EXPECT_EQ(fvtest::U8(pDict->GetUnicodeText("Subj")), c.subject);
+    EXPECT_EQ(UndoText(), c.subject);
+    CPDF_Dictionary* pMeasure = pDict->GetDict("Measure");
+    if (c.measure == DrawingToolKind::kNoMeasure) {
+      EXPECT_EQ(pMeasure, nullptr);
+      ASSERT_NE(pDict->GetDict("BE"), nullptr);
+      EXPECT_EQ(S(pDict->GetDict("BE")->GetString("S")), "C");
+      EXPECT_EQ(pDict->GetDict("BE")->GetInteger("I"), 2);
+      continue;
+    }
+    ASSERT_NE(pMeasure, nullptr);
+    EXPECT_EQ(fvtest::U8(pMeasure->GetUnicodeText("R")), "1 in = 1 in");
+    EXPECT_EQ(fvtest::U8(pMeasure->GetArray("D")->GetDict(0)->GetUnicodeText("U")), "in");
+    EXPECT_FALSE(pDict->KeyExist("BE"));
+    // The value in inches heads "Contents" (72 points an inch).
+    const float raw = c.measure == DrawingToolKind::kLength ? DrawingTool_RawLength(pDict)
+                                                            : DrawingTool_RawArea(pDict);
+    const std::string value = c.measure == DrawingToolKind::kLength
+                                  ? "\n" + std::string(FX_FormatCLocale("%.2f ", raw / 72).c_str())
+                                  : "\n\n" +
+                                        std::string(FX_FormatCLocale("%.2f ", raw / 5184).c_str()) +
+                                        " ";
+    EXPECT_EQ(fvtest::U8(pDict->GetUnicodeText("Contents")), value);
+    // Each shape was drawn two inches long (two square inches).
+    EXPECT_NEAR(raw / (c.measure == DrawingToolKind::kLength ? 72 : 5184), 2, 0.1);
+  }
+
+  ExpectSavedSoundAndDrawnAlike();
+  // The saved keys of each configuration.
+  const std::string json = fvtest::RunTool({"qpdf", "--json", path_}).output;
+  for (const char* key :
+       {"\"/IT\": \"/LineDimension\"", "\"/IT\": \"/PolyLineDimension\"",
+        "\"/IT\": \"/PolygonDimension\"", "\"/IT\": \"/PolygonCloud\"",
+        "\"/R\": \"u:1 in = 1 in\"", "\"/U\": \"u:in\"", "\"/S\": \"/C\"",
+        "\"/Subj\": \"u:Cloud\"", "\"/Subj\": \"u:Distance\"", "\"/Type\": \"/Measure\""})
+    EXPECT_NE(json.find(key), std::string::npos) << key;
 }
 
 }  // namespace
