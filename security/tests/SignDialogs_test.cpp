@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "app/dialogs/controls/CPDE_DateTime.h"
 #include "app/shell/CPE_App.h"
@@ -101,6 +102,28 @@ TEST_F(SignDialogs, StatusTextsOverFixedResults) {
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->GetImage(), m->GetFieldIcon(field.get(), 0));
   EXPECT_EQ(icon->width(), 16);
+}
+
+TEST_F(SignDialogs, SignaturePropertiesOpensThePropertiesOfTheSameField) {
+  CSG_Module* m = Signatures();
+  auto field = MakeField(1, true, false, "adbe.pkcs7.detached");
+  std::vector<UINT> shown;
+  std::string headline;
+  fvtest::ModalAnswers answers([&](QWidget* w, int) {
+    auto* d = dynamic_cast<platform::CDialog*>(w);
+    shown.push_back(d->GetTemplateId());
+    if (d->GetTemplateId() == CSG_SigCheckStatusDlg::kTemplate) {
+      // Clicked from the event loop: the properties dialog runs its own.
+      QTimer::singleShot(0, w, [w] { fvtest::ClickItem(w, IDOK); });
+    } else {
+      headline = U8(d->GetDlgItemText(20148));
+      fvtest::ClickItem(w, IDCANCEL);
+    }
+  });
+  CSG_SigCheckStatusDlg status(field.get(), m, nullptr);
+  EXPECT_EQ(status.DoModal(), IDOK);
+  EXPECT_EQ(shown, (std::vector<UINT>{CSG_SigCheckStatusDlg::kTemplate, CSG_SigPropDlg::kTemplate}));
+  EXPECT_EQ(headline, "Signature is INVALID.");
 }
 
 TEST_F(SignDialogs, PropertiesOfANeverVerifiedField) {
