@@ -186,6 +186,14 @@ TEST_F(FreeTextToolsTest, ExistingFreeTextOpensOnDoubleClickOrEnterAndAPressElse
   EXPECT_EQ(SelectionType(), "Annotation");
   // Enter opened it with the caret after the text.
   EXPECT_EQ(fvtest::U8(tb->GetContents()), "Old words\r");
+
+  // Undo in an open edit with no typing of its own ends the edit through
+  // the undo service's end-of-edit callback, then undoes the last step.
+  EXPECT_EQ(Handler()->OnEnterKey(pView, tb), 1);
+  ASSERT_EQ(SelectionType(), "FreeTextSelectHandler_TB");
+  Undo()->Undo(Doc());
+  EXPECT_EQ(SelectionType(), "");
+  EXPECT_EQ(fvtest::U8(tb->GetContents()), "Old words");
 }
 
 TEST_F(FreeTextToolsTest, AMoveIsOneFreeTextStepAndKeepsTheWidth) {
