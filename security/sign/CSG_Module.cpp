@@ -198,6 +198,7 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
 void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) { m_Lists.erase(pDoc); }
 
 void CSG_Module::OnDocModified(IPDE_PEDocument* pDoc) {
+  m_PageBitmaps.ClearPageBitmaps();
   if (CSG_Signatures* list = GetDocSignatures(pDoc)) list->InvalidateAll();
 }
 

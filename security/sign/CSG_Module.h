@@ -20,6 +20,7 @@
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/doc/CPDF_InterForm.h"
 #include "security/sign/CSG_SignatureF.h"
+#include "security/sign/CSG_PageBitmaps.h"
 #include "security/sign/CSG_SignatureHandlers.h"
 #include "security/sign/CSG_SignatureService.h"
 
@@ -135,6 +136,8 @@ class CSG_Module : public IPDE_Module {
   CSG_SigHandlersMgr& GetHandlersMgr() { return m_Handlers; }
   CSG_SignatureService& GetService() { return m_Service; }
   ISG_IconsProvider* GetIconsProvider() { return m_pIcons.get(); }
+  // Page bitmaps for the sign tool, cleared when a document is modified.
+  CSG_PageBitmaps& GetPageBitmaps() { return m_PageBitmaps; }
   // The status icon of a field: unsigned, not verified, or its result's.
   CFX_DIBitmap* GetFieldIcon(const CSG_SignatureField* field, int bLarge);
   IPDE_App* GetApp() const { return m_pApp; }
@@ -182,6 +185,7 @@ class CSG_Module : public IPDE_Module {
   CSG_SigHandlersMgr m_Handlers;
   CSG_SignatureService m_Service;
   std::unique_ptr<CSG_PKIIconsProvider> m_pIcons;
+  CSG_PageBitmaps m_PageBitmaps;
   std::map<IPDE_PEDocument*, std::unique_ptr<CSG_Signatures>> m_Lists;
   DWORD m_nLastSignResult = 0;
   CSG_ExternalSigner* m_pExternalSigner = nullptr;
