@@ -11,6 +11,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "security/sign/signature_verify.h"
+#include "security/sign/CSG_UIMgr.h"
 
 namespace {
 
@@ -124,10 +125,20 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
   m_Service.Install(pApp);
   m_pIcons = std::make_unique<CSG_PKIIconsProvider>(pApp);
+  m_pUIMgr = std::make_unique<CSG_UIMgr>();
+  m_pUIMgr->Init(this);
   return 0;
 }
 
 void CSG_Module::Release() { delete this; }
+
+void CSG_Module::LoadUI() {
+  if (m_pUIMgr) m_pUIMgr->LoadUI(0);
+}
+
+void CSG_Module::LoadToolPaneButtons() {
+  if (m_pUIMgr) m_pUIMgr->LoadToolPaneButtons(0);
+}
 
 int CSG_Module::GetFlag(const char16_t* name, int def) const {
   IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
