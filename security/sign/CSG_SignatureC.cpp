@@ -39,7 +39,7 @@
 #include "security/sign/CSG_SignDialogs.h"
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/CSG_SignRules.h"
-#include "security/sign/SignDocRequest.h"
+#include "security/sign/CSG_SignDocDlg.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ class DescriptorWrite : public IFX_StreamWrite {
 };
 
 int CertificateExpired(const SignDocRequest* pRequest) {
-  return pRequest && pRequest->signer && IsOutsideValidity(pRequest->signer) ? 1 : 0;
+  return pRequest && pRequest->certificate && IsOutsideValidity(pRequest->certificate) ? 1 : 0;
 }
 
 int DocumentIsUnsafe(IPDE_PEDocument* pDoc) {
@@ -314,10 +314,9 @@ void CSG_SignatureC::ApplyDialogChoices(SignDocRequest* pRequest, CSG_SignatureF
   if (!pRequest || !pField) return;
   if (pRequest->style) pField->SetAppearanceStyle(*pRequest->style);
   CSG_SignatureV* pValue = pField->GetOrCreateValue();
-  if (pRequest->signer) {
-    pValue->SetSigner(pRequest->signer, std::move(pRequest->store));
-    pRequest->signer = nullptr;
-  }
+  // The value takes its own copy of the certificate and the request's
+  // store; the request frees its certificate.
+  if (pRequest->certificate) pValue->SetSigner(pRequest->certificate, std::move(pRequest->store));
   pValue->SetTextEntry("Reason", pRequest->reason.get());
   pValue->SetTextEntry("Location", pRequest->location.get());
   if (pRequest->lock)

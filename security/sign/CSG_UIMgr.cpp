@@ -15,6 +15,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/menu_handles.h"
+#include "security/sign/CSG_BasePreDlg.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SignDialogs.h"
 #include "security/sign/CSG_SignRules.h"
@@ -85,6 +86,7 @@ tagSG_UIMGRIMPL::~tagSG_UIMGRIMPL() {
     pApp->UnregisterAppEventHandler(this);
     if (pApp->GetCurrentTool() == m_pSignTool.get()) pApp->SetCurrentToolByName("Hand", 0);
   }
+  m_pPreferences.reset();
   m_pSignTool.reset();
   for (CFX_DIBitmap*& icon : m_Icons) icon = nullptr;  // the host's image cache keeps them
 }
@@ -96,6 +98,9 @@ void tagSG_UIMGRIMPL::Register() {
   pApp->RegisterAppEventHandler(this);
   pApp->RegisterTool(m_pSignTool.get());
   m_bRegistered = true;
+  // The "Digital Signatures" page of the Preferences dialog.
+  m_pPreferences = std::make_unique<CSG_BasePreDlg>(m_pModule);
+  pApp->RegisterPreferenceHandler(m_pPreferences.get());
 }
 
 void tagSG_UIMGRIMPL::LoadMenus() {

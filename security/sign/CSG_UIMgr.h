@@ -16,6 +16,7 @@
 #include "platform/win_window_types.h"
 
 class CFX_DIBitmap;
+class CSG_BasePreDlg;
 class CSG_Module;
 class CSG_SignatureF;
 class CSG_Signatures;
@@ -73,6 +74,7 @@ class tagSG_UIMGRIMPL : public IReader_AppEventHandler {
 
   CSG_Module* GetModule() const { return m_pModule; }
   CSG_ToolHandler* GetSignTool() const { return m_pSignTool.get(); }
+  CSG_BasePreDlg* GetPreferencesPage() const { return m_pPreferences.get(); }
   int IsContextMenuOpen() const { return m_bContextMenu; }
   void SetContextMenuOpen(int bOpen) { m_bContextMenu = bOpen; }
   CFX_DIBitmap*& IconSlot(int index) { return m_Icons[index]; }
@@ -89,6 +91,7 @@ class tagSG_UIMGRIMPL : public IReader_AppEventHandler {
  private:
   CSG_Module* m_pModule;
   CFX_DIBitmap* m_Icons[16] = {};
+  std::unique_ptr<CSG_BasePreDlg> m_pPreferences;
   int m_bContextMenu = 0;
   std::unique_ptr<CSG_ToolHandler> m_pSignTool;
   bool m_bRegistered = false;

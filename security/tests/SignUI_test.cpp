@@ -40,6 +40,7 @@
 #include "platform/crypt/crypto_api.h"
 #include "platform/paths/special_folders.h"
 #include "platform/ui/menu_handles.h"
+#include "security/sign/CSG_BasePreDlg.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SignDialogs.h"
 #include "security/sign/CSG_SignRules.h"
@@ -47,7 +48,7 @@
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/CSG_ToolHandler.h"
 #include "security/sign/CSG_UIMgr.h"
-#include "security/sign/SignDocRequest.h"
+#include "security/sign/CSG_SignDocDlg.h"
 #include "security/tests/security_test_env.h"
 #include "security/tests/signed_fixtures.h"
 #include "testing/needs.h"
@@ -82,7 +83,7 @@ class FakeDialogs : public ISG_SignDialogs {
     ++dialogCalls;
     lastArgs = args;
     if (cancelDialog) return IDCANCEL;
-    pRequest->signer = signer;
+    pRequest->certificate = platform::CertDuplicateCertificateContext(signer);
     pRequest->lock = lock;
     pRequest->permission = permission;
     if (args.mode != 2) {
@@ -191,6 +192,13 @@ class SignUI : public fvtest::SecurityTest {
 };
 
 TEST_F(SignUI, EnabledAndCheckedRulesFollowTheDocument) {
+  // The preferences page is registered with the host.
+  ASSERT_NE(UI()->GetPreferencesPage(), nullptr);
+  bool registered = false;
+  for (int i = 0; i < app_->GetHost()->CountPreferenceHandlers(); ++i)
+    registered = registered || app_->GetHost()->GetPreferenceHandler(i) ==
+                                   static_cast<IReader_PreferenceHandler*>(UI()->GetPreferencesPage());
+  EXPECT_TRUE(registered);
   // Without a document everything is greyed.
   EXPECT_EQ(tagSG_UIMGRIMPL::IsPlaceSignatureEnabled(Ctx()), 0);
   EXPECT_EQ(tagSG_UIMGRIMPL::IsCertifyEnabled(Ctx()), 0);
