@@ -163,15 +163,16 @@ void tagSG_UIMGRIMPL::LoadMenus() {
   info.title = u"&Sign";
   CReader_MenuItem* pSign = pUIMgr->CreateMenuItem(&info, pMenu, 0);
   if (!pSign) return;
-  // Before the "Window" menu when the bar has one (then "Help" stays last).
-  int nWindow = -1;
-  for (int i = 0; i < pBar->GetItemCount() && nWindow < 0; ++i) {
+  // Before "Window", or else before "Help", so "Help" stays last.
+  int nWindow = -1, nHelp = -1;
+  for (int i = 0; i < pBar->GetItemCount(); ++i) {
     CReader_MenuItem* pItem = pBar->GetItem(i);
     CFX_WideString title = pItem ? pItem->GetTitle() : CFX_WideString();
     title.Remove(u'&');
-    if (title == CFX_WideString(u"Window")) nWindow = i;
+    if (title == CFX_WideString(u"Window") && nWindow < 0) nWindow = i;
+    if (title == CFX_WideString(u"Help") && nHelp < 0) nHelp = i;
   }
-  pBar->InsertItem(pSign, nWindow, 1);
+  pBar->InsertItem(pSign, nWindow >= 0 ? nWindow : nHelp, 1);
 }
 
 void tagSG_UIMGRIMPL::LoadButtons() {
