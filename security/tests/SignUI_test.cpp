@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -53,6 +54,8 @@
 #include "security/tests/signed_fixtures.h"
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
+#include "annot/framework/CPDE_AnnotGrids.h"
 
 namespace {
 
@@ -408,6 +411,87 @@ TEST_F(SignUI, TheSignToolDragsClipsAndPlacesDefaultRectangles) {
   Host()->SetCurrentToolByName("Hand", 0);
   EXPECT_EQ(tool->GetMode(), -1);
   EXPECT_EQ(tool->IsEnabled(), 0);
+}
+
+// A page with two drawn boxes (150 x 100 and 300 x 200 points) and a
+// form widget inside the small one.
+std::string BoxesPdf() {
+  const std::string content = "2 w 0 G 100 550 150 100 re S 250 100 300 200 re S";
+  return fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
+       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [5 0 R] >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+       "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [200 560 240 590] /F 4 /P 3 0 R >>"});
+}
+
+TEST_F(SignUI, TheAssistProposesDrawnBoxesAndGridSnapsOutward) {
+  IPDE_PEDocument* doc = OpenDoc(WriteFile("boxes.pdf", BoxesPdf()));
+  ASSERT_NE(doc, nullptr);
+  Placed().clear();
+  CSG_ToolHandler::SetPlaceHook(
+      [](CSG_ToolHandler*, IPDE_PageView*, const FX_RECT& rect) { Placed().push_back(rect); });
+  CSG_ToolHandler* tool = UI()->GetSignTool();
+  tool->SetMode(0);
+  Host()->SetCurrentTool(tool, 0, 0);
+  auto* forms = dynamic_cast<CBF_Module*>(Host()->GetModuleByName("BaseForm"));
+  ASSERT_NE(forms, nullptr);
+  forms->SetDesignerAssist(1);
+  auto at = [&](float x, float y) {
+    PDE_Point p;
+    View()->PagePointToDevice(x, y, p.x, p.y);
+    return p;
+  };
+  // Resting inside the small box proposes it (the timer's step run here).
+  tool->OnMouseMove(View(), 0, at(170, 600));
+  tool->TimerProc();
+  const FX_RECT proposal = tool->GetProposal();
+  ASSERT_FALSE(proposal.IsEmpty());
+  FX_RECT box;
+  View()->PageRectToDevice(100, 250, 550, 650, box);
+  box.Normalize();
+  EXPECT_NEAR(proposal.left, box.left, 3);
+  EXPECT_NEAR(proposal.right, box.right, 3);
+  EXPECT_NEAR(proposal.top, box.top, 3);
+  EXPECT_NEAR(proposal.bottom, box.bottom, 3);
+  // A click there places the proposal.
+  const PDE_Point p = at(170, 600);
+  tool->OnLButtonDown(View(), 0, p);
+  tool->OnLButtonUp(View(), 0, p);
+  ASSERT_EQ(Placed().size(), 1u);
+  EXPECT_EQ(Placed()[0].left, proposal.left);
+  EXPECT_EQ(Placed()[0].bottom, proposal.bottom);
+  // Over the big box and over the widget in the small one: no proposal.
+  for (PDE_Point q : {at(300, 200), at(220, 575)}) {
+    tool->OnMouseMove(View(), 0, q);
+    tool->TimerProc();
+    EXPECT_TRUE(tool->GetProposal().IsEmpty());
+  }
+  forms->SetDesignerAssist(0);
+
+  // Snapping to the grid grows the rectangle outward to whole cells.
+  auto* annots = dynamic_cast<CPDE_AnnotModule*>(Host()->GetModuleByName("BaseAnnot"));
+  ASSERT_NE(annots, nullptr);
+  annots->GetGrids()->SetSnapEnabled(1);
+  CFX_ArrayTemplate<int> xs, ys;
+  ASSERT_GT(annots->GetGridLines(View(), xs, ys), 0);
+  std::vector<int> vx, vy;
+  for (int i = 0; i < xs.GetSize(); ++i) vx.push_back(xs.GetAt(i));
+  for (int i = 0; i < ys.GetSize(); ++i) vy.push_back(ys.GetAt(i));
+  std::sort(vx.begin(), vx.end());
+  std::sort(vy.begin(), vy.end());
+  const PDE_Point from = at(200, 500), to = at(260, 450);
+  tool->OnLButtonDown(View(), 0, from);
+  tool->OnMouseMove(View(), 0, to);
+  const FX_RECT snapped = *tool->GetDragRect();
+  tool->OnLButtonUp(View(), 0, to);
+  auto isLine = [](const std::vector<int>& lines, int v) { return std::find(lines.begin(), lines.end(), v) != lines.end(); };
+  EXPECT_TRUE(isLine(vx, snapped.left) && isLine(vx, snapped.right)) << snapped.left << " " << snapped.right;
+  EXPECT_TRUE(isLine(vy, snapped.top) && isLine(vy, snapped.bottom)) << snapped.top << " " << snapped.bottom;
+  EXPECT_LE(snapped.left, from.x);
+  EXPECT_GE(snapped.right, to.x);
+  EXPECT_LE(snapped.top, from.y);
+  EXPECT_GE(snapped.bottom, to.y);
 }
 
 class SignWorkflow : public SignUI {
