@@ -26,6 +26,7 @@
 #include "app/core/CPE_AppImpl.h"
 #include "app/core/CPE_DocViewImpl.h"
 #include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_DocSource.h"
 #include "app/core/app_host.h"
 #include "app/core/module_table.h"
 #include "app/shell/CMainFrame.h"
@@ -229,6 +230,18 @@ TEST_F(SignUI, EnabledAndCheckedRulesFollowTheDocument) {
   IPDE_PEDocument* plain = OpenDoc(CopySample("plain2.pdf"));
   ASSERT_NE(PlaceField(plain, CFX_FloatRect(100, 100, 300, 150)), nullptr);
   EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 1);
+  // A dynamic XFA document (kind 1) greys placing and signing; certifying
+  // is asked with the context-menu flag, which lets kind 1 through.
+  auto* source = static_cast<CPE_DocumentImpl*>(plain)->GetDocSourceObject();
+  source->SetDocumentKind(1);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsPlaceSignatureEnabled(Ctx()), 0);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 0);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsCertifyEnabled(Ctx()), 0);
+  UI()->SetContextMenuOpen(1);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsCertifyEnabled(Ctx()), 1);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 1);
+  UI()->SetContextMenuOpen(0);
+  source->SetDocumentKind(0);
   // The drop-down greys what is not enabled: certified document, popup 2.
   OpenDoc(certifiedPath);
   modal_.QueueMenuCommand(0);
@@ -618,16 +631,13 @@ TEST_F(SignWorkflow, LaterSigningExpiredCertificatesAndInvisibleCertification) {
   Module()->SetInstantlySign(1);
 
   // An expired certificate is refused before anything is placed.
-  std::string error;
-  fvtest::TestCertificates old;
-  ASSERT_TRUE(old.Make({{"Old", ""}}, &error)) << error;
   const std::string expired = dir_.Child("expired.pem");
   const std::string key = dir_.Child("expired.key");
   ASSERT_EQ(fvtest::RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", expired,
                              "-subj", "/CN=Expired", "-days", "1", "-outform", "DER"})
                 .status,
             0);
-  // A certificate valid for one day from a start long ago.
+  // Its end moved before now (a day ago).
   const fvtest::ToolResult made =
       fvtest::RunTool({"openssl", "x509", "-in", expired, "-inform", "DER", "-outform", "DER", "-out", expired + ".der",
                        "-signkey", key, "-days", "-1"});
@@ -636,7 +646,8 @@ TEST_F(SignWorkflow, LaterSigningExpiredCertificatesAndInvisibleCertification) {
       platform::X509_ASN_ENCODING | platform::PKCS_7_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
       static_cast<DWORD>(der.size()));
   ASSERT_NE(cert, nullptr);
-  if (IsOutsideValidity(cert)) {
+  ASSERT_EQ(IsOutsideValidity(cert), 1);
+  {
     IPDE_PEDocument* fresh = OpenDoc(CopySample("expired.pdf"));
     dialogs_.signer = cert;
     modal_.QueueSaveFile(W(dir_.Child("never.pdf")));
