@@ -510,8 +510,16 @@ int CSG_SignatureC::SaveBackupCopy(IPDE_PEDocument* pDoc, CFX_WideString* pPath,
   bool ok = fd >= 0;
   if (ok) {
     DescriptorWrite out(fd);
-    CPDF_Creator creator(pdf);
-    ok = creator.Create(&out, static_cast<DWORD>(flags & ~FPDFCREATE_PROGRESSIVE)) != FALSE;
+    CPDF_Parser* parser = pdf->GetParser();
+    if (!pDoc->IsModified() && parser && !parser->GetFileData().empty()) {
+      // Unchanged since it was read: the file's own bytes are the document
+      // as it stands, and the live document is not written twice.
+      const std::vector<BYTE>& bytes = parser->GetFileData();
+      ok = out.WriteBlock(bytes.data(), bytes.size()) != FALSE;
+    } else {
+      CPDF_Creator creator(pdf);
+      ok = creator.Create(&out, static_cast<DWORD>(flags & ~FPDFCREATE_PROGRESSIVE)) != FALSE;
+    }
     ok = ::close(fd) == 0 && ok;
   }
   if (!ok) {

@@ -210,6 +210,7 @@ void CSG_ToolHandler::SnapToGrid(IPDE_PageView* pPageView, PDE_Point* pStart, PD
 
 int CSG_ToolHandler::OnMouseMove(IPDE_PageView* pPageView, UINT, const PDE_Point& point) {
   MKA_SetAnnotCursor(m_pModule->GetApp(), pPageView, 2);
+  if (m_bPlacing) return 1;
   if (IsAssistOn()) {
     if (!m_bDragging) {
       m_pHoverPageView = pPageView;
@@ -309,10 +310,12 @@ int CSG_ToolHandler::OnLButtonDblClk(IPDE_PageView* pPageView, UINT, const PDE_P
 void CSG_ToolHandler::Place(IPDE_PageView* pPageView) {
   if (!pPageView || !m_pDragRect) return;
   const FX_RECT rect = *m_pDragRect;
-  // No proposal runs while the field is placed and signed (the dialogs and
-  // the save run their own loops; the page is not drawn meanwhile).
+  // No proposal runs while the field is placed and signed: the dialogs and
+  // the progressive save run their own loops, and drawing the page for a
+  // proposal in between would change the document under the writer.
   EndTimer();
   CancelProposal();
+  m_bPlacing = 1;
   if (PlaceHook hook = Hook()) {
     hook(this, pPageView, rect);
   } else {
@@ -327,6 +330,7 @@ void CSG_ToolHandler::Place(IPDE_PageView* pPageView) {
                               pDoc->GetDocumentKind() == 1 ? 1 : 0);
     }
   }
+  m_bPlacing = 0;
   InvalidateAll(pPageView);
   m_pDragRect.reset();
 }
@@ -359,6 +363,7 @@ void CSG_ToolHandler::CancelProposal() {
 
 void CSG_ToolHandler::TimerProc() {
   EndTimer();
+  if (m_bPlacing) return;
   IPDE_PageView* pPageView = m_pHoverPageView;
   IPDE_PEPage* pPage = pPageView ? pPageView->GetPage() : nullptr;
   if (!pPage) return;

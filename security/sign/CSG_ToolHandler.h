@@ -93,4 +93,5 @@ class CSG_ToolHandler : public IPDE_Tool, public CPWL_TimerHandler {
   FX_RECT m_Proposal;
   IPDE_PageView* m_pHoverPageView = nullptr;
   PDE_Point m_ButtonDown;
+  int m_bPlacing = 0;  // the signing controller runs
 };

@@ -159,6 +159,9 @@ class SignUI : public fvtest::SecurityTest {
     p->ChangeLayoutMode(1);
     p->ApplyZoom(1, 1.0);
     p->FinishRendering();
+    // The work the view starts at opening (the page-size job) is done
+    // before anything saves: a save in the middle of it can fail.
+    fvtest::RunEvents(300);
     return pDoc->GetDocumentImpl();
   }
   CPE_Preview* Preview() { return Frame()->GetActiveView()->GetPreview(); }
@@ -700,7 +703,7 @@ TEST_F(SignWorkflow, PlaceSignatureEndToEnd) {
   QMouseEvent e(QEvent::MouseMove, QPointF(b), Preview()->mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton,
                 Qt::NoModifier);
   QApplication::sendEvent(Preview(), &e);
-  QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, b, 20);
+  QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, b);
   EXPECT_EQ(dialogs_.dialogCalls, 1);
   for (const auto& box : modal_.MessageBoxCalls()) ADD_FAILURE() << "unexpected message: " << fvtest::U8(box.text);
   EXPECT_EQ(ReloadedStatus(), 0);
