@@ -327,6 +327,31 @@ TEST_F(SignUI, IconsMenusAndTheSignMenu) {
   list->InvalidateAll();
   EXPECT_EQ(UI()->ValidateAll(), 1);
   EXPECT_EQ(list->GetSigned(0)->GetStatus(), 0);
+
+  // A signature no handler serves: the handler message, no status dialog.
+  fvtest::SignedFixture unknown;
+  unknown.subFilter = "ETSI.CAdES.detached";
+  unknown.wrongDigest = true;
+  const std::string unknownPath = fvtest::WriteSignedPdf(certs_, 0, unknown, dir_.Child("unknown.pdf"), &error);
+  ASSERT_FALSE(unknownPath.empty()) << error;
+  IPDE_PEDocument* other = OpenDoc(unknownPath);
+  CSG_Signatures* otherList = Module()->GetOrCreateDocSignatures(other);
+  ASSERT_EQ(otherList->CountSigned(), 1);
+  mgr->ValidateSignature(otherList->GetSigned(0));
+  EXPECT_EQ(otherList->GetSigned(0)->GetStatus(), 3);
+  ASSERT_FALSE(modal_.MessageBoxCalls().empty());
+  EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text), "The 'Adobe.PPKLite' signature handler could not be found.");
+  EXPECT_EQ(dialogs_.statusCalls, 1);
+}
+
+TEST(SignTexts, PasswordsAreWipedAfterTheComparison) {
+  CFX_WideString typed(u"secret");
+  SG_WipeText(&typed);
+  EXPECT_TRUE(typed.IsEmpty());
+  // A certificate that is no file ID: -1, and the typed text is gone too.
+  CFX_WideString again(u"secret");
+  EXPECT_EQ(SG_CheckIdFilePassword(nullptr, nullptr, &again), -1);
+  EXPECT_TRUE(again.IsEmpty());
 }
 
 TEST_F(SignUI, SignDocumentAsksOnlyForASecondWritableField) {
