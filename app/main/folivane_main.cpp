@@ -16,6 +16,7 @@
 #include "annot/notes/CPDE_TextAnnotModule.h"
 #include "annot/textmarkup/CPDE_CommentAnnotModule.h"
 #include "app/core/module_table.h"
+#include "platform/ui/certificate_dialogs.h"
 #include "app/core/text_services_host.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
 #include "app/dialogs/shell/CPDF_DlgPassword.h"
@@ -151,6 +152,8 @@ int main(int argc, char** argv) {
   SetModuleFactory("Security", &CPDE_ProtectorModule::Create);
   // Signatures: the signature lists of signed documents and their verification.
   SetModuleFactory("Signature", &CSG_Module::Create);
+  // The certificate dialogs, found by name as "cryptui.dll".
+  platform::RegisterCertificateDialogsLibrary();
   // The digital-ID store behind the shared dialogs' "Add Digital ID".
   static CPDE_DigitalIdProvider digitalIds;
   SetDigitalIdProvider(&digitalIds);

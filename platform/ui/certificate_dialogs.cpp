@@ -1,5 +1,6 @@
 #include "platform/ui/certificate_dialogs.h"
 
+#include "platform/crypt/crypto_libraries.h"
 #include "platform/ui/CertificateChooserDialog.h"
 #include "platform/ui/CertificateDetailsDialog.h"
 #include "platform/ui/qt_string.h"
@@ -29,6 +30,15 @@ PCCERT_CONTEXT CryptUIDlgSelectCertificateFromStore(HCERTSTORE hCertStore, HWND 
                                   dwDontUseColumn, WidgetFromWindow(hwnd));
   if (dialog.exec() != QDialog::Accepted) return nullptr;
   return dialog.TakeChosen();
+}
+
+void RegisterCertificateDialogsLibrary() {
+  static const CRYPTO_LIBRARY_EXPORT kExports[] = {
+      {"CryptUIDlgViewContext", reinterpret_cast<void*>(&CryptUIDlgViewContext)},
+      {"CryptUIDlgSelectCertificateFromStore",
+       reinterpret_cast<void*>(&CryptUIDlgSelectCertificateFromStore)},
+  };
+  RegisterCryptoLibrary(u"cryptui.dll", kExports, 2);
 }
 
 }  // namespace platform

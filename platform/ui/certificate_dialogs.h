@@ -33,4 +33,9 @@ PCCERT_CONTEXT CryptUIDlgSelectCertificateFromStore(HCERTSTORE hCertStore, HWND 
                                                     DWORD dwDontUseColumn, DWORD dwFlags,
                                                     void* pvReserved);
 
+// Makes the two dialogs known as "cryptui.dll" to LoadCryptoLibraryW, the
+// way code that looks them up by name finds them; the program calls it
+// once at start-up.
+void RegisterCertificateDialogsLibrary();
+
 }  // namespace platform

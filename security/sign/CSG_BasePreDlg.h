@@ -15,6 +15,8 @@
 
 class CSG_Module;
 class CSG_SigStyleData;
+class QListWidget;
+struct SigAppearanceStyle;
 
 class CSG_BasePreDlg : public CPDE_DialogEx, public IReader_PreferenceHandler {
  public:
@@ -43,8 +45,14 @@ class CSG_BasePreDlg : public CPDE_DialogEx, public IReader_PreferenceHandler {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void Reload();
+  QListWidget* StyleList() const;
   void FillStyleList(int select);
   void UpdateStyleButtons();
+  int SelectedIndex() const;
+  int RunStyleDialog(SigAppearanceStyle* pStyle);
+  // A new style, or a copy of the given one, through the style dialog.
+  void OnNewStyle(const SigAppearanceStyle* pCopyOf);
 
   CSG_Module* m_pModule;
   int m_bOpenWithCheck = 0;
@@ -52,4 +60,5 @@ class CSG_BasePreDlg : public CPDE_DialogEx, public IReader_PreferenceHandler {
   int m_bNameSigned = 0;
   CSG_SigStyleData* m_pStyles = nullptr;  // owned while the page exists
   int m_bStylesChanged = 0;
+  int m_bStylesRead = 0;
 };

@@ -183,6 +183,26 @@ class CSG_Module : public IPDE_Module {
   void OnDocClosed(IPDE_PEDocument* pDoc);
   void OnDocModified(IPDE_PEDocument* pDoc);
 
+  // ---- Signing entry points of the user interface (CSG_SignatureCommands.cpp) ----
+  // A new empty signature field at `rect` on the page (an empty rectangle:
+  // an invisible field); null when it cannot be placed.
+  CSG_SignatureF* PlaceSignatureField(IPDE_PEDocument* pDoc, int nPage, const CFX_FloatRect& rect);
+  // Signs the field into `target`: the signer (duplicated) and its store,
+  // reason and location when given, the appearance in the style (none for
+  // an invisible field), and the mode (0 approval, 1 to 3 certification
+  // with that permission, 4 approval that locks the document). 1 when the
+  // target is saved and signed; 0 otherwise with GetLastSignResult telling
+  // the failing step.
+  int SignField(CSG_SignatureF* pField, platform::PCCERT_CONTEXT pSigner, std::unique_ptr<CSG_CertStore> store,
+                int mode, const CFX_WideString* pReason, const CFX_WideString* pLocation,
+                const SigAppearanceStyle* pStyle, const CFX_WideString& target);
+  // Both at once: the field placed, then signed (a field that was placed
+  // stays in the document when signing fails, unsigned).
+  int PlaceAndSignField(IPDE_PEDocument* pDoc, int nPage, const CFX_FloatRect& rect, platform::PCCERT_CONTEXT pSigner,
+                        std::unique_ptr<CSG_CertStore> store, int mode, const CFX_WideString* pReason,
+                        const CFX_WideString* pLocation, const SigAppearanceStyle* pStyle,
+                        const CFX_WideString& target);
+
  private:
   int GetFlag(const char16_t* name, int def) const;
   void SetFlag(const char16_t* name, int bOn);

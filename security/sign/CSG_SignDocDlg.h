@@ -9,12 +9,17 @@
 // the section "Signature". Controls a mode hides leave no gap.
 
 #include <memory>
+#include <vector>
 
 #include "app/dialogs/controls/CPDE_DialogEx.h"
 #include "engine/core/CFX_WideString.h"
 #include "platform/crypt/crypto_api.h"
 
+class QComboBox;
+class QFont;
+class QSize;
 class CSG_CertStore;
+class CSG_SignaturePreview;
 class CSG_Module;
 class CSG_SigStyleData;
 struct SigAppearanceStyle;
@@ -59,12 +64,37 @@ class CSG_SignDocDlg : public CPDE_DialogEx {
 
   int GetMode() const { return m_nMode; }
 
+  // The issuer text as the dialog shows it in a box of that size: a text
+  // that does not fit and is longer than 10 characters is cut to its
+  // longest prefix within 270 pixels (9 characters at the least) and "...".
+  static CFX_WideString CutIssuerText(const CFX_WideString& issuer, const QFont& font, const QSize& box);
+
  protected:
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id, UINT code) override;
   void OnOK() override;
 
  private:
+  QComboBox* Combo(UINT id) const;
+  platform::PCCERT_CONTEXT SelectedCertificate() const;
+  SigAppearanceStyle* SelectedStyle() const;
+  CSG_SignaturePreview* Preview() const;
+  void MoveItems(const std::vector<UINT>& ids, int dy);
+  void GrowDialog(int dy);
+  void LayoutForMode();
+  void LoadSigners();
+  void SelectSerial(const CFX_WideString& serial);
+  void OnSignerChanged();
+  void UpdatePasswordRow(platform::PCCERT_CONTEXT pCert);
+  void ShowPasswordRow(bool show, platform::PCCERT_CONTEXT pCert);
+  void LoadStyles();
+  void UpdateTextControlsForStyle();
+  void OnAppearanceTypeChanged();
+  void OnReasonEdited();
+  void InitTexts();
+  void SaveReasonAndLocation();
+  void OnSign();
+
   struct Impl;
   std::unique_ptr<Impl> m_pImpl;
   SignDocRequest* m_pRequest;

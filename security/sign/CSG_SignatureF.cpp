@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+#include "api/IJS_Context.h"
+#include "api/IJS_Runtime.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/CReader_Annot.h"
@@ -293,9 +295,20 @@ int CSG_SignatureF::ApplyLockOrScript() {
 
 void CSG_SignatureF::RunFieldScript(const CFX_WideString& text) {
   // The document's script context runs field scripts; without one (scripts
-  // off, or no runtime) nothing runs.
+  // off, or no runtime) nothing runs. The script runs as the field's format
+  // event, the action the field's "AA" "F" names.
   IPDE_PEDocument* doc = GetDocument();
-  if (text.IsEmpty() || !doc || !doc->GetJSContext()) return;
+  IJS_Runtime* runtime = doc && !text.IsEmpty() ? doc->GetJSContext() : nullptr;
+  if (!runtime) return;
+  runtime->SetReaderDocument(doc);
+  IJS_Context* context = runtime->NewContext();
+  if (!context) return;
+  CPDF_FormField* field = GetFormField();
+  CFX_WideString value = field ? field->GetValue() : CFX_WideString();
+  context->OnFieldFormat(0, field, value, 1);
+  CFX_WideString info;
+  context->RunScriptAlt(text, info);
+  runtime->ReleaseContext(context);
 }
 
 void CSG_SignatureF::ClearSignature() {

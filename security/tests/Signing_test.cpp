@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
 #include <filesystem>
 #include <regex>
 
@@ -34,6 +35,12 @@
 #include "platform/crypt/crypto_api.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SignatureF.h"
+#include "security/sign/CSG_SignaturePreview.h"
+#include "engine/graphics/CFX_DIBitmap.h"
+#include "engine/graphics/CFX_RenderDevice.h"
+#include "engine/pdf/CPDF_Form.h"
+#include "engine/pdf/CPDF_RenderContext.h"
+#include "testing/image_compare.h"
 #include "security/sign/signature_verify.h"
 #include "security/tests/security_test_env.h"
 #include "security/tests/signed_fixtures.h"
@@ -94,20 +101,18 @@ class Signing : public fvtest::SecurityTest {
   }
   // Places and signs a field with the mode into `target`; Sign's answer.
   int PlaceAndSign(IPDE_PEDocument* doc, int mode, const std::string& target, CSG_SignatureF** pField = nullptr) {
-    CSG_SignatureF* field = Place(doc, CFX_FloatRect(100, 600, 300, 700));
+    // Through the module's entry points, as the editor's Sign commands go.
+    CSG_SignatureF* field = Module()->PlaceSignatureField(doc, 0, CFX_FloatRect(100, 600, 300, 700));
     if (!field) return -1;
     if (pField) *pField = field;
-    CSG_SignatureV* value = field->GetOrCreateValue();
-    value->SetSigner(signer_, nullptr);
-    value->SetReason(CFX_WideString::FromUTF8("I approve"));
-    value->SetLocation(CFX_WideString::FromUTF8("Zürich"));
-    value->SetMode(mode);
+    const CFX_WideString reason = CFX_WideString::FromUTF8("I approve");
+    const CFX_WideString location = CFX_WideString::FromUTF8("Zürich");
     SigAppearanceStyle style;
     style.showName = style.showDate = style.showLabels = style.showReason = 1;
     style.textColor = 0x1E140A;  // red 10, green 20, blue 30
-    field->SetAppearanceStyle(style);
-    if (!field->BuildAppearance(Module())) return -2;
-    return value->Sign(CFX_WideString::FromUTF8(target.c_str()));
+    style.fontFace = u"Arial";     // drawn as Helvetica all the same
+    return Module()->SignField(field, signer_, nullptr, mode, &reason, &location, &style,
+                               CFX_WideString::FromUTF8(target.c_str()));
   }
 
   fvtest::TestCertificates certs_;
@@ -291,7 +296,10 @@ TEST_F(Signing, SignedFilesVerifyInOtherTools) {
         EXPECT_NE(sig.output.substr(0, lastSig).find("Not total document signed"), std::string::npos) << sig.output;
       EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", target}).status, 0);
       if (row.mode == 0 && source != presigned && fvtest::IsToolAvailable("pdftotext")) {
-        const std::string text = fvtest::RunTool({"pdftotext", target, "-"}).output;
+        // The lines break where the field's width makes them: words compared
+        // with single spaces between them.
+        const std::string text =
+            std::regex_replace(fvtest::RunTool({"pdftotext", target, "-"}).output, std::regex(R"(\s+)"), " ");
         EXPECT_NE(text.find("Digitally signed by Signer"), std::string::npos) << text;
         EXPECT_NE(text.find("Reason: I approve"), std::string::npos) << text;
         EXPECT_NE(fvtest::RunTool({"pdffonts", target}).output.find("Helvetica"), std::string::npos);
@@ -425,6 +433,145 @@ TEST_F(Signing, ClearingGivesThePermissionsBack) {
   EXPECT_EQ(placed->GetDict()->GetDict("Lock"), nullptr);
   EXPECT_EQ(signedDoc->GetPermissions() & 0x528, 0x528u);
   EXPECT_EQ(pdf->GetRoot()->GetDict("AcroForm")->GetInteger("SigFlags"), 1);
+}
+
+// The signed appearance is the preview written into the stream: the
+// engine's drawing of the stream and the preview's own painting agree.
+TEST_F(Signing, PreviewMatchesTheSignedAppearance) {
+  CPE_Document* pDoc = Open(CopySample("preview.pdf"));
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  CPDF_Document* pdf = doc->GetPDFDocument();
+  struct Row {
+    CFX_FloatRect rect;
+    int graphicMode, direction, rotation;
+  } rows[] = {{{100, 600, 300, 700}, 0, 1, 0},
+              {{100, 400, 400, 500}, 2, 1, 0},
+              {{100, 100, 200, 300}, 2, 2, 0},
+              {{300, 100, 400, 300}, 2, 1, 90}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("mode " + std::to_string(row.graphicMode) + " rotation " + std::to_string(row.rotation));
+    CSG_SignatureF* field = Place(doc, row.rect);
+    ASSERT_NE(field, nullptr);
+    if (row.rotation) field->GetDict()->GetDict("MK")->SetAtInteger("R", row.rotation);
+    CSG_SignatureV* value = field->GetOrCreateValue();
+    value->SetSigner(signer_, nullptr);
+    value->SetReason(CFX_WideString::FromUTF8("I approve"));
+    SigAppearanceStyle style;
+    style.showName = style.showLabels = style.showReason = style.showDN = 1;
+    style.graphicMode = row.graphicMode;
+    style.textDirection = row.direction;
+    style.textColor = 0x0000C0;
+    style.fontFace = u"Arial";
+    field->SetAppearanceStyle(style);
+    ASSERT_EQ(field->BuildAppearance(Module()), 1);
+    CPDF_Stream* stream = field->GetDict()->GetDict("AP")->GetStream("N");
+    ASSERT_NE(stream, nullptr);
+    // The field's earlier appearance stays underneath.
+    ASSERT_NE(stream->GetDict()->GetDict("Resources")->GetDict("XObject")->GetStream("Fm0"), nullptr);
+    const float w = row.rect.Width(), h = row.rect.Height();
+    const float scale = 2;
+    const int pw = static_cast<int>(w * scale), ph = static_cast<int>(h * scale);
+    // The stream as the engine draws it (without Fm0's placement look: the
+    // preview has none), and the preview of the turned box through the
+    // turn the stream applies.
+    CFX_DIBitmap engineBitmap, previewBitmap;
+    ASSERT_TRUE(engineBitmap.CreateFilled(pw, ph, FXDIB_Argb, 0xFFFFFFFF));
+    ASSERT_TRUE(previewBitmap.CreateFilled(pw, ph, FXDIB_Argb, 0xFFFFFFFF));
+    const CFX_Matrix toDevice(scale, 0, 0, -scale, 0, h * scale);
+    {
+      stream->GetDict()->GetDict("Resources")->GetDict("XObject")->RemoveAt("Fm0");
+      std::vector<BYTE> data;
+      ASSERT_TRUE(stream->GetRawData(&data));
+      std::string content(data.begin(), data.end());
+      const size_t at = content.find("/Fm0 Do");
+      if (at != std::string::npos) content.replace(at, 7, "       ");
+      CFX_RenderDevice device;
+      ASSERT_TRUE(device.Attach(&engineBitmap));
+      ASSERT_TRUE(CPDF_RenderContext::RenderContentFragment(&device, pdf, reinterpret_cast<const BYTE*>(content.data()),
+                                                            static_cast<DWORD>(content.size()),
+                                                            stream->GetDict()->GetDict("Resources"), &toDevice));
+    }
+    std::unique_ptr<CSG_SignaturePreview> preview(CreatePreviewForField(field, nullptr, doc, Module()));
+    ASSERT_NE(preview, nullptr);
+    {
+      CFX_Matrix turn;
+      if (row.rotation == 90) turn = CFX_Matrix(0, 1, -1, 0, w, 0);
+      turn.Concat(toDevice);
+      CFX_RenderDevice device;
+      ASSERT_TRUE(device.Attach(&previewBitmap));
+      preview->Paint(&device, turn);
+    }
+    const fvtest::ImageDifference d = fvtest::CompareImages(engineBitmap, previewBitmap);
+    EXPECT_GT(d.ink, 300);
+    EXPECT_LT(d.meanChannelDiff, 4.0);
+    EXPECT_LT(d.farShare, 0.02);
+    // The colour went into the default appearance too.
+    EXPECT_NE(std::string(field->GetDict()->GetString("DA").c_str()).find("0.753 0.000 0.000 rg"), std::string::npos)
+        << field->GetDict()->GetString("DA").c_str();
+  }
+}
+
+// An image style: the picture at half opacity (alpha 127 in the preview,
+// CA and ca 127/255 in the stream) beside the text, the logo behind.
+TEST_F(Signing, ImageOpacityAndLogoGoIntoTheAppearance) {
+  CPE_Document* pDoc = Open(CopySample("image.pdf"));
+  ASSERT_NE(pDoc, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  CSG_SignatureF* field = Module()->PlaceSignatureField(doc, 0, CFX_FloatRect(100, 500, 400, 600));
+  ASSERT_NE(field, nullptr);
+  field->GetOrCreateValue()->SetSigner(signer_, nullptr);
+  SigAppearanceStyle style;
+  style.showName = style.showLabels = style.showLogo = 1;
+  style.graphicMode = 1;
+  style.imageOpacity = 50;
+  style.image = std::make_unique<CFX_DIBitmap>();
+  ASSERT_TRUE(style.image->CreateFilled(40, 20, FXDIB_Rgb, 0xFF2040C0));
+  field->SetAppearanceStyle(style);
+  ASSERT_EQ(field->BuildAppearance(Module()), 1);
+  std::unique_ptr<CSG_SignaturePreview> preview(CreatePreviewForField(field, nullptr, doc, Module()));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->GetWindow()->GetImageCtrl()->GetOpacity(), 127);
+  // The date line carries the host's date text.
+  preview->SetShowDate(1, 0);
+  const std::string detail = Narrow(preview->GetDetailText());
+  const size_t date = detail.find("\r\nDate: ");
+  ASSERT_NE(date, std::string::npos) << detail;
+  EXPECT_GT(detail.size(), date + 12) << detail;
+
+  // The drawing sits in a form of the appearance's own resources.
+  CPDF_Stream* ap = field->GetDict()->GetDict("AP")->GetStream("N");
+  ASSERT_NE(ap, nullptr);
+  CPDF_Dictionary* xobjects = ap->GetDict()->GetDict("Resources")->GetDict("XObject");
+  CPDF_Stream* inner = nullptr;
+  for (const CFX_ByteString& key : xobjects->GetKeys())
+    if (key != "Fm0") inner = xobjects->GetStream(key);
+  ASSERT_NE(inner, nullptr);
+  CPDF_Dictionary* resources = inner->GetDict()->GetDict("Resources");
+  ASSERT_NE(resources, nullptr);
+  bool halfAlpha = false;
+  if (CPDF_Dictionary* states = resources->GetDict("ExtGState"))
+    for (const CFX_ByteString& key : states->GetKeys()) {
+      CPDF_Dictionary* state = states->GetDict(key);
+      if (state && std::abs(state->GetNumber("CA") - 127.0f / 255) < 0.002f &&
+          std::abs(state->GetNumber("ca") - 127.0f / 255) < 0.002f)
+        halfAlpha = true;
+    }
+  EXPECT_TRUE(halfAlpha);
+  bool image = false;
+  for (const CFX_ByteString& key : resources->GetDict("XObject")->GetKeys())
+    if (CPDF_Stream* s = resources->GetDict("XObject")->GetStream(key))
+      image |= s->GetDict()->GetString("Subtype") == "Image" && s->GetDict()->GetInteger("Width") == 40;
+  EXPECT_TRUE(image);
+  std::vector<BYTE> data;
+  ASSERT_TRUE(inner->GetRawData(&data));
+  const std::string content(data.begin(), data.end());
+  EXPECT_NE(content.find("0.9 0.822 0.9 sc"), std::string::npos) << content;  // the logo's colour
+  // Every font is Helvetica.
+  CPDF_Dictionary* fonts = resources->GetDict("Font");
+  ASSERT_NE(fonts, nullptr);
+  for (const CFX_ByteString& key : fonts->GetKeys())
+    EXPECT_EQ(fonts->GetDict(key)->GetString("BaseFont"), "Helvetica");
 }
 
 }  // namespace

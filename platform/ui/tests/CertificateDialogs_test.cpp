@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QPushButton>
 #include <QTimer>
 
 #include "platform/ui/CertificateChooserDialog.h"
+#include "platform/crypt/crypto_libraries.h"
 #include "platform/ui/CertificateDetailsDialog.h"
+#include "testing/ScopedEnv.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
 #include "testing/test_certificates.h"
 
@@ -99,6 +104,61 @@ TEST_F(CertificateDialogs, DetailsShowWhoValidityAndFingerprint) {
                                     0, nullptr));
   EXPECT_FALSE(CryptUIDlgViewContext(2, alice, nullptr, nullptr, 0, nullptr));
   CertFreeCertificateContext(alice);
+}
+
+TEST_F(CertificateDialogs, DetailsShowKeyUsageDigestAndChainAndTrustGoesToRoot) {
+  // The user's stores live in a private folder.
+  fvtest::ScopedTempDir appData;
+  fvtest::ScopedEnv env("FOLIVANE_APPDATA_DIR", appData.path());
+  PCCERT_CONTEXT alice = CertEnumCertificatesInStore(store_, nullptr);
+  ASSERT_NE(alice, nullptr);
+  {
+    CertificateDetailsDialog dialog(alice, QString());
+    // The test certificates carry no key-usage extension.
+    EXPECT_EQ(dialog.Value("Key usage"), QStringLiteral("Not restricted"));
+    const QByteArray der(reinterpret_cast<const char*>(alice->pbCertEncoded),
+                         static_cast<int>(alice->cbCertEncoded));
+    EXPECT_EQ(dialog.Value("MD5 digest"),
+              QString::fromLatin1(QCryptographicHash::hash(der, QCryptographicHash::Md5).toHex(':').toUpper()));
+    EXPECT_EQ(dialog.Value("MD5 digest").count(':'), 15);
+    EXPECT_TRUE(dialog.Value("Certificate chain").startsWith("Alice Example, issued by Test CA: not verified"))
+        << dialog.Value("Certificate chain").toStdString();
+
+    // "No" leaves the Root store alone; "Yes" adds the certificate there and
+    // the chain verifies from then on.
+    QString asked;
+    CertificateDetailsDialog::SetQuestion([&](QWidget*, const QString& text) {
+      asked = text;
+      return false;
+    });
+    EXPECT_FALSE(dialog.Trust());
+    EXPECT_TRUE(asked.contains("Alice Example"));
+    EXPECT_TRUE(asked.contains(dialog.Value("MD5 digest")));
+    EXPECT_FALSE(VerifyCertificateChain(alice, nullptr, 0));
+    CertificateDetailsDialog::SetQuestion([](QWidget*, const QString&) { return true; });
+    dialog.TrustButton()->click();
+    CertificateDetailsDialog::SetQuestion({});
+    EXPECT_TRUE(dialog.Value("Certificate chain").endsWith("verified up to a trusted root certificate"));
+  }
+  HCERTSTORE root = CertOpenSystemStoreA(0, "Root");
+  ASSERT_NE(root, nullptr);
+  PCCERT_CONTEXT inRoot = CertEnumCertificatesInStore(root, nullptr);
+  ASSERT_NE(inRoot, nullptr);
+  EXPECT_TRUE(CertCompareCertificate(X509_ASN_ENCODING, inRoot->pCertInfo, alice->pCertInfo));
+  CertFreeCertificateContext(inRoot);
+  CertCloseStore(root, 0);
+  EXPECT_TRUE(VerifyCertificateChain(alice, nullptr, 0));
+  CertFreeCertificateContext(alice);
+}
+
+TEST_F(CertificateDialogs, TheDialogsAreFoundByNameOnceRegistered) {
+  RegisterCertificateDialogsLibrary();
+  HCRYPTLIB cryptui = LoadCryptoLibraryW(u"cryptui.dll");
+  ASSERT_NE(cryptui, nullptr);
+  EXPECT_EQ(GetCryptoProcAddress(cryptui, "CryptUIDlgViewContext"), reinterpret_cast<void*>(&CryptUIDlgViewContext));
+  EXPECT_EQ(GetCryptoProcAddress(cryptui, "CryptUIDlgSelectCertificateFromStore"),
+            reinterpret_cast<void*>(&CryptUIDlgSelectCertificateFromStore));
+  RegisterCryptoLibrary(u"cryptui.dll", nullptr, 0);
 }
 
 }  // namespace
