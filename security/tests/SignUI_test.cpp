@@ -42,6 +42,7 @@
 #include "platform/crypt/crypto_api.h"
 #include "platform/paths/special_folders.h"
 #include "platform/ui/menu_handles.h"
+#include "security/sign/CPDE_SignPromptDlg.h"
 #include "security/sign/CSG_BasePreDlg.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SignDialogs.h"
@@ -331,6 +332,7 @@ TEST_F(SignUI, IconsMenusAndTheSignMenu) {
   // A signature no handler serves: the handler message, no status dialog.
   fvtest::SignedFixture unknown;
   unknown.subFilter = "ETSI.CAdES.detached";
+  unknown.sha1Digest = true;
   unknown.wrongDigest = true;
   const std::string unknownPath = fvtest::WriteSignedPdf(certs_, 0, unknown, dir_.Child("unknown.pdf"), &error);
   ASSERT_FALSE(unknownPath.empty()) << error;
@@ -709,12 +711,28 @@ TEST_F(SignWorkflow, LaterSigningExpiredCertificatesAndInvisibleCertification) {
   EXPECT_TRUE(reopened->GetPDFDocument()->GetRoot()->GetDict("Perms")->KeyExist("DocMDP"));
 }
 
-// The whole road on the offscreen main frame: the Sign page's button, the
-// prompt, a drag, the dialog, the target, the reloaded and verified file.
+// The whole road on the offscreen main frame with the program's dialogs:
+// the Sign page's drop-down, the prompt, a drag, Sign Document, the target,
+// the reloaded and verified file.
 TEST_F(SignWorkflow, PlaceSignatureEndToEnd) {
   ASSERT_TRUE(fvtest::NeedTool("pdfsig"));
+  SetSignDialogs(nullptr);
   IPDE_PEDocument* doc = OpenDoc(CopySample("e2e.pdf"));
   ASSERT_NE(doc, nullptr);
+  std::vector<std::string> seen;
+  fvtest::ModalAnswers answers([&](QWidget* w, int) {
+    if (auto* prompt = dynamic_cast<CPDE_SignPromptDlg*>(w)) {
+      seen.push_back("prompt");
+      fvtest::ClickItem(prompt, IDOK);
+    } else if (auto* sign = dynamic_cast<CSG_SignDocDlg*>(w)) {
+      seen.push_back("sign");
+      EXPECT_TRUE(sign->IsDlgItemEnabled(20191));
+      fvtest::ClickItem(sign, 20191);
+    } else {
+      seen.push_back("other");
+      w->close();
+    }
+  });
   // The drop-down of "Place Signature" picks its first item.
   modal_.QueueMenuCommand(20312);
   tagSG_UIMGRIMPL::SignDropDown(Ctx(), 0, 0, 100, 20);
@@ -729,12 +747,13 @@ TEST_F(SignWorkflow, PlaceSignatureEndToEnd) {
                 Qt::NoModifier);
   QApplication::sendEvent(Preview(), &e);
   QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, b);
-  EXPECT_EQ(dialogs_.dialogCalls, 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"prompt", "sign"}));
   for (const auto& box : modal_.MessageBoxCalls()) ADD_FAILURE() << "unexpected message: " << fvtest::U8(box.text);
   EXPECT_EQ(ReloadedStatus(), 0);
   EXPECT_EQ(Host()->GetCurrentTool(), Host()->GetToolByName("Hand"));
   const fvtest::ToolResult sig = fvtest::RunTool({"pdfsig", "-nocert", "-no-ocsp", target});
   EXPECT_NE(sig.output.find("Signature is Valid."), std::string::npos) << sig.output;
+  EXPECT_NE(sig.output.find("Signer Certificate Common Name: Signer"), std::string::npos) << sig.output;
   EXPECT_TRUE(Backups().empty());
 }
 
