@@ -336,7 +336,8 @@ void CSG_ToolHandler::Place(IPDE_PageView* pPageView) {
 }
 
 void CSG_ToolHandler::OnDraw(IPDE_PageView* pPageView, CFX_RenderDevice* pDevice, const CFX_Matrix*) {
-  if (!m_pDragRect || !pDevice || pPageView != m_pDragPageView) return;
+  (void)pPageView;  // device pixels of the view's window, whichever page
+  if (!m_pDragRect || !pDevice) return;
   pDevice->FillRect(*m_pDragRect, kDragColor);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QImage>
 #include <QTest>
 
 #include <algorithm>
@@ -405,6 +406,21 @@ TEST_F(SignUI, TheSignToolDragsClipsAndPlacesDefaultRectangles) {
     QMouseEvent e(QEvent::MouseMove, QPointF(p), Preview()->mapToGlobal(QPointF(p)), Qt::NoButton, b, Qt::NoModifier);
     QApplication::sendEvent(Preview(), &e);
   };
+  // The dragged rectangle is drawn in the view's own painting, bluish;
+  // nothing else changes.
+  const QPoint p0(page.left + 50, page.top + 50), p1(page.left + 250, page.top + 120);
+  const QPoint in(page.left + 150, page.top + 85), out(page.left + 150, page.top + 160);
+  const QImage before = Preview()->grab().toImage();
+  QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, p0);
+  move(p1, Qt::LeftButton);
+  const QImage during = Preview()->grab().toImage();
+  const QColor was = before.pixelColor(in), is = during.pixelColor(in);
+  EXPECT_GT((is.blue() - is.red()) - (was.blue() - was.red()), 20) << is.name().toStdString();
+  EXPECT_EQ(during.pixelColor(out), before.pixelColor(out));
+  QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, p1);
+  ASSERT_EQ(Placed().size(), 1u);
+  EXPECT_EQ(Placed()[0], FX_RECT(p0.x(), p0.y(), p1.x(), p1.y()));
+  Placed().clear();
   // A drag that ends below and right of the page is clipped to its edge.
   const QPoint a(page.right - 100, page.bottom - 40);
   QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, a);
