@@ -180,40 +180,38 @@ void tagSG_UIMGRIMPL::LoadButtons() {
   AddCertifyButton();
 }
 
-void tagSG_UIMGRIMPL::AddPlaceSignatureButton() {
-  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
+namespace {
+
+// One button of the Sign page's group "Sign": icon, title and drop-down.
+void AddSignButton(IPDE_App* pApp, tagSG_UIMGRIMPL* pMgr, const char* name, UINT titleId, const char16_t* title,
+                   PDE_ExecuteProc click, PDE_DropDownProc dropDown, PDE_ComputeEnabledProc enabled,
+                   PDE_ComputeMarkedProc checked) {
   IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
   if (!pUIMgr) return;
   PDE_ToolPaneButtonInfo info;
-  info.name = "Place Signature";
-  info.title = LoadText(pApp, kPlaceTitle, u"Place Signature");
+  info.name = name;
+  info.title = LoadText(pApp, titleId, title);
   info.tooltip = info.title;
   info.pBitmap = pApp->LoadCachedImage(ImageSource(), kButtonImage);
   info.nOption = 3;
-  info.userData = reinterpret_cast<PDE_Value>(this);
-  info.execute = &PlaceSignatureCommand;
-  info.pCallback2 = reinterpret_cast<void*>(&SignDropDown);
-  info.enabled = &IsPlaceSignatureEnabled;
-  info.checked = &IsPlaceSignatureChecked;
+  info.userData = reinterpret_cast<PDE_Value>(pMgr);
+  info.execute = click;
+  info.pCallback2 = reinterpret_cast<void*>(dropDown);
+  info.enabled = enabled;
+  info.checked = checked;
   pUIMgr->AddTaskPanelPageGroupButton("Sign", "Sign", &info);
 }
 
+}  // namespace
+
+void tagSG_UIMGRIMPL::AddPlaceSignatureButton() {
+  AddSignButton(m_pModule ? m_pModule->GetApp() : nullptr, this, "Place Signature", kPlaceTitle, u"Place Signature",
+                &PlaceSignatureCommand, &SignDropDown, &IsPlaceSignatureEnabled, &IsPlaceSignatureChecked);
+}
+
 void tagSG_UIMGRIMPL::AddCertifyButton() {
-  IPDE_App* pApp = m_pModule ? m_pModule->GetApp() : nullptr;
-  IReader_UIMgr* pUIMgr = pApp ? pApp->GetUIMgr() : nullptr;
-  if (!pUIMgr) return;
-  PDE_ToolPaneButtonInfo info;
-  info.name = "CertifywithCertificate";
-  info.title = LoadText(pApp, kCertifyTitle, u"Sign && Certify");
-  info.tooltip = info.title;
-  info.pBitmap = pApp->LoadCachedImage(ImageSource(), kButtonImage);
-  info.nOption = 3;
-  info.userData = reinterpret_cast<PDE_Value>(this);
-  info.execute = &CertifyVisibleCommand;
-  info.pCallback2 = reinterpret_cast<void*>(&CertifyDropDown);
-  info.enabled = &IsCertifyEnabled;
-  info.checked = &IsCertifyChecked;
-  pUIMgr->AddTaskPanelPageGroupButton("Sign", "Sign", &info);
+  AddSignButton(m_pModule ? m_pModule->GetApp() : nullptr, this, "CertifywithCertificate", kCertifyTitle,
+                u"Sign && Certify", &CertifyVisibleCommand, &CertifyDropDown, &IsCertifyEnabled, &IsCertifyChecked);
 }
 
 CSG_Signatures* tagSG_UIMGRIMPL::GetActiveList(IPDE_PEDocument** ppDoc) {

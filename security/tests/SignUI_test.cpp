@@ -114,6 +114,12 @@ class FakeSigner : public CSG_ExternalSigner {
   }
 };
 
+// What the sign tool placed while a test records it.
+std::vector<FX_RECT>& Placed() {
+  static std::vector<FX_RECT> placed;
+  return placed;
+}
+
 class SignUI : public fvtest::SecurityTest {
  protected:
   void SetUp() override {
@@ -167,6 +173,16 @@ class SignUI : public fvtest::SecurityTest {
     return pDoc->GetDocumentImpl();
   }
   CPE_Preview* Preview() { return Frame()->GetActiveView()->GetPreview(); }
+  // The sign tool current in mode 0, its placing recorded in Placed().
+  CSG_ToolHandler* UseRecordingTool() {
+    Placed().clear();
+    CSG_ToolHandler::SetPlaceHook(
+        [](CSG_ToolHandler*, IPDE_PageView*, const FX_RECT& rect) { Placed().push_back(rect); });
+    CSG_ToolHandler* tool = UI()->GetSignTool();
+    tool->SetMode(0);
+    Host()->SetCurrentTool(tool, 0, 0);
+    return tool;
+  }
   IPDE_PageView* View() { return Frame()->GetActiveView()->GetDocViewImpl()->GetPageView(0); }
   // Places an unsigned field on the first page; the field.
   CSG_SignatureF* PlaceField(IPDE_PEDocument* doc, const CFX_FloatRect& rect, int readOnly = 0) {
@@ -384,21 +400,12 @@ TEST_F(SignUI, SignDocumentAsksOnlyForASecondWritableField) {
   }
 }
 
-// The sign tool under the mouse, with the placing step recorded.
-std::vector<FX_RECT>& Placed() {
-  static std::vector<FX_RECT> placed;
-  return placed;
-}
+
 
 TEST_F(SignUI, TheSignToolDragsClipsAndPlacesDefaultRectangles) {
   IPDE_PEDocument* doc = OpenDoc(CopySample("tool.pdf"));
   ASSERT_NE(doc, nullptr);
-  Placed().clear();
-  CSG_ToolHandler::SetPlaceHook(
-      [](CSG_ToolHandler*, IPDE_PageView*, const FX_RECT& rect) { Placed().push_back(rect); });
-  CSG_ToolHandler* tool = UI()->GetSignTool();
-  tool->SetMode(0);
-  Host()->SetCurrentTool(tool, 0, 0);
+  CSG_ToolHandler* tool = UseRecordingTool();
   FX_RECT page;
   View()->GetPageRect(page);
   ASSERT_FALSE(page.IsEmpty());
@@ -487,12 +494,7 @@ std::string BoxesPdf() {
 TEST_F(SignUI, TheAssistProposesDrawnBoxesAndGridSnapsOutward) {
   IPDE_PEDocument* doc = OpenDoc(WriteFile("boxes.pdf", BoxesPdf()));
   ASSERT_NE(doc, nullptr);
-  Placed().clear();
-  CSG_ToolHandler::SetPlaceHook(
-      [](CSG_ToolHandler*, IPDE_PageView*, const FX_RECT& rect) { Placed().push_back(rect); });
-  CSG_ToolHandler* tool = UI()->GetSignTool();
-  tool->SetMode(0);
-  Host()->SetCurrentTool(tool, 0, 0);
+  CSG_ToolHandler* tool = UseRecordingTool();
   auto* forms = dynamic_cast<CBF_Module*>(Host()->GetModuleByName("BaseForm"));
   ASSERT_NE(forms, nullptr);
   forms->SetDesignerAssist(1);
