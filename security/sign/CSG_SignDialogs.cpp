@@ -1,10 +1,7 @@
 #include "security/sign/CSG_SignDialogs.h"
 
-#include <algorithm>
-
 #include "api/IPDE_App.h"
 #include "api/IReader_UIMgr.h"
-#include "security/ids/CSG_CertStore.h"
 #include "platform/ui/window_functions.h"
 #include "security/sign/CPDE_SignPromptDlg.h"
 #include "security/sign/CSG_Module.h"
@@ -56,23 +53,4 @@ void ISG_SignDialogs::RunSigCheckStatus(CSG_Module* pModule, CSG_SignatureField*
 void ISG_SignDialogs::RunSigProperties(CSG_Module* pModule, CSG_SignatureField* pField, HWND parent) {
   CSG_SigPropDlg dialog(pField, pModule, platform::WidgetFromWindow(parent));
   dialog.DoModal();
-}
-
-void SG_WipeText(CFX_WideString* pText) {
-  if (!pText || pText->IsEmpty()) return;
-  const int n = pText->GetLength();
-  char16_t* p = pText->GetBuffer(n);
-  volatile char16_t* v = p;
-  for (int i = 0; i < n; ++i) v[i] = 0;
-  pText->ReleaseBuffer(0);
-  pText->Empty();
-}
-
-int SG_CheckIdFilePassword(IPDE_App* pApp, platform::PCCERT_CONTEXT pCert, CFX_WideString* pTyped) {
-  CFX_WideString file, stored;
-  int result = -1;
-  if (FindSignDigitalIdFile(pApp, pCert, file, stored)) result = pTyped && *pTyped == stored ? 1 : 0;
-  SG_WipeText(&stored);
-  SG_WipeText(pTyped);
-  return result;
 }

@@ -6,10 +6,8 @@
 // process; tests install their own answers in its place.
 
 #include "engine/core/CFX_WideString.h"
-#include "platform/crypt/crypto_api.h"
 #include "platform/win_window_types.h"
 
-class IPDE_App;
 
 class CSG_Module;
 struct CSG_SignatureField;
@@ -40,10 +38,3 @@ class ISG_SignDialogs {
 // restores them; not owned).
 ISG_SignDialogs* GetSignDialogs();
 void SetSignDialogs(ISG_SignDialogs* pDialogs);
-
-// Overwrites the text's characters and empties it (typed passwords).
-void SG_WipeText(CFX_WideString* pText);
-// Whether `typed` is the password of the local digital-ID file of the
-// certificate (1), or the certificate is no file ID (-1), else 0. The
-// stored password and `typed` are wiped afterwards; neither is logged.
-int SG_CheckIdFilePassword(IPDE_App* pApp, platform::PCCERT_CONTEXT pCert, CFX_WideString* pTyped);

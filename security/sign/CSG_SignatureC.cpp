@@ -22,6 +22,7 @@
 #include "api/pde_ui_types.h"
 #include "app/core/document_writer.h"
 #include "engine/core/IFX_StreamWrite.h"
+#include "engine/doc/CPDF_DefaultAppearance.h"
 #include "engine/doc/CPDF_FormControl.h"
 #include "engine/doc/CPDF_InterForm.h"
 #include "engine/pdf/CPDF_Annot.h"
@@ -369,11 +370,30 @@ int CSG_SignatureC::SignExistingField(CSG_SignatureF* pField, int bCertify, int 
                           : (mode == 0 ? IsOtherFieldWaiting(pDoc, pField) : 0);
   args.hideLock = waiting;
   if (!bXFA) {
-    if (CPDF_Dictionary* pWidget = pField->GetDict()) {
-      // The field's default-appearance face and colour for the preview.
-      const CFX_ByteString da = pWidget->GetString("DA");
-      args.hasFieldFont = da.IsEmpty() ? 0 : 1;
-      args.fieldFont = u"Helvetica";
+    // The field's default-appearance face (the base font of its resource)
+    // and text colour for the preview.
+    CPDF_Dictionary* pWidget = pField->GetDict();
+    CFX_ByteString da = pWidget ? pWidget->GetString("DA") : CFX_ByteString();
+    CPDF_Document* pdf = pDoc->GetPDFDocument();
+    CPDF_Dictionary* root = pdf ? pdf->GetRoot() : nullptr;
+    CPDF_Dictionary* acro = root ? root->GetDict("AcroForm") : nullptr;
+    if (da.IsEmpty() && acro) da = acro->GetString("DA");
+    if (!da.IsEmpty()) {
+      CPDF_DefaultAppearance appearance(da);
+      CFX_ByteString tag;
+      float size = 0;
+      appearance.GetFont(tag, size);
+      CPDF_Dictionary* dr = acro ? acro->GetDict("DR") : nullptr;
+      CPDF_Dictionary* fonts = dr ? dr->GetDict("Font") : nullptr;
+      CPDF_Dictionary* font = fonts && !tag.IsEmpty() ? fonts->GetDict(tag) : nullptr;
+      const CFX_ByteString base = font ? font->GetString("BaseFont") : CFX_ByteString();
+      FX_ARGB color = 0;
+      int colorType = 0;
+      appearance.GetColor(color, colorType);
+      args.hasFieldFont = 1;
+      args.fieldFont = base.IsEmpty() ? CFX_WideString(u"Helvetica") : CFX_WideString::FromUTF8(base.c_str());
+      // 0xAARRGGBB to 0x00BBGGRR.
+      args.fieldColor = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
     }
   }
   if (GetSignDialogs()->RunSignDocDialog(m_pModule, &request, args) == IDOK) {

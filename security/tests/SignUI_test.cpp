@@ -363,16 +363,6 @@ TEST_F(SignUI, IconsMenusAndTheSignMenu) {
   EXPECT_EQ(dialogs_.statusCalls, 1);
 }
 
-TEST(SignTexts, PasswordsAreWipedAfterTheComparison) {
-  CFX_WideString typed(u"secret");
-  SG_WipeText(&typed);
-  EXPECT_TRUE(typed.IsEmpty());
-  // A certificate that is no file ID: -1, and the typed text is gone too.
-  CFX_WideString again(u"secret");
-  EXPECT_EQ(SG_CheckIdFilePassword(nullptr, nullptr, &again), -1);
-  EXPECT_TRUE(again.IsEmpty());
-}
-
 TEST_F(SignUI, SignDocumentAsksOnlyForASecondWritableField) {
   struct Row {
     int fields, readOnly, answer;
@@ -398,6 +388,26 @@ TEST_F(SignUI, SignDocumentAsksOnlyForASecondWritableField) {
     EXPECT_EQ(questions, row.questions);
     EXPECT_EQ(dialogs_.dialogCalls, row.dialogs);
   }
+  // The dialog previews with the field's own face and colour.
+  IPDE_PEDocument* doc = OpenDoc(CopySample("font.pdf"));
+  CSG_SignatureF* field = PlaceField(doc, CFX_FloatRect(50, 200, 250, 250));
+  ASSERT_NE(field, nullptr);
+  field->GetDict()->SetAtString("DA", CFX_ByteString("/Cour 9 Tf 0 0 1 rg"));
+  CPDF_Dictionary* acro = doc->GetPDFDocument()->GetRoot()->GetDict("AcroForm");
+  auto* font = new CPDF_Dictionary;
+  font->SetAtName("Type", "Font");
+  font->SetAtName("Subtype", "Type1");
+  font->SetAtName("BaseFont", "Courier");
+  auto* fonts = new CPDF_Dictionary;
+  fonts->SetAt("Cour", font);
+  auto* dr = new CPDF_Dictionary;
+  dr->SetAt("Font", fonts);
+  acro->SetAt("DR", dr);
+  tagSG_UIMGRIMPL::SignDocumentCommand(Ctx());
+  EXPECT_EQ(dialogs_.lastArgs.hasFieldFont, 1);
+  EXPECT_EQ(fvtest::U8(dialogs_.lastArgs.fieldFont), "Courier");
+  EXPECT_EQ(dialogs_.lastArgs.fieldColor, 0xFF0000u);
+  EXPECT_EQ(dialogs_.lastArgs.mode, 0);
 }
 
 
