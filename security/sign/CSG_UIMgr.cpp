@@ -9,6 +9,8 @@
 #include "api/CReader_MenuItem.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_SysFont.h"
+#include "api/IPDE_Toolbar.h"
 #include "api/IReader_UIMgr.h"
 #include "api/PDE_ToolPaneButtonInfo.h"
 #include "app/ui/toolbars/CPE_ResourceModuleSource.h"
@@ -417,6 +419,11 @@ int CSG_UIMgr::GetDefaultFont(CFX_WideString* pFace) {
   IPDE_App* pApp = m_pImpl && m_pImpl->GetModule() ? m_pImpl->GetModule()->GetApp() : nullptr;
   CFX_WideString face;
   if (pApp) pApp->GetDefaultFontName(face);
+  // The installed face the system font list maps the name to.
+  IPDE_Toolbar* pToolbar = GetToolbarService(pApp);
+  IPDE_SysFont* pFonts = pToolbar ? pToolbar->GetSysFont() : nullptr;
+  const CFX_WideString mapped = pFonts ? pFonts->FindFaceName(face) : CFX_WideString();
+  if (!mapped.IsEmpty()) face = mapped;
   if (pFace) *pFace = face;
   return 9;
 }

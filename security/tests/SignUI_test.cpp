@@ -295,6 +295,9 @@ TEST_F(SignUI, IconsMenusAndTheSignMenu) {
   EXPECT_EQ(mgr->GetIconImage(8, 0), mgr->GetIconImage(0, 1));
   EXPECT_EQ(mgr->GetIconImage(16, 0), nullptr);
   EXPECT_EQ(mgr->GetIconImage(-1, 0), nullptr);
+  CFX_WideString face;
+  EXPECT_EQ(mgr->GetDefaultFont(&face), 9);
+  EXPECT_FALSE(face.IsEmpty());
   // The menu bar has "Sign" with the five commands and two separators.
   CReader_MenuBar* bar = Host()->GetUIMgr()->GetMenuBar();
   CReader_MenuItem* sign = bar ? bar->FindItemByName("Sign", 0) : nullptr;
