@@ -617,15 +617,21 @@ TEST_F(SignWorkflow, CancelledOrFailedSigningLeavesTheBackupsDocument) {
     const CPDF_Array* fields = acro ? acro->GetArray("Fields") : nullptr;
     for (DWORD i = 0; fields && i < fields->GetCount(); ++i)
       EXPECT_NE(fields->GetDict(i)->GetString("FT"), "Sig");
-    int failures = 0;
-    for (size_t i = boxes; i < modal_.MessageBoxCalls().size(); ++i)
-      failures += fvtest::U8(modal_.MessageBoxCalls()[i].text) == "The document could not be signed.";
-    EXPECT_EQ(failures, row.messages);
+    // The failure is said once; a cancel says nothing.
+    ASSERT_EQ(modal_.MessageBoxCalls().size(), boxes + row.messages);
+    if (row.messages)
+      EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text), "The document could not be signed.");
     EXPECT_TRUE(Backups().empty());
     // The document let go of the field before it was deleted.
     CSG_Signatures* list = Module()->GetDocSignatures(doc);
     if (list) EXPECT_TRUE(SG_CollectUnsignedFields(list).empty());
-    fvtest::RunEvents(100);
+    // The host reopens the target: the document as it was, without a field.
+    IPDE_PEDocument* reopened = nullptr;
+    EXPECT_EQ(ReloadedStatus(&reopened), -1);
+    ASSERT_NE(reopened, nullptr);
+    CFX_WideString path;
+    EXPECT_EQ(fvtest::U8(reopened->GetFilePath(path, 1, 1)), target);
+    EXPECT_TRUE(SG_CollectUnsignedFields(Module()->GetOrCreateDocSignatures(reopened)).empty());
   }
 }
 
