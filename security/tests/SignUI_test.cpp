@@ -679,12 +679,21 @@ TEST_F(SignWorkflow, TargetsReadOnlyOwnAndNamedSigned) {
 
 TEST_F(SignWorkflow, LaterSigningExpiredCertificatesAndInvisibleCertification) {
   // "InstantlySign" off: a ready field, signed later without the dialog.
+  // The reminder says the field is empty; its check box stops it.
   Module()->SetInstantlySign(0);
-  Module()->SetShowPESPDialog(0);
+  Module()->SetShowPESPDialog(1);
   IPDE_PEDocument* doc = OpenDoc(CopySample("later.pdf"));
   ASSERT_NE(doc, nullptr);
+  modal_.QueueMessageBoxAnswer(IDOK, TRUE);
+  const size_t reminders = modal_.MessageBoxCalls().size();
   ASSERT_EQ(PlaceAndSign(doc, 0), 1);
   EXPECT_EQ(dialogs_.dialogCalls, 1);
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), reminders + 1);
+  EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().caption), "Folivane Signature");
+  EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().checkText), "Do not show this message again");
+  EXPECT_EQ(Module()->GetShowPESPDialog(), 0);
+  ASSERT_NE(Host()->GetToolByName("Annot"), nullptr);
+  EXPECT_EQ(Host()->GetCurrentTool(), Host()->GetToolByName("Annot"));
   CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
   std::vector<CSG_SignatureF*> fields = SG_CollectUnsignedFields(list);
   ASSERT_EQ(fields.size(), 1u);
