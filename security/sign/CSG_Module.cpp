@@ -17,6 +17,7 @@
 #include "platform/paths/temp_files.h"
 #include "security/sign/CSG_SignatureCtrl.h"
 #include "security/sign/signature_verify.h"
+#include "security/sign/CSG_UIMgr.h"
 
 namespace {
 
@@ -187,6 +188,8 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   m_pIcons = std::make_unique<CSG_PKIIconsProvider>(pApp);
   // The host's attachment point for an outside signature handler.
   if (pApp) pApp->SetSignatureHandler(this);
+  m_pUIMgr = std::make_unique<CSG_UIMgr>();
+  m_pUIMgr->Init(this);
   return 0;
 }
 
@@ -197,6 +200,14 @@ int CSG_Module::SetExternalHandler(IReader_SignatureOutsideHandler* pHandler) {
 }
 
 void CSG_Module::Release() { delete this; }
+
+void CSG_Module::LoadUI() {
+  if (m_pUIMgr) m_pUIMgr->LoadUI(0);
+}
+
+void CSG_Module::LoadToolPaneButtons() {
+  if (m_pUIMgr) m_pUIMgr->LoadToolPaneButtons(0);
+}
 
 int CSG_Module::GetFlag(const char16_t* name, int def) const {
   IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;

@@ -85,6 +85,10 @@ class CSG_Signatures {
   // The placed field objects (owned by the list).
   CSG_SignatureF* FindPlaced(const CPDF_Dictionary* pWidget) const;
   void OnFieldStatusChanged(CSG_SignatureF* pField);
+  // Takes a placed field out of the document (its page and the form's
+  // field tree) and out of the list, which deletes it; 0 when the list
+  // does not hold it.
+  int RemoveField(CSG_SignatureF* pField);
 
  private:
   IPDE_PEDocument* m_pDoc;
@@ -98,6 +102,7 @@ class CSG_Signatures {
 };
 
 class CSG_Module;
+class CSG_UIMgr;
 
 // A signer in place of the built-in one (an outside signature handler, or
 // a plug-in's): a detached PKCS #7 signature of the data with the
@@ -134,6 +139,10 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   CSG_Module& operator=(const CSG_Module&) = delete;
 
   int Initialize(HINSTANCE hInstance, IPDE_App* pApp) override;
+  // The Sign page's buttons, the "Sign" menu and the sign tool.
+  void LoadUI() override;
+  void LoadToolPaneButtons() override;
+  CSG_UIMgr* GetUIMgr() const { return m_pUIMgr.get(); }
   void Release() override;
   CFX_ByteString GetName() override { return "Signature"; }
 
@@ -222,6 +231,7 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   CSG_SignatureService m_Service;
   std::unique_ptr<CSG_PKIIconsProvider> m_pIcons;
   CSG_PageBitmaps m_PageBitmaps;
+  std::unique_ptr<CSG_UIMgr> m_pUIMgr;
   std::map<IPDE_PEDocument*, std::unique_ptr<CSG_Signatures>> m_Lists;
   DWORD m_nLastSignResult = 0;
   CSG_ExternalSigner* m_pExternalSigner = nullptr;
