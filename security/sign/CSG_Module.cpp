@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <set>
 
+#include "api/IBaseForm.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_Clipboard.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_RegistryManager.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
+#include "security/sign/CSG_AnnotHandler.h"
+#include "security/sign/CSG_Serializer.h"
+#include "security/sign/CSG_XFAAnnotHandler.h"
 #include "security/sign/signature_verify.h"
 
 namespace {
@@ -114,6 +119,12 @@ CSG_Module* CSG_Module::Get(IPDE_App* pApp) {
 CSG_Module::CSG_Module() = default;
 
 CSG_Module::~CSG_Module() {
+  // The forms module is asked only while it is still listed.
+  if (IBaseForm* forms = GetBaseForm(m_pApp)) {
+    forms->SetHandlerFlags(nullptr);
+    forms->SetFormNotify(nullptr);
+    forms->SetDesignState(nullptr);
+  }
   m_Service.Uninstall(false);
   if (m_pApp) m_pApp->UnregisterDocEventHandler(&m_EventHandler);
 }
@@ -124,6 +135,14 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
   m_Service.Install(pApp);
   m_pIcons = std::make_unique<CSG_PKIIconsProvider>(pApp);
+  // Signature widgets (also those of XFA forms) answer through these.
+  m_pAnnotHandler = std::make_unique<CSG_AnnotHandler>(this);
+  m_pXFAHandler = std::make_unique<CSG_XFAAnnotHandler>(this);
+  if (IBaseForm* forms = GetBaseForm(pApp)) {
+    forms->SetHandlerFlags(m_pAnnotHandler.get());
+    forms->SetFormNotify(m_pAnnotHandler.get());
+    forms->SetDesignState(m_pXFAHandler.get());
+  }
   return 0;
 }
 
@@ -174,7 +193,19 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
   m_Lists[pDoc] = std::move(list);
 }
 
-void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) { m_Lists.erase(pDoc); }
+void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) {
+  m_Lists.erase(pDoc);
+  // Signature records naming the document go with it.
+  IPDE_Clipboard* clipboard = GetClipboard(m_pApp);
+  if (!clipboard || !clipboard->Open(0)) return;
+  for (int i = 0; i < clipboard->GetItemCount();) {
+    CXML_Element* item = clipboard->GetItem(i);
+    if (CSG_Serializer::IsSignatureRecord(item) && CSG_Serializer::HasDocInfo(item, pDoc) && clipboard->RemoveItem(item))
+      continue;
+    ++i;
+  }
+  clipboard->Close();
+}
 
 void CSG_Module::OnDocModified(IPDE_PEDocument* pDoc) {
   if (CSG_Signatures* list = GetDocSignatures(pDoc)) list->InvalidateAll();

@@ -80,6 +80,19 @@ class CSG_Signatures {
   // The placed field objects (owned by the list).
   CSG_SignatureF* FindPlaced(const CPDF_Dictionary* pWidget) const;
   void OnFieldStatusChanged(CSG_SignatureF* pField);
+  // The placed field object of the widget dictionary, made for its control
+  // when there is none yet; null when the form has no such control.
+  CSG_SignatureF* FindSignatureOfDict(CPDF_Dictionary* pWidget);
+  // Takes the field out of the list (the caller owns it from then on).
+  std::unique_ptr<CSG_SignatureF> DetachField(CSG_SignatureF* pField);
+  // Takes the field's widget off its page and its dictionary out of the
+  // field tree; the field object goes to the caller (the dictionary stays an
+  // object of the document, so putting it back keeps its number).
+  std::unique_ptr<CSG_SignatureF> RemoveField(CSG_SignatureF* pField);
+  // Gives the widget's field that full name: its dotted parts become
+  // signature field nodes above it (empty nodes it leaves go). 0 when the
+  // name is taken by another field or a part is empty.
+  int SetFieldFullName(CPDF_Dictionary* pWidget, const CFX_WideString& fullName);
 
  private:
   IPDE_PEDocument* m_pDoc;
@@ -116,6 +129,9 @@ class CSG_EventHandler : public IReader_DocEventHandler {
  private:
   CSG_Module* m_pModule;
 };
+
+class CSG_AnnotHandler;
+class CSG_XFAAnnotHandler;
 
 class CSG_Module : public IPDE_Module {
  public:
@@ -156,7 +172,13 @@ class CSG_Module : public IPDE_Module {
   void OnDocClosed(IPDE_PEDocument* pDoc);
   void OnDocModified(IPDE_PEDocument* pDoc);
 
+  // The signature widget handlers the forms module routes to.
+  CSG_AnnotHandler* GetAnnotHandler() const { return m_pAnnotHandler.get(); }
+  CSG_XFAAnnotHandler* GetXFAAnnotHandler() const { return m_pXFAHandler.get(); }
+
  private:
+  std::unique_ptr<CSG_AnnotHandler> m_pAnnotHandler;
+  std::unique_ptr<CSG_XFAAnnotHandler> m_pXFAHandler;
   IPDE_App* m_pApp = nullptr;
   CSG_EventHandler m_EventHandler{this};
   CSG_SigHandlersMgr m_Handlers;
