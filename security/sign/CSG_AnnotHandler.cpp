@@ -22,6 +22,7 @@
 #include "security/sign/CSG_Designer.h"
 #include "security/sign/CSG_Filler.h"
 #include "security/sign/CSG_Module.h"
+#include "security/sign/CSG_SignRules.h"
 #include "security/sign/CSG_SignatureF.h"
 
 namespace sigfield {
@@ -37,10 +38,7 @@ CSG_SignatureF* FindSignatureOfAnnot(CSG_Module* pModule, CReader_Annot* pAnnot)
   return list && pdfAnnot ? list->FindSignatureOfDict(pdfAnnot->GetAnnotDict()) : nullptr;
 }
 
-int IsReadyToSign(CSG_SignatureF* pField) {
-  CSG_SignatureV* value = pField ? pField->GetValue() : nullptr;
-  return value && pField->IsUnsigned() && value->GetSignParams()->signer ? 1 : 0;
-}
+int IsReadyToSign(CSG_SignatureF* pField) { return SG_IsReadyToSign(pField); }
 
 CSG_SignatureField* FindVerifyEntry(CSG_Module* pModule, CSG_SignatureF* pField) {
   CSG_Signatures* list = pModule && pField ? pModule->GetDocSignatures(pField->GetDocument()) : nullptr;

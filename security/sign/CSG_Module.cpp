@@ -13,9 +13,11 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "security/sign/CSG_AnnotHandler.h"
+#include "security/sign/CSG_FieldUIBridge.h"
 #include "security/sign/CSG_Serializer.h"
 #include "security/sign/CSG_XFAAnnotHandler.h"
 #include "security/sign/signature_verify.h"
+#include "security/sign/CSG_UIMgr.h"
 
 namespace {
 
@@ -135,6 +137,8 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
   m_Service.Install(pApp);
   m_pIcons = std::make_unique<CSG_PKIIconsProvider>(pApp);
+  m_pUIMgr = std::make_unique<CSG_UIMgr>();
+  m_pUIMgr->Init(this);
   // Signature widgets (also those of XFA forms) answer through these.
   m_pAnnotHandler = std::make_unique<CSG_AnnotHandler>(this);
   m_pXFAHandler = std::make_unique<CSG_XFAAnnotHandler>(this);
@@ -143,10 +147,43 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
     forms->SetFormNotify(m_pAnnotHandler.get());
     forms->SetDesignState(m_pXFAHandler.get());
   }
+  m_pFieldUI = std::make_unique<CSG_FieldUIBridge>(this);
+  m_pAnnotHandler->SetFieldUI(m_pFieldUI.get());
+  m_pXFAHandler->SetFieldUI(m_pFieldUI.get());
   return 0;
 }
 
 void CSG_Module::Release() { delete this; }
+
+void CSG_Module::LoadUI() {
+  if (m_pUIMgr) m_pUIMgr->LoadUI(0);
+}
+
+void CSG_Module::LoadToolPaneButtons() {
+  if (m_pUIMgr) m_pUIMgr->LoadToolPaneButtons(0);
+}
+
+int CSG_Module::GetFlag(const char16_t* name, int def) const {
+  IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
+  return registry ? (registry->GetInt(u"Signature", name, def) != 0 ? 1 : 0) : def;
+}
+
+void CSG_Module::SetFlag(const char16_t* name, int bOn) {
+  if (IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr)
+    registry->WriteInt(u"Signature", name, bOn ? 1 : 0);
+}
+
+CFX_WideString CSG_Module::GetText(const char16_t* name) const {
+  CFX_WideString text;
+  if (IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr)
+    registry->GetString(text, u"Signature", name, u"");
+  return text;
+}
+
+void CSG_Module::SetText(const char16_t* name, const CFX_WideString& text) {
+  if (IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr)
+    registry->WriteString(u"Signature", name, text.c_str());
+}
 
 CFX_DIBitmap* CSG_Module::GetFieldIcon(const CSG_SignatureField* field, int bLarge) {
   if (!field || !m_pIcons) return nullptr;
@@ -185,8 +222,7 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
                                                            : kWriterIncremental);
       pDoc->SetKeepPages(list->HasLevel2Certification() ? 1 : 0);
     }
-    IReader_RegistryManager* registry = m_pApp ? m_pApp->GetRegistryManager() : nullptr;
-    if (registry && registry->GetInt(u"Signature", u"OpenWithCheck", 0) == 1) {
+    if (GetOpenWithCheck()) {
       for (int i = 0; i < list->CountSigned(); ++i) list->Verify(list->GetSigned(i), m_Handlers);
     }
   }
@@ -208,6 +244,7 @@ void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) {
 }
 
 void CSG_Module::OnDocModified(IPDE_PEDocument* pDoc) {
+  m_PageBitmaps.ClearPageBitmaps();
   if (CSG_Signatures* list = GetDocSignatures(pDoc)) list->InvalidateAll();
 }
 

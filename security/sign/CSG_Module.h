@@ -20,6 +20,7 @@
 #include "engine/graphics/CFX_FloatRect.h"
 #include "engine/doc/CPDF_InterForm.h"
 #include "security/sign/CSG_SignatureF.h"
+#include "security/sign/CSG_PageBitmaps.h"
 #include "security/sign/CSG_SignatureHandlers.h"
 #include "security/sign/CSG_SignatureService.h"
 
@@ -106,6 +107,7 @@ class CSG_Signatures {
 };
 
 class CSG_Module;
+class CSG_UIMgr;
 
 // A signer in place of the built-in one (an outside signature handler, or
 // a plug-in's): a detached PKCS #7 signature of the data with the
@@ -145,12 +147,18 @@ class CSG_Module : public IPDE_Module {
   CSG_Module& operator=(const CSG_Module&) = delete;
 
   int Initialize(HINSTANCE hInstance, IPDE_App* pApp) override;
+  // The Sign page's buttons, the "Sign" menu and the sign tool.
+  void LoadUI() override;
+  void LoadToolPaneButtons() override;
+  CSG_UIMgr* GetUIMgr() const { return m_pUIMgr.get(); }
   void Release() override;
   CFX_ByteString GetName() override { return "Signature"; }
 
   CSG_SigHandlersMgr& GetHandlersMgr() { return m_Handlers; }
   CSG_SignatureService& GetService() { return m_Service; }
   ISG_IconsProvider* GetIconsProvider() { return m_pIcons.get(); }
+  // Page bitmaps for the sign tool, cleared when a document is modified.
+  CSG_PageBitmaps& GetPageBitmaps() { return m_PageBitmaps; }
   // The status icon of a field: unsigned, not verified, or its result's.
   CFX_DIBitmap* GetFieldIcon(const CSG_SignatureField* field, int bLarge);
   IPDE_App* GetApp() const { return m_pApp; }
@@ -168,6 +176,21 @@ class CSG_Module : public IPDE_Module {
   CSG_ExternalSigner* GetExternalSigner() const { return m_pExternalSigner; }
   void SetExternalSigner(CSG_ExternalSigner* pSigner) { m_pExternalSigner = pSigner; }
 
+  // The settings of the section "Signature": flags read as 0 or 1 (any
+  // other stored number as 1), a missing one as its default.
+  int GetOpenWithCheck() const { return GetFlag(u"OpenWithCheck", 0); }
+  void SetOpenWithCheck(int bOn) { SetFlag(u"OpenWithCheck", bOn); }
+  int GetInstantlySign() const { return GetFlag(u"InstantlySign", 1); }
+  void SetInstantlySign(int bOn) { SetFlag(u"InstantlySign", bOn); }
+  int GetNameSigned() const { return GetFlag(u"NameSigned", 0); }
+  void SetNameSigned(int bOn) { SetFlag(u"NameSigned", bOn); }
+  int GetShowPESPDialog() const { return GetFlag(u"ShowPESPDialog", 1); }
+  void SetShowPESPDialog(int bOn) { SetFlag(u"ShowPESPDialog", bOn); }
+  CFX_WideString GetDefaultSigner() const { return GetText(u"DefaultSigner"); }
+  void SetDefaultSigner(const CFX_WideString& text) { SetText(u"DefaultSigner", text); }
+  CFX_WideString GetDefaultSigStyles() const { return GetText(u"DefaultSigStyles"); }
+  void SetDefaultSigStyles(const CFX_WideString& text) { SetText(u"DefaultSigStyles", text); }
+
   void OnDocDidOpen(IPDE_PEDocument* pDoc);
   void OnDocClosed(IPDE_PEDocument* pDoc);
   void OnDocModified(IPDE_PEDocument* pDoc);
@@ -179,11 +202,19 @@ class CSG_Module : public IPDE_Module {
  private:
   std::unique_ptr<CSG_AnnotHandler> m_pAnnotHandler;
   std::unique_ptr<CSG_XFAAnnotHandler> m_pXFAHandler;
+  std::unique_ptr<class CSG_FieldUIBridge> m_pFieldUI;
+  int GetFlag(const char16_t* name, int def) const;
+  void SetFlag(const char16_t* name, int bOn);
+  CFX_WideString GetText(const char16_t* name) const;
+  void SetText(const char16_t* name, const CFX_WideString& text);
+
   IPDE_App* m_pApp = nullptr;
   CSG_EventHandler m_EventHandler{this};
   CSG_SigHandlersMgr m_Handlers;
   CSG_SignatureService m_Service;
   std::unique_ptr<CSG_PKIIconsProvider> m_pIcons;
+  CSG_PageBitmaps m_PageBitmaps;
+  std::unique_ptr<CSG_UIMgr> m_pUIMgr;
   std::map<IPDE_PEDocument*, std::unique_ptr<CSG_Signatures>> m_Lists;
   DWORD m_nLastSignResult = 0;
   CSG_ExternalSigner* m_pExternalSigner = nullptr;

@@ -608,6 +608,7 @@ TEST_F(SignatureFields, DesignerGripsSnappingAndDefaults) {
   EXPECT_EQ(Designer()->CanCopy("Signature"), 1);
   CBF_Widget* ready = Widget(doc, "SigRO");
   Field(ready)->GetOrCreateValue()->SetSigner(signer_, nullptr);
+  Field(ready)->SetAppearanceStyle(SigAppearanceStyle());
   doc->AddSelectedAnnot(ready);
   EXPECT_EQ(Designer()->CanCopy("Signature"), 0);
   EXPECT_EQ(Designer()->CopyAnnot(ready), nullptr);

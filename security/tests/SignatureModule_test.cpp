@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "api/IPDE_PEDocument.h"
+#include "api/IReader_RegistryManager.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "app/core/CPE_AppImpl.h"
@@ -18,6 +19,9 @@
 #include "platform/crypt/crypto_api.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_PKIIconsProvider.h"
+#include "security/sign/CSG_PageBitmaps.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "testing/pdf_bytes.h"
 #include "security/tests/security_test_env.h"
 #include "security/tests/signed_fixtures.h"
 #include "testing/needs.h"
@@ -235,4 +239,70 @@ TEST_F(SignatureModule, StatusIconsFollowTheResult) {
   EXPECT_EQ(empty.GetSignerName(name, 0), 0);
   EXPECT_EQ(empty.IsSignerExpired(), 0);
   EXPECT_EQ(empty.IsOwnSigner(app), 0);
+}
+
+TEST_F(SignatureModule, SettingsReadTheirDefaultsAndFlagsAsZeroOrOne) {
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  IReader_RegistryManager* registry = GetHostApp()->GetRegistryManager();
+  ASSERT_NE(registry, nullptr);
+  registry->DeleteSection(u"Signature");
+  EXPECT_EQ(module->GetOpenWithCheck(), 0);
+  EXPECT_EQ(module->GetInstantlySign(), 1);
+  EXPECT_EQ(module->GetNameSigned(), 0);
+  EXPECT_EQ(module->GetShowPESPDialog(), 1);
+  EXPECT_TRUE(module->GetDefaultSigner().IsEmpty());
+  registry->WriteInt(u"Signature", u"OpenWithCheck", 7);  // any other number reads as on
+  EXPECT_EQ(module->GetOpenWithCheck(), 1);
+  module->SetInstantlySign(0);
+  EXPECT_EQ(registry->GetInt(u"Signature", u"InstantlySign", -1), 0);
+  EXPECT_EQ(module->GetInstantlySign(), 0);
+  module->SetNameSigned(5);
+  EXPECT_EQ(registry->GetInt(u"Signature", u"NameSigned", -1), 1);
+  module->SetDefaultSigner(u"Signer <s@example.com>");
+  EXPECT_EQ(module->GetDefaultSigner(), CFX_WideString(u"Signer <s@example.com>"));
+  module->SetDefaultSigStyles(u"Standard Style");
+  EXPECT_EQ(module->GetDefaultSigStyles(), CFX_WideString(u"Standard Style"));
+  registry->DeleteSection(u"Signature");
+}
+
+TEST_F(SignatureModule, PageBitmapsGiveUpAfterFiveSecondsAndStayCached) {
+  std::string body = "0 0 1 rg ";
+  for (int i = 0; i < 20000; ++i) body += std::to_string(i % 600) + " " + std::to_string((i / 600) * 20) + " 3 3 re f ";
+  const std::string pdf = fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612.4 792] /Contents 4 0 R >>",
+       "<< /Length " + std::to_string(body.size()) + " >>\nstream\n" + body + "\nendstream"});
+  CPDF_Parser parser;
+  ASSERT_EQ(parser.StartParse(reinterpret_cast<const BYTE*>(pdf.data()), pdf.size()), 0u);
+  CPDF_Document* doc = parser.GetDocument();
+  // A real clock: the page is drawn, 612 by 792, and kept.
+  CSG_PageBitmaps bitmaps;
+  CFX_DIBitmap* drawn = bitmaps.RenderPageBitmap(doc, doc->GetPage(0));
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->GetWidth(), 612);
+  EXPECT_EQ(drawn->GetHeight(), 792);
+  EXPECT_EQ(bitmaps.RenderPageBitmap(doc, doc->GetPage(0)), drawn);
+  // A clock that runs three seconds a look: past the limit, null, cached.
+  int64_t now = 0;
+  int looks = 0;
+  CSG_PageBitmaps slow([&] {
+    ++looks;
+    return now += 3000;
+  });
+  EXPECT_EQ(slow.RenderPageBitmap(doc, doc->GetPage(0)), nullptr);
+  EXPECT_EQ(slow.GetCachedCount(), 1u);
+  const int after = looks;
+  EXPECT_EQ(slow.RenderPageBitmap(doc, doc->GetPage(0)), nullptr);
+  EXPECT_EQ(looks, after);  // not drawn again
+  slow.ClearPageBitmaps();
+  EXPECT_EQ(slow.GetCachedCount(), 0u);
+  // The pause asks for a break every 500 ms of its clock.
+  int64_t t = 0;
+  CSG_Pause pause(500, [&] { return t; });
+  t = 499;
+  EXPECT_FALSE(pause.NeedToPauseNow());
+  t = 500;
+  EXPECT_TRUE(pause.NeedToPauseNow());
+  EXPECT_FALSE(pause.NeedToPauseNow());
 }

@@ -1,0 +1,713 @@
+// Signing in the editor: the Sign page's rules and commands, the sign tool
+// under the mouse, and the signing workflow with its target file and
+// backup, up to a signed file that reopens verified.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+
+#include "annot/framework/CPDE_AnnotModule.h"
+#include "api/CReader_Menu.h"
+#include "api/CReader_MenuBar.h"
+#include "api/CReader_MenuItem.h"
+#include "api/IPDE_App.h"
+#include "api/IReader_UIMgr.h"
+#include "api/IPDE_DocView.h"
+#include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
+#include "api/IPDE_PageView.h"
+#include "api/IReader_RegistryManager.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_DocViewImpl.h"
+#include "app/core/CPE_DocumentImpl.h"
+#include "app/core/CPE_DocSource.h"
+#include "app/core/app_host.h"
+#include "app/core/module_table.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CPE_App.h"
+#include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
+#include "engine/pdf/CPDF_Array.h"
+#include "engine/pdf/CPDF_Dictionary.h"
+#include "engine/pdf/CPDF_Document.h"
+#include "engine/pdf/CPDF_Parser.h"
+#include "forms/CBF_Module.h"
+#include "platform/crypt/crypto_api.h"
+#include "platform/paths/special_folders.h"
+#include "platform/ui/menu_handles.h"
+#include "security/sign/CSG_BasePreDlg.h"
+#include "security/sign/CSG_Module.h"
+#include "security/sign/CSG_SignDialogs.h"
+#include "security/sign/CSG_SignRules.h"
+#include "security/sign/CSG_SignatureC.h"
+#include "security/sign/CSG_SignatureF.h"
+#include "security/sign/CSG_ToolHandler.h"
+#include "security/sign/CSG_UIMgr.h"
+#include "security/sign/CSG_SignDocDlg.h"
+#include "security/tests/security_test_env.h"
+#include "security/tests/signed_fixtures.h"
+#include "testing/needs.h"
+#include "testing/outside_tools.h"
+#include "testing/pdf_bytes.h"
+#include "annot/framework/CPDE_AnnotGrids.h"
+
+namespace {
+
+using platform::PCCERT_CONTEXT;
+using fvtest::W;
+
+// Answers the sign prompt and the Sign Document dialog as a user would.
+class FakeDialogs : public ISG_SignDialogs {
+ public:
+  std::deque<int> prompts;  // IDOK or IDCANCEL; none left: OK
+  int promptCalls = 0;
+  int dialogCalls = 0;
+  bool cancelDialog = false;
+  SG_SignDocDialogArgs lastArgs;
+  PCCERT_CONTEXT signer = nullptr;
+  int lock = 0;
+  int permission = 0;
+  bool withStyle = true;
+  int statusCalls = 0;
+  int RunSignPrompt(CSG_Module*, UINT) override {
+    ++promptCalls;
+    if (prompts.empty()) return IDOK;
+    const int answer = prompts.front();
+    prompts.pop_front();
+    return answer;
+  }
+  int RunSignDocDialog(CSG_Module*, SignDocRequest* pRequest, const SG_SignDocDialogArgs& args) override {
+    ++dialogCalls;
+    lastArgs = args;
+    if (cancelDialog) return IDCANCEL;
+    pRequest->certificate = platform::CertDuplicateCertificateContext(signer);
+    pRequest->lock = lock;
+    pRequest->permission = permission;
+    if (args.mode != 2) {
+      pRequest->reason = std::make_unique<CFX_WideString>(u"I approve");
+      pRequest->location = std::make_unique<CFX_WideString>(u"Basel");
+      if (withStyle) {
+        pRequest->style = std::make_unique<SigAppearanceStyle>();
+        pRequest->style->showName = pRequest->style->showDate = pRequest->style->showReason = 1;
+      }
+    }
+    return IDOK;
+  }
+  void RunSigCheckStatus(CSG_Module*, CSG_SignatureField*, HWND) override { ++statusCalls; }
+};
+
+class FakeSigner : public CSG_ExternalSigner {
+ public:
+  int answer = 0;
+  int Sign(PCCERT_CONTEXT, const BYTE*, DWORD, std::vector<BYTE>* signature) override {
+    signature->assign(64, 0x5A);
+    return answer;
+  }
+};
+
+class SignUI : public fvtest::SecurityTest {
+ protected:
+  void SetUp() override {
+    fvtest::SecurityTest::SetUp();
+    ASSERT_TRUE(fvtest::NeedTool("openssl"));
+    std::string error;
+    ASSERT_TRUE(certs_.Make({{"Signer", "signer@example.com"}}, &error)) << error;
+    SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
+    SetModuleFactory("BaseForm", &CBF_Module::Create);
+    SetModuleFactory("Signature", &CSG_Module::Create);
+    Start();
+    platform::HCERTSTORE my = platform::CertOpenSystemStoreA(0, "MY");
+    ASSERT_NE(my, nullptr);
+    PCCERT_CONTEXT cert = platform::CertCreateCertificateContext(
+        platform::X509_ASN_ENCODING | platform::PKCS_7_ASN_ENCODING,
+        reinterpret_cast<const BYTE*>(certs_[0].der.data()), static_cast<DWORD>(certs_[0].der.size()));
+    ASSERT_TRUE(platform::CertAddCertificateContextToStore(my, cert, platform::CERT_STORE_ADD_NEW, &signer_));
+    ASSERT_TRUE(platform::ImportPrivateKeyForCertificate(
+        signer_, ("signui-" + std::filesystem::path(certs_.folder()).filename().string()).c_str(),
+        reinterpret_cast<const BYTE*>(certs_[0].pkcs8.data()), static_cast<DWORD>(certs_[0].pkcs8.size())));
+    platform::CertFreeCertificateContext(cert);
+    platform::CertCloseStore(my, 0);
+    dialogs_.signer = signer_;
+    SetSignDialogs(&dialogs_);
+  }
+  void TearDown() override {
+    SetSignDialogs(nullptr);
+    CSG_ToolHandler::SetPlaceHook(nullptr);
+    if (Module()) Module()->SetExternalSigner(nullptr);
+    platform::CertFreeCertificateContext(signer_);
+    fvtest::SecurityTest::TearDown();
+    SetModuleFactory("Signature", nullptr);
+    SetModuleFactory("BaseForm", nullptr);
+    SetModuleFactory("BaseAnnot", nullptr);
+  }
+  CSG_Module* Module() { return CSG_Module::Get(GetHostApp()); }
+  tagSG_UIMGRIMPL* UI() { return Module()->GetUIMgr()->GetImpl(); }
+  PDE_Value Ctx() { return reinterpret_cast<PDE_Value>(UI()); }
+  IPDE_App* Host() { return GetHostApp(); }
+  IPDE_PEDocument* OpenDoc(const std::string& path) {
+    CPE_Document* pDoc = Open(path);
+    if (!pDoc) return nullptr;
+    CPE_Preview* p = Frame()->GetActiveView()->GetPreview();
+    p->resize(1000, 900);
+    p->ChangeLayoutMode(1);
+    p->ApplyZoom(1, 1.0);
+    p->FinishRendering();
+    return pDoc->GetDocumentImpl();
+  }
+  CPE_Preview* Preview() { return Frame()->GetActiveView()->GetPreview(); }
+  IPDE_PageView* View() { return Frame()->GetActiveView()->GetDocViewImpl()->GetPageView(0); }
+  // Places an unsigned field on the first page; the field.
+  CSG_SignatureF* PlaceField(IPDE_PEDocument* doc, const CFX_FloatRect& rect, int readOnly = 0) {
+    CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+    auto* field = new CSG_SignatureF();
+    field->SetRect(rect);
+    if (readOnly) field->GetDict()->SetAtInteger("Ff", 1);
+    if (!list->InsertField(field, doc->GetPage(0), 0, 0, CFX_WideString())) {
+      delete field;
+      return nullptr;
+    }
+    return field;
+  }
+  std::vector<CFX_WideString> Backups() {
+    std::vector<CFX_WideString> out;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::GetTempDir()))
+      if (entry.path().filename().string().rfind("TessalSignedPDF", 0) == 0)
+        out.push_back(W(entry.path().string()));
+    return out;
+  }
+  // The menu the scripted service showed last: command id → enabled.
+  std::map<UINT, bool> LastMenuItems() {
+    std::map<UINT, bool> items;
+    for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
+      if (item.id) items[item.id] = !item.grayed;
+    return items;
+  }
+
+  fvtest::TestCertificates certs_;
+  PCCERT_CONTEXT signer_ = nullptr;
+  FakeDialogs dialogs_;
+};
+
+TEST_F(SignUI, EnabledAndCheckedRulesFollowTheDocument) {
+  // The preferences page is registered with the host.
+  ASSERT_NE(UI()->GetPreferencesPage(), nullptr);
+  bool registered = false;
+  for (int i = 0; i < app_->GetHost()->CountPreferenceHandlers(); ++i)
+    registered = registered || app_->GetHost()->GetPreferenceHandler(i) ==
+                                   static_cast<IReader_PreferenceHandler*>(UI()->GetPreferencesPage());
+  EXPECT_TRUE(registered);
+  // Without a document everything is greyed.
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsPlaceSignatureEnabled(Ctx()), 0);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsCertifyEnabled(Ctx()), 0);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 0);
+  std::string error;
+  fvtest::SignedFixture certified;
+  certified.docMdp = 2;
+  const std::string signedPath = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("signed.pdf"), &error);
+  ASSERT_FALSE(signedPath.empty()) << error;
+  const std::string certifiedPath = fvtest::WriteSignedPdf(certs_, 0, certified, dir_.Child("certified.pdf"), &error);
+  ASSERT_FALSE(certifiedPath.empty()) << error;
+  struct Row {
+    std::string path;
+    int place, certify, sign;
+  } rows[] = {{CopySample("plain.pdf"), 1, 1, 0}, {signedPath, 1, 0, 0}, {certifiedPath, 0, 0, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    IPDE_PEDocument* doc = OpenDoc(row.path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(tagSG_UIMGRIMPL::IsPlaceSignatureEnabled(Ctx()), row.place);
+    EXPECT_EQ(tagSG_UIMGRIMPL::IsCertifyEnabled(Ctx()), row.certify);
+    EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), row.sign);
+  }
+  // An unsigned field on the plain document enables "Sign Document".
+  IPDE_PEDocument* plain = OpenDoc(CopySample("plain2.pdf"));
+  ASSERT_NE(PlaceField(plain, CFX_FloatRect(100, 100, 300, 150)), nullptr);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 1);
+  // A dynamic XFA document (kind 1) greys placing and signing; certifying
+  // is asked with the context-menu flag, which lets kind 1 through.
+  auto* source = static_cast<CPE_DocumentImpl*>(plain)->GetDocSourceObject();
+  source->SetDocumentKind(1);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsPlaceSignatureEnabled(Ctx()), 0);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 0);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsCertifyEnabled(Ctx()), 0);
+  UI()->SetContextMenuOpen(1);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsCertifyEnabled(Ctx()), 1);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsSignDocumentEnabled(Ctx()), 1);
+  UI()->SetContextMenuOpen(0);
+  source->SetDocumentKind(0);
+  // The drop-down greys what is not enabled: certified document, popup 2.
+  OpenDoc(certifiedPath);
+  modal_.QueueMenuCommand(0);
+  tagSG_UIMGRIMPL::CertifyDropDown(Ctx(), 10, 20, 110, 40);
+  EXPECT_EQ(LastMenuItems(), (std::map<UINT, bool>{{20323, false}, {20324, false}}));
+  EXPECT_EQ(modal_.LastMenuX(), 10);
+  EXPECT_EQ(modal_.LastMenuY(), 38);  // the host shows menus two pixels higher
+  // Checked: the sign tool current in its mode; a cancelled prompt changes
+  // nothing.
+  OpenDoc(CopySample("plain3.pdf"));
+  dialogs_.prompts = {IDCANCEL};
+  tagSG_UIMGRIMPL::PlaceSignatureCommand(Ctx());
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsPlaceSignatureChecked(Ctx()), 0);
+  tagSG_UIMGRIMPL::PlaceSignatureCommand(Ctx());
+  EXPECT_EQ(Host()->GetCurrentTool(), static_cast<IPDE_Tool*>(UI()->GetSignTool()));
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsPlaceSignatureChecked(Ctx()), 1);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsCertifyChecked(Ctx()), 0);
+  tagSG_UIMGRIMPL::CertifyVisibleCommand(Ctx());
+  EXPECT_EQ(UI()->GetSignTool()->GetMode(), 2);
+  EXPECT_EQ(tagSG_UIMGRIMPL::IsCertifyChecked(Ctx()), 1);
+  EXPECT_EQ(UI()->GetSignTool()->IsEnabled(), 1);
+}
+
+TEST_F(SignUI, IconsMenusAndTheSignMenu) {
+  CSG_UIMgr* mgr = Module()->GetUIMgr();
+  EXPECT_EQ(CSG_UIMgr::IconId(7 + 8), 20146u);
+  EXPECT_EQ(CSG_UIMgr::IconId(8), 20108u);
+  EXPECT_NE(mgr->GetIconImage(7, 1), nullptr);
+  EXPECT_EQ(mgr->GetIconImage(7, 1), mgr->GetIconImage(15, 0));
+  EXPECT_EQ(mgr->GetIconImage(8, 0), mgr->GetIconImage(0, 1));
+  EXPECT_EQ(mgr->GetIconImage(16, 0), nullptr);
+  EXPECT_EQ(mgr->GetIconImage(-1, 0), nullptr);
+  // The menu bar has "Sign" with the five commands and two separators.
+  CReader_MenuBar* bar = Host()->GetUIMgr()->GetMenuBar();
+  CReader_MenuItem* sign = bar ? bar->FindItemByName("Sign", 0) : nullptr;
+  ASSERT_NE(sign, nullptr);
+  CReader_Menu* menu = sign->GetSubMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->GetItemCount(), 7);
+  EXPECT_EQ(fvtest::U8(menu->GetItem(6)->GetTitle()), "Validate &All Signatures");
+  EXPECT_EQ(menu->GetItem(6)->IsEnabled(), 0);  // no document
+
+  // Context menus: unsigned, signed but not verified, without go-to.
+  std::string error;
+  const std::string signedPath = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("signed.pdf"), &error);
+  ASSERT_FALSE(signedPath.empty()) << error;
+  IPDE_PEDocument* doc = OpenDoc(signedPath);
+  ASSERT_NE(doc, nullptr);
+  CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+  CSG_SignatureF* unsignedField = PlaceField(doc, CFX_FloatRect(300, 100, 500, 150));
+  ASSERT_NE(unsignedField, nullptr);
+  list->LoadSignatures();
+  CPDF_InterForm* form = list->GetInterForm();
+  CSG_SignatureF* signedField = list->AddFieldFromControl(form->GetControlByDict(list->GetSigned(0)->field));
+  ASSERT_NE(signedField, nullptr);
+  struct Row {
+    CSG_SignatureF* field;
+    int goTo;
+    std::map<UINT, bool> items;
+  } rows[] = {{unsignedField, 1, {{20313, true}}},
+              {signedField, 1, {{20314, true}, {20313, true}, {20315, true}}},
+              {signedField, 0, {{20314, true}, {20315, true}}}};
+  for (const Row& row : rows) {
+    modal_.QueueMenuCommand(0);
+    EXPECT_EQ(mgr->ShowFieldContextMenu(row.field, 5, 5, nullptr, row.goTo), 0);
+    EXPECT_EQ(LastMenuItems(), row.items);
+    EXPECT_EQ(UI()->IsContextMenuOpen(), 0);
+  }
+  // Unsigned without go-to: no menu at all.
+  const int before = modal_.MenuCalls();
+  EXPECT_EQ(mgr->ShowFieldContextMenu(unsignedField, 5, 5, nullptr, 0), 0);
+  EXPECT_EQ(modal_.MenuCalls(), before);
+  // Verified, signed with one of the user's own IDs: "Clear" is offered.
+  ASSERT_EQ(list->Verify(list->GetSigned(0), Module()->GetHandlersMgr()), 0);
+  modal_.QueueMenuCommand(20314);
+  EXPECT_EQ(mgr->ShowFieldContextMenu(signedField, 5, 5, nullptr, 1), 1);
+  EXPECT_EQ(LastMenuItems()[20322], true);
+  EXPECT_EQ(dialogs_.statusCalls, 1);
+  // "Validate All Signatures" verifies every signed field.
+  list->InvalidateAll();
+  EXPECT_EQ(UI()->ValidateAll(), 1);
+  EXPECT_EQ(list->GetSigned(0)->GetStatus(), 0);
+}
+
+TEST_F(SignUI, SignDocumentAsksOnlyForASecondWritableField) {
+  struct Row {
+    int fields, readOnly, answer;
+    int questions, dialogs;
+  } rows[] = {{2, 0, IDNO, 1, 0}, {2, 0, IDYES, 1, 1}, {1, 1, 0, 0, 1}};
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(n);
+    IPDE_PEDocument* doc = OpenDoc(CopySample("two" + std::to_string(n++) + ".pdf"));
+    ASSERT_NE(doc, nullptr);
+    // A read-only field first: it is skipped.
+    for (int i = 0; i < row.readOnly; ++i) PlaceField(doc, CFX_FloatRect(50, 50, 150, 80), 1);
+    for (int i = 0; i < row.fields; ++i)
+      PlaceField(doc, CFX_FloatRect(50, 200 + 60.f * i, 250, 250 + 60.f * i));
+    dialogs_.cancelDialog = true;
+    dialogs_.dialogCalls = 0;
+    const size_t boxes = modal_.MessageBoxCalls().size();
+    if (row.answer) modal_.QueueMessageBoxAnswer(row.answer);
+    tagSG_UIMGRIMPL::SignDocumentCommand(Ctx());
+    int questions = 0;
+    for (size_t i = boxes; i < modal_.MessageBoxCalls().size(); ++i)
+      questions += fvtest::U8(modal_.MessageBoxCalls()[i].text).find("More than one unsigned") != std::string::npos;
+    EXPECT_EQ(questions, row.questions);
+    EXPECT_EQ(dialogs_.dialogCalls, row.dialogs);
+  }
+}
+
+// The sign tool under the mouse, with the placing step recorded.
+std::vector<FX_RECT>& Placed() {
+  static std::vector<FX_RECT> placed;
+  return placed;
+}
+
+TEST_F(SignUI, TheSignToolDragsClipsAndPlacesDefaultRectangles) {
+  IPDE_PEDocument* doc = OpenDoc(CopySample("tool.pdf"));
+  ASSERT_NE(doc, nullptr);
+  Placed().clear();
+  CSG_ToolHandler::SetPlaceHook(
+      [](CSG_ToolHandler*, IPDE_PageView*, const FX_RECT& rect) { Placed().push_back(rect); });
+  CSG_ToolHandler* tool = UI()->GetSignTool();
+  tool->SetMode(0);
+  Host()->SetCurrentTool(tool, 0, 0);
+  FX_RECT page;
+  View()->GetPageRect(page);
+  ASSERT_FALSE(page.IsEmpty());
+  auto move = [&](QPoint p, Qt::MouseButtons b) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), Preview()->mapToGlobal(QPointF(p)), Qt::NoButton, b, Qt::NoModifier);
+    QApplication::sendEvent(Preview(), &e);
+  };
+  // A drag that ends below and right of the page is clipped to its edge.
+  const QPoint a(page.right - 100, page.bottom - 40);
+  QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, a);
+  EXPECT_EQ(tool->IsCapturing(), 1);
+  PDE_Point inside{a.x() + 1, a.y() + 1};
+  EXPECT_EQ(tool->OnRButtonDown(View(), 0, inside), 1);
+  EXPECT_EQ(tool->OnMouseWheel(View(), 0, 120, inside), 1);
+  move(QPoint(page.right + 50, page.bottom + 50), Qt::LeftButton);
+  QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(page.right + 50, page.bottom + 50), 20);
+  ASSERT_EQ(Placed().size(), 1u);
+  EXPECT_EQ(Placed()[0].left, a.x());
+  EXPECT_EQ(Placed()[0].right, page.right);
+  EXPECT_EQ(Placed()[0].bottom, page.bottom);
+  EXPECT_EQ(tool->IsCapturing(), 0);
+  EXPECT_EQ(tool->OnRButtonDown(View(), 0, inside), 0);
+  EXPECT_EQ(tool->OnMouseWheel(View(), 0, 120, inside), 0);
+  // A still click places nothing.
+  QTest::mouseClick(Preview(), Qt::LeftButton, Qt::NoModifier, QPoint(page.left + 50, page.top + 50));
+  EXPECT_EQ(Placed().size(), 1u);
+  // In the designer's assist mode a double click places nothing; without
+  // it, a double click at the bottom-right corner gives 200 x 50 ending
+  // there.
+  auto* forms = dynamic_cast<CBF_Module*>(Host()->GetModuleByName("BaseForm"));
+  ASSERT_NE(forms, nullptr);
+  forms->SetDesignerAssist(1);
+  EXPECT_EQ(tool->OnLButtonDblClk(View(), 0, PDE_Point{page.right - 1, page.bottom - 1}), 1);
+  EXPECT_EQ(Placed().size(), 1u);
+  forms->SetDesignerAssist(0);
+  tool->OnLButtonDblClk(View(), 0, PDE_Point{page.right - 1, page.bottom - 1});
+  ASSERT_EQ(Placed().size(), 2u);
+  EXPECT_EQ(Placed()[1].Width(), 200);
+  EXPECT_EQ(Placed()[1].Height(), 50);
+  EXPECT_EQ(Placed()[1].right, page.right);
+  EXPECT_EQ(Placed()[1].bottom, page.bottom);
+  // "RectWidth" 100 at zoom 2 gives 200 pixels.
+  Host()->GetRegistryManager()->WriteInt(u"Annotation\\Widget\\Signature", u"RectWidth", 100);
+  Preview()->ApplyZoom(1, 2.0);
+  Preview()->FinishRendering();
+  View()->GetPageRect(page);
+  tool->OnLButtonDblClk(View(), 0, PDE_Point{page.left + 10, page.top + 10});
+  ASSERT_EQ(Placed().size(), 3u);
+  EXPECT_EQ(Placed()[2].Width(), 200);
+  EXPECT_EQ(Placed()[2].Height(), 100);
+  // Off the page nothing starts.
+  EXPECT_EQ(tool->OnLButtonDown(View(), 0, PDE_Point{page.left - 5, page.top - 5}), 0);
+  // Deactivation makes the tool unusable until a command sets its mode.
+  Host()->SetCurrentToolByName("Hand", 0);
+  EXPECT_EQ(tool->GetMode(), -1);
+  EXPECT_EQ(tool->IsEnabled(), 0);
+}
+
+// A page with two drawn boxes (150 x 100 and 300 x 200 points) and a
+// form widget inside the small one.
+std::string BoxesPdf() {
+  const std::string content = "2 w 0 G 100 550 150 100 re S 250 100 300 200 re S";
+  return fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
+       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [5 0 R] >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+       "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [200 560 240 590] /F 4 /P 3 0 R >>"});
+}
+
+TEST_F(SignUI, TheAssistProposesDrawnBoxesAndGridSnapsOutward) {
+  IPDE_PEDocument* doc = OpenDoc(WriteFile("boxes.pdf", BoxesPdf()));
+  ASSERT_NE(doc, nullptr);
+  Placed().clear();
+  CSG_ToolHandler::SetPlaceHook(
+      [](CSG_ToolHandler*, IPDE_PageView*, const FX_RECT& rect) { Placed().push_back(rect); });
+  CSG_ToolHandler* tool = UI()->GetSignTool();
+  tool->SetMode(0);
+  Host()->SetCurrentTool(tool, 0, 0);
+  auto* forms = dynamic_cast<CBF_Module*>(Host()->GetModuleByName("BaseForm"));
+  ASSERT_NE(forms, nullptr);
+  forms->SetDesignerAssist(1);
+  auto at = [&](float x, float y) {
+    PDE_Point p;
+    View()->PagePointToDevice(x, y, p.x, p.y);
+    return p;
+  };
+  // Resting inside the small box proposes it (the timer's step run here).
+  tool->OnMouseMove(View(), 0, at(170, 600));
+  tool->TimerProc();
+  const FX_RECT proposal = tool->GetProposal();
+  ASSERT_FALSE(proposal.IsEmpty());
+  FX_RECT box;
+  View()->PageRectToDevice(100, 250, 550, 650, box);
+  box.Normalize();
+  EXPECT_NEAR(proposal.left, box.left, 3);
+  EXPECT_NEAR(proposal.right, box.right, 3);
+  EXPECT_NEAR(proposal.top, box.top, 3);
+  EXPECT_NEAR(proposal.bottom, box.bottom, 3);
+  // A click there places the proposal.
+  const PDE_Point p = at(170, 600);
+  tool->OnLButtonDown(View(), 0, p);
+  tool->OnLButtonUp(View(), 0, p);
+  ASSERT_EQ(Placed().size(), 1u);
+  EXPECT_EQ(Placed()[0].left, proposal.left);
+  EXPECT_EQ(Placed()[0].bottom, proposal.bottom);
+  // Over the big box and over the widget in the small one: no proposal.
+  for (PDE_Point q : {at(300, 200), at(220, 575)}) {
+    tool->OnMouseMove(View(), 0, q);
+    tool->TimerProc();
+    EXPECT_TRUE(tool->GetProposal().IsEmpty());
+  }
+  forms->SetDesignerAssist(0);
+
+  // Snapping to the grid grows the rectangle outward to whole cells.
+  auto* annots = dynamic_cast<CPDE_AnnotModule*>(Host()->GetModuleByName("BaseAnnot"));
+  ASSERT_NE(annots, nullptr);
+  annots->GetGrids()->SetSnapEnabled(1);
+  CFX_ArrayTemplate<int> xs, ys;
+  ASSERT_GT(annots->GetGridLines(View(), xs, ys), 0);
+  std::vector<int> vx, vy;
+  for (int i = 0; i < xs.GetSize(); ++i) vx.push_back(xs.GetAt(i));
+  for (int i = 0; i < ys.GetSize(); ++i) vy.push_back(ys.GetAt(i));
+  std::sort(vx.begin(), vx.end());
+  std::sort(vy.begin(), vy.end());
+  const PDE_Point from = at(200, 500), to = at(260, 450);
+  tool->OnLButtonDown(View(), 0, from);
+  tool->OnMouseMove(View(), 0, to);
+  const FX_RECT snapped = *tool->GetDragRect();
+  tool->OnLButtonUp(View(), 0, to);
+  auto isLine = [](const std::vector<int>& lines, int v) { return std::find(lines.begin(), lines.end(), v) != lines.end(); };
+  EXPECT_TRUE(isLine(vx, snapped.left) && isLine(vx, snapped.right)) << snapped.left << " " << snapped.right;
+  EXPECT_TRUE(isLine(vy, snapped.top) && isLine(vy, snapped.bottom)) << snapped.top << " " << snapped.bottom;
+  EXPECT_LE(snapped.left, from.x);
+  EXPECT_GE(snapped.right, to.x);
+  EXPECT_LE(snapped.top, from.y);
+  EXPECT_GE(snapped.bottom, to.y);
+}
+
+class SignWorkflow : public SignUI {
+ protected:
+  // Queues the target and places a field with the controller; its answer.
+  int PlaceAndSign(IPDE_PEDocument* doc, int type, const CFX_FloatRect& rect = CFX_FloatRect(100, 600, 300, 650)) {
+    CSG_SignatureC controller(Module());
+    controller.SetWorkflowType(type);
+    return controller.PlaceAndSign(doc, View(), rect, type, nullptr, 0);
+  }
+  // The reopened target's first signature status (after the host's reload).
+  int ReloadedStatus(IPDE_PEDocument** ppDoc = nullptr) {
+    fvtest::RunEvents(200);
+    IPDE_PEDocument* doc = Host()->GetActiveDocument();
+    if (ppDoc) *ppDoc = doc;
+    CSG_Signatures* list = doc ? Module()->GetOrCreateDocSignatures(doc) : nullptr;
+    if (!list || list->CountSigned() < 1) return -1;
+    return list->Verify(list->GetSigned(list->CountSigned() - 1), Module()->GetHandlersMgr());
+  }
+};
+
+TEST_F(SignWorkflow, CancelledOrFailedSigningLeavesTheBackupsDocument) {
+  FakeSigner fake;
+  Module()->SetExternalSigner(&fake);
+  struct Row {
+    int answer;
+    int messages;
+  } rows[] = {{1223, 0}, {5, 1}};
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.answer);
+    const std::string source = CopySample("fail" + std::to_string(n) + ".pdf");
+    IPDE_PEDocument* doc = OpenDoc(source);
+    ASSERT_NE(doc, nullptr);
+    const std::string target = dir_.Child("target" + std::to_string(n++) + ".pdf");
+    modal_.QueueSaveFile(W(target));
+    fake.answer = row.answer;
+    const size_t boxes = modal_.MessageBoxCalls().size();
+    EXPECT_EQ(PlaceAndSign(doc, 0), 0);
+    EXPECT_EQ(Module()->GetLastSignResult(), static_cast<DWORD>(row.answer));
+    // The target is the document as it was before: no placeholder, no field.
+    const std::string bytes = fvtest::ReadFileBytes(target);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find(kByteRangePlaceholder), std::string::npos);
+    std::unique_ptr<CPDF_Parser> parser(fvtest::OpenParser(target, ""));
+    ASSERT_NE(parser, nullptr);
+    CPDF_Dictionary* root = parser->GetDocument()->GetRoot();
+    const CPDF_Dictionary* acro = root ? root->GetDict("AcroForm") : nullptr;
+    const CPDF_Array* fields = acro ? acro->GetArray("Fields") : nullptr;
+    for (DWORD i = 0; fields && i < fields->GetCount(); ++i)
+      EXPECT_NE(fields->GetDict(i)->GetString("FT"), "Sig");
+    int failures = 0;
+    for (size_t i = boxes; i < modal_.MessageBoxCalls().size(); ++i)
+      failures += fvtest::U8(modal_.MessageBoxCalls()[i].text) == "The document could not be signed.";
+    EXPECT_EQ(failures, row.messages);
+    EXPECT_TRUE(Backups().empty());
+    // The document let go of the field before it was deleted.
+    CSG_Signatures* list = Module()->GetDocSignatures(doc);
+    if (list) EXPECT_TRUE(SG_CollectUnsignedFields(list).empty());
+    fvtest::RunEvents(100);
+  }
+}
+
+TEST_F(SignWorkflow, TargetsReadOnlyOwnAndNamedSigned) {
+  // A read-only target: message 20264 and the dialog again.
+  IPDE_PEDocument* doc = OpenDoc(CopySample("report.pdf"));
+  ASSERT_NE(doc, nullptr);
+  const std::string locked = WriteFile("locked.pdf", "%PDF-1.4\n");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  const std::string good = dir_.Child("good.pdf");
+  modal_.QueueSaveFile(W(locked));
+  modal_.QueueSaveFile(W(good));
+  const size_t boxes = modal_.MessageBoxCalls().size();
+  const size_t dialogs = modal_.FileDialogCalls().size();
+  CSG_SignatureC controller(Module());
+  CFX_WideString chosen;
+  ASSERT_EQ(controller.ChooseTargetPath(doc, &chosen, nullptr), 1);
+  EXPECT_EQ(fvtest::U8(chosen), good);
+  EXPECT_EQ(modal_.FileDialogCalls().size(), dialogs + 2);
+  ASSERT_EQ(modal_.MessageBoxCalls().size(), boxes + 1);
+  EXPECT_NE(fvtest::U8(modal_.MessageBoxCalls().back().text).find("could not be saved"), std::string::npos);
+  EXPECT_EQ(modal_.MessageBoxCalls().back().type & 0xF0, static_cast<UINT>(MB_ICONERROR));
+  // The backup exists until the action ends: unique, only for the user.
+  ASSERT_EQ(Backups().size(), 1u);
+  EXPECT_EQ(std::filesystem::status(fvtest::U8(controller.GetBackupPath())).permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  CSG_SignatureC::DeleteBackup(controller.GetBackupPath());
+  // "NameSigned" proposes report_signed.pdf in the same folder.
+  Module()->SetNameSigned(1);
+  modal_.QueueCancel();
+  CSG_SignatureC named(Module());
+  EXPECT_EQ(named.ChooseTargetPath(doc, &chosen, nullptr), 0);
+  EXPECT_EQ(fvtest::U8(modal_.FileDialogCalls().back().initialName), "report_signed.pdf");
+  EXPECT_EQ(fvtest::U8(modal_.FileDialogCalls().back().initialDir), dir_.path());
+  Module()->SetNameSigned(0);
+  // The open file itself is a usable target; it is signed in place.
+  CFX_WideString own;
+  doc->GetFilePath(own, 1, 1);
+  modal_.QueueSaveFile(own);
+  EXPECT_EQ(PlaceAndSign(doc, 0), 1);
+  EXPECT_EQ(ReloadedStatus(), 0);
+  EXPECT_TRUE(Backups().empty());
+}
+
+TEST_F(SignWorkflow, LaterSigningExpiredCertificatesAndInvisibleCertification) {
+  // "InstantlySign" off: a ready field, signed later without the dialog.
+  Module()->SetInstantlySign(0);
+  Module()->SetShowPESPDialog(0);
+  IPDE_PEDocument* doc = OpenDoc(CopySample("later.pdf"));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(PlaceAndSign(doc, 0), 1);
+  EXPECT_EQ(dialogs_.dialogCalls, 1);
+  CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+  std::vector<CSG_SignatureF*> fields = SG_CollectUnsignedFields(list);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(SG_IsReadyToSign(fields[0]), 1);
+  const std::string later = dir_.Child("later_signed.pdf");
+  modal_.QueueSaveFile(W(later));
+  CSG_SignatureC controller(Module());
+  EXPECT_EQ(controller.SignExistingField(fields[0], 0, 0), 1);
+  EXPECT_EQ(dialogs_.dialogCalls, 1);
+  EXPECT_EQ(ReloadedStatus(), 0);
+  Module()->SetInstantlySign(1);
+
+  // An expired certificate is refused before anything is placed.
+  const std::string expired = dir_.Child("expired.pem");
+  const std::string key = dir_.Child("expired.key");
+  ASSERT_EQ(fvtest::RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", expired,
+                             "-subj", "/CN=Expired", "-days", "1", "-outform", "DER"})
+                .status,
+            0);
+  // Its end moved before now (a day ago).
+  const fvtest::ToolResult made =
+      fvtest::RunTool({"openssl", "x509", "-in", expired, "-inform", "DER", "-outform", "DER", "-out", expired + ".der",
+                       "-signkey", key, "-days", "-1"});
+  const std::string der = fvtest::ReadFileBytes(made.status == 0 ? expired + ".der" : expired);
+  PCCERT_CONTEXT cert = platform::CertCreateCertificateContext(
+      platform::X509_ASN_ENCODING | platform::PKCS_7_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+      static_cast<DWORD>(der.size()));
+  ASSERT_NE(cert, nullptr);
+  ASSERT_EQ(IsOutsideValidity(cert), 1);
+  {
+    IPDE_PEDocument* fresh = OpenDoc(CopySample("expired.pdf"));
+    dialogs_.signer = cert;
+    modal_.QueueSaveFile(W(dir_.Child("never.pdf")));
+    const size_t boxes = modal_.MessageBoxCalls().size();
+    EXPECT_EQ(PlaceAndSign(fresh, 0), 0);
+    ASSERT_EQ(modal_.MessageBoxCalls().size(), boxes + 1);
+    EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text), "The certificate has exceeded the time of validity.");
+    EXPECT_TRUE(SG_CollectUnsignedFields(Module()->GetOrCreateDocSignatures(fresh)).empty());
+    dialogs_.signer = signer_;
+  }
+  platform::CertFreeCertificateContext(cert);
+
+  // Invisible certification: a field with an empty rectangle on page 1
+  // and no appearance.
+  IPDE_PEDocument* cert2 = OpenDoc(CopySample("invisible.pdf"));
+  ASSERT_NE(cert2, nullptr);
+  dialogs_.permission = 2;
+  const std::string certified = dir_.Child("certified.pdf");
+  modal_.QueueSaveFile(W(certified));
+  CSG_SignatureC invisible(Module());
+  EXPECT_EQ(invisible.CertifyInvisible(0), 1);
+  EXPECT_EQ(dialogs_.lastArgs.mode, 2);
+  IPDE_PEDocument* reopened = nullptr;
+  EXPECT_EQ(ReloadedStatus(&reopened), 0);
+  ASSERT_NE(reopened, nullptr);
+  CSG_Signatures* signedList = Module()->GetOrCreateDocSignatures(reopened);
+  CPDF_Dictionary* widget = signedList->GetSigned(0)->field;
+  EXPECT_EQ(widget->GetRect("Rect").Width(), 0);
+  EXPECT_FALSE(widget->KeyExist("AP"));
+  EXPECT_EQ(reopened->GetPDFDocument()->GetPageIndex(widget->GetDict("P")), 0);
+  EXPECT_TRUE(reopened->GetPDFDocument()->GetRoot()->GetDict("Perms")->KeyExist("DocMDP"));
+}
+
+// The whole road on the offscreen main frame: the Sign page's button, the
+// prompt, a drag, the dialog, the target, the reloaded and verified file.
+TEST_F(SignWorkflow, PlaceSignatureEndToEnd) {
+  ASSERT_TRUE(fvtest::NeedTool("pdfsig"));
+  IPDE_PEDocument* doc = OpenDoc(CopySample("e2e.pdf"));
+  ASSERT_NE(doc, nullptr);
+  // The drop-down of "Place Signature" picks its first item.
+  modal_.QueueMenuCommand(20312);
+  tagSG_UIMGRIMPL::SignDropDown(Ctx(), 0, 0, 100, 20);
+  ASSERT_EQ(Host()->GetCurrentTool(), static_cast<IPDE_Tool*>(UI()->GetSignTool()));
+  const std::string target = dir_.Child("e2e_signed.pdf");
+  modal_.QueueSaveFile(W(target));
+  FX_RECT page;
+  View()->GetPageRect(page);
+  const QPoint a(page.left + 100, page.top + 100), b(page.left + 300, page.top + 160);
+  QTest::mousePress(Preview(), Qt::LeftButton, Qt::NoModifier, a);
+  QMouseEvent e(QEvent::MouseMove, QPointF(b), Preview()->mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(Preview(), &e);
+  QTest::mouseRelease(Preview(), Qt::LeftButton, Qt::NoModifier, b, 20);
+  EXPECT_EQ(dialogs_.dialogCalls, 1);
+  for (const auto& box : modal_.MessageBoxCalls()) ADD_FAILURE() << "unexpected message: " << fvtest::U8(box.text);
+  EXPECT_EQ(ReloadedStatus(), 0);
+  EXPECT_EQ(Host()->GetCurrentTool(), Host()->GetToolByName("Hand"));
+  const fvtest::ToolResult sig = fvtest::RunTool({"pdfsig", "-nocert", "-no-ocsp", target});
+  EXPECT_NE(sig.output.find("Signature is Valid."), std::string::npos) << sig.output;
+  EXPECT_TRUE(Backups().empty());
+}
+
+}  // namespace
