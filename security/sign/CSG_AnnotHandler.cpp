@@ -116,8 +116,11 @@ CFX_WideString LoadSigString(IPDE_App* pApp, UINT nId) {
 }
 
 void DrawRectOutline(const FX_RECT& r, COLORREF color, CFX_RenderDevice* pDevice) {
+  DrawRectOutlineArgb(r, 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF), pDevice);
+}
+
+void DrawRectOutlineArgb(const FX_RECT& r, FX_ARGB argb, CFX_RenderDevice* pDevice) {
   if (!pDevice || r.right <= r.left || r.bottom <= r.top) return;
-  const FX_ARGB argb = 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
   // GDI rectangles leave out their right and bottom edges.
   pDevice->FillRect(FX_RECT(r.left, r.top, r.right, r.top + 1), argb);
   pDevice->FillRect(FX_RECT(r.left, r.bottom - 1, r.right, r.bottom), argb);

@@ -54,6 +54,7 @@ CFX_WideString LoadSigString(IPDE_App* pApp, UINT nId);
 
 // A one-pixel solid outline of the rectangle (COLORREF colour).
 void DrawRectOutline(const FX_RECT& rect, COLORREF color, CFX_RenderDevice* pDevice);
+void DrawRectOutlineArgb(const FX_RECT& rect, FX_ARGB argb, CFX_RenderDevice* pDevice);
 // The field highlight: a light translucent blue.
 void FillFieldHighlight(const FX_RECT& rect, CFX_RenderDevice* pDevice);
 int FloatsNearlyEqual(float a, float b);

@@ -24,14 +24,6 @@ namespace {
 
 constexpr FX_ARGB kPressedFocus = 0x96003200;
 
-void OutlineArgb(CFX_RenderDevice* pDevice, const FX_RECT& r, FX_ARGB color) {
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  pDevice->FillRect(FX_RECT(r.left, r.top, r.right, r.top + 1), color);
-  pDevice->FillRect(FX_RECT(r.left, r.bottom - 1, r.right, r.bottom), color);
-  pDevice->FillRect(FX_RECT(r.left, r.top + 1, r.left + 1, r.bottom - 1), color);
-  pDevice->FillRect(FX_RECT(r.right - 1, r.top + 1, r.right, r.bottom - 1), color);
-}
-
 IPDE_PEDocument* DocOf(CReader_Annot* pAnnot) {
   IPDE_PEPage* page = pAnnot ? pAnnot->GetPage() : nullptr;
   return page ? page->GetDocument() : nullptr;
@@ -62,7 +54,7 @@ int CSG_Filler::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnnot,
   if (field->IsUnsigned() && !sigfield::IsReadyToSign(field)) sigfield::FillFieldHighlight(rect, pDevice);
   IPDE_PEDocument* doc = DocOf(pAnnot);
   if (doc && doc->GetFocusAnnot() == pAnnot) {
-    if (m_bButtonDown) OutlineArgb(pDevice, rect, kPressedFocus);
+    if (m_bButtonDown) sigfield::DrawRectOutlineArgb(rect, kPressedFocus, pDevice);
     else DrawFocusRect(pDevice, rect);
   }
   widget->DrawHighlight(pDevice, hDC, pPageView);

@@ -50,6 +50,7 @@
 #include "platform/ui/DeviceContext.h"
 #include "security/sign/CSG_AnnotHandler.h"
 #include "security/sign/CSG_Designer.h"
+#include "security/sign/CSG_FieldUIBridge.h"
 #include "security/sign/CSG_Filler.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_Serializer.h"
@@ -504,6 +505,23 @@ TEST_F(SignatureFields, FillerHintsClicksAndMenus) {
   EXPECT_EQ(Filler()->OnRButtonUp(view, signedWidget, 0, inside), 1);
   ASSERT_EQ(ui_.menus.size(), 1u);
   EXPECT_EQ(ui_.menus[0], Field(signedWidget));
+  // Through the signature interface a click verifies the field and shows
+  // its status.
+  CSG_FieldUIBridge bridge(Module());
+  Handler()->SetFieldUI(&bridge);
+  {
+    fvtest::ModalAnswers answers([](QWidget* w, int) {
+      if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+      else w->close();
+    });
+    Filler()->OnLButtonDown(view, signedWidget, 0, inside);
+    Filler()->OnLButtonUp(view, signedWidget, 0, inside);
+    EXPECT_EQ(answers.Count(), 1);
+  }
+  CSG_SignatureField* entry = sigfield::FindVerifyEntry(Module(), Field(signedWidget));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->verified);
+  Handler()->SetFieldUI(&ui_);
 }
 
 // The pixel at the point of a 32-bit bitmap, as 0xAARRGGBB.
@@ -642,6 +660,23 @@ void AnswerCopies(QWidget* dialog, int across, int down, bool ok) {
   d->setValue(down);
   if (ok) static_cast<QDialog*>(dialog)->accept();
   else static_cast<QDialog*>(dialog)->reject();
+}
+
+TEST(MultipleCopiesLayout, StepsByTheSizeAndSpacingWithinThePage) {
+  // A 100 x 50 field near the right edge of a letter page, 10 points apart.
+  const std::vector<PDE_FieldCopySource> near = {{nullptr, CFX_FloatRect(400, 100, 500, 150)}};
+  const CFX_FloatRect box(0, 0, 612, 792);
+  int across = 0, down = 0;
+  CPDE_CMDlg_MulCopiesDlg::MaxCounts(near, box, 10, 10, across, down);
+  EXPECT_EQ(across, 2);
+  EXPECT_EQ(down, 2);
+  const std::vector<PDE_FieldCopies> laid = CPDE_CMDlg_MulCopiesDlg::Layout(near, box, 5, 5, 10, 10);
+  ASSERT_EQ(laid.size(), 1u);
+  EXPECT_EQ(laid[0].columns, 2);
+  ASSERT_EQ(laid[0].rects.size(), 4u);
+  EXPECT_TRUE(sigfield::RectsNearlyEqual(laid[0].rects[0], near[0].rect));
+  EXPECT_TRUE(sigfield::RectsNearlyEqual(laid[0].rects[1], CFX_FloatRect(510, 100, 610, 150)));
+  EXPECT_TRUE(sigfield::RectsNearlyEqual(laid[0].rects[2], CFX_FloatRect(400, 40, 500, 90)));
 }
 
 TEST_F(SignatureFields, MultipleCopiesAreOneUndoStep) {

@@ -14,18 +14,6 @@ namespace {
 
 constexpr int kMaxCount = 20;
 
-// Points per unit of the unit settings (0 points, 1 inches, 2 centimetres,
-// 3 picas, 4 millimetres).
-float PointsPerUnit(int unit) {
-  switch (unit) {
-    case 1: return 72.0f;
-    case 2: return 28.3464567f;
-    case 3: return 12.0f;
-    case 4: return 72.0f / 25.4f;
-    default: return 1.0f;
-  }
-}
-
 }  // namespace
 
 void CPDE_CMDlg_MulCopiesDlg::MaxCounts(const std::vector<PDE_FieldCopySource>& sources,
@@ -89,7 +77,7 @@ CPDE_CMDlg_MulCopiesDlg::CPDE_CMDlg_MulCopiesDlg(IPDE_App* pApp, QWidget* parent
   m_pHSpace = new QDoubleSpinBox(this);
   m_pVSpace = new QDoubleSpinBox(this);
   for (QDoubleSpinBox* box : {m_pHSpace, m_pVSpace}) {
-    box->setRange(0, 10000.0 / PointsPerUnit(m_nUnit));
+    box->setRange(0, m_pApp ? m_pApp->ConvertUnits(10000.0f, 0, m_nUnit) : 10000.0);
     box->setDecimals(m_nUnit == 0 ? 1 : 2);
     box->setSuffix(QStringLiteral(" ") + QLatin1String(kUnitNames[m_nUnit]));
   }
@@ -117,7 +105,8 @@ CPDE_CMDlg_MulCopiesDlg::CPDE_CMDlg_MulCopiesDlg(IPDE_App* pApp, QWidget* parent
 }
 
 float CPDE_CMDlg_MulCopiesDlg::ToPoints(double value) const {
-  return static_cast<float>(value) * PointsPerUnit(m_nUnit);
+  // The unit settings: 0 points, 1 inches, 2 centimetres, 3 picas, 4 mm.
+  return m_pApp && m_nUnit ? m_pApp->ConvertUnits(static_cast<float>(value), m_nUnit, 0) : static_cast<float>(value);
 }
 
 void CPDE_CMDlg_MulCopiesDlg::Changed() {
