@@ -263,7 +263,8 @@ void CSG_AnnotHandler::ReleaseAnnot(CReader_Annot* pAnnot) {
     if (CSG_SignatureF* field = pdfAnnot ? list->FindPlaced(pdfAnnot->GetAnnotDict()) : nullptr)
       list->DetachField(field);
   }
-  if (m_pFiller->GetHovered() == pAnnot) m_pFiller->OnMouseExit(nullptr, pAnnot);
+  m_pFiller->Forget(pAnnot);
+  m_pDesigner->Forget(pAnnot);
   delete pAnnot;
 }
 

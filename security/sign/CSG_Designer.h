@@ -97,6 +97,10 @@ class CSG_Designer : public IPDE_AnnotDesigner, public IFieldMulCopiesNotify, pu
   CFX_WideString& GetPropertiesTitle(CFX_WideString& title, const CFX_ByteString& kindName) override;
   int CanDelete(CReader_Annot* pAnnot);
   int CanModify() { return 1; }
+  // The annotation goes away.
+  void Forget(CReader_Annot* pAnnot) {
+    if (pAnnot == m_pHovered) m_pHovered = nullptr, m_pHoveredView = nullptr;
+  }
 
   // IFieldMulCopiesNotify:
   void OnCopiesChanged(const std::vector<PDE_FieldCopies>& entries, int bPreview, int bKeepNames) override;

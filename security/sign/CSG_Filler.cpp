@@ -86,6 +86,15 @@ void CSG_Filler::RestartHint() {
   ++m_nHintStarts;
 }
 
+void CSG_Filler::Forget(CReader_Annot* pAnnot) {
+  if (!pAnnot || pAnnot != m_pHovered) return;
+  EndTimer();
+  if (CBF_Widget* widget = sigfield::WidgetOf(pAnnot)) widget->ReleaseHint();
+  m_pHovered = nullptr;
+  m_pHoveredView = nullptr;
+  m_bButtonDown = 0;
+}
+
 void CSG_Filler::OnMouseEnter(IPDE_PageView* pPageView, CReader_Annot* pAnnot) {
   if (m_bRunning) return;
   m_pHovered = pAnnot;

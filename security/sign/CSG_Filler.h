@@ -55,6 +55,8 @@ class CSG_Filler : public IPDE_AnnotFiller, public CPWL_TimerHandler {
   // The hint timer restarts: how often (for tests).
   int GetHintStarts() const { return m_nHintStarts; }
   CReader_Annot* GetHovered() const { return m_pHovered; }
+  // The annotation goes away: no hint or action of it any more.
+  void Forget(CReader_Annot* pAnnot);
 
  private:
   // Runs the widget's action of the trigger with fresh action data.
