@@ -31,12 +31,14 @@ void NotifyOtherViews(IPDE_PEPage* pPage, const CFX_FloatRect& rect) {
 CSG_FieldPresenceItem::CSG_FieldPresenceItem(CSG_Module* pModule, CSG_SignatureF* pField,
                                              std::unique_ptr<CSG_SignatureF> owned)
     : m_pModule(pModule), m_pDoc(pField ? pField->GetDocument() : nullptr), m_pField(pField),
-      m_pOwned(std::move(owned)) {}
+      m_pWidget(pField ? pField->GetDict() : nullptr), m_pOwned(std::move(owned)) {}
 
 void CSG_FieldPresenceItem::TakeOut() {
   CSG_Signatures* list = m_pModule ? m_pModule->GetDocSignatures(m_pDoc) : nullptr;
-  if (m_pOwned || !list || !m_pField) return;
-  CReader_Annot* annot = m_pField->GetAnnot();
+  if (m_pOwned || !list) return;
+  // The page may have released its widgets (and their field objects) since.
+  m_pField = list->FindSignatureOfDict(m_pWidget);
+  CReader_Annot* annot = m_pField ? m_pField->GetAnnot() : nullptr;
   if (!annot) return;
   const CFX_FloatRect rect = sigfield::WidgetOf(annot) ? sigfield::WidgetOf(annot)->GetAnnotRect() : CFX_FloatRect();
   IPDE_PEPage* page = annot->GetPage();

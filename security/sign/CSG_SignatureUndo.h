@@ -33,6 +33,7 @@ class CSG_FieldPresenceItem : public IPDE_UndoItem {
   CSG_Module* m_pModule;
   IPDE_PEDocument* m_pDoc;
   CSG_SignatureF* m_pField;
+  CPDF_Dictionary* m_pWidget;
   std::unique_ptr<CSG_SignatureF> m_pOwned;
   CFX_WideString m_Description;
 };
