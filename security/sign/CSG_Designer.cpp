@@ -251,6 +251,18 @@ int CSG_Designer::OnDraw(IPDE_PageView* pPageView, HDC hDC, CReader_Annot* pAnno
   }
   if (field->IsUnsigned() && (focus || (pAnnot == m_pHovered && pPageView == m_pHoveredView)))
     for (const FX_RECT& grip : GripRects(rect)) pDevice->FillRect(grip, Opaque(color));
+  // The copies the open Create Multiple Copies dialog would make, outlined.
+  if (m_pRequest && m_pRequest->bPreview && m_pRequest->pPageView == pPageView) {
+    for (const PDE_FieldCopies& entry : m_pRequest->entries) {
+      if (entry.pAnnot != pAnnot) continue;
+      for (size_t k = 1; k < entry.rects.size(); ++k) {
+        const CFX_FloatRect& r = entry.rects[k];
+        FX_RECT copy;
+        pPageView->PageRectToDevice(r.left, r.right, r.bottom, r.top, copy);
+        sigfield::DrawRectOutline(copy, COLORREF(0xFF0000), pDevice);
+      }
+    }
+  }
   return 1;
 }
 

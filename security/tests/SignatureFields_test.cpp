@@ -651,13 +651,14 @@ TEST_F(SignatureFields, DesignerGripsSnappingAndDefaults) {
 }
 
 // Answers the copies dialog: across and down, then OK or Cancel.
-void AnswerCopies(QWidget* dialog, int across, int down, bool ok) {
+void AnswerCopies(QWidget* dialog, int across, int down, bool ok, const std::function<void()>& meanwhile = {}) {
   auto* a = dialog->findChild<QSpinBox*>("across");
   auto* d = dialog->findChild<QSpinBox*>("down");
   ASSERT_NE(a, nullptr);
   ASSERT_NE(d, nullptr);
   a->setValue(across);
   d->setValue(down);
+  if (meanwhile) meanwhile();
   if (ok) static_cast<QDialog*>(dialog)->accept();
   else static_cast<QDialog*>(dialog)->reject();
 }
@@ -695,6 +696,34 @@ TEST_F(SignatureFields, MultipleCopiesAreOneUndoStep) {
   }
   EXPECT_FALSE(doc->IsModified());
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"Sig"}));
+  // With Preview the copies to be are outlined while the dialog is open.
+  CBF_Widget* source = Widget(doc, "Sig");
+  FX_RECT copy;
+  view->PageRectToDevice(200, 300, 600, 650, copy);
+  FX_ARGB outline = 0, before = 0;
+  {
+    fvtest::ModalAnswers answers([&](QWidget* w, int) {
+      auto probe = [&] {
+        FX_RECT page;
+        view->GetPageRect(page);
+        CFX_DIBitmap canvas;
+        canvas.Create(page.right + 10, page.bottom + 10, FXDIB_Argb);
+        canvas.Clear(0xFFFFFFFF);
+        platform::DeviceContext dc(&canvas);
+        Designer()->OnDraw(view, dc.GetHandle(), source, dc.GetRenderDevice(), nullptr, 0, 0);
+        return canvas.GetPixel(copy.left + (copy.right - copy.left) / 2, copy.top) & 0xFFFFFF;
+      };
+      AnswerCopies(w, 2, 2, false, [&] {
+        before = probe();
+        w->findChild<QCheckBox*>("preview")->setChecked(true);
+        outline = probe();
+      });
+    });
+    Designer()->OnCreateMultipleCopies(view);
+  }
+  EXPECT_EQ(before, 0xFFFFFFu);
+  EXPECT_EQ(outline, 0x0000FFu);
+  EXPECT_FALSE(doc->IsModified());
   // 2 x 2: the source becomes Sig.0.0 and three copies join it.
   {
     fvtest::ModalAnswers answers([](QWidget* w, int) { AnswerCopies(w, 2, 2, true); });
