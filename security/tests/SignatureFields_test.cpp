@@ -305,7 +305,7 @@ class SignatureFields : public fvtest::SecurityTest {
     entry->result->status = 0;
     entry->result->handler = "adbe.pkcs7.detached";
     entry->result->certs.OpenMemoryStore();
-    entry->result->certs.AddCertificate(cert);
+    platform::CertFreeCertificateContext(entry->result->certs.AddCertificate(cert));
   }
 
   fvtest::TestCertificates certs_;
