@@ -10,6 +10,7 @@
 // after OK with their outputs written, else 0 with every output untouched.
 
 #include <cstdint>
+#include <vector>
 
 #include "api/IPDE_App.h"
 #include "api/IPDE_DigitalIdProvider.h"
@@ -40,6 +41,29 @@ class IGW_GotoPageView_Notify {
                                 IPDE_PageView* pPageView, const PDE_DestInfo& dest) {
     (void)bSet; (void)callerValue; (void)pDoc; (void)pPageView; (void)dest;
   }
+};
+
+class CReader_Annot;
+
+// A field the copies dialog multiplies, with its page rectangle.
+struct PDE_FieldCopySource {
+  CReader_Annot* pAnnot = nullptr;
+  CFX_FloatRect rect;
+};
+
+// The copies of one source: the page rectangles, row by row (the first is
+// the source's own place), in `columns` columns.
+struct PDE_FieldCopies {
+  CReader_Annot* pAnnot = nullptr;
+  std::vector<CFX_FloatRect> rects;
+  int columns = 1;
+};
+
+// Told by the copies dialog whenever the user changes the layout.
+class IFieldMulCopiesNotify {
+ public:
+  virtual ~IFieldMulCopiesNotify() = default;
+  virtual void OnCopiesChanged(const std::vector<PDE_FieldCopies>& entries, int bPreview, int bKeepNames) = 0;
 };
 
 // Called with the caller value when a go-to-page dialog's window goes.
@@ -76,8 +100,17 @@ class IGlobalWnd {
   virtual int Reserved15(PDE_Value a, PDE_Value b) = 0;
   virtual int Reserved16(PDE_Value a, PDE_Value b, PDE_Value c, PDE_Value d, PDE_Value e) = 0;
   virtual void CloseGotoPageDialogs(IPDE_DocView* pDocView) = 0;
-  virtual int Reserved18(PDE_Value a, PDE_Value b, PDE_Value c, PDE_Value d, PDE_Value e, PDE_Value f,
-                         PDE_Value g, PDE_Value h, PDE_Value i) = 0;
+  // The Create Multiple Copies dialog over the selected fields (each with
+  // its page rectangle) of a page with that box and "Rotate": it lays out
+  // rows and columns of copies inside the box, tells the notify of every
+  // change, and answers nonzero after OK (0 when cancelled).
+  virtual int CreateMultipleCopies(HWND hParent, IFieldMulCopiesNotify* pNotify,
+                                   const std::vector<PDE_FieldCopySource>& sources, float left, float bottom,
+                                   float right, float top, int nReserved, int nRotation) {
+    (void)hParent; (void)pNotify; (void)sources; (void)left; (void)bottom; (void)right; (void)top;
+    (void)nReserved; (void)nRotation;
+    return 0;
+  }
   virtual int AskDocumentPassword(const CFX_WideString& fileName, int nKind, CFX_WideString& password,
                                   const CFX_WideString& prompt) = 0;
   virtual int Reserved20(void* pObject, CFX_WideString text, PDE_Value value) = 0;
@@ -103,6 +136,12 @@ class IGlobalWnd {
   // or 0 while the certificate decryption module is not initialised.
   virtual int PrepareSecurityHandler(CPDF_Parser* pParser) {
     (void)pParser;
+    return 0;
+  }
+  // The slot's former placeholder, still overridden by older test doubles.
+  virtual int Reserved18(PDE_Value a, PDE_Value b, PDE_Value c, PDE_Value d, PDE_Value e, PDE_Value f,
+                         PDE_Value g, PDE_Value h, PDE_Value i) {
+    (void)a; (void)b; (void)c; (void)d; (void)e; (void)f; (void)g; (void)h; (void)i;
     return 0;
   }
 };

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <set>
 
+#include "api/IBaseForm.h"
 #include "api/IPDE_App.h"
 #include "api/IPDE_DocView.h"
+#include "api/IPDE_Clipboard.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IReader_RegistryManager.h"
 #include "api/PDE_LocalDateTime.h"
@@ -16,6 +18,10 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "platform/paths/temp_files.h"
 #include "security/sign/CSG_SignatureCtrl.h"
+#include "security/sign/CSG_AnnotHandler.h"
+#include "security/sign/CSG_FieldUIBridge.h"
+#include "security/sign/CSG_Serializer.h"
+#include "security/sign/CSG_XFAAnnotHandler.h"
 #include "security/sign/signature_verify.h"
 #include "security/sign/CSG_UIMgr.h"
 
@@ -173,6 +179,12 @@ CSG_Module::CSG_Module() = default;
 
 CSG_Module::~CSG_Module() {
   CSG_SignatureCtrl::OnModuleGone(this);
+  // The forms module is asked only while it is still listed.
+  if (IBaseForm* forms = GetBaseForm(m_pApp)) {
+    forms->SetHandlerFlags(nullptr);
+    forms->SetFormNotify(nullptr);
+    forms->SetDesignState(nullptr);
+  }
   m_Service.Uninstall(false);
   if (m_pApp && m_pApp->GetSignatureHandler() == this) m_pApp->SetSignatureHandler(nullptr);
   if (m_pApp) m_pApp->UnregisterDocEventHandler(&m_EventHandler);
@@ -190,6 +202,17 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   if (pApp) pApp->SetSignatureHandler(this);
   m_pUIMgr = std::make_unique<CSG_UIMgr>();
   m_pUIMgr->Init(this);
+  // Signature widgets (also those of XFA forms) answer through these.
+  m_pAnnotHandler = std::make_unique<CSG_AnnotHandler>(this);
+  m_pXFAHandler = std::make_unique<CSG_XFAAnnotHandler>(this);
+  if (IBaseForm* forms = GetBaseForm(pApp)) {
+    forms->SetHandlerFlags(m_pAnnotHandler.get());
+    forms->SetFormNotify(m_pAnnotHandler.get());
+    forms->SetDesignState(m_pXFAHandler.get());
+  }
+  m_pFieldUI = std::make_unique<CSG_FieldUIBridge>(this);
+  m_pAnnotHandler->SetFieldUI(m_pFieldUI.get());
+  m_pXFAHandler->SetFieldUI(m_pFieldUI.get());
   return 0;
 }
 
@@ -296,6 +319,16 @@ void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) {
   m_Lists.erase(pDoc);
   // The cache is keyed by page dictionaries, which go with the document.
   m_PageBitmaps.ClearPageBitmaps();
+  // Signature records naming the document go with it.
+  IPDE_Clipboard* clipboard = GetClipboard(m_pApp);
+  if (!clipboard || !clipboard->Open(0)) return;
+  for (int i = 0; i < clipboard->GetItemCount();) {
+    CXML_Element* item = clipboard->GetItem(i);
+    if (CSG_Serializer::IsSignatureRecord(item) && CSG_Serializer::HasDocInfo(item, pDoc) && clipboard->RemoveItem(item))
+      continue;
+    ++i;
+  }
+  clipboard->Close();
 }
 
 CFX_DIBitmap* CSG_Module::RenderPageBitmap(CPDF_Document* pDoc, CPDF_Dictionary* pPage) {

@@ -85,10 +85,19 @@ class CSG_Signatures {
   // The placed field objects (owned by the list).
   CSG_SignatureF* FindPlaced(const CPDF_Dictionary* pWidget) const;
   void OnFieldStatusChanged(CSG_SignatureF* pField);
-  // Takes a placed field out of the document (its page and the form's
-  // field tree) and out of the list, which deletes it; 0 when the list
-  // does not hold it.
-  int RemoveField(CSG_SignatureF* pField);
+  // The placed field object of the widget dictionary, made for its control
+  // when there is none yet; null when the form has no such control.
+  CSG_SignatureF* FindSignatureOfDict(CPDF_Dictionary* pWidget);
+  // Takes the field out of the list (the caller owns it from then on).
+  std::unique_ptr<CSG_SignatureF> DetachField(CSG_SignatureF* pField);
+  // Takes the field's widget off its page and its dictionary out of the
+  // field tree; the field object goes to the caller (the dictionary stays an
+  // object of the document, so putting it back keeps its number).
+  std::unique_ptr<CSG_SignatureF> RemoveField(CSG_SignatureF* pField);
+  // Gives the widget's field that full name: its dotted parts become
+  // signature field nodes above it (empty nodes it leaves go). 0 when the
+  // name is taken by another field or a part is empty.
+  int SetFieldFullName(CPDF_Dictionary* pWidget, const CFX_WideString& fullName);
 
  private:
   IPDE_PEDocument* m_pDoc;
@@ -128,6 +137,10 @@ class CSG_EventHandler : public IReader_DocEventHandler {
 };
 
 class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
+class CSG_AnnotHandler;
+class CSG_XFAAnnotHandler;
+
+class CSG_Module : public IPDE_Module {
  public:
   static IPDE_Module* Create(HINSTANCE hInstance, IPDE_App* pApp);
   // The host's signature module, or null.
@@ -218,8 +231,14 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
                         std::unique_ptr<CSG_CertStore> store, int mode, const CFX_WideString* pReason,
                         const CFX_WideString* pLocation, const SigAppearanceStyle* pStyle,
                         const CFX_WideString& target);
+  // The signature widget handlers the forms module routes to.
+  CSG_AnnotHandler* GetAnnotHandler() const { return m_pAnnotHandler.get(); }
+  CSG_XFAAnnotHandler* GetXFAAnnotHandler() const { return m_pXFAHandler.get(); }
 
  private:
+  std::unique_ptr<CSG_AnnotHandler> m_pAnnotHandler;
+  std::unique_ptr<CSG_XFAAnnotHandler> m_pXFAHandler;
+  std::unique_ptr<class CSG_FieldUIBridge> m_pFieldUI;
   int GetFlag(const char16_t* name, int def) const;
   void SetFlag(const char16_t* name, int bOn);
   CFX_WideString GetText(const char16_t* name) const;

@@ -93,31 +93,3 @@ int SG_IsReadyToSign(CSG_SignatureF* pField) {
   return value->GetSignParams()->signer ? 1 : 0;
 }
 
-// ---- Taking a field out again -----------------------------------------------------------------
-
-int CSG_Signatures::RemoveField(CSG_SignatureF* pField) {
-  auto at = m_Placed.begin();
-  while (at != m_Placed.end() && at->get() != pField) ++at;
-  if (at == m_Placed.end()) return 0;
-  CPDF_Document* pdf = m_pDoc ? m_pDoc->GetPDFDocument() : nullptr;
-  CPDF_Dictionary* widget = pField->GetDict();
-  if (pdf && widget) {
-    if (CReader_Annot* annot = pField->GetAnnot())
-      if (IPDE_PEPage* page = annot->GetPage()) page->DeleteAnnot(annot);
-    // Out of the form's field tree.
-    CPDF_Dictionary* root = pdf->GetRoot();
-    CPDF_Dictionary* acro = root ? root->GetDict("AcroForm") : nullptr;
-    CPDF_Dictionary* parent = widget->GetDict("Parent");
-    CPDF_Array* list = parent ? parent->GetArray("Kids") : acro ? acro->GetArray("Fields") : nullptr;
-    for (DWORD i = list ? list->GetCount() : 0; i-- > 0;) {
-      CPDF_Object* item = list->GetElement(i);
-      CPDF_Object* direct = item ? item->GetDirect() : nullptr;
-      if (direct == widget || (widget->GetObjNum() && direct && direct->GetObjNum() == widget->GetObjNum()))
-        list->RemoveAt(i);
-    }
-    if (CPDF_InterForm* form = GetInterForm()) form->ReloadForm();
-    m_pDoc->SetModified();
-  }
-  m_Placed.erase(at);
-  return 1;
-}

@@ -120,7 +120,7 @@ void CSG_SignatureC::SetTool(const char* name) {
 void CSG_SignatureC::DiscardField(CSG_SignatureF* pField) {
   if (!pField) return;
   if (CSG_Signatures* pList = pField->GetOwner()) {
-    // The list and the document let go of it first; the list deletes it.
+    // The list and the document let go of it first; then it goes.
     if (pList->RemoveField(pField)) return;
   }
   delete pField;

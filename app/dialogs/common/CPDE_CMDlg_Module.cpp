@@ -17,6 +17,7 @@
 #include "app/dialogs/common/CPDE_CMDlg_FileFormatDlg.h"
 #include "app/dialogs/common/CPDE_CMDlg_FormCtrlOrderDlg.h"
 #include "app/dialogs/common/CPDE_CMDlg_JSDlg.h"
+#include "app/dialogs/common/CPDE_CMDlg_MulCopiesDlg.h"
 #include "app/dialogs/common/CPDE_CMDlg_OpenURLDlg.h"
 #include "app/dialogs/common/cmdlg_routines.h"
 #include "engine/pdf/CPDF_Document.h"
@@ -398,4 +399,15 @@ int CPDE_CMDlg_Module::ConfirmLargeFile(CPDF_Document* pDoc, const CFX_WideStrin
   if (bKeepChoice && pChoice) *pChoice = check.nCheckState;
   if (pAnswer) *pAnswer = result;
   return 0;
+}
+
+int CPDE_CMDlg_Module::CreateMultipleCopies(HWND hParent, IFieldMulCopiesNotify* pNotify,
+                                            const std::vector<PDE_FieldCopySource>& sources, float left,
+                                            float bottom, float right, float top, int nReserved, int nRotation) {
+  (void)nReserved;
+  (void)nRotation;
+  if (!pNotify || sources.empty()) return 0;
+  CPDE_CMDlg_MulCopiesDlg dialog(m_pApp, cmdlg::WidgetOf(hParent), pNotify, sources,
+                                 CFX_FloatRect(left, bottom, right, top));
+  return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }

@@ -52,10 +52,8 @@ class CPDE_CMDlg_Module : public IPDE_Module, public IGlobalWnd {
   int Reserved15(PDE_Value, PDE_Value) override { return 0; }
   int Reserved16(PDE_Value, PDE_Value, PDE_Value, PDE_Value, PDE_Value) override { return 0; }
   void CloseGotoPageDialogs(IPDE_DocView* pDocView) override;
-  int Reserved18(PDE_Value, PDE_Value, PDE_Value, PDE_Value, PDE_Value, PDE_Value, PDE_Value, PDE_Value,
-                 PDE_Value) override {
-    return 0;
-  }
+  int CreateMultipleCopies(HWND hParent, IFieldMulCopiesNotify* pNotify, const std::vector<PDE_FieldCopySource>& sources,
+                           float left, float bottom, float right, float top, int nReserved, int nRotation) override;
   int AskDocumentPassword(const CFX_WideString& fileName, int nKind, CFX_WideString& password,
                           const CFX_WideString& prompt) override;
   int Reserved20(void* pObject, CFX_WideString text, PDE_Value value) override;
