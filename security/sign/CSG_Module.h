@@ -136,11 +136,10 @@ class CSG_EventHandler : public IReader_DocEventHandler {
   CSG_Module* m_pModule;
 };
 
-class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
 class CSG_AnnotHandler;
 class CSG_XFAAnnotHandler;
 
-class CSG_Module : public IPDE_Module {
+class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
  public:
   static IPDE_Module* Create(HINSTANCE hInstance, IPDE_App* pApp);
   // The host's signature module, or null.
