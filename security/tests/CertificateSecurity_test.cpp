@@ -51,20 +51,12 @@ class CertificateSecurity : public fvtest::SecurityTest {
   }
   // Alice and Bob (with their keys) and Dave (without) in "MY".
   void FillPersonalStore() {
-    platform::HCERTSTORE my = platform::CertOpenSystemStoreA(0, "MY");
-    ASSERT_NE(my, nullptr);
     for (size_t i : {0u, 1u, 3u}) {
-      PCCERT_CONTEXT cert = Context(certs_[i].der);
-      PCCERT_CONTEXT kept = nullptr;
-      ASSERT_TRUE(platform::CertAddCertificateContextToStore(my, cert, platform::CERT_STORE_ADD_NEW, &kept));
-      if (i != 3)
-        ASSERT_TRUE(platform::ImportPrivateKeyForCertificate(
-            kept, certs_[i].name.c_str(), reinterpret_cast<const BYTE*>(certs_[i].pkcs8.data()),
-            static_cast<DWORD>(certs_[i].pkcs8.size())));
+      PCCERT_CONTEXT kept = fvtest::AddToPersonalStore(certs_[i].der, i != 3 ? certs_[i].pkcs8 : std::string(),
+                                                       certs_[i].name, platform::CERT_STORE_ADD_NEW);
+      ASSERT_NE(kept, nullptr);
       platform::CertFreeCertificateContext(kept);
-      platform::CertFreeCertificateContext(cert);
     }
-    platform::CertCloseStore(my, 0);
   }
   fvtest::TestCertificates certs_;
 };

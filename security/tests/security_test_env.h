@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/shell/tests/shell_test_env.h"
+#include "platform/crypt/crypto_api.h"
 
 class CPDE_ProtectorModule;
 class CPE_Document;
@@ -60,5 +61,12 @@ int PdfInfoWith(const std::string& path, const std::string& option, const std::s
 // A parser opened on the file with the password (UTF-8); null when it does
 // not open.
 CPDF_Parser* OpenParser(const std::string& path, const std::string& password);
+
+// Puts the certificate (DER) into the user's "MY" store and, unless pkcs8 is
+// empty, its private key under the container name. The store's copy (free
+// it with CertFreeCertificateContext), or null when a step fails.
+platform::PCCERT_CONTEXT AddToPersonalStore(const std::string& der, const std::string& pkcs8,
+                                            const std::string& container,
+                                            DWORD disposition = platform::CERT_STORE_ADD_REPLACE_EXISTING);
 
 }  // namespace fvtest

@@ -127,4 +127,26 @@ CPDF_Parser* OpenParser(const std::string& path, const std::string& password) {
   return parser;
 }
 
+platform::PCCERT_CONTEXT AddToPersonalStore(const std::string& der, const std::string& pkcs8,
+                                            const std::string& container, DWORD disposition) {
+  platform::HCERTSTORE my = platform::CertOpenSystemStoreA(0, "MY");
+  if (!my) return nullptr;
+  platform::PCCERT_CONTEXT cert = platform::CertCreateCertificateContext(
+      platform::X509_ASN_ENCODING | platform::PKCS_7_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+      static_cast<DWORD>(der.size()));
+  platform::PCCERT_CONTEXT kept = nullptr;
+  bool done = cert && platform::CertAddCertificateContextToStore(my, cert, disposition, &kept);
+  // The key goes with the store's copy while the store is open.
+  if (done && !pkcs8.empty())
+    done = platform::ImportPrivateKeyForCertificate(kept, container.c_str(), reinterpret_cast<const BYTE*>(pkcs8.data()),
+                                                    static_cast<DWORD>(pkcs8.size()));
+  if (cert) platform::CertFreeCertificateContext(cert);
+  platform::CertCloseStore(my, 0);
+  if (!done && kept) {
+    platform::CertFreeCertificateContext(kept);
+    kept = nullptr;
+  }
+  return kept;
+}
+
 }  // namespace fvtest

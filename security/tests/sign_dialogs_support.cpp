@@ -37,18 +37,9 @@ void SignDialogsTest::TearDown() {
 }
 
 void SignDialogsTest::InstallSigner(size_t who) {
-  platform::HCERTSTORE my = platform::CertOpenSystemStoreA(0, "MY");
-  const std::string& der = certs_[who].der;
-  platform::PCCERT_CONTEXT cert = platform::CertCreateCertificateContext(
-      platform::X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
-  platform::PCCERT_CONTEXT kept = nullptr;
-  ASSERT_TRUE(platform::CertAddCertificateContextToStore(my, cert, platform::CERT_STORE_ADD_REPLACE_EXISTING, &kept));
-  ASSERT_TRUE(platform::ImportPrivateKeyForCertificate(kept, certs_[who].name.c_str(),
-                                                       reinterpret_cast<const BYTE*>(certs_[who].pkcs8.data()),
-                                                       static_cast<DWORD>(certs_[who].pkcs8.size())));
+  platform::PCCERT_CONTEXT kept = fvtest::AddToPersonalStore(certs_[who].der, certs_[who].pkcs8, certs_[who].name);
+  ASSERT_NE(kept, nullptr);
   platform::CertFreeCertificateContext(kept);
-  platform::CertFreeCertificateContext(cert);
-  platform::CertCloseStore(my, 0);
 }
 
 std::string SignDialogsTest::MakePfx(size_t who, const std::string& password) {
