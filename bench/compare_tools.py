@@ -11,7 +11,10 @@ Tasks, each run over every file:
   viewer first page   pdfprobe-viewer      vs  mutool draw, both writing PPM; besides
                       viewer-page              the wall time each tool's own time for
                                                the page is summed ("render:" of the
-                                               probe, "-s t" of mutool)
+                                               probe, "-s t" of mutool); a page mutool
+                                               leaves one colour where the probe's is
+                                               not (a function it cannot run) is
+                                               listed and left out of the sums
   open + full save    pdfprobe save        vs  mutool clean, qpdf
   text of all pages   pdfprobe text        vs  pdftotext (the probe once per page)
 
@@ -178,6 +181,19 @@ def run_measured(argv, timeout):
     output = done[1].decode("utf-8", "replace")
     peak = re.findall(r"^peak-kib ([0-9]+)$", output, re.M)
     return elapsed, int(peak[-1]) if peak else 0, output
+
+
+def one_colour_ppm(path):
+    """True when the binary PPM (P6) at path holds pixels of a single colour."""
+    try:
+        data = Path(path).read_bytes()
+    except OSError:
+        return False
+    fields = data.split(maxsplit=4)
+    if len(fields) < 5 or fields[0] != b"P6":
+        return False
+    pixels = fields[4][1:] if fields[4][:1].isspace() else fields[4]
+    return len(pixels) >= 3 and pixels == pixels[:3] * (len(pixels) // 3)
 
 
 def page_ms(output, pattern):
@@ -557,6 +573,9 @@ def main():
     # Viewer first page: wall time and the tools' own page times.
     viewer = {"pdfprobe": Tally(), "mutool draw": Tally()}
     viewer_own = {"pdfprobe": 0.0, "mutool draw": 0.0}
+    # Pages the peer leaves blank (one colour) where ours is not: it skipped
+    # the page's work (a function it cannot run), so the times do not compare.
+    peer_blank = []
 
     with tempfile.TemporaryDirectory(prefix="compare_tools.") as scratch:
         for index, pdf in enumerate(files, 1):
@@ -581,6 +600,9 @@ def main():
                 ours = run_measured([viewer_probe, "viewer-page", pdf, "1", dpi, scratch + "/v.ppm"], args.timeout)
                 theirs = run_measured(["mutool", "draw", "-q", "-s", "t", "-r", dpi, "-o", scratch + "/m.ppm", pdf, "1"],
                                       args.timeout)
+                if ours and theirs and one_colour_ppm(scratch + "/m.ppm") and not one_colour_ppm(scratch + "/v.ppm"):
+                    peer_blank.append(Path(pdf).name)
+                    continue
                 for name, result, pattern in (("pdfprobe", ours, PROBE_RENDER), ("mutool draw", theirs, MUTOOL_PAGE)):
                     if result is None or ours is None or theirs is None:
                         viewer[name].failed += 1
@@ -616,6 +638,9 @@ def main():
             name = "pdfprobe-viewer" if tool == "pdfprobe" else tool
             print(f"{'viewer first page':<20} {name:<14} {t.ok:>5} {t.failed:>7} {t.seconds:>9.2f} {per_file:>9.1f}"
                   f"   own page time {viewer_own[tool] / 1000:.2f} s")
+        if peer_blank:
+            print(f"viewer first page, left out: {len(peer_blank)} pages mutool draw leaves blank: "
+                  + ", ".join(peer_blank))
         if viewer["mutool draw"].seconds and viewer_own["mutool draw"]:
             print(f"viewer first page, pdfprobe-viewer / mutool draw: wall "
                   f"{viewer['pdfprobe'].seconds / viewer['mutool draw'].seconds:.2f}x,"

@@ -23,6 +23,7 @@
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_View.h"
 #include "app/shell/CPE_ViewPage.h"
+#include "app/shell/CPE_ViewScrollBar.h"
 #include "platform/ui/win_ui_types.h"
 
 namespace {
@@ -62,7 +63,7 @@ CPE_Splitter::CPE_Splitter(CPE_ChildFrame* pFrame, CPE_Document* pDoc, CPE_View*
   m_pCorner = new QWidget(this);
   pGrid->addWidget(m_pCorner, 1, 1);
   for (int c = 0; c < kMaxColumns; ++c) {
-    auto* pBar = new QScrollBar(Qt::Horizontal, m_pBarRow);
+    auto* pBar = new CPE_ViewScrollBar(Qt::Horizontal, m_pBarRow);
     const int id = kFirstHorizontalBarId + c;
     pBar->setObjectName(QStringLiteral("SplitterBar%1").arg(id));
     pBar->setRange(0, 0);
@@ -80,14 +81,14 @@ CPE_Splitter::CPE_Splitter(CPE_ChildFrame* pFrame, CPE_Document* pDoc, CPE_View*
     QSplitter* pColumns = row.pColumns;
     connect(row.pColumns, &QSplitter::splitterMoved, this, [this, pColumns] { OnColumnsMoved(pColumns); });
     pRowGrid->addWidget(row.pColumns, 0, 0);
-    auto* pBar = new QScrollBar(Qt::Vertical, row.pBox);
+    auto* pBar = new CPE_ViewScrollBar(Qt::Vertical, row.pBox);
     const int id = kFirstVerticalBarId + r;
     pBar->setObjectName(QStringLiteral("SplitterBar%1").arg(id));
     pBar->setRange(0, 0);
     pRowGrid->addWidget(pBar, 0, 1);
     m_VertBars[static_cast<size_t>(r)] = pBar;
     if (r == 0) {
-      m_pExtraBar = new QScrollBar(Qt::Horizontal, row.pBox);
+      m_pExtraBar = new CPE_ViewScrollBar(Qt::Horizontal, row.pBox);
       m_pExtraBar->setObjectName(QStringLiteral("SplitterBar%1").arg(kExtraHorizontalBarId));
       m_pExtraBar->setRange(0, 0);
       pRowGrid->addWidget(m_pExtraBar, 1, 0);

@@ -42,6 +42,7 @@
 #include "app/shell/CPE_ShowView.h"
 #include "app/shell/CPE_Splitter.h"
 #include "app/shell/CPE_ViewPage.h"
+#include "app/shell/CPE_ViewScrollBar.h"
 #include "app/shell/mail_composer.h"
 #include "app/shell/page_commands.h"
 #include "app/ui/panes/CPE_DockControlBar.h"
@@ -108,8 +109,8 @@ CPE_View::CPE_View(CPE_Document* pDoc, QWidget* pParent) : QWidget(pParent), m_p
   pLayout->setContentsMargins(0, 0, 0, 0);
   pLayout->setSpacing(0);
   // The bars the page view drives (shared by the panes of a split window).
-  m_pVBar = new QScrollBar(Qt::Vertical, this);
-  m_pHBar = new QScrollBar(Qt::Horizontal, this);
+  m_pVBar = new CPE_ViewScrollBar(Qt::Vertical, this);
+  m_pHBar = new CPE_ViewScrollBar(Qt::Horizontal, this);
   m_pVBar->setRange(0, 0);
   m_pHBar->setRange(0, 0);
   pLayout->addWidget(m_pVBar, 0, 1);
