@@ -261,6 +261,8 @@ CSG_Signatures* CSG_Module::GetDocSignatures(IPDE_PEDocument* pDoc) { return Get
 
 CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {
   if (!pDoc) return nullptr;
+  // A document whose list went at close gets none again while it goes.
+  if (m_EventHandler.IsClosingDocument(pDoc)) return nullptr;
   if (CSG_Signatures* list = GetSigsMgr().Find(pDoc)) return list;
   auto list = std::make_unique<CSG_Signatures>(pDoc);
   list->LoadSignatures();
@@ -271,6 +273,7 @@ CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {
 
 void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
   if (!pDoc) return;
+  if (m_EventHandler.IsClosingDocument(pDoc)) m_EventHandler.SetClosingDocument(nullptr);
   CPDF_Document* doc = pDoc->GetPDFDocument();
   CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
   // Every later save appends a revision, keeping the signed ones.

@@ -22,6 +22,7 @@
 #include "platform/crypt/crypto_api.h"
 #include "platform/paths/special_folders.h"
 #include "engine/pdf/CPDF_Array.h"
+#include "api/IReader_DocEventHandler.h"
 #include "api/ISignatureCheck.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/signature_verify.h"
@@ -678,4 +679,43 @@ TEST_F(SignatureModule, PageInsertionAsksOnlyASignatureService) {
   EXPECT_EQ(doc->GetPDFDocument()->GetPageCount(), pages + 1);
   EXPECT_EQ(forms.calls, 0);
   app->SetSignatureService(before);
+}
+
+namespace {
+
+// A later document-event handler that asks for the list while the
+// document closes (as a widget going away with its page would).
+class AskAtClose : public IReader_DocEventHandler {
+ public:
+  explicit AskAtClose(CSG_Module* pModule) : m_pModule(pModule) {}
+  void OnDocClosed(IPDE_PEDocument* pDoc) override {
+    ++closed;
+    answer = m_pModule->GetOrCreateDocSignatures(pDoc);
+    count = m_pModule->GetSigsMgr().GetCount();
+  }
+  int closed = 0, count = -1;
+  CSG_Signatures* answer = reinterpret_cast<CSG_Signatures*>(1);
+
+ private:
+  CSG_Module* m_pModule;
+};
+
+}  // namespace
+
+TEST_F(SignatureModule, AClosingDocumentGetsNoNewList) {
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  std::string error;
+  const std::string path = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("closing.pdf"), &error);
+  ASSERT_FALSE(path.empty()) << error;
+  AskAtClose asker(module);
+  GetHostApp()->RegisterDocEventHandler(&asker);
+  CPE_Document* pDoc = Open(path);
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_NE(module->GetDocSignatures(pDoc->GetDocumentImpl()), nullptr);
+  pDoc->OnCloseDocument();
+  GetHostApp()->UnregisterDocEventHandler(&asker);
+  EXPECT_EQ(asker.closed, 1);
+  EXPECT_EQ(asker.answer, nullptr);
+  EXPECT_EQ(asker.count, 0);  // nothing left behind under the closed document
 }
