@@ -151,18 +151,6 @@ void CSG_Signatures::InvalidateAll() {
   for (const auto& field : m_Fields) field->verified = false;
 }
 
-bool CSG_Signatures::HasLevel2Certification() const {
-  for (const auto& field : m_Fields) {
-    if (!field->value || field->field->KeyExist("Parent")) continue;
-    const CPDF_Array* refs = field->value->GetArray("Reference");
-    bool docMdp = false;
-    for (DWORD i = 0; refs && i < refs->GetCount(); ++i)
-      docMdp = docMdp || (refs->GetDict(i) && refs->GetDict(i)->GetString("TransformMethod") == "DocMDP");
-    if (docMdp && GetMDPPermission(*field->value) == 2) return true;
-  }
-  return false;
-}
-
 // ---- CSG_Module -----------------------------------------------------------------------
 
 IPDE_Module* CSG_Module::Create(HINSTANCE hInstance, IPDE_App* pApp) {
@@ -188,6 +176,11 @@ CSG_Module::~CSG_Module() {
   m_Service.Uninstall(false);
   if (m_pApp && m_pApp->GetSignatureHandler() == this) m_pApp->SetSignatureHandler(nullptr);
   if (m_pApp) m_pApp->UnregisterDocEventHandler(&m_EventHandler);
+  if (m_pApp) m_pApp->UnregisterPOEventHandler(&m_EventHandler);
+  if (m_pApp && m_pApp->GetSignatureCheck() == static_cast<ISignatureCheck*>(&m_EventHandler))
+    m_pApp->SetSignatureCheck(nullptr);
+  // The lists go before the objects their fields may still ask.
+  GetSigsMgr().DeleteAll();
 }
 
 int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
@@ -196,6 +189,8 @@ int CSG_Module::Initialize(HINSTANCE, IPDE_App* pApp) {
   CSG_SignatureCtrl::RegisterPreviewClass(this);
   m_Handlers.RegisterBuiltinHandlers();
   if (pApp) pApp->RegisterDocEventHandler(&m_EventHandler);
+  if (pApp) pApp->RegisterPOEventHandler(&m_EventHandler);
+  if (pApp) pApp->SetSignatureCheck(static_cast<ISignatureCheck*>(&m_EventHandler));
   m_Service.Install(pApp);
   m_pIcons = std::make_unique<CSG_PKIIconsProvider>(pApp);
   // The host's attachment point for an outside signature handler.
@@ -262,23 +257,23 @@ CFX_DIBitmap* CSG_Module::GetFieldIcon(const CSG_SignatureField* field, int bLar
   return m_pIcons->GetVerifyIcon(field->result.get(), certification, bLarge);
 }
 
-CSG_Signatures* CSG_Module::GetDocSignatures(IPDE_PEDocument* pDoc) {
-  auto at = m_Lists.find(pDoc);
-  return at == m_Lists.end() ? nullptr : at->second.get();
-}
+CSG_Signatures* CSG_Module::GetDocSignatures(IPDE_PEDocument* pDoc) { return GetSigsMgr().Find(pDoc); }
 
 CSG_Signatures* CSG_Module::GetOrCreateDocSignatures(IPDE_PEDocument* pDoc) {
   if (!pDoc) return nullptr;
-  std::unique_ptr<CSG_Signatures>& list = m_Lists[pDoc];
-  if (!list) {
-    list = std::make_unique<CSG_Signatures>(pDoc);
-    list->LoadSignatures();
-  }
-  return list.get();
+  // A document whose list went at close gets none again while it goes.
+  if (m_EventHandler.IsClosingDocument(pDoc)) return nullptr;
+  if (CSG_Signatures* list = GetSigsMgr().Find(pDoc)) return list;
+  auto list = std::make_unique<CSG_Signatures>(pDoc);
+  list->LoadSignatures();
+  CSG_Signatures* out = list.get();
+  GetSigsMgr().Set(pDoc, list.release());
+  return GetSigsMgr().Find(pDoc) == out ? out : nullptr;
 }
 
 void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
   if (!pDoc) return;
+  if (m_EventHandler.IsClosingDocument(pDoc)) m_EventHandler.SetClosingDocument(nullptr);
   CPDF_Document* doc = pDoc->GetPDFDocument();
   CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
   // Every later save appends a revision, keeping the signed ones.
@@ -290,14 +285,17 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
   auto list = std::make_unique<CSG_Signatures>(pDoc);
   if (list->LoadSignatures() > 0) {
     if (list->CountSigned() > 0) {
-      pDoc->SetKeepPages(list->HasLevel2Certification() ? 1 : 0);
+      MarkLevel2Certification(pDoc);
       pDoc->SetPermissions(list->ComputePermissions(pDoc->GetPermissions()));
       saveIncrementally();
       if (GetOpenWithCheck()) {
         for (int i = 0; i < list->CountSigned(); ++i) list->Verify(list->GetSigned(i), *this);
       }
     }
-    m_Lists[pDoc] = std::move(list);
+    GetSigsMgr().Set(pDoc, list.release());
+  } else if (CSG_Signatures* stale = GetSigsMgr().Find(pDoc)) {
+    GetSigsMgr().Remove(pDoc);
+    delete stale;
   }
   // Document-level signatures: usage rights that verify take away page
   // changes and assembly; a certification's check goes to the document.
@@ -316,7 +314,11 @@ void CSG_Module::OnDocDidOpen(IPDE_PEDocument* pDoc) {
 }
 
 void CSG_Module::OnDocClosed(IPDE_PEDocument* pDoc) {
-  m_Lists.erase(pDoc);
+  if (CSG_Signatures* list = GetSigsMgr().Find(pDoc)) {
+    GetSigsMgr().Remove(pDoc);
+    m_EventHandler.SetClosingDocument(pDoc);
+    delete list;
+  }
   // The cache is keyed by page dictionaries, which go with the document.
   m_PageBitmaps.ClearPageBitmaps();
   // Signature records naming the document go with it.

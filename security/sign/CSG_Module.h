@@ -16,6 +16,9 @@
 #include "api/IPDE_Module.h"
 #include "api/IReader_Signature3Handler.h"
 #include "api/IReader_DocEventHandler.h"
+#include "api/IReader_POEventHandler.h"
+#include "api/ISignatureCheck.h"
+#include "security/sign/CSG_SigsMgr.h"
 #include "security/sign/CSG_PKIIconsProvider.h"
 #include "engine/core/CFX_WideString.h"
 #include "engine/graphics/CFX_FloatRect.h"
@@ -61,8 +64,6 @@ class CSG_Signatures {
   // gets its last-checked text.
   int Verify(CSG_SignatureField* field, CSG_Module& module);
   void InvalidateAll();
-  // Whether a top-level signed field is a certification with P 2.
-  bool HasLevel2Certification() const;
 
   // ---- Placing signature fields (CSG_SignaturePlacement.cpp) ----
   IPDE_PEDocument* GetDocument() const { return m_pDoc; }
@@ -124,16 +125,51 @@ class CSG_ExternalSigner {
 };
 
 // The module's document events: lists made at open, dropped at close,
-// invalidated by modifications.
-class CSG_EventHandler : public IReader_DocEventHandler {
+// invalidated by modifications; page-organisation events keep the lists'
+// fields in step with the pages (CSG_EventHandler.cpp). It owns the lists.
+class CSG_EventHandler : public IReader_DocEventHandler, public IReader_POEventHandler, public ISignatureCheck {
  public:
   explicit CSG_EventHandler(CSG_Module* pModule) : m_pModule(pModule) {}
   void OnDocDidOpen(IPDE_PEDocument* pDoc) override;
   void OnDocClosed(IPDE_PEDocument* pDoc) override;
   void OnDocModified(IPDE_PEDocument* pDoc) override;
+  void Release() override {}
+
+  void OnDidInsertPages(IPDE_PEDocument* pDoc, int nInsertAt, int nCount) override;
+  void OnWillDeletePages(IPDE_PEDocument* pDoc, int nFirst, int nCount) override;
+  void OnDidDeletePages(IPDE_PEDocument* pDoc, int nFirst, int nCount) override;
+  void OnWillReplacePages(IPDE_PEDocument* pDoc, int nTarget, int nCount, const PageList* pSource) override;
+  void OnDidReplacePages(IPDE_PEDocument* pDoc, int nTarget, int nCount, const PageList* pSource) override;
+  void OnWillSwapPages(IPDE_PEDocument* pDoc, int nPage, int nOther) override;
+  void OnDidSwapPages(IPDE_PEDocument* pDoc, int nPage, int nOther) override;
+  void OnWillRotatePage(IPDE_PEDocument* pDoc, int nPage, int nRotation) override;
+  void OnDidRotatePage(IPDE_PEDocument* pDoc, int nPage, int nRotation) override;
+  void OnWillChangePageBox(IPDE_PEDocument* pDoc, int nPage, const CFX_FloatRect* pMediaBox,
+                           const CFX_FloatRect* pCropBox) override;
+  void OnDidChangePageBox(IPDE_PEDocument* pDoc, int nPage, const CFX_FloatRect* pMediaBox,
+                          const CFX_FloatRect* pCropBox) override;
+  void OnWillModifyPages(IPDE_PEDocument* pDoc, int nFirst, int nCount) override;
+  void OnDidModifyPages(IPDE_PEDocument* pDoc, int nFirst, int nCount) override;
+  void OnDidMovePages(IPDE_PEDocument* pDoc, int nTarget, const PageList* pPages) override;
+
+  int IsAppendOnlySigned(CPDF_Document* pDoc) override;
+
+  CSG_SigsMgr& GetSigsMgr() { return m_SigsMgr; }
+  // Whether the document's list was the last one dropped at close.
+  int IsClosingDocument(IPDE_PEDocument* pDoc) const { return pDoc && pDoc == m_pClosing; }
+  void SetClosingDocument(IPDE_PEDocument* pDoc) { m_pClosing = pDoc; }
 
  private:
+  // The signature widgets of the pages get their field objects in the
+  // list again (last annotation first); `drop` takes them out instead.
+  void ReAddPages(IPDE_PEDocument* pDoc, int nFirst, int nCount, bool drop = false);
+  // The pages' order or geometry changed: results are judged again.
+  void PagesChanged(IPDE_PEDocument* pDoc);
+  void ClearFocus(IPDE_PEDocument* pDoc);
+
   CSG_Module* m_pModule;
+  CSG_SigsMgr m_SigsMgr;
+  IPDE_PEDocument* m_pClosing = nullptr;
 };
 
 class CSG_AnnotHandler;
@@ -144,6 +180,8 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   static IPDE_Module* Create(HINSTANCE hInstance, IPDE_App* pApp);
   // The host's signature module, or null.
   static CSG_Module* Get(IPDE_App* pApp);
+  // The module's signature lists.
+  CSG_SigsMgr& GetSigsMgr() { return m_EventHandler.GetSigsMgr(); }
 
   CSG_Module();
   ~CSG_Module() override;
@@ -250,7 +288,6 @@ class CSG_Module : public IPDE_Module, public IReader_Signature3Handler {
   std::unique_ptr<CSG_PKIIconsProvider> m_pIcons;
   CSG_PageBitmaps m_PageBitmaps;
   std::unique_ptr<CSG_UIMgr> m_pUIMgr;
-  std::map<IPDE_PEDocument*, std::unique_ptr<CSG_Signatures>> m_Lists;
   DWORD m_nLastSignResult = 0;
   CSG_ExternalSigner* m_pExternalSigner = nullptr;
   IReader_SignatureOutsideHandler* m_pOutside = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "api/IPDE_App.h"
+#include "api/PDE_DateTime.h"
 #include "app/ui/toolbars/CPE_ResourceModuleSource.h"
 #include "app/ui/uimgr/ui_windows.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -161,8 +162,18 @@ void CSG_SigPropDlg::FillDialog() {
   SetDlgItemText(kContact, entry("ContactInfo"));
 
   if (pValue && pValue->KeyExist("M")) {
+    PDE_DateTime signedAt;
+    int zone = 0;
+    GetSigningTime(*pValue, &signedAt, &zone);
     CPDE_DateTime time;
-    time.ParsePDFDate(pValue->GetString("M"));
+    time.year = static_cast<int16_t>(signedAt.wYear);
+    time.month = static_cast<uint8_t>(signedAt.wMonth);
+    time.day = static_cast<uint8_t>(signedAt.wDay);
+    time.hour = static_cast<uint8_t>(signedAt.wHour);
+    time.minute = static_cast<uint8_t>(signedAt.wMinute);
+    time.second = static_cast<uint8_t>(signedAt.wSecond);
+    time.tzHour = static_cast<int8_t>(zone >> 16);
+    time.tzMinute = static_cast<uint8_t>(zone & 0xFFFF);
     int language = 0;
     if (pApp) pApp->GetLanguageIdTo(language);
     SetDlgItemText(kDate, FormatSignDate(language, time));

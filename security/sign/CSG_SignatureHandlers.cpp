@@ -87,13 +87,6 @@ int CSG_PKIVerifyResult::IsOwnSigner(IPDE_App* pApp) {
   return 0;
 }
 
-DWORD TrimSignaturePadding(const BYTE* contents, DWORD size) {
-  if (!contents || size == 0 || contents[size - 1] != 0) return size;
-  DWORD end = size;
-  while (end > 0 && contents[end - 1] == 0) --end;
-  return end + 1 <= size ? end + 1 : size;
-}
-
 int CSG_PPKLiteHandler::VerifyDetached(const BYTE* contents, DWORD contentsSize, DWORD pieceCount, const BYTE* pieces[],
                                        DWORD pieceSizes[], std::unique_ptr<CSG_PKIVerifyResult>* ppResult) {
   auto result = NewResult(GetSubFilter());

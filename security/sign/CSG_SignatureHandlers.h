@@ -80,8 +80,3 @@ class CSG_SigHandlersMgr {
   std::vector<std::unique_ptr<CSG_SignatureHandler>> m_Handlers;
   std::map<std::string, CSG_SignatureHandler*> m_BySubFilter;
 };
-
-// The signature value up to and including the first byte of its trailing
-// run of zero bytes (the reserved room of "Contents"); the whole value when
-// it ends in a non-zero byte.
-DWORD TrimSignaturePadding(const BYTE* contents, DWORD size);

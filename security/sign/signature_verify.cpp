@@ -1,11 +1,14 @@
 #include "security/sign/signature_verify.h"
 
+#include "security/sign/CSG_SigsMgr.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "api/IReader_Signature3Handler.h"
+#include "api/PDE_DateTime.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Object.h"
@@ -187,8 +190,10 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
       data.Verify(detached, &result);
     std::vector<BYTE> joined(data.pieces[0], data.pieces[0] + data.sizes[0]);
     joined.insert(joined.end(), data.pieces[1], data.pieces[1] + data.sizes[1]);
-    const DWORD trimmed = TrimSignaturePadding(data.sig(), data.sigSize());
-    outcome = outside->Verify(data.sig(), trimmed, joined.data(), static_cast<DWORD>(joined.size())) == 0 ? 0 : 1;
+    std::vector<BYTE> sig(data.sigSize());
+    DWORD trimmed = data.sigSize();
+    TrimSignaturePadding(data.sig(), data.sigSize(), sig.data(), &trimmed);
+    outcome = outside->Verify(sig.data(), trimmed, joined.data(), static_cast<DWORD>(joined.size())) == 0 ? 0 : 1;
     if (result) result->failed = outcome;
   } else if (!handler) {
     handler = TryBuiltinHandlers(handlers, data, &result);
@@ -217,6 +222,32 @@ int VerifySignatureValue(const CPDF_Parser& parser, const CPDF_Dictionary& value
     default:
       return finish(0);
   }
+}
+
+int GetSigningTime(const CPDF_Dictionary& value, PDE_DateTime* pTime, int* pZone) {
+  if (!value.KeyExist("M")) return 0;
+  CFX_ByteString text = value.GetString("M");
+  if (text.GetLength() < 2 || text[0] != 'D' || text[1] != ':') text = "D:" + text;
+  const std::string date(text.c_str(), text.GetLength());
+  // The decimal number at [from, from + count), 0 past the end; a leading
+  // sign counts (the zone hours).
+  auto number = [&](size_t from, size_t count) {
+    if (from >= date.size()) return 0;
+    return static_cast<int>(std::strtol(date.substr(from, count).c_str(), nullptr, 10));
+  };
+  if (pTime) {
+    pTime->wYear = static_cast<uint16_t>(number(2, 4));
+    pTime->wMonth = static_cast<uint16_t>(number(6, 2));
+    pTime->wDay = static_cast<uint16_t>(number(8, 2));
+    pTime->wHour = static_cast<uint16_t>(number(10, 2));
+    pTime->wMinute = static_cast<uint16_t>(number(12, 2));
+    pTime->wSecond = static_cast<uint16_t>(number(14, 2));
+  }
+  if (pZone) {
+    const int hours = number(16, 3), minutes = number(20, 2);
+    *pZone = static_cast<int>((static_cast<unsigned>(hours) << 16) | (static_cast<unsigned>(minutes) & 0xFFFF));
+  }
+  return 1;
 }
 
 int CheckPermsSignature(const CPDF_Parser& parser, const CPDF_Dictionary& value, CSG_SigHandlersMgr& handlers) {

@@ -15,6 +15,7 @@
 class CPDF_Dictionary;
 class CPDF_Parser;
 class IReader_SignatureOutsideHandler;
+struct PDE_DateTime;
 
 struct SG_SignedRange {
   FX_FILESIZE a = 0;  // end of the first piece: the "<" of Contents
@@ -48,6 +49,14 @@ int GetMDPPermission(const CPDF_Dictionary& value);
 int IsCertification(const CPDF_Dictionary& value);
 // Whether the value is signed: a non-empty "Contents" and a "ByteRange".
 int IsSignedValue(const CPDF_Dictionary& value);
+
+// The value's signing time "M" read by position in the PDF date layout
+// ("D:YYYYMMDDHHmmSS+HH'mm'"): date and time fields go to *pTime (day of
+// week and milliseconds untouched), the zone to *pZone as hours in the
+// upper 16 bits and minutes in the lower 16 ("Z" is zone 0). A position
+// past the end of the text reads as 0. A date without its "D:" is read the
+// same way. 1 when "M" exists, else 0 with nothing changed.
+int GetSigningTime(const CPDF_Dictionary& value, PDE_DateTime* pTime, int* pZone);
 
 // A document-level signature (the catalog's "Perms" entries "UR3" and
 // "DocMDP"): 1 when its byte range is sound and a handler verifies it.

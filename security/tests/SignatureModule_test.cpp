@@ -22,6 +22,8 @@
 #include "platform/crypt/crypto_api.h"
 #include "platform/paths/special_folders.h"
 #include "engine/pdf/CPDF_Array.h"
+#include "api/IReader_DocEventHandler.h"
+#include "api/ISignatureCheck.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/signature_verify.h"
 #include "security/sign/CSG_PKIIconsProvider.h"
@@ -557,4 +559,163 @@ TEST_F(SignatureModule, UnsavedChangesAreJudgedInACopyThatGoesAway) {
     EXPECT_EQ(tempFiles(), before);  // the copy is gone
     EXPECT_EQ(fvtest::ReadFileBytes(path), fvtest::ReadFileBytes(source));  // the file is untouched
   }
+}
+
+namespace {
+
+bool HasWidgetOnPage(CPDF_Dictionary* page, const CPDF_Dictionary* widget) {
+  const CPDF_Array* annots = page ? page->GetArray("Annots") : nullptr;
+  for (DWORD i = 0; annots && i < annots->GetCount(); ++i)
+    if (annots->GetDict(i) == widget) return true;
+  return false;
+}
+
+}  // namespace
+
+// Pages inserted, moved, turned, swapped or taken away: every verification
+// is judged again, and the signature widgets keep their fields.
+TEST_F(SignatureModule, PageChangesInvalidateResultsAndKeepTheFields) {
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  std::string error;
+  const std::string path = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("pages.pdf"), &error);
+  ASSERT_FALSE(path.empty()) << error;
+  CPE_Document* pDoc = Open(path);
+  CPE_Document* other = Open(CopySample("plain.pdf"));
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_NE(other, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  CSG_Signatures* list = module->GetDocSignatures(doc);
+  ASSERT_NE(list, nullptr);
+  CPDF_Dictionary* widget = list->GetSigned(0)->field;
+  auto signedPage = [&] { return doc->GetPDFDocument()->GetPage(0); };
+  PDE_PageIndexList toFront;
+  struct Row {
+    const char* name;
+    std::function<int()> change;
+  } rows[] = {
+      {"pages inserted",
+       [&] {
+         PDE_InsertPagesRequest request;
+         request.nPosition = 1;
+         request.pSource = other->GetDocumentImpl()->GetPDFDocument();
+         request.pages.Add(0);
+         return doc->InsertPagesFromFile(request);
+       }},
+      {"a page moved", [&] {
+         toFront.RemoveAll();
+         toFront.Add(1);
+         return doc->MovePages(0, toFront);
+       }},
+      {"the signed page turned", [&] { return doc->RotatePage(1, 90); }},
+      {"a page deleted", [&] { return doc->DeletePageRange(0, 1); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Judged before the change (unsaved page changes leave it 1 from the
+    // first one on).
+    ASSERT_GE(list->Verify(list->GetSigned(0), *module), 0);
+    ASSERT_TRUE(row.change());
+    EXPECT_EQ(list->GetSigned(0)->GetStatus(), -1);
+    ASSERT_EQ(module->GetDocSignatures(doc), list);
+    ASSERT_EQ(list->CountSigned(), 1);
+    EXPECT_EQ(list->GetSigned(0)->field, widget);
+  }
+  // The turned page kept its signature widget, and the list has its field.
+  EXPECT_TRUE(HasWidgetOnPage(signedPage(), widget));
+  EXPECT_NE(list->FindPlaced(widget), nullptr);
+  // The event alone (no modification) is enough.
+  ASSERT_EQ(list->Verify(list->GetSigned(0), *module), 1);
+  GetHostApp()->RaiseDidSwapPages(doc, 0, 0);
+  EXPECT_EQ(list->GetSigned(0)->GetStatus(), -1);
+}
+
+TEST_F(SignatureModule, AppendOnlyAnswersForSignedFormsAndVerifiedUsageRights) {
+  ASSERT_NE(Signatures(), nullptr);
+  auto* check = static_cast<ISignatureCheck*>(GetHostApp()->GetSignatureCheck());
+  ASSERT_NE(check, nullptr);
+  std::string error;
+  fvtest::SignedFixture rights;
+  rights.usageRights = true;
+  const std::string form = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("form.pdf"), &error);
+  const std::string ur3 = fvtest::WriteSignedPdf(certs_, 0, rights, dir_.Child("ur3.pdf"), &error);
+  ASSERT_FALSE(form.empty() || ur3.empty()) << error;
+  const std::string broken = dir_.Child("ur3-broken.pdf");
+  std::string bytes = fvtest::ReadFileBytes(ur3);
+  bytes.replace(bytes.find("(Signed) Tj"), 11, "(Signad) Tj");
+  fvtest::WriteFileBytes(broken, bytes);
+  struct Row {
+    std::string path;
+    int answer;
+  } rows[] = {{form, 1}, {ur3, 1}, {broken, 0}, {CopySample("plain.pdf"), 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    CPE_Document* pDoc = Open(row.path);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(check->IsAppendOnlySigned(pDoc->GetDocumentImpl()->GetPDFDocument()), row.answer);
+  }
+  EXPECT_EQ(check->IsAppendOnlySigned(nullptr), 0);
+}
+
+// Page insertion takes the slot's service only when it is a signature
+// service: a field-creation service there is never asked.
+TEST_F(SignatureModule, PageInsertionAsksOnlyASignatureService) {
+  IPDE_App* app = GetHostApp();
+  CPE_Document* pDoc = Open(CopySample("plain.pdf"));
+  CPE_Document* source = Open(CopySample("plain.pdf"));
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_NE(source, nullptr);
+  IPDE_PEDocument* doc = pDoc->GetDocumentImpl();
+  IPDE_ServiceBase* before = app->GetSignatureService();
+  FakeFieldCreation forms;
+  app->SetSignatureService(&forms);
+  PDE_InsertPagesRequest request;
+  request.nPosition = doc->GetPDFDocument()->GetPageCount();
+  request.pSource = source->GetDocumentImpl()->GetPDFDocument();
+  request.pages.Add(0);
+  request.bAsk = 1;
+  const int pages = doc->GetPDFDocument()->GetPageCount();
+  EXPECT_TRUE(doc->InsertPagesFromFile(request));
+  EXPECT_EQ(doc->GetPDFDocument()->GetPageCount(), pages + 1);
+  EXPECT_EQ(forms.calls, 0);
+  app->SetSignatureService(before);
+}
+
+namespace {
+
+// A later document-event handler that asks for the list while the
+// document closes (as a widget going away with its page would).
+class AskAtClose : public IReader_DocEventHandler {
+ public:
+  explicit AskAtClose(CSG_Module* pModule) : m_pModule(pModule) {}
+  void OnDocClosed(IPDE_PEDocument* pDoc) override {
+    ++closed;
+    answer = m_pModule->GetOrCreateDocSignatures(pDoc);
+    count = m_pModule->GetSigsMgr().GetCount();
+  }
+  int closed = 0, count = -1;
+  CSG_Signatures* answer = reinterpret_cast<CSG_Signatures*>(1);
+
+ private:
+  CSG_Module* m_pModule;
+};
+
+}  // namespace
+
+TEST_F(SignatureModule, AClosingDocumentGetsNoNewList) {
+  CSG_Module* module = Signatures();
+  ASSERT_NE(module, nullptr);
+  std::string error;
+  const std::string path = fvtest::WriteSignedPdf(certs_, 0, {}, dir_.Child("closing.pdf"), &error);
+  ASSERT_FALSE(path.empty()) << error;
+  AskAtClose asker(module);
+  GetHostApp()->RegisterDocEventHandler(&asker);
+  CPE_Document* pDoc = Open(path);
+  ASSERT_NE(pDoc, nullptr);
+  ASSERT_NE(module->GetDocSignatures(pDoc->GetDocumentImpl()), nullptr);
+  pDoc->OnCloseDocument();
+  GetHostApp()->UnregisterDocEventHandler(&asker);
+  EXPECT_EQ(asker.closed, 1);
+  EXPECT_EQ(asker.answer, nullptr);
+  EXPECT_EQ(asker.count, 0);  // nothing left behind under the closed document
 }

@@ -138,11 +138,6 @@ TEST_F(SignatureVerify, HandlersBySubFilter) {
   // An unknown format whose signature neither handler accepts: unknown.
   const std::string unknown = Make({"x.unknown", "sha256", false, false, 0}, "unknown.pdf");
   EXPECT_EQ(Status(Edited(unknown, "(Signed) Tj", "(Signad) Tj", "unknown-broken.pdf")), 3);
-  // Padding: one zero byte is kept after the last non-zero byte.
-  const BYTE padded[] = {1, 2, 0, 0, 0};
-  EXPECT_EQ(TrimSignaturePadding(padded, 5), 3u);
-  const BYTE whole[] = {1, 0, 2};
-  EXPECT_EQ(TrimSignaturePadding(whole, 3), 3u);
 }
 
 // pdfsig and openssl agree with the handler on the same files.
