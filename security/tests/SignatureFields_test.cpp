@@ -430,28 +430,42 @@ TEST_F(SignatureFields, AFormChangeClearsOnlyTheUsersOwnUnlockedSignatures) {
   struct Case {
     const char* what;
     bool own;
+    bool verified;
     bool otherLocks;
     bool cleared;
   } cases[] = {
-      {"own signature", true, false, true},
-      {"another signer's", false, false, false},
-      {"own, another field locks", true, true, false},
+      {"own signature", true, true, false, true},
+      {"another signer's", false, true, false, false},
+      {"own, another field locks", true, true, true, false},
+      {"own, never checked", true, false, false, false},
   };
   int n = 0;
-  for (const Case& c : cases) {
-    std::vector<FieldSpec> fields = {{"Mine", 0, "100 600 300 660", 0, 4, true}};
-    if (c.otherLocks) fields.push_back({"Locker", 0, "100 400 300 460", 0, 4, true, lock});
-    IPDE_PEDocument* doc = OpenDoc(fields, "change" + std::to_string(n++) + ".pdf");
-    ASSERT_NE(doc, nullptr);
-    CSG_SignatureF* mine = Field(Widget(doc, "Mine"));
-    ASSERT_NE(mine, nullptr);
-    ASSERT_EQ(mine->IsUnsigned(), 0);
-    MarkVerified(mine, c.own ? signer_ : other_);
-    auto* form = dynamic_cast<CBF_InterForm*>(doc->GetFormHandler());
-    ASSERT_NE(form, nullptr);
-    Handler()->OnFormChanged(form);
-    EXPECT_EQ(mine->IsUnsigned(), c.cleared ? 1 : 0) << c.what;
-    EXPECT_EQ(sigfield::HasFieldLock(mine), 0) << c.what;
+  // The notice alone, and the way the editor sends it: the document is
+  // marked modified (which drops every verification) before the form module
+  // reports the change.
+  for (bool modifiedFirst : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (modifiedFirst ? ", after the document's change" : "");
+      std::vector<FieldSpec> fields = {{"Mine", 0, "100 600 300 660", 0, 4, true}};
+      if (c.otherLocks) fields.push_back({"Locker", 0, "100 400 300 460", 0, 4, true, lock});
+      IPDE_PEDocument* doc = OpenDoc(fields, "change" + std::to_string(n++) + ".pdf");
+      ASSERT_NE(doc, nullptr);
+      CSG_SignatureF* mine = Field(Widget(doc, "Mine"));
+      ASSERT_NE(mine, nullptr);
+      ASSERT_EQ(mine->IsUnsigned(), 0);
+      if (c.verified) MarkVerified(mine, c.own ? signer_ : other_);
+      auto* form = dynamic_cast<CBF_InterForm*>(doc->GetFormHandler());
+      ASSERT_NE(form, nullptr);
+      if (modifiedFirst) {
+        doc->SetModified();
+        ASSERT_FALSE(sigfield::FindVerifyEntry(Module(), mine)->verified) << what;
+        form->AfterFormReset(nullptr);
+      } else {
+        Handler()->OnFormChanged(form);
+      }
+      EXPECT_EQ(mine->IsUnsigned(), c.cleared ? 1 : 0) << what;
+      EXPECT_EQ(sigfield::HasFieldLock(mine), 0) << what;
+    }
   }
 }
 
