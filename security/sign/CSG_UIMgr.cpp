@@ -8,7 +8,9 @@
 #include "api/CReader_MenuBar.h"
 #include "api/CReader_MenuItem.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
 #include "api/IPDE_SysFont.h"
 #include "api/IPDE_Toolbar.h"
 #include "api/IReader_UIMgr.h"
@@ -24,6 +26,7 @@
 #include "security/sign/CSG_SignatureC.h"
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/CSG_ToolHandler.h"
+#include "security/sign/CSG_XFAAnnotHandler.h"
 
 namespace {
 
@@ -433,6 +436,42 @@ void CSG_UIMgr::SignField(CSG_SignatureF* pField, int bCertify) {
   if (!m_pImpl || !pDoc || !pDoc->IsAllowed(kAllowFillAndSign)) return;
   RunController(m_pImpl->GetModule(), bCertify ? 2 : 0,
                 [&](CSG_SignatureC& c) { c.SignExistingField(pField, bCertify ? 1 : 0, 0); });
+}
+
+int CSG_UIMgr::ShowXFAFieldContextMenu(CReader_Annot* pAnnot, int x, int y, HWND hOwner, int bGoTo) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  if (!m_pImpl || !pDoc) return 0;
+  const UINT remove[1] = {kSGCmdGoToField};
+  const int command = m_pImpl->TrackMenu(kFillerMenu, 0, x, y, hOwner, remove, bGoTo ? 0 : 1, nullptr, 0);
+  if (command == static_cast<int>(kSGCmdGoToField)) {
+    GoToXFAField(pAnnot);
+    return 0;
+  }
+  if (command != static_cast<int>(kSGCmdFillerSign) && command != static_cast<int>(kSGCmdFillerCertify)) return 0;
+  IPDE_DocView* pView = pDoc->GetActiveDocView();
+  IPDE_PageView* pPageView = pView ? pView->GetPageView(pPage->GetPageIndex()) : nullptr;
+  RunController(m_pImpl->GetModule(), command == static_cast<int>(kSGCmdFillerCertify) ? 2 : 0,
+                [&](CSG_SignatureC& c) { c.SignFromXFAWidget(pAnnot, pPageView); });
+  return 1;
+}
+
+void CSG_UIMgr::GoToXFAField(CReader_Annot* pAnnot) {
+  CSG_Module* pModule = m_pImpl ? m_pImpl->GetModule() : nullptr;
+  CSG_XFAAnnotHandler* xfa = pModule ? pModule->GetXFAAnnotHandler() : nullptr;
+  ISG_XFAWidgetHandler* layer = xfa ? xfa->GetXFAWidgetHandler(pAnnot) : nullptr;
+  void* widget = CSG_XFAAnnotHandler::WidgetOf(pAnnot);
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  CFX_FloatRect box;
+  if (!layer || !widget || !pDoc || !layer->GetWidgetRect(widget, box)) return;
+  layer->ShowRect(pPage->GetXFAPage(), box);
+  pPage->SetFocusAnnot(pAnnot);
+  // The views take page space: the widget's top-left corner there.
+  CFX_FloatRect onPage;
+  if (!xfa->GetWidgetPageRect(pAnnot, onPage)) return;
+  for (int i = 0; i < pDoc->CountDocViews(); ++i)
+    if (IPDE_DocView* pView = pDoc->GetDocView(i)) pView->GotoPagePoint(pPage->GetPageIndex(), onPage.left, onPage.top);
 }
 
 void CSG_UIMgr::ValidateSignature(CSG_SignatureField* pField) {
