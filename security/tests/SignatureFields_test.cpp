@@ -11,9 +11,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QSpinBox>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
@@ -34,7 +36,10 @@
 #include "app/core/app_host.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
 #include "app/dialogs/common/CPDE_CMDlg_MulCopiesDlg.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_Matrix.h"
@@ -540,6 +545,32 @@ TEST_F(SignatureFields, FillerHintsClicksAndMenus) {
 
 // The pixel at the point of a 32-bit bitmap, as 0xAARRGGBB.
 FX_ARGB PixelAt(CFX_DIBitmap* bitmap, int x, int y) { return bitmap->GetPixel(x, y); }
+
+TEST_F(SignatureFields, ARightClickWithTheHandToolOpensTheFieldsMenu) {
+  IPDE_PEDocument* doc = OpenDoc(kMixed);
+  ASSERT_NE(doc, nullptr);
+  UseTool("Hand");
+  CSG_FieldUIBridge bridge(Module());
+  Handler()->SetFieldUI(&bridge);
+  CPE_Preview* preview = Frame()->GetActiveView()->GetPreview();
+  const FX_RECT box = sigfield::DeviceRectOf(View(doc, 0), Widget(doc, "Signed"));
+  ASSERT_FALSE(box.IsEmpty());
+  const QPoint centre((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  // The right button pressed and released over a signed field, as a user
+  // gives it: the field's menu (validate, properties, go to; not verified
+  // yet, so no clear).
+  const int before = modal_.MenuCalls();
+  modal_.QueueMenuCommand(0);
+  QTest::mousePress(preview, Qt::RightButton, Qt::NoModifier, centre);
+  QTest::mouseRelease(preview, Qt::RightButton, Qt::NoModifier, centre);
+  QApplication::processEvents();
+  EXPECT_EQ(modal_.MenuCalls(), before + 1);
+  std::set<UINT> items;
+  for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
+    if (item.id) items.insert(item.id);
+  EXPECT_EQ(items, (std::set<UINT>{20313, 20314, 20315}));
+  Handler()->SetFieldUI(&ui_);
+}
 
 TEST_F(SignatureFields, FillerDrawsTheStatusIconOfEachState) {
   IPDE_PEDocument* doc = OpenDoc(kMixed);
