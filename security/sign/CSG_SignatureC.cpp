@@ -180,15 +180,11 @@ int CSG_SignatureC::PlaceAndSign(IPDE_PEDocument* pDoc, IPDE_PageView* pPageView
 
 void CSG_SignatureC::SignFromXFAWidget(CReader_Annot* pAnnot, IPDE_PageView* pPageView) {
   SyncXFAPages(pPageView);
-  CSG_XFAAnnotHandler* xfa = m_pModule ? m_pModule->GetXFAAnnotHandler() : nullptr;
-  ISG_XFAWidgetHandler* layer = xfa ? xfa->GetXFAWidgetHandler(pAnnot) : nullptr;
-  void* widget = CSG_XFAAnnotHandler::WidgetOf(pAnnot);
-  IPDE_PEPage* page = pAnnot ? pAnnot->GetPage() : nullptr;
-  IPDE_PEDocument* doc = page ? page->GetDocument() : nullptr;
+  const SG_XFAWidgetRef xfa = SG_ResolveXFAWidget(m_pModule, pAnnot);
   CFX_FloatRect rect;
-  if (!layer || !widget || !doc || !xfa->GetWidgetPageRect(pAnnot, rect)) return;
-  m_PendingName = layer->GetWidgetName(widget);
-  PlaceAndSign(doc, pPageView, rect, m_nType, pPageView ? pPageView->GetWindowHandle() : nullptr, 1);
+  if (!xfa.ok() || !xfa.handler->GetWidgetPageRect(pAnnot, rect)) return;
+  m_PendingName = xfa.layer->GetWidgetName(xfa.widget);
+  PlaceAndSign(xfa.doc, pPageView, rect, m_nType, pPageView ? pPageView->GetWindowHandle() : nullptr, 1);
   m_PendingName.Empty();
 }
 

@@ -457,21 +457,17 @@ int CSG_UIMgr::ShowXFAFieldContextMenu(CReader_Annot* pAnnot, int x, int y, HWND
 }
 
 void CSG_UIMgr::GoToXFAField(CReader_Annot* pAnnot) {
-  CSG_Module* pModule = m_pImpl ? m_pImpl->GetModule() : nullptr;
-  CSG_XFAAnnotHandler* xfa = pModule ? pModule->GetXFAAnnotHandler() : nullptr;
-  ISG_XFAWidgetHandler* layer = xfa ? xfa->GetXFAWidgetHandler(pAnnot) : nullptr;
-  void* widget = CSG_XFAAnnotHandler::WidgetOf(pAnnot);
-  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
-  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  const SG_XFAWidgetRef xfa = SG_ResolveXFAWidget(m_pImpl ? m_pImpl->GetModule() : nullptr, pAnnot);
   CFX_FloatRect box;
-  if (!layer || !widget || !pDoc || !layer->GetWidgetRect(widget, box)) return;
-  layer->ShowRect(pPage->GetXFAPage(), box);
-  pPage->SetFocusAnnot(pAnnot);
+  if (!xfa.ok() || !xfa.layer->GetWidgetRect(xfa.widget, box)) return;
+  xfa.layer->ShowRect(xfa.page->GetXFAPage(), box);
+  xfa.page->SetFocusAnnot(pAnnot);
   // The views take page space: the widget's top-left corner there.
   CFX_FloatRect onPage;
-  if (!xfa->GetWidgetPageRect(pAnnot, onPage)) return;
-  for (int i = 0; i < pDoc->CountDocViews(); ++i)
-    if (IPDE_DocView* pView = pDoc->GetDocView(i)) pView->GotoPagePoint(pPage->GetPageIndex(), onPage.left, onPage.top);
+  if (!xfa.handler->GetWidgetPageRect(pAnnot, onPage)) return;
+  for (int i = 0; i < xfa.doc->CountDocViews(); ++i)
+    if (IPDE_DocView* pView = xfa.doc->GetDocView(i))
+      pView->GotoPagePoint(xfa.page->GetPageIndex(), onPage.left, onPage.top);
 }
 
 void CSG_UIMgr::ValidateSignature(CSG_SignatureField* pField) {

@@ -32,6 +32,16 @@ IPDE_PEDocument* DocOf(CReader_Annot* pAnnot) {
 
 }  // namespace
 
+SG_XFAWidgetRef SG_ResolveXFAWidget(CSG_Module* pModule, CReader_Annot* pAnnot) {
+  SG_XFAWidgetRef ref;
+  ref.handler = pModule ? pModule->GetXFAAnnotHandler() : nullptr;
+  ref.layer = ref.handler ? ref.handler->GetXFAWidgetHandler(pAnnot) : nullptr;
+  ref.widget = CSG_XFAAnnotHandler::WidgetOf(pAnnot);
+  ref.page = pAnnot ? pAnnot->GetPage() : nullptr;
+  ref.doc = DocOf(pAnnot);
+  return ref;
+}
+
 CFX_ByteString& CSG_XFAAnnotHandler::GetType(CFX_ByteString& type) {
   type = "Signature";
   return type;

@@ -145,3 +145,16 @@ class CSG_XFAAnnotHandler : public IPDE_AnnotHandler {
   WidgetHandlerOf m_Source;
   ISG_FieldUI* m_pFieldUI = nullptr;
 };
+
+// An XFA widget annotation with what signing needs of it: the module's XFA
+// handler, the widget's layer, the widget, its page and document. `ok` when
+// all are there.
+struct SG_XFAWidgetRef {
+  CSG_XFAAnnotHandler* handler = nullptr;
+  ISG_XFAWidgetHandler* layer = nullptr;
+  void* widget = nullptr;
+  IPDE_PEPage* page = nullptr;
+  IPDE_PEDocument* doc = nullptr;
+  bool ok() const { return handler && layer && widget && page && doc; }
+};
+SG_XFAWidgetRef SG_ResolveXFAWidget(CSG_Module* pModule, CReader_Annot* pAnnot);
