@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/menu_handles.h"
+#include "security/sign/CSG_AnnotHandler.h"
 #include "security/sign/CSG_BasePreDlg.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SignDialogs.h"
@@ -528,7 +529,7 @@ int CSG_UIMgr::ShowFieldContextMenu(CSG_SignatureF* pField, int x, int y, HWND h
   } else {
     if (!pEntry->verified)
       remove[nRemove++] = kSGCmdClear;
-    else if (!(pEntry->result && pEntry->result->IsOwnSigner(pModule->GetApp())))
+    else if (!sigfield::ShouldDropOwnSignature(pModule, pField))
       grey[nGrey++] = kSGCmdClear;
     if (!bGoTo) remove[nRemove++] = kSGCmdGoToField;
     command = m_pImpl->TrackMenu(kSignedFieldMenu, 0, x, y, hOwner, remove, nRemove, grey, nGrey);

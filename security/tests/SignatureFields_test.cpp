@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "annot/clipboard/CPDE_ClipboardModule.h"
@@ -60,6 +61,7 @@
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_Serializer.h"
 #include "security/sign/CSG_SignatureF.h"
+#include "security/sign/CSG_UIMgr.h"
 #include "security/sign/CSG_XFAAnnotHandler.h"
 #include "security/tests/security_test_env.h"
 #include "testing/needs.h"
@@ -459,6 +461,15 @@ TEST_F(SignatureFields, AFormChangeClearsOnlyTheUsersOwnUnlockedSignatures) {
       ASSERT_NE(mine, nullptr);
       ASSERT_EQ(mine->IsUnsigned(), 0);
       if (c.verified) MarkVerified(mine, c.own ? signer_ : other_);
+      // The field's menu offers "Clear Signature" by the same rule (no
+      // item before a check).
+      modal_.QueueMenuCommand(0);
+      Module()->GetUIMgr()->ShowFieldContextMenu(mine, 5, 5, nullptr, 0);
+      std::map<UINT, bool> items;
+      for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
+        if (item.id) items[item.id] = !item.grayed;
+      EXPECT_EQ(items.count(20322), c.verified ? 1u : 0u) << what;
+      if (c.verified) EXPECT_EQ(items[20322], c.cleared) << what;
       auto* form = dynamic_cast<CBF_InterForm*>(doc->GetFormHandler());
       ASSERT_NE(form, nullptr);
       if (modifiedFirst) {
