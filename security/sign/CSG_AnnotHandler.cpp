@@ -190,7 +190,10 @@ int IsOtherFieldLocking(IPDE_PEDocument* pDoc, CSG_SignatureF* pField) {
 
 int ShouldDropOwnSignature(CSG_Module* pModule, CSG_SignatureF* pField) {
   CSG_SignatureField* entry = FindVerifyEntry(pModule, pField);
-  if (!entry || !entry->verified || !entry->result || entry->result->handler.IsEmpty()) return 0;
+  // The document's modification reaches the module before the form's
+  // notice, so a check made before that change counts.
+  const bool checked = entry && (entry->verified || entry->verifiedBeforeChange);
+  if (!checked || !entry->result || entry->result->handler.IsEmpty()) return 0;
   if (!entry->result->IsOwnSigner(pModule->GetApp())) return 0;
   return IsOtherFieldLocking(pField->GetDocument(), pField) ? 0 : 1;
 }

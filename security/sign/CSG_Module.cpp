@@ -148,7 +148,10 @@ int CSG_Signatures::Verify(CSG_SignatureField* field, CSG_Module& module) {
 }
 
 void CSG_Signatures::InvalidateAll() {
-  for (const auto& field : m_Fields) field->verified = false;
+  for (const auto& field : m_Fields) {
+    field->verifiedBeforeChange = field->verifiedBeforeChange || field->verified;
+    field->verified = false;
+  }
 }
 
 // ---- CSG_Module -----------------------------------------------------------------------

@@ -43,6 +43,10 @@ struct CSG_SignatureField {
   CPDF_Dictionary* field = nullptr;  // the field (widget) dictionary
   CPDF_Dictionary* value = nullptr;  // its "V", null when unsigned
   bool verified = false;
+  // Verified before a later modification dropped `verified`: the form
+  // notice that follows the document's change still sees the signature as
+  // checked (the result stays readable).
+  bool verifiedBeforeChange = false;
   std::unique_ptr<CSG_PKIVerifyResult> result;
   int GetStatus() const { return verified && result ? result->status : -1; }
 };

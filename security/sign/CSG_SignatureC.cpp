@@ -41,6 +41,7 @@
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/CSG_SignRules.h"
 #include "security/sign/CSG_SignDocDlg.h"
+#include "security/sign/CSG_XFAAnnotHandler.h"
 
 namespace {
 
@@ -175,6 +176,50 @@ int CSG_SignatureC::PlaceAndSign(IPDE_PEDocument* pDoc, IPDE_PageView* pPageView
   }
   FinishAction();
   return result;
+}
+
+void CSG_SignatureC::SignFromXFAWidget(CReader_Annot* pAnnot, IPDE_PageView* pPageView) {
+  SyncXFAPages(pPageView);
+  const SG_XFAWidgetRef xfa = SG_ResolveXFAWidget(m_pModule, pAnnot);
+  CFX_FloatRect rect;
+  if (!xfa.ok() || !xfa.handler->GetWidgetPageRect(pAnnot, rect)) return;
+  m_PendingName = xfa.layer->GetWidgetName(xfa.widget);
+  PlaceAndSign(xfa.doc, pPageView, rect, m_nType, pPageView ? pPageView->GetWindowHandle() : nullptr, 1);
+  m_PendingName.Empty();
+}
+
+int CSG_SignatureC::SyncXFAPages(IPDE_PageView* pPageView) {
+  IPDE_PEPage* page = pPageView ? pPageView->GetPage() : nullptr;
+  IPDE_PEDocument* doc = page ? page->GetDocument() : nullptr;
+  CPDF_Document* pdf = doc ? doc->GetPDFDocument() : nullptr;
+  CSG_XFAAnnotHandler* xfa = m_pModule ? m_pModule->GetXFAAnnotHandler() : nullptr;
+  ISG_XFAWidgetHandler* layer = xfa ? xfa->GetXFAWidgetHandlerOf(doc) : nullptr;
+  if (!pdf || !layer) return 0;
+  const int layout = layer->CountLayoutPages();
+  const int engine = pdf->GetPageCount();
+  // Without layout pages the only page would go and leave none.
+  if (layout <= 0) return 0;
+  if (engine == 1) {
+    CPDF_Dictionary* first = pdf->GetPage(0);
+    CPDF_Array* annots = first ? first->GetArray("Annots") : nullptr;
+    if (annots && annots->GetCount() > 0) return 0;
+  } else if (layout == engine) {
+    return 0;
+  }
+  for (int i = 0; i < layout; ++i) {
+    CPDF_Dictionary* added = pdf->CreateNewPage(i);
+    if (!added) return 0;
+    const CFX_FloatRect box = layer->GetLayoutPageBox(i);
+    auto* media = new CPDF_Array;
+    media->AddNumber(box.left);
+    media->AddNumber(box.bottom);
+    media->AddNumber(box.right);
+    media->AddNumber(box.top);
+    added->SetAt("MediaBox", media);
+  }
+  if (engine != 1) return 0;
+  pdf->DeletePage(layout);
+  return 1;
 }
 
 int CSG_SignatureC::CreateEmptyField(CSG_SignatureF* pField, IPDE_PEPage* pPage, CSG_Signatures* pList, HWND) {

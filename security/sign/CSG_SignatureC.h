@@ -45,6 +45,12 @@ class CSG_SignatureC {
                    HWND hParent, int bXFA);
   // Signs (or certifies with) an existing unsigned field.
   int SignExistingField(CSG_SignatureF* pField, int bCertify, int bXFA);
+  // Signs (or certifies with, by the workflow type) a new field at an XFA
+  // signature widget that has no field: named and placed as the widget.
+  void SignFromXFAWidget(CReader_Annot* pAnnot, IPDE_PageView* pPageView);
+  // Gives the view's document engine pages matching its XFA layout; 1 when
+  // a single stand-in page was replaced.
+  int SyncXFAPages(IPDE_PageView* pPageView);
   // Nonzero: only prepares a visible certification (type 2); 0: certifies
   // the active document with an invisible signature on its first page.
   int CertifyInvisible(int bPrepareOnly);

@@ -8,7 +8,9 @@
 #include "api/CReader_MenuBar.h"
 #include "api/CReader_MenuItem.h"
 #include "api/IPDE_App.h"
+#include "api/IPDE_DocView.h"
 #include "api/IPDE_PEDocument.h"
+#include "api/IPDE_PEPage.h"
 #include "api/IPDE_SysFont.h"
 #include "api/IPDE_Toolbar.h"
 #include "api/IReader_UIMgr.h"
@@ -17,6 +19,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "platform/ui/menu_functions.h"
 #include "platform/ui/menu_handles.h"
+#include "security/sign/CSG_AnnotHandler.h"
 #include "security/sign/CSG_BasePreDlg.h"
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_SignDialogs.h"
@@ -24,6 +27,7 @@
 #include "security/sign/CSG_SignatureC.h"
 #include "security/sign/CSG_SignatureF.h"
 #include "security/sign/CSG_ToolHandler.h"
+#include "security/sign/CSG_XFAAnnotHandler.h"
 
 namespace {
 
@@ -435,6 +439,38 @@ void CSG_UIMgr::SignField(CSG_SignatureF* pField, int bCertify) {
                 [&](CSG_SignatureC& c) { c.SignExistingField(pField, bCertify ? 1 : 0, 0); });
 }
 
+int CSG_UIMgr::ShowXFAFieldContextMenu(CReader_Annot* pAnnot, int x, int y, HWND hOwner, int bGoTo) {
+  IPDE_PEPage* pPage = pAnnot ? pAnnot->GetPage() : nullptr;
+  IPDE_PEDocument* pDoc = pPage ? pPage->GetDocument() : nullptr;
+  if (!m_pImpl || !pDoc) return 0;
+  const UINT remove[1] = {kSGCmdGoToField};
+  const int command = m_pImpl->TrackMenu(kFillerMenu, 0, x, y, hOwner, remove, bGoTo ? 0 : 1, nullptr, 0);
+  if (command == static_cast<int>(kSGCmdGoToField)) {
+    GoToXFAField(pAnnot);
+    return 0;
+  }
+  if (command != static_cast<int>(kSGCmdFillerSign) && command != static_cast<int>(kSGCmdFillerCertify)) return 0;
+  IPDE_DocView* pView = pDoc->GetActiveDocView();
+  IPDE_PageView* pPageView = pView ? pView->GetPageView(pPage->GetPageIndex()) : nullptr;
+  RunController(m_pImpl->GetModule(), command == static_cast<int>(kSGCmdFillerCertify) ? 2 : 0,
+                [&](CSG_SignatureC& c) { c.SignFromXFAWidget(pAnnot, pPageView); });
+  return 1;
+}
+
+void CSG_UIMgr::GoToXFAField(CReader_Annot* pAnnot) {
+  const SG_XFAWidgetRef xfa = SG_ResolveXFAWidget(m_pImpl ? m_pImpl->GetModule() : nullptr, pAnnot);
+  CFX_FloatRect box;
+  if (!xfa.ok() || !xfa.layer->GetWidgetRect(xfa.widget, box)) return;
+  xfa.layer->ShowRect(xfa.page->GetXFAPage(), box);
+  xfa.page->SetFocusAnnot(pAnnot);
+  // The views take page space: the widget's top-left corner there.
+  CFX_FloatRect onPage;
+  if (!xfa.handler->GetWidgetPageRect(pAnnot, onPage)) return;
+  for (int i = 0; i < xfa.doc->CountDocViews(); ++i)
+    if (IPDE_DocView* pView = xfa.doc->GetDocView(i))
+      pView->GotoPagePoint(xfa.page->GetPageIndex(), onPage.left, onPage.top);
+}
+
 void CSG_UIMgr::ValidateSignature(CSG_SignatureField* pField) {
   CSG_Module* pModule = m_pImpl ? m_pImpl->GetModule() : nullptr;
   IPDE_App* pApp = pModule ? pModule->GetApp() : nullptr;
@@ -493,7 +529,7 @@ int CSG_UIMgr::ShowFieldContextMenu(CSG_SignatureF* pField, int x, int y, HWND h
   } else {
     if (!pEntry->verified)
       remove[nRemove++] = kSGCmdClear;
-    else if (!(pEntry->result && pEntry->result->IsOwnSigner(pModule->GetApp())))
+    else if (!sigfield::ShouldDropOwnSignature(pModule, pField))
       grey[nGrey++] = kSGCmdClear;
     if (!bGoTo) remove[nRemove++] = kSGCmdGoToField;
     command = m_pImpl->TrackMenu(kSignedFieldMenu, 0, x, y, hOwner, remove, nRemove, grey, nGrey);

@@ -22,6 +22,7 @@ class CSG_SignatureF;
 class CSG_Signatures;
 class CSG_ToolHandler;
 struct CSG_SignatureField;
+class CReader_Annot;
 class IPDE_PEDocument;
 
 // Command ids of the signature menus.
@@ -111,6 +112,11 @@ class CSG_UIMgr {
   // validate, sign, certify or clear, else 0.
   int ShowFieldContextMenu(CSG_SignatureF* pField, int x, int y, HWND hOwner, int bGoTo);
   void SignField(CSG_SignatureF* pField, int bCertify);
+  // The context menu of an XFA signature widget without a field (sign,
+  // certify, go to): 1 when a signing command ran, else 0.
+  int ShowXFAFieldContextMenu(CReader_Annot* pAnnot, int x, int y, HWND hOwner, int bGoTo);
+  // Shows the XFA widget in every view of its document, with the focus.
+  void GoToXFAField(CReader_Annot* pAnnot);
   void ValidateSignature(CSG_SignatureField* pField);
   void ShowSignatureProperties(CSG_SignatureField* pField);
   // The status icon of the table (index 0-7, plus 8 for the large set; an

@@ -32,6 +32,16 @@ IPDE_PEDocument* DocOf(CReader_Annot* pAnnot) {
 
 }  // namespace
 
+SG_XFAWidgetRef SG_ResolveXFAWidget(CSG_Module* pModule, CReader_Annot* pAnnot) {
+  SG_XFAWidgetRef ref;
+  ref.handler = pModule ? pModule->GetXFAAnnotHandler() : nullptr;
+  ref.layer = ref.handler ? ref.handler->GetXFAWidgetHandler(pAnnot) : nullptr;
+  ref.widget = CSG_XFAAnnotHandler::WidgetOf(pAnnot);
+  ref.page = pAnnot ? pAnnot->GetPage() : nullptr;
+  ref.doc = DocOf(pAnnot);
+  return ref;
+}
+
 CFX_ByteString& CSG_XFAAnnotHandler::GetType(CFX_ByteString& type) {
   type = "Signature";
   return type;
@@ -48,8 +58,24 @@ void* CSG_XFAAnnotHandler::WidgetOf(CReader_Annot* pAnnot) {
 }
 
 ISG_XFAWidgetHandler* CSG_XFAAnnotHandler::GetXFAWidgetHandler(CReader_Annot* pAnnot) {
-  IPDE_PEDocument* doc = DocOf(pAnnot);
-  return doc && m_Source ? m_Source(doc) : nullptr;
+  return GetXFAWidgetHandlerOf(DocOf(pAnnot));
+}
+
+bool CSG_XFAAnnotHandler::GetWidgetPageRect(CReader_Annot* pAnnot, CFX_FloatRect& rect) {
+  ISG_XFAWidgetHandler* handler = GetXFAWidgetHandler(pAnnot);
+  void* widget = WidgetOf(pAnnot);
+  IPDE_PEPage* page = pAnnot ? pAnnot->GetPage() : nullptr;
+  CFX_FloatRect box, bounds;
+  if (!handler || !widget || !page || !handler->GetWidgetRect(widget, box) ||
+      !handler->GetPageBounds(page->GetXFAPage(), bounds))
+    return false;
+  box.Normalize();
+  bounds.Normalize();
+  // XFA y grows downwards from the page's top, page space upwards.
+  const float height = bounds.Height();
+  rect = CFX_FloatRect(box.left - bounds.left, height - (box.top - bounds.bottom), box.right - bounds.left,
+                       height - (box.bottom - bounds.bottom));
+  return true;
 }
 
 int CSG_XFAAnnotHandler::Accepts(CReader_Annot* pAnnot) {

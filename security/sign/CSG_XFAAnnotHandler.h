@@ -27,6 +27,27 @@ class ISG_XFAWidgetHandler {
   // pixels and a rotation in quarter turns.
   virtual void GetPageMatrix(void* pXFAPage, const FX_RECT& pageRect, int nRotate, CFX_Matrix& matrix) = 0;
   virtual CFX_WideString GetFieldFullName(void* pWidget) = 0;
+  // The name a new signature field of the widget gets.
+  virtual CFX_WideString GetWidgetName(void* pWidget) { return GetFieldFullName(pWidget); }
+  // The layout's pages, and the box of one: x and y as left and bottom,
+  // x + width and y + height as right and top.
+  virtual int CountLayoutPages() { return 0; }
+  virtual CFX_FloatRect GetLayoutPageBox(int nIndex) {
+    (void)nIndex;
+    return CFX_FloatRect();
+  }
+  // The bounds of an XFA page (the units of GetWidgetRect, y growing
+  // downwards); false without them.
+  virtual bool GetPageBounds(void* pXFAPage, CFX_FloatRect& bounds) {
+    (void)pXFAPage;
+    (void)bounds;
+    return false;
+  }
+  // Brings a rectangle (XFA page units) of the page into the XFA view.
+  virtual void ShowRect(void* pXFAPage, const CFX_FloatRect& rect) {
+    (void)pXFAPage;
+    (void)rect;
+  }
 };
 
 // The host's annotation object of an XFA widget.
@@ -49,6 +70,12 @@ class CSG_XFAAnnotHandler : public IPDE_AnnotHandler {
   int IsPressed() const { return m_bPressed; }
 
   ISG_XFAWidgetHandler* GetXFAWidgetHandler(CReader_Annot* pAnnot);
+  ISG_XFAWidgetHandler* GetXFAWidgetHandlerOf(IPDE_PEDocument* pDoc) { return pDoc && m_Source ? m_Source(pDoc) : nullptr; }
+  // The layer's widget of the host's annotation, or null.
+  static void* WidgetOf(CReader_Annot* pAnnot);
+  // The widget's rectangle in its engine page's space (through the XFA
+  // page's bounds); false when the layer has none.
+  bool GetWidgetPageRect(CReader_Annot* pAnnot, CFX_FloatRect& rect);
   CSG_SignatureF* FindSignatureField(CReader_Annot* pAnnot);
 
   int CanAnswer(CReader_Annot* pAnnot) override;
@@ -112,10 +139,22 @@ class CSG_XFAAnnotHandler : public IPDE_AnnotHandler {
 
  private:
   int Accepts(CReader_Annot* pAnnot);
-  void* WidgetOf(CReader_Annot* pAnnot);
 
   CSG_Module* m_pModule;
   int m_bPressed = 0;
   WidgetHandlerOf m_Source;
   ISG_FieldUI* m_pFieldUI = nullptr;
 };
+
+// An XFA widget annotation with what signing needs of it: the module's XFA
+// handler, the widget's layer, the widget, its page and document. `ok` when
+// all are there.
+struct SG_XFAWidgetRef {
+  CSG_XFAAnnotHandler* handler = nullptr;
+  ISG_XFAWidgetHandler* layer = nullptr;
+  void* widget = nullptr;
+  IPDE_PEPage* page = nullptr;
+  IPDE_PEDocument* doc = nullptr;
+  bool ok() const { return handler && layer && widget && page && doc; }
+};
+SG_XFAWidgetRef SG_ResolveXFAWidget(CSG_Module* pModule, CReader_Annot* pAnnot);

@@ -58,6 +58,11 @@
 #include "testing/needs.h"
 #include "testing/outside_tools.h"
 #include "testing/pdf_bytes.h"
+#include "engine/graphics/CFX_Matrix.h"
+#include "engine/doc/CPDF_InterForm.h"
+#include "engine/doc/CPDF_FormControl.h"
+#include "engine/doc/CPDF_FormField.h"
+#include "security/sign/CSG_XFAAnnotHandler.h"
 #include "annot/framework/CPDE_AnnotGrids.h"
 
 namespace {
@@ -801,6 +806,148 @@ TEST_F(SignWorkflow, PlaceSignatureEndToEnd) {
   EXPECT_NE(sig.output.find("Signature is Valid."), std::string::npos) << sig.output;
   EXPECT_NE(sig.output.find("Signer Certificate Common Name: Signer"), std::string::npos) << sig.output;
   EXPECT_TRUE(Backups().empty());
+}
+
+// ---- XFA signature widgets without a field ---------------------------------------------
+
+// The host's object of an XFA widget.
+class XFAWidgetAnnot : public CReader_Annot, public ISG_XFAAnnot {
+ public:
+  explicit XFAWidgetAnnot(IPDE_PEPage* page) : page_(page) {}
+  IPDE_PEPage* GetPage() override { return page_; }
+  CFX_ByteString GetType() override { return "Widget"; }
+  CFX_ByteString GetKindName() override { return "Signature"; }
+  void* GetXFAWidget() override { return this; }
+
+ private:
+  IPDE_PEPage* page_;
+};
+// A stand-in XFA layer: one widget 100 x 50 units at (10, 10) from the top
+// of a 612 x 792 page; the layout's pages as given.
+class XFALayer : public ISG_XFAWidgetHandler {
+ public:
+  int TestWidget(void*) override { return 1; }
+  bool GetWidgetRect(void*, CFX_FloatRect& rect) override {
+    rect = CFX_FloatRect(10, 10, 110, 60);
+    return true;
+  }
+  void GetPageMatrix(void*, const FX_RECT&, int, CFX_Matrix& matrix) override { matrix = CFX_Matrix(); }
+  CFX_WideString GetFieldFullName(void*) override { return u"form1.sig"; }
+  CFX_WideString GetWidgetName(void*) override { return u"XSignature"; }
+  int CountLayoutPages() override { return static_cast<int>(pages.size()); }
+  CFX_FloatRect GetLayoutPageBox(int index) override { return pages[index]; }
+  bool GetPageBounds(void*, CFX_FloatRect& bounds) override {
+    bounds = CFX_FloatRect(0, 0, 612, 792);
+    return true;
+  }
+  void ShowRect(void*, const CFX_FloatRect& rect) override { shown.push_back(rect); }
+  std::vector<CFX_FloatRect> pages;
+  std::vector<CFX_FloatRect> shown;
+};
+// An engine document behind a stand-in host document, page and view.
+class XFAHost : public IPDE_PEDocument {
+ public:
+  CPDF_Document* GetPDFDocument() override { return &pdf; }
+  int GetDocumentKind() override { return 1; }
+  CPDF_Document pdf;
+};
+class XFAHostPage : public IPDE_PEPage {
+ public:
+  explicit XFAHostPage(IPDE_PEDocument* doc) : doc_(doc) {}
+  IPDE_PEDocument* GetDocument() override { return doc_; }
+
+ private:
+  IPDE_PEDocument* doc_;
+};
+class XFAHostView : public IPDE_PageView {
+ public:
+  explicit XFAHostView(IPDE_PEPage* page) : page_(page) {}
+  IPDE_PEPage* GetPage() override { return page_; }
+
+ private:
+  IPDE_PEPage* page_;
+};
+
+TEST_F(SignUI, XFAPagesFollowTheLayout) {
+  XFALayer layer;
+  Module()->GetXFAAnnotHandler()->SetWidgetHandlerSource([&layer](IPDE_PEDocument*) { return &layer; });
+  const CFX_FloatRect a(0, 0, 612, 792), b(0, 0, 300, 400);
+  struct Row {
+    const char* what;
+    int engine;
+    bool annots;
+    std::vector<CFX_FloatRect> layout;
+    int result;
+    std::vector<float> widths;  // the engine pages' widths afterwards
+  } rows[] = {
+      {"one stand-in page", 1, false, {a, b}, 1, {612, 300}},
+      {"one page with annotations", 1, true, {a, b}, 0, {200}},
+      {"as many pages", 2, false, {a, b}, 0, {200, 200}},
+      {"no layout pages", 1, false, {}, 0, {200}},
+  };
+  CSG_SignatureC controller(Module());
+  for (const Row& row : rows) {
+    XFAHost doc;
+    ASSERT_TRUE(doc.pdf.CreateNewDoc());
+    for (int i = 0; i < row.engine; ++i) {
+      CPDF_Dictionary* page = doc.pdf.CreateNewPage(i);
+      auto* media = new CPDF_Array;
+      for (float v : {0.f, 0.f, 200.f, 200.f}) media->AddNumber(v);
+      page->SetAt("MediaBox", media);
+      if (row.annots) page->SetAt("Annots", new CPDF_Array);
+      if (row.annots) page->GetArray("Annots")->Add(new CPDF_Dictionary);
+    }
+    XFAHostPage page(&doc);
+    XFAHostView view(&page);
+    layer.pages = row.layout;
+    EXPECT_EQ(controller.SyncXFAPages(&view), row.result) << row.what;
+    std::vector<float> widths;
+    for (int i = 0; i < doc.pdf.GetPageCount(); ++i)
+      widths.push_back(doc.pdf.GetPage(i)->GetRect("MediaBox").Width());
+    EXPECT_EQ(widths, row.widths) << row.what;
+  }
+  Module()->GetXFAAnnotHandler()->SetWidgetHandlerSource(nullptr);
+}
+
+TEST_F(SignUI, XFAWidgetMenuSignsAndGoesToTheWidget) {
+  Module()->SetInstantlySign(0);
+  Module()->SetShowPESPDialog(0);
+  IPDE_PEDocument* doc = OpenDoc(CopySample("xfa.pdf"));
+  ASSERT_NE(doc, nullptr);
+  XFALayer layer;
+  // As many layout pages as engine pages: these stay as they are.
+  layer.pages.assign(doc->GetPDFDocument()->GetPageCount(), CFX_FloatRect(0, 0, 612, 792));
+  CSG_XFAAnnotHandler* xfa = Module()->GetXFAAnnotHandler();
+  xfa->SetWidgetHandlerSource([&layer](IPDE_PEDocument*) { return &layer; });
+  XFAWidgetAnnot widget(doc->GetPage(0));
+  CSG_UIMgr* mgr = Module()->GetUIMgr();
+  // Without the go-to flag the menu signs and certifies only.
+  modal_.QueueMenuCommand(0);
+  EXPECT_EQ(mgr->ShowXFAFieldContextMenu(&widget, 5, 5, nullptr, 0), 0);
+  EXPECT_EQ(LastMenuItems(), (std::map<UINT, bool>{{20316, true}, {20321, true}}));
+  // "Sign Document": a field named as the widget, at its place on the page.
+  modal_.QueueMenuCommand(20316);
+  EXPECT_EQ(mgr->ShowXFAFieldContextMenu(&widget, 5, 5, nullptr, 1), 1);
+  EXPECT_EQ(LastMenuItems(), (std::map<UINT, bool>{{20316, true}, {20321, true}, {20313, true}}));
+  EXPECT_EQ(dialogs_.dialogCalls, 1);
+  EXPECT_EQ(dialogs_.lastArgs.mode, 0);
+  CSG_Signatures* list = Module()->GetOrCreateDocSignatures(doc);
+  CPDF_FormField* made = list->GetInterForm()->GetFieldByFullName(u"XSignature");
+  ASSERT_NE(made, nullptr);
+  const CFX_FloatRect rect = made->GetControl(0)->GetWidget()->GetRect("Rect");
+  EXPECT_EQ(std::vector<float>({rect.left, rect.bottom, rect.right, rect.top}),
+            std::vector<float>({10, 732, 110, 782}));
+  EXPECT_EQ(doc->GetPDFDocument()->GetPageCount(), static_cast<int>(layer.pages.size()));
+  // "Go to Signature Field": the layer shows the widget; no signing.
+  modal_.QueueMenuCommand(20313);
+  EXPECT_EQ(mgr->ShowXFAFieldContextMenu(&widget, 5, 5, nullptr, 1), 0);
+  ASSERT_EQ(layer.shown.size(), 1u);
+  EXPECT_EQ(layer.shown[0].right, 110);
+  EXPECT_EQ(dialogs_.dialogCalls, 1);
+  doc->SetFocusAnnot(nullptr, 0);
+  doc->GetPage(0)->SetFocusAnnot(nullptr);
+  xfa->SetWidgetHandlerSource(nullptr);
+  Module()->SetInstantlySign(1);
 }
 
 }  // namespace

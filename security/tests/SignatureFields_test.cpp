@@ -11,9 +11,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QSpinBox>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/framework/CPDE_AnnotModule.h"
@@ -34,7 +37,10 @@
 #include "app/core/app_host.h"
 #include "app/dialogs/common/CPDE_CMDlg_Module.h"
 #include "app/dialogs/common/CPDE_CMDlg_MulCopiesDlg.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_Document.h"
+#include "app/shell/CPE_Preview.h"
+#include "app/shell/CPE_View.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/graphics/CFX_Matrix.h"
@@ -55,6 +61,7 @@
 #include "security/sign/CSG_Module.h"
 #include "security/sign/CSG_Serializer.h"
 #include "security/sign/CSG_SignatureF.h"
+#include "security/sign/CSG_UIMgr.h"
 #include "security/sign/CSG_XFAAnnotHandler.h"
 #include "security/tests/security_test_env.h"
 #include "testing/needs.h"
@@ -430,28 +437,51 @@ TEST_F(SignatureFields, AFormChangeClearsOnlyTheUsersOwnUnlockedSignatures) {
   struct Case {
     const char* what;
     bool own;
+    bool verified;
     bool otherLocks;
     bool cleared;
   } cases[] = {
-      {"own signature", true, false, true},
-      {"another signer's", false, false, false},
-      {"own, another field locks", true, true, false},
+      {"own signature", true, true, false, true},
+      {"another signer's", false, true, false, false},
+      {"own, another field locks", true, true, true, false},
+      {"own, never checked", true, false, false, false},
   };
   int n = 0;
-  for (const Case& c : cases) {
-    std::vector<FieldSpec> fields = {{"Mine", 0, "100 600 300 660", 0, 4, true}};
-    if (c.otherLocks) fields.push_back({"Locker", 0, "100 400 300 460", 0, 4, true, lock});
-    IPDE_PEDocument* doc = OpenDoc(fields, "change" + std::to_string(n++) + ".pdf");
-    ASSERT_NE(doc, nullptr);
-    CSG_SignatureF* mine = Field(Widget(doc, "Mine"));
-    ASSERT_NE(mine, nullptr);
-    ASSERT_EQ(mine->IsUnsigned(), 0);
-    MarkVerified(mine, c.own ? signer_ : other_);
-    auto* form = dynamic_cast<CBF_InterForm*>(doc->GetFormHandler());
-    ASSERT_NE(form, nullptr);
-    Handler()->OnFormChanged(form);
-    EXPECT_EQ(mine->IsUnsigned(), c.cleared ? 1 : 0) << c.what;
-    EXPECT_EQ(sigfield::HasFieldLock(mine), 0) << c.what;
+  // The notice alone, and the way the editor sends it: the document is
+  // marked modified (which drops every verification) before the form module
+  // reports the change.
+  for (bool modifiedFirst : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (modifiedFirst ? ", after the document's change" : "");
+      std::vector<FieldSpec> fields = {{"Mine", 0, "100 600 300 660", 0, 4, true}};
+      if (c.otherLocks) fields.push_back({"Locker", 0, "100 400 300 460", 0, 4, true, lock});
+      IPDE_PEDocument* doc = OpenDoc(fields, "change" + std::to_string(n++) + ".pdf");
+      ASSERT_NE(doc, nullptr);
+      CSG_SignatureF* mine = Field(Widget(doc, "Mine"));
+      ASSERT_NE(mine, nullptr);
+      ASSERT_EQ(mine->IsUnsigned(), 0);
+      if (c.verified) MarkVerified(mine, c.own ? signer_ : other_);
+      // The field's menu offers "Clear Signature" by the same rule (no
+      // item before a check).
+      modal_.QueueMenuCommand(0);
+      Module()->GetUIMgr()->ShowFieldContextMenu(mine, 5, 5, nullptr, 0);
+      std::map<UINT, bool> items;
+      for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
+        if (item.id) items[item.id] = !item.grayed;
+      EXPECT_EQ(items.count(20322), c.verified ? 1u : 0u) << what;
+      if (c.verified) EXPECT_EQ(items[20322], c.cleared) << what;
+      auto* form = dynamic_cast<CBF_InterForm*>(doc->GetFormHandler());
+      ASSERT_NE(form, nullptr);
+      if (modifiedFirst) {
+        doc->SetModified();
+        ASSERT_FALSE(sigfield::FindVerifyEntry(Module(), mine)->verified) << what;
+        form->AfterFormReset(nullptr);
+      } else {
+        Handler()->OnFormChanged(form);
+      }
+      EXPECT_EQ(mine->IsUnsigned(), c.cleared ? 1 : 0) << what;
+      EXPECT_EQ(sigfield::HasFieldLock(mine), 0) << what;
+    }
   }
 }
 
@@ -526,6 +556,32 @@ TEST_F(SignatureFields, FillerHintsClicksAndMenus) {
 
 // The pixel at the point of a 32-bit bitmap, as 0xAARRGGBB.
 FX_ARGB PixelAt(CFX_DIBitmap* bitmap, int x, int y) { return bitmap->GetPixel(x, y); }
+
+TEST_F(SignatureFields, ARightClickWithTheHandToolOpensTheFieldsMenu) {
+  IPDE_PEDocument* doc = OpenDoc(kMixed);
+  ASSERT_NE(doc, nullptr);
+  UseTool("Hand");
+  CSG_FieldUIBridge bridge(Module());
+  Handler()->SetFieldUI(&bridge);
+  CPE_Preview* preview = Frame()->GetActiveView()->GetPreview();
+  const FX_RECT box = sigfield::DeviceRectOf(View(doc, 0), Widget(doc, "Signed"));
+  ASSERT_FALSE(box.IsEmpty());
+  const QPoint centre((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  // The right button pressed and released over a signed field, as a user
+  // gives it: the field's menu (validate, properties, go to; not verified
+  // yet, so no clear).
+  const int before = modal_.MenuCalls();
+  modal_.QueueMenuCommand(0);
+  QTest::mousePress(preview, Qt::RightButton, Qt::NoModifier, centre);
+  QTest::mouseRelease(preview, Qt::RightButton, Qt::NoModifier, centre);
+  QApplication::processEvents();
+  EXPECT_EQ(modal_.MenuCalls(), before + 1);
+  std::set<UINT> items;
+  for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
+    if (item.id) items.insert(item.id);
+  EXPECT_EQ(items, (std::set<UINT>{20313, 20314, 20315}));
+  Handler()->SetFieldUI(&ui_);
+}
 
 TEST_F(SignatureFields, FillerDrawsTheStatusIconOfEachState) {
   IPDE_PEDocument* doc = OpenDoc(kMixed);
