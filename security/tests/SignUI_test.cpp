@@ -136,17 +136,10 @@ class SignUI : public fvtest::SecurityTest {
     SetModuleFactory("BaseForm", &CBF_Module::Create);
     SetModuleFactory("Signature", &CSG_Module::Create);
     Start();
-    platform::HCERTSTORE my = platform::CertOpenSystemStoreA(0, "MY");
-    ASSERT_NE(my, nullptr);
-    PCCERT_CONTEXT cert = platform::CertCreateCertificateContext(
-        platform::X509_ASN_ENCODING | platform::PKCS_7_ASN_ENCODING,
-        reinterpret_cast<const BYTE*>(certs_[0].der.data()), static_cast<DWORD>(certs_[0].der.size()));
-    ASSERT_TRUE(platform::CertAddCertificateContextToStore(my, cert, platform::CERT_STORE_ADD_NEW, &signer_));
-    ASSERT_TRUE(platform::ImportPrivateKeyForCertificate(
-        signer_, ("signui-" + std::filesystem::path(certs_.folder()).filename().string()).c_str(),
-        reinterpret_cast<const BYTE*>(certs_[0].pkcs8.data()), static_cast<DWORD>(certs_[0].pkcs8.size())));
-    platform::CertFreeCertificateContext(cert);
-    platform::CertCloseStore(my, 0);
+    signer_ = fvtest::AddToPersonalStore(certs_[0].der, certs_[0].pkcs8,
+                                         "signui-" + std::filesystem::path(certs_.folder()).filename().string(),
+                                         platform::CERT_STORE_ADD_NEW);
+    ASSERT_NE(signer_, nullptr);
     dialogs_.signer = signer_;
     SetSignDialogs(&dialogs_);
   }

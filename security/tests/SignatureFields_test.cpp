@@ -201,15 +201,10 @@ class SignatureFields : public fvtest::SecurityTest {
     SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
     SetModuleFactory("Signature", &CSG_Module::Create);
     Start();
-    platform::HCERTSTORE my = platform::CertOpenSystemStoreA(0, "MY");
-    ASSERT_NE(my, nullptr);
-    PCCERT_CONTEXT cert = MakeCert(0);
-    ASSERT_TRUE(platform::CertAddCertificateContextToStore(my, cert, platform::CERT_STORE_ADD_NEW, &signer_));
-    ASSERT_TRUE(platform::ImportPrivateKeyForCertificate(
-        signer_, ("fields-" + std::filesystem::path(certs_.folder()).filename().string()).c_str(),
-        reinterpret_cast<const BYTE*>(certs_[0].pkcs8.data()), static_cast<DWORD>(certs_[0].pkcs8.size())));
-    platform::CertFreeCertificateContext(cert);
-    platform::CertCloseStore(my, 0);
+    signer_ = fvtest::AddToPersonalStore(certs_[0].der, certs_[0].pkcs8,
+                                         "fields-" + std::filesystem::path(certs_.folder()).filename().string(),
+                                         platform::CERT_STORE_ADD_NEW);
+    ASSERT_NE(signer_, nullptr);
     other_ = MakeCert(1);
     Handler()->SetFieldUI(&ui_);
     Module()->GetXFAAnnotHandler()->SetFieldUI(&ui_);

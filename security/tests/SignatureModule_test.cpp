@@ -219,17 +219,9 @@ TEST_F(SignatureModule, StatusIconsFollowTheResult) {
     EXPECT_EQ(CSG_PKIIconsProvider::VerifyIconIndex(&result, row.certification, app), row.icon) << row.name;
   }
   // The user's own ID signed: valid, changed since, certification.
-  platform::HCERTSTORE my = platform::CertOpenSystemStoreA(0, "MY");
-  const std::string& der = certs_[0].der;
-  platform::PCCERT_CONTEXT cert = platform::CertCreateCertificateContext(
-      platform::X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
-  platform::PCCERT_CONTEXT kept = nullptr;
-  ASSERT_TRUE(platform::CertAddCertificateContextToStore(my, cert, platform::CERT_STORE_ADD_REPLACE_EXISTING, &kept));
-  ASSERT_TRUE(platform::ImportPrivateKeyForCertificate(kept, "Signer", reinterpret_cast<const BYTE*>(certs_[0].pkcs8.data()),
-                                                       static_cast<DWORD>(certs_[0].pkcs8.size())));
+  platform::PCCERT_CONTEXT kept = fvtest::AddToPersonalStore(certs_[0].der, certs_[0].pkcs8, "Signer");
+  ASSERT_NE(kept, nullptr);
   platform::CertFreeCertificateContext(kept);
-  platform::CertFreeCertificateContext(cert);
-  platform::CertCloseStore(my, 0);
   const Row own[] = {{"own, valid", 0, true, 0, 3}, {"own, changed since", 5, true, 0, 4},
                      {"own certification", 0, true, 1, 7}};
   for (const Row& row : own) {
@@ -459,7 +451,9 @@ TEST_F(SignatureModule, OutsideHandlerDecidesAndUnknownFormatsAreNeverChecked) {
     EXPECT_EQ(field->result->lastChecked == CFX_WideString(u"Never"), row.never);
     EXPECT_FALSE(field->result->lastChecked.IsEmpty());
     // The certificates are read also when the outside handler rejects.
-    if (!row.never) EXPECT_NE(field->result->GetSignerCertificate(), nullptr);
+    if (!row.never) {
+      EXPECT_NE(field->result->GetSignerCertificate(), nullptr);
+    }
   }
   // The outside handler saw the signed bytes joined (the file but the
   // Contents string) and the value cut after its first padding zero.
