@@ -696,6 +696,10 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     return FALSE;
   }
   std::lock_guard<CPDF_DocumentMutex> lock(m_pDocument->GetMutex());
+  // A recording that let this thread in from the middle of a read of the
+  // file finishes first: reading every object and writing the file
+  // meanwhile would meet its half-read object.
+  m_pDocument->GetMutex().FinishParkedHolders();
   pdf_document* doc = engine::detail::BackendOf(m_pDocument);
   if (!doc) {
     m_LastError = "empty document";

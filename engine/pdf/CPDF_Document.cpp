@@ -186,6 +186,8 @@ DWORD CPDF_Document::AddIndirectObject(CPDF_Object* pObj) {
     }
     AttachBackend(std::move(backend), nullptr);
   }
+  // No other holder is left half-way through reading the backend.
+  m_Mutex.FinishParkedHolders();
   // The file is read whole before its backend first changes (a repair
   // would drop the change).
   if (m_pParser) m_pParser->ReadEveryObject();
@@ -561,6 +563,8 @@ BOOL CPDF_Document::SyncToBackendForDrawing() {
 
 BOOL CPDF_Document::SyncToBackend() {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
+  // No other holder is left half-way through reading the backend.
+  m_Mutex.FinishParkedHolders();
   // Callers write to the backend after this too (the writer): counted as a
   // change whatever is found here.
   m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);

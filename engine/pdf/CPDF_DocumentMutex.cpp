@@ -78,6 +78,10 @@ bool CPDF_DocumentMutex::LockUnlessAborted(const StopFn& stop) {
 
 bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume) {
   if (!IsHeldByThisThread()) return false;
+  // A thread waits to change the document once the holders it was let in
+  // by are done: this holder keeps the lock and goes on.
+  if (m_FinishParked.load(std::memory_order_acquire) > 0) return true;
+  m_Parked.fetch_add(1, std::memory_order_acq_rel);
   const int depth = m_Depth;
   m_Depth = 0;
   m_Owner.store(std::thread::id(), std::memory_order_release);
@@ -87,9 +91,12 @@ bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume
   auto quietSince = start;
   bool stopped = false;
   for (;;) {
-    if (Stopped(stop)) {
-      // Asked to stop: the lock back as soon as it is free, to unwind.
-      stopped = true;
+    const bool finish = m_FinishParked.load(std::memory_order_acquire) > 0;
+    if (Stopped(stop) || finish) {
+      // Asked to stop: the lock back as soon as it is free, to unwind. Or
+      // asked to finish the work: the lock back as soon as it is free, to
+      // go on to its end.
+      stopped = !finish || Stopped(stop);
       if (!m_Mutex.try_lock()) {
         Waiting waiting(m_Waiters);
         m_Mutex.lock();
@@ -111,7 +118,27 @@ bool CPDF_DocumentMutex::YieldToWaiters(const StopFn& stop, const StopFn& resume
   m_Depth = depth;
   m_Owner.store(std::this_thread::get_id(), std::memory_order_release);
   m_Acquisitions.fetch_add(1, std::memory_order_acq_rel);
+  {
+    std::lock_guard<std::mutex> parked(m_ParkMutex);
+    m_Parked.fetch_sub(1, std::memory_order_acq_rel);
+  }
+  m_ParkChanged.notify_all();
   return !stopped;
+}
+
+void CPDF_DocumentMutex::FinishParkedHolders() {
+  if (!IsHeldByThisThread() || m_Parked.load(std::memory_order_acquire) == 0) return;
+  m_FinishParked.fetch_add(1, std::memory_order_acq_rel);
+  // Parked holders take the lock back and, no longer yielding, release it
+  // at the end of their work, when this thread gets it back. One that
+  // parked before it saw the request is waited for in another round.
+  while (m_Parked.load(std::memory_order_acquire) > 0) {
+    ReleaseWhile([this] {
+      std::unique_lock<std::mutex> parked(m_ParkMutex);
+      m_ParkChanged.wait(parked, [this] { return m_Parked.load(std::memory_order_acquire) == 0; });
+    });
+  }
+  m_FinishParked.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void CPDF_DocumentMutex::ReleaseWhile(const std::function<void()>& wait) {

@@ -7,6 +7,7 @@
 // document, gets it within moments instead of after the whole page.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -49,6 +50,18 @@ class CPDF_DocumentMutex {
   // them back (just runs it when the thread holds none): for a holder that
   // waits for work of another thread that needs the document to end.
   void ReleaseWhile(const std::function<void()>& wait);
+  // For a holder about to change the document's backend (or write it out):
+  // a holder parked in YieldToWaiters may be half-way through reading an
+  // object, with MuPDF's state of that read pending; a change or a whole
+  // read made meanwhile meets that state, and stopping the holder there
+  // makes MuPDF take the object for damage and rebuild the file's table
+  // (a rebuild the stop cuts short, leaving the document empty). So parked
+  // holders are asked to finish instead: they take the lock back, yield no
+  // more while asked, and this waits, with every level of the lock let
+  // go, until they are done and released it. Returns holding the lock
+  // again with nobody parked; does nothing when nobody is parked or the
+  // thread does not hold the lock.
+  void FinishParkedHolders();
   // Takes the lock unless `stop` answers true first (a worker that must not
   // wait forever for a document its owner is closing).
   bool LockUnlessAborted(const StopFn& stop);
@@ -65,4 +78,10 @@ class CPDF_DocumentMutex {
   // First-level acquisitions so far: a yielding holder waits until this
   // stays still, so a burst of short uses by the UI is not interrupted.
   std::atomic<uint64_t> m_Acquisitions{0};
+  // Holders inside YieldToWaiters (counted before they let go), and the
+  // threads in FinishParkedHolders, during which nobody yields.
+  std::atomic<int> m_Parked{0};
+  std::atomic<int> m_FinishParked{0};
+  std::mutex m_ParkMutex;
+  std::condition_variable m_ParkChanged;
 };

@@ -28,6 +28,7 @@
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "testing/needs.h"
+#include "testing/pdf_bytes.h"
 #include "testing/outside_tools.h"
 #include "testing/test_paths.h"
 #include "app/core/document_writer.h"
@@ -567,6 +568,59 @@ TEST_F(Saving, TheDeveloperConversionWritesAPrivateTemporaryFile) {
   EXPECT_EQ(U8(modal_.MessageBoxCalls().back().text), "Convert Failed!");
   std::remove(converter.paths[1].c_str());
   app_->GetHost()->SetOCRConverter(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A save started the moment a document opened, while the work the view
+// starts at opening (page sizes, labels, the first pages drawn) still runs:
+// it writes a sound file of every kind, with nothing waited for.
+TEST_F(Saving, ASaveRightAfterOpeningWritesASoundFile) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  Start();
+  const std::string classic = CopySample("classic.pdf");
+  const std::string packed = Folder() + "/packed.pdf";
+  ASSERT_EQ(::Run("qpdf --object-streams=generate '" + classic + "' '" + packed + "'").find("error"), std::string::npos);
+  // Many pages, each with its own text: the view's work at opening takes a while.
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "", "<< /Title (Many) >>",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::string kids;
+  for (int i = 0; i < 450; ++i) {
+    const std::string text = "BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+    kids += std::to_string(bodies.size() + 1) + " 0 R ";
+    bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> "
+                     "/Contents " + std::to_string(bodies.size() + 2) + " 0 R >>");
+    bodies.push_back("<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream");
+  }
+  bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count 450 >>";
+  const std::string many = WriteFile("many.pdf", fvtest::MakePdfBytes(bodies, "/Info 3 0 R"));
+  for (const std::string& source : {classic, packed, many}) {
+    SCOPED_TRACE(source);
+    const std::string original = ReadAll(source);
+    for (int round = 0; round < 8; ++round) {
+      const std::string path = Folder() + "/round.pdf";
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+      CPE_Document* pDoc = OpenChanged(path, "at once");
+      ASSERT_NE(pDoc, nullptr);
+      // The view lays out and draws its first pages, as when it is shown.
+      CPE_Preview* pPreview = Frame()->GetActiveView()->GetPreview();
+      pPreview->resize(1000, 900);
+      pPreview->ChangeLayoutMode(1);
+      pPreview->ApplyZoom(1, 1.0);
+      pPreview->FinishRendering();
+      fvtest::RunEvents(1);
+      EXPECT_TRUE(Frame()->OnCommand(57603));
+      EXPECT_FALSE(pDoc->GetDocumentImpl()->IsModified());
+      EXPECT_TRUE(Messages().empty()) << Messages().front();
+      EXPECT_TRUE(QpdfClean(path));
+      EXPECT_EQ(InfoEntry(path, "Subject"), "at once");
+      pDoc->OnCloseDocument();
+      if (HasFailure())
+        return;
+    }
+  }
 }
 
 }  // namespace

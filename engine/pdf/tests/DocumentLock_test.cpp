@@ -1,6 +1,8 @@
 // A long recording lets others at its document between pieces of the file
 // and takes the document back before it goes on or unwinds; a page that
-// goes while its recording runs stops it, whoever holds the document.
+// goes while its recording runs stops it, whoever holds the document; a
+// thread about to change the document first lets the recordings it was let
+// in by finish, and a sound file stays sound.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +13,16 @@
 
 #include "engine/graphics/CFX_FxgeDevice.h"
 #include "engine/core/IFX_Pause.h"
+#include "engine/pdf/CPDF_Creator.h"
+#include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_DocumentMutex.h"
+#include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_ProgressiveRenderer.h"
 #include "engine/pdf/CPDF_RenderContext.h"
 #include "engine/pdf/tests/PageTestSupport.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/heavy_pdf.h"
+#include "testing/pdf_bytes.h"
 
 namespace {
 
@@ -25,6 +32,30 @@ using Clock = std::chrono::steady_clock;
 class NoWait : public IFX_Pause {
  public:
   BOOL NeedToPauseNow() override { return TRUE; }
+};
+
+// Page 0 of the document drawn in the background: Start hands the drawing
+// to a render worker, whose recording takes the document.
+struct BackgroundDrawing {
+  std::unique_ptr<CPDF_Page> page;
+  CFX_FxgeDevice device;
+  std::unique_ptr<CPDF_RenderContext> context;
+  std::unique_ptr<CPDF_ProgressiveRenderer> renderer;
+  NoWait noWait;
+
+  // Loaded, not parsed (parsing would read the content whole).
+  bool Start(CPDF_Document* doc) {
+    page = std::make_unique<CPDF_Page>();
+    if (!page->Load(doc, doc->GetPage(0)) || !device.Create(200, 200, FXDIB_Rgb32)) return false;
+    CFX_Matrix matrix;
+    page->GetDisplayMatrix(matrix, 0, 0, 200, 200, 0);
+    context = std::make_unique<CPDF_RenderContext>(page.get());
+    context->AppendObjectList(page.get(), &matrix);
+    renderer = std::make_unique<CPDF_ProgressiveRenderer>(context.get(), &device, nullptr);
+    renderer->SetBackground(TRUE);
+    renderer->Start(&noWait);
+    return true;
+  }
 };
 
 }  // namespace
@@ -70,19 +101,11 @@ TEST(DocumentLock, APageGoingWhileARenderWorkerRecordsItStopsTheRecordingThoughT
   auto parser = pagetest::Open(fvtest::SpacePaddedPagePdf(600, "Heavy page end"));
   ASSERT_TRUE(parser);
   CPDF_Document* doc = parser->GetDocument();
-  // Loaded, not parsed (parsing reads the content whole).
-  auto page = std::make_unique<CPDF_Page>();
-  ASSERT_TRUE(page->Load(doc, doc->GetPage(0)));
-  CFX_FxgeDevice device;
-  ASSERT_TRUE(device.Create(200, 200, FXDIB_Rgb32));
-  CFX_Matrix matrix;
-  page->GetDisplayMatrix(matrix, 0, 0, 200, 200, 0);
-  auto context = std::make_unique<CPDF_RenderContext>(page.get());
-  context->AppendObjectList(page.get(), &matrix);
-  auto renderer = std::make_unique<CPDF_ProgressiveRenderer>(context.get(), &device, nullptr);
-  renderer->SetBackground(TRUE);
-  NoWait noWait;
-  renderer->Start(&noWait);
+  BackgroundDrawing drawing;
+  ASSERT_TRUE(drawing.Start(doc));
+  auto& renderer = drawing.renderer;
+  auto& context = drawing.context;
+  auto& page = drawing.page;
   ASSERT_EQ(renderer->GetStatus(), CPDF_ProgressiveRenderer::ToBeContinued);
   // Once the worker's recording holds the document, this thread takes it
   // (the recording lets it in) and lets the drawing and the page go while
@@ -106,4 +129,114 @@ TEST(DocumentLock, APageGoingWhileARenderWorkerRecordsItStopsTheRecordingThoughT
   // The document goes on as before.
   EXPECT_EQ(doc->GetPageCount(), 1);
   EXPECT_TRUE(CPDF_Page().Load(doc, doc->GetPage(0)));
+}
+
+TEST(DocumentLock, FinishingParkedHoldersWaitsUntilTheyAreDoneAndKeepsTheLock) {
+  CPDF_DocumentMutex mutex;
+  std::atomic<bool> yielding{false};
+  std::atomic<bool> released{false};
+  bool resumed = false;
+  bool yieldedAgain = false;
+  std::thread holder([&] {
+    mutex.lock();
+    mutex.lock();
+    yielding = true;
+    while (!mutex.HasWaiters()) std::this_thread::yield();
+    // Parked until the other thread is done with the document.
+    resumed = mutex.YieldToWaiters(nullptr, [] { return false; });
+    // Asked to finish: no more yields while asked.
+    yieldedAgain = mutex.YieldToWaiters(nullptr, [] { return false; }) && mutex.IsHeldByThisThread();
+    released = true;  // its work done, the lock goes next
+    mutex.unlock();
+    mutex.unlock();
+  });
+  while (!yielding) std::this_thread::yield();
+  mutex.lock();
+  mutex.lock();
+  mutex.FinishParkedHolders();
+  // The holder went on to its end and let go of the document whole before
+  // this thread got it back, with both of its own levels.
+  EXPECT_TRUE(released);
+  EXPECT_TRUE(mutex.IsHeldByThisThread());
+  mutex.unlock();
+  EXPECT_TRUE(mutex.IsHeldByThisThread());
+  mutex.unlock();
+  EXPECT_FALSE(mutex.IsHeldByThisThread());
+  holder.join();
+  EXPECT_TRUE(resumed);
+  EXPECT_TRUE(yieldedAgain);
+  // Nobody parked: it returns at once, lock held.
+  mutex.lock();
+  mutex.FinishParkedHolders();
+  EXPECT_TRUE(mutex.IsHeldByThisThread());
+  mutex.unlock();
+}
+
+
+TEST(DocumentLock, ASaveMadeWhileARecordingLetItInWritesTheWholeDocument) {
+  // A page drawing many form objects, each a dictionary over several pieces
+  // of the file: the recording spends its time reading objects, so it lets
+  // this thread in from the middle of one.
+  std::string pad;
+  for (int i = 0; i < 600; ++i) pad += "/K" + std::to_string(i) + " " + std::to_string(i) + " ";
+  std::string content;
+  std::string xobjects;
+  std::vector<std::string> forms;
+  const int count = 300;
+  for (int i = 0; i < count; ++i) {
+    content += "q /X" + std::to_string(i) + " Do Q\n";
+    xobjects += "/X" + std::to_string(i) + " " + std::to_string(5 + i) + " 0 R ";
+    forms.push_back(pagetest::StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Pad << " + pad + " >>",
+                                           "0 0 1 1 re f"));
+  }
+  std::vector<std::string> bodies = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /XObject << " + xobjects +
+          " >> >> >>",
+      pagetest::StreamObject("", content)};
+  bodies.insert(bodies.end(), forms.begin(), forms.end());
+  auto parser = pagetest::Open(fvtest::MakePdfBytes(bodies));
+  ASSERT_TRUE(parser);
+  CPDF_Document* doc = parser->GetDocument();
+  BackgroundDrawing drawing;
+  ASSERT_TRUE(drawing.Start(doc));
+  // Once the worker's recording holds the document, this thread waits for
+  // it, is let in, changes the document and saves it.
+  CPDF_DocumentMutex& mutex = doc->GetMutex();
+  const auto start = Clock::now();
+  while (mutex.try_lock()) {
+    mutex.unlock();
+    std::this_thread::yield();
+    ASSERT_LT(Clock::now() - start, std::chrono::seconds(10));
+  }
+  fvtest::ScopedTempDir dir;
+  {
+    std::lock_guard<CPDF_DocumentMutex> lock(mutex);
+    doc->GetRoot()->SetAtName("PageLayout", "SinglePage");
+    CPDF_Creator creator(doc);
+    EXPECT_TRUE(creator.Create(dir.Child("saved.pdf").c_str(), FPDFCREATE_OBJECTSTREAM))
+        << creator.GetLastError().c_str();
+  }
+  // The drawing ends (the changed document drawn again if need be), and
+  // the document is still whole: not taken for damaged, every object
+  // there, and it saves again.
+  while (drawing.renderer->GetStatus() == CPDF_ProgressiveRenderer::ToBeContinued) {
+    drawing.renderer->Continue(&drawing.noWait);
+    std::this_thread::yield();
+    ASSERT_LT(Clock::now() - start, std::chrono::seconds(20));
+  }
+  EXPECT_FALSE(parser->IsRepaired());
+  EXPECT_GE(doc->GetLastObjNum(), static_cast<DWORD>(count + 5));
+  for (const std::string& name : {"saved.pdf", "again.pdf"}) {
+    SCOPED_TRACE(name);
+    if (name == "again.pdf") {
+      CPDF_Creator creator(doc);
+      EXPECT_TRUE(creator.Create(dir.Child(name).c_str(), FPDFCREATE_OBJECTSTREAM)) << creator.GetLastError().c_str();
+    }
+    CPDF_Parser reread;
+    ASSERT_EQ(reread.StartParse(dir.Child(name).c_str()), 0u);
+    EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("PageLayout"), "SinglePage");
+    EXPECT_EQ(reread.GetDocument()->GetPageCount(), 1);
+    EXPECT_GE(reread.GetLastObjNum(), static_cast<DWORD>(count + 5));
+  }
 }
