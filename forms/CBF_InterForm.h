@@ -18,6 +18,7 @@
 #include "api/CReader_InterForm.h"
 #include "engine/core/CFX_ByteString.h"
 #include "engine/core/CFX_WideString.h"
+#include "api/IBF_FormNotify.h"
 #include "engine/doc/CPDF_FormNotify.h"
 
 class CBF_Widget;
@@ -33,7 +34,6 @@ class CPDF_InterForm;
 class CPDF_Object;
 class CPDF_Stream;
 class IBaseForm;
-class IBF_FormNotify;
 class IJS_Runtime;
 class IPDE_PEDocument;
 
@@ -43,6 +43,12 @@ class CBF_InterForm : public CPDF_FormNotify, public CReader_InterForm {
   ~CBF_InterForm() override;
   CBF_InterForm(const CBF_InterForm&) = delete;
   CBF_InterForm& operator=(const CBF_InterForm&) = delete;
+
+  // Tells the form's listener that field values changed (a typed value the
+  // filler wrote without the engine's notification).
+  void NotifyFormChanged() {
+    if (m_pFormNotify) m_pFormNotify->OnFormChanged(this);
+  }
 
   // CPDF_FormNotify:
   int BeforeValueChange(CPDF_FormField* pField, CFX_WideString& value) override;

@@ -371,6 +371,13 @@ int CFFL_FormFiller::CommitValue(IPDE_PageView* pPageView) {
   if (bExit || alive.expired())
     return 1;
   pFormFiller->RunFormat(pWidget, pPageView, bExit);
+  if (bExit || alive.expired())
+    return 1;
+  // The value was written without the engine's change notification: the
+  // form's listener (signatures a change invalidates) hears of it here.
+  IPDE_PEDocument* pDoc = GetDocument();
+  if (auto* pForm = dynamic_cast<CBF_InterForm*>(pDoc ? pDoc->GetFormHandler() : nullptr))
+    pForm->NotifyFormChanged();
   return 1;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "api/IBF_FormNotify.h"
+#include "api/IBaseForm.h"
 #include "api/IPDE_PEDocument.h"
 #include "api/IPDE_PageView.h"
 #include "api/IPDE_PEPage.h"
@@ -214,6 +216,38 @@ TEST_F(FormFilling, EscapeDiscardsAndEnterEndsAndStartsEditing) {
   EXPECT_EQ(m_pDoc->GetFocusAnnot(), Widget(m_pDoc, "b"));
   Key(Qt::Key_Return);
   EXPECT_NE(Edit("b"), nullptr);
+}
+
+namespace {
+
+// Counts the form-change notices the forms module hands its listener.
+struct CountingFormNotify : IBF_FormNotify {
+  void OnFormChanged(CBF_InterForm*) override { ++changes; }
+  int changes = 0;
+};
+
+}  // namespace
+
+// A typed value committed tells the form's listener (signatures that a form
+// change invalidates listen there); a discarded edit does not.
+TEST_F(FormFilling, ACommittedTypedValueIsAFormChange) {
+  CountingFormNotify notify;
+  Start();
+  IBaseForm* forms = GetBaseForm(app_->GetHost());
+  ASSERT_NE(forms, nullptr);
+  forms->SetFormNotify(&notify);
+  ASSERT_NE(OpenForm(TwoFields()), nullptr);
+  Click("b");
+  Type("xyz");
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(notify.changes, 0);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_End);
+  Type("!");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Value("b"), "Hello!");
+  EXPECT_EQ(notify.changes, 1);
+  forms->SetFormNotify(nullptr);
 }
 
 // Tabbing into a field selects its whole text; clicking into it does not.
