@@ -184,14 +184,6 @@ int CPDE_DrawingAnnotBoxHandler::OnMouseMove(IPDE_PageView* pPageView, CReader_A
   return CPDE_DrawingAnnotHandlerBase::OnMouseMove(pPageView, pAnnot, nFlags, point);
 }
 
-int CPDE_DrawingAnnotBoxHandler::HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
-                                             const PDE_Point& point) {
-  (void)pPageView;
-  (void)pAnnot;
-  (void)point;
-  return m_nGrip ? m_nGrip + 2 : 1;
-}
-
 FX_RECT CPDE_DrawingAnnotBoxHandler::ResizedRect(bool bEllipse, int g, const FX_RECT& s, int x,
                                                  int y, bool bShift, const FX_RECT& page) {
   FX_RECT t = s;

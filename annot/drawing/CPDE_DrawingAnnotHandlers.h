@@ -49,6 +49,9 @@ class CPDE_DrawingAnnotHandlerBase : public CPDE_MarkupAnnotHandler {
     return nCommand != 8;
   }
   int OnLButtonUp(IPDE_PageView*, CReader_Annot*, UINT, const PDE_Point&) override { return 1; }
+  // The hot grip or vertex the last mouse move found (1-based, 0 none)
+  // as the framework's grip code (1: the body).
+  int HitTestGrip(IPDE_PageView*, CReader_Annot*, const PDE_Point&) override { return m_nGrip ? m_nGrip + 2 : 1; }
   void OnCancelResize(IPDE_PageView*, CReader_Annot*, int, const PDE_Point&,
                       const PDE_Point&) override {}
   int DrawDragFrame(IPDE_PageView*, CReader_Annot*, const FX_RECT&, const FX_RECT&,
@@ -131,6 +134,8 @@ class CPDE_DrawingAnnotHandlerBase : public CPDE_MarkupAnnotHandler {
   CFX_WideString m_Title;
   std::vector<CFX_ByteString> m_Tools;
   std::map<const CPDF_Dictionary*, DragRecord> m_Drags;
+  // The hot grip (vertex handles for polygons and polylines).
+  int m_nGrip = 0;
 };
 
 // Squares and circles: eight grips (four for the ellipse), Shift keeps
@@ -148,7 +153,6 @@ class CPDE_DrawingAnnotBoxHandler : public CPDE_DrawingAnnotHandlerBase {
                     const PDE_Point& point) override;
   int OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                   const PDE_Point& point) override;
-  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
   int OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
                const FX_RECT& newRect, int bFirst) override;
   void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
@@ -181,7 +185,6 @@ class CPDE_DrawingAnnotBoxHandler : public CPDE_DrawingAnnotHandlerBase {
   void AddOutline(IPDE_PageView* pPageView, const FX_RECT& rect);
 
   bool m_bEllipse;
-  int m_nGrip = 0;
   FX_RECT m_Tracker;
   FX_RECT m_Start;
   int m_bKeepAspect = 0;
@@ -240,7 +243,6 @@ class CPDE_DrawingAnnotLineAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
                     const PDE_Point& point) override;
   int OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                   const PDE_Point& point) override;
-  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
   int OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
                const FX_RECT& newRect, int bFirst) override;
   void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
@@ -273,7 +275,6 @@ class CPDE_DrawingAnnotLineAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
   void CopyTrackedPoints(CPDE_DrawingAnnotLine* pLine);
   void FindGrip(IPDE_PageView* pPageView, const PDE_Point& point);
 
-  int m_nGrip = 0;
   CFX_PointF m_TrackedStart;
   CFX_PointF m_TrackedEnd;
   int m_bAngleSnap = 0;
@@ -295,7 +296,6 @@ class CPDE_DrawingAnnotVertexHandler : public CPDE_DrawingAnnotHandlerBase {
                     const PDE_Point& point) override;
   int OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                   const PDE_Point& point) override;
-  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
   int OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
                const FX_RECT& newRect, int bFirst) override;
   void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
@@ -318,7 +318,7 @@ class CPDE_DrawingAnnotVertexHandler : public CPDE_DrawingAnnotHandlerBase {
   // and the cursor; with bCapture the drag point becomes the point.
   void HitTestVertices(CReader_Annot* pAnnot, IPDE_PageView* pPageView, const PDE_Point& point,
                        int bCapture);
-  int GetHotVertex() const { return m_nHotVertex; }
+  int GetHotVertex() const { return m_nGrip; }
   // The neighbours of vertex k (1-based) of n.
   void Neighbours(int k, int n, std::vector<int>& out) const;
 
@@ -329,7 +329,6 @@ class CPDE_DrawingAnnotVertexHandler : public CPDE_DrawingAnnotHandlerBase {
   CFX_WideString Described(const char16_t* verb, CReader_Annot* pAnnot);
 
   bool m_bPolygon;
-  int m_nHotVertex = 0;
   PDE_Point m_DragPoint{0, 0};
 };
 
@@ -366,7 +365,6 @@ class CPDE_DrawingAnnotInkAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
                     const PDE_Point& point) override;
   int OnMouseMove(IPDE_PageView* pPageView, CReader_Annot* pAnnot, UINT nFlags,
                   const PDE_Point& point) override;
-  int HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const PDE_Point& point) override;
   int OnMoving(IPDE_PageView* pPageView, CReader_Annot* pAnnot, const FX_RECT& oldRect,
                const FX_RECT& newRect, int bFirst) override;
   void OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot, int nGrip,
@@ -398,7 +396,6 @@ class CPDE_DrawingAnnotInkAnnotHandler : public CPDE_DrawingAnnotHandlerBase {
  private:
   int PencilEnabled();
   CPDE_DrawingAnnotModule* m_pModule;
-  int m_nGrip = 0;
   FX_RECT m_DragRect;
   FX_RECT m_StartRect;
   int m_nResizeGrip = 0;

@@ -128,14 +128,6 @@ int CPDE_DrawingAnnotInkAnnotHandler::OnMouseMove(IPDE_PageView* pPageView, CRea
   return CPDE_DrawingAnnotHandlerBase::OnMouseMove(pPageView, pAnnot, nFlags, point);
 }
 
-int CPDE_DrawingAnnotInkAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
-                                                  const PDE_Point& point) {
-  (void)pPageView;
-  (void)pAnnot;
-  (void)point;
-  return m_nGrip ? m_nGrip + 2 : 1;
-}
-
 FX_RECT CPDE_DrawingAnnotInkAnnotHandler::ResizedRect(int q, const FX_RECT& s, int x, int y,
                                                       bool bProportional, const FX_RECT& page) {
   x = std::clamp(x, std::min(page.left, page.right), std::max(page.left, page.right));

@@ -286,14 +286,6 @@ int CPDE_DrawingAnnotLineAnnotHandler::OnLButtonDown(IPDE_PageView* pPageView,
   return 1;
 }
 
-int CPDE_DrawingAnnotLineAnnotHandler::HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
-                                                   const PDE_Point& point) {
-  (void)pPageView;
-  (void)pAnnot;
-  (void)point;
-  return m_nGrip ? m_nGrip + 2 : 1;
-}
-
 void CPDE_DrawingAnnotLineAnnotHandler::OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
                                                    int nGrip, const PDE_Point& press,
                                                    const PDE_Point& previous,

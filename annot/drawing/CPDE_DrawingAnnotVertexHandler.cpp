@@ -198,16 +198,16 @@ int CPDE_DrawingAnnotVertexHandler::OnDraw(IPDE_PageView* pPageView, HDC hDC,
 void CPDE_DrawingAnnotVertexHandler::HitTestVertices(CReader_Annot* pAnnot,
                                                      IPDE_PageView* pPageView,
                                                      const PDE_Point& point, int bCapture) {
-  m_nHotVertex = 0;
+  m_nGrip = 0;
   DrawingTool_PointArray* pVertices = Vertices(pAnnot);
   for (int i = 0; pVertices && pPageView && i < pVertices->GetSize(); ++i) {
     const PDE_Point v = Dev(pPageView, pVertices->GetAt(i));
     if (point.x >= v.x - 8 && point.x < v.x + 8 && point.y >= v.y - 8 && point.y < v.y + 8) {
-      m_nHotVertex = i + 1;
+      m_nGrip = i + 1;
       if (bCapture) m_DragPoint = point;
     }
   }
-  SetCursorKind(pPageView, m_nHotVertex ? 4 : 1);
+  SetCursorKind(pPageView, m_nGrip ? 4 : 1);
 }
 
 int CPDE_DrawingAnnotVertexHandler::OnLButtonDown(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
@@ -222,18 +222,10 @@ int CPDE_DrawingAnnotVertexHandler::OnMouseMove(IPDE_PageView* pPageView, CReade
   if (pAnnot && pAnnot->IsSelected()) {
     HitTestVertices(pAnnot, pPageView, point, 0);
   } else {
-    m_nHotVertex = 0;
+    m_nGrip = 0;
     SetCursorKind(pPageView, 1);
   }
   return CPDE_DrawingAnnotHandlerBase::OnMouseMove(pPageView, pAnnot, nFlags, point);
-}
-
-int CPDE_DrawingAnnotVertexHandler::HitTestGrip(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
-                                                const PDE_Point& point) {
-  (void)pPageView;
-  (void)pAnnot;
-  (void)point;
-  return m_nHotVertex ? m_nHotVertex + 2 : 1;
 }
 
 void CPDE_DrawingAnnotVertexHandler::OnResizing(IPDE_PageView* pPageView, CReader_Annot* pAnnot,
