@@ -352,3 +352,15 @@ void CPDE_DrawingAnnotInkAnnotHandler::ReleaseAnnot(CReader_Annot* pAnnot) {
   DrawingTool_RemoveCurrentInk(pAnnot);
   CPDE_DrawingAnnotHandlerBase::ReleaseAnnot(pAnnot);
 }
+
+void CPDE_DrawingAnnotHandlerBase::CommitPlaced(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pComment,
+                                                const CFX_FloatRect& before, const CPDE_DateTime& now,
+                                                IPDE_UndoItem* pItem) {
+  pComment->ResetAppearance();
+  pComment->SetModDate(now);
+  RefreshPopup(pPageView, pComment, kPlace);
+  CFX_FloatRect repaint = before;
+  repaint.Union(pComment->GetAnnotRect());
+  repaint.Inflate(5, 5);
+  Commit(pComment, repaint, pItem);
+}

@@ -123,6 +123,11 @@ class CPDE_DrawingAnnotHandlerBase : public CPDE_MarkupAnnotHandler {
   // the page, the item recorded, the document modified, the property box
   // refreshed.
   void Commit(CPDE_MarkupAnnot* pComment, const CFX_FloatRect& repaint, IPDE_UndoItem* pItem);
+  // The end of a body drag dropped on a page: the appearance redrawn at the
+  // new place, the date set, the popup placed, and the item committed with
+  // the old rectangle and the new one repainted.
+  void CommitPlaced(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pComment, const CFX_FloatRect& before,
+                    const CPDE_DateTime& now, IPDE_UndoItem* pItem);
   void FinishChange(IPDE_PageView* pPageView, CPDE_MarkupAnnot* pComment, const Change& change,
                     PopupStep step, IPDE_UndoItem* pItem, int grow,
                     const FX_RECT* pExtra = nullptr);

@@ -296,19 +296,13 @@ void CPDE_DrawingAnnotInkAnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView,
   CPDF_Array* pOld = DrawingTool_CopyArray(pInk->GetInkListArray());
   ShiftInk(pInk, CFX_PointF(rect.left - R.left, rect.top - R.top));
   pInk->SetRect(rect);
-  pInk->ResetAppearance();
-  pInk->SetModDate(now);
-  RefreshPopup(pPageView, pInk, kPlace);
   auto* pItem = new CPDE_DrawingAnnotUndoResize(pInk->GetPage(), pInk->GetAnnotDict());
   pItem->m_Description = u"Move Ink";
   pItem->m_pOldList = pOld;
   pItem->m_pNewList = DrawingTool_CopyArray(pInk->GetInkListArray());
   pItem->m_OldModDate = oldDate;
   pItem->m_NewModDate = now;
-  CFX_FloatRect repaint = R;
-  repaint.Union(pInk->GetAnnotRect());
-  repaint.Inflate(5, 5);
-  Commit(pInk, repaint, pItem);
+  CommitPlaced(pPageView, pInk, R, now, pItem);
 }
 
 void CPDE_DrawingAnnotInkAnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget,

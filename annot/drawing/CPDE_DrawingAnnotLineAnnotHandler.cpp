@@ -413,13 +413,7 @@ void CPDE_DrawingAnnotLineAnnotHandler::OnEndMoveToPage(IPDE_PageView* pPageView
   const CFX_PointF offset(rect.left - R.left, rect.top - R.top);
   CPDE_DrawingAnnotUndoResize* pItem = WithLine(ResizeItem(pLine, change, u"Move Line"), pLine);
   SetPoints(pLine, Plus(pItem->m_Start, offset), Plus(pItem->m_End, offset));
-  pLine->ResetAppearance();
-  pLine->SetModDate(change.now);
-  RefreshPopup(pPageView, pLine, kPlace);
-  CFX_FloatRect repaint = R;
-  repaint.Union(pLine->GetAnnotRect());
-  repaint.Inflate(5, 5);
-  Commit(pLine, repaint, pItem);
+  CommitPlaced(pPageView, pLine, R, change.now, pItem);
 }
 
 void CPDE_DrawingAnnotLineAnnotHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget,

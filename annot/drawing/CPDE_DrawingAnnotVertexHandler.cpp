@@ -365,13 +365,7 @@ void CPDE_DrawingAnnotVertexHandler::OnEndMoveToPage(IPDE_PageView* pPageView,
   Shift(moved, offset);
   SetVertices(pAnnot, moved);
   pItem->m_pNewList = DrawingTool_PointsToArray(moved);
-  pComment->ResetAppearance();
-  pComment->SetModDate(change.now);
-  RefreshPopup(pPageView, pComment, kPlace);
-  CFX_FloatRect repaint = R;
-  repaint.Union(pComment->GetAnnotRect());
-  repaint.Inflate(5, 5);
-  Commit(pComment, repaint, pItem);
+  CommitPlaced(pPageView, pComment, R, change.now, pItem);
 }
 
 void CPDE_DrawingAnnotVertexHandler::MoveToPage(IPDE_PageView* pSource, IPDE_PageView* pTarget,
