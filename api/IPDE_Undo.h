@@ -5,6 +5,8 @@
 // back. Each document has its own history (a main stack and, while a text
 // editor has one open, an edit-undo stack). Reached with GetUndo.
 
+#include <cstdint>
+
 #include "api/IPDE_App.h"
 #include "api/IPDE_Module.h"
 #include "api/IPDE_UndoItem.h"
@@ -15,8 +17,8 @@ class CPDE_GroupUndoItem;
 class IPDE_UndoEventHandler;
 
 // Called with its data before an undo or redo reaches the main stack while an
-// edit undo is open.
-using PDE_EndEditUndoProc = void (*)(int nData);
+// edit undo is open. The data is pointer-sized, so a caller may pass an object.
+using PDE_EndEditUndoProc = void (*)(intptr_t nData);
 
 class IPDE_Undo {
  public:
@@ -27,7 +29,7 @@ class IPDE_Undo {
   // Not owned; there is no removal.
   virtual void AddUndoEventHandler(IPDE_UndoEventHandler* pHandler) { (void)pHandler; }
   virtual int IsInEditUndo(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }
-  virtual void BeginEditUndo(IPDE_PEDocument* pDoc, PDE_EndEditUndoProc proc, int nData) { (void)pDoc; (void)proc; (void)nData; }
+  virtual void BeginEditUndo(IPDE_PEDocument* pDoc, PDE_EndEditUndoProc proc, intptr_t nData) { (void)pDoc; (void)proc; (void)nData; }
   virtual void EndEditUndo(IPDE_PEDocument* pDoc) { (void)pDoc; }
   // 1 while an item's Undo or Redo runs (record nothing then).
   virtual int IsBusy(IPDE_PEDocument* pDoc) { (void)pDoc; return 0; }

@@ -59,7 +59,7 @@ int g_nNextEditUndoId = 0;
 
 // An undo or redo of the main stack ends the field's editing: the focus
 // goes, which commits the field.
-void OnEndEditUndo(int nData) {
+void OnEndEditUndo(intptr_t nData) {
   auto it = EditUndoOwners().find(nData);
   if (it == EditUndoOwners().end())
     return;

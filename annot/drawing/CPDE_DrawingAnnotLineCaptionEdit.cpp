@@ -264,7 +264,7 @@ void CPDE_DrawingAnnotLineCaptionEdit::Abandon() {
   m_bEditOpen = 0;
 }
 
-void CPDE_DrawingAnnotLineCaptionEdit::OnEditUndoPassed(int nData) {
+void CPDE_DrawingAnnotLineCaptionEdit::OnEditUndoPassed(intptr_t nData) {
   (void)nData;
   // An undo going back past the edit's own steps ends the edit: clearing
   // the focus annotation reaches the handler's kill-focus.

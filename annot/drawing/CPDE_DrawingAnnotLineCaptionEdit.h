@@ -104,7 +104,7 @@ class CPDE_DrawingAnnotLineCaptionEdit : public IPDE_SelectionHandler,
 
  private:
   IPDE_PEDocument* Document() const;
-  static void OnEditUndoPassed(int nData);
+  static void OnEditUndoPassed(intptr_t nData);
   // The capture routing of a release or double click.
   int Route(IPDE_PageView* pPageView, const PDE_Point& point, bool bDouble);
 

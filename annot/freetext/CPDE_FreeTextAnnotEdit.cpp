@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdint>
 
 #include "annot/framework/CPDE_AnnotEditInputMethod.h"
 #include "annot/framework/CPDE_AnnotSpellCheck.h"
@@ -46,28 +46,9 @@ FreeTextFormat& FallbackFormat() {
   return format;
 }
 
-// The undo service hands its end-of-edit callback an int, which cannot
-// hold a pointer: documents are named by small ids instead. An id is reused
-// for the same address, so the table holds one row per document address;
-// a closed document's row is never looked up again (its undo data went
-// with it) until a new document at that address takes it over.
-std::map<int, IPDE_PEDocument*>& EditUndoDocuments() {
-  static std::map<int, IPDE_PEDocument*> documents;
-  return documents;
-}
-
-int EditUndoDocumentId(IPDE_PEDocument* pDoc) {
-  std::map<int, IPDE_PEDocument*>& documents = EditUndoDocuments();
-  for (const auto& [id, pKnown] : documents)
-    if (pKnown == pDoc) return id;
-  const int id = documents.empty() ? 1 : documents.rbegin()->first + 1;
-  documents[id] = pDoc;
-  return id;
-}
-
-void EndEditUndoProc(int nData) {
-  const auto found = EditUndoDocuments().find(nData);
-  if (found != EditUndoDocuments().end() && found->second) found->second->ClearSelection(0);
+// The undo service calls this for the document whose edit undo it ends.
+void EndEditUndoProc(intptr_t nData) {
+  if (auto* pDoc = reinterpret_cast<IPDE_PEDocument*>(nData)) pDoc->ClearSelection(0);
 }
 
 CFX_WideString XmlEscaped(const CFX_WideString& text) {
@@ -470,7 +451,7 @@ void CPDE_FreeTextAnnotEdit::OnSetFocus(CPWL_Wnd* pWnd) {
   }
   IPDE_PEDocument* pDoc = GetDocument();
   if (IPDE_Undo* pUndo = m_pAnnot ? GetUndo(m_pAnnot->GetApp()) : nullptr)
-    pUndo->BeginEditUndo(pDoc, &EndEditUndoProc, pDoc ? EditUndoDocumentId(pDoc) : 0);
+    pUndo->BeginEditUndo(pDoc, &EndEditUndoProc, reinterpret_cast<intptr_t>(pDoc));
 }
 
 void CPDE_FreeTextAnnotEdit::OnKillFocus(CPWL_Wnd* pWnd) {

@@ -443,7 +443,7 @@ void CPopup_Note_Frame::OnSetFocus(CPWL_Wnd* pWnd) {
   }
 }
 
-void CPopup_Note_Frame::OnEndEditUndo(int nData) {
+void CPopup_Note_Frame::OnEndEditUndo(intptr_t nData) {
   auto it = EditUndoFrames().find(nData);
   if (it == EditUndoFrames().end())
     return;

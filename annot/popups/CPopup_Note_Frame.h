@@ -148,7 +148,7 @@ class CPopup_Note_Frame : public QWidget,
   CPWL_Edit* FocusedEdit() const;
   void SizeNoteToWindow();
   // The undo service's end-of-editing call (the number names the frame).
-  static void OnEndEditUndo(int nData);
+  static void OnEndEditUndo(intptr_t nData);
 
   CPopup_Note* m_pOwner;
   std::unique_ptr<CPWL_Note> m_pNote;

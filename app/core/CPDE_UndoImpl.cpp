@@ -9,7 +9,7 @@
 struct CPDE_UndoImpl::DocData {
   int bEditUndoOpen = 0;
   PDE_EndEditUndoProc endEdit = nullptr;
-  int nCallbackData = 0;
+  intptr_t nCallbackData = 0;
   CPDE_DocUndo* pMain = nullptr;
   CPDE_DocUndo* pEdit = nullptr;
   // The document's open group.
@@ -169,7 +169,7 @@ int CPDE_UndoImpl::IsInEditUndo(IPDE_PEDocument* pDoc) {
   return pData ? pData->bEditUndoOpen : 0;
 }
 
-void CPDE_UndoImpl::BeginEditUndo(IPDE_PEDocument* pDoc, PDE_EndEditUndoProc proc, int nData) {
+void CPDE_UndoImpl::BeginEditUndo(IPDE_PEDocument* pDoc, PDE_EndEditUndoProc proc, intptr_t nData) {
   DocData* pData = GetData(pDoc);
   if (!pData) {
     pData = GetOrCreateData(pDoc);

@@ -25,7 +25,7 @@ class CPDE_UndoImpl : public IPDE_Undo {
   void AddItem(IPDE_PEDocument* pDoc, IPDE_UndoItem* pItem, int bEditStack) override;
   void AddUndoEventHandler(IPDE_UndoEventHandler* pHandler) override;
   int IsInEditUndo(IPDE_PEDocument* pDoc) override;
-  void BeginEditUndo(IPDE_PEDocument* pDoc, PDE_EndEditUndoProc proc, int nData) override;
+  void BeginEditUndo(IPDE_PEDocument* pDoc, PDE_EndEditUndoProc proc, intptr_t nData) override;
   void EndEditUndo(IPDE_PEDocument* pDoc) override;
   int IsBusy(IPDE_PEDocument* pDoc) override;
   void ClearUndo(IPDE_PEDocument* pDoc) override;

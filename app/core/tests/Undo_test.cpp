@@ -187,7 +187,7 @@ TEST_F(UndoTest, AGroupLeftOpenGoesWithItsDocument) {
 TEST_F(UndoTest, EditUndoRunsFirstThenEndsThroughItsCallback) {
   static int endedWith = 0;
   undo_->AddItem(&doc_, new Item("main"), 0);
-  undo_->BeginEditUndo(&doc_, [](int data) { endedWith = data; }, 42);
+  undo_->BeginEditUndo(&doc_, [](intptr_t data) { endedWith = static_cast<int>(data); }, 42);
   EXPECT_EQ(undo_->IsInEditUndo(&doc_), 1);
   undo_->AddItem(&doc_, new Item("key1"), 1);
   undo_->AddItem(&doc_, new Item("key2"), 1);
