@@ -127,10 +127,23 @@ bool ExtractSignature(const std::string& bytes, std::string* signedBytes, std::s
   const size_t a = std::stoul(last[1]), b = std::stoul(last[2]), l = std::stoul(last[3]);
   if (b + l != bytes.size() || bytes[a] != '<' || bytes[b - 1] != '>') return false;
   *signedBytes = bytes.substr(0, a) + bytes.substr(b, l);
-  std::string hex = bytes.substr(a + 1, b - a - 2);
-  while (hex.size() >= 2 && hex.compare(hex.size() - 2, 2, "00") == 0) hex.resize(hex.size() - 2);
+  const std::string hex = bytes.substr(a + 1, b - a - 2);
   der->clear();
   for (size_t i = 0; i + 1 < hex.size(); i += 2) der->push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  // The signature is as long as its outer DER element says; the zeros of
+  // the reserve follow it (its own last byte may be a zero too).
+  if (der->size() < 2) return false;
+  const auto byte = [der](size_t i) { return static_cast<unsigned char>((*der)[i]); };
+  size_t length = byte(1), header = 2;
+  if (length & 0x80) {
+    const size_t n = length & 0x7F;
+    if (n == 0 || n > 4 || der->size() < 2 + n) return false;
+    length = 0;
+    for (size_t i = 0; i < n; ++i) length = (length << 8) | byte(2 + i);
+    header += n;
+  }
+  if (header + length > der->size()) return false;
+  der->resize(header + length);
   return true;
 }
 
