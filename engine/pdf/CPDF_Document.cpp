@@ -563,13 +563,6 @@ BOOL CPDF_Document::SyncToBackendForDrawing() {
 
 BOOL CPDF_Document::SyncToBackend() {
   std::lock_guard<CPDF_DocumentMutex> lock(m_Mutex);
-  // No other holder is left half-way through reading the backend.
-  m_Mutex.FinishParkedHolders();
-  // Callers write to the backend after this too (the writer): counted as a
-  // change whatever is found here.
-  m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
-  const uint64_t edits = m_Edits.load(std::memory_order_relaxed);
-  if (!m_pBackend || !m_pBackend->doc) return m_Objects.empty();
   // What changed, first: the file is read whole before its backend first
   // changes (a repair would drop the change).
   std::vector<std::pair<std::pair<const DWORD, Entry>*, uint64_t>> changed;
@@ -577,9 +570,19 @@ BOOL CPDF_Document::SyncToBackend() {
     const uint64_t hash = PDF_ObjectHash(item.second.object.get());
     if (item.second.isNew || hash != item.second.hash) changed.emplace_back(&item, hash);
   }
-  if (m_pParser && (!changed.empty() || !m_Deleted.empty() || m_RootObjNum != m_SyncedRootObjNum ||
-                    m_InfoObjNum != m_SyncedInfoObjNum))
-    m_pParser->ReadEveryObject();
+  const bool writes = !changed.empty() || !m_Deleted.empty() || m_RootObjNum != m_SyncedRootObjNum ||
+                      m_InfoObjNum != m_SyncedInfoObjNum;
+  // No other holder is left half-way through reading the backend it is
+  // about to change. A sync with nothing to write (a drawing worker's)
+  // leaves parked holders alone: waiting would hold it for their whole page.
+  if (writes) m_Mutex.FinishParkedHolders();
+  // Callers write to the backend after this too (the writer, which finished
+  // parked holders itself): counted as a change whatever is found here,
+  // unless a parked holder would meet it half-way through an object.
+  if (writes || !m_Mutex.HasParkedHolders()) m_BackendRevision.fetch_add(1, std::memory_order_acq_rel);
+  const uint64_t edits = m_Edits.load(std::memory_order_relaxed);
+  if (!m_pBackend || !m_pBackend->doc) return m_Objects.empty();
+  if (m_pParser && writes) m_pParser->ReadEveryObject();
   fz_context* ctx = GetMuPDFContext();
   pdf_document* doc = m_pBackend->doc;
   BOOL ok = TRUE;

@@ -62,6 +62,8 @@ class CPDF_DocumentMutex {
   // again with nobody parked; does nothing when nobody is parked or the
   // thread does not hold the lock.
   void FinishParkedHolders();
+  // Whether a holder is parked in YieldToWaiters now.
+  bool HasParkedHolders() const { return m_Parked.load(std::memory_order_acquire) > 0; }
   // Takes the lock unless `stop` answers true first (a worker that must not
   // wait forever for a document its owner is closing).
   bool LockUnlessAborted(const StopFn& stop);
