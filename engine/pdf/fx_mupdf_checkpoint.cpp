@@ -13,6 +13,13 @@ namespace {
 
 thread_local RecordingCheckpoint* t_checkpoint = nullptr;
 
+// A stop unwinds with MuPDF's try-later error: its readers pass that one
+// through untouched (it is their signal for bytes not there yet). Any other
+// error thrown from the middle of an object read is taken for a damaged
+// file: the read ends early and the file's table is rebuilt, a rebuild the
+// stop would cut short, leaving the document without objects.
+[[noreturn]] void ThrowStop(fz_context* ctx, const char* why) { fz_throw(ctx, FZ_ERROR_TRYLATER, "%s", why); }
+
 struct CheckedBuffer {
   fz_buffer* buf;
   size_t pos;
@@ -112,7 +119,7 @@ void RecordingCheckpoint::CheckHere(fz_context* ctx) {
   if (m_bStopped || AbortRequested()) {
     m_bStopped = true;
     m_Cookie.abort = 1;
-    fz_throw(ctx, FZ_ERROR_ABORT, "recording stopped");
+    ThrowStop(ctx, "recording stopped");
   }
   if (!m_pDoc || !m_pDoc->GetMutex().HasWaiters() || !m_pDoc->GetMutex().IsHeldByThisThread()) return;
   CPDF_DocumentMutex::StopFn resume;
@@ -152,14 +159,14 @@ void RecordingCheckpoint::CheckHere(fz_context* ctx) {
   if (!resumed) {
     m_bStopped = true;
     m_Cookie.abort = 1;
-    fz_throw(ctx, FZ_ERROR_ABORT, "recording stopped");
+    ThrowStop(ctx, "recording stopped");
   }
   // What others did meanwhile may have changed objects the interpreter
   // still points at: the recording is made again.
   if (m_pDoc->GetBackendRevision() != m_Revision || (doc && pdf_was_repaired(ctx, doc) != m_Repaired)) {
     m_bStopped = true;
     m_Cookie.abort = 1;
-    fz_throw(ctx, FZ_ERROR_ABORT, "document changed");
+    ThrowStop(ctx, "document changed");
   }
 }
 

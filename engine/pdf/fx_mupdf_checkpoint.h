@@ -49,8 +49,8 @@ class RecordingCheckpoint {
   // made again). Either way it is not a failure of the page.
   bool Stopped() const { return m_bStopped; }
 
-  // The reading thread's checkpoint, if any: throws FZ_ERROR_ABORT when
-  // the recording must stop.
+  // The reading thread's checkpoint, if any: throws (FZ_ERROR_TRYLATER)
+  // when the recording must stop.
   static void Check(fz_context* ctx);
   // Marks the thread's recording as stopping when its abort flag is set
   // (from the recording device, between drawing operators).

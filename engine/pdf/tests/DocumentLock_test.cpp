@@ -58,6 +58,41 @@ struct BackgroundDrawing {
   }
 };
 
+// A page drawing `count` form objects, each a dictionary over several pieces
+// of the file: its recording spends its time reading objects, so it lets
+// others in from the middle of one.
+std::string ObjectHeavyPagePdf(int count) {
+  std::string pad;
+  for (int i = 0; i < 600; ++i) pad += "/K" + std::to_string(i) + " " + std::to_string(i) + " ";
+  std::string content;
+  std::string xobjects;
+  std::vector<std::string> forms;
+  for (int i = 0; i < count; ++i) {
+    content += "q /X" + std::to_string(i) + " Do Q\n";
+    xobjects += "/X" + std::to_string(i) + " " + std::to_string(5 + i) + " 0 R ";
+    forms.push_back(pagetest::StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Pad << " + pad + " >>",
+                                           "0 0 1 1 re f"));
+  }
+  std::vector<std::string> bodies = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /XObject << " + xobjects +
+          " >> >> >>",
+      pagetest::StreamObject("", content)};
+  bodies.insert(bodies.end(), forms.begin(), forms.end());
+  return fvtest::MakePdfBytes(bodies);
+}
+
+// Waits until the render worker's recording holds the document.
+bool WaitUntilTheWorkerHolds(CPDF_DocumentMutex& mutex) {
+  const auto start = Clock::now();
+  while (mutex.try_lock()) {
+    mutex.unlock();
+    std::this_thread::yield();
+    if (Clock::now() - start > std::chrono::seconds(10)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TEST(DocumentLock, AYieldStoppedMeanwhileTakesTheLockBackBeforeItReturns) {
@@ -174,28 +209,8 @@ TEST(DocumentLock, FinishingParkedHoldersWaitsUntilTheyAreDoneAndKeepsTheLock) {
 
 
 TEST(DocumentLock, ASaveMadeWhileARecordingLetItInWritesTheWholeDocument) {
-  // A page drawing many form objects, each a dictionary over several pieces
-  // of the file: the recording spends its time reading objects, so it lets
-  // this thread in from the middle of one.
-  std::string pad;
-  for (int i = 0; i < 600; ++i) pad += "/K" + std::to_string(i) + " " + std::to_string(i) + " ";
-  std::string content;
-  std::string xobjects;
-  std::vector<std::string> forms;
   const int count = 300;
-  for (int i = 0; i < count; ++i) {
-    content += "q /X" + std::to_string(i) + " Do Q\n";
-    xobjects += "/X" + std::to_string(i) + " " + std::to_string(5 + i) + " 0 R ";
-    forms.push_back(pagetest::StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Pad << " + pad + " >>",
-                                           "0 0 1 1 re f"));
-  }
-  std::vector<std::string> bodies = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /XObject << " + xobjects +
-          " >> >> >>",
-      pagetest::StreamObject("", content)};
-  bodies.insert(bodies.end(), forms.begin(), forms.end());
-  auto parser = pagetest::Open(fvtest::MakePdfBytes(bodies));
+  auto parser = pagetest::Open(ObjectHeavyPagePdf(count));
   ASSERT_TRUE(parser);
   CPDF_Document* doc = parser->GetDocument();
   BackgroundDrawing drawing;
@@ -238,5 +253,41 @@ TEST(DocumentLock, ASaveMadeWhileARecordingLetItInWritesTheWholeDocument) {
     EXPECT_EQ(reread.GetDocument()->GetRoot()->GetString("PageLayout"), "SinglePage");
     EXPECT_EQ(reread.GetDocument()->GetPageCount(), 1);
     EXPECT_GE(reread.GetLastObjNum(), static_cast<DWORD>(count + 5));
+  }
+}
+
+TEST(DocumentLock, ARecordingStoppedInTheMiddleOfAnObjectLeavesTheFileSound) {
+  // The worker is let go of while it reads one of the form objects; its
+  // stop unwinds through that read. The file is not taken for damaged (a
+  // rebuild of its table, cut short by the stop, once left no pages), and
+  // every object still reads.
+  const int count = 300;
+  auto parser = pagetest::Open(ObjectHeavyPagePdf(count));
+  ASSERT_TRUE(parser);
+  CPDF_Document* doc = parser->GetDocument();
+  CPDF_DocumentMutex& mutex = doc->GetMutex();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    BackgroundDrawing drawing;
+    ASSERT_TRUE(drawing.Start(doc));
+    ASSERT_TRUE(WaitUntilTheWorkerHolds(mutex));
+    {
+      std::lock_guard<CPDF_DocumentMutex> lock(mutex);
+      drawing.renderer.reset();
+      drawing.context.reset();
+      drawing.page.reset();
+    }
+    // The stopped worker takes the document back to unwind, then lets go.
+    const auto start = Clock::now();
+    while (mutex.HasParkedHolders() || !mutex.try_lock()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_LT(Clock::now() - start, std::chrono::seconds(10));
+    }
+    mutex.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::lock_guard<CPDF_DocumentMutex> lock(mutex);
+    EXPECT_FALSE(parser->IsRepaired());
+    EXPECT_EQ(doc->GetPageCount(), 1);
+    for (DWORD num = 1; num < static_cast<DWORD>(count + 5); ++num) EXPECT_NE(doc->GetIndirectObject(num), nullptr) << num;
   }
 }
