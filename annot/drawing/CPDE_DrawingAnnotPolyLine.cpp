@@ -6,23 +6,8 @@
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
 
-DrawingTool_PointArray& CPDE_DrawingAnnotPolyLine::GetVertices() {
-  drawing::ReadVertices(GetAnnotDict(), m_Vertices);
-  return m_Vertices;
-}
-
-void CPDE_DrawingAnnotPolyLine::SetVertices(const DrawingTool_PointArray& vertices) {
-  drawing::WriteVertices(GetAnnotDict(), vertices);
-}
-
 void CPDE_DrawingAnnotPolyLine::ResetAppearance() {
   drawing::WriteChainAppearance(this, GetVertices(), false);
-}
-
-void CPDE_DrawingAnnotPolyLine::GetCenter(float& x, float& y) {
-  const CFX_PointF anchor = drawing::VertexAnchor(GetVertices());
-  x = anchor.x;
-  y = anchor.y;
 }
 
 void CPDE_DrawingAnnotPolyLine::SaveTypeDefaults(IReader_RegistryManager* pRegistry,

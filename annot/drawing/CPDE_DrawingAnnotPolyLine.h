@@ -4,13 +4,12 @@
 // the closing edge, fill or cloud, with line endings at the first and last
 // vertices (see CPDE_DrawingAnnotPolygon.h).
 
-#include "annot/drawing/drawing_geometry.h"
-#include "annot/markup/CPDE_MarkupAnnot.h"
+#include "annot/drawing/CPDE_DrawingAnnotVertexChain.h"
 
-class CPDE_DrawingAnnotPolyLine : public CPDE_MarkupAnnot {
+class CPDE_DrawingAnnotPolyLine : public CPDE_DrawingAnnotVertexChain {
  public:
   CPDE_DrawingAnnotPolyLine(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage)
-      : CPDE_MarkupAnnot(pPDFAnnot, pPage) {}
+      : CPDE_DrawingAnnotVertexChain(pPDFAnnot, pPage) {}
   ~CPDE_DrawingAnnotPolyLine() override = default;
 
   CFX_ByteString GetType() override { return "PolyLine"; }
@@ -20,19 +19,12 @@ class CPDE_DrawingAnnotPolyLine : public CPDE_MarkupAnnot {
   int GetAppearancePageMask() override { return 0xF87; }
   int GetGeneralPageMask() override { return 0x63; }
   bool HasHistoryPage() override { return true; }
-  void GetCenter(float& x, float& y) override;
   // Into the section ("Annotation\Polyline" for none); "IT"
   // "PolyLineDimension" chooses "Annotation\Perimeter".
   void SaveTypeDefaults(IReader_RegistryManager* pRegistry, const CFX_WideString& section) override;
 
-  DrawingTool_PointArray& GetVertices();
-  void SetVertices(const DrawingTool_PointArray& vertices);
-
   static constexpr const char16_t* kSection = u"Annotation\\Polyline";
   static constexpr const char16_t* kPerimeterSection = u"Annotation\\Perimeter";
-
- private:
-  DrawingTool_PointArray m_Vertices;
 };
 
 // A polyline made while the perimeter tool is current.

@@ -5,23 +5,8 @@
 #include "engine/core/CXML_Element.h"
 #include "engine/core/fx_number_text.h"
 
-DrawingTool_PointArray& CPDE_DrawingAnnotPolygon::GetVertices() {
-  drawing::ReadVertices(GetAnnotDict(), m_Vertices);
-  return m_Vertices;
-}
-
-void CPDE_DrawingAnnotPolygon::SetVertices(const DrawingTool_PointArray& vertices) {
-  drawing::WriteVertices(GetAnnotDict(), vertices);
-}
-
 void CPDE_DrawingAnnotPolygon::ResetAppearance() {
   drawing::WriteChainAppearance(this, GetVertices(), true);
-}
-
-void CPDE_DrawingAnnotPolygon::GetCenter(float& x, float& y) {
-  const CFX_PointF anchor = drawing::VertexAnchor(GetVertices());
-  x = anchor.x;
-  y = anchor.y;
 }
 
 void CPDE_DrawingAnnotPolygon::SaveTypeDefaults(IReader_RegistryManager* pRegistry,

@@ -8,13 +8,12 @@
 // exchanges its XFDF attributes and saves its defaults. The cloud, area
 // and perimeter variants differ only in the section of their defaults.
 
-#include "annot/drawing/drawing_geometry.h"
-#include "annot/markup/CPDE_MarkupAnnot.h"
+#include "annot/drawing/CPDE_DrawingAnnotVertexChain.h"
 
-class CPDE_DrawingAnnotPolygon : public CPDE_MarkupAnnot {
+class CPDE_DrawingAnnotPolygon : public CPDE_DrawingAnnotVertexChain {
  public:
   CPDE_DrawingAnnotPolygon(CPDF_Annot* pPDFAnnot, IPDE_PEPage* pPage)
-      : CPDE_MarkupAnnot(pPDFAnnot, pPage) {}
+      : CPDE_DrawingAnnotVertexChain(pPDFAnnot, pPage) {}
   ~CPDE_DrawingAnnotPolygon() override = default;
 
   CFX_ByteString GetType() override { return "Polygon"; }
@@ -24,27 +23,15 @@ class CPDE_DrawingAnnotPolygon : public CPDE_MarkupAnnot {
   int GetAppearancePageMask() override { return 0x9C7; }
   int GetGeneralPageMask() override { return 0x63; }
   bool HasHistoryPage() override { return true; }
-  // The vertex with the greatest x, the last of those sharing it; (0, 0)
-  // without vertices.
-  void GetCenter(float& x, float& y) override;
   // Into the section ("Annotation\Polygon" for none); "IT" "PolygonCloud"
   // and "PolygonDimension" choose "Annotation\Cloudy" and
   // "Annotation\Area".
   void SaveTypeDefaults(IReader_RegistryManager* pRegistry, const CFX_WideString& section) override;
 
-  // The vertices read afresh from "Vertices" (pairs; a lone last x takes
-  // the y before it; reading stops at the first non-number). The list is
-  // the object's; callers may change it and hand it to SetVertices.
-  DrawingTool_PointArray& GetVertices();
-  // "Vertices" replaced; neither "Rect" nor the appearance change.
-  void SetVertices(const DrawingTool_PointArray& vertices);
 
   static constexpr const char16_t* kSection = u"Annotation\\Polygon";
   static constexpr const char16_t* kCloudySection = u"Annotation\\Cloudy";
   static constexpr const char16_t* kAreaSection = u"Annotation\\Area";
-
- private:
-  DrawingTool_PointArray m_Vertices;
 };
 
 // A polygon made while the cloud tool is current.

@@ -5,8 +5,7 @@
 
 #include "annot/drawing/CPDE_DrawingAnnotLine.h"
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
-#include "annot/drawing/CPDE_DrawingAnnotPolyLine.h"
-#include "annot/drawing/CPDE_DrawingAnnotPolygon.h"
+#include "annot/drawing/CPDE_DrawingAnnotVertexChain.h"
 #include "annot/drawing/CPDE_DrawingAnnotUndo.h"
 #include "annot/drawing/drawing_endings.h"
 #include "annot/drawing/drawing_feedback.h"
@@ -675,10 +674,7 @@ void CPDE_DrawingVertexTool::EndDrawing() {
     pPageView->DeviceRectToPage(box.left, box.top, box.right, box.bottom, rect);
     rect.Normalize();
     if (CPDE_MarkupAnnot* pAnnot = CreateAnnot(pPageView, rect, !m_bPolygon, m_bPolygon)) {
-      if (auto* pPolygon = dynamic_cast<CPDE_DrawingAnnotPolygon*>(pAnnot))
-        pPolygon->SetVertices(m_Vertices);
-      else if (auto* pPolyLine = dynamic_cast<CPDE_DrawingAnnotPolyLine*>(pAnnot))
-        pPolyLine->SetVertices(m_Vertices);
+      if (auto* pChain = dynamic_cast<CPDE_DrawingAnnotVertexChain*>(pAnnot)) pChain->SetVertices(m_Vertices);
       FinishAnnot(pPageView, pAnnot, true);
     }
   }

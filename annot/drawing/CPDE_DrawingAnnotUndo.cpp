@@ -309,14 +309,10 @@ void CPDE_DrawingAnnotUndoMoveToPage::Apply(bool bUndo) {
       const CFX_FloatRect r = pComment->GetAnnotRect();
       pComment->SetRect(m_Rect);
       m_Rect = r;
-    } else if (auto* pPolygon = dynamic_cast<CPDE_DrawingAnnotPolygon*>(pComment)) {
+    } else if (auto* pChain = dynamic_cast<CPDE_DrawingAnnotVertexChain*>(pComment)) {
       DrawingTool_PointArray vertices;
       DrawingTool_ArrayToPoints(pList, vertices);
-      pPolygon->SetVertices(vertices);
-    } else if (auto* pPolyLine = dynamic_cast<CPDE_DrawingAnnotPolyLine*>(pComment)) {
-      DrawingTool_PointArray vertices;
-      DrawingTool_ArrayToPoints(pList, vertices);
-      pPolyLine->SetVertices(vertices);
+      pChain->SetVertices(vertices);
     } else if (auto* pInk = dynamic_cast<CPDE_DrawingAnnotInk*>(pComment)) {
       MoveInk(pInk, pList);
     }

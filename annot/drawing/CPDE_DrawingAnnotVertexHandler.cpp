@@ -7,8 +7,7 @@
 #include <cmath>
 
 #include "annot/drawing/CPDE_DrawingAnnotHandlers.h"
-#include "annot/drawing/CPDE_DrawingAnnotPolyLine.h"
-#include "annot/drawing/CPDE_DrawingAnnotPolygon.h"
+#include "annot/drawing/CPDE_DrawingAnnotVertexChain.h"
 #include "annot/drawing/CPDE_DrawingAnnotUndo.h"
 #include "annot/drawing/drawing_feedback.h"
 #include "annot/drawing/drawing_measure.h"
@@ -72,19 +71,13 @@ CPDE_DrawingAnnotVertexHandler::CPDE_DrawingAnnotVertexHandler(IPDE_App* pApp, b
       m_bPolygon(bPolygon) {}
 
 DrawingTool_PointArray* CPDE_DrawingAnnotVertexHandler::Vertices(CReader_Annot* pAnnot) {
-  if (auto* pPolygon = dynamic_cast<CPDE_DrawingAnnotPolygon*>(pAnnot))
-    return &pPolygon->GetVertices();
-  if (auto* pPolyLine = dynamic_cast<CPDE_DrawingAnnotPolyLine*>(pAnnot))
-    return &pPolyLine->GetVertices();
-  return nullptr;
+  auto* pChain = dynamic_cast<CPDE_DrawingAnnotVertexChain*>(pAnnot);
+  return pChain ? &pChain->GetVertices() : nullptr;
 }
 
 void CPDE_DrawingAnnotVertexHandler::SetVertices(CReader_Annot* pAnnot,
                                                  const DrawingTool_PointArray& vertices) {
-  if (auto* pPolygon = dynamic_cast<CPDE_DrawingAnnotPolygon*>(pAnnot))
-    pPolygon->SetVertices(vertices);
-  else if (auto* pPolyLine = dynamic_cast<CPDE_DrawingAnnotPolyLine*>(pAnnot))
-    pPolyLine->SetVertices(vertices);
+  if (auto* pChain = dynamic_cast<CPDE_DrawingAnnotVertexChain*>(pAnnot)) pChain->SetVertices(vertices);
 }
 
 void CPDE_DrawingAnnotVertexHandler::UpdateMeasure(CReader_Annot* pAnnot) {
