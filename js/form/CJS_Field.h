@@ -227,6 +227,8 @@ class Field : public CJS_EmbedObj {
   bool TextKind(CJS_Value& vp, bool bPut, FieldPropertyKind kind);
   bool NumberKind(CJS_Value& vp, bool bPut, FieldPropertyKind kind);
   bool ButtonProperty(CJS_Value& vp, bool bPut, FieldPropertyKind kind);
+  // textColor, fillColor, strokeColor (which 0, 1, 2): read, or an array set.
+  bool ColorProperty(CJS_Value& vp, bool bPut, int which, FieldPropertyKind kind);
   bool DirectFlag(CJS_Value& vp, bool bPut, DWORD flag, std::initializer_list<int> types, bool bFirstOnly,
                   bool bOnlyWhenChanged);
   bool SetButtonIcon(CPDF_FormField* pField, CPDF_Stream* pStream, int face);

@@ -461,37 +461,27 @@ bool ReadColor(Field* pField, bool bXFA, CJS_Value& vp, int which) {
 
 }  // namespace
 
-bool Field::textColor(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+bool Field::ColorProperty(CJS_Value& vp, bool bPut, int which, FieldPropertyKind kind) {
   if (!bPut)
-    return ReadColor(this, IsXFA(), vp, 0);
+    return ReadColor(this, IsXFA(), vp, which);
   if (!vp.IsArray())
     return false;
   DelayedFieldChange change;
-  change.eProp = FP_TEXTCOLOR;
+  change.eProp = kind;
   ConvertArrayToColor(vp, change.color);
   return SetOrPostpone(std::move(change));
+}
+
+bool Field::textColor(CJS_Value& vp, CFX_WideString& error, bool bPut) {
+  return ColorProperty(vp, bPut, 0, FP_TEXTCOLOR);
 }
 
 bool Field::fillColor(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (!bPut)
-    return ReadColor(this, IsXFA(), vp, 1);
-  if (!vp.IsArray())
-    return false;
-  DelayedFieldChange change;
-  change.eProp = FP_FILLCOLOR;
-  ConvertArrayToColor(vp, change.color);
-  return SetOrPostpone(std::move(change));
+  return ColorProperty(vp, bPut, 1, FP_FILLCOLOR);
 }
 
 bool Field::strokeColor(CJS_Value& vp, CFX_WideString& error, bool bPut) {
-  if (!bPut)
-    return ReadColor(this, IsXFA(), vp, 2);
-  if (!vp.IsArray())
-    return false;
-  DelayedFieldChange change;
-  change.eProp = FP_STROKECOLOR;
-  ConvertArrayToColor(vp, change.color);
-  return SetOrPostpone(std::move(change));
+  return ColorProperty(vp, bPut, 2, FP_STROKECOLOR);
 }
 
 bool Field::lineWidth(CJS_Value& vp, CFX_WideString& error, bool bPut) {
