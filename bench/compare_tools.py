@@ -201,9 +201,12 @@ def page_ms(output, pattern):
     return sum(float(v) for v in re.findall(pattern, output, re.M))
 
 
-# The probe prints "render: 12.3 ms"; mutool draw -s t prints "page FILE 1 12ms".
+# The probe prints "render: 12.3 ms"; mutool draw -s t prints "page FILE 1 12ms"
+# and, after its pages, "total 12ms (0ms layout) / 1 pages ...". The page line is
+# not read: the page's warnings land inside it (the time ends up on a line of its
+# own), and such pages counted as 0 ms.
 PROBE_RENDER = r"^render: ([0-9.]+) ms"
-MUTOOL_PAGE = r"^page .* ([0-9]+)ms$"
+MUTOOL_PAGE = r"^total ([0-9]+)ms"
 
 
 def run_all(commands, timeout):
