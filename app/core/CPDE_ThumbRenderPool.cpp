@@ -1,7 +1,11 @@
 #include "app/core/CPDE_ThumbRenderPool.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 #include "app/core/CPDE_ViewerImpl.h"
 #include "engine/graphics/CFX_DIBitmap.h"
@@ -39,14 +43,131 @@ size_t CPDE_ThumbRenderPool::BytesOf(const CFX_DIBitmap& bitmap) {
   return static_cast<size_t>(bitmap.GetPitch()) * static_cast<size_t>(bitmap.GetHeight());
 }
 
+size_t CPDE_ThumbRenderPool::BytesOf(const Entry& entry) {
+  return entry.packed.size + (entry.bitmap ? BytesOf(*entry.bitmap) : 0);
+}
+
+CPDE_ThumbRenderPool::Packed CPDE_ThumbRenderPool::Pack(const CFX_DIBitmap& bitmap) {
+  Packed packed;
+  const size_t raw = BytesOf(bitmap);
+  if (!bitmap.GetBuffer() || raw == 0 || raw > std::numeric_limits<uLong>::max())
+    return packed;
+  // One scratch buffer per worker, as large as the largest thumbnail yet.
+  thread_local std::vector<Bytef> scratch;
+  uLongf size = compressBound(static_cast<uLong>(raw));
+  try {
+    if (scratch.size() < size)
+      scratch.resize(size);
+  } catch (const std::bad_alloc&) {
+    return packed;
+  }
+  if (compress2(scratch.data(), &size, bitmap.GetBuffer(), static_cast<uLong>(raw), Z_BEST_SPEED) != Z_OK)
+    return packed;
+  // Unpacking costs each time the thumbnail is shown again: worth it only
+  // when it saves an eighth at least.
+  if (size > raw - raw / 8)
+    return packed;
+  packed.data.reset(new (std::nothrow) uint8_t[size]);
+  if (!packed.data)
+    return packed;
+  std::memcpy(packed.data.get(), scratch.data(), size);
+  packed.size = size;
+  packed.width = bitmap.GetWidth();
+  packed.height = bitmap.GetHeight();
+  packed.format = bitmap.GetFormat();
+  return packed;
+}
+
+std::unique_ptr<CFX_DIBitmap> CPDE_ThumbRenderPool::Unpack(const Packed& packed) {
+  auto bitmap = std::make_unique<CFX_DIBitmap>();
+  if (!packed || !bitmap->CreateUnfilled(packed.width, packed.height, static_cast<FXDIB_Format>(packed.format)))
+    return nullptr;
+  const size_t raw = BytesOf(*bitmap);
+  uLongf size = static_cast<uLongf>(raw);
+  if (uncompress(bitmap->GetBuffer(), &size, packed.data.get(), static_cast<uLong>(packed.size)) != Z_OK ||
+      size != raw)
+    return nullptr;
+  return bitmap;
+}
+
 const CFX_DIBitmap* CPDE_ThumbRenderPool::Find(const ThumbKey& key, bool* pStale) {
   auto it = m_Cache.find(key);
   if (it == m_Cache.end())
     return nullptr;
-  m_Lru.splice(m_Lru.begin(), m_Lru, it->second.lru);
+  Entry& entry = it->second;
+  if (entry.packed && !entry.bitmap) {
+    // Into the hot tier; it is trimmed only on the next frame or delivery,
+    // so what this frame found stays valid while it is drawn.
+    entry.bitmap = Unpack(entry.packed);
+    if (!entry.bitmap) {
+      Erase(it);
+      return nullptr;
+    }
+    const size_t bytes = BytesOf(*entry.bitmap);
+    m_nHotBytes += bytes;
+    m_nCacheBytes += bytes;
+    m_Hot.push_front(key);
+    entry.hot = m_Hot.begin();
+  } else if (entry.IsHot()) {
+    m_Hot.splice(m_Hot.begin(), m_Hot, entry.hot);
+  }
+  m_Lru.splice(m_Lru.begin(), m_Lru, entry.lru);
+  entry.foundFrame = m_nFrame;
   if (pStale)
-    *pStale = it->second.generation != m_nGeneration;
-  return it->second.bitmap.get();
+    *pStale = entry.generation != m_nGeneration;
+  return entry.bitmap.get();
+}
+
+void CPDE_ThumbRenderPool::NextFrame() {
+  // The frame that ends keeps its thumbnails unpacked for the next one.
+  Trim();
+  ++m_nFrame;
+}
+
+void CPDE_ThumbRenderPool::Erase(std::unordered_map<ThumbKey, Entry, ThumbKeyHash>::iterator it) {
+  Entry& entry = it->second;
+  if (entry.IsHot()) {
+    m_nHotBytes -= BytesOf(*entry.bitmap);
+    m_Hot.erase(entry.hot);
+  }
+  m_nCacheBytes -= BytesOf(entry);
+  m_Lru.erase(entry.lru);
+  m_Cache.erase(it);
+}
+
+void CPDE_ThumbRenderPool::Trim() {
+  // What the current frame found stays: its pointers are in use, and the
+  // next frame most likely shows the same pages.
+  size_t kept = 0;
+  for (const ThumbKey& key : m_Hot) {
+    const Entry& entry = m_Cache.find(key)->second;
+    if (entry.foundFrame == m_nFrame)
+      kept += BytesOf(*entry.bitmap);
+  }
+  const size_t limit = kept + GetHotBudget();
+  for (auto it = m_Hot.end(); it != m_Hot.begin() && m_nHotBytes > limit;) {
+    --it;
+    Entry& entry = m_Cache.find(*it)->second;
+    if (entry.foundFrame == m_nFrame)
+      continue;
+    const size_t bytes = BytesOf(*entry.bitmap);
+    entry.bitmap.reset();
+    m_nHotBytes -= bytes;
+    m_nCacheBytes -= bytes;
+    it = m_Hot.erase(it);
+  }
+  // Nor does the budget take what is in view; the newest stays too.
+  auto it = m_Lru.end();
+  while (m_nCacheBytes > m_nBudget && it != m_Lru.begin()) {
+    --it;
+    if (it == m_Lru.begin())
+      break;
+    auto found = m_Cache.find(*it);
+    if (found->second.foundFrame == m_nFrame)
+      continue;
+    ++it;
+    Erase(found);
+  }
 }
 
 void CPDE_ThumbRenderPool::Request(const ThumbKey& key) {
@@ -104,6 +225,7 @@ void CPDE_ThumbRenderPool::StopWorkers() {
   m_Workers.clear();
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_Results.clear();
+  m_nResultBitmapBytes = 0;
   m_InProgress.clear();
   m_Idle.notify_all();
 }
@@ -129,7 +251,10 @@ void CPDE_ThumbRenderPool::WorkerLoop() {
       options = m_Options;
       annots = m_bDrawAnnots;
     }
-    std::shared_ptr<CFX_DIBitmap> bitmap = RenderThumbnail(m_pDoc, job.key, options, annots);
+    std::unique_ptr<CFX_DIBitmap> bitmap = RenderThumbnail(m_pDoc, job.key, options, annots);
+    Packed packed;
+    if (bitmap)
+      packed = Pack(*bitmap);
     std::function<void()> ready;
     {
       std::lock_guard<std::mutex> lock(m_Mutex);
@@ -138,8 +263,15 @@ void CPDE_ThumbRenderPool::WorkerLoop() {
       }));
       if (m_bStop)
         return;
-      if (bitmap) {
-        m_Results.push_back(Result{job.key, job.generation, std::move(bitmap)});
+      if (bitmap && packed) {
+        const size_t bytes = BytesOf(*bitmap);
+        if (m_nResultBitmapBytes + bytes <= GetHotBudget())
+          m_nResultBitmapBytes += bytes;
+        else
+          bitmap.reset();
+      }
+      if (bitmap || packed) {
+        m_Results.push_back(Result{job.key, job.generation, std::move(bitmap), std::move(packed)});
         ready = m_Ready;
       }
       if (m_Jobs.empty() && m_InProgress.empty())
@@ -197,6 +329,7 @@ int CPDE_ThumbRenderPool::DeliverResults() {
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     results.swap(m_Results);
+    m_nResultBitmapBytes = 0;
   }
   for (Result& result : results) {
     auto it = m_Cache.find(result.key);
@@ -204,21 +337,24 @@ int CPDE_ThumbRenderPool::DeliverResults() {
       // A newer drawing replaces an older one.
       if (it->second.generation >= result.generation)
         continue;
-      m_nCacheBytes -= BytesOf(*it->second.bitmap);
-      m_Lru.erase(it->second.lru);
-      m_Cache.erase(it);
+      Erase(it);
     }
-    m_nCacheBytes += BytesOf(*result.bitmap);
+    Entry entry;
+    entry.packed = std::move(result.packed);
+    entry.bitmap = std::move(result.bitmap);
+    entry.generation = result.generation;
     m_Lru.push_front(result.key);
-    m_Cache.emplace(result.key, Entry{std::move(result.bitmap), m_Lru.begin(), result.generation});
+    entry.lru = m_Lru.begin();
+    if (entry.IsHot()) {
+      // Just drawn, so about to be shown: kept unpacked for now.
+      m_Hot.push_front(result.key);
+      entry.hot = m_Hot.begin();
+      m_nHotBytes += BytesOf(*entry.bitmap);
+    }
+    m_nCacheBytes += BytesOf(entry);
+    m_Cache.emplace(result.key, std::move(entry));
   }
-  // Least recently used out first; the newest stays even over the budget.
-  while (m_nCacheBytes > m_nBudget && m_Lru.size() > 1) {
-    auto it = m_Cache.find(m_Lru.back());
-    m_nCacheBytes -= BytesOf(*it->second.bitmap);
-    m_Cache.erase(it);
-    m_Lru.pop_back();
-  }
+  Trim();
   return static_cast<int>(results.size());
 }
 
@@ -226,7 +362,9 @@ void CPDE_ThumbRenderPool::Clear() {
   StopWorkers();
   m_Cache.clear();
   m_Lru.clear();
+  m_Hot.clear();
   m_nCacheBytes = 0;
+  m_nHotBytes = 0;
 }
 
 size_t CPDE_ThumbRenderPool::GetPendingCount() {

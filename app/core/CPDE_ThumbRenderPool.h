@@ -7,6 +7,14 @@
 // until the owner's thread takes them into the cache (DeliverResults); the
 // ready callback (called on a worker) tells the owner to do so, typically by
 // posting to its UI thread. The cache and Find are the owner's thread only.
+//
+// The cache keeps its thumbnails packed (the worker deflates the pixels at
+// the fastest level; pages are mostly paper, so they shrink many times) and
+// a hot tier as bitmaps: those the last frame found (at most a screenful)
+// and the most recently used beyond them up to a sixteenth of the budget, a
+// few screens more. Find unpacks a thumbnail into the hot tier. Packed and
+// hot bytes count against the one budget. A thumbnail that does not pack
+// well is kept as a bitmap only.
 
 #include <atomic>
 #include <condition_variable>
@@ -71,8 +79,8 @@ class CPDE_ThumbRenderPool {
   void SetDrawAnnotations(bool bDraw) { m_bDrawAnnots = bDraw; }
 
   // The cached thumbnail of the key (marked as used), or null. Valid until
-  // the next DeliverResults or Clear. *pStale tells whether it was drawn
-  // before the last MarkAllStale (it is still the best there is).
+  // the next DeliverResults, NextFrame or Clear. *pStale tells whether it
+  // was drawn before the last MarkAllStale (it is still the best there is).
   const CFX_DIBitmap* Find(const ThumbKey& key, bool* pStale = nullptr);
   // Queues the key unless it is cached (and not stale) or already waiting.
   // Requests of a later frame (NextFrame) are drawn before older ones.
@@ -80,7 +88,9 @@ class CPDE_ThumbRenderPool {
   // The document changed: cached thumbnails are drawn again when asked for,
   // and shown as they are until then.
   void MarkAllStale() { ++m_nGeneration; }
-  void NextFrame() { ++m_nFrame; }
+  // A new frame of the view begins: what the last one found may leave the
+  // hot tier now.
+  void NextFrame();
   // Moves finished thumbnails into the cache, dropping the least recently
   // used ones beyond the budget. Returns how many came in.
   int DeliverResults();
@@ -89,8 +99,12 @@ class CPDE_ThumbRenderPool {
   // Workers start again on the next request.
   void Clear();
 
+  // Packed and hot bytes together; the hot tier's own share.
   size_t GetCacheBytes() const { return m_nCacheBytes; }
+  size_t GetHotBytes() const { return m_nHotBytes; }
   size_t GetBudget() const { return m_nBudget; }
+  // The hot tier's share beyond the last frame's thumbnails.
+  size_t GetHotBudget() const { return m_nBudget / 16; }
   size_t GetCachedCount() const { return m_Cache.size(); }
   // Waiting jobs plus those being drawn.
   size_t GetPendingCount();
@@ -109,21 +123,51 @@ class CPDE_ThumbRenderPool {
     uint64_t order = 0;
     uint64_t generation = 0;
   };
+  // A thumbnail's pixels deflated (the bitmap's whole buffer, rows with
+  // their padding).
+  struct Packed {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+    int width = 0;
+    int height = 0;
+    int format = 0;
+    explicit operator bool() const { return data != nullptr; }
+  };
   struct Result {
     ThumbKey key;
     uint64_t generation = 0;
-    std::shared_ptr<CFX_DIBitmap> bitmap;
+    // The bitmap goes along while the queue's bitmaps fit the hot tier (it
+    // saves unpacking what is about to be shown); otherwise only the packed
+    // pixels do. A thumbnail that does not pack well has only the bitmap.
+    std::unique_ptr<CFX_DIBitmap> bitmap;
+    Packed packed;
   };
   struct Entry {
-    std::shared_ptr<CFX_DIBitmap> bitmap;
+    Packed packed;
+    // Unpacked (in the hot tier, at hot) or, without packed pixels, the
+    // thumbnail itself.
+    std::unique_ptr<CFX_DIBitmap> bitmap;
     std::list<ThumbKey>::iterator lru;
+    std::list<ThumbKey>::iterator hot;
     uint64_t generation = 0;
+    // The frame of the last Find (0: not found yet).
+    uint64_t foundFrame = 0;
+    bool IsHot() const { return packed && bitmap; }
   };
 
   void StartWorkers();
   void StopWorkers();
   void WorkerLoop();
   static size_t BytesOf(const CFX_DIBitmap& bitmap);
+  static size_t BytesOf(const Entry& entry);
+  // Deflates the bitmap's pixels; empty when that fails or saves too little.
+  static Packed Pack(const CFX_DIBitmap& bitmap);
+  static std::unique_ptr<CFX_DIBitmap> Unpack(const Packed& packed);
+  void Erase(std::unordered_map<ThumbKey, Entry, ThumbKeyHash>::iterator it);
+  // Least recently used hot bitmaps out beyond the current frame's and the
+  // hot tier's share, then least recently used thumbnails beyond the budget
+  // (the newest stays).
+  void Trim();
 
   CPDF_Document* m_pDoc;
   size_t m_nBudget;
@@ -139,8 +183,9 @@ class CPDE_ThumbRenderPool {
   std::vector<Job> m_Jobs;
   std::vector<Job> m_InProgress;
   std::vector<Result> m_Results;
+  size_t m_nResultBitmapBytes = 0;
   bool m_bStop = false;
-  uint64_t m_nFrame = 0;
+  uint64_t m_nFrame = 1;
   uint64_t m_nOrder = 0;
   std::atomic<uint64_t> m_nGeneration{0};
   std::vector<std::thread> m_Workers;
@@ -148,7 +193,9 @@ class CPDE_ThumbRenderPool {
   // Owner's thread only.
   std::unordered_map<ThumbKey, Entry, ThumbKeyHash> m_Cache;
   std::list<ThumbKey> m_Lru;  // most recently used first
+  std::list<ThumbKey> m_Hot;  // unpacked ones, most recently used first
   size_t m_nCacheBytes = 0;
+  size_t m_nHotBytes = 0;
 };
 
 // The owner-drawer a thumbnail viewer asks for every page: a cached

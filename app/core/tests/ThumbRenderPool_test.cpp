@@ -1,12 +1,15 @@
 // Thumbnails drawn by worker threads: what reaches the cache, the memory
-// budget, cancellation, the document lock, and the thumbnail viewer taking
-// its pages from the cache through the owner-drawer.
+// budget, packed thumbnails and the hot tier, cancellation, the document
+// lock, and the thumbnail viewer taking its pages from the cache through the
+// owner-drawer.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -30,14 +33,79 @@ std::vector<PageSpec> SquarePages(int count) {
   return pages;
 }
 
+// Pages like text: rows of thin bars, a different number on each page.
+std::vector<PageSpec> TextLikePages(int count) {
+  std::vector<PageSpec> pages = BlankPages(count, 200, 260);
+  for (int i = 0; i < count; ++i) {
+    for (int row = 0; row < 20 + i % 7; ++row)
+      pages[i].content += "0 g 20 " + std::to_string(240 - row * 10) + " " + std::to_string(100 + (row * 37 + i) % 60) +
+                          " 3 re f\n";
+  }
+  return pages;
+}
+
+// A page of one-point cells in colours drawn from a fixed sequence: at one
+// pixel a point its thumbnail is noise that does not pack.
+std::vector<PageSpec> NoisePage() {
+  std::vector<PageSpec> pages = BlankPages(1, 40, 40);
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % 1000);
+  };
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const int r = next(), g = next(), b = next();
+      pages[0].content += "." + std::to_string(r) + " ." + std::to_string(g) + " ." + std::to_string(b) + " rg " +
+                          std::to_string(x) + " " + std::to_string(y) + " 1 1 re f\n";
+    }
+  }
+  return pages;
+}
+
+CPDF_RenderOptions PoolOptions() {
+  CPDF_RenderOptions options;
+  options.m_Flags = CPDE_ViewerImpl::kRenderFlags;
+  options.m_dwLimitCacheSize = CPDE_ViewerImpl::kImageCacheLimit;
+  return options;
+}
+
+bool SamePixels(const CFX_DIBitmap& a, const CFX_DIBitmap& b) {
+  if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.GetFormat() != b.GetFormat())
+    return false;
+  const size_t rowBytes = static_cast<size_t>(a.GetWidth()) * a.GetBPP() / 8;
+  for (int y = 0; y < a.GetHeight(); ++y) {
+    if (std::memcmp(a.GetScanline(y), b.GetScanline(y), rowBytes) != 0)
+      return false;
+  }
+  return true;
+}
+
+size_t RawBytes(int width, int height) {
+  return static_cast<size_t>(CFX_DIBitmap::CalculatePitch(width, FXDIB_Rgb)) * static_cast<size_t>(height);
+}
+
 class ThumbRenderPoolTest : public ViewerTest {};
 
 TEST_F(ThumbRenderPoolTest, WorkersDrawRequestedPagesIntoTheCacheWithinItsBudget) {
   IPDE_ViewerContentProvider* provider = OpenPages(SquarePages(6));
   ASSERT_NE(provider, nullptr);
-  // Thumbnails are opaque 24-bit bitmaps.
-  const size_t oneThumb = static_cast<size_t>(CFX_DIBitmap::CalculatePitch(40, FXDIB_Rgb)) * 40;
-  CPDE_ThumbRenderPool pool(provider->GetPDFDocument(), 3 * oneThumb, 3);
+  // Thumbnails are opaque 24-bit bitmaps, kept packed: what one of these
+  // pages costs packed (a budget of one byte has no hot tier; the newest
+  // thumbnail stays).
+  const size_t oneThumb = RawBytes(40, 40);
+  size_t packedThumb = 0;
+  {
+    CPDE_ThumbRenderPool probe(provider->GetPDFDocument(), 1, 1);
+    probe.Request({0, 40, 40, 0, 0});
+    probe.WaitIdle();
+    ASSERT_EQ(probe.DeliverResults(), 1);
+    EXPECT_EQ(probe.GetHotBytes(), 0u);
+    packedThumb = probe.GetCacheBytes();
+  }
+  ASSERT_GT(packedThumb, 0u);
+  EXPECT_LT(packedThumb, oneThumb / 4);
+  CPDE_ThumbRenderPool pool(provider->GetPDFDocument(), 3 * packedThumb, 3);
   std::atomic<int> ready{0};
   pool.SetReadyCallback([&ready] { ++ready; });
 
@@ -86,10 +154,76 @@ TEST_F(ThumbRenderPoolTest, WorkersDrawRequestedPagesIntoTheCacheWithinItsBudget
   EXPECT_EQ(pool.Find({cached, 40, 40, 0, 0})->GetPixel(30, 5) & 0xFFFFFF, 0x000000u);
 
   // A use keeps a thumbnail: the least recently used one leaves first.
+  pool.NextFrame();
   pool.Request({0, 20, 20, 0, 0});
   pool.WaitIdle();
   pool.DeliverResults();
   EXPECT_NE(pool.Find({cached, 40, 40, 0, 0}), nullptr);
+}
+
+TEST_F(ThumbRenderPoolTest, PackedThumbnailsComeBackAsDrawnAndManyMoreFitTheBudget) {
+  constexpr int kPages = 120;
+  constexpr int kWidth = 120;
+  constexpr int kHeight = 156;
+  IPDE_ViewerContentProvider* provider = OpenPages(TextLikePages(kPages));
+  ASSERT_NE(provider, nullptr);
+  CPDF_Document* doc = provider->GetPDFDocument();
+  // Room for twenty bitmaps: all the pages fit packed.
+  const size_t raw = RawBytes(kWidth, kHeight);
+  CPDE_ThumbRenderPool pool(doc, 20 * raw, 3);
+  for (int i = 0; i < kPages; ++i)
+    pool.Request({i, kWidth, kHeight, 0, 0});
+  pool.WaitIdle();
+  EXPECT_EQ(pool.DeliverResults(), kPages);
+  EXPECT_EQ(pool.GetCachedCount(), static_cast<size_t>(kPages));
+  EXPECT_LE(pool.GetCacheBytes(), pool.GetBudget());
+  EXPECT_LE(pool.GetHotBytes(), pool.GetHotBudget());
+
+  // Scrolled through a screen of eight at a time, as a viewer draws: every
+  // thumbnail is there with the pixels a direct drawing gives, what a frame
+  // found stays valid while it finds more, and the hot tier keeps only a
+  // screen beyond its share.
+  const CPDF_RenderOptions options = PoolOptions();
+  for (int first = 0; first < kPages; first += 8) {
+    pool.NextFrame();
+    std::vector<const CFX_DIBitmap*> screen;
+    for (int i = first; i < first + 8; ++i) {
+      screen.push_back(pool.Find({i, kWidth, kHeight, 0, 0}));
+      ASSERT_NE(screen.back(), nullptr) << i;
+    }
+    for (int i = first; i < first + 8; i += 3) {
+      auto direct = CPDE_ThumbRenderPool::RenderThumbnail(doc, {i, kWidth, kHeight, 0, 0}, options, true);
+      ASSERT_NE(direct, nullptr);
+      EXPECT_TRUE(SamePixels(*screen[i - first], *direct)) << i;
+    }
+    EXPECT_LE(pool.GetHotBytes(), pool.GetHotBudget() + 16 * raw);
+  }
+  pool.NextFrame();
+  EXPECT_EQ(pool.GetCachedCount(), static_cast<size_t>(kPages));
+  EXPECT_LE(pool.GetHotBytes(), pool.GetHotBudget() + 8 * raw);
+  EXPECT_LE(pool.GetCacheBytes(), pool.GetBudget());
+
+}
+
+TEST_F(ThumbRenderPoolTest, AThumbnailThatDoesNotPackIsKeptAsItsBitmap) {
+  IPDE_ViewerContentProvider* provider = OpenPages(NoisePage());
+  ASSERT_NE(provider, nullptr);
+  CPDF_Document* doc = provider->GetPDFDocument();
+  CPDE_ThumbRenderPool pool(doc, CPDE_ThumbRenderPool::kDefaultBudget, 1);
+  pool.Request({0, 40, 40, 0, 0});
+  pool.WaitIdle();
+  ASSERT_EQ(pool.DeliverResults(), 1);
+  EXPECT_EQ(pool.GetCacheBytes(), RawBytes(40, 40));
+  EXPECT_EQ(pool.GetHotBytes(), 0u);
+  // Frames come and go; it is neither dropped from the hot tier nor lost.
+  for (int i = 0; i < 3; ++i)
+    pool.NextFrame();
+  const CFX_DIBitmap* thumb = pool.Find({0, 40, 40, 0, 0});
+  ASSERT_NE(thumb, nullptr);
+  auto direct = CPDE_ThumbRenderPool::RenderThumbnail(doc, {0, 40, 40, 0, 0}, PoolOptions(), true);
+  ASSERT_NE(direct, nullptr);
+  EXPECT_TRUE(SamePixels(*thumb, *direct));
+  EXPECT_EQ(pool.GetCacheBytes(), RawBytes(40, 40));
 }
 
 TEST_F(ThumbRenderPoolTest, WorkersWaitForTheDocumentLockAndClearCancelsAndJoinsThem) {
