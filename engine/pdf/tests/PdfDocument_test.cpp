@@ -948,7 +948,9 @@ TEST(PdfDocument, FullSave_KeepsGenerationsThatReferencesName) {
     CPDF_Dictionary* annot4 = doc->GetIndirectObject(4)->AsDictionary();
     if (bReplace) annot4 = annot4->Clone()->AsDictionary();
     annot4->SetAtName("Name", "Note");
-    if (bReplace) ASSERT_TRUE(doc->ReplaceIndirectObject(4, annot4));
+    if (bReplace) {
+      ASSERT_TRUE(doc->ReplaceIndirectObject(4, annot4));
+    }
     EXPECT_EQ(doc->GetIndirectObject(4)->GetGenNum(), 2u);
     const std::string out = dir.Child("gen" + std::to_string(flags) + std::to_string(bReplace) + ".pdf");
     CPDF_Creator creator(doc);
