@@ -43,9 +43,25 @@ def page_times(pdf, dpi, timeout):
         return {}
     if done.returncode != 0:
         return {}
+    # "page FILE N 12ms", except that the page's warnings land inside the line:
+    # then its time ends the first line after them that ends in "ms".
     times = {}
-    for number, ms in re.findall(r"^page .* ([0-9]+) ([0-9]+)ms$", done.stdout + done.stderr, re.M):
-        times[int(number)] = int(ms)
+    lines = (done.stdout + done.stderr).splitlines()
+    for i, line in enumerate(lines):
+        head = re.match(r"^page .* ([0-9]+)(?: ([0-9]+)ms)?$", line) or \
+            re.match(r"^page .* ([0-9]+)()(?=warning: |error: )", line)
+        if not head:
+            continue
+        ms = head.group(2) or None
+        for later in lines[i + 1:] if ms is None else []:
+            if later.startswith("page "):
+                break
+            tail = re.search(r"(?:^| )([0-9]+)ms$", later)
+            if tail:
+                ms = tail.group(1)
+                break
+        if ms is not None:
+            times[int(head.group(1))] = int(ms)
     return times
 
 
