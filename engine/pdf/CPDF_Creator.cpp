@@ -57,6 +57,40 @@ class FdWriter : public IFX_StreamWrite {
   int m_fd;
 };
 
+// The backend's full write goes straight into the writer's bytes: no buffer
+// of the backend's that grows by copying and is copied out once more. The
+// write only appends (it never seeks back).
+class ByteSink {
+ public:
+  explicit ByteSink(std::vector<BYTE>* bytes) : m_bytes(bytes) {}
+
+  // An output over the sink, which must outlive it.
+  fz_output* NewOutput(fz_context* ctx) {
+    fz_output* out = fz_new_output(ctx, 64 * 1024, this, Write, nullptr, nullptr);
+    out->tell = Tell;
+    return out;
+  }
+
+ private:
+  static void Write(fz_context* ctx, void* state, const void* data, size_t n) {
+    std::vector<BYTE>& bytes = *static_cast<ByteSink*>(state)->m_bytes;
+    const BYTE* p = static_cast<const BYTE*>(data);
+    bool ok = true;
+    try {
+      bytes.insert(bytes.end(), p, p + n);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+    // Thrown outside the handler: the backend's errors unwind by longjmp.
+    if (!ok) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory");
+  }
+  static int64_t Tell(fz_context*, void* state) {
+    return static_cast<int64_t>(static_cast<ByteSink*>(state)->m_bytes->size());
+  }
+
+  std::vector<BYTE>* m_bytes;
+};
+
 // Generations stop at 65535, which a free entry keeps for good; the
 // backend's full write counts the head of the free list one past it
 // ("0000000000 65536 f"). The entries of the table that startxref names are
@@ -795,31 +829,28 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
       return PDF_ConvertUpdateToXRefStream(&m_Bytes, parser->GetFileData().size(), &m_LastError);
     return TRUE;
   }
-  fz_buffer* buf = nullptr;
+  // A full write is about as long as the file read (longer when that packed
+  // objects into streams): room for it is made once.
+  if (parser) m_Bytes.reserve(parser->GetFileData().size() + parser->GetFileData().size() / 4 + 4096);
+  ByteSink sink(&m_Bytes);
   fz_output* out = nullptr;
   BOOL ok = FALSE;
   fz_var(ok);
   // The backend's full write replaces the trailer's Encrypt entry with what
   // it wrote; the document itself keeps the security it was read with.
   pdf_obj* savedEncrypt = nullptr;
-  fz_var(buf);
   fz_var(out);
   fz_var(savedEncrypt);
   fz_try(ctx) {
     savedEncrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)));
-    buf = fz_new_buffer(ctx, 64 * 1024);
-    out = fz_new_output_with_buffer(ctx, buf);
+    out = sink.NewOutput(ctx);
     pdf_write_document(ctx, doc, out, &opts);
     fz_close_output(ctx, out);
-    unsigned char* data = nullptr;
-    size_t len = fz_buffer_storage(ctx, buf, &data);
-    m_Bytes.assign(data, data + len);
     MendFreeGenerations(&m_Bytes);
     ok = TRUE;
   }
   fz_always(ctx) {
     fz_drop_output(ctx, out);
-    fz_drop_buffer(ctx, buf);
     fz_try(ctx) {
       pdf_obj* trailer = pdf_trailer(ctx, doc);
       if (savedEncrypt)
@@ -844,7 +875,10 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   // A plain write of an encrypted document that stops halfway leaves the
   // backend unable to encrypt an update correctly.
   if (!ok && opts.do_encrypt == PDF_ENCRYPT_NONE && doc->crypt) m_pDocument->BlockIncrementalSaves();
-  if (!ok) return FALSE;
+  if (!ok) {
+    m_Bytes.clear();
+    return FALSE;
+  }
   const bool custom = m_SecurityMethod == kCustomSecurity || m_SecurityMethod == kBuiltStandardSecurity;
   const bool backendEncrypted = !custom && m_SecurityMethod < 0 && parser && parser->IsEncrypted();
   PDF_RewriteOptions rewrite;
