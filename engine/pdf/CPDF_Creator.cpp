@@ -445,7 +445,22 @@ class ScopedWritableObjects {
     return found;
   }
 
+  // Whether the table has no object under `num` (a free entry, or a number
+  // the file never used): the write lists it as free without reading it.
+  bool IsAbsent(int num) const {
+    bool absent = false;
+    fz_var(absent);
+    fz_try(m_ctx) {
+      pdf_xref_entry* entry = pdf_get_xref_entry(m_ctx, m_doc, num);
+      absent = !entry || ((entry->type == 0 || entry->type == 'f') && !entry->obj);
+    }
+    fz_catch(m_ctx) { absent = false; }
+    return absent;
+  }
+
   void Prepare(int num, bool incremental, bool aesOutput) {
+    // Reading it would only fail (and make a message each time).
+    if (IsAbsent(num)) return;
     pdf_obj* obj = Load(num);
     if (!obj) {
       if (!incremental) SetNull(num);
