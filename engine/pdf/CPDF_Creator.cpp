@@ -214,8 +214,12 @@ class ScopedWellFormedId {
     seed += std::to_string(parser ? parser->GetFileData().size() : 0) + "\n";
     if (CPDF_Dictionary* info = pDoc->GetInfo()) PDF_AppendObjectText(info, &seed, FALSE);
     seed += "\n" + std::to_string(pDoc->GetLastObjNum());
-    BYTE digest[16];
-    CRYPT_MD5Generate(reinterpret_cast<const BYTE*>(seed.data()), seed.size(), digest);
+    // The backend's own MD5: the crypto library is not loaded for it.
+    unsigned char digest[16];
+    fz_md5 md5;
+    fz_md5_init(&md5);
+    fz_md5_update(&md5, reinterpret_cast<const unsigned char*>(seed.data()), seed.size());
+    fz_md5_final(&md5, digest);
     fz_try(ctx) {
       pdf_obj* array = pdf_dict_put_array(ctx, pdf_trailer(ctx, doc), PDF_NAME(ID), 2);
       pdf_array_push_string(ctx, array, reinterpret_cast<const char*>(digest), 16);
