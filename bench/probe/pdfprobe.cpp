@@ -180,9 +180,19 @@ int Info(const Options& o) {
   return 0;
 }
 
+// Ends the process once the command is done: freeing every object of the
+// document one by one (and the engine's caches) takes longer than the
+// operating system takes to drop the whole process.
+[[noreturn]] void ExitNow(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+// Run only as the whole command: the document is not freed (ExitNow).
 int Save(const Options& o) {
   if (o.positional.size() != 2) return Fail("usage: pdfprobe save FILE OUT [options]");
-  CPDF_Parser parser;
+  CPDF_Parser& parser = *new CPDF_Parser;
   int code = Open(&parser, o);
   if (code != PDFPARSE_ERROR_SUCCESS)
     return Fail(std::string("cannot open ") + o.positional[0] + ": " + ParseCodeText(static_cast<DWORD>(code)));
@@ -625,7 +635,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, &o, &error)) return Fail(error);
   std::string command = argv[1];
   if (command == "info") return Info(o);
-  if (command == "save") return Save(o);
+  if (command == "save") ExitNow(Save(o));
   if (command == "render") return Render(o);
   if (command == "roundtrip") return Roundtrip(o);
   if (command == "regen") return Regen(o);

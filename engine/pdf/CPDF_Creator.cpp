@@ -3,10 +3,13 @@
 #include "engine/pdf/CPDF_StandardProgressiveEncryptHandler.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +59,72 @@ class FdWriter : public IFX_StreamWrite {
  private:
   int m_fd;
 };
+
+// The backend's full write goes straight into the writer's bytes: no buffer
+// of the backend's that grows by copying and is copied out once more. The
+// write only appends (it never seeks back).
+class ByteSink {
+ public:
+  explicit ByteSink(std::vector<BYTE>* bytes) : m_bytes(bytes) {}
+
+  // An output over the sink, which must outlive it.
+  fz_output* NewOutput(fz_context* ctx) {
+    fz_output* out = fz_new_output(ctx, 64 * 1024, this, Write, nullptr, nullptr);
+    out->tell = Tell;
+    return out;
+  }
+
+ private:
+  static void Write(fz_context* ctx, void* state, const void* data, size_t n) {
+    std::vector<BYTE>& bytes = *static_cast<ByteSink*>(state)->m_bytes;
+    const BYTE* p = static_cast<const BYTE*>(data);
+    bool ok = true;
+    try {
+      bytes.insert(bytes.end(), p, p + n);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+    // Thrown outside the handler: the backend's errors unwind by longjmp.
+    if (!ok) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory");
+  }
+  static int64_t Tell(fz_context*, void* state) {
+    return static_cast<int64_t>(static_cast<ByteSink*>(state)->m_bytes->size());
+  }
+
+  std::vector<BYTE>* m_bytes;
+};
+
+// Creates the file a write goes to before it replaces `target`: beside it
+// (a rename within one folder), named as the target with a random suffix,
+// with the permissions of any new file (0666 less the umask). -1 with errno
+// set when none can be made.
+int CreateBeside(const std::string& target, std::string* path) {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    unsigned char random[6];
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+      // Only unique, not secret: the clock and the process will do.
+      timespec now{};
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+      uint64_t state = static_cast<uint64_t>(now.tv_sec) * 1000000007u + static_cast<uint64_t>(now.tv_nsec) +
+                       (static_cast<uint64_t>(::getpid()) << 40) + static_cast<uint64_t>(attempt);
+      for (unsigned char& c : random) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        c = static_cast<unsigned char>(state >> 56);
+      }
+    }
+    std::string name = target + ".";
+    for (unsigned char c : random) name += kChars[c % (sizeof kChars - 1)];
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      *path = std::move(name);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 // Generations stop at 65535, which a free entry keeps for good; the
 // backend's full write counts the head of the free list one past it
@@ -145,8 +214,12 @@ class ScopedWellFormedId {
     seed += std::to_string(parser ? parser->GetFileData().size() : 0) + "\n";
     if (CPDF_Dictionary* info = pDoc->GetInfo()) PDF_AppendObjectText(info, &seed, FALSE);
     seed += "\n" + std::to_string(pDoc->GetLastObjNum());
-    BYTE digest[16];
-    CRYPT_MD5Generate(reinterpret_cast<const BYTE*>(seed.data()), seed.size(), digest);
+    // The backend's own MD5: the crypto library is not loaded for it.
+    unsigned char digest[16];
+    fz_md5 md5;
+    fz_md5_init(&md5);
+    fz_md5_update(&md5, reinterpret_cast<const unsigned char*>(seed.data()), seed.size());
+    fz_md5_final(&md5, digest);
     fz_try(ctx) {
       pdf_obj* array = pdf_dict_put_array(ctx, pdf_trailer(ctx, doc), PDF_NAME(ID), 2);
       pdf_array_push_string(ctx, array, reinterpret_cast<const char*>(digest), 16);
@@ -376,7 +449,22 @@ class ScopedWritableObjects {
     return found;
   }
 
+  // Whether the table has no object under `num` (a free entry, or a number
+  // the file never used): the write lists it as free without reading it.
+  bool IsAbsent(int num) const {
+    bool absent = false;
+    fz_var(absent);
+    fz_try(m_ctx) {
+      pdf_xref_entry* entry = pdf_get_xref_entry(m_ctx, m_doc, num);
+      absent = !entry || ((entry->type == 0 || entry->type == 'f') && !entry->obj);
+    }
+    fz_catch(m_ctx) { absent = false; }
+    return absent;
+  }
+
   void Prepare(int num, bool incremental, bool aesOutput) {
+    // Reading it would only fail (and make a message each time).
+    if (IsAbsent(num)) return;
     pdf_obj* obj = Load(num);
     if (!obj) {
       if (!incremental) SetNull(num);
@@ -795,31 +883,28 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
       return PDF_ConvertUpdateToXRefStream(&m_Bytes, parser->GetFileData().size(), &m_LastError);
     return TRUE;
   }
-  fz_buffer* buf = nullptr;
+  // A full write is about as long as the file read (longer when that packed
+  // objects into streams): room for it is made once.
+  if (parser) m_Bytes.reserve(parser->GetFileData().size() + parser->GetFileData().size() / 4 + 4096);
+  ByteSink sink(&m_Bytes);
   fz_output* out = nullptr;
   BOOL ok = FALSE;
   fz_var(ok);
   // The backend's full write replaces the trailer's Encrypt entry with what
   // it wrote; the document itself keeps the security it was read with.
   pdf_obj* savedEncrypt = nullptr;
-  fz_var(buf);
   fz_var(out);
   fz_var(savedEncrypt);
   fz_try(ctx) {
     savedEncrypt = pdf_keep_obj(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)));
-    buf = fz_new_buffer(ctx, 64 * 1024);
-    out = fz_new_output_with_buffer(ctx, buf);
+    out = sink.NewOutput(ctx);
     pdf_write_document(ctx, doc, out, &opts);
     fz_close_output(ctx, out);
-    unsigned char* data = nullptr;
-    size_t len = fz_buffer_storage(ctx, buf, &data);
-    m_Bytes.assign(data, data + len);
     MendFreeGenerations(&m_Bytes);
     ok = TRUE;
   }
   fz_always(ctx) {
     fz_drop_output(ctx, out);
-    fz_drop_buffer(ctx, buf);
     fz_try(ctx) {
       pdf_obj* trailer = pdf_trailer(ctx, doc);
       if (savedEncrypt)
@@ -844,7 +929,10 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
   // A plain write of an encrypted document that stops halfway leaves the
   // backend unable to encrypt an update correctly.
   if (!ok && opts.do_encrypt == PDF_ENCRYPT_NONE && doc->crypt) m_pDocument->BlockIncrementalSaves();
-  if (!ok) return FALSE;
+  if (!ok) {
+    m_Bytes.clear();
+    return FALSE;
+  }
   const bool custom = m_SecurityMethod == kCustomSecurity || m_SecurityMethod == kBuiltStandardSecurity;
   const bool backendEncrypted = !custom && m_SecurityMethod < 0 && parser && parser->IsEncrypted();
   PDF_RewriteOptions rewrite;
@@ -1013,8 +1101,8 @@ BOOL CPDF_Creator::Create(const char* filename, DWORD flags) {
     }
   }
   std::string target(filename);
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
+  std::string temp;
+  int fd = CreateBeside(target, &temp);
   if (fd < 0) {
     m_LastError = CFX_ByteString(std::string("cannot create a temporary file: ") + std::strerror(errno));
     return FALSE;
@@ -1022,10 +1110,6 @@ BOOL CPDF_Creator::Create(const char* filename, DWORD flags) {
   FdWriter writer(fd);
   BOOL ok = writer.WriteBlock(m_Bytes.data(), m_Bytes.size());
   ok = ok && ::fsync(fd) == 0;
-  // Files get the usual permissions rather than mkstemp's private ones.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   ok = ::close(fd) == 0 && ok;
   if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = FALSE;
   if (!ok) {

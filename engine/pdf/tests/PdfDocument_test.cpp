@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -418,6 +420,31 @@ TEST(PdfDocument, FailingOutput_IsReportedAsError) {
   MemoryWriter writer;
   EXPECT_FALSE(none.Create(&writer, FPDFCREATE_PROGRESSIVE));
   EXPECT_FALSE(none.Create(dir.Child("empty.pdf").c_str()));
+}
+
+// A save to a path writes a file beside the target and renames it over the
+// target: the result has the permissions of any new file (0666 less the
+// umask), whether the target existed or not, and nothing else is left.
+TEST(PdfDocument, SaveToPath_GivesNewFilePermissionsAndLeavesOnlyTheTarget) {
+  fvtest::ScopedTempDir dir;
+  CPDF_Document doc;
+  ASSERT_TRUE(doc.CreateNewDoc());
+  doc.CreateNewPage(0)->SetAtRect("MediaBox", CFX_FloatRect(0, 0, 200, 300));
+  const std::string target = dir.Child("out.pdf");
+  const mode_t before = ::umask(027);
+  for (int round = 0; round < 2; ++round) {
+    CPDF_Creator creator(&doc);
+    ASSERT_TRUE(creator.Create(target.c_str())) << creator.GetLastError().c_str();
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "round " << round;
+  }
+  ::umask(before);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"out.pdf"});
+  ExpectQpdfClean(target);
 }
 
 TEST(PdfDocument, ObjectStreamSave_PacksPlainObjectsButNotSignaturesOrStreams) {

@@ -313,13 +313,13 @@ TEST_F(ProbeSample, EncryptedFile_NeedsTheRightPassword) {
   EXPECT_EQ(bitmap->GetPixel(25, 75) & 0xFFFFFF, 0xFF0000u);
 }
 
-// pdfprobe loads the engine and none of the application core (Qt, network,
-// settings), nor libcrypto or ICU's regular expressions before they are
-// used, so its start-up is the engine's; `pages` runs in it all the same.
+// pdfprobe holds the engine (or loads the shared one where it cannot) and
+// loads none of the application core (Qt, network, settings), nor libcrypto
+// or ICU's regular expressions before they are used, so its start-up is the
+// engine's; `pages` runs in it all the same.
 TEST_F(ProbeSample, LoadsOnlyTheEngine_PagesIncluded) {
   fvtest::ToolResult r = fvtest::RunTool({"ldd", ProbePath()});
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("libengine.so"), std::string::npos) << r.output;
   for (const char* library : {"libQt6", "libcurl", "libsqlite3", "libplatform_ui", "libcrypto",
                               "libicui18n"})
     EXPECT_EQ(r.output.find(library), std::string::npos) << library;
