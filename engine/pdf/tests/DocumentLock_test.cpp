@@ -262,12 +262,15 @@ TEST(DocumentLock, ARecordingStoppedInTheMiddleOfAnObjectLeavesTheFileSound) {
   // rebuild of its table, cut short by the stop, once left no pages), and
   // every object still reads.
   const int count = 300;
-  auto parser = pagetest::Open(ObjectHeavyPagePdf(count));
-  ASSERT_TRUE(parser);
-  CPDF_Document* doc = parser->GetDocument();
-  CPDF_DocumentMutex& mutex = doc->GetMutex();
+  const std::string bytes = ObjectHeavyPagePdf(count);
+  // Each round opens the file afresh: a recording that got through would
+  // be drawn from again without reading.
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
+    auto parser = pagetest::Open(bytes);
+    ASSERT_TRUE(parser);
+    CPDF_Document* doc = parser->GetDocument();
+    CPDF_DocumentMutex& mutex = doc->GetMutex();
     BackgroundDrawing drawing;
     ASSERT_TRUE(drawing.Start(doc));
     ASSERT_TRUE(WaitUntilTheWorkerHolds(mutex));
