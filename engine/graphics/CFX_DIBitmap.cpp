@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/graphics/fx_dib_pixels.h"
+#include "engine/graphics/fx_large_buffers.h"
 
 using engine::detail::BlendPixel;
 using engine::detail::Div255;
@@ -89,7 +90,7 @@ void CFX_DIBitmap::Reset() {
   m_Format = FXDIB_Invalid;
 }
 
-void CFX_DIBitmap::FreeBuffer::operator()(uint8_t* p) const { std::free(p); }
+void CFX_DIBitmap::FreeBuffer::operator()(uint8_t* p) const { engine::detail::FreeLargeBuffer(p, mapped); }
 
 BOOL CFX_DIBitmap::Create(int width, int height, FXDIB_Format format, uint8_t* pBuffer,
                           int pitch) {
@@ -127,9 +128,10 @@ BOOL CFX_DIBitmap::Allocate(int width, int height, FXDIB_Format format, uint8_t*
   int64_t bytes = static_cast<int64_t>(pitch) * height;
   if (bytes > kMaxBitmapBytes) return FALSE;
   if (!pBuffer) {
-    void* memory = zeroFill ? std::calloc(static_cast<size_t>(bytes), 1) : std::malloc(static_cast<size_t>(bytes));
-    m_pOwnedBuffer.reset(static_cast<uint8_t*>(memory));
-    if (!m_pOwnedBuffer) return FALSE;
+    size_t mapped = 0;
+    void* memory = engine::detail::AllocateLargeBuffer(static_cast<size_t>(bytes), zeroFill, &mapped);
+    if (!memory) return FALSE;
+    m_pOwnedBuffer = std::unique_ptr<uint8_t[], FreeBuffer>(static_cast<uint8_t*>(memory), FreeBuffer{mapped});
     pBuffer = m_pOwnedBuffer.get();
   }
   m_pBuffer = pBuffer;

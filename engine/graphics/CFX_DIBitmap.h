@@ -119,10 +119,14 @@ class CFX_DIBitmap {
   int m_Pitch = 0;
   FXDIB_Format m_Format = FXDIB_Invalid;
   uint8_t* m_pBuffer = nullptr;  // the own buffer or the caller's
-  // Own buffers come from calloc: large ones arrive as zero pages without
-  // being cleared byte by byte (from malloc when filled at once).
+  // Own buffers: large ones mapped (fx_large_buffers.h), kept for reuse
+  // when freed and arriving fresh as zero pages; small ones from calloc
+  // (malloc when filled at once).
   struct FreeBuffer {
+    FreeBuffer() noexcept : mapped(0) {}
+    explicit FreeBuffer(size_t nMapped) noexcept : mapped(nMapped) {}
     void operator()(uint8_t* p) const;
+    size_t mapped;  // the mapped size, 0 for a malloc block
   };
   std::unique_ptr<uint8_t[], FreeBuffer> m_pOwnedBuffer;
 };

@@ -2,10 +2,15 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+
+#include "engine/graphics/fx_large_buffers.h"
 
 namespace engine::detail {
 namespace {
@@ -41,10 +46,60 @@ bool WithinLimit(size_t size) {
   return false;
 }
 
+// Large blocks (pixmaps of pages and groups, decoded images) are mapped
+// through the large-buffer cache, as the engine's bitmaps are: through
+// malloc the drawing threads' freed blocks of a few MiB stay in their
+// arenas as holes the process never gives back. Such a block starts
+// kLargeHeader bytes into its mapping, behind a header naming the mapping;
+// so it is the only kind of block at that offset in its page whose header
+// also holds its own address, and the header lies in the same page as the
+// block (readable whatever the block is).
+constexpr size_t kLargeHeader = 64;
+constexpr uintptr_t kLargeTag = 0x6c61726765426c6bull;  // "largeBlk"
+
+struct LargeHeader {
+  uintptr_t tag;  // kLargeTag ^ the header's address
+  size_t mapped;
+};
+
+LargeHeader* LargeHeaderOf(void* p) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+  if (!kMapLargeBuffers || !p || (address & 4095) != kLargeHeader) return nullptr;
+  auto* header = reinterpret_cast<LargeHeader*>(address - kLargeHeader);
+  return header->tag == (kLargeTag ^ reinterpret_cast<uintptr_t>(header)) ? header : nullptr;
+}
+
+void* AllocateBlock(size_t size) {
+  if (!kMapLargeBuffers || size < kLargeBufferBytes) return std::malloc(size);
+  size_t mapped = 0;
+  void* base = AllocateLargeBuffer(size + kLargeHeader, false, &mapped);
+  if (!base) return nullptr;
+  if (!mapped) return base;  // (never: the size is a large one)
+  auto* header = static_cast<LargeHeader*>(base);
+  header->tag = kLargeTag ^ reinterpret_cast<uintptr_t>(header);
+  header->mapped = mapped;
+  return static_cast<char*>(base) + kLargeHeader;
+}
+
+size_t UsableSize(void* p) {
+  if (const LargeHeader* header = LargeHeaderOf(p)) return header->mapped - kLargeHeader;
+  return malloc_usable_size(p);
+}
+
+void FreeBlock(void* p) {
+  if (LargeHeader* header = LargeHeaderOf(p)) {
+    const size_t mapped = header->mapped;
+    header->tag = 0;
+    FreeLargeBuffer(header, mapped);
+    return;
+  }
+  std::free(p);
+}
+
 void* CountedMalloc(void*, size_t size) {
   if (!WithinLimit(size)) return nullptr;
-  void* p = std::malloc(size);
-  if (p) g_heapBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+  void* p = AllocateBlock(size);
+  if (p) g_heapBytes.fetch_add(UsableSize(p), std::memory_order_relaxed);
   return p;
 }
 
@@ -55,19 +110,31 @@ void* CountedRealloc(void* opaque, void* old, size_t size) {
     CountedFree(opaque, old);
     return nullptr;
   }
-  const size_t before = old ? malloc_usable_size(old) : 0;
+  const size_t before = old ? UsableSize(old) : 0;
   if (size > before && !WithinLimit(size - before)) return nullptr;
-  void* p = std::realloc(old, size);
-  if (!p) return nullptr;  // a failed realloc keeps the old block
-  g_heapBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+  void* p = nullptr;
+  if (!LargeHeaderOf(old) && size < kLargeBufferBytes) {
+    p = std::realloc(old, size);
+    if (!p) return nullptr;  // a failed realloc keeps the old block
+  } else if (LargeHeaderOf(old) && size <= before && size >= before / 2) {
+    return old;  // it still fits without holding twice what it needs
+  } else {
+    p = AllocateBlock(size);
+    if (!p) return nullptr;
+    if (old) {
+      std::memcpy(p, old, std::min(before, size));
+      FreeBlock(old);
+    }
+  }
+  g_heapBytes.fetch_add(UsableSize(p), std::memory_order_relaxed);
   g_heapBytes.fetch_sub(before, std::memory_order_relaxed);
   return p;
 }
 
 void CountedFree(void*, void* p) {
   if (!p) return;
-  g_heapBytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
-  std::free(p);
+  g_heapBytes.fetch_sub(UsableSize(p), std::memory_order_relaxed);
+  FreeBlock(p);
 }
 
 // MuPDF's store of decoded images, fonts and other reusable items: sized

@@ -1,0 +1,41 @@
+#pragma once
+
+// Large pixel buffers (page bitmaps, tiles) mapped from the system and kept
+// for reuse a while after they are freed. Through malloc, blocks of a few
+// MiB freed by the drawing threads stay in their arenas as holes the
+// process never gives back, so its resident memory grows far past what it
+// holds; mapped blocks go back whole, and the few kept (the next page is
+// most often the same size) spare the cost of mapping and faulting in
+// fresh memory for every page.
+
+#include <cstddef>
+
+// Under AddressSanitizer every buffer comes from malloc, so it checks them.
+#if defined(__SANITIZE_ADDRESS__)
+#define FV_MAP_LARGE_BUFFERS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FV_MAP_LARGE_BUFFERS 0
+#endif
+#endif
+#ifndef FV_MAP_LARGE_BUFFERS
+#define FV_MAP_LARGE_BUFFERS 1
+#endif
+
+namespace engine::detail {
+
+constexpr bool kMapLargeBuffers = FV_MAP_LARGE_BUFFERS != 0;
+// Buffers from this size up are mapped; smaller ones come from malloc.
+constexpr size_t kLargeBufferBytes = size_t{1} << 20;
+// Freed mapped buffers kept for reuse, in bytes at the most.
+constexpr size_t kKeptLargeBufferBytes = size_t{32} << 20;
+
+// A buffer of at least `bytes` (zeroed when asked), with the size mapped in
+// *pMapped (0 when it came from malloc); null when there is no memory.
+void* AllocateLargeBuffer(size_t bytes, bool zero, size_t* pMapped);
+// Gives back a buffer of AllocateLargeBuffer with its mapped size.
+void FreeLargeBuffer(void* p, size_t mapped);
+// Mapped bytes kept for reuse now (for tests).
+size_t KeptLargeBufferBytes();
+
+}  // namespace engine::detail
