@@ -237,6 +237,8 @@ class CPE_Preview : public CPE_ViewWnd, public platform::MessageWindow, public I
   // The background page-size job of large documents.
   bool IsPageSizeJobStarted() const { return m_bJobStarted; }
   bool IsPageSizeJobRunning() const { return m_Job.joinable() && !m_bJobDone.load(); }
+  // Started, through, and what it measured taken into the layout.
+  bool IsPageSizeJobFinished() const { return m_bJobStarted && !m_Job.joinable(); }
   // Tests slow the job down to close a window while it runs.
   static void SetPageSizeJobDelayForTesting(int nMilliseconds);
 

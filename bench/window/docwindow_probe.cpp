@@ -7,10 +7,11 @@
 //   scroll: 7890.1 ms (500 pages, 1234 screens)
 //   frames: 5678.9 ms
 //   events: 1234.5 ms
-// The run keeps the layout of the first render (in a large document every
-// page takes the first page's size until the sizes measured in the
-// background arrive, at a moment that depends on timing) and scrolls at the
-// zoom that makes a letter page 984 pixels wide, so every run pages through
+// In a large document every page takes the first page's size until the
+// window's background job has measured them all; as in the window, the job
+// starts once the first render is through, and the scroll waits until its
+// sizes are in (outside the times), so every run pages through the same
+// screens of the pages' own sizes. It scrolls at the zoom that makes a letter page 984 pixels wide, so every run pages through
 // the same screens, looking at the middle of the page column (pages are
 // centred in it, however wide the widest page makes it). Settings go to a private temporary folder.
 
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "api/IPDE_PDViewer.h"
 #include "app/core/font_map_host.h"
@@ -62,7 +64,6 @@ int main(int argc, char** argv) {
   SetFontMapFactory(&CreateDocumentFontMap, &DestroyDocumentFontMap);
   platform::ScriptedModalService modal;
   platform::SetModalService(&modal);
-  CPE_Preview::SetPageSizeJobDelayForTesting(24 * 3600 * 1000);
   const int width = argc >= 4 ? std::atoi(argv[2]) : 1000;
   const int height = argc >= 4 ? std::atoi(argv[3]) : 800;
   int code = 0;
@@ -89,6 +90,15 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         pPreview->FinishRendering();
         std::printf("open: %.1f ms\nfirst render: %.1f ms\n", opened, Ms(start));
+        // The end of a render in the window starts the page-size job of a
+        // large document; its sizes arrive as a posted message.
+        pPreview->OnRenderFinished();
+        const auto measureStart = std::chrono::steady_clock::now();
+        while (pViewer->GetPageCount() >= CPE_Preview::kLargeDocumentPages && !pPreview->IsPageSizeJobFinished() &&
+               Ms(measureStart) < 30000) {
+          QCoreApplication::processEvents();
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         pPreview->ChangeLayoutMode(1);
         // A fixed zoom: a letter page 984 pixels wide, as the peer's
         // `mutool draw -w 984`.
