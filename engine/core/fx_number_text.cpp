@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -127,7 +128,48 @@ std::string FX_FormatF(double value, int decimals) {
   return FX_FormatCLocale("%.*f", decimals, value);
 }
 
+namespace {
+
+// A text that is only [+-]digits[.digits] (or [+-].digits) with a mantissa
+// below 2^53 and at most 22 decimals, as nearly every number in page
+// content is: the mantissa and the power of ten are exact doubles, so their
+// quotient is the correctly rounded value strtod gives.
+bool ParsePlainDecimal(std::string_view text, double* pValue) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9' || digits >= 19) return false;
+    mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    if (mantissa) ++digits;  // leading zeros do not count
+    if (point) ++decimals;
+  }
+  if (mantissa >= (uint64_t{1} << 53) || decimals > 22) return false;
+  // At least one digit: "", "-", "." and "-." are not numbers.
+  bool anyDigit = false;
+  for (char c : text) anyDigit = anyDigit || (c >= '0' && c <= '9');
+  if (!anyDigit) return false;
+  const double value = static_cast<double>(mantissa) / kPow10[decimals];
+  *pValue = negative ? -value : value;
+  return true;
+}
+
+}  // namespace
+
 double FX_atof(std::string_view text) {
+  double value = 0;
+  if (ParsePlainDecimal(text, &value)) return value;
   std::string copy(text);
   return strtod_l(copy.c_str(), nullptr, CLocale());
 }

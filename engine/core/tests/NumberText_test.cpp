@@ -1,5 +1,8 @@
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -109,3 +112,33 @@ TEST(NumberText, Format_UnderCommaLocale_WritesPoint) {
 }
 
 }  // namespace
+
+// Plain decimals take a quick path; it gives what strtod gives, bit for bit,
+// and leaves everything else to it.
+TEST(NumberText, AtofAgreesWithStrtodOnPlainDecimalsAndTheRest) {
+  const char* texts[] = {"0", "-0", "+0", "1", "-1", "12.5", "-.5", "+.25", "5.", "-5.", "0.1", "0.3", "1.005",
+                         "123456789012345678", "9007199254740993", "0.0000000000000000000001",
+                         "1.00000000000000000000001", "3.14159265358979323846", "99999999999999999999", "1e5",
+                         ".", "-", "+", "", "-.", "1.2.3", "--5", "0x10", " 7", "4.5abc", "nan", "inf",
+                         "0.000123", "1234.5678", "-98765.4321", "792", "612.000"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const double ours = FX_atof(text);
+    const double theirs = std::strtod(text, nullptr);
+    if (std::isnan(theirs)) {
+      EXPECT_TRUE(std::isnan(ours));
+      continue;
+    }
+    EXPECT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << ours << " vs " << theirs;
+  }
+  // Every decimal with up to four places in a range page content uses.
+  for (int n = -20000; n <= 20000; n += 7) {
+    for (int places = 0; places <= 4; ++places) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.*f", places, n / 97.0);
+      const double ours = FX_atof(text);
+      const double theirs = std::strtod(text, nullptr);
+      ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << text;
+    }
+  }
+}
