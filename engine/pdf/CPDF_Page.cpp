@@ -303,10 +303,26 @@ class WhiteSpaceSqueezer {
  public:
   void Feed(const BYTE* p, size_t n, std::vector<BYTE>* pOut) {
     for (size_t i = 0; i < n;) {
-      // The rest of a long run is passed over in a tight loop.
-      if (m_Mode == kTokens && m_Run >= CPDF_Page::kKeptWhiteSpace) {
-        while (i < n && IsWhite(p[i])) ++i;
-        if (i == n) break;
+      if (m_Mode == kTokens) {
+        // The rest of a long run is passed over in a tight loop.
+        if (m_Run >= CPDF_Page::kKeptWhiteSpace) {
+          while (i < n && IsWhite(p[i])) ++i;
+          if (i == n) break;
+        }
+        // Bytes of a token (neither white space nor a delimiter) are
+        // copied at once; only the first ones tell whether it is "ID".
+        size_t end = i;
+        while (end < n && !IsWhite(p[end]) && !IsDelimiter(p[end])) ++end;
+        if (end > i) {
+          pOut->insert(pOut->end(), p + i, p + end);
+          m_Run = 0;
+          for (size_t k = i; k < end && m_TokenLen < 3; ++k) {
+            if (m_TokenLen < 2) m_Token[m_TokenLen] = static_cast<char>(p[k]);
+            ++m_TokenLen;
+          }
+          i = end;
+          continue;
+        }
       }
       Put(p[i++], pOut);
     }

@@ -426,6 +426,9 @@ TEST(ContentParser, ReadingCutsLongWhiteSpaceOnlyBetweenTokens) {
       {"BI /W 40 /H 5 /BPC 8 /CS /G ID " + run + " EI" + run + "Q",
        "BI /W 40 /H 5 /BPC 8 /CS /G ID " + run + " EI" + kept + "Q\n"},
       {"/ID" + run + "Do", "/ID" + kept + "Do\n"},
+      // Longer tokens that begin or end with "ID" are no operator.
+      {"q IDX" + run + "Q", "q IDX" + kept + "Q\n"},
+      {"q XID" + run + "Q", "q XID" + kept + "Q\n"},
   };
   for (const auto& c : cases) {
     auto parser = Open(OnePage(c.content));
