@@ -141,6 +141,7 @@ bool ParsePlainDecimal(std::string_view text, double* pValue) {
   const bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
   uint64_t mantissa = 0;
+  bool anyDigit = false;
   int digits = 0;
   int decimals = 0;
   bool point = false;
@@ -152,14 +153,12 @@ bool ParsePlainDecimal(std::string_view text, double* pValue) {
     }
     if (c < '0' || c > '9' || digits >= 19) return false;
     mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    anyDigit = true;
     if (mantissa) ++digits;  // leading zeros do not count
     if (point) ++decimals;
   }
-  if (mantissa >= (uint64_t{1} << 53) || decimals > 22) return false;
   // At least one digit: "", "-", "." and "-." are not numbers.
-  bool anyDigit = false;
-  for (char c : text) anyDigit = anyDigit || (c >= '0' && c <= '9');
-  if (!anyDigit) return false;
+  if (!anyDigit || mantissa >= (uint64_t{1} << 53) || decimals > 22) return false;
   const double value = static_cast<double>(mantissa) / kPow10[decimals];
   *pValue = negative ? -value : value;
   return true;

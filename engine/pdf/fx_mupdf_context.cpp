@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/graphics/fx_large_buffers.h"
 
@@ -49,51 +50,63 @@ bool WithinLimit(size_t size) {
 // Large blocks (pixmaps of pages and groups, decoded images) are mapped
 // through the large-buffer cache, as the engine's bitmaps are: through
 // malloc the drawing threads' freed blocks of a few MiB stay in their
-// arenas as holes the process never gives back. Such a block starts
-// kLargeHeader bytes into its mapping, behind a header naming the mapping;
-// so it is the only kind of block at that offset in its page whose header
-// also holds its own address, and the header lies in the same page as the
-// block (readable whatever the block is).
-constexpr size_t kLargeHeader = 64;
-constexpr uintptr_t kLargeTag = 0x6c61726765426c6bull;  // "largeBlk"
-
-struct LargeHeader {
-  uintptr_t tag;  // kLargeTag ^ the header's address
-  size_t mapped;
+// arenas as holes the process never gives back. The mapped blocks handed
+// out are kept by address with their mapped sizes; they start on a page,
+// which a malloc block seldom does, so only such addresses are looked up.
+struct LargeBlocks {
+  std::mutex mutex;
+  std::unordered_map<void*, size_t> mapped;
 };
 
-LargeHeader* LargeHeaderOf(void* p) {
-  const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-  if (!kMapLargeBuffers || !p || (address & 4095) != kLargeHeader) return nullptr;
-  auto* header = reinterpret_cast<LargeHeader*>(address - kLargeHeader);
-  return header->tag == (kLargeTag ^ reinterpret_cast<uintptr_t>(header)) ? header : nullptr;
+// Never destroyed: blocks may be freed by threads still running at exit.
+LargeBlocks& TheLargeBlocks() {
+  static LargeBlocks* blocks = new LargeBlocks;
+  return *blocks;
+}
+
+bool MayBeMapped(void* p) { return kMapLargeBuffers && p && (reinterpret_cast<uintptr_t>(p) & 4095) == 0; }
+
+// The mapped size of a block handed out mapped; 0 for a malloc block.
+size_t MappedSizeOf(void* p) {
+  if (!MayBeMapped(p)) return 0;
+  LargeBlocks& blocks = TheLargeBlocks();
+  std::lock_guard<std::mutex> lock(blocks.mutex);
+  const auto it = blocks.mapped.find(p);
+  return it == blocks.mapped.end() ? 0 : it->second;
 }
 
 void* AllocateBlock(size_t size) {
   if (!kMapLargeBuffers || size < kLargeBufferBytes) return std::malloc(size);
   size_t mapped = 0;
-  void* base = AllocateLargeBuffer(size + kLargeHeader, false, &mapped);
-  if (!base) return nullptr;
-  if (!mapped) return base;  // (never: the size is a large one)
-  auto* header = static_cast<LargeHeader*>(base);
-  header->tag = kLargeTag ^ reinterpret_cast<uintptr_t>(header);
-  header->mapped = mapped;
-  return static_cast<char*>(base) + kLargeHeader;
+  void* p = AllocateLargeBuffer(size, false, &mapped);
+  if (p && mapped) {
+    LargeBlocks& blocks = TheLargeBlocks();
+    std::lock_guard<std::mutex> lock(blocks.mutex);
+    blocks.mapped.emplace(p, mapped);
+  }
+  return p;
 }
 
 size_t UsableSize(void* p) {
-  if (const LargeHeader* header = LargeHeaderOf(p)) return header->mapped - kLargeHeader;
-  return malloc_usable_size(p);
+  const size_t mapped = MappedSizeOf(p);
+  return mapped ? mapped : malloc_usable_size(p);
 }
 
-void FreeBlock(void* p) {
-  if (LargeHeader* header = LargeHeaderOf(p)) {
-    const size_t mapped = header->mapped;
-    header->tag = 0;
-    FreeLargeBuffer(header, mapped);
-    return;
+// Frees the block; the bytes it counted for.
+size_t FreeBlock(void* p) {
+  size_t mapped = 0;
+  if (MayBeMapped(p)) {
+    LargeBlocks& blocks = TheLargeBlocks();
+    std::lock_guard<std::mutex> lock(blocks.mutex);
+    const auto it = blocks.mapped.find(p);
+    if (it != blocks.mapped.end()) {
+      mapped = it->second;
+      blocks.mapped.erase(it);
+    }
   }
-  std::free(p);
+  const size_t bytes = mapped ? mapped : malloc_usable_size(p);
+  FreeLargeBuffer(p, mapped);  // a malloc block (mapped 0) goes to free
+  return bytes;
 }
 
 void* CountedMalloc(void*, size_t size) {
@@ -110,13 +123,14 @@ void* CountedRealloc(void* opaque, void* old, size_t size) {
     CountedFree(opaque, old);
     return nullptr;
   }
-  const size_t before = old ? UsableSize(old) : 0;
+  const size_t oldMapped = MappedSizeOf(old);
+  const size_t before = !old ? 0 : oldMapped ? oldMapped : malloc_usable_size(old);
   if (size > before && !WithinLimit(size - before)) return nullptr;
   void* p = nullptr;
-  if (!LargeHeaderOf(old) && size < kLargeBufferBytes) {
+  if (!oldMapped && size < kLargeBufferBytes) {
     p = std::realloc(old, size);
     if (!p) return nullptr;  // a failed realloc keeps the old block
-  } else if (LargeHeaderOf(old) && size <= before && size >= before / 2) {
+  } else if (oldMapped && size <= before && size >= before / 2) {
     return old;  // it still fits without holding twice what it needs
   } else {
     p = AllocateBlock(size);
@@ -133,8 +147,7 @@ void* CountedRealloc(void* opaque, void* old, size_t size) {
 
 void CountedFree(void*, void* p) {
   if (!p) return;
-  g_heapBytes.fetch_sub(UsableSize(p), std::memory_order_relaxed);
-  FreeBlock(p);
+  g_heapBytes.fetch_sub(FreeBlock(p), std::memory_order_relaxed);
 }
 
 // MuPDF's store of decoded images, fonts and other reusable items: sized
