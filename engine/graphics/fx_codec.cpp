@@ -1,10 +1,7 @@
 #include "engine/graphics/fx_codec.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/core/fx_file_replace.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -109,35 +106,5 @@ BOOL FXCodec_ReadFile(const CFX_ByteString& path, std::vector<uint8_t>* pData) {
 BOOL FXCodec_WriteFile(const CFX_ByteString& path, const std::vector<uint8_t>& data) {
   if (path.IsEmpty())
     return FALSE;
-  std::string target = path.c_str();
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0)
-    return FALSE;
-  size_t done = 0;
-  bool ok = true;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  // mkstemp makes the file 0600; give it the permissions a new file gets.
-  mode_t mask = umask(0);
-  umask(mask);
-  if (ok && fchmod(fd, 0666 & ~mask) != 0)
-    ok = false;
-  if (ok && fsync(fd) != 0)
-    ok = false;
-  if (::close(fd) != 0)
-    ok = false;
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0)
-    ok = false;
-  if (!ok)
-    ::unlink(temp.c_str());
-  return ok ? TRUE : FALSE;
+  return FX_ReplaceFile(path.c_str(), data.data(), data.size()) == FX_ReplaceResult::kDone ? TRUE : FALSE;
 }

@@ -1,9 +1,5 @@
 #include "engine/pdf/CFDF_Document.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -11,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/fx_file_replace.h"
 #include "engine/core/fx_stream.h"
 #include "engine/pdf/CPDF_Array.h"
 #include "engine/pdf/CPDF_Dictionary.h"
@@ -154,25 +151,5 @@ BOOL CFDF_Document::WriteFile(const char* path) const {
   if (!path || !*path) return FALSE;
   std::string text = WriteToString();
   if (text.empty()) return FALSE;
-  std::string temp = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return FALSE;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n > 0)
-      done += static_cast<size_t>(n);
-    else if (n < 0 && errno == EINTR)
-      continue;
-    else
-      ok = false;
-  }
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  ok = ::close(fd) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path) != 0) ok = false;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  return FX_ReplaceFile(path, text.data(), text.size()) == FX_ReplaceResult::kDone;
 }

@@ -3,9 +3,7 @@
 #include "engine/pdf/CPDF_StandardProgressiveEncryptHandler.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +27,7 @@
 #include "engine/pdf/CPDF_StandardCryptoHandler.h"
 #include "engine/pdf/CPDF_StandardSecurityHandler.h"
 #include "engine/core/fx_crypt.h"
+#include "engine/core/fx_file_replace.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_object_text.h"
 #include "engine/pdf/pdf_file_rewriter.h"
@@ -93,38 +92,6 @@ class ByteSink {
 
   std::vector<BYTE>* m_bytes;
 };
-
-// Creates the file a write goes to before it replaces `target`: beside it
-// (a rename within one folder), named as the target with a random suffix,
-// with the permissions of any new file (0666 less the umask). -1 with errno
-// set when none can be made.
-int CreateBeside(const std::string& target, std::string* path) {
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    unsigned char random[6];
-    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-      // Only unique, not secret: the clock and the process will do.
-      timespec now{};
-      ::clock_gettime(CLOCK_MONOTONIC, &now);
-      uint64_t state = static_cast<uint64_t>(now.tv_sec) * 1000000007u + static_cast<uint64_t>(now.tv_nsec) +
-                       (static_cast<uint64_t>(::getpid()) << 40) + static_cast<uint64_t>(attempt);
-      for (unsigned char& c : random) {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        c = static_cast<unsigned char>(state >> 56);
-      }
-    }
-    std::string name = target + ".";
-    for (unsigned char c : random) name += kChars[c % (sizeof kChars - 1)];
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      *path = std::move(name);
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  errno = EEXIST;
-  return -1;
-}
 
 // Generations stop at 65535, which a free entry keeps for good; the
 // backend's full write counts the head of the free list one past it
@@ -1100,22 +1067,12 @@ BOOL CPDF_Creator::Create(const char* filename, DWORD flags) {
       return FALSE;
     }
   }
-  std::string target(filename);
-  std::string temp;
-  int fd = CreateBeside(target, &temp);
-  if (fd < 0) {
+  const FX_ReplaceResult replaced = FX_ReplaceFile(filename, m_Bytes.data(), m_Bytes.size());
+  const BOOL ok = replaced == FX_ReplaceResult::kDone;
+  if (replaced == FX_ReplaceResult::kCannotCreate)
     m_LastError = CFX_ByteString(std::string("cannot create a temporary file: ") + std::strerror(errno));
-    return FALSE;
-  }
-  FdWriter writer(fd);
-  BOOL ok = writer.WriteBlock(m_Bytes.data(), m_Bytes.size());
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = FALSE;
-  if (!ok) {
+  else if (!ok)
     m_LastError = CFX_ByteString(std::string("cannot write the file: ") + std::strerror(errno));
-    std::remove(temp.c_str());
-  }
   m_Bytes.clear();
   m_Bytes.shrink_to_fit();
   return ok;
