@@ -1,8 +1,5 @@
 #include "annot/markup/CPDE_MarkupAnnotModule.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -40,6 +37,7 @@
 #include "api/IReader_RibbonElement.h"
 #include "api/IReader_UIMgr.h"
 #include "app/dialogs/controls/CPDE_ToolPaneGroup.h"
+#include "engine/core/fx_file_replace.h"
 #include "engine/core/CXML_Element.h"
 #include "engine/graphics/CFX_DIBitmap.h"
 #include "engine/pdf/CPDF_Annot.h"
@@ -96,28 +94,7 @@ class NotifyScope {
 // Writes the bytes to a new file beside the path and renames it over the
 // path; a failed write leaves nothing behind.
 bool WriteFileReplacing(const std::string& path, const CFX_ByteString& bytes) {
-  std::string folder = platform::GetFolderPart(path);
-  if (folder.empty())
-    folder = ".";
-  const std::string temp = platform::CreateTempFile(folder, ".xfdf-", ".tmp");
-  if (temp.empty())
-    return false;
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.c_str(), bytes.GetLength());
-    out.flush();
-    ok = static_cast<bool>(out);
-  }
-  if (ok) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(temp.c_str(), 0666 & ~mask);
-    ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  }
-  if (!ok)
-    std::remove(temp.c_str());
-  return ok;
+  return FX_ReplaceFile(path, bytes.c_str(), static_cast<size_t>(bytes.GetLength())) == FX_ReplaceResult::kDone;
 }
 
 }  // namespace

@@ -335,11 +335,7 @@ bool ReplaceFileAtomically(const std::string& from, const std::string& to) {
     return false;
   struct stat info;
   const bool exists = ::stat(to.c_str(), &info) == 0;
-  const mode_t mode = exists ? (info.st_mode & 07777) : static_cast<mode_t>(0666 & ~[] {
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-  }());
+  const mode_t mode = exists ? (info.st_mode & 07777) : static_cast<mode_t>(0666 & ~platform::CurrentUmask());
   if (::chmod(from.c_str(), mode) == 0 && ::rename(from.c_str(), to.c_str()) == 0)
     return true;
   if (errno != EXDEV)

@@ -34,6 +34,7 @@
 #include "app/shell/CPE_MultiDocTemplate.h"
 #include "app/shell/ocr_addon.h"
 #include "app/shell/shell_routines.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "app/ui/panes/CPE_RestartDlg.h"
 #include "api/CCmdUI.h"
 #include "platform/paths/special_folders.h"

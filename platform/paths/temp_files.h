@@ -28,4 +28,9 @@ std::string CreateTempDir(const std::string& folder, const std::string& prefix);
 // Backslashes count as separators.
 bool CreateDirectoryTree(const std::string& path, mode_t mode = 0777);
 
+// The process's file mode creation mask, read without changing it (setting
+// it to 0 and back to learn it leaves other threads' new files unmasked
+// meanwhile); read from /proc, or that way only when /proc cannot tell.
+mode_t CurrentUmask();
+
 }  // namespace platform

@@ -10,16 +10,7 @@
 #include <vector>
 
 #include "platform/paths/path_names.h"
-
-namespace {
-
-mode_t CurrentUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
-
-}  // namespace
+#include "platform/paths/temp_files.h"
 
 CFXC_OutputFile::~CFXC_OutputFile() { Abandon(); }
 
@@ -78,7 +69,7 @@ BOOL CFXC_OutputFile::Commit() {
   }
   if (!m_bFailed && fsync(m_Fd) != 0) SetFailed(std::strerror(errno));
   // The finished file gets the permissions of any new file of the user.
-  if (!m_bFailed && fchmod(m_Fd, 0666 & ~CurrentUmask()) != 0) SetFailed(std::strerror(errno));
+  if (!m_bFailed && fchmod(m_Fd, 0666 & ~platform::CurrentUmask()) != 0) SetFailed(std::strerror(errno));
   if (::close(m_Fd) != 0 && !m_bFailed) SetFailed(std::strerror(errno));
   m_Fd = -1;
   if (!m_bFailed && ::rename(m_Temporary.c_str(), m_Target.c_str()) != 0)

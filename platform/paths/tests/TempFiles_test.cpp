@@ -105,3 +105,10 @@ TEST(UserNames, HostNameMatchesTheSystem) {
 
 }  // namespace
 }  // namespace platform
+
+TEST(TempFiles, CurrentUmaskReadsTheMaskWithoutChangingIt) {
+  const mode_t old = umask(027);
+  EXPECT_EQ(platform::CurrentUmask(), static_cast<mode_t>(027));
+  // Still set: reading it left it as it was.
+  EXPECT_EQ(umask(old), static_cast<mode_t>(027));
+}
