@@ -132,13 +132,7 @@ class SignUI : public fvtest::SecurityTest {
     ASSERT_TRUE(fvtest::NeedTool("openssl"));
     std::string error;
     ASSERT_TRUE(certs_.Make({{"Signer", "signer@example.com"}}, &error)) << error;
-    SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
-    SetModuleFactory("BaseForm", &CBF_Module::Create);
-    SetModuleFactory("Signature", &CSG_Module::Create);
-    Start();
-    signer_ = fvtest::AddToPersonalStore(certs_[0].der, certs_[0].pkcs8,
-                                         "signui-" + std::filesystem::path(certs_.folder()).filename().string(),
-                                         platform::CERT_STORE_ADD_NEW);
+    signer_ = StartSigning(certs_, "signui");
     ASSERT_NE(signer_, nullptr);
     dialogs_.signer = signer_;
     SetSignDialogs(&dialogs_);

@@ -195,15 +195,9 @@ class SignatureFields : public fvtest::SecurityTest {
     ASSERT_TRUE(fvtest::NeedTool("qpdf"));
     std::string error;
     ASSERT_TRUE(certs_.Make({{"Signer", "signer@example.com"}, {"Other", "other@example.com"}}, &error)) << error;
-    SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
-    SetModuleFactory("BaseForm", &CBF_Module::Create);
     SetModuleFactory("Clipboard", &CPDE_ClipboardModule::Create);
     SetModuleFactory("CommnCtrls", &CPDE_CMDlg_Module::Create);
-    SetModuleFactory("Signature", &CSG_Module::Create);
-    Start();
-    signer_ = fvtest::AddToPersonalStore(certs_[0].der, certs_[0].pkcs8,
-                                         "fields-" + std::filesystem::path(certs_.folder()).filename().string(),
-                                         platform::CERT_STORE_ADD_NEW);
+    signer_ = StartSigning(certs_, "fields");
     ASSERT_NE(signer_, nullptr);
     other_ = MakeCert(1);
     Handler()->SetFieldUI(&ui_);

@@ -62,15 +62,8 @@ class Signing : public fvtest::SecurityTest {
     ASSERT_TRUE(fvtest::NeedTool("qpdf"));
     std::string error;
     ASSERT_TRUE(certs_.Make({{"Signer", "signer@example.com"}}, &error)) << error;
-    // The editor's annotation framework and forms, as the program installs them.
-    SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
-    SetModuleFactory("BaseForm", &CBF_Module::Create);
-    SetModuleFactory("Signature", &CSG_Module::Create);
-    Start();
     // The signer's certificate with its key in the personal store.
-    signer_ = fvtest::AddToPersonalStore(certs_[0].der, certs_[0].pkcs8,
-                                         "signing-" + std::filesystem::path(certs_.folder()).filename().string(),
-                                         platform::CERT_STORE_ADD_NEW);
+    signer_ = StartSigning(certs_, "signing");
     ASSERT_NE(signer_, nullptr);
   }
   void TearDown() override {

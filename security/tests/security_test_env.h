@@ -11,6 +11,7 @@
 
 #include "app/shell/tests/shell_test_env.h"
 #include "platform/crypt/crypto_api.h"
+#include "testing/test_certificates.h"
 
 class CPDE_ProtectorModule;
 class CPE_Document;
@@ -27,6 +28,12 @@ class SecurityTest : public ShellTest {
   CPDE_ProtectorModule* Module() const;
   // File > Save.
   bool Save();
+  // Starts the program with the annotation framework, the forms and the
+  // signature module, as the editor installs them (with the factories set
+  // before), and puts the first certificate with its key into the personal
+  // store, its container named by `prefix` and the certificates' folder.
+  // The store's copy (free it with CertFreeCertificateContext), or null.
+  platform::PCCERT_CONTEXT StartSigning(const TestCertificates& certs, const std::string& prefix);
 };
 
 // Answers each modal window that opens while it lives (the action gets the

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <filesystem>
+
+#include "annot/framework/CPDE_AnnotModule.h"
 #include "api/IPDE_App.h"
 #include "platform/ui/CDialog.h"
 #include "app/core/CPE_AppImpl.h"
@@ -17,7 +20,9 @@
 #include "engine/pdf/CPDF_Creator.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "testing/test_paths.h"
+#include "forms/CBF_Module.h"
 #include "security/protect/CPDE_ProtectorModule.h"
+#include "security/sign/CSG_Module.h"
 #include "testing/outside_tools.h"
 
 namespace fvtest {
@@ -105,6 +110,16 @@ std::string WriteSecuredSample(const std::string& out, int cipher, int keyBytes,
   CPDF_Creator creator(parser.GetDocument());
   if (!creator.SetStandardSecurity(static_cast<DWORD>(p), user, owner, cipher, keyBytes, TRUE)) return "";
   return creator.Create(out.c_str()) ? out : "";
+}
+
+platform::PCCERT_CONTEXT SecurityTest::StartSigning(const TestCertificates& certs, const std::string& prefix) {
+  SetModuleFactory("BaseAnnot", &CPDE_AnnotModule::Create);
+  SetModuleFactory("BaseForm", &CBF_Module::Create);
+  SetModuleFactory("Signature", &CSG_Module::Create);
+  Start();
+  return AddToPersonalStore(certs[0].der, certs[0].pkcs8,
+                            prefix + "-" + std::filesystem::path(certs.folder()).filename().string(),
+                            platform::CERT_STORE_ADD_NEW);
 }
 
 std::string ShowEncryption(const std::string& path, const std::string& password, int* pStatus) {
