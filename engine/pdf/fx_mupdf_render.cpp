@@ -27,6 +27,8 @@ constexpr int64_t kMaxBandPixels = 64LL * 1024 * 1024;
 struct RecordedContent::Impl {
   fz_display_list* list = nullptr;
   bool hadErrors = false;
+  // Whether it blends with a non-separable mode (see NewTintSamplingDrawDevice).
+  bool nonSeparable = false;
   // Where the content can draw, in user space (its clip), when known.
   bool bounded = false;
   CFX_FloatRect bounds;
@@ -62,6 +64,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
   std::unique_ptr<RecordedContent> result(new RecordedContent);
   result->m_pImpl = std::make_unique<Impl>();
   RecordingCheckpoint checkpoint(pDoc, pAbort, pAbort2, pResume);
+  const long blendsBefore = NonSeparableBlendsRecorded();
   pdf_page* page = nullptr;
   fz_device* dev = nullptr;
   bool ok = false;
@@ -91,6 +94,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromPage(CPDF_Document* pDoc, 
     ok = result->m_pImpl->list != nullptr && !checkpoint.Stopped();
     result->m_pImpl->hadErrors = true;
   }
+  result->m_pImpl->nonSeparable = NonSeparableBlendsRecorded() != blendsBefore;
   if (checkpoint.Stopped()) {
     // Stopped on request or because the document changed meanwhile: no
     // result, and no failure either.
@@ -118,6 +122,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
   fz_path* path = nullptr;
   fz_default_colorspaces* defaultCs = nullptr;
   bool ok = false;
+  const long blendsBefore = NonSeparableBlendsRecorded();
   fz_var(res);
   fz_var(defaultCs);
   fz_var(buf);
@@ -166,6 +171,7 @@ std::unique_ptr<RecordedContent> RecordedContent::FromContent(CPDF_Document* pDo
     pdf_drop_obj(ctx, res);
   }
   fz_catch(ctx) { ok = false; }
+  result->m_pImpl->nonSeparable = NonSeparableBlendsRecorded() != blendsBefore;
   return ok ? std::move(result) : nullptr;
 }
 
@@ -210,11 +216,23 @@ void Unpremultiply(CFX_DIBitmap* pBitmap, const FX_RECT& band) {
   }
 }
 
+// Runs the list into a draw device over a BGR pixmap. Content with
+// non-separable blend modes is drawn inside a group in RGB: MuPDF weighs
+// the channels of those blends as red, green and blue in that order, so
+// over BGR pixels they gave other colours.
+void RunList(fz_context* ctx, fz_display_list* list, fz_device* dev, bool rgbGroupsAsTarget, const fz_matrix& ctm,
+             const FX_RECT& band, fz_cookie* pCookie) {
+  const fz_rect area = fz_make_rect(band.left, band.top, band.right, band.bottom);
+  if (!rgbGroupsAsTarget) fz_begin_group(ctx, dev, area, fz_device_rgb(ctx), 0, 0, FZ_BLEND_NORMAL, 1);
+  fz_run_display_list(ctx, list, dev, ctm, area, pCookie);
+  if (!rgbGroupsAsTarget) fz_end_group(ctx, dev);
+}
+
 // Draws the list into the device bitmap's own memory over the band: no
 // scratch bitmap, no copy. For 32-bit RGB, 24-bit RGB and ARGB targets whose
 // clip is a rectangle. A fault part-way keeps what was drawn before it.
-bool DrawDirect(fz_context* ctx, fz_display_list* list, CFX_DIBitmap* pTarget, const fz_matrix& ctm,
-                const FX_RECT& band, bool thin, BOOL* pHadErrors, fz_cookie* pCookie) {
+bool DrawDirect(fz_context* ctx, fz_display_list* list, bool rgbGroupsAsTarget, CFX_DIBitmap* pTarget,
+                const fz_matrix& ctm, const FX_RECT& band, bool thin, BOOL* pHadErrors, fz_cookie* pCookie) {
   const FXDIB_Format format = pTarget->GetFormat();
   if (format == FXDIB_Rgb32) MakeOpaque(pTarget, band);
   if (format == FXDIB_Argb) Premultiply(pTarget, band);
@@ -234,8 +252,8 @@ bool DrawDirect(fz_context* ctx, fz_display_list* list, CFX_DIBitmap* pTarget, c
     pix->x = band.left;
     pix->y = band.top;
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
-    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix);
-    fz_run_display_list(ctx, list, dev, ctm, fz_make_rect(band.left, band.top, band.right, band.bottom), pCookie);
+    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, rgbGroupsAsTarget);
+    RunList(ctx, list, dev, rgbGroupsAsTarget, ctm, band, pCookie);
     fz_close_device(ctx, dev);
     ok = true;
   }
@@ -256,9 +274,9 @@ bool DrawDirect(fz_context* ctx, fz_display_list* list, CFX_DIBitmap* pTarget, c
 // Draws the list into a scratch bitmap over the band, recolours what was
 // drawn for the gray and two-colour modes, and composites it onto the
 // device through its clip.
-bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, CFX_RenderDevice* pDevice, const fz_matrix& ctm,
-                        const FX_RECT& band, bool thin, const CPDF_RenderOptions* pOptions, BOOL* pHadErrors,
-                        fz_cookie* pCookie) {
+bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, bool rgbGroupsAsTarget, CFX_RenderDevice* pDevice,
+                        const fz_matrix& ctm, const FX_RECT& band, bool thin, const CPDF_RenderOptions* pOptions,
+                        BOOL* pHadErrors, fz_cookie* pCookie) {
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
   bool ok = false;
@@ -271,8 +289,8 @@ bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, CFX_RenderDevice
     pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
     fz_clear_pixmap(ctx, pix);
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
-    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix);
-    fz_run_display_list(ctx, list, dev, ctm, fz_make_rect(band.left, band.top, band.right, band.bottom), pCookie);
+    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, rgbGroupsAsTarget);
+    RunList(ctx, list, dev, rgbGroupsAsTarget, ctm, band, pCookie);
     fz_close_device(ctx, dev);
     ok = true;
   }
@@ -361,8 +379,10 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
   bool ok = true;
   for (int top = band.top; top < band.bottom && ok && !(pCookie && pCookie->abort); top += rows) {
     FX_RECT part(band.left, top, band.right, std::min(band.bottom, top + rows));
-    ok = direct ? DrawDirect(ctx, m_pImpl->list, pTarget, ctm, part, thin, pHadErrors, pCookie)
-                : DrawThroughScratch(ctx, m_pImpl->list, pDevice, ctm, part, thin, pOptions, pHadErrors, pCookie);
+    const bool rgbGroupsAsTarget = !m_pImpl->nonSeparable;
+    ok = direct ? DrawDirect(ctx, m_pImpl->list, rgbGroupsAsTarget, pTarget, ctm, part, thin, pHadErrors, pCookie)
+                : DrawThroughScratch(ctx, m_pImpl->list, rgbGroupsAsTarget, pDevice, ctm, part, thin, pOptions,
+                                     pHadErrors, pCookie);
   }
   return ok ? TRUE : FALSE;
 }

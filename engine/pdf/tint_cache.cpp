@@ -138,6 +138,9 @@ struct ThreadLookup {
 };
 thread_local ThreadLookup t_lookup;
 
+// Groups with a non-separable blend mode recorded on this thread.
+thread_local long t_nonSeparableBlends = 0;
+
 // Forgets what this thread found once a marked colour space was released.
 void Refresh() {
   const uint64_t generation = g_generation.load(std::memory_order_acquire);
@@ -408,6 +411,7 @@ void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs
                 int blendmode, float alpha) {
   RecordingCheckpoint::Poll();
   RememberTintTransforms(ctx, cs);
+  if ((blendmode & FZ_BLEND_MODEMASK) >= FZ_BLEND_HUE) ++t_nonSeparableBlends;
   g_list.begin_group(ctx, dev, area, cs, isolated, knockout, blendmode, alpha);
 }
 
@@ -416,6 +420,7 @@ void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs
 struct DrawOps {
   decltype(fz_device::fill_shade) fill_shade;
   decltype(fz_device::fill_image) fill_image;
+  decltype(fz_device::begin_group) begin_group;
 };
 DrawOps g_draw;
 std::once_flag g_drawOnce;
@@ -435,6 +440,18 @@ void DrawImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// Into a BGR target a group in DeviceRGB is drawn in BGR: the same colours
+// (the two orders share one profile), and its pixels need no conversion
+// when it is painted back at its end, which costs as much as drawing a
+// page of text when the page itself is such a group. Not for content with
+// non-separable blend modes: MuPDF weighs the channels of those as red,
+// green and blue in that order, so they need an RGB backdrop.
+void DrawGroupInTargetOrder(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated,
+                            int knockout, int blendmode, float alpha) {
+  if (cs == fz_device_rgb(ctx)) cs = fz_device_bgr(ctx);
+  g_draw.begin_group(ctx, dev, area, cs, isolated, knockout, blendmode, alpha);
+}
+
 }  // namespace
 
 void BeginPixelConversion(bool bShading) {
@@ -446,11 +463,12 @@ void EndPixelConversion(bool bShading) {
   if (bShading) --t_lookup.shadingConversions;
 }
 
-fz_device* NewTintSamplingDrawDevice(fz_context* ctx, fz_matrix transform, fz_pixmap* dest) {
+fz_device* NewTintSamplingDrawDevice(fz_context* ctx, fz_matrix transform, fz_pixmap* dest, bool bRgbGroupsAsTarget) {
   fz_device* dev = fz_new_draw_device(ctx, transform, dest);
-  std::call_once(g_drawOnce, [dev] { g_draw = DrawOps{dev->fill_shade, dev->fill_image}; });
+  std::call_once(g_drawOnce, [dev] { g_draw = DrawOps{dev->fill_shade, dev->fill_image, dev->begin_group}; });
   dev->fill_shade = DrawShade;
   dev->fill_image = DrawImage;
+  if (bRgbGroupsAsTarget && dest && dest->colorspace == fz_device_bgr(ctx)) dev->begin_group = DrawGroupInTargetOrder;
   return dev;
 }
 
@@ -497,5 +515,7 @@ fz_device* NewTintCachingListDevice(fz_context* ctx, fz_display_list* list) {
 }
 
 TintCacheCounts GetTintCacheCounts() { return t_lookup.counts; }
+
+long NonSeparableBlendsRecorded() { return t_nonSeparableBlends; }
 
 }  // namespace engine::detail

@@ -23,8 +23,14 @@ void RememberTintTransforms(fz_context* ctx, fz_colorspace* cs);
 fz_device* NewTintCachingListDevice(fz_context* ctx, fz_display_list* list);
 
 // A draw device whose image and shading fills read their pixels' tint
-// transforms from the sampled grids.
-fz_device* NewTintSamplingDrawDevice(fz_context* ctx, fz_matrix transform, fz_pixmap* dest);
+// transforms from the sampled grids. With bRgbGroupsAsTarget, groups in
+// DeviceRGB drawn into a BGR pixmap are made in BGR (no conversion at
+// their end); only for content without non-separable blend modes.
+fz_device* NewTintSamplingDrawDevice(fz_context* ctx, fz_matrix transform, fz_pixmap* dest, bool bRgbGroupsAsTarget);
+
+// Groups with a non-separable blend mode (hue, saturation, colour,
+// luminosity) that recording devices of this thread have been given.
+long NonSeparableBlendsRecorded();
 
 // Between these, this thread converts pixel data (of a shading, or of an
 // image): several-input tints read their sampled grids then (solid colours

@@ -63,6 +63,34 @@ TEST(PageRender, HonoursDeviceClip) {
   EXPECT_EQ(Rgb(*device.GetBitmap(), 150, 50), 0xFFFFFFu);  // outside the clip
 }
 
+// Blend modes over an orange page, with and without the page being a
+// transparency group in RGB: the device bitmap is BGR, and the
+// non-separable modes weigh their channels as red, green and blue.
+TEST(PageRender, BlendModesGiveTheirColoursWhateverThePageGroup) {
+  struct Case {
+    const char* mode;
+    FX_ARGB expected;
+  };
+  const Case cases[] = {{"Normal", 0x3366E6}, {"Multiply", 0x333300}, {"Luminosity", 0xA95400}};
+  for (const char* group : {"", "/Group << /S /Transparency /CS /DeviceRGB >>"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.mode) + (*group ? " in a page group" : ""));
+      const std::string resources = std::string("<< /ExtGState << /G << /BM /") + c.mode + " >> >> >>";
+      auto parser = Open(OnePage("1 0.5 0 rg 0 0 200 200 re f /G gs 0.2 0.4 0.9 rg 50 50 100 100 re f", resources,
+                                 group));
+      ASSERT_TRUE(parser);
+      auto page = LoadPage(parser->GetDocument());
+      auto bitmap = pagetest::Render(page.get());
+      ASSERT_TRUE(bitmap);
+      EXPECT_EQ(Rgb(*bitmap, 10, 10), 0xFF7F00u);
+      const FX_ARGB got = Rgb(*bitmap, 100, 100);
+      for (int shift : {0, 8, 16})
+        EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((c.expected >> shift) & 0xFF), 2)
+            << std::hex << got;
+    }
+  }
+}
+
 TEST(PageRender, GrayAndTwoColourModes) {
   // White paper drawn by the page itself, so that the modes reach it too.
   auto parser = Open(OnePage(std::string("1 g 0 0 200 200 re f ") + kTwoSquares));
