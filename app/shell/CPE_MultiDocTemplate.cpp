@@ -11,6 +11,7 @@
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/shell_routines.h"
+#include "engine/pdf/CPDF_Document.h"
 #include "platform/ui/win_ui_types.h"
 
 namespace {

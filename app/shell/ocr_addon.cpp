@@ -360,7 +360,9 @@ int gDownloadFile(const OcrDownloadSink& sink, const std::string& url, const std
   if (t.resumeFrom > 0)
     curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(t.resumeFrom));
 
-  const CURLcode code = curl_easy_perform(curl);
+  // The outcome is read from what arrived (status, bytes, errors of the
+  // file), not from the transfer's own code.
+  curl_easy_perform(curl);
   // The last partial chunk, when the body ended without an error.
   if (t.opened && !t.error && !t.pending.empty() && !Stopped(&t))
     WriteChunk(&t, t.pending.data(), t.pending.size());
