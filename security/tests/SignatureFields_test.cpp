@@ -458,7 +458,7 @@ TEST_F(SignatureFields, AFormChangeClearsOnlyTheUsersOwnUnlockedSignatures) {
       for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
         if (item.id) items[item.id] = !item.grayed;
       EXPECT_EQ(items.count(20322), c.verified ? 1u : 0u) << what;
-      if (c.verified) EXPECT_EQ(items[20322], c.cleared) << what;
+      if (c.verified) { EXPECT_EQ(items[20322], c.cleared) << what; }
       auto* form = dynamic_cast<CBF_InterForm*>(doc->GetFormHandler());
       ASSERT_NE(form, nullptr);
       if (modifiedFirst) {
