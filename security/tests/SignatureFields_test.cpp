@@ -85,9 +85,9 @@ struct FieldSpec {
   int ff = 0;       // field flags
   int f = 4;        // annotation flags
   bool isSigned = false;
-  std::string reference;  // a "Reference" array for the value, e.g. a lock
-  std::string extra;      // more widget entries
-  std::string parent;     // the partial name of a parent field, when any
+  std::string reference = "";  // a "Reference" array for the value, e.g. a lock
+  std::string extra = "";      // more widget entries
+  std::string parent = "";     // the partial name of a parent field, when any
 };
 
 // A two-page document (the second page turned 90 degrees) with the fields.
