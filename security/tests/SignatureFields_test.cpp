@@ -370,7 +370,7 @@ class FakeXFAPage : public IPDE_PEPage {
 // The host's object of an XFA widget on a page.
 class FakeXFAAnnot : public CReader_Annot, public ISG_XFAAnnot {
  public:
-  FakeXFAAnnot(IPDE_PEPage* page, const char* name) : page_(page), name_(name) {}
+  FakeXFAAnnot(IPDE_PEPage* page, const char* name) : name_(name), page_(page) {}
   IPDE_PEPage* GetPage() override { return page_; }
   CFX_ByteString GetType() override { return "Widget"; }
   CFX_ByteString GetKindName() override { return "Signature"; }
