@@ -830,15 +830,6 @@ TEST_F(SignatureFields, MovesToATurnedPageAndBackWithUndo) {
 
 // ---- The clipboard ----------------------------------------------------------------------
 
-// Puts the record on the clipboard (which takes it).
-void PutOnClipboard(IPDE_App* app, CXML_Element* record) {
-  IPDE_Clipboard* clipboard = GetClipboard(app);
-  ASSERT_NE(clipboard, nullptr);
-  ASSERT_TRUE(clipboard->Open(1));
-  clipboard->AddItem(record);
-  clipboard->Close();
-}
-
 int ClipboardRecords(IPDE_App* app) {
   IPDE_Clipboard* clipboard = GetClipboard(app);
   if (!clipboard || !clipboard->Open(0)) return 0;
