@@ -102,11 +102,6 @@ void RestorePopup(IPDE_PEPage* pPage, CPDE_MarkupAnnot* pComment, CPDF_Dictionar
   }
 }
 
-CPDF_Dictionary* PopupDictOf(IPDE_PEPage* pPage, CPDF_Dictionary* pAnnotDict) {
-  CPDE_MarkupAnnot* pComment = MKA_FindComment(pPage, pAnnotDict);
-  return pComment && pComment->GetPopup(false) ? pComment->GetPopupAnnotDict() : nullptr;
-}
-
 // The ink strokes replaced by those of the list (and its pressures).
 void RebuildInk(CPDE_DrawingAnnotInk* pInk, CPDF_Array* pList, CPDF_Array* pPressure,
                 bool bPressure) {

@@ -94,8 +94,9 @@ TEST_P(CorpusComments, GetTheirHandlersAndDrawAsBefore) {
     pComment->ResetAppearance();
     CPDF_Stream* pAfter = pComment->GetAnnotDict()->GetDict("AP")->GetStream("N");
     ASSERT_NE(pAfter, nullptr);
-    if (subtype == "Caret")
+    if (subtype == "Caret") {
       EXPECT_EQ(pAfter->GetDataVersion(), version);
+    }
   }
   EXPECT_EQ(found, f.count);
   EXPECT_TRUE(Frame()->OnCommand(57603));

@@ -371,8 +371,9 @@ TEST_F(LinkToolsTest, APressedLinkInvertsInsideItsQuadrilateralWhileHeldAndAWebL
   EXPECT_EQ(pHandler->CanAnswer(pLink), 1);
   EXPECT_EQ(pHandler->IsDesignMode(""), 1);
   Host()->SetCurrentToolByName("Select Text", 1);
-  if (Host()->GetCurrentTool() && !Host()->IsHandToolActive())
+  if (Host()->GetCurrentTool() && !Host()->IsHandToolActive()) {
     EXPECT_EQ(pHandler->CanAnswer(pLink), pHandler->IsDesignMode(""));
+  }
   Host()->SetCurrentToolByName("Hand", 1);
   EXPECT_EQ(pHandler->CanAnswer(pLink), 1);
   EXPECT_EQ(pHandler->IsDesignMode(""), 0);
@@ -719,8 +720,9 @@ TEST_F(LinkToolsTest, ALinkOverAPlainTextWebAddressTakesTheClickBeforeTheTextLin
   // The bare address below is the text link's.
   const PDE_Point bare = DeviceAt(pView, 120, 604);
   CDataType* pBare = pMouse->HitTest(pView, bare.x, bare.y);
-  if (pBare)
+  if (pBare) {
     EXPECT_FALSE(AsLinkAnnot(dynamic_cast<CReader_Annot*>(pBare)));
+  }
 }
 
 TEST_F(LinkToolsTest, ANewLinkTurnsWithItsPageAndTheViewAndShiftMakesItSquare) {

@@ -150,7 +150,9 @@ TEST_P(ContentWriterCorpus, RegeneratedPagesKeepLookTextAndBytes) {
     done.push_back(i);
     const std::string first = PageContent(doc->GetPage(i));
     ASSERT_TRUE(Regenerate(doc, i));
-    if (!Tolerated(name, kFixedPoint)) EXPECT_EQ(FirstDifference(first, PageContent(doc->GetPage(i))), "");
+    if (!Tolerated(name, kFixedPoint)) {
+      EXPECT_EQ(FirstDifference(first, PageContent(doc->GetPage(i))), "");
+    }
   }
   if (done.empty()) GTEST_SKIP() << "no page to write";
 
@@ -180,7 +182,9 @@ TEST_P(ContentWriterCorpus, RegeneratedPagesKeepLookTextAndBytes) {
       EXPECT_TRUE(fvtest::ImagesAgree(*before, *after));
     }
   }
-  if (!Tolerated(name, kText)) EXPECT_EQ(FirstDifference(Text(path, drawn), Text(out, drawn)), "");
+  if (!Tolerated(name, kText)) {
+    EXPECT_EQ(FirstDifference(Text(path, drawn), Text(out, drawn)), "");
+  }
 }
 
 // Object numbers written after the original bytes of an incremental save.

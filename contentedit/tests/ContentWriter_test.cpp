@@ -289,7 +289,7 @@ TEST(ContentWriter, ExtGStateDictionariesAreFoundAgain) {
     CPDF_Dictionary* gs = t.PageDict()->GetDict("Resources")->GetDict("ExtGState");
     ASSERT_TRUE(gs);
     EXPECT_EQ(static_cast<int>(gs->GetCount()), c.entries);
-    if (std::string(c.gsName) != "G1") EXPECT_EQ(KeysOf(gs->GetDict(c.gsName)), "ca ");
+    if (std::string(c.gsName) != "G1") { EXPECT_EQ(KeysOf(gs->GetDict(c.gsName)), "ca "); }
     // A second run over the parsed result makes no new names and the same bytes.
     t.Reload();
     CPDE_ContentGenerator(t.page.get()).GenerateContent();

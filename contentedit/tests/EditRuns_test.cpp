@@ -253,8 +253,9 @@ TEST_F(EditRuns, TextOfOtherScriptsIsWrittenAndReadBack) {
     const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", SavedPath()});
     std::istringstream lines(fonts.output);
     for (std::string line; std::getline(lines, line);)
-      if (line.find("Identity-") != std::string::npos)
+      if (line.find("Identity-") != std::string::npos) {
         EXPECT_TRUE(std::regex_search(line, std::regex("Identity-[HV] +yes"))) << line;
+      }
     // Other readers find the glyphs we drew.
     std::vector<std::unique_ptr<CFX_DIBitmap>> drawn;
     for (const char* tool : {"pdfprobe", "mutool", "pdftoppm"}) {

@@ -185,7 +185,7 @@ TEST_F(ParagraphEditing, EditsAreSavedAndReadBackByOtherTools) {
        [](const std::vector<TextRun>& runs) {
          ASSERT_FALSE(runs.empty());
          for (const TextRun& r : runs)
-           if (r.text != " ") EXPECT_NE(r.font.find("Courier"), std::string::npos) << r.font;
+           if (r.text != " ") { EXPECT_NE(r.font.find("Courier"), std::string::npos) << r.font; }
        }},
       {"the right column of two", TwoColumns(),
        [](ContentEditorTest& t) {
@@ -209,7 +209,7 @@ TEST_F(ParagraphEditing, EditsAreSavedAndReadBackByOtherTools) {
        "First box words\nand many\nmore words\nSecond box",
        [](const std::vector<TextRun>& runs) {
          for (const TextRun& r : runs)
-           if (r.text.find("many") != std::string::npos) EXPECT_LT(r.y, 515) << r.text;
+           if (r.text.find("many") != std::string::npos) { EXPECT_LT(r.y, 515) << r.text; }
        }},
       {"deleting across the linked boxes", Chain(),
        [](ContentEditorTest& t) {

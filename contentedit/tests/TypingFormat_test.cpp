@@ -92,7 +92,7 @@ TEST_F(TypingFormat, TypedTextAndFormatCommands) {
        [](ContentEditorTest&, const std::vector<TextRun>& runs) {
          ASSERT_FALSE(runs.empty());
          for (const TextRun& r : runs)
-           if (r.text != " ") EXPECT_NEAR(r.horzScale, 150, 0.01) << r.text;
+           if (r.text != " ") { EXPECT_NEAR(r.horzScale, 150, 0.01) << r.text; }
        }},
       {"a size with nothing selected changes nothing", Paragraph({"Hello world"}), {74, 704},
        [](ContentEditorTest& t) { t.PanelSize(20); }, "Hello world",

@@ -446,8 +446,9 @@ TEST_F(Rules, WidgetEventsGoToThePartyOfToolAndKind) {
     all.insert(all.end(), signature.calls.begin(), signature.calls.end());
     EXPECT_EQ(all, *c.clickGoesTo ? std::vector<std::string>{c.clickGoesTo} : std::vector<std::string>{});
     // Nothing moves in use mode.
-    if (!c.designMode && std::string(c.widget) != "sig")
+    if (!c.designMode && std::string(c.widget) != "sig") {
       EXPECT_EQ(pHandler->CanMove(pWidget->GetKindName()), 0);
+    }
   }
   // The design component's object takes everything while design mode is on.
   pModule->SetDesignNotify(&notify);

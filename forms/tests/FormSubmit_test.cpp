@@ -173,8 +173,9 @@ TEST_F(FormSubmission, FlagsChooseTheDataSentAfterOneQuestion) {
     const std::string body = server.LastBody();
     EXPECT_EQ(body.rfind(c.start, 0), 0u) << body.substr(0, 200);
     EXPECT_NE(body.find(c.holds), std::string::npos);
-    if (c.flags == 0x4)
+    if (c.flags == 0x4) {
       EXPECT_EQ(body, c.start);
+    }
     EXPECT_NE(server.LastHead().find("POST /order HTTP/1.1\r\n"), std::string::npos);
     // The question naming the address, then the success: nothing else.
     ASSERT_EQ(Messages().size(), shown + 2);

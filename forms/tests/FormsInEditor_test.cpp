@@ -162,8 +162,9 @@ TEST_F(FormsInEditor, NeededAppearancesAreMadeOnLoadAndAtSave) {
   EXPECT_FALSE(parser.GetDocument()->GetRoot()->GetDict("AcroForm")->GetBoolean("NeedAppearances"));
   // A signed signature keeps what it shows.
   EXPECT_EQ(GetWidgetAppearanceStream(Widget(pDoc, "signed")->GetAnnotDict(), "N", "")->GetObjNum(), signedNumber);
-  if (fvtest::IsToolAvailable("qpdf"))
+  if (fvtest::IsToolAvailable("qpdf")) {
     EXPECT_EQ(fvtest::QpdfCheck(path).status, 0);
+  }
 }
 
 TEST_F(FormsInEditor, AWidgetTheSaveCannotReachKeepsTheFlag) {

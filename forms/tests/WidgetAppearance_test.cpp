@@ -245,8 +245,9 @@ TEST_F(WidgetAppearance, BordersShadeByStyleAndDownStateDarkens) {
     EXPECT_EQ(border.crLeftTop.fColor1, c.lt);
     EXPECT_EQ(border.crRightBottom.nColorType, c.rbType);
     EXPECT_EQ(border.crRightBottom.fColor1, c.rb);
-    if (c.bs[12] == 'D')
+    if (c.bs[12] == 'D') {
       EXPECT_EQ(border.dash.nGap, 3);
+    }
   }
   pWidget->UpdateAppearance();
   const std::string normal = Normal(pWidget, "Yes");

@@ -34,6 +34,7 @@ const JSPropertyEntry kProperties[] = {
 };
 #undef PROPERTY
 
+#undef METHOD  // Qt's (qobjectdefs.h); nothing here connects by method name
 #define METHOD(n) {#n, &JSMethodThunkOf<app, &app::n>}
 const JSMethodEntry kMethods[] = {
     METHOD(alert),       METHOD(beep),          METHOD(browseForDoc), METHOD(clearInterval),

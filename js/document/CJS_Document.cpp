@@ -48,6 +48,7 @@ const JSPropertyEntry kProperties[] = {
 };
 #undef PROP
 
+#undef METHOD  // Qt's (qobjectdefs.h); nothing here connects by method name
 #define METHOD(n) {#n, &JSMethodThunkOf<Document, &Document::n>}
 #define LATER(n) {#n, &JSMethodThunkOf<Document, &Document::LaterMethod>}
 const JSMethodEntry kMethods[] = {

@@ -151,7 +151,7 @@ bool Document::deletePages(JSCallArguments& args, CFX_WideString&) {
   if (!PageOperationAllowed(false))
     return false;
   static const char* const kNames[4] = {"nStart", "nEnd", nullptr, nullptr};
-  PageArgs a{{0, 0, 0, 0}};
+  PageArgs a{{0, 0, 0, 0}, CFX_WideString()};
   ReadPageArgs(args, kNames, -1, a);
   const int count = m_pDocument->GetPageCount();
   const int start = Clamp(a.values[0], 0, count - 1);
@@ -166,7 +166,7 @@ bool Document::extractPages(JSCallArguments& args, CFX_WideString&) {
     return false;
   const int count = m_pDocument->GetPageCount();
   static const char* const kNames[4] = {"nStart", "nEnd", "cPath", nullptr};
-  PageArgs a{{0, count - 1, 0, 0}};
+  PageArgs a{{0, count - 1, 0, 0}, CFX_WideString()};
   ReadPageArgs(args, kNames, 2, a);
   const int start = Clamp(a.values[0], 0, count - 1);
   const int end = std::max(start, Clamp(a.values[1], 0, count - 1));
@@ -209,7 +209,7 @@ bool Document::insertPages(JSCallArguments& args, CFX_WideString&) {
   if (!PageOperationAllowed(false))
     return false;
   static const char* const kNames[4] = {"nPage", "cPath", "nStart", "nEnd"};
-  PageArgs a{{0, 0, 0, 0}};
+  PageArgs a{{0, 0, 0, 0}, CFX_WideString()};
   ReadPageArgs(args, kNames, 1, a);
   const int count = m_pDocument->GetPageCount();
   const int position = a.values[0] == INT_MIN ? 0 : Clamp(a.values[0] + 1, 0, count);
@@ -237,7 +237,7 @@ bool Document::replacePages(JSCallArguments& args, CFX_WideString&) {
   if (!PageOperationAllowed(false))
     return false;
   static const char* const kNames[4] = {"nPage", "cPath", "nStart", "nEnd"};
-  PageArgs a{{0, 0, -1, -1}};
+  PageArgs a{{0, 0, -1, -1}, CFX_WideString()};
   ReadPageArgs(args, kNames, 1, a);
   const int count = m_pDocument->GetPageCount();
   const int page = Clamp(a.values[0], 0, count - 1);

@@ -315,8 +315,9 @@ TEST_F(JSTest, ADBC_WriteValuesForEachColumnType) {
       stored = out.number == 1.1 ? "1.1" : std::to_string(static_cast<long long>(out.number));
     else if (c.kind == ODBC_WriteValue::kLong || c.kind == ODBC_WriteValue::kBit)
       stored = std::to_string(out.integer);
-    if (*c.stored)
+    if (*c.stored) {
       EXPECT_EQ(stored, c.stored) << label;
+    }
   }
   JS_SetDateClock(nullptr);
 }

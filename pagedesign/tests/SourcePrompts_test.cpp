@@ -54,7 +54,7 @@ TEST_F(SourcePrompts, WrongPasswordsAreReportedAndTheThirdEndsThePrompt) {
     EXPECT_EQ(answers_->Prompts().size(), c.dialogs);
     EXPECT_TRUE(answers_->AllHidden());
     EXPECT_EQ(env.Messages(), std::vector<std::string>(c.messages, wrong));
-    if (c.result) EXPECT_TRUE(parser.GetDocument());
+    if (c.result) { EXPECT_TRUE(parser.GetDocument()); }
   }
 }
 

@@ -98,7 +98,9 @@ TEST_F(WatermarkElement, TextIsPlacedByScaleRotationAndAlignment) {
       EXPECT_TRUE(std::fabs(w - 297.5f) < 0.05f || std::fabs(h - 421) < 0.05f) << w << " x " << h;
       EXPECT_NEAR((box.left + box.right) / 2, 297.5, 0.05);
       EXPECT_NEAR((box.bottom + box.top) / 2, 421, 0.05);
-      if (c.rotation != 0) EXPECT_NEAR(forms[0]->m_FormMatrix.b / forms[0]->m_FormMatrix.a, 1, 1e-3);
+      if (c.rotation != 0) {
+        EXPECT_NEAR(forms[0]->m_FormMatrix.b / forms[0]->m_FormMatrix.a, 1, 1e-3);
+      }
     } else {
       EXPECT_NEAR(w, text.right - text.left, 0.01);  // its own size
       EXPECT_NEAR(box.right, c.unit == 10 ? 595 - 59.5f : 595 - 36, 0.05);

@@ -149,7 +149,7 @@ class ElementTest : public fvtest::DocumentTest {
     const std::string path = Save(pDoc, name);
     const fvtest::ToolResult check = fvtest::QpdfCheck(path);
     EXPECT_EQ(check.status, 0) << check.output;
-    if (text) EXPECT_NE(fvtest::PdfToText(path).output.find(text), std::string::npos) << text;
+    if (text) { EXPECT_NE(fvtest::PdfToText(path).output.find(text), std::string::npos) << text; }
     CPDF_Parser parser;
     EXPECT_EQ(parser.StartParse(path.c_str()), 0u);
     for (int i = 0; parser.GetDocument() && i < parser.GetDocument()->GetPageCount(); ++i) {

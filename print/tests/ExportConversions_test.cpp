@@ -27,7 +27,7 @@ using exporttest::W;
 TEST_F(ExportTest, ConversionsSaveFirstAndRetryWhenTheTargetIsHeld) {
   RecordingConverter converter;
   host_.converter = &converter;
-  Open({{612, 792, {"A"}}, {612, 792, {"B"}}});
+  Open({{612, 792, {"A"}, "", ""}, {612, 792, {"B"}, "", ""}});
   // A modified document is saved on Yes; the proposed name takes the
   // target's extension.
   doc_.modified = 1;
@@ -101,7 +101,11 @@ TEST_F(ExportTest, SaveAsItemsNameTheirTypes) {
 }
 
 TEST_F(ExportTest, SaveAsTextNeedsNoConverterAndTheOtherTypesSaySo) {
-  Open({{612, 792, {"A"}}, {612, 792, {"B"}}, {612, 792, {"C"}}, {612, 792, {"D"}}, {612, 792, {"E"}}});
+  Open({{612, 792, {"A"}, "", ""},
+        {612, 792, {"B"}, "", ""},
+        {612, 792, {"C"}, "", ""},
+        {612, 792, {"D"}, "", ""},
+        {612, 792, {"E"}, "", ""}});
   CExport_SaveAsTypeHander* pHandler = module_->GetFileTypeHandler();
   const CFX_ByteString text = pHandler->GetItem(7);
   const CFX_ByteString word = pHandler->GetItem(3);
@@ -137,7 +141,7 @@ TEST_F(ExportTest, SaveAsTextNeedsNoConverterAndTheOtherTypesSaySo) {
 }
 
 TEST_F(ExportTest, PortfoliosAreNotSavedAsOtherTypes) {
-  Open({{612, 792, {"A"}}});
+  Open({{612, 792, {"A"}, "", ""}});
   doc_.GetPDFDocument()->GetRoot()->SetAtName("Collection", "x");
   EXPECT_EQ(module_->GetFileTypeHandler()->CanSave(module_->GetFileTypeHandler()->GetItem(0), &doc_), 0);
 }

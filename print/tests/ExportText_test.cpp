@@ -34,7 +34,10 @@ CFX_ArrayTemplate<int> Indexes(std::initializer_list<int> list) {
 }  // namespace
 
 TEST_F(ExportTest, TextFileBytesFollowTheLayout) {
-  Open({{612, 792, {"A"}}, {612, 792, {"B"}}, {612, 792, {"C"}}, {612, 792, {}}});
+  Open({{612, 792, {"A"}, "", ""},
+        {612, 792, {"B"}, "", ""},
+        {612, 792, {"C"}, "", ""},
+        {612, 792, {}, "", ""}});
   module_->SetTextDocument(doc_.GetPDFDocument());
   const std::string bom = "\xEF\xBB\xBF";
   struct Case {
@@ -73,7 +76,7 @@ TEST_F(ExportTest, ExportedFilesAreNamedAfterTheDocument) {
 }
 
 TEST_F(ExportTest, TheTextCommandWritesTheFileAndOpensItOnceWritten) {
-  Open({{612, 792, {"A"}}, {612, 792, {"B"}}}, "report.v2.pdf");
+  Open({{612, 792, {"A"}, "", ""}, {612, 792, {"B"}, "", ""}}, "report.v2.pdf");
   const std::string target = Path("out.txt");
   modal_.QueueSaveFile(W(target));
   module_->ExecuteCommand(33371);
@@ -110,7 +113,7 @@ TEST_F(ExportTest, TheTextCommandWritesTheFileAndOpensItOnceWritten) {
 
 TEST_F(ExportTest, CancelledOrEmptyTextWritesNoFile) {
   // Cancelled in the progress window after the first of three pages.
-  Open({{612, 792, {"A"}}, {612, 792, {"B"}}, {612, 792, {"C"}}});
+  Open({{612, 792, {"A"}, "", ""}, {612, 792, {"B"}, "", ""}, {612, 792, {"C"}, "", ""}});
   host_.ui.cancelAfter = 0;
   const std::string target = Path("cancelled.txt");
   modal_.QueueSaveFile(W(target));
@@ -127,7 +130,7 @@ TEST_F(ExportTest, CancelledOrEmptyTextWritesNoFile) {
 }
 
 TEST_F(ExportTest, CommandsNeedTheRightToCopyContent) {
-  Open({{612, 792, {"A"}}});
+  Open({{612, 792, {"A"}, "", ""}});
   doc_.permissions = 0xFFFFFFFF & ~16u;
   for (int command : {33371, 33388, 33365}) {
     module_->ExecuteCommand(command);

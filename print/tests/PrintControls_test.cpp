@@ -235,7 +235,7 @@ TEST(PrintControls, ProgressShowsEachSheetAndLeavesTheLoopWhenItEnds) {
   }
   // Once the dialog has gone it is no longer the loop's handler.
   EXPECT_EQ(printer.progress, nullptr);
-  for (const std::string& expected : {"Printing 1 of 3 : 33 %", "Printing 2 of 3 : 66 %", "Printing 3 of 3 : 100 %"})
+  for (const std::string expected : {"Printing 1 of 3 : 33 %", "Printing 2 of 3 : 66 %", "Printing 3 of 3 : 100 %"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
 }
 

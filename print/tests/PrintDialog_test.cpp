@@ -240,8 +240,9 @@ TEST_F(PrintDialog, ScalesAreCheckedAtPrint) {
     });
     const std::vector<std::string> messages = Messages();
     EXPECT_EQ(messages.empty(), c.valid);
-    if (!c.valid)
+    if (!c.valid) {
       EXPECT_EQ(messages, std::vector<std::string>{"Page zoom must be between 0.1% and 800% "});
+    }
   }
 }
 

@@ -542,8 +542,9 @@ TEST(PrinterList, DeviceModesGoToCupsOptionsAndBack) {
                                 back.dmCollate}),
               std::vector<int>({c.paper, c.orientation, c.duplex, c.color, c.copies, c.collate}))
         << c.what;
-    if (c.paper == DMPAPER_USER)
+    if (c.paper == DMPAPER_USER) {
       EXPECT_EQ(std::vector<int>({back.dmPaperWidth, back.dmPaperLength}), std::vector<int>({c.width, c.length}));
+    }
   }
   // Unknown names and values leave the fields as they were.
   DEVMODEW kept = platform::MakeDefaultDevMode(CFX_WideString());

@@ -71,11 +71,6 @@ FX_RECT Normalised(FX_RECT r) {
   return r;
 }
 
-IPDE_PEDocument* DocOfView(IPDE_PageView* pPageView) {
-  IPDE_PEPage* page = pPageView ? pPageView->GetPage() : nullptr;
-  return page ? page->GetDocument() : nullptr;
-}
-
 }  // namespace
 
 CSG_Designer::CSG_Designer(CSG_AnnotHandler* pHandler, CSG_Module* pModule) : m_pHandler(pHandler), m_pModule(pModule) {}

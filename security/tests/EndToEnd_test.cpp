@@ -105,7 +105,7 @@ TEST_F(EndToEnd, EachAlgorithmThroughTheDialogOpensWithItsPasswords) {
     EXPECT_NE(shown.find(c.p), std::string::npos) << shown;
     EXPECT_EQ(fvtest::PdfInfoWith(path, "-opw", owner), 0);
     EXPECT_EQ(fvtest::PdfInfoWith(path, "-upw", c.open), 0);
-    if (*c.open) EXPECT_NE(fvtest::PdfInfoWith(path, "-upw", "nothing"), 0);
+    if (*c.open) { EXPECT_NE(fvtest::PdfInfoWith(path, "-upw", "nothing"), 0); }
   }
   // "Save the settings as a new policy" kept the AES-128 settings.
   std::ifstream in(library + "/MarlowenPDE_Policies.xml");

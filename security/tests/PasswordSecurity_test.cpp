@@ -81,12 +81,13 @@ TEST_F(PasswordSecurity, StandardMatrixOpensInOutsideToolsAndReadsBack) {
     // P as written: the reserved bits set, bits 1 and 2 clear.
     const int written = static_cast<int>((static_cast<unsigned>(row.p) & ~3u) | 0xFFFFF0C0u);
     EXPECT_NE(shown.find("P = " + std::to_string(written)), std::string::npos) << shown;
-    if (*row.method)
+    if (*row.method) {
       EXPECT_NE(shown.find(std::string("stream encryption method: ") + row.method), std::string::npos) << shown;
+    }
     EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", "--password=" + owner, path}).status, 0);
     EXPECT_EQ(fvtest::PdfInfoWith(path, "-opw", owner), 0);
     EXPECT_EQ(fvtest::PdfInfoWith(path, "-upw", row.open), 0);
-    if (*row.open) EXPECT_NE(fvtest::PdfInfoWith(path, "-upw", "wrong"), 0);
+    if (*row.open) { EXPECT_NE(fvtest::PdfInfoWith(path, "-upw", "wrong"), 0); }
 
     // The policy read back from the file opened with the owner password.
     std::unique_ptr<CPDF_Parser> parser(fvtest::OpenParser(path, owner));
@@ -106,8 +107,9 @@ TEST_F(PasswordSecurity, StandardMatrixOpensInOutsideToolsAndReadsBack) {
     if (row.keyBytes == 16) {
       // Revisions 2 to 4 give both passwords back to the owner.
       EXPECT_EQ(password->GetOpenPassword(), CFX_WideString::FromUTF8(row.open));
-      if (*row.permission)
+      if (*row.permission) {
         EXPECT_EQ(password->GetPermissionPassword(), CFX_WideString::FromUTF8(row.permission));
+      }
     } else if (*row.permission) {
       EXPECT_EQ(password->GetHasOpenPassword(), 1);
       EXPECT_EQ(password->GetHasPermissionPassword(), 1);

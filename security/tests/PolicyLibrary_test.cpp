@@ -80,7 +80,9 @@ TEST_F(PolicyLibrary, PoliciesGoAndComeBackWithTheirSecretsSealed) {
   EXPECT_NE(text.find("<Metadata>1</Metadata>"), std::string::npos);
   EXPECT_NE(text.find("<Metadata>0</Metadata>"), std::string::npos);
   EXPECT_NE(text.find("<Permission>-3904</Permission>"), std::string::npos);
-  if (fvtest::HasTool("xmllint")) EXPECT_EQ(fvtest::RunTool({"xmllint", "--noout", File()}).status, 0);
+  if (fvtest::HasTool("xmllint")) {
+    EXPECT_EQ(fvtest::RunTool({"xmllint", "--noout", File()}).status, 0);
+  }
 
   CPDE_ProtectorPolicyArray loaded;
   ASSERT_TRUE(Library().Load(&loaded));

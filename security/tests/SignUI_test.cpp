@@ -611,12 +611,13 @@ TEST_F(SignWorkflow, CancelledOrFailedSigningLeavesTheBackupsDocument) {
       EXPECT_NE(fields->GetDict(i)->GetString("FT"), "Sig");
     // The failure is said once; a cancel says nothing.
     ASSERT_EQ(modal_.MessageBoxCalls().size(), boxes + row.messages);
-    if (row.messages)
+    if (row.messages) {
       EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text), "The document could not be signed.");
+    }
     EXPECT_TRUE(Backups().empty());
     // The document let go of the field before it was deleted.
     CSG_Signatures* list = Module()->GetDocSignatures(doc);
-    if (list) EXPECT_TRUE(SG_CollectUnsignedFields(list).empty());
+    if (list) { EXPECT_TRUE(SG_CollectUnsignedFields(list).empty()); }
     // The host reopens the target: the document as it was, without a field.
     IPDE_PEDocument* reopened = nullptr;
     EXPECT_EQ(ReloadedStatus(&reopened), -1);

@@ -85,9 +85,9 @@ struct FieldSpec {
   int ff = 0;       // field flags
   int f = 4;        // annotation flags
   bool isSigned = false;
-  std::string reference;  // a "Reference" array for the value, e.g. a lock
-  std::string extra;      // more widget entries
-  std::string parent;     // the partial name of a parent field, when any
+  std::string reference = "";  // a "Reference" array for the value, e.g. a lock
+  std::string extra = "";      // more widget entries
+  std::string parent = "";     // the partial name of a parent field, when any
 };
 
 // A two-page document (the second page turned 90 degrees) with the fields.
@@ -370,7 +370,7 @@ class FakeXFAPage : public IPDE_PEPage {
 // The host's object of an XFA widget on a page.
 class FakeXFAAnnot : public CReader_Annot, public ISG_XFAAnnot {
  public:
-  FakeXFAAnnot(IPDE_PEPage* page, const char* name) : page_(page), name_(name) {}
+  FakeXFAAnnot(IPDE_PEPage* page, const char* name) : name_(name), page_(page) {}
   IPDE_PEPage* GetPage() override { return page_; }
   CFX_ByteString GetType() override { return "Widget"; }
   CFX_ByteString GetKindName() override { return "Signature"; }
@@ -458,7 +458,7 @@ TEST_F(SignatureFields, AFormChangeClearsOnlyTheUsersOwnUnlockedSignatures) {
       for (const platform::MenuItemTemplate& item : modal_.LastMenu().items)
         if (item.id) items[item.id] = !item.grayed;
       EXPECT_EQ(items.count(20322), c.verified ? 1u : 0u) << what;
-      if (c.verified) EXPECT_EQ(items[20322], c.cleared) << what;
+      if (c.verified) { EXPECT_EQ(items[20322], c.cleared) << what; }
       auto* form = dynamic_cast<CBF_InterForm*>(doc->GetFormHandler());
       ASSERT_NE(form, nullptr);
       if (modifiedFirst) {
@@ -829,15 +829,6 @@ TEST_F(SignatureFields, MovesToATurnedPageAndBackWithUndo) {
 }
 
 // ---- The clipboard ----------------------------------------------------------------------
-
-// Puts the record on the clipboard (which takes it).
-void PutOnClipboard(IPDE_App* app, CXML_Element* record) {
-  IPDE_Clipboard* clipboard = GetClipboard(app);
-  ASSERT_NE(clipboard, nullptr);
-  ASSERT_TRUE(clipboard->Open(1));
-  clipboard->AddItem(record);
-  clipboard->Close();
-}
 
 int ClipboardRecords(IPDE_App* app) {
   IPDE_Clipboard* clipboard = GetClipboard(app);

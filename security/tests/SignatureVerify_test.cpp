@@ -150,7 +150,7 @@ TEST_F(SignatureVerify, PeersAgree) {
     EXPECT_EQ(Status(path) == 0, valid);
     const fvtest::ToolResult r = fvtest::RunTool({"pdfsig", "-nocert", "-no-ocsp", path});
     EXPECT_EQ(r.output.find("Signature is Valid.") != std::string::npos, valid) << r.output;
-    if (valid) EXPECT_NE(r.output.find("Total document signed"), std::string::npos) << r.output;
+    if (valid) { EXPECT_NE(r.output.find("Total document signed"), std::string::npos) << r.output; }
     // openssl over the extracted Contents and the signed bytes.
     const std::string bytes = fvtest::ReadFileBytes(path);
     const size_t a = bytes.find("/Contents<") + 9, b = bytes.find('>', a) + 1;

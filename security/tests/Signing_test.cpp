@@ -292,8 +292,9 @@ TEST_F(Signing, SignedFilesVerifyInOtherTools) {
       EXPECT_NE(last.find("Total document signed"), std::string::npos) << sig.output;
       EXPECT_NE(last.find("adbe.pkcs7.detached"), std::string::npos) << sig.output;
       EXPECT_NE(sig.output.find("Signer Certificate Common Name: Signer"), std::string::npos) << sig.output;
-      if (source == presigned)
+      if (source == presigned) {
         EXPECT_NE(sig.output.substr(0, lastSig).find("Not total document signed"), std::string::npos) << sig.output;
+      }
       EXPECT_EQ(fvtest::RunTool({"qpdf", "--check", target}).status, 0);
       // FV_SCREENSHOT_DIR keeps the files for a look.
       if (const char* keep = std::getenv("FV_SCREENSHOT_DIR"))
@@ -328,7 +329,9 @@ TEST_F(Signing, SignedFilesVerifyInOtherTools) {
       const fvtest::ToolResult json = fvtest::RunTool({"qpdf", "--json", target});
       EXPECT_EQ(json.output.find("\"/DocMDP\"") != std::string::npos, row.docMdp != nullptr);
       EXPECT_EQ(json.output.find("\"/SigFieldLock\"") != std::string::npos, row.lock != nullptr);
-      if (row.lock) EXPECT_NE(json.output.find(std::string("\"/Action\": \"/") + row.lock + "\""), std::string::npos);
+      if (row.lock) {
+        EXPECT_NE(json.output.find(std::string("\"/Action\": \"/") + row.lock + "\""), std::string::npos);
+      }
       EXPECT_EQ(json.output.find("\"/FieldMDP\"") != std::string::npos, row.mode > 0);
 
       // The signature values read from the saved file verify: 0 for the new
@@ -382,7 +385,7 @@ TEST_F(Signing, FailuresChangeNoByteOfTheSavedFile) {
     const std::string target = dir_.Child("failed" + std::to_string(n++) + ".pdf");
     EXPECT_EQ(PlaceAndSign(pDoc->GetDocumentImpl(), 0, target, &field), 0);
     EXPECT_NE(Module()->GetLastSignResult(), 0u);
-    if (row.answer) EXPECT_EQ(Module()->GetLastSignResult(), static_cast<DWORD>(row.answer));
+    if (row.answer) { EXPECT_EQ(Module()->GetLastSignResult(), static_cast<DWORD>(row.answer)); }
     // The file is as the writer saved it: the zeros unpatched.
     const std::string bytes = fvtest::ReadFileBytes(target);
     EXPECT_NE(bytes.find(kByteRangePlaceholder), std::string::npos);

@@ -300,8 +300,9 @@ TEST_F(HostOutsideTest, LoadModuleLibrary_WhereDecidesTheFolderAndNeverTheCurren
   for (const Case& c : cases) {
     FX_HMODULE h = app_.LoadModuleLibrary(CFX_WideString::FromUTF8(c.name), c.where);
     EXPECT_EQ(h != nullptr, c.loads) << c.name << " where " << c.where;
-    if (h)
+    if (h) {
       EXPECT_EQ(app_.FreeModuleLibrary(h), 1);
+    }
   }
   const CFX_WideString absolute = CFX_WideString::FromUTF8(env_.ProgramDir() + "/libmodone.so");
   FX_HMODULE h = app_.LoadModuleLibrary(absolute, 3);

@@ -122,8 +122,9 @@ TEST_F(UndoTest, GroupsCombineStepsAndKeepOrLeaveTheirShell) {
     undo_->EndGroup(&doc, 0);
     CPDE_DocUndo* pStack = undo_->GetStack(&doc, 0);
     EXPECT_EQ(pStack ? pStack->Length() : 0, c.length);
-    if (c.length)
+    if (c.length) {
       EXPECT_EQ(dynamic_cast<CPDE_GroupUndoItem*>(pStack->GetItem(0)) != nullptr, c.isGroup);
+    }
   }
 }
 

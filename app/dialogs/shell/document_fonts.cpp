@@ -18,10 +18,6 @@
 
 namespace {
 
-bool Stopped(const std::atomic<bool>* pStop) {
-  return pStop && pStop->load(std::memory_order_relaxed);
-}
-
 bool IsValidUtf8(const CFX_ByteString& bytes) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.c_str());
   const FX_STRSIZE n = bytes.GetLength();

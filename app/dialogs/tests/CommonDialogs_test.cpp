@@ -25,8 +25,6 @@ namespace {
 
 using fvtest::OnNextModal;
 
-CFX_WideString Utf8(const char* text) { return CFX_WideString::FromUTF8(text); }
-
 class ServiceTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::SetModalService(&modal_); }

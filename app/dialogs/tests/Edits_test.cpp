@@ -93,7 +93,7 @@ TEST_F(EditTest, NumberTypingTable) {
     edit->SetMaxValue(c.max);
     QTest::keyClicks(edit.get(), QString::fromLatin1(c.typed));
     EXPECT_EQ(edit->text().toStdString(), c.text) << c.name;
-    if (c.caret >= 0) EXPECT_EQ(edit->cursorPosition(), c.caret) << c.name;
+    if (c.caret >= 0) { EXPECT_EQ(edit->cursorPosition(), c.caret) << c.name; }
   }
 }
 

@@ -69,8 +69,9 @@ TEST_F(FormatToolbarModule, StartsHiddenShowingHelveticaAndNine) {
   EXPECT_EQ(U8(Control(format::kStrikeout)->GetTitle()), "Strikethrough");
   EXPECT_EQ(U8(Control(format::kWordSpacing)->GetTitle()), "Word Spacing");
   for (int cmd : format::kToolbarOrder) {
-    if (cmd != format::kFontName && cmd != format::kFontSize)
+    if (cmd != format::kFontName && cmd != format::kFontSize) {
       EXPECT_FALSE(ControlAction(cmd)->icon().isNull()) << cmd;
+    }
   }
   // A second pass over the modules leaves the built toolbar alone.
   Module()->LoadToolPaneButtons();

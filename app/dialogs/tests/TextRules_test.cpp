@@ -115,7 +115,7 @@ TEST(PageRange, TypedNumbersStayInTheDocument) {
     CFX_WideString out;
     const bool changed = page_range::ClampEditedNumber(c.text, c.caret, 1, 12, &out);
     EXPECT_EQ(changed, c.result != nullptr) << CFX_WideString(c.text).UTF8Encode().c_str();
-    if (c.result) EXPECT_EQ(out, c.result);
+    if (c.result) { EXPECT_EQ(out, c.result); }
   }
 }
 

@@ -127,8 +127,9 @@ TEST_F(DocViewOps, PageViewAtRectPrefersTheHitThenTheNearestCentreAndTheLaterOnA
   EXPECT_EQ(at(x, r1.top - 1, p0), p1);          // in the gap, nearer page 1
   const int c0 = (r0.top + r0.bottom) / 2;
   const int c1 = (r1.top + r1.bottom) / 2;
-  if ((c0 + c1) % 2 == 0)
+  if ((c0 + c1) % 2 == 0) {
     EXPECT_EQ(at(x, (c0 + c1) / 2, p0), p1);     // equally near: the later page
+  }
   // A reversed rectangle over page 0 is normalised and found by intersection.
   EXPECT_EQ(pDocView->GetPageViewAtRect(FX_RECT(x + 5, r0.top + 20, x - 5, r0.top + 10), p1), p0);
 }
@@ -239,8 +240,9 @@ TEST_F(DocViewOps, DestinationsCarryThePageTheFitNameAndTheParameters) {
     auto* pRef = static_cast<CPDF_Reference*>(pDest->GetElement(0));
     ASSERT_EQ(pRef->GetType(), PDFOBJ_REFERENCE);
     EXPECT_EQ(pRef->GetRefObjNum(), c.page == 99 ? 0u : pDoc->GetPage(c.page)->GetObjNum());
-    if (c.name)
+    if (c.name) {
       EXPECT_EQ(pDest->GetString(1), c.name);
+    }
     EXPECT_FLOAT_EQ(pDest->GetNumber(1 + named), 10.0f);
     EXPECT_FLOAT_EQ(pDest->GetNumber(2 + named), 700.0f);
     pDest->Release();

@@ -52,8 +52,9 @@ TEST(OleServer, StreamRoundTripsAndBareFiles) {
     EXPECT_EQ(content.bHeader, c.bHeader) << c.path.UTF8Encode().c_str();
     EXPECT_EQ(content.path, c.expectedPath);
     EXPECT_EQ(content.pdfOffset, c.expectedOffset);
-    if (c.stream.empty())
+    if (c.stream.empty()) {
       EXPECT_EQ(stream.substr(content.pdfOffset), pdf);
+    }
   }
   // The header of a written stream, byte for byte.
   EXPECT_EQ(WriteOleStream(u"/a.pdf", "%PDF"), "%DocumentOle:/a.pdf%DocumentOle:%PDF");

@@ -700,9 +700,10 @@ TEST_F(PageViewFiles, ThePageNumberBoxShowsTheActiveViewsPage) {
     EXPECT_EQ(pView->GetCurrentPage(), t.page) << t.text;
     EXPECT_EQ(pEdit->text().toStdString(), std::to_string(t.page + 1) + " / 10") << t.text;
     ASSERT_EQ(modal_.MessageBoxCalls().size(), asked + (t.told ? 1 : 0)) << t.text;
-    if (t.told)
+    if (t.told) {
       EXPECT_EQ(fvtest::U8(modal_.MessageBoxCalls().back().text),
                 std::string("The page number '") + t.text + "' you inputted cannot be found in this document.");
+    }
   }
 }
 

@@ -77,10 +77,12 @@ TEST_P(SavingCorpus, SaveSaveAsAndCopyWriteSoundFilesWithTheChange) {
       const fvtest::ToolResult r = fvtest::QpdfCheck(file);
       EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
     }
-    if (PdfInfoPages(GetParam()) == pages)
+    if (PdfInfoPages(GetParam()) == pages) {
       EXPECT_EQ(PdfInfoPages(file), pages);
-    if (hasInfo && !secured)
+    }
+    if (hasInfo && !secured) {
       EXPECT_EQ(SubjectOf(file), "saved by the editor");
+    }
   };
 
   const std::string before = ReadAll(path);

@@ -267,8 +267,9 @@ TEST_F(Saving, ClosingAModifiedDocumentAsksFirst) {
     EXPECT_EQ(Messages().back(), "Do you want to save changes to 'report.pdf' before closing?");
     EXPECT_EQ(TabTitles().empty(), c.closed);
     EXPECT_EQ(InfoEntry(path, "Subject"), c.saved ? "asked" : InfoEntry(path, "Subject"));
-    if (!c.saved)
+    if (!c.saved) {
       EXPECT_EQ(ReadAll(path), before);
+    }
     if (!c.closed) {
       pDoc->GetDocumentImpl()->ClearModified();
       Frame()->OnCommand(CMainFrame::ID_FILE_CLOSE);
@@ -315,8 +316,9 @@ TEST_F(OpenPlaces, OpenParametersApplyOnceAndAMalformedOneStopsThem) {
     CPE_Preview* pPreview = ActivePreview();
     ASSERT_NE(pPreview, nullptr);
     EXPECT_EQ(pPreview->GetCurrentPage(), c.page);
-    if (c.zoom > 0)
+    if (c.zoom > 0) {
       EXPECT_NEAR(pPreview->GetViewer()->GetZoom(), c.zoom, 1e-6);
+    }
     // The switches are emptied: a later reader sees none.
     EXPECT_FALSE(app_->GetHost()->GetCommandLineMgr()->HasSwitch(u"A"));
     app_.reset();

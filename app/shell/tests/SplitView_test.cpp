@@ -494,8 +494,9 @@ TEST_F(SplitView, PanesFillTheirPlaceAndOnlyTheActivePaneShowsItsPanes) {
       EXPECT_EQ(p->width() + bar, pView->width());
       const bool active = pView == pActive;
       EXPECT_EQ(pView->GetToolPane()->isVisible(), active);
-      if (!active)
+      if (!active) {
         EXPECT_FALSE(p->GetFloatingToolPane()->isVisible());
+      }
       documentPanes += pView->GetToolPane()->isVisible() ? 1 : 0;
     }
     EXPECT_EQ(documentPanes, 1) << what;

@@ -242,7 +242,7 @@ TEST(DocumentLock, ASaveMadeWhileARecordingLetItInWritesTheWholeDocument) {
   }
   EXPECT_FALSE(parser->IsRepaired());
   EXPECT_GE(doc->GetLastObjNum(), static_cast<DWORD>(count + 5));
-  for (const std::string& name : {"saved.pdf", "again.pdf"}) {
+  for (const std::string name : {"saved.pdf", "again.pdf"}) {
     SCOPED_TRACE(name);
     if (name == "again.pdf") {
       CPDF_Creator creator(doc);

@@ -11,7 +11,6 @@
 
 namespace {
 
-std::vector<BYTE> Bytes(const std::string& s) { return std::vector<BYTE>(s.begin(), s.end()); }
 std::string Str(const std::vector<BYTE>& v) { return std::string(v.begin(), v.end()); }
 
 std::string Decode(const char* filter, const std::string& data, const CPDF_Dictionary* params = nullptr) {

@@ -197,7 +197,7 @@ TEST(PdfFont, UnicodeAndWidthsOfCodes) {
     CPDF_Font* font = fd.Font(r.obj);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(U(font->UnicodeFromCharCode(r.code)), r.text);
-    if (r.width >= 0) EXPECT_EQ(font->GetCharWidthF(r.code), r.width);
+    if (r.width >= 0) { EXPECT_EQ(font->GetCharWidthF(r.code), r.width); }
   }
   EXPECT_TRUE(fd.Font(4)->IsUnicodeCompatible());
   EXPECT_TRUE(fd.Font(8)->IsUnicodeCompatible());

@@ -34,7 +34,7 @@ TEST(LinkExtract, WordsThatAreAddresses) {
     size_t start = 0, length = 0;
     std::u16string url = CPDF_LinkExtract::ParseWord(c.word, &start, &length);
     EXPECT_EQ(url, c.url) << std::string(c.word.begin(), c.word.end());
-    if (!url.empty()) EXPECT_EQ(c.word.substr(start, length), c.covered);
+    if (!url.empty()) { EXPECT_EQ(c.word.substr(start, length), c.covered); }
   }
 }
 

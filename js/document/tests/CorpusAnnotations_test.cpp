@@ -113,9 +113,10 @@ TEST_P(CorpusAnnotations, EveryPropertyReadsAndTheBasicsAgreeWithQpdf) {
       for (int k = 0; k < 4; ++k)
         EXPECT_NEAR(got[1].toArray()[k].toDouble(), rect[order[k]].toDouble(), 0.01) << s.name;
     }
-    if (!Text(dict["/Contents"]).isEmpty())
+    if (!Text(dict["/Contents"]).isEmpty()) {
       EXPECT_EQ(got[2].toString(), Text(dict["/Contents"])) << s.name;
-    if (!Text(dict["/T"]).isEmpty()) EXPECT_EQ(got[3].toString(), Text(dict["/T"])) << s.name;
+    }
+    if (!Text(dict["/T"]).isEmpty()) { EXPECT_EQ(got[3].toString(), Text(dict["/T"])) << s.name; }
   }
 }
 

@@ -406,8 +406,9 @@ TEST_F(Combine, AttachmentsAreMarkedWithTheirFile) {
     keys.push_back(key);
   EXPECT_EQ(keys, std::vector<std::string>({"readme.F0", "readme.F1", "report.F0.pdf", "report.F1.pdf"}));
   const std::string saved = SaveChecked();
-  if (fvtest::HasTool("pdfdetach"))
+  if (fvtest::HasTool("pdfdetach")) {
     EXPECT_NE(fvtest::RunTool({"pdfdetach", "-list", saved}).output.find("4 embedded files"), std::string::npos);
+  }
 }
 
 TEST_F(Combine, AFileWhoseTreeBreaksPartWayLeavesNothingBehind) {

@@ -75,7 +75,7 @@ class Pkcs12Trust : public ::testing::Test {
 };
 
 TEST_F(Pkcs12Trust, ImportPutsTheKeyIntoASealedContainerAndAWrongPasswordNothing) {
-  for (const std::string password : {std::string("pw"), std::string("\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C")}) {
+  for (const std::string& password : {std::string("pw"), std::string("\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C")}) {
     SCOPED_TRACE(password);
     std::string pfx = MakePfx(password);
     CRYPT_DATA_BLOB blob = {static_cast<DWORD>(pfx.size()), reinterpret_cast<BYTE*>(pfx.data())};

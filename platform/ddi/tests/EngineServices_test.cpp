@@ -414,7 +414,7 @@ TEST(EngineRendering, GradientsLinesPathsAndText) {
                           R2_XORPEN));  // below the surface: nothing
     for (LONG x = 0; x < 10; ++x) {
       EXPECT_EQ(across.At(x, 1), x == 1 ? 0xFFFFFFu : 0x000000u) << x;
-      if (x != 1) EXPECT_EQ(across.At(x, x), 0x000000u) << x;
+      if (x != 1) { EXPECT_EQ(across.At(x, x), 0x000000u) << x; }
     }
     EXPECT_EQ(across.Count(0x000000), 18);
   }

@@ -15,7 +15,6 @@
 
 namespace {
 
-std::u16string U(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 std::string A(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 class ODBCTest : public ::testing::Test {

@@ -620,7 +620,7 @@ TEST(ImageWriter, CmykPicturesStayCmyk) {
               std::string::npos)
         << image.dict;
     EXPECT_EQ(Samples(image), std::string(inks.begin(), inks.end()));
-    if (withProfile) EXPECT_NE(FindObject(file, 4).dict.find("/N 4"), std::string::npos);
+    if (withProfile) { EXPECT_NE(FindObject(file, 4).dict.find("/N 4"), std::string::npos); }
   }
   PageJob archive;
   archive->m_bPDFA1B = 1;

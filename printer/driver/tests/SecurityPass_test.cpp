@@ -123,16 +123,18 @@ TEST_F(SecuredJob, PasswordSecurityOpensInOtherReaders) {
     // opens too.
     if (!user.empty()) {
       EXPECT_NE(fvtest::RunTool({"qpdf", "--check", m_Out}).status, 0);
-      if (c.user.GetAt(c.user.GetLength() - 1) < 0x80)
+      if (c.user.GetAt(c.user.GetLength() - 1) < 0x80) {
         EXPECT_EQ(fvtest::RunTool({"pdfinfo", "-upw", user, m_Out}).status, 0);
+      }
     }
     if (c.user == CFX_WideString(u"caf\u00E9")) {
       // The key comes from the Latin-1 bytes: poppler takes the bytes it is
       // given, and MuPDF turns the typed UTF-8 into them.
       EXPECT_EQ(fvtest::RunTool({"pdfinfo", "-upw", "caf\xE9", m_Out}).status, 0);
       EXPECT_NE(fvtest::RunTool({"pdfinfo", "-upw", "caf\xC3\xA9", m_Out}).status, 0);
-      if (fvtest::HasTool("mutool"))
+      if (fvtest::HasTool("mutool")) {
         EXPECT_EQ(fvtest::RunTool({"mutool", "info", "-p", user, m_Out}).status, 0);
+      }
     }
     if (!owner.empty()) {
       fvtest::ToolResult info = fvtest::RunTool({"pdfinfo", "-opw", owner, m_Out});

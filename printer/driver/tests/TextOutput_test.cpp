@@ -92,8 +92,8 @@ TEST(TextOutput, OperatorsOfPrintedStrings) {
          const TestFont f = Arial();
          // A 1-point pen (300 dpi), round joins and caps, blue.
          const TEXTRENDER stroke{sizeof(TEXTRENDER), TEXT_RENDER_STROKE, 0xFF0000, 25.0f / 6,
-                                 JOIN_ROUND, ENDCAP_ROUND, 10};
-         const TEXTRENDER hidden{sizeof(TEXTRENDER), TEXT_RENDER_INVISIBLE, 0, 0, 0, 0, 0};
+                                 JOIN_ROUND, ENDCAP_ROUND, 10, 0};
+         const TEXTRENDER hidden{sizeof(TEXTRENDER), TEXT_RENDER_INVISIBLE, 0, 0, 0, 0, 0, 0};
          job.DrawRun(f, u"A", 100, 1000, 0x0000FF, &stroke);
          job.DrawRun(f, u"B", 200, 1000, 0x0000FF, &hidden);
          job.DrawRun(f, u"C", 300, 1000, 0x0000FF);

@@ -114,7 +114,7 @@ TEST_F(SecurityPageTest, VersionAndPdfAGateTheChoices) {
     SCOPED_TRACE(version);
     SetVersion(version);
     EXPECT_EQ(In<QRadioButton>(Password(), IDC_PSW_AES)->isEnabled(), version >= 16);
-    if (version < 16) EXPECT_TRUE(In<QRadioButton>(Password(), IDC_PSW_RC4)->isChecked());
+    if (version < 16) { EXPECT_TRUE(In<QRadioButton>(Password(), IDC_PSW_RC4)->isChecked()); }
   }
   // 1.4 with certificates chosen falls back to no encryption; the
   // certificate dialog needs 1.5.
@@ -194,9 +194,9 @@ TEST_F(SecurityPageTest, PasswordChecksKeepTheSheetOpen) {
     EXPECT_EQ(m_Modal.MessageBoxCalls().back().type, MB_ICONWARNING);
     for (int id : {1204, 1206, 1210, 1212}) {
       const bool emptied = std::find(c.emptied.begin(), c.emptied.end(), id) != c.emptied.end();
-      if (emptied) EXPECT_TRUE(In<QLineEdit>(dialog, id)->text().isEmpty()) << id;
+      if (emptied) { EXPECT_TRUE(In<QLineEdit>(dialog, id)->text().isEmpty()) << id; }
     }
-    if (c.focus) EXPECT_TRUE(Focused(dialog, c.focus)) << c.focus;
+    if (c.focus) { EXPECT_TRUE(Focused(dialog, c.focus)) << c.focus; }
     // A refused OK leaves no type behind.
     EXPECT_EQ(SecurityInt(FXC_KEY_ENCRYPT_TYPE), -1);
   }

@@ -156,8 +156,9 @@ TEST_F(FontMapTest, StandardFontNames) {
   for (const Case& c : cases) {
     CFX_ByteString out = "unchanged";
     EXPECT_EQ(map->GetStandardFontName(c.name, out), c.standard != nullptr) << c.name;
-    if (c.standard)
+    if (c.standard) {
       EXPECT_EQ(out, c.standard) << c.name;
+    }
   }
 }
 

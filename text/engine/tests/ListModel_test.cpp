@@ -178,7 +178,7 @@ TEST_F(ListModelTest, SelectionRules) {
     IFX_List* list = Make({u"one", u"two", u"three", u"four", u"five"}, c.multiple);
     c.act(*this, list);
     EXPECT_EQ(Selection(), c.selection);
-    if (c.caret != -2) EXPECT_EQ(list->GetCaret(), c.caret);
+    if (c.caret != -2) { EXPECT_EQ(list->GetCaret(), c.caret); }
   }
 }
 
