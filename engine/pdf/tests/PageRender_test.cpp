@@ -80,13 +80,23 @@ TEST(PageRender, BlendModesGiveTheirColoursWhateverThePageGroup) {
                                  group));
       ASSERT_TRUE(parser);
       auto page = LoadPage(parser->GetDocument());
-      auto bitmap = pagetest::Render(page.get());
-      ASSERT_TRUE(bitmap);
-      EXPECT_EQ(Rgb(*bitmap, 10, 10), 0xFF7F00u);
-      const FX_ARGB got = Rgb(*bitmap, 100, 100);
-      for (int shift : {0, 8, 16})
-        EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((c.expected >> shift) & 0xFF), 2)
-            << std::hex << got;
+      // 32-bit as the view draws, 24-bit as the thumbnails do.
+      for (FXDIB_Format format : {FXDIB_Rgb32, FXDIB_Rgb}) {
+        CFX_FxgeDevice device;
+        ASSERT_TRUE(device.Create(200, 200, format));
+        device.GetBitmap()->Clear(0xFFFFFFFF);
+        CFX_Matrix m;
+        page->GetDisplayMatrix(m, 0, 0, 200, 200, 0);
+        CPDF_RenderContext context(page.get());
+        context.AppendObjectList(page.get(), &m);
+        ASSERT_TRUE(context.Render(&device));
+        const CFX_DIBitmap& bitmap = *device.GetBitmap();
+        EXPECT_EQ(Rgb(bitmap, 10, 10), 0xFF7F00u);
+        const FX_ARGB got = Rgb(bitmap, 100, 100);
+        for (int shift : {0, 8, 16})
+          EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((c.expected >> shift) & 0xFF), 2)
+              << std::hex << got << " format " << format;
+      }
     }
   }
 }
