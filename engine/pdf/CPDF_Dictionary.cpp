@@ -42,13 +42,24 @@ std::vector<CFX_ByteString> CPDF_Dictionary::GetKeys() const {
 }
 
 int CPDF_Dictionary::Find(std::string_view key) const {
-  auto it = m_Index.find(std::string(key));
-  return it == m_Index.end() ? -1 : it->second;
+  if (m_pIndex) {
+    auto it = m_pIndex->find(key);
+    return it == m_pIndex->end() ? -1 : it->second;
+  }
+  for (size_t i = 0; i < m_Entries.size(); ++i) {
+    if (m_Entries[i].first.AsStringView() == key) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 void CPDF_Dictionary::Reindex() {
-  m_Index.clear();
-  for (size_t i = 0; i < m_Entries.size(); ++i) m_Index[m_Entries[i].first.ToStdString()] = static_cast<int>(i);
+  if (m_Entries.size() < kIndexedFrom) {
+    m_pIndex.reset();
+    return;
+  }
+  if (!m_pIndex) m_pIndex = std::make_unique<Index>();
+  m_pIndex->clear();
+  for (size_t i = 0; i < m_Entries.size(); ++i) (*m_pIndex)[m_Entries[i].first.ToStdString()] = static_cast<int>(i);
 }
 
 CPDF_Object* CPDF_Dictionary::GetElement(std::string_view key) const {
@@ -126,7 +137,10 @@ void CPDF_Dictionary::SetAt(std::string_view key, CPDF_Object* pObj) {
     m_Entries[i].second = std::move(value);
   } else {
     m_Entries.emplace_back(CFX_ByteString(key), std::move(value));
-    m_Index[std::string(key)] = static_cast<int>(m_Entries.size() - 1);
+    if (m_pIndex)
+      (*m_pIndex)[std::string(key)] = static_cast<int>(m_Entries.size() - 1);
+    else if (m_Entries.size() >= kIndexedFrom)
+      Reindex();
   }
   NoteEdit();
 }

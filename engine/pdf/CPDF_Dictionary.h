@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,17 @@ class CPDF_Dictionary : public CPDF_Object {
   int Find(std::string_view key) const;
   void Reindex();
 
+  // Keys are found by walking the entries; dictionaries of many keys (a
+  // font's widths, a large name tree node) also get an index, made once
+  // they reach kIndexedFrom keys. An index for every dictionary cost more
+  // memory than the entries themselves and slowed the small ones.
+  static constexpr size_t kIndexedFrom = 16;
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  using Index = std::unordered_map<std::string, int, KeyHash, std::equal_to<>>;
+
   std::vector<std::pair<CFX_ByteString, std::unique_ptr<CPDF_Object>>> m_Entries;
-  std::unordered_map<std::string, int> m_Index;
+  std::unique_ptr<Index> m_pIndex;
 };

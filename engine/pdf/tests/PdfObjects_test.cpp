@@ -52,6 +52,42 @@ TEST(PdfObjects, Dictionary_KeepsInsertionOrderAcrossReplaceAndRemove) {
   EXPECT_TRUE(dict.KeyExist("Title"));
 }
 
+// Large dictionaries find their keys through an index: each key is found
+// with its own value while the dictionary grows past it, is edited there,
+// and shrinks below it again.
+TEST(PdfObjects, Dictionary_FindsEveryKeyWhileGrowingEditedAndShrinking) {
+  CPDF_Dictionary dict;
+  auto expectAll = [&dict](int count, int skip = -1) {
+    for (int i = 0; i < count; ++i) {
+      const std::string key = "K" + std::to_string(i);
+      if (i == skip) {
+        EXPECT_FALSE(dict.KeyExist(key)) << key;
+      } else {
+        EXPECT_EQ(dict.GetInteger(key, -1), i) << key;
+      }
+    }
+    EXPECT_FALSE(dict.KeyExist("K" + std::to_string(count)));
+  };
+  for (int i = 0; i < 40; ++i) {
+    dict.SetAtInteger("K" + std::to_string(i), i);
+    expectAll(i + 1);
+  }
+  dict.SetAtInteger("K7", 7);  // replacing in place keeps the count
+  EXPECT_EQ(dict.GetCount(), 40u);
+  dict.RemoveAt("K3");
+  expectAll(40, 3);
+  dict.ReplaceKey("K39", "Last");
+  EXPECT_EQ(dict.GetInteger("Last"), 39);
+  EXPECT_FALSE(dict.KeyExist("K39"));
+  dict.ReplaceKey("K38", "K0");  // onto an existing key: that one goes
+  EXPECT_EQ(dict.GetInteger("K0"), 38);
+  EXPECT_EQ(dict.GetCount(), 38u);
+  for (int i = 1; i < 38; ++i) dict.RemoveAt("K" + std::to_string(i));
+  EXPECT_EQ(Text(&dict), "<</K0 38/Last 39>>");
+  EXPECT_EQ(dict.GetInteger("K0"), 38);
+  EXPECT_EQ(dict.GetInteger("Last"), 39);
+}
+
 TEST(PdfObjects, TypedGetters_GiveDefaultsForMissingOrWrongTypes) {
   CPDF_Dictionary dict;
   dict.SetAtName("Name", "Helv");
