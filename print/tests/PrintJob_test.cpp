@@ -457,16 +457,18 @@ TEST(PrintJob, CancelFromTheUiThreadEndsTheJobAfterOneStep) {
     }
   });
   poll.start();
-  std::vector<UINT> messages;
+  std::vector<std::pair<UINT, WPARAM>> messages;
   CPDE_PrinterProgressCtrl::SetMessageObserver(
-      [&](CPDE_PrinterProgressCtrl*, UINT message, WPARAM, LPARAM) { messages.push_back(message); });
+      [&](CPDE_PrinterProgressCtrl*, UINT message, WPARAM wParam, LPARAM) { messages.emplace_back(message, wParam); });
   EXPECT_EQ(window.Run(), 1);
   CPDE_PrinterProgressCtrl::SetMessageObserver(nullptr);
   EXPECT_TRUE(onWorker);
   ASSERT_EQ(dc.calls.size(), 5u);
   EXPECT_EQ(dc.calls, (std::vector<std::string>{"StartDoc doc.pdf", "StartPage", dc.calls[2], "EndPage", "EndDoc"}));
-  // Finished from the job, then from its thread.
-  EXPECT_EQ(std::count(messages.begin(), messages.end(), 1029u), 2);
+  // Finished from the job (0), which closes the dialog; its thread's own
+  // report (1) follows, and is seen only when it comes before the close.
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), std::make_pair(1029u, WPARAM{0})), 1);
+  EXPECT_LE(std::count(messages.begin(), messages.end(), std::make_pair(1029u, WPARAM{1})), 1);
 }
 
 TEST(PrintJob, DialogChoicesAndCancel) {
