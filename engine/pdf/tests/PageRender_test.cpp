@@ -82,15 +82,9 @@ TEST(PageRender, BlendModesGiveTheirColoursWhateverThePageGroup) {
       auto page = LoadPage(parser->GetDocument());
       // 32-bit as the view draws, 24-bit as the thumbnails do.
       for (FXDIB_Format format : {FXDIB_Rgb32, FXDIB_Rgb}) {
-        CFX_FxgeDevice device;
-        ASSERT_TRUE(device.Create(200, 200, format));
-        device.GetBitmap()->Clear(0xFFFFFFFF);
-        CFX_Matrix m;
-        page->GetDisplayMatrix(m, 0, 0, 200, 200, 0);
-        CPDF_RenderContext context(page.get());
-        context.AppendObjectList(page.get(), &m);
-        ASSERT_TRUE(context.Render(&device));
-        const CFX_DIBitmap& bitmap = *device.GetBitmap();
+        auto drawn = pagetest::Render(page.get(), nullptr, 0, format);
+        ASSERT_TRUE(drawn);
+        const CFX_DIBitmap& bitmap = *drawn;
         EXPECT_EQ(Rgb(bitmap, 10, 10), 0xFF7F00u);
         const FX_ARGB got = Rgb(bitmap, 100, 100);
         for (int shift : {0, 8, 16})

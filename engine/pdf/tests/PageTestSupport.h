@@ -51,11 +51,11 @@ inline std::unique_ptr<CPDF_Page> LoadPage(CPDF_Document* doc, int index = 0) {
 
 // The page drawn on white at its own size (one pixel per point).
 inline std::unique_ptr<CFX_DIBitmap> Render(CPDF_Page* page, const CPDF_RenderOptions* options = nullptr,
-                                            int rotate = 0) {
+                                            int rotate = 0, FXDIB_Format format = FXDIB_Rgb32) {
   int w = static_cast<int>(rotate % 2 ? page->GetPageHeight() : page->GetPageWidth());
   int h = static_cast<int>(rotate % 2 ? page->GetPageWidth() : page->GetPageHeight());
   CFX_FxgeDevice device;
-  if (!device.Create(w, h, FXDIB_Rgb32)) return nullptr;
+  if (!device.Create(w, h, format)) return nullptr;
   device.GetBitmap()->Clear(0xFFFFFFFF);
   CFX_Matrix matrix;
   page->GetDisplayMatrix(matrix, 0, 0, w, h, rotate);
