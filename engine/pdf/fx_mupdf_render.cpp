@@ -220,18 +220,18 @@ void Unpremultiply(CFX_DIBitmap* pBitmap, const FX_RECT& band) {
 // non-separable blend modes is drawn inside a group in RGB: MuPDF weighs
 // the channels of those blends as red, green and blue in that order, so
 // over BGR pixels they gave other colours.
-void RunList(fz_context* ctx, fz_display_list* list, fz_device* dev, bool rgbGroupsAsTarget, const fz_matrix& ctm,
+void RunList(fz_context* ctx, fz_display_list* list, fz_device* dev, bool nonSeparable, const fz_matrix& ctm,
              const FX_RECT& band, fz_cookie* pCookie) {
   const fz_rect area = fz_make_rect(band.left, band.top, band.right, band.bottom);
-  if (!rgbGroupsAsTarget) fz_begin_group(ctx, dev, area, fz_device_rgb(ctx), 0, 0, FZ_BLEND_NORMAL, 1);
+  if (nonSeparable) fz_begin_group(ctx, dev, area, fz_device_rgb(ctx), 0, 0, FZ_BLEND_NORMAL, 1);
   fz_run_display_list(ctx, list, dev, ctm, area, pCookie);
-  if (!rgbGroupsAsTarget) fz_end_group(ctx, dev);
+  if (nonSeparable) fz_end_group(ctx, dev);
 }
 
 // Draws the list into the device bitmap's own memory over the band: no
 // scratch bitmap, no copy. For 32-bit RGB, 24-bit RGB and ARGB targets whose
 // clip is a rectangle. A fault part-way keeps what was drawn before it.
-bool DrawDirect(fz_context* ctx, fz_display_list* list, bool rgbGroupsAsTarget, CFX_DIBitmap* pTarget,
+bool DrawDirect(fz_context* ctx, fz_display_list* list, bool nonSeparable, CFX_DIBitmap* pTarget,
                 const fz_matrix& ctm, const FX_RECT& band, bool thin, BOOL* pHadErrors, fz_cookie* pCookie) {
   const FXDIB_Format format = pTarget->GetFormat();
   if (format == FXDIB_Rgb32) MakeOpaque(pTarget, band);
@@ -252,8 +252,8 @@ bool DrawDirect(fz_context* ctx, fz_display_list* list, bool rgbGroupsAsTarget, 
     pix->x = band.left;
     pix->y = band.top;
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
-    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, rgbGroupsAsTarget);
-    RunList(ctx, list, dev, rgbGroupsAsTarget, ctm, band, pCookie);
+    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, !nonSeparable);
+    RunList(ctx, list, dev, nonSeparable, ctm, band, pCookie);
     fz_close_device(ctx, dev);
     ok = true;
   }
@@ -274,7 +274,7 @@ bool DrawDirect(fz_context* ctx, fz_display_list* list, bool rgbGroupsAsTarget, 
 // Draws the list into a scratch bitmap over the band, recolours what was
 // drawn for the gray and two-colour modes, and composites it onto the
 // device through its clip.
-bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, bool rgbGroupsAsTarget, CFX_RenderDevice* pDevice,
+bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, bool nonSeparable, CFX_RenderDevice* pDevice,
                         const fz_matrix& ctm, const FX_RECT& band, bool thin, const CPDF_RenderOptions* pOptions,
                         BOOL* pHadErrors, fz_cookie* pCookie) {
   fz_pixmap* pix = nullptr;
@@ -289,8 +289,8 @@ bool DrawThroughScratch(fz_context* ctx, fz_display_list* list, bool rgbGroupsAs
     pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
     fz_clear_pixmap(ctx, pix);
     if (thin) fz_set_graphics_min_line_width(ctx, 1.0f);
-    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, rgbGroupsAsTarget);
-    RunList(ctx, list, dev, rgbGroupsAsTarget, ctm, band, pCookie);
+    dev = NewTintSamplingDrawDevice(ctx, fz_identity, pix, !nonSeparable);
+    RunList(ctx, list, dev, nonSeparable, ctm, band, pCookie);
     fz_close_device(ctx, dev);
     ok = true;
   }
@@ -376,12 +376,12 @@ BOOL RecordedContent::Draw(CFX_RenderDevice* pDevice, const CFX_Matrix& user2Dev
   // bitmap grow beyond their budget however large the band is.
   const int64_t budget = direct ? kMaxBandPixels : kScratchPixels;
   const int rows = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(band.Height(), budget / band.Width())));
+  const bool nonSeparable = m_pImpl->nonSeparable;
   bool ok = true;
   for (int top = band.top; top < band.bottom && ok && !(pCookie && pCookie->abort); top += rows) {
     FX_RECT part(band.left, top, band.right, std::min(band.bottom, top + rows));
-    const bool rgbGroupsAsTarget = !m_pImpl->nonSeparable;
-    ok = direct ? DrawDirect(ctx, m_pImpl->list, rgbGroupsAsTarget, pTarget, ctm, part, thin, pHadErrors, pCookie)
-                : DrawThroughScratch(ctx, m_pImpl->list, rgbGroupsAsTarget, pDevice, ctm, part, thin, pOptions,
+    ok = direct ? DrawDirect(ctx, m_pImpl->list, nonSeparable, pTarget, ctm, part, thin, pHadErrors, pCookie)
+                : DrawThroughScratch(ctx, m_pImpl->list, nonSeparable, pDevice, ctm, part, thin, pOptions,
                                      pHadErrors, pCookie);
   }
   return ok ? TRUE : FALSE;

@@ -8,7 +8,9 @@
 // into a table (exact at the 8-bit inputs of pixel conversions, linear
 // between them) and read from there, and the pixels of images and shadings
 // in spaces of several inputs are read from a grid of sampled nodes
-// (multilinear between them), each node evaluated once.
+// (multilinear between them), each node evaluated once. The recording
+// device also counts the groups with non-separable blend modes, which the
+// draw device must not make in BGR (see NewTintSamplingDrawDevice).
 
 #include <mupdf/fitz.h>
 
