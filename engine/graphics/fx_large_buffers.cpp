@@ -40,6 +40,7 @@ void* AllocateLargeBuffer(size_t bytes, bool zero, size_t* pMapped) {
   *pMapped = 0;
   if (!kMapLargeBuffers || bytes < kLargeBufferBytes) return zero ? std::calloc(bytes, 1) : std::malloc(bytes);
   const size_t size = PageRounded(bytes);
+  Kept found = {nullptr, 0};
   {
     // The smallest kept buffer that fits without wasting more than an
     // eighth of it.
@@ -51,13 +52,16 @@ void* AllocateLargeBuffer(size_t bytes, bool zero, size_t* pMapped) {
         best = it;
     }
     if (best != cache.kept.end()) {
-      const Kept found = *best;
+      found = *best;
       cache.kept.erase(best);
       cache.bytes -= found.size;
-      if (zero) std::memset(found.p, 0, bytes);
-      *pMapped = found.size;
-      return found.p;
     }
+  }
+  if (found.p) {
+    // Cleared outside the lock: other threads' buffers come and go meanwhile.
+    if (zero) std::memset(found.p, 0, bytes);
+    *pMapped = found.size;
+    return found.p;
   }
   // Fresh mappings arrive as zero pages.
   void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
