@@ -593,6 +593,7 @@ void CPDE_ViewerImpl::PlanPages() {
       if (pSlot->m_pPageJob && (i < aheadFirst || i > aheadLast))
         pSlot->m_pPageJob.reset();
       pSlot->DropTiles();
+      pSlot->m_pAnnots.reset();
       pSlot->m_nStatus = CPDE_ToRenderPageImpl::kNotFinished;
       // Pages that left the view give back their recorded content, unless
       // their page object keeps them or they are being drawn ahead.
