@@ -39,6 +39,7 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
 	cd build-fuzz && ctest -L fuzz -j $(FUZZ_JOBS) --output-on-failure
 
+# Builds every benchmark and every program the bench scripts run.
 bench: build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 

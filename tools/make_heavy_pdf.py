@@ -22,9 +22,9 @@ interleaved, so that any run of pages holds every kind:
   fonts          text in a large embedded CJK font (a TrueType CID font of
                  thousands of glyphs) or in Type 3 fonts of drawn and of bitmap
                  glyphs, in turn
-  forms          a form of text fields, check boxes, radio buttons and choice
-                 lists (some without appearances) and a hundred annotations of
-                 every common kind
+  forms          a form of sixty text fields, check boxes and choice lists (some
+                 without appearances), a radio group and fifty comments of
+                 every common kind with their appearances
 
 Every page has its own page objects, content and annotations. The heavy
 resources (images, maps, fonts) are the page's own up to --distinct pages of a
@@ -796,8 +796,9 @@ def forms_page(w, cache, i, page_ref, fields):
     w.put(parent, f"<< /FT /Btn /Ff 49152 /T (r{i + 1}) /V /o0 /Kids [{' '.join(f'{n} 0 R' for n in kids)}] >>")
     fields.append(parent)
     annots += kids
-    # Comments: notes with popups, text markup, shapes, ink, free text, links, stamps.
-    for k in range(100):
+    # Comments with their appearances, as their authors' programs write
+    # them: notes with popups, text markup, shapes, ink, free text, links.
+    for k in range(48):
         x, yy = rng.uniform(30, width - 80), rng.uniform(30, height - 60)
         kind = k % 8
         common = f"/P {page_ref} 0 R /F 4 /T (Reviewer {k % 4}) /M (D:20240101120000Z) /C [1 0.8 0]"
@@ -805,8 +806,10 @@ def forms_page(w, cache, i, page_ref, fields):
             note = w.reserve()
             popup = w.add(f"<< /Type /Annot /Subtype /Popup /Parent {note} 0 R /Rect [{num(x)} {num(yy - 80)} "
                           f"{num(x + 160)} {num(yy)}] /Open false >>")
+            icon = appearance(w, 20, 20, "q 1 0.8 0 rg 0 G 1 1 18 18 re B 4 12 m 16 12 l 4 8 m 12 8 l S Q")
             w.put(note, f"<< /Type /Annot /Subtype /Text /Rect [{num(x)} {num(yy)} {num(x + 20)} {num(yy + 20)}] "
-                        f"/Contents (Note {k} on page {i + 1}) /Name /Comment /Popup {popup} 0 R {common} >>")
+                        f"/Contents (Note {k} on page {i + 1}) /Name /Comment /Popup {popup} 0 R {common} "
+                        f"/AP << /N {icon} 0 R >> >>")
             annots += [note, popup]
         elif kind in (1, 2, 3):
             subtype = ("Highlight", "Underline", "StrikeOut")[kind - 1]
@@ -816,17 +819,26 @@ def forms_page(w, cache, i, page_ref, fields):
                                 f"{num(yy + 12)}] /QuadPoints [{quads}] /Contents (Marked {k}) {common} "
                                 f"/AP << /N {ap} 0 R >> >>"))
         elif kind == 4:
-            annots.append(w.add(f"<< /Type /Annot /Subtype /{'Square' if k % 16 < 8 else 'Circle'} "
+            square = k % 16 < 8
+            ap = appearance(w, 60, 40, "q 2 w 1 0.8 0 RG 0.8 0.9 1 rg " +
+                            ("1 1 58 38 re B Q" if square else circle(30, 20, 19) + " B Q"))
+            annots.append(w.add(f"<< /Type /Annot /Subtype /{'Square' if square else 'Circle'} "
                                 f"/Rect [{num(x)} {num(yy)} {num(x + 60)} {num(yy + 40)}] /BS << /W 2 >> "
-                                f"/IC [0.8 0.9 1] {common} >>"))
+                                f"/IC [0.8 0.9 1] {common} /AP << /N {ap} 0 R >> >>"))
         elif kind == 5:
-            points = " ".join(f"{num(x + t * 2)} {num(yy + 10 * math.sin(t / 3))}" for t in range(60))
+            wave = [(t * 2, 12 + 10 * math.sin(t / 3)) for t in range(60)]
+            points = " ".join(f"{num(x + px)} {num(yy - 12 + py)}" for px, py in wave)
+            ap = appearance(w, 122, 24, "q 1 w 1 0.8 0 RG " + f"{num(wave[0][0])} {num(wave[0][1])} m " +
+                            " ".join(f"{num(px)} {num(py)} l" for px, py in wave[1:]) + " S Q")
             annots.append(w.add(f"<< /Type /Annot /Subtype /Ink /Rect [{num(x)} {num(yy - 12)} {num(x + 122)} "
-                                f"{num(yy + 12)}] /InkList [[{points}]] /BS << /W 1 >> {common} >>"))
+                                f"{num(yy + 12)}] /InkList [[{points}]] /BS << /W 1 >> {common} "
+                                f"/AP << /N {ap} 0 R >> >>"))
         elif kind == 6:
+            text = f"Free text comment {k} with a few words in it"
+            ap = appearance(w, 140, 30, f"q 0 0 1 rg BT /Helv 9 Tf 2 18 Td ({text}) Tj ET Q")
             annots.append(w.add(f"<< /Type /Annot /Subtype /FreeText /Rect [{num(x)} {num(yy)} {num(x + 140)} "
-                                f"{num(yy + 30)}] /DA (/Helv 9 Tf 0 0 1 rg) /Contents (Free text comment {k} "
-                                f"with a few words in it) {common} >>"))
+                                f"{num(yy + 30)}] /DA (/Helv 9 Tf 0 0 1 rg) /Contents ({text}) {common} "
+                                f"/AP << /N {ap} 0 R >> >>"))
         else:
             annots.append(w.add(f"<< /Type /Annot /Subtype /Link /Rect [{num(x)} {num(yy)} {num(x + 80)} "
                                 f"{num(yy + 12)}] /Border [0 0 0] /A << /S /URI /URI (https://example.com/{k}) >> >>"))

@@ -1,4 +1,4 @@
-// docwindow-probe FILE [WIDTH HEIGHT]: opens FILE in a document window of the
+// docwindow-probe FILE [WIDTH HEIGHT] [--first-render]: opens FILE in a document window of the
 // editor (off-screen, with the program's modules), and prints the time from
 // the open request to the first complete render of the first page and the
 // time to page through the whole document with Page Down, each screen
@@ -11,8 +11,10 @@
 //   scroll: 7890.1 ms (500 pages, 1234 screens)
 //   frames: 5678.9 ms
 //   events: 1234.5 ms
-//   memory: resident 190.2 MB: heap 60.1 MB in use and 12.0 MB free, of which
-//           the engine's backend 45.0 MB; 20.3 MB of freed buffers kept
+//   memory: resident 190.2 MB: heap 60.1 MB in use and 12.0 MB free; the
+//           engine's backend 45.0 MB (in the heap or mapped); 20.3 MB of
+//           freed buffers kept
+// With --first-render it ends after the first render.
 // The start is split by phase: from the process start to main (loading
 // the libraries, 10 ms steps), the host (toolkit, user interface, module
 // table) and the modules (the application and its main frame); the first
@@ -96,8 +98,8 @@ double MsSinceProcessStart() {
 void PrintMemory() {
   const struct mallinfo2 heap = mallinfo2();
   const FX_EngineMemory engine = FX_GetEngineMemory();
-  std::printf("memory: resident %.1f MB: heap %.1f MB in use and %.1f MB free, of which the engine's backend "
-              "%.1f MB; %.1f MB of freed buffers kept\n",
+  std::printf("memory: resident %.1f MB: heap %.1f MB in use and %.1f MB free; the engine's backend "
+              "%.1f MB (in the heap or mapped); %.1f MB of freed buffers kept\n",
               ResidentMB(), MB(static_cast<double>(heap.uordblks + heap.hblkhd)), MB(static_cast<double>(heap.fordblks)),
               MB(static_cast<double>(engine.backendHeap)), MB(static_cast<double>(engine.keptLargeBuffers)));
 }
@@ -107,8 +109,13 @@ void PrintMemory() {
 int main(int argc, char** argv) {
   const double libraries = MsSinceProcessStart();
   const auto hostStart = std::chrono::steady_clock::now();
+  bool firstRenderOnly = false;
+  if (argc >= 2 && std::string(argv[argc - 1]) == "--first-render") {
+    firstRenderOnly = true;
+    --argc;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: docwindow-probe FILE [WIDTH HEIGHT]\n");
+    std::fprintf(stderr, "usage: docwindow-probe FILE [WIDTH HEIGHT] [--first-render]\n");
     return 2;
   }
   QTemporaryDir home;
@@ -158,6 +165,10 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         pPreview->FinishRendering();
         std::printf("open: %.1f ms\nfirst render: %.1f ms\n", opened, Ms(start));
+        if (firstRenderOnly) {
+          std::fflush(stdout);
+          _exit(0);
+        }
         // The end of a render in the window starts the page-size job of a
         // large document; its sizes arrive as a posted message.
         pPreview->OnRenderFinished();
