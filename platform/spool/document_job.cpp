@@ -385,7 +385,12 @@ int PrepareDocumentJob(PrinterInterfaceLibrary& library, const std::string& pdfP
   input.dmPaperLength = static_cast<short>(paper.length);
   input.dmPaperWidth = static_cast<short>(paper.width);
   input.dmOrientation = static_cast<short>(paper.orientation);
-  return PrepareJobDevice(library, &input, options, &prepared->device, out, err, run);
+  // A job read from standard input is named after the document's title.
+  SpoolOptions named = options;
+  if (named.documentName.empty() && named.outputPath.empty())
+    if (CPDF_Dictionary* info = doc->GetInfo(); info && !info->GetUnicodeText("Title").IsEmpty())
+      named.documentName = prepared->title;
+  return PrepareJobDevice(library, &input, named, &prepared->device, out, err, run);
 }
 
 int RunDocumentJob(PreparedDocument& prepared, const SpoolOptions& options, std::ostream& out,

@@ -1,8 +1,13 @@
 #include "platform/spool/spool_commands.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -14,6 +19,8 @@
 #include "platform/ddi/property_sheet_ui.h"
 #include "platform/paths/utf16_conversion.h"
 #include "platform/paths/path_names.h"
+#include "platform/paths/special_folders.h"
+#include "platform/paths/user_names.h"
 #include "platform/registry/registry.h"
 #include "platform/spool/PrinterDriverLibrary.h"
 #include "platform/spool/job_replay.h"
@@ -247,7 +254,84 @@ bool WriteOutputPath(const std::string& path, PreparedJob* prepared, std::string
   return true;
 }
 
+// The output folder of a job without -o: the General page's when it is a
+// folder of this system, else the home folder (where the driver's default
+// name goes).
+std::string DefaultOutputFolder() {
+  std::string folder = ToPosixPath(ReadGeneralPageFolder());
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  struct stat st;
+  if (!folder.empty() && folder[0] == '/' && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return folder;
+  return GetHomeDir();
+}
+
+// The document name as a file name: its last path part without control
+// characters, a document extension and leading dots, at most 200 bytes
+// (cut at a character boundary).
+std::string FileNameOf(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  std::string clean;
+  for (unsigned char c : name.substr(slash == std::string::npos ? 0 : slash + 1))
+    if (c >= 0x20 && c != 0x7F) clean.push_back(static_cast<char>(c));
+  for (const char* extension : {".pdf", ".ps", ".spxj"}) {
+    const size_t n = std::strlen(extension);
+    if (clean.size() > n &&
+        strcasecmp(clean.c_str() + clean.size() - n, extension) == 0) {
+      clean.resize(clean.size() - n);
+      break;
+    }
+  }
+  const size_t start = clean.find_first_not_of(". ");
+  clean = start == std::string::npos ? std::string() : clean.substr(start);
+  while (!clean.empty() && (clean.back() == ' ' || clean.back() == '.')) clean.pop_back();
+  if (clean.size() > 200) {
+    size_t cut = 200;
+    while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) --cut;
+    clean.resize(cut);
+  }
+  return clean.empty() ? "xxxxx" : clean;
+}
+
+// Whether a creator's conversion holds the user's hand-off lock: it wrote
+// "FileName" for the job it prints now.
+bool CreatorHandOffInProgress() {
+  UserLock probe;
+  return !probe.Acquire(kCreatorHandOffLock, false) && probe.GetError().empty();
+}
+
 }  // namespace
+
+std::string ReadGeneralPageFolder() {
+  HKEY key = nullptr;
+  const std::u16string path = u"Software\\Tessal\\Docweaver\\" + Utf8ToUtf16(GetUserName());
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  std::u16string folder = RegGetString(key, u"Folder", REG_MULTI_SZ, u"");
+  if (folder.empty()) folder = RegGetString(key, u"Folder", REG_SZ, u"");
+  RegCloseKey(key);
+  return Utf16ToUtf8(folder);
+}
+
+std::string ReserveOutputName(const std::string& folder, const std::string& name,
+                              std::string* error) {
+  const std::string stem = FileNameOf(name);
+  const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (int n = 0; n < 10000; ++n) {
+    const std::string candidate =
+        base + stem + (n == 0 ? std::string() : " (" + std::to_string(n) + ")") + ".pdf";
+    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      close(fd);
+      return candidate;
+    }
+    if (errno != EEXIST) {
+      *error = "\"" + candidate + "\" cannot be created: " + std::strerror(errno);
+      return {};
+    }
+  }
+  *error = "no free file name for \"" + stem + "\" in \"" + folder + "\"";
+  return {};
+}
 
 std::u16string ReadOutputPath(const std::u16string& handOffKey) {
   HKEY key = nullptr;
@@ -287,6 +371,13 @@ int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions&
 
 PreparedJob::~PreparedJob() {
   if (printer) spooler::ClosePrinter(printer);
+  // A name reserved for a job that wrote nothing is given back.
+  struct stat st;
+  if (!reservedPath.empty() && lstat(reservedPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      st.st_size == 0 &&
+      std::make_pair(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)) ==
+          outputBefore)
+    unlink(reservedPath.c_str());
   if (!handOffKey.empty()) RegDeleteTree(HKEY_CURRENT_USER, handOffKey.c_str());
 }
 
@@ -309,10 +400,28 @@ int PrepareJobDevice(PrinterInterfaceLibrary& library, const DEVMODEW* input,
       return 2;
     }
   }
-  if (!options.outputPath.empty() && !WriteOutputPath(options.outputPath, prepared, &error)) {
+  if (!options.outputPath.empty()) {
+    if (!WriteOutputPath(options.outputPath, prepared, &error)) {
+      err << "ERROR: Cannot hand over the output path: " << error << "\n";
+      return 2;
+    }
+    return 0;
+  }
+  // Without -o: a file of this job's own, never one another job writes or
+  // wrote, unless a creator handed over the path of the job it runs.
+  if (CreatorHandOffInProgress()) return 0;
+  const std::string reserved =
+      ReserveOutputName(DefaultOutputFolder(), options.documentName, &error);
+  if (reserved.empty()) {
+    err << "ERROR: Cannot choose the output file: " << error << "\n";
+    return 2;
+  }
+  if (!WriteOutputPath(reserved, prepared, &error)) {
+    unlink(reserved.c_str());
     err << "ERROR: Cannot hand over the output path: " << error << "\n";
     return 2;
   }
+  prepared->reservedPath = reserved;
   return 0;
 }
 

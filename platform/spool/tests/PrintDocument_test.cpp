@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -1612,6 +1613,76 @@ void SetUserText(const char16_t* name, const std::string& value) {
   RegCloseKey(key);
 }
 
+// Jobs without -o (as printing applications send them) each get a file of
+// their own in the General page's folder, named after the document with a
+// number added when the name is taken: at once and one after another, every
+// job reports the file that holds its own document, and no file is replaced.
+TEST_F(PrintDocumentTest, JobsWithoutOutputPathNeverShareAFile) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  constexpr int kJobs = 20;
+  const std::string folder = dir_.Child("printed");
+  fs::create_directories(folder);
+  SetUserText(u"Folder", folder + "\\");
+  const std::string font = "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+                           "/BaseFont /Helvetica >> >> >>";
+  std::vector<std::string> inputs;
+  for (int job = 0; job <= kJobs; ++job) {
+    fs::create_directories(dir_.Child("in" + std::to_string(job)));
+    inputs.push_back(dir_.Child("in" + std::to_string(job)) + "/Report.pdf");
+    WriteAll(inputs.back(), MakePdf({{"0 0 300 300", "BT /F1 12 Tf 20 200 Td (Document" +
+                                                         std::to_string(job) + ") Tj ET"}}, font));
+  }
+  std::vector<fvtest::ToolResult> results(kJobs + 1);
+  std::vector<std::thread> runs;
+  for (int job = 0; job < kJobs; ++job)
+    runs.emplace_back([&, job] { results[job] = fvtest::RunTool({FV_SPOOLIX_SPOOL, inputs[job]}); });
+  for (std::thread& run : runs) run.join();
+  // One more job after them takes the next number.
+  results[kJobs] = fvtest::RunTool({FV_SPOOLIX_SPOOL, inputs[kJobs]});
+  std::set<std::string> written;
+  for (int job = 0; job <= kJobs; ++job) {
+    SCOPED_TRACE("job " + std::to_string(job));
+    ASSERT_EQ(results[job].status, 0) << results[job].output;
+    const size_t at = results[job].output.find("Written: ");
+    ASSERT_NE(at, std::string::npos) << results[job].output;
+    const std::string path = results[job].output.substr(
+        at + 9, results[job].output.find('\n', at) - at - 9);
+    EXPECT_EQ(fs::path(path).parent_path(), fs::path(folder));
+    EXPECT_TRUE(written.insert(path).second) << path;
+    EXPECT_EQ(Words(path).count("Document" + std::to_string(job)), 1u) << path;
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  std::set<std::string> expected = {"Report.pdf"};
+  for (int n = 1; n <= kJobs; ++n) expected.insert("Report (" + std::to_string(n) + ").pdf");
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(written.count(folder + "/Report (" + std::to_string(kJobs) + ").pdf"), 1u);
+}
+
+// Names of jobs without -o lose folders, control characters and the
+// extension; a job read from standard input is named after the document's
+// title.
+TEST_F(PrintDocumentTest, JobsWithoutOutputPathTakeTheDocumentsName) {
+  const std::string folder = dir_.Child("named");
+  fs::create_directories(folder);
+  std::string error;
+  EXPECT_EQ(ReserveOutputName(folder, "../x/Plan\x01 B.PDF", &error), folder + "/Plan B.pdf");
+  EXPECT_EQ(ReserveOutputName(folder, "Plan B.pdf", &error), folder + "/Plan B (1).pdf");
+  EXPECT_EQ(ReserveOutputName(folder, "...", &error), folder + "/xxxxx.pdf");
+  EXPECT_EQ(ReserveOutputName(folder + "/missing", "a", &error), "");
+  EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
+
+  SetUserText(u"Folder", folder);
+  const std::string titled = dir_.Child("titled.pdf");
+  WriteAll(titled, MakePdf({{"0 0 100 100", "0 0 50 50 re f"}}, "", {"<< /Title (Minutes/May) >>"}));
+  std::string bytes = ReadAll(titled);
+  bytes.insert(bytes.rfind("/Root"), "/Info 5 0 R ");
+  WriteAll(titled, bytes);
+  const fvtest::ToolResult r = fvtest::RunTool({"sh", "-c", std::string(FV_SPOOLIX_SPOOL) + " --quiet - < '" + titled + "'"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::is_regular_file(folder + "/May.pdf")) << r.output;
+}
+
 // The CUPS backend run directly, for the current user, whose output folder
 // (a printer setting in the test's registry) is a folder of the test: the
 // home folder comes from the password database and is never written here.
@@ -1664,6 +1735,26 @@ TEST_F(CupsBackendTest, ListsTheDeviceAndPrintsJobsIntoTheFolder) {
   EXPECT_TRUE(fs::is_regular_file(out_ + "/job-20 (stdin).pdf"));
   ExpectValidPdf(first);
   EXPECT_TRUE(fs::is_empty(dir_.Child("home")));
+}
+
+// Jobs of one title that CUPS runs at once each take their own name.
+TEST_F(CupsBackendTest, JobsOfOneTitleAtOnceKeepEveryFile) {
+  const std::string job = dir_.Child("job.pdf");
+  WriteAll(job, MakePdf({{"0 0 300 300", "0 1 0 rg 10 10 100 100 re f"}}));
+  constexpr int kJobs = 5;
+  std::vector<fvtest::ToolResult> results(kJobs);
+  std::vector<std::thread> runs;
+  for (int k = 0; k < kJobs; ++k)
+    runs.emplace_back([&, k] { results[k] = Run({std::to_string(40 + k), GetUserName(), "Same", "1", "", job}); });
+  for (std::thread& run : runs) run.join();
+  for (const fvtest::ToolResult& r : results) EXPECT_EQ(r.status, 0) << r.output;
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(out_)) {
+    names.insert(entry.path().filename());
+    EXPECT_GT(fs::file_size(entry.path()), 0u) << entry.path();
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Same.pdf", "Same (1).pdf", "Same (2).pdf", "Same (3).pdf",
+                                          "Same (4).pdf"}));
 }
 
 TEST_F(CupsBackendTest, FailuresUseTheBackendCodes) {
