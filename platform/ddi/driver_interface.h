@@ -842,6 +842,24 @@ struct TEXTRENDER {
   FLONG flOptions;     // TEXT_RENDER_VERTICAL
 };
 
+// A private escape of the printer: the characters of the glyphs of the next
+// DrvTextOut that stand for more than one character (a ligature, or a pair
+// of letters drawn as one glyph), which the string's one character per
+// glyph cannot carry. The input is WCHARs: for each such glyph its index in
+// the string, the count of its characters (2 to 16), then the characters.
+// The driver answers 1 when it took it, and forgets it once a string was
+// drawn.
+constexpr ULONG ESCAPE_GLYPH_TEXT = 6005;
+constexpr size_t GLYPH_TEXT_MAX_CHARS = 16;
+
+// A private escape of the printer: the advance widths the document gives
+// the glyphs of the next DrvTextOut, in thousandths of the em (a LONG per
+// glyph, -1 for none), where they may differ from the font program's (a
+// substitute face, a document's own widths). A glyph keeps the first width
+// given. The driver answers 1 when it took it, and forgets it once a string
+// was drawn.
+constexpr ULONG ESCAPE_GLYPH_WIDTHS = 6006;
+
 // ---------------------------------------------------------------------------
 // The driver's entry points and hooks.
 

@@ -951,6 +951,38 @@ void Replayer::Draw(const RecordedCall& call) {
       const bool taken = escape && escape(so_, ESCAPE_TEXT_RENDER, sizeof(how), &how, 0, nullptr) == 1;
       if (!taken && render == TEXT_RENDER_INVISIBLE) return;
     }
+    // The document's widths of the glyphs, likewise.
+    if (const std::string* widths = call.Find("advances")) {
+      std::vector<long long> values;
+      if (!ParseIntegerList(*widths, &values) || values.size() != glyphs.size())
+        Bad(call, "\"advances\" needs one width per glyph");
+      std::vector<LONG> units;
+      for (long long w : values) units.push_back(static_cast<LONG>(std::clamp<long long>(w, -1, 1 << 20)));
+      if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+        escape(so_, ESCAPE_GLYPH_WIDTHS, static_cast<ULONG>(units.size() * sizeof(LONG)), units.data(), 0,
+               nullptr);
+    }
+    // Glyphs that stand for several characters: the driver learns them
+    // through its escape (one that does not take it reads the first).
+    if (const std::string* texts = call.Find("glyph-text")) {
+      std::vector<std::vector<long long>> groups;
+      if (!ParseIntegerGroups(*texts, &groups)) Bad(call, "\"glyph-text\" needs I,C,C;...");
+      std::vector<WCHAR> units;
+      for (const auto& group : groups) {
+        if (group.size() < 3 || group.size() > GLYPH_TEXT_MAX_CHARS + 1 || group[0] < 0 ||
+            group[0] >= static_cast<long long>(glyphs.size()))
+          Bad(call, "\"glyph-text\" needs a glyph's index and 2 to 16 characters");
+        units.push_back(static_cast<WCHAR>(group[0]));
+        units.push_back(static_cast<WCHAR>(group.size() - 1));
+        for (size_t i = 1; i < group.size(); ++i) {
+          if (group[i] <= 0 || group[i] > 0xFFFF) Bad(call, "\"glyph-text\" holds a character out of range");
+          units.push_back(static_cast<WCHAR>(group[i]));
+        }
+      }
+      if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+        escape(so_, ESCAPE_GLYPH_TEXT, static_cast<ULONG>(units.size() * sizeof(WCHAR)), units.data(), 0,
+               nullptr);
+    }
     if (Hooked(HOOK_TEXTOUT))
       ok = DriverHook<PFN_DrvTextOut>(INDEX_DrvTextOut)(so_, &str, &font, clip.get(), nullptr,
                                                        pOpaque, fore.get(), opaqueBrush.get(),

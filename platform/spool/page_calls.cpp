@@ -70,12 +70,19 @@ struct DocumentFonts::Impl {
     bool blank = false;
     double unitsPerEm = 1000;
     std::unordered_map<DWORD, std::pair<ULONG, char16_t>> codes;
+    // The characters of codes whose glyph stands for more than one (a
+    // ligature, "tt" drawn as one glyph).
+    std::unordered_map<DWORD, std::u16string> texts;
   };
   std::map<const CPDF_Font*, Font> fonts;
   // System faces by file and index, and the definitions made for them (by
   // face name, so that PDF fonts that map to one face share it).
   std::map<std::string, std::unique_ptr<CFX_Font>> systemFaces;
   std::map<std::string, long long> systemDefinitions;
+  // Faces of the system for characters a substitute face lacks, by the
+  // face that lacks them and the character (a null face: none has it).
+  std::map<std::pair<const CFX_Font*, char16_t>, const Font*> fallbacks;
+  std::map<std::string, Font> fallbackFonts;
   long long nextId = 1;
 };
 
@@ -525,12 +532,16 @@ class ColorResolver {
 // ---------------------------------------------------------------------------
 // Fonts.
 
+// Whether a character is text a reader may be given: not U+FFFD (a
+// writer's "unknown"), not a control character.
+bool IsTextUnit(char16_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && c != 0xFFFD; }
+
 // The one UTF-16 unit a glyph's text is given as: its character, the
-// ligature character for the letters of a ligature, or 0 (unknown, or a
-// character beyond the basic plane).
+// ligature character for the letters of a ligature, or 0 (unknown, no
+// text, several other characters, or a character beyond the basic plane).
 char16_t TextUnitOf(const CFX_WideString& text) {
   const std::u16string t = text.ToU16String();
-  if (t.size() == 1 && (t[0] < 0xD800 || t[0] > 0xDFFF)) return t[0];
+  if (t.size() == 1 && (t[0] < 0xD800 || t[0] > 0xDFFF)) return IsTextUnit(t[0]) ? t[0] : 0;
   static const std::pair<std::u16string_view, char16_t> kLigatures[] = {
       {u"ff", 0xFB00}, {u"fi", 0xFB01}, {u"fl", 0xFB02},
       {u"ffi", 0xFB03}, {u"ffl", 0xFB04}, {u"st", 0xFB06}};
@@ -838,6 +849,12 @@ class PageWalker {
   // code has none.
   CPDF_Form* Type3GlyphOf(CPDF_TextObject* obj, DWORD code);
   DocumentFonts::Impl::Font& FontOf(CPDF_Font* font);
+  // A face of the system that has a character the substitute face of
+  // `entry` lacks, defined for the job on first use; null when none has it.
+  const DocumentFonts::Impl::Font* FallbackFor(const DocumentFonts::Impl::Font& entry, char16_t unit,
+                                               DWORD flags);
+  // Loads a face of the system once (null when it cannot be read).
+  CFX_Font* LoadSystemFace(const FX_SystemFontFace* system);
   // The glyph handle and text unit of a code.
   std::pair<ULONG, char16_t> GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry, DWORD code);
   void WriteImage(CPDF_ImageObject* obj, float alpha = 1);
@@ -1753,13 +1770,9 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
     const FX_SystemFontFace* system = mapper->GetFace(match.faceIndex);
     if (!system) return entry;
     const std::string key = system->filePath + ":" + std::to_string(system->faceIndex);
-    std::unique_ptr<CFX_Font>& loaded = fonts_->systemFaces[key];
-    if (!loaded) {
-      loaded = std::make_unique<CFX_Font>();
-      if (!loaded->LoadFile(CFX_ByteString(system->filePath), system->faceIndex)) loaded.reset();
-    }
-    if (!loaded || !loaded->GetFontData()) return entry;
-    entry.face = loaded.get();
+    CFX_Font* loaded = LoadSystemFace(system);
+    if (!loaded) return entry;
+    entry.face = loaded;
     entry.systemFace = true;
     entry.unitsPerEm = loaded->GetUnitsPerEm() > 0 ? loaded->GetUnitsPerEm() : 1000;
     const std::string definition = key + "|" + face;
@@ -1806,11 +1819,65 @@ DocumentFonts::Impl::Font& PageWalker::FontOf(CPDF_Font* font) {
   return entry;
 }
 
+CFX_Font* PageWalker::LoadSystemFace(const FX_SystemFontFace* system) {
+  const std::string key = system->filePath + ":" + std::to_string(system->faceIndex);
+  std::unique_ptr<CFX_Font>& loaded = fonts_->systemFaces[key];
+  if (!loaded) {
+    loaded = std::make_unique<CFX_Font>();
+    if (!loaded->LoadFile(CFX_ByteString(system->filePath), system->faceIndex)) loaded.reset();
+  }
+  return loaded && loaded->GetFontData() ? loaded.get() : nullptr;
+}
+
+const DocumentFonts::Impl::Font* PageWalker::FallbackFor(const DocumentFonts::Impl::Font& entry,
+                                                         char16_t unit, DWORD flags) {
+  const auto asked = std::make_pair(static_cast<const CFX_Font*>(entry.face), unit);
+  if (auto found = fonts_->fallbacks.find(asked); found != fonts_->fallbacks.end()) return found->second;
+  const DocumentFonts::Impl::Font*& result = fonts_->fallbacks[asked];
+  CFX_FontMapper* mapper = CFX_FontMapper::Get();
+  const FX_FontMatchResult match = mapper->MatchFaceForChar(unit, "", flags, 0);
+  const FX_SystemFontFace* system = mapper->GetFace(match.faceIndex);
+  CFX_Font* face = system ? LoadSystemFace(system) : nullptr;
+  if (!face || face == entry.face || face->GetGlyphIndexFromUnicode(unit) == 0) return result = nullptr;
+  const std::string key = system->filePath + ":" + std::to_string(system->faceIndex);
+  auto [it, added] = fonts_->fallbackFonts.try_emplace(key);
+  DocumentFonts::Impl::Font& fallback = it->second;
+  if (added) {
+    fallback.face = face;
+    fallback.systemFace = true;
+    fallback.unitsPerEm = face->GetUnitsPerEm() > 0 ? face->GetUnitsPerEm() : 1000;
+    auto shared = fonts_->systemDefinitions.find(key + "|");
+    if (shared != fonts_->systemDefinitions.end()) {
+      fallback.id = shared->second;
+    } else {
+      fallback.id = fonts_->nextId++;
+      fonts_->systemDefinitions[key + "|"] = fallback.id;
+      const std::string file = prefix_ + "font" + std::to_string(fallback.id) + ".bin";
+      (*files_)[file].assign(face->GetFontData(), face->GetFontData() + face->GetFontDataSize());
+      Call("font");
+      out_->Field("id", fallback.id).Field("file", file).Field("index", system->faceIndex);
+      out_->Field("pitch", PitchOf(flags));
+    }
+    fallback.usable = true;
+  }
+  return result = &fallback;
+}
+
 std::pair<ULONG, char16_t> PageWalker::GlyphOf(CPDF_Font* font, DocumentFonts::Impl::Font& entry,
                                                DWORD code) {
   auto found = entry.codes.find(code);
   if (found != entry.codes.end()) return found->second;
-  const char16_t unit = TextUnitOf(font->UnicodeFromCharCode(code));
+  const CFX_WideString text = font->UnicodeFromCharCode(code);
+  char16_t unit = TextUnitOf(text);
+  // A glyph of several characters that no ligature character stands for
+  // gives them in full; its unit is the first (a face of the system draws
+  // by the unit, so there it stays unknown).
+  if (const std::u16string all = text.ToU16String();
+      unit == 0 && all.size() > 1 && all.size() <= GLYPH_TEXT_MAX_CHARS &&
+      std::all_of(all.begin(), all.end(), IsTextUnit)) {
+    entry.texts[code] = all;
+    if (!entry.systemFace) unit = all[0];
+  }
   ULONG glyph = 0;
   if (entry.blank) {
     glyph = code < 256 ? code + 1 : 0;
@@ -1849,17 +1916,67 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       turn = CFX_Matrix(static_cast<float>(m.a / det), static_cast<float>(m.b / det),
                         static_cast<float>(m.c / det), static_cast<float>(m.d / det), 0, 0);
   }
-  CFX_Matrix glyphToDevice(static_cast<float>(size * hs / entry.unitsPerEm), 0, 0,
-                           static_cast<float>(size / entry.unitsPerEm), 0, 0);
-  glyphToDevice.Concat(turn);
-  glyphToDevice.Concat(originToDevice);
-  std::string glyphs;
+  // Glyphs run by run of one face: a substitute face of the system that
+  // lacks a character gives it to a face that has it.
+  const DocumentFonts::Impl::Font* runFont = &entry;
+  std::string glyphs, glyphTexts, advances;
   std::u16string text;
+  bool wrote = false;
+  // The document's widths go with the glyphs, where the face's may differ;
+  // not for Type 3 text, whose glyphs are drawn elsewhere.
+  const bool sendWidths = !font->IsType3Font() && !vertical;
+  auto flush = [&] {
+    if (text.empty()) return;
+    const double em = runFont->unitsPerEm;
+    CFX_Matrix glyphToDevice(static_cast<float>(size * hs / em), 0, 0, static_cast<float>(size / em), 0, 0);
+    glyphToDevice.Concat(turn);
+    glyphToDevice.Concat(originToDevice);
+    const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
+    const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
+    Call("TextOut");
+    out_->Field("font", runFont->id)
+        .Field("font-xform", Num(glyphToDevice.a) + "," + Num(glyphToDevice.b) + "," +
+                                 Num(-glyphToDevice.c) + "," + Num(-glyphToDevice.d))
+        .Field("glyphs", glyphs)
+        .Text("text", Utf16ToUtf8(text))
+        .Field("fore", Hex(colors_.ToBgr(render == TEXT_RENDER_STROKE ? strokeColor : fillColor)));
+    ClipFields(clip);
+    if (!glyphTexts.empty()) out_->Field("glyph-text", glyphTexts);
+    if (render != TEXT_RENDER_FILL) out_->Field("render", render);
+    if (vertical) out_->Field("vertical", 1);
+    if (render == TEXT_RENDER_STROKE || render == TEXT_RENDER_FILL_STROKE) {
+      out_->Field("stroke", Hex(colors_.ToBgr(strokeColor)));
+      LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+    }
+    if (sendWidths) out_->Field("advances", advances);
+    ++counts_.textOuts;
+    wrote = true;
+    glyphs.clear();
+    glyphTexts.clear();
+    advances.clear();
+    text.clear();
+  };
   for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
     if (codes[k] == PDF_TEXT_KERNING) continue;
-    const auto [glyph, unit] = GlyphOf(font, entry, codes[k]);
+    auto [glyph, unit] = GlyphOf(font, entry, codes[k]);
+    const DocumentFonts::Impl::Font* glyphFont = &entry;
+    if (entry.systemFace && glyph == 0 && unit != 0 && unit != 0x20) {
+      if (const DocumentFonts::Impl::Font* fallback = FallbackFor(entry, unit, font->GetFlags())) {
+        glyphFont = fallback;
+        glyph = fallback->face->GetGlyphIndexFromUnicode(unit);
+      }
+    }
+    if (glyphFont != runFont) {
+      flush();
+      runFont = glyphFont;
+    }
     // Text drawn elsewhere carries only characters.
     if (font->IsType3Font() && !unit) continue;
+    if (auto all = entry.texts.find(codes[k]); all != entry.texts.end() && unit != 0) {
+      if (!glyphTexts.empty()) glyphTexts += ';';
+      glyphTexts += std::to_string(text.size());
+      for (char16_t c : all->second) glyphTexts += "," + std::to_string(c);
+    }
     // Vertical text: each glyph below the last at the vertical origin it
     // gets in the printed font (half its advance across, 880/1000 em up
     // from its horizontal origin), wherever its own font put that.
@@ -1873,27 +1990,15 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
     }
     if (!glyphs.empty()) glyphs += ';';
     glyphs += std::to_string(glyph) + "," + std::to_string(Round(at.x)) + "," + std::to_string(Round(at.y));
+    if (sendWidths) {
+      if (!advances.empty()) advances += ',';
+      // The face of the system drawing for a missing character has its own.
+      advances += glyphFont == &entry ? std::to_string(std::max(0, font->GetCharWidthF(codes[k]))) : "-1";
+    }
     text.push_back(unit);
   }
-  if (text.empty()) return true;
-  const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
-  const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
-  Call("TextOut");
-  out_->Field("font", entry.id)
-      .Field("font-xform", Num(glyphToDevice.a) + "," + Num(glyphToDevice.b) + "," +
-                               Num(-glyphToDevice.c) + "," + Num(-glyphToDevice.d))
-      .Field("glyphs", glyphs)
-      .Text("text", Utf16ToUtf8(text))
-      .Field("fore", Hex(colors_.ToBgr(render == TEXT_RENDER_STROKE ? strokeColor : fillColor)));
-  ClipFields(clip);
-  if (render != TEXT_RENDER_FILL) out_->Field("render", render);
-  if (vertical) out_->Field("vertical", 1);
-  if (render == TEXT_RENDER_STROKE || render == TEXT_RENDER_FILL_STROKE) {
-    out_->Field("stroke", Hex(colors_.ToBgr(strokeColor)));
-    LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
-  }
-  ++counts_.texts;
-  ++counts_.textOuts;
+  flush();
+  if (wrote) ++counts_.texts;
   return true;
 }
 

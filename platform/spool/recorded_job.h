@@ -46,7 +46,12 @@
 //                     are the glyphs' vertical origins): handed to the driver by its
 //                     text-render escape (ESCAPE_TEXT_RENDER) before the call. A driver
 //                     that does not take the escape gets 1 and 2 filled and no call for
-//                     3. Jobs without these fields read as before.
+//                     3. Jobs without these fields read as before. glyph-text=I,C,C,...;...
+//                     gives the characters (UTF-16 units) of glyph I when it stands for
+//                     several (its "text" character is the first), handed over by the
+//                     glyph-text escape (ESCAPE_GLYPH_TEXT); advances=W,W,... the
+//                     document's widths of the glyphs in thousandths of the em (-1:
+//                     none), handed over by ESCAPE_GLYPH_WIDTHS.
 //   escapes           code=N in=N
 //   device mode       paper=N orientation=N quality=N yresolution=N scale=N length=N width=N
 //                     form="NAME" (on "devmode" and "ResetPDEV" lines)

@@ -8,6 +8,7 @@
 // which no CID font may carry, is written as simple Type 1 fonts instead.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,7 +26,13 @@ class Type1Subsetter;
 // characters they stand for, in the order given (0: none, left out). Runs
 // whose codes and characters both go up by one become ranges; a ligature
 // (U+FB00 to U+FB06) maps to its letters, as text search expects them.
+// What is no text (U+FFFD, control characters) is left out: a reader then
+// finds nothing there, as in the document that was printed.
 std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, FX_WCHAR>>& codes,
+                                   int byteCount);
+// The same where a code may stand for several characters (a glyph drawn
+// for "tt"); a text of one character is as above.
+std::string FXC_BuildToUnicodeCMap(const std::vector<std::pair<int, std::u16string>>& codes,
                                    int byteCount);
 
 // /FontFile, /FontFile2 and /FontFile3 kinds of GetFontFileKind.
@@ -40,6 +47,13 @@ class CFXC_CIDEmbedSubFont {
     int32_t cid = 0;
     int32_t unicode = 0;
     int32_t width = 0;
+    // All its characters when the glyph stands for more than one.
+    std::u16string text;
+    // The characters ToUnicode gives the entry.
+    std::u16string Text() const {
+      return !text.empty() ? text : unicode ? std::u16string(1, static_cast<char16_t>(unicode))
+                                            : std::u16string();
+    }
   };
 
   // Takes the horizontal Type 0, vertical Type 0 and font file object
@@ -139,7 +153,8 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
   // is entry k - 1 of the font).
   std::vector<int> m_FontObjNums;
   std::vector<std::vector<size_t>> m_FontEntries;
-  std::unordered_map<HGLYPH, Placed> m_ByGlyph;
+  // By glyph and the characters it stands for when several.
+  std::map<std::pair<HGLYPH, std::u16string>, Placed> m_ByGlyph;
   int m_nLastObjNum = 0;
 };
 
@@ -179,6 +194,7 @@ class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
   // The glyphs drawn and their characters (0: none given; they name the
   // glyph in ToUnicode).
   std::unordered_map<HGLYPH, FX_WCHAR> m_Drawn;
+  std::unordered_map<HGLYPH, std::u16string> m_DrawnText;
 };
 
 // A standard face in mode 3: WinAnsi characters through the standard Type 1

@@ -293,6 +293,10 @@ int CFXC_Font::GetGlyphWidth(HGLYPH glyph) {
   return width;
 }
 
+void CFXC_Font::SetGlyphWidth(HGLYPH glyph, int width) {
+  if (glyph != HGLYPH_INVALID && static_cast<int32_t>(glyph) >= 0) m_Widths.emplace(glyph, width);
+}
+
 int CFXC_Font::GetCharWidth(FX_WCHAR unicode) { return GetGlyphWidth(GlyphOfChar(unicode)); }
 
 void CFXC_Font::WriteDescriptor(int objnum, int missingWidth) {

@@ -97,6 +97,9 @@ class CFXC_Font : public IFXC_DeferredObject {
   // The unscaled advance of a glyph of the font file in 1/1000 em; 0
   // without a file or for a glyph that cannot be loaded.
   int GetGlyphWidth(HGLYPH glyph);
+  // The width a glyph takes from now on when it has none yet (the
+  // document's width of it, thousandths of the em).
+  void SetGlyphWidth(HGLYPH glyph, int width);
   // The width of a character's glyph.
   int GetCharWidth(FX_WCHAR unicode);
   // Font units to 1/1000 em, rounded.

@@ -293,7 +293,37 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     if (!pvIn || cjIn < sizeof(ULONG)) return 0;
     ULONG asked;
     std::memcpy(&asked, pvIn, sizeof(asked));
-    return asked == 6001 || asked == 6002 || asked == ESCAPE_TEXT_RENDER ? 1 : 0;
+    return asked == 6001 || asked == 6002 || asked == ESCAPE_TEXT_RENDER ||
+                   asked == ESCAPE_GLYPH_TEXT || asked == ESCAPE_GLYPH_WIDTHS
+               ? 1
+               : 0;
+  }
+  if (iEsc == ESCAPE_GLYPH_WIDTHS) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pvIn || cjIn % sizeof(LONG) != 0) return 0;
+    pdev->m_GlyphWidths.assign(cjIn / sizeof(LONG), -1);
+    std::memcpy(pdev->m_GlyphWidths.data(), pvIn, cjIn);
+    pdev->m_bGlyphWidthsPending = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_GLYPH_TEXT) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev || !pvIn || cjIn % sizeof(WCHAR) != 0) return 0;
+    std::vector<WCHAR> units(cjIn / sizeof(WCHAR));
+    std::memcpy(units.data(), pvIn, cjIn);
+    std::vector<std::pair<ULONG, std::u16string>> texts;
+    for (size_t at = 0; at + 2 <= units.size();) {
+      const ULONG index = units[at];
+      const size_t count = units[at + 1];
+      at += 2;
+      if (count < 2 || count > GLYPH_TEXT_MAX_CHARS || at + count > units.size()) return 0;
+      texts.emplace_back(index, std::u16string(units.begin() + static_cast<ptrdiff_t>(at),
+                                               units.begin() + static_cast<ptrdiff_t>(at + count)));
+      at += count;
+    }
+    pdev->m_GlyphTexts = std::move(texts);
+    pdev->m_bGlyphTextPending = TRUE;
+    return 1;
   }
   if (iEsc == ESCAPE_TEXT_RENDER) {
     PDEV* pdev = PdevOf(pso);

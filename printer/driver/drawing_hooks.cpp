@@ -343,13 +343,20 @@ BOOL DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* 
     const TEXTRENDER render = pdev->m_TextRender;
     const bool rendered = pdev->m_bTextRenderPending != FALSE;
     pdev->m_bTextRenderPending = FALSE;
+    std::vector<std::pair<ULONG, std::u16string>> glyphTexts;
+    if (pdev->m_bGlyphTextPending) glyphTexts.swap(pdev->m_GlyphTexts);
+    pdev->m_bGlyphTextPending = FALSE;
+    std::vector<LONG> glyphWidths;
+    if (pdev->m_bGlyphWidthsPending) glyphWidths.swap(pdev->m_GlyphWidths);
+    pdev->m_bGlyphWidthsPending = FALSE;
     if (!job) return TRUE;
     const int version = FXC_GetWindowsVersionNumber();
     const bool invisible = rendered && render.iMode == TEXT_RENDER_INVISIBLE;
     if (Punting(pdev) && version >= 501 && version <= 600 && !invisible)
       EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix);
     UpdateClip(job, pso, pco, nullptr);
-    DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque, rendered ? &render : nullptr);
+    DrawText(job, pso, pstro, pfo, prclOpaque, pboFore, pboOpaque, rendered ? &render : nullptr,
+             glyphTexts, glyphWidths);
     return TRUE;
   });
 }

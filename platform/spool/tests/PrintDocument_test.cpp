@@ -986,6 +986,95 @@ TEST_F(PrintDocumentTest, Type1FontsAndLigaturesReadInEveryReader) {
   }
 }
 
+// The CFF program of an OpenType font file (its "CFF " table); empty when
+// it has none.
+std::string CffTableOf(const std::string& otf) {
+  auto u16 = [&](size_t at) { return (static_cast<unsigned char>(otf[at]) << 8) | static_cast<unsigned char>(otf[at + 1]); };
+  auto u32 = [&](size_t at) { return (static_cast<uint32_t>(u16(at)) << 16) | u16(at + 2); };
+  if (otf.size() < 12) return {};
+  for (size_t i = 0, n = u16(4); i < n && 28 + 16 * i <= otf.size(); ++i) {
+    const size_t record = 12 + 16 * i;
+    if (otf.compare(record, 4, "CFF ") == 0 && u32(record + 8) + u32(record + 12) <= otf.size())
+      return otf.substr(u32(record + 8), u32(record + 12));
+  }
+  return {};
+}
+
+// A simple font over a bare CFF program (FontFile3 /Type1C) whose codes
+// name glyphs through /Differences; objects 5 to 7 (8 with a ToUnicode).
+std::vector<std::string> CffFontObjects(const std::string& cff, const std::string& differences,
+                                        const std::string& toUnicode = std::string()) {
+  std::string widths;
+  for (int code = 1; code <= 126; ++code) widths += "556 ";
+  std::vector<std::string> objects = {
+      "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusSans-Regular /FirstChar 1 /LastChar 126 "
+      "/Widths [" + widths + "] /Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [" +
+          differences + "] >> /FontDescriptor 6 0 R" + (toUnicode.empty() ? "" : " /ToUnicode 8 0 R") + " >>",
+      "<< /Type /FontDescriptor /FontName /ABCDEF+NimbusSans-Regular /Flags 32 /FontBBox [-210 -299 1032 1075] "
+      "/ItalicAngle 0 /Ascent 729 /Descent -218 /CapHeight 729 /StemV 85 /FontFile3 7 0 R >>",
+      StreamObject("/Subtype /Type1C", cff)};
+  if (!toUnicode.empty())
+    objects.push_back(StreamObject("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                                       "/CMapName /L def 1 begincodespacerange <00> <FF> endcodespacerange " +
+                                           toUnicode + " endcmap CMapName currentdict /CMap defineresource pop end end"));
+  return objects;
+}
+
+// The printed text reads word for word as the printed document does, in
+// the cases where it did not: character spacing and kerning that became
+// spaces ("Powered b y"), a glyph that stands for two letters ("a achment"),
+// glyphs without text that became U+FFFD, and characters the substitute
+// Symbol face lacks (a face of the system that has them draws them).
+TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
+  ASSERT_TRUE(fvtest::NeedTool("pdftotext"));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  const std::string cff = CffTableOf(ReadAll("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"));
+  ASSERT_FALSE(cff.empty());
+  const std::string helvetica = "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                "/Encoding /WinAnsiEncoding >> /S << /Type /Font /Subtype /Type1 "
+                                "/BaseFont /Symbol >> >> >>";
+  struct Case {
+    const char* what;
+    std::string content, resources;
+    std::vector<std::string> objects;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"character spacing and kerning",
+       "BT /F1 8 Tf 0.4 Tc 20 150 Td (Powered by TCPDF \\(www.tcpdf.org\\)) Tj ET "
+       "BT /F1 8 Tf 20 120 Td [(P) -60 (o) -60 (w) -60 (e) -60 (r) -60 (e) -60 (d) -60 ( ) (b) -60 (y)] TJ ET "
+       "BT /F1 10 Tf 20 90 Td [(word) -333 (gap) -40 (s)] TJ ET",
+       helvetica, {}, {"Powered", "by", "TCPDF", "www", "tcpdf", "org", "Powered", "by", "word", "gaps"}},
+      {"a glyph for two letters",
+       "BT /F1 24 Tf 20 100 Td (a\\001achment test) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
+       CffFontObjects(cff, "1 /t", "1 beginbfchar <01> <00740074> endbfchar"), {"attachment", "test"}},
+      {"glyphs without text",
+       "BT /F1 24 Tf 20 100 Td (ab \\001\\002 ab) Tj ET", "/Resources << /Font << /F1 5 0 R >> >>",
+       CffFontObjects(cff, "1 /noteheads.s2 /flags.d3 97 /a /b"), {"ab", "ab"}},
+      {"characters the substitute Symbol face lacks",
+       "BT /S 20 Tf 20 100 Td (\\260m\\261W\\161) Tj ET", helvetica, {}, {}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string pdf = dir_.Child("text.pdf"), output = dir_.Child("text-out.pdf");
+    WriteAll(pdf, MakePdf({{"0 0 400 200", c.content}}, c.resources, c.objects));
+    // The words the document reads as (its glyphs without text read as
+    // nothing rather than as their codes).
+    std::map<std::string, int> expected = Words(pdf);
+    if (!c.words.empty()) {
+      expected.clear();
+      for (const std::string& w : c.words) ++expected[w];
+    }
+    ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+    ExpectValid(output);
+    EXPECT_EQ(Words(output), expected);
+    const std::string text = fvtest::RunTool({"pdftotext", "-q", output, "-"}).output;
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
+    EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](char ch) {
+      return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\f';
+    })) << text;
+  }
+}
+
 // Vertical CJK text stays vertical text in a vertical font, each glyph
 // where it stood.
 TEST_F(PrintDocumentTest, VerticalTextStaysText) {
