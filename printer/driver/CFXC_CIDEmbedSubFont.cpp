@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "printer/driver/CFXC_CIDEmbedFont.h"
+#include "printer/driver/CffSubsetter.h"
 #include "printer/driver/CFXC_Font.h"
 #include "printer/driver/CFXC_JobContext.h"
 #include "printer/driver/CFXC_Object.h"
@@ -414,9 +416,18 @@ std::string CFXC_CIDEmbedType1CFont::GlyphName(HGLYPH glyph) {
   return name[0] ? name : ".notdef";
 }
 
+bool CFXC_CIDEmbedType1CFont::BuildFontFile() {
+  std::set<uint32_t> glyphs;
+  for (const Entry& e : m_Entries) glyphs.insert(static_cast<uint32_t>(e.glyph));
+  CffSubsetter subsetter;
+  if (!subsetter.Open(m_Program.data(), m_Program.size()) || !subsetter.Build(glyphs, false, &m_Subset))
+    m_Subset.clear();
+  return true;
+}
+
 void CFXC_CIDEmbedType1CFont::WriteFontFile() {
   if (m_nFontFileObjNum == 0) return;
-  WriteProgram(m_Program, {{"/Subtype", "/Type1C"}});
+  WriteProgram(m_Subset.empty() ? m_Program : m_Subset, {{"/Subtype", "/Type1C"}});
 }
 
 // ---- OpenType (CFF) ----------------------------------------------------------
@@ -476,8 +487,25 @@ void CFXC_CIDEmbedOTFont::WriteFont() {
   CFXC_CIDEmbedSubFont::WriteFont();
 }
 
+bool CFXC_CIDEmbedOTFont::BuildFontFile() {
+  // The CFF program: the OpenType file's table, or the program itself.
+  const std::vector<uint8_t> table =
+      m_ProgramSubtype == "/OpenType" ? CffSubsetter::TableOf(m_Program) : std::vector<uint8_t>();
+  const std::vector<uint8_t>& cff = m_ProgramSubtype == "/OpenType" ? table : m_Program;
+  std::set<uint32_t> glyphs;
+  for (const auto& drawn : m_Drawn) glyphs.insert(static_cast<uint32_t>(drawn.first));
+  CffSubsetter subsetter;
+  if (cff.empty() || !subsetter.Open(cff.data(), cff.size()) || !subsetter.Build(glyphs, true, &m_Subset))
+    m_Subset.clear();
+  return true;
+}
+
 void CFXC_CIDEmbedOTFont::WriteFontFile() {
-  WriteProgram(m_Program, {{"/Subtype", m_ProgramSubtype}});
+  if (m_nFontFileObjNum == 0) return;
+  if (!m_Subset.empty())
+    WriteProgram(m_Subset, {{"/Subtype", "/CIDFontType0C"}});
+  else
+    WriteProgram(m_Program, {{"/Subtype", m_ProgramSubtype}});
 }
 
 // ---- Standard faces ----------------------------------------------------------

@@ -159,25 +159,29 @@ class CFXC_CIDEmbedT1Font : public CFXC_CIDEmbedSubFont {
 };
 
 // A bare CFF program that is not CID-keyed (as PDF files embed Type 1
-// fonts in compact form): embedded whole as /FontFile3 of subtype /Type1C
-// under simple Type 1 fonts, which name their glyphs as the Type 1 subsets
-// do (a CID font may only hold a CID-keyed program).
+// fonts in compact form): a subset of the glyphs drawn, keeping their names
+// (the whole program when it cannot be subset), as /FontFile3 of subtype
+// /Type1C under simple Type 1 fonts, which name their glyphs as the Type 1
+// subsets do (a CID font may only hold a CID-keyed program).
 class CFXC_CIDEmbedType1CFont : public CFXC_CIDEmbedT1Font {
  public:
   CFXC_CIDEmbedType1CFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job, std::vector<uint8_t> program);
   int GetFontFileKind() override { return FXC_FONTFILE3; }
   int SubsetGlyph(HGLYPH glyph) override { return static_cast<int>(glyph); }
   void WriteFontFile() override;
-  bool BuildFontFile() override { return true; }
+  bool BuildFontFile() override;
   std::string GlyphName(HGLYPH glyph) override;
 
  private:
   std::vector<uint8_t> m_Program;
+  std::vector<uint8_t> m_Subset;
 };
 
-// A CFF font embedded whole as /FontFile3 of a CIDFontType0: an OpenType
-// file (/OpenType), or a bare CFF program as PDF files carry them (/Type1C,
-// /CIDFontType0C); codes are the glyph indices, and every glyph is listed.
+// A CFF font as /FontFile3 of a CIDFontType0: a CID-keyed subset of the
+// glyphs drawn (/CIDFontType0C) whose CIDs are the codes written, the
+// glyph indices (CIDs of a CID-keyed program); the whole program (an
+// OpenType file, /OpenType, or a bare CFF program, /Type1C or
+// /CIDFontType0C) when it cannot be subset.
 class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
  public:
   CFXC_CIDEmbedOTFont(CFXC_CIDEmbedFont* owner, CFXC_JobContext* job,
@@ -187,10 +191,12 @@ class CFXC_CIDEmbedOTFont : public CFXC_CIDEmbedSubFont {
   int GetFontFileKind() override { return FXC_FONTFILE3; }
   int SubsetGlyph(HGLYPH glyph) override { return static_cast<int>(glyph); }
   void WriteFontFile() override;
+  bool BuildFontFile() override;
 
  private:
   std::vector<uint8_t> m_Program;
   std::string m_ProgramSubtype;
+  std::vector<uint8_t> m_Subset;
   // The glyphs drawn and their characters (0: none given; they name the
   // glyph in ToUnicode).
   std::unordered_map<HGLYPH, FX_WCHAR> m_Drawn;

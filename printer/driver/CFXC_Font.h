@@ -157,6 +157,8 @@ class CFXC_Font : public IFXC_DeferredObject {
   FT_LibraryRec_* m_pLibrary = nullptr;
   FT_FaceRec_* m_pFace = nullptr;
   std::unordered_map<HGLYPH, int> m_Widths;
+  // Widths the document gave (SetGlyphWidth), over the program's.
+  std::unordered_map<HGLYPH, int> m_DocumentWidths;
   mutable std::unordered_map<HGLYPH, FX_WCHAR> m_Characters;
   mutable bool m_bCharactersBuilt = false;
 };

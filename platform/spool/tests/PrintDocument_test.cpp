@@ -1075,6 +1075,31 @@ TEST_F(PrintDocumentTest, PrintedTextReadsAsTheDocument) {
   }
 }
 
+// A CFF font (here a subset-named one carrying its whole program, as files
+// do) is subset like TrueType and Type 1 fonts: the printed program is a
+// small part of it, and the page reads and draws as before.
+TEST_F(PrintDocumentTest, CffFontsAreSubset) {
+  for (const char* tool : {"pdftotext", "pdffonts", "mutool", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  ASSERT_TRUE(fvtest::NeedPackage("fonts-urw-base35"));
+  const std::string cff = CffTableOf(ReadAll("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"));
+  ASSERT_GT(cff.size(), 40000u);
+  const std::string pdf = dir_.Child("cff.pdf"), output = dir_.Child("cff-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 400 200", "BT /F1 24 Tf 20 100 Td (Quick \\305ngstr\\366m fix) Tj ET"}},
+                        "/Resources << /Font << /F1 5 0 R >> >>", CffFontObjects(cff, "1 /fi")));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  EXPECT_LT(fs::file_size(output), cff.size() / 4);
+  const fvtest::ToolResult fonts = fvtest::RunTool({"pdffonts", output});
+  EXPECT_TRUE(std::regex_search(fonts.output, std::regex(R"(\+NimbusSans-Regular +Type 1C +Custom +yes yes yes)")))
+      << fonts.output;
+  EXPECT_EQ(Words(output), Words(pdf));
+  for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
+    const Difference d = Compare(output, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    EXPECT_LT(d.off, 0.01) << renderer;
+  }
+}
+
 // Vertical CJK text stays vertical text in a vertical font, each glyph
 // where it stood.
 TEST_F(PrintDocumentTest, VerticalTextStaysText) {
