@@ -382,6 +382,10 @@ constexpr BYTE FC_COMPLEX = 3;
 // iMode.
 constexpr BYTE TC_RECTANGLES = 0;
 constexpr BYTE TC_PATHOBJ = 2;
+// fjOptions of a clip given by its outline (iMode TC_PATHOBJ, the path
+// CLIPOBJ_ppoGetPath answers): the outline's inside by the even-odd rule;
+// without it, by the nonzero winding rule.
+constexpr BYTE OC_EVEN_ODD_OUTLINE = 0x80;
 // fjOptions.
 constexpr BYTE OC_BANK_CLIP = 1;
 // CLIPOBJ_cEnumStart.

@@ -231,15 +231,24 @@ std::unique_ptr<BrushObject> Brush(const RecordedCall& call, const RecordedJob& 
   return brush;
 }
 
+std::unique_ptr<PathObject> Path(const RecordedCall& call, const char* key = "path");
+
 std::unique_ptr<ClipObject> Clip(const RecordedCall& call) {
   const std::string* value = call.Find("clip");
   const ULONG uniq = static_cast<ULONG>(Integer(call, "clip-uniq", 0));
   if (!value || *value == "trivial") return std::make_unique<ClipObject>();
   std::vector<std::vector<long long>> groups;
   std::string kind = value->substr(0, value->find(':'));
-  if ((kind != "rect" && kind != "region") || value->find(':') == std::string::npos ||
+  if ((kind != "rect" && kind != "region" && kind != "outline" && kind != "outline-eo") ||
+      value->find(':') == std::string::npos ||
       !ParseIntegerGroups(value->substr(value->find(':') + 1), &groups))
-    Bad(call, "\"clip\" must be trivial, rect:L,T,R,B or region:L,T,R,B;...");
+    Bad(call, "\"clip\" must be trivial, rect:L,T,R,B, region:L,T,R,B;... or outline:L,T,R,B");
+  if (kind == "outline" || kind == "outline-eo") {
+    if (groups.size() != 1 || groups[0].size() != 4) Bad(call, "an outline clip has one bounding rectangle");
+    const RECTL bounds{static_cast<LONG>(groups[0][0]), static_cast<LONG>(groups[0][1]),
+                       static_cast<LONG>(groups[0][2]), static_cast<LONG>(groups[0][3])};
+    return ClipObject::MakeOutline(bounds, *Path(call, "clip-path"), kind == "outline-eo", uniq);
+  }
   std::vector<RECTL> rects;
   for (const auto& g : groups) {
     if (g.size() != 4) Bad(call, "a clip rectangle needs four numbers");
@@ -253,9 +262,9 @@ std::unique_ptr<ClipObject> Clip(const RecordedCall& call) {
   return ClipObject::MakeRegion(std::move(rects), uniq);
 }
 
-std::unique_ptr<PathObject> Path(const RecordedCall& call) {
-  const std::string* value = call.Find("path");
-  if (!value) Bad(call, "a path is needed");
+std::unique_ptr<PathObject> Path(const RecordedCall& call, const char* key) {
+  const std::string* value = call.Find(key);
+  if (!value) Bad(call, std::string("a path is needed (\"") + key + "\")");
   auto path = std::make_unique<PathObject>();
   size_t start = 0;
   while (start <= value->size()) {

@@ -665,12 +665,16 @@ bool WindowsFaceOf(const CFX_ByteString& standard, std::string* family, std::str
 struct ClipItem {
   CFX_PathData path;  // device coordinates
   int fill = PDFFILL_WINDING;
+  // Given to the driver as its outline when the other items of the clip
+  // are rectangles (glyphs filled with a shading), not as a region.
+  bool outline = false;
 };
 
 // A clip as the driver receives it.
 struct DeviceClip {
   bool visible = false;
-  std::string field;  // "trivial", "rect:..." or "region:..."
+  std::string field;  // "trivial", "rect:...", "region:..." or "outline:..."
+  std::string path;   // the outline of an outline clip (path records)
   RECTL bounds = {0, 0, 0, 0};
   ULONG uniq = 0;
 };
@@ -877,6 +881,13 @@ class PageWalker {
   void LineFields(const CFX_GraphStateData* state, double scale);
   // Scale of the text's line widths to device pixels.
   double TextLineScale(const CPDF_TextObject* obj) const;
+  // The text's glyph outlines in device space; false when its font has no
+  // face or the text no outline.
+  bool TextOutline(CPDF_TextObject* obj, CFX_PathData* outline) const;
+  // Text filled with a shading pattern as that shading clipped to its glyph
+  // outlines (vector, as a shaded path is); false when it is not (another
+  // pattern, a pattern stroke), and nothing was written.
+  bool WriteShadedText(CPDF_TextObject* obj, bool fill, bool stroke);
 
   // Shadings.
   std::vector<uint32_t> SampleColors(const CPDF_Object* shading, float t0, float t1);
@@ -1361,7 +1372,8 @@ DeviceClip PageWalker::ComputeClip(const std::vector<ClipItem>& items, const std
   DeviceClip clip;
   const RECTL page{0, 0, device_.width, device_.height};
   RECTL box = page;
-  bool complex = false;
+  int complex = 0;
+  const ClipItem* outline = nullptr;
   for (const ClipItem& item : items) {
     CFX_FloatRect rect;
     if (item.path.GetPointCount() == 0) {
@@ -1372,11 +1384,20 @@ DeviceClip PageWalker::ComputeClip(const std::vector<ClipItem>& items, const std
       RECTL pixels = PixelsOf(rect.left, rect.top, rect.right, rect.bottom);
       if (!Intersect(&box, pixels)) break;
     } else {
-      complex = true;
+      ++complex;
+      if (item.outline) outline = &item;
       if (!Intersect(&box, BoundsOf(CFX_Matrix(), item.path.GetBoundingBox()))) break;
     }
   }
-  if (box.left < box.right && box.top < box.bottom) {
+  if (box.left < box.right && box.top < box.bottom && complex == 1 && outline) {
+    // One outline within rectangles: the outline in their common box.
+    clip.path = PathRecords(outline->path, CFX_Matrix());
+    if (!clip.path.empty()) {
+      clip.visible = true;
+      clip.bounds = box;
+      clip.field = std::string(outline->fill == PDFFILL_WINDING ? "outline:" : "outline-eo:") + RectText(box);
+    }
+  } else if (box.left < box.right && box.top < box.bottom) {
     if (!complex) {
       clip.visible = true;
       clip.bounds = box;
@@ -1414,6 +1435,7 @@ void PageWalker::Call(const std::string& name) {
 
 void PageWalker::ClipFields(const DeviceClip& clip) {
   out_->Field("clip", clip.field);
+  if (!clip.path.empty()) out_->Field("clip-path", clip.path);
   if (clip.uniq) out_->Field("clip-uniq", static_cast<long long>(clip.uniq));
 }
 
@@ -1462,9 +1484,9 @@ void PageWalker::WritePath(CPDF_PathObject* obj) {
       std::vector<ClipItem> clips = ObjectClips(obj);
       CFX_PathData device = obj->m_Path;
       device.Transform(&toDevice);
-      clips.push_back(ClipItem{std::move(device), obj->m_FillType == PDFFILL_WINDING
-                                                      ? PDFFILL_WINDING
-                                                      : PDFFILL_ALTERNATE});
+      clips.push_back(ClipItem{std::move(device),
+                               obj->m_FillType == PDFFILL_WINDING ? PDFFILL_WINDING : PDFFILL_ALTERNATE,
+                               true});
       const CPDF_Object* shading = dict->GetElementValue("Shading");
       if (shading && WriteShading(shading, PatternToDevice(dict), std::move(clips))) return;
     }
@@ -1554,7 +1576,9 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
   }
   if ((fill && fillColor && fillColor->IsPattern()) ||
       (stroke && strokeColor && strokeColor->IsPattern())) {
-    AddFallback(obj);
+    // Filled with a shading: the shading clipped to the glyphs' outlines
+    // stays vector; other patterns are drawn by the engine.
+    if (!WriteShadedText(obj, fill, stroke)) AddFallback(obj);
     WriteTextOut(obj, TEXT_RENDER_INVISIBLE);
     return;
   }
@@ -1563,15 +1587,29 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
                      : fill         ? TEXT_RENDER_FILL
                                     : TEXT_RENDER_INVISIBLE;
   if (WriteTextOut(obj, render) || render == TEXT_RENDER_INVISIBLE) return;
-  CFX_Font* face = font->GetFont();
-  if (!face) return;
+  CFX_PathData outline;
+  if (!TextOutline(obj, &outline)) return;
+  const std::string records = PathRecords(outline, CFX_Matrix());
+  if (records.empty()) return;
+  const DeviceClip clip = ClipOf(obj);
+  if (!clip.visible) return;
+  PathCall(records, fill, stroke, strokeColor, fillColor, "2", clip);
+  if (stroke) LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+  ++counts_.texts;
+}
+
+bool PageWalker::TextOutline(CPDF_TextObject* obj, CFX_PathData* outline) const {
+  CPDF_Font* font = obj->GetFont();
+  CFX_Font* face = font ? font->GetFont() : nullptr;
+  if (!face) return false;
+  const CPDF_TextStateData* ts = obj->m_TextState.GetObject();
   const float hs = ts && ts->m_HorzScale != 0 ? ts->m_HorzScale : 1.0f;
   const bool vertical = obj->IsVertical();
   std::vector<FXTEXT_CHARPOS> chars;
   const std::vector<DWORD>& codes = obj->GetCharCodes();
   const std::vector<float>& positions = obj->GetCharPositions();
   const float size = obj->GetFontSize();
-  for (size_t k = 0; k < codes.size(); ++k) {
+  for (size_t k = 0; k < codes.size() && k < positions.size(); ++k) {
     if (codes[k] == PDF_TEXT_KERNING) continue;
     FXTEXT_CHARPOS cp;
     cp.m_GlyphIndex = static_cast<DWORD>(font->GlyphFromCharCode(codes[k]));
@@ -1590,16 +1628,40 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
   CFX_Matrix textToDevice(hs, 0, 0, 1, 0, 0);
   textToDevice.Concat(obj->GetTextMatrix());
   textToDevice.Concat(levels_.back().toDevice);
+  return CFX_RenderDevice::GetTextPath(static_cast<int>(chars.size()), chars.data(), face, size,
+                                       &textToDevice, outline) &&
+         outline->GetPointCount() > 0;
+}
+
+bool PageWalker::WriteShadedText(CPDF_TextObject* obj, bool fill, bool stroke) {
+  // Only a fill of a shading pattern; a pattern stroke needs the engine.
+  const CPDF_Color* fillColor = obj->m_ColorState.GetFillColor();
+  const CPDF_Color* strokeColor = obj->m_ColorState.GetStrokeColor();
+  if (!fill || (stroke && strokeColor && strokeColor->IsPattern()) || obj->GetFont()->IsType3Font())
+    return false;
+  const CPDF_Object* pattern = fillColor && fillColor->IsPattern() ? fillColor->GetPattern() : nullptr;
+  const CPDF_Dictionary* dict = pattern ? pattern->GetDict() : nullptr;
+  if (!dict || dict->GetInteger("PatternType") != 2) return false;
+  const CPDF_Object* shading = dict->GetElementValue("Shading");
   CFX_PathData outline;
-  CFX_RenderDevice::GetTextPath(static_cast<int>(chars.size()), chars.data(), face, size,
-                                &textToDevice, &outline);
-  const std::string records = PathRecords(outline, CFX_Matrix());
-  if (records.empty()) return;
-  const DeviceClip clip = ClipOf(obj);
-  if (!clip.visible) return;
-  PathCall(records, fill, stroke, strokeColor, fillColor, "2", clip);
-  if (stroke) LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+  if (!shading || !TextOutline(obj, &outline)) return false;
+  std::vector<ClipItem> clips = ObjectClips(obj);
+  clips.push_back(ClipItem{std::move(outline), PDFFILL_WINDING, true});
+  if (!WriteShading(shading, PatternToDevice(dict), std::move(clips))) return false;
+  // A stroke in a plain colour goes over the shaded glyphs as outlines.
+  if (stroke) {
+    CFX_PathData again;
+    const DeviceClip clip = ClipOf(obj);
+    if (TextOutline(obj, &again) && clip.visible) {
+      const std::string records = PathRecords(again, CFX_Matrix());
+      if (!records.empty()) {
+        PathCall(records, false, true, strokeColor, fillColor, "2", clip);
+        LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
+      }
+    }
+  }
   ++counts_.texts;
+  return true;
 }
 
 double PageWalker::TextLineScale(const CPDF_TextObject* obj) const {

@@ -27,6 +27,8 @@
 //   points            src-point=, mask-point=, brush-origin=, from=, to=, origin= as X,Y
 //   path              path=FLAGS:X,Y;X,Y;...|FLAGS:... (PD_* flags per record)
 //   clip              clip=trivial | rect:L,T,R,B | region:L,T,R,B;L,T,R,B;...  clip-uniq=N
+//                     | outline:L,T,R,B (outline-eo: even-odd) with clip-path=PATH: the
+//                     outline within the bounds, which drivers that read clip paths keep
 //   brushes           brush=, stroke=, fill=, fore=, opaque-brush= as a colour 0x00BBGGRR
 //                     or pattern:FILE.bmp; brush-cmyk=, stroke-cmyk=, fill-cmyk= the
 //                     CMYK 0xCCMMYYKK the colour was given in

@@ -375,7 +375,11 @@ void CFXC_CIDEmbedT1Font::WriteFont() {
       widths[code] = e.width;
       differences += " /";
       differences += EscapeName(CFX_ByteString(GlyphName(static_cast<HGLYPH>(e.glyph)))).AsStringView();
-      codes.emplace_back(code, e.Text());
+      // A glyph without text reads as a blank: a reader would otherwise
+      // take the code itself for its character.
+      std::u16string text = e.Text();
+      if (std::none_of(text.begin(), text.end(), IsText)) text = u" ";
+      codes.emplace_back(code, text);
     }
     differences += "]>>";
     CFXC_Dictionary font;

@@ -153,12 +153,16 @@ void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* b
       text += BuildPathString(job, path, TRUE).AsStringView();
       EngDeletePath(path);
     }
+    // A region's rectangles never overlap; an outline (glyphs, a shape)
+    // has its own rule.
+    const bool winding = pco->iMode == TC_PATHOBJ && !(pco->fjOptions & OC_EVEN_ODD_OUTLINE);
+    text += winding ? "W n" : "W* n";
     if (CFX_ByteString(text) == job->m_ClipText) return;
     FlushPendingGraphics(job, pso);
     FlushText(job);
     if (open) CloseBracket(job);
     job->m_ClipText = CFX_ByteString(text);
-    stream += "q " + text + "W* n\n";
+    stream += "q " + text + "\n";
     return;
   }
   if (job->m_nClipId != 0) {

@@ -784,7 +784,9 @@ TEST_F(PrintDocumentTest, TextComesOutAsSearchablePdfText) {
     EXPECT_TRUE(std::regex_search(line, std::regex(R"(^[A-Z]{6}\+.* yes yes yes +\d+ +0$)"))) << line;
   }
   EXPECT_EQ(listed, 6) << fonts.output;
-  EXPECT_NE(fonts.output.find("CID Type 0C (OT)"), std::string::npos) << fonts.output;
+  // The OpenType (CFF) font as a CID-keyed subset of its program.
+  EXPECT_NE(fonts.output.find("+FreeSerif                     CID Type 0C       Identity-H"), std::string::npos)
+      << fonts.output;
   EXPECT_GE(WordScore(input, output), 0.98) << fvtest::PdfToText(output).output;
   const Difference d = Compare(output, input);
   EXPECT_GT(d.ink, 0);
@@ -1097,6 +1099,32 @@ TEST_F(PrintDocumentTest, CffFontsAreSubset) {
     const Difference d = Compare(output, pdf, renderer);
     EXPECT_GT(d.ink, 0) << renderer;
     EXPECT_LT(d.off, 0.01) << renderer;
+  }
+}
+
+// Text filled with a shading stays vector: the shading clipped to the
+// glyph outlines (a clip path, not a region of rectangles or a raster),
+// with the text over it still text.
+TEST_F(PrintDocumentTest, ShadedTextStaysVector) {
+  for (const char* tool : {"pdftotext", "pdfimages", "mutool", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string pdf = dir_.Child("shaded.pdf"), output = dir_.Child("shaded-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 400 200", "/Pattern cs /P1 scn BT /F1 60 Tf 20 100 Td (Shaded title) Tj ET "
+                                         "0 g BT /F1 12 Tf 20 40 Td (plain text) Tj ET"}},
+                        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >> >> "
+                        "/Pattern << /P1 5 0 R >> >>",
+                        {"<< /Type /Pattern /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+                         "/Coords [0 0 400 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] "
+                         "/N 1 >> /Extend [true true] >> >>"}));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  EXPECT_EQ(fvtest::RunTool({"pdfimages", "-list", output}).output.find(" image "), std::string::npos);
+  EXPECT_LT(fs::file_size(output), 20000u);
+  const std::string text = fvtest::PdfToText(output).output;
+  for (const char* words : {"Shaded title", "plain text"}) EXPECT_NE(text.find(words), std::string::npos) << text;
+  for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
+    const Difference d = Compare(output, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    EXPECT_LT(d.off, 0.02) << renderer;
   }
 }
 
