@@ -105,6 +105,9 @@ constexpr int kShadingSamples = 256;
 constexpr double kMaxPatternRepeats = 4096;
 // Engine-drawn bitmaps are made at no more than this resolution.
 constexpr int kMaxRenderDpi = 300;
+// Type 3 glyphs drawn inside Type 3 glyphs, at most this deep (a font may
+// draw itself).
+constexpr int kMaxGlyphDepth = 4;
 
 struct DevicePoint {
   double x = 0, y = 0;
@@ -955,6 +958,8 @@ class PageWalker {
   std::map<std::string, DeviceClip> clipCache_;
   ULONG nextUniq_ = 1;
   int nextFile_ = 1;
+  // Type 3 glyphs being walked (a glyph may draw text of other fonts).
+  int glyphDepth_ = 0;
 
   struct Fallback {
     bool pending = false;
@@ -1571,7 +1576,9 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
   // the engine draws of it.
   if (font->IsType3Font()) {
     if ((fill || stroke) && !WriteType3Glyphs(obj)) AddFallback(obj);
-    WriteTextOut(obj, TEXT_RENDER_INVISIBLE);
+    // Text drawn inside a glyph is part of the glyph's drawing: the text
+    // is the outer glyph's.
+    if (glyphDepth_ == 0) WriteTextOut(obj, TEXT_RENDER_INVISIBLE);
     return;
   }
   if ((fill && fillColor && fillColor->IsPattern()) ||
@@ -1586,7 +1593,8 @@ void PageWalker::WriteText(CPDF_TextObject* obj) {
                      : stroke       ? TEXT_RENDER_STROKE
                      : fill         ? TEXT_RENDER_FILL
                                     : TEXT_RENDER_INVISIBLE;
-  if (WriteTextOut(obj, render) || render == TEXT_RENDER_INVISIBLE) return;
+  if (glyphDepth_ > 0 && render == TEXT_RENDER_INVISIBLE) return;
+  if ((glyphDepth_ == 0 && WriteTextOut(obj, render)) || render == TEXT_RENDER_INVISIBLE) return;
   CFX_PathData outline;
   if (!TextOutline(obj, &outline)) return;
   const std::string records = PathRecords(outline, CFX_Matrix());
@@ -1726,9 +1734,11 @@ bool PageWalker::WriteType3Glyphs(CPDF_TextObject* obj) {
     while (pos) {
       const CPDF_PageObject* part = form->GetNextObject(pos);
       if (!part) continue;
-      if ((part->GetType() != PDFPAGE_PATH && part->GetType() != PDFPAGE_IMAGE) ||
-          TransparencyOf(part) != Transparency::None)
-        return false;
+      // Text in a glyph (glyphs of another Type 3 font, say) is drawn as
+      // its glyphs are, to a bounded depth.
+      const bool drawable = part->GetType() == PDFPAGE_PATH || part->GetType() == PDFPAGE_IMAGE ||
+                            (part->GetType() == PDFPAGE_TEXT && glyphDepth_ < kMaxGlyphDepth);
+      if (!drawable || TransparencyOf(part) != Transparency::None) return false;
     }
     glyphs.emplace_back(form, positions[k]);
   }
@@ -1750,7 +1760,9 @@ bool PageWalker::WriteType3Glyphs(CPDF_TextObject* obj) {
     level.clips = clips;
     level.id = obj;
     levels_.push_back(std::move(level));
+    ++glyphDepth_;
     WalkLevel();
+    --glyphDepth_;
     levels_.pop_back();
   }
   ++counts_.texts;

@@ -1128,6 +1128,40 @@ TEST_F(PrintDocumentTest, ShadedTextStaysVector) {
   }
 }
 
+// Type 3 glyphs that draw text of another Type 3 font are drawn from both
+// fonts' procedures (vector, no picture of the text), and the text is the
+// outer font's alone; a font whose glyphs draw itself ends.
+TEST_F(PrintDocumentTest, Type3GlyphsInsideType3GlyphsStayVector) {
+  for (const char* tool : {"pdftotext", "pdfimages", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string pdf = dir_.Child("nested.pdf"), output = dir_.Child("nested-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 400 200", "BT /A 24 Tf 20 100 Td (aaaaaaaa) Tj ET"}},
+                        "/Resources << /Font << /A 5 0 R >> >>",
+                        {"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+                         "/CharProcs << /a 7 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> "
+                         "/FirstChar 97 /LastChar 97 /Widths [1000] /Resources << /Font << /B 6 0 R /A 5 0 R >> >> >>",
+                         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 100 100] /FontMatrix [0.01 0 0 0.01 0 0] "
+                         "/CharProcs << /sq 8 0 R >> /Encoding << /Type /Encoding /Differences [120 /sq] >> "
+                         "/FirstChar 120 /LastChar 120 /Widths [100] /Resources << >> >>",
+                         StreamObject("", "1000 0 d0 BT /B 400 Tf 0 0 Td (xxx) Tj 0 500 Td (x) Tj ET"),
+                         StreamObject("", "100 0 0 0 90 90 d1 0 0 90 90 re f")}));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  EXPECT_EQ(fvtest::RunTool({"pdfimages", "-list", output}).output.find(" image "), std::string::npos);
+  EXPECT_EQ(Words(output), (std::map<std::string, int>{{"aaaaaaaa", 1}}));
+  for (const char* renderer : {"pdftoppm", "gs"}) {
+    const Difference d = Compare(output, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    EXPECT_LT(d.off, 0.01) << renderer;
+  }
+  // A glyph that draws its own font: printed, to a bounded depth.
+  const std::string cycle = dir_.Child("cycle.pdf");
+  std::string bytes = ReadAll(pdf);
+  const std::string inner = "BT /B 400 Tf 0 0 Td (xxx) Tj 0 500 Td (x) Tj ET";
+  bytes.replace(bytes.find(inner), inner.size(), "BT /A 0.5 Tf 0 0 Td (aa) Tj /B 400 Tf (x) Tj ET");
+  WriteAll(cycle, bytes);
+  EXPECT_EQ(Print(cycle, dir_.Child("cycle-out.pdf")), 0) << err_.str();
+}
+
 // Vertical CJK text stays vertical text in a vertical font, each glyph
 // where it stood.
 TEST_F(PrintDocumentTest, VerticalTextStaysText) {
