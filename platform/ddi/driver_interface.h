@@ -864,6 +864,32 @@ constexpr size_t GLYPH_TEXT_MAX_CHARS = 16;
 // was drawn.
 constexpr ULONG ESCAPE_GLYPH_WIDTHS = 6006;
 
+// A private escape of the printer: the constant opacity (0 to 255) the next
+// path or string is painted with, its fill and its stroke, and the blend
+// mode it is mixed with what lies below in (PDF's /ca, /CA and /BM; GDI
+// paths have neither). The input is a CONSTANTALPHA; the driver answers 1
+// when it took it, and forgets it once a path or string was drawn.
+constexpr ULONG ESCAPE_CONSTANT_ALPHA = 6007;
+struct CONSTANTALPHA {
+  ULONG cjSize;   // sizeof(CONSTANTALPHA)
+  ULONG iFill;    // 0..255
+  ULONG iStroke;  // 0..255
+  ULONG iBlend;   // an index into kBlendModeNames
+};
+// PDF's blend modes by their number (0: Normal).
+inline constexpr const char* kBlendModeNames[] = {
+    "Normal",     "Multiply",  "Screen",    "Overlay",    "Darken",     "Lighten",
+    "ColorDodge", "ColorBurn", "HardLight", "SoftLight",  "Difference", "Exclusion",
+    "Hue",        "Saturation", "Color",    "Luminosity"};
+constexpr ULONG BLEND_MODE_COUNT = 16;
+
+// A private escape of the printer, given after DrvStartPage: nothing the
+// rest of the page draws reads what lies below it (no raster operation mixes
+// with the page, no drawing the driver cannot write is captured), so a
+// driver in GDI punt mode need not also draw into its surface what it
+// writes itself. No input; the driver answers 1 when it took it.
+constexpr ULONG ESCAPE_NO_BACKDROP = 6008;
+
 // ---------------------------------------------------------------------------
 // The driver's entry points and hooks.
 

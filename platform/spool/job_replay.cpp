@@ -595,6 +595,10 @@ void Replayer::Dispatch(const RecordedCall& call) {
   if (name == "StartPage") {
     if (auto hook = DriverHook<PFN_DrvStartPage>(INDEX_DrvStartPage); !hook || !hook(so_))
       Warn(call, "the driver could not start the page");
+    // backdrop=0: nothing on the page reads what lies below it.
+    if (Integer(call, "backdrop", 1) == 0)
+      if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+        escape(so_, ESCAPE_NO_BACKDROP, 0, nullptr, 0, nullptr);
     return;
   }
   if (name == "SendPage") {
@@ -668,6 +672,19 @@ void Replayer::Draw(const RecordedCall& call) {
   const std::string& name = call.name;
   std::unique_ptr<ClipObject> clip = Clip(call);
   bool ok = true;
+  // A path or string painted with constant opacity: the driver learns it
+  // through its escape (one that does not take it paints it opaque).
+  if (const std::string* alpha = call.Find("opacity")) {
+    std::vector<long long> values;
+    if (!ParseIntegerList(*alpha, &values) || values.size() < 2 || values.size() > 3 || values[0] < 0 ||
+        values[0] > 255 || values[1] < 0 || values[1] > 255 ||
+        (values.size() == 3 && (values[2] < 0 || values[2] >= static_cast<long long>(BLEND_MODE_COUNT))))
+      Bad(call, "\"opacity\" needs the fill's and the stroke's opacity, 0 to 255, and a blend mode");
+    CONSTANTALPHA how = {sizeof(CONSTANTALPHA), static_cast<ULONG>(values[0]), static_cast<ULONG>(values[1]),
+                         values.size() == 3 ? static_cast<ULONG>(values[2]) : 0};
+    if (auto escape = DriverHook<PFN_DrvEscape>(INDEX_DrvEscape))
+      escape(so_, ESCAPE_CONSTANT_ALPHA, sizeof(how), &how, 0, nullptr);
+  }
   if (name == "BitBlt") {
     RECTL dest = Rect(call, "dest");
     auto src = OptionalBitmap(call, job_, "src");

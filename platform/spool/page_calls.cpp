@@ -836,6 +836,12 @@ class PageWalker {
   // Writers of calls.
   void Call(const std::string& name);
   void ClipFields(const DeviceClip& clip);
+  // The opacity field of a path or string painted with constant alpha.
+  void AlphaField();
+  // Whether an object's transparency is only a constant opacity of plain
+  // colours that the driver paints itself (a path or text, no soft mask, no
+  // pattern).
+  bool PaintsWithConstantAlpha(const CPDF_PageObject* obj) const;
   // One fill, stroke or fill-and-stroke call of device path records.
   void PathCall(const std::string& records, bool fill, bool stroke, const CPDF_Color* strokeColor,
                 const CPDF_Color* fillColor, const std::string& options, const DeviceClip& clip);
@@ -958,6 +964,10 @@ class PageWalker {
   std::map<std::string, DeviceClip> clipCache_;
   ULONG nextUniq_ = 1;
   int nextFile_ = 1;
+  // The constant opacity (0..255, fill and stroke) the object being written
+  // paints with; -1: opaque.
+  std::pair<int, int> alpha_{-1, -1};
+  int blend_ = 0;  // its blend mode (an index into kBlendModeNames)
   // Type 3 glyphs being walked (a glyph may draw text of other fonts).
   int glyphDepth_ = 0;
 
@@ -1042,6 +1052,25 @@ PageWalker::Transparency PageWalker::TransparencyOf(const CPDF_PageObject* obj) 
   return Transparency::None;
 }
 
+bool PageWalker::PaintsWithConstantAlpha(const CPDF_PageObject* obj) const {
+  const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
+  if (!g || g->m_pSoftMask || (obj->GetType() != PDFPAGE_PATH && obj->GetType() != PDFPAGE_TEXT)) return false;
+  // Knockout and isolation of a group around it are the engine's.
+  for (const Level& level : levels_) {
+    const CPDF_Dictionary* form =
+        level.opener && level.opener->m_pForm ? level.opener->m_pForm->GetFormDict() : nullptr;
+    if (form && form->GetDict("Group")) return false;
+  }
+  const CPDF_Color* fill = obj->m_ColorState.GetFillColor();
+  const CPDF_Color* stroke = obj->m_ColorState.GetStrokeColor();
+  if ((fill && fill->IsPattern()) || (stroke && stroke->IsPattern())) return false;
+  if (obj->GetType() == PDFPAGE_TEXT) {
+    const auto* text = static_cast<const CPDF_TextObject*>(obj);
+    if (!text->GetFont() || text->GetFont()->IsType3Font()) return false;
+  }
+  return true;
+}
+
 void PageWalker::WalkObject(CPDF_PageObject* obj) {
   if (IsHidden(obj)) return;
   WriteClipTexts(obj);
@@ -1069,6 +1098,24 @@ void PageWalker::WriteObject(CPDF_PageObject* obj) {
     const CPDF_GeneralStateData* g = obj->m_GeneralState.GetObject();
     if (transparency == Transparency::Alpha && obj->GetType() == PDFPAGE_IMAGE && !g->m_pSoftMask) {
       WriteImage(static_cast<CPDF_ImageObject*>(obj), g->m_FillAlpha);
+      return;
+    }
+    // A path or text of constant opacity, in any blend mode, stays vector:
+    // the driver paints it so over what lies below.
+    int blend = 0;
+    for (ULONG b = 0; b < BLEND_MODE_COUNT; ++b)
+      if (std::strcmp(g->m_BlendMode, kBlendModeNames[b]) == 0) blend = static_cast<int>(b);
+    const bool knownBlend = transparency != Transparency::Backdrop || blend != 0;
+    if (knownBlend && PaintsWithConstantAlpha(obj)) {
+      alpha_ = {static_cast<int>(std::lround(std::clamp(g->m_FillAlpha, 0.0f, 1.0f) * 255)),
+                static_cast<int>(std::lround(std::clamp(g->m_StrokeAlpha, 0.0f, 1.0f) * 255))};
+      blend_ = blend;
+      if (obj->GetType() == PDFPAGE_PATH)
+        WritePath(static_cast<CPDF_PathObject*>(obj));
+      else
+        WriteText(static_cast<CPDF_TextObject*>(obj));
+      alpha_ = {-1, -1};
+      blend_ = 0;
       return;
     }
     AddFallback(obj);
@@ -1555,6 +1602,13 @@ void PageWalker::PathCall(const std::string& records, bool fill, bool stroke,
   }
   out_->Field("mix", "0x0D0D").Field("options", options);
   ClipFields(clip);
+  AlphaField();
+}
+
+void PageWalker::AlphaField() {
+  if (alpha_.first >= 0)
+    out_->Field("opacity", std::to_string(alpha_.first) + "," + std::to_string(alpha_.second) +
+                               (blend_ ? "," + std::to_string(blend_) : std::string()));
 }
 
 void PageWalker::WriteText(CPDF_TextObject* obj) {
@@ -2023,6 +2077,7 @@ bool PageWalker::WriteTextOut(CPDF_TextObject* obj, int render) {
       LineFields(obj->m_GraphState.GetObject(), TextLineScale(obj));
     }
     if (sendWidths) out_->Field("advances", advances);
+    if (render != TEXT_RENDER_INVISIBLE) AlphaField();
     ++counts_.textOuts;
     wrote = true;
     glyphs.clear();
@@ -2194,6 +2249,7 @@ void PageWalker::WriteStencil(CPDF_ImageObject* obj, const CFX_DIBitmap& mask,
     out_->Field("rop", "0xB8B8");
     ClipFields(clip);
     ++counts_.stencils;
+    counts_.readsBackdrop = true;
     return;
   }
   std::vector<ClipItem> items = ObjectClips(obj);

@@ -54,6 +54,12 @@
 //                     glyph-text escape (ESCAPE_GLYPH_TEXT); advances=W,W,... the
 //                     document's widths of the glyphs in thousandths of the em (-1:
 //                     none), handed over by ESCAPE_GLYPH_WIDTHS.
+//   opacity           opacity=F,S[,B] on paths and strings: the fill's and the stroke's
+//                     constant opacity (0..255) over what lies below, and the blend mode
+//                     (an index into kBlendModeNames, 0 Normal), handed over by
+//                     ESCAPE_CONSTANT_ALPHA before the call
+//   pages             StartPage backdrop=0: no call of the page reads what lies below it
+//                     (ESCAPE_NO_BACKDROP after the driver's page start)
 //   escapes           code=N in=N
 //   device mode       paper=N orientation=N quality=N yresolution=N scale=N length=N width=N
 //                     form="NAME" (on "devmode" and "ResetPDEV" lines)

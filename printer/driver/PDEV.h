@@ -54,6 +54,11 @@ struct PDEV {
   // one (ESCAPE_GLYPH_TEXT), by glyph index.
   BOOL m_bGlyphTextPending = FALSE;
   std::vector<std::pair<ULONG, std::u16string>> m_GlyphTexts;
+  // The page reads nothing of its surface (ESCAPE_NO_BACKDROP).
+  BOOL m_bNoBackdrop = FALSE;
+  // The opacity of the next path or string (ESCAPE_CONSTANT_ALPHA).
+  BOOL m_bAlphaPending = FALSE;
+  CONSTANTALPHA m_Alpha = {};
   // The widths of the next string's glyphs (ESCAPE_GLYPH_WIDTHS).
   BOOL m_bGlyphWidthsPending = FALSE;
   std::vector<LONG> m_GlyphWidths;

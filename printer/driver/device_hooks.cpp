@@ -274,6 +274,7 @@ BOOL DrvStartPage(SURFOBJ* pso) {
         !(pdev->m_bSurfaceWhite && pso->hsurf == pdev->m_hSurface))
       std::memset(pso->pvBits, 0xFF, pso->cjBits);
     pdev->m_bSurfaceWhite = false;
+    pdev->m_bNoBackdrop = FALSE;
     pdev->m_pJob->StartPage();
     return TRUE;
   });
@@ -294,9 +295,28 @@ ULONG DrvEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn, ULONG cjOut, P
     ULONG asked;
     std::memcpy(&asked, pvIn, sizeof(asked));
     return asked == 6001 || asked == 6002 || asked == ESCAPE_TEXT_RENDER ||
-                   asked == ESCAPE_GLYPH_TEXT || asked == ESCAPE_GLYPH_WIDTHS
+                   asked == ESCAPE_GLYPH_TEXT || asked == ESCAPE_GLYPH_WIDTHS ||
+                   asked == ESCAPE_CONSTANT_ALPHA || asked == ESCAPE_NO_BACKDROP
                ? 1
                : 0;
+  }
+  if (iEsc == ESCAPE_NO_BACKDROP) {
+    PDEV* pdev = PdevOf(pso);
+    if (!pdev) return 0;
+    pdev->m_bNoBackdrop = TRUE;
+    return 1;
+  }
+  if (iEsc == ESCAPE_CONSTANT_ALPHA) {
+    PDEV* pdev = PdevOf(pso);
+    CONSTANTALPHA alpha = {};
+    if (!pdev || !pvIn || cjIn < sizeof(alpha)) return 0;
+    std::memcpy(&alpha, pvIn, sizeof(alpha));
+    if (alpha.cjSize < sizeof(alpha) || alpha.iFill > 255 || alpha.iStroke > 255 ||
+        alpha.iBlend >= BLEND_MODE_COUNT)
+      return 0;
+    pdev->m_Alpha = alpha;
+    pdev->m_bAlphaPending = TRUE;
+    return 1;
   }
   if (iEsc == ESCAPE_GLYPH_WIDTHS) {
     PDEV* pdev = PdevOf(pso);

@@ -174,7 +174,7 @@ void UpdateClip(CFXC_JobContext* job, SURFOBJ* pso, CLIPOBJ* pco, const RECTL* b
   }
 }
 
-void DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
+bool DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
               BRUSHOBJ* pboStroke, BRUSHOBJ* pboFill, POINTL* pptlBrushOrg,
               LINEATTRS* plineattrs, MIX mix, FLONG flOptions) {
   FlushPendingGraphics(job, pso);
@@ -188,7 +188,7 @@ void DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
       AddDirtyRect(job, RECTL{box.xLeft / 16, box.yTop / 16, (box.xRight + 15) / 16,
                               (box.yBottom + 15) / 16});
     }
-    return;
+    return false;
   }
   FlushText(job);
   std::string& stream = job->GetPageContent();
@@ -247,6 +247,7 @@ void DrawPath(CFXC_JobContext* job, SURFOBJ* pso, PATHOBJ* ppo, XFORMOBJ* pxo,
   if (cmyk) stream += "Q ";
   if (pxo) CloseBracket(job);
   stream += "\n";
+  return true;
 }
 
 void DrawLine(CFXC_JobContext* job, SURFOBJ* pso, LONG x1, LONG y1, LONG x2, LONG y2,

@@ -1162,6 +1162,32 @@ TEST_F(PrintDocumentTest, Type3GlyphsInsideType3GlyphsStayVector) {
   EXPECT_EQ(Print(cycle, dir_.Child("cycle-out.pdf")), 0) << err_.str();
 }
 
+// Paths and text of constant opacity, or in a blend mode, stay vector:
+// the printed file paints them with its own graphics states (/ca, /CA,
+// /BM) instead of pictures the engine drew of them and what lies below.
+TEST_F(PrintDocumentTest, TransparentPathsAndTextStayVector) {
+  for (const char* tool : {"pdfimages", "pdftotext", "mutool", "pdftoppm", "gs"}) ASSERT_TRUE(fvtest::NeedTool(tool));
+  const std::string pdf = dir_.Child("alpha.pdf"), output = dir_.Child("alpha-out.pdf");
+  WriteAll(pdf, MakePdf({{"0 0 300 300", "0 0 1 rg 20 20 200 200 re f "
+                                         "/G1 gs 1 0 0 rg 0 0 1 RG 8 w 100 100 150 150 re B "
+                                         "/G2 gs 0 1 0 rg BT /F1 30 Tf 30 60 Td (Multiplied) Tj ET"}},
+                        "/Resources << /ExtGState << /G1 << /ca 0.5 /CA 0.25 >> /G2 << /ca 1 /BM /Multiply >> >> "
+                        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+  ASSERT_EQ(Print(pdf, output), 0) << err_.str();
+  ExpectValid(output);
+  EXPECT_EQ(fvtest::RunTool({"pdfimages", "-list", output}).output.find(" image "), std::string::npos);
+  const std::string resources = fvtest::RunTool({"mutool", "show", output, "pages/1/Resources/ExtGState"}).output;
+  EXPECT_NE(resources.find("/ca .502"), std::string::npos) << resources;
+  EXPECT_NE(resources.find("/BM /Multiply"), std::string::npos) << resources;
+  EXPECT_NE(fvtest::PdfToText(output).output.find("Multiplied"), std::string::npos);
+  for (const char* renderer : {"mutool", "pdftoppm", "gs"}) {
+    const Difference d = Compare(output, pdf, renderer);
+    EXPECT_GT(d.ink, 0) << renderer;
+    // The substitute face of Helvetica is drawn a little differently.
+    EXPECT_LT(d.off, 0.02) << renderer;
+  }
+}
+
 // Vertical CJK text stays vertical text in a vertical font, each glyph
 // where it stood.
 TEST_F(PrintDocumentTest, VerticalTextStaysText) {
