@@ -768,8 +768,9 @@ TEST(FileAssociation, MimeListsAndOwnEntries) {
   // The program path is one quoted Exec argument whatever it holds.
   const std::string entry = CPE_FileAssociation::DesktopEntryText("/opt/My Apps/$x\"y/100%/folivane");
   EXPECT_NE(entry.find("Exec=\"/opt/My Apps/\\\\$x\\\\\"y/100%%/folivane\" %F\n"), std::string::npos) << entry;
-  EXPECT_NE(entry.find("MimeType=application/pdf;application/vnd.fdf;\n"), std::string::npos);
-  EXPECT_NE(entry.find("\" /p /h %f\n"), std::string::npos);
+  EXPECT_NE(entry.find("MimeType=application/pdf;application/vnd.fdf;application/vnd.adobe.xfdf;\n"),
+            std::string::npos);
+  EXPECT_NE(entry.find("\" -p %f\n"), std::string::npos);
 }
 
 TEST_F(HostOutsideTest, FileAssociation_RegisteringMakesTheProgramTheDefault) {
