@@ -313,14 +313,16 @@ std::string ReadGeneralPageFolder() {
 }
 
 std::string ReserveOutputName(const std::string& folder, const std::string& name,
-                              std::string* error) {
+                              std::string* error, const std::string& from) {
   const std::string stem = FileNameOf(name);
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   for (int n = 0; n < 10000; ++n) {
     const std::string candidate =
         base + stem + (n == 0 ? std::string() : " (" + std::to_string(n) + ")") + ".pdf";
-    const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
+    if (!from.empty()) {
+      if (link(from.c_str(), candidate.c_str()) == 0) return candidate;
+    } else if (const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+               fd >= 0) {
       close(fd);
       return candidate;
     }
@@ -371,13 +373,9 @@ int ShowDocumentProperties(PrinterInterfaceLibrary& library, const SpoolOptions&
 
 PreparedJob::~PreparedJob() {
   if (printer) spooler::ClosePrinter(printer);
-  // A name reserved for a job that wrote nothing is given back.
-  struct stat st;
-  if (!reservedPath.empty() && lstat(reservedPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      st.st_size == 0 &&
-      std::make_pair(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)) ==
-          outputBefore)
-    unlink(reservedPath.c_str());
+  // The hidden file a job without -o wrote goes (its PDF, when finished,
+  // has its own name by then).
+  if (!reservedPath.empty()) unlink(reservedPath.c_str());
   if (!handOffKey.empty()) RegDeleteTree(HKEY_CURRENT_USER, handOffKey.c_str());
 }
 
@@ -410,18 +408,24 @@ int PrepareJobDevice(PrinterInterfaceLibrary& library, const DEVMODEW* input,
   // Without -o: a file of this job's own, never one another job writes or
   // wrote, unless a creator handed over the path of the job it runs.
   if (CreatorHandOffInProgress()) return 0;
-  const std::string reserved =
-      ReserveOutputName(DefaultOutputFolder(), options.documentName, &error);
-  if (reserved.empty()) {
-    err << "ERROR: Cannot choose the output file: " << error << "\n";
+  // The driver writes a hidden file of the folder; the finished PDF then
+  // takes the first free name (FinishedJobStatus), so that no empty or
+  // half-written file ever stands under it.
+  const std::string folder = DefaultOutputFolder();
+  std::string hidden = JoinPath(folder, ".spoolix-job-XXXXXX.pdf");
+  const int fd = mkstemps(hidden.data(), 4);
+  if (fd < 0) {
+    err << "ERROR: Cannot choose the output file: \"" << folder << "\": " << std::strerror(errno) << "\n";
     return 2;
   }
-  if (!WriteOutputPath(reserved, prepared, &error)) {
-    unlink(reserved.c_str());
+  close(fd);
+  prepared->reservedPath = hidden;
+  prepared->outputFolder = folder;
+  prepared->documentName = options.documentName;
+  if (!WriteOutputPath(hidden, prepared, &error)) {
     err << "ERROR: Cannot hand over the output path: " << error << "\n";
     return 2;
   }
-  prepared->reservedPath = reserved;
   return 0;
 }
 
@@ -503,7 +507,16 @@ int FinishedJobStatus(const ReplayOutcome& outcome, const PreparedJob& prepared,
     err << "ERROR: the driver reported no PDF file\n";
     return 1;
   }
-  if (!options.quiet) out << "Written: " << Utf16ToUtf8(written) << "\n";
+  std::string final = Utf16ToUtf8(written);
+  if (!prepared.reservedPath.empty() && fsPath == prepared.reservedPath) {
+    std::string error;
+    final = ReserveOutputName(prepared.outputFolder, prepared.documentName, &error, fsPath);
+    if (final.empty()) {
+      err << "ERROR: the PDF cannot be given its name: " << error << "\n";
+      return 1;
+    }
+  }
+  if (!options.quiet) out << "Written: " << final << "\n";
   return 0;
 }
 

@@ -77,9 +77,10 @@ struct PreparedJob {
   // Device and inode of what stood at the output path before the job
   // (zeros: nothing).
   std::pair<uint64_t, uint64_t> outputBefore{0, 0};
-  // The empty file that holds a name chosen for a job without -o; removed
-  // by ~PreparedJob when the job left it as it was (nothing written).
+  // A job without -o: the hidden file of the output folder the driver
+  // writes (removed by ~PreparedJob), and the name the finished PDF takes.
   std::string reservedPath;
+  std::string outputFolder, documentName;
   ~PreparedJob();
 };
 
@@ -92,14 +93,15 @@ int PrepareJobDevice(PrinterInterfaceLibrary& library, const DEVMODEW* input,
                      const SpoolOptions& options, PreparedJob* prepared, std::ostream& out,
                      std::ostream& err, const SheetRunner& run = SheetRunner());
 
-// The file a job without an output path writes: "<name>.pdf" in `folder`,
-// else "<name> (1).pdf", "<name> (2).pdf", ..., the first that does not
-// exist, created empty (exclusively, mode 0600) so that no other job takes
-// it; `name` loses folders, control characters and a .pdf, .ps or .spxj
+// The file a job without an output path ends up as: "<name>.pdf" in
+// `folder`, else "<name> (1).pdf", "<name> (2).pdf", ..., the first that does
+// not exist, taken exclusively so that no other job takes it: a new link to
+// `from` (the finished PDF), or without it an empty file of mode 0600.
+// `name` loses folders, control characters and a .pdf, .ps or .spxj
 // extension, "xxxxx" when nothing is left. Empty when no name can be had
 // (`error` says why).
 std::string ReserveOutputName(const std::string& folder, const std::string& name,
-                              std::string* error);
+                              std::string* error, const std::string& from = std::string());
 
 // The folder of the General page ("Folder" of the user's printer settings,
 // as the page stores it); empty when none is set.
