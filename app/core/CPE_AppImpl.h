@@ -287,8 +287,10 @@ class CPE_AppImpl : public IPDE_App {
   IJS_RuntimeFactory* GetServiceFactory() override { return m_pJSFactory; }
   IJS_Runtime* GetServiceIfEnabled() override;
   IJS_Runtime* GetService() override;
-  // Scripts are never restricted here: privileged members do their work.
-  int GetCurrentPrintScale() override { return 0; }
+  // The restricted-mode value ("RestrictScripts"): 0 lets scripts use
+  // their privileged members and links open PDF files themselves. An
+  // active document the exemption preferences name answers 0 as well.
+  int GetCurrentPrintScale() override;
   IPDE_ConsentService* GetConsentService() override;
   CPE_ConsentService* GetConsent();
   int ActivateDocument(IPDE_PEDocument* pDoc) override;
