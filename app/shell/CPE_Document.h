@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -155,6 +156,14 @@ class CPE_Document : public CPE_DocSource {
   };
   static void SetSaveTestHooks(const SaveTestHooks& hooks);
 
+  // Blocks kept for the document by key, freed with it.
+  void SetCachedItem(int nKey, std::unique_ptr<uint8_t[]> pBlock) { m_CachedItems[nKey] = std::move(pBlock); }
+  uint8_t* GetCachedItem(int nKey) const {
+    auto it = m_CachedItems.find(nKey);
+    return it == m_CachedItems.end() ? nullptr : it->second.get();
+  }
+  void FreeCachedItems() { m_CachedItems.clear(); }
+
   // Runs the forms import of every view (nothing until forms exist).
   void ImportFdfIntoViews();
   void ImportXfdfIntoViews();
@@ -190,4 +199,5 @@ class CPE_Document : public CPE_DocSource {
   int m_bSourceLost = 0;
   int m_bClosing = 0;
   int m_bFirstRenderRaised = 0;
+  std::map<int, std::unique_ptr<uint8_t[]>> m_CachedItems;
 };
