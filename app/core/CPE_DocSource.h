@@ -84,6 +84,19 @@ class CPE_DocSource : public CPE_DocRoot {
   int AnyPageAnnotsModified();
   void ClearPageWidgetsModified();
   void ClearPageAnnotsModified();
+  // Before mailing the document: false when the file can be sent as it
+  // is; true otherwise, with a private copy in path (made-copy set) or
+  // after the document itself was saved (saved set). A document without
+  // windows has nothing to write.
+  virtual bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved) {
+    (void)path;
+    (void)name;
+    (void)pMadeCopy;
+    (void)pSaved;
+    return false;
+  }
+  // The title the framework document shows (empty without windows).
+  virtual CFX_WideString GetFrameworkTitle() { return CFX_WideString(); }
   // A pointer the framework document keeps for modules.
   virtual void* GetDocumentObject() { return nullptr; }
   // Set when the document closes because its last outside reference went;

@@ -143,7 +143,8 @@ class CPE_Document : public CPE_DocSource {
   // it is) or the user declined; true otherwise, with a private temporary
   // copy in path (made-copy, saved set) when the save-before-mail setting is
   // on, else after asking to save the document itself.
-  bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved);
+  bool SaveCopyToTempFile(CFX_WideString& path, CFX_WideString& name, int* pMadeCopy, int* pSaved) override;
+  CFX_WideString GetFrameworkTitle() override { return m_wsTitle; }
   static void SetSaveBeforeMail(int bValue);
   // What tests change in the writing: the moment written as the
   // modification date, the pause clock, a step that can cancel and a write
