@@ -224,7 +224,7 @@ bool CPE_PageImpl::ReleasePageState() {
   if (m_pPage) {
     if (m_pPage->GetParseState() != CONTENT_NOT_PARSED)
       m_pPage->ReleaseContent();
-    m_pPage->ClearRenderCache();
+    m_pPage->DropRenderCache();
   }
   m_bParsed = 0;
   m_nContentBytes = 0;
@@ -234,7 +234,7 @@ bool CPE_PageImpl::ReleasePageState() {
 
 void CPE_PageImpl::ReleasePageData() {
   if (!m_bKeep && m_pPage)
-    m_pPage->ClearRenderCache();
+    m_pPage->DropRenderCache();
 }
 
 void* CPE_PageImpl::GetXFAPage() {
@@ -267,13 +267,18 @@ int CPE_PageImpl::LoadAnnots() {
     if (CReader_Annot* pAnnot = CreateAnnotObject(pPDFAnnot, i))
       made.push_back(pAnnot);
   }
-  if (CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr()) {
+  if (CReader_AnnotHandlerMgr* pMgr = GetAnnotHandlerMgr(); pMgr && !made.empty()) {
+    CReader_InterForm* pForm = m_pDoc->GetFormHandler();
+    if (pForm)
+      pForm->OnPageAnnotsLoading(1);
     CReader_AnnotIteratorEx it(this, 0, 0, 0);
     int pos = -1;
     while (CReader_Annot* pAnnot = it.Next(pos)) {
       if (std::find(made.begin(), made.end(), pAnnot) != made.end())
         pMgr->OnAnnotLoaded(pAnnot);
     }
+    if (pForm)
+      pForm->OnPageAnnotsLoading(0);
   }
   return 1;
 }
