@@ -85,6 +85,24 @@ void FollowTypeChanges(QFileDialog* dialog, const QStringList& filters,
   });
 }
 
+// A typed name without an extension gets the chosen type's, as the system
+// dialog does: "scan" saved as PNG is "scan.png", not the caller's default.
+// Without a default extension nothing is added.
+void FollowTypeSuffix(QFileDialog* dialog, const QStringList& filters,
+                      const FileDialogOptions& options) {
+  if (options.defaultExt.IsEmpty()) return;
+  const std::vector<FileFilter> entries = ParseMfcFilter(options.filter);
+  auto suffixOf = [entries, filters, fallback = options.defaultExt](const QString& filter) {
+    const int index = FilterIndexOf(filters, filter);
+    return index >= 1 && index <= static_cast<int>(entries.size())
+               ? ToQString(DefaultSuffixOf(entries[index - 1], fallback))
+               : ToQString(fallback);
+  };
+  dialog->setDefaultSuffix(suffixOf(dialog->selectedNameFilter()));
+  QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                   [dialog, suffixOf](const QString& filter) { dialog->setDefaultSuffix(suffixOf(filter)); });
+}
+
 // The caller's button below the button box (Cancel ends it), enabled as the
 // caller says for the chosen type.
 void AddExtraButton(QFileDialog* dialog, const QStringList& filters,
@@ -188,7 +206,7 @@ BOOL QtModalService::GetSaveFileName(QWidget* parent, const FileDialogOptions& o
   dialog.selectNameFilter(SelectedQtFilter(filters, options.filterIndex));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(ToQString(options.defaultExt));
+  FollowTypeSuffix(&dialog, filters, options);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
   if (!options.initialName.IsEmpty()) dialog.selectFile(ToQString(options.initialName));
   FollowTypeChanges(&dialog, filters, options);
