@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
 
