@@ -64,6 +64,8 @@ class ShellTest : public ::testing::Test {
   std::unique_ptr<CPE_App> app_;
 
  private:
+  // The test's application data, beside its own files (tests list dir_).
+  ScopedTempDir appDataDir_;
   std::unique_ptr<ScopedEnv> appData_;
 };
 

@@ -73,7 +73,7 @@ void ShellTest::SetUp() {
   platform::SetModalService(&modal_);
   // Each test keeps its application data (form history, logs, ...) in its
   // own folder: a run of several tests in one process shares nothing.
-  appData_ = std::make_unique<ScopedEnv>("FOLIVANE_APPDATA_DIR", dir_.Child("appdata"));
+  appData_ = std::make_unique<ScopedEnv>("FOLIVANE_APPDATA_DIR", appDataDir_.path());
   CPE_AppState::Get().m_wsAppDataFolder.Empty();
 }
 
