@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "platform/ui/QtModalService.h"
 #include "platform/ui/ScriptedModalService.h"
@@ -100,6 +103,45 @@ TEST(FileDialogTypes, QtSaveDialogAddsTheShownTypesExtension) {
     EXPECT_EQ(ToQString(file).toStdString(), QDir(dir.path()).filePath(QString::fromUtf8(c.chosen)).toStdString());
     EXPECT_EQ(type, c.shownType) << c.typed;
   }
+}
+
+// The details view shows the size, type and date of a file whole.
+TEST(FileDialogTypes, TheDetailsColumnsShowTheirTextsWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(QDir(dir.path()).filePath(QStringLiteral("report with a long name.pdf")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(12345, 'x'));
+  file.close();
+  std::vector<int> cut;
+  int checked = 0;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    if (tree->model()->rowCount(tree->rootIndex()) < 1 && ++checked < 200) return;
+    poll.stop();
+    QTest::qWait(100);
+    const QModelIndex row = tree->model()->index(0, 0, tree->rootIndex());
+    for (int column = 1; column <= 3; ++column) {
+      const QString text = row.sibling(row.row(), column).data().toString();
+      if (tree->columnWidth(column) < tree->fontMetrics().horizontalAdvance(text) + 4) cut.push_back(column);
+    }
+    dialog->reject();
+  });
+  poll.start();
+  FileDialogOptions options;
+  options.filter = u"PDF Files (*.pdf)|*.pdf||";
+  options.initialDir = FromQString(dir.path());
+  options.extraButtonText = u"Settings...";
+  QtModalService service;
+  CFX_WideString chosen;
+  EXPECT_FALSE(service.GetSaveFileName(nullptr, options, &chosen, nullptr));
+  EXPECT_LT(checked, 200);
+  EXPECT_TRUE(cut.empty()) << cut.size();
 }
 
 TEST(FileDialogTypes, ScriptedTypeChangeRunsTheHook) {
