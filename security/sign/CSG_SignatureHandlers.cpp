@@ -15,7 +15,10 @@ platform::PCCERT_CONTEXT GetSigner(void* arg, DWORD, platform::PCERT_INFO signer
   platform::PCCERT_CONTEXT signer =
       platform::CertGetSubjectCertificateFromStore(messageStore, platform::X509_ASN_ENCODING, signerId);
   if (lookup && lookup->result) {
-    if (signer) platform::CertFreeCertificateContext(lookup->result->certs.AddCertificate(signer));
+    if (signer) {
+      platform::CertFreeCertificateContext(lookup->result->certs.AddCertificate(signer));
+      lookup->result->signerFound = 1;
+    }
     for (platform::PCCERT_CONTEXT c = platform::CertEnumCertificatesInStore(messageStore, nullptr); c;
          c = platform::CertEnumCertificatesInStore(messageStore, c))
       platform::CertFreeCertificateContext(lookup->result->certs.AddCertificate(c));
@@ -35,6 +38,8 @@ platform::CRYPT_VERIFY_MESSAGE_PARA Para(SignerLookup* lookup) {
 std::unique_ptr<CSG_PKIVerifyResult> NewResult(const CFX_ByteString& handler) {
   auto result = std::make_unique<CSG_PKIVerifyResult>();
   result->handler = handler;
+  // Until the message is read and its signer found.
+  result->signerFound = 0;
   return result;
 }
 
@@ -45,6 +50,8 @@ CSG_PKIVerifyResult::CSG_PKIVerifyResult() { certs.OpenMemoryStore(); }
 platform::PCCERT_CONTEXT CSG_PKIVerifyResult::GetSignerCertificate() { return certs.FirstCertificate(); }
 
 int CSG_PKIVerifyResult::IsSignerKnown(IPDE_App* pApp) {
+  if (!signerFound)
+    return 0;
   std::vector<platform::PCCERT_CONTEXT> all;
   for (platform::PCCERT_CONTEXT c = certs.FirstCertificate(); c; c = certs.NextCertificate(c))
     all.push_back(platform::CertDuplicateCertificateContext(c));
