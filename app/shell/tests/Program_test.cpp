@@ -13,7 +13,9 @@
 #include "platform/process/ChildProcess.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/needs.h"
 #include "testing/outside_tools.h"
+#include "testing/private_cups.h"
 #include "testing/test_paths.h"
 
 namespace {
@@ -123,4 +125,87 @@ TEST_F(Program, MissingFileIsReportedAndTheProgramRuns) {
   const std::string a = Sample("a.pdf");
   EXPECT_EQ(fvtest::RunTool({FOLIVANE_PROGRAM, a}).status, 0);
   EXPECT_TRUE(LogShows("Opened \"" + a + "\""));
+}
+
+// A print start ends once its job is handed over or refused: status 0 when
+// it printed (to the default queue of a private scheduler, or to the file
+// printer), 1 for a file whose permissions forbid printing or that is not
+// there.
+TEST_F(Program, PrintStartsEndOnceTheJobIsHandedOverOrRefused) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  ASSERT_TRUE(std::filesystem::exists(fvtest::PrivateCups::kCupsd))
+      << "cupsd is missing: install the package cups (tools/setup.sh)";
+  const std::string lpadmin = fvtest::IsToolAvailable("lpadmin") ? "lpadmin" : "/usr/sbin/lpadmin";
+  fvtest::PrivateCups cups;
+  fvtest::SaveFileQueue queue;
+  std::string why;
+  if (!cups.Start(queue.Setup(), &why))
+    GTEST_SKIP() << "no CUPS scheduler can be started here: " << why;
+  fvtest::ScopedEnv server("CUPS_SERVER", cups.Server());
+  for (const std::vector<std::string>& argv :
+       {std::vector<std::string>{lpadmin, "-h", cups.Server(), "-p", "Folivane_Default", "-E", "-v", "savefile:/",
+                                 "-m", "raw"},
+        std::vector<std::string>{lpadmin, "-h", cups.Server(), "-d", "Folivane_Default"}}) {
+    const fvtest::ToolResult added = fvtest::RunTool(argv);
+    ASSERT_EQ(added.status, 0) << added.output;
+  }
+  const std::string printed = dir_.Child("printed.pdf");
+  fvtest::ScopedEnv filePrinter("FOLIVANE_TEST_PRINTER_PDF", printed);
+  const std::string a = Sample("a.pdf");
+  const std::string locked = dir_.Child("no-printing.pdf");
+  const fvtest::ToolResult encrypted =
+      fvtest::RunTool({"qpdf", "--encrypt", "", "owner", "256", "--print=none", "--", a, locked});
+  ASSERT_EQ(encrypted.status, 0) << encrypted.output;
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string output;  // the file the print reaches, empty when none
+  } cases[] = {
+      {{"-p", a}, 0, queue.Output()},
+      {{"-p", locked}, 1, ""},
+      {{"-p", dir_.Child("missing.pdf")}, 1, ""},
+      {{"-t", a, "Folivane Test PDF"}, 0, printed},
+      {{"-t", locked, "Folivane Test PDF"}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    std::filesystem::remove(queue.Output());
+    std::filesystem::remove(printed);
+    std::vector<std::string> argv = {FOLIVANE_PROGRAM};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    platform::ChildProcess start;
+    ASSERT_TRUE(start.Start(argv));
+    ASSERT_EQ(start.Wait(60000, true), platform::ChildProcess::WaitResult::Exited) << "still running";
+    EXPECT_EQ(start.GetExitCode(), c.status);
+    if (!c.output.empty()) {
+      // The queue writes the job once the scheduler has run it.
+      for (int i = 0; i < 300 && !std::filesystem::exists(c.output); ++i)
+        QThread::msleep(100);
+      EXPECT_EQ(fvtest::QpdfCheck(c.output).status, 0) << fvtest::QpdfCheck(c.output).output;
+    }
+    if (c.output.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(queue.Output()));
+      EXPECT_FALSE(std::filesystem::exists(printed));
+    }
+  }
+}
+
+// Handed over to the running program, a print start ends with the running
+// program's outcome.
+TEST_F(Program, PrintStartHandedOverEndsWithTheOutcome) {
+  ASSERT_TRUE(fvtest::NeedTool("qpdf"));
+  const std::string printed = dir_.Child("printed.pdf");
+  fvtest::ScopedEnv filePrinter("FOLIVANE_TEST_PRINTER_PDF", printed);
+  const std::string a = Sample("a.pdf");
+  const std::string b = Sample("b.pdf");
+  const std::string locked = dir_.Child("no-printing.pdf");
+  ASSERT_EQ(fvtest::RunTool({"qpdf", "--encrypt", "", "owner", "256", "--print=none", "--", b, locked}).status, 0);
+  ASSERT_TRUE(first_.Start({FOLIVANE_PROGRAM, a}));
+  ASSERT_TRUE(LogShows("Opened \"" + a + "\""));
+  EXPECT_EQ(fvtest::RunTool({FOLIVANE_PROGRAM, "-t", locked, "Folivane Test PDF"}).status, 1);
+  EXPECT_FALSE(std::filesystem::exists(printed));
+  EXPECT_EQ(fvtest::RunTool({FOLIVANE_PROGRAM, "-t", b, "Folivane Test PDF"}).status, 0);
+  EXPECT_EQ(fvtest::QpdfCheck(printed).status, 0);
+  EXPECT_TRUE(first_.IsRunning());
 }
