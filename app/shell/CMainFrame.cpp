@@ -1216,8 +1216,9 @@ BOOL CMainFrame::OnClose() {
     m_bClosing = 0;
     return FALSE;
   }
+  // The list as stored, with what other programs added, fitted to its size.
   if (m_pApp)
-    m_pApp->WriteRecentFileList();
+    m_pApp->UpdateRecentFiles(nullptr);
   // Only now that the close was agreed: the sections are written afresh by
   // the preference save that follows.
   if (pHost) {

@@ -371,10 +371,9 @@ void CPE_App::AddToRecentFileList(const CFX_WideString& path) {
   // Create PDF's outputs go with the run: they are not listed.
   if (!m_pRecentFiles || IsPrivateOutputPath(path))
     return;
-  m_pRecentFiles->Add(path);
   // Kept at once, whatever road opened the file (the start window reads the
   // list when it shows).
-  WriteRecentFileList();
+  UpdateRecentFiles([&path](CPE_RecentFileList& list) { list.Add(path); });
 }
 
 int CPE_App::ExecuteCommandLine(CPE_CommandLine& commandLine) {

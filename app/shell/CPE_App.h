@@ -98,9 +98,13 @@ class CPE_App : public IPDE_AppPrinterSetup {
   // Empties the list (keeping its settings with bKeep) and writes it.
   void ResetRecentFiles(int bKeep);
   void ResetRecentMenu();
-  // Writes the most recently used files to the settings.
+  // Writes the most recently used files to the settings as they are here.
   void WriteRecentFileList();
-  // Fills the Recent Files submenu as it opens.
+  // Reads the list afresh from the settings (another program of this user
+  // may have added to it), applies the change (none when empty) and writes
+  // it back, the three as one step of the settings store.
+  void UpdateRecentFiles(const std::function<void(CPE_RecentFileList&)>& change);
+  // Fills the Recent Files submenu as it opens, from the list as stored.
   void UpdateRecentMenu(QMenu* pMenu);
   // Lets modules reach the custom lists through the UI manager.
   void HandRecentListToUIMgr();

@@ -7,10 +7,15 @@
 #include <QThread>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 
 #include "platform/process/ChildProcess.h"
+#include "engine/core/CFX_WideString.h"
+#include "platform/registry/registry.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/needs.h"
@@ -208,4 +213,68 @@ TEST_F(Program, PrintStartHandedOverEndsWithTheOutcome) {
   EXPECT_EQ(fvtest::RunTool({FOLIVANE_PROGRAM, "-t", b, "Folivane Test PDF"}).status, 0);
   EXPECT_EQ(fvtest::QpdfCheck(printed).status, 0);
   EXPECT_TRUE(first_.IsRunning());
+}
+
+// Five starts at the same moment: one program opens all five files (the
+// others hand theirs over) and its recent-files list, as stored, names all
+// five (the list is made long enough for them).
+TEST_F(Program, FiveStartsAtOnceListEveryFile) {
+  fvtest::ScopedEnv registry("FOLIVANE_REGISTRY_DIR", dir_.Child("registry"));
+  platform::RegCloseHives();
+  {
+    platform::HKEY key = nullptr;
+    ASSERT_EQ(platform::RegCreateKeyEx(platform::HKEY_CURRENT_USER, u"Software\\Corvalis\\Folivane\\Settings\\History\\Options",
+                                       0, nullptr, 0, platform::KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    platform::RegSetString(key, u"RecListSize", platform::REG_SZ, u"10");
+    platform::RegCloseKey(key);
+  }
+  std::set<std::string> files;
+  for (int i = 1; i <= 5; ++i)
+    files.insert(Sample("f" + std::to_string(i) + ".pdf"));
+  std::vector<std::unique_ptr<platform::ChildProcess>> starts;
+  for (const std::string& file : files) {
+    starts.push_back(std::make_unique<platform::ChildProcess>());
+    ASSERT_TRUE(starts.back()->Start({FOLIVANE_PROGRAM, file}));
+  }
+  for (const std::string& file : files)
+    EXPECT_TRUE(LogShows("Opened \"" + file + "\"", 60000)) << file;
+  auto listed = [] {
+    std::set<std::string> names;
+    platform::HKEY key = nullptr;
+    if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, u"Software\\Corvalis\\Folivane\\Recent File List", 0,
+                               platform::KEY_READ, &key) != ERROR_SUCCESS)
+      return names;
+    for (int i = 1; i <= 10; ++i) {
+      const std::string name = "File" + std::to_string(i);
+      const std::u16string value =
+          platform::RegGetString(key, std::u16string(name.begin(), name.end()).c_str(), platform::REG_SZ, u"");
+      if (!value.empty())
+        names.insert(CFX_WideString(value.c_str()).UTF8Encode().c_str());
+    }
+    platform::RegCloseKey(key);
+    return names;
+  };
+  QElapsedTimer timer;
+  timer.start();
+  while (listed() != files && timer.elapsed() < 20000)
+    QThread::msleep(50);
+  EXPECT_EQ(listed(), files);
+  // One program runs on; the other starts ended after handing over.
+  auto running = [&] {
+    return std::count_if(starts.begin(), starts.end(), [](auto& start) { return start->IsRunning(); });
+  };
+  timer.restart();
+  while (running() > 1 && timer.elapsed() < 30000)
+    QThread::msleep(50);
+  EXPECT_EQ(running(), 1);
+  for (auto& start : starts) {
+    if (start->IsRunning()) {
+      start->Kill();
+      start->Wait(5000);
+    } else {
+      EXPECT_EQ(start->GetExitCode(), 0);
+    }
+  }
+  platform::RegCloseHives();
 }
