@@ -19,6 +19,7 @@
 #include "engine/pdf/CPDF_Page.h"
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "testing/fuzz/fuzz_support.h"
 
 namespace {
 
