@@ -8,6 +8,8 @@
 #include "annot/markup/CPDE_MarkupAnnotModule.h"
 #include "annot/notes/CPDE_TextAnnotModule.h"
 #include "annot/textmarkup/CPDE_CommentAnnotModule.h"
+#include "app/core/CPE_AppImpl.h"
+#include "app/core/CPE_ConsentService.h"
 #include "app/core/module_table.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_App.h"
@@ -41,6 +43,9 @@ EditorHost::EditorHost() {
   SetModuleFactory("FreeText", &CPDE_FreeTextAnnotModule::Create);
   SetModuleFactory("JavaScript", &CJS_Module::Create);
   Start();
+  // Nobody is there to consent: what a document asks for that needs the
+  // user (launching, writing files, submitting, menu commands) is refused.
+  if (CPE_AppImpl* host = Host()) host->GetConsent()->SetInteractive(false);
 }
 
 CPE_AppImpl* EditorHost::Host() { return app_ ? app_->GetHost() : nullptr; }
