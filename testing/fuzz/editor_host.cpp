@@ -16,6 +16,7 @@
 #include "app/shell/CPE_ChildFrame.h"
 #include "app/shell/CPE_Document.h"
 #include "js/runtime/CJS_Module.h"
+#include "security/protect/CPDE_ProtectorModule.h"
 #include "testing/fuzz/fuzz_support.h"
 
 namespace fvfuzz {
@@ -42,6 +43,7 @@ EditorHost::EditorHost() {
   SetModuleFactory("qle_drawingannot", &CPDE_DrawingAnnotModule::Create);
   SetModuleFactory("FreeText", &CPDE_FreeTextAnnotModule::Create);
   SetModuleFactory("JavaScript", &CJS_Module::Create);
+  SetModuleFactory("Security", &CPDE_ProtectorModule::Create);
   Start();
   // Nobody is there to consent: what a document asks for that needs the
   // user (launching, writing files, submitting, menu commands) is refused.

@@ -2,7 +2,7 @@
 
 // The editor for fuzz targets that reach a parser through the program: the
 // program started once, offscreen, with the comment, form and script
-// modules, as the forms tests start it. Documents are opened from bytes and
+// modules and the Security module, as the forms tests start it. Documents are opened from bytes and
 // closed again without questions, so each input meets a fresh document.
 
 #include <string>
