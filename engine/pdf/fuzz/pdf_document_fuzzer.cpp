@@ -126,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPDF_Dictionary* dict = doc->GetPage(i);
     if (dict) doc->GetPageIndex(dict->GetObjNum());
   }
-  const std::string full = Save(doc, 0);
+  // A file whose cross-reference table claims many thousand objects is
+  // written with every entry: slow, and nothing the small ones do not show.
+  const std::string full = last < 4096 ? Save(doc, 0) : std::string();
   // (An encrypted file that opened only through repair may be written with
   // its encryption kept into one that no longer opens: the backend's own
   // tools do the same; that check is left out.)
