@@ -77,6 +77,9 @@ void CustomProfile(const std::string& xml) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fvfuzz::UsePrivateEnvironment();
   setenv("FOLIVANE_PROGRAM_DIR", (fvfuzz::WorkFolder() + "/program").c_str(), 1);
+  // What the settings and system libraries set up once is done before the
+  // first input is checked for leaks.
+  fvfuzz::RunSeedsOnce();
   return 0;
 }
 
