@@ -805,7 +805,9 @@ CFX_ByteString& CPE_AppImpl::GetEditionName(CFX_ByteString& name) {
 }
 
 CFX_WideString& CPE_AppImpl::GetAppFolder(CFX_WideString& folder) {
-  folder = CFX_WideString::FromUTF8(platform::GetProgramDir());
+  // Where the add-on libraries and component folders are: the program folder
+  // in the build tree, <prefix>/lib/folivane when installed.
+  folder = CFX_WideString::FromUTF8(platform::GetProgramLibraryDir());
   return folder;
 }
 

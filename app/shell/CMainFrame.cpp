@@ -1095,9 +1095,10 @@ void CMainFrame::OnStartupChecks(WPARAM wParam, LPARAM lParam) {
     pStore->GetInt(u"SetUp", u"bFirst", 0);
     pStore->DeleteSection(u"SetUp");
   }
-  // Asked to: a program that is not the desktop's PDF reader becomes it.
+  // Asked to: a program that is not the desktop's PDF reader becomes it,
+  // quietly (the Help menu's command is the one that reports).
   if (wParam && !IsDefaultPdfViewer(nullptr, nullptr))
-    OnSetDefaultPdfReader();
+    RegisterFileTypes();
 }
 
 void CMainFrame::OnRestart(WPARAM bReopenLastFiles) {

@@ -214,7 +214,25 @@ void CMainFrame::OnSetDefaultPdfReader() {
   // registration rewrites: there is no separate choice to clear first.
   if (CheckDefaultPdfReader())
     return;
-  RegisterFileTypes();
+  const int ok = RegisterFileTypes();
+  // The desktop shows no sign of the change: the user is told either way.
+  CPE_AppImpl* pHost = GetHostApp();
+  IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
+  if (!pUIMgr)
+    return;
+  CFX_WideString format = LoadLangString("Quillon", ok ? 5133 : 5134);
+  if (format.IsEmpty()) {
+    format = ok ? u"%s is now your default PDF reader: PDF and FDF documents open in it."
+                : u"%s could not be made your default PDF reader: its desktop entry or the "
+                  u"list of default applications (mimeapps.list) could not be written.";
+  }
+  CFX_WideString product = LoadLangString("Quillon", 5238);
+  if (product.IsEmpty())
+    product = u"Folivane";
+  CFX_WideString text;
+  text.Format(format.c_str(), product.c_str());
+  pUIMgr->ShowMessageBox(text.c_str(), ok ? MB_ICONINFORMATION : MB_ICONWARNING, product, nullptr,
+                         0, GetSafeHwnd());
 }
 
 void CMainFrame::OnOcrAddonCommand() {
