@@ -31,6 +31,10 @@ export FOLIVANE_DPI=96
 # one-time allocations of outside libraries listed in lsan.supp.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$here/testing/lsan.supp"
+# A request the allocator cannot meet fails as it does in the program (new
+# throws, malloc answers null) instead of ending the process: code that
+# handles a claimed size too large to have is tested as it runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1"
 "$@"
 rc=$?
 rm -rf "$box"
