@@ -97,6 +97,10 @@ CPE_AppImpl::CPE_AppImpl(std::unique_ptr<IReader_UIMgr> pUIMgr) : m_pUIMgr(std::
 }
 
 CPE_AppImpl::~CPE_AppImpl() {
+  // A host whose owner loaded modules but never released them (a host made
+  // without the program's exit) releases them itself: it owns them.
+  if (m_bModulesLoaded)
+    ReleaseAll();
   ReleaseFontMaps();
   m_Tools.RemoveAll();
   m_pActiveDoc = nullptr;

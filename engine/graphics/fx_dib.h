@@ -8,8 +8,7 @@
 
 #include "engine/core/fx_system.h"
 
-// Any int is a value of the type: codes come from files and records too.
-enum FXDIB_Format : int {
+enum FXDIB_Format {
   FXDIB_Invalid = 0,
   FXDIB_1bppMask = 0x101,  // 1 bit per pixel coverage, most significant bit first
   FXDIB_8bppRgb = 0x008,   // 8-bit gray (0 black .. 255 white)
