@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-
 #include "annot/clipboard/CPDE_ClipboardModule.h"
 #include "annot/drawing/CPDE_DrawingAnnotModule.h"
 #include "annot/freetext/CPDE_FreeTextAnnotModule.h"
@@ -30,14 +28,6 @@ EditorHost& EditorHost::Get() {
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
-    // Closed before the leak check at exit: what the program owns is
-    // released as when it ends, so what stays is a leak.
-    std::atexit([] {
-      if (host) {
-        host->CloseAll();
-        host->TearDown();
-      }
-    });
     return new EditorHost;
   }();
   return *host;
