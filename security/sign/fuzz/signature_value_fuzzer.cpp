@@ -15,7 +15,7 @@
 #include "engine/pdf/CPDF_Dictionary.h"
 #include "engine/pdf/CPDF_Document.h"
 #include "engine/pdf/CPDF_Parser.h"
-#include "security/sign/CSG_SignatureHandlers.h"
+#include "security/sign/CSG_SigHandlersMgr.h"
 #include "security/sign/signature_verify.h"
 #include "testing/fuzz/fuzz_support.h"
 
