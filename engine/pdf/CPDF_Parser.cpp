@@ -406,14 +406,16 @@ DWORD CPDF_Parser::StartParse(IFX_FileRead* pFileAccess, BOOL, BOOL bOwnFileRead
   if (ok) {
     // The size is only the reader's claim: read in growing pieces so memory
     // follows the bytes actually delivered, and fail at the first piece the
-    // reader cannot give. The claimed size is reserved first when it can be
-    // had, so the buffer does not grow by copies to twice the file (pages of
-    // the reserve that no piece reaches are never touched, so cost nothing
-    // if the claim was wrong); a claim too large to reserve grows as read.
+    // reader cannot give. A claimed size up to 1 GiB is reserved first, so
+    // the buffer does not grow by copies to twice the file (pages of the
+    // reserve that no piece reaches are never touched, so cost nothing if
+    // the claim was wrong); a larger claim, or one the allocator refuses,
+    // grows as read, and no request of the claimed size is ever made.
     constexpr FX_FILESIZE kFirstPiece = 64 * 1024;
     constexpr FX_FILESIZE kMaxPiece = 16 * 1024 * 1024;
+    constexpr FX_FILESIZE kMaxReserve = FX_FILESIZE(1) << 30;
     FX_FILESIZE piece = kFirstPiece;
-    if (static_cast<unsigned long long>(size) <= m_FileData.max_size()) {
+    if (size <= kMaxReserve) {
       try {
         m_FileData.reserve(static_cast<size_t>(size));
       } catch (const std::exception&) {

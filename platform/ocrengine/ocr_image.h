@@ -32,8 +32,9 @@ PixPtr ReduceBilevelGray(PixPtr pix);
 std::unique_ptr<CFX_DIBitmap> BitmapFromPix(Pix* pix);
 
 // Pixels made square at the larger of the two resolutions (so text keeps its
-// shape); the image itself when they are equal. `resolution` receives the
-// resolution of the result.
+// shape); the image itself when they are equal, when they are more than 16
+// times apart (no scanner's) or when the result would pass 2^27 pixels.
+// `resolution` receives the larger resolution.
 PixPtr ScaleToSquarePixels(PixPtr pix, int xResolution, int yResolution, int* resolution);
 
 // Encoded image bytes shared between a page and its exports.
