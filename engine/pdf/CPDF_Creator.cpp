@@ -498,6 +498,32 @@ class ScopedWritableObjects {
   std::vector<Saved> m_Substituted;
 };
 
+// Revision 6 of the standard security handler belongs to PDF 2.0, and to
+// PDF 1.7 with Adobe's extension level 8: a file older than 2.0 is written
+// as 1.7 (a lower catalog /Version raised with it) and names that
+// extension, unless it names a later one already.
+void DeclareRevision6Support(pdf_document* doc, CPDF_Dictionary* pRoot) {
+  if (!doc || doc->version >= 20) return;
+  doc->version = std::max(doc->version, 17);
+  if (!pRoot) return;
+  if (pRoot->KeyExist("Version")) {
+    const CFX_ByteString version = pRoot->GetString("Version");
+    if (version.GetLength() != 3 || version[0] != '1' || version[1] != '.' || version[2] < '7')
+      pRoot->SetAtName("Version", "1.7");
+  }
+  CPDF_Dictionary* extensions = pRoot->GetDict("Extensions");
+  if (!extensions) {
+    extensions = new CPDF_Dictionary;
+    pRoot->SetAt("Extensions", extensions);
+  }
+  CPDF_Dictionary* adbe = extensions->GetDict("ADBE");
+  if (adbe && adbe->GetInteger("ExtensionLevel") >= 8) return;
+  auto* level = new CPDF_Dictionary;
+  level->SetAtName("BaseVersion", "1.7");
+  level->SetAtInteger("ExtensionLevel", 8);
+  extensions->SetAt("ADBE", level);
+}
+
 // Whether the backend encrypts the output's streams with AES. A file whose
 // strings are read with another method may still have AES streams, so only
 // RC4 counts as not AES.
@@ -601,9 +627,7 @@ BOOL CPDF_Creator::SetStandardSecurity(int method, const CFX_ByteString& userPas
     default:
       return FALSE;
   }
-  if (!SetStandardSecurity(permissions, userPassword, ownerPassword, cipher, keyBytes, TRUE)) return FALSE;
-  m_bBuiltRevision6 = method == FPDFCREATE_SECURITY_AES_256;
-  return TRUE;
+  return SetStandardSecurity(permissions, userPassword, ownerPassword, cipher, keyBytes, TRUE);
 }
 
 BOOL CPDF_Creator::SetStandardSecurity(DWORD permissions, const CFX_ByteString& userPassword,
@@ -623,6 +647,9 @@ BOOL CPDF_Creator::SetStandardSecurity(DWORD permissions, const CFX_ByteString& 
   m_BuiltCipher = cipher;
   m_BuiltKeyBytes = keyBytes;
   m_bEncryptMetadata = bEncryptMetadata != 0;
+  // AES-256 is written as ISO 32000-2 has it (revision 6): revision 5 was an
+  // interim form whose password check is weak.
+  m_bBuiltRevision6 = cipher == FXCIPHER_AES && keyBytes == 32;
   return TRUE;
 }
 
@@ -669,6 +696,7 @@ BOOL CPDF_Creator::PrepareBuiltSecurity() {
   m_pOwnHandler = std::move(handler);
   m_CustomEncryptObjNum = m_BuiltEncryptObjNum;
   m_pCryptoHandler = m_pOwnHandler.get();
+  if (m_bBuiltRevision6) DeclareRevision6Support(doc, m_pDocument->GetRoot());
   return TRUE;
 }
 
