@@ -658,6 +658,10 @@ void CPDE_POCropDlg::OnOK() {
     EndDialog(IDOK);
     return;
   }
+  // A margin typed within the edit delay has not reached the margins yet:
+  // take it now, or OK would crop with the value before it.
+  if (IsTimerActive(kMarginTimer))
+    TakeMarginEdit();
   CPDE_POCropToolHandler* pTool = GetCropTool();
   if (pTool)
     pTool->SetDialogActive(0);

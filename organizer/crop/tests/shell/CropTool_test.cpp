@@ -234,7 +234,8 @@ TEST_F(CropTool, ThePagesPanelsCropPagesOpensTheDialogOnTheSelection) {
     pUnits->setCurrentIndex(0);
     static_cast<CPDE_PODlg*>(pDialog)->OnCommand(1604, platform::CBN_SELCHANGE);
     pDialog->GetMarginEdit(0)->SetValue(72, 1);
-    QTest::qWait(80);
+    // The edit reaches the margins after the dialog's short delay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pDialog->IsTimerActive(CPDE_POCropDlg::kMarginTimer); }, 5000));
     EXPECT_NEAR(tool_->GetGuideRect().top, PageRect(p, pDialog->GetCurrentPage() - 1).top + 72 * 0.4 * 96 / 72, 2);
     static_cast<CPDE_PODlg*>(pDialog)->OnOK();
   });
@@ -243,4 +244,29 @@ TEST_F(CropTool, ThePagesPanelsCropPagesOpensTheDialogOnTheSelection) {
   CPDF_Document* pPDF = Frame()->GetActiveView()->GetDocViewImpl()->GetDocument()->GetPDFDocument();
   for (int page = 0; page < 2; ++page)
     EXPECT_EQ(pPDF->GetPage(page)->GetRect("CropBox").top, 792 - 72) << page;
+}
+
+TEST_F(CropTool, OKTakesAMarginTypedJustBeforeIt) {
+  CPE_Preview* p = Open();
+  ASSERT_NE(p, nullptr);
+  CPE_ChildFrame* pFrame = Frame()->GetActiveChildFrame();
+  pFrame->GetNavPanelMgrImpl()->ShowPanel("Pages", 1);
+  fvtest::RunEvents(30);
+  auto* pThumbs = pFrame->findChild<CPDE_ThumbView*>();
+  ASSERT_NE(pThumbs, nullptr);
+  pThumbs->SetSelection({0}, 0);
+  fvtest::OnNextModal driver([&](QWidget* pWidget) {
+    auto* pDialog = static_cast<CPDE_POCropDlg*>(pWidget);
+    auto* pUnits = qobject_cast<QComboBox*>(pDialog->GetDlgItem(1604));
+    pUnits->setCurrentIndex(0);
+    static_cast<CPDE_PODlg*>(pDialog)->OnCommand(1604, platform::CBN_SELCHANGE);
+    // Typed and confirmed before the edit's delay has run out.
+    pDialog->GetMarginEdit(0)->SetValue(72, 1);
+    ASSERT_TRUE(pDialog->IsTimerActive(CPDE_POCropDlg::kMarginTimer));
+    static_cast<CPDE_PODlg*>(pDialog)->OnOK();
+  });
+  EXPECT_EQ(pThumbs->OnCommand(CPDE_ThumbView::kCmdCrop), 1);
+  EXPECT_TRUE(driver.Ran());
+  CPDF_Document* pPDF = Frame()->GetActiveView()->GetDocViewImpl()->GetDocument()->GetPDFDocument();
+  EXPECT_EQ(pPDF->GetPage(0)->GetRect("CropBox").top, 792 - 72);
 }
