@@ -9,11 +9,13 @@
 #include "engine/pdf/CPDF_Parser.h"
 #include "engine/pdf/CPDF_Reference.h"
 #include "engine/pdf/CPDF_Stream.h"
+#include "engine/pdf/fx_decode_limits.h"
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_object_text.h"
 
 #include <memory>
+#include <optional>
 
 using engine::detail::GetMuPDFContext;
 
@@ -497,16 +499,24 @@ BOOL CPDF_Document::ReadStreamData(DWORD objnum, BOOL bDecode, std::vector<BYTE>
   BOOL ok = FALSE;
   fz_var(buf);
   fz_var(ok);
-  fz_try(ctx) {
-    buf = bDecode ? pdf_load_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum))
-                  : pdf_load_raw_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
-    unsigned char* data = nullptr;
-    size_t len = fz_buffer_storage(ctx, buf, &data);
-    pOut->assign(data, data + len);
-    ok = TRUE;
+  // Image data decoded whole stays within what its image can use.
+  const size_t budget = bDecode ? engine::detail::StreamDecodeBudget(ctx, m_pBackend->doc, static_cast<int>(objnum))
+                                : SIZE_MAX;
+  if (!budget) return FALSE;
+  {
+    std::optional<engine::detail::ScopedDecodeBudget> bounded;
+    if (budget != SIZE_MAX) bounded.emplace(budget);
+    fz_try(ctx) {
+      buf = bDecode ? pdf_load_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum))
+                    : pdf_load_raw_stream_number(ctx, m_pBackend->doc, static_cast<int>(objnum));
+      unsigned char* data = nullptr;
+      size_t len = fz_buffer_storage(ctx, buf, &data);
+      pOut->assign(data, data + len);
+      ok = TRUE;
+    }
+    fz_always(ctx) { fz_drop_buffer(ctx, buf); }
+    fz_catch(ctx) { ok = FALSE; }
   }
-  fz_always(ctx) { fz_drop_buffer(ctx, buf); }
-  fz_catch(ctx) { ok = FALSE; }
   return ok;
 }
 
