@@ -1099,8 +1099,10 @@ BOOL CPDF_Creator::Create(const char* filename, DWORD flags) {
   const BOOL ok = replaced == FX_ReplaceResult::kDone;
   if (replaced == FX_ReplaceResult::kCannotCreate)
     m_LastError = CFX_ByteString(std::string("cannot create a temporary file: ") + std::strerror(errno));
-  else if (!ok)
+  else if (replaced == FX_ReplaceResult::kCannotWrite)
     m_LastError = CFX_ByteString(std::string("cannot write the file: ") + std::strerror(errno));
+  else if (!ok)
+    m_LastError = CFX_ByteString(FX_ReplaceResultText(replaced));
   m_Bytes.clear();
   m_Bytes.shrink_to_fit();
   return ok;
