@@ -257,8 +257,24 @@ void CPDF_Document::ResetPageList() {
   m_PageList.clear();
 }
 
+// A page tree node, or a page: a node has kids; a dictionary typed as a
+// node but without kids that has content of its own is a page (a damaged
+// type, as other readers read it); one without either is an empty node.
+bool CPDF_Document::IsPageTreeNode(const CFX_ByteString& type, bool hasKids, bool hasContents) {
+  if (type == "Pages") return hasKids || !hasContents;
+  return type != "Page" && hasKids;
+}
+
 void CPDF_Document::WalkPages(CPDF_Dictionary* pNode, int depth, std::set<DWORD>* visited) {
   if (!pNode || depth > kMaxTreeDepth) return;
+  // Kids that are one reference to a page or node, not an array of them,
+  // are that one kid (as other readers take them).
+  CPDF_Object* single = pNode->GetElement("Kids");
+  if (single && single->IsReference() && !pNode->GetArray("Kids")) {
+    const DWORD num = single->AsReference()->GetRefObjNum();
+    if (visited->insert(num).second) WalkKid(num, depth, visited);
+    return;
+  }
   CPDF_Array* kids = pNode->GetArray("Kids");
   if (!kids) return;
   for (DWORD i = 0; i < kids->GetCount(); ++i) {
@@ -279,7 +295,7 @@ void CPDF_Document::WalkKid(DWORD num, int depth, std::set<DWORD>* visited) {
   CPDF_Dictionary* dict = obj ? obj->GetDict() : nullptr;
   if (!dict) return;
   CFX_ByteString type = dict->GetString("Type");
-  if (type == "Pages" || (type != "Page" && dict->KeyExist("Kids")))
+  if (IsPageTreeNode(type, dict->KeyExist("Kids"), dict->KeyExist("Contents")))
     WalkPages(dict, depth + 1, visited);
   else
     m_PageList.push_back(num);
@@ -319,7 +335,8 @@ bool CPDF_Document::WalkUnreadNode(DWORD num, int depth, std::set<DWORD>* visite
         }
         if (text == "\x01") {
           kind = -1;
-        } else if (text == "Pages" || (text != "Page" && kidsValue)) {
+        } else if (IsPageTreeNode(text.c_str(), kidsValue != nullptr,
+                                  pdf_dict_get(ctx, obj, PDF_NAME(Contents)) != nullptr)) {
           kind = 2;
           kidsAreArray = pdf_is_array(ctx, kidsValue);
           const int count = kidsAreArray ? pdf_array_len(ctx, kidsValue) : 0;
