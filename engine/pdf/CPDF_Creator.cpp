@@ -32,6 +32,7 @@
 #include "engine/pdf/pdf_object_text.h"
 #include "engine/pdf/pdf_file_rewriter.h"
 #include "engine/pdf/pdf_signature_dict.h"
+#include "engine/pdf/pdf_wide_numbers.h"
 
 using engine::detail::GetMuPDFContext;
 
@@ -872,6 +873,8 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     writable.Restore();
     if (!written) return FALSE;
     if (&read != &parser->GetFileData()) std::copy(parser->GetFileData().begin(), parser->GetFileData().end(), m_Bytes.begin());
+    // The update's integers beyond 32 bits as its objects hold them.
+    engine::detail::WriteWideIntegers(ctx, doc, &m_Bytes, parser->GetFileData().size());
     if (parser->IsEncrypted()) RestoreSignatureContents(parser->GetFileData().size());
     // A file with cross-reference streams gets its update described by one.
     if ((flags & FPDFCREATE_OBJECTSTREAM) && parser->IsXRefStream() && m_Bytes.size() > parser->GetFileData().size())
@@ -896,6 +899,8 @@ BOOL CPDF_Creator::GenerateImpl(DWORD flags) {
     pdf_write_document(ctx, doc, out, &opts);
     fz_close_output(ctx, out);
     MendFreeGenerations(&m_Bytes);
+    // Integers beyond 32 bits as the objects hold them (the backend cuts them).
+    engine::detail::WriteWideIntegers(ctx, doc, &m_Bytes, 0);
     ok = TRUE;
   }
   fz_always(ctx) {

@@ -422,7 +422,22 @@ void CPDF_Document::AdjustCounts(CPDF_Dictionary* pNode, int delta) {
   std::set<CPDF_Dictionary*> seen;
   for (int depth = 0; pNode && depth <= kMaxTreeDepth; ++depth) {
     if (!seen.insert(pNode).second) return;
-    pNode->SetAtInteger("Count", pNode->GetInteger("Count") + delta);
+    // A count that cannot be a count of this tree (damaged, or beyond what
+    // a file can hold) is counted again from the tree instead.
+    CPDF_Object* count = pNode->GetElementValue("Count");
+    const int64_t before = count && count->AsNumber() && count->AsNumber()->IsInteger()
+                               ? count->AsNumber()->GetInteger64() : -1;
+    const int64_t after = before + delta;
+    if (before >= 0 && after >= 0 && after <= INT32_MAX) {
+      pNode->SetAtInteger("Count", static_cast<int>(after));
+    } else {
+      std::set<DWORD> visited;
+      const size_t listed = m_PageList.size();
+      WalkPages(pNode, 0, &visited);
+      const size_t found = m_PageList.size() - listed;
+      m_PageList.resize(listed);
+      pNode->SetAtInteger("Count", static_cast<int>(std::min<size_t>(found, INT32_MAX)));
+    }
     pNode = pNode->GetDict("Parent");
   }
 }

@@ -18,6 +18,7 @@
 #include "engine/pdf/fx_mupdf_checkpoint.h"
 #include "engine/pdf/fx_mupdf_document.h"
 #include "engine/pdf/pdf_page_recovery.h"
+#include "engine/pdf/pdf_wide_numbers.h"
 
 using engine::detail::GetMuPDFContext;
 using engine::detail::RecoverLostPages;
@@ -629,6 +630,8 @@ DWORD CPDF_Parser::ParseDataImpl() {
     m_bEveryObjectRead = true;
     engine::detail::MendPageTree(ctx, doc);
   }
+  // Integers beyond 32 bits, which the backend read cut, as the file has them.
+  if (!m_bProbeOnly) engine::detail::RestoreWideIntegers(ctx, doc, m_FileData);
   m_pDocument = std::make_unique<CPDF_Document>();
   m_pDocument->AttachBackend(std::move(backend), this);
   // A probe only looks at the security of a locked file, whose catalog may
