@@ -4,7 +4,10 @@ JOBS ?= $(shell nproc)
 SAMPLE ?= samples/welcome.pdf
 CCACHE = $(shell command -v ccache 2>/dev/null)
 
-.PHONY: setup configure build test run fuzz bench clean
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: setup configure build test run fuzz bench clean install uninstall package
 
 setup:
 	bash tools/setup.sh
@@ -23,6 +26,22 @@ test: build
 
 run: build
 	$(BUILD_DIR)/bin/folivane $(SAMPLE)
+
+# Installs the suite under $(DESTDIR)$(PREFIX) (programs in bin, libraries in
+# lib/folivane, data in share/folivane, the desktop entry, icons, AppStream
+# file and manual pages in share); `make uninstall` with the same PREFIX and
+# DESTDIR removes exactly what was installed (the list is kept in
+# share/folivane/installed-files.txt).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P packaging/uninstall.cmake
+
+# The Debian package build/folivane_<version>_amd64.deb (never part of
+# `make test`).
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 # libFuzzer targets (clang) over a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer: each target replays its seeds and kept inputs,

@@ -32,6 +32,9 @@ set(FV_V8_ROOT ${CMAKE_SOURCE_DIR}/.deps/v8/usr)
 if(EXISTS ${FV_V8_ROOT}/include/node/v8.h)
   add_library(fv_v8 INTERFACE)
   target_include_directories(fv_v8 SYSTEM INTERFACE ${FV_V8_ROOT}/include/node)
-  target_link_libraries(fv_v8 INTERFACE ${FV_V8_ROOT}/lib/x86_64-linux-gnu/libnode.so.108)
-  target_link_options(fv_v8 INTERFACE "LINKER:-rpath,${FV_V8_ROOT}/lib/x86_64-linux-gnu")
+  # Linked by its full path: the build tree finds it through the search path
+  # CMake adds for that folder; installed programs find the copy installed
+  # beside the suite's libraries (cmake/FolivaneInstall.cmake).
+  set(FV_V8_LIBRARY ${FV_V8_ROOT}/lib/x86_64-linux-gnu/libnode.so.108)
+  target_link_libraries(fv_v8 INTERFACE ${FV_V8_LIBRARY})
 endif()

@@ -80,7 +80,7 @@ int32_t InitOCREngine(void* caller, void*, const char16_t* languages, void*) {
   if (g_pContext) return 0;
   // Without the program's folder there is no engine to load (a relative
   // path would load whatever the current folder holds).
-  const std::string programDir = platform::GetProgramDir();
+  const std::string programDir = platform::GetProgramLibraryDir();
   if (programDir.empty()) return -2;
   const std::string path = programDir + kEngineFolder + kEngineLibrary;
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);

@@ -35,7 +35,18 @@ packages=(
   libcups2-dev
   # Signature tests sign with pdfsig over a test NSS database (certutil, pk12util).
   libnss3-tools
+  # The install check: the desktop entry and AppStream checkers, man to
+  # render the manual pages, and dpkg-shlibdeps (dpkg-dev) for the Debian
+  # package's dependencies.
+  desktop-file-utils appstream man-db dpkg-dev
 )
+
+# `setup.sh --screenshots` also installs what tools/make_screenshots.sh
+# drives the editor with: a virtual X server, a window manager, xdotool and
+# ImageMagick's import.
+if [ "${1:-}" = "--screenshots" ]; then
+  packages+=(xvfb openbox xdotool x11-utils)
+fi
 
 # `setup.sh --fuzz` also installs clang and its fuzzing runtime for `make fuzz`.
 if [ "${1:-}" = "--fuzz" ]; then

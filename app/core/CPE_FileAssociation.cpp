@@ -51,9 +51,13 @@ bool WriteTextAtomically(const std::string& path, const std::string& text) {
   return ok;
 }
 
-// A desktop-entry Exec argument: quoted, with the characters the format
-// reserves escaped and "%" doubled.
+// A desktop-entry Exec argument: as it is when it holds none of the
+// characters the format reserves (so that tools which read the first word,
+// such as xdg-mime, find the program), else quoted with them escaped; "%"
+// doubled either way.
 std::string ExecQuoted(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`%") == std::string::npos)
+    return argument;
   std::string out = "\"";
   for (char c : argument) {
     if (c == '\\')
@@ -80,6 +84,49 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The value of the main group's Exec key ("" when there is none).
+std::string MainExecValue(const std::string& entry) {
+  std::istringstream in(entry);
+  std::string line;
+  bool inMain = false;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (!line.empty() && line[0] == '[') {
+      inMain = line == "[Desktop Entry]";
+      continue;
+    }
+    if (inMain && line.rfind("Exec", 0) == 0) {
+      const std::string rest = Trim(line.substr(4));
+      if (!rest.empty() && rest[0] == '=')
+        return Trim(rest.substr(1));
+    }
+  }
+  return std::string();
+}
+
+// The program a bare Exec name starts: the first match on PATH.
+std::string FindOnPath(const std::string& name) {
+  const char* value = std::getenv("PATH");
+  std::istringstream in(value ? value : "");
+  std::string folder;
+  while (std::getline(in, folder, ':')) {
+    if (folder.empty() || folder[0] != '/')
+      continue;
+    const std::string candidate = folder + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  return std::string();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 &&
+         ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 CPE_FileAssociation::CPE_FileAssociation(const CFX_WideString& extension,
@@ -96,9 +143,46 @@ CPE_FileAssociation::CPE_FileAssociation(const CFX_WideString& extension,
   const int own = IsOwnProgId(extension, m_FoundId);
   if (pOwn)
     *pOwn = own;
-  // Ours only when the entry also starts this program.
-  const std::string entry = ReadText(DataHome() + "/applications/" + kDesktopId);
-  m_nResult = own && entry.find(ExecQuoted(m_ProgramPath)) != std::string::npos ? 1 : 0;
+  // Ours only when the entry the desktop finds also starts this program.
+  m_nResult = own && StartsProgram(ReadText(FindDesktopEntry()), m_ProgramPath) ? 1 : 0;
+}
+
+std::vector<std::string> CPE_FileAssociation::DataDirs() {
+  std::vector<std::string> dirs = {DataHome()};
+  const char* value = std::getenv("XDG_DATA_DIRS");
+  std::istringstream in(value && *value ? value : "/usr/local/share:/usr/share");
+  std::string folder;
+  while (std::getline(in, folder, ':')) {
+    while (folder.size() > 1 && folder.back() == '/')
+      folder.pop_back();
+    if (!folder.empty() && folder[0] == '/')
+      dirs.push_back(folder);
+  }
+  return dirs;
+}
+
+std::string CPE_FileAssociation::FindDesktopEntry() {
+  for (const std::string& folder : DataDirs()) {
+    const std::string path = folder + "/applications/" + kDesktopId;
+    if (::access(path.c_str(), R_OK) == 0)
+      return path;
+  }
+  return std::string();
+}
+
+bool CPE_FileAssociation::StartsProgram(const std::string& entryText,
+                                        const std::string& programPath) {
+  const std::string exec = MainExecValue(entryText);
+  if (exec.empty() || programPath.empty())
+    return false;
+  // The form this program writes: the path as one quoted argument.
+  if (exec.rfind(ExecQuoted(programPath) + " ", 0) == 0 || exec == ExecQuoted(programPath))
+    return true;
+  // An installed entry names the program plainly, by name or by path.
+  const std::string first = exec.substr(0, exec.find_first_of(" \t"));
+  if (first.empty() || first.find_first_of("\"'\\$`") != std::string::npos)
+    return false;
+  return SameFile(first.find('/') == std::string::npos ? FindOnPath(first) : first, programPath);
 }
 
 std::string CPE_FileAssociation::MimeTypeOf(const CFX_WideString& extension) {
@@ -131,13 +215,14 @@ std::string CPE_FileAssociation::DesktopEntryText(const std::string& programPath
          "Exec=" + program + " %F\n"
          "Icon=folivane\n"
          "Terminal=false\n"
-         "Categories=Office;Viewer;\n"
-         "MimeType=application/pdf;application/vnd.fdf;\n"
+         "Categories=Office;Viewer;Graphics;\n"
+         "MimeType=application/pdf;application/vnd.fdf;application/vnd.adobe.xfdf;\n"
+         "Keywords=PDF;Document;Form;Annotate;Sign;\n"
          "Actions=Print;\n"
          "\n"
          "[Desktop Action Print]\n"
          "Name=Print\n"
-         "Exec=" + program + " /p /h %f\n";
+         "Exec=" + program + " -p %f\n";
 }
 
 std::string CPE_FileAssociation::DefaultInList(const std::string& listText,
@@ -211,10 +296,16 @@ int CPE_FileAssociation::RegisterProgId() {
   const std::string mime = MimeTypeOf(CFX_WideString::FromUTF8(m_Extension));
   if (mime.empty() || m_ProgramPath.empty())
     return 0;
-  const std::string entryPath = DataHome() + "/applications/" + kDesktopId;
-  const std::string entry = DesktopEntryText(m_ProgramPath);
-  if (ReadText(entryPath) != entry && !WriteTextAtomically(entryPath, entry))
-    return 0;
+  // An installed entry that starts this program serves as it is: only the
+  // default changes, as `xdg-mime default` does it. Otherwise (a program
+  // run from its build folder, or another program's entry in the way) the
+  // user gets an entry of their own that starts this program.
+  if (!StartsProgram(ReadText(FindDesktopEntry()), m_ProgramPath)) {
+    const std::string entryPath = DataHome() + "/applications/" + kDesktopId;
+    const std::string entry = DesktopEntryText(m_ProgramPath);
+    if (ReadText(entryPath) != entry && !WriteTextAtomically(entryPath, entry))
+      return 0;
+  }
   const std::string listPath = ConfigHome() + "/mimeapps.list";
   const std::string list = ReadText(listPath);
   const std::string updated = SetDefaultInList(list, mime, kDesktopId);

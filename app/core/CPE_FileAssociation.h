@@ -42,6 +42,16 @@ class CPE_FileAssociation {
   // The user's folders (XDG_DATA_HOME and XDG_CONFIG_HOME or their defaults).
   static std::string DataHome();
   static std::string ConfigHome();
+  // XDG_DATA_HOME, then each folder of XDG_DATA_DIRS (default
+  // /usr/local/share and /usr/share): where the desktop looks for entries.
+  static std::vector<std::string> DataDirs();
+  // The path of the "folivane.desktop" the desktop uses (the first one in
+  // the data folders' applications folders); "" when there is none.
+  static std::string FindDesktopEntry();
+  // Whether the entry's Exec starts the program: its path quoted as this
+  // program writes it, or (an installed entry) a name found on PATH or a
+  // path that is the same file.
+  static bool StartsProgram(const std::string& entryText, const std::string& programPath);
   // The desktop entry's text for the program.
   static std::string DesktopEntryText(const std::string& programPath);
   // The first default desktop entry of the MIME type in a mimeapps.list

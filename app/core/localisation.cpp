@@ -115,7 +115,9 @@ std::unique_ptr<CXML_Element> ReadEncipheredXml(const CFX_WideString& path,
   return std::unique_ptr<CXML_Element>(CXML_Element::Parse(data.data(), data.size()));
 }
 
-CFX_WideString ProgramDir() { return CFX_WideString::FromUTF8(platform::GetProgramDir()); }
+// Language files and profiles: beside the program in the build tree, in
+// <prefix>/share/folivane when installed.
+CFX_WideString ProgramDataDir() { return CFX_WideString::FromUTF8(platform::GetProgramDataDir()); }
 
 CXML_Element* FindChildByTag(const CXML_Element* parent, const CFX_ByteString& tag) {
   for (DWORD i = 0; i < parent->CountChildren(); ++i) {
@@ -239,7 +241,7 @@ CFX_WideString BuildLanguageFilePath(WORD id) {
   CFX_WideString file = GetLanguageFileName(id);
   if (file.IsEmpty())
     return CFX_WideString();
-  CFX_WideString path = ProgramDir() + u"/lang/";
+  CFX_WideString path = ProgramDataDir() + u"/lang/";
   CFX_WideString code = GetLanguageCode(id);
   if (!code.IsEmpty())
     path += code + u"/";
@@ -323,7 +325,7 @@ std::string MapProfileNamesForWriting(const std::string& text) {
 
 void LoadCustomProfile() {
   State().customProfile.reset();
-  std::ifstream in((ProgramDir() + u"/profstore/CustomProfile.xml").UTF8Encode().c_str(),
+  std::ifstream in((ProgramDataDir() + u"/profstore/CustomProfile.xml").UTF8Encode().c_str(),
                    std::ios::binary);
   if (!in)
     return;

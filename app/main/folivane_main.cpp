@@ -1,6 +1,7 @@
 // The editor program.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -57,8 +58,41 @@
 
 namespace {
 
+// Every switch the program takes; the manual page folivane(1) lists the
+// same ones (the install check compares them).
 void PrintUsage() {
-  std::fprintf(stdout, "Usage: folivane [--version] [FILE.pdf ...]\n");
+  std::fputs(
+      "Usage: folivane [SWITCH...] [FILE...]\n"
+      "Opens each FILE (a PDF, or an FDF or XFDF file, which opens the PDF it names) in a\n"
+      "tab of the user's one running Folivane: a later start hands its files over and ends.\n"
+      "\n"
+      "  FILE...            open the files\n"
+      "  -p FILE            print FILE without a dialog, with the saved print settings,\n"
+      "                     on the printer that printing starts on\n"
+      "  -p -h FILE         the same (-h names the file)\n"
+      "  -t FILE PRINTER    print FILE on PRINTER without a dialog\n"
+      "  -pwd PASSWORD      the open password of the files given before it (other users\n"
+      "                     can see command lines; the password dialog is safer)\n"
+      "  -A NAME=VALUE...   how the files open: page=N, zoom=PERCENT, nameddest=NAME,\n"
+      "                     navpanes=0|1, pagemode=bookmarks|thumbs|layers|none,\n"
+      "                     toolbar=0|1, fdf=FILE (form data to import), nolock=1\n"
+      "  -register          make Folivane the user's program for PDF and FDF files, end\n"
+      "  --version          print the version and end\n"
+      "  --help             print this help and end\n"
+      "\n"
+      "Accepted and ignored (they serve Windows object servers and restarts):\n"
+      "  -Embedding         write a line to the log and end\n"
+      "  -Automation        write a line to the log and end\n"
+      "  -dde               nothing\n"
+      "  -unregister        nothing\n"
+      "  -unregserver       nothing\n"
+      "  -restart           used by the program when it restarts itself\n"
+      "  -openlastfile      used with -restart: reopen the files that were open\n"
+      "\n"
+      "A switch takes the arguments after it up to the next switch (-A only the\n"
+      "NAME=VALUE pairs): give FILE... first or right after -A's pairs. Switches may also\n"
+      "start with \"/\" (/p, /t, /A ...), as on Windows.\n",
+      stdout);
 }
 
 // Modal windows need a screen and a user.
@@ -105,6 +139,14 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Folivane"));
   QApplication::setApplicationVersion(QStringLiteral(FV_VERSION));
+  // The desktop matches the windows to folivane.desktop and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("folivane"));
+  {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+      icon.addFile(QStringLiteral(":/folivane/appicon/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+  }
   InstallUserInterface(qapp);
   // Insert toggles overwrite in the page-text and form-field editors.
   platform::InstallKeyStateTracker();

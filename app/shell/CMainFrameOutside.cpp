@@ -29,6 +29,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
+#include "app/shell/CFileDialog_Docweaver.h"
 #include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_MultiDocTemplate.h"
@@ -214,7 +215,25 @@ void CMainFrame::OnSetDefaultPdfReader() {
   // registration rewrites: there is no separate choice to clear first.
   if (CheckDefaultPdfReader())
     return;
-  RegisterFileTypes();
+  const int ok = RegisterFileTypes();
+  // The desktop shows no sign of the change: the user is told either way.
+  CPE_AppImpl* pHost = GetHostApp();
+  IReader_UIMgr* pUIMgr = pHost ? pHost->GetUIMgr() : nullptr;
+  if (!pUIMgr)
+    return;
+  CFX_WideString format = LoadLangString("Quillon", ok ? 5133 : 5134);
+  if (format.IsEmpty()) {
+    format = ok ? u"%s is now your default PDF reader: PDF and FDF documents open in it."
+                : u"%s could not be made your default PDF reader: its desktop entry or the "
+                  u"list of default applications (mimeapps.list) could not be written.";
+  }
+  CFX_WideString product = LoadLangString("Quillon", 5238);
+  if (product.IsEmpty())
+    product = u"Folivane";
+  CFX_WideString text;
+  text.Format(format.c_str(), product.c_str());
+  pUIMgr->ShowMessageBox(text.c_str(), ok ? MB_ICONINFORMATION : MB_ICONWARNING, product, nullptr,
+                         0, GetSafeHwnd());
 }
 
 void CMainFrame::OnOcrAddonCommand() {
@@ -523,9 +542,10 @@ void CMainFrame::MakePdfsFromFiles(const std::vector<CFX_WideString>* pFiles) {
     }
     options.multiSelect = true;
     options.overwritePrompt = false;
-    int filterIndex = 1;
-    if (!platform::GetModalService()->GetOpenFileName(this, options, &files, &filterIndex))
+    CFileDialog_Docweaver dialog(this, options);
+    if (!dialog.DoModal())
       return;
+    files = dialog.GetFiles();
   }
   if (files.empty())
     return;

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     std::cerr << "Usage: docforge-convert [--printer NAME] SOURCE OUTPUT.pdf\n";
     return 2;
   }
-  const std::string library = platform::JoinPath(platform::GetProgramDir(), "Component/Docweaver/libdocforge.so");
+  const std::string library = platform::JoinPath(platform::GetProgramLibraryDir(), "Component/Docweaver/libdocforge.so");
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     std::cerr << "ERROR: " << dlerror() << "\n";

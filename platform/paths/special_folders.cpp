@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,6 +53,28 @@ std::string ReadLink(const char* link) {
   }
 }
 
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The prefix of an installed suite that `folder` belongs to: <prefix> for
+// <prefix>/bin beside an existing <prefix>/lib/folivane, and for
+// <prefix>/lib/folivane or a folder below it; empty for any other folder.
+std::string InstalledPrefixOf(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty() || folder[0] != '/') return {};
+  constexpr char kLibrary[] = "/lib/folivane";
+  const size_t at = folder.rfind(kLibrary);
+  if (at != std::string::npos) {
+    const size_t end = at + sizeof(kLibrary) - 1;
+    if (end == folder.size() || folder[end] == '/') return folder.substr(0, at);
+  }
+  const std::string parent = GetFolderPart(folder);
+  if (folder.substr(parent.size()) == "/bin" && IsDirectory(parent + kLibrary)) return parent;
+  return {};
+}
+
 }  // namespace
 
 std::string GetHomeDir() {
@@ -88,6 +111,21 @@ std::string GetProgramDir() {
   std::string dir = AbsoluteEnvDir("FOLIVANE_PROGRAM_DIR");
   if (!dir.empty()) return dir;
   return GetFolderPart(GetProgramPath());
+}
+
+std::string GetProgramLibraryDir() {
+  const std::string folder = GetProgramDir();
+  const std::string prefix = InstalledPrefixOf(folder);
+  return prefix.empty() ? folder : prefix + "/lib/folivane";
+}
+
+std::string GetProgramDataDir() { return GetDataDirFor(GetProgramDir()); }
+
+std::string GetDataDirFor(const std::string& folder) {
+  const std::string prefix = InstalledPrefixOf(folder);
+  if (prefix.empty()) return folder;
+  const std::string data = prefix + "/share/folivane";
+  return IsDirectory(data) ? data : folder;
 }
 
 std::string GetModulePath(const void* address) {

@@ -11,6 +11,12 @@
 //                                      the cache folder may be wiped at will)
 //   program folder                     $FOLIVANE_PROGRAM_DIR,
 //                                      else the folder of /proc/self/exe
+//   program library folder             <prefix>/lib/folivane for a program in
+//     (the program folder's libraries  an installed <prefix>/bin, else the
+//     and Component/ tree)             program folder (the build tree)
+//   program data folder                <prefix>/share/folivane for a program
+//     (language files, profiles)       in an installed <prefix>/bin, else the
+//                                      program folder
 //   component folder                   $FOLIVANE_COMPONENT_DIR, else the folder
 //                                      of the module (program or shared library)
 //                                      that holds the given code address
@@ -37,6 +43,23 @@ std::string GetProgramPath();
 
 // The running program's folder.
 std::string GetProgramDir();
+
+// The folder of the suite's libraries, the printer's libraries and the
+// component folders (Component/Docweaver, Component/TextRecognizer/Engine,
+// plugins/). On Windows they all sit in the program folder; installed here,
+// the programs are in <prefix>/bin and the rest in <prefix>/lib/folivane.
+// A program folder with no such sibling (the build tree) is its own library
+// folder.
+std::string GetProgramLibraryDir();
+
+// The folder of the program's data files (language files, profiles):
+// <prefix>/share/folivane for an installed program, else the program folder.
+std::string GetProgramDataDir();
+
+// The installed data folder that goes with a folder of the suite's programs
+// or libraries (<prefix>/bin, <prefix>/lib/folivane or a folder below it):
+// <prefix>/share/folivane when that exists; else `folder` itself.
+std::string GetDataDirFor(const std::string& folder);
 
 // Full path of the shared library or program that contains `address`
 // (GetModuleFileName with a module's own handle); empty when unknown.

@@ -60,7 +60,7 @@ PFN PrinterDriverLibrary::GetHook(ULONG index) const {
 }
 
 std::string GetPrinterDriverLibraryPath() {
-  return JoinPath(GetProgramDir(), "libspoolix_drv.so");
+  return JoinPath(GetProgramLibraryDir(), "libspoolix_drv.so");
 }
 
 }  // namespace platform

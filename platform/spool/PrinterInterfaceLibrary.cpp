@@ -64,7 +64,7 @@ void PrinterInterfaceLibrary::Unload() {
 }
 
 std::string GetPrinterInterfaceLibraryPath() {
-  return JoinPath(GetProgramDir(), "libspoolix_ui.so");
+  return JoinPath(GetProgramLibraryDir(), "libspoolix_ui.so");
 }
 
 }  // namespace platform

@@ -83,7 +83,10 @@ BOOL CFXC_Language::LoadLanguageFile() {
   m_pRoot.reset();
   std::string folder = m_LanguageFolder;
   if (folder.empty())
-    folder = platform::GetComponentDir(reinterpret_cast<const void*>(&FXC_GetBuiltinString));
+    // Beside the library in the build tree; an installed library's language
+    // files are in <prefix>/share/folivane.
+    folder = platform::GetDataDirFor(
+        platform::GetComponentDir(reinterpret_cast<const void*>(&FXC_GetBuiltinString)));
   if (folder.empty()) return 0;
   std::string path = FindLanguageFile(folder);
   if (path.empty()) return 0;

@@ -52,7 +52,7 @@ CFX_WideString NameString(platform::PCCERT_CONTEXT cert, DWORD type) {
 // ---- CSG_CertStore --------------------------------------------------------------------
 
 CFX_WideString CSG_CertStore::PluginPath(const char* fileName) {
-  const std::string folder = platform::GetProgramDir();
+  const std::string folder = platform::GetProgramLibraryDir();
   if (folder.empty() || folder[0] != '/') return {};
   std::string path = folder;
   if (path.back() != '/') path += '/';

@@ -36,6 +36,7 @@
 #include "platform/ui/win_ui_types.h"
 #include "testing/ScopedEnv.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/outside_tools.h"
 
 namespace fs = std::filesystem;
 
@@ -768,8 +769,22 @@ TEST(FileAssociation, MimeListsAndOwnEntries) {
   // The program path is one quoted Exec argument whatever it holds.
   const std::string entry = CPE_FileAssociation::DesktopEntryText("/opt/My Apps/$x\"y/100%/folivane");
   EXPECT_NE(entry.find("Exec=\"/opt/My Apps/\\\\$x\\\\\"y/100%%/folivane\" %F\n"), std::string::npos) << entry;
-  EXPECT_NE(entry.find("MimeType=application/pdf;application/vnd.fdf;\n"), std::string::npos);
-  EXPECT_NE(entry.find("\" /p /h %f\n"), std::string::npos);
+  EXPECT_NE(entry.find("MimeType=application/pdf;application/vnd.fdf;application/vnd.adobe.xfdf;\n"),
+            std::string::npos);
+  EXPECT_NE(entry.find("\" -p %f\n"), std::string::npos);
+  // The desktop's own checker takes the entry, quoted path or plain.
+  if (fvtest::IsToolAvailable("desktop-file-validate")) {
+    fvtest::ScopedTempDir dir;
+    for (const std::string& program : {std::string("/opt/My Apps/$x\"y/100%/folivane"),
+                                       std::string("/usr/local/bin/folivane")}) {
+      SCOPED_TRACE(program);
+      WriteAll(dir.Child("folivane.desktop"), CPE_FileAssociation::DesktopEntryText(program));
+      const fvtest::ToolResult r =
+          fvtest::RunTool({"desktop-file-validate", "--no-hints", dir.Child("folivane.desktop")});
+      EXPECT_EQ(r.status, 0) << r.output;
+      EXPECT_EQ(r.output, "");
+    }
+  }
 }
 
 TEST_F(HostOutsideTest, FileAssociation_RegisteringMakesTheProgramTheDefault) {

@@ -33,9 +33,11 @@
 #include "app/core/CPE_DocumentImpl.h"
 #include "app/core/CPE_FileAssociation.h"
 #include "app/core/localisation.h"
+#include "app/dialogs/controls/CPDE_MergeOutputDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CPE_AddMergeFilesDlg.h"
 #include "app/shell/CPE_App.h"
+#include "platform/paths/special_folders.h"
 #include "app/shell/CPE_Docweaver.h"
 #include "app/shell/CPE_Document.h"
 #include "app/shell/CPE_InstallOCRDlg.h"
@@ -367,8 +369,19 @@ TEST_F(OutsideCommands, SetToDefaultPdfReaderWritesTheDesktopEntryAndDefaults) {
       << "[Default Applications]\napplication/pdf=other.desktop;\ntext/plain=edit.desktop;\n";
   Start();
   EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 0);
+  const size_t before = Messages().size();
   EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_SET_DEFAULT_READER));
   EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 1);
+  // The user is told, since nothing else on the screen changes.
+  ASSERT_EQ(Messages().size(), before + 1);
+  EXPECT_NE(Messages().back().find("Folivane is now your default PDF reader"), std::string::npos)
+      << Messages().back();
+  // The desktop's own tool reads the same choice.
+  if (fvtest::IsToolAvailable("xdg-mime")) {
+    fvtest::ScopedEnv desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+    EXPECT_EQ(fvtest::RunTool({"xdg-mime", "query", "default", "application/pdf"}).output,
+              "folivane.desktop\n");
+  }
   std::ifstream list(dir_.Child("config/mimeapps.list"));
   const std::string text((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("application/pdf=folivane.desktop;"), std::string::npos);
@@ -381,6 +394,44 @@ TEST_F(OutsideCommands, SetToDefaultPdfReaderWritesTheDesktopEntryAndDefaults) {
   EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_SET_DEFAULT_READER));
   ASSERT_EQ(Messages().size(), shown + 1);
   EXPECT_NE(Messages().back().find("Folivane is already your default PDF reader."), std::string::npos);
+}
+
+// Installed, the program has a system desktop entry (Exec names it plainly):
+// the command then does what `xdg-mime default folivane.desktop
+// application/pdf` does, writing the user's default and no entry of its own;
+// and a default set with xdg-mime counts as the program's.
+TEST_F(OutsideCommands, SetToDefaultPdfReaderUsesTheInstalledDesktopEntry) {
+  fvtest::ScopedEnv data("XDG_DATA_HOME", dir_.Child("data"));
+  fvtest::ScopedEnv config("XDG_CONFIG_HOME", dir_.Child("config"));
+  fvtest::ScopedEnv dirs("XDG_DATA_DIRS", dir_.Child("usr/share"));
+  fvtest::ScopedEnv desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+  const std::string program = platform::GetProgramPath();
+  const std::string folder = program.substr(0, program.rfind('/'));
+  const std::string name = program.substr(folder.size() + 1);
+  fvtest::ScopedEnv path("PATH", folder + ":/usr/bin:/bin");
+  std::filesystem::create_directories(dir_.Child("usr/share/applications"));
+  std::ofstream(dir_.Child("usr/share/applications/folivane.desktop"))
+      << "[Desktop Entry]\nType=Application\nName=Folivane\nExec=" << name
+      << " %F\nMimeType=application/pdf;\n\n[Desktop Action Print]\nExec=other -p %f\n";
+  Start();
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 0);
+  EXPECT_TRUE(Frame()->OnCommand(CMainFrame::ID_SET_DEFAULT_READER));
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Child("data/applications/folivane.desktop")));
+  if (fvtest::IsToolAvailable("xdg-mime")) {
+    EXPECT_EQ(fvtest::RunTool({"xdg-mime", "query", "default", "application/pdf"}).output,
+              "folivane.desktop\n");
+    // Chosen with the desktop's tool instead: the program sees itself as
+    // the default.
+    std::filesystem::remove(dir_.Child("config/mimeapps.list"));
+    EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 0);
+    ASSERT_EQ(fvtest::RunTool({"xdg-mime", "default", "folivane.desktop", "application/pdf"}).status, 0);
+    EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 1);
+  }
+  // An entry of that name that starts another program is not the program's.
+  std::ofstream(dir_.Child("usr/share/applications/folivane.desktop"))
+      << "[Desktop Entry]\nType=Application\nName=Other\nExec=/usr/bin/true %F\n";
+  EXPECT_EQ(IsDefaultPdfViewer(nullptr, nullptr), 0);
 }
 
 TEST_F(OutsideCommands, StartupCheckMakesTheProgramTheDefaultReaderOnlyWhenAsked) {
@@ -601,6 +652,42 @@ TEST_F(OutsideCommands, AddFilesKeepsOneOfEachAndOrdersThem) {
   EXPECT_EQ(files[0], c);
   EXPECT_EQ(files[1], CFX_WideString(u"/d/e.txt"));
   EXPECT_EQ(files[2], CFX_WideString(u"/d/b.docx"));
+}
+
+TEST_F(OutsideCommands, AddFilesLeavesPortfoliosOutAndOutputKeepsItsOptions) {
+  Start();
+  CPE_AddMergeFilesDlg dialog(Frame());
+  WritePdf(dir_.Child("a.pdf"));
+  const std::string portfolio = fvtest::MakePdfBytes(
+      {"<< /Type /Catalog /Pages 2 0 R /Collection << /Type /Collection /View /D >> >>",
+       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"});
+  const std::string binder = dir_.Child("binder.pdf");
+  std::ofstream(binder, std::ios::binary) << portfolio;
+  std::ofstream(dir_.Child("binder2.pdf"), std::ios::binary) << portfolio;
+  modal_.QueueOpenFiles({W(binder), W(dir_.Child("a.pdf")), W(dir_.Child("binder2.pdf"))});
+  dialog.AddFiles();
+  ASSERT_EQ(dialog.GetFiles().size(), 1u);
+  EXPECT_EQ(dialog.GetFiles()[0], W(dir_.Child("a.pdf")));
+  // One message for both portfolios.
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("PDF Portfolio(s) cannot be added"), std::string::npos) << Messages()[0];
+
+  // "Out&put..." shows the short Output Options; what OK takes is kept.
+  bool shortMode = false;
+  QTimer::singleShot(0, [&] {
+    auto* pOptions = dynamic_cast<CPDE_MergeOutputDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(pOptions, nullptr);
+    shortMode = !pOptions->GetDlgItem(CPDE_MergeOutputDlg::kBatesNames)->isVisibleTo(pOptions) &&
+                !pOptions->GetDlgItem(CPDE_MergeOutputDlg::kLogGroup)->isVisibleTo(pOptions);
+    pOptions->CheckRadioButton(CPDE_MergeOutputDlg::kKeepNames, CPDE_MergeOutputDlg::kBatesNames,
+                               CPDE_MergeOutputDlg::kAddToNames);
+    pOptions->SetDlgItemText(CPDE_MergeOutputDlg::kPrefix, u"new-");
+    pOptions->OnOK();
+  });
+  dialog.OutputButton()->click();
+  EXPECT_TRUE(shortMode);
+  EXPECT_EQ(dialog.GetOutputOptions().prefix, CFX_WideString(u"new-"));
+  EXPECT_TRUE(dialog.GetOutputOptions().suffix.IsEmpty());
 }
 
 TEST_F(OutsideCommands, AddFilesButtonOffersFilesAndAFolderOfTheKindsCombineTakes) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/paths/special_folders.h"
 #include "platform/paths/utf16_conversion.h"
@@ -81,6 +82,36 @@ TEST(SpecialFolders, ComponentDir_IsTheModulesFolderUnlessOverridden) {
   EXPECT_NE(libc.find("libc"), std::string::npos) << libc;
   ScopedEnv over("FOLIVANE_COMPONENT_DIR", "/opt/fv/lib");
   EXPECT_EQ(GetComponentDir(reinterpret_cast<const void*>(&GetComponentDir)), "/opt/fv/lib");
+}
+
+// An installed suite keeps its programs in <prefix>/bin, its libraries and
+// component folders in <prefix>/lib/folivane and its data in
+// <prefix>/share/folivane; the build tree keeps them all beside the programs.
+TEST(SpecialFolders, LibraryAndDataDirs_FollowTheInstalledLayout) {
+  ScopedTempDir dir;
+  const std::string prefix = dir.Child("usr");
+  std::filesystem::create_directories(prefix + "/bin");
+  std::filesystem::create_directories(prefix + "/lib/folivane/Component/Docweaver");
+  std::filesystem::create_directories(dir.Child("build/bin"));
+  {
+    ScopedEnv program("FOLIVANE_PROGRAM_DIR", prefix + "/bin");
+    EXPECT_EQ(GetProgramLibraryDir(), prefix + "/lib/folivane");
+    // No data folder installed: the program folder stands in.
+    EXPECT_EQ(GetProgramDataDir(), prefix + "/bin");
+    std::filesystem::create_directories(prefix + "/share/folivane");
+    EXPECT_EQ(GetProgramDataDir(), prefix + "/share/folivane");
+  }
+  // Libraries find the data from their own folder, also from a component
+  // folder below it; "folivane" must be the whole folder name.
+  EXPECT_EQ(GetDataDirFor(prefix + "/lib/folivane"), prefix + "/share/folivane");
+  EXPECT_EQ(GetDataDirFor(prefix + "/lib/folivane/Component/Docweaver/"), prefix + "/share/folivane");
+  EXPECT_EQ(GetDataDirFor(prefix + "/lib/folivane-old"), prefix + "/lib/folivane-old");
+  {
+    // A bin folder without the library folder beside it is a build tree.
+    ScopedEnv program("FOLIVANE_PROGRAM_DIR", dir.Child("build/bin"));
+    EXPECT_EQ(GetProgramLibraryDir(), dir.Child("build/bin"));
+    EXPECT_EQ(GetProgramDataDir(), dir.Child("build/bin"));
+  }
 }
 
 TEST(SpecialFolders, TempDir_FromTmpdirElseSlashTmp) {

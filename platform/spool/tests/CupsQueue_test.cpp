@@ -1,6 +1,7 @@
 // The printer's CUPS queue against a real CUPS scheduler: a private cupsd
 // (its own configuration, spool and state folders, listening only on
-// 127.0.0.1 at a free port), the queue installed as the README says, and a
+// 127.0.0.1 at a free port), the queue made with the lpadmin call of
+// folivane-printer-setup from the source tree's backend and PPD, and a
 // PDF, a text file and a PostScript file printed through it.
 
 #include <gtest/gtest.h>
@@ -30,8 +31,8 @@ constexpr char kQueue[] = "Quillon_Printer";
 
 void WriteAll(const std::string& path, const std::string& text) { fvtest::PrivateCups::WriteAll(path, text); }
 
-// The scheduler runs the backend installed as the README says, with what
-// /usr/local/bin would give it and the test's registry (where the output
+// The scheduler runs the backend from the source tree, with the spooler named
+// through SPOOLIX_SPOOL and the test's registry (where the output
 // folder is set).
 fvtest::PrivateCups::Setup SpoolixSetup(const std::string& registry) {
   fvtest::PrivateCups::Setup setup;
@@ -45,7 +46,7 @@ fvtest::PrivateCups::Setup SpoolixSetup(const std::string& registry) {
   return setup;
 }
 
-TEST(CupsQueue, PrintsPdfTextAndPostScriptThroughTheReadmeQueue) {
+TEST(CupsQueue, PrintsPdfTextAndPostScriptThroughTheQueue) {
   ASSERT_TRUE(fs::exists(fvtest::PrivateCups::kCupsd)) << "cupsd is missing: install the package cups (tools/setup.sh)";
   // lpadmin lives in /usr/sbin, which a user's PATH may lack.
   const std::string lpadmin = fvtest::IsToolAvailable("lpadmin") ? "lpadmin" : "/usr/sbin/lpadmin";
@@ -74,7 +75,7 @@ TEST(CupsQueue, PrintsPdfTextAndPostScriptThroughTheReadmeQueue) {
   std::string why;
   if (!cups.Start(SpoolixSetup(registry), &why)) GTEST_SKIP() << "no CUPS scheduler can be started here: " << why;
 
-  // The README's step against this server.
+  // folivane-printer-setup's lpadmin step against this server.
   fvtest::ToolResult r = fvtest::RunTool({lpadmin, "-h", cups.Server(), "-p", kQueue, "-E", "-v",
                                            "spoolix:/", "-P",
                                            fvtest::SourceDir() + "/tools/cups/spoolix.ppd"});
