@@ -53,14 +53,20 @@ HRESULT CImageDocument::get_XResolution(int32_t* dpi) { return ReadValue(m_Resol
 HRESULT CImageDocument::get_YResolution(int32_t* dpi) { return ReadValue(m_Resolution, dpi); }
 
 Pix* CImageDocument::GetPix() {
-  if (!m_Pix && !m_CacheFile.empty()) m_Pix.reset(pixRead(m_CacheFile.c_str()));
+  if (!m_Pix) m_Pix = ReadBack();
   return m_Pix.get();
 }
 
 PixPtr CImageDocument::LoadCopy() {
   if (m_Pix) return PixPtr(pixClone(m_Pix.get()));
-  if (m_CacheFile.empty()) return nullptr;
-  return PixPtr(pixRead(m_CacheFile.c_str()));
+  return ReadBack();
+}
+
+PixPtr CImageDocument::ReadBack() const {
+  if (!m_CacheFile.empty()) return PixPtr(pixRead(m_CacheFile.c_str()));
+  if (m_SourceCacheFile.empty()) return nullptr;
+  ImageBytes source = LoadSource();
+  return source ? PixFromImageBytes(*source) : nullptr;
 }
 
 ImageBytes CImageDocument::LoadSource() const {
@@ -81,7 +87,9 @@ HRESULT CImageDocument::FlushTo(const std::string& folder) {
       ::unlink(file.c_str());
     }
   }
-  if (m_CacheFile.empty()) {
+  // The image is its source file pixel for pixel: that file, decoded again,
+  // gives it back without encoding it anew.
+  if (m_CacheFile.empty() && m_SourceCacheFile.empty()) {
     // LZW-compressed TIFF: as fast to write as the raw pixels, and a hundred
     // times smaller for a scanned page.
     std::string file = platform::CreateTempFile(folder, "page", ".tif");
